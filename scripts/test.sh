@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+
+build="$root/build-test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFR_SANITIZE=ON \
+  -DFR_TESTS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+# Tests that need an X display run under a virtual one.
+if ctest -N -L display | grep -q "Total Tests: [1-9]"; then
+  ctest -j "$(nproc)" --output-on-failure -LE display
+  xvfb-run -a ctest --output-on-failure -L display
+else
+  ctest -j "$(nproc)" --output-on-failure
+fi
