@@ -4,7 +4,9 @@
 #include <cstddef>
 
 /// Program-wide allocator: boundary-tagged blocks in arenas that are never given back.
-/// Blocks come zero-filled; a block from here goes back only through utl_free.
+/// Blocks come zero-filled and 8-byte aligned (not 16); a block from here goes back only
+/// through utl_free. Out of memory, or a request beyond 4,292,999,984 bytes, ends the process
+/// with status 1.
 
 /// At least size bytes, zero-filled; never null (the process ends when memory runs out).
 void *utl_malloc(size_t size);
