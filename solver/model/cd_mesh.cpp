@@ -1,0 +1,535 @@
+#include "model/cd_mesh.h"
+
+#include "base/tul_error.h"
+#include "model/cd_domain.h"
+#include "model/fs_flex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct MeshState {
+  CdModel model;
+  int order[CD_MAX_ELEMENTS + 1]; // scratch for the coincidence sweeps
+};
+
+constinit MeshState g_mesh = {};
+
+CdModel &mesh = g_mesh.model;
+
+bool
+valid_node(int node)
+{
+  return node >= 1 && node <= mesh.node_count;
+}
+
+// Clears the per-element tables of elements 1..count; nothing above the counts is ever written.
+void
+clear_elements(int count)
+{
+  size_t n = static_cast<size_t>(count) + 1;
+  memset(mesh.type_code, 0, n * sizeof mesh.type_code[0]);
+  memset(mesh.node_counts, 0, n * sizeof mesh.node_counts[0]);
+  memset(mesh.nodes, 0, n * sizeof mesh.nodes[0]);
+  memset(mesh.regions, 0, n * sizeof mesh.regions[0]);
+  memset(mesh.bc_code, 0, n * sizeof mesh.bc_code[0]);
+  memset(mesh.bc_value, 0, n * sizeof mesh.bc_value[0]);
+  memset(mesh.active, 0, n * sizeof mesh.active[0]);
+  memset(mesh.centroid, 0, n * sizeof mesh.centroid[0]);
+  memset(mesh.element_mate, 0, n * sizeof mesh.element_mate[0]);
+  memset(mesh.u, 0, n * sizeof mesh.u[0]);
+  memset(mesh.t, 0, n * sizeof mesh.t[0]);
+  memset(mesh.phi, 0, n * sizeof mesh.phi[0]);
+  memset(mesh.q, 0, n * sizeof mesh.q[0]);
+}
+
+void
+clear_nodes(int count)
+{
+  size_t n = static_cast<size_t>(count) + 1;
+  memset(mesh.xyz, 0, n * sizeof mesh.xyz[0]);
+  memset(mesh.first_use, 0, n * sizeof mesh.first_use[0]);
+  memset(mesh.last_use, 0, n * sizeof mesh.last_use[0]);
+  memset(mesh.node_mate, 0, n * sizeof mesh.node_mate[0]);
+  memset(mesh.crack_type, 0, n * sizeof mesh.crack_type[0]);
+}
+
+void
+clear_uses(int from, int to)
+{
+  for (int u = from; u <= to; u++) {
+    mesh.use_element[u] = 0;
+    mesh.use_position[u] = 0;
+    mesh.use_node[u] = 0;
+    mesh.use_flag[u] = 0;
+    mesh.traction_sector[u] = 0;
+  }
+}
+
+// Coincidence search by sort and sweep: candidates are sorted by x, and for each item only the
+// run of neighbours whose x lies within the tolerance is compared. The answer is the same as
+// comparing every pair: the highest-numbered other item at the same point.
+template <typename PointOf>
+void
+highest_coincident(int *items, int count, PointOf point_of, int *mate)
+{
+  std::sort(items, items + count, [&](int a, int b) {
+    double xa = point_of(a)[0], xb = point_of(b)[0];
+    return xa < xb || (xa == xb && a < b);
+  });
+  for (int i = 0; i < count; i++) {
+    int e = items[i];
+    const double *pe = point_of(e);
+    int best = 0;
+    for (int dir = -1; dir <= 1; dir += 2) {
+      for (int j = i + dir; j >= 0 && j < count; j += dir) {
+        int f = items[j];
+        const double *pf = point_of(f);
+        if (std::fabs(pf[0] - pe[0]) > mesh.tolerance)
+          break;
+        if (cd_same_point(pe, pf) && f > best)
+          best = f;
+      }
+    }
+    mate[e] = best;
+  }
+}
+
+void
+cd_compute_centroids(void)
+{
+  for (int e = 1; e <= mesh.element_count; e++) {
+    double c[3] = {0.0, 0.0, 0.0};
+    int n = 0;
+    if (mesh.active[e] > 0) {
+      for (int k = 0; k < mesh.node_counts[e]; k++) {
+        int node = mesh.nodes[e][k];
+        if (!valid_node(node))
+          continue;
+        for (int a = 0; a < 3; a++)
+          c[a] += mesh.xyz[node][a];
+        n++;
+      }
+    }
+    for (int a = 0; a < 3; a++)
+      mesh.centroid[e][a] = n > 0 ? c[a] / n : 0.0;
+  }
+}
+
+void
+cd_find_element_mate(void)
+{
+  int count = 0;
+  for (int e = 1; e <= mesh.element_count; e++) {
+    mesh.element_mate[e] = 0;
+    if (mesh.active[e] > 0)
+      g_mesh.order[count++] = e;
+  }
+  highest_coincident(
+      g_mesh.order, count, [](int e) { return mesh.centroid[e]; }, mesh.element_mate);
+}
+
+void
+cd_find_node_mate(void)
+{
+  int count = 0;
+  for (int n = 1; n <= mesh.node_count; n++) {
+    mesh.node_mate[n] = 0;
+    if (node_in_use(n))
+      g_mesh.order[count++] = n;
+  }
+  highest_coincident(
+      g_mesh.order, count, [](int n) { return mesh.xyz[n]; }, mesh.node_mate);
+}
+
+struct CrackCode {
+  const char *line;
+  int crack_type;
+  int mate_expected;
+};
+
+constexpr CrackCode crack_codes[9] = {
+    {"    0 0 0   0 (no elements)   ", 0, 0}, {"    0 0 1   1 noncrack        ", 6, 0},
+    {"    0 1 0   2 (error)         ", 0, 0}, {"    0 1 1   3 (error)         ", 0, 0},
+    {"    1 0 0   4 face            ", 2, 1}, {"    1 0 1   5 edge            ", 4, 1},
+    {"    1 1 0   6 front           ", 3, 0}, {"    1 1 1   7 tip             ", 1, 0},
+    {"    1 1 1   8 branch          ", 5, 1},
+};
+
+void
+cd_evaluate_crack_stat(void)
+{
+  cd_compute_centroids();
+  cd_find_element_mate();
+  cd_find_node_mate();
+
+  FILE *out = tul_output();
+  int counts[9] = {};
+  for (int node = 1; node <= mesh.node_count; node++) {
+    int c = 0, p = 0, n = 0;
+    for (int u = mesh.first_use[node]; u <= mesh.last_use[node]; u++) {
+      int mate = mesh.element_mate[mesh.use_element[u]];
+      if (mate == 0) {
+        n = 1;
+        continue;
+      }
+      c = 1;
+      for (int k = 0; k < mesh.node_counts[mate]; k++)
+        if (mesh.nodes[mate][k] == node)
+          p = 1;
+    }
+    int code = 4 * c + 2 * p + n;
+    if (code == 6 && mesh.node_mate[node] != 0)
+      code = 8;
+    mesh.crack_type[node] = crack_codes[code].crack_type;
+    counts[code]++;
+    if ((mesh.node_mate[node] != 0) != (crack_codes[code].mate_expected != 0))
+      fprintf(out, "  Error: Node %d Mate %d Crack code %d\n", node, mesh.node_mate[node], code);
+  }
+
+  fprintf(out, "\n\n");
+  fprintf(out, " __________________________________\n");
+  fprintf(out, "    NODE CLASSIFICATION COUNTS     \n");
+  fprintf(out, "     C=adjacent to a crack element \n");
+  fprintf(out, "     P=adjacent to both of a pair of crack elements \n");
+  fprintf(out, "     N=adjacent to a noncrack element \n");
+  fprintf(out, " __________________________________\n");
+  fprintf(out, "    C P N code\n");
+  for (int code = 0; code < 9; code++)
+    fprintf(out, "%s%4d\n", crack_codes[code].line, counts[code]);
+  fprintf(out, "\n");
+}
+
+} // namespace
+
+CdModel *
+cd_model(void)
+{
+  return &mesh;
+}
+
+void
+cd_clear_domain(int domain)
+{
+  clear_elements(mesh.element_count);
+  clear_nodes(mesh.node_count);
+  clear_uses(1, mesh.total_uses);
+  mesh.node_count = 0;
+  mesh.element_count = 0;
+  mesh.largest_coord = 0.0;
+  mesh.total_uses = 0;
+  mesh.domain = domain;
+  cd_domain()->domain = domain;
+  cd_define_1d_integration(4);
+}
+
+void
+cd_define_node(int node, const double xyz[3])
+{
+  if (!int_range_ok(node, 1, CD_MAX_NODES, "node", "cd_define_node"))
+    return;
+  mesh.node_count = std::max(mesh.node_count, node);
+  for (int a = 0; a < 3; a++) {
+    mesh.xyz[node][a] = xyz[a];
+    mesh.largest_coord = std::max(mesh.largest_coord, std::fabs(xyz[a]));
+  }
+}
+
+void
+cd_define_element(int element, int n, const int *nodes)
+{
+  int ok = int_range_ok(element, 1, CD_MAX_ELEMENTS, "element", "cd_define_element");
+  ok &= int_range_ok(n, 1, CD_MAX_ELEMENT_NODES, "number of nodes", "cd_define_element");
+  if (!ok)
+    return;
+  mesh.element_count = std::max(mesh.element_count, element);
+  mesh.node_counts[element] = n;
+  mesh.type_code[element] = 10 * n;
+  for (int k = 0; k < n; k++)
+    mesh.nodes[element][k] = nodes[k];
+}
+
+void
+cd_element_regions(int element, int region_a, int region_b)
+{
+  if (!element_in_use(element)) {
+    mark_error_i(" cd_element_regions, undefined element", element);
+    return;
+  }
+  mesh.regions[element][0] = region_a;
+  mesh.regions[element][1] = region_b;
+}
+
+void
+cd_simple_bc(int element, int position, int axis, int code, double value)
+{
+  int ok = int_range_ok(element, 1, mesh.element_count, "element", "cd_simple_bc");
+  ok &= int_range_ok(position, 1, CD_MAX_ELEMENT_NODES, "shape", "cd_simple_bc");
+  ok &= int_range_ok(axis, 1, 3, "axis", "cd_simple_bc");
+  if (!ok)
+    return;
+  mesh.bc_code[element][position - 1][axis - 1] = code;
+  mesh.bc_value[element][position - 1][axis - 1] = value;
+}
+
+void
+cd_xyz_bc(int element, int position, const int codes[3], const double values[3])
+{
+  for (int a = 0; a < 3; a++)
+    cd_simple_bc(element, position, a + 1, codes[a], values[a]);
+}
+
+void
+cd_finish_domain(int *errors)
+{
+  cd_setup_geometric_tol(&mesh.largest_coord, &mesh.tolerance);
+
+  // Use counts are gathered in last_use before the ranges are laid out.
+  for (int n = 1; n <= mesh.node_count; n++)
+    mesh.last_use[n] = 0;
+  long total = 0;
+  for (int e = 1; e <= mesh.element_count; e++) {
+    for (int k = 0; k < mesh.node_counts[e]; k++) {
+      int node = mesh.nodes[e][k];
+      if (int_range_ok(node, 1, mesh.node_count, "node on an element", "cd_finish_domain")) {
+        mesh.last_use[node]++;
+        total++;
+      }
+    }
+  }
+  if (total > CD_MAX_USES) {
+    mark_error_i("model too large: node uses needed =", static_cast<int>(total));
+    continue_error_i("node uses available =", CD_MAX_USES);
+    halt_if_errors();
+  }
+
+  // Regions index the 40-entry region table, and only four node counts are element kinds.
+  for (int e = 1; e <= mesh.element_count; e++) {
+    if (!element_in_use(e))
+      continue;
+    for (int side = 0; side < 2; side++)
+      child_int_range_ok(mesh.regions[e][side], 0, CD_MAX_REGIONS, "region", "element", e,
+                         "cd_finish_domain");
+    int n = mesh.node_counts[e];
+    if (n != 3 && n != 4 && n != 6 && n != 8)
+      mark_error_i("element node count is no element kind (3, 4, 6 or 8) in element", e);
+  }
+
+  int old_total = mesh.total_uses;
+  int next = 1;
+  for (int n = 1; n <= mesh.node_count; n++) {
+    int count = mesh.last_use[n];
+    mesh.first_use[n] = next;
+    mesh.last_use[n] = next - 1;
+    next += count;
+  }
+  mesh.total_uses = static_cast<int>(total);
+  if (old_total > mesh.total_uses)
+    clear_uses(mesh.total_uses + 1, old_total);
+
+  for (int e = 1; e <= mesh.element_count; e++) {
+    for (int k = 0; k < mesh.node_counts[e]; k++) {
+      int node = mesh.nodes[e][k];
+      if (!child_int_range_ok(node, 1, mesh.node_count, "node", "element", e, "cd_finish_domain"))
+        continue;
+      int u = ++mesh.last_use[node];
+      mesh.use_element[u] = e;
+      mesh.use_position[u] = k + 1;
+      mesh.use_node[u] = node;
+      mesh.use_flag[u] = 0;
+    }
+  }
+
+  cd_activate_all_elements();
+  cd_independent_traction_sectors();
+  cd_evaluate_crack_stat();
+  fs_init();
+  get_error_count(errors);
+  mesh.traction_scale = 1.0;
+}
+
+void
+cd_stat(void)
+{
+  FILE *out = tul_output();
+  fprintf(out, "\n\n");
+  fprintf(out, "         MESH SUMMARY    \n");
+  fprintf(out, " ________________________\n");
+  fprintf(out, " Elements                %6d\n", mesh.element_count);
+  fprintf(out, " Nodes                   %6d\n", mesh.node_count);
+  fprintf(out, " Vertex-element uses     %6d\n", mesh.total_uses);
+  fprintf(out, "\n\n");
+  fprintf(out, " *** Largest geometry coordinate       = %10.3e\n", mesh.largest_coord);
+  fprintf(out, " *** Tolerance for zero distance tests = %10.3e\n", mesh.tolerance);
+}
+
+void
+cd_count_elements(int *count)
+{
+  int n = 0;
+  for (int e = 1; e <= mesh.element_count; e++)
+    if (mesh.type_code[e] != 0)
+      n++;
+  *count = n;
+}
+
+int
+element_in_use(int element)
+{
+  return element >= 1 && element <= mesh.element_count && mesh.type_code[element] != 0;
+}
+
+int
+node_in_use(int node)
+{
+  return valid_node(node) && mesh.last_use[node] >= mesh.first_use[node] &&
+         mesh.first_use[node] > 0;
+}
+
+void
+cd_activate_all_elements(void)
+{
+  for (int e = 1; e <= mesh.element_count; e++)
+    mesh.active[e] = mesh.node_counts[e] > 0 ? 1 : 0;
+}
+
+void
+cd_independent_traction_sectors(void)
+{
+  for (int u = 1; u <= mesh.total_uses; u++)
+    mesh.traction_sector[u] = u;
+}
+
+void
+cd_get_node_types(int element, int counts[9])
+{
+  for (int t = 0; t < 9; t++)
+    counts[t] = 0;
+  if (!element_in_use(element))
+    return;
+  for (int k = 0; k < mesh.node_counts[element]; k++) {
+    int node = mesh.nodes[element][k];
+    if (!valid_node(node))
+      continue;
+    int type = mesh.crack_type[node];
+    if (int_range_ok(type, 0, 8, "node type", "cd_get_node_types"))
+      counts[type]++;
+  }
+}
+
+void
+cd_find_use(int node, int element, int *use)
+{
+  if (node_in_use(node) && element_in_use(element)) {
+    for (int u = mesh.first_use[node]; u <= mesh.last_use[node]; u++) {
+      if (mesh.use_element[u] == element) {
+        *use = u;
+        return;
+      }
+    }
+  }
+  mark_error_s(" Node use not found for given node and element ");
+  continue_error_i("   node     ", node);
+  continue_error_i("   element  ", element);
+  *use = 0;
+}
+
+int
+cd_test_element(int element, int mode)
+{
+  if (mode == 0)
+    return 1;
+  if (mode == 1)
+    return 0;
+  if (mode < 0 || mode > 4) {
+    mark_error_i("cd_test_element - unknown position", mode);
+    return 0;
+  }
+  int counts[9];
+  cd_get_node_types(element, counts);
+  int front = counts[1] + counts[3];
+  switch (mode) {
+  case 2:
+    return front + counts[2] + counts[4] > 0;
+  case 3:
+    return front + counts[4] > 0;
+  default:
+    return front > 0;
+  }
+}
+
+void
+cd_linear_elements(int (*test)(int element, int mode), int mode)
+{
+  FILE *out = tul_output();
+  fprintf(out, "/// ****** COLLAPSING ELEMENTS TO LINEAR *****\n");
+  int in_use = 0, demoted = 0;
+  for (int e = 1; e <= mesh.element_count; e++) {
+    if (!element_in_use(e))
+      continue;
+    in_use++;
+    int n = mesh.node_counts[e];
+    if ((n == 8 || n == 6) && !test(e, mode)) {
+      mesh.node_counts[e] = n / 2;
+      mesh.type_code[e] = 10 * (n / 2);
+      demoted++;
+    }
+  }
+  fprintf(out, "        Elements not changed: %5d\n", in_use - demoted);
+  fprintf(out, "        Elements demoted:     %5d\n", demoted);
+  int errors;
+  cd_finish_domain(&errors);
+}
+
+void
+all_elements_linear(void)
+{
+  cd_linear_elements(cd_test_element, 1);
+}
+
+void
+quadratic_front_elements(void)
+{
+  // Elements with a node on the crack front (tip or front nodes) keep their mid-side nodes,
+  // which the element set-up moves to the quarter points.
+  cd_linear_elements(cd_test_element, 4);
+}
+
+void
+cd_setup_geometric_tol(double *largest, double *tolerance)
+{
+  if (*largest <= 1e-12) {
+    mark_error_d(" Max node coordinate ", *largest);
+    *largest = 1.0;
+  }
+  *tolerance = 3e-8 * *largest;
+}
+
+int
+cd_same_point(const double a[3], const double b[3])
+{
+  double d = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+  return d <= mesh.tolerance;
+}
+
+int
+cd_zero_distance(double d)
+{
+  return std::fabs(d) <= mesh.tolerance;
+}
+
+void
+cd_scale_size_to_tol(double length, double *multiple)
+{
+  *multiple = length / mesh.tolerance;
+}
+
+void
+cd_fix_phi(double value)
+{
+  for (int e = 1; e <= mesh.element_count; e++)
+    for (int k = 0; k < mesh.node_counts[e]; k++)
+      mesh.phi[e][k] = value;
+}

@@ -1,0 +1,413 @@
+#include "model/cd_mesh.h"
+
+#include "mesh_fixture.h"
+#include "model/cd_domain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+TEST(CdMesh, RangeCheckOfANodeNumber)
+{
+  captured([] { cd_clear_domain(1); });
+  int before = error_count();
+  std::string text = captured([] { add_node(0, 1, 2, 3); });
+  EXPECT_EQ(text, " ***** ERROR:                 node =     0 in       cd_define_node\n"
+                  "              Valid node range is     1 to 100000\n");
+  EXPECT_EQ(error_count() - before, 1);
+  EXPECT_EQ(cd_model()->node_count, 0);
+
+  text = captured([] {
+    add_node(100001, 1, 2, 3);
+    const int nodes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    cd_define_element(100001, 3, nodes);
+    cd_define_element(1, 9, nodes);
+    cd_define_element(0, 0, nodes);
+  });
+  EXPECT_EQ(error_count() - before, 6);
+  EXPECT_EQ(cd_model()->node_count, 0);
+  EXPECT_EQ(cd_model()->element_count, 0);
+  EXPECT_NE(text.find("Valid number of nodes range is     1 to     8"), std::string::npos);
+}
+
+TEST(CdMesh, GapsInNumberingAndTheSummary)
+{
+  captured([] {
+    cd_clear_domain(7);
+    add_node(2, 0, 0, 0);
+    add_node(4, 2, 0, 0);
+    add_node(6, 0, -2.5, 0);
+    add_node(9, 4, 4, 4);
+    add_element(5, {2, 4, 6});
+  });
+  int before = error_count();
+  std::string text = finish();
+  EXPECT_EQ(error_count(), before);
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->node_count, 9);
+  EXPECT_EQ(m->element_count, 5);
+  EXPECT_EQ(m->total_uses, 3);
+  EXPECT_EQ(m->domain, 7);
+  EXPECT_DOUBLE_EQ(m->traction_scale, 1.0);
+  int count = 0;
+  cd_count_elements(&count);
+  EXPECT_EQ(count, 1);
+  for (int e = 1; e <= 5; e++)
+    EXPECT_EQ(element_in_use(e), e == 5) << e;
+  for (int n = 0; n <= 10; n++)
+    EXPECT_EQ(node_in_use(n), n == 2 || n == 4 || n == 6) << n;
+  EXPECT_EQ(m->active[5], 1);
+  EXPECT_EQ(m->active[3], 0);
+  EXPECT_DOUBLE_EQ(m->centroid[5][0], 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(m->centroid[5][1], -2.5 / 3.0);
+
+  EXPECT_EQ(captured([] { cd_stat(); }), "\n\n"
+                                         "         MESH SUMMARY    \n"
+                                         " ________________________\n"
+                                         " Elements                     5\n"
+                                         " Nodes                        9\n"
+                                         " Vertex-element uses          3\n"
+                                         "\n\n"
+                                         " *** Largest geometry coordinate       =  4.000e+00\n"
+                                         " *** Tolerance for zero distance tests =  1.200e-07\n");
+}
+
+TEST(CdMesh, UsesAreOrderedByElementAndPosition)
+{
+  captured([] {
+    cd_clear_domain(1);
+    for (int n = 1; n <= 5; n++)
+      add_node(n, n, n * n, 0);
+    add_element(3, {1, 2, 3});
+    add_element(1, {3, 4, 5, 1});
+    add_element(2, {5, 3, 2});
+  });
+  finish();
+  const CdModel *m = cd_model();
+  ASSERT_EQ(m->total_uses, 10);
+  // Node 3: element 1 position 1, element 2 position 2, element 3 position 3.
+  ASSERT_EQ(m->last_use[3] - m->first_use[3], 2);
+  int u = m->first_use[3];
+  EXPECT_EQ(m->use_element[u], 1);
+  EXPECT_EQ(m->use_position[u], 1);
+  EXPECT_EQ(m->use_element[u + 1], 2);
+  EXPECT_EQ(m->use_position[u + 1], 2);
+  EXPECT_EQ(m->use_element[u + 2], 3);
+  EXPECT_EQ(m->use_position[u + 2], 3);
+  for (int v = 1; v <= m->total_uses; v++) {
+    EXPECT_EQ(m->traction_sector[v], v);
+    EXPECT_EQ(m->nodes[m->use_element[v]][m->use_position[v] - 1], m->use_node[v]);
+  }
+  EXPECT_EQ(m->first_use[1], 1);
+  EXPECT_EQ(m->last_use[5], 10);
+
+  int use = -1;
+  cd_find_use(3, 2, &use);
+  EXPECT_EQ(use, u + 1);
+  int before = error_count();
+  std::string text = captured([&] { cd_find_use(4, 2, &use); });
+  EXPECT_EQ(use, 0);
+  EXPECT_EQ(text, " ERROR:  Node use not found for given node and element \n"
+                  "           node     4\n"
+                  "           element  2\n");
+  EXPECT_EQ(error_count() - before, 1);
+}
+
+TEST(CdMesh, CrackClassification)
+{
+  crack_fixture();
+  int before = error_count();
+  std::string text = finish();
+  EXPECT_EQ(error_count(), before);
+  EXPECT_EQ(text, "  Error: Node 8 Mate 3 Crack code 1\n"
+                  "\n\n"
+                  " __________________________________\n"
+                  "    NODE CLASSIFICATION COUNTS     \n"
+                  "     C=adjacent to a crack element \n"
+                  "     P=adjacent to both of a pair of crack elements \n"
+                  "     N=adjacent to a noncrack element \n"
+                  " __________________________________\n"
+                  "    C P N code\n"
+                  "    0 0 0   0 (no elements)      1\n"
+                  "    0 0 1   1 noncrack           4\n"
+                  "    0 1 0   2 (error)            0\n"
+                  "    0 1 1   3 (error)            0\n"
+                  "    1 0 0   4 face               5\n"
+                  "    1 0 1   5 edge               1\n"
+                  "    1 1 0   6 front              1\n"
+                  "    1 1 1   7 tip                1\n"
+                  "    1 1 1   8 branch             1\n"
+                  "\n");
+  const CdModel *m = cd_model();
+  const int element_mates[7] = {0, 2, 1, 0, 0, 6, 5};
+  for (int e = 1; e <= 6; e++)
+    EXPECT_EQ(m->element_mate[e], element_mates[e]) << e;
+  const int node_mates[15] = {0, 5, 6, 8, 0, 1, 2, 0, 3, 0, 0, 0, 0, 14, 13};
+  const int crack_types[15] = {0, 2, 4, 5, 1, 2, 2, 6, 6, 6, 6, 0, 3, 2, 2};
+  for (int n = 1; n <= 14; n++) {
+    EXPECT_EQ(m->node_mate[n], node_mates[n]) << n;
+    EXPECT_EQ(m->crack_type[n], crack_types[n]) << n;
+  }
+  int counts[9];
+  cd_get_node_types(1, counts);
+  EXPECT_EQ(counts[2], 1);
+  EXPECT_EQ(counts[4], 1);
+  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(counts[1], 1);
+}
+
+TEST(CdMesh, MateIsTheHighestNumberedCoincidentOne)
+{
+  captured([] {
+    cd_clear_domain(1);
+    add_node(1, 0, 0, 0);
+    add_node(2, 1, 0, 0);
+    add_node(3, 0, 1, 0);
+    add_node(4, 0, 0, 1e-9); // within the tolerance 3e-8 of node 1
+    add_element(1, {1, 2, 3});
+    add_element(2, {3, 2, 1});
+    add_element(3, {2, 1, 3});
+    add_element(4, {4, 2, 3});
+  });
+  finish();
+  const CdModel *m = cd_model();
+  const int mates[5] = {0, 4, 4, 4, 3};
+  for (int e = 1; e <= 4; e++)
+    EXPECT_EQ(m->element_mate[e], mates[e]) << e;
+  EXPECT_EQ(m->node_mate[1], 4);
+  EXPECT_EQ(m->node_mate[4], 1);
+}
+
+// The sweep over sorted coordinates must give what comparing every pair gives.
+TEST(CdMesh, CoincidenceSweepMatchesAllPairs)
+{
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> grid(0, 3);
+  std::uniform_real_distribution<double> jitter(-5e-9, 5e-9);
+  const int n = 400;
+  static double p[n + 1][3];
+  captured([&] {
+    cd_clear_domain(1);
+    for (int i = 1; i <= n; i++) {
+      for (int a = 0; a < 3; a++)
+        p[i][a] = grid(rng) + (i % 3 == 0 ? jitter(rng) : 0.0);
+      add_node(i, p[i][0], p[i][1], p[i][2]);
+    }
+    for (int i = 1; i + 2 <= n; i += 3)
+      add_element((i + 2) / 3, {i, i + 1, i + 2});
+  });
+  finish();
+  const CdModel *m = cd_model();
+  int coincident = 0;
+  for (int i = 1; i <= n; i++) {
+    int best = 0;
+    for (int j = 1; j <= n; j++) {
+      double d = std::fabs(p[i][0] - p[j][0]) + std::fabs(p[i][1] - p[j][1]) +
+                 std::fabs(p[i][2] - p[j][2]);
+      if (j != i && node_in_use(j) && d <= m->tolerance)
+        best = j;
+    }
+    if (!node_in_use(i))
+      best = 0;
+    EXPECT_EQ(m->node_mate[i], best) << i;
+    coincident += best != 0;
+  }
+  EXPECT_GT(coincident, 100);
+}
+
+TEST(CdMesh, FinishingReportsBadNodesRegionsAndKinds)
+{
+  captured([] {
+    cd_clear_domain(1);
+    add_node(1, 0, 0, 0);
+    add_node(2, 1, 0, 0);
+    add_node(3, 0, 1, 0);
+    add_element(1, {1, 2, 7});
+    add_element(2, {1, 2, 3}, 41, 0);
+    add_element(3, {1, 2, 3, 1, 2});
+  });
+  int before = error_count();
+  std::string text = finish();
+  // Node 7 twice (once per pass), region 41, and the five-node element.
+  EXPECT_EQ(error_count() - before, 4);
+  EXPECT_NE(text.find(" ***** ERROR:   node on an element =     7 in     cd_finish_domain\n"
+                      "              Valid node on an element range is     1 to     3\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" ***** ERROR:                 node =     7 in              element    1 "
+                      "called by cd_finish_domain\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" ***** ERROR:               region =    41 in              element    2 "
+                      "called by cd_finish_domain\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" ERROR: element node count is no element kind (3, 4, 6 or 8) in element 3"),
+            std::string::npos);
+  EXPECT_EQ(cd_model()->total_uses, 2 + 3 + 5);
+}
+
+TEST(CdMesh, ModelWithoutExtentGetsUnitLargestCoordinate)
+{
+  captured([] {
+    cd_clear_domain(1);
+    add_node(1, 0, 0, 0);
+    add_element(1, {1, 1, 1});
+  });
+  int before = error_count();
+  std::string text = finish();
+  EXPECT_EQ(error_count() - before, 1);
+  EXPECT_EQ(text.substr(0, 31), " ERROR:  Max node coordinate 0\n");
+  EXPECT_EQ(cd_model()->largest_coord, 1.0);
+  EXPECT_DOUBLE_EQ(cd_model()->tolerance, 3e-8);
+}
+
+TEST(CdMesh, RegionsAndBoundaryConditionsOfAnElement)
+{
+  captured([] {
+    cd_clear_domain(1);
+    add_node(1, 0, 0, 0);
+    add_element(2, {1, 1, 1});
+  });
+  int before = error_count();
+  std::string text = captured([] {
+    cd_element_regions(1, 1, 0);
+    cd_simple_bc(3, 1, 1, 3, 0.0);
+    cd_simple_bc(2, 9, 0, 3, 0.0);
+    cd_simple_bc(2, 2, 3, 4, 1.5);
+    cd_simple_bc(2, 2, 3, 5, -2.5); // a later condition for the same place wins
+    const int codes[3] = {3, 4, 8};
+    const double values[3] = {0.1, 0.2, 0.3};
+    cd_xyz_bc(2, 1, codes, values);
+  });
+  EXPECT_EQ(error_count() - before, 4);
+  EXPECT_EQ(text, " ERROR:  cd_element_regions, undefined element 1\n"
+                  " ***** ERROR:              element =     3 in         cd_simple_bc\n"
+                  "              Valid element range is     1 to     2\n"
+                  " ***** ERROR:                shape =     9 in         cd_simple_bc\n"
+                  "              Valid shape range is     1 to     8\n"
+                  " ***** ERROR:                 axis =     0 in         cd_simple_bc\n"
+                  "              Valid axis range is     1 to     3\n");
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->bc_code[2][1][2], 5);
+  EXPECT_EQ(m->bc_value[2][1][2], -2.5);
+  EXPECT_EQ(m->bc_code[2][0][2], 8);
+  EXPECT_EQ(m->bc_value[2][0][1], 0.2);
+}
+
+TEST(CdMesh, ClearingEmptiesTheModel)
+{
+  crack_fixture();
+  finish();
+  cd_simple_bc(1, 1, 1, 3, 1.0);
+  cd_fix_phi(2.0);
+  captured([] { cd_clear_domain(2); });
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->node_count, 0);
+  EXPECT_EQ(m->element_count, 0);
+  EXPECT_EQ(m->total_uses, 0);
+  EXPECT_EQ(m->largest_coord, 0.0);
+  EXPECT_EQ(m->type_code[1], 0);
+  EXPECT_EQ(m->bc_code[1][0][0], 0);
+  EXPECT_EQ(m->phi[1][0], 0.0);
+  EXPECT_EQ(m->xyz[2][0], 0.0);
+  EXPECT_EQ(m->use_element[1], 0);
+  EXPECT_EQ(m->regions[1][0], 0);
+  EXPECT_EQ(m->domain, 2);
+  EXPECT_EQ(cd_domain()->integration[0][0], 5);
+  EXPECT_EQ(cd_domain()->integration[2][1], 4);
+}
+
+TEST(CdMesh, SelectionModes)
+{
+  captured([] {
+    cd_clear_domain(1);
+    for (int n = 1; n <= 6; n++)
+      add_node(n, n, 0, 0);
+    add_element(1, {1, 2, 3, 4, 5, 6});
+  });
+  finish();
+  CdModel *m = cd_model();
+  // Crack types of the element's nodes -> stays quadratic in modes 0..4.
+  const struct {
+    int type;
+    int keeps[5];
+  } cases[] = {
+      {6, {1, 0, 0, 0, 0}}, // non-crack
+      {2, {1, 0, 1, 0, 0}}, // face
+      {4, {1, 0, 1, 1, 0}}, // edge
+      {3, {1, 0, 1, 1, 1}}, // front
+      {1, {1, 0, 1, 1, 1}}, // tip
+      {5, {1, 0, 0, 0, 0}}, // branch
+  };
+  for (const auto &c : cases) {
+    for (int n = 1; n <= 6; n++)
+      m->crack_type[n] = n == 4 ? c.type : 6;
+    for (int mode = 0; mode <= 4; mode++)
+      EXPECT_EQ(cd_test_element(1, mode), c.keeps[mode]) << c.type << " mode " << mode;
+  }
+  int before = error_count();
+  std::string text = captured([] { EXPECT_EQ(cd_test_element(1, 7), 0); });
+  EXPECT_EQ(text, " ERROR: cd_test_element - unknown position 7\n");
+  EXPECT_EQ(error_count() - before, 1);
+}
+
+TEST(CdMesh, CollapsingKeepsCornersAndDropsMidSideUses)
+{
+  captured([] {
+    cd_clear_domain(1);
+    const double p[10][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 1, 0}, {0, 1, 0},
+                             {1, 0, 0}, {2, 2, 0}, {2, 1, 0}, {1, 2, 0}, {3, 3, 0}};
+    for (int n = 0; n < 10; n++)
+      add_node(n + 1, p[n][0], p[n][1], p[n][2]);
+    add_element(1, {1, 2, 3, 4, 5, 6});
+    add_element(2, {2, 7, 3, 8, 9, 4});
+    add_element(3, {7, 10, 3});
+  });
+  finish();
+  ASSERT_EQ(cd_model()->total_uses, 15);
+  std::string text = captured([] { all_elements_linear(); });
+  EXPECT_EQ(text.substr(0, text.find("\n\n")), "/// ****** COLLAPSING ELEMENTS TO LINEAR *****\n"
+                                               "        Elements not changed:     1\n"
+                                               "        Elements demoted:         2");
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->type_code[1], 30);
+  EXPECT_EQ(m->node_counts[2], 3);
+  EXPECT_EQ(m->nodes[2][2], 3);
+  EXPECT_EQ(m->total_uses, 9);
+  for (int n = 4; n <= 9; n++)
+    EXPECT_EQ(node_in_use(n), n == 7) << n;
+  for (int u = 10; u <= 15; u++)
+    EXPECT_EQ(m->use_element[u], 0) << u;
+  // The classification is printed again by the new finish.
+  EXPECT_NE(text.find("    0 0 0   0 (no elements)      5\n"
+                      "    0 0 1   1 noncrack           5\n"),
+            std::string::npos);
+}
+
+void
+finish_too_many_uses()
+{
+  tul_set_output(stderr);
+  cd_clear_domain(1);
+  add_node(1, 0, 0, 0);
+  add_node(2, 1, 0, 0);
+  add_node(3, 0, 1, 0);
+  const int tri[3] = {1, 2, 3};
+  for (int e = 1; e <= 83334; e++)
+    cd_define_element(e, 3, tri);
+  int errors;
+  cd_finish_domain(&errors);
+  exit(0);
+}
+
+TEST(CdMesh, TooManyNodeUsesHalts)
+{
+  EXPECT_EXIT(finish_too_many_uses(), testing::ExitedWithCode(1),
+              " ERROR: model too large: node uses needed = 250002\n"
+              "        node uses available = 250000\n"
+              "   ######################################\n"
+              "   ###### ERROR COUNT = 1 ######");
+}
+
+} // namespace
