@@ -1,0 +1,267 @@
+#include "Msh3D/kelvo_intersect.h"
+
+#include <cmath>
+
+namespace msh3d {
+
+namespace {
+
+// Scalar triple product (x × y) · z.
+double
+det3(const double x[3], const double y[3], const double z[3])
+{
+  return (x[1] * y[2] - x[2] * y[1]) * z[0] + (x[2] * y[0] - x[0] * y[2]) * z[1] +
+         (x[0] * y[1] - x[1] * y[0]) * z[2];
+}
+
+// A corner of the triangle within tol_inters: such contacts let a new face share a vertex with
+// an existing face.
+bool
+is_corner(const double x[3], const double a[3], const double b[3], const double c[3])
+{
+  return GeoTriSegIntersectCheck(x, a) || GeoTriSegIntersectCheck(x, b) ||
+         GeoTriSegIntersectCheck(x, c);
+}
+
+// n · ((a − x) × (b − x)) with the cross product passed through GeoNorm.
+double
+edge_side(const double n[3], const double x[3], const double a[3], const double b[3])
+{
+  double w[3];
+  return GeoDot(n, GeoCrossNorm(x, a, b, w));
+}
+
+} // namespace
+
+double
+GeoNorm(double v[3])
+{
+  double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+  if (len > -zero && len < zero)
+    return len;
+  v[0] /= len;
+  v[1] /= len;
+  v[2] /= len;
+  return len;
+}
+
+double *
+GeoCross(const double a[3], const double b[3], const double c[3], double n[3])
+{
+  double r[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  double s[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  return GeoCrossProd(r, s, n);
+}
+
+double *
+TripleCrossProd(const double a[3], const double b[3], const double c[3], double n[3])
+{
+  return GeoCross(a, b, c, n);
+}
+
+double *
+GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3])
+{
+  GeoCross(a, b, c, n);
+  GeoNorm(n);
+  return n;
+}
+
+double
+GeoDot(const double u[3], const double v[3])
+{
+  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
+
+double *
+GeoCrossProd(const double a[3], const double b[3], double out[3])
+{
+  double x = a[1] * b[2] - a[2] * b[1];
+  double y = a[2] * b[0] - a[0] * b[2];
+  double z = a[0] * b[1] - a[1] * b[0];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+  return out;
+}
+
+double *
+CrossProd(const double a[3], const double b[3], double out[3])
+{
+  return GeoCrossProd(a, b, out);
+}
+
+int
+GeoTriSegIntersectCheck(const double p[3], const double q[3])
+{
+  double eps = msh3d_run_state().tol_inters;
+  for (int k = 0; k < 3; k++) {
+    double d = p[k] - q[k];
+    if (!(d > -eps && d < eps))
+      return 0;
+  }
+  return 1;
+}
+
+// Both carriers are written p + t·d with unit d; the crossing parameters follow from the triple
+// products with c = d1 × d2. The parallel test compares |c|² (a squared sine) with the length
+// tolerance tol_inters, as the mesher always has.
+int
+GeoSegSegIntersect(
+    const double p1[3], const double q1[3], const double p2[3], const double q2[3], double p[3])
+{
+  double d1[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+  double d2[3] = {q2[0] - p2[0], q2[1] - p2[1], q2[2] - p2[2]};
+  double len1 = GeoNorm(d1);
+  double len2 = GeoNorm(d2);
+  double c[3];
+  GeoCrossProd(d1, d2, c);
+  double m = GeoDot(c, c);
+  // m == 0 also stands for parallel when no tolerance has been set yet, so that nothing is
+  // divided by zero.
+  if (m < msh3d_run_state().tol_inters || m == 0.0)
+    return 0;
+  double e[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  double s = det3(e, d1, c) / m; // along the second segment
+  double r = det3(e, d2, c) / m; // along the first segment
+  if (s < 0.0 || s > len2 || r < 0.0 || r > len1)
+    return 0;
+  p[0] = p1[0] + r * d1[0];
+  p[1] = p1[1] + r * d1[1];
+  p[2] = p1[2] + r * d1[2];
+  return 1;
+}
+
+int
+GeoTriSegIntersect(int /*dir*/,
+                   const double n[3],
+                   const double a[3],
+                   const double b[3],
+                   const double c[3],
+                   const double u[3],
+                   const double v[3])
+{
+  double eps = msh3d_run_state().tol_inters;
+  double na = GeoDot(n, a);
+  double du = GeoDot(n, u) - na;
+  double dv = GeoDot(n, v) - na;
+
+  if (std::fabs(du) < eps && std::fabs(dv) < eps) {
+    const double *ends[2] = {u, v};
+    for (const double *x : ends) {
+      if (edge_side(n, x, a, b) > 0.0 && edge_side(n, x, b, c) > 0.0 &&
+          edge_side(n, x, c, a) > 0.0 && !is_corner(x, a, b, c))
+        return 0;
+    }
+    const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (auto &edge : edges) {
+      double x[3];
+      if (GeoSegSegIntersect(u, v, edge[0], edge[1], x) && !is_corner(x, a, b, c))
+        return 0;
+    }
+    return 1;
+  }
+
+  if (du * dv >= 0.0)
+    return 1;
+  double t = du / (du - dv);
+  double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
+  if (edge_side(n, x, a, b) >= -eps && edge_side(n, x, b, c) >= -eps &&
+      edge_side(n, x, c, a) >= -eps && !is_corner(x, a, b, c))
+    return 0;
+  return 1;
+}
+
+int
+GeoTriIntersect(int dir,
+                const double abc_n[3],
+                const double a[3],
+                const double b[3],
+                const double c[3],
+                const int p[3],
+                const double uvw_n[3],
+                const double u[3],
+                const double v[3],
+                const double w[3],
+                const int q[3])
+{
+  const double *uvw[3][2] = {{u, v}, {v, w}, {w, u}};
+  for (int k = 0; k < 3; k++) {
+    if (!q[k] && !GeoTriSegIntersect(dir, abc_n, a, b, c, uvw[k][0], uvw[k][1]))
+      return 0;
+  }
+  const double *abc[3][2] = {{a, b}, {b, c}, {c, a}};
+  for (int k = 0; k < 3; k++) {
+    if (!p[k] && !GeoTriSegIntersect(-dir, uvw_n, u, v, w, abc[k][0], abc[k][1]))
+      return 0;
+  }
+  return 1;
+}
+
+double
+PtDistPlane(int id, const double n[3], const double p[3])
+{
+  return GeoDot(n, p) - GeoDot(n, msh3d_run_state().node_list[id].coord);
+}
+
+int
+PtBelowHalfPlane(int id, const double n[3], const double p[3])
+{
+  return PtDistPlane(id, n, p) < 0.0 ? 1 : 0;
+}
+
+int
+PtAboveHalfPlane(int id, const double n[3], const double p[3])
+{
+  return PtDistPlane(id, n, p) > 0.0 ? 1 : 0;
+}
+
+int
+PtInsideElement(Msh3DBdryFace face, int node_indx, const double p[3])
+{
+  if (PtBelowHalfPlane(face->verts[0], face->r_x_s, p))
+    return 0;
+  const Msh3DBdryNodeRec *nodes = msh3d_run_state().node_list;
+  const double *apex = nodes[node_indx].coord;
+  for (int k = 0; k < 3; k++) {
+    int vk = face->verts[k];
+    const double *from = nodes[vk].coord;
+    const double *to = nodes[face->verts[(k + 1) % 3]].coord;
+    double side[3];
+    GeoCross(from, to, apex, side);
+    if (PtAboveHalfPlane(vk, side, p))
+      return 0;
+  }
+  return 1;
+}
+
+int
+CheckHasElement(int nnodeid, int fnodeid)
+{
+  const int *mates = msh3d_run_state().node_list[nnodeid].mates;
+  int count = mates[0] < 3 ? mates[0] : 3;
+  for (int k = 1; k <= count; k++) {
+    if (mates[k] == fnodeid)
+      return 1;
+  }
+  return 0;
+}
+
+} // namespace msh3d
+
+int
+Msh3DTmp7(int dir,
+          const double abc_n[3],
+          const double a[3],
+          const double b[3],
+          const double c[3],
+          const int p[3],
+          const double uvw_n[3],
+          const double u[3],
+          const double v[3],
+          const double w[3],
+          const int q[3])
+{
+  return msh3d::GeoTriIntersect(dir, abc_n, a, b, c, p, uvw_n, u, v, w, q) ? 1 : 0;
+}

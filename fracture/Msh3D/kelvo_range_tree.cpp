@@ -1,0 +1,383 @@
+#include "Msh3D/kelvo_range_tree.h"
+
+#include "Msh3D/kelvo_tree_int.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kCacheNodes = 1000;
+constexpr int kResultStep = 5000;
+
+struct RangeNodeCache {
+  RangeNodeCache *next;
+  RangeNode entries[kCacheNodes];
+};
+
+struct RangeTreeState {
+  RangeNode *root;
+  RangeNodeCache *CacheList;
+  int FreeList;
+  int *result;
+  int result_size;
+  int alloca_size;
+};
+
+constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0};
+
+void
+copy3(double dst[3], const double src[3])
+{
+  dst[0] = src[0];
+  dst[1] = src[1];
+  dst[2] = src[2];
+}
+
+void
+midpoint(const double min[3], const double max[3], double mid[3])
+{
+  for (int k = 0; k < 3; k++)
+    mid[k] = (min[k] + max[k]) * 0.5;
+}
+
+// Moves an entry (box, midpoint, datum and state) from one node into another.
+void
+take_entry(RangeNode *dst, const RangeNode *src)
+{
+  copy3(dst->min, src->min);
+  copy3(dst->max, src->max);
+  copy3(dst->mid, src->mid);
+  dst->c_data = src->c_data;
+  dst->active = src->active;
+}
+
+RangeNode *
+NewRangeNode(const double min[3], const double max[3], const double mid[3], int c_data)
+{
+  if (tree.FreeList < 0) {
+    auto *cache =
+        static_cast<RangeNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(RangeNodeCache))));
+    cache->next = tree.CacheList;
+    tree.CacheList = cache;
+    tree.FreeList = kCacheNodes - 1;
+  }
+  RangeNode *node = &tree.CacheList->entries[tree.FreeList--];
+  node->llink = node->rlink = nullptr;
+  node->c_data = c_data;
+  node->active = 1;
+  copy3(node->min, min);
+  copy3(node->max, max);
+  copy3(node->mid, mid);
+  copy3(node->gmin, min);
+  copy3(node->gmax, max);
+  return node;
+}
+
+void
+ChildRangeBounds(RangeNode *node)
+{
+  const RangeNode *l = node->llink, *r = node->rlink;
+  if (l && r) {
+    for (int k = 0; k < 3; k++) {
+      node->gmin[k] = l->gmin[k] < r->gmin[k] ? l->gmin[k] : r->gmin[k];
+      node->gmax[k] = l->gmax[k] > r->gmax[k] ? l->gmax[k] : r->gmax[k];
+    }
+  } else if (l || r) {
+    const RangeNode *c = l ? l : r;
+    copy3(node->gmin, c->gmin);
+    copy3(node->gmax, c->gmax);
+  }
+}
+
+void
+widen(double gmin[3], double gmax[3], const double min[3], const double max[3])
+{
+  for (int k = 0; k < 3; k++) {
+    if (min[k] < gmin[k])
+      gmin[k] = min[k];
+    if (max[k] > gmax[k])
+      gmax[k] = max[k];
+  }
+}
+
+void
+refresh(RangeNode *node)
+{
+  ChildRangeBounds(node);
+  widen(node->gmin, node->gmax, node->min, node->max);
+}
+
+struct Scratch {
+  RangeCoord *min, *max, *mid;
+  int *ids;
+};
+
+void
+RangeSwap(const Scratch &s, int i, int j)
+{
+  for (RangeCoord *a : {s.min, s.max, s.mid}) {
+    double t[3];
+    copy3(t, a[i]);
+    copy3(a[i], a[j]);
+    copy3(a[j], t);
+  }
+  int id = s.ids[i];
+  s.ids[i] = s.ids[j];
+  s.ids[j] = id;
+}
+
+int
+RangeMedian(const RangeCoord *mid, int n, int axis)
+{
+  return kelvo_tree::median(n, [&](int i) { return mid[i][axis]; });
+}
+
+int
+RangeSplitList(const Scratch &s, int n, int axis)
+{
+  return kelvo_tree::split(
+      n, [&](int i) { return s.mid[i][axis]; }, [&](int i, int j) { RangeSwap(s, i, j); },
+      [&](int count) { return RangeMedian(s.mid, count, axis); });
+}
+
+RangeNode *
+BuildInitialRangeTree(const Scratch &s, int n, int level)
+{
+  int d = RangeSplitList(s, n, level % 3);
+  RangeNode *node = NewRangeNode(s.min[d], s.max[d], s.mid[d], s.ids[d]);
+  if (d > 0)
+    node->llink = BuildInitialRangeTree(s, d, level + 1);
+  if (d < n - 1) {
+    Scratch right = {s.min + d + 1, s.max + d + 1, s.mid + d + 1, s.ids + d + 1};
+    node->rlink = BuildInitialRangeTree(right, n - d - 1, level + 1);
+  }
+  refresh(node);
+  return node;
+}
+
+// As the point tree's insertion, keyed by the midpoint and without the duplicate check.
+void
+AddToRangeTreeRec(RangeNode *node, const RangeNode &entry, int depth)
+{
+  int k = depth % 3;
+  double key = entry.mid[k];
+  if (node->llink && node->rlink) {
+    AddToRangeTreeRec(key < node->mid[k] ? node->llink : node->rlink, entry, depth + 1);
+  } else if (!node->llink) {
+    if (key < node->mid[k]) {
+      node->llink = NewRangeNode(entry.min, entry.max, entry.mid, entry.c_data);
+    } else {
+      node->llink = NewRangeNode(node->min, node->max, node->mid, node->c_data);
+      node->llink->active = node->active;
+      take_entry(node, &entry);
+    }
+  } else if (!(key < node->mid[k])) {
+    node->rlink = NewRangeNode(entry.min, entry.max, entry.mid, entry.c_data);
+  } else {
+    node->rlink = NewRangeNode(node->min, node->max, node->mid, node->c_data);
+    node->rlink->active = node->active;
+    RangeNode *left = node->llink;
+    if (key > left->mid[k]) {
+      take_entry(node, &entry);
+    } else {
+      take_entry(node, left);
+      take_entry(left, &entry);
+      widen(left->gmin, left->gmax, entry.min, entry.max);
+    }
+  }
+  refresh(node);
+}
+
+void
+deactivate(RangeNode *node)
+{
+  node->active = 0;
+  ChildRangeBounds(node);
+}
+
+// Follows the build order by midpoint; insertions may have left the entry elsewhere.
+bool
+RemoveFromRangeTreeRecCheap(RangeNode *node, const double mid[3], int c_data, int depth)
+{
+  if (node->c_data == c_data) {
+    deactivate(node);
+    return true;
+  }
+  int k = depth % 3;
+  bool found = false;
+  if (node->llink && node->mid[k] >= mid[k])
+    found = RemoveFromRangeTreeRecCheap(node->llink, mid, c_data, depth + 1);
+  if (!found && node->rlink && mid[k] >= node->mid[k])
+    found = RemoveFromRangeTreeRecCheap(node->rlink, mid, c_data, depth + 1);
+  if (found)
+    refresh(node);
+  return found;
+}
+
+bool
+box_within(const double min[3], const double max[3], const RangeNode *n)
+{
+  for (int k = 0; k < 3; k++) {
+    if (!(min[k] >= n->gmin[k] && max[k] <= n->gmax[k]))
+      return false;
+  }
+  return true;
+}
+
+// Every active entry's box lies inside the boxes of all its ancestors, so this finds it
+// wherever an insertion put it.
+bool
+RemoveFromRangeTreeRecFull(RangeNode *node, const double min[3], const double max[3], int c_data)
+{
+  if (node->c_data == c_data) {
+    deactivate(node);
+    return true;
+  }
+  bool found = false;
+  if (node->llink && box_within(min, max, node->llink))
+    found = RemoveFromRangeTreeRecFull(node->llink, min, max, c_data);
+  if (!found && node->rlink && box_within(min, max, node->rlink))
+    found = RemoveFromRangeTreeRecFull(node->rlink, min, max, c_data);
+  if (found)
+    refresh(node);
+  return found;
+}
+
+void
+append_result(int c_data)
+{
+  if (tree.result_size == tree.alloca_size) {
+    tree.alloca_size += kResultStep;
+    tree.result = static_cast<int *>(kelvo_tree::checked(
+        std::realloc(tree.result, static_cast<size_t>(tree.alloca_size) * sizeof(int))));
+  }
+  tree.result[tree.result_size++] = c_data;
+}
+
+bool
+boxes_meet(const double amin[3], const double amax[3], const double bmin[3], const double bmax[3])
+{
+  return bmin[0] <= amax[0] && amin[0] <= bmax[0] && bmin[1] <= amax[1] && amin[1] <= bmax[1] &&
+         bmin[2] <= amax[2] && amin[2] <= bmax[2];
+}
+
+// Children are entered only when their box meets the query box (see the point tree).
+void
+QueryRangeTreeRec(const RangeNode *node, const double imin[3], const double imax[3])
+{
+  if (node->active && boxes_meet(node->min, node->max, imin, imax))
+    append_result(node->c_data);
+  if (node->llink && boxes_meet(node->llink->gmin, node->llink->gmax, imin, imax))
+    QueryRangeTreeRec(node->llink, imin, imax);
+  if (node->rlink && boxes_meet(node->rlink->gmin, node->rlink->gmax, imin, imax))
+    QueryRangeTreeRec(node->rlink, imin, imax);
+}
+
+bool
+finite_box(const double min[3], const double max[3])
+{
+  return kelvo_tree::finite3(min) && kelvo_tree::finite3(max);
+}
+
+} // namespace
+
+void
+InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *client_data)
+{
+  CleanRangeTree();
+  if (num <= 0)
+    return;
+  size_t cnt = static_cast<size_t>(num);
+  Scratch s;
+  s.min = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.max = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.mid = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.ids = static_cast<int *>(kelvo_tree::checked(std::calloc(cnt, sizeof(int))));
+  int n = 0;
+  for (int i = 0; i < num; i++) {
+    if (!finite_box(min[i], max[i]))
+      continue;
+    copy3(s.min[n], min[i]);
+    copy3(s.max[n], max[i]);
+    midpoint(min[i], max[i], s.mid[n]);
+    s.ids[n++] = client_data[i];
+  }
+  if (n > 0)
+    tree.root = BuildInitialRangeTree(s, n, 0);
+  std::free(s.min);
+  std::free(s.max);
+  std::free(s.mid);
+  std::free(s.ids);
+}
+
+void
+CleanRangeTree(void)
+{
+  RangeNodeCache *cache = tree.CacheList;
+  while (cache) {
+    RangeNodeCache *next = cache->next;
+    std::free(cache);
+    cache = next;
+  }
+  tree.root = nullptr;
+  tree.CacheList = nullptr;
+  tree.FreeList = -1;
+}
+
+void
+AddToRangeTree(const double min[3], const double max[3], int client_data)
+{
+  if (!finite_box(min, max))
+    return;
+  RangeNode entry{};
+  copy3(entry.min, min);
+  copy3(entry.max, max);
+  midpoint(min, max, entry.mid);
+  entry.c_data = client_data;
+  entry.active = 1;
+  if (!tree.root)
+    tree.root = NewRangeNode(entry.min, entry.max, entry.mid, client_data);
+  else
+    AddToRangeTreeRec(tree.root, entry, 0);
+}
+
+void
+RemoveFromRangeTree(const double min[3], const double max[3], int client_data)
+{
+  if (!tree.root)
+    return;
+  double mid[3];
+  midpoint(min, max, mid);
+  if (!RemoveFromRangeTreeRecCheap(tree.root, mid, client_data, 0))
+    RemoveFromRangeTreeRecFull(tree.root, min, max, client_data);
+}
+
+int *
+QueryRangeTree(const double imin[3], const double imax[3], int *size)
+{
+  if (!tree.result) {
+    tree.result = static_cast<int *>(kelvo_tree::checked(std::calloc(kResultStep, sizeof(int))));
+    tree.alloca_size = kResultStep;
+  }
+  tree.result_size = 0;
+  if (tree.root)
+    QueryRangeTreeRec(tree.root, imin, imax);
+  *size = tree.result_size;
+  return tree.result;
+}
+
+void
+QueryCleanRangeTree(void)
+{
+  std::free(tree.result);
+  tree.result = nullptr;
+  tree.result_size = 0;
+  tree.alloca_size = 0;
+}
+
+const RangeNode *
+RangeTreeRoot(void)
+{
+  return tree.root;
+}

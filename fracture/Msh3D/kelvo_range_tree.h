@@ -1,0 +1,40 @@
+#ifndef KELVO_RANGE_TREE_H
+#define KELVO_RANGE_TREE_H
+
+// The mesher's range tree: a k-d tree of axis-aligned boxes keyed by their midpoints, each with
+// an integer client datum (a front face's range id). It works like the point tree; there is one
+// range tree at a time, it uses the C library's allocator and its query results belong to it.
+
+typedef double RangeCoord[3];
+
+/// One node; the root is exposed for checks and debugging only.
+struct RangeNode {
+  RangeNode *llink;
+  RangeNode *rlink;
+  int c_data;
+  int active;
+  RangeCoord min; ///< the entry's box
+  RangeCoord max;
+  RangeCoord mid; ///< the box midpoint, the key of the splits
+  double gmin[3]; ///< box containing the boxes of the subtree's active entries
+  double gmax[3];
+};
+
+/// Builds the tree over num boxes (arrays copied, not changed), releasing a previous tree
+/// first. Boxes with a coordinate that is not finite are left out; num ≤ 0 gives no tree.
+void InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *client_data);
+/// Releases every node; a second call releases nothing.
+void CleanRangeTree(void);
+/// Inserts one entry (also when client_data is already present); a box that is not finite is
+/// ignored.
+void AddToRangeTree(const double min[3], const double max[3], int client_data);
+/// Marks the entry with client_data inactive, searching by midpoint first and by box
+/// containment when that fails; min and max must be its box. Unknown data changes nothing.
+void RemoveFromRangeTree(const double min[3], const double max[3], int client_data);
+/// The client data of the active entries whose box meets the closed query box, in tree order,
+/// and their number in *size; the array lives until QueryCleanRangeTree.
+int *QueryRangeTree(const double imin[3], const double imax[3], int *size);
+void QueryCleanRangeTree(void);
+const RangeNode *RangeTreeRoot(void);
+
+#endif

@@ -1,0 +1,169 @@
+#ifndef KELVO_TREE_INT_H
+#define KELVO_TREE_INT_H
+
+// What the point tree and the range tree share: the median selection and the list split of
+// their balanced build, written once over a key accessor and a swap. The trees use the C
+// library's allocator; running out of it ends the process, as the program allocator does.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelvo_tree {
+
+[[noreturn]] inline void
+out_of_memory()
+{
+  std::fputs("Out of memory in the mesher's search trees\n", stderr);
+  std::exit(1);
+}
+
+inline void *
+checked(void *p)
+{
+  if (!p)
+    out_of_memory();
+  return p;
+}
+
+inline bool
+finite3(const double p[3])
+{
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+/// Index of the entry holding the (n / 2)-th smallest key (0-based), or of an equal one, found
+/// by repeated three-point averaging instead of sorting. key(i) is the key of entry i.
+template <class Key>
+int
+median(int n, Key key)
+{
+  if (n == 1)
+    return 0;
+  int *list = static_cast<int *>(checked(std::calloc(static_cast<size_t>(n), sizeof(int))));
+  for (int i = 0; i < n; i++)
+    list[i] = i;
+  int count = n, below = 0, target = n / 2, answer = -1;
+  while (count > 2) {
+    double v = (key(list[0]) + key(list[count / 2]) + key(list[count - 1])) / 3.0;
+    int less = 0, equal = 0;
+    for (int i = 0; i < count; i++) {
+      double x = key(list[i]);
+      less += x < v;
+      equal += x == v;
+    }
+    if (less + equal == 0 || less == count || equal == count) {
+      answer = list[0];
+      break;
+    }
+    int kept = 0;
+    if (below + less > target) {
+      for (int i = 0; i < count; i++)
+        if (key(list[i]) < v)
+          list[kept++] = list[i];
+    } else if (below + less + equal > target) {
+      for (int i = 0; i < count; i++)
+        if (key(list[i]) == v)
+          list[kept++] = list[i];
+      below += less;
+    } else {
+      for (int i = 0; i < count; i++)
+        if (key(list[i]) > v)
+          list[kept++] = list[i];
+      below += less + equal;
+    }
+    count = kept;
+  }
+  if (answer < 0) {
+    if (count == 1) {
+      answer = list[0];
+    } else {
+      int first = list[0], second = list[1];
+      if (key(first) > key(second)) {
+        int t = first;
+        first = second;
+        second = t;
+      }
+      answer = below + 2 > target + 1 ? first : second;
+    }
+  }
+  std::free(list);
+  return answer;
+}
+
+/// Reorders the n entries around the median (index given by median_of(n)) and returns its new
+/// index d: entries before d have keys not above it, entries after d keys not below it; keys
+/// equal to the median are then moved across d to even out the two sides.
+template <class Key, class Swap, class Median>
+int
+split(int n, Key key, Swap swap, Median median_of)
+{
+  if (n == 1)
+    return 0;
+  swap(median_of(n), 0);
+  double v = key(0);
+
+  int l = 0, r = n;
+  while (l < r) {
+    l++;
+    r--;
+    while (key(l) < v && l < r)
+      l++;
+    while (key(r) > v && l <= r)
+      r--;
+    if (l < r)
+      swap(l, r);
+  }
+  swap(r, 0);
+  int d = r;
+
+  int b = n - 2 * d - 1; // entries right of d minus entries left of d
+  if (b > 1) {
+    l = d;
+    r = n;
+    while (l < r && b > 1) {
+      l++;
+      r--;
+      while (key(l) <= v && l < r) {
+        if (key(l) == v) {
+          d++;
+          b -= 2;
+        }
+        l++;
+      }
+      while (key(r) != v && l < r)
+        r--;
+      if (l < r && b > 1) {
+        swap(l, r);
+        d++;
+        b -= 2;
+      }
+    }
+  } else if (b < -1) {
+    l = -1;
+    r = d;
+    while (l < r && b < -1) {
+      l++;
+      r--;
+      while (key(l) != v && l < r)
+        l++;
+      while (key(r) >= v && l < r) {
+        if (key(r) == v) {
+          d--;
+          b += 2;
+        }
+        r--;
+      }
+      if (l < r && b < -1) {
+        swap(l, r);
+        d--;
+        b += 2;
+      }
+    }
+  }
+  return d;
+}
+
+} // namespace kelvo_tree
+
+#endif

@@ -1,0 +1,758 @@
+#include "Msh3D/kelvo_point_tree.h"
+#include "Msh3D/kelvo_range_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// Both trees are checked against brute force over a plain model of their entries, and their
+// structure (split order after a build, subtree boxes, balance) through the exposed root.
+
+namespace {
+
+struct P3 {
+  double x[3];
+};
+
+// Coordinate arrays as the trees take them (vectors of C arrays cannot be copied).
+using Coords = std::unique_ptr<double[][3]>;
+
+Coords
+coords(size_t n)
+{
+  return Coords(new double[n ? n : 1][3]());
+}
+
+// ---- Structure walks, the same for both node types ----
+
+template <class Node>
+int
+node_count(const Node *n)
+{
+  return n ? 1 + node_count(n->llink) + node_count(n->rlink) : 0;
+}
+
+template <class Node>
+int
+depth_of(const Node *n)
+{
+  return n ? 1 + std::max(depth_of(n->llink), depth_of(n->rlink)) : 0;
+}
+
+const double *
+key_of(const PointNode *n)
+{
+  return n->pt;
+}
+const double *
+key_of(const RangeNode *n)
+{
+  return n->mid;
+}
+void
+entry_box(const PointNode *n, const double **lo, const double **hi)
+{
+  *lo = *hi = n->pt;
+}
+void
+entry_box(const RangeNode *n, const double **lo, const double **hi)
+{
+  *lo = n->min;
+  *hi = n->max;
+}
+
+template <class Node>
+void
+collect(const Node *n, std::vector<const Node *> *out)
+{
+  if (!n)
+    return;
+  out->push_back(n);
+  collect(n->llink, out);
+  collect(n->rlink, out);
+}
+
+// Every subtree box holds the boxes of the subtree's active entries; returns false at the first
+// node where it does not.
+template <class Node>
+bool
+boxes_cover(const Node *n)
+{
+  if (!n)
+    return true;
+  std::vector<const Node *> sub;
+  collect(n, &sub);
+  for (const Node *e : sub) {
+    if (!e->active)
+      continue;
+    const double *lo, *hi;
+    entry_box(e, &lo, &hi);
+    for (int k = 0; k < 3; k++) {
+      if (lo[k] < n->gmin[k] || hi[k] > n->gmax[k])
+        return false;
+    }
+  }
+  return boxes_cover(n->llink) && boxes_cover(n->rlink);
+}
+
+// After a build: keys left of a node are not above its key, keys right of it not below.
+template <class Node>
+bool
+split_order_holds(const Node *n, int depth)
+{
+  if (!n)
+    return true;
+  int k = depth % 3;
+  std::vector<const Node *> left, right;
+  collect(n->llink, &left);
+  collect(n->rlink, &right);
+  for (const Node *e : left)
+    if (key_of(e)[k] > key_of(n)[k])
+      return false;
+  for (const Node *e : right)
+    if (key_of(e)[k] < key_of(n)[k])
+      return false;
+  return split_order_holds(n->llink, depth + 1) && split_order_holds(n->rlink, depth + 1);
+}
+
+// ---- The brute-force model ----
+
+struct Entry {
+  int id;
+  double lo[3], hi[3]; // a point has lo == hi
+  bool active;
+};
+
+bool
+meets(const Entry &e, const double imin[3], const double imax[3])
+{
+  for (int k = 0; k < 3; k++) {
+    if (!(imin[k] <= e.hi[k] && e.lo[k] <= imax[k]))
+      return false;
+  }
+  return true;
+}
+
+std::vector<int>
+brute(const std::vector<Entry> &model, const double imin[3], const double imax[3])
+{
+  std::vector<int> ids;
+  for (const Entry &e : model)
+    if (e.active && meets(e, imin, imax))
+      ids.push_back(e.id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The active entries meeting the box in the tree's own preorder: the order a query must keep.
+template <class Node>
+std::vector<int>
+preorder_hits(const Node *root, const double imin[3], const double imax[3])
+{
+  std::vector<const Node *> all;
+  collect(root, &all);
+  std::vector<int> ids;
+  for (const Node *n : all) {
+    const double *lo, *hi;
+    entry_box(n, &lo, &hi);
+    bool hit = n->active;
+    for (int k = 0; k < 3 && hit; k++)
+      hit = imin[k] <= hi[k] && lo[k] <= imax[k];
+    if (hit)
+      ids.push_back(n->c_data);
+  }
+  return ids;
+}
+
+std::vector<int>
+point_query(const double imin[3], const double imax[3])
+{
+  int size = -1;
+  int *res = QueryPointTree(imin, imax, &size);
+  EXPECT_NE(res, nullptr);
+  std::vector<int> ids(res, res + size);
+  QueryCleanPointTree();
+  return ids;
+}
+
+std::vector<int>
+range_query(const double imin[3], const double imax[3])
+{
+  int size = -1;
+  int *res = QueryRangeTree(imin, imax, &size);
+  EXPECT_NE(res, nullptr);
+  std::vector<int> ids(res, res + size);
+  QueryCleanRangeTree();
+  return ids;
+}
+
+std::vector<int>
+sorted(std::vector<int> v)
+{
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class PointTree : public ::testing::Test {
+protected:
+  void TearDown() override
+  {
+    QueryCleanPointTree();
+    CleanPointTree();
+  }
+};
+
+class RangeTree : public ::testing::Test {
+protected:
+  void TearDown() override
+  {
+    QueryCleanRangeTree();
+    CleanRangeTree();
+  }
+};
+
+void
+build_points(const std::vector<P3> &pts, const std::vector<int> &ids)
+{
+  Coords c = coords(pts.size());
+  for (size_t i = 0; i < pts.size(); i++)
+    for (int k = 0; k < 3; k++)
+      c[i][k] = pts[i].x[k];
+  InitPointTree(static_cast<int>(pts.size()), c.get(), ids.data());
+}
+
+// ---- Point tree ----
+
+TEST_F(PointTree, SingleEntryIsALeafWithItsPointAsBox)
+{
+  PointCoord p[1] = {{1, 2, 3}};
+  int id[1] = {42};
+  InitPointTree(1, p, id);
+  const PointNode *root = PointTreeRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->llink, nullptr);
+  EXPECT_EQ(root->rlink, nullptr);
+  EXPECT_EQ(root->c_data, 42);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(root->gmin[k], p[0][k]);
+    EXPECT_EQ(root->gmax[k], p[0][k]);
+  }
+}
+
+TEST_F(PointTree, SplitShapesOfSmallLists)
+{
+  // Seven equal keys: three, the node and three.
+  std::vector<P3> seven(7, P3{{2, 0, 0}});
+  for (int i = 0; i < 7; i++)
+    seven[i].x[1] = i; // equal on the split axis x, distinct below
+  build_points(seven, {0, 1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(node_count(PointTreeRoot()->llink), 3);
+  EXPECT_EQ(node_count(PointTreeRoot()->rlink), 3);
+
+  // Two different keys: the larger at the node, the smaller as its left child.
+  build_points({P3{{5, 0, 0}}, P3{{1, 0, 0}}}, {10, 11});
+  const PointNode *root = PointTreeRoot();
+  EXPECT_EQ(root->c_data, 10);
+  ASSERT_NE(root->llink, nullptr);
+  EXPECT_EQ(root->llink->c_data, 11);
+  EXPECT_EQ(root->rlink, nullptr);
+  build_points({P3{{1, 0, 0}}, P3{{5, 0, 0}}}, {11, 10});
+  EXPECT_EQ(PointTreeRoot()->c_data, 10);
+  EXPECT_EQ(PointTreeRoot()->llink->c_data, 11);
+}
+
+// Builds over sets with long runs of equal keys (points on axis-parallel planes) keep the split
+// order, cover their entries and stay shallow; the caller's arrays are not changed.
+TEST_F(PointTree, BuildKeepsOrderBoxesAndBalance)
+{
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 40; trial++) {
+    int n = 1 + static_cast<int>(rng() % 1500);
+    int grid = 1 + static_cast<int>(rng() % 6); // few distinct values: many equal keys
+    std::uniform_int_distribution<int> g(0, grid);
+    std::uniform_real_distribution<double> u(-1, 1);
+    Coords pts = coords(n), copy = coords(n);
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; i++) {
+      for (int k = 0; k < 3; k++)
+        copy[i][k] = pts[i][k] = trial % 2 ? g(rng) : u(rng);
+      ids[i] = i;
+    }
+    std::vector<int> ids_copy = ids;
+    InitPointTree(n, pts.get(), ids.data());
+    for (int i = 0; i < n; i++) {
+      for (int k = 0; k < 3; k++)
+        ASSERT_EQ(pts[i][k], copy[i][k]);
+      ASSERT_EQ(ids[i], ids_copy[i]);
+    }
+    const PointNode *root = PointTreeRoot();
+    ASSERT_EQ(node_count(root), n);
+    ASSERT_TRUE(split_order_holds(root, 0)) << "trial " << trial;
+    ASSERT_TRUE(boxes_cover(root)) << "trial " << trial;
+    if (trial % 2 == 0) // distinct keys: close to balanced
+      EXPECT_LE(depth_of(root), std::ceil(std::log2(n + 1.0)) + 2) << n;
+    else // equal keys are spread over both sides, which keeps the tree shallow as well
+      EXPECT_LE(depth_of(root), 3 * std::ceil(std::log2(n + 1.0)) + 3) << n;
+  }
+}
+
+// Random builds, inserts, removals (also of unknown ids) and duplicate ids against brute
+// force. A duplicate id at the same point either changes nothing (the reached node or a child
+// already holds it) or makes a second entry; the node count tells which, and the model follows.
+TEST_F(PointTree, AgreesWithBruteForceUnderRandomOperations)
+{
+  std::mt19937 rng(2024);
+  std::uniform_int_distribution<int> g(0, 12);
+  std::uniform_int_distribution<int> op(0, 99);
+  auto rnd_point = [&] {
+    Entry e{};
+    for (int k = 0; k < 3; k++)
+      e.lo[k] = e.hi[k] = g(rng) * 0.5;
+    return e;
+  };
+  for (int round = 0; round < 4; round++) {
+    std::vector<Entry> model;
+    int next_id = 0;
+    int n0 = 1 + static_cast<int>(rng() % 400);
+    Coords pts = coords(n0);
+    std::vector<int> ids(n0);
+    for (int i = 0; i < n0; i++) {
+      Entry e = rnd_point();
+      e.id = next_id++;
+      e.active = true;
+      model.push_back(e);
+      for (int k = 0; k < 3; k++)
+        pts[i][k] = e.lo[k];
+      ids[i] = e.id;
+    }
+    InitPointTree(n0, pts.get(), ids.data());
+    std::vector<bool> duplicated(100000, false), removed(100000, false);
+    int dup_created = 0, dup_ignored = 0;
+    for (int step = 0; step < 1500; step++) {
+      int o = op(rng);
+      if (o < 35) { // a new entry
+        Entry e = rnd_point();
+        e.id = next_id++;
+        e.active = true;
+        model.push_back(e);
+        AddToPointTree(e.lo, e.id);
+      } else if (o < 55) { // remove a live entry with a single copy, or one of two copies once
+        std::vector<size_t> live;
+        for (size_t i = 0; i < model.size(); i++)
+          if (model[i].active && !removed[model[i].id])
+            live.push_back(i);
+        if (live.empty())
+          continue;
+        Entry &e = model[live[rng() % live.size()]];
+        RemoveFromPointTree(e.lo, e.id);
+        e.active = false;
+        removed[e.id] = true;
+      } else if (o < 60) { // an id that was never given
+        Entry e = rnd_point();
+        RemoveFromPointTree(e.lo, 900000 + step);
+      } else if (o < 70) { // a duplicate id at the same point
+        std::vector<size_t> live;
+        for (size_t i = 0; i < model.size(); i++)
+          if (model[i].active && !removed[model[i].id] && !duplicated[model[i].id])
+            live.push_back(i);
+        if (live.empty())
+          continue;
+        Entry copy = model[live[rng() % live.size()]];
+        int before = node_count(PointTreeRoot());
+        AddToPointTree(copy.lo, copy.id);
+        int after = node_count(PointTreeRoot());
+        ASSERT_TRUE(after == before || after == before + 1);
+        if (after == before + 1) {
+          model.push_back(copy);
+          dup_created++;
+        } else {
+          dup_ignored++;
+        }
+        duplicated[copy.id] = true;
+      } else { // a query
+        double imin[3], imax[3];
+        for (int k = 0; k < 3; k++) {
+          double a = g(rng) * 0.5, b = g(rng) * 0.5;
+          imin[k] = std::min(a, b);
+          imax[k] = std::max(a, b);
+        }
+        std::vector<int> got = point_query(imin, imax);
+        ASSERT_EQ(sorted(got), brute(model, imin, imax)) << "round " << round << " step " << step;
+        ASSERT_EQ(got, preorder_hits(PointTreeRoot(), imin, imax));
+      }
+    }
+    ASSERT_TRUE(boxes_cover(PointTreeRoot()));
+    double all_lo[3] = {-1, -1, -1}, all_hi[3] = {7, 7, 7};
+    EXPECT_EQ(sorted(point_query(all_lo, all_hi)), brute(model, all_lo, all_hi));
+    EXPECT_GT(dup_created + dup_ignored, 20);
+  }
+}
+
+TEST_F(PointTree, DuplicateIdRuleAndInactiveEntries)
+{
+  std::vector<P3> line;
+  std::vector<int> ids;
+  for (int i = 0; i < 15; i++) {
+    line.push_back(P3{{double(i), 0, 0}});
+    ids.push_back(100 + i);
+  }
+  build_points(line, ids);
+  const PointNode *root = PointTreeRoot();
+  int count = node_count(root);
+  int root_id = root->c_data;
+
+  // Present at the first node visited, or at one of its children: nothing changes.
+  const double far[3] = {50, 50, 50};
+  AddToPointTree(far, root_id);
+  AddToPointTree(far, root->llink->c_data);
+  AddToPointTree(far, root->rlink->c_data);
+  EXPECT_EQ(node_count(PointTreeRoot()), count);
+  const double fmin[3] = {49, 49, 49}, fmax[3] = {51, 51, 51};
+  EXPECT_TRUE(point_query(fmin, fmax).empty());
+
+  // An entry deep in the left subtree is never looked at on the way to x = 14.5, which goes
+  // right at the root: giving its id there makes a second entry.
+  int deep = root->llink->llink->c_data;
+  const double right[3] = {14.5, 0, 0};
+  AddToPointTree(right, deep);
+  EXPECT_EQ(node_count(PointTreeRoot()), count + 1);
+  const double rmin[3] = {14.2, -1, -1}, rmax[3] = {14.8, 1, 1};
+  EXPECT_EQ(point_query(rmin, rmax), std::vector<int>{deep});
+  const double amin[3] = {-1, -1, -1}, amax[3] = {20, 1, 1};
+  std::vector<int> all = point_query(amin, amax);
+  EXPECT_EQ(std::count(all.begin(), all.end(), deep), 2);
+
+  // A removed entry is never returned, but its node stays in place and still splits.
+  int other = root->rlink->llink->c_data;
+  RemoveFromPointTree(line[other - 100].x, other);
+  RemoveFromPointTree(line[root_id - 100].x, root_id);
+  EXPECT_EQ(PointTreeRoot(), root);
+  EXPECT_EQ(PointTreeRoot()->c_data, root_id);
+  EXPECT_EQ(node_count(PointTreeRoot()), count + 1);
+  all = point_query(amin, amax);
+  EXPECT_EQ(std::count(all.begin(), all.end(), other), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), root_id), 0);
+  EXPECT_EQ(all.size(), 14u); // 15 + 1 entries, two removed
+  EXPECT_TRUE(boxes_cover(PointTreeRoot()));
+
+  // Re-adding the removed root id finds the inactive entry first: it stays removed.
+  AddToPointTree(line[root_id - 100].x, root_id);
+  all = point_query(amin, amax);
+  EXPECT_EQ(std::count(all.begin(), all.end(), root_id), 0);
+}
+
+TEST_F(PointTree, EmptyQueryStillHandsOutAnArray)
+{
+  PointCoord p[2] = {{0, 0, 0}, {1, 1, 1}};
+  int id[2] = {1, 2};
+  InitPointTree(2, p, id);
+  const double lo[3] = {5, 5, 5}, hi[3] = {6, 6, 6};
+  int size = -1;
+  int *res = QueryPointTree(lo, hi, &size);
+  EXPECT_NE(res, nullptr);
+  EXPECT_EQ(size, 0);
+  QueryCleanPointTree();
+  QueryCleanPointTree(); // nothing left to release
+
+  // Closed boxes: an entry on the boundary counts.
+  const double on_lo[3] = {1, 1, 1}, on_hi[3] = {2, 2, 2};
+  EXPECT_EQ(point_query(on_lo, on_hi), std::vector<int>{2});
+
+  // Results grow past their first 5000 ids.
+  Coords many = coords(12000);
+  std::vector<int> ids(12000);
+  for (int i = 0; i < 12000; i++) {
+    many[i][0] = i % 100;
+    many[i][1] = i / 100;
+    many[i][2] = 0;
+    ids[i] = i;
+  }
+  InitPointTree(12000, many.get(), ids.data());
+  const double big_lo[3] = {-1, -1, -1}, big_hi[3] = {200, 200, 1};
+  EXPECT_EQ(point_query(big_lo, big_hi).size(), 12000u);
+
+  CleanPointTree();
+  CleanPointTree();
+  EXPECT_EQ(PointTreeRoot(), nullptr);
+  EXPECT_EQ(point_query(big_lo, big_hi).size(), 0u);
+}
+
+TEST_F(PointTree, PointsThatAreNotFiniteAreLeftOut)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  PointCoord p[5] = {{0, 0, 0}, {nan, 1, 1}, {2, 2, 2}, {3, inf, 3}, {4, 4, 4}};
+  int id[5] = {0, 1, 2, 3, 4};
+  InitPointTree(5, p, id);
+  EXPECT_EQ(node_count(PointTreeRoot()), 3);
+  const double bad[3] = {nan, 0, 0};
+  AddToPointTree(bad, 9);
+  EXPECT_EQ(node_count(PointTreeRoot()), 3);
+  const double lo[3] = {-inf, -inf, -inf}, hi[3] = {inf, inf, inf};
+  EXPECT_EQ(sorted(point_query(lo, hi)), (std::vector<int>{0, 2, 4}));
+}
+
+TEST_F(PointTree, PrintListsNodesInTreeOrder)
+{
+  build_points({P3{{5, 0, 0}}, P3{{1, 2, 3}}}, {10, 11});
+  RemoveFromPointTree(P3{{1, 2, 3}}.x, 11);
+  testing::internal::CaptureStdout();
+  PrintPointTree();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "10 : 5 0 0\n    11 : inactive\n");
+}
+
+// ---- Range tree ----
+
+Entry
+box_entry(double x, double y, double z, double sx, double sy, double sz)
+{
+  Entry e{};
+  e.lo[0] = x;
+  e.lo[1] = y;
+  e.lo[2] = z;
+  e.hi[0] = x + sx;
+  e.hi[1] = y + sy;
+  e.hi[2] = z + sz;
+  e.active = true;
+  return e;
+}
+
+void
+build_boxes(const std::vector<Entry> &model)
+{
+  Coords lo = coords(model.size()), hi = coords(model.size());
+  std::vector<int> ids;
+  for (const Entry &e : model) {
+    if (!e.active)
+      continue;
+    for (int k = 0; k < 3; k++) {
+      lo[ids.size()][k] = e.lo[k];
+      hi[ids.size()][k] = e.hi[k];
+    }
+    ids.push_back(e.id);
+  }
+  InitRangeTree(static_cast<int>(ids.size()), lo.get(), hi.get(), ids.data());
+}
+
+TEST_F(RangeTree, SingleEntryIsALeafWithItsBox)
+{
+  Entry e = box_entry(1, 2, 3, 1, 0.5, 2);
+  e.id = 7;
+  build_boxes({e});
+  const RangeNode *root = RangeTreeRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->llink, nullptr);
+  EXPECT_EQ(root->rlink, nullptr);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(root->gmin[k], e.lo[k]);
+    EXPECT_EQ(root->gmax[k], e.hi[k]);
+    EXPECT_EQ(root->mid[k], (e.lo[k] + e.hi[k]) * 0.5);
+  }
+}
+
+TEST_F(RangeTree, BuildSplitsByMidpoint)
+{
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> g(0, 5);
+  std::vector<Entry> model;
+  for (int i = 0; i < 900; i++) {
+    Entry e = box_entry(g(rng), g(rng), g(rng), g(rng) * 0.5, g(rng) * 0.5, 0);
+    e.id = i;
+    model.push_back(e);
+  }
+  build_boxes(model);
+  ASSERT_EQ(node_count(RangeTreeRoot()), 900);
+  EXPECT_TRUE(split_order_holds(RangeTreeRoot(), 0));
+  EXPECT_TRUE(boxes_cover(RangeTreeRoot()));
+}
+
+// A simulation of the midpoint search, used only to pick an entry that an insertion left where
+// that search cannot reach it.
+bool
+cheap_reaches(const RangeNode *n, const double mid[3], int id, int depth)
+{
+  if (!n)
+    return false;
+  if (n->c_data == id)
+    return true;
+  int k = depth % 3;
+  return (n->mid[k] >= mid[k] && cheap_reaches(n->llink, mid, id, depth + 1)) ||
+         (mid[k] >= n->mid[k] && cheap_reaches(n->rlink, mid, id, depth + 1));
+}
+
+// Random builds, inserts, removals, unknown ids and duplicate ids against brute force. The range
+// tree has no duplicate check: an id given again always makes a second entry; copies share the
+// box, so a removal of such an id (made once) takes one copy away.
+TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
+{
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> g(0, 10), s(0, 3), op(0, 99);
+  auto rnd_box = [&] {
+    return box_entry(g(rng) * 0.5, g(rng) * 0.5, g(rng) * 0.5, s(rng) * 0.5, s(rng) * 0.5,
+                     s(rng) * 0.5);
+  };
+  for (int round = 0; round < 4; round++) {
+    std::vector<Entry> model;
+    int next_id = 0;
+    int n0 = 1 + static_cast<int>(rng() % 300);
+    for (int i = 0; i < n0; i++) {
+      Entry e = rnd_box();
+      e.id = next_id++;
+      model.push_back(e);
+    }
+    build_boxes(model);
+    std::vector<bool> touched(100000, false); // removed or duplicated
+    for (int step = 0; step < 1500; step++) {
+      int o = op(rng);
+      if (o < 35) {
+        Entry e = rnd_box();
+        e.id = next_id++;
+        model.push_back(e);
+        AddToRangeTree(e.lo, e.hi, e.id);
+      } else if (o < 55) {
+        std::vector<size_t> live;
+        for (size_t i = 0; i < model.size(); i++)
+          if (model[i].active && !touched[model[i].id])
+            live.push_back(i);
+        if (live.empty())
+          continue;
+        size_t pick = live[rng() % live.size()];
+        Entry &e = model[pick];
+        RemoveFromRangeTree(e.lo, e.hi, e.id);
+        e.active = false;
+        touched[e.id] = true;
+      } else if (o < 60) {
+        Entry e = rnd_box();
+        RemoveFromRangeTree(e.lo, e.hi, 900000 + step);
+      } else if (o < 67) {
+        std::vector<size_t> live;
+        for (size_t i = 0; i < model.size(); i++)
+          if (model[i].active && !touched[model[i].id])
+            live.push_back(i);
+        if (live.empty())
+          continue;
+        Entry copy = model[live[rng() % live.size()]];
+        int before = node_count(RangeTreeRoot());
+        AddToRangeTree(copy.lo, copy.hi, copy.id);
+        ASSERT_EQ(node_count(RangeTreeRoot()), before + 1);
+        model.push_back(copy);
+        if (rng() % 2) { // take one of the two copies away again
+          RemoveFromRangeTree(copy.lo, copy.hi, copy.id);
+          model.back().active = false;
+        }
+        touched[copy.id] = true;
+      } else {
+        double imin[3], imax[3];
+        for (int k = 0; k < 3; k++) {
+          double a = g(rng) * 0.5, b = g(rng) * 0.5;
+          imin[k] = std::min(a, b);
+          imax[k] = std::max(a, b);
+        }
+        std::vector<int> got = range_query(imin, imax);
+        ASSERT_EQ(sorted(got), brute(model, imin, imax)) << "round " << round << " step " << step;
+        ASSERT_EQ(got, preorder_hits(RangeTreeRoot(), imin, imax));
+      }
+    }
+    ASSERT_TRUE(boxes_cover(RangeTreeRoot()));
+    double lo[3] = {-1, -1, -1}, hi[3] = {9, 9, 9};
+    EXPECT_EQ(sorted(range_query(lo, hi)), brute(model, lo, hi));
+  }
+}
+
+// Insertions through the interface move entries only within a node and its leaf children, so
+// the midpoint search finds them; the state the full search exists for (an entry across its
+// splitter) is therefore made by hand here: two leaves on either side of the root exchange
+// their entries, and every subtree box is widened to the root's box, which keeps the boxes
+// valid (they may be larger than needed).
+TEST_F(RangeTree, EntryOnTheWrongSideIsRemovedByTheFullSearch)
+{
+  std::vector<Entry> model;
+  for (int i = 0; i < 15; i++) {
+    Entry e = box_entry(2.0 * i, 0, 0, 1, 1, 1);
+    e.id = i;
+    model.push_back(e);
+  }
+  build_boxes(model);
+  auto *root = const_cast<RangeNode *>(RangeTreeRoot());
+  std::vector<const RangeNode *> all;
+  collect<RangeNode>(root, &all);
+  for (const RangeNode *n : all) {
+    auto *m = const_cast<RangeNode *>(n);
+    for (int k = 0; k < 3; k++) {
+      m->gmin[k] = root->gmin[k];
+      m->gmax[k] = root->gmax[k];
+    }
+  }
+  RangeNode *l = root->llink, *r = root->rlink;
+  while (l->llink)
+    l = l->llink;
+  while (r->rlink)
+    r = r->rlink;
+  RangeNode t = *l;
+  for (RangeNode *dst : {l, r}) {
+    const RangeNode &src = dst == l ? *r : t;
+    for (int k = 0; k < 3; k++) {
+      dst->min[k] = src.min[k];
+      dst->max[k] = src.max[k];
+      dst->mid[k] = src.mid[k];
+    }
+    dst->c_data = src.c_data;
+  }
+  int victim = r->c_data; // the smallest box, now at the far right
+  const Entry &v = model[victim];
+  double mid[3];
+  for (int k = 0; k < 3; k++)
+    mid[k] = (v.lo[k] + v.hi[k]) * 0.5;
+  ASSERT_FALSE(cheap_reaches(root, mid, victim, 0));
+
+  RemoveFromRangeTree(v.lo, v.hi, victim);
+  model[victim].active = false;
+  const double lo[3] = {-1, -1, -1}, hi[3] = {40, 2, 2};
+  EXPECT_EQ(sorted(range_query(lo, hi)), brute(model, lo, hi));
+  EXPECT_TRUE(boxes_cover(RangeTreeRoot()));
+  // The entry that went the other way is still found by the midpoint search's fallback too.
+  int other = l->c_data;
+  RemoveFromRangeTree(model[other].lo, model[other].hi, other);
+  model[other].active = false;
+  EXPECT_EQ(sorted(range_query(lo, hi)), brute(model, lo, hi));
+}
+
+TEST_F(RangeTree, ClosedBoxTestAndEmptyResults)
+{
+  Entry a = box_entry(0, 0, 0, 1, 1, 1), b = box_entry(3, 0, 0, 1, 1, 1);
+  a.id = 1;
+  b.id = 2;
+  build_boxes({a, b});
+  const double touch_lo[3] = {1, 1, 1}, touch_hi[3] = {3, 3, 3}; // touches both boxes
+  EXPECT_EQ(sorted(range_query(touch_lo, touch_hi)), (std::vector<int>{1, 2}));
+  const double gap_lo[3] = {1.5, 0, 0}, gap_hi[3] = {2.5, 1, 1};
+  int size = -1;
+  int *res = QueryRangeTree(gap_lo, gap_hi, &size);
+  EXPECT_NE(res, nullptr);
+  EXPECT_EQ(size, 0);
+  QueryCleanRangeTree();
+  RemoveFromRangeTree(a.lo, a.hi, 555); // unknown: nothing changes
+  EXPECT_EQ(sorted(range_query(touch_lo, touch_hi)), (std::vector<int>{1, 2}));
+
+  // Results grow past their first 5000 ids.
+  std::vector<Entry> many;
+  for (int i = 0; i < 7000; i++) {
+    Entry e = box_entry(i % 70, i / 70, 0, 0.5, 0.5, 0.5);
+    e.id = i;
+    many.push_back(e);
+  }
+  build_boxes(many);
+  const double all_lo[3] = {-1, -1, -1}, all_hi[3] = {100, 100, 1};
+  EXPECT_EQ(range_query(all_lo, all_hi).size(), 7000u);
+  CleanRangeTree();
+  CleanRangeTree();
+  EXPECT_EQ(RangeTreeRoot(), nullptr);
+}
+
+} // namespace
