@@ -1,0 +1,42 @@
+#include "Gas/gas_init.h"
+
+#include "Gas/gas_crk.h"
+#include "Gas/gas_cs.h"
+#include "Gas/gas_gp.h"
+#include "Gas/gas_mp.h"
+#include "Gas/gas_rivet.h"
+#include "Gas/gas_spring.h"
+#include "Gbl/gbl_sim_tables.h"
+
+namespace {
+
+typedef void (*TableReset)(void);
+
+// Tables the simulation pages keep a current entry of, and the tables of records that entries
+// refer to, in an order where every default entry finds the keys it refers to: the default
+// group-property layer takes the first material and spring keys, so those tables come first.
+// The boundary conditions and their sets follow the group properties; cohesive surfaces and
+// groups follow the coordinate systems.
+constexpr TableReset record_tables[] = {
+    gas_InitMPs, gas_InitSpdSheets, gas_InitSprings, gas_InitGPs, gas_InitRivet_orts, gas_InitCS,
+};
+
+// Tables of meshes and objects, which no default entry refers to. The result meshes come
+// before the cracks and the volume meshes after them.
+constexpr TableReset object_tables[] = {
+    gas_InitCRK,
+};
+
+} // namespace
+
+void
+gas_init(void)
+{
+  for (TableReset reset : record_tables)
+    reset();
+  gbl_sim_SetCurrTablesMP();
+  gbl_sim_SetCurrTablesGP();
+  gbl_sim_SetCurrTablesAU();
+  for (TableReset reset : object_tables)
+    reset();
+}

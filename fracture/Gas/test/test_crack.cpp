@@ -1,0 +1,89 @@
+#include "test_crack.h"
+
+#include "Gas/gas_crk.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+struct TestCrackRec {
+  OdcCorePart core;
+  int type;
+  OdcObject partner;
+  char name[80];
+};
+
+int frees = 0;
+
+TestCrackRec *
+rec(OdcObject obj)
+{
+  return static_cast<TestCrackRec *>(OdcObjectInstance(obj));
+}
+
+OdcReturnVal
+crack_name_of(ODC_METHOD_PARAMS)
+{
+  return OdcPtrToRet(rec(self)->name);
+}
+
+OdcReturnVal
+crack_free(ODC_METHOD_PARAMS)
+{
+  OdcObject partner = rec(self)->partner;
+  gas_RemoveCRK(self);
+  frees++;
+  OdcSendSuper(self, &TestCrackClassRec, "free", 0, 0, 0, 0, 0);
+  if (partner)
+    OdcSendMsg(partner, "free", 0, 0, 0, 0, 0, 0);
+  return 0;
+}
+
+OdcReturnVal
+crack_new(ODC_METHOD_PARAMS)
+{
+  OdcObject obj = OdcSendSuper(self, &TestCrackFactoryRec, "new", 0, 0, 0, 0, 0);
+  auto type = static_cast<gasCrkType>(a1);
+  const char *name = static_cast<const char *>(OdcArgToPtr(a2));
+  std::snprintf(rec(obj)->name, sizeof(rec(obj)->name), "%s",
+                name ? name : gas_UniqueCRKName(type));
+  rec(obj)->type = type;
+  gas_AddCRK(type, obj);
+  return obj;
+}
+
+const OdcSelEntry crack_sels[] = {{"nameOf", crack_name_of}, {"free", crack_free}};
+const OdcSelEntry crack_factory_sels[] = {{"new", crack_new}};
+
+} // namespace
+
+ODC_DEFINE_CLASS(TestCrack,
+                 "TestCrack",
+                 OdcObject,
+                 sizeof(TestCrackRec),
+                 crack_sels,
+                 std::size(crack_sels),
+                 nullptr,
+                 0,
+                 crack_factory_sels,
+                 std::size(crack_factory_sels));
+
+OdcObject
+test_crack_new(gasCrkType type, const char *name)
+{
+  return OdcSendFactoryMsg(TestCrackClass, "new", type, OdcPtrToArg(name), 0, 0, 0);
+}
+
+void
+test_crack_set_partner(OdcObject crack, OdcObject partner)
+{
+  rec(crack)->partner = partner;
+}
+
+int
+test_crack_frees(void)
+{
+  return frees;
+}
