@@ -111,8 +111,13 @@ int_range_ok(int value, int low, int high, const char *name, const char *routine
 }
 
 int
-child_int_range_ok(int value, int low, int high, const char *name, const char *owner_kind,
-                   int owner_number, const char *caller)
+child_int_range_ok(int value,
+                   int low,
+                   int high,
+                   const char *name,
+                   const char *owner_kind,
+                   int owner_number,
+                   const char *caller)
 {
   if (low <= value && value <= high)
     return 1;
@@ -129,8 +134,8 @@ int_positive(int value, const char *name, const char *routine)
 {
   if (value > 0)
     return 1;
-  fprintf(out_stream(), " ***** ERROR: %20s = %5d in %20s. Positive value expected.\n", name,
-          value, routine);
+  fprintf(out_stream(), " ***** ERROR: %20s = %5d in %20s. Positive value expected.\n", name, value,
+          routine);
   mark_error();
   return 0;
 }

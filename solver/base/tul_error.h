@@ -36,8 +36,13 @@ void halt_if_errors(void);
 /// Passes when low <= value <= high.
 int int_range_ok(int value, int low, int high, const char *name, const char *routine);
 /// The same test for a value of the numbered owner (owner_kind, owner_number).
-int child_int_range_ok(int value, int low, int high, const char *name, const char *owner_kind,
-                       int owner_number, const char *caller);
+int child_int_range_ok(int value,
+                       int low,
+                       int high,
+                       const char *name,
+                       const char *owner_kind,
+                       int owner_number,
+                       const char *caller);
 /// Passes when value > 0.
 int int_positive(int value, const char *name, const char *routine);
 /// Passes when value == expected.

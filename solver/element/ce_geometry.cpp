@@ -1,0 +1,577 @@
+#include "element/ce_geometry.h"
+
+#include "base/tul_error.h"
+#include "element/ce_projection.h"
+#include "element/ce_quadrature.h"
+#include "element/ce_shape.h"
+#include "model/cd_mesh.h"
+#include "model/ce_element.h"
+#include "vec/tul_vec.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int VEC_CHUNK = 1000;
+
+struct GeometryState {
+  CeGeometry geo;
+  // Scratch of the vectorised evaluation: derivative values of one chunk of points.
+  double chunk_nu[VEC_CHUNK * CE_MAX_NODES];
+  double chunk_nv[VEC_CHUNK * CE_MAX_NODES];
+  // The rule of the far set before it is evaluated on the element.
+  double rule_uv[2 * CE_MAX_FAR_POINTS];
+  double rule_w[CE_MAX_FAR_POINTS];
+};
+
+// The quarter-point settings start as the driver sets them at start-up.
+constinit GeometryState g_state = {
+    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, {}}, {}, {}, {}, {},
+};
+
+CeGeometry &geo = g_state.geo;
+
+const int one = 1;
+const int two = 2;
+const int max_nodes = CE_MAX_NODES;
+
+inline double
+dot(const double *a, const double *b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline void
+cross(const double *a, const double *b, double *c)
+{
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// out = sum of w_k x_k over the current element's nodes.
+inline void
+combine(const CeCurrent &ce, const double *w, double *out)
+{
+  double s[3] = {0.0, 0.0, 0.0};
+  for (int k = 0; k < ce.nodes; k++)
+    for (int a = 0; a < 3; a++)
+      s[a] += w[k] * ce.xyz[k][a];
+  for (int a = 0; a < 3; a++)
+    out[a] = s[a];
+}
+
+void
+shapes_at(int type, const double uv[2], double *n, double *nu, double *nv)
+{
+  vec_eval_element(&type, &one, uv, &two, &max_nodes, n);
+  vec_eval_element_tangents(&type, &one, uv, &two, &max_nodes, nu, nv);
+}
+
+// Corner positions (0-based) of edge e (1-based) of a kind table.
+inline void
+edge_corners(const CeKindTable &t, int e, int *a, int *b)
+{
+  *a = t.corners[e - 1] - 1;
+  *b = t.corners[e] - 1;
+}
+
+// Moves each mid-side node that lies near a corner of its edge to the quarter point, or with
+// the flag off every mid-side node to the middle of its edge; only the current element's copy
+// of the coordinates changes.
+void
+adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
+{
+  if (t.nodes == t.edges)
+    return;
+  const double detect = geo.quarter_detect;
+  const double p = geo.quarter_place;
+  for (int e = 1; e <= t.edges; e++) {
+    int a, b;
+    edge_corners(t, e, &a, &b);
+    double *mid = ce.xyz[t.midside[e - 1] - 1];
+    const double *xa = ce.xyz[a];
+    const double *xb = ce.xyz[b];
+    if (!geo.quarter_flag) {
+      for (int i = 0; i < 3; i++)
+        mid[i] = 0.5 * (xa[i] + xb[i]);
+      continue;
+    }
+    double foot[3], s;
+    project_point_to_line_segment(mid, xa, xb, foot, &s);
+    if (s < detect) {
+      for (int i = 0; i < 3; i++)
+        mid[i] = (1.0 - p) * xa[i] + p * xb[i];
+    } else if (s > 1.0 - detect) {
+      for (int i = 0; i < 3; i++)
+        mid[i] = p * xa[i] + (1.0 - p) * xb[i];
+    }
+  }
+}
+
+void
+size_checks(int element)
+{
+  FILE *out = tul_output();
+  const double largest = geo.largest_edge, smallest = geo.smallest_edge;
+  const double ratio = smallest > 0.0 ? largest / smallest : HUGE_VAL;
+  if (ratio > 20.0)
+    fprintf(out, " WARNING: Element %d ratio = %.10g\n", element, ratio);
+  // Before a model is finished there is no tolerance to compare with.
+  if (cd_model()->tolerance > 0.0) {
+    double multiple;
+    cd_scale_size_to_tol(smallest, &multiple);
+    if (multiple < 10.0) {
+      fprintf(out, " WARNING: Element %d\n", element);
+      fprintf(out, "    smallest edge size %.10g\n", smallest);
+      fprintf(out, "    is only %.10g times the geometric tolerance\n", multiple);
+    }
+  }
+}
+
+// Normal and Jacobian from the tangents; a zero normal is left as it is.
+inline double
+normal_of(const double *xu, const double *xv, double *normal)
+{
+  cross(xu, xv, normal);
+  const double jac = std::sqrt(dot(normal, normal));
+  if (jac > 0.0)
+    for (int a = 0; a < 3; a++)
+      normal[a] /= jac;
+  return jac;
+}
+
+void
+warn_zero_normal(const char *where)
+{
+  FILE *out = tul_output();
+  fprintf(out, " Warning: Zero length normal vector \n");
+  fprintf(out, "%s\n", where);
+}
+
+} // namespace
+
+const CeGeometry *
+ce_geometry(void)
+{
+  return &geo;
+}
+
+void
+element_sizes(const double (*xyz)[3], const int *type, double *largest, double *smallest)
+{
+  const CeKindTable *t = ce_kind_table(*type);
+  if (!t)
+    return;
+  double lo = HUGE_VAL, hi = 0.0;
+  for (int e = 1; e <= t->edges; e++) {
+    int a, b;
+    edge_corners(*t, e, &a, &b);
+    double d;
+    v3_dist(xyz[a], xyz[b], &d);
+    lo = std::fmin(lo, d);
+    hi = std::fmax(hi, d);
+  }
+  *largest = hi;
+  *smallest = lo;
+}
+
+int
+ce_setup_element(const int *element,
+                 const int *nodes,
+                 const double (*coords)[3],
+                 const int *far_order,
+                 const int *node_count,
+                 const int *type)
+{
+  if (!int_range_ok(*type, 1, CE_KINDS, "element type ", "ce_setup_element"))
+    return 0;
+  const CeKindTable &t = *ce_kind_table(*type);
+  if (!int_match(*node_count, t.nodes, "nodes", "ce_setup_element"))
+    return 0;
+
+  CeCurrent &ce = *ce_current();
+  ce.type = *type;
+  ce.nodes = t.nodes;
+  ce.element = *element;
+  geo.type_code = 10 * *type;
+  for (int k = 0; k < CE_MAX_NODES; k++) {
+    const bool used = k < t.nodes;
+    geo.local[k] = used ? k + 1 : 0;
+    ce.global[k] = (used && *element != 0) ? nodes[k] : 0;
+    for (int a = 0; a < 3; a++)
+      ce.xyz[k][a] = used ? coords[nodes[k]][a] : 0.0;
+  }
+
+  adjust_quarter_points(ce, t);
+
+  element_sizes(ce.xyz, type, &geo.largest_edge, &geo.smallest_edge);
+  ce.size = geo.largest_edge;
+  size_checks(*element);
+
+  if (!ce_uv_to_cartesian(t.centroid, geo.centroid, geo.centroid_normal, &geo.centroid_jac)) {
+    // Warned already; the set-up goes on with the degenerate element.
+  }
+  for (int a = 0; a < 3; a++)
+    ce.centre[a] = geo.centroid[a];
+
+  ce_set_far_gauss(far_order);
+
+  // The nodes are the first points a later projection finds.
+  double uv[CE_MAX_NODES][2];
+  for (int k = 0; k < t.nodes; k++) {
+    uv[k][0] = t.uv[k][0];
+    uv[k][1] = t.uv[k][1];
+  }
+  ps_delete();
+  ps_add_n_xyz_uv_points(&t.nodes, &ce.xyz[0][0], &uv[0][0]);
+  return 1;
+}
+
+void
+set_quarter_point_flag(const int *flag, const double *detect, const double *place)
+{
+  geo.quarter_flag = *flag;
+  geo.quarter_detect = *detect;
+  geo.quarter_place = *place;
+}
+
+int
+setup_std_gauss_coords(const int *type,
+                       const int *order,
+                       int *kind,
+                       int *order_check,
+                       double *uv,
+                       double *w,
+                       int *count)
+{
+  *count = 0;
+  if (!int_range_ok(*type, 1, CE_KINDS, "element type", "setup_std_gauss_coords"))
+    return 0;
+  if (*type == 1) {
+    FILE *out = tul_output();
+    *order_check = 1;
+    if (*order < 3) {
+      fprintf(out, " m_param = %d in gauss setup??\n", *order);
+      *order_check = 0;
+    }
+    // Any rule number but those of the smaller rules gives the 12-point rule of degree 6.
+    const int rule = 5;
+    double area[3 * 12];
+    int n = 0;
+    triangular_gauss_points(&rule, area, w, &n);
+    if (n < 12)
+      fprintf(out, " Triangle gauss points %d\n", n);
+    for (int p = 0; p < n; p++) {
+      uv[2 * p] = area[3 * p];
+      uv[2 * p + 1] = area[3 * p + 1];
+    }
+    *kind = 3;
+    *count = n;
+    return 1;
+  }
+  if (!gauss_quadri(order, uv, w, &two))
+    return 0;
+  *kind = 2;
+  *order_check = 1;
+  *count = *order * *order;
+  return 1;
+}
+
+void
+fill_gauss_point_structure(
+    const int *kind, const int *order, const double *uv, const double *w, const int *count)
+{
+  const CeCurrent &ce = *ce_current();
+  CeFarSet &f = geo.far;
+  f.kind = *kind;
+  f.order = *order;
+  f.count = 0;
+  const int type = ce.type;
+  const int m = *count < CE_MAX_FAR_POINTS ? *count : CE_MAX_FAR_POINTS;
+  for (int p = 0; p < m; p++) {
+    const double *st = uv + 2 * p;
+    if (type == 3) {
+      // The square maps onto the triangle: u = (1 - s) / 2, v = (1 + s)(1 - t) / 4.
+      eval_t6c(&one, st, &two, &max_nodes, f.n[p]);
+      deval_t6c(&one, st, &two, &max_nodes, f.nu[p], f.nv[p]);
+      f.uv[p][0] = 0.5 * (1.0 - st[0]);
+      f.uv[p][1] = 0.25 * (1.0 + st[0]) * (1.0 - st[1]);
+    } else {
+      shapes_at(type, st, f.n[p], f.nu[p], f.nv[p]);
+      f.uv[p][0] = st[0];
+      f.uv[p][1] = st[1];
+    }
+    for (int k = ce.nodes; k < CE_MAX_NODES; k++)
+      f.n[p][k] = f.nu[p][k] = f.nv[p][k] = 0.0;
+    f.w[p] = w[p];
+    combine(ce, f.n[p], f.xyz[p]);
+    combine(ce, f.nu[p], f.xu[p]);
+    combine(ce, f.nv[p], f.xv[p]);
+    double jac = normal_of(f.xu[p], f.xv[p], f.normal[p]);
+    // The triangle rule's weights sum to 1 while the parametric triangle has area 1/2.
+    if (type == 1)
+      jac *= 0.5;
+    f.jac[p] = jac;
+    f.wj[p] = w[p] * jac;
+  }
+  f.count = m;
+}
+
+void
+ce_set_far_gauss(const int *order)
+{
+  double *uv = g_state.rule_uv, *w = g_state.rule_w;
+  const int type = ce_current()->type;
+  int kind = 0, check = 0, count = 0;
+  // The largest Gauss rule (48 points) gives 2,304 points, within the set's capacity.
+  if (!setup_std_gauss_coords(&type, order, &kind, &check, uv, w, &count)) {
+    geo.far.kind = 0;
+    geo.far.order = *order;
+    geo.far.count = 0;
+    return;
+  }
+  fill_gauss_point_structure(&kind, order, uv, w, &count);
+}
+
+void
+ce_reset_far_order(const int *order)
+{
+  if (*order * *order != geo.far.count)
+    ce_set_far_gauss(order);
+}
+
+void
+ce_uv_to_xyz(const double uv[2], double xyz[3])
+{
+  const CeCurrent &ce = *ce_current();
+  double n[CE_MAX_NODES];
+  vec_eval_element(&ce.type, &one, uv, &two, &max_nodes, n);
+  combine(ce, n, xyz);
+}
+
+void
+ce_uv_to_ni(const double uv[2], double n[8], double nu[8], double nv[8])
+{
+  shapes_at(ce_current()->type, uv, n, nu, nv);
+}
+
+int
+ce_uv_to_xyz_ni(const double uv[2],
+                double xyz[3],
+                double normal[3],
+                double *jac,
+                double n[8],
+                double nu[8],
+                double nv[8])
+{
+  const CeCurrent &ce = *ce_current();
+  shapes_at(ce.type, uv, n, nu, nv);
+  double xu[3], xv[3];
+  combine(ce, n, xyz);
+  combine(ce, nu, xu);
+  combine(ce, nv, xv);
+  *jac = normal_of(xu, xv, normal);
+  if (*jac > 0.0)
+    return 1;
+  warn_zero_normal(" ce_uv_to_xyz_Ni");
+  return 0;
+}
+
+int
+ce_uv_to_cartesian(const double uv[2], double xyz[3], double normal[3], double *jac)
+{
+  double n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  return ce_uv_to_xyz_ni(uv, xyz, normal, jac, n, nu, nv);
+}
+
+void
+ce_uv_to_xyz_tangents(const double uv[2], double xyz[3], double tangents[6], double second[9])
+{
+  const CeCurrent &ce = *ce_current();
+  double n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  double nuu[CE_MAX_NODES], nvv[CE_MAX_NODES], nuv[CE_MAX_NODES];
+  shapes_at(ce.type, uv, n, nu, nv);
+  vec_eval_element_second(&ce.type, &one, uv, &two, &max_nodes, nuu, nvv, nuv);
+  combine(ce, n, xyz);
+  combine(ce, nu, tangents);
+  combine(ce, nv, tangents + 3);
+  combine(ce, nuu, second);
+  combine(ce, nvv, second + 3);
+  combine(ce, nuv, second + 6);
+}
+
+int
+ce_uv_to_q(const double uv[2],
+           double xyz[3],
+           double xu[3],
+           double xv[3],
+           double n[8],
+           double nu[8],
+           double nv[8],
+           double frame[9])
+{
+  const CeCurrent &ce = *ce_current();
+  shapes_at(ce.type, uv, n, nu, nv);
+  combine(ce, n, xyz);
+  combine(ce, nu, xu);
+  combine(ce, nv, xv);
+  double *e1 = frame, *e2 = frame + 3, *e3 = frame + 6;
+  const double lu = std::sqrt(dot(xu, xu));
+  for (int a = 0; a < 3; a++)
+    e1[a] = lu > 0.0 ? xu[a] / lu : 0.0;
+  const double jac = normal_of(xu, xv, e3);
+  cross(e3, e1, e2);
+  if (jac > 0.0)
+    return 1;
+  warn_zero_normal(" ce_xyz_to_xyz_T_Ni");
+  return 0;
+}
+
+int
+ce_uv_to_xyz_taylor_tang(const double uv[2],
+                         double xyz[3],
+                         double frame[9],
+                         double xu[3],
+                         double xv[3],
+                         double *table,
+                         const int *ld)
+{
+  const int nodes = ce_current()->nodes;
+  double n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  const int framed = ce_uv_to_q(uv, xyz, xu, xv, n, nu, nv, frame);
+  const double a1 = dot(xu, frame), a2 = dot(xu, frame + 3);
+  const double b1 = dot(xv, frame), b2 = dot(xv, frame + 3);
+  const double det = a1 * b2 - a2 * b1;
+  double *g1 = table + *ld, *g2 = table + 2 * *ld;
+  const bool degenerate = !framed || dot(xu, xu) == 0.0 || dot(xv, xv) == 0.0 || det == 0.0;
+  for (int k = 0; k < nodes; k++) {
+    table[k] = n[k];
+    g1[k] = degenerate ? 0.0 : (b2 * nu[k] - a2 * nv[k]) / det;
+    g2[k] = degenerate ? 0.0 : (-b1 * nu[k] + a1 * nv[k]) / det;
+  }
+  if (!degenerate)
+    return 1;
+  FILE *out = tul_output();
+  fprintf(out, " ce_uv_to_xyz_Taylor_tang: \n");
+  fprintf(out, " Warning: zero length tangent vectors\n");
+  return 0;
+}
+
+int
+ce_uv_to_xyz_taylor(
+    const double uv[2], double xyz[3], double frame[9], double n[8], double grad[16])
+{
+  double table[3 * CE_MAX_NODES], xu[3], xv[3];
+  const int ok = ce_uv_to_xyz_taylor_tang(uv, xyz, frame, xu, xv, table, &max_nodes);
+  for (int k = 0; k < ce_current()->nodes; k++) {
+    n[k] = table[k];
+    grad[2 * k] = table[CE_MAX_NODES + k];
+    grad[2 * k + 1] = table[2 * CE_MAX_NODES + k];
+  }
+  return ok;
+}
+
+int
+ce_uv_to_param_taylor(const double uv[2],
+                      double xyz[3],
+                      double frame[9],
+                      double *table,
+                      const int *ld,
+                      const double a[3],
+                      const double b[3])
+{
+  double xu[3], xv[3];
+  const int ok = ce_uv_to_xyz_taylor_tang(uv, xyz, frame, xu, xv, table, ld);
+  const double a1 = dot(a, frame), a2 = dot(a, frame + 3);
+  const double b1 = dot(b, frame), b2 = dot(b, frame + 3);
+  double *c1 = table + *ld, *c2 = table + 2 * *ld;
+  for (int k = 0; k < ce_current()->nodes; k++) {
+    const double g1 = c1[k], g2 = c2[k];
+    c1[k] = g1 * a1 + g2 * a2;
+    c2[k] = g1 * b1 + g2 * b2;
+  }
+  return ok;
+}
+
+void
+ce_uv_to_phi(const double uv[2], double *phi)
+{
+  const CeCurrent &ce = *ce_current();
+  double n[CE_MAX_NODES];
+  vec_eval_element(&ce.type, &one, uv, &two, &max_nodes, n);
+  double s = 0.0;
+  for (int k = 0; k < ce.nodes; k++)
+    s += n[k] * ce.phi[k];
+  *phi = s;
+}
+
+void
+vec_ce_uv_to_xyz_ni(const int *count,
+                    const double *uv,
+                    const int *stride,
+                    double *n,
+                    double *xyz,
+                    double *normals,
+                    double *jac)
+{
+  const CeCurrent &ce = *ce_current();
+  if (!vec_eval_element(&ce.type, count, uv, stride, &max_nodes, n))
+    return;
+  for (int p = 0; p < *count; p++)
+    combine(ce, n + static_cast<long>(p) * CE_MAX_NODES, xyz + 3L * p);
+  for (int first = 0; first < *count; first += VEC_CHUNK) {
+    const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
+    const double *chunk_uv = uv + static_cast<long>(first) * *stride;
+    vec_eval_element_tangents(&ce.type, &m, chunk_uv, stride, &max_nodes, g_state.chunk_nu,
+                              g_state.chunk_nv);
+    for (int p = 0; p < m; p++) {
+      double xu[3], xv[3];
+      combine(ce, g_state.chunk_nu + p * CE_MAX_NODES, xu);
+      combine(ce, g_state.chunk_nv + p * CE_MAX_NODES, xv);
+      jac[first + p] = normal_of(xu, xv, normals + 3L * (first + p));
+    }
+  }
+}
+
+void
+ce_uv_of_node(const int *node, double uv[2])
+{
+  const CeCurrent &ce = *ce_current();
+  const CeKindTable *t = ce_kind_table(ce.type);
+  if (!t || *node < 1 || *node > t->nodes) {
+    uv[0] = uv[1] = 0.0;
+    return;
+  }
+  uv[0] = t->uv[*node - 1][0];
+  uv[1] = t->uv[*node - 1][1];
+}
+
+int
+ce_edge_param(const int *edge, const double *t, double uv[2])
+{
+  const CeKindTable *k = ce_kind_table(ce_current()->type);
+  const int edges = k ? k->edges : 0;
+  if (!int_range_ok(*edge, 1, edges, "edge", "ce_edge_param"))
+    return 0;
+  int a, b;
+  edge_corners(*k, *edge, &a, &b);
+  for (int i = 0; i < 2; i++)
+    uv[i] = (1.0 - *t) * k->uv[a][i] + *t * k->uv[b][i];
+  return 1;
+}
+
+void
+ce_uv_on_edge(const int *edge, const double uv[2], int *flag)
+{
+  *flag = 0;
+  const CeKindTable *k = ce_kind_table(ce_current()->type);
+  if (!k || *edge < 1 || *edge > k->edges)
+    return;
+  int a, b;
+  edge_corners(*k, *edge, &a, &b);
+  const double *p0 = k->uv[a], *p1 = k->uv[b];
+  const double c = (p1[0] - p0[0]) * (uv[1] - p0[1]) - (p1[1] - p0[1]) * (uv[0] - p0[0]);
+  *flag = std::fabs(c) <= 1e-6;
+}

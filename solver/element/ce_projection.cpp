@@ -1,0 +1,543 @@
+#include "element/ce_projection.h"
+
+#include "base/tul_error.h"
+#include "element/ce_geometry.h"
+#include "model/cd_mesh.h"
+#include "model/ce_element.h"
+#include "vec/tul_vec.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct StoredPoint {
+  double xyz[3];
+  double uvw[3];
+};
+
+struct ProjectionState {
+  StoredPoint points[PS_MAX_POINTS];
+  int count;                      // points in all frames
+  int frame_start[PS_MAX_FRAMES]; // first point of each pushed frame
+  int depth;                      // pushed frames; 0: only the base frame
+  int failure_reported;           // the first failed Newton projection of the run was listed
+};
+
+constinit ProjectionState g_proj = {};
+
+inline int
+top_start()
+{
+  return g_proj.depth == 0 ? 0 : g_proj.frame_start[g_proj.depth - 1];
+}
+
+inline double
+dot(const double *a, const double *b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline double
+dist(const double *a, const double *b)
+{
+  double d;
+  v3_dist(a, b, &d);
+  return d;
+}
+
+inline void
+copy3(const double *a, double *b)
+{
+  b[0] = a[0];
+  b[1] = a[1];
+  b[2] = a[2];
+}
+
+inline void
+copy2(const double *a, double *b)
+{
+  b[0] = a[0];
+  b[1] = a[1];
+}
+
+// Position and tangents of the current element at (u, v).
+void
+point_and_tangents(const double uv[2], double x[3], double xu[3], double xv[3])
+{
+  const CeCurrent &ce = *ce_current();
+  double n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  ce_uv_to_ni(uv, n, nu, nv);
+  for (int a = 0; a < 3; a++) {
+    double s = 0.0, su = 0.0, sv = 0.0;
+    for (int k = 0; k < ce.nodes; k++) {
+      s += n[k] * ce.xyz[k][a];
+      su += nu[k] * ce.xyz[k][a];
+      sv += nv[k] * ce.xyz[k][a];
+    }
+    x[a] = s;
+    xu[a] = su;
+    xv[a] = sv;
+  }
+}
+
+// Corner parameters of edge e (1-based); 0 when the edge is out of range (reported).
+int
+edge_ends(int edge, const char *routine, double start[2], double end[2])
+{
+  const CeKindTable *t = ce_kind_table(ce_current()->type);
+  const int edges = t ? t->edges : 0;
+  if (!int_range_ok(edge, 1, edges, "edge", routine))
+    return 0;
+  copy2(t->uv[t->corners[edge - 1] - 1], start);
+  copy2(t->uv[t->corners[edge] - 1], end);
+  return 1;
+}
+
+void
+list_failure(const double x[3],
+             const double point[3],
+             const double uv[2],
+             const double tangents[6],
+             const double second[9],
+             const double step[2])
+{
+  FILE *out = tul_output();
+  echo_v3_array("Pxyz ", x, 1);
+  echo_v3_array("Qxyz ", point, 1);
+  fprintf(out, " uv %.10g %.10g\n", uv[0], uv[1]);
+  echo_v3_array("Xu ", tangents, 1);
+  echo_v3_array("Xv ", tangents + 3, 1);
+  echo_v3_array("Xuu ", second, 1);
+  echo_v3_array("Xvv ", second + 3, 1);
+  echo_v3_array("Xuv ", second + 6, 1);
+  fprintf(out, " last step %.10g %.10g\n", step[0], step[1]);
+  ce_dump();
+  ps_show();
+}
+
+} // namespace
+
+// ---- point set -------------------------------------------------------------------------------
+
+void
+ps_init(void)
+{
+  g_proj.count = 0;
+  g_proj.depth = 0;
+}
+
+void
+ps_delete(void)
+{
+  g_proj.count = top_start();
+}
+
+void
+ps_push(void)
+{
+  if (g_proj.depth >= PS_MAX_FRAMES) {
+    fprintf(tul_output(), " PS module: stack overflow\n");
+    return;
+  }
+  g_proj.frame_start[g_proj.depth++] = g_proj.count;
+}
+
+void
+ps_pop(void)
+{
+  if (g_proj.depth == 0) {
+    fprintf(tul_output(), " PS module: stack underflow\n");
+    return;
+  }
+  g_proj.count = g_proj.frame_start[--g_proj.depth];
+}
+
+void
+ps_add_point(const double xyz[3], const double uvw[3])
+{
+  if (g_proj.count >= PS_MAX_POINTS) {
+    fprintf(tul_output(), " Point set size exceeded -- ignoring input \n");
+    return;
+  }
+  StoredPoint &p = g_proj.points[g_proj.count++];
+  copy3(xyz, p.xyz);
+  copy3(uvw, p.uvw);
+}
+
+void
+ps_add_n_xyz_uv_points(const int *count, const double *xyz, const double *uv)
+{
+  for (int k = 0; k < *count; k++) {
+    const double uvw[3] = {uv[2 * k], uv[2 * k + 1], 1.0 - uv[2 * k] - uv[2 * k + 1]};
+    ps_add_point(xyz + 3 * k, uvw);
+  }
+}
+
+double
+ps_find_closest_point(const double x[3], double xyz[3], double uvw[3])
+{
+  int best = -1;
+  double best_d2 = 0.0;
+  for (int k = top_start(); k < g_proj.count; k++) {
+    double d2;
+    v3_dist2(x, g_proj.points[k].xyz, &d2);
+    if (best < 0 || d2 < best_d2) {
+      best = k;
+      best_d2 = d2;
+    }
+  }
+  if (best < 0)
+    return -1.0;
+  copy3(g_proj.points[best].xyz, xyz);
+  copy3(g_proj.points[best].uvw, uvw);
+  return std::sqrt(best_d2);
+}
+
+void
+ps_show(void)
+{
+  FILE *out = tul_output();
+  const int first = top_start();
+  fprintf(out, " Point set summary: %d vectors \n", g_proj.count - first);
+  for (int k = first; k < g_proj.count; k++) {
+    const StoredPoint &p = g_proj.points[k];
+    fprintf(out, " %lf %lf %lf     %lf %lf %lf \n", p.xyz[0], p.xyz[1], p.xyz[2], p.uvw[0],
+            p.uvw[1], p.uvw[2]);
+  }
+}
+
+// ---- parametric domain -----------------------------------------------------------------------
+
+void
+ce_evaluate_position(const double uv[2], int *code)
+{
+  constexpr double lo = -0.00001, hi = 1.00001;
+  const int type = ce_current()->type;
+  const double u = uv[0], v = uv[1];
+  switch (type) {
+  case 1:
+  case 3: {
+    const double w = 1.0 - u - v;
+    const bool inside = u >= lo && u <= hi && v >= lo && v <= hi && w >= lo && w <= hi;
+    *code = inside ? 0 : 1;
+    return;
+  }
+  case 2:
+  case 4:
+    *code = (std::fabs(u) <= hi && std::fabs(v) <= hi) ? 0 : 1;
+    return;
+  default:
+    int_range_ok(type, 1, CE_KINDS, "element type", "ce_evaluate_position");
+    *code = 1;
+    return;
+  }
+}
+
+void
+ce_adjust_uv(const double in[2], double out[2])
+{
+  double u = in[0], v = in[1];
+  switch (ce_current()->type) {
+  case 1:
+  case 3:
+    if (u + v > 1.0) {
+      v = (v + 1.0 - u) / 2.0;
+      u = 1.0 - v;
+    }
+    u = std::fmin(std::fmax(u, 0.0), 1.0);
+    v = std::fmin(std::fmax(v, 0.0), 1.0);
+    break;
+  case 2:
+  case 4:
+    u = std::fmin(std::fmax(u, -1.0), 1.0);
+    v = std::fmin(std::fmax(v, -1.0), 1.0);
+    break;
+  default:
+    break;
+  }
+  out[0] = u;
+  out[1] = v;
+}
+
+// ---- projections -----------------------------------------------------------------------------
+
+void
+ce_project_to_segment(const double x[3],
+                      const double start[2],
+                      const double end[2],
+                      const int *bounded,
+                      double point[3],
+                      double uv[2],
+                      double *distance,
+                      double *t)
+{
+  const double d[2] = {end[0] - start[0], end[1] - start[1]};
+  double p0[3], p1[3], foot[3], s;
+  ce_uv_to_xyz(start, p0);
+  ce_uv_to_xyz(end, p1);
+  project_point_to_line_segment(x, p0, p1, foot, &s);
+  double at[2], xs[3], xu[3], xv[3];
+  // Gauss-Newton on the squared distance along the curve, started from the chord's foot.
+  if (s >= 0.00001 && s <= 0.99999) {
+    for (int it = 0; it < 19; it++) {
+      at[0] = start[0] + s * d[0];
+      at[1] = start[1] + s * d[1];
+      point_and_tangents(at, xs, xu, xv);
+      double g[3], r[3];
+      for (int a = 0; a < 3; a++) {
+        g[a] = xu[a] * d[0] + xv[a] * d[1];
+        r[a] = xs[a] - x[a];
+      }
+      const double gr = dot(g, r), gg = dot(g, g);
+      double step;
+      if (std::fabs(gr) >= std::fabs(gg))
+        step = s < 0.5 ? 0.001 : -0.001;
+      else
+        step = gr / gg;
+      double next = s - step;
+      if (*bounded)
+        next = std::fmin(std::fmax(next, 0.0), 1.0);
+      const bool done = std::fabs(next - s) <= 0.00001;
+      s = next;
+      if (done)
+        break;
+    }
+  }
+  uv[0] = start[0] + s * d[0];
+  uv[1] = start[1] + s * d[1];
+  ce_uv_to_xyz(uv, point);
+  *distance = dist(x, point);
+  *t = s;
+}
+
+void
+ce_project_to_edge(const double x[3],
+                   const int *edge,
+                   const int *bounded,
+                   double point[3],
+                   double uv[2],
+                   double *distance,
+                   double *t)
+{
+  double start[2], end[2];
+  if (!edge_ends(*edge, "ce_project_to_edge", start, end))
+    return;
+  ce_project_to_segment(x, start, end, bounded, point, uv, distance, t);
+}
+
+void
+ce_nearest_edge_point(const double x[3], double point[3], double uv[2], double *distance, int *edge)
+{
+  int edges;
+  ce_query_edges(&edges);
+  const int bounded = 1;
+  int best = 0;
+  double best_d = 0.0;
+  for (int e = 1; e <= edges; e++) {
+    double p[3], puv[2], d, t;
+    ce_project_to_edge(x, &e, &bounded, p, puv, &d, &t);
+    if (best == 0 || d < best_d) {
+      best = e;
+      best_d = d;
+      copy3(p, point);
+      copy2(puv, uv);
+    }
+  }
+  if (best == 0)
+    return;
+  *distance = best_d;
+  *edge = best;
+}
+
+void
+ce_project0(const double x[3], double point[3], double uv[2], double *distance, int *position)
+{
+  *position = -1;
+  const double h = ce_current()->size;
+  double start[2], cur[2], xs[3], tan[6], sec[9];
+  copy2(uv, start);
+  copy2(uv, cur);
+  ce_uv_to_xyz_tangents(cur, xs, tan, sec);
+  const double d0 = dist(x, xs);
+  if (d0 > 1.5 * h) {
+    copy3(xs, point);
+    *distance = d0;
+    *position = 2;
+    return;
+  }
+
+  double uvc[2];
+  ce_centroid_uv(uvc);
+  bool gauss_newton = false;
+  int k = 0;
+  double step[2] = {0.0, 0.0}, step_sum = 0.0;
+  // Newton's method on the squared distance over (u, v); the full Hessian gives way to the
+  // Gauss-Newton matrix for good once its coupling term dominates or after 13 steps.
+  do {
+    const double *xu = tan, *xv = tan + 3, *xuu = sec, *xvv = sec + 3, *xuv = sec + 6;
+    double r[3];
+    for (int a = 0; a < 3; a++)
+      r[a] = xs[a] - x[a];
+    const double g1 = dot(r, xu), g2 = dot(r, xv);
+    double h11 = dot(xu, xu), h12 = dot(xu, xv), h22 = dot(xv, xv);
+    if (!gauss_newton) {
+      const double f11 = h11 + dot(r, xuu), f12 = h12 + dot(r, xuv), f22 = h22 + dot(r, xvv);
+      if (k < 13 && std::fabs(f12) <= std::fmin(std::fabs(f11), std::fabs(f22))) {
+        h11 = f11;
+        h12 = f12;
+        h22 = f22;
+      } else {
+        gauss_newton = true;
+      }
+    }
+    const double det = h11 * h22 - h12 * h12;
+    const double a = h22 * g1 - h12 * g2;
+    const double b = h11 * g2 - h12 * g1;
+    if (std::fabs(a) >= std::fabs(det) || std::fabs(b) >= std::fabs(det)) {
+      step[0] = 0.01 * (uvc[0] - cur[0]);
+      step[1] = 0.01 * (uvc[1] - cur[1]);
+    } else {
+      step[0] = a / det;
+      step[1] = b / det;
+    }
+    const double len = std::sqrt(step[0] * step[0] + step[1] * step[1]);
+    if (len > 0.25) {
+      step[0] *= 0.25 / len;
+      step[1] *= 0.25 / len;
+    }
+    cur[0] -= step[0];
+    cur[1] -= step[1];
+    ce_adjust_uv(cur, cur);
+    ce_uv_to_xyz_tangents(cur, xs, tan, sec);
+    k++;
+    step_sum = std::fabs(step[0]) + std::fabs(step[1]);
+  } while (k < 29 && step_sum > 1e-8);
+
+  const double d = dist(x, xs);
+  int code = 2;
+  if (cd_zero_distance(d))
+    ce_evaluate_position(cur, &code);
+
+  if (step_sum > 1e-6) {
+    if (!g_proj.failure_reported) {
+      g_proj.failure_reported = 1;
+      mark_error_i(" ce_project: fail ", k);
+      list_failure(x, xs, cur, tan, sec, step);
+    }
+    *position = 3;
+    if (d > d0) {
+      // Back to the start, whose point and distance belong together.
+      ce_uv_to_xyz(start, point);
+      copy2(start, uv);
+      *distance = d0;
+      return;
+    }
+  } else {
+    *position = code;
+  }
+  copy3(xs, point);
+  copy2(cur, uv);
+  *distance = d;
+}
+
+void
+ce_project(const double x[3], double point[3], double uv[2], double *distance, int *position)
+{
+  uv[0] = 0.0;
+  uv[1] = 0.0;
+  ce_uv_to_xyz(uv, point);
+  *distance = dist(x, point);
+  ce_project0(x, point, uv, distance, position);
+}
+
+void
+ce_project_to_bounded_element(
+    const double x[3], double point[3], double uv[2], double *distance, int *position, int *edge)
+{
+  double r[3], ruvw[3];
+  const double dr = ps_find_closest_point(x, r, ruvw);
+  const bool have_r = dr >= 0.0;
+  if (have_r && cd_same_point(x, r)) {
+    copy3(r, point);
+    copy2(ruvw, uv);
+    *distance = 0.0;
+    *position = 0;
+    *edge = 0;
+    return;
+  }
+
+  double b[3], buv[2], db = 0.0;
+  int eb = 0;
+  ce_nearest_edge_point(x, b, buv, &db, &eb);
+  copy3(b, point);
+  copy2(buv, uv);
+  *distance = db;
+  *edge = eb;
+  if (cd_same_point(x, b)) {
+    *position = 0;
+    return;
+  }
+  const double *c = ce_current()->centre;
+  double outward[3], beyond[3];
+  for (int a = 0; a < 3; a++) {
+    outward[a] = b[a] - c[a];
+    beyond[a] = x[a] - b[a];
+  }
+  if (dot(outward, beyond) > 0.0) {
+    *position = 2;
+    return;
+  }
+
+  double uvc[2], q[3], quv[2], dq, t;
+  ce_centroid_uv(uvc);
+  const int bounded = 1;
+  ce_project_to_segment(x, uvc, buv, &bounded, q, quv, &dq, &t);
+  if (have_r && dq > dr) {
+    copy3(r, q);
+    copy2(ruvw, quv);
+    dq = dr;
+  }
+  int pos;
+  ce_project0(x, q, quv, &dq, &pos);
+  if (pos == 3) {
+    *position = 3;
+    return;
+  }
+  int code;
+  ce_evaluate_position(quv, &code);
+  if (code == 0 && (cd_same_point(q, b) || dq <= 1.01 * db)) {
+    copy3(q, point);
+    copy2(quv, uv);
+    *distance = dq;
+    *position = pos;
+    *edge = 0;
+    return;
+  }
+
+  FILE *out = tul_output();
+  fprintf(out, " Unexpected result from followup projection: %d\n", code);
+  fprintf(out, " Puv ,dP %.10g %.10g %.10g\n", buv[0], buv[1], db);
+  fprintf(out, " Quv ,dQ %.10g %.10g %.10g\n", quv[0], quv[1], dq);
+  fprintf(out, "  TRYING AGAIN FROM CENTER: \n");
+  double p2[3], uv2[2], d2;
+  int pos2;
+  ce_project(x, p2, uv2, &d2, &pos2);
+  if (pos2 != 3)
+    ce_dump();
+  *position = pos2;
+}
+
+void
+ce_adjust_uv_to_element(const double x[3], double uv[2], double point[3], double *distance)
+{
+  int code;
+  ce_evaluate_position(uv, &code);
+  if (code != 0) {
+    int edge = 0;
+    ce_nearest_edge_point(x, point, uv, distance, &edge);
+    return;
+  }
+  ce_uv_to_xyz(uv, point);
+  *distance = dist(x, point);
+}

@@ -1,0 +1,297 @@
+#include "model/cd_queries.h"
+
+#include "base/tul_error.h"
+#include "model/cd_mesh.h"
+#include "model/ce_element.h"
+#include "vec/tul_vec.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const CeKindTable *
+kind_of_element(int element)
+{
+  const CdModel &m = *cd_model();
+  int kind, variant, nodes;
+  et_unpack(m.type_code[element], &kind, &variant, &nodes);
+  return ce_kind_table(kind);
+}
+
+void
+list_degenerate_normal(int element,
+                       int position,
+                       int place,
+                       const int nodes[3],
+                       const double *p,
+                       const double *q,
+                       const double *r,
+                       const double *c,
+                       const double *normal)
+{
+  FILE *out = tul_output();
+  mark_error_i(" Normal vec error , node ", element);
+  fprintf(out, "  shape, ccwpos %d %d %d %d %d\n", position, place, nodes[0], nodes[1], nodes[2]);
+  fprintf(out, " cd_normal_and_edge_at_node e,s,node= %d %d %d\n", element, position, nodes[0]);
+  echo_v3_array("  Vector", normal, 1);
+  double qp[3], rp[3], pc[3], dq, dr;
+  v3_sub(q, p, qp);
+  v3_sub(r, p, rp);
+  v3_sub(p, c, pc);
+  v3_length(qp, &dq);
+  v3_length(rp, &dr);
+  fprintf(out, "  Pred = %d\n", nodes[1]);
+  fprintf(out, "   Dist = %.10g\n", dq);
+  fprintf(out, "  Succ = %d\n", nodes[2]);
+  fprintf(out, "   Dist = %.10g\n", dr);
+  echo_v3_array("  Pred Vector", qp, 1);
+  echo_v3_array("  Succ Vector", rp, 1);
+  echo_v3_array("  Cent Vector", pc, 1);
+  echo_v3_array("  Node", p, 1);
+  echo_v3_array("  Centroid", c, 1);
+}
+
+} // namespace
+
+void
+cd_normal_and_edge_at_node(int element, int position, double normal[3], double *edge)
+{
+  const CdModel &m = *cd_model();
+  const CeKindTable *t = kind_of_element(element);
+  assert(t && position >= 1 && position <= t->nodes);
+  // The doubled cycle gives both neighbours of every place without wrapping.
+  const int place = t->place[position - 1];
+  const int n = t->nodes;
+  const int pred_pos = t->ccw[place - 2 + n];
+  const int succ_pos = t->ccw[place];
+  const int nodes[3] = {m.nodes[element][position - 1], m.nodes[element][pred_pos - 1],
+                        m.nodes[element][succ_pos - 1]};
+  const double *p = m.xyz[nodes[0]], *q = m.xyz[nodes[1]], *r = m.xyz[nodes[2]];
+  const double *c = m.centroid[element];
+  double qp[3], pc[3], cr[3], len;
+  v3_sub(q, p, qp);
+  v3_sub(p, c, pc);
+  v3_cross_len(qp, pc, cr, &len);
+  if (len == 0.0) {
+    // The error just counted makes the halt certain.
+    list_degenerate_normal(element, position, place, nodes, p, q, r, c, cr);
+    halt_if_errors();
+  }
+  for (int a = 0; a < 3; a++)
+    normal[a] = len > 0.0 ? cr[a] / len : 0.0;
+  double dq, dr;
+  v3_dist(q, p, &dq);
+  v3_dist(r, p, &dr);
+  *edge = std::fmin(dq, dr);
+}
+
+void
+cd_vector_from_node(int node, double vector[3], double *min_cosine)
+{
+  v3_zero(vector);
+  if (!node_in_use(node))
+    return;
+  const CdModel &m = *cd_model();
+  double sum[3] = {0.0, 0.0, 0.0}, shortest = HUGE_VAL;
+  for (int u = m.first_use[node]; u <= m.last_use[node]; u++) {
+    double normal[3], edge;
+    cd_normal_and_edge_at_node(m.use_element[u], m.use_position[u], normal, &edge);
+    v3_sum(sum, normal, sum);
+    shortest = std::fmin(shortest, edge);
+  }
+  double unit[3];
+  v3_unit(sum, unit);
+  v3_scale(&shortest, unit, vector);
+  double worst = 1.0;
+  for (int u = m.first_use[node]; u <= m.last_use[node]; u++) {
+    double normal[3], edge, c;
+    cd_normal_and_edge_at_node(m.use_element[u], m.use_position[u], normal, &edge);
+    v3_dot(normal, unit, &c);
+    worst = std::fmin(worst, std::fabs(c));
+  }
+  *min_cosine = worst;
+}
+
+void
+cd_find_position(int node, int element, int *position)
+{
+  *position = 0;
+  if (!element_in_use(element))
+    return;
+  const CdModel &m = *cd_model();
+  for (int k = 0; k < m.node_counts[element]; k++)
+    if (m.nodes[element][k] == node)
+      *position = k + 1;
+}
+
+int
+valid_use(int use, int *element, int *position)
+{
+  const CdModel &m = *cd_model();
+  if (use < 1 || use > m.total_uses)
+    return 0;
+  *element = m.use_element[use];
+  *position = m.use_position[use];
+  return 1;
+}
+
+void
+cd_init_use_loop(int *cursor)
+{
+  *cursor = 0;
+}
+
+int
+cd_next_use(int *cursor, int *use, int *element, int *position)
+{
+  if (*cursor < 0 || *cursor >= cd_model()->total_uses) {
+    *cursor = 0;
+    return 0;
+  }
+  ++*cursor;
+  *use = *cursor;
+  return valid_use(*use, element, position);
+}
+
+void
+cd_init_node_loop(int *cursor)
+{
+  *cursor = 0;
+}
+
+int
+cd_next_node(int *cursor, int *node)
+{
+  if (*cursor < 0 || *cursor >= cd_model()->node_count) {
+    *cursor = 0;
+    *node = 0;
+    return 0;
+  }
+  *node = ++*cursor;
+  return 1;
+}
+
+void
+cd_query_total_uses(int *count)
+{
+  *count = cd_model()->total_uses;
+}
+
+int
+exterior_element(int element)
+{
+  if (!element_in_use(element))
+    return 0;
+  const int *r = cd_model()->regions[element];
+  return r[0] == 0 || r[1] == 0;
+}
+
+int
+interior_element(int element)
+{
+  return !exterior_element(element);
+}
+
+int
+region_el(int element)
+{
+  if (!exterior_element(element))
+    return -1;
+  const int *r = cd_model()->regions[element];
+  return r[0] != 0 ? r[0] : r[1];
+}
+
+int
+region_orientation(int region, int element)
+{
+  if (element < 1 || element > CD_MAX_ELEMENTS)
+    return 0;
+  const int *r = cd_model()->regions[element];
+  if (region == r[0])
+    return 1;
+  if (region == r[1])
+    return -1;
+  return 0;
+}
+
+void
+cd_get_bc_side(int element, int *side)
+{
+  if (!element_in_use(element)) {
+    *side = 0;
+    return;
+  }
+  const int *r = cd_model()->regions[element];
+  if (r[1] == 0)
+    *side = 2;
+  else if (r[0] == 0)
+    *side = 1;
+  else
+    *side = 0;
+}
+
+void
+cd_get_sides(int element, int *side, int *other_side)
+{
+  int s;
+  cd_get_bc_side(element, &s);
+  if (s != 0) {
+    *side = 3 - s;
+    *other_side = s;
+  } else {
+    *side = 2;
+    *other_side = 1;
+  }
+}
+
+int
+crack_element(int element)
+{
+  if (!element_in_use(element))
+    return 0;
+  const int mate = cd_model()->element_mate[element];
+  return mate != 0 && mate != element;
+}
+
+int
+interior_region(int region)
+{
+  return region != 0;
+}
+
+int
+biregion_node(int node)
+{
+  if (!node_in_use(node))
+    return 0;
+  const CdModel &m = *cd_model();
+  for (int u = m.first_use[node]; u <= m.last_use[node]; u++)
+    if (interior_element(m.use_element[u]))
+      return 1;
+  return 0;
+}
+
+int
+multiregion_node(int node, int *count)
+{
+  int distinct = 0;
+  if (node_in_use(node)) {
+    const CdModel &m = *cd_model();
+    // A region counts where it first appears among the uses' sides; uses per node are few.
+    for (int u = m.first_use[node]; u <= m.last_use[node]; u++) {
+      for (int side = 0; side < 2; side++) {
+        const int region = m.regions[m.use_element[u]][side];
+        bool seen = side == 1 && m.regions[m.use_element[u]][0] == region;
+        for (int v = m.first_use[node]; v < u && !seen; v++) {
+          const int *rv = m.regions[m.use_element[v]];
+          seen = rv[0] == region || rv[1] == region;
+        }
+        distinct += !seen;
+      }
+    }
+  }
+  *count = distinct;
+  return distinct > 2;
+}
