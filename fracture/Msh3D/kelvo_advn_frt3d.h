@@ -45,6 +45,7 @@ struct Msh3DBdryNodeRec {
   Msh3DAdjFaceList faces;
   Msh3DAdjIniFaceList ifaces;
 };
+typedef Msh3DBdryNodeRec *Msh3DBdryNodeList;
 
 /// A triangular face of the front, of the cavity or of the test list.
 struct Msh3DBdryFaceRec {

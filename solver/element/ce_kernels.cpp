@@ -1,0 +1,629 @@
+#include "element/ce_kernels.h"
+
+#include "base/tul_error.h"
+#include "element/ce_geometry.h"
+#include "model/cd_domain.h"
+#include "model/ce_element.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+// Kelvin's fundamental solution of the isotropic elastic solid and its traction, stress and
+// hypersingular derivatives as tabulated in Brebbia, Telles and Wrobel, "Boundary Element
+// Techniques" (1984), with r = y - x taken from the field point to the integration point.
+
+namespace {
+
+constexpr int FAR_CHUNK = 1000;
+
+struct KernelState {
+  // The two weighted shape arrays of one call, point by point (8 node slots per point).
+  double weighted_first[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
+  double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
+};
+
+constinit KernelState g_kern = {};
+
+// Constants of the current domain, derived once per call.
+struct Constants {
+  double nu;
+  double mu;
+  double cu;       // U: 1 / (16 pi mu (1 - nu))
+  double cp;       // P: -1 / (8 pi (1 - nu))
+  double cd1, cd2; // D: (1 - 2 nu), 3 over 8 pi (1 - nu)
+  double cs;       // S: mu / (4 pi (1 - nu))
+  double lap[4];   // G, H, grad G, grad H: 1 / (4 pi)
+  double ce;       // E, F: alpha (1 + nu) / (8 pi (1 - nu))
+  double cv;       // M, V: mu alpha (1 + nu) / (4 pi (1 - nu))
+  double beta;     // V - D: 2 mu alpha (1 + nu) / (1 - 2 nu)
+  double cr;       // G_l: rho |omega|^2 / (16 pi mu (1 - nu))
+};
+
+Constants
+domain_constants()
+{
+  const CdDomain &d = *cd_domain();
+  Constants c{};
+  c.nu = d.nu;
+  c.mu = d.G;
+  c.cu = d.u_coef;
+  c.cp = d.p_coef;
+  c.cd1 = (1.0 - 2.0 * d.nu) * d.d_coef;
+  c.cd2 = 3.0 * d.d_coef;
+  c.cs = d.G * d.s_coef;
+  for (int i = 0; i < 4; i++)
+    c.lap[i] = d.laplace[i];
+  c.ce = d.alpha * (1.0 + d.nu) * d.d_coef;
+  c.cv = d.G * d.alpha * (1.0 + d.nu) * d.s_coef;
+  c.beta = 2.0 * d.G * d.alpha * (1.0 + d.nu) / (1.0 - 2.0 * d.nu);
+  const double w2 = d.omega[0] * d.omega[0] + d.omega[1] * d.omega[1] + d.omega[2] * d.omega[2];
+  c.cr = d.rho * w2 * d.u_coef;
+  return c;
+}
+
+// Geometry of one integration point relative to the field point.
+struct Pt {
+  double r[3];  // y - x
+  double rh[3]; // r / |r|
+  double n[3];  // unit normal at y
+  double y[3];
+  double rr, ir; // |r| and 1 / |r|
+  double drdn;   // rh . n
+  double rn;     // r . n
+};
+
+inline void
+point_geometry(const double *x, const double *y, const double *n, Pt &g)
+{
+  double r2 = 0.0;
+  for (int a = 0; a < 3; a++) {
+    g.y[a] = y[a];
+    g.n[a] = n[a];
+    g.r[a] = y[a] - x[a];
+    r2 += g.r[a] * g.r[a];
+  }
+  g.rr = std::sqrt(r2);
+  g.ir = 1.0 / g.rr;
+  g.drdn = 0.0;
+  g.rn = 0.0;
+  for (int a = 0; a < 3; a++) {
+    g.rh[a] = g.r[a] * g.ir;
+    g.drdn += g.rh[a] * n[a];
+    g.rn += g.r[a] * n[a];
+  }
+}
+
+inline double
+kd(int a, int b)
+{
+  return a == b ? 1.0 : 0.0;
+}
+
+// ---- kernels of one point --------------------------------------------------------------------
+
+struct EvalUP {
+  static constexpr int v1 = 9, v2 = 9;
+  void operator()(const Pt &g, const Constants &c, double *u, double *p) const
+  {
+    const double a = 3.0 - 4.0 * c.nu, b = 1.0 - 2.0 * c.nu;
+    const double fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        const double rr = g.rh[i] * g.rh[j];
+        u[i + 3 * j] = fu * (a * kd(i, j) + rr);
+        p[i + 3 * j] = fp * (g.drdn * (b * kd(i, j) + 3.0 * rr) +
+                             b * (g.n[i] * g.rh[j] - g.n[j] * g.rh[i]));
+      }
+  }
+};
+
+inline void
+eval_d(const Pt &g, const Constants &c, double *d)
+{
+  const double ir2 = g.ir * g.ir;
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++)
+        d[j + 3 * i + 9 * k] =
+            ir2 * (c.cd1 * (kd(k, i) * g.rh[j] + kd(k, j) * g.rh[i] - kd(i, j) * g.rh[k]) +
+                   c.cd2 * g.rh[i] * g.rh[j] * g.rh[k]);
+}
+
+struct EvalDS {
+  static constexpr int v1 = 27, v2 = 27;
+  void operator()(const Pt &g, const Constants &c, double *d, double *s) const
+  {
+    eval_d(g, c, d);
+    const double nu = c.nu, b = 1.0 - 2.0 * nu, e = 1.0 - 4.0 * nu;
+    const double f = c.cs * g.ir * g.ir * g.ir;
+    const double *rh = g.rh, *n = g.n;
+    for (int k = 0; k < 3; k++)
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+          const double t1 = 3.0 * g.drdn *
+                            (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
+                             5.0 * rh[i] * rh[j] * rh[k]);
+          const double t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
+          const double t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
+          const double t4 = -e * n[k] * kd(i, j);
+          s[j + 3 * i + 9 * k] = f * (t1 + t2 + t3 + t4);
+        }
+  }
+};
+
+struct EvalGH {
+  static constexpr int v1 = 1, v2 = 1;
+  void operator()(const Pt &g, const Constants &c, double *gk, double *hk) const
+  {
+    gk[0] = c.lap[0] * g.ir;
+    hk[0] = -c.lap[1] * g.rn * g.ir * g.ir * g.ir;
+  }
+};
+
+struct EvalDelGH {
+  static constexpr int v1 = 3, v2 = 3;
+  void operator()(const Pt &g, const Constants &c, double *dg, double *dh) const
+  {
+    const double ir3 = g.ir * g.ir * g.ir, ir5 = ir3 * g.ir * g.ir;
+    const double r2 = g.rr * g.rr;
+    for (int k = 0; k < 3; k++) {
+      dg[k] = c.lap[2] * g.r[k] * ir3;
+      dh[k] = c.lap[3] * (g.n[k] * r2 - 3.0 * g.r[k] * g.rn) * ir5;
+    }
+  }
+};
+
+struct EvalEF {
+  static constexpr int v1 = 3, v2 = 3;
+  void operator()(const Pt &g, const Constants &c, double *e, double *f) const
+  {
+    for (int k = 0; k < 3; k++) {
+      e[k] = c.ce * (g.n[k] - g.rh[k] * g.drdn) * g.ir;
+      f[k] = c.ce * g.rh[k];
+    }
+  }
+};
+
+// V, shared by the M/V and the paired V - D kernels.
+inline void
+eval_v(const Pt &g, const Constants &c, double *v)
+{
+  const double q = 1.0 / (1.0 - 2.0 * c.nu);
+  const double fv = c.cv * g.ir * g.ir;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++)
+      v[i + 3 * j] = fv * ((kd(i, j) * q - 3.0 * g.rh[i] * g.rh[j]) * g.drdn +
+                           g.rh[i] * g.n[j] + g.rh[j] * g.n[i]);
+}
+
+struct EvalMV {
+  static constexpr int v1 = 9, v2 = 9;
+  void operator()(const Pt &g, const Constants &c, double *m, double *v) const
+  {
+    const double q = 1.0 / (1.0 - 2.0 * c.nu);
+    const double fm = -c.cv * g.ir;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++)
+        m[i + 3 * j] = fm * (kd(i, j) * q - g.rh[i] * g.rh[j]);
+    eval_v(g, c, v);
+  }
+};
+
+struct EvalVD {
+  static constexpr int v1 = 0, v2 = 9;
+  void operator()(const Pt &g, const Constants &c, double *, double *vd) const
+  {
+    eval_v(g, c, vd);
+    // beta sum over k of D_kij n_k, formed directly from the D kernel.
+    const double ir2 = g.ir * g.ir;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        const double dn =
+            ir2 * (c.cd1 * (g.n[i] * g.rh[j] + g.n[j] * g.rh[i] - kd(i, j) * g.drdn) +
+                   c.cd2 * g.rh[i] * g.rh[j] * g.drdn);
+        vd[i + 3 * j] -= c.beta * dn;
+      }
+  }
+};
+
+// The centrifugal load of a rotation about the third axis acts in the directions 1 and 2 only:
+// y' and n' are y and n without their third components.
+struct EvalGl {
+  static constexpr int v1 = 3, v2 = 0;
+  void operator()(const Pt &g, const Constants &c, double *gl, double *) const
+  {
+    const double nu = c.nu;
+    const double ry = g.rh[0] * g.y[0] + g.rh[1] * g.y[1];
+    for (int k = 0; k < 3; k++) {
+      const double yk = k < 2 ? g.y[k] : 0.0, nk = k < 2 ? g.n[k] : 0.0;
+      gl[k] = c.cr * (2.0 * (1.0 - nu) * yk * g.drdn - g.n[k] * ry - (1.0 - 2.0 * nu) * g.rr * nk);
+    }
+  }
+};
+
+// H_l: the gradient of the G_l displacement with respect to the field point, g(c, m) =
+// du_c/dx_m, turned into stress by Hooke's law.
+struct EvalHl {
+  static constexpr int v1 = 9, v2 = 0;
+  void operator()(const Pt &g, const Constants &c, double *hl, double *) const
+  {
+    const double nu = c.nu;
+    const double yp[3] = {g.y[0], g.y[1], 0.0}, np[3] = {g.n[0], g.n[1], 0.0};
+    const double ry = g.rh[0] * g.y[0] + g.rh[1] * g.y[1];
+    double grad[3][3];
+    for (int cc = 0; cc < 3; cc++)
+      for (int m = 0; m < 3; m++)
+        grad[cc][m] = c.cr * (-2.0 * (1.0 - nu) * yp[cc] * (g.n[m] - g.rh[m] * g.drdn) * g.ir +
+                              g.n[cc] * (yp[m] - ry * g.rh[m]) * g.ir +
+                              (1.0 - 2.0 * nu) * np[cc] * g.rh[m]);
+    const double trace = grad[0][0] + grad[1][1] + grad[2][2];
+    const double l = 2.0 * nu / (1.0 - 2.0 * nu);
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++)
+        hl[i + 3 * j] = c.mu * (l * kd(i, j) * trace + grad[i][j] + grad[j][i]);
+  }
+};
+
+// ---- diagnostics -----------------------------------------------------------------------------
+
+void
+print_values(const char *label, const double *v, int count)
+{
+  FILE *out = tul_output();
+  fprintf(out, " %s", label);
+  for (int i = 0; i < count; i++)
+    fprintf(out, " %.10g", v[i]);
+  fprintf(out, "\n");
+}
+
+// A kernel block of one point: 3 x 3 matrices as such, anything else as a list.
+void
+print_kernel(const char *label, const double *k, int values)
+{
+  if (values == 9 || values == 27)
+    echo_kernels(label, k, values / 9);
+  else
+    print_values(label, k, values);
+}
+
+template <typename Eval>
+void
+diagnose(const char *l1,
+         const char *l2,
+         const Eval &eval,
+         const Constants &c,
+         const double *x,
+         int count,
+         int nodes,
+         const double *xyz,
+         const double *normals,
+         const double *weights)
+{
+  FILE *out = tul_output();
+  print_values("Weights ", weights, count);
+  echo_v3_array("X ", xyz, count);
+  echo_v3_array("N ", normals, count);
+  for (int p = 0; p < count; p++) {
+    Pt g;
+    double k1[27] = {}, k2[27] = {};
+    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
+    eval(g, c, k1, k2);
+    print_kernel(l1, k1, Eval::v1);
+    print_kernel(l2, k2, Eval::v2);
+  }
+  const CdDomain &d = *cd_domain();
+  print_values("Kernel params ", d.kernel, 12);
+  const double more[3] = {d.E, d.nu, d.G};
+  print_values("               ", more, 3);
+  for (int which = 0; which < 2; which++) {
+    fprintf(out, " %s\n", which == 0 ? "W_Nu " : "W_Np ");
+    const double *w = which == 0 ? g_kern.weighted_first : g_kern.weighted_second;
+    for (int p = 0; p < count; p++)
+      print_values("    ", w + p * CE_MAX_NODES, nodes);
+  }
+}
+
+// ---- accumulation ----------------------------------------------------------------------------
+
+template <typename Eval>
+void
+accumulate(const Eval &eval,
+           const char *l1,
+           const char *l2,
+           bool diagnosed,
+           const double *x,
+           int count,
+           int nodes,
+           int ld,
+           const double *xyz,
+           const double *normals,
+           const double *weights,
+           const double *second,
+           const double *first,
+           double *out1,
+           double *out2)
+{
+  constexpr int v1 = Eval::v1, v2 = Eval::v2;
+  if (count > CE_KERNEL_MAX_POINTS) {
+    fprintf(tul_output(), " Too many integration points in one kernel call: %d (at most %d)\n",
+            count, CE_KERNEL_MAX_POINTS);
+    fflush(tul_output());
+    std::exit(100);
+  }
+  if (count <= 0 || nodes <= 0)
+    return;
+  const Constants c = domain_constants();
+  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  for (int p = 0; p < count; p++)
+    for (int k = 0; k < nodes; k++) {
+      wf[k + p * CE_MAX_NODES] = v1 ? weights[p] * first[k + p * ld] : 0.0;
+      ws[k + p * CE_MAX_NODES] = v2 ? weights[p] * second[k + p * ld] : 0.0;
+    }
+
+  double acc1[CE_MAX_NODES * (v1 ? v1 : 1)] = {};
+  double acc2[CE_MAX_NODES * (v2 ? v2 : 1)] = {};
+  for (int p = 0; p < count; p++) {
+    Pt g;
+    double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
+    eval(g, c, k1, k2);
+    for (int k = 0; k < nodes; k++) {
+      const double a = wf[k + p * CE_MAX_NODES], b = ws[k + p * CE_MAX_NODES];
+      for (int i = 0; i < v1; i++)
+        acc1[k * v1 + i] += a * k1[i];
+      for (int i = 0; i < v2; i++)
+        acc2[k * v2 + i] += b * k2[i];
+    }
+  }
+  for (int i = 0; i < nodes * v1; i++)
+    out1[i] += acc1[i];
+  for (int i = 0; i < nodes * v2; i++)
+    out2[i] += acc2[i];
+  if (diagnosed && count <= 10)
+    diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
+}
+
+// The far-field set, in chunks that the accumulation routines accept.
+void
+far_integral(CeAccumulate integrand,
+             int v1,
+             int v2,
+             const char *l1,
+             const char *l2,
+             const double x[3],
+             double *out1,
+             double *out2)
+{
+  const CeCurrent &ce = *ce_current();
+  const CeFarSet &f = ce_geometry()->far;
+  for (int i = 0; out1 && i < ce.nodes * v1; i++)
+    out1[i] = 0.0;
+  for (int i = 0; out2 && i < ce.nodes * v2; i++)
+    out2[i] = 0.0;
+  const int ld = CE_MAX_NODES;
+  for (int first = 0; first < f.count; first += FAR_CHUNK) {
+    const int m = f.count - first < FAR_CHUNK ? f.count - first : FAR_CHUNK;
+    integrand(x, &m, &ce.nodes, &ld, f.xyz[first], f.normal[first], f.wj + first, f.n[first],
+              f.n[first], out1, out2);
+  }
+  if (debug_switch(CE_DEBUG_KERNELS)) {
+    FILE *out = tul_output();
+    fprintf(out, "  ************ FAR ***********  \n");
+    fprintf(out, "pts %d\n", f.count);
+    echo_v3_array("xyz ", x, 1);
+    for (int k = 0; out1 && l1[0] && k < ce.nodes; k++)
+      print_kernel(l1, out1 + k * v1, v1);
+    for (int k = 0; out2 && l2[0] && k < ce.nodes; k++)
+      print_kernel(l2, out2 + k * v2, v2);
+  }
+}
+
+} // namespace
+
+void
+accumulate_uik_and_pik(const double x[3],
+                       const int *count,
+                       const int *nodes,
+                       const int *ld,
+                       const double *xyz,
+                       const double *normals,
+                       const double *weights,
+                       const double *second,
+                       const double *first,
+                       double *out1,
+                       double *out2)
+{
+  accumulate(EvalUP{}, "U ", "P ", true, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_dijk_and_sijk(const double x[3],
+                         const int *count,
+                         const int *nodes,
+                         const int *ld,
+                         const double *xyz,
+                         const double *normals,
+                         const double *weights,
+                         const double *second,
+                         const double *first,
+                         double *out1,
+                         double *out2)
+{
+  accumulate(EvalDS{}, "D ", "S ", true, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_g_and_h(const double x[3],
+                   const int *count,
+                   const int *nodes,
+                   const int *ld,
+                   const double *xyz,
+                   const double *normals,
+                   const double *weights,
+                   const double *second,
+                   const double *first,
+                   double *out1,
+                   double *out2)
+{
+  accumulate(EvalGH{}, "G ", "H ", true, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_del_g_and_h(const double x[3],
+                       const int *count,
+                       const int *nodes,
+                       const int *ld,
+                       const double *xyz,
+                       const double *normals,
+                       const double *weights,
+                       const double *second,
+                       const double *first,
+                       double *out1,
+                       double *out2)
+{
+  accumulate(EvalDelGH{}, "DG ", "DH ", true, x, *count, *nodes, *ld, xyz, normals, weights,
+             second, first, out1, out2);
+}
+
+void
+accumulate_els_and_fls(const double x[3],
+                       const int *count,
+                       const int *nodes,
+                       const int *ld,
+                       const double *xyz,
+                       const double *normals,
+                       const double *weights,
+                       const double *second,
+                       const double *first,
+                       double *out1,
+                       double *out2)
+{
+  accumulate(EvalEF{}, "E ", "F ", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_mik_and_vik(const double x[3],
+                       const int *count,
+                       const int *nodes,
+                       const int *ld,
+                       const double *xyz,
+                       const double *normals,
+                       const double *weights,
+                       const double *second,
+                       const double *first,
+                       double *out1,
+                       double *out2)
+{
+  accumulate(EvalMV{}, "M ", "V ", true, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_vik_and_dijk(const double x[3],
+                        const int *count,
+                        const int *nodes,
+                        const int *ld,
+                        const double *xyz,
+                        const double *normals,
+                        const double *weights,
+                        const double *second,
+                        const double *first,
+                        double *out1,
+                        double *out2)
+{
+  accumulate(EvalVD{}, "", "VD ", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_gls(const double x[3],
+               const int *count,
+               const int *nodes,
+               const int *ld,
+               const double *xyz,
+               const double *normals,
+               const double *weights,
+               const double *second,
+               const double *first,
+               double *out1,
+               double *out2)
+{
+  accumulate(EvalGl{}, "GL ", "", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+accumulate_hls(const double x[3],
+               const int *count,
+               const int *nodes,
+               const int *ld,
+               const double *xyz,
+               const double *normals,
+               const double *weights,
+               const double *second,
+               const double *first,
+               double *out1,
+               double *out2)
+{
+  accumulate(EvalHl{}, "HL ", "", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
+}
+
+void
+ce_far_pik(const double x[3], double *u, double *p)
+{
+  far_integral(accumulate_uik_and_pik, 9, 9, "U ", "P ", x, u, p);
+}
+
+void
+ce_far_sijk(const double x[3], double *d, double *s)
+{
+  far_integral(accumulate_dijk_and_sijk, 27, 27, "D ", "S ", x, d, s);
+}
+
+void
+ce_far_g_h(const double x[3], double *g, double *h)
+{
+  far_integral(accumulate_g_and_h, 1, 1, "G ", "H ", x, g, h);
+}
+
+void
+ce_far_del_g_h(const double x[3], double *grad_g, double *grad_h)
+{
+  far_integral(accumulate_del_g_and_h, 3, 3, "DG ", "DH ", x, grad_g, grad_h);
+}
+
+void
+ce_far_els_fls(const double x[3], double *e, double *f)
+{
+  far_integral(accumulate_els_and_fls, 3, 3, "E ", "F ", x, e, f);
+}
+
+void
+ce_far_vik(const double x[3], double *m, double *v)
+{
+  far_integral(accumulate_mik_and_vik, 9, 9, "M ", "V ", x, m, v);
+}
+
+void
+ce_far_vik_dijk(const double x[3], double *unused, double *vd)
+{
+  far_integral(accumulate_vik_and_dijk, 9, 9, "", "VD ", x, unused, vd);
+}
+
+void
+ce_far_gls(const double x[3], double *gl, double *unused)
+{
+  far_integral(accumulate_gls, 3, 3, "GL ", "", x, gl, unused);
+}
+
+void
+ce_far_hls(const double x[3], double *hl, double *unused)
+{
+  far_integral(accumulate_hls, 9, 9, "HL ", "", x, hl, unused);
+}

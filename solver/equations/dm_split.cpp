@@ -1,0 +1,523 @@
+#include "equations/dm_split.h"
+
+#include "base/tul_error.h"
+#include "equations/gm_assembly.h"
+#include "equations/gm_facade.h"
+#include "equations/mm_manager.h"
+#include "equations/sp_matrix.h"
+#include "model/fs_flex.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int equation_limit = 250000;
+constexpr int equation_limit_status = 1000;
+constexpr double pivot_threshold = 0.01;
+
+} // namespace
+
+struct DmSplit {
+  SpMatrix *constraints; // rows equations, columns dofs; factored in place at the switch
+  SpMatrix *rhs;         // column 1: the constraint right sides
+  SpMatrix *elimination; // (e, d): coefficient of remaining dof d in eliminated dof e
+  int eqn_count;
+  int dof_count;
+  int eliminated;
+  int dense_size;
+  int transformation_case;
+  int first_case;
+  int map_size; // the arrays below hold index 0..map_size
+  int *eqn_map; // dense equation id, -1 for a pivot equation
+  int *dof_map; // dense unknown id, -1 for an eliminated dof
+  double *particular;
+  double *solution;
+  double *work;
+  double *work2;
+  int *packed_cols;
+  double *packed_vals;
+  int state;
+  int errors;
+};
+
+namespace {
+
+// Every array of the object: a failure here cannot be recovered from.
+void *
+dm_alloc(size_t bytes)
+{
+  void *p = calloc(1, bytes < 20 ? 20 : bytes);
+  if (!p) {
+    fprintf(stderr, " DM package: out of memory for %zu bytes\n", bytes);
+    abort();
+  }
+  return p;
+}
+
+SpMatrix *
+new_matrix()
+{
+  int error = 0;
+  SpMatrix *m = spCreate(0, 0, &error);
+  if (!m) {
+    fprintf(stderr, " DM package: cannot create a sparse matrix (error %d)\n", error);
+    abort();
+  }
+  return m;
+}
+
+[[gnu::format(printf, 2, 3)]] void
+dm_error(DmSplit *dm, const char *format, ...)
+{
+  FILE *out = tul_output();
+  fprintf(out, "\n  ######################################");
+  fprintf(out, "\n  ###### DM package error ERROR: ");
+  va_list args;
+  va_start(args, format);
+  vfprintf(out, format, args);
+  va_end(args);
+  fprintf(out, "\n  #####################################\n");
+  dm->errors++;
+}
+
+// A constraint coefficient that cannot be stored would silently change the system.
+double *
+element_or_halt(DmSplit *dm, SpMatrix *m, int row, int col)
+{
+  double *v = spGetElement(m, row, col);
+  if (!v) {
+    dm_error(dm, "no memory for the sparse element %d %d", row, col);
+    mark_error();
+    halt_if_errors();
+  }
+  return v;
+}
+
+bool
+numbers_ok(DmSplit *dm, const char *routine, int eqn, int dof)
+{
+  int eqns = dm->state == 0 ? dm->eqn_count : std::min(dm->eqn_count, dm->map_size);
+  int dofs = dm->state == 0 ? dm->dof_count : std::min(dm->dof_count, dm->map_size);
+  if (eqn >= 1 && eqn <= eqns && dof >= 1 && dof <= dofs)
+    return true;
+  dm_error(dm, "%s: equation %d or dof %d outside the system", routine, eqn, dof);
+  return false;
+}
+
+bool
+equation_ok(DmSplit *dm, const char *routine, int eqn)
+{
+  int eqns = dm->state == 0 ? dm->eqn_count : std::min(dm->eqn_count, dm->map_size);
+  if (eqn >= 1 && eqn <= eqns)
+    return true;
+  dm_error(dm, "%s: equation %d outside the system", routine, eqn);
+  return false;
+}
+
+// Gives every remaining dof the dense id of its own collocation equation, so that the dense
+// matrix carries each unknown's equation on its diagonal. Two dofs claiming one id keep the
+// first claimer there; each later one takes the highest free id of the claimed id's triple
+// (the node's three ids), or failing that a free id anywhere, so that no two dofs ever share
+// a dense column.
+void
+pair_dofs_with_equations(DmSplit *dm)
+{
+  int n = dm->dense_size;
+  int *claim = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  int *conflict = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  int conflicts = 0;
+  int size = spGetSize(dm->constraints);
+  for (int l = dm->eliminated + 1; l <= size; l++) {
+    int d = spExternalColumn(dm->constraints, l);
+    int e = 0;
+    int id = -1;
+    if (identify_equation(d, dm->eqn_map, &e) && e >= 1 && e <= dm->eqn_count)
+      id = dm->eqn_map[e];
+    if (id < 0) {
+      fprintf(tul_output(), "Error: stop now. %d,%d,%d\n", l, d, e);
+      mark_error();
+      halt_if_errors();
+    }
+    dm->dof_map[d] = id;
+    if (claim[id] == 0)
+      claim[id] = d;
+    else
+      conflict[conflicts++] = d;
+  }
+  std::stable_sort(conflict, conflict + conflicts,
+                   [dm](int a, int b) { return dm->dof_map[a] < dm->dof_map[b]; });
+  int unresolved = 0;
+  for (int c = 0; c < conflicts; c++) {
+    int d = conflict[c];
+    int base = dm->dof_map[d] / 3 * 3;
+    int free_id = -1;
+    for (int id = base; id < base + 3 && id < n; id++)
+      if (claim[id] == 0)
+        free_id = id;
+    if (free_id >= 0) {
+      dm->dof_map[d] = free_id;
+      claim[free_id] = d;
+    } else {
+      conflict[unresolved++] = d;
+    }
+  }
+  for (int c = 0, id = 0; c < unresolved; c++) {
+    while (claim[id] != 0)
+      id++;
+    dm->dof_map[conflict[c]] = id;
+    claim[id] = conflict[c];
+  }
+  free(claim);
+  free(conflict);
+}
+
+} // namespace
+
+DmSplit *
+DM_create(void)
+{
+  auto *dm = static_cast<DmSplit *>(dm_alloc(sizeof(DmSplit)));
+  dm->constraints = new_matrix();
+  dm->rhs = new_matrix();
+  dm->elimination = new_matrix();
+  return dm;
+}
+
+void
+DM_destroy(DmSplit *dm)
+{
+  if (!dm)
+    return;
+  spDestroy(dm->constraints);
+  spDestroy(dm->rhs);
+  spDestroy(dm->elimination);
+  free(dm->eqn_map);
+  free(dm->dof_map);
+  free(dm->particular);
+  free(dm->solution);
+  free(dm->work);
+  free(dm->work2);
+  free(dm->packed_cols);
+  free(dm->packed_vals);
+  free(dm);
+}
+
+int
+DM_get_dof(DmSplit *dm)
+{
+  return ++dm->dof_count;
+}
+
+int
+DM_get_eqn(DmSplit *dm)
+{
+  return ++dm->eqn_count;
+}
+
+void
+DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value)
+{
+  if (dm->state == 2)
+    return;
+  if (!numbers_ok(dm, "DM_add_to_coff", eqn, dof))
+    return;
+  if (dm->state == 0) {
+    *element_or_halt(dm, dm->constraints, eqn, dof) += value;
+    return;
+  }
+  int row = dm->eqn_map[eqn];
+  if (row == -1) {
+    dm_error(dm, "DM_add_to_coff for eliminated equation %d", eqn);
+    return;
+  }
+  if (dm->dof_map[dof] >= 0) {
+    mm_add_to_coefficient(row, dm->dof_map[dof], value);
+    return;
+  }
+  // An eliminated dof is the particular value minus its row of the elimination matrix.
+  int n = 0;
+  spExtractPackedRow(dm->elimination, dof, dm->packed_cols, dm->packed_vals, &n);
+  for (int k = 0; k < n; k++) {
+    double v = -value * dm->packed_vals[k];
+    if (v == 0.0)
+      continue;
+    int col = dm->dof_map[dm->packed_cols[k]];
+    if (col < 0) {
+      fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqn, dof, k);
+      continue;
+    }
+    mm_add_to_coefficient(row, col, v);
+  }
+  mm_add_to_case(dm->transformation_case, row, -value * dm->particular[dof]);
+}
+
+void
+DM_add_to_rhs(DmSplit *dm, int load_case, int eqn, double value)
+{
+  if (!equation_ok(dm, "DM_add_to_rhs", eqn))
+    return;
+  if (dm->state == 0) {
+    *element_or_halt(dm, dm->rhs, eqn, 1) += value;
+    return;
+  }
+  int row = dm->eqn_map[eqn];
+  if (row == -1) {
+    dm_error(dm, "DM_add_to_rhs for eliminated equation %d", eqn);
+    return;
+  }
+  mm_add_to_case(load_case, row, value);
+}
+
+void
+DM_switch_to_dense_mode(DmSplit *dm, int ncases)
+{
+  FILE *out = tul_output();
+  if (dm->state != 0) {
+    dm_error(dm, "DM_switch_to_dense_mode: already in dense mode");
+    return;
+  }
+  if (dm->dof_count > equation_limit || dm->eqn_count > equation_limit) {
+    fprintf(out, " ERROR: equation limit exceeded in DM_switch_to_dense_mode %d %d %d\n",
+            equation_limit, dm->eqn_count, dm->dof_count);
+    fflush(out);
+    exit(equation_limit_status);
+  }
+  const int n = std::max(dm->eqn_count, dm->dof_count);
+  dm->map_size = n;
+  dm->work = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1) + 80));
+  dm->work2 = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1) + 80));
+
+  // The diagonal makes the constraint matrix square; rows beyond the constraints stay zero.
+  for (int i = 1; i <= dm->dof_count; i++) {
+    element_or_halt(dm, dm->constraints, i, i);
+    element_or_halt(dm, dm->rhs, i, i);
+    element_or_halt(dm, dm->elimination, i, i);
+  }
+  SpMatrix *c = dm->constraints;
+  int status = spOrderAndFactor(c, nullptr, pivot_threshold, 0.0, 0);
+  fprintf(out, " Factoring status %d \n", status);
+  if (status >= SP_NO_MEMORY) {
+    dm_error(dm, "DM_switch_to_dense_mode: no memory to factor the constraints");
+    mark_error();
+    halt_if_errors();
+  }
+  if (status == SP_ZERO_DIAG || status == SP_SINGULAR) {
+    fprintf(out, "\n ******* Sparse Factorization Results ******* \n");
+    int row = 0, col = 0;
+    spWhereSingular(c, &row, &col);
+    fprintf(out, "       Singular location: %d %d \n", row, col);
+    fprintf(out, "       Pivot positions    %4d %4d \n", spInternalRow(c, row),
+            spInternalColumn(c, col));
+    fprintf(out, "       Equations to eliminate %4d  \n", spFactoredSteps(c));
+  }
+  const int g = spFactoredSteps(c);
+  const int size = spGetSize(c);
+  assert(size == dm->dof_count && size == dm->eqn_count);
+  dm->eliminated = g;
+  dm->dense_size = dm->dof_count - g;
+  dm->particular = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1)));
+  dm->solution = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1)));
+  dm->packed_cols = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  dm->packed_vals = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1)));
+
+  // Column d of the elimination matrix: the remaining dof d's column of the constraints
+  // carried back through the leading block of U. Only the entries the column reaches are
+  // computed (the same numbers as a full back-substitution).
+  fprintf(out, "  ***** CONSTRUCTING SPARSE INVERSION ****** \n");
+  for (int k = g + 1; k <= size; k++) {
+    int d = spExternalColumn(c, k);
+    int count = 0;
+    spSolveColumnSubmatrix(c, g, d, dm->work, dm->packed_cols, &count);
+    for (int t = 0; t < count; t++) {
+      int e = dm->packed_cols[t];
+      if (e <= dm->eqn_count)
+        *element_or_halt(dm, dm->elimination, e, d) += dm->work[e];
+      dm->work[e] = 0.0;
+    }
+  }
+  spExtractColumnEntries(dm->rhs, 1, dm->work);
+  spSolveSubmatrix(g, 1, 1, c, dm->work, dm->particular);
+
+  fprintf(out, " Allocating row/col pointers: %d \n", dm->dof_count);
+  dm->eqn_map = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  dm->dof_map = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  mm_start_setup();
+  mm_get_case(&dm->transformation_case);
+  mm_get_case(&dm->first_case);
+  for (int k = 2; k <= ncases; k++) {
+    int id;
+    mm_get_case(&id);
+  }
+
+  int flex = 0;
+  fs_flex_exist(&flex);
+  int *rows = dm->packed_cols;
+  int nrows = 0;
+  for (int p = g + 1; p <= size; p++)
+    rows[nrows++] = spExternalRow(c, p);
+  if (!flex)
+    sh_srt(nrows, rows);
+  for (int p = 1; p <= g; p++)
+    dm->dof_map[spExternalColumn(c, p)] = -1;
+  for (int p = g + 1; p <= size; p++)
+    mm_get_dof_id(&dm->dof_map[spExternalColumn(c, p)]);
+  for (int p = 1; p <= g; p++)
+    dm->eqn_map[spExternalRow(c, p)] = -1;
+  for (int r = 0; r < nrows; r++)
+    mm_get_eqn_id(&dm->eqn_map[rows[r]]);
+  if (!flex)
+    pair_dofs_with_equations(dm);
+
+  mm_finish_setup();
+  dm->state = 1;
+  fprintf(out, " --------------------------------------\n");
+  fprintf(out, " Sparse System  %4d  \n", g);
+  fprintf(out, "  Dense System  %4d  \n", dm->dense_size);
+  fprintf(out, " --------------------------------------\n");
+  fflush(out);
+}
+
+void
+DM_set_rhs(DmSplit *dm, int load_case, int eqn, double value)
+{
+  if (dm->state != 2) {
+    dm_error(dm, "DM_set_rhs: cannot SET right side ");
+    return;
+  }
+  if (!equation_ok(dm, "DM_set_rhs", eqn))
+    return;
+  int row = dm->eqn_map[eqn];
+  if (row == -1) {
+    dm_error(dm, "DM_set_rhs for eliminated equation");
+    return;
+  }
+  mm_set_case(load_case, row, value);
+}
+
+void
+DM_clear_rhs(DmSplit *dm)
+{
+  if (dm->state == 0)
+    return;
+  mm_clear_case(dm->transformation_case);
+  mm_clear_case(dm->first_case);
+  for (int i = 1; i <= dm->eqn_count && i <= dm->map_size; i++)
+    dm->particular[i] = 0.0;
+}
+
+void
+DM_factor(DmSplit *dm)
+{
+  if (dm->dense_size > 0)
+    mm_factor();
+}
+
+void
+DM_backsub(DmSplit *dm)
+{
+  if (dm->dense_size > 0)
+    mm_backsub();
+}
+
+void
+DM_iterative_solve(DmSplit *dm, int scheme)
+{
+  if (dm->dense_size > 0)
+    mm_solve(scheme);
+}
+
+void
+DM_retrieve(DmSplit *dm, int load_case)
+{
+  if (dm->state == 0)
+    return;
+  const int dofs = dm->dof_count;
+  for (int i = 1; i <= dofs; i++)
+    if (dm->dof_map[i] >= 0) {
+      double v = 0.0;
+      mm_get_dof_value(load_case, dm->dof_map[i], &v);
+      dm->solution[i] = v;
+    }
+  for (int i = 0; i <= dm->map_size; i++)
+    dm->work[i] = 0.0;
+  for (int i = 1; i <= dofs; i++)
+    if (dm->dof_map[i] >= 0)
+      spAddScaledColumn(dm->elimination, i, dm->solution[i], dm->work);
+  for (int i = 1; i <= dofs; i++)
+    if (dm->dof_map[i] < 0)
+      dm->solution[i] = dm->particular[i] - dm->work[i];
+  dm->state = 2;
+}
+
+int
+DM_get_dof_value(DmSplit *dm, int dof, double *value)
+{
+  if (dm->state == 0 || dof < 1 || dof > dm->dof_count || dof > dm->map_size)
+    return 0;
+  *value = dm->solution[dof];
+  return 1;
+}
+
+void
+DM_get_connectivity(DmSplit *dm, int i, int *count, int *centre, int *list)
+{
+  *count = 0;
+  int p = dm->eliminated + i;
+  if (dm->state == 0 || i < 1 || p > dm->dof_count) {
+    *centre = -2;
+    return;
+  }
+  int d = spExternalColumn(dm->constraints, p);
+  int id = dm->dof_map[d];
+  if (id % 3 != 0) {
+    *centre = -1;
+    return;
+  }
+  identify_dofslist(d, dm->dof_map, count, list);
+  *centre = id;
+}
+
+int
+DM_state(const DmSplit *dm)
+{
+  return dm->state;
+}
+
+int
+DM_eliminated_count(const DmSplit *dm)
+{
+  return dm->eliminated;
+}
+
+int
+DM_dense_size(const DmSplit *dm)
+{
+  return dm->dense_size;
+}
+
+int
+DM_dense_dof_id(const DmSplit *dm, int dof)
+{
+  if (dm->state == 0 || dof < 1 || dof > dm->dof_count || dof > dm->map_size)
+    return -2;
+  return dm->dof_map[dof];
+}
+
+int
+DM_dense_eqn_id(const DmSplit *dm, int eqn)
+{
+  if (dm->state == 0 || eqn < 1 || eqn > dm->eqn_count || eqn > dm->map_size)
+    return -2;
+  return dm->eqn_map[eqn];
+}
+
+int
+DM_error_count(const DmSplit *dm)
+{
+  return dm->errors;
+}

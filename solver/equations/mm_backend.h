@@ -1,0 +1,22 @@
+// What every dense back end library defines besides mm_factor, mm_backsub, mm_solve and
+// set_solver_buffer_size. The manager checks every index before it calls these; only the manager
+// calls them.
+#pragma once
+
+#include <cstdio>
+
+/// 1 when the matrix lives in the coefficient file rather than in memory.
+int mmb_out_of_core(void);
+/// Allocates the storage of a system of order n with ncases load cases, every vector and an
+/// in-core matrix zeroed. 0 as soon as one allocation fails (what was allocated stays owned).
+int mmb_allocate(int n, int ncases);
+/// Prints one line with the addresses of the allocated arrays.
+void mmb_report_storage(FILE *out);
+/// Frees everything mmb_allocate and the solve allocated, and forgets the coefficient file.
+void mmb_release(void);
+/// Adds v to entry (i, j).
+void mmb_add_coefficient(int i, int j, double v);
+/// The n doubles of load case c (null before allocation).
+double *mmb_case(int c);
+/// Called after entry i of case c was set to v by mm_set_case.
+void mmb_case_was_set(int c, double v);

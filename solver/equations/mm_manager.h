@@ -1,0 +1,48 @@
+// The dense system manager: the square dense system left after the constraint elimination. It
+// hands out dense ids (from 0) for equations, unknowns and load cases, gathers coefficients and
+// right sides, solves with the program's back end and answers the values of the unknowns.
+//
+// Each program links exactly one back end library (in-core LU, out-of-core QR, in-core or
+// out-of-core iteration), which defines the solve operations and set_solver_buffer_size. Load
+// case 0 collects the terms of eliminated unknowns; every solve folds it into case 1 first.
+#pragma once
+
+/// Resets the equation, unknown and case counters to 0.
+void mm_start_setup(void);
+/// id = the next dense equation id.
+void mm_get_eqn_id(int *id);
+/// id = the next dense unknown id.
+void mm_get_dof_id(int *id);
+/// id = the next load-case id.
+void mm_get_case(int *id);
+
+/// Checks the sizes and allocates the system, all zero. Returns 1 (and allocates nothing) for an
+/// ill-defined system, else 0; a failed allocation ends the process with exit status 2.
+int mm_finish_setup(void);
+
+/// Adds v to entry (i, j). An index outside the system ends the run through the error halt.
+void mm_add_to_coefficient(int i, int j, double v);
+/// Adds v to entry i of load case c; a bad case or equation is reported and v dropped.
+void mm_add_to_case(int c, int i, double v);
+/// Sets entry i of load case c to v; a bad case or equation is reported and v dropped.
+void mm_set_case(int c, int i, double v);
+/// Zeroes load case c; a bad case or a system never allocated is reported.
+void mm_clear_case(int c);
+
+/// Factorization, or the whole solve, as the program's back end does it.
+void mm_factor(void);
+/// Solves load cases 1.. with the factors (direct back ends; nothing in the iterative ones).
+void mm_backsub(void);
+/// Solves with the given iterative scheme (iterative back ends) or factors and back-substitutes.
+void mm_solve(int scheme);
+
+/// value = entry j of load case c (the solution after a solve); 0 and value untouched when c
+/// or j is outside the system.
+int mm_get_dof_value(int c, int j, double *value);
+
+/// Sets the out-of-core buffer to megabytes * 1.024e6 bytes; nothing in the in-core programs.
+void set_solver_buffer_size(int megabytes);
+
+/// Releases all storage and returns the manager to its state before mm_start_setup, so that a
+/// process can set up another system.
+void mm_release(void);

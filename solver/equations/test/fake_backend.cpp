@@ -1,0 +1,80 @@
+#include "equations/test/fake_backend.h"
+
+#include "equations/mm_backend.h"
+#include "equations/mm_manager.h"
+
+FakeBackend &
+fake_backend()
+{
+  static FakeBackend fake;
+  return fake;
+}
+
+int
+mmb_out_of_core(void)
+{
+  return fake_backend().out_of_core;
+}
+
+int
+mmb_allocate(int n, int ncases)
+{
+  FakeBackend &f = fake_backend();
+  f.allocations++;
+  if (f.allocation_fails)
+    return 0;
+  f.n = n;
+  f.cases.assign(ncases, std::vector<double>(n, 0.0));
+  return 1;
+}
+
+void
+mmb_report_storage(FILE *out)
+{
+  fprintf(out, " storage\n");
+}
+
+void
+mmb_release(void)
+{
+  fake_backend().cases.clear();
+  fake_backend().n = 0;
+}
+
+void
+mmb_add_coefficient(int i, int j, double v)
+{
+  fake_backend().coefficients.push_back({i, j, v});
+}
+
+double *
+mmb_case(int c)
+{
+  return fake_backend().cases.empty() ? nullptr : fake_backend().cases[c].data();
+}
+
+void
+mmb_case_was_set(int, double)
+{
+  fake_backend().sets_seen++;
+}
+
+void
+mm_factor(void)
+{
+}
+
+void
+mm_backsub(void)
+{
+}
+
+void
+mm_solve(int)
+{
+}
+
+void
+set_solver_buffer_size(int)
+{
+}

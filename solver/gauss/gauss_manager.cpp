@@ -1,0 +1,145 @@
+// The in-core LU back end of the dense system manager (tul_gauss).
+#include "equations/mm_backend.h"
+#include "equations/mm_manager.h"
+#include "gauss/gauss_lu.h"
+
+#include "base/tul_error.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct GaussState {
+  int n;
+  int ncases;
+  double *a;     // n x n, column by column
+  double *cases; // ncases x n, case c entry i at c * n + i
+  double *x;
+  double *z;
+  int *ipvt;
+  int status; // 0 after setup, -1 while factoring, then the factorization's info
+  bool factored;
+};
+
+constinit GaussState g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+
+} // namespace
+
+int
+mmb_out_of_core(void)
+{
+  return 0;
+}
+
+int
+mmb_allocate(int n, int ncases)
+{
+  g_gauss.n = n;
+  g_gauss.ncases = ncases;
+  g_gauss.status = 0;
+  g_gauss.factored = false;
+  // The matrix first: when it does not fit, nothing else is asked for.
+  g_gauss.a = static_cast<double *>(calloc(size_t(n) * size_t(n), sizeof(double)));
+  if (!g_gauss.a)
+    return 0;
+  g_gauss.cases = static_cast<double *>(calloc(size_t(ncases) * size_t(n), sizeof(double)));
+  g_gauss.x = static_cast<double *>(calloc(size_t(n), sizeof(double)));
+  g_gauss.z = static_cast<double *>(calloc(size_t(n), sizeof(double)));
+  g_gauss.ipvt = static_cast<int *>(calloc(size_t(n), sizeof(int)));
+  return g_gauss.cases && g_gauss.x && g_gauss.z && g_gauss.ipvt;
+}
+
+void
+mmb_report_storage(FILE *out)
+{
+  fprintf(out, " A %p cases %p x %p z %p ipvt %p\n", static_cast<void *>(g_gauss.a),
+          static_cast<void *>(g_gauss.cases), static_cast<void *>(g_gauss.x),
+          static_cast<void *>(g_gauss.z), static_cast<void *>(g_gauss.ipvt));
+}
+
+void
+mmb_release(void)
+{
+  free(g_gauss.a);
+  free(g_gauss.cases);
+  free(g_gauss.x);
+  free(g_gauss.z);
+  free(g_gauss.ipvt);
+  g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+}
+
+void
+mmb_add_coefficient(int i, int j, double v)
+{
+  g_gauss.a[size_t(j) * size_t(g_gauss.n) + size_t(i)] += v;
+}
+
+double *
+mmb_case(int c)
+{
+  return g_gauss.cases ? g_gauss.cases + size_t(c) * size_t(g_gauss.n) : nullptr;
+}
+
+void
+mmb_case_was_set(int, double)
+{
+}
+
+void
+mm_factor(void)
+{
+  if (!g_gauss.a)
+    return;
+  FILE *out = tul_output();
+  fprintf(out, "\n FACTORING order %d system \n", g_gauss.n);
+  g_gauss.status = -1;
+  fprintf(out, "\n STARTING FACTORING with ge_solver\n");
+  fprintf(out, " Factoring with dgefab\n");
+  fflush(out);
+  int info = 0;
+  dgefab(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ipvt, &info, g_gauss.x, g_gauss.z);
+  g_gauss.status = info;
+  g_gauss.factored = true;
+  fprintf(out, "\n FACTOR STATUS = %d \n", g_gauss.status);
+  fflush(out);
+  // A zero pivot leaves the system unsolved: end the run rather than hand back right sides
+  // as if they were solutions.
+  if (g_gauss.status != 0) {
+    mark_error_i("the dense system is singular: zero pivot at step ", g_gauss.status);
+    halt_if_errors();
+  }
+}
+
+void
+mm_backsub(void)
+{
+  if (!g_gauss.a)
+    return;
+  if (!g_gauss.factored)
+    mm_factor();
+  FILE *out = tul_output();
+  if (g_gauss.status != 0) {
+    fprintf(out, " BACKSUB SKIPPED ---- PRIOR STATUS %d \n", g_gauss.status);
+    return;
+  }
+  if (g_gauss.ncases < 2)
+    return;
+  double *c0 = mmb_case(0), *c1 = mmb_case(1);
+  for (int i = 0; i < g_gauss.n; i++)
+    c1[i] += c0[i];
+  fprintf(out, "\n STARTING BACKSUB with ge_solver \n");
+  dgeslb(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ncases - 1, g_gauss.ipvt, c1, 0);
+}
+
+void
+mm_solve(int)
+{
+  mm_factor();
+  mm_backsub();
+}
+
+void
+set_solver_buffer_size(int)
+{
+}

@@ -1,0 +1,38 @@
+// The solve of the out-of-core iterative back end; kept apart from the storage so that a
+// program or test that never solves does not need the Krylov library.
+#include "base/tul_error.h"
+#include "equations/mm_iterative.h"
+#include "equations/mm_manager.h"
+#include "ooc_iter/ooc_iter_state.h"
+
+#include <cstdio>
+
+void
+mm_factor(void)
+{
+  fprintf(tul_output(), "\nAssigning CGS preconditioner for iterative solver.\n");
+  mm_solve(3);
+}
+
+void
+mm_solve(int scheme)
+{
+  OocIterState &s = ooc_iter_state();
+  if (!s.cases || s.ncases < 2)
+    return;
+  FILE *out = tul_output();
+  fprintf(out, "\n Solving the order %d system by an iterative scheme \n", s.n);
+  double *c0 = s.cases, *c1 = s.cases + s.n;
+  for (int i = 0; i < s.n; i++) {
+    s.x[i] = 0.0;
+    c1[i] += c0[i];
+    s.z[i] = c1[i];
+  }
+  double residual = 0.0, ratio = 0.0;
+  int status = -1;
+  iterative_solution(scheme, s.n, nullptr, s.x, s.z, &residual, &ratio, &status);
+  for (int i = 0; i < s.n; i++)
+    c1[i] = s.z[i];
+  fprintf(out, "\n ITERATIVE SOLUTION STATUS = %d \n", status);
+  fflush(out);
+}

@@ -1,0 +1,18 @@
+// Out-of-core blocked Householder QR of the matrix in the coefficient file. After reduce,
+// column j of the file holds R(0..j-1, j) above the diagonal and the Householder vector v_j
+// (|v_j|^2 = 2, H_j = I - v_j v_j^T) from row j down; diag holds R(j, j).
+#pragma once
+
+/// Forms in place, over rows a..last of column x, the reflector H with H x = (*diagonal) e_a.
+/// 0 (x untouched) when those rows are all zero: no reflector exists.
+int householder_vector(double *x, int a, int last, double *diagonal);
+/// With s = sum of v_i c_i over rows first..last: c_i -= s v_i there.
+void apply_householder_to_column(const double *v, double *c, int first, int last);
+
+/// Factors the order-n matrix of the file, blocks of columns at a time as the buffer size
+/// allows. status = 0, or the 1-based column whose part on and below the diagonal became zero
+/// (the matrix is singular; the factorization stops there).
+void reduce(int n, double *diag, int *status);
+/// Solves load cases 1..ncases-1 (cases[c], n doubles each) in place with the factors:
+/// R x = Q^T b. work holds n doubles.
+void solve(int n, int ncases, const double *diag, double *const *cases, double *work);

@@ -1,0 +1,156 @@
+// The out-of-core QR back end of the dense system manager (tul_ooc_qr).
+#include "equations/mm_backend.h"
+#include "equations/mm_manager.h"
+#include "ooc_qr/ooc_qr.h"
+#include "ooc_qr/ooc_qr_file.h"
+
+#include "base/tul_error.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct QrState {
+  int n;
+  int ncases;
+  double **cases; // one vector of n doubles per case
+  double *x;
+  double *z;
+  double *diag;
+  int status; // 0 after setup, -1 while factoring, then the factorization's result
+  bool factored;
+};
+
+constinit QrState g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, 0, false};
+
+double *
+zeroed(int n)
+{
+  return static_cast<double *>(calloc(size_t(n), sizeof(double)));
+}
+
+} // namespace
+
+int
+mmb_out_of_core(void)
+{
+  return 1;
+}
+
+int
+mmb_allocate(int n, int ncases)
+{
+  g_qr.n = n;
+  g_qr.ncases = 0;
+  g_qr.status = 0;
+  g_qr.factored = false;
+  g_qr.cases = static_cast<double **>(calloc(size_t(ncases), sizeof(double *)));
+  if (!g_qr.cases)
+    return 0;
+  g_qr.ncases = ncases;
+  for (int c = 0; c < ncases; c++)
+    if (!(g_qr.cases[c] = zeroed(n)))
+      return 0;
+  g_qr.x = zeroed(n);
+  g_qr.z = zeroed(n);
+  g_qr.diag = zeroed(n);
+  return g_qr.x && g_qr.z && g_qr.diag;
+}
+
+void
+mmb_report_storage(FILE *out)
+{
+  fprintf(out, " cases %p x %p z %p diag %p\n", static_cast<void *>(g_qr.cases),
+          static_cast<void *>(g_qr.x), static_cast<void *>(g_qr.z),
+          static_cast<void *>(g_qr.diag));
+}
+
+void
+mmb_release(void)
+{
+  for (int c = 0; c < g_qr.ncases; c++)
+    free(g_qr.cases[c]);
+  free(g_qr.cases);
+  free(g_qr.x);
+  free(g_qr.z);
+  free(g_qr.diag);
+  g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, 0, false};
+  ooc_qr_close();
+}
+
+void
+mmb_add_coefficient(int i, int j, double v)
+{
+  cinsert(g_qr.n, i, j, v);
+}
+
+double *
+mmb_case(int c)
+{
+  return g_qr.cases ? g_qr.cases[c] : nullptr;
+}
+
+void
+mmb_case_was_set(int c, double v)
+{
+  fprintf(tul_output(), " Set to case %d %lf \n", c, v);
+}
+
+void
+mm_factor(void)
+{
+  if (!g_qr.diag)
+    return;
+  FILE *out = tul_output();
+  fprintf(out, "\n FACTORING order %d system \n", g_qr.n);
+  g_qr.status = -1;
+  fprintf(out, "\n STARTING FACTORING with oc_qr_solver\n");
+  int status = 0;
+  reduce(g_qr.n, g_qr.diag, &status);
+  g_qr.status = status;
+  g_qr.factored = true;
+  fprintf(out, "\n FACTOR STATUS = %d \n", g_qr.status);
+  fflush(out);
+  // A zero column has no reflector and R would be singular: end the run rather than write
+  // results that are not finite.
+  if (g_qr.status != 0) {
+    mark_error_i("the dense system is singular: zero column in the QR factorization at column ",
+                 g_qr.status);
+    halt_if_errors();
+  }
+}
+
+void
+mm_backsub(void)
+{
+  if (!g_qr.diag)
+    return;
+  if (!g_qr.factored)
+    mm_factor();
+  FILE *out = tul_output();
+  if (g_qr.status != 0) {
+    fprintf(out, " BACKSUB SKIPPED ---- PRIOR STATUS %d \n", g_qr.status);
+    return;
+  }
+  if (g_qr.ncases < 2)
+    return;
+  for (int i = 0; i < g_qr.n; i++)
+    g_qr.cases[1][i] += g_qr.cases[0][i];
+  fprintf(out, "\n STARTING BACKSUB with oc_qr_solver\n");
+  solve(g_qr.n, g_qr.ncases, g_qr.diag, g_qr.cases, g_qr.z);
+}
+
+void
+mm_solve(int)
+{
+  mm_factor();
+  mm_backsub();
+}
+
+void
+set_solver_buffer_size(int megabytes)
+{
+  ooc_qr_set_buffer_bytes(double(megabytes) * 1.024e6);
+  fprintf(tul_output(), " \n buffer size set to %d \n", int(ooc_qr_buffer_bytes()));
+}

@@ -1,0 +1,204 @@
+#include "ooc_qr/ooc_qr.h"
+#include "ooc_qr/ooc_qr_file.h"
+
+#include "base/tul_error.h"
+#include "equations/mm_manager.h"
+#include "equations/test/mm_random_system.h"
+#include "ooc/ocf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename F>
+std::string
+captured(F body)
+{
+  FILE *f = tmpfile();
+  tul_set_output(f);
+  body();
+  tul_set_output(nullptr);
+  std::string text;
+  rewind(f);
+  int c;
+  while ((c = fgetc(f)) != EOF)
+    text.push_back(static_cast<char>(c));
+  fclose(f);
+  return text;
+}
+
+struct OocQr : ::testing::Test {
+  void SetUp() override { mm_release(); }
+  void TearDown() override
+  {
+    mm_release();
+    ooc_qr_set_buffer_bytes(3.36e7);
+  }
+};
+
+TEST_F(OocQr, AReflectorMapsTheColumnOntoTheDiagonal)
+{
+  struct Case {
+    std::vector<double> x;
+    int a;
+  };
+  const Case cases[] = {
+      {{3, 4}, 0},           // x(a) > 0: diagonal -|x|
+      {{-3, 4}, 0},          // x(a) < 0: diagonal +|x|
+      {{0, 0, 5}, 1},        // x(a) = 0 counts as not positive
+      {{9, 1, -2, 2, 4}, 2}, // rows above a are left alone
+  };
+  for (const Case &c : cases) {
+    std::vector<double> v = c.x;
+    int n = int(v.size());
+    double d = 0;
+    ASSERT_EQ(householder_vector(v.data(), c.a, n - 1, &d), 1);
+    double norm = 0, vv = 0;
+    for (int i = c.a; i < n; i++) {
+      norm += c.x[i] * c.x[i];
+      vv += v[i] * v[i];
+    }
+    EXPECT_NEAR(std::fabs(d), std::sqrt(norm), 1e-15);
+    EXPECT_EQ(d > 0, c.x[c.a] <= 0);
+    EXPECT_NEAR(vv, 2.0, 1e-15);
+    for (int i = 0; i < c.a; i++)
+      EXPECT_EQ(v[i], c.x[i]);
+    std::vector<double> hx = c.x;
+    apply_householder_to_column(v.data(), hx.data(), c.a, n - 1);
+    for (int i = c.a; i < n; i++)
+      EXPECT_NEAR(hx[i], i == c.a ? d : 0.0, 1e-14) << i;
+  }
+  std::vector<double> zero = {5, 0, 0};
+  double d = 7;
+  EXPECT_EQ(householder_vector(zero.data(), 1, 2, &d), 0);
+  EXPECT_EQ(zero, (std::vector<double>{5, 0, 0}));
+  EXPECT_EQ(d, 7.0);
+}
+
+// Solves one random system with a buffer of the given number of columns (bytes = 8 n cols).
+std::vector<std::vector<double>>
+solve_with_columns(const RandomSystem &s, double cols, double *residual)
+{
+  mm_release();
+  ooc_qr_set_buffer_bytes(cols * 8.0 * s.n);
+  captured([&] {
+    load_random_system(s, 17);
+    mm_solve(0);
+  });
+  *residual = worst_relative_residual(s);
+  return {solution_of_case(s, 1), solution_of_case(s, 2)};
+}
+
+TEST_F(OocQr, OneColumnFewAndAllPerBlockGiveTheSameSolution)
+{
+  for (int n : {1, 2, 23, 120}) {
+    SCOPED_TRACE(n);
+    RandomSystem s = make_random_system(n, 2, 40u + n);
+    double r_all = 0;
+    auto all = solve_with_columns(s, 2.0 * n, &r_all); // more than n columns: one block
+    EXPECT_LT(r_all, 1e-12);
+    for (double cols : {0.25, 1.0, 7.0, double(n - 1)}) {
+      SCOPED_TRACE(cols);
+      double r = 0;
+      auto got = solve_with_columns(s, cols, &r);
+      EXPECT_LT(r, 1e-12);
+      for (int c = 0; c < 2; c++)
+        for (int j = 0; j < n; j++)
+          ASSERT_NEAR(got[c][j], all[c][j], 1e-12 * (1 + std::fabs(all[c][j]))) << c << "," << j;
+    }
+  }
+}
+
+TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
+{
+  struct Case {
+    int n, buffer_cols;
+    int block_cols;      // printed as the buffer size
+    int columns_read;    // block reads plus earlier columns, once per block
+    int read_calls;
+  };
+  const Case cases[] = {
+      // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
+      {20, 6, 6, 20 + 36, 4 + 36},
+      // An eighth of 40 columns holds earlier vectors, 5 at a time: blocks of 35 at 0, 35, 70.
+      {100, 40, 35, 100 + 105, 3 + 7 + 14},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.n);
+    mm_release();
+    RandomSystem s = make_random_system(c.n, 1, 3);
+    ooc_qr_set_buffer_bytes(8.0 * c.n * c.buffer_cols);
+    std::string text = captured([&] {
+      load_random_system(s, 4);
+      flush_cache();
+    });
+    EXPECT_NE(text.find("Zeroing out coefficient file\nDone with zeroing\n"), std::string::npos);
+    OcfTraffic t0{}, t1{}, t2{};
+    ocf_get_traffic(&t0);
+    text = captured([] { mm_factor(); });
+    ocf_get_traffic(&t1);
+    EXPECT_EQ(t1.read_bytes - t0.read_bytes, int64_t(c.columns_read) * c.n * 8);
+    EXPECT_EQ(t1.read_calls - t0.read_calls, c.read_calls);
+    EXPECT_EQ(t1.write_calls - t0.write_calls, c.n); // every column written once
+    std::string head = "\n\n BLOCKED OUT-OF-CORE QR FACTORIZATION. \n  Buffer Size = " +
+                       std::to_string(c.block_cols) + " Columns \n" +
+                       "\n Reading buffer block starting at column 0 \n" +
+                       "\n     Applying prior colums to the  " + std::to_string(c.block_cols) +
+                       " buffer columns \n" +
+                       "\n     Applying QR factorization within the buffer \n";
+    EXPECT_NE(text.find(head), std::string::npos);
+    EXPECT_NE(text.find("\n Factorization complete \n\n FACTOR STATUS = 0 \n"),
+              std::string::npos);
+
+    // With one load case the solve reads the file twice and writes nothing.
+    captured([] { mm_backsub(); });
+    ocf_get_traffic(&t2);
+    EXPECT_EQ(t2.read_calls - t1.read_calls, 2 * c.n);
+    EXPECT_EQ(t2.write_calls, t1.write_calls);
+    EXPECT_LT(worst_relative_residual(s), 1e-12);
+  }
+}
+
+TEST_F(OocQr, CaseMessagesAndTheBufferSize)
+{
+  EXPECT_EQ(captured([] { set_solver_buffer_size(32); }), " \n buffer size set to 32768000 \n");
+  EXPECT_EQ(ooc_qr_buffer_bytes(), 3.2768e7f);
+  mm_start_setup();
+  int id;
+  mm_get_eqn_id(&id);
+  mm_get_dof_id(&id);
+  mm_get_case(&id);
+  mm_get_case(&id);
+  std::string text = captured([] { mm_finish_setup(); });
+  EXPECT_NE(text.find(" *** DENSE LINEAR SYSTEM STORAGE MODE: OUT OF CORE\n"), std::string::npos);
+  EXPECT_EQ(captured([] { mm_set_case(1, 0, 2.5); }), " Set to case 1 2.500000 \n");
+}
+
+void
+solve_with_zero_column(int zero_col, double cols)
+{
+  tul_set_output(stderr);
+  const int n = 9;
+  ooc_qr_set_buffer_bytes(cols * 8.0 * n);
+  RandomSystem s = make_random_system(n, 1, 8);
+  for (int i = 0; i < n; i++)
+    s.a[size_t(zero_col - 1) * n + i] = 0.0;
+  load_random_system(s, 1);
+  mm_solve(0);
+  exit(0);
+}
+
+TEST_F(OocQr, AZeroColumnEndsTheRunInsteadOfWritingNonFiniteResults)
+{
+  EXPECT_EXIT(solve_with_zero_column(5, 4), ::testing::ExitedWithCode(1),
+              "FACTOR STATUS = 5 (.|\n)*zero column in the QR factorization at column "
+              "5(.|\n)*HALTING DUE TO ERRORS");
+  EXPECT_EXIT(solve_with_zero_column(1, 100), ::testing::ExitedWithCode(1),
+              "FACTOR STATUS = 1 ");
+}
+
+} // namespace
