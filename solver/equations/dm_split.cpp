@@ -207,15 +207,25 @@ DM_destroy(DmSplit *dm)
   free(dm);
 }
 
+// The maps are sized at the switch: a number handed out later could never take part in the
+// system, and the loops over all dofs would run past the maps.
 int
 DM_get_dof(DmSplit *dm)
 {
+  if (dm->state != 0) {
+    dm_error(dm, "DM_get_dof after the switch to dense mode");
+    return 0;
+  }
   return ++dm->dof_count;
 }
 
 int
 DM_get_eqn(DmSplit *dm)
 {
+  if (dm->state != 0) {
+    dm_error(dm, "DM_get_eqn after the switch to dense mode");
+    return 0;
+  }
   return ++dm->eqn_count;
 }
 
@@ -286,6 +296,13 @@ DM_switch_to_dense_mode(DmSplit *dm, int ncases)
             equation_limit, dm->eqn_count, dm->dof_count);
     fflush(out);
     exit(equation_limit_status);
+  }
+  // Unknowns and equations are paired one to one; with unequal counts some dense equations
+  // would have no map entry or no row, and the dense system would be wrong or singular.
+  if (dm->dof_count != dm->eqn_count) {
+    dm_error(dm, "DM_switch_to_dense_mode: %d equations for %d dofs", dm->eqn_count, dm->dof_count);
+    mark_error();
+    halt_if_errors();
   }
   const int n = std::max(dm->eqn_count, dm->dof_count);
   dm->map_size = n;

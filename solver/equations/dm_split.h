@@ -16,7 +16,7 @@ struct DmSplit;
 DmSplit *DM_create(void);
 void DM_destroy(DmSplit *dm);
 
-/// The next dof (equation) number, from 1.
+/// The next dof (equation) number, from 1; after the switch a DM error and 0.
 int DM_get_dof(DmSplit *dm);
 int DM_get_eqn(DmSplit *dm);
 
@@ -29,7 +29,8 @@ void DM_add_to_rhs(DmSplit *dm, int load_case, int eqn, double value);
 
 /// Eliminates the constraints and sets up the dense system with max(2, ncases + 1) load cases
 /// (0 collects the eliminated dofs' terms, 1 is the first load case). More than 250000 dofs or
-/// equations ends the process with exit status 1000.
+/// equations ends the process with exit status 1000; unequal counts end the run by the error
+/// halt.
 void DM_switch_to_dense_mode(DmSplit *dm, int ncases);
 
 /// Replaces the right side of eqn in load_case; only after a retrieval.

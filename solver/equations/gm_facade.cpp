@@ -37,8 +37,7 @@ gm_object(void)
 
 void
 gm_mm_announcement(void)
-{
-}
+{}
 
 int
 gm_get_dof(int *dof)
@@ -74,13 +73,11 @@ gm_triangularize(int ncases)
 
 void
 gm_assign_dofs_and_equations(void)
-{
-}
+{}
 
 void
 gm_pass_closed_coefficients(void)
-{
-}
+{}
 
 void
 gm_set_rhs(int load_case, int eqn, double value)

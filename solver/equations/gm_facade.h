@@ -15,7 +15,8 @@ DmSplit *gm_object(void);
 /// Nothing; the driver calls it at start-up.
 void gm_mm_announcement(void);
 
-/// The next dof (equation) number, from 1, also stored in *dof (*eqn).
+/// The next dof (equation) number, from 1, also stored in *dof (*eqn); after gm_triangularize
+/// a DM error and 0, which every later call refuses.
 int gm_get_dof(int *dof);
 int gm_get_eqn(int *eqn);
 
@@ -25,7 +26,8 @@ void gm_add_to_coff(int eqn, int dof, double value);
 void gm_add_to_rhs(int load_case, int eqn, double value);
 
 /// The switch to dense mode: eliminates the constraints, sets up the dense system with
-/// max(2, ncases + 1) load cases. More than 250000 dofs or equations ends the run (status 1000).
+/// max(2, ncases + 1) load cases. More than 250000 dofs or equations ends the run (status 1000);
+/// as many equations as dofs are needed, else the run ends by the error halt.
 void gm_triangularize(int ncases);
 /// Nothing; called right after the switch.
 void gm_assign_dofs_and_equations(void);

@@ -144,8 +144,8 @@ struct Factoring {
   int k; // current step
   int *mrow;
   int *mcol;
-  long long *product; // per position: mrow x mcol
-  int *nonzeros;      // per column position: active elements with a nonzero value
+  long long *product;   // per position: mrow x mcol
+  int *nonzeros;        // per column position: active elements with a nonzero value
   PositionSet singles;  // positions of product 0 that may hold an acceptable singleton
   PositionSet nz_cols;  // column positions with a nonzero active element
   SpElement **l_elems;  // the pivot column's elements below the pivot
@@ -645,8 +645,7 @@ spOrderAndFactor(SpMatrix *m,
 }
 
 void
-spSolveSubmatrix(int k, int forward, int backward, SpMatrix *m, const double *rhs,
-                 double *solution)
+spSolveSubmatrix(int k, int forward, int backward, SpMatrix *m, const double *rhs, double *solution)
 {
   SP_PANIC_IF(!m, "no matrix");
   SP_PANIC_IF(k < 0 || k > m->factored_steps, "solve beyond the factored steps");

@@ -77,12 +77,8 @@ struct SpMatrix {
 /// A new element at internal (row, col), linked into its column at *col_link and, when rows are
 /// linked, into its row (searched from row_hint when given, an element of the row left of col).
 /// Null (status 4) when memory runs out.
-SpElement *sp_create_element(SpMatrix *m,
-                             int row,
-                             int col,
-                             SpElement **col_link,
-                             SpElement *row_hint,
-                             bool fillin);
+SpElement *sp_create_element(
+    SpMatrix *m, int row, int col, SpElement **col_link, SpElement *row_hint, bool fillin);
 /// Builds the row lists from the column lists.
 void sp_link_rows(SpMatrix *m);
 /// Allocates the internal vectors for the current size; 0 when memory runs out.

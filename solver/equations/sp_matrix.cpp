@@ -24,7 +24,8 @@ grow_array(T *&array, int old_entries, int new_entries)
     return false;
   array = static_cast<T *>(p);
   if (new_entries > old_entries)
-    memset(static_cast<void *>(array + old_entries), 0, sizeof(T) * size_t(new_entries - old_entries));
+    memset(static_cast<void *>(array + old_entries), 0,
+           sizeof(T) * size_t(new_entries - old_entries));
   return true;
 }
 
@@ -183,8 +184,8 @@ sp_panic(const char *file, int line, const char *reason)
 }
 
 SpElement *
-sp_create_element(SpMatrix *m, int row, int col, SpElement **col_link, SpElement *row_hint,
-                  bool fillin)
+sp_create_element(
+    SpMatrix *m, int row, int col, SpElement **col_link, SpElement *row_hint, bool fillin)
 {
   SpElement *e = pool_take(&m->pool);
   if (!e) {

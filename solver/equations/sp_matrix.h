@@ -55,20 +55,16 @@ void spWhereSingular(SpMatrix *matrix, int *row, int *column);
 
 /// Solves with the leading k x k block of the factors: forward (L) and/or backward (U) steps.
 /// rhs is indexed by external row, solution by external column (both external size + 1
-/// entries; they may be the same array). Positions beyond k carry the scattered right side. k beyond the
-/// factored steps panics.
-void spSolveSubmatrix(int k,
-                      int forward,
-                      int backward,
-                      SpMatrix *matrix,
-                      const double *rhs,
-                      double *solution);
+/// entries; they may be the same array). Positions beyond k carry the scattered right side. k
+/// beyond the factored steps panics.
+void spSolveSubmatrix(
+    int k, int forward, int backward, SpMatrix *matrix, const double *rhs, double *solution);
 /// spSolveSubmatrix(k, 0, 1) with the matrix's own column `column` scattered as right side,
 /// visiting only what the column's pattern reaches. Writes the result's nonzero entries into
 /// values (by external column; other entries untouched) and lists their external columns in
 /// ascending order in columns (room for size entries); *count their number.
-void spSolveColumnSubmatrix(SpMatrix *matrix, int k, int column, double *values, int *columns,
-                            int *count);
+void spSolveColumnSubmatrix(
+    SpMatrix *matrix, int k, int column, double *values, int *columns, int *count);
 
 /// Stores each element of the column into full at its external row.
 void spExtractColumnEntries(SpMatrix *matrix, int column, double *full);

@@ -169,8 +169,7 @@ TEST(BctRank, RankZeroIsReportedWithTheTable)
 
   RankResult none = rank_of({{zero, zero}});
   EXPECT_EQ(none.rank, 0);
-  EXPECT_EQ(none.text.rfind(" QR system Rank 0?!?!!? \n BC matrix (3 x 6) \n", 0), 0u)
-      << none.text;
+  EXPECT_EQ(none.text.rfind(" QR system Rank 0?!?!!? \n BC matrix (3 x 6) \n", 0), 0u) << none.text;
 }
 
 TEST(BctRank, ShowPrintsRowsWithTheirRightSides)

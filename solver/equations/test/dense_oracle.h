@@ -9,7 +9,8 @@
 /// Solves a x = b for a square n x n matrix held row by row (a[i][j]); false when a pivot is
 /// exactly zero.
 inline bool
-oracle_solve(std::vector<std::vector<long double>> a, std::vector<long double> b,
+oracle_solve(std::vector<std::vector<long double>> a,
+             std::vector<long double> b,
              std::vector<long double> *x)
 {
   size_t n = b.size();

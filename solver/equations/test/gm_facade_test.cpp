@@ -48,8 +48,7 @@ struct FullSystem {
 
   explicit FullSystem(int size)
       : n(size), a(size, std::vector<double>(size, 0.0)), b(size, 0.0), constraint(size, false)
-  {
-  }
+  {}
   void row(int e, std::initializer_list<std::pair<int, double>> terms, double rhs)
   {
     constraint[e] = true;
@@ -57,7 +56,10 @@ struct FullSystem {
       a[e][d] += v;
     b[e] = rhs;
   }
-  int constraint_count() const { return int(std::count(constraint.begin(), constraint.end(), true)); }
+  int constraint_count() const
+  {
+    return int(std::count(constraint.begin(), constraint.end(), true));
+  }
 };
 
 // Random coefficients in [-1, 1] for every row that is not a constraint.
@@ -207,7 +209,10 @@ struct GmFacade : ::testing::Test {
     fs_init();
     reset_pairing_fake(0);
   }
-  void TearDown() override { mm_release(); }
+  void TearDown() override
+  {
+    mm_release();
+  }
 };
 
 // Six dofs per element node (u1 t1 u2 t2 u3 t3) as the assembly numbers them.
@@ -326,6 +331,131 @@ TEST_F(GmFacade, RetrievalReproducesTheFullSystemSolution)
   }
 }
 
+TEST_F(GmFacade, DependentConstraintRowsBecomeDenseEquations)
+{
+  // Each fixture holds constraint rows of which some are combinations of the others (in
+  // arithmetic that is exact in binary). The elimination stops once only zeros remain; the
+  // dependent rows' equations become dense and take the dense rows delivered after the switch.
+  struct Case {
+    const char *name;
+    FullSystem (*make)();
+    int independent;
+  } cases[] = {
+      {"a cycle of equal displacements",
+       [] {
+         FullSystem s(12);
+         s.row(0, {{0, 1.0}, {1, -1.0}}, 0.0);
+         s.row(1, {{1, 1.0}, {2, -1.0}}, 0.0);
+         s.row(2, {{0, 1.0}, {2, -1.0}}, 0.0);
+         s.row(3, {{4, 1.0}}, 2.0);
+         return s;
+       },
+       3},
+      {"a boundary row given twice",
+       [] {
+         FullSystem s(12);
+         s.row(3, {{0, 1.0}}, 1.5);
+         s.row(9, {{0, 1.0}}, 1.5);
+         s.row(10, {{7, 1.0}, {8, 0.5}}, -1.0);
+         return s;
+       },
+       2},
+      {"a combination of two rows, chained on",
+       [] {
+         FullSystem s(12);
+         s.row(1, {{0, 1.0}, {1, 2.0}}, 1.0);
+         s.row(4, {{1, 1.0}, {2, -1.0}}, 0.0);
+         s.row(7, {{0, 1.0}, {2, 2.0}}, 1.0); // row 1 - 2 x row 4
+         s.row(10, {{5, 1.0}, {2, -1.0}}, 0.0);
+         s.row(11, {{6, 4.0}, {5, 2.0}}, 3.0);
+         return s;
+       },
+       4},
+      {"every row dependent on one",
+       [] {
+         FullSystem s(9);
+         s.row(0, {{3, 1.0}, {4, 1.0}}, 2.0);
+         s.row(4, {{3, 2.0}, {4, 2.0}}, 4.0);
+         s.row(8, {{3, -1.0}, {4, -1.0}}, -2.0);
+         return s;
+       },
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    mm_release();
+    FullSystem s = c.make();
+    reset_pairing_fake(s.n);
+    FullSystem t = s; // the system as solved: dependent constraint rows replaced by dense ones
+    std::string text = captured([&] {
+      gm_init();
+      number(s.n);
+      deliver_constraints(s);
+      gm_triangularize(1);
+    });
+    DmSplit *dm = gm_object();
+    ASSERT_EQ(DM_eliminated_count(dm), c.independent) << text;
+    EXPECT_NE(text.find(" Factoring status 3 \n"), std::string::npos);
+    for (int e = 1; e <= s.n; e++) {
+      int id = DM_dense_eqn_id(dm, e);
+      if (id == -1) {
+        EXPECT_TRUE(s.constraint[e - 1]) << "equation " << e << " eliminated";
+      } else if (s.constraint[e - 1]) {
+        t.constraint[e - 1] = false;
+        t.a[e - 1].assign(s.n, 0.0);
+      }
+    }
+    fill_dense_rows(t, 71);
+    captured([&] {
+      deliver_dense_rows(t, 71);
+      gm_solve();
+      gm_retrieve(1);
+    });
+    EXPECT_EQ(DM_error_count(dm), 0);
+    std::vector<double> x = retrieved(s.n, 1);
+    expect_close(x, oracle(t), 1e-10);
+    // The solution satisfies every constraint row, the dependent ones included.
+    for (int e = 0; e < s.n; e++)
+      if (s.constraint[e]) {
+        double r = -s.b[e];
+        for (int d = 0; d < s.n; d++)
+          r += s.a[e][d] * x[d];
+        EXPECT_NEAR(r, 0.0, 1e-12) << "constraint " << e + 1;
+      }
+  }
+}
+
+TEST_F(GmFacade, NumbersAfterTheSwitchAreRefused)
+{
+  FullSystem s = continuity_chains();
+  fill_dense_rows(s, 61);
+  reset_pairing_fake(s.n);
+  int dof = -1, eqn = -1, got_dof = -1, got_eqn = -1;
+  std::string text = captured([&] {
+    gm_init();
+    number(s.n);
+    deliver_constraints(s);
+    gm_triangularize(1);
+    got_dof = gm_get_dof(&dof);
+    got_eqn = gm_get_eqn(&eqn);
+    gm_add_to_coff(eqn, dof, 1.0);
+    deliver_dense_rows(s, 61);
+    gm_solve();
+    gm_retrieve(1);
+  });
+  EXPECT_EQ(got_dof, 0);
+  EXPECT_EQ(dof, 0);
+  EXPECT_EQ(got_eqn, 0);
+  EXPECT_EQ(eqn, 0);
+  EXPECT_NE(text.find("ERROR: DM_get_dof after the switch to dense mode"), std::string::npos);
+  EXPECT_NE(text.find("ERROR: DM_get_eqn after the switch to dense mode"), std::string::npos);
+  EXPECT_EQ(DM_error_count(gm_object()), 3); // the two numbers and the coefficient on them
+  expect_close(retrieved(s.n, 1), oracle(s), 1e-10);
+  double v = 7.0;
+  EXPECT_EQ(gm_get_dof_value(1, s.n + 1, &v), 0);
+  EXPECT_EQ(v, 7.0);
+}
+
 TEST_F(GmFacade, ConstraintsFixingEveryDofLeaveAnEmptyDenseSystem)
 {
   FullSystem s(10);
@@ -362,14 +492,12 @@ TEST_F(GmFacade, SwitchReportsWhereTheEliminationStopped)
   reset_pairing_fake(s.n);
   std::string text;
   facade_solution(s, 2, &text);
-  for (const char *line : {" Factoring status 3 \n",
-                           "\n ******* Sparse Factorization Results ******* \n",
-                           "       Pivot positions       7    7 \n",
-                           "       Equations to eliminate    6  \n",
-                           "  ***** CONSTRUCTING SPARSE INVERSION ****** \n",
-                           " Allocating row/col pointers: 12 \n",
-                           " --------------------------------------\n Sparse System     6  \n"
-                           "  Dense System     6  \n --------------------------------------\n"})
+  for (const char *line :
+       {" Factoring status 3 \n", "\n ******* Sparse Factorization Results ******* \n",
+        "       Pivot positions       7    7 \n", "       Equations to eliminate    6  \n",
+        "  ***** CONSTRUCTING SPARSE INVERSION ****** \n", " Allocating row/col pointers: 12 \n",
+        " --------------------------------------\n Sparse System     6  \n"
+        "  Dense System     6  \n --------------------------------------\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -564,7 +692,8 @@ TEST_F(GmFacade, ConnectivityNamesClustersAtNodeCentres)
     centres.push_back(centre);
     if (centre >= 0) {
       ASSERT_EQ(count, 3);
-      EXPECT_EQ(std::vector<int>(list, list + 3), (std::vector<int>{centre, centre + 1, centre + 2}));
+      EXPECT_EQ(std::vector<int>(list, list + 3),
+                (std::vector<int>{centre, centre + 1, centre + 2}));
     } else {
       EXPECT_EQ(count, 0);
     }
@@ -626,6 +755,31 @@ TEST(GmFacadeDeathTest, MoreThanTheLimitEndsWithStatus1000)
           gm_triangularize(1);
         },
         testing::ExitedWithCode(1000 % 256), message);
+  }
+}
+
+TEST(GmFacadeDeathTest, UnequalCountsOfDofsAndEquationsHaltTheRun)
+{
+  struct Case {
+    int dofs, eqns;
+  } cases[] = {{3, 4}, {5, 2}, {0, 1}};
+  for (const Case &c : cases) {
+    std::string message =
+        "DM package error ERROR: DM_switch_to_dense_mode: " + std::to_string(c.eqns) +
+        " equations for " + std::to_string(c.dofs) + " dofs(.|\n)*TUL HALTING DUE TO ERRORS";
+    EXPECT_EXIT(
+        {
+          tul_set_output(stderr);
+          gm_init();
+          int id;
+          for (int k = 0; k < c.dofs; k++)
+            gm_get_dof(&id);
+          for (int k = 0; k < c.eqns; k++)
+            gm_get_eqn(&id);
+          gm_add_to_coff(1, 1, 1.0);
+          gm_triangularize(1);
+        },
+        testing::ExitedWithCode(1), message);
   }
 }
 

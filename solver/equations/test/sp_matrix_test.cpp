@@ -43,9 +43,18 @@ struct Built {
   int n = 0;
   SpMatrix *m = nullptr;
   std::vector<Entry> entries;
-  ~Built() { spDestroy(m); }
-  static int ext(int i) { return 3 * i + 2; }
-  int full_size() const { return ext(n - 1) + 1; }
+  ~Built()
+  {
+    spDestroy(m);
+  }
+  static int ext(int i)
+  {
+    return 3 * i + 2;
+  }
+  int full_size() const
+  {
+    return ext(n - 1) + 1;
+  }
 };
 
 void
@@ -103,7 +112,9 @@ random_nonsingular(int n, double density, unsigned seed)
 
 // |A x - b| / (|A| |x| + |b|), infinity norms, accumulated in long double.
 double
-relative_residual(int n, const std::vector<Entry> &entries, const std::vector<double> &x,
+relative_residual(int n,
+                  const std::vector<Entry> &entries,
+                  const std::vector<double> &x,
                   const std::vector<double> &b)
 {
   std::vector<long double> r(n, 0.0L), row_abs(n, 0.0L);
@@ -147,15 +158,14 @@ TEST(SpMatrix, RandomNonsingularMatricesSolveLikeTheDenseReference)
     int diagonal_pivoting;
     double threshold;
     double residual_bound;
-  } cases[] = {{1, 0.0, 1, 0, 0.01, 1e-15},   {2, 1.0, 2, 0, 0.01, 1e-15},
-               {7, 0.3, 3, 0, 0.01, 1e-13},   {25, 0.1, 4, 0, 0.01, 1e-11},
-               {40, 0.05, 5, 0, 0.01, 1e-11}, {40, 0.4, 6, 0, 0.01, 1e-11},
-               {60, 0.08, 7, 0, 0.01, 1e-11}, {60, 0.08, 7, 0, 0.5, 1e-15},
-               {30, 0.2, 8, 1, 0.01, 1e-11},  {120, 0.02, 9, 0, 0.01, 1e-11},
-               {120, 0.02, 9, 0, 0.5, 1e-15}};
+  } cases[] = {
+      {1, 0.0, 1, 0, 0.01, 1e-15},    {2, 1.0, 2, 0, 0.01, 1e-15},   {7, 0.3, 3, 0, 0.01, 1e-13},
+      {25, 0.1, 4, 0, 0.01, 1e-11},   {40, 0.05, 5, 0, 0.01, 1e-11}, {40, 0.4, 6, 0, 0.01, 1e-11},
+      {60, 0.08, 7, 0, 0.01, 1e-11},  {60, 0.08, 7, 0, 0.5, 1e-15},  {30, 0.2, 8, 1, 0.01, 1e-11},
+      {120, 0.02, 9, 0, 0.01, 1e-11}, {120, 0.02, 9, 0, 0.5, 1e-15}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "n " << c.n << " density " << c.density << " threshold "
-                                    << c.threshold);
+    SCOPED_TRACE(testing::Message()
+                 << "n " << c.n << " density " << c.density << " threshold " << c.threshold);
     Built b;
     build(&b, c.n, random_nonsingular(c.n, c.density, c.seed), c.seed + 100);
     ASSERT_EQ(spGetSize(b.m), c.n);
@@ -338,10 +348,10 @@ TEST(SpMatrix, PivotSequenceAndFactorsFollowTheMarkowitzRules)
     unsigned seed;
     double threshold;
   } cases[] = {
-      {"nonsingular, sparse", [](int n, unsigned seed) { return random_nonsingular(n, 0.06, seed); },
-       40, 11, 0.01},
-      {"nonsingular, denser", [](int n, unsigned seed) { return random_nonsingular(n, 0.25, seed); },
-       25, 12, 0.01},
+      {"nonsingular, sparse",
+       [](int n, unsigned seed) { return random_nonsingular(n, 0.06, seed); }, 40, 11, 0.01},
+      {"nonsingular, denser",
+       [](int n, unsigned seed) { return random_nonsingular(n, 0.25, seed); }, 25, 12, 0.01},
       {"nonsingular, strict threshold",
        [](int n, unsigned seed) { return random_nonsingular(n, 0.15, seed); }, 30, 13, 0.5},
       {"every pivot below the threshold",
@@ -417,8 +427,7 @@ TEST(SpMatrix, ThresholdRefusesASmallPivotThatMarkowitzWouldPrefer)
   // send the pivot elsewhere, or the solution loses every digit.
   const double eps = 1e-17;
   Built b;
-  build(&b, 3, {{0, 0, eps}, {1, 0, 1.0}, {1, 1, 1.0}, {2, 1, 1.0}, {2, 2, 1.0}, {1, 2, 2.0}},
-        1);
+  build(&b, 3, {{0, 0, eps}, {1, 0, 1.0}, {1, 1, 1.0}, {2, 1, 1.0}, {2, 2, 1.0}, {1, 2, 2.0}}, 1);
   ASSERT_EQ(spOrderAndFactor(b.m, nullptr, 0.01, 0.0, 0), SP_OKAY);
   std::vector<long double> ref;
   ASSERT_TRUE(oracle_solve(dense_of(3, b.entries), {1.0L, 2.0L, 3.0L}, &ref));
@@ -543,7 +552,12 @@ TEST(SpMatrix, DependentUnitRowsLeaveAnExactlyZeroRemainder)
   // x0 - x1 = 0, x1 - x2 = 0, x0 - x2 = 0 (the sum of the others), plus an empty fourth row.
   Built b;
   build(&b, 4,
-        {{0, 0, 1.0}, {0, 1, -1.0}, {1, 1, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 2, -1.0},
+        {{0, 0, 1.0},
+         {0, 1, -1.0},
+         {1, 1, 1.0},
+         {1, 2, -1.0},
+         {2, 0, 1.0},
+         {2, 2, -1.0},
          {3, 3, 0.0}},
         5);
   EXPECT_EQ(spOrderAndFactor(b.m, nullptr, 0.01, 0.0, 0), SP_SINGULAR);
