@@ -535,8 +535,12 @@ GeoPolyNormal(const int *n, const GeoPoint *verts, GeoPoint *normal)
   }
   float len = length(sum);
   // A zero first side gives an infinite ratio, which passes: the polygon may still have area.
-  if (!(len / GeoDist(&verts[0], &verts[1]) > geo_state.tolerance))
+  // A polygon without area still hands back its (tiny or zero) sum: callers that go on with a
+  // degenerate quadrilateral use it as it is and must never read an unset vector.
+  if (!(len / GeoDist(&verts[0], &verts[1]) > geo_state.tolerance)) {
+    *normal = sum;
     return GeoInvalid;
+  }
   *normal = scaled(sum, 1.0f / len);
   return GeoValid;
 }
@@ -544,8 +548,10 @@ GeoPolyNormal(const int *n, const GeoPoint *verts, GeoPoint *normal)
 GeoStatus
 GeoGenPoly(const int *n, const GeoPoint *verts, GeoNormPlane *frame)
 {
-  if (GeoPolyNormal(n, verts, &frame->n) != GeoValid)
+  GeoPoint normal;
+  if (GeoPolyNormal(n, verts, &normal) != GeoValid)
     return GeoInvalid;
+  frame->n = normal;
   frame->a = verts[0];
   frame->u = unit(diff(verts[*n - 1], verts[0]));
   frame->v = cross(frame->n, frame->u);

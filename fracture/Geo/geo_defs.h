@@ -146,11 +146,11 @@ GeoStatus GeoLstSqrPlanEqn(const int *n, const GeoPoint *pts, GeoPlanEqn *eqn);
 
 // ---- Polygons ----
 
-/// Unit normal seen from which the vertices run clockwise; GeoInvalid, normal untouched, for a
-/// polygon without area.
+/// Unit normal seen from which the vertices run clockwise; for a polygon without area
+/// GeoInvalid, with the fan's cross-product sum left unnormalised in normal.
 GeoStatus GeoPolyNormal(const int *n, const GeoPoint *verts, GeoPoint *normal);
 /// Frame of the polygon: n as GeoPolyNormal, a = first vertex, u towards the last vertex,
-/// v = n × u. The vertices are not stored. GeoInvalid (frame incomplete) when the normal fails.
+/// v = n × u. The vertices are not stored. GeoInvalid, frame unchanged, when the normal fails.
 GeoStatus GeoGenPoly(const int *n, const GeoPoint *verts, GeoNormPlane *frame);
 /// Crossing rule on the polygon's own parameters (ray towards decreasing u).
 GeoPredicate GeoIsInsidePoly(const GeoPoly *poly, const GeoSurfPar *par);

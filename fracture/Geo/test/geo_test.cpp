@@ -343,13 +343,23 @@ TEST_F(Geo, PolygonNormalAndFrameOfTheSquare)
   ASSERT_EQ(GeoPolyNormal(&n3, tri, &nrm), GeoValid);
   expect_pt(nrm, 0, 0, -1);
 
-  // No area: collinear vertices.
+  // No area: collinear vertices. The normal comes back as the unnormalised (zero) sum, never
+  // as whatever the caller's variable held; the frame stays as it was.
   const GeoPoint flat[4] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
-  GeoPoint keep = {5, 5, 5};
-  EXPECT_EQ(GeoPolyNormal(&n, flat, &keep), GeoInvalid);
-  expect_pt(keep, 5, 5, 5);
+  GeoPoint sum = {5, 5, 5};
+  EXPECT_EQ(GeoPolyNormal(&n, flat, &sum), GeoInvalid);
+  expect_pt(sum, 0, 0, 0);
   GeoNormPlane frame{};
+  frame.n = GeoPoint{7, 7, 7};
   EXPECT_EQ(GeoGenPoly(&n, flat, &frame), GeoInvalid);
+  expect_pt(frame.n, 7, 7, 7);
+  expect_pt(frame.a, 0, 0, 0);
+
+  // Tiny area below the tolerance: the sum is kept as it is, not scaled.
+  GeoSetTolerance(0.01f);
+  const GeoPoint sliver[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0.001f, 0}};
+  EXPECT_EQ(GeoPolyNormal(&n3, sliver, &sum), GeoInvalid);
+  expect_pt(sum, 0, 0, -0.001f);
 }
 
 TEST_F(Geo, InsidePolygonByTheCrossingRule)
