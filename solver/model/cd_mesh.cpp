@@ -396,6 +396,26 @@ cd_activate_all_elements(void)
 }
 
 void
+cd_deactivate_nbd(int node)
+{
+  if (!node_in_use(node))
+    return;
+  for (int u = mesh.first_use[node]; u <= mesh.last_use[node]; u++)
+    mesh.active[mesh.use_element[u]] = 0;
+}
+
+void
+cd_reactivate_nbd(int node)
+{
+  if (!node_in_use(node))
+    return;
+  for (int u = mesh.first_use[node]; u <= mesh.last_use[node]; u++) {
+    const int e = mesh.use_element[u];
+    mesh.active[e] = mesh.node_counts[e] > 0 ? 1 : 0;
+  }
+}
+
+void
 cd_independent_traction_sectors(void)
 {
   for (int u = 1; u <= mesh.total_uses; u++)

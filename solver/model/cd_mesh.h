@@ -74,6 +74,11 @@ void cd_count_elements(int *count);
 int element_in_use(int element);
 int node_in_use(int node);
 void cd_activate_all_elements(void);
+/// Makes every element that uses node inactive; a node not in use changes nothing.
+void cd_deactivate_nbd(int node);
+/// Makes every element with nodes that uses node active again; a node not in use changes
+/// nothing.
+void cd_reactivate_nbd(int node);
 void cd_independent_traction_sectors(void);
 /// counts[t] = number of the element's nodes of crack type t, t = 0..8.
 void cd_get_node_types(int element, int counts[9]);

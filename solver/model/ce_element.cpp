@@ -1,6 +1,7 @@
 #include "model/ce_element.h"
 
 #include "base/tul_error.h"
+#include "element/ce_geometry.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
 
@@ -111,6 +112,16 @@ load_current(int kind, int element, const int *global, const double (*xyz)[3])
   }
 }
 
+// The geometry of the mesh element just loaded: quarter points, sizes, centroid, the far set of
+// the regular order and the nodes as the first points of the point set. coords holds one row
+// per storage position.
+int
+set_up_geometry(const double (*coords)[3])
+{
+  static constexpr int local[CE_MAX_NODES] = {0, 1, 2, 3, 4, 5, 6, 7};
+  return ce_setup_element(&g_ce.element, local, coords, &g_ce.ngauss, &g_ce.nodes, &g_ce.type);
+}
+
 } // namespace
 
 const CeKindTable *
@@ -160,6 +171,10 @@ cd_choose_element(int element)
       xyz[k][a] = m->xyz[node][a];
   }
   load_current(kind, element, m->nodes[element], xyz);
+  set_up_geometry(xyz);
+  // The set-up reads the local list; the record keeps the mesh's node numbers.
+  for (int k = 0; k < n; k++)
+    g_ce.global[k] = m->nodes[element][k];
   ce_define_u(m->u[element], n);
   ce_define_phi(m->phi[element], n);
   return 1;

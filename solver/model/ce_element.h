@@ -45,8 +45,9 @@ CeCurrent *ce_current(void);
 /// and node count.
 void et_unpack(int type_code, int *kind, int *variant, int *nodes);
 
-/// Makes mesh element current: kind, orders of its pair, nodes, coordinates, nodal u and phi.
-/// 0 (reported, counted, current element unchanged) for a node count of no kind (" Unknown
+/// Makes mesh element current: kind, orders of its pair, nodes, coordinates, the geometry set-up
+/// (quarter points, sizes, far set of the regular order, point set), nodal u and phi. 0
+/// (reported, counted, current element unchanged) for a node count of no kind (" Unknown
 /// element type ") or a node outside the model.
 int cd_choose_element(int element);
 /// Makes an element given by coordinates in boundary-cycle order current (kind 1..4 checked).

@@ -98,7 +98,9 @@ TEST(TulError, ContinuationDoesNotCount)
 
 TEST(TulError, HaltWithoutErrorsReturnsSilently)
 {
-  // A fresh process: the error count of this binary's other tests must not leak in.
+  // A fresh process: the error count of this binary's other tests must not leak in, so the
+  // child re-executes the binary instead of forking this process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         std::string text = captured([] { halt_if_errors(); });
@@ -110,7 +112,9 @@ TEST(TulError, HaltWithoutErrorsReturnsSilently)
 TEST(TulError, HaltBannerText)
 {
   // The child prints its banner on standard error so that the parent can match it together
-  // with the halt line; three errors give count 3 and status 1.
+  // with the halt line; three errors give count 3 and status 1. It re-executes the binary so
+  // that the errors of the other tests do not add to the count.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         tul_set_output(stderr);

@@ -116,6 +116,33 @@ TEST(CdMesh, UsesAreOrderedByElementAndPosition)
   EXPECT_EQ(error_count() - before, 1);
 }
 
+TEST(CdMesh, DeactivatingTheNeighbourhoodOfANodeAndBack)
+{
+  captured([] {
+    cd_clear_domain(1);
+    for (int n = 1; n <= 5; n++)
+      add_node(n, n, n * n, 0);
+    add_element(3, {1, 2, 3});
+    add_element(1, {3, 4, 5, 1});
+    add_element(2, {5, 4, 2});
+  });
+  finish();
+  const CdModel *m = cd_model();
+  // Node 1 is used by elements 1 and 3 only.
+  cd_deactivate_nbd(1);
+  EXPECT_EQ(m->active[1], 0);
+  EXPECT_EQ(m->active[2], 1);
+  EXPECT_EQ(m->active[3], 0);
+  cd_reactivate_nbd(1);
+  for (int e = 1; e <= 3; e++)
+    EXPECT_EQ(m->active[e], 1) << e;
+  // Numbers outside the model, and nodes without uses, change nothing.
+  cd_deactivate_nbd(0);
+  cd_deactivate_nbd(99);
+  for (int e = 1; e <= 3; e++)
+    EXPECT_EQ(m->active[e], 1) << e;
+}
+
 TEST(CdMesh, CrackClassification)
 {
   crack_fixture();
@@ -403,6 +430,9 @@ finish_too_many_uses()
 
 TEST(CdMesh, TooManyNodeUsesHalts)
 {
+  // The count in the banner is this model's alone: the child re-executes the binary instead
+  // of forking a process that carries the errors of the other tests.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(finish_too_many_uses(), testing::ExitedWithCode(1),
               " ERROR: model too large: node uses needed = 250002\n"
               "        node uses available = 250000\n"

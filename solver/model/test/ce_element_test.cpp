@@ -1,11 +1,14 @@
 #include "model/ce_element.h"
 
+#include "element/ce_geometry.h"
+#include "element/ce_projection.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
 #include "tul_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -156,6 +159,43 @@ TEST(CeElement, ChoosingAMeshElement)
   text = captured([&] { EXPECT_EQ(ce_define_u(u, 2), 0); });
   EXPECT_EQ(text, " ***** ERROR:                nodes =     2 in          ce_define_U expected "
                   "value =     3\n");
+}
+
+TEST(CeElement, ChoosingAMeshElementSetsUpItsGeometry)
+{
+  // A 6-node triangle with one mid-side node at 0.2 of its edge, one in the middle and one at
+  // 0.9: the current element gets the quarter points, the mesh keeps its coordinates.
+  captured([] {
+    cd_clear_domain(1);
+    const double p[6][3] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 0}, {3.2, 0.8, 0}, {0, 2, 0}, {3.6, 0, 0}};
+    for (int i = 0; i < 6; i++)
+      cd_define_node(i + 1, p[i]);
+    const int tri[6] = {1, 2, 3, 4, 5, 6};
+    cd_define_element(1, 6, tri);
+    int errors = 0;
+    cd_finish_domain(&errors);
+  });
+  ASSERT_EQ(cd_choose_element(1), 1);
+  const CeCurrent *ce = ce_current();
+  const double moved[3][3] = {{3, 1, 0}, {0, 2, 0}, {3, 0, 0}};
+  for (int k = 0; k < 3; k++)
+    for (int a = 0; a < 3; a++)
+      EXPECT_NEAR(ce->xyz[3 + k][a], moved[k][a], 1e-12) << k << " " << a;
+  EXPECT_EQ(cd_model()->xyz[4][0], 3.2);
+  EXPECT_EQ(ce->global[3], 4);
+
+  double size = 0.0;
+  ce_query_size(&size);
+  EXPECT_NEAR(size, std::sqrt(32.0), 1e-12);
+  // The far set follows the regular order of the 6-node pair, 4 by 4 points.
+  EXPECT_EQ(ce_geometry()->far.count, 16);
+  // The nodes are the first points a projection finds.
+  const double x[3] = {0.1, 0.1, 0.0};
+  double xyz[3], uvw[3];
+  EXPECT_NEAR(ps_find_closest_point(x, xyz, uvw), std::sqrt(0.02), 1e-12);
+  EXPECT_EQ(xyz[0], 0.0);
+  EXPECT_EQ(uvw[0], 0.0);
+  EXPECT_EQ(uvw[1], 0.0);
 }
 
 } // namespace
