@@ -2,6 +2,8 @@
 
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
+#include "Elc/elc_defs.h"
+#include "Gas/gas_init.h"
 #include "Gbl/gbl_int.h"
 
 #include <cstring>
@@ -313,16 +315,17 @@ void
 gbl_vldrinit(void)
 {
   err_vldr();
-  // The model display (gsw_Init) and the element class table (elc_Init) start here, in this
-  // order, once those subsystems exist.
+  // The model display (gsw_Init) starts before the element class table once it exists.
+  elc_Init();
   gbl_vldrreset();
 }
 
 void
 gbl_vldrreset(void)
 {
-  // Step 1, once they exist: the simulation tables (gas_init), then the attribute store and
-  // topology pools with their hooks (sas_init).
+  // Step 1: the simulation tables, then (once it exists) the attribute store and topology
+  // pools with their hooks (sas_init).
+  gas_init();
   // Step 2, once it exists: the model display's segments (gsw_Reset).
   for (int &age : gbl.dsp_obj)
     age = kDspOld;

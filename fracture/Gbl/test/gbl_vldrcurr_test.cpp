@@ -1,6 +1,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 
 #include "Err/err_pckg.h"
+#include "Gas/gas_mp.h"
 #include "Gbl/gbl_int.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
@@ -374,6 +375,24 @@ record_hook(MsgCode, const char *text)
 {
   if (g_hook_calls++ == 0)
     snprintf(g_hook_text, sizeof g_hook_text, "%s", text);
+}
+
+// A reset starts from empty simulation tables: the material table holds its default again.
+TEST_F(GblVldrcurr, ResetRestoresTheSimulationTables)
+{
+  gbl_vldrreset();
+  ASSERT_TRUE(gas_DeleteMPs(0));
+  gasMatProps mat{};
+  gas_DefaultMP(&mat);
+  int key = -1;
+  gas_AddMPs(&mat, 0, nullptr, &key);
+  gbl_vldrreset();
+  int num = -1;
+  ASSERT_TRUE(gas_GetNumMPs(&num));
+  EXPECT_EQ(num, 1);
+  gasMatProps steel{};
+  ASSERT_TRUE(gas_GetMPs(0, &steel));
+  EXPECT_STREQ(steel.name, "steel");
 }
 
 // gbl_vldrinit registers the program's messages, which no later test can undo: a process of
