@@ -1,9 +1,13 @@
 #include "Gas/gas_init.h"
 
+#include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_gp.h"
+#include "Gas/gas_group.h"
 #include "Gas/gas_mp.h"
+#include "Gas/gas_mrp.h"
+#include "Gas/gas_msh.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
 #include "Gbl/gbl_sim_tables.h"
@@ -18,13 +22,16 @@ typedef void (*TableReset)(void);
 // The boundary conditions and their sets follow the group properties; cohesive surfaces and
 // groups follow the coordinate systems.
 constexpr TableReset record_tables[] = {
-    gas_InitMPs, gas_InitSpdSheets, gas_InitSprings, gas_InitGPs, gas_InitRivet_orts, gas_InitCS,
+    gas_InitMPs,        gas_InitSpdSheets, gas_InitSprings,   gas_InitGPs,   gas_InitBCs,
+    gas_InitBCSet,      gas_InitRivet_orts, gas_InitCS,       gas_InitCohSurf, gas_InitGroup,
 };
 
 // Tables of meshes and objects, which no default entry refers to. The result meshes come
 // before the cracks and the volume meshes after them.
 constexpr TableReset object_tables[] = {
+    gas_InitMRP,
     gas_InitCRK,
+    gas_InitMSH,
 };
 
 } // namespace

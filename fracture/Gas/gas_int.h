@@ -8,6 +8,12 @@
 #include "Gas/gas_defs.h"
 #include "Utl/tbl.h"
 
+struct elcHandle;
+
+/// Turns the node numbers of a hashed mesh's connectivity (gas_UnHashMRP) back into indices
+/// through its hash, in place: the record and its tree stay what they were.
+void gas_mrp_reindex(elcHandle *mesh);
+
 /// Marks the model changed (SET_CHANGES_MADE), as every changing table operation must.
 void gas_mark_changed(void);
 
@@ -134,6 +140,15 @@ tblHandle *gas_table_spring(void);
 tblHandle *gas_table_spdsheet(void);
 tblHandle *gas_table_rivet_ort(void);
 tblHandle *gas_table_crk(void);
+tblHandle *gas_table_modelbc(void);
+tblHandle *gas_table_facebc(void);
+tblHandle *gas_table_edgebc(void);
+tblHandle *gas_table_vertbc(void);
+tblHandle *gas_table_bcset(void);
+tblHandle *gas_table_group(void);
+tblHandle *gas_table_cohsurf(void);
+tblHandle *gas_table_mrp(void);
+tblHandle *gas_table_msh(void);
 
 // Growth steps of the tables (also their first capacity; they travel with the model file).
 inline constexpr int gas_growth_mp = 1;
@@ -143,5 +158,11 @@ inline constexpr int gas_growth_spring = 5;
 inline constexpr int gas_growth_spdsheet = 5;
 inline constexpr int gas_growth_rivet_ort = 5;
 inline constexpr int gas_growth_crk = 5;
+inline constexpr int gas_growth_bc = 1;
+inline constexpr int gas_growth_bcset = 1;
+inline constexpr int gas_growth_group = 10;
+inline constexpr int gas_growth_cohsurf = 10;
+inline constexpr int gas_growth_mrp = 10;
+inline constexpr int gas_growth_msh = 10;
 
 #endif
