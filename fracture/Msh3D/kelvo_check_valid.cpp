@@ -1,0 +1,340 @@
+#include "Msh3D/kelvo_check_valid.h"
+
+#include "Msh3D/kelvo_bdry_oct3d.h"
+#include "Msh3D/kelvo_intersect.h"
+#include "Msh3D/kelvo_range_tree.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Side of the equilateral triangle of a given area, and the height of the regular tetrahedron
+// on it; the constants are the roots of 3 and 13 to ten decimals.
+constexpr double kSqrt3 = 1.7320508076;
+constexpr double kSqrt13 = 3.6055512755;
+constexpr double kMinArea = 1e-9;
+
+double
+ideal_height(double area)
+{
+  double h = std::sqrt(4.0 * area / kSqrt3);
+  return h * kSqrt13 / 4.0;
+}
+
+double
+dot(const double a[3], const double b[3])
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void
+cross(const double a[3], const double b[3], double out[3])
+{
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+void
+sub(const double a[3], const double b[3], double out[3])
+{
+  for (int k = 0; k < 3; k++)
+    out[k] = a[k] - b[k];
+}
+
+double
+len(const double a[3])
+{
+  return std::sqrt(dot(a, a));
+}
+
+// Area of the triangle (p, q, r): |(q − p) × (r − p)| / 2.
+double
+tri_area(const double p[3], const double q[3], const double r[3])
+{
+  double u[3], v[3], n[3];
+  sub(q, p, u);
+  sub(r, p, v);
+  cross(u, v, n);
+  return len(n) / 2.0;
+}
+
+// centre + dist × unit normal; the centre alone when the face has no normal.
+void
+offset_point(Msh3DBdryFace face, double dist, double node[3])
+{
+  double l = len(face->r_x_s);
+  for (int k = 0; k < 3; k++)
+    node[k] = face->center[k] + (l > 0.0 ? dist * face->r_x_s[k] / l : 0.0);
+}
+
+bool
+boxes_meet(const double amin[3], const double amax[3], const double bmin[3], const double bmax[3])
+{
+  for (int k = 0; k < 3; k++)
+    if (amax[k] < bmin[k] || bmax[k] < amin[k])
+      return false;
+  return true;
+}
+
+// Signed barycentric weight of Q against the edge (p, q): the area of (p, q, Q) over the face
+// area, positive when that triangle turns like the face.
+double
+weight(const double p[3], const double q[3], const double Q[3], Msh3DBdryFace face)
+{
+  double u[3], v[3], n[3];
+  sub(p, Q, u);
+  sub(q, Q, v);
+  cross(u, v, n);
+  double w = len(n) / 2.0 / face->area;
+  return dot(n, face->r_x_s) > 0.0 ? w : -w;
+}
+
+} // namespace
+
+void
+Msh3DTreeNode(Msh3DBdryFace face, int debug, double node[3])
+{
+  double tree_center[3];
+  int tree_level = 0;
+  double size = Msh3DOptimalNodes(face->center, tree_center, &tree_level);
+  offset_point(face, debug != 0 ? size / debug : size, node);
+}
+
+void
+Msh3DFindNode(Msh3DBdryFace face, int debug, double node[3])
+{
+  double dist = ideal_height(face->area);
+  offset_point(face, debug != 0 ? dist / debug : dist, node);
+}
+
+int
+Msh3DCheckValid(Msh3DBdryFace face,
+                Msh3DBdryNodeList node_list,
+                int node_indx,
+                int node_bdry,
+                int debug,
+                int /*print*/,
+                int * /*elem*/,
+                int /*nelem*/)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  const double *N = node_list[node_indx].coord;
+  double bmin[3], bmax[3];
+  for (int k = 0; k < 3; k++) {
+    bmin[k] = std::fmin(face->min[k], N[k]);
+    bmax[k] = std::fmax(face->max[k], N[k]);
+  }
+
+  const double *fv[3] = {node_list[face->verts[0]].coord, node_list[face->verts[1]].coord,
+                         node_list[face->verts[2]].coord};
+  double side_n[3][3];
+  for (int k = 0; k < 3; k++)
+    msh3d::GeoCrossNorm(fv[k], fv[(k + 1) % 3], N, side_n[k]);
+  const int none[3] = {0, 0, 0};
+
+  int hits = 0;
+  int *ids = QueryRangeTree(bmin, bmax, &hits);
+  for (int h = 0; h < hits; h++) {
+    int id = ids[h];
+    if (id < 0 || id >= run.adtreeindx || id >= run.adtreesize)
+      continue;
+    Msh3DBdryFace g = run.adtreehash[id];
+    if (!g || g == face || !boxes_meet(g->min, g->max, bmin, bmax))
+      continue;
+    const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,
+                 *C = node_list[g->verts[2]].coord;
+    double gn[3];
+    msh3d::GeoCrossNorm(A, B, C, gn);
+    bool ok = true;
+    for (int k = 0; k < 3 && ok; k++)
+      ok = Msh3DTmp7(1, gn, A, B, C, none, side_n[k], fv[k], fv[(k + 1) % 3], N, none) != 0;
+    if (ok)
+      ok = Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
+    if (!ok) {
+      QueryCleanRangeTree();
+      return 0;
+    }
+  }
+  QueryCleanRangeTree();
+
+  if (!Msh3DTmp4(face, node_indx))
+    return 0;
+  if (run.kelvo_version == 0 && !Msh3DTmp9(face, node_list, node_indx, node_bdry))
+    return 0;
+  if (!Msh3DTmp10(face, node_list, node_indx))
+    return 0;
+  return 1;
+}
+
+int
+Msh3DCheckTrans(Msh3DBdryFace face,
+                Msh3DBdryNodeList node_list,
+                int node_indx,
+                int /*node_bdry*/,
+                int /*debug*/,
+                int print,
+                int * /*elem*/,
+                int /*nelem*/)
+{
+  if (face->use != 0)
+    return 1;
+  const double *N = node_list[node_indx].coord;
+  const double *A = node_list[face->verts[0]].coord, *B = node_list[face->verts[1]].coord,
+               *C = node_list[face->verts[2]].coord;
+  double max_new = std::fmax(tri_area(B, A, N), std::fmax(tri_area(C, B, N), tri_area(A, C, N)));
+  double max_adj = 0.0;
+  for (Msh3DAdjFace adj = node_list[node_indx].faces; adj; adj = adj->next)
+    max_adj = std::fmax(max_adj, adj->face->area);
+  if (!(max_new > 5.0 * max_adj))
+    return 1;
+  if (print) {
+    std::printf("Transition problem:");
+    std::printf("Face=%d\t%d\t%d\tNode=%d\n", face->verts[0], face->verts[1], face->verts[2],
+                node_indx);
+    if (node_indx < msh3d_run_state().nbdrynode)
+      std::printf("Node candidate on the original boundary");
+  }
+  return 0;
+}
+
+int
+Msh3DCheckInbox(Msh3DBdryFace /*face*/, Msh3DBdryNodeList node_list, int node_indx)
+{
+  const Msh3DOctState &oct = msh3d_oct_state();
+  const double *p = node_list[node_indx].coord;
+  for (int k = 0; k < 3; k++)
+    if (!(p[k] >= oct.gmin[k] && p[k] <= oct.gmax[k]))
+      return 0;
+  return 1;
+}
+
+namespace {
+
+bool
+sees_center(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node)
+{
+  for (Msh3DAdjIniFace ini = node_list[node].ifaces; ini; ini = ini->next)
+    if (!msh3d::PtAboveHalfPlane(ini->verts[0], ini->r_x_s, face->center))
+      return false;
+  return true;
+}
+
+} // namespace
+
+int
+Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int next_indx)
+{
+  if (sees_center(face, node_list, node_indx))
+    return node_indx;
+  if (sees_center(face, node_list, next_indx))
+    return next_indx;
+  return -1;
+}
+
+// ---- Sub-tests ----
+
+int
+Msh3DTmp3(Msh3DBdryFace face,
+          Msh3DBdryFace /*bface*/,
+          Msh3DBdryNodeList node_list,
+          int node_indx,
+          int debug)
+{
+  if (debug == -1)
+    return 1;
+  double l = len(face->r_x_s);
+  if (!(l > 0.0) || !(face->area > 0.0))
+    return 1; // a face without extent keeps no clearance
+  double tau = ideal_height(face->area) / 5.0;
+  const double *N = node_list[node_indx].coord;
+  double nhat[3], d[3];
+  for (int k = 0; k < 3; k++)
+    nhat[k] = face->r_x_s[k] / l;
+  sub(N, face->center, d);
+  double h = dot(d, nhat);
+  if (std::fabs(h) > tau)
+    return 1;
+
+  double Q[3];
+  for (int k = 0; k < 3; k++)
+    Q[k] = N[k] - h * nhat[k];
+  const double *A = node_list[face->verts[0]].coord, *B = node_list[face->verts[1]].coord,
+               *C = node_list[face->verts[2]].coord;
+  double a = weight(B, C, Q, face);
+  double b = weight(C, A, Q, face);
+  double c = 1.0 - a - b;
+  int negative = (a < 0.0) + (b < 0.0) + (c < 0.0);
+  if (negative == 1) {
+    const double *p = a < 0.0 ? B : b < 0.0 ? C : A;
+    const double *q = a < 0.0 ? C : b < 0.0 ? A : B;
+    double w = a < 0.0 ? a : b < 0.0 ? b : c;
+    double e[3];
+    sub(q, p, e);
+    double el = len(e);
+    return el > 0.0 && 2.0 * face->area / el * std::fabs(w) > tau ? 1 : 0;
+  }
+  if (negative == 2) {
+    const double *v = a < 0.0 && b < 0.0 ? C : a < 0.0 && c < 0.0 ? B : A;
+    double e[3];
+    sub(N, v, e);
+    return len(e) > tau ? 1 : 0;
+  }
+  return 0;
+}
+
+int
+Msh3DTmp4(Msh3DBdryFace face, int node_indx)
+{
+  Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
+  for (int i = 0; i < 3; i++) {
+    int vi = face->verts[i], vn = face->verts[(i + 1) % 3], vo = face->verts[(i + 2) % 3];
+    Msh3DBdryFace nb = nullptr;
+    int third = -1;
+    for (Msh3DAdjFace adj = node_list[vi].faces; adj && !nb; adj = adj->next) {
+      const int *v = adj->face->verts;
+      for (int s = 0; s < 3; s++) {
+        if (v[s] == vn && v[(s + 1) % 3] == vi) {
+          nb = adj->face;
+          third = v[(s + 2) % 3];
+          break;
+        }
+      }
+    }
+    if (!nb || third == node_indx)
+      continue;
+    const double *V = node_list[third].coord, *O = node_list[vo].coord;
+    if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
+      continue;
+    if (msh3d::PtInsideElement(face, node_indx, V))
+      return 0;
+  }
+  return 1;
+}
+
+int
+Msh3DTmp9(Msh3DBdryFace face, Msh3DBdryNodeList /*node_list*/, int node_indx, int node_bdry)
+{
+  if (face->use != 0 || node_indx >= node_bdry)
+    return 1;
+  for (int k = 0; k < 3; k++)
+    if (face->verts[k] >= node_bdry)
+      return 1;
+  return 0;
+}
+
+int
+Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
+{
+  const double *N = node_list[node_indx].coord;
+  const double *A = node_list[face->verts[0]].coord, *B = node_list[face->verts[1]].coord,
+               *C = node_list[face->verts[2]].coord;
+  const double *tri[3][2] = {{A, B}, {A, C}, {B, C}};
+  for (auto &t : tri) {
+    double area = tri_area(N, t[0], t[1]);
+    if (area > -kMinArea && area < kMinArea)
+      return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,58 @@
+#ifndef KELVO_CHECK_VALID_H
+#define KELVO_CHECK_VALID_H
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+
+// Ideal points of a front face and the tests that decide whether a node may close it. They
+// read the node table, the front, the range tree and the octree box and change nothing; the
+// tests return 1 for valid and 0 for invalid.
+
+/// Writes centre + (octree size at the centre / debug) × unit normal into node; no octree or a
+/// face without a normal: the centre itself.
+void Msh3DTreeNode(Msh3DBdryFace face, int debug, double node[3]);
+/// Writes centre + (0.901 × side of the equilateral triangle of face's area / debug) × unit
+/// normal into node; a face without a normal gives the centre.
+void Msh3DFindNode(Msh3DBdryFace face, int debug, double node[3]);
+
+/// Geometric validity of the tetrahedron (face, node_indx): no new face crosses a front face
+/// near it, clearance (debug not −1), no front node inside, the version-0 rule against
+/// node_bdry, no degenerate new face. print, elem and nelem are not read.
+int Msh3DCheckValid(Msh3DBdryFace face,
+                    Msh3DBdryNodeList node_list,
+                    int node_indx,
+                    int node_bdry,
+                    int debug,
+                    int print,
+                    int *elem,
+                    int nelem);
+/// Size transition at use 0: the largest new face may be at most 5 times the largest front face
+/// at the node (a node without front faces fails). print: a rejection is reported on standard
+/// output. Faces of use 1 or 2 always pass.
+int Msh3DCheckTrans(Msh3DBdryFace face,
+                    Msh3DBdryNodeList node_list,
+                    int node_indx,
+                    int node_bdry,
+                    int debug,
+                    int print,
+                    int *elem,
+                    int nelem);
+/// 1 when the node lies in the closed octree cube gmin..gmax.
+int Msh3DCheckInbox(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);
+/// Of two coincident candidates, the first whose input faces all see face's centre strictly on
+/// their inner side (a node without input faces qualifies); neither: −1.
+int Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int next_indx);
+
+/// Clearance of node_indx from the front face face (bface is not read); debug −1: always 1.
+int Msh3DTmp3(Msh3DBdryFace face,
+              Msh3DBdryFace bface,
+              Msh3DBdryNodeList node_list,
+              int node_indx,
+              int debug);
+/// No front node across an edge of face lies inside the tetrahedron (face, node_indx).
+int Msh3DTmp4(Msh3DBdryFace face, int node_indx);
+/// Version-0 rule: at use 0 a tetrahedron of nodes all below node_bdry is refused.
+int Msh3DTmp9(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int node_bdry);
+/// Every new face has an area of at least 1e-9 (absolute).
+int Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);
+
+#endif
