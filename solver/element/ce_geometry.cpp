@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -156,6 +157,60 @@ const CeGeometry *
 ce_geometry(void)
 {
   return &geo;
+}
+
+namespace {
+
+// Copies the geometry with the first `count` far-set points only: the rest is never read.
+void
+copy_geometry(const CeGeometry &from, CeGeometry &to)
+{
+  const CeFarSet &f = from.far;
+  CeFarSet &t = to.far;
+  to.type_code = from.type_code;
+  for (int k = 0; k < 8; k++)
+    to.local[k] = from.local[k];
+  to.largest_edge = from.largest_edge;
+  to.smallest_edge = from.smallest_edge;
+  for (int a = 0; a < 3; a++) {
+    to.centroid[a] = from.centroid[a];
+    to.centroid_normal[a] = from.centroid_normal[a];
+  }
+  to.centroid_jac = from.centroid_jac;
+  to.quarter_flag = from.quarter_flag;
+  to.quarter_detect = from.quarter_detect;
+  to.quarter_place = from.quarter_place;
+  t.kind = f.kind;
+  t.order = f.order;
+  t.count = f.count;
+  const size_t n = static_cast<size_t>(f.count < 0 ? 0 : f.count);
+  std::memcpy(t.uv, f.uv, n * sizeof f.uv[0]);
+  std::memcpy(t.w, f.w, n * sizeof f.w[0]);
+  std::memcpy(t.xyz, f.xyz, n * sizeof f.xyz[0]);
+  std::memcpy(t.normal, f.normal, n * sizeof f.normal[0]);
+  std::memcpy(t.jac, f.jac, n * sizeof f.jac[0]);
+  std::memcpy(t.n, f.n, n * sizeof f.n[0]);
+  std::memcpy(t.nu, f.nu, n * sizeof f.nu[0]);
+  std::memcpy(t.nv, f.nv, n * sizeof f.nv[0]);
+  std::memcpy(t.xu, f.xu, n * sizeof f.xu[0]);
+  std::memcpy(t.xv, f.xv, n * sizeof f.xv[0]);
+  std::memcpy(t.wj, f.wj, n * sizeof f.wj[0]);
+}
+
+} // namespace
+
+void
+ce_save_element(CeSavedElement *saved)
+{
+  saved->current = *ce_current();
+  copy_geometry(geo, saved->geometry);
+}
+
+void
+ce_restore_element(const CeSavedElement *saved)
+{
+  *ce_current() = saved->current;
+  copy_geometry(saved->geometry, geo);
 }
 
 void

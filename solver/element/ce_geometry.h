@@ -14,6 +14,8 @@
 // Shape tables hold three columns of ld doubles: N_k, dN_k/ds1, dN_k/ds2 for node k (the
 // derivatives along e1 and e2).
 
+#include "model/ce_element.h"
+
 constexpr int CE_MAX_FAR_POINTS = 3000;
 
 /// The far-field point set of the current element. For type 3 the rule lives on the square of
@@ -54,6 +56,16 @@ struct CeGeometry {
 
 /// The geometry of the current element (valid after ce_setup_element).
 const CeGeometry *ce_geometry(void);
+
+/// A copy of the current element (the shared record and its geometry) for ce_restore_element.
+struct CeSavedElement {
+  CeCurrent current;
+  CeGeometry geometry;
+};
+/// Copies the current element into saved (only the far-set points in use).
+void ce_save_element(CeSavedElement *saved);
+/// Makes the element copied into saved current again.
+void ce_restore_element(const CeSavedElement *saved);
 
 /// Makes an element current: node k has the coordinates coords[nodes[k]] (k < node_count).
 /// A type outside 1..4 or a node count not the type's is a counted range error: 0, and the

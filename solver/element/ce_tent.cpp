@@ -1,0 +1,411 @@
+#include "element/ce_tent.h"
+
+#include "base/tul_error.h"
+#include "element/ce_dispatch.h"
+#include "element/ce_geometry.h"
+#include "element/ce_projection.h"
+#include "model/cd_bodyload.h"
+#include "model/ce_element.h"
+#include "vec/tul_vec.h"
+
+#include <cstdio>
+
+// The tent closes the current element E by faces (apex, c_(e+1), c_e), one per edge, so that E
+// and the tent bound a volume on the side opposite the normal. For P and V the faces of a
+// quadratic element are quadratic triangles that share E's curved edges, so the surface is
+// closed exactly; the D and S faces are flat (their linear-field traction needs one normal per
+// face), which leaves the segments between a curved edge and its chord out. For a field u whose
+// boundary integral identity is known in closed form the integral over E then follows from
+// the integrals over the faces, where the field point lies at a finite distance:
+//   P: for a rigid translation, the integral of P over a closed surface is -I from inside and
+//      0 from outside;
+//   D, S: for a linear field L of stress sigma_L, the integral of D t_L - S L over a closed
+//      surface is sigma_L from inside and 0 from outside.
+// The field point reaches E from inside the tent volume when approach . n >= 0.
+
+namespace {
+
+// Nested tents cannot arise (the faces never hold the field point), but the copies are kept
+// as a stack so that a deeper call could not overwrite an outer one.
+constexpr int SAVE_DEPTH = 3;
+
+struct TentState {
+  CeSavedElement saved[SAVE_DEPTH];
+  int depth;
+  int normal_side;
+  int other_side;
+};
+
+constinit TentState g_tent = {};
+
+const int one = 1;
+const int three = 3;
+const int type_triangle = 1;
+const int face_order = 4;
+const int face_nodes[3] = {0, 1, 2};
+const int table_ld = CE_MAX_NODES;
+
+bool
+push_element()
+{
+  if (g_tent.depth >= SAVE_DEPTH) {
+    mark_error_s(" tent nesting too deep ");
+    return false;
+  }
+  ce_save_element(&g_tent.saved[g_tent.depth++]);
+  ps_push();
+  return true;
+}
+
+void
+pop_element()
+{
+  ps_pop();
+  ce_restore_element(&g_tent.saved[--g_tent.depth]);
+}
+
+// A quadratic face (apex, a, b) whose edge from a to b passes through mid: the element's own
+// curved edge, so that the tent closes a curved element exactly.
+void
+make_curved_face(const double apex[3], const double a[3], const double b[3], const double mid[3])
+{
+  double face[6][3];
+  for (int i = 0; i < 3; i++) {
+    face[0][i] = apex[i];
+    face[1][i] = a[i];
+    face[2][i] = b[i];
+    face[3][i] = 0.5 * (apex[i] + a[i]);
+    face[4][i] = mid[i];
+    face[5][i] = 0.5 * (b[i] + apex[i]);
+  }
+  const int element = 0, six = 6, type = 3;
+  static const int nodes[6] = {0, 1, 2, 3, 4, 5};
+  ce_setup_element(&element, nodes, face, &face_order, &six, &type);
+}
+
+void
+make_face(const double apex[3], const double a[3], const double b[3])
+{
+  double face[3][3];
+  for (int i = 0; i < 3; i++) {
+    face[0][i] = apex[i];
+    face[1][i] = a[i];
+    face[2][i] = b[i];
+  }
+  const int element = 0;
+  ce_setup_element(&element, face_nodes, face, &face_order, &three, &type_triangle);
+}
+
+// Which edges of the current element hold (u, v); the corner count.
+int
+edges_through(const double uv[2], int on_edge[4])
+{
+  int edges = 0;
+  ce_query_edges(&edges);
+  for (int e = 1; e <= edges; e++)
+    ce_uv_on_edge(&e, uv, &on_edge[e - 1]);
+  return edges;
+}
+
+using FaceIntegral = void (*)(const double x[3], double *sum);
+
+void
+face_pik(const double x[3], double *sum)
+{
+  const int tent = 1, include = 1, mode = 0, second = 0;
+  const double approach[3] = {0.0, 0.0, 1.0};
+  double u[9 * 6], p[9 * 6];
+  ce_piks_with_tent(x, approach, &tent, &include, &mode, &second, u, p);
+  for (int k = 0; k < ce_current()->nodes; k++)
+    for (int i = 0; i < 9; i++)
+      sum[i] += p[9 * k + i];
+}
+
+void
+face_vik(const double x[3], double *sum)
+{
+  double vd[9 * 6];
+  ce_viks_with_dijks(x, vd);
+  for (int k = 0; k < ce_current()->nodes; k++)
+    for (int i = 0; i < 9; i++)
+      sum[i] += vd[9 * k + i];
+}
+
+// The 3 x 3 sum of a kernel over the tent faces with apex x - t.
+void
+tent_sum(FaceIntegral integral,
+         const double uv[2],
+         const double x[3],
+         const double t[3],
+         double sum[9])
+{
+  for (int i = 0; i < 9; i++)
+    sum[i] = 0.0;
+  int on_edge[4] = {};
+  const int edges = edges_through(uv, on_edge);
+  double corner[4][3], mid[4][3];
+  const CeCurrent &ce = *ce_current();
+  const bool curved = ce.nodes > edges;
+  for (int e = 0; e < edges; e++)
+    for (int a = 0; a < 3; a++) {
+      corner[e][a] = ce.xyz[e][a];
+      mid[e][a] = curved ? ce.xyz[edges + e][a] : 0.0;
+    }
+  const double apex[3] = {x[0] - t[0], x[1] - t[1], x[2] - t[2]};
+  if (!push_element())
+    return;
+  for (int e = 0; e < edges; e++) {
+    if (on_edge[e])
+      continue;
+    if (curved)
+      make_curved_face(apex, corner[(e + 1) % edges], corner[e], mid[e]);
+    else
+      make_face(apex, corner[(e + 1) % edges], corner[e]);
+    integral(x, sum);
+  }
+  pop_element();
+}
+
+// Q with Q(a, i) = e_a(i), for m3_nsijkq to take local blocks to global axes.
+void
+to_global_q(const double frame[9], double q[9])
+{
+  m3_transpose(frame, q);
+}
+
+void
+rotate_blocks(const double q[9], int count, double *blocks)
+{
+  double tmp[27 * CE_MAX_NODES];
+  m3_nsijkq(&count, blocks, q, tmp);
+  for (int i = 0; i < 27 * count; i++)
+    blocks[i] = tmp[i];
+}
+
+} // namespace
+
+void
+tent_vector_from_approach_vector(
+    const int *orient, const double v[3], const double n[3], const double *size, double t[3])
+{
+  if (*orient != 1) {
+    for (int a = 0; a < 3; a++)
+      t[a] = v[a];
+    return;
+  }
+  double c;
+  v3_dot(v, n, &c);
+  const double s = c >= 0.0 ? *size : -*size;
+  for (int a = 0; a < 3; a++)
+    t[a] = s * v[a];
+}
+
+void
+ce_pik_tent_integrals(const double uv[2], const double x[3], const double t[3], double sum[9])
+{
+  tent_sum(face_pik, uv, x, t, sum);
+}
+
+void
+ce_vik_tent_integrals(const double uv[2], const double x[3], const double t[3], double sum[9])
+{
+  tent_sum(face_vik, uv, x, t, sum);
+}
+
+void
+ce_oriented_piks_tent_integrals(const double uv[2],
+                                const double x[3],
+                                const double approach[3],
+                                double *p,
+                                const int *include,
+                                const int *mode,
+                                const int *second)
+{
+  const int nodes = ce_current()->nodes;
+  double n0[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  ce_uv_to_ni(uv, n0, nu, nv);
+  double sum[9] = {};
+  if (*mode == 2) {
+    if (*second == 1 && *include != 1)
+      sum[0] = sum[4] = sum[8] = -1.0;
+  } else {
+    double xyz[3], normal[3], jac, t[3];
+    ce_uv_to_cartesian(uv, xyz, normal, &jac);
+    const double size = ce_geometry()->largest_edge;
+    tent_vector_from_approach_vector(&one, approach, normal, &size, t);
+    ce_pik_tent_integrals(uv, x, t, sum);
+    double c;
+    v3_dot(approach, normal, &c);
+    if (c >= 0.0 && *include == 1)
+      for (int i = 0; i < 9; i += 4)
+        sum[i] += 1.0;
+  }
+  for (int k = 0; k < nodes; k++)
+    for (int i = 0; i < 9; i++)
+      p[9 * k + i] = -n0[k] * sum[i];
+}
+
+void
+ce_oriented_viks_tent_integrals(const double uv[2],
+                                const double x[3],
+                                const double approach[3],
+                                double *v,
+                                const int *include,
+                                const int *mode,
+                                const int *second)
+{
+  (void)include;
+  (void)second;
+  const int nodes = ce_current()->nodes;
+  double n0[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  ce_uv_to_ni(uv, n0, nu, nv);
+  double sum[9] = {};
+  if (*mode != 2) {
+    double xyz[3], normal[3], jac, t[3];
+    ce_uv_to_cartesian(uv, xyz, normal, &jac);
+    const double size = ce_geometry()->largest_edge;
+    tent_vector_from_approach_vector(&one, approach, normal, &size, t);
+    ce_vik_tent_integrals(uv, x, t, sum);
+  }
+  for (int k = 0; k < nodes; k++)
+    for (int i = 0; i < 9; i++)
+      v[9 * k + i] = -n0[k] * sum[i];
+}
+
+void
+ce_local_linear_stress(const double uv[2], double *d, double *s)
+{
+  const int nodes = ce_current()->nodes;
+  double x0[3], frame[9], xu[3], xv[3], table[3 * CE_MAX_NODES] = {};
+  ce_uv_to_xyz_taylor_tang(uv, x0, frame, xu, xv, table, &table_ld);
+  cd_linear_sigmaijk(table, table_ld, nodes, d, s);
+}
+
+// Node k's linear field has the value N_k w_k at x, the in-plane gradient of N_k times w_k
+// and the normal derivative of the traction N_k t_k (gradient B_k w_k + C_k t_k). On a face F
+// of normal n_F its traction is A_k(n_F) w_k + T_k(n_F) t_k; on F's plane, with the face's
+// nodal S integrals S_j and node coordinates y_j, the S integral of the field is
+// N_k (sum S_j) w_k + M (B_k w_k + C_k t_k), M = sum S_j y_j^T. With K the face's summed D,
+// the face's part of the closed-surface integral of D t_L - S L is
+//   (K T_k - M C_k) t_k - (M B_k + N_k sum S_j - K A_k) w_k,
+// kept as the D and S shares (stress = D . t - S . w).
+void
+ce_tent_integrals(const double uv[2], double *d_tent, double *s_tent, double *d_lin, double *s_lin)
+{
+  const CeCurrent &ce = *ce_current();
+  const int nodes = ce.nodes;
+  double x0[3], frame[9], xu[3], xv[3], table[3 * CE_MAX_NODES] = {};
+  ce_uv_to_xyz_taylor_tang(uv, x0, frame, xu, xv, table, &table_ld);
+  const double h = ce_geometry()->largest_edge;
+
+  int on_edge[4] = {};
+  const int edges = edges_through(uv, on_edge);
+  const bool curved = nodes > edges;
+  double corner[4][3], mid[4][3] = {};
+  for (int e = 0; e < edges; e++) {
+    double r[3], q[3];
+    v3_sub(ce.xyz[e], x0, r);
+    for (int a = 0; a < 3; a++)
+      v3_dot(frame + 3 * a, r, &corner[e][a]);
+    if (!curved)
+      continue;
+    v3_sub(ce.xyz[edges + e], x0, q);
+    for (int a = 0; a < 3; a++)
+      v3_dot(frame + 3 * a, q, &mid[e][a]);
+  }
+  for (int e = 0; e < edges; e++)
+    if (on_edge[e]) {
+      ce_dump();
+      mark_error_i(" tent integration on edge ", e + 1);
+    }
+
+  const int n27 = 27 * nodes;
+  for (int i = 0; i < n27; i++)
+    d_tent[i] = s_tent[i] = 0.0;
+  double s_total[27] = {};
+  const double apex[3] = {0.0, 0.0, -0.5 * h};
+  const double origin[3] = {0.0, 0.0, 0.0};
+  const double approach[3] = {0.0, 0.0, 1.0};
+
+  if (push_element()) {
+    for (int e = 0; e < edges; e++) {
+      if (on_edge[e])
+        continue;
+      const double *a = corner[(e + 1) % edges], *b = corner[e];
+      make_face(apex, a, b);
+      double fd[27 * 3], fs[27 * 3];
+      ce_sijks(origin, approach, fd, fs);
+      double k_sum[27], s_sum[27];
+      m3_sum_sijkl(&three, fd, k_sum);
+      m3_sum_sijkl(&three, fs, s_sum);
+      double centre[3], normal[3], jac;
+      const double third[2] = {1.0 / 3.0, 1.0 / 3.0};
+      ce_uv_to_cartesian(third, centre, normal, &jac);
+      const double face_xyz[9] = {apex[0], apex[1], apex[2], a[0], a[1], a[2], b[0], b[1], b[2]};
+      double ku[27 * CE_MAX_NODES], kt[27 * CE_MAX_NODES];
+      double mu[27 * CE_MAX_NODES], mt[27 * CE_MAX_NODES];
+      cd_pbcdijk_coffs(normal, table, table_ld, nodes, k_sum, ku, kt);
+      cd_bcysijk_coffs(table, table_ld, nodes, face_xyz, 3, fs, mu, mt);
+      for (int i = 0; i < n27; i++) {
+        d_tent[i] += kt[i] - mt[i];
+        s_tent[i] += mu[i] - ku[i];
+      }
+      if (!curved)
+        for (int i = 0; i < 27; i++)
+          s_total[i] += s_sum[i];
+    }
+    // The constant part of the fields needs no face normal: for a curved element it is taken
+    // over quadratic faces that share the element's edges, which close the surface exactly.
+    for (int e = 0; curved && e < edges; e++) {
+      if (on_edge[e])
+        continue;
+      make_curved_face(apex, corner[(e + 1) % edges], corner[e], mid[e]);
+      double fd[27 * 6], fs[27 * 6], s_sum[27];
+      const int six = 6;
+      ce_sijks(origin, approach, fd, fs);
+      m3_sum_sijkl(&six, fs, s_sum);
+      for (int i = 0; i < 27; i++)
+        s_total[i] += s_sum[i];
+    }
+    pop_element();
+  }
+  for (int k = 0; k < nodes; k++)
+    for (int i = 0; i < 27; i++)
+      s_tent[27 * k + i] += table[k] * s_total[i];
+
+  double q[9];
+  to_global_q(frame, q);
+  rotate_blocks(q, nodes, d_tent);
+  rotate_blocks(q, nodes, s_tent);
+  cd_linear_sigmaijk(table, table_ld, nodes, d_lin, s_lin);
+  rotate_blocks(q, nodes, d_lin);
+  rotate_blocks(q, nodes, s_lin);
+}
+
+void
+ce_oriented_tent_integrals(const double uv[2], const double approach[3], double *d, double *s)
+{
+  const int n27 = 27 * ce_current()->nodes;
+  double dt[27 * CE_MAX_NODES], st[27 * CE_MAX_NODES];
+  double dl[27 * CE_MAX_NODES], sl[27 * CE_MAX_NODES];
+  ce_tent_integrals(uv, dt, st, dl, sl);
+  double xyz[3], normal[3], jac, c;
+  ce_uv_to_cartesian(uv, xyz, normal, &jac);
+  v3_dot(approach, normal, &c);
+  const bool inside = c >= 0.0;
+  if (inside)
+    g_tent.normal_side++;
+  else
+    g_tent.other_side++;
+  for (int i = 0; i < n27; i++) {
+    d[i] = (inside ? dl[i] : 0.0) - dt[i];
+    s[i] = (inside ? sl[i] : 0.0) - st[i];
+  }
+}
+
+void
+ce_tent_side_counts(int *normal_side, int *other_side)
+{
+  *normal_side = g_tent.normal_side;
+  *other_side = g_tent.other_side;
+}
