@@ -1,0 +1,67 @@
+// Stand-ins for the display operations in test programs of the layers that store them: each
+// counts its calls in a slot of its own (so that no two share an address) and draws nothing.
+
+#include "Gsw/gsw_DspFunc.h"
+
+/// Calls of each stand-in, in the order of the header's declarations.
+int gsw_dsp_double_calls[10];
+
+void
+gsw_dsp_planarface(struct f_attrib *)
+{
+  gsw_dsp_double_calls[0]++;
+}
+
+void
+gsw_dsp_splquaface(struct f_attrib *)
+{
+  gsw_dsp_double_calls[1]++;
+}
+
+void
+gsw_dsp_spltriface(struct f_attrib *)
+{
+  gsw_dsp_double_calls[2]++;
+}
+
+void
+gsw_dsp_lineedge(struct e_attrib *)
+{
+  gsw_dsp_double_calls[3]++;
+}
+
+void
+gsw_dsp_splcrv(struct e_attrib *)
+{
+  gsw_dsp_double_calls[4]++;
+}
+
+void
+gsw_dsp_vert(struct v_attrib *)
+{
+  gsw_dsp_double_calls[5]++;
+}
+
+void
+gsw_dsp_sdvvert(struct v_attrib *)
+{
+  gsw_dsp_double_calls[6]++;
+}
+
+void
+gsw_dsp_plansurf(struct fgeomdesc_attr *)
+{
+  gsw_dsp_double_calls[7]++;
+}
+
+void
+gsw_dsp_splqua(struct fgeomdesc_attr *)
+{
+  gsw_dsp_double_calls[8]++;
+}
+
+void
+gsw_dsp_spltri(struct fgeomdesc_attr *)
+{
+  gsw_dsp_double_calls[9]++;
+}

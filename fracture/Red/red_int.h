@@ -1,0 +1,86 @@
+#ifndef RED_INT_H
+#define RED_INT_H
+
+// Shared by the files of the topology kernel (and its variant in the modeler) only: the pools,
+// the model ring and the current model.
+
+#include "Red/red_defs.h"
+
+#include <cstddef>
+
+/// A packet of descriptors; the descriptors follow the header in the same block.
+typedef struct _pkt_header {
+  struct _pkt_header *next, *last; ///< packets in allocation order
+  int size;                        ///< descriptors in the packet
+} Pkt_header;
+
+/// The view of a free descriptor: the free list runs through the field after the id.
+typedef struct _pkt_item {
+  int32_t cnt;
+  struct _pkt_item *nxt_item;
+} Pkt_item;
+
+/// The pool of one kind.
+typedef struct _header_list {
+  Pkt_header *list_head, *list_tail;
+  Pkt_item *free_ptr; ///< top of the free list
+  int alloc;          ///< descriptors per packet
+  int item_size;      ///< bytes of one descriptor in memory
+  int cur_cnt;        ///< ids handed out so far: the highest id of the kind
+} Header_list;
+
+/// Id table of one kind: list[id] is the descriptor in use with that id, null while the id is
+/// free; slot 0 is never used.
+typedef struct _va_head {
+  int list_size;
+  char **list;
+} Va_header;
+
+/// Cursors of the iteration over models and, per model level 1 to 5 (slot 0 unused), over
+/// regions, faces, edges and vertices.
+struct RedCursors {
+  Model *m;
+  Region *r[6];
+  Face *f[6];
+  Edge *e[6];
+  Vertex *v[6];
+};
+
+/// State of the kernel shared by its files.
+struct RedState {
+  Header_list *list;                 ///< the eleven pools in Desc_type order, null until used
+  Va_header va_lists[RED_NUM_KINDS]; ///< the eleven id tables
+  Red_head head;                     ///< entry of the model ring, null when no model exists
+  Model *curr_model;                 ///< null when the database is empty
+  unsigned curqlev;                  ///< query level 0 to 9
+  RedCursors cur;                    ///< cleared with the model ring: they point into it
+};
+extern RedState red_st;
+
+/// Descriptors per packet, by kind.
+inline constexpr int red_pkt_alloc[RED_NUM_KINDS] = {5, 10, 10, 20, 20, 50, 50, 100, 100, 200, 200};
+/// Bytes of one descriptor of each kind in the files: the 32-bit layout, whatever the
+/// in-memory descriptors take.
+inline constexpr int red_file_item_size[RED_NUM_KINDS] = {36, 24, 32, 20, 20, 20,
+                                                          20, 36, 36, 44, 28};
+
+/// Adds one packet to a pool: ids cur_cnt+1 to cur_cnt+alloc, pushed so that the highest is
+/// handed out first; the id table grows by alloc null slots.
+void red_mm_alloc(Header_list *head, Va_header *va_head);
+/// Frees every packet of a pool and empties its packet and free lists.
+void red_mem_free(Header_list *head);
+/// The first descriptor of a packet.
+char *red_pkt_items(Pkt_header *pkt);
+/// Whether the kind is one of the eleven.
+inline bool
+red_valid_kind(int kind)
+{
+  return kind >= MODEL && kind <= VERTEXUSE;
+}
+
+/// Capacity of the model stack (0 before the first push); for the kernel's tests.
+int red_model_stack_capacity(void);
+/// Entries on the model stack; for the kernel's tests.
+int red_model_stack_depth(void);
+
+#endif
