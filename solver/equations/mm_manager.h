@@ -42,6 +42,10 @@ int mm_get_dof_value(int c, int j, double *value);
 
 /// Sets the out-of-core buffer to megabytes * 1.024e6 bytes; nothing in the in-core programs.
 void set_solver_buffer_size(int megabytes);
+/// Out-of-core programs create their scratch coefficient file in the directory of command_file
+/// (null or no directory part: the working directory); nothing in the in-core programs. Call it
+/// before the first coefficient arrives.
+void mm_set_scratch_directory(const char *command_file);
 
 /// Releases all storage and returns the manager to its state before mm_start_setup, so that a
 /// process can set up another system.

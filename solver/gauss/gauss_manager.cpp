@@ -83,8 +83,7 @@ mmb_case(int c)
 
 void
 mmb_case_was_set(int, double)
-{
-}
+{}
 
 void
 mm_factor(void)
@@ -141,5 +140,8 @@ mm_solve(int)
 
 void
 set_solver_buffer_size(int)
-{
-}
+{}
+
+void
+mm_set_scratch_directory(const char *)
+{}

@@ -67,15 +67,16 @@ mmb_case(int c)
 
 void
 mmb_case_was_set(int, double)
-{
-}
+{}
 
 void
 mm_backsub(void)
-{
-}
+{}
 
 void
 set_solver_buffer_size(int)
-{
-}
+{}
+
+void
+mm_set_scratch_directory(const char *)
+{}

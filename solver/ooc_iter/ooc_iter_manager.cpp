@@ -1,6 +1,7 @@
 // Storage of the out-of-core iterative back end of the dense system manager (tul_ooc_iter).
 #include "equations/mm_backend.h"
 #include "equations/mm_manager.h"
+#include "ooc/ocf_file.h"
 #include "ooc_iter/ooc_iter_file.h"
 #include "ooc_iter/ooc_iter_state.h"
 
@@ -69,17 +70,21 @@ mmb_case(int c)
 
 void
 mmb_case_was_set(int, double)
-{
-}
+{}
 
 void
 mm_backsub(void)
-{
-}
+{}
 
 void
 set_solver_buffer_size(int megabytes)
 {
   ooc_iter_set_buffer_bytes(double(megabytes) * 1.024e6);
   fprintf(tul_output(), " \n buffer size set to %d \n", int(ooc_iter_buffer_bytes()));
+}
+
+void
+mm_set_scratch_directory(const char *command_file)
+{
+  ocf_set_directory(command_file);
 }

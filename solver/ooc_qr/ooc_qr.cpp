@@ -14,7 +14,7 @@ namespace {
 
 // Earlier reflectors applied together, at most; and the width of the panels factored inside
 // the buffer, whose reflectors are then applied together to the rest of the buffer.
-constexpr int kGroup = 32;
+constexpr int kGroup = 64;
 constexpr int kPanel = 64;
 constexpr int kMaxBlock = kPanel > kGroup ? kPanel : kGroup;
 

@@ -1,6 +1,7 @@
 // The out-of-core QR back end of the dense system manager (tul_ooc_qr).
 #include "equations/mm_backend.h"
 #include "equations/mm_manager.h"
+#include "ooc/ocf_file.h"
 #include "ooc_qr/ooc_qr.h"
 #include "ooc_qr/ooc_qr_file.h"
 
@@ -62,8 +63,7 @@ void
 mmb_report_storage(FILE *out)
 {
   fprintf(out, " cases %p x %p z %p diag %p\n", static_cast<void *>(g_qr.cases),
-          static_cast<void *>(g_qr.x), static_cast<void *>(g_qr.z),
-          static_cast<void *>(g_qr.diag));
+          static_cast<void *>(g_qr.x), static_cast<void *>(g_qr.z), static_cast<void *>(g_qr.diag));
 }
 
 void
@@ -153,4 +153,10 @@ set_solver_buffer_size(int megabytes)
 {
   ooc_qr_set_buffer_bytes(double(megabytes) * 1.024e6);
   fprintf(tul_output(), " \n buffer size set to %d \n", int(ooc_qr_buffer_bytes()));
+}
+
+void
+mm_set_scratch_directory(const char *command_file)
+{
+  ocf_set_directory(command_file);
 }

@@ -61,20 +61,20 @@ mmb_case_was_set(int, double)
 
 void
 mm_factor(void)
-{
-}
+{}
 
 void
 mm_backsub(void)
-{
-}
+{}
 
 void
 mm_solve(int)
-{
-}
+{}
 
 void
 set_solver_buffer_size(int)
-{
-}
+{}
+
+void
+mm_set_scratch_directory(const char *)
+{}

@@ -2,6 +2,7 @@
 
 #include "base/tul_error.h"
 
+#include <cblas.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,65 +85,84 @@ max_abs(const std::vector<double> &v)
   return m;
 }
 
+// One BLAS thread takes the recursive factorization; more than one take the look-ahead one
+// from four panels on. Every test runs both.
+struct BlasThreads {
+  int saved = openblas_get_num_threads();
+  explicit BlasThreads(int threads)
+  {
+    openblas_set_num_threads(threads);
+  }
+  ~BlasThreads()
+  {
+    openblas_set_num_threads(saved);
+  }
+};
+
+constexpr int kThreadCounts[] = {1, 4};
+
 TEST(GaussLu, AgreesWithTheColumnByColumnFactorizationAndSolves)
 {
   struct Case {
     int n, lda;
   };
-  for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 5}, Case{17, 17}, Case{64, 70}, Case{200, 200},
-                 Case{260, 263}}) { // the last exchanges rows through the threaded interchange
-    SCOPED_TRACE(testing::Message() << "n " << c.n << " lda " << c.lda);
-    std::vector<double> a0 = random_matrix(c.n, c.lda, 7u * c.n + 1);
-    std::vector<double> a = a0, ref = a0;
-    std::vector<int> ipvt(c.n, -5), ref_ipvt;
-    int info = -1;
-    std::string text = captured([&] { dgefab(a.data(), c.lda, c.n, ipvt.data(), &info, nullptr,
-                                             nullptr); });
-    ASSERT_EQ(info, 0);
-    ASSERT_EQ(reference_lu(ref, c.lda, c.n, ref_ipvt), 0);
-    EXPECT_EQ(ipvt, ref_ipvt);
-    double scale = max_abs(ref);
-    for (int j = 0; j < c.n; j++)
-      for (int i = 0; i < c.n; i++)
-        ASSERT_NEAR(a[size_t(j) * c.lda + i], ref[size_t(j) * c.lda + i], 1e-12 * scale)
-            << i << "," << j;
-    EXPECT_NE(text.find(" pivot step " + std::to_string(c.n) + " flops = "), std::string::npos);
-
-    // Three right sides with known solutions, stored with the matrix's leading dimension.
-    const int nrhs = 3;
-    std::vector<double> x(size_t(c.lda) * nrhs, 0.0), b(size_t(c.lda) * nrhs, 0.0);
-    std::mt19937 rng(c.n);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    for (int r = 0; r < nrhs; r++)
-      for (int i = 0; i < c.n; i++)
-        x[size_t(r) * c.lda + i] = u(rng);
-    for (int r = 0; r < nrhs; r++)
+  for (int threads : kThreadCounts)
+    for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 5}, Case{17, 17}, Case{64, 70}, Case{200, 200},
+                   Case{260, 263},    // exchanges rows through the threaded interchange
+                   Case{333, 340}}) { // five whole panels and a narrow one
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " lda " << c.lda << " threads " << threads);
+      BlasThreads blas(threads);
+      std::vector<double> a0 = random_matrix(c.n, c.lda, 7u * c.n + 1);
+      std::vector<double> a = a0, ref = a0;
+      std::vector<int> ipvt(c.n, -5), ref_ipvt;
+      int info = -1;
+      std::string text =
+          captured([&] { dgefab(a.data(), c.lda, c.n, ipvt.data(), &info, nullptr, nullptr); });
+      ASSERT_EQ(info, 0);
+      ASSERT_EQ(reference_lu(ref, c.lda, c.n, ref_ipvt), 0);
+      EXPECT_EQ(ipvt, ref_ipvt);
+      double scale = max_abs(ref);
       for (int j = 0; j < c.n; j++)
         for (int i = 0; i < c.n; i++)
-          b[size_t(r) * c.lda + i] += a0[size_t(j) * c.lda + i] * x[size_t(r) * c.lda + j];
-    std::vector<double> sol = b;
-    dgeslb(a.data(), c.lda, c.n, nrhs, ipvt.data(), sol.data(), 0);
-    for (int r = 0; r < nrhs; r++) {
-      double res = 0, bn = 0;
-      for (int i = 0; i < c.n; i++) {
-        double s = -b[size_t(r) * c.lda + i];
+          ASSERT_NEAR(a[size_t(j) * c.lda + i], ref[size_t(j) * c.lda + i], 1e-12 * scale)
+              << i << "," << j;
+      EXPECT_NE(text.find(" pivot step " + std::to_string(c.n) + " flops = "), std::string::npos);
+
+      // Three right sides with known solutions, stored with the matrix's leading dimension.
+      const int nrhs = 3;
+      std::vector<double> x(size_t(c.lda) * nrhs, 0.0), b(size_t(c.lda) * nrhs, 0.0);
+      std::mt19937 rng(c.n);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      for (int r = 0; r < nrhs; r++)
+        for (int i = 0; i < c.n; i++)
+          x[size_t(r) * c.lda + i] = u(rng);
+      for (int r = 0; r < nrhs; r++)
         for (int j = 0; j < c.n; j++)
-          s += a0[size_t(j) * c.lda + i] * sol[size_t(r) * c.lda + j];
-        res = std::max(res, std::fabs(s));
-        bn = std::max(bn, std::fabs(b[size_t(r) * c.lda + i]));
+          for (int i = 0; i < c.n; i++)
+            b[size_t(r) * c.lda + i] += a0[size_t(j) * c.lda + i] * x[size_t(r) * c.lda + j];
+      std::vector<double> sol = b;
+      dgeslb(a.data(), c.lda, c.n, nrhs, ipvt.data(), sol.data(), 0);
+      for (int r = 0; r < nrhs; r++) {
+        double res = 0, bn = 0;
+        for (int i = 0; i < c.n; i++) {
+          double s = -b[size_t(r) * c.lda + i];
+          for (int j = 0; j < c.n; j++)
+            s += a0[size_t(j) * c.lda + i] * sol[size_t(r) * c.lda + j];
+          res = std::max(res, std::fabs(s));
+          bn = std::max(bn, std::fabs(b[size_t(r) * c.lda + i]));
+        }
+        EXPECT_LT(res, 1e-12 * bn) << "right side " << r;
       }
-      EXPECT_LT(res, 1e-12 * bn) << "right side " << r;
     }
-  }
 }
 
 TEST(GaussLu, TiesGoToTheFirstRow)
 {
   // Step 1 sees |-3| = |3| in rows 2 and 4.
   std::vector<double> a = {1, -3, 2, 3, //
-                           0, 0, 1, 2,  //
-                           0, 1, 0, 0,  //
-                           1, 0, 0, 1};
+                           0, 0,  1, 2, //
+                           0, 1,  0, 0, //
+                           1, 0,  0, 1};
   std::vector<double> ref = a;
   std::vector<int> ipvt(4), ref_ipvt;
   int info = -1;
@@ -153,13 +173,30 @@ TEST(GaussLu, TiesGoToTheFirstRow)
   EXPECT_EQ(ipvt, ref_ipvt);
 
   // Exact ties at every step: a column of equal magnitudes keeps the diagonal row.
-  std::vector<double> e = {2, -2, 2, //
-                           1, 3, -1, //
-                           0, 0, 5};
+  std::vector<double> e = {2, -2, 2,  //
+                           1, 3,  -1, //
+                           0, 0,  5};
   std::vector<int> epvt(3);
   captured([&] { dgefab(e.data(), 3, 3, epvt.data(), &info, nullptr, nullptr); });
   EXPECT_EQ(info, 0);
   EXPECT_EQ(epvt[0], 1);
+
+  // A long column with its largest magnitude three times, of both signs.
+  const int n = 300;
+  for (int threads : kThreadCounts) {
+    BlasThreads blas(threads);
+    std::vector<double> l = random_matrix(n, n, 5);
+    l[190] = 2.0;
+    l[37] = -2.0;
+    l[251] = 2.0;
+    std::vector<double> lref = l;
+    std::vector<int> lpvt(n), lref_pvt;
+    captured([&] { dgefab(l.data(), n, n, lpvt.data(), &info, nullptr, nullptr); });
+    ASSERT_EQ(reference_lu(lref, n, n, lref_pvt), 0);
+    EXPECT_EQ(info, 0);
+    EXPECT_EQ(lpvt[0], 38) << threads;
+    EXPECT_EQ(lpvt, lref_pvt) << threads;
+  }
 }
 
 TEST(GaussLu, AZeroColumnStopsAtItsStepWithTheEarlierColumnsFactored)
@@ -167,25 +204,32 @@ TEST(GaussLu, AZeroColumnStopsAtItsStepWithTheEarlierColumnsFactored)
   struct Case {
     int n, zero_col; // 1-based
   };
-  for (Case c : {Case{1, 1}, Case{6, 1}, Case{6, 4}, Case{6, 6}, Case{40, 23}}) {
-    SCOPED_TRACE(testing::Message() << "n " << c.n << " zero column " << c.zero_col);
-    std::vector<double> a = random_matrix(c.n, c.n, 11u * c.n + c.zero_col);
-    for (int i = 0; i < c.n; i++)
-      a[size_t(c.zero_col - 1) * c.n + i] = 0.0;
-    std::vector<double> ref = a;
-    std::vector<int> ipvt(c.n, 0), ref_ipvt;
-    int info = -1;
-    std::string text =
-        captured([&] { dgefab(a.data(), c.n, c.n, ipvt.data(), &info, nullptr, nullptr); });
-    EXPECT_EQ(info, c.zero_col);
-    ASSERT_EQ(reference_lu(ref, c.n, c.n, ref_ipvt), c.zero_col);
-    for (int k = 0; k < c.zero_col; k++)
-      EXPECT_EQ(ipvt[k], ref_ipvt[k]) << "step " << k + 1;
-    for (int j = 0; j < c.zero_col - 1; j++)
+  for (int threads : kThreadCounts)
+    for (Case c : {Case{1, 1}, Case{6, 1}, Case{6, 4}, Case{6, 6}, Case{40, 23}, Case{300, 1},
+                   Case{300, 64}, Case{300, 65}, Case{300, 130}, Case{300, 211}, Case{300, 300}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "n " << c.n << " zero column " << c.zero_col << " threads " << threads);
+      BlasThreads blas(threads);
+      std::vector<double> a = random_matrix(c.n, c.n, 11u * c.n + c.zero_col);
       for (int i = 0; i < c.n; i++)
-        ASSERT_NEAR(a[size_t(j) * c.n + i], ref[size_t(j) * c.n + i], 1e-12) << i << "," << j;
-    EXPECT_EQ(text, ""); // fewer than 100 steps were completed, and never the last
-  }
+        a[size_t(c.zero_col - 1) * c.n + i] = 0.0;
+      std::vector<double> ref = a;
+      std::vector<int> ipvt(c.n, 0), ref_ipvt;
+      int info = -1;
+      std::string text =
+          captured([&] { dgefab(a.data(), c.n, c.n, ipvt.data(), &info, nullptr, nullptr); });
+      EXPECT_EQ(info, c.zero_col);
+      ASSERT_EQ(reference_lu(ref, c.n, c.n, ref_ipvt), c.zero_col);
+      for (int k = 0; k < c.zero_col; k++)
+        EXPECT_EQ(ipvt[k], ref_ipvt[k]) << "step " << k + 1;
+      for (int j = 0; j < c.zero_col - 1; j++)
+        for (int i = 0; i < c.n; i++)
+          ASSERT_NEAR(a[size_t(j) * c.n + i], ref[size_t(j) * c.n + i], 1e-12) << i << "," << j;
+      int lines = 0; // one per 100 completed steps; the last step is never reached
+      for (char ch : text)
+        lines += ch == '\n';
+      EXPECT_EQ(lines, (c.zero_col - 1) / 100);
+    }
 }
 
 TEST(GaussLu, OrderOneIsFactoredLikeAnyOther)
@@ -202,26 +246,29 @@ TEST(GaussLu, OrderOneIsFactoredLikeAnyOther)
 
 TEST(GaussLu, ProgressLinesEveryHundredStepsAtTheEndAndPast1e8Flops)
 {
-  const int n = 1500;
-  std::vector<double> a = random_matrix(n, n, 3);
-  std::vector<int> ipvt(n);
-  int info = -1;
-  std::string text = captured([&] { dgefab(a.data(), n, n, ipvt.data(), &info, nullptr,
-                                           nullptr); });
-  EXPECT_EQ(info, 0);
-  // Golden totals of the count floor(k^2 / 2) + (n - k) k.
-  std::string want = " pivot step 100 flops = 7405800\n";
-  EXPECT_EQ(text.substr(0, want.size()), want);
-  for (const char *line : {" pivot step 1000 flops = 583833000\n",
-                           " pivot step 1098 flops = 684099201\n",
-                           " pivot step 1100 flops = 686188800\n",
-                           " pivot step 1490 flops = 1114312145\n",
-                           " pivot step 1500 flops = 1125562000\n"})
-    EXPECT_NE(text.find(line), std::string::npos) << line;
-  int lines = 0;
-  for (char ch : text)
-    lines += ch == '\n';
-  EXPECT_EQ(lines, 20);
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    BlasThreads blas(threads);
+    const int n = 1500;
+    std::vector<double> a = random_matrix(n, n, 3);
+    std::vector<int> ipvt(n);
+    int info = -1;
+    std::string text =
+        captured([&] { dgefab(a.data(), n, n, ipvt.data(), &info, nullptr, nullptr); });
+    EXPECT_EQ(info, 0);
+    // Golden totals of the count floor(k^2 / 2) + (n - k) k.
+    std::string want = " pivot step 100 flops = 7405800\n";
+    EXPECT_EQ(text.substr(0, want.size()), want);
+    for (const char *line :
+         {" pivot step 1000 flops = 583833000\n", " pivot step 1098 flops = 684099201\n",
+          " pivot step 1100 flops = 686188800\n", " pivot step 1490 flops = 1114312145\n",
+          " pivot step 1500 flops = 1125562000\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    int lines = 0;
+    for (char ch : text)
+      lines += ch == '\n';
+    EXPECT_EQ(lines, 20);
+  }
 }
 
 TEST(GaussLu, UnitLowerForwardSolveAddsTheStoredNegatedMultipliers)

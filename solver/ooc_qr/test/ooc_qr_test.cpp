@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,7 +35,10 @@ captured(F body)
 }
 
 struct OocQr : ::testing::Test {
-  void SetUp() override { mm_release(); }
+  void SetUp() override
+  {
+    mm_release();
+  }
   void TearDown() override
   {
     mm_release();
@@ -117,8 +123,8 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
 {
   struct Case {
     int n, buffer_cols;
-    int block_cols;      // printed as the buffer size
-    int columns_read;    // block reads plus earlier columns, once per block
+    int block_cols;   // printed as the buffer size
+    int columns_read; // block reads plus earlier columns, once per block
     int read_calls;
   };
   const Case cases[] = {
@@ -151,8 +157,7 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
                        " buffer columns \n" +
                        "\n     Applying QR factorization within the buffer \n";
     EXPECT_NE(text.find(head), std::string::npos);
-    EXPECT_NE(text.find("\n Factorization complete \n\n FACTOR STATUS = 0 \n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\n Factorization complete \n\n FACTOR STATUS = 0 \n"), std::string::npos);
 
     // With one load case the solve reads the file twice and writes nothing.
     captured([] { mm_backsub(); });
@@ -178,6 +183,48 @@ TEST_F(OocQr, CaseMessagesAndTheBufferSize)
   EXPECT_EQ(captured([] { mm_set_case(1, 0, 2.5); }), " Set to case 1 2.500000 \n");
 }
 
+std::vector<std::string>
+names_in(const std::string &dir)
+{
+  std::vector<std::string> names;
+  DIR *d = opendir(dir.c_str());
+  while (dirent *e = readdir(d))
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+      names.push_back(e->d_name);
+  closedir(d);
+  return names;
+}
+
+TEST_F(OocQr, TheScratchFileLivesBesideTheCommandFileAndLeavesAnOldCoefDatAlone)
+{
+  char tmpl[] = "/tmp/ooc_qr_test.XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string planted = dir + "/coef.dat";
+  FILE *f = fopen(planted.c_str(), "w");
+  fputs("not mine\n", f);
+  fclose(f);
+
+  mm_set_scratch_directory((dir + "/model.tul").c_str());
+  RandomSystem s = make_random_system(12, 1, 77);
+  ooc_qr_set_buffer_bytes(8.0 * 12 * 5);
+  captured([&] { load_random_system(s, 78); });
+  EXPECT_EQ(std::string(ocf_path()).rfind(dir + "/coef.", 0), 0u) << ocf_path();
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"coef.dat"});
+  captured([] { mm_solve(0); });
+  EXPECT_LT(worst_relative_residual(s), 1e-12);
+  mm_release();
+  mm_set_scratch_directory(nullptr);
+
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"coef.dat"});
+  char text[32] = {};
+  f = fopen(planted.c_str(), "r");
+  ASSERT_NE(fgets(text, sizeof text, f), nullptr);
+  fclose(f);
+  EXPECT_STREQ(text, "not mine\n");
+  unlink(planted.c_str());
+  rmdir(dir.c_str());
+}
+
 void
 solve_with_zero_column(int zero_col, double cols)
 {
@@ -197,8 +244,7 @@ TEST_F(OocQr, AZeroColumnEndsTheRunInsteadOfWritingNonFiniteResults)
   EXPECT_EXIT(solve_with_zero_column(5, 4), ::testing::ExitedWithCode(1),
               "FACTOR STATUS = 5 (.|\n)*zero column in the QR factorization at column "
               "5(.|\n)*HALTING DUE TO ERRORS");
-  EXPECT_EXIT(solve_with_zero_column(1, 100), ::testing::ExitedWithCode(1),
-              "FACTOR STATUS = 1 ");
+  EXPECT_EXIT(solve_with_zero_column(1, 100), ::testing::ExitedWithCode(1), "FACTOR STATUS = 1 ");
 }
 
 } // namespace
