@@ -11,6 +11,18 @@
 
 namespace {
 
+// The allocator announces its first arena on standard output: let that happen before any test
+// captures what the record functions print.
+class ArenaEnvironment : public testing::Environment {
+public:
+  void SetUp() override
+  {
+    utl_free(utl_malloc(1));
+  }
+};
+
+testing::Environment *const arena_env = testing::AddGlobalTestEnvironment(new ArenaEnvironment);
+
 // A small raw mesh: a Q4 and a T3 over five nodes, two values a node, one an element node,
 // one crack element.
 elcHandle *
