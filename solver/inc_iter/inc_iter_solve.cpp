@@ -1,9 +1,9 @@
 // The solve of the in-core iterative back end; kept apart from the storage so that a program
 // or test that never solves does not need the Krylov library.
 #include "base/tul_error.h"
-#include "equations/mm_iterative.h"
 #include "equations/mm_manager.h"
 #include "inc_iter/inc_iter_state.h"
+#include "krylov/kry_cases.h"
 
 #include <cstdio>
 
@@ -27,9 +27,14 @@ mm_solve(int scheme)
     s.x[i] = 0.0;
     c1[i] += c0[i];
   }
-  double residual = 0.0, ratio = 0.0;
+  // Every load case is solved here, the flexibility loads among them: there is no separate
+  // back-substitution in an iterative program.
   int status = -1;
-  iterative_solution(scheme, s.n, s.a, s.x, c1, &residual, &ratio, &status);
+  iterative_solution_cases(scheme, s.n, s.a, s.ncases, s.cases, &status);
   fprintf(out, "\n ITERATIVE SOLUTION STATUS = %d \n", status);
   fflush(out);
+  // A solve that did not converge was reported and counted; its iterate is no solution, so
+  // the run ends rather than writing it out.
+  if (status != 0)
+    halt_if_errors();
 }

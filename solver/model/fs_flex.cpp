@@ -3,6 +3,7 @@
 #include "base/tul_error.h"
 #include "model/cd_mesh.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -349,4 +350,44 @@ cd_flex_cracks(int kind)
       }
     }
   }
+}
+
+int
+fixed_traction_code(int code)
+{
+  return code == 4 || code == 5;
+}
+
+void
+fs_show(void)
+{
+  FILE *out = tul_output();
+  fprintf(out, "             FLEX SET SUMMARY               \n");
+  fprintf(out, " Number of flex sets = %d\n", g_fs.set_count);
+  for (int set = 1; set <= g_fs.set_count; set++) {
+    int dim = fs_get_flex_set_dim(set);
+    fprintf(out, " Flex set %d  %s  dimension %d\n", set, g_fs.name[set], dim);
+    fprintf(out, "   delta equations");
+    for (int i = 0; i < dim; i++)
+      fprintf(out, " %d", g_fs.eqns[set][i]);
+    fprintf(out, "\n   delta dofs     ");
+    for (int i = 0; i < dim; i++)
+      fprintf(out, " %d", g_fs.dofs[set][i]);
+    fprintf(out, "\n");
+    int cursor, use, node, element, position;
+    fs_init_flex_member_loop(&cursor, set);
+    while (cursor != 0 && fs_next_flex_member_data(&cursor, &use, &node, &element, &position))
+      fprintf(out, "   use %d node %d element %d position %d\n", use, node, element, position);
+  }
+}
+
+int
+cd_flex_case(int set, int axis)
+{
+  if (!fs_valid_flex_set(set) || axis < 1 || axis > fs_get_flex_set_dim(set))
+    return 0;
+  int c = 2;
+  for (int s = 1; s < set; s++)
+    c += fs_get_flex_set_dim(s);
+  return c + axis - 1;
 }

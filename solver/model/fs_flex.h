@@ -51,3 +51,41 @@ int get_master_flex_use(int use);
 
 /// One set named "crack" of kind per pair of coincident crack-face or crack-edge nodes.
 void cd_flex_cracks(int kind);
+
+/// True for codes 4 and 5, the prescribed tractions.
+int fixed_traction_code(int code);
+/// Prints the "FLEX SET SUMMARY" listing of every set and its members.
+void fs_show(void);
+
+/// Load case of set's amplitude axis: 2 for the first amplitude of the first set, then one
+/// more per amplitude in set order; 0 for an invalid set or axis.
+int cd_flex_case(int set, int axis);
+
+// The flexibility sets in the equation system and the flexibility run modes (fs_flex_solve.cpp,
+// which needs the equation system). The functions that add coefficients or right sides take
+// the facade's operation (gm_add_to_coff, gm_add_to_rhs) so that tests can record them.
+
+/// One amplitude dof and one delta equation per amplitude of every set, numbered after the
+/// element ones (call after the element dofs and equations are numbered).
+void cd_allocate_flex_dofs_eqns(void);
+/// ncases = 1 + the sum of the set dimensions. Adds each amplitude's coefficients to the
+/// boundary rows of prescribed tractions of the set's master uses (constraint phase).
+void cd_add_flex_delta_coefficients(int *ncases,
+                                    void (*add_coefficient)(int eqn, int dof, double value));
+/// Coefficient 1 of each amplitude dof in its delta equation (dense phase).
+void cd_build_flex_delta_eqns(void (*add_coefficient)(int eqn, int dof, double value));
+/// Adds value to the right side of the delta equation of set's amplitude axis (1..dimension)
+/// in load_case; nothing (reported) for an invalid set or axis.
+void cd_adjust_flex_rhs(int set,
+                        int axis,
+                        int load_case,
+                        double value,
+                        void (*add_rhs)(int load_case, int eqn, double value));
+/// Announces the solve and puts the unit load of set's amplitude axis into load_case.
+void cd_solve_flex(int set, int axis, int load_case);
+/// Modes flex and compflex: solves the base case and every amplitude's unit load and writes
+/// them to file_name (created or replaced). 0 when the file cannot be written (reported).
+int cd_factor_and_solve_all_flex(const char *file_name);
+/// Mode flexload: the base case and every set's unit load into the solution and stress files
+/// (created or replaced), between their markers. 0 when a file cannot be written (reported).
+int cd_factor_and_solve_flexloads(const char *solution_name, const char *stress_name);

@@ -1,8 +1,8 @@
 // The solve of the out-of-core iterative back end; kept apart from the storage so that a
 // program or test that never solves does not need the Krylov library.
 #include "base/tul_error.h"
-#include "equations/mm_iterative.h"
 #include "equations/mm_manager.h"
+#include "krylov/kry_cases.h"
 #include "ooc_iter/ooc_iter_state.h"
 
 #include <cstdio>
@@ -26,13 +26,15 @@ mm_solve(int scheme)
   for (int i = 0; i < s.n; i++) {
     s.x[i] = 0.0;
     c1[i] += c0[i];
-    s.z[i] = c1[i];
   }
-  double residual = 0.0, ratio = 0.0;
+  // Every load case is solved here, the flexibility loads among them: there is no separate
+  // back-substitution in an iterative program. The matrix is read from the coefficient file.
   int status = -1;
-  iterative_solution(scheme, s.n, nullptr, s.x, s.z, &residual, &ratio, &status);
-  for (int i = 0; i < s.n; i++)
-    c1[i] = s.z[i];
+  iterative_solution_cases(scheme, s.n, nullptr, s.ncases, s.cases, &status);
   fprintf(out, "\n ITERATIVE SOLUTION STATUS = %d \n", status);
   fflush(out);
+  // A solve that did not converge was reported and counted; its iterate is no solution, so
+  // the run ends rather than writing it out.
+  if (status != 0)
+    halt_if_errors();
 }

@@ -143,4 +143,68 @@ TEST(FsFlex, UsesOfOneNodeShareTheirMaster)
   EXPECT_EQ(is_flex_use(use_of(1, 1)), 0);
 }
 
+// The factors are kept per member, so uses numbered far beyond the member slots keep theirs.
+TEST(FsFlex, MemberFactorsOfHighUseNumbersAreKept)
+{
+  const int nx = 40, ny = 30; // 1200 quadrilaterals, 4800 uses
+  captured([&] {
+    cd_clear_domain(1);
+    for (int j = 0; j <= ny; j++)
+      for (int i = 0; i <= nx; i++)
+        add_node(1 + i + (nx + 1) * j, i, j, 0);
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++) {
+        int n0 = 1 + i + (nx + 1) * j;
+        add_element(1 + i + nx * j, {n0, n0 + 1, n0 + nx + 2, n0 + nx + 1});
+      }
+  });
+  finish();
+  const int last = nx * ny;
+  const int corner = (nx + 1) * (ny + 1);
+  int s = 0;
+  fs_new_flex_set(&s, 1, "far", 3);
+  fs_add_to_load_flex_set(s, corner, last, 0.75);
+  fs_add_to_load_flex_set(s, 1, 1, -3.0);
+  int high = use_of(corner, last);
+  ASSERT_GT(high, FS_MAX_SLOTS);
+  double factor = 0.0;
+  ASSERT_EQ(fs_member_factor(s, high, &factor), 1);
+  EXPECT_EQ(factor, 0.75);
+  ASSERT_EQ(fs_member_factor(s, use_of(1, 1), &factor), 1);
+  EXPECT_EQ(factor, -3.0);
+  EXPECT_EQ(fs_member_factor(s, use_of(2, 1), &factor), 0);
+  fs_master_flex_use();
+  EXPECT_EQ(get_master_flex_use(high), high);
+}
+
+TEST(FsFlex, SummaryListsSetsAndMembers)
+{
+  crack_fixture();
+  finish();
+  int s = 0;
+  fs_new_flex_set(&s, 2, "pair", 4);
+  fs_add_to_flex_set(s, 3, 1);
+  const int eqns[3] = {7, 8, 9}, dofs[3] = {4, 5, 6};
+  ASSERT_EQ(fs_set_flex_ids(s, eqns, dofs), 1);
+  int e[3], d[3];
+  ASSERT_EQ(fs_get_flex_ids(s, e, d), 3);
+  EXPECT_EQ(e[2], 9);
+  EXPECT_EQ(d[0], 4);
+  std::string text = captured([] { fs_show(); });
+  EXPECT_EQ(text.rfind("             FLEX SET SUMMARY               \n", 0), 0u);
+  EXPECT_NE(text.find("pair                "), std::string::npos);
+  EXPECT_NE(text.find(" 7 8 9"), std::string::npos);
+  EXPECT_NE(text.find("node 3 element 1"), std::string::npos);
+  // Load cases of the amplitudes: 2 upwards, in set and axis order.
+  int one = 0;
+  fs_new_flex_set(&one, 1, "one", 3);
+  EXPECT_EQ(cd_flex_case(s, 1), 2);
+  EXPECT_EQ(cd_flex_case(s, 3), 4);
+  EXPECT_EQ(cd_flex_case(one, 1), 5);
+  EXPECT_EQ(cd_flex_case(one, 2), 0);
+  EXPECT_EQ(cd_flex_case(one + 1, 1), 0);
+  for (int code = 0; code <= 9; code++)
+    EXPECT_EQ(fixed_traction_code(code), code == 4 || code == 5) << code;
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 #include "ooc_iter/ooc_iter_file.h"
 
 #include "base/tul_error.h"
-#include "equations/mm_iterative.h"
 #include "equations/mm_manager.h"
+#include "krylov/kry_cases.h"
 #include "equations/test/mm_random_system.h"
 #include "ooc/ocf_file.h"
 
@@ -16,21 +16,27 @@ namespace {
 struct SolveCall {
   int calls = 0;
   bool matrix_was_null = false;
-  std::vector<double> b_in;
+  int ncases = 0;
+  std::vector<std::vector<double>> b_in; // right sides of cases 1, 2, ...
 };
 SolveCall g_call;
 
 } // namespace
 
-// Stands in for the Krylov library: replaces b by A b, reading A from the coefficient file as
-// the real iteration does.
+// Stands in for the Krylov library: replaces every case's b by A b, reading A from the
+// coefficient file as the real iteration does.
 void
-iterative_solution(int, int n, double *a, double *, double *b, double *, double *, int *status)
+iterative_solution_cases(int, int n, double *a, int ncases, double *cases, int *status)
 {
   g_call.calls++;
   g_call.matrix_was_null = a == nullptr;
-  g_call.b_in.assign(b, b + n);
-  oc_dense_yAx(n, b, g_call.b_in.data());
+  g_call.ncases = ncases;
+  g_call.b_in.clear();
+  for (int c = 1; c < ncases; c++) {
+    double *b = cases + size_t(c) * n;
+    g_call.b_in.emplace_back(b, b + n);
+    oc_dense_yAx(n, b, g_call.b_in.back().data());
+  }
   *status = 0;
 }
 
@@ -135,12 +141,12 @@ TEST_F(OocIter, SolveHandsTheFoldedRightSideOverAndKeepsTheResult)
   EXPECT_EQ(g_call.calls, 1);
   EXPECT_TRUE(g_call.matrix_was_null);
   for (int i = 0; i < n; i++)
-    EXPECT_NEAR(g_call.b_in[i], s.b[0][i], 1e-15);
+    EXPECT_NEAR(g_call.b_in[0][i], s.b[0][i], 1e-15);
   std::vector<double> got = solution_of_case(s, 1);
   for (int i = 0; i < n; i++) {
     double want = 0;
     for (int j = 0; j < n; j++)
-      want += s.a[size_t(j) * n + i] * g_call.b_in[j];
+      want += s.a[size_t(j) * n + i] * g_call.b_in[0][j];
     EXPECT_NEAR(got[i], want, 1e-13) << i;
   }
   EXPECT_NE(text.find(" *** DENSE LINEAR SYSTEM STORAGE MODE: OUT OF CORE\n"), std::string::npos);

@@ -1,0 +1,101 @@
+// The Krylov iteration on a matrix held in memory, column by column, with the clusters of the
+// equation-system facade.
+#include "base/tul_error.h"
+#include "equations/gm_facade.h"
+#include "equations/mm_iterative.h"
+#include "krylov/kry_cases.h"
+#include "krylov/kry_solver.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+void
+multiply(void *data, int n, double *y, const double *v)
+{
+  const double *a = static_cast<const double *>(data);
+  for (int i = 0; i < n; i++)
+    y[i] = 0.0;
+  for (int j = 0; j < n; j++) {
+    const double *col = a + static_cast<size_t>(n) * j;
+    double vj = v[j];
+    if (vj != 0.0)
+      for (int i = 0; i < n; i++)
+        y[i] += col[i] * vj;
+  }
+}
+
+void
+multiply_t(void *data, int n, double *y, const double *v)
+{
+  const double *a = static_cast<const double *>(data);
+  for (int j = 0; j < n; j++) {
+    const double *col = a + static_cast<size_t>(n) * j;
+    double s = 0.0;
+    for (int i = 0; i < n; i++)
+      s += col[i] * v[i];
+    y[j] = s;
+  }
+}
+
+void
+submatrix(void *data, int n, int m, const int *ids, double *out)
+{
+  const double *a = static_cast<const double *>(data);
+  for (int j = 0; j < m; j++)
+    for (int k = 0; k < m; k++)
+      out[k + m * j] = a[ids[k] + static_cast<size_t>(n) * ids[j]];
+}
+
+void
+cluster(void *, int i, int *count, int *centre, int *list)
+{
+  get_connectivity(i, count, centre, list);
+}
+
+KryMatrix
+in_core(int n, double *a)
+{
+  double big = 0.0;
+  size_t total = static_cast<size_t>(n) * n;
+  for (size_t k = 0; k < total; k++)
+    if (std::fabs(a[k]) > big)
+      big = std::fabs(a[k]);
+  return KryMatrix{n, 0, big, a, multiply, multiply_t, submatrix, cluster, nullptr};
+}
+
+} // namespace
+
+void
+iterative_solution(int scheme,
+                   int n,
+                   double *a,
+                   double *x0,
+                   double *b,
+                   double *residual,
+                   double *ratio,
+                   int *status)
+{
+  KryMatrix m = in_core(n, a);
+  kry_iterative_solution(scheme, &m, x0, b, residual, ratio, status, 0);
+}
+
+void
+iterative_solution_cases(int scheme, int n, double *a, int ncases, double *cases, int *status)
+{
+  *status = 0;
+  KryMatrix m = in_core(n, a);
+  double *x0 = static_cast<double *>(calloc(static_cast<size_t>(n), sizeof(double)));
+  if (!x0) {
+    mark_error_s("unable to allocate the storage of the iterative solution");
+    *status = KRY_NO_MEMORY;
+    return;
+  }
+  for (int c = 1; c < ncases && *status == 0; c++) {
+    double residual = 0.0, ratio = 0.0;
+    kry_iterative_solution(scheme, &m, x0, cases + static_cast<size_t>(c) * n, &residual, &ratio,
+                           status, c > 1);
+  }
+  free(x0);
+}

@@ -1,0 +1,84 @@
+// The Krylov iteration: solves the dense system A x = b, left-preconditioned by the node-cluster
+// approximate inverse P (kry_precond.h), by one of seven schemes. The matrix is reached only
+// through the record below, so that the in-core and the out-of-core back ends share the code.
+#pragma once
+
+/// Largest cluster the preconditioner takes is KRY_MAX_CLUSTER - 1 dense ids.
+constexpr int KRY_MAX_CLUSTER = 400;
+
+/// How the iteration reaches the matrix of order n. Every callback gets data back.
+struct KryMatrix {
+  int n;
+  /// 1 when the matrix is read from a file: prepare runs first, the largest entry is raised
+  /// by the cluster reads, and cluster lists must come sorted ascending.
+  int out_of_core;
+  /// The largest |a_ij| when known up front (in core); ignored out of core.
+  double largest_entry;
+  void *data;
+  /// y = A v and y = A^T v (y and v distinct arrays of n).
+  void (*multiply)(void *data, int n, double *y, const double *v);
+  void (*multiply_t)(void *data, int n, double *y, const double *v);
+  /// out[k + m * j] = A(ids[k], ids[j]) for the m dense ids (0 .. n - 1).
+  void (*submatrix)(void *data, int n, int m, const int *ids, double *out);
+  /// The cluster of dense position i (1 .. n): count ids into list (room for KRY_MAX_CLUSTER),
+  /// centre the first dense id of its node, negative when the position is no cluster centre.
+  /// Null: the diagonal preconditioner is used instead of clusters.
+  void (*cluster)(void *data, int i, int *count, int *centre, int *list);
+  /// Run before the first product (out of core: flush the coefficient cache); may be null.
+  void (*prepare)(void *data);
+};
+
+/// Scheme numbers.
+enum KryScheme : int {
+  KRY_CG = 0,
+  KRY_CGNR = 1,
+  KRY_BICG = 2,
+  KRY_CGS = 3,
+  KRY_GMRES = 4,
+  KRY_QMR = 5,
+  KRY_TFQMR = 6
+};
+
+/// Outcomes of a solve, as the status slot receives them.
+enum KryOutcome : int {
+  KRY_CONVERGED = 0,
+  KRY_ITERATION_LIMIT = 1, // itermax iterations (GMRES: cycles) without convergence
+  KRY_UNKNOWN_SCHEME = 2,  // no scheme of that number; the solution is the start vector
+  KRY_NO_MEMORY = 3,       // work storage or the preconditioner could not be allocated
+  KRY_BREAKDOWN_1 = -1,    // a scalar of the recurrence fell below mtol (code of the scheme)
+  KRY_BREAKDOWN_2 = -2,
+  KRY_BREAKDOWN_3 = -3
+};
+
+constexpr double KRY_STOP_TOL = 1e-12;
+constexpr double KRY_MTOL = 1e-40;
+constexpr int KRY_ITERMAX = 1000;
+constexpr int KRY_GMRST = 20;
+
+/// Solves A x = b from the start vector x0 (n entries); b receives the iterate reached.
+/// residual gets the final residual norm, ratio its ratio to the initial one, status the
+/// outcome. Every outcome but KRY_CONVERGED is reported as a counted error with a message;
+/// the caller prints the status and ends the run (halt_if_errors). With reuse 1 the
+/// preconditioner of the previous call is kept when it was built for the same order.
+/// Returns the outcome as well.
+int kry_iterative_solution(int scheme,
+                           const KryMatrix *a,
+                           const double *x0,
+                           double *b,
+                           double *residual,
+                           double *ratio,
+                           int *status,
+                           int reuse);
+/// Releases the preconditioner and every work vector kept between solves.
+void kry_release(void);
+/// Iterations (GMRES: inner steps) of the last solve.
+int kry_last_iterations(void);
+
+// The operators on the current system, valid during a solve (used by the schemes).
+
+/// y = P (A v); without a preconditioner y = A v.
+void yAt(int n, double *y, const double *v);
+/// y = A^T (P^T v).
+void yATt(int n, double *y, const double *v);
+/// r = P b - P A x.
+void evaluate_residual(int n, const double *x, double *r);
