@@ -286,11 +286,13 @@ parse_args(int argc, const char *const *argv, TulArgs *args)
         args->solution = 108;
         args->suffix = 'q';
         break;
+      // The scheme numbers of the iteration driver: 1 is CGNR, 2 is BiCG, as the usage lines
+      // name them.
       case Flag::bicg:
-        args->it_choice = 1;
+        args->it_choice = 2;
         break;
       case Flag::cgnr:
-        args->it_choice = 2;
+        args->it_choice = 1;
         break;
       case Flag::cgs:
         args->it_choice = 3;
