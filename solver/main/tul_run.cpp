@@ -1,12 +1,23 @@
 #include "main/tul_run.h"
 
 #include "base/tul_error.h"
+#include "element/ce_geometry.h"
+#include "element/itab.h"
+#include "equations/gm_facade.h"
+#include "equations/mm_manager.h"
+#include "model/cd_bc.h"
+#include "model/cd_colloc.h"
+#include "model/cd_dense.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
+#include "model/cd_nodal.h"
 #include "model/cd_read.h"
+#include "model/cd_results.h"
+#include "model/fs_flex.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -17,8 +28,7 @@ struct RunState {
 
 constinit RunState g_run = {{}, "tul"};
 
-// Status of a run that read its model but cannot go on: the equation system and the back ends
-// are not part of this build yet.
+// Status of a run whose mode needs the flexibility solutions, which this build lacks.
 constexpr int not_built_status = 3;
 
 void
@@ -28,6 +38,22 @@ join(char *dst, const char *base, const char *ending)
   int n = snprintf(dst, TUL_NAME_FIELD, "%s%s", base, ending);
   if (n < 0 || n >= TUL_NAME_FIELD)
     abort();
+}
+
+// A result file that cannot be written leaves the caller without results: the run fails.
+void
+require(int written)
+{
+  if (written)
+    return;
+  fflush(tul_output());
+  exit(1);
+}
+
+int
+name_length(const char *name)
+{
+  return static_cast<int>(strlen(name));
 }
 
 } // namespace
@@ -45,15 +71,43 @@ tul_set_program_name(const char *name)
 }
 
 void
+quarterpoint_fractions(double detect, double place)
+{
+  const int on = 1;
+  set_quarter_point_flag(&on, &detect, &place);
+}
+
+void
+enable_quarterpoints(void)
+{
+  quarterpoint_fractions(0.3, 0.251);
+}
+
+void
+disable_quarterpoints(void)
+{
+  const int off = 0;
+  const double half = 0.5;
+  set_quarter_point_flag(&off, &half, &half);
+}
+
+void
 initialize_tul(void)
 {
   const double zero[3] = {0.0, 0.0, 0.0};
   cd_define_omega(zero);
   init_debug();
   cd_init_properties();
+  const int on = 1;
+  const double detect = 0.3, place = 0.25;
+  set_quarter_point_flag(&on, &detect, &place);
   cd_define_1d_integration(4);
   cd_define_omega(zero);
   cd_define_gravity(0.0);
+  sys_init();
+  gm_init();
+  gm_mm_announcement();
+  itab_define();
 }
 
 int
@@ -88,14 +142,56 @@ process_commands(const TulArgs *args)
   if (args->element_order == 103)
     quadratic_front_elements();
 
-  // Counted errors stop the run before any result file is written.
+  // Counted errors of the model stop the run before any equation is built.
   halt_if_errors();
 
-  fprintf(out,
-          " %s: the equation system and its back end are not built yet; the model was read"
-          " and finished, and %s and %s are not written\n",
-          g_run.program, n.out_tul, n.out_con);
+  determine_traction_scale();
+
+  mm_set_scratch_directory(command_file);
+  if (cd_model()->mem_size_record > 0)
+    set_solver_buffer_size(cd_model()->mem_size_record);
+  if (args->mem_size != 0)
+    set_solver_buffer_size(args->mem_size);
+
+  if (args->solution == 106 || args->solution == 107 || args->solution == 108) {
+    fprintf(out, " %s: flexibility solutions are not built yet; %s is not written\n",
+            g_run.program, args->solution == 107 ? n.out_tul : ".q.flex");
+    fflush(out);
+    fclose(in);
+    exit(not_built_status);
+  }
+
+  if (args->compatiblity == 111) {
+    fprintf(out, "Nonconforming sparse matrix\n");
+    cd_sparse_part(2);
+  } else {
+    fprintf(out, "Conforming sparse matrix\n");
+    cd_sparse_part(1);
+  }
+  cd_select_up_collocation();
+
+  fprintf(out, "Dense matrix\n");
+  cd_build_dense_part(0);
+  cd_build_dense_tract();
+
+  if (args->solution == 104) {
+    require(read_dts(n.out_tul));
+    // The solution file holds true tractions and displacements: the stresses need the
+    // region constants as given, not the scaled ones the assembly used.
+    unscale_properties();
+    require(cd_dump_nodal_stress_wrapper(n.out_con, name_length(n.out_con)));
+  } else {
+    if (args->it_choice != 0)
+      cd_iterative_solve(args->it_choice);
+    else
+      cd_solve();
+    cd_dump_dof_range();
+    cd_average_nodal_u(1);
+    require(cd_dump_solution_wrapper(n.out_tul, name_length(n.out_tul)));
+    if (args->stress_output == 1)
+      require(cd_dump_nodal_stress_wrapper(n.out_con, name_length(n.out_con)));
+  }
   fflush(out);
   fclose(in);
-  exit(not_built_status);
+  return 1;
 }

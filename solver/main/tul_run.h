@@ -19,8 +19,15 @@ void tul_set_program_name(const char *name);
 /// Sets the run-wide state before the command file is read.
 void initialize_tul(void);
 /// Reads the command file named by the base name and runs the phases; 0 when the file cannot
-/// be opened. Ends the program itself where a phase halts.
+/// be opened. Ends the program itself where a phase halts or a result file cannot be written
+/// (status 1).
 int process_commands(const TulArgs *args);
+/// Quarter-point elements on with the given detection and placement fractions; on with 0.3 and
+/// 0.251; off (0.5 and 0.5).
+void quarterpoint_fractions(double detect, double place);
+void enable_quarterpoints(void);
+void disable_quarterpoints(void);
+
 /// Forms out_tul and out_con from the base name by the suffix and element order.
 /// Returns 1 for the ".l." names, 0 for the ".q." names.
 int tul_output_names(const TulArgs *args);

@@ -36,6 +36,14 @@ cd_region(int region)
   return &g_dom.regions[region];
 }
 
+CdRegion *
+cd_region_entry(int region)
+{
+  if (region < 1 || region > CD_MAX_REGIONS)
+    return nullptr;
+  return &g_dom.regions[region];
+}
+
 void
 cd_init_properties(void)
 {

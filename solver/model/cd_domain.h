@@ -50,6 +50,8 @@ CdDomain *cd_domain(void);
 const CdConstants *cd_constants(void);
 /// The region's table entry; null outside 1..40.
 const CdRegion *cd_region(int region);
+/// The same entry for changing it (the traction scale); null outside 1..40.
+CdRegion *cd_region_entry(int region);
 
 /// Clears the defined flags of all regions and sets the constants.
 void cd_init_properties(void);

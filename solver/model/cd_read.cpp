@@ -3,6 +3,7 @@
 #include "base/tul_error.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
+#include "model/cd_nodal.h"
 #include "model/fs_flex.h"
 
 #include <cerrno>
@@ -357,7 +358,7 @@ read_record(Reader &r, Record record)
     break;
   case Record::linear_phi_field:
     if (data_line(r, "rrrrr", iv, rv, true))
-      report(r, "linear potential fields are not available in this build of the solver", "");
+      cd_linear_phi_field(rv[0], rv[1], rv + 2);
     break;
   case Record::xyz_bc:
     if (data_line(r, "iiiiiirrr", iv, rv, false))

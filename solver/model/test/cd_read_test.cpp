@@ -211,9 +211,9 @@ TEST_F(CdRead, DefectiveRecordsAreReportedAndIgnored)
       {"cd_define_element\n 1 9 1 2 3\n", 1,
        " ***** ERROR:      number of nodes =     9 in    cd_define_element\n"
        "              Valid number of nodes range is     1 to     8\n"},
-      {"cd_linear_phi_field\n 10.0, 2.0,1.0 , 0.0, 0.0\n", 1,
-       " ERROR: cd_linear_phi_field record, line 2: linear potential fields are not available "
-       "in this build of the solver\n"},
+      {"cd_linear_phi_field\n 10.0, 2.0,1.0 , 0.0, 0.0\n", 0,
+       " ************************************ \n   All nodal potentials set to linear variation \n"
+       "      phi(x,y,z) =       10.000 +        2.000*x +       0.000*y +       0.000*z\n"},
       {"cd_simple_bc\n 1 1 1 3 0.0\n", 1,
        " ***** ERROR:              element =     0 in         cd_simple_bc\n"
        "              Valid element range is     1 to     0\n"},

@@ -1,0 +1,27 @@
+// Dense collocation rows: for every collocation point and every element bounding the point's
+// region, the element's kernel integrals times its shape functions become coefficients of the
+// element's displacement and traction dofs in the point's three equations. Displacement points
+// (type 0) carry the displacement equation (U, P), traction points (type 1) the traction
+// equation (D, S contracted with the point's normal). The facade must be in dense mode.
+#pragma once
+
+/// Displacement rows; tent 1 adds the free term by interpolation as well.
+void cd_build_dense_part(int tent);
+/// Traction rows.
+void cd_build_dense_tract(void);
+/// Free term of the points of type by interpolation of the element's own dofs.
+void cd_add_weighted_dof(int type);
+/// Free term of the points of type with free-term mode 2 from their body sums.
+void cd_add_body_sums(int type);
+/// scale K (3 x 3, column-major) onto node position (0-based) of element in eqns: kind 'S'
+/// on the displacement dofs, 'D' on the traction dofs.
+void cd_insert_coffs(char kind, double scale, const double k[9], int element, int position,
+                     const int eqns[3]);
+/// Thermal right sides of the displacement and traction rows.
+void cd_add_thermal_u_terms(void);
+void new_add_thermal_p_parts(int tent);
+void cd_add_thermal_left_term(void);
+/// 1 when some defined region has a positive thermal expansion.
+int cd_thermal_load_present(void);
+/// The 3 x 3 body sum of element's point (1-based), column-major.
+const double *cd_body_sum(int element, int point);

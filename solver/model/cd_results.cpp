@@ -1,0 +1,375 @@
+#include "model/cd_results.h"
+
+#include "base/tul_error.h"
+#include "model/cd_colloc.h"
+#include "model/cd_mesh.h"
+#include "model/cd_nodal.h"
+#include "model/ce_element.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int line_size = 512;
+
+bool
+put(FILE *file, const char *text)
+{
+  return fputs(text, file) >= 0;
+}
+
+// Fields of the stress file: 14 columns, 6 digits.
+bool
+put_field6(FILE *file, double value)
+{
+  char field[32];
+  cd_format_e(value, 14, 6, field);
+  return put(file, field);
+}
+
+bool
+stress_record(FILE *file, int element)
+{
+  int count = 0;
+  double points[CD_MAX_ELEMENT_NODES][3];
+  double sigma[CD_MAX_ELEMENT_NODES][9];
+  const bool have = cd_nodal_stress(element, cd_stress_region(element), &count, points, sigma);
+  if (!have) {
+    count = cd_model()->node_counts[element];
+    for (int k = 0; k < count; k++) {
+      for (int i = 0; i < 3; i++)
+        points[k][i] = cd_model()->xyz[cd_model()->nodes[element][k]][i];
+      for (int i = 0; i < 9; i++)
+        sigma[k][i] = 0.0;
+    }
+  }
+  cd_choose_element(element);
+  int n = 0, order[CE_MAX_NODES];
+  ce_query_cw_integral_order(&n, order);
+  if (n != count)
+    n = 0;
+  if (fprintf(file, "%4d%2d\n", element, count) < 0)
+    return false;
+  for (int i = 0; i < n; i++) {
+    const int k = order[i] - 1;
+    bool ok = put(file, " ");
+    for (int a = 0; a < 3; a++)
+      ok = ok && put_field6(file, points[k][a]);
+    ok = ok && put(file, "\n   ");
+    const double *s = sigma[k];
+    const double six[6] = {s[0], s[4], s[8], s[3], s[6], s[7]};
+    for (double v : six)
+      ok = ok && put_field6(file, v);
+    if (!ok || !put(file, "\n"))
+      return false;
+  }
+  return true;
+}
+
+bool
+finish_file(FILE *file, const char *message, const char *name)
+{
+  const bool failed = ferror(file) != 0;
+  const bool closed = fclose(file) == 0;
+  if (failed || !closed) {
+    fprintf(tul_output(), "%s%s\n", message, name);
+    return false;
+  }
+  return true;
+}
+
+// The file name without a trailing NUL beyond length (callers give the stored length).
+bool
+copy_name(const char *name, int length, char *out, size_t size)
+{
+  size_t n = strnlen(name, static_cast<size_t>(length < 0 ? 0 : length));
+  if (n + 1 > size)
+    return false;
+  memcpy(out, name, n);
+  out[n] = '\0';
+  return true;
+}
+
+bool
+blank_line(const char *line)
+{
+  for (const char *p = line; *p; p++)
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+      return false;
+  return true;
+}
+
+// An integer field of fixed columns; false when it holds no number.
+bool
+int_field(const char *line, int start, int width, int *value)
+{
+  char text[16];
+  const size_t len = strlen(line);
+  if (static_cast<size_t>(start) >= len)
+    return false;
+  size_t n = std::min(static_cast<size_t>(width), len - static_cast<size_t>(start));
+  memcpy(text, line + start, n);
+  text[n] = '\0';
+  char *end;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (end == text || errno != 0)
+    return false;
+  while (*end == ' ' || *end == '\n' || *end == '\r')
+    end++;
+  if (*end != '\0')
+    return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+} // namespace
+
+void
+cd_format_e(double value, int width, int digits, char *out)
+{
+  char mantissa[32];
+  int exponent = 0;
+  if (value == 0.0 || !std::isfinite(value)) {
+    mantissa[0] = '0';
+    memset(mantissa + 1, '0', static_cast<size_t>(digits - 1));
+    mantissa[digits] = '\0';
+  } else {
+    char text[48];
+    snprintf(text, sizeof text, "%.*e", digits - 1, std::fabs(value));
+    // text is d.ddd...e+XX: the digits without the point, then the exponent one higher.
+    mantissa[0] = text[0];
+    memcpy(mantissa + 1, text + 2, static_cast<size_t>(digits - 1));
+    mantissa[digits] = '\0';
+    exponent = atoi(strchr(text, 'e') + 1) + 1;
+  }
+  char field[64];
+  const char *sign = value < 0.0 ? "-" : "";
+  if (std::abs(exponent) <= 99)
+    snprintf(field, sizeof field, "%s0.%sE%c%02d", sign, mantissa, exponent < 0 ? '-' : '+',
+             std::abs(exponent));
+  else
+    snprintf(field, sizeof field, "%s0.%s%c%03d", sign, mantissa, exponent < 0 ? '-' : '+',
+             std::abs(exponent));
+  const int n = static_cast<int>(strlen(field));
+  if (n > width) {
+    memset(out, '*', static_cast<size_t>(width));
+    out[width] = '\0';
+    return;
+  }
+  snprintf(out, static_cast<size_t>(width) + 1, "%*s", width, field);
+}
+
+int
+v3_write(FILE *file, double v[3])
+{
+  if (v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0)
+    return put(file, " 0 0 0\n");
+  bool ok = put(file, " ");
+  for (int i = 0; i < 3; i++) {
+    if (std::fabs(v[i]) < 1e-15)
+      v[i] = 0.0;
+    char field[32];
+    cd_format_e(v[i], 14, 7, field);
+    ok = ok && put(file, " ") && put(file, field);
+  }
+  return ok && put(file, "\n");
+}
+
+int
+cd_dump_solution(FILE *file)
+{
+  CdModel *m = cd_model();
+  for (int e = 1; e <= m->element_count; e++) {
+    if (m->active[e] != 1)
+      continue;
+    const int n = m->type_code[e] / 10;
+    if (fprintf(file, " UES%6d%3d\n", e, n) < 0)
+      return 0;
+    for (int k = 0; k < n; k++)
+      if (!v3_write(file, m->u[e][k]))
+        return 0;
+    if (fprintf(file, " PES%6d%3d\n", e, n) < 0)
+      return 0;
+    for (int k = 0; k < n; k++)
+      if (!v3_write(file, m->t[e][k]))
+        return 0;
+  }
+  return 1;
+}
+
+int
+cd_dump_linear_solution(FILE *file)
+{
+  CdModel *m = cd_model();
+  for (int e = 1; e <= m->element_count; e++) {
+    if (m->active[e] != 1)
+      continue;
+    int n = m->type_code[e] / 10;
+    if (n == 6 || n == 8)
+      n /= 2;
+    if (fprintf(file, " UES%6d%3d\n", e, n) < 0)
+      return 0;
+    for (int k = 0; k < n; k++)
+      if (!v3_write(file, m->u[e][k]))
+        return 0;
+    if (fprintf(file, " PES%6d%3d\n", e, n) < 0)
+      return 0;
+    for (int k = 0; k < n; k++)
+      if (!v3_write(file, m->t[e][k]))
+        return 0;
+  }
+  return 1;
+}
+
+int
+cd_dump_nodal_stress(FILE *file)
+{
+  const CdModel *m = cd_model();
+  int count = 0;
+  for (int e = 1; e <= m->element_count; e++)
+    if (element_in_use(e))
+      count++;
+  if (fprintf(file, "%4d%4d%4d%4d%4d%4d%4d\n", count, 2, 2, 9, 1, 2, 3) < 0)
+    return 0;
+  for (int e = 1; e <= m->element_count; e++)
+    if (element_in_use(e) && !stress_record(file, e))
+      return 0;
+  return 1;
+}
+
+int
+cd_dump_linear_nodal_stress(FILE *file)
+{
+  const CdModel *m = cd_model();
+  int count = 0;
+  for (int e = 1; e <= m->element_count; e++)
+    if (element_in_use(e) && (m->node_counts[e] == 3 || m->node_counts[e] == 4))
+      count++;
+  if (fprintf(file, "%4d%4d%4d%4d%4d%4d%4d\n", count, 2, 2, 9, 1, 2, 3) < 0)
+    return 0;
+  for (int e = 1; e <= m->element_count; e++)
+    if (element_in_use(e) && (m->node_counts[e] == 3 || m->node_counts[e] == 4) &&
+        !stress_record(file, e))
+      return 0;
+  return 1;
+}
+
+int
+cd_dump_collocation_pts(FILE *file)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  for (int e = 1; e <= m->element_count; e++)
+    for (int p = 0; p < c->count[e]; p++)
+      if (fprintf(file, "%6d%3d%7d%3d%3d %14.6E %14.6E %14.6E\n", e, p + 1, c->node[e][p],
+                  c->type[e][p], c->region[e][p], c->xyz[e][p][0], c->xyz[e][p][1],
+                  c->xyz[e][p][2]) < 0)
+        return 0;
+  return 1;
+}
+
+int
+cd_read_solution(FILE *file)
+{
+  const CdModel *m = cd_model();
+  char line[line_size];
+  while (fgets(line, sizeof line, file)) {
+    if (blank_line(line))
+      continue;
+    char keyword[4] = {};
+    int element = 0, n = 0;
+    const size_t len = strlen(line);
+    if (len >= 4)
+      memcpy(keyword, line + 1, 3);
+    if (len < 4 || !int_field(line, 4, 6, &element) || !int_field(line, 10, 3, &n) ||
+        n < 1 || n > CD_MAX_ELEMENT_NODES) {
+      mark_error_s("cd_read_solution: malformed record header");
+      return 0;
+    }
+    const bool ues = strcmp(keyword, "UES") == 0;
+    const bool pes = strcmp(keyword, "PES") == 0;
+    if (!ues && !pes)
+      mark_error_i("cd_read_solution keyword ???", element);
+    else if (!int_range_ok(element, 1, m->element_count, "element", "cd_read_solution"))
+      return 0;
+    for (int k = 1; k <= n; k++) {
+      double v[3];
+      if (!fgets(line, sizeof line, file) ||
+          sscanf(line, "%lf %lf %lf", &v[0], &v[1], &v[2]) != 3) {
+        mark_error_i("cd_read_solution: short record of element", element);
+        return 0;
+      }
+      if (ues)
+        cd_define_displacement(element, k, v);
+      else if (pes)
+        cd_define_traction(element, k, v);
+    }
+  }
+  return ferror(file) ? 0 : 1;
+}
+
+int
+cd_dump_solution_wrapper(const char *name, int length)
+{
+  char path[4096];
+  if (!copy_name(name, length, path, sizeof path)) {
+    fprintf(tul_output(), " Error opening output file %s\n", name);
+    return 0;
+  }
+  FILE *file = fopen(path, "w");
+  if (!file) {
+    fprintf(tul_output(), " Error opening output file %s\n", path);
+    return 0;
+  }
+  const bool written = cd_dump_solution(file) != 0;
+  if (!finish_file(file, " Error writing output file ", path))
+    return 0;
+  if (!written) {
+    fprintf(tul_output(), " Error writing output file %s\n", path);
+    return 0;
+  }
+  return 1;
+}
+
+int
+cd_dump_nodal_stress_wrapper(const char *name, int length)
+{
+  char path[4096];
+  if (!copy_name(name, length, path, sizeof path)) {
+    fprintf(tul_output(), " Error opening stress output file %s\n", name);
+    return 0;
+  }
+  FILE *file = fopen(path, "w");
+  if (!file) {
+    fprintf(tul_output(), " Error opening stress output file %s\n", path);
+    return 0;
+  }
+  const bool written = cd_dump_nodal_stress(file) != 0;
+  if (!finish_file(file, " Error writing stress output file ", path))
+    return 0;
+  if (!written) {
+    fprintf(tul_output(), " Error writing stress output file %s\n", path);
+    return 0;
+  }
+  return 1;
+}
+
+int
+read_dts(const char *name)
+{
+  FILE *file = fopen(name, "r");
+  if (!file) {
+    fprintf(tul_output(), " Error opening solution file %s\n", name);
+    return 0;
+  }
+  const int ok = cd_read_solution(file);
+  fclose(file);
+  if (!ok)
+    fprintf(tul_output(), " Error reading solution file %s\n", name);
+  return ok;
+}

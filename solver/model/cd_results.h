@@ -1,0 +1,38 @@
+// The two result files of a run: the solution file (displacements and tractions at every node
+// of every active element) and the nodal stress file (the stress tensor at every element
+// node), in the fixed-column layouts the fracture program reads; and the reading of a solution
+// file back into the model.
+//
+// Number fields are those of the Fortran E edit descriptor: "0.ddddddd E+xx" style, a leading
+// zero before the point and a signed two-digit exponent.
+#pragma once
+
+#include <cstdio>
+
+/// value in width columns with digits after the point: " 0.1000000E+01" for (1.0, 14, 7).
+/// out needs width + 1 bytes. Exponents beyond two digits drop the 'E' (0.1000000-100).
+void cd_format_e(double value, int width, int digits, char *out);
+/// One vector line: " 0 0 0" for the zero vector, else each component below 1e-15 in
+/// magnitude is zeroed (in v too) and written in the 14-column form. 0 when writing fails.
+int v3_write(FILE *file, double v[3]);
+
+/// The writers and the reader proper on an open file; 0 when a write fails.
+int cd_dump_solution(FILE *file);
+int cd_dump_nodal_stress(FILE *file);
+/// Reads UES/PES records to the end of the file; a record with another keyword is reported
+/// and skipped; a malformed header or vector line is reported and ends the reading (0).
+int cd_read_solution(FILE *file);
+
+/// Create (or overwrite) the named file and write it; on failure to create or to write,
+/// the message and the name are printed and the result is 0.
+int cd_dump_solution_wrapper(const char *name, int length);
+int cd_dump_nodal_stress_wrapper(const char *name, int length);
+/// Reads the named solution file into the model; 0 (with a message) when it cannot be opened
+/// or is malformed.
+int read_dts(const char *name);
+
+/// The solution and stress records of linear elements only (corner nodes).
+int cd_dump_linear_solution(FILE *file);
+int cd_dump_linear_nodal_stress(FILE *file);
+/// Every collocation point: element, point, node, type, region and x, y, z.
+int cd_dump_collocation_pts(FILE *file);

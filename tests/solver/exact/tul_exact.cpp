@@ -1,0 +1,338 @@
+// Reference problems with closed-form solutions for the solver programs: writes their decks,
+// runs a solver on them and compares the solution and nodal stress files with the exact
+// fields.
+//
+//   tul_exact gen   <problem> <order> <divisions> <deck.tul>
+//   tul_exact check <problem> <deck.tul> <solution file> <stress file> [verbose]
+//   tul_exact run   <solver> <problem> <order> <divisions> [solver words...]
+//   tul_exact rundump <solver> <problem> <order> <divisions> [solver words...]
+//
+// problem: cube (uniform tension, symmetry on three faces) or sphere (octant of a thick-walled
+// sphere under internal pressure); order: linear (4-node) or quad (8-node elements). "run"
+// writes <problem>.tul in the working directory, starts the solver with the words, "-file" and
+// the deck (adding "quad" for quadratic decks), and checks its files. "rundump" then runs the
+// solver once more in its dump mode on the solution file just written and requires the same
+// nodal stresses (to the seven digits of the solution file). Exit status 0 when every value is
+// within the problem's tolerance.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+#include "tul_decks.h"
+
+namespace {
+
+// ---- reading a deck and the result files ----------------------------------------------------
+
+struct Deck {
+  std::vector<Vec> nodes;
+  std::vector<std::vector<int>> elements;
+};
+
+bool
+read_deck(const char *path, Deck &deck)
+{
+  FILE *f = fopen(path, "r");
+  if (!f)
+    return false;
+  char line[1024];
+  while (fgets(line, sizeof line, f)) {
+    if (strncmp(line, "cd_define_node", 14) == 0 && fgets(line, sizeof line, f)) {
+      int id;
+      Vec x;
+      if (sscanf(line, "%d %lf %lf %lf", &id, &x.x, &x.y, &x.z) == 4 && id >= 1) {
+        if (deck.nodes.size() < static_cast<size_t>(id))
+          deck.nodes.resize(id);
+        deck.nodes[id - 1] = x;
+      }
+    } else if (strncmp(line, "cd_define_element", 17) == 0 && fgets(line, sizeof line, f)) {
+      int id, n, v[8] = {};
+      if (sscanf(line, "%d %d %d %d %d %d %d %d %d %d", &id, &n, v, v + 1, v + 2, v + 3, v + 4,
+                 v + 5, v + 6, v + 7) >= 2 && id >= 1 && n >= 1 && n <= 8) {
+        if (deck.elements.size() < static_cast<size_t>(id))
+          deck.elements.resize(id);
+        deck.elements[id - 1].assign(v, v + n);
+      }
+    }
+  }
+  fclose(f);
+  return true;
+}
+
+struct NodeResult {
+  int element;
+  Vec x;
+  Vec u;
+  double sigma[3][3];
+};
+
+// Displacements from the solution file, by element node; positions beyond the element's nodes
+// in the deck (a collapsed run) are ignored.
+bool
+read_solution(const char *path, const Deck &deck, std::vector<NodeResult> &out)
+{
+  FILE *f = fopen(path, "r");
+  if (!f)
+    return false;
+  char line[256];
+  while (fgets(line, sizeof line, f)) {
+    char key[4] = {};
+    int e = 0, n = 0;
+    if (sscanf(line, " %3s%d%d", key, &e, &n) != 3)
+      break;
+    for (int k = 0; k < n; k++) {
+      Vec v{};
+      if (!fgets(line, sizeof line, f) || sscanf(line, "%lf %lf %lf", &v.x, &v.y, &v.z) != 3) {
+        fclose(f);
+        return false;
+      }
+      if (strcmp(key, "UES") == 0 && e >= 1 && static_cast<size_t>(e) <= deck.elements.size() &&
+          k < static_cast<int>(deck.elements[e - 1].size())) {
+        NodeResult r{};
+        r.x = deck.nodes[deck.elements[e - 1][k] - 1];
+        r.u = v;
+        out.push_back(r);
+      }
+    }
+  }
+  fclose(f);
+  return true;
+}
+
+bool
+read_stresses(const char *path, std::vector<NodeResult> &out)
+{
+  FILE *f = fopen(path, "r");
+  if (!f)
+    return false;
+  int count, dummy[6];
+  if (fscanf(f, "%d %d %d %d %d %d %d", &count, dummy, dummy + 1, dummy + 2, dummy + 3,
+             dummy + 4, dummy + 5) != 7) {
+    fclose(f);
+    return false;
+  }
+  for (int i = 0; i < count; i++) {
+    int e, n;
+    if (fscanf(f, "%d %d", &e, &n) != 2) {
+      fclose(f);
+      return false;
+    }
+    for (int k = 0; k < n; k++) {
+      NodeResult r{};
+      r.element = e;
+      double s[6];
+      if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.x.x, &r.x.y, &r.x.z, s, s + 1,
+                 s + 2, s + 3, s + 4, s + 5) != 9) {
+        fclose(f);
+        return false;
+      }
+      r.sigma[0][0] = s[0];
+      r.sigma[1][1] = s[1];
+      r.sigma[2][2] = s[2];
+      r.sigma[0][1] = r.sigma[1][0] = s[3];
+      r.sigma[0][2] = r.sigma[2][0] = s[4];
+      r.sigma[1][2] = r.sigma[2][1] = s[5];
+      out.push_back(r);
+    }
+  }
+  fclose(f);
+  return true;
+}
+
+// ---- comparison ------------------------------------------------------------------------------
+
+int
+check(const std::string &problem, const char *deck_path, const char *solution,
+      const char *stresses, bool verbose)
+{
+  Deck deck;
+  std::vector<NodeResult> u, s;
+  if (!read_deck(deck_path, deck) || !read_solution(solution, deck, u) ||
+      !read_stresses(stresses, s) || u.empty() || s.empty()) {
+    fprintf(stderr, "tul_exact: cannot read %s, %s or %s\n", deck_path, solution, stresses);
+    return 1;
+  }
+  const bool cube = problem == "cube";
+  int failures = 0;
+  if (cube) {
+    // Every displacement exact to 1e-5 relative; the uniform stress at every node to 1e-5 plus
+    // the rounding of the stress file's six-digit fields.
+    const double u_scale = cube_stress * cube_side / young;
+    double du = 0.0, ds = 0.0;
+    for (const NodeResult &r : u)
+      du = std::fmax(du, norm(r.u - cube_exact(r.x).u) / u_scale);
+    for (const NodeResult &r : s) {
+      const Exact e = cube_exact(r.x);
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+          ds = std::fmax(ds, std::fabs(r.sigma[i][j] - e.sigma[i][j]) / cube_stress);
+    }
+    printf("cube: %zu displacements, largest relative error %.3e; %zu nodal stresses, largest "
+           "relative error %.3e\n",
+           u.size(), du, s.size(), ds);
+    failures += du > 1e-5;
+    failures += ds > 2e-5;
+    return failures ? 1 : 0;
+  }
+  // Sphere: radial displacement and hoop stress on the inner surface within 1 %.
+  const double ur_exact = norm(sphere_exact({inner_radius, 0, 0}).u);
+  const Exact at_a = sphere_exact({inner_radius, 0, 0});
+  const double hoop_exact = at_a.sigma[1][1];
+  double ur_err = 0.0, hoop_err = 0.0, ur_sum = 0.0, hoop_sum = 0.0;
+  int nu = 0, ns = 0;
+  for (const NodeResult &r : u) {
+    if (std::fabs(norm(r.x) - inner_radius) > 1e-6)
+      continue;
+    const double ur = dot(r.u, unit(r.x));
+    ur_err = std::fmax(ur_err, std::fabs(ur - ur_exact) / ur_exact);
+    ur_sum += ur;
+    nu++;
+  }
+  // The hoop stress of the inner surface's own elements (those with every node on it), in both
+  // tangential directions; the symmetry-plane elements meeting the surface there show their own
+  // plane's stresses.
+  std::map<int, bool> on_inner;
+  for (const NodeResult &r : s) {
+    const bool inner = std::fabs(norm(r.x) - inner_radius) <= 1e-5;
+    auto it = on_inner.find(r.element);
+    on_inner[r.element] = (it == on_inner.end() ? true : it->second) && inner;
+  }
+  for (const NodeResult &r : s) {
+    if (!on_inner[r.element])
+      continue;
+    const Vec n = unit(r.x);
+    const Vec axis = std::fabs(n.x) < 0.5 ? Vec{1, 0, 0} : Vec{0, 1, 0};
+    const Vec t1 = unit(cross(n, axis));
+    const Vec t2 = cross(n, t1);
+    for (Vec t : {t1, t2}) {
+      const double tt[3] = {t.x, t.y, t.z};
+      double hoop = 0.0;
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+          hoop += tt[i] * r.sigma[i][j] * tt[j];
+      hoop_err = std::fmax(hoop_err, std::fabs(hoop - hoop_exact) / hoop_exact);
+      hoop_sum += hoop;
+      ns++;
+    }
+  }
+  printf("sphere: inner radial displacement mean %.7g (exact %.7g), largest relative error "
+         "%.3e over %d nodes\n",
+         nu ? ur_sum / nu : 0.0, ur_exact, ur_err, nu);
+  printf("sphere: inner hoop stress mean %.7g (exact %.7g), largest relative error %.3e over "
+         "%d values\n",
+         ns ? hoop_sum / ns : 0.0, hoop_exact, hoop_err, ns);
+  (void)verbose;
+  return (nu == 0 || ns == 0 || ur_err > 0.01 || hoop_err > 0.01) ? 1 : 0;
+}
+
+int
+run_solver(const std::vector<std::string> &words)
+{
+  std::vector<char *> argv;
+  for (const std::string &w : words)
+    argv.push_back(const_cast<char *>(w.c_str()));
+  argv.push_back(nullptr);
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid < 0)
+    return -1;
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int
+usage()
+{
+  fprintf(stderr, "usage: tul_exact gen <cube|sphere> <linear|quad> <divisions> <deck.tul>\n"
+                  "       tul_exact check <cube|sphere> <deck.tul> <solution> <stresses>\n"
+                  "       tul_exact run <solver> <cube|sphere> <linear|quad> <divisions> "
+                  "[words...]\n");
+  return 2;
+}
+
+bool
+valid_problem(const std::string &p)
+{
+  return p == "cube" || p == "sphere";
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+  if (argc < 2)
+    return usage();
+  const std::string mode = argv[1];
+  if (mode == "gen" && argc == 6 && valid_problem(argv[2])) {
+    const int m = atoi(argv[4]);
+    if (m < 1)
+      return usage();
+    return write_deck(make_mesh(argv[2], std::string(argv[3]) == "quad", m), argv[5]) ? 0 : 1;
+  }
+  if (mode == "check" && argc >= 6 && valid_problem(argv[2]))
+    return check(argv[2], argv[3], argv[4], argv[5], argc > 6);
+  if ((mode == "run" || mode == "rundump") && argc >= 6 && valid_problem(argv[3])) {
+    const std::string problem = argv[3];
+    const bool quad = std::string(argv[4]) == "quad";
+    const int m = atoi(argv[5]);
+    if (m < 1)
+      return usage();
+    const std::string deck = problem + ".tul";
+    if (!write_deck(make_mesh(problem, quad, m), deck.c_str()))
+      return 1;
+    std::vector<std::string> words = {argv[2]};
+    if (quad)
+      words.push_back("quad");
+    for (int i = 6; i < argc; i++)
+      words.push_back(argv[i]);
+    words.push_back("-file");
+    words.push_back(deck);
+    const int status = run_solver(words);
+    if (status != 0) {
+      fprintf(stderr, "tul_exact: %s ended with status %d\n", argv[2], status);
+      return 1;
+    }
+    const std::string stem = problem + (quad ? ".q" : ".l");
+    const std::string con = stem + ".con";
+    int failed = check(problem, deck.c_str(), (stem + ".tulout").c_str(), con.c_str(), false);
+    if (mode == "run" || failed)
+      return failed;
+    std::vector<NodeResult> solved, dumped;
+    if (!read_stresses(con.c_str(), solved) || rename(con.c_str(), "solved.con") != 0)
+      return 1;
+    words = {argv[2], quad ? "quad" : "linear", "dump", "-file", deck};
+    if (!quad)
+      std::swap(words[1], words[2]); // "dump linear": the linear names
+    const int again = run_solver(words);
+    if (again != 0 || !read_stresses(con.c_str(), dumped) || dumped.size() != solved.size()) {
+      fprintf(stderr, "tul_exact: the dump run ended with status %d\n", again);
+      return 1;
+    }
+    double largest = 0.0, diff = 0.0;
+    for (size_t i = 0; i < solved.size(); i++)
+      for (int a = 0; a < 3; a++)
+        for (int b = 0; b < 3; b++) {
+          largest = std::fmax(largest, std::fabs(solved[i].sigma[a][b]));
+          diff = std::fmax(diff, std::fabs(solved[i].sigma[a][b] - dumped[i].sigma[a][b]));
+        }
+    printf("dump: %zu nodal stresses, largest difference from the solve %.3e of %.3e\n",
+           dumped.size(), diff, largest);
+    return diff <= 1e-5 * largest ? 0 : 1;
+  }
+  return usage();
+}
