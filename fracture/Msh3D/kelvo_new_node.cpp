@@ -1,6 +1,7 @@
 #include "Msh3D/kelvo_new_node.h"
 
 #include "Msh3D/kelvo_check_valid.h"
+#include "Msh3D/kelvo_poly.h"
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -134,6 +135,59 @@ Msh3DInsertNewNodesCen(Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryF
   double p[3];
   Msh3DFindNode(face, debug, p);
   return store_node(face, n, a, p);
+}
+
+// With no input face in the cavity there is no mean to take; the face's own ideal point stands
+// in, as it does for an empty cavity in Msh3DInsertNewNodesPol.
+int
+Msh3DInsertNewNodesBdr(
+    Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace /*face_pop*/, int /*dsp*/)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  double p[3] = {0.0, 0.0, 0.0}, q[3];
+  int count = 0;
+  for (Msh3DPolyFace poly = run.poly_stack; poly; poly = poly->next) {
+    Msh3DBdryFace g = poly->face;
+    if (!Msh3DBoundaryFace(g, g->verts))
+      continue;
+    Msh3DFindNode(g, debug, q);
+    for (int c = 0; c < 3; c++)
+      p[c] += q[c];
+    count++;
+  }
+  if (count > 0) {
+    for (int c = 0; c < 3; c++)
+      p[c] /= count;
+  } else {
+    Msh3DFindNode(face, debug, p);
+  }
+  store_node(face, n, a, p);
+  return 1;
+}
+
+// The front's nodes are gathered into a compact list as the octree node generator expects; that
+// generator makes no nodes, so nothing is appended to the node table.
+int
+Msh3DInsertNewNodesOct(int * /*n*/)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  int faces = 0;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
+    faces++;
+  if (faces == 0)
+    return 1;
+  size_t room = 3 * static_cast<size_t>(faces);
+  auto *ids = static_cast<Msh3DId *>(utl_malloc(sizeof(Msh3DId) * room));
+  auto *coords = static_cast<double *>(utl_malloc(sizeof(double) * 3 * room));
+  auto *tri = static_cast<int *>(utl_malloc(sizeof(int) * room));
+  int count = 0, i = 0;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next, i++)
+    for (int k = 0; k < 3; k++)
+      Msh3DPushNode(ids, coords, tri, &count, i, f->verts[k], k);
+  utl_free(tri);
+  utl_free(coords);
+  utl_free(ids);
+  return 1;
 }
 
 int

@@ -21,6 +21,12 @@ int Msh3DInsertNewNodesPol(
     Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace face_pop, int dsp);
 /// At face's own ideal point; 1 when in front of face.
 int Msh3DInsertNewNodesCen(Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace face_pop);
+/// At the mean of the face-only ideal points of the cavity faces that are input faces (none:
+/// face's own ideal point). Always 1.
+int Msh3DInsertNewNodesBdr(
+    Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace face_pop, int dsp);
+/// Gathers the front's distinct nodes; adds no node (n is not changed). Always 1.
+int Msh3DInsertNewNodesOct(int *n);
 /// 1 when the front holds a face, else 0; changes nothing.
 int Msh3DInsertNewNodesKer(int *nl);
 

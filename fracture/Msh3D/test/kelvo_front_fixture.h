@@ -8,6 +8,7 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_bdry_oct3d.h"
 #include "Msh3D/kelvo_front_update.h"
+#include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
 #include "Utl/utl_mm.h"
@@ -176,6 +177,7 @@ release_run()
   Msh3DRangeFreeAll();
   Msh3DPointFreeAll();
   Msh3DOctFreeAll();
+  msh3d_cavity_release();
   Msh3DRunState &run = msh3d_run_state();
   run.adtreeindx = 0;
   run.num_elem_alloced = 0;

@@ -5,6 +5,7 @@
 // compared with a saved residual front, the input of cavity back-tracking.
 
 #include "Msh3D/kelvo_check_valid.h"
+#include "Msh3D/kelvo_corre_poly.h"
 #include "Msh3D/kelvo_new_node.h"
 #include "kelvo_front_fixture.h"
 
@@ -33,6 +34,7 @@ struct Outcome {
   int node_count = 0;
   std::vector<P3> nodes;
   std::vector<F3> residual;
+  int back_tracked = -1; // result of cavity back-tracking, when it ran
 };
 
 int
@@ -44,8 +46,9 @@ front_count()
   return n;
 }
 
+// With back_track set, what the advance leaves goes to cavity back-tracking.
 Outcome
-advance(const Surface &s, double ref_factor)
+advance(const Surface &s, double ref_factor, bool back_track = false)
 {
   Outcome out;
   start_run(s, ref_factor);
@@ -162,7 +165,9 @@ advance(const Surface &s, double ref_factor)
       continue;
     }
     if (F->use == 2) {
-      Msh3DBdryPush(F); // back-tracking would take over here
+      Msh3DBdryPush(F);
+      if (back_track)
+        out.back_tracked = Msh3DCorrePoly(&n, &num_elems, &elems, 1, 1, 0, 1);
       break;
     }
     F->use++;
@@ -174,13 +179,15 @@ advance(const Surface &s, double ref_factor)
   }
 
   for (int e = 0; e < num_elems; e++)
-    out.tets.push_back({elems[4 * e], elems[4 * e + 1], elems[4 * e + 2], elems[4 * e + 3]});
+    if (elems[4 * e] >= 0) // enlargements of back-tracking delete elements
+      out.tets.push_back({elems[4 * e], elems[4 * e + 1], elems[4 * e + 2], elems[4 * e + 3]});
   out.node_count = n;
   for (int i = 0; i < n; i++)
     out.nodes.push_back(coord(i));
   for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
     out.residual.push_back({f->verts[0], f->verts[1], f->verts[2]});
-  expect_front_consistent(n);
+  if (out.back_tracked < 0)
+    expect_front_consistent(n);
   if (elems)
     utl_free(elems);
   release_run();
@@ -332,6 +339,20 @@ TEST_P(Msh3DDriver, FillsWithPositiveTetsOrLeavesASmallResidualFront)
   Outcome again = advance(s, 0.4);
   EXPECT_EQ(again.tets, out.tets);
   EXPECT_EQ(again.residual, out.residual);
+}
+
+// Back-tracking takes over where the advance stops and finishes the mesh.
+TEST_P(Msh3DDriver, BackTrackingClosesWhatTheAdvanceLeaves)
+{
+  const Shape &shape = GetParam();
+  Surface s = shape.make();
+  Outcome out = advance(s, 0.4, true);
+  ASSERT_EQ(out.failed, 0);
+  if (out.back_tracked >= 0) {
+    EXPECT_EQ(out.back_tracked, 1);
+  }
+  EXPECT_TRUE(out.residual.empty()) << out.residual.size() << " faces left";
+  expect_valid_tiling(s, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes,

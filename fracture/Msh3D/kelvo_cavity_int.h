@@ -1,0 +1,67 @@
+#ifndef KELVO_CAVITY_INT_H
+#define KELVO_CAVITY_INT_H
+
+// What the volume checks, the cavity polyhedra and the back-tracking share: growable integer
+// lists and node sets, all on the program allocator. Cavities can reach any size, so none of
+// these tables has a fixed room; they grow on demand and never fail (the allocator ends the
+// process when memory runs out). Never included from another module.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+
+namespace kelvo_cavity {
+
+/// A list of ints that grows by doubling. Start zeroed; release() frees it.
+struct IntList {
+  int *data;
+  int count;
+  int room;
+  void push(int v);
+  void release();
+};
+
+/// A set of node indices: insertion order in list, membership in O(1) through a mark table of
+/// one of a few shared slots (taken on construction, given back on destruction, so sets nest).
+class NodeSet {
+public:
+  NodeSet();
+  ~NodeSet();
+  NodeSet(const NodeSet &) = delete;
+  NodeSet &operator=(const NodeSet &) = delete;
+  bool has(int node) const;
+  /// True when the node was not in the set yet.
+  bool add(int node);
+  int count() const
+  {
+    return list_.count;
+  }
+  int at(int i) const
+  {
+    return list_.data[i];
+  }
+
+private:
+  int slot_;
+  int stamp_;
+  IntList list_;
+};
+
+/// Frees the mark tables of the node sets (none may be alive).
+void release_marks();
+
+// ---- Small helpers on the front ----
+
+/// Takes face's record out of node's faces list (the record goes back to its pool).
+void unlink_adj(int node, Msh3DBdryFace face);
+/// Puts a record of face in front of node's faces list.
+void link_adj(int node, Msh3DBdryFace face);
+/// Clears face's slot in adtreehash when the slot still names it.
+void clear_slot(Msh3DBdryFace face);
+/// face leaves the faces lists of its vertices (a vertex left without faces gets active_flag 0),
+/// the cavity list and the front; the record goes back to the pool.
+void retire_face(Msh3DBdryFace face);
+/// True when both int[3] triples hold the same three vertices.
+bool same_vertices(const int a[3], const int b[3]);
+
+} // namespace kelvo_cavity
+
+#endif
