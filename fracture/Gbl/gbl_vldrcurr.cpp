@@ -3,8 +3,10 @@
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
+#include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gbl/gbl_int.h"
+#include "Sas/sas_init.h"
 
 #include <cstring>
 
@@ -323,9 +325,11 @@ gbl_vldrinit(void)
 void
 gbl_vldrreset(void)
 {
-  // Step 1: the simulation tables, then (once it exists) the attribute store and topology
-  // pools with their hooks (sas_init).
+  // Step 1: the simulation tables, then the attribute store and topology pools with their
+  // hooks, and the tables' look-up of geometry-level entities.
   gas_init();
+  sas_init();
+  gas_InstallGeoLevel();
   // Step 2, once it exists: the model display's segments (gsw_Reset).
   for (int &age : gbl.dsp_obj)
     age = kDspOld;

@@ -6,6 +6,7 @@
 // modeler's single-level configuration has a header of this name of its own, with its own
 // numbers and records; the kernel and attribute sources they share include it by this path.
 
+#include "Elc/elc_defs.h"
 #include "Red/red_defs.h"
 
 #include <cstdint>
@@ -556,5 +557,32 @@ typedef struct sdvv_attr {
   Desc_type upptr;
   int32_t minsubdv;
 } Sdvvert_attr;
+
+// ---- Mesh level; `up` holds an SDV entity of the kind in `upptr` ----
+
+typedef struct mshr_attr {
+  Region *vr_ptr;       ///< the SDV region the element lies in
+  Mesh_r_type m_r_type; ///< the solid element's type code; NO_ELEMENT while unset
+} Mshregion_attr;
+
+typedef struct mshf_attr {
+  char *up; ///< SDV face, or the SDV region of a face inside a region
+  Desc_type upptr;
+  Mesh_f_type bemface_type; ///< type code of the face as a boundary element
+  int32_t bemelem_num;
+} Mshface_attr;
+
+typedef struct mshe_attr {
+  char *up; ///< SDV edge, face or region
+  Desc_type upptr;
+  int32_t midside_code; ///< 0 none, 1 midside node, 2 quarter-point node
+  int32_t node_num;     ///< number of the midside node
+} Mshedge_attr;
+
+typedef struct mshv_attr {
+  char *up; ///< SDV vertex, face or region
+  Desc_type upptr;
+  int32_t node_num;
+} Mshvert_attr;
 
 #endif

@@ -183,4 +183,13 @@ sas_set_up(
   return known && (repeat & sas_kind_bit(kind));
 }
 
+/// State of the ring of face descriptors: its head (newest first), the cursor of sas_g_surf
+/// and the crack-surface flag (1 once any face descriptor was marked a crack surface).
+struct SasSurfState {
+  Fgeomdesc_attr *surf_head;
+  Fgeomdesc_attr *surf_curr;
+  int crack_surf;
+};
+extern SasSurfState sas_surf_st;
+
 #endif

@@ -284,9 +284,6 @@ TEST_F(SasGeneric, UnansweredRequestsAbortWithTheHandlersName)
       {sas_vertex, SET_UV, v->a_ptr, "Invalid message passed to class : sas_vertex \n"},
       {sas_vertexuse, GET_XYZ, nullptr, "Invalid message passed to class : sas_vertexuse \n"},
       {sas_edgeuse, SET_MARK, nullptr, "Invalid message passed to class : sas_edgeuse \n"},
-      // Geometry descriptors and mesh-level records are not there yet.
-      {sas_face, SET_F_GEOTYPE, f->a_ptr, "Invalid message passed to class : sas_geomdesc \n"},
-      {sas_face, MAKE_MSH_FACE, f->a_ptr, "Invalid message passed to class : sas_msh_face \n"},
       {sas_geo, INSTANCE, nullptr,
        "A subclass of the class sas_geomust have method for message INSTANCE"},
       {sas_sdv, INSTANCE, nullptr,

@@ -1,0 +1,67 @@
+// The geometry-level look-up of the tables on the topology kernel: an entity's id is its
+// descriptor's id, and an id is found by walking the geometry-level model's ring of its kind.
+
+#include "Gas/gas_geolevel.h"
+
+#include "Gas/gas_group.h"
+#include "Red/red_defs.h"
+
+namespace {
+
+int
+id_of(int, const void *entity)
+{
+  // Every descriptor begins with its id.
+  return entity ? *static_cast<const int32_t *>(entity) : 0;
+}
+
+bool
+has_geo_model(void)
+{
+  Model *first = reinterpret_cast<Model *>(red_g_b(FIRST, MODEL));
+  Model *m = first;
+  while (m) {
+    if (red_model_level(m) == GEO_MODEL)
+      return true;
+    m = reinterpret_cast<Model *>(red_g_b(NEXT, MODEL));
+    if (m == first)
+      break;
+  }
+  return false;
+}
+
+void *
+find(int kind, int id)
+{
+  if (id <= 0 || red_i_emptydb() || !has_geo_model())
+    return nullptr;
+  if (kind != REGION && kind != FACE && kind != EDGE && kind != VERTEX)
+    return nullptr;
+  const Desc_type type = static_cast<Desc_type>(kind);
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  void *found = nullptr;
+  char *first = red_g_b(FIRST, type);
+  char *d = first;
+  while (d) {
+    if (*reinterpret_cast<const int32_t *>(d) == id) {
+      found = d;
+      break;
+    }
+    d = red_g_b(NEXT, type);
+    if (d == first)
+      break;
+  }
+  redPopModel();
+  return found;
+}
+
+const gasGeoLevel kernel_geo_level = {id_of, find};
+
+} // namespace
+
+void
+gas_InstallGeoLevel(void)
+{
+  gas_SetGeoLevel(&kernel_geo_level);
+}

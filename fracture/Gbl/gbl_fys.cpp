@@ -1,0 +1,351 @@
+// Writer and reader of the model file: its header, marker line and the order of its sections.
+
+#include "Gbl/gbl_fys.h"
+
+#include "Att/att_mm.h"
+#include "Err/err_pckg.h"
+#include "Gas/gas_file.h"
+#include "Red/red_file.h"
+#include "Utl/utl_echo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr char kHeaderId[] = "10101010101010101010101010101010";
+constexpr char kMarker[] = "This file contains red & att data\n";
+constexpr size_t kMarkerLen = 34;
+constexpr int kTitleLen = 160;
+constexpr int kDateLen = 25;
+constexpr int kCurMajor = 3;
+constexpr int kCurMinor = 2;
+static_assert(sizeof kMarker - 1 == kMarkerLen && sizeof kHeaderId - 1 == 32);
+
+enum FileType : int { B_REP = 0, FS_STATE, BEM_DATA, FEM_DATA, BEM_RESP1, BEM_RESP2, FEM_RESP };
+constexpr const char *kFileTypes[] = {"    B-REP\n", " FS State\n", " BEM Data\n", " FEM Data\n",
+                                      "BEM Resp1\n", "BEM Resp2\n", " FEM Resp\n"};
+
+struct HeaderBlock {
+  char title[kTitleLen];
+  FileType filetype;
+  int version[2];
+  char create_date[kDateLen];
+  char modify_date[kDateLen];
+  unsigned long format; ///< 1 formatted, 2 unformatted; the reader adds 8
+  unsigned long dataflg[2];
+};
+
+struct FysState {
+  char problem_desc[kTitleLen];
+};
+FysState fys = {"Untitled"};
+
+void
+file_error(const char *mnemonic, const char *text1, const char *text2, const char *name)
+{
+  // The two model-file messages are not in the program's registry; they are raised directly
+  // under the command layer's facility.
+  // A text parameter is passed as the address of its first character.
+  Param *p = reinterpret_cast<Param *>(const_cast<char *>(name));
+  err_direct_error(ERR_INFORMATION, "GBL", mnemonic, text1, text2, p, ERR_CHAR_PARAM);
+}
+
+void
+open_error(const char *name)
+{
+  file_error("FILE_OPEN_ERR", "gbl_mm : Error openning file ", "", name);
+}
+
+void
+data_error(const char *name)
+{
+  file_error("FILE_DATA_ERR", "gbl_mm : The file [ ", " ] does not contain \n valid red & att data.",
+             name);
+}
+
+// ---- Header fields ----
+
+void
+title_to_padded(const char *title, char *out)
+{
+  std::memset(out, ' ', kTitleLen);
+  const size_t n = title ? strnlen(title, kTitleLen - 1) : 0;
+  std::memcpy(out, title, n);
+  out[kTitleLen - 1] = '\n';
+}
+
+void
+flag_to_string(unsigned long flag, char *out)
+{
+  int k = 0;
+  for (int bit = 31; bit >= 0; bit--) {
+    out[k++] = (flag >> bit) & 1u ? '1' : '0';
+    if (bit % 8 == 0 && bit > 0)
+      out[k++] = ' ';
+  }
+  out[k++] = '\n';
+}
+
+unsigned long
+string_to_flag(const char *s)
+{
+  unsigned long flag = 0;
+  int bit = 31;
+  for (int k = 0; k < 35 && bit >= 0; k++) {
+    if (s[k] == ' ' && (k + 1) % 9 == 0)
+      continue;
+    if (s[k] == '1')
+      flag |= 1ul << bit;
+    bit--;
+  }
+  return flag;
+}
+
+bool
+write_bytes(FILE *fp, const void *p, size_t n)
+{
+  if (fwrite(p, 1, n, fp) == n)
+    return true;
+  printf("ioWRITE macro failed in %s().\n", "WriteHeader");
+  return false;
+}
+
+bool
+write_header(FILE *fp, const HeaderBlock &hd)
+{
+  if (hd.filetype < B_REP || hd.filetype > FEM_RESP)
+    return false;
+  char version[16];
+  snprintf(version, sizeof version, "%02d.%02d\n", hd.version[0] % 100, hd.version[1] % 100);
+  char format[3] = {static_cast<char>(hd.format & 1u ? 'F' : 'U'), 'U', '\n'};
+  char flags[2][36];
+  flag_to_string(hd.dataflg[0], flags[0]);
+  flag_to_string(hd.dataflg[1], flags[1]);
+  char blanks[177];
+  std::memset(blanks, ' ', 176);
+  blanks[176] = '\n';
+  const char zero = '\0';
+  bool ok = write_bytes(fp, kHeaderId, 32);
+  ok = ok && write_bytes(fp, "\n", 1);
+  ok = ok && write_bytes(fp, hd.title, kTitleLen);
+  ok = ok && write_bytes(fp, kFileTypes[hd.filetype], 10);
+  ok = ok && write_bytes(fp, version, 6);
+  ok = ok && write_bytes(fp, hd.create_date, kDateLen);
+  ok = ok && write_bytes(fp, hd.modify_date, kDateLen);
+  ok = ok && write_bytes(fp, format, 3);
+  ok = ok && write_bytes(fp, flags[0], 36);
+  ok = ok && write_bytes(fp, flags[1], 36);
+  ok = ok && write_bytes(fp, blanks, 177);
+  ok = ok && write_bytes(fp, &zero, 1);
+  return ok;
+}
+
+enum class HeaderRead { Ok, NoHeader, BadType, Short };
+
+bool
+read_bytes(FILE *fp, void *p, size_t n)
+{
+  if (fread(p, 1, n, fp) == n)
+    return true;
+  printf("ioREAD macro failed in %s().\n", "ReadHeader");
+  return false;
+}
+
+HeaderRead
+read_header(FILE *fp, HeaderBlock &hd)
+{
+  char id[33];
+  if (fread(id, 1, 33, fp) != 33 || std::memcmp(id, kHeaderId, 32) != 0)
+    return HeaderRead::NoHeader;
+  char type[10], version[6], format[3], flags[2][36], blanks[177], last;
+  if (!read_bytes(fp, hd.title, kTitleLen) || !read_bytes(fp, type, 10))
+    return HeaderRead::Short;
+  int t = -1;
+  for (int i = 0; i <= FEM_RESP; i++)
+    if (std::memcmp(type, kFileTypes[i], 10) == 0)
+      t = i;
+  if (t < 0)
+    return HeaderRead::BadType;
+  hd.filetype = static_cast<FileType>(t);
+  if (!read_bytes(fp, version, 6) || !read_bytes(fp, hd.create_date, kDateLen) ||
+      !read_bytes(fp, hd.modify_date, kDateLen) || !read_bytes(fp, format, 3) ||
+      !read_bytes(fp, flags[0], 36) || !read_bytes(fp, flags[1], 36) ||
+      !read_bytes(fp, blanks, 177) || !read_bytes(fp, &last, 1))
+    return HeaderRead::Short;
+  char major[3] = {version[0], version[1], '\0'};
+  char minor[3] = {version[3], version[4], '\0'};
+  hd.version[0] = atoi(major);
+  hd.version[1] = atoi(minor);
+  hd.format = (format[0] == 'F' ? 1u : 2u) + 8u;
+  hd.dataflg[0] = string_to_flag(flags[0]);
+  hd.dataflg[1] = string_to_flag(flags[1]);
+  return HeaderRead::Ok;
+}
+
+bool
+current_time(char *date)
+{
+  const time_t now = time(nullptr);
+  if (now == static_cast<time_t>(-1))
+    return false;
+  char buf[32];
+  if (!ctime_r(&now, buf))
+    return false;
+  std::memcpy(date, buf, kDateLen);
+  return true;
+}
+
+// A byte-for-byte copy of an existing file to the name with ".bck" appended; nothing when the
+// file cannot be read. A failed copy does not stop the save.
+void
+backup(const char *name)
+{
+  FILE *in = fopen(name, "rb");
+  if (!in)
+    return;
+  const std::string bck = std::string(name) + ".bck";
+  if (FILE *out = fopen(bck.c_str(), "wb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, in)) > 0)
+      if (fwrite(buf, 1, n, out) != n)
+        break;
+    fclose(out);
+  }
+  fclose(in);
+}
+
+// The mode a newly created file gets, or the mode of the file that is replaced.
+mode_t
+file_mode(const char *name)
+{
+  struct stat st;
+  if (stat(name, &st) == 0)
+    return st.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+} // namespace
+
+int
+gbl_write_fys(const char *f_name, const char *title_string, int ascii)
+{
+  if (!f_name || !*f_name) {
+    open_error(f_name ? f_name : "");
+    return 0;
+  }
+  title_to_padded(title_string, fys.problem_desc);
+  HeaderBlock hd{};
+  std::memcpy(hd.title, fys.problem_desc, kTitleLen);
+  hd.filetype = FS_STATE;
+  hd.version[0] = kCurMajor;
+  hd.version[1] = kCurMinor;
+  hd.format = ascii ? 1 : 2;
+
+  const mode_t mode = file_mode(f_name);
+  backup(f_name);
+  std::string tmp = std::string(f_name) + ".XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  FILE *fp = fd >= 0 ? fdopen(fd, ascii ? "w" : "wb") : nullptr;
+  if (!fp) {
+    if (fd >= 0) {
+      close(fd);
+      unlink(tmp.c_str());
+    }
+    printf("gbl_create_file(): Error opening file %s\n", f_name);
+    open_error(f_name);
+    return 0;
+  }
+  bool ok = current_time(hd.create_date);
+  if (ok) {
+    std::memcpy(hd.modify_date, hd.create_date, kDateLen);
+    ok = write_header(fp, hd);
+  }
+  ok = ok && fwrite(kMarker, 1, kMarkerLen, fp) == kMarkerLen;
+  if (ok) {
+    att_mark();
+    ok = red_mem_write(fp, ascii);
+    ok = ok && att_write(fp, ascii);
+    ok = ok && gas_write(fp, ascii ? gasTrue : gasFalse) == gasTrue;
+  }
+  ok = fflush(fp) == 0 && ok;
+  ok = fsync(fileno(fp)) == 0 && ok;
+  ok = fchmod(fileno(fp), mode) == 0 && ok;
+  ok = fclose(fp) == 0 && ok;
+  if (ok && rename(tmp.c_str(), f_name) != 0) {
+    printf("gbl_write_fys(): cannot replace %s\n", f_name);
+    ok = false;
+  }
+  if (!ok) {
+    unlink(tmp.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int
+gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
+{
+  file_vers[0] = 0;
+  file_vers[1] = 0;
+  FILE *fp = file_name ? fopen(file_name, ascii ? "r+" : "rb+") : nullptr;
+  if (!fp) {
+    utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
+    open_error(file_name ? file_name : "");
+    return 0;
+  }
+  HeaderBlock hd{};
+  switch (read_header(fp, hd)) {
+  case HeaderRead::BadType:
+    fclose(fp);
+    open_error(file_name);
+    return 0;
+  case HeaderRead::Short:
+    fclose(fp);
+    data_error(file_name);
+    return 0;
+  case HeaderRead::Ok:
+    file_vers[0] = hd.version[0];
+    file_vers[1] = hd.version[1];
+    break;
+  case HeaderRead::NoHeader:
+    break;
+  }
+  if (file_vers[0] == 0) {
+    utl_echo_printf("The file: %s is in format of VELDRIX version 0.\n", file_name);
+    utl_echo_printf("You are running VELDRIX version %d.\n", kCurMajor);
+    utl_echo_printf("Files from version 0 cannot be read into the current VELDRIX version.\n");
+    fclose(fp);
+    return 0;
+  }
+  if (file_vers[0] == 1) {
+    // Refused like version 0: ending the process here would lose an interactive session's
+    // unsaved work and tell a batch caller that all went well.
+    utl_echo_printf("Cannot restart from Version 0 or 1 files.");
+    fclose(fp);
+    return 0;
+  }
+  char marker[kMarkerLen];
+  if (fread(marker, 1, kMarkerLen, fp) != kMarkerLen ||
+      std::memcmp(marker, kMarker, kMarkerLen) != 0) {
+    data_error(file_name);
+    fclose(fp);
+    return 0;
+  }
+  int cur_vers[2] = {kCurMajor, kCurMinor};
+  bool ok = red_mem_read(fp, ascii);
+  ok = ok && att_read(fp, ascii);
+  ok = ok && red_set_atts();
+  ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
+  ok = fclose(fp) == 0 && ok;
+  return ok;
+}

@@ -1,0 +1,205 @@
+// The list forms of the adjacency queries and the first face around an edge: they fill an
+// array the caller sized with the matching count and never store more than it holds.
+
+#include "Red/red_adj.h"
+
+#include "Red/red_adj_int.h"
+
+namespace {
+
+template <class T>
+void
+fill(const RedDistinct<T> &seen, T **list, int n)
+{
+  for (int i = 0; i < n && i < static_cast<int>(seen.items.size()); i++)
+    list[i] = seen.items[static_cast<size_t>(i)];
+}
+
+// The distinct entities that an iterator at a vertex yields: FIRST, then NEXT as often as the
+// vertex has uses less one; nothing when FIRST finds none.
+template <class T>
+void
+at_vertex(Vertex *v, void (*iter)(Vertex *, Query_type, T **), T **list, int n)
+{
+  RedDistinct<T> seen;
+  T *x = nullptr;
+  iter(v, FIRST, &x);
+  if (x) {
+    seen.add(x);
+    int nvu = 0;
+    red_g_nvuv(v, &nvu);
+    for (int i = 1; i < nvu; i++) {
+      x = nullptr;
+      iter(v, NEXT, &x);
+      if (x)
+        seen.add(x);
+    }
+  }
+  fill(seen, list, n);
+}
+
+// Every loop of the face, from FIRST by NEXT until a null loop or the first comes back; inside
+// each loop every result of the loop's iterator until its first comes back.
+template <class T>
+void
+over_face(Face *f, void (*iter)(Loop *, Query_type, T **), T **list, int n)
+{
+  int k = 0;
+  Loop *first = nullptr;
+  red_g_lf(f, FIRST, &first);
+  Loop *l = first;
+  while (l && k < n) {
+    T *x0 = nullptr;
+    iter(l, FIRST, &x0);
+    T *x = x0;
+    long guard = 0;
+    while (x && k < n && guard++ < (1L << 30)) {
+      list[k++] = x;
+      iter(l, NEXT, &x);
+      if (x == x0)
+        break;
+    }
+    red_g_lf(f, NEXT, &l);
+    if (l == first)
+      break;
+  }
+}
+
+} // namespace
+
+void
+red_g_eflist(Face *f, Edge **e_list, int n)
+{
+  over_face<Edge>(f, red_g_el, e_list, n);
+}
+
+void
+red_g_vflist(Face *f, Vertex **v_list, int n)
+{
+  over_face<Vertex>(f, red_g_vl, v_list, n);
+}
+
+void
+red_g_evlist(Vertex *v, Edge **e_list, int n)
+{
+  RedDistinct<Edge> seen;
+  Vertexuse *first = nullptr;
+  red_g_vuv(v, FIRST, &first);
+  Vertexuse *vu = first;
+  long guard = 0;
+  while (vu && guard++ < (1L << 30)) {
+    if (vu->upptr == EDGEUSE)
+      seen.add(vu->up.vueu_ptr->eue_ptr);
+    red_g_vuv(v, NEXT, &vu);
+    if (vu == first)
+      break;
+  }
+  fill(seen, e_list, n);
+}
+
+void
+red_g_fvlist(Vertex *v, Face **f_list, int n)
+{
+  at_vertex<Face>(v, red_g_fv, f_list, n);
+}
+
+void
+red_g_lvlist(Vertex *v, Loop **l_list, int n)
+{
+  at_vertex<Loop>(v, red_g_lv, l_list, n);
+}
+
+void
+red_g_svlist(Vertex *v, Shell **s_list, int n)
+{
+  at_vertex<Shell>(v, red_g_sv, s_list, n);
+}
+
+void
+red_g_rvlist(Vertex *v, Region **r_list, int n)
+{
+  at_vertex<Region>(v, red_g_rv_new, r_list, n);
+}
+
+void
+red_g_f_on_e(Edge *e, Face **f_list, int nf)
+{
+  if (!red_face_edge(e))
+    return;
+  RedDistinct<Face> seen;
+  Edgeuse *start = e->eeu_ptr;
+  Edgeuse *eu = start;
+  while (eu && static_cast<int>(seen.items.size()) < nf) {
+    if (Face *f = red_eu_face(eu))
+      seen.add(f);
+    eu = eu->eueu_mate_ptr ? eu->eueu_mate_ptr->eueu_radial_ptr : nullptr;
+    if (eu == start || eu == start->eueu_mate_ptr)
+      break;
+  }
+  fill(seen, f_list, nf);
+}
+
+void
+red_g_felist(Edge *e, Vertex *tail_v, Face **f_list, Loop **l_list, int nf)
+{
+  if (!red_face_edge(e))
+    return;
+  int k = 0;
+  Edgeuse *start = e->eeu_ptr;
+  Edgeuse *eu = start;
+  long guard = 0;
+  while (eu && k < nf && guard++ < (1L << 30)) {
+    if (tail_v && red_eu_tail(eu) != tail_v) {
+      if (!eu->eueu_mate_ptr || red_eu_tail(eu->eueu_mate_ptr) != tail_v)
+        break;
+      eu = eu->eueu_mate_ptr;
+    }
+    Face *f = red_eu_face(eu);
+    bool listed = false;
+    for (int i = 0; i < k; i++)
+      listed = listed || f_list[i] == f;
+    if (f && !listed) {
+      f_list[k] = f;
+      l_list[k] = red_eu_lu(eu)->lul_ptr;
+      k++;
+    }
+    eu = eu->eueu_mate_ptr ? eu->eueu_mate_ptr->eueu_radial_ptr : nullptr;
+    if (eu == start || eu == start->eueu_mate_ptr)
+      break;
+  }
+}
+
+void
+red_g_relist(Edge *e, Region **r_list, int n)
+{
+  const int nf = red_g_nfe_unique(e);
+  if (nf <= 0)
+    return;
+  std::vector<Face *> faces(static_cast<size_t>(nf), nullptr);
+  std::vector<Loop *> loops(static_cast<size_t>(nf), nullptr);
+  red_g_felist(e, nullptr, faces.data(), loops.data(), nf);
+  RedDistinct<Region> seen;
+  for (Face *f : faces) {
+    if (!f)
+      continue;
+    Region *r1 = nullptr, *r2 = nullptr;
+    red_g_rf(f, &r1, &r2);
+    if (r1)
+      seen.add(r1);
+    if (r2)
+      seen.add(r2);
+  }
+  fill(seen, r_list, n);
+}
+
+void
+red_g_fefirst(Edge *e, Vertex *tail_v, Face **f_first)
+{
+  if (!red_face_edge(e))
+    return;
+  Edgeuse *eu = e->eeu_ptr;
+  if (!tail_v || red_eu_tail(eu) == tail_v)
+    *f_first = red_eu_face(eu);
+  else if (eu->eueu_mate_ptr && red_eu_tail(eu->eueu_mate_ptr) == tail_v)
+    *f_first = red_eu_face(eu->eueu_mate_ptr);
+}
