@@ -406,11 +406,17 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
       step[0] *= 0.25 / len;
       step[1] *= 0.25 / len;
     }
+    const double before[2] = {cur[0], cur[1]};
     cur[0] -= step[0];
     cur[1] -= step[1];
     ce_adjust_uv(cur, cur);
     ce_uv_to_xyz_tangents(cur, xs, tan, sec);
     k++;
+    // Convergence is judged on the move actually made: where the nearest point is a corner
+    // (or lies on an edge), the clamp absorbs the outward part of every Newton step, which
+    // would otherwise never shrink.
+    step[0] = before[0] - cur[0];
+    step[1] = before[1] - cur[1];
     step_sum = std::fabs(step[0]) + std::fabs(step[1]);
   } while (k < 29 && step_sum > 1e-8);
 
@@ -455,7 +461,7 @@ void
 ce_project_to_bounded_element(
     const double x[3], double point[3], double uv[2], double *distance, int *position, int *edge)
 {
-  double r[3], ruvw[3];
+  double r[3] = {}, ruvw[3] = {};
   const double dr = ps_find_closest_point(x, r, ruvw);
   const bool have_r = dr >= 0.0;
   if (have_r && cd_same_point(x, r)) {

@@ -8,6 +8,7 @@
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
 
+#include <cmath>
 #include <cstdio>
 
 // The tent closes the current element E by faces (apex, c_(e+1), c_e), one per edge, so that E
@@ -151,6 +152,9 @@ tent_sum(FaceIntegral integral,
       corner[e][a] = ce.xyz[e][a];
       mid[e][a] = curved ? ce.xyz[edges + e][a] : 0.0;
     }
+  // Without a tent vector there is no tent: its faces would hold x.
+  if (t[0] == 0.0 && t[1] == 0.0 && t[2] == 0.0)
+    return;
   const double apex[3] = {x[0] - t[0], x[1] - t[1], x[2] - t[2]};
   if (!push_element())
     return;
@@ -164,6 +168,40 @@ tent_sum(FaceIntegral integral,
     integral(x, sum);
   }
   pop_element();
+}
+
+// The P and V tent vector at x. An approach vector that tells no side, zero (the caller of a
+// nodal point passes none) or tangent to the surface, would put the apex on x or into the
+// tangent plane, where the faces run through x and their integrals are singular. The apex then
+// goes along the normal, pointed by a fixed rule that does not depend on the normal's sign, so
+// that two coincident elements of opposite normals (the faces of a crack) share it and their
+// tent sums cancel. A degenerate element without a normal gets no tent vector (zero).
+void
+tent_vector_at(const double approach[3], const double normal[3], double size, double t[3])
+{
+  double c, vv;
+  v3_dot(approach, normal, &c);
+  v3_dot(approach, approach, &vv);
+  if (std::fabs(c) > 1e-9 * std::sqrt(vv)) {
+    tent_vector_from_approach_vector(&one, approach, normal, &size, t);
+    return;
+  }
+  // An orthonormal frame in general position: of the normal's three components in it, the first
+  // of magnitude 0.5 or more (one always is) fixes the sign.
+  static const double frame[3][3] = {
+      {2.0 / 7.0, 3.0 / 7.0, 6.0 / 7.0},
+      {3.0 / 7.0, -6.0 / 7.0, 2.0 / 7.0},
+      {6.0 / 7.0, 2.0 / 7.0, -3.0 / 7.0},
+  };
+  double sign = 0.0;
+  for (int a = 0; a < 3 && sign == 0.0; a++) {
+    double g;
+    v3_dot(frame[a], normal, &g);
+    if (std::fabs(g) >= 0.5)
+      sign = g > 0.0 ? 1.0 : -1.0;
+  }
+  for (int a = 0; a < 3; a++)
+    t[a] = sign * size * normal[a];
 }
 
 // Q with Q(a, i) = e_a(i), for m3_nsijkq to take local blocks to global axes.
@@ -231,8 +269,7 @@ ce_oriented_piks_tent_integrals(const double uv[2],
   } else {
     double xyz[3], normal[3], jac, t[3];
     ce_uv_to_cartesian(uv, xyz, normal, &jac);
-    const double size = ce_geometry()->largest_edge;
-    tent_vector_from_approach_vector(&one, approach, normal, &size, t);
+    tent_vector_at(approach, normal, ce_geometry()->largest_edge, t);
     ce_pik_tent_integrals(uv, x, t, sum);
     double c;
     v3_dot(approach, normal, &c);
@@ -263,8 +300,7 @@ ce_oriented_viks_tent_integrals(const double uv[2],
   if (*mode != 2) {
     double xyz[3], normal[3], jac, t[3];
     ce_uv_to_cartesian(uv, xyz, normal, &jac);
-    const double size = ce_geometry()->largest_edge;
-    tent_vector_from_approach_vector(&one, approach, normal, &size, t);
+    tent_vector_at(approach, normal, ce_geometry()->largest_edge, t);
     ce_vik_tent_integrals(uv, x, t, sum);
   }
   for (int k = 0; k < nodes; k++)

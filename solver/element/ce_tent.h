@@ -28,7 +28,8 @@ void ce_vik_tent_integrals(const double uv[2], const double x[3], const double t
 
 /// Tent part of P at x = X(u, v): node k receives -N_k T with T the tent sum, plus I when
 /// approach . n >= 0 and include is 1; mode 2: T = -I when second is 1 and include is not,
-/// else 0.
+/// else 0. A zero approach (or one tangent to the surface) puts the apex along the normal,
+/// pointed by a fixed rule, so coincident elements of opposite normals share it.
 void ce_oriented_piks_tent_integrals(const double uv[2],
                                      const double x[3],
                                      const double approach[3],

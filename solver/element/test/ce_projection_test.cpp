@@ -256,23 +256,82 @@ TEST_F(CeProjectionTest, SegmentsAndEdges)
   EXPECT_EQ(error_count(), errors + 1);
 }
 
-// Beyond corner 3 of a triangle, in its plane: every Newton step leaves the domain and is
-// clamped back, so the iteration never settles. Exits 0 when the two projections behave.
+// Nearest points at corners: the Newton steps point out of the domain and are clamped back,
+// so the projection must settle on the corner without a counted failure.
+TEST_F(CeProjectionTest, CornerFeetConvergeWithoutFailure)
+{
+  const int before = error_count();
+  // Beyond corner 3 of a flat triangle, in its plane, straight from (u, v) = (0, 0).
+  make_element(1, {{2, 0, 0}, {0, 2, 0}, {0, 0, 0}});
+  const double beyond[3] = {-0.3, -0.2, 0};
+  double point[3], uv[2], d;
+  int position = -9;
+  std::string text = captured([&] { ce_project(beyond, point, uv, &d, &position); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(uv[0], 0);
+  EXPECT_EQ(uv[1], 0);
+  EXPECT_NEAR(d, std::sqrt(0.13), 1e-14);
+
+  // Off a curved element near corner 3 of X(u, v) = (u, v, u^2): both tangential components
+  // of the residual point outward there, so the corner is the nearest point of the bounded
+  // element, and x is on the centroid's side of it (the edge test does not settle it).
+  ASSERT_EQ(make_element(4, parabolic_q8()), 1);
+  const double corner[3] = {1, 1, 1};
+  const double offsets[][3] = {{-0.3, 0.05, 0.2}, {-0.25, 0.01, 0.15}, {-0.5, 0.2, 0.27}};
+  for (const auto &o : offsets) {
+    const double x[3] = {corner[0] + o[0], corner[1] + o[1], corner[2] + o[2]};
+    int edge = -1;
+    text = captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+    EXPECT_EQ(text, "") << o[0];
+    EXPECT_EQ(position, 2) << o[0];
+    EXPECT_NEAR(uv[0], 1, 1e-9);
+    EXPECT_NEAR(uv[1], 1, 1e-9);
+    EXPECT_NEAR(d, std::sqrt(dot(o, o)), 1e-9);
+    // The Newton projection alone, started inside the element, ends there too.
+    uv[0] = uv[1] = 0.5;
+    ce_uv_to_xyz(uv, point);
+    d = 0;
+    text = captured([&] { ce_project0(x, point, uv, &d, &position); });
+    EXPECT_EQ(text, "") << o[0];
+    EXPECT_EQ(position, 2) << o[0];
+    EXPECT_NEAR(uv[0], 1, 1e-9);
+    EXPECT_NEAR(uv[1], 1, 1e-9);
+  }
+  // A point on the surface at the corner itself is on the element.
+  uv[0] = uv[1] = 0.5;
+  ce_uv_to_xyz(uv, point);
+  text = captured([&] { ce_project0(corner, point, uv, &d, &position); });
+  EXPECT_EQ(position, 0);
+  EXPECT_NEAR(d, 0, 1e-12);
+  EXPECT_EQ(error_count(), before);
+}
+
+// On a flat square, x lies more than a parameter unit past the edge u = 1 in the element's
+// plane: every Newton step is too long and the fallback of 1 % of the distance to the centre
+// moves (u, v) outward without ever shrinking below the tolerance. Exits 0 when the two
+// projections behave.
 void
 project_twice_without_convergence()
 {
-  make_element(1, {{2, 0, 0}, {0, 2, 0}, {0, 0, 0}});
-  const double x[3] = {-0.3, -0.2, 0};
-  double point[3], uv[2], d;
+  make_element(2, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  const double x[3] = {-2.2, 0, 0};
+  double point[3] = {0.5, 0, 0}, uv[2] = {0.5, 0}, d = 2.7;
   int position = -9;
   const int before = error_count();
-  const std::string first = captured([&] { ce_project(x, point, uv, &d, &position); });
+  const std::string first = captured([&] { ce_project0(x, point, uv, &d, &position); });
+  // The end point is farther than the start, so the result is the start.
   bool ok = position == 3 && error_count() == before + 1 &&
             first.rfind(" ERROR:  ce_project: fail 29\n Pxyz ", 0) == 0 &&
-            first.find(" Point set summary: 3 vectors") != std::string::npos && uv[0] == 0 &&
-            uv[1] == 0 && std::fabs(d - std::sqrt(0.13)) < 1e-14;
-  const std::string second = captured([&] { ce_project(x, point, uv, &d, &position); });
-  ok = ok && position == 3 && second.empty() && error_count() == before + 1;
+            first.find(" last step ") != std::string::npos &&
+            first.find(" Point set summary: 4 vectors") != std::string::npos && uv[0] == 0.5 &&
+            uv[1] == 0 && point[0] == 0.5 && std::fabs(d - 2.7) < 1e-14;
+  // From the other side the end point is nearer than the start and is kept.
+  const double x2[3] = {2.5, 0, 0};
+  double point2[3] = {0.5, 0, 0}, uv2[2] = {0.5, 0}, d2 = 2.0;
+  const std::string second = captured([&] { ce_project0(x2, point2, uv2, &d2, &position); });
+  ok = ok && position == 3 && second.empty() && error_count() == before + 1 && uv2[0] > 0.6 &&
+       std::fabs(d2 - (2.5 - uv2[0])) < 1e-12;
   std::exit(ok ? 0 : 1);
 }
 

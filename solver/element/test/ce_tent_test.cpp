@@ -318,6 +318,65 @@ TEST_F(CeTent, FreeTermFlagsOfThePTent)
     }
 }
 
+bool
+all_finite(const std::vector<double> &v)
+{
+  for (double a : v)
+    if (!std::isfinite(a))
+      return false;
+  return true;
+}
+
+TEST_F(CeTent, ZeroApproachAtACrackFrontCornerGivesASoundTent)
+{
+  // A nodal point at a crack front: x is corner 1 of a face element and of its coincident mate
+  // (reversed node order, opposite normal), and its caller passes the zero vector. The tents
+  // of the two faces must be finite and cancel, leaving the identity of the face that includes
+  // it. Flat 3-node faces and curved 6-node faces.
+  struct Case {
+    const char *name;
+    Element face, mate;
+  };
+  const std::vector<double> c1{0, 0, 0}, c2{1, 0, 0}, c3{0, 1, 0.2};
+  const std::vector<double> m12{0.5, 0, 0.1}, m23{0.5, 0.5, 0.25}, m31{0, 0.5, 0.15};
+  const Case cases[] = {
+      {"3-node", {1, {c1, c2, c3}}, {1, {c1, c3, c2}}},
+      {"6-node", {3, {c1, c2, c3, m12, m23, m31}}, {3, {c1, c3, c2, m31, m23, m12}}},
+  };
+  const double zero_approach[3] = {0, 0, 0};
+  const double uv[2] = {1, 0}; // node 1
+  for (const Case &c : cases) {
+    auto tent = [&](const Element &e, int include) {
+      make(e);
+      double x[3], p[9 * 6];
+      ce_uv_to_xyz(uv, x);
+      const int mode = 0, second = 0;
+      const int errors = error_count();
+      const std::string text = captured([&] {
+        ce_oriented_piks_tent_integrals(uv, x, zero_approach, p, &include, &mode, &second);
+      });
+      EXPECT_EQ(text, "") << c.name;
+      EXPECT_EQ(error_count(), errors) << c.name;
+      return std::vector<double>(p, p + 9 * ce_current()->nodes);
+    };
+    const auto own = tent(c.face, 1), other = tent(c.mate, 0);
+    ASSERT_TRUE(all_finite(own)) << c.name;
+    ASSERT_TRUE(all_finite(other)) << c.name;
+    double tent_size = 0;
+    for (int i = 0; i < 9; i++) {
+      EXPECT_NEAR(own[i] + other[i], -identity[i], 1e-9) << c.name << " entry " << i;
+      tent_size += std::fabs(other[i]);
+    }
+    // The tent sum itself is not trivial.
+    EXPECT_GT(tent_size, 1e-3) << c.name;
+    // The other nodes have no shape value at x.
+    for (size_t i = 9; i < own.size(); i++) {
+      EXPECT_EQ(own[i], 0.0) << c.name;
+      EXPECT_EQ(other[i], 0.0) << c.name;
+    }
+  }
+}
+
 TEST_F(CeTent, DAndSTentOnAnEdgeIsACountedError)
 {
   make({2, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
