@@ -19,6 +19,8 @@ constexpr int kPolTrials = 9; // k = 0 (vertex mean) .. 8
 constexpr int kAdjTrials = 8; // k = 1 .. 8
 constexpr int kReshapeSteps = 4;
 constexpr int kCorreNodeLimit = 1800;
+constexpr long long kCavityBase = 64;    // cavities allowed whatever the front
+constexpr long long kCavityPerFace = 16; // and for each face on the front at entry
 
 bool
 has_vertex(Msh3DBdryFace f, int v)
@@ -164,7 +166,18 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
   Msh3DPolyWork work;
   empty_cavity();
   int result = 1;
+  // A cavity that stops short pushes its side faces back, so the front need not shrink with
+  // every cavity; the number of cavities is bounded by the size of the front met on entry.
+  int front = 0;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
+    front++;
+  const long long cavity_limit = kCavityBase + kCavityPerFace * static_cast<long long>(front);
+  long long cavities = 0;
   while (run.bdry_stack && result) {
+    if (++cavities > cavity_limit) {
+      result = 0;
+      break;
+    }
     Msh3DBdryFace F = run.bdry_stack;
     if (shp)
       Msh3DRecoPoly(F, &work, shp);

@@ -14,8 +14,9 @@ constexpr int MSH3D_CORRE_LIMIT = 900;
 constexpr int MSH3D_RESHAPE_DELETE_LIMIT = 19;
 
 /// Empties the front: 1 when empty (reshaping, shp set: also when the hole was given up, its old
-/// elements back). 0 after more than 900 enlargements of one cavity or, reshaping, when a hole
-/// cannot be enlarged; the front keeps what is left. pok skips the node shape test.
+/// elements back). 0 after more than 900 enlargements of one cavity, after more cavities than
+/// 64 + 16 per front face on entry or, reshaping, when a hole cannot be enlarged; the front
+/// keeps what is left. pok skips the node shape test.
 int Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int gdb, int pok, int shp, int dsp);
 /// Enlarges the cavity through visi (null: the cavity's first face) by deleting the element(s)
 /// behind it. Returns 0 only in reshaping mode when no cavity face has an element behind it

@@ -33,6 +33,7 @@ store_node(Msh3DBdryFace face, int *n, int *a, const double p[3])
   rec.active_flag = 1;
   rec.faces = nullptr;
   rec.ifaces = nullptr;
+  rec.elems = nullptr;
   *n = count;
   double side = 0.0;
   for (int k = 0; k < 3; k++)

@@ -1,0 +1,50 @@
+#ifndef KELVO_GENE_MSH3D_H
+#define KELVO_GENE_MSH3D_H
+
+// The tetrahedral mesher: fills the volume a closed triangulated surface encloses with linear
+// tetrahedra by boundary contraction. One run at a time (file-level state); every run releases
+// its working storage on every exit. The output arrays come from the program allocator and
+// belong to the caller (utl_free).
+
+/// Error number and message of the last failed run (no failure yet: 0 and an empty text).
+constexpr int MSH3D_ERR_INPUT = 1;     ///< the input was refused before meshing
+constexpr int MSH3D_ERR_MESHING = 2;   ///< the run broke off (front lost, step limit, bad mesh)
+constexpr int MSH3D_ERR_BACKTRACK = 3; ///< cavity back-tracking could not close the front
+
+/// Meshes num_face faces over num_node nodes (faces: 0-based node indices, (v1 − v0) × (v2 − v0)
+/// pointing into the volume; tnodes: caller ids or null). 1: *num_elems tetrahedra in *elems
+/// (node ids), *num_gen_nodes interior nodes in *generated_nodes with ids in *tgenerated_nodes
+/// (allocated only when that count is non-zero). 0: refused input or a failed run; *elems then
+/// holds what was formed (null when nothing), *generated_nodes is left as given.
+int Msh3DGeneration(int ver,
+                    int oct,
+                    double ref_factor,
+                    double tol,
+                    int offset,
+                    int num_node,
+                    int num_face,
+                    double **nodes,
+                    int *tnodes,
+                    int **faces,
+                    int *num_gen_nodes,
+                    double **generated_nodes,
+                    int **tgenerated_nodes,
+                    int *num_elems,
+                    int **elems);
+/// The main loop behind Msh3DGeneration (same arguments, without oct, refinement and tol).
+int Msh3DBdryContraction(int ver,
+                         int offset,
+                         int num_node,
+                         int num_face,
+                         double **nodes,
+                         int *tnodes,
+                         int **faces,
+                         int *num_gen_nodes,
+                         double **generated_nodes,
+                         int **tgenerated_nodes,
+                         int *num_elems,
+                         int **elems);
+/// The error number and the address of the message of the last failure.
+void Msh3DError(int *number, char **text);
+
+#endif

@@ -1,0 +1,123 @@
+#include "Msh3D/kelvo_smooth.h"
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+#include "Msh3D/kelvo_check_volum.h"
+#include "Msh3D/kelvo_tet_shape.h"
+#include "Utl/utl_mm.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr int kPasses = 4;
+
+// The worst shape of the tetrahedra around a node, with the positions of nodes; a degenerate
+// tetrahedron counts as 0.
+double
+worst_shape(Msh3DBdryNodeList nodes, Msh3DAdjElem list)
+{
+  double worst = 1.0;
+  for (Msh3DAdjElem a = list; a; a = a->next) {
+    double vol = 0.0, shp = 0.0;
+    const int *v = a->verts;
+    if (!Msh3DTetShapeMeasure(nodes[v[0]].coord, nodes[v[1]].coord, nodes[v[2]].coord,
+                              nodes[v[3]].coord, &vol, &shp))
+      shp = 0.0;
+    worst = std::fmin(worst, shp);
+  }
+  return worst;
+}
+
+void
+clear_elem_lists(Msh3DBdryNodeList nodes, int num_nodes)
+{
+  for (int i = 0; i < num_nodes; i++) {
+    Msh3DAdjElem a = nodes[i].elems;
+    while (a) {
+      Msh3DAdjElem next = a->next;
+      Msh3DAdjElemFree(a);
+      a = next;
+    }
+    nodes[i].elems = nullptr;
+  }
+}
+
+} // namespace
+
+int
+Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  Msh3DBdryNodeList nodes = run.node_list;
+  if (num_nodes <= 0 || !nodes)
+    return 1;
+  if (bdr_nodes < 0)
+    bdr_nodes = 0;
+  auto *smoo_list = static_cast<Msh3DBdryNodeRec *>(
+      utl_malloc(sizeof(Msh3DBdryNodeRec) * static_cast<size_t>(num_nodes)));
+  for (int i = 0; i < num_nodes; i++)
+    for (int k = 0; k < 3; k++)
+      smoo_list[i].coord[k] = nodes[i].coord[k];
+
+  clear_elem_lists(nodes, num_nodes);
+  for (int e = 0; e < num_elems; e++) {
+    const int *t = elements + 4 * static_cast<size_t>(e);
+    if (t[0] < 0)
+      continue;
+    for (int j = 0; j < 4; j++) {
+      if (t[j] < 0 || t[j] >= num_nodes)
+        continue;
+      Msh3DAdjElem a = Msh3DAdjElemAlloc();
+      if (!a)
+        continue;
+      a->elem = e;
+      for (int k = 0; k < 4; k++)
+        a->verts[k] = t[k];
+      a->next = nodes[t[j]].elems;
+      nodes[t[j]].elems = a;
+    }
+  }
+
+  for (int pass = 0; pass < kPasses; pass++) {
+    for (int q = bdr_nodes; q < num_nodes; q++) {
+      Msh3DAdjElem around = nodes[q].elems;
+      if (!around)
+        continue;
+      double sum[3] = {0.0, 0.0, 0.0};
+      int n = 0;
+      for (Msh3DAdjElem a = around; a; a = a->next)
+        for (int k = 0; k < 4; k++) {
+          int r = a->verts[k];
+          if (r == q)
+            continue;
+          for (int c = 0; c < 3; c++)
+            sum[c] += nodes[r].coord[c] - nodes[q].coord[c];
+          n++;
+        }
+      double old_min = worst_shape(nodes, around);
+      if (n == 0)
+        continue;
+      for (int c = 0; c < 3; c++)
+        smoo_list[q].coord[c] = nodes[q].coord[c] + sum[c] / n;
+
+      bool consistent = true;
+      for (Msh3DAdjElem a = around; a && consistent; a = a->next) {
+        Msh3DBdryFaceRec f{};
+        f.verts[0] = a->verts[0];
+        f.verts[1] = a->verts[1];
+        f.verts[2] = a->verts[2];
+        consistent = Msh3DCheckConsi(&f, smoo_list, a->verts[3]) != 0;
+      }
+      double new_min = consistent ? worst_shape(smoo_list, around) : 0.0;
+      if (!consistent || old_min > new_min)
+        for (int c = 0; c < 3; c++)
+          smoo_list[q].coord[c] = nodes[q].coord[c];
+    }
+    for (int i = 0; i < num_nodes; i++)
+      for (int k = 0; k < 3; k++)
+        nodes[i].coord[k] = smoo_list[i].coord[k];
+  }
+  utl_free(smoo_list);
+  return 1;
+}

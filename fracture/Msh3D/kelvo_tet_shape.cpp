@@ -1,0 +1,548 @@
+#include "Msh3D/kelvo_tet_shape.h"
+
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Inverse of the edge matrix of the regular tetrahedron of unit edge, row by row.
+constexpr double kWinv[3][3] = {{1.0, -0.577350269, -0.408248291},
+                                {0.0, 1.154700539, -0.408248291},
+                                {0.0, 0.0, 1.224744872}};
+
+// The two tetrahedra of a 3-2 swap as places in its node list (edge e0, e1, then the ring).
+constexpr int N3_0[4] = {2, 3, 4, 0};
+constexpr int N3_1[4] = {3, 2, 4, 1};
+constexpr int N3_0r[4] = {3, 2, 4, 0};
+constexpr int N3_1r[4] = {2, 3, 4, 1};
+
+constexpr double kFaceSwapLimit = 0.4;
+constexpr double kEdgeSwapLimit = 0.5;
+constexpr double kEdgeSwapMinVolume = 0.00001;
+constexpr int kRecordQuantum = 100;
+
+// The chain a face or an edge falls in, in the mesher's hash tables (500 chains by id sum).
+int
+chain_of(long long sum)
+{
+  return static_cast<int>(sum % TAVO_HASH_CHAINS);
+}
+
+void
+VectCross(const double a[3], const double b[3], double c[3])
+{
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+void
+VectDot(const double a[3], const double b[3], double *d)
+{
+  *d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double
+det3(const double m[3][3])
+{
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+const double *
+pos(Msh3DBdryNodeList node_list, int v)
+{
+  return node_list[v].coord;
+}
+
+int
+measure(Msh3DBdryNodeList node_list, const int t[4], double *vol, double *shp)
+{
+  return Msh3DTetShapeMeasure(pos(node_list, t[0]), pos(node_list, t[1]), pos(node_list, t[2]),
+                              pos(node_list, t[3]), vol, shp);
+}
+
+int
+flavor(Msh3DBdryNodeList node_list, int a, int b, int c, int d)
+{
+  double coords[4][3];
+  const int v[4] = {a, b, c, d};
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 3; k++)
+      coords[i][k] = node_list[v[i]].coord[k];
+  return t4_elem_flavor(coords);
+}
+
+struct PairHash {
+  size_t operator()(std::uint64_t k) const
+  {
+    return static_cast<size_t>(k * 0x9E3779B97F4A7C15ull >> 17);
+  }
+};
+
+std::uint64_t
+edge_key(int a, int b)
+{
+  if (a > b)
+    std::swap(a, b);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+         static_cast<std::uint32_t>(b);
+}
+
+struct FaceKeyHash {
+  size_t operator()(const std::array<int, 3> &f) const
+  {
+    std::uint64_t h = static_cast<std::uint32_t>(f[0]);
+    h = h * 0x100000001B3ull ^ static_cast<std::uint32_t>(f[1]);
+    h = h * 0x100000001B3ull ^ static_cast<std::uint32_t>(f[2]);
+    return static_cast<size_t>(h * 0x9E3779B97F4A7C15ull >> 13);
+  }
+};
+
+std::array<int, 3>
+sorted3(int a, int b, int c)
+{
+  std::array<int, 3> f{a, b, c};
+  std::sort(f.begin(), f.end());
+  return f;
+}
+
+// Conflicts between candidate swaps that share a tetrahedron: of two, the one with the smaller
+// smallest shape goes (the later one on equal values). Walking, for each standing record, only
+// the later records that share one of its tetrahedra (through per-tetrahedron lists, ascending)
+// gives the same outcome as comparing every pair in order.
+template <class Rec, class Tets>
+void
+settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
+{
+  std::unordered_map<int, std::vector<int>> by_tet;
+  for (int i = 0; i < static_cast<int>(recs.size()); i++)
+    for (int t : tets_of(recs[i]))
+      by_tet[t].push_back(i);
+  std::vector<int> later;
+  for (int i = 0; i < static_cast<int>(recs.size()); i++) {
+    if (!recs[i].flag)
+      continue;
+    later.clear();
+    for (int t : tets_of(recs[i]))
+      for (int j : by_tet[t])
+        if (j > i)
+          later.push_back(j);
+    std::sort(later.begin(), later.end());
+    later.erase(std::unique(later.begin(), later.end()), later.end());
+    for (int j : later) {
+      if (!recs[j].flag)
+        continue;
+      if (recs[i].min_shape >= recs[j].min_shape) {
+        recs[j].flag = 0;
+      } else {
+        recs[i].flag = 0;
+        break;
+      }
+    }
+  }
+}
+
+// Grows the element and shape arrays to room for count tetrahedra; the element array keeps the
+// run's capacity record, since it is the array the element append grows.
+void
+grow_arrays(int count, int **elements, double **elem_shape)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  if (count > run.num_elem_alloced) {
+    *elements = static_cast<int *>(utl_realloc(*elements, sizeof(int) * 4 * static_cast<size_t>(count)));
+    run.num_elem_alloced = count;
+  }
+  *elem_shape =
+      static_cast<double *>(utl_realloc(*elem_shape, sizeof(double) * static_cast<size_t>(count)));
+}
+
+// ---- 2-3 face swap ----
+
+int
+Msh3DTetCheckFaceSwap(Msh3DBdryNodeList node_list,
+                      const std::array<int, 3> &face,
+                      int E0,
+                      int E1,
+                      const int *elements,
+                      const double *elem_shape,
+                      const std::unordered_set<std::uint64_t, PairHash> &edges,
+                      SwapFace *rec)
+{
+  double m = std::fmin(elem_shape[E0], elem_shape[E1]);
+  if (m > kFaceSwapLimit)
+    return 0;
+  const int a0 = face[0], a1 = face[1], a2 = face[2];
+  auto apex = [&](int e) {
+    const int *t = elements + 4 * static_cast<size_t>(e);
+    for (int k = 0; k < 4; k++)
+      if (t[k] != a0 && t[k] != a1 && t[k] != a2)
+        return t[k];
+    return -1;
+  };
+  int p = apex(E0), q = apex(E1);
+  if (p < 0 || q < 0 || p == q)
+    return 0;
+  if (edges.count(edge_key(p, q)))
+    return 0;
+  int o = flavor(node_list, a1, a0, p, q);
+  if (flavor(node_list, a0, a2, p, q) != o || flavor(node_list, a2, a1, p, q) != o)
+    return 0;
+  const int turns[2][3][2] = {{{a1, a0}, {a0, a2}, {a2, a1}}, {{a0, a1}, {a2, a0}, {a1, a2}}};
+  const auto &turn = turns[o == 1 ? 0 : 1];
+  double lowest = 1.0;
+  for (int i = 0; i < 3; i++) {
+    int *t = rec->new_elem[i];
+    t[0] = turn[i][0];
+    t[1] = turn[i][1];
+    t[2] = p;
+    t[3] = q;
+    double vol = 0.0, shp = 0.0;
+    // A new tetrahedron must also be positive: a mesh that held an inverted one could
+    // otherwise trade it for another.
+    if (!measure(node_list, t, &vol, &shp) || shp < m || !(shp > 0.0))
+      return 0;
+    rec->shape[i] = shp;
+    lowest = std::fmin(lowest, shp);
+  }
+  rec->flag = 1;
+  rec->elem[0] = E0;
+  rec->elem[1] = E1;
+  rec->min_shape = lowest;
+  return 1;
+}
+
+// ---- 3-2 edge swap ----
+
+int
+Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList node_list,
+                      int e0,
+                      int e1,
+                      const int T[3],
+                      const int *elements,
+                      const double *elem_shape,
+                      SwapEdge *rec)
+{
+  double m = std::fmin(elem_shape[T[0]], std::fmin(elem_shape[T[1]], elem_shape[T[2]]));
+  if (m > kEdgeSwapLimit)
+    return 0;
+  int list[6] = {e0, e1};
+  int count = 2;
+  for (int i = 0; i < 3; i++) {
+    const int *t = elements + 4 * static_cast<size_t>(T[i]);
+    for (int k = 0; k < 4; k++) {
+      bool known = false;
+      for (int j = 0; j < count && !known; j++)
+        known = list[j] == t[k];
+      if (known)
+        continue;
+      if (count == 5)
+        return 0; // a sixth distinct node
+      list[count++] = t[k];
+    }
+  }
+  if (count != 5)
+    return 0;
+  bool forward = flavor(node_list, list[2], list[3], list[4], list[0]) == 1;
+  const int *maps[2] = {forward ? N3_0 : N3_0r, forward ? N3_1 : N3_1r};
+  double lowest = 1.0;
+  for (int i = 0; i < 2; i++) {
+    int *t = rec->new_elem[i];
+    for (int k = 0; k < 4; k++)
+      t[k] = list[maps[i][k]];
+    double vol = 0.0, shp = 0.0;
+    if (!measure(node_list, t, &vol, &shp) || shp < m || vol < kEdgeSwapMinVolume)
+      return 0;
+    rec->shape[i] = shp;
+    lowest = std::fmin(lowest, shp);
+  }
+  rec->flag = 1;
+  rec->ecnt = 3;
+  for (int i = 0; i < 3; i++)
+    rec->elem[i] = T[i];
+  rec->new_cnt = 2;
+  rec->min_shape = lowest;
+  return 1;
+}
+
+bool
+live(const int *t)
+{
+  return t[0] >= 0;
+}
+
+} // namespace
+
+int
+t4_elem_flavor(const double coords[4][3])
+{
+  double a[3], b[3], c[3], n[3], d = 0.0;
+  for (int k = 0; k < 3; k++) {
+    a[k] = coords[1][k] - coords[0][k];
+    b[k] = coords[2][k] - coords[0][k];
+    c[k] = coords[3][k] - coords[0][k];
+  }
+  VectCross(a, b, n);
+  VectDot(n, c, &d);
+  return d > 0.0 ? 1 : 2;
+}
+
+// The inverse Frobenius condition number of the map from the regular tetrahedron, with the sign
+// of the volume (Freitag and Knupp's mean-ratio family of measures).
+int
+Msh3DTetShapeMeasure(const double P0[3],
+                     const double P1[3],
+                     const double P2[3],
+                     const double P3[3],
+                     double *vol,
+                     double *shp)
+{
+  double A[3][3];
+  for (int k = 0; k < 3; k++) {
+    A[k][0] = P1[k] - P0[k];
+    A[k][1] = P2[k] - P0[k];
+    A[k][2] = P3[k] - P0[k];
+  }
+  double d = det3(A);
+  double len = std::sqrt(A[0][0] * A[0][0] + A[1][0] * A[1][0] + A[2][0] * A[2][0]);
+  if (!(len * 1e-12 <= std::fabs(d)))
+    return 0;
+  double sign = d / std::fabs(d);
+  double S[3][3], norm = 0.0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      S[i][j] = A[i][0] * kWinv[0][j] + A[i][1] * kWinv[1][j] + A[i][2] * kWinv[2][j];
+      norm += S[i][j] * S[i][j];
+    }
+  double ds = det3(S);
+  if (ds == 0.0 || !std::isfinite(ds))
+    return 0;
+  double inv_norm = 0.0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      // cofactor (j, i) over det: entry (i, j) of the inverse
+      int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+      double cof = S[r0][c0] * S[r1][c1] - S[r0][c1] * S[r1][c0];
+      double e = cof / ds;
+      inv_norm += e * e;
+    }
+  *vol = d / 6.0;
+  *shp = sign * 3.0 / (std::sqrt(norm) * std::sqrt(inv_norm));
+  return 1;
+}
+
+int
+Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
+{
+  Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
+  int counts[10] = {};
+  double minimum = 1.0;
+  int min_elem = 0;
+  for (int i = 0; i < num_elems; i++) {
+    const int *t = elements + 4 * static_cast<size_t>(i);
+    if (!live(t))
+      continue;
+    double vol = 0.0, shp = 0.0;
+    // A degenerate tetrahedron has no shape worth the name: it counts as the worst, 0.
+    if (!measure(node_list, t, &vol, &shp))
+      shp = 0.0;
+    elem_shape[i] = shp;
+    if (shp < minimum) {
+      minimum = shp;
+      min_elem = i;
+    }
+    int bin = 0;
+    if (shp >= 0.9)
+      bin = 9;
+    else
+      for (int k = 8; k >= 1; k--)
+        if (shp >= 0.1 * k) {
+          bin = k;
+          break;
+        }
+    counts[bin]++;
+  }
+  if (pflag == 1) {
+    for (int k = 0; k < 10; k++)
+      utl_echo_printf("\tnumber of elements in range [%3.1f to %3.1f]: %d\n", k * 0.1,
+                      (k + 1) * 0.1, counts[k]);
+    utl_echo_printf("\tminimum shape: %f for element: %d\n\n", minimum, min_elem);
+  }
+  return 1;
+}
+
+// The rows of a face table come in chain order (chains by id sum, 0 to 499), newest first in a
+// chain; the candidates are taken in that order, which the conflict rule depends on. A hash map
+// finds the tetrahedra of a face in constant time and a sort reproduces the row order.
+int
+Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
+                 TavoHashFaceTable bdry_faces,
+                 int *num_elements,
+                 int **elements,
+                 double **elem_shape)
+{
+  const int n = *num_elements;
+  const int *E = *elements;
+  struct Row {
+    int chain;
+    int seq;
+    int tet;
+    std::array<int, 3> face;
+  };
+  std::vector<Row> rows;
+  rows.reserve(static_cast<size_t>(n) * 4);
+  std::unordered_map<std::array<int, 3>, std::vector<int>, FaceKeyHash> tets_of_face;
+  tets_of_face.reserve(static_cast<size_t>(n) * 3);
+  std::unordered_set<std::uint64_t, PairHash> edges;
+  edges.reserve(static_cast<size_t>(n) * 2);
+  int seq = 0;
+  for (int i = 0; i < n; i++) {
+    const int *t = E + 4 * static_cast<size_t>(i);
+    if (!live(t))
+      continue;
+    for (const auto &f : TetFaces) {
+      int ids[3] = {t[f[0]], t[f[1]], t[f[2]]};
+      if (bdry_faces && TavoHashFaceSame(bdry_faces, ids) >= 0)
+        continue;
+      std::array<int, 3> key = sorted3(ids[0], ids[1], ids[2]);
+      rows.push_back({chain_of(static_cast<long long>(key[0]) + key[1] + key[2]), seq++, i, key});
+      tets_of_face[key].push_back(i);
+    }
+    for (const auto &e : TetEdges)
+      edges.insert(edge_key(t[e[0]], t[e[1]]));
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+    return a.chain != b.chain ? a.chain < b.chain : a.seq > b.seq;
+  });
+
+  std::vector<SwapFace> recs;
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::vector<int> &tets = tets_of_face[rows[r].face];
+    if (tets.size() != 2)
+      continue;
+    SwapFace rec{};
+    rec.face = static_cast<int>(r);
+    // Newest first, as the table returns them.
+    if (Msh3DTetCheckFaceSwap(node_list, rows[r].face, tets[1], tets[0], E, *elem_shape, edges,
+                              &rec)) {
+      if (recs.size() == recs.capacity())
+        recs.reserve(recs.size() + kRecordQuantum);
+      recs.push_back(rec);
+    }
+  }
+  settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
+
+  int standing = 0;
+  for (const SwapFace &s : recs)
+    standing += s.flag;
+  if (standing == 0)
+    return 0;
+  grow_arrays(n + standing, elements, elem_shape);
+  int *el = *elements;
+  double *sh = *elem_shape;
+  int count = n;
+  for (const SwapFace &s : recs) {
+    if (!s.flag)
+      continue;
+    const int at[3] = {s.elem[0], s.elem[1], count};
+    for (int i = 0; i < 3; i++) {
+      for (int k = 0; k < 4; k++)
+        el[4 * static_cast<size_t>(at[i]) + k] = s.new_elem[i][k];
+      sh[at[i]] = s.shape[i];
+    }
+    count++;
+  }
+  *num_elements = count;
+  return standing;
+}
+
+int
+Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
+                 TavoHashEdgeTable bdry_edges,
+                 int *num_elements,
+                 int **elements,
+                 double **elem_shape)
+{
+  const int n = *num_elements;
+  int *E = *elements;
+  std::unordered_set<std::uint64_t, PairHash> boundary;
+  if (bdry_edges) {
+    int nb = 0, *rows = nullptr;
+    TavoHashEdgeRetrieveAll(bdry_edges, &nb, &rows);
+    for (int i = 0; i < nb; i++)
+      boundary.insert(edge_key(rows[3 * i + 1], rows[3 * i + 2]));
+    if (rows)
+      utl_free(rows);
+  }
+  struct Row {
+    int chain;
+    int seq;
+    int tet;
+    int a, b; // as stored
+  };
+  std::vector<Row> rows;
+  rows.reserve(static_cast<size_t>(n) * 6);
+  std::unordered_map<std::uint64_t, std::vector<int>, PairHash> tets_of_edge;
+  tets_of_edge.reserve(static_cast<size_t>(n) * 2);
+  int seq = 0;
+  for (int i = 0; i < n; i++) {
+    const int *t = E + 4 * static_cast<size_t>(i);
+    if (!live(t))
+      continue;
+    for (const auto &e : TetEdges) {
+      int a = t[e[0]], b = t[e[1]];
+      std::uint64_t key = edge_key(a, b);
+      if (boundary.count(key))
+        continue;
+      rows.push_back({chain_of(static_cast<long long>(a) + b), seq++, i, a, b});
+      tets_of_edge[key].push_back(i);
+    }
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) {
+    return x.chain != y.chain ? x.chain < y.chain : x.seq > y.seq;
+  });
+
+  std::vector<SwapEdge> recs;
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::vector<int> &tets = tets_of_edge[edge_key(rows[r].a, rows[r].b)];
+    if (tets.size() != 3)
+      continue;
+    SwapEdge rec{};
+    rec.edge = static_cast<int>(r);
+    const int T[3] = {tets[2], tets[1], tets[0]}; // newest first
+    if (Msh3DTetCheckEdgeSwap(node_list, rows[r].a, rows[r].b, T, E, *elem_shape, &rec)) {
+      if (recs.size() == recs.capacity())
+        recs.reserve(recs.size() + kRecordQuantum);
+      recs.push_back(rec);
+    }
+  }
+  settle_conflicts(recs, [](const SwapEdge &s) {
+    return std::array<int, 3>{s.elem[0], s.elem[1], s.elem[2]};
+  });
+
+  int made = 0;
+  double *sh = *elem_shape;
+  for (const SwapEdge &s : recs) {
+    if (!s.flag)
+      continue;
+    for (int i = 0; i < 2; i++) {
+      for (int k = 0; k < 4; k++)
+        E[4 * static_cast<size_t>(s.elem[i]) + k] = s.new_elem[i][k];
+      sh[s.elem[i]] = s.shape[i];
+    }
+    for (int k = 0; k < 4; k++)
+      E[4 * static_cast<size_t>(s.elem[2]) + k] = -1;
+    made++;
+  }
+  return made;
+}

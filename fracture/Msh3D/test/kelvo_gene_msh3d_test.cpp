@@ -1,0 +1,273 @@
+// The mesher's entry end to end: closed surfaces are filled with valid meshes (positive
+// tetrahedra, the boundary exactly the input triangles, inner faces shared by two tetrahedra,
+// the enclosed volume), the output numbering, repeatability, refused inputs and the release of
+// the run's storage on every exit.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+#include "Msh3D/kelvo_gene_msh3d.h"
+#include "Msh3D/kelvo_point_tree.h"
+#include "Msh3D/kelvo_poly.h"
+#include "Msh3D/kelvo_range_tree.h"
+#include "Msh3D/kelvo_front_update.h"
+#include "Utl/utl_mm.h"
+#include "kelvo_surfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelvo_surfaces;
+using T4 = std::array<int, 4>;
+
+struct Result {
+  int ok = 0;
+  int errnum = 0;
+  std::vector<P3> nodes; // input nodes, then the returned interior nodes
+  std::vector<T4> tets;  // as returned
+  std::vector<int> tgen;
+};
+
+Result
+mesh(const Surface &s, const int *tnodes = nullptr, int offset = 0, double ref = 0.4)
+{
+  std::vector<double *> np;
+  std::vector<int *> fp;
+  std::vector<P3> nodes = s.nodes;
+  std::vector<F3> faces = s.faces;
+  for (P3 &p : nodes)
+    np.push_back(p.data());
+  for (F3 &f : faces)
+    fp.push_back(f.data());
+  int ngen = 0, nel = 0;
+  double *gen = nullptr;
+  int *tgen = nullptr, *el = nullptr;
+  Result r;
+  r.ok = Msh3DGeneration(1, 1, ref, 1e-6, offset, static_cast<int>(nodes.size()),
+                         static_cast<int>(faces.size()), np.data(), const_cast<int *>(tnodes),
+                         fp.data(), &ngen, &gen, &tgen, &nel, &el);
+  char *text = nullptr;
+  Msh3DError(&r.errnum, &text);
+  r.nodes = s.nodes;
+  if (r.ok) {
+    for (int i = 0; i < ngen; i++)
+      r.nodes.push_back({gen[3 * i], gen[3 * i + 1], gen[3 * i + 2]});
+    for (int i = 0; i < ngen; i++)
+      r.tgen.push_back(tgen[i]);
+  }
+  for (int e = 0; e < nel; e++)
+    r.tets.push_back({el[4 * e], el[4 * e + 1], el[4 * e + 2], el[4 * e + 3]});
+  if (el)
+    utl_free(el);
+  if (r.ok && gen)
+    utl_free(gen);
+  if (tgen)
+    utl_free(tgen);
+  return r;
+}
+
+F3
+rotate_min(const F3 &f)
+{
+  if (f[1] < f[0] && f[1] < f[2])
+    return {f[1], f[2], f[0]};
+  if (f[2] < f[0] && f[2] < f[1])
+    return {f[2], f[0], f[1]};
+  return f;
+}
+
+// The mesh is valid for the surface: tetrahedra positive; every tetrahedron face is either an
+// input face (each exactly once, oriented into its tetrahedron as the input is into the volume)
+// or met by exactly one other tetrahedron from the other side; the volumes add up.
+void
+expect_valid_mesh(const Surface &s, const Result &r)
+{
+  ASSERT_EQ(r.ok, 1) << "error " << r.errnum;
+  ASSERT_FALSE(r.tets.empty());
+  std::map<F3, int> faces; // oriented face (rotated to its smallest node) -> uses
+  double total = 0;
+  int non_positive = 0;
+  for (const T4 &t : r.tets) {
+    for (int v : t)
+      ASSERT_TRUE(v >= 0 && v < static_cast<int>(r.nodes.size())) << v;
+    double v = vol6(r.nodes[t[0]], r.nodes[t[1]], r.nodes[t[2]], r.nodes[t[3]]);
+    non_positive += !(v > 0);
+    total += v;
+    const F3 tf[4] = {{t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
+    for (const F3 &f : tf)
+      faces[rotate_min(f)]++;
+  }
+  EXPECT_EQ(non_positive, 0) << "tetrahedra not positive";
+  std::map<F3, int> input;
+  for (const F3 &f : s.faces)
+    input[rotate_min(f)]++;
+  int bad = 0;
+  for (const auto &[f, uses] : faces) {
+    F3 rev = rotate_min({f[0], f[2], f[1]});
+    auto other = faces.find(rev);
+    int opposite = other == faces.end() ? 0 : other->second;
+    bool on_input = input.count(f) != 0;
+    if (uses != 1 || opposite + (on_input ? 1 : 0) != 1)
+      bad++;
+  }
+  EXPECT_EQ(bad, 0) << "faces neither shared by two tetrahedra nor on the input";
+  for (const auto &[f, n] : input)
+    EXPECT_EQ(faces.count(f), 1u) << "input face " << f[0] << " " << f[1] << " " << f[2];
+  double whole = enclosed_vol6(s);
+  EXPECT_NEAR(total, whole, 1e-9 * whole);
+}
+
+struct Shape {
+  const char *name;
+  Surface (*make)();
+};
+
+const Shape kShapes[] = {
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }},
+    {"icosphere", [] { return icosphere(2); }},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }},
+    {"lshape", [] { return l_shape_surface(2); }},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }},
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }},
+};
+
+class Msh3DGeneration : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
+{
+  Surface s = GetParam().make();
+  Result r = mesh(s);
+  if (std::getenv("KELVO_MESH_STATS"))
+    std::printf("%s: %zu faces, %zu nodes -> %zu tets, %zu nodes\n", GetParam().name,
+                s.faces.size(), s.nodes.size(), r.tets.size(), r.nodes.size());
+  expect_valid_mesh(s, r);
+  Result again = mesh(s);
+  EXPECT_EQ(again.tets, r.tets);
+  EXPECT_EQ(again.nodes, r.nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces,
+                         Msh3DGeneration,
+                         ::testing::ValuesIn(kShapes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Nothing of a run is left behind: node table, pools, heap, trees, range ids, cavity tables.
+void
+expect_run_released()
+{
+  const Msh3DRunState &run = msh3d_run_state();
+  EXPECT_EQ(run.node_list, nullptr);
+  EXPECT_EQ(run.adtreehash, nullptr);
+  EXPECT_EQ(run.bdry_stack, nullptr);
+  EXPECT_EQ(run.poly_stack, nullptr);
+  EXPECT_EQ(run.bdry_block_ptr, nullptr);
+  EXPECT_EQ(run.test_block_ptr, nullptr);
+  EXPECT_EQ(run.poly_block_ptr, nullptr);
+  EXPECT_EQ(run.adj_block_ptr, nullptr);
+  EXPECT_EQ(run.adj_ini_block_ptr, nullptr);
+  EXPECT_EQ(run.adj_elem_block_ptr, nullptr);
+  EXPECT_EQ(msh3d_heap_state().the_heap, nullptr);
+  EXPECT_EQ(msh3d_cavity_state().adj_elem_dele, nullptr);
+  EXPECT_EQ(PointTreeRoot(), nullptr);
+  EXPECT_EQ(RangeTreeRoot(), nullptr);
+}
+
+TEST(Msh3DGenerationRun, NumbersNodesByCallerIdsAndOffset)
+{
+  Surface s = box_surface(1, 1, 1, 2, 2, 2);
+  const int nn = static_cast<int>(s.nodes.size());
+  std::vector<int> ids(nn);
+  for (int i = 0; i < nn; i++)
+    ids[i] = 7000 - i;
+  Result plain = mesh(s);
+  expect_valid_mesh(s, plain);
+  Result numbered = mesh(s, ids.data(), 500);
+  ASSERT_EQ(numbered.ok, 1);
+  ASSERT_EQ(numbered.tets.size(), plain.tets.size());
+  ASSERT_EQ(numbered.tgen.size(), plain.nodes.size() - nn);
+  for (size_t i = 0; i < numbered.tgen.size(); i++)
+    EXPECT_EQ(numbered.tgen[i], 500 + nn + static_cast<int>(i));
+  for (size_t e = 0; e < plain.tets.size(); e++)
+    for (int k = 0; k < 4; k++) {
+      int b = plain.tets[e][k];
+      EXPECT_EQ(numbered.tets[e][k], b < nn ? ids[b] : 500 + b);
+    }
+  for (int b : plain.tgen)
+    EXPECT_GE(b, nn); // identity ids and offset 0: plain indices behind the input nodes
+}
+
+TEST(Msh3DGenerationRun, ReleasesItsStorageOnSuccessAndFailure)
+{
+  Result ok = mesh(icosphere(1));
+  EXPECT_EQ(ok.ok, 1);
+  expect_run_released();
+  Surface open = icosphere(1);
+  open.faces.pop_back();
+  Result bad = mesh(open);
+  EXPECT_EQ(bad.ok, 0);
+  expect_run_released();
+}
+
+// Inputs the front cannot close are refused before anything is built: 0, no element, the
+// input error number, nothing left behind.
+struct BadInput {
+  const char *name;
+  void (*spoil)(Surface &);
+};
+
+const BadInput kBadInputs[] = {
+    {"open", [](Surface &s) { s.faces.pop_back(); }},
+    {"flipped", [](Surface &s) { std::swap(s.faces[3][1], s.faces[3][2]); }},
+    {"duplicated", [](Surface &s) { s.faces.push_back(s.faces[5]); }},
+    {"duplicated_reversed",
+     [](Surface &s) {
+       F3 f = s.faces[5];
+       s.faces.push_back({f[0], f[2], f[1]});
+     }},
+    {"zero_area",
+     [](Surface &s) {
+       // A node moved onto the middle of the opposite edge of one of its faces: that face has no
+       // area while the surface stays closed.
+       const F3 f = s.faces[0];
+       const P3 &a = s.nodes[f[1]], &b = s.nodes[f[2]];
+       s.nodes[f[0]] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+     }},
+    {"not_finite", [](Surface &s) { s.nodes[2][1] = std::numeric_limits<double>::quiet_NaN(); }},
+    {"unused_node", [](Surface &s) { s.nodes.push_back({0.5, 0.5, 0.5}); }},
+    {"all_flipped",
+     [](Surface &s) {
+       for (F3 &f : s.faces)
+         std::swap(f[1], f[2]);
+     }},
+    {"repeated_node", [](Surface &s) { s.faces[0][1] = s.faces[0][0]; }},
+    {"node_out_of_range", [](Surface &s) { s.faces[0][1] = static_cast<int>(s.nodes.size()); }},
+};
+
+class Msh3DGenerationInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(Msh3DGenerationInput, IsRefusedCleanly)
+{
+  Surface s = box_surface(1, 1, 1, 2, 2, 2);
+  GetParam().spoil(s);
+  Result r = mesh(s);
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_EQ(r.errnum, MSH3D_ERR_INPUT);
+  EXPECT_TRUE(r.tets.empty());
+  expect_run_released();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs,
+                         Msh3DGenerationInput,
+                         ::testing::ValuesIn(kBadInputs),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
