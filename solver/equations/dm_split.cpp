@@ -5,7 +5,6 @@
 #include "equations/gm_facade.h"
 #include "equations/mm_manager.h"
 #include "equations/sp_matrix.h"
-#include "model/fs_flex.h"
 
 #include <algorithm>
 #include <cassert>
@@ -371,14 +370,11 @@ DM_switch_to_dense_mode(DmSplit *dm, int ncases)
     mm_get_case(&id);
   }
 
-  int flex = 0;
-  fs_flex_exist(&flex);
   int *rows = dm->packed_cols;
   int nrows = 0;
   for (int p = g + 1; p <= size; p++)
     rows[nrows++] = spExternalRow(c, p);
-  if (!flex)
-    sh_srt(nrows, rows);
+  sh_srt(nrows, rows);
   for (int p = 1; p <= g; p++)
     dm->dof_map[spExternalColumn(c, p)] = -1;
   for (int p = g + 1; p <= size; p++)
@@ -387,8 +383,9 @@ DM_switch_to_dense_mode(DmSplit *dm, int ncases)
     dm->eqn_map[spExternalRow(c, p)] = -1;
   for (int r = 0; r < nrows; r++)
     mm_get_eqn_id(&dm->eqn_map[rows[r]]);
-  if (!flex)
-    pair_dofs_with_equations(dm);
+  // Flexibility amplitudes pair with their own delta equations as well: the iterative back
+  // ends' node-cluster preconditioner needs every dense unknown on its equation.
+  pair_dofs_with_equations(dm);
 
   mm_finish_setup();
   dm->state = 1;

@@ -84,18 +84,6 @@ iterative_solution(int scheme,
 void
 iterative_solution_cases(int scheme, int n, double *a, int ncases, double *cases, int *status)
 {
-  *status = 0;
   KryMatrix m = in_core(n, a);
-  double *x0 = static_cast<double *>(calloc(static_cast<size_t>(n), sizeof(double)));
-  if (!x0) {
-    mark_error_s("unable to allocate the storage of the iterative solution");
-    *status = KRY_NO_MEMORY;
-    return;
-  }
-  for (int c = 1; c < ncases && *status == 0; c++) {
-    double residual = 0.0, ratio = 0.0;
-    kry_iterative_solution(scheme, &m, x0, cases + static_cast<size_t>(c) * n, &residual, &ratio,
-                           status, c > 1);
-  }
-  free(x0);
+  kry_solve_cases(scheme, &m, ncases, cases, status);
 }

@@ -14,10 +14,11 @@ constexpr int ROW_CAPACITY = KRY_MAX_CLUSTER / 4;
 struct PrecState {
   int kind;
   int fallbacks;
+  int uncovered;
   CrsMatrix p;
 };
 
-PrecState g_prec = {KRY_PREC_NONE, 0, {0, 0, nullptr, nullptr, nullptr}};
+PrecState g_prec = {KRY_PREC_NONE, 0, 0, {0, 0, nullptr, nullptr, nullptr}};
 
 // Work storage of one cluster elimination, freed on every path out of the build.
 struct ClusterWork {
@@ -126,6 +127,7 @@ spatial_neighbor_prec(const KryMatrix *a)
   const int n = a->n;
   KryBounds &bounds = kry_bounds();
   g_prec.fallbacks = 0;
+  g_prec.uncovered = 0;
   for (int i = 1; i <= 3 * (n / 3); i++) {
     int m = 0, centre = -1;
     a->cluster(a->data, i, &m, &centre, w.list);
@@ -175,6 +177,17 @@ spatial_neighbor_prec(const KryMatrix *a)
           return 0;
     }
   }
+  // Positions that no cluster covers (a dof of no element node, such as the amplitude of a
+  // flexibility set, or the rest of an order that is no multiple of three) would leave P with
+  // a zero row: P b could then vanish and an unsolved case pass the stopping test. They take
+  // the inverse diagonal.
+  for (int i = 0; i < n; i++) {
+    if (g_prec.p.row_start[i + 1] > g_prec.p.row_start[i])
+      continue;
+    g_prec.uncovered++;
+    if (!crs_add_an_entry(&g_prec.p, i, i, inverse_or_one(diagonal_entry(a, i))))
+      return 0;
+  }
   return 1;
 }
 
@@ -182,6 +195,8 @@ int
 formulate_preconditioner(const KryMatrix *a, int kind)
 {
   kry_release_preconditioner();
+  g_prec.fallbacks = 0;
+  g_prec.uncovered = 0;
   int ok = 1;
   if (kind == KRY_PREC_DIAGONAL) {
     ok = diagonal_prec(a);
@@ -238,6 +253,12 @@ int
 kry_fallback_clusters(void)
 {
   return g_prec.fallbacks;
+}
+
+int
+kry_uncovered_positions(void)
+{
+  return g_prec.uncovered;
 }
 
 void

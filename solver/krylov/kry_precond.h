@@ -27,6 +27,8 @@ int kry_preconditioner_kind(void);
 /// Clusters of the last build whose elimination met a tiny pivot and that fell back to the
 /// diagonal.
 int kry_fallback_clusters(void);
+/// Positions of the last cluster build that no cluster covered and that took the diagonal.
+int kry_uncovered_positions(void);
 /// Releases P.
 void kry_release_preconditioner(void);
 

@@ -20,10 +20,11 @@ struct KryState {
   int iterations;
   int converged;
   double *x, *r, *r0, *temp, *temp1, *op; // op: the operators' own work vector
+  double *restart;                        // start vector of a restart after a breakdown
 };
 
-KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,     0,      0,
-                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,     0,       0,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 KryBounds g_bounds = {0.0, 0.0, 1.0};
 
 FILE *
@@ -55,7 +56,8 @@ free_vectors(void)
   free(g_kry.temp);
   free(g_kry.temp1);
   free(g_kry.op);
-  g_kry.x = g_kry.r = g_kry.r0 = g_kry.temp = g_kry.temp1 = g_kry.op = nullptr;
+  free(g_kry.restart);
+  g_kry.x = g_kry.r = g_kry.r0 = g_kry.temp = g_kry.temp1 = g_kry.op = g_kry.restart = nullptr;
 }
 
 int
@@ -69,7 +71,8 @@ allocate_vectors(int n)
   g_kry.temp = static_cast<double *>(calloc(c, sizeof(double)));
   g_kry.temp1 = static_cast<double *>(calloc(c, sizeof(double)));
   g_kry.op = static_cast<double *>(calloc(c, sizeof(double)));
-  return g_kry.x && g_kry.r && g_kry.r0 && g_kry.temp && g_kry.temp1 && g_kry.op;
+  g_kry.restart = static_cast<double *>(calloc(c, sizeof(double)));
+  return g_kry.x && g_kry.r && g_kry.r0 && g_kry.temp && g_kry.temp1 && g_kry.op && g_kry.restart;
 }
 
 double
@@ -139,6 +142,9 @@ report(int outcome, int scheme)
     break;
   case KRY_NO_MEMORY:
     mark_error_s("unable to allocate the storage of the iterative solution");
+    break;
+  case KRY_FALSE_CONVERGENCE:
+    mark_error_s("iterative solution met the preconditioned test but does not solve the system");
     break;
   default:
     mark_error_i("iterative solution broke down, code", outcome);
@@ -569,6 +575,36 @@ TFQMR_iterates(int n, const double *x0, double *residual, double *ratio)
   return finish(it > KRY_ITERMAX ? KRY_ITERMAX : it, *residual, r0norm, ratio);
 }
 
+namespace {
+
+int
+run_scheme(int scheme, int n, const double *x0, double *residual, double *ratio)
+{
+  g_kry.iterations = 0;
+  switch (scheme) {
+  case KRY_CG:
+    return CG_iterates(n, x0, residual, ratio);
+  case KRY_CGNR:
+    return CGNR_iterates(n, x0, residual, ratio);
+  case KRY_BICG:
+    return BiCG_iterates(n, x0, residual, ratio);
+  case KRY_CGS:
+    return CGS_iterates(n, x0, residual, ratio);
+  case KRY_GMRES:
+    return GMRES_iterates(n, x0, residual, ratio);
+  case KRY_QMR:
+    return QMR_iterates(n, x0, residual, ratio);
+  case KRY_TFQMR:
+    return TFQMR_iterates(n, x0, residual, ratio);
+  default:
+    fprintf(out(), " UNKNOWN choice of ITERATIVE SCHEME. /n");
+    equate(n, g_kry.x, x0);
+    return KRY_UNKNOWN_SCHEME;
+  }
+}
+
+} // namespace
+
 int
 kry_iterative_solution(int scheme,
                        const KryMatrix *a,
@@ -620,39 +656,70 @@ kry_iterative_solution(int scheme,
   }
   fprintf(out(), "Total preconditioner time = %d\n", myclock() - start);
   int iteration_start = myclock();
-  int outcome = KRY_UNKNOWN_SCHEME;
-  switch (scheme) {
-  case KRY_CG:
-    outcome = CG_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_CGNR:
-    outcome = CGNR_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_BICG:
-    outcome = BiCG_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_CGS:
-    outcome = CGS_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_GMRES:
-    outcome = GMRES_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_QMR:
-    outcome = QMR_iterates(n, x0, residual, ratio);
-    break;
-  case KRY_TFQMR:
-    outcome = TFQMR_iterates(n, x0, residual, ratio);
-    break;
-  default:
-    fprintf(out(), " UNKNOWN choice of ITERATIVE SCHEME. /n");
-    equate(n, g_kry.x, x0);
-    break;
+  int outcome = run_scheme(scheme, n, x0, residual, ratio);
+  // A breakdown of the recurrences is no verdict on the system: the shadow residual can turn
+  // orthogonal to a residual that is far from zero, as when a load sits on a decoupled row
+  // (the amplitude of a flexibility set). The scheme starts again from the iterate reached,
+  // with fresh recurrences, as long as each attempt made progress.
+  int total = kry_last_iterations();
+  for (int restarts = 0; outcome >= KRY_BREAKDOWN_3 && outcome <= KRY_BREAKDOWN_1 &&
+                         restarts < KRY_MAX_RESTARTS && kry_last_iterations() > 0;
+       restarts++) {
+    fprintf(out(),
+            " Breakdown (code %d) after %d iterations: restarting from the iterate "
+            "reached\n",
+            outcome, kry_last_iterations());
+    equate(n, g_kry.restart, g_kry.x);
+    outcome = run_scheme(scheme, n, g_kry.restart, residual, ratio);
+    total += kry_last_iterations();
+  }
+  g_kry.iterations = total;
+  // The stopping test looks at the preconditioned recurrence residual only; a preconditioner
+  // that is nearly singular on some rows lets it pass with A x far from b. One product checks
+  // the system itself.
+  if (outcome == KRY_CONVERGED) {
+    const double scale = g_bounds.abA * vect_mag(n, g_kry.x) + g_bounds.abb;
+    g_kry.a->multiply(g_kry.a->data, n, g_kry.op, g_kry.x);
+    for (int i = 0; i < n; i++)
+      g_kry.op[i] = b[i] - g_kry.op[i];
+    const double true_residual = vect_mag(n, g_kry.op);
+    if (true_residual > KRY_TRUE_RESIDUAL_TOL * scale) {
+      fprintf(out(), " Residual of the system %g against a scale of %g\n", true_residual, scale);
+      outcome = KRY_FALSE_CONVERGENCE;
+    }
   }
   fprintf(out(), "Total iteration time = %d\n", myclock() - iteration_start);
   equate(n, b, g_kry.x);
   fprintf(out(), "Total solution time = %d\n", myclock() - start);
   *status = report(outcome, scheme);
   return *status;
+}
+
+void
+kry_solve_cases(int scheme, const KryMatrix *a, int ncases, double *cases, int *status)
+{
+  *status = KRY_CONVERGED;
+  const int n = a->n;
+  double *x0 = static_cast<double *>(calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(double)));
+  if (!x0) {
+    *status = report(KRY_NO_MEMORY, scheme);
+    return;
+  }
+  int built = 0;
+  for (int c = 1; c < ncases && *status == KRY_CONVERGED; c++) {
+    double *b = cases + static_cast<size_t>(c) * static_cast<size_t>(n);
+    // A zero load has the zero response; the iteration would meet it as a breakdown (its
+    // first residual is zero) and stop the run. A flexibility run may well have no base load,
+    // and the later amplitudes of a component set carry none in flexload mode.
+    if (infty_norm(n, b) == 0.0) {
+      fprintf(out(), " Load case %d has a zero right side: its solution is zero\n", c);
+      continue;
+    }
+    double residual = 0.0, ratio = 0.0;
+    kry_iterative_solution(scheme, a, x0, b, &residual, &ratio, status, built);
+    built = 1;
+  }
+  free(x0);
 }
 
 void

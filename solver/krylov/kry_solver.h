@@ -42,10 +42,11 @@ enum KryScheme : int {
 /// Outcomes of a solve, as the status slot receives them.
 enum KryOutcome : int {
   KRY_CONVERGED = 0,
-  KRY_ITERATION_LIMIT = 1, // itermax iterations (GMRES: cycles) without convergence
-  KRY_UNKNOWN_SCHEME = 2,  // no scheme of that number; the solution is the start vector
-  KRY_NO_MEMORY = 3,       // work storage or the preconditioner could not be allocated
-  KRY_BREAKDOWN_1 = -1,    // a scalar of the recurrence fell below mtol (code of the scheme)
+  KRY_ITERATION_LIMIT = 1,   // itermax iterations (GMRES: cycles) without convergence
+  KRY_UNKNOWN_SCHEME = 2,    // no scheme of that number; the solution is the start vector
+  KRY_NO_MEMORY = 3,         // work storage or the preconditioner could not be allocated
+  KRY_FALSE_CONVERGENCE = 4, // P A x = P b was met but A x = b is not (P nearly singular)
+  KRY_BREAKDOWN_1 = -1,      // a scalar of the recurrence fell below mtol (code of the scheme)
   KRY_BREAKDOWN_2 = -2,
   KRY_BREAKDOWN_3 = -3
 };
@@ -54,6 +55,10 @@ constexpr double KRY_STOP_TOL = 1e-12;
 constexpr double KRY_MTOL = 1e-40;
 constexpr int KRY_ITERMAX = 1000;
 constexpr int KRY_GMRST = 20;
+/// Restarts from the iterate reached after a breakdown, before the breakdown is the outcome.
+constexpr int KRY_MAX_RESTARTS = 5;
+/// Largest residual |b - A x| / (abA |x| + |b|) a converged solve may leave.
+constexpr double KRY_TRUE_RESIDUAL_TOL = 1e-6;
 
 /// Solves A x = b from the start vector x0 (n entries); b receives the iterate reached.
 /// residual gets the final residual norm, ratio its ratio to the initial one, status the
@@ -69,9 +74,14 @@ int kry_iterative_solution(int scheme,
                            double *ratio,
                            int *status,
                            int reuse);
+/// Solves load cases 1 .. ncases - 1 (case c at cases + c * n) in place, each from a zero
+/// start, with one preconditioner for all; a case whose right side is all zero keeps its zero
+/// solution without an iteration. status receives 0 or the first other outcome, after which
+/// the later cases are left as they are.
+void kry_solve_cases(int scheme, const KryMatrix *a, int ncases, double *cases, int *status);
 /// Releases the preconditioner and every work vector kept between solves.
 void kry_release(void);
-/// Iterations (GMRES: inner steps) of the last solve.
+/// Iterations (GMRES: inner steps) of the last solve, restarts included.
 int kry_last_iterations(void);
 
 // The operators on the current system, valid during a solve (used by the schemes).

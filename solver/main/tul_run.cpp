@@ -28,9 +28,6 @@ struct RunState {
 
 constinit RunState g_run = {{}, "tul"};
 
-// Status of a run whose mode needs the flexibility solutions, which this build lacks.
-constexpr int not_built_status = 3;
-
 void
 join(char *dst, const char *base, const char *ending)
 {
@@ -153,13 +150,11 @@ process_commands(const TulArgs *args)
   if (args->mem_size != 0)
     set_solver_buffer_size(args->mem_size);
 
-  if (args->solution == 106 || args->solution == 107 || args->solution == 108) {
-    fprintf(out, " %s: flexibility solutions are not built yet; %s is not written\n",
-            g_run.program, args->solution == 107 ? n.out_tul : ".q.flex");
-    fflush(out);
-    fclose(in);
-    exit(not_built_status);
-  }
+  // Crack flexibility sets: one per pair of coincident crack-face or crack-edge nodes.
+  if (args->solution == 106)
+    cd_flex_cracks(1);
+  else if (args->solution == 108)
+    cd_flex_cracks(2);
 
   if (args->compatiblity == 111) {
     fprintf(out, "Nonconforming sparse matrix\n");
@@ -174,7 +169,12 @@ process_commands(const TulArgs *args)
   cd_build_dense_part(0);
   cd_build_dense_tract();
 
-  if (args->solution == 104) {
+  if (args->solution == 106 || args->solution == 108) {
+    join(n.out_flex, n.in_tul, ".q.flex");
+    require(cd_factor_and_solve_all_flex(n.out_flex));
+  } else if (args->solution == 107) {
+    require(cd_factor_and_solve_flexloads(n.out_tul, n.out_con));
+  } else if (args->solution == 104) {
     require(read_dts(n.out_tul));
     // The solution file holds true tractions and displacements: the stresses need the
     // region constants as given, not the scaled ones the assembly used.
@@ -185,6 +185,9 @@ process_commands(const TulArgs *args)
       cd_iterative_solve(args->it_choice);
     else
       cd_solve();
+    // Counted errors of the assembly and the solve (a failed projection among them) leave no
+    // result files.
+    halt_if_errors();
     cd_dump_dof_range();
     cd_average_nodal_u(1);
     require(cd_dump_solution_wrapper(n.out_tul, name_length(n.out_tul)));

@@ -110,15 +110,18 @@ cd_sparse_part(int mode)
   gm_init();
   cd_assign_dofs();
   cd_assign_equations();
-  // Flexibility sets get their amplitude dofs in the flexibility modes; the master uses are
-  // needed here because they decide the traction sectors.
+  // The amplitudes of the flexibility sets come after every element dof and equation; the
+  // master uses decide the traction sectors of the set members.
+  cd_allocate_flex_dofs_eqns();
   fs_master_flex_use();
   cd_colloc_pts_and_bc_eqns(mode);
   cd_pass_filtered_bc_equations(bc_null_filter);
-  const int ncases = 1;
+  int ncases = 1;
+  cd_add_flex_delta_coefficients(&ncases, gm_add_to_coff);
   gm_triangularize(ncases);
   gm_assign_dofs_and_equations();
   gm_pass_closed_coefficients();
+  cd_build_flex_delta_eqns(gm_add_to_coff);
 }
 
 // ---- collocation points and nodal constraints ------------------------------------------------

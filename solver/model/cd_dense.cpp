@@ -29,8 +29,9 @@ progress(int element, int every)
     fprintf(tul_output(), " Element %d\n", element);
 }
 
-// The free-term flags of the P (and V) tent: the tent runs for points whose free term comes
-// from it (mode 1); the identity enters only on the point's own element.
+// The flags the P (and V) tent integrals take: the tent runs for points whose free term comes
+// from it (free-term mode 1); the identity enters with the pass's tent flag; crack-front points
+// (placement 2) take the free term on their own element only.
 struct TentFlags {
   int tent;
   int include;
@@ -39,9 +40,9 @@ struct TentFlags {
 };
 
 TentFlags
-tent_flags(int free_term, bool own_element)
+tent_flags(int free_term, int placement, int pass_tent, bool own_element)
 {
-  return {free_term == 1 ? 1 : 0, own_element ? 1 : 0, free_term, 0};
+  return {free_term == 1 ? 1 : 0, pass_tent, placement, own_element ? 1 : 0};
 }
 
 template <typename Visit>
@@ -112,7 +113,7 @@ cd_build_dense_part(int tent)
       continue;
     const int nq = m->node_counts[q];
     for_points_seeing(q, 0, [&](int r, int p, double s) {
-      const TentFlags f = tent_flags(c->free_term[r][p], q == r);
+      const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
       ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
                         &f.second, u, pk);
       const int *eq = c->eqns[r][p];
@@ -254,7 +255,7 @@ new_add_thermal_p_parts(int tent)
       continue;
     const int nq = m->node_counts[q];
     for_points_seeing(q, 1, [&](int r, int p, double s) {
-      const TentFlags fl = tent_flags(c->free_term[r][p], q == r);
+      const TentFlags fl = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
       ce_viks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &fl.tent, &fl.include, &fl.mode,
                         &fl.second, mk, v);
       const double *n = c->normal[r][p];

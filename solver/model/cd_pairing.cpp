@@ -5,6 +5,7 @@
 #include "equations/gm_assembly.h"
 #include "model/cd_colloc.h"
 #include "model/cd_mesh.h"
+#include "model/fs_flex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,11 +67,29 @@ point_equation(int element, int node, int axis, bool traction)
   return 0;
 }
 
+// The amplitude of a flexibility set belongs to no element node; its own equation is the
+// delta equation that fixes it.
+bool
+flex_amplitude_equation(int dof, int *equation)
+{
+  int cursor, set, dim, eqns[3], dofs[3];
+  fs_init_flex_set_loop(&cursor);
+  while (fs_next_flex_set_data(&cursor, &set, eqns, dofs, &dim))
+    for (int i = 0; i < dim; i++)
+      if (dofs[i] == dof) {
+        *equation = eqns[i];
+        return true;
+      }
+  return false;
+}
+
 } // namespace
 
 int
 identify_equation(int dof, const int *, int *equation)
 {
+  if (flex_amplitude_equation(dof, equation))
+    return 1;
   DofPlace place;
   if (!find_dof(dof, &place)) {
     fprintf(tul_output(), "Unable to find the dof %d\n", dof);

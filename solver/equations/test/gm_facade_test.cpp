@@ -652,7 +652,9 @@ TEST_F(GmFacade, ConflictingPairingsNeverShareADenseColumn)
   }
 }
 
-TEST_F(GmFacade, FlexibilitySetsKeepPivotOrderAndSkipThePairing)
+// The iterative back ends' preconditioner needs every dense unknown on its own equation, also
+// when flexibility sets add amplitudes to the system.
+TEST_F(GmFacade, FlexibilitySetsArePairedLikeAnyOtherSystem)
 {
   FullSystem s = mixed_boundary_blocks();
   fill_dense_rows(s, 31);
@@ -662,7 +664,7 @@ TEST_F(GmFacade, FlexibilitySetsKeepPivotOrderAndSkipThePairing)
   ASSERT_EQ(flag, 1);
   reset_pairing_fake(s.n);
   std::vector<double> x = facade_solution(s, 31);
-  EXPECT_EQ(pairing_fake().equation_calls, 0);
+  EXPECT_GT(pairing_fake().equation_calls, 0);
   expect_close(x, oracle(s), 1e-10);
   fs_init();
 }

@@ -106,6 +106,36 @@ TEST_F(KryBackend, AllLoadCasesAreSolved)
     expect_close(solution_of_case(s, c), reference(s, c), 1e-9);
 }
 
+// A case without load (no base load in a flexibility run, or an unused amplitude) has the
+// zero solution; the cases around it are still solved.
+TEST_F(KryBackend, AZeroCaseStaysZeroAndTheOthersAreSolved)
+{
+  const int n = 24;
+  RandomSystem s = dominant_system(n, 3, 91);
+  std::fill(s.b[1].begin(), s.b[1].end(), 0.0);
+  g_fake_dense_size = n;
+  backend_setup(n);
+  int status = -5;
+  std::string text = captured([&] {
+    load_random_system(s, 4);
+    int order, ncases;
+    double *a, *cases;
+    backend_cases(&order, &a, &ncases, &cases);
+    for (int i = 0; i < n; i++) {
+      cases[n + i] += cases[i];
+      cases[i] = 0.0;
+    }
+    iterative_solution_cases(KRY_GMRES, order, a, ncases, cases, &status);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find(" Load case 2 has a zero right side: its solution is zero\n"),
+            std::string::npos);
+  expect_close(solution_of_case(s, 1), reference(s, 1), 1e-9);
+  for (double v : solution_of_case(s, 2))
+    EXPECT_EQ(v, 0.0);
+  expect_close(solution_of_case(s, 3), reference(s, 3), 1e-9);
+}
+
 inline void
 solve_with_scheme(int scheme)
 {

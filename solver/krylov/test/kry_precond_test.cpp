@@ -100,16 +100,29 @@ TEST(KryPrecond, ClustersEqualToTheBlocksGiveTheExactInverse)
   kry_release_preconditioner();
 }
 
-// Rows of ids that no centre names stay empty; centres take only multiples of 3.
-TEST(KryPrecond, RowsOutsideEveryClusterStayEmpty)
+// Rows that no cluster covers (ids of no centre, the rest of an order that is no multiple of
+// three) take the inverse diagonal, so that P has no zero row and P b never vanishes for a
+// load on such a row.
+TEST(KryPrecond, RowsOutsideEveryClusterTakeTheDiagonal)
 {
-  DenseSystem s = random_system(9, 5);
-  s.clusters = {{0, 1, 2}, {}, {6, 7, 8}}; // node 1 (ids 3..5) is no centre
+  DenseSystem s = random_system(10, 5);
+  s.clusters = {{0, 1, 2}, {}, {6, 7, 8}}; // node 1 (ids 3..5) is no centre, id 9 beyond them
   KryMatrix a = record_of(s);
   ASSERT_EQ(formulate_preconditioner(&a, KRY_PREC_CLUSTERS), 1);
+  EXPECT_EQ(kry_uncovered_positions(), 4);
   const CrsMatrix *p = kry_preconditioner();
-  for (int r = 0; r < 9; r++)
-    EXPECT_EQ(p->row_start[r + 1] - p->row_start[r], r / 3 == 1 ? 0 : 3) << r;
+  for (int r = 0; r < 10; r++) {
+    const bool covered = r / 3 == 0 || r / 3 == 2;
+    ASSERT_EQ(p->row_start[r + 1] - p->row_start[r], covered ? 3 : 1) << r;
+    if (!covered) {
+      EXPECT_EQ(p->columns[p->row_start[r]], r);
+      EXPECT_DOUBLE_EQ(p->values[p->row_start[r]], 1.0 / s.get(r, r));
+    }
+  }
+  std::vector<double> b(10, 0.0), pb(10);
+  b[9] = 1.0;
+  precondition(10, pb.data(), b.data());
+  EXPECT_DOUBLE_EQ(pb[9], 1.0 / s.get(9, 9));
   kry_release_preconditioner();
 }
 
@@ -211,7 +224,8 @@ TEST(KryPrecondDeath, ClusterOfFourHundredEndsTheRun)
   cluster_of(399);
   KryMatrix a = record_of(s);
   ASSERT_EQ(formulate_preconditioner(&a, KRY_PREC_CLUSTERS), 1);
-  EXPECT_EQ(crs_entry_count(kry_preconditioner()), 3 * 399);
+  // Rows 0..2 hold the cluster; the other n - 3 rows, in no cluster, their diagonal.
+  EXPECT_EQ(crs_entry_count(kry_preconditioner()), 3 * 399 + (n - 3));
   kry_release_preconditioner();
   cluster_of(400);
   EXPECT_EXIT(

@@ -203,6 +203,47 @@ TEST(KrySolver, BreakdownsAndTheLimitAreReportedAsFailures)
   }
 }
 
+// The amplitude of a flexibility set: a row of its own (amplitude = load) whose column loads
+// the rest of the system. With the load on that row the shadow residual of CGS, BiCG and QMR
+// turns orthogonal to the residual after one step; the scheme restarts from the iterate
+// reached and converges.
+TEST(KrySolver, ABreakdownWithProgressRestartsFromTheIterate)
+{
+  const int n = 31;
+  DenseSystem s = random_system(n, 23);
+  for (int j = 0; j < n - 1; j++)
+    s.at(n - 1, j) = 0.0;
+  s.at(n - 1, n - 1) = 1.0;
+  neighbour_clusters(s, 1);
+  std::vector<double> b(n, 0.0);
+  b[n - 1] = 1.0;
+  const std::vector<double> want = direct_solve(s, b);
+  for (int scheme : {KRY_BICG, KRY_CGS, KRY_QMR}) {
+    int before = error_count();
+    Solve r = solve(scheme, s, b);
+    EXPECT_EQ(r.status, KRY_CONVERGED) << scheme;
+    EXPECT_EQ(error_count(), before) << scheme;
+    EXPECT_NE(r.text.find("restarting from the iterate reached"), std::string::npos) << scheme;
+    EXPECT_LT(relative_error(r.x, want), 1e-9) << scheme;
+  }
+}
+
+// A cluster that misses its own centre gives P zero rows there: the preconditioned test passes
+// while those equations are unsolved. The check on the system itself refuses the result.
+TEST(KrySolver, ConvergenceOfThePreconditionedSystemAloneIsAFailure)
+{
+  DenseSystem s = random_system(12, 8);
+  neighbour_clusters(s, 1);
+  s.clusters[1] = {0, 1, 2};
+  std::vector<double> b = random_vector(12, 5);
+  int before = error_count();
+  Solve r = solve(KRY_GMRES, s, b);
+  EXPECT_EQ(r.status, KRY_FALSE_CONVERGENCE);
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_NE(r.text.find(" Residual of the system "), std::string::npos);
+  EXPECT_NE(r.text.find("does not solve the system"), std::string::npos);
+}
+
 TEST(KrySolver, IterationLimitEndsWithTheClosingLine)
 {
   // CGNR on the normal equations of an ill-conditioned operator needs far more than the limit.

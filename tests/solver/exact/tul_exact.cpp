@@ -6,14 +6,17 @@
 //   tul_exact check <problem> <deck.tul> <solution file> <stress file> [verbose]
 //   tul_exact run   <solver> <problem> <order> <divisions> [solver words...]
 //   tul_exact rundump <solver> <problem> <order> <divisions> [solver words...]
+//   tul_exact agree <solver> <reference> <problem> <order> <divisions> [solver words...]
 //
 // problem: cube (uniform tension, symmetry on three faces) or sphere (octant of a thick-walled
 // sphere under internal pressure); order: linear (4-node) or quad (8-node elements). "run"
 // writes <problem>.tul in the working directory, starts the solver with the words, "-file" and
 // the deck (adding "quad" for quadratic decks), and checks its files. "rundump" then runs the
 // solver once more in its dump mode on the solution file just written and requires the same
-// nodal stresses (to the seven digits of the solution file). Exit status 0 when every value is
-// within the problem's tolerance.
+// nodal stresses (to the seven digits of the solution file). "agree" solves the deck with the
+// reference program first and then requires the solver's displacements, tractions and nodal
+// stresses to match it to the digits of the files (and, on the cube, the exact fields). Exit
+// status 0 when every value is within the problem's tolerance.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "tul_decks.h"
+#include "tul_files.h"
 
 namespace {
 
@@ -233,25 +237,57 @@ check(const std::string &problem, const char *deck_path, const char *solution,
   return (nu == 0 || ns == 0 || ur_err > 0.01 || hoop_err > 0.01) ? 1 : 0;
 }
 
+// The solver against the reference program on one deck. An iterative solve stops at a residual
+// of 1e-12 relative to the system's scale, far below the eight digits of the solution file
+// and the six of the stress file, which the tolerances allow for.
 int
-run_solver(const std::vector<std::string> &words)
+agree(const char *solver, const char *reference, const std::string &problem, bool quad, int m,
+      const std::vector<std::string> &extra)
 {
-  std::vector<char *> argv;
-  for (const std::string &w : words)
-    argv.push_back(const_cast<char *>(w.c_str()));
-  argv.push_back(nullptr);
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid < 0)
-    return -1;
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
+  const std::string deck = problem + ".tul";
+  if (!write_deck(make_mesh(problem, quad, m), deck.c_str()))
+    return 1;
+  const std::string stem = problem + (quad ? ".q" : ".l");
+  std::vector<std::string> words = {reference};
+  if (quad)
+    words.push_back("quad");
+  words.insert(words.end(), {"-file", deck});
+  int status = run_program(words, true);
+  if (status != 0 || rename((stem + ".tulout").c_str(), "reference.tulout") != 0 ||
+      rename((stem + ".con").c_str(), "reference.con") != 0) {
+    fprintf(stderr, "tul_exact: the reference %s ended with status %d\n", reference, status);
+    return 1;
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  words = {solver};
+  if (quad)
+    words.push_back("quad");
+  words.insert(words.end(), extra.begin(), extra.end());
+  words.insert(words.end(), {"-file", deck});
+  status = run_program(words, false);
+  if (status != 0) {
+    fprintf(stderr, "tul_exact: %s ended with status %d\n", solver, status);
+    return 1;
+  }
+  std::vector<std::string> a, b, c, d;
+  SolutionValues su, sr;
+  std::vector<double> stress, stress_ref;
+  if (!read_lines(stem + ".tulout", a) || !read_lines("reference.tulout", b) ||
+      !read_lines(stem + ".con", c) || !read_lines("reference.con", d) ||
+      !parse_solution(a, 0, a.size(), su) || !parse_solution(b, 0, b.size(), sr) ||
+      !parse_stresses(c, 0, c.size(), stress) || !parse_stresses(d, 0, d.size(), stress_ref)) {
+    fprintf(stderr, "tul_exact: cannot read the result files\n");
+    return 1;
+  }
+  const double du = relative_difference(su.u, sr.u), dt = relative_difference(su.t, sr.t),
+               ds = relative_difference(stress, stress_ref);
+  printf("agree: largest differences from %s relative to the largest values: displacements "
+         "%.3e, tractions %.3e, nodal stresses %.3e\n",
+         reference, du, dt, ds);
+  int failed = du > 2e-6 || dt > 2e-6 || ds > 2e-5;
+  if (problem == "cube")
+    failed |= check(problem, deck.c_str(), (stem + ".tulout").c_str(), (stem + ".con").c_str(),
+                    false);
+  return failed ? 1 : 0;
 }
 
 int
@@ -260,7 +296,9 @@ usage()
   fprintf(stderr, "usage: tul_exact gen <cube|sphere> <linear|quad> <divisions> <deck.tul>\n"
                   "       tul_exact check <cube|sphere> <deck.tul> <solution> <stresses>\n"
                   "       tul_exact run <solver> <cube|sphere> <linear|quad> <divisions> "
-                  "[words...]\n");
+                  "[words...]\n"
+                  "       tul_exact agree <solver> <reference> <cube|sphere> <linear|quad> "
+                  "<divisions> [words...]\n");
   return 2;
 }
 
@@ -286,6 +324,13 @@ main(int argc, char **argv)
   }
   if (mode == "check" && argc >= 6 && valid_problem(argv[2]))
     return check(argv[2], argv[3], argv[4], argv[5], argc > 6);
+  if (mode == "agree" && argc >= 7 && valid_problem(argv[4])) {
+    const int m = atoi(argv[6]);
+    if (m < 1)
+      return usage();
+    return agree(argv[2], argv[3], argv[4], std::string(argv[5]) == "quad", m,
+                 std::vector<std::string>(argv + 7, argv + argc));
+  }
   if ((mode == "run" || mode == "rundump") && argc >= 6 && valid_problem(argv[3])) {
     const std::string problem = argv[3];
     const bool quad = std::string(argv[4]) == "quad";
@@ -302,7 +347,7 @@ main(int argc, char **argv)
       words.push_back(argv[i]);
     words.push_back("-file");
     words.push_back(deck);
-    const int status = run_solver(words);
+    const int status = run_program(words, false);
     if (status != 0) {
       fprintf(stderr, "tul_exact: %s ended with status %d\n", argv[2], status);
       return 1;
@@ -318,7 +363,7 @@ main(int argc, char **argv)
     words = {argv[2], quad ? "quad" : "linear", "dump", "-file", deck};
     if (!quad)
       std::swap(words[1], words[2]); // "dump linear": the linear names
-    const int again = run_solver(words);
+    const int again = run_program(words, false);
     if (again != 0 || !read_stresses(con.c_str(), dumped) || dumped.size() != solved.size()) {
       fprintf(stderr, "tul_exact: the dump run ended with status %d\n", again);
       return 1;
