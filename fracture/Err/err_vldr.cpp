@@ -36,6 +36,14 @@ fields_fit()
 }
 static_assert(fields_fit(), "the registry keeps at most 20 facility and 30 mnemonic characters");
 
+// The model-file reader and writer raise these two by mnemonic as well; they come after the
+// program's table, which keeps its own order and count.
+constexpr ErrVldrMessage kModelFileMessages[] = {
+    {"GBL", "FILE_OPEN_ERR", "gbl_mm : Error openning file ", ""},
+    {"GBL", "FILE_DATA_ERR", "gbl_mm : The file [ ",
+     " ] does not contain \n valid red & att data."},
+};
+
 MsgCode
 report_code(std::string_view report)
 {
@@ -70,6 +78,8 @@ err_vldr()
   err_name_log_file("err_vldr.log");
   err_user_action_routine(err_rpt);
   for (const ErrVldrMessage &m : err_vldr_messages)
+    err_register_error(m.facility, m.mnemonic, m.text1, m.text2);
+  for (const ErrVldrMessage &m : kModelFileMessages)
     err_register_error(m.facility, m.mnemonic, m.text1, m.text2);
 }
 

@@ -44,30 +44,29 @@ struct HeaderBlock {
 
 struct FysState {
   char problem_desc[kTitleLen];
+  bool date_fixed; ///< saves stamp fixed_date instead of reading the clock
+  char fixed_date[kDateLen];
 };
-FysState fys = {"Untitled"};
+FysState fys = {"Untitled", false, {}};
 
 void
-file_error(const char *mnemonic, const char *text1, const char *text2, const char *name)
+file_error(const char *mnemonic, const char *name)
 {
-  // The two model-file messages are not in the program's registry; they are raised directly
-  // under the command layer's facility.
   // A text parameter is passed as the address of its first character.
   Param *p = reinterpret_cast<Param *>(const_cast<char *>(name));
-  err_direct_error(ERR_INFORMATION, "GBL", mnemonic, text1, text2, p, ERR_CHAR_PARAM);
+  err_assert_error(ERR_INFORMATION, mnemonic, p, ERR_CHAR_PARAM);
 }
 
 void
 open_error(const char *name)
 {
-  file_error("FILE_OPEN_ERR", "gbl_mm : Error openning file ", "", name);
+  file_error("FILE_OPEN_ERR", name);
 }
 
 void
 data_error(const char *name)
 {
-  file_error("FILE_DATA_ERR", "gbl_mm : The file [ ", " ] does not contain \n valid red & att data.",
-             name);
+  file_error("FILE_DATA_ERR", name);
 }
 
 // ---- Header fields ----
@@ -122,8 +121,17 @@ write_header(FILE *fp, const HeaderBlock &hd)
 {
   if (hd.filetype < B_REP || hd.filetype > FEM_RESP)
     return false;
-  char version[16];
-  snprintf(version, sizeof version, "%02d.%02d\n", hd.version[0] % 100, hd.version[1] % 100);
+  // Two digits each: the field has no room for more, and no sign.
+  auto two_digits = [](int n, char *out) {
+    n = n < 0 ? 0 : n % 100;
+    out[0] = static_cast<char>('0' + n / 10);
+    out[1] = static_cast<char>('0' + n % 10);
+  };
+  char version[6];
+  two_digits(hd.version[0], version);
+  version[2] = '.';
+  two_digits(hd.version[1], version + 3);
+  version[5] = '\n';
   char format[3] = {static_cast<char>(hd.format & 1u ? 'F' : 'U'), 'U', '\n'};
   char flags[2][36];
   flag_to_string(hd.dataflg[0], flags[0]);
@@ -192,6 +200,10 @@ read_header(FILE *fp, HeaderBlock &hd)
 bool
 current_time(char *date)
 {
+  if (fys.date_fixed) {
+    std::memcpy(date, fys.fixed_date, kDateLen);
+    return true;
+  }
   const time_t now = time(nullptr);
   if (now == static_cast<time_t>(-1))
     return false;
@@ -235,6 +247,17 @@ file_mode(const char *name)
 }
 
 } // namespace
+
+void
+gbl_fys_set_date(const char *date)
+{
+  fys.date_fixed = date != nullptr;
+  if (!date)
+    return;
+  std::memset(fys.fixed_date, ' ', kDateLen);
+  std::memcpy(fys.fixed_date, date, strnlen(date, kDateLen - 1));
+  fys.fixed_date[kDateLen - 1] = '\n';
+}
 
 int
 gbl_write_fys(const char *f_name, const char *title_string, int ascii)
@@ -297,7 +320,9 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
 {
   file_vers[0] = 0;
   file_vers[1] = 0;
-  FILE *fp = file_name ? fopen(file_name, ascii ? "r+" : "rb+") : nullptr;
+  // Read-only: nothing of the reader writes to the file, and a model file the user may only
+  // read must still open.
+  FILE *fp = file_name ? fopen(file_name, ascii ? "r" : "rb") : nullptr;
   if (!fp) {
     utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
     open_error(file_name ? file_name : "");

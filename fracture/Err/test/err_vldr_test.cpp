@@ -185,13 +185,20 @@ TEST(ErrVldrTable, EdgeRowsOfEveryFacility)
 
 TEST_F(ErrVldr, RegistersTheTableInOrder)
 {
-  ASSERT_EQ(err_registry_size(), err_vldr_message_count);
+  // The program's table, then the two messages of the model-file layer.
+  ASSERT_EQ(err_registry_size(), err_vldr_message_count + 2);
   for (int i = 0; i < err_vldr_message_count; i++) {
     const char *facility = nullptr, *mnemonic = nullptr;
     ASSERT_EQ(err_registry_entry(i, &facility, &mnemonic), 1);
     EXPECT_STREQ(facility, err_vldr_messages[i].facility) << "entry " << i;
     EXPECT_STREQ(mnemonic, err_vldr_messages[i].mnemonic) << "entry " << i;
   }
+  const char *facility = nullptr, *mnemonic = nullptr;
+  ASSERT_EQ(err_registry_entry(err_vldr_message_count, &facility, &mnemonic), 1);
+  EXPECT_STREQ(facility, "GBL");
+  EXPECT_STREQ(mnemonic, "FILE_OPEN_ERR");
+  ASSERT_EQ(err_registry_entry(err_vldr_message_count + 1, &facility, &mnemonic), 1);
+  EXPECT_STREQ(mnemonic, "FILE_DATA_ERR");
 }
 
 TEST_F(ErrVldr, RegisteredMessagesReportTheirTextsByteExact)
