@@ -284,31 +284,33 @@ Msh3DTmp3(Msh3DBdryFace face,
   return 0;
 }
 
+// Where the front touches itself along an edge of F, more than one front face shares that
+// edge, and any of them may lie wholly inside the new tetrahedron: such a face crosses none of
+// the new faces, so the crossing tests cannot see it, and only its third vertex shows it.
+// Every face on the edge is therefore looked at, not just the first one met.
 int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
 {
   Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
   for (int i = 0; i < 3; i++) {
     int vi = face->verts[i], vn = face->verts[(i + 1) % 3], vo = face->verts[(i + 2) % 3];
-    Msh3DBdryFace nb = nullptr;
-    int third = -1;
-    for (Msh3DAdjFace adj = node_list[vi].faces; adj && !nb; adj = adj->next) {
+    const double *O = node_list[vo].coord;
+    for (Msh3DAdjFace adj = node_list[vi].faces; adj; adj = adj->next) {
+      if (adj->face == face)
+        continue;
       const int *v = adj->face->verts;
-      for (int s = 0; s < 3; s++) {
-        if (v[s] == vn && v[(s + 1) % 3] == vi) {
-          nb = adj->face;
-          third = v[(s + 2) % 3];
-          break;
-        }
-      }
+      int third = -1;
+      for (int s = 0; s < 3; s++)
+        if (v[s] == vi && (v[(s + 1) % 3] == vn || v[(s + 2) % 3] == vn))
+          third = v[(s + 1) % 3] == vn ? v[(s + 2) % 3] : v[(s + 1) % 3];
+      if (third < 0 || third == node_indx)
+        continue;
+      const double *V = node_list[third].coord;
+      if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
+        continue;
+      if (msh3d::PtInsideElement(face, node_indx, V))
+        return 0;
     }
-    if (!nb || third == node_indx)
-      continue;
-    const double *V = node_list[third].coord, *O = node_list[vo].coord;
-    if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
-      continue;
-    if (msh3d::PtInsideElement(face, node_indx, V))
-      return 0;
   }
   return 1;
 }

@@ -48,7 +48,8 @@ int Msh3DTmp3(Msh3DBdryFace face,
               Msh3DBdryNodeList node_list,
               int node_indx,
               int debug);
-/// No front node across an edge of face lies inside the tetrahedron (face, node_indx).
+/// No third vertex of a front face sharing an edge of face lies inside the tetrahedron
+/// (face, node_indx); every face on the edge counts, as the front may touch itself there.
 int Msh3DTmp4(Msh3DBdryFace face, int node_indx);
 /// Version-0 rule: at use 0 a tetrahedron of nodes all below node_bdry is refused.
 int Msh3DTmp9(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int node_bdry);

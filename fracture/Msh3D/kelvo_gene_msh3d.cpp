@@ -282,7 +282,10 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
 }
 
 // A new node for F: the slot is opened once and given back when no position is accepted.
-// Returns the node, −1 when none, −2 when a valid node lies outside the octree cube.
+// A position outside the octree cube cannot belong to the volume, so it is refused like any
+// other invalid position and the next one is tried. Only when no octree was ever built is
+// there no cube to insert into at all, and then the run cannot go on.
+// Returns the node, −1 when none, −2 when a valid node finds no octree cube.
 int
 new_node(Msh3DBdryFace F, int *n)
 {
@@ -301,8 +304,11 @@ new_node(Msh3DBdryFace F, int *n)
     if (!Msh3DCheckValid(F, run.node_list, *n - 1, -1, F->use == 0 ? -1 : L, 0, nullptr, 0))
       continue;
     if (!Msh3DCheckInbox(F, run.node_list, *n - 1)) {
-      outside = true;
-      break;
+      if (msh3d_oct_state().root == nullptr) {
+        outside = true;
+        break;
+      }
+      continue;
     }
     node = *n - 1;
   }

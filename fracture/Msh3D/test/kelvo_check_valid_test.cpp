@@ -155,6 +155,29 @@ TEST_F(Msh3DValid, Tmp4RefusesANeighbourNodeInsideTheTet)
   Msh3DBdryFree(F);
 }
 
+// Where the front touches itself along an edge of F, several front faces share that edge; one
+// lying wholly inside the new tetrahedron crosses none of its faces, so only its third vertex
+// can show it, whichever of the faces on the edge is met first.
+TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
+{
+  struct Case {
+    const char *name;
+    std::vector<F3> more; // node 4 lies outside the tetrahedron, node 5 inside
+    int expected;
+  };
+  const Case cases[] = {
+      {"outside face met first", {{1, 0, 4}, {1, 0, 5}}, 0},
+      {"inside face met first", {{1, 0, 5}, {1, 0, 4}}, 0},
+      {"inside face running the edge as F does", {{1, 0, 4}, {0, 1, 5}}, 0},
+      {"both outside", {{1, 0, 4}, {0, 1, 4}}, 1},
+  };
+  for (const Case &c : cases) {
+    Msh3DBdryFace F = front({{0.3, 0.3, 0.8}, {0.5, -0.5, 0.3}, {0.2, 0.2, 0.2}}, c.more);
+    EXPECT_EQ(Msh3DTmp4(F, 3), c.expected) << c.name;
+    Msh3DBdryFree(F);
+  }
+}
+
 TEST_F(Msh3DValid, Tmp10AndTmp9AtTheirLimits)
 {
   Msh3DBdryFace F = front({{0.5, 0, 2e-9}, {0.5, 0, 1e-9}}, {});

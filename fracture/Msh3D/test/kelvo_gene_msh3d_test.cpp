@@ -137,6 +137,9 @@ const Shape kShapes[] = {
     {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }},
     {"hollow_sphere", [] { return hollow_sphere_surface(1); }},
     {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }},
+    // The front touches itself along edges here; a tetrahedron that swallowed a front face
+    // whole once went unnoticed and the run later ended on a node outside the octree cube.
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }},
     {"crack", [] { return cracked_box_surface(3, 0.2); }},
 };
 
