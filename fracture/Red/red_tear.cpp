@@ -1,0 +1,544 @@
+// Tearing vertices, edges and faces. The solid modeler's kernel has no tear operators.
+
+#include "Red/red_tear.h"
+
+#include "Red/red_adj.h"
+#include "Red/red_edit_int.h"
+#include "Red/red_euler.h"
+#include "Red/red_shell.h"
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+template <class T>
+void
+put(T **out, T *value)
+{
+  if (out)
+    *out = value;
+}
+
+Region *
+free_region()
+{
+  return reinterpret_cast<Region *>(red_g_b(FIRST, REGION));
+}
+
+// The loop use above a vertex use (vertex loop or edge tail in a loop), or null.
+Loopuse *
+loop_above(Vertexuse *vu)
+{
+  if (vu->upptr == LOOPUSE)
+    return vu->up.vulu_ptr;
+  if (vu->upptr == EDGEUSE && vu->up.vueu_ptr && vu->up.vueu_ptr->upptr == LOOPUSE)
+    return vu->up.vueu_ptr->up.eulu_ptr;
+  return nullptr;
+}
+
+} // namespace
+
+int
+red_tear_vertex(Vertex *v, Vertexuse **vu_lst, int n_vu_newv, Vertex **newv)
+{
+  int n_lone = 0, n_loop = 0, n_edge = 0, n = 0;
+  if (Vertexuse *first = v->vvu_ptr) {
+    Vertexuse *x = first;
+    do {
+      n++;
+      n_lone += x->upptr == SHELL;
+      n_loop += x->upptr == LOOPUSE;
+      n_edge += x->upptr == EDGEUSE;
+      x = x->vu_next;
+    } while (x != first);
+  }
+  if (n == 0)
+    return 0;
+  if (n_edge == 0 && n_loop == 0) {
+    Vertex *nv = red_edit_make<Vertex>(VERTEX);
+    Vertexuse *nvu = red_edit_make<Vertexuse>(VERTEXUSE);
+    Shell *ns = red_edit_make<Shell>(SHELL);
+    red_edit_attr(VERTEX, nv);
+    red_edit_attr(VERTEXUSE, nvu);
+    red_edit_attr(SHELL, ns);
+    Region *r = v->vvu_ptr->up.vus_ptr->sr_ptr;
+    red_ring_put(r->rs_ptr, ns, red_s_next, red_s_last, true);
+    ns->sr_ptr = r;
+    ns->downptr = VERTEXUSE;
+    ns->dwn.svu_ptr = nvu;
+    nvu->vuv_ptr = nv;
+    nvu->upptr = SHELL;
+    nvu->up.vus_ptr = ns;
+    nvu->vu_next = nvu->vu_last = nvu;
+    nv->vvu_ptr = nvu;
+    put(newv, nv);
+    return 1;
+  }
+  if (n_edge > 0) {
+    // Every listed use must be an edge tail of v, and at least one use must stay.
+    if (n < 2 || n_vu_newv < 1 || n_vu_newv >= n)
+      return 0;
+    for (int i = 0; i < n_vu_newv; i++)
+      if (!vu_lst[i] || vu_lst[i]->vuv_ptr != v || vu_lst[i]->upptr != EDGEUSE)
+        return 0;
+    Vertex *nv = red_edit_make<Vertex>(VERTEX);
+    red_edit_attr(VERTEX, nv);
+    for (int i = 0; i < n_vu_newv; i++) {
+      Vertexuse *u = vu_lst[i];
+      red_vu_unlink(u);
+      u->vuv_ptr = nv;
+      link_vu(u, nv, EDGEUSE, u->up.vueu_ptr->eue_ptr, nullptr);
+    }
+    put(newv, nv);
+    Vertexuse *entry = v->vvu_ptr;
+    Loopuse *lu = loop_above(entry);
+    if (!lu)
+      return 1;
+    Shell *s1 = lu->lufu_ptr->fus_ptr;
+    Shell *s2 = lu->lufu_ptr->fufu_mate_ptr->fus_ptr;
+    if (red_i_sameshell(v, nv, s1) || red_i_sameshell(v, nv, s2))
+      return 1;
+    Shell *ns = red_edit_make<Shell>(SHELL);
+    red_edit_attr(SHELL, ns);
+    red_fill_shell_eufu(v, s1, s1);
+    red_shell_settle(s1);
+    ns->downptr = MODEL;
+    red_fill_shell_eufu(nv, s1, ns);
+    if (ns->downptr == FACEUSE || ns->downptr == EDGEUSE || ns->downptr == VERTEXUSE) {
+      Region *fr = free_region();
+      red_ring_put(fr->rs_ptr, ns, red_s_next, red_s_last, true);
+      ns->sr_ptr = fr;
+    } else {
+      red_edit_destroy({red_dead(SHELL, ns)});
+    }
+    return 1;
+  }
+  // A vertex loop: a second one beside it, ahead of the face use's other loops.
+  Vertex *nv = red_edit_make<Vertex>(VERTEX);
+  Loop *l = red_edit_make<Loop>(LOOP);
+  Vertexuse *nvu1 = red_edit_make<Vertexuse>(VERTEXUSE);
+  Vertexuse *nvu2 = red_edit_make<Vertexuse>(VERTEXUSE);
+  Loopuse *nlu1 = red_edit_make<Loopuse>(LOOPUSE);
+  Loopuse *nlu2 = red_edit_make<Loopuse>(LOOPUSE);
+  red_edit_attr(VERTEX, nv);
+  red_edit_attr(LOOP, l);
+  red_edit_attr(VERTEXUSE, nvu1);
+  red_edit_attr(VERTEXUSE, nvu2);
+  red_edit_attr(LOOPUSE, nlu1);
+  red_edit_attr(LOOPUSE, nlu2);
+  Faceuse *fu = v->vvu_ptr->up.vulu_ptr->lufu_ptr;
+  Faceuse *fm = fu->fufu_mate_ptr;
+  red_ring_put(fu->fulu_ptr, nlu1, red_lu_next, red_lu_last, true);
+  red_ring_put(fm->fulu_ptr, nlu2, red_lu_next, red_lu_last, true);
+  // A loop keeps its use on its face's first face use.
+  l->llu_ptr = fu == fu->fuf_ptr->ffu_ptr ? nlu1 : nlu2;
+  for (auto [lu, f, mate, vu] :
+       {std::tuple{nlu1, fu, nlu2, nvu1}, std::tuple{nlu2, fm, nlu1, nvu2}}) {
+    lu->lufu_ptr = f;
+    lu->lulu_mate_ptr = mate;
+    lu->lul_ptr = l;
+    lu->downptr = VERTEXUSE;
+    lu->dwn.luvu_ptr = vu;
+    vu->vuv_ptr = nv;
+    vu->upptr = LOOPUSE;
+    vu->up.vulu_ptr = lu;
+  }
+  nvu1->vu_next = nvu1->vu_last = nvu2;
+  nvu2->vu_next = nvu2->vu_last = nvu1;
+  nv->vvu_ptr = nvu1;
+  put(newv, nv);
+  return 1;
+}
+
+// ---- Tear edge ----
+
+namespace {
+
+// The plan of a face-edge tear, worked out before anything changes so that every refusal
+// comes first: the radial positions, the moved group and the uses that become the entries.
+struct EdgeTearPlan {
+  std::vector<Edgeuse *> L; ///< position i stands for L[i] and its mate
+  int first = -1, last = -1;
+  Edgeuse *e_entry = nullptr;
+  Edgeuse *newe_entry = nullptr;
+  // Radial closings (pairs joined as partners).
+  std::vector<std::pair<Edgeuse *, Edgeuse *>> closings;
+};
+
+Edgeuse *
+mate(Edgeuse *x)
+{
+  return x->eueu_mate_ptr;
+}
+
+int
+find_last(const std::vector<Edgeuse *> &L, Edgeuse *x)
+{
+  int at = -1;
+  for (size_t i = 0; i < L.size(); i++)
+    if (L[i] == x || L[i] == mate(x))
+      at = static_cast<int>(i);
+  return at;
+}
+
+// The entry rule: the reference when its orientation matches the edge's former entry's,
+// else its radial partner once the closings are made.
+Edgeuse *
+entry_from(Edgeuse *ref, Orient o, const EdgeTearPlan &plan)
+{
+  const bool match = (ref->orientation == SAME && o == SAME) ||
+                     (ref->orientation == OPPOSITE && o != SAME);
+  if (match)
+    return ref;
+  for (auto [x, y] : plan.closings) {
+    if (x == ref)
+      return y;
+    if (y == ref)
+      return x;
+  }
+  return ref->eueu_radial_ptr;
+}
+
+bool
+plan_tear(Edge *e, Edgeuse *eu_f, Edgeuse **neu_lst, int n_eu, EdgeTearPlan *plan)
+{
+  int n = 0;
+  red_g_nradial_eue(e, &n);
+  const Orient o = e->eeu_ptr->orientation;
+  std::vector<Edgeuse *> &L = plan->L;
+  L.push_back(eu_f->eueu_radial_ptr);
+  if (n < 3) {
+    L.push_back(L[0]->eueu_radial_ptr);
+    n = 2;
+  } else {
+    for (int i = 1; i < n; i++)
+      L.push_back(mate(L[static_cast<size_t>(i - 1)])->eueu_radial_ptr);
+  }
+  if (n == 2) {
+    plan->first = plan->last = 1;
+    plan->closings = {{L[0], mate(L[0])}, {L[1], mate(L[1])}};
+    const bool keep = L[0]->orientation == o;
+    plan->e_entry = keep ? L[0] : mate(L[0]);
+    plan->newe_entry = keep ? L[1] : mate(L[1]);
+    return true;
+  }
+  if (!neu_lst || n_eu < 1 || !neu_lst[0] || !neu_lst[n_eu - 1])
+    return false;
+  const int first = find_last(L, neu_lst[0]);
+  const int last = find_last(L, neu_lst[n_eu - 1]);
+  // The moved group must be a run of positions that leaves e at least one.
+  if (first < 0 || last < first || (first == 0 && last == n - 1))
+    return false;
+  plan->first = first;
+  plan->last = last;
+  auto at = [&](int i) { return L[static_cast<size_t>((i + n) % n)]; };
+  // Each group is closed between its two open ends: the first position's use, whose partner
+  // lay before the group, and the last position's mate, whose partner lay after it.
+  plan->closings.push_back({at(first), mate(at(last))});
+  plan->closings.push_back({at(last + 1), mate(at(first - 1))});
+  plan->newe_entry = entry_from(at(first), o, *plan);
+  Edgeuse *ref = first == 0 ? at(last + 1) : last == n - 1 ? at(0) : at(first - 1);
+  plan->e_entry = entry_from(ref, o, *plan);
+  return true;
+}
+
+// The shell of region k that holds the face use above the edge use, or null.
+Shell *
+shell_of_region(Region *k, Edgeuse *eu)
+{
+  Shell *want = red_eu_fu(eu) ? red_eu_fu(eu)->fus_ptr : nullptr;
+  Shell *first = k->rs_ptr;
+  if (!first || !want)
+    return nullptr;
+  Shell *s = first;
+  do {
+    if (s == want)
+      return s;
+    s = s->rs_next;
+  } while (s != first);
+  return nullptr;
+}
+
+int
+shell_count(Region *r)
+{
+  int n = 0;
+  red_g_nsr(r, &n);
+  return n;
+}
+
+} // namespace
+
+int
+red_tear_edge(Edge *e, Face *f_st, Region *r1, Region *r2, Edgeuse **neu_lst, int n_eu_newe,
+              Edge **newe, int *rkill_flag)
+{
+  Edgeuse *ref = e->eeu_ptr;
+  Vertex *p = red_eu_tail(ref);
+  Vertex *q = red_eu_tail(mate(ref));
+  if (p == q)
+    return 0;
+  if (ref->upptr == SHELL) {
+    Edge *ne = red_edit_make<Edge>(EDGE);
+    Edgeuse *neu1 = red_edit_make<Edgeuse>(EDGEUSE);
+    Edgeuse *neu2 = red_edit_make<Edgeuse>(EDGEUSE);
+    Vertexuse *nvu1 = red_edit_make<Vertexuse>(VERTEXUSE);
+    Vertexuse *nvu2 = red_edit_make<Vertexuse>(VERTEXUSE);
+    red_edit_attr(EDGE, ne);
+    red_edit_attr(VERTEXUSE, nvu1);
+    red_edit_attr(VERTEXUSE, nvu2);
+    red_edit_attr(EDGEUSE, neu1);
+    red_edit_attr(EDGEUSE, neu2);
+    Shell *s = ref->up.eus_ptr;
+    for (auto [vu, v, eu] : {std::tuple{nvu1, p, neu1}, std::tuple{nvu2, q, neu2}}) {
+      vu->vuv_ptr = v;
+      vu->upptr = EDGEUSE;
+      vu->up.vueu_ptr = eu;
+    }
+    neu1->eue_ptr = neu2->eue_ptr = ne;
+    link_vu(nvu1, p, EDGEUSE, ne, nullptr);
+    link_vu(nvu2, q, EDGEUSE, ne, nullptr);
+    neu1->euvu_ptr = nvu1;
+    neu1->eueu_mate_ptr = neu2;
+    neu1->orientation = SAME;
+    neu2->euvu_ptr = nvu2;
+    neu2->eueu_mate_ptr = neu1;
+    neu2->orientation = OPPOSITE;
+    for (Edgeuse *x : {neu1, neu2}) {
+      x->upptr = SHELL;
+      x->up.eus_ptr = s;
+      red_ring_put(s->dwn_seu_ptr, x, red_wire_next, red_wire_last, true);
+    }
+    ne->eeu_ptr = neu1;
+    put(newe, ne);
+    return 1;
+  }
+
+  Faceuse *fu_st = nullptr;
+  for (Faceuse *x : {f_st->ffu_ptr, f_st->ffu_ptr->fufu_mate_ptr})
+    if (!fu_st && x->fus_ptr && x->fus_ptr->sr_ptr == r1)
+      fu_st = x;
+  if (!fu_st)
+    return 0;
+  Edgeuse *eu_f = nullptr;
+  {
+    Edgeuse *x = ref;
+    bool to_mate = true;
+    do {
+      if (x->upptr == LOOPUSE && x->up.eulu_ptr->lufu_ptr == fu_st)
+        eu_f = x;
+      x = to_mate ? mate(x) : x->eueu_radial_ptr;
+      to_mate = !to_mate;
+    } while (!eu_f && x && x != ref);
+  }
+  if (!eu_f)
+    return 0;
+  EdgeTearPlan plan;
+  if (!plan_tear(e, eu_f, neu_lst, n_eu_newe, &plan))
+    return 0;
+  // The region tests come before the tear, on the entry use the tear will leave to e (face
+  // uses keep their shells through the tear).
+  Region *keep = nullptr, *gone = nullptr;
+  Shell *s_keep = nullptr;
+  if (r1 != r2) {
+    const bool r2_free = r2 == free_region();
+    keep = r2_free ? r2 : r1;
+    gone = r2_free ? r1 : r2;
+    // The kept region's shell at the edge: the entry use's side, or else the other side of
+    // the same face, which is the one that faces the kept region when the entry faces the
+    // region about to go.
+    s_keep = shell_of_region(keep, plan.e_entry);
+    if (!s_keep)
+      s_keep = shell_of_region(keep, mate(plan.e_entry));
+    if (!s_keep || shell_count(gone) > 1)
+      return 0;
+  }
+
+  Edge *ne = red_edit_make<Edge>(EDGE);
+  red_edit_attr(EDGE, ne);
+  for (int i = plan.first; i <= plan.last; i++) {
+    Edgeuse *x = plan.L[static_cast<size_t>(i)];
+    x->eue_ptr = ne;
+    mate(x)->eue_ptr = ne;
+  }
+  for (auto [x, y] : plan.closings) {
+    x->eueu_radial_ptr = y;
+    y->eueu_radial_ptr = x;
+  }
+  e->eeu_ptr = plan.e_entry;
+  ne->eeu_ptr = plan.newe_entry;
+  // Around three or more faces the moved uses' tails join the new edge's runs in the
+  // vertices' rings (with two faces each edge keeps a run of one use at each end).
+  for (int i = plan.first; plan.L.size() > 2 && i <= plan.last; i++) {
+    Edgeuse *x = plan.L[static_cast<size_t>(i)];
+    for (Edgeuse *u : {x, mate(x)}) {
+      Vertexuse *vu = u->euvu_ptr;
+      Vertex *v = vu->vuv_ptr;
+      red_vu_unlink(vu);
+      link_vu(vu, v, EDGEUSE, ne, nullptr);
+    }
+  }
+  put(newe, ne);
+
+  if (r1 != r2) {
+    if (rkill_flag)
+      *rkill_flag = keep == r2 ? 1 : 2;
+    Shell *xs = gone->rs_ptr;
+    if (xs) {
+      if (xs->downptr == FACEUSE)
+        xs->dwn.sfu_ptr = nullptr;
+      Faceuse *start = s_keep->dwn.sfu_ptr;
+      red_fill_shell_fu(start, s_keep);
+      s_keep->downptr = FACEUSE;
+      red_ring_take(gone->rs_ptr, xs, red_s_next, red_s_last);
+      red_edit_destroy({red_dead(SHELL, xs)});
+    }
+    Model *m = gone->rm_ptr;
+    red_ring_take(m->mr_ptr, gone, red_r_next, red_r_last);
+    red_edit_destroy({red_dead(REGION, gone)});
+  }
+  return 1;
+}
+
+// ---- Tear face ----
+
+int
+red_tear_face(Face *f, Face **newf, Loop **newl, Shell **news, Region **newr)
+{
+  Faceuse *fu = f->ffu_ptr;
+  if (fu->orientation != OUTSIDE && fu->orientation != SAME)
+    fu = fu->fufu_mate_ptr;
+  Loopuse *lu = fu->fulu_ptr;
+  int nlu = 0;
+  red_g_nlufu(fu, &nlu);
+  if (nlu != 1 || lu->downptr != EDGEUSE)
+    return 0;
+  int neu = 0, nvu = 0;
+  red_g_neulu(lu, &neu);
+  red_g_nvulu(lu, &nvu);
+  if (neu != nvu || neu < 1)
+    return 0;
+  if (f->ffu_ptr != fu) {
+    f->ffu_ptr = fu;
+    lu->lul_ptr->llu_ptr = lu; // a loop keeps its use on its face's first face use
+  }
+  Faceuse *fu_mate = fu->fufu_mate_ptr;
+  Shell *s0 = fu->fus_ptr;
+  const int n = neu;
+  std::vector<Edgeuse *> U;
+  std::vector<Vertex *> V;
+  for (Edgeuse *x = lu->dwn.lueu_ptr; static_cast<int>(U.size()) < n; x = x->fwd.lueu_cw) {
+    U.push_back(x);
+    V.push_back(red_eu_tail(x));
+  }
+
+  Region *nr = red_edit_make<Region>(REGION);
+  Shell *ns = red_edit_make<Shell>(SHELL);
+  Face *nf = red_edit_make<Face>(FACE);
+  Loop *nl = red_edit_make<Loop>(LOOP);
+  Faceuse *nfu1 = red_edit_make<Faceuse>(FACEUSE);
+  Faceuse *nfu2 = red_edit_make<Faceuse>(FACEUSE);
+  Loopuse *nlu1 = red_edit_make<Loopuse>(LOOPUSE);
+  Loopuse *nlu2 = red_edit_make<Loopuse>(LOOPUSE);
+  red_edit_attr(REGION, nr);
+  red_edit_attr(SHELL, ns);
+  red_edit_attr(FACE, nf);
+  red_edit_attr(LOOP, nl);
+  red_edit_attr(FACEUSE, nfu1);
+  red_edit_attr(FACEUSE, nfu2);
+  red_edit_attr(LOOPUSE, nlu1);
+  red_edit_attr(LOOPUSE, nlu2);
+
+  Model *m = s0->sr_ptr->rm_ptr;
+  red_ring_put(m->mr_ptr, nr, red_r_next, red_r_last, false);
+  nr->rm_ptr = m;
+  nr->rs_ptr = ns;
+  ns->rs_next = ns->rs_last = ns;
+  red_ring_take(s0->dwn.sfu_ptr, fu, red_fu_next, red_fu_last);
+  ns->sr_ptr = nr;
+  ns->downptr = FACEUSE;
+  ns->dwn.sfu_ptr = fu;
+  fu->sfu_next = fu->sfu_last = fu;
+
+  fu->fus_ptr = ns;
+  fu->orientation = OUTSIDE;
+  fu_mate->orientation = INSIDE;
+  nfu1->fus_ptr = s0;
+  nfu1->fufu_mate_ptr = nfu2;
+  nfu1->fulu_ptr = nlu1;
+  nfu1->orientation = INSIDE;
+  nfu1->fuf_ptr = nf;
+  nfu2->fus_ptr = ns;
+  nfu2->fufu_mate_ptr = nfu1;
+  nfu2->fulu_ptr = nlu2;
+  nfu2->orientation = OUTSIDE;
+  nfu2->fuf_ptr = nf;
+  red_ring_put(ns->dwn.sfu_ptr, nfu2, red_fu_next, red_fu_last, true);
+  if (s0->downptr != FACEUSE) {
+    s0->dwn.sfu_ptr = nullptr;
+    s0->downptr = FACEUSE;
+  }
+  red_ring_put(s0->dwn.sfu_ptr, nfu1, red_fu_next, red_fu_last, true);
+  nf->ffu_ptr = nfu2;
+  nl->llu_ptr = nlu2;
+  for (auto [x, owner, other] : {std::tuple{nlu1, nfu1, nlu2}, std::tuple{nlu2, nfu2, nlu1}}) {
+    x->lufu_ptr = owner;
+    x->lulu_mate_ptr = other;
+    x->lul_ptr = nl;
+    x->downptr = EDGEUSE;
+    x->fulu_next = x->fulu_last = x;
+  }
+
+  std::vector<Edgeuse *> A(static_cast<size_t>(n)), B(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    const size_t k = static_cast<size_t>(i);
+    Edgeuse *a = red_edit_make<Edgeuse>(EDGEUSE);
+    Edgeuse *b = red_edit_make<Edgeuse>(EDGEUSE);
+    Vertexuse *va = red_edit_make<Vertexuse>(VERTEXUSE);
+    Vertexuse *vb = red_edit_make<Vertexuse>(VERTEXUSE);
+    red_edit_attr(EDGEUSE, a);
+    red_edit_attr(EDGEUSE, b);
+    red_edit_attr(VERTEXUSE, va);
+    red_edit_attr(VERTEXUSE, vb);
+    Edgeuse *u = U[k];
+    Edgeuse *r = u->eueu_radial_ptr;
+    Edge *ek = u->eue_ptr;
+    a->euvu_ptr = va;
+    a->eueu_mate_ptr = b;
+    a->eue_ptr = ek;
+    a->orientation = u->orientation;
+    a->upptr = LOOPUSE;
+    a->up.eulu_ptr = nlu1;
+    a->eueu_radial_ptr = r;
+    b->euvu_ptr = vb;
+    b->eueu_mate_ptr = a;
+    b->eue_ptr = ek;
+    b->orientation = mate(u)->orientation;
+    b->upptr = LOOPUSE;
+    b->up.eulu_ptr = nlu2;
+    b->eueu_radial_ptr = u;
+    u->eueu_radial_ptr = b;
+    r->eueu_radial_ptr = a;
+    for (auto [vu, v, eu] : {std::tuple{va, V[k], a}, std::tuple{vb, V[(k + 1) % V.size()], b}}) {
+      vu->vuv_ptr = v;
+      vu->upptr = EDGEUSE;
+      vu->up.vueu_ptr = eu;
+      link_vu(vu, v, EDGEUSE, ek, nullptr);
+    }
+    A[k] = a;
+    B[k] = b;
+  }
+  for (size_t k = 0; k < A.size(); k++) {
+    const size_t nx = (k + 1) % A.size();
+    red_eu_join(A[k], A[nx]);
+    red_eu_join(B[nx], B[k]);
+  }
+  nlu1->dwn.lueu_ptr = A[0];
+  nlu2->dwn.lueu_ptr = B[0];
+  put(newf, nf);
+  put(newl, nl);
+  put(news, ns);
+  put(newr, nr);
+  return 1;
+}
