@@ -5,6 +5,7 @@
 #include "Red/red_facefunc.h"
 
 #include "Red/red_geom_int.h"
+#include "Red/red_incl.h"
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ count_crossing(Face_attrib *f_att, const GeoPoint &pt, float t, const GeoSurfPar
   set_xyz(&mp, pt);
   mp.u = par.u;
   mp.v = par.v;
-  return red_geom_face_contains(f_att->f_ptr, &mp);
+  return red_i_finclsn(&mp, f_att->f_ptr);
 }
 
 // Parameter to model ratio of one step from the origin; a degenerate step keeps 1.

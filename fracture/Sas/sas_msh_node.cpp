@@ -1,6 +1,7 @@
 // Midside-node positions and node normals of the mesh level.
 
 #include "Red/red_adj.h"
+#include "Red/red_locate.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_int.h"
@@ -25,33 +26,14 @@ first_weight(Vertex *a, Vertex *b)
   return fa ? 0.75f : 0.25f;
 }
 
-Face *
-face_of_use(const Vertexuse *vu)
-{
-  const Loopuse *lu = nullptr;
-  if (vu->upptr == EDGEUSE) {
-    const Edgeuse *eu = vu->up.vueu_ptr;
-    if (eu && eu->upptr == LOOPUSE)
-      lu = eu->up.eulu_ptr;
-  } else if (vu->upptr == LOOPUSE) {
-    lu = vu->up.vulu_ptr;
-  }
-  return lu && lu->lufu_ptr ? lu->lufu_ptr->fuf_ptr : nullptr;
-}
-
 // The first use of v, in its use ring, that lies on f; null when there is none.
 Vertexuse *
 use_on_face(Vertex *v, Face *f)
 {
-  if (!v || !f || !v->vvu_ptr)
+  Vertexuse *vu = nullptr;
+  if (!v || !f || !red_chk_vuonface(v, f, &vu))
     return nullptr;
-  Vertexuse *vu = v->vvu_ptr;
-  do {
-    if (face_of_use(vu) == f)
-      return vu;
-    vu = vu->vu_next;
-  } while (vu && vu != v->vvu_ptr);
-  return nullptr;
+  return vu;
 }
 
 bool

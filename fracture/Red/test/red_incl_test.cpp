@@ -1,0 +1,245 @@
+// Inclusion tests and relinking: points in loops, faces with holes, near the boundary, in
+// regions by rays; crack pairs and shared edges in the ray count; loops and shells moving to
+// the half of a split that holds them.
+
+#include "Red/red_adj.h"
+#include "Red/red_euler.h"
+#include "Red/red_incl.h"
+#include "Red/red_locate.h"
+#include "Red/test/red_crack_fixture.h"
+#include "Red/test/red_query_fixture.h"
+#include "Sas/sas_defs.h"
+
+#include <vector>
+
+namespace {
+
+class RedIncl : public RedQueryTest {
+protected:
+  // A lamina square face in the free region over [x0, x1] × [y0, y1] at z = 0, its loop
+  // running (x0,y0) (x1,y0) (x1,y1) (x0,y1), or the other way round; (u, v) = (x, y).
+  Face *square(RedFixture &fx, float x0, float y0, float x1, float y1, bool reversed = false)
+  {
+    const int b = static_cast<int>(fx.v.size());
+    red_build_vertices(fx, {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0}, check);
+    const int k = static_cast<int>(fx.e.size());
+    red_build_edges(fx, {{b, b + 1}, {b + 1, b + 2}, {b + 2, b + 3}, {b + 3, b}}, check);
+    std::vector<int> loop = {k, k + 1, k + 2, k + 3};
+    if (reversed)
+      loop = {k + 3, k + 2, k + 1, k};
+    EXPECT_EQ(red_build_face(fx, loop, check), 1);
+    Face *f = fx.f.back();
+    red_q_plane_face(f, xy);
+    return f;
+  }
+  static GeoSurfPar xy(const GeoPoint &p)
+  {
+    return GeoSurfPar{p.x, p.y};
+  }
+  // A cube of side `size` with its lowest corner at o, built as red_build_cube builds its cube.
+  void cube_into(RedFixture &fx, GeoPoint o, float size)
+  {
+    const int b = static_cast<int>(fx.v.size());
+    const float x = o.x, y = o.y, z = o.z, X = o.x + size, Y = o.y + size, Z = o.z + size;
+    red_build_vertices(fx, {x, y, z, X, y, z, X, Y, z, x, Y, z, x, y, Z, X, y, Z, X, Y, Z, x, Y, Z},
+                       check);
+    std::vector<std::pair<int, int>> pairs = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (auto &p : pairs)
+      p = {p.first + b, p.second + b};
+    const int k = static_cast<int>(fx.e.size());
+    red_build_edges(fx, pairs, check);
+    for (std::vector<int> loop : std::vector<std::vector<int>>{
+             {0, 1, 2, 3}, {0, 9, 4, 8}, {1, 10, 5, 9}, {2, 11, 6, 10}, {3, 8, 7, 11}, {4, 5, 6, 7}}) {
+      for (int &i : loop)
+        i += k;
+      red_build_face(fx, loop, check);
+    }
+  }
+  // The shell of the free region that holds a use of f.
+  static Shell *outer_shell(Face *f)
+  {
+    for (Faceuse *fu : {f->ffu_ptr, f->ffu_ptr->fufu_mate_ptr})
+      if (fu->fus_ptr->sr_ptr->rm_ptr->mr_ptr == fu->fus_ptr->sr_ptr)
+        return fu->fus_ptr;
+    return nullptr;
+  }
+  static Loop *first_loop(Face *f)
+  {
+    return f->ffu_ptr->fulu_ptr->lul_ptr;
+  }
+  static int n_loops(Face *f)
+  {
+    int n = 0;
+    red_g_nlf(f, &n);
+    return n;
+  }
+  static bool has_loop(Face *f, Loop *l)
+  {
+    Loopuse *lu0 = f->ffu_ptr->fulu_ptr, *lu = lu0;
+    do {
+      if (lu->lul_ptr == l)
+        return true;
+      lu = lu->fulu_next;
+    } while (lu != lu0);
+    return false;
+  }
+};
+
+TEST_F(RedIncl, FaceWithAHoleCountsCrossingsByParity)
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  Face *outer = square(fx, 0, 0, 4, 4);
+  Loop *outer_loop = first_loop(outer);
+  Face *inner = square(fx, 1, 1, 2, 2);
+  Loop *hole = first_loop(inner);
+  red_lmove(hole, outer);
+  ASSERT_EQ(n_loops(outer), 2);
+  struct Case {
+    float u, v;
+    int inside;
+  } cases[] = {
+      {0.5f, 0.5f, 1}, {3, 3, 1}, {1.5f, 1.5f, 0}, {5, 1, 0}, {-1, 1.5f, 0},
+      // A ray through the vertex (0, 4)... only touching: no crossing there.
+      {2, 4, 0},
+      // On the hole's level: the hole's two vertical sides are both crossed.
+      {3, 1.5f, 1},
+  };
+  for (const Case &c : cases) {
+    Map_pnt p = red_q_map(outer, c.u, c.v, 0.01f);
+    EXPECT_EQ(red_i_finclsn(&p, outer), c.inside) << c.u << " " << c.v;
+  }
+  Map_pnt in_hole = red_q_map(outer, 1.5f, 1.5f, 0.01f);
+  EXPECT_EQ(red_i_linclsn(&in_hole, hole), 1);
+  EXPECT_EQ(red_i_linclsn(&in_hole, outer_loop), 1);
+}
+
+TEST_F(RedIncl, PointNearTheBoundaryMovesOntoTheEdge)
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  Face *f = square(fx, 0, 0, 2, 2);
+  Map_pnt p = red_q_map(f, 1.0f, 2.05f, 0.1f);
+  Edgeuse *eu = nullptr;
+  ASSERT_NE(red_i_proxfbdry(&p, f, &eu), 0);
+  ASSERT_NE(eu, nullptr);
+  EXPECT_FLOAT_EQ(p.v, 2.0f);
+  EXPECT_FLOAT_EQ(p.u, 1.0f);
+  Map_pnt far = red_q_map(f, 1.0f, 1.0f, 0.1f);
+  Edgeuse *none = reinterpret_cast<Edgeuse *>(&far);
+  EXPECT_EQ(red_i_proxfbdry(&far, f, &none), 0);
+  EXPECT_EQ(none, reinterpret_cast<Edgeuse *>(&far)) << "untouched when nothing is near";
+  EXPECT_FLOAT_EQ(far.u, 1.0f);
+}
+
+TEST_F(RedIncl, ClockwiseLoopByTheSignedAreaInTheParameterPlane)
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  Face *f = square(fx, 0, 0, 1, 1);
+  Loop *l = first_loop(f);
+  // The loop runs (0,0) (1,0) (1,1) (0,1) on one use: counter-clockwise with (u, v) = (x, y).
+  // Which use is the loop's entry decides the direction; its mirror image must disagree.
+  red_q_set_uv(f, xy);
+  const int a = red_i_cwloop(l, f);
+  red_q_set_uv(f, [](const GeoPoint &p) { return GeoSurfPar{-p.x, p.y}; });
+  const int b = red_i_cwloop(l, f);
+  EXPECT_NE(a, b);
+  red_q_set_uv(f, [](const GeoPoint &p) { return GeoSurfPar{p.x + p.y, p.x + p.y}; });
+  EXPECT_EQ(red_i_cwloop(l, f), 0) << "a loop without area";
+}
+
+TEST_F(RedIncl, HolesFollowTheNewLoopByItsOrientation)
+{
+  for (bool reversed : {false, true}) {
+    SetUp();
+    RedFixture fx = red_build_model(GEO_MODEL);
+    Face *outer = square(fx, 0, 0, 8, 8);
+    Loop *outer_loop = first_loop(outer);
+    Face *h1 = square(fx, 1, 1, 2, 2);
+    Face *h2 = square(fx, 6, 6, 7, 7);
+    Loop *in_loop = first_loop(h1), *out_loop = first_loop(h2);
+    red_lmove(in_loop, outer);
+    red_lmove(out_loop, outer);
+    Face *cut = square(fx, 0.5f, 0.5f, 3, 3, reversed);
+    Loop *newl = first_loop(cut);
+    const int cw = red_i_cwloop(newl, outer);
+    red_chglkloops(outer, cut, outer_loop, newl);
+    // Clockwise: the loop it encloses (odd crossings) goes; else those it does not enclose.
+    EXPECT_EQ(has_loop(cut, in_loop), cw == 1) << "reversed " << reversed;
+    EXPECT_EQ(has_loop(cut, out_loop), cw == 0) << "reversed " << reversed;
+    EXPECT_TRUE(has_loop(outer, outer_loop));
+    check("relink");
+    TearDown();
+  }
+}
+
+TEST_F(RedIncl, CrackMatesAndAdjacentFacesCountOnce)
+{
+  RedCrackPair cp = red_build_crack_pair(GEO_MODEL, true, check);
+  RedFixture cube = red_build_cube(GEO_MODEL, check);
+  // Crack pair plus an unrelated face: only the unrelated one is left.
+  Face *list[3] = {cp.main_f, cube.f[0], cp.other_f};
+  EXPECT_EQ(red_sup_SetCrkFacesNull(3, list), 1);
+  EXPECT_EQ(list[0], nullptr);
+  EXPECT_EQ(list[1], cube.f[0]);
+  EXPECT_EQ(list[2], nullptr);
+  // Bottom, top, front, bottom again: the front (sharing an edge) and the repeated bottom go.
+  Face *faces[4] = {cube.f[0], cube.f[5], cube.f[1], cube.f[0]};
+  EXPECT_EQ(red_sup_SetAdjFacesNull(0, faces[0], 4, faces), 1);
+  EXPECT_EQ(faces[0], cube.f[0]);
+  EXPECT_EQ(faces[1], cube.f[5]);
+  EXPECT_EQ(faces[2], nullptr);
+  EXPECT_EQ(faces[3], nullptr);
+  EXPECT_EQ(red_sup_IsFaceAdj(cube.f[0], cube.f[5]), 0);
+  EXPECT_EQ(red_sup_IsFaceAdj(cube.f[2], cube.f[1]), 1);
+}
+
+TEST_F(RedIncl, PointsInAndOutOfACubeRegion)
+{
+  RedFixture fx = red_build_cube(GEO_MODEL, check);
+  red_q_plane_all(fx);
+  ASSERT_EQ(fx.regions.size(), 1u);
+  Region *r = fx.regions[0];
+  const GeoPoint inside[] = {{0.5f, 0.5f, 0.5f}, {0.1f, 0.2f, 0.9f}, {0.93f, 0.41f, 0.07f}};
+  for (const GeoPoint &p : inside)
+    EXPECT_EQ(red_i_rinclsn(&p, r), 1) << p.x << " " << p.y << " " << p.z;
+  // Below-left of the cube and far above it no ray meets it. (Close above it, rays that
+  // enter the top and leave through a side count once, as adjacent faces do: the region
+  // search tests the stored box first.)
+  const GeoPoint outside[] = {{-1, -1, -1}, {0.5f, 0.5f, 3}};
+  for (const GeoPoint &p : outside)
+    EXPECT_EQ(red_i_rinclsn(&p, r), 0) << p.x << " " << p.y << " " << p.z;
+  // A ray from the centre leaves through exactly one face of the region's shell.
+  const GeoLine ray{{0.5f, 0.5f, 0.5f}, {0.1f, 0.2f, 1.0f}};
+  EXPECT_EQ(red_i_sinclsn(&ray, r->rs_ptr), 1);
+  const GeoLine through{{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, 1.0f}};
+  Shell *outer = fx.outside->rs_ptr;
+  EXPECT_EQ(red_i_sinclsn(&through, outer), 2);
+}
+
+TEST_F(RedIncl, ShellOrientationAndRelinkingIntoTheEnclosingRegion)
+{
+  // A small cube floating inside a big one, both built in the free region: the small cube's
+  // outer shell is left in the free region although it lies inside the big cube's region.
+  RedFixture fx = red_build_model(GEO_MODEL);
+  // The relinking ray runs along the diagonal from a corner of the small cube; offsets that
+  // differ on every axis keep it off the big cube's edges and corners.
+  cube_into(fx, {0, 0, 0}, 4);
+  Region *rb = fx.regions.back();
+  cube_into(fx, {1.0f, 1.4f, 2.3f}, 1);
+  Region *rs = fx.regions.back();
+  red_q_plane_all(fx);
+  red_set_regbndbox(GEO);
+  Shell *big_in = rb->rs_ptr, *small_in = rs->rs_ptr;
+  Shell *big_out = outer_shell(fx.f[0]), *small_out = outer_shell(fx.f[6]);
+  ASSERT_NE(big_out, small_out);
+  // The shell bounding a region faces into it; the outer skin faces away from what it holds.
+  EXPECT_EQ(red_i_revshell(big_in, rb), 1);
+  EXPECT_EQ(red_i_revshell(small_in, rs), 1);
+  EXPECT_EQ(red_i_revshell(big_out, rb), 0);
+  red_chglkshells(fx.outside, rb, big_out, big_in);
+  EXPECT_EQ(small_out->sr_ptr, rb);
+  EXPECT_EQ(big_out->sr_ptr, fx.outside);
+  check("shells relinked");
+}
+
+} // namespace
