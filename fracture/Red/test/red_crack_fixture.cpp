@@ -74,6 +74,28 @@ loop_of(Face *f, std::vector<Edge *> &edges, std::vector<Vertex *> &verts)
   } while (x != w);
 }
 
+// The copy's loop runs the other way round: put its vertices in the order of their coincident
+// main-side vertices, so that other_v[i] and main_v[i] are one point.
+void
+match_copy_vertices(const std::vector<Vertex *> &main_v, std::vector<Vertex *> &other_v)
+{
+  std::vector<Vertex *> ordered;
+  for (Vertex *mv : main_v) {
+    GeoPoint pm{};
+    sas_vertex(GET_XYZ, rec(mv->a_ptr), rec(&pm), 0, 0);
+    for (Vertex *ov : other_v) {
+      GeoPoint po{};
+      sas_vertex(GET_XYZ, rec(ov->a_ptr), rec(&po), 0, 0);
+      if (po.x == pm.x && po.y == pm.y && po.z == pm.z) {
+        ordered.push_back(ov);
+        break;
+      }
+    }
+  }
+  if (ordered.size() == other_v.size())
+    other_v = ordered;
+}
+
 } // namespace
 
 RedFixture
@@ -148,6 +170,7 @@ red_build_crack_pair(M_sub_type level, bool codes, const RedStepCheck &check)
   }
   loop_of(cp.main_f, cp.main_e, cp.main_v);
   loop_of(cp.other_f, cp.other_e, cp.other_v);
+  match_copy_vertices(cp.main_v, cp.other_v);
   if (codes) {
     sas_SetDCface(cp.main_f, fSurf);
     sas_SetDCface(cp.other_f, fSurf);

@@ -190,6 +190,16 @@ TEST_F(RedWing, SectorSweepStopsAfterAFullTurn)
 TEST_F(RedWing, CrackCopiesOfVerticesAndEdges)
 {
   RedCrackPair cp = red_build_crack_pair(GEO_MODEL, true, check);
+  // Each vertex is mated with the copy at the same point.
+  ASSERT_EQ(cp.main_v.size(), cp.other_v.size());
+  for (size_t i = 0; i < cp.main_v.size(); i++) {
+    GeoPoint pm{}, po{};
+    sas_vertex(GET_XYZ, reinterpret_cast<intptr_t>(cp.main_v[i]->a_ptr),
+               reinterpret_cast<intptr_t>(&pm), 0, 0);
+    sas_vertex(GET_XYZ, reinterpret_cast<intptr_t>(cp.other_v[i]->a_ptr),
+               reinterpret_cast<intptr_t>(&po), 0, 0);
+    EXPECT_TRUE(pm.x == po.x && pm.y == po.y && pm.z == po.z) << i;
+  }
   red_q_plane_face(cp.main_f, xy);
   red_q_plane_face(cp.other_f, xy);
   Map_pnt m = red_q_map(cp.other_f, 0.5f, 0.5f, 0.01f);
@@ -202,7 +212,6 @@ TEST_F(RedWing, CrackCopiesOfVerticesAndEdges)
   EXPECT_EQ(v, cp.main_v[0]);
 
   // An open crack boundary edge finds its right face across on the copy.
-  // (The fixture mates vertices by loop position; the tail's mate is an end of the copy.)
   sas_SetDCedge(cp.main_e[0], eOpenBdry);
   int found = 0;
   for (Orient o : {cp.other_f->ffu_ptr->orientation,
