@@ -111,6 +111,25 @@ red_eu_join(Edgeuse *x, Edgeuse *y)
   y->bck.lueu_ccw = x;
 }
 
+/// x takes old's place in a shell's face-use ring (and its place as entry); old leaves the
+/// ring with its links cleared. Used where one operator's new use stands in for another's, so
+/// that the inverse operator can put the first back exactly where it stood.
+inline void
+red_fu_replace(Faceuse *&entry, Faceuse *old, Faceuse *x)
+{
+  if (old->sfu_next == old) {
+    x->sfu_next = x->sfu_last = x;
+  } else {
+    x->sfu_next = old->sfu_next;
+    x->sfu_last = old->sfu_last;
+    old->sfu_last->sfu_next = x;
+    old->sfu_next->sfu_last = x;
+  }
+  if (entry == old)
+    entry = x;
+  old->sfu_next = old->sfu_last = nullptr;
+}
+
 /// Number of edge uses over every loop of the face, and the number of loops.
 inline void
 red_face_counts(Face *f, int *n_eu, int *n_loops)

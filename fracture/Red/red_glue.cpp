@@ -260,6 +260,10 @@ red_glue_edge(Edge *e1, Edge *e2, Face *f1, Face *f2, Region **new_reg, int *fla
   Edgeuse *el0 = use_in_first_loop(e2, f2);
   if (!eu_start || !el0)
     return 0;
+  // Radial partners run opposite ways; a first use of e2 that runs the way eu_start does
+  // belongs to the side of f2 that cannot lie next to f1's first side.
+  if (red_eu_tail(eu_start) == red_eu_tail(el0))
+    return 0;
   Edgeuse *eu_end = eu_start->eueu_radial_ptr;
   int len = 0;
   red_g_neue(e2, &len);
@@ -388,14 +392,11 @@ red_glue_face(Face *f1, Face *f2, int *flag)
   red_edit_destroy({red_dead(LOOP, l2), red_dead(LOOPUSE, lu2), red_dead(LOOPUSE, lu2m)});
   red_ring_take(s->dwn.sfu_ptr, fu1, red_fu_next, red_fu_last);
   red_ring_take(s->dwn.sfu_ptr, fu2, red_fu_next, red_fu_last);
-  red_ring_take(s_far->dwn.sfu_ptr, fu2m, red_fu_next, red_fu_last);
+  // fu1 takes fu2m's place in the far shell's ring (and as its entry when fu2m was), which
+  // puts it back where it stood before the face was torn.
+  red_fu_replace(s_far->dwn.sfu_ptr, fu2m, fu1);
   red_edit_destroy({red_dead(FACE, f2), red_dead(FACEUSE, fu2), red_dead(FACEUSE, fu2m)});
   set_flag(flag, 2);
-  if (s_far->downptr != FACEUSE) {
-    s_far->dwn.sfu_ptr = nullptr;
-    s_far->downptr = FACEUSE;
-  }
-  red_ring_put(s_far->dwn.sfu_ptr, fu1, red_fu_next, red_fu_last, true);
   fu1->fus_ptr = s_far;
   fu1->orientation = SAME;
   fu1->fufu_mate_ptr->orientation = OPPOSITE;

@@ -5,8 +5,10 @@
 #include "Red/red_adj.h"
 #include "Red/red_edit_int.h"
 #include "Red/red_euler.h"
+#include "Red/red_inq.h"
 #include "Red/red_shell.h"
 
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -455,7 +457,8 @@ red_tear_face(Face *f, Face **newf, Loop **newl, Shell **news, Region **newr)
   nr->rm_ptr = m;
   nr->rs_ptr = ns;
   ns->rs_next = ns->rs_last = ns;
-  red_ring_take(s0->dwn.sfu_ptr, fu, red_fu_next, red_fu_last);
+  // nfu1 stands where fu stood in S0's ring, so that gluing the faces back restores the ring.
+  red_fu_replace(s0->dwn.sfu_ptr, fu, nfu1);
   ns->sr_ptr = nr;
   ns->downptr = FACEUSE;
   ns->dwn.sfu_ptr = fu;
@@ -475,11 +478,6 @@ red_tear_face(Face *f, Face **newf, Loop **newl, Shell **news, Region **newr)
   nfu2->orientation = OUTSIDE;
   nfu2->fuf_ptr = nf;
   red_ring_put(ns->dwn.sfu_ptr, nfu2, red_fu_next, red_fu_last, true);
-  if (s0->downptr != FACEUSE) {
-    s0->dwn.sfu_ptr = nullptr;
-    s0->downptr = FACEUSE;
-  }
-  red_ring_put(s0->dwn.sfu_ptr, nfu1, red_fu_next, red_fu_last, true);
   nf->ffu_ptr = nfu2;
   nl->llu_ptr = nlu2;
   for (auto [x, owner, other] : {std::tuple{nlu1, nfu1, nlu2}, std::tuple{nlu2, nfu2, nlu1}}) {
@@ -540,5 +538,341 @@ red_tear_face(Face *f, Face **newf, Loop **newl, Shell **news, Region **newr)
   put(newl, nl);
   put(news, ns);
   put(newr, nr);
+  return 1;
+}
+
+// ---- Tear a chain of edges ----
+
+namespace {
+
+// One edge of a chain to tear: its ends in chain order, whether its entry use runs along the
+// chain, and its four uses (eu1 leaves vt on the new face's side and moves to the copy; eu2 is
+// its radial partner on the other face; eu3 and eu4 the mates of eu2 and eu1).
+struct ChainEdge {
+  Edge *e = nullptr;
+  Vertex *vt = nullptr, *vp = nullptr;
+  bool forward = true;
+  Edgeuse *eu[4] = {};
+};
+
+Orient
+mate_orient(Orient o)
+{
+  switch (o) {
+  case SAME:
+    return OPPOSITE;
+  case OPPOSITE:
+    return SAME;
+  case INSIDE:
+    return OUTSIDE;
+  case OUTSIDE:
+    return INSIDE;
+  default:
+    return UNSPECIFIED;
+  }
+}
+
+Shell *
+shell_above(Edgeuse *eu)
+{
+  Faceuse *fu = red_eu_fu(eu);
+  return fu ? fu->fus_ptr : nullptr;
+}
+
+int
+use_count(Vertex *v)
+{
+  int n = 0;
+  red_g_nvuv(v, &n);
+  return n;
+}
+
+// Walks the corners of w on eu1's side of the surface, from the corner where eu1 (running along
+// the chain into w) arrives, through the faces on eu1's side of the chain. Gives the use that
+// leaves w along `next` on that side (the next edge's eu1), or null when w is not the centre of
+// one fan of faces whose corners hold all its uses.
+Edgeuse *
+next_along(Edgeuse *eu1, Vertex *w, Edge *next)
+{
+  const int n_uses = use_count(w);
+  Edgeuse *found = nullptr;
+  Edgeuse *y = eu1;
+  int corners = 0;
+  do {
+    Edgeuse *out = y->fwd.lueu_cw;
+    if (!out || out->upptr != LOOPUSE || red_eu_tail(out) != w)
+      return nullptr;
+    if (!found && out->eue_ptr == next)
+      found = out;
+    y = out->eueu_radial_ptr;
+    if (++corners * 2 > n_uses || !y)
+      return nullptr;
+  } while (y != eu1);
+  return corners * 2 == n_uses ? found : nullptr;
+}
+
+// Gives a use the vertex and links it next to the other uses of its edge there.
+void
+add_use(Vertexuse *vu, Vertex *v, Edge *e)
+{
+  vu->vuv_ptr = v;
+  link_vu(vu, v, EDGEUSE, e, nullptr);
+}
+
+// Rebuilds the use ring of an inner vertex from the corners around it, starting at x: each
+// corner gives x's tail use and the tail use of the mate of x's radial partner.
+void
+rebuild_ring(Vertex *v, Edgeuse *start)
+{
+  v->vvu_ptr = nullptr;
+  Edgeuse *x = start;
+  do {
+    add_use(x->euvu_ptr, v, x->eue_ptr);
+    add_use(x->eueu_radial_ptr->eueu_mate_ptr->euvu_ptr, v, x->eue_ptr);
+    x = x->bck.lueu_ccw->eueu_radial_ptr;
+  } while (x != start);
+}
+
+} // namespace
+
+int
+red_temfl(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Edge **newe_list,
+          Vertex **v_list, Vertex **newv_list, Orient newf_orient, Face **newf, Loop **newl)
+{
+  std::vector<Vertex *> inner(static_cast<size_t>(n > 1 ? n - 1 : 1), nullptr);
+  Shell *s_first = nullptr, *s_other = nullptr;
+  if (!red_i_manifechain(n, e_list, v_begin, v_end, inner.data(), newf_orient, &s_first,
+                         &s_other))
+    return 0;
+
+  // The rest of the plan, before anything changes: the chain must run from v_begin to v_end
+  // through distinct vertices over distinct edges, each inner vertex must be the centre of a
+  // single fan, and every edge must separate the two shells on the same sides.
+  std::vector<Vertex *> path{v_begin};
+  for (int i = 0; i + 1 < n; i++)
+    path.push_back(inner[static_cast<size_t>(i)]);
+  {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e_list[n - 1], &a, &b);
+    Vertex *from = path.back();
+    Vertex *to = a == from ? b : b == from ? a : nullptr;
+    if (to != v_end || v_end == v_begin) {
+      red_edit_refuse("WRNG_ITEMFL_ENDV");
+      return 0;
+    }
+    path.push_back(v_end);
+  }
+  for (size_t i = 0; i < path.size(); i++)
+    for (size_t j = i + 1; j < path.size(); j++)
+      if (path[i] == path[j]) {
+        red_edit_refuse("NOT_ITEMFL_CONCHAIN");
+        return 0;
+      }
+  for (int i = 0; i < n; i++)
+    for (int j = i + 1; j < n; j++)
+      if (e_list[i] == e_list[j]) {
+        red_edit_refuse("NOT_ITEMFL_CONCHAIN");
+        return 0;
+      }
+  std::vector<ChainEdge> chain(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    ChainEdge &c = chain[static_cast<size_t>(i)];
+    c.e = e_list[i];
+    c.vt = path[static_cast<size_t>(i)];
+    c.vp = path[static_cast<size_t>(i + 1)];
+    Edgeuse *ref = c.e->eeu_ptr;
+    c.forward = red_eu_tail(ref) == c.vt;
+    Edgeuse *eu1 = nullptr;
+    if (i == 0) {
+      // The first edge fixes the side: that of its entry use unless the orientation asked for
+      // is that of the other side (as the chain check chose s_first).
+      Faceuse *rfu = red_eu_fu(ref);
+      const bool entry_side =
+          newf_orient == UNSPECIFIED || !rfu || rfu->orientation == newf_orient;
+      if (entry_side)
+        eu1 = c.forward ? ref : ref->eueu_radial_ptr;
+      else
+        eu1 = c.forward ? ref->eueu_mate_ptr->eueu_radial_ptr : ref->eueu_mate_ptr;
+    } else {
+      // Every later edge continues that side of the surface and of the chain around the inner
+      // vertex between them.
+      ChainEdge &prev = chain[static_cast<size_t>(i - 1)];
+      eu1 = next_along(prev.eu[0], c.vt, c.e);
+      if (!eu1) {
+        red_edit_refuse("NOT_ITEMFL_MANIFE");
+        return 0;
+      }
+    }
+    c.eu[0] = eu1;
+    c.eu[1] = eu1->eueu_radial_ptr;
+    c.eu[2] = c.eu[1]->eueu_mate_ptr;
+    c.eu[3] = eu1->eueu_mate_ptr;
+    if (red_eu_tail(eu1) != c.vt || shell_above(eu1) != s_first ||
+        shell_above(c.eu[3]) != s_other || shell_above(c.eu[1]) != s_first ||
+        shell_above(c.eu[2]) != s_other) {
+      red_edit_refuse("NOT_ITEMFL_SAMESHEL");
+      return 0;
+    }
+  }
+  Face *nf = red_edit_make<Face>(FACE);
+  Loop *nl = red_edit_make<Loop>(LOOP);
+  Faceuse *nfu1 = red_edit_make<Faceuse>(FACEUSE);
+  Faceuse *nfu2 = red_edit_make<Faceuse>(FACEUSE);
+  Loopuse *nlu1 = red_edit_make<Loopuse>(LOOPUSE);
+  Loopuse *nlu2 = red_edit_make<Loopuse>(LOOPUSE);
+  red_edit_attr(FACE, nf);
+  red_edit_attr(LOOP, nl);
+  red_edit_attr(FACEUSE, nfu1);
+  red_edit_attr(FACEUSE, nfu2);
+  red_edit_attr(LOOPUSE, nlu1);
+  red_edit_attr(LOOPUSE, nlu2);
+  const Orient mo = mate_orient(newf_orient);
+  nf->ffu_ptr = nfu1;
+  nl->llu_ptr = nlu1;
+  for (auto [fu, s, other, lu, o] :
+       {std::tuple{nfu1, s_first, nfu2, nlu1, mo == UNSPECIFIED ? UNSPECIFIED : newf_orient},
+        std::tuple{nfu2, s_other, nfu1, nlu2, mo}}) {
+    fu->fus_ptr = s;
+    fu->fufu_mate_ptr = other;
+    fu->fulu_ptr = lu;
+    fu->orientation = o;
+    fu->fuf_ptr = nf;
+    red_ring_put(s->dwn.sfu_ptr, fu, red_fu_next, red_fu_last, true);
+  }
+  for (auto [lu, fu, other] : {std::tuple{nlu1, nfu1, nlu2}, std::tuple{nlu2, nfu2, nlu1}}) {
+    lu->lufu_ptr = fu;
+    lu->lulu_mate_ptr = other;
+    lu->lul_ptr = nl;
+    lu->downptr = EDGEUSE;
+    lu->fulu_next = lu->fulu_last = lu;
+  }
+
+  std::vector<Edge *> copies(static_cast<size_t>(n));
+  std::vector<Vertex *> vcopies(static_cast<size_t>(n > 1 ? n - 1 : 0));
+  std::vector<std::array<Edgeuse *, 4>> k(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    const size_t at = static_cast<size_t>(i);
+    ChainEdge &c = chain[at];
+    Edge *fe = red_edit_make<Edge>(EDGE);
+    red_edit_attr(EDGE, fe);
+    copies[at] = fe;
+    if (i + 1 < n) {
+      vcopies[at] = red_edit_make<Vertex>(VERTEX);
+      red_edit_attr(VERTEX, vcopies[at]);
+    }
+    Edgeuse *eu1 = c.eu[0], *eu2 = c.eu[1], *eu3 = c.eu[2], *eu4 = c.eu[3];
+    for (Edgeuse *x : {eu1, eu3})
+      red_vu_unlink(x->euvu_ptr);
+    for (Edgeuse *x : {eu2, eu4})
+      red_vu_unlink(x->euvu_ptr);
+    std::array<Edgeuse *, 4> &kk = k[at];
+    Vertexuse *q[4];
+    for (Edgeuse *&x : kk)
+      x = red_edit_make<Edgeuse>(EDGEUSE);
+    for (Vertexuse *&x : q)
+      x = red_edit_make<Vertexuse>(VERTEXUSE);
+    for (Edgeuse *x : kk)
+      red_edit_attr(EDGEUSE, x);
+    for (Vertexuse *x : q)
+      red_edit_attr(VERTEXUSE, x);
+    if (i == 0) {
+      nlu1->dwn.lueu_ptr = kk[0];
+      nlu2->dwn.lueu_ptr = kk[3];
+    }
+    c.e->eeu_ptr = kk[0];
+    if (eu1->orientation != UNSPECIFIED) {
+      eu1->orientation = eu3->orientation = SAME;
+      eu2->orientation = eu4->orientation = OPPOSITE;
+    }
+    fe->eeu_ptr = eu1;
+    eu1->eue_ptr = eu4->eue_ptr = fe;
+    const std::pair<Edgeuse *, Edgeuse *> radial[] = {
+        {eu1, kk[1]}, {eu2, kk[0]}, {eu3, kk[3]}, {eu4, kk[2]}};
+    for (auto [x, y] : radial) {
+      x->eueu_radial_ptr = y;
+      y->eueu_radial_ptr = x;
+    }
+    // k1 runs along the chain on the new face's first side, k2 back along the copy; k3 and k4
+    // are their mates on the other side.
+    const struct {
+      Edgeuse *mate;
+      Edge *e;
+      Orient o;
+      Loopuse *lu;
+    } spec[4] = {{kk[3], c.e, SAME, nlu1},
+                 {kk[2], fe, OPPOSITE, nlu1},
+                 {kk[1], fe, SAME, nlu2},
+                 {kk[0], c.e, OPPOSITE, nlu2}};
+    for (int j = 0; j < 4; j++) {
+      Edgeuse *x = kk[static_cast<size_t>(j)];
+      x->euvu_ptr = q[j];
+      x->eueu_mate_ptr = spec[j].mate;
+      x->eue_ptr = spec[j].e;
+      x->orientation = spec[j].o;
+      x->upptr = LOOPUSE;
+      x->up.eulu_ptr = spec[j].lu;
+      q[j]->upptr = EDGEUSE;
+      q[j]->up.vueu_ptr = x;
+      q[j]->vuv_ptr = nullptr;
+      q[j]->vu_next = q[j]->vu_last = nullptr;
+    }
+  }
+  // nlu1: k1 of every edge along the chain, then k2 of every edge back; nlu2 runs k3 along the
+  // copies and k4 back.
+  std::vector<Edgeuse *> ring1, ring2;
+  for (int i = 0; i < n; i++) {
+    ring1.push_back(k[static_cast<size_t>(i)][0]);
+    ring2.push_back(k[static_cast<size_t>(i)][2]);
+  }
+  for (int i = n - 1; i >= 0; i--) {
+    ring1.push_back(k[static_cast<size_t>(i)][1]);
+    ring2.push_back(k[static_cast<size_t>(i)][3]);
+  }
+  for (const std::vector<Edgeuse *> *r : {&ring1, &ring2})
+    for (size_t j = 0; j < r->size(); j++)
+      red_eu_join((*r)[j], (*r)[(j + 1) % r->size()]);
+
+  // The end vertices keep their other uses and take those of the chain's ends on both edges.
+  {
+    ChainEdge &c0 = chain.front();
+    std::array<Edgeuse *, 4> &k0 = k.front();
+    add_use(k0[0]->euvu_ptr, v_begin, c0.e);
+    add_use(c0.eu[2]->euvu_ptr, v_begin, c0.e);
+    add_use(c0.eu[0]->euvu_ptr, v_begin, copies.front());
+    add_use(k0[2]->euvu_ptr, v_begin, copies.front());
+    ChainEdge &cl = chain.back();
+    std::array<Edgeuse *, 4> &kl = k.back();
+    add_use(cl.eu[1]->euvu_ptr, v_end, cl.e);
+    add_use(kl[3]->euvu_ptr, v_end, cl.e);
+    add_use(kl[1]->euvu_ptr, v_end, copies.back());
+    add_use(cl.eu[3]->euvu_ptr, v_end, copies.back());
+  }
+  // Each inner vertex keeps the corners on the chain's side, its copy those on the copies'.
+  for (int i = 0; i + 1 < n; i++) {
+    const size_t at = static_cast<size_t>(i);
+    rebuild_ring(inner[at], chain[at].e->eeu_ptr->eueu_radial_ptr);
+    rebuild_ring(vcopies[at], copies[at]->eeu_ptr->eueu_radial_ptr);
+  }
+  // An edge whose entry ran against the chain keeps an entry that starts at the same end.
+  for (int i = 0; i < n; i++) {
+    const size_t at = static_cast<size_t>(i);
+    if (!chain[at].forward) {
+      chain[at].e->eeu_ptr = chain[at].e->eeu_ptr->eueu_radial_ptr;
+      copies[at]->eeu_ptr = copies[at]->eeu_ptr->eueu_radial_ptr;
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    const size_t at = static_cast<size_t>(i);
+    if (newe_list)
+      newe_list[i] = copies[at];
+    if (i + 1 < n) {
+      if (v_list)
+        v_list[i] = inner[at];
+      if (newv_list)
+        newv_list[i] = vcopies[at];
+    }
+  }
+  put(newf, nf);
+  put(newl, nl);
   return 1;
 }

@@ -19,5 +19,14 @@ int red_tear_edge(Edge *e, Face *f_st, Region *r1, Region *r2, Edgeuse **neu_lst
 /// Doubles a face of one loop: *newf lies on f, and the new region *newr (shell *news) lies
 /// between the two.
 int red_tear_face(Face *f, Face **newf, Loop **newl, Shell **news, Region **newr);
+/// Tears the open manifold chain of n edges from v_begin to v_end: every edge gets a coincident
+/// copy (newe_list, n entries) and every inner vertex (v_list, n - 1 entries, chain order) a
+/// copy (newv_list), and the slit between chain and copies is closed by a new face (*newf,
+/// loop *newl) whose first face use has orientation newf_orient, on that side of the surface.
+/// A chain that is not manifold, continuous, open or on one boundary between two shells is
+/// refused with an information report before anything changes. Any out array may be null.
+int red_temfl(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Edge **newe_list,
+              Vertex **v_list, Vertex **newv_list, Orient newf_orient, Face **newf,
+              Loop **newl);
 
 #endif

@@ -74,11 +74,17 @@ loop_of(Face *f, std::vector<Edge *> &edges, std::vector<Vertex *> &verts)
   } while (x != w);
 }
 
-// The copy's loop runs the other way round: put its vertices in the order of their coincident
-// main-side vertices, so that other_v[i] and main_v[i] are one point.
+// The copy's loop runs the other way round: put its vertices and edges in the order of their
+// coincident main-side ones, so that other_v[i] lies on main_v[i] and other_e[i] on main_e[i].
+// Loop order: edge i runs from vertex i to vertex i + 1.
 void
-match_copy_vertices(const std::vector<Vertex *> &main_v, std::vector<Vertex *> &other_v)
+match_copy(const std::vector<Vertex *> &main_v,
+           std::vector<Edge *> &other_e,
+           std::vector<Vertex *> &other_v)
 {
+  const size_t n = other_v.size();
+  if (main_v.size() != n || other_e.size() != n)
+    return;
   std::vector<Vertex *> ordered;
   for (Vertex *mv : main_v) {
     GeoPoint pm{};
@@ -92,8 +98,23 @@ match_copy_vertices(const std::vector<Vertex *> &main_v, std::vector<Vertex *> &
       }
     }
   }
-  if (ordered.size() == other_v.size())
-    other_v = ordered;
+  if (ordered.size() != n)
+    return;
+  std::vector<Edge *> edges;
+  for (size_t i = 0; i < n; i++) {
+    Vertex *a = ordered[i], *b = ordered[(i + 1) % n];
+    for (size_t j = 0; j < n; j++) {
+      Vertex *c = other_v[j], *d = other_v[(j + 1) % n];
+      if ((a == c && b == d) || (a == d && b == c)) {
+        edges.push_back(other_e[j]);
+        break;
+      }
+    }
+  }
+  if (edges.size() != n)
+    return;
+  other_v = ordered;
+  other_e = edges;
 }
 
 } // namespace
@@ -170,7 +191,7 @@ red_build_crack_pair(M_sub_type level, bool codes, const RedStepCheck &check)
   }
   loop_of(cp.main_f, cp.main_e, cp.main_v);
   loop_of(cp.other_f, cp.other_e, cp.other_v);
-  match_copy_vertices(cp.main_v, cp.other_v);
+  match_copy(cp.main_v, cp.other_e, cp.other_v);
   if (codes) {
     sas_SetDCface(cp.main_f, fSurf);
     sas_SetDCface(cp.other_f, fSurf);

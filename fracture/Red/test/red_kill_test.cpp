@@ -288,6 +288,20 @@ square_with_spike()
   return fx;
 }
 
+// A self-loop edge at one vertex with three one-edge faces on it.
+RedFixture
+self_loop_fan()
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  red_build_vertices(fx, {0, 0, 0}, RedEdit::check);
+  Edge *e = nullptr;
+  red_m_e(fx.v[0], fx.v[0], fx.outside, &e);
+  fx.e.push_back(e);
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(red_build_face(fx, {0}, RedEdit::check), 1);
+  return fx;
+}
+
 RedFixture
 wire()
 {
@@ -324,6 +338,11 @@ TEST_F(RedKill, RefusalsLeaveTheTopologyUntouched)
        [](RedFixture &fx) { return red_k_v(fx.v[0], nullptr); }},
       {"esqueeze vertex not an end", wire,
        [](RedFixture &fx) { return red_esqueeze(fx.e[0], fx.v[2], nullptr); }},
+      {"esqueeze self-loop with three faces", self_loop_fan,
+       [](RedFixture &fx) {
+         EXPECT_EQ(nfe(fx.e[0]), 3);
+         return red_esqueeze(fx.e[0], nullptr, nullptr);
+       }},
       {"esqueeze on a face, vertex not an end", square,
        [](RedFixture &fx) { return red_esqueeze(fx.e[0], fx.v[2], nullptr); }},
   };

@@ -200,6 +200,14 @@ TEST_F(RedWing, CrackCopiesOfVerticesAndEdges)
                reinterpret_cast<intptr_t>(&po), 0, 0);
     EXPECT_TRUE(pm.x == po.x && pm.y == po.y && pm.z == po.z) << i;
   }
+  // Each edge is mated with the copy between the same two points.
+  const size_t n = cp.other_v.size();
+  for (size_t i = 0; i < n; i++) {
+    const Edgeuse *eu = cp.other_e[i]->eeu_ptr;
+    const Vertex *a = eu->euvu_ptr->vuv_ptr, *b = eu->eueu_mate_ptr->euvu_ptr->vuv_ptr;
+    const Vertex *c = cp.other_v[i], *d = cp.other_v[(i + 1) % n];
+    EXPECT_TRUE((a == c && b == d) || (a == d && b == c)) << i;
+  }
   red_q_plane_face(cp.main_f, xy);
   red_q_plane_face(cp.other_f, xy);
   Map_pnt m = red_q_map(cp.other_f, 0.5f, 0.5f, 0.01f);
