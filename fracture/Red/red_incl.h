@@ -21,9 +21,9 @@ int red_i_proxfbdry(Map_pnt *coords, Face *f, Edgeuse **eu);
 /// 1 when two of 27 rays from pt cross the region's shells an odd number of times before four
 /// cross them an even, nonzero number of times; else 0.
 int red_i_rinclsn(const GeoPoint *pt, Region *r);
-/// Faces of the shell that the ray meets (line parameter <= 0), after dropping crack pairs and
-/// faces adjacent to an earlier one; 0 for a shell without face uses. Faces without geometry
-/// are not counted.
+/// Faces of the shell that the ray meets (line parameter <= 0), after dropping crack pairs,
+/// repeats of a face, and faces whose common edge (or corner) with an earlier one the ray
+/// passes through; 0 for a shell without face uses. Faces without geometry are not counted.
 int red_i_sinclsn(const GeoLine *line, Shell *s);
 /// Nulls each listed main- or other-side crack face whose crack mate is listed too, and the
 /// mate. Always 1.

@@ -6,9 +6,12 @@
 
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
+#include "Red/red_geom_int.h"
 #include "Red/red_query_int.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +32,84 @@ edges_of(Face *f)
   if (n > 0)
     red_g_eflist(f, out.data(), n);
   return out;
+}
+
+// Distance allowed between the ray and an edge for the ray to count as passing through it:
+// the float rounding of the hit tests at the model's scale, never below the global tolerance.
+float
+edge_pass_tol(const GeoLine *line, const GeoPoint &p0, const GeoPoint &p1)
+{
+  float tol = 0.0f;
+  GeoGetTolerance(&tol);
+  const float scale = GeoDist(&p0, &p1) + GeoDist(&line->d, &p0);
+  return std::max(tol, 1e-5f * scale);
+}
+
+// Distance of p from the unbounded line, with the line parameter of its foot.
+float
+dist_to_line(const GeoLine *line, const GeoPoint &p, float *t)
+{
+  GeoPoint foot;
+  GeoPointPar tp = 0.0f;
+  GeoClstPtLine(line, &p, &foot, &tp);
+  *t = tp;
+  return GeoDist(&foot, &p);
+}
+
+// True when the ray passes through the edge on its counted side (line parameter <= 0), within
+// rounding: through its geometry when it has a pick test, else through the straight segment
+// between its vertices; a ray along the edge passes through its end vertices.
+bool
+ray_through_edge(const GeoLine *line, Edge *e)
+{
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_geom_edge_verts(e, &v1, &v2);
+  if (!v1 || !v2)
+    return false;
+  GeoPoint p0, p1;
+  red_geom_vertex_xyz(v1, &p0);
+  red_geom_vertex_xyz(v2, &p1);
+  const float tol = edge_pass_tol(line, p0, p1);
+  const float len = GeoVecLen(&line->e);
+  if (!(len > 0.0f))
+    return false;
+  // The line parameter may overshoot 0 by the tolerance measured along the ray.
+  const float t_max = tol / len;
+  float t = 0.0f;
+  for (const GeoPoint &p : {p0, p1})
+    if (dist_to_line(line, p, &t) <= tol && t <= t_max)
+      return true;
+  auto *att = reinterpret_cast<Edge_attrib *>(e->a_ptr);
+  if (att && att->geo_ptr && att->geo_ptr->geo_func && att->geo_ptr->geo_func->hit_func) {
+    const float toler[2] = {tol, tol};
+    float val = 0.0f, ratio = 0.0f;
+    GeoPoint clst;
+    return att->geo_ptr->geo_func->hit_func(att, line, toler, &val, &clst, &ratio) != 0 &&
+           val <= t_max;
+  }
+  // No geometry: the straight segment between the vertices.
+  GeoLine seg;
+  GeoGenLine(&p0, &p1, &seg);
+  GeoLine perp;
+  GeoPointPar t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
+  if (GeoPerpLine(&seg, line, &perp, &t1, &t2, &t3) != GeoValid)
+    return false;
+  return std::fabs(t3) * GeoVecLen(&perp.e) <= tol && t1 >= 0.0f && t1 <= 1.0f && t2 <= t_max;
+}
+
+// True when the listed faces a and b are one crossing of the ray: the same face, or two faces
+// whose common edge the ray passes through. Neighbouring faces that the ray meets apart (in
+// through one, out through the other) are two crossings.
+bool
+same_crossing(const GeoLine *line, Face *a, Face *b)
+{
+  if (a == b)
+    return true;
+  const std::vector<Edge *> ea = edges_of(a), eb = edges_of(b);
+  for (Edge *x : ea)
+    if (std::find(eb.begin(), eb.end(), x) != eb.end() && ray_through_edge(line, x))
+      return true;
+  return false;
 }
 
 } // namespace
@@ -94,10 +175,15 @@ red_i_sinclsn(const GeoLine *line, Shell *s)
   });
   const int n = static_cast<int>(hits.size());
   red_sup_SetCrkFacesNull(n, hits.data());
+  // A ray through the common edge (or a corner) of listed faces, and a face listed from both
+  // of its uses, count once, the earlier entry surviving. Sharing an edge alone does not merge
+  // two hits: a ray that enters one face and leaves through its neighbour crosses twice.
   if (n > 1)
-    for (int i = 0; i < n; i++)
-      if (hits[static_cast<size_t>(i)])
-        red_sup_SetAdjFacesNull(i, hits[static_cast<size_t>(i)], n, hits.data());
+    for (size_t i = 0; i < hits.size(); i++)
+      if (hits[i])
+        for (size_t j = 0; j < hits.size(); j++)
+          if (j != i && hits[j] && same_crossing(line, hits[i], hits[j]))
+            hits[j] = nullptr;
   int left = 0;
   for (Face *f : hits)
     if (f)

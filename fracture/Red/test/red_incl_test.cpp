@@ -202,10 +202,11 @@ TEST_F(RedIncl, PointsInAndOutOfACubeRegion)
   const GeoPoint inside[] = {{0.5f, 0.5f, 0.5f}, {0.1f, 0.2f, 0.9f}, {0.93f, 0.41f, 0.07f}};
   for (const GeoPoint &p : inside)
     EXPECT_EQ(red_i_rinclsn(&p, r), 1) << p.x << " " << p.y << " " << p.z;
-  // Below-left of the cube and far above it no ray meets it. (Close above it, rays that
-  // enter the top and leave through a side count once, as adjacent faces do: the region
-  // search tests the stored box first.)
-  const GeoPoint outside[] = {{-1, -1, -1}, {0.5f, 0.5f, 3}};
+  // Below-left of the cube no ray meets it; far above it and close beside it rays enter one
+  // face and leave through another, often a neighbour of the first: two crossings each.
+  const GeoPoint outside[] = {{-1, -1, -1},       {0.5f, 0.5f, 3},     {0.5f, 0.5f, 1.05f},
+                              {0.3f, 0.7f, 1.01f}, {1.02f, 0.47f, 0.53f}, {0.4f, 1.1f, 0.2f},
+                              {1.1f, 1.1f, 1.1f}};
   for (const GeoPoint &p : outside)
     EXPECT_EQ(red_i_rinclsn(&p, r), 0) << p.x << " " << p.y << " " << p.z;
   // A ray from the centre leaves through exactly one face of the region's shell.
@@ -214,6 +215,30 @@ TEST_F(RedIncl, PointsInAndOutOfACubeRegion)
   const GeoLine through{{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, 1.0f}};
   Shell *outer = fx.outside->rs_ptr;
   EXPECT_EQ(red_i_sinclsn(&through, outer), 2);
+}
+
+TEST_F(RedIncl, ShellCrossingsOfNeighbouringFacesAndThroughEdges)
+{
+  RedFixture fx = red_build_cube(GEO_MODEL, check);
+  red_q_plane_all(fx);
+  Shell *s = fx.regions[0]->rs_ptr;
+  // Rays run from the origin towards decreasing parameters.
+  struct Case {
+    GeoLine ray;
+    int crossings;
+    const char *what;
+  } cases[] = {
+      {{{0.5f, 0.5f, 1.1f}, {0.334f, 0.667f, 1.0f}}, 2, "in through the top, out through y = 0"},
+      {{{0.5f, 0.5f, 1.1f}, {1.0f, 1.0f, 1.0f}}, 2, "in through the top, out through x = y = 0"},
+      {{{0.5f, 0.5f, 1.1f}, {0.0f, -0.5f, 1.1f}}, 2, "in through the top, out through y = 1, z = 0"},
+      {{{1.2f, 0.5f, 0.5f}, {1.0f, 0.1f, 0.9f}}, 2, "in through x = 1, out through the bottom"},
+      // Both faces on the edge (all three at the corner) meet these rays: one crossing.
+      {{{0.5f, 0.5f, 0.5f}, {0.0f, -1.0f, -1.0f}}, 1, "out through the edge y = z = 1"},
+      {{{0.5f, 0.5f, 0.5f}, {1.0f, -1.0f, -1.0f}}, 1, "out through the corner (0, 1, 1)"},
+      {{{0.5f, 0.5f, 0.5f}, {0.2f, 0.3f, 1.0f}}, 1, "out through the bottom"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(red_i_sinclsn(&c.ray, s), c.crossings) << c.what;
 }
 
 TEST_F(RedIncl, ShellOrientationAndRelinkingIntoTheEnclosingRegion)
