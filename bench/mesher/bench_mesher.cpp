@@ -4,7 +4,10 @@
 // its own: tetrahedra per second (wall clock of the mesher call, or of the child process with its
 // file input and output), and the minimum and percentiles of the shape measure (inverse
 // condition number relative to the regular tetrahedron), the radius ratio (3 r_in / r_circ) and
-// the dihedral angles. Usage: bench_mesher [scale] (1 default; 2 doubles the surface resolution).
+// the dihedral angles. Usage: bench_mesher [scale] [ours] (scale 1 default, 2 doubles the surface
+// resolution; "ours" skips the external tools). After each of our meshes a digest of its node
+// coordinates (bit patterns) and tetrahedra is printed, so that two builds can be compared for
+// identical output.
 
 #include "Msh3D/kelvo_gene_msh3d.h"
 #include "Utl/utl_echo.h"
@@ -213,6 +216,25 @@ run_ours(const Surface &s, Mesh *out, double *seconds)
   if (tgen)
     utl_free(tgen);
   return ok == 1;
+}
+
+// FNV-1a over the bit patterns of the node coordinates and the tetrahedron node lists.
+unsigned long long
+digest(const Mesh &m)
+{
+  unsigned long long h = 1469598103934665603ull;
+  auto add = [&h](const void *p, size_t n) {
+    const unsigned char *b = static_cast<const unsigned char *>(p);
+    for (size_t i = 0; i < n; i++) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  };
+  for (const P3 &p : m.nodes)
+    add(p.data(), sizeof(double) * 3);
+  for (const T4 &t : m.tets)
+    add(t.data(), sizeof(int) * 4);
+  return h;
 }
 
 // ---- External tools ----
@@ -539,6 +561,7 @@ int
 main(int argc, char **argv)
 {
   int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const bool ours_only = argc > 2 && std::strcmp(argv[2], "ours") == 0;
   struct Case {
     const char *name;
     Surface s;
@@ -553,7 +576,8 @@ main(int argc, char **argv)
       {"graded_patch", graded_patch_box(6 * scale, 0.3, 0.0004 / scale)},
       {"crack", cracked_box_surface(8 * scale, 0.2)},
   };
-  std::string tetgen = find_tool("tetgen"), gmsh = find_tool("gmsh");
+  std::string tetgen = ours_only ? "" : find_tool("tetgen");
+  std::string gmsh = ours_only ? "" : find_tool("gmsh");
   char tmpl[] = "/tmp/bench_mesher_XXXXXX";
   const char *dir = mkdtemp(tmpl);
   if (!dir) {
@@ -561,8 +585,8 @@ main(int argc, char **argv)
     return 1;
   }
   std::printf("external tools: tetgen %s, gmsh %s; work files in %s\n",
-              tetgen.empty() ? "not installed (skipped)" : tetgen.c_str(),
-              gmsh.empty() ? "not installed (skipped)" : gmsh.c_str(), dir);
+              tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
+              gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(), dir);
   std::printf("%-14s %-12s %8s %8s %10s %4s %8s | %6s %6s %6s %6s | %6s %6s %6s | %6s %6s %6s\n",
               "surface", "tool", "tets", "seconds", "tets/s", "inv", "vol.err", "shpmin", "shp1%",
               "shp5%", "shp50%", "rrmin", "rr1%", "rr50%", "dhmin", "dh1%", "dhmax");
@@ -571,9 +595,11 @@ main(int argc, char **argv)
     std::printf("# %s: %zu boundary triangles\n", c.name, c.s.faces.size());
     Mesh m;
     double sec = 0;
-    if (run_ours(c.s, &m, &sec))
+    if (run_ours(c.s, &m, &sec)) {
       print_row(c.name, "ours", check(m), sec, expected);
-    else
+      std::printf("# %s: our mesh digest %016llx (%zu nodes)\n", c.name, digest(m),
+                  m.nodes.size());
+    } else
       std::printf("%-14s %-12s failed (%.3f s)\n", c.name, "ours", sec);
     if (!tetgen.empty())
       for (bool q : {false, true}) {

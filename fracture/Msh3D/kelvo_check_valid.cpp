@@ -129,10 +129,14 @@ Msh3DCheckValid(Msh3DBdryFace face,
 
   const double *fv[3] = {node_list[face->verts[0]].coord, node_list[face->verts[1]].coord,
                          node_list[face->verts[2]].coord};
-  double side_n[3][3];
-  for (int k = 0; k < 3; k++)
+  // Corners of the new tetrahedron; new face k is (k, k + 1, 3) with the unit normal side_n[k].
+  const double *T[4] = {fv[0], fv[1], fv[2], N};
+  double side_n[3][3], side_off[3];
+  for (int k = 0; k < 3; k++) {
     msh3d::GeoCrossNorm(fv[k], fv[(k + 1) % 3], N, side_n[k]);
-  const int none[3] = {0, 0, 0};
+    side_off[k] = msh3d::GeoDot(side_n[k], fv[k]);
+  }
+  const double eps = run.tol_inters;
 
   int hits = 0;
   int *ids = QueryRangeTree(bmin, bmax, &hits);
@@ -145,11 +149,34 @@ Msh3DCheckValid(Msh3DBdryFace face,
       continue;
     const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,
                  *C = node_list[g->verts[2]].coord;
+    const double *G[3] = {A, B, C};
     double gn[3];
     msh3d::GeoCrossNorm(A, B, C, gn);
+    // The triangle test of each new face against g (its edges against g, then g's edges
+    // against it), with the plane distances of the corners taken once: an edge that stays on
+    // one side of a plane is settled by them alone, exactly as the segment test would settle it.
+    double ga = msh3d::GeoDot(gn, A), dT[4];
+    for (int i = 0; i < 4; i++)
+      dT[i] = msh3d::GeoPlaneDist(gn, ga, T[i]);
     bool ok = true;
-    for (int k = 0; k < 3 && ok; k++)
-      ok = Msh3DTmp7(1, gn, A, B, C, none, side_n[k], fv[k], fv[(k + 1) % 3], N, none) != 0;
+    for (int k = 0; k < 3 && ok; k++) {
+      const int k1 = (k + 1) % 3;
+      const int edge[3][2] = {{k, k1}, {k1, 3}, {3, k}};
+      for (int j = 0; j < 3 && ok; j++) {
+        double du = dT[edge[j][0]], dv = dT[edge[j][1]];
+        ok = msh3d::GeoTriSegApart(du, dv, eps) ||
+             msh3d::GeoTriSegIntersectD(gn, A, B, C, T[edge[j][0]], T[edge[j][1]], du, dv) != 0;
+      }
+      double dG[3];
+      for (int j = 0; j < 3; j++)
+        dG[j] = msh3d::GeoPlaneDist(side_n[k], side_off[k], G[j]);
+      for (int j = 0; j < 3 && ok; j++) {
+        const int j1 = (j + 1) % 3;
+        ok = msh3d::GeoTriSegApart(dG[j], dG[j1], eps) ||
+             msh3d::GeoTriSegIntersectD(side_n[k], fv[k], fv[k1], N, G[j], G[j1], dG[j],
+                                        dG[j1]) != 0;
+      }
+    }
     if (ok)
       ok = Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
     if (!ok) {

@@ -2,16 +2,7 @@
 
 #include "Utl/utl_mm.h"
 
-#include <cstdlib>
-
 namespace {
-
-int
-CompareKey(const void *a, const void *b)
-{
-  int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 // Chain of a set of ids, or -1 when their sum is negative. The sum is taken wide so that large
 // ids cannot overflow it.
@@ -30,10 +21,26 @@ chain_of(const int *ids, int n)
 int
 face_key(const int array[3], int sorted[3])
 {
-  sorted[0] = array[0];
-  sorted[1] = array[1];
-  sorted[2] = array[2];
-  std::qsort(sorted, 3, sizeof(int), CompareKey);
+  // Three compare-exchanges sort three ids: the same ascending order a general sort gives.
+  int a = array[0], b = array[1], c = array[2], t;
+  if (b < a) {
+    t = a;
+    a = b;
+    b = t;
+  }
+  if (c < b) {
+    t = b;
+    b = c;
+    c = t;
+  }
+  if (b < a) {
+    t = a;
+    a = b;
+    b = t;
+  }
+  sorted[0] = a;
+  sorted[1] = b;
+  sorted[2] = c;
   return chain_of(sorted, 3);
 }
 

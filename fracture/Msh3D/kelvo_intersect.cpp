@@ -1,6 +1,7 @@
 #include "Msh3D/kelvo_intersect.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace msh3d {
 
@@ -14,13 +15,24 @@ det3(const double x[3], const double y[3], const double z[3])
          (x[0] * y[1] - x[1] * y[0]) * z[2];
 }
 
-// A corner of the triangle within tol_inters: such contacts let a new face share a vertex with
-// an existing face.
+// GeoTriSegIntersectCheck with the tolerance passed in.
 bool
-is_corner(const double x[3], const double a[3], const double b[3], const double c[3])
+within(const double p[3], const double q[3], double eps)
 {
-  return GeoTriSegIntersectCheck(x, a) || GeoTriSegIntersectCheck(x, b) ||
-         GeoTriSegIntersectCheck(x, c);
+  for (int k = 0; k < 3; k++) {
+    double d = p[k] - q[k];
+    if (!(d > -eps && d < eps))
+      return false;
+  }
+  return true;
+}
+
+// A corner of the triangle within tol_inters (eps): such contacts let a new face share a
+// vertex with an existing face.
+bool
+is_corner(const double x[3], const double a[3], const double b[3], const double c[3], double eps)
+{
+  return within(x, a, eps) || within(x, b, eps) || within(x, c, eps);
 }
 
 // n · ((a − x) × (b − x)) with the cross product passed through GeoNorm.
@@ -29,6 +41,45 @@ edge_side(const double n[3], const double x[3], const double a[3], const double 
 {
   double w[3];
   return GeoDot(n, GeoCrossNorm(x, a, b, w));
+}
+
+bool
+same_point(const double p[3], const double q[3])
+{
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+// True when the segments p1–q1 and p2–q2 share an end point P (equal coordinates) and the
+// rounding of GeoSegSegIntersect is provably too small to matter: then the segment test either
+// reports no crossing or a point within tol_inters of P in every coordinate, which is a corner
+// of the triangle the second segment bounds, so the pair never counts as a crossing and need
+// not be computed. With P = p1 = p2 the parameters are exactly 0 and the point is P itself. In
+// the three other sharings the computed parameter lies within 40u(|q1 − p1| + |q2 − p2|)/√m
+// of its exact value (u the unit round-off, m ≥ tol_inters the squared sine the test accepts),
+// and the point adds 3u·max|coordinate|; the bound below takes 64u and 4u. A direction shorter
+// than the GeoNorm threshold is left unnormalised, which makes m smaller than 1e-14 and the
+// pair parallel, as long as tol_inters exceeds 1e-13. Non-finite input fails the bound.
+bool
+shared_end_no_crossing(
+    const double p1[3], const double q1[3], const double p2[3], const double q2[3], double eps)
+{
+  bool pp = same_point(p1, p2);
+  if (!pp && !same_point(p1, q2) && !same_point(q1, p2) && !same_point(q1, q2))
+    return false;
+  if (!(eps > 1e-13))
+    return false;
+  if (pp)
+    return true;
+  double l1 = 0.0, l2 = 0.0, r = 0.0;
+  for (int k = 0; k < 3; k++) {
+    l1 += std::fabs(q1[k] - p1[k]);
+    l2 += std::fabs(q2[k] - p2[k]);
+    for (const double *p : {p1, q1, p2, q2})
+      r = std::fabs(p[k]) > r ? std::fabs(p[k]) : r;
+  }
+  const double u = 0x1p-53;
+  double bound = 64.0 * u * (l1 + l2) / std::sqrt(eps) + 4.0 * u * r;
+  return bound < 0.5 * eps;
 }
 
 } // namespace
@@ -95,13 +146,7 @@ CrossProd(const double a[3], const double b[3], double out[3])
 int
 GeoTriSegIntersectCheck(const double p[3], const double q[3])
 {
-  double eps = msh3d_run_state().tol_inters;
-  for (int k = 0; k < 3; k++) {
-    double d = p[k] - q[k];
-    if (!(d > -eps && d < eps))
-      return 0;
-  }
-  return 1;
+  return within(p, q, msh3d_run_state().tol_inters) ? 1 : 0;
 }
 
 // Both carriers are written p + t·d with unit d; the crossing parameters follow from the triple
@@ -133,6 +178,12 @@ GeoSegSegIntersect(
   return 1;
 }
 
+double
+GeoPlaneDist(const double n[3], double na, const double x[3])
+{
+  return GeoDot(n, x) - na;
+}
+
 int
 GeoTriSegIntersect(int /*dir*/,
                    const double n[3],
@@ -142,22 +193,38 @@ GeoTriSegIntersect(int /*dir*/,
                    const double u[3],
                    const double v[3])
 {
-  double eps = msh3d_run_state().tol_inters;
   double na = GeoDot(n, a);
-  double du = GeoDot(n, u) - na;
-  double dv = GeoDot(n, v) - na;
+  return GeoTriSegIntersectD(n, a, b, c, u, v, GeoPlaneDist(n, na, u), GeoPlaneDist(n, na, v));
+}
+
+// The corner test comes before the side tests in both conjunctions below: it is far cheaper,
+// and a segment that touches the triangle at a shared vertex, the usual case on a front, is
+// settled by it alone. Every test here is a pure function, so the order changes no outcome.
+int
+GeoTriSegIntersectD(const double n[3],
+                    const double a[3],
+                    const double b[3],
+                    const double c[3],
+                    const double u[3],
+                    const double v[3],
+                    double du,
+                    double dv)
+{
+  double eps = msh3d_run_state().tol_inters;
 
   if (std::fabs(du) < eps && std::fabs(dv) < eps) {
     const double *ends[2] = {u, v};
     for (const double *x : ends) {
-      if (edge_side(n, x, a, b) > 0.0 && edge_side(n, x, b, c) > 0.0 &&
-          edge_side(n, x, c, a) > 0.0 && !is_corner(x, a, b, c))
+      if (!is_corner(x, a, b, c, eps) && edge_side(n, x, a, b) > 0.0 && edge_side(n, x, b, c) > 0.0 &&
+          edge_side(n, x, c, a) > 0.0)
         return 0;
     }
     const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
     for (auto &edge : edges) {
       double x[3];
-      if (GeoSegSegIntersect(u, v, edge[0], edge[1], x) && !is_corner(x, a, b, c))
+      if (shared_end_no_crossing(u, v, edge[0], edge[1], eps))
+        continue;
+      if (GeoSegSegIntersect(u, v, edge[0], edge[1], x) && !is_corner(x, a, b, c, eps))
         return 0;
     }
     return 1;
@@ -167,8 +234,8 @@ GeoTriSegIntersect(int /*dir*/,
     return 1;
   double t = du / (du - dv);
   double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
-  if (edge_side(n, x, a, b) >= -eps && edge_side(n, x, b, c) >= -eps &&
-      edge_side(n, x, c, a) >= -eps && !is_corner(x, a, b, c))
+  if (!is_corner(x, a, b, c, eps) && edge_side(n, x, a, b) >= -eps && edge_side(n, x, b, c) >= -eps &&
+      edge_side(n, x, c, a) >= -eps)
     return 0;
   return 1;
 }

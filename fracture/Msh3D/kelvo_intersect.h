@@ -3,6 +3,8 @@
 
 #include "Msh3D/kelvo_advn_frt3d.h"
 
+#include <cmath>
+
 // Intersection and orientation predicates of the tetrahedral mesher. Points are double[3];
 // normals passed in are unit vectors. They read the run's tol_inters and kelvo_version and
 // allocate nothing. The geometry library has primitives of the same names with a fixed
@@ -38,6 +40,26 @@ int GeoTriSegIntersect(int dir,
                        const double c[3],
                        const double u[3],
                        const double v[3]);
+/// n · x − na: the signed distance GeoTriSegIntersect measures from the plane of its triangle
+/// (na = n · a), in the one form every caller shares, so that a distance computed ahead is the
+/// very value the test would compute.
+double GeoPlaneDist(const double n[3], double na, const double x[3]);
+/// GeoTriSegIntersect with du, dv the GeoPlaneDist of u and v from the plane (n, n · a).
+int GeoTriSegIntersectD(const double n[3],
+                        const double a[3],
+                        const double b[3],
+                        const double c[3],
+                        const double u[3],
+                        const double v[3],
+                        double du,
+                        double dv);
+/// True when GeoTriSegIntersectD returns 1 from the plane distances alone (the segment stays on
+/// one side of the plane, and not both ends within eps of it); false settles nothing.
+inline bool
+GeoTriSegApart(double du, double dv, double eps)
+{
+  return !(std::fabs(du) < eps && std::fabs(dv) < eps) && du * dv >= 0.0;
+}
 /// 1 when triangles abc and uvw do not cross, 0 when they do; edge k of abc (of uvw) is not
 /// tested when p[k] (q[k]) is non-zero.
 int GeoTriIntersect(int dir,

@@ -307,7 +307,9 @@ QueryPointTree(const double imin[3], const double imax[3], int *size)
 {
   // A result the caller did not release is reused rather than lost.
   if (!tree.result) {
-    tree.result = static_cast<int *>(kelvo_tree::checked(std::calloc(kResultStep, sizeof(int))));
+    // Not cleared: the query writes every entry it hands out.
+    tree.result = static_cast<int *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
     tree.alloca_size = kResultStep;
   }
   tree.result_size = 0;

@@ -309,6 +309,100 @@ TEST_F(Msh3DPredicates, TriSegAgreesWithExactOracleOnRandomCases)
   EXPECT_GT(crossings, 300);
 }
 
+// The segment test settles some cases early (the corner test first, a segment sharing an end
+// point with a triangle edge skipped when rounding provably cannot matter). Those shortcuts
+// must give exactly what the plain evaluation gives, in floating point, whatever the scale and
+// tolerance: this is that plain evaluation, built from the public parts.
+int
+plain_tri_seg(const double n[3], const double *a, const double *b, const double *c,
+              const double *u, const double *v)
+{
+  double eps = msh3d_run_state().tol_inters;
+  auto side = [&](const double *x, const double *p, const double *q) {
+    double w[3];
+    return msh3d::GeoDot(n, msh3d::GeoCrossNorm(x, p, q, w));
+  };
+  auto corner = [&](const double *x) {
+    return msh3d::GeoTriSegIntersectCheck(x, a) || msh3d::GeoTriSegIntersectCheck(x, b) ||
+           msh3d::GeoTriSegIntersectCheck(x, c);
+  };
+  double na = msh3d::GeoDot(n, a), du = msh3d::GeoDot(n, u) - na, dv = msh3d::GeoDot(n, v) - na;
+  if (std::fabs(du) < eps && std::fabs(dv) < eps) {
+    for (const double *x : {u, v})
+      if (side(x, a, b) > 0.0 && side(x, b, c) > 0.0 && side(x, c, a) > 0.0 && !corner(x))
+        return 0;
+    const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (auto &e : edges) {
+      double x[3];
+      if (msh3d::GeoSegSegIntersect(u, v, e[0], e[1], x) && !corner(x))
+        return 0;
+    }
+    return 1;
+  }
+  if (du * dv >= 0.0)
+    return 1;
+  double t = du / (du - dv);
+  double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
+  if (side(x, a, b) >= -eps && side(x, b, c) >= -eps && side(x, c, a) >= -eps && !corner(x))
+    return 0;
+  return 1;
+}
+
+TEST_F(Msh3DPredicates, TriSegShortcutsMatchThePlainEvaluation)
+{
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> pick(0, 9);
+  const double tols[] = {1.0 / 256.0, 1e-6, 1e-9, 1e-12, 1e-13, 1e-15, 0.0, 2.0};
+  const double scales[] = {1e-4, 1e-2, 1.0, 1e3};
+  int compared = 0, crossings = 0, coplanar_shared = 0;
+  for (int trial = 0; trial < 40000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 8];
+    msh3d_run_state().kelvo_version = (trial / 8) % 2;
+    double scale = scales[(trial / 16) % 4], offset = 1e3 * unit(rng);
+    // A triangle in a random plane (rotated, so coordinates round), and a segment whose ends
+    // are triangle corners, points of the plane or points near it.
+    double e1[3] = {unit(rng), unit(rng), unit(rng)}, e2[3] = {unit(rng), unit(rng), unit(rng)};
+    double tri[3][3], seg[2][3], n[3];
+    auto in_plane = [&](double s, double t, double h, double *p) {
+      double nn[3];
+      msh3d::GeoCrossProd(e1, e2, nn);
+      for (int k = 0; k < 3; k++)
+        p[k] = offset + scale * (s * e1[k] + t * e2[k] + h * nn[k]);
+    };
+    for (auto &p : tri)
+      in_plane(unit(rng), unit(rng), 0.0, p);
+    msh3d::GeoCrossNorm(tri[0], tri[1], tri[2], n);
+    for (auto &p : seg) {
+      int r = pick(rng);
+      if (r < 5)
+        for (int k = 0; k < 3; k++)
+          p[k] = tri[r % 3][k];
+      else
+        in_plane(2 * unit(rng), 2 * unit(rng), r < 8 ? 0.0 : 1e-6 * unit(rng), p);
+    }
+    int want = plain_tri_seg(n, tri[0], tri[1], tri[2], seg[0], seg[1]);
+    ASSERT_EQ(msh3d::GeoTriSegIntersect(0, n, tri[0], tri[1], tri[2], seg[0], seg[1]), want)
+        << "trial " << trial;
+    double na = msh3d::GeoDot(n, tri[0]);
+    double du = msh3d::GeoPlaneDist(n, na, seg[0]), dv = msh3d::GeoPlaneDist(n, na, seg[1]);
+    if (msh3d::GeoTriSegApart(du, dv, msh3d_run_state().tol_inters)) {
+      ASSERT_EQ(want, 1) << "trial " << trial;
+    }
+    compared++;
+    crossings += want == 0;
+    bool shared = false;
+    for (auto &s : seg)
+      for (auto &t : tri)
+        shared = shared || (s[0] == t[0] && s[1] == t[1] && s[2] == t[2]);
+    coplanar_shared += shared && std::fabs(du) < msh3d_run_state().tol_inters &&
+                       std::fabs(dv) < msh3d_run_state().tol_inters;
+  }
+  EXPECT_GT(crossings, 2000);
+  EXPECT_GT(coplanar_shared, 2000);
+  EXPECT_EQ(compared, 40000);
+}
+
 // ---- Segment against segment ----
 
 struct SegSegCase {
