@@ -12,6 +12,7 @@
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
 #include "Utl/utl_mm.h"
+#include "kelvo_surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -23,41 +24,19 @@
 
 namespace kelvo_fixture {
 
-using P3 = std::array<double, 3>;
-using F3 = std::array<int, 3>;
+using kelvo_surfaces::cross;
+using kelvo_surfaces::dot;
+using kelvo_surfaces::F3;
+using kelvo_surfaces::P3;
+using kelvo_surfaces::sub;
+using kelvo_surfaces::Surface;
+using kelvo_surfaces::vol6;
 
-struct Surface {
-  std::vector<P3> nodes;
-  std::vector<F3> faces;
-};
-
-inline P3
-sub(const P3 &a, const P3 &b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-inline P3
-cross(const P3 &a, const P3 &b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-inline double
-dot(const P3 &a, const P3 &b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 inline P3
 coord(int i)
 {
   const double *c = msh3d_run_state().node_list[i].coord;
   return {c[0], c[1], c[2]};
-}
-
-/// Six times the signed volume of (a, b, c, d): positive when (b − a) × (c − a) points to d.
-inline double
-vol6(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
-{
-  return dot(cross(sub(b, a), sub(c, a)), sub(d, a));
 }
 
 /// Turns every face of a star-shaped surface (around centre) so that its normal points inward.

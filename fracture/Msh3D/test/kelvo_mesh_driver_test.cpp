@@ -194,15 +194,6 @@ advance(const Surface &s, double ref_factor, bool back_track = false)
   return out;
 }
 
-double
-enclosed_vol6(const Surface &s)
-{
-  double v = 0;
-  for (const F3 &f : s.faces)
-    v += vol6(s.nodes[f[0]], s.nodes[f[1]], s.nodes[f[2]], {0, 0, 0});
-  return v;
-}
-
 // Every tet is positively oriented; the tets and the residual front tile the volume: their
 // volumes add up, and every tet face is met once more from the other side, by another tet, by
 // an input face or by a residual face, each in the opposite orientation.
