@@ -6,6 +6,7 @@
 
 #include "Red/red_geom_int.h"
 #include "Red/red_incl.h"
+#include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
@@ -66,21 +67,57 @@ xyz_of(const Map_pnt *coords)
   return GeoPoint{coords->x, coords->y, coords->z};
 }
 
+float
+max_abs(const GeoPoint &p)
+{
+  return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+}
+
+// Model distance within which a ray's hit counts as on the face's boundary: a few float
+// roundings of the intersection at the scale of the ray and the model, never below the global
+// tolerance. It stays well inside the distance at which the shell's ray count takes the hits of
+// two faces for one pass through their common edge, so a hit accepted here beside an edge is
+// always merged with its neighbour's hit on the other side rather than counted twice.
+float
+boundary_tol(const GeoLine *line, const GeoPoint &pt)
+{
+  float tol = 0.0f;
+  GeoGetTolerance(&tol);
+  return std::max(tol, 4e-6f * (GeoDist(&line->d, &pt) + max_abs(pt)));
+}
+
 // Step 2 of the line-crossing test, common to the three kinds: a hit behind the line origin,
-// inside the face's parameter box and inside its loops.
+// inside the face's parameter box and inside its loops. The point-in-face test is exact, and a
+// hit exactly on an edge between two faces can round outside both of them, losing the crossing;
+// so a hit within rounding of the face's boundary counts too. The shell's ray count merges the
+// hits of the faces on that edge into one.
 int
-count_crossing(Face_attrib *f_att, const GeoPoint &pt, float t, const GeoSurfPar &par)
+count_crossing(Face_attrib *f_att, const GeoLine *line, const GeoPoint &pt, float t,
+               const GeoSurfPar &par)
 {
   if (t > 0.0f)
     return 0;
-  if (par.u < f_att->u_min || par.u > f_att->u_max || par.v < f_att->v_min || par.v > f_att->v_max)
-    return 0;
+  const float tol = boundary_tol(line, pt);
+  float ratio[2] = {1.0f, 1.0f};
+  Fgeomdesc_attr *fdesc = f_att->geo_ptr;
+  if (fdesc->geo_func && fdesc->geo_func->maptol_func &&
+      !fdesc->geo_func->maptol_func(fdesc, ratio))
+    ratio[0] = ratio[1] = 1.0f;
   Map_pnt mp{};
   mp.face = f_att->f_ptr;
   set_xyz(&mp, pt);
   mp.u = par.u;
   mp.v = par.v;
-  return red_i_finclsn(&mp, f_att->f_ptr);
+  mp.c_tol = tol;
+  mp.mu_tol = ratio[0] * tol;
+  mp.mv_tol = ratio[1] * tol;
+  if (par.u < f_att->u_min - mp.mu_tol || par.u > f_att->u_max + mp.mu_tol ||
+      par.v < f_att->v_min - mp.mv_tol || par.v > f_att->v_max + mp.mv_tol)
+    return 0;
+  if (red_i_finclsn(&mp, f_att->f_ptr))
+    return 1;
+  Edgeuse *eu = nullptr;
+  return red_i_proxfbdry(&mp, f_att->f_ptr, &eu) != 0 ? 1 : 0;
 }
 
 // Parameter to model ratio of one step from the origin; a degenerate step keeps 1.
@@ -262,7 +299,7 @@ red_intsctlineplan(Face_attrib *f_att, const GeoLine *line)
   GeoSurfPar par;
   if (GeoIntscLinePlane(line, &plane, &pt, &t, &par) != GeoValid)
     return 0;
-  return count_crossing(f_att, pt, t, par);
+  return count_crossing(f_att, line, pt, t, par);
 }
 
 int
@@ -274,7 +311,7 @@ red_intsctlinebspl(Face_attrib *f_att, const GeoLine *line)
   GeoSurfPar par;
   if (!spl_intsct_line_qua(&l, qua_of(f_att->geo_ptr), &pt, &t, &par))
     return 0;
-  return count_crossing(f_att, pt, t, par);
+  return count_crossing(f_att, line, pt, t, par);
 }
 
 int
@@ -286,7 +323,7 @@ red_intsctlinebzie(Face_attrib *f_att, const GeoLine *line)
   GeoSurfPar par;
   if (!spl_intsct_line_tri(&l, tri_of(f_att->geo_ptr), &pt, &t, &par))
     return 0;
-  return count_crossing(f_att, pt, t, par);
+  return count_crossing(f_att, line, pt, t, par);
 }
 
 // ---- Evaluation ----

@@ -35,13 +35,17 @@ edges_of(Face *f)
 }
 
 // Distance allowed between the ray and an edge for the ray to count as passing through it:
-// the float rounding of the hit tests at the model's scale, never below the global tolerance.
+// the float rounding of the hit tests at the model's scale (the edge, its distance from the ray
+// origin and the size of its coordinates), never below the global tolerance. The faces' line
+// tests accept hits within a smaller distance of their boundary, so every pair of hits they
+// report beside a common edge is merged here.
 float
 edge_pass_tol(const GeoLine *line, const GeoPoint &p0, const GeoPoint &p1)
 {
   float tol = 0.0f;
   GeoGetTolerance(&tol);
-  const float scale = GeoDist(&p0, &p1) + GeoDist(&line->d, &p0);
+  const float mag = std::max({std::fabs(p0.x), std::fabs(p0.y), std::fabs(p0.z)});
+  const float scale = GeoDist(&p0, &p1) + GeoDist(&line->d, &p0) + mag;
   return std::max(tol, 1e-5f * scale);
 }
 
@@ -97,8 +101,36 @@ ray_through_edge(const GeoLine *line, Edge *e)
   return std::fabs(t3) * GeoVecLen(&perp.e) <= tol && t1 >= 0.0f && t1 <= 1.0f && t2 <= t_max;
 }
 
+// The end vertices of the given edges, each once.
+std::vector<Vertex *>
+vertices_of(const std::vector<Edge *> &edges)
+{
+  std::vector<Vertex *> out;
+  for (Edge *e : edges) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_geom_edge_verts(e, &v1, &v2);
+    for (Vertex *v : {v1, v2})
+      if (v && std::find(out.begin(), out.end(), v) == out.end())
+        out.push_back(v);
+  }
+  return out;
+}
+
+// True when the ray passes through the vertex on its counted side, within rounding.
+bool
+ray_through_vertex(const GeoLine *line, Vertex *v)
+{
+  GeoPoint p;
+  red_geom_vertex_xyz(v, &p);
+  const float tol = edge_pass_tol(line, p, p);
+  const float len = GeoVecLen(&line->e);
+  float t = 0.0f;
+  return len > 0.0f && dist_to_line(line, p, &t) <= tol && t <= tol / len;
+}
+
 // True when the listed faces a and b are one crossing of the ray: the same face, or two faces
-// whose common edge the ray passes through. Neighbouring faces that the ray meets apart (in
+// whose common edge, or common vertex, the ray passes through (faces round a vertex of more
+// than three faces need not share edges). Neighbouring faces that the ray meets apart (in
 // through one, out through the other) are two crossings.
 bool
 same_crossing(const GeoLine *line, Face *a, Face *b)
@@ -108,6 +140,10 @@ same_crossing(const GeoLine *line, Face *a, Face *b)
   const std::vector<Edge *> ea = edges_of(a), eb = edges_of(b);
   for (Edge *x : ea)
     if (std::find(eb.begin(), eb.end(), x) != eb.end() && ray_through_edge(line, x))
+      return true;
+  const std::vector<Vertex *> va = vertices_of(ea), vb = vertices_of(eb);
+  for (Vertex *x : va)
+    if (std::find(vb.begin(), vb.end(), x) != vb.end() && ray_through_vertex(line, x))
       return true;
   return false;
 }

@@ -91,9 +91,18 @@ TEST_F(RedFacefunc, LineCrossingCountsOnlyBehindTheOriginAndInsideTheLoops)
       {{{0.5f, 0.5f, -1}, {0, 0, 1}}, 0}, // in front of it
       {{{1.5f, 0.5f, 1}, {0, 0, 1}}, 0},  // outside the loop
       {{{0.5f, 0.5f, 1}, {1, 0, 0}}, 0},  // parallel
+      // On the boundary, or outside it by rounding only: still a hit, so that a ray through
+      // the edge between two faces is not lost by both.
+      {{{1, 0.5f, 1}, {0, 0, 1}}, 1},
+      {{{1 + 1e-6f, 0.5f, 1}, {0, 0, 1}}, 1},
+      {{{0.5f, -1e-6f, 1}, {0, 0, 1}}, 1},
+      {{{1 + 1e-6f, 1 + 1e-6f, 1}, {0, 0, 1}}, 1},
+      {{{1.001f, 0.5f, 1}, {0, 0, 1}}, 0}, // beyond rounding
+      {{{0.5f, -0.001f, 1}, {0, 0, 1}}, 0},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(red_intsctlineplan(tf.att(), &c.line), c.expect);
+    EXPECT_EQ(red_intsctlineplan(tf.att(), &c.line), c.expect)
+        << c.line.d.x << " " << c.line.d.y << " " << c.line.d.z;
 }
 
 TEST_F(RedFacefunc, PlaneProximityPickEdgeAndReversal)

@@ -217,6 +217,63 @@ TEST_F(RedIncl, PointsInAndOutOfACubeRegion)
   EXPECT_EQ(red_i_sinclsn(&through, outer), 2);
 }
 
+// Points just beside a face of the cube, level with its centre: several of the 27 rays leave
+// exactly through an edge of the far side, where the two faces' hits round to either side of
+// their common edge. Each such ray must still count its exit once.
+TEST_F(RedIncl, RaysLeavingExactlyThroughAnEdgeStillCountTheExit)
+{
+  RedFixture fx = red_build_cube(GEO_MODEL, check);
+  red_q_plane_all(fx);
+  Region *r = fx.regions[0];
+  const GeoPoint beside[] = {{1.02f, 0.5f, 0.5f}, {0.5f, 1.02f, 0.5f}, {0.5f, 0.5f, 1.02f},
+                             {-0.02f, 0.5f, 0.5f}, {0.5f, -0.02f, 0.5f}, {0.5f, 0.5f, -0.02f}};
+  for (const GeoPoint &p : beside)
+    EXPECT_EQ(red_i_rinclsn(&p, r), 0) << p.x << " " << p.y << " " << p.z;
+  // From (1.02, 0.5, 0.5) a ray with equal y and z components leaves through y = z = 0 after
+  // entering through x = 1: two crossings, whichever way the exit rounds.
+  Shell *s = r->rs_ptr;
+  float comp[3];
+  float c = 1.0f;
+  for (float &x : comp) {
+    x = c;
+    c -= 0.333f;
+  }
+  int through_edge = 0;
+  for (float lx : comp)
+    for (float lyz : comp) {
+      const float exit_x = 1.02f - 0.5f * lx / lyz;
+      if (exit_x < 0.0f || exit_x > 1.0f)
+        continue;
+      through_edge++;
+      const GeoLine ray{{1.02f, 0.5f, 0.5f}, {lx, lyz, lyz}};
+      EXPECT_EQ(red_i_sinclsn(&ray, s), 2) << lx << " " << lyz;
+    }
+  EXPECT_EQ(through_edge, 8);
+}
+
+// The apex of a square pyramid joins four side faces, of which opposite ones share no edge: a
+// ray through it still crosses once, and a ray along an apex edge too.
+TEST_F(RedIncl, RayThroughAVertexOfFourFacesCrossesOnce)
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f, 1}, check);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}, check);
+  for (const std::vector<int> &loop : std::vector<std::vector<int>>{
+           {0, 1, 2, 3}, {0, 5, 4}, {1, 6, 5}, {2, 7, 6}, {3, 4, 7}})
+    ASSERT_EQ(red_build_face(fx, loop, check), 1);
+  red_q_plane_all(fx);
+  ASSERT_EQ(fx.regions.size(), 1u);
+  Region *r = fx.regions[0];
+  Shell *s = r->rs_ptr;
+  const GeoLine up{{0.5f, 0.5f, 0.3f}, {0.0f, 0.0f, -1.0f}};
+  EXPECT_EQ(red_i_sinclsn(&up, s), 1) << "out through the apex";
+  const GeoLine below{{0.5f, 0.5f, -0.5f}, {0.0f, 0.0f, -1.0f}};
+  EXPECT_EQ(red_i_sinclsn(&below, s), 2) << "in through the base, out through the apex";
+  const GeoPoint in{0.5f, 0.5f, 0.3f}, out{0.5f, 0.5f, -0.5f};
+  EXPECT_EQ(red_i_rinclsn(&in, r), 1);
+  EXPECT_EQ(red_i_rinclsn(&out, r), 0);
+}
+
 TEST_F(RedIncl, ShellCrossingsOfNeighbouringFacesAndThroughEdges)
 {
   RedFixture fx = red_build_cube(GEO_MODEL, check);
