@@ -22,6 +22,9 @@
 
 /// D and S (27 per node); on the element the tent integrals of D and S are added.
 int ce_sijks(const double x[3], const double approach[3], double *d, double *s);
+/// The rule selection of ce_sijks with the caller's integrands, which keep their own sums (they
+/// receive no outputs), and no tent: on the element the fan regularises as for D and S.
+int ce_sijk_fields(const double x[3], CeAccumulate near_integrand, CeFarIntegrand far_integrand);
 /// U and P (9 per node); on the element and with tent 1 the tent part of P is added.
 int ce_piks_with_tent(const double x[3],
                       const double approach[3],

@@ -581,6 +581,14 @@ ce_far_pik(const double x[3], double *u, double *p)
 }
 
 void
+ce_dijk_sijk_point(const double x[3], const double y[3], const double n[3], double *d, double *s)
+{
+  Pt g;
+  point_geometry(x, y, n, g);
+  EvalDS{}(g, domain_constants(), d, s);
+}
+
+void
 ce_far_sijk(const double x[3], double *d, double *s)
 {
   far_integral(accumulate_dijk_and_sijk, 27, 27, "D ", "S ", x, d, s);

@@ -12,10 +12,9 @@
 #include <cstdio>
 
 // The tent closes the current element E by faces (apex, c_(e+1), c_e), one per edge, so that E
-// and the tent bound a volume on the side opposite the normal. For P and V the faces of a
-// quadratic element are quadratic triangles that share E's curved edges, so the surface is
-// closed exactly; the D and S faces are flat (their linear-field traction needs one normal per
-// face), which leaves the segments between a curved edge and its chord out. For a field u whose
+// and the tent bound a volume on the side opposite the normal. The faces of a quadratic
+// element are quadratic triangles that share E's curved edges, so the surface is closed
+// exactly. For a field u whose
 // boundary integral identity is known in closed form the integral over E then follows from
 // the integrals over the faces, where the field point lies at a finite distance:
 //   P: for a rigid translation, the integral of P over a closed surface is -I from inside and
@@ -23,6 +22,11 @@
 //   D, S: for a linear field L of stress sigma_L, the integral of D t_L - S L over a closed
 //      surface is sigma_L from inside and 0 from outside.
 // The field point reaches E from inside the tent volume when approach . n >= 0.
+// The fan takes out of D and S the value and the parametric first-order Taylor term of the
+// shape functions at x; the linear field of the identity has the traction sigma_L n(y) and
+// the value L(y), which on a curved (or non-affine) element differ from those by terms of one
+// order higher. The element's integral of that difference is only weakly singular and is
+// taken by the fan itself, so that what is added back is exactly what was taken out.
 
 namespace {
 
@@ -220,6 +224,134 @@ rotate_blocks(const double q[9], int count, double *blocks)
     blocks[i] = tmp[i];
 }
 
+// The linear fields of the D and S identity, one per node k of the element E at x, in E's
+// local frame at x: L_k(y) = N_k w_k + G_k r with r = y - x and G_k = B_k w_k + C_k t_k, its
+// traction A_k(n) w_k + T_k(n) t_k on the plane of normal n. Integrands over the current
+// element add its share of the integral of D t_L - S L into d (the coefficient of t_k) and s
+// (minus that of w_k), 27 values per node: with the element E itself current, less what the
+// fan takes out (D times N_k t_k, S times N_k and its parametric Taylor term), first - second
+// of the fan's arrays being that Taylor term.
+struct LinearFields {
+  double origin[3];
+  double frame[9]; // rows e1, e2, e3: local = frame (y - origin)
+  int nodes;
+  double n0[CE_MAX_NODES];
+  double table[3 * CE_MAX_NODES];
+  double b[CE_MAX_NODES][27];
+  double c[CE_MAX_NODES][27];
+  bool less_fan;
+  double d[27 * CE_MAX_NODES];
+  double s[27 * CE_MAX_NODES];
+};
+
+constinit LinearFields g_fields = {};
+
+void
+linear_fields_setup(const double origin[3], const double frame[9], const double *table)
+{
+  LinearFields &f = g_fields;
+  f.nodes = ce_current()->nodes;
+  for (int a = 0; a < 3; a++)
+    f.origin[a] = origin[a];
+  for (int i = 0; i < 9; i++)
+    f.frame[i] = frame[i];
+  for (int i = 0; i < 3 * CE_MAX_NODES; i++)
+    f.table[i] = table[i];
+  for (int k = 0; k < f.nodes; k++) {
+    f.n0[k] = table[k];
+    form_bmnks_cmnks(table, table_ld, k + 1, f.b[k], f.c[k]);
+  }
+}
+
+void
+linear_fields_clear(bool less_fan)
+{
+  g_fields.less_fan = less_fan;
+  for (int i = 0; i < 27 * CE_MAX_NODES; i++)
+    g_fields.d[i] = g_fields.s[i] = 0.0;
+}
+
+void
+linear_fields_integrand(const double x[3],
+                        const int *count,
+                        const int *nodes,
+                        const int *ld,
+                        const double *xyz,
+                        const double *normals,
+                        const double *weights,
+                        const double *second,
+                        const double *first,
+                        double *out1,
+                        double *out2)
+{
+  (void)x;
+  (void)nodes;
+  (void)out1;
+  (void)out2;
+  LinearFields &f = g_fields;
+  const double origin[3] = {0.0, 0.0, 0.0};
+  for (int p = 0; p < *count; p++) {
+    double r[3], n[3], q[3];
+    v3_sub(xyz + 3 * p, f.origin, q);
+    for (int a = 0; a < 3; a++) {
+      v3_dot(f.frame + 3 * a, q, &r[a]);
+      v3_dot(f.frame + 3 * a, normals + 3 * p, &n[a]);
+    }
+    double kd[27], ks[27];
+    ce_dijk_sijk_point(origin, r, n, kd, ks);
+    double aw[9 * CE_MAX_NODES], at[9 * CE_MAX_NODES];
+    cd_pbc_traction_conversion(n, f.table, table_ld, f.nodes, aw, at);
+    const double w = weights[p];
+    for (int k = 0; k < f.nodes; k++) {
+      // Displacement of the field per unit w_k (lw) and per unit t_k (lt), 3 x 3.
+      double lw[9], lt[9];
+      for (int m = 0; m < 3; m++)
+        for (int c = 0; c < 3; c++) {
+          double gw = m == c ? f.n0[k] : 0.0, gt = 0.0;
+          for (int j = 0; j < 3; j++) {
+            gw += f.b[k][m + 3 * j + 9 * c] * r[j];
+            gt += f.c[k][m + 3 * j + 9 * c] * r[j];
+          }
+          lw[m + 3 * c] = gw;
+          lt[m + 3 * c] = gt;
+        }
+      double *tw = aw + 9 * k, *tt = at + 9 * k;
+      if (f.less_fan) {
+        const double taylor = first[k + p * *ld] - second[k + p * *ld];
+        for (int m = 0; m < 3; m++) {
+          lw[4 * m] -= f.n0[k] + taylor;
+          tt[4 * m] -= f.n0[k];
+        }
+      }
+      double *dk = f.d + 27 * k, *sk = f.s + 27 * k;
+      for (int c2 = 0; c2 < 3; c2++)
+        for (int ij = 0; ij < 9; ij++) {
+          double dv = 0.0, sv = 0.0;
+          for (int c = 0; c < 3; c++) {
+            const double dk_c = kd[ij + 9 * c], sk_c = ks[ij + 9 * c];
+            dv += dk_c * tt[c + 3 * c2] - sk_c * lt[c + 3 * c2];
+            sv += sk_c * lw[c + 3 * c2] - dk_c * tw[c + 3 * c2];
+          }
+          dk[ij + 9 * c2] += w * dv;
+          sk[ij + 9 * c2] += w * sv;
+        }
+    }
+  }
+}
+
+void
+linear_fields_far(const double x[3], double *out1, double *out2)
+{
+  const CeCurrent &ce = *ce_current();
+  const CeFarSet &far = ce_geometry()->far;
+  const int chunk = 1000;
+  for (int first = 0; first < far.count; first += chunk) {
+    const int m = far.count - first < chunk ? far.count - first : chunk;
+    linear_fields_integrand(x, &m, &ce.nodes, &table_ld, far.xyz[first], far.normal[first],
+                            far.wj + first, far.n[first], far.n[first], out1, out2);
+  }
+}
+
 } // namespace
 
 void
@@ -318,13 +450,11 @@ ce_local_linear_stress(const double uv[2], double *d, double *s)
 }
 
 // Node k's linear field has the value N_k w_k at x, the in-plane gradient of N_k times w_k
-// and the normal derivative of the traction N_k t_k (gradient B_k w_k + C_k t_k). On a face F
-// of normal n_F its traction is A_k(n_F) w_k + T_k(n_F) t_k; on F's plane, with the face's
-// nodal S integrals S_j and node coordinates y_j, the S integral of the field is
-// N_k (sum S_j) w_k + M (B_k w_k + C_k t_k), M = sum S_j y_j^T. With K the face's summed D,
-// the face's part of the closed-surface integral of D t_L - S L is
-//   (K T_k - M C_k) t_k - (M B_k + N_k sum S_j - K A_k) w_k,
-// kept as the D and S shares (stress = D . t - S . w).
+// and the normal derivative of the traction N_k t_k (gradient B_k w_k + C_k t_k). The tent
+// faces' share of the closed-surface integral of D t_L - S L is integrated over the faces in
+// the local frame at x, where x lies off them; the element's own share of the difference
+// between the fields and what the fan takes out is integrated by the fan and taken off the
+// tent shares (stress = D . t - S . w).
 void
 ce_tent_integrals(const double uv[2], double *d_tent, double *s_tent, double *d_lin, double *s_lin)
 {
@@ -356,58 +486,35 @@ ce_tent_integrals(const double uv[2], double *d_tent, double *s_tent, double *d_
     }
 
   const int n27 = 27 * nodes;
-  for (int i = 0; i < n27; i++)
-    d_tent[i] = s_tent[i] = 0.0;
-  double s_total[27] = {};
   const double apex[3] = {0.0, 0.0, -0.5 * h};
   const double origin[3] = {0.0, 0.0, 0.0};
-  const double approach[3] = {0.0, 0.0, 1.0};
-
+  const double axes[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+  linear_fields_setup(origin, axes, table);
+  linear_fields_clear(false);
   if (push_element()) {
     for (int e = 0; e < edges; e++) {
       if (on_edge[e])
         continue;
       const double *a = corner[(e + 1) % edges], *b = corner[e];
-      make_face(apex, a, b);
-      double fd[27 * 3], fs[27 * 3];
-      ce_sijks(origin, approach, fd, fs);
-      double k_sum[27], s_sum[27];
-      m3_sum_sijkl(&three, fd, k_sum);
-      m3_sum_sijkl(&three, fs, s_sum);
-      double centre[3], normal[3], jac;
-      const double third[2] = {1.0 / 3.0, 1.0 / 3.0};
-      ce_uv_to_cartesian(third, centre, normal, &jac);
-      const double face_xyz[9] = {apex[0], apex[1], apex[2], a[0], a[1], a[2], b[0], b[1], b[2]};
-      double ku[27 * CE_MAX_NODES], kt[27 * CE_MAX_NODES];
-      double mu[27 * CE_MAX_NODES], mt[27 * CE_MAX_NODES];
-      cd_pbcdijk_coffs(normal, table, table_ld, nodes, k_sum, ku, kt);
-      cd_bcysijk_coffs(table, table_ld, nodes, face_xyz, 3, fs, mu, mt);
-      for (int i = 0; i < n27; i++) {
-        d_tent[i] += kt[i] - mt[i];
-        s_tent[i] += mu[i] - ku[i];
-      }
-      if (!curved)
-        for (int i = 0; i < 27; i++)
-          s_total[i] += s_sum[i];
-    }
-    // The constant part of the fields needs no face normal: for a curved element it is taken
-    // over quadratic faces that share the element's edges, which close the surface exactly.
-    for (int e = 0; curved && e < edges; e++) {
-      if (on_edge[e])
-        continue;
-      make_curved_face(apex, corner[(e + 1) % edges], corner[e], mid[e]);
-      double fd[27 * 6], fs[27 * 6], s_sum[27];
-      const int six = 6;
-      ce_sijks(origin, approach, fd, fs);
-      m3_sum_sijkl(&six, fs, s_sum);
-      for (int i = 0; i < 27; i++)
-        s_total[i] += s_sum[i];
+      if (curved)
+        make_curved_face(apex, a, b, mid[e]);
+      else
+        make_face(apex, a, b);
+      ce_sijk_fields(origin, linear_fields_integrand, linear_fields_far);
     }
     pop_element();
   }
-  for (int k = 0; k < nodes; k++)
-    for (int i = 0; i < 27; i++)
-      s_tent[27 * k + i] += table[k] * s_total[i];
+  for (int i = 0; i < n27; i++) {
+    d_tent[i] = g_fields.d[i];
+    s_tent[i] = g_fields.s[i];
+  }
+  linear_fields_setup(x0, frame, table);
+  linear_fields_clear(true);
+  ce_sijk_fields(x0, linear_fields_integrand, linear_fields_far);
+  for (int i = 0; i < n27; i++) {
+    d_tent[i] += g_fields.d[i];
+    s_tent[i] += g_fields.s[i];
+  }
 
   double q[9];
   to_global_q(frame, q);

@@ -46,8 +46,9 @@ void ce_oriented_viks_tent_integrals(const double uv[2],
                                      const int *mode,
                                      const int *second);
 
-/// The tent terms of D and S at X(u, v) in global axes: the tent shares d_tent, s_tent and
-/// the stress of each node's linear field d_lin, s_lin (27 per node each). A point on an edge
+/// The tent terms of D and S at X(u, v) in global axes: the tent shares d_tent, s_tent (less
+/// the element's integral of the part of each node's linear field that the fan does not take
+/// out) and the stress of each node's linear field d_lin, s_lin (27 per node each). A point on an edge
 /// dumps the element and counts " tent integration on edge " for that edge, which is skipped.
 void ce_tent_integrals(
     const double uv[2], double *d_tent, double *s_tent, double *d_lin, double *s_lin);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -267,10 +268,7 @@ TEST_F(CeTent, SphereRigidTranslationIdentityOfP)
 
 TEST_F(CeTent, SphereRigidFieldsIdentityOfDAndS)
 {
-  // Rigid motions carry no stress. Off the surface every rigid motion is reproduced exactly;
-  // on the surface the tent takes the linear part in the tangent plane while the fan removes
-  // the parametric Taylor term, which differ on a curved element: there the translation is
-  // exact and the rotation only to the discretisation's accuracy.
+  // Rigid motions carry no stress: inside, outside, and for a translation on the surface.
   const Mesh mesh = octahedral_sphere();
   const LinearField rigid{{0, 0.3, -0.2, -0.3, 0, 0.5, 0.2, -0.5, 0}, {0.4, -0.7, 0.2}};
   const LinearField shift{{}, {0.4, -0.7, 0.2}};
@@ -282,6 +280,45 @@ TEST_F(CeTent, SphereRigidFieldsIdentityOfDAndS)
   const Vec x{xi[0], xi[1], xi[2]}, n{ni[0], ni[1], ni[2]};
   expect_matrix(ds_sum(mesh, x, n, shift), zero, 1e-10, "surface, from inside");
   expect_matrix(ds_sum(mesh, x, neg(n), shift), zero, 1e-10, "surface, from outside");
+}
+
+TEST_F(CeTent, SphereLinearFieldIdentityOfDAndSOnTheSurface)
+{
+  // On curved elements the linear part of a field leaves the tangent plane, so what the fan
+  // takes out and what the tent adds back must agree beyond first order. Fields without stress
+  // (the shape functions carry a linear displacement exactly, but not the turning traction of
+  // a stressed field); points inside an element: its centre, towards a corner and next to a
+  // mid-side node.
+  const Mesh mesh = octahedral_sphere();
+  struct Field {
+    const char *name;
+    LinearField f;
+  };
+  const Field fields[] = {
+      {"rotation", {{0, 0.3, -0.2, -0.3, 0, 0.5, 0.2, -0.5, 0}, {}}},
+      {"rotation and shift", {{0, -0.6, 0.1, 0.6, 0, -0.25, -0.1, 0.25, 0}, {0.3, 0.2, -0.5}}},
+  };
+  struct At {
+    const char *name;
+    int element;
+    double uv[2];
+  };
+  const At points[] = {
+      {"centre", 0, {1.0 / 3.0, 1.0 / 3.0}},
+      {"towards a corner", 3, {0.7, 0.15}},
+      {"next to a mid-side node", 5, {0.45, 0.4}},
+  };
+  for (const At &at : points) {
+    make(mesh[at.element]);
+    double xi[3], ni[3], jac;
+    ce_uv_to_cartesian(at.uv, xi, ni, &jac);
+    const Vec x{xi[0], xi[1], xi[2]}, n{ni[0], ni[1], ni[2]};
+    for (const Field &f : fields) {
+      const std::string what = std::string(f.name) + " at " + at.name;
+      expect_matrix(ds_sum(mesh, x, n, f.f), f.f.stress(), 1e-10, (what + ", inside").c_str());
+      expect_matrix(ds_sum(mesh, x, neg(n), f.f), zero, 1e-10, (what + ", outside").c_str());
+    }
+  }
 }
 
 TEST_F(CeTent, FreeTermFlagsOfThePTent)
