@@ -152,21 +152,23 @@ Msh3DCheckValid(Msh3DBdryFace face,
     const double *G[3] = {A, B, C};
     double gn[3];
     msh3d::GeoCrossNorm(A, B, C, gn);
-    // The triangle test of each new face against g (its edges against g, then g's edges
-    // against it), with the plane distances of the corners taken once: an edge that stays on
+    // The triangle test of the new faces against g (their edges against g, then g's edges
+    // against each), with the plane distances of the corners taken once: an edge that stays on
     // one side of a plane is settled by them alone, exactly as the segment test would settle it.
     double ga = msh3d::GeoDot(gn, A), dT[4];
     for (int i = 0; i < 4; i++)
       dT[i] = msh3d::GeoPlaneDist(gn, ga, T[i]);
+    // The six edges of the new tetrahedron against g: each edge to the apex bounds two new
+    // faces but is tested once, from its base corner to the apex.
+    static constexpr int kEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
     bool ok = true;
+    for (int j = 0; j < 6 && ok; j++) {
+      double du = dT[kEdges[j][0]], dv = dT[kEdges[j][1]];
+      ok = msh3d::GeoTriSegApart(du, dv, eps) ||
+           msh3d::GeoTriSegIntersectD(gn, A, B, C, T[kEdges[j][0]], T[kEdges[j][1]], du, dv) != 0;
+    }
     for (int k = 0; k < 3 && ok; k++) {
       const int k1 = (k + 1) % 3;
-      const int edge[3][2] = {{k, k1}, {k1, 3}, {3, k}};
-      for (int j = 0; j < 3 && ok; j++) {
-        double du = dT[edge[j][0]], dv = dT[edge[j][1]];
-        ok = msh3d::GeoTriSegApart(du, dv, eps) ||
-             msh3d::GeoTriSegIntersectD(gn, A, B, C, T[edge[j][0]], T[edge[j][1]], du, dv) != 0;
-      }
       double dG[3];
       for (int j = 0; j < 3; j++)
         dG[j] = msh3d::GeoPlaneDist(side_n[k], side_off[k], G[j]);

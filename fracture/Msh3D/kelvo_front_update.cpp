@@ -174,8 +174,10 @@ Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, in
     if (had[3])
       RemoveFromPointTree(apex.coord, node_indx);
   }
-  // The base face stays in the range tree until the next rebuild; its slot goes, because the
-  // record is about to be reused.
+  // The base face is retired from the range tree: queries skip it from now on, while the
+  // stale-tree test still counts it until the next rebuild. Its slot goes, because the record
+  // is about to be reused.
+  RetireFromRangeTree(face->min, face->max, face->adtreeindx);
   clear_slot(face);
   face->rgn[0] = face->rgn[1] = -1;
   Msh3DBdryFree(face);

@@ -334,6 +334,8 @@ stale_check(Msh3DBdryFace F, int node, int n)
   int hits = 0;
   QueryRangeTree(lo, hi, &hits);
   QueryCleanRangeTree();
+  // Retired entries (the base faces of the tetrahedra made since the last build) are dead too.
+  hits += CountRetiredInRangeTree(lo, hi);
   bool rebuild = front_count() < hits;
   double P[3];
   Msh3DTreeNode(F, 1, P);

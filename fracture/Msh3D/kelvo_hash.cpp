@@ -2,10 +2,15 @@
 
 #include "Utl/utl_mm.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
-// Chain of a set of ids, or -1 when their sum is negative. The sum is taken wide so that large
-// ids cannot overflow it.
+// Chain of a set of ids (two or three, sorted ascending), or -1 when their sum is negative. The
+// sum is taken wide so that large ids cannot overflow it. The ids are mixed by multiplication
+// with odd 64-bit constants and the chain is taken from the top bits of the product, which
+// depend on every bit of every id.
 int
 chain_of(const int *ids, int n)
 {
@@ -14,7 +19,23 @@ chain_of(const int *ids, int n)
     sum += ids[i];
   if (sum < 0)
     return -1;
-  return static_cast<int>(sum % TAVO_HASH_CHAINS);
+  std::uint64_t h = 0;
+  for (int i = 0; i < n; i++)
+    h = (h ^ static_cast<std::uint32_t>(ids[i])) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  static_assert((TAVO_HASH_CHAINS & (TAVO_HASH_CHAINS - 1)) == 0, "chains: a power of two");
+  constexpr int kShift = 64 - std::countr_zero(static_cast<unsigned>(TAVO_HASH_CHAINS));
+  return static_cast<int>(h >> kShift);
+}
+
+// The chain of an edge: its ids taken in ascending order, so that both orders meet.
+int
+edge_chain(const int array[2])
+{
+  int sorted[2] = {array[0] < array[1] ? array[0] : array[1],
+                   array[0] < array[1] ? array[1] : array[0]};
+  return chain_of(sorted, 2);
 }
 
 // The sorted copy of a face's ids and its chain.
@@ -63,7 +84,7 @@ same_edge(const TavoHashEdgeRec *e, const int array[2])
 int
 edge_matches(TavoHashEdgeTable table, const int array[2], int cap, int *found)
 {
-  int chain = chain_of(array, 2);
+  int chain = edge_chain(array);
   if (chain < 0)
     return 0;
   int n = 0;
@@ -78,6 +99,15 @@ edge_matches(TavoHashEdgeTable table, const int array[2], int cap, int *found)
 }
 
 } // namespace
+
+int
+TavoHashChain(const int *ids, int n)
+{
+  if (n == 2)
+    return edge_chain(ids);
+  int sorted[3];
+  return n == 3 ? face_key(ids, sorted) : -1;
+}
 
 // ---- Faces ----
 
@@ -209,7 +239,7 @@ TavoNewHashEdgeTable(void)
 int
 TavoHashEdgeInsert(TavoHashEdgeTable table, int key, const int array[2])
 {
-  int chain = chain_of(array, 2);
+  int chain = edge_chain(array);
   if (chain < 0)
     return 0;
   auto *e = static_cast<TavoHashEdge>(utl_calloc(1, sizeof(TavoHashEdgeRec)));
@@ -279,7 +309,7 @@ TavoHashEdgeRetrieveAll(TavoHashEdgeTable table, int *num_retrieved, int **retri
 int
 TavoHashEdgeDelete(TavoHashEdgeTable table, int key, const int array[2])
 {
-  int chain = chain_of(array, 2);
+  int chain = edge_chain(array);
   if (chain < 0)
     return 0;
   for (TavoHashEdge *link = &table->table[chain]; *link; link = &(*link)->next) {

@@ -2,12 +2,18 @@
 #define KELVO_HASH_H
 
 // Face and edge hash tables of the tetrahedral mesher: which client items (input faces,
-// tetrahedra) carry a triangle or an edge given by node ids. 500 chains, hashed by the sum of the
-// ids; a face matches in any vertex order, an edge in either order; duplicates are kept, newest
-// first in their chain. Ids whose sum is negative are refused by every operation. Storage comes
-// from utl_calloc; whoever creates a table frees it with its free operation.
+// tetrahedra) carry a triangle or an edge given by node ids. 16384 chains, chosen by a
+// multiplicative hash of the sorted ids (TavoHashChain), so that the faces and edges of a mesh,
+// whose ids lie close together, spread over all chains; a face matches in any vertex order, an
+// edge in either order; duplicates are kept, newest first in their chain. Ids whose sum is
+// negative are refused by every operation. Storage comes from utl_calloc; whoever creates a
+// table frees it with its free operation.
 
-constexpr int TAVO_HASH_CHAINS = 500;
+constexpr int TAVO_HASH_CHAINS = 1 << 14;
+
+/// The chain of a face (n = 3) or an edge (n = 2) with the given ids in any order, or -1 when
+/// their sum is negative.
+int TavoHashChain(const int *ids, int n);
 
 struct TavoHashFaceRec {
   int key;          ///< the client item

@@ -43,6 +43,29 @@ edge_side(const double n[3], const double x[3], const double a[3], const double 
   return GeoDot(n, GeoCrossNorm(x, a, b, w));
 }
 
+// edge_side(n, x, a, b) >= -eps, settled where it can be from the unnormalised cross product w
+// and d = n · w alone, which saves the square root and the divisions: when |w| is well above the
+// GeoNorm threshold, edge_side is d / |w| up to a rounding of a few units in the last place
+// (|n| ≤ 1), so d ≥ 0 passes and d² > eps² |w|² (1 + 1e-6) fails for any eps above 1e-8. Every
+// other case takes edge_side itself, so the outcome is the one edge_side gives.
+bool
+edge_side_at_least(const double n[3], const double x[3], const double a[3], const double b[3],
+                   double eps)
+{
+  double w[3];
+  GeoCross(x, a, b, w);
+  double ww = GeoDot(w, w);
+  double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+  if (ww > 4.0 * zero * zero && eps > 1e-8) {
+    double d = GeoDot(n, w);
+    if (d >= 0.0)
+      return true;
+    if (d * d > eps * eps * ww * (1.0 + 1e-6))
+      return false;
+  }
+  return edge_side(n, x, a, b) >= -eps;
+}
+
 bool
 same_point(const double p[3], const double q[3])
 {
@@ -119,12 +142,6 @@ GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3
   return n;
 }
 
-double
-GeoDot(const double u[3], const double v[3])
-{
-  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-}
-
 double *
 GeoCrossProd(const double a[3], const double b[3], double out[3])
 {
@@ -178,12 +195,6 @@ GeoSegSegIntersect(
   return 1;
 }
 
-double
-GeoPlaneDist(const double n[3], double na, const double x[3])
-{
-  return GeoDot(n, x) - na;
-}
-
 int
 GeoTriSegIntersect(int /*dir*/,
                    const double n[3],
@@ -234,8 +245,8 @@ GeoTriSegIntersectD(const double n[3],
     return 1;
   double t = du / (du - dv);
   double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
-  if (!is_corner(x, a, b, c, eps) && edge_side(n, x, a, b) >= -eps && edge_side(n, x, b, c) >= -eps &&
-      edge_side(n, x, c, a) >= -eps)
+  if (!is_corner(x, a, b, c, eps) && edge_side_at_least(n, x, a, b, eps) &&
+      edge_side_at_least(n, x, b, c, eps) && edge_side_at_least(n, x, c, a, eps))
     return 0;
   return 1;
 }

@@ -17,7 +17,12 @@ namespace msh3d {
 double GeoNorm(double v[3]);
 /// n = (b − a) × (c − a) passed through GeoNorm; returns n.
 double *GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3]);
-double GeoDot(const double u[3], const double v[3]);
+// Inline: the validity check calls it for every corner of every candidate face.
+inline double
+GeoDot(const double u[3], const double v[3])
+{
+  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
 /// n = (b − a) × (c − a), not normalised; returns n.
 double *GeoCross(const double a[3], const double b[3], const double c[3], double n[3]);
 double *TripleCrossProd(const double a[3], const double b[3], const double c[3], double n[3]);
@@ -43,7 +48,11 @@ int GeoTriSegIntersect(int dir,
 /// n · x − na: the signed distance GeoTriSegIntersect measures from the plane of its triangle
 /// (na = n · a), in the one form every caller shares, so that a distance computed ahead is the
 /// very value the test would compute.
-double GeoPlaneDist(const double n[3], double na, const double x[3]);
+inline double
+GeoPlaneDist(const double n[3], double na, const double x[3])
+{
+  return GeoDot(n, x) - na;
+}
 /// GeoTriSegIntersect with du, dv the GeoPlaneDist of u and v from the plane (n, n · a).
 int GeoTriSegIntersectD(const double n[3],
                         const double a[3],

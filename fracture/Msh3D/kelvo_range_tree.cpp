@@ -9,6 +9,12 @@ namespace {
 
 constexpr int kCacheNodes = 1000;
 constexpr int kResultStep = 5000;
+// A tree with more than one inactive entry for every kCompactRatio active ones (and at least
+// kCompactMin of them) is rebuilt from its active entries before the next query: inactive
+// entries still make the queries walk through them, and they gather where queries are made,
+// along the front.
+constexpr int kCompactRatio = 2;
+constexpr int kCompactMin = 256;
 
 struct RangeNodeCache {
   RangeNodeCache *next;
@@ -22,9 +28,16 @@ struct RangeTreeState {
   int *result;
   int result_size;
   int alloca_size;
+  // Boxes of the entries retired since the tree was built (see RetireFromRangeTree).
+  RangeCoord *retired_min;
+  RangeCoord *retired_max;
+  int retired_size;
+  int retired_alloc;
+  int entries; // entries in the tree, active or not
+  int active;  // active entries
 };
 
-constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0};
+constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr, nullptr, 0, 0, 0, 0};
 
 void
 copy3(double dst[3], const double src[3])
@@ -189,11 +202,32 @@ AddToRangeTreeRec(RangeNode *node, const RangeNode &entry, int depth)
   refresh(node);
 }
 
+// Set when the last removal found its entry still active.
+constinit bool removed_active = false;
+
 void
 deactivate(RangeNode *node)
 {
+  removed_active = node->active != 0;
+  tree.active -= removed_active;
   node->active = 0;
   ChildRangeBounds(node);
+}
+
+void
+note_retired(const double min[3], const double max[3])
+{
+  if (tree.retired_size == tree.retired_alloc) {
+    tree.retired_alloc = tree.retired_alloc ? 2 * tree.retired_alloc : 1024;
+    size_t bytes = static_cast<size_t>(tree.retired_alloc) * sizeof(RangeCoord);
+    tree.retired_min =
+        static_cast<RangeCoord *>(kelvo_tree::checked(std::realloc(tree.retired_min, bytes)));
+    tree.retired_max =
+        static_cast<RangeCoord *>(kelvo_tree::checked(std::realloc(tree.retired_max, bytes)));
+  }
+  copy3(tree.retired_min[tree.retired_size], min);
+  copy3(tree.retired_max[tree.retired_size], max);
+  tree.retired_size++;
 }
 
 // Follows the build order by midpoint; insertions may have left the entry elsewhere.
@@ -280,39 +314,8 @@ finite_box(const double min[3], const double max[3])
   return kelvo_tree::finite3(min) && kelvo_tree::finite3(max);
 }
 
-} // namespace
-
 void
-InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *client_data)
-{
-  CleanRangeTree();
-  if (num <= 0)
-    return;
-  size_t cnt = static_cast<size_t>(num);
-  Scratch s;
-  s.min = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.max = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.mid = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.ids = static_cast<int *>(kelvo_tree::checked(std::calloc(cnt, sizeof(int))));
-  int n = 0;
-  for (int i = 0; i < num; i++) {
-    if (!finite_box(min[i], max[i]))
-      continue;
-    copy3(s.min[n], min[i]);
-    copy3(s.max[n], max[i]);
-    midpoint(min[i], max[i], s.mid[n]);
-    s.ids[n++] = client_data[i];
-  }
-  if (n > 0)
-    tree.root = BuildInitialRangeTree(s, n, 0);
-  std::free(s.min);
-  std::free(s.max);
-  std::free(s.mid);
-  std::free(s.ids);
-}
-
-void
-CleanRangeTree(void)
+free_nodes()
 {
   RangeNodeCache *cache = tree.CacheList;
   while (cache) {
@@ -323,6 +326,110 @@ CleanRangeTree(void)
   tree.root = nullptr;
   tree.CacheList = nullptr;
   tree.FreeList = -1;
+  tree.entries = tree.active = 0;
+}
+
+// Builds the tree over the first n entries of s (which it reorders).
+void
+build(const Scratch &s, int n)
+{
+  if (n > 0)
+    tree.root = BuildInitialRangeTree(s, n, 0);
+  tree.entries = tree.active = n;
+}
+
+Scratch
+scratch_alloc(int num)
+{
+  size_t cnt = static_cast<size_t>(num);
+  Scratch s;
+  s.min = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.max = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.mid = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
+  s.ids = static_cast<int *>(kelvo_tree::checked(std::calloc(cnt, sizeof(int))));
+  return s;
+}
+
+void
+scratch_free(const Scratch &s)
+{
+  std::free(s.min);
+  std::free(s.max);
+  std::free(s.mid);
+  std::free(s.ids);
+}
+
+void
+gather_active(const RangeNode *node, const Scratch &s, int *n)
+{
+  if (node->active) {
+    copy3(s.min[*n], node->min);
+    copy3(s.max[*n], node->max);
+    copy3(s.mid[*n], node->mid);
+    s.ids[(*n)++] = node->c_data;
+  }
+  if (node->llink)
+    gather_active(node->llink, s, n);
+  if (node->rlink)
+    gather_active(node->rlink, s, n);
+}
+
+int
+count_active(const RangeNode *node)
+{
+  int n = node->active != 0;
+  if (node->llink)
+    n += count_active(node->llink);
+  if (node->rlink)
+    n += count_active(node->rlink);
+  return n;
+}
+
+// Rebuilds the tree from its active entries (counted afresh, so the scratch always fits them);
+// the retired boxes stay as they are.
+void
+compact()
+{
+  int count = tree.root ? count_active(tree.root) : 0;
+  Scratch s = scratch_alloc(count > 0 ? count : 1);
+  int n = 0;
+  if (tree.root)
+    gather_active(tree.root, s, &n);
+  free_nodes();
+  build(s, n);
+  scratch_free(s);
+}
+
+} // namespace
+
+void
+InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *client_data)
+{
+  CleanRangeTree();
+  if (num <= 0)
+    return;
+  Scratch s = scratch_alloc(num);
+  int n = 0;
+  for (int i = 0; i < num; i++) {
+    if (!finite_box(min[i], max[i]))
+      continue;
+    copy3(s.min[n], min[i]);
+    copy3(s.max[n], max[i]);
+    midpoint(min[i], max[i], s.mid[n]);
+    s.ids[n++] = client_data[i];
+  }
+  build(s, n);
+  scratch_free(s);
+}
+
+void
+CleanRangeTree(void)
+{
+  free_nodes();
+  std::free(tree.retired_min);
+  std::free(tree.retired_max);
+  tree.retired_min = tree.retired_max = nullptr;
+  tree.retired_size = tree.retired_alloc = 0;
 }
 
 void
@@ -336,6 +443,8 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
   midpoint(min, max, entry.mid);
   entry.c_data = client_data;
   entry.active = 1;
+  tree.entries++;
+  tree.active++;
   if (!tree.root)
     tree.root = NewRangeNode(entry.min, entry.max, entry.mid, client_data);
   else
@@ -353,6 +462,30 @@ RemoveFromRangeTree(const double min[3], const double max[3], int client_data)
     RemoveFromRangeTreeRecFull(tree.root, min, max, client_data);
 }
 
+void
+RetireFromRangeTree(const double min[3], const double max[3], int client_data)
+{
+  if (!tree.root)
+    return;
+  double mid[3];
+  midpoint(min, max, mid);
+  removed_active = false;
+  if (RemoveFromRangeTreeRecCheap(tree.root, mid, client_data, 0) ||
+      RemoveFromRangeTreeRecFull(tree.root, min, max, client_data)) {
+    if (removed_active)
+      note_retired(min, max);
+  }
+}
+
+int
+CountRetiredInRangeTree(const double imin[3], const double imax[3])
+{
+  int n = 0;
+  for (int i = 0; i < tree.retired_size; i++)
+    n += boxes_meet(tree.retired_min[i], tree.retired_max[i], imin, imax);
+  return n;
+}
+
 int *
 QueryRangeTree(const double imin[3], const double imax[3], int *size)
 {
@@ -363,6 +496,9 @@ QueryRangeTree(const double imin[3], const double imax[3], int *size)
     tree.alloca_size = kResultStep;
   }
   tree.result_size = 0;
+  int inactive = tree.entries - tree.active;
+  if (inactive >= kCompactMin && kCompactRatio * inactive > tree.active)
+    compact();
   if (tree.root)
     QueryRangeTreeRec(tree.root, imin, imax);
   *size = tree.result_size;

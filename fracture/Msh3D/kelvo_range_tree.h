@@ -23,7 +23,7 @@ struct RangeNode {
 /// Builds the tree over num boxes (arrays copied, not changed), releasing a previous tree
 /// first. Boxes with a coordinate that is not finite are left out; num ≤ 0 gives no tree.
 void InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *client_data);
-/// Releases every node; a second call releases nothing.
+/// Releases every node and the retired boxes; a second call releases nothing.
 void CleanRangeTree(void);
 /// Inserts one entry (also when client_data is already present); a box that is not finite is
 /// ignored.
@@ -31,8 +31,16 @@ void AddToRangeTree(const double min[3], const double max[3], int client_data);
 /// Marks the entry with client_data inactive, searching by midpoint first and by box
 /// containment when that fails; min and max must be its box. Unknown data changes nothing.
 void RemoveFromRangeTree(const double min[3], const double max[3], int client_data);
+/// As RemoveFromRangeTree, for an entry that has gone dead but whose box is still to be counted
+/// by CountRetiredInRangeTree until the tree is next built: queries no longer return it nor
+/// descend for it. Entries that are unknown or already inactive are not counted.
+void RetireFromRangeTree(const double min[3], const double max[3], int client_data);
+/// The number of entries retired since the tree was built whose box meets the closed query box.
+int CountRetiredInRangeTree(const double imin[3], const double imax[3]);
 /// The client data of the active entries whose box meets the closed query box, in tree order,
-/// and their number in *size; the array lives until QueryCleanRangeTree.
+/// and their number in *size; the array lives until QueryCleanRangeTree. When the inactive
+/// entries far outnumber the active ones the query first rebuilds the tree from the active
+/// entries (retired boxes are kept): the result set stays, the layout and order change.
 int *QueryRangeTree(const double imin[3], const double imax[3], int *size);
 void QueryCleanRangeTree(void);
 const RangeNode *RangeTreeRoot(void);

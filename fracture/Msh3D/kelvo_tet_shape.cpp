@@ -30,11 +30,14 @@ constexpr double kEdgeSwapLimit = 0.5;
 constexpr double kEdgeSwapMinVolume = 0.00001;
 constexpr int kRecordQuantum = 100;
 
-// The chain a face or an edge falls in, in the mesher's hash tables (500 chains by id sum).
+// The candidate order of the swaps: faces and edges are taken by the sum of their ids modulo
+// 500, newest first for equal values: the conflict rule depends on that order.
+constexpr int kSwapOrderChains = 500;
+
 int
 chain_of(long long sum)
 {
-  return static_cast<int>(sum % TAVO_HASH_CHAINS);
+  return static_cast<int>(sum % kSwapOrderChains);
 }
 
 void
@@ -381,9 +384,9 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
   return 1;
 }
 
-// The rows of a face table come in chain order (chains by id sum, 0 to 499), newest first in a
-// chain; the candidates are taken in that order, which the conflict rule depends on. A hash map
-// finds the tetrahedra of a face in constant time and a sort reproduces the row order.
+// The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
+// order the conflict rule depends on. A hash map finds the tetrahedra of a face in constant
+// time and a sort gives the order.
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                  TavoHashFaceTable bdry_faces,

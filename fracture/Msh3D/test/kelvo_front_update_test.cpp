@@ -102,8 +102,11 @@ TEST_F(Msh3DFrontUpdate, ATetClosingAllThreeSidesEmptiesTheFrontAndTheTrees)
   EXPECT_EQ(num_elems, 1);
   for (int i = 0; i < 4; i++)
     EXPECT_EQ(msh3d_run_state().node_list[i].active_flag, 0);
-  // The base face stays in the range tree until a rebuild; its slot names nothing any more.
-  EXPECT_EQ(range_ids(), std::set<int>{stale});
+  // The base face is retired: no query returns it, the stale-tree count still sees it until a
+  // rebuild, and its slot names nothing any more.
+  EXPECT_EQ(range_ids(), std::set<int>{});
+  double lo[3] = {-1e9, -1e9, -1e9}, hi[3] = {1e9, 1e9, 1e9};
+  EXPECT_EQ(CountRetiredInRangeTree(lo, hi), 1);
   EXPECT_EQ(msh3d_run_state().adtreehash[stale], nullptr);
 }
 

@@ -162,21 +162,51 @@ TEST(KelvoHash, RetrieveAllFollowsChainOrder)
     TavoHashEdgeInsert(et, e.key, e.ids);
     edges.push_back(e);
   }
+  // Rows come chain by chain, newest first within a chain.
+  auto chain_order = [](const std::vector<Item> &items, int n) {
+    std::vector<const Item *> order;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      if (it->live)
+        order.push_back(&*it);
+    std::stable_sort(order.begin(), order.end(), [n](const Item *a, const Item *b) {
+      return TavoHashChain(a->ids, n) < TavoHashChain(b->ids, n);
+    });
+    return order;
+  };
   std::vector<int> want_f, want_e;
-  for (int c = 0; c < TAVO_HASH_CHAINS; c++) {
-    for (auto it = faces.rbegin(); it != faces.rend(); ++it)
-      if (it->live && (it->ids[0] + it->ids[1] + it->ids[2]) % 500 == c)
-        want_f.insert(want_f.end(), {it->key, it->ids[0], it->ids[1], it->ids[2]});
-    for (auto it = edges.rbegin(); it != edges.rend(); ++it)
-      if (it->live && (it->ids[0] + it->ids[1]) % 500 == c)
-        want_e.insert(want_e.end(), {it->key, it->ids[0], it->ids[1]});
-  }
+  for (const Item *it : chain_order(faces, 3))
+    want_f.insert(want_f.end(), {it->key, it->ids[0], it->ids[1], it->ids[2]});
+  for (const Item *it : chain_order(edges, 2))
+    want_e.insert(want_e.end(), {it->key, it->ids[0], it->ids[1]});
   EXPECT_EQ(face_rows(ft), want_f);
   EXPECT_EQ(edge_rows(et), want_e);
   EXPECT_EQ(ft->cur_num, inserts);
   TavoHashFaceFree(ft);
   TavoHashEdgeFree(et);
   EXPECT_EQ(get_alloc_cnt(), base); // every entry went back
+}
+
+// The faces and edges of a mesh have ids close together; they must still spread over the chains
+// rather than pile into a few (a chain by id sum holds every face of a given sum).
+TEST(KelvoHash, NeighbouringIdsSpreadOverTheChains)
+{
+  std::vector<int> per_chain(TAVO_HASH_CHAINS, 0), per_edge_chain(TAVO_HASH_CHAINS, 0);
+  const int count = 4 * TAVO_HASH_CHAINS;
+  for (int i = 0; i < count; i++) {
+    const int f[3] = {i / 3, i / 3 + 1 + i % 3, i / 3 + 5}, g[3] = {f[2], f[0], f[1]};
+    int c = TavoHashChain(f, 3);
+    ASSERT_GE(c, 0);
+    ASSERT_LT(c, TAVO_HASH_CHAINS);
+    ASSERT_EQ(TavoHashChain(g, 3), c);
+    per_chain[c]++;
+    const int e[2] = {i / 2, i / 2 + 1 + i % 2}, r[2] = {e[1], e[0]};
+    ASSERT_EQ(TavoHashChain(r, 2), TavoHashChain(e, 2));
+    per_edge_chain[TavoHashChain(e, 2)]++;
+  }
+  EXPECT_LE(*std::max_element(per_chain.begin(), per_chain.end()), 16);
+  EXPECT_LE(*std::max_element(per_edge_chain.begin(), per_edge_chain.end()), 16);
+  const int neg[3] = {-4, 1, 2};
+  EXPECT_EQ(TavoHashChain(neg, 3), -1);
 }
 
 TEST(KelvoHash, NegativeSumsAreRefusedAndLargeIdsAreSafe)

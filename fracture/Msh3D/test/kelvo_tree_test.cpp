@@ -608,6 +608,7 @@ TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
     }
     build_boxes(model);
     std::vector<bool> touched(100000, false); // removed or duplicated
+    std::vector<Entry> retired;
     for (int step = 0; step < 1500; step++) {
       int o = op(rng);
       if (o < 35) {
@@ -624,12 +625,22 @@ TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
           continue;
         size_t pick = live[rng() % live.size()];
         Entry &e = model[pick];
-        RemoveFromRangeTree(e.lo, e.hi, e.id);
+        if (rng() % 2) {
+          RetireFromRangeTree(e.lo, e.hi, e.id);
+          retired.push_back(e);
+        } else {
+          RemoveFromRangeTree(e.lo, e.hi, e.id);
+        }
         e.active = false;
         touched[e.id] = true;
       } else if (o < 60) {
         Entry e = rnd_box();
         RemoveFromRangeTree(e.lo, e.hi, 900000 + step);
+        RetireFromRangeTree(e.lo, e.hi, 900000 + step); // unknown: not counted
+        if (!retired.empty()) {
+          const Entry &r = retired[rng() % retired.size()];
+          RetireFromRangeTree(r.lo, r.hi, r.id); // already inactive: not counted again
+        }
       } else if (o < 67) {
         std::vector<size_t> live;
         for (size_t i = 0; i < model.size(); i++)
@@ -657,11 +668,18 @@ TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
         std::vector<int> got = range_query(imin, imax);
         ASSERT_EQ(sorted(got), brute(model, imin, imax)) << "round " << round << " step " << step;
         ASSERT_EQ(got, preorder_hits(RangeTreeRoot(), imin, imax));
+        int meet = 0;
+        for (const Entry &r : retired)
+          meet += meets(r, imin, imax);
+        ASSERT_EQ(CountRetiredInRangeTree(imin, imax), meet);
       }
     }
     ASSERT_TRUE(boxes_cover(RangeTreeRoot()));
     double lo[3] = {-1, -1, -1}, hi[3] = {9, 9, 9};
     EXPECT_EQ(sorted(range_query(lo, hi)), brute(model, lo, hi));
+    EXPECT_EQ(CountRetiredInRangeTree(lo, hi), static_cast<int>(retired.size()));
+    build_boxes(model); // a new build forgets the retired entries
+    EXPECT_EQ(CountRetiredInRangeTree(lo, hi), 0);
   }
 }
 
