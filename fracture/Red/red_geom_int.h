@@ -50,7 +50,4 @@ float *red_geom_alloc_pts(int count);
 int red_geom_qua_eval(Spl_qua *qua, float u, float v, GeoPoint *pt, GeoPoint *normal);
 int red_geom_tri_eval(Spl_tri *tri, float u, float v, GeoPoint *pt, GeoPoint *normal);
 
-/// Point-in-face parity of the face's loops at the map point's (u, v).
-int red_geom_face_contains(Face *f, Map_pnt *coords);
-
 #endif

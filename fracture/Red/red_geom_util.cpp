@@ -126,30 +126,3 @@ red_geom_tri_eval(Spl_tri *tri, float u, float v, GeoPoint *pt, GeoPoint *normal
     *normal = GeoPoint{nrm[0], nrm[1], nrm[2]};
   return 1;
 }
-
-// The parity rule over every loop of the face that runs over edges. A walk round a loop is
-// bounded by the number of edge uses that can exist, so a broken ring cannot hang it.
-int
-red_geom_face_contains(Face *f, Map_pnt *coords)
-{
-  if (!f || !f->ffu_ptr || !f->ffu_ptr->fulu_ptr)
-    return 0;
-  constexpr int kMaxWalk = 1 << 24;
-  int crossings = 0;
-  Loopuse *first_lu = f->ffu_ptr->fulu_ptr;
-  Loopuse *lu = first_lu;
-  int nl = 0;
-  do {
-    if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr) {
-      Edgeuse *first_eu = lu->dwn.lueu_ptr;
-      Edgeuse *eu = first_eu;
-      int ne = 0;
-      do {
-        crossings += red_eu_intrct(eu, coords);
-        eu = eu->fwd.lueu_cw;
-      } while (eu && eu != first_eu && ++ne < kMaxWalk);
-    }
-    lu = lu->fulu_next;
-  } while (lu && lu != first_lu && ++nl < kMaxWalk);
-  return crossings % 2;
-}

@@ -30,48 +30,6 @@ shell_fus(Shell *s)
   return n;
 }
 
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{};
-  sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v->a_ptr), reinterpret_cast<Sas_arg>(&p), 0, 0);
-  return p;
-}
-
-bool
-same_place(Vertex *a, Vertex *b)
-{
-  const GeoPoint p = xyz(a), q = xyz(b);
-  return p.x == q.x && p.y == q.y && p.z == q.z;
-}
-
-// Orders the copy's vertices and edges so that entry i lies where the main face's entry i
-// lies (the copy's loop runs the other way round).
-void
-pair_by_place(RedCrackPair &cp)
-{
-  std::vector<Vertex *> ov;
-  for (Vertex *m : cp.main_v)
-    for (Vertex *o : cp.other_v)
-      if (same_place(m, o))
-        ov.push_back(o);
-  std::vector<Edge *> oe;
-  for (Edge *m : cp.main_e) {
-    Vertex *a = nullptr, *b = nullptr;
-    red_g_ve(m, &a, &b);
-    for (Edge *o : cp.other_e) {
-      Vertex *c = nullptr, *d = nullptr;
-      red_g_ve(o, &c, &d);
-      if ((same_place(a, c) && same_place(b, d)) || (same_place(a, d) && same_place(b, c)))
-        oe.push_back(o);
-    }
-  }
-  ASSERT_EQ(ov.size(), cp.other_v.size());
-  ASSERT_EQ(oe.size(), cp.other_e.size());
-  cp.other_v = ov;
-  cp.other_e = oe;
-}
-
 TEST_F(RedTearGlue, TearingAFaceMakesAZeroVolumeRegionAndGlueRemovesIt)
 {
   RedFixture fx = red_build_square(GEO_MODEL, check);
@@ -143,7 +101,6 @@ TEST_F(RedTearGlue, GluingTheCrackPairBackGivesTheSquare)
   const std::string square_text = red_topology_text();
   reset();
   RedCrackPair cp = red_build_crack_pair(GEO_MODEL, false, check);
-  pair_by_place(cp);
   for (size_t i = 0; i < cp.main_v.size(); i++) {
     int flag = 0;
     ASSERT_EQ(red_glue_vertex(cp.main_v[i], cp.other_v[i], &flag), 1);
@@ -213,8 +170,7 @@ TEST_F(RedTearGlue, GluingEdgesTurnsTheSecondEdgesUsesOnlyWhenTheirOrientationsM
     SCOPED_TRACE(relabel ? "copies relabelled" : "as torn");
     reset();
     RedCrackPair cp = red_build_crack_pair(GEO_MODEL, false, check);
-    pair_by_place(cp);
-    if (relabel)
+      if (relabel)
       for (Edge *e : cp.other_e) {
         Edgeuse *x = e->eeu_ptr;
         for (Edgeuse *u : {x, x->eueu_mate_ptr})
@@ -253,7 +209,6 @@ TEST_F(RedTearGlue, GluingAnEdgeWhoseFirstUsesRunTheSameWayIsRefused)
   // The copy read from its far side: its first use on the seam runs the way the main face's
   // does, so the two cannot become radial partners.
   RedCrackPair cp = red_build_crack_pair(GEO_MODEL, false, check);
-  pair_by_place(cp);
   Faceuse *m = cp.other_f->ffu_ptr->fufu_mate_ptr;
   cp.other_f->ffu_ptr = m;
   m->fulu_ptr->lul_ptr->llu_ptr = m->fulu_ptr;
