@@ -10,6 +10,7 @@
 #include "equations/gm_facade.h"
 #include "gauss/gauss_lu.h"
 #include "inc_iter/inc_iter_state.h"
+#include "krylov/kry_incore.h"
 #include "krylov/kry_precond.h"
 #include "krylov/kry_solver.h"
 #include "main/tul_run.h"
@@ -34,50 +35,6 @@ double
 seconds_since(Clock::time_point t)
 {
   return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// The in-core matrix record of tul_inc_iter, with the facade's clusters.
-void
-multiply(void *data, int n, double *y, const double *v)
-{
-  const double *a = static_cast<const double *>(data);
-  for (int i = 0; i < n; i++)
-    y[i] = 0.0;
-  for (int j = 0; j < n; j++) {
-    const double *col = a + static_cast<size_t>(n) * j;
-    const double vj = v[j];
-    if (vj != 0.0)
-      for (int i = 0; i < n; i++)
-        y[i] += col[i] * vj;
-  }
-}
-
-void
-multiply_t(void *data, int n, double *y, const double *v)
-{
-  const double *a = static_cast<const double *>(data);
-  for (int j = 0; j < n; j++) {
-    const double *col = a + static_cast<size_t>(n) * j;
-    double s = 0.0;
-    for (int i = 0; i < n; i++)
-      s += col[i] * v[i];
-    y[j] = s;
-  }
-}
-
-void
-submatrix(void *data, int n, int m, const int *ids, double *out)
-{
-  const double *a = static_cast<const double *>(data);
-  for (int j = 0; j < m; j++)
-    for (int k = 0; k < m; k++)
-      out[k + m * j] = a[ids[k] + static_cast<size_t>(n) * ids[j]];
-}
-
-void
-cluster(void *, int i, int *count, int *centre, int *list)
-{
-  get_connectivity(i, count, centre, list);
 }
 
 double
@@ -157,9 +114,7 @@ main(int argc, char **argv)
   printf("  %-8s %10s %12.3f %12.3f %12.3f %14s\n", "LU", "-", factor, backsub, factor + backsub,
          "-");
 
-  KryMatrix matrix{n, 0, 0.0, a.data(), multiply, multiply_t, submatrix, cluster, nullptr};
-  for (double v : a)
-    matrix.largest_entry = std::fmax(matrix.largest_entry, std::fabs(v));
+  KryMatrix matrix = kry_incore_matrix(n, a.data());
   const struct {
     const char *name;
     int scheme;

@@ -4,6 +4,7 @@
 #include "equations/gm_facade.h"
 #include "equations/mm_iterative.h"
 #include "krylov/kry_cases.h"
+#include "krylov/kry_incore.h"
 #include "krylov/kry_solver.h"
 
 #include <cmath>
@@ -54,8 +55,10 @@ cluster(void *, int i, int *count, int *centre, int *list)
   get_connectivity(i, count, centre, list);
 }
 
+} // namespace
+
 KryMatrix
-in_core(int n, double *a)
+kry_incore_matrix(int n, double *a)
 {
   double big = 0.0;
   size_t total = static_cast<size_t>(n) * n;
@@ -64,8 +67,6 @@ in_core(int n, double *a)
       big = std::fabs(a[k]);
   return KryMatrix{n, 0, big, a, multiply, multiply_t, submatrix, cluster, nullptr};
 }
-
-} // namespace
 
 void
 iterative_solution(int scheme,
@@ -77,13 +78,13 @@ iterative_solution(int scheme,
                    double *ratio,
                    int *status)
 {
-  KryMatrix m = in_core(n, a);
+  KryMatrix m = kry_incore_matrix(n, a);
   kry_iterative_solution(scheme, &m, x0, b, residual, ratio, status, 0);
 }
 
 void
 iterative_solution_cases(int scheme, int n, double *a, int ncases, double *cases, int *status)
 {
-  KryMatrix m = in_core(n, a);
+  KryMatrix m = kry_incore_matrix(n, a);
   kry_solve_cases(scheme, &m, ncases, cases, status);
 }
