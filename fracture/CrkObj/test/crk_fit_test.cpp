@@ -12,11 +12,13 @@
 
 namespace {
 
-// Diagnostics echoed while f runs (no echo file: they go to standard output).
+// Diagnostics echoed while f runs (no echo file: they go to standard output). The allocator
+// announces its first arena on standard output, so it is woken up before the capture.
 template <class F>
 std::string
 echo_of(F f)
 {
+  utl_free(utl_calloc(1, 1));
   echo_file = nullptr;
   print_echo = 1;
   testing::internal::CaptureStdout();

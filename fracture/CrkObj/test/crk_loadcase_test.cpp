@@ -97,6 +97,7 @@ class CrkLoadCase : public testing::Test {
 protected:
   void SetUp() override
   {
+    utl_free(utl_calloc(1, 1)); // the first arena is announced on standard output
     char tmpl[] = "/tmp/crk_lc_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
