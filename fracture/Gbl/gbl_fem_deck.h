@@ -7,16 +7,16 @@
 
 /// One coordinate system of the assembled FE model.
 struct CoordSys {
-  char name[32];      ///< name of the simulation-table coordinate system
-  int cs_num;         ///< its key in the simulation table
-  int cs_type;        ///< 0 Cartesian, 1 cylindrical, 2 spherical
-  float origin[3];    ///< origin
-  float local[9];     ///< three axis vectors as rows: first, second direction, first x second
-  float trans[3][3];  ///< columns are the normalised rows of local
+  char name[32];            ///< name of the simulation-table coordinate system
+  int cs_num;               ///< its key in the simulation table
+  int cs_type;              ///< 0 Cartesian, 1 cylindrical, 2 spherical
+  float origin[3];          ///< origin
+  float local[9];           ///< three axis vectors as rows: first, second direction, first x second
+  float trans[3][3];        ///< columns are the normalised rows of local
   float alpha, beta, gamma; ///< rotation angles
-  int entity_type;    ///< -1
-  void *entity;       ///< none
-  float angles[3];    ///< not set by the assembly
+  int entity_type;          ///< -1
+  void *entity;             ///< none
+  float angles[3];          ///< not set by the assembly
 };
 
 /// One node of a deck model.

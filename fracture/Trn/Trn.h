@@ -18,12 +18,12 @@ struct NodeInfo {
 
 /// One element of an imported model; num -1 (and mat -1) mark an empty slot.
 struct ElemInfo {
-  int n[20];        ///< deck node numbers while read, node indices once accepted
-  int ncnt;         ///< node count
-  int mat;          ///< material number
-  int type;         ///< shape code: -1, 0, 1, 2, 4, 5, 6, 8, 10, 13, 15, 20
-  int num;          ///< element number in the deck
-  int flavor;       ///< 0 not determined, 1 positive orientation product, 2 zero or negative
+  int n[20];  ///< deck node numbers while read, node indices once accepted
+  int ncnt;   ///< node count
+  int mat;    ///< material number
+  int type;   ///< shape code: -1, 0, 1, 2, 4, 5, 6, 8, 10, 13, 15, 20
+  int num;    ///< element number in the deck
+  int flavor; ///< 0 not determined, 1 positive orientation product, 2 zero or negative
   double max[3], min[3];
 };
 
@@ -63,9 +63,9 @@ struct LoadCaseData {
 
 struct ResidStressData {
   int num_vt;
-  int *vt_cnt;     ///< id numbers of mesh vertices
-  float *resid;    ///< residual stress at each vertex
-  GeoPoint *norm;  ///< crack-face normal at each vertex
+  int *vt_cnt;    ///< id numbers of mesh vertices
+  float *resid;   ///< residual stress at each vertex
+  GeoPoint *norm; ///< crack-face normal at each vertex
 };
 
 /// Residual traction on one element face.
@@ -165,7 +165,7 @@ typedef Conn3d *Conn3dList;
 struct Conn2d {
   int num_nodes; ///< 3 or 4, 0 for a face taken out
   int nodes[4];
-  int retain;    ///< 1 when every node of the face belongs to the named component
+  int retain; ///< 1 when every node of the face belongs to the named component
 };
 typedef Conn2d *Conn2dList;
 
@@ -223,8 +223,12 @@ extern int VALID_MODEL_FLAG;
 int abaqus_convert_fil(FILE *fp_fil, const char *fil_fname, const char *ffr_fname, int num_nodes);
 /// Reads every record of fil_fd into RespVals (num_nodes entries; n is not used); 0 after
 /// "Processing of file failed:" when a record boundary holds anything but "*".
-int read_abaqus_results(FILE *fil_fd, int *n, const char *ffr_fname, const char *fil_fname,
-                        int num_nodes, Resp RespVals);
+int read_abaqus_results(FILE *fil_fd,
+                        int *n,
+                        const char *ffr_fname,
+                        const char *fil_fname,
+                        int num_nodes,
+                        Resp RespVals);
 /// Writes the num_nodes lines of RespVals to ffr_fname, replacing it only when complete;
 /// 0 after "Cannot open file: (name)" when it cannot be made.
 int write_VELDR_file(const char *ffr_fname, Resp RespVals, int num_nodes);

@@ -156,8 +156,8 @@ lex_record_key(const char *text, size_t len, size_t *pos, long *length, long *ke
 Rec_Attrib *
 lex_record_key_attributes(const char *text, size_t len, size_t *pos, long nfields)
 {
-  Rec_Attrib *attr = static_cast<Rec_Attrib *>(calloc(static_cast<size_t>(nfields) + 1,
-                                                      sizeof(Rec_Attrib)));
+  Rec_Attrib *attr =
+      static_cast<Rec_Attrib *>(calloc(static_cast<size_t>(nfields) + 1, sizeof(Rec_Attrib)));
   if (!attr)
     return nullptr;
   for (long i = 0; i < nfields; ++i)
@@ -249,8 +249,12 @@ lex_file(FILE *fp, const char *fil_fname, Resp vals, int num_nodes)
 } // namespace
 
 int
-read_abaqus_results(FILE *fil_fd, int *n, const char *ffr_fname, const char *fil_fname,
-                    int num_nodes, Resp RespVals)
+read_abaqus_results(FILE *fil_fd,
+                    int *n,
+                    const char *ffr_fname,
+                    const char *fil_fname,
+                    int num_nodes,
+                    Resp RespVals)
 {
   (void)n;
   (void)ffr_fname;
@@ -268,8 +272,8 @@ write_VELDR_file(const char *ffr_fname, Resp RespVals, int num_nodes)
   for (int i = 0; i < num_nodes; ++i) {
     const double *v = RespVals[i].resp;
     // Every line carries its node's own index, also for a node without records.
-    fprintf(out.fp, "D %d %e %e %e %e %e %e %e %e %e %e %e %e\n", i, v[0], v[1], v[2], v[3],
-            v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
+    fprintf(out.fp, "D %d %e %e %e %e %e %e %e %e %e %e %e %e\n", i, v[0], v[1], v[2], v[3], v[4],
+            v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
   }
   if (!trn_out_commit(&out)) {
     fprintf(stderr, "Cannot open file: (%s)\n", ffr_fname);
@@ -282,9 +286,9 @@ int
 abaqus_convert_fil(FILE *fp_fil, const char *fil_fname, const char *ffr_fname, int num_nodes)
 {
   VALID_MODEL_FLAG = 1;
-  Resp vals = num_nodes >= 0 ? static_cast<Resp>(calloc(static_cast<size_t>(num_nodes) + 1,
-                                                        sizeof(_RespVals)))
-                             : nullptr;
+  Resp vals = num_nodes >= 0
+                  ? static_cast<Resp>(calloc(static_cast<size_t>(num_nodes) + 1, sizeof(_RespVals)))
+                  : nullptr;
   if (!vals) {
     printf("Processing of file failed: %s\n", fil_fname ? fil_fname : "");
     if (fp_fil)

@@ -74,9 +74,9 @@ namespace {
 // Element kinds of the neutral file and how the deck writes them.
 
 constexpr int kNumKinds = 12;
-constexpr const char *el_types[kNumKinds] = {
-    "Tet1I",     "Tet2I",     "Brick2I", "Wedge2I", "Pyramid2I", "SurfTri2I",
-    "SurfQuad2I", "Brick1I", "Wedge1I", "Pyramid1I", "SurfTri1I", "SurfQuad1I"};
+constexpr const char *el_types[kNumKinds] = {"Tet1I",     "Tet2I",     "Brick2I",    "Wedge2I",
+                                             "Pyramid2I", "SurfTri2I", "SurfQuad2I", "Brick1I",
+                                             "Wedge1I",   "Pyramid1I", "SurfTri1I",  "SurfQuad1I"};
 
 constexpr int f2a_tet1[] = {0, 1, 3, 3, 2, 2, 2, 2};
 constexpr int f2a_tet2[] = {0, 1, 3, 2, 4, 8, 9, 6, 5, 7};
@@ -92,11 +92,11 @@ constexpr int f2a_surftri1[] = {0, 1, 2, 2};
 constexpr int f2a_surfquad1[] = {0, 1, 2, 3};
 
 struct KindInfo {
-  int et;          // deck element type number
-  int nwritten;    // nodes written
-  const int *f2a;  // deck node j + 1 is neutral node f2a[j]
-  int nfaces;      // faces of the neutral file (0: any face number, written as face 1)
-  int faces[6];    // deck face number of each neutral face
+  int et;         // deck element type number
+  int nwritten;   // nodes written
+  const int *f2a; // deck node j + 1 is neutral node f2a[j]
+  int nfaces;     // faces of the neutral file (0: any face number, written as face 1)
+  int faces[6];   // deck face number of each neutral face
 };
 
 constexpr KindInfo kinds[kNumKinds] = {
@@ -133,8 +133,8 @@ nodes_needed(const KindInfo &k)
 
 constexpr int kNumMpLabels = 27;
 constexpr const char *MPLabels[kNumMpLabels] = {
-    "EX",   "EY",   "EZ",   "ALPX", "ALPY", "ALPZ", "NUXY", "NUYZ", "NUXZ",
-    "PRXY", "PRYZ", "PRXZ", "GXY",  "GYZ",  "GXZ",  "DAMP", "MU",   "DENS",
+    "EX",   "EY",   "EZ",   "ALPX", "ALPY", "ALPZ",  "NUXY", "NUYZ",  "NUXZ",
+    "PRXY", "PRYZ", "PRXZ", "GXY",  "GYZ",  "GXZ",   "DAMP", "MU",    "DENS",
     "C",    "ENTH", "KXX",  "KYY",  "KZZ",  "QRATE", "VISC", "TREFT", "K1C"};
 
 // ---------------------------------------------------------------------------------------------
@@ -461,8 +461,7 @@ read_materials(FemReader &r)
     }
     if (!r.mat_ids.insert(id).second)
       continue;
-    if (!reserve(deck.materials, deck.cap_mats, deck.num_mats + 1) ||
-        !(m.name = strdup(name)))
+    if (!reserve(deck.materials, deck.cap_mats, deck.num_mats + 1) || !(m.name = strdup(name)))
       return r.fail("out of memory");
     m.id = id;
     m.nprop = nprop;
@@ -489,8 +488,12 @@ read_label_count(FemReader &r, char *label, int *count)
   return true;
 }
 
+// A "#DBC" or "#FBC" section: a label and a count, then per record a node, an axis letter and
+// up to nmax numbers (three or more for 'n'); a repeated (node, axis) is dropped.
+template <class Store>
 bool
-read_disp(FemReader &r)
+read_axis_records(
+    FemReader &r, int nmax, std::unordered_set<int64_t> &keys, const char *what, Store store)
 {
   char label[TRN_LINE_MAX + 1];
   int count = 0;
@@ -499,58 +502,63 @@ read_disp(FemReader &r)
   for (int i = 0; i < count; ++i) {
     if (!r.body())
       return false;
-    DispBC d{};
+    int node = 0;
+    char comp = 0;
     float v[6] = {};
-    const int got = std::sscanf(r.buf, "%d %c %g %g %g %g %g %g", &d.node, &d.comp, &v[0], &v[1],
-                                &v[2], &v[3], &v[4], &v[5]);
-    if (got < 3 || !axis_letter(d.comp) || (d.comp == 'n' && got < 5))
-      return r.fail("constraint must be node, axis x, y, z or n, and its numbers");
-    if (d.node < 0)
+    const int got = std::sscanf(r.buf, "%d %c %g %g %g %g %g %g", &node, &comp, &v[0], &v[1], &v[2],
+                                &v[3], &v[4], &v[5]);
+    const int nums = got - 2 < nmax ? got - 2 : nmax;
+    if (got < 3 || !axis_letter(comp) || (comp == 'n' && got < 5))
+      return r.fail(what);
+    if (node < 0)
       return r.fail("negative node number");
-    if (!r.disp_keys.insert(pair_key(d.node, d.comp)).second)
-      continue;
-    if (d.comp == 'n') {
-      std::memcpy(d.disp, v, sizeof(d.disp));
-      if (got == 8)
-        std::memcpy(d.fvec, v + 3, sizeof(d.fvec));
-    } else {
-      d.disp[0] = v[0];
-    }
-    if (!reserve(deck.kin_bcs, deck.cap_disp_bcs, deck.num_disp_bcs + 1))
+    if (keys.insert(pair_key(node, comp)).second && !store(node, comp, v, nums))
       return r.fail("out of memory");
-    deck.kin_bcs[deck.num_disp_bcs++] = d;
   }
   return true;
 }
 
 bool
+read_disp(FemReader &r)
+{
+  return read_axis_records(r, 6, r.disp_keys,
+                           "constraint must be node, axis x, y, z or n, and its numbers",
+                           [](int node, char comp, const float *v, int nums) {
+                             DispBC d{};
+                             d.node = node;
+                             d.comp = comp;
+                             if (comp == 'n') {
+                               std::memcpy(d.disp, v, sizeof(d.disp));
+                               if (nums == 6)
+                                 std::memcpy(d.fvec, v + 3, sizeof(d.fvec));
+                             } else {
+                               d.disp[0] = v[0];
+                             }
+                             if (!reserve(deck.kin_bcs, deck.cap_disp_bcs, deck.num_disp_bcs + 1))
+                               return false;
+                             deck.kin_bcs[deck.num_disp_bcs++] = d;
+                             return true;
+                           });
+}
+
+bool
 read_force(FemReader &r)
 {
-  char label[TRN_LINE_MAX + 1];
-  int count = 0;
-  if (!read_label_count(r, label, &count))
-    return false;
-  for (int i = 0; i < count; ++i) {
-    if (!r.body())
-      return false;
-    ForceBC f{};
-    float v[3] = {};
-    const int got = std::sscanf(r.buf, "%d %c %g %g %g", &f.node, &f.comp, &v[0], &v[1], &v[2]);
-    if (got < 3 || !axis_letter(f.comp) || (f.comp == 'n' && got < 5))
-      return r.fail("force must be node, axis x, y, z or n, and its numbers");
-    if (f.node < 0)
-      return r.fail("negative node number");
-    if (!r.force_keys.insert(pair_key(f.node, f.comp)).second)
-      continue;
-    if (f.comp == 'n')
-      std::memcpy(f.force, v, sizeof(f.force));
-    else
-      f.force[0] = v[0];
-    if (!reserve(deck.force_bcs, deck.cap_force_bcs, deck.num_force_bcs + 1))
-      return r.fail("out of memory");
-    deck.force_bcs[deck.num_force_bcs++] = f;
-  }
-  return true;
+  return read_axis_records(
+      r, 3, r.force_keys, "force must be node, axis x, y, z or n, and its numbers",
+      [](int node, char comp, const float *v, int) {
+        ForceBC f{};
+        f.node = node;
+        f.comp = comp;
+        if (comp == 'n')
+          std::memcpy(f.force, v, sizeof(f.force));
+        else
+          f.force[0] = v[0];
+        if (!reserve(deck.force_bcs, deck.cap_force_bcs, deck.num_force_bcs + 1))
+          return false;
+        deck.force_bcs[deck.num_force_bcs++] = f;
+        return true;
+      });
 }
 
 // One "CP" or "CT" block of a "#PBC" section, after its label line.
@@ -666,10 +674,10 @@ read_group(FemReader &r)
       return false;
     int line_ids[26];
     int got = 0;
-    if (!parse_fields10(r.buf, count - static_cast<int>(ids.size()) < 26
-                                   ? count - static_cast<int>(ids.size())
-                                   : 26,
-                        line_ids, &got))
+    if (!parse_fields10(
+            r.buf,
+            count - static_cast<int>(ids.size()) < 26 ? count - static_cast<int>(ids.size()) : 26,
+            line_ids, &got))
       return r.fail("group id is not a number");
     for (int k = 0; k < got; ++k) {
       if (line_ids[k] < 0 || (type == 1 && line_ids[k] > INT32_MAX - r.e0))
@@ -726,10 +734,9 @@ read_fem(FILE *fp)
     bool (*read)(FemReader &);
   };
   static constexpr Section sections[] = {
-      {"#CNT", read_counts},    {"#CS", read_coordsys}, {"#ND", read_nodes},
-      {"#EL", read_elements},   {"#MP", read_materials}, {"#DBC", read_disp},
-      {"#FBC", read_force},     {"#PBC", read_press},   {"#TBF", read_temp},
-      {"#GRP", read_group}};
+      {"#CNT", read_counts},   {"#CS", read_coordsys}, {"#ND", read_nodes},  {"#EL", read_elements},
+      {"#MP", read_materials}, {"#DBC", read_disp},    {"#FBC", read_force}, {"#PBC", read_press},
+      {"#TBF", read_temp},     {"#GRP", read_group}};
   bool counted = false;
   bool ok = true;
   bool bad = false;
@@ -1155,8 +1162,8 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
 
   for (int g = 0; g < deck.num_groups; ++g) {
     const Group &grp = deck.groups[g];
-    fprintf(fp, grp.type == 0 ? "CMBLOCK, %s,NODE, %d\n" : "CMBLOCK, %s,ELEMENT, %d\n",
-            grp.name, grp.cnt);
+    fprintf(fp, grp.type == 0 ? "CMBLOCK, %s,NODE, %d\n" : "CMBLOCK, %s,ELEMENT, %d\n", grp.name,
+            grp.cnt);
     fprintf(fp, "(8i10)\n");
     for (int k = 0; k < grp.cnt; ++k) {
       fprintf(fp, "%10d", grp.id[k] + 1);
@@ -1169,8 +1176,14 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
 }
 
 int
-ans_convert_fem_cdb(int fem_flag, const char *fem_fname, int sfem_flag, const char *sfem_fname,
-                    int cdb_flag, const char *cdb_fname, int out_mat, int out_cs)
+ans_convert_fem_cdb(int fem_flag,
+                    const char *fem_fname,
+                    int sfem_flag,
+                    const char *sfem_fname,
+                    int cdb_flag,
+                    const char *cdb_fname,
+                    int out_mat,
+                    int out_cs)
 {
   release_deck();
   const struct {

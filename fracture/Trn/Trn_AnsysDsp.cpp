@@ -161,8 +161,15 @@ read_ansys_stress(FILE *fd, int *n, double **values, int **ids)
 }
 
 int
-write_fem_results(FILE *out, int num_disp, const double *dsp, const int *dsp_nodes, int num_temp,
-                  const double *tmp, const int *tmp_nodes, int num_stress, const double *str,
+write_fem_results(FILE *out,
+                  int num_disp,
+                  const double *dsp,
+                  const int *dsp_nodes,
+                  int num_temp,
+                  const double *tmp,
+                  const int *tmp_nodes,
+                  int num_stress,
+                  const double *str,
                   const int *str_nodes)
 {
   for (int i = 0; i < num_disp; ++i)
@@ -183,8 +190,14 @@ write_fem_results(FILE *out, int num_disp, const double *dsp, const int *dsp_nod
 }
 
 int
-ans_convert_results(int dsp_flag, const char *dsp_fname, int tmp_flag, const char *tmp_fname,
-                    int str_flag, const char *str_fname, int ffr_flag, const char *ffr_fname)
+ans_convert_results(int dsp_flag,
+                    const char *dsp_fname,
+                    int tmp_flag,
+                    const char *tmp_fname,
+                    int str_flag,
+                    const char *str_fname,
+                    int ffr_flag,
+                    const char *ffr_fname)
 {
   (void)ffr_flag;
   struct Input {

@@ -89,8 +89,8 @@ sample_stream()
   // Nodes outside the model (0 and 6) change nothing; too many values are dropped.
   s += record(101, {I(6), D(7.0)});
   s += record(101, {I(0), D(7.0)});
-  s += record(101, {I(1), D(1.0), D(-2.0), D(3.0), D(0.25), D(0.5), D(0.75), D(1), D(1), D(1),
-                    D(1), D(1), D(1), D(99.0)});
+  s += record(101, {I(1), D(1.0), D(-2.0), D(3.0), D(0.25), D(0.5), D(0.75), D(1), D(1), D(1), D(1),
+                    D(1), D(1), D(99.0)});
   s += record(2001, {});
   return s;
 }
@@ -126,10 +126,9 @@ TEST(TrnAbaqusRes, MalformedRecordsAreReportedAndSkipped)
   TrnTempDir dir;
   // An empty record, one that starts with a floating field, one whose key is text, a 1911
   // whose set name is a number, text among the values and as the node.
-  const std::string s = record(1921, {A("ABAQUS")}) + "*" + "*" + D(1.0) + "*" + I(3) +
-                        A("KEY") + record(1911, {I(1), I(7)}) +
-                        record(101, {I(1), A("TEXT"), D(2.0)}) + record(101, {A("NODE")}) +
-                        record(1921, {});
+  const std::string s = record(1921, {A("ABAQUS")}) + "*" + "*" + D(1.0) + "*" + I(3) + A("KEY") +
+                        record(1911, {I(1), I(7)}) + record(101, {I(1), A("TEXT"), D(2.0)}) +
+                        record(101, {A("NODE")}) + record(1921, {});
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int r = convert(dir, s, 1, dir.path("out.ffr"));
@@ -138,7 +137,7 @@ TEST(TrnAbaqusRes, MalformedRecordsAreReportedAndSkipped)
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r, 1);
   EXPECT_EQ(out.find("Scanning .fil file...\n"), 0u);
-  EXPECT_NE(out.find("Invalid element record!\n"), std::string::npos);     // 1911 and 101
+  EXPECT_NE(out.find("Invalid element record!\n"), std::string::npos); // 1911 and 101
   EXPECT_NE(out.find("Missing # of entries for record\n"), std::string::npos);
   EXPECT_NE(out.find("Invalid record!\n"), std::string::npos);
   EXPECT_NE(out.find("Invalid element set entry!\n"), std::string::npos);

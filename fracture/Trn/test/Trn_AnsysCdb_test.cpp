@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +44,12 @@ expect_golden(const std::string &actual, const std::string &golden)
 // Converts and answers the deck text ("" when no deck was written); checks that the converter
 // leaves no descriptor open and no temporary behind.
 std::string
-convert(const TrnTempDir &dir, const std::string &fem, const std::string &sfem, int out_mat,
-        int out_cs, int *result)
+convert(const TrnTempDir &dir,
+        const std::string &fem,
+        const std::string &sfem,
+        int out_mat,
+        int out_cs,
+        int *result)
 {
   const std::string cdb = dir.path("out.cdb");
   std::remove(cdb.c_str());
@@ -124,7 +128,8 @@ TEST(TrnAnsysCdb, DeckOfEveryKindShowsItsCases)
   // its own pressure.
   const int sfe = find("SFE,8,5,PRES,1,R5.0");
   ASSERT_GE(sfe, 0);
-  EXPECT_EQ(deck[static_cast<size_t>(sfe) + 1], "   -2.500000,   -2.500000,   -2.500000,   -2.500000");
+  EXPECT_EQ(deck[static_cast<size_t>(sfe) + 1],
+            "   -2.500000,   -2.500000,   -2.500000,   -2.500000");
   EXPECT_GE(find("SFE,8,3,PRES,1,R5.0"), 0);
   EXPECT_EQ(count_prefix("SFE,8,"), 2);
   // Node 4 (deck 5): x and z merge into two D cards; node 6: a normal and an axis.
@@ -167,7 +172,9 @@ TEST(TrnAnsysCdb, NegativeOffsetsWriteNoMaterialsNorSystems)
 
 // A neutral file of one element with a traction on one face.
 std::string
-one_element_fem(const char *kind, const std::vector<std::array<double, 3>> &xyz, int face,
+one_element_fem(const char *kind,
+                const std::vector<std::array<double, 3>> &xyz,
+                int face,
                 const double t[3])
 {
   char line[512];
@@ -219,15 +226,30 @@ TEST(TrnAnsysCdb, TractionSplitsIntoNormalPressureAndTangentialForces)
   } cases[] = {
       {"Tet1I", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, {0, 0, -1}, 0.5},
       {"Tet2I",
-       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {.5, 0, 0}, {.5, .5, 0}, {0, .5, 0},
-        {0, 0, .5}, {.5, 0, .5}, {0, .5, .5}},
-       0, {0, 0, -1}, 0.5},
-      {"Wedge1I", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}}, 0,
-       {0, -1, 0}, 2.0},
+       {{0, 0, 0},
+        {1, 0, 0},
+        {0, 1, 0},
+        {0, 0, 1},
+        {.5, 0, 0},
+        {.5, .5, 0},
+        {0, .5, 0},
+        {0, 0, .5},
+        {.5, 0, .5},
+        {0, .5, .5}},
+       0,
+       {0, 0, -1},
+       0.5},
+      {"Wedge1I",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}},
+       0,
+       {0, -1, 0},
+       2.0},
       {"Pyramid1I", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 1}}, 0, {0, 0, -1}, 4.0},
       {"Brick1I",
        {{0, 1, 0}, {0, 0, 0}, {0, 1, 1}, {0, 0, 1}, {1, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 0, 1}},
-       1, {1, 0, 0}, 1.0},
+       1,
+       {1, 0, 0},
+       1.0},
       {"SurfQuad1I", {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {0, 1, 0}}, 0, {0, 0, 1}, 3.0},
   };
   const double t[3] = {1.0, 2.0, 3.0};
@@ -274,16 +296,15 @@ TEST(TrnAnsysCdb, DamagedFilesAreRefused)
       {"pressure on a missing element", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCP 1\n3 0 1\n"},
       {"face out of range", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCP 1\n0 4 1\n"},
       {"unknown pressure label", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCX 1\n0 0 1\n"},
-      {"four constraints on a node",
-       cnt + nodes + "#DBC\nD 4\n0 x 0\n0 y 0\n0 z 0\n0 n 0 0 1\n"},
+      {"four constraints on a node", cnt + nodes + "#DBC\nD 4\n0 x 0\n0 y 0\n0 z 0\n0 n 0 0 1\n"},
       {"bad axis letter", cnt + nodes + "#DBC\nD 1\n0 q 0\n"},
       {"constraint on a missing node", cnt + nodes + "#DBC\nD 1\n5 x 0\n"},
       {"force on a missing node", cnt + nodes + "#FBC\nF 1\n5 x 1\n"},
       {"temperature beyond the nodes", cnt + nodes + "#TBF\nT 1\n99 1\n"},
       {"negative count", "#CNT\n-2 1 0 0\n"},
       {"line over 255 characters", cnt + "#ND\n0 0 0 0" + std::string(300, ' ') + "\n1 1 0 0\n"},
-      {"group name over 31 characters", cnt + nodes + "#GRP\nnode " + std::string(32, 'g') +
-                                            " 1\n         0\n"},
+      {"group name over 31 characters",
+       cnt + nodes + "#GRP\nnode " + std::string(32, 'g') + " 1\n         0\n"},
       {"group of a missing node", cnt + nodes + "#GRP\nnode g 1\n         7\n"},
       {"too many properties", "#CNT\n0 0 1 0\n#MP\n0 LEI 31 m\n"},
   };
@@ -294,8 +315,7 @@ TEST(TrnAnsysCdb, DamagedFilesAreRefused)
     trn_write_file(dir.path("bad.fem"), c.text);
     trn_write_file(cdb, "older deck\n");
     const int fds = trn_open_fds();
-    EXPECT_EQ(ans_convert_fem_cdb(1, dir.path("bad.fem").c_str(), 0, "", 1, cdb.c_str(), 0, 0),
-              0);
+    EXPECT_EQ(ans_convert_fem_cdb(1, dir.path("bad.fem").c_str(), 0, "", 1, cdb.c_str(), 0, 0), 0);
     EXPECT_EQ(trn_open_fds(), fds);
     EXPECT_EQ(trn_read_file(cdb), "older deck\n");
   }
@@ -347,9 +367,9 @@ gunzip(const std::string &path, std::string *text)
 }
 
 struct AbqMesh {
-  std::vector<int> node_num;                 // node numbers in order
+  std::vector<int> node_num; // node numbers in order
   std::vector<std::array<double, 3>> xyz;
-  std::vector<std::vector<int>> elems;       // node numbers in the deck's order
+  std::vector<std::vector<int>> elems; // node numbers in the deck's order
 };
 
 // The *NODE and *ELEMENT blocks of a deck of one element type; records may continue on the
@@ -406,8 +426,8 @@ TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
   // The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck
   // orders nodes as the source decks do, so the source order maps through the same table.
   static const std::vector<int> brick1 = {1, 5, 4, 0, 3, 7, 6, 2};
-  static const std::vector<int> brick2 = {1,  5,  4,  0,  3,  7,  6,  2,  17, 10,
-                                          16, 8,  19, 11, 18, 9,  13, 15, 14, 12};
+  static const std::vector<int> brick2 = {1,  5, 4,  0,  3,  7, 6,  2,  17, 10,
+                                          16, 8, 19, 11, 18, 9, 13, 15, 14, 12};
   static const std::vector<int> tet2 = {0, 1, 3, 2, 4, 8, 9, 6, 5, 7};
   struct Case {
     const char *deck, *type, *kind;

@@ -20,13 +20,14 @@ expect_golden(const std::string &actual, const std::string &golden)
 }
 
 int
-convert(const std::string &dsp, const std::string &tmp, const std::string &str,
+convert(const std::string &dsp,
+        const std::string &tmp,
+        const std::string &str,
         const std::string &ffr)
 {
   const int fds = trn_open_fds();
   const int r = ans_convert_results(dsp.empty() ? 0 : 1, dsp.c_str(), tmp.empty() ? 0 : 1,
-                                    tmp.c_str(), str.empty() ? 0 : 1, str.c_str(), 1,
-                                    ffr.c_str());
+                                    tmp.c_str(), str.empty() ? 0 : 1, str.c_str(), 1, ffr.c_str());
   EXPECT_EQ(trn_open_fds(), fds);
   return r;
 }
@@ -46,9 +47,9 @@ TEST(TrnAnsysDsp, ListingsBecomeResultLines)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.golden);
     const std::string ffr = dir.path("out.ffr");
-    ASSERT_EQ(convert(trn_data(c.dsp), *c.tmp ? trn_data(c.tmp) : "",
-                      *c.str ? trn_data(c.str) : "", ffr),
-              1);
+    ASSERT_EQ(
+        convert(trn_data(c.dsp), *c.tmp ? trn_data(c.tmp) : "", *c.str ? trn_data(c.str) : "", ffr),
+        1);
     expect_golden(trn_read_file(ffr), c.golden);
     bool ok = false;
     const std::vector<FfrLine> lines = trn_read_ffr(ffr, c.nodes, &ok);

@@ -11,7 +11,10 @@ public:
   ~TrnTempDir();
   TrnTempDir(const TrnTempDir &) = delete;
   TrnTempDir &operator=(const TrnTempDir &) = delete;
-  std::string path(const std::string &name) const { return dir_ + "/" + name; }
+  std::string path(const std::string &name) const
+  {
+    return dir_ + "/" + name;
+  }
   /// Names of the files in the directory, sorted.
   std::vector<std::string> files() const;
 
