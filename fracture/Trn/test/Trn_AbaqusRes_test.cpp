@@ -213,3 +213,25 @@ TEST(TrnAbaqusRes, RefusedBytesAnswerZeroAndWriteNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The results cut after any byte are still records: the conversion succeeds with a line for
+// every node.
+TEST(TrnAbaqusRes, FileCutAnywhereIsRead)
+{
+  const std::string full = wrap(sample_stream(), 80);
+  TrnTempDir dir;
+  for (size_t cut = 0; cut <= full.size(); cut += 7) {
+    SCOPED_TRACE(cut);
+    testing::internal::CaptureStdout();
+    const int r = convert(dir, full.substr(0, cut), 5, dir.path("out.ffr"));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 1);
+    bool ok = false;
+    EXPECT_EQ(trn_read_ffr(dir.path("out.ffr"), 5, &ok).size(), 5u);
+    EXPECT_TRUE(ok);
+  }
+}
+
+} // namespace

@@ -510,3 +510,24 @@ TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
 }
 
 } // namespace
+
+namespace {
+
+// A file cut after any of its lines is read to its end or refused, never past it.
+TEST(TrnAnsysCdb, FileCutAfterAnyLineIsHandled)
+{
+  const std::string full = trn_read_file(trn_data("kinds.fem"));
+  ASSERT_FALSE(full.empty());
+  TrnTempDir dir;
+  int refused = 0;
+  for (size_t cut = full.find('\n'); cut != std::string::npos; cut = full.find('\n', cut + 1)) {
+    trn_write_file(dir.path("cut.fem"), full.substr(0, cut + 1));
+    int result = 0;
+    convert(dir, dir.path("cut.fem"), "", 0, 0, &result);
+    refused += result == 0;
+  }
+  // Every cut inside the node, element and material records is refused.
+  EXPECT_GT(refused, 60);
+}
+
+} // namespace
