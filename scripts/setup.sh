@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libopenblas-dev xvfb xauth)
+          libopenblas-dev xvfb xauth calculix-ccx-test)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,533 @@
+#include "Trn/Trn_AnsysIo.h"
+#include "trn_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::vector<std::string>
+lines_of(const std::string &text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l))
+    lines.push_back(l);
+  return lines;
+}
+
+// Compares with a golden file of the fixture directory; TRN_UPDATE_GOLDEN=1 rewrites it.
+void
+expect_golden(const std::string &actual, const std::string &golden)
+{
+  if (const char *u = std::getenv("TRN_UPDATE_GOLDEN"); u && !std::strcmp(u, "1"))
+    trn_write_file(trn_data(golden), actual);
+  bool ok = false;
+  const std::string want = trn_read_file(trn_data(golden), &ok);
+  ASSERT_TRUE(ok) << golden;
+  EXPECT_EQ(actual, want) << "deck differs from " << golden;
+}
+
+// Converts and answers the deck text ("" when no deck was written); checks that the converter
+// leaves no descriptor open and no temporary behind.
+std::string
+convert(const TrnTempDir &dir,
+        const std::string &fem,
+        const std::string &sfem,
+        int out_mat,
+        int out_cs,
+        int *result)
+{
+  const std::string cdb = dir.path("out.cdb");
+  std::remove(cdb.c_str());
+  const int fds = trn_open_fds();
+  *result = ans_convert_fem_cdb(fem.empty() ? 0 : 1, fem.c_str(), sfem.empty() ? 0 : 1,
+                                sfem.c_str(), 1, cdb.c_str(), out_mat, out_cs);
+  EXPECT_EQ(trn_open_fds(), fds);
+  for (const std::string &f : dir.files())
+    EXPECT_EQ(f.find("out.cdb."), std::string::npos) << "temporary left: " << f;
+  return trn_read_file(cdb);
+}
+
+TEST(TrnAnsysCdb, GoldenDecksOfHandWrittenFiles)
+{
+  struct Case {
+    const char *fem, *sfem;
+    int out_mat, out_cs;
+    const char *golden;
+  } cases[] = {
+      {"kinds.fem", "", 0, 0, "kinds.cdb"},
+      {"cube_tract.fem", "cube_shell.sfem", 2, -1, "cube_shell.cdb"},
+      // A later call starts from an empty deck model: nothing of the shell file is left.
+      {"cube_tract.fem", "", -1, -1, "cube_tract.cdb"},
+  };
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.golden);
+    int result = 0;
+    const std::string deck = convert(dir, trn_data(c.fem), *c.sfem ? trn_data(c.sfem) : "",
+                                     c.out_mat, c.out_cs, &result);
+    EXPECT_EQ(result, 1);
+    expect_golden(deck, c.golden);
+  }
+}
+
+// The cases the golden deck of every kind must show, checked line by line.
+TEST(TrnAnsysCdb, DeckOfEveryKindShowsItsCases)
+{
+  TrnTempDir dir;
+  int result = 0;
+  const std::vector<std::string> deck =
+      lines_of(convert(dir, trn_data("kinds.fem"), "", 0, 0, &result));
+  ASSERT_EQ(result, 1);
+  const auto find = [&deck](const std::string &line) {
+    for (size_t i = 0; i < deck.size(); ++i)
+      if (deck[i] == line)
+        return static_cast<int>(i);
+    return -1;
+  };
+  const auto count_prefix = [&deck](const std::string &prefix) {
+    int n = 0;
+    for (const std::string &l : deck)
+      n += l.compare(0, prefix.size(), prefix) == 0;
+    return n;
+  };
+  // A repeated node, element, material and group number is dropped.
+  EXPECT_GE(find("NUMOFF,NODE,20"), 0);
+  EXPECT_GE(find("NUMOFF,ELEM,12"), 0);
+  EXPECT_GE(find("NUMOFF,MAT,2"), 0);
+  EXPECT_EQ(count_prefix("CMBLOCK"), 2);
+  // Coordinates keep the 16 columns of their declared field.
+  const int nb = find("(3i8,6e16.9)");
+  ASSERT_GE(nb, 0);
+  const std::string &n1 = deck[static_cast<size_t>(nb) + 1];
+  ASSERT_EQ(n1.size(), 72u);
+  EXPECT_FLOAT_EQ(std::strtof(n1.substr(24, 16).c_str(), nullptr), -123456.789f);
+  EXPECT_FLOAT_EQ(std::strtof(n1.substr(40, 16).c_str(), nullptr), 2.5e6f);
+  EXPECT_FLOAT_EQ(std::strtof(n1.substr(56, 16).c_str(), nullptr), 0.5f);
+  // Tet1I (0 1 2 3) goes out as a, b, d, d, c, c, c, c on element type 1.
+  const int eb = find("(19i7)");
+  ASSERT_GE(eb, 0);
+  EXPECT_EQ(deck[static_cast<size_t>(eb) + 1],
+            "      3      1      1      1      0      0      0      0      8      0      1"
+            "      1      2      4      4      3      3      3      3");
+  // Brick1I (element 8 of the deck) face 0 is face 5 with the value negated; its face 1 keeps
+  // its own pressure.
+  const int sfe = find("SFE,8,5,PRES,1,R5.0");
+  ASSERT_GE(sfe, 0);
+  EXPECT_EQ(deck[static_cast<size_t>(sfe) + 1],
+            "   -2.500000,   -2.500000,   -2.500000,   -2.500000");
+  EXPECT_GE(find("SFE,8,3,PRES,1,R5.0"), 0);
+  EXPECT_EQ(count_prefix("SFE,8,"), 2);
+  // Node 4 (deck 5): x and z merge into two D cards; node 6: a normal and an axis.
+  EXPECT_GE(find("D,       5,UX,               0, 0.0"), 0);
+  EXPECT_GE(find("D,       5,UZ,            0.25, 0.0"), 0);
+  EXPECT_EQ(count_prefix("D,       5,"), 2);
+  EXPECT_GE(find("NANG,       6,               0,               0,               1"), 0);
+  EXPECT_EQ(count_prefix("NANG,       7,"), 1);
+  EXPECT_EQ(count_prefix("D,       7,"), 2);
+  EXPECT_EQ(count_prefix("NANG,       9,"), 0); // a zero normal gives no NANG
+  // "Ref_temp" is written as TREF; a label outside the card labels is not written.
+  EXPECT_GE(find("MP, TREF, 4, 25"), 0);
+  EXPECT_EQ(count_prefix("MP, KIC1"), 0);
+  // 16 node ids: two full lines and an empty one.
+  const int cm = find("CMBLOCK, top,NODE, 16");
+  ASSERT_GE(cm, 0);
+  EXPECT_EQ(deck[static_cast<size_t>(cm) + 2].size(), 80u);
+  EXPECT_EQ(deck[static_cast<size_t>(cm) + 3].size(), 80u);
+  EXPECT_EQ(deck[static_cast<size_t>(cm) + 4], "");
+}
+
+TEST(TrnAnsysCdb, NegativeOffsetsWriteNoMaterialsNorSystems)
+{
+  TrnTempDir dir;
+  int result = 0;
+  const std::string deck = convert(dir, trn_data("kinds.fem"), "", -1, -1, &result);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(deck.find("\nMP,"), std::string::npos);
+  EXPECT_EQ(deck.find("NUMOFF,MAT"), std::string::npos);
+  EXPECT_EQ(deck.find("LOCAL"), std::string::npos);
+  EXPECT_EQ(deck.find("CSYS"), std::string::npos);
+  // Elements still carry their set number + 1.
+  const std::vector<std::string> lines = lines_of(deck);
+  int eb = 0;
+  while (lines[static_cast<size_t>(eb)] != "(19i7)")
+    ++eb;
+  EXPECT_EQ(lines[static_cast<size_t>(eb) + 1].substr(0, 7), "      1");
+  EXPECT_EQ(lines[static_cast<size_t>(eb) + 2].substr(0, 7), "      2");
+}
+
+// A neutral file of one element with a traction on one face.
+std::string
+one_element_fem(const char *kind,
+                const std::vector<std::array<double, 3>> &xyz,
+                int face,
+                const double t[3])
+{
+  char line[512];
+  std::string s = "#CNT\n";
+  s += std::to_string(xyz.size()) + " 1 0 0\n#ND\n";
+  for (size_t i = 0; i < xyz.size(); ++i) {
+    std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, xyz[i][0], xyz[i][1], xyz[i][2]);
+    s += line;
+  }
+  s += "#EL\n0 " + std::string(kind) + " 0 " + std::to_string(xyz.size()) + "\n";
+  for (size_t i = 0; i < xyz.size(); ++i) {
+    std::snprintf(line, sizeof line, "%10zu", i);
+    s += line;
+  }
+  std::snprintf(line, sizeof line, "\n#PBC\nCT 1\n0 %d %g %g %g\n#END\n", face, t[0], t[1], t[2]);
+  return s + line;
+}
+
+// Sum of the SFE values (first value of each card) and of the nodal forces of a deck.
+void
+deck_loads(const std::string &deck, double *sfe, int *nsfe, double force[3])
+{
+  *sfe = 0;
+  *nsfe = 0;
+  force[0] = force[1] = force[2] = 0;
+  const std::vector<std::string> lines = lines_of(deck);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("SFE,", 0) == 0 && i + 1 < lines.size()) {
+      *sfe += std::strtod(lines[i + 1].c_str(), nullptr);
+      ++*nsfe;
+    }
+    int node = 0;
+    char lab[3] = {};
+    double v = 0;
+    if (std::sscanf(lines[i].c_str(), "F,%d,F%c,%lg", &node, lab, &v) == 3)
+      force[lab[0] - 'X'] += v;
+  }
+}
+
+TEST(TrnAnsysCdb, TractionSplitsIntoNormalPressureAndTangentialForces)
+{
+  // Faces whose outward normal and area are known in closed form.
+  struct Case {
+    const char *kind;
+    std::vector<std::array<double, 3>> xyz;
+    int face;
+    double normal[3];
+    double area;
+  } cases[] = {
+      {"Tet1I", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, {0, 0, -1}, 0.5},
+      {"Tet2I",
+       {{0, 0, 0},
+        {1, 0, 0},
+        {0, 1, 0},
+        {0, 0, 1},
+        {.5, 0, 0},
+        {.5, .5, 0},
+        {0, .5, 0},
+        {0, 0, .5},
+        {.5, 0, .5},
+        {0, .5, .5}},
+       0,
+       {0, 0, -1},
+       0.5},
+      {"Wedge1I",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}},
+       0,
+       {0, -1, 0},
+       2.0},
+      {"Pyramid1I", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 1}}, 0, {0, 0, -1}, 4.0},
+      {"Brick1I",
+       {{0, 1, 0}, {0, 0, 0}, {0, 1, 1}, {0, 0, 1}, {1, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 0, 1}},
+       1,
+       {1, 0, 0},
+       1.0},
+      {"SurfQuad1I", {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {0, 1, 0}}, 0, {0, 0, 1}, 3.0},
+  };
+  const double t[3] = {1.0, 2.0, 3.0};
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    trn_write_file(dir.path("one.fem"), one_element_fem(c.kind, c.xyz, c.face, t));
+    int result = 0;
+    const std::string deck = convert(dir, dir.path("one.fem"), "", -1, -1, &result);
+    ASSERT_EQ(result, 1);
+    const double tn = t[0] * c.normal[0] + t[1] * c.normal[1] + t[2] * c.normal[2];
+    double sfe = 0, f[3];
+    int nsfe = 0;
+    deck_loads(deck, &sfe, &nsfe, f);
+    EXPECT_EQ(nsfe, 1);
+    EXPECT_NEAR(sfe, -tn, 1e-5); // the deck's pressures push into the element
+    for (int a = 0; a < 3; ++a)
+      EXPECT_NEAR(f[a], (t[a] - tn * c.normal[a]) * c.area, 1e-5) << "component " << a;
+    EXPECT_NE(deck.find("FCUM,ADD\n"), std::string::npos);
+    EXPECT_NE(deck.find("FCUM,REPL\n"), std::string::npos);
+  }
+}
+
+TEST(TrnAnsysCdb, DamagedFilesAreRefused)
+{
+  const std::string cnt = "#CNT\n2 1 0 0\n";
+  const std::string nodes = "#ND\n0 0 0 0\n1 1 0 0\n";
+  const std::string tet = "#ND\n0 0 0 0\n1 1 0 0\n2 0 1 0\n3 0 0 1\n";
+  const std::string tet_el = "#EL\n0 Tet1I 0 4\n         0         1         2         3\n";
+  struct Case {
+    const char *what;
+    std::string text;
+  } cases[] = {
+      {"no counts", "#ND\n0 0 0 0\n"},
+      {"node section cut short", cnt + "#ND\n0 0 0 0\n"},
+      {"section ends early", cnt + "#ND\n0 0 0 0\n#EL\n"},
+      {"node numbers out of order", cnt + "#ND\n1 0 0 0\n0 1 0 0\n"},
+      {"unknown first kind", "#CNT\n4 1 0 0\n" + tet + "#EL\n0 Tet9 0 4\n0 1 2 3\n"},
+      {"node count short of the kind", "#CNT\n4 1 0 0\n" + tet + "#EL\n0 Tet1I 0 3\n0 1 2\n"},
+      {"node field not a number",
+       "#CNT\n4 1 0 0\n" + tet + "#EL\n0 Tet1I 0 4\n         0         1         x         3\n"},
+      {"element on a missing node",
+       "#CNT\n4 1 0 0\n" + tet + "#EL\n0 Tet1I 0 4\n         0         1         2         9\n"},
+      {"pressure on a missing element", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCP 1\n3 0 1\n"},
+      {"face out of range", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCP 1\n0 4 1\n"},
+      {"unknown pressure label", "#CNT\n4 1 0 0\n" + tet + tet_el + "#PBC\nCX 1\n0 0 1\n"},
+      {"four constraints on a node", cnt + nodes + "#DBC\nD 4\n0 x 0\n0 y 0\n0 z 0\n0 n 0 0 1\n"},
+      {"bad axis letter", cnt + nodes + "#DBC\nD 1\n0 q 0\n"},
+      {"constraint on a missing node", cnt + nodes + "#DBC\nD 1\n5 x 0\n"},
+      {"force on a missing node", cnt + nodes + "#FBC\nF 1\n5 x 1\n"},
+      {"temperature beyond the nodes", cnt + nodes + "#TBF\nT 1\n99 1\n"},
+      {"negative count", "#CNT\n-2 1 0 0\n"},
+      {"line over 255 characters", cnt + "#ND\n0 0 0 0" + std::string(300, ' ') + "\n1 1 0 0\n"},
+      {"group name over 31 characters",
+       cnt + nodes + "#GRP\nnode " + std::string(32, 'g') + " 1\n         0\n"},
+      {"group of a missing node", cnt + nodes + "#GRP\nnode g 1\n         7\n"},
+      {"too many properties", "#CNT\n0 0 1 0\n#MP\n0 LEI 31 m\n"},
+  };
+  TrnTempDir dir;
+  const std::string cdb = dir.path("out.cdb");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    trn_write_file(dir.path("bad.fem"), c.text);
+    trn_write_file(cdb, "older deck\n");
+    const int fds = trn_open_fds();
+    EXPECT_EQ(ans_convert_fem_cdb(1, dir.path("bad.fem").c_str(), 0, "", 1, cdb.c_str(), 0, 0), 0);
+    EXPECT_EQ(trn_open_fds(), fds);
+    EXPECT_EQ(trn_read_file(cdb), "older deck\n");
+  }
+  // A file that cannot be read and a deck that cannot be made.
+  EXPECT_EQ(ans_convert_fem_cdb(1, dir.path("missing.fem").c_str(), 0, "", 1, cdb.c_str(), 0, 0),
+            0);
+  EXPECT_EQ(ans_convert_fem_cdb(1, trn_data("cube_tract.fem").c_str(), 0, "", 1,
+                                dir.path("no/such/dir/out.cdb").c_str(), 0, 0),
+            0);
+  EXPECT_EQ(trn_read_file(cdb), "older deck\n");
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"bad.fem", "out.cdb"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meshes of another program: the cantilever decks of the CalculiX test examples.
+
+const char *kExamples = "/usr/share/doc/calculix-ccx-test/examples/test/";
+
+// The decompressed text of a gzip file, through the gzip program (argv, no shell).
+bool
+gunzip(const std::string &path, std::string *text)
+{
+  int fd[2];
+  if (pipe(fd) != 0)
+    return false;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fd[0]);
+  posix_spawn_file_actions_addclose(&fa, fd[1]);
+  char *argv[] = {const_cast<char *>("gzip"), const_cast<char *>("-dc"),
+                  const_cast<char *>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "gzip", &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fd[1]);
+  if (rc != 0) {
+    close(fd[0]);
+    return false;
+  }
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = read(fd[0], buf, sizeof buf)) > 0)
+    text->append(buf, static_cast<size_t>(n));
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct AbqMesh {
+  std::vector<int> node_num; // node numbers in order
+  std::vector<std::array<double, 3>> xyz;
+  std::vector<std::vector<int>> elems; // node numbers in the deck's order
+};
+
+// The *NODE and *ELEMENT blocks of a deck of one element type; records may continue on the
+// next line after a trailing comma.
+AbqMesh
+read_abaqus_mesh(const std::string &text, const std::string &type, int nodes_per_elem)
+{
+  AbqMesh m;
+  enum { None, Node, Element } block = None;
+  std::vector<int> pending;
+  for (const std::string &raw : lines_of(text)) {
+    std::string l = raw;
+    if (l.rfind("**", 0) == 0)
+      continue;
+    if (l[0] == '*') {
+      std::string up;
+      for (char c : l)
+        if (c != ' ')
+          up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      block = up.rfind("*NODE,", 0) == 0 || up == "*NODE" ? Node
+              : up.rfind("*ELEMENT,", 0) == 0 && up.find("TYPE=" + type) != std::string::npos
+                  ? Element
+                  : None;
+      continue;
+    }
+    for (char &c : l)
+      if (c == ',')
+        c = ' ';
+    std::istringstream in(l);
+    if (block == Node) {
+      int num = 0;
+      std::array<double, 3> p{0, 0, 0};
+      in >> num >> p[0] >> p[1];
+      in >> p[2]; // a missing trailing coordinate is zero
+      if (in.fail() && !in.eof())
+        continue;
+      m.node_num.push_back(num);
+      m.xyz.push_back(p);
+    } else if (block == Element) {
+      int v = 0;
+      while (in >> v)
+        pending.push_back(v);
+      if (static_cast<int>(pending.size()) == nodes_per_elem + 1) {
+        m.elems.emplace_back(pending.begin() + 1, pending.end());
+        pending.clear();
+      }
+    }
+  }
+  return m;
+}
+
+TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
+{
+  // The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck
+  // orders nodes as the source decks do, so the source order maps through the same table.
+  static const std::vector<int> brick1 = {1, 5, 4, 0, 3, 7, 6, 2};
+  static const std::vector<int> brick2 = {1,  5, 4,  0,  3,  7, 6,  2,  17, 10,
+                                          16, 8, 19, 11, 18, 9, 13, 15, 14, 12};
+  static const std::vector<int> tet2 = {0, 1, 3, 2, 4, 8, 9, 6, 5, 7};
+  struct Case {
+    const char *deck, *type, *kind;
+    const std::vector<int> *map;
+  } cases[] = {{"beam8p.inp.gz", "C3D8", "Brick1I", &brick1},
+               {"beam20p.inp.gz", "C3D20", "Brick2I", &brick2},
+               {"beam10p.inp.gz", "C3D10", "Tet2I", &tet2}};
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.deck);
+    const std::string src = std::string(kExamples) + c.deck;
+    if (!trn_file_exists(src))
+      GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
+    std::string text;
+    ASSERT_TRUE(gunzip(src, &text));
+    const int nn = static_cast<int>(c.map->size());
+    const AbqMesh m = read_abaqus_mesh(text, c.type, nn);
+    ASSERT_GT(m.elems.size(), 0u);
+    std::map<int, int> index;
+    for (size_t i = 0; i < m.node_num.size(); ++i)
+      index[m.node_num[i]] = static_cast<int>(i);
+
+    std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
+                      std::to_string(m.elems.size()) + " 0 0\n#ND\n";
+    char line[256];
+    for (size_t i = 0; i < m.xyz.size(); ++i) {
+      std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, m.xyz[i][0], m.xyz[i][1],
+                    m.xyz[i][2]);
+      fem += line;
+    }
+    fem += "#EL\n";
+    for (size_t e = 0; e < m.elems.size(); ++e) {
+      fem += std::to_string(e) + " " + c.kind + " 0 " + std::to_string(nn) + "\n";
+      std::vector<int> file_nodes(static_cast<size_t>(nn));
+      for (int j = 0; j < nn; ++j)
+        file_nodes[static_cast<size_t>((*c.map)[static_cast<size_t>(j)])] =
+            index.at(m.elems[e][static_cast<size_t>(j)]);
+      for (int v : file_nodes) {
+        std::snprintf(line, sizeof line, "%10d", v);
+        fem += line;
+      }
+      fem += "\n";
+    }
+    fem += "#END\n";
+    trn_write_file(dir.path("beam.fem"), fem);
+    int result = 0;
+    const std::vector<std::string> deck =
+        lines_of(convert(dir, dir.path("beam.fem"), "", -1, -1, &result));
+    ASSERT_EQ(result, 1);
+
+    // Every node with its coordinates, every element with the source's nodes in its order.
+    size_t i = 0;
+    while (i < deck.size() && deck[i] != "(3i8,6e16.9)")
+      ++i;
+    size_t nodes = 0;
+    for (++i; i < deck.size() && deck[i].rfind("N,R5.3", 0) != 0; ++i, ++nodes) {
+      ASSERT_LT(nodes, m.xyz.size());
+      EXPECT_EQ(std::atoi(deck[i].substr(0, 8).c_str()), static_cast<int>(nodes) + 1);
+      for (int a = 0; a < 3; ++a)
+        EXPECT_FLOAT_EQ(std::strtof(deck[i].substr(24 + 16 * a, 16).c_str(), nullptr),
+                        static_cast<float>(m.xyz[nodes][static_cast<size_t>(a)]));
+    }
+    EXPECT_EQ(nodes, m.xyz.size());
+    while (i < deck.size() && deck[i] != "(19i7)")
+      ++i;
+    size_t elems = 0;
+    for (++i; i < deck.size() && deck[i] != "-1"; ++i, ++elems) {
+      std::string rec = deck[i];
+      if (nn > 8)
+        rec += deck[++i];
+      ASSERT_EQ(rec.size(), static_cast<size_t>(7 * (11 + nn)));
+      ASSERT_LT(elems, m.elems.size());
+      EXPECT_EQ(std::atoi(rec.substr(7 * 8, 7).c_str()), nn);
+      for (int j = 0; j < nn; ++j)
+        EXPECT_EQ(std::atoi(rec.substr(static_cast<size_t>(7 * (11 + j)), 7).c_str()),
+                  index.at(m.elems[elems][static_cast<size_t>(j)]) + 1);
+    }
+    EXPECT_EQ(elems, m.elems.size());
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A file cut after any of its lines is read to its end or refused, never past it.
+TEST(TrnAnsysCdb, FileCutAfterAnyLineIsHandled)
+{
+  const std::string full = trn_read_file(trn_data("kinds.fem"));
+  ASSERT_FALSE(full.empty());
+  TrnTempDir dir;
+  int refused = 0;
+  for (size_t cut = full.find('\n'); cut != std::string::npos; cut = full.find('\n', cut + 1)) {
+    trn_write_file(dir.path("cut.fem"), full.substr(0, cut + 1));
+    int result = 0;
+    convert(dir, dir.path("cut.fem"), "", 0, 0, &result);
+    refused += result == 0;
+  }
+  // Every cut inside the node, element and material records is refused.
+  EXPECT_GT(refused, 60);
+}
+
+} // namespace

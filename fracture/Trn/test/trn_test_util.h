@@ -1,0 +1,46 @@
+#ifndef TRN_TEST_UTIL_H
+#define TRN_TEST_UTIL_H
+
+#include <string>
+#include <vector>
+
+/// A fresh directory under the system's temporary directory, removed with its files at the end.
+class TrnTempDir {
+public:
+  TrnTempDir();
+  ~TrnTempDir();
+  TrnTempDir(const TrnTempDir &) = delete;
+  TrnTempDir &operator=(const TrnTempDir &) = delete;
+  std::string path(const std::string &name) const
+  {
+    return dir_ + "/" + name;
+  }
+  /// Names of the files in the directory, sorted.
+  std::vector<std::string> files() const;
+
+private:
+  std::string dir_;
+};
+
+void trn_write_file(const std::string &path, const std::string &text);
+/// Whole file; empty when it cannot be read (and *ok false when given).
+std::string trn_read_file(const std::string &path, bool *ok = nullptr);
+bool trn_file_exists(const std::string &path);
+/// Path of a file of the fixture directory.
+std::string trn_data(const std::string &name);
+/// Open descriptors of this process.
+int trn_open_fds();
+
+/// One line of an FE results file as the results import takes it.
+struct FfrLine {
+  char kind;
+  int node;
+  std::vector<double> values;
+};
+
+/// Reads an FE results file the way the import does: "%s %d %g %g %g" per line, a node index
+/// below num_nodes; every further number of the line is kept too. Fails (ok false) on a line
+/// that does not scan or on a node index out of range.
+std::vector<FfrLine> trn_read_ffr(const std::string &path, int num_nodes, bool *ok);
+
+#endif
