@@ -119,12 +119,16 @@ to_nat(double r, double s, double t)
 
 // Inverse map of a solid: Newton on x(r, s, t) = point. 1 with the coordinates reached (also
 // when the iterations run out) and the position there; 0 when the Jacobian is singular or
-// inverted on the way, so that the element gives no answer.
+// inverted at the start, so that the element gives no answer. A full step that lands where
+// the Jacobian is singular or inverted (past the apex of a pyramid, say) is halved from the
+// coordinates it started at, within the same budget of iterations.
 int
 natural(const Elem &e, const double *point, double nat[3], double X[3])
 {
   const double toler = 1e-5 * e.tol;
   double r[3] = {0.3333, 0.3333, 0.0};
+  double from[3] = {0, 0, 0}, step[3] = {0, 0, 0};
+  bool have_step = false;
   for (int it = 0; it < kNaturalIters; it++) {
     double N[kMaxNodes] = {}, dr[kMaxNodes] = {}, ds[kMaxNodes] = {}, dt[kMaxNodes] = {};
     e.cls->shape_func(r[0], r[1], r[2], N);
@@ -137,20 +141,29 @@ natural(const Elem &e, const double *point, double nat[3], double X[3])
     double jac[3][3], det, inv[3][3];
     elc_Jacobian(e.n, e.x, dr, ds, dt, jac);
     elc_DET_Jacobian(jac, &det);
-    if (!(det > 0))
-      return 0;
+    if (!(det > 0)) {
+      if (!have_step)
+        return 0;
+      for (int i = 0; i < 3; i++) {
+        step[i] *= 0.5;
+        r[i] = from[i] + step[i];
+      }
+      continue;
+    }
     elc_INV_Jacobian(jac, det, inv);
-    double next[3];
     bool converged = true;
     for (int i = 0; i < 3; i++) {
-      double step = 0;
+      double d = 0;
       for (int b = 0; b < 3; b++)
-        step += inv[b][i] * (X[b] - point[b]);
-      next[i] = r[i] - step;
-      if (std::fabs(next[i] - r[i]) > toler)
+        d += inv[b][i] * (X[b] - point[b]);
+      from[i] = r[i];
+      step[i] = -d;
+      if (std::fabs(d) > toler)
         converged = false;
     }
-    std::memcpy(r, next, sizeof r);
+    have_step = true;
+    for (int i = 0; i < 3; i++)
+      r[i] = from[i] + step[i];
     if (converged)
       break;
   }
