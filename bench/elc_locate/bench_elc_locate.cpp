@@ -18,26 +18,16 @@
 
 namespace {
 
-struct Rng {
-  uint32_t s;
-  float uniform()
-  {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return static_cast<float>(s % 1000000) / 1000000.0f;
-  }
-};
-
 std::vector<GeoPoint>
 points(int n, float size, bool outside, uint32_t seed)
 {
-  Rng r{seed};
+  elc_test::Rng r{seed};
   std::vector<GeoPoint> out;
+  auto u = [&r] { return static_cast<float>(r.uniform()); };
   for (int i = 0; i < n; i++) {
-    GeoPoint p{size * r.uniform(), size * r.uniform(), size * r.uniform()};
+    GeoPoint p{size * u(), size * u(), size * u()};
     if (outside)
-      p.z = size + 0.3f + r.uniform();
+      p.z = size + 0.3f + u();
     out.push_back(p);
   }
   return out;
@@ -72,10 +62,9 @@ run(const char *name, int fill, int n, int queries)
   auto t0 = std::chrono::steady_clock::now();
   kdtree_create(static_cast<int>(items.size()), items.data(), 4, &m->kdtree);
   m->kdtree_created = 1;
-  const double build =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  printf("%s mesh: %d elements, %d nodes, tree built in %.3f s\n", name, m->num_elems,
-         m->num_nodes, build);
+  const double build = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  printf("%s mesh: %d elements, %d nodes, tree built in %.3f s\n", name, m->num_elems, m->num_nodes,
+         build);
   for (bool outside : {false, true}) {
     // The scan is slow: a tenth of the queries.
     const std::vector<GeoPoint> pts = points(queries, static_cast<float>(n), outside, 7);

@@ -182,7 +182,8 @@ elc_get_isomatprops(Region *r_msh, float *e_mod, float *nu, int *matnum)
   sas_GetMshRegionParentEntity(r_msh, GEO, &parent);
   if (parent.type != REGION || !parent.top.r)
     return 0;
-  const int mat = static_cast<int>(num(sas_geo_region(GET_MATNUM, arg(parent.top.r->a_ptr), 0, 0, 0)));
+  const int mat =
+      static_cast<int>(num(sas_geo_region(GET_MATNUM, arg(parent.top.r->a_ptr), 0, 0, 0)));
   gasMatProps mp{};
   if (gas_GetMPs(mat, &mp) != gasTrue || !mp.mp_handle)
     return 0;
@@ -371,7 +372,8 @@ elc_chk_uniquevus(void)
       result = 0;
       break;
     }
-    const int nvals = data.num_vals < 0 ? 0 : (data.num_vals > kMaxElemVus ? kMaxElemVus : data.num_vals);
+    const int nvals =
+        data.num_vals < 0 ? 0 : (data.num_vals > kMaxElemVus ? kMaxElemVus : data.num_vals);
     bool repeat = false;
     for (int k = 0; k < nvals && !repeat; k++) {
       char *vu = reinterpret_cast<char *>(vus[k]);

@@ -78,8 +78,12 @@ sq_dist(const GeoPoint &a, const GeoPoint &b)
 // Line elements of a shell model, taken as straight lines with a little overshoot allowed at
 // both ends; the nearest wins.
 int
-shell_fallback(const GeoPoint &q, elcHandle *elc, elcElemInfo *fnd_elem, int *fnd_indx,
-               GeoPoint *clst, NatCoord *clstNat)
+shell_fallback(const GeoPoint &q,
+               elcHandle *elc,
+               elcElemInfo *fnd_elem,
+               int *fnd_indx,
+               GeoPoint *clst,
+               NatCoord *clstNat)
 {
   const int entries = elc::elem_entries(elc), nodes = elc::node_entries(elc);
   int found = -1;
@@ -133,8 +137,15 @@ elc_SetMateElemFunc(elcMateElemFunc func)
 }
 
 int
-elc_find_element(GeoPoint query_pt, elcHandle *elc, elcElemInfo *fnd_elem, int *fnd_indx,
-                 GeoPoint *clst, NatCoord *clstNat, float *toler, int crk_flag, int search_flag)
+elc_find_element(GeoPoint query_pt,
+                 elcHandle *elc,
+                 elcElemInfo *fnd_elem,
+                 int *fnd_indx,
+                 GeoPoint *clst,
+                 NatCoord *clstNat,
+                 float *toler,
+                 int crk_flag,
+                 int search_flag)
 {
   const int entries = elc::elem_entries(elc);
   if (entries < 1)

@@ -75,8 +75,14 @@ struct Eval {
 };
 
 void
-evaluate(const ElementClass *cls, int n, const double (*x)[3], double r, double s, double t,
-         int order, Eval *ev)
+evaluate(const ElementClass *cls,
+         int n,
+         const double (*x)[3],
+         double r,
+         double s,
+         double t,
+         int order,
+         Eval *ev)
 {
   double N[kMaxNodes] = {}, dr[kMaxNodes] = {}, ds[kMaxNodes] = {}, dt[kMaxNodes] = {};
   double drr[kMaxNodes] = {}, dss[kMaxNodes] = {}, dtt[kMaxNodes] = {};
@@ -117,6 +123,19 @@ to_nat(double r, double s, double t)
   return {static_cast<float>(r), static_cast<float>(s), static_cast<float>(t)};
 }
 
+// x(r, s, t) of an element.
+void
+position(const Elem &e, const double r[3], double X[3])
+{
+  double N[kMaxNodes] = {};
+  e.cls->shape_func(r[0], r[1], r[2], N);
+  for (int a = 0; a < 3; a++) {
+    X[a] = 0;
+    for (int i = 0; i < e.n; i++)
+      X[a] += N[i] * e.x[i][a];
+  }
+}
+
 // Inverse map of a solid: Newton on x(r, s, t) = point. 1 with the coordinates reached (also
 // when the iterations run out) and the position there; 0 when the Jacobian is singular or
 // inverted at the start, so that the element gives no answer. A full step that lands where
@@ -130,14 +149,9 @@ natural(const Elem &e, const double *point, double nat[3], double X[3])
   double from[3] = {0, 0, 0}, step[3] = {0, 0, 0};
   bool have_step = false;
   for (int it = 0; it < kNaturalIters; it++) {
-    double N[kMaxNodes] = {}, dr[kMaxNodes] = {}, ds[kMaxNodes] = {}, dt[kMaxNodes] = {};
-    e.cls->shape_func(r[0], r[1], r[2], N);
+    double dr[kMaxNodes] = {}, ds[kMaxNodes] = {}, dt[kMaxNodes] = {};
+    position(e, r, X);
     e.cls->shape_func_deriv(r[0], r[1], r[2], dr, ds, dt);
-    for (int a = 0; a < 3; a++) {
-      X[a] = 0;
-      for (int i = 0; i < e.n; i++)
-        X[a] += N[i] * e.x[i][a];
-    }
     double jac[3][3], det, inv[3][3];
     elc_Jacobian(e.n, e.x, dr, ds, dt, jac);
     elc_DET_Jacobian(jac, &det);
@@ -168,13 +182,7 @@ natural(const Elem &e, const double *point, double nat[3], double X[3])
       break;
   }
   // The position belongs to the coordinates returned.
-  double N[kMaxNodes] = {};
-  e.cls->shape_func(r[0], r[1], r[2], N);
-  for (int a = 0; a < 3; a++) {
-    X[a] = 0;
-    for (int i = 0; i < e.n; i++)
-      X[a] += N[i] * e.x[i][a];
-  }
+  position(e, r, X);
   std::memcpy(nat, r, sizeof r);
   return 1;
 }
@@ -215,8 +223,14 @@ struct SurfOptions {
 };
 
 int
-surface_iteration(const ElementClass *cls, int n, const double (*x)[3], const double *q,
-                  double toler, const SurfOptions &opt, double nat[2], double X[3])
+surface_iteration(const ElementClass *cls,
+                  int n,
+                  const double (*x)[3],
+                  const double *q,
+                  double toler,
+                  const SurfOptions &opt,
+                  double nat[2],
+                  double X[3])
 {
   double r = 0.333, s = 0.333;
   bool linear_mode = false;
@@ -343,8 +357,8 @@ find_nearest_face(const elcHandle *elc, int idx, const Elem &e, const double *q,
         double t = DotProd(&ed, &wq) / ee;
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         const double E[3] = {a[0] + t * ed.x, a[1] + t * ed.y, a[2] + t * ed.z};
-        const double de = std::sqrt((E[0] - q[0]) * (E[0] - q[0]) +
-                                    (E[1] - q[1]) * (E[1] - q[1]) + (E[2] - q[2]) * (E[2] - q[2]));
+        const double de = std::sqrt((E[0] - q[0]) * (E[0] - q[0]) + (E[1] - q[1]) * (E[1] - q[1]) +
+                                    (E[2] - q[2]) * (E[2] - q[2]));
         if (edge_best < 0 || de < edge_best) {
           edge_best = de;
           std::memcpy(P, E, sizeof P);
@@ -395,8 +409,8 @@ node_entries(const elcHandle *elc)
 // ---- Closest points ----
 
 int
-ClosestPointOnEdge(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst,
-                   NatCoord *natclst)
+ClosestPointOnEdge(
+    elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst, NatCoord *natclst)
 {
   Elem e;
   if (!gather(elc, elem_offset, &e))
@@ -440,8 +454,8 @@ ClosestPointOnEdge(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *cl
 }
 
 int
-ClosestPointOnElement(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst,
-                      NatCoord *natclst)
+ClosestPointOnElement(
+    elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst, NatCoord *natclst)
 {
   Elem e;
   if (!gather(elc, elem_offset, &e))
@@ -452,8 +466,8 @@ ClosestPointOnElement(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint 
     return at_node;
   const Mesh_type type = elc->elem_info[elem_offset].elem_type;
   double nat[2], X[3];
-  const int status = surface_iteration(e.cls, e.n, e.x, q, toler,
-                                       {type == T3 || type == T6, true, true}, nat, X);
+  const int status =
+      surface_iteration(e.cls, e.n, e.x, q, toler, {type == T3 || type == T6, true, true}, nat, X);
   if (status == 0)
     return 0;
   *clst = to_point(X);
@@ -462,8 +476,8 @@ ClosestPointOnElement(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint 
 }
 
 int
-ClosestPointInElement(elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst,
-                      NatCoord *natclst)
+ClosestPointInElement(
+    elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst, NatCoord *natclst)
 {
   Elem e;
   if (!gather(elc, elem_offset, &e))
@@ -514,8 +528,8 @@ elc_ElementCentroid(int n_nodes, const GeoPoint *coords, GeoPoint *centroid)
 }
 
 void
-elc_Interpolate(int n_nodes, const double (*node_values)[25], const double *shape, int n_values,
-                double *value)
+elc_Interpolate(
+    int n_nodes, const double (*node_values)[25], const double *shape, int n_values, double *value)
 {
   for (int j = 0; j < n_values; j++)
     value[j] = 0;
@@ -525,8 +539,12 @@ elc_Interpolate(int n_nodes, const double (*node_values)[25], const double *shap
 }
 
 void
-elc_Jacobian(int n_nodes, const double (*node_coords)[3], const double *dr, const double *ds,
-             const double *dt, double jacob[3][3])
+elc_Jacobian(int n_nodes,
+             const double (*node_coords)[3],
+             const double *dr,
+             const double *ds,
+             const double *dt,
+             double jacob[3][3])
 {
   std::memset(jacob, 0, 9 * sizeof(double));
   for (int i = 0; i < n_nodes; i++)
@@ -657,8 +675,7 @@ DotProd(const DblCoord *a, const DblCoord *b)
 void
 CrossProd(const DblCoord *a, const DblCoord *b, DblCoord *out)
 {
-  const DblCoord c{a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z,
-                   a->x * b->y - a->y * b->x};
+  const DblCoord c{a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x};
   *out = c;
 }
 
@@ -719,8 +736,8 @@ ProdScalVec(const DblCoord *v, const double *csi, DblCoord *out)
 }
 
 void
-LinCombVec(const DblCoord *a, const double *csi0, const DblCoord *b, const double *csi1,
-           DblCoord *out)
+LinCombVec(
+    const DblCoord *a, const double *csi0, const DblCoord *b, const double *csi1, DblCoord *out)
 {
   VecLinComb(*csi0, a, *csi1, b, out);
 }

@@ -52,11 +52,8 @@ void elc_SetMateElemFunc(elcMateElemFunc func);
 /// Adds the mean of the n_nodes coordinates to *centroid (the caller zeroes it); 1.
 int elc_ElementCentroid(int n_nodes, const GeoPoint *coords, GeoPoint *centroid);
 /// value[j] = sum over i of shape[i] * node_values[i][j], j < n_values (value zeroed first).
-void elc_Interpolate(int n_nodes,
-                     const double (*node_values)[25],
-                     const double *shape,
-                     int n_values,
-                     double *value);
+void elc_Interpolate(
+    int n_nodes, const double (*node_values)[25], const double *shape, int n_values, double *value);
 /// Rows of jacob: sums of dr, ds and dt times the node coordinates.
 void elc_Jacobian(int n_nodes,
                   const double (*node_coords)[3],
@@ -70,10 +67,8 @@ void elc_INV_Jacobian(const double jac[3][3], double det, double jac_inv[3][3]);
 /// Length of the cross product of rows 0 and 1 (area factor of a surface element).
 void elc_SurfaceJacobianFactor(const double jac[3][3], double *factor);
 /// bmat[i][j] = sum over k of inv_jac[i][k] * deriv[j][k], for j < n_nodes (at most 4).
-void elc_BMatrix(int n_nodes,
-                 const double (*deriv)[3],
-                 const double inv_jac[3][3],
-                 double bmat[3][4]);
+void
+elc_BMatrix(int n_nodes, const double (*deriv)[3], const double inv_jac[3][3], double bmat[3][4]);
 
 /// Appends FORCE_X, FORCE_Y, FORCE_Z node values equivalent to the TRACT_X, TRACT_Y, TRACT_Z
 /// values over the T3 and Q4 elements (other types are skipped with a notice). 0 and the mesh

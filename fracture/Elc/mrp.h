@@ -101,8 +101,8 @@ void mrpNodeDisp(elcHandle *mrp, int nd_idx, double *fval, int *real);
 /// a message when the mesh has more than 15 values or the element more than 20 nodes.
 int mrpQuery(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag);
 /// mrpQuery with a single search.
-int mrpQueryBasic(
-    elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag);
+int
+mrpQueryBasic(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag);
 /// The displacements (three doubles) of the first node, in connectivity order, of the element
 /// found as by mrpQueryBasic that lies within *tol of pt; that node's real_resp, 0 when none.
 int mrpCloseNodeDisp(

@@ -14,8 +14,8 @@ constexpr int kMaxQueryValues = 15;
 
 // One search, then the interpolation of the values of the element found.
 int
-query_once(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag,
-           bool retry)
+query_once(
+    elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag, bool retry)
 {
   if (!mrp)
     return 0;
@@ -68,15 +68,14 @@ mrpQuery(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int
 }
 
 int
-mrpQueryBasic(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag,
-              int search_flag)
+mrpQueryBasic(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag)
 {
   return query_once(mrp, pt, tol, fval, crk_flag, search_flag, false);
 }
 
 int
-mrpCloseNodeDisp(elcHandle *mrp, GeoPoint pt, float *tol, double *fval, int crk_flag,
-                 int search_flag)
+mrpCloseNodeDisp(
+    elcHandle *mrp, GeoPoint pt, float *tol, double *fval, int crk_flag, int search_flag)
 {
   if (!mrp || !mrp->node_resp)
     return 0;

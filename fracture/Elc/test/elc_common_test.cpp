@@ -23,8 +23,7 @@ namespace {
 
 void
 no_check(const char *)
-{
-}
+{}
 
 Sas_arg
 arg(const void *p)
@@ -90,8 +89,7 @@ build_pyramid()
   RedFixture fx = red_build_model(MSH_MODEL);
   red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f, 1}, no_check);
   // 0:01 1:12 2:23 3:30 4:04 5:14 6:24 7:34
-  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}},
-                  no_check);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}, no_check);
   red_build_face(fx, {0, 1, 2, 3}, no_check);
   red_build_face(fx, {0, 5, 4}, no_check);
   red_build_face(fx, {1, 6, 5}, no_check);
@@ -206,8 +204,7 @@ TEST_F(ElcCommon, ShapesOfOneRegionModels)
       {"brick", [] { return red_build_cube(MSH_MODEL, no_check); }, 1, Brick, 6},
       {"wedge", build_wedge, 1, Wedge, 5},
       {"pyramid", build_pyramid, 1, Pyramid, 5},
-      {"tetrahedron", [] { return red_build_tetrahedron(MSH_MODEL, no_check); }, 1, Tetrahedron,
-       4},
+      {"tetrahedron", [] { return red_build_tetrahedron(MSH_MODEL, no_check); }, 1, Tetrahedron, 4},
       {"six triangles", build_bipyramid, 0, Brick, 6},
   };
   for (const Case &cs : cases) {
@@ -267,9 +264,9 @@ TEST_F(ElcCommon, RegionsAboutVerticesAndEdges)
 
 TEST_F(ElcCommon, NodeNumbersTypesAndTheGeometryLevel)
 {
-  RedLevels lv = red_build_levels([](M_sub_type level, const RedStepCheck &check) {
-    return red_build_cube(level, check);
-  }, no_check);
+  RedLevels lv = red_build_levels(
+      [](M_sub_type level, const RedStepCheck &check) { return red_build_cube(level, check); },
+      no_check);
   RedFixture &m = lv.lv[MSH];
   for (size_t i = 0; i < m.v.size(); i++)
     sas_msh_vertex(SET_NODE_NUM, arg(m.v[i]->a_ptr), static_cast<Sas_arg>(100 + i), 0, 0);
@@ -303,7 +300,7 @@ TEST_F(ElcCommon, NodeNumbersTypesAndTheGeometryLevel)
     int code, result;
     Mesh_type written;
     size_t reports;
-  } cases[] = {{NO_ELEMENT, 0, T10, 0}, {Q4, 1, Q4, 0},  {L2, 1, L2, 0},
+  } cases[] = {{NO_ELEMENT, 0, T10, 0}, {Q4, 1, Q4, 0},   {L2, 1, L2, 0},
                {B20, 1, B20, 0},        {W15, 1, W15, 0}, {B8, 0, T10, 1}};
   for (const Case &cs : cases) {
     reports.clear();

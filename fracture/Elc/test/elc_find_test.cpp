@@ -111,20 +111,7 @@ located(elcHandle *m, const GeoPoint &p, float tol, int search_flag)
   return a;
 }
 
-struct Rng {
-  uint32_t s;
-  uint32_t next()
-  {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-  }
-  double uniform()
-  {
-    return (next() % 1000001) / 1000000.0;
-  }
-};
+using elc_test::Rng;
 
 // A natural point strictly inside the domain of a class.
 void

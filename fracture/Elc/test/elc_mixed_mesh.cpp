@@ -12,17 +12,6 @@ namespace elc_test {
 
 namespace {
 
-struct Rng {
-  uint32_t s;
-  uint32_t next()
-  {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-  }
-};
-
 using Key = std::tuple<int, int, int>; // half-step lattice position
 using Map = std::function<void(double r, double s, double t, double local[3])>;
 
@@ -52,8 +41,7 @@ struct Builder {
     for (int a = 0; a < 3; a++)
       x[a] = p[a] + amp * ((h.next() % 2001) / 1000.0 - 1.0);
     const int id = static_cast<int>(nodes.size());
-    nodes.push_back(
-        {static_cast<float>(x[0]), static_cast<float>(x[1]), static_cast<float>(x[2])});
+    nodes.push_back({static_cast<float>(x[0]), static_cast<float>(x[1]), static_cast<float>(x[2])});
     index.emplace(k, id);
     return id;
   }
@@ -123,7 +111,8 @@ mixed_mesh(const MixedMeshOptions &opt)
       for (int ck = 0; ck < n; ck++) {
         const double o[3] = {static_cast<double>(ci), static_cast<double>(cj),
                              static_cast<double>(ck)};
-        const int fill = opt.only_fill >= 0 ? opt.only_fill : static_cast<int>(rng.next() % NumFills);
+        const int fill =
+            opt.only_fill >= 0 ? opt.only_fill : static_cast<int>(rng.next() % NumFills);
         const bool quad = !opt.only_linear && opt.quadratic_mix && (rng.next() % 2);
         auto cell = [o](double x, double y, double z, double p[3]) {
           p[0] = o[0] + x;
@@ -134,8 +123,14 @@ mixed_mesh(const MixedMeshOptions &opt)
           const Mesh_type t = quad ? B20 : B8;
           const double c[3] = {0, 0, 0};
           b.solid(
-              t, [&](double r, double s, double u, double p[3]) { cell((r + 1) / 2, (s + 1) / 2, (u + 1) / 2, p); },
-              [&](double r, double s, double u, double p[3]) { cell((r + 1) / 2, (u + 1) / 2, (s + 1) / 2, p); }, c);
+              t,
+              [&](double r, double s, double u, double p[3]) {
+                cell((r + 1) / 2, (s + 1) / 2, (u + 1) / 2, p);
+              },
+              [&](double r, double s, double u, double p[3]) {
+                cell((r + 1) / 2, (u + 1) / 2, (s + 1) / 2, p);
+              },
+              c);
         } else if (fill == FillWedges) {
           const Mesh_type t = quad ? W15 : W6;
           const double tri[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
@@ -165,8 +160,8 @@ mixed_mesh(const MixedMeshOptions &opt)
                   f[(axis + 1) % 3] = a;
                   f[(axis + 2) % 3] = c;
                   const double w = (1 + r) / 2;
-                  cell(w * f[0] + (1 - w) * 0.5, w * f[1] + (1 - w) * 0.5,
-                       w * f[2] + (1 - w) * 0.5, p);
+                  cell(w * f[0] + (1 - w) * 0.5, w * f[1] + (1 - w) * 0.5, w * f[2] + (1 - w) * 0.5,
+                       p);
                 };
               };
               const double c[3] = {0.2, 0, 0};

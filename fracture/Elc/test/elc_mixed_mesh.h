@@ -16,17 +16,28 @@
 
 namespace elc_test {
 
-enum CellFill : int {
-  FillBrick,
-  FillWedges,
-  FillPyramids,
-  FillTets,
-  NumFills
+/// A small seeded generator (xorshift) shared by the location tests and the benchmark.
+struct Rng {
+  uint32_t s;
+  uint32_t next()
+  {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+  /// Uniform in [0, 1].
+  double uniform()
+  {
+    return (next() % 1000001) / 1000000.0;
+  }
 };
 
+enum CellFill : int { FillBrick, FillWedges, FillPyramids, FillTets, NumFills };
+
 struct MixedMeshOptions {
-  int n = 8;           ///< cells per side
-  uint32_t seed = 1;   ///< chooses the fill, the order and the jitter of each cell
+  int n = 8;         ///< cells per side
+  uint32_t seed = 1; ///< chooses the fill, the order and the jitter of each cell
   double jitter = 0.06;
   bool quadratic_mix = true; ///< half the cells take the quadratic kinds
   bool shells = true;        ///< surface and line elements on the bottom

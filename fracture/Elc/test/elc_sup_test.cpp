@@ -58,8 +58,7 @@ struct MeshBuilder {
       }
     }
     m->num_elems = static_cast<int>(elems.size());
-    m->elem_info =
-        static_cast<elcElemInfo *>(utl_calloc(elems.size() + off, sizeof(elcElemInfo)));
+    m->elem_info = static_cast<elcElemInfo *>(utl_calloc(elems.size() + off, sizeof(elcElemInfo)));
     for (size_t e = 0; e < elems.size(); e++) {
       elcElemInfo &ei = m->elem_info[e + off];
       ei.elem_num = one_based ? static_cast<int>(e + 1) : static_cast<int>(10 + e);
@@ -129,9 +128,9 @@ struct Kind {
   Domain dom;
 };
 
-constexpr Kind kKinds[] = {{L2, Line},   {T3, Tri},    {T6, Tri},    {Q4, Quad},  {Q8, Quad},
-                           {QT5, Quad},  {B8, Hex},  {B20, Hex}, {P5, Hex}, {P13, Hex},
-                           {W6, Prism},  {W15, Prism}, {T4, Tet},    {T10, Tet}};
+constexpr Kind kKinds[] = {{L2, Line},  {T3, Tri},    {T6, Tri},  {Q4, Quad}, {Q8, Quad},
+                           {QT5, Quad}, {B8, Hex},    {B20, Hex}, {P5, Hex},  {P13, Hex},
+                           {W6, Prism}, {W15, Prism}, {T4, Tet},  {T10, Tet}};
 
 // A smooth distortion of natural space: sheared, curved, and away from the origin.
 void
@@ -212,8 +211,7 @@ one_element(const Kind &k)
 
 // The element's own map at natural coordinates, with its first derivatives.
 void
-element_map(const elcHandle *m, int idx, const NatCoord &n, double X[3], double Xr[3],
-            double Xs[3])
+element_map(const elcHandle *m, int idx, const NatCoord &n, double X[3], double Xr[3], double Xs[3])
 {
   const elcElemInfo &e = m->elem_info[idx];
   const ElementClass &c = elem_class[e.elem_type];
@@ -449,8 +447,10 @@ TEST_F(ElcSup, SelectionAmongCandidates)
     bool small_first;
     int expect_small;
   } cases[] = {
-      {{0.98f, 0.5f, 0.5f}, true, 0}, {{0.98f, 0.5f, 0.5f}, false, 0},
-      {{1.0f, 1.0f, 1.0f}, true, 0},  {{1.0f, 1.0f, 1.0f}, false, 1},
+      {{0.98f, 0.5f, 0.5f}, true, 0},
+      {{0.98f, 0.5f, 0.5f}, false, 0},
+      {{1.0f, 1.0f, 1.0f}, true, 0},
+      {{1.0f, 1.0f, 1.0f}, false, 1},
   };
   for (const Case &cs : cases) {
     MeshBuilder o;
@@ -548,7 +548,8 @@ TEST_F(ElcSup, CrackPassAndShellFallback)
   // Two coincident quadrilaterals (the two faces of a crack) and a third beside them.
   MeshBuilder b;
   for (int side = 0; side < 2; side++) {
-    const int n0 = b.node(0, 0, 0), n1 = b.node(1, 0, 0), n2 = b.node(1, 1, 0), n3 = b.node(0, 1, 0);
+    const int n0 = b.node(0, 0, 0), n1 = b.node(1, 0, 0), n2 = b.node(1, 1, 0),
+              n3 = b.node(0, 1, 0);
     b.elem(Q4, {n0, n1, n2, n3});
   }
   const int n0 = b.node(1, 0, 0), n1 = b.node(2, 0, 0), n2 = b.node(2, 1, 0), n3 = b.node(1, 1, 0);
@@ -772,6 +773,30 @@ TEST_F(ElcSup, JacobianHelpersAndVectorOperations)
   CrossProd(&r0, &r1, &cr);
   EXPECT_NEAR(f, VecLen(&cr), 1e-12);
   EXPECT_NEAR(TripleProd(&r0, &r1, &r2), det, 1e-12);
+
+  // Global derivatives of a linear tetrahedron: sum_j B[i][j] x_j[k] = delta_ik.
+  const ElementClass &t4 = elem_class[T4];
+  double tx[4][3], tdr[4], tds[4], tdt[4], deriv[4][3], tj[3][3], tdet, tinv[3][3], bmat[3][4];
+  for (int i = 0; i < 4; i++) {
+    double r[3];
+    t4.nat_coord_at_node(i, &r[0], &r[1], &r[2]);
+    for (int a = 0; a < 3; a++)
+      tx[i][a] = A[a][0] * r[0] + A[a][1] * r[1] + A[a][2] * r[2];
+  }
+  t4.shape_func_deriv(0.1, 0.2, 0.3, tdr, tds, tdt);
+  for (int i = 0; i < 4; i++)
+    deriv[i][0] = tdr[i], deriv[i][1] = tds[i], deriv[i][2] = tdt[i];
+  elc_Jacobian(4, tx, tdr, tds, tdt, tj);
+  elc_DET_Jacobian(tj, &tdet);
+  elc_INV_Jacobian(tj, tdet, tinv);
+  elc_BMatrix(4, deriv, tinv, bmat);
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 3; k++) {
+      double sum = 0;
+      for (int j = 0; j < 4; j++)
+        sum += bmat[i][j] * tx[j][k];
+      EXPECT_NEAR(sum, i == k ? 1 : 0, 1e-12) << i << " " << k;
+    }
 
   const double m2[2][2] = {{2, 1}, {1, 3}}, sing[2][2] = {{1, 2}, {2, 4}};
   double i2[2][2];

@@ -174,15 +174,17 @@ TEST_F(MrpQuery, CodesIndicesNamesAndMessages)
   struct Name {
     const char *name;
     int code;
-  } names[] = {{"SIGMA_XX", 20}, {"TEMPERATURE", 200}, {"NO_RESP", -1}, {"B20", 10},
-               {"T4", 18},       {"NO_ELEMENT", 0},   {"bogus", MRP_UNKNOWN_CODE}};
+  } names[] = {
+      {"SIGMA_XX", 20},  {"TEMPERATURE", 200},       {"NO_RESP", -1}, {"B20", 10}, {"T4", 18},
+      {"NO_ELEMENT", 0}, {"bogus", MRP_UNKNOWN_CODE}};
   for (const Name &n : names)
     EXPECT_EQ(string_to_code(n.name), n.code) << n.name;
 
   testing::internal::CaptureStdout();
   EXPECT_EQ(mrpError("mrpRead", "bad header"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\nError occurred in mrp-package, routine: mrpRead().\n\tFailing message: bad header.\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "\nError occurred in mrp-package, routine: mrpRead().\n\tFailing message: bad header.\n");
 
   FILE *fp = tmpfile();
   fputs("\n# comment\n\nfirst line\n#x\nsecond\n", fp);

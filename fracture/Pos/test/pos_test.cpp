@@ -102,9 +102,9 @@ TEST(PosTables, ListsCodesAndDescriptorRowsAgree)
   struct Len {
     const char *const *names;
     int n;
-  } lens[] = {{posBEM, 25},      {posBEMDefCon, 22}, {posBEMNode, 3},    {posBEMElem, 18},
-              {posFEM, 18},      {posSTAGS, 20},     {posSTAGSNode, 6},  {posSTAGSElem, 14},
-              {posABAQUS, 13},   {posABAQUSNode, 13}, {posABAQUSElem, 1}};
+  } lens[] = {{posBEM, 25},    {posBEMDefCon, 22},  {posBEMNode, 3},   {posBEMElem, 18},
+              {posFEM, 18},    {posSTAGS, 20},      {posSTAGSNode, 6}, {posSTAGSElem, 14},
+              {posABAQUS, 13}, {posABAQUSNode, 13}, {posABAQUSElem, 1}};
   for (const Len &l : lens)
     EXPECT_EQ(list_length(l.names), l.n);
   // Rows whose count is the whole list.
