@@ -81,6 +81,28 @@ add_region(Region *r, int size, Region **list, int *n)
   return true;
 }
 
+// Faces of the region's first shell, from the first until it comes back (the mesh model made
+// current first).
+std::vector<Face *>
+shell_faces(Region *reg)
+{
+  std::vector<Face *> out;
+  red_setmodel(MSH_MODEL);
+  Shell *s = nullptr;
+  red_g_sr(reg, FIRST, &s);
+  if (!s)
+    return out;
+  Face *first = nullptr, *f = nullptr;
+  red_g_fs(s, FIRST, &first);
+  for (f = first; f;) {
+    out.push_back(f);
+    red_g_fs(s, NEXT, &f);
+    if (f == first)
+      break;
+  }
+  return out;
+}
+
 Region *
 region_of_loopuse(Loopuse *lu)
 {
@@ -126,32 +148,20 @@ elc_mapping(const int *elc_gn, int numelc_gn, const int *app_gn, int numapp_gn, 
 void
 elc_get_faces(Region *reg, Face **flist, int *numf)
 {
-  *numf = 0;
-  red_setmodel(MSH_MODEL);
-  Shell *s = nullptr;
-  red_g_sr(reg, FIRST, &s);
-  if (!s)
-    return;
-  Face *first = nullptr, *f = nullptr;
-  red_g_fs(s, FIRST, &first);
-  for (f = first; f;) {
-    flist[(*numf)++] = f;
-    red_g_fs(s, NEXT, &f);
-    if (f == first)
-      break;
-  }
+  const std::vector<Face *> faces = shell_faces(reg);
+  for (size_t i = 0; i < faces.size(); i++)
+    flist[i] = faces[i];
+  *numf = static_cast<int>(faces.size());
 }
 
 void
 elc_get_vertsonsurf(Region *reg, Vertex **vlist, int *numvt)
 {
   *numvt = 0;
-  int nf = 0;
-  Face *faces[64];
-  elc_get_faces(reg, faces, &nf);
+  const std::vector<Face *> faces = shell_faces(reg);
   char *seen[kMaxRegionVerts + 1] = {};
   int nseen = 0;
-  for (int i = 0; i < nf && i < kMaxRegionFaces; i++)
+  for (size_t i = 0; i < faces.size() && i < kMaxRegionFaces; i++)
     for (Vertex *v : loop_vertices(faces[i])) {
       if (elc_sup_inlist(seen, reinterpret_cast<char *>(v), nseen))
         continue;
@@ -225,14 +235,10 @@ elc_get_toptype(Region *r_msh, TopologyType *t_type)
   red_g_nsr(r_msh, &nshells);
   if (nshells != 1)
     return 0;
-  int nf = 0;
-  Face *faces[64];
-  Shell *s = nullptr;
-  red_g_sr(r_msh, FIRST, &s);
-  red_g_nfs(s, &nf);
+  const std::vector<Face *> faces = shell_faces(r_msh);
+  const int nf = static_cast<int>(faces.size());
   if (nf != 4 && nf != 5 && nf != 6)
     return 0;
-  elc_get_faces(r_msh, faces, &nf);
   int tri = 0, quad = 0;
   for (int i = 0; i < nf; i++) {
     int nl = 0, ne = 0;
@@ -333,11 +339,8 @@ elc_get_regedge(Edge *edge, int r_listsize, Region **r_list, int *numreg)
 int
 elc_chk_ongeoface(Region *reg)
 {
-  int nf = 0;
-  Face *faces[64];
-  elc_get_faces(reg, faces, &nf);
-  for (int i = 0; i < nf; i++)
-    if (on_geo_face(faces[i]))
+  for (Face *f : shell_faces(reg))
+    if (on_geo_face(f))
       return 1;
   return 0;
 }
