@@ -40,6 +40,14 @@ ELC_DECLARE_CLASS(T10);
 
 namespace elc {
 
+/// 1 for a table laid out by number (entry 0 empty, entries 1 .. count: no node hash and an
+/// empty entry 0), else 0.
+int one_based(const elcHandle *elc);
+/// Entries of the element and node tables that a pass visits (count, plus the empty entry 0
+/// of a table laid out by number); 0 for a missing table.
+int elem_entries(const elcHandle *elc);
+int node_entries(const elcHandle *elc);
+
 /// One node position (r, s, t) of a class's node table.
 struct NodePos {
   double r, s, t;

@@ -1,5 +1,8 @@
 #include "Elc/mrp.h"
 
+#include "Elc/elc_int.h"
+#include "Pos/pos.h"
+
 #include "Att/AttIo.h"
 #include "Utl/hash.h"
 #include "Utl/kdtree.h"
@@ -477,4 +480,68 @@ int
 mrpRead_vers_2_1(FILE *fp, int ascii, elcHandle **mrep)
 {
   return read_record(fp, ascii, mrep, true);
+}
+
+int
+mrpRespCodes(elcHandle *mrp, int *codes)
+{
+  int n = 0;
+  for (int k = 0; mrp->node_resp_code && k < mrp->num_fvs_per_node; k++)
+    codes[n++] = mrp->node_resp_code[k];
+  for (int k = 0; mrp->elem_resp_code && k < mrp->num_fvs_per_elem; k++)
+    codes[n++] = mrp->elem_resp_code[k];
+  return n;
+}
+
+int
+mrpElemIndex(elcHandle *mrp, int elnum, int *el_idx)
+{
+  const int entries = elc::elem_entries(mrp);
+  for (int i = 0; i < entries; i++)
+    if (mrp->elem_info[i].elem_num == elnum) {
+      *el_idx = i;
+      return 1;
+    }
+  return 0;
+}
+
+void
+mrpNodeDisp(elcHandle *mrp, int nd_idx, double *fval, int *real)
+{
+  const elcNodeResp &r = mrp->node_resp[nd_idx];
+  *real = r.real_resp;
+  for (int k = 0; r.resp_value && mrp->node_resp_code && k < mrp->num_fvs_per_node; k++) {
+    const int code = mrp->node_resp_code[k];
+    if (code >= DISPL_X && code <= DISPL_Z)
+      fval[code - DISPL_X] = r.resp_value[k];
+  }
+}
+
+int
+mrpError(const char *failing_routine, const char *warning_msg)
+{
+  utl_echo_printf("\nError occurred in mrp-package, routine: %s().\n", failing_routine);
+  utl_echo_printf("\tFailing message: %s.\n", warning_msg);
+  return 0;
+}
+
+int
+_getline(char *buffer, int size, FILE *stream)
+{
+  while (fgets(buffer, size, stream))
+    if (buffer[0] != '\n' && buffer[0] != '#')
+      return 1;
+  return 0;
+}
+
+int
+string_to_code(const char *string)
+{
+  for (const PosRespCodeTable &row : resp_code_table)
+    if (std::strcmp(row.resp, string) == 0)
+      return row.resp_code;
+  for (const etypeTable &row : etype_table)
+    if (std::strcmp(row.type, string) == 0)
+      return row.type_code;
+  return MRP_UNKNOWN_CODE;
 }

@@ -86,4 +86,36 @@ int mrpRead(FILE *fp, int ascii, elcHandle **mrep);
 /// As mrpRead, for the record layout of model files of versions 2.0 and 2.1.
 int mrpRead_vers_2_1(FILE *fp, int ascii, elcHandle **mrep);
 
+/// The response codes at the nodes, then those at the element nodes, into codes (sized by the
+/// caller for both); their number.
+int mrpRespCodes(elcHandle *mrp, int *codes);
+/// 1 and the index of the entry numbered elnum (linear search); 0 when none is.
+int mrpElemIndex(elcHandle *mrp, int elnum, int *el_idx);
+/// *real = the node's real_resp; fval[0..2] receive its DISPL_X, DISPL_Y, DISPL_Z values,
+/// components without a value stay as they were.
+void mrpNodeDisp(elcHandle *mrp, int nd_idx, double *fval, int *real);
+
+/// Values at pt interpolated in the element found there (elc_find_element with *tol, crk_flag
+/// and search_flag; with search_flag 1 retried with 10 * *tol, then without the tree): the node
+/// values first, then the element-node values, into fval. 0 when no element is found, or with
+/// a message when the mesh has more than 15 values or the element more than 20 nodes.
+int mrpQuery(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag);
+/// mrpQuery with a single search.
+int
+mrpQueryBasic(elcHandle *mrp, GeoPoint pt, float *tol, float *fval, int crk_flag, int search_flag);
+/// The displacements (three doubles) of the first node, in connectivity order, of the element
+/// found as by mrpQueryBasic that lies within *tol of pt; that node's real_resp, 0 when none.
+int mrpCloseNodeDisp(
+    elcHandle *mrp, GeoPoint pt, float *tol, double *fval, int crk_flag, int search_flag);
+
+/// Writes the two lines of an error of this package by the echo rule; 0.
+int mrpError(const char *failing_routine, const char *warning_msg);
+/// The next line of stream (at most size - 1 characters) that begins with neither a newline
+/// nor '#'; 0 at the end of the stream.
+int _getline(char *buffer, int size, FILE *stream);
+/// The code of a response name, else the type code of an element-type name; for a name in
+/// neither table MRP_UNKNOWN_CODE.
+inline constexpr int MRP_UNKNOWN_CODE = -999;
+int string_to_code(const char *string);
+
 #endif
