@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libopenblas-dev xvfb xauth)
+          libopenblas-dev xvfb xauth libx11-dev libxt-dev libxtst-dev xfonts-base
+          xfonts-75dpi xfonts-100dpi)
 
 missing=()
 for p in "${packages[@]}"; do
