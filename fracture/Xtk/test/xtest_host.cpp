@@ -28,6 +28,7 @@ struct State {
   Widget shell = nullptr;
   XtIntervalId watchdog = 0;
   bool catching = false;
+  int scripted = 0;
   std::vector<std::string> warnings;
   std::vector<std::string> resource_lines;
   std::vector<String> fallback;
@@ -92,7 +93,10 @@ void
 run_fn(XtPointer data, XtIntervalId *)
 {
   auto *fn = static_cast<std::function<void()> *>(data);
+  // Input made here is left to the loop that is running: pumping would take its events.
+  ++st().scripted;
   (*fn)();
+  --st().scripted;
   delete fn;
 }
 
@@ -196,6 +200,10 @@ void
 pump()
 {
   State &s = st();
+  if (s.scripted) {
+    XSync(s.dpy, False);
+    return;
+  }
   for (int round = 0; round < 10000; ++round) {
     XSync(s.dpy, False);
     XtInputMask m = XtAppPending(s.app);

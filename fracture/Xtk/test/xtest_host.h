@@ -25,7 +25,8 @@ XtAppContext app();
 Display *display();
 Widget shell();
 
-/// Handles events and due timers until the server and the toolkit have nothing left.
+/// Handles events and due timers until the server and the toolkit have nothing left. Inside a
+/// function run by at() it only waits for the server, leaving the events to the running loop.
 void pump();
 /// Pumps for about ms milliseconds.
 void pump_for(int ms);
