@@ -47,7 +47,8 @@ endfunction()
 #   fr_display_test(<name> SOURCES <files...> [DEPS <libs...>] [DEPTH <depth>])
 #     A GoogleTest binary whose tests need an X display. Each test runs under a virtual server
 #     of its own (cmake/xvfb_test.sh, screen depth 24 unless DEPTH is given) and carries the CTest
-#     label "display" ("display8" on an 8-bit screen). The binary is never run at build time.
+#     label "display" ("display8" and names ending in ".depth8" on an 8-bit screen). The binary
+#     is never run at build time.
 
 function(fr_x_libraries target)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
@@ -80,11 +81,13 @@ function(fr_display_test name)
     FR_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/xvfb_test.sh;${A_DEPTH}")
-  gtest_add_tests(TARGET ${name} SOURCES ${A_SOURCES} TEST_LIST tests)
   if(A_DEPTH EQUAL 24)
     set(label display)
+    set(suffix "")
   else()
     set(label display${A_DEPTH})
+    set(suffix ".depth${A_DEPTH}")
   endif()
+  gtest_add_tests(TARGET ${name} SOURCES ${A_SOURCES} TEST_SUFFIX "${suffix}" TEST_LIST tests)
   set_tests_properties(${tests} PROPERTIES LABELS ${label} TIMEOUT 120)
 endfunction()

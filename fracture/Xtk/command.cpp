@@ -285,7 +285,7 @@ command_initialize(Widget, Widget nw, ArgList, Cardinal *)
       ++na;
     }
     c.popup_widget = VyxRemCreatePopupChild(nw, "select", vyxSelectorWidgetClass, a, na);
-    utl_free(marks);
+    xtk_free(marks);
     if (c.popup_widget)
       XtAddCallback(c.popup_widget, XtNcallback, popup_chosen, nw);
   }

@@ -274,9 +274,9 @@ static void
 list_destroy(Widget w)
 {
   ListPart &l = lw(w)->list;
-  utl_free(l.list_head);
+  xtk_free(l.list_head);
   free_entries(l.list, l.list_nstr);
-  utl_free(l.check_list);
+  xtk_free(l.check_list);
   utl_free(l.list_string_y);
   if (l.check_pmap)
     XFreePixmap(XtDisplay(w), l.check_pmap);
@@ -311,7 +311,7 @@ list_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
   bool changed = false;
   if (l.list_head != c.list_head) {
     l.list_head = xtk_strdup(l.list_head);
-    utl_free(c.list_head);
+    xtk_free(c.list_head);
     changed = true;
   }
   bool new_marks = l.check_list != c.check_list;
@@ -326,7 +326,7 @@ list_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
       // Marks follow the entries by position; entries beyond the old ones start unmarked.
       char *marks = copy_marks(nullptr, n);
       memcpy(marks, c.check_list, std::min(n, c.list_nstr));
-      utl_free(c.check_list);
+      xtk_free(c.check_list);
       l.check_list = marks;
     }
     changed = true;
@@ -334,7 +334,7 @@ list_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
   if (new_marks) {
     // A mark table handed in anew is copied like the one given at creation.
     l.check_list = l.check_list ? copy_marks(l.check_list, l.list_nstr) : nullptr;
-    utl_free(c.check_list);
+    xtk_free(c.check_list);
     make_check_pixmap(nw);
     changed = true;
   }

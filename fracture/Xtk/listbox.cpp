@@ -161,7 +161,7 @@ free_read_only(Widget w)
   ListboxPart &l = lbw(w)->lb;
   if (l.ro_pixels && l.ro_count > 0)
     XFreeColors(XtDisplay(w), w->core.colormap, l.ro_pixels, l.ro_count, 0);
-  utl_free(l.ro_pixels);
+  xtk_free(l.ro_pixels);
   l.ro_pixels = nullptr;
   l.ro_count = 0;
 }
@@ -173,7 +173,7 @@ release_cells(Widget w)
   free_read_only(w);
   if (l.color_pixels && l.color_count > 0)
     XFreeColors(XtDisplay(w), w->core.colormap, l.color_pixels, l.color_count, 0);
-  utl_free(l.color_pixels);
+  xtk_free(l.color_pixels);
   l.color_pixels = nullptr;
   l.color_count = 0;
 }

@@ -15,6 +15,9 @@ void xtk_propagate_to_parent(Widget w, XEvent *event);
 /// Copy of a string in the program allocator; NULL for NULL.
 char *xtk_strdup(const char *s);
 
+/// utl_free that takes NULL quietly.
+void xtk_free(void *p);
+
 /// Text width of n characters in the font (0 for NULL text or font).
 int xtk_text_width(XFontStruct *font, const char *s, int n);
 

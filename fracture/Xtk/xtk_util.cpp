@@ -49,3 +49,10 @@ xtk_text_width(XFontStruct *font, const char *s, int n)
     return 0;
   return XTextWidth(font, s, n);
 }
+
+void
+xtk_free(void *p)
+{
+  if (p)
+    utl_free(p);
+}

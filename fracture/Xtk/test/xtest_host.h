@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Xtk/xtk_host.h"
+
 namespace xth {
 
 /// Opens the display, makes the shell "veldrix" of class "Veldrix" and the layout manager
