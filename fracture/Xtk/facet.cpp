@@ -187,6 +187,15 @@ facet_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
 {
   if (nw->core.width == cur->core.width && nw->core.height == cur->core.height)
     return False;
+  if (nw->core.width == 0 || nw->core.height == 0) {
+    // A zero size asks a subclass to size itself by its contents; the base class has no
+    // contents and keeps its size.
+    if (XtClass(nw) == facetWidgetClass || XtClass(nw) == vyxCompWidgetClass) {
+      nw->core.width = cur->core.width;
+      nw->core.height = cur->core.height;
+    }
+    return False;
+  }
   return xtk_request_size(cur, nw, nw->core.width, nw->core.height) ? True : False;
 }
 

@@ -244,6 +244,26 @@ TEST_F(Menu, JustifyWordsPlaceTheLabel)
   EXPECT_EQ(reinterpret_cast<CommandRec *>(narrow)->command.label_x, 0);
 }
 
+TEST_F(Menu, NewLabelIsMeasuredAndAZeroWidthFitsIt)
+{
+  ASSERT_TRUE(xth::open(300, 200));
+  Widget b = XtVaCreateManagedWidget("b", vyxCommandWidgetClass, toplevel, "vyxLabel", "Go",
+                                     nullptr);
+  xth::pump();
+  CommandRec *r = reinterpret_cast<CommandRec *>(b);
+  const int go = r->command.label_width;
+  // Created with a zero size: the label plus text space and facets on both sides.
+  EXPECT_EQ(b->core.width, go + 2 * (1 + 2 + 1));
+  XtVaSetValues(b, "vyxLabel", "Go further", XtNwidth, 0, nullptr);
+  xth::pump();
+  EXPECT_GT(r->command.label_width, go);
+  EXPECT_STREQ(r->command.label, "Go further");
+  // Set later: no allowance for the facets.
+  EXPECT_EQ(b->core.width, r->command.label_width + 2 * 1);
+  XtVaSetValues(b, "vyxLabel", nullptr, nullptr);
+  EXPECT_STREQ(r->command.label, "b");
+}
+
 TEST_F(Menu, ButtonThatStaysSetUntilUnset)
 {
   ASSERT_TRUE(xth::open(300, 200));

@@ -288,6 +288,28 @@ TEST_F(List, CheckMarksReadBackAndShow)
   EXPECT_EQ(VyxListGetChk(nomarks, 0), 0);
 }
 
+TEST_F(List, NewEntriesResizeTheListAndKeepTheirMarks)
+{
+  Entries e(2);
+  char marks[2] = {1, 0};
+  Widget w = selector(e, "Head", {{"vyxCheckList", reinterpret_cast<XtArgVal>(marks)}});
+  const Dimension h2 = w->core.height, w2 = w->core.width;
+  Entries more(5);
+  more.text[4] = "a much longer entry than the others";
+  more.ptr[4] = more.text[4].data();
+  XtVaSetValues(w, "vyxList", more.list(), nullptr);
+  xth::pump();
+  XFontStruct *f = reinterpret_cast<ListRec *>(w)->facet.vyx_font;
+  const int pitch = f->max_bounds.ascent + f->max_bounds.descent + 1;
+  EXPECT_EQ(w->core.height, h2 + 3 * pitch);
+  EXPECT_GT(w->core.width, w2);
+  EXPECT_EQ(VyxListGetChk(w, 0), 1);
+  EXPECT_EQ(VyxListGetChk(w, 4), 0);
+  VyxListSetChk(w, 4, 1);
+  EXPECT_EQ(VyxListGetChk(w, 4), 1);
+  xth::pump();
+}
+
 TEST_F(List, ListAndListBoxScreenshots)
 {
   Entries e(12);

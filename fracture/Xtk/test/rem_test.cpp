@@ -232,7 +232,8 @@ TEST_F(Rem, ButtonFiveDragResizesWithATenPixelMinimum)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dx);
     Widget w = child("grown", 50, 50, 100, 80);
-    XtOverrideTranslations(w, XtParseTranslationTable("<Btn5Down>: passToParent()"));
+    static XtTranslations t = XtParseTranslationTable("<Btn5Down>: passToParent()");
+    XtOverrideTranslations(w, t);
     xth::move_to(w, 40, 40);
     xth::watchdog(5);
     xth::at(100, [&] { xth::move_to(w, 40 + c.dx, 40 + c.dy); });
@@ -248,6 +249,43 @@ TEST_F(Rem, ButtonFiveDragResizesWithATenPixelMinimum)
     XtDestroyWidget(w);
     xth::pump();
   }
+}
+
+TEST_F(Rem, GripResizesItsParentWindow)
+{
+  open(400, 300);
+  Widget win = XtVaCreateManagedWidget("win", vyxCompWidgetClass, toplevel, XtNx, 40, XtNy, 60,
+                                       XtNwidth, 120, XtNheight, 90, nullptr);
+  Widget grip = XtVaCreateManagedWidget("grip", facetWidgetClass, win, XtNx, 110, XtNy, 80,
+                                        XtNwidth, 10, XtNheight, 10, nullptr);
+  static XtTranslations t = XtParseTranslationTable("<Btn1Down>:\tgripResize()");
+  XtOverrideTranslations(grip, t);
+  xth::pump();
+  xth::move_to(grip, 5, 5);
+  xth::watchdog(5);
+  xth::at(100, [&] { xth::move_to(grip, 5 + 30, 5 - 20); });
+  xth::at(250, [] { xth::release(1); });
+  xth::press(1);
+  xth::clear_watchdog();
+  EXPECT_EQ(win->core.x, 40);
+  EXPECT_EQ(win->core.y, 40);
+  EXPECT_EQ(win->core.width, 150);
+  EXPECT_EQ(win->core.height, 110);
+}
+
+TEST_F(Rem, RaisingASelectableChildThroughTheToolkitSelectsIt)
+{
+  open(400, 300);
+  messages.clear();
+  Widget a = recording("a", RemTypeSelectable);
+  Widget b = recording("b", RemTypeSelectable);
+  XtWidgetGeometry g;
+  g.request_mode = CWStackMode;
+  g.stack_mode = Above;
+  EXPECT_EQ(XtMakeGeometryRequest(a, &g, nullptr), XtGeometryYes);
+  xth::pump();
+  EXPECT_EQ(messages[a], std::vector<int>({2, 1, 2}));
+  EXPECT_EQ(messages[b], std::vector<int>({2, 1}));
 }
 
 TEST_F(Rem, ButtonThreeMovesAChildButNeverOutOfTheManager)
