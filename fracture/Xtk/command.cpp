@@ -1,7 +1,6 @@
 // Faceted command buttons.
 #include <X11/StringDefs.h>
 
-#include <cctype>
 #include <cstring>
 
 #include "Utl/utl_mm.h"
@@ -21,28 +20,28 @@ cw(Widget w)
 #define CMD(field) XtOffsetOf(CommandRec, command.field)
 
 XtResource resources[] = {
-    {(char *)"vyxLabel", (char *)"VyxLabel", XtRString, sizeof(char *), CMD(label),
-     XtRImmediate, nullptr},
+    {(char *)"vyxLabel", (char *)"VyxLabel", XtRString, sizeof(char *), CMD(label), XtRImmediate,
+     nullptr},
     {(char *)"vyxJustify", (char *)"VyxJustify", XtRJustify, sizeof(XtJustify), CMD(justify),
      XtRImmediate, (XtPointer)VyxJustifyCenter},
     {(char *)"vyxTextSpace", (char *)"vyxTextSpace", XtRDimension, sizeof(Dimension),
      CMD(text_space), XtRImmediate, (XtPointer)1},
-    {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), CMD(callbacks),
-     XtRCallback, nullptr},
+    {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), CMD(callbacks), XtRCallback,
+     nullptr},
     {(char *)"vyxBeforeList", (char *)"VyxBeforeList", XtRCallback, sizeof(XtCallbackList),
      CMD(before_list), XtRCallback, nullptr},
     {(char *)"vyxUnsetOnNotify", (char *)"VyxUnsetOnNotify", XtRInt, sizeof(int),
      CMD(unset_on_notify), XtRImmediate, (XtPointer)1},
-    {(char *)"vyxPopupTitle", (char *)"VyxPopupTitle", XtRString, sizeof(char *),
-     CMD(popup_title), XtRImmediate, nullptr},
-    {(char *)"vyxPopupList", (char *)"VyxPopupList", XtRPointer, sizeof(char **),
-     CMD(popup_list), XtRImmediate, nullptr},
-    {(char *)"vyxPopupChks", (char *)"VyxPopupChks", XtRBoolean, sizeof(Boolean),
-     CMD(popup_checks), XtRImmediate, (XtPointer)False},
+    {(char *)"vyxPopupTitle", (char *)"VyxPopupTitle", XtRString, sizeof(char *), CMD(popup_title),
+     XtRImmediate, nullptr},
+    {(char *)"vyxPopupList", (char *)"VyxPopupList", XtRPointer, sizeof(char **), CMD(popup_list),
+     XtRImmediate, nullptr},
+    {(char *)"vyxPopupChks", (char *)"VyxPopupChks", XtRBoolean, sizeof(Boolean), CMD(popup_checks),
+     XtRImmediate, (XtPointer)False},
     {(char *)"vyxInsensitiveColor", (char *)"VyxInsensitiveColor", XtRPixel, sizeof(Pixel),
      CMD(insensitive_color), XtRString, (XtPointer) "#007F7F"},
-    {(char *)"vyxPixmap", (char *)"VyxPixmap", XtRPixmap, sizeof(Pixmap), CMD(pixmap),
-     XtRImmediate, (XtPointer)0},
+    {(char *)"vyxPixmap", (char *)"VyxPixmap", XtRPixmap, sizeof(Pixmap), CMD(pixmap), XtRImmediate,
+     (XtPointer)0},
 };
 
 bool
@@ -103,8 +102,8 @@ copy_pixmap(Widget w)
   int pw = int(w->core.width) - 2 * fw - 2, ph = int(w->core.height) - 2 * fw - 2;
   if (pw <= 0 || ph <= 0)
     return;
-  XCopyArea(XtDisplay(w), r->command.pixmap, XtWindow(w), r->facet.writing_GC, 0, 0,
-            unsigned(pw), unsigned(ph), fw + 1, fw + 1);
+  XCopyArea(XtDisplay(w), r->command.pixmap, XtWindow(w), r->facet.writing_GC, 0, 0, unsigned(pw),
+            unsigned(ph), fw + 1, fw + 1);
 }
 
 void
@@ -182,38 +181,19 @@ draw_border_now(Widget w)
 extern "C" {
 
 static Boolean
-cvt_string_to_justify(Display *, XrmValue *, Cardinal *, XrmValue *from, XrmValue *to,
-                      XtPointer *)
+cvt_string_to_justify(Display *, XrmValue *, Cardinal *, XrmValue *from, XrmValue *to, XtPointer *)
 {
-  static XtJustify result;
-  const char *s = static_cast<const char *>(from->addr);
-  if (!s)
-    return False;
+  static_assert(sizeof(XtJustify) == sizeof(int));
   char low[1000];
-  size_t n = strlen(s);
-  if (n >= sizeof low)
+  if (!xtk_lower_copy(static_cast<const char *>(from->addr), low, sizeof low))
     return False;
-  for (size_t i = 0; i <= n; ++i)
-    low[i] = static_cast<char>(tolower(static_cast<unsigned char>(s[i])));
   if (!strcmp(low, "left"))
-    result = VyxJustifyLeft;
-  else if (!strcmp(low, "center"))
-    result = VyxJustifyCenter;
-  else if (!strcmp(low, "right"))
-    result = VyxJustifyRight;
-  else
-    return False;
-  if (to->addr) {
-    if (to->size < sizeof(XtJustify)) {
-      to->size = sizeof(XtJustify);
-      return False;
-    }
-    *reinterpret_cast<XtJustify *>(to->addr) = result;
-  } else {
-    to->addr = reinterpret_cast<XPointer>(&result);
-  }
-  to->size = sizeof(XtJustify);
-  return True;
+    return xtk_cvt_store_int(to, VyxJustifyLeft);
+  if (!strcmp(low, "center"))
+    return xtk_cvt_store_int(to, VyxJustifyCenter);
+  if (!strcmp(low, "right"))
+    return xtk_cvt_store_int(to, VyxJustifyRight);
+  return False;
 }
 
 static void

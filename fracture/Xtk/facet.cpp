@@ -10,22 +10,52 @@
 
 namespace {
 
-#define FACET_RESOURCES(Rec)                                                                     \
-  {XtNborderWidth, XtCBorderWidth, XtRDimension, sizeof(Dimension),                            \
-   XtOffsetOf(Rec, core.border_width), XtRImmediate, (XtPointer)0},                            \
-      {(char *)"vyxWritingColor", (char *)"VyxWritingColor", XtRPixel, sizeof(Pixel),          \
-       XtOffsetOf(Rec, facet.writing_color), XtRString, (XtPointer) "#ff7200"},                \
-      {(char *)"vyxBackgroundColor", (char *)"VyxBackgroundColor", XtRPixel, sizeof(Pixel),    \
-       XtOffsetOf(Rec, core.background_pixel), XtRString, (XtPointer) "#262626"},              \
-      {(char *)"vyxHighlightColor", (char *)"VyxHighlightColor", XtRPixel, sizeof(Pixel),      \
-       XtOffsetOf(Rec, facet.highlight_color), XtRString, (XtPointer) "#bf2600"},              \
-      {(char *)"vyxFacetWidth", (char *)"VyxFacetWidth", XtRInt, sizeof(int),                  \
-       XtOffsetOf(Rec, facet.facet_width), XtRImmediate, (XtPointer)2},                        \
-      {(char *)"vyxShadePrcnt", (char *)"VyxShadePrcnt", XtRInt, sizeof(int),                  \
-       XtOffsetOf(Rec, facet.shade_prcnt), XtRImmediate, (XtPointer)15},                       \
-  {                                                                                            \
-    (char *)"vyxFont", (char *)"VyxFont", XtRFontStruct, sizeof(XFontStruct *),                \
-        XtOffsetOf(Rec, facet.vyx_font), XtRString, (XtPointer) "*helvetica-medium-r-*-100*"   \
+#define FACET_RESOURCES(Rec)                                                                       \
+  {XtNborderWidth,                                                                                 \
+   XtCBorderWidth,                                                                                 \
+   XtRDimension,                                                                                   \
+   sizeof(Dimension),                                                                              \
+   XtOffsetOf(Rec, core.border_width),                                                             \
+   XtRImmediate,                                                                                   \
+   (XtPointer)0},                                                                                  \
+      {(char *)"vyxWritingColor",                                                                  \
+       (char *)"VyxWritingColor",                                                                  \
+       XtRPixel,                                                                                   \
+       sizeof(Pixel),                                                                              \
+       XtOffsetOf(Rec, facet.writing_color),                                                       \
+       XtRString,                                                                                  \
+       (XtPointer) "#ff7200"},                                                                     \
+      {(char *)"vyxBackgroundColor",                                                               \
+       (char *)"VyxBackgroundColor",                                                               \
+       XtRPixel,                                                                                   \
+       sizeof(Pixel),                                                                              \
+       XtOffsetOf(Rec, core.background_pixel),                                                     \
+       XtRString,                                                                                  \
+       (XtPointer) "#262626"},                                                                     \
+      {(char *)"vyxHighlightColor",                                                                \
+       (char *)"VyxHighlightColor",                                                                \
+       XtRPixel,                                                                                   \
+       sizeof(Pixel),                                                                              \
+       XtOffsetOf(Rec, facet.highlight_color),                                                     \
+       XtRString,                                                                                  \
+       (XtPointer) "#bf2600"},                                                                     \
+      {(char *)"vyxFacetWidth",                                                                    \
+       (char *)"VyxFacetWidth",                                                                    \
+       XtRInt,                                                                                     \
+       sizeof(int),                                                                                \
+       XtOffsetOf(Rec, facet.facet_width),                                                         \
+       XtRImmediate,                                                                               \
+       (XtPointer)2},                                                                              \
+      {(char *)"vyxShadePrcnt",                                                                    \
+       (char *)"VyxShadePrcnt",                                                                    \
+       XtRInt,                                                                                     \
+       sizeof(int),                                                                                \
+       XtOffsetOf(Rec, facet.shade_prcnt),                                                         \
+       XtRImmediate,                                                                               \
+       (XtPointer)15},                                                                             \
+  {                                                                                                \
+    (char *)"vyxFont", (char *)"VyxFont", XtRFontStruct, sizeof(XFontStruct *),                    \
+        XtOffsetOf(Rec, facet.vyx_font), XtRString, (XtPointer) "*helvetica-medium-r-*-100*"       \
   }
 
 XtResource core_resources[] = {FACET_RESOURCES(FacetRec)};
@@ -67,14 +97,13 @@ void
 draw_facets(Widget w, FacetPart *fp)
 {
   if (XtIsRealized(w))
-    VyxFill3DRectangle(XtDisplay(w), XtWindow(w), fp->border, 0, 0, w->core.width,
-                       w->core.height, fp->facet_width, fp->relief);
+    VyxFill3DRectangle(XtDisplay(w), XtWindow(w), fp->border, 0, 0, w->core.width, w->core.height,
+                       fp->facet_width, fp->relief);
 }
 
 void
 draw_background(Widget, FacetPart *)
-{
-}
+{}
 
 void
 outline(Widget w, GC gc)
@@ -96,8 +125,15 @@ draw_high_border(Widget w, FacetPart *fp)
 }
 
 void
-draw_facet_area(Widget w, FacetPart *fp, int x, int y, int width, int height, GC top_left,
-                GC bottom_right, GC writing)
+draw_facet_area(Widget w,
+                FacetPart *fp,
+                int x,
+                int y,
+                int width,
+                int height,
+                GC top_left,
+                GC bottom_right,
+                GC writing)
 {
   if (!XtIsRealized(w))
     return;
@@ -113,8 +149,7 @@ draw_facet_area(Widget w, FacetPart *fp, int x, int y, int width, int height, GC
     XDrawLine(dpy, win, top_left, x + i, y + i, x + width - i, y + i);
     XDrawLine(dpy, win, top_left, x + i, y + i + 1, x + i, y + height - i - 1);
     XDrawLine(dpy, win, bottom_right, x + i, y + height - i, x + width - i, y + height - i);
-    XDrawLine(dpy, win, bottom_right, x + width - i, y + i + 1, x + width - i,
-              y + height - i - 1);
+    XDrawLine(dpy, win, bottom_right, x + width - i, y + i + 1, x + width - i, y + height - i - 1);
   }
 }
 
@@ -202,48 +237,35 @@ facet_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
 static XtGeometryResult
 comp_geometry_manager(Widget child, XtWidgetGeometry *request, XtWidgetGeometry *)
 {
-  if (request->request_mode & XtCWQueryOnly)
-    return XtGeometryYes;
-  if (request->request_mode & CWX)
-    child->core.x = request->x;
-  if (request->request_mode & CWY)
-    child->core.y = request->y;
-  if (request->request_mode & CWWidth)
-    child->core.width = request->width;
-  if (request->request_mode & CWHeight)
-    child->core.height = request->height;
-  if (request->request_mode & CWBorderWidth)
-    child->core.border_width = request->border_width;
-  return XtGeometryYes;
+  return xtk_grant_geometry(child, request);
 }
 
 } // extern "C"
 
 } // namespace
 
-#define FACET_CORE_CLASS(superclass_ptr, size, resources)                                      \
-  {                                                                                            \
-    /* superclass */ (WidgetClass)(superclass_ptr), /* class_name */ (char *)"Facet",          \
-        /* widget_size */ size, /* class_initialize */ nullptr,                                \
-        /* class_part_initialize */ facet_class_part_init, /* class_inited */ False,           \
-        /* initialize */ facet_initialize, /* initialize_hook */ nullptr,                      \
-        /* realize */ XtInheritRealize, /* actions */ nullptr, /* num_actions */ 0,            \
-        /* resources */ resources, /* num_resources */ XtNumber(resources),                    \
-        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                 \
-        /* compress_exposure */ XtExposeCompressMultiple, /* compress_enterleave */ True,      \
-        /* visible_interest */ False, /* destroy */ facet_destroy, /* resize */ nullptr,       \
-        /* expose */ facet_expose, /* set_values */ facet_set_values,                          \
-        /* set_values_hook */ nullptr, /* set_values_almost */ XtInheritSetValuesAlmost,       \
-        /* get_values_hook */ nullptr, /* accept_focus */ nullptr,                             \
-        /* version */ XtVersion, /* callback_private */ nullptr, /* tm_table */ nullptr,       \
-        /* query_geometry */ nullptr, /* display_accelerator */ XtInheritDisplayAccelerator,   \
-        /* extension */ nullptr                                                                \
+#define FACET_CORE_CLASS(superclass_ptr, size, resources)                                          \
+  {                                                                                                \
+    /* superclass */ (WidgetClass)(superclass_ptr), /* class_name */ (char *)"Facet",              \
+        /* widget_size */ size, /* class_initialize */ nullptr,                                    \
+        /* class_part_initialize */ facet_class_part_init, /* class_inited */ False,               \
+        /* initialize */ facet_initialize, /* initialize_hook */ nullptr,                          \
+        /* realize */ XtInheritRealize, /* actions */ nullptr, /* num_actions */ 0,                \
+        /* resources */ resources, /* num_resources */ XtNumber(resources),                        \
+        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                     \
+        /* compress_exposure */ XtExposeCompressMultiple, /* compress_enterleave */ True,          \
+        /* visible_interest */ False, /* destroy */ facet_destroy, /* resize */ nullptr,           \
+        /* expose */ facet_expose, /* set_values */ facet_set_values,                              \
+        /* set_values_hook */ nullptr, /* set_values_almost */ XtInheritSetValuesAlmost,           \
+        /* get_values_hook */ nullptr, /* accept_focus */ nullptr, /* version */ XtVersion,        \
+        /* callback_private */ nullptr, /* tm_table */ nullptr, /* query_geometry */ nullptr,      \
+        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr             \
   }
 
-#define FACET_CLASS_PART                                                                       \
-  {                                                                                            \
-    draw_facets, draw_background, draw_border, draw_high_border,                               \
-        xtk_facet_compute_internals, draw_facet_area                                           \
+#define FACET_CLASS_PART                                                                           \
+  {                                                                                                \
+    draw_facets, draw_background, draw_border, draw_high_border, xtk_facet_compute_internals,      \
+        draw_facet_area                                                                            \
   }
 
 FacetClassRec facetClassRec = {
@@ -373,8 +395,15 @@ VyxFree3DBorder(Widget w, Vyx3DBorder border)
 }
 
 void
-VyxDraw3DRectangle(Display *dpy, Drawable d, Vyx3DBorder border, int x, int y, int width,
-                   int height, int facet_width, VyxRelief relief)
+VyxDraw3DRectangle(Display *dpy,
+                   Drawable d,
+                   Vyx3DBorder border,
+                   int x,
+                   int y,
+                   int width,
+                   int height,
+                   int facet_width,
+                   VyxRelief relief)
 {
   int fw = facet_width;
   if (!border || 2 * fw > width || 2 * fw > height)
@@ -384,29 +413,36 @@ VyxDraw3DRectangle(Display *dpy, Drawable d, Vyx3DBorder border, int x, int y, i
   XFillRectangle(dpy, d, bottom, x, y + height - fw, width, fw);
   XFillRectangle(dpy, d, bottom, x + width - fw, y, fw, height);
   XPoint p[7] = {
-      {short(x), short(y + height)},           {short(x), short(y)},
-      {short(x + width), short(y)},            {short(x + width - fw), short(y + fw)},
-      {short(x + fw), short(y + fw)},          {short(x + fw), short(y + height - fw)},
+      {short(x), short(y + height)},  {short(x), short(y)},
+      {short(x + width), short(y)},   {short(x + width - fw), short(y + fw)},
+      {short(x + fw), short(y + fw)}, {short(x + fw), short(y + height - fw)},
       {short(x), short(y + height)},
   };
   XFillPolygon(dpy, d, top, p, 7, Nonconvex, CoordModeOrigin);
 }
 
 void
-VyxFill3DRectangle(Display *dpy, Drawable d, Vyx3DBorder border, int x, int y, int width,
-                   int height, int facet_width, VyxRelief relief)
+VyxFill3DRectangle(Display *dpy,
+                   Drawable d,
+                   Vyx3DBorder border,
+                   int x,
+                   int y,
+                   int width,
+                   int height,
+                   int facet_width,
+                   VyxRelief relief)
 {
   if (!border)
     return;
-  XFillRectangle(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, x, y,
-                 width, height);
+  XFillRectangle(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, x, y, width,
+                 height);
   if (relief != 2)
     VyxDraw3DRectangle(dpy, d, border, x, y, width, height, facet_width, relief);
 }
 
 void
-VyxDraw3DDiamond(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int facet_width,
-                 VyxRelief relief)
+VyxDraw3DDiamond(
+    Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int facet_width, VyxRelief relief)
 {
   if (!border || !points)
     return;
@@ -427,13 +463,13 @@ VyxDraw3DDiamond(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, i
 }
 
 void
-VyxFill3DDiamond(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int facet_width,
-                 VyxRelief relief)
+VyxFill3DDiamond(
+    Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int facet_width, VyxRelief relief)
 {
   if (!border || !points)
     return;
-  XFillPolygon(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, points, 4,
-               Convex, CoordModeOrigin);
+  XFillPolygon(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, points, 4, Convex,
+               CoordModeOrigin);
   if (relief != 2)
     VyxDraw3DDiamond(dpy, d, border, points, facet_width, relief);
 }
@@ -510,8 +546,13 @@ plus(XPoint a, XPoint from, XPoint to)
 } // namespace
 
 void
-VyxDraw3DPolygon(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int npoints,
-                 int facet_width, VyxRelief relief)
+VyxDraw3DPolygon(Display *dpy,
+                 Drawable d,
+                 Vyx3DBorder border,
+                 XPoint *points,
+                 int npoints,
+                 int facet_width,
+                 VyxRelief relief)
 {
   if (!border || !points)
     return;
@@ -561,13 +602,18 @@ VyxDraw3DPolygon(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, i
 }
 
 void
-VyxFill3DPolygon(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int npoints,
-                 int facet_width, VyxRelief relief)
+VyxFill3DPolygon(Display *dpy,
+                 Drawable d,
+                 Vyx3DBorder border,
+                 XPoint *points,
+                 int npoints,
+                 int facet_width,
+                 VyxRelief relief)
 {
   if (!border || !points || npoints < 1)
     return;
-  XFillPolygon(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, points,
-               npoints, Complex, CoordModeOrigin);
+  XFillPolygon(dpy, d, relief == 1 ? border->sunken_GC : border->background_GC, points, npoints,
+               Complex, CoordModeOrigin);
   if (relief != 2)
     VyxDraw3DPolygon(dpy, d, border, points, npoints, facet_width, relief);
 }

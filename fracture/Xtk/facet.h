@@ -10,7 +10,7 @@ typedef struct Vyx3DBorderRec {
   GC dark_GC;       ///< darker shade: lower and right bevel of a raised shape
   GC background_GC; ///< the background colour itself
   GC sunken_GC;     ///< half-darkened shade: fill of a sunken shape
-} *Vyx3DBorder;
+} * Vyx3DBorder;
 
 /// 0 raised, 1 sunken, 2 flat; any other value draws like 2.
 typedef int VyxRelief;
@@ -26,22 +26,54 @@ Vyx3DBorder VyxGet3DBorder(Widget w, Pixel background, int shade_prcnt);
 void VyxFree3DBorder(Widget w, Vyx3DBorder border);
 
 /// Bevel of a rectangle only; nothing when twice the facet width exceeds a side.
-void VyxDraw3DRectangle(Display *dpy, Drawable d, Vyx3DBorder border, int x, int y, int width,
-                        int height, int facet_width, VyxRelief relief);
+void VyxDraw3DRectangle(Display *dpy,
+                        Drawable d,
+                        Vyx3DBorder border,
+                        int x,
+                        int y,
+                        int width,
+                        int height,
+                        int facet_width,
+                        VyxRelief relief);
 /// Fills the rectangle (sunken shade for relief 1, else the background), then bevels it unless
 /// the relief is flat.
-void VyxFill3DRectangle(Display *dpy, Drawable d, Vyx3DBorder border, int x, int y, int width,
-                        int height, int facet_width, VyxRelief relief);
+void VyxFill3DRectangle(Display *dpy,
+                        Drawable d,
+                        Vyx3DBorder border,
+                        int x,
+                        int y,
+                        int width,
+                        int height,
+                        int facet_width,
+                        VyxRelief relief);
 /// The same for a diamond of four points: left, bottom, right, top.
-void VyxDraw3DDiamond(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points,
-                      int facet_width, VyxRelief relief);
-void VyxFill3DDiamond(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points,
-                      int facet_width, VyxRelief relief);
+void VyxDraw3DDiamond(Display *dpy,
+                      Drawable d,
+                      Vyx3DBorder border,
+                      XPoint *points,
+                      int facet_width,
+                      VyxRelief relief);
+void VyxFill3DDiamond(Display *dpy,
+                      Drawable d,
+                      Vyx3DBorder border,
+                      XPoint *points,
+                      int facet_width,
+                      VyxRelief relief);
 /// The same for any closed polygon; a last point equal to the first and repeated consecutive
 /// points are ignored; fewer than three distinct corners draw no bevel.
-void VyxDraw3DPolygon(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int npoints,
-                      int facet_width, VyxRelief relief);
-void VyxFill3DPolygon(Display *dpy, Drawable d, Vyx3DBorder border, XPoint *points, int npoints,
-                      int facet_width, VyxRelief relief);
+void VyxDraw3DPolygon(Display *dpy,
+                      Drawable d,
+                      Vyx3DBorder border,
+                      XPoint *points,
+                      int npoints,
+                      int facet_width,
+                      VyxRelief relief);
+void VyxFill3DPolygon(Display *dpy,
+                      Drawable d,
+                      Vyx3DBorder border,
+                      XPoint *points,
+                      int npoints,
+                      int facet_width,
+                      VyxRelief relief);
 
 #endif

@@ -3,6 +3,7 @@
 
 // Records of the faceted base class, shared by the widget classes of this module.
 #include <X11/IntrinsicP.h>
+
 #include <X11/CompositeP.h>
 #include <X11/CoreP.h>
 
@@ -24,11 +25,18 @@ struct FacetPart {
 };
 
 typedef void (*VyxXtProc)(Widget w, FacetPart *fp);
-typedef void (*VyxFacetAreaProc)(Widget w, FacetPart *fp, int x, int y, int width, int height,
-                                 GC top_left, GC bottom_right, GC writing);
+typedef void (*VyxFacetAreaProc)(Widget w,
+                                 FacetPart *fp,
+                                 int x,
+                                 int y,
+                                 int width,
+                                 int height,
+                                 GC top_left,
+                                 GC bottom_right,
+                                 GC writing);
 
 // Slot values that take the superclass's operation at class-part initialization.
-#define VyxInheritFacetProc ((VyxXtProc)_XtInherit)
+#define VyxInheritFacetProc     ((VyxXtProc)_XtInherit)
 #define VyxInheritFacetAreaProc ((VyxFacetAreaProc)_XtInherit)
 
 struct FacetClassPart {

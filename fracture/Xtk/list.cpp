@@ -126,8 +126,7 @@ place(Widget w)
   VyxXtProc ci = xtk_facet_class(XtClass(w))->compute_internals;
   if (ci)
     ci(w, &fp);
-  int head_w =
-      l.list_head ? xtk_text_width(fp.vyx_font, l.list_head, int(strlen(l.list_head))) : 0;
+  int head_w = l.list_head ? xtk_text_width(fp.vyx_font, l.list_head, int(strlen(l.list_head))) : 0;
   l.list_head_x = Position((int(w->core.width) - head_w + 1) / 2);
   l.list_head_y = Position(fp.i_y + l.text_space + ascent(w));
   l.list_string_x = Position(fp.i_x + l.text_space + mark_room(l) + 1);
@@ -145,8 +144,9 @@ make_check_pixmap(Widget w)
     return;
   Display *dpy = XtDisplay(w);
   l.check_pmap = XCreatePixmapFromBitmapData(
-      dpy, RootWindowOfScreen(XtScreen(w)), const_cast<char *>(reinterpret_cast<const char *>(check_bits)),
-      12, 12, lw(w)->facet.writing_color, w->core.background_pixel, w->core.depth);
+      dpy, RootWindowOfScreen(XtScreen(w)),
+      const_cast<char *>(reinterpret_cast<const char *>(check_bits)), 12, 12,
+      lw(w)->facet.writing_color, w->core.background_pixel, w->core.depth);
 }
 
 Dimension
@@ -199,9 +199,8 @@ frame_item(Widget w, int item, GC gc)
   if (!XtIsRealized(w) || item < 0 || item >= l.list_nstr)
     return;
   FacetPart &fp = lw(w)->facet;
-  XDrawRectangle(XtDisplay(w), XtWindow(w), gc, fp.i_x + 1,
-                 l.list_string_y[item] - ascent(w) - 1, unsigned(std::max(fp.i_w - 2, 1)),
-                 unsigned(ascent(w) + descent(w) + 2));
+  XDrawRectangle(XtDisplay(w), XtWindow(w), gc, fp.i_x + 1, l.list_string_y[item] - ascent(w) - 1,
+                 unsigned(std::max(fp.i_w - 2, 1)), unsigned(ascent(w) + descent(w) + 2));
 }
 
 void
@@ -320,8 +319,8 @@ list_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
     l.list = copy_entries(l.list, n);
     free_entries(c.list, c.list_nstr);
     l.list_nstr = n;
-    l.list_string_y = static_cast<Position *>(
-        utl_realloc(c.list_string_y, (size_t(n) + 1) * sizeof(Position)));
+    l.list_string_y =
+        static_cast<Position *>(utl_realloc(c.list_string_y, (size_t(n) + 1) * sizeof(Position)));
     if (!new_marks && c.check_list) {
       // Marks follow the entries by position; entries beyond the old ones start unmarked.
       char *marks = copy_marks(nullptr, n);

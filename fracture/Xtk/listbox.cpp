@@ -1,6 +1,7 @@
 // Scrolling list box with a selected entry, click and double-click reports, a pointer frame
 // and a colour mode that paints each visible row in the colour of its entry.
 #include <X11/IntrinsicP.h>
+
 #include <X11/CoreP.h>
 #include <X11/StringDefs.h>
 
@@ -78,22 +79,22 @@ XtResource resources[] = {
      XtRImmediate, (XtPointer)0},
     {(char *)"vyxList", (char *)"VyxList", XtRPointer, sizeof(char **), LB(list), XtRImmediate,
      nullptr},
-    {(char *)"vyxNumShown", (char *)"VyxNumShown", XtRInt, sizeof(int), LB(num_shown),
-     XtRImmediate, (XtPointer)10},
+    {(char *)"vyxNumShown", (char *)"VyxNumShown", XtRInt, sizeof(int), LB(num_shown), XtRImmediate,
+     (XtPointer)10},
     {(char *)"vyxStrLength", (char *)"VyxStrLength", XtRInt, sizeof(int), LB(str_length),
      XtRImmediate, (XtPointer)0},
-    {(char *)"vyxActiveSelect", (char *)"VyxActiveSelect", XtRBool, sizeof(int),
-     LB(active_select), XtRImmediate, (XtPointer)1},
-    {(char *)"vyxSelected", (char *)"VyxSelected", XtRInt, sizeof(int), LB(selected),
-     XtRImmediate, (XtPointer)-1},
+    {(char *)"vyxActiveSelect", (char *)"VyxActiveSelect", XtRBool, sizeof(int), LB(active_select),
+     XtRImmediate, (XtPointer)1},
+    {(char *)"vyxSelected", (char *)"VyxSelected", XtRInt, sizeof(int), LB(selected), XtRImmediate,
+     (XtPointer)-1},
     {(char *)"vyxFont", (char *)"VyxFont", XtRFontStruct, sizeof(XFontStruct *), LB(font),
      XtRString, (XtPointer) "*helvetica-medium-r-*-100*"},
     {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), LB(callbacks), XtRCallback,
      nullptr},
     {(char *)"ptrCallback", (char *)"PtrCallback", XtRCallback, sizeof(XtCallbackList),
      LB(ptr_callback), XtRCallback, nullptr},
-    {(char *)"vyxColorSelector", (char *)"VyxColorSelector", XtRBool, sizeof(int),
-     LB(color_select), XtRImmediate, (XtPointer)0},
+    {(char *)"vyxColorSelector", (char *)"VyxColorSelector", XtRBool, sizeof(int), LB(color_select),
+     XtRImmediate, (XtPointer)0},
     {(char *)"vyxColorList", (char *)"VyxColorList", XtRPointer, sizeof(int *), LB(color_list),
      XtRImmediate, nullptr},
 };
@@ -280,9 +281,8 @@ redraw(Widget w)
     const char *s = l.list[i];
     if (colours) {
       XSetForeground(dpy, l.color_GC, row_color(w, i, j));
-      XFillRectangle(dpy, pm, l.color_GC, l.facet_width,
-                     base - ascent(l) - l.text_space / 2 + 1, unsigned(band_w),
-                     unsigned(std::max(1, l.item_size - 1)));
+      XFillRectangle(dpy, pm, l.color_GC, l.facet_width, base - ascent(l) - l.text_space / 2 + 1,
+                     unsigned(band_w), unsigned(std::max(1, l.item_size - 1)));
       if (*s)
         XDrawString(dpy, pm, l.writing_GC, x, base, s, int(strlen(s)));
     } else if (i == l.selected) {

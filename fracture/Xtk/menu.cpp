@@ -1,5 +1,6 @@
 // Menus: one command button per string, in a column or a row under an optional title button.
 #include <X11/IntrinsicP.h>
+
 #include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 
@@ -51,26 +52,26 @@ char *default_strings[] = {default_string, nullptr};
 #define MENU(field) XtOffsetOf(MenuRec, menu.field)
 
 XtResource resources[] = {
-    {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), MENU(callback),
-     XtRCallback, nullptr},
+    {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), MENU(callback), XtRCallback,
+     nullptr},
     {(char *)"vyxMenuBeforePopup", (char *)"VyxMenuBeforePopup", XtRCallback,
      sizeof(XtCallbackList), MENU(before_popup_clbk), XtRCallback, nullptr},
-    {(char *)"vyxMenuStrings", (char *)"VyxMenuStrings", XtRPointer, sizeof(char **),
-     MENU(strings), XtRImmediate, (XtPointer)default_strings},
+    {(char *)"vyxMenuStrings", (char *)"VyxMenuStrings", XtRPointer, sizeof(char **), MENU(strings),
+     XtRImmediate, (XtPointer)default_strings},
     {(char *)"vyxMenuSelectable", (char *)"VyxMenuSelectable", XtRPointer, sizeof(Boolean *),
      MENU(selectable), XtRImmediate, nullptr},
     {(char *)"vyxMenuButPopups", (char *)"VyxMenuButPopups", XtRPointer, sizeof(char ***),
      MENU(but_popups), XtRImmediate, nullptr},
     {(char *)"vyxMenuButPopChks", (char *)"VyxMenuButPopChks", XtRPointer, sizeof(Boolean *),
      MENU(has_popup_chks), XtRImmediate, nullptr},
-    {(char *)"vyxTitleString", (char *)"VyxTitleString", XtRPointer, sizeof(char *),
-     MENU(title), XtRImmediate, nullptr},
+    {(char *)"vyxTitleString", (char *)"VyxTitleString", XtRPointer, sizeof(char *), MENU(title),
+     XtRImmediate, nullptr},
     {XtNborderWidth, XtCBorderWidth, XtRDimension, sizeof(Dimension),
      XtOffsetOf(MenuRec, core.border_width), XtRImmediate, (XtPointer)0},
     {(char *)"vyxMenuHorizLayout", (char *)"VyxMenuHorizLayout", XtRBoolean, sizeof(Boolean),
      MENU(horizontal), XtRImmediate, (XtPointer)False},
-    {(char *)"vyxMenuFaceted", (char *)"VyxMenuFaceted", XtRBoolean, sizeof(Boolean),
-     MENU(faceted), XtRImmediate, (XtPointer)True},
+    {(char *)"vyxMenuFaceted", (char *)"VyxMenuFaceted", XtRBoolean, sizeof(Boolean), MENU(faceted),
+     XtRImmediate, (XtPointer)True},
     {(char *)"vyxBackgroundColor", (char *)"VyxBackgroundColor", XtRPixel, sizeof(Pixel),
      XtOffsetOf(MenuRec, core.background_pixel), XtRString, (XtPointer) "#262626"},
     {(char *)"vyxTranslations", (char *)"VyxTranslations", XtRPointer, sizeof(XtTranslations),

@@ -3,15 +3,15 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
-#include <iterator>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 #include "Utl/utl_mm.h"
 #include "Xtk/command.h"
 #include "Xtk/rem_int.h"
+#include "Xtk/xtk_int.h"
 
 namespace {
 
@@ -35,20 +35,19 @@ XtResource resources[] = {
      REM_OFF(rem.large_start_y), XtRImmediate, (XtPointer)250},
 };
 
-#define EDGE_RES(name, cls, field)                                                             \
-  {                                                                                            \
-    (char *)name, (char *)cls, (char *)"RemEdge", sizeof(RemEdge), CON_OFF(field),             \
-        XtRImmediate, (XtPointer)RemNone                                                       \
+#define EDGE_RES(name, cls, field)                                                                 \
+  {                                                                                                \
+    (char *)name, (char *)cls, (char *)"RemEdge", sizeof(RemEdge), CON_OFF(field), XtRImmediate,   \
+        (XtPointer)RemNone                                                                         \
   }
-#define DIST_RES(name, cls, field)                                                             \
-  {                                                                                            \
-    (char *)name, (char *)cls, XtRShort, sizeof(short), CON_OFF(field), XtRImmediate,          \
-        (XtPointer)0                                                                           \
+#define DIST_RES(name, cls, field)                                                                 \
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRShort, sizeof(short), CON_OFF(field), XtRImmediate, (XtPointer)0 \
   }
 
 XtResource constraint_resources[] = {
-    {(char *)"type", (char *)"Type", XtRInt, sizeof(unsigned long), CON_OFF(type_flg),
-     XtRImmediate, (XtPointer)0},
+    {(char *)"type", (char *)"Type", XtRInt, sizeof(unsigned long), CON_OFF(type_flg), XtRImmediate,
+     (XtPointer)0},
     EDGE_RES("horizRef", "HorizRef", h_ref),
     EDGE_RES("horizSide", "HorizSide", h_side),
     DIST_RES("horizDist", "HorizDist", h_dist),
@@ -390,8 +389,7 @@ resize_loop(Widget m, Widget child, unsigned end_mask)
     if (pending & XtIMXEvent) {
       XEvent e;
       XtAppNextEvent(app, &e);
-      if (e.type == ButtonRelease && e.xbutton.button <= 5 &&
-          (end_mask & (1u << e.xbutton.button)))
+      if (e.type == ButtonRelease && e.xbutton.button <= 5 && (end_mask & (1u << e.xbutton.button)))
         break;
       XtDispatchEvent(&e);
       continue;
@@ -543,19 +541,16 @@ resize_widget_handler(Widget w, XEvent *event, String *, Cardinal *)
 }
 
 static Boolean
-cvt_string_to_edge(Display *dpy, XrmValue *, Cardinal *, XrmValue *from, XrmValue *to,
-                   XtPointer *)
+cvt_string_to_edge(Display *dpy, XrmValue *, Cardinal *, XrmValue *from, XrmValue *to, XtPointer *)
 {
-  static RemEdge result;
-  const char *s = from->addr ? static_cast<const char *>(from->addr) : nullptr;
-  if (!s || strlen(s) > 29) {
+  static_assert(sizeof(RemEdge) == sizeof(int));
+  const char *s = static_cast<const char *>(from->addr);
+  char low[30];
+  if (!xtk_lower_copy(s, low, sizeof low)) {
     XtDisplayStringConversionWarning(dpy, s ? s : "", "RemEdge");
     return False;
   }
-  char low[30];
-  size_t n = strlen(s);
-  for (size_t i = 0; i <= n; ++i)
-    low[i] = static_cast<char>(tolower(static_cast<unsigned char>(s[i])));
+  RemEdge result = RemNone;
   if (!strcmp(low, "remleft"))
     result = RemLeft;
   else if (!strcmp(low, "remright"))
@@ -564,21 +559,9 @@ cvt_string_to_edge(Display *dpy, XrmValue *, Cardinal *, XrmValue *from, XrmValu
     result = RemTop;
   else if (!strcmp(low, "rembottom"))
     result = RemBottom;
-  else {
+  else
     XtDisplayStringConversionWarning(dpy, s, "RemEdge");
-    result = RemNone;
-  }
-  if (to->addr) {
-    if (to->size < sizeof(RemEdge)) {
-      to->size = sizeof(RemEdge);
-      return False;
-    }
-    *reinterpret_cast<RemEdge *>(to->addr) = result;
-  } else {
-    to->addr = reinterpret_cast<XPointer>(&result);
-  }
-  to->size = sizeof(RemEdge);
-  return True;
+  return xtk_cvt_store_int(to, result);
 }
 
 static void
@@ -602,8 +585,7 @@ notice_pressed(Widget, XtPointer client, XtPointer)
 static void
 rem_class_initialize()
 {
-  XtSetTypeConverter(XtRString, "RemEdge", cvt_string_to_edge, nullptr, 0, XtCacheNone,
-                     nullptr);
+  XtSetTypeConverter(XtRString, "RemEdge", cvt_string_to_edge, nullptr, 0, XtCacheNone, nullptr);
 }
 
 static void
@@ -700,16 +682,7 @@ rem_geometry_manager(Widget child, XtWidgetGeometry *request, XtWidgetGeometry *
   XtGeometryMask mode = request->request_mode;
   if (mode & XtCWQueryOnly)
     return XtGeometryYes;
-  if (mode & CWX)
-    child->core.x = request->x;
-  if (mode & CWY)
-    child->core.y = request->y;
-  if (mode & CWWidth)
-    child->core.width = request->width;
-  if (mode & CWHeight)
-    child->core.height = request->height;
-  if (mode & CWBorderWidth)
-    child->core.border_width = request->border_width;
+  xtk_grant_geometry(child, request);
   if ((mode & CWStackMode) && !(mode & (CWX | CWY | CWWidth | CWHeight | CWBorderWidth)) &&
       (xtk_rem_constraints(child)->type_flg & RemTypeSelectable))
     select_child(XtParent(child), child);
@@ -753,8 +726,7 @@ rem_delete_child(Widget child)
 
 static void
 rem_constraint_initialize(Widget, Widget, ArgList, Cardinal *)
-{
-}
+{}
 
 static Boolean
 rem_constraint_set_values(Widget, Widget, Widget nw, ArgList, Cardinal *)
@@ -826,8 +798,8 @@ RealEstMngrClassRec realEstMngrClassRec = {
 WidgetClass realEstMngrWidgetClass = reinterpret_cast<WidgetClass>(&realEstMngrClassRec);
 
 Widget
-VyxRemCreatePopupChild(Widget w, const char *name, WidgetClass widget_class, ArgList args,
-                       Cardinal nargs)
+VyxRemCreatePopupChild(
+    Widget w, const char *name, WidgetClass widget_class, ArgList args, Cardinal nargs)
 {
   Widget m = nullptr;
   for (Widget p = w; p; p = XtParent(p))

@@ -18,8 +18,8 @@ extern WidgetClass realEstMngrWidgetClass;
 typedef void (*RemNoticeProc)(char *data);
 
 /// An unmanaged child of the nearest layout manager above w; NULL when there is none.
-Widget VyxRemCreatePopupChild(Widget w, const char *name, WidgetClass widget_class,
-                              ArgList args, Cardinal nargs);
+Widget VyxRemCreatePopupChild(
+    Widget w, const char *name, WidgetClass widget_class, ArgList args, Cardinal nargs);
 /// Shows a child of the manager 20 pixels right of and below its x, y taken as screen
 /// coordinates, kept inside the manager, raised and mapped; grab non-zero adds an exclusive grab.
 void VyxRemPopup(Widget w, int grab);

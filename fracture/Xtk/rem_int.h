@@ -2,6 +2,7 @@
 #define XTK_REM_INT_H
 
 #include <X11/IntrinsicP.h>
+
 #include <X11/ConstrainP.h>
 
 #include "Xtk/rem.h"

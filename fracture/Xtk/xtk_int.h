@@ -15,6 +15,15 @@ void xtk_propagate_to_parent(Widget w, XEvent *event);
 /// Copy of a string in the program allocator; NULL for NULL.
 char *xtk_strdup(const char *s);
 
+/// Applies a child's geometry request as asked (a query only changes nothing); always Yes.
+XtGeometryResult xtk_grant_geometry(Widget child, const XtWidgetGeometry *request);
+
+/// Lower-cased copy of s in buf of the given room; 0 when s is NULL or does not fit.
+int xtk_lower_copy(const char *s, char *buf, size_t room);
+/// Ends a String converter to an int-sized code: stores value where the toolkit asked, or
+/// points it at a static copy; False when the room given is too small.
+Boolean xtk_cvt_store_int(XrmValue *to, int value);
+
 /// utl_free that takes NULL quietly.
 void xtk_free(void *p);
 

@@ -1,5 +1,6 @@
 #include "Xtk/xtk_int.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "Utl/utl_mm.h"
@@ -55,4 +56,54 @@ xtk_free(void *p)
 {
   if (p)
     utl_free(p);
+}
+
+XtGeometryResult
+xtk_grant_geometry(Widget child, const XtWidgetGeometry *request)
+{
+  XtGeometryMask mode = request->request_mode;
+  if (mode & XtCWQueryOnly)
+    return XtGeometryYes;
+  if (mode & CWX)
+    child->core.x = request->x;
+  if (mode & CWY)
+    child->core.y = request->y;
+  if (mode & CWWidth)
+    child->core.width = request->width;
+  if (mode & CWHeight)
+    child->core.height = request->height;
+  if (mode & CWBorderWidth)
+    child->core.border_width = request->border_width;
+  return XtGeometryYes;
+}
+
+int
+xtk_lower_copy(const char *s, char *buf, size_t room)
+{
+  if (!s)
+    return 0;
+  size_t n = strlen(s);
+  if (n >= room)
+    return 0;
+  for (size_t i = 0; i <= n; ++i)
+    buf[i] = static_cast<char>(tolower(static_cast<unsigned char>(s[i])));
+  return 1;
+}
+
+Boolean
+xtk_cvt_store_int(XrmValue *to, int value)
+{
+  static int result;
+  result = value;
+  if (to->addr) {
+    if (to->size < sizeof(int)) {
+      to->size = sizeof(int);
+      return False;
+    }
+    *reinterpret_cast<int *>(to->addr) = value;
+  } else {
+    to->addr = reinterpret_cast<XPointer>(&result);
+  }
+  to->size = sizeof(int);
+  return True;
 }

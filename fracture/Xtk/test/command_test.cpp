@@ -39,7 +39,10 @@ protected:
     chosen.clear();
     before.clear();
   }
-  void TearDown() override { xth::close(); }
+  void TearDown() override
+  {
+    xth::close();
+  }
 
   Widget menu(std::vector<Arg> args)
   {
@@ -55,7 +58,10 @@ protected:
     return m;
   }
 
-  Widget button(Widget m, const char *name) { return XtNameToWidget(m, name); }
+  Widget button(Widget m, const char *name)
+  {
+    return XtNameToWidget(m, name);
+  }
 };
 
 TEST_F(Menu, WithoutStringsShowsDefaultMenu)
@@ -222,8 +228,9 @@ TEST_F(Menu, NewStringsRebuildTheButtonsUnderTheTitle)
 
 TEST_F(Menu, JustifyWordsPlaceTheLabel)
 {
-  ASSERT_TRUE(xth::open(400, 300, {"*leftb.vyxJustify: LEFT", "*rightb.vyxJustify: right",
-                                   "*centreb.vyxJustify: Center", "*oddb.vyxJustify: middle"}));
+  ASSERT_TRUE(xth::open(400, 300,
+                        {"*leftb.vyxJustify: LEFT", "*rightb.vyxJustify: right",
+                         "*centreb.vyxJustify: Center", "*oddb.vyxJustify: middle"}));
   auto make = [](const char *name, int width) {
     Widget b = XtVaCreateManagedWidget(name, vyxCommandWidgetClass, toplevel, "vyxLabel", "Go",
                                        XtNwidth, width, nullptr);
@@ -247,8 +254,8 @@ TEST_F(Menu, JustifyWordsPlaceTheLabel)
 TEST_F(Menu, NewLabelIsMeasuredAndAZeroWidthFitsIt)
 {
   ASSERT_TRUE(xth::open(300, 200));
-  Widget b = XtVaCreateManagedWidget("b", vyxCommandWidgetClass, toplevel, "vyxLabel", "Go",
-                                     nullptr);
+  Widget b =
+      XtVaCreateManagedWidget("b", vyxCommandWidgetClass, toplevel, "vyxLabel", "Go", nullptr);
   xth::pump();
   CommandRec *r = reinterpret_cast<CommandRec *>(b);
   const int go = r->command.label_width;
@@ -267,8 +274,8 @@ TEST_F(Menu, NewLabelIsMeasuredAndAZeroWidthFitsIt)
 TEST_F(Menu, ButtonThatStaysSetUntilUnset)
 {
   ASSERT_TRUE(xth::open(300, 200));
-  Widget b = XtVaCreateManagedWidget("toggle", vyxCommandWidgetClass, toplevel,
-                                     "vyxUnsetOnNotify", 0, nullptr);
+  Widget b = XtVaCreateManagedWidget("toggle", vyxCommandWidgetClass, toplevel, "vyxUnsetOnNotify",
+                                     0, nullptr);
   int calls = 0;
   XtAddCallback(
       b, XtNcallback, [](Widget, XtPointer n, XtPointer) { ++*static_cast<int *>(n); }, &calls);

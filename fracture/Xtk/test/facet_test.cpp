@@ -12,13 +12,19 @@ namespace {
 
 class Facet : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(xth::open(400, 300)); }
-  void TearDown() override { xth::close(); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(xth::open(400, 300));
+  }
+  void TearDown() override
+  {
+    xth::close();
+  }
 
   Widget make(int x, int y, int w, int h, Widget parent = nullptr)
   {
-    Widget f = XtVaCreateManagedWidget("facet", facetWidgetClass, parent ? parent : toplevel,
-                                       XtNx, x, XtNy, y, XtNwidth, w, XtNheight, h, nullptr);
+    Widget f = XtVaCreateManagedWidget("facet", facetWidgetClass, parent ? parent : toplevel, XtNx,
+                                       x, XtNy, y, XtNwidth, w, XtNheight, h, nullptr);
     xth::pump();
     return f;
   }
@@ -182,8 +188,8 @@ TEST_F(Facet, WidgetShowsARaisedBevelInsideABackgroundOutline)
 TEST_F(Facet, NewSizeFollowsTheParentsAnswer)
 {
   // The layout manager grants every request; a menu refuses its children's requests.
-  Widget menu = XtVaCreateManagedWidget("menu", vyxMenuWidgetClass, toplevel, XtNx, 200, XtNy,
-                                        10, nullptr);
+  Widget menu =
+      XtVaCreateManagedWidget("menu", vyxMenuWidgetClass, toplevel, XtNx, 200, XtNy, 10, nullptr);
   xth::pump();
   struct Case {
     Widget parent;

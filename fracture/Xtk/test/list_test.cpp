@@ -24,13 +24,22 @@ struct Entries {
       ptr.push_back(t.data());
     ptr.push_back(nullptr);
   }
-  char **list() { return ptr.data(); }
+  char **list()
+  {
+    return ptr.data();
+  }
 };
 
 class List : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(xth::open(500, 400)); }
-  void TearDown() override { xth::close(); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(xth::open(500, 400));
+  }
+  void TearDown() override
+  {
+    xth::close();
+  }
 
   Widget listbox(Entries &e, int shown, std::vector<Arg> extra = {})
   {
@@ -40,8 +49,8 @@ protected:
     XtSetArg(a[2], XtNx, 20);
     XtSetArg(a[3], XtNy, 20);
     a.insert(a.end(), extra.begin(), extra.end());
-    Widget w = XtCreateManagedWidget("box", vyxListboxWidgetClass, toplevel, a.data(),
-                                     Cardinal(a.size()));
+    Widget w =
+        XtCreateManagedWidget("box", vyxListboxWidgetClass, toplevel, a.data(), Cardinal(a.size()));
     XtAddCallback(w, XtNcallback, record, &calls);
     XtAddCallback(w, "ptrCallback", record, &ptr_calls);
     xth::pump();
@@ -74,16 +83,16 @@ TEST_F(List, ScrollAndPageArithmetic)
     Op op;
     int arg, expected;
   } cases[] = {
-      {3, 10, 0, Down, 0, 0},   {3, 10, 0, PgDown, 0, 0},  {3, 10, 0, Up, 0, 0},
-      {3, 10, 0, PgUp, 0, 0},   {20, 5, 0, PgDown, 0, 4},  {20, 5, 12, PgDown, 0, 15},
+      {3, 10, 0, Down, 0, 0},     {3, 10, 0, PgDown, 0, 0}, {3, 10, 0, Up, 0, 0},
+      {3, 10, 0, PgUp, 0, 0},     {20, 5, 0, PgDown, 0, 4}, {20, 5, 12, PgDown, 0, 15},
       {20, 5, 15, PgDown, 0, 15}, {20, 5, 14, Down, 0, 15}, {20, 5, 15, Down, 0, 15},
-      {20, 5, 3, PgUp, 0, 0},   {20, 5, 4, PgUp, 0, 0},    {20, 5, 10, PgUp, 0, 6},
-      {20, 5, 0, Up, 0, 0},     {20, 5, 7, Up, 0, 6},      {20, 5, 0, Set, 100, 15},
-      {20, 5, 9, Set, -3, 0},   {3, 10, 0, Set, 2, 0},
+      {20, 5, 3, PgUp, 0, 0},     {20, 5, 4, PgUp, 0, 0},   {20, 5, 10, PgUp, 0, 6},
+      {20, 5, 0, Up, 0, 0},       {20, 5, 7, Up, 0, 6},     {20, 5, 0, Set, 100, 15},
+      {20, 5, 9, Set, -3, 0},     {3, 10, 0, Set, 2, 0},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.entries << " " << c.shown << " " << c.start << " op "
-                                    << int(c.op));
+    SCOPED_TRACE(testing::Message()
+                 << c.entries << " " << c.shown << " " << c.start << " op " << int(c.op));
     Entries e(c.entries);
     Widget w = listbox(e, c.shown);
     VyxListboxSetPosition(w, c.start);
@@ -216,8 +225,8 @@ selector(Entries &e, const char *head, std::vector<Arg> extra = {})
     XtSetArg(a.back(), "vyxListHead", head);
   }
   a.insert(a.end(), extra.begin(), extra.end());
-  Widget w = XtCreateManagedWidget("sel", vyxSelectorWidgetClass, toplevel, a.data(),
-                                   Cardinal(a.size()));
+  Widget w =
+      XtCreateManagedWidget("sel", vyxSelectorWidgetClass, toplevel, a.data(), Cardinal(a.size()));
   xth::pump();
   return w;
 }
@@ -256,7 +265,7 @@ TEST_F(List, CheckMarksReadBackAndShow)
   Entries e(3);
   char marks[3] = {0, 1, 0};
   Widget w = selector(e, nullptr, {{"vyxCheckList", reinterpret_cast<XtArgVal>(marks)}});
-  marks[1] = 0;  // the list keeps its own copy
+  marks[1] = 0; // the list keeps its own copy
   struct Case {
     int item;
     int expected;
@@ -317,8 +326,8 @@ TEST_F(List, ListAndListBoxScreenshots)
                                      "vyxListHead", "Entries", XtNx, 20, XtNy, 20, nullptr);
   Widget b = listbox(e, 6, {{"vyxSelected", 3}});
   XtMoveWidget(b, 200, 20);
-  Widget d = XtVaCreateManagedWidget("default", vyxListWidgetClass, toplevel, XtNx, 350, XtNy,
-                                     20, nullptr);
+  Widget d = XtVaCreateManagedWidget("default", vyxListWidgetClass, toplevel, XtNx, 350, XtNy, 20,
+                                     nullptr);
   xth::pump();
   EXPECT_TRUE(xth::screenshot(xth::capture(l), "list"));
   xth::Capture cb = xth::capture(b);

@@ -11,8 +11,14 @@ namespace {
 
 class ListboxColour : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(xth::open(400, 300)); }
-  void TearDown() override { xth::close(); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(xth::open(400, 300));
+  }
+  void TearDown() override
+  {
+    xth::close();
+  }
 };
 
 char red[] = "red", green[] = "green", blue[] = "blue";
@@ -22,9 +28,9 @@ int colours[] = {255, 0, 0, 0, 255, 0, 0, 0, 255};
 Widget
 coloured(int x)
 {
-  Widget w = XtVaCreateManagedWidget("colours", vyxListboxWidgetClass, toplevel, "vyxList",
-                                     names, "vyxNumShown", 3, "vyxColorSelector", True,
-                                     "vyxColorList", colours, XtNx, x, XtNy, 20, nullptr);
+  Widget w = XtVaCreateManagedWidget("colours", vyxListboxWidgetClass, toplevel, "vyxList", names,
+                                     "vyxNumShown", 3, "vyxColorSelector", True, "vyxColorList",
+                                     colours, XtNx, x, XtNy, 20, nullptr);
   xth::pump();
   return w;
 }
@@ -33,7 +39,8 @@ TEST_F(ListboxColour, EachRowShowsTheColourOfItsEntry)
 {
   Widget w = coloured(20);
   xth::Capture c = xth::capture(w);
-  xth::screenshot(c, DefaultDepth(xth::display(), 0) == 8 ? "listbox_colours_8" : "listbox_colours");
+  xth::screenshot(c,
+                  DefaultDepth(xth::display(), 0) == 8 ? "listbox_colours_8" : "listbox_colours");
   const uint32_t want[] = {0xFF0000, 0x00FF00, 0x0000FF};
   XRectangle box[3];
   for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "Xtk/command.h"
 #include "Xtk/facet.h"
 #include "Xtk/rem.h"
+#include "Xtk/rem_int.h"
 #include "Xtk/test/xtest_host.h"
 
 namespace {
@@ -19,7 +20,12 @@ struct Constraint {
 };
 
 Widget
-child(const char *name, int x, int y, int w, int h, std::vector<Constraint> cons = {},
+child(const char *name,
+      int x,
+      int y,
+      int w,
+      int h,
+      std::vector<Constraint> cons = {},
       bool manage = true)
 {
   std::vector<Arg> args(4 + cons.size());
@@ -42,7 +48,10 @@ protected:
   {
     ASSERT_TRUE(xth::open(w, h, res));
   }
-  void TearDown() override { xth::close(); }
+  void TearDown() override
+  {
+    xth::close();
+  }
 };
 
 TEST_F(Rem, ConstraintsPlaceChildrenAndFollowTheEdgesOnResize)
@@ -51,29 +60,62 @@ TEST_F(Rem, ConstraintsPlaceChildrenAndFollowTheEdgesOnResize)
   struct Case {
     const char *what;
     std::vector<Constraint> cons;
-    int x, y;       // in the 400 x 300 manager
-    int x2, y2;     // after it grew to 500 x 350
+    int x, y;   // in the 400 x 300 manager
+    int x2, y2; // after it grew to 500 x 350
   } cases[] = {
-      {"right right 10", {{"horizRef", RemRight}, {"horizSide", RemRight}, {"horizDist", 10}},
-       350, 7, 450, 7},
-      {"left left 15", {{"horizRef", RemLeft}, {"horizSide", RemLeft}, {"horizDist", 15}},
-       15, 7, 15, 7},
-      {"left right 50", {{"horizRef", RemLeft}, {"horizSide", RemRight}, {"horizDist", 50}},
-       10, 7, 10, 7},
-      {"right left 30", {{"horizRef", RemRight}, {"horizSide", RemLeft}, {"horizDist", 30}},
-       370, 7, 470, 7},
+      {"right right 10",
+       {{"horizRef", RemRight}, {"horizSide", RemRight}, {"horizDist", 10}},
+       350,
+       7,
+       450,
+       7},
+      {"left left 15",
+       {{"horizRef", RemLeft}, {"horizSide", RemLeft}, {"horizDist", 15}},
+       15,
+       7,
+       15,
+       7},
+      {"left right 50",
+       {{"horizRef", RemLeft}, {"horizSide", RemRight}, {"horizDist", 50}},
+       10,
+       7,
+       10,
+       7},
+      {"right left 30",
+       {{"horizRef", RemRight}, {"horizSide", RemLeft}, {"horizDist", 30}},
+       370,
+       7,
+       470,
+       7},
       {"negative becomes 0", {{"horizSide", RemRight}, {"horizDist", 10}}, 0, 7, 0, 7},
-      {"bottom bottom 5", {{"vertRef", RemBottom}, {"vertSide", RemBottom}, {"vertDist", 5}},
-       3, 275, 3, 325},
+      {"bottom bottom 5",
+       {{"vertRef", RemBottom}, {"vertSide", RemBottom}, {"vertDist", 5}},
+       3,
+       275,
+       3,
+       325},
       {"top edge 3 taken as left", {{"horizRef", RemTop}, {"horizDist", 20}}, 20, 7, 20, 7},
       {"app values where the user's are 0",
-       {{"horizDist", 0}, {"appHorizRef", RemRight}, {"appHorizSide", RemRight},
+       {{"horizDist", 0},
+        {"appHorizRef", RemRight},
+        {"appHorizSide", RemRight},
         {"appHorizDist", 10}},
-       350, 7, 450, 7},
+       350,
+       7,
+       450,
+       7},
       {"user's value before the app value",
-       {{"horizDist", 25}, {"appHorizRef", RemRight}, {"appHorizDist", 10}}, 375, 7, 475, 7},
-      {"no distance keeps its own place", {{"horizSide", RemRight}, {"vertSide", RemBottom}},
-       3, 7, 3, 7},
+       {{"horizDist", 25}, {"appHorizRef", RemRight}, {"appHorizDist", 10}},
+       375,
+       7,
+       475,
+       7},
+      {"no distance keeps its own place",
+       {{"horizSide", RemRight}, {"vertSide", RemBottom}},
+       3,
+       7,
+       3,
+       7},
   };
   std::vector<Widget> made;
   for (const Case &c : cases)
@@ -101,7 +143,7 @@ TEST_F(Rem, EdgeWordsConvertInAnyCaseAndOtherWordsWarn)
   open(400, 300,
        {"*up.horizRef: RemRight", "*up.horizSide: remRIGHT", "*up.horizDist: 10",
         "*up.vertRef: REMBOTTOM", "*up.vertSide: RemTop", "*up.vertDist: 100",
-        "*odd.horizRef: middle", "*odd.horizDist: 20"});
+        "*odd.horizRef: middle", "*odd.horizDist: 20", "*flagged.type: 12"});
   Widget up = child("up", 0, 0, 40, 20);
   EXPECT_EQ(up->core.x, 350);
   EXPECT_EQ(up->core.y, 200);
@@ -112,6 +154,11 @@ TEST_F(Rem, EdgeWordsConvertInAnyCaseAndOtherWordsWarn)
   ASSERT_EQ(w.size(), 1u);
   EXPECT_NE(w[0].find("middle"), std::string::npos);
   EXPECT_EQ(odd->core.x, 20);
+  // The type flags read from a resource file are the whole value.
+  Widget flagged = child("flagged", 0, 0, 40, 20);
+  EXPECT_EQ(xtk_rem_constraints(flagged)->type_flg, 12u);
+  EXPECT_EQ(flagged->core.x, 10);
+  EXPECT_EQ(flagged->core.y, 250);
 }
 
 TEST_F(Rem, MenusPackFirstFitAndReuseFreedColumns)
@@ -167,8 +214,8 @@ record(Widget w, XtPointer, XEvent *e, Boolean *)
 Widget
 recording(const char *name, unsigned long type)
 {
-  Widget w = XtVaCreateWidget(name, facetWidgetClass, toplevel, XtNwidth, 30, XtNheight, 30,
-                              "type", type, nullptr);
+  Widget w = XtVaCreateWidget(name, facetWidgetClass, toplevel, XtNwidth, 30, XtNheight, 30, "type",
+                              type, nullptr);
   XtAddEventHandler(w, NoEventMask, True, record, nullptr);
   XtManageChild(w);
   xth::pump();
@@ -380,7 +427,7 @@ TEST_F(Rem, PopupsStayInsideTheManager)
   Position mx, my;
   XtTranslateCoords(toplevel, 0, 0, &mx, &my);
   struct Case {
-    int sx, sy;  // screen position given, relative to the manager's origin
+    int sx, sy; // screen position given, relative to the manager's origin
     int x, y;
   } cases[] = {{30, 40, 50, 60}, {390, 290, 340, 260}, {-100, -100, 0, 0}};
   for (const Case &c : cases) {
@@ -411,8 +458,8 @@ TEST_F(Rem, PopulatedManagerScreenshot)
   open(500, 400);
   static char s1[] = "File", s2[] = "Edit", s3[] = "Mesh";
   static char *strings[] = {s1, s2, s3, nullptr};
-  XtVaCreateManagedWidget("menu", vyxMenuWidgetClass, toplevel, "vyxMenuStrings", strings,
-                          "type", RemTypePack, nullptr);
+  XtVaCreateManagedWidget("menu", vyxMenuWidgetClass, toplevel, "vyxMenuStrings", strings, "type",
+                          RemTypePack, nullptr);
   XtVaCreateManagedWidget("menu", vyxMenuWidgetClass, toplevel, "type", RemTypePack, nullptr);
   child("window", 0, 0, 200, 120, {{"type", RemTypeCascade | RemTypeSelectable}});
   child("window", 0, 0, 200, 120, {{"type", RemTypeCascade | RemTypeSelectable}});

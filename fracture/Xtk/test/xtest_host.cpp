@@ -42,14 +42,10 @@ st()
 }
 
 const char *const base_fallback[] = {
-    "*TdGraphics.background:\tblack",
-    "*minThreshold:\t        0.1",
-    "*maxThreshold:\t        1.0",
-    "*tdgLight0:\t        0.0 0.0 -1.0",
-    "*tdgLight1:\t       -1.0 -0.5 -1.0",
-    "*tdgLight2:\t        1.0 0.5 -1.0",
-    "*tdgUsePixmap:             True",
-    "*vyxColorFile: /usr/share/X11/rgb.txt",
+    "*TdGraphics.background:\tblack",     "*minThreshold:\t        0.1",
+    "*maxThreshold:\t        1.0",        "*tdgLight0:\t        0.0 0.0 -1.0",
+    "*tdgLight1:\t       -1.0 -0.5 -1.0", "*tdgLight2:\t        1.0 0.5 -1.0",
+    "*tdgUsePixmap:             True",    "*vyxColorFile: /usr/share/X11/rgb.txt",
 };
 
 int
@@ -63,15 +59,14 @@ x_error(Display *dpy, XErrorEvent *e)
 }
 
 void
-xt_warning(String name, String type, String cls, String deflt, String *params,
-           Cardinal *nparams)
+xt_warning(String name, String type, String cls, String deflt, String *params, Cardinal *nparams)
 {
   char text[1024];
   String p[10] = {};
   for (Cardinal i = 0; i < *nparams && i < 10; ++i)
     p[i] = params[i];
-  snprintf(text, sizeof text, deflt ? deflt : "", p[0], p[1], p[2], p[3], p[4], p[5], p[6],
-           p[7], p[8], p[9]);
+  snprintf(text, sizeof text, deflt ? deflt : "", p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+           p[8], p[9]);
   std::string msg = std::string(name ? name : "") + "/" + (type ? type : "") + "/" +
                     (cls ? cls : "") + ": " + text;
   if (st().catching)
@@ -148,8 +143,7 @@ open(Dimension width, Dimension height, const std::vector<std::string> &resource
     ADD_FAILURE() << "the display has no XTest extension";
     return false;
   }
-  s.shell = XtVaAppCreateShell("veldrix", "Veldrix", applicationShellWidgetClass, s.dpy,
-                               nullptr);
+  s.shell = XtVaAppCreateShell("veldrix", "Veldrix", applicationShellWidgetClass, s.dpy, nullptr);
   Arg args[2];
   Cardinal n = 0;
   XtSetArg(args[n], XtNwidth, width);

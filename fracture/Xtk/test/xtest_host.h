@@ -59,7 +59,10 @@ std::vector<std::string> take_warnings();
 struct Capture {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+  uint32_t at(int x, int y) const
+  {
+    return rgb[size_t(y) * size_t(width) + size_t(x)];
+  }
   bool operator==(const Capture &o) const = default;
 };
 Capture capture(Widget w);
@@ -68,8 +71,13 @@ Capture capture(Drawable d, int width, int height, Colormap cmap = 0);
 uint32_t rgb_of(Pixel p, Colormap cmap = 0);
 /// Number of pixels of the colour in the rectangle (whole capture when w or h is 0); the
 /// bounding box of those pixels goes to box when it is given and the count is not 0.
-int count(const Capture &c, uint32_t rgb, XRectangle *box = nullptr, int x = 0, int y = 0,
-          int w = 0, int h = 0);
+int count(const Capture &c,
+          uint32_t rgb,
+          XRectangle *box = nullptr,
+          int x = 0,
+          int y = 0,
+          int w = 0,
+          int h = 0);
 /// Writes the capture as a PNG file into the build tree's artefacts directory.
 bool screenshot(const Capture &c, const char *name);
 
