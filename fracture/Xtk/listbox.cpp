@@ -156,27 +156,28 @@ make_text_gcs(Widget w)
   l.highlight_GC = XtGetGC(w, mask, &v);
 }
 
+// Gives the colours back to the colormap and frees their table.
+void
+free_pixels(Widget w, Pixel *&pixels, int &count)
+{
+  if (pixels && count > 0)
+    XFreeColors(XtDisplay(w), w->core.colormap, pixels, count, 0);
+  xtk_free(pixels);
+  pixels = nullptr;
+  count = 0;
+}
+
 void
 free_read_only(Widget w)
 {
-  ListboxPart &l = lbw(w)->lb;
-  if (l.ro_pixels && l.ro_count > 0)
-    XFreeColors(XtDisplay(w), w->core.colormap, l.ro_pixels, l.ro_count, 0);
-  xtk_free(l.ro_pixels);
-  l.ro_pixels = nullptr;
-  l.ro_count = 0;
+  free_pixels(w, lbw(w)->lb.ro_pixels, lbw(w)->lb.ro_count);
 }
 
 void
 release_cells(Widget w)
 {
-  ListboxPart &l = lbw(w)->lb;
   free_read_only(w);
-  if (l.color_pixels && l.color_count > 0)
-    XFreeColors(XtDisplay(w), w->core.colormap, l.color_pixels, l.color_count, 0);
-  xtk_free(l.color_pixels);
-  l.color_pixels = nullptr;
-  l.color_count = 0;
+  free_pixels(w, lbw(w)->lb.color_pixels, lbw(w)->lb.color_count);
 }
 
 // Writable cells, one per visible row; where the visual has none, rows get read-only colours.
