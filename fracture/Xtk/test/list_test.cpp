@@ -191,6 +191,27 @@ TEST_F(List, DoubleClicksInsideAndOutsideTheMultiClickTime)
   EXPECT_EQ(calls, std::vector<long>({4}));
 }
 
+TEST_F(List, PointerFrameFollowsTheRowUnderThePointer)
+{
+  Entries e(4);
+  Widget w = listbox(e, 4);
+  XFontStruct *f = XLoadQueryFont(xth::display(), "*helvetica-medium-r-*-100*");
+  const int ts = f->max_bounds.descent, item = f->max_bounds.ascent + 2 * ts;
+  XFreeFont(xth::display(), f);
+  auto frame_top = [&](int r) { return 2 + 5 - ts / 2 + r * item; };
+  xth::move_to(w, 40, row_y(w, 1));
+  xth::move_to(w, 41, row_y(w, 1));
+  xth::Capture c = xth::capture(w);
+  EXPECT_EQ(c.at(w->core.width / 2, frame_top(1)), 0xFF7200u);
+  EXPECT_NE(c.at(w->core.width / 2, frame_top(3)), 0xFF7200u);
+  xth::move_to(w, 41, row_y(w, 3));
+  c = xth::capture(w);
+  EXPECT_NE(c.at(w->core.width / 2, frame_top(1)), 0xFF7200u);
+  EXPECT_EQ(c.at(w->core.width / 2, frame_top(3)), 0xFF7200u);
+  xth::move_to(toplevel, 300, 300);
+  EXPECT_NE(xth::capture(w).at(w->core.width / 2, frame_top(3)), 0xFF7200u);
+}
+
 TEST_F(List, InactiveBoxReportsNothing)
 {
   Entries e(4);
