@@ -1,0 +1,253 @@
+// Blocks built face by face on all five levels, and the refusals of an external face.
+
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_chk.h"
+#include "Red/red_genops.h"
+#include "Red/red_locate.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_geomdesc.h"
+#include "Uik/uik_global.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Sas_arg
+a(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+std::vector<std::string> g_messages;
+
+void
+record(MsgCode, const char *text)
+{
+  g_messages.emplace_back(text);
+}
+
+bool
+reported(const std::string &tag)
+{
+  for (const std::string &m : g_messages)
+    if (m.find(tag) != std::string::npos)
+      return true;
+  return false;
+}
+
+void
+check_all(const char *step)
+{
+  RedEdit::check(step);
+  EXPECT_EQ(red_hier_report(), "") << "after " << step;
+}
+
+M_sub_type
+current_level()
+{
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  return red_model_level(m);
+}
+
+template <class T>
+std::vector<T *>
+ring(T *first, T *(*next)(T *))
+{
+  std::vector<T *> out;
+  for (T *x = first; x; x = next(x)) {
+    out.push_back(x);
+    if (next(x) == first)
+      break;
+  }
+  return out;
+}
+
+std::vector<Face *>
+faces_of(M_sub_type lv)
+{
+  return ring<Face>(red_hier_model(lv)->mf_ptr, +[](Face *f) { return f->f_next; });
+}
+std::vector<Edge *>
+edges_of(M_sub_type lv)
+{
+  return ring<Edge>(red_hier_model(lv)->me_ptr, +[](Edge *e) { return e->e_next; });
+}
+std::vector<Region *>
+regions_of(M_sub_type lv)
+{
+  return ring<Region>(red_hier_model(lv)->mr_ptr, +[](Region *r) { return r->mr_next; });
+}
+
+class RedLevelsBuild : public RedEdit {
+protected:
+  void SetUp() override
+  {
+    RedEdit::SetUp();
+    g_messages.clear();
+    saved_ = uikglobal.gbl_message;
+    uikglobal.gbl_message = record;
+  }
+  void TearDown() override
+  {
+    uikglobal.gbl_message = saved_;
+    RedEdit::TearDown();
+  }
+  decltype(uikglobal.gbl_message) saved_ = nullptr;
+};
+
+struct BlockCase {
+  RedBlock block;
+  int faces, edges, vertices;
+  float box[6];
+};
+
+TEST_F(RedLevelsBuild, BlocksCloseOneRegionOnEveryLevelWithSharedGeometry)
+{
+  const BlockCase cases[] = {
+      {RedBlock::Cube, 6, 12, 8, {0, 1, 0, 1, 0, 1}},
+      {RedBlock::Box2x1x1, 6, 12, 8, {0, 2, 0, 1, 0, 1}},
+      {RedBlock::CubeBsplTop, 6, 12, 8, {0, 1, 0, 1, 0, 1}},
+      {RedBlock::WedgeBezierEnd, 5, 9, 6, {0, 1, 0, 1, 0, 1}},
+  };
+  for (const BlockCase &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.block));
+    reset();
+    const std::vector<RedBlockFace> spec = red_block_faces(c.block);
+    std::vector<Face *> geo;
+    for (size_t i = 0; i < spec.size(); i++) {
+      Face *f = nullptr;
+      ASSERT_EQ(red_block_add(spec[i], &f), 1) << "face " << i;
+      geo.push_back(f);
+      check_all("face");
+      const bool last = i + 1 == spec.size();
+      EXPECT_EQ(current_level(), last ? GEO_MODEL : MSH_MODEL) << "face " << i;
+    }
+    EXPECT_EQ(red_chk_closemodel(), 1);
+    for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
+      const M_sub_type L = static_cast<M_sub_type>(lv);
+      EXPECT_EQ(faces_of(L).size(), static_cast<size_t>(c.faces));
+      EXPECT_EQ(edges_of(L).size(), static_cast<size_t>(c.edges));
+      std::vector<Region *> rs = regions_of(L);
+      ASSERT_EQ(rs.size(), 2u) << "level " << lv;
+      int bounded = 0;
+      Region *inside = nullptr;
+      red_setmodel(L);
+      red_chk_num_regions(&bounded, &inside);
+      EXPECT_EQ(bounded, 1);
+      ASSERT_NE(inside, nullptr);
+      float b[6];
+      sas_region(GET_REGION_BOX, a(inside->a_ptr), a(b), 0, 0);
+      for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(b[k], c.box[k], 1e-4) << "level " << lv << " slot " << k;
+    }
+    // Every face's five copies share one descriptor; new edges share theirs on the three top
+    // levels only.
+    for (Face *fg : geo) {
+      auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(fg->a_ptr), 0, 0, 0));
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->ref_cnt, 5);
+      char *x = reinterpret_cast<char *>(fg);
+      for (int lv = GEO; lv < MSH; lv++) {
+        x = red_lvl_child(static_cast<Hchy_level>(lv), FACE, x);
+        EXPECT_EQ(sas_face(GET_F_GEOMDESC, a(reinterpret_cast<Face *>(x)->a_ptr), 0, 0, 0),
+                  reinterpret_cast<char *>(d));
+      }
+    }
+    for (Edge *eg : edges_of(GEO_MODEL)) {
+      char *dg = sas_edge(GET_E_GEOMDESC, a(eg->a_ptr), 0, 0, 0);
+      EXPECT_NE(dg, nullptr);
+      char *x = reinterpret_cast<char *>(eg);
+      for (int lv = GEO; lv < MSH; lv++) {
+        x = red_lvl_child(static_cast<Hchy_level>(lv), EDGE, x);
+        char *d = sas_edge(GET_E_GEOMDESC, a(reinterpret_cast<Edge *>(x)->a_ptr), 0, 0, 0);
+        if (lv + 1 <= SRG)
+          EXPECT_EQ(d, dg);
+        else
+          EXPECT_EQ(d, nullptr);
+      }
+    }
+  }
+}
+
+TEST_F(RedLevelsBuild, ClosingFaceOnExistingCornersAndSidesGetsAttributesOnly)
+{
+  std::vector<RedBlockFace> spec = red_block_faces(RedBlock::Cube);
+  for (size_t i = 0; i + 1 < spec.size(); i++) {
+    Face *f = nullptr;
+    ASSERT_EQ(red_block_add(spec[i], &f), 1);
+  }
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  Face *top = nullptr;
+  ASSERT_EQ(red_block_add(spec.back(), &top), 1);
+  check_all("top");
+  const std::array<int, RED_NUM_KINDS> after = red_kind_counts();
+  EXPECT_EQ(after[EDGE], before[EDGE]);
+  EXPECT_EQ(after[VERTEX], before[VERTEX]);
+  EXPECT_EQ(after[FACE], before[FACE] + 5);
+  EXPECT_EQ(after[REGION], before[REGION] + 5);
+}
+
+TEST_F(RedLevelsBuild, NonPlanarFaceOnEmptyDatabaseMakesNothing)
+{
+  RedBlockFace bent{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 0.5f, 0, 1, 0}, {}, 0, 0};
+  Face *f = nullptr;
+  EXPECT_EQ(red_block_add(bent, &f), 0);
+  EXPECT_TRUE(reported("NON_PLANAR_POLYGON"));
+  EXPECT_EQ(red_i_emptydb(), 1);
+  EXPECT_EQ(red_hier_model(GEO_MODEL), nullptr);
+}
+
+TEST_F(RedLevelsBuild, SideOnWireEdgeOrOnTwoFacesIsRefusedUnchanged)
+{
+  // A wire edge from (0, 0, 0) to (1, 0, 0) on every level, then a face on it.
+  {
+    Face *f = nullptr;
+    ASSERT_EQ(red_block_add(red_block_faces(RedBlock::Cube)[4], &f), 1); // y = 1, makes levels
+  }
+  char *we[5], *wv0[5], *wv1[5];
+  for (int lv = GEO; lv <= MSH; lv++) {
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    red_setmodel(L);
+    GeoPoint p[2] = {{0, 0, 0}, {1, 0, 0}};
+    int found[2] = {0, 0};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    Edge *e = nullptr;
+    ASSERT_EQ(red_a_nmanif_e(static_cast<Hchy_level>(lv), red_hier_model(L)->mr_ptr, found, 2, p,
+                             &v0, &v1, &e),
+              1);
+    sas_edge(static_cast<Sas_message>(MAKE_GEO_EDGE + lv), a(e->a_ptr), 0, 0, 0);
+    sas_vertex(static_cast<Sas_message>(MAKE_GEO_VERTEX + lv), a(v0->a_ptr), 0, 0, 0);
+    sas_vertex(static_cast<Sas_message>(MAKE_GEO_VERTEX + lv), a(v1->a_ptr), 0, 0, 0);
+    we[lv] = reinterpret_cast<char *>(e);
+    wv0[lv] = reinterpret_cast<char *>(v0);
+    wv1[lv] = reinterpret_cast<char *>(v1);
+  }
+  red_lvl_link(EDGE, we);
+  red_lvl_link(VERTEX, wv0);
+  red_lvl_link(VERTEX, wv1);
+  check_all("wire edges");
+  std::string snap = red_hier_snapshot();
+  Face *f = nullptr;
+  EXPECT_EQ(red_block_add(red_block_faces(RedBlock::Cube)[1], &f), 0); // y = 0
+  EXPECT_TRUE(reported("RED-I-WIRE_AGEF_EDGE"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  check_all("wire refusal");
+
+  reset();
+  g_messages.clear();
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  snap = red_hier_snapshot();
+  // A diagonal plane through the bottom front edge, which bounds two faces already.
+  RedBlockFace diag{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1}, {}, 0, 0};
+  EXPECT_EQ(red_block_add(diag, &f), 0);
+  EXPECT_TRUE(reported("RED-I-BAD_AGEF_DATA"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  check_all("two-face refusal");
+}
+
+} // namespace
