@@ -14,6 +14,7 @@
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -57,6 +58,13 @@ attr_of(Desc_type kind, char *ent)
   default:
     return reinterpret_cast<Vertex *>(ent)->a_ptr;
   }
+}
+
+// The level of an entity's record (0 while it has none): every generic record starts with it.
+int
+level_of_record(Attr_ptr a)
+{
+  return a ? *reinterpret_cast<const int32_t *>(a) : 0;
 }
 
 // The up link of an entity of level lv (SDM to MSH): the request, and whether it carries the
@@ -136,7 +144,7 @@ red_lvl_child(Hchy_level lv, Desc_type kind, char *ent)
   if (!ent || lv < GEO || lv > SDV)
     return nullptr;
   Attr_ptr a = attr_of(kind, ent);
-  if (!a)
+  if (level_of_record(a) != lv + 1)
     return nullptr;
   return kLevelHandler[lv][kind_slot(kind)](kGetDown[lv], go_arg(a), 0, 0, 0);
 }
@@ -147,7 +155,7 @@ red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent)
   if (!ent || lv < SDM || lv > MSH)
     return nullptr;
   Attr_ptr a = attr_of(kind, ent);
-  if (!a)
+  if (level_of_record(a) != lv + 1)
     return nullptr;
   return kLevelHandler[lv][kind_slot(kind)](up_link(lv, kind).get, go_arg(a), 0, 0, 0);
 }

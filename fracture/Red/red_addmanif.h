@@ -18,7 +18,8 @@ void red_a_mr(void);
 int red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f);
 
 /// The child on the level below of a region, face, edge or vertex of level lv (GEO to SDV),
-/// and the parent on the level above of one of level lv (SDM to MSH); null when unset.
+/// and the parent on the level above of one of level lv (SDM to MSH); null when unset or
+/// when the entity has no record of that level.
 char *red_lvl_child(Hchy_level lv, Desc_type kind, char *ent);
 char *red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent);
 /// Links the copies ent[GEO..MSH] of one region, face, edge or vertex with the link requests

@@ -207,6 +207,14 @@ red_a_genloop(int num_verts,
     first = 0;
   }
 
+  // The entry of the constraint face's first loop, put back when the call is taken back.
+  Loop *entry_l = nullptr;
+  Vertex *entry_v = nullptr;
+  if (Loopuse *lu = cf->ffu_ptr ? cf->ffu_ptr->fulu_ptr : nullptr) {
+    entry_l = lu->lul_ptr;
+    entry_v = lu->downptr == EDGEUSE ? go_eu_tail(lu->dwn.lueu_ptr)
+                                     : (lu->dwn.luvu_ptr ? lu->dwn.luvu_ptr->vuv_ptr : nullptr);
+  }
   std::vector<int> sides_made;
   bool failed = false;
   Edge *wing = nullptr;
@@ -303,6 +311,8 @@ red_a_genloop(int num_verts,
       red_k_v(verts[0], &fs);
       verts[0] = nullptr;
     }
+    if (entry_l && entry_v)
+      red_setfirst_vl(entry_v, entry_l);
     if (surv)
       go_refresh_box(surv);
     count = 0;
