@@ -79,6 +79,11 @@ red_a_manife(Map_pnt *coords,
       return 0;
     }
   }
+  // Both ends on one vertex is a self-loop whatever edges the vertex has.
+  if (found_verts[0] && found_verts[1] && verts[0] == verts[1]) {
+    go_refuse("NO_AMNFE_SELFLOOP");
+    return 0;
+  }
   if (found_verts[0] && found_verts[1]) {
     Edge *e = nullptr;
     int n = 0;
@@ -108,10 +113,6 @@ red_a_manife(Map_pnt *coords,
     }
   }
   if (found_verts[0] && found_verts[1]) {
-    if (verts[0] == verts[1]) {
-      go_refuse("NO_AMNFE_SELFLOOP");
-      return 0;
-    }
     Loop *l = nullptr;
     if (!red_i_cmnface(verts[0], verts[1], cf, &l)) {
       go_refuse("NOT_AMNFE_SAMEFACE");
@@ -120,13 +121,11 @@ red_a_manife(Map_pnt *coords,
   }
 
   // The first end; a loop vertex of its own when neither end exists.
-  bool made0 = false;
   int first = found_verts[0] ? 0 : found_verts[1] ? 1 : -1;
   if (first < 0) {
     Loop *l = nullptr;
     if (!red_m_vl(cf, &verts[0], &l))
       return 0;
-    made0 = true;
     first = 0;
   }
   const int other = 1 - first;
@@ -171,7 +170,6 @@ red_a_manife(Map_pnt *coords,
       if (symm)
         go_set_vcode(verts[i], 1);
     }
-  (void)made0;
   red_set_eparcoords(e, found_verts[first], &coords[first], found_verts[other], &coords[other]);
   if (symm)
     go_set_ecode(e, 1);

@@ -6,6 +6,7 @@
 #include "Red/red_genops.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/test/red_build.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
@@ -91,6 +92,31 @@ protected:
     return p;
   }
   int count(Desc_type k) { return red_kind_counts()[static_cast<size_t>(k)]; }
+  /// The vertex of the bottom face at (x, y, 0), or null.
+  Vertex *vertex_at(float x, float y)
+  {
+    Map_pnt p = pick(x, y);
+    Vertex *v = nullptr;
+    int found = 0;
+    red_chk_mapverts(1, &p, &v, &found);
+    return found ? v : nullptr;
+  }
+  /// red_a_manife between two points of the bottom face.
+  struct Added {
+    int ok = 0;
+    Edge *e = nullptr;
+    Orient dir = UNSPECIFIED;
+    Vertex *v[2] = {nullptr, nullptr};
+    int found[2] = {0, 0};
+    Face *in = nullptr, *cut = nullptr;
+  };
+  Added manife(Map_pnt p0, Map_pnt p1)
+  {
+    Added r;
+    Map_pnt pts[2] = {p0, p1};
+    r.ok = red_a_manife(pts, &r.e, &r.dir, r.found, r.v, &r.in, &r.cut);
+    return r;
+  }
 
   std::vector<Face *> geo_;
   Face *bottom_ = nullptr;
@@ -254,6 +280,476 @@ TEST_F(RedGenops, LoopClosingMoreThanFiveTimesGrowsTheFaceList)
   EXPECT_GE(fl.l.cap, 6);
   for (int i = 0; i < 6; i++)
     EXPECT_EQ(lp.v[static_cast<size_t>(i)], vs[static_cast<size_t>(i)]);
+}
+
+Edge *
+edge_between(Vertex *a0, Vertex *a1)
+{
+  Edge *e = nullptr;
+  int n = 0;
+  Face *f = nullptr;
+  red_chk_ev(a0, a1, &e, &n, &f);
+  return e;
+}
+
+int
+ecode(Edge *e)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
+}
+int
+vcode(Vertex *v)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, a(v->a_ptr), 0, 0, 0)));
+}
+int
+fcode(Face *f)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
+}
+
+int
+loops_of(Face *f)
+{
+  int n = 0;
+  red_g_nlf(f, &n);
+  return n;
+}
+
+// The uses of v on face f.
+std::vector<Vertexuse *>
+uses_on(Vertex *v, Face *f)
+{
+  std::vector<Vertexuse *> out;
+  Vertexuse *vu = v->vvu_ptr;
+  do {
+    Loopuse *lu = vu->upptr == LOOPUSE ? vu->up.vulu_ptr
+                  : vu->upptr == EDGEUSE && vu->up.vueu_ptr->upptr == LOOPUSE
+                      ? vu->up.vueu_ptr->up.eulu_ptr
+                      : nullptr;
+    if (lu && lu->lufu_ptr->fuf_ptr == f)
+      out.push_back(vu);
+    vu = vu->vu_next;
+  } while (vu && vu != v->vvu_ptr);
+  return out;
+}
+
+TEST_F(RedGenops, EdgeRefusalsComeInOrderAndChangeNothing)
+{
+  const std::string snap = red_hier_snapshot();
+  // Within point 1's tolerances.
+  Map_pnt p = pick(0.5f, 0.5f), q = p;
+  q.u += 0.5f * q.mu_tol;
+  Added r = manife(p, q);
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_TRUE(reported("RED-I-NO_AMNFE_SELFLOOP"));
+  // Both points on one vertex.
+  g_messages.clear();
+  {
+    Map_pnt pts[2] = {pick(0, 0), pick(0.3f, 0.3f)};
+    Vertex *v0 = vertex_at(0, 0);
+    Vertex *vs[2] = {v0, v0};
+    int found[2] = {1, 1};
+    Edge *e = nullptr;
+    Orient dir;
+    Face *in = nullptr, *cut = nullptr;
+    EXPECT_EQ(red_a_manife(pts, &e, &dir, found, vs, &in, &cut), 0);
+    EXPECT_TRUE(reported("RED-I-NO_AMNFE_SELFLOOP"));
+  }
+  // Two corners joined by an edge: that edge is handed back.
+  g_messages.clear();
+  r = manife(pick(0, 0), pick(1, 0));
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_TRUE(reported("RED-I-EXIST_AMNFE_EDGE"));
+  EXPECT_EQ(r.e, edge_between(vertex_at(0, 0), vertex_at(1, 0)));
+  // A vertex of another face.
+  g_messages.clear();
+  {
+    Map_pnt pts[2] = {pick(0.5f, 0.5f), pick(0.2f, 0.2f)};
+    Vertex *vs[2] = {nullptr, nullptr};
+    int found[2] = {0, 0};
+    // The top corner (0, 0, 1) on the mesh level.
+    red_setmodel(MSH_MODEL);
+    GeoPoint top{0, 0, 1};
+    red_chk_verts(1e-4f, 1, &top, &vs[1], &found[1]);
+    ASSERT_EQ(found[1], 1);
+    Edge *e = nullptr;
+    Orient dir;
+    Face *in = nullptr, *cut = nullptr;
+    EXPECT_EQ(red_a_manife(pts, &e, &dir, found, vs, &in, &cut), 0);
+    EXPECT_TRUE(reported("RED-I-NOT_AMNFE_SAMEFACE"));
+  }
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+
+  // A new end too close to the edge y = 0; after splitting that edge there, the same call
+  // succeeds on the split vertex.
+  g_messages.clear();
+  const Map_pnt near = pick(0.5f, 0.00005f);
+  r = manife(pick(0.5f, 0.5f), near);
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_TRUE(reported("RED-I-TOO_AMNFE_CLOSEEDGE"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  Vertex *o = vertex_at(0, 0);
+  Edge *bottom_edge = edge_between(o, vertex_at(1, 0));
+  float mid[3] = {0.5f, 0, 0};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_genesplit(bottom_edge, o, mid, 0.5f, &ne, &nv), 1);
+  check("split");
+  r = manife(pick(0.5f, 0.5f), near);
+  ASSERT_EQ(r.ok, 1);
+  check("edge to split vertex");
+  EXPECT_EQ(r.v[1], nv);
+  EXPECT_EQ(r.found[1], 1);
+  EXPECT_EQ(r.dir, OPPOSITE);
+}
+
+TEST_F(RedGenops, DanglingEdgeAndEdgeFromAVertexShareRecordsAtTheirEnds)
+{
+  const int loops = loops_of(bottom_), ne = count(EDGE), nv = count(VERTEX);
+  Added r = manife(pick(0.3f, 0.3f), pick(0.6f, 0.6f));
+  ASSERT_EQ(r.ok, 1);
+  check("dangling");
+  EXPECT_EQ(r.dir, SAME);
+  EXPECT_EQ(r.cut, nullptr);
+  EXPECT_EQ(r.in, bottom_);
+  EXPECT_EQ(loops_of(bottom_), loops + 1);
+  EXPECT_EQ(count(EDGE), ne + 1);
+  EXPECT_EQ(count(VERTEX), nv + 2);
+
+  // From a new point to the corner (0, 1): made from point 1.
+  Vertex *corner = vertex_at(0, 1);
+  const std::vector<Vertexuse *> before = uses_on(corner, bottom_);
+  ASSERT_EQ(before.size(), 2u);
+  Attr_ptr corner_rec = before[0]->a_ptr;
+  const Map_pnt p0 = pick(0.2f, 0.7f);
+  r = manife(p0, pick(0, 1));
+  ASSERT_EQ(r.ok, 1);
+  check("edge from corner");
+  EXPECT_EQ(r.dir, OPPOSITE);
+  EXPECT_EQ(r.v[1], corner);
+  // The corner's new uses share the record the corner already had next to the edge; the new
+  // end's two uses share one record with the point's (u, v).
+  const std::vector<Vertexuse *> at_corner = uses_on(corner, bottom_);
+  EXPECT_EQ(at_corner.size(), 4u);
+  for (Vertexuse *vu : at_corner)
+    EXPECT_EQ(vu->a_ptr, corner_rec);
+  const std::vector<Vertexuse *> at_new = uses_on(r.v[0], bottom_);
+  ASSERT_EQ(at_new.size(), 2u);
+  EXPECT_EQ(at_new[0]->a_ptr, at_new[1]->a_ptr);
+  EXPECT_NEAR(uv_of(at_new[0]).u, p0.u, 1e-6);
+  EXPECT_NEAR(uv_of(at_new[0]).v, p0.v, 1e-6);
+
+  // Joining that dangling loop to the outer loop: no face cut off, one loop fewer.
+  const int loops2 = loops_of(bottom_);
+  r = manife(pick(1, 0), pick(0.3f, 0.3f));
+  ASSERT_EQ(r.ok, 1);
+  check("loops joined");
+  EXPECT_EQ(r.cut, nullptr);
+  EXPECT_EQ(loops_of(bottom_), loops2 - 1);
+
+  // The chain of dangling edges left in the face is removed tip by tip.
+  ASSERT_EQ(red_homogface(bottom_), 1);
+  check("clean");
+  EXPECT_EQ(count(EDGE), ne);
+  EXPECT_EQ(count(VERTEX), nv);
+  EXPECT_EQ(loops_of(bottom_), loops);
+}
+
+TEST_F(RedGenops, CutFaceGetsFreshBoxesAndTheInnerLoopOnItsSide)
+{
+  // Split vertices at x = 0.5 on y = 0 and y = 1, a loop vertex at (0.8, 0.5), then the cut.
+  float m0[3] = {0.5f, 0, 0}, m1[3] = {0.5f, 1, 0};
+  Edge *ne = nullptr;
+  Vertex *s0 = nullptr, *s1 = nullptr;
+  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 0), vertex_at(1, 0)), vertex_at(0, 0), m0,
+                          0.5f, &ne, &s0),
+            1);
+  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 1), vertex_at(1, 1)), vertex_at(0, 1), m1,
+                          0.5f, &ne, &s1),
+            1);
+  Map_pnt lp = pick(0.8f, 0.5f);
+  Vertex *lv = nullptr;
+  ASSERT_EQ(red_add_vf(&lp, &lv, bottom_), 1);
+  check("prepared");
+  Added r = manife(pick(0.5f, 0), pick(0.5f, 1));
+  ASSERT_EQ(r.ok, 1);
+  check("cut");
+  ASSERT_NE(r.cut, nullptr);
+  EXPECT_EQ(r.in, bottom_);
+  Face *right_half = nullptr;
+  for (Face *f : {bottom_, r.cut}) {
+    float b[4];
+    sas_face(GET_FACE_BOX, a(f->a_ptr), a(b), 0, 0);
+    const bool left = std::fabs(b[0]) < 1e-5f && std::fabs(b[1] - 0.5f) < 1e-5f;
+    const bool right = std::fabs(b[0] - 0.5f) < 1e-5f && std::fabs(b[1] - 1) < 1e-5f;
+    EXPECT_TRUE(left || right) << b[0] << " " << b[1];
+    if (right)
+      right_half = f;
+  }
+  ASSERT_NE(right_half, nullptr);
+  EXPECT_EQ(uses_on(lv, right_half).size(), 2u);
+  EXPECT_EQ(loops_of(right_half), 2);
+
+  // Deleting the cut edge merges the halves back: a face went.
+  int deleted = -1;
+  ASSERT_EQ(red_d_genev(r.e, bottom_, &deleted), 1);
+  check("merged");
+  EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(RedGenops, SymmetricSideGivesEveryNewEntityCodeOne)
+{
+  sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), 1, 0, 0);
+  Added r = manife(pick(0, 0), pick(1, 1));
+  ASSERT_EQ(r.ok, 1);
+  check("cut");
+  ASSERT_NE(r.cut, nullptr);
+  EXPECT_EQ(ecode(r.e), 1);
+  EXPECT_EQ(fcode(r.cut), 1);
+  sas_face(CPY_F_GEOTYPE, a(r.cut->a_ptr), a(bottom_->a_ptr), 0, 0);
+  r = manife(pick(0.6f, 0.2f), pick(0.8f, 0.3f));
+  ASSERT_EQ(r.ok, 1);
+  check("dangling");
+  EXPECT_EQ(vcode(r.v[0]), 1);
+  EXPECT_EQ(vcode(r.v[1]), 1);
+  EXPECT_EQ(ecode(r.e), 1);
+}
+
+TEST_F(RedGenops, WireEdgeCarriesParametersAlongItAndSplitsAtTheRatio)
+{
+  // Five points from (2, 0, 0) to (2, 4, 0), away from the cube, and the same reversed.
+  for (int origin_end = 0; origin_end < 2; origin_end++) {
+    GeoPoint p[5];
+    for (int i = 0; i < 5; i++)
+      p[i] = GeoPoint{2.0f + origin_end, static_cast<float>(i), 0};
+    int found[2] = {0, 0};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    Edge *e = nullptr;
+    ASSERT_EQ(red_a_nmanif_e(MSH, red_hier_model(MSH_MODEL)->mr_ptr, found, 5, p, &v0, &v1, &e),
+              1);
+    check("wire");
+    EXPECT_FLOAT_EQ(uv_of(e->eeu_ptr->euvu_ptr).u, 0);
+    EXPECT_FLOAT_EQ(uv_of(e->eeu_ptr->eueu_mate_ptr->euvu_ptr).u, 4);
+    float at[3] = {2.0f + origin_end, 2, 0};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    ASSERT_EQ(red_genesplit(e, origin_end ? v1 : v0, at, 0.5f, &ne, &nv), 1);
+    check("wire split");
+    int uses = 0;
+    Vertexuse *vu = nv->vvu_ptr;
+    do {
+      EXPECT_FLOAT_EQ(uv_of(vu).u, 2);
+      uses++;
+      vu = vu->vu_next;
+    } while (vu != nv->vvu_ptr);
+    EXPECT_EQ(uses, 2);
+    // Merged back, then removed: the ends stay as lone vertices.
+    ASSERT_EQ(red_genemerge(ne, origin_end ? v1 : v0), 1);
+    check("wire merge");
+    ASSERT_EQ(red_del_nm_e(e), 1);
+    check("wire removed");
+    EXPECT_EQ(v0->vvu_ptr->upptr, SHELL);
+    EXPECT_EQ(v1->vvu_ptr->upptr, SHELL);
+    EXPECT_EQ(red_set_shvt_parcoords(v0), 1);
+  }
+}
+
+TEST_F(RedGenops, SplitGivesInterpolatedParametersPerSurface)
+{
+  // Between the bottom and the face y = 0: each face its own record.
+  Vertex *c0 = vertex_at(0, 0), *c1 = vertex_at(1, 0);
+  Edge *e = edge_between(c0, c1);
+  Face *fa = nullptr, *fb = nullptr;
+  ASSERT_EQ(red_i_manife(e, &fa, &fb), 1);
+  Face *side = fa == bottom_ ? fb : fa;
+  const GeoSurfPar s0 = uv_of(uses_on(c0, side)[0]), s1 = uv_of(uses_on(c1, side)[0]);
+  const GeoSurfPar b0 = uv_of(uses_on(c0, bottom_)[0]), b1 = uv_of(uses_on(c1, bottom_)[0]);
+  float at2[3] = {0.25f, 0, 0};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_genesplit(e, c0, at2, 0.25f, &ne, &nv), 1);
+  check("split between surfaces");
+  const std::vector<Vertexuse *> on_b = uses_on(nv, bottom_), on_s = uses_on(nv, side);
+  ASSERT_EQ(on_b.size(), 2u);
+  ASSERT_EQ(on_s.size(), 2u);
+  EXPECT_EQ(on_b[0]->a_ptr, on_b[1]->a_ptr);
+  EXPECT_EQ(on_s[0]->a_ptr, on_s[1]->a_ptr);
+  EXPECT_NE(on_b[0]->a_ptr, on_s[0]->a_ptr);
+  EXPECT_NEAR(uv_of(on_b[0]).u, 0.75f * b0.u + 0.25f * b1.u, 1e-6);
+  EXPECT_NEAR(uv_of(on_b[0]).v, 0.75f * b0.v + 0.25f * b1.v, 1e-6);
+  EXPECT_NEAR(uv_of(on_s[0]).u, 0.75f * s0.u + 0.25f * s1.u, 1e-6);
+  EXPECT_NEAR(uv_of(on_s[0]).v, 0.75f * s0.v + 0.25f * s1.v, 1e-6);
+
+  // Merged back across the split vertex: the neighbour's end takes (0, 0)'s parameters.
+  ASSERT_EQ(red_genemerge(ne, c0), 1);
+  check("merge");
+  for (Face *face : {bottom_, side}) {
+    const std::vector<Vertexuse *> u = uses_on(c0, face);
+    for (Vertexuse *x : u)
+      EXPECT_EQ(uv_of(x).u, uv_of(u[0]).u);
+  }
+  EXPECT_EQ(edge_between(c0, c1), e);
+  // Between two faces of one surface: the cut edge from (0, 0) to (1, 1) with the cut face
+  // on the bottom's surface, split a quarter of the way from (0, 0).
+  Added r = manife(pick(0, 0), pick(1, 1));
+  ASSERT_EQ(r.ok, 1);
+  sas_face(CPY_F_GEOTYPE, a(r.cut->a_ptr), a(bottom_->a_ptr), 0, 0);
+  const Map_pnt o = pick(0, 0), f = pick(1, 1);
+  float at[3] = {0.25f, 0.25f, 0};
+  ASSERT_EQ(red_genesplit(r.e, vertex_at(0, 0), at, 0.25f, &ne, &nv), 1);
+  check("split on one surface");
+  Vertexuse *vu = nv->vvu_ptr;
+  int uses = 0;
+  do {
+    EXPECT_EQ(vu->a_ptr, nv->vvu_ptr->a_ptr);
+    EXPECT_NEAR(uv_of(vu).u, 0.75f * o.u + 0.25f * f.u, 1e-6);
+    EXPECT_NEAR(uv_of(vu).v, 0.75f * o.v + 0.25f * f.v, 1e-6);
+    uses++;
+    vu = vu->vu_next;
+  } while (vu != nv->vvu_ptr);
+  EXPECT_EQ(uses, 4);
+
+}
+
+TEST_F(RedGenops, SplitCopiesFrontAndSurfaceCodesOnly)
+{
+  struct Case {
+    int code;
+    bool no_crk;
+    int split_edge, new_edge, new_vertex;
+  } cases[] = {{3, false, 3, 3, 3}, {0, false, 0, 0, 0}, {4, false, 4, 0, 0}, {3, true, 3, 0, 0}};
+  float x = 0.1f;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.code);
+    Vertex *c0 = vertex_at(0, 0);
+    Edge *e = edge_between(c0, vertex_at(0, 1));
+    sas_edge(SET_FRAC_CODE, a(e->a_ptr), c.code, 0, 0);
+    Map_pnt at_p = pick(0, x);
+    float at[3] = {at_p.x, at_p.y, at_p.z};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    ASSERT_EQ(c.no_crk ? red_genesplitNoCrk(e, c0, at, 0.5f, &ne, &nv)
+                       : red_genesplit(e, c0, at, 0.5f, &ne, &nv),
+              1);
+    check("split");
+    EXPECT_EQ(ecode(e), c.split_edge);
+    EXPECT_EQ(ecode(ne), c.new_edge);
+    EXPECT_EQ(vcode(nv), c.new_vertex);
+    // Put the edge back whole for the next case.
+    ASSERT_EQ(red_genemerge(ne, c0), 1);
+    sas_edge(SET_FRAC_CODE, a(e->a_ptr), 0, 0, 0);
+    check("merge");
+    x += 0.1f;
+  }
+}
+
+TEST_F(RedGenops, MergeAtAVertexOfThreeEdgesIsRefusedUnchanged)
+{
+  const std::string snap = red_hier_snapshot();
+  Edge *e = edge_between(vertex_at(0, 0), vertex_at(1, 0));
+  EXPECT_EQ(red_genemerge(e, vertex_at(1, 0)), 0);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedGenops, FaceParametersSetTwiceKeepOneRecordPerCornerAndFollowTheSide)
+{
+  Vertex *v0 = vertex_at(0, 0);
+  std::vector<Map_pnt> c(4);
+  for (int i = 0; i < 4; i++) {
+    c[static_cast<size_t>(i)].u = 10.0f + i;
+    c[static_cast<size_t>(i)].v = 20.0f + i;
+  }
+  const Orient side = bottom_->ffu_ptr->orientation;
+  const Orient other = bottom_->ffu_ptr->fufu_mate_ptr->orientation;
+  for (int pass = 0; pass < 2; pass++) {
+    ASSERT_EQ(red_set_fparcoords(bottom_, side, v0, 4, c.data()), 1);
+    check("parameters");
+  }
+  // From the first face use: corner i is i steps along its loop from (0, 0).
+  Edgeuse *eu = nullptr;
+  ASSERT_EQ(red_i_vf(v0, bottom_, nullptr, &eu, nullptr, nullptr), 1);
+  if (eu->up.eulu_ptr->lufu_ptr->orientation != side)
+    eu = eu->eueu_mate_ptr->fwd.lueu_cw;
+  std::vector<Vertex *> order;
+  for (int i = 0; i < 4; i++) {
+    EXPECT_FLOAT_EQ(uv_of(eu->euvu_ptr).u, 10.0f + i);
+    const std::vector<Vertexuse *> u = uses_on(eu->euvu_ptr->vuv_ptr, bottom_);
+    ASSERT_EQ(u.size(), 2u);
+    EXPECT_EQ(u[0]->a_ptr, u[1]->a_ptr);
+    order.push_back(eu->euvu_ptr->vuv_ptr);
+    eu = eu->fwd.lueu_cw;
+  }
+  // From the other side the corners come in the opposite order.
+  ASSERT_EQ(red_set_fparcoords(bottom_, other, v0, 4, c.data()), 1);
+  check("parameters from the other side");
+  for (int i = 0; i < 4; i++) {
+    Vertex *v = order[static_cast<size_t>((4 - i) % 4)];
+    EXPECT_FLOAT_EQ(uv_of(uses_on(v, bottom_)[0]).u, 10.0f + i);
+  }
+  // A vertex with edges is not a lone vertex of a shell.
+  const std::string snap = red_hier_snapshot();
+  EXPECT_EQ(red_set_shvt_parcoords(v0), 0);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedGenops, BridgeDeletionOpensALoopAndFaceDeletionKeepsOrDropsItsEdges)
+{
+  Added r = manife(pick(0.3f, 0.3f), pick(0.6f, 0.6f));
+  ASSERT_EQ(r.ok, 1);
+  Added bridge = manife(pick(0, 0), pick(0.3f, 0.3f));
+  ASSERT_EQ(bridge.ok, 1);
+  const int loops = loops_of(bottom_);
+  int deleted = -1;
+  ASSERT_EQ(red_d_genev(bridge.e, bottom_, &deleted), 1);
+  check("bridge deleted");
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(loops_of(bottom_), loops + 1);
+  // A face with two loops, or with a dangling edge, is not deleted.
+  g_messages.clear();
+  EXPECT_EQ(red_d_genf(bottom_, 0), 0);
+  EXPECT_TRUE(reported("RED-I-MORE_DGF_ONE_LOOP"));
+}
+
+// A face alone in a model: its edges bound nothing else.
+TEST_F(RedGenops, DeletingALoneFaceRemovesOrKeepsItsBoundary)
+{
+  for (int flag = 0; flag < 2; flag++) {
+    reset();
+    Face *f = nullptr;
+    ASSERT_EQ(red_block_add(red_block_faces(RedBlock::Cube)[0], &f), 1);
+    red_setmodel(GEO_MODEL);
+    ASSERT_EQ(red_d_genf(f, flag), 1);
+    check("face deleted");
+    Model *m = red_hier_model(GEO_MODEL);
+    EXPECT_EQ(m->mf_ptr, nullptr);
+    if (flag == 0) {
+      EXPECT_EQ(m->me_ptr, nullptr);
+      EXPECT_EQ(m->mv_ptr, nullptr);
+    } else {
+      int n = 0;
+      for (Edge *e = m->me_ptr; e; e = e->e_next == m->me_ptr ? nullptr : e->e_next) {
+        EXPECT_EQ(e->eeu_ptr->upptr, SHELL);
+        n++;
+      }
+      EXPECT_EQ(n, 4);
+    }
+  }
+}
+
+// An edge of three faces cannot be killed: the removal answers the kill's refusal.
+TEST(RedGenopsWire, RefusedKillIsReportedAsFailure)
+{
+  RedEdit::reset();
+  RedFixture fx = red_build_split_cube(GEO_MODEL, [](const char *) {});
+  // Edge 4 of the middle ring bounds two side faces and the middle face.
+  int nf = 0;
+  red_g_nfe(fx.e[4], &nf);
+  ASSERT_EQ(nf, 3);
+  EXPECT_EQ(red_del_nm_e(fx.e[4]), 0);
+  RedEdit::check("refused");
+  RedEdit::reset();
 }
 
 } // namespace
