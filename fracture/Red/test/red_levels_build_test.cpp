@@ -1,6 +1,8 @@
 // Blocks built face by face on all five levels, and the refusals of an external face.
 
 #include "Red/red_addmanif.h"
+
+#include "Gbl/gbl_fys.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
 #include "Red/red_genops.h"
@@ -11,6 +13,11 @@
 #include "Sas/sas_geomdesc.h"
 #include "Uik/uik_global.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +255,53 @@ TEST_F(RedLevelsBuild, SideOnWireEdgeOrOnTwoFacesIsRefusedUnchanged)
   EXPECT_TRUE(reported("RED-I-BAD_AGEF_DATA"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   check_all("two-face refusal");
+}
+
+std::string
+slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(RedLevelsBuild, BlocksRoundTripThroughTheModelFileOnAllLevels)
+{
+  char tmpl[] = "/tmp/red_levels_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string a_path = dir + "/a", b_path = dir + "/b";
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  for (RedBlock block : {RedBlock::Cube, RedBlock::CubeBsplTop, RedBlock::WedgeBezierEnd})
+    for (int ascii : {0, 1}) {
+      SCOPED_TRACE(static_cast<int>(block) * 2 + ascii);
+      reset();
+      ASSERT_EQ(red_block_build(block, nullptr, nullptr), 1);
+      const std::string snap = red_hier_snapshot();
+      ASSERT_EQ(gbl_write_fys(a_path.c_str(), "levels", ascii), 1);
+      reset();
+      int vers[2] = {0, 0};
+      ASSERT_EQ(gbl_read_fys(a_path.c_str(), vers, ascii), 1);
+      check_all("read");
+      EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+      // The five copies of a face still share one descriptor.
+      for (Face *fg : faces_of(GEO_MODEL)) {
+        char *d = sas_face(GET_F_GEOMDESC, a(fg->a_ptr), 0, 0, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(reinterpret_cast<Fgeomdesc_attr *>(d)->ref_cnt, 5);
+        char *x = reinterpret_cast<char *>(fg);
+        for (int lv = GEO; lv < MSH; lv++) {
+          x = red_lvl_child(static_cast<Hchy_level>(lv), FACE, x);
+          EXPECT_EQ(sas_face(GET_F_GEOMDESC, a(reinterpret_cast<Face *>(x)->a_ptr), 0, 0, 0), d);
+        }
+      }
+      ASSERT_EQ(gbl_write_fys(b_path.c_str(), "levels", ascii), 1);
+      EXPECT_TRUE(slurp(a_path) == slurp(b_path));
+    }
+  gbl_fys_set_date(nullptr);
+  for (const std::string &p : {a_path, b_path, a_path + ".bck", b_path + ".bck"})
+    unlink(p.c_str());
+  rmdir(dir.c_str());
 }
 
 } // namespace
