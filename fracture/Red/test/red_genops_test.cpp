@@ -3,6 +3,7 @@
 
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_chk.h"
 #include "Red/red_genops.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
@@ -710,6 +711,98 @@ TEST_F(RedGenops, BridgeDeletionOpensALoopAndFaceDeletionKeepsOrDropsItsEdges)
   g_messages.clear();
   EXPECT_EQ(red_d_genf(bottom_, 0), 0);
   EXPECT_TRUE(reported("RED-I-MORE_DGF_ONE_LOOP"));
+}
+
+TEST_F(RedGenops, ElementFaceIsFoundOrMadeInsideTheRegion)
+{
+  int nr = 0;
+  Region *inside = nullptr;
+  red_chk_num_regions(&nr, &inside);
+  ASSERT_EQ(nr, 1);
+  GeoPoint cntrd{0.5f, 0.5f, 0.5f};
+  std::vector<Edge *> e(4);
+  std::vector<Vertex *> v(4);
+  std::vector<int> fe(4), fv(4);
+  Face *f = bottom_;
+  Region *r = inside;
+  // The bottom face exists already.
+  GeoPoint sq[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  const std::string snap = red_hier_snapshot();
+  ASSERT_EQ(red_a_genelemf(1e-4f, &cntrd, 4, sq, inside, e.data(), fe.data(), v.data(), fv.data(),
+                           &f, &r),
+            1);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  // A triangle through the cube on two of its corners' diagonal.
+  GeoPoint tri[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}};
+  const int nf = count(FACE), ne = count(EDGE);
+  ASSERT_EQ(red_a_genelemf(1e-4f, &cntrd, 3, tri, inside, e.data(), fe.data(), v.data(), fv.data(),
+                           &f, &r),
+            1);
+  check("element face");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ffu_ptr->orientation, SAME);
+  EXPECT_EQ(count(FACE), nf + 1);
+  EXPECT_EQ(count(EDGE), ne + 2);
+  EXPECT_EQ(fe[0], 1);
+  EXPECT_EQ(fe[1], 0);
+  EXPECT_EQ(fv[0] + fv[1] + fv[2], 3);
+}
+
+TEST_F(RedGenops, LoneVerticesTakeTheirParameters)
+{
+  Map_pnt p = pick(0.5f, 0.5f);
+  Vertex *v = nullptr;
+  ASSERT_EQ(red_add_vf(&p, &v, bottom_), 1);
+  check("loop vertex");
+  ASSERT_EQ(v->vvu_ptr->upptr, LOOPUSE);
+  EXPECT_EQ(v->vvu_ptr->a_ptr, v->vvu_ptr->vu_next->a_ptr);
+  EXPECT_FLOAT_EQ(uv_of(v->vvu_ptr).u, p.u);
+  EXPECT_FLOAT_EQ(uv_of(v->vvu_ptr).v, p.v);
+  EXPECT_EQ(red_set_lpvt_parcoords(vertex_at(0, 0), GeoSurfPar{1, 1}), 0);
+  ASSERT_EQ(red_del_v(v), 1);
+  check("loop vertex killed");
+
+  Map_pnt q{};
+  q.x = 3;
+  Vertex *w = nullptr;
+  ASSERT_EQ(red_add_vr(&q, &w, red_hier_model(MSH_MODEL)->mr_ptr), 1);
+  check("shell vertex");
+  ASSERT_EQ(w->vvu_ptr->upptr, SHELL);
+  EXPECT_FLOAT_EQ(uv_of(w->vvu_ptr).u, 0);
+  EXPECT_FLOAT_EQ(uv_of(w->vvu_ptr).v, 0);
+  ASSERT_EQ(red_del_v(w), 1);
+  check("shell vertex killed");
+}
+
+TEST_F(RedGenops, SectorAroundACornerMovesOntoANewVertex)
+{
+  // At the corner (0, 0, 0), from e1 on y = 0 to e2 on x = 0: on the bottom's side the sector
+  // is the two upright faces, the bottom survives. Every face at the corner then runs through
+  // the new vertex, and the corner is left alone in a loop of the bottom.
+  Vertex *c = vertex_at(0, 0);
+  Edge *e1 = edge_between(c, vertex_at(1, 0)), *e2 = edge_between(c, vertex_at(0, 1));
+  const int nf = count(FACE), ne = count(EDGE);
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_tv_manifsector(e1, e2, bottom_, bottom_->ffu_ptr->orientation, bottom_, &nv), 1);
+  check("sector");
+  ASSERT_NE(nv, nullptr);
+  EXPECT_NE(nv, c);
+  EXPECT_EQ(count(FACE), nf);
+  EXPECT_EQ(count(EDGE), ne);
+  int n_nv = 0, n_c = 0, f_nv = 0;
+  red_g_nev(nv, &n_nv);
+  red_g_nev(c, &n_c);
+  red_g_nfv(nv, &f_nv);
+  EXPECT_EQ(n_nv, 3);
+  EXPECT_EQ(f_nv, 3);
+  EXPECT_EQ(n_c, 0);
+  ASSERT_EQ(c->vvu_ptr->upptr, LOOPUSE);
+  EXPECT_EQ(c->vvu_ptr->up.vulu_ptr->lufu_ptr->fuf_ptr, bottom_);
+  Vertex *a0 = nullptr, *a1 = nullptr;
+  red_g_ve(e1, &a0, &a1);
+  EXPECT_TRUE(a0 == nv || a1 == nv);
 }
 
 // A face alone in a model: its edges bound nothing else.

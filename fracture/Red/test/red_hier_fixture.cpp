@@ -83,6 +83,45 @@ code_of(Desc_type kind, Attr_ptr at)
   return static_cast<int>(reinterpret_cast<intptr_t>(r));
 }
 
+// The kind of the parent an entity of level lv states; its own kind where the level keeps no
+// kind with the link.
+Desc_type
+stated_kind(int lv, Desc_type kind, Attr_ptr at)
+{
+  Sas_handler h = nullptr;
+  Sas_message m = GET_D_UPPTR;
+  if (lv == SDM && kind != REGION) {
+    h = kind == FACE ? sas_sdm_face : kind == EDGE ? sas_sdm_edge : sas_sdm_vertex;
+  } else if (lv == SRG && (kind == EDGE || kind == VERTEX)) {
+    h = kind == EDGE ? sas_srg_edge : sas_srg_vertex;
+    m = GET_S_UPPTR;
+  } else if (lv == SDV && kind == VERTEX) {
+    h = sas_sdv_vertex;
+    m = GET_V_UPPTR;
+  } else if (lv == MSH && kind != REGION) {
+    h = kind == FACE ? sas_msh_face : kind == EDGE ? sas_msh_edge : sas_msh_vertex;
+    m = GET_M_UPPTR;
+  }
+  if (!h)
+    return kind;
+  return static_cast<Desc_type>(reinterpret_cast<intptr_t>(h(m, a(at), 0, 0, 0)));
+}
+
+Attr_ptr
+attr_of(Desc_type kind, char *ent)
+{
+  switch (kind) {
+  case REGION:
+    return reinterpret_cast<Region *>(ent)->a_ptr;
+  case FACE:
+    return reinterpret_cast<Face *>(ent)->a_ptr;
+  case EDGE:
+    return reinterpret_cast<Edge *>(ent)->a_ptr;
+  default:
+    return reinterpret_cast<Vertex *>(ent)->a_ptr;
+  }
+}
+
 struct LevelGuard {
   M_sub_type saved;
   LevelGuard()
@@ -186,12 +225,15 @@ red_hier_report(void)
     const Hchy_level L = static_cast<Hchy_level>(lv);
     auto test = [&](Desc_type kind, char *ent) {
       if (lv > GEO) {
+        // A parent of the entity's own kind is its copy and links back down to it; a parent
+        // of another kind (the face or region it refines) need only be alive.
+        const Desc_type up = stated_kind(lv, kind, attr_of(kind, ent));
         char *p = red_lvl_parent(L, kind, ent);
         if (!p)
           fail("no parent", lv, id(ent));
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
-        else if (red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent)
+        else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent)
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {

@@ -31,8 +31,8 @@ int red_block_add(const RedBlockFace &face, Face **f);
 int red_block_build(RedBlock block, std::vector<Face *> *faces, void (*check)(const char *));
 
 /// One line per broken link between the levels ("" when every entity below GEO has a live
-/// parent whose down link reaches it, and every entity above MSH a live child whose up link
-/// comes back). The current level is kept.
+/// parent, which links back down to it when it is of the entity's own kind, and every entity
+/// above MSH a live child whose up link comes back). The current level is kept.
 std::string red_hier_report(void);
 /// Counts, positions, (u, v), boxes, codes and links of all five levels, as text. The current
 /// level is kept.

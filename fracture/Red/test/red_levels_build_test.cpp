@@ -199,6 +199,21 @@ TEST_F(RedLevelsBuild, ClosingFaceOnExistingCornersAndSidesGetsAttributesOnly)
   EXPECT_EQ(after[REGION], before[REGION] + 5);
 }
 
+TEST_F(RedLevelsBuild, LinkCheckerReportsALinkThatDoesNotComeBack)
+{
+  std::vector<Face *> geo;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &geo, nullptr), 1);
+  EXPECT_EQ(red_hier_report(), "");
+  char *d0 = red_lvl_child(GEO, FACE, reinterpret_cast<char *>(geo[0]));
+  char *d1 = red_lvl_child(GEO, FACE, reinterpret_cast<char *>(geo[1]));
+  sas_geo_face(SET_G_D_PTR, a(geo[0]->a_ptr), a(d1), 0, 0);
+  const std::string report = red_hier_report();
+  EXPECT_NE(report.find("parent's child differs: level 1"), std::string::npos) << report;
+  EXPECT_NE(report.find("child's parent differs: level 0"), std::string::npos) << report;
+  sas_geo_face(SET_G_D_PTR, a(geo[0]->a_ptr), a(d0), 0, 0);
+  EXPECT_EQ(red_hier_report(), "");
+}
+
 TEST_F(RedLevelsBuild, NonPlanarFaceOnEmptyDatabaseMakesNothing)
 {
   RedBlockFace bent{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 0.5f, 0, 1, 0}, {}, 0, 0};
