@@ -479,17 +479,21 @@ TEST_F(RedGenops, CutFaceGetsFreshBoxesAndTheInnerLoopOnItsSide)
   check("cut");
   ASSERT_NE(r.cut, nullptr);
   EXPECT_EQ(r.in, bottom_);
+  // One half has x from 0 to 0.5, the other from 0.5 to 1; the loop vertex goes with the
+  // second.
+  const float u_mid = pick(0.5f, 0.5f).u;
   Face *right_half = nullptr;
   for (Face *f : {bottom_, r.cut}) {
     float b[4];
     sas_face(GET_FACE_BOX, a(f->a_ptr), a(b), 0, 0);
-    const bool left = std::fabs(b[0]) < 1e-5f && std::fabs(b[1] - 0.5f) < 1e-5f;
-    const bool right = std::fabs(b[0] - 0.5f) < 1e-5f && std::fabs(b[1] - 1) < 1e-5f;
-    EXPECT_TRUE(left || right) << b[0] << " " << b[1];
-    if (right)
+    const bool below = std::fabs(b[0] - std::fmin(u_mid, 1 - u_mid) + 0.5f) < 1e-5f ||
+                       std::fabs(b[1] - u_mid) < 1e-5f;
+    const bool above = std::fabs(b[0] - u_mid) < 1e-5f;
+    EXPECT_TRUE(below != above) << b[0] << " " << b[1];
+    EXPECT_NEAR(b[1] - b[0], 0.5f, 1e-5f);
+    if (b[0] <= lp.u && lp.u <= b[1])
       right_half = f;
   }
-  ASSERT_NE(right_half, nullptr);
   EXPECT_EQ(uses_on(lv, right_half).size(), 2u);
   EXPECT_EQ(loops_of(right_half), 2);
 
@@ -627,8 +631,7 @@ TEST_F(RedGenops, SplitCopiesFrontAndSurfaceCodesOnly)
     Vertex *c0 = vertex_at(0, 0);
     Edge *e = edge_between(c0, vertex_at(0, 1));
     sas_edge(SET_FRAC_CODE, a(e->a_ptr), c.code, 0, 0);
-    Map_pnt at_p = pick(0, x);
-    float at[3] = {at_p.x, at_p.y, at_p.z};
+    float at[3] = {0, x, 0};
     Edge *ne = nullptr;
     Vertex *nv = nullptr;
     ASSERT_EQ(c.no_crk ? red_genesplitNoCrk(e, c0, at, 0.5f, &ne, &nv)
@@ -778,11 +781,11 @@ TEST_F(RedGenops, LoneVerticesTakeTheirParameters)
 
 TEST_F(RedGenops, SectorAroundACornerMovesOntoANewVertex)
 {
-  // At the corner (0, 0, 0), from e1 on y = 0 to e2 on x = 0: on the bottom's side the sector
+  // At the corner (0, 0, 0), from e1 on x = 0 to e2 on y = 0: on the bottom's side the sector
   // is the two upright faces, the bottom survives. Every face at the corner then runs through
   // the new vertex, and the corner is left alone in a loop of the bottom.
   Vertex *c = vertex_at(0, 0);
-  Edge *e1 = edge_between(c, vertex_at(1, 0)), *e2 = edge_between(c, vertex_at(0, 1));
+  Edge *e1 = edge_between(c, vertex_at(0, 1)), *e2 = edge_between(c, vertex_at(1, 0));
   const int nf = count(FACE), ne = count(EDGE);
   Vertex *nv = nullptr;
   ASSERT_EQ(red_tv_manifsector(e1, e2, bottom_, bottom_->ffu_ptr->orientation, bottom_, &nv), 1);

@@ -16,21 +16,30 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
+// A plane face on corners given counter-clockwise seen from outside: stored clockwise, the
+// order in which exterior faces are given.
 RedBlockFace
 quad(std::vector<float> c)
 {
-  return RedBlockFace{PLAN_FACE, std::move(c), {}, 0, 0};
+  std::vector<float> cw;
+  for (size_t i = c.size(); i >= 3; i -= 3)
+    cw.insert(cw.end(), c.begin() + static_cast<long>(i - 3), c.begin() + static_cast<long>(i));
+  return RedBlockFace{PLAN_FACE, std::move(cw), {}, 0, 0};
+}
+
+// The box [a, b] x [c, d] x [e, g]: bottom, y = c, x = a, x = b, y = d, top.
+std::vector<RedBlockFace>
+box(float a, float b, float c, float d, float e, float g)
+{
+  return {quad({a, c, e, a, d, e, b, d, e, b, c, e}), quad({a, c, e, b, c, e, b, c, g, a, c, g}),
+          quad({a, c, e, a, c, g, a, d, g, a, d, e}), quad({b, c, e, b, d, e, b, d, g, b, c, g}),
+          quad({a, d, e, a, d, g, b, d, g, b, d, e}), quad({a, c, g, b, c, g, b, d, g, a, d, g})};
 }
 
 std::vector<RedBlockFace>
 box(float lx)
 {
-  return {quad({0, 0, 0, 0, 1, 0, lx, 1, 0, lx, 0, 0}),  // bottom
-          quad({0, 0, 0, lx, 0, 0, lx, 0, 1, 0, 0, 1}),  // y = 0
-          quad({0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}),    // x = 0
-          quad({lx, 0, 0, lx, 1, 0, lx, 1, 1, lx, 0, 1}), // x = lx
-          quad({0, 1, 0, 0, 1, 1, lx, 1, 1, lx, 1, 0}),  // y = 1
-          quad({0, 0, 1, lx, 0, 1, lx, 1, 1, 0, 1, 1})}; // top
+  return box(0, lx, 0, 1, 0, 1);
 }
 
 // Walks the entities of one ring of a model.
@@ -147,26 +156,29 @@ red_block_faces(RedBlock block)
     return box(1);
   case RedBlock::Box2x1x1:
     return box(2);
+  case RedBlock::InnerCube:
+    return box(0.25f, 0.75f, 0.25f, 0.75f, 0.25f, 0.75f);
   case RedBlock::CubeBsplTop: {
     std::vector<RedBlockFace> f = box(1);
     RedBlockFace top{BSPL_FACE, f[5].corners, {}, 2, 2};
-    // Grid point (i, j) at x = j/2, y = i/2: the boundary walk meets the corners in order.
+    // Grid point (i, j) at x = j/2, y = 1 - i/2: the boundary walk from (0, 0) meets the
+    // corners in their order, and the patch normal points up.
     for (int j = 0; j <= 2; j++)
       for (int i = 0; i <= 2; i++)
-        top.net.insert(top.net.end(), {0.5f * j, 0.5f * i, 1.0f});
+        top.net.insert(top.net.end(), {0.5f * j, 1.0f - 0.5f * i, 1.0f});
     f[5] = top;
     return f;
   }
   case RedBlock::WedgeBezierEnd: {
-    RedBlockFace end{BZIE_FACE, {1, 0, 0, 1, 1, 0, 1, 0, 1}, {}, 10, 0};
-    // Control point (r, k), row k holding 4 - k points: y = r/3, z = k/3.
+    RedBlockFace end{BZIE_FACE, {1, 0, 0, 1, 0, 1, 1, 1, 0}, {}, 10, 0};
+    // Control point (r, k), row k holding 4 - k points: y = k/3, z = r/3.
     for (int k = 0; k <= 3; k++)
       for (int r = 0; r + k <= 3; r++)
-        end.net.insert(end.net.end(), {1.0f, r / 3.0f, k / 3.0f});
+        end.net.insert(end.net.end(), {1.0f, k / 3.0f, r / 3.0f});
     return {quad({0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}),
             quad({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}),
             quad({0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 0}),
-            RedBlockFace{PLAN_FACE, {0, 0, 0, 0, 0, 1, 0, 1, 0}, {}, 0, 0},
+            quad({0, 0, 0, 0, 0, 1, 0, 1, 0}),
             end};
   }
   }

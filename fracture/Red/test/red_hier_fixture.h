@@ -20,10 +20,12 @@ struct RedBlockFace {
   int n = 0, m = 0; ///< net intervals of a B-spline face
 };
 
-enum class RedBlock { Cube, Box2x1x1, CubeBsplTop, WedgeBezierEnd };
+/// The unit cube, the box [0, 2] x [0, 1] x [0, 1], the unit cube with a 3x3 B-spline top, a
+/// wedge under the plane y + z = 1 with a Bezier triangle at x = 1, and the cube [0.25, 0.75]^3.
+enum class RedBlock { Cube, Box2x1x1, CubeBsplTop, WedgeBezierEnd, InnerCube };
 
 /// The faces of the block in the order that closes the volume on the last one; each face's
-/// corners run counter-clockwise seen from outside.
+/// corners run clockwise seen from outside.
 std::vector<RedBlockFace> red_block_faces(RedBlock block);
 /// Adds one face with red_a_gextf at tolerance 1e-4; its answer, the GEO face in *f.
 int red_block_add(const RedBlockFace &face, Face **f);

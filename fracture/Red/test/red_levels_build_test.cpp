@@ -11,6 +11,7 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
+#include "Sas/sas_sgquery.h"
 #include "Uik/uik_global.h"
 
 #include <unistd.h>
@@ -151,6 +152,12 @@ TEST_F(RedLevelsBuild, BlocksCloseOneRegionOnEveryLevelWithSharedGeometry)
       sas_region(GET_REGION_BOX, a(inside->a_ptr), a(b), 0, 0);
       for (int k = 0; k < 6; k++)
         EXPECT_NEAR(b[k], c.box[k], 1e-4) << "level " << lv << " slot " << k;
+      // The free region carries the geometry level's box too.
+      float fb[6], gb[6];
+      sas_region(GET_REGION_BOX, a(regions_of(L)[0]->a_ptr), a(fb), 0, 0);
+      sas_region(GET_REGION_BOX, a(regions_of(GEO_MODEL)[0]->a_ptr), a(gb), 0, 0);
+      for (int k = 0; k < 6; k++)
+        EXPECT_EQ(fb[k], gb[k]);
     }
     // Every face's five copies share one descriptor; new edges share theirs on the three top
     // levels only.
@@ -168,6 +175,22 @@ TEST_F(RedLevelsBuild, BlocksCloseOneRegionOnEveryLevelWithSharedGeometry)
     for (Edge *eg : edges_of(GEO_MODEL)) {
       char *dg = sas_edge(GET_E_GEOMDESC, a(eg->a_ptr), 0, 0, 0);
       EXPECT_NE(dg, nullptr);
+      // The geometry runs from the edge's first vertex to its second.
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(eg, &v1, &v2);
+      float lo = 0, hi = 0;
+      segEdgeParBox(eg, &lo, &hi);
+      GeoPoint p0{9, 9, 9}, p1{9, 9, 9}, q0{0, 0, 0}, q1{0, 0, 0};
+      segPtAtPar(eg, &lo, &p0);
+      segPtAtPar(eg, &hi, &p1);
+      sas_vertex(GET_XYZ, a(v1->a_ptr), a(&q0), 0, 0);
+      sas_vertex(GET_XYZ, a(v2->a_ptr), a(&q1), 0, 0);
+      EXPECT_NEAR(p0.x, q0.x, 1e-4);
+      EXPECT_NEAR(p0.y, q0.y, 1e-4);
+      EXPECT_NEAR(p0.z, q0.z, 1e-4);
+      EXPECT_NEAR(p1.x, q1.x, 1e-4);
+      EXPECT_NEAR(p1.y, q1.y, 1e-4);
+      EXPECT_NEAR(p1.z, q1.z, 1e-4);
       char *x = reinterpret_cast<char *>(eg);
       for (int lv = GEO; lv < MSH; lv++) {
         x = red_lvl_child(static_cast<Hchy_level>(lv), EDGE, x);
@@ -178,6 +201,30 @@ TEST_F(RedLevelsBuild, BlocksCloseOneRegionOnEveryLevelWithSharedGeometry)
           EXPECT_EQ(d, nullptr);
       }
     }
+  }
+}
+
+TEST_F(RedLevelsBuild, ClosingAroundAnotherBlockMovesItsShellIn)
+{
+  ASSERT_EQ(red_block_build(RedBlock::InnerCube, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
+    const M_sub_type L = static_cast<M_sub_type>(lv);
+    std::vector<Region *> rs = regions_of(L);
+    ASSERT_EQ(rs.size(), 3u);
+    int shells[3];
+    float lo[3];
+    for (int i = 0; i < 3; i++) {
+      red_g_nsr(rs[static_cast<size_t>(i)], &shells[i]);
+      float b[6];
+      sas_region(GET_REGION_BOX, a(rs[static_cast<size_t>(i)]->a_ptr), a(b), 0, 0);
+      lo[i] = b[0];
+    }
+    // The free region keeps the big cube's outer shell, the inner cube its own; the big
+    // cube's region holds its inner shell and the inner cube's outer shell.
+    EXPECT_EQ(shells[0], 1) << "level " << lv;
+    for (int i = 1; i < 3; i++)
+      EXPECT_EQ(shells[i], lo[i] == 0.0f ? 2 : 1) << "level " << lv;
   }
 }
 
