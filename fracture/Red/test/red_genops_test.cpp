@@ -479,21 +479,22 @@ TEST_F(RedGenops, CutFaceGetsFreshBoxesAndTheInnerLoopOnItsSide)
   check("cut");
   ASSERT_NE(r.cut, nullptr);
   EXPECT_EQ(r.in, bottom_);
-  // One half has x from 0 to 0.5, the other from 0.5 to 1; the loop vertex goes with the
-  // second.
-  const float u_mid = pick(0.5f, 0.5f).u;
+  // Each half spans half of the u range and all of v; the loop vertex goes with the half
+  // whose box holds its parameters.
   Face *right_half = nullptr;
+  float lows[2];
+  int k = 0;
   for (Face *f : {bottom_, r.cut}) {
     float b[4];
     sas_face(GET_FACE_BOX, a(f->a_ptr), a(b), 0, 0);
-    const bool below = std::fabs(b[0] - std::fmin(u_mid, 1 - u_mid) + 0.5f) < 1e-5f ||
-                       std::fabs(b[1] - u_mid) < 1e-5f;
-    const bool above = std::fabs(b[0] - u_mid) < 1e-5f;
-    EXPECT_TRUE(below != above) << b[0] << " " << b[1];
     EXPECT_NEAR(b[1] - b[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(b[3] - b[2], 1.0f, 1e-5f);
+    lows[k++] = b[0];
     if (b[0] <= lp.u && lp.u <= b[1])
       right_half = f;
   }
+  EXPECT_NEAR(std::fabs(lows[0] - lows[1]), 0.5f, 1e-5f);
+  ASSERT_NE(right_half, nullptr);
   EXPECT_EQ(uses_on(lv, right_half).size(), 2u);
   EXPECT_EQ(loops_of(right_half), 2);
 
