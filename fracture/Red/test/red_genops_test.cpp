@@ -16,6 +16,7 @@
 #include "Utl/utl_mm.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -807,6 +808,54 @@ TEST_F(RedGenops, SectorAroundACornerMovesOntoANewVertex)
   Vertex *a0 = nullptr, *a1 = nullptr;
   red_g_ve(e1, &a0, &a1);
   EXPECT_TRUE(a0 == nv || a1 == nv);
+}
+
+// Main-side crack entities go to the crack forms, which cannot edit them yet.
+TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
+{
+  constexpr int kMainSurface = 0x0101, kOtherSurface = 0x1001;
+  Vertex *c0 = vertex_at(0, 0), *c1 = vertex_at(1, 0);
+  Edge *e = edge_between(c0, c1);
+  const Map_pnt p0 = pick(0.3f, 0.3f), p1 = pick(0.6f, 0.6f);
+  auto refused = [&](const char *what, const std::function<int()> &edit) {
+    SCOPED_TRACE(what);
+    const std::string snap = red_hier_snapshot();
+    g_messages.clear();
+    EXPECT_EQ(edit(), 0);
+    EXPECT_TRUE(reported("RED-I-NO_CRK_SIDE_EDIT"));
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  };
+  for (int side : {kMainSurface, kOtherSurface}) {
+    sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), side, 0, 0);
+    refused("edge in a crack face", [&] { return manife(p0, p1).ok; });
+    refused("loop in a crack face", [&] {
+      Loop4 lp({pick(0.25f, 0.25f), pick(0.75f, 0.25f), pick(0.75f, 0.75f)});
+      FaceList fl;
+      int nc = 0;
+      Face *nf = nullptr;
+      return add_loop(lp, fl, &nc, &nf);
+    });
+  }
+  sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), kMainSurface, 0, 0);
+  refused("clean-up of a crack face", [&] { return red_homogface(bottom_); });
+  sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), 0, 0, 0);
+  sas_edge(SET_FRAC_CODE, a(e->a_ptr), kMainSurface, 0, 0);
+  refused("split of a crack edge", [&] {
+    float at[3] = {0.5f, 0, 0};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    return red_genesplit(e, c0, at, 0.5f, &ne, &nv);
+  });
+  refused("merge of a crack edge", [&] { return red_genemerge(e, c0); });
+  refused("deletion of a crack edge", [&] {
+    int deleted = 0;
+    return red_d_genev(e, bottom_, &deleted);
+  });
+  sas_vertex(SET_FRAC_CODE, a(c0->a_ptr), kMainSurface, 0, 0);
+  refused("deletion of a crack vertex", [&] {
+    Face *f = nullptr;
+    return red_d_genv(c0, &f);
+  });
 }
 
 // A face alone in a model: its edges bound nothing else.
