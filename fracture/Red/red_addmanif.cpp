@@ -67,11 +67,12 @@ level_of_record(Attr_ptr a)
   return a ? *reinterpret_cast<const int32_t *>(a) : 0;
 }
 
-// The up link of an entity of level lv (SDM to MSH): the request, and whether it carries the
-// parent's kind.
+// The up link of an entity of level lv (SDM to MSH): the requests, and whether it carries the
+// parent's kind (read with kind).
 struct UpLink {
   Sas_message set, get;
   bool with_kind;
+  Sas_message kind = GET_D_UPPTR;
 };
 
 UpLink
@@ -80,16 +81,16 @@ up_link(Hchy_level lv, Desc_type kind)
   switch (lv) {
   case SDM:
     return kind == REGION ? UpLink{SET_D_G_PTR, GET_D_G_PTR, false}
-                          : UpLink{SET_D_UPPTR, GET_D_G_PTR, true};
+                          : UpLink{SET_D_UPPTR, GET_D_G_PTR, true, GET_D_UPPTR};
   case SRG:
     return kind == REGION || kind == FACE ? UpLink{SET_S_D_PTR, GET_S_D_PTR, false}
-                                          : UpLink{SET_S_UPPTR, GET_S_D_PTR, true};
+                                          : UpLink{SET_S_UPPTR, GET_S_D_PTR, true, GET_S_UPPTR};
   case SDV:
-    return kind == VERTEX ? UpLink{SET_V_UPPTR, GET_V_S_PTR, true}
+    return kind == VERTEX ? UpLink{SET_V_UPPTR, GET_V_S_PTR, true, GET_V_UPPTR}
                           : UpLink{SET_V_S_PTR, GET_V_S_PTR, false};
   default:
     return kind == REGION ? UpLink{SET_M_V_PTR, GET_M_V_PTR, false}
-                          : UpLink{SET_M_UPPTR, GET_M_V_PTR, true};
+                          : UpLink{SET_M_UPPTR, GET_M_V_PTR, true, GET_M_UPPTR};
   }
 }
 
@@ -160,13 +161,25 @@ red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent)
   return kLevelHandler[lv][kind_slot(kind)](up_link(lv, kind).get, go_arg(a), 0, 0, 0);
 }
 
+Desc_type
+red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent)
+{
+  if (!ent || lv < SDM || lv > MSH)
+    return kind;
+  Attr_ptr a = attr_of(kind, ent);
+  const UpLink up = up_link(lv, kind);
+  if (!up.with_kind || level_of_record(a) != lv + 1)
+    return kind;
+  return static_cast<Desc_type>(
+      reinterpret_cast<intptr_t>(kLevelHandler[lv][kind_slot(kind)](up.kind, go_arg(a), 0, 0, 0)));
+}
+
 void
 red_lvl_link(Desc_type kind, char *const ent[5])
 {
   const int k = kind_slot(kind);
   for (int lv = GEO; lv < MSH; lv++) {
-    kLevelHandler[lv][k](kSetDown[lv], go_arg(attr_of(kind, ent[lv])), go_arg(ent[lv + 1]), 0,
-                         0);
+    kLevelHandler[lv][k](kSetDown[lv], go_arg(attr_of(kind, ent[lv])), go_arg(ent[lv + 1]), 0, 0);
     const Hchy_level dn = static_cast<Hchy_level>(lv + 1);
     const UpLink up = up_link(dn, kind);
     Sas_arg rec = go_arg(attr_of(kind, ent[lv + 1]));
@@ -216,7 +229,8 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
   red_chk_region(cpf, &r[SDM]);
   if (!r[SDM])
     return 0;
-  r[GEO] = reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
+  r[GEO] =
+      reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
   for (int lv = SDM; lv < MSH; lv++)
     r[lv + 1] = reinterpret_cast<Region *>(
         red_lvl_child(static_cast<Hchy_level>(lv), REGION, reinterpret_cast<char *>(r[lv])));

@@ -22,6 +22,9 @@ int red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face *
 /// when the entity has no record of that level.
 char *red_lvl_child(Hchy_level lv, Desc_type kind, char *ent);
 char *red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent);
+/// The kind of the parent that an entity of level lv (SDM to MSH) states with its up link; its
+/// own kind where the level keeps no kind with the link or the entity has no level record.
+Desc_type red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent);
 /// Links the copies ent[GEO..MSH] of one region, face, edge or vertex with the link requests
 /// of their kind and level.
 void red_lvl_link(Desc_type kind, char *const ent[5]);

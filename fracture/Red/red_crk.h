@@ -25,10 +25,10 @@ int red_acrk_genloop(int num_verts,
                      Red_face_list *constf,
                      int *num_constf,
                      Face **newf);
-int red_gencrkesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                     Vertex **newv);
-int red_genbranchesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                        Vertex **newv);
+int
+red_gencrkesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv);
+int
+red_genbranchesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv);
 int red_gencrkemerge(Edge *e_del, Vertex *v_surv);
 int red_genbranchemerge(Edge *e_del, Vertex *v_surv);
 int red_dcrk_genev(Edge *e, Face *f_surv, int *f_deleted);

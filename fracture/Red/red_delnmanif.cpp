@@ -14,7 +14,7 @@ red_del_nm_e(Edge *e)
   if (v2 && v2->vvu_ptr) {
     Vertexuse *vu = v2->vvu_ptr;
     do {
-      if (vu->upptr == EDGEUSE && go_eu_lu(vu->up.vueu_ptr))
+      if (vu->upptr == EDGEUSE && red_eu_lu(vu->up.vueu_ptr))
         on_face = true;
       vu = vu->vu_next;
     } while (vu && vu != v2->vvu_ptr && !on_face);

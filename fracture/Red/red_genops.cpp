@@ -24,9 +24,9 @@ enum class FaceKind { External, General, Element };
 struct FaceJob {
   FaceKind kind;
   int n;
-  Map_pnt *coords;     // External, General
-  GeoPoint *pts;       // Element: the corner triples
-  float tol;           // Element
+  Map_pnt *coords;       // External, General
+  GeoPoint *pts;         // Element: the corner triples
+  float tol;             // Element
   const GeoPoint *cntrd; // Element
   Region *r;
   float *normal; // General; Element: the polygon normal
@@ -142,6 +142,13 @@ build_face(FaceJob &j,
       return 1;
     }
   }
+  GeoPoint centroid{0, 0, 0};
+  if (j.kind == FaceKind::General && j.loc == 0) {
+    std::vector<GeoPoint> p(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; k++)
+      p[static_cast<std::size_t>(k)] = corner_point(j, k);
+    GeoCentroid(&n, p.data(), &centroid);
+  }
   for (int i = 0; i < n; i++) {
     Edge *e = edges[i];
     if (!e)
@@ -153,11 +160,11 @@ build_face(FaceJob &j,
       int nf = 0;
       red_g_nfe(e, &nf);
       if (nf == 0) {
-        go_refuse("WIRE_AGEF_EDGE");
+        red_edit_refuse("WIRE_AGEF_EDGE");
         return 0;
       }
       if (nf > 1) {
-        go_refuse("BAD_AGEF_DATA");
+        red_edit_refuse("BAD_AGEF_DATA");
         return 0;
       }
       red_g_fefirst(e, nullptr, &f);
@@ -165,14 +172,9 @@ build_face(FaceJob &j,
       Shell *s1 = nullptr;
       red_g_sf(f, &s1, &s);
     } else {
-      GeoPoint c{0, 0, 0};
       int ok;
       if (j.kind == FaceKind::General && j.loc == 0) {
-        std::vector<GeoPoint> p(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; k++)
-          p[static_cast<std::size_t>(k)] = corner_point(j, k);
-        GeoCentroid(&n, p.data(), &c);
-        ok = red_chk_in_fwing(e, verts[i], j.normal, &c, j.r, &f, &side, &s);
+        ok = red_chk_in_fwing(e, verts[i], j.normal, &centroid, j.r, &f, &side, &s);
       } else {
         ok = red_chk_fwing(e, verts[i], j.normal, j.r, &f, &side, &s);
       }
@@ -249,10 +251,18 @@ red_a_genextf(int num_verts,
               Shell **constsh,
               Shell **news)
 {
-  FaceJob j{FaceKind::External, num_verts, coords, nullptr, 0.0f, nullptr, r,
-            nullptr, 1,          nullptr,   nullptr};
-  return build_face(j, OUTSIDE, edges, found_edges, verts, found_verts, newf, newr, constsh,
-                    news);
+  FaceJob j{FaceKind::External,
+            num_verts,
+            coords,
+            nullptr,
+            0.0f,
+            nullptr,
+            r,
+            nullptr,
+            1,
+            nullptr,
+            nullptr};
+  return build_face(j, OUTSIDE, edges, found_edges, verts, found_verts, newf, newr, constsh, news);
 }
 
 int
@@ -272,8 +282,8 @@ red_a_genf(int num_verts,
            Edge **e_list,
            Vertex **v_list)
 {
-  FaceJob j{FaceKind::General, num_verts, coords, nullptr, 0.0f, nullptr, r,
-            normal,            loc,       e_list, v_list};
+  FaceJob j{
+      FaceKind::General, num_verts, coords, nullptr, 0.0f, nullptr, r, normal, loc, e_list, v_list};
   return build_face(j, loc == 0 ? SAME : OUTSIDE, edges, found_edges, verts, found_verts, newf,
                     newr, constsh, news);
 }
@@ -295,10 +305,8 @@ red_a_genelemf(float tol,
   if (GeoPolyNormal(&num_verts, coords, &normal) != GeoValid)
     return 0;
   float nrm[3] = {normal.x, normal.y, normal.z};
-  FaceJob j{FaceKind::Element, num_verts, nullptr, coords, tol, cntrd, r, nrm, 1, nullptr,
-            nullptr};
-  return build_face(j, SAME, edges, found_edges, verts, found_verts, newf, newr, nullptr,
-                    nullptr);
+  FaceJob j{FaceKind::Element, num_verts, nullptr, coords, tol, cntrd, r, nrm, 1, nullptr, nullptr};
+  return build_face(j, SAME, edges, found_edges, verts, found_verts, newf, newr, nullptr, nullptr);
 }
 
 int

@@ -118,21 +118,19 @@ int red_a_nmanif_e(Hchy_level level,
 int red_del_nm_e(Edge *e);
 /// Gives the faces between e1 and e2 around their common vertex, from f1 on side
 /// surf_side, one new vertex of their own (*newv, at (0, 0, 0)).
-int red_tv_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Face *f_surv,
-                       Vertex **newv);
+int red_tv_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Face *f_surv, Vertex **newv);
 /// Removes loop vertices and dangling edges from f and renews its parameter box.
 int red_homogface(Face *f);
 
 // ---- Edge split, merge and deletion ----
 
 /// Splits e at a new vertex: *newe runs from v to *newv at v_coord, ratio_uv along e from v.
-int red_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                  Vertex **newv);
-int red_nm_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                     Vertex **newv);
+int red_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv);
+int
+red_nm_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv);
 /// red_genesplit as if e had no crack code; the code stays on e only.
-int red_genesplitNoCrk(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                       Vertex **newv);
+int
+red_genesplitNoCrk(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv);
 /// Deletes a one-loop face; flag 0 also kills the edges and vertices left without a face.
 int red_d_genf(Face *f, int flag);
 /// Deletes e; f_surv survives a join; *f_deleted 1 when a face went, 0 for a new loop.
@@ -148,8 +146,8 @@ int red_nm_genemerge(Edge *e_del, Vertex *v_surv);
 
 /// The uses at both ends of an edge just made inside a face (end 0: where its first use
 /// starts); a new end (found 0) takes its point's (u, v), an existing one its neighbour's.
-void red_set_eparcoords(Edge *e, int found_vert0, Map_pnt *coords0, int found_vert1,
-                        Map_pnt *coords1);
+void
+red_set_eparcoords(Edge *e, int found_vert0, Map_pnt *coords0, int found_vert1, Map_pnt *coords1);
 /// The two end uses of a new wire edge: (0, 0) and (n, 0).
 void red_set_nm_eparcoords(Edge *e, int n);
 /// Every corner of f's loop in the order of its face use of orientation f_orient from

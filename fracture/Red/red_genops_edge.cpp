@@ -51,7 +51,7 @@ red_a_manife(Map_pnt *coords,
 
   if (std::fabs(coords[0].u - coords[1].u) <= coords[1].mu_tol &&
       std::fabs(coords[0].v - coords[1].v) <= coords[1].mv_tol) {
-    go_refuse("NO_AMNFE_SELFLOOP");
+    red_edit_refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
   Map_pnt cp = coords[0];
@@ -69,19 +69,19 @@ red_a_manife(Map_pnt *coords,
       red_chk_mapverts(1, &coords[i], &verts[i], &found_verts[i]);
   for (int i = 0; i < 2; i++)
     if (found_verts[i] && on_crack(verts[i]) && !red_chk_vcrkside(&verts[i], cf, &cp)) {
-      go_refuse("NOT_AMNFE_SAMEFACE");
+      red_edit_refuse("NOT_AMNFE_SAMEFACE");
       return 0;
     }
   for (int i = 0; i < 2; i++) {
     Vertexuse *vu = nullptr;
     if (found_verts[i] && !red_chk_vuonface(verts[i], cf, &vu)) {
-      go_refuse("NOT_AMNFE_SAMEFACE");
+      red_edit_refuse("NOT_AMNFE_SAMEFACE");
       return 0;
     }
   }
   // Both ends on one vertex is a self-loop whatever edges the vertex has.
   if (found_verts[0] && found_verts[1] && verts[0] == verts[1]) {
-    go_refuse("NO_AMNFE_SELFLOOP");
+    red_edit_refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
   if (found_verts[0] && found_verts[1]) {
@@ -91,7 +91,7 @@ red_a_manife(Map_pnt *coords,
     red_chk_ev(verts[0], verts[1], &e, &n, &ef);
     if (e) {
       *newe = e;
-      go_refuse("EXIST_AMNFE_EDGE");
+      red_edit_refuse("EXIST_AMNFE_EDGE");
       return 0;
     }
   }
@@ -104,18 +104,18 @@ red_a_manife(Map_pnt *coords,
     Face *f = nullptr;
     red_chk_ef(&p, &e, &near_edge, &f);
     if (near_edge) {
-      go_refuse("TOO_AMNFE_CLOSEEDGE");
+      red_edit_refuse("TOO_AMNFE_CLOSEEDGE");
       return 0;
     }
     if (f != cf) {
-      go_refuse("NOT_AMNFE_SAMEFACE");
+      red_edit_refuse("NOT_AMNFE_SAMEFACE");
       return 0;
     }
   }
   if (found_verts[0] && found_verts[1]) {
     Loop *l = nullptr;
     if (!red_i_cmnface(verts[0], verts[1], cf, &l)) {
-      go_refuse("NOT_AMNFE_SAMEFACE");
+      red_edit_refuse("NOT_AMNFE_SAMEFACE");
       return 0;
     }
   }
@@ -143,14 +143,7 @@ red_a_manife(Map_pnt *coords,
       return 0;
     d[i] = w[i] ? turn : UNSP;
   }
-  Loop *const_loop = nullptr;
-  {
-    Vertexuse *vu = nullptr;
-    if (red_chk_vuonface(verts[first], cf, &vu) && vu) {
-      Loopuse *lu = vu->upptr == LOOPUSE ? vu->up.vulu_ptr : go_eu_lu(vu->up.vueu_ptr);
-      const_loop = lu ? lu->lul_ptr : nullptr;
-    }
-  }
+  Loop *const_loop = go_loop_of(verts[first], cf);
   *edge_dir = first == 0 ? SAME : OPPOSITE;
 
   Edge *e = nullptr;
@@ -198,7 +191,7 @@ red_tv_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Face *f_surv,
   std::vector<Face *> fl;
   for (int k = 0; k < nf && eu; k++) {
     el.push_back(eu->eue_ptr);
-    fl.push_back(go_eu_face(eu));
+    fl.push_back(red_eu_face(eu));
     Edgeuse *prev = eu->bck.lueu_ccw;
     if (k == nf - 1)
       el.push_back(prev->eue_ptr);
@@ -218,8 +211,7 @@ red_tv_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Face *f_surv,
     Face *cut = nullptr;
     Loop *nl = nullptr;
     const std::size_t a = static_cast<std::size_t>(k), b = a + 1;
-    if (!red_mm_e(nvs[a], shorts[a], CCW, nvs[b], shorts[b], CW, fl[a], surf_side, &ne, &cut,
-                  &nl))
+    if (!red_mm_e(nvs[a], shorts[a], CCW, nvs[b], shorts[b], CW, fl[a], surf_side, &ne, &cut, &nl))
       return 0;
     red_set_eparcoords(ne, 1, nullptr, 1, nullptr);
     joins.push_back(ne);

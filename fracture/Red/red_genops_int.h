@@ -5,9 +5,9 @@
 // requests on vertex-use parameter records, positions and crack codes, and the walks around
 // edges that they repeat.
 
-#include "Err/err_pckg.h"
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
+#include "Red/red_edit_int.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -18,13 +18,6 @@ inline Sas_arg
 go_arg(const void *p)
 {
   return reinterpret_cast<Sas_arg>(p);
-}
-
-/// An information report of facility "RED" without parameter.
-inline void
-go_refuse(const char *mnemonic)
-{
-  err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM);
 }
 
 inline void
@@ -111,23 +104,6 @@ go_face_orient(Face *f)
   return f && f->ffu_ptr ? f->ffu_ptr->orientation : UNSPECIFIED;
 }
 
-/// The loop use above an edge use (null for a wire use).
-inline Loopuse *
-go_eu_lu(const Edgeuse *eu)
-{
-  return eu && eu->upptr == LOOPUSE ? eu->up.eulu_ptr : nullptr;
-}
-inline Face *
-go_eu_face(const Edgeuse *eu)
-{
-  Loopuse *lu = go_eu_lu(eu);
-  return lu && lu->lufu_ptr ? lu->lufu_ptr->fuf_ptr : nullptr;
-}
-inline Vertex *
-go_eu_tail(const Edgeuse *eu)
-{
-  return eu && eu->euvu_ptr ? eu->euvu_ptr->vuv_ptr : nullptr;
-}
 /// A wire edge: its reference use hangs in a shell.
 inline bool
 go_wire(const Edge *e)
@@ -147,6 +123,8 @@ go_loop_vertex(const Vertex *v)
   return v && v->vvu_ptr && v->vvu_ptr->upptr == LOOPUSE;
 }
 
+/// The loop of f that holds a use of v, or null.
+Loop *go_loop_of(Vertex *v, Face *f);
 /// The parameter box of a face recomputed from its uses and stored.
 void go_refresh_box(Face *f);
 

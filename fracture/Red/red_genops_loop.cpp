@@ -47,15 +47,15 @@ midpoint(const Map_pnt &a, const Map_pnt &b)
   return m;
 }
 
-// The loop of f holding a use of v, or null.
-Loop *
-loop_of(Vertex *v, Face *f)
+// A loop made: the face it bounds, with corner 0 first in its loop, and the corner vertices.
+void
+finish(Face *cf, int n, Vertex **verts, Vertex **bdry_vts, Face **newf)
 {
-  Vertexuse *vu = nullptr;
-  if (!red_chk_vuonface(v, f, &vu) || !vu)
-    return nullptr;
-  Loopuse *lu = vu->upptr == LOOPUSE ? vu->up.vulu_ptr : go_eu_lu(vu->up.vueu_ptr);
-  return lu ? lu->lul_ptr : nullptr;
+  *newf = cf;
+  red_setfirst_vl(verts[0], go_loop_of(verts[0], cf));
+  if (bdry_vts)
+    for (int i = 0; i < n; i++)
+      bdry_vts[i] = verts[i];
 }
 
 Direction
@@ -109,7 +109,8 @@ red_a_genloop(int num_verts,
   }
   bool crack = false;
   for (int i = 0; i < n; i++)
-    crack = crack || (verts[i] && (sas_GetDSvt(verts[i]) == sMain || sas_VtHasBranchMate(verts[i])));
+    crack =
+        crack || (verts[i] && (sas_GetDSvt(verts[i]) == sMain || sas_VtHasBranchMate(verts[i])));
   if (crack) {
     std::vector<GeoPoint> p(static_cast<std::size_t>(n));
     for (int i = 0; i < n; i++)
@@ -160,7 +161,7 @@ red_a_genloop(int num_verts,
     Loop *rl = nullptr, *ll = nullptr;
     red_chk_surffe(edges[0], face0, orient, verts[0], &cf, &left, &rl, &ll);
     if (!cf)
-      go_refuse("NO_AGL_FACEFOUND");
+      red_edit_refuse("NO_AGL_FACEFOUND");
   }
   if (!cf) {
     *num_constf = 0;
@@ -169,7 +170,7 @@ red_a_genloop(int num_verts,
   for (int i = 0; i < n; i++) {
     Vertexuse *vu = nullptr;
     if (verts[i] && !red_chk_vuonface(verts[i], cf, &vu)) {
-      go_refuse("NO_AGL_FACEFOUND");
+      red_edit_refuse("NO_AGL_FACEFOUND");
       *num_constf = 0;
       return 0;
     }
@@ -178,11 +179,7 @@ red_a_genloop(int num_verts,
   if (open_side < 0) {
     if (!append(constf, &count, cf))
       return 0;
-    *newf = cf;
-    red_setfirst_vl(verts[0], loop_of(verts[0], cf));
-    if (bdry_vts)
-      for (int i = 0; i < n; i++)
-        bdry_vts[i] = verts[i];
+    finish(cf, n, verts, bdry_vts, newf);
     *num_constf = 1;
     return 1;
   }
@@ -212,7 +209,7 @@ red_a_genloop(int num_verts,
   Vertex *entry_v = nullptr;
   if (Loopuse *lu = cf->ffu_ptr ? cf->ffu_ptr->fulu_ptr : nullptr) {
     entry_l = lu->lul_ptr;
-    entry_v = lu->downptr == EDGEUSE ? go_eu_tail(lu->dwn.lueu_ptr)
+    entry_v = lu->downptr == EDGEUSE ? red_eu_tail(lu->dwn.lueu_ptr)
                                      : (lu->dwn.luvu_ptr ? lu->dwn.luvu_ptr->vuv_ptr : nullptr);
   }
   std::vector<int> sides_made;
@@ -252,7 +249,7 @@ red_a_genloop(int num_verts,
           failed = true;
           break;
         }
-        Loop *const_loop = loop_of(verts[curr], cf);
+        Loop *const_loop = go_loop_of(verts[curr], cf);
         if (!append(constf, &count, cf)) {
           failed = true;
           break;
@@ -321,11 +318,7 @@ red_a_genloop(int num_verts,
     return 0;
   }
 
-  *newf = cf;
-  red_setfirst_vl(verts[0], loop_of(verts[0], cf));
-  if (bdry_vts)
-    for (int i = 0; i < n; i++)
-      bdry_vts[i] = verts[i];
+  finish(cf, n, verts, bdry_vts, newf);
   *num_constf = count;
   return 1;
 }

@@ -42,6 +42,16 @@ edge_end(Edgeuse *x, Edgeuse *y, int found, const Map_pnt *c)
 
 } // namespace
 
+Loop *
+go_loop_of(Vertex *v, Face *f)
+{
+  Vertexuse *vu = nullptr;
+  if (!red_chk_vuonface(v, f, &vu) || !vu)
+    return nullptr;
+  Loopuse *lu = vu->upptr == LOOPUSE ? vu->up.vulu_ptr : red_eu_lu(vu->up.vueu_ptr);
+  return lu ? lu->lul_ptr : nullptr;
+}
+
 void
 go_refresh_box(Face *f)
 {

@@ -30,10 +30,10 @@ face_use_from(Edge *e, Vertex *v)
 {
   Edgeuse *first = e->eeu_ptr, *x = first;
   for (int k = 0; x && k < kWalkMax; k++) {
-    if (x->upptr == LOOPUSE && go_eu_tail(x) == v)
+    if (x->upptr == LOOPUSE && red_eu_tail(x) == v)
       return x;
     if (x->eueu_mate_ptr && x->eueu_mate_ptr->upptr == LOOPUSE &&
-        go_eu_tail(x->eueu_mate_ptr) == v)
+        red_eu_tail(x->eueu_mate_ptr) == v)
       return x->eueu_mate_ptr;
     x = x->eueu_mate_ptr ? x->eueu_mate_ptr->eueu_radial_ptr : nullptr;
     if (x == first)
@@ -45,9 +45,9 @@ face_use_from(Edge *e, Vertex *v)
 Fgeomdesc_attr *
 desc_of(Face *f)
 {
-  return f && f->a_ptr
-             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
-             : nullptr;
+  return f && f->a_ptr ? reinterpret_cast<Fgeomdesc_attr *>(
+                             sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
+                       : nullptr;
 }
 
 // Every other use of v shares the record of src.
@@ -88,8 +88,7 @@ red_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, V
   Edgeuse *eu = face_use_from(e, nv);
   if (eu) {
     Face *f0 = nullptr, *f1 = nullptr;
-    const bool one_surface =
-        red_i_manife(e, &f0, &f1) && desc_of(f0) && desc_of(f0) == desc_of(f1);
+    const bool one_surface = red_i_manife(e, &f0, &f1) && desc_of(f0) && desc_of(f0) == desc_of(f1);
     Edgeuse *x = eu;
     for (int k = 0; x && k < kWalkMax; k++) {
       Edgeuse *prev = x->bck.lueu_ccw;
@@ -119,10 +118,9 @@ red_nm_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe
   Edgeuse *eu = e->eeu_ptr;
   if (!eu || !eu->eueu_mate_ptr)
     return 0;
-  if (go_eu_tail(eu) != v)
+  if (red_eu_tail(eu) != v)
     eu = eu->eueu_mate_ptr;
-  const GeoSurfPar p =
-      mix(go_uv(eu->euvu_ptr), go_uv(eu->eueu_mate_ptr->euvu_ptr), ratio_uv);
+  const GeoSurfPar p = mix(go_uv(eu->euvu_ptr), go_uv(eu->eueu_mate_ptr->euvu_ptr), ratio_uv);
   Edge *ne = nullptr;
   Vertex *nv = nullptr;
   if (!red_esplit(e, v, &ne, &nv))
@@ -137,8 +135,7 @@ red_nm_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe
 }
 
 int
-red_genesplitNoCrk(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe,
-                   Vertex **newv)
+red_genesplitNoCrk(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv)
 {
   const int code = go_ecode(e);
   go_set_ecode(e, 0);
@@ -153,12 +150,12 @@ red_d_genf(Face *f, int flag)
   int nl = 0;
   red_g_nlf(f, &nl);
   if (nl > 1) {
-    go_refuse("MORE_DGF_ONE_LOOP");
+    red_edit_refuse("MORE_DGF_ONE_LOOP");
     return 0;
   }
   Vertex *bad = nullptr;
   if (!red_i_homogface(f, &bad)) {
-    go_refuse("FOUND_DGF_DANGEDGE");
+    red_edit_refuse("FOUND_DGF_DANGEDGE");
     return 0;
   }
   int ne = 0;
@@ -236,7 +233,7 @@ red_genemerge(Edge *e_del, Vertex *v_surv)
   if (!at || !at->fwd.lueu_cw)
     return 0;
   Edgeuse *follow = at->fwd.lueu_cw;
-  Vertex *inner = go_eu_tail(follow);
+  Vertex *inner = red_eu_tail(follow);
   Edge *a = nullptr, *b = nullptr;
   if (!inner || !red_i_homogvert(inner, &a, &b))
     return 0;
@@ -263,7 +260,7 @@ red_nm_genemerge(Edge *e_del, Vertex *v_surv)
   Edgeuse *eu = e_del->eeu_ptr;
   if (!eu || !eu->eueu_mate_ptr)
     return 0;
-  Edgeuse *at_surv = go_eu_tail(eu) == v_surv ? eu : eu->eueu_mate_ptr;
+  Edgeuse *at_surv = red_eu_tail(eu) == v_surv ? eu : eu->eueu_mate_ptr;
   go_vu_share(at_surv->eueu_mate_ptr->euvu_ptr, at_surv->euvu_ptr);
   Vertex *vs = nullptr;
   return red_esqueeze(e_del, v_surv, &vs);

@@ -24,8 +24,8 @@ red_acrk_manife(Map_pnt *, Edge **, Orient *, int *, Vertex **, Face **, Face **
 }
 
 int
-red_acrk_genloop(int, Map_pnt *, Vertex **, Edge **, int *, Vertex **, int *, Red_face_list *,
-                 int *, Face **)
+red_acrk_genloop(
+    int, Map_pnt *, Vertex **, Edge **, int *, Vertex **, int *, Red_face_list *, int *, Face **)
 {
   return not_yet("red_acrk_genloop :");
 }

@@ -1,10 +1,10 @@
 // Edits of one level on the mesh level of a cube built on all five levels: loops of points,
 // edges between two points, wire edges, splits, merges and deletions.
 
+#include "Red/red_genops.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
-#include "Red/red_genops.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/test/red_build.h"
@@ -12,7 +12,6 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
-#include "Uik/uik_global.h"
 #include "Utl/utl_mm.h"
 
 #include <cmath>
@@ -26,23 +25,6 @@ Sas_arg
 a(const void *p)
 {
   return reinterpret_cast<Sas_arg>(p);
-}
-
-std::vector<std::string> g_messages;
-
-void
-record(MsgCode, const char *text)
-{
-  g_messages.emplace_back(text);
-}
-
-bool
-reported(const std::string &tag)
-{
-  for (const std::string &m : g_messages)
-    if (m.find(tag) != std::string::npos)
-      return true;
-  return false;
 }
 
 GeoSurfPar
@@ -59,9 +41,6 @@ protected:
   void SetUp() override
   {
     RedEdit::SetUp();
-    g_messages.clear();
-    saved_ = uikglobal.gbl_message;
-    uikglobal.gbl_message = record;
     ASSERT_EQ(red_block_build(RedBlock::Cube, &geo_, nullptr), 1);
     // The mesh copy of the bottom face z = 0 is the face worked in.
     char *x = reinterpret_cast<char *>(geo_[0]);
@@ -69,12 +48,7 @@ protected:
       x = red_lvl_child(static_cast<Hchy_level>(lv), FACE, x);
     bottom_ = reinterpret_cast<Face *>(x);
     red_setmodel(MSH_MODEL);
-    g_messages.clear();
-  }
-  void TearDown() override
-  {
-    uikglobal.gbl_message = saved_;
-    RedEdit::TearDown();
+    log_.clear();
   }
 
   /// A point of the bottom face at (x, y, 0), its (u, v) from the face geometry.
@@ -88,12 +62,15 @@ protected:
     p.x = x;
     p.y = y;
     p.z = 0;
-    auto *d = reinterpret_cast<Fgeomdesc_attr *>(
-        sas_face(GET_F_GEOMDESC, a(bottom_->a_ptr), 0, 0, 0));
+    auto *d =
+        reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(bottom_->a_ptr), 0, 0, 0));
     EXPECT_EQ(d->geo_func->proxmty_func(d, &p), 1);
     return p;
   }
-  int count(Desc_type k) { return red_kind_counts()[static_cast<size_t>(k)]; }
+  int count(Desc_type k)
+  {
+    return red_kind_counts()[static_cast<size_t>(k)];
+  }
   /// The vertex of the bottom face at (x, y, 0), or null.
   Vertex *vertex_at(float x, float y)
   {
@@ -122,7 +99,7 @@ protected:
 
   std::vector<Face *> geo_;
   Face *bottom_ = nullptr;
-  decltype(uikglobal.gbl_message) saved_ = nullptr;
+  RedMessageLog log_;
 };
 
 struct Loop4 {
@@ -132,14 +109,16 @@ struct Loop4 {
   std::vector<int> fe, fv;
   explicit Loop4(std::vector<Map_pnt> pts)
       : p(std::move(pts)), e(p.size()), v(p.size()), bdry(p.size()), fe(p.size()), fv(p.size())
-  {
-  }
+  {}
 };
 
 // A list with room for five faces, as the mesh-face insertion gives it.
 struct FaceList {
   Red_face_list l{static_cast<Face **>(utl_calloc(5, sizeof(Face *))), 5};
-  ~FaceList() { utl_free(l.f); }
+  ~FaceList()
+  {
+    utl_free(l.f);
+  }
 };
 
 int
@@ -222,7 +201,7 @@ TEST_F(RedGenops, LoopOfTwoPointsWarnsAndMakesNothing)
   int nc = -1;
   Face *newf = nullptr;
   EXPECT_EQ(add_loop(lp, fl, &nc, &newf), 0);
-  EXPECT_TRUE(reported("RED-W-LESS_AGL_3_EDGES"));
+  EXPECT_TRUE(log_.has("RED-W-LESS_AGL_3_EDGES"));
   EXPECT_EQ(nc, 0);
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
 }
@@ -297,7 +276,8 @@ edge_between(Vertex *a0, Vertex *a1)
 int
 ecode(Edge *e)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
 }
 int
 vcode(Vertex *v)
@@ -308,7 +288,8 @@ vcode(Vertex *v)
 int
 fcode(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
 }
 
 int
@@ -345,9 +326,9 @@ TEST_F(RedGenops, EdgeRefusalsComeInOrderAndChangeNothing)
   q.u += 0.5f * q.mu_tol;
   Added r = manife(p, q);
   EXPECT_EQ(r.ok, 0);
-  EXPECT_TRUE(reported("RED-I-NO_AMNFE_SELFLOOP"));
+  EXPECT_TRUE(log_.has("RED-I-NO_AMNFE_SELFLOOP"));
   // Both points on one vertex.
-  g_messages.clear();
+  log_.clear();
   {
     Map_pnt pts[2] = {pick(0, 0), pick(0.3f, 0.3f)};
     Vertex *v0 = vertex_at(0, 0);
@@ -357,16 +338,16 @@ TEST_F(RedGenops, EdgeRefusalsComeInOrderAndChangeNothing)
     Orient dir;
     Face *in = nullptr, *cut = nullptr;
     EXPECT_EQ(red_a_manife(pts, &e, &dir, found, vs, &in, &cut), 0);
-    EXPECT_TRUE(reported("RED-I-NO_AMNFE_SELFLOOP"));
+    EXPECT_TRUE(log_.has("RED-I-NO_AMNFE_SELFLOOP"));
   }
   // Two corners joined by an edge: that edge is handed back.
-  g_messages.clear();
+  log_.clear();
   r = manife(pick(0, 0), pick(1, 0));
   EXPECT_EQ(r.ok, 0);
-  EXPECT_TRUE(reported("RED-I-EXIST_AMNFE_EDGE"));
+  EXPECT_TRUE(log_.has("RED-I-EXIST_AMNFE_EDGE"));
   EXPECT_EQ(r.e, edge_between(vertex_at(0, 0), vertex_at(1, 0)));
   // A vertex of another face.
-  g_messages.clear();
+  log_.clear();
   {
     Map_pnt pts[2] = {pick(0.5f, 0.5f), pick(0.2f, 0.2f)};
     Vertex *vs[2] = {nullptr, nullptr};
@@ -380,17 +361,17 @@ TEST_F(RedGenops, EdgeRefusalsComeInOrderAndChangeNothing)
     Orient dir;
     Face *in = nullptr, *cut = nullptr;
     EXPECT_EQ(red_a_manife(pts, &e, &dir, found, vs, &in, &cut), 0);
-    EXPECT_TRUE(reported("RED-I-NOT_AMNFE_SAMEFACE"));
+    EXPECT_TRUE(log_.has("RED-I-NOT_AMNFE_SAMEFACE"));
   }
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
 
   // A new end too close to the edge y = 0; after splitting that edge there, the same call
   // succeeds on the split vertex.
-  g_messages.clear();
+  log_.clear();
   const Map_pnt near = pick(0.5f, 0.00005f);
   r = manife(pick(0.5f, 0.5f), near);
   EXPECT_EQ(r.ok, 0);
-  EXPECT_TRUE(reported("RED-I-TOO_AMNFE_CLOSEEDGE"));
+  EXPECT_TRUE(log_.has("RED-I-TOO_AMNFE_CLOSEEDGE"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   Vertex *o = vertex_at(0, 0);
   Edge *bottom_edge = edge_between(o, vertex_at(1, 0));
@@ -465,11 +446,11 @@ TEST_F(RedGenops, CutFaceGetsFreshBoxesAndTheInnerLoopOnItsSide)
   float m0[3] = {0.5f, 0, 0}, m1[3] = {0.5f, 1, 0};
   Edge *ne = nullptr;
   Vertex *s0 = nullptr, *s1 = nullptr;
-  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 0), vertex_at(1, 0)), vertex_at(0, 0), m0,
-                          0.5f, &ne, &s0),
+  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 0), vertex_at(1, 0)), vertex_at(0, 0), m0, 0.5f,
+                          &ne, &s0),
             1);
-  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 1), vertex_at(1, 1)), vertex_at(0, 1), m1,
-                          0.5f, &ne, &s1),
+  ASSERT_EQ(red_genesplit(edge_between(vertex_at(0, 1), vertex_at(1, 1)), vertex_at(0, 1), m1, 0.5f,
+                          &ne, &s1),
             1);
   Map_pnt lp = pick(0.8f, 0.5f);
   Vertex *lv = nullptr;
@@ -534,8 +515,7 @@ TEST_F(RedGenops, WireEdgeCarriesParametersAlongItAndSplitsAtTheRatio)
     int found[2] = {0, 0};
     Vertex *v0 = nullptr, *v1 = nullptr;
     Edge *e = nullptr;
-    ASSERT_EQ(red_a_nmanif_e(MSH, red_hier_model(MSH_MODEL)->mr_ptr, found, 5, p, &v0, &v1, &e),
-              1);
+    ASSERT_EQ(red_a_nmanif_e(MSH, red_hier_model(MSH_MODEL)->mr_ptr, found, 5, p, &v0, &v1, &e), 1);
     check("wire");
     EXPECT_FLOAT_EQ(uv_of(e->eeu_ptr->euvu_ptr).u, 0);
     EXPECT_FLOAT_EQ(uv_of(e->eeu_ptr->eueu_mate_ptr->euvu_ptr).u, 4);
@@ -617,7 +597,6 @@ TEST_F(RedGenops, SplitGivesInterpolatedParametersPerSurface)
     vu = vu->vu_next;
   } while (vu != nv->vvu_ptr);
   EXPECT_EQ(uses, 4);
-
 }
 
 TEST_F(RedGenops, SplitCopiesFrontAndSurfaceCodesOnly)
@@ -713,9 +692,9 @@ TEST_F(RedGenops, BridgeDeletionOpensALoopAndFaceDeletionKeepsOrDropsItsEdges)
   EXPECT_EQ(deleted, 0);
   EXPECT_EQ(loops_of(bottom_), loops + 1);
   // A face with two loops, or with a dangling edge, is not deleted.
-  g_messages.clear();
+  log_.clear();
   EXPECT_EQ(red_d_genf(bottom_, 0), 0);
-  EXPECT_TRUE(reported("RED-I-MORE_DGF_ONE_LOOP"));
+  EXPECT_TRUE(log_.has("RED-I-MORE_DGF_ONE_LOOP"));
 }
 
 TEST_F(RedGenops, ElementFaceIsFoundOrMadeInsideTheRegion)
@@ -820,9 +799,9 @@ TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
   auto refused = [&](const char *what, const std::function<int()> &edit) {
     SCOPED_TRACE(what);
     const std::string snap = red_hier_snapshot();
-    g_messages.clear();
+    log_.clear();
     EXPECT_EQ(edit(), 0);
-    EXPECT_TRUE(reported("RED-I-NO_CRK_SIDE_EDIT"));
+    EXPECT_TRUE(log_.has("RED-I-NO_CRK_SIDE_EDIT"));
     EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   };
   for (int side : {kMainSurface, kOtherSurface}) {

@@ -3,6 +3,7 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_locate.h"
 #include "Sas/sas_defs.h"
+#include "Uik/uik_global.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -92,45 +93,6 @@ code_of(Desc_type kind, Attr_ptr at)
   return static_cast<int>(reinterpret_cast<intptr_t>(r));
 }
 
-// The kind of the parent an entity of level lv states; its own kind where the level keeps no
-// kind with the link.
-Desc_type
-stated_kind(int lv, Desc_type kind, Attr_ptr at)
-{
-  Sas_handler h = nullptr;
-  Sas_message m = GET_D_UPPTR;
-  if (lv == SDM && kind != REGION) {
-    h = kind == FACE ? sas_sdm_face : kind == EDGE ? sas_sdm_edge : sas_sdm_vertex;
-  } else if (lv == SRG && (kind == EDGE || kind == VERTEX)) {
-    h = kind == EDGE ? sas_srg_edge : sas_srg_vertex;
-    m = GET_S_UPPTR;
-  } else if (lv == SDV && kind == VERTEX) {
-    h = sas_sdv_vertex;
-    m = GET_V_UPPTR;
-  } else if (lv == MSH && kind != REGION) {
-    h = kind == FACE ? sas_msh_face : kind == EDGE ? sas_msh_edge : sas_msh_vertex;
-    m = GET_M_UPPTR;
-  }
-  if (!h)
-    return kind;
-  return static_cast<Desc_type>(reinterpret_cast<intptr_t>(h(m, a(at), 0, 0, 0)));
-}
-
-Attr_ptr
-attr_of(Desc_type kind, char *ent)
-{
-  switch (kind) {
-  case REGION:
-    return reinterpret_cast<Region *>(ent)->a_ptr;
-  case FACE:
-    return reinterpret_cast<Face *>(ent)->a_ptr;
-  case EDGE:
-    return reinterpret_cast<Edge *>(ent)->a_ptr;
-  default:
-    return reinterpret_cast<Vertex *>(ent)->a_ptr;
-  }
-}
-
 struct LevelGuard {
   M_sub_type saved;
   LevelGuard()
@@ -146,7 +108,49 @@ struct LevelGuard {
   }
 };
 
+std::vector<std::string> g_log;
+bool g_logging = false;
+UikGblMessage g_saved = nullptr;
+
+void
+log_message(MsgCode, const char *text)
+{
+  g_log.emplace_back(text ? text : "");
+}
+
 } // namespace
+
+RedMessageLog::RedMessageLog()
+{
+  g_log.clear();
+  if (!g_logging) {
+    g_saved = uikglobal.gbl_message;
+    uikglobal.gbl_message = log_message;
+    g_logging = true;
+  }
+}
+
+RedMessageLog::~RedMessageLog()
+{
+  uikglobal.gbl_message = g_saved;
+  g_logging = false;
+  g_log.clear();
+}
+
+void
+RedMessageLog::clear()
+{
+  g_log.clear();
+}
+
+bool
+RedMessageLog::has(const std::string &tag) const
+{
+  for (const std::string &m : g_log)
+    if (m.find(tag) != std::string::npos)
+      return true;
+  return false;
+}
 
 std::vector<RedBlockFace>
 red_block_faces(RedBlock block)
@@ -175,11 +179,8 @@ red_block_faces(RedBlock block)
     for (int k = 0; k <= 3; k++)
       for (int r = 0; r + k <= 3; r++)
         end.net.insert(end.net.end(), {1.0f, k / 3.0f, r / 3.0f});
-    return {quad({0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}),
-            quad({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}),
-            quad({0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 0}),
-            quad({0, 0, 0, 0, 0, 1, 0, 1, 0}),
-            end};
+    return {quad({0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}), quad({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}),
+            quad({0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 0}), quad({0, 0, 0, 0, 0, 1, 0, 1, 0}), end};
   }
   }
   return {};
@@ -239,7 +240,7 @@ red_hier_report(void)
       if (lv > GEO) {
         // A parent of the entity's own kind is its copy and links back down to it; a parent
         // of another kind (the face or region it refines) need only be alive.
-        const Desc_type up = stated_kind(lv, kind, attr_of(kind, ent));
+        const Desc_type up = red_lvl_parent_kind(L, kind, ent);
         char *p = red_lvl_parent(L, kind, ent);
         if (!p)
           fail("no parent", lv, id(ent));
@@ -301,21 +302,24 @@ red_hier_snapshot(void)
       links(FACE, reinterpret_cast<char *>(f));
       // (u, v) around every loop of the first face use.
       Loopuse *lu0 = f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
-      each<Loopuse>(lu0, +[](Loopuse *x) { return x->fulu_next; }, [&](Loopuse *lu) {
-        out += " |";
-        auto uv = [&](Vertexuse *vu) {
-          GeoSurfPar p{0, 0};
-          if (vu && vu->a_ptr)
-            sas_vertexuse(GET_UV, a(vu->a_ptr), a(&p), 0, 0);
-          snprintf(line, sizeof line, " V%d(%g,%g)", vu ? id(vu->vuv_ptr) : 0, p.u, p.v);
-          out += line;
-        };
-        if (lu->downptr == VERTEXUSE)
-          uv(lu->dwn.luvu_ptr);
-        else
-          each<Edgeuse>(lu->dwn.lueu_ptr, +[](Edgeuse *x) { return x->fwd.lueu_cw; },
-                        [&](Edgeuse *eu) { uv(eu->euvu_ptr); });
-      });
+      each<Loopuse>(
+          lu0, +[](Loopuse *x) { return x->fulu_next; },
+          [&](Loopuse *lu) {
+            out += " |";
+            auto uv = [&](Vertexuse *vu) {
+              GeoSurfPar p{0, 0};
+              if (vu && vu->a_ptr)
+                sas_vertexuse(GET_UV, a(vu->a_ptr), a(&p), 0, 0);
+              snprintf(line, sizeof line, " V%d(%g,%g)", vu ? id(vu->vuv_ptr) : 0, p.u, p.v);
+              out += line;
+            };
+            if (lu->downptr == VERTEXUSE)
+              uv(lu->dwn.luvu_ptr);
+            else
+              each<Edgeuse>(
+                  lu->dwn.lueu_ptr, +[](Edgeuse *x) { return x->fwd.lueu_cw; },
+                  [&](Edgeuse *eu) { uv(eu->euvu_ptr); });
+          });
       out += "\n";
     });
     each<Edge>(m->me_ptr, e_next, [&](Edge *e) {

@@ -39,6 +39,18 @@ std::string red_hier_report(void);
 /// Counts, positions, (u, v), boxes, codes and links of all five levels, as text. The current
 /// level is kept.
 std::string red_hier_snapshot(void);
+/// Records what reaches the user through the message hook while it lives (one at a time).
+class RedMessageLog {
+public:
+  RedMessageLog();
+  ~RedMessageLog();
+  RedMessageLog(const RedMessageLog &) = delete;
+  RedMessageLog &operator=(const RedMessageLog &) = delete;
+  /// Whether a message so far holds the text (a tag such as "RED-I-NO_AMNFE_SELFLOOP").
+  bool has(const std::string &tag) const;
+  void clear();
+};
+
 /// The model of the level (GEO_MODEL .. MSH_MODEL), or null.
 Model *red_hier_model(M_sub_type level);
 

@@ -12,7 +12,6 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_sgquery.h"
-#include "Uik/uik_global.h"
 
 #include <unistd.h>
 
@@ -28,23 +27,6 @@ Sas_arg
 a(const void *p)
 {
   return reinterpret_cast<Sas_arg>(p);
-}
-
-std::vector<std::string> g_messages;
-
-void
-record(MsgCode, const char *text)
-{
-  g_messages.emplace_back(text);
-}
-
-bool
-reported(const std::string &tag)
-{
-  for (const std::string &m : g_messages)
-    if (m.find(tag) != std::string::npos)
-      return true;
-  return false;
 }
 
 void
@@ -78,17 +60,20 @@ ring(T *first, T *(*next)(T *))
 std::vector<Face *>
 faces_of(M_sub_type lv)
 {
-  return ring<Face>(red_hier_model(lv)->mf_ptr, +[](Face *f) { return f->f_next; });
+  return ring<Face>(
+      red_hier_model(lv)->mf_ptr, +[](Face *f) { return f->f_next; });
 }
 std::vector<Edge *>
 edges_of(M_sub_type lv)
 {
-  return ring<Edge>(red_hier_model(lv)->me_ptr, +[](Edge *e) { return e->e_next; });
+  return ring<Edge>(
+      red_hier_model(lv)->me_ptr, +[](Edge *e) { return e->e_next; });
 }
 std::vector<Region *>
 regions_of(M_sub_type lv)
 {
-  return ring<Region>(red_hier_model(lv)->mr_ptr, +[](Region *r) { return r->mr_next; });
+  return ring<Region>(
+      red_hier_model(lv)->mr_ptr, +[](Region *r) { return r->mr_next; });
 }
 
 class RedLevelsBuild : public RedEdit {
@@ -96,16 +81,8 @@ protected:
   void SetUp() override
   {
     RedEdit::SetUp();
-    g_messages.clear();
-    saved_ = uikglobal.gbl_message;
-    uikglobal.gbl_message = record;
   }
-  void TearDown() override
-  {
-    uikglobal.gbl_message = saved_;
-    RedEdit::TearDown();
-  }
-  decltype(uikglobal.gbl_message) saved_ = nullptr;
+  RedMessageLog log_;
 };
 
 struct BlockCase {
@@ -266,7 +243,7 @@ TEST_F(RedLevelsBuild, NonPlanarFaceOnEmptyDatabaseMakesNothing)
   RedBlockFace bent{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 0.5f, 0, 1, 0}, {}, 0, 0};
   Face *f = nullptr;
   EXPECT_EQ(red_block_add(bent, &f), 0);
-  EXPECT_TRUE(reported("NON_PLANAR_POLYGON"));
+  EXPECT_TRUE(log_.has("NON_PLANAR_POLYGON"));
   EXPECT_EQ(red_i_emptydb(), 1);
   EXPECT_EQ(red_hier_model(GEO_MODEL), nullptr);
 }
@@ -303,18 +280,18 @@ TEST_F(RedLevelsBuild, SideOnWireEdgeOrOnTwoFacesIsRefusedUnchanged)
   std::string snap = red_hier_snapshot();
   Face *f = nullptr;
   EXPECT_EQ(red_block_add(red_block_faces(RedBlock::Cube)[1], &f), 0); // y = 0
-  EXPECT_TRUE(reported("RED-I-WIRE_AGEF_EDGE"));
+  EXPECT_TRUE(log_.has("RED-I-WIRE_AGEF_EDGE"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   check_all("wire refusal");
 
   reset();
-  g_messages.clear();
+  log_.clear();
   ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
   snap = red_hier_snapshot();
   // A diagonal plane through the bottom front edge, which bounds two faces already.
   RedBlockFace diag{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1}, {}, 0, 0};
   EXPECT_EQ(red_block_add(diag, &f), 0);
-  EXPECT_TRUE(reported("RED-I-BAD_AGEF_DATA"));
+  EXPECT_TRUE(log_.has("RED-I-BAD_AGEF_DATA"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   check_all("two-face refusal");
 }
