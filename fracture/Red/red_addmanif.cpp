@@ -209,7 +209,7 @@ int
 red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
 {
   const int n = vts ? vts->n_verts : 0;
-  if (n < 3)
+  if (n < 1)
     return 0;
   const std::size_t nn = static_cast<std::size_t>(n);
   std::vector<Map_pnt> coords(nn, Map_pnt{});

@@ -7,7 +7,6 @@
 #include "Red/red_euler_face.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_kill.h"
 #include "Red/red_locate.h"
@@ -166,13 +165,8 @@ red_a_manife(Map_pnt *coords,
   red_set_eparcoords(e, found_verts[first], &coords[first], found_verts[other], &coords[other]);
   if (symm)
     go_set_ecode(e, 1);
-  if (cut) {
-    red_chglkloops(cf, cut, const_loop, nl);
-    go_refresh_box(cf);
-    go_refresh_box(cut);
-    if (symm)
-      go_set_fcode(cut, 1);
-  }
+  if (cut)
+    go_after_cut(cf, cut, const_loop, nl, symm);
   *newe = e;
   *const_face = cf;
   *newf = cut;

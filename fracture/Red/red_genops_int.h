@@ -127,5 +127,8 @@ go_loop_vertex(const Vertex *v)
 Loop *go_loop_of(Vertex *v, Face *f);
 /// The parameter box of a face recomputed from its uses and stored.
 void go_refresh_box(Face *f);
+/// After a new loop nl cut face `cut` off cf (still bounded by const_loop): cf's other loops
+/// inside nl move to cut, both boxes are renewed, and on a symmetric side cut gets code 1.
+void go_after_cut(Face *cf, Face *cut, Loop *const_loop, Loop *nl, bool symm);
 
 #endif

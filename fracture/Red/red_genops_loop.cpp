@@ -8,7 +8,6 @@
 #include "Red/red_euler_face.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_kill.h"
 #include "Red/red_locate.h"
@@ -266,11 +265,7 @@ red_a_genloop(int num_verts,
         sides_made.push_back(curr);
         red_set_eparcoords(e, 1, &coords[curr], 1, &coords[next]);
         if (cut) {
-          red_chglkloops(cf, cut, const_loop, nl);
-          go_refresh_box(cf);
-          go_refresh_box(cut);
-          if (symm)
-            go_set_fcode(cut, 1);
+          go_after_cut(cf, cut, const_loop, nl, symm);
           cf = cut;
         }
       }

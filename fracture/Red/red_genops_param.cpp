@@ -3,6 +3,7 @@
 
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 
@@ -58,6 +59,16 @@ go_refresh_box(Face *f)
   float box[4];
   red_chk_parbndbox(f, box);
   sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
+}
+
+void
+go_after_cut(Face *cf, Face *cut, Loop *const_loop, Loop *nl, bool symm)
+{
+  red_chglkloops(cf, cut, const_loop, nl);
+  go_refresh_box(cf);
+  go_refresh_box(cut);
+  if (symm)
+    go_set_fcode(cut, 1);
 }
 
 void
