@@ -54,16 +54,20 @@ protected:
   /// A point of the bottom face at (x, y, 0), its (u, v) from the face geometry.
   Map_pnt pick(float x, float y)
   {
+    return pick_on(bottom_, x, y, 0);
+  }
+  /// A point of the mesh face f at (x, y, z), its (u, v) from the face geometry.
+  static Map_pnt pick_on(Face *f, float x, float y, float z)
+  {
     Map_pnt p{};
-    p.face = bottom_;
+    p.face = f;
     p.f_type = MSH;
     p.c_tol = 1e-4f;
     p.mu_tol = p.mv_tol = 1e-4f;
     p.x = x;
     p.y = y;
-    p.z = 0;
-    auto *d =
-        reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(bottom_->a_ptr), 0, 0, 0));
+    p.z = z;
+    auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0));
     EXPECT_EQ(d->geo_func->proxmty_func(d, &p), 1);
     return p;
   }
@@ -835,6 +839,74 @@ TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
     Face *f = nullptr;
     return red_d_genv(c0, &f);
   });
+}
+
+// The middle square z = 0.5 of the cube, on edges drawn round the four sides first, splits the
+// region in two.
+TEST_F(RedGenops, InterfaceFaceOnExistingEdgesSplitsTheRegion)
+{
+  int nr = 0;
+  Region *inside = nullptr;
+  red_chk_num_regions(&nr, &inside);
+  const float xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<Vertex *> mid(4);
+  for (int i = 0; i < 4; i++) {
+    GeoPoint lo{xy[i][0], xy[i][1], 0}, hi{xy[i][0], xy[i][1], 1};
+    Vertex *a0 = nullptr, *a1 = nullptr;
+    int f0 = 0, f1 = 0;
+    red_chk_verts(1e-4f, 1, &lo, &a0, &f0);
+    red_chk_verts(1e-4f, 1, &hi, &a1, &f1);
+    ASSERT_TRUE(f0 && f1);
+    float at[3] = {xy[i][0], xy[i][1], 0.5f};
+    Edge *ne = nullptr;
+    ASSERT_EQ(red_genesplit(edge_between(a0, a1), a0, at, 0.5f, &ne, &mid[static_cast<size_t>(i)]),
+              1);
+  }
+  std::vector<Edge *> ring(4);
+  for (int i = 0; i < 4; i++) {
+    Vertex *p = mid[static_cast<size_t>(i)], *q = mid[static_cast<size_t>((i + 1) % 4)];
+    Face *side = nullptr;
+    ASSERT_EQ(red_chk_cmnface(p, q, &side), 1);
+    Map_pnt pts[2] = {pick_on(side, xy[i][0], xy[i][1], 0.5f),
+                      pick_on(side, xy[(i + 1) % 4][0], xy[(i + 1) % 4][1], 0.5f)};
+    Vertex *vs[2] = {p, q};
+    int found[2] = {1, 1};
+    Orient dir;
+    Face *in = nullptr, *cut = nullptr;
+    ASSERT_EQ(red_a_manife(pts, &ring[static_cast<size_t>(i)], &dir, found, vs, &in, &cut), 1);
+    ASSERT_NE(cut, nullptr);
+    sas_face(CPY_F_GEOTYPE, a(cut->a_ptr), a(in->a_ptr), 0, 0);
+    check("side cut");
+  }
+  std::vector<Map_pnt> c(4);
+  for (int i = 0; i < 4; i++) {
+    c[static_cast<size_t>(i)].x = xy[i][0];
+    c[static_cast<size_t>(i)].y = xy[i][1];
+    c[static_cast<size_t>(i)].z = 0.5f;
+    c[static_cast<size_t>(i)].c_tol = 1e-4f;
+  }
+  float normal[3] = {0, 0, 1};
+  std::vector<Edge *> e(4);
+  std::vector<Vertex *> v(4);
+  std::vector<int> fe(4), fv(4);
+  Face *f = nullptr;
+  Region *newr = nullptr;
+  Shell *constsh = nullptr, *news = nullptr;
+  ASSERT_EQ(red_a_genf(4, c.data(), inside, normal, e.data(), fe.data(), v.data(), fv.data(), &f,
+                       &newr, &constsh, &news, 0, ring.data(), mid.data()),
+            1);
+  check("interface face");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ffu_ptr->orientation, SAME);
+  EXPECT_NE(newr, nullptr);
+  EXPECT_NE(constsh, nullptr);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(e[static_cast<size_t>(i)], ring[static_cast<size_t>(i)]);
+    EXPECT_EQ(fv[static_cast<size_t>(i)], 1);
+  }
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(f, &r1, &r2);
+  EXPECT_NE(r1, r2);
 }
 
 // A face alone in a model: its edges bound nothing else.
