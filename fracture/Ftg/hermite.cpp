@@ -107,9 +107,8 @@ monotone_slopes(const double *x, const double *y, int n)
 }
 
 // Crack length linear in t on every history segment, K cubic with the monotone slopes. The
-// segment from the origin runs a = a_0 t^2 with K quadratic in t, so it rises like sqrt(a)
-// from a vertical start, ends with the slope of the first history point (cut back where that
-// would overshoot), and reproduces K ~ sqrt(a) and K ~ a exactly.
+// segment from the origin runs a = a_0 t^2, K = K_0 t: it starts vertically and rises like
+// sqrt(a), as K does near the mouth of a crack, and is exact for K ~ sqrt(a).
 bool
 monotone_tangents(HermiteDataRec &h, const double *x, const double *y, int n)
 {
@@ -119,11 +118,8 @@ monotone_tangents(HermiteDataRec &h, const double *x, const double *y, int n)
     if (!(x[k + 1] > x[k]))
       return false;
   const std::vector<double> m = monotone_slopes(x, y, n);
-  const double K0 = y[0];
-  double d1 = 2 * x[0] * m[0];
-  d1 = K0 > 0 ? std::clamp(d1, 0.0, 2 * K0) : K0 < 0 ? std::clamp(d1, 2 * K0, 0.0) : 0.0;
   segment(h.x_coefs[0], 0, x[0], 0, 2 * x[0]);
-  segment(h.y_coefs[0], 0, K0, 2 * K0 - d1, d1);
+  segment(h.y_coefs[0], 0, y[0], y[0], y[0]);
   for (int k = 0; k + 1 < n; k++) {
     const double hk = x[k + 1] - x[k];
     segment(h.x_coefs[k + 1], x[k], x[k + 1], hk, hk);
