@@ -494,7 +494,7 @@ FtgBlockCountCycles(FtgSpectrum spect, int block)
 int
 FtgEventCountCycles(FtgSpectrum spect, int block, int event)
 {
-  return block < 1 ? 0 : as_count(count_event(spect, event));
+  return block_at(spect, block) ? as_count(count_event(spect, event)) : 0;
 }
 
 void
