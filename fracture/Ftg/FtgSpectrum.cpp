@@ -37,7 +37,10 @@ event_at(FtgSpectrum s, int id)
   return e;
 }
 
-// Cycle counts in 64 bits: repeat counts multiply.
+// Cycle counts in 64 bits: repeat counts multiply. A count above the int range is held at
+// kOver, so that no product of it with a repeat count overflows.
+constexpr long long kOver = (long long)INT_MAX + 1;
+
 long long
 count_event(FtgSpectrum s, int id)
 {
@@ -59,7 +62,7 @@ count_block(FtgSpectrum s, int id)
     if (es.repeat_count > 0)
       n += es.repeat_count * count_event(s, es.event_id);
     if (n > INT_MAX)
-      return LLONG_MAX / 4;
+      return kOver;
   }
   return n;
 }
@@ -77,7 +80,7 @@ count_spect(FtgSpectrum s)
     if (bs.repeat_count > 0)
       n += bs.repeat_count * count_block(s, bs.block_id);
     if (n > INT_MAX)
-      return LLONG_MAX / 4;
+      return kOver;
   }
   return n;
 }
@@ -552,6 +555,17 @@ event_entry(const FtgSpectEvalRec *h, const FtgBlock *b)
   return &b->event_schedule[h->eptr];
 }
 
+// Steps that reach a played cycle from anywhere: every step that lands on no played cycle
+// moves on by a whole block or event entry.
+long long
+step_bound(FtgSpectrum s)
+{
+  long long n = 2LL * s->schedule_size + 4;
+  for (int i = 0; i < s->num_blocks; i++)
+    n += 2LL * s->block_list[i].schedule_size;
+  return n;
+}
+
 // The cursor names a cycle that the walk of the schedules plays.
 bool
 playable(const FtgSpectEvalRec *h)
@@ -610,7 +624,9 @@ step(FtgSpectEvalRec *h, FtgEvalFlags *f)
     f->new_event = f->new_block = f->new_spect = 1;
     return;
   }
-  if (be->repeat_count < 1) {
+  // A block entry without cycles to play is passed over whole, however often it repeats.
+  const bool at_block_start = h->eptr == 0 && h->ecnt == 0 && h->cycle == 0;
+  if (be->repeat_count < 1 || (at_block_start && count_block(h->spect, be->block_id) == 0)) {
     next_block_entry(h, f);
     return;
   }
@@ -659,7 +675,7 @@ FtgSpectEvalReset(FtgSpectEvalHandle h)
   h->bptr = h->bcnt = h->eptr = h->ecnt = h->cycle = 0;
   // A spectrum that opens with entries the walk skips starts at its first played cycle.
   FtgEvalFlags f{};
-  while (!playable(h))
+  for (long long n = step_bound(h->spect); !playable(h) && n > 0; n--)
     step(h, &f);
 }
 
@@ -676,11 +692,13 @@ FtgSpectEvalNextCycle(FtgSpectEvalHandle h, float *min, float *max, FtgEvalFlags
   if (!h || !min || !max || !flags)
     return 0;
   FtgEvalFlags f{};
-  // The handle holds a playable cycle (FtgSpectEvalInit), so a playable one comes within one
-  // pass of the schedules.
+  // A spectrum changed since FtgSpectEvalInit may hold no cycle to play any more.
+  long long n = step_bound(h->spect);
   do
     step(h, &f);
-  while (!playable(h));
+  while (!playable(h) && --n > 0);
+  if (!playable(h))
+    return 0;
   const FtgBlock *b = block_at(h->spect, block_entry(h)->block_id);
   const FtgEvent *e = event_at(h->spect, event_entry(h, b)->event_id);
   *min = e->min_values[h->cycle];

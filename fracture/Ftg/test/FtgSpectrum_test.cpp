@@ -317,22 +317,36 @@ TEST_F(FtgSpectrumTest, IteratorRepeatsWithTheFirstCycleLast)
   EXPECT_EQ(events, 2 * 7); // six event repetitions and one
   FtgSpectEvalFree(h);
 
-  // Entries that the walk does not play are passed over; no cycle at all gives no iterator.
-  s->block_schedule[0].repeat_count = 0;
-  h = FtgSpectEvalInit(s);
-  ASSERT_NE(h, nullptr);
-  for (int k = 1; k <= 10; k++) {
-    float mn, mx;
-    FtgEvalFlags f;
-    ASSERT_EQ(FtgSpectEvalNextCycle(h, &mn, &mx, &f), 1);
-    EXPECT_EQ(mn, s->event_list[1].min_values[k % 5]) << k;
+  // Entries that the walk does not play are passed over at once, however often a block of
+  // no cycles repeats; no cycle at all gives no iterator.
+  for (int variant = 0; variant < 2; variant++) {
+    if (variant == 0) {
+      s->block_schedule[0].repeat_count = 0;
+    } else {
+      s->block_schedule[0].repeat_count = 1000000000;
+      s->block_list[0].event_schedule[0].repeat_count = 0;
+    }
+    EXPECT_EQ(FtgSpectCountCycles(s), 5) << variant;
+    h = FtgSpectEvalInit(s);
+    ASSERT_NE(h, nullptr);
+    for (int k = 1; k <= 10; k++) {
+      float mn, mx;
+      FtgEvalFlags f;
+      ASSERT_EQ(FtgSpectEvalNextCycle(h, &mn, &mx, &f), 1);
+      EXPECT_EQ(mn, s->event_list[1].min_values[k % 5]) << variant << " " << k;
+      EXPECT_EQ(f.new_spect, k % 5 == 0) << variant << " " << k;
+    }
+    FtgSpectEvalFree(h);
   }
-  FtgSpectEvalFree(h);
+  h = FtgSpectEvalInit(s);
   s->block_schedule[1].block_id = 0;
   EXPECT_EQ(FtgSpectEvalInit(s), nullptr);
+  float mn = -1, mx = -1;
+  FtgEvalFlags f{};
+  EXPECT_EQ(FtgSpectEvalNextCycle(h, &mn, &mx, &f), 0); // emptied under the iterator
+  EXPECT_EQ(mn, -1.0f);
+  FtgSpectEvalFree(h);
   FtgFreeSpectrum(s);
-  float mn, mx;
-  FtgEvalFlags f;
   EXPECT_EQ(FtgSpectEvalNextCycle(nullptr, &mn, &mx, &f), 0);
 }
 
