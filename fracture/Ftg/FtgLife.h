@@ -79,13 +79,13 @@ typedef FtgSpectLdDataRec *FtgSpectLdData;
 /// Constants of the Forman-Newman-de Koning law, in the base units of their material table
 /// (ksi, ksi sqrt(in), in, or MPa, MPa sqrt(mm), mm).
 struct FtgFNKPropsRec {
-  double uts;     ///< ultimate tensile strength
-  double ys;      ///< yield strength
-  double K_Ie;    ///< effective fracture toughness
-  double K_Ic;    ///< plane-strain fracture toughness
-  double A_k;     ///< fit constants of the thickness dependence of K_c
+  double uts;  ///< ultimate tensile strength
+  double ys;   ///< yield strength
+  double K_Ie; ///< effective fracture toughness
+  double K_Ic; ///< plane-strain fracture toughness
+  double A_k;  ///< fit constants of the thickness dependence of K_c
   double B_k;
-  double C;       ///< coefficient and exponent of the law
+  double C; ///< coefficient and exponent of the law
   double n;
   double p;       ///< exponent of the threshold term
   double q;       ///< exponent of the critical term

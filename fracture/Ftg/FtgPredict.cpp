@@ -185,10 +185,11 @@ FtgSinhGrowthRate(double DK, FtgSinhData s, double *dadN)
 {
   if (!s || !dadN)
     return 0;
-  *dadN = DK > 0 ? std::pow(10.0, double(s->A) * std::sinh(double(s->B) *
-                                                            (std::log10(DK) + double(s->C))) +
-                                      double(s->D))
-                 : 0.0;
+  *dadN = DK > 0
+              ? std::pow(10.0,
+                         double(s->A) * std::sinh(double(s->B) * (std::log10(DK) + double(s->C))) +
+                             double(s->D))
+              : 0.0;
   return 1;
 }
 

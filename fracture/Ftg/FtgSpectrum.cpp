@@ -5,8 +5,8 @@
 #include "Utl/utl_mm.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -758,6 +758,6 @@ FtgTURBISTANSpectrum(FtgSpectrum *spect)
     utl_echo_printf("TURBISTAN data not available\n");
     return 0;
   }
-  return ftg_flight_spectrum(ftg_turbistan_num_flights, ftg_turbistan_cycles,
-                             ftg_turbistan_flights, spect);
+  return ftg_flight_spectrum(ftg_turbistan_num_flights, ftg_turbistan_cycles, ftg_turbistan_flights,
+                             spect);
 }

@@ -100,10 +100,7 @@ void FtgSpectEvalFree(FtgSpectEvalHandle handle);
 /// Moves one cycle forward and gives its minimum and maximum; the flags tell which ends the
 /// step passed. The first call on a new or reset handle gives the second cycle of the first
 /// event. 0 and nothing written for a null handle.
-int FtgSpectEvalNextCycle(FtgSpectEvalHandle handle,
-                          float *min,
-                          float *max,
-                          FtgEvalFlags *flags);
+int FtgSpectEvalNextCycle(FtgSpectEvalHandle handle, float *min, float *max, FtgEvalFlags *flags);
 
 /// The TURBISTAN standard sequence of 100 flights into *spect (an old spectrum is not freed);
 /// 0 with "TURBISTAN data not available" while the flight tables are not held.

@@ -381,9 +381,9 @@ SplineInterpInit(FtgKvsAData hist, double *total_len)
   const double *L = sp->seg_lengths;
   // Turns of more than 45 degrees between chords make the spline a polyline.
   for (int j = 1; j < nseg; j++) {
-    const double dot = -((P0[j + 1] - P0[j]) * (P0[j] - P0[j - 1]) +
-                         (P1[j + 1] - P1[j]) * (P1[j] - P1[j - 1])) /
-                       (L[j] * L[j - 1]);
+    const double dot =
+        -((P0[j + 1] - P0[j]) * (P0[j] - P0[j - 1]) + (P1[j + 1] - P1[j]) * (P1[j] - P1[j - 1])) /
+        (L[j] * L[j - 1]);
     if (std::acos(std::clamp(dot, -1.0, 1.0)) < 2.356194)
       sp->linear_flg = 1;
   }
@@ -415,8 +415,10 @@ SplineInterpInit(FtgKvsAData hist, double *total_len)
       sp->b[j] = 2 * (L[j - 1] + L[j]);
       sp->c[j] = L[j - 1];
       const double f = 3 / (L[j - 1] * L[j]);
-      sp->r1[j] = f * (L[j - 1] * L[j - 1] * (P0[j + 1] - P0[j]) + L[j] * L[j] * (P0[j] - P0[j - 1]));
-      sp->r2[j] = f * (L[j - 1] * L[j - 1] * (P1[j + 1] - P1[j]) + L[j] * L[j] * (P1[j] - P1[j - 1]));
+      sp->r1[j] =
+          f * (L[j - 1] * L[j - 1] * (P0[j + 1] - P0[j]) + L[j] * L[j] * (P0[j] - P0[j - 1]));
+      sp->r2[j] =
+          f * (L[j - 1] * L[j - 1] * (P1[j + 1] - P1[j]) + L[j] * L[j] * (P1[j] - P1[j - 1]));
     }
     sp->a[n] = 2;
     sp->b[n] = 4;
@@ -518,8 +520,8 @@ struct Target {
 };
 
 bool
-value_at(SplineData sp, FtgKvsAData hist, double s, const Target &tg, double &val, double &a,
-         double &K)
+value_at(
+    SplineData sp, FtgKvsAData hist, double s, const Target &tg, double &val, double &a, double &K)
 {
   if (!SplineInterp(sp, s, hist, &K, &a))
     return false;

@@ -32,8 +32,8 @@ metric_row()
 }
 
 double
-rate(FtgFNKPropsRec m, double DK, double R, int prob, double t = 0.25, int units = 0,
-     double a = 1.0)
+rate(
+    FtgFNKPropsRec m, double DK, double R, int prob, double t = 0.25, int units = 0, double a = 1.0)
 {
   double r = -1;
   EXPECT_EQ(FtgFNKGrowthRate(DK, a, R, t, units, prob, &m, &r), 1);
@@ -81,9 +81,9 @@ TEST(FtgPredict, PointValuesOfTheUsRow)
   const struct {
     double R, DK, r0, r1;
   } table[] = {
-      {0, 3, 1.09132e-7, 1.04522e-7},   {0, 5, 6.93839e-7, 6.42503e-7},
-      {0, 10, 7.55918e-6, 6.27740e-6},  {0, 20, 1.33243e-4, 6.94390e-5},
-      {0.5, 3, 3.93737e-7, 3.57865e-7}, {0.5, 5, 2.35699e-6, 1.95732e-6},
+      {0, 3, 1.09132e-7, 1.04522e-7},    {0, 5, 6.93839e-7, 6.42503e-7},
+      {0, 10, 7.55918e-6, 6.27740e-6},   {0, 20, 1.33243e-4, 6.94390e-5},
+      {0.5, 3, 3.93737e-7, 3.57865e-7},  {0.5, 5, 2.35699e-6, 1.95732e-6},
       {0.5, 10, 4.20866e-5, 2.19332e-5}, {0.5, 20, 0, 9.50852e-4},
   };
   for (const auto &c : table) {

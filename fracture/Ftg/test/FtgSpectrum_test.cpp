@@ -24,7 +24,8 @@ struct Blk {
 
 // A spectrum made through the program allocator, as the reader makes them.
 FtgSpectrum
-make(const std::vector<FtgBlockSchedule> &sched, const std::vector<Blk> &blocks,
+make(const std::vector<FtgBlockSchedule> &sched,
+     const std::vector<Blk> &blocks,
      const std::vector<Ev> &events)
 {
   auto *s = static_cast<FtgSpectrum>(utl_calloc(1, sizeof(FtgSpectrumRec)));
@@ -106,7 +107,10 @@ read_text(const std::string &text, FtgSpectrum old = nullptr)
 class FtgSpectrumTest : public testing::Test {
 protected:
   // The allocator announces its first arena on standard output: wake it before any capture.
-  void SetUp() override { utl_free(utl_malloc(8)); }
+  void SetUp() override
+  {
+    utl_free(utl_malloc(8));
+  }
 };
 
 const char *const kSmallFile = "# (#_blocks, #_events, schedule_size)\n"
@@ -136,11 +140,11 @@ TEST_F(FtgSpectrumTest, WriterFormatAndRoundTrip)
   FtgFreeSpectrum(small);
 
   // Two blocks, their schedules and three events, one of them unscheduled.
-  FtgSpectrum s = make({{2, 3}, {1, 1}, {2, 2}},
-                       {{{{1, 2}, {3, 1}}, "ground_air"}, {{{2, 5}}, "flight"}},
-                       {{{0.125f}, {1.5f}, "landing"},
-                        {{0.1f, 0.2f}, {0.9f, 0.95f}, "gusts"},
-                        {{-1.0f, 0.0f, 0.25f}, {0.5f, 2.0f, 3.75f}, ""}});
+  FtgSpectrum s =
+      make({{2, 3}, {1, 1}, {2, 2}}, {{{{1, 2}, {3, 1}}, "ground_air"}, {{{2, 5}}, "flight"}},
+           {{{0.125f}, {1.5f}, "landing"},
+            {{0.1f, 0.2f}, {0.9f, 0.95f}, "gusts"},
+            {{-1.0f, 0.0f, 0.25f}, {0.5f, 2.0f, 3.75f}, ""}});
   const unsigned base = get_alloc_cnt();
   const std::string first = written(s);
   ReadResult r = read_text(first);
@@ -163,8 +167,8 @@ TEST_F(FtgSpectrumTest, WriterFormatAndRoundTrip)
 TEST_F(FtgSpectrumTest, ReaderSkipsCommentsAndCutsNames)
 {
   const std::string name(60, 'n');
-  ReadResult r = read_text("#c\n\n1 1 1\n# x\n\n1 1\n1 " + name + " trailing\n\n1 1\n" +
-                           "1\n#\n0.5 0.75\n");
+  ReadResult r =
+      read_text("#c\n\n1 1 1\n# x\n\n1 1\n1 " + name + " trailing\n\n1 1\n" + "1\n#\n0.5 0.75\n");
   ASSERT_EQ(r.ok, 1) << r.out;
   EXPECT_EQ(std::string(r.spect->block_list[0].name), name.substr(0, 39));
   EXPECT_STREQ(r.spect->event_list[0].name, "");
@@ -186,10 +190,12 @@ TEST_F(FtgSpectrumTest, MalformedFilesAreRefused)
       {"negative events", "2 -1 2\n"},
       {"negative schedule", "2 2 -3\n"},
       {"count beyond int", "2 2 99999999999\n"},
-      {"block id above the blocks", "2 2 2\n1 1\n3 1\n1 a\n1 b\n1 1\n2 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
+      {"block id above the blocks",
+       "2 2 2\n1 1\n3 1\n1 a\n1 b\n1 1\n2 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
       {"negative repeat", "2 2 2\n1 1\n2 -1\n1 a\n1 b\n1 1\n2 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
       {"negative event schedule", "2 2 2\n1 1\n2 1\n-1 a\n1 b\n2 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
-      {"event id above the events", "2 2 2\n1 1\n2 1\n1 a\n1 b\n1 1\n3 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
+      {"event id above the events",
+       "2 2 2\n1 1\n2 1\n1 a\n1 b\n1 1\n3 3\n1 e\n2 f\n0 1\n0 2\n0 3\n"},
       {"event without cycles", "2 2 2\n1 1\n2 1\n1 a\n1 b\n1 1\n2 3\n1 e\n0 f\n0 1\n"},
       {"event with negative cycles", "2 2 2\n1 1\n2 1\n1 a\n1 b\n1 1\n2 3\n-4 e\n2 f\n"},
       {"huge cycle count, short file", "1 1 1\n1 1\n1 a\n1 1\n2000000000 e\n0 1\n"},

@@ -13,7 +13,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct CurveFree {
-  void operator()(HermiteDataRec *h) const { HermiteFree(h); }
+  void operator()(HermiteDataRec *h) const
+  {
+    HermiteFree(h);
+  }
 };
 using Curve = std::unique_ptr<HermiteDataRec, CurveFree>;
 
@@ -104,8 +107,9 @@ TEST(Hermite, SqrtHistoryStaysCloseAndMonotone)
     prev = K;
     while (next < h.a.size() && h.a[next] < a)
       next++;
-    if (next < h.a.size())
+    if (next < h.a.size()) {
       EXPECT_LE(K, h.K[next] * (1 + 1e-12)) << a;
+    }
   }
   EXPECT_LT(worst, 0.002);
 
@@ -236,8 +240,9 @@ TEST(HermiteSpline, SearchesByCrackLengthAndByK)
     const int it = FtgFindDK(target, &r, &a, &K, &s);
     ASSERT_GT(it, 0) << target;
     EXPECT_NEAR(a, target, 1e-6) << target;
-    if (target >= 1)
+    if (target >= 1) {
       EXPECT_NEAR(K, 100 * std::sqrt(kPi * target), 0.01 * K) << target;
+    }
   }
   for (double R : {0.0, 0.5}) {
     const double rK = 100 * std::sqrt(kPi * 4.0) / (1 - R);
