@@ -161,7 +161,8 @@ FtgFNKGrowthRate(double DK,
   const double f = ftg_closure(props, R);
   const double crit = 1 - DK / ((1 - R) * K_c);
   const double thr = 1 - th / DK;
-  if (crit <= 0 || thr <= 0 || 1 - f <= 0)
+  // Written so that a NaN (a closure of S_ratio >= 1) also gives no growth.
+  if (!(crit > 0) || !(thr > 0) || !(1 - f > 0))
     return 1;
   double rate = props->C * std::pow(1 - f, props->n) * std::pow(DK, props->n) *
                 std::pow(thr, props->p) / (std::pow(1 - R, props->n) * std::pow(crit, props->q));

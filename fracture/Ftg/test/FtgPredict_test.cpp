@@ -151,6 +151,9 @@ TEST(FtgPredict, IdentitiesOfTheLaw)
   EXPECT_EQ(rate(m, 0, 0, 0), 0.0);
   EXPECT_EQ(rate(m, -2, 0, 0), 0.0);
   EXPECT_EQ(rate(m, 5, 1.0, 0), 0.0);
+  FtgFNKPropsRec over = us;
+  over.S_ratio = 1.2; // no crack-opening function
+  EXPECT_EQ(rate(over, 5, 0, 0), 0.0);
   testing::internal::CaptureStdout();
   EXPECT_EQ(rate(m, 30, 0, 0), 0.0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "delta K exceeds K_c - dadN not computed\n");
