@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -289,11 +291,18 @@ struct Reader {
   int32_t cur_cnt[RED_NUM_KINDS] = {};
   char *base[RED_NUM_KINDS] = {};
   std::vector<Link> links; ///< every non-null link read, checked once all records are in
+  int rec_kind = -1;       ///< the record being read, for the message
+  int32_t rec_id = 0;
 
   bool damaged(const char *what)
   {
-    if (io.ok)
-      printf("red_read_data(): damaged topology section (%s).\n", what);
+    if (io.ok) {
+      if (rec_kind >= 0)
+        printf("red_read_data(): damaged topology section (%s record %d: %s).\n",
+               kKindName[rec_kind], static_cast<int>(rec_id), what);
+      else
+        printf("red_read_data(): damaged topology section (%s).\n", what);
+    }
     io.ok = false;
     return false;
   }
@@ -318,7 +327,13 @@ struct Reader {
     return true;
   }
 
-  static bool kind_value(int32_t v) { return v >= MODEL && v <= VERTEXUSE; }
+  static bool one_of(int32_t v, std::initializer_list<Desc_type> kinds)
+  {
+    for (Desc_type k : kinds)
+      if (v == k)
+        return true;
+    return false;
+  }
   static bool orient_value(int32_t v) { return v >= UNSPECIFIED && v <= OUTSIDE; }
 
   bool fill(Desc_type kind, char *d, const int32_t *f)
@@ -345,17 +360,17 @@ struct Reader {
     }
     case SHELL: {
       Shell *x = reinterpret_cast<Shell *>(d);
-      if (!kind_value(f[5]))
-        return damaged("shell down kind");
+      if (!one_of(f[5], {FACEUSE, VERTEXUSE, EDGEUSE}))
+        return damaged("down kind");
       x->downptr = static_cast<Desc_type>(f[5]);
       bool ok = link(REGION, f[1], x->sr_ptr) && link(SHELL, f[2], x->rs_next) &&
                 link(SHELL, f[3], x->rs_last) && set_mark(f[4], x->a_ptr);
       if (x->downptr == FACEUSE)
         return ok && link(FACEUSE, f[6], x->dwn.sfu_ptr) && link(EDGEUSE, f[7], x->dwn_seu_ptr);
       if (x->downptr == VERTEXUSE)
-        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) && (f[7] == 0 || damaged("shell"));
+        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) && (f[7] == 0 || damaged("unused field"));
       x->dwn.sfu_ptr = nullptr;
-      return ok && link(EDGEUSE, f[6], x->dwn_seu_ptr) && (f[7] == 0 || damaged("shell"));
+      return ok && link(EDGEUSE, f[6], x->dwn_seu_ptr) && (f[7] == 0 || damaged("unused field"));
     }
     case FACE: {
       Face *x = reinterpret_cast<Face *>(d);
@@ -380,7 +395,7 @@ struct Reader {
     case FACEUSE: {
       Faceuse *x = reinterpret_cast<Faceuse *>(d);
       if (!orient_value(f[6]))
-        return damaged("face use orientation");
+        return damaged("orientation");
       x->orientation = static_cast<Orient>(f[6]);
       return link(SHELL, f[1], x->fus_ptr) && link(FACEUSE, f[2], x->sfu_next) &&
              link(FACEUSE, f[3], x->sfu_last) && link(FACEUSE, f[4], x->fufu_mate_ptr) &&
@@ -389,8 +404,8 @@ struct Reader {
     }
     case LOOPUSE: {
       Loopuse *x = reinterpret_cast<Loopuse *>(d);
-      if (!kind_value(f[7]))
-        return damaged("loop use down kind");
+      if (!one_of(f[7], {EDGEUSE, VERTEXUSE}))
+        return damaged("down kind");
       x->downptr = static_cast<Desc_type>(f[7]);
       bool ok = link(FACEUSE, f[1], x->lufu_ptr) && link(LOOPUSE, f[2], x->fulu_next) &&
                 link(LOOPUSE, f[3], x->fulu_last) && link(LOOPUSE, f[4], x->lulu_mate_ptr) &&
@@ -401,8 +416,8 @@ struct Reader {
     }
     case EDGEUSE: {
       Edgeuse *x = reinterpret_cast<Edgeuse *>(d);
-      if (!orient_value(f[5]) || !kind_value(f[6]))
-        return damaged("edge use orientation or up kind");
+      if (!orient_value(f[5]) || !one_of(f[6], {LOOPUSE, SHELL}))
+        return damaged("orientation or up kind");
       x->orientation = static_cast<Orient>(f[5]);
       x->upptr = static_cast<Desc_type>(f[6]);
       bool ok = link(VERTEXUSE, f[1], x->euvu_ptr) && link(EDGEUSE, f[2], x->eueu_mate_ptr) &&
@@ -412,12 +427,12 @@ struct Reader {
         return ok && link(LOOPUSE, f[7], x->up.eulu_ptr) &&
                link(EDGEUSE, f[10], x->eueu_radial_ptr);
       x->eueu_radial_ptr = nullptr;
-      return ok && link(SHELL, f[7], x->up.eus_ptr) && (f[10] == 0 || damaged("wire use"));
+      return ok && link(SHELL, f[7], x->up.eus_ptr) && (f[10] == 0 || damaged("radial partner of a wire use"));
     }
     case VERTEXUSE: {
       Vertexuse *x = reinterpret_cast<Vertexuse *>(d);
-      if (!kind_value(f[5]))
-        return damaged("vertex use up kind");
+      if (!one_of(f[5], {LOOPUSE, EDGEUSE, SHELL}))
+        return damaged("up kind");
       x->upptr = static_cast<Desc_type>(f[5]);
       bool ok = link(VERTEXUSE, f[1], x->vu_next) && link(VERTEXUSE, f[2], x->vu_last) &&
                 link(VERTEX, f[3], x->vuv_ptr) && set_mark(f[4], x->a_ptr);
@@ -427,8 +442,7 @@ struct Reader {
         return ok && link(EDGEUSE, f[6], x->up.vueu_ptr);
       if (x->upptr == SHELL)
         return ok && link(SHELL, f[6], x->up.vus_ptr);
-      x->up.vus_ptr = nullptr;
-      return ok && (f[6] == 0 || damaged("vertex use"));
+      return damaged("up kind");
     }
     }
     return damaged("kind");
@@ -549,8 +563,10 @@ red_mem_read(FILE *fp, int ascii)
           if (!io.get(&f[i]))
             goto failed;
         const int32_t n = f[0];
+        rd.rec_kind = k;
+        rd.rec_id = n;
         if (n < 1 || n > rd.cur_cnt[k] || filled[static_cast<size_t>(n)]) {
-          rd.damaged("descriptor id");
+          rd.damaged(n < 1 || n > rd.cur_cnt[k] ? "id out of range" : "id given twice");
           goto failed;
         }
         filled[static_cast<size_t>(n)] = 1;
@@ -578,12 +594,22 @@ red_mem_read(FILE *fp, int ascii)
         hd.free_ptr = item;
       }
     }
+    rd.rec_kind = -1;
     // Every link must name a descriptor that a record filled.
     for (const Link &l : rd.links)
       if (!red_st.va_lists[l.kind].list[l.id]) {
         rd.damaged("link to a free descriptor");
         goto failed;
       }
+  }
+  {
+    // The links must make the kernel's structure: rings that close, mates and owners that
+    // point back, and nothing in use that no model reaches.
+    const std::string broken = red_verify_report(RED_VERIFY_ALL | RED_VERIFY_COMPLETE, 1);
+    if (!broken.empty()) {
+      printf("red_mem_read(): damaged topology section: %s", broken.c_str());
+      goto failed;
+    }
   }
   return 1;
 failed:

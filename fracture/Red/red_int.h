@@ -7,6 +7,7 @@
 #include "Red/red_defs.h"
 
 #include <cstddef>
+#include <string>
 
 /// A packet of descriptors; the descriptors follow the header in the same block.
 typedef struct _pkt_header {
@@ -82,5 +83,22 @@ red_valid_kind(int kind)
 int red_model_stack_capacity(void);
 /// Entries on the model stack; for the kernel's tests.
 int red_model_stack_depth(void);
+
+/// Invariant groups of red_verify_report.
+enum : unsigned {
+  RED_VERIFY_RINGS = 0x01,       ///< every ring closed (x.next.last == x), owners and kinds
+  RED_VERIFY_MODEL_RINGS = 0x02, ///< faces, loops, edges, vertices in their model's rings
+  RED_VERIFY_MATES = 0x04,       ///< face, loop and edge use mates, opposite orientations
+  RED_VERIFY_RADIAL = 0x08,      ///< symmetric radial pairing, closed mate-radial cycles
+  RED_VERIFY_VERTEX_USES = 0x10, ///< back links of vertex uses, runs per edge in use rings
+  RED_VERIFY_LOOP_ENTRY = 0x20,  ///< a loop's llu_ptr lies on its face's first face use
+  RED_VERIFY_IDS = 0x40,         ///< no negative or stale id on a reachable descriptor
+  RED_VERIFY_ALL = 0x7f,
+  /// Every descriptor in use is reached from a model, every ring member from a shell.
+  RED_VERIFY_COMPLETE = 0x80
+};
+/// One line per broken invariant of the groups in checks, at most max_lines of them; "" when
+/// the kernel keeps them all. Bounded by the pools' counts whatever the links hold.
+std::string red_verify_report(unsigned checks, int max_lines);
 
 #endif
