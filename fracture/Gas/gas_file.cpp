@@ -977,11 +977,14 @@ gas_ReadCRK(FILE *fp, gasBoolean ascii, int *, int *file_vers)
     OdcClass klass = type >= 0 && type <= 4 ? crk.classes[type] : nullptr;
     OdcBool ok = 0;
     OdcObject obj = 0;
+    // A crack class reads its object in a form of its own.
+    AttSetLineValues(0);
     if (klass)
       obj = type == gasShellCrack
                 ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
                 : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
                                     OdcPtrToArg(file_vers), 0);
+    AttSetLineValues(ascii);
     if (!klass || !ok || !obj) {
       drop_from(tb, keys, i);
       return gasFalse;
@@ -1169,8 +1172,15 @@ gas_read(FILE *fp, gasBoolean ascii, int *cur_vers, int *file_vers)
       {gas_ReadCS, 2, 2},        {gas_ReadBCSet, 2, 2},      {gas_ReadCohSurf, 2, 2},
       {gas_ReadGroup, 2, 2},
   };
+  // In the ASCII form every value stands on its own line, and is read so.
+  if (ascii)
+    AttSetLineValues(1);
+  gasBoolean ok = gasTrue;
   for (const Step &s : steps)
-    if (at_least(file_vers, s.major, s.minor) && !s.read(fp, ascii, cur_vers, file_vers))
-      return gasFalse;
-  return gasTrue;
+    if (at_least(file_vers, s.major, s.minor) && !s.read(fp, ascii, cur_vers, file_vers)) {
+      ok = gasFalse;
+      break;
+    }
+  AttSetLineValues(0);
+  return ok;
 }
