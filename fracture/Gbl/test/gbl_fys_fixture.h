@@ -1,0 +1,22 @@
+#ifndef GBL_FYS_FIXTURE_H
+#define GBL_FYS_FIXTURE_H
+
+// A model of all five levels with geometry, attributes of every level, simulation tables naming
+// geometry-level entities and a crack pair, for the tests of the model file.
+
+#include "Geo/geo_defs.h"
+#include "Red/red_defs.h"
+#include "Red/test/red_build.h"
+
+/// Ids of what the tests look at after reading.
+struct GblFysIds {
+  int middle, top, bottom, curved, ring_vertex, cut_region;
+  int msh_face, sdv_face_of_msh;
+};
+
+/// Builds the model and its tables into the reset program state.
+GblFysIds gbl_fys_build_model(const RedStepCheck &check);
+/// The position of a vertex.
+GeoPoint gbl_fys_xyz(Vertex *v);
+
+#endif
