@@ -72,6 +72,17 @@ void red_mm_alloc(Header_list *head, Va_header *va_head);
 void red_mem_free(Header_list *head);
 /// The first descriptor of a packet.
 char *red_pkt_items(Pkt_header *pkt);
+/// The longest walk the pools allow: one step per descriptor of every kind, plus one. No ring
+/// or radial cycle of a consistent model is longer, so it bounds every walk of a damaged one.
+inline long
+red_walk_limit(void)
+{
+  long n = 1;
+  if (red_st.list)
+    for (int k = 0; k < RED_NUM_KINDS; k++)
+      n += red_st.list[k].cur_cnt;
+  return n;
+}
 /// Whether the kind is one of the eleven.
 inline bool
 red_valid_kind(int kind)

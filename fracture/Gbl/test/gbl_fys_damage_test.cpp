@@ -362,7 +362,9 @@ protected:
         const ChildRun run = read_in_child(file, ascii, dir_);
         tally[run.outcome]++;
         if (run.outcome != READ_CONSISTENT && run.outcome != REFUSED) {
-          spit(path("kept"), bad);
+          // GBL_DAMAGE_KEEP names a file that keeps the first failing input for a closer look.
+          if (const char *keep = getenv("GBL_DAMAGE_KEEP"))
+            spit(keep, bad);
           ADD_FAILURE() << (ascii ? "ascii" : "binary") << " mutation " << i << " (" << what
                         << ") gave outcome " << run.outcome << "\n"
                         << run.out.substr(0, 2000);
