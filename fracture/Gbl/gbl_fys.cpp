@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,7 +290,8 @@ backup_copy(const char *name, TempFile &tmp)
   off_t left = st.st_size;
   bool ok = true;
   while (ok && left > 0) {
-    const size_t want = left < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(left) : sizeof buf;
+    const size_t want =
+        left < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(left) : sizeof buf;
     const ssize_t n = read(in, buf, want);
     if (n < 0 && errno == EINTR)
       continue;
@@ -356,6 +356,15 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
     return 0;
   }
   const mode_t mode = file_mode(f_name);
+  // A symbolic link to a model file stays a link: the file it names is the one replaced.
+  std::string target = f_name;
+  struct stat lst;
+  if (was == Existing::Regular && lstat(f_name, &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char *real = realpath(f_name, nullptr)) {
+      target = real;
+      free(real);
+    }
+  }
   // The backup and the new file are both complete before either takes its name, so a failed
   // save leaves the model file and its backup as they were.
   TempFile bck, out;
@@ -364,7 +373,7 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
     open_error(f_name);
     return 0;
   }
-  if (!out.open(f_name, ascii ? "w" : "wb")) {
+  if (!out.open(target, ascii ? "w" : "wb")) {
     bck.discard();
     printf("gbl_create_file(): Error opening file %s\n", f_name);
     open_error(f_name);
@@ -392,7 +401,7 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
       ok = false;
     }
   }
-  if (ok && rename(out.path.c_str(), f_name) != 0) {
+  if (ok && rename(out.path.c_str(), target.c_str()) != 0) {
     printf("gbl_write_fys(): cannot replace %s\n", f_name);
     ok = false;
   }

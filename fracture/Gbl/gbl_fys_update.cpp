@@ -42,10 +42,17 @@ each_record(Desc_type kind, F f)
     // Faces, edges and vertices all keep their attribute after the same links.
     Attr_ptr a = nullptr;
     switch (kind) {
-    case FACE: a = reinterpret_cast<Face *>(d)->a_ptr; break;
-    case EDGE: a = reinterpret_cast<Edge *>(d)->a_ptr; break;
-    case VERTEX: a = reinterpret_cast<Vertex *>(d)->a_ptr; break;
-    default: break;
+    case FACE:
+      a = reinterpret_cast<Face *>(d)->a_ptr;
+      break;
+    case EDGE:
+      a = reinterpret_cast<Edge *>(d)->a_ptr;
+      break;
+    case VERTEX:
+      a = reinterpret_cast<Vertex *>(d)->a_ptr;
+      break;
+    default:
+      break;
     }
     if (a)
       f(a);
@@ -77,16 +84,56 @@ no_change(void)
 
 } // namespace
 
-int update20_21(void) { return no_change(); }
-int update21_22(void) { return no_change(); }
-int update22_23(void) { return no_change(); }
-int update23_24(void) { return no_change(); }
-int update24_25(void) { return no_change(); }
-int update25_26(void) { return no_change(); }
-int update27_28(void) { return no_change(); }
-int update29_30(void) { return no_change(); }
-int update30_31(void) { return no_change(); }
-int update31_32(void) { return no_change(); }
+int
+update20_21(void)
+{
+  return no_change();
+}
+int
+update21_22(void)
+{
+  return no_change();
+}
+int
+update22_23(void)
+{
+  return no_change();
+}
+int
+update23_24(void)
+{
+  return no_change();
+}
+int
+update24_25(void)
+{
+  return no_change();
+}
+int
+update25_26(void)
+{
+  return no_change();
+}
+int
+update27_28(void)
+{
+  return no_change();
+}
+int
+update29_30(void)
+{
+  return no_change();
+}
+int
+update30_31(void)
+{
+  return no_change();
+}
+int
+update31_32(void)
+{
+  return no_change();
+}
 
 // Boundary conditions of files before 2.7 are stored in another form: they are cleared, and so
 // are the mesh classes of the subregion-level faces.
@@ -119,9 +166,8 @@ update28_29(void)
   });
 }
 
-const gblIntFunc gbl_updateV2[9] = {update20_21, update21_22, update22_23,
-                                    update23_24, update24_25, update25_26,
-                                    update26_27, update27_28, update28_29};
+const gblIntFunc gbl_updateV2[9] = {update20_21, update21_22, update22_23, update23_24, update24_25,
+                                    update25_26, update26_27, update27_28, update28_29};
 const gblIntFunc gbl_updateV3[3] = {update30_31, update31_32, nullptr};
 
 int

@@ -368,7 +368,8 @@ struct Reader {
       if (x->downptr == FACEUSE)
         return ok && link(FACEUSE, f[6], x->dwn.sfu_ptr) && link(EDGEUSE, f[7], x->dwn_seu_ptr);
       if (x->downptr == VERTEXUSE)
-        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) && (f[7] == 0 || damaged("unused field"));
+        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) &&
+               (f[7] == 0 || damaged("unused field"));
       x->dwn.sfu_ptr = nullptr;
       return ok && link(EDGEUSE, f[6], x->dwn_seu_ptr) && (f[7] == 0 || damaged("unused field"));
     }
@@ -427,7 +428,8 @@ struct Reader {
         return ok && link(LOOPUSE, f[7], x->up.eulu_ptr) &&
                link(EDGEUSE, f[10], x->eueu_radial_ptr);
       x->eueu_radial_ptr = nullptr;
-      return ok && link(SHELL, f[7], x->up.eus_ptr) && (f[10] == 0 || damaged("radial partner of a wire use"));
+      return ok && link(SHELL, f[7], x->up.eus_ptr) &&
+             (f[10] == 0 || damaged("radial partner of a wire use"));
     }
     case VERTEXUSE: {
       Vertexuse *x = reinterpret_cast<Vertexuse *>(d);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 const char *const kKindName[RED_NUM_KINDS] = {"model",   "region",  "shell",    "face",
                                               "loop",    "edge",    "vertex",   "faceuse",
                                               "loopuse", "edgeuse", "vertexuse"};
@@ -97,7 +96,7 @@ private:
     va_end(ap);
     out_ += buf;
     out_ += '\n';
-    if (++lines_ == max_lines_)
+    if (++lines_ == max_lines_ && max_lines_ > 1)
       out_ += "(more problems not listed)\n";
   }
 
@@ -216,7 +215,8 @@ private:
   }
 
   void compare_ring(const std::unordered_set<const void *> &ring,
-                    const std::unordered_set<const void *> &reached, const char *what)
+                    const std::unordered_set<const void *> &reached,
+                    const char *what)
   {
     for (const void *d : ring)
       if (!reached.count(d))

@@ -26,12 +26,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <functional>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -43,22 +43,6 @@ namespace {
 constexpr char kDate[] = "Wed Jan  8 09:10:11 2031";
 constexpr size_t kBody = 546; // header and marker line
 constexpr int kFields[11] = {9, 6, 8, 5, 5, 5, 5, 9, 9, 11, 7};
-
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void
-spit(const std::string &path, const std::string &bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 int32_t
 word(const std::string &b, size_t at)
@@ -163,7 +147,7 @@ read_in_child(const std::string &file, int ascii, const std::string &dir)
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  ChildRun run{CRASHED, slurp(out)};
+  ChildRun run{CRASHED, gbl_fys_slurp(out)};
   if (WIFSIGNALED(status))
     run.outcome = WTERMSIG(status) == SIGALRM ? HUNG : CRASHED;
   else if (WIFEXITED(status) && WEXITSTATUS(status) >= READ_CONSISTENT &&
@@ -179,7 +163,8 @@ read_in_child(const std::string &file, int ascii, const std::string &dir)
 // deleted and duplicated, truncations and stray bytes.
 class Mutator {
 public:
-  Mutator(const std::string &good, int ascii, unsigned seed) : good_(good), ascii_(ascii), rng_(seed)
+  Mutator(const std::string &good, int ascii, unsigned seed)
+      : good_(good), ascii_(ascii), rng_(seed)
   {
     if (ascii) {
       for (size_t i = kBody; i < good.size(); i++)
@@ -211,11 +196,13 @@ private:
   std::vector<std::pair<size_t, size_t>> tokens_;
   int max_id_ = 0;
 
-  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int pick(int lo, int hi)
+  {
+    return std::uniform_int_distribution<int>(lo, hi)(rng_);
+  }
 
   // A word of the topology section's records, whose value passes the test.
-  template <class Test>
-  size_t topology_word(const std::string &b, Test test)
+  template <class Test> size_t topology_word(const std::string &b, Test test)
   {
     const size_t first = topo_.header[0], words = (topo_.end - first) / 4;
     for (int tries = 0; tries < 200; tries++) {
@@ -252,19 +239,22 @@ private:
       *what = "truncated";
       break;
     case 4: {
-      const size_t at = static_cast<size_t>(pick(static_cast<int>(kBody), static_cast<int>(b.size()) - 1));
+      const size_t at =
+          static_cast<size_t>(pick(static_cast<int>(kBody), static_cast<int>(b.size()) - 1));
       b[at] = static_cast<char>(pick(0, 255));
       *what = "stray byte";
       break;
     }
     case 5: {
-      const size_t at = kBody + 4 * static_cast<size_t>(pick(0, static_cast<int>((b.size() - kBody) / 4) - 1));
+      const size_t at =
+          kBody + 4 * static_cast<size_t>(pick(0, static_cast<int>((b.size() - kBody) / 4) - 1));
       b.insert(at, b.substr(at, 4));
       *what = "word duplicated";
       break;
     }
     default: {
-      const size_t at = kBody + 4 * static_cast<size_t>(pick(0, static_cast<int>((b.size() - kBody) / 4) - 1));
+      const size_t at =
+          kBody + 4 * static_cast<size_t>(pick(0, static_cast<int>((b.size() - kBody) / 4) - 1));
       b.erase(at, 4);
       *what = "word deleted";
       break;
@@ -334,8 +324,14 @@ protected:
     int status = 0;
     waitpid(pid, &status, 0);
   }
-  std::string path(const char *n) const { return dir_ + "/" + n; }
-  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
+  std::string path(const char *n) const
+  {
+    return dir_ + "/" + n;
+  }
+  static void check(const char *step)
+  {
+    EXPECT_EQ(red_check_report(), "") << "after " << step;
+  }
 
   // The model saved in the form; its bytes.
   std::string saved(int ascii)
@@ -344,7 +340,7 @@ protected:
     gbl_fys_build_model(check);
     const std::string f = path(ascii ? "good.afys" : "good.fys");
     EXPECT_EQ(gbl_write_fys(f.c_str(), "damage", ascii), 1);
-    return slurp(f);
+    return gbl_fys_slurp(f);
   }
 
   // Runs n mutations of each form; returns the tally of outcomes.
@@ -358,13 +354,13 @@ protected:
       for (int i = 0; i < n; i++) {
         std::string what;
         const std::string bad = m.next(&what);
-        spit(file, bad);
+        gbl_fys_spit(file, bad);
         const ChildRun run = read_in_child(file, ascii, dir_);
         tally[run.outcome]++;
         if (run.outcome != READ_CONSISTENT && run.outcome != REFUSED) {
           // GBL_DAMAGE_KEEP names a file that keeps the first failing input for a closer look.
           if (const char *keep = getenv("GBL_DAMAGE_KEEP"))
-            spit(keep, bad);
+            gbl_fys_spit(keep, bad);
           ADD_FAILURE() << (ascii ? "ascii" : "binary") << " mutation " << i << " (" << what
                         << ") gave outcome " << run.outcome << "\n"
                         << run.out.substr(0, 2000);
@@ -393,27 +389,33 @@ TEST_F(GblFysDamage, StructuralDamageIsRefusedNamingTheRecord)
     std::function<void(std::string &)> damage;
     const char *message;
   } cases[] = {
-      {"used count above the ids issued", [&](std::string &b) { set_word(b, t.header[5] + 8, word(b, t.header[5] + 4) + 1); },
+      {"used count above the ids issued",
+       [&](std::string &b) { set_word(b, t.header[5] + 8, word(b, t.header[5] + 4) + 1); },
        "pool header"},
-      {"field count of a record", [&](std::string &b) { set_word(b, t.recs[6][0], 6); }, "field count"},
-      {"id given twice", [&](std::string &b) { set_word(b, field_at(t, 3, 1, 0), word(b, field_at(t, 3, 0, 0))); },
+      {"field count of a record", [&](std::string &b) { set_word(b, t.recs[6][0], 6); },
+       "field count"},
+      {"id given twice",
+       [&](std::string &b) { set_word(b, field_at(t, 3, 1, 0), word(b, field_at(t, 3, 0, 0))); },
        "FACE record"},
       {"shell down kind a face", [&](std::string &b) { set_word(b, field_at(t, 2, 0, 5), 3); },
        "SHELL record"},
-      {"loop use down kind a loop use", [&](std::string &b) { set_word(b, field_at(t, 8, 0, 7), 8); },
-       "LOOPUSE record"},
+      {"loop use down kind a loop use",
+       [&](std::string &b) { set_word(b, field_at(t, 8, 0, 7), 8); }, "LOOPUSE record"},
       {"edge use up kind a face use", [&](std::string &b) { set_word(b, field_at(t, 9, 0, 6), 7); },
        "EDGEUSE record"},
-      {"vertex use up kind a vertex", [&](std::string &b) { set_word(b, field_at(t, 10, 0, 5), 6); },
-       "VERTEXUSE record"},
-      {"face ring link zeroed", [&](std::string &b) { set_word(b, field_at(t, 3, 0, 1), 0); }, "face ring"},
-      {"face ring short-cut into a cycle", [&](std::string &b) { set_word(b, field_at(t, 3, 0, 1), face2); },
+      {"vertex use up kind a vertex",
+       [&](std::string &b) { set_word(b, field_at(t, 10, 0, 5), 6); }, "VERTEXUSE record"},
+      {"face ring link zeroed", [&](std::string &b) { set_word(b, field_at(t, 3, 0, 1), 0); },
+       "face ring"},
+      {"face ring short-cut into a cycle",
+       [&](std::string &b) { set_word(b, field_at(t, 3, 0, 1), face2); },
        "damaged topology section"},
-      {"edge-use ring closed on itself", [&](std::string &b) { set_word(b, field_at(t, 9, 0, 8), eu1); },
-       "damaged topology section"},
+      {"edge-use ring closed on itself",
+       [&](std::string &b) { set_word(b, field_at(t, 9, 0, 8), eu1); }, "damaged topology section"},
       {"edge use its own mate", [&](std::string &b) { set_word(b, field_at(t, 9, 1, 2), eu1); },
        "edge use"},
-      {"link to an id no record fills", [&](std::string &b) {
+      {"link to an id no record fills",
+       [&](std::string &b) {
          set_word(b, t.header[3] + 4, word(b, t.header[3] + 4) + 1);
          set_word(b, field_at(t, 3, 0, 1), word(b, t.header[3] + 4));
        },
@@ -424,7 +426,7 @@ TEST_F(GblFysDamage, StructuralDamageIsRefusedNamingTheRecord)
     SCOPED_TRACE(c.what);
     std::string bad = good;
     c.damage(bad);
-    spit(path("bad"), bad);
+    gbl_fys_spit(path("bad"), bad);
     const ChildRun run = read_in_child(path("bad"), 0, dir_);
     EXPECT_EQ(run.outcome, REFUSED) << run.out;
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
@@ -432,7 +434,7 @@ TEST_F(GblFysDamage, StructuralDamageIsRefusedNamingTheRecord)
   // Nothing of a refused file stays in memory.
   std::string bad = good;
   set_word(bad, field_at(t, 9, 0, 6), 7);
-  spit(path("bad"), bad);
+  gbl_fys_spit(path("bad"), bad);
   gbl_vldrreset();
   int vers[2];
   testing::internal::CaptureStdout();
@@ -461,11 +463,11 @@ TEST_F(GblFysDamage, AsciiTableValuesStandOneALine)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    spit(path("bad"), c.bytes);
+    gbl_fys_spit(path("bad"), c.bytes);
     const ChildRun run = read_in_child(path("bad"), 1, dir_);
     EXPECT_EQ(run.outcome, REFUSED) << run.out;
   }
-  spit(path("bad"), good);
+  gbl_fys_spit(path("bad"), good);
   EXPECT_EQ(read_in_child(path("bad"), 1, dir_).outcome, READ_CONSISTENT);
 }
 
@@ -488,12 +490,14 @@ TEST_F(GblFysDamage, MutatedFilesAreRefusedOrReadSound)
 // Files that are no model files at all.
 TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
 {
-  spit(path("empty"), "");
+  gbl_fys_spit(path("empty"), "");
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   struct Case {
     std::string file;
     const char *message;
-  } cases[] = {{path("empty"), "is empty"}, {dir_, "is a directory"}, {path("fifo"), "is not a regular file"}};
+  } cases[] = {{path("empty"), "is empty"},
+               {dir_, "is a directory"},
+               {path("fifo"), "is not a regular file"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
     const ChildRun run = read_in_child(c.file, 0, dir_);
@@ -504,10 +508,11 @@ TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
   // A version-1 file is refused with its line ended.
   std::string v1 = saved(0);
   v1.replace(203, 5, "01.05");
-  spit(path("v1"), v1);
+  gbl_fys_spit(path("v1"), v1);
   const ChildRun run = read_in_child(path("v1"), 0, dir_);
   EXPECT_EQ(run.outcome, REFUSED);
-  EXPECT_NE(run.out.find("Cannot restart from Version 0 or 1 files.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Cannot restart from Version 0 or 1 files.\n"), std::string::npos)
+      << run.out;
 }
 
 // A save onto a link to a device, onto a pipe or onto a directory is refused at once.
@@ -534,6 +539,16 @@ TEST_F(GblFysDamage, SavesOntoDevicesPipesAndDirectoriesAreRefused)
     struct stat st;
     EXPECT_NE(stat((file + ".bck").c_str(), &st), 0) << "no backup is made of it";
   }
+  // A link to a model file stays a link, and the file it names is replaced.
+  ASSERT_EQ(gbl_write_fys(path("real").c_str(), "one", 0), 1);
+  const std::string first = gbl_fys_slurp(path("real"));
+  ASSERT_EQ(symlink("real", path("link").c_str()), 0);
+  ASSERT_EQ(gbl_write_fys(path("link").c_str(), "two", 0), 1);
+  struct stat st;
+  ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_FALSE(gbl_fys_slurp(path("real")) == first);
+  EXPECT_TRUE(gbl_fys_slurp(path("link.bck")) == first);
 }
 
 // A save that fails for want of room leaves the model file and its backup byte-identical:
@@ -554,7 +569,7 @@ TEST_F(GblFysDamage, FailedSaveKeepsTheFileAndItsBackup)
     gbl_fys_build_model(check);
     ASSERT_EQ(gbl_write_fys(file.c_str(), "first", 0), 1);
     ASSERT_EQ(gbl_write_fys(file.c_str(), "second", 0), 1);
-    const std::string before = slurp(file), before_bck = slurp(bck);
+    const std::string before = gbl_fys_slurp(file), before_bck = gbl_fys_slurp(bck);
     ASSERT_FALSE(before_bck.empty());
     ASSERT_FALSE(before == before_bck);
     // A larger model: two more levels.
@@ -593,8 +608,8 @@ TEST_F(GblFysDamage, FailedSaveKeepsTheFileAndItsBackup)
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the save must fail and say so; status " << status;
-    EXPECT_TRUE(slurp(file) == before) << "the model file changed";
-    EXPECT_TRUE(slurp(bck) == before_bck) << "the backup changed";
+    EXPECT_TRUE(gbl_fys_slurp(file) == before) << "the model file changed";
+    EXPECT_TRUE(gbl_fys_slurp(bck) == before_bck) << "the backup changed";
     if (on_tmpfs)
       umount(room.c_str());
   }

@@ -14,7 +14,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
+
+std::string
+gbl_fys_slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void
+gbl_fys_spit(const std::string &path, const std::string &bytes)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
 
 GeoPoint
 gbl_fys_xyz(Vertex *v)
@@ -46,7 +64,6 @@ loop_vertices(Face *f)
   red_g_vflist(f, v.data(), n);
   return v;
 }
-
 
 void
 plane(Face *f)
@@ -218,4 +235,3 @@ gbl_fys_build_model(const RedStepCheck &check)
   return {geo.f[10]->cnt, geo.f[9]->cnt,       geo.f[0]->cnt, geo.e[0]->cnt,
           geo.v[4]->cnt,  geo.regions[1]->cnt, msh.f[2]->cnt, sdv.f[2]->cnt};
 }
-

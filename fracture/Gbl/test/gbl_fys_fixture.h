@@ -8,6 +8,8 @@
 #include "Red/red_defs.h"
 #include "Red/test/red_build.h"
 
+#include <string>
+
 /// Ids of what the tests look at after reading.
 struct GblFysIds {
   int middle, top, bottom, curved, ring_vertex, cut_region;
@@ -18,5 +20,8 @@ struct GblFysIds {
 GblFysIds gbl_fys_build_model(const RedStepCheck &check);
 /// The position of a vertex.
 GeoPoint gbl_fys_xyz(Vertex *v);
+/// The bytes of a file ("" when it cannot be read); writes a file with the bytes.
+std::string gbl_fys_slurp(const std::string &path);
+void gbl_fys_spit(const std::string &path, const std::string &bytes);
 
 #endif

@@ -39,15 +39,6 @@ namespace {
 
 constexpr char kDate[] = "Tue Mar  4 10:20:30 2031";
 
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 Sas_arg
 arg(const void *p)
 {
@@ -130,7 +121,7 @@ TEST_F(GblFysModel, EveryKindOfRecordRoundTripsByteIdentically)
     gbl_vldrreset();
     const GblFysIds ids = gbl_fys_build_model(check);
     ASSERT_EQ(gbl_write_fys(path("a").c_str(), "five levels", ascii), 1);
-    const std::string first = slurp(path("a"));
+    const std::string first = gbl_fys_slurp(path("a"));
     EXPECT_EQ(first.compare(209, 50, std::string(kDate) + "\n" + kDate + "\n"), 0);
 
     gbl_vldrreset();
@@ -138,7 +129,7 @@ TEST_F(GblFysModel, EveryKindOfRecordRoundTripsByteIdentically)
     ASSERT_EQ(gbl_read_fys(path("a").c_str(), vers, ascii), 1);
     EXPECT_EQ(red_check_report(), "");
     ASSERT_EQ(gbl_write_fys(path("b").c_str(), "five levels", ascii), 1);
-    EXPECT_TRUE(slurp(path("b")) == first) << "the second save differs from the first";
+    EXPECT_TRUE(gbl_fys_slurp(path("b")) == first) << "the second save differs from the first";
 
     // Geometry: a plane, a patch and a curve, with their operation tables back.
     Face *middle = find<Face>(GEO_MODEL, FACE, ids.middle);
@@ -236,7 +227,7 @@ TEST_F(GblFysModel, FileFaultsAreRaisedAsRegisteredMessages)
 {
   gbl_fys_build_model(check);
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "", 1), 1);
-  const std::string good = slurp(path("a"));
+  const std::string good = gbl_fys_slurp(path("a"));
   {
     std::ofstream out(path("b"), std::ios::binary);
     out << good.substr(0, 530);
@@ -260,7 +251,9 @@ TEST_F(GblFysModel, FileFaultsAreRaisedAsRegisteredMessages)
 // Sums what the request answers over every descriptor of the kind at the level.
 template <class D>
 long
-sum_over(M_sub_type level, Desc_type kind, char *(*handler)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg),
+sum_over(M_sub_type level,
+         Desc_type kind,
+         char *(*handler)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg),
          Sas_message msg)
 {
   redPushModel();
@@ -285,7 +278,7 @@ TEST_F(GblFysModel, OlderFilesGetTheUpdatesOfTheirVersions)
 {
   gbl_fys_build_model(check);
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "five levels", 0), 1);
-  const std::string current = slurp(path("a"));
+  const std::string current = gbl_fys_slurp(path("a"));
   struct Case {
     const char *version;
     bool bcs, mesh_classes, templates; // kept
@@ -296,7 +289,7 @@ TEST_F(GblFysModel, OlderFilesGetTheUpdatesOfTheirVersions)
     SCOPED_TRACE(c.version);
     std::string old = current;
     old.replace(203, 5, c.version);
-    std::ofstream(path("b"), std::ios::binary | std::ios::trunc) << old;
+    gbl_fys_spit(path("b"), old);
     gbl_vldrreset();
     int vers[2] = {0, 0};
     ASSERT_EQ(gbl_read_fys(path("b").c_str(), vers, 0), 1);
@@ -310,7 +303,7 @@ TEST_F(GblFysModel, OlderFilesGetTheUpdatesOfTheirVersions)
     EXPECT_EQ(tmpl > 0, c.templates) << tmpl;
     if (std::string(c.version) == "03.02") {
       ASSERT_EQ(gbl_write_fys(path("a").c_str(), "five levels", 0), 1);
-      EXPECT_TRUE(slurp(path("a")) == current) << "the update step changed a current file";
+      EXPECT_TRUE(gbl_fys_slurp(path("a")) == current) << "the update step changed a current file";
     }
   }
   // The tables: one step per minor version, the 3.x table's last slot empty.

@@ -2,6 +2,7 @@
 // files refused.
 
 #include "Gbl/gbl_fys.h"
+#include "Gbl/test/gbl_fys_fixture.h"
 
 #include "Att/att_mm.h"
 #include "Err/err_vldr.h"
@@ -23,22 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void
-spit(const std::string &path, const std::string &bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The file without its two dates, which differ from one save to the next.
 std::string
@@ -103,7 +88,7 @@ TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
     gbl_vldrreset();
     build();
     ASSERT_EQ(gbl_write_fys(path("a").c_str(), "", ascii), 1);
-    const std::string first = slurp(path("a"));
+    const std::string first = gbl_fys_slurp(path("a"));
     ASSERT_GT(first.size(), 546u);
     EXPECT_EQ(first.compare(193, 16, " FS State\n03.02\n"), 0);
     EXPECT_EQ(first[259], ascii ? 'F' : 'U');
@@ -131,7 +116,7 @@ TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
     redPopModel();
 
     ASSERT_EQ(gbl_write_fys(path("b").c_str(), "", ascii), 1);
-    EXPECT_EQ(undated(slurp(path("b"))), undated(first));
+    EXPECT_EQ(undated(gbl_fys_slurp(path("b"))), undated(first));
   }
   testing::internal::CaptureStdout();
   red_mem_rpt();
@@ -144,10 +129,10 @@ TEST_F(GblFys, SavingOverAFileKeepsABackupAndNoTemporary)
 {
   build();
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "first", 0), 1);
-  const std::string old = slurp(path("a"));
+  const std::string old = gbl_fys_slurp(path("a"));
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "second", 0), 1);
-  EXPECT_EQ(slurp(path("a.bck")), old);
-  EXPECT_EQ(slurp(path("a")).compare(33, 7, "second "), 0);
+  EXPECT_EQ(gbl_fys_slurp(path("a.bck")), old);
+  EXPECT_EQ(gbl_fys_slurp(path("a")).compare(33, 7, "second "), 0);
   EXPECT_EQ(gbl_write_fys((dir_ + "/missing/x.fys").c_str(), "", 0), 0);
   int entries = 0;
   if (DIR *d = opendir(dir_.c_str())) {
@@ -162,7 +147,7 @@ TEST_F(GblFys, DamagedFilesAreRefused)
 {
   build();
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "", 0), 1);
-  const std::string good = slurp(path("a"));
+  const std::string good = gbl_fys_slurp(path("a"));
   struct Case {
     const char *name;
     std::string bytes;
@@ -185,7 +170,7 @@ TEST_F(GblFys, DamagedFilesAreRefused)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    spit(path("bad"), c.bytes);
+    gbl_fys_spit(path("bad"), c.bytes);
     gbl_vldrreset();
     int vers[2];
     testing::internal::CaptureStdout();

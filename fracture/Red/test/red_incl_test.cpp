@@ -421,8 +421,9 @@ TEST_F(RedInclGrid, CubeAndLBlockGridPointsInsideAndOutside)
     red_set_regbndbox(GEO);
     const float hi = b.l_shape ? 2.0f : 1.0f;
     auto inside = [&](const GeoPoint &p) {
-      const bool in_xy = b.l_shape ? (p.x > 0 && p.y > 0 && ((p.x < 2 && p.y < 1) || (p.x < 1 && p.y < 2)))
-                                   : (p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1);
+      const bool in_xy =
+          b.l_shape ? (p.x > 0 && p.y > 0 && ((p.x < 2 && p.y < 1) || (p.x < 1 && p.y < 2)))
+                    : (p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1);
       return in_xy && p.z > 0 && p.z < 1;
     };
     auto on_boundary = [&](const GeoPoint &p) {
@@ -435,7 +436,8 @@ TEST_F(RedInclGrid, CubeAndLBlockGridPointsInsideAndOutside)
       return false;
     };
     int in = 0, out = 0;
-    grid(-0.5f, -0.5f, -0.5f, 0.25f, static_cast<int>((hi + 1.0f) / 0.25f) + 1, [&](const GeoPoint &p) {
+    const int n = static_cast<int>((hi + 1.0f) / 0.25f) + 1;
+    grid(-0.5f, -0.5f, -0.5f, 0.25f, n, [&](const GeoPoint &p) {
       if (on_boundary(p))
         return;
       const bool want = inside(p);
@@ -447,7 +449,7 @@ TEST_F(RedInclGrid, CubeAndLBlockGridPointsInsideAndOutside)
     EXPECT_GT(out, 0);
     // Random points, away from the boundary by more than the rounding.
     std::srand(7);
-    for (int n = 0; n < 300; n++) {
+    for (int k = 0; k < 300; k++) {
       auto rnd = [&] { return -0.5f + (hi + 1.0f) * static_cast<float>(std::rand()) / RAND_MAX; };
       const GeoPoint p{rnd(), rnd(), std::fmod(rnd(), 2.0f)};
       if (on_boundary(p))
