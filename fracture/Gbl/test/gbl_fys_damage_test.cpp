@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr char kDate[] = "Wed Jan  8 09:10:11 2031";
 constexpr size_t kBody = 546; // header and marker line
 constexpr int kFields[11] = {9, 6, 8, 5, 5, 5, 5, 9, 9, 11, 7};
 
@@ -297,42 +296,8 @@ private:
   }
 };
 
-class GblFysDamage : public testing::Test {
+class GblFysDamage : public GblFysTest {
 protected:
-  void SetUp() override
-  {
-    static bool registered = false;
-    if (!registered) {
-      err_vldr();
-      registered = true;
-    }
-    gbl_vldrreset();
-    gbl_fys_set_date(kDate);
-    char tmpl[] = "/tmp/gbl_fys_damage_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override
-  {
-    gbl_fys_set_date(nullptr);
-    gbl_vldrreset();
-    // The directory is this test's own; a child program removes it with what it holds.
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execlp("rm", "rm", "-rf", "--", dir_.c_str(), static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  std::string path(const char *n) const
-  {
-    return dir_ + "/" + n;
-  }
-  static void check(const char *step)
-  {
-    EXPECT_EQ(red_check_report(), "") << "after " << step;
-  }
-
   // The model saved in the form; its bytes.
   std::string saved(int ascii)
   {
@@ -371,7 +336,6 @@ protected:
     return tally;
   }
 
-  std::string dir_;
 };
 
 // Targeted damage of the binary topology section, each refused naming what is wrong.

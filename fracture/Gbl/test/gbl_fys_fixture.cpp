@@ -2,21 +2,67 @@
 
 #include "Gbl/test/gbl_fys_fixture.h"
 
+#include "Err/err_vldr.h"
 #include "Gas/gas_cs.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Gas/gas_group.h"
 #include "Gas/gas_mp.h"
 #include "Red/red_adj.h"
 #include "Red/red_pnts.h"
+#include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
+#include <ftw.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+namespace {
+
+int
+remove_entry(const char *path, const struct stat *, int, struct FTW *)
+{
+  return remove(path);
+}
+
+} // namespace
+
+void
+GblFysTest::SetUp()
+{
+  static bool registered = false;
+  if (!registered) {
+    err_vldr();
+    registered = true;
+  }
+  gbl_vldrreset();
+  gbl_fys_set_date(gbl_fys_test_date);
+  char tmpl[] = "/tmp/gbl_fys_XXXXXX";
+  dir_ = mkdtemp(tmpl);
+}
+
+void
+GblFysTest::TearDown()
+{
+  gbl_fys_set_date(nullptr);
+  gbl_vldrreset();
+  // Deepest entries first, links removed rather than followed.
+  nftw(dir_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void
+GblFysTest::check(const char *step)
+{
+  EXPECT_EQ(red_check_report(), "") << "after " << step;
+}
 
 std::string
 gbl_fys_slurp(const std::string &path)

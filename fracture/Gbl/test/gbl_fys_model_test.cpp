@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr char kDate[] = "Tue Mar  4 10:20:30 2031";
+constexpr const char *kDate = gbl_fys_test_date;
 
 Sas_arg
 arg(const void *p)
@@ -80,39 +80,7 @@ find(M_sub_type level, Desc_type kind, int id)
   return found;
 }
 
-class GblFysModel : public testing::Test {
-protected:
-  void SetUp() override
-  {
-    static bool registered = false;
-    if (!registered) {
-      err_vldr();
-      registered = true;
-    }
-    gbl_vldrreset();
-    gbl_fys_set_date(kDate);
-    char tmpl[] = "/tmp/gbl_fys_model_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override
-  {
-    gbl_fys_set_date(nullptr);
-    gbl_vldrreset();
-    for (const char *n : {"a", "b", "a.bck", "ro"})
-      unlink(path(n).c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string path(const char *n) const
-  {
-    return dir_ + "/" + n;
-  }
-  static void check(const char *step)
-  {
-    EXPECT_EQ(red_check_report(), "") << "after " << step;
-  }
-
-  std::string dir_;
-};
+using GblFysModel = GblFysTest;
 
 TEST_F(GblFysModel, EveryKindOfRecordRoundTripsByteIdentically)
 {

@@ -40,30 +40,8 @@ rec(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-class GblFys : public testing::Test {
+class GblFys : public GblFysTest {
 protected:
-  void SetUp() override
-  {
-    static bool registered = false;
-    if (!registered) {
-      err_vldr();
-      registered = true;
-    }
-    gbl_vldrreset();
-    char tmpl[] = "/tmp/gbl_fys_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override
-  {
-    gbl_vldrreset();
-    std::string cmd_free = dir_;
-    for (const char *n : {"a", "b", "a.bck", "bad"})
-      unlink((cmd_free + "/" + n).c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string path(const char *n) const { return dir_ + "/" + n; }
-  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
-
   // Four levels: a tetrahedron at GEO and SRG, a cube at SDM and SDV, with GEO faces linked
   // down to SDM faces and the GEO region to the SDM region.
   void build()
@@ -77,8 +55,6 @@ protected:
     sas_geo_region(SET_G_D_PTR, rec(geo.regions[0]->a_ptr), rec(sdm.regions[0]), 0, 0);
     sas_face(SET_FRAC_CODE, rec(geo.f[1]->a_ptr), 0x0101, 0, 0);
   }
-
-  std::string dir_;
 };
 
 TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
