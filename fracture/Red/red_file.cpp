@@ -31,6 +31,7 @@ struct Io {
   bool ascii;
   const char *fn;
   bool ok = true;
+  bool line_done = false; ///< text form: the last value read ended its line
 
   void fail(const char *macro)
   {
@@ -71,15 +72,24 @@ struct Io {
     return true;
   }
 
-  // One decimal integer of the text form, white space before it skipped.
-  bool get_text(int32_t *v, const char *macro)
+  // One decimal integer of the text form, white space before it skipped; with same_line, the
+  // value must stand on the line of the value before it.
+  bool get_text(int32_t *v, const char *macro, bool same_line)
   {
     if (!ok)
       return false;
+    if (same_line && line_done) {
+      fail(macro);
+      return false;
+    }
     int c;
     do
       c = fgetc(fp);
-    while (c != EOF && isspace(c));
+    while (c != EOF && isspace(c) && !(same_line && c == '\n'));
+    if (c == '\n') {
+      fail(macro);
+      return false;
+    }
     char buf[16];
     size_t n = 0;
     if (c == '-' || c == '+') {
@@ -102,12 +112,32 @@ struct Io {
       return false;
     }
     *v = static_cast<int32_t>(x);
+    line_done = c == '\n' || c == EOF;
     return true;
   }
 
-  bool get(int32_t *v, const char *macro = "ioFSCANF1")
+  bool get(int32_t *v, const char *macro = "ioFSCANF1", bool same_line = false)
   {
-    return ascii ? get_text(v, macro) : get_bin(v);
+    return ascii ? get_text(v, macro, same_line) : get_bin(v);
+  }
+
+  // In the text form, nothing but blanks may follow the last value of a line: a record or a
+  // header line with a value too many fails here, one with a value too few where it takes
+  // its next value from the following line.
+  bool end_line(const char *macro)
+  {
+    if (!ascii || !ok || line_done)
+      return ok;
+    int c;
+    do
+      c = fgetc(fp);
+    while (c == ' ' || c == '\t' || c == '\r');
+    if (c != '\n') {
+      fail(macro);
+      return false;
+    }
+    line_done = true;
+    return true;
   }
 };
 
@@ -505,7 +535,7 @@ red_mem_read(FILE *fp, int ascii)
   Io io{fp, ascii != 0, "red_mem_read"};
   Reader rd{io, {}, {}, {}};
   int32_t nkinds = 0;
-  if (!io.get(&nkinds))
+  if (!io.get(&nkinds) || !io.end_line("ioFSCANF1"))
     goto failed;
   if (nkinds != RED_NUM_KINDS) {
     rd.damaged("kind count");
@@ -514,9 +544,11 @@ red_mem_read(FILE *fp, int ascii)
   int32_t used[RED_NUM_KINDS];
   for (int k = 0; k < RED_NUM_KINDS; k++) {
     int32_t h[4];
-    for (int32_t &v : h)
-      if (!io.get(&v, "ioFSCANF4"))
+    for (int i = 0; i < 4; i++)
+      if (!io.get(&h[i], "ioFSCANF4", i > 0))
         goto failed;
+    if (!io.end_line("ioFSCANF4"))
+      goto failed;
     if (h[0] != k || h[1] < 0 || h[1] > kMaxIds || h[2] < 0 || h[2] > h[1] || h[3] < 0 ||
         h[3] > kMaxItemSize) {
       rd.damaged("pool header");
@@ -545,7 +577,7 @@ red_mem_read(FILE *fp, int ascii)
     for (int k = 0; k < RED_NUM_KINDS; k++) {
       const Desc_type kind = static_cast<Desc_type>(k);
       int32_t kk = 0;
-      if (!io.get(&kk))
+      if (!io.get(&kk) || !io.end_line("ioFSCANF1"))
         goto failed;
       if (kk != k) {
         rd.damaged("block kind");
@@ -562,8 +594,10 @@ red_mem_read(FILE *fp, int ascii)
         }
         int32_t f[11];
         for (int i = 0; i < count; i++)
-          if (!io.get(&f[i]))
+          if (!io.get(&f[i], "ioFSCANF1", true))
             goto failed;
+        if (!io.end_line("ioFSCANF1"))
+          goto failed;
         const int32_t n = f[0];
         rd.rec_kind = k;
         rd.rec_id = n;

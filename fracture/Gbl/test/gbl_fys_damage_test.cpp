@@ -408,7 +408,8 @@ TEST_F(GblFysDamage, StructuralDamageIsRefusedNamingTheRecord)
 }
 
 // In the ASCII form a value of the simulation tables deleted or added on its line fails the
-// read instead of shifting the values after it.
+// read instead of shifting the values after it; so does a value added to or taken from a
+// record line of the topology section.
 TEST_F(GblFysDamage, AsciiTableValuesStandOneALine)
 {
   const std::string good = saved(1);
@@ -431,18 +432,37 @@ TEST_F(GblFysDamage, AsciiTableValuesStandOneALine)
     const ChildRun run = read_in_child(path("bad"), 1, dir_);
     EXPECT_EQ(run.outcome, REFUSED) << run.out;
   }
+  // The topology section holds a record a line: the first model record with a value added,
+  // and with one taken away, is refused where its line ends.
+  const size_t model = good.find("\n\n0\n") + 4, model_end = good.find('\n', model);
+  ASSERT_EQ(good.compare(model, 2, "9 "), 0);
+  const std::string topology_cases[] = {
+      good.substr(0, model_end) + "0 " + good.substr(model_end),
+      good.substr(0, good.rfind(' ', model_end - 2)) + good.substr(model_end - 1)};
+  for (const std::string &bytes : topology_cases) {
+    gbl_fys_spit(path("bad"), bytes);
+    const ChildRun run = read_in_child(path("bad"), 1, dir_);
+    EXPECT_EQ(run.outcome, REFUSED) << run.out;
+    EXPECT_NE(run.out.find("ioFSCANF1 macro failed in red_read_data()"), std::string::npos)
+        << run.out;
+  }
   gbl_fys_spit(path("bad"), good);
   EXPECT_EQ(read_in_child(path("bad"), 1, dir_).outcome, READ_CONSISTENT);
 }
 
 // Seeded mutations of both forms: refused with a message, or read into a sound model.
+// GBL_DAMAGE_MUTATIONS sets the number of mutations (the long run makes 10,000) and
+// GBL_DAMAGE_SEED the seed.
 TEST_F(GblFysDamage, MutatedFilesAreRefusedOrReadSound)
 {
   int n = 150;
   if (const char *env = getenv("GBL_DAMAGE_MUTATIONS"))
     n = atoi(env) / 2;
   const auto t0 = std::chrono::steady_clock::now();
-  const std::map<Outcome, int> tally = mutate(n, 20310108u);
+  unsigned seed = 20310108u;
+  if (const char *env = getenv("GBL_DAMAGE_SEED"))
+    seed = static_cast<unsigned>(strtoul(env, nullptr, 10));
+  const std::map<Outcome, int> tally = mutate(n, seed);
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   printf("%d mutations in %.1f s: %d refused with a message, %d read sound, %d other\n", 2 * n,
          secs, tally.count(REFUSED) ? tally.at(REFUSED) : 0,
