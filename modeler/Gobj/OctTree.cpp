@@ -247,8 +247,10 @@ oct_refine(ODC_METHOD_PARAMS)
   const int n = static_cast<int>(a2) + 1;
   if (level == 1) {
     if (t.root->alloc_objs < n) {
-      utl_free(t.root->objs);
-      utl_free(t.root->objs_type);
+      if (t.root->objs)
+        utl_free(t.root->objs);
+      if (t.root->objs_type)
+        utl_free(t.root->objs_type);
       t.root->objs = static_cast<OdcObject *>(utl_calloc(size_t(n), sizeof(OdcObject)));
       t.root->objs_type = static_cast<int *>(utl_calloc(size_t(n), sizeof(int)));
       t.root->alloc_objs = n;
