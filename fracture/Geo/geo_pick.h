@@ -16,4 +16,9 @@ struct GeoPickRec {
 };
 typedef GeoPickRec *GeoPick;
 
+/// The first of n coordinates whose closest point on the pick line lies at a parameter t in
+/// [0, 1] within the tolerance tol[0] + (tol[1] - tol[0]) t: 1 with *par = t, else 0 and
+/// *par unchanged. A pick line without length hits nothing.
+int GeoPickCoords(const GeoPickRec *pick, const GeoCoord *coords, unsigned n, float *par);
+
 #endif

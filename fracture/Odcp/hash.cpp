@@ -45,8 +45,7 @@ void
 AllocMoreScodeToStringTable()
 {
   const unsigned grown = T.maxScodes + kScodeGrowth;
-  auto *table =
-      static_cast<String *>(std::realloc(T.scodeToStringTable, grown * sizeof(String)));
+  auto *table = static_cast<String *>(std::realloc(T.scodeToStringTable, grown * sizeof(String)));
   if (!table)
     std::abort();
   for (unsigned i = T.maxScodes; i < grown; ++i)

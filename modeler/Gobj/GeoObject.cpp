@@ -1,5 +1,7 @@
 #include "Gobj/GeoObject.h"
 
+#include "Gobj/gobj_int.h"
+
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -16,13 +18,6 @@ GeoObjectPart &
 part_of(OdcObject obj)
 {
   return static_cast<GeoObjectRec *>(OdcObjectInstance(obj))->gobj;
-}
-
-template <typename T>
-T *
-arg_ptr(OdcArg a)
-{
-  return static_cast<T *>(OdcArgToPtr(a));
 }
 
 char *
@@ -72,8 +67,8 @@ gobj_new(ODC_METHOD_PARAMS)
   const OdcObject obj = OdcSendSuper(self, &GeoObjectFactoryRec, "new", 0, 0, 0, 0, 0);
   if (!obj)
     return 0;
-  fill(part_of(obj), num > 0 ? static_cast<unsigned>(num) : 0u, arg_ptr<const GeoCoord>(a2),
-       arg_ptr<const char>(a3));
+  fill(part_of(obj), num > 0 ? static_cast<unsigned>(num) : 0u, gobj_arg<const GeoCoord>(a2),
+       gobj_arg<const char>(a3));
   return obj;
 }
 
@@ -83,7 +78,7 @@ OdcReturnVal
 gobj_tolerance(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  *arg_ptr<float>(a1) = g.num_c < 2 ? 0.0f : 0.001f * GeoDist(&g.coords[0], &g.coords[1]);
+  *gobj_arg<float>(a1) = g.num_c < 2 ? 0.0f : 0.001f * GeoDist(&g.coords[0], &g.coords[1]);
   return self;
 }
 
@@ -91,7 +86,7 @@ OdcReturnVal
 gobj_translate(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  const auto *trans = arg_ptr<const GeoCoord>(a1);
+  const auto *trans = gobj_arg<const GeoCoord>(a1);
   for (unsigned k = 0; k < g.num_c; ++k)
     GeoSumVec(&g.coords[k], trans, &g.coords[k]);
   return self;
@@ -116,7 +111,7 @@ gobj_rotate_axis(ODC_METHOD_PARAMS)
   OdcSendMsg(line, "getReference", OdcPtrToArg(&p0), 0, 0, 0, 0, 0);
   if (GeoVecLen(&n) == 0.0f)
     return self;
-  const float degrees = *arg_ptr<const float>(a2) * kRadToDeg;
+  const float degrees = *gobj_arg<const float>(a2) * kRadToDeg;
   for (unsigned k = 0; k < g.num_c; ++k) {
     GeoCoord d;
     GeoDiffVec(&g.coords[k], &p0, &d);
@@ -130,28 +125,14 @@ OdcReturnVal
 gobj_hit_test(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  const auto *pick = arg_ptr<const GeoPickRec>(a1);
-  for (unsigned k = 0; k < g.num_c; ++k) {
-    GeoCoord closest;
-    GeoPointPar t;
-    GeoClstPtLine(&pick->vector, &g.coords[k], &closest, &t);
-    // A range test, so that a pick line without length (t not a number) hits nothing.
-    if (!(t >= 0.0f && t <= 1.0f))
-      continue;
-    const float tol = pick->tol[0] + (pick->tol[1] - pick->tol[0]) * t;
-    if (GeoDist(&g.coords[k], &closest) <= tol) {
-      *arg_ptr<float>(a2) = t;
-      return 1;
-    }
-  }
-  return 0;
+  return GeoPickCoords(gobj_arg<const GeoPickRec>(a1), g.coords, g.num_c, gobj_arg<float>(a2));
 }
 
 OdcReturnVal
 gobj_hit_box(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  const auto *eqns = arg_ptr<const float[4]>(a1);
+  const auto *eqns = gobj_arg<const float[4]>(a1);
   for (unsigned k = 0; k < g.num_c; ++k) {
     const GeoCoord &p = g.coords[k];
     for (int i = 0; i < 6; ++i)
@@ -173,8 +154,8 @@ gobj_max_and_min(ODC_METHOD_PARAMS)
     hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z};
     lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
   }
-  *arg_ptr<GeoCoord>(a1) = hi;
-  *arg_ptr<GeoCoord>(a2) = lo;
+  *gobj_arg<GeoCoord>(a1) = hi;
+  *gobj_arg<GeoCoord>(a2) = lo;
   return self;
 }
 
@@ -182,7 +163,7 @@ OdcReturnVal
 gobj_print_coords(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  FILE *fd = arg_ptr<FILE>(a1);
+  FILE *fd = gobj_arg<FILE>(a1);
   for (unsigned k = 0; k < g.num_c; ++k) {
     const GeoCoord &p = g.coords[k];
     std::fprintf(fd, "\t{ %16.9g, %16.9g, %16.9g }", static_cast<double>(p.x),
@@ -199,7 +180,7 @@ gobj_duplicate(ODC_METHOD_PARAMS)
   if (!copy)
     return 0;
   const GeoObjectPart &g = part_of(self);
-  fill(part_of(copy), g.num_c, g.coords, arg_ptr<const char>(a1));
+  fill(part_of(copy), g.num_c, g.coords, gobj_arg<const char>(a1));
   return copy;
 }
 
@@ -208,8 +189,8 @@ gobj_mirror(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
   const int axis = static_cast<int>(a1);
-  const float value = *arg_ptr<const float>(a2);
-  int *on_plane = arg_ptr<int>(a3);
+  const float value = *gobj_arg<const float>(a2);
+  int *on_plane = gobj_arg<int>(a3);
   *on_plane = 1;
   if (axis < 0 || axis > 2)
     return self;
@@ -229,8 +210,8 @@ OdcReturnVal
 gobj_set_string_att(ODC_METHOD_PARAMS)
 {
   GeoObjectPart &g = part_of(self);
-  const Scode name = StringToScode(arg_ptr<const char>(a1));
-  const Scode value = StringToScode(arg_ptr<const char>(a2));
+  const Scode name = StringToScode(gobj_arg<const char>(a1));
+  const Scode value = StringToScode(gobj_arg<const char>(a2));
   int slot = -1;
   if (g.num_atts == 0) {
     if (!g.attributes) {
@@ -275,7 +256,7 @@ OdcReturnVal
 gobj_rmv_string_att(ODC_METHOD_PARAMS)
 {
   GeoObjectPart &g = part_of(self);
-  const int slot = find_att(g, FetchScode(arg_ptr<const char>(a1)));
+  const int slot = find_att(g, FetchScode(gobj_arg<const char>(a1)));
   if (slot >= 0)
     g.attributes[slot] = _AttsList{};
   return self;
@@ -285,7 +266,7 @@ OdcReturnVal
 gobj_get_string_att(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  const Scode name = FetchScode(arg_ptr<const char>(a1));
+  const Scode name = FetchScode(gobj_arg<const char>(a1));
   // A name never interned, and NULL, are in no slot: code 0 would read as a free slot.
   const int slot = name ? find_att(g, name) : -1;
   return slot < 0 ? 0 : OdcPtrToRet(ScodeToString(g.attributes[slot].value.att_str));
@@ -295,8 +276,8 @@ OdcReturnVal
 gobj_has_string_att(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  const Scode name = FetchScode(arg_ptr<const char>(a1));
-  const Scode value = StringToScode(arg_ptr<const char>(a2));
+  const Scode name = FetchScode(gobj_arg<const char>(a1));
+  const Scode value = StringToScode(gobj_arg<const char>(a2));
   for (int i = 0; name && i < g.num_atts; ++i)
     if (g.attributes[i].att_name == name && g.attributes[i].att_type == 1 &&
         g.attributes[i].value.att_str == value)
@@ -308,7 +289,7 @@ OdcReturnVal
 gobj_script(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = part_of(self);
-  FILE *fd = arg_ptr<FILE>(a1);
+  FILE *fd = gobj_arg<FILE>(a1);
   if (g.num_atts <= 0)
     return self;
   std::fputs("{ ", fd);

@@ -1,5 +1,7 @@
 #include "Gobj/GeomComp.h"
 
+#include "Gobj/gobj_int.h"
+
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -23,13 +25,6 @@ GeomCompPart &
 part_of(OdcObject obj)
 {
   return static_cast<GeomCompRec *>(OdcObjectInstance(obj))->gcomp;
-}
-
-template <typename T>
-T *
-arg_ptr(OdcArg a)
-{
-  return static_cast<T *>(OdcArgToPtr(a));
 }
 
 // The pick mask of an item kind: points 1, curves 2, patches 4, groups 16.
@@ -231,7 +226,7 @@ gcm_delete_group(ODC_METHOD_PARAMS)
 OdcReturnVal
 gcm_for_all(ODC_METHOD_PARAMS)
 {
-  const auto *sel = arg_ptr<const char>(a1);
+  const auto *sel = gobj_arg<const char>(a1);
   for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     OdcSendMsg(item.obj, sel, a2, 0, 0, 0, 0, 0);
     return true;
@@ -303,7 +298,7 @@ OdcReturnVal
 gcm_set_default_color(ODC_METHOD_PARAMS)
 {
   GeomCompPart &g = part_of(self);
-  const auto *color = arg_ptr<const GeoColor>(a2);
+  const auto *color = gobj_arg<const GeoColor>(a2);
   GeoColor *target = nullptr;
   switch (static_cast<int>(a1)) {
   case 1:
@@ -331,7 +326,7 @@ OdcReturnVal
 gcm_set_obj_color(ODC_METHOD_PARAMS)
 {
   const auto obj = static_cast<OdcObject>(a1);
-  const auto *color = arg_ptr<const GeoColor>(a2);
+  const auto *color = gobj_arg<const GeoColor>(a2);
   if (!color)
     return 0;
   for_items(part_of(self), [&](gcmItem &item, tblKey) {
@@ -454,9 +449,9 @@ OdcReturnVal
 gcm_hit_test(ODC_METHOD_PARAMS)
 {
   const int what = static_cast<int>(a1);
-  GeoPickRec pick = pick_of(arg_ptr<const TdgPickVector>(a2));
-  auto *hit_obj = arg_ptr<OdcObject>(a3);
-  auto *dist = arg_ptr<float>(a4);
+  GeoPickRec pick = pick_of(gobj_arg<const TdgPickVector>(a2));
+  auto *hit_obj = gobj_arg<OdcObject>(a3);
+  auto *dist = gobj_arg<float>(a4);
   bool found = false;
   for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     if (!(kind_mask(item.obj_type) & what))
@@ -479,9 +474,9 @@ OdcReturnVal
 gcm_hit_centroid(ODC_METHOD_PARAMS)
 {
   const int what = static_cast<int>(a1);
-  GeoPickRec pick = pick_of(arg_ptr<const TdgPickVector>(a2));
-  auto *hit_obj = arg_ptr<OdcObject>(a3);
-  auto *dist = arg_ptr<float>(a4);
+  GeoPickRec pick = pick_of(gobj_arg<const TdgPickVector>(a2));
+  auto *hit_obj = gobj_arg<OdcObject>(a3);
+  auto *dist = gobj_arg<float>(a4);
   const OdcObject skip = *hit_obj;
   bool found = false;
   for_items(part_of(self), [&](const gcmItem &item, tblKey) {
@@ -503,7 +498,7 @@ OdcReturnVal
 gcm_hit_box(ODC_METHOD_PARAMS)
 {
   const int what = static_cast<int>(a1);
-  const auto *box = arg_ptr<const _GeoPickBoxRec>(a2);
+  const auto *box = gobj_arg<const _GeoPickBoxRec>(a2);
   const int pick_type = static_cast<int>(a3);
   // Left, bottom, right, top, front and back; a point with a x + b y + c z + d > 0 for any of
   // them is outside.
@@ -567,15 +562,15 @@ static_assert(std::size(gcm_sels) == 23);
 
 #define GCM_ITEM(field)                                                                            \
   {                                                                                                \
-    #field, static_cast<int>(offsetof(GeomCompRec, gcomp) + offsetof(GeomCompPart, field))         \
+#field, static_cast < int>(offsetof(GeomCompRec, gcomp) + offsetof(GeomCompPart, field))       \
   }
 const OdcInstItem gcm_items[] = {
-    GCM_ITEM(itemTBL),       GCM_ITEM(pt_num),        GCM_ITEM(line_num),
-    GCM_ITEM(crv_num),       GCM_ITEM(group_num),     GCM_ITEM(seg),
-    GCM_ITEM(vertex_seg),    GCM_ITEM(edge_seg),      GCM_ITEM(surf_seg),
-    GCM_ITEM(group_seg),     GCM_ITEM(vt_factor),     GCM_ITEM(point_color),
-    GCM_ITEM(curve_color),   GCM_ITEM(surface_color), GCM_ITEM(inter_surface_color),
-    GCM_ITEM(group_color),   GCM_ITEM(surf_type),
+    GCM_ITEM(itemTBL),     GCM_ITEM(pt_num),        GCM_ITEM(line_num),
+    GCM_ITEM(crv_num),     GCM_ITEM(group_num),     GCM_ITEM(seg),
+    GCM_ITEM(vertex_seg),  GCM_ITEM(edge_seg),      GCM_ITEM(surf_seg),
+    GCM_ITEM(group_seg),   GCM_ITEM(vt_factor),     GCM_ITEM(point_color),
+    GCM_ITEM(curve_color), GCM_ITEM(surface_color), GCM_ITEM(inter_surface_color),
+    GCM_ITEM(group_color), GCM_ITEM(surf_type),
 };
 #undef GCM_ITEM
 static_assert(std::size(gcm_items) == 17);

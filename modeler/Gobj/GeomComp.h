@@ -66,7 +66,7 @@ typedef _GeoPickBoxRec *GeoPickBox;
 
 /// One entry of the item table.
 struct _gcmItem {
-  int obj_type;  ///< GeoType
+  int obj_type; ///< GeoType
   OdcObject obj;
   int color_set; ///< non-zero: the item's own colour is used
   GeoColor color;

@@ -1,5 +1,9 @@
 #include "Gobj/OctTree.h"
 
+#include "Gobj/gobj_int.h"
+
+#include "Gobj/GeomComp.h"
+
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -15,21 +19,14 @@ constexpr float kFar = 1e30f;
 // grows its arrays instead.
 constexpr int kMaxDepth = 24;
 
-constexpr int kPoint = 1;
-constexpr int kCurve = 2;
-constexpr int kRemoved = -1;
+constexpr int kPoint = GeoTypePoint;
+constexpr int kCurve = GeoTypeCurve;
+constexpr int kRemoved = -1; // the kind of an entry whose object was removed
 
 OctTreePart &
 part_of(OdcObject obj)
 {
   return static_cast<OctTreeRec *>(OdcObjectInstance(obj))->oct;
-}
-
-template <typename T>
-T *
-arg_ptr(OdcArg a)
-{
-  return static_cast<T *>(OdcArgToPtr(a));
 }
 
 ZarOctTree
@@ -213,7 +210,7 @@ OdcReturnVal
 oct_set_size(ODC_METHOD_PARAMS)
 {
   OctTreePart &t = part_of(self);
-  const float *box = arg_ptr<const float>(a1);
+  const float *box = gobj_arg<const float>(a1);
   float lo = box[0], hi = box[3];
   for (int i = 1; i < 3; ++i) {
     lo = box[i] < lo ? box[i] : lo;
@@ -232,7 +229,7 @@ OdcReturnVal
 oct_check_bnd_box(ODC_METHOD_PARAMS)
 {
   const OctTreePart &t = part_of(self);
-  const float *box = arg_ptr<const float>(a1);
+  const float *box = gobj_arg<const float>(a1);
   for (int i = 0; i < 3; ++i)
     if (t.bnd_min >= box[i] || box[3 + i] >= t.bnd_max)
       return 0;
@@ -265,8 +262,8 @@ OdcReturnVal
 oct_find_cell(ODC_METHOD_PARAMS)
 {
   float edge = 0.0f;
-  const ZarOctTree leaf = descend(part_of(self), *arg_ptr<const GeoCoord>(a1), &edge, nullptr);
-  if (float *s = arg_ptr<float>(a2))
+  const ZarOctTree leaf = descend(part_of(self), *gobj_arg<const GeoCoord>(a1), &edge, nullptr);
+  if (float *s = gobj_arg<float>(a2))
     *s = edge;
   return OdcPtrToRet(leaf);
 }
@@ -274,28 +271,28 @@ oct_find_cell(ODC_METHOD_PARAMS)
 OdcReturnVal
 oct_locate_point(ODC_METHOD_PARAMS)
 {
-  return find_kind(part_of(self), *arg_ptr<const GeoCoord>(a1), kPoint);
+  return find_kind(part_of(self), *gobj_arg<const GeoCoord>(a1), kPoint);
 }
 
 OdcReturnVal
 oct_find_curve(ODC_METHOD_PARAMS)
 {
-  return find_kind(part_of(self), *arg_ptr<const GeoCoord>(a1), kCurve);
+  return find_kind(part_of(self), *gobj_arg<const GeoCoord>(a1), kCurve);
 }
 
 OdcReturnVal
 oct_add_zar_obj(ODC_METHOD_PARAMS)
 {
   return OdcPtrToRet(add_object(part_of(self), static_cast<OdcObject>(a1),
-                                *arg_ptr<const GeoCoord>(a2), static_cast<int>(a3),
+                                *gobj_arg<const GeoCoord>(a2), static_cast<int>(a3),
                                 static_cast<int>(a4)));
 }
 
 OdcReturnVal
 oct_nearest_points(ODC_METHOD_PARAMS)
 {
-  auto *objs = arg_ptr<OdcObject>(a1);
-  float *dist = arg_ptr<float>(a2);
+  auto *objs = gobj_arg<OdcObject>(a1);
+  float *dist = gobj_arg<float>(a2);
   objs[0] = objs[1] = 0;
   *dist = kFar;
   nearest_in(part_of(self).root, objs, dist);
@@ -351,7 +348,7 @@ static_assert(std::size(oct_sels) == 12);
 
 #define OCT_ITEM(field)                                                                            \
   {                                                                                                \
-    #field, static_cast<int>(offsetof(OctTreeRec, oct) + offsetof(OctTreePart, field))             \
+#field, static_cast < int>(offsetof(OctTreeRec, oct) + offsetof(OctTreePart, field))           \
   }
 const OdcInstItem oct_items[] = {
     OCT_ITEM(bnd_min),        OCT_ITEM(bnd_max), OCT_ITEM(root),

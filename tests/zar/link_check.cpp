@@ -42,8 +42,8 @@ main()
   const TdgPickVector tpv{{0, 0, 0}, {6, 8, 0}, 0.01f, 0.01f};
   OdcObject hit = 0;
   float t = 0;
-  if (OdcSendMsg(comp, "hitTest", 2, OdcPtrToArg(&tpv), OdcPtrToArg(&hit), OdcPtrToArg(&t), 0,
-                 0) != 1 ||
+  if (OdcSendMsg(comp, "hitTest", 2, OdcPtrToArg(&tpv), OdcPtrToArg(&hit), OdcPtrToArg(&t), 0, 0) !=
+          1 ||
       hit != line)
     return fail("the container's pick missed");
 

@@ -1,5 +1,7 @@
 #include "Gobj/GeoObject.h"
 
+#include "send.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, 0, 0, 0);
-}
-
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
 
 OdcObject
 make(std::initializer_list<GeoCoord> pts, const char *name = "item")
@@ -60,7 +50,8 @@ set_att(OdcObject o, const char *name, const char *value)
 const char *
 get_att(OdcObject o, const char *name)
 {
-  return static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(o, "getStringAtt", P(name)))));
+  return static_cast<const char *>(
+      OdcArgToPtr(static_cast<OdcArg>(send(o, "getStringAtt", P(name)))));
 }
 
 // A line object for "rotateAxis": answers its direction and its reference point.
@@ -88,8 +79,16 @@ const OdcSelEntry axis_sels[] = {{"tangent", axis_tangent}, {"getReference", axi
 } // namespace
 
 ODC_DECLARE_CLASS(TestAxis);
-ODC_DEFINE_CLASS(TestAxis, "TestAxis", OdcObject, sizeof(AxisRec), axis_sels,
-                 std::size(axis_sels), nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(TestAxis,
+                 "TestAxis",
+                 OdcObject,
+                 sizeof(AxisRec),
+                 axis_sels,
+                 std::size(axis_sels),
+                 nullptr,
+                 0,
+                 nullptr,
+                 0);
 
 namespace {
 
@@ -235,11 +234,11 @@ TEST(GeoObject, HitTestAlongThePickLine)
     int hit;
     float t;
   } cases[] = {
-      {{0, 0, 0}, 1, 0.0f},     // the near end with no tolerance there
-      {{5, 0.4f, 0}, 1, 0.5f},  // within the tolerance at the middle (0.5)
-      {{5, 0.6f, 0}, 0, 0},     // beyond it
-      {{-1, 0, 0}, 0, 0},       // before the near end
-      {{11, 0, 0}, 0, 0},       // past the far end
+      {{0, 0, 0}, 1, 0.0f},    // the near end with no tolerance there
+      {{5, 0.4f, 0}, 1, 0.5f}, // within the tolerance at the middle (0.5)
+      {{5, 0.6f, 0}, 0, 0},    // beyond it
+      {{-1, 0, 0}, 0, 0},      // before the near end
+      {{11, 0, 0}, 0, 0},      // past the far end
   };
   for (const Case &k : cases) {
     const OdcObject o = make({{100, 100, 100}, k.at});

@@ -1,8 +1,10 @@
-#include "Gobj/GeoObject.h"
 #include "Gobj/GeomComp.h"
+#include "Gobj/GeoObject.h"
 #include "recording_window.h"
 
 #include "Utl/utl_mm.h"
+
+#include "send.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
-}
 
 // Fake model items: they answer what the container asks and write their drawing into the
 // window's journal.
@@ -43,8 +33,8 @@ fake(OdcObject o)
 OdcReturnVal
 f_display(ODC_METHOD_PARAMS)
 {
-  journal().push_back(
-      Recorded{self, "display", {static_cast<float>(a2), static_cast<float>(a3), static_cast<float>(a4)}});
+  journal().push_back(Recorded{
+      self, "display", {static_cast<float>(a2), static_cast<float>(a3), static_cast<float>(a4)}});
   return self;
 }
 
@@ -77,28 +67,39 @@ f_tag(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry fake_sels[] = {
-    {"display", f_display},   {"getInteriorFlag", f_interior}, {"hitTest", f_hit},
-    {"hitCentroid", f_hit},   {"maxAndMin", f_max_and_min},    {"tag", f_tag},
+    {"display", f_display}, {"getInteriorFlag", f_interior}, {"hitTest", f_hit},
+    {"hitCentroid", f_hit}, {"maxAndMin", f_max_and_min},    {"tag", f_tag},
 };
 
 } // namespace
 
 ODC_DECLARE_CLASS(FakeItem);
-ODC_DEFINE_CLASS(FakeItem, "FakeItem", OdcObject, sizeof(FakeRec), fake_sels,
-                 std::size(fake_sels), nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(FakeItem,
+                 "FakeItem",
+                 OdcObject,
+                 sizeof(FakeRec),
+                 fake_sels,
+                 std::size(fake_sels),
+                 nullptr,
+                 0,
+                 nullptr,
+                 0);
 // Stand-ins named as the item classes, so that "add" can tell their kinds.
 ODC_DECLARE_CLASS(FakePoint);
 ODC_DEFINE_CLASS(FakePoint, "Point", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 ODC_DECLARE_CLASS(FakeLine);
 ODC_DEFINE_CLASS(FakeLine, "Line", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 ODC_DECLARE_CLASS(FakeSpline);
-ODC_DEFINE_CLASS(FakeSpline, "SplCrv", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(
+    FakeSpline, "SplCrv", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 ODC_DECLARE_CLASS(FakePatch);
-ODC_DEFINE_CLASS(FakePatch, "PlnPatch", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(
+    FakePatch, "PlnPatch", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 ODC_DECLARE_CLASS(FakeGroup);
 ODC_DEFINE_CLASS(FakeGroup, "Group", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 ODC_DECLARE_CLASS(FakePoly);
-ODC_DEFINE_CLASS(FakePoly, "PolyCrv", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(
+    FakePoly, "PolyCrv", FakeItem, sizeof(FakeRec), nullptr, 0, nullptr, 0, nullptr, 0);
 
 namespace {
 
@@ -166,9 +167,8 @@ TEST(GeomComp, DisplaySendsAColourOnlyOnAChangeOfKind)
                                  "setVectorColor display setVectorColor display closeSeg onSeg "
                                  "releaseBatch");
   const GeomCompPart &g = gpart(c);
-  EXPECT_EQ(colours_sent(),
-            (std::vector<std::vector<float>>{rgb(g.point_color), rgb(g.curve_color),
-                                             rgb(g.point_color)}));
+  EXPECT_EQ(colours_sent(), (std::vector<std::vector<float>>{rgb(g.point_color), rgb(g.curve_color),
+                                                             rgb(g.point_color)}));
   EXPECT_EQ(journal()[1].val[0], -1.0f); // a new segment the first time
   EXPECT_EQ(journal()[4].from, p1);
   EXPECT_EQ(journal()[10].val[0], 7.0f);
@@ -188,8 +188,7 @@ TEST(GeomComp, DisplaySendsAColourOnlyOnAChangeOfKind)
   send(c, "setObjColor", p2, P(&own));
   journal().clear();
   send(c, "display", 1, win);
-  EXPECT_EQ(colours_sent(),
-            (std::vector<std::vector<float>>{rgb(g.point_color), rgb(own)}));
+  EXPECT_EQ(colours_sent(), (std::vector<std::vector<float>>{rgb(g.point_color), rgb(own)}));
   send(cv, "free");
   send(c, "free");
   send(win, "free");
@@ -329,8 +328,11 @@ TEST(GeomComp, HitBoxListsTheItemsInsideInOneSharedList)
     send(c, "addPoint", b);
     inside.push_back(a);
   }
-  const GeoCoord side[] = {{-0.1f, 0.5f, 0.5f}, {0.5f, -0.1f, 0.5f}, {1.1f, 0.5f, 0.5f},
-                           {0.5f, 1.1f, 0.5f},  {0.5f, 0.5f, -0.1f}};
+  const GeoCoord side[] = {{-0.1f, 0.5f, 0.5f},
+                           {0.5f, -0.1f, 0.5f},
+                           {1.1f, 0.5f, 0.5f},
+                           {0.5f, 1.1f, 0.5f},
+                           {0.5f, 0.5f, -0.1f}};
   for (const GeoCoord &s : side)
     send(c, "addCurve", OdcSendFactoryMsg(GeoObjectClass, "new", 1, P(&s), P("side"), 0, 0));
 

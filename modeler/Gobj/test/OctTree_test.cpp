@@ -1,5 +1,7 @@
 #include "Gobj/OctTree.h"
 
+#include "send.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,22 +29,18 @@ const OdcSelEntry spot_sels[] = {{"getCentroid", spot_centroid}};
 
 // An item that has nothing but a centroid.
 ODC_DECLARE_CLASS(Spot);
-ODC_DEFINE_CLASS(Spot, "Spot", OdcObject, sizeof(SpotRec), spot_sels, std::size(spot_sels),
-                 nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(Spot,
+                 "Spot",
+                 OdcObject,
+                 sizeof(SpotRec),
+                 spot_sels,
+                 std::size(spot_sels),
+                 nullptr,
+                 0,
+                 nullptr,
+                 0);
 
 namespace {
-
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
-}
 
 OdcObject
 spot(GeoCoord at)
@@ -76,7 +74,10 @@ struct Tree {
     send(tree, "addZarObj", o, P(&at), kind, num);
     return o;
   }
-  OctTreePart &part() { return static_cast<OctTreeRec *>(OdcObjectInstance(tree))->oct; }
+  OctTreePart &part()
+  {
+    return static_cast<OctTreeRec *>(OdcObjectInstance(tree))->oct;
+  }
   ZarOctTree cell(GeoCoord at, float *s = nullptr)
   {
     float edge = 0;

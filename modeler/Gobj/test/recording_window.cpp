@@ -71,19 +71,33 @@ w_char_size(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry w_sels[] = {
-    {"startBatch", w_plain},       {"openSeg", w_open_seg},
-    {"closeSeg", w_plain},         {"onSeg", w_int},
-    {"releaseBatch", w_plain},     {"setPointFactor", w_int},
-    {"setVectorColor", w_color},   {"addPoints", w_int},
-    {"addVectors", w_int},         {"addPolygon", w_int},
-    {"characteristicSize", w_char_size}, {"resetView", w_reset_view},
+    {"startBatch", w_plain},
+    {"openSeg", w_open_seg},
+    {"closeSeg", w_plain},
+    {"onSeg", w_int},
+    {"releaseBatch", w_plain},
+    {"setPointFactor", w_int},
+    {"setVectorColor", w_color},
+    {"addPoints", w_int},
+    {"addVectors", w_int},
+    {"addPolygon", w_int},
+    {"characteristicSize", w_char_size},
+    {"resetView", w_reset_view},
     {"forceUpdate", w_plain},
 };
 
 } // namespace
 
-ODC_DEFINE_CLASS(RecordingWindow, "RecordingWindow", OdcObject, sizeof(WinRec), w_sels,
-                 std::size(w_sels), nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(RecordingWindow,
+                 "RecordingWindow",
+                 OdcObject,
+                 sizeof(WinRec),
+                 w_sels,
+                 std::size(w_sels),
+                 nullptr,
+                 0,
+                 nullptr,
+                 0);
 
 std::vector<Recorded> &
 journal()

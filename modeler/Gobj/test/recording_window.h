@@ -10,7 +10,7 @@
 #include <vector>
 
 struct Recorded {
-  OdcObject from;         ///< the receiver
+  OdcObject from; ///< the receiver
   std::string selector;
   std::vector<float> val; ///< the values behind pointer arguments, or the int arguments
 };
