@@ -13,6 +13,7 @@ namespace {
 // The table cannot be reset: the numbering from 1 is checked in a fresh process.
 TEST(ScodeTable, CodesStartAtOneAndAreStable)
 {
+  GTEST_FLAG_SET(death_test_style, "threadsafe"); // a child that starts afresh
   EXPECT_EXIT(
       {
         const Scode first = StringToScode("alpha");
