@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -19,7 +20,11 @@ struct MgmState {
   int vtTB_reserved_offset;
   int num_int_pts;
   lstHandle rgn_bdry;
-  lstHandle cur_bdry;
+  // The front, a queue of edges: head .. count - 1 of `edges` (owned).
+  struct Front {
+    mshEdge *edges;
+    int head, count, room;
+  } cur_bdry;
   lstHandle iv_list;
   tblHandle vt3dTB;
   mshBoolean map_func;
@@ -30,12 +35,19 @@ struct MgmState {
   // Per boundary key: another boundary vertex lies at its position (the flanks of a slit).
   char *twinned;
   int twinned_size;
+  // During a run the points do not move: a copy indexed by key spares the table lookups.
+  mshPt *cache;
+  char *cached;
+  int cache_size;
+  bool cache_on;
 };
 MgmState st = {};
 
 const mshPt *
 pt_of(tblKey key)
 {
+  if (st.cache_on)
+    return key >= 0 && key < st.cache_size && st.cached[key] ? &st.cache[key] : nullptr;
   tblPtr data = nullptr;
   if (!tblVALIDKEY(st.vtTB, key))
     return nullptr;
@@ -115,14 +127,50 @@ included_angle(tblKey p, tblKey a, tblKey b)
   return angle_of(A->u - P->u, A->v - P->v, 0.0f, B->u - P->u, B->v - P->v, 0.0f);
 }
 
+// Cosine of the included angle, as included_angle takes it before the arc cosine; 1 for a
+// degenerate corner (angle 0).
+float
+cosine_at(tblKey p, tblKey a, tblKey b)
+{
+  float ax, ay, az = 0.0f, bx, by, bz = 0.0f;
+  const mshPt3d *P3 = st.map_func ? pt3d_of(p) : nullptr;
+  const mshPt3d *A3 = st.map_func ? pt3d_of(a) : nullptr;
+  const mshPt3d *B3 = st.map_func ? pt3d_of(b) : nullptr;
+  if (P3 && A3 && B3) {
+    ax = A3->x - P3->x, ay = A3->y - P3->y, az = A3->z - P3->z;
+    bx = B3->x - P3->x, by = B3->y - P3->y, bz = B3->z - P3->z;
+  } else {
+    const mshPt *P = pt_of(p), *A = pt_of(a), *B = pt_of(b);
+    ax = A->u - P->u, ay = A->v - P->v, bx = B->u - P->u, by = B->v - P->v;
+  }
+  const float la = std::sqrt(ax * ax + ay * ay + az * az);
+  const float lb = std::sqrt(bx * bx + by * by + bz * bz);
+  const float dot = ax * bx + ay * by + az * bz;
+  if (!(la > 0.0f) || !(lb > 0.0f))
+    return 1.0f;
+  if (la * lb == 0.0f)
+    return dot > 0.0f ? 1.0f : -1.0f;
+  return dot / (la * lb);
+}
+
 // Proper crossing of the segments p0-p1 and q0-q1: touching, collinear and shared ends are not.
+float
+lo(float a, float b)
+{
+  return a < b ? a : b;
+}
+
+float
+hi(float a, float b)
+{
+  return a < b ? b : a;
+}
+
 bool
 proper_cross(const mshPt *p0, const mshPt *p1, const mshPt *q0, const mshPt *q1)
 {
-  if (std::fmin(p0->u, p1->u) >= std::fmax(q0->u, q1->u) ||
-      std::fmin(q0->u, q1->u) >= std::fmax(p0->u, p1->u) ||
-      std::fmin(p0->v, p1->v) >= std::fmax(q0->v, q1->v) ||
-      std::fmin(q0->v, q1->v) >= std::fmax(p0->v, p1->v))
+  if (lo(p0->u, p1->u) >= hi(q0->u, q1->u) || lo(q0->u, q1->u) >= hi(p0->u, p1->u) ||
+      lo(p0->v, p1->v) >= hi(q0->v, q1->v) || lo(q0->v, q1->v) >= hi(p0->v, p1->v))
     return false;
   const float dpu = p1->u - p0->u, dpv = p1->v - p0->v;
   const float dqu = q1->u - q0->u, dqv = q1->v - q0->v;
@@ -133,18 +181,48 @@ proper_cross(const mshPt *p0, const mshPt *p1, const mshPt *q0, const mshPt *q1)
   return s0 * s1 < 0.0f && t0 * t1 < 0.0f;
 }
 
-bool
-front_holds(tblKey from, tblKey to, lstPos *where)
+void
+front_append(const mshEdge &e)
 {
-  lstHandle f = st.cur_bdry;
-  for (lstPos p = lstFIRST(f); p != lstEND(f); p = lstNEXT(f, p)) {
-    const mshEdge *e = edge_at(f, p);
-    if (e->nd0 == from && e->nd1 == to) {
-      if (where)
-        *where = p;
-      return true;
+  MgmState::Front &f = st.cur_bdry;
+  if (f.count == f.room) {
+    if (f.head > 0) { // reuse the room popped at the head
+      std::memmove(f.edges, f.edges + f.head, sizeof(mshEdge) * (f.count - f.head));
+      f.count -= f.head;
+      f.head = 0;
+    }
+    if (f.count == f.room) {
+      f.room = f.room ? 2 * f.room : 64;
+      f.edges = static_cast<mshEdge *>(utl_realloc(f.edges, sizeof(mshEdge) * f.room));
     }
   }
+  f.edges[f.count++] = e;
+}
+
+void
+front_remove(int i)
+{
+  MgmState::Front &f = st.cur_bdry;
+  std::memmove(f.edges + i, f.edges + i + 1, sizeof(mshEdge) * (f.count - i - 1));
+  --f.count;
+}
+
+int
+front_size()
+{
+  return st.cur_bdry.count - st.cur_bdry.head;
+}
+
+bool
+front_holds(tblKey from, tblKey to, int *where)
+{
+  const MgmState::Front &f = st.cur_bdry;
+  for (int i = f.head; i < f.count; ++i)
+    if (f.edges[i].nd0 == from && f.edges[i].nd1 == to) {
+      if (where)
+        *where = i;
+      return true;
+    }
   return false;
 }
 
@@ -156,10 +234,9 @@ no_cross(tblKey c, tblKey a, tblKey b)
   if (ca && bc)
     return true;
   const mshPt *C = pt_of(c), *A = pt_of(a), *B = pt_of(b);
-  lstHandle f = st.cur_bdry;
-  for (lstPos p = lstFIRST(f); p != lstEND(f); p = lstNEXT(f, p)) {
-    const mshEdge *e = edge_at(f, p);
-    const mshPt *E0 = pt_of(e->nd0), *E1 = pt_of(e->nd1);
+  const MgmState::Front &f = st.cur_bdry;
+  for (int i = f.head; i < f.count; ++i) {
+    const mshPt *E0 = pt_of(f.edges[i].nd0), *E1 = pt_of(f.edges[i].nd1);
     if (!ca && proper_cross(C, A, E0, E1))
       return false;
     if (!bc && proper_cross(C, B, E0, E1))
@@ -194,7 +271,19 @@ struct Search {
   bool robust;
   tblKey apex;
   float best;
+  bool skip_cos_valid; // skip_cos: the cosine of (best - tie window - margin)
+  float skip_cos;
 };
+
+void
+set_best(Search &s, tblKey c, float ang)
+{
+  s.apex = c;
+  s.best = ang;
+  const float lower = ang - kTieAngle - 0.0002f;
+  s.skip_cos_valid = lower > 0.0f;
+  s.skip_cos = s.skip_cos_valid ? std::cos(lower) : 1.0f;
+}
 
 void
 consider(Search &s, tblKey c)
@@ -209,6 +298,10 @@ consider(Search &s, tblKey c)
   // with an apex elsewhere (cocircular candidates) could win from the wrong side.
   if (c < st.twinned_size && st.twinned[c] && !base_inside_wedge(c, s.A, s.B))
     return;
+  // Most candidates see the base under an angle far below the best: their cosine tells, and
+  // the arc cosine is spared. The margin keeps every tie and every larger angle.
+  if (s.apex != kNone && s.skip_cos_valid && cosine_at(c, s.a, s.b) > s.skip_cos)
+    return;
   const float ang = included_angle(c, s.a, s.b);
   if (std::fabs(ang - s.best) < kTieAngle) {
     if (s.apex == kNone)
@@ -217,24 +310,20 @@ consider(Search &s, tblKey c)
       if (base_inside_wedge(c, s.A, s.B))
         s.apex = c;
     } else if (no_cross(c, s.a, s.b)) {
-      s.apex = c;
-      s.best = ang;
+      set_best(s, c, ang);
     }
   } else if (ang > s.best) {
-    if (!s.robust || no_cross(c, s.a, s.b)) {
-      s.apex = c;
-      s.best = ang;
-    }
+    if (!s.robust || no_cross(c, s.a, s.b))
+      set_best(s, c, ang);
   }
 }
 
 tblKey
 find_best_vertex(tblKey a, tblKey b, bool robust)
 {
-  Search s = {a, b, pt_of(a), pt_of(b), robust, kNone, 0.0f};
-  lstHandle f = st.cur_bdry;
-  for (lstPos p = lstFIRST(f); p != lstEND(f); p = lstNEXT(f, p))
-    consider(s, edge_at(f, p)->nd0);
+  Search s = {a, b, pt_of(a), pt_of(b), robust, kNone, 0.0f, false, 1.0f};
+  for (int i = st.cur_bdry.head; i < st.cur_bdry.count; ++i)
+    consider(s, st.cur_bdry.edges[i].nd0);
   lstHandle iv = st.iv_list;
   for (lstPos p = lstFIRST(iv); p != lstEND(iv); p = lstNEXT(iv, p)) {
     lstPtr d;
@@ -312,13 +401,11 @@ add_elem(mdbMesh mesh, tblKey a, tblKey b, tblKey p, tblKey s, mshSide side)
     drop_interior(s);
   for (int i = 1; i < n; ++i) {
     const tblKey from = loop[i], to = loop[(i + 1) % n];
-    lstPos where;
-    if (front_holds(from, to, &where)) {
-      lstDELETE(st.cur_bdry, where);
-    } else {
-      mshEdge e = {to, from};
-      lstINSERT(st.cur_bdry, reinterpret_cast<lstPtr>(&e), lstEND(st.cur_bdry));
-    }
+    int where;
+    if (front_holds(from, to, &where))
+      front_remove(where);
+    else
+      front_append({to, from});
   }
   return true;
 }
@@ -342,13 +429,37 @@ mark_twins()
 }
 
 void
+fill_cache()
+{
+  st.cache_on = false;
+  int size = 0;
+  tblPtr d;
+  tblKey k;
+  for (tblBoolean ok = tblFIRST(st.vtTB, &d, &k); ok; ok = tblNEXT(st.vtTB, &d, &k))
+    size = static_cast<int>(k) + 1;
+  if (size > st.cache_size) {
+    st.cache = static_cast<mshPt *>(utl_realloc(st.cache, sizeof(mshPt) * size));
+    st.cached = static_cast<char *>(utl_realloc(st.cached, static_cast<size_t>(size)));
+  }
+  st.cache_size = size > st.cache_size ? size : st.cache_size;
+  for (int i = 0; i < st.cache_size; ++i)
+    st.cached[i] = 0;
+  for (tblBoolean ok = tblFIRST(st.vtTB, &d, &k); ok; ok = tblNEXT(st.vtTB, &d, &k)) {
+    st.cache[k] = reinterpret_cast<mshVtTBEntry *>(d)->vt;
+    st.cached[k] = 1;
+  }
+  st.cache_on = true;
+}
+
+void
 reset_run(mdbMesh mesh)
 {
+  fill_cache();
   mark_twins();
-  lstCLEAR(st.cur_bdry);
+  st.cur_bdry.head = st.cur_bdry.count = 0;
   lstHandle r = st.rgn_bdry;
   for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p))
-    lstINSERT(st.cur_bdry, reinterpret_cast<lstPtr>(edge_at(r, p)), lstEND(st.cur_bdry));
+    front_append(*edge_at(r, p));
   if (!st.iv_list)
     lstINIT(&st.iv_list, sizeof(tblKey));
   lstCLEAR(st.iv_list);
@@ -363,9 +474,8 @@ mshBoolean
 triangulate(mdbMesh mesh, bool robust, bool make_quads)
 {
   reset_run(mesh);
-  while (lstSIZE(st.cur_bdry) > 0) {
-    const mshEdge base = *edge_at(st.cur_bdry, lstFIRST(st.cur_bdry));
-    lstDELETE(st.cur_bdry, lstFIRST(st.cur_bdry));
+  while (front_size() > 0) {
+    const mshEdge base = st.cur_bdry.edges[st.cur_bdry.head++];
     const tblKey apex = find_best_vertex(base.nd0, base.nd1, robust);
     if (apex == kNone)
       return mgmError("mgmTriangulate", "Could not find a vert for base edge.");
@@ -409,7 +519,7 @@ mgmInit(tblHandle vert_table,
   st.map_func = mapfunc_flag;
   st.CartesianPtFunc = func;
   st.display_alg = disp_alg;
-  lstINIT(&st.cur_bdry, sizeof(mshEdge));
+  st.cur_bdry = {nullptr, 0, 0, 0};
 }
 
 mshBoolean
@@ -457,9 +567,13 @@ mgmInitWithIntPts(int number_int_pts, const mshPt3d *xyz_coords, int num_xyz)
 mshBoolean
 mgmTriangulation(mdbMesh mesh, mshBoolean make_quads)
 {
-  if (triangulate(mesh, false, make_quads))
+  const bool first = triangulate(mesh, false, make_quads);
+  st.cache_on = false;
+  if (first)
     return mshTrue;
-  if (triangulate(mesh, true, make_quads))
+  const bool second = triangulate(mesh, true, make_quads);
+  st.cache_on = false;
+  if (second)
     return mshTrue;
   // No partial mesh survives a failure.
   mdbClearMesh(mesh);
@@ -475,15 +589,23 @@ mgmResetVtTB(tblHandle vert_table)
 void
 mgmFree(void)
 {
-  if (st.cur_bdry)
-    lstFREE(&st.cur_bdry);
+  if (st.cur_bdry.edges)
+    utl_free(st.cur_bdry.edges);
+  st.cur_bdry = {nullptr, 0, 0, 0};
   if (st.iv_list)
     lstFREE(&st.iv_list);
   if (st.vt3dTB)
     tblFREE(&st.vt3dTB);
   if (st.twinned)
     utl_free(st.twinned);
-  st.cur_bdry = nullptr;
+  if (st.cache)
+    utl_free(st.cache);
+  if (st.cached)
+    utl_free(st.cached);
+  st.cache = nullptr;
+  st.cached = nullptr;
+  st.cache_size = 0;
+  st.cache_on = false;
   st.iv_list = nullptr;
   st.vt3dTB = nullptr;
   st.twinned = nullptr;

@@ -384,6 +384,15 @@ msh_CreateInternalPts(mshMesh *mesh)
     pause_for_return();
   }
   lstHandle bdry = st.rgn_bdry.edge_list;
+  // The triangulator and the quadtree read the ends of every boundary edge from the vertex
+  // table: an edge naming no boundary point would read outside it.
+  for (lstPos p = lstFIRST(bdry); p != lstEND(bdry); p = lstNEXT(bdry, p)) {
+    const mshEdge *e = edge_at(bdry, p);
+    if (e->nd0 < 0 || e->nd0 >= st.orig_bdry_pts || e->nd1 < 0 || e->nd1 >= st.orig_bdry_pts)
+      return mshWarning("msh_CreateInternalPts", "Boundary edge names no boundary point.");
+  }
+  if (lstSIZE(bdry) < 3)
+    return mshWarning("msh_CreateInternalPts", "Region boundary has fewer than three edges.");
   if (st.gen_type == ALL_QUADS) {
     if (!init_all_quads())
       return mshError("mshInitAllQuads", mesh);

@@ -265,3 +265,23 @@ TEST(MeshGeom, RegionsMeshValidlyWithTrianglesAndMixedElements)
       }
   }
 }
+TEST(MeshGeom, FailedFirstRunLeavesNothingForTheRobustRun)
+{
+  // With these points the plain run ends without an apex for some base edge; the robust run
+  // must start from the boundary with an empty store, so its mesh alone covers the region.
+  meshtest::Region r;
+  for (const auto &c : meshtest::regions())
+    if (c.name == "ell")
+      r = c;
+  const meshtest::Boundary b = meshtest::subdivide(r, 0.5);
+  const std::vector<P> pts = {{1.948781, 0.542443}, {0.604039, 0.659782}, {1.090478, 0.870049}};
+  Triangulator s(b.pts, b.edges, pts);
+  testecho::Capture echo;
+  ASSERT_TRUE(mgmTriangulation(s.mesh, mshFalse));
+  EXPECT_NE(echo.text().find("routine: mgmTriangulate()."), std::string::npos);
+  EXPECT_EQ(echo.text().find("The more robust algorithm failed."), std::string::npos);
+  meshtest::Region with_points = r;
+  with_points.interior.clear();
+  EXPECT_EQ(meshtest::check(with_points, b, s.result(), 1e-6, 3), "");
+  EXPECT_TRUE(mdbConsistent(s.mesh, s.vt));
+}

@@ -190,6 +190,28 @@ TEST(MeshSurface, OddBoundaryCountFailsInQuadrilateralMode)
   EXPECT_EQ(m.elems.size(), 1u);
 }
 
+TEST(MeshSurface, BoundaryEdgeNamingNoBoundaryPointIsRefused)
+{
+  testecho::Capture echo;
+  for (int bad : {3, -1, 7}) {
+    init(Options{});
+    for (P p : {P{0, 0}, P{1, 0}, P{0, 1}}) {
+      const mshPt q = pt(p, MSH_PT_FIXED_BDRY);
+      msh_AddBdryPt(&q);
+    }
+    const mshPt inner = pt({0.2, 0.2}, MSH_PT_INTERIOR); // key 3 is an interior point
+    msh_AddInteriorPts(mshFalse, &inner, 1);
+    msh_AddEdge(0, 1, mshTrue);
+    msh_AddEdge(1, 2, mshTrue);
+    msh_AddEdge(2, bad, mshTrue);
+    mshMesh mesh = {};
+    EXPECT_FALSE(msh_CreateMesh(&mesh)) << bad;
+    EXPECT_NE(echo.text().find("Failing message: Boundary edge names no boundary point."),
+              std::string::npos);
+    msh_Free(&mesh);
+  }
+}
+
 TEST(MeshSurface, UserPointsOnlyAreAllTheInteriorNodes)
 {
   const meshtest::Region r = named("given points");
