@@ -8,11 +8,6 @@
 
 #include "Msh/msh_defs.h"
 
-struct GeoNormPlane;
-struct GeoPoint;
-struct GeoSurfPar;
-struct face_desc;
-
 /// Starts a mesher with copies of the parameters; mapping_func is used when mapfunc_flag is set.
 void msh_Init(mshGenType gen_flag,
               const mshQtreeParams *quadtree_params,

@@ -74,9 +74,10 @@ mesh_region(const meshtest::Region &r, const meshtest::Boundary &b, const Option
   std::vector<mshPt> given;
   for (const P &p : r.interior)
     given.push_back(pt(p, MSH_PT_INTERIOR));
-  if (!given.empty() || o.user_only)
+  if (!given.empty() || o.user_only) {
     EXPECT_TRUE(msh_AddInteriorPts(o.user_only ? mshTrue : mshFalse, given.data(),
                                    static_cast<int>(given.size())));
+  }
   mshMesh mesh = {};
   const bool ok = msh_CreateMesh(&mesh);
   if (ok)
@@ -229,8 +230,9 @@ TEST(MeshSurface, UserPointsOnlyAreAllTheInteriorNodes)
     // Without the flag the quadtree adds points of its own.
     o.user_only = false;
     ASSERT_TRUE(mesh_region(r, b, o, &m));
-    if (gen == ALL_TRIS)
+    if (gen == ALL_TRIS) {
       EXPECT_GT(m.nodes.size(), b.pts.size() + 3);
+    }
   }
 }
 
@@ -296,9 +298,10 @@ TEST(MeshSurface, RegionsMeshValidlyAtSeveralSizes)
                                    (corners ? " corners" : " centres");
           ASSERT_TRUE(mesh_region(r, b, o, &m)) << what;
           EXPECT_EQ(meshtest::check(r, b, m, 1e-5, gen == ALL_TRIS ? 3 : 4), "") << what;
-          if (gen == ALL_QUADS)
+          if (gen == ALL_QUADS) {
             for (const auto &e : m.elems)
               ASSERT_EQ(e.size(), 4u) << what;
+          }
           ++meshes;
         }
   EXPECT_EQ(meshes, 9 * 3 * 2 * 2);
