@@ -8,6 +8,7 @@
 //   bench_planar_mesher [ours] [h ...]   ("ours": skip the external program; h: other spacings)
 
 #include "Msh/mesh_surface.h"
+#include "bench_tools.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,16 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -103,41 +99,8 @@ run_ours(double h, bool quads, Mesh *out, double *seconds)
   return ok;
 }
 
-std::string
-find_tool(const char *name)
-{
-  const char *path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string full = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(full.c_str(), X_OK) == 0)
-      return full;
-  }
-  return {};
-}
-
-int
-spawn(const std::string &program, const std::vector<std::string> &args, const std::string &log)
-{
-  std::vector<char *> argv;
-  for (const std::string &a : args)
-    argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench_tools::find_tool;
+using bench_tools::spawn;
 
 bool
 read_msh2(const std::string &file, Mesh *out)
