@@ -2,7 +2,7 @@
 
 #include "Utl/mdb.h"
 #include "mesh_check.h"
-#include "test_echo.h"
+#include "Utl/test/echo_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "Utl/mdb.h"
 
+#include "Utl/test/echo_capture.h"
+
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -14,32 +16,7 @@
 
 namespace {
 
-// Captures what the echo rule writes while it lives.
-struct EchoCapture {
-  FILE *saved_file = echo_file;
-  int saved_print = print_echo;
-  FILE *f = std::tmpfile();
-  EchoCapture()
-  {
-    echo_file = f;
-    print_echo = 1;
-  }
-  ~EchoCapture()
-  {
-    echo_file = saved_file;
-    print_echo = saved_print;
-    std::fclose(f);
-  }
-  std::string text()
-  {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-      s += static_cast<char>(c);
-    return s;
-  }
-};
+using EchoCapture = testecho::Capture;
 
 std::vector<tblKey>
 loop_of(mdbMesh m, mdbFace f)

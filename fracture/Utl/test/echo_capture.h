@@ -1,5 +1,5 @@
-#ifndef TEST_ECHO_H
-#define TEST_ECHO_H
+#ifndef ECHO_CAPTURE_H
+#define ECHO_CAPTURE_H
 
 #include "Utl/utl_echo.h"
 
@@ -8,7 +8,7 @@
 
 namespace testecho {
 
-// Captures what the echo rule writes while it lives.
+// Captures what the echo rule writes while it lives (for the tests of any module).
 struct Capture {
   FILE *saved_file = echo_file;
   int saved_print = print_echo;
