@@ -234,9 +234,15 @@ no_cross(tblKey c, tblKey a, tblKey b)
   if (ca && bc)
     return true;
   const mshPt *C = pt_of(c), *A = pt_of(a), *B = pt_of(b);
+  // Only an edge whose box overlaps the box of the new edges can cross one of them.
+  const float min_u = lo(C->u, lo(A->u, B->u)), max_u = hi(C->u, hi(A->u, B->u));
+  const float min_v = lo(C->v, lo(A->v, B->v)), max_v = hi(C->v, hi(A->v, B->v));
   const MgmState::Front &f = st.cur_bdry;
   for (int i = f.head; i < f.count; ++i) {
     const mshPt *E0 = pt_of(f.edges[i].nd0), *E1 = pt_of(f.edges[i].nd1);
+    if (hi(E0->u, E1->u) <= min_u || lo(E0->u, E1->u) >= max_u || hi(E0->v, E1->v) <= min_v ||
+        lo(E0->v, E1->v) >= max_v)
+      continue;
     if (!ca && proper_cross(C, A, E0, E1))
       return false;
     if (!bc && proper_cross(C, B, E0, E1))
