@@ -425,7 +425,18 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
   if (cd_zero_distance(d))
     ce_evaluate_position(cur, &code);
 
-  if (step_sum > 1e-6) {
+  if (step_sum > 1e-6 && std::fmin(d, d0) > h) {
+    // A point farther than one element size lies outside the near field of every rule, where
+    // only the distance matters: an unsettled foot point there is no error, and the nearer of
+    // the start and the last iterate stands for the element's nearest point.
+    *position = 2;
+    if (d > d0) {
+      ce_uv_to_xyz(start, point);
+      copy2(start, uv);
+      *distance = d0;
+      return;
+    }
+  } else if (step_sum > 1e-6) {
     if (!g_proj.failure_reported) {
       g_proj.failure_reported = 1;
       mark_error_i(" ce_project: fail ", k);
