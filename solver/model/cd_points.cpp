@@ -233,7 +233,7 @@ cd_u_at_nodes(int count, const int *nodes, double fraction, double (*u)[3])
   const CdModel *m = cd_model();
   for (int i = 0; i < count; i++) {
     const int node = nodes[i];
-    if (node < 1 || node > m->node_count || m->first_use[node] <= 0) {
+    if (node < 1 || node > m->node_count || !node_in_use(node)) {
       mark_error_i(" cd_u_at_nodes: node not in use ", node);
       return 0;
     }

@@ -397,7 +397,7 @@ cd_node_uses(int node, int *count, int *uses)
 {
   const CdModel *m = cd_model();
   *count = 0;
-  if (node < 1 || node > m->node_count || m->first_use[node] <= 0)
+  if (node < 1 || node > m->node_count || !node_in_use(node))
     return 0;
   for (int use = m->first_use[node]; use <= m->last_use[node]; use++) {
     if (uses)

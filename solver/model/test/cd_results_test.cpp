@@ -343,4 +343,84 @@ TEST(CdNodal, AveragingOverTheUsesOfANode)
   EXPECT_EQ(cd_model()->u[1][2][0], 1.0); // node 3: elements 1 and 2
 }
 
+// A linear displacement field and its traction on both elements give back, through the
+// surface stress, the stress of the gradient itself; moving and mapping the model leaves the
+// field consistent with the new coordinates.
+TEST(CdNodal, LinearFieldReproducesItsStressAfterMapsOfTheModel)
+{
+  two_element_model();
+  const double grad[9] = {1e-3, 2e-4, -1e-4, 3e-4, -5e-4, 2e-4, 1e-4, 0.0, 4e-4};
+  const double x0[3] = {0.5, -0.25, 1.0}, shift[3] = {1.0, 2.0, 3.0};
+  const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}; // a quarter turn about z
+  double sigma_exact[9];
+  ASSERT_EQ(cd_choose_region(1), 1);
+  cd_linear_stress_tensor(grad, sigma_exact);
+  for (int step = 0; step < 3; step++) {
+    if (step == 1)
+      cd_translate(shift);
+    if (step == 2)
+      cd_linear_map(x0, 2.0, turn);
+    cd_linear_displacement_field(x0, 1.0, grad);
+    const CdModel *m = cd_model();
+    for (int e : {3, 7}) {
+      for (int k = 0; k < m->node_counts[e]; k++) {
+        const double *x = m->xyz[m->nodes[e][k]];
+        for (int a = 0; a < 3; a++) {
+          const double expected = x0[a] + grad[a] * x[0] + grad[a + 3] * x[1] + grad[a + 6] * x[2];
+          EXPECT_NEAR(m->u[e][k][a], expected, 1e-15);
+        }
+      }
+      double c[3] = {0, 0, 0};
+      for (int k = 0; k < m->node_counts[e]; k++)
+        for (int a = 0; a < 3; a++)
+          c[a] += m->xyz[m->nodes[e][k]][a] / m->node_counts[e];
+      for (int a = 0; a < 3; a++)
+        EXPECT_NEAR(m->centroid[e][a], c[a], 1e-14) << "step " << step;
+      int count;
+      double points[8][3], sigma[8][9];
+      ASSERT_EQ(cd_nodal_stress(e, 1, &count, points, sigma), 1);
+      for (int k = 0; k < count; k++)
+        for (int i = 0; i < 9; i++)
+          EXPECT_NEAR(sigma[k][i], sigma_exact[i], 1e-15) << "step " << step << " element " << e;
+    }
+  }
+}
+
+TEST(CdNodal, ValuesByElementNodeAndRunningExtrema)
+{
+  two_element_model();
+  // Elements 3 (3 nodes) and 7 (4 nodes): 7 positions of six values.
+  double values[42];
+  for (int i = 0; i < 42; i++)
+    values[i] = i;
+  cd_define_disp_and_traction(values);
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->u[3][0][0], 0.0);
+  EXPECT_EQ(m->t[3][0][2], 5.0);
+  EXPECT_EQ(m->u[3][2][1], 13.0);
+  EXPECT_EQ(m->u[7][0][0], 18.0);
+  EXPECT_EQ(m->t[7][3][2], 41.0);
+
+  double lo = 1e30, hi = -1e30;
+  int ilo = 0, ihi = 0;
+  const double seq[] = {3.0, -1.0, 7.0, -1.0, 7.0, 2.0};
+  for (int i = 0; i < 6; i++)
+    update_min_max(seq[i], i + 1, &lo, &ilo, &hi, &ihi);
+  EXPECT_EQ(lo, -1.0);
+  EXPECT_EQ(ilo, 2); // strict comparisons keep the first
+  EXPECT_EQ(hi, 7.0);
+  EXPECT_EQ(ihi, 3);
+}
+
+TEST(CdResults, PointDumpsLayout)
+{
+  const double points[2][3] = {{1.0, 0.0, -0.5}, {0.0, 2.0, 0.0}};
+  const double sigma[2][9] = {{1, 4, 5, 4, 2, 6, 5, 6, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const std::string text = written([&](FILE *f) { EXPECT_EQ(cd_dump_stresses(f, 2, points, sigma), 1); });
+  EXPECT_EQ(text, "     1  0.100000E+01  0.000000E+00 -0.500000E+00  0.100000E+01  0.200000E+01"
+                  "  0.300000E+01  0.400000E+01  0.500000E+01  0.600000E+01\n"
+                  "     2  0.000000E+00  0.200000E+01  0.000000E+00  0.000000E+00  0.000000E+00"
+                  "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n");
+}
+
 } // namespace
