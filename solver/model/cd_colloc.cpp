@@ -786,3 +786,30 @@ vect_sign(const double v[3])
   }
   return 0;
 }
+
+int
+cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = &g_colloc;
+  if (node < 1 || node > m->node_count)
+    return 0;
+  int best_e = 0, best_p = 0;
+  double best = 0.0;
+  for (int e = 1; e <= m->element_count; e++)
+    for (int p = 0; p < c->count[e]; p++) {
+      double d;
+      v3_dist(c->xyz[e][p], m->xyz[node], &d);
+      if (best_e == 0 || d < best) {
+        best_e = e;
+        best_p = p + 1;
+        best = d;
+      }
+    }
+  if (best_e == 0)
+    return 0;
+  *element = best_e;
+  *point = best_p;
+  *distance = best;
+  return 1;
+}

@@ -115,6 +115,10 @@ int colloc_orientation(int point, int element, int other);
 /// otherwise the point's region becomes current and 1.
 int colloc_element_check(int point, int element, int value, int other, int *orientation);
 
+/// The collocation point nearest the node: its element and 1-based point, and the distance;
+/// ties keep the first. 0 when there is no point.
+int cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance);
+
 // ---- collocation types, solve and results ----------------------------------------------------
 
 /// Displacement equations everywhere except the partner of each coincident pair of points.

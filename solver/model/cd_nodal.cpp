@@ -2,7 +2,6 @@
 
 #include "base/tul_error.h"
 #include "element/ce_geometry.h"
-#include "model/cd_colloc.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
 #include "model/cd_queries.h"
@@ -280,11 +279,8 @@ cd_stress_region(int element)
   return m->regions[element][0] != 0 ? m->regions[element][0] : m->regions[element][1];
 }
 
-namespace {
-
-// The surface stress of the current element at (u, v) from its nodal values.
 void
-surface_stress(int element, const double uv[2], double point[3], double sigma[9])
+cd_surface_stress(int element, const double uv[2], double point[3], double sigma[9])
 {
   const CdModel *m = cd_model();
   const int n = ce_current()->nodes;
@@ -303,8 +299,6 @@ surface_stress(int element, const double uv[2], double point[3], double sigma[9]
   cd_linear_stress_tensor(g, sigma);
 }
 
-} // namespace
-
 int
 cd_nodal_stress(int element, int region, int *count, double (*points)[3], double (*stresses)[9])
 {
@@ -316,27 +310,11 @@ cd_nodal_stress(int element, int region, int *count, double (*points)[3], double
   double uv[CE_MAX_NODES][2];
   ce_query_uv_nodes(uv);
   for (int i = 0; i < n; i++)
-    surface_stress(element, uv[i], points[i], stresses[i]);
+    cd_surface_stress(element, uv[i], points[i], stresses[i]);
   *count = n;
   return 1;
 }
 
-int
-cd_colloc_stresses(int element, int *count, double (*points)[3], double (*sigma)[9])
-{
-  const CdModel *m = cd_model();
-  const CdColloc *c = cd_colloc();
-  if (element < 1 || element > m->element_count || m->active[element] <= 0 ||
-      c->count[element] <= 0 || !cd_choose_element(element))
-    return 0;
-  for (int p = 0; p < c->count[element]; p++) {
-    if (!cd_choose_region(c->region[element][p]))
-      return 0;
-    surface_stress(element, c->uv[element][p], points[p], sigma[p]);
-  }
-  *count = c->count[element];
-  return 1;
-}
 
 void
 cd_uikpk_pikuk(int element, const double *u, const double *p, double r[3])

@@ -42,10 +42,9 @@ void apply_bmnks_cmnks_phi(int count,
 /// the node count, points the node positions. 0 when the element or region cannot be chosen.
 int cd_nodal_stress(int element, int region, int *count, double (*points)[3],
                     double (*stresses)[9]);
-/// Stress at every collocation point of element from its surface values, each for the region
-/// the point belongs to; count = the element's point count. 0 when the element is not in use
-/// or has no points.
-int cd_colloc_stresses(int element, int *count, double (*points)[3], double (*sigma)[9]);
+/// The surface stress at (u, v) of element, which must be current, with the current region's
+/// constants; point receives the position.
+void cd_surface_stress(int element, const double uv[2], double point[3], double sigma[9]);
 /// The region whose stresses an element's nodes show: side A's, or side B's when side A is
 /// the exterior.
 int cd_stress_region(int element);

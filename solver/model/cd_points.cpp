@@ -310,3 +310,20 @@ cd_add_rotation_p_terms(void)
     }
   }
 }
+
+int
+cd_colloc_stresses(int element, int *count, double (*points)[3], double (*sigma)[9])
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  if (element < 1 || element > m->element_count || m->active[element] <= 0 ||
+      c->count[element] <= 0 || !cd_choose_element(element))
+    return 0;
+  for (int p = 0; p < c->count[element]; p++) {
+    if (!cd_choose_region(c->region[element][p]))
+      return 0;
+    cd_surface_stress(element, c->uv[element][p], points[p], sigma[p]);
+  }
+  *count = c->count[element];
+  return 1;
+}

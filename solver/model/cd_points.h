@@ -49,6 +49,10 @@ int cd_phi_at_points(int count,
 /// Displacement near each node: at the node moved into the region of its first use's element
 /// by fraction times its approach vector (cd_vector_from_node). 0 for a node not in use.
 int cd_u_at_nodes(int count, const int *nodes, double fraction, double (*u)[3]);
+/// Stress at every collocation point of element from its surface values, each for the region
+/// the point belongs to; count = the element's point count. 0 when the element is not in use
+/// or has no points.
+int cd_colloc_stresses(int element, int *count, double (*points)[3], double (*sigma)[9]);
 /// Right sides of case 1: every displacement row loses s times the sum of the source
 /// element's G_l integrals, every traction row the same of H_l contracted with its normal.
 void cd_add_rotation_u_terms(void);

@@ -1,7 +1,6 @@
 #include "model/cd_queries.h"
 
 #include "base/tul_error.h"
-#include "model/cd_colloc.h"
 #include "model/cd_mesh.h"
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
@@ -407,29 +406,3 @@ cd_node_uses(int node, int *count, int *uses)
   return 1;
 }
 
-int
-cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance)
-{
-  const CdModel *m = cd_model();
-  const CdColloc *c = cd_colloc();
-  if (node < 1 || node > m->node_count)
-    return 0;
-  int best_e = 0, best_p = 0;
-  double best = 0.0;
-  for (int e = 1; e <= m->element_count; e++)
-    for (int p = 0; p < c->count[e]; p++) {
-      double d;
-      v3_dist(c->xyz[e][p], m->xyz[node], &d);
-      if (best_e == 0 || d < best) {
-        best_e = e;
-        best_p = p + 1;
-        best = d;
-      }
-    }
-  if (best_e == 0)
-    return 0;
-  *element = best_e;
-  *point = best_p;
-  *distance = best;
-  return 1;
-}

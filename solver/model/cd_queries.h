@@ -65,6 +65,3 @@ int cd_check_crack_surface(void);
 /// count = the node's uses; uses (may be null) receives their numbers in order. 0 (count 0)
 /// for a node not in use.
 int cd_node_uses(int node, int *count, int *uses);
-/// The collocation point nearest the node: its element and 1-based point, and the distance;
-/// ties keep the first. 0 when there is no point.
-int cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance);
