@@ -263,6 +263,51 @@ TEST(CdBc, CoefficientsOfEachCode)
   EXPECT_NE(out.find(" Unknown bc 2"), std::string::npos) << out;
 }
 
+// The symmetry condition at a node where the element's tangent vanishes (a collapsed side)
+// takes the normal of the surface next to the node, without warnings; a surface without any
+// normal is an error. (The collapsed side itself draws the element-size warnings.)
+TEST(CdBc, SymmetryFrameWhereTheTangentVanishes)
+{
+  captured([] {
+    cd_clear_domain(1);
+    cd_init_properties();
+    cd_region_properties(1, 2.5, 0.25);
+    // An 8-node element in the plane x = 1 whose side 1-2 (and its mid node) is one point.
+    add_node(1, 1, 0, 0);
+    add_node(3, 1, 2, 2);
+    add_node(4, 1, 0, 2);
+    add_node(6, 1, 1, 1);
+    add_node(7, 1, 1, 2);
+    add_node(8, 1, 0, 1);
+    add_element(1, {1, 1, 3, 4, 1, 6, 7, 8});
+    // Three collinear nodes.
+    add_node(10, 5, 0, 0);
+    add_node(11, 6, 0, 0);
+    add_node(12, 7, 0, 0);
+    add_element(2, {10, 11, 12});
+    int errors;
+    cd_finish_domain(&errors);
+  });
+  cd_set_traction_scale(1.0);
+  const int sym[3] = {8, 0, 0};
+  const double values[3] = {0, 0, 0};
+  double a[9], b[9], c[3];
+  const int before = error_count();
+  for (int position : {1, 2, 5}) {
+    const std::string out = captured([&] { bc_coefficients(1, position, sym, values, a, b, c); });
+    EXPECT_EQ(out.find("Zero length normal"), std::string::npos) << position;
+    EXPECT_NEAR(std::fabs(a[0]), 1.0, 1e-12) << position; // the normal (+-1, 0, 0)
+    EXPECT_NEAR(a[3] * a[3] + a[6] * a[6], 0.0, 1e-20) << position;
+    for (int row = 1; row < 3; row++)
+      EXPECT_NEAR(b[row], 0.0, 1e-12) << position; // tangents in the plane
+  }
+  EXPECT_EQ(error_count(), before);
+  const std::string out = captured([&] { bc_coefficients(2, 1, sym, values, a, b, c); });
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_NE(out.find(" No local frame for the boundary condition at element 2"), std::string::npos)
+      << out;
+}
+
 TEST(CdBc, TractionScaleOfTwoRegions)
 {
   captured([] {
