@@ -53,7 +53,7 @@ add_element(int q, double s, const double x[3], const double approach[3], int fl
     if (thermal) {
       double e[3 * CE_MAX_NODES], f[3 * CE_MAX_NODES], rt[3];
       ce_el_fl(x, e, f);
-      cd_del_gp_hu(q, e, f, rt);
+      cd_del_gp_hu(q, f, e, rt);
       for (int a = 0; a < 3; a++)
         r[a] -= rt[a];
     }

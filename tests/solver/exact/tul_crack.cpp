@@ -9,7 +9,8 @@
 // within the tolerance of the closed form (Sneddon's for the penny crack, Griffith's for the
 // through crack), relative to the local value; on quadratic penny decks with quarter points it
 // also reports K_I from the front elements. "agree" solves with the reference program first and
-// requires the solver's displacements to match it to 1e-6 of the largest.
+// requires the solver's displacements to match it to 1e-6 of the largest (the digits of the
+// solution file); with ":noise" the reference solves the deck without the noise.
 //
 // K_I from a quarter-point element's face: with v_b the face displacement at the quarter point
 // and v_c at the far corner of the radial edge of length L (the front corner has none),
@@ -185,13 +186,15 @@ int
 agree(const char *solver, const char *reference, const std::string &problem, bool quad,
       const std::vector<std::string> &extra)
 {
-  const CrackDeck d = make_deck(problem, quad, 6);
+  // A deck with noise is compared with the same deck without it.
+  const std::string clean = problem.substr(0, problem.find(':'));
+  const CrackDeck d = make_deck(problem, quad, 6), dr = make_deck(clean, quad, 6);
   std::vector<std::string> order;
   for (const std::string &w : extra)
     if (w == "quad" || w == "quad_front" || w == "linear")
       order.push_back(w);
   std::vector<Vec> ur, us;
-  if (solve(d, reference, order, ur, true) || solve(d, solver, extra, us, false))
+  if (solve(dr, reference, order, ur, true) || solve(d, solver, extra, us, false))
     return 1;
   double largest = 0.0, diff = 0.0;
   for (size_t i = 1; i < ur.size(); i++) {
