@@ -196,4 +196,63 @@ TEST(TulPointsSigns, FirstRunningSumAboveTheThreshold)
     EXPECT_EQ(vect_sign(c), static_cast<int>(c[3]));
 }
 
+// A cube heated by dT on its three symmetry planes and free elsewhere expands without
+// stress: inside, u = alpha dT x and sigma = 0, which needs the thermal corrections of the
+// point evaluation.
+TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
+{
+  Mesh mesh = cube_mesh(2, true);
+  for (Element &e : mesh.elements)
+    for (auto &v : e.values)
+      v[0] = v[1] = v[2] = 0.0;
+  const std::string deck = std::string(::testing::TempDir()) + "heated.tul";
+  ASSERT_TRUE(write_deck(mesh, deck.c_str()));
+  std::vector<std::string> lines;
+  {
+    FILE *f = fopen(deck.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[512];
+    while (fgets(line, sizeof line, f))
+      lines.push_back(line);
+    fclose(f);
+  }
+  constexpr double alpha = 1e-3, dT = 10.0;
+  FILE *f = fopen(deck.c_str(), "w");
+  for (const std::string &l : lines) {
+    if (l == "cd_finish_domain\n")
+      fprintf(f, "cd_region_alpha\n1 %.17g\ncd_fix_phi\n%.17g\n", alpha, dT);
+    fputs(l.c_str(), f);
+  }
+  fclose(f);
+  std::vector<const char *> argv = {"tul_gauss", "quad", "-file", deck.c_str()};
+  TulArgs args;
+  tul_default_args(&args);
+  ASSERT_EQ(parse_args(4, argv.data(), &args), 1);
+  FILE *out = tmpfile();
+  tul_set_output(out);
+  initialize_tul();
+  const int ok = process_commands(&args);
+  tul_set_output(nullptr);
+  fclose(out);
+  ASSERT_EQ(ok, 1);
+
+  const double points[3][3] = {{0.5, 0.5, 0.5}, {1.0, 1.4, 0.3}, {1.7, 0.6, 1.2}};
+  double u[3][3], sigma[3][9], phi[3];
+  ASSERT_EQ(cd_bi_at_points(3, points, 1, u, sigma, phi), 1);
+  const double scale = young * alpha * dT;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(phi[i], dT, 1e-3 * dT) << i;
+    for (int a = 0; a < 3; a++)
+      EXPECT_NEAR(u[i][a], alpha * dT * points[i][a], 1e-3 * alpha * dT * cube_side) << i;
+    for (int k = 0; k < 9; k++)
+      EXPECT_NEAR(sigma[i][k], 0.0, 1e-3 * scale) << i << " " << k;
+  }
+  // Without a potential output the stress still takes the temperature's own part.
+  double sigma_only[3][9];
+  ASSERT_EQ(cd_stress_at_points(3, points, 1, sigma_only), 1);
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 9; k++)
+      EXPECT_NEAR(sigma_only[i][k], sigma[i][k], 1e-9 * scale);
+}
+
 } // namespace
