@@ -66,7 +66,9 @@ run(const std::vector<std::string> &words)
   // The checkers' result lines carry "largest relative error <value>".
   size_t at = 0;
   while ((at = text.find("largest relative error ", at)) != std::string::npos) {
-    at += 23;
+    at = text.find_first_of("0123456789", at + 23);
+    if (at == std::string::npos)
+      break;
     o.error += (o.error.empty() ? "" : " ") + text.substr(at, text.find_first_of(" \n", at) - at);
   }
   return o;

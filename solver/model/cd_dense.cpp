@@ -264,6 +264,8 @@ cd_add_thermal_u_terms(void)
     for_points_seeing(q, 0, [&](int r, int p, double s) {
       ce_el_fl(c->xyz[r][p], e, f);
       double sum[3];
+      // E carries the normal and pairs with the potential, F with the flux: the right side is
+      // s (F q - E phi), which a uniformly heated free body expanding as alpha T x satisfies.
       cd_del_gp_hu(q, f, e, sum);
       for (int a = 0; a < 3; a++)
         gm_add_to_rhs(1, c->eqns[r][p][a], s * sum[a]);

@@ -43,8 +43,6 @@ void
 add_element(int q, double s, const double x[3], const double approach[3], int flags,
             bool thermal, double u[3], double sigma[9], double *phi, double gradient[3])
 {
-  const CdModel *m = cd_model();
-  const int nq = m->node_counts[q];
   if (flags & CD_BI_DISPLACEMENT) {
     double uk[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES], r[3];
     const int off = 0;
@@ -53,7 +51,7 @@ add_element(int q, double s, const double x[3], const double approach[3], int fl
     if (thermal) {
       double e[3 * CE_MAX_NODES], f[3 * CE_MAX_NODES], rt[3];
       ce_el_fl(x, e, f);
-      cd_del_gp_hu(q, f, e, rt);
+      cd_del_gp_hu(q, f, e, rt); // E pairs with the potential, F with the flux
       for (int a = 0; a < 3; a++)
         r[a] -= rt[a];
     }
@@ -88,7 +86,6 @@ add_element(int q, double s, const double x[3], const double approach[3], int fl
     for (int a = 0; a < 3; a++)
       gradient[a] += s * r[a];
   }
-  (void)nq;
 }
 
 } // namespace
@@ -233,10 +230,8 @@ cd_u_at_nodes(int count, const int *nodes, double fraction, double (*u)[3])
   const CdModel *m = cd_model();
   for (int i = 0; i < count; i++) {
     const int node = nodes[i];
-    if (node < 1 || node > m->node_count || !node_in_use(node)) {
-      mark_error_i(" cd_u_at_nodes: node not in use ", node);
+    if (node < 1 || node > m->node_count || !node_in_use(node))
       return 0;
-    }
     const int e = m->use_element[m->first_use[node]];
     double v[3], cosine = 1.0;
     cd_vector_from_node(node, v, &cosine);

@@ -45,6 +45,14 @@ solve_deck(const Mesh &mesh, const std::string &name, std::vector<std::string> w
   ASSERT_EQ(ok, 1);
 }
 
+int
+error_count_now()
+{
+  int n = 0;
+  get_error_count(&n);
+  return n;
+}
+
 double
 radial(const double v[3], const double n[3])
 {
@@ -132,6 +140,8 @@ TEST_F(TulPoints, NodesCollocationPointsAndDumps)
   }
   int unused_node = 0;
   EXPECT_EQ(cd_u_at_nodes(1, &unused_node, 0.1, u), 0);
+  // The solves of this binary share the run's error count: no test here may add to it.
+  EXPECT_EQ(error_count_now(), 0);
 
   const double p[1][3] = {{0.9, 0.9, 0.6}}; // r = 1.4142...
   const Vec pv{p[0][0], p[0][1], p[0][2]};
@@ -199,13 +209,15 @@ TEST(TulPointsSigns, FirstRunningSumAboveTheThreshold)
 // A cube heated by dT on its three symmetry planes and free elsewhere expands without
 // stress: inside, u = alpha dT x and sigma = 0, which needs the thermal corrections of the
 // point evaluation.
-TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
+// Solves the stress-free cube with the extra records placed before the end of the model.
+void
+solve_cube_with(const std::string &name, const std::string &records)
 {
   Mesh mesh = cube_mesh(2, true);
   for (Element &e : mesh.elements)
     for (auto &v : e.values)
       v[0] = v[1] = v[2] = 0.0;
-  const std::string deck = std::string(::testing::TempDir()) + "heated.tul";
+  const std::string deck = std::string(::testing::TempDir()) + name + ".tul";
   ASSERT_TRUE(write_deck(mesh, deck.c_str()));
   std::vector<std::string> lines;
   {
@@ -216,11 +228,10 @@ TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
       lines.push_back(line);
     fclose(f);
   }
-  constexpr double alpha = 1e-3, dT = 10.0;
   FILE *f = fopen(deck.c_str(), "w");
   for (const std::string &l : lines) {
     if (l == "cd_finish_domain\n")
-      fprintf(f, "cd_region_alpha\n1 %.17g\ncd_fix_phi\n%.17g\n", alpha, dT);
+      fputs(records.c_str(), f);
     fputs(l.c_str(), f);
   }
   fclose(f);
@@ -235,7 +246,14 @@ TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
   tul_set_output(nullptr);
   fclose(out);
   ASSERT_EQ(ok, 1);
+}
 
+TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
+{
+  constexpr double alpha = 1e-3, dT = 10.0;
+  char records[128];
+  snprintf(records, sizeof records, "cd_region_alpha\n1 %.17g\ncd_fix_phi\n%.17g\n", alpha, dT);
+  solve_cube_with("heated", records);
   const double points[3][3] = {{0.5, 0.5, 0.5}, {1.0, 1.4, 0.3}, {1.7, 0.6, 1.2}};
   double u[3][3], sigma[3][9], phi[3];
   ASSERT_EQ(cd_bi_at_points(3, points, 1, u, sigma, phi), 1);
@@ -253,6 +271,22 @@ TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
   for (int i = 0; i < 3; i++)
     for (int k = 0; k < 9; k++)
       EXPECT_NEAR(sigma_only[i][k], sigma[i][k], 1e-9 * scale);
+}
+
+// A linear potential (no thermal expansion) is reproduced inside with its gradient.
+TEST(TulPointsHeated, LinearPotentialInside)
+{
+  solve_cube_with("potential", "cd_linear_phi_field\n10 2 1 -0.5 0.25\n");
+  const double points[3][3] = {{0.5, 0.5, 0.5}, {1.0, 1.4, 0.3}, {1.7, 0.6, 1.2}};
+  double phi[3], grad[3][3];
+  ASSERT_EQ(cd_phi_at_points(3, points, 1, phi, grad), 1);
+  const double g[3] = {2.0, -1.0, 0.5};
+  for (int i = 0; i < 3; i++) {
+    const double exact = 10.0 + g[0] * points[i][0] + g[1] * points[i][1] + g[2] * points[i][2];
+    EXPECT_NEAR(phi[i], exact, 1e-3 * 10.0) << i;
+    for (int a = 0; a < 3; a++)
+      EXPECT_NEAR(grad[i][a], g[a], 1e-3 * 2.0) << i << " " << a;
+  }
 }
 
 } // namespace
