@@ -248,40 +248,17 @@ cd_u_at_nodes(int count, const int *nodes, double fraction, double (*u)[3])
   return 1;
 }
 
-void
-cd_add_rotation_u_terms(void)
-{
-  const CdModel *m = cd_model();
-  const CdColloc *c = cd_colloc();
-  double gl[3 * CE_MAX_NODES];
-  for (int q = 1; q <= m->element_count; q++) {
-    if (m->active[q] <= 0 || !cd_choose_element(q))
-      continue;
-    for (int r = 1; r <= m->element_count; r++) {
-      if (m->active[r] <= 0)
-        continue;
-      for (int p = 0; p < c->count[r]; p++) {
-        int s = 0;
-        if (!colloc_element_check(p + 1, r, 0, q, &s))
-          continue;
-        ce_gl(c->xyz[r][p], gl);
-        for (int a = 0; a < 3; a++) {
-          double sum = 0.0;
-          for (int j = 0; j < m->node_counts[q]; j++)
-            sum += gl[3 * j + a];
-          gm_add_to_rhs(1, c->eqns[r][p][a], -s * sum);
-        }
-      }
-    }
-  }
-}
+namespace {
 
+// For every active source element q (made current) and every point of type whose region
+// lies on a side of q (sign s): add(q, element, point, s) gives the right side of the point's
+// three equations in case 1.
+template <typename Terms>
 void
-cd_add_rotation_p_terms(void)
+add_source_terms(int type, Terms terms)
 {
   const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
-  double hl[9 * CE_MAX_NODES];
   for (int q = 1; q <= m->element_count; q++) {
     if (m->active[q] <= 0 || !cd_choose_element(q))
       continue;
@@ -290,20 +267,43 @@ cd_add_rotation_p_terms(void)
         continue;
       for (int p = 0; p < c->count[r]; p++) {
         int s = 0;
-        if (!colloc_element_check(p + 1, r, 1, q, &s))
+        if (!colloc_element_check(p + 1, r, type, q, &s))
           continue;
-        ce_hl(c->xyz[r][p], hl);
         double sum[3] = {0.0, 0.0, 0.0};
-        for (int j = 0; j < m->node_counts[q]; j++) {
-          double hn[3];
-          m3_ax(hl + 9 * j, c->normal[r][p], hn);
-          v3_sum(sum, hn, sum);
-        }
+        terms(q, r, p, sum);
         for (int a = 0; a < 3; a++)
           gm_add_to_rhs(1, c->eqns[r][p][a], -s * sum[a]);
       }
     }
   }
+}
+
+} // namespace
+
+void
+cd_add_rotation_u_terms(void)
+{
+  add_source_terms(0, [](int q, int r, int p, double sum[3]) {
+    double gl[3 * CE_MAX_NODES];
+    ce_gl(cd_colloc()->xyz[r][p], gl);
+    for (int j = 0; j < cd_model()->node_counts[q]; j++)
+      for (int a = 0; a < 3; a++)
+        sum[a] += gl[3 * j + a];
+  });
+}
+
+void
+cd_add_rotation_p_terms(void)
+{
+  add_source_terms(1, [](int q, int r, int p, double sum[3]) {
+    double hl[9 * CE_MAX_NODES];
+    ce_hl(cd_colloc()->xyz[r][p], hl);
+    for (int j = 0; j < cd_model()->node_counts[q]; j++) {
+      double hn[3];
+      m3_ax(hl + 9 * j, cd_colloc()->normal[r][p], hn);
+      v3_sum(sum, hn, sum);
+    }
+  });
 }
 
 int

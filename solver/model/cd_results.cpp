@@ -291,18 +291,22 @@ point_line(FILE *file, int index, const double *values, int count, int digits)
   return fprintf(file, "\n") >= 0;
 }
 
+// Index, position and the six stress components s11 s22 s33 s12 s13 s23.
+int
+stress_line(FILE *file, int index, const double x[3], const double s[9])
+{
+  const double row[9] = {x[0], x[1], x[2], s[0], s[4], s[8], s[3], s[6], s[7]};
+  return point_line(file, index, row, 9, 6);
+}
+
 } // namespace
 
 int
 cd_dump_stresses(FILE *file, int count, const double (*points)[3], const double (*sigma)[9])
 {
-  for (int i = 0; i < count; i++) {
-    const double *s = sigma[i];
-    const double row[9] = {points[i][0], points[i][1], points[i][2], s[0], s[4], s[8],
-                           s[3],         s[6],         s[7]};
-    if (!point_line(file, i + 1, row, 9, 6))
+  for (int i = 0; i < count; i++)
+    if (!stress_line(file, i + 1, points[i], sigma[i]))
       return 0;
-  }
   return 1;
 }
 
@@ -313,10 +317,7 @@ cd_dump_stress_at_points(FILE *file, int count, const double (*points)[3], int r
     double sigma[1][9];
     if (!cd_stress_at_points(1, points + i, region, sigma))
       return 0;
-    const double *s = sigma[0];
-    const double row[9] = {points[i][0], points[i][1], points[i][2], s[0], s[4], s[8],
-                           s[3],         s[6],         s[7]};
-    if (!point_line(file, i + 1, row, 9, 6))
+    if (!stress_line(file, i + 1, points[i], sigma[0]))
       return 0;
   }
   return 1;

@@ -21,13 +21,11 @@
 
 namespace {
 
-// Runs the program phases on deck with the words (program name first); solver output goes to
-// a scratch stream.
+// Runs the program phases on the deck file with the words (program name first) and "-file";
+// solver output goes to a scratch stream.
 void
-solve_deck(const Mesh &mesh, const std::string &name, std::vector<std::string> words)
+run_deck(const std::string &deck, std::vector<std::string> words)
 {
-  const std::string deck = std::string(::testing::TempDir()) + name + ".tul";
-  ASSERT_TRUE(write_deck(mesh, deck.c_str()));
   words.push_back("-file");
   words.push_back(deck);
   std::vector<const char *> argv;
@@ -43,6 +41,15 @@ solve_deck(const Mesh &mesh, const std::string &name, std::vector<std::string> w
   tul_set_output(nullptr);
   fclose(out);
   ASSERT_EQ(ok, 1);
+}
+
+// Writes the mesh's deck and solves it.
+void
+solve_deck(const Mesh &mesh, const std::string &name, std::vector<std::string> words)
+{
+  const std::string deck = std::string(::testing::TempDir()) + name + ".tul";
+  ASSERT_TRUE(write_deck(mesh, deck.c_str()));
+  run_deck(deck, words);
 }
 
 int
@@ -235,17 +242,7 @@ solve_cube_with(const std::string &name, const std::string &records)
     fputs(l.c_str(), f);
   }
   fclose(f);
-  std::vector<const char *> argv = {"tul_gauss", "quad", "-file", deck.c_str()};
-  TulArgs args;
-  tul_default_args(&args);
-  ASSERT_EQ(parse_args(4, argv.data(), &args), 1);
-  FILE *out = tmpfile();
-  tul_set_output(out);
-  initialize_tul();
-  const int ok = process_commands(&args);
-  tul_set_output(nullptr);
-  fclose(out);
-  ASSERT_EQ(ok, 1);
+  run_deck(deck, {"tul_gauss", "quad"});
 }
 
 TEST(TulPointsHeated, FreeCubeExpandsWithoutStress)
