@@ -51,6 +51,9 @@ struct CrackDeck {
 struct NodeTable {
   Mesh *mesh;
   std::map<std::tuple<long, long, long, int>, int> index;
+  /// True for a point on the crack front: the mid-side node of an edge leaving the front sits
+  /// at its quarter point, where the solver keeps it (quarter-point elements).
+  bool (*front)(Vec x) = nullptr;
   int node(Vec x, int side)
   {
     auto key = std::make_tuple(std::lround(x.x * 1e8), std::lround(x.y * 1e8),
@@ -100,6 +103,14 @@ add_face(NodeTable &nodes, bool quadratic, std::vector<Vec> c, std::vector<Vec> 
     side_c = s2;
     side_m = sm2;
   }
+  if (quadratic && nodes.front)
+    for (size_t k = 0; k < n; k++) {
+      const Vec &p0 = c[k], &p1 = c[(k + 1) % n];
+      if (nodes.front(p0) && !nodes.front(p1))
+        m[k] = p0 + 0.25 * (p1 - p0);
+      else if (nodes.front(p1) && !nodes.front(p0))
+        m[k] = p1 + 0.25 * (p0 - p1);
+    }
   Element e{};
   std::vector<Vec> pts = c;
   std::vector<int> sides = side_c;
@@ -142,6 +153,9 @@ penny_deck(bool pair, bool quadratic, int sectors)
   d.problem = pair ? "penny_pair" : "penny_sym";
   d.quadratic = quadratic;
   NodeTable nodes{&d.mesh, {}};
+  nodes.front = [](Vec x) {
+    return std::fabs(x.z) < 1e-9 && std::fabs(std::hypot(x.x, x.y) - crack_radius) < 1e-9;
+  };
   const double a = crack_radius;
   const std::vector<double> radii = {0.0, 0.4, 0.7, 0.9, 1.0, 1.1, 1.35, 1.8, 2.6, 3.6, 5.0};
   const std::vector<double> zs = {0.0, 0.3, 0.7, 1.4, 2.6, 5.0};
@@ -236,7 +250,8 @@ penny_deck(bool pair, bool quadratic, int sectors)
   for (size_t i = 0; i < radii.size() && radii[i] < a - 1e-9; i++) {
     rs.push_back(radii[i]);
     if (quadratic)
-      rs.push_back(0.5 * (radii[i] + radii[i + 1]));
+      rs.push_back(std::fabs(radii[i + 1] - a) < 1e-9 ? a - 0.25 * (a - radii[i])
+                                                      : 0.5 * (radii[i] + radii[i + 1]));
   }
   for (double r : rs)
     for (int j = 0; j <= sectors; j++) {
@@ -246,7 +261,7 @@ penny_deck(bool pair, bool quadratic, int sectors)
       d.face.push_back({find(x, up), pair ? find(x, -1) : 0, r});
     }
   if (quadratic) {
-    const double r0 = radii[3], rm = 0.5 * (radii[3] + a);
+    const double r0 = radii[3], rm = a - 0.25 * (a - radii[3]);
     for (int j = 0; j <= sectors; j++)
       d.front.push_back({find(polar(a, th[j], 0.0), 0), find(polar(rm, th[j], 0.0), up),
                          find(polar(r0, th[j], 0.0), up), a - r0});
@@ -263,6 +278,7 @@ through_deck(bool quadratic)
   d.problem = "through";
   d.quadratic = quadratic;
   NodeTable nodes{&d.mesh, {}};
+  nodes.front = [](Vec x) { return std::fabs(x.y) < 1e-9 && std::fabs(x.x - crack_radius) < 1e-9; };
   const double a = crack_radius, t = 0.5;
   const std::vector<double> xs = {0.0, 0.4, 0.7, 0.9, 1.0, 1.1, 1.35, 1.8, 2.6, 3.6, 5.0, 7.0, 10.0};
   const std::vector<double> ys = {0.0, 0.3, 0.7, 1.4, 2.6, 4.5, 7.0, 10.0};
