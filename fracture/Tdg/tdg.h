@@ -23,7 +23,12 @@ typedef struct {
 typedef unsigned long TdgFlags;
 typedef float TdgMatrix[4][4];
 
-typedef enum { TdgSrcDefault = 0, TdgSrcPolygon = 1, TdgSrcVector = 2, TdgSrcVertex = 3 } TdgColorSrc;
+typedef enum {
+  TdgSrcDefault = 0,
+  TdgSrcPolygon = 1,
+  TdgSrcVector = 2,
+  TdgSrcVertex = 3
+} TdgColorSrc;
 /// TdgMDMD: separate point pairs, one line each; TdgMDDD: one connected polyline.
 typedef enum { TdgMDMD = 0, TdgMDDD = 1 } TdgVecCon;
 
@@ -163,14 +168,8 @@ typedef struct {
 
 /// The context of a realized widget, drawn at once with the initial camera. Freed by
 /// TdgDestroyCtx, which releases the context's X resources but leaves its segments alone.
-TdgCtxPtr TdgMakeTDGWindow(Display *dpy,
-                           Window win,
-                           Widget widget,
-                           int x,
-                           int y,
-                           int w,
-                           int h,
-                           unsigned long back_c);
+TdgCtxPtr TdgMakeTDGWindow(
+    Display *dpy, Window win, Widget widget, int x, int y, int w, int h, unsigned long back_c);
 void TdgDestroyCtx(TdgContext *ctx);
 /// The "tdg" resources of toplevel, read at the first call (built-in defaults without one).
 TdgResourcePtr _TdgGetResources(void);

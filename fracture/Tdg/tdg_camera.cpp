@@ -34,7 +34,8 @@ camera_angles(const TdgCamRec &c, double zero_dist, bool exact_zero)
   double dx = double(c.cam.x) - c.ref.x, dy = double(c.cam.y) - c.ref.y,
          dz = double(c.cam.z) - c.ref.z;
   auto zero = [&](double a, double b) {
-    return exact_zero ? (a == 0 && b == 0) : (std::fabs(a) <= zero_dist && std::fabs(b) <= zero_dist);
+    return exact_zero ? (a == 0 && b == 0)
+                      : (std::fabs(a) <= zero_dist && std::fabs(b) <= zero_dist);
   };
   Angles r{};
   r.beta = zero(dx, dz) ? 0 : std::atan2(dx, dz);

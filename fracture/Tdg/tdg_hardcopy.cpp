@@ -9,15 +9,12 @@ TdgHardCopyOn(TdgCtxPtr)
 
 void
 TdgHardCopyOff(TdgCtxPtr)
-{
-}
+{}
 
 void
 TdgHCVector(int, int, int, int, TdgColor)
-{
-}
+{}
 
 void
 TdgHCPolygon(int, XPoint *, TdgShade, TdgColor)
-{
-}
+{}

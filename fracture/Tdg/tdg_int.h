@@ -144,8 +144,10 @@ TdgCamRec tdg_initial_camera();
 
 // ---- Renderer (tdg_render.cpp) ----------------------------------------------------------------
 void TdgRenderInitialize(TdgContext *ctx);
-void _TdgRenderVect(TdgCtxPtr ctx, TdgXStructVect *node, TdgResourcePtr resources, int hardcopy_mode);
-void _TdgRenderPoly(TdgCtxPtr ctx, TdgXStructPoly *node, TdgResourcePtr resources, int hardcopy_mode);
+void
+_TdgRenderVect(TdgCtxPtr ctx, TdgXStructVect *node, TdgResourcePtr resources, int hardcopy_mode);
+void
+_TdgRenderPoly(TdgCtxPtr ctx, TdgXStructPoly *node, TdgResourcePtr resources, int hardcopy_mode);
 /// The renderer's working lists as the last polygon reference left them.
 void tdg_render_lists(TdgPolyDescr **descr, TdgScreenVert **verts, int *n_poly);
 /// Number of traversals since the program started (a hook for tests and benchmarks).

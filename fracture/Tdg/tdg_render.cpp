@@ -306,8 +306,8 @@ TdgRenderInitialize(TdgContext *ctx)
       bits[2 * row] = (unsigned char)(v & 0xFF);
       bits[2 * row + 1] = (unsigned char)(v >> 8);
     }
-    R.stipples[g] = XCreateBitmapFromData(dpy, XtWindow(ctx->widget),
-                                          reinterpret_cast<char *>(bits), 16, 16);
+    R.stipples[g] =
+        XCreateBitmapFromData(dpy, XtWindow(ctx->widget), reinterpret_cast<char *>(bits), 16, 16);
   }
 }
 
@@ -331,10 +331,11 @@ _TdgRenderVect(TdgCtxPtr ctx, TdgXStructVect *node, TdgResourcePtr, int hardcopy
       if (hardcopy_mode) {
         TdgHCVector(x0, y0, x1, y1, v->color_tdg);
       } else if (dpy) {
-        XSetForeground(dpy, ctx->vect_gc, v->color);
         XDrawLine(dpy, ctx->drawable, ctx->vect_gc, x0, y0, x1, y1);
       }
     };
+    if (dpy && !hardcopy_mode)
+      XSetForeground(dpy, ctx->vect_gc, v->color);
     if (v->draw_mode == TdgMDDD) {
       if (n < 2)
         continue;

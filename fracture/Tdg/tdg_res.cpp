@@ -37,12 +37,15 @@ const char *const model_names[4] = {"notspecified", "pseudocolor", "truecolor", 
 XtResource resources[] = {
     {const_cast<String>("tdgUsePixmap"), const_cast<String>("TdgUsePixmap"), XtRBoolean,
      sizeof(Boolean), XtOffsetOf(TdgResources, use_pixmap), XtRString, (XtPointer) "no"},
-    {const_cast<String>("tdgLight0"), const_cast<String>("TdgLight0"), const_cast<String>("3DCoord"),
-     sizeof(TdgVertex), XtOffsetOf(TdgResources, light_0), XtRString, (XtPointer) "0.0 0.0 1.0"},
-    {const_cast<String>("tdgLight1"), const_cast<String>("TdgLight1"), const_cast<String>("3DCoord"),
-     sizeof(TdgVertex), XtOffsetOf(TdgResources, light_1), XtRString, (XtPointer) "-1.0 -1.0 1.0"},
-    {const_cast<String>("tdgLight2"), const_cast<String>("TdgLight2"), const_cast<String>("3DCoord"),
-     sizeof(TdgVertex), XtOffsetOf(TdgResources, light_2), XtRString, (XtPointer) "1.0 1.0 1.0"},
+    {const_cast<String>("tdgLight0"), const_cast<String>("TdgLight0"),
+     const_cast<String>("3DCoord"), sizeof(TdgVertex), XtOffsetOf(TdgResources, light_0), XtRString,
+     (XtPointer) "0.0 0.0 1.0"},
+    {const_cast<String>("tdgLight1"), const_cast<String>("TdgLight1"),
+     const_cast<String>("3DCoord"), sizeof(TdgVertex), XtOffsetOf(TdgResources, light_1), XtRString,
+     (XtPointer) "-1.0 -1.0 1.0"},
+    {const_cast<String>("tdgLight2"), const_cast<String>("TdgLight2"),
+     const_cast<String>("3DCoord"), sizeof(TdgVertex), XtOffsetOf(TdgResources, light_2), XtRString,
+     (XtPointer) "1.0 1.0 1.0"},
     {const_cast<String>("tdgVectColor"), const_cast<String>("TdgVectColor"), XtRPixel,
      sizeof(Pixel), XtOffsetOf(TdgResources, def_vect_color), XtRString, (XtPointer) "#f29902"},
     {const_cast<String>("tdgPolyColor"), const_cast<String>("TdgPolyColor"), XtRPixel,
@@ -65,11 +68,11 @@ XtResource resources[] = {
     {const_cast<String>("tdgAmbientFrac"), const_cast<String>("TdgAmbientFrac"), XtRFloat,
      sizeof(float), XtOffsetOf(TdgResources, ambient_frac), XtRString, (XtPointer) "0.1"},
     {const_cast<String>("tdgDefaultVectColor"), const_cast<String>("TdgDefaultVectColor"),
-     const_cast<String>("3DCoord"), sizeof(TdgVertex),
-     XtOffsetOf(TdgResources, default_vect_color), XtRString, (XtPointer) "0.95 0.6 0.01"},
+     const_cast<String>("3DCoord"), sizeof(TdgVertex), XtOffsetOf(TdgResources, default_vect_color),
+     XtRString, (XtPointer) "0.95 0.6 0.01"},
     {const_cast<String>("tdgDefaultPolyColor"), const_cast<String>("TdgDefaultPolyColor"),
-     const_cast<String>("3DCoord"), sizeof(TdgVertex),
-     XtOffsetOf(TdgResources, default_poly_color), XtRString, (XtPointer) "0.695 0.746 0.797"},
+     const_cast<String>("3DCoord"), sizeof(TdgVertex), XtOffsetOf(TdgResources, default_poly_color),
+     XtRString, (XtPointer) "0.695 0.746 0.797"},
     {const_cast<String>("tdgDiffuseCoeff"), const_cast<String>("TdgDiffuseCoeff"), XtRFloat,
      sizeof(float), XtOffsetOf(TdgResources, diffuse_coeff), XtRString, (XtPointer) "0.8"},
     {const_cast<String>("tdgAmbientCoeff"), const_cast<String>("TdgAmbientCoeff"), XtRFloat,
@@ -391,14 +394,8 @@ tdg_new_ctx(Widget widget)
 }
 
 TdgCtxPtr
-TdgMakeTDGWindow(Display *dpy,
-                 Window win,
-                 Widget widget,
-                 int x,
-                 int y,
-                 int w,
-                 int h,
-                 unsigned long back_c)
+TdgMakeTDGWindow(
+    Display *dpy, Window win, Widget widget, int x, int y, int w, int h, unsigned long back_c)
 {
   if (!dpy || !widget)
     return nullptr;

@@ -29,18 +29,18 @@ StructState S = {
 // Field sizes of an attribute block including the padding that follows each field, so that
 // the merge copies whole fields of the block as laid out by the compiler.
 #define TDG_FIELD(T, f, g) short(offsetof(T, g) - offsetof(T, f))
-#define TDG_LAST(T, f) short(sizeof(T) - offsetof(T, f))
-short vect_sizes[5] = {
-    TDG_FIELD(TdgVectAtts, color_src, vect_color), TDG_FIELD(TdgVectAtts, vect_color, v_colors),
-    TDG_FIELD(TdgVectAtts, v_colors, vect_conn), TDG_FIELD(TdgVectAtts, vect_conn, shade),
-    TDG_LAST(TdgVectAtts, shade)};
+#define TDG_LAST(T, f)     short(sizeof(T) - offsetof(T, f))
+short vect_sizes[5] = {TDG_FIELD(TdgVectAtts, color_src, vect_color),
+                       TDG_FIELD(TdgVectAtts, vect_color, v_colors),
+                       TDG_FIELD(TdgVectAtts, v_colors, vect_conn),
+                       TDG_FIELD(TdgVectAtts, vect_conn, shade), TDG_LAST(TdgVectAtts, shade)};
 short graph_sizes[4] = {TDG_FIELD(TdgGraphAtts, color_src, vect_color),
                         TDG_FIELD(TdgGraphAtts, vect_color, v_colors),
                         TDG_FIELD(TdgGraphAtts, v_colors, shade), TDG_LAST(TdgGraphAtts, shade)};
-short poly_sizes[5] = {
-    TDG_FIELD(TdgPolygonAtts, color_src, poly_color),
-    TDG_FIELD(TdgPolygonAtts, poly_color, v_colors), TDG_FIELD(TdgPolygonAtts, v_colors, normals),
-    TDG_FIELD(TdgPolygonAtts, normals, shade), TDG_LAST(TdgPolygonAtts, shade)};
+short poly_sizes[5] = {TDG_FIELD(TdgPolygonAtts, color_src, poly_color),
+                       TDG_FIELD(TdgPolygonAtts, poly_color, v_colors),
+                       TDG_FIELD(TdgPolygonAtts, v_colors, normals),
+                       TDG_FIELD(TdgPolygonAtts, normals, shade), TDG_LAST(TdgPolygonAtts, shade)};
 #undef TDG_FIELD
 #undef TDG_LAST
 

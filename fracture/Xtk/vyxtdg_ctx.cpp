@@ -10,5 +10,4 @@ XtGetTdgCtx(Widget)
 
 void
 VyxTdgRedrawAxis(Widget)
-{
-}
+{}

@@ -30,19 +30,7 @@ record_warning(String, String, String, String deflt, String *, Cardinal *)
   warnings.push_back(deflt ? deflt : "");
 }
 
-class TdgCam : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    tdg_reset_library();
-    c = tdg_new_ctx(nullptr);
-  }
-  void TearDown() override
-  {
-    TdgDestroyCtx(c);
-  }
-  TdgCtxPtr c = nullptr;
-};
+class TdgCam : public tdgt::CtxTest {};
 
 TEST_F(TdgCam, DefaultCameraMapsAxisPointsToTheClipPlanes)
 {

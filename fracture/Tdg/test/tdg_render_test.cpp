@@ -9,17 +9,12 @@ using namespace tdgt;
 
 namespace {
 
-class TdgRender : public ::testing::Test {
+class TdgRender : public CtxTest {
 protected:
   void SetUp() override
   {
-    tdg_reset_library();
-    c = tdg_new_ctx(nullptr);
+    CtxTest::SetUp();
     TdgSetWindowSize(c, 0, 0, 200, 100);
-  }
-  void TearDown() override
-  {
-    TdgDestroyCtx(c);
   }
   std::vector<TdgPolyDescr> lists()
   {
@@ -30,7 +25,6 @@ protected:
     verts = v;
     return std::vector<TdgPolyDescr>(d, d + n);
   }
-  TdgCtxPtr c = nullptr;
   TdgScreenVert *verts = nullptr;
 };
 

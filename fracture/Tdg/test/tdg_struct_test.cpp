@@ -8,19 +8,7 @@ using namespace tdgt;
 
 namespace {
 
-class TdgStruct : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    tdg_reset_library();
-    c = tdg_new_ctx(nullptr);
-  }
-  void TearDown() override
-  {
-    TdgDestroyCtx(c);
-  }
-  TdgCtxPtr c = nullptr;
-};
+class TdgStruct : public tdgt::CtxTest {};
 
 TEST_F(TdgStruct, SegmentStateTable)
 {
@@ -133,12 +121,10 @@ TEST_F(TdgStruct, AttributesMergeByFlagBits)
   struct Case {
     TdgFlags flags;
     bool colour, conn, shade;
-  } cases[] = {{0, false, false, false},
-               {1u << 1, true, false, false},
-               {1u << 3, false, true, false},
-               {1u << 4, false, false, true},
-               {0x1F, true, true, true},
-               {~TdgFlags(0) & ~TdgFlags(0x1F), false, false, false}};
+  } cases[] = {
+      {0, false, false, false},      {1u << 1, true, false, false},
+      {1u << 3, false, true, false}, {1u << 4, false, false, true},
+      {0x1F, true, true, true},      {~TdgFlags(0) & ~TdgFlags(0x1F), false, false, false}};
   for (const Case &k : cases) {
     TdgErase(c);
     TdgFlags f = k.flags;
@@ -159,10 +145,11 @@ TEST_F(TdgStruct, PolygonNormal)
   } cases[] = {
       {square(0, 0, 0, 1), {0, 0, -1}}, // (P0 - P1) x (P2 - P1) of a counter-clockwise outline
       {{{0, 0, 0}, {0, 0, 2}, {0, 3, 0}}, {1, 0, 0}},
-      {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {0, 0, 0}},              // collinear
-      {{{0, 0, 0}, {1, 0, 0}}, {0, 0, 0}},                         // too few
+      {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {0, 0, 0}},            // collinear
+      {{{0, 0, 0}, {1, 0, 0}}, {0, 0, 0}},                       // too few
       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 5}}, {0, 1, 0}}, // first k degenerate
-      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {-1 / std::sqrt(3.f), -1 / std::sqrt(3.f), -1 / std::sqrt(3.f)}},
+      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+       {-1 / std::sqrt(3.f), -1 / std::sqrt(3.f), -1 / std::sqrt(3.f)}},
   };
   for (const Case &k : cases) {
     TdgErase(c);

@@ -2,6 +2,8 @@
 #define TDG_TEST_TDG_TEST_UTIL_H
 
 // Helpers of the graphics tests: walking a context's structure and making small primitives.
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "Tdg/tdg_int.h"
@@ -70,6 +72,21 @@ square(float x, float y, float z, float h)
 {
   return {{x - h, y - h, z}, {x + h, y - h, z}, {x + h, y + h, z}, {x - h, y + h, z}};
 }
+
+/// A context without a widget, on a freshly reset library.
+class CtxTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    tdg_reset_library();
+    c = tdg_new_ctx(nullptr);
+  }
+  void TearDown() override
+  {
+    TdgDestroyCtx(c);
+  }
+  TdgCtxPtr c = nullptr;
+};
 
 } // namespace tdgt
 

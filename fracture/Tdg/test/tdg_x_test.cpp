@@ -5,6 +5,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,8 +97,7 @@ std::vector<Face>
 cube_faces()
 {
   const float s = 0.5f;
-  const TdgColor colours[6] = {{1, 0, 0}, {0, 1, 0},       {0, 0, 1},
-                               {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  const TdgColor colours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
   std::vector<Face> f;
   for (int axis = 0; axis < 3; ++axis)
     for (int sign = -1; sign <= 1; sign += 2) {
@@ -166,7 +166,8 @@ TEST_F(TdgX, ShadedCubeInDepthOrderWithEdgesOnTop)
       // A point inside the face, off its centre so that no edge passes there.
       TdgVertex p{f.centre.x * 1.0f, f.centre.y, f.centre.z};
       const TdgVertex &a = f.v[0], &b = f.v[2];
-      p = {0.7f * p.x + 0.3f * (0.6f * a.x + 0.4f * b.x), 0.7f * p.y + 0.3f * (0.6f * a.y + 0.4f * b.y),
+      p = {0.7f * p.x + 0.3f * (0.6f * a.x + 0.4f * b.x),
+           0.7f * p.y + 0.3f * (0.6f * a.y + 0.4f * b.y),
            0.7f * p.z + 0.3f * (0.6f * a.z + 0.4f * b.z)};
       int x, y;
       pixel_of(p, &x, &y);
@@ -203,11 +204,21 @@ TEST_F(TdgX, LineBehindTheEyeIsClippedOrSkipped)
     TdgErase(c);
     vector(c, {{-0.3f, 0.1f, -0.9f}, {0.2f, 0.1f, 4}}, mode);
     TdgUpdateDisplay(c);
-    int n = xth::count(shot(), vect_rgb);
-    if (mode == TdgMDDD)
+    XRectangle box{};
+    int n = xth::count(shot(), vect_rgb, &box);
+    if (mode == TdgMDDD) {
+      // The visible part runs from the first end to the front plane (z = 1).
+      int x0, y0, x1, y1;
+      pixel_of({-0.3f, 0.1f, -0.9f}, &x0, &y0);
+      pixel_of({-0.3f + 0.5f * 1.9f / 4.9f, 0.1f, 1}, &x1, &y1);
       EXPECT_GT(n, 15);
-    else
+      EXPECT_NEAR(box.x, x0, 1);
+      EXPECT_NEAR(box.x + box.width - 1, x1, 1);
+      EXPECT_NEAR(box.y, std::min(y0, y1), 1);
+      EXPECT_NEAR(box.y + box.height - 1, std::max(y0, y1), 1);
+    } else {
       EXPECT_EQ(n, 0);
+    }
   }
 }
 
