@@ -39,5 +39,7 @@ TdgCtxPtr GetActiveContext(Widget manager);
 
 /// Drawing context of a graphics window; NULL for any other widget.
 TdgCtxPtr XtGetTdgCtx(Widget w);
+/// Redraws the axis triad of the graphics window that holds the drawing area w.
+void VyxTdgRedrawAxis(Widget w);
 
 #endif

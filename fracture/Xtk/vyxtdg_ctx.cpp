@@ -1,5 +1,5 @@
 // Drawing contexts of graphics windows. No widget class of the set holds a drawing area yet,
-// so no widget has a context.
+// so no widget has a context and there is no axis triad to redraw.
 #include "Xtk/rem.h"
 
 TdgCtxPtr
@@ -7,3 +7,7 @@ XtGetTdgCtx(Widget)
 {
   return nullptr;
 }
+
+void
+VyxTdgRedrawAxis(Widget)
+{}
