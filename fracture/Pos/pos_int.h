@@ -1,6 +1,8 @@
 #ifndef POS_INT_H
 #define POS_INT_H
 
+#include "Geo/geo_defs.h"
+
 // What the files of the response queries share.
 
 /// Row of the descriptor tables for an analysis type; -1 for none of the four.
@@ -12,3 +14,14 @@ int pos_valid_type();
 int pos_avg_node(int node, int (*crack_face)(int elem), float *nd_loc, float *val, int *codes);
 
 #endif
+
+/// PosLinePlotData with the face's evaluation eval(u, v, out point): 1 or 0 for no point.
+int pos_line_samples(int (*eval)(void *data, float u, float v, GeoPoint *pt),
+                     void *data,
+                     const float *uv0,
+                     const float *uv1,
+                     int num_subdiv,
+                     int layer,
+                     float *x,
+                     float (*y)[100],
+                     int *resp_codes);

@@ -61,3 +61,25 @@ int pos_AvgNodeData_STAGS(
 void pos_MaxTension(int *node, int *elem, float *stress);
 
 #endif
+
+#include "Red/red_pnts.h"
+
+/// An end point of a line plot: its face and surface parameters u, v.
+typedef Map_pnt posMapPt;
+
+/// Values at the map point's x, y, z on its face.
+int pos_SurfPointData(Map_pnt *map_pnt, int layer, float *val, int *codes, int crk_flag);
+/// Layer count of the group property of the map point's geometry face.
+int pos_SurfPointNumLayers(Map_pnt *map_pnt);
+/// The first non-zero connection to the layer below over that property's layers, else 0.
+int pos_SurfPointConnOpt(Map_pnt *map_pnt);
+/// Layer count of the group property of the geometry face above the picked mesh face.
+int pos_ElemNdNumLayers(Face *msh_face);
+/// Layer count of the mesh vertex's parent entity.
+int pos_NdNumLayers(Vertex *msh_vt);
+/// Samples the values along a line on the face of its first end point, from (u, v) of line[0]
+/// to those of line[1], at num_subdiv + 1 points: x[i] = i / num_subdiv, y[j][i] value j of
+/// sample i (rows of 100). A sample without an answer has NaN in every row. 1; 0 for a count
+/// of subdivisions outside 1 .. 99 or a face without geometry.
+int PosLinePlotData(
+    posMapPt *line, int num_subdiv, int layer, float *x, float (*y)[100], int *resp_codes);

@@ -312,3 +312,47 @@ TEST_F(PosQuery, DerivedValuesOverTheModel)
   EXPECT_NEAR(row[9], (row[0] / .5f + 6 * (row[3] - row[0] * .1f) / .25f), 1e-2);
   EXPECT_NEAR(row[12], (row[1] / .5f - 6 * (row[4] - row[1] * .1f) / .25f), 1e-2);
 }
+
+namespace {
+
+// The plane z = 0 with u, v as x, y; points beyond x = 2 have no geometry.
+int
+plane_eval(void *, float u, float v, GeoPoint *pt)
+{
+  if (u > 2.0f)
+    return 0;
+  *pt = GeoPoint{u, v, 0};
+  return 1;
+}
+
+} // namespace
+
+TEST_F(PosQuery, LinePlotSamplesEvenlyAndMarksMissingSamples)
+{
+  build_bem(m);
+  float x[100], y[25][100];
+  int codes25[25];
+  const float uv0[2] = {0, 0.5f}, uv1[2] = {2, 0.5f};
+  ASSERT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 4, 0, x, y, codes25), 1);
+  const float expect_x[] = {0, 0.25f, 0.5f, 0.75f, 1};
+  for (int i = 0; i <= 4; i++) {
+    EXPECT_FLOAT_EQ(x[i], expect_x[i]);
+    EXPECT_NEAR(y[0][i], field_at(0.5f * i, 0.5f, 0, DISPL_X, 0), 1e-4) << i;
+    EXPECT_FLOAT_EQ(y[22][i], 0.5f * i);
+  }
+  EXPECT_EQ(codes25[22], X_COORD);
+
+  // The last two samples lie off the model (x = 3) and off the face (x = 4).
+  const float far[2] = {4, 0.5f};
+  ASSERT_EQ(pos_line_samples(plane_eval, nullptr, uv0, far, 4, 0, x, y, codes25), 1);
+  EXPECT_FALSE(std::isnan(y[0][2]));
+  for (int i : {3, 4})
+    for (int j = 0; j < 25; j++)
+      EXPECT_TRUE(std::isnan(y[j][i])) << i << " " << j;
+
+  // The rows hold 100 samples: 99 subdivisions at most.
+  EXPECT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 99, 0, x, y, codes25), 1);
+  EXPECT_FLOAT_EQ(x[99], 1);
+  EXPECT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 100, 0, x, y, codes25), 0);
+  EXPECT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 0, 0, x, y, codes25), 0);
+}
