@@ -131,3 +131,26 @@ PosLinePlotData(
   const float uv0[2] = {line[0].u, line[0].v}, uv1[2] = {line[1].u, line[1].v};
   return pos_line_samples(eval_on_face, &fe, uv0, uv1, num_subdiv, layer, x, y, resp_codes);
 }
+
+int
+pos_MaxLayersInModel()
+{
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  int most = 0;
+  if (m && m->mf_ptr) {
+    // The ring of the level's faces, bounded against a ring that does not close.
+    Face *f = m->mf_ptr;
+    for (long step = 0; f && step < (1L << 26); step++) {
+      const int n = gas_GetGPNumLayers(face_gp(f));
+      most = n > most ? n : most;
+      f = f->f_next;
+      if (f == m->mf_ptr)
+        break;
+    }
+  }
+  redPopModel();
+  return most;
+}

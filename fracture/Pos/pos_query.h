@@ -77,6 +77,8 @@ int pos_SurfPointConnOpt(Map_pnt *map_pnt);
 int pos_ElemNdNumLayers(Face *msh_face);
 /// Layer count of the mesh vertex's parent entity.
 int pos_NdNumLayers(Vertex *msh_vt);
+/// The largest layer count over the faces of the geometry level (the current level is kept).
+int pos_MaxLayersInModel();
 /// Samples the values along a line on the face of its first end point, from (u, v) of line[0]
 /// to those of line[1], at num_subdiv + 1 points: x[i] = i / num_subdiv, y[j][i] value j of
 /// sample i (rows of 100). A sample without an answer has NaN in every row. 1; 0 for a count
