@@ -3,6 +3,7 @@
 
 #include "Gbl/gbl_transrot.h"
 #include "Host/host_display.h"
+#include "Pos/pos_int.h"
 #include "Pos/pos_sup.h"
 #include "Utl/utl_echo.h"
 
@@ -21,19 +22,8 @@ CrkInitState state = {nullptr, nullptr};
 
 using Vec = double[3];
 
-void
-cross(const double *u, const double *v, double *w)
-{
-  w[0] = u[1] * v[2] - u[2] * v[1];
-  w[1] = u[2] * v[0] - u[0] * v[2];
-  w[2] = u[0] * v[1] - u[1] * v[0];
-}
-
-double
-dot(const double *u, const double *v)
-{
-  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-}
+constexpr auto cross = pos_cross3;
+constexpr auto dot = pos_dot3;
 
 void
 normalise(double *v)

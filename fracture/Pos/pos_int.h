@@ -3,7 +3,21 @@
 
 #include "Geo/geo_defs.h"
 
-// What the files of the response queries share.
+// What the files of the response modules share.
+
+/// w = u x v and u . v for vectors of three doubles.
+inline void
+pos_cross3(const double *u, const double *v, double *w)
+{
+  w[0] = u[1] * v[2] - u[2] * v[1];
+  w[1] = u[2] * v[0] - u[0] * v[2];
+  w[2] = u[0] * v[1] - u[1] * v[0];
+}
+inline double
+pos_dot3(const double *u, const double *v)
+{
+  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
 
 /// Row of the descriptor tables for an analysis type; -1 for none of the four.
 int pos_type_row(int anal_type);

@@ -1,5 +1,7 @@
 #include "Pos/pos_sup.h"
 
+#include "Pos/pos_int.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -136,18 +138,12 @@ tensor_row(const double *a, double shift, int r, double *row)
     row[j] = m[r][j];
 }
 
-void
-cross3(const double *u, const double *v, double *w)
-{
-  w[0] = u[1] * v[2] - u[2] * v[1];
-  w[1] = u[2] * v[0] - u[0] * v[2];
-  w[2] = u[0] * v[1] - u[1] * v[0];
-}
+constexpr auto cross3 = pos_cross3;
 
 double
 len3(const double *v)
 {
-  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return std::sqrt(pos_dot3(v, v));
 }
 
 void
