@@ -37,3 +37,57 @@ function(fr_module_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
   endif()
 endfunction()
+
+# X programs and their tests.
+#
+#   fr_x_libraries(<target> [TEST])
+#     Links the X toolkit intrinsics and Xlib (found with pkg-config) and builds the target with
+#     _CONST_X_STRING. TEST adds the XTest extension, which only test programs may use.
+#
+#   fr_display_test(<name> SOURCES <files...> [DEPS <libs...>] [DEPTH <depth>])
+#     A GoogleTest binary whose tests need an X display. Each test runs under a virtual server
+#     of its own (cmake/xvfb_test.sh, screen depth 24 unless DEPTH is given) and carries the CTest
+#     label "display" ("display8" and names ending in ".depth8" on an 8-bit screen). The binary
+#     is never run at build time.
+
+function(fr_x_libraries target)
+  cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  find_package(PkgConfig REQUIRED QUIET)
+  if(NOT TARGET PkgConfig::FR_X)
+    pkg_check_modules(FR_X REQUIRED GLOBAL IMPORTED_TARGET x11 xt)
+  endif()
+  target_link_libraries(${target} PUBLIC PkgConfig::FR_X)
+  target_compile_definitions(${target} PUBLIC _CONST_X_STRING)
+  if(A_TEST)
+    if(NOT TARGET PkgConfig::FR_XTST)
+      pkg_check_modules(FR_XTST REQUIRED GLOBAL IMPORTED_TARGET xtst)
+    endif()
+    target_link_libraries(${target} PUBLIC PkgConfig::FR_XTST)
+  endif()
+endfunction()
+
+function(fr_display_test name)
+  if(NOT FR_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "DEPTH" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_DEPTH)
+    set(A_DEPTH 24)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} fr_host GTest::gtest GTest::gtest_main)
+  fr_x_libraries(${name} TEST)
+  target_compile_definitions(${name} PRIVATE
+    FR_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/xvfb_test.sh;${A_DEPTH}")
+  if(A_DEPTH EQUAL 24)
+    set(label display)
+    set(suffix "")
+  else()
+    set(label display${A_DEPTH})
+    set(suffix ".depth${A_DEPTH}")
+  endif()
+  gtest_add_tests(TARGET ${name} SOURCES ${A_SOURCES} TEST_SUFFIX "${suffix}" TEST_LIST tests)
+  set_tests_properties(${tests} PROPERTIES LABELS ${label} TIMEOUT 120)
+endfunction()

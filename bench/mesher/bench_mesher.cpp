@@ -12,12 +12,10 @@
 #include "Msh3D/kelvo_gene_msh3d.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
+#include "bench_tools.h"
 #include "kelvo_surfaces.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +29,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -239,43 +235,8 @@ digest(const Mesh &m)
 
 // ---- External tools ----
 
-std::string
-find_tool(const char *name)
-{
-  const char *path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::string full = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(full.c_str(), X_OK) == 0)
-      return full;
-  }
-  return {};
-}
-
-// Runs the program with the argument vector, its output to log; the exit status, −1 when the
-// child could not be started.
-int
-spawn(const std::string &program, const std::vector<std::string> &args, const std::string &log)
-{
-  std::vector<char *> argv;
-  for (const std::string &a : args)
-    argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench_tools::find_tool;
+using bench_tools::spawn;
 
 // The surface with coincident nodes merged and faces that then coincide given once: the
 // external tools take a crack as one inner facet rather than two coincident ones.

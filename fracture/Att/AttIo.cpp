@@ -28,13 +28,18 @@ namespace {
 
 enum Direction : int { IN = 0, OUT = 1 };
 
+// Reading values a line each: off, on from the next value (which may still follow white space
+// of earlier lines), or on for every value.
+enum LineValues : int { LINES_OFF = 0, LINES_FIRST, LINES_STRICT };
+
 struct AttIoState {
   FILE *out;
   FILE *in;
   Direction dir;
+  LineValues lines;
 };
 
-AttIoState att_io = {nullptr, nullptr, OUT};
+AttIoState att_io = {nullptr, nullptr, OUT, LINES_OFF};
 
 // Widths of the item codes. A string's record is its field's room, given by the item.
 struct TypeInfo {
@@ -330,10 +335,14 @@ att_read_word(char *buf, size_t cap)
   FILE *fp = att_io.in;
   if (!fp)
     return 0;
+  const bool strict = att_io.lines == LINES_STRICT;
+  if (att_io.lines == LINES_FIRST)
+    att_io.lines = LINES_STRICT;
+  auto blank = [](int ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
   int c;
   do
     c = getc(fp);
-  while (c != EOF && isspace(c));
+  while (c != EOF && (strict ? blank(c) : isspace(c) != 0));
   size_t n = 0;
   while (c != EOF && !isspace(c)) {
     if (n + 1 >= cap)
@@ -344,11 +353,23 @@ att_read_word(char *buf, size_t cap)
   buf[n] = '\0';
   if (n == 0 || c == EOF)
     return 0;
+  if (att_io.lines != LINES_OFF) {
+    // The value ends its line: nothing but blanks may follow it there.
+    while (c != '\n' && c != EOF && blank(c))
+      c = getc(fp);
+    return c == '\n';
+  }
   while ((c = getc(fp)) != EOF && isspace(c)) {
   }
   if (c != EOF)
     ungetc(c, fp);
   return 1;
+}
+
+void
+AttSetLineValues(int on)
+{
+  att_io.lines = on ? LINES_FIRST : LINES_OFF;
 }
 
 int

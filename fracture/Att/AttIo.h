@@ -87,6 +87,11 @@ void AttSetInfile(FILE *fd);
 /// which must be there (a value cut by the end of the file is refused).
 int AttASCIIOut(const char *data, const AttItemDesc *desc);
 int AttASCIIIn(char *data, const AttItemDesc *desc);
+/// With on set, every value read stands alone on its line (blanks round it allowed), so that a
+/// deleted or added value fails the read instead of shifting the values after it; only the
+/// first value after the call may still follow empty lines. 0 goes back to white space
+/// between values.
+void AttSetLineValues(int on);
 /// The conversion in the direction the last AttASCIIOut or AttASCIIIn set. A null descriptor
 /// converts nothing and answers 0; an item code of 14 or more is skipped and makes it 0.
 int AttRecOp(char *data, const AttItemDesc *desc);

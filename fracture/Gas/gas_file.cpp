@@ -254,8 +254,19 @@ struct Rec {
            fail("ioWRITE");
   }
 
-  // The creator line: at most 80 characters, beginning "%+".
+  // The creator line: at most 80 characters, beginning "%+". A record without one is refused
+  // with a line naming the reader.
   bool begin_read()
+  {
+    if (creator_line())
+      return true;
+    if (ok)
+      printf("%s(): the record does not begin with its creator line.\n", routine);
+    ok = false;
+    return false;
+  }
+
+  bool creator_line()
   {
     char text[kMaxCreator + 2];
     if (ascii) {
@@ -285,17 +296,27 @@ struct Rec {
     return ok;
   }
 
-  // Whether n more values can still be in the file (each four bytes, or two characters).
+  // A value that the record cannot hold: reported once, and the record is refused.
+  bool damaged(const char *what)
+  {
+    if (ok)
+      printf("%s(): damaged record (%s).\n", routine, what);
+    ok = false;
+    return false;
+  }
+
+  // Whether n more values can still be in the file (each four bytes, or two characters); a
+  // count that cannot be refuses the record.
   bool room_for(long n)
   {
     const long pos = ftell(fp);
     if (pos < 0 || n < 0)
-      return n >= 0;
+      return n >= 0 || damaged("negative count");
     if (fseek(fp, 0, SEEK_END) != 0)
       return true;
     const long left = ftell(fp) - pos;
     fseek(fp, pos, SEEK_SET);
-    return n <= left / (ascii ? 2 : 4);
+    return n <= left / (ascii ? 2 : 4) || damaged("count beyond the end of the file");
   }
 };
 
@@ -571,8 +592,11 @@ groupRead(FILE *fp, int ascii, groupHandle **record)
   int n[4] = {0, 0, 0, 0};
   for (int &c : n)
     r.get_int(&c);
-  if (!r.ok || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0 ||
-      !r.room_for(static_cast<long>(n[0]) + n[1] + n[2] + n[3]))
+  if (!r.ok)
+    return 0;
+  if (n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
+    return r.damaged("negative count");
+  if (!r.room_for(static_cast<long>(n[0]) + n[1] + n[2] + n[3]))
     return 0;
   auto *g = static_cast<groupHandle *>(utl_calloc(1, sizeof(groupHandle)));
   g->num_reg = n[0];
@@ -607,7 +631,7 @@ cohsurfRead(FILE *fp, int ascii, cohsurfHandle **record)
   if (!r.begin_read())
     return 0;
   int n = 0;
-  if (!r.get_int(&n) || n < 0 || !r.room_for(n))
+  if (!r.get_int(&n) || !r.room_for(n))
     return 0;
   auto *c = static_cast<cohsurfHandle *>(utl_calloc(1, sizeof(cohsurfHandle)));
   c->num_face = n;
@@ -677,10 +701,10 @@ mshRead(FILE *fp, int ascii, mshMesh3dHandle *record)
     r.get_int(&el.msh_num);
     r.get_int(&el.num_nodes);
     if (r.ok && (el.num_nodes < 0 || el.num_nodes > MSH_MAX_ELEM_NODES))
-      r.ok = false;
+      r.damaged("nodes of an element");
     for (int k = 0; k < el.num_nodes && r.ok; k++)
       if (r.get_int(&el.vec_nodes[k]) && (el.vec_nodes[k] < 0 || el.vec_nodes[k] >= nn))
-        r.ok = false;
+        r.damaged("node of an element");
   }
   for (int i = 0; i < nn && r.ok; i++) {
     mshMesh3dPt &p = m->coo_nodes[i];
@@ -977,11 +1001,14 @@ gas_ReadCRK(FILE *fp, gasBoolean ascii, int *, int *file_vers)
     OdcClass klass = type >= 0 && type <= 4 ? crk.classes[type] : nullptr;
     OdcBool ok = 0;
     OdcObject obj = 0;
+    // A crack class reads its object in a form of its own.
+    AttSetLineValues(0);
     if (klass)
       obj = type == gasShellCrack
                 ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
                 : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
                                     OdcPtrToArg(file_vers), 0);
+    AttSetLineValues(ascii);
     if (!klass || !ok || !obj) {
       drop_from(tb, keys, i);
       return gasFalse;
@@ -1169,8 +1196,15 @@ gas_read(FILE *fp, gasBoolean ascii, int *cur_vers, int *file_vers)
       {gas_ReadCS, 2, 2},        {gas_ReadBCSet, 2, 2},      {gas_ReadCohSurf, 2, 2},
       {gas_ReadGroup, 2, 2},
   };
+  // In the ASCII form every value stands on its own line, and is read so.
+  if (ascii)
+    AttSetLineValues(1);
+  gasBoolean ok = gasTrue;
   for (const Step &s : steps)
-    if (at_least(file_vers, s.major, s.minor) && !s.read(fp, ascii, cur_vers, file_vers))
-      return gasFalse;
-  return gasTrue;
+    if (at_least(file_vers, s.major, s.minor) && !s.read(fp, ascii, cur_vers, file_vers)) {
+      ok = gasFalse;
+      break;
+    }
+  AttSetLineValues(0);
+  return ok;
 }

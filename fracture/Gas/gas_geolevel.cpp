@@ -20,7 +20,7 @@ has_geo_model(void)
 {
   Model *first = reinterpret_cast<Model *>(red_g_b(FIRST, MODEL));
   Model *m = first;
-  while (m) {
+  for (int left = red_pool_count(MODEL); m && left > 0; left--) {
     if (red_model_level(m) == GEO_MODEL)
       return true;
     m = reinterpret_cast<Model *>(red_g_b(NEXT, MODEL));
@@ -43,7 +43,8 @@ find(int kind, int id)
   void *found = nullptr;
   char *first = red_g_b(FIRST, type);
   char *d = first;
-  while (d) {
+  // A ring holds at most every id of its kind.
+  for (int left = red_pool_count(type); d && left > 0; left--) {
     if (*reinterpret_cast<const int32_t *>(d) == id) {
       found = d;
       break;

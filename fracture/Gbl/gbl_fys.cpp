@@ -5,12 +5,15 @@
 #include "Att/att_mm.h"
 #include "Err/err_pckg.h"
 #include "Gas/gas_file.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_file.h"
 #include "Utl/utl_echo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,24 +217,93 @@ current_time(char *date)
   return true;
 }
 
-// A byte-for-byte copy of an existing file to the name with ".bck" appended; nothing when the
-// file cannot be read. A failed copy does not stop the save.
-void
-backup(const char *name)
-{
-  FILE *in = fopen(name, "rb");
-  if (!in)
-    return;
-  const std::string bck = std::string(name) + ".bck";
-  if (FILE *out = fopen(bck.c_str(), "wb")) {
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, in)) > 0)
-      if (fwrite(buf, 1, n, out) != n)
-        break;
-    fclose(out);
+// A file written under a temporary name in the directory of the name it is to take, which it
+// takes only once it is complete.
+struct TempFile {
+  std::string path;
+  FILE *fp = nullptr;
+
+  bool open(const std::string &target, const char *mode)
+  {
+    path = target + ".XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+      path.clear();
+      return false;
+    }
+    fp = fdopen(fd, mode);
+    if (!fp) {
+      close(fd);
+      discard();
+      return false;
+    }
+    return true;
   }
-  fclose(in);
+  // Flushes to the disk and closes; false when any of it failed.
+  bool finish(mode_t mode)
+  {
+    bool ok = fflush(fp) == 0 && !ferror(fp);
+    ok = fsync(fileno(fp)) == 0 && ok;
+    ok = fchmod(fileno(fp), mode) == 0 && ok;
+    ok = fclose(fp) == 0 && ok;
+    fp = nullptr;
+    return ok;
+  }
+  void discard()
+  {
+    if (fp)
+      fclose(fp);
+    fp = nullptr;
+    if (!path.empty())
+      unlink(path.c_str());
+    path.clear();
+  }
+};
+
+// The kind of file that stands under a name: none, a regular file, or something that is no
+// model file (a directory, a device, a pipe, a socket); symbolic links are followed.
+enum class Existing { None, Regular, Other };
+
+Existing
+existing(const char *name, struct stat *st)
+{
+  if (stat(name, st) != 0)
+    return Existing::None;
+  return S_ISREG(st->st_mode) ? Existing::Regular : Existing::Other;
+}
+
+// The byte-for-byte copy of the regular file at name, of the size it had when it was looked
+// at, written completely to a temporary file beside the backup name. False when the file
+// cannot be read or the copy cannot be written; the old backup is untouched either way.
+bool
+backup_copy(const char *name, TempFile &tmp)
+{
+  const int in = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || !tmp.open(std::string(name) + ".bck", "wb")) {
+    close(in);
+    return false;
+  }
+  char buf[65536];
+  off_t left = st.st_size;
+  bool ok = true;
+  while (ok && left > 0) {
+    const size_t want =
+        left < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(left) : sizeof buf;
+    const ssize_t n = read(in, buf, want);
+    if (n < 0 && errno == EINTR)
+      continue;
+    // A file that shrank while it was copied is no faithful copy.
+    ok = n > 0 && fwrite(buf, 1, static_cast<size_t>(n), tmp.fp) == static_cast<size_t>(n);
+    left -= n > 0 ? n : 0;
+  }
+  close(in);
+  ok = tmp.finish(st.st_mode & 07777) && ok;
+  if (!ok)
+    tmp.discard();
+  return ok;
 }
 
 // The mode a newly created file gets, or the mode of the file that is replaced.
@@ -274,20 +346,40 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
   hd.version[1] = kCurMinor;
   hd.format = ascii ? 1 : 2;
 
+  // Only a regular file is replaced: a directory, a device or a pipe under the name is no
+  // model file, and copying one to the backup would never end.
+  struct stat st;
+  const Existing was = existing(f_name, &st);
+  if (was == Existing::Other) {
+    printf("gbl_create_file(): %s is not a regular file\n", f_name);
+    open_error(f_name);
+    return 0;
+  }
   const mode_t mode = file_mode(f_name);
-  backup(f_name);
-  std::string tmp = std::string(f_name) + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  FILE *fp = fd >= 0 ? fdopen(fd, ascii ? "w" : "wb") : nullptr;
-  if (!fp) {
-    if (fd >= 0) {
-      close(fd);
-      unlink(tmp.c_str());
+  // A symbolic link to a model file stays a link: the file it names is the one replaced.
+  std::string target = f_name;
+  struct stat lst;
+  if (was == Existing::Regular && lstat(f_name, &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char *real = realpath(f_name, nullptr)) {
+      target = real;
+      free(real);
     }
+  }
+  // The backup and the new file are both complete before either takes its name, so a failed
+  // save leaves the model file and its backup as they were.
+  TempFile bck, out;
+  if (was == Existing::Regular && !backup_copy(f_name, bck)) {
+    printf("gbl_create_file(): cannot back up %s\n", f_name);
+    open_error(f_name);
+    return 0;
+  }
+  if (!out.open(target, ascii ? "w" : "wb")) {
+    bck.discard();
     printf("gbl_create_file(): Error opening file %s\n", f_name);
     open_error(f_name);
     return 0;
   }
+  FILE *fp = out.fp;
   bool ok = current_time(hd.create_date);
   if (ok) {
     std::memcpy(hd.modify_date, hd.create_date, kDateLen);
@@ -300,16 +392,22 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
     ok = ok && att_write(fp, ascii);
     ok = ok && gas_write(fp, ascii ? gasTrue : gasFalse) == gasTrue;
   }
-  ok = fflush(fp) == 0 && ok;
-  ok = fsync(fileno(fp)) == 0 && ok;
-  ok = fchmod(fileno(fp), mode) == 0 && ok;
-  ok = fclose(fp) == 0 && ok;
-  if (ok && rename(tmp.c_str(), f_name) != 0) {
+  ok = out.finish(mode) && ok;
+  if (ok && !bck.path.empty()) {
+    if (rename(bck.path.c_str(), (std::string(f_name) + ".bck").c_str()) == 0) {
+      bck.path.clear();
+    } else {
+      printf("gbl_write_fys(): cannot replace %s.bck\n", f_name);
+      ok = false;
+    }
+  }
+  if (ok && rename(out.path.c_str(), target.c_str()) != 0) {
     printf("gbl_write_fys(): cannot replace %s\n", f_name);
     ok = false;
   }
   if (!ok) {
-    unlink(tmp.c_str());
+    bck.discard();
+    out.discard();
     return 0;
   }
   return 1;
@@ -322,9 +420,30 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   file_vers[1] = 0;
   // Read-only: nothing of the reader writes to the file, and a model file the user may only
   // read must still open.
-  FILE *fp = file_name ? fopen(file_name, ascii ? "r" : "rb") : nullptr;
+  FILE *fp = nullptr;
+  const char *refusal = nullptr;
+  if (file_name) {
+    // Opened without waiting, so that a pipe under the name is refused instead of hung on.
+    const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+      if (S_ISDIR(st.st_mode))
+        refusal = "is a directory";
+      else if (!S_ISREG(st.st_mode))
+        refusal = "is not a regular file";
+      else if (st.st_size == 0)
+        refusal = "is empty";
+      else
+        fp = fdopen(fd, ascii ? "r" : "rb");
+    }
+    if (!fp && fd >= 0)
+      close(fd);
+  }
   if (!fp) {
-    utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
+    if (refusal)
+      utl_echo_printf("gbl_open_file(): %s %s\n", file_name, refusal);
+    else
+      utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
     open_error(file_name ? file_name : "");
     return 0;
   }
@@ -355,7 +474,7 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   if (file_vers[0] == 1) {
     // Refused like version 0: ending the process here would lose an interactive session's
     // unsaved work and tell a batch caller that all went well.
-    utl_echo_printf("Cannot restart from Version 0 or 1 files.");
+    utl_echo_printf("Cannot restart from Version 0 or 1 files.\n");
     fclose(fp);
     return 0;
   }
@@ -372,5 +491,9 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   ok = ok && red_set_atts();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
   ok = fclose(fp) == 0 && ok;
+  // Nothing of a refused file stays: a model whose attribute numbers were never turned back
+  // into addresses, or whose tables name entities half read, is not one to work on.
+  if (!ok)
+    gbl_vldrreset();
   return ok;
 }

@@ -124,23 +124,7 @@ OdcReturnVal
 geo_hit_test(ODC_METHOD_PARAMS)
 {
   const GeoObjectPart &g = rec_of(self)->gobj;
-  const GeoPickRec *pick = arg_ptr<const GeoPickRec>(a1);
-  float *coord = arg_ptr<float>(a2);
-  for (unsigned k = 0; k < g.num_c; ++k) {
-    GeoCoord closest;
-    GeoPointPar t;
-    GeoClstPtLine(&pick->vector, &g.coords[k], &closest, &t);
-    // Written as a range test so that a pick line without length (t not a number) hits
-    // nothing.
-    if (!(t >= 0.0f && t <= 1.0f))
-      continue;
-    const float tol = pick->tol[0] + (pick->tol[1] - pick->tol[0]) * t;
-    if (GeoDist(&g.coords[k], &closest) <= tol) {
-      *coord = t;
-      return 1;
-    }
-  }
-  return 0;
+  return GeoPickCoords(arg_ptr<const GeoPickRec>(a1), g.coords, g.num_c, arg_ptr<float>(a2));
 }
 
 OdcReturnVal

@@ -24,12 +24,8 @@
 // Those that return nothing else return the object. Instance items for "&...": "name",
 // "num_c", "coords". The instance owns its name and coordinates.
 
-#include "Geo/geo_defs.h"
+#include "Geo/geo_pick.h"
 #include "Odcp/odc_object.h"
-
-typedef GeoPoint GeoCoord;
-typedef GeoCoord *GeoCoordList;
-typedef char *CharPtr;
 
 struct GeoObjectPart {
   CharPtr name;        ///< owned copy
@@ -43,13 +39,6 @@ struct GeoObjectRec {
   GeoObjectPart gobj;
 };
 typedef GeoObjectRec *GeoObject;
-
-/// A pick: the line from the near to the far end and the tolerance at each end.
-struct GeoPickRec {
-  GeoLine vector;
-  float tol[2];
-};
-typedef GeoPickRec *GeoPick;
 
 ODC_DECLARE_CLASS(GeoObject); // GeoObjectClassRec, GeoObjectFactoryRec, GeoObjectClass
 

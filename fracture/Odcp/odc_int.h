@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct OdcCompSelTable {
   OdcScode scode;
@@ -89,6 +90,16 @@ inline unsigned
 odc_chain_of(Signature sig)
 {
   return sig % kNodeChains;
+}
+/// The node of the n characters at s (signature sig) in a table of kNodeChains chains; null
+/// when the string is not in it. The search of every table of interned strings.
+inline Node *
+odc_find_node(Node *const *chains, const char *s, size_t n, Signature sig)
+{
+  for (Node *node = chains[odc_chain_of(sig)]; node; node = node->next)
+    if (node->sig == sig && std::strncmp(node->name, s, n) == 0 && node->name[n] == '\0')
+      return node;
+  return nullptr;
 }
 /// Cache slot of a class and a selector: (record address + scode) modulo 256.
 inline unsigned

@@ -13,10 +13,7 @@ OdcState &S = odc_state;
 Node *
 find_node(const char *s, size_t n, Signature sig)
 {
-  for (Node *node = S.nodeTable[odc_chain_of(sig)]; node; node = node->next)
-    if (node->sig == sig && std::strncmp(node->name, s, n) == 0 && node->name[n] == '\0')
-      return node;
-  return nullptr;
+  return odc_find_node(S.nodeTable, s, n, sig);
 }
 
 // Makes room in the scode-to-string table for the code about to be handed out.

@@ -372,8 +372,8 @@ each_loop(Face *f, F per_loop)
   Loop *first = nullptr;
   red_g_lf(f, FIRST, &first);
   Loop *l = first;
-  long guard = 0;
-  while (l && guard++ < (1L << 30)) {
+  long guard = red_walk_limit();
+  while (l && guard-- > 0) {
     per_loop(l);
     red_g_lf(f, NEXT, &l);
     if (l == first)
@@ -639,10 +639,11 @@ red_g_nfe(Edge *e, int *n)
   Edgeuse *start = e->eeu_ptr;
   Edgeuse *eu = start;
   int k = 0;
+  const long limit = red_walk_limit();
   do {
     k++;
     eu = eu->eueu_mate_ptr ? eu->eueu_mate_ptr->eueu_radial_ptr : nullptr;
-  } while (eu && eu != start && k < (1 << 30));
+  } while (eu && eu != start && k < limit);
   *n = k;
 }
 

@@ -4,7 +4,7 @@
 // Shared by the adjacency queries of the kernel only: the step rule over a ring, the walk that
 // counts results until the first one comes back, and small scratch sets of distinct entities.
 
-#include "Red/red_defs.h"
+#include "Red/red_int.h"
 
 #include <cstdio>
 #include <vector>
@@ -52,7 +52,7 @@ red_count_walk(Step step)
   if (!first.result)
     return 0;
   int n = 1;
-  for (long guard = 0; guard < (1L << 30); guard++) {
+  for (long guard = red_walk_limit(); guard > 0; guard--) {
     const RedStep s = step(NEXT);
     if (!s.result || s.result == first.result || s.cursor == first.cursor)
       break;

@@ -52,8 +52,8 @@ over_face(Face *f, void (*iter)(Loop *, Query_type, T **), T **list, int n)
     T *x0 = nullptr;
     iter(l, FIRST, &x0);
     T *x = x0;
-    long guard = 0;
-    while (x && k < n && guard++ < (1L << 30)) {
+    long guard = red_walk_limit();
+    while (x && k < n && guard-- > 0) {
       list[k++] = x;
       iter(l, NEXT, &x);
       if (x == x0)
@@ -86,8 +86,8 @@ red_g_evlist(Vertex *v, Edge **e_list, int n)
   Vertexuse *first = nullptr;
   red_g_vuv(v, FIRST, &first);
   Vertexuse *vu = first;
-  long guard = 0;
-  while (vu && guard++ < (1L << 30)) {
+  long guard = red_walk_limit();
+  while (vu && guard-- > 0) {
     if (vu->upptr == EDGEUSE)
       seen.add(vu->up.vueu_ptr->eue_ptr);
     red_g_vuv(v, NEXT, &vu);
@@ -147,8 +147,8 @@ red_g_felist(Edge *e, Vertex *tail_v, Face **f_list, Loop **l_list, int nf)
   int k = 0;
   Edgeuse *start = e->eeu_ptr;
   Edgeuse *eu = start;
-  long guard = 0;
-  while (eu && k < nf && guard++ < (1L << 30)) {
+  long guard = red_walk_limit();
+  while (eu && k < nf && guard-- > 0) {
     if (tail_v && red_eu_tail(eu) != tail_v) {
       if (!eu->eueu_mate_ptr || red_eu_tail(eu->eueu_mate_ptr) != tail_v)
         break;

@@ -238,6 +238,9 @@ void red_mm_delete(void);
 char *red_get_address(int mark, Desc_type dsc_type);
 /// The descriptor's id (cnt); 0 for a null descriptor or a kind outside 0 to 10.
 int red_get_mark(char *addr, Desc_type dsc_type);
+/// The number of ids issued for the kind (0 for a kind outside 0 to 10 or without pools): no
+/// ring or list of that kind can hold more members, so it bounds every walk over them.
+int red_pool_count(Desc_type dsc_type);
 
 // ---- Models, levels and the current model ----
 

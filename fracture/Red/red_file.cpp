@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ struct Io {
   bool ascii;
   const char *fn;
   bool ok = true;
+  bool line_done = false; ///< text form: the last value read ended its line
 
   void fail(const char *macro)
   {
@@ -69,15 +72,24 @@ struct Io {
     return true;
   }
 
-  // One decimal integer of the text form, white space before it skipped.
-  bool get_text(int32_t *v, const char *macro)
+  // One decimal integer of the text form, white space before it skipped; with same_line, the
+  // value must stand on the line of the value before it.
+  bool get_text(int32_t *v, const char *macro, bool same_line)
   {
     if (!ok)
       return false;
+    if (same_line && line_done) {
+      fail(macro);
+      return false;
+    }
     int c;
     do
       c = fgetc(fp);
-    while (c != EOF && isspace(c));
+    while (c != EOF && isspace(c) && !(same_line && c == '\n'));
+    if (c == '\n') {
+      fail(macro);
+      return false;
+    }
     char buf[16];
     size_t n = 0;
     if (c == '-' || c == '+') {
@@ -100,12 +112,32 @@ struct Io {
       return false;
     }
     *v = static_cast<int32_t>(x);
+    line_done = c == '\n' || c == EOF;
     return true;
   }
 
-  bool get(int32_t *v, const char *macro = "ioFSCANF1")
+  bool get(int32_t *v, const char *macro = "ioFSCANF1", bool same_line = false)
   {
-    return ascii ? get_text(v, macro) : get_bin(v);
+    return ascii ? get_text(v, macro, same_line) : get_bin(v);
+  }
+
+  // In the text form, nothing but blanks may follow the last value of a line: a record or a
+  // header line with a value too many fails here, one with a value too few where it takes
+  // its next value from the following line.
+  bool end_line(const char *macro)
+  {
+    if (!ascii || !ok || line_done)
+      return ok;
+    int c;
+    do
+      c = fgetc(fp);
+    while (c == ' ' || c == '\t' || c == '\r');
+    if (c != '\n') {
+      fail(macro);
+      return false;
+    }
+    line_done = true;
+    return true;
   }
 };
 
@@ -289,11 +321,18 @@ struct Reader {
   int32_t cur_cnt[RED_NUM_KINDS] = {};
   char *base[RED_NUM_KINDS] = {};
   std::vector<Link> links; ///< every non-null link read, checked once all records are in
+  int rec_kind = -1;       ///< the record being read, for the message
+  int32_t rec_id = 0;
 
   bool damaged(const char *what)
   {
-    if (io.ok)
-      printf("red_read_data(): damaged topology section (%s).\n", what);
+    if (io.ok) {
+      if (rec_kind >= 0)
+        printf("red_read_data(): damaged topology section (%s record %d: %s).\n",
+               kKindName[rec_kind], static_cast<int>(rec_id), what);
+      else
+        printf("red_read_data(): damaged topology section (%s).\n", what);
+    }
     io.ok = false;
     return false;
   }
@@ -318,7 +357,13 @@ struct Reader {
     return true;
   }
 
-  static bool kind_value(int32_t v) { return v >= MODEL && v <= VERTEXUSE; }
+  static bool one_of(int32_t v, std::initializer_list<Desc_type> kinds)
+  {
+    for (Desc_type k : kinds)
+      if (v == k)
+        return true;
+    return false;
+  }
   static bool orient_value(int32_t v) { return v >= UNSPECIFIED && v <= OUTSIDE; }
 
   bool fill(Desc_type kind, char *d, const int32_t *f)
@@ -345,17 +390,18 @@ struct Reader {
     }
     case SHELL: {
       Shell *x = reinterpret_cast<Shell *>(d);
-      if (!kind_value(f[5]))
-        return damaged("shell down kind");
+      if (!one_of(f[5], {FACEUSE, VERTEXUSE, EDGEUSE}))
+        return damaged("down kind");
       x->downptr = static_cast<Desc_type>(f[5]);
       bool ok = link(REGION, f[1], x->sr_ptr) && link(SHELL, f[2], x->rs_next) &&
                 link(SHELL, f[3], x->rs_last) && set_mark(f[4], x->a_ptr);
       if (x->downptr == FACEUSE)
         return ok && link(FACEUSE, f[6], x->dwn.sfu_ptr) && link(EDGEUSE, f[7], x->dwn_seu_ptr);
       if (x->downptr == VERTEXUSE)
-        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) && (f[7] == 0 || damaged("shell"));
+        return ok && link(VERTEXUSE, f[6], x->dwn.svu_ptr) &&
+               (f[7] == 0 || damaged("unused field"));
       x->dwn.sfu_ptr = nullptr;
-      return ok && link(EDGEUSE, f[6], x->dwn_seu_ptr) && (f[7] == 0 || damaged("shell"));
+      return ok && link(EDGEUSE, f[6], x->dwn_seu_ptr) && (f[7] == 0 || damaged("unused field"));
     }
     case FACE: {
       Face *x = reinterpret_cast<Face *>(d);
@@ -380,7 +426,7 @@ struct Reader {
     case FACEUSE: {
       Faceuse *x = reinterpret_cast<Faceuse *>(d);
       if (!orient_value(f[6]))
-        return damaged("face use orientation");
+        return damaged("orientation");
       x->orientation = static_cast<Orient>(f[6]);
       return link(SHELL, f[1], x->fus_ptr) && link(FACEUSE, f[2], x->sfu_next) &&
              link(FACEUSE, f[3], x->sfu_last) && link(FACEUSE, f[4], x->fufu_mate_ptr) &&
@@ -389,8 +435,8 @@ struct Reader {
     }
     case LOOPUSE: {
       Loopuse *x = reinterpret_cast<Loopuse *>(d);
-      if (!kind_value(f[7]))
-        return damaged("loop use down kind");
+      if (!one_of(f[7], {EDGEUSE, VERTEXUSE}))
+        return damaged("down kind");
       x->downptr = static_cast<Desc_type>(f[7]);
       bool ok = link(FACEUSE, f[1], x->lufu_ptr) && link(LOOPUSE, f[2], x->fulu_next) &&
                 link(LOOPUSE, f[3], x->fulu_last) && link(LOOPUSE, f[4], x->lulu_mate_ptr) &&
@@ -401,8 +447,8 @@ struct Reader {
     }
     case EDGEUSE: {
       Edgeuse *x = reinterpret_cast<Edgeuse *>(d);
-      if (!orient_value(f[5]) || !kind_value(f[6]))
-        return damaged("edge use orientation or up kind");
+      if (!orient_value(f[5]) || !one_of(f[6], {LOOPUSE, SHELL}))
+        return damaged("orientation or up kind");
       x->orientation = static_cast<Orient>(f[5]);
       x->upptr = static_cast<Desc_type>(f[6]);
       bool ok = link(VERTEXUSE, f[1], x->euvu_ptr) && link(EDGEUSE, f[2], x->eueu_mate_ptr) &&
@@ -412,12 +458,13 @@ struct Reader {
         return ok && link(LOOPUSE, f[7], x->up.eulu_ptr) &&
                link(EDGEUSE, f[10], x->eueu_radial_ptr);
       x->eueu_radial_ptr = nullptr;
-      return ok && link(SHELL, f[7], x->up.eus_ptr) && (f[10] == 0 || damaged("wire use"));
+      return ok && link(SHELL, f[7], x->up.eus_ptr) &&
+             (f[10] == 0 || damaged("radial partner of a wire use"));
     }
     case VERTEXUSE: {
       Vertexuse *x = reinterpret_cast<Vertexuse *>(d);
-      if (!kind_value(f[5]))
-        return damaged("vertex use up kind");
+      if (!one_of(f[5], {LOOPUSE, EDGEUSE, SHELL}))
+        return damaged("up kind");
       x->upptr = static_cast<Desc_type>(f[5]);
       bool ok = link(VERTEXUSE, f[1], x->vu_next) && link(VERTEXUSE, f[2], x->vu_last) &&
                 link(VERTEX, f[3], x->vuv_ptr) && set_mark(f[4], x->a_ptr);
@@ -427,8 +474,7 @@ struct Reader {
         return ok && link(EDGEUSE, f[6], x->up.vueu_ptr);
       if (x->upptr == SHELL)
         return ok && link(SHELL, f[6], x->up.vus_ptr);
-      x->up.vus_ptr = nullptr;
-      return ok && (f[6] == 0 || damaged("vertex use"));
+      return damaged("up kind");
     }
     }
     return damaged("kind");
@@ -489,7 +535,7 @@ red_mem_read(FILE *fp, int ascii)
   Io io{fp, ascii != 0, "red_mem_read"};
   Reader rd{io, {}, {}, {}};
   int32_t nkinds = 0;
-  if (!io.get(&nkinds))
+  if (!io.get(&nkinds) || !io.end_line("ioFSCANF1"))
     goto failed;
   if (nkinds != RED_NUM_KINDS) {
     rd.damaged("kind count");
@@ -498,9 +544,11 @@ red_mem_read(FILE *fp, int ascii)
   int32_t used[RED_NUM_KINDS];
   for (int k = 0; k < RED_NUM_KINDS; k++) {
     int32_t h[4];
-    for (int32_t &v : h)
-      if (!io.get(&v, "ioFSCANF4"))
+    for (int i = 0; i < 4; i++)
+      if (!io.get(&h[i], "ioFSCANF4", i > 0))
         goto failed;
+    if (!io.end_line("ioFSCANF4"))
+      goto failed;
     if (h[0] != k || h[1] < 0 || h[1] > kMaxIds || h[2] < 0 || h[2] > h[1] || h[3] < 0 ||
         h[3] > kMaxItemSize) {
       rd.damaged("pool header");
@@ -529,7 +577,7 @@ red_mem_read(FILE *fp, int ascii)
     for (int k = 0; k < RED_NUM_KINDS; k++) {
       const Desc_type kind = static_cast<Desc_type>(k);
       int32_t kk = 0;
-      if (!io.get(&kk))
+      if (!io.get(&kk) || !io.end_line("ioFSCANF1"))
         goto failed;
       if (kk != k) {
         rd.damaged("block kind");
@@ -546,11 +594,15 @@ red_mem_read(FILE *fp, int ascii)
         }
         int32_t f[11];
         for (int i = 0; i < count; i++)
-          if (!io.get(&f[i]))
+          if (!io.get(&f[i], "ioFSCANF1", true))
             goto failed;
+        if (!io.end_line("ioFSCANF1"))
+          goto failed;
         const int32_t n = f[0];
+        rd.rec_kind = k;
+        rd.rec_id = n;
         if (n < 1 || n > rd.cur_cnt[k] || filled[static_cast<size_t>(n)]) {
-          rd.damaged("descriptor id");
+          rd.damaged(n < 1 || n > rd.cur_cnt[k] ? "id out of range" : "id given twice");
           goto failed;
         }
         filled[static_cast<size_t>(n)] = 1;
@@ -578,12 +630,22 @@ red_mem_read(FILE *fp, int ascii)
         hd.free_ptr = item;
       }
     }
+    rd.rec_kind = -1;
     // Every link must name a descriptor that a record filled.
     for (const Link &l : rd.links)
       if (!red_st.va_lists[l.kind].list[l.id]) {
         rd.damaged("link to a free descriptor");
         goto failed;
       }
+  }
+  {
+    // The links must make the kernel's structure: rings that close, mates and owners that
+    // point back, and nothing in use that no model reaches.
+    const std::string broken = red_verify_report(RED_VERIFY_ALL | RED_VERIFY_COMPLETE, 1);
+    if (!broken.empty()) {
+      printf("red_mem_read(): damaged topology section: %s", broken.c_str());
+      goto failed;
+    }
   }
   return 1;
 failed:

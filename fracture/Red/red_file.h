@@ -15,8 +15,11 @@
 /// output).
 int red_mem_write(FILE *fp, int ascii);
 /// Discards all topology and reads the section back; the first model read becomes current.
-/// Every count, id, link and enumerated value is checked against the section's header: a
-/// short or damaged section gives 0 (reported on standard output) and leaves the pools empty.
+/// Every count, id, link and enumerated value is checked against the section's header, each
+/// kind field takes only the kinds it may name, and the links must make the kernel's
+/// structure (rings that close, mates, owners and partners that point back, nothing in use
+/// that no model reaches): a short or damaged section gives 0 (reported on standard output,
+/// naming the record where one is at fault) and leaves the pools empty.
 /// Attribute fields hold marks until red_set_atts.
 int red_mem_read(FILE *fp, int ascii);
 /// Turns the stored marks of every descriptor into the addresses of the attribute blocks read

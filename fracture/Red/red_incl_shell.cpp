@@ -227,13 +227,40 @@ red_i_sinclsn(const GeoLine *line, Shell *s)
   return left;
 }
 
+// The edges of the faces of a shell, each once.
+static std::vector<Edge *>
+shell_edges(Shell *s)
+{
+  std::vector<Edge *> out;
+  rq_each_fu(s, [&](Faceuse *fu) {
+    for (Edge *e : edges_of(fu->fuf_ptr))
+      if (std::find(out.begin(), out.end(), e) == out.end())
+        out.push_back(e);
+    return false;
+  });
+  return out;
+}
+
 // 27 directions with components 1, 0.667 and 0.334 (x slowest); a ray that crosses nothing is
-// not counted, and the tallies decide as soon as they can.
+// not counted, and the tallies decide as soon as they can. A ray that passes within rounding
+// of an edge or a corner of the region's faces is not counted either: whether it crosses the
+// boundary there or only grazes it cannot be told from the faces it meets, so only clean
+// passages through face interiors vote.
 int
 red_i_rinclsn(const GeoPoint *pt, Region *r)
 {
   if (!pt || !r)
     return 0;
+  std::vector<Shell *> shells;
+  std::vector<Edge *> edges;
+  rq_each_shell(r, [&](Shell *s) {
+    if (has_face_uses(s)) {
+      shells.push_back(s);
+      for (Edge *e : shell_edges(s))
+        edges.push_back(e);
+    }
+    return false;
+  });
   float comp[3];
   float c = 1.0f;
   for (float &x : comp) {
@@ -245,12 +272,12 @@ red_i_rinclsn(const GeoPoint *pt, Region *r)
     for (float ly : comp)
       for (float lz : comp) {
         const GeoLine line{*pt, GeoPoint{lx, ly, lz}};
+        if (std::any_of(edges.begin(), edges.end(),
+                        [&](Edge *e) { return ray_through_edge(&line, e); }))
+          continue;
         int count = 0;
-        rq_each_shell(r, [&](Shell *s) {
-          if (has_face_uses(s))
-            count += red_i_sinclsn(&line, s);
-          return false;
-        });
+        for (Shell *s : shells)
+          count += red_i_sinclsn(&line, s);
         if (count == 0)
           continue;
         if (count % 2 == 1)

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr long kGuard = 1L << 30;
 
 template <class T>
 void
@@ -79,12 +78,12 @@ each_use(Vertex *v, F f)
   if (!v || !v->vvu_ptr)
     return false;
   Vertexuse *vu = v->vvu_ptr;
-  long guard = 0;
+  long guard = red_walk_limit();
   do {
     if (f(vu))
       return true;
     vu = vu->vu_next;
-  } while (vu && vu != v->vvu_ptr && guard++ < kGuard);
+  } while (vu && vu != v->vvu_ptr && guard-- > 0);
   return false;
 }
 
@@ -99,13 +98,13 @@ full_walk(Edge *e, F f)
   Edgeuse *start = e->eeu_ptr;
   Edgeuse *eu = start;
   bool to_mate = true;
-  long guard = 0;
+  long guard = red_walk_limit();
   do {
     if (f(eu))
       return true;
     eu = to_mate ? eu->eueu_mate_ptr : eu->eueu_radial_ptr;
     to_mate = !to_mate;
-  } while (eu && eu != start && guard++ < kGuard);
+  } while (eu && eu != start && guard-- > 0);
   return false;
 }
 
@@ -590,7 +589,7 @@ red_i_homogface(Face *f, Vertex **v)
     return 1;
   Loopuse *lu0 = f->ffu_ptr->fulu_ptr;
   Loopuse *lu = lu0;
-  long guard = 0;
+  long guard = red_walk_limit();
   do {
     if (lu->downptr == VERTEXUSE) {
       put(v, lu->dwn.luvu_ptr ? lu->dwn.luvu_ptr->vuv_ptr : nullptr);
@@ -598,7 +597,7 @@ red_i_homogface(Face *f, Vertex **v)
     }
     Edgeuse *eu0 = lu->dwn.lueu_ptr;
     Edgeuse *eu = eu0;
-    while (eu && guard++ < kGuard) {
+    while (eu && guard-- > 0) {
       Edgeuse *nx = eu->fwd.lueu_cw;
       if (nx && nx != eu && nx->eue_ptr == eu->eue_ptr) {
         put(v, red_eu_tail(nx));
@@ -609,7 +608,7 @@ red_i_homogface(Face *f, Vertex **v)
         break;
     }
     lu = lu->fulu_next;
-  } while (lu && lu != lu0 && guard++ < kGuard);
+  } while (lu && lu != lu0 && guard-- > 0);
   return 1;
 }
 
@@ -727,7 +726,8 @@ red_get_vposl(Vertex *v, Loop *l, int *pos)
   red_g_eul(l, FIRST, &first);
   Edgeuse *eu = first;
   int i = 0;
-  while (eu && i < (1 << 30)) {
+  const long limit = red_walk_limit();
+  while (eu && i < limit) {
     if (red_eu_tail(eu) == v) {
       *pos = i;
       return 1;

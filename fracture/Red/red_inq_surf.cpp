@@ -38,15 +38,18 @@ red_i_surfface(Face *f, Edge **e)
   Face *mate = main_side_mate(f);
   Loopuse *lu0 = f->ffu_ptr->fulu_ptr;
   Loopuse *lu = lu0;
-  long guard = 0;
+  const long limit = red_walk_limit();
+  long loops = limit;
   do {
     if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr) {
       Edgeuse *eu0 = lu->dwn.lueu_ptr;
       Edgeuse *eu = eu0;
+      long uses = limit;
       do {
         // The faces around this edge, one use per face occurrence.
         Edgeuse *r0 = eu;
         Edgeuse *r = r0;
+        long radial = limit;
         do {
           Face *g = red_eu_face(r);
           if (g && g != f && g != mate && geom_desc_of(g) == desc) {
@@ -55,11 +58,11 @@ red_i_surfface(Face *f, Edge **e)
             return 0;
           }
           r = r->eueu_mate_ptr ? r->eueu_mate_ptr->eueu_radial_ptr : nullptr;
-        } while (r && r != r0 && guard++ < (1L << 30));
+        } while (r && r != r0 && --radial > 0);
         eu = eu->fwd.lueu_cw;
-      } while (eu && eu != eu0 && guard++ < (1L << 30));
+      } while (eu && eu != eu0 && --uses > 0);
     }
     lu = lu->fulu_next;
-  } while (lu && lu != lu0 && guard++ < (1L << 30));
+  } while (lu && lu != lu0 && --loops > 0);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "Red/red_defs.h"
 
 #include <cstddef>
+#include <string>
 
 /// A packet of descriptors; the descriptors follow the header in the same block.
 typedef struct _pkt_header {
@@ -71,6 +72,17 @@ void red_mm_alloc(Header_list *head, Va_header *va_head);
 void red_mem_free(Header_list *head);
 /// The first descriptor of a packet.
 char *red_pkt_items(Pkt_header *pkt);
+/// The longest walk the pools allow: one step per descriptor of every kind, plus one. No ring
+/// or radial cycle of a consistent model is longer, so it bounds every walk of a damaged one.
+inline long
+red_walk_limit(void)
+{
+  long n = 1;
+  if (red_st.list)
+    for (int k = 0; k < RED_NUM_KINDS; k++)
+      n += red_st.list[k].cur_cnt;
+  return n;
+}
 /// Whether the kind is one of the eleven.
 inline bool
 red_valid_kind(int kind)
@@ -82,5 +94,22 @@ red_valid_kind(int kind)
 int red_model_stack_capacity(void);
 /// Entries on the model stack; for the kernel's tests.
 int red_model_stack_depth(void);
+
+/// Invariant groups of red_verify_report.
+enum : unsigned {
+  RED_VERIFY_RINGS = 0x01,       ///< every ring closed (x.next.last == x), owners and kinds
+  RED_VERIFY_MODEL_RINGS = 0x02, ///< faces, loops, edges, vertices in their model's rings
+  RED_VERIFY_MATES = 0x04,       ///< face, loop and edge use mates, opposite orientations
+  RED_VERIFY_RADIAL = 0x08,      ///< symmetric radial pairing, closed mate-radial cycles
+  RED_VERIFY_VERTEX_USES = 0x10, ///< back links of vertex uses, runs per edge in use rings
+  RED_VERIFY_LOOP_ENTRY = 0x20,  ///< a loop's llu_ptr lies on its face's first face use
+  RED_VERIFY_IDS = 0x40,         ///< no negative or stale id on a reachable descriptor
+  RED_VERIFY_ALL = 0x7f,
+  /// Every descriptor in use is reached from a model, every ring member from a shell.
+  RED_VERIFY_COMPLETE = 0x80
+};
+/// One line per broken invariant of the groups in checks, at most max_lines of them; "" when
+/// the kernel keeps them all. Bounded by the pools' counts whatever the links hold.
+std::string red_verify_report(unsigned checks, int max_lines);
 
 #endif

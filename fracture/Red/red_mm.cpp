@@ -209,3 +209,11 @@ red_get_mark(char *addr, Desc_type dsc_type)
     return 0;
   return item_cnt(addr);
 }
+
+int
+red_pool_count(Desc_type dsc_type)
+{
+  if (!red_st.list || !red_valid_kind(dsc_type))
+    return 0;
+  return red_st.list[dsc_type].cur_cnt;
+}

@@ -135,11 +135,11 @@ red_i_enclose(Face *newf, Shell *s, int pflag)
   fu2->cnt = std::abs(fu2->cnt);
   if (s && s->downptr == FACEUSE && s->dwn.sfu_ptr) {
     Faceuse *x = s->dwn.sfu_ptr;
-    long guard = 0;
+    long guard = red_walk_limit();
     do {
       x->cnt = std::abs(x->cnt);
       x = x->sfu_next;
-    } while (x && x != s->dwn.sfu_ptr && guard++ < (1L << 30));
+    } while (x && x != s->dwn.sfu_ptr && --guard > 0);
   }
   return 0;
 }
@@ -156,8 +156,8 @@ red_fill_shell_fu(Faceuse *fu, Shell *s)
   }
   red_traverse_fu_shell(fu, s, 1, 0);
   Faceuse *x = s->dwn.sfu_ptr;
-  long guard = 0;
-  while (x && guard++ < (1L << 30)) {
+  long guard = red_walk_limit();
+  while (x && guard-- > 0) {
     x->cnt = std::abs(x->cnt);
     x = x->sfu_next;
     if (x == s->dwn.sfu_ptr)

@@ -1,5 +1,6 @@
 #include "base/tul_error.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -236,4 +237,51 @@ void
 f_logical(int value, int *flag)
 {
   *flag = value != 0 ? 1 : 0;
+}
+
+int
+get_sub(FILE *in, char *word, int size)
+{
+  // Words are separated by blanks; a '#' starts a comment that runs to the end of its line.
+  if (!in || !word || size < 2)
+    return 0;
+  int ch, length = 0;
+  for (;;) {
+    ch = fgetc(in);
+    if (ch == '#') {
+      while (ch != EOF && ch != '\n')
+        ch = fgetc(in);
+    }
+    if (ch == EOF)
+      return 0;
+    if (!isspace(ch))
+      break;
+  }
+  while (ch != EOF && !isspace(ch) && ch != '#') {
+    if (length + 1 >= size) {
+      word[0] = '\0';
+      mark_error_i(" get_sub: word longer than ", size - 1);
+      while (ch != EOF && !isspace(ch))
+        ch = fgetc(in);
+      return 0;
+    }
+    word[length++] = static_cast<char>(ch);
+    ch = fgetc(in);
+  }
+  if (ch == '#')
+    ungetc(ch, in);
+  word[length] = '\0';
+  return 1;
+}
+
+int
+get_env(const char *name, char *value, int size)
+{
+  if (!name || !value || size < 1)
+    return 0;
+  const char *v = getenv(name);
+  if (!v || strlen(v) + 1 > static_cast<size_t>(size))
+    return 0;
+  memcpy(value, v, strlen(v) + 1);
+  return 1;
 }

@@ -69,3 +69,12 @@ void echo_kernels(const char *label, const double *matrices, int count);
 void print_logical(const char *text, int flag);
 /// flag = 1 when value is not 0, else 0.
 void f_logical(int value, int *flag);
+
+// Run utilities that no phase of a run calls.
+/// The next blank-separated word of in into word (size bytes with its end); '#' starts a
+/// comment to the end of the line. 0 at the end of the input or for a word that does not fit
+/// (reported, the word is skipped and word left empty).
+int get_sub(FILE *in, char *word, int size);
+/// The environment variable's value into value (size bytes); 0 when it is not set or does
+/// not fit, value then unchanged.
+int get_env(const char *name, char *value, int size);

@@ -348,11 +348,18 @@ fill_gauss_point_structure(
   for (int p = 0; p < m; p++) {
     const double *st = uv + 2 * p;
     if (type == 3) {
-      // The square maps onto the triangle: u = (1 - s) / 2, v = (1 + s)(1 - t) / 4.
-      eval_t6c(&one, st, &two, &max_nodes, f.n[p]);
-      deval_t6c(&one, st, &two, &max_nodes, f.nu[p], f.nv[p]);
+      // The square maps onto the triangle: u = (1 - s) / 2, v = (1 + s)(1 - t) / 4. The
+      // element's own 6-node functions give the surface, the one the near field integrates
+      // over; their derivatives along s and t follow by the chain rule.
       f.uv[p][0] = 0.5 * (1.0 - st[0]);
       f.uv[p][1] = 0.25 * (1.0 + st[0]) * (1.0 - st[1]);
+      double nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+      shapes_at(type, f.uv[p], f.n[p], nu, nv);
+      const double us = -0.5, vs = 0.25 * (1.0 - st[1]), vt = -0.25 * (1.0 + st[0]);
+      for (int k = 0; k < ce.nodes; k++) {
+        f.nu[p][k] = nu[k] * us + nv[k] * vs;
+        f.nv[p][k] = nv[k] * vt;
+      }
     } else {
       shapes_at(type, st, f.n[p], f.nu[p], f.nv[p]);
       f.uv[p][0] = st[0];

@@ -350,6 +350,38 @@ ce_nearest_edge_point(const double x[3], double point[3], double uv[2], double *
   *edge = best;
 }
 
+namespace {
+
+// Samples of the bounded element on a parameter grid: true with the nearest sample when even
+// the distance less the grid's spacing exceeds the element size h, so the point lies outside
+// the near field (every start-up rule integrates by the far set beyond one element size).
+bool
+far_from_element(const double x[3], double h, double point[3], double uv[2], double *distance)
+{
+  constexpr int steps = 16;
+  const bool triangle = ce_current()->type == 1 || ce_current()->type == 3;
+  const double lo = triangle ? 0.0 : -1.0, span = triangle ? 1.0 : 2.0;
+  double best = -1.0;
+  for (int i = 0; i <= steps; i++)
+    for (int j = 0; j <= steps; j++) {
+      const double s[2] = {lo + span * i / steps, lo + span * j / steps};
+      if (triangle && i + j > steps)
+        continue;
+      double p[3];
+      ce_uv_to_xyz(s, p);
+      const double d = dist(x, p);
+      if (best < 0.0 || d < best) {
+        best = d;
+        copy3(p, point);
+        copy2(s, uv);
+      }
+    }
+  *distance = best;
+  return best - h / steps > h;
+}
+
+} // namespace
+
 void
 ce_project0(const double x[3], double point[3], double uv[2], double *distance, int *position)
 {
@@ -425,7 +457,16 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
   if (cd_zero_distance(d))
     ce_evaluate_position(cur, &code);
 
-  if (step_sum > 1e-6) {
+  double far_point[3], far_uv[2], far_d = 0.0;
+  if (step_sum > 1e-6 && far_from_element(x, h, far_point, far_uv, &far_d)) {
+    // Outside the near field of every rule only the distance matters: an unsettled foot point
+    // there is no error, and the nearest sample stands for the element's nearest point.
+    *position = 2;
+    copy3(far_point, point);
+    copy2(far_uv, uv);
+    *distance = far_d;
+    return;
+  } else if (step_sum > 1e-6) {
     if (!g_proj.failure_reported) {
       g_proj.failure_reported = 1;
       mark_error_i(" ce_project: fail ", k);

@@ -7,17 +7,21 @@
 #include "equations/sp_matrix.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int equation_limit = 250000;
 constexpr int equation_limit_status = 1000;
 constexpr double pivot_threshold = 0.01;
+// Pivots below this fraction of the largest constraint coefficient count as zero.
+constexpr double noise_pivot = 1e-10;
 
 } // namespace
 
@@ -315,7 +319,22 @@ DM_switch_to_dense_mode(DmSplit *dm, int ncases)
     element_or_halt(dm, dm->elimination, i, i);
   }
   SpMatrix *c = dm->constraints;
-  int status = spOrderAndFactor(c, nullptr, pivot_threshold, 0.0, 0);
+  // Constraint coefficients are unit normals, tangents and plain factors: an entry of the order
+  // of rounding against the largest is noise of the coordinates (a normal's component that
+  // should be 0), never a pivot, or the elimination would carry its reciprocal into the dense
+  // system.
+  double largest = 0.0;
+  {
+    std::vector<int> cols(static_cast<size_t>(n) + 1);
+    std::vector<double> vals(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= dm->dof_count; i++) {
+      int count = 0;
+      spExtractPackedRow(c, i, cols.data(), vals.data(), &count);
+      for (int k = 0; k < count; k++)
+        largest = std::max(largest, std::fabs(vals[k]));
+    }
+  }
+  int status = spOrderAndFactor(c, nullptr, pivot_threshold, noise_pivot * largest, 0);
   fprintf(out, " Factoring status %d \n", status);
   if (status >= SP_NO_MEMORY) {
     dm_error(dm, "DM_switch_to_dense_mode: no memory to factor the constraints");

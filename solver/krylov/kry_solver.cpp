@@ -299,28 +299,52 @@ BiCG_iterates(int n, const double *x0, double *residual, double *ratio)
   return finish(it, *residual, r0norm, ratio);
 }
 
-// Conjugate gradients squared (Sonneveld, 1989).
+// Conjugate gradients squared (Sonneveld, 1989). Its residual is the square of the BiCG
+// polynomial's, so rounding grows with every bump of the residual: once the recurrence residual
+// has risen KRY_CGS_GROWTH times above the best one reached, the iteration starts again from
+// the best iterate with its true residual (residual replacement, as van der Vorst advises),
+// at most KRY_MAX_RESTARTS times.
 static int
 CGS_iterates(int n, const double *x0, double *residual, double *ratio)
 {
-  Work w(6 * static_cast<size_t>(n));
+  Work w(7 * static_cast<size_t>(n));
   if (!w.block)
     return KRY_NO_MEMORY;
   double *rt = w.at(n, 0), *p = w.at(n, 1), *u = w.at(n, 2), *q = w.at(n, 3), *v = w.at(n, 4),
-         *uh = w.at(n, 5);
+         *uh = w.at(n, 5), *best_x = w.at(n, 6);
   double *x = g_kry.x, *r = g_kry.r;
   common_start(n, x0);
   double r0norm = vect_mag(n, g_kry.r0);
-  equate(n, rt, g_kry.r0);
-  equate(n, p, g_kry.r0);
-  equate(n, u, g_kry.r0);
+  auto restart = [&]() {
+    equate(n, rt, g_kry.r);
+    equate(n, p, g_kry.r);
+    equate(n, u, g_kry.r);
+  };
+  restart();
+  equate(n, best_x, x);
+  double best = r0norm;
+  int replacements = 0;
   double rho_prev = 0.0;
-  int it = 0;
+  int it = 0, since = 0;
   while (it < KRY_ITERMAX && !stop_test(n, r, residual)) {
+    if (*residual < best) {
+      best = *residual;
+      equate(n, best_x, x);
+    } else if (*residual > KRY_CGS_GROWTH * best && replacements < KRY_MAX_RESTARTS) {
+      fprintf(out(), " CGS residual grew to %g from %g: restarting from the best iterate\n",
+              *residual, best);
+      replacements++;
+      common_start(n, best_x);
+      restart();
+      since = 0;
+      progress(it, *residual);
+      it++;
+      continue;
+    }
     double rho = dot_product(n, rt, r);
     if (std::fabs(rho) < KRY_MTOL)
       return breakdown(KRY_BREAKDOWN_1, it, *residual, r0norm, ratio);
-    if (it > 0) {
+    if (since > 0) {
       double beta = rho / rho_prev;
       ztpby(n, u, r, beta, q);
       ttbpy(n, p, beta, q); // p = q + beta p
@@ -339,6 +363,7 @@ CGS_iterates(int n, const double *x0, double *residual, double *ratio)
     rho_prev = rho;
     progress(it, *residual);
     it++;
+    since++;
   }
   return finish(it, *residual, r0norm, ratio);
 }

@@ -57,6 +57,9 @@ constexpr int KRY_ITERMAX = 1000;
 constexpr int KRY_GMRST = 20;
 /// Restarts from the iterate reached after a breakdown, before the breakdown is the outcome.
 constexpr int KRY_MAX_RESTARTS = 5;
+/// CGS starts again from its best iterate when its residual grows this many times above the
+/// best one reached.
+constexpr double KRY_CGS_GROWTH = 1e3;
 /// Largest residual |b - A x| / (abA |x| + |b|) a converged solve may leave.
 constexpr double KRY_TRUE_RESIDUAL_TOL = 1e-6;
 

@@ -12,6 +12,7 @@
 #include "vec/tul_vec.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 
 namespace {
@@ -24,16 +25,81 @@ struct BcState {
 
 constinit BcState g_bc = {};
 
-// The local normal frame of the element's surface at a node position (element made current).
+// True when the surface of the current element has a regular normal at (u, v): the tangents'
+// cross product is not of the order of rounding against the element's size.
+bool
+regular_at(const double uv[2])
+{
+  double xyz[3], tan[6], sec[9], nrm[3], len = 0.0;
+  ce_uv_to_xyz_tangents(uv, xyz, tan, sec);
+  v3_cross_len(tan, tan + 3, nrm, &len);
+  const double size = ce_current()->size;
+  return len > 1e-8 * size * size;
+}
+
+// The frame at (u, v) of the current element; false where its normal vanishes.
+bool
+frame_at(const double uv[2], double frame[9])
+{
+  if (!regular_at(uv))
+    return false;
+  double xyz[3], xu[3], xv[3], n[8], nu[8], nv[8];
+  return ce_uv_to_q(uv, xyz, xu, xv, n, nu, nv, frame) != 0;
+}
+
+// The local normal frame of the element's surface at a node position. Where the element's
+// tangent vanishes at the node (the crack-front corner of a quarter-point element, a collapsed
+// side) the frame is taken a small step inside towards the centroid, then from the other
+// elements at the node; false (reported) when none gives one.
 bool
 node_frame(int element, int position, double frame[9])
 {
   if (!cd_choose_element(element))
     return false;
-  double uv[2], xyz[3], xu[3], xv[3], n[8], nu[8], nv[8];
+  double uv[2];
   ce_uv_of_node(&position, uv);
-  ce_uv_to_q(uv, xyz, xu, xv, n, nu, nv, frame);
-  return true;
+  if (frame_at(uv, frame))
+    return true;
+  double uvc[2], inside[2];
+  ce_centroid_uv(uvc);
+  for (double step : {1e-3, 1e-2}) {
+    inside[0] = uv[0] + step * (uvc[0] - uv[0]);
+    inside[1] = uv[1] + step * (uvc[1] - uv[1]);
+    if (frame_at(inside, frame))
+      return true;
+  }
+  const CdModel *m = cd_model();
+  const int node = m->nodes[element][position - 1];
+  for (int use = m->first_use[node]; node_in_use(node) && use <= m->last_use[node]; use++) {
+    const int other = m->use_element[use];
+    int pos = m->use_position[use];
+    if (other == element || !cd_choose_element(other))
+      continue;
+    // Only an element whose surface continues this one's gives its normal.
+    ce_uv_of_node(&pos, uv);
+    double f[9];
+    if (!frame_at(uv, f)) {
+      ce_centroid_uv(uvc);
+      for (int a = 0; a < 2; a++)
+        uv[a] += 1e-2 * (uvc[a] - uv[a]);
+      if (!frame_at(uv, f))
+        continue;
+    }
+    double probe[9], cosine = 0.0;
+    cd_choose_element(element);
+    ce_centroid_uv(uvc);
+    if (frame_at(uvc, probe))
+      v3_dot(f + 6, probe + 6, &cosine);
+    if (std::fabs(cosine) > 0.999) {
+      for (int i = 0; i < 9; i++)
+        frame[i] = f[i];
+      return true;
+    }
+  }
+  cd_choose_element(element);
+  mark_error_i(" No local frame for the boundary condition at element ", element);
+  continue_error_i("node position ", position);
+  return false;
 }
 
 void

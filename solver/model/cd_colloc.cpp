@@ -9,6 +9,8 @@
 #include "model/cd_domain.h"
 #include "model/cd_queries.h"
 #include "model/ce_element.h"
+
+#include <cmath>
 #include "model/fs_flex.h"
 #include "vec/tul_vec.h"
 
@@ -740,4 +742,74 @@ cd_retrieve(int load_case)
   }
   if (load_case == 1 && scale != 1.0)
     unscale_properties();
+}
+
+int
+print_colloc_type(void)
+{
+  // Every pair of coincident points of one region should carry one equation of each kind.
+  const CdModel *m = cd_model();
+  FILE *out = tul_output();
+  int faults = 0;
+  fprintf(out, " COLLOCATION TYPES OF DUPLICATE POINTS\n");
+  for (int e = 1; e <= m->element_count; e++) {
+    if (m->active[e] <= 0)
+      continue;
+    const int region = region_el(e);
+    for (int c = 0; c < g_colloc.count[e]; c++)
+      for (int f = e + 1; f <= m->element_count; f++) {
+        if (m->active[f] <= 0 || region_el(f) != region)
+          continue;
+        for (int d = 0; d < g_colloc.count[f]; d++) {
+          if (!cd_same_point(g_colloc.xyz[e][c], g_colloc.xyz[f][d]))
+            continue;
+          const bool same = g_colloc.type[e][c] == g_colloc.type[f][d];
+          fprintf(out, "   element %d point %d type %d  element %d point %d type %d%s\n", e,
+                  c + 1, g_colloc.type[e][c], f, d + 1, g_colloc.type[f][d],
+                  same ? "  SAME TYPE" : "");
+          faults += same;
+        }
+      }
+  }
+  fprintf(out, " Duplicate points of the same type: %d\n", faults);
+  return faults;
+}
+
+int
+vect_sign(const double v[3])
+{
+  double sum = 0.0;
+  for (int a = 0; a < 3; a++) {
+    sum += v[a];
+    if (std::fabs(sum) > 1e-6)
+      return sum > 0.0 ? 1 : -1;
+  }
+  return 0;
+}
+
+int
+cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = &g_colloc;
+  if (node < 1 || node > m->node_count)
+    return 0;
+  int best_e = 0, best_p = 0;
+  double best = 0.0;
+  for (int e = 1; e <= m->element_count; e++)
+    for (int p = 0; p < c->count[e]; p++) {
+      double d;
+      v3_dist(c->xyz[e][p], m->xyz[node], &d);
+      if (best_e == 0 || d < best) {
+        best_e = e;
+        best_p = p + 1;
+        best = d;
+      }
+    }
+  if (best_e == 0)
+    return 0;
+  *element = best_e;
+  *point = best_p;
+  *distance = best;
+  return 1;
 }

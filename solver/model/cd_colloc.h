@@ -115,6 +115,10 @@ int colloc_orientation(int point, int element, int other);
 /// otherwise the point's region becomes current and 1.
 int colloc_element_check(int point, int element, int value, int other, int *orientation);
 
+/// The collocation point nearest the node: its element and 1-based point, and the distance;
+/// ties keep the first. 0 when there is no point.
+int cd_nearest_colloc_to_node(int node, int *element, int *point, double *distance);
+
 // ---- collocation types, solve and results ----------------------------------------------------
 
 /// Displacement equations everywhere except the partner of each coincident pair of points.
@@ -128,6 +132,12 @@ int cd_node_face_mate(int node, int element);
 /// before and after element.
 void cd_count_dup_colloc(int element, int point, int *before, int *after);
 
+/// Lists every pair of coincident points of one region with their types (a pair of the same
+/// type is marked); the result is the number of such pairs. No caller in a run.
+int print_colloc_type(void);
+/// The sign (+1, -1) of the first running sum v1, v1 + v2, v1 + v2 + v3 above 1e-6 in
+/// magnitude; 0 when none is.
+int vect_sign(const double v[3]);
 void cd_solve(void);
 void cd_iterative_solve(int scheme);
 void cd_factor(void);

@@ -18,6 +18,9 @@ namespace {
 
 struct DenseState {
   double body[CD_MAX_ELEMENTS + 1][CD_MAX_COLLOC][9];
+  // Per node of the source element: the D and S blocks inserted for a point on that element.
+  double temp_d[CD_MAX_ELEMENT_NODES][9];
+  double temp_s[CD_MAX_ELEMENT_NODES][9];
 };
 
 constinit DenseState g_dense = {};
@@ -144,9 +147,33 @@ cd_insert_coffs(char kind, double scale, const double k[9], int element, int pos
 {
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];
+  double *sums = kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
   for (int a = 0; a < 3; a++)
-    for (int b = 0; b < 3; b++)
+    for (int b = 0; b < 3; b++) {
       gm_add_to_coff(eqns[a], dofs[b], scale * k[a + 3 * b]);
+      sums[a + 3 * b] += scale * k[a + 3 * b];
+    }
+}
+
+void
+init_temp_iks(void)
+{
+  for (int j = 0; j < CD_MAX_ELEMENT_NODES; j++)
+    for (int i = 0; i < 9; i++)
+      g_dense.temp_d[j][i] = g_dense.temp_s[j][i] = 0.0;
+}
+
+void
+show_temp_iks(int nodes)
+{
+  echo_kernels(" D coefficients on the own element", &g_dense.temp_d[0][0], nodes);
+  echo_kernels(" S coefficients on the own element", &g_dense.temp_s[0][0], nodes);
+}
+
+const double *
+cd_temp_iks(char kind, int position)
+{
+  return kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
 }
 
 void
@@ -163,6 +190,8 @@ cd_build_dense_tract(void)
       continue;
     const int nq = m->node_counts[q];
     for_points_seeing(q, 1, [&](int r, int p, double s) {
+      if (r == q)
+        init_temp_iks();
       ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
       for (int j = 0; j < nq; j++) {
         double ks[9], kd[9];
@@ -171,6 +200,8 @@ cd_build_dense_tract(void)
         cd_insert_coffs('S', -s, ks, q, j, c->eqns[r][p]);
         cd_insert_coffs('D', s, kd, q, j, c->eqns[r][p]);
       }
+      if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
+        show_temp_iks(nq);
     });
   }
   cd_add_weighted_dof(1);
@@ -233,7 +264,9 @@ cd_add_thermal_u_terms(void)
     for_points_seeing(q, 0, [&](int r, int p, double s) {
       ce_el_fl(c->xyz[r][p], e, f);
       double sum[3];
-      cd_del_gp_hu(q, e, f, sum);
+      // E carries the normal and pairs with the potential, F with the flux: the right side is
+      // s (F q - E phi), which a uniformly heated free body expanding as alpha T x satisfies.
+      cd_del_gp_hu(q, f, e, sum);
       for (int a = 0; a < 3; a++)
         gm_add_to_rhs(1, c->eqns[r][p][a], s * sum[a]);
     });

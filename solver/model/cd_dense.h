@@ -17,6 +17,15 @@ void cd_add_body_sums(int type);
 /// on the displacement dofs, 'D' on the traction dofs.
 void cd_insert_coffs(char kind, double scale, const double k[9], int element, int position,
                      const int eqns[3]);
+/// Debug switch (base/tul_error.h) that lists the sums of init_temp_iks after every point of
+/// the traction pass lying on its source element.
+constexpr int CD_DEBUG_TEMP_IKS = 31;
+/// Clears the per-node sums of the D and S blocks that cd_insert_coffs adds (nodes 0..7).
+void init_temp_iks(void);
+/// Prints the sums of the first nodes nodes.
+void show_temp_iks(int nodes);
+/// The 3 x 3 sum of kind 'D' or 'S' at node position (0-based).
+const double *cd_temp_iks(char kind, int position);
 /// Thermal right sides of the displacement and traction rows.
 void cd_add_thermal_u_terms(void);
 void new_add_thermal_p_parts(int tent);

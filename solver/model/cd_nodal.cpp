@@ -279,6 +279,26 @@ cd_stress_region(int element)
   return m->regions[element][0] != 0 ? m->regions[element][0] : m->regions[element][1];
 }
 
+void
+cd_surface_stress(int element, const double uv[2], double point[3], double sigma[9])
+{
+  const CdModel *m = cd_model();
+  const int n = ce_current()->nodes;
+  double frame[9], shape[CE_MAX_NODES], grad[2 * CE_MAX_NODES];
+  ce_uv_to_xyz_taylor(uv, point, frame, shape, grad);
+  double table[3 * CE_MAX_NODES];
+  for (int k = 0; k < n; k++) {
+    table[k] = shape[k];
+    table[k + n] = grad[2 * k];
+    table[k + 2 * n] = grad[2 * k + 1];
+  }
+  double phi = 0.0;
+  ce_uv_to_phi(uv, &phi);
+  double g[9];
+  apply_bmnks_cmnks_phi(n, n, table, frame, m->u[element], m->t[element], phi, g);
+  cd_linear_stress_tensor(g, sigma);
+}
+
 int
 cd_nodal_stress(int element, int region, int *count, double (*points)[3], double (*stresses)[9])
 {
@@ -286,29 +306,15 @@ cd_nodal_stress(int element, int region, int *count, double (*points)[3], double
     return 0;
   if (!cd_choose_region(region))
     return 0;
-  const CeCurrent *ce = ce_current();
-  const int n = ce->nodes;
+  const int n = ce_current()->nodes;
   double uv[CE_MAX_NODES][2];
   ce_query_uv_nodes(uv);
-  const CdModel *m = cd_model();
-  for (int i = 0; i < n; i++) {
-    double frame[9], shape[CE_MAX_NODES], grad[2 * CE_MAX_NODES];
-    ce_uv_to_xyz_taylor(uv[i], points[i], frame, shape, grad);
-    double table[3 * CE_MAX_NODES];
-    for (int k = 0; k < n; k++) {
-      table[k] = shape[k];
-      table[k + n] = grad[2 * k];
-      table[k + 2 * n] = grad[2 * k + 1];
-    }
-    double phi = 0.0;
-    ce_uv_to_phi(uv[i], &phi);
-    double g[9];
-    apply_bmnks_cmnks_phi(n, n, table, frame, m->u[element], m->t[element], phi, g);
-    cd_linear_stress_tensor(g, stresses[i]);
-  }
+  for (int i = 0; i < n; i++)
+    cd_surface_stress(element, uv[i], points[i], stresses[i]);
   *count = n;
   return 1;
 }
+
 
 void
 cd_uikpk_pikuk(int element, const double *u, const double *p, double r[3])
@@ -368,5 +374,94 @@ cd_mijq_vijt(int element, const double *mq, const double *v, double r[9])
     for (int j = 0; j < m->node_counts[element]; j++)
       sum += mq[9 * j + i] * m->q[element][j] - v[9 * j + i] * m->phi[element][j];
     r[i] = sum;
+  }
+}
+
+void
+cd_define_disp_and_traction(const double *values)
+{
+  CdModel *m = cd_model();
+  int k = 0;
+  for (int e = 1; e <= m->element_count; e++)
+    for (int j = 0; j < m->node_counts[e]; j++) {
+      v3_copy(values + k, m->u[e][j]);
+      v3_copy(values + k + 3, m->t[e][j]);
+      k += 6;
+    }
+}
+
+void
+cd_translate(const double v[3])
+{
+  CdModel *m = cd_model();
+  for (int node = 1; node <= m->node_count; node++)
+    v3_sum(m->xyz[node], v, m->xyz[node]);
+  for (int e = 1; e <= m->element_count; e++)
+    if (m->node_counts[e] > 0)
+      v3_sum(m->centroid[e], v, m->centroid[e]);
+}
+
+void
+cd_linear_map(const double x0[3], double s, const double map[9])
+{
+  CdModel *m = cd_model();
+  for (int node = 1; node <= m->node_count; node++) {
+    double y[3];
+    m3_ax(map, m->xyz[node], y);
+    for (int a = 0; a < 3; a++)
+      m->xyz[node][a] = x0[a] + s * y[a];
+  }
+  for (int e = 1; e <= m->element_count; e++) {
+    const int n = m->node_counts[e];
+    if (n <= 0)
+      continue;
+    double c[3] = {0.0, 0.0, 0.0};
+    for (int j = 0; j < n; j++)
+      v3_sum(c, m->xyz[m->nodes[e][j]], c);
+    const double w = 1.0 / n;
+    v3_scale(&w, c, m->centroid[e]);
+  }
+}
+
+void
+cd_linear_displacement_field(const double x0[3], double s, const double gradient[9])
+{
+  CdModel *m = cd_model();
+  double g[9];
+  for (int i = 0; i < 9; i++)
+    g[i] = s * gradient[i];
+  for (int e = 1; e <= m->element_count; e++) {
+    const int n = m->node_counts[e];
+    if (n <= 0 || !cd_choose_element(e))
+      continue;
+    for (int j = 0; j < n; j++) {
+      double y[3];
+      m3_ax(gradient, m->xyz[m->nodes[e][j]], y);
+      for (int a = 0; a < 3; a++)
+        m->u[e][j][a] = x0[a] + s * y[a];
+    }
+    // Side A's region gives the constants of the traction on the element's normal.
+    if (!cd_switch_to_region(cd_stress_region(e)))
+      continue;
+    const double uv0[2] = {0.0, 0.0};
+    double xyz[3], normal[3], jac, t[3];
+    ce_uv_to_cartesian(uv0, xyz, normal, &jac);
+    cd_linear_traction(g, normal, t);
+    for (int j = 0; j < n; j++)
+      v3_copy(t, m->t[e][j]);
+  }
+}
+
+void
+update_min_max(double value, int index, double *min, int *min_index, double *max,
+               int *max_index)
+{
+  if (value < *min) {
+    *min = value;
+    *min_index = index;
+  }
+  if (value > *max) {
+    *max = value;
+    *max_index = index;
   }
 }

@@ -42,6 +42,9 @@ void apply_bmnks_cmnks_phi(int count,
 /// the node count, points the node positions. 0 when the element or region cannot be chosen.
 int cd_nodal_stress(int element, int region, int *count, double (*points)[3],
                     double (*stresses)[9]);
+/// The surface stress at (u, v) of element, which must be current, with the current region's
+/// constants; point receives the position.
+void cd_surface_stress(int element, const double uv[2], double point[3], double sigma[9]);
 /// The region whose stresses an element's nodes show: side A's, or side B's when side A is
 /// the exterior.
 int cd_stress_region(int element);
@@ -52,3 +55,18 @@ void cd_dijkpk_sijkuk(int element, const double *d, const double *s, double r[9]
 void cd_gp_hu(int element, const double *g, const double *h, double *r);
 void cd_del_gp_hu(int element, const double *a, const double *b, double r[3]);
 void cd_mijq_vijt(int element, const double *m, const double *v, double r[9]);
+
+// Test fields and model edits (no caller in a run).
+/// values: for every element with nodes in number order and each of its positions, the
+/// displacement and then the traction (six values).
+void cd_define_disp_and_traction(const double *values);
+/// Every node (and element centroid) moved by v.
+void cd_translate(const double v[3]);
+/// Every node x becomes x0 + s M x; the element centroids are recomputed.
+void cd_linear_map(const double x0[3], double s, const double map[9]);
+/// Nodal displacement x0 + s M x at every element node and, on every element, the uniform
+/// traction of the gradient s M on its normal (side A's region constants).
+void cd_linear_displacement_field(const double x0[3], double s, const double gradient[9]);
+/// A strictly smaller value replaces min (with its index), a strictly larger one max.
+void update_min_max(double value, int index, double *min, int *min_index, double *max,
+                    int *max_index);

@@ -295,3 +295,114 @@ multiregion_node(int node, int *count)
   *count = distinct;
   return distinct > 2;
 }
+
+void
+cd_dump_crack(void)
+{
+  static constexpr const char *labels[7] = {"(none)", "tip", "face", "front", "edge", "branch",
+                                            "noncrack"};
+  const CdModel *m = cd_model();
+  FILE *out = tul_output();
+  int elements = 0, by_type[7] = {};
+  fprintf(out, " CRACK ELEMENTS AND MATES\n");
+  for (int e = 1; e <= m->element_count; e++)
+    if (crack_element(e)) {
+      fprintf(out, "   element %d mate %d\n", e, m->element_mate[e]);
+      elements++;
+    }
+  fprintf(out, " CRACK NODES: node, type, mate\n");
+  for (int node = 1; node <= m->node_count; node++) {
+    const int t = m->crack_type[node];
+    if (t < 0 || t > 6)
+      continue;
+    by_type[t]++;
+    if (t >= 1 && t <= 5)
+      fprintf(out, "   %d %s %d\n", node, labels[t], m->node_mate[node]);
+  }
+  fprintf(out, " Crack elements %d\n", elements);
+  for (int t = 1; t <= 6; t++)
+    fprintf(out, "   %-9s nodes %d\n", labels[t], by_type[t]);
+}
+
+int
+cd_find_shape_indices(int element, int count, const int *nodes, int *indices)
+{
+  const CdModel *m = cd_model();
+  if (element < 1 || element > m->element_count || m->node_counts[element] <= 0)
+    return 0;
+  int found = 0;
+  for (int i = 0; i < count; i++) {
+    indices[i] = 0;
+    for (int k = 0; k < m->node_counts[element]; k++)
+      if (m->nodes[element][k] == nodes[i]) {
+        indices[i] = k + 1;
+        found++;
+        break;
+      }
+  }
+  return found;
+}
+
+int
+cd_check_crack_surface(void)
+{
+  const CdModel *m = cd_model();
+  int problems = 0;
+  for (int e = 1; e <= m->element_count; e++) {
+    if (!crack_element(e))
+      continue;
+    const int f = m->element_mate[e];
+    if (f < 1 || f > m->element_count || m->element_mate[f] != e) {
+      mark_error_i(" Crack face without a returning mate, element ", e);
+      problems++;
+      continue;
+    }
+    if (m->node_counts[f] != m->node_counts[e]) {
+      mark_error_i(" Crack faces of different kinds, element ", e);
+      problems++;
+      continue;
+    }
+    // Every node of the face has a coincident node on the mate face.
+    int unmatched = 0;
+    for (int j = 0; j < m->node_counts[e]; j++) {
+      bool match = false;
+      for (int k = 0; k < m->node_counts[f] && !match; k++)
+        match = cd_same_point(m->xyz[m->nodes[e][j]], m->xyz[m->nodes[f][k]]) != 0;
+      unmatched += !match;
+    }
+    if (unmatched) {
+      mark_error_i(" Crack face nodes without a coincident mate node, element ", e);
+      problems++;
+    }
+    // The two faces bound one region from opposite sides, or each bounds its own against the
+    // exterior: in both cases their normals oppose.
+    double ne[3], nf[3], edge;
+    cd_normal_and_edge_at_node(e, 1, ne, &edge);
+    cd_normal_and_edge_at_node(f, 1, nf, &edge);
+    double dot;
+    v3_dot(ne, nf, &dot);
+    const bool same_side = m->regions[e][0] == m->regions[f][0] &&
+                           m->regions[e][1] == m->regions[f][1];
+    if (same_side && dot > 0.0) {
+      mark_error_i(" Crack faces with the same orientation, element ", e);
+      problems++;
+    }
+  }
+  return problems;
+}
+
+int
+cd_node_uses(int node, int *count, int *uses)
+{
+  const CdModel *m = cd_model();
+  *count = 0;
+  if (node < 1 || node > m->node_count || !node_in_use(node))
+    return 0;
+  for (int use = m->first_use[node]; use <= m->last_use[node]; use++) {
+    if (uses)
+      uses[*count] = use;
+    ++*count;
+  }
+  return 1;
+}
+

@@ -51,3 +51,17 @@ int biregion_node(int node);
 /// count = distinct regions (0 included) on both sides of the elements using the node; 1 when
 /// count is above 2.
 int multiregion_node(int node, int *count);
+
+// Queries that no phase of a run calls.
+/// Lists the crack elements with their mates, the crack nodes with type and mate, and the
+/// count of nodes per crack type.
+void cd_dump_crack(void);
+/// indices[i] = the first position (1-based) of nodes[i] in the element, 0 when absent; the
+/// result is the number found (0 for an element not defined).
+int cd_find_shape_indices(int element, int count, const int *nodes, int *indices);
+/// Checks every crack face: its mate returns to it, has the same kind, coincident nodes and
+/// the opposite orientation; each fault is reported (counted). The result is the faults found.
+int cd_check_crack_surface(void);
+/// count = the node's uses; uses (may be null) receives their numbers in order. 0 (count 0)
+/// for a node not in use.
+int cd_node_uses(int node, int *count, int *uses);

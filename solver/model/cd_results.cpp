@@ -4,6 +4,7 @@
 #include "model/cd_colloc.h"
 #include "model/cd_mesh.h"
 #include "model/cd_nodal.h"
+#include "model/cd_points.h"
 #include "model/ce_element.h"
 
 #include <algorithm>
@@ -270,6 +271,69 @@ cd_dump_collocation_pts(FILE *file)
                   c->type[e][p], c->region[e][p], c->xyz[e][p][0], c->xyz[e][p][1],
                   c->xyz[e][p][2]) < 0)
         return 0;
+  return 1;
+}
+
+namespace {
+
+// One point line: the index in 6 columns, then the values each in 14 columns of E form.
+int
+point_line(FILE *file, int index, const double *values, int count, int digits)
+{
+  if (fprintf(file, "%6d", index) < 0)
+    return 0;
+  for (int i = 0; i < count; i++) {
+    char field[32];
+    cd_format_e(values[i], 14, digits, field);
+    if (fprintf(file, "%s", field) < 0)
+      return 0;
+  }
+  return fprintf(file, "\n") >= 0;
+}
+
+// Index, position and the six stress components s11 s22 s33 s12 s13 s23.
+int
+stress_line(FILE *file, int index, const double x[3], const double s[9])
+{
+  const double row[9] = {x[0], x[1], x[2], s[0], s[4], s[8], s[3], s[6], s[7]};
+  return point_line(file, index, row, 9, 6);
+}
+
+} // namespace
+
+int
+cd_dump_stresses(FILE *file, int count, const double (*points)[3], const double (*sigma)[9])
+{
+  for (int i = 0; i < count; i++)
+    if (!stress_line(file, i + 1, points[i], sigma[i]))
+      return 0;
+  return 1;
+}
+
+int
+cd_dump_stress_at_points(FILE *file, int count, const double (*points)[3], int region)
+{
+  for (int i = 0; i < count; i++) {
+    double sigma[1][9];
+    if (!cd_stress_at_points(1, points + i, region, sigma))
+      return 0;
+    if (!stress_line(file, i + 1, points[i], sigma[0]))
+      return 0;
+  }
+  return 1;
+}
+
+int
+cd_dump_disp_at_points(FILE *file, int count, const double (*points)[3], int region)
+{
+  for (int i = 0; i < count; i++) {
+    double u[1][3];
+    if (!cd_disp_at_points(1, points + i, region, u))
+      return 0;
+    const double row[6] = {points[i][0], points[i][1], points[i][2], u[0][0], u[0][1], u[0][2]};
+    if (!point_line(file, i + 1, row, 6, 7))
+      return 0;
+  }
   return 1;
 }
 

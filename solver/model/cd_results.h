@@ -36,3 +36,12 @@ int cd_dump_linear_solution(FILE *file);
 int cd_dump_linear_nodal_stress(FILE *file);
 /// Every collocation point: element, point, node, type, region and x, y, z.
 int cd_dump_collocation_pts(FILE *file);
+
+/// At given points: a line per point with its index (6 columns), x, y, z and the stress
+/// s11 s22 s33 s12 s13 s23 (14-column E form, 6 digits); 0 when a write fails.
+int cd_dump_stresses(FILE *file, int count, const double (*points)[3], const double (*sigma)[9]);
+/// The same with the stresses evaluated inside region (model/cd_points.h); 0 also when the
+/// region cannot be chosen.
+int cd_dump_stress_at_points(FILE *file, int count, const double (*points)[3], int region);
+/// Index, x, y, z and the displacement inside region (7 digits) per point.
+int cd_dump_disp_at_points(FILE *file, int count, const double (*points)[3], int region);

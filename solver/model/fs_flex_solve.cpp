@@ -174,13 +174,14 @@ cd_factor_and_solve_all_flex(const char *file_name)
   // which solve every case there, see them too.
   set_all_unit_loads(0);
   cd_factor();
+  cd_backsub();
+  halt_if_errors();
   FILE *file = fopen(file_name, "w");
   if (!file) {
     fprintf(tul_output(), " Error opening output file %s\n", file_name);
     mark_error();
     return 0;
   }
-  cd_backsub();
   fprintf(file, "BEGIN BASE_SOLUTION\n");
   retrieve_base();
   int ok = cd_dump_solution(file);
@@ -218,6 +219,12 @@ cd_factor_and_solve_flexloads(const char *solution_name, const char *stress_name
 {
   FILE *out = tul_output();
   fprintf(out, "cd_factor_and_solve_flexloads...............\n");
+  // The result files are created only once the solve has succeeded: a halted or failed solve
+  // leaves none behind.
+  set_all_unit_loads(1);
+  cd_factor();
+  cd_backsub();
+  halt_if_errors();
   FILE *sol = fopen(solution_name, "w");
   if (!sol) {
     fprintf(out, " Error opening output file %s\n", solution_name);
@@ -228,12 +235,10 @@ cd_factor_and_solve_flexloads(const char *solution_name, const char *stress_name
   if (!con) {
     fprintf(out, " Error opening stress output file %s\n", stress_name);
     fclose(sol);
+    remove(solution_name);
     mark_error();
     return 0;
   }
-  set_all_unit_loads(1);
-  cd_factor();
-  cd_backsub();
   retrieve_base();
   fprintf(sol, "BEGIN BASE_SOLUTION\n");
   int sol_ok = cd_dump_solution(sol);

@@ -2,6 +2,7 @@
 // files refused.
 
 #include "Gbl/gbl_fys.h"
+#include "Gbl/test/gbl_fys_fixture.h"
 
 #include "Att/att_mm.h"
 #include "Err/err_vldr.h"
@@ -24,22 +25,6 @@
 
 namespace {
 
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void
-spit(const std::string &path, const std::string &bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // The file without its two dates, which differ from one save to the next.
 std::string
 undated(std::string bytes)
@@ -55,30 +40,8 @@ rec(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-class GblFys : public testing::Test {
+class GblFys : public GblFysTest {
 protected:
-  void SetUp() override
-  {
-    static bool registered = false;
-    if (!registered) {
-      err_vldr();
-      registered = true;
-    }
-    gbl_vldrreset();
-    char tmpl[] = "/tmp/gbl_fys_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override
-  {
-    gbl_vldrreset();
-    std::string cmd_free = dir_;
-    for (const char *n : {"a", "b", "a.bck", "bad"})
-      unlink((cmd_free + "/" + n).c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string path(const char *n) const { return dir_ + "/" + n; }
-  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
-
   // Four levels: a tetrahedron at GEO and SRG, a cube at SDM and SDV, with GEO faces linked
   // down to SDM faces and the GEO region to the SDM region.
   void build()
@@ -92,8 +55,6 @@ protected:
     sas_geo_region(SET_G_D_PTR, rec(geo.regions[0]->a_ptr), rec(sdm.regions[0]), 0, 0);
     sas_face(SET_FRAC_CODE, rec(geo.f[1]->a_ptr), 0x0101, 0, 0);
   }
-
-  std::string dir_;
 };
 
 TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
@@ -103,7 +64,7 @@ TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
     gbl_vldrreset();
     build();
     ASSERT_EQ(gbl_write_fys(path("a").c_str(), "", ascii), 1);
-    const std::string first = slurp(path("a"));
+    const std::string first = gbl_fys_slurp(path("a"));
     ASSERT_GT(first.size(), 546u);
     EXPECT_EQ(first.compare(193, 16, " FS State\n03.02\n"), 0);
     EXPECT_EQ(first[259], ascii ? 'F' : 'U');
@@ -131,7 +92,7 @@ TEST_F(GblFys, WriteReadWriteIsByteIdenticalInBothForms)
     redPopModel();
 
     ASSERT_EQ(gbl_write_fys(path("b").c_str(), "", ascii), 1);
-    EXPECT_EQ(undated(slurp(path("b"))), undated(first));
+    EXPECT_EQ(undated(gbl_fys_slurp(path("b"))), undated(first));
   }
   testing::internal::CaptureStdout();
   red_mem_rpt();
@@ -144,10 +105,10 @@ TEST_F(GblFys, SavingOverAFileKeepsABackupAndNoTemporary)
 {
   build();
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "first", 0), 1);
-  const std::string old = slurp(path("a"));
+  const std::string old = gbl_fys_slurp(path("a"));
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "second", 0), 1);
-  EXPECT_EQ(slurp(path("a.bck")), old);
-  EXPECT_EQ(slurp(path("a")).compare(33, 7, "second "), 0);
+  EXPECT_EQ(gbl_fys_slurp(path("a.bck")), old);
+  EXPECT_EQ(gbl_fys_slurp(path("a")).compare(33, 7, "second "), 0);
   EXPECT_EQ(gbl_write_fys((dir_ + "/missing/x.fys").c_str(), "", 0), 0);
   int entries = 0;
   if (DIR *d = opendir(dir_.c_str())) {
@@ -162,7 +123,7 @@ TEST_F(GblFys, DamagedFilesAreRefused)
 {
   build();
   ASSERT_EQ(gbl_write_fys(path("a").c_str(), "", 0), 1);
-  const std::string good = slurp(path("a"));
+  const std::string good = gbl_fys_slurp(path("a"));
   struct Case {
     const char *name;
     std::string bytes;
@@ -185,7 +146,7 @@ TEST_F(GblFys, DamagedFilesAreRefused)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    spit(path("bad"), c.bytes);
+    gbl_fys_spit(path("bad"), c.bytes);
     gbl_vldrreset();
     int vers[2];
     testing::internal::CaptureStdout();

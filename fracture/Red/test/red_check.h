@@ -5,20 +5,20 @@
 // reports each broken invariant as one line. Kernel tests call it after every edit:
 //   EXPECT_EQ(red_check_report(), "");
 
-#include "Red/red_defs.h"
+#include "Red/red_int.h"
 
 #include <string>
 
 /// Invariant groups; red_check_report checks all of them unless told otherwise.
 enum : unsigned {
-  RED_CHECK_RINGS = 0x01,       ///< every ring closed (x.next.last == x), owners and kinds
-  RED_CHECK_MODEL_RINGS = 0x02, ///< faces, loops, edges, vertices in their model's rings
-  RED_CHECK_MATES = 0x04,       ///< face, loop and edge use mates, opposite orientations
-  RED_CHECK_RADIAL = 0x08,      ///< symmetric radial pairing, closed mate-radial cycles
-  RED_CHECK_VERTEX_USES = 0x10, ///< back links of vertex uses, runs per edge in use rings
-  RED_CHECK_LOOP_ENTRY = 0x20,  ///< a loop's llu_ptr lies on its face's first face use
-  RED_CHECK_IDS = 0x40,         ///< no negative or stale id on a reachable descriptor
-  RED_CHECK_ALL = 0x7f
+  RED_CHECK_RINGS = RED_VERIFY_RINGS,             ///< every ring closed, owners and kinds
+  RED_CHECK_MODEL_RINGS = RED_VERIFY_MODEL_RINGS, ///< faces ... vertices in their model's rings
+  RED_CHECK_MATES = RED_VERIFY_MATES,             ///< use mates, opposite orientations
+  RED_CHECK_RADIAL = RED_VERIFY_RADIAL,           ///< symmetric radial pairing, closed cycles
+  RED_CHECK_VERTEX_USES = RED_VERIFY_VERTEX_USES, ///< back links of vertex uses, runs per edge
+  RED_CHECK_LOOP_ENTRY = RED_VERIFY_LOOP_ENTRY,   ///< a loop's llu_ptr on its face's first use
+  RED_CHECK_IDS = RED_VERIFY_IDS,                 ///< no negative or stale id reachable
+  RED_CHECK_ALL = RED_VERIFY_ALL
 };
 
 /// One line per violation of any invariant ("" when the kernel is consistent); at most 50.

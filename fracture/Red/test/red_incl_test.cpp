@@ -2,6 +2,7 @@
 // regions by rays; crack pairs and shared edges in the ray count; loops and shells moving to
 // the half of a split that holds them.
 
+#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
 #include "Red/red_incl.h"
@@ -10,6 +11,8 @@
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -322,6 +325,138 @@ TEST_F(RedIncl, ShellOrientationAndRelinkingIntoTheEnclosingRegion)
   EXPECT_EQ(small_out->sr_ptr, rb);
   EXPECT_EQ(big_out->sr_ptr, fx.outside);
   check("shells relinked");
+}
+
+
+// Points at round coordinates lie where rays from them graze edges and corners of the
+// boundary. Such rays take no part in the vote, so every grid point off the boundary is
+// classified exactly: inside exactly one region of a split cube, inside or outside a cube and
+// an L-shaped block, and random points agree with the exact answer too.
+class RedInclGrid : public RedIncl {
+protected:
+  // Calls f at every point (x0 + i h, y0 + j h, z0 + k h) of an n × n × n grid.
+  template <class F>
+  static void grid(float x0, float y0, float z0, float h, int n, F f)
+  {
+    for (int i = 0; i < n; i++)
+      for (int j = 0; j < n; j++)
+        for (int k = 0; k < n; k++)
+          f(GeoPoint{x0 + i * h, y0 + j * h, z0 + k * h});
+  }
+  // The region red_chk_region finds, null for the free region.
+  static Region *located(const GeoPoint &p)
+  {
+    float c[3] = {p.x, p.y, p.z};
+    Region *r = nullptr;
+    return red_chk_region(c, &r) ? r : nullptr;
+  }
+  // The L-shaped prism over (0,0) (2,0) (2,1) (1,1) (1,2) (0,2), z 0..1.
+  RedFixture l_block()
+  {
+    RedFixture fx = red_build_model(GEO_MODEL);
+    const float xy[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    std::vector<float> xyz;
+    for (float z : {0.0f, 1.0f})
+      for (const auto &c : xy)
+        xyz.insert(xyz.end(), {c[0], c[1], z});
+    red_build_vertices(fx, xyz, check);
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < 6; i++)
+      pairs.push_back({i, (i + 1) % 6}); // bottom, edges 0-5
+    for (int i = 0; i < 6; i++)
+      pairs.push_back({6 + i, 6 + (i + 1) % 6}); // top, edges 6-11
+    for (int i = 0; i < 6; i++)
+      pairs.push_back({i, 6 + i}); // uprights, edges 12-17
+    red_build_edges(fx, pairs, check);
+    EXPECT_EQ(red_build_face(fx, {0, 1, 2, 3, 4, 5}, check), 1);
+    for (int i = 0; i < 6; i++)
+      EXPECT_EQ(red_build_face(fx, {i, 12 + (i + 1) % 6, 6 + i, 12 + i}, check), 1);
+    EXPECT_EQ(red_build_face(fx, {6, 7, 8, 9, 10, 11}, check), 1);
+    red_q_plane_all(fx);
+    return fx;
+  }
+};
+
+TEST_F(RedInclGrid, SplitCubeGridPointsLieInExactlyOneRegion)
+{
+  RedFixture fx = red_build_split_cube(GEO_MODEL, check);
+  red_q_plane_all(fx);
+  ASSERT_EQ(fx.regions.size(), 2u);
+  red_set_regbndbox(GEO);
+  // The lower half is the region whose box ends at z = 0.5.
+  float box[6];
+  sas_region(GET_REGION_BOX, reinterpret_cast<Sas_arg>(fx.regions[0]->a_ptr),
+             reinterpret_cast<Sas_arg>(box), 0, 0);
+  ASSERT_TRUE(box[5] == 0.5f || box[4] == 0.5f);
+  Region *lower = box[5] == 0.5f ? fx.regions[0] : fx.regions[1];
+  Region *upper = lower == fx.regions[0] ? fx.regions[1] : fx.regions[0];
+  int points = 0;
+  grid(0.125f, 0.125f, 0.125f, 0.125f, 7, [&](const GeoPoint &p) {
+    if (p.z == 0.5f)
+      return;
+    points++;
+    Region *want = p.z < 0.5f ? lower : upper;
+    Region *other = want == lower ? upper : lower;
+    EXPECT_EQ(red_i_rinclsn(&p, want), 1) << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(red_i_rinclsn(&p, other), 0) << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(located(p), want) << p.x << " " << p.y << " " << p.z;
+  });
+  EXPECT_EQ(points, 294);
+}
+
+TEST_F(RedInclGrid, CubeAndLBlockGridPointsInsideAndOutside)
+{
+  struct Body {
+    const char *what;
+    bool l_shape;
+  } bodies[] = {{"unit cube", false}, {"L-shaped block", true}};
+  for (const Body &b : bodies) {
+    SCOPED_TRACE(b.what);
+    gbl_vldrreset();
+    RedFixture fx = b.l_shape ? l_block() : red_build_cube(GEO_MODEL, check);
+    if (!b.l_shape)
+      red_q_plane_all(fx);
+    ASSERT_EQ(fx.regions.size(), 1u);
+    Region *r = fx.regions[0];
+    red_set_regbndbox(GEO);
+    const float hi = b.l_shape ? 2.0f : 1.0f;
+    auto inside = [&](const GeoPoint &p) {
+      const bool in_xy =
+          b.l_shape ? (p.x > 0 && p.y > 0 && ((p.x < 2 && p.y < 1) || (p.x < 1 && p.y < 2)))
+                    : (p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1);
+      return in_xy && p.z > 0 && p.z < 1;
+    };
+    auto on_boundary = [&](const GeoPoint &p) {
+      const float eps = 1e-3f;
+      for (float dx : {-eps, eps})
+        for (float dy : {-eps, eps})
+          for (float dz : {-eps, eps})
+            if (inside(GeoPoint{p.x + dx, p.y + dy, p.z + dz}) != inside(p))
+              return true;
+      return false;
+    };
+    int in = 0, out = 0;
+    const int n = static_cast<int>((hi + 1.0f) / 0.25f) + 1;
+    grid(-0.5f, -0.5f, -0.5f, 0.25f, n, [&](const GeoPoint &p) {
+      if (on_boundary(p))
+        return;
+      const bool want = inside(p);
+      (want ? in : out)++;
+      EXPECT_EQ(red_i_rinclsn(&p, r), want ? 1 : 0) << p.x << " " << p.y << " " << p.z;
+      EXPECT_EQ(located(p), want ? r : nullptr) << p.x << " " << p.y << " " << p.z;
+    });
+    EXPECT_GT(in, 0);
+    EXPECT_GT(out, 0);
+    // Random points, away from the boundary by more than the rounding.
+    std::srand(7);
+    for (int k = 0; k < 300; k++) {
+      auto rnd = [&] { return -0.5f + (hi + 1.0f) * static_cast<float>(std::rand()) / RAND_MAX; };
+      const GeoPoint p{rnd(), rnd(), std::fmod(rnd(), 2.0f)};
+      if (on_boundary(p))
+        continue;
+      EXPECT_EQ(red_i_rinclsn(&p, r), inside(p) ? 1 : 0) << p.x << " " << p.y << " " << p.z;
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -175,6 +177,38 @@ TEST(TulError, DebugSwitchesStartClear)
   for (int n = 0; n <= TUL_DEBUG_SWITCHES + 1; n++)
     EXPECT_EQ(debug_switch(n), 0);
   EXPECT_GE(myclock(), 0);
+}
+
+TEST(TulError, WordsAndEnvironment)
+{
+  FILE *in = tmpfile();
+  fputs("  first second# a comment\n#whole line\n\tthird toolongword\nlast", in);
+  rewind(in);
+  char word[8];
+  std::string got;
+  FILE *out = tmpfile();
+  tul_set_output(out);
+  int before = 0, after = 0;
+  get_error_count(&before);
+  int n;
+  while ((n = get_sub(in, word, sizeof word)) || !feof(in))
+    got += n ? std::string(word) + "|" : std::string("!|");
+  tul_set_output(nullptr);
+  get_error_count(&after);
+  fclose(in);
+  fclose(out);
+  EXPECT_EQ(got, "first|second|third|!|last|");
+  EXPECT_EQ(after - before, 1);
+
+  char value[6] = "keep";
+  setenv("TUL_TEST_ENV", "abcde", 1);
+  EXPECT_EQ(get_env("TUL_TEST_ENV", value, 6), 1);
+  EXPECT_STREQ(value, "abcde");
+  setenv("TUL_TEST_ENV", "abcdef", 1);
+  EXPECT_EQ(get_env("TUL_TEST_ENV", value, 6), 0);
+  unsetenv("TUL_TEST_ENV");
+  EXPECT_EQ(get_env("TUL_TEST_ENV", value, 6), 0);
+  EXPECT_STREQ(value, "abcde");
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Rule {
@@ -122,6 +126,66 @@ TEST_F(CeDispatch, AdjacentRulesAgreeAcrossAThreshold)
     norm = std::fmax(norm, std::fabs(v));
   for (int i = 0; i < 72; i++)
     EXPECT_NEAR(above[i], below[i], 1e-5 * norm) << i;
+}
+
+// Curved quadratic elements: on both sides of the switch from the fan to the far set (ratio
+// 1 of the distance to the element size), the integrals of U and P and of D and S agree to
+// the rules' accuracy, so the far set integrates over the element's own curved surface.
+TEST(CeDispatchCurved, FarAndNearAgreeAtTheSwitch)
+{
+  kernel_setup(2.0);
+  const Points t6 = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0, 0.12}, {0.5, 0.5, 0.18}, {0, 0.5, 0.12}};
+  const Points q8 = {{-1, -1, 0.3}, {1, -1, 0.3}, {1, 1, 0.3}, {-1, 1, 0.3},
+                     {0, -1, 0.05},  {1, 0, 0.3},  {0, 1, 0.05}, {-1, 0, 0.3}};
+  struct Case {
+    int kind;
+    const Points *xyz;
+    double foot[3];
+  };
+  const Case cases[] = {{3, &t6, {0.3, 0.3, 0.0}}, {4, &q8, {0.2, -0.1, 0.0}}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(make_element(c.kind, *c.xyz));
+    const double size = ce_geometry()->largest_edge;
+    // Along the vertical through the foot point, the height where the projection's distance
+    // equals the element size.
+    auto distance_at = [&](double h) {
+      const double x[3] = {c.foot[0], c.foot[1], h};
+      double point[3], uv[2], d = 0.0;
+      int position = 0, edge = 0;
+      captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+      return d;
+    };
+    double lo = 0.0, hi = 4.0 * size;
+    for (int i = 0; i < 200 && hi - lo > 1e-13; i++) {
+      const double mid = 0.5 * (lo + hi);
+      (distance_at(mid) < size ? lo : hi) = mid;
+    }
+    auto integrals = [&](double h, std::vector<double> &up, std::vector<double> &ds, Rule &r) {
+      const double x[3] = {c.foot[0], c.foot[1], h}, approach[3] = {0, 0, 1};
+      const int off = 0;
+      up.assign(144, 0.0);
+      ds.assign(432, 0.0);
+      captured([&] {
+        ce_piks_with_tent(x, approach, &off, &off, &off, &off, up.data(), up.data() + 72);
+        r = last_rule();
+        ce_sijks(x, approach, ds.data(), ds.data() + 216);
+      });
+    };
+    std::vector<double> up_far, ds_far, up_near, ds_near;
+    Rule far{}, near{};
+    integrals(hi + 1e-9, up_far, ds_far, far);
+    integrals(lo - 1e-9, up_near, ds_near, near);
+    EXPECT_EQ(far.code, 1) << c.kind;
+    EXPECT_NE(near.code, 1) << c.kind;
+    for (const auto &[a, b] : {std::pair{&up_far, &up_near}, std::pair{&ds_far, &ds_near}}) {
+      double norm = 0.0;
+      for (double v : *a)
+        norm = std::fmax(norm, std::fabs(v));
+      ASSERT_GT(norm, 0.0);
+      for (size_t i = 0; i < a->size(); i++)
+        EXPECT_NEAR((*a)[i], (*b)[i], 2e-4 * norm) << "kind " << c.kind << " entry " << i;
+    }
+  }
 }
 
 } // namespace

@@ -307,6 +307,27 @@ TEST_F(CeProjectionTest, CornerFeetConvergeWithoutFailure)
   EXPECT_EQ(error_count(), before);
 }
 
+// The same unsettled iteration for a point more than an element size (2) from the square:
+// outside every near field, it is no error, and the nearest point and distance are those of
+// the element (up to the sampling of its surface).
+TEST_F(CeProjectionTest, UnsettledProjectionFarFromTheElementTakesTheFarField)
+{
+  make_element(2, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  const int before = error_count();
+  const double cases[][4] = {{-3.2, 0.0, 0.0, 2.2}, {-3.3, 0.3, 0.2, 2.31}};
+  for (const auto &c : cases) {
+    double point[3] = {-0.5, 0, 0}, uv[2] = {-0.5, 0}, d = 2.7;
+    int position = -9;
+    const std::string text = captured([&] { ce_project0(c, point, uv, &d, &position); });
+    EXPECT_EQ(text, "") << c[0];
+    EXPECT_EQ(position, 2) << c[0];
+    EXPECT_NEAR(d, std::sqrt((c[0] + 1) * (c[0] + 1) + c[2] * c[2]), 0.01) << c[0];
+    EXPECT_NEAR(uv[0], -1.0, 1e-12) << c[0];
+    EXPECT_NEAR(point[0], -1.0, 1e-12) << c[0];
+  }
+  EXPECT_EQ(error_count(), before);
+}
+
 // On a flat square, x lies more than a parameter unit past the edge u = 1 in the element's
 // plane: every Newton step is too long and the fallback of 1 % of the distance to the centre
 // moves (u, v) outward without ever shrinking below the tolerance. Exits 0 when the two

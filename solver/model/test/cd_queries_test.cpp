@@ -321,6 +321,62 @@ TEST(CdSides, CrackElementsHaveAMateOtherThanThemselves)
   EXPECT_EQ(crack_element(7), 0);
 }
 
+TEST(CdSides, ShapeIndicesAndNodeUses)
+{
+  crack_fixture();
+  finish();
+  const int nodes[3] = {3, 11, 1};
+  int idx[3];
+  EXPECT_EQ(cd_find_shape_indices(1, 3, nodes, idx), 2);
+  EXPECT_EQ(idx[0], 3);
+  EXPECT_EQ(idx[1], 0);
+  EXPECT_EQ(idx[2], 1);
+  EXPECT_EQ(cd_find_shape_indices(99, 3, nodes, idx), 0);
+
+  // Count first, then fill: node 3 is used by elements 1, 2, 5 and 6.
+  int count = -1;
+  EXPECT_EQ(cd_node_uses(3, &count, nullptr), 1);
+  ASSERT_EQ(count, 4);
+  int uses[4], element, position;
+  EXPECT_EQ(cd_node_uses(3, &count, uses), 1);
+  for (int u : uses) {
+    ASSERT_EQ(valid_use(u, &element, &position), 1);
+    EXPECT_EQ(cd_model()->nodes[element][position - 1], 3);
+  }
+  EXPECT_EQ(cd_node_uses(11, &count, uses), 0);
+  EXPECT_EQ(count, 0);
+}
+
+// The fixture's faces 1 and 2 bound region 1 on both sides with the same orientation, and
+// faces 5 and 6 likewise: each pair is reported once from each side. Turning one face of
+// each pair gives a clean surface.
+TEST(CdSides, CrackSurfaceCheckFindsFacesOfTheSameOrientation)
+{
+  crack_fixture();
+  finish();
+  const int before = error_count();
+  int faults = -1;
+  const std::string text = captured([&] { faults = cd_check_crack_surface(); });
+  EXPECT_EQ(faults, 4);
+  EXPECT_EQ(error_count() - before, 4);
+  EXPECT_NE(text.find(" Crack faces with the same orientation, element 1"), std::string::npos);
+
+  captured([] {
+    const int turned[4] = {5, 4, 3, 6};
+    cd_define_element(2, 4, turned);
+    const int turned6[3] = {3, 14, 12};
+    cd_define_element(6, 3, turned6);
+  });
+  finish();
+  captured([&] { faults = cd_check_crack_surface(); });
+  EXPECT_EQ(faults, 0);
+
+  const std::string listing = captured([] { cd_dump_crack(); });
+  EXPECT_NE(listing.find("   element 1 mate 2\n"), std::string::npos);
+  EXPECT_NE(listing.find(" Crack elements 4\n"), std::string::npos);
+  EXPECT_NE(listing.find("   4 tip 0\n"), std::string::npos);
+}
+
 // A collinear triangle: node, predecessor and centroid on one line.
 void
 normal_of_degenerate_element()

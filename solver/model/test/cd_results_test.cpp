@@ -263,6 +263,51 @@ TEST(CdBc, CoefficientsOfEachCode)
   EXPECT_NE(out.find(" Unknown bc 2"), std::string::npos) << out;
 }
 
+// The symmetry condition at a node where the element's tangent vanishes (a collapsed side)
+// takes the normal of the surface next to the node, without warnings; a surface without any
+// normal is an error. (The collapsed side itself draws the element-size warnings.)
+TEST(CdBc, SymmetryFrameWhereTheTangentVanishes)
+{
+  captured([] {
+    cd_clear_domain(1);
+    cd_init_properties();
+    cd_region_properties(1, 2.5, 0.25);
+    // An 8-node element in the plane x = 1 whose side 1-2 (and its mid node) is one point.
+    add_node(1, 1, 0, 0);
+    add_node(3, 1, 2, 2);
+    add_node(4, 1, 0, 2);
+    add_node(6, 1, 1, 1);
+    add_node(7, 1, 1, 2);
+    add_node(8, 1, 0, 1);
+    add_element(1, {1, 1, 3, 4, 1, 6, 7, 8});
+    // Three collinear nodes.
+    add_node(10, 5, 0, 0);
+    add_node(11, 6, 0, 0);
+    add_node(12, 7, 0, 0);
+    add_element(2, {10, 11, 12});
+    int errors;
+    cd_finish_domain(&errors);
+  });
+  cd_set_traction_scale(1.0);
+  const int sym[3] = {8, 0, 0};
+  const double values[3] = {0, 0, 0};
+  double a[9], b[9], c[3];
+  const int before = error_count();
+  for (int position : {1, 2, 5}) {
+    const std::string out = captured([&] { bc_coefficients(1, position, sym, values, a, b, c); });
+    EXPECT_EQ(out.find("Zero length normal"), std::string::npos) << position;
+    EXPECT_NEAR(std::fabs(a[0]), 1.0, 1e-12) << position; // the normal (+-1, 0, 0)
+    EXPECT_NEAR(a[3] * a[3] + a[6] * a[6], 0.0, 1e-20) << position;
+    for (int row = 1; row < 3; row++)
+      EXPECT_NEAR(b[row], 0.0, 1e-12) << position; // tangents in the plane
+  }
+  EXPECT_EQ(error_count(), before);
+  const std::string out = captured([&] { bc_coefficients(2, 1, sym, values, a, b, c); });
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_NE(out.find(" No local frame for the boundary condition at element 2"), std::string::npos)
+      << out;
+}
+
 TEST(CdBc, TractionScaleOfTwoRegions)
 {
   captured([] {
@@ -341,6 +386,86 @@ TEST(CdNodal, AveragingOverTheUsesOfANode)
   for (int e = 1; e <= 4; e++)
     EXPECT_EQ(cd_model()->u[e][0][0], 1.5);
   EXPECT_EQ(cd_model()->u[1][2][0], 1.0); // node 3: elements 1 and 2
+}
+
+// A linear displacement field and its traction on both elements give back, through the
+// surface stress, the stress of the gradient itself; moving and mapping the model leaves the
+// field consistent with the new coordinates.
+TEST(CdNodal, LinearFieldReproducesItsStressAfterMapsOfTheModel)
+{
+  two_element_model();
+  const double grad[9] = {1e-3, 2e-4, -1e-4, 3e-4, -5e-4, 2e-4, 1e-4, 0.0, 4e-4};
+  const double x0[3] = {0.5, -0.25, 1.0}, shift[3] = {1.0, 2.0, 3.0};
+  const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}; // a quarter turn about z
+  double sigma_exact[9];
+  ASSERT_EQ(cd_choose_region(1), 1);
+  cd_linear_stress_tensor(grad, sigma_exact);
+  for (int step = 0; step < 3; step++) {
+    if (step == 1)
+      cd_translate(shift);
+    if (step == 2)
+      cd_linear_map(x0, 2.0, turn);
+    cd_linear_displacement_field(x0, 1.0, grad);
+    const CdModel *m = cd_model();
+    for (int e : {3, 7}) {
+      for (int k = 0; k < m->node_counts[e]; k++) {
+        const double *x = m->xyz[m->nodes[e][k]];
+        for (int a = 0; a < 3; a++) {
+          const double expected = x0[a] + grad[a] * x[0] + grad[a + 3] * x[1] + grad[a + 6] * x[2];
+          EXPECT_NEAR(m->u[e][k][a], expected, 1e-15);
+        }
+      }
+      double c[3] = {0, 0, 0};
+      for (int k = 0; k < m->node_counts[e]; k++)
+        for (int a = 0; a < 3; a++)
+          c[a] += m->xyz[m->nodes[e][k]][a] / m->node_counts[e];
+      for (int a = 0; a < 3; a++)
+        EXPECT_NEAR(m->centroid[e][a], c[a], 1e-14) << "step " << step;
+      int count;
+      double points[8][3], sigma[8][9];
+      ASSERT_EQ(cd_nodal_stress(e, 1, &count, points, sigma), 1);
+      for (int k = 0; k < count; k++)
+        for (int i = 0; i < 9; i++)
+          EXPECT_NEAR(sigma[k][i], sigma_exact[i], 1e-15) << "step " << step << " element " << e;
+    }
+  }
+}
+
+TEST(CdNodal, ValuesByElementNodeAndRunningExtrema)
+{
+  two_element_model();
+  // Elements 3 (3 nodes) and 7 (4 nodes): 7 positions of six values.
+  double values[42];
+  for (int i = 0; i < 42; i++)
+    values[i] = i;
+  cd_define_disp_and_traction(values);
+  const CdModel *m = cd_model();
+  EXPECT_EQ(m->u[3][0][0], 0.0);
+  EXPECT_EQ(m->t[3][0][2], 5.0);
+  EXPECT_EQ(m->u[3][2][1], 13.0);
+  EXPECT_EQ(m->u[7][0][0], 18.0);
+  EXPECT_EQ(m->t[7][3][2], 41.0);
+
+  double lo = 1e30, hi = -1e30;
+  int ilo = 0, ihi = 0;
+  const double seq[] = {3.0, -1.0, 7.0, -1.0, 7.0, 2.0};
+  for (int i = 0; i < 6; i++)
+    update_min_max(seq[i], i + 1, &lo, &ilo, &hi, &ihi);
+  EXPECT_EQ(lo, -1.0);
+  EXPECT_EQ(ilo, 2); // strict comparisons keep the first
+  EXPECT_EQ(hi, 7.0);
+  EXPECT_EQ(ihi, 3);
+}
+
+TEST(CdResults, PointDumpsLayout)
+{
+  const double points[2][3] = {{1.0, 0.0, -0.5}, {0.0, 2.0, 0.0}};
+  const double sigma[2][9] = {{1, 4, 5, 4, 2, 6, 5, 6, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const std::string text = written([&](FILE *f) { EXPECT_EQ(cd_dump_stresses(f, 2, points, sigma), 1); });
+  EXPECT_EQ(text, "     1  0.100000E+01  0.000000E+00 -0.500000E+00  0.100000E+01  0.200000E+01"
+                  "  0.300000E+01  0.400000E+01  0.500000E+01  0.600000E+01\n"
+                  "     2  0.000000E+00  0.200000E+01  0.000000E+00  0.000000E+00  0.000000E+00"
+                  "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n");
 }
 
 } // namespace

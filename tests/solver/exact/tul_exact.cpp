@@ -6,12 +6,14 @@
 //   tul_exact check <problem> <deck.tul> <solution file> <stress file> [verbose]
 //   tul_exact run   <solver> <problem> <order> <divisions> [solver words...]
 //   tul_exact rundump <solver> <problem> <order> <divisions> [solver words...]
+//   tul_exact coarse <solver> <problem> <order> <divisions> [solver words...]
 //   tul_exact agree <solver> <reference> <problem> <order> <divisions> [solver words...]
 //
 // problem: cube (uniform tension, symmetry on three faces) or sphere (octant of a thick-walled
 // sphere under internal pressure); order: linear (4-node) or quad (8-node elements). "run"
 // writes <problem>.tul in the working directory, starts the solver with the words, "-file" and
-// the deck (adding "quad" for quadratic decks), and checks its files. "rundump" then runs the
+// the deck (adding "quad" for quadratic decks), and checks its files ("coarse" allows 10 %
+// for meshes of one or two divisions). "rundump" then runs the
 // solver once more in its dump mode on the solution file just written and requires the same
 // nodal stresses (to the seven digits of the solution file). "agree" solves the deck with the
 // reference program first and then requires the solver's displacements, tractions and nodal
@@ -155,7 +157,7 @@ read_stresses(const char *path, std::vector<NodeResult> &out)
 
 int
 check(const std::string &problem, const char *deck_path, const char *solution,
-      const char *stresses, bool verbose)
+      const char *stresses, bool verbose, double tolerance = 0.01)
 {
   Deck deck;
   std::vector<NodeResult> u, s;
@@ -234,7 +236,7 @@ check(const std::string &problem, const char *deck_path, const char *solution,
          "%d values\n",
          ns ? hoop_sum / ns : 0.0, hoop_exact, hoop_err, ns);
   (void)verbose;
-  return (nu == 0 || ns == 0 || ur_err > 0.01 || hoop_err > 0.01) ? 1 : 0;
+  return (nu == 0 || ns == 0 || ur_err > tolerance || hoop_err > tolerance) ? 1 : 0;
 }
 
 // The solver against the reference program on one deck. An iterative solve stops at a residual
@@ -331,7 +333,8 @@ main(int argc, char **argv)
     return agree(argv[2], argv[3], argv[4], std::string(argv[5]) == "quad", m,
                  std::vector<std::string>(argv + 7, argv + argc));
   }
-  if ((mode == "run" || mode == "rundump") && argc >= 6 && valid_problem(argv[3])) {
+  if ((mode == "run" || mode == "rundump" || mode == "coarse") && argc >= 6 &&
+      valid_problem(argv[3])) {
     const std::string problem = argv[3];
     const bool quad = std::string(argv[4]) == "quad";
     const int m = atoi(argv[5]);
@@ -354,8 +357,11 @@ main(int argc, char **argv)
     }
     const std::string stem = problem + (quad ? ".q" : ".l");
     const std::string con = stem + ".con";
-    int failed = check(problem, deck.c_str(), (stem + ".tulout").c_str(), con.c_str(), false);
-    if (mode == "run" || failed)
+    // A coarse mesh solves with status 0; its errors are those of its few elements.
+    const double tolerance = mode == "coarse" ? 0.1 : 0.01;
+    int failed =
+        check(problem, deck.c_str(), (stem + ".tulout").c_str(), con.c_str(), false, tolerance);
+    if (mode != "rundump" || failed)
       return failed;
     std::vector<NodeResult> solved, dumped;
     if (!read_stresses(con.c_str(), solved) || rename(con.c_str(), "solved.con") != 0)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs one program under a virtual X server of its own, so that tests which share the pointer and
+# the keyboard focus never meet: xvfb_test.sh <depth> <program> [arguments...]
+# The server's font path puts the 75-dpi fonts first, unscaled, so that the program's default font
+# pattern always names the same face and size.
+set -u
+depth=$1
+shift
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 "1280x1024x${depth}" -dpi 127 \
+  -fp "built-ins,/usr/share/fonts/X11/misc,/usr/share/fonts/X11/75dpi/:unscaled" \
+  -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+for _ in $(seq 1 200); do
+  [ -s "$dir/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+number=$(head -n 1 "$dir/display" 2>/dev/null)
+if [ -z "$number" ]; then
+  echo "xvfb_test: the virtual X server did not start" >&2
+  cat "$dir/log" >&2
+  kill "$server" 2>/dev/null
+  rm -rf "$dir"
+  exit 1
+fi
+DISPLAY=":$number" "$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$dir"
+exit $status

@@ -1,0 +1,29 @@
+#ifndef FTG_INT_H
+#define FTG_INT_H
+
+#include "Ftg/FtgLife.h"
+#include "Ftg/FtgSpectrum.h"
+
+// Shared by the files of the fatigue module only.
+
+/// The compiled-in TURBISTAN flights: the cycle count of each flight and its table of byte
+/// pairs (minimum, maximum) in percent of the maximum load. No flights while the sequence is
+/// not held.
+extern const int ftg_turbistan_num_flights;
+extern const int *const ftg_turbistan_cycles;
+extern const unsigned char *const *const ftg_turbistan_flights;
+
+/// A spectrum of num_flights flights, each one block and one event named "flight_<i>" and
+/// scheduled once in order, its cycles taken from flights[i] by FillCycles. 0 and *spect
+/// untouched when a flight has no cycles or no table.
+int ftg_flight_spectrum(int num_flights,
+                        const int *num_cycles,
+                        const unsigned char *const *flights,
+                        FtgSpectrum *spect);
+
+/// Coefficients A0 .. A3 of the crack-opening function of an FNK material, and its value
+/// f(R): linear below R = 0, the cubic or R itself, whichever is larger, above.
+void ftg_closure_coefs(const FtgFNKPropsRec *m, double A[4]);
+double ftg_closure(const FtgFNKPropsRec *m, double R);
+
+#endif

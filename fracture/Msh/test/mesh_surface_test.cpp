@@ -1,0 +1,347 @@
+#include "Msh/mesh_surface.h"
+
+#include "Uik/uik_global.h"
+#include "mesh_check.h"
+#include "Utl/test/echo_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using meshtest::P;
+
+namespace {
+
+std::vector<std::pair<int, std::string>> hook_messages;
+void
+record_message(MsgCode code, const char *text)
+{
+  hook_messages.emplace_back(static_cast<int>(code), text);
+}
+
+struct HookCapture {
+  UikGblMessage saved = uikglobal.gbl_message;
+  HookCapture()
+  {
+    hook_messages.clear();
+    uikglobal.gbl_message = record_message;
+  }
+  ~HookCapture() { uikglobal.gbl_message = saved; }
+};
+
+mshPt
+pt(P p, int kind)
+{
+  return {static_cast<float>(p.u), static_cast<float>(p.v), nullptr, kind};
+}
+
+struct Options {
+  mshGenType gen = ALL_TRIS;
+  float ref = 1.0f, bdry = 0.7f;
+  int corners = 0;
+  bool user_only = false;
+  float quad_cut = 1.5f, poly_cut = 1.8f;
+};
+
+void
+init(const Options &o)
+{
+  const mshQtreeParams q = {o.ref, o.bdry, o.corners};
+  const mshMergeParams m = {o.quad_cut, o.poly_cut};
+  const mshDisplayParams d = {mshFalse, mshFalse, mshFalse};
+  msh_Init(o.gen, &q, &m, &d, mshFalse, nullptr);
+}
+
+// Feeds a region to the front end; the mesh is copied out and the mesher freed.
+bool
+mesh_region(const meshtest::Region &r, const meshtest::Boundary &b, const Options &o,
+            meshtest::Mesh *out)
+{
+  init(o);
+  for (const P &p : b.pts) {
+    const mshPt q = pt(p, MSH_PT_FIXED_BDRY);
+    EXPECT_TRUE(msh_AddBdryPt(&q));
+  }
+  for (auto [a, c] : b.edges)
+    msh_AddEdge(a, c, mshTrue);
+  for (const P &p : r.isolated) {
+    const mshPt q = pt(p, MSH_PT_FIXED_BDRY);
+    EXPECT_TRUE(msh_AddInteriorBdryPt(&q));
+  }
+  std::vector<mshPt> given;
+  for (const P &p : r.interior)
+    given.push_back(pt(p, MSH_PT_INTERIOR));
+  if (!given.empty() || o.user_only) {
+    EXPECT_TRUE(msh_AddInteriorPts(o.user_only ? mshTrue : mshFalse, given.data(),
+                                   static_cast<int>(given.size())));
+  }
+  mshMesh mesh = {};
+  const bool ok = msh_CreateMesh(&mesh);
+  if (ok)
+    *out = meshtest::from_output(mesh);
+  msh_Free(&mesh);
+  EXPECT_EQ(mesh.nodal_coord, nullptr);
+  return ok;
+}
+
+meshtest::Region
+named(const char *name)
+{
+  for (const auto &r : meshtest::regions())
+    if (r.name == name)
+      return r;
+  return {};
+}
+
+} // namespace
+
+TEST(MeshSurface, CallingOrderRefusals)
+{
+  testecho::Capture echo;
+  HookCapture hook;
+  const mshPt p = {0, 0, nullptr, 1};
+  mshMesh mesh = {};
+  // Points offered after interior points are refused.
+  init(Options{});
+  ASSERT_TRUE(msh_AddBdryPt(&p));
+  ASSERT_TRUE(msh_AddInteriorBdryPt(&p));
+  EXPECT_FALSE(msh_AddBdryPt(&p));
+  EXPECT_FALSE(msh_AddBdryPts(&p, 1));
+  EXPECT_NE(echo.text().find("routine: msh_AddBdryPt().\n\tFailing message: Call to "
+                             "msh_AddBdryPt() ignored after call to msh_AddInteriorPts().\n"),
+            std::string::npos);
+  EXPECT_NE(echo.text().find("Call to msh_AddBdryPts() ignored after call to "
+                             "msh_AddInteriorPts()."),
+            std::string::npos);
+  ASSERT_FALSE(hook_messages.empty());
+  EXPECT_EQ(hook_messages.back(), (std::pair<int, std::string>{0, "Error occurred in MeshSurface"}));
+  // No interior points clears the state: boundary points are taken again (key 2 follows).
+  EXPECT_TRUE(msh_AddInteriorPts(mshFalse, nullptr, 0));
+  EXPECT_TRUE(msh_AddBdryPt(&p) == mshFalse); // key 2 is not orig_bdry_pts - 1 = 1
+  EXPECT_NE(echo.text().find("Key returned for vertTB not contiguous."), std::string::npos);
+  msh_Free(&mesh);
+
+  // After msh_Free, and after a failed stage freed the mesher, every entry but msh_Init and
+  // msh_Free refuses.
+  for (int after_error = 0; after_error < 2; ++after_error) {
+    Options o;
+    o.gen = ALL_QUADS;
+    init(o);
+    if (after_error) {
+      for (int k = 0; k < 3; ++k) // an odd count fails in quadrilateral mode
+        msh_AddBdryPt(&p);
+      EXPECT_FALSE(msh_CreateMesh(&mesh));
+    } else {
+      msh_Free(&mesh);
+    }
+    struct Entry {
+      const char *name;
+      mshBoolean result;
+    } entries[] = {
+        {"msh_AddBdryPt", msh_AddBdryPt(&p)},
+        {"msh_AddBdryPts", msh_AddBdryPts(&p, 1)},
+        {"msh_AddInteriorBdryPt", msh_AddInteriorBdryPt(&p)},
+        {"msh_AddInteriorPts", msh_AddInteriorPts(mshFalse, &p, 1)},
+        {"msh_AddEdge", msh_AddEdge(0, 1, mshTrue)},
+        {"msh_CreateInternalPts", msh_CreateInternalPts(&mesh)},
+        {"msh_CreateElements", msh_CreateElements(&mesh)},
+        {"msh_CreateMesh", msh_CreateMesh(&mesh)},
+        {"msh_FreeBdryPts", msh_FreeBdryPts()},
+    };
+    const std::string text = echo.text();
+    for (const Entry &e : entries) {
+      EXPECT_FALSE(e.result) << e.name;
+      EXPECT_NE(text.find(std::string("routine: ") + e.name +
+                          "().\n\tFailing message: Mesher not initialised; call msh_Init() first."),
+                std::string::npos)
+          << e.name;
+    }
+    msh_Free(&mesh); // a second free does nothing
+  }
+}
+
+TEST(MeshSurface, OddBoundaryCountFailsInQuadrilateralMode)
+{
+  testecho::Capture echo;
+  HookCapture hook;
+  const meshtest::Region r{"tri", {{{0, 0}, {1, 0}, {0, 1}}}, {}, {}};
+  meshtest::Boundary b;
+  b.pts = {{0, 0}, {1, 0}, {0, 1}};
+  b.edges = {{0, 1}, {1, 2}, {2, 0}};
+  Options o;
+  o.gen = ALL_QUADS;
+  meshtest::Mesh m;
+  EXPECT_FALSE(mesh_region(r, b, o, &m));
+  const std::string text = echo.text();
+  EXPECT_NE(text.find("routine: mshInitAllQuads().\n\tFailing message: There are not an even "
+                      "number of boundary points.\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nMesh generation unsuccessful.  mshInitAllQuads() returned error "
+                      "status.\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("msh_CreateInternalPts() returned error status."), std::string::npos);
+  EXPECT_NE(std::find(hook_messages.begin(), hook_messages.end(),
+                      std::pair<int, std::string>{1, "Mesh generation unsuccessful"}),
+            hook_messages.end());
+  // The same triangle meshes with triangles.
+  EXPECT_TRUE(mesh_region(r, b, Options{}, &m));
+  EXPECT_EQ(m.elems.size(), 1u);
+}
+
+TEST(MeshSurface, BoundaryEdgeNamingNoBoundaryPointIsRefused)
+{
+  testecho::Capture echo;
+  for (int bad : {3, -1, 7}) {
+    init(Options{});
+    for (P p : {P{0, 0}, P{1, 0}, P{0, 1}}) {
+      const mshPt q = pt(p, MSH_PT_FIXED_BDRY);
+      msh_AddBdryPt(&q);
+    }
+    const mshPt inner = pt({0.2, 0.2}, MSH_PT_INTERIOR); // key 3 is an interior point
+    msh_AddInteriorPts(mshFalse, &inner, 1);
+    msh_AddEdge(0, 1, mshTrue);
+    msh_AddEdge(1, 2, mshTrue);
+    msh_AddEdge(2, bad, mshTrue);
+    mshMesh mesh = {};
+    EXPECT_FALSE(msh_CreateMesh(&mesh)) << bad;
+    EXPECT_NE(echo.text().find("Failing message: Boundary edge names no boundary point."),
+              std::string::npos);
+    msh_Free(&mesh);
+  }
+}
+
+TEST(MeshSurface, UserPointsOnlyAreAllTheInteriorNodes)
+{
+  const meshtest::Region r = named("given points");
+  const meshtest::Boundary b = meshtest::subdivide(r, 0.25);
+  for (mshGenType gen : {ALL_TRIS, ALL_QUADS}) {
+    Options o;
+    o.gen = gen;
+    o.user_only = true;
+    meshtest::Mesh m;
+    ASSERT_TRUE(mesh_region(r, b, o, &m));
+    EXPECT_EQ(meshtest::check(r, b, m, 1e-5, gen == ALL_TRIS ? 3 : 4), "");
+    if (gen == ALL_TRIS) {
+      ASSERT_EQ(m.nodes.size(), b.pts.size() + 3);
+    }
+    // Without the flag the quadtree adds points of its own.
+    o.user_only = false;
+    ASSERT_TRUE(mesh_region(r, b, o, &m));
+    if (gen == ALL_TRIS) {
+      EXPECT_GT(m.nodes.size(), b.pts.size() + 3);
+    }
+  }
+}
+
+TEST(MeshSurface, LoneTriangleBecomesThreeQuadrilaterals)
+{
+  const meshtest::Region r{"tri", {{{0, 0}, {2, 0}, {0, 2}}}, {}, {}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 2.0); // two pieces a side
+  ASSERT_EQ(b.pts.size(), 6u);
+  Options o;
+  o.gen = ALL_QUADS;
+  o.user_only = true;
+  meshtest::Mesh m;
+  ASSERT_TRUE(mesh_region(r, b, o, &m));
+  EXPECT_EQ(m.elems.size(), 3u);
+  ASSERT_EQ(m.nodes.size(), 7u);
+  EXPECT_NEAR(m.nodes[6].u, 2.0 / 3.0, 1e-6); // the centroid is shared by all three
+  EXPECT_NEAR(m.nodes[6].v, 2.0 / 3.0, 1e-6);
+  for (const auto &e : m.elems)
+    EXPECT_EQ(e[3], 6);
+  EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
+}
+
+TEST(MeshSurface, SplitPolygonsShareTheMidVertexOfTheirCommonSide)
+{
+  const meshtest::Region r{"two squares", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}, {}, {}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 1.0);
+  ASSERT_EQ(b.pts.size(), 12u);
+  Options o;
+  o.gen = ALL_QUADS;
+  o.user_only = true;
+  meshtest::Mesh m;
+  ASSERT_TRUE(mesh_region(r, b, o, &m));
+  EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
+  // Two unit squares: 12 boundary points, 2 centroids, one mid vertex at (1, 0.5).
+  EXPECT_EQ(m.elems.size(), 8u);
+  EXPECT_EQ(m.nodes.size(), 15u);
+  int at_mid = 0, uses = 0;
+  for (size_t k = 0; k < m.nodes.size(); ++k)
+    if (std::fabs(m.nodes[k].u - 1.0) < 1e-6 && std::fabs(m.nodes[k].v - 0.5) < 1e-6) {
+      ++at_mid;
+      for (const auto &e : m.elems)
+        uses += static_cast<int>(std::count(e.begin(), e.end(), static_cast<int>(k)));
+    }
+  EXPECT_EQ(at_mid, 1);
+  EXPECT_EQ(uses, 4);
+}
+
+TEST(MeshSurface, RegionsMeshValidlyAtSeveralSizes)
+{
+  testecho::Capture quiet;
+  int meshes = 0;
+  for (const auto &r : meshtest::regions())
+    for (double h : {0.25, 0.125, 0.0625})
+      for (mshGenType gen : {ALL_TRIS, ALL_QUADS})
+        for (int corners : {0, 1}) {
+          const meshtest::Boundary b = meshtest::subdivide(r, h);
+          Options o;
+          o.gen = gen;
+          o.corners = corners;
+          meshtest::Mesh m;
+          const std::string what = r.name + " h=" + std::to_string(h) +
+                                   (gen == ALL_QUADS ? " quads" : " tris") +
+                                   (corners ? " corners" : " centres");
+          ASSERT_TRUE(mesh_region(r, b, o, &m)) << what;
+          EXPECT_EQ(meshtest::check(r, b, m, 1e-5, gen == ALL_TRIS ? 3 : 4), "") << what;
+          if (gen == ALL_QUADS) {
+            for (const auto &e : m.elems)
+              ASSERT_EQ(e.size(), 4u) << what;
+          }
+          ++meshes;
+        }
+  EXPECT_EQ(meshes, 9 * 3 * 2 * 2);
+}
+TEST(MeshSurface, SmoothingThatSpoilsAnElementIsUndoneCompletely)
+{
+  // An L-shape meshed around one given point; its convex corner (2, 0) is handed over as a
+  // point that may move. Pulled inwards it turns elements over, so the smoothing must be taken
+  // back whole: the given point too stays where it was, while with the corner fixed it moves.
+  const meshtest::Region r{"ell", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, {}, {{0.5, 0.5}}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 0.5);
+  for (int corner_kind : {MSH_PT_INTERIOR, MSH_PT_FIXED_BDRY}) {
+    init(Options{});
+    int corner = -1;
+    for (size_t k = 0; k < b.pts.size(); ++k) {
+      const bool is_corner = b.pts[k].u == 2.0 && b.pts[k].v == 0.0;
+      if (is_corner)
+        corner = static_cast<int>(k);
+      const mshPt q = pt(b.pts[k], is_corner ? corner_kind : MSH_PT_FIXED_BDRY);
+      ASSERT_TRUE(msh_AddBdryPt(&q));
+    }
+    for (auto [a, c] : b.edges)
+      msh_AddEdge(a, c, mshTrue);
+    const mshPt given = pt(r.interior[0], MSH_PT_INTERIOR);
+    ASSERT_TRUE(msh_AddInteriorPts(mshTrue, &given, 1));
+    mshMesh mesh = {};
+    ASSERT_TRUE(msh_CreateMesh(&mesh));
+    const mshPt &c = mesh.nodal_coord[corner];
+    const mshPt &p = mesh.nodal_coord[b.pts.size()];
+    meshtest::Region plain = r;
+    plain.interior.clear();
+    EXPECT_EQ(meshtest::check(plain, b, meshtest::from_output(mesh), 1e-6, 3), "");
+    if (corner_kind == MSH_PT_INTERIOR) {
+      EXPECT_EQ(c.u, 2.0f);
+      EXPECT_EQ(c.v, 0.0f);
+      EXPECT_EQ(p.u, 0.5f);
+      EXPECT_EQ(p.v, 0.5f);
+    } else {
+      EXPECT_GT(std::fabs(p.u - 0.5f) + std::fabs(p.v - 0.5f), 0.01f);
+    }
+    msh_Free(&mesh);
+  }
+}

@@ -1,0 +1,330 @@
+// The five level models and the external faces: a face added on the geometry level is added
+// with the same points on every level below, its copies share one face geometry descriptor,
+// and every new region, face, edge and vertex is linked to its copies above and below.
+
+#include "Red/red_addmanif.h"
+
+#include "Red/red_euler.h"
+#include "Red/red_facefunc.h"
+#include "Red/red_genops.h"
+#include "Red/red_genops_int.h"
+#include "Red/red_incl.h"
+#include "Red/red_locate.h"
+#include "Sas/sas_geomdesc.h"
+#include "Utl/utl_mm.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+int
+kind_slot(Desc_type kind)
+{
+  switch (kind) {
+  case REGION:
+    return 0;
+  case FACE:
+    return 1;
+  case EDGE:
+    return 2;
+  default:
+    return 3;
+  }
+}
+
+// Handlers per level and kind (region, face, edge, vertex).
+const Sas_handler kLevelHandler[5][4] = {
+    {sas_geo_region, sas_geo_face, sas_geo_edge, sas_geo_vertex},
+    {sas_sdm_region, sas_sdm_face, sas_sdm_edge, sas_sdm_vertex},
+    {sas_srg_region, sas_srg_face, sas_srg_edge, sas_srg_vertex},
+    {sas_sdv_region, sas_sdv_face, sas_sdv_edge, sas_sdv_vertex},
+    {sas_msh_region, sas_msh_face, sas_msh_edge, sas_msh_vertex}};
+
+const Sas_message kSetDown[4] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
+const Sas_message kGetDown[4] = {GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR};
+
+Attr_ptr
+attr_of(Desc_type kind, char *ent)
+{
+  switch (kind) {
+  case REGION:
+    return reinterpret_cast<Region *>(ent)->a_ptr;
+  case FACE:
+    return reinterpret_cast<Face *>(ent)->a_ptr;
+  case EDGE:
+    return reinterpret_cast<Edge *>(ent)->a_ptr;
+  default:
+    return reinterpret_cast<Vertex *>(ent)->a_ptr;
+  }
+}
+
+// The level of an entity's record (0 while it has none): every generic record starts with it.
+int
+level_of_record(Attr_ptr a)
+{
+  return a ? *reinterpret_cast<const int32_t *>(a) : 0;
+}
+
+// The up link of an entity of level lv (SDM to MSH): the requests, and whether it carries the
+// parent's kind (read with kind).
+struct UpLink {
+  Sas_message set, get;
+  bool with_kind;
+  Sas_message kind = GET_D_UPPTR;
+};
+
+UpLink
+up_link(Hchy_level lv, Desc_type kind)
+{
+  switch (lv) {
+  case SDM:
+    return kind == REGION ? UpLink{SET_D_G_PTR, GET_D_G_PTR, false}
+                          : UpLink{SET_D_UPPTR, GET_D_G_PTR, true, GET_D_UPPTR};
+  case SRG:
+    return kind == REGION || kind == FACE ? UpLink{SET_S_D_PTR, GET_S_D_PTR, false}
+                                          : UpLink{SET_S_UPPTR, GET_S_D_PTR, true, GET_S_UPPTR};
+  case SDV:
+    return kind == VERTEX ? UpLink{SET_V_UPPTR, GET_V_S_PTR, true, GET_V_UPPTR}
+                          : UpLink{SET_V_S_PTR, GET_V_S_PTR, false};
+  default:
+    return kind == REGION ? UpLink{SET_M_V_PTR, GET_M_V_PTR, false}
+                          : UpLink{SET_M_UPPTR, GET_M_V_PTR, true, GET_M_UPPTR};
+  }
+}
+
+const Sas_message kMakeModel[5] = {MAKE_GEO_MODEL, MAKE_SDM_MODEL, MAKE_SRG_MODEL, MAKE_SDV_MODEL,
+                                   MAKE_MSH_MODEL};
+const Sas_message kMakeRegion[5] = {MAKE_GEO_REGION, MAKE_SDM_REGION, MAKE_SRG_REGION,
+                                    MAKE_SDV_REGION, MAKE_MSH_REGION};
+const Sas_message kMakeFace[5] = {MAKE_GEO_FACE, MAKE_SDM_FACE, MAKE_SRG_FACE, MAKE_SDV_FACE,
+                                  MAKE_MSH_FACE};
+const Sas_message kMakeEdge[5] = {MAKE_GEO_EDGE, MAKE_SDM_EDGE, MAKE_SRG_EDGE, MAKE_SDV_EDGE,
+                                  MAKE_MSH_EDGE};
+const Sas_message kMakeVertex[5] = {MAKE_GEO_VERTEX, MAKE_SDM_VERTEX, MAKE_SRG_VERTEX,
+                                    MAKE_SDV_VERTEX, MAKE_MSH_VERTEX};
+
+M_sub_type
+model_of(int lv)
+{
+  return static_cast<M_sub_type>(lv + 1);
+}
+
+// The corner parameters and construction point of a face of the type.
+int
+corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp)
+{
+  int ok;
+  switch (type) {
+  case PLAN_FACE:
+    ok = red_vtxparvalplan(vts, pts, coords);
+    if (ok == 1)
+      red_constrpntplan(vts, pts, cp);
+    return ok;
+  case BSPL_FACE:
+    ok = red_vtxparvalbspl(vts, pts, coords);
+    if (ok == 1)
+      red_constrpntbspl(vts, pts, cp);
+    return ok;
+  case BZIE_FACE:
+    ok = red_vtxparvalbzie(vts, pts, coords);
+    if (ok == 1)
+      red_constrpntbzie(vts, pts, cp);
+    return ok;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+char *
+red_lvl_child(Hchy_level lv, Desc_type kind, char *ent)
+{
+  if (!ent || lv < GEO || lv > SDV)
+    return nullptr;
+  Attr_ptr a = attr_of(kind, ent);
+  if (level_of_record(a) != lv + 1)
+    return nullptr;
+  return kLevelHandler[lv][kind_slot(kind)](kGetDown[lv], go_arg(a), 0, 0, 0);
+}
+
+char *
+red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent)
+{
+  if (!ent || lv < SDM || lv > MSH)
+    return nullptr;
+  Attr_ptr a = attr_of(kind, ent);
+  if (level_of_record(a) != lv + 1)
+    return nullptr;
+  return kLevelHandler[lv][kind_slot(kind)](up_link(lv, kind).get, go_arg(a), 0, 0, 0);
+}
+
+Desc_type
+red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent)
+{
+  if (!ent || lv < SDM || lv > MSH)
+    return kind;
+  Attr_ptr a = attr_of(kind, ent);
+  const UpLink up = up_link(lv, kind);
+  if (!up.with_kind || level_of_record(a) != lv + 1)
+    return kind;
+  return static_cast<Desc_type>(
+      reinterpret_cast<intptr_t>(kLevelHandler[lv][kind_slot(kind)](up.kind, go_arg(a), 0, 0, 0)));
+}
+
+void
+red_lvl_link(Desc_type kind, char *const ent[5])
+{
+  const int k = kind_slot(kind);
+  for (int lv = GEO; lv < MSH; lv++) {
+    kLevelHandler[lv][k](kSetDown[lv], go_arg(attr_of(kind, ent[lv])), go_arg(ent[lv + 1]), 0, 0);
+    const Hchy_level dn = static_cast<Hchy_level>(lv + 1);
+    const UpLink up = up_link(dn, kind);
+    Sas_arg rec = go_arg(attr_of(kind, ent[lv + 1]));
+    if (up.with_kind)
+      kLevelHandler[dn][k](up.set, rec, kind, go_arg(ent[lv]), 0);
+    else
+      kLevelHandler[dn][k](up.set, rec, go_arg(ent[lv]), 0, 0);
+  }
+}
+
+void
+red_a_mr(void)
+{
+  char *free_r[5];
+  for (int lv = GEO; lv <= MSH; lv++) {
+    Model *m = nullptr;
+    Region *r = nullptr;
+    red_m_mr(&m, &r);
+    sas_model(kMakeModel[lv], go_arg(m->a_ptr), 0, 0, 0);
+    sas_region(kMakeRegion[lv], go_arg(r->a_ptr), 0, 0, 0);
+    free_r[lv] = reinterpret_cast<char *>(r);
+  }
+  red_lvl_link(REGION, free_r);
+}
+
+int
+red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
+{
+  const int n = vts ? vts->n_verts : 0;
+  if (n < 1)
+    return 0;
+  const std::size_t nn = static_cast<std::size_t>(n);
+  std::vector<Map_pnt> coords(nn, Map_pnt{});
+  GeoPoint cp{0, 0, 0};
+  const int status = corner_parameters(type, vts, pts, coords.data(), &cp);
+  if (status != 1)
+    return status;
+  for (Map_pnt &c : coords)
+    c.c_tol = tol;
+  if (red_i_emptydb())
+    red_a_mr();
+
+  // The region of the face, searched on the subdomain level, and its copies.
+  Region *r[5] = {};
+  red_setmodel(SDM_MODEL);
+  float cpf[3] = {cp.x, cp.y, cp.z};
+  red_chk_region(cpf, &r[SDM]);
+  if (!r[SDM])
+    return 0;
+  r[GEO] =
+      reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
+  for (int lv = SDM; lv < MSH; lv++)
+    r[lv + 1] = reinterpret_cast<Region *>(
+        red_lvl_child(static_cast<Hchy_level>(lv), REGION, reinterpret_cast<char *>(r[lv])));
+
+  std::vector<Edge *> edges[5];
+  std::vector<Vertex *> verts[5];
+  std::vector<int> fe[5], fv[5];
+  Face *nf[5] = {};
+  Region *nr[5] = {};
+  Shell *constsh[5] = {}, *ns[5] = {};
+  for (int lv = GEO; lv <= MSH; lv++) {
+    red_setmodel(model_of(lv));
+    edges[lv].assign(nn, nullptr);
+    verts[lv].assign(nn, nullptr);
+    fe[lv].assign(nn, 0);
+    fv[lv].assign(nn, 0);
+    const int ok =
+        red_a_genextf(n, coords.data(), r[lv], edges[lv].data(), fe[lv].data(), verts[lv].data(),
+                      fv[lv].data(), &nf[lv], &nr[lv], &constsh[lv], &ns[lv]);
+    if (ok != 1)
+      return ok;
+  }
+
+  // The face: one descriptor for the five copies.
+  *f = nf[GEO];
+  sas_face(SET_F_GEOTYPE, go_arg(nf[GEO]->a_ptr), type, go_arg(pts), go_arg(vts));
+  sas_face(MAKE_GEO_FACE, go_arg(nf[GEO]->a_ptr), 0, 0, 0);
+  for (int lv = SDM; lv <= MSH; lv++) {
+    sas_face(CPY_F_GEOTYPE, go_arg(nf[lv]->a_ptr), go_arg(nf[GEO]->a_ptr), 0, 0);
+    sas_face(kMakeFace[lv], go_arg(nf[lv]->a_ptr), 0, 0, 0);
+  }
+  char *fl[5];
+  for (int lv = GEO; lv <= MSH; lv++)
+    fl[lv] = reinterpret_cast<char *>(nf[lv]);
+  red_lvl_link(FACE, fl);
+
+  // New edges and vertices.
+  auto *desc =
+      reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(nf[GEO]->a_ptr), 0, 0, 0));
+  for (std::size_t i = 0; i < nn; i++) {
+    if (!fe[GEO][i]) {
+      MapLine line{coords[i], coords[(i + 1) % nn]};
+      Intrp_pts ep{0, 0, nullptr};
+      Geo_type et = FREE_GEOT;
+      if (desc && desc->geo_func && desc->geo_func->edgedesc_func)
+        desc->geo_func->edgedesc_func(desc, &line.pt0, &et, &ep);
+      Edge *eg = edges[GEO][i];
+      sas_edge(SET_E_GEOTYPE, go_arg(eg->a_ptr), et, go_arg(&ep), 0);
+      if (ep.points)
+        utl_free(ep.points);
+      sas_edge(MAKE_GEO_EDGE, go_arg(eg->a_ptr), 0, 0, 0);
+      for (int lv = SDM; lv <= MSH; lv++) {
+        Edge *e = edges[lv][i];
+        if (lv <= SRG)
+          sas_edge(CPY_E_GEOTYPE, go_arg(e->a_ptr), go_arg(edges[lv - 1][i]->a_ptr), 0, 0);
+        sas_edge(kMakeEdge[lv], go_arg(e->a_ptr), 0, 0, 0);
+      }
+      char *el[5];
+      for (int lv = GEO; lv <= MSH; lv++)
+        el[lv] = reinterpret_cast<char *>(edges[lv][i]);
+      red_lvl_link(EDGE, el);
+    }
+    if (!fv[GEO][i]) {
+      char *vl[5];
+      for (int lv = GEO; lv <= MSH; lv++) {
+        sas_vertex(kMakeVertex[lv], go_arg(verts[lv][i]->a_ptr), 0, 0, 0);
+        vl[lv] = reinterpret_cast<char *>(verts[lv][i]);
+      }
+      red_lvl_link(VERTEX, vl);
+    }
+  }
+
+  // A closed volume: the new region on every level, enclosed shells moved, boxes.
+  if (nr[GEO]) {
+    char *rl[5];
+    for (int lv = GEO; lv <= MSH; lv++) {
+      if (!nr[lv])
+        return 0;
+      sas_region(kMakeRegion[lv], go_arg(nr[lv]->a_ptr), 0, 0, 0);
+      rl[lv] = reinterpret_cast<char *>(nr[lv]);
+    }
+    red_lvl_link(REGION, rl);
+    for (int lv = GEO; lv <= MSH; lv++) {
+      red_setmodel(model_of(lv));
+      red_chglkshells(r[lv], nr[lv], constsh[lv], ns[lv]);
+    }
+    red_setmodel(GEO_MODEL);
+    float box[6];
+    red_chk_bndbox(r[GEO], box);
+    for (int lv = GEO; lv <= MSH; lv++)
+      sas_region(SET_REGION_BOX, go_arg(r[lv]->a_ptr), go_arg(box), 0, 0);
+    red_chk_bndbox(nr[GEO], box);
+    for (int lv = GEO; lv <= MSH; lv++)
+      sas_region(SET_REGION_BOX, go_arg(nr[lv]->a_ptr), go_arg(box), 0, 0);
+  }
+  return 1;
+}

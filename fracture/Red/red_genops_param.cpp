@@ -1,0 +1,134 @@
+// (u, v) of the vertex uses that the editing operations make: every use of a vertex on a face
+// carries a parameter record, and the two uses of one corner (one on each face use) share it.
+
+#include "Red/red_genops.h"
+#include "Red/red_genops_int.h"
+#include "Red/red_incl.h"
+#include "Red/red_inq.h"
+#include "Red/red_locate.h"
+
+namespace {
+
+// The record of the corner at the tail of eu: the use starting eu and the use starting the
+// mate of eu's predecessor in its loop.
+void
+corner_new(Edgeuse *eu, float u, float v)
+{
+  Vertexuse *first = eu->euvu_ptr;
+  Edgeuse *prev = eu->bck.lueu_ccw;
+  Vertexuse *second = prev && prev->eueu_mate_ptr ? prev->eueu_mate_ptr->euvu_ptr : nullptr;
+  go_vu_release(second);
+  go_vu_new(first, u, v);
+  go_vu_share(second, first);
+}
+
+// One end of a new edge inside a face: the uses starting x and y, new or shared with the
+// existing neighbour next to x.
+void
+edge_end(Edgeuse *x, Edgeuse *y, int found, const Map_pnt *c)
+{
+  Vertexuse *ux = x->euvu_ptr, *uy = y->euvu_ptr;
+  if (!found) {
+    go_vu_new(ux, c->u, c->v);
+    go_vu_share(uy, ux);
+    return;
+  }
+  Edgeuse *prev = x->bck.lueu_ccw;
+  Vertexuse *src = prev && prev->eueu_mate_ptr ? prev->eueu_mate_ptr->euvu_ptr : nullptr;
+  if (!src || !src->a_ptr)
+    return;
+  go_vu_share(ux, src);
+  go_vu_share(uy, src);
+}
+
+} // namespace
+
+Loop *
+go_loop_of(Vertex *v, Face *f)
+{
+  Vertexuse *vu = nullptr;
+  if (!red_chk_vuonface(v, f, &vu) || !vu)
+    return nullptr;
+  Loopuse *lu = vu->upptr == LOOPUSE ? vu->up.vulu_ptr : red_eu_lu(vu->up.vueu_ptr);
+  return lu ? lu->lul_ptr : nullptr;
+}
+
+void
+go_refresh_box(Face *f)
+{
+  float box[4];
+  red_chk_parbndbox(f, box);
+  sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
+}
+
+void
+go_after_cut(Face *cf, Face *cut, Loop *const_loop, Loop *nl, bool symm)
+{
+  red_chglkloops(cf, cut, const_loop, nl);
+  go_refresh_box(cf);
+  go_refresh_box(cut);
+  if (symm)
+    go_set_fcode(cut, 1);
+}
+
+void
+red_set_eparcoords(Edge *e, int found_vert0, Map_pnt *coords0, int found_vert1, Map_pnt *coords1)
+{
+  Edgeuse *a = e ? e->eeu_ptr : nullptr;
+  if (!a || a->upptr != LOOPUSE || !a->eueu_radial_ptr || !a->eueu_mate_ptr)
+    return;
+  Edgeuse *b = a->eueu_radial_ptr;
+  Edgeuse *c = b->eueu_mate_ptr;
+  Edgeuse *d = a->eueu_mate_ptr;
+  edge_end(a, c, found_vert0, coords0);
+  edge_end(b, d, found_vert1, coords1);
+}
+
+void
+red_set_nm_eparcoords(Edge *e, int n)
+{
+  Edgeuse *eu = e ? e->eeu_ptr : nullptr;
+  if (!eu || !eu->eueu_mate_ptr)
+    return;
+  go_vu_new(eu->euvu_ptr, 0.0f, 0.0f);
+  go_vu_new(eu->eueu_mate_ptr->euvu_ptr, static_cast<float>(n), 0.0f);
+}
+
+int
+red_set_fparcoords(Face *f, Orient f_orient, Vertex *v_first, int n_verts, Map_pnt *coords)
+{
+  Vertexuse *vu = nullptr;
+  Edgeuse *eu = nullptr;
+  Loopuse *lu = nullptr;
+  Faceuse *fu = nullptr;
+  if (!red_i_vf(v_first, f, &vu, &eu, &lu, &fu) || !eu)
+    return 0;
+  if (fu->orientation != f_orient)
+    eu = eu->eueu_mate_ptr->fwd.lueu_cw;
+  for (int i = 0; i < n_verts && eu; i++) {
+    corner_new(eu, coords[i].u, coords[i].v);
+    eu = eu->fwd.lueu_cw;
+  }
+  return 1;
+}
+
+int
+red_set_shvt_parcoords(Vertex *v)
+{
+  if (!go_shell_vertex(v))
+    return 0;
+  go_vu_new(v->vvu_ptr, 0.0f, 0.0f);
+  return 1;
+}
+
+int
+red_set_lpvt_parcoords(Vertex *v, GeoSurfPar par)
+{
+  if (!go_loop_vertex(v))
+    return 0;
+  Vertexuse *first = v->vvu_ptr;
+  Vertexuse *next = first->vu_next;
+  go_vu_new(first, par.u, par.v);
+  go_vu_share(next, first);
+  return 1;
+}

@@ -1,0 +1,646 @@
+#include "Utl/mdb.h"
+
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <tuple>
+
+namespace {
+
+// Scratch loops, kept for the life of the program and reused by every call.
+struct Scratch {
+  tblKey *keys[3];
+  int room[3];
+};
+Scratch scratch = {};
+
+tblKey *
+scratch_keys(int which, int n)
+{
+  if (n > scratch.room[which]) {
+    const int room = n < 16 ? 16 : 2 * n;
+    scratch.keys[which] = static_cast<tblKey *>(
+        utl_realloc(scratch.keys[which], static_cast<size_t>(room) * sizeof(tblKey)));
+    scratch.room[which] = room;
+  }
+  return scratch.keys[which];
+}
+
+mdbFTBEntry *
+face_entry(mdbMesh mesh, mdbFace face)
+{
+  if (face < 0 || !tblVALIDKEY(mesh->faceTB, face))
+    return nullptr;
+  tblPtr data;
+  tblGET(mesh->faceTB, face, &data);
+  return reinterpret_cast<mdbFTBEntry *>(data);
+}
+
+mdbFaceStruct *
+loop_at(lstHandle loop, lstPos pos)
+{
+  lstPtr data;
+  lstRETRIEVE(loop, pos, &data);
+  return reinterpret_cast<mdbFaceStruct *>(data);
+}
+
+// The tails of a face's loop into scratch buffer `which`; the count.
+int
+loop_keys(const mdbFTBEntry *f, int which, tblKey **out)
+{
+  lstHandle loop = f->face_info;
+  tblKey *k = scratch_keys(which, lstSIZE(loop));
+  int n = 0;
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
+    k[n++] = loop_at(loop, p)->tail;
+  *out = k;
+  return n;
+}
+
+// The bucket entry of a vertex, with the position that designates it; null when unused.
+mdbSlotData *
+find_slot(mdbMesh mesh, mdbVt vt, lstPos *where)
+{
+  if (vt < 0)
+    return nullptr;
+  lstHandle bucket = mesh->adjFace[vt % mesh->num_slots];
+  for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+    lstPtr data;
+    lstRETRIEVE(bucket, p, &data);
+    mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
+    if (s->vt == vt) {
+      if (where)
+        *where = p;
+      return s;
+    }
+  }
+  return nullptr;
+}
+
+mdbFace
+face_at(lstHandle adj, lstPos p)
+{
+  lstPtr data;
+  lstRETRIEVE(adj, p, &data);
+  return *reinterpret_cast<mdbFace *>(data);
+}
+
+// The face holding the directed edge q -> p, searched around p and then around q.
+mdbFace
+opposite_face(mdbMesh mesh, mdbVt p, mdbVt q)
+{
+  for (mdbVt around : {p, q}) {
+    mdbSlotData *s = find_slot(mesh, around, nullptr);
+    if (!s)
+      continue;
+    for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+         a = lstNEXT(s->adj_faces, a)) {
+      const mdbFace g = face_at(s->adj_faces, a);
+      mdbFTBEntry *ge = face_entry(mesh, g);
+      if (!ge)
+        continue;
+      tblKey *k;
+      const int n = loop_keys(ge, 1, &k);
+      for (int i = 0; i < n; ++i)
+        if (k[i] == q && k[(i + 1) % n] == p)
+          return g;
+    }
+  }
+  return -1;
+}
+
+bool
+has_directed_edge(const tblKey *loop, int n, tblKey a, tblKey b)
+{
+  for (int i = 0; i < n; ++i)
+    if (loop[i] == a && loop[(i + 1) % n] == b)
+      return true;
+  return false;
+}
+
+lstBoolean
+same_face(lstPtr a, lstPtr b)
+{
+  return *reinterpret_cast<mdbFace *>(a) == *reinterpret_cast<mdbFace *>(b) ? lstTrue : lstFalse;
+}
+
+bool
+get_point(tblHandle vtTB, tblKey key, mdbPt **pt)
+{
+  if (!tblVALIDKEY(vtTB, key))
+    return false;
+  tblPtr data;
+  tblGET(vtTB, key, &data);
+  *pt = reinterpret_cast<mdbPt *>(data);
+  return true;
+}
+
+bool
+ccw(const mdbPt *a, const mdbPt *b, const mdbPt *c)
+{
+  return (b->u - a->u) * (c->v - a->v) - (b->v - a->v) * (c->u - a->u) > 0.0f;
+}
+
+void
+free_buckets_content(mdbMesh mesh)
+{
+  for (int b = 0; b < mesh->num_slots; ++b) {
+    lstHandle bucket = mesh->adjFace[b];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+      lstPtr data;
+      lstRETRIEVE(bucket, p, &data);
+      lstFREE(&reinterpret_cast<mdbSlotData *>(data)->adj_faces);
+    }
+    lstCLEAR(bucket);
+  }
+}
+
+void
+free_faces_content(mdbMesh mesh)
+{
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
+       ok = tblNEXT(mesh->faceTB, &data, &key))
+    lstFREE(&reinterpret_cast<mdbFTBEntry *>(data)->face_info);
+}
+
+} // namespace
+
+mdbBoolean
+mdbError(const char *routine, const char *text)
+{
+  utl_echo_printf("\nError occurred in mdb file, routine: %s().\n", routine);
+  utl_echo_printf("\tFailing message: %s\n", text);
+  return mdbFalse;
+}
+
+mdbBoolean
+mdbNewMesh(mdbMesh *mesh, int est_num_elems, int est_num_nodes)
+{
+  if (est_num_nodes < 1)
+    return mdbError("mdbNewMesh", "A store needs at least one vertex bucket.");
+  mdbState *m = static_cast<mdbState *>(utl_malloc(sizeof(mdbState)));
+  tblINIT(&m->faceTB, sizeof(mdbFTBEntry), est_num_elems > 0 ? est_num_elems : 1);
+  m->num_slots = est_num_nodes;
+  m->adjFace = static_cast<lstHandle *>(
+      utl_malloc(static_cast<size_t>(est_num_nodes) * sizeof(lstHandle)));
+  for (int b = 0; b < est_num_nodes; ++b)
+    lstINIT(&m->adjFace[b], sizeof(mdbSlotData));
+  *mesh = m;
+  return mdbTrue;
+}
+
+void
+mdbFreeMesh(mdbMesh *mesh)
+{
+  if (!mesh || !*mesh)
+    return;
+  mdbMesh m = *mesh;
+  free_faces_content(m);
+  tblFREE(&m->faceTB);
+  free_buckets_content(m);
+  for (int b = 0; b < m->num_slots; ++b)
+    lstFREE(&m->adjFace[b]);
+  utl_free(m->adjFace);
+  utl_free(m);
+  *mesh = nullptr;
+}
+
+void
+mdbClearMesh(mdbMesh mesh)
+{
+  free_faces_content(mesh);
+  tblCLEAR(mesh->faceTB);
+  free_buckets_content(mesh);
+}
+
+namespace {
+
+mdbBoolean add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key,
+                    bool orientation_test);
+
+} // namespace
+
+mdbBoolean
+mdbAddFace(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key)
+{
+  return add_face(mesh, num_vts, vt_key, newf_key, true);
+}
+
+namespace {
+
+mdbBoolean
+add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key,
+         bool orientation_test)
+{
+  if (num_vts < 3)
+    return mdbError("mdbAddFace", "A face needs at least three vertices.");
+  for (int i = 0; i < num_vts; ++i)
+    if (vt_key[i] < 0)
+      return mdbError("mdbAddFace", "Vertex key out of range.");
+
+  // 1. A face repeating a directed edge of a face around one of its vertices is refused.
+  for (int i = 0; i < num_vts && orientation_test; ++i) {
+    mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
+    if (!s)
+      continue;
+    for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+         a = lstNEXT(s->adj_faces, a)) {
+      mdbFTBEntry *ge = face_entry(mesh, face_at(s->adj_faces, a));
+      if (!ge)
+        continue;
+      tblKey *k;
+      const int n = loop_keys(ge, 0, &k);
+      for (int j = 0; j < n; ++j)
+        if (has_directed_edge(vt_key, num_vts, k[j], k[(j + 1) % n]))
+          return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
+    }
+  }
+
+  // 2.-3. The loop with the face across each edge.
+  mdbFTBEntry entry;
+  lstINIT(&entry.face_info, sizeof(mdbFaceStruct));
+  tblKey *opp = scratch_keys(2, num_vts);
+  for (int i = 0; i < num_vts; ++i) {
+    const tblKey p = vt_key[i], q = vt_key[(i + 1) % num_vts];
+    opp[i] = opposite_face(mesh, p, q);
+    mdbFaceStruct fs = {p, opp[i]};
+    lstINSERT(entry.face_info, reinterpret_cast<lstPtr>(&fs), lstEND(entry.face_info));
+  }
+  mdbFace key;
+  tblADD(mesh->faceTB, reinterpret_cast<tblPtr>(&entry), &key);
+
+  // 4. The neighbours name the new face across the reverse edges.
+  for (int i = 0; i < num_vts; ++i) {
+    mdbFTBEntry *ge = face_entry(mesh, opp[i]);
+    if (!ge)
+      continue;
+    const tblKey p = vt_key[i], q = vt_key[(i + 1) % num_vts];
+    lstHandle loop = ge->face_info;
+    for (lstPos pos = lstFIRST(loop); pos != lstEND(loop); pos = lstNEXT(loop, pos)) {
+      mdbFaceStruct *fs = loop_at(loop, pos);
+      // The successor of the entry pos designates is the entry after it, cyclically.
+      const lstPos nx = lstNEXT(loop, pos) != lstEND(loop) ? lstNEXT(loop, pos) : lstFIRST(loop);
+      if (fs->tail == q && loop_at(loop, nx)->tail == p) {
+        fs->rt_face = key;
+        break;
+      }
+    }
+  }
+
+  // 5. The vertices know the new face.
+  for (int i = 0; i < num_vts; ++i) {
+    mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
+    if (s) {
+      lstINSERT_UNIQUE(s->adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(s->adj_faces),
+                       same_face);
+    } else {
+      mdbSlotData sd;
+      sd.vt = vt_key[i];
+      sd.private_number = -1;
+      lstINIT(&sd.adj_faces, sizeof(mdbFace));
+      lstINSERT(sd.adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(sd.adj_faces));
+      lstHandle bucket = mesh->adjFace[vt_key[i] % mesh->num_slots];
+      lstINSERT(bucket, reinterpret_cast<lstPtr>(&sd), lstEND(bucket));
+    }
+  }
+  if (newf_key)
+    *newf_key = key;
+  return mdbTrue;
+}
+
+} // namespace
+
+mdbBoolean
+mdbDeleteFace(mdbMesh mesh, mdbFace face)
+{
+  mdbFTBEntry *fe = face_entry(mesh, face);
+  if (!fe)
+    return mdbError("mdbDeleteFace", "Given face not in fTB.");
+  lstHandle loop = fe->face_info;
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
+    mdbFTBEntry *ge = face_entry(mesh, loop_at(loop, p)->rt_face);
+    if (!ge || ge == fe)
+      continue;
+    lstHandle gl = ge->face_info;
+    for (lstPos q = lstFIRST(gl); q != lstEND(gl); q = lstNEXT(gl, q))
+      if (loop_at(gl, q)->rt_face == face)
+        loop_at(gl, q)->rt_face = -1;
+  }
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
+    lstPos where;
+    mdbSlotData *s = find_slot(mesh, loop_at(loop, p)->tail, &where);
+    if (!s)
+      continue;
+    lstPos at;
+    if (lstINLIST(s->adj_faces, reinterpret_cast<lstPtr>(&face), same_face, &at))
+      lstDELETE(s->adj_faces, at);
+    if (lstSIZE(s->adj_faces) == 0) {
+      lstFREE(&s->adj_faces);
+      lstDELETE(mesh->adjFace[s->vt % mesh->num_slots], where);
+    }
+  }
+  lstFREE(&fe->face_info);
+  tblDELETE(mesh->faceTB, face);
+  return mdbTrue;
+}
+
+mdbBoolean
+mdbMerge2Faces(mdbMesh mesh, mdbFace f1, mdbFace f2, mdbFace *newf_key)
+{
+  mdbFTBEntry *e1 = face_entry(mesh, f1);
+  mdbFTBEntry *e2 = face_entry(mesh, f2);
+  if (!e1 || !e2)
+    return mdbError("mdbMerge2Faces", "Given faces not both in fTB.");
+  lstPos s1, s2;
+  if (!mdbFaceAdjFace(mesh, f2, f1, &s1) || !mdbFaceAdjFace(mesh, f1, f2, &s2))
+    return mdbError("mdbMerge2Faces", "Given faces not adjacent.");
+
+  // The union: each face's tails after its first shared edge's entry, cyclically, up to it.
+  const int n1 = lstSIZE(e1->face_info), n2 = lstSIZE(e2->face_info);
+  const int n = n1 + n2 - 2;
+  tblKey *merged = static_cast<tblKey *>(utl_malloc(sizeof(tblKey) * (n1 + n2 + n)));
+  tblKey *old1 = merged + n, *old2 = old1 + n1;
+  int m = 0;
+  for (auto [loop, start, old, cnt] :
+       {std::tuple{e1->face_info, s1, old1, n1}, std::tuple{e2->face_info, s2, old2, n2}}) {
+    int k = 0;
+    for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
+      old[k++] = loop_at(loop, p)->tail;
+    const int at = lstSLOT(loop, start) - 1; // index of the shared edge's entry
+    for (int j = 1; j < cnt; ++j)
+      merged[m++] = old[(at + j) % cnt];
+  }
+
+  mdbDeleteFace(mesh, f1);
+  mdbDeleteFace(mesh, f2);
+  mdbFace key;
+  if (!mdbAddFace(mesh, n, merged, &key)) {
+    // Put both faces back as they were, under their own keys: f2's slot was freed last, so it
+    // comes first. They held these loops a moment ago, so they are not tested again.
+    mdbFace k2, k1;
+    add_face(mesh, n2, old2, &k2, false);
+    add_face(mesh, n1, old1, &k1, false);
+    utl_free(merged);
+    return mdbError("mdbMerge2Faces", "Merged face refused; both faces restored.");
+  }
+  utl_free(merged);
+  if (newf_key)
+    *newf_key = key;
+  return mdbTrue;
+}
+
+mdbBoolean
+mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, lstPos *pos)
+{
+  mdbFTBEntry *fe = face_entry(mesh, face);
+  if (!fe)
+    return mdbError("mdbVtAdjFace", "Given face not in fTB.");
+  lstHandle loop = fe->face_info;
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
+    if (loop_at(loop, p)->tail == vt) {
+      if (pos)
+        *pos = p;
+      return mdbTrue;
+    }
+  return mdbFalse;
+}
+
+mdbBoolean
+mdbFaceAdjFace(mdbMesh mesh, mdbFace adj_face, mdbFace face, lstPos *pos)
+{
+  mdbFTBEntry *fe = face_entry(mesh, face);
+  if (!fe)
+    return mdbError("mdbFaceAdjFace", "Given face not in fTB.");
+  if (adj_face < 0)
+    return mdbFalse;
+  lstHandle loop = fe->face_info;
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
+    if (loop_at(loop, p)->rt_face == adj_face) {
+      if (pos)
+        *pos = p;
+      return mdbTrue;
+    }
+  return mdbFalse;
+}
+
+mdbBoolean
+mdbVtPresent(mdbMesh mesh, mdbVt vt, lstHandle *adj)
+{
+  mdbSlotData *s = find_slot(mesh, vt, nullptr);
+  if (!s)
+    return mdbFalse;
+  if (adj)
+    *adj = s->adj_faces;
+  return mdbTrue;
+}
+
+mdbBoolean
+mdbInternalVt(mdbMesh mesh, mdbVt vt)
+{
+  mdbSlotData *s = find_slot(mesh, vt, nullptr);
+  if (!s)
+    return mdbTrue;
+  for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+       a = lstNEXT(s->adj_faces, a)) {
+    mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
+    if (!fe)
+      continue;
+    lstHandle loop = fe->face_info;
+    for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
+      const mdbFaceStruct *fs = loop_at(loop, p);
+      if (fs->tail == vt && fs->rt_face == -1)
+        return mdbFalse;
+    }
+  }
+  return mdbTrue;
+}
+
+int
+mdbNumFaces(mdbMesh mesh)
+{
+  return tblSIZE(mesh->faceTB);
+}
+
+int
+mdbNumVts(mdbMesh mesh)
+{
+  int n = 0;
+  for (int b = 0; b < mesh->num_slots; ++b)
+    n += lstSIZE(mesh->adjFace[b]);
+  return n;
+}
+
+int
+mdbNumVtsOnFace(mdbMesh mesh, mdbFace face)
+{
+  if (face == -1)
+    return 0;
+  mdbFTBEntry *fe = face_entry(mesh, face);
+  if (!fe) {
+    mdbError("mdbNumVtsOnFace", "Given face not in fTB.");
+    return 0;
+  }
+  return lstSIZE(fe->face_info);
+}
+
+int
+mdbNumFacesAdjVt(mdbMesh mesh, mdbVt vt)
+{
+  mdbSlotData *s = find_slot(mesh, vt, nullptr);
+  return s ? lstSIZE(s->adj_faces) : 0;
+}
+
+mdbBoolean
+mdbConsistent(mdbMesh mesh, tblHandle vtTB)
+{
+  mdbBoolean all = mdbTrue;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
+       ok = tblNEXT(mesh->faceTB, &data, &key)) {
+    tblKey *k;
+    const int n = loop_keys(reinterpret_cast<mdbFTBEntry *>(data), 0, &k);
+    if (n != 3 && n != 4)
+      continue;
+    mdbPt *p[4];
+    bool found = true;
+    for (int i = 0; i < n; ++i)
+      found = get_point(vtTB, k[i], &p[i]) && found;
+    if (!found) {
+      all = mdbFalse;
+      continue;
+    }
+    bool pass;
+    if (n == 3)
+      pass = ccw(p[0], p[1], p[2]);
+    else
+      pass = (ccw(p[0], p[1], p[3]) && ccw(p[1], p[2], p[3])) ||
+             (ccw(p[0], p[1], p[2]) && ccw(p[2], p[3], p[0]));
+    if (!pass)
+      all = mdbFalse;
+  }
+  return all;
+}
+
+void
+mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
+{
+  for (int pass = 0; pass < 5; ++pass)
+    for (int b = 0; b < mesh->num_slots; ++b) {
+      lstHandle bucket = mesh->adjFace[b];
+      for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+        lstPtr data;
+        lstRETRIEVE(bucket, p, &data);
+        const mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
+        mdbPt *pt;
+        if (!get_point(vtTB, s->vt, &pt))
+          continue;
+        const int kind = pt->m_type_mdb;
+        if (kind < 0 || kind > 3)
+          return;
+        if (kind == 1 || kind == 3 || (kind == 2 && !semiflag))
+          continue;
+        // Every other vertex of every face around, each once.
+        int count = 0;
+        float su = 0.0f, sv = 0.0f;
+        for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+             a = lstNEXT(s->adj_faces, a)) {
+          mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
+          if (!fe)
+            continue;
+          tblKey *k;
+          const int n = loop_keys(fe, 0, &k);
+          tblKey *seen = scratch_keys(1, count + n);
+          for (int i = 0; i < n; ++i) {
+            if (k[i] == s->vt)
+              continue;
+            bool dup = false;
+            for (int j = 0; j < count && !dup; ++j)
+              dup = seen[j] == k[i];
+            mdbPt *q;
+            if (dup || !get_point(vtTB, k[i], &q))
+              continue;
+            seen[count++] = k[i];
+            su += q->u;
+            sv += q->v;
+          }
+        }
+        if (count > 0) {
+          pt->u = su / static_cast<float>(count);
+          pt->v = sv / static_cast<float>(count);
+        }
+      }
+    }
+}
+
+void
+mdbEdgeTable(mdbMesh mesh, tblHandle *edge_table)
+{
+  int total = 0;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
+       ok = tblNEXT(mesh->faceTB, &data, &key))
+    total += lstSIZE(reinterpret_cast<mdbFTBEntry *>(data)->face_info);
+  tblINIT(edge_table, sizeof(mdbEdge), total > 0 ? total : 1);
+
+  int num = 0;
+  for (int b = 0; b < mesh->num_slots; ++b) {
+    lstHandle bucket = mesh->adjFace[b];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+      lstPtr sd;
+      lstRETRIEVE(bucket, p, &sd);
+      reinterpret_cast<mdbSlotData *>(sd)->private_number = num++;
+    }
+  }
+  // Pairs seen, one list of larger numbers per smaller number.
+  lstHandle *seen = static_cast<lstHandle *>(utl_malloc(sizeof(lstHandle) * (num > 0 ? num : 1)));
+  for (int i = 0; i < num; ++i)
+    lstINIT(&seen[i], sizeof(int));
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
+       ok = tblNEXT(mesh->faceTB, &data, &key)) {
+    tblKey *k;
+    const int n = loop_keys(reinterpret_cast<mdbFTBEntry *>(data), 0, &k);
+    for (int i = 0; i < n; ++i) {
+      const tblKey a = k[i], c = k[(i + 1) % n];
+      int ka = find_slot(mesh, a, nullptr)->private_number;
+      int kc = find_slot(mesh, c, nullptr)->private_number;
+      const int lo = ka < kc ? ka : kc, hi = ka < kc ? kc : ka;
+      bool dup = false;
+      for (lstPos q = lstFIRST(seen[lo]); q != lstEND(seen[lo]) && !dup;
+           q = lstNEXT(seen[lo], q)) {
+        lstPtr d;
+        lstRETRIEVE(seen[lo], q, &d);
+        dup = *reinterpret_cast<int *>(d) == hi;
+      }
+      if (dup)
+        continue;
+      int hv = hi;
+      lstINSERT(seen[lo], reinterpret_cast<lstPtr>(&hv), lstEND(seen[lo]));
+      mdbEdge e = {a, c};
+      tblKey ek;
+      tblADD(*edge_table, reinterpret_cast<tblPtr>(&e), &ek);
+    }
+  }
+  for (int i = 0; i < num; ++i)
+    lstFREE(&seen[i]);
+  utl_free(seen);
+}
+
+void
+mdbDumpFaceInfo(mdbMesh mesh, mdbFace face)
+{
+  mdbFTBEntry *fe = face_entry(mesh, face);
+  if (!fe) {
+    mdbError("mdbDumpFaceInfo", "Given face not in fTB.");
+    return;
+  }
+  lstHandle loop = fe->face_info;
+  std::printf("Info for face[key=%ld]   (%d verts)\n", face, lstSIZE(loop));
+  for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
+    std::printf("\ttail : %ld   rt_face : %ld\n", loop_at(loop, p)->tail, loop_at(loop, p)->rt_face);
+}

@@ -1,0 +1,86 @@
+#ifndef XTK_TEST_XTEST_HOST_H
+#define XTK_TEST_XTEST_HOST_H
+
+// Test host of the widget set: an application context with the program's fallback resources,
+// the layout manager "rem" as toplevel, event pumping, scripted input through XTest and hand-
+// made events, a watchdog for nested loops, pixel probes and screenshots. Every X error and
+// every toolkit warning fails the running test unless the test catches warnings itself.
+#include <X11/Intrinsic.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Xtk/xtk_host.h"
+
+namespace xth {
+
+/// Opens the display, makes the shell "veldrix" of class "Veldrix" and the layout manager
+/// "rem" (width x height; 0 for the manager's own defaults) in toplevel, and realizes them.
+/// Extra resource lines go after the fallback ones. Returns false when anything failed.
+bool open(Dimension width, Dimension height, const std::vector<std::string> &resources = {});
+/// Destroys the widgets and the application context; safe to call twice.
+void close();
+
+XtAppContext app();
+Display *display();
+Widget shell();
+
+/// Handles events and due timers until the server and the toolkit have nothing left. Inside a
+/// function run by at() it only waits for the server, leaving the events to the running loop.
+void pump();
+/// Pumps for about ms milliseconds.
+void pump_for(int ms);
+
+// Real input through XTest: the pointer moves to (x, y) inside a widget's window.
+void move_to(Widget w, int x, int y);
+void press(unsigned button);
+void release(unsigned button);
+void click(Widget w, int x, int y, unsigned button = 1);
+void key(KeySym sym, bool down);
+void type(const char *text);
+
+/// Dispatches a hand-made button press or release (type ButtonPress or ButtonRelease) at
+/// (x, y) in the widget's window with the given time stamp.
+void send_button(Widget w, int type, unsigned button, int x, int y, Time time);
+
+/// Runs fn from an Xt timeout after ms milliseconds (inside whatever loop is running then).
+void at(int ms, std::function<void()> fn);
+/// Fails the test and ends the process when not cleared within the given seconds.
+void watchdog(int seconds);
+void clear_watchdog();
+
+/// While catching, toolkit warnings are recorded instead of failing the test.
+void catch_warnings(bool on);
+std::vector<std::string> take_warnings();
+
+/// A window or pixmap read back as 0xRRGGBB values.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const
+  {
+    return rgb[size_t(y) * size_t(width) + size_t(x)];
+  }
+  bool operator==(const Capture &o) const = default;
+};
+Capture capture(Widget w);
+Capture capture(Drawable d, int width, int height, Colormap cmap = 0);
+/// The colour of a pixel value in the default colormap (or the given one).
+uint32_t rgb_of(Pixel p, Colormap cmap = 0);
+/// Number of pixels of the colour in the rectangle (whole capture when w or h is 0); the
+/// bounding box of those pixels goes to box when it is given and the count is not 0.
+int count(const Capture &c,
+          uint32_t rgb,
+          XRectangle *box = nullptr,
+          int x = 0,
+          int y = 0,
+          int w = 0,
+          int h = 0);
+/// Writes the capture as a PNG file into the build tree's artefacts directory.
+bool screenshot(const Capture &c, const char *name);
+
+} // namespace xth
+
+#endif

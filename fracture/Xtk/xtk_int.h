@@ -1,0 +1,33 @@
+#ifndef XTK_INT_H
+#define XTK_INT_H
+
+// Helpers shared by the widget classes of this module.
+#include <X11/IntrinsicP.h>
+
+/// Called from a set_values method whose new record asks for width x height: puts the current
+/// size back into the new record and asks the parent for the new one. Returns 0 when the parent
+/// refused (the old size stays), else 1 with the granted size in the new record.
+int xtk_request_size(Widget cur, Widget nw, Dimension width, Dimension height);
+
+/// Re-dispatches a copy of the event with its window replaced by the parent's window.
+void xtk_propagate_to_parent(Widget w, XEvent *event);
+
+/// Copy of a string in the program allocator; NULL for NULL.
+char *xtk_strdup(const char *s);
+
+/// Applies a child's geometry request as asked (a query only changes nothing); always Yes.
+XtGeometryResult xtk_grant_geometry(Widget child, const XtWidgetGeometry *request);
+
+/// Lower-cased copy of s in buf of the given room; 0 when s is NULL or does not fit.
+int xtk_lower_copy(const char *s, char *buf, size_t room);
+/// Ends a String converter to an int-sized code: stores value where the toolkit asked, or
+/// points it at a static copy; False when the room given is too small.
+Boolean xtk_cvt_store_int(XrmValue *to, int value);
+
+/// utl_free that takes NULL quietly.
+void xtk_free(void *p);
+
+/// Text width of n characters in the font (0 for NULL text or font).
+int xtk_text_width(XFontStruct *font, const char *s, int n);
+
+#endif

@@ -1,0 +1,109 @@
+#include "Xtk/xtk_int.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "Utl/utl_mm.h"
+
+int
+xtk_request_size(Widget cur, Widget nw, Dimension width, Dimension height)
+{
+  nw->core.width = cur->core.width;
+  nw->core.height = cur->core.height;
+  if (width == cur->core.width && height == cur->core.height)
+    return 1;
+  Dimension gw = 0, gh = 0;
+  XtGeometryResult r = XtMakeResizeRequest(nw, width, height, &gw, &gh);
+  if (r == XtGeometryNo)
+    return 0;
+  if (r == XtGeometryAlmost)
+    XtMakeResizeRequest(nw, gw, gh, nullptr, nullptr);
+  return 1;
+}
+
+void
+xtk_propagate_to_parent(Widget w, XEvent *event)
+{
+  Widget parent = XtParent(w);
+  if (!parent || !XtIsRealized(parent))
+    return;
+  XEvent copy = *event;
+  copy.xany.window = XtWindow(parent);
+  XtDispatchEvent(&copy);
+}
+
+char *
+xtk_strdup(const char *s)
+{
+  if (!s)
+    return nullptr;
+  size_t n = strlen(s);
+  char *c = static_cast<char *>(utl_malloc(n + 1));
+  memcpy(c, s, n + 1);
+  return c;
+}
+
+int
+xtk_text_width(XFontStruct *font, const char *s, int n)
+{
+  if (!font || !s || n <= 0)
+    return 0;
+  return XTextWidth(font, s, n);
+}
+
+void
+xtk_free(void *p)
+{
+  if (p)
+    utl_free(p);
+}
+
+XtGeometryResult
+xtk_grant_geometry(Widget child, const XtWidgetGeometry *request)
+{
+  XtGeometryMask mode = request->request_mode;
+  if (mode & XtCWQueryOnly)
+    return XtGeometryYes;
+  if (mode & CWX)
+    child->core.x = request->x;
+  if (mode & CWY)
+    child->core.y = request->y;
+  if (mode & CWWidth)
+    child->core.width = request->width;
+  if (mode & CWHeight)
+    child->core.height = request->height;
+  if (mode & CWBorderWidth)
+    child->core.border_width = request->border_width;
+  return XtGeometryYes;
+}
+
+int
+xtk_lower_copy(const char *s, char *buf, size_t room)
+{
+  if (!s)
+    return 0;
+  size_t n = strlen(s);
+  if (n >= room)
+    return 0;
+  for (size_t i = 0; i <= n; ++i)
+    buf[i] = static_cast<char>(tolower(static_cast<unsigned char>(s[i])));
+  return 1;
+}
+
+Boolean
+xtk_cvt_store_int(XrmValue *to, int value)
+{
+  static int result;
+  result = value;
+  if (to->addr) {
+    if (to->size < sizeof(int)) {
+      to->size = sizeof(int);
+      return False;
+    }
+    *reinterpret_cast<int *>(to->addr) = value;
+  } else {
+    to->addr = reinterpret_cast<XPointer>(&result);
+  }
+  to->size = sizeof(int);
+  return True;
+}

@@ -1,0 +1,13 @@
+#ifndef ZR_WINDOW_H
+#define ZR_WINDOW_H
+
+// "LocTdgWindow" of a headless modeler run: a model window that accepts every message the
+// model classes send it and draws nothing. Answers the window, except "openSeg" (int seg),
+// which answers seg, or a new segment number (0 upward) for -1, and "characteristicSize"
+// (float *size), which writes 0.01 (the size of a unit view). Freed with "free".
+
+#include "Odcp/odc_object.h"
+
+ODC_DECLARE_CLASS(LocTdgWindow); // LocTdgWindowClassRec, LocTdgWindowFactoryRec, ...Class
+
+#endif
