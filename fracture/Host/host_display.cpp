@@ -16,7 +16,6 @@ struct FinishRec {
 
 } // namespace
 
-TdgCtxPtr ctx = nullptr;
 HostDisplayRecord host_display = {};
 
 TdgSegment

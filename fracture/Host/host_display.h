@@ -7,12 +7,12 @@
 
 #include "Geo/geo_defs.h"
 
-struct TdgCtxRec;
-using TdgCtxPtr = TdgCtxRec *;
+struct TdgCtx;
+typedef struct TdgCtx *TdgCtxPtr;
 struct TdgSegRec;
 using TdgSegment = TdgSegRec *;
 
-/// The graphics context of the modeling window.
+/// The graphics context of the modeling window; the program's start-up defines it.
 extern TdgCtxPtr ctx;
 
 /// A new segment for a null handle, else the given one emptied; null while one is open.
