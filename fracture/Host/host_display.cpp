@@ -1,0 +1,114 @@
+// Display stand-ins of a host without a display.
+#include "Host/host_display.h"
+
+#include <cstdlib>
+
+struct TdgSegRec {
+  int on;
+};
+
+namespace {
+
+struct FinishRec {
+  void (*func)(void *);
+  void *client;
+};
+
+} // namespace
+
+HostDisplayRecord host_display = {};
+
+TdgSegment
+TdgOpenSegment(TdgCtxPtr, TdgSegment handle)
+{
+  if (host_display.open)
+    return nullptr;
+  if (!handle) {
+    handle = static_cast<TdgSegment>(std::calloc(1, sizeof(TdgSegRec)));
+    if (!handle)
+      return nullptr;
+    host_display.live_segments++;
+  } else if (handle->on) {
+    handle->on = 0;
+    host_display.visible--;
+  }
+  host_display.open = 1;
+  return handle;
+}
+
+void
+TdgCloseSegment(TdgCtxPtr)
+{
+  host_display.open = 0;
+}
+
+void
+TdgOnSegment(TdgCtxPtr, TdgSegment handle)
+{
+  if (handle && !handle->on) {
+    handle->on = 1;
+    host_display.visible++;
+  }
+}
+
+void
+TdgOffSegment(TdgCtxPtr, TdgSegment handle)
+{
+  if (handle && handle->on) {
+    handle->on = 0;
+    host_display.visible--;
+  }
+}
+
+void
+TdgFreeSegment(TdgCtxPtr, TdgSegment handle)
+{
+  if (!handle)
+    return;
+  if (handle->on)
+    host_display.visible--;
+  std::free(handle);
+  host_display.live_segments--;
+}
+
+void
+gsw_DisplayTriad(const GeoPoint *pts)
+{
+  host_display.triads++;
+  for (int i = 0; i < 4; i++)
+    host_display.last_triad[i] = pts[i];
+}
+
+void
+SetupFinish(void (*finish_func)(void *), void *client_data, void **finish_data)
+{
+  auto *rec = static_cast<FinishRec *>(std::calloc(1, sizeof(FinishRec)));
+  if (!rec)
+    return;
+  rec->func = finish_func;
+  rec->client = client_data;
+  *finish_data = rec;
+  host_display.live_finish++;
+  host_display.finish_func = finish_func;
+  host_display.finish_client = client_data;
+}
+
+void
+CancelFinish(void **finish_data)
+{
+  if (!finish_data || !*finish_data)
+    return;
+  std::free(*finish_data);
+  *finish_data = nullptr;
+  host_display.live_finish--;
+  host_display.finish_func = nullptr;
+}
+
+int
+host_PressFinish()
+{
+  if (!host_display.finish_func)
+    return 0;
+  host_display.finish_func(host_display.finish_client);
+  return 1;
+}

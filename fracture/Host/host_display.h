@@ -1,0 +1,51 @@
+#ifndef HOST_DISPLAY_H
+#define HOST_DISPLAY_H
+
+// Display segments, the coordinate triad and the Finish button of a host without a display:
+// each call is counted and draws nothing, so batch runs and tests can check what a command
+// would have shown.
+
+#include "Geo/geo_defs.h"
+
+struct TdgCtx;
+typedef struct TdgCtx *TdgCtxPtr;
+struct TdgSegRec;
+using TdgSegment = TdgSegRec *;
+
+/// The graphics context of the modeling window; the program's start-up defines it.
+extern TdgCtxPtr ctx;
+
+/// A new segment for a null handle, else the given one emptied; null while one is open.
+TdgSegment TdgOpenSegment(TdgCtxPtr gc, TdgSegment handle);
+void TdgCloseSegment(TdgCtxPtr gc);
+/// Shown or hidden; a null handle does nothing.
+void TdgOnSegment(TdgCtxPtr gc, TdgSegment handle);
+void TdgOffSegment(TdgCtxPtr gc, TdgSegment handle);
+/// Releases the segment; a null handle does nothing.
+void TdgFreeSegment(TdgCtxPtr gc, TdgSegment handle);
+
+/// A triad: lines from pts[0] to each of pts[1], pts[2], pts[3].
+void gsw_DisplayTriad(const GeoPoint *pts);
+
+/// Shows a Finish button whose press calls finish_func(client_data); its record in
+/// *finish_data. CancelFinish removes the button and frees the record.
+void SetupFinish(void (*finish_func)(void *), void *client_data, void **finish_data);
+void CancelFinish(void **finish_data);
+
+/// What the stand-ins were asked to do.
+struct HostDisplayRecord {
+  int live_segments; ///< segments opened and not freed
+  int open;          ///< 1 while a segment is open
+  int visible;       ///< segments switched on and not off
+  int triads;        ///< triads drawn
+  GeoPoint last_triad[4];
+  int live_finish; ///< Finish buttons shown and not cancelled
+  void (*finish_func)(void *);
+  void *finish_client;
+};
+extern HostDisplayRecord host_display;
+
+/// Presses the Finish button last shown, when one is; 1 when one was pressed.
+int host_PressFinish();
+
+#endif
