@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-struct TdgSegRec {
+struct _TdgSegRec {
   int on;
 };
 
@@ -24,7 +24,7 @@ TdgOpenSegment(TdgCtxPtr, TdgSegment handle)
   if (host_display.open)
     return nullptr;
   if (!handle) {
-    handle = static_cast<TdgSegment>(std::calloc(1, sizeof(TdgSegRec)));
+    handle = static_cast<TdgSegment>(std::calloc(1, sizeof(_TdgSegRec)));
     if (!handle)
       return nullptr;
     host_display.live_segments++;

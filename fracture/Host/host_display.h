@@ -3,14 +3,14 @@
 
 // Display segments, the coordinate triad and the Finish button of a host without a display:
 // each call is counted and draws nothing, so batch runs and tests can check what a command
-// would have shown.
+// would have shown. The segment calls have the graphics library's signatures; a program links
+// either that library or this stand-in (library fr_host_display), never both.
 
 #include "Geo/geo_defs.h"
 
 struct TdgCtx;
 typedef struct TdgCtx *TdgCtxPtr;
-struct TdgSegRec;
-using TdgSegment = TdgSegRec *;
+typedef struct _TdgSegRec *TdgSegment;
 
 /// The graphics context of the modeling window; the program's start-up defines it.
 extern TdgCtxPtr ctx;
