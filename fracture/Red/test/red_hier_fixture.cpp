@@ -220,6 +220,21 @@ red_hier_model(M_sub_type level)
   return red_model_level(m) == level ? m : nullptr;
 }
 
+namespace {
+
+// An SDV edge of a subdivided SRG edge p: the SRG edge links down to the last piece of its
+// chain only, which names p as its parent too.
+bool
+subdivision_piece(Hchy_level lv, Desc_type kind, char *ent, char *p)
+{
+  if (lv != SDV || kind != EDGE)
+    return false;
+  char *last = red_lvl_child(SRG, EDGE, p);
+  return last && last != ent && red_lvl_parent(SDV, EDGE, last) == p;
+}
+
+} // namespace
+
 std::string
 red_hier_report(void)
 {
@@ -246,7 +261,8 @@ red_hier_report(void)
           fail("no parent", lv, id(ent));
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
-        else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent)
+        else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent &&
+                 !subdivision_piece(L, kind, ent, p))
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {
