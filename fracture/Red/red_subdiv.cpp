@@ -5,6 +5,8 @@
 
 #include "Red/red_subdiv.h"
 
+#include "Red/red_delmanif.h"
+
 #include "Err/err_pckg.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
@@ -261,42 +263,6 @@ red_chk_sdvratios(int n_seg, int, float ratio, float *ratio_uv)
     const float t = a * im1 + c * im1 * (im1 - 1.0f);
     ratio_uv[i - 1] = s / (1.0f - t);
   }
-}
-
-int
-red_d_mesharea(Face *sdv_face)
-{
-  // Nothing to remove while the face has one MSH copy, no mesh written into it and no MSH
-  // edge drawn inside it.
-  bool empty = sdv_face && sdv_face->a_ptr &&
-               !sas_sdv_face(TST_MESH_FLAG, go_arg(sdv_face->a_ptr), 0, 0, 0);
-  if (empty) {
-    Model *keep = nullptr;
-    red_getcurrmodel(&keep);
-    red_setmodel(MSH_MODEL);
-    Model *m = nullptr;
-    red_getcurrmodel(&m);
-    int faces = 0;
-    Face *f0 = m ? m->mf_ptr : nullptr;
-    for (Face *f = f0; f; f = f->f_next == f0 ? nullptr : f->f_next)
-      if (red_lvl_parent(MSH, FACE, reinterpret_cast<char *>(f)) ==
-          reinterpret_cast<char *>(sdv_face))
-        faces++;
-    Edge *e0 = m ? m->me_ptr : nullptr;
-    for (Edge *e = e0; e && empty; e = e->e_next == e0 ? nullptr : e->e_next)
-      if (red_lvl_parent_kind(MSH, EDGE, reinterpret_cast<char *>(e)) == FACE &&
-          red_lvl_parent(MSH, EDGE, reinterpret_cast<char *>(e)) ==
-              reinterpret_cast<char *>(sdv_face))
-        empty = false;
-    empty = empty && faces == 1;
-    if (keep)
-      red_setmodel(red_model_level(keep));
-  }
-  if (empty)
-    return 1;
-  err_direct_error(ERR_INFORMATION, "RED", "NO_MSH_AREA_DEL", "red_d_mesharea :",
-                   "cannot remove a surface mesh from a face yet.", nullptr, ERR_NO_PARAM);
-  return 0;
 }
 
 int

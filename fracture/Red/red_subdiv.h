@@ -44,7 +44,5 @@ int red_sdv_gen(Edge *e,
                 Vertex **v_lst);
 /// Merges the SDV and MSH pieces under the SRG edge back into one piece each; 1 on success.
 int red_sqz_gen(Edge *e);
-/// Removes the surface mesh written into an SDV face; 1 when nothing was there to remove.
-int red_d_mesharea(Face *sdv_face);
 
 #endif

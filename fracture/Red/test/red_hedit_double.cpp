@@ -18,10 +18,11 @@ red_sqz_hge(Edge *)
   return red_hedit_double.sqz_hge_result;
 }
 
-void
+int
 red_d_sdmarea(Face *)
 {
   red_hedit_double.calls.push_back("d_sdmarea");
+  return 1;
 }
 
 int

@@ -391,7 +391,7 @@ TEST_F(RedSubdiv, RefusalsLeaveTheModelOrOneSegment)
   const std::string flagged = red_hier_snapshot();
   log_.clear();
   EXPECT_EQ(red_sdv_ve(e, 2, &two, 0), 0);
-  EXPECT_TRUE(log_.has("NO_MSH_AREA_DEL"));
+  EXPECT_TRUE(log_.has("NO_AREA_DEL"));
   EXPECT_EQ(red_hier_snapshot(), flagged);
   sas_sdv_face(CLR_MESH_FLAG, a(sdv_face->a_ptr), 0, 0, 0);
   check_all("meshed neighbour");

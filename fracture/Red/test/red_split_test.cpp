@@ -1,0 +1,291 @@
+// Edges split on the geometry level and every level below, split pieces squeezed back into one
+// edge, and the clearing of everything below an edge.
+
+#include "Red/red_split.h"
+
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_geom_int.h"
+#include "Red/red_subdiv.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_geomdesc.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+Sas_arg
+a(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+void
+check_all(const char *step)
+{
+  RedEdit::check(step);
+  EXPECT_EQ(red_hier_report(), "") << "after " << step;
+}
+
+std::vector<Edge *>
+edges_of(M_sub_type lv)
+{
+  std::vector<Edge *> out;
+  Edge *first = red_hier_model(lv)->me_ptr;
+  for (Edge *e = first; e; e = e->e_next == first ? nullptr : e->e_next)
+    out.push_back(e);
+  return out;
+}
+
+GeoPoint
+xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  return p;
+}
+
+Vertex *
+start_of(Edge *e)
+{
+  return e->eeu_ptr->euvu_ptr->vuv_ptr;
+}
+
+Vertex *
+far_of(Edge *e)
+{
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  red_g_ve(e, &v0, &v1);
+  return v0 == start_of(e) ? v1 : v0;
+}
+
+Geo_type
+geotype(Edge *e)
+{
+  return static_cast<Geo_type>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, a(e->a_ptr), 0, 0, 0)));
+}
+
+Egeomdesc_attr *
+desc_of(Edge *e)
+{
+  return reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, a(e->a_ptr), 0, 0, 0));
+}
+
+Edge *
+srg_of(Edge *geo)
+{
+  return reinterpret_cast<Edge *>(red_lvl_child(
+      SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(geo))));
+}
+
+int
+nseg(Edge *srg)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg->a_ptr), 0, 0, 0)));
+}
+
+void
+expect_point(GeoPoint got, GeoPoint want, const char *what)
+{
+  EXPECT_NEAR(got.x, want.x, 1e-5) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-5) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-5) << what;
+}
+
+// The point at edge ratio t of e, from its geometry's ends.
+GeoPoint
+at(Edge *e, float t)
+{
+  GeoPoint p0, p1;
+  red_geom_edge_ends(reinterpret_cast<Edge_attrib *>(e->a_ptr), &p0, &p1);
+  return {p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y), p0.z + t * (p1.z - p0.z)};
+}
+
+int
+split_at(Edge *e, float t, Edge **ne, Vertex **nv)
+{
+  const GeoPoint p = at(e, t);
+  EdgPnt ep{e, GEO, p.x, p.y, p.z, t};
+  return red_spt_ge(&ep, ne, nv);
+}
+
+Edge *
+split_record(Vertex *v, Sas_message msg)
+{
+  return reinterpret_cast<Edge *>(sas_geo_vertex(msg, a(v->a_ptr), 0, 0, 0));
+}
+
+class RedSplit : public RedEdit {
+protected:
+  void build(RedBlock block)
+  {
+    reset();
+    std::vector<Face *> faces;
+    ASSERT_EQ(red_block_build(block, &faces, nullptr), 1);
+    check_all("build");
+  }
+  RedMessageLog log_;
+};
+
+TEST_F(RedSplit, GeoEdgeSplitCarriesDownWithSplitRecordsAndMinimumSubdivision)
+{
+  build(RedBlock::Cube);
+  Edge *e = edges_of(GEO_MODEL)[2];
+  Vertex *v0 = start_of(e), *v1 = far_of(e);
+  const GeoPoint p0 = xyz(v0), p1 = xyz(v1);
+  float two = 2.0f;
+  ASSERT_EQ(red_sdv_ve(srg_of(e), 4, &two, 0), 1);
+
+  Edge *n1 = nullptr;
+  Vertex *w1 = nullptr;
+  ASSERT_EQ(split_at(e, 0.5f, &n1, &w1), 1);
+  check_all("first split");
+  const GeoPoint mid{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2};
+  expect_point(xyz(w1), mid, "split vertex");
+  Vertex *a0 = nullptr, *a1 = nullptr;
+  red_g_ve(n1, &a0, &a1);
+  EXPECT_TRUE((a0 == v0 && a1 == w1) || (a0 == w1 && a1 == v0));
+  red_g_ve(e, &a0, &a1);
+  EXPECT_TRUE((a0 == w1 && a1 == v1) || (a0 == v1 && a1 == w1));
+  EXPECT_EQ(geotype(n1), LINE_EDGE);
+  EXPECT_EQ(geotype(e), LINE_EDGE);
+  expect_point(at(n1, 0), p0, "new edge start");
+  expect_point(at(n1, 1), mid, "new edge end");
+  expect_point(at(e, 0), mid, "old edge start");
+  expect_point(at(e, 1), p1, "old edge end");
+  EXPECT_TRUE(sas_geo_vertex(TST_SPLIT_GV, a(w1->a_ptr), 0, 0, 0));
+  EXPECT_EQ(split_record(w1, GET_GV_GE0), e);
+  EXPECT_EQ(split_record(w1, GET_GV_GE1), n1);
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv)).size(), 13u) << "level " << lv;
+  for (Edge *piece : {e, n1}) {
+    Edge *srg = srg_of(piece);
+    ASSERT_NE(srg, nullptr);
+    EXPECT_EQ(nseg(srg), 1);
+    EXPECT_TRUE(sas_srg_edge(TST_MINSUBDV_SE, a(srg->a_ptr), 0, 0, 0));
+    EXPECT_EQ(desc_of(srg), desc_of(piece));
+  }
+
+  // The old piece split again: the first split vertex now names the newest piece.
+  Edge *n2 = nullptr;
+  Vertex *w2 = nullptr;
+  ASSERT_EQ(split_at(e, 0.5f, &n2, &w2), 1);
+  check_all("second split");
+  EXPECT_EQ(split_record(w1, GET_GV_GE0), n2);
+  EXPECT_EQ(split_record(w1, GET_GV_GE1), n1);
+  EXPECT_EQ(split_record(w2, GET_GV_GE0), e);
+  EXPECT_EQ(split_record(w2, GET_GV_GE1), n2);
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv)).size(), 14u) << "level " << lv;
+}
+
+int
+refuse_split(Edge_attrib *, float, Intrp_pts *, Intrp_pts *)
+{
+  return 0;
+}
+int
+refuse_squeeze(Edge_attrib *, Edge_attrib *, Intrp_pts *)
+{
+  return 0;
+}
+
+TEST_F(RedSplit, RefusedGeometryLeavesTheModelUnchanged)
+{
+  build(RedBlock::Cube);
+  Edge *e = edges_of(GEO_MODEL)[4];
+  const std::string before = red_hier_snapshot();
+  Egeomdesc_attr *desc = desc_of(e);
+  Egeomfunc *keep = desc->geo_func;
+  Egeomfunc refusing = *keep;
+  refusing.split_func = refuse_split;
+  desc->geo_func = &refusing;
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  EXPECT_EQ(split_at(e, 0.3f, &ne, &nv), 0);
+  desc->geo_func = keep;
+  EXPECT_TRUE(log_.has("CANNOT_SPLIT_E"));
+  EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+TEST_F(RedSplit, EdgeSplitTwiceSqueezesBackFromAnyPiece)
+{
+  for (int given = 0; given < 3; given++) {
+    SCOPED_TRACE(given);
+    build(RedBlock::Cube);
+    Edge *e = edges_of(GEO_MODEL)[7];
+    Vertex *v0 = start_of(e), *v1 = far_of(e);
+    const std::string before = red_hier_snapshot();
+    Edge *n1 = nullptr, *n2 = nullptr;
+    Vertex *w1 = nullptr, *w2 = nullptr;
+    ASSERT_EQ(split_at(e, 0.5f, &n1, &w1), 1);
+    ASSERT_EQ(split_at(e, 0.5f, &n2, &w2), 1);
+    Edge *pieces[3] = {n1, n2, e};
+    Edge *k = pieces[given];
+    ASSERT_EQ(red_sqz_ge(&k), 1);
+    check_all("squeeze");
+    // The survivor is an end piece of the run and spans the original ends.
+    EXPECT_TRUE(k == n1 || k == e);
+    Vertex *a0 = nullptr, *a1 = nullptr;
+    red_g_ve(k, &a0, &a1);
+    EXPECT_TRUE((a0 == v0 && a1 == v1) || (a0 == v1 && a1 == v0));
+    EXPECT_EQ(geotype(k), LINE_EDGE);
+    GeoPoint g0, g1;
+    red_geom_edge_ends(reinterpret_cast<Edge_attrib *>(k->a_ptr), &g0, &g1);
+    const GeoPoint s = xyz(start_of(k)), f = xyz(far_of(k));
+    expect_point(g0, s, "joined start");
+    expect_point(g1, f, "joined end");
+    for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+      EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv)).size(), 12u) << "level " << lv;
+    EXPECT_EQ(nseg(srg_of(k)), 1);
+    if (k == e)
+      EXPECT_EQ(red_hier_snapshot(), before);
+  }
+}
+
+TEST_F(RedSplit, ClearingAndARefusedJoinGiveOneSegmentAndAStraightEdge)
+{
+  build(RedBlock::Cube);
+  Edge *e = edges_of(GEO_MODEL)[9];
+  float one = 1.0f;
+  ASSERT_EQ(red_sdv_ve(srg_of(e), 5, &one, 0), 1);
+  ASSERT_EQ(red_sqz_hge(e), 1);
+  check_all("red_sqz_hge");
+  EXPECT_EQ(nseg(srg_of(e)), 1);
+  EXPECT_TRUE(sas_srg_edge(TST_MINSUBDV_SE, a(srg_of(e)->a_ptr), 0, 0, 0));
+
+  Vertex *v0 = start_of(e), *v1 = far_of(e);
+  Edge *n1 = nullptr;
+  Vertex *w1 = nullptr;
+  ASSERT_EQ(split_at(e, 0.4f, &n1, &w1), 1);
+  check_all("split");
+  EXPECT_EQ(geotype(n1), LINE_EDGE);
+  Egeomdesc_attr *desc = desc_of(e);
+  Egeomfunc *keep = desc->geo_func;
+  Egeomfunc refusing = *keep;
+  refusing.squeeze_func = refuse_squeeze;
+  desc->geo_func = &refusing;
+  desc_of(n1)->geo_func = &refusing;
+  Edge *k = e;
+  const int st = red_sqz_ge(&k);
+  desc_of(k)->geo_func = keep;
+  ASSERT_EQ(st, 1);
+  check_all("squeeze refused join");
+  EXPECT_EQ(geotype(k), LINE_EDGE);
+  GeoPoint g0, g1;
+  red_geom_edge_ends(reinterpret_cast<Edge_attrib *>(k->a_ptr), &g0, &g1);
+  Vertex *a0 = nullptr, *a1 = nullptr;
+  red_g_ve(k, &a0, &a1);
+  EXPECT_TRUE((a0 == v0 && a1 == v1) || (a0 == v1 && a1 == v0));
+  expect_point(g0, xyz(a0), "line start");
+  expect_point(g1, xyz(a1), "line end");
+}
+
+} // namespace
