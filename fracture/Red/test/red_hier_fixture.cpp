@@ -222,15 +222,16 @@ red_hier_model(M_sub_type level)
 
 namespace {
 
-// An SDV edge of a subdivided SRG edge p: the SRG edge links down to the last piece of its
-// chain only, which names p as its parent too.
+// A piece of an edge p of the level above that was split on this level (SDM, SRG) or
+// subdivided (SDV): p links down to one piece only, which names p as its parent too.
 bool
 subdivision_piece(Hchy_level lv, Desc_type kind, char *ent, char *p)
 {
-  if (lv != SDV || kind != EDGE)
+  if (lv < SDM || lv > SDV || kind != EDGE)
     return false;
-  char *last = red_lvl_child(SRG, EDGE, p);
-  return last && last != ent && red_lvl_parent(SDV, EDGE, last) == p;
+  const Hchy_level up = static_cast<Hchy_level>(lv - 1);
+  char *last = red_lvl_child(up, EDGE, p);
+  return last && last != ent && red_lvl_parent(lv, EDGE, last) == p;
 }
 
 } // namespace

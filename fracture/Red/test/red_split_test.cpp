@@ -3,6 +3,7 @@
 
 #include "Red/red_split.h"
 
+#include "Gbl/gbl_fys.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_geom_int.h"
@@ -12,7 +13,11 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +67,14 @@ far_of(Edge *e)
   Vertex *v0 = nullptr, *v1 = nullptr;
   red_g_ve(e, &v0, &v1);
   return v0 == start_of(e) ? v1 : v0;
+}
+
+Vertex *
+other_end_of(Edge *e, Vertex *v)
+{
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  red_g_ve(e, &v0, &v1);
+  return v0 == v ? v1 : v0;
 }
 
 Geo_type
@@ -286,6 +299,119 @@ TEST_F(RedSplit, ClearingAndARefusedJoinGiveOneSegmentAndAStraightEdge)
   EXPECT_TRUE((a0 == v0 && a1 == v1) || (a0 == v1 && a1 == v0));
   expect_point(g0, xyz(a0), "line start");
   expect_point(g1, xyz(a1), "line end");
+}
+
+} // namespace
+
+namespace {
+
+std::string
+slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Split marks (position of the vertex and of the far ends of its two edges) and subdivision
+// records of every level, as text.
+std::string
+records(void)
+{
+  std::ostringstream out;
+  const Sas_handler h[3] = {sas_geo_vertex, sas_sdm_vertex, sas_srg_vertex};
+  const Sas_message tst[3] = {TST_SPLIT_GV, TST_SPLIT_DV, TST_SPLIT_SV};
+  const Sas_message g0[3] = {GET_GV_GE0, GET_DV_DE0, GET_SV_SE0};
+  const Sas_message g1[3] = {GET_GV_GE1, GET_DV_DE1, GET_SV_SE1};
+  for (int lv = GEO; lv <= SRG; lv++) {
+    Model *m = red_hier_model(static_cast<M_sub_type>(lv + 1));
+    Vertex *first = m->mv_ptr;
+    for (Vertex *v = first; v; v = v->v_next == first ? nullptr : v->v_next) {
+      if (!h[lv](tst[lv], a(v->a_ptr), 0, 0, 0))
+        continue;
+      const GeoPoint p = xyz(v);
+      out << lv << " split " << p.x << ' ' << p.y << ' ' << p.z;
+      for (Sas_message g : {g0[lv], g1[lv]}) {
+        Edge *e = reinterpret_cast<Edge *>(h[lv](g, a(v->a_ptr), 0, 0, 0));
+        const GeoPoint q = e ? xyz(other_end_of(e, v)) : GeoPoint{-1, -1, -1};
+        out << " | " << q.x << ' ' << q.y << ' ' << q.z;
+      }
+      out << '\n';
+    }
+  }
+  for (Edge *e : edges_of(SRG_MODEL))
+    out << "subdiv " << nseg(e) << ' '
+        << *reinterpret_cast<float *>(sas_srg_edge(GET_RATIO_SE, a(e->a_ptr), 0, 0, 0)) << ' '
+        << (sas_srg_edge(TST_MINSUBDV_SE, a(e->a_ptr), 0, 0, 0) != nullptr) << '\n';
+  return out.str();
+}
+
+TEST_F(RedSplit, LowerLevelSplitsAndSubdivisionsRoundTripThroughTheModelFile)
+{
+  build(RedBlock::Cube);
+  Edge *g = edges_of(GEO_MODEL)[1];
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(split_at(g, 0.25f, &ne, &nv), 1);
+  ASSERT_EQ(split_at(g, 0.5f, &ne, &nv), 1);
+
+  // An SDM copy and an SRG copy split on their own levels: the pieces keep the parent above.
+  struct LowerSplit {
+    Hchy_level lv;
+    int geo_index;
+    size_t counts[5];
+  };
+  const LowerSplit cases[] = {{SDM, 4, {14, 15, 15, 15, 15}}, {SRG, 6, {14, 15, 16, 16, 16}}};
+  for (const LowerSplit &c : cases) {
+    Edge *x = edges_of(GEO_MODEL)[static_cast<size_t>(c.geo_index)];
+    Edge *geo = x;
+    for (int lv = GEO; lv < c.lv; lv++)
+      x = reinterpret_cast<Edge *>(red_lvl_child(static_cast<Hchy_level>(lv), EDGE,
+                                                 reinterpret_cast<char *>(x)));
+    const GeoPoint p0 = xyz(start_of(x)), p1 = xyz(far_of(x));
+    EdgPnt ep{x, c.lv, (p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2, 0.5f};
+    ASSERT_EQ(c.lv == SDM ? red_spt_de(&ep) : red_spt_se(&ep), 1);
+    check_all("lower split");
+    for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+      EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv)).size(), c.counts[lv - 1]) << lv;
+    char *above = reinterpret_cast<char *>(geo);
+    if (c.lv == SRG)
+      above = red_lvl_child(GEO, EDGE, above);
+    int pieces = 0;
+    for (Edge *y : edges_of(static_cast<M_sub_type>(c.lv + 1)))
+      if (red_lvl_parent(c.lv, EDGE, reinterpret_cast<char *>(y)) == above)
+        pieces++;
+    EXPECT_EQ(pieces, 2);
+  }
+  float two = 2.0f, half = 0.5f;
+  ASSERT_EQ(red_sdv_ve(edges_of(SRG_MODEL)[0], 5, &two, 0), 1);
+  ASSERT_EQ(red_sdv_ve(edges_of(SRG_MODEL)[3], 3, &half, 0), 1);
+  check_all("subdivided");
+
+  char tmpl[] = "/tmp/red_split_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string a_path = dir + "/a", b_path = dir + "/b";
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  const std::string snap = red_hier_snapshot(), recs = records();
+  for (const char *mark : {"0 split", "1 split", "2 split", "subdiv 5 2 0", "subdiv 3 0.5 0"})
+    EXPECT_NE(recs.find(mark), std::string::npos) << mark;
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    ASSERT_EQ(gbl_write_fys(a_path.c_str(), "split", ascii), 1);
+    reset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(a_path.c_str(), vers, ascii), 1);
+    check_all("read");
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+    EXPECT_EQ(records(), recs);
+    ASSERT_EQ(gbl_write_fys(b_path.c_str(), "split", ascii), 1);
+    EXPECT_TRUE(slurp(a_path) == slurp(b_path));
+  }
+  gbl_fys_set_date(nullptr);
+  for (const std::string &p : {a_path, b_path, a_path + ".bck", b_path + ".bck"})
+    unlink(p.c_str());
+  rmdir(dir.c_str());
 }
 
 } // namespace
