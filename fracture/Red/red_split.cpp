@@ -347,7 +347,7 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
 
 // ---- Squeeze ----
 
-// The walk state: in a face the uses; on a wire the edges and the chain end.
+// The squeeze of level lv (GEO, SDM, SRG) through *io; the kept edge is written back.
 int
 squeeze(int lv, Edge **io)
 {
@@ -370,10 +370,11 @@ squeeze(int lv, Edge **io)
     if (fu && (fu->orientation == OPPOSITE || fu->orientation == INSIDE) && u->eueu_radial_ptr)
       cur = u->eueu_radial_ptr->eueu_mate_ptr;
     Edgeuse *stop = u->eueu_radial_ptr;
+    Edgeuse *start = cur;
     Edgeuse *next = cur->fwd.lueu_cw;
     for (int g = 0; g < kWalkMax; g++) {
       Vertex *nv = next->euvu_ptr->vuv_ptr;
-      if (!is_split(lv, nv) || !two_edges(nv) || next == u || next == stop || next == cur)
+      if (!is_split(lv, nv) || !two_edges(nv) || next == u || next == stop || next == start)
         break;
       cur = next;
       next = cur->fwd.lueu_cw;
