@@ -13,6 +13,7 @@
 #include "Red/red_edgefunc.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas_fraccode.h"
@@ -92,15 +93,6 @@ rename_split_edge(int lv, Vertex *s, Edge *old, Edge *now)
     q.h(q.set1, go_arg(s->a_ptr), go_arg(now), 0, 0);
 }
 
-Egeomfunc *
-edge_ops(Edge *e)
-{
-  if (!e || !e->a_ptr)
-    return nullptr;
-  auto *desc =
-      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, go_arg(e->a_ptr), 0, 0, 0));
-  return desc ? desc->geo_func : nullptr;
-}
 
 Edge_attrib *
 att(Edge *e)
@@ -115,75 +107,12 @@ geotype(Edge *e)
       reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
 }
 
-Edge *
-resolve(Edge *e)
-{
-  if (sas_GetDSedge(e) == sOther && sas_GetMateEdge(e))
-    return sas_GetMateEdge(e);
-  if (sas_EdgeHasBranchMate(e) && e->a_ptr) {
-    Edge *first = reinterpret_cast<Edge *>(sas_edge(GET_BRANCH_MATE_FST, go_arg(e->a_ptr), 0, 0, 0));
-    if (first)
-      return first;
-  }
-  return e;
-}
 
-bool
-is_wire(Edge *e)
-{
-  return e->eeu_ptr->upptr == SHELL;
-}
 
-int
-edge_count(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  return n;
-}
 
-bool
-two_edges(Vertex *v)
-{
-  Edge *e0 = nullptr, *e1 = nullptr;
-  return red_i_homogvert(v, &e0, &e1) == 1;
-}
 
-Vertex *
-other_end(Edge *e, Vertex *v)
-{
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(e, &a, &b);
-  return a == v ? b : a;
-}
 
-Edge *
-other_edge(Vertex *v, Edge *e)
-{
-  const int n = edge_count(v);
-  if (n <= 1)
-    return e;
-  std::vector<Edge *> list(static_cast<size_t>(n));
-  red_g_evlist(v, list.data(), n);
-  for (Edge *x : list)
-    if (x != e)
-      return x;
-  return e;
-}
 
-std::vector<Face *>
-faces_around(Edge *e)
-{
-  std::vector<Face *> out;
-  if (is_wire(e))
-    return out;
-  const int n = red_g_nfe_unique(e);
-  if (n > 0) {
-    out.resize(static_cast<size_t>(n));
-    red_g_f_on_e(e, out.data(), n);
-  }
-  return out;
-}
 
 // Deletes the area of the next level inside every face with level data around e (and its
 // mate, faces on the other crack side skipped there); false at the first that cannot go.
@@ -192,7 +121,7 @@ clear_areas(int lv, Edge *e, int (*del)(Face *))
 {
   auto faces_of = [&](Edge *x, bool skip_other) {
     red_setmodel(model_of(lv));
-    for (Face *f : faces_around(x)) {
+    for (Face *f : rh_faces_around(x)) {
       if (!f->a_ptr || !sas_face(GET_HCHYDATADESC, go_arg(f->a_ptr), 0, 0, 0))
         continue;
       if (skip_other && sas_GetDSface(f) == sOther)
@@ -208,7 +137,7 @@ clear_areas(int lv, Edge *e, int (*del)(Face *))
     return false;
   if (sas_GetDSedge(e) == sMain) {
     Edge *mate = sas_GetMateEdge(e);
-    if (mate && !is_wire(mate) && !faces_of(mate, true))
+    if (mate && !rh_is_wire(mate) && !faces_of(mate, true))
       return false;
   }
   return true;
@@ -232,7 +161,7 @@ srg_copy(int lv, Edge *e)
 int
 min_subdivision(Edge *srg)
 {
-  Egeomfunc *ops = edge_ops(srg);
+  Egeomfunc *ops = rh_edge_ops(srg);
   int n = 1;
   if (ops && ops->minsubdv_func)
     ops->minsubdv_func(att(srg), &n);
@@ -256,10 +185,10 @@ store_line(Edge *k)
 int
 split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
 {
-  Edge *e = resolve(edge_pt->edge);
+  Edge *e = rh_resolve(edge_pt->edge);
   red_setmodel(model_of(top));
   const float r = edge_pt->ratio;
-  Egeomfunc *ops = edge_ops(e);
+  Egeomfunc *ops = rh_edge_ops(e);
   Intrp_pts org_pts{0, 0, nullptr}, new_pts{0, 0, nullptr};
   if (!ops || !ops->split_func || ops->split_func(att(e), r, &org_pts, &new_pts) != 1) {
     if (org_pts.points)
@@ -351,18 +280,18 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
 int
 squeeze(int lv, Edge **io)
 {
-  Edge *e = resolve(*io);
+  Edge *e = rh_resolve(*io);
   red_setmodel(model_of(lv));
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(e, &a, &b);
   if (!is_split(lv, a) && !is_split(lv, b))
     return 1;
-  if (!two_edges(a) && !two_edges(b))
+  if (!rh_two_edges(a) && !rh_two_edges(b))
     return 1;
   Edge *k = nullptr;
   Edgeuse *ku = nullptr;
   Vertex *chain_end = nullptr;
-  const bool wire = is_wire(e);
+  const bool wire = rh_is_wire(e);
   if (!wire) {
     Edgeuse *u = e->eeu_ptr;
     Edgeuse *cur = u;
@@ -374,7 +303,7 @@ squeeze(int lv, Edge **io)
     Edgeuse *next = cur->fwd.lueu_cw;
     for (int g = 0; g < kWalkMax; g++) {
       Vertex *nv = next->euvu_ptr->vuv_ptr;
-      if (!is_split(lv, nv) || !two_edges(nv) || next == u || next == stop || next == start)
+      if (!is_split(lv, nv) || !rh_two_edges(nv) || next == u || next == stop || next == start)
         break;
       cur = next;
       next = cur->fwd.lueu_cw;
@@ -390,24 +319,24 @@ squeeze(int lv, Edge **io)
     } else if (!is_split(lv, b)) {
       from = b;
       ne = e;
-    } else if (edge_count(b) <= 2) {
+    } else if (rh_edge_count(b) <= 2) {
       from = b;
-    } else if (lv == GEO && edge_count(a) <= 2) {
+    } else if (lv == GEO && rh_edge_count(a) <= 2) {
       from = a;
     } else {
       return 1;
     }
     if (!ne)
-      ne = is_split(lv, from) ? other_edge(from, e) : e;
-    Vertex *nv = other_end(ne, from);
+      ne = is_split(lv, from) ? rh_other_edge(from, e) : e;
+    Vertex *nv = rh_other_end(ne, from);
     for (int g = 0; g < kWalkMax; g++) {
-      if (!is_split(lv, nv) || edge_count(nv) != 2)
+      if (!is_split(lv, nv) || rh_edge_count(nv) != 2)
         break;
-      Edge *x = other_edge(nv, ne);
+      Edge *x = rh_other_edge(nv, ne);
       if (x == ne || x == e)
         break;
       ne = x;
-      nv = other_end(ne, nv);
+      nv = rh_other_end(ne, nv);
     }
     k = ne;
     chain_end = nv;
@@ -418,7 +347,7 @@ squeeze(int lv, Edge **io)
   Edge *last_removed = nullptr;
   Vertex *last_stay = nullptr;
   const Geo_type type = geotype(k);
-  Egeomfunc *ops = edge_ops(k);
+  Egeomfunc *ops = rh_edge_ops(k);
   for (int g = 0; g < kWalkMax; g++) {
     Edge *cand = nullptr;
     Vertex *j = nullptr;
@@ -429,19 +358,19 @@ squeeze(int lv, Edge **io)
         break;
       cand = cu->eue_ptr;
     } else {
-      j = other_end(k, chain_end);
-      if (edge_count(j) > 2) {
+      j = rh_other_end(k, chain_end);
+      if (rh_edge_count(j) > 2) {
         if (g == 0)
           return 0;
         break;
       }
-      cand = other_edge(j, k);
+      cand = rh_other_edge(j, k);
     }
-    if (cand == k || !is_split(lv, j) || !two_edges(j))
+    if (cand == k || !is_split(lv, j) || !rh_two_edges(j))
       break;
     if (!clear_below(lv, cand))
       return 0;
-    Vertex *s = other_end(cand, j);
+    Vertex *s = rh_other_end(cand, j);
     Edge *cc[5] = {};
     Vertex *sc[5] = {};
     cc[lv] = cand;
@@ -535,7 +464,7 @@ red_sqz_se(Edge *e_srg)
 int
 red_sqz_hge(Edge *e_geo)
 {
-  Edge *e = resolve(e_geo);
+  Edge *e = rh_resolve(e_geo);
   red_setmodel(GEO_MODEL);
   if (!clear_areas(GEO, e, red_d_sdmarea))
     return 0;
@@ -558,7 +487,7 @@ red_sqz_hge(Edge *e_geo)
 int
 red_sqz_hde(Edge *e_sdm)
 {
-  Edge *e = resolve(e_sdm);
+  Edge *e = rh_resolve(e_sdm);
   red_setmodel(SDM_MODEL);
   if (!clear_areas(SDM, e, red_d_srgarea))
     return 0;

@@ -12,6 +12,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
@@ -24,15 +25,6 @@
 
 namespace {
 
-Egeomfunc *
-edge_ops(Edge *e)
-{
-  if (!e || !e->a_ptr)
-    return nullptr;
-  auto *desc =
-      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, go_arg(e->a_ptr), 0, 0, 0));
-  return desc ? desc->geo_func : nullptr;
-}
 
 Edge_attrib *
 edge_att(Edge *e)
@@ -86,10 +78,10 @@ branch_ring(T *x)
   return out;
 }
 
-// The edge whose chains carry the subdivision: the main-side mate of an other-side edge, else
-// the first member of its branch ring, else the edge itself.
+} // namespace
+
 Edge *
-resolve(Edge *e)
+rh_resolve(Edge *e)
 {
   if (sas_GetDSedge(e) == sOther) {
     Edge *mate = sas_GetMateEdge(e);
@@ -98,17 +90,14 @@ resolve(Edge *e)
   return branch_ring(e).front();
 }
 
+namespace {
+
 Vertex *
 start_vertex(Edge *e)
 {
   return e->eeu_ptr->euvu_ptr->vuv_ptr;
 }
 
-bool
-is_wire(Edge *e)
-{
-  return e->eeu_ptr->upptr == SHELL;
-}
 
 template <class T>
 T *
@@ -148,20 +137,6 @@ link_piece(Edge *srg, Edge *sdv_e, Edge *msh_e, Vertex *sdv_v, Vertex *msh_v, in
     sas_sdv_vertex(SET_MINSUBDV_VV, go_arg(sdv_v->a_ptr), 0, 0, 0);
 }
 
-// Every distinct face around e that has level data; empty for a wire edge.
-std::vector<Face *>
-faces_around(Edge *e)
-{
-  std::vector<Face *> out;
-  if (is_wire(e))
-    return out;
-  const int n = red_g_nfe_unique(e);
-  if (n <= 0)
-    return out;
-  out.resize(static_cast<size_t>(n));
-  red_g_f_on_e(e, out.data(), n);
-  return out;
-}
 
 // Deletes the mesh areas of the SDV faces under the SRG faces around e; skip_other leaves out
 // faces on the other crack side. false when a face with level data has no SDV child or its
@@ -170,7 +145,7 @@ bool
 clear_meshes_around(Edge *e, bool skip_other)
 {
   red_setmodel(SRG_MODEL);
-  for (Face *f : faces_around(e)) {
+  for (Face *f : rh_faces_around(e)) {
     if (!f->a_ptr || !sas_face(GET_HCHYDATADESC, go_arg(f->a_ptr), 0, 0, 0))
       continue;
     if (skip_other && sas_GetDSface(f) == sOther)
@@ -194,43 +169,9 @@ is_survivor(Vertex *v, Vertex *s0, Vertex *s1)
   return v == s0 || v == s1;
 }
 
-bool
-two_edges(Vertex *v)
-{
-  Edge *e0 = nullptr, *e1 = nullptr;
-  return red_i_homogvert(v, &e0, &e1) == 1;
-}
 
-int
-edge_count(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  return n;
-}
 
-Vertex *
-other_end(Edge *e, Vertex *v)
-{
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(e, &a, &b);
-  return a == v ? b : a;
-}
 
-// The other edge at v besides e (e itself when v has only e).
-Edge *
-other_edge(Vertex *v, Edge *e)
-{
-  const int n = edge_count(v);
-  if (n <= 1)
-    return e;
-  std::vector<Edge *> list(static_cast<size_t>(n));
-  red_g_evlist(v, list.data(), n);
-  for (Edge *x : list)
-    if (x != e)
-      return x;
-  return e;
-}
 
 // Merges the SDV piece c into its neighbour at the vertex that goes, keeping stay: the MSH
 // copies first, then the SDV level.
@@ -269,7 +210,7 @@ int
 red_sdv_gen(Edge *e, int num_verts, GeoPoint *vert_coords, float *ratio_uv, int minsubdv,
             Vertex **v_lst)
 {
-  e = resolve(e);
+  e = rh_resolve(e);
   const std::vector<Edge *> srg_ring = branch_ring(e);
   Edge *p = child(SRG, EDGE, e);
   Edge *q = child(SDV, EDGE, p);
@@ -339,7 +280,7 @@ red_sqz_gen(Edge *e)
       Vertex *tail = cu->euvu_ptr->vuv_ptr;
       Vertex *head = cu->fwd.lueu_cw->euvu_ptr->vuv_ptr;
       Vertex *stay = is_survivor(tail, s0, s1) ? tail : head;
-      if (!two_edges(tail) && !two_edges(head))
+      if (!rh_two_edges(tail) && !rh_two_edges(head))
         return 1;
       if (!merge_piece(C, stay))
         return 0;
@@ -354,12 +295,12 @@ red_sqz_gen(Edge *e)
     if (is_survivor(pa, s0, s1) && is_survivor(pb, s0, s1) && pa != pb)
       return 1;
     Vertex *x = is_survivor(pa, s0, s1) ? pb : pa;
-    if (edge_count(x) > 2)
+    if (rh_edge_count(x) > 2)
       return guard == 0 ? 0 : 1;
-    Edge *C = other_edge(x, P);
+    Edge *C = rh_other_edge(x, P);
     if (C == P || srg_parent(C) != e)
       return 1;
-    if (!merge_piece(C, other_end(C, x)))
+    if (!merge_piece(C, rh_other_end(C, x)))
       return 0;
     red_setmodel(SDV_MODEL);
   }
@@ -369,17 +310,17 @@ red_sqz_gen(Edge *e)
 int
 red_sqz_hse(Edge *e_srg)
 {
-  Edge *e = resolve(e_srg);
+  Edge *e = rh_resolve(e_srg);
   red_setmodel(SRG_MODEL);
   if (!clear_meshes_around(e, false))
     return 0;
   if (sas_GetDSedge(e) == sMain) {
     Edge *mate = sas_GetMateEdge(e);
-    if (mate && !is_wire(mate) && !clear_meshes_around(mate, true))
+    if (mate && !rh_is_wire(mate) && !clear_meshes_around(mate, true))
       return 0;
   } else if (has_branch(e)) {
     for (Edge *x : branch_ring(e))
-      if (x != e && !is_wire(x) && !clear_meshes_around(x, true))
+      if (x != e && !rh_is_wire(x) && !clear_meshes_around(x, true))
         return 0;
   }
   return red_sqz_gen(e) ? 1 : 0;
@@ -393,7 +334,7 @@ red_sdv_ve(Edge *e, int n_seg, float *ratio, int minsubdv)
   std::vector<GeoPoint> pts(static_cast<size_t>(k > 0 ? k : 0));
   std::vector<float> fr(pts.size());
   if (k > 0) {
-    Egeomfunc *ops = edge_ops(e);
+    Egeomfunc *ops = rh_edge_ops(e);
     const int st = ops && ops->subdvd_func
                        ? ops->subdvd_func(edge_att(e), n_seg, 0, *ratio, pts.data())
                        : 0;
@@ -484,7 +425,7 @@ each_srg_edge(F f)
 bool
 retained(Edge *e)
 {
-  for (Face *f : faces_around(e)) {
+  for (Face *f : rh_faces_around(e)) {
     sasTopEntity top{};
     top.type = FACE;
     top.top.f = nullptr;
@@ -518,11 +459,78 @@ red_sdv_reset(void)
   each_srg_edge([](Edge *e) {
     if (sas_GetDSedge(e) == sOther)
       return;
-    Egeomfunc *ops = edge_ops(e);
+    Egeomfunc *ops = rh_edge_ops(e);
     int n = 1;
     if (ops && ops->minsubdv_func)
       ops->minsubdv_func(edge_att(e), &n);
     float one = 1.0f;
     red_sdv_ve(e, n, &one, 1);
   });
+}
+
+Egeomfunc *
+rh_edge_ops(Edge *e)
+{
+  if (!e || !e->a_ptr)
+    return nullptr;
+  auto *desc =
+      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, go_arg(e->a_ptr), 0, 0, 0));
+  return desc ? desc->geo_func : nullptr;
+}
+
+bool
+rh_is_wire(Edge *e)
+{
+  return e->eeu_ptr->upptr == SHELL;
+}
+
+int
+rh_edge_count(Vertex *v)
+{
+  int n = 0;
+  red_g_nev(v, &n);
+  return n;
+}
+
+bool
+rh_two_edges(Vertex *v)
+{
+  Edge *e0 = nullptr, *e1 = nullptr;
+  return red_i_homogvert(v, &e0, &e1) == 1;
+}
+
+Vertex *
+rh_other_end(Edge *e, Vertex *v)
+{
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  return a == v ? b : a;
+}
+
+Edge *
+rh_other_edge(Vertex *v, Edge *e)
+{
+  const int n = rh_edge_count(v);
+  if (n <= 1)
+    return e;
+  std::vector<Edge *> list(static_cast<size_t>(n));
+  red_g_evlist(v, list.data(), n);
+  for (Edge *x : list)
+    if (x != e)
+      return x;
+  return e;
+}
+
+std::vector<Face *>
+rh_faces_around(Edge *e)
+{
+  std::vector<Face *> out;
+  if (rh_is_wire(e))
+    return out;
+  const int n = red_g_nfe_unique(e);
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n));
+    red_g_f_on_e(e, out.data(), n);
+  }
+  return out;
 }

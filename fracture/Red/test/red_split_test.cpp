@@ -415,3 +415,38 @@ TEST_F(RedSplit, LowerLevelSplitsAndSubdivisionsRoundTripThroughTheModelFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RedSplit, LowerLevelPiecesSqueezeBackAndAnUnsplitEdgeIsLeftAlone)
+{
+  build(RedBlock::Cube);
+  const std::string before = red_hier_snapshot();
+  Edge *plain = edges_of(GEO_MODEL)[0];
+  Edge *k = plain;
+  EXPECT_EQ(red_sqz_ge(&k), 1);
+  EXPECT_EQ(k, plain);
+  EXPECT_EQ(red_hier_snapshot(), before);
+
+  for (Hchy_level lv : {SDM, SRG}) {
+    SCOPED_TRACE(lv);
+    build(RedBlock::Cube);
+    Edge *x = edges_of(GEO_MODEL)[5];
+    for (int l = GEO; l < lv; l++)
+      x = reinterpret_cast<Edge *>(
+          red_lvl_child(static_cast<Hchy_level>(l), EDGE, reinterpret_cast<char *>(x)));
+    for (float t : {0.5f, 0.5f}) {
+      const GeoPoint p = at(x, t);
+      EdgPnt ep{x, lv, p.x, p.y, p.z, t};
+      ASSERT_EQ(lv == SDM ? red_spt_de(&ep) : red_spt_se(&ep), 1);
+    }
+    check_all("lower splits");
+    EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv + 1)).size(), 14u);
+    ASSERT_EQ(lv == SDM ? red_sqz_de(x) : red_sqz_se(x), 1);
+    check_all("lower squeeze");
+    for (int l = GEO_MODEL; l <= MSH_MODEL; l++)
+      EXPECT_EQ(edges_of(static_cast<M_sub_type>(l)).size(), 12u) << l;
+  }
+}
+
+} // namespace
