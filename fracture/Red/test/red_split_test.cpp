@@ -8,6 +8,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_geom_int.h"
 #include "Red/red_subdiv.h"
+#include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
@@ -24,50 +25,7 @@
 
 namespace {
 
-Sas_arg
-a(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-void
-check_all(const char *step)
-{
-  RedEdit::check(step);
-  EXPECT_EQ(red_hier_report(), "") << "after " << step;
-}
-
-std::vector<Edge *>
-edges_of(M_sub_type lv)
-{
-  std::vector<Edge *> out;
-  Edge *first = red_hier_model(lv)->me_ptr;
-  for (Edge *e = first; e; e = e->e_next == first ? nullptr : e->e_next)
-    out.push_back(e);
-  return out;
-}
-
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
-}
-
-Vertex *
-start_of(Edge *e)
-{
-  return e->eeu_ptr->euvu_ptr->vuv_ptr;
-}
-
-Vertex *
-far_of(Edge *e)
-{
-  Vertex *v0 = nullptr, *v1 = nullptr;
-  red_g_ve(e, &v0, &v1);
-  return v0 == start_of(e) ? v1 : v0;
-}
+using namespace red_edge_test;
 
 Vertex *
 other_end_of(Edge *e, Vertex *v)
@@ -84,24 +42,11 @@ geotype(Edge *e)
       reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, a(e->a_ptr), 0, 0, 0)));
 }
 
-Egeomdesc_attr *
-desc_of(Edge *e)
-{
-  return reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, a(e->a_ptr), 0, 0, 0));
-}
-
 Edge *
 srg_of(Edge *geo)
 {
   return reinterpret_cast<Edge *>(red_lvl_child(
       SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(geo))));
-}
-
-int
-nseg(Edge *srg)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg->a_ptr), 0, 0, 0)));
 }
 
 void

@@ -6,6 +6,7 @@
 
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
@@ -19,60 +20,7 @@
 
 namespace {
 
-Sas_arg
-a(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-void
-check_all(const char *step)
-{
-  RedEdit::check(step);
-  EXPECT_EQ(red_hier_report(), "") << "after " << step;
-}
-
-template <class T>
-std::vector<T *>
-ring(T *first, T *(*next)(T *))
-{
-  std::vector<T *> out;
-  for (T *x = first; x; x = next(x)) {
-    out.push_back(x);
-    if (next(x) == first)
-      break;
-  }
-  return out;
-}
-
-std::vector<Edge *>
-edges_of(M_sub_type lv)
-{
-  return ring<Edge>(
-      red_hier_model(lv)->me_ptr, +[](Edge *e) { return e->e_next; });
-}
-
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
-}
-
-Vertex *
-start_of(Edge *e)
-{
-  return e->eeu_ptr->euvu_ptr->vuv_ptr;
-}
-
-Vertex *
-far_of(Edge *e)
-{
-  Vertex *v0 = nullptr, *v1 = nullptr;
-  red_g_ve(e, &v0, &v1);
-  return v0 == start_of(e) ? v1 : v0;
-}
+using namespace red_edge_test;
 
 template <class T>
 T *
@@ -88,12 +36,6 @@ lvl_parent(Hchy_level lv, Desc_type kind, T *x)
   return red_lvl_parent(lv, kind, reinterpret_cast<char *>(x));
 }
 
-int
-nseg(Edge *srg)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg->a_ptr), 0, 0, 0)));
-}
 float
 ratio_of(Edge *srg)
 {
@@ -103,12 +45,6 @@ int
 minsubdv_of(Edge *srg)
 {
   return sas_srg_edge(TST_MINSUBDV_SE, a(srg->a_ptr), 0, 0, 0) != nullptr;
-}
-
-Egeomdesc_attr *
-desc_of(Edge *e)
-{
-  return reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, a(e->a_ptr), 0, 0, 0));
 }
 
 // The chain under the SRG edge e, checked against the invariants of a subdivision into n
