@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace {
 
 double
@@ -45,8 +44,8 @@ main()
         counts[i]);
     const double reset = seconds_of([](int) { red_sdv_reset(); }, 0);
     const int segs = 12 * counts[i];
-    std::printf("%4d segments/edge: subdivide %.4f s (%.2f us/segment), reset %.4f s\n",
-                counts[i], sdv[i], 1e6 * sdv[i] / segs, reset);
+    std::printf("%4d segments/edge: subdivide %.4f s (%.2f us/segment), reset %.4f s\n", counts[i],
+                sdv[i], 1e6 * sdv[i] / segs, reset);
   }
   std::printf("ratio 400/200: %.2f\n", sdv[3] / sdv[2]);
   gbl_vldrreset();

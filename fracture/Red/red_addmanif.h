@@ -32,7 +32,7 @@ void red_lvl_link(Desc_type kind, char *const ent[5]);
 void red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower);
 /// Sets the parent of an entity of level lv (SDM to MSH); parent_kind is stored where the
 /// level keeps a kind with the link.
-void red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind,
-                        char *parent);
+void
+red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind, char *parent);
 
 #endif

@@ -57,14 +57,14 @@ split_req(int lv)
 {
   switch (lv) {
   case GEO:
-    return {sas_geo_vertex, SET_SPLIT_GV, TST_SPLIT_GV, SET_GV_GE0, SET_GV_GE1, GET_GV_GE0,
-            GET_GV_GE1};
+    return {sas_geo_vertex, SET_SPLIT_GV, TST_SPLIT_GV, SET_GV_GE0,
+            SET_GV_GE1,     GET_GV_GE0,   GET_GV_GE1};
   case SDM:
-    return {sas_sdm_vertex, SET_SPLIT_DV, TST_SPLIT_DV, SET_DV_DE0, SET_DV_DE1, GET_DV_DE0,
-            GET_DV_DE1};
+    return {sas_sdm_vertex, SET_SPLIT_DV, TST_SPLIT_DV, SET_DV_DE0,
+            SET_DV_DE1,     GET_DV_DE0,   GET_DV_DE1};
   default:
-    return {sas_srg_vertex, SET_SPLIT_SV, TST_SPLIT_SV, SET_SV_SE0, SET_SV_SE1, GET_SV_SE0,
-            GET_SV_SE1};
+    return {sas_srg_vertex, SET_SPLIT_SV, TST_SPLIT_SV, SET_SV_SE0,
+            SET_SV_SE1,     GET_SV_SE0,   GET_SV_SE1};
   }
 }
 
@@ -93,7 +93,6 @@ rename_split_edge(int lv, Vertex *s, Edge *old, Edge *now)
     q.h(q.set1, go_arg(s->a_ptr), go_arg(now), 0, 0);
 }
 
-
 Edge_attrib *
 att(Edge *e)
 {
@@ -106,13 +105,6 @@ geotype(Edge *e)
   return static_cast<Geo_type>(
       reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
 }
-
-
-
-
-
-
-
 
 // Deletes the area of the next level inside every face with level data around e (and its
 // mate, faces on the other crack side skipped there); false at the first that cannot go.
@@ -243,7 +235,8 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     sas_vertex(kMakeVertex[lv], go_arg(wc[lv]->a_ptr), 0, 0, 0);
     if (lv == top) {
       if (top == GEO) {
-        Sas_arg num = reinterpret_cast<Sas_arg>(sas_geo_edge(GET_CRKNUM, go_arg(e->a_ptr), 0, 0, 0));
+        Sas_arg num =
+            reinterpret_cast<Sas_arg>(sas_geo_edge(GET_CRKNUM, go_arg(e->a_ptr), 0, 0, 0));
         sas_geo_edge(SET_CRKNUM, go_arg(nc[lv]->a_ptr), num, 0, 0);
         Edge *mate = sas_GetMateEdge(nc[lv]);
         if (mate)
@@ -385,8 +378,7 @@ squeeze(int lv, Edge **io)
         return 0;
     }
     Intrp_pts pts{0, 0, nullptr};
-    const int joined =
-        ops && ops->squeeze_func ? ops->squeeze_func(att(k), att(cand), &pts) : 0;
+    const int joined = ops && ops->squeeze_func ? ops->squeeze_func(att(k), att(cand), &pts) : 0;
     red_setmodel(model_of(lv));
     if (!red_genemerge(cand, s)) {
       if (pts.points)

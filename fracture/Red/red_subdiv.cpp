@@ -25,7 +25,6 @@
 
 namespace {
 
-
 Edge_attrib *
 edge_att(Edge *e)
 {
@@ -98,7 +97,6 @@ start_vertex(Edge *e)
   return e->eeu_ptr->euvu_ptr->vuv_ptr;
 }
 
-
 template <class T>
 T *
 child(Hchy_level lv, Desc_type kind, T *x)
@@ -109,9 +107,9 @@ child(Hchy_level lv, Desc_type kind, T *x)
 Edge *
 srg_parent(Edge *sdv)
 {
-  return sdv && sdv->a_ptr ? reinterpret_cast<Edge *>(
-                                 sas_sdv_edge(GET_V_S_PTR, go_arg(sdv->a_ptr), 0, 0, 0))
-                           : nullptr;
+  return sdv && sdv->a_ptr
+             ? reinterpret_cast<Edge *>(sas_sdv_edge(GET_V_S_PTR, go_arg(sdv->a_ptr), 0, 0, 0))
+             : nullptr;
 }
 
 void
@@ -136,7 +134,6 @@ link_piece(Edge *srg, Edge *sdv_e, Edge *msh_e, Vertex *sdv_v, Vertex *msh_v, in
   if (minsubdv)
     sas_sdv_vertex(SET_MINSUBDV_VV, go_arg(sdv_v->a_ptr), 0, 0, 0);
 }
-
 
 // Deletes the mesh areas of the SDV faces under the SRG faces around e; skip_other leaves out
 // faces on the other crack side. false when a face with level data has no SDV child or its
@@ -168,10 +165,6 @@ is_survivor(Vertex *v, Vertex *s0, Vertex *s1)
 {
   return v == s0 || v == s1;
 }
-
-
-
-
 
 // Merges the SDV piece c into its neighbour at the vertex that goes, keeping stay: the MSH
 // copies first, then the SDV level.
@@ -207,8 +200,8 @@ red_chk_sdvratios(int n_seg, int, float ratio, float *ratio_uv)
 }
 
 int
-red_sdv_gen(Edge *e, int num_verts, GeoPoint *vert_coords, float *ratio_uv, int minsubdv,
-            Vertex **v_lst)
+red_sdv_gen(
+    Edge *e, int num_verts, GeoPoint *vert_coords, float *ratio_uv, int minsubdv, Vertex **v_lst)
 {
   e = rh_resolve(e);
   const std::vector<Edge *> srg_ring = branch_ring(e);
@@ -249,8 +242,8 @@ red_sdv_gen(Edge *e, int num_verts, GeoPoint *vert_coords, float *ratio_uv, int 
     for (Vertex *x : msh_v)
       sas_vertex(MAKE_MSH_VERTEX, go_arg(x->a_ptr), 0, 0, 0);
     // The j-th copy on each level belongs to the j-th copy of the SRG edge.
-    const size_t m = std::min({srg_ring.size(), sdv_e.size(), sdv_v.size(), msh_e.size(),
-                               msh_v.size()});
+    const size_t m =
+        std::min({srg_ring.size(), sdv_e.size(), sdv_v.size(), msh_e.size(), msh_v.size()});
     for (size_t j = 0; j < m; j++)
       link_piece(srg_ring[j], sdv_e[j], msh_e[j], sdv_v[j], msh_v[j], minsubdv);
     v = nv;
@@ -335,9 +328,8 @@ red_sdv_ve(Edge *e, int n_seg, float *ratio, int minsubdv)
   std::vector<float> fr(pts.size());
   if (k > 0) {
     Egeomfunc *ops = rh_edge_ops(e);
-    const int st = ops && ops->subdvd_func
-                       ? ops->subdvd_func(edge_att(e), n_seg, 0, *ratio, pts.data())
-                       : 0;
+    const int st =
+        ops && ops->subdvd_func ? ops->subdvd_func(edge_att(e), n_seg, 0, *ratio, pts.data()) : 0;
     if (st != 1) {
       err_assert_error(ERR_INFORMATION, "MIN_SDVE_SUBDIVSON", nullptr, ERR_NO_PARAM);
       red_setmodel(SRG_MODEL);

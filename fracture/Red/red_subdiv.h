@@ -36,12 +36,8 @@ void red_sdv_reset(void);
 int red_sqz_hse(Edge *e_srg);
 /// Inserts num_verts vertices at vert_coords into the unsubdivided chain under the SRG edge,
 /// cut i at fraction ratio_uv[i] of the rest from the start vertex; v_lst gets the SDV vertices.
-int red_sdv_gen(Edge *e,
-                int num_verts,
-                GeoPoint *vert_coords,
-                float *ratio_uv,
-                int minsubdv,
-                Vertex **v_lst);
+int red_sdv_gen(
+    Edge *e, int num_verts, GeoPoint *vert_coords, float *ratio_uv, int minsubdv, Vertex **v_lst);
 /// Merges the SDV and MSH pieces under the SRG edge back into one piece each; 1 on success.
 int red_sqz_gen(Edge *e);
 

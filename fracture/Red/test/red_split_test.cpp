@@ -17,9 +17,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,8 +45,8 @@ geotype(Edge *e)
 Edge *
 srg_of(Edge *geo)
 {
-  return reinterpret_cast<Edge *>(red_lvl_child(
-      SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(geo))));
+  return reinterpret_cast<Edge *>(
+      red_lvl_child(SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(geo))));
 }
 
 void
@@ -312,8 +312,8 @@ TEST_F(RedSplit, LowerLevelSplitsAndSubdivisionsRoundTripThroughTheModelFile)
     Edge *x = edges_of(GEO_MODEL)[static_cast<size_t>(c.geo_index)];
     Edge *geo = x;
     for (int lv = GEO; lv < c.lv; lv++)
-      x = reinterpret_cast<Edge *>(red_lvl_child(static_cast<Hchy_level>(lv), EDGE,
-                                                 reinterpret_cast<char *>(x)));
+      x = reinterpret_cast<Edge *>(
+          red_lvl_child(static_cast<Hchy_level>(lv), EDGE, reinterpret_cast<char *>(x)));
     const GeoPoint p0 = xyz(start_of(x)), p1 = xyz(far_of(x));
     EdgPnt ep{x, c.lv, (p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2, 0.5f};
     ASSERT_EQ(c.lv == SDM ? red_spt_de(&ep) : red_spt_se(&ep), 1);

@@ -151,8 +151,8 @@ TEST(RedSdvRatios, FractionsOfTheRestFollowTheGradedProgression)
       }
       seg.push_back(1 - done);
       for (int k = 1; k <= n; k++)
-        EXPECT_NEAR(seg[static_cast<size_t>(k - 1)],
-                    graded_t(n, r, k + 1) - graded_t(n, r, k), 2e-5);
+        EXPECT_NEAR(seg[static_cast<size_t>(k - 1)], graded_t(n, r, k + 1) - graded_t(n, r, k),
+                    2e-5);
       EXPECT_NEAR(seg.front() / seg.back(), r, 2e-3 * r);
       EXPECT_NEAR(seg.back(), 2.0 / ((r + 1) * n), 2e-5);
     }
@@ -173,8 +173,8 @@ TEST_F(RedSubdiv, GradedSubdivisionKeepsTheChainInvariantsOnEveryEdge)
     build(block);
     for (Edge *e : edges_of(SRG_MODEL)) {
       Egeomfunc *ops = desc_of(e)->geo_func;
-      const bool straight = sas_edge(GET_E_GEOTYPE, a(e->a_ptr), 0, 0, 0) ==
-                            reinterpret_cast<char *>(LINE_EDGE);
+      const bool straight =
+          sas_edge(GET_E_GEOTYPE, a(e->a_ptr), 0, 0, 0) == reinterpret_cast<char *>(LINE_EDGE);
       for (float r : {1.0f, 2.0f}) {
         for (int n = 1; n <= 5; n++) {
           SCOPED_TRACE(testing::Message() << "n " << n << " r " << r);
@@ -188,9 +188,8 @@ TEST_F(RedSubdiv, GradedSubdivisionKeepsTheChainInvariantsOnEveryEdge)
           if (n < 2 || inner.size() != static_cast<size_t>(n - 1))
             continue;
           std::vector<GeoPoint> want(static_cast<size_t>(n - 1));
-          ASSERT_EQ(ops->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), n, 0, r,
-                                     want.data()),
-                    1);
+          ASSERT_EQ(
+              ops->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), n, 0, r, want.data()), 1);
           const GeoPoint p0 = xyz(start_of(e)), p1 = xyz(far_of(e));
           for (int i = 0; i + 1 < n; i++) {
             const GeoPoint got = xyz(inner[static_cast<size_t>(i)]);
