@@ -175,19 +175,29 @@ red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent)
 }
 
 void
+red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind, char *parent)
+{
+  const UpLink up = up_link(lv, kind);
+  Sas_arg rec = go_arg(attr_of(kind, ent));
+  if (up.with_kind)
+    kLevelHandler[lv][kind_slot(kind)](up.set, rec, parent_kind, go_arg(parent), 0);
+  else
+    kLevelHandler[lv][kind_slot(kind)](up.set, rec, go_arg(parent), 0, 0);
+}
+
+void
+red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower)
+{
+  kLevelHandler[lv][kind_slot(kind)](kSetDown[lv], go_arg(attr_of(kind, upper)), go_arg(lower), 0,
+                                     0);
+  red_lvl_set_parent(static_cast<Hchy_level>(lv + 1), kind, lower, kind, upper);
+}
+
+void
 red_lvl_link(Desc_type kind, char *const ent[5])
 {
-  const int k = kind_slot(kind);
-  for (int lv = GEO; lv < MSH; lv++) {
-    kLevelHandler[lv][k](kSetDown[lv], go_arg(attr_of(kind, ent[lv])), go_arg(ent[lv + 1]), 0, 0);
-    const Hchy_level dn = static_cast<Hchy_level>(lv + 1);
-    const UpLink up = up_link(dn, kind);
-    Sas_arg rec = go_arg(attr_of(kind, ent[lv + 1]));
-    if (up.with_kind)
-      kLevelHandler[dn][k](up.set, rec, kind, go_arg(ent[lv]), 0);
-    else
-      kLevelHandler[dn][k](up.set, rec, go_arg(ent[lv]), 0, 0);
-  }
+  for (int lv = GEO; lv < MSH; lv++)
+    red_lvl_link_pair(static_cast<Hchy_level>(lv), kind, ent[lv], ent[lv + 1]);
 }
 
 void

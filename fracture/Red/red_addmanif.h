@@ -28,5 +28,11 @@ Desc_type red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent);
 /// Links the copies ent[GEO..MSH] of one region, face, edge or vertex with the link requests
 /// of their kind and level.
 void red_lvl_link(Desc_type kind, char *const ent[5]);
+/// Links upper (level lv, GEO to SDV) down to lower and lower up to upper, both of the kind.
+void red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower);
+/// Sets the parent of an entity of level lv (SDM to MSH); parent_kind is stored where the
+/// level keeps a kind with the link.
+void
+red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind, char *parent);
 
 #endif

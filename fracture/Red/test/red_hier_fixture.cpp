@@ -220,6 +220,22 @@ red_hier_model(M_sub_type level)
   return red_model_level(m) == level ? m : nullptr;
 }
 
+namespace {
+
+// A piece of an edge p of the level above that was split on this level (SDM, SRG) or
+// subdivided (SDV): p links down to one piece only, which names p as its parent too.
+bool
+subdivision_piece(Hchy_level lv, Desc_type kind, char *ent, char *p)
+{
+  if (lv < SDM || lv > SDV || kind != EDGE)
+    return false;
+  const Hchy_level up = static_cast<Hchy_level>(lv - 1);
+  char *last = red_lvl_child(up, EDGE, p);
+  return last && last != ent && red_lvl_parent(lv, EDGE, last) == p;
+}
+
+} // namespace
+
 std::string
 red_hier_report(void)
 {
@@ -246,7 +262,8 @@ red_hier_report(void)
           fail("no parent", lv, id(ent));
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
-        else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent)
+        else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent &&
+                 !subdivision_piece(L, kind, ent, p))
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {

@@ -4,9 +4,12 @@
 #include "Red/red_orient.h"
 
 #include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_split.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_check.h"
-#include "Red/test/red_hedit_double.h"
+#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_levels_fixture.h"
 #include "Red/test/red_test_util.h"
 #include "Sas/sas_defs.h"
@@ -112,7 +115,6 @@ protected:
   {
     RedTest::SetUp();
     sas_init();
-    red_hedit_double = RedHeditDouble{};
   }
   void TearDown() override
   {
@@ -238,11 +240,55 @@ TEST_F(RedRev, GeometryFaceIsReversedWithItsSurface)
   EXPECT_NEAR(n_after.z, -n_before.z, 1e-6f);
   for (int l = GEO; l <= MSH; l++)
     EXPECT_EQ(t.lv[l].f[1]->ffu_ptr, before[static_cast<size_t>(l)].first->fufu_mate_ptr) << l;
-  // The refinement of both neighbouring regions and of the face's edges was undone first.
-  const std::vector<std::string> calls = {"d_locsdmregion", "d_locsdmregion", "d_sdmarea",
-                                          "sqz_hge",        "sqz_hge",        "sqz_hge",
-                                          "sqz_hge"};
-  EXPECT_EQ(red_hedit_double.calls, calls);
+  EXPECT_EQ(red_hier_report(), "");
+}
+
+TEST_F(RedRev, FaceWithSubdividedEdgesIsReversedAndResubdivided)
+{
+  RedLevels t = cube();
+  Face *f = t.lv[GEO].f[1];
+  plane_on_all_levels(t, 1);
+  red_setmodel(GEO_MODEL);
+  Loop *l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  int n = 0;
+  red_g_nel(l, &n);
+  std::vector<Edge *> srg, geo;
+  Edge *e = nullptr;
+  for (int i = 0; i < n; i++) {
+    red_g_el(l, i == 0 ? FIRST : NEXT, &e);
+    geo.push_back(e);
+  }
+  for (Edge *e : geo) {
+    Edge *x = reinterpret_cast<Edge *>(
+        red_lvl_child(SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(e))));
+    ASSERT_NE(x, nullptr);
+    // A straight geometry between the edge's ends, shared with its SDM and SRG copies.
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    GeoPoint p[2] = {{0, 0, 0}, {0, 0, 0}};
+    sas_vertex(GET_XYZ, a(v0->a_ptr), a(&p[0]), 0, 0);
+    sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p[1]), 0, 0);
+    Intrp_pts line{1, 0, &p[0].x};
+    sas_edge(SET_E_GEOTYPE, a(e->a_ptr), LINE_EDGE, a(&line), 0);
+    Edge *sdm = reinterpret_cast<Edge *>(red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(e)));
+    sas_edge(CPY_E_GEOTYPE, a(sdm->a_ptr), a(e->a_ptr), 0, 0);
+    sas_edge(CPY_E_GEOTYPE, a(x->a_ptr), a(e->a_ptr), 0, 0);
+    float two = 2.0f;
+    ASSERT_EQ(red_sdv_ve(x, 4, &two, 0), 1);
+    srg.push_back(x);
+  }
+  EXPECT_EQ(red_rev_geoface(f), 1);
+  check("face with subdivided edges reversed");
+  EXPECT_EQ(red_hier_report(), "");
+  // The edges were cleared to one segment; subdividing again works on the reversed face.
+  for (Edge *x : srg) {
+    EXPECT_EQ(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(x->a_ptr), 0, 0, 0)), 1);
+    float one = 1.0f;
+    EXPECT_EQ(red_sdv_ve(x, 3, &one, 0), 1);
+  }
+  check("subdivided again");
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 TEST_F(RedRev, FaceWhoseSurfaceIsNotSharedOnAllLevelsIsLeftAlone)
@@ -253,8 +299,9 @@ TEST_F(RedRev, FaceWhoseSurfaceIsNotSharedOnAllLevelsIsLeftAlone)
   sas_face(CPY_F_GEOTYPE, a(t.lv[GEO].f[3]->a_ptr), a(f->a_ptr), 0, 0); // now shared by six
   const FaceState before = state(f);
   const GeoPoint n_before = reinterpret_cast<GeoPoly *>(fdesc(f)->data)->n;
+  const std::string snap = red_hier_snapshot();
   EXPECT_EQ(red_rev_geoface(f), 0);
-  EXPECT_TRUE(red_hedit_double.calls.empty()); // no refinement removed
+  EXPECT_EQ(red_hier_snapshot(), snap); // no refinement removed
   EXPECT_EQ(state(f).first, before.first);
   EXPECT_EQ(reinterpret_cast<GeoPoly *>(fdesc(f)->data)->n.x, n_before.x);
 
@@ -278,37 +325,65 @@ TEST_F(RedRev, EdgeReversalUndoesRefinementThenReversesAndResubdivides)
   const Spl_crv *crv = reinterpret_cast<const Spl_crv *>(edesc(e)->data);
   const GeoPoint first = crv->coords[0], last = crv->coords[crv->n];
 
-  // A failing squeeze stops the reversal and is reported.
-  red_hedit_double.sqz_hge_result = 0;
+  // A failing clearing (a mesh that cannot be removed beside the edge) stops the reversal.
+  Edge *srg = t.lv[SRG].e[0];
+  red_setmodel(SRG_MODEL);
+  Face *beside[2] = {nullptr, nullptr};
+  red_g_f_on_e(srg, beside, 2);
+  Face *sdv_face = reinterpret_cast<Face *>(
+      red_lvl_child(SRG, FACE, reinterpret_cast<char *>(beside[0])));
+  ASSERT_NE(sdv_face, nullptr);
+  sas_sdv_face(SET_MESH_FLAG, a(sdv_face->a_ptr), 0, 0, 0);
   EXPECT_EQ(red_rev_edge(e), 0);
   EXPECT_EQ(crv->coords[0].x, first.x);
-  EXPECT_EQ(red_hedit_double.sdv_edge, nullptr);
+  sas_sdv_face(CLR_MESH_FLAG, a(sdv_face->a_ptr), 0, 0, 0);
 
-  red_hedit_double = RedHeditDouble{};
+  // Split and subdivided first: squeezed back, reversed and subdivided again.
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  {
+    const GeoPoint mid = crv->coords[crv->n / 2];
+    EdgPnt ep{e, GEO, mid.x, mid.y, mid.z, 0.5f};
+    ASSERT_EQ(red_spt_ge(&ep, &ne, &nv), 1);
+  }
+  check("edge split");
+  Edge *srg_new = reinterpret_cast<Edge *>(
+      red_lvl_child(SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(ne))));
+  float two = 2.0f;
+  ASSERT_EQ(red_sdv_ve(srg_new, 4, &two, 0), 1);
   gbl_vldrcurr(SET_NUM_SEGS, 3, 0);
-  EXPECT_EQ(red_rev_edge(e), 1);
-  const Spl_crv *now = reinterpret_cast<const Spl_crv *>(edesc(e)->data);
-  EXPECT_EQ(now->coords[0].x, last.x);
-  EXPECT_EQ(now->coords[now->n].x, first.x);
-  EXPECT_EQ(red_hedit_double.calls, (std::vector<std::string>{"sqz_ge", "sqz_hge", "sdv_ve"}));
-  // The curve's minimum subdivision exceeds the program's segment count: the count is used.
-  EXPECT_EQ(red_hedit_double.sdv_edge, t.lv[SRG].e[0]);
-  EXPECT_EQ(red_hedit_double.sdv_n_seg, 3);
-  EXPECT_EQ(red_hedit_double.sdv_ratio, 1.0f);
-  EXPECT_EQ(red_hedit_double.sdv_minsubdv, 1);
+  Edge *kept = ne;
+  ASSERT_EQ(red_sqz_ge(&kept), 1);
+  EXPECT_TRUE(kept == e || kept == ne);
+  const Spl_crv *joined = reinterpret_cast<const Spl_crv *>(edesc(kept)->data);
+  const GeoPoint j0 = joined->coords[0], j1 = joined->coords[joined->n];
+  EXPECT_EQ(red_rev_edge(kept), 1);
   check("edge reversed");
+  EXPECT_EQ(red_hier_report(), "");
+  const Spl_crv *now = reinterpret_cast<const Spl_crv *>(edesc(kept)->data);
+  EXPECT_NEAR(now->coords[0].x, j1.x, 1e-5);
+  EXPECT_NEAR(now->coords[now->n].x, j0.x, 1e-5);
+  // The curve's minimum subdivision exceeds the program's segment count: the count is used.
+  Edge *srg_kept = reinterpret_cast<Edge *>(
+      red_lvl_child(SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(kept))));
+  EXPECT_EQ(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg_kept->a_ptr), 0, 0, 0)),
+            3);
+  EXPECT_EQ(*reinterpret_cast<float *>(sas_srg_edge(GET_RATIO_SE, a(srg_kept->a_ptr), 0, 0, 0)),
+            1.0f);
+  EXPECT_TRUE(sas_srg_edge(TST_MINSUBDV_SE, a(srg_kept->a_ptr), 0, 0, 0));
 
-  // Below the cap the minimum itself is used; a failing subdivision is passed up.
+  // Below the cap the minimum itself is used.
   gbl_vldrcurr(SET_NUM_SEGS, 50, 0);
   Model *m = nullptr;
   red_setmodel(SDM_MODEL);
-  EXPECT_EQ(red_SubdivGeoEdge(e), 1);
+  EXPECT_EQ(red_SubdivGeoEdge(kept), 1);
   red_getcurrmodel(&m);
   EXPECT_EQ(m, t.lv[SDM].m); // the level is kept
-  EXPECT_GT(red_hedit_double.sdv_n_seg, 3);
-  EXPECT_LT(red_hedit_double.sdv_n_seg, 50);
-  red_hedit_double.sdv_result = 0;
-  EXPECT_EQ(red_SubdivEdgesOnTip(t.lv[GEO].v[0]), 0);
+  const intptr_t n_min =
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg_kept->a_ptr), 0, 0, 0));
+  EXPECT_GT(n_min, 3);
+  EXPECT_LT(n_min, 50);
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 TEST_F(RedRev, CopiedEdgeGeometryReachesTheLowerLevels)

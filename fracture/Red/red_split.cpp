@@ -1,0 +1,494 @@
+// Edge split and vertex squeeze carried down the levels. A split clears everything below the
+// edge first, so that each lower level holds one edge under it, splits that chain level by
+// level, links the new pieces and gives the two subregion pieces their minimum subdivision. A
+// squeeze walks to one end of the run of split pieces, keeps the piece there and merges the
+// others into it from the mesh level up, joining the geometry as it goes.
+
+#include "Red/red_split.h"
+
+#include "Err/err_pckg.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
+#include "Red/red_edgefunc.h"
+#include "Red/red_genops.h"
+#include "Red/red_genops_int.h"
+#include "Red/red_hedit_int.h"
+#include "Red/red_inq.h"
+#include "Red/red_subdiv.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
+#include "Utl/utl_mm.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kWalkMax = 1000000;
+
+M_sub_type
+model_of(int lv)
+{
+  return static_cast<M_sub_type>(lv + 1);
+}
+
+template <class T>
+T *
+child(int lv, Desc_type kind, T *x)
+{
+  return reinterpret_cast<T *>(
+      red_lvl_child(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x)));
+}
+
+char *
+c(const void *p)
+{
+  return reinterpret_cast<char *>(const_cast<void *>(p));
+}
+
+// The split-vertex requests of one level.
+struct SplitReq {
+  Sas_handler h;
+  Sas_message set, tst, set0, set1, get0, get1;
+};
+
+SplitReq
+split_req(int lv)
+{
+  switch (lv) {
+  case GEO:
+    return {sas_geo_vertex, SET_SPLIT_GV, TST_SPLIT_GV, SET_GV_GE0,
+            SET_GV_GE1,     GET_GV_GE0,   GET_GV_GE1};
+  case SDM:
+    return {sas_sdm_vertex, SET_SPLIT_DV, TST_SPLIT_DV, SET_DV_DE0,
+            SET_DV_DE1,     GET_DV_DE0,   GET_DV_DE1};
+  default:
+    return {sas_srg_vertex, SET_SPLIT_SV, TST_SPLIT_SV, SET_SV_SE0,
+            SET_SV_SE1,     GET_SV_SE0,   GET_SV_SE1};
+  }
+}
+
+const Sas_message kMakeEdge[5] = {MAKE_GEO_EDGE, MAKE_SDM_EDGE, MAKE_SRG_EDGE, MAKE_SDV_EDGE,
+                                  MAKE_MSH_EDGE};
+const Sas_message kMakeVertex[5] = {MAKE_GEO_VERTEX, MAKE_SDM_VERTEX, MAKE_SRG_VERTEX,
+                                    MAKE_SDV_VERTEX, MAKE_MSH_VERTEX};
+
+bool
+is_split(int lv, Vertex *v)
+{
+  const SplitReq q = split_req(lv);
+  return v && v->a_ptr && q.h(q.tst, go_arg(v->a_ptr), 0, 0, 0) != nullptr;
+}
+
+// Where the split vertex s names old as one of its edges, that entry becomes now.
+void
+rename_split_edge(int lv, Vertex *s, Edge *old, Edge *now)
+{
+  if (!is_split(lv, s))
+    return;
+  const SplitReq q = split_req(lv);
+  if (reinterpret_cast<Edge *>(q.h(q.get0, go_arg(s->a_ptr), 0, 0, 0)) == old)
+    q.h(q.set0, go_arg(s->a_ptr), go_arg(now), 0, 0);
+  else if (reinterpret_cast<Edge *>(q.h(q.get1, go_arg(s->a_ptr), 0, 0, 0)) == old)
+    q.h(q.set1, go_arg(s->a_ptr), go_arg(now), 0, 0);
+}
+
+Edge_attrib *
+att(Edge *e)
+{
+  return reinterpret_cast<Edge_attrib *>(e->a_ptr);
+}
+
+Geo_type
+geotype(Edge *e)
+{
+  return static_cast<Geo_type>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
+}
+
+// Deletes the area of the next level inside every face with level data around e (and its
+// mate, faces on the other crack side skipped there); false at the first that cannot go.
+bool
+clear_areas(int lv, Edge *e, int (*del)(Face *))
+{
+  auto faces_of = [&](Edge *x, bool skip_other) {
+    red_setmodel(model_of(lv));
+    for (Face *f : rh_faces_around(x)) {
+      if (!f->a_ptr || !sas_face(GET_HCHYDATADESC, go_arg(f->a_ptr), 0, 0, 0))
+        continue;
+      if (skip_other && sas_GetDSface(f) == sOther)
+        continue;
+      const int ok = del(f);
+      red_setmodel(model_of(lv));
+      if (!ok)
+        return false;
+    }
+    return true;
+  };
+  if (!faces_of(e, false))
+    return false;
+  if (sas_GetDSedge(e) == sMain) {
+    Edge *mate = sas_GetMateEdge(e);
+    if (mate && !rh_is_wire(mate) && !faces_of(mate, true))
+      return false;
+  }
+  return true;
+}
+
+int
+clear_below(int lv, Edge *e)
+{
+  return lv == GEO ? red_sqz_hge(e) : lv == SDM ? red_sqz_hde(e) : red_sqz_hse(e);
+}
+
+// The SRG copy of an edge of level lv (GEO to SRG).
+Edge *
+srg_copy(int lv, Edge *e)
+{
+  for (int l = lv; e && l < SRG; l++)
+    e = child(l, EDGE, e);
+  return e;
+}
+
+int
+min_subdivision(Edge *srg)
+{
+  Egeomfunc *ops = rh_edge_ops(srg);
+  int n = 1;
+  if (ops && ops->minsubdv_func)
+    ops->minsubdv_func(att(srg), &n);
+  float one = 1.0f;
+  return red_sdv_ve(srg, n, &one, 1);
+}
+
+void
+store_line(Edge *k)
+{
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(k, &a, &b);
+  const GeoPoint pa = go_xyz(a), pb = go_xyz(b);
+  float pts[6] = {pa.x, pa.y, pa.z, pb.x, pb.y, pb.z};
+  Intrp_pts line{1, 0, pts};
+  sas_edge(SET_E_GEOTYPE, go_arg(k->a_ptr), LINE_EDGE, go_arg(&line), 0);
+}
+
+// ---- Split ----
+
+int
+split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
+{
+  Edge *e = rh_resolve(edge_pt->edge);
+  red_setmodel(model_of(top));
+  const float r = edge_pt->ratio;
+  Egeomfunc *ops = rh_edge_ops(e);
+  Intrp_pts org_pts{0, 0, nullptr}, new_pts{0, 0, nullptr};
+  if (!ops || !ops->split_func || ops->split_func(att(e), r, &org_pts, &new_pts) != 1) {
+    if (org_pts.points)
+      utl_free(org_pts.points);
+    if (new_pts.points)
+      utl_free(new_pts.points);
+    err_assert_error(ERR_INFORMATION, "CANNOT_SPLIT_E", nullptr, ERR_NO_PARAM);
+    return 0;
+  }
+  auto done = [&](int st) {
+    utl_free(org_pts.points);
+    utl_free(new_pts.points);
+    return st;
+  };
+  Vertex *v = e->eeu_ptr->euvu_ptr->vuv_ptr;
+  if (!clear_below(top, e))
+    return done(0);
+  // Parent of the new top-level pieces below GEO: the split edge's parent and kind.
+  Desc_type pkind = EDGE;
+  char *parent = nullptr;
+  if (top > GEO) {
+    const Hchy_level L = static_cast<Hchy_level>(top);
+    pkind = red_lvl_parent_kind(L, EDGE, c(e));
+    if (top == SDM && pkind != EDGE && pkind != FACE)
+      pkind = REGION;
+    if (top == SRG && pkind != EDGE)
+      pkind = FACE;
+    parent = red_lvl_parent(L, EDGE, c(e));
+  }
+  Edge *ec[5] = {}, *nc[5] = {};
+  Vertex *vc[5] = {}, *wc[5] = {};
+  ec[top] = e;
+  vc[top] = v;
+  for (int lv = top; lv < MSH; lv++) {
+    ec[lv + 1] = child(lv, EDGE, ec[lv]);
+    vc[lv + 1] = child(lv, VERTEX, vc[lv]);
+  }
+  float p[3] = {edge_pt->x, edge_pt->y, edge_pt->z};
+  const Geo_type type = geotype(e);
+  for (int lv = top; lv <= MSH; lv++) {
+    red_setmodel(model_of(lv));
+    if (!ec[lv] || !vc[lv] || !red_genesplit(ec[lv], vc[lv], p, r, &nc[lv], &wc[lv]))
+      return done(0);
+    if (lv == top) {
+      sas_edge(SET_E_GEOTYPE, go_arg(e->a_ptr), type, go_arg(&org_pts), 0);
+      sas_edge(SET_E_GEOTYPE, go_arg(nc[lv]->a_ptr), type, go_arg(&new_pts), 0);
+    } else if (lv <= SRG) {
+      sas_edge(CPY_E_GEOTYPE, go_arg(ec[lv]->a_ptr), go_arg(e->a_ptr), 0, 0);
+      sas_edge(CPY_E_GEOTYPE, go_arg(nc[lv]->a_ptr), go_arg(nc[top]->a_ptr), 0, 0);
+    }
+    sas_edge(kMakeEdge[lv], go_arg(nc[lv]->a_ptr), 0, 0, 0);
+    sas_vertex(kMakeVertex[lv], go_arg(wc[lv]->a_ptr), 0, 0, 0);
+    if (lv == top) {
+      if (top == GEO) {
+        Sas_arg num =
+            reinterpret_cast<Sas_arg>(sas_geo_edge(GET_CRKNUM, go_arg(e->a_ptr), 0, 0, 0));
+        sas_geo_edge(SET_CRKNUM, go_arg(nc[lv]->a_ptr), num, 0, 0);
+        Edge *mate = sas_GetMateEdge(nc[lv]);
+        if (mate)
+          sas_geo_edge(SET_CRKNUM, go_arg(mate->a_ptr), num, 0, 0);
+      }
+      const SplitReq q = split_req(top);
+      q.h(q.set, go_arg(wc[lv]->a_ptr), go_arg(e), go_arg(nc[lv]), 0);
+      rename_split_edge(top, v, e, nc[lv]);
+    }
+  }
+  if (top > GEO) {
+    red_lvl_set_parent(static_cast<Hchy_level>(top), EDGE, c(nc[top]), pkind, parent);
+    red_lvl_set_parent(static_cast<Hchy_level>(top), VERTEX, c(wc[top]), pkind, parent);
+  }
+  for (int lv = top; lv < MSH; lv++) {
+    const Hchy_level L = static_cast<Hchy_level>(lv);
+    red_lvl_link_pair(L, EDGE, c(nc[lv]), c(nc[lv + 1]));
+    red_lvl_link_pair(L, VERTEX, c(wc[lv]), c(wc[lv + 1]));
+    red_lvl_link_pair(L, EDGE, c(ec[lv]), c(ec[lv + 1]));
+  }
+  if (new_top)
+    *new_top = nc[top];
+  if (new_v)
+    *new_v = wc[top];
+  int st = min_subdivision(ec[SRG]);
+  if (st == 1)
+    st = min_subdivision(nc[SRG]);
+  return done(st);
+}
+
+// ---- Squeeze ----
+
+// The squeeze of level lv (GEO, SDM, SRG) through *io; the kept edge is written back.
+int
+squeeze(int lv, Edge **io)
+{
+  Edge *e = rh_resolve(*io);
+  red_setmodel(model_of(lv));
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  if (!is_split(lv, a) && !is_split(lv, b))
+    return 1;
+  if (!rh_two_edges(a) && !rh_two_edges(b))
+    return 1;
+  Edge *k = nullptr;
+  Edgeuse *ku = nullptr;
+  Vertex *chain_end = nullptr;
+  const bool wire = rh_is_wire(e);
+  if (!wire) {
+    Edgeuse *u = e->eeu_ptr;
+    Edgeuse *cur = u;
+    Faceuse *fu = u->up.eulu_ptr->lufu_ptr;
+    if (fu && (fu->orientation == OPPOSITE || fu->orientation == INSIDE) && u->eueu_radial_ptr)
+      cur = u->eueu_radial_ptr->eueu_mate_ptr;
+    Edgeuse *stop = u->eueu_radial_ptr;
+    Edgeuse *start = cur;
+    Edgeuse *next = cur->fwd.lueu_cw;
+    for (int g = 0; g < kWalkMax; g++) {
+      Vertex *nv = next->euvu_ptr->vuv_ptr;
+      if (!is_split(lv, nv) || !rh_two_edges(nv) || next == u || next == stop || next == start)
+        break;
+      cur = next;
+      next = cur->fwd.lueu_cw;
+    }
+    ku = cur;
+    k = cur->eue_ptr;
+  } else {
+    Vertex *from = nullptr;
+    Edge *ne = nullptr;
+    if (!is_split(lv, a)) {
+      from = a;
+      ne = e;
+    } else if (!is_split(lv, b)) {
+      from = b;
+      ne = e;
+    } else if (rh_edge_count(b) <= 2) {
+      from = b;
+    } else if (lv == GEO && rh_edge_count(a) <= 2) {
+      from = a;
+    } else {
+      return 1;
+    }
+    if (!ne)
+      ne = is_split(lv, from) ? rh_other_edge(from, e) : e;
+    Vertex *nv = rh_other_end(ne, from);
+    for (int g = 0; g < kWalkMax; g++) {
+      if (!is_split(lv, nv) || rh_edge_count(nv) != 2)
+        break;
+      Edge *x = rh_other_edge(nv, ne);
+      if (x == ne || x == e)
+        break;
+      ne = x;
+      nv = rh_other_end(ne, nv);
+    }
+    k = ne;
+    chain_end = nv;
+  }
+  if (!clear_below(lv, k))
+    return 0;
+  red_setmodel(model_of(lv));
+  Edge *last_removed = nullptr;
+  Vertex *last_stay = nullptr;
+  const Geo_type type = geotype(k);
+  Egeomfunc *ops = rh_edge_ops(k);
+  for (int g = 0; g < kWalkMax; g++) {
+    Edge *cand = nullptr;
+    Vertex *j = nullptr;
+    if (!wire) {
+      Edgeuse *cu = ku->bck.lueu_ccw;
+      j = ku->euvu_ptr->vuv_ptr;
+      if (cu == ku || cu == ku->eueu_radial_ptr)
+        break;
+      cand = cu->eue_ptr;
+    } else {
+      j = rh_other_end(k, chain_end);
+      if (rh_edge_count(j) > 2) {
+        if (g == 0)
+          return 0;
+        break;
+      }
+      cand = rh_other_edge(j, k);
+    }
+    if (cand == k || !is_split(lv, j) || !rh_two_edges(j))
+      break;
+    if (!clear_below(lv, cand))
+      return 0;
+    Vertex *s = rh_other_end(cand, j);
+    Edge *cc[5] = {};
+    Vertex *sc[5] = {};
+    cc[lv] = cand;
+    sc[lv] = s;
+    for (int l = lv; l < MSH; l++) {
+      cc[l + 1] = child(l, EDGE, cc[l]);
+      sc[l + 1] = child(l, VERTEX, sc[l]);
+    }
+    for (int l = MSH; l > lv; l--) {
+      red_setmodel(model_of(l));
+      if (!cc[l] || !sc[l] || !red_genemerge(cc[l], sc[l]))
+        return 0;
+    }
+    Intrp_pts pts{0, 0, nullptr};
+    const int joined = ops && ops->squeeze_func ? ops->squeeze_func(att(k), att(cand), &pts) : 0;
+    red_setmodel(model_of(lv));
+    if (!red_genemerge(cand, s)) {
+      if (pts.points)
+        utl_free(pts.points);
+      return 0;
+    }
+    if (joined == 1)
+      sas_edge(SET_E_GEOTYPE, go_arg(k->a_ptr), type, go_arg(&pts), 0);
+    else
+      store_line(k);
+    if (pts.points)
+      utl_free(pts.points);
+    Edge *x = k;
+    for (int l = lv; l < SRG; l++) {
+      x = child(l, EDGE, x);
+      if (x)
+        sas_edge(CPY_E_GEOTYPE, go_arg(x->a_ptr), go_arg(k->a_ptr), 0, 0);
+    }
+    last_removed = cand;
+    last_stay = s;
+    red_setmodel(model_of(lv));
+  }
+  if (last_removed)
+    rename_split_edge(lv, last_stay, last_removed, k);
+  if (lv > GEO && red_g_nfe_unique(k) == 0 &&
+      red_lvl_parent_kind(static_cast<Hchy_level>(lv), EDGE, c(e)) == EDGE) {
+    Edge *up = reinterpret_cast<Edge *>(red_lvl_parent(static_cast<Hchy_level>(lv), EDGE, c(k)));
+    if (up)
+      sas_edge(CPY_E_GEOTYPE, go_arg(k->a_ptr), go_arg(up->a_ptr), 0, 0);
+  }
+  const int st = min_subdivision(srg_copy(lv, k));
+  red_setmodel(model_of(lv));
+  *io = k;
+  return st;
+}
+
+} // namespace
+
+int
+red_spt_ge(EdgPnt *edge_pt, Edge **edge, Vertex **vsplit)
+{
+  return split_down(GEO, edge_pt, edge, vsplit);
+}
+
+int
+red_spt_de(EdgPnt *edge_pt)
+{
+  return split_down(SDM, edge_pt, nullptr, nullptr);
+}
+
+int
+red_spt_se(EdgPnt *edge_pt)
+{
+  return split_down(SRG, edge_pt, nullptr, nullptr);
+}
+
+int
+red_sqz_ge(Edge **geo_e)
+{
+  return squeeze(GEO, geo_e);
+}
+
+int
+red_sqz_de(Edge *e_sdm)
+{
+  return squeeze(SDM, &e_sdm) == 1 ? 1 : 0;
+}
+
+int
+red_sqz_se(Edge *e_srg)
+{
+  return squeeze(SRG, &e_srg) == 1 ? 1 : 0;
+}
+
+int
+red_sqz_hge(Edge *e_geo)
+{
+  Edge *e = rh_resolve(e_geo);
+  red_setmodel(GEO_MODEL);
+  if (!clear_areas(GEO, e, red_d_sdmarea))
+    return 0;
+  Edge *sdm = child(GEO, EDGE, e);
+  if (!sdm || !red_sqz_de(sdm))
+    return 0;
+  sdm = child(GEO, EDGE, e);
+  Edge *srg = child(SDM, EDGE, sdm);
+  if (!srg || !red_sqz_se(srg))
+    return 0;
+  srg = child(SDM, EDGE, sdm);
+  if (!srg || !red_sqz_hse(srg))
+    return 0;
+  sas_edge(CPY_E_GEOTYPE, go_arg(sdm->a_ptr), go_arg(e->a_ptr), 0, 0);
+  sas_edge(CPY_E_GEOTYPE, go_arg(srg->a_ptr), go_arg(e->a_ptr), 0, 0);
+  float one = 1.0f;
+  return red_sdv_ve(srg, 1, &one, 1) == 1 ? 1 : 0;
+}
+
+int
+red_sqz_hde(Edge *e_sdm)
+{
+  Edge *e = rh_resolve(e_sdm);
+  red_setmodel(SDM_MODEL);
+  if (!clear_areas(SDM, e, red_d_srgarea))
+    return 0;
+  Edge *srg = child(SDM, EDGE, e);
+  if (!srg || !red_sqz_se(srg))
+    return 0;
+  srg = child(SDM, EDGE, e);
+  if (!srg || !red_sqz_hse(srg))
+    return 0;
+  sas_edge(CPY_E_GEOTYPE, go_arg(srg->a_ptr), go_arg(e->a_ptr), 0, 0);
+  return 1;
+}
