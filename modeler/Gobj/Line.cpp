@@ -77,33 +77,6 @@ ln_re_new(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-ln_get_centroid(ODC_METHOD_PARAMS)
-{
-  *gobj_arg<GeoCoord>(a1) = rec_of(self).line.centroid;
-  return self;
-}
-
-OdcReturnVal
-ln_is_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).line.added_to_oct_tree);
-}
-
-OdcReturnVal
-ln_set_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).line.added_to_oct_tree = 1;
-  return self;
-}
-
-OdcReturnVal
-ln_clear_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).line.added_to_oct_tree = 0;
-  return self;
-}
-
-OdcReturnVal
 ln_evaluate(ODC_METHOD_PARAMS)
 {
   *gobj_arg<GeoCoord>(a2) = at(rec_of(self), *gobj_arg<const float>(a1));
@@ -325,10 +298,10 @@ ln_free(ODC_METHOD_PARAMS)
 
 const OdcSelEntry ln_sels[] = {
     {"reNew", ln_re_new},
-    {"getCentroid", ln_get_centroid},
-    {"isInOctTree", ln_is_in_oct_tree},
-    {"setInOctTree", ln_set_in_oct_tree},
-    {"clearInOctTree", ln_clear_in_oct_tree},
+    {"getCentroid", gobj_get_centroid},
+    {"isInOctTree", gobj_is_in_oct_tree},
+    {"setInOctTree", gobj_set_in_oct_tree},
+    {"clearInOctTree", gobj_clear_in_oct_tree},
     {"evaluate", ln_evaluate},
     {"length", ln_length},
     {"tangent", ln_tangent},

@@ -87,26 +87,6 @@ pp_xdr_read(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-pp_is_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.added_to_oct_tree);
-}
-
-OdcReturnVal
-pp_set_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.added_to_oct_tree = 1;
-  return self;
-}
-
-OdcReturnVal
-pp_clear_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.added_to_oct_tree = 0;
-  return self;
-}
-
-OdcReturnVal
 pp_insert_extra_points(ODC_METHOD_PARAMS)
 {
   return self;
@@ -146,13 +126,6 @@ pp_overlay_curve(ODC_METHOD_PARAMS)
   curve->pts[0] = pts[0];
   curve->pts[1] = pts[1];
   return 1;
-}
-
-OdcReturnVal
-pp_get_centroid(ODC_METHOD_PARAMS)
-{
-  *gobj_arg<GeoCoord>(a1) = rec_of(self).pln.centroid;
-  return self;
 }
 
 OdcReturnVal
@@ -565,14 +538,14 @@ pp_free(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry pp_sels[] = {
-    {"isInOctTree", pp_is_in_oct_tree},
-    {"setInOctTree", pp_set_in_oct_tree},
-    {"clearInOctTree", pp_clear_in_oct_tree},
+    {"isInOctTree", gobj_is_in_oct_tree},
+    {"setInOctTree", gobj_set_in_oct_tree},
+    {"clearInOctTree", gobj_clear_in_oct_tree},
     {"insertExtraPoints", pp_insert_extra_points},
     {"returnExtraPoints", pp_return_extra_points},
     {"boundCurves", pp_bound_curves},
     {"overlayCurve", pp_overlay_curve},
-    {"getCentroid", pp_get_centroid},
+    {"getCentroid", gobj_get_centroid},
     {"evaluate", pp_evaluate},
     {"normal", pp_normal},
     {"duplicate", pp_duplicate},

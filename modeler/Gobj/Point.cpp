@@ -39,26 +39,6 @@ pt_xdr_read(ODC_METHOD_PARAMS)
   return make(self, &rec->point, rec->name);
 }
 
-OdcReturnVal
-pt_is_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).point.added_to_oct_tree);
-}
-
-OdcReturnVal
-pt_set_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).point.added_to_oct_tree = 1;
-  return self;
-}
-
-OdcReturnVal
-pt_clear_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).point.added_to_oct_tree = 0;
-  return self;
-}
-
 // "getCentroid" and "location" alike: the point's one coordinate.
 OdcReturnVal
 point_location(ODC_METHOD_PARAMS)
@@ -131,9 +111,9 @@ pt_free(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry pt_sels[] = {
-    {"isInOctTree", pt_is_in_oct_tree},
-    {"setInOctTree", pt_set_in_oct_tree},
-    {"clearInOctTree", pt_clear_in_oct_tree},
+    {"isInOctTree", gobj_is_in_oct_tree},
+    {"setInOctTree", gobj_set_in_oct_tree},
+    {"clearInOctTree", gobj_clear_in_oct_tree},
     {"getCentroid", point_location},
     {"location", point_location},
     {"hitCentroid", pt_hit_centroid},

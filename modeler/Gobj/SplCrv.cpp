@@ -157,33 +157,6 @@ sc_get_num_segments(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-sc_is_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).crv.added_to_oct_tree);
-}
-
-OdcReturnVal
-sc_set_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).crv.added_to_oct_tree = 1;
-  return self;
-}
-
-OdcReturnVal
-sc_clear_in_oct_tree(ODC_METHOD_PARAMS)
-{
-  rec_of(self).crv.added_to_oct_tree = 0;
-  return self;
-}
-
-OdcReturnVal
-sc_get_centroid(ODC_METHOD_PARAMS)
-{
-  *gobj_arg<GeoCoord>(a1) = rec_of(self).crv.centroid;
-  return self;
-}
-
-OdcReturnVal
 sc_evaluate(ODC_METHOD_PARAMS)
 {
   *gobj_arg<GeoCoord>(a2) = at(rec_of(self), *gobj_arg<const float>(a1));
@@ -488,10 +461,10 @@ sc_free(ODC_METHOD_PARAMS)
 const OdcSelEntry sc_sels[] = {
     {"reNew", sc_re_new},
     {"getNumSegments", sc_get_num_segments},
-    {"isInOctTree", sc_is_in_oct_tree},
-    {"setInOctTree", sc_set_in_oct_tree},
-    {"clearInOctTree", sc_clear_in_oct_tree},
-    {"getCentroid", sc_get_centroid},
+    {"isInOctTree", gobj_is_in_oct_tree},
+    {"setInOctTree", gobj_set_in_oct_tree},
+    {"clearInOctTree", gobj_clear_in_oct_tree},
+    {"getCentroid", gobj_get_centroid},
     {"evaluate", sc_evaluate},
     {"length", sc_length},
     {"tangent", sc_tangent},

@@ -7,6 +7,44 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+template <typename T>
+T *
+item(OdcObject self, const char *ref)
+{
+  return reinterpret_cast<T *>(OdcSendMsg(self, ref, 0, 0, 0, 0, 0, 0));
+}
+
+} // namespace
+
+OdcReturnVal
+gobj_is_in_oct_tree(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(*item<int>(self, "&added_to_oct_tree"));
+}
+
+OdcReturnVal
+gobj_set_in_oct_tree(ODC_METHOD_PARAMS)
+{
+  *item<int>(self, "&added_to_oct_tree") = 1;
+  return self;
+}
+
+OdcReturnVal
+gobj_clear_in_oct_tree(ODC_METHOD_PARAMS)
+{
+  *item<int>(self, "&added_to_oct_tree") = 0;
+  return self;
+}
+
+OdcReturnVal
+gobj_get_centroid(ODC_METHOD_PARAMS)
+{
+  *gobj_arg<GeoCoord>(a1) = *item<GeoCoord>(self, "&centroid");
+  return self;
+}
+
 void
 gobj_copy_record_name(char *field, const char *name)
 {

@@ -31,6 +31,14 @@ gobj_name_or_empty(const GeoObjectPart &g)
   return g.name ? g.name : "";
 }
 
+// The octree flag and the stored centroid of every item class that keeps them as the instance
+// items "added_to_oct_tree" and "centroid": "isInOctTree" -> int, "setInOctTree",
+// "clearInOctTree", "getCentroid" (GeoCoord *).
+OdcReturnVal gobj_is_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_set_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_clear_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_get_centroid(ODC_METHOD_PARAMS);
+
 /// Copies name into an 80-byte record field, cut to its 79 characters; "" for none.
 void gobj_copy_record_name(char *field, const char *name);
 /// Writes name for a geometry-file record, cut to 79 characters.
