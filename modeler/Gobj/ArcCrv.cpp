@@ -148,23 +148,19 @@ OdcReturnVal
 arc_rotate_axis(ODC_METHOD_PARAMS)
 {
   OdcSendSuper(self, &ArcCrvClassRec, "rotateAxis", a1, a2, 0, 0, 0);
-  GeoCoord dir, ref;
-  gobj_line_axis(static_cast<OdcObject>(a1), &dir, &ref);
-  ArcCrvRec &r = rec_of(self);
-  RotateAboutAxis(&r.arc.center, &ref, &dir, *gobj_arg<const float>(a2), &r.arc.center);
+  gobj_rotate_sets(static_cast<OdcObject>(a1), *gobj_arg<const float>(a2),
+                   {{&rec_of(self).arc.center, 1}});
   return self;
 }
 
+// The centre does not count for on_plane.
 OdcReturnVal
 arc_mirror(ODC_METHOD_PARAMS)
 {
   OdcSendSuper(self, &ArcCrvClassRec, "mirror", a1, a2, a3, 0, 0);
-  const int axis = static_cast<int>(a1);
-  if (axis < 0 || axis > 2)
-    return self;
   int ignored = 1;
-  gobj_mirror_value(gobj_axis_coord(&rec_of(self).arc.center, axis), *gobj_arg<const float>(a2),
-                    &ignored);
+  gobj_mirror_sets(static_cast<int>(a1), *gobj_arg<const float>(a2), &ignored,
+                   {{&rec_of(self).arc.center, 1}});
   return self;
 }
 

@@ -191,12 +191,8 @@ OdcReturnVal
 pp_rotate_axis(ODC_METHOD_PARAMS)
 {
   PlnPatchRec &r = rec_of(self);
-  GeoCoord dir, ref;
-  gobj_line_axis(static_cast<OdcObject>(a1), &dir, &ref);
-  const float th = *gobj_arg<const float>(a2);
-  for (unsigned i = 0; i < r.gobj.num_c; ++i)
-    RotateAboutAxis(&r.gobj.coords[i], &ref, &dir, th, &r.gobj.coords[i]);
-  RotateAboutAxis(&r.pln.centroid, &ref, &dir, th, &r.pln.centroid);
+  gobj_rotate_sets(static_cast<OdcObject>(a1), *gobj_arg<const float>(a2),
+                   {{r.gobj.coords, r.gobj.num_c}, {&r.pln.centroid, 1}});
   rederive(r);
   return self;
 }
@@ -205,15 +201,8 @@ OdcReturnVal
 pp_mirror(ODC_METHOD_PARAMS)
 {
   PlnPatchRec &r = rec_of(self);
-  const int axis = static_cast<int>(a1);
-  const float value = *gobj_arg<const float>(a2);
-  int *on_plane = gobj_arg<int>(a3);
-  *on_plane = 1;
-  if (axis < 0 || axis > 2)
-    return self;
-  for (unsigned i = 0; i < r.gobj.num_c; ++i)
-    gobj_mirror_value(gobj_axis_coord(&r.gobj.coords[i], axis), value, on_plane);
-  gobj_mirror_value(gobj_axis_coord(&r.pln.centroid, axis), value, on_plane);
+  gobj_mirror_sets(static_cast<int>(a1), *gobj_arg<const float>(a2), gobj_arg<int>(a3),
+                   {{r.gobj.coords, r.gobj.num_c}, {&r.pln.centroid, 1}});
   rederive(r);
   return self;
 }

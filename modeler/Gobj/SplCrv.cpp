@@ -295,14 +295,10 @@ OdcReturnVal
 sc_rotate_axis(ODC_METHOD_PARAMS)
 {
   SplCrvRec &r = rec_of(self);
-  GeoCoord dir, ref;
-  gobj_line_axis(static_cast<OdcObject>(a1), &dir, &ref);
-  const float th = *gobj_arg<const float>(a2);
-  for (unsigned i = 0; i < r.gobj.num_c; ++i)
-    RotateAboutAxis(&r.gobj.coords[i], &ref, &dir, th, &r.gobj.coords[i]);
-  for (int i = 0; i < r.crv.num_coord; ++i)
-    RotateAboutAxis(&r.crv.coord_list[i], &ref, &dir, th, &r.crv.coord_list[i]);
-  RotateAboutAxis(&r.crv.centroid, &ref, &dir, th, &r.crv.centroid);
+  gobj_rotate_sets(static_cast<OdcObject>(a1), *gobj_arg<const float>(a2),
+                   {{r.gobj.coords, r.gobj.num_c},
+                    {r.crv.coord_list, size_t(r.crv.num_coord)},
+                    {&r.crv.centroid, 1}});
   return self;
 }
 
@@ -310,17 +306,10 @@ OdcReturnVal
 sc_mirror(ODC_METHOD_PARAMS)
 {
   SplCrvRec &r = rec_of(self);
-  const int axis = static_cast<int>(a1);
-  const float value = *gobj_arg<const float>(a2);
-  int *on_plane = gobj_arg<int>(a3);
-  *on_plane = 1;
-  if (axis < 0 || axis > 2)
-    return self;
-  for (unsigned i = 0; i < r.gobj.num_c; ++i)
-    gobj_mirror_value(gobj_axis_coord(&r.gobj.coords[i], axis), value, on_plane);
-  for (int i = 0; i < r.crv.num_coord; ++i)
-    gobj_mirror_value(gobj_axis_coord(&r.crv.coord_list[i], axis), value, on_plane);
-  gobj_mirror_value(gobj_axis_coord(&r.crv.centroid, axis), value, on_plane);
+  gobj_mirror_sets(static_cast<int>(a1), *gobj_arg<const float>(a2), gobj_arg<int>(a3),
+                   {{r.gobj.coords, r.gobj.num_c},
+                    {r.crv.coord_list, size_t(r.crv.num_coord)},
+                    {&r.crv.centroid, 1}});
   return self;
 }
 

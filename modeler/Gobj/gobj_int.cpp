@@ -1,5 +1,6 @@
 #include "Gobj/gobj_int.h"
 
+#include "Gobj/SplCrv.h"
 #include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_object.h"
@@ -113,6 +114,27 @@ float *
 gobj_axis_coord(GeoCoord *p, int axis)
 {
   return axis == 0 ? &p->x : axis == 1 ? &p->y : &p->z;
+}
+
+void
+gobj_rotate_sets(OdcObject line, float angle, std::initializer_list<std::span<GeoCoord>> sets)
+{
+  GeoCoord dir, ref;
+  gobj_line_axis(line, &dir, &ref);
+  for (std::span<GeoCoord> set : sets)
+    for (GeoCoord &p : set)
+      RotateAboutAxis(&p, &ref, &dir, angle, &p);
+}
+
+void
+gobj_mirror_sets(int axis, float value, int *on_plane, std::initializer_list<std::span<GeoCoord>> sets)
+{
+  *on_plane = 1;
+  if (axis < 0 || axis > 2)
+    return;
+  for (std::span<GeoCoord> set : sets)
+    for (GeoCoord &p : set)
+      gobj_mirror_value(gobj_axis_coord(&p, axis), value, on_plane);
 }
 
 void

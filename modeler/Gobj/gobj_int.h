@@ -8,6 +8,8 @@
 #include "Odcp/odc_defs.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 
 /// A pointer argument of a message as the type the method reads.
 template <typename T>
@@ -55,6 +57,14 @@ bool gobj_in_box(const float eqns[6][4], const GeoCoord &pt);
 void gobj_mirror_value(float *c, float value, int *on_plane);
 /// The coordinate of p chosen by axis 0, 1, 2.
 float *gobj_axis_coord(GeoCoord *p, int axis);
+/// Turns every point of the sets by angle radians about the axis of the line object.
+void gobj_rotate_sets(OdcObject line, float angle, std::initializer_list<std::span<GeoCoord>> sets);
+/// Reflects every point of the sets in coordinate[axis] = value: *on_plane 1, then 0 when a
+/// point moves; an axis other than 0, 1, 2 changes nothing.
+void gobj_mirror_sets(int axis,
+                      float value,
+                      int *on_plane,
+                      std::initializer_list<std::span<GeoCoord>> sets);
 /// Axis (unit direction, fixed point) of a line object for "rotateAxis".
 void gobj_line_axis(OdcObject line, GeoCoord *dir, GeoCoord *ref);
 /// Writes "%16.9g %16.9g %16.9g" with p.
