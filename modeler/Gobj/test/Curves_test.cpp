@@ -161,6 +161,8 @@ TEST(ArcCrv, SamplesLieOnTheCircle)
 
 TEST(ArcCrv, NoArcLeavesNothingBehind)
 {
+  // The first message to a class enters its factory in the table: send one first.
+  EXPECT_EQ(new_arc("new", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}), 0u);
   const OdcObject probe = new_point({0, 0, 0});
   send(probe, "free");
   const unsigned count = get_alloc_cnt();
