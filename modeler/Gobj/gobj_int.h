@@ -3,7 +3,13 @@
 
 // Shared by the files of the modeler's object classes only.
 
+#include "Gobj/GeoObject.h"
+
 #include "Odcp/odc_defs.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <span>
 
 /// A pointer argument of a message as the type the method reads.
 template <typename T>
@@ -11,6 +17,63 @@ inline T *
 gobj_arg(OdcArg a)
 {
   return static_cast<T *>(OdcArgToPtr(a));
+}
+
+/// The GeoObject part of any item.
+inline GeoObjectPart &
+gobj_part(OdcObject obj)
+{
+  return static_cast<GeoObjectRec *>(OdcObjectInstance(obj))->gobj;
+}
+
+/// The name of an item, "" for none.
+inline const char *
+gobj_name_or_empty(const GeoObjectPart &g)
+{
+  return g.name ? g.name : "";
+}
+
+// The octree flag and the stored centroid of every item class that keeps them as the instance
+// items "added_to_oct_tree" and "centroid": "isInOctTree" -> int, "setInOctTree",
+// "clearInOctTree", "getCentroid" (GeoCoord *).
+OdcReturnVal gobj_is_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_set_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_clear_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_get_centroid(ODC_METHOD_PARAMS);
+
+/// Copies name into an 80-byte record field, cut to its 79 characters; "" for none.
+void gobj_copy_record_name(char *field, const char *name);
+/// Writes name for a geometry-file record, cut to 79 characters.
+void gobj_put_record_name(FILE *fd, const char *name);
+/// 1 when pt lies within factor x the pick tolerance at its foot on the pick line (the foot's
+/// parameter going to *coord), else 0.
+int gobj_hit_point(const GeoPickRec *pick, const GeoCoord &pt, float factor, float *coord);
+/// 1 when the pick line passes the segment p0-p1 within the pick tolerance at the nearest
+/// approach (its pick-line parameter going to *coord), else 0; parallel lines never hit.
+int gobj_hit_segment(const GeoPickRec *pick, const GeoCoord &p0, const GeoCoord &p1, float *coord);
+/// 1 when pt is inside (a x + b y + c z + d <= 0) all six planes.
+bool gobj_in_box(const float eqns[6][4], const GeoCoord &pt);
+/// Reflection of c in value: sets *on_plane 0 when c moves.
+void gobj_mirror_value(float *c, float value, int *on_plane);
+/// The coordinate of p chosen by axis 0, 1, 2.
+float *gobj_axis_coord(GeoCoord *p, int axis);
+/// Turns every point of the sets by angle radians about the axis of the line object.
+void gobj_rotate_sets(OdcObject line, float angle, std::initializer_list<std::span<GeoCoord>> sets);
+/// Reflects every point of the sets in coordinate[axis] = value: *on_plane 1, then 0 when a
+/// point moves; an axis other than 0, 1, 2 changes nothing.
+void gobj_mirror_sets(int axis,
+                      float value,
+                      int *on_plane,
+                      std::initializer_list<std::span<GeoCoord>> sets);
+/// Axis (unit direction, fixed point) of a line object for "rotateAxis".
+void gobj_line_axis(OdcObject line, GeoCoord *dir, GeoCoord *ref);
+/// Writes "%16.9g %16.9g %16.9g" with p.
+void gobj_put_point(FILE *fd, const char *format, const GeoCoord &p);
+/// 1 when the three components are all exactly 0.
+inline bool
+gobj_is_origin(const GeoCoord &p)
+{
+  return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f;
 }
 
 #endif

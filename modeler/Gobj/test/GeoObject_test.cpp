@@ -1,6 +1,6 @@
 #include "Gobj/GeoObject.h"
 
-#include "send.h"
+#include "items.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +31,7 @@ part(OdcObject o)
 std::string
 script_of(OdcObject o)
 {
-  FILE *f = std::tmpfile();
-  send(o, "script", P(f));
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;)
-    text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
+  return script_text(o);
 }
 
 void

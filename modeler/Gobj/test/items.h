@@ -1,0 +1,104 @@
+#ifndef ZR_TEST_ITEMS_H
+#define ZR_TEST_ITEMS_H
+
+// Making the modeler's items and reading what they write, for the tests of the item classes.
+
+#include "Gobj/PlnPatch.h"
+#include "Gobj/Point.h"
+#include "Gobj/SplCrv.h"
+
+#include "send.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+inline OdcObject
+new_point(GeoCoord p, const char *name = "p")
+{
+  return OdcSendFactoryMsg(PointClass, "new", P(&p), P(name), 0, 0, 0);
+}
+
+inline OdcObject
+new_line(GeoCoord p0, GeoCoord p1, const char *name = "l")
+{
+  return OdcSendFactoryMsg(LineClass, "new", P(&p0), P(&p1), P(name), 0, 0);
+}
+
+inline OdcObject
+new_curve(const std::vector<GeoCoord> &pts, const char *name = "c")
+{
+  return OdcSendFactoryMsg(SplCrvClass, "new", static_cast<OdcArg>(pts.size()), P(pts.data()),
+                           P(name), 0, 0);
+}
+
+inline OdcObject
+new_patch(const std::vector<GeoCoord> &pts, const char *name = "s")
+{
+  return OdcSendFactoryMsg(PlnPatchClass, "new", static_cast<OdcArg>(pts.size()), P(pts.data()),
+                           P(name), 0, 0);
+}
+
+inline GeoCoord
+eval(OdcObject c, float u)
+{
+  GeoCoord p{};
+  send(c, "evaluate", P(&u), P(&p));
+  return p;
+}
+
+/// What write(fd) puts into a file.
+inline std::string
+written(const std::function<void(FILE *)> &write)
+{
+  FILE *f = std::tmpfile();
+  write(f);
+  std::rewind(f);
+  std::string text;
+  for (int c; (c = std::fgetc(f)) != EOF;)
+    text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
+}
+
+inline std::string
+script_text(OdcObject o, const char *sel = "script")
+{
+  return written([&](FILE *f) { send(o, sel, P(f)); });
+}
+
+/// What the message prints on standard output.
+inline std::string
+printed(OdcObject o, const char *sel)
+{
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  send(o, sel);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+/// One number as "%16.9g" writes it.
+inline std::string
+g16(const char *s)
+{
+  return std::string(16 - std::string(s).size(), ' ') + s;
+}
+
+/// A pick line from a along d with the same tolerance at both ends.
+inline GeoPickRec
+pick_along(GeoCoord a, GeoCoord d, float tol)
+{
+  return GeoPickRec{{a, d}, {tol, tol}};
+}
+
+inline float
+dist(const GeoCoord &a, const GeoCoord &b)
+{
+  return GeoDist(&a, &b);
+}
+
+#endif

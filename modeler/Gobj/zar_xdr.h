@@ -1,0 +1,46 @@
+#ifndef ZR_ZAR_XDR_H
+#define ZR_ZAR_XDR_H
+
+// The item records of the binary model file, as the item classes fill them ("xDR_Write") and
+// are made from them (factory "xDR_Read"). Arrays in a record come from the program allocator
+// and belong to the record once handed over.
+
+#include "Geo/geo_pick.h"
+
+/// Longest name a record holds; longer names are cut.
+constexpr int kZarNameMax = 79;
+
+struct ZarPointClass {
+  char name[80];
+  GeoCoord point;
+  int group;
+};
+
+/// curve_type 0 a line (its two end points), 1 a spline curve (its interpolation points).
+struct ZarCurveClass {
+  char name[80];
+  int curve_type;
+  int num_coord;
+  GeoCoord *coords;
+  int group;
+  GeoCoord centroid;
+};
+
+/// patch_type 0 planar polygon, 1 triangular patch, 2 spline patch.
+struct ZarPatchClass {
+  char name[80];
+  int patch_type;
+  int num_coord;
+  GeoCoord *coords;
+  int num_u;
+  int num_v;
+  int num_extra;
+  int *extra_pts;
+  int group;
+  int material;
+  int interior;
+  int normal_dir;
+  GeoCoord centroid;
+};
+
+#endif
