@@ -175,6 +175,15 @@ sym(KeySym k)
   return reinterpret_cast<XtPointer>(uintptr_t(k));
 }
 
+/// Focus that only follows the pointer while the focus is on the root; an explicit focus on the
+/// window follows it at once, and treating these as real would clear what a click just set.
+bool
+pointer_focus(XEvent *event)
+{
+  return event && (event->type == FocusIn || event->type == FocusOut) &&
+         event->xfocus.detail == NotifyPointer;
+}
+
 } // namespace
 
 extern "C" {
@@ -206,15 +215,19 @@ act_dbl_click(Widget w, XEvent *, String *, Cardinal *)
 }
 
 static void
-act_focus_in(Widget w, XEvent *, String *, Cardinal *)
+act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 {
+  if (pointer_focus(event))
+    return;
   dg(w).selected = 1;
   redraw(w);
 }
 
 static void
-act_focus_out(Widget w, XEvent *, String *, Cardinal *)
+act_focus_out(Widget w, XEvent *event, String *, Cardinal *)
 {
+  if (pointer_focus(event))
+    return;
   dg(w).selected = 0;
   redraw(w);
 }

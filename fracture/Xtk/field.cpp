@@ -309,6 +309,15 @@ ps_escaped(FILE *file, const char *text)
   fputc(')', file);
 }
 
+/// Focus that only follows the pointer while the focus is on the root; an explicit focus on the
+/// window follows it at once, and treating these as real would clear what a click just set.
+bool
+pointer_focus(XEvent *event)
+{
+  return event && (event->type == FocusIn || event->type == FocusOut) &&
+         event->xfocus.detail == NotifyPointer;
+}
+
 } // namespace
 
 extern "C" {
@@ -376,8 +385,10 @@ act_btn_motion(Widget w, XEvent *event, String *, Cardinal *)
 }
 
 static void
-act_focus_in(Widget w, XEvent *, String *, Cardinal *)
+act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 {
+  if (pointer_focus(event))
+    return;
   VyxFieldPart &f = fd(w);
   f.border_on = 1;
   if (f.editable && XtHasCallbacks(w, (char *)"vyxFocusCallback") == XtCallbackHasSome)
@@ -386,8 +397,10 @@ act_focus_in(Widget w, XEvent *, String *, Cardinal *)
 }
 
 static void
-act_focus_out(Widget w, XEvent *, String *, Cardinal *)
+act_focus_out(Widget w, XEvent *event, String *, Cardinal *)
 {
+  if (pointer_focus(event))
+    return;
   VyxFieldPart &f = fd(w);
   f.border_on = 0;
   if (f.select_anchor != -1 && f.select_start != -1) {
