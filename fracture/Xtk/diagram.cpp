@@ -280,6 +280,17 @@ diagram_initialize(Widget, Widget nw, ArgList, Cardinal *)
   fit(nw);
 }
 
+// Without a destroy method the colour set and both GCs would outlive every diagram.
+static void
+diagram_destroy(Widget w)
+{
+  DiagramPart &d = dg(w);
+  VyxFree3DBorder(w, d.border);
+  d.border = nullptr;
+  XtReleaseGC(w, d.writing_GC);
+  XtReleaseGC(w, d.highlight_GC);
+}
+
 static void
 diagram_resize(Widget w)
 {
@@ -347,7 +358,7 @@ static DiagramClassRec vyxDiagramClassRec = {
         /* compress_exposure */ True,
         /* compress_enterleave */ True,
         /* visible_interest */ False,
-        /* destroy */ nullptr,
+        /* destroy */ diagram_destroy,
         /* resize */ diagram_resize,
         /* expose */ diagram_expose,
         /* set_values */ nullptr,
