@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Xtk/button.h"
+#include "Xtk/diagram.h"
 #include "Xtk/field.h"
 #include "Xtk/field_int.h"
 #include "Xtk/form.h"
 #include "Xtk/form_int.h"
+#include "Xtk/label.h"
 #include "Xtk/test/xtest_host.h"
 
 namespace {
@@ -118,7 +121,8 @@ TEST_F(Form, UsedSizeAndTexts)
   EXPECT_EQ(VyxFormCallSelectedCallback(f), 0);
 }
 
-// Grid (row, col): a(1,1) b(1,2) -; n(2,1) - c(2,3); d(3,1) e(3,2) -, where n refuses the focus.
+// Grid (row, col): a(1,1) b(1,2) -; n(2,1) - c(2,3); d(3,1) e(3,2) -, where the label n refuses
+// the focus.
 class FormMoves : public Form {
 protected:
   Widget f = nullptr;
@@ -127,8 +131,9 @@ protected:
   void build()
   {
     f = form();
-    cells = {field(f, "a", 1, 1, true), field(f, "b", 2, 1, true), field(f, "n", 1, 2, false),
-             field(f, "c", 3, 2, true), field(f, "d", 1, 3, true), field(f, "e", 2, 3, true)};
+    cells = {field(f, "a", 1, 1, true), field(f, "b", 2, 1, true), field(f, "c", 3, 2, true),
+             field(f, "d", 1, 3, true), field(f, "e", 2, 3, true)};
+    XtVaCreateManagedWidget("n", vyxLabelWidgetClass, f, "vyxFormX", 1, "vyxFormY", 2, nullptr);
     XtManageChild(f);
     xth::pump();
   }
@@ -223,6 +228,60 @@ TEST_F(FormMoves, MoveCellCallbackTakesOverTheMove)
     EXPECT_EQ(moves[i].col, 3);
     EXPECT_EQ(moves[i].direction, dirs[i]);
   }
+}
+
+} // namespace
+
+namespace {
+
+char t_one[] = "plane", t_two[] = "shell", t_three[] = "solid";
+char *kinds[] = {t_one, t_two, t_three, nullptr};
+char c_one[] = "plot", c_two[] = "save";
+char *checks[] = {c_one, c_two, nullptr};
+
+TEST_F(Form, EveryWidgetInOneFormScreenshot)
+{
+  Widget frame = XtVaCreateWidget("frame", vyxFrameWidgetClass, toplevel, "x", 20, "y", 60,
+                                  "vyxMargin", 3, nullptr);
+  Widget f = XtVaCreateWidget("form", vyxFormWidgetClass, frame, nullptr);
+  auto at = [&](const char *name, WidgetClass wc, int col, int row, int w, auto... more) {
+    return XtVaCreateManagedWidget(name, wc, f, "vyxFormX", col, "vyxFormY", row, "vyxFormWidth",
+                                   w, more..., nullptr);
+  };
+  at("Crack depth", vyxLabelWidgetClass, 1, 1, 1);
+  Widget depth = at("depth", vyxFloatFieldWidgetClass, 2, 1, 1, "vyxEditable", True);
+  at("Elements", vyxLabelWidgetClass, 1, 2, 1);
+  Widget count = at("count", vyxIntFieldWidgetClass, 2, 2, 1, "vyxEditable", True);
+  at("Name", vyxLabelWidgetClass, 1, 3, 1);
+  at("name", vyxFieldWidgetClass, 2, 3, 1, "vyxEditable", True, "vyxText", "flaw (a)");
+  at("kind", vyxTogBoxWidgetClass, 1, 4, 1, "vyxList", kinds, "vyxSelected", 1, "vyxFacetWidth",
+     2);
+  at("options", vyxTogBoxWidgetClass, 2, 4, 1, "vyxList", checks, "vyxToggleType", 1,
+     "vyxFacetWidth", 2);
+  static VyxScaleRec box = {0, 1, 0, 1};
+  static VyxVector lines[] = {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0},
+                              {0, 0, 1, 1}};
+  static char sa[] = "a", sc[] = "c";
+  static VyxString texts[] = {{0.5f, 0.0f, sa, 5}, {1.0f, 0.5f, sc, 1}};
+  at("sketch", vyxDiagramWidgetClass, 3, 1, 1, "vyxScale", &box, "vyxVectorList", lines,
+     "vyxNumVectors", 5, "vyxStringList", texts, "vyxNumStrings", 2, "height", 3 * 20);
+  at("Accept", vyxButtonWidgetClass, 3, 4, 1);
+  at("state", vyxBoolWidgetClass, 3, 3, 1);
+  XtManageChild(f);
+  XtManageChild(frame);
+  Widget title = XtVaCreateManagedWidget("title", vyxTitleWidgetClass, toplevel, "x", 0, "y", 0,
+                                         "vyxTitle", "Fracture workbench", nullptr);
+  xth::pump();
+  float v = 0.25f;
+  VyxFloatFieldSetValue(depth, &v);
+  VyxIntFieldSetValue(count, 24);
+  Time t = CurrentTime;
+  XtCallAcceptFocus(depth, &t);
+  xth::pump();
+  EXPECT_GT(f->core.width, 0);
+  EXPECT_EQ(frame->core.width, f->core.width + 2 * (3 + 2));
+  (void)title;
+  EXPECT_TRUE(xth::screenshot(xth::capture(toplevel), "xtk_form_widgets"));
 }
 
 } // namespace
