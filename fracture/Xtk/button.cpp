@@ -211,34 +211,6 @@ stipple_for(Widget w)
   return cache.pm;
 }
 
-XtGeometryResult
-answer_size(Widget w, int pw, int ph, XtWidgetGeometry *request, XtWidgetGeometry *answer)
-{
-  answer->request_mode = CWWidth | CWHeight;
-  answer->width = Dimension(pw);
-  answer->height = Dimension(ph);
-  if ((request->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      request->width == pw && request->height == ph)
-    return XtGeometryYes;
-  if (pw == w->core.width && ph == w->core.height)
-    return XtGeometryNo;
-  return XtGeometryAlmost;
-}
-
-void
-take_size(Widget w, int width, int height)
-{
-  Dimension nw = Dimension(std::max(width, 1)), nh = Dimension(std::max(height, 1));
-  if (!XtIsManaged(w)) {
-    w->core.width = nw;
-    w->core.height = nh;
-    return;
-  }
-  Dimension gw, gh;
-  if (XtMakeResizeRequest(w, nw, nh, &gw, &gh) == XtGeometryAlmost)
-    XtMakeResizeRequest(w, gw, gh, nullptr, nullptr);
-}
-
 // ---- push button
 
 void
@@ -380,7 +352,7 @@ box_natural_layout(Widget w)
                         c->core.height, 0);
       y += c->core.height + b.space;
     }
-    take_size(w, 2 * x + widest, y + x - b.space);
+    xtk_take_size(w, 2 * x + widest, y + x - b.space);
   } else {
     int tallest = 0;
     for (int i = 0; i < n; ++i) {
@@ -395,7 +367,7 @@ box_natural_layout(Widget w)
                         Dimension(std::max(tallest, 1)), 0);
       cx += c->core.width + b.space;
     }
-    take_size(w, 2 * y + cx - b.space, 2 * y + tallest);
+    xtk_take_size(w, 2 * y + cx - b.space, 2 * y + tallest);
   }
 }
 
@@ -547,7 +519,7 @@ button_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *ans
 {
   int pw, ph;
   button_preferred(w, &pw, &ph);
-  return answer_size(w, pw, ph, request, answer);
+  return xtk_answer_preferred(w, pw, ph, request, answer);
 }
 
 static void
@@ -653,7 +625,7 @@ toggle_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *ans
 {
   int pw, ph;
   toggle_preferred(w, &pw, &ph);
-  return answer_size(w, pw, ph, request, answer);
+  return xtk_answer_preferred(w, pw, ph, request, answer);
 }
 
 static void
@@ -741,7 +713,7 @@ box_expose(Widget w, XEvent *, Region)
 static XtGeometryResult
 box_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *answer)
 {
-  return answer_size(w, w->core.width, w->core.height, request, answer);
+  return xtk_answer_preferred(w, w->core.width, w->core.height, request, answer);
 }
 
 static XtGeometryResult

@@ -306,16 +306,8 @@ diagram_expose(Widget w, XEvent *, Region)
 static XtGeometryResult
 diagram_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *answer)
 {
-  Dimension pw = w->core.width ? w->core.width : 20, ph = w->core.height ? w->core.height : 20;
-  answer->request_mode = CWWidth | CWHeight;
-  answer->width = pw;
-  answer->height = ph;
-  if ((request->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      request->width == pw && request->height == ph)
-    return XtGeometryYes;
-  if (pw == w->core.width && ph == w->core.height)
-    return XtGeometryNo;
-  return XtGeometryAlmost;
+  return xtk_answer_preferred(w, w->core.width ? w->core.width : 20,
+                              w->core.height ? w->core.height : 20, request, answer);
 }
 
 } // extern "C"

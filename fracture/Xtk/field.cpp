@@ -208,7 +208,7 @@ store_text(Widget w, const char *text)
     f.text = static_cast<char *>(utl_malloc(size_t(n) + 1));
     f.alloced = n + 1;
   }
-  memcpy(f.text, text, size_t(n) + 1);
+  memmove(f.text, text, size_t(n) + 1);
   f.tlen = n;
 }
 
@@ -617,15 +617,7 @@ field_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *answ
 {
   int pw, ph;
   preferred(w, &pw, &ph);
-  answer->request_mode = CWWidth | CWHeight;
-  answer->width = Dimension(pw);
-  answer->height = Dimension(ph);
-  if ((request->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      request->width == pw && request->height == ph)
-    return XtGeometryYes;
-  if (pw == w->core.width && ph == w->core.height)
-    return XtGeometryNo;
-  return XtGeometryAlmost;
+  return xtk_answer_preferred(w, pw, ph, request, answer);
 }
 
 } // extern "C"
@@ -653,62 +645,38 @@ XtActionsRec int_actions[] = {
     {(char *)"deleteChar", act_int_delete},
 };
 
-CoreClassPart
-core_part(WidgetClass super,
-          const char *name,
-          XtActionsRec *acts,
-          Cardinal nacts,
-          bool base)
-{
-  CoreClassPart c{};
-  c.superclass = super;
-  c.class_name = (char *)name;
-  c.widget_size = sizeof(VyxFieldRec);
-  c.class_initialize = nullptr;
-  c.class_part_initialize = nullptr;
-  c.class_inited = False;
-  c.initialize = base ? field_initialize : nullptr;
-  c.initialize_hook = nullptr;
-  c.realize = XtInheritRealize;
-  c.actions = acts;
-  c.num_actions = nacts;
-  c.resources = base ? resources : nullptr;
-  c.num_resources = base ? XtNumber(resources) : 0;
-  c.xrm_class = NULLQUARK;
-  c.compress_motion = False;
-  c.compress_exposure = True;
-  c.compress_enterleave = True;
-  c.visible_interest = False;
-  c.destroy = base ? field_destroy : nullptr;
-  c.resize = base ? nullptr : XtInheritResize;
-  c.expose = base ? field_expose : XtInheritExpose;
-  c.set_values = base ? field_set_values : nullptr;
-  c.set_values_hook = nullptr;
-  c.set_values_almost = XtInheritSetValuesAlmost;
-  c.get_values_hook = nullptr;
-  c.accept_focus = base ? field_accept_focus : XtInheritAcceptFocus;
-  c.version = XtVersion;
-  c.callback_private = nullptr;
-  c.tm_table = base ? translations : XtInheritTranslations;
-  c.query_geometry = base ? field_query_geometry : XtInheritQueryGeometry;
-  c.display_accelerator = XtInheritDisplayAccelerator;
-  c.extension = nullptr;
-  return c;
-}
-
 } // namespace
 
+#define FIELD_CORE_CLASS(super, name, acts, init, res, nres, destroy, expose, setv, focus, tm, qg) \
+  {                                                                                                \
+    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,           \
+        /* widget_size */ sizeof(VyxFieldRec), /* class_initialize */ nullptr,                     \
+        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,       \
+        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ acts,          \
+        /* num_actions */ XtNumber(acts), /* resources */ res, /* num_resources */ nres,           \
+        /* xrm_class */ NULLQUARK, /* compress_motion */ False, /* compress_exposure */ True,      \
+        /* compress_enterleave */ True, /* visible_interest */ False, /* destroy */ destroy,       \
+        /* resize */ nullptr, /* expose */ expose, /* set_values */ setv,                          \
+        /* set_values_hook */ nullptr, /* set_values_almost */ XtInheritSetValuesAlmost,           \
+        /* get_values_hook */ nullptr, /* accept_focus */ focus, /* version */ XtVersion,          \
+        /* callback_private */ nullptr, /* tm_table */ tm, /* query_geometry */ qg,                \
+        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr             \
+  }
+
 VyxFieldClassRec vyxFieldClassRec = {
-    core_part(reinterpret_cast<WidgetClass>(&widgetClassRec), "VyxField", actions,
-              XtNumber(actions), true),
+    FIELD_CORE_CLASS(&widgetClassRec, "VyxField", actions, field_initialize, resources,
+                     XtNumber(resources), field_destroy, field_expose, field_set_values,
+                     field_accept_focus, translations, field_query_geometry),
     {0}};
 VyxFieldClassRec vyxFloatFieldClassRec = {
-    core_part(reinterpret_cast<WidgetClass>(&vyxFieldClassRec), "VyxFloatField", float_actions,
-              XtNumber(float_actions), false),
+    FIELD_CORE_CLASS(&vyxFieldClassRec, "VyxFloatField", float_actions, nullptr, nullptr, 0,
+                     nullptr, XtInheritExpose, nullptr, XtInheritAcceptFocus,
+                     XtInheritTranslations, XtInheritQueryGeometry),
     {0}};
 VyxFieldClassRec vyxIntFieldClassRec = {
-    core_part(reinterpret_cast<WidgetClass>(&vyxFieldClassRec), "VyxIntField", int_actions,
-              XtNumber(int_actions), false),
+    FIELD_CORE_CLASS(&vyxFieldClassRec, "VyxIntField", int_actions, nullptr, nullptr, 0, nullptr,
+                     XtInheritExpose, nullptr, XtInheritAcceptFocus, XtInheritTranslations,
+                     XtInheritQueryGeometry),
     {0}};
 
 WidgetClass vyxFieldWidgetClass = reinterpret_cast<WidgetClass>(&vyxFieldClassRec);

@@ -152,20 +152,6 @@ add_translations(Widget form, XtTranslations t)
   });
 }
 
-/// Takes a size: asked of the parent once the form is managed, else set directly.
-void
-take_size(Widget form, Dimension w, Dimension h)
-{
-  if (!XtIsManaged(form) || !XtParent(form)) {
-    form->core.width = w;
-    form->core.height = h;
-    return;
-  }
-  Dimension gw, gh;
-  if (XtMakeResizeRequest(form, w, h, &gw, &gh) == XtGeometryAlmost)
-    XtMakeResizeRequest(form, gw, gh, nullptr, nullptr);
-}
-
 int
 need_from(int answer, int cells, int space)
 {
@@ -228,7 +214,7 @@ first_layout(Widget form)
   int gh = max_row > 0 ? span(max_row, f.cell_height, f.space) : 0;
   int w = std::max(gw + 2 * f.margin, right + 2 * f.margin);
   int h = std::max(gh + 2 * f.margin, bottom + f.margin);
-  take_size(form, Dimension(w < 1 ? 1 : w), Dimension(h < 1 ? 1 : h));
+  xtk_take_size(form, w, h);
   configure_all(form);
 }
 

@@ -160,7 +160,7 @@ label_store(Widget w, const char *text)
     l.text = static_cast<char *>(utl_malloc(size_t(need)));
     l.room = need;
   }
-  memcpy(l.text, text, size_t(need));
+  memmove(l.text, text, size_t(need));
 }
 
 // ---- frame
@@ -301,15 +301,7 @@ label_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *answ
 {
   int pw, ph;
   label_preferred(w, &pw, &ph);
-  answer->request_mode = CWWidth | CWHeight;
-  answer->width = Dimension(pw);
-  answer->height = Dimension(ph);
-  if ((request->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      request->width == pw && request->height == ph)
-    return XtGeometryYes;
-  if (pw == w->core.width && ph == w->core.height)
-    return XtGeometryNo;
-  return XtGeometryAlmost;
+  return xtk_answer_preferred(w, pw, ph, request, answer);
 }
 
 // ---- frame methods
@@ -387,15 +379,7 @@ frame_change_managed(Widget w)
   if (!c)
     return;
   int inset = 2 * frame_inset(w);
-  Dimension nw = Dimension(c->core.width + inset), nh = Dimension(c->core.height + inset);
-  if (XtIsManaged(w)) {
-    Dimension gw, gh;
-    if (XtMakeResizeRequest(w, nw, nh, &gw, &gh) == XtGeometryAlmost)
-      XtMakeResizeRequest(w, gw, gh, nullptr, nullptr);
-  } else {
-    w->core.width = nw;
-    w->core.height = nh;
-  }
+  xtk_take_size(w, c->core.width + inset, c->core.height + inset);
   frame_layout(w);
 }
 

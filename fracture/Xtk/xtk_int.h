@@ -30,4 +30,11 @@ void xtk_free(void *p);
 /// Text width of n characters in the font (0 for NULL text or font).
 int xtk_text_width(XFontStruct *font, const char *s, int n);
 
+/// Answers a geometry query with the preferred size: Yes when the request asks for exactly that
+/// width and height, No when it is the current size, else Almost.
+XtGeometryResult xtk_answer_preferred(
+    Widget w, int width, int height, XtWidgetGeometry *request, XtWidgetGeometry *answer);
+/// Takes a size (at least 1 x 1): asked of the parent once w is managed, else set directly.
+void xtk_take_size(Widget w, int width, int height);
+
 #endif
