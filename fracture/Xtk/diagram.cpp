@@ -175,15 +175,6 @@ sym(KeySym k)
   return reinterpret_cast<XtPointer>(uintptr_t(k));
 }
 
-/// Focus that only follows the pointer while the focus is on the root; an explicit focus on the
-/// window follows it at once, and treating these as real would clear what a click just set.
-bool
-pointer_focus(XEvent *event)
-{
-  return event && (event->type == FocusIn || event->type == FocusOut) &&
-         event->xfocus.detail == NotifyPointer;
-}
-
 } // namespace
 
 extern "C" {
@@ -217,7 +208,7 @@ act_dbl_click(Widget w, XEvent *, String *, Cardinal *)
 static void
 act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 {
-  if (pointer_focus(event))
+  if (xtk_pointer_focus(event))
     return;
   dg(w).selected = 1;
   redraw(w);
@@ -226,7 +217,7 @@ act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 static void
 act_focus_out(Widget w, XEvent *event, String *, Cardinal *)
 {
-  if (pointer_focus(event))
+  if (xtk_pointer_focus(event))
     return;
   dg(w).selected = 0;
   redraw(w);
@@ -265,17 +256,16 @@ diagram_initialize(Widget, Widget nw, ArgList, Cardinal *)
   if (nw->core.height == 0)
     nw->core.height = 20;
   d.border = VyxGet3DBorder(nw, nw->core.background_pixel, d.shade_prcnt);
+  d.writing_GC = xtk_text_gc(nw, d.writing_color, d.font);
   XGCValues v;
-  XtGCMask mask = GCForeground;
-  v.foreground = d.writing_color;
+  XtGCMask mask = GCForeground | GCBackground;
+  v.foreground = nw->core.background_pixel;
+  v.background = d.writing_color;
   if (d.font) {
     v.font = d.font->fid;
     mask |= GCFont;
   }
-  d.writing_GC = XtGetGC(nw, mask, &v);
-  v.foreground = nw->core.background_pixel;
-  v.background = d.writing_color;
-  d.highlight_GC = XtGetGC(nw, mask | GCBackground, &v);
+  d.highlight_GC = XtGetGC(nw, mask, &v);
   d.selected = 0;
   fit(nw);
 }

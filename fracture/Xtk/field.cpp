@@ -309,15 +309,6 @@ ps_escaped(FILE *file, const char *text)
   fputc(')', file);
 }
 
-/// Focus that only follows the pointer while the focus is on the root; an explicit focus on the
-/// window follows it at once, and treating these as real would clear what a click just set.
-bool
-pointer_focus(XEvent *event)
-{
-  return event && (event->type == FocusIn || event->type == FocusOut) &&
-         event->xfocus.detail == NotifyPointer;
-}
-
 } // namespace
 
 extern "C" {
@@ -387,7 +378,7 @@ act_btn_motion(Widget w, XEvent *event, String *, Cardinal *)
 static void
 act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 {
-  if (pointer_focus(event))
+  if (xtk_pointer_focus(event))
     return;
   VyxFieldPart &f = fd(w);
   f.border_on = 1;
@@ -399,7 +390,7 @@ act_focus_in(Widget w, XEvent *event, String *, Cardinal *)
 static void
 act_focus_out(Widget w, XEvent *event, String *, Cardinal *)
 {
-  if (pointer_focus(event))
+  if (xtk_pointer_focus(event))
     return;
   VyxFieldPart &f = fd(w);
   f.border_on = 0;

@@ -253,14 +253,7 @@ label_initialize(Widget, Widget nw, ArgList, Cardinal *)
   l.text = nullptr;
   l.room = 0;
   label_store(nw, t);
-  XGCValues v;
-  XtGCMask mask = GCForeground;
-  v.foreground = l.writing_color;
-  if (l.font) {
-    v.font = l.font->fid;
-    mask |= GCFont;
-  }
-  l.writing_GC = XtGetGC(nw, mask, &v);
+  l.writing_GC = xtk_text_gc(nw, l.writing_color, l.font);
   int pw, ph;
   label_preferred(nw, &pw, &ph);
   if (nw->core.width == 0)
@@ -408,14 +401,7 @@ title_initialize(Widget, Widget nw, ArgList, Cardinal *)
   auto &t = ttl(nw);
   FacetPart &facet = reinterpret_cast<TitleRec *>(nw)->facet;
   Pixmap logo = logo_for(nw, facet.writing_color);
-  XGCValues v;
-  XtGCMask mask = GCForeground;
-  v.foreground = facet.writing_color;
-  if (t.title_font) {
-    v.font = t.title_font->fid;
-    mask |= GCFont;
-  }
-  t.title_GC = XtGetGC(nw, mask, &v);
+  t.title_GC = xtk_text_gc(nw, facet.writing_color, t.title_font);
   t.title = t.title && *t.title ? xtk_strdup(t.title) : nullptr;
   int tw = t.title ? xtk_text_width(t.title_font, t.title, int(strlen(t.title))) : 0;
   int asc = t.title && t.title_font ? t.title_font->max_bounds.ascent : 0;

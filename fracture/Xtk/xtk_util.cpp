@@ -136,3 +136,23 @@ xtk_take_size(Widget w, int width, int height)
   if (XtMakeResizeRequest(w, nw, nh, &gw, &gh) == XtGeometryAlmost)
     XtMakeResizeRequest(w, gw, gh, nullptr, nullptr);
 }
+
+GC
+xtk_text_gc(Widget w, Pixel fg, XFontStruct *font)
+{
+  XGCValues v;
+  XtGCMask mask = GCForeground;
+  v.foreground = fg;
+  if (font) {
+    v.font = font->fid;
+    mask |= GCFont;
+  }
+  return XtGetGC(w, mask, &v);
+}
+
+bool
+xtk_pointer_focus(XEvent *event)
+{
+  return event && (event->type == FocusIn || event->type == FocusOut) &&
+         event->xfocus.detail == NotifyPointer;
+}
