@@ -237,6 +237,26 @@ TEST_F(Buttons, BoxLayouts)
   EXPECT_EQ(child(vb, 1)->core.height, (sum_h - 2 * fw) / 3);
 }
 
+TEST_F(Buttons, ToggleWithoutPixmapIsACheckSquareWithThinFacets)
+{
+  Widget t = XtVaCreateManagedWidget("pix", vyxToggleWidgetClass, toplevel, "x", 10, "y", 200,
+                                     "vyxToggleType", 2, "vyxFacetWidth", 5, nullptr);
+  Widget plain = XtVaCreateManagedWidget("pix", vyxToggleWidgetClass, toplevel, "x", 10, "y", 240,
+                                         "vyxFacetWidth", 2, nullptr);
+  xth::pump();
+  int type = -1, fw = -1;
+  XtVaGetValues(t, "vyxToggleType", &type, "vyxFacetWidth", &fw, nullptr);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(fw, 2) << "fonts of 13 pixels or less keep facets at 2";
+  EXPECT_EQ(xth::capture(t), xth::capture(plain));
+  reports.clear();
+  XtAddCallback(t, XtNcallback, on_report, nullptr);
+  xth::click(t, 3, 3);
+  xth::click(t, 3, 3);
+  xth::pump();
+  EXPECT_EQ(reports, std::vector<long>({1, 0}));
+}
+
 TEST_F(Buttons, BoolSwitchesOnlyOnTheOtherHalf)
 {
   reports.clear();

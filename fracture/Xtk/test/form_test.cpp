@@ -121,6 +121,25 @@ TEST_F(Form, UsedSizeAndTexts)
   EXPECT_EQ(VyxFormCallSelectedCallback(f), 0);
 }
 
+TEST_F(Form, ResizeStretchesCellsAndCellSizeResizesForm)
+{
+  Widget f = form();
+  Widget a = field(f, "a", 1, 1, true);
+  Widget b = field(f, "b", 2, 2, true);
+  XtManageChild(f);
+  xth::pump();
+  XtResizeWidget(f, 2 * 5 + 2 * 80 + 5, 2 * 5 + 2 * 30 + 5, 0);
+  EXPECT_EQ(a->core.width, 80);
+  EXPECT_EQ(b->core.x, 5 + 80 + 5);
+  EXPECT_EQ(b->core.y, 5 + 30 + 5);
+  EXPECT_EQ(b->core.height, 30);
+  XtVaSetValues(f, "vyxCellWidth", 50, "vyxCellHeight", 25, nullptr);
+  xth::pump();
+  EXPECT_EQ(a->core.width, 50);
+  EXPECT_EQ(f->core.width, 2 * 5 + 2 * 50 + 5);
+  EXPECT_EQ(f->core.height, 2 * 5 + 2 * 25 + 5);
+}
+
 // Grid (row, col): a(1,1) b(1,2) -; n(2,1) - c(2,3); d(3,1) e(3,2) -, where the label n refuses
 // the focus.
 class FormMoves : public Form {
