@@ -30,4 +30,18 @@ void xtk_free(void *p);
 /// Text width of n characters in the font (0 for NULL text or font).
 int xtk_text_width(XFontStruct *font, const char *s, int n);
 
+/// Answers a geometry query with the preferred size: Yes when the request asks for exactly that
+/// width and height, No when it is the current size, else Almost.
+XtGeometryResult xtk_answer_preferred(
+    Widget w, int width, int height, XtWidgetGeometry *request, XtWidgetGeometry *answer);
+/// A shared GC drawing in fg with the font (no font for NULL).
+GC xtk_text_gc(Widget w, Pixel fg, XFontStruct *font);
+/// True for a focus event that only follows the pointer while the focus is on the root; an
+/// explicit focus on the window follows at once, and taking these as real would clear what a
+/// click just set.
+bool xtk_pointer_focus(XEvent *event);
+
+/// Takes a size (at least 1 x 1): asked of the parent once w is managed, else set directly.
+void xtk_take_size(Widget w, int width, int height);
+
 #endif

@@ -107,3 +107,52 @@ xtk_cvt_store_int(XrmValue *to, int value)
   to->size = sizeof(int);
   return True;
 }
+
+XtGeometryResult
+xtk_answer_preferred(
+    Widget w, int width, int height, XtWidgetGeometry *request, XtWidgetGeometry *answer)
+{
+  answer->request_mode = CWWidth | CWHeight;
+  answer->width = Dimension(width);
+  answer->height = Dimension(height);
+  if ((request->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
+      request->width == width && request->height == height)
+    return XtGeometryYes;
+  if (width == w->core.width && height == w->core.height)
+    return XtGeometryNo;
+  return XtGeometryAlmost;
+}
+
+void
+xtk_take_size(Widget w, int width, int height)
+{
+  Dimension nw = Dimension(width < 1 ? 1 : width), nh = Dimension(height < 1 ? 1 : height);
+  if (!XtIsManaged(w) || !XtParent(w)) {
+    w->core.width = nw;
+    w->core.height = nh;
+    return;
+  }
+  Dimension gw, gh;
+  if (XtMakeResizeRequest(w, nw, nh, &gw, &gh) == XtGeometryAlmost)
+    XtMakeResizeRequest(w, gw, gh, nullptr, nullptr);
+}
+
+GC
+xtk_text_gc(Widget w, Pixel fg, XFontStruct *font)
+{
+  XGCValues v;
+  XtGCMask mask = GCForeground;
+  v.foreground = fg;
+  if (font) {
+    v.font = font->fid;
+    mask |= GCFont;
+  }
+  return XtGetGC(w, mask, &v);
+}
+
+bool
+xtk_pointer_focus(XEvent *event)
+{
+  return event && (event->type == FocusIn || event->type == FocusOut) &&
+         event->xfocus.detail == NotifyPointer;
+}
