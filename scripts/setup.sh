@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libben
 
 # The X toolkit and the test extension the widget tests drive, and the fonts they measure.
 packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100dpi)
+# The PostScript output of the widgets is rendered once by the tests.
+packages+=(ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
