@@ -91,6 +91,13 @@ cinsert(int n, int i, int j, double v)
     g_itf.n = n;
     int width = columns_in_buffer(n, 16.0 * n);
     double entries = std::floor(double(g_itf.buffer_bytes) / 32.0);
+    // The cache never needs more entries than the matrix has: a larger request is cut.
+    const double need = double(n) * double(n);
+    if (entries > need) {
+      fprintf(tul_output(), " buffer of %.0f bytes cut to the %.0f bytes of %d equations\n",
+              double(g_itf.buffer_bytes), 32.0 * need, n);
+      entries = need;
+    }
     int capacity = entries > INT_MAX ? INT_MAX : entries < 1 ? 1 : int(entries);
     if (!ocf_cache_init(n, width, capacity))
       out_of_memory();

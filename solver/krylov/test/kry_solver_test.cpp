@@ -190,14 +190,14 @@ TEST(KrySolver, BreakdownsAndTheLimitAreReportedAsFailures)
       {KRY_CG, KRY_BREAKDOWN_2},        // p . A p = e1 . e2 = 0
       {KRY_BICG, KRY_BREAKDOWN_2},      // p~ . A p = 0
       {KRY_CGS, KRY_BREAKDOWN_2},       // r~ . A p = 0
-      {KRY_GMRES, KRY_ITERATION_LIMIT}, // restarted at 20 < 45: stagnates
+      {KRY_GMRES, KRY_STAGNATION},      // restarted at 20 < 45: stagnates
   };
   for (const Case &c : cases) {
     int before = error_count();
     Solve r = solve(c.scheme, s, b, false);
     EXPECT_EQ(r.status, c.outcome) << c.scheme;
     EXPECT_EQ(error_count(), before + 1) << c.scheme;
-    EXPECT_NE(r.text.find(c.outcome == KRY_ITERATION_LIMIT ? "did not converge" : "broke down"),
+    EXPECT_NE(r.text.find(c.outcome == KRY_STAGNATION ? "stagnated" : "broke down"),
               std::string::npos)
         << r.text.substr(r.text.size() > 300 ? r.text.size() - 300 : 0);
   }
