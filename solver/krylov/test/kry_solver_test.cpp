@@ -244,6 +244,25 @@ TEST(KrySolver, ConvergenceOfThePreconditionedSystemAloneIsAFailure)
   EXPECT_NE(r.text.find("does not solve the system"), std::string::npos);
 }
 
+// One row with entries near 1e31 (a node a rounding away from a symmetry plane) must not loosen
+// the test of the others: every scheme ends at the direct solution, judged by the true residual.
+TEST(KrySolver, AHugeEntryDoesNotLoosenTheStoppingTest)
+{
+  const int n = 16;
+  DenseSystem s = random_system(n, 31);
+  neighbour_clusters(s, 1);
+  s.at(n - 1, n - 1) = 1e31;
+  std::vector<double> b = random_vector(n, 3);
+  const std::vector<double> want = direct_solve(s, b);
+  for (int scheme : {KRY_BICG, KRY_CGS, KRY_GMRES, KRY_QMR, KRY_TFQMR}) {
+    int before = error_count();
+    Solve r = solve(scheme, s, b);
+    EXPECT_EQ(r.status, KRY_CONVERGED) << scheme;
+    EXPECT_EQ(error_count(), before) << scheme;
+    EXPECT_LT(relative_error(r.x, want), 1e-7) << scheme;
+  }
+}
+
 TEST(KrySolver, IterationLimitEndsWithTheClosingLine)
 {
   // CGNR on the normal equations of an ill-conditioned operator needs far more than the limit.
