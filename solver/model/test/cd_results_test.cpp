@@ -263,6 +263,29 @@ TEST(CdResults, ResultFilesReplaceTheirPredecessorsTogetherOrNotAtAll)
   std::filesystem::remove_all(dir);
 }
 
+// An error counted while the stress file is written (a stress that cannot be evaluated) fails
+// that writer: no result set is left that the run would call good.
+TEST(CdResults, AnErrorCountedWhileWritingFailsTheWriter)
+{
+  two_element_model();
+  const std::string sol = temp_path("counted.tulout"), con = temp_path("counted.con");
+  std::ofstream(sol) << "previous solution\n";
+  std::ofstream(con) << "previous stresses\n";
+  CdModel *m = cd_model();
+  const int keep[2] = {m->regions[7][0], m->regions[7][1]};
+  m->regions[7][0] = m->regions[7][1] = 0;
+  const int before = error_count();
+  std::string out = captured([&] { EXPECT_EQ(cd_dump_results(sol.c_str(), con.c_str()), 0); });
+  EXPECT_GT(error_count(), before);
+  EXPECT_NE(out.find(" Error writing stress output file " + con + "\n"), std::string::npos) << out;
+  EXPECT_EQ(slurp(sol), "previous solution\n");
+  EXPECT_EQ(slurp(con), "previous stresses\n");
+  m->regions[7][0] = keep[0];
+  m->regions[7][1] = keep[1];
+  remove(sol.c_str());
+  remove(con.c_str());
+}
+
 // A value that is not finite is no result: the first such unknown is named and counted.
 TEST(CdResults, NonFiniteSolutionIsRefused)
 {
