@@ -19,12 +19,17 @@ struct KryState {
   double prec_abA; // abA as the kept preconditioner's build left it
   int iterations;
   int converged;
+  int stagnated;
+  int tests;      // stopping tests made since the scheme started
+  int best_test;  // the test at which the residual last reached a new best
+  double best;    // that best residual
+  double pbnorm;  // ||P b||: the scale of the preconditioned residual
   double *x, *r, *r0, *temp, *temp1, *op; // op: the operators' own work vector
   double *restart;                        // start vector of a restart after a breakdown
 };
 
-KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,     0,       0,
-                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+KryState g_kry = {nullptr, nullptr, 0,   0,   0.0,     0,       0,       0,       0,       0,
+                  0.0,     0.0,     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 KryBounds g_bounds = {0.0, 0.0, 1.0};
 
 FILE *
@@ -75,10 +80,22 @@ allocate_vectors(int n)
   return g_kry.x && g_kry.r && g_kry.r0 && g_kry.temp && g_kry.temp1 && g_kry.op && g_kry.restart;
 }
 
-double
-bound(double xnorm)
+// Judges one recurrence residual: converged when it is small against the preconditioned right
+// side (never against the largest matrix entry, which a few huge coefficients inflate), stagnated
+// when it has not fallen over a window of iterations. True when the scheme is to stop.
+int
+judge(double residual)
 {
-  return KRY_STOP_TOL * g_bounds.abP * (xnorm * g_bounds.abA + g_bounds.abb);
+  // An exactly zero residual (a zero right side) is a solution even when the scale is 0.
+  g_kry.converged = residual < KRY_RELATIVE_TOL * g_kry.pbnorm || residual == 0.0;
+  g_kry.tests++;
+  if (g_kry.tests == 1 || residual < 0.99 * g_kry.best) {
+    g_kry.best = residual;
+    g_kry.best_test = g_kry.tests;
+  }
+  g_kry.stagnated =
+      !g_kry.converged && g_kry.tests - g_kry.best_test >= KRY_STAGNATION_WINDOW ? 1 : 0;
+  return g_kry.converged || g_kry.stagnated;
 }
 
 // The stopping test on the scheme's own recurrence residual r.
@@ -86,12 +103,11 @@ int
 stop_test(int n, const double *r, double *residual)
 {
   *residual = vect_mag(n, r);
-  double xnorm = vect_mag(n, g_kry.x);
-  // An exactly zero residual (a zero right side) is a solution even when the bound is 0.
-  g_kry.converged = *residual < bound(xnorm) || *residual == 0.0;
+  const int stop = judge(*residual);
   if (g_kry.converged && !g_kry.a->out_of_core)
-    fprintf(out(), "%g, %g, %g, %g \n", g_bounds.abP, g_bounds.abA, xnorm, g_bounds.abb);
-  return g_kry.converged;
+    fprintf(out(), "%g, %g, %g, %g \n", g_bounds.abP, g_bounds.abA, vect_mag(n, g_kry.x),
+            g_bounds.abb);
+  return stop;
 }
 
 void
@@ -107,7 +123,9 @@ finish(int iteration, double residual, double r0norm, double *ratio)
   progress(iteration, residual);
   *ratio = r0norm > 0.0 ? residual / r0norm : 0.0;
   g_kry.iterations = iteration;
-  return g_kry.converged ? KRY_CONVERGED : KRY_ITERATION_LIMIT;
+  if (g_kry.converged)
+    return KRY_CONVERGED;
+  return g_kry.stagnated ? KRY_STAGNATION : KRY_ITERATION_LIMIT;
 }
 
 int
@@ -145,6 +163,10 @@ report(int outcome, int scheme)
     break;
   case KRY_FALSE_CONVERGENCE:
     mark_error_s("iterative solution met the preconditioned test but does not solve the system");
+    break;
+  case KRY_STAGNATION:
+    mark_error_i("iterative solution stagnated: the residual has not fallen over iterations",
+                 KRY_STAGNATION_WINDOW);
     break;
   default:
     mark_error_i("iterative solution broke down, code", outcome);
@@ -386,9 +408,10 @@ GMRES_iterates(int n, const double *x0, double *residual, double *ratio)
   double r0norm = 0.0;
   int total = 0;
   g_kry.converged = 0;
+  g_kry.stagnated = 0;
   *residual = 0.0;
   const int cycles = KRY_ITERMAX / m + 1;
-  for (int cycle = 0; cycle < cycles && !g_kry.converged; cycle++) {
+  for (int cycle = 0; cycle < cycles && !g_kry.converged && !g_kry.stagnated; cycle++) {
     for (int k = 0; k < (m + 1) * m + 4 * (m + 1); k++)
       small.block[k] = 0.0;
     zero_out(n * (m + 1), V);
@@ -396,7 +419,6 @@ GMRES_iterates(int n, const double *x0, double *residual, double *ratio)
     double beta = vect_mag(n, g_kry.r0);
     if (cycle == 0)
       r0norm = beta;
-    double xnorm = vect_mag(n, x);
     if (beta == 0.0) {
       // The iterate already solves the preconditioned system exactly.
       *residual = 0.0;
@@ -445,9 +467,9 @@ GMRES_iterates(int n, const double *x0, double *residual, double *ratio)
       }
       total++;
       *residual = std::fabs(g[j + 1]);
-      g_kry.converged = *residual < bound(xnorm);
+      const int stop = judge(*residual);
       progress(total, *residual);
-      if (g_kry.converged || j + 1 == m)
+      if (stop || j + 1 == m)
         break;
     }
     for (int k = j; k >= 0; k--) {
@@ -606,6 +628,8 @@ int
 run_scheme(int scheme, int n, const double *x0, double *residual, double *ratio)
 {
   g_kry.iterations = 0;
+  g_kry.tests = 0;
+  g_kry.stagnated = 0;
   switch (scheme) {
   case KRY_CG:
     return CG_iterates(n, x0, residual, ratio);
@@ -680,6 +704,15 @@ kry_iterative_solution(int scheme,
     g_kry.prec_n = 0;
   }
   fprintf(out(), "Total preconditioner time = %d\n", myclock() - start);
+  // The scale of the recurrence residual: the preconditioned right side, for the normal
+  // equations carried through the transpose.
+  precondition(n, g_kry.temp, b);
+  if (scheme == KRY_CGNR) {
+    yATt(n, g_kry.temp1, g_kry.temp);
+    g_kry.pbnorm = vect_mag(n, g_kry.temp1);
+  } else {
+    g_kry.pbnorm = vect_mag(n, g_kry.temp);
+  }
   int iteration_start = myclock();
   int outcome = run_scheme(scheme, n, x0, residual, ratio);
   // A breakdown of the recurrences is no verdict on the system: the shadow residual can turn
@@ -700,16 +733,17 @@ kry_iterative_solution(int scheme,
   }
   g_kry.iterations = total;
   // The stopping test looks at the preconditioned recurrence residual only; a preconditioner
-  // that is nearly singular on some rows lets it pass with A x far from b. One product checks
-  // the system itself.
+  // that is nearly singular on some rows, or a recurrence that drifted from the iterate, lets
+  // it pass with A x far from b. The true relative residual, recomputed, is the verdict.
   if (outcome == KRY_CONVERGED) {
-    const double scale = g_bounds.abA * vect_mag(n, g_kry.x) + g_bounds.abb;
     g_kry.a->multiply(g_kry.a->data, n, g_kry.op, g_kry.x);
     for (int i = 0; i < n; i++)
       g_kry.op[i] = b[i] - g_kry.op[i];
     const double true_residual = vect_mag(n, g_kry.op);
-    if (true_residual > KRY_TRUE_RESIDUAL_TOL * scale) {
-      fprintf(out(), " Residual of the system %g against a scale of %g\n", true_residual, scale);
+    const double relative = g_bounds.abb > 0.0 ? true_residual / g_bounds.abb : true_residual;
+    if (!(relative <= KRY_TRUE_RESIDUAL_TOL)) {
+      fprintf(out(), " Residual of the system %g relative to the right side, above %g\n", relative,
+              KRY_TRUE_RESIDUAL_TOL);
       outcome = KRY_FALSE_CONVERGENCE;
     }
   }

@@ -46,6 +46,7 @@ enum KryOutcome : int {
   KRY_UNKNOWN_SCHEME = 2,    // no scheme of that number; the solution is the start vector
   KRY_NO_MEMORY = 3,         // work storage or the preconditioner could not be allocated
   KRY_FALSE_CONVERGENCE = 4, // P A x = P b was met but A x = b is not (P nearly singular)
+  KRY_STAGNATION = 5,        // the residual has not fallen over KRY_STAGNATION_WINDOW iterations
   KRY_BREAKDOWN_1 = -1,      // a scalar of the recurrence fell below mtol (code of the scheme)
   KRY_BREAKDOWN_2 = -2,
   KRY_BREAKDOWN_3 = -3
@@ -61,7 +62,13 @@ constexpr int KRY_MAX_RESTARTS = 5;
 /// best one reached.
 constexpr double KRY_CGS_GROWTH = 1e3;
 /// Largest residual |b - A x| / (abA |x| + |b|) a converged solve may leave.
-constexpr double KRY_TRUE_RESIDUAL_TOL = 1e-6;
+constexpr double KRY_TRUE_RESIDUAL_TOL = 1e-8;
+/// Iterations stop when the preconditioned recurrence residual has fallen below this fraction
+/// of the preconditioned right side; the solution is then judged by its true relative residual
+/// ||b - A x|| / ||b||, recomputed, against KRY_TRUE_RESIDUAL_TOL.
+constexpr double KRY_RELATIVE_TOL = 1e-10;
+/// A residual that has not fallen below 0.99 of its best over this many iterations stagnates.
+constexpr int KRY_STAGNATION_WINDOW = 200;
 
 /// Solves A x = b from the start vector x0 (n entries); b receives the iterate reached.
 /// residual gets the final residual norm, ratio its ratio to the initial one, status the

@@ -37,12 +37,14 @@ join(char *dst, const char *base, const char *ending)
     abort();
 }
 
-// A result file that cannot be written leaves the caller without results: the run fails.
+// A result file that cannot be written leaves the caller without results: the run fails,
+// with the halt banner when errors were counted on the way.
 void
 require(int written)
 {
   if (written)
     return;
+  halt_if_errors();
   fflush(tul_output());
   exit(1);
 }
@@ -130,7 +132,11 @@ process_commands(const TulArgs *args)
     fprintf(out, "File %s could not be opened\n", command_file);
     return 0;
   }
+  // A deck that cannot be read to its end, or that never finishes its model, is incomplete:
+  // the run stops below with the counted error.
   read_tul_file(in);
+  if (!cd_deck_finished())
+    mark_error_s("the command file holds no cd_finish_domain record: the model is incomplete");
 
   if (tul_output_names(args)) {
     fprintf(out, "Set all elements linear\n");
@@ -188,12 +194,16 @@ process_commands(const TulArgs *args)
     // Counted errors of the assembly and the solve (a failed projection among them) leave no
     // result files.
     halt_if_errors();
+    // A solution that is not finite everywhere is no answer: no range table of sentinels, no
+    // result files.
+    if (!cd_check_finite_solution())
+      halt_if_errors();
     cd_dump_dof_range();
     cd_average_nodal_u(1);
-    require(cd_dump_solution_wrapper(n.out_tul, name_length(n.out_tul)));
-    if (args->stress_output == 1)
-      require(cd_dump_nodal_stress_wrapper(n.out_con, name_length(n.out_con)));
+    require(cd_dump_results(n.out_tul, args->stress_output == 1 ? n.out_con : nullptr));
   }
+  // An error counted after the last check still fails the run.
+  halt_if_errors();
   fflush(out);
   fclose(in);
   return 1;

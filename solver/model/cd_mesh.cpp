@@ -185,8 +185,10 @@ cd_evaluate_crack_stat(void)
       code = 8;
     mesh.crack_type[node] = crack_codes[code].crack_type;
     counts[code]++;
-    if ((mesh.node_mate[node] != 0) != (crack_codes[code].mate_expected != 0))
+    if ((mesh.node_mate[node] != 0) != (crack_codes[code].mate_expected != 0)) {
       fprintf(out, "  Error: Node %d Mate %d Crack code %d\n", node, mesh.node_mate[node], code);
+      mark_error();
+    }
   }
 
   fprintf(out, "\n\n");

@@ -170,6 +170,30 @@ cd_average_nodal_u(int mode)
   echo_v3_array("Max u adjustment ", largest, 1);
 }
 
+int
+cd_check_finite_solution(void)
+{
+  const CdModel *m = cd_model();
+  for (int e = 1; e <= m->element_count; e++) {
+    if (m->active[e] != 1)
+      continue;
+    for (int k = 0; k < m->node_counts[e]; k++)
+      for (int kind = 0; kind < 2; kind++)
+        for (int a = 0; a < 3; a++) {
+          const double v = kind == 0 ? m->u[e][k][a] : m->t[e][k][a];
+          if (std::isfinite(v))
+            continue;
+          char text[160];
+          snprintf(text, sizeof text,
+                   "non-finite %s %d at position %d of element %d (node %d) in the solution",
+                   kind == 0 ? "displacement" : "traction", a + 1, k + 1, e, m->nodes[e][k]);
+          mark_error_s(text);
+          return 0;
+        }
+  }
+  return 1;
+}
+
 void
 cd_dump_dof_range(void)
 {

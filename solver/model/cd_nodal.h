@@ -23,6 +23,10 @@ void cd_linear_phi_field(double p, double s, const double g[3]);
 void cd_average_nodal_u(int mode);
 /// Prints the smallest and largest displacement and traction component per axis.
 void cd_dump_dof_range(void);
+/// 1 when every displacement and traction of every active element node is finite; otherwise
+/// the first non-finite unknown (element, position, node, quantity, component) is reported as
+/// a counted error and the result is 0.
+int cd_check_finite_solution(void);
 
 /// t = lambda tr(G) n + mu (G + G^T) n with the current region's constants.
 void cd_linear_traction(const double g[9], const double n[3], double t[3]);

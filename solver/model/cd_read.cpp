@@ -6,11 +6,15 @@
 #include "model/cd_nodal.h"
 #include "model/fs_flex.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +90,12 @@ struct Reader {
   const char *keyword; // keyword of the record being read, for messages
   int element_last;
   int node_last;
+  int skipped;      // lines that are no record, reported and skipped
+  bool in_unknown;  // the last line skipped looked like the keyword of a record not known
+  bool piece;       // the line is the continuation of a longer line
+  bool open_line;   // the last piece read had no line end
+  bool finished;    // a "cd_finish_domain" record was read
+  bool read_failed; // the stream reported an error: the end of the file was not reached
 };
 
 bool
@@ -95,11 +105,16 @@ next_line(Reader &r)
     r.pushed_back = false;
     return true;
   }
-  if (!fgets(r.line, LINE_BUFFER, r.in))
+  if (!fgets(r.line, LINE_BUFFER, r.in)) {
+    if (ferror(r.in))
+      r.read_failed = true;
     return false;
+  }
   r.line_number++;
+  r.piece = r.open_line;
   size_t n = strlen(r.line);
-  if (n > 0 && r.line[n - 1] == '\n')
+  r.open_line = !(n > 0 && r.line[n - 1] == '\n');
+  if (!r.open_line)
     r.line[--n] = '\0';
   return true;
 }
@@ -341,11 +356,23 @@ read_record(Reader &r, Record record)
       cd_simple_bc(r.element_last, iv[1], iv[2], iv[3], rv[0]);
     break;
   case Record::finish_domain: {
+    r.finished = true;
     int errors;
     cd_finish_domain(&errors);
     cd_stat();
     fprintf(out, "%d elements, %d nodes\n", r.element_last, r.node_last);
     fprintf(out, "cd_finish_domain returns errors = %d\n", errors);
+    {
+      // Nodes numbered up to the highest that no element uses: a deck that lost an element
+      // record, or numbers with gaps.
+      const CdModel *m = cd_model();
+      int orphans = 0;
+      for (int node = 1; node <= m->node_count; node++)
+        if (!node_in_use(node))
+          orphans++;
+      if (orphans > 0)
+        fprintf(out, "%d of %d nodes belong to no element\n", orphans, m->node_count);
+    }
     break;
   }
   case Record::region_alpha:
@@ -391,17 +418,109 @@ read_record(Reader &r, Record record)
 
 } // namespace
 
+namespace {
+
+// A line the reader skips without a word: a blank line, or a comment, whose first character
+// other than a blank is no letter, digit, sign or point ("# ...", "$ ...", "! ..."). A line
+// that looks like a keyword or a data line but is neither is reported.
+bool
+silent_line(const char *line)
+{
+  while (*line == ' ' || *line == '\t' || *line == '\r')
+    line++;
+  const unsigned char c = static_cast<unsigned char>(*line);
+  return c == '\0' || !(isalnum(c) || c == '+' || c == '-' || c == '.' || c == '_');
+}
+
+// Differs from word (over word's length) only in the case of letters or by at most two edits.
+bool
+near_keyword(const char *line, const char *word)
+{
+  const size_t n = strlen(word);
+  const size_t m = strcspn(line, " \t\r");
+  if (m == n && strncasecmp(line, word, n) == 0)
+    return true;
+  if (m + 2 < n || m > n + 2 || m > 40)
+    return false;
+  // Edit distance, capped, over the first word of the line.
+  int d[42][42];
+  for (size_t i = 0; i <= m; i++)
+    d[i][0] = static_cast<int>(i);
+  for (size_t j = 0; j <= n; j++)
+    d[0][j] = static_cast<int>(j);
+  for (size_t i = 1; i <= m; i++)
+    for (size_t j = 1; j <= n; j++) {
+      const int same = tolower(static_cast<unsigned char>(line[i - 1])) == word[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + same});
+    }
+  return d[m][n] <= 2;
+}
+
+// A skipped line that is a damaged record, not a record this reader does not know: a keyword
+// in the wrong case or misspelt, or a data line outside any record (its keyword line lost).
+// These change the model the deck describes, so they are counted errors.
+void
+skipped_line(Reader &r)
+{
+  const char *p = r.line;
+  while (*p == ' ' || *p == '\t')
+    p++;
+  if (isalpha(static_cast<unsigned char>(*p)) || *p == '_') {
+    for (const Keyword &k : keywords)
+      if (p == r.line && !r.piece && near_keyword(p, k.word)) {
+        mark_error_i("a keyword in the wrong case or misspelt on line", r.line_number);
+        r.in_unknown = true;
+        return;
+      }
+    // The keyword of a record this reader does not know: its data lines follow.
+    r.in_unknown = true;
+    return;
+  }
+  if (!r.in_unknown && !r.piece)
+    mark_error_i("a data line outside any record on line", r.line_number);
+}
+
+} // namespace
+
+namespace {
+bool g_deck_finished = false;
+} // namespace
+
+int
+cd_deck_finished(void)
+{
+  return g_deck_finished ? 1 : 0;
+}
+
 int
 read_tul_file(FILE *stream)
 {
   Reader r = {};
   r.in = stream;
+  FILE *out = tul_output();
   while (next_line(r)) {
     const Keyword *k = keyword_of(r.line);
-    if (!k)
+    if (!k) {
+      // Not a record: skipped, as the format allows, but never silently, since a misspelt or
+      // capitalised keyword drops its whole record.
+      if (!silent_line(r.line)) {
+        r.skipped++;
+        fprintf(out, "line %d: not a record, skipped\n", r.line_number);
+        skipped_line(r);
+      }
       continue;
+    }
+    r.in_unknown = false;
     r.keyword = k->word;
     read_record(r, k->record);
   }
+  if (r.skipped > 0)
+    fprintf(out, "%d lines of the command file are not records and were skipped\n", r.skipped);
+  if (r.read_failed) {
+    g_deck_finished = r.finished;
+    mark_error_s("the command file could not be read to its end");
+    return 0;
+  }
+  g_deck_finished = r.finished;
   return 1;
 }

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,18 +70,6 @@ stress_record(FILE *file, int element)
       ok = ok && put_field6(file, v);
     if (!ok || !put(file, "\n"))
       return false;
-  }
-  return true;
-}
-
-bool
-finish_file(FILE *file, const char *message, const char *name)
-{
-  const bool failed = ferror(file) != 0;
-  const bool closed = fclose(file) == 0;
-  if (failed || !closed) {
-    fprintf(tul_output(), "%s%s\n", message, name);
-    return false;
   }
   return true;
 }
@@ -377,50 +368,180 @@ cd_read_solution(FILE *file)
   return ferror(file) ? 0 : 1;
 }
 
+namespace {
+
+const char solution_open[] = " Error opening output file ";
+const char solution_write[] = " Error writing output file ";
+const char stress_open[] = " Error opening stress output file ";
+const char stress_write[] = " Error writing stress output file ";
+
 int
-cd_dump_solution_wrapper(const char *name, int length)
+error_count()
 {
-  char path[4096];
-  if (!copy_name(name, length, path, sizeof path)) {
-    fprintf(tul_output(), " Error opening output file %s\n", name);
+  int count = 0;
+  get_error_count(&count);
+  return count;
+}
+
+// A writer fails when it meets a counted error (a stress that cannot be evaluated, say): the
+// file would hold records the run does not vouch for.
+bool
+write_clean(int (*writer)(FILE *), FILE *file)
+{
+  const int before = error_count();
+  const bool ok = writer(file) != 0;
+  return ok && error_count() == before;
+}
+
+} // namespace
+
+int
+cd_result_open(CdResultFile *r, const char *name, const char *open_message)
+{
+  r->file = nullptr;
+  r->in_place = false;
+  r->temp[0] = '\0';
+  if (!copy_name(name, static_cast<int>(strlen(name)), r->target, sizeof r->target)) {
+    fprintf(tul_output(), "%s%s\n", open_message, name);
     return 0;
   }
-  FILE *file = fopen(path, "w");
-  if (!file) {
-    fprintf(tul_output(), " Error opening output file %s\n", path);
-    return 0;
+  struct stat st;
+  if (stat(r->target, &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      // A directory is refused when it is opened; a device is written in place.
+      r->in_place = true;
+    } else {
+      // Replace the file a symbolic link names, not the link.
+      char resolved[PATH_MAX];
+      if (realpath(r->target, resolved) && strlen(resolved) < sizeof r->target)
+        strcpy(r->target, resolved);
+    }
   }
-  const bool written = cd_dump_solution(file) != 0;
-  if (!finish_file(file, " Error writing output file ", path))
-    return 0;
-  if (!written) {
-    fprintf(tul_output(), " Error writing output file %s\n", path);
+  if (r->in_place) {
+    r->file = fopen(r->target, "w");
+  } else {
+    snprintf(r->temp, sizeof r->temp, "%s.tmpXXXXXX", r->target);
+    const int fd = mkstemp(r->temp);
+    if (fd >= 0) {
+      // The new file gets the permissions a plain creation would give it.
+      const mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+      r->file = fdopen(fd, "w");
+      if (!r->file) {
+        close(fd);
+        unlink(r->temp);
+      }
+    }
+    if (!r->file)
+      r->temp[0] = '\0';
+  }
+  if (!r->file) {
+    fprintf(tul_output(), "%s%s\n", open_message, name);
     return 0;
   }
   return 1;
 }
 
 int
-cd_dump_nodal_stress_wrapper(const char *name, int length)
+cd_result_close(CdResultFile *r, bool written, const char *write_message)
 {
-  char path[4096];
-  if (!copy_name(name, length, path, sizeof path)) {
-    fprintf(tul_output(), " Error opening stress output file %s\n", name);
-    return 0;
-  }
-  FILE *file = fopen(path, "w");
-  if (!file) {
-    fprintf(tul_output(), " Error opening stress output file %s\n", path);
-    return 0;
-  }
-  const bool written = cd_dump_nodal_stress(file) != 0;
-  if (!finish_file(file, " Error writing stress output file ", path))
-    return 0;
-  if (!written) {
-    fprintf(tul_output(), " Error writing stress output file %s\n", path);
+  bool ok = written && fflush(r->file) == 0 && ferror(r->file) == 0;
+  if (ok && !r->in_place)
+    ok = fsync(fileno(r->file)) == 0;
+  ok = fclose(r->file) == 0 && ok;
+  r->file = nullptr;
+  if (!ok) {
+    cd_result_discard(r);
+    fprintf(tul_output(), "%s%s\n", write_message, r->target);
     return 0;
   }
   return 1;
+}
+
+int
+cd_result_commit(CdResultFile *r, const char *write_message)
+{
+  if (r->in_place)
+    return 1;
+  if (rename(r->temp, r->target) != 0) {
+    cd_result_discard(r);
+    fprintf(tul_output(), "%s%s\n", write_message, r->target);
+    return 0;
+  }
+  r->temp[0] = '\0';
+  return 1;
+}
+
+void
+cd_result_discard(CdResultFile *r)
+{
+  if (r->file) {
+    fclose(r->file);
+    r->file = nullptr;
+  }
+  if (r->temp[0])
+    unlink(r->temp);
+  r->temp[0] = '\0';
+}
+
+namespace {
+
+int
+dump_one(const char *name, int length, int (*writer)(FILE *), const char *open_message,
+         const char *write_message)
+{
+  char path[4096];
+  if (!copy_name(name, length, path, sizeof path)) {
+    fprintf(tul_output(), "%s%s\n", open_message, name);
+    return 0;
+  }
+  CdResultFile r;
+  if (!cd_result_open(&r, path, open_message))
+    return 0;
+  if (!cd_result_close(&r, write_clean(writer, r.file), write_message))
+    return 0;
+  return cd_result_commit(&r, write_message);
+}
+
+} // namespace
+
+int
+cd_dump_solution_wrapper(const char *name, int length)
+{
+  return dump_one(name, length, cd_dump_solution, solution_open, solution_write);
+}
+
+int
+cd_dump_nodal_stress_wrapper(const char *name, int length)
+{
+  return dump_one(name, length, cd_dump_nodal_stress, stress_open, stress_write);
+}
+
+int
+cd_dump_results(const char *solution_name, const char *stress_name)
+{
+  CdResultFile sol, con;
+  if (!cd_result_open(&sol, solution_name, solution_open))
+    return 0;
+  if (!cd_result_close(&sol, write_clean(cd_dump_solution, sol.file), solution_write))
+    return 0;
+  if (stress_name) {
+    if (!cd_result_open(&con, stress_name, stress_open)) {
+      cd_result_discard(&sol);
+      return 0;
+    }
+    if (!cd_result_close(&con, write_clean(cd_dump_nodal_stress, con.file), stress_write)) {
+      cd_result_discard(&sol);
+      return 0;
+    }
+  }
+  if (!cd_result_commit(&sol, solution_write)) {
+    if (stress_name)
+      cd_result_discard(&con);
+    return 0;
+  }
+  return stress_name ? cd_result_commit(&con, stress_write) : 1;
 }
 
 int

@@ -23,10 +23,36 @@ int cd_dump_nodal_stress(FILE *file);
 /// and skipped; a malformed header or vector line is reported and ends the reading (0).
 int cd_read_solution(FILE *file);
 
-/// Create (or overwrite) the named file and write it; on failure to create or to write,
-/// the message and the name are printed and the result is 0.
+/// A result file being written. The records go to a temporary file in the target's directory
+/// (the directory of the file a symbolic link names), which replaces the target only once its
+/// last byte, its flush and its close have succeeded: a failed write leaves the previous file
+/// as it was. A target that exists but is no regular file (a device) is written in place.
+struct CdResultFile {
+  char target[4096];
+  char temp[4200];
+  FILE *file;
+  bool in_place;
+};
+
+/// Opens the temporary for name; on failure prints open_message and the name and gives 0.
+int cd_result_open(CdResultFile *r, const char *name, const char *open_message);
+/// Flushes, syncs and closes; written says whether the records went out. On any failure the
+/// temporary is removed, write_message and the name are printed and the result is 0.
+int cd_result_close(CdResultFile *r, bool written, const char *write_message);
+/// Renames the closed temporary over the target; 0 (temporary removed, message) on failure.
+int cd_result_commit(CdResultFile *r, const char *write_message);
+/// Removes the temporary of a file that was opened or closed but is not to be kept.
+void cd_result_discard(CdResultFile *r);
+
+/// Writes the named file in full and then replaces the previous one; on failure to create or
+/// to write (an error counted while writing among them), the message and the name are
+/// printed, the previous file is kept and the result is 0.
 int cd_dump_solution_wrapper(const char *name, int length);
 int cd_dump_nodal_stress_wrapper(const char *name, int length);
+/// The solution file and, when stress_name is not null, the stress file, as one: both are
+/// written in full before either replaces its predecessor, so a failure of either keeps both
+/// previous files. 0 on failure, with the failing file's message.
+int cd_dump_results(const char *solution_name, const char *stress_name);
 /// Reads the named solution file into the model; 0 (with a message) when it cannot be opened
 /// or is malformed.
 int read_dts(const char *name);

@@ -139,18 +139,6 @@ retrieve_base(void)
   cd_average_nodal_u(1);
 }
 
-int
-close_checked(FILE *file, int ok, const char *name)
-{
-  if (ferror(file))
-    ok = 0;
-  if (fclose(file) != 0)
-    ok = 0;
-  if (!ok)
-    fprintf(tul_output(), " Error writing output file %s\n", name);
-  return ok;
-}
-
 // Every amplitude's unit load goes into its own case, so that one back-substitution (or the
 // iteration over all cases) solves them all.
 void
@@ -176,12 +164,13 @@ cd_factor_and_solve_all_flex(const char *file_name)
   cd_factor();
   cd_backsub();
   halt_if_errors();
-  FILE *file = fopen(file_name, "w");
-  if (!file) {
-    fprintf(tul_output(), " Error opening output file %s\n", file_name);
+  // Written to a temporary beside the file, which it replaces only when complete.
+  CdResultFile result;
+  if (!cd_result_open(&result, file_name, " Error opening output file ")) {
     mark_error();
     return 0;
   }
+  FILE *file = result.file;
   fprintf(file, "BEGIN BASE_SOLUTION\n");
   retrieve_base();
   int ok = cd_dump_solution(file);
@@ -208,7 +197,8 @@ cd_factor_and_solve_all_flex(const char *file_name)
     }
   }
   fprintf(file, "END FLEX_MATRIX\n");
-  ok = close_checked(file, ok, file_name);
+  ok = cd_result_close(&result, ok != 0, " Error writing output file ") &&
+       cd_result_commit(&result, " Error writing output file ");
   if (!ok)
     mark_error();
   return ok;
@@ -225,20 +215,19 @@ cd_factor_and_solve_flexloads(const char *solution_name, const char *stress_name
   cd_factor();
   cd_backsub();
   halt_if_errors();
-  FILE *sol = fopen(solution_name, "w");
-  if (!sol) {
-    fprintf(out, " Error opening output file %s\n", solution_name);
+  // Both files are written to temporaries and replace their predecessors together, once both
+  // are complete.
+  CdResultFile sol_file, con_file;
+  if (!cd_result_open(&sol_file, solution_name, " Error opening output file ")) {
     mark_error();
     return 0;
   }
-  FILE *con = fopen(stress_name, "w");
-  if (!con) {
-    fprintf(out, " Error opening stress output file %s\n", stress_name);
-    fclose(sol);
-    remove(solution_name);
+  if (!cd_result_open(&con_file, stress_name, " Error opening stress output file ")) {
+    cd_result_discard(&sol_file);
     mark_error();
     return 0;
   }
+  FILE *sol = sol_file.file, *con = con_file.file;
   retrieve_base();
   fprintf(sol, "BEGIN BASE_SOLUTION\n");
   int sol_ok = cd_dump_solution(sol);
@@ -255,9 +244,18 @@ cd_factor_and_solve_flexloads(const char *solution_name, const char *stress_name
     con_ok = cd_dump_nodal_stress(con);
     fprintf(con, "END FLEX_SOLUTION%5d\n", set);
   }
-  sol_ok = close_checked(sol, sol_ok, solution_name);
-  con_ok = close_checked(con, con_ok, stress_name);
-  if (!sol_ok || !con_ok)
+  sol_ok = cd_result_close(&sol_file, sol_ok != 0, " Error writing output file ");
+  con_ok = cd_result_close(&con_file, con_ok != 0, " Error writing stress output file ");
+  bool ok = sol_ok && con_ok;
+  if (!ok) {
+    cd_result_discard(&sol_file);
+    cd_result_discard(&con_file);
+  }
+  ok = ok && cd_result_commit(&sol_file, " Error writing output file ");
+  if (!ok)
+    cd_result_discard(&con_file);
+  ok = ok && cd_result_commit(&con_file, " Error writing stress output file ");
+  if (!ok)
     mark_error();
-  return sol_ok && con_ok;
+  return ok;
 }

@@ -14,12 +14,13 @@ namespace {
 
 struct IterFileState {
   float buffer_bytes;
+  bool requested; // the size was asked for, not the default
   int n;
   int width;      // columns per reader block; 0 until a reader needs the blocks
   double *blocks; // reader buffer of n * width doubles
 };
 
-constinit IterFileState g_itf = {1.6e7f, 0, 0, nullptr};
+constinit IterFileState g_itf = {1.6e7f, false, 0, 0, nullptr};
 
 // Columns that bytes_per_column-sized columns leave room for, capped at n and at what an int
 // position inside a block can address. A buffer below one column cannot work: the run ends.
@@ -91,6 +92,14 @@ cinsert(int n, int i, int j, double v)
     g_itf.n = n;
     int width = columns_in_buffer(n, 16.0 * n);
     double entries = std::floor(double(g_itf.buffer_bytes) / 32.0);
+    // The cache never needs more entries than the matrix has: a larger request is cut.
+    const double need = double(n) * double(n);
+    if (entries > need) {
+      if (g_itf.requested)
+        fprintf(tul_output(), " buffer of %.0f bytes cut to the %.0f bytes of %d equations\n",
+                double(g_itf.buffer_bytes), 32.0 * need, n);
+      entries = need;
+    }
     int capacity = entries > INT_MAX ? INT_MAX : entries < 1 ? 1 : int(entries);
     if (!ocf_cache_init(n, width, capacity))
       out_of_memory();
@@ -196,6 +205,7 @@ void
 ooc_iter_set_buffer_bytes(double bytes)
 {
   g_itf.buffer_bytes = static_cast<float>(bytes);
+  g_itf.requested = true;
 }
 
 float

@@ -152,7 +152,8 @@ void
 set_solver_buffer_size(int megabytes)
 {
   ooc_qr_set_buffer_bytes(double(megabytes) * 1.024e6);
-  fprintf(tul_output(), " \n buffer size set to %d \n", int(ooc_qr_buffer_bytes()));
+  // The size prints from the double: a request beyond the range of int stays readable.
+  fprintf(tul_output(), " \n buffer size set to %.0f \n", double(ooc_qr_buffer_bytes()));
 }
 
 void

@@ -190,14 +190,14 @@ TEST(KrySolver, BreakdownsAndTheLimitAreReportedAsFailures)
       {KRY_CG, KRY_BREAKDOWN_2},        // p . A p = e1 . e2 = 0
       {KRY_BICG, KRY_BREAKDOWN_2},      // p~ . A p = 0
       {KRY_CGS, KRY_BREAKDOWN_2},       // r~ . A p = 0
-      {KRY_GMRES, KRY_ITERATION_LIMIT}, // restarted at 20 < 45: stagnates
+      {KRY_GMRES, KRY_STAGNATION},      // restarted at 20 < 45: stagnates
   };
   for (const Case &c : cases) {
     int before = error_count();
     Solve r = solve(c.scheme, s, b, false);
     EXPECT_EQ(r.status, c.outcome) << c.scheme;
     EXPECT_EQ(error_count(), before + 1) << c.scheme;
-    EXPECT_NE(r.text.find(c.outcome == KRY_ITERATION_LIMIT ? "did not converge" : "broke down"),
+    EXPECT_NE(r.text.find(c.outcome == KRY_STAGNATION ? "stagnated" : "broke down"),
               std::string::npos)
         << r.text.substr(r.text.size() > 300 ? r.text.size() - 300 : 0);
   }
@@ -242,6 +242,25 @@ TEST(KrySolver, ConvergenceOfThePreconditionedSystemAloneIsAFailure)
   EXPECT_EQ(error_count(), before + 1);
   EXPECT_NE(r.text.find(" Residual of the system "), std::string::npos);
   EXPECT_NE(r.text.find("does not solve the system"), std::string::npos);
+}
+
+// One row with entries near 1e31 (a node a rounding away from a symmetry plane) must not loosen
+// the test of the others: every scheme ends at the direct solution, judged by the true residual.
+TEST(KrySolver, AHugeEntryDoesNotLoosenTheStoppingTest)
+{
+  const int n = 16;
+  DenseSystem s = random_system(n, 31);
+  neighbour_clusters(s, 1);
+  s.at(n - 1, n - 1) = 1e31;
+  std::vector<double> b = random_vector(n, 3);
+  const std::vector<double> want = direct_solve(s, b);
+  for (int scheme : {KRY_BICG, KRY_CGS, KRY_GMRES, KRY_QMR, KRY_TFQMR}) {
+    int before = error_count();
+    Solve r = solve(scheme, s, b);
+    EXPECT_EQ(r.status, KRY_CONVERGED) << scheme;
+    EXPECT_EQ(error_count(), before) << scheme;
+    EXPECT_LT(relative_error(r.x, want), 1e-7) << scheme;
+  }
 }
 
 TEST(KrySolver, IterationLimitEndsWithTheClosingLine)

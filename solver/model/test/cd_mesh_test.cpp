@@ -148,7 +148,8 @@ TEST(CdMesh, CrackClassification)
   crack_fixture();
   int before = error_count();
   std::string text = finish();
-  EXPECT_EQ(error_count(), before);
+  // The node with a mate that its code does not expect is a counted error.
+  EXPECT_EQ(error_count(), before + 1);
   EXPECT_EQ(text, "  Error: Node 8 Mate 3 Crack code 1\n"
                   "\n\n"
                   " __________________________________\n"

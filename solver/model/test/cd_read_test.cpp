@@ -178,12 +178,17 @@ TEST_F(CdRead, EveryRecordKindReachesTheModel)
   EXPECT_EQ(factor, 2.5);
 }
 
+// Comments and blank lines read silently; lines that are no record are reported, with a count,
+// and skipped. An indented keyword is the keyword of no record: it and its data line go.
 TEST_F(CdRead, OnlyCommentsReadSilently)
 {
   int before = error_count();
+  EXPECT_EQ(read_deck("# nothing here\n$ nor here\n\n"), "");
   EXPECT_EQ(read_deck("# nothing here\n\n   cd_define_node (indented, so a comment)\n 1 2 3 "
                       "4\ncd_\n"),
-            "");
+            "line 3: not a record, skipped\nline 4: not a record, skipped\n"
+            "line 5: not a record, skipped\n"
+            "3 lines of the command file are not records and were skipped\n");
   EXPECT_EQ(error_count(), before);
   EXPECT_EQ(cd_model()->node_count, 0);
   EXPECT_EQ(cd_model()->element_count, 0);
@@ -228,6 +233,73 @@ TEST_F(CdRead, DefectiveRecordsAreReportedAndIgnored)
     EXPECT_EQ(cd_model()->node_count, 0) << c.deck;
     EXPECT_EQ(cd_model()->element_count, 0) << c.deck;
   }
+}
+
+// Lines that are no record are reported; those that are a damaged record (a keyword in capitals
+// or misspelt, a data line whose keyword line is lost) are also counted, since the record they
+// belonged to is gone. A record this reader does not know keeps its data lines uncounted.
+TEST_F(CdRead, SkippedLinesAreReportedAndDamagedRecordsCounted)
+{
+  const struct {
+    const char *deck;
+    int errors;
+    int nodes;
+    const char *text;
+  } cases[] = {
+      {"CD_DEFINE_NODE\n 1 0 0 0\n", 1, 0,
+       "line 1: not a record, skipped\n"
+       " ERROR: a keyword in the wrong case or misspelt on line 1\n"
+       "line 2: not a record, skipped\n"
+       "2 lines of the command file are not records and were skipped\n"},
+      {"cd_define_nod\n 1 0 0 0\n", 1, 0,
+       "line 1: not a record, skipped\n"
+       " ERROR: a keyword in the wrong case or misspelt on line 1\n"
+       "line 2: not a record, skipped\n"
+       "2 lines of the command file are not records and were skipped\n"},
+      {"cd_define_node\n 1 0 0 0\n 2 1 0 0\n", 1, 1,
+       "line 3: not a record, skipped\n"
+       " ERROR: a data line outside any record on line 3\n"
+       "1 lines of the command file are not records and were skipped\n"},
+      {"cd_orthotropic_properties\n 1 2.0 3.0\n 4.0\ncd_define_node\n 1 0 0 0\n", 0, 1,
+       "line 1: not a record, skipped\nline 2: not a record, skipped\n"
+       "line 3: not a record, skipped\n"
+       "3 lines of the command file are not records and were skipped\n"},
+  };
+  for (const auto &c : cases) {
+    captured([] { cd_clear_domain(0); });
+    int before = error_count();
+    EXPECT_EQ(read_deck(c.deck), c.text) << c.deck;
+    EXPECT_EQ(error_count() - before, c.errors) << c.deck;
+    EXPECT_EQ(cd_model()->node_count, c.nodes) << c.deck;
+    EXPECT_EQ(cd_deck_finished(), 0) << c.deck;
+  }
+}
+
+// The finish record is noted, and nodes that no element uses are counted as it runs.
+TEST_F(CdRead, FinishNotesTheRecordAndCountsNodesOfNoElement)
+{
+  const std::string text =
+      read_deck("cd_define_node\n 1 0 0 0\ncd_define_node\n 2 1 0 0\ncd_define_node\n"
+                " 3 0 1 0\ncd_define_node\n 4 5 5 5\ncd_define_element\n 1 3 1 2 3\n"
+                "cd_finish_domain\n");
+  EXPECT_EQ(cd_deck_finished(), 1);
+  EXPECT_NE(text.find("cd_finish_domain returns errors = 0\n1 of 4 nodes belong to no element\n"),
+            std::string::npos)
+      << text;
+}
+
+// A stream that cannot be read (a directory opened as the deck) is an error, not an empty deck.
+TEST_F(CdRead, ReadErrorIsNoEndOfTheFile)
+{
+  FILE *f = fopen(".", "r");
+  ASSERT_NE(f, nullptr);
+  int before = error_count();
+  int result = 1;
+  std::string text = captured([&] { result = read_tul_file(f); });
+  fclose(f);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_EQ(text, " ERROR: the command file could not be read to its end\n");
 }
 
 TEST_F(CdRead, KeywordLineEndsAnUnterminatedMemberList)

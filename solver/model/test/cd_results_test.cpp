@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <cstring>
@@ -214,6 +215,93 @@ TEST(CdResults, FilesThatCannotBeCreatedOrWrittenFail)
   EXPECT_EQ(out, std::string(" Error opening output file ") + missing + "\n");
   out = captured([] { EXPECT_EQ(cd_dump_nodal_stress_wrapper("/dev/full", 9), 0); });
   EXPECT_EQ(out, " Error writing stress output file /dev/full\n");
+}
+
+// The two result files go together and replace their predecessors only when both are written:
+// a stress file that cannot be written keeps the previous solution file too, and leaves no
+// temporary behind. A file named through a symbolic link is replaced, the link kept.
+TEST(CdResults, ResultFilesReplaceTheirPredecessorsTogetherOrNotAtAll)
+{
+  two_element_model();
+  const std::string dir = temp_path("pair_results");
+  const std::string sol = dir + "/m.tulout", con = dir + "/m.con";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto previous = [&] {
+    std::ofstream(sol) << "previous solution\n";
+    std::ofstream(con) << "previous stresses\n";
+  };
+  auto entries = [&] {
+    int n = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+      n += e.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+    return n;
+  };
+
+  previous();
+  const std::string missing = dir + "/no/such/m.con";
+  std::string out = captured([&] { EXPECT_EQ(cd_dump_results(sol.c_str(), missing.c_str()), 0); });
+  EXPECT_EQ(out, " Error opening stress output file " + missing + "\n");
+  EXPECT_EQ(slurp(sol), "previous solution\n");
+  EXPECT_EQ(entries(), 2);
+
+  out = captured([&] { EXPECT_EQ(cd_dump_results(sol.c_str(), "/dev/full"), 0); });
+  EXPECT_EQ(out, " Error writing stress output file /dev/full\n");
+  EXPECT_EQ(slurp(sol), "previous solution\n");
+  EXPECT_EQ(entries(), 2);
+
+  // Complete: both replaced, through the link for the stress file.
+  const std::string real = dir + "/real.con";
+  std::filesystem::rename(con, real);
+  std::filesystem::create_symlink(real, con);
+  out = captured([&] { EXPECT_EQ(cd_dump_results(sol.c_str(), con.c_str()), 1); });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(slurp(sol), slurp(TUL_MODEL_GOLDEN "/two_elements.tulout"));
+  EXPECT_EQ(slurp(real), slurp(TUL_MODEL_GOLDEN "/two_elements.con"));
+  EXPECT_TRUE(std::filesystem::is_symlink(con));
+  EXPECT_EQ(entries(), 3);
+  std::filesystem::remove_all(dir);
+}
+
+// An error counted while the stress file is written (a stress that cannot be evaluated) fails
+// that writer: no result set is left that the run would call good.
+TEST(CdResults, AnErrorCountedWhileWritingFailsTheWriter)
+{
+  two_element_model();
+  const std::string sol = temp_path("counted.tulout"), con = temp_path("counted.con");
+  std::ofstream(sol) << "previous solution\n";
+  std::ofstream(con) << "previous stresses\n";
+  CdModel *m = cd_model();
+  const int keep[2] = {m->regions[7][0], m->regions[7][1]};
+  m->regions[7][0] = m->regions[7][1] = 0;
+  const int before = error_count();
+  std::string out = captured([&] { EXPECT_EQ(cd_dump_results(sol.c_str(), con.c_str()), 0); });
+  EXPECT_GT(error_count(), before);
+  EXPECT_NE(out.find(" Error writing stress output file " + con + "\n"), std::string::npos) << out;
+  EXPECT_EQ(slurp(sol), "previous solution\n");
+  EXPECT_EQ(slurp(con), "previous stresses\n");
+  m->regions[7][0] = keep[0];
+  m->regions[7][1] = keep[1];
+  remove(sol.c_str());
+  remove(con.c_str());
+}
+
+// A value that is not finite is no result: the first such unknown is named and counted.
+TEST(CdResults, NonFiniteSolutionIsRefused)
+{
+  two_element_model();
+  EXPECT_EQ(cd_check_finite_solution(), 1);
+  CdModel *m = cd_model();
+  const double keep = m->t[7][2][1];
+  m->t[7][2][1] = std::nan("");
+  m->u[7][3][0] = HUGE_VAL;
+  const int before = error_count();
+  std::string out = captured([] { EXPECT_EQ(cd_check_finite_solution(), 0); });
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_EQ(out, " ERROR: non-finite traction 2 at position 3 of element 7 (node " +
+                     std::to_string(m->nodes[7][2]) + ") in the solution\n");
+  m->t[7][2][1] = keep;
+  m->u[7][3][0] = 0.0;
 }
 
 // ---- boundary rows and traction sectors ----------------------------------------------------
