@@ -4,6 +4,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -114,8 +115,8 @@ header_key(const char *key, const char *value, FtgData d, Header &h)
       std::snprintf(d->hist_trans_print, sizeof d->hist_trans_print, "effective K = %g * K + %g",
                     double(x), double(y));
     else
-      std::snprintf(d->trans_print, sizeof d->trans_print, "effective S = %g * S + %g",
-                    double(x), double(y));
+      std::snprintf(d->trans_print, sizeof d->trans_print, "effective S = %g * S + %g", double(x),
+                    double(y));
   } else if (!std::strcmp(key, "paris")) {
     if (std::sscanf(value, "%f %f %f %39s", &x, &y, &z, word) < 3)
       return bad_value(key);
@@ -247,7 +248,7 @@ FtgReadHistory(FILE *fp, FtgData d)
     if (!std::strncmp(line, "%%", 2))
       break;
     double a, K;
-    if (std::sscanf(line, "%lf %lf", &a, &K) != 2) {
+    if (std::sscanf(line, "%lf %lf", &a, &K) != 2 || !std::isfinite(a) || !std::isfinite(K)) {
       if (!blank(line) || !rest_blank(fp))
         utl_echo_printf("FtgReadHistory: \"%.40s\" does not hold a crack length and K; the "
                         "data end there\n",

@@ -32,12 +32,26 @@ struct Curve {
       n++;
     }
   }
-  bool room() const { return n < cap - 1; }
+  bool room() const
+  {
+    return n < cap - 1;
+  }
+  // The final point, unless it repeats the last one recorded.
+  void put_last(double N, double a)
+  {
+    if (n == 0 || cycles[n - 1] != float(N) || length[n - 1] != float(a))
+      put(N, a);
+  }
 };
 
 // Shared checks of every integrator; false with a message.
 bool
-usable(const char *who, FtgKvsAData hist, double a0, const int *num_pts, const float *c, const float *l)
+usable(const char *who,
+       FtgKvsAData hist,
+       double a0,
+       const int *num_pts,
+       const float *c,
+       const float *l)
 {
   if (!hist || hist->num_pts < 1 || !hist->a || !hist->K) {
     utl_echo_printf("%s: no stress intensity history\n", who);
@@ -68,8 +82,8 @@ law_constants(const char *who, double C, double n)
 
 enum LawStep { LAW_GROW, LAW_CRITICAL };
 
-// The constant-amplitude scheme. law(a, K) gives the rate for the curve value K at a, or reports the
-// critical value. A visit without growth ends the curve there as an arrest.
+// The constant-amplitude scheme. law(a, K) gives the rate for the curve value K at a, or reports
+// the critical value. A visit without growth ends the curve there as an arrest.
 template <class Law>
 int
 ca_run(const char *who,
@@ -83,7 +97,7 @@ ca_run(const char *who,
 {
   double N = 0;
   *N_end = 0;
-  if (a0 > a_end) {
+  if (a0 >= a_end) {
     out.put(0, a0);
     return FTG_LIFE_DONE;
   }
@@ -123,7 +137,7 @@ ca_run(const char *who,
     if (i % stride == 0 && i != last && out.room())
       out.put(N, a);
   }
-  out.put(N, a);
+  out.put_last(N, a);
   *N_end = N;
   return result;
 }
@@ -175,7 +189,10 @@ fnk_prepare(const char *who,
 
 struct HermiteGuard {
   HermiteData h;
-  ~HermiteGuard() { HermiteFree(h); }
+  ~HermiteGuard()
+  {
+    HermiteFree(h);
+  }
 };
 
 } // namespace
@@ -213,19 +230,19 @@ FtgConstantAmpFNKLife(FtgKvsAData hist,
   }
   Curve out{*num_pts, 0, cycles, length};
   double N;
-  const int res =
-      ca_run(who, g.h, initial_length, a_end, num_steps, out, &N, [&](double a, double K, double *rate) {
-        const double Kt = apply(trans, apply(hist_trans, K));
-        if (K_c > 0 && Kt >= K_c) {
-          std::printf("K exceeds K_c\n");
-          return LAW_CRITICAL;
-        }
-        const double dK = (1 - R) * Kt;
-        *rate = 0;
-        if (dK > th)
-          FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, props, rate);
-        return LAW_GROW;
-      });
+  const int res = ca_run(who, g.h, initial_length, a_end, num_steps, out, &N,
+                         [&](double a, double K, double *rate) {
+                           const double Kt = apply(trans, apply(hist_trans, K));
+                           if (K_c > 0 && Kt >= K_c) {
+                             std::printf("K exceeds K_c\n");
+                             return LAW_CRITICAL;
+                           }
+                           const double dK = (1 - R) * Kt;
+                           *rate = 0;
+                           if (dK > th)
+                             FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, props, rate);
+                           return LAW_GROW;
+                         });
   *num_pts = out.n;
   *critical = crit;
   *threshold = th;
@@ -254,8 +271,8 @@ FtgConstantAmpParisLife(FtgKvsAData hist,
   Curve out{*num_pts, 0, cycles, length};
   double N;
   const double a_end = hist->a[hist->num_pts - 1];
-  const int res =
-      ca_run(who, g.h, initial_length, a_end, num_steps, out, &N, [&](double, double K, double *rate) {
+  const int res = ca_run(
+      who, g.h, initial_length, a_end, num_steps, out, &N, [&](double, double K, double *rate) {
         FtgParisGrowthRate((1 - R) * apply(trans, apply(hist_trans, K)), paris, rate);
         return LAW_GROW;
       });
@@ -334,7 +351,10 @@ namespace {
 
 struct EvalGuard {
   FtgSpectEvalHandle h;
-  ~EvalGuard() { FtgSpectEvalFree(h); }
+  ~EvalGuard()
+  {
+    FtgSpectEvalFree(h);
+  }
 };
 
 // The spectrum scheme, one step per load cycle. law(a, dK, R) gives the rate of one cycle;
@@ -420,7 +440,7 @@ spectrum_run(const char *who,
       in_pass = 0;
     }
   }
-  out.put(N, a);
+  out.put_last(N, a);
   return res;
 }
 
@@ -468,13 +488,13 @@ FtgSpectrumParisLife(FtgKvsAData hist,
     return FTG_LIFE_REFUSED;
   Curve out{*num_pts, 0, cycles, length};
   int crit;
-  const int res = spectrum_run(who, g.h, hist, hist_trans, trans, spect, initial_length,
-                               retard_model, anal_type, paris->ys, 0, max_cycles, out, &crit,
-                               [&](double, double dK, double) {
-                                 double rate = 0;
-                                 FtgParisGrowthRate(dK, paris, &rate);
-                                 return rate;
-                               });
+  const int res =
+      spectrum_run(who, g.h, hist, hist_trans, trans, spect, initial_length, retard_model,
+                   anal_type, paris->ys, 0, max_cycles, out, &crit, [&](double, double dK, double) {
+                     double rate = 0;
+                     FtgParisGrowthRate(dK, paris, &rate);
+                     return rate;
+                   });
   *num_pts = out.n;
   return res;
 }
@@ -517,15 +537,14 @@ FtgSpectrumFNKLife(FtgKvsAData hist,
     return FTG_LIFE_REFUSED;
   }
   Curve out{*num_pts, 0, cycles, length};
-  const int res = spectrum_run(who, g.h, hist, hist_trans, trans, spect, initial_length,
-                               retard_model, anal_type, ys, K_c, max_cycles, out, critical,
-                               [&](double a, double dK, double R) {
-                                 double rate = 0;
-                                 if (dK > th)
-                                   FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, props,
-                                                    &rate);
-                                 return rate;
-                               });
+  const int res = spectrum_run(
+      who, g.h, hist, hist_trans, trans, spect, initial_length, retard_model, anal_type, ys, K_c,
+      max_cycles, out, critical, [&](double a, double dK, double R) {
+        double rate = 0;
+        if (dK > th)
+          FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, props, &rate);
+        return rate;
+      });
   *num_pts = out.n;
   *threshold = th;
   return res;

@@ -197,9 +197,9 @@ FtgSetMaterial(const char *code)
     for (int i = m + 1; s->db[i] && s->db[i][0] != '*'; i++) {
       char line_code[12];
       code_of(s->db[i], line_code);
-      const bool match = L == 4 ? std::strncmp(line_code, code, len) == 0
-                                : std::strlen(line_code) == len &&
-                                      std::strncmp(line_code, code, len) == 0;
+      const bool match =
+          L == 4 ? std::strncmp(line_code, code, len) == 0
+                 : std::strlen(line_code) == len && std::strncmp(line_code, code, len) == 0;
       if (match) {
         copy_text(s->level_codes[L], 12, line_code);
         copy_text(s->level_labels[L], 120, text_at(s->db[i], text_offset[L]));
@@ -240,8 +240,8 @@ FtgMdbGetMatProps(const char *code, FtgFNKMatProps props)
     double v[14];
     if (s->db[i + 1] && read_values(s->db[i] + std::strlen(line_code), v, 6) &&
         read_values(s->db[i + 1], v + 6, 8)) {
-      double *dst[14] = {&props->uts, &props->ys, &props->K_Ie, &props->K_Ic, &props->A_k,
-                         &props->B_k, &props->C,  &props->n,    &props->p,    &props->q,
+      double *dst[14] = {&props->uts,  &props->ys,   &props->K_Ie,  &props->K_Ic,   &props->A_k,
+                         &props->B_k,  &props->C,    &props->n,     &props->p,      &props->q,
                          &props->DK_0, &props->R_cl, &props->alpha, &props->S_ratio};
       for (int k = 0; k < 14; k++)
         *dst[k] = v[k];

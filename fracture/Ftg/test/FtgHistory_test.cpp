@@ -73,6 +73,7 @@ TEST(FtgHistory, DataLinesTable)
       {"1 10\n\n2 20\n\n\n\n  \n", {{1, 10}, {2, 20}}, false},
       {"1 10\n\n2\n\n3 30\n", {{1, 10}}, true},
       {"1 10\n\n\n\n3 30\n", {{1, 10}}, true},
+      {"1 10\n\nnan 5\n\n3 30\n", {{1, 10}}, true},
       {"", {}, false},
       {"1 10", {{1, 10}}, false},
       {"%\n%%\n0.5 1.5\n\n0.7 1.9\n", {{0.5, 1.5}, {0.7, 1.9}}, false},
@@ -121,8 +122,11 @@ TEST(FtgHistory, HeaderKeysSetTheRecord)
     const char *word;
     int units;
     const char *text;
-  } units[] = {{"mpa_m", 3, "MPa - m"}, {"MPA_M", 0, "ksi - in"}, {"psi_in", 1, "psi - in"},
-               {"mpa_mm", 2, "MPa - mm"}, {"", 0, "ksi - in"}};
+  } units[] = {{"mpa_m", 3, "MPa - m"},
+               {"MPA_M", 0, "ksi - in"},
+               {"psi_in", 1, "psi - in"},
+               {"mpa_mm", 2, "MPa - mm"},
+               {"", 0, "ksi - in"}};
   for (auto u : units) {
     Read ru(std::string("%\nunits: ") + u.word + "\n%%\n1 1\n");
     EXPECT_EQ(ru.d.units, u.units) << u.word;

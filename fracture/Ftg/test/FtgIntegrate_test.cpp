@@ -101,8 +101,8 @@ echoed(F f)
 FtgSpectrum
 spectrum(const std::vector<std::pair<int, std::pair<float, float>>> &events)
 {
-  std::string t = "1 " + std::to_string(events.size()) + " 1\n1 1\n" +
-                  std::to_string(events.size()) + " b\n";
+  std::string t =
+      "1 " + std::to_string(events.size()) + " 1\n1 1\n" + std::to_string(events.size()) + " b\n";
   for (size_t i = 0; i < events.size(); i++)
     t += std::to_string(i + 1) + " 1\n";
   for (size_t i = 0; i < events.size(); i++)
@@ -182,20 +182,38 @@ TEST(FtgIntegrate, ConstantAmplitudeEdges)
     EXPECT_EQ(o.N[0], 0);
     EXPECT_FLOAT_EQ(o.a[0], 0.001f);
   }
+  {
+    // Starting at the final length: one point and no life to integrate, both schemes.
+    FtgParisDataRec p = paris(1e-11, 3);
+    FtgSpectrum sp = spectrum({{1, {0.0f, 1.0f}}});
+    Out o, os;
+    EXPECT_EQ(FtgConstantAmpParisLife(h.get(), nullptr, nullptr, 0, h.a.back(), &p, 1000, &o.n,
+                                      o.N.data(), o.a.data()),
+              FTG_LIFE_DONE);
+    EXPECT_EQ(FtgSpectrumParisLife(h.get(), nullptr, nullptr, sp, h.a.back(), &p, 0, 0, 1e6, &os.n,
+                                   os.N.data(), os.a.data()),
+              FTG_LIFE_DONE);
+    for (Out *x : {&o, &os}) {
+      ASSERT_EQ(x->n, 1);
+      EXPECT_EQ(x->N[0], 0);
+      EXPECT_FLOAT_EQ(x->a[0], 0.01f);
+    }
+    FtgFreeSpectrum(sp);
+  }
   // Unusable constants, lengths and capacities are refused before integrating.
   const struct {
     double C, n, a0;
     int cap, steps;
-  } bad[] = {{-1, 3, 0.001, 100, 1000},  {1e-11, 0, 0.001, 100, 1000}, {1e-11, 3, 0.02, 100, 1000},
-             {1e-11, 3, -1, 100, 1000},  {1e-11, 3, 0.001, 1, 1000},   {1e-11, 3, 0.001, 100, 1}};
+  } bad[] = {{-1, 3, 0.001, 100, 1000}, {1e-11, 0, 0.001, 100, 1000}, {1e-11, 3, 0.02, 100, 1000},
+             {1e-11, 3, -1, 100, 1000}, {1e-11, 3, 0.001, 1, 1000},   {1e-11, 3, 0.001, 100, 1}};
   for (auto b : bad) {
     FtgParisDataRec p = paris(b.C, b.n);
     Out o(100);
     o.n = b.cap;
     int r = 0;
     const std::string msg = echoed([&] {
-      r = FtgConstantAmpParisLife(h.get(), nullptr, nullptr, 0, b.a0, &p, b.steps, &o.n,
-                                  o.N.data(), o.a.data());
+      r = FtgConstantAmpParisLife(h.get(), nullptr, nullptr, 0, b.a0, &p, b.steps, &o.n, o.N.data(),
+                                  o.a.data());
     });
     EXPECT_EQ(r, FTG_LIFE_REFUSED) << b.C << " " << b.n << " " << b.a0;
     EXPECT_EQ(o.N[0], -1) << "nothing recorded";
@@ -269,8 +287,8 @@ TEST(FtgIntegrate, FnkConstantAmplitude)
   ASSERT_EQ(FtgConstantAmpFNKLife(h.get(), nullptr, &twice, 0, 0, 0.05, &m, 0, 0.25, 1000, &o1.n,
                                   o1.N.data(), o1.a.data(), &th, &crit),
             FTG_LIFE_DONE);
-  ASSERT_EQ(FtgConstantAmpFNKLife(h2.get(), nullptr, nullptr, 0, 0, 0.05, &m, 0, 0.25, 1000,
-                                  &o2.n, o2.N.data(), o2.a.data(), &th, &crit),
+  ASSERT_EQ(FtgConstantAmpFNKLife(h2.get(), nullptr, nullptr, 0, 0, 0.05, &m, 0, 0.25, 1000, &o2.n,
+                                  o2.N.data(), o2.a.data(), &th, &crit),
             FTG_LIFE_DONE);
   EXPECT_NEAR(o1.N[99], o2.N[99], 1e-5 * o2.N[99]);
   EXPECT_LT(o1.N[99], 0.2 * o.N[99]);
@@ -288,8 +306,8 @@ TEST(FtgIntegrate, SinhRefinesAndLookupOnlyNotifies)
   FtgSinhDataRec s{};
   s.A = 3e4, s.B = 1e-4, s.C = 0, s.D = -11;
   Out o;
-  ASSERT_EQ(FtgConstantAmpSinhLife(h.get(), nullptr, nullptr, 0, 0.001, &s, 1000, &o.n,
-                                   o.N.data(), o.a.data()),
+  ASSERT_EQ(FtgConstantAmpSinhLife(h.get(), nullptr, nullptr, 0, 0.001, &s, 1000, &o.n, o.N.data(),
+                                   o.a.data()),
             FTG_LIFE_DONE);
   ASSERT_EQ(o.n, 100);
   const double n = double(s.A) * double(s.B);
@@ -350,8 +368,8 @@ TEST(FtgIntegrate, SpectrumRetardationArrestAndCaps)
     ASSERT_EQ(FtgSpectrumParisLife(h.get(), nullptr, nullptr, sp, 0.001, &p, 0, 0, 1e8, &plain.n,
                                    plain.N.data(), plain.a.data()),
               FTG_LIFE_DONE);
-    ASSERT_EQ(FtgSpectrumParisLife(h.get(), nullptr, nullptr, sp, 0.001, &p, 1, 0, 1e8,
-                                   &retarded.n, retarded.N.data(), retarded.a.data()),
+    ASSERT_EQ(FtgSpectrumParisLife(h.get(), nullptr, nullptr, sp, 0.001, &p, 1, 0, 1e8, &retarded.n,
+                                   retarded.N.data(), retarded.a.data()),
               FTG_LIFE_DONE);
     EXPECT_GT(retarded.N[retarded.n - 1], 1.2 * plain.N[plain.n - 1]);
     FtgFreeSpectrum(sp);
@@ -379,9 +397,9 @@ TEST(FtgIntegrate, SpectrumRetardationArrestAndCaps)
     double cap;
     int result;
   } cases[] = {
-      {-1.0f, 0.0f, 1e6, FTG_LIFE_ARRESTED},   // purely compressive
-      {0.0f, 0.05f, 1e6, FTG_LIFE_ARRESTED},   // below the threshold everywhere but at a0
-      {0.0f, 1.0f, 500, FTG_LIFE_CAPPED},      // growing, but slower than the cap
+      {-1.0f, 0.0f, 1e6, FTG_LIFE_ARRESTED}, // purely compressive
+      {0.0f, 0.05f, 1e6, FTG_LIFE_ARRESTED}, // below the threshold everywhere but at a0
+      {0.0f, 1.0f, 500, FTG_LIFE_CAPPED},    // growing, but slower than the cap
   };
   for (auto c : cases) {
     FtgSpectrum sp = spectrum({{2, {c.mn, c.mx}}});
@@ -389,8 +407,8 @@ TEST(FtgIntegrate, SpectrumRetardationArrestAndCaps)
     double th;
     int crit, r = 0;
     const std::string msg = echoed([&] {
-      r = FtgSpectrumFNKLife(hk.get(), nullptr, nullptr, sp, 0, 0.05, &m, 0,
-                             0.25, 0, 0, c.cap, &o.n, o.N.data(), o.a.data(), &th, &crit);
+      r = FtgSpectrumFNKLife(hk.get(), nullptr, nullptr, sp, 0, 0.05, &m, 0, 0.25, 0, 0, c.cap,
+                             &o.n, o.N.data(), o.a.data(), &th, &crit);
     });
     EXPECT_EQ(r, c.result) << c.mn << " " << c.mx;
     EXPECT_FALSE(msg.empty());
