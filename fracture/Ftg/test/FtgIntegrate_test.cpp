@@ -1,5 +1,6 @@
 #include "Ftg/FtgIntegrate.h"
 
+#include "Ftg/FtgMdb.h"
 #include "Ftg/FtgPredict.h"
 #include "Ftg/ftg_int.h"
 #include "Utl/utl_echo.h"
@@ -221,13 +222,14 @@ TEST(FtgIntegrate, ConstantAmplitudeEdges)
   }
 }
 
+// 7075-T651 plate, L-T, from the US table.
 FtgFNKPropsRec
 us_row()
 {
   FtgFNKPropsRec m{};
-  m.uts = 85, m.ys = 76, m.K_Ie = 38, m.K_Ic = 28, m.A_k = 1, m.B_k = 1;
-  m.C = 2.33e-8, m.n = 2.885, m.p = 0.5, m.q = 1.0, m.DK_0 = 2.0, m.R_cl = 0.7;
-  m.alpha = 1.9, m.S_ratio = 0.3;
+  FtgMdbMatInit(FTG_KSI_IN);
+  FtgMdbGetMatProps("M7HB11AB1", &m);
+  EXPECT_EQ(m.K_Ic, 28.0);
   return m;
 }
 
@@ -413,6 +415,29 @@ TEST(FtgIntegrate, SpectrumRetardationArrestAndCaps)
     EXPECT_EQ(r, c.result) << c.mn << " " << c.mx;
     EXPECT_FALSE(msg.empty());
     EXPECT_LE(o.N[o.n - 1], c.cap);
+    FtgFreeSpectrum(sp);
+  }
+  {
+    // Retarded FNK growth in psi equals that in ksi: the plastic zone takes ys in psi.
+    FtgSpectrum sp = spectrum({{1, {0.0f, 2.0f}}, {200, {0.0f, 1.0f}}});
+    History hp = hk;
+    for (double &K : hp.K)
+      K *= 1000;
+    Out ksi, psi;
+    double th;
+    int crit;
+    EXPECT_EQ(FtgSpectrumFNKLife(hk.get(), nullptr, nullptr, sp, 0, 0.05, &m, 0, 0.25, 1, 0, 5000,
+                                 &ksi.n, ksi.N.data(), ksi.a.data(), &th, &crit),
+              FTG_LIFE_CAPPED);
+    EXPECT_EQ(FtgSpectrumFNKLife(hp.get(), nullptr, nullptr, sp, 1, 0.05, &m, 0, 0.25, 1, 0, 5000,
+                                 &psi.n, psi.N.data(), psi.a.data(), &th, &crit),
+              FTG_LIFE_CAPPED);
+    Out plain;
+    FtgSpectrumFNKLife(hk.get(), nullptr, nullptr, sp, 0, 0.05, &m, 0, 0.25, 0, 0, 5000, &plain.n,
+                       plain.N.data(), plain.a.data(), &th, &crit);
+    EXPECT_GT(ksi.a[ksi.n - 1], 0.05f);
+    EXPECT_LT(ksi.a[ksi.n - 1], plain.a[plain.n - 1]) << "retarded";
+    EXPECT_NEAR(psi.a[psi.n - 1], ksi.a[ksi.n - 1], 1e-6);
     FtgFreeSpectrum(sp);
   }
   FtgSpectrum sp = spectrum({{1, {0.0f, 1.0f}}});
