@@ -26,4 +26,10 @@ int ftg_flight_spectrum(int num_flights,
 void ftg_closure_coefs(const FtgFNKPropsRec *m, double A[4]);
 double ftg_closure(const FtgFNKPropsRec *m, double R);
 
+/// The material tables, US and metric, ended by a null line.
+extern const char *const mat_db_us[];
+extern const char *const mat_db_metric[];
+/// Points the database navigation at db (made on first use) and resets it to depth 0.
+void ftg_mdb_select(const char *const *db);
+
 #endif
