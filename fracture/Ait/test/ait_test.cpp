@@ -1,0 +1,335 @@
+#include "Ait/ait.h"
+
+#include "Err/err_vldr.h"
+#include "Gas/gas_gp.h"
+#include "Gas/gas_rivet.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Pos/pos.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Utl/utl_mm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+Sas_arg
+a(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+long
+n(const char *r)
+{
+  return static_cast<long>(reinterpret_cast<intptr_t>(r));
+}
+
+template <class T>
+std::vector<T *>
+ring(T *first, T *(*next)(T *))
+{
+  std::vector<T *> out;
+  for (T *x = first; x; x = next(x)) {
+    out.push_back(x);
+    if (next(x) == first)
+      break;
+  }
+  return out;
+}
+Vertex *
+vn(Vertex *v)
+{
+  return v->v_next;
+}
+Edge *
+en(Edge *e)
+{
+  return e->e_next;
+}
+Face *
+fn(Face *f)
+{
+  return f->f_next;
+}
+
+std::vector<Vertex *>
+msh_vertices()
+{
+  Model *m = red_hier_model(MSH_MODEL);
+  return ring<Vertex>(m->mv_ptr, vn);
+}
+std::vector<Edge *>
+msh_edges()
+{
+  Model *m = red_hier_model(MSH_MODEL);
+  return ring<Edge>(m->me_ptr, en);
+}
+std::vector<Face *>
+msh_faces()
+{
+  Model *m = red_hier_model(MSH_MODEL);
+  return ring<Face>(m->mf_ptr, fn);
+}
+
+int
+vnum(Vertex *v)
+{
+  return static_cast<int>(n(sas_msh_vertex(GET_NODE_NUM, a(v->a_ptr), 0, 0, 0)));
+}
+int
+enodenum(Edge *e)
+{
+  return static_cast<int>(n(sas_msh_edge(GET_NODE_NUM, a(e->a_ptr), 0, 0, 0)));
+}
+
+// The vertices of a mesh face's first loop in loop order, and the edges between them.
+void
+loop_of(Face *f, std::vector<Vertex *> *vs, std::vector<Edge *> *es)
+{
+  Edgeuse *eu0 = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
+  do {
+    vs->push_back(eu->euvu_ptr->vuv_ptr);
+    es->push_back(eu->eue_ptr);
+    eu = eu->fwd.lueu_cw;
+  } while (eu != eu0);
+}
+
+// The mesh edge joining two vertices.
+Edge *
+edge_between(Vertex *p, Vertex *q)
+{
+  for (Edge *e : msh_edges()) {
+    Vertex *a0 = e->eeu_ptr->euvu_ptr->vuv_ptr;
+    Vertex *a1 = e->eeu_ptr->eueu_mate_ptr->euvu_ptr->vuv_ptr;
+    if ((a0 == p && a1 == q) || (a0 == q && a1 == p))
+      return e;
+  }
+  return nullptr;
+}
+
+std::vector<int>
+conn(aitElem el)
+{
+  int cnt = 0, nodes[AIT_MAX_ELEM_NODES] = {};
+  EXPECT_EQ(AitGetConnectivity(el, &cnt, nodes), 1) << "element " << el;
+  return std::vector<int>(nodes, nodes + cnt);
+}
+
+// A shell face (a square lamina, built on all five levels) and its geometry face.
+Face *
+add_square(float x0, float y0, float side)
+{
+  RedBlockFace bf{PLAN_FACE, {x0, y0, 0, x0 + side, y0, 0, x0 + side, y0 + side, 0, x0, y0 + side, 0},
+                  {}, 0, 0};
+  Face *f = nullptr;
+  EXPECT_EQ(red_block_add(bf, &f), 1);
+  return f;
+}
+
+// A group property of the layers (offset, connection to the layer below) given to a face.
+int
+give_layers(Face *geo, const std::vector<std::pair<float, int>> &layers)
+{
+  int key = -1;
+  gas_NewGPs("stack", static_cast<int>(layers.size()), &key);
+  for (size_t i = 0; i < layers.size(); i++) {
+    gasLP lp{};
+    EXPECT_EQ(gas_GetGPs(key, static_cast<int>(i), &lp), gasTrue);
+    lp.offset = layers[i].first;
+    lp.conn_low_layer = layers[i].second;
+    EXPECT_EQ(gas_SetGPs(key, static_cast<int>(i), &lp), gasTrue);
+  }
+  sas_geo_face(SET_GPNUM, a(geo->a_ptr), key, 0, 0);
+  return key;
+}
+
+class Ait : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    static bool registered = false;
+    if (!registered) {
+      err_vldr();
+      registered = true;
+    }
+    gbl_vldrreset();
+  }
+  void TearDown() override { gbl_vldrreset(); }
+
+  static void rebuild(int order, aitMode mode = aitGET)
+  {
+    AitSetGblAnalParams(order, 0);
+    gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+    ASSERT_EQ(AitInitialize(mode), 1);
+  }
+};
+
+TEST_F(Ait, CubeLinearAndQuadraticNumbering)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  const std::vector<Vertex *> vs = msh_vertices();
+  const std::vector<Edge *> es = msh_edges();
+  const std::vector<Face *> fs = msh_faces();
+  // A cube: 8 corners, 12 sides, 6 faces, one four-node element on each face.
+  ASSERT_EQ(vs.size(), 8u);
+  ASSERT_EQ(es.size(), 12u);
+  ASSERT_EQ(fs.size(), 6u);
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order ? "quadratic" : "linear");
+    rebuild(order);
+    int nn = 0, ne = 0, tri = 0, quad = 0;
+    AitGetNumNodes(&nn);
+    AitGetNumElements(&ne);
+    AitGetNumShellElements(&tri, &quad);
+    EXPECT_EQ(nn, order ? 8 + 12 : 8);
+    EXPECT_EQ(ne, 6);
+    EXPECT_EQ(tri, 0);
+    EXPECT_EQ(quad, 6);
+    // Vertices in ring order 1..8; edges after them in ring order.
+    for (size_t i = 0; i < vs.size(); i++)
+      EXPECT_EQ(vnum(vs[i]), static_cast<int>(i + 1));
+    for (size_t i = 0; i < es.size(); i++) {
+      EXPECT_EQ(enodenum(es[i]), order ? static_cast<int>(9 + i) : 0);
+      EXPECT_EQ(n(sas_msh_edge(TST_MIDSIDE_ME, a(es[i]->a_ptr), 0, 0, 0)) != 0, order == 1);
+    }
+    for (size_t i = 0; i < fs.size(); i++) {
+      Face *f = fs[i];
+      EXPECT_EQ(n(sas_msh_face(GET_BEMELEM_NUM, a(f->a_ptr), 0, 0, 0)), static_cast<long>(i + 1));
+      EXPECT_EQ(n(sas_msh_face(GET_M_F_TYPE, a(f->a_ptr), 0, 0, 0)), order ? Q8 : Q4);
+      const std::vector<int> c = conn(static_cast<aitElem>(i + 1));
+      ASSERT_EQ(c.size(), order ? 8u : 4u);
+      // Corners in loop order (from some corner), mid-side nodes between their two corners.
+      std::vector<Vertex *> lv;
+      std::vector<Edge *> le;
+      loop_of(f, &lv, &le);
+      const int step = order ? 2 : 1;
+      std::vector<Vertex *> corners;
+      for (size_t k = 0; k < c.size(); k += step)
+        corners.push_back(AitGetMSHVert(c[k]));
+      std::set<Vertex *> want(lv.begin(), lv.end()), got(corners.begin(), corners.end());
+      EXPECT_EQ(want, got);
+      for (size_t k = 0; k < corners.size(); k++) {
+        Vertex *p = corners[k], *q = corners[(k + 1) % corners.size()];
+        Edge *e = edge_between(p, q);
+        ASSERT_NE(e, nullptr) << "corners " << k << " and " << k + 1 << " are not adjacent";
+        if (order)
+          EXPECT_EQ(c[2 * k + 1], enodenum(e));
+      }
+    }
+    // Node records: positions of the vertices and of the mid-side points.
+    elcNodeInfo *ni = nullptr;
+    elcElemInfo *ei = nullptr;
+    ASSERT_EQ(AitGetMesh(&nn, &ni, &ne, &ei), 1);
+    for (int k = 1; k <= nn; k++) {
+      Ait3DVect p{};
+      ASSERT_EQ(AitGetCoord(k, &p), 1);
+      EXPECT_EQ(ni[k].node_num, k);
+      EXPECT_FLOAT_EQ(ni[k].coords.x, p.x);
+      EXPECT_FLOAT_EQ(ni[k].coords.z, p.z);
+      if (k > 8) // a mid-side node of a unit cube has exactly one coordinate 0.5
+        EXPECT_EQ((p.x == 0.5f) + (p.y == 0.5f) + (p.z == 0.5f), 1);
+    }
+    // Boxes: a unit square face in a coordinate plane is widened by 0.002 on every side.
+    for (int k = 1; k <= ne; k++) {
+      const float dx = ei[k].max.x - ei[k].min.x, dy = ei[k].max.y - ei[k].min.y,
+                  dz = ei[k].max.z - ei[k].min.z;
+      std::vector<float> d{dx, dy, dz};
+      std::sort(d.begin(), d.end());
+      EXPECT_NEAR(d[0], 0.004f, 1e-6f);
+      EXPECT_NEAR(d[2], 1.004f, 1e-6f);
+      EXPECT_EQ(ei[k].num_nodes, order ? 8 : 4);
+      EXPECT_EQ(ei[k].elem_type, order ? Q8 : Q4);
+    }
+  }
+}
+
+TEST_F(Ait, RebuildProtocolAndResponseStorage)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  rebuild(0, aitSET);
+  aitElc->node_resp[3].resp_value[1] = 7.5f;
+  // aitSET on valid tables keeps the values.
+  ASSERT_EQ(AitInitialize(aitSET), 1);
+  EXPECT_EQ(aitElc->node_resp[3].resp_value[1], 7.5f);
+  // aitGET then aitSET zeroes them.
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  ASSERT_EQ(AitInitialize(aitSET), 1);
+  EXPECT_EQ(aitElc->node_resp[3].resp_value[1], 0.0f);
+  // Nothing but the validity item rebuilds: a number spoilt on a vertex stays until then.
+  Vertex *v = msh_vertices()[0];
+  sas_msh_vertex(SET_NODE_NUM, a(v->a_ptr), 99, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  EXPECT_EQ(vnum(v), 99);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  EXPECT_EQ(vnum(v), 1);
+  // The kept initial-value mesh goes with the next rebuild.
+  elcHandle *held = static_cast<elcHandle *>(utl_calloc(1, sizeof(elcHandle)));
+  EXPECT_EQ(AitSetInitialValues(held), 1);
+  elcHandle *got = nullptr;
+  EXPECT_EQ(AitGetInitialValues(&got), 1);
+  EXPECT_EQ(got, held);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  EXPECT_EQ(AitGetInitialValues(&got), 0);
+  // Storage of every analysis type: counts and codes of its response tables, zeroed rows.
+  for (int type = 0; type <= 4; type++) {
+    SCOPED_TRACE(type);
+    AitSetGblAnalParams(0, type);
+    gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+    ASSERT_EQ(AitInitialize(aitSET), 1);
+    ASSERT_EQ(aitElc->num_fvs_per_node, posNumNodeResp[type].num_resp);
+    ASSERT_EQ(aitElc->num_fvs_per_elem, posNumElemResp[type].num_resp);
+    for (int i = 0; i < aitElc->num_fvs_per_node; i++)
+      EXPECT_EQ(aitElc->node_resp_code[i], posNodeRespData[type].resp_code[i]);
+    for (int i = 0; i < aitElc->num_fvs_per_elem; i++)
+      EXPECT_EQ(aitElc->elem_resp_code[i], posElemRespData[type].resp_code[i]);
+    EXPECT_EQ(aitElc->node_resp[8].node_num, 8);
+    EXPECT_EQ(aitElc->elem_resp[6].num_nodes, 4);
+    if (aitElc->num_fvs_per_elem)
+      EXPECT_EQ(aitElc->elem_resp[6].resp_value[3][aitElc->num_fvs_per_elem - 1], 0.0f);
+  }
+  // The program reset frees the tables.
+  gbl_vldrreset();
+  EXPECT_EQ(aitElc, nullptr);
+  int count = -1;
+  AitGetNumNodes(&count);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(Ait, FiveCornerFaceOutsideShellTopologyKeepsTheOldTables)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  rebuild(0);
+  RedBlockFace pent{PLAN_FACE, {3, 0, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0, 5, 0, 0}, {}, 0, 0};
+  Face *f = nullptr;
+  ASSERT_EQ(red_block_add(pent, &f), 1);
+  RedMessageLog log;
+  EXPECT_EQ(AitInitialize(aitGET), 3);
+  EXPECT_TRUE(log.has("AitInitialize:  Invalid mesh, False returned."));
+  int nn = 0, ne = 0;
+  AitGetNumNodes(&nn);
+  AitGetNumElements(&ne);
+  EXPECT_EQ(nn, 8);
+  EXPECT_EQ(ne, 6);
+  EXPECT_EQ(conn(6).size(), 4u);
+  // In a shell model the same face is a five-node transition element.
+  gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  AitGetNumElements(&ne);
+  EXPECT_EQ(ne, 7);
+  int trans = 0;
+  AitGetNumTransElements(&trans);
+  EXPECT_EQ(trans, 1);
+}
+
+} // namespace
