@@ -332,4 +332,195 @@ TEST_F(Ait, FiveCornerFaceOutsideShellTopologyKeepsTheOldTables)
   EXPECT_EQ(trans, 1);
 }
 
+
+TEST_F(Ait, ConnectedThreeLayerShellStacksAndJoints)
+{
+  Face *geo = add_square(0, 0, 1);
+  // Layer 1 joined to the layer below by adhesive, layer 2 by rivets (no pattern); layers 1
+  // and 2 share one offset, so the joint sort must keep their index order.
+  give_layers(geo, {{0.0f, 0}, {0.5f, 2}, {0.5f, 1}});
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order ? "quadratic" : "linear");
+    rebuild(order);
+    const std::vector<Vertex *> vs = msh_vertices();
+    ASSERT_EQ(vs.size(), 4u);
+    int nn = 0, ne = 0;
+    AitGetNumNodes(&nn);
+    AitGetNumElements(&ne);
+    EXPECT_EQ(nn, order ? 3 * 4 + 3 * 4 : 3 * 4);
+    EXPECT_EQ(ne, 3);
+    long count = 0;
+    aitNodeMapping *nt = AitNodeTable(&count);
+    aitElemMapping *et = AitElemTable(&count);
+    for (size_t i = 0; i < vs.size(); i++) {
+      const int first = vnum(vs[i]);
+      EXPECT_EQ(first, static_cast<int>(1 + 3 * i));
+      for (int L = 0; L < 3; L++) {
+        EXPECT_EQ(nt[first + L].top, vs[i]);
+        EXPECT_EQ(nt[first + L].layer_num, L);
+        EXPECT_EQ(nt[first + L].num_layers, 3);
+      }
+      // Sorted offsets: layer 1, layer 2, layer 0.
+      EXPECT_EQ(nt[first + 1].rivet_opt, 3);
+      EXPECT_EQ(nt[first + 1].rivet_node, first + 2);
+      EXPECT_EQ(nt[first + 2].rivet_opt, 1);
+      EXPECT_EQ(nt[first + 0].rivet_opt, 0);
+      // Layer nodes sit at their offset along the face normal.
+      Ait3DVect p0{}, p1{};
+      ASSERT_EQ(AitGetDiscreteCoord(first, &p0), 1);
+      ASSERT_EQ(AitGetDiscreteCoord(first + 1, &p1), 1);
+      EXPECT_FLOAT_EQ(p0.z, 0.0f);
+      EXPECT_FLOAT_EQ(std::fabs(p1.z), 0.5f);
+      EXPECT_FLOAT_EQ(aitElc->node_info[first + 1].coords.z, p1.z);
+    }
+    for (int e = 1; e <= 3; e++) {
+      EXPECT_EQ(et[e].layer_num, e - 1);
+      const std::vector<int> c = conn(e);
+      ASSERT_EQ(c.size(), order ? 8u : 4u);
+      EXPECT_EQ(AitElemEccentOpt(e), 0);
+      // Each layer refers to its own nodes (the first node at its offset); a connected
+      // quadratic element lists its corners first, then its mid-side nodes.
+      const int want_layer = e == 1 ? 0 : 1;
+      for (size_t k = 0; k < c.size(); k++) {
+        EXPECT_EQ(nt[c[k]].layer_num, want_layer) << "entry " << k;
+        EXPECT_EQ(nt[c[k]].type, k < 4 ? VERTEX : EDGE) << "entry " << k;
+      }
+    }
+  }
+}
+
+TEST_F(Ait, CrackMatesCarryNumbersAndPairs)
+{
+  add_square(0, 0, 1);
+  add_square(3, 0, 1);
+  const std::vector<Face *> fs = msh_faces();
+  ASSERT_EQ(fs.size(), 2u);
+  // The first face is made the main side, so that its smaller numbers must be exchanged.
+  Face *fa = fs[0], *fb = fs[1];
+  std::vector<Vertex *> va, vb;
+  std::vector<Edge *> ea, eb;
+  loop_of(fa, &va, &ea);
+  loop_of(fb, &vb, &eb);
+  sas_SetDCface(fa, fSurf);
+  sas_SetDCface(fb, fSurf);
+  sas_SetDSface(fa, sMain);
+  sas_SetDSface(fb, sOther);
+  for (size_t i = 0; i < 4; i++) {
+    sas_SetDCvt(va[i], vSurf);
+    sas_SetDCvt(vb[i], vSurf);
+    sas_SetDSvt(va[i], sMain);
+    sas_SetDSvt(vb[i], sOther);
+    sas_SetDCedge(ea[i], eSurf);
+    sas_SetDCedge(eb[i], eSurf);
+    sas_SetDSedge(ea[i], sMain);
+    sas_SetDSedge(eb[i], sOther);
+  }
+  sas_SetMateFace(fa, fb);
+  sas_SetMateFace(fb, fa);
+  for (size_t i = 0; i < 4; i++) {
+    sas_SetMateVt(va[i], vb[i]);
+    sas_SetMateVt(vb[i], va[i]);
+    sas_SetMateEdge(ea[i], eb[i]);
+    sas_SetMateEdge(eb[i], ea[i]);
+  }
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order ? "quadratic" : "linear");
+    rebuild(order);
+    long count = 0;
+    aitNodeMapping *nt = AitNodeTable(&count);
+    std::set<int> seen;
+    for (size_t i = 0; i < 4; i++) {
+      EXPECT_GT(vnum(va[i]), vnum(vb[i]));
+      EXPECT_EQ(nt[vnum(va[i])].top, va[i]);
+      EXPECT_EQ(nt[vnum(vb[i])].top, vb[i]);
+      seen.insert(vnum(va[i]));
+      seen.insert(vnum(vb[i]));
+      if (order) {
+        EXPECT_GT(enodenum(ea[i]), enodenum(eb[i]));
+        EXPECT_EQ(nt[enodenum(ea[i])].top, ea[i]);
+        EXPECT_EQ(nt[enodenum(eb[i])].top, eb[i]);
+      }
+    }
+    EXPECT_EQ(seen.size(), 8u); // the exchange keeps every number in use once
+    ASSERT_EQ(aitCrkElem.num_elems, 2);
+    EXPECT_EQ(aitCrkElem.elem_info[1].crk, 1);
+    EXPECT_EQ(aitCrkElem.elem_info[1].mate, 2);
+    EXPECT_EQ(aitCrkElem.elem_info[2].crk, 2);
+    EXPECT_EQ(aitCrkElem.elem_info[2].mate, 1);
+    // Connectivity follows the exchanged numbers.
+    for (int k : conn(1))
+      EXPECT_EQ(sas_GetDSvt(static_cast<Vertex *>(nt[k].top)) == sMain ||
+                    sas_GetDSedge(static_cast<Edge *>(nt[k].top)) == sMain,
+                true);
+  }
+}
+
+TEST_F(Ait, OrderOfTheNodeList)
+{
+  Face *geo = add_square(0, 0, 1);
+  rebuild(0);
+  const std::vector<int> plain = conn(1);
+  ASSERT_EQ(plain.size(), 4u);
+  // A face marked opposite, with the same region on both sides: the list reversed.
+  sas_geo_face(SET_OPPOSITE, a(geo->a_ptr), 1, 0, 0);
+  std::vector<int> rev = conn(1);
+  std::reverse(rev.begin(), rev.end());
+  EXPECT_EQ(rev, plain);
+  // A face of kind 0 has no node count and no list.
+  Face *f = msh_faces()[0];
+  sas_msh_face(SET_M_F_TYPE, a(f->a_ptr), NO_ELEMENT, 0, 0);
+  int cnt = -1;
+  EXPECT_EQ(AitGetFaceNumNodes(f, &cnt), 6);
+  int nodes[AIT_MAX_ELEM_NODES];
+  EXPECT_EQ(AitGetConnectivity(1, &cnt, nodes), 0);
+  EXPECT_EQ(AitGetConnectivity(2, &cnt, nodes), 9);
+  EXPECT_EQ(AitGetConnectivity(0, &cnt, nodes), 9);
+}
+
+TEST_F(Ait, TransitionElementPutsItsMidEdgeVertexLast)
+{
+  gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  struct Case {
+    std::vector<float> corners;
+    int mid; ///< index of the straight-angle corner, -1 when there is none
+  };
+  const Case cases[] = {
+      {{3, 0, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0, 5, 0, 0}, 2},
+      {{4, 1, 0, 5, 1, 0, 5, 0, 0, 3, 0, 0, 3, 1, 0}, 0},
+      {{0, 0, 0, 2, 0, 0, 3, 1, 0, 1, 2, 0, -1, 1, 0}, -1},
+  };
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.mid);
+    gbl_vldrreset();
+    gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+    Face *geo = nullptr;
+    ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, cs.corners, {}, 0, 0}, &geo), 1);
+    rebuild(0);
+    int cnt = 0, nodes[AIT_MAX_ELEM_NODES];
+    const AitStatus st = AitGetConnectivity(1, &cnt, nodes);
+    if (cs.mid < 0) {
+      EXPECT_EQ(st, 0);
+      continue;
+    }
+    ASSERT_EQ(st, 1);
+    ASSERT_EQ(cnt, 5);
+    Ait3DVect p{};
+    ASSERT_EQ(AitGetCoord(nodes[4], &p), 1);
+    const float *m = &cs.corners[3 * cs.mid];
+    EXPECT_FLOAT_EQ(p.x, m[0]);
+    EXPECT_FLOAT_EQ(p.y, m[1]);
+    // The four corners in loop order around the face, each next to the one before.
+    std::vector<Vertex *> lv;
+    std::vector<Edge *> le;
+    loop_of(msh_faces()[0], &lv, &le);
+    const size_t at = std::find(lv.begin(), lv.end(), AitGetMSHVert(nodes[4])) - lv.begin();
+    ASSERT_LT(at, 5u);
+    std::vector<int> want, got(nodes, nodes + 4);
+    for (size_t k = 1; k <= 4; k++)
+      want.push_back(vnum(lv[(at + k) % 5]));
+    std::vector<int> back(want.rbegin(), want.rend());
+    EXPECT_TRUE(got == want || got == back);
+  }
+}
+
 } // namespace
