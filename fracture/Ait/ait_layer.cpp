@@ -264,9 +264,10 @@ AitFillFaceRivetLoc(Face *geo_face, int layer, int /*room*/, GeoPoint *points)
                       r[5] + lp.dist_perpen * u.z + lp.dist_paral * v.z};
   const int geo_type =
       static_cast<int>(ait_n(sas_face(GET_F_GEOTYPE, ait_a(geo_face->a_ptr), 0, 0, 0)));
+  // Row by row from the row nearest P1, each row along u.
   int k = 0;
-  for (int i = 0; i < lp.rivets_each_row; i++)
-    for (int j = 0; j < lp.num_rivet_rows; j++, k++) {
+  for (int j = 0; j < lp.num_rivet_rows; j++)
+    for (int i = 0; i < lp.rivets_each_row; i++, k++) {
       const float a = i * lp.space_column, b = j * lp.space_row;
       GeoPoint p = {o.x + a * u.x + b * v.x, o.y + a * u.y + b * v.y, o.z + a * u.z + b * v.z};
       if (geo_type == 2) {

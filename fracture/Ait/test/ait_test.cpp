@@ -1,5 +1,7 @@
 #include "Ait/ait.h"
 
+#include "Ait/test/ait_test_crack.h"
+
 #include "Err/err_vldr.h"
 #include "Gas/gas_gp.h"
 #include "Gas/gas_rivet.h"
@@ -521,6 +523,170 @@ TEST_F(Ait, TransitionElementPutsItsMidEdgeVertexLast)
     std::vector<int> back(want.rbegin(), want.rend());
     EXPECT_TRUE(got == want || got == back);
   }
+}
+
+
+// The geometry-level parent of the mesh vertex at a position.
+sasTopEntity
+parent_at(float x, float y)
+{
+  for (Vertex *v : msh_vertices()) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+    if (p.x == x && p.y == y) {
+      sasTopEntity e{};
+      e.type = MODEL;
+      sas_GetMshVtParentEntity(v, GEO, &e);
+      return e;
+    }
+  }
+  ADD_FAILURE() << "no vertex at " << x << ", " << y;
+  return sasTopEntity{};
+}
+
+TEST_F(Ait, GoverningFaceOfSharedEdgesAndVertices)
+{
+  struct Case {
+    const char *what;
+    std::vector<std::pair<float, int>> left, right;
+    float offset1; ///< offset of layer 1 at the shared corner
+    bool right_governs;
+  };
+  const Case cases[] = {
+      {"one layer beside three", {{0, 0}}, {{0, 0}, {0.2f, 1}, {0.4f, 1}}, 0.2f, true},
+      {"equal counts, larger connection", {{0, 0}, {0.7f, 1}}, {{0, 0}, {0.3f, 2}}, 0.3f, true},
+      {"equal counts, larger connection first", {{0, 0}, {0.7f, 2}}, {{0, 0}, {0.3f, 1}}, 0.7f,
+       false},
+  };
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.what);
+    gbl_vldrreset();
+    Face *left = add_square(0, 0, 1);
+    Face *right = add_square(1, 0, 1);
+    const int kl = give_layers(left, cs.left);
+    const int kr = give_layers(right, cs.right);
+    const sasTopEntity shared = parent_at(1, 0), own = parent_at(0, 0);
+    ASSERT_TRUE(shared.type == VERTEX || shared.type == EDGE);
+    int count = 0;
+    ASSERT_EQ(NumLayersOfParent(&shared, &count), 1);
+    EXPECT_EQ(count, static_cast<int>((cs.right_governs ? cs.right : cs.left).size()));
+    float e = -1;
+    ASSERT_EQ(EccentOfParent(&shared, 1, &e), 1);
+    EXPECT_FLOAT_EQ(e, cs.offset1);
+    int gp = -1;
+    Face *g = nullptr;
+    ASSERT_EQ(AitGetGpNumFaceMaxLy(&shared, &gp, &g), 1);
+    EXPECT_EQ(g, cs.right_governs ? right : left);
+    EXPECT_EQ(gp, cs.right_governs ? kr : kl);
+    ASSERT_EQ(NumLayersOfParent(&own, &count), 1);
+    EXPECT_EQ(count, static_cast<int>(cs.left.size()));
+    EXPECT_EQ(AitCheckParentConnect(&shared), 1);
+  }
+  // Layers that are all unconnected make no stacks, however many there are.
+  gbl_vldrreset();
+  Face *f = add_square(0, 0, 1);
+  give_layers(f, {{0, 0}, {0.1f, 0}, {0.2f, 0}});
+  const sasTopEntity corner = parent_at(0, 0);
+  EXPECT_EQ(AitCheckParentConnect(&corner), 0);
+  rebuild(0);
+  int nn = 0, ne = 0;
+  AitGetNumNodes(&nn);
+  AitGetNumElements(&ne);
+  EXPECT_EQ(nn, 4);
+  EXPECT_EQ(ne, 3);
+  EXPECT_EQ(conn(3), conn(1));
+}
+
+// A rivet orientation along x and y from the origin, given to a face.
+void
+give_rivets(Face *geo, int key, int per_row, int rows, bool defined = true)
+{
+  gasRivet_ort ort{};
+  std::strcpy(ort.name, "xy");
+  ort.rivet_ort = defined ? 1 : 0;
+  const float ref[9] = {1, 0, 0, 0, 0, 0, 0, 1, 0};
+  std::memcpy(ort.rivet_ref, ref, sizeof(ref));
+  int ok = -1;
+  gas_AddRivet_orts(&ort, &ok);
+  sas_geo_face(SET_RIVET_ORTNUM, a(geo->a_ptr), ok, 0, 0);
+  for (int L = 0; L < gas_GetGPNumLayers(key); L++) {
+    gasLP lp{};
+    gas_GetGPs(key, L, &lp);
+    lp.rivets_each_row = per_row;
+    lp.num_rivet_rows = rows;
+    lp.space_column = 0.25f;
+    lp.space_row = 0.5f;
+    lp.dist_perpen = 0;
+    lp.dist_paral = 0;
+    gas_SetGPs(key, L, &lp);
+  }
+}
+
+TEST_F(Ait, RivetPatternsAndMatches)
+{
+  Face *f = add_square(0, 0, 1);
+  const int key = give_layers(f, {{0, 0}, {0.1f, 1}});
+  give_rivets(f, key, 3, 2);
+  GeoPoint pts[6];
+  ASSERT_EQ(AitFillFaceRivetLoc(f, 1, 6, pts), 1);
+  const float want[6][2] = {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}};
+  for (int k = 0; k < 6; k++) {
+    EXPECT_FLOAT_EQ(pts[k].x, want[k][0]) << k;
+    EXPECT_FLOAT_EQ(pts[k].y, want[k][1]) << k;
+  }
+  // The corner at the origin lies on a rivet: its joint is a rivet to the node below.
+  rebuild(0);
+  long count = 0;
+  aitNodeMapping *nt = AitNodeTable(&count);
+  for (Vertex *v : msh_vertices()) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+    const int first = vnum(v);
+    const bool on_rivet = p.x == 0 && p.y == 0;
+    EXPECT_EQ(nt[first + 1].rivet_opt, on_rivet ? 2 : 1);
+    EXPECT_EQ(nt[first + 1].rivet_node, on_rivet ? first : 0);
+    EXPECT_EQ(nt[first + 1].rivet_gp_num, on_rivet ? key : 0);
+  }
+  // Nearer than 0.01 in every coordinate matches; exactly 0.01 away does not; a face whose
+  // orientation is not defined never matches.
+  struct Case {
+    float x0;
+    bool defined, match;
+  };
+  for (const Case &cs : {Case{0.009f, true, true}, Case{0.01f, true, false},
+                         Case{0.0f, false, false}}) {
+    SCOPED_TRACE(cs.x0);
+    gbl_vldrreset();
+    Face *g = add_square(cs.x0, 0, 1);
+    const int k = give_layers(g, {{0, 0}, {0.1f, 1}});
+    give_rivets(g, k, 3, 2, cs.defined);
+    const sasTopEntity p = parent_at(cs.x0, 0);
+    Vertex *v = nullptr;
+    for (Vertex *x : msh_vertices()) {
+      GeoPoint q{};
+      sas_vertex(GET_XYZ, a(x->a_ptr), a(&q), 0, 0);
+      if (q.x == cs.x0 && q.y == 0)
+        v = x;
+    }
+    ASSERT_NE(v, nullptr);
+    int gp = -1;
+    EXPECT_EQ(AitMatchRivetLoc(&p, 1, v, &gp), cs.match ? 1 : 0);
+  }
+}
+
+TEST_F(Ait, SettingTheTablesBringsTheCracksUpToDate)
+{
+  add_square(0, 0, 1);
+  const OdcObject shell = ait_test_crack_new(gasShellCrack);
+  const OdcObject solid = ait_test_crack_new(gasThreeDCrack);
+  const OdcObject symm = ait_test_crack_new(gasSymCrack);
+  rebuild(0, aitGET);
+  EXPECT_EQ(ait_test_crack_log(solid), "");
+  rebuild(0, aitSET);
+  const std::string sent = "setCrackArea setCrackTolerance setMeshCdPoints ";
+  EXPECT_EQ(ait_test_crack_log(solid), sent);
+  EXPECT_EQ(ait_test_crack_log(symm), sent);
+  EXPECT_EQ(ait_test_crack_log(shell), "");
 }
 
 } // namespace
