@@ -7,6 +7,7 @@
 #include "Gas/gas_rivet.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Pos/pos.h"
+#include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -687,6 +688,19 @@ TEST_F(Ait, SettingTheTablesBringsTheCracksUpToDate)
   EXPECT_EQ(ait_test_crack_log(solid), sent);
   EXPECT_EQ(ait_test_crack_log(symm), sent);
   EXPECT_EQ(ait_test_crack_log(shell), "");
+}
+
+TEST_F(Ait, MeshWithoutParentsFailsTheNodeCount)
+{
+  // A mesh-level face with no level above it: its vertices have no layer rules.
+  red_build_square(MSH_MODEL, [](const char *) {});
+  RedMessageLog log;
+  AitSetGblAnalParams(0, 0);
+  EXPECT_EQ(AitInitialize(aitSET), 3);
+  EXPECT_TRUE(log.has("AitDefineNodesTable: Invalid num of nodes: return False"));
+  EXPECT_TRUE(log.has("AitInitialize:  Failed defining node tables."));
+  EXPECT_EQ(gbl_vldrcurr(TST_AIT_VALID, 0, 0), 0);
+  EXPECT_EQ(aitElc, nullptr);
 }
 
 } // namespace
