@@ -32,8 +32,7 @@ main(int argc, char **argv)
         return 1;
       }
     }
-  const double build =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double build = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("sheet of %d x %d faces built in %.2f s\n", n, n, build);
   for (int order : {0, 1}) {
     double total = 0;

@@ -146,8 +146,8 @@ int AitElemConnOpt(aitElem elem);
 int AitElemRelativeEccent(aitElem elem, float *value);
 int AitGetChildElemOnLayer(aitElem elem, int layer, aitElem *child);
 int AitGetChildNodeOnLayer(aitNode node, int layer, aitNode *child);
-int AitGetChildNodeOnEccent(const aitNodeMapping *table, aitNode node, float eccent,
-                            aitNode *child);
+int
+AitGetChildNodeOnEccent(const aitNodeMapping *table, aitNode node, float eccent, aitNode *child);
 int NodeParent(const aitNodeMapping *entry, sasTopEntity *parent);
 int ElemParent(const aitElemMapping *entry, sasTopEntity *parent);
 Face *AitGetElemParentFace(aitElem elem);
@@ -155,8 +155,14 @@ Face *AitGetElemParentFace(aitElem elem);
 // ---- Connectivity ----
 
 AitStatus AitGetConnectivity(aitElem elem, int *count, int *nodes);
-AitStatus AitGetFaceNodeNumbers(aitElemMapping *elems, aitElem elem, aitNodeMapping *nodes,
-                                float *eccent, int room, int conn_flag, int *count, int *numbers,
+AitStatus AitGetFaceNodeNumbers(aitElemMapping *elems,
+                                aitElem elem,
+                                aitNodeMapping *nodes,
+                                float *eccent,
+                                int room,
+                                int conn_flag,
+                                int *count,
+                                int *numbers,
                                 int *eccent_opt);
 AitStatus AitGetFaceNumNodes(Face *msh_face, int *count);
 AitStatus AitGetFaceElemType(Face *msh_face, int *quadratic);
@@ -170,7 +176,7 @@ aitNode AitFindClosetNode(aitNode node, float eccent);
 AitStatus AitGetCoord(aitNode node, Ait3DVect *p);
 AitStatus AitGetDiscreteCoord(aitNode node, Ait3DVect *p);
 AitStatus AitGetElemNormal(aitElem elem, aitNode node, Ait3DVect *n);
-AitStatus AitGetGeomProps(aitElem elem, float *thickness, float *eccent, aitMat *mat,
-                          int *conn_opt, int *geo_type);
+AitStatus AitGetGeomProps(
+    aitElem elem, float *thickness, float *eccent, aitMat *mat, int *conn_opt, int *geo_type);
 
 #endif

@@ -11,17 +11,6 @@
 
 namespace {
 
-struct OnMesh {
-  OnMesh()
-  {
-    redPushModel();
-    red_setmodel(MSH_MODEL);
-  }
-  ~OnMesh() { redPopModel(); }
-  OnMesh(const OnMesh &) = delete;
-  OnMesh &operator=(const OnMesh &) = delete;
-};
-
 int
 node_of_vertex(Vertex *v)
 {
@@ -80,7 +69,9 @@ position(Vertex *v)
 // Rewrites the list with the node of each entity's own stack found by rule.
 template <class Rule>
 int
-rewrite(const std::vector<Vertex *> &verts, const std::vector<Edge *> &edges, int *numbers,
+rewrite(const std::vector<Vertex *> &verts,
+        const std::vector<Edge *> &edges,
+        int *numbers,
         Rule rule)
 {
   int k = 0;
@@ -131,8 +122,11 @@ triad_at(Face *g, Vertex *v, sgCoordSys *sys)
 
 // Neighbour at an angle: boundary nodes from the layer on the element's side of it.
 void
-child_m2(Face *g, Vertexuse *shared, const std::vector<Vertex *> &verts,
-         const std::vector<Edge *> &edges, int *numbers)
+child_m2(Face *g,
+         Vertexuse *shared,
+         const std::vector<Vertex *> &verts,
+         const std::vector<Edge *> &edges,
+         int *numbers)
 {
   sgCoordSys sys{};
   Vertex *sv = shared->vuv_ptr;
@@ -167,59 +161,65 @@ child_m2(Face *g, Vertexuse *shared, const std::vector<Vertex *> &verts,
 
 } // namespace
 
-AitStatus
-AitGetFaceNumNodes(Face *msh_face, int *count)
+namespace {
+
+// Node count and quadratic flag of a stored face kind; false for kind 0.
+bool
+kind_info(Face *msh_face, int *count, int *quadratic, bool *known)
 {
   const int kind =
       static_cast<int>(ait_n(sas_msh_face(GET_M_F_TYPE, ait_a(msh_face->a_ptr), 0, 0, 0)));
+  *known = true;
   switch (kind) {
   case NO_ELEMENT:
-    return 6;
+    return false;
   case T3:
-    *count = 3;
+    *count = 3, *quadratic = 0;
     break;
   case Q4:
-    *count = 4;
+    *count = 4, *quadratic = 0;
     break;
   case T6:
   case T6F:
-    *count = 6;
+    *count = 6, *quadratic = 1;
     break;
   case Q8:
   case Q8F:
-    *count = 8;
+    *count = 8, *quadratic = 1;
     break;
   case QT5:
-    *count = 5;
+    *count = 5, *quadratic = 0;
     break;
   default:
+    *known = false;
     break;
   }
+  return true;
+}
+
+} // namespace
+
+AitStatus
+AitGetFaceNumNodes(Face *msh_face, int *count)
+{
+  int c = 0, q = 0;
+  bool known = false;
+  if (!kind_info(msh_face, &c, &q, &known))
+    return 6;
+  if (known)
+    *count = c;
   return 1;
 }
 
 AitStatus
 AitGetFaceElemType(Face *msh_face, int *quadratic)
 {
-  const int kind =
-      static_cast<int>(ait_n(sas_msh_face(GET_M_F_TYPE, ait_a(msh_face->a_ptr), 0, 0, 0)));
-  switch (kind) {
-  case NO_ELEMENT:
+  int c = 0, q = 0;
+  bool known = false;
+  if (!kind_info(msh_face, &c, &q, &known))
     return 6;
-  case T3:
-  case Q4:
-  case QT5:
-    *quadratic = 0;
-    break;
-  case T6:
-  case T6F:
-  case Q8:
-  case Q8F:
-    *quadratic = 1;
-    break;
-  default:
-    break;
-  }
+  if (known)
+    *quadratic = q;
   return 1;
 }
 
@@ -234,8 +234,7 @@ AitGetConnectivity(aitElem elem, int *count, int *nodes)
   AitGetGeomProps(elem, &thickness, &eccent, &mat, &conn, &geo);
   int opt = 1;
   const AitStatus st = AitGetFaceNodeNumbers(ait.elems, elem, ait.nodes, &eccent,
-                                             AIT_MAX_ELEM_NODES, ait.conn_flag, count, nodes,
-                                             &opt);
+                                             AIT_MAX_ELEM_NODES, ait.conn_flag, count, nodes, &opt);
   ait.elems[elem].el_eccent_opt = opt;
   if (st != 1)
     return st;
@@ -244,7 +243,7 @@ AitGetConnectivity(aitElem elem, int *count, int *nodes)
   Face *f = static_cast<Face *>(ait.elems[elem].top);
   Region *r1 = nullptr, *r2 = nullptr;
   {
-    OnMesh on;
+    AitOnLevel on(MSH_MODEL);
     red_g_rf(f, &r1, &r2);
   }
   const sasTopEntity p = ait_parent_of_face(f);
@@ -261,11 +260,17 @@ AitGetConnectivity(aitElem elem, int *count, int *nodes)
 }
 
 AitStatus
-AitGetFaceNodeNumbers(aitElemMapping *elems, aitElem elem, aitNodeMapping * /*nodes*/,
-                      float *eccent, int room, int conn_flag, int *count, int *numbers,
+AitGetFaceNodeNumbers(aitElemMapping *elems,
+                      aitElem elem,
+                      aitNodeMapping * /*nodes*/,
+                      float *eccent,
+                      int room,
+                      int conn_flag,
+                      int *count,
+                      int *numbers,
                       int *eccent_opt)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   *eccent_opt = 1;
   Face *f = static_cast<Face *>(elems[elem].top);
   const sasTopEntity pf = ait_parent_of_face(f);
@@ -380,24 +385,11 @@ AitGetAdjFaceConn(Face *geo_face, Loopuse *lu, Face **neighbour, Vertexuse **sha
   auto consider = [&](const sasTopEntity &p, Vertexuse *vu, bool from_edge) {
     if (p.type != EDGE && (from_edge || p.type != VERTEX))
       return;
-    redPushModel();
-    red_setmodel(GEO_MODEL);
     std::vector<Face *> around;
-    if (p.type == EDGE) {
-      const int n = red_g_nfe_unique(p.top.e);
-      if (n > 0) {
-        around.resize(n);
-        red_g_f_on_e(p.top.e, around.data(), n);
-      }
-    } else {
-      int n = 0;
-      red_g_nfv(p.top.v, &n);
-      if (n > 0) {
-        around.resize(n);
-        red_g_fvlist(p.top.v, around.data(), n);
-      }
+    {
+      AitOnLevel on(GEO_MODEL);
+      around = ait_faces_around(p);
     }
-    redPopModel();
     for (Face *g : around) {
       if (!g || g == geo_face)
         continue;

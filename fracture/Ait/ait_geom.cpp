@@ -46,19 +46,19 @@ AitGetElemNormal(aitElem elem, aitNode node, Ait3DVect *out)
     return 3;
   const aitNodeMapping &n = ait.nodes[node];
   GeoSurfPar par{};
-  redPushModel();
-  red_setmodel(MSH_MODEL);
   int found = 0;
-  if (n.type == EDGE) {
-    found = sas_GetENodeParCoords(static_cast<Edge *>(n.top), f, &par);
-  } else if (n.type == VERTEX) {
-    Vertexuse *vu = nullptr;
-    if (red_chk_vuonface(static_cast<Vertex *>(n.top), f, &vu) == 1 && vu && vu->a_ptr) {
-      sas_vertexuse(GET_UV, ait_a(vu->a_ptr), ait_a(&par), 0, 0);
-      found = 1;
+  {
+    AitOnLevel on(MSH_MODEL);
+    if (n.type == EDGE) {
+      found = sas_GetENodeParCoords(static_cast<Edge *>(n.top), f, &par);
+    } else if (n.type == VERTEX) {
+      Vertexuse *vu = nullptr;
+      if (red_chk_vuonface(static_cast<Vertex *>(n.top), f, &vu) == 1 && vu && vu->a_ptr) {
+        sas_vertexuse(GET_UV, ait_a(vu->a_ptr), ait_a(&par), 0, 0);
+        found = 1;
+      }
     }
   }
-  redPopModel();
   if (!found)
     return 3;
   sgCoordSys sys{};
@@ -80,23 +80,16 @@ AitGetDiscreteCoord(aitNode node, Ait3DVect *out)
   const aitNodeMapping &n = ait.nodes[node];
   // The mesh faces around the node's entity; the first with the most layers gives the normal.
   std::vector<Face *> around;
-  redPushModel();
-  red_setmodel(MSH_MODEL);
-  if (n.type == VERTEX) {
-    int k = 0;
-    red_g_nfv(static_cast<Vertex *>(n.top), &k);
-    if (k > 0) {
-      around.resize(k);
-      red_g_fvlist(static_cast<Vertex *>(n.top), around.data(), k);
-    }
-  } else {
-    const int k = red_g_nfe_unique(static_cast<Edge *>(n.top));
-    if (k > 0) {
-      around.resize(k);
-      red_g_f_on_e(static_cast<Edge *>(n.top), around.data(), k);
-    }
+  {
+    AitOnLevel on(MSH_MODEL);
+    sasTopEntity at{};
+    at.type = n.type;
+    if (n.type == VERTEX)
+      at.top.v = static_cast<Vertex *>(n.top);
+    else
+      at.top.e = static_cast<Edge *>(n.top);
+    around = ait_faces_around(at);
   }
-  redPopModel();
   Face *best = nullptr;
   int best_layers = 0;
   for (Face *f : around) {
@@ -123,8 +116,8 @@ AitGetDiscreteCoord(aitNode node, Ait3DVect *out)
 }
 
 AitStatus
-AitGetGeomProps(aitElem elem, float *thickness, float *eccent, aitMat *mat, int *conn_opt,
-                int *geo_type)
+AitGetGeomProps(
+    aitElem elem, float *thickness, float *eccent, aitMat *mat, int *conn_opt, int *geo_type)
 {
   if (elem < 1 || elem > ait.num_elems)
     return 9;

@@ -53,6 +53,25 @@ int ait_face_layer(Face *geo_face, int layer, struct gasLP *lp);
 const std::vector<aitNode> &ait_nodes_on(const void *top);
 void ait_index_nodes(void);
 void ait_drop_index(void);
+/// Makes a level current for the life of the object and gives the caller's level back.
+class AitOnLevel {
+public:
+  explicit AitOnLevel(M_sub_type level)
+  {
+    redPushModel();
+    red_setmodel(level);
+  }
+  ~AitOnLevel()
+  {
+    redPopModel();
+  }
+  AitOnLevel(const AitOnLevel &) = delete;
+  AitOnLevel &operator=(const AitOnLevel &) = delete;
+};
+
+/// The distinct faces around an edge or vertex of the current level, in the kernel's order;
+/// none for other kinds.
+std::vector<Face *> ait_faces_around(const sasTopEntity &p);
 /// Bounded walks over the rings of the current model.
 std::vector<Vertex *> ait_mesh_vertices(void);
 std::vector<Edge *> ait_mesh_edges(void);

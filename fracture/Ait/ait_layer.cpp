@@ -11,38 +11,10 @@
 
 namespace {
 
-// The parent rules ask the geometry level and give the caller's level back.
-struct OnGeo {
-  OnGeo()
-  {
-    redPushModel();
-    red_setmodel(GEO_MODEL);
-  }
-  ~OnGeo() { redPopModel(); }
-  OnGeo(const OnGeo &) = delete;
-  OnGeo &operator=(const OnGeo &) = delete;
-};
-
 std::vector<Face *>
 faces_around(const sasTopEntity &p)
 {
-  std::vector<Face *> out;
-  if (p.type == EDGE && p.top.e) {
-    const int n = red_g_nfe_unique(p.top.e);
-    if (n > 0) {
-      out.resize(n);
-      red_g_f_on_e(p.top.e, out.data(), n);
-    }
-  } else if (p.type == VERTEX && p.top.v) {
-    int n = 0;
-    red_g_nfv(p.top.v, &n);
-    if (n > 0) {
-      out.resize(n);
-      red_g_fvlist(p.top.v, out.data(), n);
-    }
-  }
-  std::erase(out, nullptr);
-  return out;
+  return ait_faces_around(p);
 }
 
 int
@@ -81,6 +53,28 @@ blank(void)
 }
 
 } // namespace
+
+std::vector<Face *>
+ait_faces_around(const sasTopEntity &p)
+{
+  std::vector<Face *> out;
+  if (p.type == EDGE && p.top.e) {
+    const int n = red_g_nfe_unique(p.top.e);
+    if (n > 0) {
+      out.resize(n);
+      red_g_f_on_e(p.top.e, out.data(), n);
+    }
+  } else if (p.type == VERTEX && p.top.v) {
+    int n = 0;
+    red_g_nfv(p.top.v, &n);
+    if (n > 0) {
+      out.resize(n);
+      red_g_fvlist(p.top.v, out.data(), n);
+    }
+  }
+  std::erase(out, nullptr);
+  return out;
+}
 
 sasTopEntity
 ait_parent_of_vertex(Vertex *v)
@@ -129,7 +123,7 @@ ait_face_layer(Face *geo_face, int layer, gasLP *lp)
 int
 NumLayersOfParent(const sasTopEntity *parent, int *count)
 {
-  OnGeo on;
+  AitOnLevel on(GEO_MODEL);
   switch (parent->type) {
   case FACE:
     *count = layers_of(parent->top.f);
@@ -150,54 +144,52 @@ NumLayersOfParent(const sasTopEntity *parent, int *count)
   }
 }
 
+namespace {
+
+// One field of layer i of the governing face's property; `none` for a region, `other` with
+// result 0 for other kinds.
+template <class T, class Field>
 int
-EccentOfParent(const sasTopEntity *parent, int layer, float *offset)
+layer_field(const sasTopEntity *parent, int layer, T *out, T none, T other, Field field)
 {
-  OnGeo on;
+  AitOnLevel on(GEO_MODEL);
   gasLP lp{};
   switch (parent->type) {
   case FACE:
   case EDGE:
   case VERTEX: {
     Face *g = governing(*parent);
-    *offset = g && ait_face_layer(g, layer, &lp) ? lp.offset : 0.0f;
+    *out = g && ait_face_layer(g, layer, &lp) ? field(lp) : none;
     return 1;
   }
   case REGION:
-    *offset = 0.0f;
+    *out = none;
     return 1;
   default:
-    *offset = 0.0f;
+    *out = other;
     return 0;
   }
+}
+
+} // namespace
+
+int
+EccentOfParent(const sasTopEntity *parent, int layer, float *offset)
+{
+  return layer_field(parent, layer, offset, 0.0f, 0.0f, [](const gasLP &lp) { return lp.offset; });
 }
 
 int
 AitGetParentConnOpt(const sasTopEntity *parent, int layer, int *option)
 {
-  OnGeo on;
-  gasLP lp{};
-  switch (parent->type) {
-  case FACE:
-  case EDGE:
-  case VERTEX: {
-    Face *g = governing(*parent);
-    *option = g && ait_face_layer(g, layer, &lp) ? lp.conn_low_layer : 0;
-    return 1;
-  }
-  case REGION:
-    *option = 0;
-    return 1;
-  default:
-    *option = 1;
-    return 0;
-  }
+  return layer_field(parent, layer, option, 0, 1,
+                     [](const gasLP &lp) { return lp.conn_low_layer; });
 }
 
 int
 AitCheckParentConnect(const sasTopEntity *parent)
 {
-  OnGeo on;
+  AitOnLevel on(GEO_MODEL);
   int nl = 0;
   if (parent->type == FACE)
     return AitGetFaceConnOpt(parent->top.f, &nl) != 0;
@@ -213,7 +205,7 @@ AitGetGpNumFaceMaxLy(const sasTopEntity *parent, int *gp_num, Face **face)
 {
   if (parent->type != FACE && parent->type != EDGE && parent->type != VERTEX)
     return 0;
-  OnGeo on;
+  AitOnLevel on(GEO_MODEL);
   Face *g = governing(*parent);
   if (!g)
     return 0;
@@ -248,8 +240,8 @@ AitFillFaceRivetLoc(Face *geo_face, int layer, int /*room*/, GeoPoint *points)
 {
   gasLP lp{};
   gasRivet_ort ort{};
-  const int key = static_cast<int>(
-      ait_n(sas_geo_face(GET_RIVET_ORTNUM, ait_a(geo_face->a_ptr), 0, 0, 0)));
+  const int key =
+      static_cast<int>(ait_n(sas_geo_face(GET_RIVET_ORTNUM, ait_a(geo_face->a_ptr), 0, 0, 0)));
   if (!ait_face_layer(geo_face, layer, &lp) || !gas_GetRivet_orts(key, &ort))
     return 0;
   const float *r = ort.rivet_ref;
@@ -320,7 +312,7 @@ AitSearchFaceRivet(Face *geo_face, Vertex *msh_vertex, int /*gp_num*/, int layer
 int
 AitMatchRivetLoc(const sasTopEntity *parent, int layer, Vertex *msh_vertex, int *gp_num)
 {
-  OnGeo on;
+  AitOnLevel on(GEO_MODEL);
   std::vector<Face *> cands;
   if (parent->type == FACE)
     cands.push_back(parent->top.f);

@@ -37,18 +37,6 @@ current(void)
   return m;
 }
 
-// Level brackets: the numbering works on the mesh level and restores the caller's level.
-struct OnMesh {
-  OnMesh()
-  {
-    redPushModel();
-    red_setmodel(MSH_MODEL);
-  }
-  ~OnMesh() { redPopModel(); }
-  OnMesh(const OnMesh &) = delete;
-  OnMesh &operator=(const OnMesh &) = delete;
-};
-
 int
 vertex_num(Vertex *v)
 {
@@ -243,7 +231,7 @@ Ait_Pick_Sort(int n, float *values, int *index)
 int
 AitNumNodes(int quadratic, long *count)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   long total = 0;
   for (Vertex *v : ait_mesh_vertices()) {
     int size = 1, connected = 0;
@@ -270,7 +258,7 @@ AitDefineNodesTable(void)
     fail_count();
     return 0;
   }
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   ait_drop_index();
   ait_free(ait.nodes);
   ait.nodes = static_cast<aitNodeMapping *>(utl_calloc(count + 1, sizeof(aitNodeMapping)));
@@ -328,7 +316,7 @@ AitDefineNodesTable(void)
 int
 AitResetNodeTable(Vertex *v, aitNode first)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   ait_drop_index();
   return write_stack(v, VERTEX, first);
 }
@@ -336,7 +324,7 @@ AitResetNodeTable(Vertex *v, aitNode first)
 long
 AitNumElements(void)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   long total = 0;
   for (Face *f : ait_mesh_faces()) {
     const sasTopEntity p = ait_parent_of_face(f);
@@ -350,7 +338,7 @@ int
 AitDefineElementsTable(void)
 {
   const long count = AitNumElements();
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   ait_free(ait.elems);
   ait.elems = static_cast<aitElemMapping *>(utl_calloc(count + 1, sizeof(aitElemMapping)));
   if (!ait.elems)
@@ -392,7 +380,7 @@ AitDefineElementsTable(void)
 int
 AitDefineNodes(void)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   elcHandle *m = aitElc;
   ait_free(m->node_info);
   m->node_info = static_cast<elcNodeInfo *>(utl_calloc(ait.num_nodes + 1, sizeof(elcNodeInfo)));
@@ -420,7 +408,7 @@ AitDefineNodes(void)
 int
 AitDefineElements(void)
 {
-  OnMesh on;
+  AitOnLevel on(MSH_MODEL);
   elcHandle *m = aitElc;
   m->elem_info = static_cast<elcElemInfo *>(utl_calloc(ait.num_elems + 1, sizeof(elcElemInfo)));
   aitCrkElem.elem_info =

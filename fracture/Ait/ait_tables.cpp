@@ -14,8 +14,7 @@
 
 elcHandle *aitElc = nullptr;
 aitCrkElemHandle aitCrkElem = {0, nullptr};
-AitModule ait = {nullptr, 0,       nullptr, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0,
-                 aitGET,  nullptr, 0,       nullptr};
+AitModule ait = {nullptr, 0, nullptr, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, aitGET, nullptr, 0, nullptr};
 
 void
 ait_free(void *p)
@@ -25,33 +24,6 @@ ait_free(void *p)
 }
 
 namespace {
-
-void
-free_mesh_record(elcHandle *m)
-{
-  if (!m)
-    return;
-  if (m->elem_info)
-    for (int k = 0; k <= m->num_elems; k++)
-      ait_free(m->elem_info[k].connectivity);
-  if (m->node_resp)
-    for (int k = 0; k <= m->num_nodes; k++)
-      ait_free(m->node_resp[k].resp_value);
-  if (m->elem_resp)
-    for (int k = 0; k <= m->num_elems; k++) {
-      if (m->elem_resp[k].resp_value)
-        for (int j = 0; j < m->elem_resp[k].num_nodes; j++)
-          ait_free(m->elem_resp[k].resp_value[j]);
-      ait_free(m->elem_resp[k].resp_value);
-    }
-  ait_free(m->node_info);
-  ait_free(m->elem_info);
-  ait_free(m->node_resp);
-  ait_free(m->elem_resp);
-  ait_free(m->node_resp_code);
-  ait_free(m->elem_resp_code);
-  ait_free(m);
-}
 
 void
 free_responses(elcHandle *m)
@@ -76,6 +48,20 @@ free_responses(elcHandle *m)
   m->elem_resp_code = nullptr;
   m->num_fvs_per_node = 0;
   m->num_fvs_per_elem = 0;
+}
+
+void
+free_mesh_record(elcHandle *m)
+{
+  if (!m)
+    return;
+  free_responses(m);
+  if (m->elem_info)
+    for (int k = 0; k <= m->num_elems; k++)
+      ait_free(m->elem_info[k].connectivity);
+  ait_free(m->node_info);
+  ait_free(m->elem_info);
+  ait_free(m);
 }
 
 // Fresh zeroed response storage for the analysis type; 1, or 0 when allocation fails. A type
@@ -112,8 +98,8 @@ make_responses(elcHandle *m, int anal_type)
   }
   for (int k = 1; k <= m->num_nodes; k++) {
     m->node_resp[k].node_num = k;
-    if (nv > 0 && !(m->node_resp[k].resp_value =
-                        static_cast<float *>(utl_calloc(nv, sizeof(float)))))
+    if (nv > 0 &&
+        !(m->node_resp[k].resp_value = static_cast<float *>(utl_calloc(nv, sizeof(float)))))
       return 0;
   }
   for (int k = 1; k <= m->num_elems; k++) {

@@ -131,8 +131,11 @@ conn(aitElem el)
 Face *
 add_square(float x0, float y0, float side)
 {
-  RedBlockFace bf{PLAN_FACE, {x0, y0, 0, x0 + side, y0, 0, x0 + side, y0 + side, 0, x0, y0 + side, 0},
-                  {}, 0, 0};
+  RedBlockFace bf{PLAN_FACE,
+                  {x0, y0, 0, x0 + side, y0, 0, x0 + side, y0 + side, 0, x0, y0 + side, 0},
+                  {},
+                  0,
+                  0};
   Face *f = nullptr;
   EXPECT_EQ(red_block_add(bf, &f), 1);
   return f;
@@ -166,7 +169,10 @@ protected:
     }
     gbl_vldrreset();
   }
-  void TearDown() override { gbl_vldrreset(); }
+  void TearDown() override
+  {
+    gbl_vldrreset();
+  }
 
   static void rebuild(int order, aitMode mode = aitGET)
   {
@@ -334,7 +340,6 @@ TEST_F(Ait, FiveCornerFaceOutsideShellTopologyKeepsTheOldTables)
   AitGetNumTransElements(&trans);
   EXPECT_EQ(trans, 1);
 }
-
 
 TEST_F(Ait, ConnectedThreeLayerShellStacksAndJoints)
 {
@@ -526,7 +531,6 @@ TEST_F(Ait, TransitionElementPutsItsMidEdgeVertexLast)
   }
 }
 
-
 // The geometry-level parent of the mesh vertex at a position.
 sasTopEntity
 parent_at(float x, float y)
@@ -556,7 +560,10 @@ TEST_F(Ait, GoverningFaceOfSharedEdgesAndVertices)
   const Case cases[] = {
       {"one layer beside three", {{0, 0}}, {{0, 0}, {0.2f, 1}, {0.4f, 1}}, 0.2f, true},
       {"equal counts, larger connection", {{0, 0}, {0.7f, 1}}, {{0, 0}, {0.3f, 2}}, 0.3f, true},
-      {"equal counts, larger connection first", {{0, 0}, {0.7f, 2}}, {{0, 0}, {0.3f, 1}}, 0.7f,
+      {"equal counts, larger connection first",
+       {{0, 0}, {0.7f, 2}},
+       {{0, 0}, {0.3f, 1}},
+       0.7f,
        false},
   };
   for (const Case &cs : cases) {
@@ -654,8 +661,8 @@ TEST_F(Ait, RivetPatternsAndMatches)
     float x0;
     bool defined, match;
   };
-  for (const Case &cs : {Case{0.009f, true, true}, Case{0.01f, true, false},
-                         Case{0.0f, false, false}}) {
+  for (const Case &cs :
+       {Case{0.009f, true, true}, Case{0.01f, true, false}, Case{0.0f, false, false}}) {
     SCOPED_TRACE(cs.x0);
     gbl_vldrreset();
     Face *g = add_square(cs.x0, 0, 1);
