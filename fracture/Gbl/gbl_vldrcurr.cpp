@@ -1,7 +1,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 
 #include "Ait/ait.h"
-
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"

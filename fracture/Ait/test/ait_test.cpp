@@ -710,4 +710,76 @@ TEST_F(Ait, MeshWithoutParentsFailsTheNodeCount)
   EXPECT_EQ(aitElc, nullptr);
 }
 
+// The cube with each side split 2 by 2: every block face cut into four, corners in the face's
+// own order.
+std::vector<RedBlockFace>
+split_cube()
+{
+  std::vector<RedBlockFace> out;
+  for (const RedBlockFace &f : red_block_faces(RedBlock::Cube)) {
+    auto at = [&f](float s, float t) {
+      std::vector<float> p(3);
+      for (int k = 0; k < 3; k++) {
+        const float a0 = f.corners[k], a1 = f.corners[3 + k], a2 = f.corners[6 + k],
+                    a3 = f.corners[9 + k];
+        p[k] = (1 - s) * (1 - t) * a0 + s * (1 - t) * a1 + s * t * a2 + (1 - s) * t * a3;
+      }
+      return p;
+    };
+    for (float s0 : {0.0f, 0.5f})
+      for (float t0 : {0.0f, 0.5f}) {
+        RedBlockFace q{PLAN_FACE, {}, {}, 0, 0};
+        for (auto [s, t] : {std::pair{s0, t0}, std::pair{s0 + 0.5f, t0},
+                            std::pair{s0 + 0.5f, t0 + 0.5f}, std::pair{s0, t0 + 0.5f}}) {
+          const std::vector<float> p = at(s, t);
+          q.corners.insert(q.corners.end(), p.begin(), p.end());
+        }
+        out.push_back(q);
+      }
+  }
+  return out;
+}
+
+TEST_F(Ait, CountsOfMeshedBlocks)
+{
+  struct Case {
+    const char *what;
+    int vertices, edges, tri, quad;
+  };
+  // A cube meshed 2 by 2 on every side: 8 corners + 12 side midpoints + 6 face centres, 24
+  // sides cut in two plus 24 inner edges; the wedge: 6 corners, 9 sides, 2 triangles.
+  const Case cases[] = {{"cube 2 by 2", 26, 48, 0, 24}, {"wedge", 6, 9, 2, 3}};
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.what);
+    gbl_vldrreset();
+    if (cs.tri == 0) {
+      for (const RedBlockFace &q : split_cube()) {
+        Face *f = nullptr;
+        ASSERT_EQ(red_block_add(q, &f), 1);
+      }
+    } else {
+      ASSERT_EQ(red_block_build(RedBlock::WedgeBezierEnd, nullptr, nullptr), 1);
+    }
+    ASSERT_EQ(msh_vertices().size(), static_cast<size_t>(cs.vertices));
+    ASSERT_EQ(msh_edges().size(), static_cast<size_t>(cs.edges));
+    for (int order : {0, 1}) {
+      rebuild(order);
+      int nn = 0, ne = 0, tri = 0, quad = 0;
+      AitGetNumNodes(&nn);
+      AitGetNumElements(&ne);
+      AitGetNumShellElements(&tri, &quad);
+      EXPECT_EQ(nn, cs.vertices + (order ? cs.edges : 0));
+      EXPECT_EQ(ne, cs.tri + cs.quad);
+      EXPECT_EQ(tri, cs.tri);
+      EXPECT_EQ(quad, cs.quad);
+      for (int e = 1; e <= ne; e++) {
+        const int corners = static_cast<int>(conn(e).size()) / (order ? 2 : 1);
+        const long kind = aitElc->elem_info[e].elem_type;
+        EXPECT_EQ(kind, corners == 3 ? (order ? T6 : T3) : (order ? Q8 : Q4)) << e;
+        EXPECT_EQ(aitElc->elem_info[e].num_nodes, order ? 2 * corners : corners);
+      }
+    }
+  }
+}
+
 } // namespace
