@@ -260,10 +260,11 @@ AitInitialize(aitMode mode)
     return 3;
   }
   drop_state(old);
+  ait.last_mode = mode;
+  // Valid before the cracks are told, so that a crack asking the tables finds them built.
+  gbl_vldrcurr(SET_AIT_VALID, 0, 0);
   if (mode == aitSET)
     update_cracks();
-  ait.last_mode = mode;
-  gbl_vldrcurr(SET_AIT_VALID, 0, 0);
   return 1;
 }
 
