@@ -1,5 +1,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 
+#include "Ait/ait.h"
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
@@ -359,9 +360,9 @@ gbl_vldrreset(void)
   copy_filename(gbl.curr_anal_filename, kNoResultsFile);
   // Step 5, once the analysis interface exists: send "new" to the AnalSTAGS class with the
   // analysis file name.
-  // Step 6, once they exist: free the history of stress intensity factors
-  // (gbl_clear_sif_hist), the assembled finite-element model (gbl_fem_done) and the
-  // analysis-interface tables (ait_Reset).
+  // Step 6: the analysis-interface tables; once they exist, the history of stress intensity
+  // factors (gbl_clear_sif_hist) and the assembled finite-element model (gbl_fem_done).
+  ait_Reset();
   gbl_page_selection.active_group_num = -1;
   gbl_page_selection.active_cohsurf_num = -1;
 }

@@ -85,7 +85,7 @@ pos_NdNumLayers(Vertex *msh_vt)
   sasTopEntity ent{};
   sas_GetMshVtParentEntity(msh_vt, GEO, &ent);
   int count = 0;
-  NumLayersOfParent(ent.top.v, ent.type, &count);
+  NumLayersOfParent(&ent, &count);
   return count;
 }
 

@@ -147,7 +147,7 @@ interp_shell(int type, int layer, GeoPoint pt, float *val, int *codes)
   NatCoord nat;
   if (!locate(pt, &elem, &idx, &nat))
     return 0;
-  int child = 0;
+  aitElem child = 0;
   if (AitGetChildElemOnLayer(elem.elem_num, layer, &child) != 1 ||
       !valid_entry(aitElc, child, aitElc->num_elems))
     return 0;
@@ -499,7 +499,7 @@ pos_AvgNodeData_STAGS(
     return 0;
   const int base = static_cast<int>(reinterpret_cast<intptr_t>(
       sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<intptr_t>(msh_vt->a_ptr), 0, 0, 0)));
-  int node = base;
+  aitNode node = base;
   if (AitNodeRivetOpt(base) && AitGetChildNodeOnLayer(base, layer, &node) != 1)
     return 0;
   *num_elem = 0;
@@ -516,7 +516,7 @@ pos_AvgNodeData_STAGS(
   for (lstPos p = lstFIRST(state.about_node_ly); p != lstEND(state.about_node_ly);
        p = lstNEXT(state.about_node_ly, p)) {
     const int el = list_elem(state.about_node_ly, p);
-    int child = 0;
+    aitElem child = 0;
     const int pos = AitGetElemNodeNum(el, node);
     if (AitGetChildElemOnLayer(el, layer, &child) != 1 || child != el || pos < 0)
       continue;
@@ -549,12 +549,12 @@ pos_ElemNodeData(Face *msh_face,
       sas_msh_face(GET_BEMELEM_NUM, reinterpret_cast<intptr_t>(msh_face->a_ptr), 0, 0, 0)));
   const int nd = static_cast<int>(reinterpret_cast<intptr_t>(
       sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<intptr_t>(msh_vt->a_ptr), 0, 0, 0)));
-  int child = 0;
+  aitElem child = 0;
   if (AitGetChildElemOnLayer(el, layer, &child) != 1)
     return 0;
   const int layers = AitGetNdNumLayers(nd);
   for (int ly = 0; ly < layers; ly++) {
-    int cnd = 0;
+    aitNode cnd = 0;
     if (AitGetChildNodeOnLayer(nd, ly, &cnd) != 1)
       continue;
     const int pos = AitGetElemNodeNum(child, cnd);

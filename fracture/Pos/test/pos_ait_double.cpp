@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-elcHandle *aitElc = nullptr;
+// The analysis model pointer is the interface's own (aitElc); the double points it at its mesh.
 
 namespace {
 
@@ -114,19 +114,20 @@ ait_double_activate(AitDoubleModel &m, int anal_type)
 }
 
 int
-AitElemEccentOpt(int elem)
+AitElemEccentOpt(aitElem elem)
 {
   return elem_ok(elem) ? cur->eccent_opt[elem] : 0;
 }
 
-void
-AitElemRelativeEccent(int elem, float *eccent)
+int
+AitElemRelativeEccent(aitElem elem, float *eccent)
 {
   *eccent = elem_ok(elem) ? cur->rel_ecc[elem] : 0.0f;
+  return 1;
 }
 
 int
-AitGetChildElemOnLayer(int elem, int layer, int *child)
+AitGetChildElemOnLayer(aitElem elem, int layer, aitElem *child)
 {
   if (!elem_ok(elem) || layer < 0 || layer >= static_cast<int>(cur->child_elem[elem].size()) ||
       cur->child_elem[elem][layer] == 0)
@@ -136,7 +137,7 @@ AitGetChildElemOnLayer(int elem, int layer, int *child)
 }
 
 int
-AitGetChildNodeOnLayer(int node, int layer, int *child)
+AitGetChildNodeOnLayer(aitNode node, int layer, aitNode *child)
 {
   if (!node_ok(node) || layer < 0 || layer >= static_cast<int>(cur->child_node[node].size()) ||
       cur->child_node[node][layer] == 0)
@@ -145,21 +146,22 @@ AitGetChildNodeOnLayer(int node, int layer, int *child)
   return 1;
 }
 
-void
-AitGetCoord(int node, Ait3DVect *coord)
+AitStatus
+AitGetCoord(aitNode node, Ait3DVect *coord)
 {
   const Elc3DVect p = node_ok(node) ? cur->nodes[node].coords : Elc3DVect{};
   *coord = {p.x, p.y, p.z};
+  return 1;
 }
 
-void
-AitGetDiscreteCoord(int node, Ait3DVect *coord)
+AitStatus
+AitGetDiscreteCoord(aitNode node, Ait3DVect *coord)
 {
-  AitGetCoord(node, coord);
+  return AitGetCoord(node, coord);
 }
 
 int
-AitGetElemNodeNum(int elem, int node)
+AitGetElemNodeNum(aitElem elem, aitNode node)
 {
   if (!elem_ok(elem))
     return -1;
@@ -168,20 +170,21 @@ AitGetElemNodeNum(int elem, int node)
   return it == c.end() ? -1 : static_cast<int>(it - c.begin());
 }
 
-void
-AitGetElemNormal(int elem, int, Ait3DVect *normal)
+AitStatus
+AitGetElemNormal(aitElem elem, aitNode, Ait3DVect *normal)
 {
   *normal = elem_ok(elem) ? cur->normal[elem] : Ait3DVect{};
+  return 1;
 }
 
 Face *
-AitGetElemParentFace(int)
+AitGetElemParentFace(aitElem)
 {
   return nullptr;
 }
 
 int
-AitGetElemResponse(int elem, int elem_node, float **values, int **codes)
+AitGetElemResponse(aitElem elem, int elem_node, float **values, int **codes)
 {
   if (!elem_ok(elem))
     return 9;
@@ -193,7 +196,7 @@ AitGetElemResponse(int elem, int elem_node, float **values, int **codes)
 }
 
 void
-AitGetElemsAboutNode(int node, lstHandle list)
+AitGetElemsAboutNode(aitNode node, lstHandle list)
 {
   for (int e = 1; e < static_cast<int>(cur->elems.size()); e++)
     if (AitGetElemNodeNum(e, node) >= 0)
@@ -201,13 +204,14 @@ AitGetElemsAboutNode(int node, lstHandle list)
 }
 
 void
-AitGetElemsAboutNodeLy(int node, lstHandle list)
+AitGetElemsAboutNodeLy(aitNode node, lstHandle list)
 {
   AitGetElemsAboutNode(node, list);
 }
 
-int
-AitGetGeomProps(int elem, float *thick, float *eccent, int *mat, int *conn_opt, int *geom_type)
+AitStatus
+AitGetGeomProps(
+    aitElem elem, float *thick, float *eccent, aitMat *mat, int *conn_opt, int *geom_type)
 {
   if (!elem_ok(elem) || !cur->has_props[elem])
     return 0;
@@ -237,13 +241,13 @@ AitGetMateElements(elcElemInfo *elem, int *indx, elcElemInfo *mate, int *mate_in
 }
 
 int
-AitGetNdNumLayers(int node)
+AitGetNdNumLayers(aitNode node)
 {
   return node_ok(node) ? cur->nd_layers[node] : 0;
 }
 
 int
-AitGetNodeResponse(int node, float **values, int **codes)
+AitGetNodeResponse(aitNode node, float **values, int **codes)
 {
   if (!node_ok(node))
     return 8;
@@ -255,13 +259,14 @@ AitGetNodeResponse(int node, float **values, int **codes)
 }
 
 int
-AitNodeRivetOpt(int node)
+AitNodeRivetOpt(aitNode node)
 {
   return node_ok(node) ? cur->rivet[node] : 0;
 }
 
-void
-NumLayersOfParent(void *, int, int *count)
+int
+NumLayersOfParent(const sasTopEntity *, int *count)
 {
   *count = 1;
+  return 1;
 }

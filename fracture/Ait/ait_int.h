@@ -1,0 +1,82 @@
+#ifndef AIT_INT_H
+#define AIT_INT_H
+
+// What the files of the analysis interface share: the module state and small helpers.
+
+#include "Ait/ait.h"
+#include "Sas/sas_defs.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct AitModule {
+  aitNodeMapping *nodes; ///< 1..num_nodes
+  long num_nodes;
+  aitElemMapping *elems; ///< 1..num_elems
+  long num_elems;
+  int interp_order;
+  int conn_flag;
+  int num_dof;
+  int num_tri, num_quad;
+  int num_brick, num_wedge, num_pyramid, num_tet;
+  aitMode last_mode;
+  elcHandle *init_mesh;
+  int init_held;
+  /// Node numbers of each mesh entity in number order, built once per node table.
+  std::unordered_map<const void *, std::vector<aitNode>> *by_top;
+};
+extern AitModule ait;
+
+/// Frees a record of the program allocator; null is ignored.
+void ait_free(void *p);
+
+inline Sas_arg
+ait_a(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+inline long
+ait_n(const char *r)
+{
+  return static_cast<long>(reinterpret_cast<intptr_t>(r));
+}
+
+/// The geometry-level parent of a mesh vertex, edge or face (type MODEL when none).
+sasTopEntity ait_parent_of_vertex(Vertex *v);
+sasTopEntity ait_parent_of_edge(Edge *e);
+sasTopEntity ait_parent_of_face(Face *f);
+/// The group-property key of a geometry face and one of its layers.
+int ait_face_gp(Face *geo_face);
+int ait_face_layer(Face *geo_face, int layer, struct gasLP *lp);
+/// The nodes on one mesh entity, in number order (empty when none).
+const std::vector<aitNode> &ait_nodes_on(const void *top);
+void ait_index_nodes(void);
+void ait_drop_index(void);
+/// Makes a level current for the life of the object and gives the caller's level back.
+class AitOnLevel {
+public:
+  explicit AitOnLevel(M_sub_type level)
+  {
+    redPushModel();
+    red_setmodel(level);
+  }
+  ~AitOnLevel()
+  {
+    redPopModel();
+  }
+  AitOnLevel(const AitOnLevel &) = delete;
+  AitOnLevel &operator=(const AitOnLevel &) = delete;
+};
+
+/// The distinct faces around an edge or vertex of the current level, in the kernel's order;
+/// none for other kinds.
+std::vector<Face *> ait_faces_around(const sasTopEntity &p);
+/// Bounded walks over the rings of the current model.
+std::vector<Vertex *> ait_mesh_vertices(void);
+std::vector<Edge *> ait_mesh_edges(void);
+std::vector<Face *> ait_mesh_faces(void);
+/// Loop-ordered uses of a loop use.
+std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
+
+#endif
