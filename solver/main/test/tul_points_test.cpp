@@ -19,7 +19,17 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// Each test runs in a process of its own, possibly beside the others: decks and their result
+// files carry the process id so that no two runs share a file.
+std::string
+scratch_deck(const std::string &name)
+{
+  return std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid()) + ".tul";
+}
 
 // Runs the program phases on the deck file with the words (program name first) and "-file";
 // solver output goes to a scratch stream.
@@ -47,7 +57,7 @@ run_deck(const std::string &deck, std::vector<std::string> words)
 void
 solve_deck(const Mesh &mesh, const std::string &name, std::vector<std::string> words)
 {
-  const std::string deck = std::string(::testing::TempDir()) + name + ".tul";
+  const std::string deck = scratch_deck(name);
   ASSERT_TRUE(write_deck(mesh, deck.c_str()));
   run_deck(deck, words);
 }
@@ -224,7 +234,7 @@ solve_cube_with(const std::string &name, const std::string &records)
   for (Element &e : mesh.elements)
     for (auto &v : e.values)
       v[0] = v[1] = v[2] = 0.0;
-  const std::string deck = std::string(::testing::TempDir()) + name + ".tul";
+  const std::string deck = scratch_deck(name);
   ASSERT_TRUE(write_deck(mesh, deck.c_str()));
   std::vector<std::string> lines;
   {

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 std::string
@@ -34,7 +36,9 @@ slurp(const std::string &path)
 std::string
 temp_path(const char *name)
 {
-  return std::string(::testing::TempDir()) + name;
+  // Tests run in processes of their own, possibly side by side: the process id keeps their
+  // files apart.
+  return std::string(::testing::TempDir()) + std::to_string(getpid()) + "_" + name;
 }
 
 // A stream's whole text.
