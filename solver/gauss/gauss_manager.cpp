@@ -1,12 +1,16 @@
 // The in-core LU back end of the dense system manager (tul_gauss).
 #include "equations/mm_backend.h"
 #include "equations/mm_manager.h"
+#include "equations/mm_check.h"
 #include "gauss/gauss_lu.h"
 
 #include "base/tul_error.h"
 
+#include <cblas.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -14,7 +18,9 @@ struct GaussState {
   int n;
   int ncases;
   double *a;     // n x n, column by column
-  double *cases; // ncases x n, case c entry i at c * n + i
+  double *cases; // (ncases + 1) x n, case c entry i at c * n + i; the last is the check's
+  double *check; // A times the known solution, formed before the factorization
+  double *colmax; // largest magnitude of each column of A as assembled
   double *x;
   double *z;
   int *ipvt;
@@ -22,7 +28,7 @@ struct GaussState {
   bool factored;
 };
 
-constinit GaussState g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+constinit GaussState g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
 
 } // namespace
 
@@ -43,11 +49,13 @@ mmb_allocate(int n, int ncases)
   g_gauss.a = static_cast<double *>(calloc(size_t(n) * size_t(n), sizeof(double)));
   if (!g_gauss.a)
     return 0;
-  g_gauss.cases = static_cast<double *>(calloc(size_t(ncases) * size_t(n), sizeof(double)));
+  g_gauss.cases = static_cast<double *>(calloc(size_t(ncases + 1) * size_t(n), sizeof(double)));
+  g_gauss.check = static_cast<double *>(calloc(size_t(n), sizeof(double)));
+  g_gauss.colmax = static_cast<double *>(calloc(size_t(n), sizeof(double)));
   g_gauss.x = static_cast<double *>(calloc(size_t(n), sizeof(double)));
   g_gauss.z = static_cast<double *>(calloc(size_t(n), sizeof(double)));
   g_gauss.ipvt = static_cast<int *>(calloc(size_t(n), sizeof(int)));
-  return g_gauss.cases && g_gauss.x && g_gauss.z && g_gauss.ipvt;
+  return g_gauss.cases && g_gauss.check && g_gauss.colmax && g_gauss.x && g_gauss.z && g_gauss.ipvt;
 }
 
 void
@@ -63,10 +71,12 @@ mmb_release(void)
 {
   free(g_gauss.a);
   free(g_gauss.cases);
+  free(g_gauss.check);
+  free(g_gauss.colmax);
   free(g_gauss.x);
   free(g_gauss.z);
   free(g_gauss.ipvt);
-  g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+  g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
 }
 
 void
@@ -96,6 +106,14 @@ mm_factor(void)
   fprintf(out, "\n STARTING FACTORING with ge_solver\n");
   fprintf(out, " Factoring with dgefab\n");
   fflush(out);
+  // The check's right side, from the matrix as assembled.
+  for (int j = 0; j < g_gauss.n; j++) {
+    const double *col = g_gauss.a + size_t(j) * size_t(g_gauss.n);
+    g_gauss.colmax[j] = std::fabs(col[cblas_idamax(g_gauss.n, col, 1)]);
+  }
+  mm_check_vector(g_gauss.x, g_gauss.colmax, g_gauss.n);
+  cblas_dgemv(CblasColMajor, CblasNoTrans, g_gauss.n, g_gauss.n, 1.0, g_gauss.a, g_gauss.n,
+              g_gauss.x, 1, 0.0, g_gauss.check, 1);
   int info = 0;
   dgefab(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ipvt, &info, g_gauss.x, g_gauss.z);
   g_gauss.status = info;
@@ -127,8 +145,12 @@ mm_backsub(void)
   double *c0 = mmb_case(0), *c1 = mmb_case(1);
   for (int i = 0; i < g_gauss.n; i++)
     c1[i] += c0[i];
+  // The check is solved with the load cases, in the column after the last.
+  double *check = mmb_case(g_gauss.ncases);
+  memcpy(check, g_gauss.check, sizeof(double) * size_t(g_gauss.n));
   fprintf(out, "\n STARTING BACKSUB with ge_solver \n");
-  dgeslb(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ncases - 1, g_gauss.ipvt, c1, 0);
+  dgeslb(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ncases, g_gauss.ipvt, c1, 0);
+  mm_check_verdict(check, g_gauss.colmax, g_gauss.n);
 }
 
 void

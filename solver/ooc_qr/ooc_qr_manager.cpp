@@ -1,5 +1,6 @@
 // The out-of-core QR back end of the dense system manager (tul_ooc_qr).
 #include "equations/mm_backend.h"
+#include "equations/mm_check.h"
 #include "equations/mm_manager.h"
 #include "ooc/ocf_file.h"
 #include "ooc_qr/ooc_qr.h"
@@ -7,8 +8,12 @@
 
 #include "base/tul_error.h"
 
+#include <cblas.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -19,11 +24,13 @@ struct QrState {
   double *x;
   double *z;
   double *diag;
+  double *check; // A times the known solution, formed before the factorization
+  double *colmax; // largest magnitude of each column of A as assembled
   int status; // 0 after setup, -1 while factoring, then the factorization's result
   bool factored;
 };
 
-constinit QrState g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, 0, false};
+constinit QrState g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
 
 double *
 zeroed(int n)
@@ -56,7 +63,9 @@ mmb_allocate(int n, int ncases)
   g_qr.x = zeroed(n);
   g_qr.z = zeroed(n);
   g_qr.diag = zeroed(n);
-  return g_qr.x && g_qr.z && g_qr.diag;
+  g_qr.check = zeroed(n);
+  g_qr.colmax = zeroed(n);
+  return g_qr.x && g_qr.z && g_qr.diag && g_qr.check && g_qr.colmax;
 }
 
 void
@@ -75,7 +84,9 @@ mmb_release(void)
   free(g_qr.x);
   free(g_qr.z);
   free(g_qr.diag);
-  g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, 0, false};
+  free(g_qr.check);
+  free(g_qr.colmax);
+  g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
   ooc_qr_close();
 }
 
@@ -106,6 +117,16 @@ mm_factor(void)
   fprintf(out, "\n FACTORING order %d system \n", g_qr.n);
   g_qr.status = -1;
   fprintf(out, "\n STARTING FACTORING with oc_qr_solver\n");
+  // The check's right side, from the matrix as assembled: one pass over the coefficient file.
+  ooc_qr_open(g_qr.n);
+  flush_cache();
+  memset(g_qr.check, 0, sizeof(double) * size_t(g_qr.n));
+  for (int j = 0; j < g_qr.n; j++) {
+    GetCol(j, g_qr.n, g_qr.z);
+    g_qr.colmax[j] = std::fabs(g_qr.z[cblas_idamax(g_qr.n, g_qr.z, 1)]);
+    g_qr.x[j] = mm_check_entry(j, g_qr.colmax[j]);
+    cblas_daxpy(g_qr.n, g_qr.x[j], g_qr.z, 1, g_qr.check, 1);
+  }
   int status = 0;
   reduce(g_qr.n, g_qr.diag, &status);
   g_qr.status = status;
@@ -137,8 +158,13 @@ mm_backsub(void)
     return;
   for (int i = 0; i < g_qr.n; i++)
     g_qr.cases[1][i] += g_qr.cases[0][i];
+  // The check is solved with the load cases, as one more case after the last.
+  std::vector<double *> cases(g_qr.cases, g_qr.cases + g_qr.ncases);
+  cases.push_back(g_qr.x);
+  memcpy(g_qr.x, g_qr.check, sizeof(double) * size_t(g_qr.n));
   fprintf(out, "\n STARTING BACKSUB with oc_qr_solver\n");
-  solve(g_qr.n, g_qr.ncases, g_qr.diag, g_qr.cases, g_qr.z);
+  solve(g_qr.n, g_qr.ncases + 1, g_qr.diag, cases.data(), g_qr.z);
+  mm_check_verdict(g_qr.x, g_qr.colmax, g_qr.n);
 }
 
 void

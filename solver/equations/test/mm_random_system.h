@@ -34,6 +34,28 @@ make_random_system(int n, int nrhs, unsigned seed)
   return s;
 }
 
+/// Column 'dependent' becomes column 0 plus twice column 1, as computed in floating point: a
+/// singular matrix whose factorization meets no exactly zero pivot.
+inline void
+make_dependent_column(RandomSystem &s, int dependent)
+{
+  for (int i = 0; i < s.n; i++)
+    s.a[size_t(dependent) * s.n + i] = s.a[i] + 2.0 * s.a[size_t(s.n) + i];
+}
+
+/// Every odd column scaled by col and every third row by row (right sides too): the units of two
+/// kinds of unknown and of one kind of equation changed, the conditioning the same.
+inline void
+rescale_units(RandomSystem &s, double col, double row)
+{
+  for (int j = 0; j < s.n; j++)
+    for (int i = 0; i < s.n; i++)
+      s.a[size_t(j) * s.n + i] *= (j % 2 ? col : 1.0) * (i % 3 == 0 ? row : 1.0);
+  for (auto &rhs : s.b)
+    for (int i = 0; i < s.n; i += 3)
+      rhs[i] *= row;
+}
+
 /// Sets up the manager for s and passes every coefficient and right side. Returns what
 /// mm_finish_setup returned.
 inline int

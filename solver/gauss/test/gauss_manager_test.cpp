@@ -1,6 +1,7 @@
 #include "equations/mm_manager.h"
 
 #include "base/tul_error.h"
+#include "equations/mm_check.h"
 #include "equations/test/mm_random_system.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,57 @@ TEST_F(GaussManager, AZeroPivotEndsTheRunInsteadOfReturningRightSides)
 {
   EXPECT_EXIT(solve_singular(), ::testing::ExitedWithCode(1),
               "FACTOR STATUS = 3 (.|\n)*zero pivot at step 3(.|\n)*HALTING DUE TO ERRORS");
+}
+
+void
+solve_dependent(int n)
+{
+  tul_set_output(stderr);
+  RandomSystem s = make_random_system(n, 1, 4);
+  make_dependent_column(s, n - 1);
+  load_random_system(s, 2);
+  mm_solve(0);
+  exit(0);
+}
+
+// A singular matrix whose pivots are rounding noise: the factorization answers status 0 and
+// the solutions would be noise times 1e16; the check solve refuses them.
+TEST_F(GaussManager, ANearlySingularSystemEndsTheRunAfterTheCheckSolve)
+{
+  for (int n : {40, 150}) {
+    SCOPED_TRACE(n);
+    EXPECT_EXIT(solve_dependent(n), ::testing::ExitedWithCode(1),
+                "FACTOR STATUS = 0 (.|\n)*SOLUTION CHECK: relative error [0-9.]+e[+-][0-9]+ "
+                "(.|\n)*singular to working precision(.|\n)*HALTING DUE TO ERRORS");
+  }
+}
+
+// Units of 1e-11 on half the unknowns and 1e6 on a third of the equations change nothing: the
+// check is measured column by column in the matrix's own scale.
+TEST_F(GaussManager, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
+{
+  // Column units leave the check unchanged; row units change the conditioning of the scaled
+  // matrix (more for the orthogonal factorization than for the pivoted one) but stay far inside
+  // the tolerance.
+  struct Case {
+    double col, row, bound;
+  };
+  for (const Case &c : {Case{1.0, 1.0, 1e-12}, Case{1e-11, 1.0, 1e-12}, Case{1e9, 1.0, 1e-12},
+                        Case{1e-11, 1e6, 0.1 * kMmCheckTolerance}}) {
+    SCOPED_TRACE(c.col);
+    SCOPED_TRACE(c.row);
+    RandomSystem s = make_random_system(80, 2, 21);
+    rescale_units(s, c.col, c.row);
+    std::string text = captured([&] {
+      load_random_system(s, 3);
+      mm_solve(0);
+    });
+    EXPECT_LT(worst_relative_residual(s), 1e-12);
+    size_t at = text.find("SOLUTION CHECK: relative error ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(std::stod(text.substr(at + 31)), c.bound);
+    mm_release();
+  }
 }
 
 void

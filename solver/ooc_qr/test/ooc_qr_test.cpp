@@ -3,6 +3,7 @@
 
 #include "base/tul_error.h"
 #include "equations/mm_manager.h"
+#include "equations/mm_check.h"
 #include "equations/test/mm_random_system.h"
 #include "ooc/ocf_file.h"
 
@@ -124,14 +125,15 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
   struct Case {
     int n, buffer_cols;
     int block_cols;   // printed as the buffer size
-    int columns_read; // block reads plus earlier columns, once per block
+    int columns_read; // the check's pass, block reads plus earlier columns once per block
     int read_calls;
   };
+  // Before the factorization the solve check reads every column once, one by one.
   const Case cases[] = {
       // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
-      {20, 6, 6, 20 + 36, 4 + 36},
+      {20, 6, 6, 20 + 20 + 36, 20 + 4 + 36},
       // An eighth of 40 columns holds earlier vectors, 5 at a time: blocks of 35 at 0, 35, 70.
-      {100, 40, 35, 100 + 105, 3 + 7 + 14},
+      {100, 40, 35, 100 + 100 + 105, 100 + 3 + 7 + 14},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
@@ -245,6 +247,57 @@ TEST_F(OocQr, AZeroColumnEndsTheRunInsteadOfWritingNonFiniteResults)
               "FACTOR STATUS = 5 (.|\n)*zero column in the QR factorization at column "
               "5(.|\n)*HALTING DUE TO ERRORS");
   EXPECT_EXIT(solve_with_zero_column(1, 100), ::testing::ExitedWithCode(1), "FACTOR STATUS = 1 ");
+}
+
+void
+solve_dependent(int n, double cols)
+{
+  tul_set_output(stderr);
+  ooc_qr_set_buffer_bytes(cols * 8.0 * n);
+  RandomSystem s = make_random_system(n, 1, 4);
+  make_dependent_column(s, n - 1);
+  load_random_system(s, 2);
+  mm_solve(0);
+  exit(0);
+}
+
+// A singular matrix whose reflectors are rounding noise: the factorization answers status 0;
+// the check solve, one more case through the same passes, refuses the solutions.
+TEST_F(OocQr, ANearlySingularSystemEndsTheRunAfterTheCheckSolve)
+{
+  for (int n : {40, 150}) {
+    SCOPED_TRACE(n);
+    EXPECT_EXIT(solve_dependent(n, n / 4 + 1), ::testing::ExitedWithCode(1),
+                "FACTOR STATUS = 0 (.|\n)*SOLUTION CHECK: relative error [0-9.]+e[+-][0-9]+ "
+                "(.|\n)*singular to working precision(.|\n)*HALTING DUE TO ERRORS");
+  }
+}
+
+TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
+{
+  // Column units leave the check unchanged; row units change the conditioning of the scaled
+  // matrix (more for the orthogonal factorization than for the pivoted one) but stay far inside
+  // the tolerance.
+  struct Case {
+    double col, row, bound;
+  };
+  for (const Case &c : {Case{1.0, 1.0, 1e-12}, Case{1e-11, 1.0, 1e-12}, Case{1e9, 1.0, 1e-12},
+                        Case{1e-11, 1e6, 0.1 * kMmCheckTolerance}}) {
+    SCOPED_TRACE(c.col);
+    SCOPED_TRACE(c.row);
+    ooc_qr_set_buffer_bytes(8.0 * 80 * 30);
+    RandomSystem s = make_random_system(80, 2, 21);
+    rescale_units(s, c.col, c.row);
+    std::string text = captured([&] {
+      load_random_system(s, 3);
+      mm_solve(0);
+    });
+    EXPECT_LT(worst_relative_residual(s), 1e-12);
+    size_t at = text.find("SOLUTION CHECK: relative error ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(std::stod(text.substr(at + 31)), c.bound);
+    mm_release();
+  }
 }
 
 } // namespace

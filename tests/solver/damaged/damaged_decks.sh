@@ -84,11 +84,16 @@ case $(basename "$program") in
   *) memory_message="Dense matrix" ;;
 esac
 run_case huge_memory 0 "$memory_message" cat mem 2000000000
+# The bottom face held by tractions instead: no support, a singular system. The iterative
+# programs stagnate; the direct ones factor it without an exactly zero pivot, and their check
+# solve refuses the noise.
 if [ -n "$iterative" ]; then
-  # The bottom face held by tractions instead: no support, a singular system.
-  run_case singular 1 "stagnated|did not converge|does not solve the system" \
-    "awk 'prev==\"cd_simple_bc\" && \$4==3 {\$4=4; \$0=\" \"\$0} {print; prev=\$1}'"
+  singular_message="stagnated|did not converge|does not solve the system"
+else
+  singular_message="singular to working precision: a known solution came back"
 fi
+run_case singular 1 "$singular_message" \
+  "awk 'prev==\"cd_simple_bc\" && \$4==3 {\$4=4; \$0=\" \"\$0} {print; prev=\$1}'"
 SETUP='rm m.l.tulout && ln -s /dev/full m.l.tulout' \
   run_case solution_dev_full 1 "Error writing output file" cat
 SETUP='rm m.l.con && ln -s /dev/full m.l.con' \
