@@ -16,6 +16,12 @@ void B20Shape(double r, double s, double t, double N[20], double dN[20][3]);
 /// 8-node serendipity quadrilateral: corners (-1,-1), (1,-1), (1,1), (-1,1), then mid-sides.
 void Q8Shape(double s, double t, double N[8], double dN[8][2]);
 
+/// The 28-point wedge rule (7-point triangle times 4-point Gauss across; the weights hold the
+/// triangle's factor 1/2) and the 27-point brick rule (3-point Gauss products, r fastest);
+/// each answers its point count.
+int W15GaussPoints(double pts[28][3], double w[28]);
+int B20GaussPoints(double pts[27][3], double w[27]);
+
 /// J[i][j] = sum dN/dxi_i x_j over n nodes, its determinant and inverse (no guard).
 void Jacobian(int n,
               const double dN[][3],

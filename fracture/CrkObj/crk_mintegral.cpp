@@ -543,6 +543,28 @@ DisplacementDerivsSurf(int n, const double u[][3], const double dNdx[8][3], doub
     }
 }
 
+int
+W15GaussPoints(double pts[28][3], double w[28])
+{
+  for (int g = 0; g < 28; g++) {
+    for (int i = 0; i < 3; i++)
+      pts[g][i] = wedge_gauss_points[g][i];
+    w[g] = wedge_gauss_weights[g];
+  }
+  return 28;
+}
+
+int
+B20GaussPoints(double pts[27][3], double w[27])
+{
+  for (int g = 0; g < 27; g++) {
+    for (int i = 0; i < 3; i++)
+      pts[g][i] = brick_gauss_points[g][i];
+    w[g] = brick_gauss_weights[g];
+  }
+  return 27;
+}
+
 void
 GenNodeConn(int conn[CRK_TMPL_ELEMS][CRK_TMPL_CONN])
 {

@@ -1,6 +1,7 @@
 #include "CrkObj/crk_mintegral.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_isomint.h"
 #include "CrkObj/crk_kink.h"
 
 #include <gtest/gtest.h>
@@ -617,4 +618,89 @@ TEST(CrkMintegral, RecoversTheFactorsOfAnisotropicFields)
         EXPECT_LT(std::fabs(r.angle), 90.0) << what;
       }
   }
+}
+
+// The isotropic integral on the straight-front template with the exact mixed-mode field (rigid
+// motion and a T-stress on top), aligned and turned, arcs and chords, one and two rings. At an
+// interior node it gives the three factors within 1%, close to but not equal to the general
+// integral (its own weights and polar coordinates). The end codes split the interior node's
+// integral between them (they keep the derivative of q along the front, which the plane-strain
+// field of this template does not cancel, so each end alone is no measure here); the mid-side
+// node, whose weight is linear in the element coordinate across the quarter-point ring, is
+// within a few per cent.
+TEST(CrkIsoMintegral, ExactFieldGivesTheThreeFactors)
+{
+  const double E = kMixed.E, nu = kMixed.nu;
+  const double Kmag = std::fabs(kMixed.KI) + std::fabs(kMixed.KII) + std::fabs(kMixed.KIII);
+  const double want[3] = {kMixed.KI, kMixed.KII, kMixed.KIII};
+  for (const Placement &pl : {kAligned, turned()}) {
+    for (bool arcs : {true, false}) {
+      const Template t = make_template(kMixed, pl, false, arcs);
+      for (int rings : {1, 2}) {
+        const std::string what = "rings " + std::to_string(rings) + (arcs ? " arcs" : " chords");
+        double K[4][3];
+        for (int code = 0; code <= 3; code++) {
+          Template p = t;
+          poison_unused(&p, code);
+          ASSERT_EQ(IsoMIntegral(rings, code, E, nu, p.X, p.U, K[code]), 1) << what << code;
+        }
+        const Result general = run_isotropic(t, E, nu, rings, 0, kNoAngles);
+        for (int a = 0; a < 3; a++) {
+          EXPECT_NEAR(K[0][a], want[a], 0.01 * Kmag) << what << " mode " << a;
+          EXPECT_NEAR(0.5 * (K[1][a] + K[2][a]), K[0][a], 1e-9 * Kmag) << what << " mode " << a;
+          EXPECT_NEAR(K[3][a], want[a], (rings == 1 ? 0.07 : 0.035) * Kmag) << what << a;
+          if (rings == 2) {
+            EXPECT_NE(K[0][a], general.K[a]) << what;
+            EXPECT_NEAR(K[0][a], general.K[a], 0.01 * Kmag) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(CrkIsoMintegral, CallsOutsideTheContractAreRefused)
+{
+  const Template t = make_template(kMixed, kAligned, false);
+  double K[3] = {1, 1, 1};
+  EXPECT_EQ(IsoMIntegral(3, 0, kMixed.E, kMixed.nu, t.X, t.U, K), 0);
+  EXPECT_EQ(K[0], 0.0);
+  EXPECT_EQ(IsoMIntegral(1, 4, kMixed.E, kMixed.nu, t.X, t.U, K), 0);
+  EXPECT_EQ(IsoMIntegral(2, -1, kMixed.E, kMixed.nu, t.X, t.U, K), 0);
+}
+
+// The stiffness is the inverse of the compliance; the two-ring weights fall linearly across
+// both rings (0.875 at the quarter points, 0.5 at ring 1).
+TEST(CrkIsoMintegral, MaterialMatricesAndWeights)
+{
+  double S[6][6], C[6][6];
+  IsotropicComplianceMatrix(70e3, 0.33, S);
+  IsotropicStiffnessMatrix(70e3, 0.33, C);
+  for (int i = 0; i < 6; i++)
+    for (int j = 0; j < 6; j++) {
+      double p = 0;
+      for (int k = 0; k < 6; k++)
+        p += C[i][k] * S[k][j];
+      EXPECT_NEAR(p, i == j ? 1.0 : 0.0, 1e-12) << i << j;
+    }
+  int count;
+  double q[20], pts[28][3], w[28];
+  VirtualExtensions(2, -1, 15, &count, q, pts, w);
+  EXPECT_EQ(count, 28);
+  EXPECT_EQ(q[0], 1.0);
+  EXPECT_EQ(q[6], 0.875);
+  EXPECT_EQ(q[1], 0.5);
+  double sum = 0;
+  for (int g = 0; g < count; g++)
+    sum += w[g];
+  EXPECT_NEAR(sum, 1.0, 1e-12); // the wedge's volume: 1/2 times 2
+  VirtualExtensions(2, 1, 20, &count, q, pts, w);
+  EXPECT_EQ(count, 27);
+  sum = 0;
+  for (int g = 0; g < count; g++)
+    sum += w[g];
+  EXPECT_NEAR(sum, 8.0, 1e-12);
+  VirtualExtensions(1, 0, 15, &count, q, pts, w);
+  EXPECT_EQ(q[12], 1.0);
+  EXPECT_EQ(q[13], 0.0);
 }
