@@ -401,64 +401,90 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
 
   double uvc[2];
   ce_centroid_uv(uvc);
-  bool gauss_newton = false;
   int k = 0;
   double step[2] = {0.0, 0.0}, step_sum = 0.0;
-  // Newton's method on the squared distance over (u, v); the full Hessian gives way to the
-  // Gauss-Newton matrix for good once its coupling term dominates or after 13 steps.
-  do {
-    const double *xu = tan, *xv = tan + 3, *xuu = sec, *xvv = sec + 3, *xuv = sec + 6;
-    double r[3];
-    for (int a = 0; a < 3; a++)
-      r[a] = xs[a] - x[a];
-    const double g1 = dot(r, xu), g2 = dot(r, xv);
-    double h11 = dot(xu, xu), h12 = dot(xu, xv), h22 = dot(xv, xv);
-    if (!gauss_newton) {
-      const double f11 = h11 + dot(r, xuu), f12 = h12 + dot(r, xuv), f22 = h22 + dot(r, xvv);
-      if (k < 13 && std::fabs(f12) <= std::fmin(std::fabs(f11), std::fabs(f22))) {
-        h11 = f11;
-        h12 = f12;
-        h22 = f22;
-      } else {
-        gauss_newton = true;
+  // Newton's method on the squared distance over (u, v) from cur; the full Hessian gives way to
+  // the Gauss-Newton matrix for good once its coupling term dominates or after 13 steps.
+  auto newton = [&]() {
+    bool gauss_newton = false;
+    k = 0;
+    do {
+      const double *xu = tan, *xv = tan + 3, *xuu = sec, *xvv = sec + 3, *xuv = sec + 6;
+      double r[3];
+      for (int a = 0; a < 3; a++)
+        r[a] = xs[a] - x[a];
+      const double g1 = dot(r, xu), g2 = dot(r, xv);
+      double h11 = dot(xu, xu), h12 = dot(xu, xv), h22 = dot(xv, xv);
+      if (!gauss_newton) {
+        const double f11 = h11 + dot(r, xuu), f12 = h12 + dot(r, xuv), f22 = h22 + dot(r, xvv);
+        if (k < 13 && std::fabs(f12) <= std::fmin(std::fabs(f11), std::fabs(f22))) {
+          h11 = f11;
+          h12 = f12;
+          h22 = f22;
+        } else {
+          gauss_newton = true;
+        }
       }
-    }
-    const double det = h11 * h22 - h12 * h12;
-    const double a = h22 * g1 - h12 * g2;
-    const double b = h11 * g2 - h12 * g1;
-    if (std::fabs(a) >= std::fabs(det) || std::fabs(b) >= std::fabs(det)) {
-      step[0] = 0.01 * (uvc[0] - cur[0]);
-      step[1] = 0.01 * (uvc[1] - cur[1]);
-    } else {
-      step[0] = a / det;
-      step[1] = b / det;
-    }
-    const double len = std::sqrt(step[0] * step[0] + step[1] * step[1]);
-    if (len > 0.25) {
-      step[0] *= 0.25 / len;
-      step[1] *= 0.25 / len;
-    }
-    const double before[2] = {cur[0], cur[1]};
-    cur[0] -= step[0];
-    cur[1] -= step[1];
-    ce_adjust_uv(cur, cur);
+      const double det = h11 * h22 - h12 * h12;
+      const double a = h22 * g1 - h12 * g2;
+      const double b = h11 * g2 - h12 * g1;
+      // On a side of the parameter domain where the distance falls outwards, the nearest point
+      // lies along that side: Newton in the other coordinate alone (the clamp would take the
+      // outward part anyway, and the long outward step must not stall the search).
+      const bool quad = ce_current()->type == 2 || ce_current()->type == 4;
+      const double lo = quad ? -1.0 : 0.0;
+      const bool out_u = (cur[0] <= lo && g1 > 0.0) || (quad && cur[0] >= 1.0 && g1 < 0.0);
+      const bool out_v = (cur[1] <= lo && g2 > 0.0) || (quad && cur[1] >= 1.0 && g2 < 0.0);
+      const bool big = std::fabs(a) >= std::fabs(det) || std::fabs(b) >= std::fabs(det);
+      if (big && out_v != out_u && (out_v ? h11 : h22) > 0.0) {
+        step[0] = out_v ? g1 / h11 : 0.0;
+        step[1] = out_u ? g2 / h22 : 0.0;
+      } else if (big) {
+        step[0] = 0.01 * (uvc[0] - cur[0]);
+        step[1] = 0.01 * (uvc[1] - cur[1]);
+      } else {
+        step[0] = a / det;
+        step[1] = b / det;
+      }
+      const double len = std::sqrt(step[0] * step[0] + step[1] * step[1]);
+      if (len > 0.25) {
+        step[0] *= 0.25 / len;
+        step[1] *= 0.25 / len;
+      }
+      const double before[2] = {cur[0], cur[1]};
+      cur[0] -= step[0];
+      cur[1] -= step[1];
+      ce_adjust_uv(cur, cur);
+      ce_uv_to_xyz_tangents(cur, xs, tan, sec);
+      k++;
+      // Convergence is judged on the move actually made: where the nearest point is a corner
+      // (or lies on an edge), the clamp absorbs the outward part of every Newton step, which
+      // would otherwise never shrink.
+      step[0] = before[0] - cur[0];
+      step[1] = before[1] - cur[1];
+      step_sum = std::fabs(step[0]) + std::fabs(step[1]);
+    } while (k < 29 && step_sum > 1e-8);
+  };
+  newton();
+
+  double far_point[3], far_uv[2], far_d = 0.0;
+  const bool unsettled = step_sum > 1e-6;
+  const bool far = unsettled && far_from_element(x, h, far_point, far_uv, &far_d);
+  if (unsettled && !far) {
+    // Next to a corner whose tangents vanish (the front corner of a quarter-point element) the
+    // steps from the element's start shrink too slowly to settle: start again from the nearest
+    // sample of the element's parameter grid.
+    copy2(far_uv, cur);
     ce_uv_to_xyz_tangents(cur, xs, tan, sec);
-    k++;
-    // Convergence is judged on the move actually made: where the nearest point is a corner
-    // (or lies on an edge), the clamp absorbs the outward part of every Newton step, which
-    // would otherwise never shrink.
-    step[0] = before[0] - cur[0];
-    step[1] = before[1] - cur[1];
-    step_sum = std::fabs(step[0]) + std::fabs(step[1]);
-  } while (k < 29 && step_sum > 1e-8);
+    newton();
+  }
 
   const double d = dist(x, xs);
   int code = 2;
   if (cd_zero_distance(d))
     ce_evaluate_position(cur, &code);
 
-  double far_point[3], far_uv[2], far_d = 0.0;
-  if (step_sum > 1e-6 && far_from_element(x, h, far_point, far_uv, &far_d)) {
+  if (far) {
     // Outside the near field of every rule only the distance matters: an unsettled foot point
     // there is no error, and the nearest sample stands for the element's nearest point.
     *position = 2;

@@ -307,6 +307,59 @@ TEST_F(CeProjectionTest, CornerFeetConvergeWithoutFailure)
   EXPECT_EQ(error_count(), before);
 }
 
+// A point on a quarter-point element next to its front corner, where both tangents vanish: the
+// steps from the element's start shrink too slowly to settle in time, and the projection
+// starts again from the nearest point of a parameter grid (a plane element of a cracked deck's
+// symmetry plane, with the crack front at (1, 0, 0)).
+TEST_F(CeProjectionTest, PointsNextToAQuarterPointCornerProjectOntoTheElement)
+{
+  set_tolerance(5.0); // the deck's largest coordinate
+  ASSERT_EQ(make_element(4, {{0.97, 0, -0.3}, {1, 0, -0.3}, {1, 0, 0}, {0.97, 0, 0},
+                             {0.985, 0, -0.3}, {1, 0, -0.075}, {0.9925, 0, 0}, {0.97, 0, -0.15}}),
+            1);
+  const int before = error_count();
+  const double points[][3] = {
+      {0.991654735, 0, -0.018810563}, {0.995, 0, -0.0002}, {0.9999, 0, -0.05}};
+  for (const auto &x : points) {
+    double point[3], uv[2], d;
+    int position = -9, edge = -1;
+    const std::string text =
+        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+    EXPECT_EQ(text, "") << x[0] << " " << x[2];
+    EXPECT_EQ(position, 0) << x[0] << " " << x[2];
+    EXPECT_NEAR(d, 0.0, 1e-9) << x[0] << " " << x[2];
+    for (int a = 0; a < 3; a++)
+      EXPECT_NEAR(point[a], x[a], 1e-9);
+  }
+  EXPECT_EQ(error_count(), before);
+}
+
+// A curved slender element of a crack face (an arc ring of 45 degrees between radii 0.92 and
+// 0.97): a point inside the inner arc has its nearest point on that side, where the Newton step
+// points out of the parameter domain; the search goes on along the side and settles.
+TEST_F(CeProjectionTest, NearestPointsAlongASideSettle)
+{
+  set_tolerance(5.0);
+  ASSERT_EQ(make_element(4, {{0.92, 0, 0}, {0.650538, 0.650538, 0}, {0.685894, 0.685894, 0},
+                             {0.97, 0, 0}, {0.849969, 0.352069, 0}, {0.668216, 0.668216, 0},
+                             {0.896163, 0.371203, 0}, {0.945, 0, 0}}),
+            1);
+  const int before = error_count();
+  const double x[3] = {0.338590688, 0.259749475, 0};
+  double point[3], uv[2] = {0, 0}, d;
+  int position = -9, edge = -1;
+  const std::string text =
+      captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(uv[1], -1.0);
+  // The inner side is the parabola through three points of the arc r = 0.92.
+  const double r = std::hypot(x[0], x[1]);
+  EXPECT_NEAR(d, 0.92 - r, 2e-3);
+  EXPECT_LE(d, 0.92 - r);
+  EXPECT_EQ(error_count(), before);
+}
+
 // The same unsettled iteration for a point more than an element size (2) from the square:
 // outside every near field, it is no error, and the nearest point and distance are those of
 // the element (up to the sampling of its surface).
@@ -328,38 +381,51 @@ TEST_F(CeProjectionTest, UnsettledProjectionFarFromTheElementTakesTheFarField)
   EXPECT_EQ(error_count(), before);
 }
 
-// On a flat square, x lies more than a parameter unit past the edge u = 1 in the element's
-// plane: every Newton step is too long and the fallback of 1 % of the distance to the centre
-// moves (u, v) outward without ever shrinking below the tolerance. Exits 0 when the two
-// projections behave.
+// On a flat square, x lies more than a parameter unit past the edge u = -1 in the element's
+// plane: every Newton step is too long, and the search goes on along that side, settling on
+// it. Next to the front corner of a quarter-point element, off its plane, a projection can
+// still fail to settle: it is reported once per run, gives position 3 and keeps the nearer of
+// its start and end. Exits 0 when the projections behave.
 void
-project_twice_without_convergence()
+project_without_convergence()
 {
   make_element(2, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
   const double x[3] = {-2.2, 0, 0};
   double point[3] = {0.5, 0, 0}, uv[2] = {0.5, 0}, d = 2.7;
   int position = -9;
   const int before = error_count();
-  const std::string first = captured([&] { ce_project0(x, point, uv, &d, &position); });
-  // The end point is farther than the start, so the result is the start.
-  bool ok = position == 3 && error_count() == before + 1 &&
-            first.rfind(" ERROR:  ce_project: fail 29\n Pxyz ", 0) == 0 &&
-            first.find(" last step ") != std::string::npos &&
-            first.find(" Point set summary: 4 vectors") != std::string::npos && uv[0] == 0.5 &&
-            uv[1] == 0 && point[0] == 0.5 && std::fabs(d - 2.7) < 1e-14;
-  // From the other side the end point is nearer than the start and is kept.
-  const double x2[3] = {2.5, 0, 0};
-  double point2[3] = {0.5, 0, 0}, uv2[2] = {0.5, 0}, d2 = 2.0;
-  const std::string second = captured([&] { ce_project0(x2, point2, uv2, &d2, &position); });
-  ok = ok && position == 3 && second.empty() && error_count() == before + 1 && uv2[0] > 0.6 &&
-       std::fabs(d2 - (2.5 - uv2[0])) < 1e-12;
+  const std::string side = captured([&] { ce_project0(x, point, uv, &d, &position); });
+  bool ok = position == 2 && side.empty() && error_count() == before && uv[0] == -1.0 &&
+            std::fabs(uv[1]) < 1e-9 && std::fabs(d - 1.2) < 1e-12;
+
+  set_tolerance(5.0);
+  make_element(4, {{0.97, 0, -0.3}, {1, 0, -0.3}, {1, 0, 0}, {0.97, 0, 0}, {0.985, 0, -0.3},
+                   {1, 0, -0.075}, {0.9925, 0, 0}, {0.97, 0, -0.15}});
+  const double cases[2][5] = {
+      {1.0060142543660544, -0.022117249561528326, -0.0078608413729168714, -0.30388918952266186,
+       0.20468093510935126},
+      {0.95313438989833665, 0.027272223391231254, -0.23007493583954636, 0.56649671195377449,
+       0.71451001880434806}};
+  std::string reports;
+  for (const auto &c : cases) {
+    double uv2[2] = {c[3], c[4]}, p2[3], d2;
+    ce_uv_to_xyz(uv2, p2);
+    d2 = std::sqrt((p2[0] - c[0]) * (p2[0] - c[0]) + (p2[1] - c[1]) * (p2[1] - c[1]) +
+                   (p2[2] - c[2]) * (p2[2] - c[2]));
+    const double start = d2;
+    reports += captured([&] { ce_project0(c, p2, uv2, &d2, &position); });
+    ok = ok && position == 3 && d2 <= start;
+  }
+  ok = ok && error_count() == before + 1 && reports.rfind(" ERROR:  ce_project: fail 29\n Pxyz ", 0) == 0 &&
+       reports.find(" last step ") != std::string::npos &&
+       reports.find(" ERROR", 10) == std::string::npos;
   std::exit(ok ? 0 : 1);
 }
 
 // The failure report is made once per run, so it is checked in a process of its own.
 TEST_F(CeProjectionTest, NonConvergenceIsReportedOnceAndGivesPosition3)
 {
-  EXPECT_EXIT(project_twice_without_convergence(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(project_without_convergence(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

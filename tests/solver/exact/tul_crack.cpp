@@ -1,14 +1,15 @@
 // Cracked bodies against their closed forms: writes a crack deck (tul_crack_decks.h), runs a
 // solver on it and compares the crack opening and the stress intensity factor.
 //
-//   tul_crack run <solver> <problem> <linear|quad> <tolerance %> [solver words...]
+//   tul_crack run <solver> <problem> <linear|quad> <tolerance %>[:<K tolerance %>] [solver words...]
 //   tul_crack agree <solver> <reference> <problem> <linear|quad> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
 // by a relative 1e-15). "run" requires the half opening at every crack-face node with r <= 0.9
 // within the tolerance of the closed form (Sneddon's for the penny crack, Griffith's for the
-// through crack), relative to the local value; on quadratic penny decks with quarter points it
-// also reports K_I from the front elements. "agree" solves with the reference program first and
+// through crack), relative to the local value; on quadratic penny decks (quarter points at the
+// front) it reports K_I from the front elements, and with a K tolerance requires every front
+// edge's K_I within it of 2 sigma sqrt(a / pi). "agree" solves with the reference program first and
 // requires the solver's displacements to match it to 1e-6 of the largest (the digits of the
 // solution file); with ":noise" the reference solves the deck without the noise.
 //
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -122,7 +124,7 @@ solve(const CrackDeck &d, const char *solver, const std::vector<std::string> &ex
 
 int
 run(const char *solver, const std::string &problem, bool quad, double tolerance,
-    const std::vector<std::string> &extra)
+    double k_tolerance, const std::vector<std::string> &extra)
 {
   const CrackDeck d = make_deck(problem, quad, 6);
   std::vector<Vec> u;
@@ -151,7 +153,7 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
   printf("%s: half opening at %d face nodes with r <= 0.9 a, largest relative error %.3e "
          "(r = %.3f)\n",
          d.problem.c_str(), count, worst, worst_r);
-  bool quarter_points = false;
+  bool quarter_points = k_tolerance > 0.0;
   for (const std::string &w : extra)
     quarter_points |= w == "quad_front";
   double k_worst = 0.0;
@@ -171,7 +173,9 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
       const bool pair = d.problem == "penny_pair";
       const double b = pair ? 0.5 * (vb - vbl) : vb, cc = pair ? 0.5 * (vc - vcl) : vc;
       const double k = young * std::sqrt(2.0 * M_PI / f.length) * (4.0 * b - cc) / (4.0 * c);
-      k_worst = std::fmax(k_worst, std::fabs(k - k_exact) / k_exact);
+      // A front node missing from the solution counts as a failure, never as agreement.
+      const double err = std::fabs(k - k_exact) / k_exact;
+      k_worst = std::isnan(err) || err > k_worst ? (std::isnan(err) ? INFINITY : err) : k_worst;
       printf("%s: K_I %.5g (exact %.5g) from v_b %.5g v_c %.5g (exact %.5g %.5g)\n",
              d.problem.c_str(), k, k_exact, b, cc,
              exact_v(d, crack_radius - 0.25 * f.length), exact_v(d, crack_radius - f.length));
@@ -179,6 +183,8 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
     printf("%s: K_I largest relative error %.3e over %zu front edges\n", d.problem.c_str(),
            k_worst, d.front.size());
   }
+  if (k_tolerance > 0.0 && (d.front.empty() || !(k_worst <= k_tolerance / 100.0)))
+    return 1;
   return count > 0 && worst <= tolerance / 100.0 ? 0 : 1;
 }
 
@@ -209,8 +215,8 @@ agree(const char *solver, const char *reference, const std::string &problem, boo
 int
 usage()
 {
-  fprintf(stderr, "usage: tul_crack run <solver> <problem> <linear|quad> <tolerance %%> "
-                  "[words...]\n"
+  fprintf(stderr, "usage: tul_crack run <solver> <problem> <linear|quad> "
+                  "<tolerance %%>[:<K tolerance %%>] [words...]\n"
                   "       tul_crack agree <solver> <reference> <problem> <linear|quad> "
                   "[words...]\n");
   return 2;
@@ -224,9 +230,11 @@ main(int argc, char **argv)
   if (argc < 2)
     return usage();
   const std::string mode = argv[1];
-  if (mode == "run" && argc >= 6)
+  if (mode == "run" && argc >= 6) {
+    const char *colon = strchr(argv[5], ':');
     return run(argv[2], argv[3], std::string(argv[4]) == "quad", atof(argv[5]),
-               std::vector<std::string>(argv + 6, argv + argc));
+               colon ? atof(colon + 1) : 0.0, std::vector<std::string>(argv + 6, argv + argc));
+  }
   if (mode == "agree" && argc >= 6)
     return agree(argv[2], argv[3], argv[4], std::string(argv[5]) == "quad",
                  std::vector<std::string>(argv + 6, argv + argc));

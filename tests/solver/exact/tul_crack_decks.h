@@ -157,7 +157,7 @@ penny_deck(bool pair, bool quadratic, int sectors)
     return std::fabs(x.z) < 1e-9 && std::fabs(std::hypot(x.x, x.y) - crack_radius) < 1e-9;
   };
   const double a = crack_radius;
-  const std::vector<double> radii = {0.0, 0.4, 0.7, 0.9, 1.0, 1.1, 1.35, 1.8, 2.6, 3.6, 5.0};
+  const std::vector<double> radii = {0.0, 0.5, 0.8, 0.92, 0.97, 1.0, 1.03, 1.08, 1.2, 1.5, 2.2, 3.4, 5.0};
   const std::vector<double> zs = {0.0, 0.3, 0.7, 1.4, 2.6, 5.0};
   const double R = radii.back(), H = zs.back();
   const double half_pi = 2.0 * std::atan(1.0);
@@ -261,7 +261,10 @@ penny_deck(bool pair, bool quadratic, int sectors)
       d.face.push_back({find(x, up), pair ? find(x, -1) : 0, r});
     }
   if (quadratic) {
-    const double r0 = radii[3], rm = a - 0.25 * (a - radii[3]);
+    size_t inner = 0; // the ring just inside the front
+    while (inner + 1 < radii.size() && radii[inner + 1] < a - 1e-9)
+      inner++;
+    const double r0 = radii[inner], rm = a - 0.25 * (a - r0);
     for (int j = 0; j <= sectors; j++)
       d.front.push_back({find(polar(a, th[j], 0.0), 0), find(polar(rm, th[j], 0.0), up),
                          find(polar(r0, th[j], 0.0), up), a - r0});
