@@ -263,6 +263,7 @@ TEST_F(TractMrp, FailuresAnswerZero)
   EXPECT_EQ(trn_load_case_mrp(2, cases, base.c_str()), 0);
   EXPECT_TRUE(dir.files().empty());
 
+  utl_free(utl_calloc(1, 1)); // the allocator's first-arena notice comes before the capture
   FILE *echo = tmpfile();
   FILE *old = echo_file;
   echo_file = echo;

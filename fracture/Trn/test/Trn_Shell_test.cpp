@@ -18,6 +18,8 @@ class EchoCapture {
 public:
   EchoCapture() : fp_(tmpfile()), old_(echo_file)
   {
+    // The allocator announces its first arena once: let that happen before capturing.
+    utl_free(utl_calloc(1, 1));
     echo_file = fp_;
   }
   ~EchoCapture()
