@@ -100,14 +100,9 @@ gather(const elcHandle *m, const elcElemInfo &e, double (*x)[3])
 double
 TriArea(double coords[3][3])
 {
-  double a[3], b[3];
-  for (int k = 0; k < 3; k++) {
-    a[k] = coords[1][k] - coords[0][k];
-    b[k] = coords[2][k] - coords[0][k];
-  }
-  const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                       a[0] * b[1] - a[1] * b[0]};
-  return 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  double n[3];
+  GeoCross(coords[0], coords[1], coords[2], n);
+  return 0.5 * std::sqrt(GeoDot(n, n));
 }
 
 double

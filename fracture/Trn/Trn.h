@@ -218,9 +218,9 @@ int trn_shell_to_geometry(int dim,
                           FEMData *fem_data,
                           const char *fname);
 
-/// Writes for each load case the traction result mesh ftmp + "_lc_<case>.mrp" over the boundary
-/// of the volume mesh of ftmp + "_force_bc.mrp". 1 when all were written; 0 when the force file
-/// cannot be opened or read or a case file cannot be made (files already written stay).
+/// (fr_trn_tract) Writes for each load case the traction result mesh ftmp + "_lc_<case>.mrp" over
+/// the boundary of the volume mesh of ftmp + "_force_bc.mrp". 1 when all were written; 0 when the
+/// force file cannot be opened or read or a case file cannot be made (files already written stay).
 int trn_load_case_mrp(int num_cases, LoadCaseData *load_cases, const char *ftmp);
 
 /// Labels of the material properties the material files carry, in file order.

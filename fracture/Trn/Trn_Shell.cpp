@@ -373,21 +373,6 @@ facet_ok(const FEMData *fem, const FacetInfo &fc)
   return true;
 }
 
-void
-sub(const double *a, const double *b, double *out)
-{
-  for (int k = 0; k < 3; k++)
-    out[k] = a[k] - b[k];
-}
-
-void
-cross(const double *a, const double *b, double *out)
-{
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
 // The boundary faces inside a facet's grid give way to the facet and decide its orientation.
 void
 cut_out_facets(Work &w, const Coords *coords)
@@ -401,13 +386,9 @@ cut_out_facets(Work &w, const Coords *coords)
     for (int i = 0; i <= fc.n; i++)
       for (int j = 0; j <= fc.m; j++)
         HashInsert(grid, fc.node_ids[i][j]);
-    const double *g00 = coords[fc.node_ids[0][0]].coord;
-    const double *g0m = coords[fc.node_ids[0][fc.m]].coord;
-    const double *gn0 = coords[fc.node_ids[fc.n][0]].coord;
-    double u[3], v[3], gn[3];
-    sub(g0m, g00, u);
-    sub(gn0, g00, v);
-    cross(u, v, gn);
+    double gn[3];
+    GeoCross(coords[fc.node_ids[0][0]].coord, coords[fc.node_ids[0][fc.m]].coord,
+             coords[fc.node_ids[fc.n][0]].coord, gn);
     for (Conn2d &f : w.unique) {
       if (f.num_nodes <= 0)
         continue;
@@ -417,12 +398,10 @@ cut_out_facets(Work &w, const Coords *coords)
       if (!inside)
         continue;
       f.num_nodes = 0;
-      const double *p0 = coords[f.nodes[0]].coord;
-      double a[3], b[3], fn[3];
-      sub(coords[f.nodes[2]].coord, p0, a);
-      sub(coords[f.nodes[1]].coord, p0, b);
-      cross(a, b, fn);
-      fc.dir = fn[0] * gn[0] + fn[1] * gn[1] + fn[2] * gn[2] > 0 ? 1 : 0;
+      // (P2 - P0) x (P1 - P0): the normal of the face as it is written.
+      double fn[3];
+      GeoCross(coords[f.nodes[0]].coord, coords[f.nodes[2]].coord, coords[f.nodes[1]].coord, fn);
+      fc.dir = GeoDot(fn, gn) > 0 ? 1 : 0;
     }
     HashFree(grid);
   }

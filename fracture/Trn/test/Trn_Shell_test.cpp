@@ -101,6 +101,21 @@ TEST(TrnShell, OneHexahedronGoldenFileAndCounts)
   EXPECT_EQ(w.file.records[0].retain, 1);
 }
 
+TEST(TrnShell, OneTetrahedronGoldenFile)
+{
+  const TestMesh tet{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{4, {0, 1, 2, 3}}}};
+  const Written w = convert(tet);
+  ASSERT_EQ(w.ok, 1);
+  EXPECT_EQ(w.text, "0.001000  Version_3\n"
+                    "face_0_3_1\t1\t0\n3\n0 0 0\n0 0 1\n1 0 0\n"
+                    "face_1_3_2\t1\t0\n3\n1 0 0\n0 0 1\n0 1 0\n"
+                    "face_2_3_0\t1\t0\n3\n0 1 0\n0 0 1\n0 0 0\n"
+                    "face_0_1_2\t1\t0\n3\n0 0 0\n1 0 0\n0 1 0\n"
+                    "END  -1\n");
+  EXPECT_TRUE(w.region.closed());
+  EXPECT_TRUE(w.region.oriented);
+}
+
 // Small meshes of every kind; each file reads back as one closed region.
 TEST(TrnShell, SmallMeshesReadBackClosed)
 {
