@@ -1,6 +1,8 @@
 // Converts hexahedral blocks of n^3 unit elements to geometry files and reports the time of
-// each size and its growth over the previous one. The face search runs in a table of a fixed
-// number of buckets, so the time grows faster than the element count.
+// each size and its growth over the previous one (sizes as arguments; 20 40 60 by default).
+// The face search runs in a table of a fixed number of buckets keyed by the node sum, and the
+// faces of a structured block fill only a quarter of them, so the time grows with the square of
+// the element count: 40^3 takes minutes, 60^3 hours.
 
 #include "Trn/Trn.h"
 #include "trn_fem_fixture.h"
