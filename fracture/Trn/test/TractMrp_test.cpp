@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
@@ -150,6 +151,37 @@ TEST_F(TractMrp, UnitCubeAreasTractionsAndCaseFiles)
       EXPECT_NEAR(sum[k], x.t[k] * 0.75, 1e-5);
     mrpFreeRep(h);
   }
+}
+
+// A quadratic hexahedron is bounded by its corners: the mid-side nodes carry no area, and a
+// force there is dropped.
+TEST_F(TractMrp, QuadraticElementsAreBoundedByTheirCorners)
+{
+  TestMesh cube = trn_hex_block(1, 1, 1);
+  std::vector<int> n(20);
+  const int corners[8] = {0, 2, 4, 6, 12, 14, 16, 18};
+  for (int k = 0; k < 8; k++)
+    n[corners[k]] = cube.elems[0].n[k];
+  for (int p = 0; p < 20; p++)
+    if (std::find(std::begin(corners), std::end(corners), p) == std::end(corners)) {
+      n[p] = static_cast<int>(cube.xyz.size());
+      cube.xyz.push_back({0.5, 0.5, 0.5 + p}); // where a mid-side node is does not matter
+    }
+  cube.elems[0] = {20, n};
+  TrnTempDir dir;
+  const std::string base = dir.path("b20");
+  write_force_file(cube, base);
+  NodeForceData f[] = {force(0, 0, 0, 1.5f), force(n[1], 7, 7, 7)};
+  LoadCaseData lc{2, 2, f};
+  ASSERT_EQ(trn_load_case_mrp(1, &lc, base.c_str()), 1);
+  elcHandle *h = read_mesh(base + "_lc_2.mrp");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->num_nodes, 20);
+  EXPECT_EQ(h->num_elems, 6);
+  for (int i = 0; i < h->num_nodes; i++)
+    for (int k = 0; k < 3; k++)
+      EXPECT_NEAR(h->node_resp[i].resp_value[k], i == 0 && k == 2 ? 2.0f : 0.0f, 1e-6) << i;
+  mrpFreeRep(h);
 }
 
 // A uniform traction t on a box of rectangles: each boundary node's force t * area comes back

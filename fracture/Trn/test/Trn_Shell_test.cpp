@@ -143,6 +143,10 @@ TEST(TrnShell, SmallMeshesReadBackClosed)
     hex20.elems.push_back({2, {4, 5, 6}});
   }
   TestMesh tet10{base, {{10, {0, 0, 1, 0, 2, 0, 0, 0, 0, 5}}}};
+  // Corners of the quadratic wedge at 0 2 4 9 11 13, of the quadratic pyramid at 0 2 4 6 12.
+  TestMesh wedge15 = wedge_on_hex;
+  wedge15.elems.back() = {15, {4, 0, 6, 0, 8, 0, 0, 0, 0, 5, 0, 7, 0, 9, 0}};
+  TestMesh pyr13{base, {{13, {0, 0, 1, 0, 2, 0, 3, 0, 0, 0, 0, 0, 4}}}};
 
   struct Case {
     const char *what;
@@ -158,6 +162,8 @@ TEST(TrnShell, SmallMeshesReadBackClosed)
       {"wedge on a hexahedron", wedge_on_hex, 9, 2, true, {}},
       {"quadratic hexahedron and shells", hex20, 6, 0, true, {"face_0_2_3_1"}},
       {"quadratic tetrahedron", tet10, 4, 4, true, {}},
+      {"quadratic wedge on a hexahedron", wedge15, 9, 2, true, {}},
+      {"quadratic pyramid", pyr13, 5, 4, true, {"face_0_3_2_1"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -244,6 +244,14 @@ trn_count_unshared_faces(const TestMesh &m)
       pick({0, 1, 2, 3, 4, 5});
       faces = &wedge;
       break;
+    case 15:
+      pick({0, 2, 4, 9, 11, 13});
+      faces = &wedge;
+      break;
+    case 13:
+      pick({0, 2, 4, 6, 12});
+      faces = &pyr;
+      break;
     case 8:
       pick({0, 1, 2, 3, 4, 5, 6, 7});
       faces = &hex;

@@ -51,8 +51,8 @@ int trn_hex_node(int nx, int ny, int i, int j, int k);
 /// read or holds an element of another kind or an unknown node.
 TestMesh trn_read_inp(const std::string &path, bool *ok);
 
-/// The corner faces of the elements (shape codes 8, 20, 4, 10, 5, 6) that belong to one element
-/// only, counted from the test's own face lists.
+/// The corner faces of the elements (shape codes 4, 5, 6, 8, 10, 13, 15, 20) that belong to one
+/// element only, counted from the test's own face lists.
 int trn_count_unshared_faces(const TestMesh &m);
 
 #endif
