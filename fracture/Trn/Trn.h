@@ -192,6 +192,37 @@ struct FEMPatch_ {
 };
 typedef FEMPatch_ FEMPatch;
 
+/// A half of a boundary quadrilateral split along a diagonal, in the mixed-mesh pass.
+struct TriFace {
+  int indx;     ///< the quadrilateral's position in the boundary-face list
+  int type;     ///< 1: split from its first to its third node, 2: from its second to its fourth
+  int nodes[3]; ///< ascending; -1 in nodes[0] marks a half that a triangle of the mesh covers
+};
+
+/// Writes the boundary of the solid elements of fem_data to the geometry file fname (replaced
+/// only when complete), facets as spline patches. 1 written; 0 when it cannot be made.
+int Trn_ConnToShell(FEMData *fem_data, const char *fname);
+/// The faces of one solid element only (each quadrilateral that two mesh triangles cover taken
+/// out), less those cut out by facets (whose dir it sets), and one coordinate per node: both new
+/// arrays (utl_calloc) that the caller frees with utl_free; null and 0 faces for an empty mesh.
+void Trn_ConnToShell_Help(FEMData *fem_data,
+                          int *num_unique,
+                          Conn2dList *unique_faces,
+                          CoordList *coords);
+/// Writes the faces with num_nodes > 0 and the facets of fem_data to fname (dim 3: solid).
+/// 1 written; 0 after a message when the file cannot be made or written.
+int trn_shell_to_geometry(int dim,
+                          int num_faces,
+                          Conn2dList unique_faces,
+                          CoordList coords,
+                          FEMData *fem_data,
+                          const char *fname);
+
+/// (fr_trn_tract) Writes for each load case the traction result mesh ftmp + "_lc_<case>.mrp" over
+/// the boundary of the volume mesh of ftmp + "_force_bc.mrp". 1 when all were written; 0 when the
+/// force file cannot be opened or read or a case file cannot be made (files already written stay).
+int trn_load_case_mrp(int num_cases, LoadCaseData *load_cases, const char *ftmp);
+
 /// Labels of the material properties the material files carry, in file order.
 constexpr int NUM_MAT_CODES = 26;
 static constexpr const char *mat_code_table[NUM_MAT_CODES] = {

@@ -1,0 +1,148 @@
+#include "Trn/Trn_Hash.h"
+
+#include "Utl/utl_mm.h"
+
+#include <cstdlib>
+
+namespace {
+
+int
+CompareKey(const void *a, const void *b)
+{
+  const int x = *static_cast<const int *>(a);
+  const int y = *static_cast<const int *>(b);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Counts outside 1 .. TRN_HASH_MAX_NODES are clamped so that no call reads or writes past a
+// record; the callers never pass them.
+int
+node_count(const int *key_array)
+{
+  const int n = key_array[0];
+  return n < 0 ? 0 : (n > TRN_HASH_MAX_NODES ? TRN_HASH_MAX_NODES : n);
+}
+
+int
+bucket_of(const int *key_array)
+{
+  const int n = node_count(key_array);
+  long sum = 0;
+  for (int i = 1; i <= n; i++)
+    sum += key_array[i];
+  const long b = sum % TRN_HASH_SIZE;
+  return static_cast<int>(b < 0 ? b + TRN_HASH_SIZE : b);
+}
+
+void
+sort_nodes(int *key_array)
+{
+  qsort(key_array + 1, static_cast<size_t>(node_count(key_array)), sizeof(int), CompareKey);
+}
+
+// Both sorted.
+bool
+same_set(const int *rec, const int *key_array)
+{
+  const int n = node_count(key_array);
+  if (rec[0] != key_array[0])
+    return false;
+  for (int i = 1; i <= n; i++)
+    if (rec[i] != key_array[i])
+      return false;
+  return true;
+}
+
+} // namespace
+
+TrnHashTable
+TrnNewHashTable(void)
+{
+  return static_cast<TrnHashTable>(utl_calloc(1, sizeof(_TrnHashTableRec)));
+}
+
+int
+TrnHashInsert(TrnHashTable tbl, int key, int *key_array)
+{
+  const int b = bucket_of(key_array);
+  int sorted[TRN_HASH_MAX_NODES + 1] = {};
+  const int n = node_count(key_array);
+  for (int i = 0; i <= n; i++)
+    sorted[i] = key_array[i];
+  sort_nodes(sorted);
+  for (TrnHashData d = tbl->table[b]; d; d = d->next)
+    if (d->key == key && same_set(d->key_array, sorted))
+      return tbl->cur_num;
+  sort_nodes(key_array);
+  auto *d = static_cast<TrnHashData>(utl_calloc(1, sizeof(_TrnHashDataRec)));
+  d->key = key;
+  d->key_array[0] = n;
+  for (int i = 1; i <= n; i++)
+    d->key_array[i] = key_array[i];
+  d->next = tbl->table[b];
+  tbl->table[b] = d;
+  return ++tbl->cur_num;
+}
+
+TrnHashData
+TrnHashRetrieve(TrnHashTable tbl, int key, int *key_array)
+{
+  for (TrnHashData d = tbl->table[bucket_of(key_array)]; d; d = d->next)
+    if (d->key == key)
+      return d;
+  return nullptr;
+}
+
+int
+TrnHashEqual(TrnHashTable tbl, int indx, int key, int *key_array)
+{
+  if (indx < 0 || indx >= TRN_HASH_SIZE || !tbl->table[indx])
+    return -1;
+  const TrnHashData d = tbl->table[indx];
+  if (d->key != key || d->key_array[0] != key_array[0])
+    return 0;
+  sort_nodes(key_array);
+  return same_set(d->key_array, key_array) ? 1 : 0;
+}
+
+int
+TrnHashDuplicate(TrnHashTable tbl, int key, int *key_array, int *indx)
+{
+  *indx = bucket_of(key_array);
+  TrnHashData d = tbl->table[*indx];
+  if (!d)
+    return -1;
+  sort_nodes(key_array);
+  for (; d; d = d->next)
+    if (d->key != key && same_set(d->key_array, key_array))
+      return d->key;
+  return -1;
+}
+
+void
+TrnHashDelete(TrnHashTable tbl, int key, int indx)
+{
+  if (indx < 0 || indx >= TRN_HASH_SIZE)
+    return;
+  for (TrnHashData *link = &tbl->table[indx]; *link; link = &(*link)->next)
+    if ((*link)->key == key) {
+      const TrnHashData d = *link;
+      *link = d->next;
+      utl_free(d);
+      return;
+    }
+}
+
+void
+TrnHashFree(TrnHashTable tbl)
+{
+  if (!tbl)
+    return;
+  for (TrnHashData &head : tbl->table)
+    while (head) {
+      const TrnHashData next = head->next;
+      utl_free(head);
+      head = next;
+    }
+  utl_free(tbl);
+}
