@@ -189,6 +189,32 @@ polar(const PointData &d, double *r, double *theta)
   return true;
 }
 
+// Sum over the integration points of a quadrilateral (plane stress) of f(point, r, theta,
+// material), the polar coordinates taken about the tip; a point at the tip is left out.
+template <typename F>
+double
+q4_tip_sum(const double coords[4][2], const double disps[4][2], const double q[4], double E,
+           double nu, F f)
+{
+  const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
+  double sum = 0;
+  for_each_point(Kind::Q4, coords, disps, q, [&](const PointData &d) {
+    double r, theta;
+    if (polar(d, &r, &theta))
+      sum += f(d, r, theta, m);
+  });
+  return sum;
+}
+
+// Betti's reciprocal work density with the stresses (s11, s12; s21, s22) of the actual field.
+double
+betti_term(const PointData &d, const BettiField &a, double s11, double s12, double s21, double s22)
+{
+  return ((s11 * a.u + s12 * a.v - a.sxx * d.u - a.txy * d.v) * d.qx +
+          (s21 * a.u + s22 * a.v - a.txy * d.u - a.syy * d.v) * d.qy) *
+         d.fact;
+}
+
 int
 mirror_of(int k)
 {
@@ -400,21 +426,14 @@ TBettiQ4ElemContrib(const double coords[4][2],
                     double E,
                     double nu)
 {
-  const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
-  double sum = 0;
-  for_each_point(Kind::Q4, coords, disps, q, [&](const PointData &d) {
-    double r, theta;
-    if (!polar(d, &r, &theta))
-      return;
-    const BettiField a = betti_field(r, theta, m);
-    const double exx = d.ux, eyy = d.vy, gxy = d.uy + d.vx;
-    const double sxx = m.C11 * exx + m.C12 * eyy, syy = m.C12 * exx + m.C11 * eyy,
-                 txy = m.mu * gxy;
-    sum += ((sxx * a.u + txy * a.v - a.sxx * d.u - a.txy * d.v) * d.qx +
-            (txy * a.u + syy * a.v - a.txy * d.u - a.syy * d.v) * d.qy) *
-           d.fact;
-  });
-  return sum;
+  return q4_tip_sum(coords, disps, q, E, nu,
+                    [](const PointData &d, double r, double theta, const PlaneMaterial &m) {
+                      const BettiField a = betti_field(r, theta, m);
+                      const double exx = d.ux, eyy = d.vy, gxy = d.uy + d.vx;
+                      const double sxx = m.C11 * exx + m.C12 * eyy;
+                      const double syy = m.C12 * exx + m.C11 * eyy, txy = m.mu * gxy;
+                      return betti_term(d, a, sxx, txy, txy, syy);
+                    });
 }
 
 double
@@ -424,19 +443,12 @@ TBettiQ4ElemContrib_GN(const double coords[4][2],
                        double E,
                        double nu)
 {
-  const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
-  double sum = 0;
-  for_each_point(Kind::Q4, coords, disps, q, [&](const PointData &d) {
-    double r, theta;
-    if (!polar(d, &r, &theta))
-      return;
-    const BettiField a = betti_field(r, theta, m);
-    const NonlinearState s = nonlinear_state(d.ux, d.uy, d.vx, d.vy, m);
-    sum += ((s.P11 * a.u + s.P12 * a.v - a.sxx * d.u - a.txy * d.v) * d.qx +
-            (s.P21 * a.u + s.P22 * a.v - a.txy * d.u - a.syy * d.v) * d.qy) *
-           d.fact;
-  });
-  return sum;
+  return q4_tip_sum(coords, disps, q, E, nu,
+                    [](const PointData &d, double r, double theta, const PlaneMaterial &m) {
+                      const BettiField a = betti_field(r, theta, m);
+                      const NonlinearState s = nonlinear_state(d.ux, d.uy, d.vx, d.vy, m);
+                      return betti_term(d, a, s.P11, s.P12, s.P21, s.P22);
+                    });
 }
 
 double
@@ -446,12 +458,8 @@ TEshelbyQ4ElemContrib(const double coords[4][2],
                       double E,
                       double nu)
 {
-  const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
-  double sum = 0;
-  for_each_point(Kind::Q4, coords, disps, q, [&](const PointData &d) {
-    double r, theta;
-    if (!polar(d, &r, &theta))
-      return;
+  return q4_tip_sum(coords, disps, q, E, nu,
+                    [E, nu](const PointData &d, double r, double theta, const PlaneMaterial &m) {
     const EshelbyField a = eshelby_field(r, theta, E, nu, m);
     const double ux = d.ux + a.ux, vx = d.vx + a.vx;
     const double exx = d.ux, eyy = d.vy, gxy = d.uy + d.vx;
@@ -459,9 +467,8 @@ TEshelbyQ4ElemContrib(const double coords[4][2],
                  txy = m.mu * gxy + a.txy;
     const double Exx = exx + a.ux, Eyy = eyy + a.vy, Gxy = gxy + a.uy + a.vx;
     const double W = 0.5 * (sxx * Exx + syy * Eyy + txy * Gxy);
-    sum += ((sxx * ux + txy * vx - W) * d.qx + (txy * ux + syy * vx) * d.qy) * d.fact;
+    return ((sxx * ux + txy * vx - W) * d.qx + (txy * ux + syy * vx) * d.qy) * d.fact;
   });
-  return sum;
 }
 
 double
@@ -471,12 +478,8 @@ TEshelbyQ4ElemContrib_GN(const double coords[4][2],
                          double E,
                          double nu)
 {
-  const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
-  double sum = 0;
-  for_each_point(Kind::Q4, coords, disps, q, [&](const PointData &d) {
-    double r, theta;
-    if (!polar(d, &r, &theta))
-      return;
+  return q4_tip_sum(coords, disps, q, E, nu,
+                    [E, nu](const PointData &d, double r, double theta, const PlaneMaterial &m) {
     const EshelbyField a = eshelby_field(r, theta, E, nu, m);
     NonlinearState s = nonlinear_state(d.ux, d.uy, d.vx, d.vy, m);
     s.S11 += a.sxx;
@@ -489,9 +492,8 @@ TEshelbyQ4ElemContrib_GN(const double coords[4][2],
     s.E11 += a.ux;
     s.E22 += a.vy;
     s.E12 += a.uy + a.vx;
-    sum += j_nonlinear(s, d.ux + a.ux, d.vx + a.vx, d);
+    return j_nonlinear(s, d.ux + a.ux, d.vx + a.vx, d);
   });
-  return sum;
 }
 
 void
