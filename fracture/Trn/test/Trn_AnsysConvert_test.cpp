@@ -1,10 +1,540 @@
+#include "Elc/elc_defs.h"
+#include "Elc/elc_sup.h"
+#include "Elc/mrp.h"
 #include "Trn/Trn.h"
 #include "Trn/Trn_AnsysIo.h"
+#include "Trn/Trn_Vect.h"
+#include "Utl/hash.h"
+#include "Utl/test/echo_capture.h"
+#include "Utl/utl_mm.h"
 #include "trn_test_util.h"
 
 #include <gtest/gtest.h>
 
-TEST(TrnAnsysConvert, Placeholder)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers: one import, and the test's own readers of the side files.
+
+struct Imported {
+  int result = 0;
+  FEMData fem{};
+  std::string log;
+  std::string out; // prefix of the side files
+  Imported() = default;
+  Imported(const Imported &) = delete;
+  ~Imported()
+  {
+    if (fem.num_node)
+      utl_free(fem.node_info);
+    if (fem.num_elem)
+      utl_free(fem.elem_info);
+    if (fem.num_cm)
+      utl_free(fem.cm_id);
+  }
+  // Deck number of node entry i.
+  int num(int i) const
+  {
+    return fem.node_info[i].node;
+  }
+};
+
+void
+import_file(const std::string &deck,
+            const std::string &out,
+            Imported *im,
+            std::vector<const char *> names = {},
+            std::vector<LoadCaseData> *cases = nullptr)
 {
-  SUCCEED();
+  FILE *fp = std::fopen(deck.c_str(), "r");
+  ASSERT_NE(fp, nullptr) << deck;
+  testecho::Capture cap;
+  im->out = out;
+  im->result = Trn_ReadAnsysCdb(fp, deck.c_str(), &im->fem, static_cast<int>(names.size()),
+                                names.data(), cases ? static_cast<int>(cases->size()) : 0,
+                                cases ? cases->data() : nullptr, out.c_str());
+  std::fclose(fp);
+  im->log = cap.text();
 }
+
+// Writes text as dir/name and imports it.
+void
+import_text(const TrnTempDir &dir, const std::string &text, Imported *im,
+            const std::string &name = "deck.cdb")
+{
+  trn_write_file(dir.path(name), text);
+  import_file(dir.path(name), dir.path("out"), im);
+}
+
+struct Mrp {
+  elcHandle *m = nullptr;
+  int ok = 0;
+  Mrp() = default;
+  Mrp(const Mrp &) = delete;
+  ~Mrp()
+  {
+    mrpFreeRep(m);
+  }
+  // Values of node number n (node records are in file order), null when none.
+  const elcNodeResp *resp(int n) const
+  {
+    for (int i = 0; i < m->num_nodes; ++i)
+      if (m->node_resp[i].node_num == n)
+        return &m->node_resp[i];
+    return nullptr;
+  }
+  const elcNodeInfo *node(int n) const
+  {
+    for (int i = 0; i < m->num_nodes; ++i)
+      if (m->node_info[i].node_num == n)
+        return &m->node_info[i];
+    return nullptr;
+  }
+};
+
+void
+read_mrp(const std::string &path, Mrp *r)
+{
+  FILE *fp = std::fopen(path.c_str(), "r");
+  ASSERT_NE(fp, nullptr) << path;
+  r->ok = mrpRead(fp, 1, &r->m);
+  // Nothing may follow what the counts announce.
+  int c = 0;
+  while ((c = std::fgetc(fp)) != EOF)
+    ASSERT_TRUE(std::isspace(c)) << path << ": text after the announced records";
+  std::fclose(fp);
+  ASSERT_EQ(r->ok, 1) << path;
+}
+
+// The connectivity layout: a header, element lines "number count nodes...", node lines; the
+// counts of the header must match the lines exactly.
+struct Conn {
+  int head[4] = {};
+  std::vector<std::vector<int>> elems; // number, count, nodes
+  std::map<int, std::array<double, 3>> nodes;
+};
+
+void
+read_conn(const std::string &path, Conn *c)
+{
+  bool ok = false;
+  const std::vector<std::string> lines = trn_lines(trn_read_file(path, &ok));
+  ASSERT_TRUE(ok) << path;
+  ASSERT_FALSE(lines.empty());
+  std::istringstream h(lines[0]);
+  for (int &v : c->head)
+    h >> v;
+  ASSERT_FALSE(h.fail()) << path;
+  ASSERT_EQ(lines.size(), static_cast<size_t>(1 + c->head[0] + c->head[1])) << path;
+  for (int e = 0; e < c->head[0]; ++e) {
+    std::istringstream in(lines[static_cast<size_t>(1 + e)]);
+    std::vector<int> v;
+    for (int x; in >> x;)
+      v.push_back(x);
+    ASSERT_GE(v.size(), 2u);
+    ASSERT_EQ(v.size(), static_cast<size_t>(2 + v[1])) << lines[static_cast<size_t>(1 + e)];
+    c->elems.push_back(v);
+  }
+  for (int n = 0; n < c->head[1]; ++n) {
+    std::istringstream in(lines[static_cast<size_t>(1 + c->head[0] + n)]);
+    int id = 0;
+    std::array<double, 3> p{};
+    in >> id >> p[0] >> p[1] >> p[2];
+    ASSERT_FALSE(in.fail());
+    ASSERT_LT(id, c->head[2]);
+    c->nodes[id] = p;
+  }
+}
+
+// The material layout: "Material:" line, then label, count and a line of values per table.
+struct Material {
+  std::string head;
+  std::vector<std::pair<std::string, std::vector<double>>> rows;
+};
+
+void
+read_material(const std::string &path, Material *m)
+{
+  bool ok = false;
+  const std::vector<std::string> lines = trn_lines(trn_read_file(path, &ok));
+  ASSERT_TRUE(ok) << path;
+  ASSERT_EQ(lines.size() % 2, 1u);
+  m->head = lines[0];
+  for (size_t i = 1; i + 1 < lines.size(); i += 2) {
+    std::istringstream h(lines[i]), v(lines[i + 1]);
+    std::string label;
+    int n = 0;
+    h >> label >> n;
+    std::vector<double> vals;
+    for (double x; v >> x;)
+      vals.push_back(x);
+    ASSERT_EQ(vals.size(), static_cast<size_t>(n)) << lines[i];
+    m->rows.emplace_back(label, vals);
+  }
+}
+
+bool
+contains(const std::string &text, const std::string &what)
+{
+  return text.find(what) != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The deck reader.
+
+TEST(TrnAnsysConvert, ColumnDeckGivesItsMeshComponentAndLoads)
+{
+  TrnTempDir dir;
+  Imported im;
+  import_text(dir, trn_read_file(trn_data("imp_column.cdb")), &im);
+  ASSERT_EQ(im.result, 1) << im.log;
+
+  // Declared 20 nodes, 12 given: the node table has 20 entries, 8 of them empty.
+  ASSERT_EQ(im.fem.num_node, 20);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(im.num(i), i < 12 ? i + 1 : -1);
+  // Negative coordinates run into the previous field; trailing zeros are left out.
+  EXPECT_DOUBLE_EQ(im.fem.node_info[2].x, 1.0);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[2].y, -1.0);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[2].z, 0.0);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[1].x, 1.0);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[1].y, 0.0);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[11].x, 1.2345678901234e-3);
+
+  // Two hexahedra and a surface quadrilateral, linear, their nodes indexing the table.
+  ASSERT_EQ(im.fem.num_elem, 3);
+  EXPECT_EQ(im.fem.mat_id, 1);
+  const int codes[3] = {8, 8, 2};
+  for (int e = 0; e < 3; ++e) {
+    const ElemInfo &el = im.fem.elem_info[e];
+    EXPECT_EQ(el.num, e + 1);
+    EXPECT_EQ(el.type, codes[e]);
+    EXPECT_EQ(el.ncnt, codes[e] == 2 ? 4 : 8);
+    for (int k = 0; k < el.ncnt; ++k) {
+      ASSERT_GE(el.n[k], 0);
+      ASSERT_LT(el.n[k], 12);
+      EXPECT_EQ(im.fem.node_info[el.n[k]].used, 1);
+    }
+  }
+  // The component 1, 5, -8, 12 (named CUT_SURF, the default name) in node indices.
+  ASSERT_EQ(im.fem.num_cm, 6);
+  const int cm[6] = {1, 5, 6, 7, 8, 12};
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(im.num(im.fem.cm_id[k]), cm[k]);
+
+  // Constraints on node 12: UX 0 and UZ 0.5.
+  Mrp bc;
+  read_mrp(im.out + "_disp_bc.mrp", &bc);
+  EXPECT_EQ(bc.m->extrapolate, 1);
+  ASSERT_EQ(bc.m->num_fvs_per_node, 3);
+  for (int i = 0; i < 12; ++i) {
+    const elcNodeResp *r = bc.resp(i);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->real_resp, i == 11 ? 1 : 0) << i;
+    EXPECT_FLOAT_EQ(r->resp_value[2], i == 11 ? 0.5f : 0.0f);
+  }
+  Mrp f;
+  read_mrp(im.out + "_force_bc.mrp", &f);
+  ASSERT_EQ(f.m->num_elems, 3);
+  EXPECT_EQ(f.m->num_nodes, 12);
+  EXPECT_EQ(f.m->node_resp_code[0], 10);
+  EXPECT_EQ(f.m->elem_info[0].elem_type, B8);
+  EXPECT_EQ(f.m->elem_info[2].elem_type, Q4);
+  EXPECT_EQ(f.resp(9)->real_resp, 1);
+  EXPECT_FLOAT_EQ(f.resp(9)->resp_value[0], 5.0f);
+  EXPECT_FLOAT_EQ(f.resp(9)->resp_value[2], -2.5f);
+  // Coordinates keep nine digits.
+  EXPECT_FLOAT_EQ(f.node(11)->coords.x, 1.2345678901234e-3f);
+
+  // Face 2 of the first hexahedron (nodes 1, 2, 6, 5) with p1..p4; the shell's face 1 with
+  // its pressures negated; the line of key 0 adds nothing.
+  Mrp p;
+  read_mrp(im.out + "_sfe.mrp", &p);
+  ASSERT_EQ(p.m->num_elems, 2);
+  ASSERT_EQ(p.m->num_fvs_per_elem, 1);
+  EXPECT_EQ(p.m->elem_resp_code[0], 7);
+  const int face_nodes[2][4] = {{1, 2, 6, 5}, {9, 10, 11, 12}};
+  const float pres[2][4] = {{1, 2, 3, 4}, {-9, -9, -9, -9}};
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_EQ(p.m->elem_info[e].elem_type, Q4);
+    ASSERT_EQ(p.m->elem_info[e].num_nodes, 4);
+    ASSERT_EQ(p.m->elem_resp[e].num_nodes, 4);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(im.num(p.m->elem_info[e].connectivity[j]), face_nodes[e][j]);
+      EXPECT_FLOAT_EQ(p.m->elem_resp[e].resp_value[j][0], pres[e][j]);
+    }
+  }
+
+  // Uniform "_TINY" and body forces of other kinds give no temperatures.
+  EXPECT_FALSE(trn_file_exists(im.out + "_temperature.mrp"));
+  EXPECT_TRUE(contains(im.log, "BFE not a temperature body force")) << im.log;
+  EXPECT_TRUE(contains(im.log, "HGEN not a temperature body force")) << im.log;
+  EXPECT_FALSE(trn_file_exists(im.out + "_disp_res.mrp"));
+
+  // The connectivity files: two hexahedra, one quadrilateral written a, d, c, b.
+  Conn c3, c2;
+  read_conn(im.out + "_3d.conn", &c3);
+  read_conn(im.out + "_2d.conn", &c2);
+  EXPECT_EQ(c3.head[0], 2);
+  EXPECT_EQ(c3.head[3], 3);
+  EXPECT_EQ(c2.head[0], 1);
+  EXPECT_EQ(c2.head[3], 2);
+  EXPECT_EQ(c3.nodes.size(), 12u);
+  ASSERT_EQ(c2.elems[0].size(), 6u);
+  const int adcb[4] = {9, 12, 11, 10};
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(im.num(c2.elems[0][static_cast<size_t>(2 + k)]), adcb[k]);
+  EXPECT_DOUBLE_EQ(c3.nodes.at(11)[0], 0.00123456789);
+
+  // The material file is named by its number: EX at 0 and 100, NUXY at 50.
+  Material mat;
+  read_material(dir.path("deck.cdb_mat_1"), &mat);
+  EXPECT_EQ(mat.head, "Material:  1  ansys_mat_1  ISOLE");
+  ASSERT_EQ(mat.rows.size(), 3u);
+  EXPECT_EQ(mat.rows[0], (std::pair<std::string, std::vector<double>>{"TEMP", {0, 50, 100}}));
+  EXPECT_EQ(mat.rows[1],
+            (std::pair<std::string, std::vector<double>>{"EX", {200000, 190000, 180000}}));
+  EXPECT_EQ(mat.rows[2], (std::pair<std::string, std::vector<double>>{"NUXY", {0.3, 0.3, 0.3}}));
+}
+
+
+// A column of hexahedra of type 185, four nodes a level: as a node block under the declared
+// node count numoff (0: none), or as single-node and per-element lines.
+std::string
+column_deck(int levels, int numoff, bool single_lines, int extra_nodes = 0)
+{
+  std::string d = "/COM,ANSYS RELEASE 15.0\n/PREP7\n";
+  char line[256];
+  if (numoff > 0) {
+    std::snprintf(line, sizeof line, "NUMOFF,NODE,%8d\n", numoff);
+    d += line;
+  }
+  d += "ET,        1,185\n";
+  const int nodes = 4 * (levels + 1) + extra_nodes;
+  auto xyz = [](int i, double *p) {
+    const int k = i % 4, lev = i / 4;
+    p[0] = k == 1 || k == 2 ? 1 : 0;
+    p[1] = k >= 2 ? 1 : 0;
+    p[2] = lev;
+  };
+  if (!single_lines)
+    d += "NBLOCK,6,SOLID\n(3i8,6e20.13)\n";
+  for (int i = 0; i < nodes; ++i) {
+    double p[3];
+    xyz(i, p);
+    if (single_lines)
+      std::snprintf(line, sizeof line, "N,R5.3,LOC,%8d,0,0,%.13E,%.13E,%.13E\n", i + 1, p[0],
+                    p[1], p[2]);
+    else
+      std::snprintf(line, sizeof line, "%8d%8d%8d%20.13E%20.13E%20.13E\n", i + 1, 0, 0, p[0], p[1],
+                    p[2]);
+    d += line;
+  }
+  if (!single_lines)
+    d += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID\n(19i8)\n";
+  for (int e = 0; e < levels; ++e) {
+    int n[8];
+    for (int k = 0; k < 8; ++k)
+      n[k] = 4 * e + k + 1;
+    if (single_lines) {
+      std::snprintf(line, sizeof line, "EN,R5.5,ATTR,%6d,%6d,%6d,%6d,%6d,%6d,%6d\n", 8, 1, 1, 1,
+                    0, 0, e + 1);
+      d += line;
+      d += "EN,R5.5,NODE,";
+      for (int k = 0; k < 8; ++k) {
+        std::snprintf(line, sizeof line, "%7d,", n[k]);
+        d += line;
+      }
+      d += "\n";
+    } else {
+      std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0,
+                    0, 8, 0, e + 1);
+      d += line;
+      for (int k = 0; k < 8; ++k) {
+        std::snprintf(line, sizeof line, "%8d", n[k]);
+        d += line;
+      }
+      d += "\n";
+    }
+  }
+  d += single_lines ? "EN,R5.5,ATTR,       -1,\n" : "      -1\n";
+  d += "FINISH\n";
+  return d;
+}
+
+TEST(TrnAnsysConvert, TablesAreSizedByDeclaredCountsAndGrowWithTheRecords)
+{
+  struct Case {
+    const char *what;
+    int levels, numoff;
+    bool single;
+    int extra, num_node, filled;
+  } cases[] = {
+      {"declared 500, block of 300", 74, 500, false, 0, 500, 300},
+      {"no count, block of 8: 8 entries", 1, 0, false, 0, 8, 8},
+      {"no count, 8 single-node lines: 200 entries", 1, 0, true, 0, 200, 8},
+      {"no count, 250 single-node lines all kept", 61, 0, true, 2, 250, 250},
+      {"declared too few", 30, 100, false, 0, 124, 124},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TrnTempDir dir;
+    Imported im;
+    import_text(dir, column_deck(c.levels, c.numoff, c.single, c.extra), &im);
+    ASSERT_EQ(im.result, 1) << im.log;
+    EXPECT_EQ(im.fem.num_node, c.num_node);
+    int filled = 0;
+    for (int i = 0; i < im.fem.num_node; ++i)
+      filled += im.num(i) != -1;
+    EXPECT_EQ(filled, c.filled);
+    EXPECT_EQ(im.fem.num_elem, c.levels);
+    Mrp f;
+    read_mrp(im.out + "_force_bc.mrp", &f);
+    EXPECT_EQ(f.m->num_nodes, c.filled);
+    EXPECT_EQ(f.m->num_elems, c.levels);
+    // A deck without forces still writes the force file, with zeros of no real response.
+    for (int i = 0; i < f.m->num_nodes; ++i) {
+      EXPECT_EQ(f.m->node_resp[i].real_resp, 0);
+      EXPECT_EQ(f.m->node_resp[i].resp_value[0], 0.0f);
+    }
+  }
+}
+
+// Variants of the column deck: a line replaced, or text appended before FINISH.
+TEST(TrnAnsysConvert, TemperatureLines)
+{
+  struct Case {
+    const char *what, *from, *to;
+    bool file;
+    float at3, elsewhere; // temperature of node 3 and of the others
+    int real3, real_else;
+  } cases[] = {
+      {"uniform 100 on every node", "BFUNIF,TEMP,_TINY", "BFUNIF,TEMP,100.0", true, 100, 100, 1,
+       1},
+      {"_TINY, then one nodal temperature", "BFUNIF,TEMP,_TINY",
+       "BFUNIF,TEMP,_TINY\nBF,       3,TEMP,  50.0", true, 50, 0, 1, 1},
+      {"a uniform load of another kind", "BFUNIF,TEMP,_TINY", "BFUNIF,HGEN,5.0", false, 0, 0, 0,
+       0},
+  };
+  const std::string base = trn_read_file(trn_data("imp_column.cdb"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string deck = base;
+    deck.replace(deck.find(c.from), std::strlen(c.from), c.to);
+    TrnTempDir dir;
+    Imported im;
+    import_text(dir, deck, &im);
+    ASSERT_EQ(im.result, 1) << im.log;
+    ASSERT_EQ(trn_file_exists(im.out + "_temperature.mrp"), c.file);
+    if (!c.file) {
+      EXPECT_TRUE(contains(im.log, "HGEN not a temperature body force"));
+      continue;
+    }
+    Mrp t;
+    read_mrp(im.out + "_temperature.mrp", &t);
+    ASSERT_EQ(t.m->num_fvs_per_node, 1);
+    EXPECT_EQ(t.m->node_resp_code[0], 200);
+    EXPECT_EQ(t.m->num_nodes, 12);
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_EQ(t.resp(i)->real_resp, i == 2 ? c.real3 : c.real_else) << i;
+      EXPECT_FLOAT_EQ(t.resp(i)->resp_value[0], i == 2 ? c.at3 : c.elsewhere) << i;
+    }
+  }
+}
+
+TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
+{
+  const std::string col = trn_read_file(trn_data("imp_column.cdb"));
+  auto replaced = [&](const char *from, const char *to) {
+    std::string d = col;
+    d.replace(d.find(from), std::strlen(from), to);
+    return d;
+  };
+  struct Case {
+    const char *what;
+    std::string deck;
+    const char *message;
+  } cases[] = {
+      {"empty deck", "", "no element of the deck can be used"},
+      {"only an untranslated type",
+       replaced("ET,        1,185\nET,        2,154", "ET,        1,181\nET,        2,181"),
+       "Element type 181 not translated"},
+      {"deck cut inside the node block", col.substr(0, col.find("       7       0")),
+       "node block not ended"},
+      {"deck cut inside the element block", col.substr(0, col.find("      -1\nEN")),
+       "element block not ended"},
+      {"element on a node the deck lacks",
+       replaced("       8       0       2       5       6       7       8       9      10      11      12",
+                "       8       0       2       5       6       7       8       9      10      11      99"),
+       "refers to node 99"},
+      {"node count above 20",
+       replaced("       4       0       3       9", "      21       0       3       9"),
+       "node count"},
+      {"node line that does not read",
+       replaced("       2       0       0 1.0000000000000E+00", "       2       0       0 1.0x"),
+       "node line that does not read"},
+      {"component range that runs backwards",
+       replaced("         1         5        -8        12", "         1         9        -8        12"),
+       "range"},
+      {"temperature beyond its table", replaced("MPTEMP,R5.0, 1, 1,", "MPTEMP,R5.0, 1, 2,"),
+       "beyond the length"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TrnTempDir dir;
+    Imported im;
+    im.fem.num_facet = 0;
+    import_text(dir, c.deck, &im);
+    EXPECT_EQ(im.result, 0);
+    EXPECT_TRUE(contains(im.log, c.message)) << im.log;
+    EXPECT_EQ(im.fem.num_node, 0);
+    EXPECT_EQ(im.fem.node_info, nullptr);
+    EXPECT_EQ(im.fem.num_elem, 0);
+    EXPECT_EQ(im.fem.elem_info, nullptr);
+    EXPECT_EQ(im.fem.num_cm, 0);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"deck.cdb"});
+  }
+}
+
+TEST(TrnAnsysConvert, ComponentNamesFacetsAndLoadCasesTakeNodeIndices)
+{
+  TrnTempDir dir;
+  trn_write_file(dir.path("deck.cdb"), trn_read_file(trn_data("imp_column.cdb")));
+  {
+    // A name that no block carries gives no component.
+    Imported im;
+    import_file(dir.path("deck.cdb"), dir.path("a"), &im, {"OTHER"});
+    ASSERT_EQ(im.result, 1);
+    EXPECT_EQ(im.fem.num_cm, 0);
+    EXPECT_EQ(im.fem.cm_id, nullptr);
+  }
+  int row0[2] = {1, 12}, row1[2] = {99, 10};
+  int *rows[2] = {row0, row1};
+  FacetInfo facet{1, 1, rows, 0};
+  NodeForceData forces[3] = {{10, 0, {1, 2, 3}}, {77, 0, {0, 0, 0}}, {15, 0, {0, 0, 0}}};
+  std::vector<LoadCaseData> cases = {{7, 3, forces}};
+  Imported im;
+  im.fem.num_facet = 1;
+  im.fem.facet = &facet;
+  import_file(dir.path("deck.cdb"), dir.path("b"), &im, {"CUT_SURF"}, &cases);
+  ASSERT_EQ(im.result, 1);
+  EXPECT_EQ(im.fem.num_cm, 6);
+  EXPECT_EQ(row0[0], 0);
+  EXPECT_EQ(row0[1], 11);
+  EXPECT_EQ(row1[0], -1);
+  EXPECT_EQ(row1[1], 9);
+  EXPECT_EQ(forces[0].node_id, 9);
+  EXPECT_EQ(forces[0].node_fnd, 1);
+  EXPECT_EQ(forces[1].node_fnd, -1);
+  EXPECT_EQ(forces[2].node_fnd, -1);
+}
+
+} // namespace
