@@ -537,4 +537,274 @@ TEST(TrnAnsysConvert, ComponentNamesFacetsAndLoadCasesTakeNodeIndices)
   EXPECT_EQ(forces[2].node_fnd, -1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Element types and flavours.
+
+TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
+{
+  struct Case {
+    const char *what;
+    int type, ncnt;
+    std::vector<int> in;
+    int accepted, code;
+    std::vector<int> out; // the nodes kept
+    const char *message;
+  } cases[] = {
+      {"45 a b c c d d d d: tetrahedron", 45, 8, {1, 2, 3, 3, 4, 4, 4, 4}, 1, 4, {1, 2, 3, 4}, ""},
+      {"185 a b c e f f f f: pyramid", 185, 8, {1, 2, 3, 5, 6, 6, 6, 6}, 1, 5, {1, 2, 3, 5, 6}, ""},
+      {"185 a b c c d e f f: wedge", 185, 8, {1, 2, 3, 3, 4, 5, 6, 6}, 1, 6, {1, 2, 3, 4, 5, 6}, ""},
+      {"45 full hexahedron", 45, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+      {"186 zero mid-sides, hexahedral corners", 186, 20,
+       {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 13, 14, 15, 16}, 1, 8,
+       {1, 2, 3, 4, 5, 6, 7, 8}, "collapsed element 7"},
+      {"186 zero mid-sides, tetrahedral corners", 186, 20,
+       {1, 2, 3, 3, 4, 4, 4, 4, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 4, {1, 2, 3, 4},
+       "collapsed element 7"},
+      {"186 zero mid-sides, pyramid corners", 186, 20,
+       {1, 2, 3, 5, 6, 6, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 5,
+       {1, 2, 3, 5, 6}, "collapsed element 7"},
+      {"186 zero mid-sides, wedge corners", 186, 20,
+       {1, 2, 3, 3, 4, 5, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 6,
+       {1, 2, 3, 4, 5, 6}, "collapsed element 7"},
+      {"187 ten nodes", 187, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 10,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
+      {"187 with a zero node", 187, 10, {1, 2, 3, 4, 5, 0, 7, 8, 9, 10}, 1, 4, {1, 2, 3, 4},
+       "collapsed element 7"},
+      {"42 triangle", 42, 4, {1, 2, 3, 3}, 1, 1, {1, 2, 3, 3}, ""},
+      {"42 quadrilateral", 42, 4, {1, 2, 3, 4}, 1, 2, {1, 2, 3, 4}, ""},
+      {"154 surface quadrilateral", 154, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2,
+       {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+      {"45 of seven nodes: no shape", 45, 7, {1, 2, 3, 4, 5, 6, 7}, 1, -1, {1, 2, 3, 4, 5, 6, 7},
+       ""},
+      {"181 not translated", 181, 4, {1, 2, 3, 4}, 0, -1, {1, 2, 3, 4},
+       "Element type 181 not translated \n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ElemInfo e[2] = {};
+    e[1].num = 7;
+    e[1].ncnt = c.ncnt;
+    std::copy(c.in.begin(), c.in.end(), e[1].n);
+    testecho::Capture cap;
+    EXPECT_EQ(check_element_type(c.type, e, 1), c.accepted);
+    EXPECT_EQ(e[1].type, c.code);
+    EXPECT_EQ(std::vector<int>(e[1].n, e[1].n + c.out.size()), c.out);
+    EXPECT_EQ(cap.text().empty(), !*c.message) << cap.text();
+    EXPECT_TRUE(contains(cap.text(), c.message)) << cap.text();
+  }
+}
+
+// Degenerate quadratic forms: the rearranged mid-side nodes sit on the edges of the layout.
+TEST(TrnAnsysConvert, DegenerateQuadraticFormsKeepTheirMidsideNodes)
+{
+  // Hexahedral forms in deck order (corners I..P, then mid-sides Q..B of the bottom, top and
+  // vertical edges), as the deck writer of this system writes a tetrahedron, a pyramid and a
+  // wedge; each node number encodes its edge: 100 * a + b for the mid-side of corners a, b.
+  struct Case {
+    int code;
+    std::vector<int> in, out;
+  } cases[] = {
+      {10,
+       {1, 2, 3, 3, 4, 4, 4, 4, 102, 203, 3, 301, 4, 4, 4, 4, 104, 204, 304, 304},
+       {1, 2, 3, 4, 102, 203, 301, 104, 204, 304}},
+      {13,
+       {1, 2, 3, 4, 5, 5, 5, 5, 102, 203, 304, 401, 5, 5, 5, 5, 105, 205, 305, 405},
+       {1, 2, 3, 4, 5, 102, 203, 304, 401, 105, 205, 305, 405}},
+      {15,
+       {1, 2, 3, 3, 4, 5, 6, 6, 102, 203, 3, 301, 405, 506, 6, 604, 104, 205, 306, 306},
+       {1, 2, 3, 4, 5, 6, 102, 203, 301, 405, 506, 604, 104, 205, 306}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.code);
+    ElemInfo e{};
+    e.num = 1;
+    e.ncnt = 20;
+    std::copy(c.in.begin(), c.in.end(), e.n);
+    ASSERT_EQ(check_element_type(186, &e, 0), 1);
+    EXPECT_EQ(e.type, c.code);
+    EXPECT_EQ(e.ncnt, c.code);
+    EXPECT_EQ(std::vector<int>(e.n, e.n + c.code), c.out);
+  }
+}
+
+// Reference elements in the layouts of the import: corners, then each mid-side node at the
+// middle of its edge.
+struct Shape {
+  int code;
+  std::vector<std::array<double, 3>> corners;
+  std::vector<std::pair<int, int>> edges;
+};
+
+const Shape kShapes[] = {
+    {8, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {}},
+    {20,
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6},
+      {3, 7}}},
+    {6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {}},
+    {15,
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+     {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}}},
+    {5, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}}, {}},
+    {13,
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}},
+     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}},
+    {4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}},
+    {10,
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+     {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}},
+};
+
+// The result-mesh order of every shape, in both orientations, agrees with the element
+// library's classes: the Jacobian is positive throughout, and constant where the element is
+// an affine image of its reference (all but the pyramids).
+TEST(TrnAnsysConvert, ResultMeshOrderMatchesTheElementClasses)
+{
+  elc_Init();
+  TrnTempDir dir;
+  for (const Shape &s : kShapes) {
+    for (int mirror = 0; mirror < 2; ++mirror) {
+      SCOPED_TRACE(std::to_string(s.code) + (mirror ? " mirrored" : ""));
+      std::vector<NodeInfo> nodes;
+      for (const auto &p : s.corners)
+        nodes.push_back({static_cast<int>(nodes.size()) + 1, -1, p[0], p[1], mirror ? -p[2] : p[2]});
+      for (const auto &[a, b] : s.edges)
+        nodes.push_back({static_cast<int>(nodes.size()) + 1, -1, (nodes[a].x + nodes[b].x) / 2,
+                         (nodes[a].y + nodes[b].y) / 2, (nodes[a].z + nodes[b].z) / 2});
+      ASSERT_EQ(nodes.size(), static_cast<size_t>(s.code));
+      ElemInfo e{};
+      e.num = 1;
+      e.mat = 1;
+      e.type = s.code;
+      e.ncnt = s.code;
+      for (int k = 0; k < s.code; ++k)
+        e.n[k] = k;
+      testecho::Capture cap;
+      ASSERT_EQ(element_flavor(1, &e, nodes.data()), 1);
+      EXPECT_EQ(e.flavor, mirror ? 2 : 1);
+      std::vector<FEMDataInfo> data(nodes.size(), FEMDataInfo{-1, {}});
+      const int codes[1] = {200};
+      const std::string path = dir.path("shape.mrp");
+      ASSERT_EQ(save_MRP(path.c_str(), &e, 1, nodes.data(), static_cast<int>(nodes.size()), 1,
+                         data.data(), codes, 0),
+                1);
+      Mrp m;
+      read_mrp(path, &m);
+      const elcElemInfo &me = m.m->elem_info[0];
+      const ElementClass &cls = elem_class[me.elem_type];
+      ASSERT_NE(cls.num_nodes, nullptr);
+      ASSERT_EQ(cls.num_nodes(), s.code);
+      double xyz[20][3];
+      for (int k = 0; k < s.code; ++k) {
+        const elcNodeInfo *n = m.node(me.connectivity[k]);
+        ASSERT_NE(n, nullptr);
+        xyz[k][0] = n->coords.x;
+        xyz[k][1] = n->coords.y;
+        xyz[k][2] = n->coords.z;
+      }
+      // Sample points: the centre of the corners and points halfway from it to each corner.
+      const int nc = cls.num_corners();
+      double centre[3] = {0, 0, 0}, corner[8][3];
+      for (int k = 0; k < nc; ++k) {
+        ASSERT_EQ(cls.nat_coord_at_node(k, &corner[k][0], &corner[k][1], &corner[k][2]), 1);
+        for (int a = 0; a < 3; ++a)
+          centre[a] += corner[k][a] / nc;
+      }
+      std::vector<double> dets;
+      for (int k = -1; k < nc; ++k) {
+        double p[3];
+        for (int a = 0; a < 3; ++a)
+          p[a] = k < 0 ? centre[a] : (centre[a] + corner[k][a]) / 2;
+        double dr[20], ds[20], dt[20], jac[3][3], det = 0;
+        cls.shape_func_deriv(p[0], p[1], p[2], dr, ds, dt);
+        elc_Jacobian(s.code, xyz, dr, ds, dt, jac);
+        elc_DET_Jacobian(jac, &det);
+        EXPECT_GT(det, 0) << "at sample " << k;
+        dets.push_back(det);
+      }
+      if (s.code != 5 && s.code != 13) {
+        for (double d : dets)
+          EXPECT_NEAR(d, dets[0], 1e-6 * std::fabs(dets[0]));
+      }
+
+      // The linear form keeps the corners in the same order as the result mesh.
+      if (s.code == 4 || s.code == 5 || s.code == 6 || s.code == 8) {
+        ElemInfo lin = e;
+        ASSERT_EQ(reorder_eleminfo(1, &lin, s.code, nodes.data()), 1);
+        EXPECT_EQ(std::vector<int>(lin.n, lin.n + s.code),
+                  std::vector<int>(me.connectivity, me.connectivity + s.code));
+      }
+    }
+  }
+}
+
+TEST(TrnAnsysConvert, UnitHexahedronAndTetrahedronFlavours)
+{
+  // The unit hexahedron has flavour 1 and is written 0 3 2 1 4 7 6 5; with its bottom face
+  // the other way round flavour 2 and its own order. The unit tetrahedron keeps its order;
+  // with its second and third nodes exchanged it gets flavour 2 and is written back.
+  NodeInfo nodes[8] = {{1, 1, 0, 0, 0}, {2, 1, 1, 0, 0}, {3, 1, 1, 1, 0}, {4, 1, 0, 1, 0},
+                       {5, 1, 0, 0, 1}, {6, 1, 1, 0, 1}, {7, 1, 1, 1, 1}, {8, 1, 0, 1, 1}};
+  struct Case {
+    int code;
+    std::vector<int> n;
+    int flavor;
+    std::vector<int> written;
+  } cases[] = {
+      {8, {0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 3, 2, 1, 4, 7, 6, 5}},
+      {8, {0, 3, 2, 1, 4, 7, 6, 5}, 2, {0, 3, 2, 1, 4, 7, 6, 5}},
+      {4, {0, 1, 3, 4}, 1, {0, 1, 3, 4}},
+      {4, {0, 3, 1, 4}, 2, {0, 1, 3, 4}},
+  };
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    ElemInfo e{};
+    e.num = 5;
+    e.mat = 1;
+    e.type = c.code;
+    e.ncnt = c.code;
+    std::copy(c.n.begin(), c.n.end(), e.n);
+    testecho::Capture cap;
+    ASSERT_EQ(element_flavor(1, &e, nodes), 1);
+    EXPECT_EQ(e.flavor, c.flavor);
+    ASSERT_EQ(save_elements_linear(1, &e, 8, nodes, dir.path("u").c_str()), 1);
+    Conn c3;
+    read_conn(dir.path("u_3d.conn"), &c3);
+    ASSERT_EQ(c3.elems.size(), 1u);
+    EXPECT_EQ(std::vector<int>(c3.elems[0].begin() + 2, c3.elems[0].end()), c.written);
+    EXPECT_EQ(c3.elems[0][0], 5);
+  }
+}
+
+// Elements after one of an unexpected code: the flavours stop, the connectivity files end
+// there but stay whole (counts and node lines), and the linear forms stop there too.
+TEST(TrnAnsysConvert, AnUnexpectedShapeCodeStopsTheElementPasses)
+{
+  NodeInfo nodes[4] = {{1, 1, 0, 0, 0}, {2, 1, 1, 0, 0}, {3, 1, 0, 1, 0}, {4, 1, 0, 0, 1}};
+  ElemInfo e[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    e[i].num = i + 1;
+    e[i].mat = 1;
+    e[i].type = i == 1 ? -1 : 4;
+    e[i].ncnt = 4;
+    for (int k = 0; k < 4; ++k)
+      e[i].n[k] = k;
+  }
+  TrnTempDir dir;
+  testecho::Capture cap;
+  EXPECT_EQ(element_flavor(3, e, nodes), 0);
+  EXPECT_EQ(e[0].flavor, 1);
+  EXPECT_EQ(e[2].flavor, 0);
+  EXPECT_EQ(save_elements_linear(3, e, 4, nodes, dir.path("s").c_str()), 0);
+  Conn c3, c2;
+  read_conn(dir.path("s_3d.conn"), &c3);
+  read_conn(dir.path("s_2d.conn"), &c2);
+  EXPECT_EQ(c3.elems.size(), 1u);
+  EXPECT_EQ(c3.nodes.size(), 4u);
+  EXPECT_EQ(c2.elems.size(), 0u);
+  EXPECT_EQ(reorder_eleminfo(3, e, 4, nodes), 0);
+  EXPECT_EQ(e[2].type, 4);
+  EXPECT_TRUE(contains(cap.text(), "ERROR: element 2 of type (-1)\n"));
+}
+
 } // namespace
