@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -805,6 +806,203 @@ TEST(TrnAnsysConvert, AnUnexpectedShapeCodeStopsTheElementPasses)
   EXPECT_EQ(reorder_eleminfo(3, e, 4, nodes), 0);
   EXPECT_EQ(e[2].type, 4);
   EXPECT_TRUE(contains(cap.text(), "ERROR: element 2 of type (-1)\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Listings beside the deck.
+
+// A node hash of the numbers 1 .. n (indices 0 .. n - 1).
+struct Numbers {
+  HashTable h = NewHashTable();
+  explicit Numbers(int n)
+  {
+    for (int i = 1; i <= n; ++i)
+      HashInsert(h, i);
+  }
+  ~Numbers()
+  {
+    HashFree(h);
+  }
+};
+
+TEST(TrnAnsysConvert, DisplacementListingsAndTheirGaps)
+{
+  const std::string head = " PRINT U NODAL SOLUTION\n\n    NODE       UX           UY           UZ\n";
+  const std::string run = "       1  0.1  0.2  0.3\n       2  0.4  0.5  0.6\n       3  0.7  0.8  0.9\n";
+  struct Case {
+    const char *what;
+    std::string text;
+    int missing; // 0: no report
+    int node;    // a node (number) and its values
+    double v[3];
+  } cases[] = {
+      {"a run that ends the file", head + run, 0, 2, {0.4, 0.5, 0.6}},
+      {"a blank line after the block", head + run + "\n", 1, 3, {0.7, 0.8, 0.9}},
+      {"a gap of five inside the block", head + run + "       9  1.0  1.1  1.2\n\n", 2, 9,
+       {1.0, 1.1, 1.2}},
+      {"a value run into the one before", head + "       1  0.1-0.2  0.3\n       2  0.4  0.5-0.6\n",
+       0, 2, {0.4, 0.5, -0.6}},
+      {"not a header: first word other than NODE", " NODES UX UY UZ\n" + run, -1, 0, {}},
+  };
+  TrnTempDir dir;
+  Numbers nums(10);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    trn_write_file(dir.path("p.cdb.dsp"), c.text);
+    std::vector<DspInfo> dsp(10, DspInfo{-1, {0, 0, 0}, {0, 0, 0}});
+    testecho::Capture cap;
+    ASSERT_EQ(Trn_AnsysDisplacement(dir.path("p.cdb").c_str(), 10, nums.h, dsp.data()), 1);
+    const std::string log = cap.text();
+    if (c.missing < 0) {
+      for (const DspInfo &d : dsp)
+        EXPECT_EQ(d.node, -1);
+      continue;
+    }
+    EXPECT_EQ(contains(log, "missing"), c.missing > 0) << log;
+    if (c.missing > 0) {
+      EXPECT_TRUE(contains(log, "Possibly (" + std::to_string(c.missing) +
+                                    ") missing displacement values\n"))
+          << log;
+    }
+    const DspInfo &d = dsp[static_cast<size_t>(c.node - 1)];
+    EXPECT_EQ(d.node, c.node - 1);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_FLOAT_EQ(static_cast<float>(d.disp[k]), static_cast<float>(c.v[k]));
+  }
+  // Node numbers beyond the deck's table.
+  trn_write_file(dir.path("p.cdb.dsp"), head + "      11  1 2 3\n");
+  std::vector<DspInfo> dsp(10, DspInfo{-1, {0, 0, 0}, {0, 0, 0}});
+  testecho::Capture cap;
+  EXPECT_EQ(Trn_AnsysDisplacement(dir.path("p.cdb").c_str(), 10, nums.h, dsp.data()), 0);
+  EXPECT_TRUE(contains(cap.text(), "Maximum node id's differ in .cdb and .dsp files"));
+}
+
+TEST(TrnAnsysConvert, ListingsAreFoundBesideTheDeckWithoutChangingItsName)
+{
+  TrnTempDir dir;
+  mkdir(dir.path("v1.2").c_str(), 0700);
+  const std::string listing = "    NODE       UX           UY           UZ\n       1  1 2 3\n";
+  Numbers nums(1);
+  struct Case {
+    const char *deck, *listing;
+    int found;
+  } cases[] = {
+      {"v1.2/part.cdb", "v1.2/part.cdb.dsp", 1},
+      {"v1.2/part.cdb", "v1.2/part.dsp", 1},
+      {"v1.2/part", "v1.dsp", 0}, // a dot of the directory is no extension
+      {"v1.2/.cdb", "v1.2/.dsp", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.listing);
+    trn_write_file(dir.path(c.listing), listing);
+    std::string name = dir.path(c.deck);
+    const std::string before = name;
+    DspInfo d{-1, {0, 0, 0}, {0, 0, 0}};
+    testecho::Capture cap;
+    EXPECT_EQ(Trn_AnsysDisplacement(name.c_str(), 1, nums.h, &d), c.found);
+    EXPECT_EQ(name, before);
+    std::remove(dir.path(c.listing).c_str());
+  }
+  // A relative name beginning with "./".
+  const std::string cwd_listing = "trn_rel_" + std::to_string(getpid()) + ".dsp";
+  trn_write_file(cwd_listing, listing);
+  const std::string rel = "./trn_rel_" + std::to_string(getpid()) + ".cdb";
+  DspInfo d{-1, {0, 0, 0}, {0, 0, 0}};
+  testecho::Capture cap;
+  EXPECT_EQ(Trn_AnsysDisplacement(rel.c_str(), 1, nums.h, &d), 1);
+  std::remove(cwd_listing.c_str());
+}
+
+// A quadratic tetrahedron with stresses at its corners: the mid-side nodes get the means of
+// their edges, and the listing's last two columns change places.
+TEST(TrnAnsysConvert, StressListingFillsMidsideNodes)
+{
+  TrnTempDir dir;
+  trn_write_file(dir.path("t.cdb"), trn_read_file(trn_data("imp_tet10.cdb")));
+  trn_write_file(dir.path("t.cdb.str"), trn_read_file(trn_data("imp_tet10.cdb.str")));
+  trn_write_file(dir.path("t.dsp"), trn_read_file(trn_data("imp_disp.dsp")));
+  Imported im;
+  import_file(dir.path("t.cdb"), dir.path("out"), &im);
+  ASSERT_EQ(im.result, 1) << im.log;
+  EXPECT_TRUE(contains(im.log, "Possibly (2) missing displacement values")) << im.log;
+  Mrp s;
+  read_mrp(im.out + "_stress_res.mrp", &s);
+  ASSERT_EQ(s.m->num_fvs_per_node, 6);
+  EXPECT_EQ(s.m->node_resp_code[0], 20);
+  EXPECT_EQ(s.m->node_resp_code[5], 25);
+  ASSERT_EQ(s.m->num_elems, 1);
+  EXPECT_EQ(s.m->elem_info[0].elem_type, T10);
+  const float corner[4][6] = {{10, 20, 30, 40, 50, 60},
+                              {12, 22, 32, 42, 52, 62},
+                              {14, -1, 34, 44, 54, 64},
+                              {16, 26, 36, 46, 56, 66}};
+  const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  for (int n = 0; n < 10; ++n) {
+    const elcNodeResp *r = s.resp(n);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->real_resp, 1);
+    for (int c = 0; c < 6; ++c) {
+      const int col = c == 4 ? 5 : c == 5 ? 4 : c;
+      const float want = n < 4 ? corner[n][col]
+                               : (corner[edge[n - 4][0]][col] + corner[edge[n - 4][1]][col]) / 2;
+      EXPECT_FLOAT_EQ(r->resp_value[c], want) << "node " << n << " value " << c;
+    }
+  }
+  // The displacement listing: nodes 1, 2, 3, 9 and 10, the rest zero without real values.
+  Mrp d;
+  read_mrp(im.out + "_disp_res.mrp", &d);
+  EXPECT_EQ(d.m->extrapolate, 0);
+  for (int n = 0; n < 10; ++n)
+    EXPECT_EQ(d.resp(n)->real_resp, n < 3 || n >= 8 ? 1 : 0) << n;
+  EXPECT_FLOAT_EQ(d.resp(1)->resp_value[1], -0.021f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Material files.
+
+MatTemp
+table(int id, const char *label, std::vector<double> t, std::vector<double> v)
+{
+  MatTemp m{id, const_cast<char *>(label), static_cast<int>(t.size()), nullptr, nullptr};
+  m.temp = static_cast<double *>(utl_calloc(t.size(), sizeof(double)));
+  m.data = static_cast<double *>(utl_calloc(v.size(), sizeof(double)));
+  std::copy(t.begin(), t.end(), m.temp);
+  std::copy(v.begin(), v.end(), m.data);
+  return m;
+}
+
+TEST(TrnAnsysConvert, MaterialTablesAreCompletedOverTheirTemperatures)
+{
+  TrnTempDir dir;
+  std::vector<MatTemp> t = {
+      table(3, "EX", {0, 100}, {200, 100}),
+      table(3, "NUXY", {50}, {0.3}),
+      table(3, "XYZ", {0}, {1}), // a label the files do not carry
+      table(8, "EY", {10, 20, 30, 40}, {1, 999999.0, 999999.0, 4}),
+      table(8, "EX", {40}, {5}),
+  };
+  const int ids[2] = {3, 8};
+  const std::string base = dir.path("m.cdb");
+  testecho::Capture cap;
+  ASSERT_EQ(write_materials(base.c_str(), ids, 2, t.data(), static_cast<int>(t.size())), 1);
+  using Row = std::pair<std::string, std::vector<double>>;
+  Material m3, m8;
+  read_material(base + "_mat_3", &m3);
+  read_material(base + "_mat_8", &m8);
+  EXPECT_EQ(m3.head, "Material:  3  ansys_mat_3  ISOLE");
+  EXPECT_EQ(m3.rows, (std::vector<Row>{{"TEMP", {0, 50, 100}},
+                                       {"EX", {200, 150, 100}},
+                                       {"NUXY", {0.3, 0.3, 0.3}}}));
+  // Values of 999999 are missing values, interpolated like any other.
+  EXPECT_EQ(m8.head, "Material:  8  ansys_mat_8  ORTHOLE");
+  EXPECT_EQ(m8.rows, (std::vector<Row>{{"TEMP", {10, 20, 30, 40}},
+                                       {"EY", {1, 2, 3, 4}},
+                                       {"EX", {5, 5, 5, 5}}}));
+  EXPECT_TRUE(contains(cap.text(), "Saving material 3 to file: " + base + "_mat_3\n"));
+  for (MatTemp &m : t) {
+    utl_free(m.temp);
+    utl_free(m.data);
+  }
 }
 
 } // namespace
