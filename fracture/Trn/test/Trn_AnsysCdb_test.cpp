@@ -318,55 +318,22 @@ TEST(TrnAnsysCdb, DamagedFilesAreRefused)
 
 TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
 {
-  // The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck
-  // orders nodes as the source decks do, so the source order maps through the same table.
-  static const std::vector<int> brick1 = {1, 5, 4, 0, 3, 7, 6, 2};
-  static const std::vector<int> brick2 = {1,  5, 4,  0,  3,  7, 6,  2,  17, 10,
-                                          16, 8, 19, 11, 18, 9, 13, 15, 14, 12};
-  static const std::vector<int> tet2 = {0, 1, 3, 2, 4, 8, 9, 6, 5, 7};
-  struct Case {
-    const char *deck, *type, *kind;
-    const std::vector<int> *map;
-  } cases[] = {{"beam8p.inp.gz", "C3D8", "Brick1I", &brick1},
-               {"beam20p.inp.gz", "C3D20", "Brick2I", &brick2},
-               {"beam10p.inp.gz", "C3D10", "Tet2I", &tet2}};
   TrnTempDir dir;
-  for (const Case &c : cases) {
+  for (const TrnCantilever &c : kTrnCantilevers) {
     SCOPED_TRACE(c.deck);
     const std::string src = std::string(kTrnExamples) + c.deck;
     if (!trn_file_exists(src))
       GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
     std::string text;
     ASSERT_TRUE(trn_gunzip(src, &text));
-    const int nn = static_cast<int>(c.map->size());
+    const int nn = static_cast<int>(c.map.size());
     const TrnAbqMesh m = trn_read_abaqus_mesh(text, c.type, nn);
     ASSERT_GT(m.elems.size(), 0u);
     std::map<int, int> index;
     for (size_t i = 0; i < m.node_num.size(); ++i)
       index[m.node_num[i]] = static_cast<int>(i);
 
-    std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
-                      std::to_string(m.elems.size()) + " 0 0\n#ND\n";
-    char line[256];
-    for (size_t i = 0; i < m.xyz.size(); ++i) {
-      std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, m.xyz[i][0], m.xyz[i][1],
-                    m.xyz[i][2]);
-      fem += line;
-    }
-    fem += "#EL\n";
-    for (size_t e = 0; e < m.elems.size(); ++e) {
-      fem += std::to_string(e) + " " + c.kind + " 0 " + std::to_string(nn) + "\n";
-      std::vector<int> file_nodes(static_cast<size_t>(nn));
-      for (int j = 0; j < nn; ++j)
-        file_nodes[static_cast<size_t>((*c.map)[static_cast<size_t>(j)])] =
-            index.at(m.elems[e][static_cast<size_t>(j)]);
-      for (int v : file_nodes) {
-        std::snprintf(line, sizeof line, "%10d", v);
-        fem += line;
-      }
-      fem += "\n";
-    }
-    fem += "#END\n";
+    const std::string fem = trn_fem_of_mesh(m, c, "");
     trn_write_file(dir.path("beam.fem"), fem);
     int result = 0;
     const std::vector<std::string> deck =

@@ -53,13 +53,14 @@ import_file(const std::string &deck,
             const std::string &out,
             Imported *im,
             std::vector<const char *> names = {},
-            std::vector<LoadCaseData> *cases = nullptr)
+            std::vector<LoadCaseData> *cases = nullptr,
+            const std::string &fname = "")
 {
   FILE *fp = std::fopen(deck.c_str(), "r");
   ASSERT_NE(fp, nullptr) << deck;
   testecho::Capture cap;
   im->out = out;
-  im->result = Trn_ReadAnsysCdb(fp, deck.c_str(), &im->fem, static_cast<int>(names.size()),
+  im->result = Trn_ReadAnsysCdb(fp, fname.empty() ? deck.c_str() : fname.c_str(), &im->fem, static_cast<int>(names.size()),
                                 names.data(), cases ? static_cast<int>(cases->size()) : 0,
                                 cases ? cases->data() : nullptr, out.c_str());
   std::fclose(fp);
@@ -1002,6 +1003,185 @@ TEST(TrnAnsysConvert, MaterialTablesAreCompletedOverTheirTemperatures)
   for (MatTemp &m : t) {
     utl_free(m.temp);
     utl_free(m.data);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decks written by other programs, read where they lie; the material files and listings are
+// named after a deck name in the test's own directory.
+
+std::string
+cdb_data(const char *name)
+{
+  return std::string(TRN_CDB_DATA) + "/" + name;
+}
+
+TEST(TrnAnsysConvert, DecksOfOtherPrograms)
+{
+  struct Case {
+    const char *deck;
+    int result, nodes, elems;
+    std::vector<Mesh_type> written; // element types of the result meshes
+    std::vector<int> linear;        // shape codes after the import
+  } cases[] = {
+      {"all_solid_cells.cdb", 1, 52, 4, {B20, W15, P13, T10}, {8, 6, 5, 4}},
+      {"HexBeam.cdb", 1, 321, 40, std::vector<Mesh_type>(40, B20), std::vector<int>(40, 8)},
+      {"hypermesh.cdb", 0, 0, 0, {}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.deck);
+    if (!trn_file_exists(cdb_data(c.deck)))
+      GTEST_SKIP() << "decks of other programs not found: " << cdb_data(c.deck);
+    TrnTempDir dir;
+    Imported im;
+    const int fds = trn_open_fds();
+    import_file(cdb_data(c.deck), dir.path("out"), &im, {"NCOMP2"}, nullptr, dir.path("deck"));
+    EXPECT_EQ(trn_open_fds(), fds);
+    ASSERT_EQ(im.result, c.result) << im.log;
+    if (c.result == 0) {
+      EXPECT_TRUE(contains(im.log, "Element type 181 not translated")) << im.log;
+      EXPECT_EQ(dir.files().size(), 0u);
+      continue;
+    }
+    EXPECT_EQ(im.fem.num_node, c.nodes);
+    ASSERT_EQ(im.fem.num_elem, c.elems);
+    for (int e = 0; e < c.elems; ++e) {
+      const ElemInfo &el = im.fem.elem_info[e];
+      EXPECT_EQ(el.type, c.linear[static_cast<size_t>(e)]);
+      // Every corner is a node of the deck, and no two corners of an element are one node.
+      std::vector<int> n(el.n, el.n + el.ncnt);
+      std::sort(n.begin(), n.end());
+      EXPECT_EQ(std::unique(n.begin(), n.end()), n.end()) << "element " << el.num;
+      for (int k : n)
+        EXPECT_EQ(im.fem.node_info[k].used, 1);
+    }
+    Mrp f;
+    read_mrp(im.out + "_force_bc.mrp", &f);
+    ASSERT_EQ(f.m->num_elems, c.elems);
+    EXPECT_EQ(f.m->num_nodes, c.nodes);
+    for (int e = 0; e < c.elems; ++e)
+      EXPECT_EQ(f.m->elem_info[e].elem_type, c.written[static_cast<size_t>(e)]);
+    Conn c3;
+    read_conn(im.out + "_3d.conn", &c3);
+    EXPECT_EQ(c3.elems.size(), static_cast<size_t>(c.elems));
+  }
+}
+
+TEST(TrnAnsysConvert, CantileverBeamReadsWhole)
+{
+  const std::string deck = cdb_data("HexBeam.cdb");
+  if (!trn_file_exists(deck))
+    GTEST_SKIP() << "decks of other programs not found: " << deck;
+  TrnTempDir dir;
+  Imported im;
+  import_file(deck, dir.path("out"), &im, {"NCOMP2"}, nullptr, dir.path("beam.cdb"));
+  ASSERT_EQ(im.result, 1) << im.log;
+  // Node 321, the corners of the first element (its record lists 1 4 19 15 63 91 286 240
+  // first), and the component's ranges expanded to 98 nodes.
+  EXPECT_EQ(im.num(320), 321);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[320].x, 0.75);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[320].y, 0.5);
+  EXPECT_DOUBLE_EQ(im.fem.node_info[320].z, 4.5);
+  std::vector<int> corners;
+  for (int k = 0; k < 8; ++k)
+    corners.push_back(im.num(im.fem.elem_info[0].n[k]));
+  std::sort(corners.begin(), corners.end());
+  EXPECT_EQ(corners, (std::vector<int>{1, 4, 15, 19, 63, 91, 240, 286}));
+  EXPECT_EQ(im.fem.num_cm, 98);
+  for (int k = 0; k < im.fem.num_cm; ++k)
+    EXPECT_GE(im.fem.cm_id[k], 0);
+  Material m;
+  read_material(dir.path("beam.cdb_mat_1"), &m);
+  using Row = std::pair<std::string, std::vector<double>>;
+  EXPECT_EQ(m.rows, (std::vector<Row>{{"TEMP", {0}}, {"EX", {7e10}}, {"NUXY", {0.35}},
+                                      {"DENS", {2700}}}));
+  EXPECT_FALSE(trn_file_exists(im.out + "_temperature.mrp"));
+}
+
+// The cantilevers of another program go through the deck writer of this system and come
+// back with their nodes, elements, constraints and forces.
+TEST(TrnAnsysConvert, CantileversRoundTripThroughTheDeckWriter)
+{
+  TrnTempDir dir;
+  for (const TrnCantilever &c : kTrnCantilevers) {
+    SCOPED_TRACE(c.deck);
+    const std::string src = std::string(kTrnExamples) + c.deck;
+    if (!trn_file_exists(src))
+      GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
+    std::string text;
+    ASSERT_TRUE(trn_gunzip(src, &text));
+    const int nn = static_cast<int>(c.map.size());
+    const TrnAbqMesh m = trn_read_abaqus_mesh(text, c.type, nn);
+    ASSERT_GT(m.elems.size(), 0u);
+    std::map<int, int> index;
+    for (size_t i = 0; i < m.node_num.size(); ++i)
+      index[m.node_num[i]] = static_cast<int>(i);
+    // Fixed at the low end of the longest axis, pulled down at the high end.
+    int axis = 0;
+    double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+    for (const auto &p : m.xyz)
+      for (int a = 0; a < 3; ++a)
+        lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    for (int a = 1; a < 3; ++a)
+      if (hi[a] - lo[a] > hi[axis] - lo[axis])
+        axis = a;
+    std::vector<int> fixed, loaded;
+    for (size_t i = 0; i < m.xyz.size(); ++i) {
+      if (m.xyz[i][axis] == lo[axis])
+        fixed.push_back(static_cast<int>(i));
+      if (m.xyz[i][axis] == hi[axis])
+        loaded.push_back(static_cast<int>(i));
+    }
+    std::string extra = "#DBC\nD " + std::to_string(3 * fixed.size()) + "\n";
+    for (int i : fixed)
+      for (const char *comp : {"x", "y", "z"})
+        extra += std::to_string(i) + " " + comp + " 0.000000\n";
+    extra += "#FBC\nF " + std::to_string(loaded.size()) + "\n";
+    for (size_t k = 0; k < loaded.size(); ++k)
+      extra += std::to_string(loaded[k]) + " z " + std::to_string(-1.0 - static_cast<double>(k)) +
+               "\n";
+    trn_write_file(dir.path("beam.fem"), trn_fem_of_mesh(m, c, extra));
+    const std::string cdb = dir.path("beam.cdb");
+    {
+      testecho::Capture cap;
+      ASSERT_EQ(ans_convert_fem_cdb(1, dir.path("beam.fem").c_str(), 0, "", 1, cdb.c_str(), 0, -1),
+                1);
+    }
+    Imported im;
+    import_file(cdb, dir.path("out"), &im);
+    ASSERT_EQ(im.result, 1) << im.log;
+
+    ASSERT_EQ(im.fem.num_node, static_cast<int>(m.xyz.size()));
+    for (int i = 0; i < im.fem.num_node; ++i) {
+      EXPECT_EQ(im.num(i), i + 1);
+      EXPECT_NEAR(im.fem.node_info[i].x, m.xyz[static_cast<size_t>(i)][0], 1e-6);
+      EXPECT_NEAR(im.fem.node_info[i].z, m.xyz[static_cast<size_t>(i)][2], 1e-6);
+    }
+    // Linear elements on the corners of the source elements.
+    ASSERT_EQ(im.fem.num_elem, static_cast<int>(m.elems.size()));
+    const int corners = nn == 10 ? 4 : 8;
+    for (int e = 0; e < im.fem.num_elem; ++e) {
+      const ElemInfo &el = im.fem.elem_info[e];
+      ASSERT_EQ(el.type, corners);
+      EXPECT_EQ(el.mat, im.fem.mat_id);
+      std::vector<int> got(el.n, el.n + corners), want;
+      for (int k = 0; k < corners; ++k)
+        want.push_back(index.at(m.elems[static_cast<size_t>(e)][static_cast<size_t>(k)]));
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      ASSERT_EQ(got, want) << "element " << e;
+    }
+    Mrp bc, f;
+    read_mrp(im.out + "_disp_bc.mrp", &bc);
+    read_mrp(im.out + "_force_bc.mrp", &f);
+    for (int i = 0; i < im.fem.num_node; ++i) {
+      const bool is_fixed = std::binary_search(fixed.begin(), fixed.end(), i);
+      EXPECT_EQ(bc.resp(i)->real_resp, is_fixed ? 1 : 0) << i;
+      const auto at = std::find(loaded.begin(), loaded.end(), i);
+      EXPECT_EQ(f.resp(i)->real_resp, at != loaded.end() ? 1 : 0) << i;
+      EXPECT_FLOAT_EQ(f.resp(i)->resp_value[2],
+                      at != loaded.end() ? -1.0f - static_cast<float>(at - loaded.begin()) : 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,3 +232,47 @@ trn_read_abaqus_mesh(const std::string &text, const std::string &type, int nodes
   return m;
 }
 
+
+// The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck orders
+// nodes as the source decks do, so the source order maps through the same table.
+const TrnCantilever kTrnCantilevers[3] = {
+    {"beam8p.inp.gz", "C3D8", "Brick1I", {1, 5, 4, 0, 3, 7, 6, 2}},
+    {"beam20p.inp.gz",
+     "C3D20",
+     "Brick2I",
+     {1, 5, 4, 0, 3, 7, 6, 2, 17, 10, 16, 8, 19, 11, 18, 9, 13, 15, 14, 12}},
+    {"beam10p.inp.gz", "C3D10", "Tet2I", {0, 1, 3, 2, 4, 8, 9, 6, 5, 7}},
+};
+
+std::string
+trn_fem_of_mesh(const TrnAbqMesh &m, const TrnCantilever &c, const std::string &extra)
+{
+  const int nn = static_cast<int>(c.map.size());
+  std::map<int, int> index;
+  for (size_t i = 0; i < m.node_num.size(); ++i)
+    index[m.node_num[i]] = static_cast<int>(i);
+  std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
+                    std::to_string(m.elems.size()) + " 0 0\n#ND\n";
+  char line[256];
+  for (size_t i = 0; i < m.xyz.size(); ++i) {
+    std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, m.xyz[i][0], m.xyz[i][1],
+                  m.xyz[i][2]);
+    fem += line;
+  }
+  fem += "#EL\n";
+  for (size_t e = 0; e < m.elems.size(); ++e) {
+    fem += std::to_string(e) + " " + c.kind + " 0 " + std::to_string(nn) + "\n";
+    std::vector<int> file_nodes(static_cast<size_t>(nn));
+    for (int j = 0; j < nn; ++j)
+      file_nodes[static_cast<size_t>(c.map[static_cast<size_t>(j)])] =
+          index.at(m.elems[e][static_cast<size_t>(j)]);
+    for (int v : file_nodes) {
+      std::snprintf(line, sizeof line, "%10d", v);
+      fem += line;
+    }
+    fem += "\n";
+  }
+  fem += extra;
+  fem += "#END\n";
+  return fem;
+}

@@ -62,4 +62,15 @@ struct TrnAbqMesh {
 /// next line after a trailing comma.
 TrnAbqMesh trn_read_abaqus_mesh(const std::string &text, const std::string &type, int nodes_per_elem);
 
+/// A cantilever of the examples: its file, element type, the neutral file's element kind and
+/// the place in that kind of each source node.
+struct TrnCantilever {
+  const char *deck, *type, *kind;
+  std::vector<int> map;
+};
+extern const TrnCantilever kTrnCantilevers[3];
+/// The neutral FE file of a mesh of one cantilever: its nodes from 0 in order, its elements
+/// with material 0, then the sections extra, then "#END".
+std::string trn_fem_of_mesh(const TrnAbqMesh &m, const TrnCantilever &c, const std::string &extra);
+
 #endif
