@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -207,6 +208,9 @@ struct Import {
 
   HashTable node_hash = nullptr;
   HashTable elem_hash = nullptr;
+  // The node hash's answers kept for the import's own look-ups: its chains grow long on large
+  // decks, and every element node is looked up.
+  std::unordered_map<int, int> node_of;
   std::vector<NodeInfo> nodes;
   std::vector<ElemInfo> elems; ///< accepted elements, then the one being read
   int accepted = 0;
@@ -251,9 +255,8 @@ struct Import {
   // Node index of a deck node number, -1 when the deck did not define it.
   int node_index(int num) const
   {
-    if (num < 0)
-      return -1;
-    const int i = HashRetrieve(node_hash, num);
+    const auto it = node_of.find(num);
+    const int i = it == node_of.end() ? -1 : it->second;
     return i >= 0 && i < static_cast<int>(nodes.size()) && nodes[static_cast<size_t>(i)].node == num
                ? i
                : -1;
@@ -288,6 +291,7 @@ struct Import {
       damage("node cannot be stored");
       return;
     }
+    node_of[num] = i;
     ensure_nodes(static_cast<size_t>(i) + 1);
     nodes[static_cast<size_t>(i)] = NodeInfo{num, nodes[static_cast<size_t>(i)].used, xyz[0],
                                              xyz[1], xyz[2]};
@@ -673,7 +677,7 @@ Import::component()
   }
   cm.clear();
   for (int num : list)
-    cm.push_back(num > 0 ? HashRetrieve(node_hash, num) : -1);
+    cm.push_back(node_index(num));
 }
 
 void

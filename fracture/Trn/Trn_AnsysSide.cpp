@@ -205,6 +205,18 @@ save_sfe_MRP(
 // ---------------------------------------------------------------------------------------------
 // Listings beside the deck.
 
+void
+trn_separate_negatives(const char *line, char *out)
+{
+  int k = 0;
+  for (int i = 0; line[i]; ++i) {
+    if (i >= 2 && line[i] == '-' && std::isdigit(static_cast<unsigned char>(line[i - 1])))
+      out[k++] = ' ';
+    out[k++] = line[i];
+  }
+  out[k] = '\0';
+}
+
 namespace {
 
 // The listing base + ext, else base without its extension (cut at the last '.' after the
@@ -256,19 +268,6 @@ scan_values(const ListingKind &k, const char *line, int *num, float *v)
   return got == k.values + 1;
 }
 
-// Values printed against the one before them ("1.0-2.0") get a blank before their sign.
-void
-separate_negatives(const char *line, char *out)
-{
-  int k = 0;
-  for (int i = 0; line[i]; ++i) {
-    if (i >= 2 && line[i] == '-' && std::isdigit(static_cast<unsigned char>(line[i - 1])))
-      out[k++] = ' ';
-    out[k++] = line[i];
-  }
-  out[k] = '\0';
-}
-
 // One pass: take(num, values) for every data line of every block; *missing counts the breaks
 // in the run of node numbers (see the loop), from -1.
 template <class Take>
@@ -293,7 +292,7 @@ scan_listing(FILE *fp, const ListingKind &k, int *missing, Take take)
     float v[6] = {};
     bool ok = scan_values(k, buf, &num, v);
     if (!ok) {
-      separate_negatives(buf, fixed);
+      trn_separate_negatives(buf, fixed);
       ok = scan_values(k, fixed, &num, v);
     }
     // The line after a data line is expected to carry the next number.

@@ -321,17 +321,13 @@ TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
   TrnTempDir dir;
   for (const TrnCantilever &c : kTrnCantilevers) {
     SCOPED_TRACE(c.deck);
-    const std::string src = std::string(kTrnExamples) + c.deck;
-    if (!trn_file_exists(src))
-      GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
-    std::string text;
-    ASSERT_TRUE(trn_gunzip(src, &text));
-    const int nn = static_cast<int>(c.map.size());
-    const TrnAbqMesh m = trn_read_abaqus_mesh(text, c.type, nn);
+    TrnAbqMesh m;
+    std::string why;
+    if (!trn_cantilever_mesh(c, &m, &why))
+      GTEST_SKIP() << why;
     ASSERT_GT(m.elems.size(), 0u);
-    std::map<int, int> index;
-    for (size_t i = 0; i < m.node_num.size(); ++i)
-      index[m.node_num[i]] = static_cast<int>(i);
+    const int nn = static_cast<int>(c.map.size());
+    const std::map<int, int> index = trn_node_positions(m);
 
     const std::string fem = trn_fem_of_mesh(m, c, "");
     trn_write_file(dir.path("beam.fem"), fem);

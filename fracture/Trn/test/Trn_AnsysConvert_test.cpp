@@ -452,6 +452,25 @@ TEST(TrnAnsysConvert, TemperatureLines)
   }
 }
 
+// One temperature table for the property tables that follow it, as pre-processors write them.
+TEST(TrnAnsysConvert, PropertyTablesShareTheLastTemperatures)
+{
+  std::string deck = trn_read_file(trn_data("imp_column.cdb"));
+  const size_t a = deck.find("MPTEMP"), b = deck.find("D,      12");
+  deck.replace(a, b - a,
+               "MPTEMP,R5.0,1,1,             0.0\nMPDATA,R5.0,1,DENS,1,1,2.5700000000E-09\n"
+               "MPDATA,R5.0,1,EX,1,1,         72000.0\nMPDATA,R5.0,1,NUXY,1,1,            0.33\n");
+  TrnTempDir dir;
+  Imported im;
+  import_text(dir, deck, &im);
+  ASSERT_EQ(im.result, 1) << im.log;
+  Material m;
+  read_material(dir.path("deck.cdb_mat_1"), &m);
+  using Row = std::pair<std::string, std::vector<double>>;
+  EXPECT_EQ(m.rows, (std::vector<Row>{{"TEMP", {0}}, {"DENS", {2.57e-9}}, {"EX", {72000}},
+                                      {"NUXY", {0.33}}}));
+}
+
 TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
 {
   const std::string col = trn_read_file(trn_data("imp_column.cdb"));
@@ -1105,17 +1124,13 @@ TEST(TrnAnsysConvert, CantileversRoundTripThroughTheDeckWriter)
   TrnTempDir dir;
   for (const TrnCantilever &c : kTrnCantilevers) {
     SCOPED_TRACE(c.deck);
-    const std::string src = std::string(kTrnExamples) + c.deck;
-    if (!trn_file_exists(src))
-      GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
-    std::string text;
-    ASSERT_TRUE(trn_gunzip(src, &text));
-    const int nn = static_cast<int>(c.map.size());
-    const TrnAbqMesh m = trn_read_abaqus_mesh(text, c.type, nn);
+    TrnAbqMesh m;
+    std::string why;
+    if (!trn_cantilever_mesh(c, &m, &why))
+      GTEST_SKIP() << why;
     ASSERT_GT(m.elems.size(), 0u);
-    std::map<int, int> index;
-    for (size_t i = 0; i < m.node_num.size(); ++i)
-      index[m.node_num[i]] = static_cast<int>(i);
+    const int nn = static_cast<int>(c.map.size());
+    const std::map<int, int> index = trn_node_positions(m);
     // Fixed at the low end of the longest axis, pulled down at the high end.
     int axis = 0;
     double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};

@@ -244,13 +244,33 @@ const TrnCantilever kTrnCantilevers[3] = {
     {"beam10p.inp.gz", "C3D10", "Tet2I", {0, 1, 3, 2, 4, 8, 9, 6, 5, 7}},
 };
 
+bool
+trn_cantilever_mesh(const TrnCantilever &c, TrnAbqMesh *m, std::string *why)
+{
+  const std::string src = std::string(kTrnExamples) + c.deck;
+  std::string text;
+  if (!trn_file_exists(src) || !trn_gunzip(src, &text)) {
+    *why = "the CalculiX test examples are not installed: " + src;
+    return false;
+  }
+  *m = trn_read_abaqus_mesh(text, c.type, static_cast<int>(c.map.size()));
+  return true;
+}
+
+std::map<int, int>
+trn_node_positions(const TrnAbqMesh &m)
+{
+  std::map<int, int> index;
+  for (size_t i = 0; i < m.node_num.size(); ++i)
+    index[m.node_num[i]] = static_cast<int>(i);
+  return index;
+}
+
 std::string
 trn_fem_of_mesh(const TrnAbqMesh &m, const TrnCantilever &c, const std::string &extra)
 {
   const int nn = static_cast<int>(c.map.size());
-  std::map<int, int> index;
-  for (size_t i = 0; i < m.node_num.size(); ++i)
-    index[m.node_num[i]] = static_cast<int>(i);
+  const std::map<int, int> index = trn_node_positions(m);
   std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
                     std::to_string(m.elems.size()) + " 0 0\n#ND\n";
   char line[256];

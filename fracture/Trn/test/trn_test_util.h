@@ -2,6 +2,7 @@
 #define TRN_TEST_UTIL_H
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct TrnCantilever {
   std::vector<int> map;
 };
 extern const TrnCantilever kTrnCantilevers[3];
+/// The mesh of a cantilever; false with the reason in *why when the examples are missing.
+bool trn_cantilever_mesh(const TrnCantilever &c, TrnAbqMesh *m, std::string *why);
+/// Node number to its position in the mesh's node list.
+std::map<int, int> trn_node_positions(const TrnAbqMesh &m);
 /// The neutral FE file of a mesh of one cantilever: its nodes from 0 in order, its elements
 /// with material 0, then the sections extra, then "#END".
 std::string trn_fem_of_mesh(const TrnAbqMesh &m, const TrnCantilever &c, const std::string &extra);
