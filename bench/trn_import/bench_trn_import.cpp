@@ -95,18 +95,27 @@ write_deck(const std::string &path)
   for (int k = 0; k < NZ; ++k)
     for (int j = 0; j < NY; ++j)
       for (int i = 0; i < NX; ++i) {
-        const int n[20] = {g.corner(i, j, k),         g.corner(i + 1, j, k),
-                           g.corner(i + 1, j + 1, k), g.corner(i, j + 1, k),
-                           g.corner(i, j, k + 1),     g.corner(i + 1, j, k + 1),
-                           g.corner(i + 1, j + 1, k + 1), g.corner(i, j + 1, k + 1),
-                           g.ex(i, j, k),             g.ey(i + 1, j, k),
-                           g.ex(i, j + 1, k),         g.ey(i, j, k),
-                           g.ex(i, j, k + 1),         g.ey(i + 1, j, k + 1),
-                           g.ex(i, j + 1, k + 1),     g.ey(i, j, k + 1),
-                           g.ez(i, j, k),             g.ez(i + 1, j, k),
-                           g.ez(i + 1, j + 1, k),     g.ez(i, j + 1, k)};
-        std::fprintf(fp, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0, 0, 20, 0,
-                     ++e);
+        const int n[20] = {g.corner(i, j, k),
+                           g.corner(i + 1, j, k),
+                           g.corner(i + 1, j + 1, k),
+                           g.corner(i, j + 1, k),
+                           g.corner(i, j, k + 1),
+                           g.corner(i + 1, j, k + 1),
+                           g.corner(i + 1, j + 1, k + 1),
+                           g.corner(i, j + 1, k + 1),
+                           g.ex(i, j, k),
+                           g.ey(i + 1, j, k),
+                           g.ex(i, j + 1, k),
+                           g.ey(i, j, k),
+                           g.ex(i, j, k + 1),
+                           g.ey(i + 1, j, k + 1),
+                           g.ex(i, j + 1, k + 1),
+                           g.ey(i, j, k + 1),
+                           g.ez(i, j, k),
+                           g.ez(i + 1, j, k),
+                           g.ez(i + 1, j + 1, k),
+                           g.ez(i, j + 1, k)};
+        std::fprintf(fp, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0, 0, 20, 0, ++e);
         for (int c = 0; c < 8; ++c)
           std::fprintf(fp, "%8d", number(n[c]));
         std::fputc('\n', fp);
@@ -135,7 +144,8 @@ write_deck(const std::string &path)
   FILE *dsp = std::fopen((path + ".dsp").c_str(), "w");
   FILE *str = std::fopen((path + ".str").c_str(), "w");
   std::fprintf(dsp, "    NODE       UX           UY           UZ\n");
-  std::fprintf(str, "    NODE     SX          SY          SZ          SXY         SYZ         SXZ\n");
+  std::fprintf(str,
+               "    NODE     SX          SY          SZ          SXY         SYZ         SXZ\n");
   for (int i = 0; i < g.corners; ++i) {
     std::fprintf(dsp, "%8d  %.5E  %.5E  %.5E\n", number(i), 1e-3 * i, -2e-3, 3e-3);
     std::fprintf(str, "%8d  %.4E  %.4E  %.4E  %.4E  %.4E  %.4E\n", number(i), 1.0 * i, 2.0, 3.0,
@@ -172,8 +182,8 @@ main()
               "(%.1f MB before)\n",
               kNodes, fem.num_node, fem.num_elem, ok, s, after.ru_maxrss / 1024.0,
               before.ru_maxrss / 1024.0);
-  const char *files[] = {"_3d.conn",       "_2d.conn",       "_temperature.mrp", "_disp_bc.mrp",
-                         "_force_bc.mrp",  "_disp_res.mrp",  "_stress_res.mrp",  "_sfe.mrp"};
+  const char *files[] = {"_3d.conn",      "_2d.conn",      "_temperature.mrp", "_disp_bc.mrp",
+                         "_force_bc.mrp", "_disp_res.mrp", "_stress_res.mrp",  "_sfe.mrp"};
   for (const char *f : files) {
     const std::string p = out + f;
     std::printf("  %-18s %s\n", f, access(p.c_str(), R_OK) == 0 ? "written" : "MISSING");

@@ -293,8 +293,8 @@ struct Import {
     }
     node_of[num] = i;
     ensure_nodes(static_cast<size_t>(i) + 1);
-    nodes[static_cast<size_t>(i)] = NodeInfo{num, nodes[static_cast<size_t>(i)].used, xyz[0],
-                                             xyz[1], xyz[2]};
+    nodes[static_cast<size_t>(i)] =
+        NodeInfo{num, nodes[static_cast<size_t>(i)].used, xyz[0], xyz[1], xyz[2]};
   }
 
   int type_of(int type_num)
@@ -686,9 +686,8 @@ Import::mptemp_line()
   char w[2][TRN_LINE_MAX + 1];
   int len = 0, start = 0;
   double t[3];
-  const int got =
-      std::sscanf(in.buf, "%255s %255s %d %d %lf %lf %lf", w[0], w[1], &len, &start, &t[0],
-                  &t[1], &t[2]);
+  const int got = std::sscanf(in.buf, "%255s %255s %d %d %lf %lf %lf", w[0], w[1], &len, &start,
+                              &t[0], &t[1], &t[2]);
   if (got < 4)
     return;
   if (len < 1 || len > kMaxTablePoints || start < 1) {
@@ -860,10 +859,10 @@ struct FaceRow {
   int count;
   int pos[4];
 };
-constexpr FaceRow kTetFaces[] = {{3, {1, 0, 2}}, {3, {0, 1, 3}}, {3, {1, 2, 3}}, {3, {2, 0, 3}},
-                                 {3, {2, 0, 3}}};
-constexpr FaceRow kPyramidFaces[] = {{4, {1, 0, 3, 2}}, {3, {0, 1, 4}}, {3, {1, 2, 4}},
-                                     {3, {2, 3, 4}},    {3, {3, 0, 4}}};
+constexpr FaceRow kTetFaces[] = {
+    {3, {1, 0, 2}}, {3, {0, 1, 3}}, {3, {1, 2, 3}}, {3, {2, 0, 3}}, {3, {2, 0, 3}}};
+constexpr FaceRow kPyramidFaces[] = {
+    {4, {1, 0, 3, 2}}, {3, {0, 1, 4}}, {3, {1, 2, 4}}, {3, {2, 3, 4}}, {3, {3, 0, 4}}};
 // Stored wedges hold their corners at 0 to 5: the rows are those of the hexahedral form
 // (corners 0, 1, 2, 2, 4, 5, 6, 6) taken to that layout.
 constexpr FaceRow kWedgeFaces[] = {{3, {1, 0, 2}},    {4, {0, 1, 4, 3}}, {4, {1, 2, 5, 4}},
@@ -981,7 +980,8 @@ Import::second_pass()
     } else if (in.starts("ET")) {
       char w[TRN_LINE_MAX + 1];
       ETypeInfo t{0, -1};
-      if (std::sscanf(in.buf, "%255s %d %d", w, &t.et_set, &t.etype) == 3 && !std::strcmp(w, "ET")) {
+      if (std::sscanf(in.buf, "%255s %d %d", w, &t.et_set, &t.etype) == 3 &&
+          !std::strcmp(w, "ET")) {
         etypes.push_back(t);
         last_type = t.etype;
       }
@@ -1001,8 +1001,8 @@ Import::second_pass()
       char w[2][TRN_LINE_MAX + 1];
       int mat = 0;
       double c[5];
-      if (std::sscanf(in.buf, "%255s %255s %d %lf %lf %lf %lf %lf", w[0], w[1], &mat, &c[0],
-                      &c[1], &c[2], &c[3], &c[4]) > 4) {
+      if (std::sscanf(in.buf, "%255s %255s %d %lf %lf %lf %lf %lf", w[0], w[1], &mat, &c[0], &c[1],
+                      &c[2], &c[3], &c[4]) > 4) {
         utl_echo_printf("extra material data for MP (%d): %s\n", mat, w[1]);
         utl_echo_printf("possible polynomial material definition ignored\n");
       }
@@ -1050,11 +1050,7 @@ handed_over(const std::vector<T> &v)
 }
 
 int
-run_import(Import &im,
-           FEMData *fem,
-           int num_load_cases,
-           LoadCaseData *load_cases,
-           const char *ftmp)
+run_import(Import &im, FEMData *fem, int num_load_cases, LoadCaseData *load_cases, const char *ftmp)
 {
   im.first_pass();
   im.second_pass();

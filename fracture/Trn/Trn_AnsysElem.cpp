@@ -15,7 +15,7 @@ namespace {
 constexpr int kLinearSolids[] = {45, 185};
 constexpr int kQuadraticSolids[] = {90, 95, 186};
 constexpr int kQuadraticTets[] = {87, 92, 187};
-constexpr int kShells[] = {2,  25, 35, 42, 53, 55, 56, 63, 67,  74,  75,
+constexpr int kShells[] = {2,  25, 35, 42, 53, 55, 56, 63,  67,  74, 75,
                            76, 78, 82, 83, 84, 88, 93, 152, 154, 200};
 
 template <size_t N>

@@ -117,8 +117,7 @@ save_MRP(const char *fname,
   }
   for (int i = 0; i < max_node; ++i)
     if (node_info[i].node != -1)
-      std::fprintf(fp, "%d  %.9g  %.9g  %.9g\n", i, node_info[i].x, node_info[i].y,
-                   node_info[i].z);
+      std::fprintf(fp, "%d  %.9g  %.9g  %.9g\n", i, node_info[i].x, node_info[i].y, node_info[i].z);
   for (int k = 0; k < ndata; ++k)
     std::fprintf(fp, "%d  ", data_codes[k]);
   std::fputc('\n', fp);
@@ -261,10 +260,9 @@ constexpr ListingKind kStr{".str", "stress", "str", 6, str_header};
 bool
 scan_values(const ListingKind &k, const char *line, int *num, float *v)
 {
-  const int got = k.values == 3
-                      ? std::sscanf(line, "%d %g %g %g", num, &v[0], &v[1], &v[2])
-                      : std::sscanf(line, "%d %g %g %g %g %g %g", num, &v[0], &v[1], &v[2],
-                                    &v[3], &v[4], &v[5]);
+  const int got = k.values == 3 ? std::sscanf(line, "%d %g %g %g", num, &v[0], &v[1], &v[2])
+                                : std::sscanf(line, "%d %g %g %g %g %g %g", num, &v[0], &v[1],
+                                              &v[2], &v[3], &v[4], &v[5]);
   return got == k.values + 1;
 }
 
@@ -358,13 +356,12 @@ struct Edge {
   int mid, a, b;
 };
 constexpr Edge kTet10[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}};
-constexpr Edge kPyr13[] = {{5, 0, 1},  {6, 1, 2},  {7, 2, 3},  {8, 3, 0},
-                           {9, 0, 4},  {10, 1, 4}, {11, 2, 4}, {12, 3, 4}};
-constexpr Edge kWedge15[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {9, 3, 4},  {10, 4, 5},
+constexpr Edge kPyr13[] = {{5, 0, 1}, {6, 1, 2},  {7, 2, 3},  {8, 3, 0},
+                           {9, 0, 4}, {10, 1, 4}, {11, 2, 4}, {12, 3, 4}};
+constexpr Edge kWedge15[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {9, 3, 4}, {10, 4, 5},
                              {11, 5, 3}, {12, 0, 3}, {13, 1, 4}, {14, 2, 5}};
-constexpr Edge kHex20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0},
-                           {12, 4, 5}, {13, 5, 6}, {14, 6, 7}, {15, 7, 4},
-                           {16, 0, 4}, {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
+constexpr Edge kHex20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 4, 5}, {13, 5, 6},
+                           {14, 6, 7}, {15, 7, 4}, {16, 0, 4}, {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
 
 template <size_t N>
 std::pair<const Edge *, int>
@@ -442,8 +439,8 @@ Trn_AnsysStress(const char *fbase,
       continue;
     const Edge &edge = midside_edges(elem_info[e].type).first[j];
     const int a = elem_info[e].n[edge.a], b = elem_info[e].n[edge.b];
-    if (a < 0 || a >= max_node || b < 0 || b >= max_node ||
-        !from_listing[static_cast<size_t>(a)] || !from_listing[static_cast<size_t>(b)])
+    if (a < 0 || a >= max_node || b < 0 || b >= max_node || !from_listing[static_cast<size_t>(a)] ||
+        !from_listing[static_cast<size_t>(b)])
       continue;
     for (int c = 0; c < 6; ++c)
       vals[static_cast<size_t>(i) * 6 + static_cast<size_t>(c)] =

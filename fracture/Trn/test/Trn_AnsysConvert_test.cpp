@@ -60,8 +60,9 @@ import_file(const std::string &deck,
   ASSERT_NE(fp, nullptr) << deck;
   testecho::Capture cap;
   im->out = out;
-  im->result = Trn_ReadAnsysCdb(fp, fname.empty() ? deck.c_str() : fname.c_str(), &im->fem, static_cast<int>(names.size()),
-                                names.data(), cases ? static_cast<int>(cases->size()) : 0,
+  im->result = Trn_ReadAnsysCdb(fp, fname.empty() ? deck.c_str() : fname.c_str(), &im->fem,
+                                static_cast<int>(names.size()), names.data(),
+                                cases ? static_cast<int>(cases->size()) : 0,
                                 cases ? cases->data() : nullptr, out.c_str());
   std::fclose(fp);
   im->log = cap.text();
@@ -69,7 +70,9 @@ import_file(const std::string &deck,
 
 // Writes text as dir/name and imports it.
 void
-import_text(const TrnTempDir &dir, const std::string &text, Imported *im,
+import_text(const TrnTempDir &dir,
+            const std::string &text,
+            Imported *im,
             const std::string &name = "deck.cdb")
 {
   trn_write_file(dir.path(name), text);
@@ -307,7 +310,6 @@ TEST(TrnAnsysConvert, ColumnDeckGivesItsMeshComponentAndLoads)
   EXPECT_EQ(mat.rows[2], (std::pair<std::string, std::vector<double>>{"NUXY", {0.3, 0.3, 0.3}}));
 }
 
-
 // A column of hexahedra of type 185, four nodes a level: as a node block under the declared
 // node count numoff (0: none), or as single-node and per-element lines.
 std::string
@@ -333,8 +335,8 @@ column_deck(int levels, int numoff, bool single_lines, int extra_nodes = 0)
     double p[3];
     xyz(i, p);
     if (single_lines)
-      std::snprintf(line, sizeof line, "N,R5.3,LOC,%8d,0,0,%.13E,%.13E,%.13E\n", i + 1, p[0],
-                    p[1], p[2]);
+      std::snprintf(line, sizeof line, "N,R5.3,LOC,%8d,0,0,%.13E,%.13E,%.13E\n", i + 1, p[0], p[1],
+                    p[2]);
     else
       std::snprintf(line, sizeof line, "%8d%8d%8d%20.13E%20.13E%20.13E\n", i + 1, 0, 0, p[0], p[1],
                     p[2]);
@@ -347,8 +349,8 @@ column_deck(int levels, int numoff, bool single_lines, int extra_nodes = 0)
     for (int k = 0; k < 8; ++k)
       n[k] = 4 * e + k + 1;
     if (single_lines) {
-      std::snprintf(line, sizeof line, "EN,R5.5,ATTR,%6d,%6d,%6d,%6d,%6d,%6d,%6d\n", 8, 1, 1, 1,
-                    0, 0, e + 1);
+      std::snprintf(line, sizeof line, "EN,R5.5,ATTR,%6d,%6d,%6d,%6d,%6d,%6d,%6d\n", 8, 1, 1, 1, 0,
+                    0, e + 1);
       d += line;
       d += "EN,R5.5,NODE,";
       for (int k = 0; k < 8; ++k) {
@@ -357,8 +359,8 @@ column_deck(int levels, int numoff, bool single_lines, int extra_nodes = 0)
       }
       d += "\n";
     } else {
-      std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0,
-                    0, 8, 0, e + 1);
+      std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0, 0,
+                    8, 0, e + 1);
       d += line;
       for (int k = 0; k < 8; ++k) {
         std::snprintf(line, sizeof line, "%8d", n[k]);
@@ -419,12 +421,10 @@ TEST(TrnAnsysConvert, TemperatureLines)
     float at3, elsewhere; // temperature of node 3 and of the others
     int real3, real_else;
   } cases[] = {
-      {"uniform 100 on every node", "BFUNIF,TEMP,_TINY", "BFUNIF,TEMP,100.0", true, 100, 100, 1,
-       1},
+      {"uniform 100 on every node", "BFUNIF,TEMP,_TINY", "BFUNIF,TEMP,100.0", true, 100, 100, 1, 1},
       {"_TINY, then one nodal temperature", "BFUNIF,TEMP,_TINY",
        "BFUNIF,TEMP,_TINY\nBF,       3,TEMP,  50.0", true, 50, 0, 1, 1},
-      {"a uniform load of another kind", "BFUNIF,TEMP,_TINY", "BFUNIF,HGEN,5.0", false, 0, 0, 0,
-       0},
+      {"a uniform load of another kind", "BFUNIF,TEMP,_TINY", "BFUNIF,HGEN,5.0", false, 0, 0, 0, 0},
   };
   const std::string base = trn_read_file(trn_data("imp_column.cdb"));
   for (const Case &c : cases) {
@@ -452,6 +452,43 @@ TEST(TrnAnsysConvert, TemperatureLines)
   }
 }
 
+// A triangular surface element (its last node repeated) among the solids: written as a T3 in
+// every result mesh and as a triangle in the shell file; a constraint of another kind is left.
+TEST(TrnAnsysConvert, TriangularSurfaceElementAmongSolids)
+{
+  std::string deck = trn_read_file(trn_data("imp_column.cdb"));
+  const char *from = "       3       9      10      11      12";
+  deck.replace(deck.find(from), std::strlen(from), "       3       9      10      11      11");
+  deck.replace(deck.find("D,      12,UZ"), 0, "D,      12,ROTX,  0.1\n");
+  TrnTempDir dir;
+  Imported im;
+  import_text(dir, deck, &im);
+  ASSERT_EQ(im.result, 1) << im.log;
+  EXPECT_EQ(im.fem.elem_info[2].type, 1);
+  EXPECT_TRUE(contains(im.log, "ROTX of node 12 is not a displacement constraint")) << im.log;
+  for (const char *f : {"_force_bc.mrp", "_disp_bc.mrp"}) {
+    Mrp m;
+    read_mrp(im.out + f, &m);
+    ASSERT_EQ(m.m->num_elems, 3);
+    EXPECT_EQ(m.m->elem_info[2].elem_type, T3);
+    EXPECT_EQ(m.m->elem_info[2].num_nodes, 3);
+  }
+  Mrp p;
+  read_mrp(im.out + "_sfe.mrp", &p);
+  ASSERT_EQ(p.m->num_elems, 2);
+  EXPECT_EQ(p.m->elem_info[1].elem_type, T3);
+  ASSERT_EQ(p.m->elem_resp[1].num_nodes, 3);
+  EXPECT_FLOAT_EQ(p.m->elem_resp[1].resp_value[2][0], -9.0f);
+  Conn c2;
+  read_conn(im.out + "_2d.conn", &c2);
+  ASSERT_EQ(c2.elems.size(), 1u);
+  EXPECT_EQ(c2.elems[0][1], 3);
+  // a, c, b
+  EXPECT_EQ(im.num(c2.elems[0][2]), 9);
+  EXPECT_EQ(im.num(c2.elems[0][3]), 11);
+  EXPECT_EQ(im.num(c2.elems[0][4]), 10);
+}
+
 // One temperature table for the property tables that follow it, as pre-processors write them.
 TEST(TrnAnsysConvert, PropertyTablesShareTheLastTemperatures)
 {
@@ -467,8 +504,8 @@ TEST(TrnAnsysConvert, PropertyTablesShareTheLastTemperatures)
   Material m;
   read_material(dir.path("deck.cdb_mat_1"), &m);
   using Row = std::pair<std::string, std::vector<double>>;
-  EXPECT_EQ(m.rows, (std::vector<Row>{{"TEMP", {0}}, {"DENS", {2.57e-9}}, {"EX", {72000}},
-                                      {"NUXY", {0.33}}}));
+  EXPECT_EQ(m.rows, (std::vector<Row>{
+                        {"TEMP", {0}}, {"DENS", {2.57e-9}}, {"EX", {72000}}, {"NUXY", {0.33}}}));
 }
 
 TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
@@ -493,8 +530,10 @@ TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
       {"deck cut inside the element block", col.substr(0, col.find("      -1\nEN")),
        "element block not ended"},
       {"element on a node the deck lacks",
-       replaced("       8       0       2       5       6       7       8       9      10      11      12",
-                "       8       0       2       5       6       7       8       9      10      11      99"),
+       replaced("       8       0       2       5       6       7       8       9      10      11  "
+                "    12",
+                "       8       0       2       5       6       7       8       9      10      11  "
+                "    99"),
        "refers to node 99"},
       {"node count above 20",
        replaced("       4       0       3       9", "      21       0       3       9"),
@@ -503,7 +542,8 @@ TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
        replaced("       2       0       0 1.0000000000000E+00", "       2       0       0 1.0x"),
        "node line that does not read"},
       {"component range that runs backwards",
-       replaced("         1         5        -8        12", "         1         9        -8        12"),
+       replaced("         1         5        -8        12",
+                "         1         9        -8        12"),
        "range"},
       {"temperature beyond its table", replaced("MPTEMP,R5.0, 1, 1,", "MPTEMP,R5.0, 1, 2,"),
        "beyond the length"},
@@ -573,31 +613,88 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
   } cases[] = {
       {"45 a b c c d d d d: tetrahedron", 45, 8, {1, 2, 3, 3, 4, 4, 4, 4}, 1, 4, {1, 2, 3, 4}, ""},
       {"185 a b c e f f f f: pyramid", 185, 8, {1, 2, 3, 5, 6, 6, 6, 6}, 1, 5, {1, 2, 3, 5, 6}, ""},
-      {"185 a b c c d e f f: wedge", 185, 8, {1, 2, 3, 3, 4, 5, 6, 6}, 1, 6, {1, 2, 3, 4, 5, 6}, ""},
+      {"185 a b c c d e f f: wedge",
+       185,
+       8,
+       {1, 2, 3, 3, 4, 5, 6, 6},
+       1,
+       6,
+       {1, 2, 3, 4, 5, 6},
+       ""},
       {"45 full hexahedron", 45, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}, ""},
-      {"186 zero mid-sides, hexahedral corners", 186, 20,
-       {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 13, 14, 15, 16}, 1, 8,
-       {1, 2, 3, 4, 5, 6, 7, 8}, "collapsed element 7"},
-      {"186 zero mid-sides, tetrahedral corners", 186, 20,
-       {1, 2, 3, 3, 4, 4, 4, 4, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 4, {1, 2, 3, 4},
+      {"186 zero mid-sides, hexahedral corners",
+       186,
+       20,
+       {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 13, 14, 15, 16},
+       1,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
        "collapsed element 7"},
-      {"186 zero mid-sides, pyramid corners", 186, 20,
-       {1, 2, 3, 5, 6, 6, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 5,
-       {1, 2, 3, 5, 6}, "collapsed element 7"},
-      {"186 zero mid-sides, wedge corners", 186, 20,
-       {1, 2, 3, 3, 4, 5, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 6,
-       {1, 2, 3, 4, 5, 6}, "collapsed element 7"},
-      {"187 ten nodes", 187, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 10,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
-      {"187 with a zero node", 187, 10, {1, 2, 3, 4, 5, 0, 7, 8, 9, 10}, 1, 4, {1, 2, 3, 4},
+      {"186 zero mid-sides, tetrahedral corners",
+       186,
+       20,
+       {1, 2, 3, 3, 4, 4, 4, 4, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+       1,
+       4,
+       {1, 2, 3, 4},
+       "collapsed element 7"},
+      {"186 zero mid-sides, pyramid corners",
+       186,
+       20,
+       {1, 2, 3, 5, 6, 6, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+       1,
+       5,
+       {1, 2, 3, 5, 6},
+       "collapsed element 7"},
+      {"186 zero mid-sides, wedge corners",
+       186,
+       20,
+       {1, 2, 3, 3, 4, 5, 6, 6, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+       1,
+       6,
+       {1, 2, 3, 4, 5, 6},
+       "collapsed element 7"},
+      {"187 ten nodes",
+       187,
+       10,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       1,
+       10,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       ""},
+      {"187 with a zero node",
+       187,
+       10,
+       {1, 2, 3, 4, 5, 0, 7, 8, 9, 10},
+       1,
+       4,
+       {1, 2, 3, 4},
        "collapsed element 7"},
       {"42 triangle", 42, 4, {1, 2, 3, 3}, 1, 1, {1, 2, 3, 3}, ""},
       {"42 quadrilateral", 42, 4, {1, 2, 3, 4}, 1, 2, {1, 2, 3, 4}, ""},
-      {"154 surface quadrilateral", 154, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2,
-       {1, 2, 3, 4, 5, 6, 7, 8}, ""},
-      {"45 of seven nodes: no shape", 45, 7, {1, 2, 3, 4, 5, 6, 7}, 1, -1, {1, 2, 3, 4, 5, 6, 7},
+      {"154 surface quadrilateral",
+       154,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       1,
+       2,
+       {1, 2, 3, 4, 5, 6, 7, 8},
        ""},
-      {"181 not translated", 181, 4, {1, 2, 3, 4}, 0, -1, {1, 2, 3, 4},
+      {"45 of seven nodes: no shape",
+       45,
+       7,
+       {1, 2, 3, 4, 5, 6, 7},
+       1,
+       -1,
+       {1, 2, 3, 4, 5, 6, 7},
+       ""},
+      {"181 not translated",
+       181,
+       4,
+       {1, 2, 3, 4},
+       0,
+       -1,
+       {1, 2, 3, 4},
        "Element type 181 not translated \n"},
   };
   for (const Case &c : cases) {
@@ -657,10 +754,22 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {8, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {}},
+    {8,
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+     {}},
     {20,
      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6},
+     {{0, 1},
+      {1, 2},
+      {2, 3},
+      {3, 0},
+      {4, 5},
+      {5, 6},
+      {6, 7},
+      {7, 4},
+      {0, 4},
+      {1, 5},
+      {2, 6},
       {3, 7}}},
     {6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {}},
     {15,
@@ -688,7 +797,8 @@ TEST(TrnAnsysConvert, ResultMeshOrderMatchesTheElementClasses)
       SCOPED_TRACE(std::to_string(s.code) + (mirror ? " mirrored" : ""));
       std::vector<NodeInfo> nodes;
       for (const auto &p : s.corners)
-        nodes.push_back({static_cast<int>(nodes.size()) + 1, -1, p[0], p[1], mirror ? -p[2] : p[2]});
+        nodes.push_back(
+            {static_cast<int>(nodes.size()) + 1, -1, p[0], p[1], mirror ? -p[2] : p[2]});
       for (const auto &[a, b] : s.edges)
         nodes.push_back({static_cast<int>(nodes.size()) + 1, -1, (nodes[a].x + nodes[b].x) / 2,
                          (nodes[a].y + nodes[b].y) / 2, (nodes[a].z + nodes[b].z) / 2});
@@ -847,8 +957,10 @@ struct Numbers {
 
 TEST(TrnAnsysConvert, DisplacementListingsAndTheirGaps)
 {
-  const std::string head = " PRINT U NODAL SOLUTION\n\n    NODE       UX           UY           UZ\n";
-  const std::string run = "       1  0.1  0.2  0.3\n       2  0.4  0.5  0.6\n       3  0.7  0.8  0.9\n";
+  const std::string head =
+      " PRINT U NODAL SOLUTION\n\n    NODE       UX           UY           UZ\n";
+  const std::string run =
+      "       1  0.1  0.2  0.3\n       2  0.4  0.5  0.6\n       3  0.7  0.8  0.9\n";
   struct Case {
     const char *what;
     std::string text;
@@ -858,10 +970,16 @@ TEST(TrnAnsysConvert, DisplacementListingsAndTheirGaps)
   } cases[] = {
       {"a run that ends the file", head + run, 0, 2, {0.4, 0.5, 0.6}},
       {"a blank line after the block", head + run + "\n", 1, 3, {0.7, 0.8, 0.9}},
-      {"a gap of five inside the block", head + run + "       9  1.0  1.1  1.2\n\n", 2, 9,
+      {"a gap of five inside the block",
+       head + run + "       9  1.0  1.1  1.2\n\n",
+       2,
+       9,
        {1.0, 1.1, 1.2}},
-      {"a value run into the one before", head + "       1  0.1-0.2  0.3\n       2  0.4  0.5-0.6\n",
-       0, 2, {0.4, 0.5, -0.6}},
+      {"a value run into the one before",
+       head + "       1  0.1-0.2  0.3\n       2  0.4  0.5-0.6\n",
+       0,
+       2,
+       {0.4, 0.5, -0.6}},
       {"not a header: first word other than NODE", " NODES UX UY UZ\n" + run, -1, 0, {}},
   };
   TrnTempDir dir;
@@ -963,8 +1081,8 @@ TEST(TrnAnsysConvert, StressListingFillsMidsideNodes)
     EXPECT_EQ(r->real_resp, 1);
     for (int c = 0; c < 6; ++c) {
       const int col = c == 4 ? 5 : c == 5 ? 4 : c;
-      const float want = n < 4 ? corner[n][col]
-                               : (corner[edge[n - 4][0]][col] + corner[edge[n - 4][1]][col]) / 2;
+      const float want =
+          n < 4 ? corner[n][col] : (corner[edge[n - 4][0]][col] + corner[edge[n - 4][1]][col]) / 2;
       EXPECT_FLOAT_EQ(r->resp_value[c], want) << "node " << n << " value " << c;
     }
   }
@@ -1010,14 +1128,13 @@ TEST(TrnAnsysConvert, MaterialTablesAreCompletedOverTheirTemperatures)
   read_material(base + "_mat_3", &m3);
   read_material(base + "_mat_8", &m8);
   EXPECT_EQ(m3.head, "Material:  3  ansys_mat_3  ISOLE");
-  EXPECT_EQ(m3.rows, (std::vector<Row>{{"TEMP", {0, 50, 100}},
-                                       {"EX", {200, 150, 100}},
-                                       {"NUXY", {0.3, 0.3, 0.3}}}));
+  EXPECT_EQ(m3.rows,
+            (std::vector<Row>{
+                {"TEMP", {0, 50, 100}}, {"EX", {200, 150, 100}}, {"NUXY", {0.3, 0.3, 0.3}}}));
   // Values of 999999 are missing values, interpolated like any other.
   EXPECT_EQ(m8.head, "Material:  8  ansys_mat_8  ORTHOLE");
-  EXPECT_EQ(m8.rows, (std::vector<Row>{{"TEMP", {10, 20, 30, 40}},
-                                       {"EY", {1, 2, 3, 4}},
-                                       {"EX", {5, 5, 5, 5}}}));
+  EXPECT_EQ(m8.rows, (std::vector<Row>{
+                         {"TEMP", {10, 20, 30, 40}}, {"EY", {1, 2, 3, 4}}, {"EX", {5, 5, 5, 5}}}));
   EXPECT_TRUE(contains(cap.text(), "Saving material 3 to file: " + base + "_mat_3\n"));
   for (MatTemp &m : t) {
     utl_free(m.temp);
@@ -1112,8 +1229,8 @@ TEST(TrnAnsysConvert, CantileverBeamReadsWhole)
   Material m;
   read_material(dir.path("beam.cdb_mat_1"), &m);
   using Row = std::pair<std::string, std::vector<double>>;
-  EXPECT_EQ(m.rows, (std::vector<Row>{{"TEMP", {0}}, {"EX", {7e10}}, {"NUXY", {0.35}},
-                                      {"DENS", {2700}}}));
+  EXPECT_EQ(m.rows,
+            (std::vector<Row>{{"TEMP", {0}}, {"EX", {7e10}}, {"NUXY", {0.35}}, {"DENS", {2700}}}));
   EXPECT_FALSE(trn_file_exists(im.out + "_temperature.mrp"));
 }
 
@@ -1153,8 +1270,8 @@ TEST(TrnAnsysConvert, CantileversRoundTripThroughTheDeckWriter)
         extra += std::to_string(i) + " " + comp + " 0.000000\n";
     extra += "#FBC\nF " + std::to_string(loaded.size()) + "\n";
     for (size_t k = 0; k < loaded.size(); ++k)
-      extra += std::to_string(loaded[k]) + " z " + std::to_string(-1.0 - static_cast<double>(k)) +
-               "\n";
+      extra +=
+          std::to_string(loaded[k]) + " z " + std::to_string(-1.0 - static_cast<double>(k)) + "\n";
     trn_write_file(dir.path("beam.fem"), trn_fem_of_mesh(m, c, extra));
     const std::string cdb = dir.path("beam.cdb");
     {

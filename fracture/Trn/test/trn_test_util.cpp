@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <map>
+#include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -232,15 +232,12 @@ trn_read_abaqus_mesh(const std::string &text, const std::string &type, int nodes
   return m;
 }
 
-
 // The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck orders
 // nodes as the source decks do, so the source order maps through the same table.
 const TrnCantilever kTrnCantilevers[3] = {
     {"beam8p.inp.gz", "C3D8", "Brick1I", {1, 5, 4, 0, 3, 7, 6, 2}},
-    {"beam20p.inp.gz",
-     "C3D20",
-     "Brick2I",
-     {1, 5, 4, 0, 3, 7, 6, 2, 17, 10, 16, 8, 19, 11, 18, 9, 13, 15, 14, 12}},
+    {"beam20p.inp.gz", "C3D20", "Brick2I", {1,  5, 4,  0,  3,  7, 6,  2,  17, 10,
+                                            16, 8, 19, 11, 18, 9, 13, 15, 14, 12}},
     {"beam10p.inp.gz", "C3D10", "Tet2I", {0, 1, 3, 2, 4, 8, 9, 6, 5, 7}},
 };
 
@@ -271,8 +268,8 @@ trn_fem_of_mesh(const TrnAbqMesh &m, const TrnCantilever &c, const std::string &
 {
   const int nn = static_cast<int>(c.map.size());
   const std::map<int, int> index = trn_node_positions(m);
-  std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
-                    std::to_string(m.elems.size()) + " 0 0\n#ND\n";
+  std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " + std::to_string(m.elems.size()) +
+                    " 0 0\n#ND\n";
   char line[256];
   for (size_t i = 0; i < m.xyz.size(); ++i) {
     std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, m.xyz[i][0], m.xyz[i][1],

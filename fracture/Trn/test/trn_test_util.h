@@ -61,7 +61,8 @@ struct TrnAbqMesh {
 };
 /// The *NODE and *ELEMENT blocks of a deck of one element type; records may continue on the
 /// next line after a trailing comma.
-TrnAbqMesh trn_read_abaqus_mesh(const std::string &text, const std::string &type, int nodes_per_elem);
+TrnAbqMesh
+trn_read_abaqus_mesh(const std::string &text, const std::string &type, int nodes_per_elem);
 
 /// A cantilever of the examples: its file, element type, the neutral file's element kind and
 /// the place in that kind of each source node.
