@@ -993,7 +993,8 @@ Import::second_pass()
       single_node(2);
     } else if (in.starts("EBLOCK")) {
       element_block();
-    } else if (in.starts("EN R5") && !std::strncmp(in.buf + 8, "ATTR", 4)) {
+    } else if (in.starts("EN R5") && std::strlen(in.buf) >= 12 &&
+               !std::strncmp(in.buf + 8, "ATTR", 4)) {
       element_lines();
     } else if (in.starts("CMBLOCK")) {
       component();

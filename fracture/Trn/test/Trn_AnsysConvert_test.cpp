@@ -565,6 +565,29 @@ TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
   }
 }
 
+// A deck cut after any of its lines (n lines kept) is imported or refused, never read past
+// its end; a cut inside a block or a record is refused.
+TEST(TrnAnsysConvert, DeckCutAfterAnyLineIsHandled)
+{
+  const std::vector<std::string> lines = trn_lines(trn_read_file(trn_data("imp_column.cdb")));
+  ASSERT_FALSE(lines.empty());
+  TrnTempDir dir;
+  std::string deck;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    SCOPED_TRACE("cut after line " + std::to_string(n));
+    Imported im;
+    import_text(dir, deck, &im);
+    // Refused: no element yet (up to the end of the element block, line 27), the component
+    // without its lines (29, 30), a pressure without its values line.
+    const bool refused = n < 27 || n == 29 || n == 30 || lines[n - 1].rfind("SFE", 0) == 0;
+    EXPECT_EQ(im.result, refused ? 0 : 1) << im.log;
+    if (im.result == 0) {
+      EXPECT_EQ(im.fem.node_info, nullptr);
+    }
+    deck += lines[n] + "\n";
+  }
+}
+
 TEST(TrnAnsysConvert, ComponentNamesFacetsAndLoadCasesTakeNodeIndices)
 {
   TrnTempDir dir;
