@@ -489,6 +489,20 @@ TEST(TrnAnsysConvert, TriangularSurfaceElementAmongSolids)
   EXPECT_EQ(im.num(c2.elems[0][4]), 10);
 }
 
+// Side files that cannot be made fail the import; the caller's model gets no tables.
+TEST(TrnAnsysConvert, SideFilesThatCannotBeMadeFailTheImport)
+{
+  TrnTempDir dir;
+  trn_write_file(dir.path("deck.cdb"), trn_read_file(trn_data("imp_column.cdb")));
+  Imported im;
+  import_file(dir.path("deck.cdb"), dir.path("no_such_dir/out"), &im);
+  EXPECT_EQ(im.result, 0);
+  EXPECT_TRUE(contains(im.log, "Error opening file " + dir.path("no_such_dir/out_3d.conn")))
+      << im.log;
+  EXPECT_EQ(im.fem.node_info, nullptr);
+  EXPECT_EQ(im.fem.num_elem, 0);
+}
+
 // One temperature table for the property tables that follow it, as pre-processors write them.
 TEST(TrnAnsysConvert, PropertyTablesShareTheLastTemperatures)
 {
