@@ -646,7 +646,7 @@ Import::component()
   cm_found = true;
   const std::vector<int> widths = format_widths(in.buf);
   std::vector<int> raw;
-  for (int l = 0; l < (count + 7) / 8; ++l) {
+  for (long l = 0; l < (static_cast<long>(count) + 7) / 8; ++l) {
     if (!in.next()) {
       damage("node component not complete before the end of the deck");
       return;
