@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_tet_shape.h"
 
+#include "Trn/Trn_Vect.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -38,20 +39,6 @@ int
 chain_of(long long sum)
 {
   return static_cast<int>(sum % kSwapOrderChains);
-}
-
-void
-VectCross(const double a[3], const double b[3], double c[3])
-{
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-void
-VectDot(const double a[3], const double b[3], double *d)
-{
-  *d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 double

@@ -1,5 +1,6 @@
 // ANSYS nodal result listings (displacements, temperatures, stresses) to the FE results file.
 #include "Trn/Trn_AnsysIo.h"
+#include "Trn/trn_ansys_int.h"
 #include "Trn/trn_int.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
@@ -54,19 +55,6 @@ scan_data(Listing kind, const char *line, int *node, double *v)
   return got == num_values(kind) + 1 && *node >= 1;
 }
 
-// Values printed against the one before them ("1.0-2.0") get a blank before their sign.
-void
-separate_negatives(const char *line, char *out)
-{
-  int k = 0;
-  for (int i = 0; line[i]; ++i) {
-    if (i >= 2 && line[i] == '-' && std::isdigit(static_cast<unsigned char>(line[i - 1])))
-      out[k++] = ' ';
-    out[k++] = line[i];
-  }
-  out[k] = '\0';
-}
-
 // One pass over the listing: calls take(node, values) for every data line of every block.
 template <class Take>
 void
@@ -90,7 +78,7 @@ scan_listing(FILE *fd, Listing kind, Take take)
       continue;
     }
     if (kind != Listing::Temp) {
-      separate_negatives(buf, fixed);
+      trn_separate_negatives(buf, fixed);
       if (scan_data(kind, fixed, &node, v)) {
         take(node, v);
         continue;

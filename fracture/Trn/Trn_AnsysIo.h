@@ -55,4 +55,87 @@ int write_fem_results(FILE *fem_output,
                       const double *str,
                       const int *str_nodes);
 
+// The ANSYS model import: a deck (".cdb") read into an imported model, with its side files
+// (connectivity files, result meshes of loads and results, material files).
+
+struct FEMData;
+struct LoadCaseData;
+struct ElemInfo;
+struct NodeInfo;
+struct FEMDataInfo;
+struct SfeInfo;
+struct DspInfo;
+struct StressInfo;
+struct MatTemp;
+struct _HashTableRec;
+
+/// Reads the deck fdi (fname names it: material files "<fname>_mat_<n>" and the listings
+/// "<fname>.dsp"/".str" beside it) into fem_data and writes the side files ftmp + "_3d.conn",
+/// "_2d.conn", "_temperature.mrp", ... Components named in cm_name (none: "CUT_SURF"); the
+/// load cases' node numbers become node indices. 1 on success; 0 with a message and fem_data
+/// without tables when the deck is damaged or yields no usable element (no side file is made
+/// then) or when a side file cannot be written.
+int Trn_ReadAnsysCdb(FILE *fdi,
+                     const char *fname,
+                     FEMData *fem_data,
+                     int num_cm,
+                     const char *const *cm_name,
+                     int num_load_cases,
+                     LoadCaseData *load_cases,
+                     const char *ftmp);
+
+/// Classifies element cure of elem_info for ANSYS type elem_type: sets its shape code and
+/// rewrites a degenerate form to its true shape. 1 for a translated type, else 0 (reported).
+int check_element_type(int elem_type, ElemInfo *elem_info, int cure);
+/// Sets the orientation flavour of the count elements (empty slots skipped); 0 when it stops
+/// at an element of another shape code (the elements after it keep flavour 0), else 1.
+int element_flavor(int count, ElemInfo *elem_info, const NodeInfo *node_info);
+/// Flavour of element elem: 1 when its orientation product is positive, else 2.
+int Find8NodeFlavor(int elem, const ElemInfo *elem_info, const NodeInfo *node_info);
+int Find6NodeFlavor(int elem, const ElemInfo *elem_info, const NodeInfo *node_info);
+int Find4NodeFlavor(int elem, const ElemInfo *elem_info, const NodeInfo *node_info);
+int Find5NodeFlavor(int elem, const ElemInfo *elem_info, const NodeInfo *node_info);
+/// Writes ftmp + "_3d.conn" (solids, corners in one orientation) and ftmp + "_2d.conn"
+/// (shells). 1 when both were written; 0 when a file cannot be made or an element of another
+/// shape code ends the lists (the files then hold the elements before it).
+int save_elements_linear(int count,
+                         const ElemInfo *elem_info,
+                         int node_count,
+                         const NodeInfo *node_info,
+                         const char *ftmp);
+/// Turns every solid into its linear form in the flavour's corner order; count, or 0 when it
+/// stops at an element of another shape code (it and the elements after it unchanged).
+int reorder_eleminfo(int count, ElemInfo *elem_info, int node_count, const NodeInfo *node_info);
+
+/// Writes the result mesh fname of the elements and filled node entries with ndata values per
+/// node (data[r] belongs to node entry r; codes name them). 1, or 0 when it cannot be made.
+int save_MRP(const char *fname,
+             const ElemInfo *elem_info,
+             int max_elem,
+             const NodeInfo *node_info,
+             int max_node,
+             int ndata,
+             const FEMDataInfo *data,
+             const int *data_codes,
+             int extrapolate);
+/// Writes the face pressures as a result mesh of faces with element values (code 7).
+int save_sfe_MRP(
+    const char *fname, const NodeInfo *node_info, int max_node, const SfeInfo *sfe, int sfe_cnt);
+/// Reads the displacement listing fbase + ".dsp" (or with fbase's extension cut) into dsp
+/// (max_node entries, by node index). 1 when a listing was read, 0 otherwise.
+int Trn_AnsysDisplacement(const char *fbase, int max_node, _HashTableRec *node_hash, DspInfo *dsp);
+/// Reads the stress listing fbase + ".str" likewise into str; mid-side nodes without values get
+/// the mean of their edge's corners. 1 when a listing was read, 0 otherwise.
+int Trn_AnsysStress(const char *fbase,
+                    int max_node,
+                    const NodeInfo *node_info,
+                    _HashTableRec *node_hash,
+                    int max_elem,
+                    const ElemInfo *elem_info,
+                    StressInfo *str);
+/// Completes the temperature tables of every listed material and writes one material file
+/// "<fname>_mat_<material number>" each. 1, or 0 when a file cannot be made.
+int write_materials(
+    const char *fname, const int *mat_ids, int num_mat_id, MatTemp *mat_temp, int mat_temp_cnt);
+
 #endif

@@ -9,25 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
-
-std::vector<std::string>
-lines_of(const std::string &text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l))
-    lines.push_back(l);
-  return lines;
-}
 
 // Compares with a golden file of the fixture directory; TRN_UPDATE_GOLDEN=1 rewrites it.
 void
@@ -91,7 +75,7 @@ TEST(TrnAnsysCdb, DeckOfEveryKindShowsItsCases)
   TrnTempDir dir;
   int result = 0;
   const std::vector<std::string> deck =
-      lines_of(convert(dir, trn_data("kinds.fem"), "", 0, 0, &result));
+      trn_lines(convert(dir, trn_data("kinds.fem"), "", 0, 0, &result));
   ASSERT_EQ(result, 1);
   const auto find = [&deck](const std::string &line) {
     for (size_t i = 0; i < deck.size(); ++i)
@@ -162,7 +146,7 @@ TEST(TrnAnsysCdb, NegativeOffsetsWriteNoMaterialsNorSystems)
   EXPECT_EQ(deck.find("LOCAL"), std::string::npos);
   EXPECT_EQ(deck.find("CSYS"), std::string::npos);
   // Elements still carry their set number + 1.
-  const std::vector<std::string> lines = lines_of(deck);
+  const std::vector<std::string> lines = trn_lines(deck);
   int eb = 0;
   while (lines[static_cast<size_t>(eb)] != "(19i7)")
     ++eb;
@@ -200,7 +184,7 @@ deck_loads(const std::string &deck, double *sfe, int *nsfe, double force[3])
   *sfe = 0;
   *nsfe = 0;
   force[0] = force[1] = force[2] = 0;
-  const std::vector<std::string> lines = lines_of(deck);
+  const std::vector<std::string> lines = trn_lines(deck);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind("SFE,", 0) == 0 && i + 1 < lines.size()) {
       *sfe += std::strtod(lines[i + 1].c_str(), nullptr);
@@ -332,150 +316,24 @@ TEST(TrnAnsysCdb, DamagedFilesAreRefused)
 // ---------------------------------------------------------------------------------------------
 // Meshes of another program: the cantilever decks of the CalculiX test examples.
 
-const char *kExamples = "/usr/share/doc/calculix-ccx-test/examples/test/";
-
-// The decompressed text of a gzip file, through the gzip program (argv, no shell).
-bool
-gunzip(const std::string &path, std::string *text)
-{
-  int fd[2];
-  if (pipe(fd) != 0)
-    return false;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fd[0]);
-  posix_spawn_file_actions_addclose(&fa, fd[1]);
-  char *argv[] = {const_cast<char *>("gzip"), const_cast<char *>("-dc"),
-                  const_cast<char *>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "gzip", &fa, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fd[1]);
-  if (rc != 0) {
-    close(fd[0]);
-    return false;
-  }
-  char buf[4096];
-  ssize_t n = 0;
-  while ((n = read(fd[0], buf, sizeof buf)) > 0)
-    text->append(buf, static_cast<size_t>(n));
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-struct AbqMesh {
-  std::vector<int> node_num; // node numbers in order
-  std::vector<std::array<double, 3>> xyz;
-  std::vector<std::vector<int>> elems; // node numbers in the deck's order
-};
-
-// The *NODE and *ELEMENT blocks of a deck of one element type; records may continue on the
-// next line after a trailing comma.
-AbqMesh
-read_abaqus_mesh(const std::string &text, const std::string &type, int nodes_per_elem)
-{
-  AbqMesh m;
-  enum { None, Node, Element } block = None;
-  std::vector<int> pending;
-  for (const std::string &raw : lines_of(text)) {
-    std::string l = raw;
-    if (l.rfind("**", 0) == 0)
-      continue;
-    if (l[0] == '*') {
-      std::string up;
-      for (char c : l)
-        if (c != ' ')
-          up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      block = up.rfind("*NODE,", 0) == 0 || up == "*NODE" ? Node
-              : up.rfind("*ELEMENT,", 0) == 0 && up.find("TYPE=" + type) != std::string::npos
-                  ? Element
-                  : None;
-      continue;
-    }
-    for (char &c : l)
-      if (c == ',')
-        c = ' ';
-    std::istringstream in(l);
-    if (block == Node) {
-      int num = 0;
-      std::array<double, 3> p{0, 0, 0};
-      in >> num >> p[0] >> p[1];
-      in >> p[2]; // a missing trailing coordinate is zero
-      if (in.fail() && !in.eof())
-        continue;
-      m.node_num.push_back(num);
-      m.xyz.push_back(p);
-    } else if (block == Element) {
-      int v = 0;
-      while (in >> v)
-        pending.push_back(v);
-      if (static_cast<int>(pending.size()) == nodes_per_elem + 1) {
-        m.elems.emplace_back(pending.begin() + 1, pending.end());
-        pending.clear();
-      }
-    }
-  }
-  return m;
-}
-
 TEST(TrnAnsysCdb, CantileverMeshesOfAnotherProgram)
 {
-  // The file's node j of each kind is the deck's node j' with deck_map[j'] = j; the deck
-  // orders nodes as the source decks do, so the source order maps through the same table.
-  static const std::vector<int> brick1 = {1, 5, 4, 0, 3, 7, 6, 2};
-  static const std::vector<int> brick2 = {1,  5, 4,  0,  3,  7, 6,  2,  17, 10,
-                                          16, 8, 19, 11, 18, 9, 13, 15, 14, 12};
-  static const std::vector<int> tet2 = {0, 1, 3, 2, 4, 8, 9, 6, 5, 7};
-  struct Case {
-    const char *deck, *type, *kind;
-    const std::vector<int> *map;
-  } cases[] = {{"beam8p.inp.gz", "C3D8", "Brick1I", &brick1},
-               {"beam20p.inp.gz", "C3D20", "Brick2I", &brick2},
-               {"beam10p.inp.gz", "C3D10", "Tet2I", &tet2}};
   TrnTempDir dir;
-  for (const Case &c : cases) {
+  for (const TrnCantilever &c : kTrnCantilevers) {
     SCOPED_TRACE(c.deck);
-    const std::string src = std::string(kExamples) + c.deck;
-    if (!trn_file_exists(src))
-      GTEST_SKIP() << "the CalculiX test examples are not installed: " << src;
-    std::string text;
-    ASSERT_TRUE(gunzip(src, &text));
-    const int nn = static_cast<int>(c.map->size());
-    const AbqMesh m = read_abaqus_mesh(text, c.type, nn);
+    TrnAbqMesh m;
+    std::string why;
+    if (!trn_cantilever_mesh(c, &m, &why))
+      GTEST_SKIP() << why;
     ASSERT_GT(m.elems.size(), 0u);
-    std::map<int, int> index;
-    for (size_t i = 0; i < m.node_num.size(); ++i)
-      index[m.node_num[i]] = static_cast<int>(i);
+    const int nn = static_cast<int>(c.map.size());
+    const std::map<int, int> index = trn_node_positions(m);
 
-    std::string fem = "#CNT\n" + std::to_string(m.xyz.size()) + " " +
-                      std::to_string(m.elems.size()) + " 0 0\n#ND\n";
-    char line[256];
-    for (size_t i = 0; i < m.xyz.size(); ++i) {
-      std::snprintf(line, sizeof line, "%zu %.9g %.9g %.9g\n", i, m.xyz[i][0], m.xyz[i][1],
-                    m.xyz[i][2]);
-      fem += line;
-    }
-    fem += "#EL\n";
-    for (size_t e = 0; e < m.elems.size(); ++e) {
-      fem += std::to_string(e) + " " + c.kind + " 0 " + std::to_string(nn) + "\n";
-      std::vector<int> file_nodes(static_cast<size_t>(nn));
-      for (int j = 0; j < nn; ++j)
-        file_nodes[static_cast<size_t>((*c.map)[static_cast<size_t>(j)])] =
-            index.at(m.elems[e][static_cast<size_t>(j)]);
-      for (int v : file_nodes) {
-        std::snprintf(line, sizeof line, "%10d", v);
-        fem += line;
-      }
-      fem += "\n";
-    }
-    fem += "#END\n";
+    const std::string fem = trn_fem_of_mesh(m, c, "");
     trn_write_file(dir.path("beam.fem"), fem);
     int result = 0;
     const std::vector<std::string> deck =
-        lines_of(convert(dir, dir.path("beam.fem"), "", -1, -1, &result));
+        trn_lines(convert(dir, dir.path("beam.fem"), "", -1, -1, &result));
     ASSERT_EQ(result, 1);
 
     // Every node with its coordinates, every element with the source's nodes in its order.
