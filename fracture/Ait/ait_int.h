@@ -7,6 +7,7 @@
 #include "Sas/sas_defs.h"
 
 #include <cstdint>
+#include <ctime>
 #include <unordered_map>
 #include <vector>
 
@@ -78,5 +79,8 @@ std::vector<Edge *> ait_mesh_edges(void);
 std::vector<Face *> ait_mesh_faces(void);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
+
+/// The clock GetCurTimeSecs reads (null: the system clock); for tests.
+void ait_set_clock(time_t (*clock)(time_t *));
 
 #endif
