@@ -368,4 +368,59 @@ int OpenFile(const char *base, const char *ext, const char *mode, FILE **fp);
 /// Calendar time in whole seconds; 0 when the clock cannot be read.
 long GetCurTimeSecs(void);
 
+// ---- Boundary conditions (geometry-level records mapped onto nodes, edges and faces) ----
+
+/// fix[1..6]: component held at zero by some entity the node touches; fix[0] any; 8, 1.
+AitStatus AitGetFixity(aitNode node, int *fix);
+AitStatus AitGetNumFixedNodes(int *count);
+/// The fixity mask (bit k component k) of the node.
+int AitGetNodalFixity(aitNode node);
+/// Fixity in the base frame, edge-local conditions turned into it (the frame may be replaced by
+/// the node's own); 8; 3 without parent; 1.
+AitStatus AitGetLocalFixity(aitNode node, aitCoordSys *base, int *fix);
+int AitGetLocalNodalFixity(aitNode node, const aitCoordSys *base);
+/// The mask of frame local in terms of base; unaligned frames are reported and the mask comes
+/// back unchanged.
+int MapFixityToBaseSys(int mask, const aitCoordSys *local, const aitCoordSys *base);
+/// 1 for a vertex parent with a locally constrained edge: its frame, *local_disp when a
+/// prescribed local displacement chose it. Else 0, *sys untouched.
+int AitCheckNodeSys(aitNode node, aitCoordSys *sys, int *local_disp);
+/// The edge-local frame at the node and whether there is one; 8; 3 without parent; 1.
+AitStatus AitGetNodalSys(aitNode node, int *local, aitCoordSys *sys);
+int AitGetNodeSys(aitNode node, int *local, aitCoordSys *sys);
+/// The local frame of a geometry edge at the parameter closest to p when its condition is local.
+int EdgeLocalSys(Edge *geo_edge, GeoPoint *p, aitCoordSys *sys);
+/// The coordinate-system key named by the first edge condition at the node, or 0; 8.
+int AitGetUserLocal(aitNode node);
+/// The frame of that coordinate system (zero vectors without one); 8, 1.
+AitStatus AitGetUserLocalSys(aitNode node, aitCoordSys *sys);
+/// 8 out of range, else 1; the frame is not filled.
+AitStatus AitGetCylinUserLocalSys(aitNode node, int ignored, aitCoordSys *sys);
+/// Kinematic flags (a motion is prescribed) of a node, an element edge (0-based, loop order)
+/// and an element face, three each.
+AitStatus AitPtHasKinBC(aitNode node, int *flags);
+int AitPtHasKinematicBC(aitNode node, int *flags);
+AitStatus AitEdgeHasKinBC(aitElem elem, int edge, int *flags);
+/// Three flags per edge of the element's loop into flags (room entries); 0 when both sides of
+/// its face are exterior or the room is short.
+int AitEdgeHasKinematicBC(aitElem elem, int *flags, int room);
+AitStatus AitFaceHasKinBC(aitElem elem, int *flags);
+int AitFaceHasKinematicBC(aitElem elem, int *flags);
+/// The condition of the node's parent vertex; 8; 0 when the parent is no vertex; 1.
+AitStatus AitGetPointBC(aitNode node, aitBC *bc);
+int AitGetNodalPtBC(aitNode node, aitBC *bc);
+/// The edge condition at node a on a's layer; 0 out of range; 3 without a mesh edge joining
+/// them; 1, or 0 when the edge has no condition on that layer or a lookup failed.
+AitStatus AitGetEdgeBC(aitNode a, aitNode b, aitBC *bc);
+int AitGetNodalEdgeBC(Edge *msh_edge, aitNode node, int layer, aitBC *bc);
+/// The condition of a free shell edge of the element, in-plane values in the element's sense;
+/// 1; 3 without a mesh edge joining the nodes; else 0.
+AitStatus AitGetElemEdgeBC(aitElem elem, aitNode a, aitNode b, aitBC *bc);
+/// The face condition of the element's layer at the node (stresses become tractions -sigma n);
+/// 0 out of range or without condition.
+AitStatus AitGetSurfaceBC(aitElem elem, aitNode node, aitBC *bc);
+int AitGetNodalSurfBC(aitElem elem, aitNode node, int layer, aitBC *bc);
+void AitPushModel(void);
+void AitPopModel(void);
+
 #endif

@@ -67,19 +67,6 @@ faces_about(const aitNodeMapping &n)
   return ait_faces_around(at);
 }
 
-// The mesh edges at a vertex of the current level.
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(std::max(n, 0));
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  std::erase(out, nullptr);
-  return out;
-}
-
 bool
 in_conn(aitElem elem, aitNode node)
 {
@@ -285,7 +272,7 @@ AitGetEdgesAboutNode(aitNode node, lstHandle list)
   }
   if (n.type != VERTEX)
     return 3;
-  for (Edge *e : edges_at(static_cast<Vertex *>(n.top))) {
+  for (Edge *e : ait_edges_at(static_cast<Vertex *>(n.top))) {
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
     aitNode a = 0, b = 0;
@@ -325,7 +312,7 @@ MshEdge(aitNode a, aitNode b)
   if (na.type != VERTEX || nb.type != VERTEX)
     return nullptr;
   AitOnLevel on(MSH_MODEL);
-  for (Edge *e : edges_at(static_cast<Vertex *>(na.top))) {
+  for (Edge *e : ait_edges_at(static_cast<Vertex *>(na.top))) {
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
     if (v1 == nb.top || v2 == nb.top)
@@ -381,7 +368,7 @@ EdgesOnElemAboutNode(aitElem elem, aitNode node, Edge **edges)
   if (nf > 0)
     red_g_eflist(f, bound.data(), nf);
   int count = 0;
-  for (Edge *e : edges_at(static_cast<Vertex *>(n.top)))
+  for (Edge *e : ait_edges_at(static_cast<Vertex *>(n.top)))
     if (count < AIT_MAX_NODE_EDGES && std::find(bound.begin(), bound.end(), e) != bound.end())
       edges[count++] = e;
   return count;
