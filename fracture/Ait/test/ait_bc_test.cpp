@@ -6,11 +6,13 @@
 
 #include "Elc/elc_defs.h"
 #include "Gas/gas_bc.h"
+#include "Gas/gas_cs.h"
 #include "Gas/gas_mrp.h"
 #include "Pos/pos.h"
 #include "Utl/utl_mm.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -280,6 +282,128 @@ TEST_F(Ait, ResultMeshValuesOnAFace)
   EXPECT_EQ(AitGetSurfaceBC(bottom, conn(bottom)[0], &bc), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("mrpQuery returned FALSE."),
             std::string::npos);
+}
+
+TEST_F(Ait, FreeEdgeConditionsInTheElementsSense)
+{
+  add_square(0, 0, 1);
+  rebuild(0);
+  const std::vector<int> c = conn(1);
+  ASSERT_EQ(c.size(), 4u);
+  std::set<float> seen;
+  for (size_t i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    const aitNode na = c[i], nb = c[(i + 1) % 4];
+    Edge *me = MshEdge(na, nb);
+    ASSERT_NE(me, nullptr);
+    const sasTopEntity pe = ait_parent_of_edge(me);
+    ASSERT_EQ(pe.type, EDGE);
+    gasEdgeBCs er = free_edge_rec();
+    er.local = 1;
+    for (int k = 0; k < 6; k++)
+      er.force[k] = gasFalse;
+    er.unif_val[0] = 1.0f;
+    er.unif_val[2] = 0.7f;
+    give_edge(pe.top.e, er);
+    // Every other edge flagged opposite: its frame turns and so does the answer.
+    if (i % 2)
+      sas_geo_edge(SET_OPPOSITE, a(pe.top.e->a_ptr), 1, 0, 0);
+    // The element runs from na to nb; the edge's own frame runs from its first vertex to its
+    // second, turned when the edge is flagged opposite.
+    Ait3DVect pa{}, pb{};
+    AitGetCoord(na, &pa);
+    AitGetCoord(nb, &pb);
+    GeoPoint p0{}, p1{};
+    segLineEndPts(pe.top.e, &p0, &p1);
+    float along = (pb.x - pa.x) * (p1.x - p0.x) + (pb.y - pa.y) * (p1.y - p0.y) +
+                  (pb.z - pa.z) * (p1.z - p0.z);
+    if (segOpposite(pe.top.e))
+      along = -along;
+    const float want1 = along < 0 ? -1.0f : 1.0f;
+    seen.insert(want1);
+    for (auto [x, y] : {std::pair{na, nb}, std::pair{nb, na}}) {
+      aitBC bc{};
+      ASSERT_EQ(AitGetElemEdgeBC(1, x, y, &bc), 1);
+      EXPECT_EQ(bc.local, 1);
+      EXPECT_FLOAT_EQ(bc.bc_val[0], 0.0f);
+      EXPECT_FLOAT_EQ(bc.bc_val[1], want1);
+      EXPECT_FLOAT_EQ(bc.bc_val[2], 0.7f);
+      EXPECT_EQ(bc.non_zero[0], aitTrue); // the flags keep the values before turning
+      EXPECT_EQ(bc.non_zero[1], aitFalse);
+    }
+    sas_geo_edge(CLEAR_BC, a(pe.top.e->a_ptr), 0, 0, 0);
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  // Diagonal corners share no mesh edge.
+  aitBC bc{};
+  EXPECT_EQ(AitGetElemEdgeBC(1, c[0], c[2], &bc), 3);
+  EXPECT_EQ(AitGetEdgeBC(c[0], c[2], &bc), 3);
+  EXPECT_EQ(AitGetEdgeBC(0, c[2], &bc), 0);
+}
+
+TEST_F(Ait, FixityInEdgeFramesAndUserFrames)
+{
+  add_square(0, 0, 1);
+  rebuild(1);
+  const std::vector<int> c = conn(1);
+  const aitNode mid = c[1];
+  long count = 0;
+  aitNodeMapping *nt = AitNodeTable(&count);
+  ASSERT_EQ(nt[mid].type, EDGE);
+  const sasTopEntity pe = ait_parent_of_edge(static_cast<Edge *>(nt[mid].top));
+  ASSERT_EQ(pe.type, EDGE);
+  GeoPoint p0{}, p1{};
+  segLineEndPts(pe.top.e, &p0, &p1);
+  const int axis = std::fabs(p1.x - p0.x) > std::fabs(p1.y - p0.y) ? 0 : 1;
+  // Local x (along the edge) held; a user frame named by the condition.
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  cs.cs_handle->local[1] = 2.0f;
+  cs.cs_handle->local[5] = 3.0f;
+  int cs_key = -1;
+  gas_AddCS(&cs, &cs_key);
+  ASSERT_GT(cs_key, 0);
+  gasEdgeBCs er = free_edge_rec();
+  er.local = 1;
+  er.cs_num = cs_key;
+  er.force[0] = gasFalse;
+  give_edge(pe.top.e, er);
+
+  int local = -1;
+  aitCoordSys sys{};
+  ASSERT_EQ(AitGetNodalSys(mid, &local, &sys), 1);
+  EXPECT_EQ(local, 1);
+  EXPECT_NEAR(std::fabs(axis == 0 ? sys.n1.x : sys.n1.y), 1.0f, 1e-6);
+  aitCoordSys base{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  int fix[7] = {};
+  ASSERT_EQ(AitGetLocalFixity(mid, &base, fix), 1);
+  EXPECT_EQ(std::vector<int>(fix, fix + 7),
+            (std::vector<int>{1, axis == 0, axis == 1, 0, 0, 0, 0}));
+  // A base frame turned by 45 degrees about z meets the edge frame at no axis.
+  const float h = std::sqrt(0.5f);
+  aitCoordSys turned{{h, h, 0}, {-h, h, 0}, {0, 0, 1}};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(AitGetLocalFixity(mid, &turned, fix), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "AitUtl.MapfixityToBaseSys(): 2 local systems not orthogonal."),
+            std::string::npos);
+  EXPECT_EQ(std::vector<int>(fix, fix + 7), (std::vector<int>{1, 1, 0, 0, 0, 0, 0}));
+  // The user frame: (unit a, unit(c x a), unit c) with a = (0, 2, 0), c = (0, 0, 3).
+  EXPECT_EQ(AitGetUserLocal(mid), cs_key);
+  ASSERT_EQ(AitGetUserLocalSys(mid, &sys), 1);
+  EXPECT_EQ(sys.n1.y, 1.0f);
+  EXPECT_EQ(sys.n2.x, -1.0f);
+  EXPECT_EQ(sys.n3.z, 1.0f);
+  EXPECT_EQ(AitGetUserLocal(0), 8);
+  EXPECT_EQ(AitGetCylinUserLocalSys(mid, 0, &sys), 1);
+  // Kinematic flags of the element's edges: the held edge shows x on one edge only.
+  int total = 0;
+  for (int e = 0; e < 4; e++) {
+    int kin[3] = {};
+    ASSERT_EQ(AitEdgeHasKinBC(1, e, kin), 1);
+    total += kin[0] + kin[1] + kin[2];
+  }
+  EXPECT_EQ(total, 1);
 }
 
 TEST_F(Ait, FramesOfEdgeConditions)
