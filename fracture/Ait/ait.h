@@ -199,6 +199,11 @@ int AitGetElemNodeNum(aitElem elem, aitNode node);
 int AitGetAdjFaceConn(Face *geo_face, Loopuse *lu, Face **neighbour, Vertexuse **shared);
 int AitCheckAdjNormal(Face *f, Face *g, Vertex *shared);
 aitNode AitFindClosetNode(aitNode node, float eccent);
+/// The global node numbers of a volume-mesh region's element (order 0: linear) through its
+/// element class; 1, 4 (*count set) when more than room, 0 on failure.
+AitStatus AitGetRegionNodeNumbers(int order, Region *msh_region, int room, int *count, int *numbers);
+/// Its vertex uses; 1 with *count lowered to theirs, 4 when *count is smaller, 0 on failure.
+AitStatus AitGetRegionVertexuses(Region *msh_region, int *count, Vertexuse **vus);
 
 // ---- Positions and properties used by the numbering ----
 
