@@ -12,9 +12,11 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_parent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -207,27 +209,19 @@ split_cube()
   return out;
 }
 
-/// Two unit laminas made crack mates: the first mesh face the main side, the second the other
-/// side, with their vertices and edges mated in loop order. With geo_sides the geometry faces
-/// carry the same sides.
+/// Two mesh faces made crack mates: the first the main side, the second the other side, with
+/// their vertices and edges mated in loop order (both faces need as many corners). With
+/// geo_sides the geometry faces above them carry the same sides.
 struct AitMatedSquares {
   Face *geo_a = nullptr, *geo_b = nullptr;
   Face *fa = nullptr, *fb = nullptr;
   std::vector<Vertex *> va, vb;
   std::vector<Edge *> ea, eb;
 };
-inline AitMatedSquares
-ait_mated_squares(bool geo_sides)
+inline void
+ait_mate_faces(AitMatedSquares &sq, bool geo_sides)
 {
-  AitMatedSquares sq;
-  sq.geo_a = add_square(0, 0, 1);
-  sq.geo_b = add_square(3, 0, 1);
-  const std::vector<Face *> fs = msh_faces();
-  EXPECT_EQ(fs.size(), 2u);
-  if (fs.size() != 2)
-    return sq;
-  // The first face is made the main side, so that its smaller numbers must be exchanged.
-  Face *fa = sq.fa = fs[0], *fb = sq.fb = fs[1];
+  Face *fa = sq.fa, *fb = sq.fb;
   std::vector<Vertex *> &va = sq.va, &vb = sq.vb;
   std::vector<Edge *> &ea = sq.ea, &eb = sq.eb;
   loop_of(fa, &va, &ea);
@@ -236,7 +230,8 @@ ait_mated_squares(bool geo_sides)
   sas_SetDCface(fb, fSurf);
   sas_SetDSface(fa, sMain);
   sas_SetDSface(fb, sOther);
-  for (size_t i = 0; i < 4; i++) {
+  const size_t n = std::min(va.size(), vb.size());
+  for (size_t i = 0; i < n; i++) {
     sas_SetDCvt(va[i], vSurf);
     sas_SetDCvt(vb[i], vSurf);
     sas_SetDSvt(va[i], sMain);
@@ -248,18 +243,49 @@ ait_mated_squares(bool geo_sides)
   }
   sas_SetMateFace(fa, fb);
   sas_SetMateFace(fb, fa);
-  for (size_t i = 0; i < 4; i++) {
+  for (size_t i = 0; i < n; i++) {
     sas_SetMateVt(va[i], vb[i]);
     sas_SetMateVt(vb[i], va[i]);
     sas_SetMateEdge(ea[i], eb[i]);
     sas_SetMateEdge(eb[i], ea[i]);
   }
-  if (geo_sides) {
+  if (geo_sides && sq.geo_a && sq.geo_b) {
     sas_SetDCface(sq.geo_a, fSurf);
     sas_SetDCface(sq.geo_b, fSurf);
     sas_SetDSface(sq.geo_a, sMain);
     sas_SetDSface(sq.geo_b, sOther);
   }
+}
+/// The mesh face below a geometry face (the first in the ring), or null.
+inline Face *
+ait_msh_face_of(Face *geo)
+{
+  for (Face *f : msh_faces()) {
+    sasTopEntity p{};
+    p.type = MODEL;
+    sas_GetMshFaceParentEntity(f, GEO, &p);
+    if (p.type == FACE && p.top.f == geo)
+      return f;
+  }
+  return nullptr;
+}
+/// Two unit laminas, at x 0..1 and 3..4, made crack mates (the first mesh face of the ring the
+/// main side).
+inline AitMatedSquares
+ait_mated_squares(bool geo_sides)
+{
+  AitMatedSquares sq;
+  Face *g0 = add_square(0, 0, 1), *g1 = add_square(3, 0, 1);
+  const std::vector<Face *> fs = msh_faces();
+  EXPECT_EQ(fs.size(), 2u);
+  if (fs.size() != 2)
+    return sq;
+  // The first mesh face is made the main side, so that its smaller numbers must be exchanged.
+  sq.fa = fs[0];
+  sq.fb = fs[1];
+  sq.geo_a = ait_msh_face_of(g0) == sq.fa ? g0 : g1;
+  sq.geo_b = sq.geo_a == g0 ? g1 : g0;
+  ait_mate_faces(sq, geo_sides);
   return sq;
 }
 
