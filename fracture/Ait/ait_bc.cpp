@@ -15,18 +15,6 @@
 
 namespace {
 
-bool
-node_ok(aitNode node)
-{
-  return node >= 1 && node <= ait.num_nodes;
-}
-
-bool
-elem_ok(aitElem elem)
-{
-  return elem >= 1 && elem <= ait.num_elems;
-}
-
 // The key of the entity's first condition (-1 for none).
 int
 bc_key(const sasTopEntity &e)
@@ -240,6 +228,31 @@ start_varying(const Rec &r, aitBC *bc)
   bc->non_zero[0] = bc->non_zero[1] = bc->non_zero[2] = aitFalse;
 }
 
+// The condition of an edge or face layer at a node: 0 none (or a failed lookup), 1 a uniform
+// record already in bc, 2 a varying one started in bc with the result mesh's values at the
+// node's layer position.
+int
+condition_at(const sasTopEntity &p,
+             int layer,
+             aitNode node,
+             aitBC *bc,
+             Ait3DVect *at,
+             std::vector<float> *vals,
+             std::vector<int> *codes)
+{
+  Rec r{};
+  if (!read_rec(p, layer, &r))
+    return 0;
+  if (r.mrp_num == -1) {
+    uniform_bc(r, bc);
+    return 1;
+  }
+  if (AitGetDiscreteCoord(node, at) != 1 || !query_mesh(r.mrp_num, *at, vals, codes))
+    return 0;
+  start_varying(r, bc);
+  return 2;
+}
+
 } // namespace
 
 std::vector<Edge *>
@@ -278,7 +291,7 @@ AitGetNodalFixity(aitNode node)
 AitStatus
 AitGetFixity(aitNode node, int *fix)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   const int m = AitGetNodalFixity(node);
   fix[0] = m ? 1 : 0;
@@ -310,7 +323,7 @@ AitPtHasKinematicBC(aitNode node, int *flags)
 AitStatus
 AitPtHasKinBC(aitNode node, int *flags)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   return AitPtHasKinematicBC(node, flags);
 }
@@ -356,7 +369,7 @@ AitEdgeHasKinematicBC(aitElem elem, int *flags, int room)
 AitStatus
 AitEdgeHasKinBC(aitElem elem, int edge, int *flags)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   int all[3 * AIT_MAX_ELEM_NODES] = {};
   flags[0] = flags[1] = flags[2] = 0;
@@ -385,7 +398,7 @@ AitFaceHasKinematicBC(aitElem elem, int *flags)
 AitStatus
 AitFaceHasKinBC(aitElem elem, int *flags)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   return AitFaceHasKinematicBC(elem, flags);
 }
@@ -404,7 +417,7 @@ AitGetNodalPtBC(aitNode node, aitBC *bc)
 AitStatus
 AitGetPointBC(aitNode node, aitBC *bc)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   return AitGetNodalPtBC(node, bc);
 }
@@ -415,19 +428,12 @@ AitGetNodalEdgeBC(Edge *msh_edge, aitNode node, int layer, aitBC *bc)
   const sasTopEntity p = ait_parent_of_edge(msh_edge);
   if (p.type != EDGE)
     return 0;
-  Rec r{};
-  if (!read_rec(p, layer, &r))
-    return 0;
-  if (r.mrp_num == -1) {
-    uniform_bc(r, bc);
-    return 1;
-  }
   Ait3DVect at{};
   std::vector<float> vals;
   std::vector<int> codes;
-  if (AitGetDiscreteCoord(node, &at) != 1 || !query_mesh(r.mrp_num, at, &vals, &codes))
-    return 0;
-  start_varying(r, bc);
+  const int got = condition_at(p, layer, node, bc, &at, &vals, &codes);
+  if (got != 2)
+    return got;
   for (size_t i = 0; i < codes.size(); i++) {
     if (codes[i] >= 20 && codes[i] <= 25) {
       utl_echo_printf("MapGasToAitBCEdge: cannot map stresses onto an edge \n");
@@ -441,7 +447,7 @@ AitGetNodalEdgeBC(Edge *msh_edge, aitNode node, int layer, aitBC *bc)
 AitStatus
 AitGetEdgeBC(aitNode a, aitNode b, aitBC *bc)
 {
-  if (!node_ok(a) || !node_ok(b))
+  if (!ait_node_ok(a) || !ait_node_ok(b))
     return 0;
   Edge *e = MshEdge(a, b);
   if (!e)
@@ -455,19 +461,12 @@ AitGetNodalSurfBC(aitElem elem, aitNode node, int layer, aitBC *bc)
   Face *F = AitGetElemParentFace(elem);
   if (!F)
     return 0;
-  Rec r{};
-  if (!read_rec(entity(FACE, F), layer, &r))
-    return 0;
-  if (r.mrp_num == -1) {
-    uniform_bc(r, bc);
-    return 1;
-  }
   Ait3DVect at{};
   std::vector<float> vals;
   std::vector<int> codes;
-  if (AitGetDiscreteCoord(node, &at) != 1 || !query_mesh(r.mrp_num, at, &vals, &codes))
-    return 0;
-  start_varying(r, bc);
+  const int got = condition_at(entity(FACE, F), layer, node, bc, &at, &vals, &codes);
+  if (got != 2)
+    return got;
   float sig[6] = {};
   bool stresses = false;
   for (size_t i = 0; i < codes.size(); i++) {
@@ -511,7 +510,7 @@ AitGetNodalSurfBC(aitElem elem, aitNode node, int layer, aitBC *bc)
 AitStatus
 AitGetSurfaceBC(aitElem elem, aitNode node, aitBC *bc)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 0;
   return AitGetNodalSurfBC(elem, node, ait.elems[elem].layer_num, bc);
 }
@@ -519,7 +518,7 @@ AitGetSurfaceBC(aitElem elem, aitNode node, aitBC *bc)
 AitStatus
 AitGetElemEdgeBC(aitElem elem, aitNode a, aitNode b, aitBC *bc)
 {
-  if (!elem_ok(elem) || ait.elems[elem].type != FACE || !node_ok(a) || !node_ok(b))
+  if (!ait_elem_ok(elem) || ait.elems[elem].type != FACE || !ait_node_ok(a) || !ait_node_ok(b))
     return 0;
   Face *f = static_cast<Face *>(ait.elems[elem].top);
   Region *r1 = nullptr, *r2 = nullptr;
@@ -649,7 +648,7 @@ AitGetNodeSys(aitNode node, int *local, aitCoordSys *sys)
 AitStatus
 AitGetNodalSys(aitNode node, int *local, aitCoordSys *sys)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   sasTopEntity p{};
   if (!node_parent(node, &p))
@@ -757,7 +756,7 @@ AitCheckNodeSys(aitNode node, aitCoordSys *sys, int *local_disp)
 AitStatus
 AitGetLocalFixity(aitNode node, aitCoordSys *base, int *fix)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   sasTopEntity p{};
   if (!node_parent(node, &p))
@@ -780,7 +779,7 @@ AitGetLocalFixity(aitNode node, aitCoordSys *base, int *fix)
 int
 AitGetUserLocal(aitNode node)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   sasTopEntity p{};
   if (!node_parent(node, &p))
@@ -803,7 +802,7 @@ AitGetUserLocal(aitNode node)
 AitStatus
 AitGetUserLocalSys(aitNode node, aitCoordSys *sys)
 {
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   *sys = aitCoordSys{};
   const int cs = AitGetUserLocal(node);
@@ -825,5 +824,5 @@ AitGetUserLocalSys(aitNode node, aitCoordSys *sys)
 AitStatus
 AitGetCylinUserLocalSys(aitNode node, int /*ignored*/, aitCoordSys * /*sys*/)
 {
-  return node_ok(node) ? 1 : 8;
+  return ait_node_ok(node) ? 1 : 8;
 }

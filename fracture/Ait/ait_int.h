@@ -29,6 +29,18 @@ struct AitModule {
 };
 extern AitModule ait;
 
+/// Node and element numbers within the tables.
+inline bool
+ait_node_ok(aitNode node)
+{
+  return node >= 1 && node <= ait.num_nodes;
+}
+inline bool
+ait_elem_ok(aitElem elem)
+{
+  return elem >= 1 && elem <= ait.num_elems;
+}
+
 /// Frees a record of the program allocator; null is ignored.
 void ait_free(void *p);
 

@@ -20,18 +20,6 @@ namespace {
 
 constexpr float kBranchAngle = 0.1745f;
 
-bool
-node_ok(aitNode node)
-{
-  return node >= 1 && node <= ait.num_nodes;
-}
-
-bool
-elem_ok(aitElem elem)
-{
-  return elem >= 1 && elem <= ait.num_elems;
-}
-
 aitElem
 stored_elem(Face *msh_face)
 {
@@ -101,7 +89,7 @@ record_index(int number)
 AitStatus
 AitGetNormal(aitElem elem, Ait3DVect *out)
 {
-  if (!elem_ok(elem) || !aitElc)
+  if (!ait_elem_ok(elem) || !aitElc)
     return 9;
   const elcElemInfo &ei = aitElc->elem_info[elem];
   if (ei.num_nodes < 3)
@@ -131,7 +119,7 @@ AitGetNormal(aitElem elem, Ait3DVect *out)
 AitStatus
 AitGetElemUVec(aitElem elem, Ait3DVect *out)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   const aitElemMapping &el = ait.elems[elem];
   if (el.type != FACE)
@@ -172,40 +160,46 @@ AitGetElemUVec(aitElem elem, Ait3DVect *out)
   return 1;
 }
 
+namespace {
+
+// The faces around the node's entity, each with its stored element, handed to take; 8, 3, 1.
+template <class Take>
 AitStatus
-AitGetElemsAboutNode(aitNode node, lstHandle list)
+each_face_about(aitNode node, lstHandle list, Take take)
 {
   lstCLEAR(list);
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   const aitNodeMapping &n = ait.nodes[node];
   if (n.type != VERTEX && n.type != EDGE)
     return 3;
   for (Face *f : faces_about(n)) {
     const aitElem el = stored_elem(f);
-    if (elem_ok(el) && ait.elems[el].layer_num == 0)
-      put_int(list, static_cast<int>(el));
+    if (ait_elem_ok(el))
+      take(f, el);
   }
   return 1;
+}
+
+} // namespace
+
+AitStatus
+AitGetElemsAboutNode(aitNode node, lstHandle list)
+{
+  return each_face_about(node, list, [list](Face *, aitElem el) {
+    if (ait.elems[el].layer_num == 0)
+      put_int(list, static_cast<int>(el));
+  });
 }
 
 AitStatus
 AitGetElemsAboutNodeLy(aitNode node, lstHandle list)
 {
-  lstCLEAR(list);
-  if (!node_ok(node))
-    return 8;
-  const aitNodeMapping &n = ait.nodes[node];
-  if (n.type != VERTEX && n.type != EDGE)
-    return 3;
-  for (Face *f : faces_about(n)) {
-    const aitElem el = stored_elem(f);
-    if (!elem_ok(el))
-      continue;
+  return each_face_about(node, list, [list](Face *f, aitElem el) {
     const sasTopEntity p = ait_parent_of_face(f);
     if (p.type != FACE) {
       put_int(list, static_cast<int>(el));
-      continue;
+      return;
     }
     const int layers = std::max(1, gas_GetGPNumLayers(ait_face_gp(p.top.f)));
     for (int L = 0; L < layers; L++) {
@@ -213,15 +207,14 @@ AitGetElemsAboutNodeLy(aitNode node, lstHandle list)
       if (AitGetChildElemOnLayer(el, L, &child))
         put_int(list, static_cast<int>(child));
     }
-  }
-  return 1;
+  });
 }
 
 AitStatus
 AitGetElemsAboutNodeConn(aitNode node, lstHandle list)
 {
   lstCLEAR(list);
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   int found = 0;
   for (aitElem e = 1; aitElc && e <= aitElc->num_elems; e++) {
@@ -248,7 +241,7 @@ AitStatus
 AitGetEdgesAboutNode(aitNode node, lstHandle list)
 {
   lstCLEAR(list);
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   const aitNodeMapping &n = ait.nodes[node];
   const int L = n.layer_num;
@@ -287,7 +280,7 @@ AitStatus
 AitGetEdgesAboutElem(aitElem elem, lstHandle list)
 {
   lstCLEAR(list);
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   int cnt = 0, c[AIT_MAX_ELEM_NODES];
   if (AitGetConnectivity(elem, &cnt, c) != 1 || cnt < 1)
@@ -302,7 +295,7 @@ AitGetEdgesAboutElem(aitElem elem, lstHandle list)
 Edge *
 MshEdge(aitNode a, aitNode b)
 {
-  if (!node_ok(a) || !node_ok(b))
+  if (!ait_node_ok(a) || !ait_node_ok(b))
     return nullptr;
   const aitNodeMapping &na = ait.nodes[a], &nb = ait.nodes[b];
   if (na.type == EDGE)
@@ -324,16 +317,16 @@ MshEdge(aitNode a, aitNode b)
 int
 aitMidsideNode(aitNode node)
 {
-  return node_ok(node) && ait.nodes[node].type == EDGE ? 1 : 0;
+  return ait_node_ok(node) && ait.nodes[node].type == EDGE ? 1 : 0;
 }
 
 AitStatus
 AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list)
 {
   lstCLEAR(list);
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   if (ait.elems[elem].type != FACE)
     return 3;
@@ -351,7 +344,7 @@ AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list)
 int
 EdgesOnElemAboutNode(aitElem elem, aitNode node, Edge **edges)
 {
-  if (!elem_ok(elem) || !node_ok(node) || ait.elems[elem].type != FACE)
+  if (!ait_elem_ok(elem) || !ait_node_ok(node) || ait.elems[elem].type != FACE)
     return 3;
   const aitNodeMapping &n = ait.nodes[node];
   if (n.type == EDGE) {
@@ -403,9 +396,9 @@ AitStatus
 AitGetElemsOnBranchAboutNode(aitElem elem, aitNode node, lstHandle list)
 {
   lstCLEAR(list);
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
-  if (!node_ok(node))
+  if (!ait_node_ok(node))
     return 8;
   if (ait.elems[elem].type != FACE)
     return 3;
@@ -437,7 +430,7 @@ AitGetElemsOnBranchAboutNode(aitElem elem, aitNode node, lstHandle list)
     Face *other = two[0] == cur.face ? two[1] : two[0];
     const aitElem el = stored_elem(other);
     Ait3DVect p1{};
-    if (!elem_ok(el) || AitGetElemNormal(el, node, &p1) != 1 || !within_branch(p0, p1))
+    if (!ait_elem_ok(el) || AitGetElemNormal(el, node, &p1) != 1 || !within_branch(p0, p1))
       continue;
     aitElem same = el;
     AitGetChildElemOnLayer(el, layer, &same);
@@ -459,7 +452,7 @@ AitGetElemsOnBranchAboutNode(aitElem elem, aitNode node, lstHandle list)
 AitStatus
 AitGetCoreTopology(aitElem elem, AitCoreTopologyType *type)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   const aitElemMapping &el = ait.elems[elem];
   if (el.type != FACE)
@@ -481,7 +474,7 @@ AitGetCoreTopology(aitElem elem, AitCoreTopologyType *type)
 AitStatus
 AitGetElemLocation(aitElem elem, int *flag)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   const aitElemMapping &el = ait.elems[elem];
   Region *r = nullptr;
@@ -499,7 +492,7 @@ AitGetElemLocation(aitElem elem, int *flag)
 int
 AitGetMainMeshFace(aitElem *elem, Face **msh_face)
 {
-  if (!elem_ok(*elem) || ait.elems[*elem].type != FACE)
+  if (!ait_elem_ok(*elem) || ait.elems[*elem].type != FACE)
     return 0;
   Face *f = static_cast<Face *>(ait.elems[*elem].top);
   Face *mate = sas_GetMateFace(f);
@@ -515,7 +508,7 @@ int
 AitGetMateElements(elcElemInfo *elem, int *indx, elcElemInfo *mate, int *mate_indx)
 {
   const aitElem e = elem->elem_num;
-  if (!elem_ok(e) || ait.elems[e].type != FACE) {
+  if (!ait_elem_ok(e) || ait.elems[e].type != FACE) {
     *indx = 0;
     return 0;
   }
@@ -609,7 +602,7 @@ AitGetNumPSNMatPropEntries(aitPsnMat *slots, int *count)
 AitStatus
 AitGetMatPropNum(aitElem elem, aitMat *mat)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   const aitElemMapping &el = ait.elems[elem];
   int key = -1;
@@ -637,7 +630,7 @@ AitGetMatPropNum(aitElem elem, aitMat *mat)
 AitStatus
 AitGetGeomPropNum(aitElem elem, aitGeomProp *prop)
 {
-  if (!elem_ok(elem))
+  if (!ait_elem_ok(elem))
     return 9;
   if (ait.elems[elem].type != FACE)
     return 3;
@@ -672,7 +665,7 @@ namespace {
 int
 parent_vertex_at(aitNode node, sasHierLevel level, Vertex **vertex)
 {
-  if (!node_ok(node) || ait.nodes[node].type != VERTEX)
+  if (!ait_node_ok(node) || ait.nodes[node].type != VERTEX)
     return 0;
   sasTopEntity p{};
   p.type = MODEL;
@@ -703,7 +696,7 @@ AitGetSRGFace(aitElem elem)
   sasTopEntity p{};
   p.type = MODEL;
   p.top.f = nullptr;
-  if (elem_ok(elem) && ait.elems[elem].type == FACE)
+  if (ait_elem_ok(elem) && ait.elems[elem].type == FACE)
     sas_GetMshFaceParentEntity(static_cast<Face *>(ait.elems[elem].top), SRG, &p);
   return p;
 }

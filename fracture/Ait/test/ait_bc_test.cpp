@@ -17,21 +17,12 @@
 
 namespace {
 
-gasEdgeBCs
-free_edge_rec()
+// A condition record that loads nothing: every component a force of value 0.
+template <class T>
+T
+free_rec()
 {
-  gasEdgeBCs r{};
-  r.cs_num = -1;
-  r.mrp_num = -1;
-  for (gasBoolean &f : r.force)
-    f = gasTrue;
-  return r;
-}
-
-gasFaceBCs
-free_face_rec()
-{
-  gasFaceBCs r{};
+  T r{};
   r.cs_num = -1;
   r.mrp_num = -1;
   for (gasBoolean &f : r.force)
@@ -115,7 +106,7 @@ TEST_F(Ait, FixityAndKinematicFlagsFromTheEntitiesANodeTouches)
     gas_InitBCs();
     sas_geo_edge(CLEAR_BC, a(pe.top.e->a_ptr), 0, 0, 0);
     sas_geo_face(CLEAR_BC, a(side->a_ptr), 0, 0, 0);
-    gasEdgeBCs er = free_edge_rec();
+    gasEdgeBCs er = free_rec<gasEdgeBCs>();
     for (int k = 0; k < 6; k++) {
       if ((cs.edge_fix >> k) & 1)
         er.force[k] = gasFalse;
@@ -125,7 +116,7 @@ TEST_F(Ait, FixityAndKinematicFlagsFromTheEntitiesANodeTouches)
       }
     }
     give_edge(pe.top.e, er);
-    gasFaceBCs fr = free_face_rec();
+    gasFaceBCs fr = free_rec<gasFaceBCs>();
     for (int k = 0; k < 6; k++)
       if ((cs.side_fix >> k) & 1)
         fr.force[k] = gasFalse;
@@ -180,7 +171,7 @@ TEST_F(Ait, PointAndUniformFaceConditions)
   int fix[7] = {};
   ASSERT_EQ(AitGetFixity(c[0], fix), 1);
   EXPECT_EQ(fix[0], 0); // moved, not held
-  gasFaceBCs fr = free_face_rec();
+  gasFaceBCs fr = free_rec<gasFaceBCs>();
   fr.unif_val[0] = 2.0f;
   give_face(AitGetElemParentFace(top), fr);
   ASSERT_EQ(AitGetSurfaceBC(top, c[0], &bc), 1);
@@ -241,7 +232,7 @@ TEST_F(Ait, ResultMeshValuesOnAFace)
   Face *geo = AitGetElemParentFace(top);
   const aitNode nd = conn(top)[2];
   // Pressure: a local load of the opposite sign in component 0.
-  gasFaceBCs fr = free_face_rec();
+  gasFaceBCs fr = free_rec<gasFaceBCs>();
   fr.mrp_num = flat_result_mesh({TRACT_NORM}, {3.0f});
   give_face(geo, fr);
   aitBC bc{};
@@ -298,7 +289,7 @@ TEST_F(Ait, FreeEdgeConditionsInTheElementsSense)
     ASSERT_NE(me, nullptr);
     const sasTopEntity pe = ait_parent_of_edge(me);
     ASSERT_EQ(pe.type, EDGE);
-    gasEdgeBCs er = free_edge_rec();
+    gasEdgeBCs er = free_rec<gasEdgeBCs>();
     er.local = 1;
     for (int k = 0; k < 6; k++)
       er.force[k] = gasFalse;
@@ -363,7 +354,7 @@ TEST_F(Ait, FixityInEdgeFramesAndUserFrames)
   int cs_key = -1;
   gas_AddCS(&cs, &cs_key);
   ASSERT_GT(cs_key, 0);
-  gasEdgeBCs er = free_edge_rec();
+  gasEdgeBCs er = free_rec<gasEdgeBCs>();
   er.local = 1;
   er.cs_num = cs_key;
   er.force[0] = gasFalse;
