@@ -320,8 +320,12 @@ aitMidsideNode(aitNode node)
   return ait_node_ok(node) && ait.nodes[node].type == EDGE ? 1 : 0;
 }
 
+namespace {
+
+// Clears the list and checks the element and node of a branch query; 1 with the element's
+// normal at the node.
 AitStatus
-AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list)
+branch_start(aitElem elem, aitNode node, lstHandle list, Ait3DVect *p0)
 {
   lstCLEAR(list);
   if (!ait_elem_ok(elem))
@@ -330,9 +334,18 @@ AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list)
     return 8;
   if (ait.elems[elem].type != FACE)
     return 3;
+  return AitGetElemNormal(elem, node, p0) == 1 ? 1 : 3;
+}
+
+} // namespace
+
+AitStatus
+AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list)
+{
   Ait3DVect p0{};
-  if (AitGetElemNormal(elem, node, &p0) != 1)
-    return 3;
+  const AitStatus st = branch_start(elem, node, list, &p0);
+  if (st != 1)
+    return st;
   for (aitElem e = 1; aitElc && e <= aitElc->num_elems; e++) {
     Ait3DVect p1{};
     if (in_conn(e, node) && AitGetElemNormal(e, node, &p1) == 1 && within_branch(p0, p1))
@@ -395,16 +408,10 @@ CompareEdges(lstPtr a, lstPtr b)
 AitStatus
 AitGetElemsOnBranchAboutNode(aitElem elem, aitNode node, lstHandle list)
 {
-  lstCLEAR(list);
-  if (!ait_elem_ok(elem))
-    return 9;
-  if (!ait_node_ok(node))
-    return 8;
-  if (ait.elems[elem].type != FACE)
-    return 3;
   Ait3DVect p0{};
-  if (AitGetElemNormal(elem, node, &p0) != 1)
-    return 3;
+  const AitStatus st = branch_start(elem, node, list, &p0);
+  if (st != 1)
+    return st;
   const int layer = ait.elems[elem].layer_num;
   Face *f0 = static_cast<Face *>(ait.elems[elem].top);
   std::vector<aitEdgeFace> pending;
