@@ -634,6 +634,7 @@ TEST_F(Ait, ModelFileTitleGivesTheSnapshotTag)
     EXPECT_EQ(static_cast<int>(OdcSendMsg(AitAO(), "fsTag", 0, 0, 0, 0, 0, 0)), c.want);
   }
   std::remove(file.c_str());
+  std::remove((file + ".bck").c_str()); // the writer keeps the file it replaced
 }
 
 } // namespace
