@@ -9,9 +9,15 @@
 // the next rebuild or ait_Reset.
 
 #include "Elc/mrp.h"
+#include "Odcp/odc_object.h"
+#include "Red/red_collect.h"
 #include "Red/red_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
+#include "Sas/sas_sgquery.h"
 #include "Utl/lst.h"
+
+#include <cstdio>
 
 using aitNode = long;
 using aitElem = long;
@@ -28,6 +34,28 @@ struct aitEdge {
 };
 enum AitCoreTopologyType : int { aitTRIANGLE = 0, aitQUADRILATERAL = 1, aitPENTAGONAL = 2 };
 enum aitMode : int { aitGET = 0, aitSET = 1 };
+using aitCoordSys = sgCoordSys;
+/// A boundary condition at a node, edge or face: six components, 0..2 translations (x, y, z),
+/// 3..5 rotations; force 1 where the component is a load, 0 a prescribed motion.
+struct aitBC {
+  int num_comp;
+  int local; ///< 0 global, 1 the entity's local frame, 2 coordinate system cs_num
+  int cs_num;
+  aitBoolean force[6];
+  aitBoolean non_zero[6];
+  aitFval bc_val[6];
+};
+/// A material slot.
+struct aitPsnMat {
+  int mat_slot;
+};
+/// A mesh edge with the mesh face it was reached from (the branch walk's pending entries).
+struct aitEdgeFace {
+  Edge *edge;
+  Face *face;
+};
+/// Most mesh edges EdgesOnElemAboutNode gives.
+inline constexpr int AIT_MAX_NODE_EDGES = 8;
 /// 1 success; 3 not applicable or failed; 4 caller's array too small; 6 no element type;
 /// 8 node out of range; 9 element out of range; 11 material out of range.
 using AitStatus = int;
@@ -171,6 +199,11 @@ int AitGetElemNodeNum(aitElem elem, aitNode node);
 int AitGetAdjFaceConn(Face *geo_face, Loopuse *lu, Face **neighbour, Vertexuse **shared);
 int AitCheckAdjNormal(Face *f, Face *g, Vertex *shared);
 aitNode AitFindClosetNode(aitNode node, float eccent);
+/// The global node numbers of a volume-mesh region's element (order 0: linear) through its
+/// element class; 1, 4 (*count set) when more than room, 0 on failure.
+AitStatus AitGetRegionNodeNumbers(int order, Region *msh_region, int room, int *count, int *numbers);
+/// Its vertex uses; 1 with *count lowered to theirs, 4 when *count is smaller, 0 on failure.
+AitStatus AitGetRegionVertexuses(Region *msh_region, int *count, Vertexuse **vus);
 
 // ---- Positions and properties used by the numbering ----
 
@@ -179,23 +212,220 @@ AitStatus AitGetDiscreteCoord(aitNode node, Ait3DVect *p);
 AitStatus AitGetElemNormal(aitElem elem, aitNode node, Ait3DVect *n);
 AitStatus AitGetGeomProps(
     aitElem elem, float *thickness, float *eccent, aitMat *mat, int *conn_opt, int *geo_type);
+AitStatus AitGetNormal(aitElem elem, Ait3DVect *n);
+AitStatus AitGetElemUVec(aitElem elem, Ait3DVect *u);
 
+// ---- Neighbourhoods (each list query clears the caller's list first) ----
 
-// ---- Response values and neighbourhoods over the tables ----
+/// The reference-layer elements (int entries) of the mesh faces around the node; 8, 3, 1.
+AitStatus AitGetElemsAboutNode(aitNode node, lstHandle list);
+/// The same faces, each with the elements of all its layers, layer 0 first; 8, 3, 1.
+AitStatus AitGetElemsAboutNodeLy(aitNode node, lstHandle list);
+/// Every element, in number order, whose stored connectivity holds the node (once per
+/// occurrence); 8; 1 when one was found, else 0.
+AitStatus AitGetElemsAboutNodeConn(aitNode node, lstHandle list);
+/// Edges (aitEdge entries) from the node to its neighbours on its own layer; 8, 3, 1.
+AitStatus AitGetEdgesAboutNode(aitNode node, lstHandle list);
+/// The element's edges between consecutive connectivity entries, closing to the first; 9, 3, 1.
+AitStatus AitGetEdgesAboutElem(aitElem elem, lstHandle list);
+int AitCheckValidEdge(aitNode a, aitNode b);
+/// The mesh edge joining two nodes, or null.
+Edge *MshEdge(aitNode a, aitNode b);
+int aitMidsideNode(aitNode node);
+/// Elements holding the node whose normal there is within 0.1745 rad of the element's.
+AitStatus AitGetElemsOnBranch_Node(aitElem elem, aitNode node, lstHandle list);
+/// Elements reached across the node over two-face edges while the normal stays within 0.1745
+/// rad, the element first.
+AitStatus AitGetElemsOnBranchAboutNode(aitElem elem, aitNode node, lstHandle list);
+/// The mesh edges of the element's face at the node into edges (room AIT_MAX_NODE_EDGES) and
+/// their count; 3 for an element that is no face.
+int EdgesOnElemAboutNode(aitElem elem, aitNode node, Edge **edges);
+/// The first two distinct faces of the current level around the edge; their count.
+int Faces2AboutEdge(Edge *edge, Face **faces);
+/// lstTrue when two aitEdgeFace entries hold the same edge.
+lstBoolean CompareEdges(lstPtr a, lstPtr b);
 
-/// 1 and the element node's values and codes; 9 for an element number out of range; 3 when
-/// no element-node values are stored.
-int AitGetElemResponse(aitElem elem, int elem_node, float **values, int **codes);
-/// 1 and the node's values and codes; 8 for a node number out of range; 3 when no node values
-/// are stored.
-int AitGetNodeResponse(aitNode node, float **values, int **codes);
-/// Fills list (entries int) with the reference-layer elements about the node.
-void AitGetElemsAboutNode(aitNode node, lstHandle list);
-/// Fills list with the elements about the node on the node's own layer.
-void AitGetElemsAboutNodeLy(aitNode node, lstHandle list);
+// ---- Classification, crack mates and properties ----
+
+/// 9; leaves *type for an element that is no triangle, quadrilateral or pentagon; 1.
+AitStatus AitGetCoreTopology(aitElem elem, AitCoreTopologyType *type);
+AitStatus AitGetElemLocation(aitElem elem, int *flag);
+/// The element stored on the main-side face of the element's crack pair and that face; 1, or
+/// 0 for an element without a crack mate.
+int AitGetMainMeshFace(aitElem *elem, Face **msh_face);
 /// For an element whose mesh face has a crack mate or lies on a symmetric side: the main-side
 /// element and index and the mate-side ones, 1. Else 0, with *indx the element's number for a
 /// face without mate and 0 for an element that is no face.
 int AitGetMateElements(elcElemInfo *elem, int *indx, elcElemInfo *mate, int *mate_indx);
+/// By the crack-pair entry *indx: main side first, its mate second; 1, or 0 when the mate is
+/// not in the mesh record or *indx is out of range. Without a pair the mate number is 0.
+int AitGetCrkMateElements(elcElemInfo *elem, int *indx, elcElemInfo *mate, int *mate_indx);
+AitStatus AitGetNumMatPropEntries(int *count);
+AitStatus AitGetNumGeomPropEntries(int *count);
+/// The material slots used by plane-strain layers, each once in slot order; slots needs room
+/// for the number of materials.
+AitStatus AitGetNumPSNMatPropEntries(aitPsnMat *slots, int *count);
+AitStatus AitGetMatPropNum(aitElem elem, aitMat *mat);
+AitStatus AitGetGeomPropNum(aitElem elem, aitGeomProp *prop);
+/// 11 for a slot outside 1..number of materials.
+AitStatus AitGetMatProps(aitMat mat, float *young, float *poisson, float *density);
+int AitHasSRGParentVert(aitNode node, Vertex **vertex);
+int AitHasSDVParentVert(aitNode node, Vertex **vertex);
+/// The parent at the subregion level of the element's mesh face (type MODEL when none).
+sasTopEntity AitGetSRGFace(aitElem elem);
+
+
+// ---- Response values (rows valid until the next rebuild or ait_Reset) ----
+
+/// The coupler selections of the STAGS page: each selection an on flag with its lists of mesh
+/// vertices and mesh faces (arrays of the page's own).
+struct STAGSInpData {
+  int free;
+  int num_free_vts;
+  VtData *vt_free_data;
+  int num_free_faces;
+  FaceData *free_face_data;
+  int master_slave;
+  int num_master_vts;
+  VtData *vt_master_data;
+  int num_slave_faces;
+  FaceData *slave_face_data;
+  int crack;
+  int num_crack_vts;
+  VtData *vt_crack_data;
+  int num_faces_oneside;
+  FaceData *face_crack_data;
+  int symcrack;
+  int num_scrk_vts;
+  VtData *vt_scrk_data;
+  int close;
+  int num_close_vts;
+  VtData *vt_close_data;
+};
+
+/// Values per node and per element node of the current analysis type.
+int AitGetLengthNodeFvals(void);
+int AitGetLengthElemFvals(void);
+/// Refill the code lists of the store from the current analysis type; 1, 0 without tables.
+int AitDefineNodeRespCode(void);
+int AitDefineElemRespCode(void);
+/// Value i goes to slot index[i] of the node's row; 8; 3 without a store or for a slot outside
+/// the row; 1.
+AitStatus AitDefineNodeResponse(aitNode node, int n, const int *index, const float *values);
+/// 1 and the node's row and the code list; 8; 3 when no node values are stored.
+AitStatus AitGetNodeResponse(aitNode node, float **values, int **codes);
+/// As AitDefineNodeResponse for one element node (0-based position); 9; 3.
+AitStatus
+AitDefineElemResponse(aitElem elem, int elem_node, int n, const int *index, const float *values);
+/// 1 and the element node's row and codes; 9; 3 when no element-node values are stored.
+AitStatus AitGetElemResponse(aitElem elem, int elem_node, float **values, int **codes);
+
+// ---- Boundary-element and coupler deck queries ----
+
+/// The crack codes of the element's edges (codes: one per edge) and its face's crack side;
+/// 9; 3 for an element that is no face or lies between exterior regions only; 1.
+AitStatus AitGetElemFracCode(aitElem elem, int *codes, DSentity *side);
+/// The sub-domain numbers on both sides of the element's face (0 the exterior); 9, 3, 1.
+AitStatus AitGetFaceRegions(aitElem elem, int *region1, int *region2);
+/// The material key of the first sub-domain region numbered domain; *mat untouched when none.
+AitStatus AitGetTulRegMatProp(int domain, aitMat *mat);
+/// The material slot of the region on the mate side of the element's geometry face; 9, 3, 1.
+AitStatus AitGetTulMatPropNum(aitElem elem, aitMat *mat);
+/// 1 free face, 2 slave face, 3 one-side crack face, 4 symmetric crack, else 0 (in that order).
+int AitCheckFaces(aitElem elem, const STAGSInpData *data);
+
+// ---- The current analysis object and the STAGS element numbers ----
+
+enum AnalObjType : int { aoSTAGS = 0, aoTUL = 1 };
+/// What every analysis object holds.
+struct AnalysisPart {
+  char fs_model[80]; ///< model base name, the stem of every coupler file name
+  AnalObjType my_type;
+  int fs_tag; ///< tag of the model snapshot the coupler model came from; 0 when none is known
+};
+struct AnalSTAGSPart {
+  int empty;
+};
+/// "Analysis": factory "new" (kind, name) makes the new object current, freeing the previous
+/// one; a name of 80 characters or more is refused (null handle, current object kept).
+/// Selectors "free", "fsTag", "setFsTag" (tag).
+ODC_DECLARE_CLASS(Analysis);
+/// "AnalSTAGS", subclass of "Analysis": factory "new" (name); selectors "free",
+/// "defineCplrModel", "getSolution", "mapAitElNum" (STAGS number, int *out: the analysis
+/// element, 0 outside the map), "mapStagElNum" (element, int *out: its STAGS number, 0 when
+/// STAGS does not see it).
+ODC_DECLARE_CLASS(AnalSTAGS);
+
+void AitSetAO(OdcObject obj);
+OdcObject AitAO(void);
+/// 1 once an analysis object has been made.
+int AitAOExists(void);
+/// AitInitialize(mode), then the element maps; 1, or 0 when the tables cannot be built.
+int AitSTAGInitialize(aitMode mode);
+void AitSTAGDone(void);
+/// Shell elements as STAGS numbers them: triangles first, then quadrilaterals and pentagons,
+/// each in element order, from 1. 1, or 0 when allocation fails.
+int BuildElemMap(void);
+void FreeElemMap(void);
+/// Opens "base.ext" with the fopen mode; 1, or 0 with *fp null (also for a composed name
+/// longer than 79 characters).
+int OpenFile(const char *base, const char *ext, const char *mode, FILE **fp);
+/// Calendar time in whole seconds; 0 when the clock cannot be read.
+long GetCurTimeSecs(void);
+
+// ---- Boundary conditions (geometry-level records mapped onto nodes, edges and faces) ----
+
+/// fix[1..6]: component held at zero by some entity the node touches; fix[0] any; 8, 1.
+AitStatus AitGetFixity(aitNode node, int *fix);
+AitStatus AitGetNumFixedNodes(int *count);
+/// The fixity mask (bit k component k) of the node.
+int AitGetNodalFixity(aitNode node);
+/// Fixity in the base frame, edge-local conditions turned into it (the frame may be replaced by
+/// the node's own); 8; 3 without parent; 1.
+AitStatus AitGetLocalFixity(aitNode node, aitCoordSys *base, int *fix);
+int AitGetLocalNodalFixity(aitNode node, const aitCoordSys *base);
+/// The mask of frame local in terms of base; unaligned frames are reported and the mask comes
+/// back unchanged.
+int MapFixityToBaseSys(int mask, const aitCoordSys *local, const aitCoordSys *base);
+/// 1 for a vertex parent with a locally constrained edge: its frame, *local_disp when a
+/// prescribed local displacement chose it. Else 0, *sys untouched.
+int AitCheckNodeSys(aitNode node, aitCoordSys *sys, int *local_disp);
+/// The edge-local frame at the node and whether there is one; 8; 3 without parent; 1.
+AitStatus AitGetNodalSys(aitNode node, int *local, aitCoordSys *sys);
+int AitGetNodeSys(aitNode node, int *local, aitCoordSys *sys);
+/// The local frame of a geometry edge at the parameter closest to p when its condition is local.
+int EdgeLocalSys(Edge *geo_edge, GeoPoint *p, aitCoordSys *sys);
+/// The coordinate-system key named by the first edge condition at the node, or 0; 8.
+int AitGetUserLocal(aitNode node);
+/// The frame of that coordinate system (zero vectors without one); 8, 1.
+AitStatus AitGetUserLocalSys(aitNode node, aitCoordSys *sys);
+/// 8 out of range, else 1; the frame is not filled.
+AitStatus AitGetCylinUserLocalSys(aitNode node, int ignored, aitCoordSys *sys);
+/// Kinematic flags (a motion is prescribed) of a node, an element edge (0-based, loop order)
+/// and an element face, three each.
+AitStatus AitPtHasKinBC(aitNode node, int *flags);
+int AitPtHasKinematicBC(aitNode node, int *flags);
+AitStatus AitEdgeHasKinBC(aitElem elem, int edge, int *flags);
+/// Three flags per edge of the element's loop into flags (room entries); 0 when both sides of
+/// its face are exterior or the room is short.
+int AitEdgeHasKinematicBC(aitElem elem, int *flags, int room);
+AitStatus AitFaceHasKinBC(aitElem elem, int *flags);
+int AitFaceHasKinematicBC(aitElem elem, int *flags);
+/// The condition of the node's parent vertex; 8; 0 when the parent is no vertex; 1.
+AitStatus AitGetPointBC(aitNode node, aitBC *bc);
+int AitGetNodalPtBC(aitNode node, aitBC *bc);
+/// The edge condition at node a on a's layer; 0 out of range; 3 without a mesh edge joining
+/// them; 1, or 0 when the edge has no condition on that layer or a lookup failed.
+AitStatus AitGetEdgeBC(aitNode a, aitNode b, aitBC *bc);
+int AitGetNodalEdgeBC(Edge *msh_edge, aitNode node, int layer, aitBC *bc);
+/// The condition of a free shell edge of the element, in-plane values in the element's sense;
+/// 1; 3 without a mesh edge joining the nodes; else 0.
+AitStatus AitGetElemEdgeBC(aitElem elem, aitNode a, aitNode b, aitBC *bc);
+/// The face condition of the element's layer at the node (stresses become tractions -sigma n);
+/// 0 out of range or without condition.
+AitStatus AitGetSurfaceBC(aitElem elem, aitNode node, aitBC *bc);
+int AitGetNodalSurfBC(aitElem elem, aitNode node, int layer, aitBC *bc);
+void AitPushModel(void);
+void AitPopModel(void);
 
 #endif

@@ -2,6 +2,8 @@
 // transition element's mid-edge vertex, orientation, and the child nodes of connected layers.
 #include "Ait/ait_int.h"
 
+#include "Elc/elc_common.h"
+#include "Err/err_pckg.h"
 #include "Gas/gas_gp.h"
 #include "Red/red_adj.h"
 #include "Sas/sas_sgquery.h"
@@ -344,7 +346,7 @@ AitGetFaceNodeNumbers(aitElemMapping *elems,
       } else if (found) {
         if (AitCheckAdjNormal(F, g, shared->vuv_ptr)) {
           gasLP lp{};
-          const float e0 = ait_face_layer(g, 0, &lp) ? lp.offset : 0.0f;
+          const float e0 = ait_face_layer(F, 0, &lp) ? lp.offset : 0.0f;
           auto base = [e0](aitNode nd, aitNode *out) { return on_eccent(nd, e0, out); };
           if (!rewrite(verts, edges, numbers, base))
             return 3;
@@ -435,4 +437,57 @@ AitFindClosetNode(aitNode node, float eccent)
     if (std::fabs(ait.nodes[k].eccent - eccent) < own)
       found = k;
   return found;
+}
+
+namespace {
+
+// The data block of a volume-mesh region's element through its element class; false when the
+// region has no evaluable type or the class refuses (the latter reported).
+bool
+region_block(Region *r, ElcFlag flag, ElcDataBlock *data)
+{
+  Mesh_type type = NO_ELEMENT;
+  if (!r || !elc_get_elemtype(r, &type) || !elem_class[type].get_data)
+    return false;
+  if (!elem_class[type].get_data(r, &flag, data)) {
+    err_direct_error(ERR_INFORMATION, "ELC.H", "ELC_NOSUCCESS",
+                     "A call to the element class mechanism \n", "was unsuccessful.", nullptr,
+                     ERR_NO_PARAM);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+AitStatus
+AitGetRegionNodeNumbers(int order, Region *msh_region, int room, int *count, int *numbers)
+{
+  int gbl[AIT_MAX_ELEM_NODES] = {};
+  ElcDataBlock data{};
+  data.gblnum = gbl;
+  if (!region_block(msh_region, (order == 0 ? 1u : 0u) | 8u, &data))
+    return 0;
+  const int n = std::clamp(data.num_vals, 0, AIT_MAX_ELEM_NODES);
+  *count = n;
+  if (n > room)
+    return 4;
+  std::copy(gbl, gbl + n, numbers);
+  return 1;
+}
+
+AitStatus
+AitGetRegionVertexuses(Region *msh_region, int *count, Vertexuse **vus)
+{
+  Vertexuse *got[AIT_MAX_ELEM_NODES] = {};
+  ElcDataBlock data{};
+  data.vu = got;
+  if (!region_block(msh_region, 129u, &data))
+    return 0;
+  const int n = std::clamp(data.num_vals, 0, AIT_MAX_ELEM_NODES);
+  if (*count < n)
+    return 4;
+  *count = n;
+  std::copy(got, got + n, vus);
+  return 1;
 }

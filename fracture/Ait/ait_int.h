@@ -7,6 +7,7 @@
 #include "Sas/sas_defs.h"
 
 #include <cstdint>
+#include <ctime>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,18 @@ struct AitModule {
   std::unordered_map<const void *, std::vector<aitNode>> *by_top;
 };
 extern AitModule ait;
+
+/// Node and element numbers within the tables.
+inline bool
+ait_node_ok(aitNode node)
+{
+  return node >= 1 && node <= ait.num_nodes;
+}
+inline bool
+ait_elem_ok(aitElem elem)
+{
+  return elem >= 1 && elem <= ait.num_elems;
+}
 
 /// Frees a record of the program allocator; null is ignored.
 void ait_free(void *p);
@@ -76,7 +89,12 @@ std::vector<Face *> ait_faces_around(const sasTopEntity &p);
 std::vector<Vertex *> ait_mesh_vertices(void);
 std::vector<Edge *> ait_mesh_edges(void);
 std::vector<Face *> ait_mesh_faces(void);
+/// The edges at a vertex of the current level.
+std::vector<Edge *> ait_edges_at(Vertex *v);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
+
+/// The clock GetCurTimeSecs reads (null: the system clock); for tests.
+void ait_set_clock(time_t (*clock)(time_t *));
 
 #endif

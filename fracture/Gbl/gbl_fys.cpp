@@ -2,6 +2,7 @@
 
 #include "Gbl/gbl_fys.h"
 
+#include "Ait/ait.h"
 #include "Att/att_mm.h"
 #include "Err/err_pckg.h"
 #include "Gas/gas_file.h"
@@ -13,7 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +76,27 @@ data_error(const char *name)
 }
 
 // ---- Header fields ----
+
+// A title that begins, after blanks, with a decimal number is the tag of a coupler snapshot:
+// the current analysis object keeps it.
+void
+send_title_tag(const char *title)
+{
+  char text[kTitleLen + 1];
+  std::memcpy(text, title, kTitleLen);
+  text[kTitleLen] = '\0';
+  const char *p = text;
+  while (*p == ' ' || *p == '\t')
+    p++;
+  if (!std::isdigit(static_cast<unsigned char>(*p)))
+    return;
+  errno = 0;
+  char *end = nullptr;
+  const long tag = std::strtol(p, &end, 10);
+  if (errno == ERANGE || tag > INT_MAX)
+    return;
+  OdcSendMsg(AitAO(), "setFsTag", tag, 0, 0, 0, 0, 0);
+}
 
 void
 title_to_padded(const char *title, char *out)
@@ -491,6 +515,8 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   ok = ok && red_set_atts();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
   ok = fclose(fp) == 0 && ok;
+  if (ok)
+    send_title_tag(hd.title);
   // Nothing of a refused file stays: a model whose attribute numbers were never turned back
   // into addresses, or whose tables name entities half read, is not one to work on.
   if (!ok)

@@ -358,8 +358,8 @@ gbl_vldrreset(void)
   gbl.curr_analtype = kNoAnalysis;
   gbl.curr_interp_order = 0;
   copy_filename(gbl.curr_anal_filename, kNoResultsFile);
-  // Step 5, once the analysis interface exists: send "new" to the AnalSTAGS class with the
-  // analysis file name.
+  // An analysis object always exists from the first reset on.
+  OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(gbl.curr_anal_filename), 0, 0, 0, 0);
   // Step 6: the analysis-interface tables; once they exist, the history of stress intensity
   // factors (gbl_clear_sif_hist) and the assembled finite-element model (gbl_fem_done).
   ait_Reset();

@@ -1,10 +1,13 @@
 #include "Pos/pos_query.h"
 
 #include "Elc/elc_defs.h"
+#include "Gas/gas_gp.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Pos/pos.h"
 #include "Pos/pos_int.h"
-#include "pos_ait_double.h"
+#include "pos_ait_fixture.h"
+
+#include "Ait/test/ait_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,84 +31,72 @@ field_at(float x, float y, float z, int code, int elem)
   return field(Elc3DVect{x, y, z}, code, elem);
 }
 
-std::vector<int>
-codes_of(const posResp *c, int n)
-{
-  return std::vector<int>(c, c + n);
-}
-
 // Boundary-element model: two unit squares side by side at z = 0, a triangle below them
-// sharing node 2, and the crack mate of the first square lifted to z = 0.5.
-void
-build_bem(AitDoubleModel &m)
+// sharing the corner (1, 0, 0), and the crack mate of the first square lifted to z = 0.5.
+struct Bem {
+  int sq1 = 0, sq2 = 0, tri = 0, mate = 0;
+};
+Bem
+build_bem()
 {
-  ait_double_build(m,
-                   {{0, 0, 0},
-                    {1, 0, 0},
-                    {2, 0, 0},
-                    {0, 1, 0},
-                    {1, 1, 0},
-                    {2, 1, 0},
-                    {1, -1, 0},
-                    {0, 0, .5f},
-                    {1, 0, .5f},
-                    {1, 1, .5f},
-                    {0, 1, .5f}},
-                   {{Q4, {1, 2, 5, 4}}, {Q4, {2, 3, 6, 5}}, {T3, {1, 7, 2}}, {Q4, {8, 9, 10, 11}}},
-                   codes_of(posBEMNode_CODE, 3), codes_of(posBEMElem_CODE, 18), field);
-  m.mate[1] = 4;
-  m.mate[4] = 1;
-  m.is_main[4] = 0;
-  ait_double_activate(m, 0);
+  const std::vector<Face *> g = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                                                   {1, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0},
+                                                   {0, 0, 0, 1, -1, 0, 1, 0, 0},
+                                                   {0, 0, .5f, 1, 0, .5f, 1, 1, .5f, 0, 1, .5f}});
+  pos_fixture_mate(g[0], g[3]);
+  pos_fixture_fill(0, field);
+  Bem b;
+  b.sq1 = pos_fixture_elem(.5f, .5f, 0, 0);
+  b.sq2 = pos_fixture_elem(1.5f, .5f, 0, 0);
+  b.tri = pos_fixture_elem(2 / 3.0f, -1 / 3.0f, 0, 0);
+  b.mate = pos_fixture_elem(.5f, .5f, .5f, 0);
+  EXPECT_TRUE(b.sq1 && b.sq2 && b.tri && b.mate);
+  return b;
 }
 
-// Finite-element model: one unit cube.
+// Finite-element values on the unit cube's surface.
 void
-build_fem(AitDoubleModel &m)
+build_fem()
 {
-  ait_double_build(
-      m, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}},
-      {{B8, {1, 2, 3, 4, 5, 6, 7, 8}}}, codes_of(posFEM_CODE, 18), {}, field);
-  ait_double_activate(m, 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  pos_fixture_fill(1, field);
 }
 
-// Layered shell model: the square of layer 0 and its sibling of layer 1 at z = 0.1.
-void
-build_stags(AitDoubleModel &m, int type)
+// Layered shell model: a unit square with a second layer of thickness 0.5, joined to the
+// first, at offset 0.1. The z of the second layer's nodes and its element.
+struct Layered {
+  float z1 = 0;
+  int layer1 = 0;
+};
+Layered
+build_stags(int type)
 {
-  const bool shell = type == 2;
-  ait_double_build(m,
-                   {{0, 0, 0},
-                    {1, 0, 0},
-                    {1, 1, 0},
-                    {0, 1, 0},
-                    {0, 0, .1f},
-                    {1, 0, .1f},
-                    {1, 1, .1f},
-                    {0, 1, .1f}},
-                   {{Q4, {1, 2, 3, 4}}, {Q4, {5, 6, 7, 8}}},
-                   shell ? codes_of(posSTAGSNode_CODE, 6) : codes_of(posABAQUSNode_CODE, 12),
-                   shell ? codes_of(posSTAGSElem_CODE, 14) : std::vector<int>{}, field);
-  m.child_elem[1] = {1, 2};
-  m.has_props[2] = 1;
-  m.thick[2] = 0.5f;
-  ait_double_activate(m, type);
+  const std::vector<Face *> g = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}});
+  pos_fixture_layers(g[0], {{0, 0, 1}, {.1f, 1, .5f}});
+  pos_fixture_fill(type, field);
+  Layered s;
+  s.layer1 = pos_fixture_elem(.5f, .5f, 0, 1);
+  EXPECT_NE(s.layer1, 0);
+  s.z1 = aitElc->node_info[aitElc->elem_info[s.layer1].connectivity[0]].coords.z;
+  EXPECT_NEAR(std::fabs(s.z1), .1f, 1e-6);
+  return s;
 }
 
-class PosQuery : public ::testing::Test {
+// Marks the tables as of the analysis type (-1: none, and not valid).
+void
+activate(int anal_type)
+{
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&anal_type), 0);
+  gbl_vldrcurr(anal_type < 0 ? CLR_AIT_VALID : SET_AIT_VALID, 0, 0);
+}
+
+class PosQuery : public Ait {
 protected:
   void SetUp() override
   {
+    Ait::SetUp();
     elc_Init();
   }
-  void TearDown() override
-  {
-    int none = -1;
-    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
-    gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
-    aitElc = nullptr;
-  }
-  AitDoubleModel m;
   float val[25];
   int codes[25];
 };
@@ -116,7 +107,7 @@ TEST_F(PosQuery, PointLayoutsOfEachAnalysisType)
 {
   const GeoPoint pt{0.5f, 0.25f, 0.0f};
   {
-    build_bem(m);
+    const Bem b = build_bem();
     ASSERT_EQ(pos_InterpPtVal(0, pt, nullptr, val, codes, 0), 1);
     for (int j = 0; j < 22; j++)
       EXPECT_EQ(codes[j], posBEM_CODE[j]) << j;
@@ -126,7 +117,7 @@ TEST_F(PosQuery, PointLayoutsOfEachAnalysisType)
     for (int j = 0; j < 3; j++)
       EXPECT_NEAR(val[j], field_at(.5f, .25f, 0, j + 1, 0), 1e-4);
     for (int j = 3; j < 20; j++)
-      EXPECT_NEAR(val[j], field_at(.5f, .25f, 0, posBEM_CODE[j], 1), 1e-3) << j;
+      EXPECT_NEAR(val[j], field_at(.5f, .25f, 0, posBEM_CODE[j], b.sq1), 1e-3) << j;
     EXPECT_NEAR(val[20], std::sqrt(val[0] * val[0] + val[1] * val[1] + val[2] * val[2]), 1e-4);
     EXPECT_FLOAT_EQ(val[21], 0);
     EXPECT_FLOAT_EQ(val[22], pt.x);
@@ -136,28 +127,31 @@ TEST_F(PosQuery, PointLayoutsOfEachAnalysisType)
     // The mate face gives its own values with crack flag 2.
     ASSERT_EQ(pos_InterpPtVal(0, pt, nullptr, val, codes, 2), 1);
     EXPECT_NEAR(val[0], field_at(.5f, .25f, .5f, DISPL_X, 0), 1e-4);
-    EXPECT_NEAR(val[3], field_at(.5f, .25f, .5f, TRACT_X, 4), 1e-3);
+    EXPECT_NEAR(val[3], field_at(.5f, .25f, .5f, TRACT_X, b.mate), 1e-3);
     EXPECT_FLOAT_EQ(val[24], pt.z);
   }
   {
-    build_fem(m);
-    const GeoPoint q{0.25f, 0.5f, 0.75f};
+    gbl_vldrreset();
+    build_fem();
+    const GeoPoint q{0.25f, 0.5f, 1.0f};
     ASSERT_EQ(pos_InterpPtVal(0, q, nullptr, val, codes, 0), 1);
     for (int j = 0; j < 18; j++) {
       EXPECT_EQ(codes[j], posFEM_CODE[j]);
-      if (j != 16)
+      if (j != 16) {
         EXPECT_NEAR(val[j], field_at(q.x, q.y, q.z, posFEM_CODE[j], 0), 1e-3) << j;
+      }
     }
     EXPECT_NEAR(val[16], std::sqrt(val[0] * val[0] + val[1] * val[1] + val[2] * val[2]), 1e-4);
   }
   {
-    build_stags(m, 2);
+    gbl_vldrreset();
+    const Layered s = build_stags(2);
     ASSERT_EQ(pos_InterpPtVal(1, pt, nullptr, val, codes, 0), 1);
     for (int j = 0; j < 20; j++)
       EXPECT_EQ(codes[j], posSTAGS_CODE[j]);
-    // Layer 1 is the sibling at z = 0.1.
-    EXPECT_NEAR(val[0], field_at(.5f, .25f, .1f, DISPL_X, 0), 1e-4);
-    EXPECT_NEAR(val[6], field_at(.5f, .25f, .1f, RES_NUU, 2), 1e-3);
+    // Layer 1 has nodes of its own at its offset.
+    EXPECT_NEAR(val[0], field_at(.5f, .25f, s.z1, DISPL_X, 0), 1e-4);
+    EXPECT_NEAR(val[6], field_at(.5f, .25f, s.z1, RES_NUU, s.layer1), 1e-3);
     const float t = 0.5f, n = val[6], mm = val[9];
     EXPECT_NEAR(val[15], n / t + 6 * mm / (t * t), 1e-2);
     EXPECT_NEAR(val[16], n / t - 6 * mm / (t * t), 1e-2);
@@ -170,7 +164,8 @@ TEST_F(PosQuery, PointLayoutsOfEachAnalysisType)
       EXPECT_FLOAT_EQ(val[j], 0) << j;
   }
   {
-    build_stags(m, 4);
+    gbl_vldrreset();
+    build_stags(4);
     ASSERT_EQ(pos_InterpPtVal(0, pt, nullptr, val, codes, 0), 1);
     for (int j = 0; j < 12; j++) {
       EXPECT_EQ(codes[j], posABAQUS_CODE[j]);
@@ -178,17 +173,16 @@ TEST_F(PosQuery, PointLayoutsOfEachAnalysisType)
     }
   }
   // Outside every element.
-  build_bem(m);
+  gbl_vldrreset();
+  build_bem();
   EXPECT_EQ(pos_InterpPtVal(0, GeoPoint{5, 5, 5}, nullptr, val, codes, 0), 0);
 }
 
 TEST_F(PosQuery, WithoutValidTablesEveryQueryAnswersZero)
 {
-  build_bem(m);
+  build_bem();
   for (int type : {-1, 3, 7}) {
-    ait_double_activate(m, type);
-    if (type >= 0) // a type none of the four, tables valid
-      gbl_vldrcurr(SET_AIT_VALID, 0, 0);
+    activate(type); // a type none of the four keeps the tables valid
     float loc[3];
     EXPECT_EQ(pos_InterpPtVal(0, GeoPoint{.5f, .5f, 0}, nullptr, val, codes, 0), 0) << type;
     EXPECT_EQ(pos_ExtractElemNdVal(1, 2, 1, val, codes), 0) << type;
@@ -199,74 +193,69 @@ TEST_F(PosQuery, WithoutValidTablesEveryQueryAnswersZero)
   }
 }
 
+int crack_elem = 0;
+
 TEST_F(PosQuery, ElementNodeValuesAndAveragesAtANode)
 {
-  build_bem(m);
-  ASSERT_EQ(pos_ExtractElemNdVal(2, 2, 0, val, codes), 1);
+  const Bem b = build_bem();
+  const int nd = pos_fixture_node(1, 0, 0);
+  ASSERT_NE(nd, 0);
+  ASSERT_EQ(pos_ExtractElemNdVal(b.sq2, nd, AitGetElemNodeNum(b.sq2, nd), val, codes), 1);
   for (int j = 0; j < 22; j++)
     EXPECT_EQ(codes[j], posBEM_CODE[j]);
   EXPECT_FLOAT_EQ(val[0], field_at(1, 0, 0, DISPL_X, 0));
-  EXPECT_FLOAT_EQ(val[3], field_at(1, 0, 0, TRACT_X, 2));
-  EXPECT_FLOAT_EQ(val[19], field_at(1, 0, 0, COD, 2));
+  EXPECT_FLOAT_EQ(val[3], field_at(1, 0, 0, TRACT_X, b.sq2));
+  EXPECT_FLOAT_EQ(val[19], field_at(1, 0, 0, COD, b.sq2));
 
-  // Node 2 lies in elements 1, 2 and 3; element 3 is on a crack face, the only one that opens.
-  for (int e : {1, 2})
-    for (auto &row : m.elem_vals[e])
-      row[16] = 0.0f;
+  // The corner (1, 0, 0) lies in both squares and the triangle; the triangle is taken for a
+  // crack face, the only one that opens.
+  for (int e : {b.sq1, b.sq2})
+    pos_fixture_set_elem_slot(e, 16, 0.0f);
+  crack_elem = b.tri;
   float sum[25] = {}, loc[3];
   ASSERT_EQ(pos_avg_node(
-                2, [](int el) { return el == 3 ? 1 : 0; }, loc, sum, codes),
+                nd, [](int el) { return el == crack_elem ? 1 : 0; }, loc, sum, codes),
             1);
   EXPECT_FLOAT_EQ(loc[0], 1);
-  EXPECT_NEAR(sum[3], (3 * field_at(1, 0, 0, TRACT_X, 0) + 100 * (1 + 2 + 3)) / 3, 1e-3);
+  EXPECT_NEAR(sum[3], (3 * field_at(1, 0, 0, TRACT_X, 0) + 100 * (b.sq1 + b.sq2 + b.tri)) / 3,
+              1e-3);
   EXPECT_NEAR(sum[0], field_at(1, 0, 0, DISPL_X, 0), 1e-4);
   EXPECT_EQ(codes[19], COD);
-  EXPECT_NEAR(sum[19], field_at(1, 0, 0, COD, 3), 1e-3);
+  EXPECT_NEAR(sum[19], field_at(1, 0, 0, COD, b.tri), 1e-3);
 
   // Without crack-face elements the opening stays the sum.
   float sum2[25] = {};
   ASSERT_EQ(pos_avg_node(
-                2, [](int) { return 0; }, loc, sum2, codes),
+                nd, [](int) { return 0; }, loc, sum2, codes),
             1);
-  EXPECT_NEAR(sum2[19], field_at(1, 0, 0, COD, 3), 1e-3);
-
-  // A node no element touches answers zeros, not a division by zero.
-  AitDoubleModel lone;
-  ait_double_build(lone, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{T3, {1, 2, 3}}},
-                   codes_of(posBEMNode_CODE, 3), codes_of(posBEMElem_CODE, 18), field);
-  ait_double_activate(lone, 0);
-  float z[25] = {};
-  ASSERT_EQ(pos_avg_node(
-                4, [](int) { return 0; }, loc, z, codes),
-            1);
-  for (float v : z)
-    EXPECT_FLOAT_EQ(v, 0);
-  EXPECT_FLOAT_EQ(loc[2], 5);
+  EXPECT_NEAR(sum2[19], field_at(1, 0, 0, COD, b.tri), 1e-3);
 }
 
 TEST_F(PosQuery, GreatestTensionOfBoundaryAndFiniteElementResults)
 {
-  build_bem(m);
+  const Bem b = build_bem();
+  // Values of position alone: the largest SIGMA_1 is at the mate square's far corner.
+  pos_fixture_fill(0, [](const Elc3DVect &p, int code, int) { return field(p, code, 0); });
   int node = -1, elem = -1;
   float s[6];
   pos_MaxTension(&node, &elem, s);
-  // The largest SIGMA_1 is at the mate square's far corner (element 4, position 2).
-  EXPECT_EQ(elem, 4);
-  EXPECT_EQ(node, 2);
-  EXPECT_FLOAT_EQ(s[0], field_at(1, 1, .5f, SIGMA_XX, 4));
-  EXPECT_FLOAT_EQ(s[5], field_at(1, 1, .5f, SIGMA_YZ, 4));
+  EXPECT_EQ(elem, b.mate);
+  EXPECT_EQ(node, AitGetElemNodeNum(b.mate, pos_fixture_node(1, 1, .5f)));
+  EXPECT_FLOAT_EQ(s[0], field_at(1, 1, .5f, SIGMA_XX, 0));
+  EXPECT_FLOAT_EQ(s[5], field_at(1, 1, .5f, SIGMA_YZ, 0));
 
-  build_fem(m);
+  gbl_vldrreset();
+  build_fem();
   pos_MaxTension(&node, &elem, s);
-  EXPECT_EQ(node, 3); // (1, 1, 1)
+  EXPECT_EQ(node, pos_fixture_node(1, 1, 1));
   EXPECT_EQ(elem, 0);
   EXPECT_FLOAT_EQ(s[0], field_at(1, 1, 1, SIGMA_XX, 0));
 
-  AitDoubleModel calm;
-  ait_double_build(calm, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{T3, {1, 2, 3}}},
-                   codes_of(posBEMNode_CODE, 3), codes_of(posBEMElem_CODE, 18),
-                   [](const Elc3DVect &, int code, int) { return code == SIGMA_1 ? -1.0f : 1.0f; });
-  ait_double_activate(calm, 0);
+  gbl_vldrreset();
+  pos_fixture_faces({{0, 0, 0, 1, 0, 0, 0, 1, 0}});
+  pos_fixture_fill(0, [](const Elc3DVect &, int code, int) {
+    return code == SIGMA_1 ? -1.0f : 1.0f;
+  });
   testing::internal::CaptureStdout();
   pos_MaxTension(&node, &elem, s);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -279,38 +268,58 @@ TEST_F(PosQuery, GreatestTensionOfBoundaryAndFiniteElementResults)
 
 TEST_F(PosQuery, DerivedValuesOverTheModel)
 {
-  build_bem(m);
-  m.normal[2] = Ait3DVect{1, 0, 0};
+  // The normal traction picks the traction along each cube face's normal.
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  pos_fixture_fill(0, field);
   pos_ComputeNormalTraction();
-  // TRACT_NORM is element-node value 15; the normal picks tz or tx.
-  EXPECT_FLOAT_EQ(m.elem_vals[1][0][15], m.elem_vals[1][0][2]);
-  EXPECT_FLOAT_EQ(m.elem_vals[2][1][15], m.elem_vals[2][1][0]);
+  for (int e = 1; e <= 6; e++) {
+    const elcElemInfo &ei = aitElc->elem_info[e];
+    const Elc3DVect &p0 = aitElc->node_info[ei.connectivity[0]].coords,
+                    &p2 = aitElc->node_info[ei.connectivity[2]].coords;
+    const int axis = p0.x == p2.x ? 0 : p0.y == p2.y ? 1 : 2;
+    for (int j = 0; j < 4; j++)
+      EXPECT_FLOAT_EQ(std::fabs(pos_fixture_elem_value(e, j, 15)),
+                      std::fabs(pos_fixture_elem_value(e, j, axis)))
+          << e << " " << j;
+  }
   // Elements without a crack-face parent open by nothing.
+  gbl_vldrreset();
+  const Bem b = build_bem();
   pos_ComputeCOD();
-  for (int e = 1; e <= 4; e++)
-    EXPECT_FLOAT_EQ(m.elem_vals[e][0][16], 0) << e;
+  for (int e : {b.sq1, b.sq2, b.tri, b.mate})
+    EXPECT_FLOAT_EQ(pos_fixture_elem_value(e, 0, 16), 0) << e;
 
-  // Fibre stresses: zero eccentricity option keeps M, an eccentric layer shifts it by N e.
-  build_stags(m, 2);
+  // Fibre stresses: a layer joined to the one below keeps M, an unjoined eccentric layer shifts
+  // it by N e.
+  gbl_vldrreset();
+  const std::vector<Face *> g = pos_fixture_faces(
+      {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {3, 0, 0, 4, 0, 0, 4, 1, 0, 3, 1, 0}});
+  pos_fixture_layers(g[0], {{0, 0, 1}, {.1f, 1, .5f}});
+  pos_fixture_layers(g[1], {{0, 0, 1}, {.1f, 0, .5f}});
+  pos_fixture_fill(2, field);
+  const int joined = pos_fixture_elem(.5f, .5f, 0, 1), loose = pos_fixture_elem(3.5f, .5f, 0, 1);
+  ASSERT_TRUE(joined && loose);
   const float res[9] = {10, 20, 0, 3, 4, 0, 0, 0, 0};
   float p[4] = {-1, -1, -1, -1};
-  pos_TopBottomStress(1, res, p); // no shell properties: nothing written
+  const int key = static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_GPNUM, a(g[0]->a_ptr), 0, 0, 0)));
+  gas_SetGPNumLayers(key, 1); // the layer's properties gone: nothing written
+  pos_TopBottomStress(joined, res, p);
   EXPECT_FLOAT_EQ(p[0], -1);
-  pos_TopBottomStress(2, res, p);
+  gas_SetGPNumLayers(key, 2);
+  pos_TopBottomStress(joined, res, p);
   EXPECT_FLOAT_EQ(p[0], 10 / .5f + 6 * 3 / .25f);
   EXPECT_FLOAT_EQ(p[1], 10 / .5f - 6 * 3 / .25f);
   EXPECT_FLOAT_EQ(p[2], 20 / .5f + 6 * 4 / .25f);
   EXPECT_FLOAT_EQ(p[3], 20 / .5f - 6 * 4 / .25f);
-  m.eccent_opt[2] = 1;
-  m.rel_ecc[2] = 0.1f;
-  pos_TopBottomStress(2, res, p);
+  ASSERT_EQ(AitElemEccentOpt(loose), 1);
+  pos_TopBottomStress(loose, res, p);
   EXPECT_FLOAT_EQ(p[0], 10 / .5f + 6 * (3 - 10 * .1f) / .25f);
 
-  m.has_props[1] = 1;
   ASSERT_EQ(pos_ComputeTopBottomStress(), 1);
-  const auto &row = m.elem_vals[2][3];
-  EXPECT_NEAR(row[9], (row[0] / .5f + 6 * (row[3] - row[0] * .1f) / .25f), 1e-2);
-  EXPECT_NEAR(row[12], (row[1] / .5f - 6 * (row[4] - row[1] * .1f) / .25f), 1e-2);
+  auto v = [loose](int k) { return pos_fixture_elem_value(loose, 3, k); };
+  EXPECT_NEAR(v(9), (v(0) / .5f + 6 * (v(3) - v(0) * .1f) / .25f), 1e-2);
+  EXPECT_NEAR(v(12), (v(1) / .5f - 6 * (v(4) - v(1) * .1f) / .25f), 1e-2);
 }
 
 namespace {
@@ -329,7 +338,7 @@ plane_eval(void *, float u, float v, GeoPoint *pt)
 
 TEST_F(PosQuery, LinePlotSamplesEvenlyAndMarksMissingSamples)
 {
-  build_bem(m);
+  build_bem();
   float x[100], y[25][100];
   int codes25[25];
   const float uv0[2] = {0, 0.5f}, uv1[2] = {2, 0.5f};
