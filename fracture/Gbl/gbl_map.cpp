@@ -746,7 +746,8 @@ gbl_map_line(Map_pnt *map_line, int *num_pts, GeoPoint **line_pts)
   Geo_type type = FREE_GEOT;
   Intrp_pts pts{0, 0, nullptr};
   if (!d->geo_func->edgedesc_func(d, map_line, &type, &pts) || !pts.points) {
-    utl_free(pts.points);
+    if (pts.points)
+      utl_free(pts.points);
     return;
   }
   *num_pts = pts.n + 1;

@@ -9,6 +9,7 @@
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 
@@ -189,25 +190,10 @@ GblModel::build_cracked_box()
   Region *nr = nullptr;
   ASSERT_EQ(red_tear_face(f, &nf, &nl, &ns, &nr), 1);
   check("tear");
-  // The copy lies on the same surface, with the same parameters at the same vertices.
+  // The copy lies on the same surface, with the same parameters at the same points.
   sas_face(CPY_F_GEOTYPE, a(nf->a_ptr), a(f->a_ptr), 0, 0);
-  float box[4];
-  sas_face(GET_FACE_BOX, a(f->a_ptr), a(box), 0, 0);
-  sas_face(SET_FACE_BOX, a(nf->a_ptr), a(box), 0, 0);
-  Loopuse *lu = nf->ffu_ptr->fulu_ptr;
-  Edgeuse *eu = lu->dwn.lueu_ptr;
-  for (int k = 0; eu && k < 16; k++) {
-    Vertexuse *vu = eu->euvu_ptr, *on_f = nullptr;
-    red_chk_vuonface(vu->vuv_ptr, f, &on_f);
-    GeoSurfPar uv{0, 0};
-    sas_vertexuse(GET_UV, a(on_f->a_ptr), a(&uv), 0, 0);
-    if (!vu->a_ptr)
-      vu->a_ptr = sas_vertexuse(INSTANCE, a(vu), 0, 0, 0);
-    sas_vertexuse(SET_UV, a(vu->a_ptr), a(&uv), 0, 0);
-    eu = eu->fwd.lueu_cw;
-    if (eu == lu->dwn.lueu_ptr)
-      break;
-  }
+  set_uv_from_surface(f);
+  set_uv_from_surface(nf);
   sas_SetDCface(f, fSurf);
   sas_SetDCface(nf, fSurf);
   sas_SetDSface(f, sMain);
@@ -217,6 +203,21 @@ GblModel::build_cracked_box()
   crack_main = f;
   crack_other = nf;
   check("crack codes");
+}
+
+void
+GblModel::set_uv_from_surface(Face *f)
+{
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0));
+  red_q_set_uv(f, [d](const GeoPoint &p) {
+    Map_pnt m{};
+    m.c_tol = 1;
+    m.x = p.x;
+    m.y = p.y;
+    m.z = p.z;
+    d->geo_func->proxmty_func(d, &m);
+    return GeoSurfPar{m.u, m.v};
+  });
 }
 
 Face *

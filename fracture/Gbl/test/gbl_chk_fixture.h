@@ -33,6 +33,8 @@ protected:
   /// copy (on the same surface, with the same parameters) the other side.
   void build_cracked_box();
 
+  /// Sets the (u, v) of every vertex use of the face, and its box, from its surface.
+  void set_uv_from_surface(Face *f);
   /// Adds one face; 1 when the kernel took it.
   int add_face(const GblQuad &ccw);
   /// The GEO face, edge or vertex nearest to the point (by centroid or position).
