@@ -135,6 +135,9 @@ GblModel::add_face(const GblQuad &ccw)
   const int ok = red_block_add(bf, &f);
   if (ok)
     faces.push_back(f);
+  // The model box, as the program stores it after reading a geometry file.
+  float center[3], half = 0;
+  red_chk_modelbndbox(center, &half);
   check("face");
   EXPECT_EQ(red_hier_report(), "");
   return ok;
@@ -145,6 +148,14 @@ GblModel::build_box()
 {
   for (const GblQuad &q : box_faces(0, 1, 0, 1, 0, 1))
     ASSERT_EQ(add_face(q), 1);
+}
+
+void
+GblModel::build_three_boxes()
+{
+  for (float x = 0; x < 5; x += 2)
+    for (const GblQuad &q : box_faces(x, x + 1, 0, 1, 0, 1))
+      ASSERT_EQ(add_face(q), 1);
 }
 
 void

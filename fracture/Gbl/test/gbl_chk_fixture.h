@@ -26,6 +26,8 @@ protected:
   /// The unit cube cut at z = 0.5 into two boxes sharing the interface face faces[10]
   /// (geometry level only); regions[0] the lower box, regions[1] the upper one.
   void build_two_boxes();
+  /// Three unit cubes apart from each other, at x = 0, 2 and 4.
+  void build_three_boxes();
   /// [0, 2] x [0, 1] x [0, 1] joined with [0, 1] x [1, 2] x [0, 1]: an L seen along z, its
   /// re-entrant edge on x = 1, y = 1.
   void build_l_block();
