@@ -901,6 +901,68 @@ gbl_chk_cmncrkfaceedge(
   return common_face_edge(v0, v1, face_found, mapline, edge_found, e, true);
 }
 
+namespace {
+
+// The distinct faces around the edge.
+std::vector<Face *>
+faces_of_edge(Edge *e)
+{
+  int n = 0;
+  red_g_nfe(e, &n);
+  std::vector<Face *> occ(static_cast<size_t>(std::max(n, 0)), nullptr), out;
+  if (n > 0)
+    red_g_f_on_e(e, occ.data(), n);
+  for (Face *f : occ)
+    if (f && std::find(out.begin(), out.end(), f) == out.end())
+      out.push_back(f);
+  return out;
+}
+
+bool
+ends_at(Edge *e, Vertex *v)
+{
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_g_ve(e, &v1, &v2);
+  return v && (v == v1 || v == v2);
+}
+
+} // namespace
+
+int
+gbl_chk_cornermappt(Edge *e, Vertex *corner, MapLine *pts)
+{
+  const std::vector<Face *> f = faces_of_edge(e);
+  if (f.size() != 2 || !ends_at(e, corner))
+    return 0;
+  float tol = pts->pt0.c_tol;
+  const Hchy_level level = current_level();
+  Map_pnt p0{}, p1{};
+  if (!gbl_mapvt_face(level, f[0], corner, &tol, &p0) ||
+      !gbl_mapvt_face(level, f[1], corner, &tol, &p1))
+    return 0;
+  pts->pt0 = p0;
+  pts->pt1 = p1;
+  return 1;
+}
+
+int
+gbl_chk_cornervert(Edge *e, Vertex *corner, Vertex *v, MapLine *pts)
+{
+  if (!ends_at(e, corner))
+    return 0;
+  float tol = pts->pt0.c_tol;
+  const Hchy_level level = current_level();
+  for (Face *f : faces_of_edge(e)) {
+    Map_pnt p0{}, p1{};
+    if (gbl_mapvt_face(level, f, v, &tol, &p1) && gbl_mapvt_face(level, f, corner, &tol, &p0)) {
+      pts->pt0 = p0;
+      pts->pt1 = p1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // ---- Interface faces ----
 
 int

@@ -122,6 +122,14 @@ int gbl_chk_cmnfaceedge(
 int gbl_chk_cmncrkfaceedge(
     Vertex *v0, Vertex *v1, int *face_found, MapLine *mapline, int *edge_found, Edge **e);
 
+/// The map points of the corner vertex of an edge on the edge's two faces (pt0 on the first,
+/// pt1 on the second, tolerance from pts->pt0.c_tol); 0 unless the edge has exactly two faces
+/// and ends at the corner.
+int gbl_chk_cornermappt(Edge *e, Vertex *corner, MapLine *pts);
+/// The map points of the corner vertex of an edge (pt0) and of the vertex v (pt1) on the first
+/// face of the edge that v also lies on; 0 when there is none.
+int gbl_chk_cornervert(Edge *e, Vertex *corner, Vertex *v, MapLine *pts);
+
 // ---- Interface faces ----
 
 int gbl_chk_ecircuit(IntrFcBdyDsc *f_bdry);

@@ -345,6 +345,18 @@ TEST_F(GblChk, RegionListsStopWhenTheyDoNotFit)
   EXPECT_EQ(gbl_chk_RegID(9999, &rd), 0);
 }
 
+TEST_F(GblChk, CrackRegionsAreNotCounted)
+{
+  build_cracked_box();
+  red_setmodel(GEO_MODEL);
+  EXPECT_EQ(count(GEO, REGION), 4); // the free region, two boxes, the crack between its sheets
+  Region *regs[2] = {};
+  ASSERT_EQ(gbl_chk_GetReg(2, regs), 1);
+  EXPECT_NE(regs[0], regs[1]);
+  for (Region *r : regs)
+    EXPECT_TRUE(r == region_at(0.5f, 0.5f, 0.25f) || r == region_at(0.5f, 0.5f, 0.75f));
+}
+
 TEST_F(GblChk, CommonFacesOfTwoVertices)
 {
   build_box();
@@ -379,6 +391,34 @@ TEST_F(GblChk, CommonFacesOfTwoVertices)
   EXPECT_FLOAT_EQ(pt0.c_tol, 0.02f);
   EXPECT_FLOAT_EQ(pt1.mu_tol, 0.02f);
   EXPECT_EQ(gbl_chk_cmnfacevpt(geo_vertex_at(0, 0, 1), &pt1, &pt0), 0);
+}
+
+TEST_F(GblChk, CornersOfAnEdgeOnItsFaces)
+{
+  build_box();
+  Edge *e = geo_edge_at(0.5f, 0, 0);
+  Vertex *c = geo_vertex_at(0, 0, 0);
+  MapLine line{};
+  line.pt0.c_tol = 0.01f;
+  ASSERT_EQ(gbl_chk_cornermappt(e, c, &line), 1);
+  EXPECT_NE(line.pt0.face, line.pt1.face);
+  EXPECT_EQ(line.pt0.vt, c);
+  EXPECT_EQ(line.pt1.vt, c);
+  EXPECT_FLOAT_EQ(line.pt1.c_tol, 0.01f);
+  EXPECT_EQ(gbl_chk_cornermappt(e, geo_vertex_at(1, 1, 1), &line), 0);
+
+  // (1, 1, 0) shares the bottom with the edge; (1, 1, 1) shares no face with it.
+  ASSERT_EQ(gbl_chk_cornervert(e, c, geo_vertex_at(1, 1, 0), &line), 1);
+  EXPECT_EQ(line.pt0.face, geo_face_at(0.5f, 0.5f, 0));
+  EXPECT_EQ(line.pt1.vt, geo_vertex_at(1, 1, 0));
+  EXPECT_EQ(gbl_chk_cornervert(e, c, geo_vertex_at(1, 1, 1), &line), 0);
+
+  // An open chain gives its ends, a broken one nothing.
+  Edge *chain[2] = {e, geo_edge_at(1, 0.5f, 0)}, *apart[2] = {e, geo_edge_at(0.5f, 1, 1)};
+  Vertex *vb = nullptr, *ve = nullptr;
+  ASSERT_EQ(gbl_chk_shcrk_edges(2, chain, &vb, &ve), 1);
+  EXPECT_TRUE((vb == c && ve == geo_vertex_at(1, 1, 0)) || (ve == c && vb == geo_vertex_at(1, 1, 0)));
+  EXPECT_EQ(gbl_chk_shcrk_edges(2, apart, &vb, &ve), 0);
 }
 
 TEST_F(GblChk, EdgesOnFacesAndAcrossAPlane)
