@@ -190,18 +190,8 @@ common_face(Vertex *v0, Vertex *v1, MapLine *mapline, bool crack)
   p0.face = p1.face = f;
   p0.mu_tol = p1.mu_tol = ratio[0] * p0.c_tol;
   p0.mv_tol = p1.mv_tol = ratio[1] * p0.c_tol;
-  const GeoPoint a = gbl_vertex_xyz(v0), b = gbl_vertex_xyz(v1);
-  const GeoSurfPar ua = gbl_vu_uv(vu0), ub = gbl_vu_uv(vu1);
-  p0.x = a.x;
-  p0.y = a.y;
-  p0.z = a.z;
-  p1.x = b.x;
-  p1.y = b.y;
-  p1.z = b.z;
-  p0.u = ua.u;
-  p0.v = ua.v;
-  p1.u = ub.u;
-  p1.v = ub.v;
+  gbl_place(&p0, gbl_vertex_xyz(v0), gbl_vu_uv(vu0));
+  gbl_place(&p1, gbl_vertex_xyz(v1), gbl_vu_uv(vu1));
   return 1;
 }
 
@@ -877,13 +867,7 @@ gbl_chk_cmnfacevpt(Vertex *v0, Map_pnt *pt1, Map_pnt *pt0)
   pt1->mu_tol = ratio[0] * pt1->c_tol;
   pt1->mv_tol = ratio[1] * pt1->c_tol;
   *pt0 = *pt1;
-  const GeoPoint p = gbl_vertex_xyz(v0);
-  const GeoSurfPar uv = gbl_vu_uv(vu);
-  pt0->x = p.x;
-  pt0->y = p.y;
-  pt0->z = p.z;
-  pt0->u = uv.u;
-  pt0->v = uv.v;
+  gbl_place(pt0, gbl_vertex_xyz(v0), gbl_vu_uv(vu));
   return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
+#include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_geomdesc.h"
 
@@ -26,6 +27,16 @@ GeoPoint gbl_vertex_xyz(Vertex *v);
 GeoSurfPar gbl_vu_uv(Vertexuse *vu);
 /// The parameter box u_min, u_max, v_min, v_max of a face (zeros without a record).
 void gbl_face_box(Face *f, float box[4]);
+/// Puts the map point at p with surface parameters uv.
+inline void
+gbl_place(Map_pnt *m, const GeoPoint &p, const GeoSurfPar &uv)
+{
+  m->x = p.x;
+  m->y = p.y;
+  m->z = p.z;
+  m->u = uv.u;
+  m->v = uv.v;
+}
 /// The crack side is the other one (the second sheet of a crack).
 bool gbl_is_other_side_face(Face *f);
 bool gbl_is_other_side_edge(Edge *e);

@@ -684,16 +684,11 @@ gbl_mappt_face(Hchy_level level, Face *face, Map_pnt *map_pt)
   if (!vu0 || !vu1)
     return 1;
   const GeoPoint p0 = gbl_vertex_xyz(vu0->vuv_ptr), p1 = gbl_vertex_xyz(vu1->vuv_ptr);
-  const GeoSurfPar uv = gbl_vu_uv(vu0);
   float box[4];
   gbl_face_box(face, box);
   map_pt->c_tol = 0.01f * dist(p0, p1);
   map_pt->mu_tol = map_pt->mv_tol = map_pt->c_tol * (box[1] - box[0]);
-  map_pt->x = p0.x;
-  map_pt->y = p0.y;
-  map_pt->z = p0.z;
-  map_pt->u = uv.u;
-  map_pt->v = uv.v;
+  gbl_place(map_pt, p0, gbl_vu_uv(vu0));
   return 1;
 }
 
@@ -718,19 +713,13 @@ gbl_mapvt_face(Hchy_level level, Face *face, Vertex *vt, float *c_tol, Map_pnt *
            });
   if (!use)
     return 0;
-  const GeoPoint p = gbl_vertex_xyz(vt);
-  const GeoSurfPar uv = gbl_vu_uv(use);
   float box[4];
   gbl_face_box(face, box);
   map_pt->face = face;
   map_pt->f_type = level;
   map_pt->c_tol = *c_tol;
-  map_pt->x = p.x;
-  map_pt->y = p.y;
-  map_pt->z = p.z;
   map_pt->mu_tol = map_pt->mv_tol = *c_tol * (box[1] - box[0]);
-  map_pt->u = uv.u;
-  map_pt->v = uv.v;
+  gbl_place(map_pt, gbl_vertex_xyz(vt), gbl_vu_uv(use));
   map_pt->vt = vt;
   return 1;
 }

@@ -35,14 +35,6 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-GeoPoint
-xyz_of(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
-}
-
 float
 d2(const GeoPoint &p, float x, float y, float z)
 {
@@ -231,64 +223,66 @@ GblModel::set_uv_from_surface(Face *f)
   });
 }
 
+namespace {
+
+// The member of a ring whose position lies nearest to (x, y, z).
+template <class T, class Pos>
+T *
+nearest(T *first, T *(*next)(T *), Pos pos, float x, float y, float z)
+{
+  T *best = nullptr;
+  float bd = 1e30f;
+  walk(first, next, [&](T *t) {
+    const float d = d2(pos(t), x, y, z);
+    if (d < bd) {
+      bd = d;
+      best = t;
+    }
+  });
+  return best;
+}
+
+} // namespace
+
 Face *
 GblModel::geo_face_at(float x, float y, float z)
 {
   red_setmodel(GEO_MODEL);
-  Face *best = nullptr;
-  float bd = 1e30f;
-  walk(current()->mf_ptr, fnext, [&](Face *f) {
+  auto centroid = [](Face *f) {
     int n = 0;
     red_g_nvf(f, &n);
     std::vector<Vertex *> v(static_cast<size_t>(n));
     red_g_vflist(f, v.data(), n);
     GeoPoint c{0, 0, 0};
     for (Vertex *x : v) {
-      const GeoPoint p = xyz_of(x);
+      const GeoPoint p = red_q_xyz(x);
       c.x += p.x / n;
       c.y += p.y / n;
       c.z += p.z / n;
     }
-    if (d2(c, x, y, z) < bd) {
-      bd = d2(c, x, y, z);
-      best = f;
-    }
-  });
-  return best;
+    return c;
+  };
+  return nearest(current()->mf_ptr, fnext, centroid, x, y, z);
 }
 
 Edge *
 GblModel::geo_edge_at(float x, float y, float z)
 {
   red_setmodel(GEO_MODEL);
-  Edge *best = nullptr;
-  float bd = 1e30f;
-  walk(current()->me_ptr, enext, [&](Edge *e) {
+  auto middle = [](Edge *e) {
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
-    const GeoPoint p = xyz_of(v1), q = xyz_of(v2);
-    const GeoPoint c{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
-    if (d2(c, x, y, z) < bd) {
-      bd = d2(c, x, y, z);
-      best = e;
-    }
-  });
-  return best;
+    const GeoPoint p = red_q_xyz(v1), q = red_q_xyz(v2);
+    return GeoPoint{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
+  };
+  return nearest(current()->me_ptr, enext, middle, x, y, z);
 }
 
 Vertex *
 GblModel::geo_vertex_at(float x, float y, float z)
 {
   red_setmodel(GEO_MODEL);
-  Vertex *best = nullptr;
-  float bd = 1e30f;
-  walk(current()->mv_ptr, vnext, [&](Vertex *v) {
-    if (d2(xyz_of(v), x, y, z) < bd) {
-      bd = d2(xyz_of(v), x, y, z);
-      best = v;
-    }
-  });
-  return best;
+  return nearest(current()->mv_ptr, vnext, red_q_xyz, x, y, z);
 }
 
 int

@@ -142,6 +142,14 @@ TEST_F(GblMap, CoincidentCrackFacesGiveTheMainSideOnly)
   build_cracked_box();
   // From inside the upper box down through the crack at z = 0.5.
   Pick_pnt line = down_to(0.5f, 0.5f, 0.5f, 0.25f);
+  // The nearest crack surface under the line: none until the surface is marked one.
+  Map_pnt crk{};
+  EXPECT_EQ(gbl_hit_crk_face(&line, &crk), 0);
+  sas_face(SET_CRK_SURF, reinterpret_cast<Sas_arg>(crack_main->a_ptr), 0, 0, 0);
+  ASSERT_EQ(gbl_hit_crk_face(&line, &crk), 1);
+  EXPECT_EQ(crk.face, crack_main);
+  EXPECT_EQ(crk.f_type, GEO);
+  EXPECT_NEAR(crk.z, 0.5f, 1e-5);
   for (int swap = 0; swap < 2; swap++) {
     Map_pnt *pts = nullptr;
     int n = 0;
