@@ -82,8 +82,7 @@ surface_faces(Fgeomdesc_attr *fdesc)
 bool
 in_box(const Map_pnt *p, const float box[4], float du, float dv)
 {
-  return p->u >= box[0] - du && p->u <= box[1] + du && p->v >= box[2] - dv &&
-         p->v <= box[3] + dv;
+  return p->u >= box[0] - du && p->u <= box[1] + du && p->v >= box[2] - dv && p->v <= box[3] + dv;
 }
 
 bool
@@ -744,12 +743,8 @@ gbl_chk_reg_edges(EdgeData *edge_data, int num_edges, Region **region)
 }
 
 int
-gbl_chk_corners(int num_edges,
-                EdgeData *edge_data,
-                VtData *v_corner,
-                int *n_corners,
-                Vertex *v_b,
-                Vertex *v_e)
+gbl_chk_corners(
+    int num_edges, EdgeData *edge_data, VtData *v_corner, int *n_corners, Vertex *v_b, Vertex *v_e)
 {
   if (num_edges < 3) {
     gbl_info("Less than three edges in list");
@@ -790,11 +785,12 @@ gbl_chk_faces_on_edges(int n_edges, Edge **edges, int n_faces, Face **faces)
     Loopuse *lu = f && f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
     bool hit = false;
     if (lu && lu->downptr == EDGEUSE)
-      gbl_each(lu->dwn.lueu_ptr, +[](Edgeuse *eu) { return eu->fwd.lueu_cw; }, EDGEUSE,
-               [&](Edgeuse *eu) {
-                 hit = std::find(edges, edges + n_edges, eu->eue_ptr) != edges + n_edges;
-                 return !hit;
-               });
+      gbl_each(
+          lu->dwn.lueu_ptr, +[](Edgeuse *eu) { return eu->fwd.lueu_cw; }, EDGEUSE,
+          [&](Edgeuse *eu) {
+            hit = std::find(edges, edges + n_edges, eu->eue_ptr) != edges + n_edges;
+            return !hit;
+          });
     if (!hit)
       return 0;
   }
@@ -1049,7 +1045,7 @@ gbl_chk_bzieintrface(IntrFcBdyDsc *f_bdry, float *tol, Tplgy_pts *vts, Intrp_pts
   *tol = floor_tol(0.01f * d);
   Vertex *vc[3] = {corner[0].vertex, corner[1].vertex, corner[2].vertex};
   const int ncv = (vc[0] ? 1 : 0) + (vc[1] ? 1 : 0) + (vc[2] ? 1 : 0);
-  return red_gen_bzieintrface(f_bdry->v_list, f_bdry->n_found_v, f_bdry->e_list,
-                              f_bdry->n_found_e, f_bdry->found_vert, f_bdry->found_edge, ncv, vc,
-                              f_bdry->edpts_list, vts, pts);
+  return red_gen_bzieintrface(f_bdry->v_list, f_bdry->n_found_v, f_bdry->e_list, f_bdry->n_found_e,
+                              f_bdry->found_vert, f_bdry->found_edge, ncv, vc, f_bdry->edpts_list,
+                              vts, pts);
 }

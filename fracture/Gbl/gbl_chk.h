@@ -91,12 +91,8 @@ int gbl_chk_GetReg(int n_reg, Region **regions);
 
 int gbl_chk_face_edges(EdgeData *edge_data, int num_edges, Vertex **v_begin, Vertex **v_end);
 int gbl_chk_reg_edges(EdgeData *edge_data, int num_edges, Region **region);
-int gbl_chk_corners(int num_edges,
-                    EdgeData *edge_data,
-                    VtData *v_corner,
-                    int *n_corners,
-                    Vertex *v_b,
-                    Vertex *v_e);
+int gbl_chk_corners(
+    int num_edges, EdgeData *edge_data, VtData *v_corner, int *n_corners, Vertex *v_b, Vertex *v_e);
 int gbl_chk_patch(int n_edges, EdgeData *edge_data, int n_corners, int *face_type);
 int gbl_chk_shcrk_edges(int n_edges, Edge **edges, Vertex **v_begin, Vertex **v_end);
 /// 1 when every face has one of the edges on its first loop.

@@ -477,8 +477,7 @@ gbl_clstpt_face(Hchy_level level, float *tol, GeoPoint *pt, Map_pnt *map_pt, int
 }
 
 int
-gbl_i_clstpt_face(
-    Hchy_level level, float *tol, Face *face, GeoPoint *pt, Map_pnt *map_pt, int flag)
+gbl_i_clstpt_face(Hchy_level level, float *tol, Face *face, GeoPoint *pt, Map_pnt *map_pt, int flag)
 {
   Map_pnt w = point_at(level, *tol, pt);
   Fgeomdesc_attr *d = gbl_face_desc(face);
@@ -551,8 +550,7 @@ gbl_clstpt_edge(Hchy_level level, float *tol, GeoPoint *pt, EdgPnt *edge_pt, int
 }
 
 int
-gbl_i_clstpt_edge(
-    Hchy_level level, float *tol, Edge *edge, GeoPoint *pt, EdgPnt *edge_pt, int flag)
+gbl_i_clstpt_edge(Hchy_level level, float *tol, Edge *edge, GeoPoint *pt, EdgPnt *edge_pt, int flag)
 {
   if (!level_ok(level))
     return 0;
@@ -698,19 +696,20 @@ gbl_mapvt_face(Hchy_level level, Face *face, Vertex *vt, float *c_tol, Map_pnt *
   if (!vt || !face)
     return 0;
   Vertexuse *use = nullptr;
-  gbl_each(vt->vvu_ptr, +[](Vertexuse *vu) { return vu->vu_next; }, VERTEXUSE,
-           [&](Vertexuse *vu) {
-             Loopuse *lu = nullptr;
-             if (vu->upptr == EDGEUSE && vu->up.vueu_ptr && vu->up.vueu_ptr->upptr == LOOPUSE)
-               lu = vu->up.vueu_ptr->up.eulu_ptr;
-             else if (vu->upptr == LOOPUSE)
-               lu = vu->up.vulu_ptr;
-             if (lu && lu->lufu_ptr && lu->lufu_ptr->fuf_ptr == face) {
-               use = vu;
-               return false;
-             }
-             return true;
-           });
+  gbl_each(
+      vt->vvu_ptr, +[](Vertexuse *vu) { return vu->vu_next; }, VERTEXUSE,
+      [&](Vertexuse *vu) {
+        Loopuse *lu = nullptr;
+        if (vu->upptr == EDGEUSE && vu->up.vueu_ptr && vu->up.vueu_ptr->upptr == LOOPUSE)
+          lu = vu->up.vueu_ptr->up.eulu_ptr;
+        else if (vu->upptr == LOOPUSE)
+          lu = vu->up.vulu_ptr;
+        if (lu && lu->lufu_ptr && lu->lufu_ptr->fuf_ptr == face) {
+          use = vu;
+          return false;
+        }
+        return true;
+      });
   if (!use)
     return 0;
   float box[4];

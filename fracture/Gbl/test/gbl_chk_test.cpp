@@ -74,14 +74,13 @@ struct Boundary {
   IntrFcBdyDsc d{};
 
   Boundary(const std::vector<Vertex *> &verts, const std::vector<int> &corner_at)
-      : v(verts), e(verts.size(), nullptr), found_vert(verts.size(), 1),
-        found_edge(verts.size(), 0)
+      : v(verts), e(verts.size(), nullptr), found_vert(verts.size(), 1), found_edge(verts.size(), 0)
   {
     const size_t n = v.size();
     for (size_t i = 0; i < n; i++) {
       GeoPoint a{0, 0, 0}, b{0, 0, 0};
-      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v[i]->a_ptr), reinterpret_cast<Sas_arg>(&a),
-                 0, 0);
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v[i]->a_ptr), reinterpret_cast<Sas_arg>(&a), 0,
+                 0);
       sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v[(i + 1) % n]->a_ptr),
                  reinterpret_cast<Sas_arg>(&b), 0, 0);
       lines.push_back({a.x, a.y, a.z, b.x, b.y, b.z});
@@ -132,10 +131,12 @@ TEST_F(GblChk, ChainChecksRefuseWithTheirMessages)
       {"closed loop", [&] { return gbl_chk_face_edges(loop, 4, &vb, &ve); }, 1, nullptr},
       {"no edges for a region", [&] { return gbl_chk_reg_edges(loop, 0, &r); }, 0,
        "No edges in list"},
-      {"the given region", [&] {
+      {"the given region",
+       [&] {
          r = region_at(0.5f, 0.5f, 0.5f);
          return gbl_chk_reg_edges(loop, 4, &r);
-       }, 1, nullptr},
+       },
+       1, nullptr},
       {"two corners", [&] { return gbl_chk_corners(2, loop, corners, &nc, vb, ve); }, 0,
        "Less than three edges in list"},
       {"two patch edges", [&] { return gbl_chk_patch(2, loop, 4, &type); }, 0,
@@ -274,8 +275,11 @@ TEST_F(GblChk, VerticesInARegionFallBackOnTheirMateAndBranchRing)
     Region *r;
     int result;
     Vertex *after;
-  } cases[] = {{w, up, 1, w}, {w, low, 1, v}, {x, low, 1, z},
-               {y, up, 1, y}, {geo_vertex_at(0, 1, 1), low, 0, geo_vertex_at(0, 1, 1)}};
+  } cases[] = {{w, up, 1, w},
+               {w, low, 1, v},
+               {x, low, 1, z},
+               {y, up, 1, y},
+               {geo_vertex_at(0, 1, 1), low, 0, geo_vertex_at(0, 1, 1)}};
   for (const Case &c : cases) {
     VtxPnt p{c.given, GEO, 0, 0, 0};
     EXPECT_EQ(gbl_chk_vr(c.r, &p), c.result);
@@ -304,8 +308,8 @@ TEST_F(GblChk, PointsInOneRegionCountTheRegionsTheyFallIn)
     std::vector<GeoPoint> pts = c.pts;
     std::vector<Reg_pnt> reg(pts.size());
     int n = -1;
-    ASSERT_EQ(gbl_chk_PtsInSameReg(GEO, static_cast<int>(pts.size()), pts.data(), &tol,
-                                   reg.data(), &n, 0),
+    ASSERT_EQ(gbl_chk_PtsInSameReg(GEO, static_cast<int>(pts.size()), pts.data(), &tol, reg.data(),
+                                   &n, 0),
               1)
         << c.what;
     EXPECT_EQ(n, c.n_reg) << c.what;
@@ -417,7 +421,8 @@ TEST_F(GblChk, CornersOfAnEdgeOnItsFaces)
   Edge *chain[2] = {e, geo_edge_at(1, 0.5f, 0)}, *apart[2] = {e, geo_edge_at(0.5f, 1, 1)};
   Vertex *vb = nullptr, *ve = nullptr;
   ASSERT_EQ(gbl_chk_shcrk_edges(2, chain, &vb, &ve), 1);
-  EXPECT_TRUE((vb == c && ve == geo_vertex_at(1, 1, 0)) || (ve == c && vb == geo_vertex_at(1, 1, 0)));
+  EXPECT_TRUE((vb == c && ve == geo_vertex_at(1, 1, 0)) ||
+              (ve == c && vb == geo_vertex_at(1, 1, 0)));
   EXPECT_EQ(gbl_chk_shcrk_edges(2, apart, &vb, &ve), 0);
 }
 

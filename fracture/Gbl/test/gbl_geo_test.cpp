@@ -90,7 +90,10 @@ protected:
     sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v2->a_ptr), reinterpret_cast<Sas_arg>(&q), 0, 0);
     return EdgPnt{e, GEO, p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z), t};
   }
-  int test(Gbl_message msg) { return gbl_vldrcurr(msg, 0, 0); }
+  int test(Gbl_message msg)
+  {
+    return gbl_vldrcurr(msg, 0, 0);
+  }
 };
 
 } // namespace
@@ -101,7 +104,8 @@ TEST_F(GblGeo, EdgeLengthsComeFromTheGeometryOnEveryLevel)
   struct Case {
     GeoPoint mid;
     float len;
-  } cases[] = {{{1, 0, 0}, 2}, {{0, 1, 0}, 2}, {{2, 0.5f, 1}, 1}, {{1, 1, 0.5f}, 1}, {{1.5f, 1, 1}, 1}};
+  } cases[] = {
+      {{1, 0, 0}, 2}, {{0, 1, 0}, 2}, {{2, 0.5f, 1}, 1}, {{1, 1, 0.5f}, 1}, {{1.5f, 1, 1}, 1}};
   for (const Case &c : cases) {
     float len = -1;
     ASSERT_EQ(gbl_geo_edge_length(geo_edge_at(c.mid.x, c.mid.y, c.mid.z), &len), 1);
@@ -110,9 +114,8 @@ TEST_F(GblGeo, EdgeLengthsComeFromTheGeometryOnEveryLevel)
   Edge *geo = geo_edge_at(1, 0, 0);
   // Subdivision and mesh edges are straight by construction and carry no geometry.
   for (int lv = GEO; lv < SRG; lv++) {
-    Edge *below =
-        reinterpret_cast<Edge *>(red_lvl_child(static_cast<Hchy_level>(lv), EDGE,
-                                               reinterpret_cast<char *>(geo)));
+    Edge *below = reinterpret_cast<Edge *>(
+        red_lvl_child(static_cast<Hchy_level>(lv), EDGE, reinterpret_cast<char *>(geo)));
     ASSERT_NE(below, nullptr) << lv;
     float len = -1;
     ASSERT_EQ(gbl_geo_edge_length(below, &len), 1) << lv;
@@ -187,9 +190,10 @@ TEST_F(GblGeo, TheStateUpdateFollowsTheHomogeneityOfTheGeometry)
 {
   // An open box: faces with free space on both sides, but no slit.
   gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
-  const GblQuad box[6] = {{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1},
-                          {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1},
-                          {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}};
+  const GblQuad box[6] = {
+      {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1},
+      {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1},
+      {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}};
   for (int i = 0; i < 5; i++)
     ASSERT_EQ(add_face(box[i]), 1);
   gbl_geo_state_update();

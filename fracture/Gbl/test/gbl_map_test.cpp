@@ -14,8 +14,8 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +46,7 @@ down_to(float x, float y, float zhit, float t)
 Pick_box
 box_of(float x0, float x1, float y0, float y1)
 {
-  return Pick_box{{x0, y0, 2}, {x1, y0, 2}, {x1, y1, 2}, {x0, y1, 2},
+  return Pick_box{{x0, y0, 2},  {x1, y0, 2},  {x1, y1, 2},  {x0, y1, 2},
                   {x0, y0, -1}, {x1, y0, -1}, {x1, y1, -1}, {x0, y1, -1}};
 }
 
