@@ -80,6 +80,26 @@ gsw_DisplayTriad(const GeoPoint *pts)
 }
 
 void
+gsw_UpdateDisplayableObject(DspObj dsp_obj)
+{
+  host_display.dspobj_updates++;
+  host_display.last_dspobj = dsp_obj;
+}
+
+void
+gsw_BuildDisplayableObject(DspObj dsp_obj)
+{
+  host_display.dspobj_builds++;
+  host_display.last_dspobj = dsp_obj;
+}
+
+int
+gsw_tst_defsegopen(void)
+{
+  return host_display.defseg_open;
+}
+
+void
 SetupFinish(void (*finish_func)(void *), void *client_data, void **finish_data)
 {
   auto *rec = static_cast<FinishRec *>(std::calloc(1, sizeof(FinishRec)));

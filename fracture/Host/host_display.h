@@ -1,12 +1,14 @@
 #ifndef HOST_DISPLAY_H
 #define HOST_DISPLAY_H
 
-// Display segments, the coordinate triad and the Finish button of a host without a display:
+// Display segments, displayable objects, the coordinate triad and the Finish button of a host
+// without a display:
 // each call is counted and draws nothing, so batch runs and tests can check what a command
 // would have shown. The segment calls have the graphics library's signatures; a program links
 // either that library or this stand-in (library fr_host_display), never both.
 
 #include "Geo/geo_defs.h"
+#include "Gsw/gsw_GenDisp.h"
 
 struct TdgCtx;
 typedef struct TdgCtx *TdgCtxPtr;
@@ -39,7 +41,11 @@ struct HostDisplayRecord {
   int visible;       ///< segments switched on and not off
   int triads;        ///< triads drawn
   GeoPoint last_triad[4];
-  int live_finish; ///< Finish buttons shown and not cancelled
+  int dspobj_updates; ///< gsw_UpdateDisplayableObject calls
+  int dspobj_builds;  ///< gsw_BuildDisplayableObject calls
+  int last_dspobj;    ///< the object of the last of those calls
+  int defseg_open;    ///< what gsw_tst_defsegopen answers (a test sets it)
+  int live_finish;    ///< Finish buttons shown and not cancelled
   void (*finish_func)(void *);
   void *finish_client;
 };

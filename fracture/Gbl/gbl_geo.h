@@ -1,0 +1,22 @@
+#ifndef GBL_GEO_H
+#define GBL_GEO_H
+
+// Geometry-level services of the geometry page, callable without a display or a menu: the
+// length of an edge, the split of a geometry edge and the state update that follows every
+// geometry-level edit.
+
+#include "Red/red_defs.h"
+#include "Red/red_pnts.h"
+
+/// *length the length of an edge of any level from its geometry; 0 (length untouched) for an
+/// edge without geometry.
+int gbl_geo_edge_length(Edge *edge, float *length);
+/// Splits the geometry edge of edge_pt at its point on all levels; a point nearer than a
+/// thousandth of the edge's length to an end vertex is refused (SPLIT_PT_CLS_V, nothing
+/// changed). A crack-front edge makes its crack object rebuild its front lists.
+int gbl_spt_ge(EdgPnt *edge_pt);
+/// Sets or clears the geometry level's dangling-edge and dangling-face flags from the
+/// homogeneity checks, and clears the shell-topology flag once the model is a closed solid.
+void gbl_geo_state_update(void);
+
+#endif
