@@ -273,7 +273,9 @@ layout(Widget w)
   bool vert = nrows < s.rows;
   if (vert) {
     avail_w = W - rl_w - s.space - 2 * m - sbw;
-    ncols = fit(avail_w, cl_cell_w, fs, s.cols);
+    // The same item width as without the scrollbar: the label width alone would shrink the
+    // data cells below the size of their fields.
+    ncols = fit(avail_w, item_w, fs, s.cols);
     VyxFormUsedSize(s.data_form, avail_w, ncols, &used_w);
     row_box_w = W - 2 * (m + s.space) - used_w - sbw;
     data_x = m + row_box_w + s.space;
