@@ -284,53 +284,59 @@ step(Widget w, bool rows, int (*next)(const FBoxPart &, int), int *out)
 void
 VyxFBoxScrollUp(Widget w, int *row)
 {
-  step(w, true, [](const FBoxPart &, int c) { return c > 1 ? c - 1 : c; }, row);
+  step(
+      w, true, [](const FBoxPart &, int c) { return c > 1 ? c - 1 : c; }, row);
 }
 
 void
 VyxFBoxScrollDown(Widget w, int *row)
 {
-  step(w, true, [](const FBoxPart &b, int c) { return c <= b.child_rows - b.rows ? c + 1 : c; },
-       row);
+  step(
+      w, true, [](const FBoxPart &b, int c) { return c <= b.child_rows - b.rows ? c + 1 : c; },
+      row);
 }
 
 void
 VyxFBoxScrollLeft(Widget w, int *col)
 {
-  step(w, false, [](const FBoxPart &, int c) { return c > 1 ? c - 1 : c; }, col);
+  step(
+      w, false, [](const FBoxPart &, int c) { return c > 1 ? c - 1 : c; }, col);
 }
 
 void
 VyxFBoxScrollRight(Widget w, int *col)
 {
-  step(w, false, [](const FBoxPart &b, int c) { return c <= b.child_cols - b.cols ? c + 1 : c; },
-       col);
+  step(
+      w, false, [](const FBoxPart &b, int c) { return c <= b.child_cols - b.cols ? c + 1 : c; },
+      col);
 }
 
 void
 VyxFBoxPageUp(Widget w, int *row)
 {
-  step(w, true, [](const FBoxPart &b, int c) { return xtk_page_back(c, b.rows); }, row);
+  step(
+      w, true, [](const FBoxPart &b, int c) { return xtk_page_back(c, b.rows); }, row);
 }
 
 void
 VyxFBoxPageDown(Widget w, int *row)
 {
-  step(w, true, [](const FBoxPart &b, int c) { return xtk_page_on(c, b.rows, b.child_rows); },
-       row);
+  step(
+      w, true, [](const FBoxPart &b, int c) { return xtk_page_on(c, b.rows, b.child_rows); }, row);
 }
 
 void
 VyxFBoxPageLeft(Widget w, int *col)
 {
-  step(w, false, [](const FBoxPart &b, int c) { return xtk_page_back(c, b.cols); }, col);
+  step(
+      w, false, [](const FBoxPart &b, int c) { return xtk_page_back(c, b.cols); }, col);
 }
 
 void
 VyxFBoxPageRight(Widget w, int *col)
 {
-  step(w, false, [](const FBoxPart &b, int c) { return xtk_page_on(c, b.cols, b.child_cols); },
-       col);
+  step(
+      w, false, [](const FBoxPart &b, int c) { return xtk_page_on(c, b.cols, b.child_cols); }, col);
 }
 
 void
@@ -377,4 +383,27 @@ VyxFBoxCallSelectedCallback(Widget w)
 {
   Widget f = is_box(w) ? form_of(w) : nullptr;
   return f ? VyxFormCallSelectedCallback(f) : 0;
+}
+
+int
+xtk_fbox_scroll(Widget box, bool vertical, int region, int *pos)
+{
+  using Step = void (*)(Widget, int *);
+  static const Step rows[] = {VyxFBoxScrollUp, VyxFBoxPageUp, nullptr, VyxFBoxPageDown,
+                              VyxFBoxScrollDown};
+  static const Step cols[] = {VyxFBoxScrollLeft, VyxFBoxPageLeft, nullptr, VyxFBoxPageRight,
+                              VyxFBoxScrollRight};
+  if (region < 1 || region > 5 || region == 3)
+    return 0;
+  (vertical ? rows : cols)[region - 1](box, pos);
+  return 1;
+}
+
+void
+xtk_fbox_set_first(Widget box, bool vertical, int pos)
+{
+  if (vertical)
+    VyxFBoxSetRow(box, pos);
+  else
+    VyxFBoxSetCol(box, pos);
 }

@@ -11,7 +11,8 @@
 #include "Xtk/scroll_int.h"
 
 void
-xtk_scrollbar_slider(int length, int arrow, int facet, int size, int position, int *first, int *last)
+xtk_scrollbar_slider(
+    int length, int arrow, int facet, int size, int position, int *first, int *last)
 {
   int track = length - 2 * arrow - 2 * facet - 2;
   int s = track * size;
@@ -213,8 +214,9 @@ xtk_list_directory(const char *dir, const char *extensions, std::vector<std::str
   }
   if (names->empty() && extensions)
     names->emplace_back("default");
-  std::sort(names->begin(), names->end(),
-            [](const std::string &a, const std::string &b) { return strcmp(a.c_str(), b.c_str()) < 0; });
+  std::sort(names->begin(), names->end(), [](const std::string &a, const std::string &b) {
+    return strcmp(a.c_str(), b.c_str()) < 0;
+  });
   return 1;
 }
 

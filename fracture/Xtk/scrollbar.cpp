@@ -92,8 +92,8 @@ void
 place_slider(Widget w)
 {
   ScrollbarPart &s = sp(w);
-  xtk_scrollbar_slider(length_of(w), s.arrow_length, s.facet_width, s.size_prcnt,
-                       s.position_prcnt, &s.slider_first, &s.slider_last);
+  xtk_scrollbar_slider(length_of(w), s.arrow_length, s.facet_width, s.size_prcnt, s.position_prcnt,
+                       &s.slider_first, &s.slider_last);
 }
 
 void
@@ -179,8 +179,8 @@ act_down(Widget w, XEvent *e, String *, Cardinal *)
 {
   ScrollbarPart &s = sp(w);
   int c = along(w, e);
-  int region = xtk_scrollbar_region(c, length_of(w), s.arrow_length, s.facet_width,
-                                    s.slider_first, s.slider_last);
+  int region = xtk_scrollbar_region(c, length_of(w), s.arrow_length, s.facet_width, s.slider_first,
+                                    s.slider_last);
   if (region == 3)
     s.scroll_start = c;
   s.mouse_field = region;

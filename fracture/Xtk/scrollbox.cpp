@@ -81,14 +81,14 @@ XtResource resources[] = {
      nullptr},
     {(char *)"vyxNumShown", (char *)"VyxNumShown", XtRInt, sizeof(int), SBX(num_shown),
      XtRImmediate, (XtPointer)10},
-    {(char *)"vyxPrompt", (char *)"VyxPrompt", XtRString, sizeof(char *), SBX(prompt),
-     XtRImmediate, nullptr},
+    {(char *)"vyxPrompt", (char *)"VyxPrompt", XtRString, sizeof(char *), SBX(prompt), XtRImmediate,
+     nullptr},
     {(char *)"vyxColorSelector", (char *)"VyxColorSelector", XtRBool, sizeof(int),
      SBX(color_select), XtRImmediate, (XtPointer)0},
     {(char *)"vyxColorFile", (char *)"VyxColorFile", XtRString, sizeof(char *), SBX(rgb_file),
      XtRString, (XtPointer) "/usr/lib/X11/rgb.txt"},
-    {(char *)"vyxMsgList", (char *)"VyxMsgList", XtRBool, sizeof(int), SBX(msg_list),
-     XtRImmediate, (XtPointer)0},
+    {(char *)"vyxMsgList", (char *)"VyxMsgList", XtRBool, sizeof(int), SBX(msg_list), XtRImmediate,
+     (XtPointer)0},
     {(char *)"vyxTranslations", (char *)"VyxTranslations", XtRPointer, sizeof(XtTranslations),
      SBX(aux_trans), XtRImmediate, nullptr},
     {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList), SBX(callbacks), XtRCallback,
@@ -170,8 +170,8 @@ natural_size(Widget w, int *width, int *height)
   ScrollboxPart &s = sp(w);
   int wd = s.listbox->core.width + s.scrollbar->core.width + 3 * s.margin;
   if (s.has_buttons)
-    wd = std::max(wd, 2 * std::max(s.acc_button->core.width, s.can_button->core.width) +
-                          3 * s.margin);
+    wd = std::max(wd,
+                  2 * std::max(s.acc_button->core.width, s.can_button->core.width) + 3 * s.margin);
   else
     wd = std::max(wd, 2 * s.margin);
   int ht = s.listbox->core.height + 2 * s.margin;
@@ -197,8 +197,8 @@ layout(Widget w)
     top = H - bh - s.margin;
     XtConfigureWidget(s.acc_button, Position(s.margin), Position(top), Dimension(bw),
                       Dimension(std::max(bh, 1)), 0);
-    XtConfigureWidget(s.can_button, Position(s.margin + bw + s.space), Position(top),
-                      Dimension(bw), Dimension(std::max(bh, 1)), 0);
+    XtConfigureWidget(s.can_button, Position(s.margin + bw + s.space), Position(top), Dimension(bw),
+                      Dimension(std::max(bh, 1)), 0);
   }
   // With an entry but no buttons the field stands on the bottom margin.
   for (Widget part : {s.field, s.promptw}) {
@@ -347,8 +347,8 @@ sbx_initialize(Widget, Widget nw, ArgList, Cardinal *)
   if (s.color_select) {
     read_colors(nw);
     s.listbox = XtVaCreateManagedWidget("listbox", vyxListboxWidgetClass, nw, "vyxList", s.list,
-                                        "vyxFacetWidth", 2, "vyxColorSelector", 1,
-                                        "vyxColorList", s.rgb, nullptr);
+                                        "vyxFacetWidth", 2, "vyxColorSelector", 1, "vyxColorList",
+                                        s.rgb, nullptr);
   } else {
     s.list_len = count_entries(s.list);
     s.list = copy_list(s.list, s.list_len);
@@ -366,8 +366,8 @@ sbx_initialize(Widget, Widget nw, ArgList, Cardinal *)
     if (s.has_entry)
       XtAddCallback(s.listbox, (char *)"ptrCallback", single_clicked, nw);
   }
-  s.scrollbar =
-      XtVaCreateManagedWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2, nullptr);
+  s.scrollbar = XtVaCreateManagedWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth",
+                                        2, nullptr);
   XtAddCallback(s.scrollbar, XtNcallback, scrolled, nw);
   if (s.has_buttons) {
     s.acc_button =
@@ -584,8 +584,7 @@ modal_file_box(ModalName &m,
   xtk_free(m.name);
   m.name = nullptr;
   m.done = 0;
-  Widget frame =
-      XtVaCreateWidget("frame", vyxFrameWidgetClass, parent, XtNx, x, XtNy, y, nullptr);
+  Widget frame = XtVaCreateWidget("frame", vyxFrameWidgetClass, parent, XtNx, x, XtNy, y, nullptr);
   Widget box = file_box(frame, modal_chosen, &m, extensions, entry, defname);
   XtManageChild(frame);
   run_modal(box, &m.done);
@@ -662,8 +661,8 @@ VyxBlockingScrollbox(Widget scroll)
 Widget
 VyxListSelect(Widget parent, XtCallbackProc callback, XtPointer client_data, char **list)
 {
-  Widget w = XtVaCreateManagedWidget("listscroll", vyxScrollboxWidgetClass, parent, "vyxList",
-                                     list, "vyxHasButtons", True, nullptr);
+  Widget w = XtVaCreateManagedWidget("listscroll", vyxScrollboxWidgetClass, parent, "vyxList", list,
+                                     "vyxHasButtons", True, nullptr);
   if (callback)
     XtAddCallback(w, XtNcallback, callback, client_data);
   return w;
@@ -673,10 +672,10 @@ Widget
 VyxScrollboxMsg(Widget parent, XtCallbackProc callback, XtPointer client_data)
 {
   static const char *first[] = {"Begin using VELDRIX", nullptr};
-  Widget w = XtVaCreateManagedWidget("listscroll", vyxScrollboxWidgetClass, parent, "vyxMsgList",
-                                     True, "vyxList", first, "vyxHasButtons", False, "vyxHasEntry",
-                                     False, "vyxNumShown", 5, "vyxMargin", 0, "vyxSpace", 0,
-                                     nullptr);
+  Widget w =
+      XtVaCreateManagedWidget("listscroll", vyxScrollboxWidgetClass, parent, "vyxMsgList", True,
+                              "vyxList", first, "vyxHasButtons", False, "vyxHasEntry", False,
+                              "vyxNumShown", 5, "vyxMargin", 0, "vyxSpace", 0, nullptr);
   if (callback)
     XtAddCallback(w, XtNcallback, callback, client_data);
   return w;

@@ -13,6 +13,7 @@
 #include "Xtk/form.h"
 #include "Xtk/scroll_int.h"
 #include "Xtk/scrollbar.h"
+#include "Xtk/xtk_int.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ read_form(Widget w)
 {
   ScrollFormPart &s = sp(w);
   int margin, space;
-  VyxFormGetSizeInfo(s.data_form, &s.cell_width, &s.cell_height, &s.rows, &s.cols, &margin,
-                     &space);
+  VyxFormGetSizeInfo(s.data_form, &s.cell_width, &s.cell_height, &s.rows, &s.cols, &margin, &space);
 }
 
 void
@@ -135,8 +135,8 @@ layout(Widget w)
   int c = width / 5;
   if (int(s.accept->core.width) < c && int(s.cancel->core.width) < c) {
     int bwid = c - 1 < 1 ? 1 : c - 1;
-    XtConfigureWidget(s.accept, Position(c), Position(y), Dimension(bwid),
-                      s.accept->core.height, 0);
+    XtConfigureWidget(s.accept, Position(c), Position(y), Dimension(bwid), s.accept->core.height,
+                      0);
     XtConfigureWidget(s.cancel, Position(3 * c), Position(y), Dimension(bwid),
                       s.cancel->core.height, 0);
   } else {
@@ -159,62 +159,21 @@ report(Widget w, int value)
 extern "C" {
 
 static void
-vert_scrolled(Widget, XtPointer client, XtPointer call)
+scrolled(Widget bar, XtPointer client, XtPointer call)
 {
   Widget w = static_cast<Widget>(client);
   ScrollFormPart &s = sp(w);
   auto *r = static_cast<VyxScrollbarCallbackRec *>(call);
-  int row = 1, col = 1;
-  switch (r->mouse_region) {
-  case 1:
-    VyxFBoxScrollUp(s.data_box, &row);
-    break;
-  case 2:
-    VyxFBoxPageUp(s.data_box, &row);
-    break;
-  case 4:
-    VyxFBoxPageDown(s.data_box, &row);
-    break;
-  case 5:
-    VyxFBoxScrollDown(s.data_box, &row);
-    break;
-  case 3:
-    VyxFBoxSetRow(s.data_box, r->scroll_position * (s.rows - s.rows_shown) / 100 + 1);
-    return;
-  default:
+  const bool vertical = bar == s.vert_scroll;
+  const int total = vertical ? s.rows : s.cols;
+  const int shown = vertical ? s.rows_shown : s.cols_shown;
+  if (r->mouse_region == 3) {
+    xtk_fbox_set_first(s.data_box, vertical, r->scroll_position * (total - shown) / 100 + 1);
     return;
   }
-  VyxScrollbarSetPos(s.vert_scroll, xtk_slider_position(row, s.rows_shown, s.rows));
-  (void)col;
-}
-
-static void
-horiz_scrolled(Widget, XtPointer client, XtPointer call)
-{
-  Widget w = static_cast<Widget>(client);
-  ScrollFormPart &s = sp(w);
-  auto *r = static_cast<VyxScrollbarCallbackRec *>(call);
-  int col = 1;
-  switch (r->mouse_region) {
-  case 1:
-    VyxFBoxScrollLeft(s.data_box, &col);
-    break;
-  case 2:
-    VyxFBoxPageLeft(s.data_box, &col);
-    break;
-  case 4:
-    VyxFBoxPageRight(s.data_box, &col);
-    break;
-  case 5:
-    VyxFBoxScrollRight(s.data_box, &col);
-    break;
-  case 3:
-    VyxFBoxSetCol(s.data_box, r->scroll_position * (s.cols - s.cols_shown) / 100 + 1);
-    return;
-  default:
-    return;
-  }
-  VyxScrollbarSetPos(s.horiz_scroll, xtk_slider_position(col, s.cols_shown, s.cols));
+  int first = 1;
+  if (xtk_fbox_scroll(s.data_box, vertical, r->mouse_region, &first))
+    VyxScrollbarSetPos(bar, xtk_slider_position(first, shown, total));
 }
 
 static void
@@ -244,20 +203,19 @@ sf_initialize(Widget, Widget nw, ArgList, Cardinal *)
   s.rows = s.cols = 0;
   s.cell_width = s.cell_height = 0;
   s.accept = s.cancel = nullptr;
-  s.vert_scroll = XtVaCreateWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2,
-                                   nullptr);
+  s.vert_scroll =
+      XtVaCreateWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2, nullptr);
   s.horiz_scroll = XtVaCreateWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2,
                                     "vyxOrientation", 1, nullptr);
-  XtAddCallback(s.vert_scroll, XtNcallback, vert_scrolled, nw);
-  XtAddCallback(s.horiz_scroll, XtNcallback, horiz_scrolled, nw);
+  XtAddCallback(s.vert_scroll, XtNcallback, scrolled, nw);
+  XtAddCallback(s.horiz_scroll, XtNcallback, scrolled, nw);
   s.data_box = XtVaCreateWidget("dataBox", vyxFBoxWidgetClass, nw, XtNwidth, 300, XtNheight, 150,
-                                "vyxFBoxRows", s.rows_shown, "vyxFBoxCols", s.cols_shown,
-                                nullptr);
+                                "vyxFBoxRows", s.rows_shown, "vyxFBoxCols", s.cols_shown, nullptr);
   if (s.has_buttons) {
-    s.accept = XtVaCreateManagedWidget("Accept", vyxButtonWidgetClass, nw, "vyxFacetWidth", 2,
-                                       nullptr);
-    s.cancel = XtVaCreateManagedWidget("Cancel", vyxButtonWidgetClass, nw, "vyxFacetWidth", 2,
-                                       nullptr);
+    s.accept =
+        XtVaCreateManagedWidget("Accept", vyxButtonWidgetClass, nw, "vyxFacetWidth", 2, nullptr);
+    s.cancel =
+        XtVaCreateManagedWidget("Cancel", vyxButtonWidgetClass, nw, "vyxFacetWidth", 2, nullptr);
     XtAddCallback(s.accept, XtNcallback, accept_pressed, nw);
     XtAddCallback(s.cancel, XtNcallback, cancel_pressed, nw);
   }

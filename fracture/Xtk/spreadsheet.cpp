@@ -83,14 +83,14 @@ XtResource resources[] = {
      XtRImmediate, (XtPointer)1},
     {(char *)"vyxColsShown", (char *)"VyxColsShown", XtRInt, sizeof(int), SS(cols_shown),
      XtRImmediate, (XtPointer)1},
-    {(char *)"vyxEditable", (char *)"VyxEditable", XtRBool, sizeof(int), SS(editable),
-     XtRImmediate, (XtPointer)False},
+    {(char *)"vyxEditable", (char *)"VyxEditable", XtRBool, sizeof(int), SS(editable), XtRImmediate,
+     (XtPointer)False},
     {(char *)"vyxFieldSize", (char *)"VyxFieldSize", XtRInt, sizeof(int), SS(field_size),
      XtRImmediate, (XtPointer)10},
     {(char *)"vyxFieldType", (char *)"VyxFieldType", XtRPointer, sizeof(VyxSpreadShtItemType *),
      SS(field_types), XtRImmediate, nullptr},
-    {(char *)"vyxInfiniteRows", (char *)"VyxInfiniteRows", XtRBool, sizeof(int),
-     SS(infinite_rows), XtRImmediate, (XtPointer)False},
+    {(char *)"vyxInfiniteRows", (char *)"VyxInfiniteRows", XtRBool, sizeof(int), SS(infinite_rows),
+     XtRImmediate, (XtPointer)False},
     {(char *)"vyxMoveCell", (char *)"VyxMoveCell", XtRCallback, sizeof(XtCallbackList),
      SS(move_cell), XtRCallback, nullptr},
 };
@@ -174,7 +174,8 @@ make_cell(Widget w, int row, int col, bool initial, bool report_focus)
   Widget cell = XtCreateManagedWidget("", cell_class(w, col), s.data_form, args, n);
   if (report_focus) {
     intptr_t packed = intptr_t(row - 1) * 65536 + (col - 1);
-    XtAddCallback(cell, (char *)"vyxFocusCallback", cell_focused, reinterpret_cast<XtPointer>(packed));
+    XtAddCallback(cell, (char *)"vyxFocusCallback", cell_focused,
+                  reinterpret_cast<XtPointer>(packed));
   }
 }
 
@@ -347,22 +348,14 @@ update_scrollbars(Widget w)
   }
 }
 
+/// First shown row (vertical) or column of both boxes of that direction.
 void
-set_first_row(Widget w, int row)
+set_first(Widget w, bool vertical, int pos)
 {
   VyxSpreadSheetPart &s = sp(w);
-  VyxFBoxSetRow(s.row_label_box, row);
-  VyxFBoxSetRow(s.data_box, row);
-  s.start_row = row;
-}
-
-void
-set_first_col(Widget w, int col)
-{
-  VyxSpreadSheetPart &s = sp(w);
-  VyxFBoxSetCol(s.col_label_box, col);
-  VyxFBoxSetCol(s.data_box, col);
-  s.start_col = col;
+  xtk_fbox_set_first(vertical ? s.row_label_box : s.col_label_box, vertical, pos);
+  xtk_fbox_set_first(s.data_box, vertical, pos);
+  (vertical ? s.start_row : s.start_col) = pos;
 }
 
 Widget
@@ -407,13 +400,13 @@ cell_moved(Widget, XtPointer client, XtPointer call)
     append_row(w);
   int start_row = xtk_scroll_into_view(row, s.start_row, s.rows_shown);
   if (start_row != s.start_row) {
-    set_first_row(w, start_row);
+    set_first(w, true, start_row);
     if (XtIsManaged(s.vert_scroll))
       VyxScrollbarSetPos(s.vert_scroll, xtk_slider_position(start_row, s.rows_shown, s.rows));
   }
   int start_col = xtk_scroll_into_view(col, s.start_col, s.cols_shown);
   if (start_col != s.start_col) {
-    set_first_col(w, start_col);
+    set_first(w, false, start_col);
     if (XtIsManaged(s.horiz_scroll))
       VyxScrollbarSetPos(s.horiz_scroll, xtk_slider_position(start_col, s.cols_shown, s.cols));
   }
@@ -426,73 +419,30 @@ cell_moved(Widget, XtPointer client, XtPointer call)
 }
 
 static void
-vert_scrolled(Widget, XtPointer client, XtPointer call)
+scrolled(Widget bar, XtPointer client, XtPointer call)
 {
   Widget w = static_cast<Widget>(client);
   VyxSpreadSheetPart &s = sp(w);
   auto *r = static_cast<VyxScrollbarCallbackRec *>(call);
-  int row = 1;
-  switch (r->mouse_region) {
-  case 1:
-    VyxFBoxScrollUp(s.row_label_box, &row);
-    VyxFBoxScrollUp(s.data_box, &row);
-    break;
-  case 2:
-    VyxFBoxPageUp(s.row_label_box, &row);
-    VyxFBoxPageUp(s.data_box, &row);
-    break;
-  case 3:
-    set_first_row(w, r->scroll_position * (s.rows - s.rows_shown) / 100 + 1);
-    return;
-  case 4:
-    VyxFBoxPageDown(s.row_label_box, &row);
-    VyxFBoxPageDown(s.data_box, &row);
-    break;
-  case 5:
-    if (s.editable && s.infinite_rows && s.start_row + s.rows_shown > s.rows)
-      append_row(w);
-    VyxFBoxScrollDown(s.row_label_box, &row);
-    VyxFBoxScrollDown(s.data_box, &row);
-    break;
-  default:
+  const bool vertical = bar == s.vert_scroll;
+  if (r->mouse_region == 3) {
+    int total = vertical ? s.rows : s.cols, shown = vertical ? s.rows_shown : s.cols_shown;
+    set_first(w, vertical, r->scroll_position * (total - shown) / 100 + 1);
     return;
   }
-  s.start_row = first_row(w);
-  VyxScrollbarSetPos(s.vert_scroll, xtk_slider_position(s.start_row, s.rows_shown, s.rows));
-}
-
-static void
-horiz_scrolled(Widget, XtPointer client, XtPointer call)
-{
-  Widget w = static_cast<Widget>(client);
-  VyxSpreadSheetPart &s = sp(w);
-  auto *r = static_cast<VyxScrollbarCallbackRec *>(call);
-  int col = 1;
-  switch (r->mouse_region) {
-  case 1:
-    VyxFBoxScrollLeft(s.col_label_box, &col);
-    VyxFBoxScrollLeft(s.data_box, &col);
-    break;
-  case 2:
-    VyxFBoxPageLeft(s.col_label_box, &col);
-    VyxFBoxPageLeft(s.data_box, &col);
-    break;
-  case 3:
-    set_first_col(w, r->scroll_position * (s.cols - s.cols_shown) / 100 + 1);
+  // A line down with the last row in view grows an editable sheet of infinite rows.
+  if (vertical && r->mouse_region == 5 && s.editable && s.infinite_rows &&
+      s.start_row + s.rows_shown > s.rows)
+    append_row(w);
+  int first = 1;
+  if (!xtk_fbox_scroll(vertical ? s.row_label_box : s.col_label_box, vertical, r->mouse_region,
+                       &first))
     return;
-  case 4:
-    VyxFBoxPageRight(s.col_label_box, &col);
-    VyxFBoxPageRight(s.data_box, &col);
-    break;
-  case 5:
-    VyxFBoxScrollRight(s.col_label_box, &col);
-    VyxFBoxScrollRight(s.data_box, &col);
-    break;
-  default:
-    return;
-  }
-  s.start_col = first_col(w);
-  VyxScrollbarSetPos(s.horiz_scroll, xtk_slider_position(s.start_col, s.cols_shown, s.cols));
+  xtk_fbox_scroll(s.data_box, vertical, r->mouse_region, &first);
+  int &start = vertical ? s.start_row : s.start_col;
+  start = first;
+  VyxScrollbarSetPos(bar, vertical ? xtk_slider_position(start, s.rows_shown, s.rows)
+                                   : xtk_slider_position(start, s.cols_shown, s.cols));
 }
 
 static void
@@ -521,12 +471,12 @@ ss_initialize(Widget, Widget nw, ArgList, Cardinal *)
       XtVaCreateWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2, nullptr);
   s.horiz_scroll = XtVaCreateWidget("scrollbar", vyxScrollbarWidgetClass, nw, "vyxFacetWidth", 2,
                                     "vyxOrientation", 1, nullptr);
-  XtAddCallback(s.vert_scroll, XtNcallback, vert_scrolled, nw);
-  XtAddCallback(s.horiz_scroll, XtNcallback, horiz_scrolled, nw);
+  XtAddCallback(s.vert_scroll, XtNcallback, scrolled, nw);
+  XtAddCallback(s.horiz_scroll, XtNcallback, scrolled, nw);
   s.row_label_box = XtVaCreateManagedWidget("rowLabelBox", vyxFBoxWidgetClass, nw, "vyxFBoxRows",
                                             s.rows_shown, "vyxFBoxCols", 1, nullptr);
-  s.col_label_box = XtVaCreateManagedWidget("colLabelBox", vyxFBoxWidgetClass, nw, "vyxFBoxRows",
-                                            1, "vyxFBoxCols", s.cols_shown, nullptr);
+  s.col_label_box = XtVaCreateManagedWidget("colLabelBox", vyxFBoxWidgetClass, nw, "vyxFBoxRows", 1,
+                                            "vyxFBoxCols", s.cols_shown, nullptr);
   s.data_box = XtVaCreateManagedWidget("dataBox", vyxFBoxWidgetClass, nw, "vyxFBoxRows",
                                        s.rows_shown, "vyxFBoxCols", s.cols_shown, nullptr);
   s.row_label_form = XtVaCreateManagedWidget("rowForm", vyxFormWidgetClass, s.row_label_box,

@@ -35,7 +35,8 @@ TEST(XtkScrollCalc, PagingFollowsTheClosedForm)
         int page = n == 1 ? 1 : n - 1;
         EXPECT_EQ(xtk_page_on(pos, n, total), std::min(last, pos + page))
             << total << " " << n << " " << pos;
-        EXPECT_EQ(xtk_page_back(pos, n), std::max(1, pos - page)) << total << " " << n << " " << pos;
+        EXPECT_EQ(xtk_page_back(pos, n), std::max(1, pos - page))
+            << total << " " << n << " " << pos;
       }
     }
 }
@@ -175,7 +176,8 @@ TEST_F(XtkDirectory, ListsByExtensionInByteOrder)
   // A name matching two extensions appears once for each.
   EXPECT_EQ(list("ps,*.ps"), (Names{"A.ps", "A.ps", "b.ps", "b.ps", "sub.ps", "sub.ps"}));
   EXPECT_EQ(list("zzz"), Names{"default"});
-  EXPECT_EQ(list(nullptr), (Names{"A.ps", "b.ps", "c.cam", "d.ps.cam", "noext", "sub.ps", "x.txt"}));
+  EXPECT_EQ(list(nullptr),
+            (Names{"A.ps", "b.ps", "c.cam", "d.ps.cam", "noext", "sub.ps", "x.txt"}));
   Names none = {"stale"};
   EXPECT_EQ(xtk_list_directory((std::string(dir_) + "/missing").c_str(), "ps", &none), 0);
   EXPECT_TRUE(none.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+
 #include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
@@ -39,20 +40,6 @@ struct Recorder {
   }
 };
 
-int
-get_int(Widget w, const char *name)
-{
-  int v = -12345;
-  XtVaGetValues(w, name, &v, nullptr);
-  return v;
-}
-
-Widget
-child(Widget w, Cardinal i)
-{
-  return reinterpret_cast<CompositeWidget>(w)->composite.children[i];
-}
-
 class Scrollbar : public ::testing::Test {
 protected:
   void SetUp() override
@@ -67,8 +54,7 @@ protected:
   Widget bar(Recorder &rec, int size, int position)
   {
     Widget w = XtVaCreateManagedWidget("scrollbar", vyxScrollbarWidgetClass, toplevel,
-                                       "vyxSizePrcnt", size, "vyxPositionPrcnt", position,
-                                       nullptr);
+                                       "vyxSizePrcnt", size, "vyxPositionPrcnt", position, nullptr);
     XtAddCallback(w, XtNcallback, Recorder::cb, &rec);
     xth::pump();
     return w;
@@ -130,7 +116,7 @@ TEST_F(Scrollbar, DraggingMovesBySteppedPercentsAndAFullSliderStays)
   ASSERT_FALSE(rec.calls.empty());
   EXPECT_EQ(rec.calls.back().region, 3);
   EXPECT_EQ(rec.calls.back().position, 50);
-  EXPECT_EQ(get_int(w, "vyxPositionPrcnt"), 50);
+  EXPECT_EQ(xth::get_int(w, "vyxPositionPrcnt"), 50);
 
   Recorder full;
   Widget f = bar(full, 100, 0);
@@ -143,7 +129,7 @@ TEST_F(Scrollbar, DraggingMovesBySteppedPercentsAndAFullSliderStays)
   ASSERT_FALSE(full.calls.empty());
   for (auto &c : full.calls)
     EXPECT_EQ(c.position, 0);
-  EXPECT_EQ(get_int(f, "vyxPositionPrcnt"), 0);
+  EXPECT_EQ(xth::get_int(f, "vyxPositionPrcnt"), 0);
   EXPECT_EQ(xth::capture(f), before);
 }
 
@@ -155,7 +141,7 @@ TEST_F(Scrollbar, OrientationIsFixedAfterCreation)
   XtVaSetValues(w, "vyxOrientation", 1, nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "VyxScrollbar: Do not know how to change orientation!\n");
-  EXPECT_EQ(get_int(w, "vyxOrientation"), 2);
+  EXPECT_EQ(xth::get_int(w, "vyxOrientation"), 2);
 }
 
 TEST_F(Scrollbar, DestroyedWhileHeldLeavesNoTimer)
@@ -193,9 +179,8 @@ using PagedBox = Scrollbar;
 
 TEST_F(PagedBox, PagesByOneLessThanShown)
 {
-  Widget box =
-      XtVaCreateWidget("box", vyxFBoxWidgetClass, toplevel, "vyxFBoxRows", 4, "vyxFBoxCols", 1,
-                       nullptr);
+  Widget box = XtVaCreateWidget("box", vyxFBoxWidgetClass, toplevel, "vyxFBoxRows", 4,
+                                "vyxFBoxCols", 1, nullptr);
   Widget f = grid(box, 10, 2);
   XtManageChild(box);
   xth::pump();
@@ -238,9 +223,9 @@ class ScrollForm : public Scrollbar {
 protected:
   Widget make(int rows, int cols, int rows_shown, int cols_shown, bool buttons = false)
   {
-    Widget sf = XtVaCreateWidget("scrollForm", vyxScrollFormWidgetClass, toplevel, "vyxRowsShown",
-                                 rows_shown, "vyxColsShown", cols_shown, "vyxHasButtons", buttons,
-                                 nullptr);
+    Widget sf =
+        XtVaCreateWidget("scrollForm", vyxScrollFormWidgetClass, toplevel, "vyxRowsShown",
+                         rows_shown, "vyxColsShown", cols_shown, "vyxHasButtons", buttons, nullptr);
     form_ = grid(VyxScrollFormParent(sf), rows, cols);
     XtVaSetValues(sf, "vyxFormWidget", form_, nullptr);
     XtManageChild(sf);
@@ -253,11 +238,11 @@ protected:
 TEST_F(ScrollForm, ShowsOnlyTheScrollbarsItNeeds)
 {
   Widget sf = make(5, 2, 2, 2);
-  Widget vert = child(sf, 0), horiz = child(sf, 1), box = child(sf, 2);
+  Widget vert = xth::nth_child(sf, 0), horiz = xth::nth_child(sf, 1), box = xth::nth_child(sf, 2);
   EXPECT_TRUE(XtIsManaged(vert));
   EXPECT_FALSE(XtIsManaged(horiz));
-  EXPECT_EQ(get_int(vert, "vyxSizePrcnt"), 40);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), 0);
+  EXPECT_EQ(xth::get_int(vert, "vyxSizePrcnt"), 40);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), 0);
   // The bar stands beside the box, as high as it.
   EXPECT_EQ(vert->core.x, 5 + box->core.width + 5);
   EXPECT_EQ(vert->core.height, box->core.height);
@@ -267,17 +252,17 @@ TEST_F(ScrollForm, ShowsOnlyTheScrollbarsItNeeds)
   int row = 0, col = 0;
   VyxFBoxPosition(box, &row, &col);
   EXPECT_EQ(row, 3);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), 66);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), 66);
 
   Widget fits = make(2, 2, 3, 2);
-  EXPECT_FALSE(XtIsManaged(child(fits, 0)));
-  EXPECT_FALSE(XtIsManaged(child(fits, 1)));
+  EXPECT_FALSE(XtIsManaged(xth::nth_child(fits, 0)));
+  EXPECT_FALSE(XtIsManaged(xth::nth_child(fits, 1)));
 }
 
 TEST_F(ScrollForm, FocusMovesScrollTheViewAndItsSlider)
 {
   Widget sf = make(5, 1, 2, 1);
-  Widget vert = child(sf, 0), box = child(sf, 2);
+  Widget vert = xth::nth_child(sf, 0), box = xth::nth_child(sf, 2);
   Time t = CurrentTime;
   ASSERT_TRUE(XtCallAcceptFocus(XtNameToWidget(form_, "r1c1"), &t));
   xth::pump();
@@ -290,13 +275,13 @@ TEST_F(ScrollForm, FocusMovesScrollTheViewAndItsSlider)
   int row = 0, col = 0;
   VyxFBoxPosition(box, &row, &col);
   EXPECT_EQ(row, 3);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), 66);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), 66);
   // Showing a cell that is in view moves nothing and leaves the slider alone.
   VyxScrollbarSetPos(vert, 10);
   VyxFBoxShowWidget(box, 1, 4, 1, 1);
   VyxFBoxPosition(box, &row, &col);
   EXPECT_EQ(row, 3);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), 10);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), 10);
 }
 
 TEST_F(ScrollForm, AcceptReportsWhetherAnItemWasSelected)
@@ -331,7 +316,7 @@ TEST_F(ScrollForm, ManagedWithoutAFormSaysSoAndCarriesOn)
   Widget f = grid(VyxScrollFormParent(sf), 3, 1);
   XtVaSetValues(sf, "vyxFormWidget", f, nullptr);
   xth::pump();
-  EXPECT_TRUE(XtIsManaged(child(sf, 2)));
+  EXPECT_TRUE(XtIsManaged(xth::nth_child(sf, 2)));
 }
 
 } // namespace

@@ -13,17 +13,6 @@
 
 namespace {
 
-std::vector<std::string>
-entries(Widget box)
-{
-  char **list = nullptr;
-  XtVaGetValues(box, "vyxList", &list, nullptr);
-  std::vector<std::string> v;
-  for (int i = 0; list && list[i]; ++i)
-    v.emplace_back(list[i]);
-  return v;
-}
-
 class ColourSelector : public ::testing::Test {
 protected:
   void SetUp() override
@@ -58,7 +47,7 @@ TEST_F(ColourSelector, FixtureNamesAreCleanAndRepeatsSkipped)
   fclose(f);
   Widget box = selector(path);
   unlink(path);
-  EXPECT_EQ(entries(box), (std::vector<std::string>{"Red", "Sky blue"}));
+  EXPECT_EQ(xth::get_strings(box, "vyxList"), (std::vector<std::string>{"Red", "Sky blue"}));
   // Accept reports the selected entry with its colour.
   VyxScrollboxCallbackRec got{};
   XtAddCallback(
@@ -82,13 +71,14 @@ TEST_F(ColourSelector, InstalledDatabaseRowsShowTheirColours)
     GTEST_SKIP() << "no colour database installed";
   // The file comes from the fallback resources.
   Widget box = selector(nullptr);
-  auto names = entries(box);
+  auto names = xth::get_strings(box, "vyxList");
   ASSERT_GT(names.size(), 100u);
   EXPECT_EQ(names[0], "Snow");
   EXPECT_EQ(names[1], "Ghost white");
   Widget lb = XtNameToWidget(box, "listbox");
   xth::Capture c = xth::capture(lb);
-  xth::screenshot(c, DefaultDepth(xth::display(), 0) == 8 ? "colour_selector_8" : "colour_selector");
+  xth::screenshot(c,
+                  DefaultDepth(xth::display(), 0) == 8 ? "colour_selector_8" : "colour_selector");
   // Each row's band is filled with its colour: snow, then ghost white.
   EXPECT_GT(xth::count(c, 0xfffafa), 50);
   EXPECT_GT(xth::count(c, 0xf8f8ff), 50);
@@ -103,7 +93,7 @@ TEST_F(ColourSelector, MissingDatabaseWarnsTwiceAndListsNothing)
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[0], "Cannot open file (/nonexistent/rgb.txt)");
   EXPECT_EQ(w[1], "set the vyxColorFile resource");
-  EXPECT_TRUE(entries(box).empty());
+  EXPECT_TRUE(xth::get_strings(box, "vyxList").empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+
 #include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 #include <sys/resource.h>
@@ -27,25 +28,6 @@ child_of_class(Widget w, WidgetClass wc)
     if (XtIsSubclass(c->composite.children[i], wc))
       return c->composite.children[i];
   return nullptr;
-}
-
-std::vector<std::string>
-entries(Widget box)
-{
-  char **list = nullptr;
-  XtVaGetValues(box, "vyxList", &list, nullptr);
-  std::vector<std::string> v;
-  for (int i = 0; list && list[i]; ++i)
-    v.emplace_back(list[i]);
-  return v;
-}
-
-int
-get_int(Widget w, const char *name)
-{
-  int v = -12345;
-  XtVaGetValues(w, name, &v, nullptr);
-  return v;
 }
 
 class Scrollbox : public ::testing::Test {
@@ -113,7 +95,7 @@ TEST_F(FileBox, OutputBoxCopiesTheClickedEntryAndReturnsTheEditedName)
   xth::at(300, [&] {
     Widget box = modal_box();
     ASSERT_NE(box, nullptr);
-    listed = entries(box);
+    listed = xth::get_strings(box, "vyxList");
     before = VyxFieldGetText(child_of_class(box, vyxFieldWidgetClass));
     xth::screenshot(xth::capture(box), "file_box");
     xth::click(XtNameToWidget(box, "listbox"), 20, row_y(1));
@@ -159,7 +141,7 @@ TEST_F(FileBox, InputBoxReturnsTheSelectedEntry)
   xth::watchdog(10);
   std::vector<std::string> listed;
   xth::at(300, [&] {
-    listed = entries(modal_box());
+    listed = xth::get_strings(modal_box(), "vyxList");
     xth::click(XtNameToWidget(modal_box(), "listbox"), 20, row_y(2));
   });
   xth::at(700, [&] { xth::click(XtNameToWidget(modal_box(), "Accept"), 5, 5); });
@@ -199,7 +181,7 @@ TEST_F(FileBox, UnreadableDirectoryIsReportedAndListsNothing)
     close(fd);
   setrlimit(RLIMIT_NOFILE, &old);
   echo_file = old_echo;
-  EXPECT_TRUE(entries(box).empty());
+  EXPECT_TRUE(xth::get_strings(box, "vyxList").empty());
   rewind(echo);
   char line[64] = {};
   ASSERT_NE(fgets(line, sizeof line, echo), nullptr);
@@ -208,7 +190,7 @@ TEST_F(FileBox, UnreadableDirectoryIsReportedAndListsNothing)
   unlink(path);
   // A new listing with descriptors free finds the files.
   VyxFileList(box, "cam");
-  EXPECT_EQ(entries(box), std::vector<std::string>{"gamma.cam"});
+  EXPECT_EQ(xth::get_strings(box, "vyxList"), std::vector<std::string>{"gamma.cam"});
 }
 
 std::vector<std::string>
@@ -242,9 +224,9 @@ TEST_F(Scrollbox, SelectionAndALongListAtTheTop)
   EXPECT_EQ(item, -1);
   EXPECT_EQ(text, nullptr);
   Widget bar = XtNameToWidget(box, "scrollbar");
-  EXPECT_EQ(get_int(bar, "vyxPositionPrcnt"), 0);
-  EXPECT_EQ(get_int(bar, "vyxSizePrcnt"), 3);
-  EXPECT_EQ(get_int(XtNameToWidget(box, "listbox"), "vyxListPosition"), 0);
+  EXPECT_EQ(xth::get_int(bar, "vyxPositionPrcnt"), 0);
+  EXPECT_EQ(xth::get_int(bar, "vyxSizePrcnt"), 3);
+  EXPECT_EQ(xth::get_int(XtNameToWidget(box, "listbox"), "vyxListPosition"), 0);
   VyxScrollBoxSetSelected(box, 5);
   VyxScrollBoxGetSelected(box, &item, &text);
   EXPECT_EQ(item, 5);
@@ -279,7 +261,7 @@ TEST_F(Scrollbox, MessageListShowsNewLinesInTheWritingColour)
 {
   Widget box = VyxScrollboxMsg(toplevel, nullptr, nullptr);
   xth::pump();
-  EXPECT_EQ(entries(box), std::vector<std::string>{"Begin using VELDRIX"});
+  EXPECT_EQ(xth::get_strings(box, "vyxList"), std::vector<std::string>{"Begin using VELDRIX"});
   const char *lines[] = {"Begin using VELDRIX", "second line", "third line", nullptr};
   XtVaSetValues(box, "vyxList", lines, XtVaTypedArg, "vyxWritingColor", XtRString, "#00ff00", 8,
                 nullptr);
@@ -288,7 +270,9 @@ TEST_F(Scrollbox, MessageListShowsNewLinesInTheWritingColour)
   xth::Capture c = xth::capture(lb);
   xth::screenshot(c, "message_list");
   // The message list has no facets: rows start at the margin of 5.
-  auto band = [&](int j) { return xth::count(c, 0x00ff00, nullptr, 0, 5 + j * item_, c.width, item_); };
+  auto band = [&](int j) {
+    return xth::count(c, 0x00ff00, nullptr, 0, 5 + j * item_, c.width, item_);
+  };
   EXPECT_GT(band(0), 0);
   EXPECT_GT(band(2), 0);
   EXPECT_EQ(xth::count(c, 0xff7200), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+
 #include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
@@ -10,27 +11,13 @@
 #include <vector>
 
 #include "Xtk/fbox.h"
-#include "Xtk/scroll_int.h"
 #include "Xtk/field.h"
 #include "Xtk/form.h"
+#include "Xtk/scroll_int.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
 
 namespace {
-
-int
-get_int(Widget w, const char *name)
-{
-  int v = -12345;
-  XtVaGetValues(w, name, &v, nullptr);
-  return v;
-}
-
-Widget
-child(Widget w, Cardinal i)
-{
-  return reinterpret_cast<CompositeWidget>(w)->composite.children[i];
-}
 
 class SpreadSheet : public ::testing::Test {
 protected:
@@ -42,7 +29,12 @@ protected:
   {
     xth::close();
   }
-  Widget make(int rows, int cols, int rows_shown, int cols_shown, bool editable, bool infinite,
+  Widget make(int rows,
+              int cols,
+              int rows_shown,
+              int cols_shown,
+              bool editable,
+              bool infinite,
               int field_size = 6)
   {
     Widget w = XtVaCreateWidget("sheet", vyxSpreadSheetWidgetClass, toplevel, "vyxRows", rows,
@@ -69,7 +61,7 @@ protected:
     CompositeWidget f = reinterpret_cast<CompositeWidget>(data_form(w));
     for (Cardinal i = 0; i < f->composite.num_children; ++i) {
       Widget c = f->composite.children[i];
-      if (get_int(c, "vyxFormX") == col && get_int(c, "vyxFormY") == row)
+      if (xth::get_int(c, "vyxFormX") == col && xth::get_int(c, "vyxFormY") == row)
         return c;
     }
     return nullptr;
@@ -80,7 +72,7 @@ protected:
     for (Cardinal i = 0; i < f->composite.num_children; ++i) {
       Widget c = f->composite.children[i];
       if (VyxFieldHasFocus(c))
-        return {get_int(c, "vyxFormY"), get_int(c, "vyxFormX")};
+        return {xth::get_int(c, "vyxFormY"), xth::get_int(c, "vyxFormX")};
     }
     return {0, 0};
   }
@@ -121,7 +113,8 @@ TEST_F(SpreadSheet, SettingTextGrowsTheSheetAndReadingOutsideGivesNull)
   EXPECT_STREQ(VyxSpreadSheetGetColLabel(w, 2), "B");
   VyxSpreadSheetSetColLabel(w, 2, "Stress");
   EXPECT_STREQ(VyxSpreadSheetGetColLabel(w, 2), "Stress");
-  EXPECT_EQ(VyxSpreadSheetGetColWidget(w, 2), child(XtNameToWidget(w, "colLabelBox.colForm"), 1));
+  EXPECT_EQ(VyxSpreadSheetGetColWidget(w, 2),
+            xth::nth_child(XtNameToWidget(w, "colLabelBox.colForm"), 1));
   EXPECT_EQ(VyxSpreadSheetGetColWidget(w, 3), nullptr);
   VyxSpreadSheetClear(w);
   EXPECT_STREQ(VyxSpreadSheetGetText(w, 12, 1), "");
@@ -133,7 +126,7 @@ TEST_F(SpreadSheet, KeyMovesWrapAroundTheGridAndScrollTheView)
 {
   // 3 rows and 2 columns, 2 rows shown.
   Widget w = make(3, 2, 2, 2, true, false);
-  ASSERT_EQ(get_int(w, "vyxRowsShown"), 2);
+  ASSERT_EQ(xth::get_int(w, "vyxRowsShown"), 2);
   Time t = CurrentTime;
   ASSERT_TRUE(XtCallAcceptFocus(cell(w, 1, 1), &t));
   xth::pump();
@@ -141,9 +134,9 @@ TEST_F(SpreadSheet, KeyMovesWrapAroundTheGridAndScrollTheView)
     KeySym key;
     int row, col, first;
   } steps[] = {
-      {XK_Down, 2, 1, 1},   {XK_Down, 3, 1, 2}, {XK_Return, 1, 2, 1}, {XK_Down, 2, 2, 1},
-      {XK_Down, 3, 2, 2},   {XK_Return, 1, 1, 1}, {XK_Left, 3, 2, 2}, {XK_Tab, 1, 1, 1},
-      {XK_Up, 3, 2, 2},     {XK_Up, 2, 2, 2},   {XK_Up, 1, 2, 1},     {XK_Up, 3, 1, 2},
+      {XK_Down, 2, 1, 1},  {XK_Down, 3, 1, 2},   {XK_Return, 1, 2, 1}, {XK_Down, 2, 2, 1},
+      {XK_Down, 3, 2, 2},  {XK_Return, 1, 1, 1}, {XK_Left, 3, 2, 2},   {XK_Tab, 1, 1, 1},
+      {XK_Up, 3, 2, 2},    {XK_Up, 2, 2, 2},     {XK_Up, 1, 2, 1},     {XK_Up, 3, 1, 2},
       {XK_Right, 3, 2, 2},
   };
   for (auto &s : steps) {
@@ -182,7 +175,7 @@ TEST_F(SpreadSheet, InfiniteRowsGrowOnMovesAndLineDown)
 
   // Line down with the last row in view appends a row and shows it.
   Widget s = make(3, 1, 2, 1, true, true);
-  Widget vert = child(s, 0);
+  Widget vert = xth::nth_child(s, 0);
   ASSERT_TRUE(XtIsManaged(vert));
   xth::click(vert, 8, vert->core.height - 4);
   EXPECT_EQ(first_row(s), 2);
@@ -198,9 +191,9 @@ TEST_F(SpreadSheet, InfiniteRowsGrowOnMovesAndLineDown)
 TEST_F(SpreadSheet, SliderDraggedToTheEndShowsTheLastPage)
 {
   Widget w = make(10, 1, 3, 1, true, false);
-  Widget vert = child(w, 0);
+  Widget vert = xth::nth_child(w, 0);
   ASSERT_TRUE(XtIsManaged(vert));
-  EXPECT_EQ(get_int(vert, "vyxSizePrcnt"), 30);
+  EXPECT_EQ(xth::get_int(vert, "vyxSizePrcnt"), 30);
   int first, last;
   xtk_scrollbar_slider(vert->core.height, 12, 2, 30, 0, &first, &last);
   xth::move_to(vert, 8, (first + last) / 2);
@@ -208,7 +201,7 @@ TEST_F(SpreadSheet, SliderDraggedToTheEndShowsTheLastPage)
   xth::move_to(vert, 8, last + 5);
   xth::move_to(vert, 8, vert->core.height + 200);
   xth::release(1);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), 100);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), 100);
   EXPECT_EQ(first_row(w), 8);
   EXPECT_EQ(first_row(w, "rowLabelBox"), 8);
   // A move to the row above the view scrolls it back into view.
@@ -218,7 +211,7 @@ TEST_F(SpreadSheet, SliderDraggedToTheEndShowsTheLastPage)
   press(XK_Up);
   EXPECT_EQ(focused(w), std::make_pair(7, 1));
   EXPECT_EQ(first_row(w), 7);
-  EXPECT_EQ(get_int(vert, "vyxPositionPrcnt"), (7 - 1) * 100 / 7);
+  EXPECT_EQ(xth::get_int(vert, "vyxPositionPrcnt"), (7 - 1) * 100 / 7);
 }
 
 TEST_F(SpreadSheet, LabelSizedColumnsAndRowHighlight)
@@ -230,8 +223,8 @@ TEST_F(SpreadSheet, LabelSizedColumnsAndRowHighlight)
   int cw, ch, rows, cols, margin;
   VyxFormGetSizeInfo(data_form(w), &cw, &ch, &rows, &cols, &margin, &space);
   EXPECT_EQ(cw, label_w);
-  EXPECT_FALSE(XtIsManaged(child(w, 0)));
-  EXPECT_FALSE(XtIsManaged(child(w, 1)));
+  EXPECT_FALSE(XtIsManaged(xth::nth_child(w, 0)));
+  EXPECT_FALSE(XtIsManaged(xth::nth_child(w, 1)));
 
   Widget row_form = XtNameToWidget(w, "rowLabelBox.rowForm");
   auto sunk = [&] {
@@ -239,8 +232,8 @@ TEST_F(SpreadSheet, LabelSizedColumnsAndRowHighlight)
     for (int r = 1; r <= 2; ++r)
       for (Cardinal i = 0; i < reinterpret_cast<CompositeWidget>(row_form)->composite.num_children;
            ++i) {
-        Widget l = child(row_form, i);
-        if (get_int(l, "vyxFormY") == r && get_int(l, "vyxRelief") == 1)
+        Widget l = xth::nth_child(row_form, i);
+        if (xth::get_int(l, "vyxFormY") == r && xth::get_int(l, "vyxRelief") == 1)
           v.push_back(r);
       }
     return v;
@@ -287,8 +280,8 @@ TEST_F(SpreadSheet, ResourcesOnlyGrowTheGrid)
   VyxSpreadSheetSetText(w, 6, 3, "9");
   EXPECT_STREQ(VyxSpreadSheetGetText(w, 6, 3), "9");
   // The sheet kept its size: the new rows and column are behind scrollbars.
-  EXPECT_TRUE(XtIsManaged(child(w, 0)));
-  EXPECT_TRUE(XtIsManaged(child(w, 1)));
+  EXPECT_TRUE(XtIsManaged(xth::nth_child(w, 0)));
+  EXPECT_TRUE(XtIsManaged(xth::nth_child(w, 1)));
   XtVaSetValues(w, "vyxRows", 2, nullptr);
   VyxSpreadSheetGetSize(w, &rows, &cols);
   EXPECT_EQ(rows, 6);
@@ -300,10 +293,10 @@ TEST_F(SpreadSheet, ScreenshotOfALargeSheet)
   for (int r = 1; r <= 20; ++r)
     VyxSpreadSheetSetText(w, r, 1, std::to_string(r * 10).c_str());
   xth::pump();
-  EXPECT_TRUE(XtIsManaged(child(w, 0)));
-  EXPECT_TRUE(XtIsManaged(child(w, 1)));
-  EXPECT_EQ(get_int(w, "vyxRowsShown"), 8);
-  EXPECT_EQ(get_int(w, "vyxColsShown"), 4);
+  EXPECT_TRUE(XtIsManaged(xth::nth_child(w, 0)));
+  EXPECT_TRUE(XtIsManaged(xth::nth_child(w, 1)));
+  EXPECT_EQ(xth::get_int(w, "vyxRowsShown"), 8);
+  EXPECT_EQ(xth::get_int(w, "vyxColsShown"), 4);
   EXPECT_TRUE(xth::screenshot(xth::capture(w), "spreadsheet_20x6"));
 }
 
