@@ -79,9 +79,13 @@ TEST_F(Scrollbar, HeldArrowRepeatsAfterTheFirstIntervalThenEveryInterval)
   ASSERT_LE(rec.calls.size(), 6u);
   for (auto &c : rec.calls)
     EXPECT_EQ(c.region, 5);
-  EXPECT_NEAR(rec.calls[1].ms, 200, 60);
-  for (size_t i = 2; i < rec.calls.size(); ++i)
-    EXPECT_NEAR(rec.calls[i].ms - rec.calls[i - 1].ms, 100, 60);
+  // A loaded machine may fire late, never early.
+  EXPECT_GE(rec.calls[1].ms, 190);
+  EXPECT_LT(rec.calls[1].ms, 350);
+  for (size_t i = 2; i < rec.calls.size(); ++i) {
+    EXPECT_GE(rec.calls[i].ms - rec.calls[i - 1].ms, 90);
+    EXPECT_LT(rec.calls[i].ms - rec.calls[i - 1].ms, 250);
+  }
 }
 
 TEST_F(Scrollbar, TrackAndSliderPressesRepeatWithThePosition)

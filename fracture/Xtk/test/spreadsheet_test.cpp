@@ -229,7 +229,7 @@ TEST_F(SpreadSheet, LabelSizedColumnsAndRowHighlight)
   Widget row_form = XtNameToWidget(w, "rowLabelBox.rowForm");
   auto sunk = [&] {
     std::vector<int> v;
-    for (int r = 1; r <= 2; ++r)
+    for (int r = 1; r <= 5; ++r)
       for (Cardinal i = 0; i < reinterpret_cast<CompositeWidget>(row_form)->composite.num_children;
            ++i) {
         Widget l = xth::nth_child(row_form, i);
@@ -241,9 +241,9 @@ TEST_F(SpreadSheet, LabelSizedColumnsAndRowHighlight)
   VyxSpreadSheetAddRow(w);
   VyxSpreadSheetAddRow(w);
   VyxSpreadSheetAddRow(w);
-  VyxSpreadSheetHighlightRow(w, 1);
-  VyxSpreadSheetHighlightRow(w, 2);
-  EXPECT_EQ(sunk(), std::vector<int>{2});
+  VyxSpreadSheetHighlightRow(w, 3);
+  VyxSpreadSheetHighlightRow(w, 5);
+  EXPECT_EQ(sunk(), std::vector<int>{5});
   VyxSpreadSheetHighlightRow(w, 0);
   EXPECT_TRUE(sunk().empty());
   VyxSpreadSheetHighlightRow(w, 2);
