@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Xtk/diagram.h"
+#include "Xtk/fbox.h"
 #include "Xtk/field.h"
 #include "Xtk/field_int.h"
 #include "Xtk/form_int.h"
@@ -306,7 +307,11 @@ xtk_form_move_cell(Widget child, XtPointer direction, XtPointer)
     return;
   }
   move_focus(form, child, dir);
-  // A paged-box parent would be asked here to show the focused cell.
+  Widget box = XtParent(form);
+  if (f.focus_w && box && XtIsSubclass(box, vyxFBoxWidgetClass)) {
+    const VyxFormConstraintPart &c = cp(f.focus_w);
+    VyxFBoxShowWidget(box, c.x_cell, c.y_cell, c.width, c.height);
+  }
 }
 
 extern "C" {

@@ -44,4 +44,11 @@ bool xtk_pointer_focus(XEvent *event);
 /// Takes a size (at least 1 x 1): asked of the parent once w is managed, else set directly.
 void xtk_take_size(Widget w, int width, int height);
 
+/// Applies a scrollbar region to a paged box along its rows (vertical) or columns: 1 one cell
+/// back, 2 a page back, 4 a page on, 5 one cell on. 0 for other regions, else 1 with the new
+/// first cell in *pos.
+int xtk_fbox_scroll(Widget box, bool vertical, int region, int *pos);
+/// Moves the box's first row (vertical) or column, without clamping.
+void xtk_fbox_set_first(Widget box, bool vertical, int pos);
+
 #endif

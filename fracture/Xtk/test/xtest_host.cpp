@@ -3,6 +3,8 @@
 #include "Xtk/test/xtest_host.h"
 
 #include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xutil.h>
@@ -337,6 +339,32 @@ take_warnings()
   std::vector<std::string> w;
   w.swap(st().warnings);
   return w;
+}
+
+int
+get_int(Widget w, const char *name)
+{
+  int v = -12345;
+  XtVaGetValues(w, name, &v, nullptr);
+  return v;
+}
+
+Widget
+nth_child(Widget w, Cardinal i)
+{
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+  return i < c->composite.num_children ? c->composite.children[i] : nullptr;
+}
+
+std::vector<std::string>
+get_strings(Widget w, const char *name)
+{
+  char **list = nullptr;
+  XtVaGetValues(w, name, &list, nullptr);
+  std::vector<std::string> v;
+  for (int i = 0; list && list[i]; ++i)
+    v.emplace_back(list[i]);
+  return v;
 }
 
 uint32_t

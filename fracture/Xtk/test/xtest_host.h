@@ -55,6 +55,13 @@ void clear_watchdog();
 void catch_warnings(bool on);
 std::vector<std::string> take_warnings();
 
+/// An Int resource of the widget (-12345 when the widget leaves it unset).
+int get_int(Widget w, const char *name);
+/// The i-th child of a composite widget.
+Widget nth_child(Widget w, Cardinal i);
+/// A NULL-terminated char** resource (such as "vyxList") as strings.
+std::vector<std::string> get_strings(Widget w, const char *name);
+
 /// A window or pixmap read back as 0xRRGGBB values.
 struct Capture {
   int width = 0, height = 0;
