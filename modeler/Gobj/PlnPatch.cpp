@@ -288,18 +288,7 @@ tolerance_of(const PlnPatchRec &r)
 {
   GeoCoord c[4];
   const int n = corners_of(r, c);
-  float tol = 1.0f;
-  for (int i = 0; i < n; ++i)
-    tol = std::min(tol, GeoDist(&c[i], &c[(i + 1) % n]));
-  return 0.02f * tol;
-}
-
-GeoCoord
-curve_at(OdcObject curve, float u)
-{
-  GeoCoord p{0.0f, 0.0f, 0.0f};
-  OdcSendMsg(curve, "evaluate", OdcPtrToArg(&u), OdcPtrToArg(&p), 0, 0, 0, 0);
-  return p;
+  return gobj_corner_tolerance(c, n);
 }
 
 // Bisection on the curve parameter, bracket -0.5..1.5; a bracket narrower than 1e-5 that
@@ -311,7 +300,7 @@ pp_intersect(ODC_METHOD_PARAMS)
   const auto curve = static_cast<OdcObject>(a1);
   const float tol = tolerance_of(r);
   float sp = -0.5f, fp = 1.5f, mp = 0.5f;
-  GeoCoord start = curve_at(curve, sp), finish = curve_at(curve, fp);
+  GeoCoord start = gobj_curve_at(curve, sp), finish = gobj_curve_at(curve, fp);
   GeoLine chord;
   GeoGenLine(&start, &finish, &chord);
   GeoCoord clst;
@@ -320,7 +309,7 @@ pp_intersect(ODC_METHOD_PARAMS)
   if (GeoIntscLinePoly(&chord, &r.pln.poly, &clst, &t, &par) != GeoValid)
     return 0;
   while (fp - sp >= 1e-5f) {
-    const GeoCoord crvpt = curve_at(curve, mp);
+    const GeoCoord crvpt = gobj_curve_at(curve, mp);
     if (GeoDist(&crvpt, &clst) < tol) {
       *gobj_arg<GeoCoord>(a2) = crvpt;
       *gobj_arg<float>(a3) = mp;
@@ -449,53 +438,6 @@ pp_script(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-pp_set_interior_flag(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.interior = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_interior_flag(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.interior);
-}
-
-OdcReturnVal
-pp_set_material(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.material = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_material(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.material);
-}
-
-OdcReturnVal
-pp_reverse_normal(ODC_METHOD_PARAMS)
-{
-  int &d = rec_of(self).pln.normal_dir;
-  d = d == 2 ? 1 : 2;
-  return self;
-}
-
-OdcReturnVal
-pp_set_normal(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.normal_dir = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_normal(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.normal_dir);
-}
-
-OdcReturnVal
 pp_xdr_write(ODC_METHOD_PARAMS)
 {
   const PlnPatchRec &r = rec_of(self);
@@ -553,13 +495,13 @@ const OdcSelEntry pp_sels[] = {
     {"corners", pp_corners},
     {"tolerance", pp_tolerance},
     {"script", pp_script},
-    {"setInteriorFlag", pp_set_interior_flag},
-    {"getInteriorFlag", pp_get_interior_flag},
-    {"setMaterial", pp_set_material},
-    {"getMaterial", pp_get_material},
-    {"reverseNormal", pp_reverse_normal},
-    {"setNormal", pp_set_normal},
-    {"getNormal", pp_get_normal},
+    {"setInteriorFlag", gobj_set_interior_flag},
+    {"getInteriorFlag", gobj_get_interior_flag},
+    {"setMaterial", gobj_set_material},
+    {"getMaterial", gobj_get_material},
+    {"reverseNormal", gobj_reverse_normal},
+    {"setNormal", gobj_set_normal},
+    {"getNormal", gobj_get_normal},
     {"xDR_Write", pp_xdr_write},
     {"free", pp_free},
 };
