@@ -679,3 +679,48 @@ TEST(BzaPatch, Intersections)
 }
 
 } // namespace
+
+namespace {
+
+// --- Sweeps of curves into spline patches.
+
+TEST(SweepAlongCurve, SectionFollowsThePath)
+{
+  const OdcObject section = new_curve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, "sec");
+  float u = 0;
+  GeoCoord tangent{1, 0, 0}, normal{0, 1, 0};
+  struct {
+    GeoCoord end;      // the path runs from the origin to here
+    GeoCoord far_mid;  // the patch point at (0.5, 1)
+  } cases[] = {{{0, 0, 5}, {1, 0, 5}},  // tangent x normal already along the path
+               {{0, 5, 0}, {1, 5, 0}}}; // turned a quarter about the section
+  for (const auto &c : cases) {
+    const OdcObject path = new_line({0, 0, 0}, c.end, "path");
+    const OdcObject patch = send(section, "sweepAlongCurve", P(&u), P(&tangent), P(&normal), path);
+    ASSERT_NE(patch, section);
+    EXPECT_EQ(spl(patch).spl.num_u, 3);
+    EXPECT_EQ(spl(patch).spl.num_v, 2);
+    EXPECT_LT(dist(at2(patch, 0.5f, 1.0f), c.far_mid), 1e-5f);
+    EXPECT_LT(dist(at2(patch, 1.0f, 0.0f), {2, 0, 0}), 1e-5f);
+    // A line sweeps the same way, through a spline of its ends that it frees again.
+    const OdcObject l = new_line({0, 0, 0}, {2, 0, 0}, "ln");
+    const OdcObject from_line = send(l, "sweepAlongCurve", P(&u), P(&tangent), P(&normal), path);
+    EXPECT_LT(dist(at2(from_line, 1.0f, 1.0f), {2 + c.end.x, c.end.y, c.end.z}), 1e-5f);
+    for (OdcObject o : {patch, path, l, from_line})
+      send(o, "free");
+  }
+  // Tangent and normal not at right angles: nothing is made, the receiver answers.
+  GeoCoord slanted{1, 1, 0};
+  const OdcObject path = new_line({0, 0, 0}, {0, 0, 1}, "path");
+  const OdcObject l = new_line({0, 0, 0}, {2, 0, 0}, "ln");
+  testecho::Capture cap;
+  EXPECT_EQ(send(section, "sweepAlongCurve", P(&u), P(&tangent), P(&slanted), path), section);
+  EXPECT_EQ(send(l, "sweepAlongCurve", P(&u), P(&tangent), P(&slanted), path), l);
+  const std::string msg =
+      "SplCrv:sweepAlongCurve: specified normal and tangent vectors are not perpendicular\n";
+  EXPECT_EQ(cap.text(), msg + msg);
+  for (OdcObject o : {section, path, l})
+    send(o, "free");
+}
+
+} // namespace
