@@ -93,20 +93,6 @@ bp_new(ODC_METHOD_PARAMS)
   return make(self, gobj_arg<const GeoCoord>(a1), gobj_arg<const char>(a2));
 }
 
-void
-store_extra(BzaPatchRec &r, int n, const int *nums)
-{
-  if (r.bza.num_pts > 0 && r.bza.extra_pts)
-    utl_free(r.bza.extra_pts);
-  r.bza.extra_pts = nullptr;
-  r.bza.num_pts = 0;
-  if (n <= 0 || !nums)
-    return;
-  r.bza.extra_pts = static_cast<int *>(utl_calloc(size_t(n), sizeof(int)));
-  std::memcpy(r.bza.extra_pts, nums, size_t(n) * sizeof(int));
-  r.bza.num_pts = n;
-}
-
 // A record is taken only with its ten points and edge-point numbers.
 OdcReturnVal
 bp_xdr_read(ODC_METHOD_PARAMS)
@@ -121,7 +107,7 @@ bp_xdr_read(ODC_METHOD_PARAMS)
   if (!obj)
     return 0;
   BzaPatchRec &r = rec_of(obj);
-  store_extra(r, st->num_extra, st->extra_pts);
+  gobj_store_extra(&r.bza.extra_pts, &r.bza.num_pts, st->num_extra, st->extra_pts, 1);
   r.bza.material = st->material;
   r.bza.interior = st->interior;
   r.bza.normal_dir = st->normal_dir;
@@ -133,23 +119,9 @@ bp_xdr_read(ODC_METHOD_PARAMS)
 OdcReturnVal
 bp_insert_extra_points(ODC_METHOD_PARAMS)
 {
-  store_extra(rec_of(self), static_cast<int>(a1), gobj_arg<const int>(a2));
+  BzaPatchRec &r = rec_of(self);
+  gobj_store_extra(&r.bza.extra_pts, &r.bza.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2), 1);
   return self;
-}
-
-OdcReturnVal
-bp_return_extra_points(ODC_METHOD_PARAMS)
-{
-  const BzaPatchRec &r = rec_of(self);
-  *gobj_arg<int>(a1) = r.bza.num_pts;
-  *gobj_arg<int *>(a2) = r.bza.extra_pts;
-  return self;
-}
-
-GeoCoord *
-new_points(size_t n)
-{
-  return static_cast<GeoCoord *>(utl_calloc(n, sizeof(GeoCoord)));
 }
 
 OdcReturnVal
@@ -163,7 +135,7 @@ bp_bound_curves(ODC_METHOD_PARAMS)
   auto *curves = static_cast<GeoCurve *>(utl_calloc(3, sizeof(GeoCurve)));
   for (int c = 0; c < 3; ++c) {
     curves[c].npts = 4;
-    curves[c].pts = new_points(4);
+    curves[c].pts = gobj_new_points(4);
     for (int i = 0; i < 4; ++i)
       curves[c].pts[i] = eval(r, edges[c][i].u, edges[c][i].v);
   }
@@ -183,13 +155,8 @@ bp_overlay_curve(ODC_METHOD_PARAMS)
   GeoSurfPar p0{0.0f, 0.0f}, p1{0.0f, 0.0f};
   if (!spl_clst_pt_tri(&tri, &ends[0], &c0, &p0) || !spl_clst_pt_tri(&tri, &ends[1], &c1, &p1))
     return 0;
-  int n = std::max(static_cast<int>(std::ceil(3.0f * std::fabs(p1.u - p0.u))),
-                   static_cast<int>(std::ceil(3.0f * std::fabs(p1.v - p0.v))));
-  if (n < 20)
-    n *= 2;
-  if (n <= 0)
-    n = 1;
-  GeoCoord *pts = new_points(size_t(n) + 1);
+  const int n = gobj_overlay_count(3.0f * (p1.u - p0.u), 3.0f * (p1.v - p0.v));
+  GeoCoord *pts = gobj_new_points(size_t(n) + 1);
   const float step = 1.0f / static_cast<float>(n);
   for (int k = 0; k <= n; ++k) {
     const float s = static_cast<float>(k) * step;
@@ -217,15 +184,6 @@ bp_normal(ODC_METHOD_PARAMS)
   return self;
 }
 
-template <typename T>
-T *
-copy_array(const T *src, size_t n)
-{
-  auto *dst = static_cast<T *>(utl_calloc(n, sizeof(T)));
-  std::memcpy(dst, src, n * sizeof(T));
-  return dst;
-}
-
 OdcReturnVal
 bp_duplicate(ODC_METHOD_PARAMS)
 {
@@ -235,8 +193,8 @@ bp_duplicate(ODC_METHOD_PARAMS)
   const BzaPatchRec &r = rec_of(self);
   BzaPatchRec &c = rec_of(copy);
   c.bza = r.bza;
-  c.bza.coord_list = r.bza.num_coord ? copy_array(r.bza.coord_list, size_t(r.bza.num_coord)) : nullptr;
-  c.bza.extra_pts = r.bza.num_pts ? copy_array(r.bza.extra_pts, size_t(r.bza.num_pts)) : nullptr;
+  c.bza.coord_list = r.bza.num_coord ? gobj_copy_array(r.bza.coord_list, size_t(r.bza.num_coord)) : nullptr;
+  c.bza.extra_pts = r.bza.num_pts ? gobj_copy_array(r.bza.extra_pts, size_t(r.bza.num_pts)) : nullptr;
   c.bza.added_to_oct_tree = 0;
   return copy;
 }
@@ -271,12 +229,8 @@ OdcReturnVal
 bp_translate(ODC_METHOD_PARAMS)
 {
   BzaPatchRec &r = rec_of(self);
-  const auto *t = gobj_arg<const GeoCoord>(a1);
-  for (std::span<GeoCoord> set : {std::span<GeoCoord>(r.gobj.coords, kNumPts),
-                                  std::span<GeoCoord>(r.bza.coord_list, kNumPts),
-                                  std::span<GeoCoord>(&r.bza.centroid, 1)})
-    for (GeoCoord &p : set)
-      GeoSumVec(&p, t, &p);
+  gobj_translate_sets(gobj_arg<const GeoCoord>(a1),
+                      {{r.gobj.coords, kNumPts}, {r.bza.coord_list, kNumPts}, {&r.bza.centroid, 1}});
   return self;
 }
 
@@ -333,14 +287,6 @@ bp_hit_test(ODC_METHOD_PARAMS)
   return 1;
 }
 
-OdcReturnVal
-bp_hit_centroid(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).bza.centroid, 5.0f,
-                                                  gobj_arg<float>(a2)));
-}
-
 void
 corners_of(const BzaPatchRec &r, GeoCoord c[3])
 {
@@ -353,12 +299,10 @@ OdcReturnVal
 bp_hit_box(ODC_METHOD_PARAMS)
 {
   const BzaPatchRec &r = rec_of(self);
-  const auto *eqns = gobj_arg<const float[4]>(a1);
-  if (a2 != 0)
-    return gobj_in_box(eqns, r.bza.centroid) ? 1 : 0;
   GeoCoord c[3];
   corners_of(r, c);
-  return std::all_of(c, c + 3, [&](const GeoCoord &p) { return gobj_in_box(eqns, p); }) ? 1 : 0;
+  return static_cast<OdcReturnVal>(
+      gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.bza.centroid, c, 3));
 }
 
 OdcReturnVal
@@ -381,7 +325,7 @@ bp_max_and_min(ODC_METHOD_PARAMS)
 GeoCoord *
 ten_points(const BzaPatchRec &r)
 {
-  GeoCoord *pts = new_points(kNumPts);
+  GeoCoord *pts = gobj_new_points(kNumPts);
   for (int k = 0; k < kNumPts; ++k)
     pts[k] = eval(r, cpts[k].u, cpts[k].v);
   return pts;
@@ -491,19 +435,10 @@ OdcReturnVal
 bp_xdr_write(ODC_METHOD_PARAMS)
 {
   const BzaPatchRec &r = rec_of(self);
-  auto *st = gobj_arg<ZarPatchClass>(a1);
-  gobj_copy_record_name(st->name, r.gobj.name);
-  st->patch_type = 1;
-  st->num_coord = r.bza.num_coord;
-  st->coords = copy_array(r.bza.coord_list, size_t(r.bza.num_coord));
-  st->num_u = st->num_v = 0;
-  st->group = static_cast<int>(a2);
-  st->material = r.bza.material;
-  st->interior = r.bza.interior;
-  st->normal_dir = r.bza.normal_dir;
-  st->centroid = r.bza.centroid;
-  st->num_extra = r.bza.num_pts;
-  st->extra_pts = r.bza.num_pts ? copy_array(r.bza.extra_pts, size_t(r.bza.num_pts)) : nullptr;
+  const int flags[3] = {r.bza.material, r.bza.interior, r.bza.normal_dir};
+  gobj_fill_patch_record(gobj_arg<ZarPatchClass>(a1), r.gobj, 1, r.bza.coord_list, r.bza.num_coord,
+                         static_cast<int>(a2), flags, r.bza.centroid, r.bza.extra_pts,
+                         r.bza.num_pts);
   return self;
 }
 
@@ -525,7 +460,7 @@ const OdcSelEntry bp_sels[] = {
     {"setInOctTree", gobj_set_in_oct_tree},
     {"clearInOctTree", gobj_clear_in_oct_tree},
     {"insertExtraPoints", bp_insert_extra_points},
-    {"returnExtraPoints", bp_return_extra_points},
+    {"returnExtraPoints", gobj_return_extra_points},
     {"boundCurves", bp_bound_curves},
     {"overlayCurve", bp_overlay_curve},
     {"getCentroid", gobj_get_centroid},
@@ -538,7 +473,7 @@ const OdcSelEntry bp_sels[] = {
     {"mirror", bp_mirror},
     {"hitTest", bp_hit_test},
     {"hitBox", bp_hit_box},
-    {"hitCentroid", bp_hit_centroid},
+    {"hitCentroid", gobj_patch_hit_centroid},
     {"intersect", bp_intersect},
     {"maxAndMin", bp_max_and_min},
     {"report", bp_report},

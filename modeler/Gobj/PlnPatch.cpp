@@ -221,14 +221,6 @@ pp_hit_test(ODC_METHOD_PARAMS)
   return 1;
 }
 
-OdcReturnVal
-pp_hit_centroid(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).pln.centroid, 5.0f,
-                                                  gobj_arg<float>(a2)));
-}
-
 // The chosen corners: all of them up to four; of a larger polygon the (at most four) vertices
 // with the smallest angles up to 120 degrees, in order of angle.
 int
@@ -272,15 +264,10 @@ OdcReturnVal
 pp_hit_box(ODC_METHOD_PARAMS)
 {
   const PlnPatchRec &r = rec_of(self);
-  const auto *eqns = gobj_arg<const float[4]>(a1);
-  if (a2 != 0)
-    return gobj_in_box(eqns, r.pln.centroid) ? 1 : 0;
   GeoCoord c[4];
   const int n = corners_of(r, c);
-  for (int i = 0; i < n; ++i)
-    if (!gobj_in_box(eqns, c[i]))
-      return 0;
-  return 1;
+  return static_cast<OdcReturnVal>(
+      gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.pln.centroid, c, n));
 }
 
 float
@@ -441,20 +428,10 @@ OdcReturnVal
 pp_xdr_write(ODC_METHOD_PARAMS)
 {
   const PlnPatchRec &r = rec_of(self);
-  auto *st = gobj_arg<ZarPatchClass>(a1);
-  gobj_copy_record_name(st->name, r.gobj.name);
-  st->patch_type = 0;
-  st->num_coord = static_cast<int>(r.gobj.num_c);
-  st->coords = static_cast<GeoCoord *>(utl_calloc(r.gobj.num_c, sizeof(GeoCoord)));
-  std::memcpy(st->coords, r.gobj.coords, r.gobj.num_c * sizeof(GeoCoord));
-  st->num_u = st->num_v = 0;
-  st->group = static_cast<int>(a2);
-  st->material = r.pln.material;
-  st->interior = r.pln.interior;
-  st->normal_dir = r.pln.normal_dir;
-  st->centroid = r.pln.centroid;
-  st->num_extra = 0;
-  st->extra_pts = nullptr;
+  const int flags[3] = {r.pln.material, r.pln.interior, r.pln.normal_dir};
+  gobj_fill_patch_record(gobj_arg<ZarPatchClass>(a1), r.gobj, 0, r.gobj.coords,
+                         static_cast<int>(r.gobj.num_c), static_cast<int>(a2), flags,
+                         r.pln.centroid, nullptr, 0);
   return self;
 }
 
@@ -485,7 +462,7 @@ const OdcSelEntry pp_sels[] = {
     {"rotateAxis", pp_rotate_axis},
     {"mirror", pp_mirror},
     {"hitTest", pp_hit_test},
-    {"hitCentroid", pp_hit_centroid},
+    {"hitCentroid", gobj_patch_hit_centroid},
     {"hitBox", pp_hit_box},
     {"intersect", pp_intersect},
     {"maxAndMin", pp_max_and_min},

@@ -155,20 +155,6 @@ sp_new(ODC_METHOD_PARAMS)
               gobj_arg<const char>(a4));
 }
 
-void
-store_extra(SplPatchRec &r, int n, const int *pairs)
-{
-  if (r.spl.num_pts > 0 && r.spl.extra_pts)
-    utl_free(r.spl.extra_pts);
-  r.spl.extra_pts = nullptr;
-  r.spl.num_pts = 0;
-  if (n <= 0 || !pairs)
-    return;
-  r.spl.extra_pts = static_cast<int *>(utl_calloc(size_t(n) * 2, sizeof(int)));
-  std::memcpy(r.spl.extra_pts, pairs, size_t(n) * 2 * sizeof(int));
-  r.spl.num_pts = n;
-}
-
 // A record is taken only with a whole grid and extra points that lie on it.
 OdcReturnVal
 sp_xdr_read(ODC_METHOD_PARAMS)
@@ -186,7 +172,7 @@ sp_xdr_read(ODC_METHOD_PARAMS)
   if (!obj)
     return 0;
   SplPatchRec &r = rec_of(obj);
-  store_extra(r, st->num_extra / 2, st->extra_pts);
+  gobj_store_extra(&r.spl.extra_pts, &r.spl.num_pts, st->num_extra / 2, st->extra_pts, 2);
   r.spl.material = st->material;
   r.spl.interior = st->interior;
   r.spl.normal_dir = st->normal_dir;
@@ -198,23 +184,9 @@ sp_xdr_read(ODC_METHOD_PARAMS)
 OdcReturnVal
 sp_insert_extra_points(ODC_METHOD_PARAMS)
 {
-  store_extra(rec_of(self), static_cast<int>(a1), gobj_arg<const int>(a2));
+  SplPatchRec &r = rec_of(self);
+  gobj_store_extra(&r.spl.extra_pts, &r.spl.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2), 2);
   return self;
-}
-
-OdcReturnVal
-sp_return_extra_points(ODC_METHOD_PARAMS)
-{
-  const SplPatchRec &r = rec_of(self);
-  *gobj_arg<int>(a1) = r.spl.num_pts;
-  *gobj_arg<int *>(a2) = r.spl.extra_pts;
-  return self;
-}
-
-GeoCoord *
-new_points(size_t n)
-{
-  return static_cast<GeoCoord *>(utl_calloc(n, sizeof(GeoCoord)));
 }
 
 // Parameter k / n, exactly 1 at the end.
@@ -235,24 +207,13 @@ sp_bound_curves(ODC_METHOD_PARAMS)
     const int n = along_u ? nu : nv;
     const float fixed = (c % 2 == 0) ? 0.0f : 1.0f;
     curves[c].npts = n + 1;
-    curves[c].pts = new_points(size_t(n) + 1);
+    curves[c].pts = gobj_new_points(size_t(n) + 1);
     for (int i = 0; i <= n; ++i)
       curves[c].pts[i] = along_u ? eval(r, fraction(i, n), fixed) : eval(r, fixed, fraction(i, n));
   }
   *gobj_arg<int>(a1) = 4;
   *gobj_arg<GeoCurve *>(a2) = curves;
   return self;
-}
-
-// Knot spans between two closest-point parameters, doubled below 20, at least 1.
-int
-overlay_count(float du, float dv, float span_u, float span_v)
-{
-  int n = std::max(static_cast<int>(std::ceil(std::fabs(du) / span_u)),
-                   static_cast<int>(std::ceil(std::fabs(dv) / span_v)));
-  if (n < 20)
-    n *= 2;
-  return n <= 0 ? 1 : n;
 }
 
 OdcReturnVal
@@ -267,8 +228,8 @@ sp_overlay_curve(ODC_METHOD_PARAMS)
   if (!spl_clst_pt_qua(&q, &ends[0], &c0, &p0) || !spl_clst_pt_qua(&q, &ends[1], &c1, &p1))
     return 0;
   const float *u = r.spl.u, *v = r.spl.v;
-  const int n = overlay_count(p1.u - p0.u, p1.v - p0.v, u[1] - u[0], v[1] - v[0]);
-  GeoCoord *pts = new_points(size_t(n) + 1);
+  const int n = gobj_overlay_count((p1.u - p0.u) / (u[1] - u[0]), (p1.v - p0.v) / (v[1] - v[0]));
+  GeoCoord *pts = gobj_new_points(size_t(n) + 1);
   const float step = 1.0f / static_cast<float>(n);
   for (int k = 0; k <= n; ++k) {
     const float s = static_cast<float>(k) * step;
@@ -305,15 +266,6 @@ sp_normal(ODC_METHOD_PARAMS)
   return self;
 }
 
-template <typename T>
-T *
-copy_array(const T *src, size_t n)
-{
-  auto *dst = static_cast<T *>(utl_calloc(n, sizeof(T)));
-  std::memcpy(dst, src, n * sizeof(T));
-  return dst;
-}
-
 OdcReturnVal
 sp_duplicate(ODC_METHOD_PARAMS)
 {
@@ -323,10 +275,10 @@ sp_duplicate(ODC_METHOD_PARAMS)
   const SplPatchRec &r = rec_of(self);
   SplPatchRec &c = rec_of(copy);
   c.spl = r.spl;
-  c.spl.coord_list = r.spl.num_coord ? copy_array(r.spl.coord_list, size_t(r.spl.num_coord)) : nullptr;
-  c.spl.u = copy_array(r.spl.u, size_t(r.spl.num_segs_u) + 5);
-  c.spl.v = copy_array(r.spl.v, size_t(r.spl.num_segs_v) + 5);
-  c.spl.extra_pts = r.spl.num_pts ? copy_array(r.spl.extra_pts, size_t(r.spl.num_pts) * 2) : nullptr;
+  c.spl.coord_list = r.spl.num_coord ? gobj_copy_array(r.spl.coord_list, size_t(r.spl.num_coord)) : nullptr;
+  c.spl.u = gobj_copy_array(r.spl.u, size_t(r.spl.num_segs_u) + 5);
+  c.spl.v = gobj_copy_array(r.spl.v, size_t(r.spl.num_segs_v) + 5);
+  c.spl.extra_pts = r.spl.num_pts ? gobj_copy_array(r.spl.extra_pts, size_t(r.spl.num_pts) * 2) : nullptr;
   c.spl.added_to_oct_tree = 0;
   return copy;
 }
@@ -362,10 +314,7 @@ OdcReturnVal
 sp_translate(ODC_METHOD_PARAMS)
 {
   SplPatchRec &r = rec_of(self);
-  const auto *t = gobj_arg<const GeoCoord>(a1);
-  for (std::span<GeoCoord> set : {net_span(r), grid_span(r), std::span<GeoCoord>(&r.spl.centroid, 1)})
-    for (GeoCoord &p : set)
-      GeoSumVec(&p, t, &p);
+  gobj_translate_sets(gobj_arg<const GeoCoord>(a1), {net_span(r), grid_span(r), {&r.spl.centroid, 1}});
   return self;
 }
 
@@ -426,23 +375,13 @@ sp_hit_test(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-sp_hit_centroid(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).spl.centroid, 5.0f,
-                                                  gobj_arg<float>(a2)));
-}
-
-OdcReturnVal
 sp_hit_box(ODC_METHOD_PARAMS)
 {
   const SplPatchRec &r = rec_of(self);
-  const auto *eqns = gobj_arg<const float[4]>(a1);
-  if (a2 != 0)
-    return gobj_in_box(eqns, r.spl.centroid) ? 1 : 0;
   GeoCoord c[4];
   corners_of(r, c);
-  return std::all_of(c, c + 4, [&](const GeoCoord &p) { return gobj_in_box(eqns, p); }) ? 1 : 0;
+  return static_cast<OdcReturnVal>(
+      gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.spl.centroid, c, 4));
 }
 
 OdcReturnVal
@@ -501,7 +440,7 @@ GeoCoord *
 grid_points(const SplPatchRec &r)
 {
   const int nu = r.spl.num_segs_u, nv = r.spl.num_segs_v;
-  GeoCoord *pts = new_points(size_t(nu + 1) * size_t(nv + 1));
+  GeoCoord *pts = gobj_new_points(size_t(nu + 1) * size_t(nv + 1));
   for (int i = 0; i <= nv; ++i)
     for (int j = 0; j <= nu; ++j)
       eval_knot(r, static_cast<float>(j), static_cast<float>(i), &pts[i * (nu + 1) + j]);
@@ -653,19 +592,11 @@ sp_xdr_write(ODC_METHOD_PARAMS)
 {
   const SplPatchRec &r = rec_of(self);
   auto *st = gobj_arg<ZarPatchClass>(a1);
-  gobj_copy_record_name(st->name, r.gobj.name);
-  st->patch_type = 2;
-  st->num_coord = r.spl.num_coord;
-  st->coords = copy_array(r.spl.coord_list, size_t(r.spl.num_coord));
+  const int flags[3] = {r.spl.material, r.spl.interior, r.spl.normal_dir};
+  gobj_fill_patch_record(st, r.gobj, 2, r.spl.coord_list, r.spl.num_coord, static_cast<int>(a2),
+                         flags, r.spl.centroid, r.spl.extra_pts, 2 * r.spl.num_pts);
   st->num_u = r.spl.num_u;
   st->num_v = r.spl.num_v;
-  st->group = static_cast<int>(a2);
-  st->material = r.spl.material;
-  st->interior = r.spl.interior;
-  st->normal_dir = r.spl.normal_dir;
-  st->centroid = r.spl.centroid;
-  st->num_extra = 2 * r.spl.num_pts;
-  st->extra_pts = r.spl.num_pts ? copy_array(r.spl.extra_pts, size_t(st->num_extra)) : nullptr;
   return self;
 }
 
@@ -689,7 +620,7 @@ const OdcSelEntry sp_sels[] = {
     {"setInOctTree", gobj_set_in_oct_tree},
     {"clearInOctTree", gobj_clear_in_oct_tree},
     {"insertExtraPoints", sp_insert_extra_points},
-    {"returnExtraPoints", sp_return_extra_points},
+    {"returnExtraPoints", gobj_return_extra_points},
     {"boundCurves", sp_bound_curves},
     {"overlayCurve", sp_overlay_curve},
     {"getCentroid", gobj_get_centroid},
@@ -701,7 +632,7 @@ const OdcSelEntry sp_sels[] = {
     {"rotateAxis", sp_rotate_axis},
     {"mirror", sp_mirror},
     {"hitTest", sp_hit_test},
-    {"hitCentroid", sp_hit_centroid},
+    {"hitCentroid", gobj_patch_hit_centroid},
     {"hitBox", sp_hit_box},
     {"intersect", sp_intersect},
     {"lineIntersect", sp_line_intersect},

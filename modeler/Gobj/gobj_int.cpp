@@ -222,6 +222,99 @@ gobj_curve_at(OdcObject curve, float u)
   return p;
 }
 
+GeoCoord *
+gobj_new_points(size_t n)
+{
+  return static_cast<GeoCoord *>(utl_calloc(n, sizeof(GeoCoord)));
+}
+
+void
+gobj_store_extra(int **extra, int *num, int n, const int *src, int width)
+{
+  if (*num > 0 && *extra)
+    utl_free(*extra);
+  *extra = nullptr;
+  *num = 0;
+  if (n <= 0 || !src)
+    return;
+  *extra = gobj_copy_array(src, size_t(n) * size_t(width));
+  *num = n;
+}
+
+OdcReturnVal
+gobj_return_extra_points(ODC_METHOD_PARAMS)
+{
+  *gobj_arg<int>(a1) = *item<int>(self, "&num_pts");
+  *gobj_arg<int *>(a2) = *item<int *>(self, "&extra_pts");
+  return self;
+}
+
+OdcReturnVal
+gobj_patch_hit_centroid(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
+                                                  *item<GeoCoord>(self, "&centroid"), 5.0f,
+                                                  gobj_arg<float>(a2)));
+}
+
+int
+gobj_patch_in_box(const float eqns[6][4],
+                  int pick_type,
+                  const GeoCoord &centroid,
+                  const GeoCoord *corners,
+                  int n)
+{
+  if (pick_type != 0)
+    return gobj_in_box(eqns, centroid) ? 1 : 0;
+  for (int i = 0; i < n; ++i)
+    if (!gobj_in_box(eqns, corners[i]))
+      return 0;
+  return 1;
+}
+
+void
+gobj_translate_sets(const GeoCoord *trans, std::initializer_list<std::span<GeoCoord>> sets)
+{
+  for (std::span<GeoCoord> set : sets)
+    for (GeoCoord &p : set)
+      GeoSumVec(&p, trans, &p);
+}
+
+void
+gobj_fill_patch_record(ZarPatchClass *st,
+                       const GeoObjectPart &g,
+                       int patch_type,
+                       const GeoCoord *pts,
+                       int n,
+                       int grp,
+                       const int flags[3],
+                       const GeoCoord &centroid,
+                       const int *extra,
+                       int num_extra)
+{
+  gobj_copy_record_name(st->name, g.name);
+  st->patch_type = patch_type;
+  st->num_coord = n;
+  st->coords = gobj_copy_array(pts, size_t(n));
+  st->num_u = st->num_v = 0;
+  st->group = grp;
+  st->material = flags[0];
+  st->interior = flags[1];
+  st->normal_dir = flags[2];
+  st->centroid = centroid;
+  st->num_extra = num_extra;
+  st->extra_pts = num_extra > 0 ? gobj_copy_array(extra, size_t(num_extra)) : nullptr;
+}
+
+int
+gobj_overlay_count(float du, float dv)
+{
+  int n = static_cast<int>(std::fmax(std::ceil(std::fabs(du)), std::ceil(std::fabs(dv))));
+  if (n < 20)
+    n *= 2;
+  return n <= 0 ? 1 : n;
+}
+
 void
 gobj_box(const GeoCoord *pts, int n, GeoCoord *max, GeoCoord *min)
 {

@@ -5,10 +5,15 @@
 
 #include "Gobj/GeoObject.h"
 #include "Gobj/GeomComp.h"
+#include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_defs.h"
 
+#include "Utl/utl_mm.h"
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -107,6 +112,51 @@ int gobj_patch_intersect(OdcObject curve,
                          const GeoCoord *ignore);
 /// The point of a curve object at parameter u.
 GeoCoord gobj_curve_at(OdcObject curve, float u);
+/// A new copy of n entries from the program allocator.
+template <typename T>
+T *
+gobj_copy_array(const T *src, size_t n)
+{
+  auto *dst = static_cast<T *>(utl_calloc(n, sizeof(T)));
+  std::memcpy(dst, src, n * sizeof(T));
+  return dst;
+}
+/// n points at the origin from the program allocator.
+GeoCoord *gobj_new_points(size_t n);
+/// Replaces the list *extra of *num entries (width ints each) by a copy of n entries of src;
+/// n <= 0 or no src leaves it empty.
+void gobj_store_extra(int **extra, int *num, int n, const int *src, int width);
+// "returnExtraPoints" (int *num, int **list) through the instance items "num_pts" and
+// "extra_pts": the patch's own list.
+OdcReturnVal gobj_return_extra_points(ODC_METHOD_PARAMS);
+// "hitCentroid" (GeoPick, float *coord) -> int of a patch: its "centroid" within 5 times the
+// pick tolerance.
+OdcReturnVal gobj_patch_hit_centroid(ODC_METHOD_PARAMS);
+/// "hitBox" of a patch: its centroid for a non-zero pick_type, else all n corners inside.
+int gobj_patch_in_box(const float eqns[6][4],
+                      int pick_type,
+                      const GeoCoord &centroid,
+                      const GeoCoord *corners,
+                      int n);
+/// Adds trans to every point of the sets.
+void gobj_translate_sets(const GeoCoord *trans, std::initializer_list<std::span<GeoCoord>> sets);
+/// The fields every patch record carries: name (cut), kind, copies of the n points and of
+/// num_extra extra-point ints, the group and the patch's flags and centroid. num_u, num_v 0.
+void gobj_fill_patch_record(ZarPatchClass *st,
+                            const GeoObjectPart &g,
+                            int patch_type,
+                            const GeoCoord *pts,
+                            int n,
+                            int grp,
+                            const int flags[3],
+                            const GeoCoord &centroid,
+                            const int *extra,
+                            int num_extra);
+
+/// Segments of a polyline drawn on a patch across du by dv spans: the larger whole number of
+/// spans crossed, doubled below 20, at least 1.
+int gobj_overlay_count(float du, float dv);
+
 /// Writes the box of the points: *max and *min start at the first.
 void gobj_box(const GeoCoord *pts, int n, GeoCoord *max, GeoCoord *min);
 
