@@ -25,8 +25,8 @@ constexpr float kTwoThirds = 0.666666687f;
 struct ParPt {
   float u, v;
 };
-constexpr ParPt cpts[kNumPts] = {{0.0f, 0.0f},     {0.0f, kThird},      {0.0f, kTwoThirds},
-                                 {0.0f, 1.0f},     {kThird, 0.0f},      {kThird, kThird},
+constexpr ParPt cpts[kNumPts] = {{0.0f, 0.0f},         {0.0f, kThird},     {0.0f, kTwoThirds},
+                                 {0.0f, 1.0f},         {kThird, 0.0f},     {kThird, kThird},
                                  {kThird, kTwoThirds}, {kTwoThirds, 0.0f}, {kTwoThirds, kThird},
                                  {1.0f, 0.0f}};
 constexpr ParPt dpts[3] = {{0.05f, 0.05f}, {0.9f, 0.05f}, {0.05f, 0.9f}};
@@ -40,7 +40,7 @@ rec_of(OdcObject obj)
 
 float (*net_of(const BzaPatchRec &r))[3]
 {
-  return reinterpret_cast<float (*)[3]>(r.gobj.coords);
+  return reinterpret_cast<float(*)[3]>(r.gobj.coords);
 }
 
 GeoCoord
@@ -82,7 +82,7 @@ make(OdcObject factory, const GeoCoord *pts, const char *name)
   r.bza.num_coord = kNumPts;
   r.bza.coord_list = static_cast<GeoCoordList>(utl_calloc(kNumPts, sizeof(GeoCoord)));
   std::memcpy(r.bza.coord_list, pts, kNumPts * sizeof(GeoCoord));
-  spl_get_tri_net(reinterpret_cast<float (*)[3]>(r.bza.coord_list), net_of(r));
+  spl_get_tri_net(reinterpret_cast<float(*)[3]>(r.bza.coord_list), net_of(r));
   r.bza.centroid = eval(r, 0.5f, 0.5f);
   return obj;
 }
@@ -120,7 +120,8 @@ OdcReturnVal
 bp_insert_extra_points(ODC_METHOD_PARAMS)
 {
   BzaPatchRec &r = rec_of(self);
-  gobj_store_extra(&r.bza.extra_pts, &r.bza.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2), 1);
+  gobj_store_extra(&r.bza.extra_pts, &r.bza.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2),
+                   1);
   return self;
 }
 
@@ -193,8 +194,10 @@ bp_duplicate(ODC_METHOD_PARAMS)
   const BzaPatchRec &r = rec_of(self);
   BzaPatchRec &c = rec_of(copy);
   c.bza = r.bza;
-  c.bza.coord_list = r.bza.num_coord ? gobj_copy_array(r.bza.coord_list, size_t(r.bza.num_coord)) : nullptr;
-  c.bza.extra_pts = r.bza.num_pts ? gobj_copy_array(r.bza.extra_pts, size_t(r.bza.num_pts)) : nullptr;
+  c.bza.coord_list =
+      r.bza.num_coord ? gobj_copy_array(r.bza.coord_list, size_t(r.bza.num_coord)) : nullptr;
+  c.bza.extra_pts =
+      r.bza.num_pts ? gobj_copy_array(r.bza.extra_pts, size_t(r.bza.num_pts)) : nullptr;
   c.bza.added_to_oct_tree = 0;
   return copy;
 }
@@ -229,8 +232,9 @@ OdcReturnVal
 bp_translate(ODC_METHOD_PARAMS)
 {
   BzaPatchRec &r = rec_of(self);
-  gobj_translate_sets(gobj_arg<const GeoCoord>(a1),
-                      {{r.gobj.coords, kNumPts}, {r.bza.coord_list, kNumPts}, {&r.bza.centroid, 1}});
+  gobj_translate_sets(
+      gobj_arg<const GeoCoord>(a1),
+      {{r.gobj.coords, kNumPts}, {r.bza.coord_list, kNumPts}, {&r.bza.centroid, 1}});
   return self;
 }
 
@@ -308,10 +312,10 @@ bp_hit_box(ODC_METHOD_PARAMS)
 OdcReturnVal
 bp_intersect(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(gobj_patch_intersect(
-      static_cast<OdcObject>(a1), chord_test, &rec_of(self), "BzaPatch", nullptr,
-      gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3), static_cast<int>(a4),
-      gobj_arg<const GeoCoord>(a5)));
+  return static_cast<OdcReturnVal>(
+      gobj_patch_intersect(static_cast<OdcObject>(a1), chord_test, &rec_of(self), "BzaPatch",
+                           nullptr, gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3),
+                           static_cast<int>(a4), gobj_arg<const GeoCoord>(a5)));
 }
 
 OdcReturnVal
@@ -495,11 +499,14 @@ const OdcSelEntry bp_sels[] = {
 static_assert(std::size(bp_sels) == 35);
 
 constexpr int kPart = static_cast<int>(offsetof(BzaPatchRec, bza));
-#define BP_ITEM(f) {#f, kPart + static_cast<int>(offsetof(BzaPatchPart, f))}
+#define BP_ITEM(f)                                                                                 \
+  {                                                                                                \
+#f, kPart + static_cast < int>(offsetof(BzaPatchPart, f))                                      \
+  }
 const OdcInstItem bp_items[] = {
-    BP_ITEM(interior),  BP_ITEM(material), BP_ITEM(normal_dir),        BP_ITEM(num_coord),
-    BP_ITEM(coord_list), BP_ITEM(centroid), BP_ITEM(added_to_oct_tree), BP_ITEM(num_pts),
-    BP_ITEM(extra_pts),
+    BP_ITEM(interior),          BP_ITEM(material),   BP_ITEM(normal_dir),
+    BP_ITEM(num_coord),         BP_ITEM(coord_list), BP_ITEM(centroid),
+    BP_ITEM(added_to_oct_tree), BP_ITEM(num_pts),    BP_ITEM(extra_pts),
 };
 #undef BP_ITEM
 

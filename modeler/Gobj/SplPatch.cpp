@@ -32,7 +32,7 @@ rec_of(OdcObject obj)
 
 float (*net_of(const SplPatchRec &r))[3]
 {
-  return reinterpret_cast<float (*)[3]>(r.gobj.coords);
+  return reinterpret_cast<float(*)[3]>(r.gobj.coords);
 }
 
 int
@@ -50,8 +50,8 @@ eval_knot(const SplPatchRec &r, float ku, float kv, GeoCoord *p, GeoCoord *norma
   int flag = normal ? 1 : 0;
   int n = r.spl.extnd_u, m = r.spl.extnd_v;
   GeoCoord nv{0.0f, 0.0f, 0.0f};
-  const int ok = spl_evl_qua(&bc, &flag, &ku, &kv, r.spl.u, r.spl.v, net_of(r), &n, &m, &p->x,
-                             &nv.x);
+  const int ok =
+      spl_evl_qua(&bc, &flag, &ku, &kv, r.spl.u, r.spl.v, net_of(r), &n, &m, &p->x, &nv.x);
   if (normal)
     *normal = nv;
   return ok;
@@ -122,7 +122,7 @@ fill(SplPatchRec &r, int num_u, int num_v, const GeoCoord *grid)
   s.extnd_v = num_v + 1;
   s.u = static_cast<float *>(utl_calloc(size_t(num_u) + 4, sizeof(float)));
   s.v = static_cast<float *>(utl_calloc(size_t(num_v) + 4, sizeof(float)));
-  spl_get_qua_net(&s.num_segs_u, &s.num_segs_v, reinterpret_cast<float (*)[3]>(s.coord_list), s.u,
+  spl_get_qua_net(&s.num_segs_u, &s.num_segs_v, reinterpret_cast<float(*)[3]>(s.coord_list), s.u,
                   s.v, net_of(r));
   s.centroid = eval(r, 0.5f, 0.5f);
 }
@@ -139,9 +139,9 @@ make(OdcObject factory, int num_u, int num_v, const GeoCoord *grid, const char *
 {
   if (!grid_ok(num_u, num_v, grid))
     return 0;
-  const OdcObject obj = OdcSendSuper(factory, &SplPatchFactoryRec, "new",
-                                     static_cast<OdcArg>((num_u + 2) * (num_v + 2)), 0,
-                                     OdcPtrToArg(name), 0, 0);
+  const OdcObject obj =
+      OdcSendSuper(factory, &SplPatchFactoryRec, "new",
+                   static_cast<OdcArg>((num_u + 2) * (num_v + 2)), 0, OdcPtrToArg(name), 0, 0);
   if (!obj)
     return 0;
   fill(rec_of(obj), num_u, num_v, grid);
@@ -185,7 +185,8 @@ OdcReturnVal
 sp_insert_extra_points(ODC_METHOD_PARAMS)
 {
   SplPatchRec &r = rec_of(self);
-  gobj_store_extra(&r.spl.extra_pts, &r.spl.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2), 2);
+  gobj_store_extra(&r.spl.extra_pts, &r.spl.num_pts, static_cast<int>(a1), gobj_arg<const int>(a2),
+                   2);
   return self;
 }
 
@@ -245,7 +246,8 @@ sp_overlay_curve(ODC_METHOD_PARAMS)
 OdcReturnVal
 sp_evaluate(ODC_METHOD_PARAMS)
 {
-  *gobj_arg<GeoCoord>(a3) = eval(rec_of(self), *gobj_arg<const float>(a1), *gobj_arg<const float>(a2));
+  *gobj_arg<GeoCoord>(a3) =
+      eval(rec_of(self), *gobj_arg<const float>(a1), *gobj_arg<const float>(a2));
   return self;
 }
 
@@ -275,10 +277,12 @@ sp_duplicate(ODC_METHOD_PARAMS)
   const SplPatchRec &r = rec_of(self);
   SplPatchRec &c = rec_of(copy);
   c.spl = r.spl;
-  c.spl.coord_list = r.spl.num_coord ? gobj_copy_array(r.spl.coord_list, size_t(r.spl.num_coord)) : nullptr;
+  c.spl.coord_list =
+      r.spl.num_coord ? gobj_copy_array(r.spl.coord_list, size_t(r.spl.num_coord)) : nullptr;
   c.spl.u = gobj_copy_array(r.spl.u, size_t(r.spl.num_segs_u) + 5);
   c.spl.v = gobj_copy_array(r.spl.v, size_t(r.spl.num_segs_v) + 5);
-  c.spl.extra_pts = r.spl.num_pts ? gobj_copy_array(r.spl.extra_pts, size_t(r.spl.num_pts) * 2) : nullptr;
+  c.spl.extra_pts =
+      r.spl.num_pts ? gobj_copy_array(r.spl.extra_pts, size_t(r.spl.num_pts) * 2) : nullptr;
   c.spl.added_to_oct_tree = 0;
   return copy;
 }
@@ -314,7 +318,8 @@ OdcReturnVal
 sp_translate(ODC_METHOD_PARAMS)
 {
   SplPatchRec &r = rec_of(self);
-  gobj_translate_sets(gobj_arg<const GeoCoord>(a1), {net_span(r), grid_span(r), {&r.spl.centroid, 1}});
+  gobj_translate_sets(gobj_arg<const GeoCoord>(a1),
+                      {net_span(r), grid_span(r), {&r.spl.centroid, 1}});
   return self;
 }
 
@@ -504,7 +509,8 @@ sp_display(ODC_METHOD_PARAMS)
   const SplPatchRec &r = rec_of(self);
   const auto win = static_cast<OdcObject>(a1);
   const bool surface = a2 != 0, normals = a3 != 0 && !r.spl.interior, wire = a4 == 0;
-  const int nu = std::min(r.spl.num_segs_u, kDisplayMax), nv = std::min(r.spl.num_segs_v, kDisplayMax);
+  const int nu = std::min(r.spl.num_segs_u, kDisplayMax),
+            nv = std::min(r.spl.num_segs_v, kDisplayMax);
   const float fu = static_cast<float>(nu), fv = static_cast<float>(nv);
   if (surface && wire) {
     float tu[kDisplayMax + 1], tv[kDisplayMax + 1];
@@ -656,12 +662,15 @@ const OdcSelEntry sp_sels[] = {
 static_assert(std::size(sp_sels) == 36);
 
 constexpr int kPart = static_cast<int>(offsetof(SplPatchRec, spl));
-#define SP_ITEM(f) {#f, kPart + static_cast<int>(offsetof(SplPatchPart, f))}
+#define SP_ITEM(f)                                                                                 \
+  {                                                                                                \
+#f, kPart + static_cast < int>(offsetof(SplPatchPart, f))                                      \
+  }
 const OdcInstItem sp_items[] = {
-    SP_ITEM(u),         SP_ITEM(v),          SP_ITEM(num_segs_u), SP_ITEM(num_segs_v),
-    SP_ITEM(extnd_u),   SP_ITEM(extnd_v),    SP_ITEM(interior),   SP_ITEM(material),
-    SP_ITEM(normal_dir), SP_ITEM(num_coord), SP_ITEM(coord_list), SP_ITEM(num_u),
-    SP_ITEM(num_v),     SP_ITEM(centroid),   SP_ITEM(added_to_oct_tree), SP_ITEM(num_pts),
+    SP_ITEM(u),          SP_ITEM(v),         SP_ITEM(num_segs_u),        SP_ITEM(num_segs_v),
+    SP_ITEM(extnd_u),    SP_ITEM(extnd_v),   SP_ITEM(interior),          SP_ITEM(material),
+    SP_ITEM(normal_dir), SP_ITEM(num_coord), SP_ITEM(coord_list),        SP_ITEM(num_u),
+    SP_ITEM(num_v),      SP_ITEM(centroid),  SP_ITEM(added_to_oct_tree), SP_ITEM(num_pts),
     SP_ITEM(extra_pts),
 };
 #undef SP_ITEM

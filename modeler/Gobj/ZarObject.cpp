@@ -167,8 +167,7 @@ add_point(OdcObject self, OdcObject point)
   ZarObjectPart &z = part_of(self);
   z.boundingbox_set = 0;
   register_name(z, point);
-  return OdcSendSuper(self, &ZarObjectClassRec, "addPoint", static_cast<OdcArg>(point), 0, 0, 0,
-                      0);
+  return OdcSendSuper(self, &ZarObjectClassRec, "addPoint", static_cast<OdcArg>(point), 0, 0, 0, 0);
 }
 
 OdcReturnVal
@@ -243,7 +242,8 @@ holds(const GeomCompPart &g, OdcObject obj, int depth)
 {
   bool found = false;
   gobj_for_items(g, [&](const gcmItem &item, tblKey) {
-    found = item.obj == obj || (item.obj_type == GeoTypeGroup && group_holds(item.obj, obj, depth + 1));
+    found =
+        item.obj == obj || (item.obj_type == GeoTypeGroup && group_holds(item.obj, obj, depth + 1));
     return !found;
   });
   return found;
@@ -354,8 +354,8 @@ zo_set_name_prefix(ODC_METHOD_PARAMS)
 int *
 counter_of(ZarObjectPart &z, int kind)
 {
-  return kind == GeoTypePoint ? &z.cur_point
-         : kind == GeoTypeCurve ? &z.cur_curve
+  return kind == GeoTypePoint     ? &z.cur_point
+         : kind == GeoTypeCurve   ? &z.cur_curve
          : kind == GeoTypeSurface ? &z.cur_surface
                                   : nullptr;
 }
@@ -363,8 +363,8 @@ counter_of(ZarObjectPart &z, int kind)
 char **
 base_of(ZarObjectPart &z, int kind)
 {
-  return kind == GeoTypePoint ? &z.point_name
-         : kind == GeoTypeCurve ? &z.curve_name
+  return kind == GeoTypePoint     ? &z.point_name
+         : kind == GeoTypeCurve   ? &z.curve_name
          : kind == GeoTypeSurface ? &z.surface_name
                                   : nullptr;
 }
@@ -633,7 +633,9 @@ zo_xdr_read(ODC_METHOD_PARAMS)
   }
   for (int i = 0; i < desc->num_curves; ++i) {
     const ZarCurveClass &rec = desc->curves[i];
-    const OdcClass cls = rec.curve_type == 0 ? LineClass : rec.curve_type == 1 ? SplCrvClass : nullptr;
+    const OdcClass cls = rec.curve_type == 0   ? LineClass
+                         : rec.curve_type == 1 ? SplCrvClass
+                                               : nullptr;
     if (cls)
       place(self, "curve", "addCurve", i, OdcSendFactoryMsg(cls, "xDR_Read", P(&rec), 0, 0, 0, 0),
             rec.group);
@@ -725,14 +727,17 @@ const OdcSelEntry zo_sels[] = {
 static_assert(std::size(zo_sels) == 64);
 
 constexpr int kPart = static_cast<int>(offsetof(ZarObjectRec, zar));
-#define ZO_ITEM(f) {#f, kPart + static_cast<int>(offsetof(ZarObjectPart, f))}
+#define ZO_ITEM(f)                                                                                 \
+  {                                                                                                \
+#f, kPart + static_cast < int>(offsetof(ZarObjectPart, f))                                     \
+  }
 const OdcInstItem zo_items[] = {
-    ZO_ITEM(version),      ZO_ITEM(name_prefix),   ZO_ITEM(cur_point),     ZO_ITEM(cur_curve),
-    ZO_ITEM(cur_surface),  ZO_ITEM(point_name),    ZO_ITEM(curve_name),    ZO_ITEM(surface_name),
-    ZO_ITEM(plane_seg),    ZO_ITEM(has_plane),     ZO_ITEM(plane),         ZO_ITEM(cut_buf),
-    ZO_ITEM(cutting_plane), ZO_ITEM(hash_tbl),     ZO_ITEM(dsp_type),      ZO_ITEM(iges_mode),
-    ZO_ITEM(cur_material), ZO_ITEM(add_tol),       ZO_ITEM(num_grp),       ZO_ITEM(grp_id),
-    ZO_ITEM(oct_tree),     ZO_ITEM(boundingbox),   ZO_ITEM(boundingbox_set),
+    ZO_ITEM(version),       ZO_ITEM(name_prefix), ZO_ITEM(cur_point),       ZO_ITEM(cur_curve),
+    ZO_ITEM(cur_surface),   ZO_ITEM(point_name),  ZO_ITEM(curve_name),      ZO_ITEM(surface_name),
+    ZO_ITEM(plane_seg),     ZO_ITEM(has_plane),   ZO_ITEM(plane),           ZO_ITEM(cut_buf),
+    ZO_ITEM(cutting_plane), ZO_ITEM(hash_tbl),    ZO_ITEM(dsp_type),        ZO_ITEM(iges_mode),
+    ZO_ITEM(cur_material),  ZO_ITEM(add_tol),     ZO_ITEM(num_grp),         ZO_ITEM(grp_id),
+    ZO_ITEM(oct_tree),      ZO_ITEM(boundingbox), ZO_ITEM(boundingbox_set),
 };
 #undef ZO_ITEM
 static_assert(std::size(zo_items) == 23);

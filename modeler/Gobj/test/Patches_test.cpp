@@ -238,7 +238,8 @@ TEST(SplPatch, DisplayForms)
   EXPECT_EQ(journal()[0].val, (std::vector<float>{4, 2}));
   journal().clear();
   send(s, "display", w, 1, 1, 0);
-  ASSERT_EQ(journal_selectors(), "addVectors addVectors addVectors addVectors characteristicSize addVectors");
+  ASSERT_EQ(journal_selectors(),
+            "addVectors addVectors addVectors addVectors characteristicSize addVectors");
   EXPECT_EQ(journal()[0].val, (std::vector<float>{1, 31}));
   EXPECT_EQ(journal()[1].val, (std::vector<float>{1, 31}));
   EXPECT_EQ(journal()[2].val, (std::vector<float>{1, 5}));
@@ -317,8 +318,8 @@ swing_evaluate(ODC_METHOD_PARAMS)
 }
 const OdcSelEntry swing_sels[] = {{"evaluate", swing_evaluate}};
 } // namespace
-ODC_DEFINE_CLASS(SwingCurve, "SwingCurve", OdcObject, sizeof(SwingRec), swing_sels, 1, nullptr, 0,
-                 nullptr, 0);
+ODC_DEFINE_CLASS(
+    SwingCurve, "SwingCurve", OdcObject, sizeof(SwingRec), swing_sels, 1, nullptr, 0, nullptr, 0);
 namespace {
 
 GeoCoord
@@ -379,6 +380,23 @@ TEST(SplPatch, CurveAndLineIntersections)
   EXPECT_EQ(send(s, "lineIntersect", P(&a0), P(&a1), P(&t), P(&sp)), 0u);
   EXPECT_EQ(cap.text(), "SplPatch:Intersect : no intersection \nNo hit surface\n");
   send(away, "free");
+  send(s, "free");
+}
+
+// A patch whose corners coincide says so when a pick misses it.
+TEST(SplPatch, PickOnAPointPatchExplainsTheMiss)
+{
+  const OdcObject s = new_spl(2, 2, Pts(4, GeoCoord{1, 1, 1}));
+  GeoPickRec pick = pick_along({0, 0, 5}, {0, 0, -10}, 0.01f);
+  float t = -1;
+  testecho::Capture cap;
+  EXPECT_EQ(send(s, "hitTest", P(&pick), P(&t)), 0u);
+  EXPECT_EQ(t, -1.0f);
+  // The spline routines report the null normal first (through the error package).
+  const std::string text = cap.text();
+  const std::string tail = "NULL surface area ?\nSurface corner seperation < 1.0e-12\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   send(s, "free");
 }
 
@@ -454,7 +472,8 @@ TEST(SplPatch, RecordScriptAndCopies)
   const Pts back = grid_of(s);
   for (int k = 0; k < 6; ++k)
     EXPECT_LT(dist(back[k], g[k]), 1e-6f);
-  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" + lines(back, "\t{ ", " }\n", " }\n\t}") +
+  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" +
+                                lines(back, "\t{ ", " }\n", " }\n\t}") +
                                 " {  1 0  1 1 } { exterior }\n{ {color red} }\n");
   send(s, "setInteriorFlag", 1);
   const std::string rec = written([&](FILE *f) { send(s, "report", P(f), 0); });
@@ -477,9 +496,16 @@ TEST(SplPatch, RecordScriptAndCopies)
 // --- Bezier patches.
 
 constexpr float kThird = 0.333333313f, kTwoThirds = 0.666666687f;
-constexpr float kCpts[10][2] = {{0, 0},      {0, kThird},      {0, kTwoThirds},  {0, 1},
-                                {kThird, 0}, {kThird, kThird}, {kThird, kTwoThirds},
-                                {kTwoThirds, 0}, {kTwoThirds, kThird}, {1, 0}};
+constexpr float kCpts[10][2] = {{0, 0},
+                                {0, kThird},
+                                {0, kTwoThirds},
+                                {0, 1},
+                                {kThird, 0},
+                                {kThird, kThird},
+                                {kThird, kTwoThirds},
+                                {kTwoThirds, 0},
+                                {kTwoThirds, kThird},
+                                {1, 0}};
 
 // The ten points of a surface f(u, v) at the patch's parameters.
 template <typename F>
@@ -550,8 +576,9 @@ TEST(BzaPatch, AFlatTriangleIsReproduced)
   // The centroid, (0.5, 0.5), is the middle of the edge from corner 3 to corner 9.
   GeoCoord mid{};
   send(b, "getCentroid", P(&mid));
-  EXPECT_LT(dist(mid, {0.5f * (p[3].x + p[9].x), 0.5f * (p[3].y + p[9].y), 0.5f * (p[3].z + p[9].z)}),
-            1e-5f);
+  EXPECT_LT(
+      dist(mid, {0.5f * (p[3].x + p[9].x), 0.5f * (p[3].y + p[9].y), 0.5f * (p[3].z + p[9].z)}),
+      1e-5f);
   send(b, "free");
 
   // A curved patch still passes through its ten points.
@@ -565,7 +592,9 @@ TEST(BzaPatch, AFlatTriangleIsReproduced)
 TEST(BzaPatch, ToleranceOfRightTriangles)
 {
   for (auto [leg, tol] : {std::array{10.0f, 0.02f}, {0.25f, 0.005f}}) {
-    const OdcObject b = new_bza(ten([&](float u, float v) { return GeoCoord{leg * u, leg * v, 0}; }));
+    const OdcObject b = new_bza(ten([&](float u, float v) {
+      return GeoCoord{leg * u, leg * v, 0};
+    }));
     float t = 0;
     send(b, "tolerance", P(&t));
     EXPECT_FLOAT_EQ(t, tol);
@@ -614,9 +643,11 @@ TEST(BzaPatch, ReportScriptAndRecord)
   const Pts back = interp(b);
   const std::string pts_lines = lines(back, "", "\n");
   const std::string script_pts = lines(back, "\t{ ", " }\n", " }\n\t}");
-  EXPECT_EQ(written([&](FILE *f) { send(b, "report", P(f), 0); }), "cap\t3\n2\n" + pts_lines + "2\n6\n");
+  EXPECT_EQ(written([&](FILE *f) { send(b, "report", P(f), 0); }),
+            "cap\t3\n2\n" + pts_lines + "2\n6\n");
   EXPECT_EQ(written([&](FILE *f) { send(b, "report", P(f), 1); }).substr(0, 6), "cap\t6\n");
-  EXPECT_EQ(script_text(b), "define tri_patch cap = 2 {\n" + script_pts + " { 2 6 } { exterior }\n\n");
+  EXPECT_EQ(script_text(b),
+            "define tri_patch cap = 2 {\n" + script_pts + " { 2 6 } { exterior }\n\n");
   send(b, "setMaterial", 4);
   expect_record_round_trip(BzaPatchClass, b);
 
@@ -673,7 +704,8 @@ TEST(BzaPatch, Intersections)
   testecho::Capture cap;
   EXPECT_EQ(send(flat_b, "intersect", away, P(&hit), P(&par), 0, 0), 0u);
   EXPECT_EQ(send(flat_b, "intersect", swing, P(&hit), P(&par), 0, 0), 0u);
-  EXPECT_EQ(cap.text(), "BzaPatch:Intersect : no intersection \nBzaPatch:Intersect : no intersection \n");
+  EXPECT_EQ(cap.text(),
+            "BzaPatch:Intersect : no intersection \nBzaPatch:Intersect : no intersection \n");
   for (OdcObject o : {b, flat_b, away, swing})
     send(o, "free");
 }
@@ -690,8 +722,8 @@ TEST(SweepAlongCurve, SectionFollowsThePath)
   float u = 0;
   GeoCoord tangent{1, 0, 0}, normal{0, 1, 0};
   struct {
-    GeoCoord end;      // the path runs from the origin to here
-    GeoCoord far_mid;  // the patch point at (0.5, 1)
+    GeoCoord end;                       // the path runs from the origin to here
+    GeoCoord far_mid;                   // the patch point at (0.5, 1)
   } cases[] = {{{0, 0, 5}, {1, 0, 5}},  // tangent x normal already along the path
                {{0, 5, 0}, {1, 5, 0}}}; // turned a quarter about the section
   for (const auto &c : cases) {

@@ -1,6 +1,6 @@
+#include "Gobj/ZarObject.h"
 #include "Gobj/BzaPatch.h"
 #include "Gobj/SplPatch.h"
-#include "Gobj/ZarObject.h"
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
 
@@ -107,11 +107,12 @@ TEST(ZarObject, ScriptHeader)
   send(m, "uniqueSurfaceName");
   send(m, "uniqueSurfaceName");
   send(m, "setVersionNumber", 203); // the header always carries the current version
-  EXPECT_EQ(model_script(m), "configure version 300\n\n#\n# name generation configuration\n#\n"
-                             "configure prefix A\nconfigure point name Pt\nconfigure curve name Cv\n"
-                             "configure surface name Sf\nconfigure point number 1\n"
-                             "configure curve number 1\nconfigure surface number 2\n\n" +
-                                 script_text(p));
+  EXPECT_EQ(model_script(m),
+            "configure version 300\n\n#\n# name generation configuration\n#\n"
+            "configure prefix A\nconfigure point name Pt\nconfigure curve name Cv\n"
+            "configure surface name Sf\nconfigure point number 1\n"
+            "configure curve number 1\nconfigure surface number 2\n\n" +
+                script_text(p));
   EXPECT_EQ(written([&](FILE *f) { send(m, "scriptPts", P(f)); }),
             written([&](FILE *f) { send(p, "scriptPts", P(f)); }));
   send(m, "free");
@@ -145,9 +146,12 @@ TEST(ZarObject, AddCurveRefusesDuplicatesUnlessLoading)
     }
   }
   // Spline curves that share ends and middle but part elsewhere are different curves.
-  const OdcObject s1 = new_curve({{0, 0, 0}, {1, 0.3f, 0}, {2, 0, 0}, {3, -0.3f, 0}, {4, 0, 0}}, "s1");
-  const OdcObject s2 = new_curve({{0, 0, 0}, {1, 0.5f, 0}, {2, 0, 0}, {3, -0.5f, 0}, {4, 0, 0}}, "s2");
-  const OdcObject s3 = new_curve({{4, 0, 0}, {3, -0.3f, 0}, {2, 0, 0}, {1, 0.3f, 0}, {0, 0, 0}}, "s3");
+  const OdcObject s1 =
+      new_curve({{0, 0, 0}, {1, 0.3f, 0}, {2, 0, 0}, {3, -0.3f, 0}, {4, 0, 0}}, "s1");
+  const OdcObject s2 =
+      new_curve({{0, 0, 0}, {1, 0.5f, 0}, {2, 0, 0}, {3, -0.5f, 0}, {4, 0, 0}}, "s2");
+  const OdcObject s3 =
+      new_curve({{4, 0, 0}, {3, -0.3f, 0}, {2, 0, 0}, {1, 0.3f, 0}, {0, 0, 0}}, "s3");
   EXPECT_EQ(send(m, "addCurve", s1), s1);
   EXPECT_EQ(send(m, "addCurve", s2), s2);
   EXPECT_EQ(send(m, "addCurve", s3), 0u);
@@ -321,10 +325,10 @@ expect_same_desc(const Zar_ClassDesc &a, const Zar_ClassDesc &b)
     if (x.num_extra) {
       EXPECT_EQ(std::memcmp(x.extra_pts, y.extra_pts, sizeof(int) * size_t(x.num_extra)), 0);
     }
-    EXPECT_EQ(std::vector<int>({x.patch_type, x.num_u, x.num_v, x.group, x.material, x.interior,
-                                x.normal_dir}),
-              std::vector<int>({y.patch_type, y.num_u, y.num_v, y.group, y.material, y.interior,
-                                y.normal_dir}));
+    EXPECT_EQ(std::vector<int>(
+                  {x.patch_type, x.num_u, x.num_v, x.group, x.material, x.interior, x.normal_dir}),
+              std::vector<int>(
+                  {y.patch_type, y.num_u, y.num_v, y.group, y.material, y.interior, y.normal_dir}));
     EXPECT_EQ(std::memcmp(&x.centroid, &y.centroid, sizeof(GeoCoord)), 0);
   }
 }
@@ -424,6 +428,33 @@ TEST(ZarObject, DescriptionGroupsAndUnknownIds)
   gobj_set_group_class(nullptr);
 }
 
+// A group writes its own record under its handle and its items under that id; read back, the
+// items land in the group again.
+TEST(ZarObject, GroupsAreWrittenUnderTheirHandles)
+{
+  gobj_set_group_class(TestGroupClass);
+  const OdcObject m = new_model();
+  const OdcObject g = new_group();
+  send(g, "add", new_point({1, 0, 0}, "gp"));
+  send(m, "addGroup", g, 0);
+  send(m, "addPoint", new_point({2, 0, 0}, "mp"));
+  Zar_ClassDesc d{};
+  send(m, "xDR_Write", P(&d));
+  ASSERT_EQ(d.num_groups, 1);
+  EXPECT_EQ(d.groups[0].grp_id, static_cast<int>(g));
+  ASSERT_EQ(d.num_points, 2);
+  EXPECT_EQ(d.points[0].group, static_cast<int>(g));
+  EXPECT_EQ(d.points[1].group, -1);
+  const OdcObject back = new_model();
+  send(back, "xDR_Read", P(&d));
+  EXPECT_EQ(count(back, "numberOfPoints"), 1);
+  EXPECT_EQ(count(back, "numberOfObjects"), 2);
+  free_desc(d);
+  send(m, "free");
+  send(back, "free");
+  gobj_set_group_class(nullptr);
+}
+
 // Every slot of the object table that holds an object.
 int
 objects_in_table()
@@ -449,7 +480,8 @@ TEST(ZarObject, FreeingALargeModelGivesEverythingBack)
   model_from_file = 1;
   for (int i = 0; i < 1250; ++i) {
     const float x = float(i);
-    send(m, "addPoint", new_point({x, 0, 0}, reinterpret_cast<const char *>(send(m, "uniquePointName"))));
+    send(m, "addPoint",
+         new_point({x, 0, 0}, reinterpret_cast<const char *>(send(m, "uniquePointName"))));
     send(m, "addCurve", new_line({x, 0, 0}, {x, 1, 0}, "l"));
     send(m, "addCurve", new_curve({{x, 0, 0}, {x, 1, 1}, {x, 2, 0}}, "c"));
     send(m, "addSurface", new_patch({{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}, "f"));

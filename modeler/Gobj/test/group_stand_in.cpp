@@ -65,8 +65,8 @@ tg_xdr_write(ODC_METHOD_PARAMS)
     if (item.obj_type == GeoTypePoint) {
       desc->points = static_cast<ZarPointClass *>(
           utl_realloc(desc->points, (size_t(desc->num_points) + 100) * sizeof(ZarPointClass)));
-      OdcSendMsg(item.obj, "xDR_Write", OdcPtrToArg(&desc->points[desc->num_points++]), a2, 0, 0,
-                 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", OdcPtrToArg(&desc->points[desc->num_points++]), a2, 0, 0, 0,
+                 0);
     }
     return true;
   });
