@@ -318,12 +318,11 @@ bp_intersect(ODC_METHOD_PARAMS)
                            static_cast<int>(a4), gobj_arg<const GeoCoord>(a5)));
 }
 
+// The box of the ten control points, as every item's box of its coordinates.
 OdcReturnVal
 bp_max_and_min(ODC_METHOD_PARAMS)
 {
-  const BzaPatchRec &r = rec_of(self);
-  gobj_box(r.gobj.coords, kNumPts, gobj_arg<GeoCoord>(a1), gobj_arg<GeoCoord>(a2));
-  return self;
+  return OdcSendSuper(self, &BzaPatchClassRec, "maxAndMin", a1, a2, 0, 0, 0);
 }
 
 GeoCoord *

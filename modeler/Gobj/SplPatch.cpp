@@ -430,13 +430,8 @@ sp_max_and_min(ODC_METHOD_PARAMS)
   const int cols = net_cols(r);
   *max = *min = r.gobj.coords[cols + 1];
   for (int j = 1; j <= r.spl.num_segs_v + 1; ++j)
-    for (int i = 1; i <= r.spl.num_segs_u + 1; ++i) {
-      GeoCoord hi, lo;
-      const GeoCoord pair[3] = {*max, *min, r.gobj.coords[j * cols + i]};
-      gobj_box(pair, 3, &hi, &lo);
-      *max = hi;
-      *min = lo;
-    }
+    for (int i = 1; i <= r.spl.num_segs_u + 1; ++i)
+      gobj_grow_box(r.gobj.coords[j * cols + i], max, min);
   return self;
 }
 

@@ -316,18 +316,14 @@ gobj_overlay_count(float du, float dv)
 }
 
 void
-gobj_box(const GeoCoord *pts, int n, GeoCoord *max, GeoCoord *min)
+gobj_grow_box(const GeoCoord &p, GeoCoord *max, GeoCoord *min)
 {
-  *max = *min = pts[0];
-  for (int i = 1; i < n; ++i) {
-    const GeoCoord &p = pts[i];
-    max->x = std::fmax(max->x, p.x);
-    max->y = std::fmax(max->y, p.y);
-    max->z = std::fmax(max->z, p.z);
-    min->x = std::fmin(min->x, p.x);
-    min->y = std::fmin(min->y, p.y);
-    min->z = std::fmin(min->z, p.z);
-  }
+  max->x = std::fmax(max->x, p.x);
+  max->y = std::fmax(max->y, p.y);
+  max->z = std::fmax(max->z, p.z);
+  min->x = std::fmin(min->x, p.x);
+  min->y = std::fmin(min->y, p.y);
+  min->z = std::fmin(min->z, p.z);
 }
 
 namespace {

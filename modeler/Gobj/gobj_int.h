@@ -157,8 +157,8 @@ void gobj_fill_patch_record(ZarPatchClass *st,
 /// spans crossed, doubled below 20, at least 1.
 int gobj_overlay_count(float du, float dv);
 
-/// Writes the box of the points: *max and *min start at the first.
-void gobj_box(const GeoCoord *pts, int n, GeoCoord *max, GeoCoord *min);
+/// Widens the box *max, *min to hold p.
+void gobj_grow_box(const GeoCoord &p, GeoCoord *max, GeoCoord *min);
 
 /// Calls visit(item, key) for every item of a container in slot order; visit returns false to
 /// stop.
