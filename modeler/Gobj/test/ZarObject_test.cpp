@@ -470,27 +470,36 @@ objects_in_table()
 // catch a leak or a second free).
 TEST(ZarObject, FreeingALargeModelGivesEverythingBack)
 {
-  const int before = objects_in_table();
-  const OdcObject m = new_model();
   std::vector<GeoCoord> grid = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
   std::vector<GeoCoord> ten;
   for (float u : {0.0f, 1.0f, 2.0f, 3.0f})
     for (float v = 0; u + v <= 3; ++v)
       ten.push_back({u, v, 0});
+  auto fill = [&](OdcObject m, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      const float x = float(i);
+      send(m, "addPoint",
+           new_point({x, 0, 0}, reinterpret_cast<const char *>(send(m, "uniquePointName"))));
+      send(m, "addCurve", new_line({x, 0, 0}, {x, 1, 0}, "l"));
+      send(m, "addCurve", new_curve({{x, 0, 0}, {x, 1, 1}, {x, 2, 0}}, "c"));
+      send(m, "addSurface", new_patch({{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}, "f"));
+      send(m, "addSurface",
+           OdcSendFactoryMsg(SplPatchClass, "new", 2, 2, P(grid.data()), P("s"), 0));
+      send(m, "addSurface",
+           OdcSendFactoryMsg(BzaPatchClass, "new", P(ten.data()), P("b"), 0, 0, 0));
+      const OdcObject g = new_group();
+      send(g, "add", new_point({x, 5, 5}));
+      send(m, "addGroup", g, i);
+    }
+  };
+  // The classes enter the object table on first use: one small model first.
   model_from_file = 1;
-  for (int i = 0; i < 1250; ++i) {
-    const float x = float(i);
-    send(m, "addPoint",
-         new_point({x, 0, 0}, reinterpret_cast<const char *>(send(m, "uniquePointName"))));
-    send(m, "addCurve", new_line({x, 0, 0}, {x, 1, 0}, "l"));
-    send(m, "addCurve", new_curve({{x, 0, 0}, {x, 1, 1}, {x, 2, 0}}, "c"));
-    send(m, "addSurface", new_patch({{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}, "f"));
-    send(m, "addSurface", OdcSendFactoryMsg(SplPatchClass, "new", 2, 2, P(grid.data()), P("s"), 0));
-    send(m, "addSurface", OdcSendFactoryMsg(BzaPatchClass, "new", P(ten.data()), P("b"), 0, 0, 0));
-    const OdcObject g = new_group();
-    send(g, "add", new_point({x, 5, 5}));
-    send(m, "addGroup", g, i);
-  }
+  const OdcObject warm = new_model();
+  fill(warm, 1);
+  send(warm, "free");
+  const int before = objects_in_table();
+  const OdcObject m = new_model();
+  fill(m, 1250);
   model_from_file = 0;
   int n = 0;
   send(m, "numberOfObjects", P(&n));
