@@ -589,6 +589,33 @@ TEST(BzaPatch, AFlatTriangleIsReproduced)
   send(d, "free");
 }
 
+TEST(BzaPatch, BoundaryAndOverlayCurves)
+{
+  const Pts p = ten([](float u, float v) { return GeoCoord{u, v, 0}; });
+  const OdcObject b = new_bza(p);
+  int n = 0;
+  GeoCurve *curves = nullptr;
+  send(b, "boundCurves", P(&n), P(&curves));
+  ASSERT_EQ(n, 3);
+  const GeoCoord from[3] = {p[0], p[0], p[9]}, to[3] = {p[9], p[3], p[3]};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(curves[k].npts, 4);
+    EXPECT_LT(dist(curves[k].pts[0], from[k]), 1e-6f);
+    EXPECT_LT(dist(curves[k].pts[3], to[k]), 1e-6f);
+    utl_free(curves[k].pts);
+  }
+  utl_free(curves);
+  // 0.8 across in u is 2.4 thirds: 3, doubled.
+  GeoCoord ends[2] = {{0.1f, 0.1f, 0.2f}, {0.9f, 0.05f, -0.2f}};
+  GeoCurve curve{};
+  ASSERT_EQ(send(b, "overlayCurve", P(ends), P(&curve)), 1u);
+  EXPECT_EQ(curve.npts, 7);
+  EXPECT_LT(dist(curve.pts[0], {0.1f, 0.1f, 0}), 1e-4f);
+  EXPECT_LT(dist(curve.pts[6], {0.9f, 0.05f, 0}), 1e-4f);
+  utl_free(curve.pts);
+  send(b, "free");
+}
+
 TEST(BzaPatch, ToleranceOfRightTriangles)
 {
   for (auto [leg, tol] : {std::array{10.0f, 0.02f}, {0.25f, 0.005f}}) {
