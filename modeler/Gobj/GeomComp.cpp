@@ -45,19 +45,6 @@ kind_mask(int obj_type)
   }
 }
 
-// Calls visit(item, key) for every item in slot order; visit returns false to stop.
-template <typename Visit>
-void
-for_items(const GeomCompPart &g, Visit visit)
-{
-  tblPtr data;
-  tblKey key;
-  for (tblBoolean more = tblFIRST(g.itemTBL, &data, &key); more;
-       more = tblNEXT(g.itemTBL, &data, &key))
-    if (!visit(*reinterpret_cast<gcmItem *>(data), key))
-      return;
-}
-
 OdcReturnVal
 append(OdcObject self, int obj_type, OdcObject obj)
 {
@@ -75,7 +62,7 @@ remove_item(OdcObject self, OdcObject obj, int obj_type)
 {
   GeomCompPart &g = part_of(self);
   tblKey found = -1;
-  for_items(g, [&](const gcmItem &item, tblKey key) {
+  gobj_for_items(g, [&](const gcmItem &item, tblKey key) {
     if (item.obj == obj && (obj_type == 0 || item.obj_type == obj_type)) {
       found = key;
       return false;
@@ -133,7 +120,7 @@ OdcReturnVal
 gcm_free(ODC_METHOD_PARAMS)
 {
   GeomCompPart &g = part_of(self);
-  for_items(g, [](const gcmItem &item, tblKey) {
+  gobj_for_items(g, [](const gcmItem &item, tblKey) {
     OdcSendMsg(item.obj, "free", 0, 0, 0, 0, 0, 0);
     return true;
   });
@@ -227,7 +214,7 @@ OdcReturnVal
 gcm_for_all(ODC_METHOD_PARAMS)
 {
   const auto *sel = gobj_arg<const char>(a1);
-  for_items(part_of(self), [&](const gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     OdcSendMsg(item.obj, sel, a2, 0, 0, 0, 0, 0);
     return true;
   });
@@ -241,7 +228,7 @@ gcm_item_list(ODC_METHOD_PARAMS)
   auto *list =
       static_cast<OdcObject *>(utl_calloc(size_t(tblSIZE(g.itemTBL)) + 1, sizeof(OdcObject)));
   int n = 0;
-  for_items(g, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(g, [&](const gcmItem &item, tblKey) {
     list[n++] = item.obj;
     return true;
   });
@@ -257,7 +244,7 @@ gcm_set_disp_scale(ODC_METHOD_PARAMS)
   const auto win = static_cast<OdcObject>(a1);
   bool any = false;
   GeoCoord hi{}, lo{};
-  for_items(part_of(self), [&](const gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     GeoCoord ihi{}, ilo{};
     OdcSendMsg(item.obj, "maxAndMin", P(&ihi), P(&ilo), 0, 0, 0, 0);
     if (!any) {
@@ -329,7 +316,7 @@ gcm_set_obj_color(ODC_METHOD_PARAMS)
   const auto *color = gobj_arg<const GeoColor>(a2);
   if (!color)
     return 0;
-  for_items(part_of(self), [&](gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](gcmItem &item, tblKey) {
     if (item.obj != obj)
       return true;
     item.color = *color;
@@ -378,7 +365,7 @@ gcm_display(ODC_METHOD_PARAMS)
   const int surf = what & GeoFlagSurfaces ? 1 : 0;
   const int normals = what & GeoFlagNormals ? 1 : 0;
 
-  for_items(g, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(g, [&](const gcmItem &item, tblKey) {
     switch (item.obj_type) {
     case GeoTypePoint:
       if (!(what & GeoFlagPoints))
@@ -453,7 +440,7 @@ gcm_hit_test(ODC_METHOD_PARAMS)
   auto *hit_obj = gobj_arg<OdcObject>(a3);
   auto *dist = gobj_arg<float>(a4);
   bool found = false;
-  for_items(part_of(self), [&](const gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     if (!(kind_mask(item.obj_type) & what))
       return true;
     float t = -1.0f;
@@ -479,7 +466,7 @@ gcm_hit_centroid(ODC_METHOD_PARAMS)
   auto *dist = gobj_arg<float>(a4);
   const OdcObject skip = *hit_obj;
   bool found = false;
-  for_items(part_of(self), [&](const gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     if (!(kind_mask(item.obj_type) & what) || item.obj == skip)
       return true;
     float t = -1.0f;
@@ -515,7 +502,7 @@ gcm_hit_box(ODC_METHOD_PARAMS)
     S.hit_alloc = kHitGrowth;
   }
   int count = 0;
-  for_items(part_of(self), [&](const gcmItem &item, tblKey) {
+  gobj_for_items(part_of(self), [&](const gcmItem &item, tblKey) {
     if (!(kind_mask(item.obj_type) & what))
       return true;
     if (!OdcSendMsg(item.obj, "hitBox", P(eqns), pick_type, 0, 0, 0, 0))

@@ -1,5 +1,6 @@
 #include "Gobj/Point.h"
 
+#include "Gobj/SplCrv.h"
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
 
@@ -113,6 +114,21 @@ OdcReturnVal
 ln_get_num_segments(ODC_METHOD_PARAMS)
 {
   return 1;
+}
+
+// Through a spline of the two end points; a sweep that makes nothing answers the line, not
+// the spline freed here.
+OdcReturnVal
+ln_sweep_along_curve(ODC_METHOD_PARAMS)
+{
+  const LineRec &r = rec_of(self);
+  const auto spline = static_cast<OdcObject>(OdcSendFactoryMsg(
+      SplCrvClass, "new", 2, OdcPtrToArg(r.gobj.coords), OdcPtrToArg("sweep_line"), 0, 0));
+  if (!spline)
+    return self;
+  const OdcReturnVal made = OdcSendMsg(spline, "sweepAlongCurve", a1, a2, a3, a4, 0, 0);
+  OdcSendMsg(spline, "free", 0, 0, 0, 0, 0, 0);
+  return made == spline ? self : made;
 }
 
 OdcReturnVal
@@ -307,6 +323,7 @@ const OdcSelEntry ln_sels[] = {
     {"tangent", ln_tangent},
     {"getReference", ln_get_reference},
     {"getNumSegments", ln_get_num_segments},
+    {"sweepAlongCurve", ln_sweep_along_curve},
     {"report", ln_report},
     {"getParAtPoint", ln_get_par_at_point},
     {"display", ln_display},

@@ -221,14 +221,6 @@ pp_hit_test(ODC_METHOD_PARAMS)
   return 1;
 }
 
-OdcReturnVal
-pp_hit_centroid(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).pln.centroid, 5.0f,
-                                                  gobj_arg<float>(a2)));
-}
-
 // The chosen corners: all of them up to four; of a larger polygon the (at most four) vertices
 // with the smallest angles up to 120 degrees, in order of angle.
 int
@@ -272,15 +264,10 @@ OdcReturnVal
 pp_hit_box(ODC_METHOD_PARAMS)
 {
   const PlnPatchRec &r = rec_of(self);
-  const auto *eqns = gobj_arg<const float[4]>(a1);
-  if (a2 != 0)
-    return gobj_in_box(eqns, r.pln.centroid) ? 1 : 0;
   GeoCoord c[4];
   const int n = corners_of(r, c);
-  for (int i = 0; i < n; ++i)
-    if (!gobj_in_box(eqns, c[i]))
-      return 0;
-  return 1;
+  return static_cast<OdcReturnVal>(
+      gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.pln.centroid, c, n));
 }
 
 float
@@ -288,18 +275,7 @@ tolerance_of(const PlnPatchRec &r)
 {
   GeoCoord c[4];
   const int n = corners_of(r, c);
-  float tol = 1.0f;
-  for (int i = 0; i < n; ++i)
-    tol = std::min(tol, GeoDist(&c[i], &c[(i + 1) % n]));
-  return 0.02f * tol;
-}
-
-GeoCoord
-curve_at(OdcObject curve, float u)
-{
-  GeoCoord p{0.0f, 0.0f, 0.0f};
-  OdcSendMsg(curve, "evaluate", OdcPtrToArg(&u), OdcPtrToArg(&p), 0, 0, 0, 0);
-  return p;
+  return gobj_corner_tolerance(c, n);
 }
 
 // Bisection on the curve parameter, bracket -0.5..1.5; a bracket narrower than 1e-5 that
@@ -311,7 +287,7 @@ pp_intersect(ODC_METHOD_PARAMS)
   const auto curve = static_cast<OdcObject>(a1);
   const float tol = tolerance_of(r);
   float sp = -0.5f, fp = 1.5f, mp = 0.5f;
-  GeoCoord start = curve_at(curve, sp), finish = curve_at(curve, fp);
+  GeoCoord start = gobj_curve_at(curve, sp), finish = gobj_curve_at(curve, fp);
   GeoLine chord;
   GeoGenLine(&start, &finish, &chord);
   GeoCoord clst;
@@ -320,7 +296,7 @@ pp_intersect(ODC_METHOD_PARAMS)
   if (GeoIntscLinePoly(&chord, &r.pln.poly, &clst, &t, &par) != GeoValid)
     return 0;
   while (fp - sp >= 1e-5f) {
-    const GeoCoord crvpt = curve_at(curve, mp);
+    const GeoCoord crvpt = gobj_curve_at(curve, mp);
     if (GeoDist(&crvpt, &clst) < tol) {
       *gobj_arg<GeoCoord>(a2) = crvpt;
       *gobj_arg<float>(a3) = mp;
@@ -449,70 +425,13 @@ pp_script(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-pp_set_interior_flag(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.interior = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_interior_flag(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.interior);
-}
-
-OdcReturnVal
-pp_set_material(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.material = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_material(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.material);
-}
-
-OdcReturnVal
-pp_reverse_normal(ODC_METHOD_PARAMS)
-{
-  int &d = rec_of(self).pln.normal_dir;
-  d = d == 2 ? 1 : 2;
-  return self;
-}
-
-OdcReturnVal
-pp_set_normal(ODC_METHOD_PARAMS)
-{
-  rec_of(self).pln.normal_dir = static_cast<int>(a1);
-  return self;
-}
-
-OdcReturnVal
-pp_get_normal(ODC_METHOD_PARAMS)
-{
-  return static_cast<OdcReturnVal>(rec_of(self).pln.normal_dir);
-}
-
-OdcReturnVal
 pp_xdr_write(ODC_METHOD_PARAMS)
 {
   const PlnPatchRec &r = rec_of(self);
-  auto *st = gobj_arg<ZarPatchClass>(a1);
-  gobj_copy_record_name(st->name, r.gobj.name);
-  st->patch_type = 0;
-  st->num_coord = static_cast<int>(r.gobj.num_c);
-  st->coords = static_cast<GeoCoord *>(utl_calloc(r.gobj.num_c, sizeof(GeoCoord)));
-  std::memcpy(st->coords, r.gobj.coords, r.gobj.num_c * sizeof(GeoCoord));
-  st->num_u = st->num_v = 0;
-  st->group = static_cast<int>(a2);
-  st->material = r.pln.material;
-  st->interior = r.pln.interior;
-  st->normal_dir = r.pln.normal_dir;
-  st->centroid = r.pln.centroid;
-  st->num_extra = 0;
-  st->extra_pts = nullptr;
+  const int flags[3] = {r.pln.material, r.pln.interior, r.pln.normal_dir};
+  gobj_fill_patch_record(gobj_arg<ZarPatchClass>(a1), r.gobj, 0, r.gobj.coords,
+                         static_cast<int>(r.gobj.num_c), static_cast<int>(a2), flags,
+                         r.pln.centroid, nullptr, 0);
   return self;
 }
 
@@ -543,7 +462,7 @@ const OdcSelEntry pp_sels[] = {
     {"rotateAxis", pp_rotate_axis},
     {"mirror", pp_mirror},
     {"hitTest", pp_hit_test},
-    {"hitCentroid", pp_hit_centroid},
+    {"hitCentroid", gobj_patch_hit_centroid},
     {"hitBox", pp_hit_box},
     {"intersect", pp_intersect},
     {"maxAndMin", pp_max_and_min},
@@ -553,13 +472,13 @@ const OdcSelEntry pp_sels[] = {
     {"corners", pp_corners},
     {"tolerance", pp_tolerance},
     {"script", pp_script},
-    {"setInteriorFlag", pp_set_interior_flag},
-    {"getInteriorFlag", pp_get_interior_flag},
-    {"setMaterial", pp_set_material},
-    {"getMaterial", pp_get_material},
-    {"reverseNormal", pp_reverse_normal},
-    {"setNormal", pp_set_normal},
-    {"getNormal", pp_get_normal},
+    {"setInteriorFlag", gobj_set_interior_flag},
+    {"getInteriorFlag", gobj_get_interior_flag},
+    {"setMaterial", gobj_set_material},
+    {"getMaterial", gobj_get_material},
+    {"reverseNormal", gobj_reverse_normal},
+    {"setNormal", gobj_set_normal},
+    {"getNormal", gobj_get_normal},
     {"xDR_Write", pp_xdr_write},
     {"free", pp_free},
 };

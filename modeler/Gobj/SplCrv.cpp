@@ -1,12 +1,17 @@
 #include "Gobj/SplCrv.h"
 
+#include "Gobj/Point.h"
+#include "Gobj/SplPatch.h"
+
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_object.h"
 #include "Spl/spl_defs.h"
+#include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -279,6 +284,63 @@ sc_duplicate(ODC_METHOD_PARAMS)
   return copy;
 }
 
+// Sweeps the curve, as section, along a path: at every station of the path a copy is moved
+// from its point at *u to the path point and turned so that tangent x normal follows the path
+// tangent; the copies' points make the rows of a spline patch. A tangent and normal that are
+// not at right angles make nothing: the diagnostic goes out by the echo rule and the answer is
+// the curve, as the object layer's "error" would end the program.
+OdcReturnVal
+sc_sweep_along_curve(ODC_METHOD_PARAMS)
+{
+  const float u = *gobj_arg<const float>(a1);
+  const auto *tangent = gobj_arg<const GeoCoord>(a2);
+  const auto *normal = gobj_arg<const GeoCoord>(a3);
+  const auto path = static_cast<OdcObject>(a4);
+  if (std::fabs(GeoDotProd(normal, tangent)) > 0.0001f) {
+    utl_echo_printf("SplCrv:sweepAlongCurve: specified normal and tangent vectors are not "
+                    "perpendicular\n");
+    return self;
+  }
+  GeoCoord b;
+  GeoCrossProd(tangent, normal, &b);
+  const int nn = rec_of(self).crv.num_segs;
+  const int nm = static_cast<int>(OdcSendMsg(path, "getNumSegments", 0, 0, 0, 0, 0, 0));
+  if (nm < 1)
+    return self;
+  const GeoCoord p = at(rec_of(self), u);
+  float tol = 0.0f;
+  OdcSendMsg(self, "tolerance", OdcPtrToArg(&tol), 0, 0, 0, 0, 0);
+  auto *grid = static_cast<GeoCoord *>(utl_calloc(size_t(nn + 1) * size_t(nm + 1), sizeof(GeoCoord)));
+  for (int i = 0; i <= nm; ++i) {
+    float s = static_cast<float>(i) / static_cast<float>(nm);
+    const GeoCoord a = gobj_curve_at(path, s);
+    GeoCoord d{0.0f, 0.0f, 0.0f};
+    OdcSendMsg(path, "tangent", OdcPtrToArg(&s), OdcPtrToArg(&d), 0, 0, 0, 0);
+    const auto copy = static_cast<OdcObject>(
+        OdcSendMsg(self, "duplicate", OdcPtrToArg("sweep_section"), 0, 0, 0, 0, 0));
+    GeoCoord shift;
+    GeoDiffVec(&a, &p, &shift);
+    OdcSendMsg(copy, "translate", OdcPtrToArg(&shift), 0, 0, 0, 0, 0);
+    GeoCoord axis;
+    GeoCrossProd(&b, &d, &axis);
+    if (GeoVecLen(&axis) > tol) {
+      const GeoCoord tip{a.x + axis.x, a.y + axis.y, a.z + axis.z};
+      const auto line = static_cast<OdcObject>(OdcSendFactoryMsg(
+          LineClass, "new", OdcPtrToArg(&a), OdcPtrToArg(&tip), OdcPtrToArg("sweep_axis"), 0, 0));
+      float angle = std::acos(std::clamp(GeoDotProd(&b, &d), -1.0f, 1.0f));
+      OdcSendMsg(copy, "rotateAxis", static_cast<OdcArg>(line), OdcPtrToArg(&angle), 0, 0, 0, 0);
+      OdcSendMsg(line, "free", 0, 0, 0, 0, 0, 0);
+    }
+    for (int j = 0; j <= nn; ++j)
+      grid[i * (nn + 1) + j] = at(rec_of(copy), static_cast<float>(j) / static_cast<float>(nn));
+    OdcSendMsg(copy, "free", 0, 0, 0, 0, 0, 0);
+  }
+  const OdcReturnVal patch = OdcSendFactoryMsg(SplPatchClass, "new", nn + 1, nm + 1,
+                                               OdcPtrToArg(grid), OdcPtrToArg("sweep"), 0);
+  utl_free(grid);
+  return patch;
+}
+
 OdcReturnVal
 sc_translate(ODC_METHOD_PARAMS)
 {
@@ -459,6 +521,7 @@ const OdcSelEntry sc_sels[] = {
     {"tangent", sc_tangent},
     {"normal", sc_normal},
     {"normTriad", sc_norm_triad},
+    {"sweepAlongCurve", sc_sweep_along_curve},
     {"report", sc_report},
     {"getParAtPoint", sc_get_par_at_point},
     {"display", sc_display},

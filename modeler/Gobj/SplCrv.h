@@ -8,7 +8,10 @@
 //   "reNew" (p0, p1), "getNumSegments" -> int, "isInOctTree", "setInOctTree",
 //   "clearInOctTree", "getCentroid", "evaluate" (float *u, GeoCoord *), "length" (float *),
 //   "tangent" (float *u, GeoCoord *), "normal" (float *u, GeoCoord *), "normTriad" (float *u,
-//   tangent, normal, binormal), "report", "getParAtPoint" (GeoCoord *, float *) -> 1,
+//   tangent, normal, binormal), "sweepAlongCurve" (float *u, GeoCoord *tangent, GeoCoord
+//   *normal, path curve) -> a new SplPatch of the curve swept along the path (the curve itself
+//   when tangent and normal are not at right angles), "report", "getParAtPoint" (GeoCoord *,
+//   float *) -> 1,
 //   "display" (window), "duplicate" (name), "translate", "rotateAxis", "mirror", "script",
 //   "hitTest" -> int, "hitCentroid" -> int (factor 4), "hitBox" -> int, "findParameter"
 //   (GeoCoord *, float *u) -> 1, "uniformParam", "fineTuneGeometry" (GeoCoord *, float *tol),

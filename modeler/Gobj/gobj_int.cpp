@@ -4,6 +4,7 @@
 #include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_object.h"
+#include "Utl/utl_echo.h"
 
 #include <cmath>
 #include <cstring>
@@ -152,4 +153,264 @@ gobj_put_point(FILE *fd, const char *format, const GeoCoord &p)
 {
   std::fprintf(fd, format, static_cast<double>(p.x), static_cast<double>(p.y),
                static_cast<double>(p.z));
+}
+
+OdcReturnVal
+gobj_set_interior_flag(ODC_METHOD_PARAMS)
+{
+  *item<int>(self, "&interior") = static_cast<int>(a1);
+  return self;
+}
+
+OdcReturnVal
+gobj_get_interior_flag(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(*item<int>(self, "&interior"));
+}
+
+OdcReturnVal
+gobj_set_material(ODC_METHOD_PARAMS)
+{
+  *item<int>(self, "&material") = static_cast<int>(a1);
+  return self;
+}
+
+OdcReturnVal
+gobj_get_material(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(*item<int>(self, "&material"));
+}
+
+OdcReturnVal
+gobj_reverse_normal(ODC_METHOD_PARAMS)
+{
+  int &d = *item<int>(self, "&normal_dir");
+  d = d == 2 ? 1 : 2;
+  return self;
+}
+
+OdcReturnVal
+gobj_set_normal(ODC_METHOD_PARAMS)
+{
+  *item<int>(self, "&normal_dir") = static_cast<int>(a1);
+  return self;
+}
+
+OdcReturnVal
+gobj_get_normal(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(*item<int>(self, "&normal_dir"));
+}
+
+float
+gobj_corner_tolerance(const GeoCoord *c, int n)
+{
+  float tol = 1.0f;
+  for (int i = 0; i < n; ++i) {
+    const float d = GeoDist(&c[i], &c[(i + 1) % n]);
+    if (d < tol)
+      tol = d;
+  }
+  return 0.02f * tol;
+}
+
+GeoCoord
+gobj_curve_at(OdcObject curve, float u)
+{
+  GeoCoord p{0.0f, 0.0f, 0.0f};
+  OdcSendMsg(curve, "evaluate", OdcPtrToArg(&u), OdcPtrToArg(&p), 0, 0, 0, 0);
+  return p;
+}
+
+GeoCoord *
+gobj_new_points(size_t n)
+{
+  return static_cast<GeoCoord *>(utl_calloc(n, sizeof(GeoCoord)));
+}
+
+void
+gobj_store_extra(int **extra, int *num, int n, const int *src, int width)
+{
+  if (*num > 0 && *extra)
+    utl_free(*extra);
+  *extra = nullptr;
+  *num = 0;
+  if (n <= 0 || !src)
+    return;
+  *extra = gobj_copy_array(src, size_t(n) * size_t(width));
+  *num = n;
+}
+
+OdcReturnVal
+gobj_return_extra_points(ODC_METHOD_PARAMS)
+{
+  *gobj_arg<int>(a1) = *item<int>(self, "&num_pts");
+  *gobj_arg<int *>(a2) = *item<int *>(self, "&extra_pts");
+  return self;
+}
+
+OdcReturnVal
+gobj_patch_hit_centroid(ODC_METHOD_PARAMS)
+{
+  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
+                                                  *item<GeoCoord>(self, "&centroid"), 5.0f,
+                                                  gobj_arg<float>(a2)));
+}
+
+int
+gobj_patch_in_box(const float eqns[6][4],
+                  int pick_type,
+                  const GeoCoord &centroid,
+                  const GeoCoord *corners,
+                  int n)
+{
+  if (pick_type != 0)
+    return gobj_in_box(eqns, centroid) ? 1 : 0;
+  for (int i = 0; i < n; ++i)
+    if (!gobj_in_box(eqns, corners[i]))
+      return 0;
+  return 1;
+}
+
+void
+gobj_translate_sets(const GeoCoord *trans, std::initializer_list<std::span<GeoCoord>> sets)
+{
+  for (std::span<GeoCoord> set : sets)
+    for (GeoCoord &p : set)
+      GeoSumVec(&p, trans, &p);
+}
+
+void
+gobj_fill_patch_record(ZarPatchClass *st,
+                       const GeoObjectPart &g,
+                       int patch_type,
+                       const GeoCoord *pts,
+                       int n,
+                       int grp,
+                       const int flags[3],
+                       const GeoCoord &centroid,
+                       const int *extra,
+                       int num_extra)
+{
+  gobj_copy_record_name(st->name, g.name);
+  st->patch_type = patch_type;
+  st->num_coord = n;
+  st->coords = gobj_copy_array(pts, size_t(n));
+  st->num_u = st->num_v = 0;
+  st->group = grp;
+  st->material = flags[0];
+  st->interior = flags[1];
+  st->normal_dir = flags[2];
+  st->centroid = centroid;
+  st->num_extra = num_extra;
+  st->extra_pts = num_extra > 0 ? gobj_copy_array(extra, size_t(num_extra)) : nullptr;
+}
+
+int
+gobj_overlay_count(float du, float dv)
+{
+  int n = static_cast<int>(std::fmax(std::ceil(std::fabs(du)), std::ceil(std::fabs(dv))));
+  if (n < 20)
+    n *= 2;
+  return n <= 0 ? 1 : n;
+}
+
+void
+gobj_grow_box(const GeoCoord &p, GeoCoord *max, GeoCoord *min)
+{
+  max->x = std::fmax(max->x, p.x);
+  max->y = std::fmax(max->y, p.y);
+  max->z = std::fmax(max->z, p.z);
+  min->x = std::fmin(min->x, p.x);
+  min->y = std::fmin(min->y, p.y);
+  min->z = std::fmin(min->z, p.z);
+}
+
+namespace {
+
+// Halving a bracket of 0.05 this often reaches the float resolution of the parameter, after
+// which a bisection would only repeat itself.
+constexpr int kMaxBisections = 60;
+
+struct Refine {
+  OdcObject curve;
+  GobjChordTest test;
+  const void *patch;
+  double tol;
+};
+
+// Bisection of a crossing chord [sp, fp]: the half whose chord still crosses is kept until the
+// curve's mid point lies within tol of the crossing. 0 when neither half crosses (the patch is
+// lost) or the bracket cannot be halved any further.
+int
+refine(const Refine &r, double sp, double fp, int depth, GeoCoord *coord, double *par)
+{
+  for (; depth < kMaxBisections; ++depth) {
+    const double mp = 0.5 * (sp + fp);
+    const GeoCoord start = gobj_curve_at(r.curve, static_cast<float>(sp));
+    const GeoCoord finish = gobj_curve_at(r.curve, static_cast<float>(fp));
+    const GeoCoord mid = gobj_curve_at(r.curve, static_cast<float>(mp));
+    GeoCoord hit;
+    if (r.test(r.patch, start, mid, &hit)) {
+      if (GeoDist(&mid, &hit) < r.tol) {
+        *coord = mid;
+        *par = mp;
+        return 1;
+      }
+      fp = mp;
+    } else if (r.test(r.patch, mid, finish, &hit)) {
+      if (GeoDist(&mid, &hit) < r.tol) {
+        *coord = mid;
+        *par = mp;
+        return 1;
+      }
+      sp = mp;
+    } else {
+      return -1;
+    }
+  }
+  return 0;
+}
+
+} // namespace
+
+int
+gobj_patch_intersect(OdcObject curve,
+                     GobjChordTest test,
+                     const void *patch,
+                     const char *cls,
+                     const char *lost_msg,
+                     GeoCoord *coord,
+                     float *par,
+                     int ignore_flg,
+                     const GeoCoord *ignore)
+{
+  constexpr float kStep = 0.05f;
+  static constexpr struct {
+    float s, f, dir, limit;
+  } sweeps[] = {{0.0f, 0.05f, 1.0f, 1.04f}, {0.0f, -0.05f, -1.0f, -1.04f}, {1.0f, 1.05f, 1.0f, 2.04f}};
+  for (const auto &sw : sweeps) {
+    float s = sw.s, f = sw.f;
+    for (; sw.dir > 0 ? f <= sw.limit : f >= sw.limit; s += sw.dir * kStep, f += sw.dir * kStep) {
+      const GeoCoord start = gobj_curve_at(curve, s), finish = gobj_curve_at(curve, f);
+      GeoCoord hit;
+      if (!test(patch, start, finish, &hit))
+        continue;
+      const Refine r{curve, test, patch, static_cast<double>(GeoDist(&start, &finish)) / 1000.0};
+      GeoCoord at;
+      double at_par = 0.0;
+      const int found = refine(r, s, f, 0, &at, &at_par);
+      if (found == -1 && lost_msg)
+        utl_echo_printf(lost_msg, static_cast<double>(GeoDist(&start, &finish)));
+      if (found != 1)
+        continue;
+      if (ignore_flg && ignore && at.x == ignore->x && at.y == ignore->y && at.z == ignore->z)
+        continue;
+      *coord = at;
+      *par = static_cast<float>(at_par);
+      return 1;
+    }
+  }
+  utl_echo_printf("%s:Intersect : no intersection \n", cls);
+  return 0;
 }

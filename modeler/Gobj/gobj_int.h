@@ -4,10 +4,16 @@
 // Shared by the files of the modeler's object classes only.
 
 #include "Gobj/GeoObject.h"
+#include "Gobj/GeomComp.h"
+#include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_defs.h"
 
+#include "Utl/utl_mm.h"
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -69,6 +75,108 @@ void gobj_mirror_sets(int axis,
 void gobj_line_axis(OdcObject line, GeoCoord *dir, GeoCoord *ref);
 /// Writes "%16.9g %16.9g %16.9g" with p.
 void gobj_put_point(FILE *fd, const char *format, const GeoCoord &p);
+// The setters and getters that every patch class answers through its instance items
+// "interior", "material" and "normal_dir": "setInteriorFlag" (int), "getInteriorFlag" -> int,
+// "setMaterial" (int), "getMaterial" -> int, "reverseNormal" (2 -> 1, else -> 2),
+// "setNormal" (int), "getNormal" -> int.
+OdcReturnVal gobj_set_interior_flag(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_get_interior_flag(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_set_material(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_get_material(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_reverse_normal(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_set_normal(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_get_normal(ODC_METHOD_PARAMS);
+
+/// A patch's merge distance from its corners: 0.02 x the smaller of 1 and the shortest
+/// distance of cyclically consecutive corners.
+float gobj_corner_tolerance(const GeoCoord *corners, int n);
+
+/// Whether the segment start -> finish crosses the patch: 1 with the crossing point, else 0.
+typedef int (*GobjChordTest)(const void *patch,
+                             const GeoCoord &start,
+                             const GeoCoord &finish,
+                             GeoCoord *hit);
+/// Where a curve object crosses a curved patch: chords of 0.05 in the curve parameter over
+/// 0..1, then 0..-1, then 1..2, the first crossing chord refined by bisection. With ignore_flg
+/// a crossing exactly at *ignore is passed over. 1 with *coord and *par written; else 0 and
+/// "<cls>:Intersect : no intersection " under the echo rule. A refinement that loses the patch
+/// gives no crossing (lost_msg, with the chord length for %e, is written first when not null).
+int gobj_patch_intersect(OdcObject curve,
+                         GobjChordTest test,
+                         const void *patch,
+                         const char *cls,
+                         const char *lost_msg,
+                         GeoCoord *coord,
+                         float *par,
+                         int ignore_flg,
+                         const GeoCoord *ignore);
+/// The point of a curve object at parameter u.
+GeoCoord gobj_curve_at(OdcObject curve, float u);
+/// A new copy of n entries from the program allocator.
+template <typename T>
+T *
+gobj_copy_array(const T *src, size_t n)
+{
+  auto *dst = static_cast<T *>(utl_calloc(n, sizeof(T)));
+  std::memcpy(dst, src, n * sizeof(T));
+  return dst;
+}
+/// n points at the origin from the program allocator.
+GeoCoord *gobj_new_points(size_t n);
+/// Replaces the list *extra of *num entries (width ints each) by a copy of n entries of src;
+/// n <= 0 or no src leaves it empty.
+void gobj_store_extra(int **extra, int *num, int n, const int *src, int width);
+// "returnExtraPoints" (int *num, int **list) through the instance items "num_pts" and
+// "extra_pts": the patch's own list.
+OdcReturnVal gobj_return_extra_points(ODC_METHOD_PARAMS);
+// "hitCentroid" (GeoPick, float *coord) -> int of a patch: its "centroid" within 5 times the
+// pick tolerance.
+OdcReturnVal gobj_patch_hit_centroid(ODC_METHOD_PARAMS);
+/// "hitBox" of a patch: its centroid for a non-zero pick_type, else all n corners inside.
+int gobj_patch_in_box(const float eqns[6][4],
+                      int pick_type,
+                      const GeoCoord &centroid,
+                      const GeoCoord *corners,
+                      int n);
+/// Adds trans to every point of the sets.
+void gobj_translate_sets(const GeoCoord *trans, std::initializer_list<std::span<GeoCoord>> sets);
+/// The fields every patch record carries: name (cut), kind, copies of the n points and of
+/// num_extra extra-point ints, the group and the patch's flags and centroid. num_u, num_v 0.
+void gobj_fill_patch_record(ZarPatchClass *st,
+                            const GeoObjectPart &g,
+                            int patch_type,
+                            const GeoCoord *pts,
+                            int n,
+                            int grp,
+                            const int flags[3],
+                            const GeoCoord &centroid,
+                            const int *extra,
+                            int num_extra);
+
+/// Segments of a polyline drawn on a patch across du by dv spans: the larger whole number of
+/// spans crossed, doubled below 20, at least 1.
+int gobj_overlay_count(float du, float dv);
+
+/// Widens the box *max, *min to hold p.
+void gobj_grow_box(const GeoCoord &p, GeoCoord *max, GeoCoord *min);
+
+/// Calls visit(item, key) for every item of a container in slot order; visit returns false to
+/// stop.
+template <typename Visit>
+void
+gobj_for_items(const GeomCompPart &g, Visit visit)
+{
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean more = tblFIRST(g.itemTBL, &data, &key); more;
+       more = tblNEXT(g.itemTBL, &data, &key))
+    if (!visit(*reinterpret_cast<gcmItem *>(data), key))
+      return;
+}
+
+/// The class that makes groups from their file records; none until one is set.
+void gobj_set_group_class(OdcClass klass);
+
 /// 1 when the three components are all exactly 0.
 inline bool
 gobj_is_origin(const GeoCoord &p)

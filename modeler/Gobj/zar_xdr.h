@@ -26,7 +26,8 @@ struct ZarCurveClass {
   GeoCoord centroid;
 };
 
-/// patch_type 0 planar polygon, 1 triangular patch, 2 spline patch.
+/// patch_type 0 planar polygon, 1 triangular patch, 2 spline patch; group -1 for an item
+/// directly in the model, else the grp_id of its group record.
 struct ZarPatchClass {
   char name[80];
   int patch_type;
@@ -41,6 +42,26 @@ struct ZarPatchClass {
   int interior;
   int normal_dir;
   GeoCoord centroid;
+};
+
+struct ZarGroupClass {
+  char name[80];
+  int group;  ///< handle of the containing group, 0 directly in the model (not read back)
+  int grp_id; ///< the group's own id, matched by the item records' group
+};
+
+/// A whole model as the binary file holds it; the description owns its arrays and every
+/// record's arrays (program allocator).
+struct Zar_ClassDesc {
+  int version;
+  int num_groups;
+  int num_points;
+  int num_curves;
+  int num_patches;
+  ZarGroupClass *groups;
+  ZarPointClass *points;
+  ZarCurveClass *curves;
+  ZarPatchClass *patches;
 };
 
 #endif

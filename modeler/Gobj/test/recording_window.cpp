@@ -37,6 +37,21 @@ w_int(ODC_METHOD_PARAMS)
   return self;
 }
 
+// "addVectors" (mode, count, points) and "addPolygon" (count, points, colour).
+OdcReturnVal
+w_vectors(ODC_METHOD_PARAMS)
+{
+  note(self, msg, {static_cast<float>(a1), static_cast<float>(a2)});
+  return self;
+}
+
+OdcReturnVal
+w_polygon(ODC_METHOD_PARAMS)
+{
+  note(self, msg, {static_cast<float>(a1), static_cast<float>(a3)});
+  return self;
+}
+
 OdcReturnVal
 w_open_seg(ODC_METHOD_PARAMS)
 {
@@ -79,8 +94,8 @@ const OdcSelEntry w_sels[] = {
     {"setPointFactor", w_int},
     {"setVectorColor", w_color},
     {"addPoints", w_int},
-    {"addVectors", w_int},
-    {"addPolygon", w_int},
+    {"addVectors", w_vectors},
+    {"addPolygon", w_polygon},
     {"characteristicSize", w_char_size},
     {"resetView", w_reset_view},
     {"forceUpdate", w_plain},

@@ -1,0 +1,104 @@
+#ifndef ZR_ZAROBJECT_H
+#define ZR_ZAROBJECT_H
+
+// "ZarObject": one open model, a GeomComp whose items are the model's points, curves, patches
+// and groups, with a name table, an octree, name generation, the merge distance of
+// "addUniquePoint", a cutting plane and the group ids of a binary model file. It owns its items
+// (freed with it), its strings, its object buffer, its group-id table, its name table and its
+// octree. Messages (each answers the model unless stated):
+//
+//   factory "new" () -> an empty model
+//   "add" (item) -> container's answer; "addPoint" (point) -> point; "addSurface" (patch)
+//     -> patch; "addGroup" (group, int id) -> group; "addCurve" (curve) -> curve, or 0 for a
+//     duplicate (kept by the sender); "addUniquePoint" (point) -> 1, or 0 when an item point
+//     lies closer than the merge distance (the point stays with the sender)
+//   "getObject" (char *name) -> the item of that name still in the model (or its groups), or 0
+//   "getGroup" (int id) -> the first group added with id, else the model itself
+//   "duplicateCurve" (curve, float *tol, OdcObject *dup) -> 1 with *dup, else 0 (always 0
+//     while model_from_file is set)
+//   "setAddTol" (double *), "setVersionNumber" (int), "setNamePrefix" (char *),
+//   "setItemNumber" (GeoType, int), "setItemName" (GeoType, char *): kinds 1..3 only
+//   "uniquePointName" / "uniqueCurveName" / "uniqueSurfaceName" -> char *: see UniqueName
+//   "numberOfPoints" / "numberOfCurves" / "numberOfSurfaces" (int *): items directly in the
+//     model; "numberOfObjects" (int *) adds every non-group item, groups counted through
+//   "setDisplayType" (GeoFlag), "getDisplayType" -> GeoFlag, "setIgesMode" (int),
+//   "setCurMaterial" (int)
+//   "xDR_Write" (Zar_ClassDesc *), "xDR_Read" (Zar_ClassDesc *): the description of the items
+//   "script" (FILE *), "scriptPts" (FILE *), "free"
+// The queries, constructions, transformations and the geometry-file writer answer their
+// selectors with "not built yet: <selector>" and 0.
+
+#include "Gobj/GeomComp.h"
+#include "Gobj/zarhash.h"
+
+#include "Geo/geo_defs.h"
+
+/// A growable list of objects that the buffer owns.
+struct ObjBufRec {
+  int num_alloced;
+  int num_obj;
+  OdcObject *list;
+};
+typedef ObjBufRec *ObjBuf;
+
+/// A group with the id it was added under.
+struct Grp {
+  int id;
+  OdcObject obj;
+};
+typedef Grp *GrpPtr;
+
+/// xmin, ymin, zmin, xmax, ymax, zmax.
+typedef float BndBox[6];
+
+struct ZarObjectPart {
+  int version;
+  char *name_prefix; ///< owned
+  int cur_point, cur_curve, cur_surface;
+  char *point_name, *curve_name, *surface_name; ///< owned base names
+  int plane_seg;
+  int has_plane;
+  GeoPlanEqn plane;
+  ObjBuf cut_buf;
+  OdcObject cutting_plane; ///< owned once attached
+  ZarHashTbl hash_tbl;
+  int dsp_type; ///< GeoFlag
+  int iges_mode;
+  int cur_material;
+  double add_tol;
+  int num_grp;
+  GrpPtr grp_id;
+  OdcObject oct_tree;
+  BndBox boundingbox;
+  int boundingbox_set;
+};
+struct ZarObjectRec {
+  OdcCorePart core;
+  GeomCompPart gcomp;
+  ZarObjectPart zar;
+};
+
+ODC_DECLARE_CLASS(ZarObject); // ZarObjectClassRec, ZarObjectFactoryRec, ZarObjectClass
+
+/// "prefix_name_number", each part with its "_" left out when empty, in one buffer shared by
+/// every model and overwritten by the next call; prefix and name are cut (with a message) so
+/// that the whole fits 131 characters. Whoever keeps the name copies it.
+char *UniqueName(const char *prefix, const char *name, int number);
+
+/// A new buffer with room for 10 objects; freed with ObjClear and utl_free of list and buffer.
+ObjBuf ObjInit(void);
+/// Appends obj, growing the room by 10 when full; the buffer then owns it.
+void ObjAdd(ObjBuf buf, OdcObject obj);
+/// Sends "free" to every object of the buffer and empties it, keeping the room.
+void ObjClear(ObjBuf buf);
+/// The count, and in *list the buffer's own array (not a copy).
+int ObjGet(ObjBuf buf, OdcObject **list);
+
+/// 1 when the end pairs agree within |test[0] - test[1]| / 1000, *direction 0 in the same
+/// order, 1 reversed; else 0 with *direction unchanged.
+int TestEndPoints(const GeoCoord test[2], const GeoCoord current[2], int *direction);
+/// 1 when the curves agree within |new(0) - new(1)| / 1000 at 21 samples, existing run
+/// backwards for direction 1.
+int TestCurvePoints(OdcObject new_curve, OdcObject existing, int direction);
+
+#endif
