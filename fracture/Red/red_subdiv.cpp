@@ -152,9 +152,9 @@ clear_meshes_around(Edge *e, bool skip_other)
       return false;
     // A mesh that stays would leave the mesh vertices on the edge between more than two
     // mesh edges: the merge below cannot go on.
-    const int gone = red_d_mesharea(sdv);
+    const int st = red_d_mesharea(sdv);
     red_setmodel(SRG_MODEL);
-    if (!gone)
+    if (st < 0)
       return false;
   }
   return true;
