@@ -269,7 +269,8 @@ repair_down_link(int lv, Face *surv)
   Face *down = rh_child(lv - 1, FACE, up);
   if (down && !rh_alive(down)) {
     static const Sas_message kSetDown[4] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
-    sas_face(kSetDown[lv - 1], go_arg(up->a_ptr), go_arg(surv), 0, 0);
+    static const Sas_handler kFace[4] = {sas_geo_face, sas_sdm_face, sas_srg_face, sas_sdv_face};
+    kFace[lv - 1](kSetDown[lv - 1], go_arg(up->a_ptr), go_arg(surv), 0, 0);
   }
 }
 
