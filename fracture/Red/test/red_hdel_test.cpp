@@ -419,6 +419,59 @@ TEST_F(RedHdel, StepThatFailsStopsTheWalkWithZero)
   check_all("flag cleared");
 }
 
+TEST_F(RedHdel, IsolatedVerticesGoOnTheirLevelAndBelow)
+{
+  for (int top = GEO; top <= SDM; top++) {
+    SCOPED_TRACE(top);
+    cube();
+    const std::string plain = red_hier_shape();
+    Face *b = faces_[0];
+    Vertex *v[5] = {};
+    for (int lv = top; lv <= MSH; lv++) {
+      Map_pnt p = pt(b, 0.3f, 0.3f, 0);
+      Face *f = red_level_face_at(lv, b, 0.3f, 0.3f, 0);
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(red_add_vf(&p, &v[lv], f), 1);
+      const Sas_message make[5] = {MAKE_GEO_VERTEX, MAKE_SDM_VERTEX, MAKE_SRG_VERTEX,
+                                   MAKE_SDV_VERTEX, MAKE_MSH_VERTEX};
+      sas_vertex(make[lv], a(v[lv]->a_ptr), 0, 0, 0);
+      if (lv > top)
+        red_lvl_link_pair(static_cast<Hchy_level>(lv - 1), VERTEX,
+                          reinterpret_cast<char *>(v[lv - 1]), reinterpret_cast<char *>(v[lv]));
+    }
+    if (top == SDM)
+      red_lvl_set_parent(SDM, VERTEX, reinterpret_cast<char *>(v[SDM]), FACE,
+                         reinterpret_cast<char *>(b));
+    check_all("isolated vertex");
+    ASSERT_EQ(top == GEO ? red_d_gv(v[GEO]) : red_d_dv(v[SDM]), 1);
+    check_all("vertex deleted");
+    EXPECT_EQ(red_text_diff(plain, red_hier_shape()), "");
+  }
+}
+
+TEST_F(RedHdel, BatchEdgesStopAtTheFirstRefusal)
+{
+  using Batch = int (*)(int, MapLine *, int *, Edge **);
+  for (Batch batch : {Batch{red_a_mge}, Batch{red_a_mde}}) {
+    cube();
+    Face *b = faces_[0];
+    MapLine lines[3] = {{pt(b, 0.2f, 0.2f, 0), pt(b, 0.4f, 0.4f, 0)},
+                        {pt(b, 0.9f, 0.9f, 0), pt(b, 0.8f, 0.8f, 0)},
+                        {pt(b, 0.6f, 0.6f, 0), pt(b, 0.6f, 0.6002f, 0)}};
+    int found[3] = {0, 1, 0};
+    Edge *made[3] = {nullptr, nullptr, nullptr};
+    log_.clear();
+    EXPECT_EQ(batch(3, lines, found, made), 0);
+    EXPECT_TRUE(log_.has("NO_AMNFE_SELFLOOP"));
+    check_all("batch");
+    EXPECT_NE(made[0], nullptr); // the first edge stays
+    EXPECT_EQ(made[1], nullptr); // found: skipped
+    EXPECT_EQ(made[2], nullptr);
+    EXPECT_EQ(edges_of(GEO_MODEL).size(), batch == red_a_mge ? 13u : 12u);
+    EXPECT_EQ(edges_of(SDM_MODEL).size(), 13u);
+  }
+}
+
 TEST_F(RedHdel, RefinedBlockTakenApartGivesThePlainCube)
 {
   cube();
