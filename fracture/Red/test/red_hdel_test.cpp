@@ -13,6 +13,7 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <unistd.h>
 
@@ -417,6 +418,32 @@ TEST_F(RedHdel, StepThatFailsStopsTheWalkWithZero)
   }
   sas_sdv_region(CLR_MESH_FLAG, a(r0->a_ptr), 0, 0, 0);
   check_all("flag cleared");
+}
+
+TEST_F(RedHdel, CrackSurfaceEdgeWithANonManifoldMateIsRefused)
+{
+  cube();
+  Face *side = faces_[1];
+  Map_pnt p[2] = {pt(side, 0.5f, 0, 0), pt(side, 0.5f, 0, 1)};
+  Edge *e = nullptr;
+  Face *nf = nullptr;
+  ASSERT_EQ(red_a_ge(p, &e, &nf), 1);
+  // Its mate a wire edge: deleting the main side would take it along, so nothing is deleted.
+  red_setmodel(GEO_MODEL);
+  GeoPoint w[2] = {{3, 3, 3}, {4, 3, 3}};
+  int found[2] = {0, 0};
+  Vertex *w0 = nullptr, *w1 = nullptr;
+  Edge *wire = nullptr;
+  ASSERT_EQ(red_a_nmanif_e(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &w0, &w1, &wire),
+            1);
+  sas_SetDCedge(e, eSurf);
+  sas_SetDSedge(e, sMain);
+  sas_SetMateEdge(e, wire);
+  const std::string before = red_hier_snapshot();
+  log_.clear();
+  EXPECT_EQ(red_d_ge(e), 0);
+  EXPECT_TRUE(log_.has("NON_MANIF_DE"));
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 }
 
 TEST_F(RedHdel, IsolatedVerticesGoOnTheirLevelAndBelow)

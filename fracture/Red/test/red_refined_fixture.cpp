@@ -250,14 +250,14 @@ red_hier_shape(void)
     std::vector<std::string> lines;
     auto line = [&](Desc_type kind, char *ent, Attr_ptr at) {
       std::string s(1, kind_letter(kind));
-      s += " " + signature(kind, ent);
+      s.append(" ").append(signature(kind, ent));
       if (lv > GEO) {
         const Desc_type pk = red_lvl_parent_kind(L, kind, ent);
-        s += std::string(" up ") + kind_letter(pk) + " " +
-             signature(pk, red_lvl_parent(L, kind, ent));
+        s.append(" up ").push_back(kind_letter(pk));
+        s.append(" ").append(signature(pk, red_lvl_parent(L, kind, ent)));
       }
       if (lv < MSH)
-        s += " down " + signature(kind, red_lvl_child(L, kind, ent));
+        s.append(" down ").append(signature(kind, red_lvl_child(L, kind, ent)));
       char *cr = !at             ? nullptr
                  : kind == FACE ? sas_face(GET_FRAC_CODE, a(at), 0, 0, 0)
                  : kind == EDGE ? sas_edge(GET_FRAC_CODE, a(at), 0, 0, 0)
