@@ -59,14 +59,6 @@ insert(int lv, Map_pnt *coords, LevelEdit *x)
   return 1;
 }
 
-Fgeomdesc_attr *
-fdesc(Face *f)
-{
-  return f && f->a_ptr
-             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
-             : nullptr;
-}
-
 void
 copy_face_geometry(Face *to, Face *from)
 {
@@ -429,7 +421,7 @@ add_edge(int top, Map_pnt *coords, Edge **out_e, Face **out_f)
       return 0;
   if (!insert(top, coords, &x))
     return 0;
-  Fgeomdesc_attr *desc = fdesc(coords[0].face);
+  Fgeomdesc_attr *desc = rh_fdesc(coords[0].face);
   Geo_type type = FREE_GEOT;
   Intrp_pts pts{0, 0, nullptr};
   if (desc && desc->geo_func && desc->geo_func->edgedesc_func)
@@ -458,14 +450,6 @@ add_edge(int top, Map_pnt *coords, Edge **out_e, Face **out_f)
   *out_e = x.e;
   *out_f = x.newf;
   return 1;
-}
-
-void
-set_element_type(Face *f)
-{
-  Mesh_f_type t{};
-  red_chk_bemface(f, &t);
-  sas_msh_face(SET_M_F_TYPE, go_arg(f->a_ptr), t, 0, 0);
 }
 
 int
@@ -539,8 +523,8 @@ red_a_me(Map_pnt *coords)
     copy_face_geometry(x.newf, x.constf);
     rh_make(MSH, FACE, x.newf);
     red_lvl_set_parent(MSH, FACE, c(x.newf), FACE, sdv);
-    set_element_type(x.constf);
-    set_element_type(x.newf);
+    rh_set_elem_type(x.constf);
+    rh_set_elem_type(x.newf);
   }
   if (sdv)
     sas_sdv_face(SET_MESH_FLAG, go_arg(reinterpret_cast<Face *>(sdv)->a_ptr), 0, 0, 0);
@@ -552,7 +536,7 @@ red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv)
 {
   if (!e || !e->eeu_ptr || go_wire(e))
     return 0;
-  Fgeomdesc_attr *want = fdesc(coords->face);
+  Fgeomdesc_attr *want = rh_fdesc(coords->face);
   Edgeuse *start = e->eeu_ptr;
   if (v_tail && start->euvu_ptr->vuv_ptr != v_tail && start->eueu_mate_ptr)
     start = start->eueu_mate_ptr;
@@ -561,7 +545,7 @@ red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv)
   Edgeuse *u = start;
   for (int guard = 0; u && guard < 100000; guard++) {
     for (Edgeuse *x : {u, u->eueu_mate_ptr})
-      if (!hit && x && x->upptr == LOOPUSE && fdesc(red_eu_face(x)) == want)
+      if (!hit && x && x->upptr == LOOPUSE && rh_fdesc(red_eu_face(x)) == want)
         hit = x;
     if (hit || !u->eueu_mate_ptr)
       break;
@@ -623,7 +607,7 @@ red_a_mf(int num_verts, Map_pnt *coords, Vertex **bdry_vts, Face *sdv_face)
     }
     copy_face_geometry(f, sdv_face);
     rh_make(MSH, FACE, f);
-    set_element_type(f);
+    rh_set_elem_type(f);
     red_lvl_set_parent(MSH, FACE, c(f), FACE, sdv);
     sas_sdv_face(SET_MESH_FLAG, go_arg(sdv_face->a_ptr), 0, 0, 0);
   }
@@ -631,11 +615,11 @@ red_a_mf(int num_verts, Map_pnt *coords, Vertex **bdry_vts, Face *sdv_face)
     Face *s = split.f[i];
     if (!rh_alive(s) || s == f)
       continue;
-    if (!fdesc(s))
+    if (!rh_fdesc(s))
       copy_face_geometry(s, sdv_face);
     if (!sas_face(GET_HCHYDATADESC, go_arg(s->a_ptr), 0, 0, 0))
       rh_make(MSH, FACE, s);
-    set_element_type(s);
+    rh_set_elem_type(s);
     red_lvl_set_parent(MSH, FACE, c(s), FACE, sdv);
   }
   if (split.f)

@@ -8,6 +8,7 @@
 
 #include "Err/err_pckg.h"
 #include "Red/red_adj.h"
+#include "Red/red_chk.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
 #include "Red/red_hedit_int.h"
@@ -104,6 +105,35 @@ rh_store_box(Face *f)
   sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
 }
 
+Fgeomdesc_attr *
+rh_fdesc(Face *f)
+{
+  return f && f->a_ptr
+             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
+             : nullptr;
+}
+
+void
+rh_set_elem_type(Face *f)
+{
+  Mesh_f_type t{};
+  red_chk_bemface(f, &t);
+  sas_msh_face(SET_M_F_TYPE, go_arg(f->a_ptr), t, 0, 0);
+}
+
+RhSplitMark
+rh_split_mark(int lv)
+{
+  switch (lv) {
+  case GEO:
+    return {sas_geo_vertex, TST_SPLIT_GV, GET_GV_GE0, GET_GV_GE1, CLR_SPLIT_GV};
+  case SDM:
+    return {sas_sdm_vertex, TST_SPLIT_DV, GET_DV_DE0, GET_DV_DE1, CLR_SPLIT_DV};
+  default:
+    return {sas_srg_vertex, TST_SPLIT_SV, GET_SV_SE0, GET_SV_SE1, CLR_SPLIT_SV};
+  }
+}
+
 // ---- Area walks ----
 
 namespace {
@@ -131,26 +161,13 @@ interior_edges(int lo, Face *hf)
   return out;
 }
 
-// The split-mark requests of the SDM and SRG vertices.
-struct SplitMark {
-  Sas_handler h;
-  Sas_message tst, get0, get1, clr;
-};
-
-SplitMark
-split_mark(int lv)
-{
-  return lv == SDM ? SplitMark{sas_sdm_vertex, TST_SPLIT_DV, GET_DV_DE0, GET_DV_DE1, CLR_SPLIT_DV}
-                   : SplitMark{sas_srg_vertex, TST_SPLIT_SV, GET_SV_SE0, GET_SV_SE1, CLR_SPLIT_SV};
-}
-
 // A vertex that split an edge on its level loses the mark when one of its two edges went.
 void
 clear_split_mark(int lv, Vertex *v, Edge *gone)
 {
   if (!rh_alive(v) || !v->a_ptr || lv < SDM || lv > SRG)
     return;
-  const SplitMark q = split_mark(lv);
+  const RhSplitMark q = rh_split_mark(lv);
   if (!q.h(q.tst, go_arg(v->a_ptr), 0, 0, 0))
     return;
   if (reinterpret_cast<Edge *>(q.h(q.get0, go_arg(v->a_ptr), 0, 0, 0)) == gone ||
@@ -458,18 +475,10 @@ red_d_hlocsdmarea(Edge *e_geo, Face *f_geo)
     Edge *mate = sas_GetMateEdge(sdm_e);
     return mate ? srg_areas_along(mate, f_geo, true) : 1;
   }
-  if (sas_GetDCedge(sdm_e) == eBranch) {
-    Edge *first = reinterpret_cast<Edge *>(
-        sas_edge(GET_BRANCH_MATE_FST, go_arg(sdm_e->a_ptr), 0, 0, 0));
-    Edge *x = first;
-    for (int guard = 0; x && guard < 100000; guard++) {
+  if (sas_GetDCedge(sdm_e) == eBranch)
+    for (Edge *x : rh_edge_ring(sdm_e))
       if (x != sdm_e && !srg_areas_along(x, f_geo, true))
         return 0;
-      x = reinterpret_cast<Edge *>(sas_edge(GET_BRANCH_MATE_PTR, go_arg(x->a_ptr), 0, 0, 0));
-      if (x == first)
-        break;
-    }
-  }
   return 1;
 }
 

@@ -75,16 +75,9 @@ delete_top_vertex(int lv, Vertex *v, VertexDel next)
     if (Vertex *m = sas_GetMateVt(v))
       others.push_back(m);
   } else if (sas_VtHasBranchMate(v)) {
-    Vertex *first = reinterpret_cast<Vertex *>(
-        sas_vertex(GET_BRANCH_MATE_FST, go_arg(v->a_ptr), 0, 0, 0));
-    Vertex *x = first;
-    for (int guard = 0; x && guard < 100000; guard++) {
+    for (Vertex *x : rh_vertex_ring(v))
       if (x != v)
         others.push_back(x);
-      x = reinterpret_cast<Vertex *>(sas_vertex(GET_BRANCH_MATE_PTR, go_arg(x->a_ptr), 0, 0, 0));
-      if (x == first)
-        break;
-    }
   }
   for (Vertex *m : others) {
     Vertex *below = rh_child(lv, VERTEX, m);
@@ -159,14 +152,6 @@ sides_of(Edge *e)
   return s;
 }
 
-Fgeomdesc_attr *
-fdesc(Face *f)
-{
-  return f && f->a_ptr
-             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
-             : nullptr;
-}
-
 // The manifold and same-surface tests of an edge to be deleted.
 bool
 deletable(Edge *e, Sides *s)
@@ -177,30 +162,11 @@ deletable(Edge *e, Sides *s)
     return false;
   }
   *s = sides_of(e);
-  if (!s->right || !s->left || fdesc(s->right) != fdesc(s->left)) {
+  if (!s->right || !s->left || rh_fdesc(s->right) != rh_fdesc(s->left)) {
     red_edit_refuse("NOT_ONSURF_DE");
     return false;
   }
   return true;
-}
-
-// The split-mark requests of one level (GEO, SDM, SRG).
-struct SplitMark {
-  Sas_handler h;
-  Sas_message tst, get0, get1, clr;
-};
-
-SplitMark
-split_mark(int lv)
-{
-  switch (lv) {
-  case GEO:
-    return {sas_geo_vertex, TST_SPLIT_GV, GET_GV_GE0, GET_GV_GE1, CLR_SPLIT_GV};
-  case SDM:
-    return {sas_sdm_vertex, TST_SPLIT_DV, GET_DV_DE0, GET_DV_DE1, CLR_SPLIT_DV};
-  default:
-    return {sas_srg_vertex, TST_SPLIT_SV, GET_SV_SE0, GET_SV_SE1, CLR_SPLIT_SV};
-  }
 }
 
 // The main-side stand-in of a vertex: the crack mate of an other-side vertex, else the first
@@ -227,7 +193,7 @@ repair_end(int lv, Vertex *v, Edge *gone)
   if (!rh_alive(v) || !v->a_ptr)
     return 1;
   v = main_vertex(v);
-  const SplitMark q = split_mark(lv);
+  const RhSplitMark q = rh_split_mark(lv);
   if (!q.h(q.tst, go_arg(v->a_ptr), 0, 0, 0))
     return 1;
   Edge *s0 = reinterpret_cast<Edge *>(q.h(q.get0, go_arg(v->a_ptr), 0, 0, 0));
@@ -532,14 +498,6 @@ red_d_se(Edge *e)
 
 namespace {
 
-void
-set_element_type(Face *f)
-{
-  Mesh_f_type t{};
-  red_chk_bemface(f, &t);
-  sas_msh_face(SET_M_F_TYPE, go_arg(f->a_ptr), t, 0, 0);
-}
-
 // The mesh vertex at the point and inside an SDV face; null after the refusal.
 Vertex *
 find_mesh_vertex(const Map_pnt *coords)
@@ -574,7 +532,7 @@ red_d_me(Edge *e)
   int gone = 0;
   if (!s.right || !red_d_genev(e, s.right, &gone) || !red_homogface(s.right))
     return 0;
-  set_element_type(s.right);
+  rh_set_elem_type(s.right);
   repair_down_link(MSH, s.right);
   return 1;
 }
@@ -589,7 +547,7 @@ red_d_mv(Map_pnt *coords)
   if (!red_d_genv(v, &surv))
     return 0;
   if (surv) {
-    set_element_type(surv);
+    rh_set_elem_type(surv);
     repair_down_link(MSH, surv);
   }
   return 1;
@@ -607,7 +565,7 @@ red_move_mv(Map_pnt *coord_orig, Map_pnt *coord_new)
                      ERR_NO_PARAM);
     return 0;
   }
-  Fgeomdesc_attr *d = fdesc(coord_orig->face);
+  Fgeomdesc_attr *d = rh_fdesc(coord_orig->face);
   Map_pnt at = *coord_orig;
   at.u = coord_new->u;
   at.v = coord_new->v;
@@ -627,15 +585,9 @@ red_move_mv(Map_pnt *coord_orig, Map_pnt *coord_new)
     if (Vertex *m = sas_GetMateVt(v))
       go_set_xyz(m, at.x, at.y, at.z);
   } else if (sas_VtHasBranchMate(v)) {
-    Vertex *first_b = sas_GetFirstBranchVt(v);
-    Vertex *x = first_b;
-    for (int g = 0; x && g < 100000; g++) {
+    for (Vertex *x : rh_vertex_ring(v))
       if (x != v)
         go_set_xyz(x, at.x, at.y, at.z);
-      x = reinterpret_cast<Vertex *>(sas_vertex(GET_BRANCH_MATE_PTR, go_arg(x->a_ptr), 0, 0, 0));
-      if (x == first_b)
-        break;
-    }
   }
   return 1;
 }

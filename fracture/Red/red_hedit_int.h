@@ -54,6 +54,20 @@ bool rh_alive(const void *d);
 void rh_make(int lv, Desc_type kind, void *ent);
 /// The face's parameter box recomputed and stored.
 void rh_store_box(Face *f);
+/// The face's geometry descriptor, or null.
+Fgeomdesc_attr *rh_fdesc(Face *f);
+/// The element type of a mesh face recomputed from its corners and stored.
+void rh_set_elem_type(Face *msh);
+/// The split-mark requests of the vertices of one level (GEO, SDM, SRG).
+struct RhSplitMark {
+  Sas_handler h;
+  Sas_message tst, get0, get1, clr;
+};
+RhSplitMark rh_split_mark(int lv);
+/// The members of the entity's branch ring in ring order from its first (the entity alone
+/// when it has no ring).
+std::vector<Edge *> rh_edge_ring(Edge *e);
+std::vector<Vertex *> rh_vertex_ring(Vertex *v);
 
 /// The edge whose lower chains an edit works on: the main-side mate of an other-side edge,
 /// else the first member of its branch ring, else the edge itself.

@@ -79,6 +79,18 @@ branch_ring(T *x)
 
 } // namespace
 
+std::vector<Edge *>
+rh_edge_ring(Edge *e)
+{
+  return branch_ring(e);
+}
+
+std::vector<Vertex *>
+rh_vertex_ring(Vertex *v)
+{
+  return branch_ring(v);
+}
+
 Edge *
 rh_resolve(Edge *e)
 {

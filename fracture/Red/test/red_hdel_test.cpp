@@ -11,6 +11,7 @@
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_hedit_util.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -27,123 +28,13 @@
 
 namespace {
 
-using namespace red_edge_test;
-
-template <class T>
-std::vector<T *>
-ring_of(T *first, T *T::*next)
-{
-  std::vector<T *> out;
-  for (T *x = first; x; x = x->*next == first ? nullptr : x->*next)
-    out.push_back(x);
-  return out;
-}
-
-std::vector<Face *>
-faces_of(M_sub_type lv)
-{
-  return ring_of(red_hier_model(lv)->mf_ptr, &Face::f_next);
-}
-
-std::vector<Vertex *>
-verts_of(M_sub_type lv)
-{
-  return ring_of(red_hier_model(lv)->mv_ptr, &Vertex::v_next);
-}
-
-M_sub_type
-model(int lv)
-{
-  return static_cast<M_sub_type>(lv + 1);
-}
+using namespace red_hedit_test;
 
 template <class T>
 T *
 below(int lv, Desc_type kind, T *x)
 {
-  return reinterpret_cast<T *>(
-      red_lvl_child(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x)));
-}
-
-template <class T>
-char *
-parent(int lv, Desc_type kind, T *x)
-{
-  return red_lvl_parent(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x));
-}
-
-template <class T>
-Desc_type
-pkind(int lv, Desc_type kind, T *x)
-{
-  return red_lvl_parent_kind(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x));
-}
-
-// Faces and edges of level lv + 1 that refine the face hf of level lv.
-std::vector<Face *>
-faces_under(int lv, Face *hf)
-{
-  std::vector<Face *> out;
-  for (Face *f : faces_of(model(lv + 1)))
-    if (pkind(lv + 1, FACE, f) == FACE && parent(lv + 1, FACE, f) == reinterpret_cast<char *>(hf))
-      out.push_back(f);
-  return out;
-}
-
-int
-edges_inside(int lv, Face *hf)
-{
-  int n = 0;
-  for (Edge *e : edges_of(model(lv + 1)))
-    n += pkind(lv + 1, EDGE, e) == FACE && parent(lv + 1, EDGE, e) == reinterpret_cast<char *>(hf);
-  return n;
-}
-
-int
-elem_type(Face *msh)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, a(msh->a_ptr), 0, 0, 0)));
-}
-
-bool
-meshed(Face *sdv)
-{
-  return sas_sdv_face(TST_MESH_FLAG, a(sdv->a_ptr), 0, 0, 0) != nullptr;
-}
-
-Map_pnt
-pt(Face *f, float x, float y, float z)
-{
-  return red_face_point(f, x, y, z, 1e-3f);
-}
-
-bool
-at_point(GeoPoint p, float x, float y, float z)
-{
-  return std::fabs(p.x - x) + std::fabs(p.y - y) + std::fabs(p.z - z) < 1e-5f;
-}
-
-// The edge of level lv from (x0, y0, z0) to (x1, y1, z1), either way.
-Edge *
-edge_at(int lv, const float (&p)[6])
-{
-  for (Edge *e : edges_of(model(lv))) {
-    const GeoPoint s = xyz(start_of(e)), f = xyz(far_of(e));
-    if ((at_point(s, p[0], p[1], p[2]) && at_point(f, p[3], p[4], p[5])) ||
-        (at_point(f, p[0], p[1], p[2]) && at_point(s, p[3], p[4], p[5])))
-      return e;
-  }
-  return nullptr;
-}
-
-Vertex *
-vertex_at(int lv, float x, float y, float z)
-{
-  for (Vertex *v : verts_of(model(lv)))
-    if (at_point(xyz(v), x, y, z))
-      return v;
-  return nullptr;
+  return rh_child(lv, kind, x);
 }
 
 // One face below hf on the next level, its links agreeing both ways.
@@ -154,15 +45,6 @@ expect_one_face_under(int lv, Face *hf)
   ASSERT_EQ(under.size(), 1u) << "level " << lv;
   EXPECT_EQ(below(lv, FACE, hf), under[0]) << "level " << lv;
   EXPECT_EQ(edges_inside(lv, hf), 0) << "level " << lv;
-}
-
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class RedHdel : public RedEdit {
@@ -204,13 +86,13 @@ TEST_F(RedHdel, GeoEdgeDeletedMergesTheFacesOnEveryLevel)
   ASSERT_EQ(red_d_ge(e), 1);
   check_all("geo edge deleted");
   for (int lv = GEO; lv <= MSH; lv++) {
-    EXPECT_EQ(faces_of(model(lv)).size(), 6u) << lv;
+    EXPECT_EQ(faces_of(lv).size(), 6u) << lv;
     EXPECT_EQ(edges_of(model(lv)).size(), 12u) << lv;
-    EXPECT_EQ(verts_of(model(lv)).size(), 8u) << lv; // the split vertices squeezed away
+    EXPECT_EQ(verts_of(lv).size(), 8u) << lv; // the split vertices squeezed away
     EXPECT_FALSE(red_chk_deldesc(reinterpret_cast<Gendesc *>(copies[lv]))) << lv;
     if (lv < MSH) {
       EXPECT_EQ(below(lv, FACE, copies[lv]), copies[lv + 1]);
-      EXPECT_EQ(parent(lv + 1, FACE, copies[lv + 1]), reinterpret_cast<char *>(copies[lv]));
+      EXPECT_EQ(rh_parent(lv + 1, FACE, copies[lv + 1]), reinterpret_cast<char *>(copies[lv]));
     }
   }
   EXPECT_TRUE(red_chk_deldesc(reinterpret_cast<Gendesc *>(left)));
@@ -235,7 +117,7 @@ TEST_F(RedHdel, RefusedDeletionsChangeNothing)
   ASSERT_TRUE(cube_edge && sdm_copy && sdm_cut);
   Edge *srg_copy = nullptr;
   for (Edge *x : edges_of(SRG_MODEL))
-    if (parent(SRG, EDGE, x) == reinterpret_cast<char *>(sdm_cut))
+    if (rh_parent(SRG, EDGE, x) == reinterpret_cast<char *>(sdm_cut))
       srg_copy = x;
   Edge *msh_side = edge_at(MSH, {0, 0.5f, 0, 0, 0.75f, 0}); // on the quarter's boundary
   Vertex *corner = below(GEO, VERTEX, vertex_at(GEO, 0, 0, 0));
@@ -290,14 +172,14 @@ TEST_F(RedHdel, MeshVerticesMoveAndGo)
   } while (vu != v->vvu_ptr);
   EXPECT_EQ(uses, 8); // four elements, two uses each
 
-  const size_t n_faces = faces_of(MSH_MODEL).size();
+  const size_t n_faces = faces_of(MSH).size();
   ASSERT_EQ(red_d_mv(&to), 1);
   check_all("deleted");
-  EXPECT_EQ(faces_of(MSH_MODEL).size(), n_faces - 3);
+  EXPECT_EQ(faces_of(MSH).size(), n_faces - 3);
   Face *merged = red_level_face_at(MSH, rb_.top, 0.25f, 0.25f, 1);
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(elem_type(merged), NO_ELEMENT); // eight corners
-  EXPECT_EQ(parent(MSH, FACE, merged), reinterpret_cast<char *>(rb_.top_sdv));
+  EXPECT_EQ(rh_parent(MSH, FACE, merged), reinterpret_cast<char *>(rb_.top_sdv));
 }
 
 TEST_F(RedHdel, SubdomainAreaDeletedLeavesOneFaceUnderTheGeoFace)
@@ -315,9 +197,9 @@ TEST_F(RedHdel, SubdomainAreaDeletedLeavesOneFaceUnderTheGeoFace)
   // The SDM and SRG vertices the edges left between two split pieces stay (a later squeeze
   // takes them); nothing inside the face is left on any level.
   for (int lv = SDM; lv <= MSH; lv++)
-    for (Vertex *v : verts_of(model(lv)))
-      EXPECT_FALSE(pkind(lv, VERTEX, v) == FACE &&
-                   parent(lv, VERTEX, v) != reinterpret_cast<char *>(rb_.top_sdv))
+    for (Vertex *v : verts_of(lv))
+      EXPECT_FALSE(rh_pkind(lv, VERTEX, v) == FACE &&
+                   rh_parent(lv, VERTEX, v) != reinterpret_cast<char *>(rb_.top_sdv))
           << lv;
   // The top keeps its mesh.
   EXPECT_TRUE(meshed(rb_.top_sdv));
@@ -369,12 +251,12 @@ TEST_F(RedHdel, MeshAreasAnswerWhetherThereWasAMesh)
   EXPECT_FALSE(meshed(rb_.top_sdv));
   expect_one_face_under(SDV, rb_.top_sdv);
   EXPECT_EQ(elem_type(below(SDV, FACE, rb_.top_sdv)), NO_ELEMENT);
-  for (Vertex *v : verts_of(MSH_MODEL))
-    EXPECT_FALSE(pkind(MSH, VERTEX, v) == FACE &&
-                 parent(MSH, VERTEX, v) == reinterpret_cast<char *>(rb_.top_sdv));
+  for (Vertex *v : verts_of(MSH))
+    EXPECT_FALSE(rh_pkind(MSH, VERTEX, v) == FACE &&
+                 rh_parent(MSH, VERTEX, v) == reinterpret_cast<char *>(rb_.top_sdv));
   EXPECT_EQ(red_d_mesharea(rb_.top_sdv), 0);
   // The quarter's mesh through its SRG face.
-  Face *srg_quarter = reinterpret_cast<Face *>(parent(SDV, FACE, rb_.quarter));
+  Face *srg_quarter = reinterpret_cast<Face *>(rh_parent(SDV, FACE, rb_.quarter));
   EXPECT_EQ(red_d_srgmesh(srg_quarter), 1);
   check_all("quarter mesh deleted");
   EXPECT_FALSE(meshed(rb_.quarter));
@@ -528,7 +410,7 @@ TEST_F(RedHdel, RefinedBlockTakenApartGivesThePlainCube)
 
   // Taken apart on the model read back: meshes, subdivisions, the SRG edge, the SDM edge.
   Face *top_sdv = nullptr, *quarter = nullptr;
-  for (Face *f : faces_of(SDV_MODEL))
+  for (Face *f : faces_of(SDV))
     if (meshed(f)) {
       (faces_under(SDV, f).size() == 16 ? top_sdv : quarter) = f;
     }

@@ -14,6 +14,7 @@
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_hedit_util.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
@@ -30,80 +31,13 @@
 
 namespace {
 
-using namespace red_edge_test;
+using namespace red_hedit_test;
 
 template <class T>
 T *
 below(int lv, Desc_type kind, T *x)
 {
-  return reinterpret_cast<T *>(
-      red_lvl_child(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x)));
-}
-
-template <class T>
-char *
-above(int lv, T *x)
-{
-  return red_lvl_parent(static_cast<Hchy_level>(lv), std::is_same_v<T, Face> ? FACE : EDGE,
-                        reinterpret_cast<char *>(x));
-}
-
-std::vector<Face *>
-faces_of(M_sub_type lv)
-{
-  std::vector<Face *> out;
-  Face *first = red_hier_model(lv)->mf_ptr;
-  for (Face *f = first; f; f = f->f_next == first ? nullptr : f->f_next)
-    out.push_back(f);
-  return out;
-}
-
-std::vector<Vertex *>
-verts_of(M_sub_type lv)
-{
-  std::vector<Vertex *> out;
-  Vertex *first = red_hier_model(lv)->mv_ptr;
-  for (Vertex *v = first; v; v = v->v_next == first ? nullptr : v->v_next)
-    out.push_back(v);
-  return out;
-}
-
-// Faces (edges) of level lv whose parent is the face hf of the level above, by kind FACE.
-int
-faces_under(int lv, Face *hf)
-{
-  int n = 0;
-  for (Face *f : faces_of(static_cast<M_sub_type>(lv + 2)))
-    if (red_lvl_parent_kind(static_cast<Hchy_level>(lv + 1), FACE, reinterpret_cast<char *>(f)) ==
-            FACE &&
-        above(lv + 1, f) == reinterpret_cast<char *>(hf))
-      n++;
-  return n;
-}
-
-int
-edges_inside(int lv, Face *hf)
-{
-  int n = 0;
-  for (Edge *e : edges_of(static_cast<M_sub_type>(lv + 2)))
-    if (red_lvl_parent_kind(static_cast<Hchy_level>(lv + 1), EDGE, reinterpret_cast<char *>(e)) ==
-            FACE &&
-        above(lv + 1, e) == reinterpret_cast<char *>(hf))
-      n++;
-  return n;
-}
-
-int
-elem_type(Face *msh)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, a(msh->a_ptr), 0, 0, 0)));
-}
-
-bool
-meshed(Face *sdv)
-{
-  return sas_sdv_face(TST_MESH_FLAG, a(sdv->a_ptr), 0, 0, 0) != nullptr;
+  return rh_child(lv, kind, x);
 }
 
 // The GEO edge whose ends lie at p and q.
@@ -119,21 +53,6 @@ geo_edge_between(GeoPoint p, GeoPoint q)
       return e;
   }
   return nullptr;
-}
-
-Map_pnt
-pt(Face *f, float x, float y, float z)
-{
-  return red_face_point(f, x, y, z, 1e-3f);
-}
-
-std::string
-slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class RedHedge : public RedEdit {
@@ -162,7 +81,7 @@ TEST_F(RedHedge, RefinedBlockIsBuiltThroughTheLevelEdits)
   // Four Q4 elements under the quarter, sixteen under the top, both faces marked meshed.
   for (auto [sdv, n] : {std::pair{rb_.quarter, 4}, std::pair{rb_.top_sdv, 16}}) {
     int q4 = 0;
-    for (Face *f : faces_of(MSH_MODEL))
+    for (Face *f : faces_of(MSH))
       if (above(MSH, f) == reinterpret_cast<char *>(sdv)) {
         EXPECT_EQ(elem_type(f), Q4);
         q4++;
@@ -171,12 +90,12 @@ TEST_F(RedHedge, RefinedBlockIsBuiltThroughTheLevelEdits)
     EXPECT_TRUE(meshed(sdv));
   }
   // The bottom: two SDM faces under it, the SRG edge across the half x < 0.5.
-  EXPECT_EQ(faces_under(GEO, rb_.bottom), 2);
+  EXPECT_EQ(faces_under(GEO, rb_.bottom).size(), 2u);
   EXPECT_EQ(edges_inside(GEO, rb_.bottom), 1);
   Face *half = red_level_face_at(SDM, rb_.bottom, 0.25f, 0.25f, 0);
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(edges_inside(SDM, half), 1);
-  EXPECT_EQ(faces_under(SDM, half), 2);
+  EXPECT_EQ(faces_under(SDM, half).size(), 2u);
   EXPECT_NE(plain, "");
 }
 
@@ -198,7 +117,7 @@ TEST_F(RedHedge, ElementOfExistingSidesOnlyGetsItsAttributes)
     ASSERT_EQ(red_write_quads(sdv, b, c, 1), 1);
     check_all("element");
   }
-  const size_t n_edges = edges_of(MSH_MODEL).size(), n_faces = faces_of(MSH_MODEL).size();
+  const size_t n_edges = edges_of(MSH_MODEL).size(), n_faces = faces_of(MSH).size();
   Face *hole = red_level_face_at(MSH, b, 0.75f, 0.75f, 0);
   ASSERT_NE(hole, nullptr);
   // A hole its neighbours left untyped.
@@ -207,7 +126,7 @@ TEST_F(RedHedge, ElementOfExistingSidesOnlyGetsItsAttributes)
   ASSERT_EQ(red_write_quads(sdv, b, last, 1), 1);
   check_all("last element");
   EXPECT_EQ(edges_of(MSH_MODEL).size(), n_edges);
-  EXPECT_EQ(faces_of(MSH_MODEL).size(), n_faces);
+  EXPECT_EQ(faces_of(MSH).size(), n_faces);
   EXPECT_EQ(elem_type(hole), Q4);
   EXPECT_EQ(above(MSH, hole), reinterpret_cast<char *>(sdv));
 }
@@ -244,7 +163,7 @@ TEST_F(RedHedge, GeoEdgeAcrossAFaceCutsItOnEveryLevel)
   cube();
   Face *side = faces_[1]; // y = 0
   sas_geo_face(SET_CRKNUM, a(side->a_ptr), 7, 0, 0);
-  const size_t faces_before = faces_of(GEO_MODEL).size();
+  const size_t faces_before = faces_of(GEO).size();
   // Both ends lie on edges of the face: those are split on every level first.
   Map_pnt p[2] = {pt(side, 0.5f, 0, 0), pt(side, 0.5f, 0, 1)};
   Edge *e = nullptr;
@@ -252,11 +171,10 @@ TEST_F(RedHedge, GeoEdgeAcrossAFaceCutsItOnEveryLevel)
   ASSERT_EQ(red_a_ge(p, &e, &nf), 1);
   check_all("geo edge");
   ASSERT_NE(nf, nullptr);
-  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
-    const auto L = static_cast<M_sub_type>(lv);
-    EXPECT_EQ(faces_of(L).size(), faces_before + 1) << lv;
-    EXPECT_EQ(edges_of(L).size(), 12u + 3u) << lv;
-    EXPECT_EQ(verts_of(L).size(), 8u + 2u) << lv;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    EXPECT_EQ(faces_of(lv).size(), faces_before + 1) << lv;
+    EXPECT_EQ(edges_of(model(lv)).size(), 12u + 3u) << lv;
+    EXPECT_EQ(verts_of(lv).size(), 8u + 2u) << lv;
   }
   // The copies: linked level to level, one face geometry, one edge geometry down to SRG.
   Edge *ec = e;
@@ -509,7 +427,7 @@ TEST_F(RedHedge, FaceCutMovesTheFarSideEntitiesUnderTheNewFace)
     char *p = red_lvl_parent(SDM, FACE, reinterpret_cast<char *>(x));
     return p == reinterpret_cast<char *>(cf) || p == reinterpret_cast<char *>(nf);
   };
-  for (Face *x : faces_of(SDM_MODEL)) {
+  for (Face *x : faces_of(SDM)) {
     if (x == middle || !under_b(x))
       continue;
     // The mean of the face's corners.
@@ -529,7 +447,7 @@ TEST_F(RedHedge, FaceCutMovesTheFarSideEntitiesUnderTheNewFace)
       EXPECT_EQ(above(SDM, x), want((s0.x + s1.x) / 2, (s0.y + s1.y) / 2));
       edges++;
     }
-  for (Vertex *x : verts_of(SDM_MODEL))
+  for (Vertex *x : verts_of(SDM))
     if (red_lvl_parent_kind(SDM, VERTEX, reinterpret_cast<char *>(x)) == FACE) {
       EXPECT_EQ(red_lvl_parent(SDM, VERTEX, reinterpret_cast<char *>(x)), want(xyz(x).x, xyz(x).y));
       verts++;

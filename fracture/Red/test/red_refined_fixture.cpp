@@ -2,6 +2,7 @@
 
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_genops_int.h"
 #include "Red/red_locate.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_hier_fixture.h"
@@ -25,15 +26,6 @@ Fgeomdesc_attr *
 desc_of(Face *f)
 {
   return reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0));
-}
-
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  if (v && v->a_ptr)
-    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
 }
 
 Map_pnt
@@ -208,11 +200,11 @@ signature(Desc_type kind, char *ent)
   std::vector<std::string> parts;
   switch (kind) {
   case VERTEX:
-    return point_text(xyz(reinterpret_cast<Vertex *>(ent)));
+    return point_text(go_xyz(reinterpret_cast<Vertex *>(ent)));
   case EDGE: {
     Vertex *v0 = nullptr, *v1 = nullptr;
     red_g_ve(reinterpret_cast<Edge *>(ent), &v0, &v1);
-    parts = {point_text(xyz(v0)), point_text(xyz(v1))};
+    parts = {point_text(go_xyz(v0)), point_text(go_xyz(v1))};
     break;
   }
   case FACE: {
@@ -221,7 +213,7 @@ signature(Desc_type kind, char *ent)
     for (Loopuse *lu : ring(lu0, [](Loopuse *x) { return x->fulu_next; }))
       if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr)
         for (Edgeuse *eu : ring(lu->dwn.lueu_ptr, [](Edgeuse *x) { return x->fwd.lueu_cw; }))
-          parts.push_back(point_text(xyz(eu->euvu_ptr->vuv_ptr)));
+          parts.push_back(point_text(go_xyz(eu->euvu_ptr->vuv_ptr)));
     break;
   }
   default: {
