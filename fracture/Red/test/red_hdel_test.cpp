@@ -47,24 +47,7 @@ expect_one_face_under(int lv, Face *hf)
   EXPECT_EQ(edges_inside(lv, hf), 0) << "level " << lv;
 }
 
-class RedHdel : public RedEdit {
-protected:
-  void cube()
-  {
-    reset();
-    faces_.clear();
-    ASSERT_EQ(red_block_build(RedBlock::Cube, &faces_, nullptr), 1);
-    check_all("cube");
-  }
-  void refined()
-  {
-    reset();
-    ASSERT_EQ(red_refined_build(&rb_, check_all), 1);
-  }
-  std::vector<Face *> faces_;
-  RedRefined rb_;
-  RedMessageLog log_;
-};
+class RedHdel : public RedLevelEdit {};
 
 TEST_F(RedHdel, GeoEdgeDeletedMergesTheFacesOnEveryLevel)
 {
@@ -103,13 +86,8 @@ TEST_F(RedHdel, RefusedDeletionsChangeNothing)
 {
   refined();
   // A GEO wire edge in the free region.
-  red_setmodel(GEO_MODEL);
-  GeoPoint w[2] = {{3, 3, 3}, {4, 3, 3}};
-  int found[2] = {0, 0};
-  Vertex *w0 = nullptr, *w1 = nullptr;
-  Edge *wire = nullptr;
-  ASSERT_EQ(red_a_nmanif_e(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &w0, &w1, &wire),
-            1);
+  Edge *wire = geo_wire_edge();
+  ASSERT_NE(wire, nullptr);
   const std::string before = red_hier_snapshot();
   Edge *cube_edge = edge_at(GEO, {0, 0, 0, 1, 0, 0});
   Edge *sdm_copy = below(GEO, EDGE, cube_edge);
@@ -311,13 +289,8 @@ TEST_F(RedHdel, CrackSurfaceEdgeWithANonManifoldMateIsRefused)
   Face *nf = nullptr;
   ASSERT_EQ(red_a_ge(p, &e, &nf), 1);
   // Its mate a wire edge: deleting the main side would take it along, so nothing is deleted.
-  red_setmodel(GEO_MODEL);
-  GeoPoint w[2] = {{3, 3, 3}, {4, 3, 3}};
-  int found[2] = {0, 0};
-  Vertex *w0 = nullptr, *w1 = nullptr;
-  Edge *wire = nullptr;
-  ASSERT_EQ(red_a_nmanif_e(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &w0, &w1, &wire),
-            1);
+  Edge *wire = geo_wire_edge();
+  ASSERT_NE(wire, nullptr);
   sas_SetDCedge(e, eSurf);
   sas_SetDSedge(e, sMain);
   sas_SetMateEdge(e, wire);

@@ -55,24 +55,7 @@ geo_edge_between(GeoPoint p, GeoPoint q)
   return nullptr;
 }
 
-class RedHedge : public RedEdit {
-protected:
-  void cube()
-  {
-    reset();
-    faces_.clear();
-    ASSERT_EQ(red_block_build(RedBlock::Cube, &faces_, nullptr), 1);
-    check_all("cube");
-  }
-  void refined()
-  {
-    reset();
-    ASSERT_EQ(red_refined_build(&rb_, check_all), 1);
-  }
-  std::vector<Face *> faces_;
-  RedRefined rb_;
-  RedMessageLog log_;
-};
+class RedHedge : public RedLevelEdit {};
 
 TEST_F(RedHedge, RefinedBlockIsBuiltThroughTheLevelEdits)
 {

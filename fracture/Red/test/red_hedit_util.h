@@ -4,6 +4,7 @@
 // Helpers of the tests of the level-by-level edits below a face: the entities of a level, those
 // that refine a face of the level above, points on faces, and entities found by position.
 
+#include "Red/red_genops.h"
 #include "Red/red_hedit_int.h"
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_refined_fixture.h"
@@ -134,6 +135,40 @@ slurp(const std::string &path)
   ss << in.rdbuf();
   return ss.str();
 }
+
+/// A GEO wire edge in the free region, far from the blocks.
+inline Edge *
+geo_wire_edge(void)
+{
+  red_setmodel(GEO_MODEL);
+  GeoPoint w[2] = {{3, 3, 3}, {4, 3, 3}};
+  int found[2] = {0, 0};
+  Vertex *w0 = nullptr, *w1 = nullptr;
+  Edge *wire = nullptr;
+  return red_a_nmanif_e(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &w0, &w1, &wire) == 1
+             ? wire
+             : nullptr;
+}
+
+/// The unit cube, or the refined block, built with the checkers after every step.
+class RedLevelEdit : public RedEdit {
+protected:
+  void cube()
+  {
+    reset();
+    faces_.clear();
+    ASSERT_EQ(red_block_build(RedBlock::Cube, &faces_, nullptr), 1);
+    check_all("cube");
+  }
+  void refined()
+  {
+    reset();
+    ASSERT_EQ(red_refined_build(&rb_, check_all), 1);
+  }
+  std::vector<Face *> faces_;
+  RedRefined rb_;
+  RedMessageLog log_;
+};
 
 } // namespace red_hedit_test
 
