@@ -214,6 +214,30 @@ TEST_F(RedHdel, LocalAreaDeletionTakesTheEdgesAtTheGeoEdgeAndThoseLeftDangling)
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 }
 
+TEST_F(RedHdel, LocalAreaDeletionClearsTheSplitMarkOfASurvivingVertex)
+{
+  cube();
+  Face *b = faces_[0];
+  // x = 0.5 across the face, then y = 0.5 from its middle (which splits it there) to x = 1.
+  const float lines[2][4] = {{0.5f, 0, 0.5f, 1}, {0.5f, 0.5f, 1, 0.5f}};
+  for (const auto &l : lines) {
+    Map_pnt d[2] = {pt(b, l[0], l[1], 0), pt(b, l[2], l[3], 0)};
+    Edge *e = nullptr;
+    Face *f = nullptr;
+    ASSERT_EQ(red_a_de(d, &e, &f), 1);
+  }
+  Vertex *s = vertex_at(SDM, 0.5f, 0.5f, 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(sas_sdm_vertex(TST_SPLIT_DV, a(s->a_ptr), 0, 0, 0));
+  ASSERT_EQ(red_d_locsdmarea(edge_at(GEO, {0, 0, 0, 1, 0, 0}), b), 1);
+  check_all("local deletion");
+  // The lower half of x = 0.5 went; its split vertex stays between the other two, unmarked.
+  EXPECT_EQ(edges_inside(GEO, b), 2);
+  EXPECT_EQ(edge_at(SDM, {0.5f, 0, 0, 0.5f, 0.5f, 0}), nullptr);
+  ASSERT_EQ(vertex_at(SDM, 0.5f, 0.5f, 0), s);
+  EXPECT_FALSE(sas_sdm_vertex(TST_SPLIT_DV, a(s->a_ptr), 0, 0, 0));
+}
+
 TEST_F(RedHdel, MeshAreasAnswerWhetherThereWasAMesh)
 {
   refined();
