@@ -94,7 +94,13 @@ level_face(int lv, const Map_pnt *coords)
 
 // Copies the edge ue of level up (GEO or SDM) to the next level; x gets the lower share.
 int
-copy_one(int up, Map_pnt *coords, Vertex **uv, const int *found, Edge *ue, Face *ucf, Face *unf,
+copy_one(int up,
+         Map_pnt *coords,
+         Vertex **uv,
+         const int *found,
+         Edge *ue,
+         Face *ucf,
+         Face *unf,
          LevelEdit *x)
 {
   const int lo = up + 1;
@@ -140,7 +146,10 @@ copy_one(int up, Map_pnt *coords, Vertex **uv, const int *found, Edge *ue, Face 
 // inside the constraint face and tries once more, telling the user.
 int
 copy_with_retry(int (*copy)(Map_pnt *, Vertex **, int *, Edge *, Face *, Face *),
-                int (*clear)(Face *), const char *told, Map_pnt *coords, LevelEdit *x,
+                int (*clear)(Face *),
+                const char *told,
+                Map_pnt *coords,
+                LevelEdit *x,
                 int *found)
 {
   if (copy(coords, x->v, found, x->e, x->constf, x->newf))
@@ -453,7 +462,10 @@ add_edge(int top, Map_pnt *coords, Edge **out_e, Face **out_f)
 }
 
 int
-add_lines(int (*add)(Map_pnt *, Edge **, Face **), int n_edges, MapLine *lines, int *found_edges,
+add_lines(int (*add)(Map_pnt *, Edge **, Face **),
+          int n_edges,
+          MapLine *lines,
+          int *found_edges,
           Edge **e_list)
 {
   for (int i = 0; i < n_edges; i++) {

@@ -108,9 +108,9 @@ rh_store_box(Face *f)
 Fgeomdesc_attr *
 rh_fdesc(Face *f)
 {
-  return f && f->a_ptr
-             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
-             : nullptr;
+  return f && f->a_ptr ? reinterpret_cast<Fgeomdesc_attr *>(
+                             sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
+                       : nullptr;
 }
 
 void
@@ -585,10 +585,12 @@ red_d_locsdmregion(Face *, Region *region)
   // An SDM face or edge with the GEO region as parent is a subdomain cut inside the region.
   bool empty = true;
   for (Face *f : rh_faces(SDM))
-    if (rh_pkind(SDM, FACE, f) == REGION && rh_parent(SDM, FACE, f) == reinterpret_cast<char *>(region))
+    if (rh_pkind(SDM, FACE, f) == REGION &&
+        rh_parent(SDM, FACE, f) == reinterpret_cast<char *>(region))
       empty = false;
   for (Edge *e : rh_edges(SDM))
-    if (rh_pkind(SDM, EDGE, e) == REGION && rh_parent(SDM, EDGE, e) == reinterpret_cast<char *>(region))
+    if (rh_pkind(SDM, EDGE, e) == REGION &&
+        rh_parent(SDM, EDGE, e) == reinterpret_cast<char *>(region))
       empty = false;
   Region *sdv = rh_child(SRG, REGION, rh_child(SDM, REGION, rh_child(GEO, REGION, region)));
   if (mesh_flag(sdv))

@@ -569,7 +569,8 @@ red_move_mv(Map_pnt *coord_orig, Map_pnt *coord_new)
   Map_pnt at = *coord_orig;
   at.u = coord_new->u;
   at.v = coord_new->v;
-  if (!d || !d->geo_func || !d->geo_func->eval_func || d->geo_func->eval_func(d, &at, 0, nullptr) != 1)
+  if (!d || !d->geo_func || !d->geo_func->eval_func ||
+      d->geo_func->eval_func(d, &at, 0, nullptr) != 1)
     return 0;
   // Every use of the vertex lies on the face's surface: all take the new parameters.
   GeoSurfPar uv{coord_new->u, coord_new->v};

@@ -68,7 +68,6 @@ split_req(int lv)
   }
 }
 
-
 bool
 is_split(int lv, Vertex *v)
 {

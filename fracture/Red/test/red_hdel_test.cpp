@@ -10,8 +10,8 @@
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
-#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_hedit_util.h"
+#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -286,12 +286,18 @@ TEST_F(RedHdel, StepThatFailsStopsTheWalkWithZero)
       {"subregion area", [&] { return red_d_srgarea(half); }, 0},
       {"mesh area", [&] { return red_d_mesharea(rb_.quarter); }, -1},
       {"subdomain area", [&] { return red_d_sdmarea(rb_.bottom); }, 0},
-      {"edge across", [&] {
+      {"edge across",
+       [&] {
          Edge *e = nullptr;
          Face *f = nullptr;
          return red_a_ge(p, &e, &f);
-       }, 0},
-      {"edge deletion", [&] { return red_d_de(edge_at(SDM, {0.5f, 0, 0, 0.5f, 1, 0})); }, 0},
+       },
+       0},
+      {"edge deletion",
+       [&] {
+         return red_d_de(edge_at(SDM, {0.5f, 0, 0, 0.5f, 1, 0}));
+       },
+       0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,8 +13,8 @@
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_edit_util.h"
-#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_hedit_util.h"
+#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
@@ -206,9 +206,10 @@ TEST_F(RedHedge, RatioAlongAnEdgeFromEitherEnd)
   for (const Case &c : cases) {
     Edge *e = geo_edge_between(c.from, c.to);
     ASSERT_NE(e, nullptr);
-    Vertex *tail = std::fabs(xyz(start_of(e)).x - c.from.x) + std::fabs(xyz(start_of(e)).z - c.from.z) < 1e-5f
-                       ? start_of(e)
-                       : far_of(e);
+    Vertex *tail =
+        std::fabs(xyz(start_of(e)).x - c.from.x) + std::fabs(xyz(start_of(e)).z - c.from.z) < 1e-5f
+            ? start_of(e)
+            : far_of(e);
     Map_pnt p = pt(side, c.at.x, c.at.y, c.at.z);
     float r = -1;
     ASSERT_EQ(red_chk_ratiouv(e, tail, &p, &r), 1);
@@ -330,7 +331,8 @@ geo_only_edge(Map_pnt *p, Vertex **v, int *found, Face **cf, Face **nf)
     return nullptr;
   if (dir == OPPOSITE)
     red_chg_edgedir(e);
-  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(p[0].face->a_ptr), 0, 0, 0));
+  auto *d =
+      reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(p[0].face->a_ptr), 0, 0, 0));
   Geo_type type = FREE_GEOT;
   Intrp_pts pts{0, 0, nullptr};
   d->geo_func->edgedesc_func(d, p, &type, &pts);
@@ -381,8 +383,8 @@ TEST_F(RedHedge, FaceCutMovesTheFarSideEntitiesUnderTheNewFace)
   cube();
   Face *b = faces_[0];
   // SDM edges x = 0.25 and x = 0.75, the strips beyond them cut at y = 0.6 and y = 0.4.
-  const float lines[4][4] = {{0.25f, 0, 0.25f, 1}, {0, 0.6f, 0.25f, 0.6f},
-                             {0.75f, 0, 0.75f, 1}, {0.75f, 0.4f, 1, 0.4f}};
+  const float lines[4][4] = {
+      {0.25f, 0, 0.25f, 1}, {0, 0.6f, 0.25f, 0.6f}, {0.75f, 0, 0.75f, 1}, {0.75f, 0.4f, 1, 0.4f}};
   for (const auto &l : lines) {
     Map_pnt d[2] = {pt(b, l[0], l[1], 0), pt(b, l[2], l[3], 0)};
     Edge *e = nullptr;

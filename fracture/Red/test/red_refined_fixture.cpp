@@ -250,7 +250,7 @@ red_hier_shape(void)
       }
       if (lv < MSH)
         s.append(" down ").append(signature(kind, red_lvl_child(L, kind, ent)));
-      char *cr = !at             ? nullptr
+      char *cr = !at            ? nullptr
                  : kind == FACE ? sas_face(GET_FRAC_CODE, a(at), 0, 0, 0)
                  : kind == EDGE ? sas_edge(GET_FRAC_CODE, a(at), 0, 0, 0)
                                 : sas_vertex(GET_FRAC_CODE, a(at), 0, 0, 0);
