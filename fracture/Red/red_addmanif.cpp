@@ -8,6 +8,7 @@
 #include "Red/red_facefunc.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_hedit_int.h"
 #include "Red/red_incl.h"
 #include "Red/red_locate.h"
 #include "Sas/sas_geomdesc.h"
@@ -98,12 +99,6 @@ const Sas_message kMakeModel[5] = {MAKE_GEO_MODEL, MAKE_SDM_MODEL, MAKE_SRG_MODE
                                    MAKE_MSH_MODEL};
 const Sas_message kMakeRegion[5] = {MAKE_GEO_REGION, MAKE_SDM_REGION, MAKE_SRG_REGION,
                                     MAKE_SDV_REGION, MAKE_MSH_REGION};
-const Sas_message kMakeFace[5] = {MAKE_GEO_FACE, MAKE_SDM_FACE, MAKE_SRG_FACE, MAKE_SDV_FACE,
-                                  MAKE_MSH_FACE};
-const Sas_message kMakeEdge[5] = {MAKE_GEO_EDGE, MAKE_SDM_EDGE, MAKE_SRG_EDGE, MAKE_SDV_EDGE,
-                                  MAKE_MSH_EDGE};
-const Sas_message kMakeVertex[5] = {MAKE_GEO_VERTEX, MAKE_SDM_VERTEX, MAKE_SRG_VERTEX,
-                                    MAKE_SDV_VERTEX, MAKE_MSH_VERTEX};
 
 M_sub_type
 model_of(int lv)
@@ -270,7 +265,7 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
   sas_face(MAKE_GEO_FACE, go_arg(nf[GEO]->a_ptr), 0, 0, 0);
   for (int lv = SDM; lv <= MSH; lv++) {
     sas_face(CPY_F_GEOTYPE, go_arg(nf[lv]->a_ptr), go_arg(nf[GEO]->a_ptr), 0, 0);
-    sas_face(kMakeFace[lv], go_arg(nf[lv]->a_ptr), 0, 0, 0);
+    rh_make(lv, FACE, nf[lv]);
   }
   char *fl[5];
   for (int lv = GEO; lv <= MSH; lv++)
@@ -296,7 +291,7 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
         Edge *e = edges[lv][i];
         if (lv <= SRG)
           sas_edge(CPY_E_GEOTYPE, go_arg(e->a_ptr), go_arg(edges[lv - 1][i]->a_ptr), 0, 0);
-        sas_edge(kMakeEdge[lv], go_arg(e->a_ptr), 0, 0, 0);
+        rh_make(lv, EDGE, e);
       }
       char *el[5];
       for (int lv = GEO; lv <= MSH; lv++)
@@ -306,7 +301,7 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
     if (!fv[GEO][i]) {
       char *vl[5];
       for (int lv = GEO; lv <= MSH; lv++) {
-        sas_vertex(kMakeVertex[lv], go_arg(verts[lv][i]->a_ptr), 0, 0, 0);
+        rh_make(lv, VERTEX, verts[lv][i]);
         vl[lv] = reinterpret_cast<char *>(verts[lv][i]);
       }
       red_lvl_link(VERTEX, vl);

@@ -35,4 +35,56 @@ void red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower);
 void
 red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind, char *parent);
 
+// ---- Edges drawn on one level and carried down ----
+
+/// Adds a GEO edge between the two points of one face on all five levels (coords[0], coords[1]
+/// are narrowed, snapped and halved in place); *newe the GEO edge, *newf the GEO face cut off
+/// or null. Refusals NOT_ON_SAME_SURF and NO_AMNFE_SELFLOOP come before anything is removed.
+int red_a_ge(Map_pnt *coords, Edge **newe, Face **newf);
+/// The same from the SDM level down, the GEO level unchanged.
+int red_a_de(Map_pnt *coords, Edge **newe, Face **newf);
+/// The same from the SRG level down; the results are written only on success.
+int red_a_se(Map_pnt *coords, Edge **srg_edge, Face **srg_face);
+/// An MSH edge inside one mesh face; both mesh faces get fresh element types.
+int red_a_me(Map_pnt *coords);
+/// red_a_ge (red_a_de) for every line whose found_edges entry is 0, each edge in e_list; stops
+/// with 0 at the first failure, the earlier edges staying.
+int red_a_mge(int n_edges, MapLine *lines, int *found_edges, Edge **e_list);
+int red_a_mde(int n_edges, MapLine *lines, int *found_edges, Edge **e_list);
+/// Copy an edge just added on the level above (GEO, SDM, SRG) to the next level, and on down:
+/// verts the upper end vertices, found_verts 1 for an end that existed before the edit.
+int red_a_hde(Map_pnt *coords,
+              Vertex **geo_verts,
+              int *found_verts,
+              Edge *geo_newe,
+              Face *geo_constf,
+              Face *geo_newf);
+int red_a_hse(Map_pnt *coords,
+              Vertex **sdm_verts,
+              int *found_verts,
+              Edge *sdm_newe,
+              Face *sdm_constf,
+              Face *sdm_newf);
+int red_a_hve(Map_pnt *coords,
+              Vertex **srg_verts,
+              int *found_verts,
+              Edge *srg_newe,
+              Face *srg_constf,
+              Face *srg_newf);
+/// 1 with *ratio_uv the position of the point along e (0 at v_tail, or at the start of its
+/// first use), measured on a use on a face with the point's geometry; 0 for a wire edge or
+/// when no use lies on such a face.
+int red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv);
+
+// ---- Mesh faces and links after a face cut ----
+
+/// Writes one element on num_verts corners inside the MSH copy of the SDV face: a loop whose
+/// face gets its element type and sdv_face as parent, sdv_face marked meshed. bdry_vts: in,
+/// known vertices per corner (or null); out, the element's vertices. The loop's answer.
+int red_a_mf(int num_verts, Map_pnt *coords, Vertex **bdry_vts, Face *sdv_face);
+/// After newf_geo (newf_sdm) was cut off constf_geo (constf_sdm): the SDM (SRG) entities inside
+/// it take it as parent. Leave the SDM (SRG) level current.
+void red_chg_hierptraddgeof(Face *constf_geo, Face *newf_geo, Face *constf_sdm);
+void red_chg_hierptraddsdmf(Face *constf_sdm, Face *newf_sdm, Face *constf_srg);
+
 #endif

@@ -3,10 +3,71 @@
 
 // Helpers shared by the level-by-level edits of edges (subdivision, split, squeeze).
 
+#include "Red/red_addmanif.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_config.h"
 
 #include <vector>
+
+/// Selects the model of level lv (GEO .. MSH).
+inline void
+rh_level(int lv)
+{
+  red_setmodel(static_cast<M_sub_type>(lv + 1));
+}
+/// The copy on the level below (lv GEO to SDV) and the parent on the level above (lv SDM to
+/// MSH) of a region, face, edge or vertex; null when unset.
+template <class T>
+T *
+rh_child(int lv, Desc_type kind, T *x)
+{
+  return reinterpret_cast<T *>(
+      red_lvl_child(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x)));
+}
+template <class T>
+char *
+rh_parent(int lv, Desc_type kind, T *x)
+{
+  return red_lvl_parent(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x));
+}
+template <class T>
+Desc_type
+rh_pkind(int lv, Desc_type kind, T *x)
+{
+  return red_lvl_parent_kind(static_cast<Hchy_level>(lv), kind, reinterpret_cast<char *>(x));
+}
+/// Whether the entity of level lv (SDM to MSH) refines the inside of the face hf above it.
+template <class T>
+bool
+rh_inside(int lv, Desc_type kind, T *x, Face *hf)
+{
+  return hf && rh_pkind(lv, kind, x) == FACE &&
+         rh_parent(lv, kind, x) == reinterpret_cast<char *>(hf);
+}
+/// The faces, edges and vertices of the level's model in ring order from its first.
+std::vector<Face *> rh_faces(int lv);
+std::vector<Edge *> rh_edges(int lv);
+std::vector<Vertex *> rh_verts(int lv);
+/// Whether a descriptor is in use (not null and not released).
+bool rh_alive(const void *d);
+/// Announces a new face, edge or vertex of level lv to its attribute handler.
+void rh_make(int lv, Desc_type kind, void *ent);
+/// The face's parameter box recomputed and stored.
+void rh_store_box(Face *f);
+/// The face's geometry descriptor, or null.
+Fgeomdesc_attr *rh_fdesc(Face *f);
+/// The element type of a mesh face recomputed from its corners and stored.
+void rh_set_elem_type(Face *msh);
+/// The split-mark requests of the vertices of one level (GEO, SDM, SRG).
+struct RhSplitMark {
+  Sas_handler h;
+  Sas_message tst, get0, get1, clr;
+};
+RhSplitMark rh_split_mark(int lv);
+/// The members of the entity's branch ring in ring order from its first (the entity alone
+/// when it has no ring).
+std::vector<Edge *> rh_edge_ring(Edge *e);
+std::vector<Vertex *> rh_vertex_ring(Vertex *v);
 
 /// The edge whose lower chains an edit works on: the main-side mate of an other-side edge,
 /// else the first member of its branch ring, else the edge itself.

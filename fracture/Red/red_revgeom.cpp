@@ -386,7 +386,7 @@ red_rev_geoface(Face *ft)
     ok = red_d_locsdmregion(ft, r1) && ok;
     red_setmodel(GEO_MODEL);
   }
-  red_d_sdmarea(ft);
+  ok = red_d_sdmarea(ft) == 1 && ok;
   red_setmodel(GEO_MODEL);
   Loop *l = nullptr;
   red_g_lf(ft, FIRST, &l);

@@ -68,11 +68,6 @@ split_req(int lv)
   }
 }
 
-const Sas_message kMakeEdge[5] = {MAKE_GEO_EDGE, MAKE_SDM_EDGE, MAKE_SRG_EDGE, MAKE_SDV_EDGE,
-                                  MAKE_MSH_EDGE};
-const Sas_message kMakeVertex[5] = {MAKE_GEO_VERTEX, MAKE_SDM_VERTEX, MAKE_SRG_VERTEX,
-                                    MAKE_SDV_VERTEX, MAKE_MSH_VERTEX};
-
 bool
 is_split(int lv, Vertex *v)
 {
@@ -231,8 +226,8 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
       sas_edge(CPY_E_GEOTYPE, go_arg(ec[lv]->a_ptr), go_arg(e->a_ptr), 0, 0);
       sas_edge(CPY_E_GEOTYPE, go_arg(nc[lv]->a_ptr), go_arg(nc[top]->a_ptr), 0, 0);
     }
-    sas_edge(kMakeEdge[lv], go_arg(nc[lv]->a_ptr), 0, 0, 0);
-    sas_vertex(kMakeVertex[lv], go_arg(wc[lv]->a_ptr), 0, 0, 0);
+    rh_make(lv, EDGE, nc[lv]);
+    rh_make(lv, VERTEX, wc[lv]);
     if (lv == top) {
       if (top == GEO) {
         Sas_arg num =

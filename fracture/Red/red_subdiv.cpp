@@ -79,6 +79,18 @@ branch_ring(T *x)
 
 } // namespace
 
+std::vector<Edge *>
+rh_edge_ring(Edge *e)
+{
+  return branch_ring(e);
+}
+
+std::vector<Vertex *>
+rh_vertex_ring(Vertex *v)
+{
+  return branch_ring(v);
+}
+
 Edge *
 rh_resolve(Edge *e)
 {
@@ -152,9 +164,9 @@ clear_meshes_around(Edge *e, bool skip_other)
       return false;
     // A mesh that stays would leave the mesh vertices on the edge between more than two
     // mesh edges: the merge below cannot go on.
-    const int gone = red_d_mesharea(sdv);
+    const int st = red_d_mesharea(sdv);
     red_setmodel(SRG_MODEL);
-    if (!gone)
+    if (st < 0)
       return false;
   }
   return true;

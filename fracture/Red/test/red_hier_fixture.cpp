@@ -234,6 +234,18 @@ subdivision_piece(Hchy_level lv, Desc_type kind, char *ent, char *p)
   return last && last != ent && red_lvl_parent(lv, EDGE, last) == p;
 }
 
+// A face of an area: the level (SDM, SRG, MSH) drew edges inside the face p above, which links
+// down to one of the faces between them only, also a child of p.
+bool
+area_face(Hchy_level lv, Desc_type kind, char *ent, char *p)
+{
+  if (kind != FACE || lv == SDV || lv < SDM)
+    return false;
+  const Hchy_level up = static_cast<Hchy_level>(lv - 1);
+  char *one = red_lvl_child(up, FACE, p);
+  return one && one != ent && red_lvl_parent(lv, FACE, one) == p;
+}
+
 } // namespace
 
 std::string
@@ -263,7 +275,7 @@ red_hier_report(void)
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
         else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent &&
-                 !subdivision_piece(L, kind, ent, p))
+                 !subdivision_piece(L, kind, ent, p) && !area_face(L, kind, ent, p))
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {

@@ -316,19 +316,24 @@ TEST_F(RedSubdiv, RefusalsLeaveTheModelOrOneSegment)
   EXPECT_EQ(red_hier_snapshot(), three);
   check_all("refused count");
 
-  // A mesh written into a face beside the edge cannot be removed yet: the edge stays as it is.
+  // A volume mesh beside a face of the edge cannot be removed yet: the edge stays as it is.
   red_setmodel(SRG_MODEL);
   Face *around[2] = {nullptr, nullptr};
   red_g_f_on_e(e, around, 2);
   Face *sdv_face = lvl_child(SRG, FACE, around[1]);
   ASSERT_NE(sdv_face, nullptr);
-  sas_sdv_face(SET_MESH_FLAG, a(sdv_face->a_ptr), 0, 0, 0);
+  red_setmodel(SDV_MODEL);
+  Region *sides[2] = {nullptr, nullptr};
+  red_g_rf(sdv_face, &sides[0], &sides[1]);
+  Region *meshed = sides[0];
+  ASSERT_NE(meshed, nullptr);
+  sas_sdv_region(SET_MESH_FLAG, a(meshed->a_ptr), 0, 0, 0);
   const std::string flagged = red_hier_snapshot();
   log_.clear();
   EXPECT_EQ(red_sdv_ve(e, 2, &two, 0), 0);
   EXPECT_TRUE(log_.has("NO_AREA_DEL"));
   EXPECT_EQ(red_hier_snapshot(), flagged);
-  sas_sdv_face(CLR_MESH_FLAG, a(sdv_face->a_ptr), 0, 0, 0);
+  sas_sdv_region(CLR_MESH_FLAG, a(meshed->a_ptr), 0, 0, 0);
   check_all("meshed neighbour");
 
   // A cut refused on the mesh level part-way: the chain goes back to one segment, recorded so.
