@@ -105,17 +105,3 @@ red_d_mesharea(Face *sdv_face)
 {
   return area_empty(SDV, sdv_face) ? 1 : not_empty("red_d_mesharea :");
 }
-
-int
-red_d_locsdmregion(Face *, Region *region)
-{
-  // An SDM face or edge with the GEO region as parent is a subdomain cut inside the region.
-  Model *keep = nullptr;
-  red_getcurrmodel(&keep);
-  char *r = reinterpret_cast<char *>(region);
-  const bool empty =
-      !region || (children(GEO, FACE, REGION, r) == 0 && children(GEO, EDGE, REGION, r) == 0);
-  if (keep)
-    red_setmodel(red_model_level(keep));
-  return empty ? 1 : not_empty("red_d_locsdmregion :");
-}

@@ -162,6 +162,10 @@ red_block_faces(RedBlock block)
     return box(2);
   case RedBlock::InnerCube:
     return box(0.25f, 0.75f, 0.25f, 0.75f, 0.25f, 0.75f);
+  case RedBlock::Box2x1x1Halves: {
+    const std::vector<RedBlockFace> l = box(0, 1, 0, 1, 0, 1), r = box(1, 2, 0, 1, 0, 1);
+    return {l[0], l[1], l[2], l[4], l[5], r[0], r[1], r[3], r[4], r[5]};
+  }
   case RedBlock::CubeBsplTop: {
     std::vector<RedBlockFace> f = box(1);
     RedBlockFace top{BSPL_FACE, f[5].corners, {}, 2, 2};
@@ -234,6 +238,17 @@ subdivision_piece(Hchy_level lv, Desc_type kind, char *ent, char *p)
   return last && last != ent && red_lvl_parent(lv, EDGE, last) == p;
 }
 
+// A region that one parent holds beside the one it links down to: a subdomain cut of a GEO
+// region (SDM) or a volume element of an SDV region (MSH).
+bool
+sibling_region(Hchy_level lv, Desc_type kind, char *ent, char *p)
+{
+  if (kind != REGION || (lv != SDM && lv != MSH))
+    return false;
+  char *first = red_lvl_child(static_cast<Hchy_level>(lv - 1), REGION, p);
+  return first && first != ent && red_lvl_parent(lv, REGION, first) == p;
+}
+
 } // namespace
 
 std::string
@@ -263,7 +278,7 @@ red_hier_report(void)
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
         else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent &&
-                 !subdivision_piece(L, kind, ent, p))
+                 !subdivision_piece(L, kind, ent, p) && !sibling_region(L, kind, ent, p))
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {
