@@ -183,4 +183,153 @@ TEST_F(RedIntf, DeletingTheSquareRejoinsTheHalves)
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 }
 
+// The halves box with a square hanging into it from the bottom (x = 0.5, y 0.25..0.75, up to
+// z = 0.5): the same region on both sides.
+TEST_F(RedIntf, HangingFaceGoesWithoutRegionChanges)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  const std::string before = red_hier_snapshot();
+  std::vector<float> corners = {0.5f, 0.25f, 0.25f, 0.5f, 0.75f, 0.25f,
+                                0.5f, 0.75f, 0.75f, 0.5f, 0.25f, 0.75f};
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  Face *f = nullptr;
+  int fe[4] = {}, fv[4] = {};
+  Edge *e[4] = {};
+  Vertex *v[4] = {};
+  ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v), 1);
+  check_all("hanging face");
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(regions_of(static_cast<M_sub_type>(lv)).size(), 2u) << lv;
+  red_setmodel(GEO_MODEL);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(f, &r1, &r2);
+  EXPECT_EQ(r1, r2);
+  ASSERT_EQ(red_d_gintf(f), 1);
+  check_all("deleted");
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+}
+
+TEST_F(RedIntf, SplitInterfaceAndChildFaceAreRefusedUnchanged)
+{
+  Face *sq = nullptr;
+  std::vector<Face *> outer;
+  ASSERT_EQ(red_two_region_build(&sq, &outer, check_all), 1);
+  // The square's face beside it on the bottom takes its surface on every level: the square is
+  // no longer alone on its surface, as when an edge has split it.
+  Face *g = outer[0], *s = sq;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    sas_face(CPY_F_GEOTYPE, a(g->a_ptr), a(s->a_ptr), 0, 0);
+    if (lv < MSH) {
+      g = down(lv, FACE, g);
+      s = down(lv, FACE, s);
+    }
+  }
+  const std::string snap = red_hier_snapshot();
+  ASSERT_EQ(red_d_gintf(sq), 0);
+  EXPECT_TRUE(log_.has("NOT_WHOLE_SURFACE"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  // An SDM face that stands for a GEO face is no subdomain cut.
+  log_.clear();
+  ASSERT_EQ(red_d_dintf(down(GEO, FACE, outer[3])), 0);
+  EXPECT_TRUE(log_.has("CHILD_FACE"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  const std::string before = red_hier_snapshot();
+  Region *r_geo = regions_of(GEO_MODEL)[1];
+  ASSERT_EQ(red_midsquare_cut(), 1);
+  check_all("cut");
+  EXPECT_EQ(regions_of(GEO_MODEL).size(), 2u);
+  for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++) {
+    std::vector<std::vector<float>> got = bounded_boxes(static_cast<M_sub_type>(lv));
+    ASSERT_EQ(got.size(), 2u) << lv;
+    EXPECT_EQ(got[0], (std::vector<float>{0, 1, 0, 1, 0, 1})) << lv;
+    EXPECT_EQ(got[1], (std::vector<float>{1, 2, 0, 1, 0, 1})) << lv;
+  }
+  // The cut face and both SDM regions stand for the GEO region.
+  Face *cut = nullptr;
+  for (Face *f : faces_of(SDM_MODEL))
+    if (red_lvl_parent_kind(SDM, FACE, c(f)) == REGION)
+      cut = f;
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(red_lvl_parent(SDM, FACE, c(cut)), c(r_geo));
+  for (Region *r : regions_of(SDM_MODEL))
+    if (r != regions_of(SDM_MODEL)[0])
+      EXPECT_EQ(red_lvl_parent(SDM, REGION, c(r)), c(r_geo));
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(cut->a_ptr), 0, 0, 0));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->ref_cnt, 4);
+  EXPECT_EQ(d->level, 1);
+  // Removed again as one of the region's cuts.
+  ASSERT_EQ(red_d_sdmregion(r_geo), 1);
+  check_all("cut removed");
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+}
+
+TEST_F(RedIntf, CutsAreRemovedNextToAFaceTheyTouchAndByAGeometryInterface)
+{
+  std::vector<Face *> outer;
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, &outer, check_all), 1);
+  const std::string before = red_hier_snapshot();
+  Region *r_geo = regions_of(GEO_MODEL)[1];
+  ASSERT_EQ(red_midsquare_cut(), 1);
+  const std::string cut = red_hier_snapshot();
+  // The x = 0 end does not touch the cut; the left bottom half does.
+  ASSERT_EQ(red_d_locsdmregion(outer[2], r_geo), 1);
+  EXPECT_EQ(red_text_diff(cut, red_hier_snapshot()), "");
+  ASSERT_EQ(red_d_locsdmregion(outer[0], r_geo), 1);
+  check_all("local removal");
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+  // A geometry interface in the region takes the cut away before it splits the region.
+  ASSERT_EQ(red_midsquare_cut(), 1);
+  Vertex *v[4];
+  Edge *e[4];
+  red_midsquare_found(GEO_MODEL, v, e);
+  int fe[4] = {1, 1, 1, 1}, fv[4] = {1, 1, 1, 1};
+  std::vector<float> corners = red_midsquare_corners();
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  Face *sq = nullptr;
+  ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &sq, 0, fe, e, fv, v), 1);
+  check_all("geometry interface");
+  for (Face *f : faces_of(SDM_MODEL))
+    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, c(f)), REGION);
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(regions_of(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
+}
+
+TEST_F(RedIntf, RefusalsChangeNothing)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  const std::string snap = red_hier_snapshot();
+  // A subdomain cut outside the box without a region: the free region.
+  std::vector<float> far = {5, 0, 0, 5, 1, 0, 5, 1, 1, 5, 0, 1};
+  Tplgy_pts vts{4, far.data()};
+  Intrp_pts none{0, 0, nullptr};
+  int fe[4] = {}, fv[4] = {};
+  Edge *e[4] = {};
+  Vertex *v[4] = {};
+  Face *f = nullptr;
+  EXPECT_EQ(red_a_dintf(1e-4f, PLAN_FACE, &vts, &none, nullptr, &f, 0, fe, e, fv, v), 0);
+  EXPECT_TRUE(log_.has("FREE_REGION"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  // A B-spline grid without extent has no construction normal: refused before anything.
+  // Every grid point lies on one line: (i, j) at y = 0.1 (i + 3 j).
+  std::vector<float> grid;
+  for (int j = 0; j <= 2; j++)
+    for (int i = 0; i <= 2; i++)
+      grid.insert(grid.end(), {1.0f, 0.1f * static_cast<float>(i + 3 * j), 0.5f});
+  std::vector<float> line = {1.0f, 0.0f, 0.5f, 1.0f, 0.6f, 0.5f, 1.0f, 0.8f, 0.5f, 1.0f, 0.2f, 0.5f};
+  Tplgy_pts sq{4, line.data()};
+  Intrp_pts flat{2, 2, grid.data()};
+  log_.clear();
+  EXPECT_EQ(red_a_gintf(1e-4f, BSPL_FACE, &sq, &flat, nullptr, &f, 0, fe, e, fv, v), 0);
+  EXPECT_FALSE(log_.has("CORNER_ISNOT_VERT"));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
 } // namespace
