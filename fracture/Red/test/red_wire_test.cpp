@@ -1,0 +1,324 @@
+// Wire edges through points and volume elements entered as mesh regions, on every level, and
+// their deletion.
+
+#include "Red/red_nmanif.h"
+
+#include "Elc/elc_defs.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_split.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_sgquery.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+Sas_arg
+a(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+char *
+c(const void *p)
+{
+  return reinterpret_cast<char *>(const_cast<void *>(p));
+}
+
+void
+check_all(const char *step)
+{
+  RedEdit::check(step);
+  EXPECT_EQ(red_hier_report(), "") << "after " << step;
+}
+
+template <class T>
+std::vector<T *>
+ring(T *first, T *(*next)(T *))
+{
+  std::vector<T *> out;
+  for (T *x = first; x; x = next(x)) {
+    out.push_back(x);
+    if (next(x) == first)
+      break;
+  }
+  return out;
+}
+
+std::vector<Region *>
+regions_of(M_sub_type lv)
+{
+  return ring<Region>(
+      red_hier_model(lv)->mr_ptr, +[](Region *r) { return r->mr_next; });
+}
+std::vector<Face *>
+faces_of(M_sub_type lv)
+{
+  Model *m = red_hier_model(lv);
+  return m->mf_ptr ? ring<Face>(
+                         m->mf_ptr, +[](Face *f) { return f->f_next; })
+                   : std::vector<Face *>{};
+}
+std::vector<Edge *>
+edges_of(M_sub_type lv)
+{
+  return ring<Edge>(
+      red_hier_model(lv)->me_ptr, +[](Edge *e) { return e->e_next; });
+}
+std::vector<Vertex *>
+vertices_of(M_sub_type lv)
+{
+  return ring<Vertex>(
+      red_hier_model(lv)->mv_ptr, +[](Vertex *v) { return v->v_next; });
+}
+
+std::vector<Edge *>
+wires_of(M_sub_type lv)
+{
+  std::vector<Edge *> out;
+  for (Edge *e : edges_of(lv))
+    if (e->eeu_ptr && e->eeu_ptr->upptr == SHELL)
+      out.push_back(e);
+  return out;
+}
+
+GeoPoint
+xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  return p;
+}
+
+float
+dist(const GeoPoint &p, const GeoPoint &q)
+{
+  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                   (p.z - q.z) * (p.z - q.z));
+}
+
+std::vector<Map_pnt>
+map_points(const std::vector<GeoPoint> &p)
+{
+  std::vector<Map_pnt> out;
+  for (const GeoPoint &q : p) {
+    Map_pnt m{};
+    m.x = q.x;
+    m.y = q.y;
+    m.z = q.z;
+    m.c_tol = 1e-4f;
+    out.push_back(m);
+  }
+  return out;
+}
+
+// The GEO (u, v) ends of the edge's curve: each must sit on the vertex of its end.
+void
+expect_curve_from_first_vertex(Edge *e)
+{
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_g_ve(e, &v1, &v2);
+  float lo = 0, hi = 0;
+  segEdgeParBox(e, &lo, &hi);
+  GeoPoint p0{9, 9, 9}, p1{9, 9, 9};
+  segPtAtPar(e, &lo, &p0);
+  segPtAtPar(e, &hi, &p1);
+  EXPECT_LT(dist(p0, xyz(v1)), 1e-4f);
+  EXPECT_LT(dist(p1, xyz(v2)), 1e-4f);
+}
+
+// After a wire deletion: no wire edge on any level; its end vertices stay as lone vertices.
+void
+expect_no_wires(size_t n_vertices)
+{
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
+    EXPECT_TRUE(wires_of(static_cast<M_sub_type>(lv)).empty()) << lv;
+    EXPECT_EQ(vertices_of(static_cast<M_sub_type>(lv)).size(), n_vertices) << lv;
+  }
+}
+
+class RedWire : public RedEdit {
+protected:
+  RedMessageLog log_;
+};
+
+struct WireCase {
+  std::vector<GeoPoint> pts;
+  Geo_type type;
+};
+
+TEST_F(RedWire, WireEdgesThroughPointsReachEveryLevelAndGoAgain)
+{
+  const WireCase cases[] = {
+      {{{0.2f, 0.5f, 0.5f}, {0.8f, 0.5f, 0.5f}}, LINE_EDGE},
+      // Unevenly spaced points on a line: by arc length the curve's middle is near x = 0.5
+      // (through the points at even parameters it would be near x = 0.2).
+      {{{0.1f, 0.5f, 0.5f}, {0.2f, 0.5f, 0.5f}, {0.9f, 0.5f, 0.5f}}, BSPL_EDGE},
+      {{{0.1f, 0.3f, 0.5f},
+        {0.3f, 0.5f, 0.5f},
+        {0.5f, 0.6f, 0.5f},
+        {0.7f, 0.5f, 0.5f},
+        {0.9f, 0.3f, 0.5f}},
+       BSPL_EDGE},
+  };
+  for (const WireCase &wc : cases) {
+    SCOPED_TRACE(wc.pts.size());
+    reset();
+    ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+    Region *r = regions_of(GEO_MODEL)[1];
+    std::vector<Map_pnt> mp = map_points(wc.pts);
+    int found[2] = {0, 0};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    Edge *e = nullptr;
+    ASSERT_EQ(red_a_nm_ge(GEO, r, found, static_cast<int>(mp.size()), mp.data(), &v0, &v1, &e), 1);
+    check_all("wire");
+    EXPECT_LT(dist(xyz(v0), wc.pts.front()), 1e-5f);
+    EXPECT_LT(dist(xyz(v1), wc.pts.back()), 1e-5f);
+    Edge *x = e;
+    for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
+      const M_sub_type L = static_cast<M_sub_type>(lv);
+      ASSERT_EQ(wires_of(L).size(), 1u) << lv;
+      EXPECT_EQ(vertices_of(L).size(), 10u) << lv;
+      EXPECT_EQ(wires_of(L)[0], x) << lv;
+      if (lv <= SRG_MODEL) {
+        EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
+                      sas_edge(GET_E_GEOTYPE, a(x->a_ptr), 0, 0, 0))),
+                  wc.type)
+            << lv;
+        red_setmodel(L);
+        expect_curve_from_first_vertex(x);
+      }
+      if (lv < MSH_MODEL)
+        x = reinterpret_cast<Edge *>(red_lvl_child(static_cast<Hchy_level>(lv - 1), EDGE, c(x)));
+    }
+    if (wc.pts.size() == 3) {
+      red_setmodel(GEO_MODEL);
+      float lo = 0, hi = 0;
+      segEdgeParBox(e, &lo, &hi);
+      float mid = 0.5f * (lo + hi);
+      GeoPoint pm{0, 0, 0};
+      segPtAtPar(e, &mid, &pm);
+      EXPECT_NEAR(pm.x, 0.5f, 0.03f);
+    }
+    ASSERT_EQ(red_d_nm_ge(e), 1);
+    check_all("deleted");
+    expect_no_wires(10);
+  }
+}
+
+TEST_F(RedWire, GivenEndsAreReusedAndReversedPointsStoredFromTheFirstVertex)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  Region *r = regions_of(GEO_MODEL)[1];
+  std::vector<Map_pnt> ab = map_points({{0.2f, 0.2f, 0.5f}, {0.8f, 0.2f, 0.5f}});
+  int none[2] = {0, 0};
+  Vertex *A = nullptr, *B = nullptr;
+  Edge *e1 = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, r, none, 2, ab.data(), &A, &B, &e1), 1);
+  // From a new point C back to the existing B: the points run from the far end.
+  std::vector<Map_pnt> cb =
+      map_points({{0.5f, 0.8f, 0.5f}, {0.7f, 0.6f, 0.55f}, {0.8f, 0.2f, 0.5f}});
+  int last[2] = {0, 1};
+  Vertex *C = nullptr, *B2 = B;
+  Edge *e2 = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, r, last, 3, cb.data(), &C, &B2, &e2), 1);
+  EXPECT_EQ(B2, B);
+  check_all("second wire");
+  red_setmodel(GEO_MODEL);
+  expect_curve_from_first_vertex(e2);
+  // Between two existing vertices no vertex is made on any level.
+  std::vector<size_t> nv;
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    nv.push_back(vertices_of(static_cast<M_sub_type>(lv)).size());
+  EXPECT_EQ(nv, std::vector<size_t>(5, 11u));
+  std::vector<Map_pnt> ac = map_points({{0.2f, 0.2f, 0.5f}, {0.5f, 0.8f, 0.5f}});
+  int both[2] = {1, 1};
+  Vertex *A2 = A, *C2 = C;
+  Edge *e3 = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, r, both, 2, ac.data(), &A2, &C2, &e3), 1);
+  check_all("third wire");
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
+    EXPECT_EQ(vertices_of(static_cast<M_sub_type>(lv)).size(), 11u) << lv;
+    EXPECT_EQ(wires_of(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
+  }
+  for (Edge *e : {e3, e2, e1}) {
+    ASSERT_EQ(red_d_nm_ge(e), 1);
+    check_all("deleted");
+  }
+  expect_no_wires(11);
+}
+
+TEST_F(RedWire, RefusalsAndBoundingEdgesChangeNothing)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  const std::string snap = red_hier_snapshot();
+  Region *r = regions_of(GEO_MODEL)[1];
+  std::vector<Map_pnt> one = map_points({{0.5f, 0.5f, 0.5f}});
+  int found[2] = {0, 0};
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  Edge *e = nullptr;
+  EXPECT_EQ(red_a_nm_ge(GEO, r, found, 1, one.data(), &v0, &v1, &e), 0);
+  EXPECT_EQ(red_d_nm_ge(edges_of(GEO_MODEL)[0]), 0);
+  EXPECT_EQ(red_d_nm_hme(edges_of(MSH_MODEL)[0]), 0);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedWire, SplitWireIsDeletedWholeAndAddingClearsSubdomainCuts)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  ASSERT_EQ(red_midsquare_cut(), 1);
+  Region *r = regions_of(GEO_MODEL)[1];
+  std::vector<Map_pnt> mp = map_points({{0.2f, 0.5f, 0.5f}, {1.8f, 0.5f, 0.5f}});
+  int found[2] = {0, 0};
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  Edge *e = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, r, found, 2, mp.data(), &v0, &v1, &e), 1);
+  check_all("wire");
+  for (Face *f : faces_of(SDM_MODEL))
+    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, c(f)), REGION);
+  // Split on every level, then deleted through one piece.
+  EdgPnt ep{e, GEO, 1.0f, 0.5f, 0.5f, 0.5f};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_spt_ge(&ep, &ne, &nv), 1);
+  check_all("split");
+  EXPECT_EQ(wires_of(GEO_MODEL).size(), 2u);
+  ASSERT_EQ(red_d_nm_ge(ne), 1);
+  check_all("deleted");
+  // The split vertex went with the pieces' join; the two ends stay.
+  expect_no_wires(14);
+}
+
+TEST_F(RedWire, SubdomainWireStandsForTheGeometryRegion)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  Region *r_geo = regions_of(GEO_MODEL)[1];
+  Region *r_sdm = regions_of(SDM_MODEL)[1];
+  std::vector<Map_pnt> mp = map_points({{0.2f, 0.5f, 0.5f}, {0.5f, 0.6f, 0.5f}, {0.8f, 0.5f, 0.5f}});
+  int found[2] = {0, 0};
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  Edge *e = nullptr;
+  ASSERT_EQ(red_a_nm_de(SDM, r_sdm, found, 3, mp.data(), &v0, &v1, &e), 1);
+  check_all("subdomain wire");
+  EXPECT_TRUE(wires_of(GEO_MODEL).empty());
+  for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(wires_of(static_cast<M_sub_type>(lv)).size(), 1u) << lv;
+  EXPECT_EQ(red_lvl_parent_kind(SDM, EDGE, c(e)), REGION);
+  EXPECT_EQ(red_lvl_parent(SDM, EDGE, c(e)), c(r_geo));
+  EXPECT_EQ(red_lvl_parent(SDM, VERTEX, c(v0)), c(r_geo));
+  ASSERT_EQ(red_d_nm_hde(e), 1);
+  check_all("deleted");
+  EXPECT_TRUE(wires_of(GEO_MODEL).empty());
+  for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++) {
+    EXPECT_TRUE(wires_of(static_cast<M_sub_type>(lv)).empty()) << lv;
+    EXPECT_EQ(vertices_of(static_cast<M_sub_type>(lv)).size(), 10u) << lv;
+  }
+}
+
+} // namespace
