@@ -13,7 +13,9 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_sgquery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,117 @@ TEST_F(RedWire, SubdomainWireStandsForTheGeometryRegion)
     EXPECT_TRUE(wires_of(static_cast<M_sub_type>(lv)).empty()) << lv;
     EXPECT_EQ(vertices_of(static_cast<M_sub_type>(lv)).size(), 10u) << lv;
   }
+}
+
+int
+region_type(Region *r)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_msh_region(GET_M_R_TYPE, a(r->a_ptr), 0, 0, 0)));
+}
+
+// The MSH regions with the SDV region as parent, by element type.
+std::vector<int>
+mesh_region_types(Region *r_sdv)
+{
+  std::vector<int> out;
+  for (Region *r : regions_of(MSH_MODEL))
+    if (red_lvl_parent(MSH, REGION, c(r)) == c(r_sdv))
+      out.push_back(region_type(r));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class RedMreg : public RedEdit {
+protected:
+  RedMessageLog log_;
+};
+
+TEST_F(RedMreg, ElementWithEveryFaceInPlaceOnlyRecordsItsType)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  const std::string snap = red_hier_snapshot();
+  Region *r_sdv = regions_of(SDV_MODEL)[1];
+  // The cube's corners as a hexahedron: bottom counter-clockwise from below, then the top.
+  std::vector<GeoPoint> b8 = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0},
+                              {0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}};
+  ASSERT_EQ(red_a_mreg(1e-4f, 8, b8.data(), r_sdv), 1);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  EXPECT_EQ(mesh_region_types(r_sdv), std::vector<int>{B8});
+}
+
+TEST_F(RedMreg, ElementsBuildMeshRegionsOnExistingFacesAndGoWithTheVolumeMesh)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  const size_t msh_faces = faces_of(MSH_MODEL).size();
+  Region *r_sdv = regions_of(SDV_MODEL)[1];
+  // A pyramid on the bottom face, a tetrahedron on one of its sides, a wedge on the top face.
+  std::vector<GeoPoint> p5 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 0.5f}};
+  std::vector<GeoPoint> t4 = {{0.5f, 0.5f, 0.5f}, {1, 0, 0}, {0, 0, 0}, {0.5f, 0.1f, 0.5f}};
+  std::vector<GeoPoint> w6 = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
+                              {0.5f, 0.1f, 0.6f}, {0.5f, 0.9f, 0.6f}};
+  ASSERT_EQ(red_a_mreg(1e-4f, 5, p5.data(), r_sdv), 1);
+  check_all("pyramid");
+  ASSERT_EQ(red_a_mreg(1e-4f, 4, t4.data(), r_sdv), 1);
+  check_all("tetrahedron");
+  ASSERT_EQ(red_a_mreg(1e-4f, 6, w6.data(), r_sdv), 1);
+  check_all("wedge");
+  EXPECT_EQ(mesh_region_types(r_sdv), (std::vector<int>{NO_ELEMENT, W6, P5, T4}));
+  // New faces: four pyramid sides, three tetrahedron faces, four wedge faces, each typed and
+  // standing for the SDV region.
+  std::vector<Face *> elem;
+  for (Face *f : faces_of(MSH_MODEL))
+    if (red_lvl_parent_kind(MSH, FACE, c(f)) == REGION)
+      elem.push_back(f);
+  EXPECT_EQ(elem.size(), 11u);
+  EXPECT_EQ(faces_of(MSH_MODEL).size(), msh_faces + 11);
+  int tris = 0, quads = 0;
+  for (Face *f : elem) {
+    EXPECT_EQ(red_lvl_parent(MSH, FACE, c(f)), c(r_sdv));
+    const int t = static_cast<int>(
+        reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, a(f->a_ptr), 0, 0, 0)));
+    tris += t == T3;
+    quads += t == Q4;
+  }
+  EXPECT_EQ(tris, 9);
+  EXPECT_EQ(quads, 2);
+  for (int lv = GEO_MODEL; lv < MSH_MODEL; lv++)
+    EXPECT_EQ(regions_of(static_cast<M_sub_type>(lv)).size(), 2u) << lv;
+
+  // The volume mesh goes: the element faces, their types, the mesh flag and the domain number.
+  Region *r_sdm = regions_of(SDM_MODEL)[1];
+  sas_sdm_region(SET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 7, 0, 0);
+  sas_sdv_region(SET_MESH_FLAG, a(r_sdv->a_ptr), 0, 0, 0);
+  ASSERT_EQ(red_d_volmesh(r_sdv), 1);
+  check_all("volume mesh deleted");
+  EXPECT_EQ(faces_of(MSH_MODEL).size(), msh_faces);
+  EXPECT_EQ(regions_of(MSH_MODEL).size(), 2u);
+  EXPECT_EQ(mesh_region_types(r_sdv), std::vector<int>{NO_ELEMENT});
+  EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, a(r_sdv->a_ptr), 0, 0, 0), nullptr);
+  EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
+                sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0))),
+            -1);
+  // An unmeshed region: nothing to do.
+  const std::string snap = red_hier_snapshot();
+  EXPECT_EQ(red_d_volmesh(r_sdv), 1);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedMreg, ElementsWithoutAFaceInPlaceOrWrongCornersAreRefused)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  const std::string snap = red_hier_snapshot();
+  Region *r_sdv = regions_of(SDV_MODEL)[1];
+  std::vector<GeoPoint> floating = {
+      {0.2f, 0.2f, 0.2f}, {0.6f, 0.2f, 0.2f}, {0.2f, 0.6f, 0.2f}, {0.2f, 0.2f, 0.6f}};
+  EXPECT_EQ(red_a_mreg(1e-4f, 4, floating.data(), r_sdv), 0);
+  EXPECT_TRUE(log_.has("NOFACE_EXIST_ERR"));
+  EXPECT_TRUE(log_.has("exist in red-database.  Can not add element."));
+  std::vector<GeoPoint> seven(7, GeoPoint{0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(red_a_mreg(1e-4f, 7, seven.data(), r_sdv), 0);
+  EXPECT_TRUE(log_.has("CANT_ADD_ELEM"));
+  EXPECT_TRUE(log_.has("Wrong number of corner points."));
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
 }
 
 } // namespace
