@@ -4,6 +4,7 @@
 #include "Red/red_nmanif.h"
 
 #include "Elc/elc_defs.h"
+#include "Gbl/gbl_fys.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_split.h"
@@ -15,9 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -323,6 +328,14 @@ TEST_F(RedWire, SubdomainWireStandsForTheGeometryRegion)
   }
 }
 
+float
+box_x0(Region *r)
+{
+  float b[6];
+  sas_region(GET_REGION_BOX, a(r->a_ptr), a(b), 0, 0);
+  return b[0];
+}
+
 int
 region_type(Region *r)
 {
@@ -432,6 +445,76 @@ TEST_F(RedMreg, ElementsWithoutAFaceInPlaceOrWrongCornersAreRefused)
   EXPECT_TRUE(log_.has("CANT_ADD_ELEM"));
   EXPECT_TRUE(log_.has("Wrong number of corner points."));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+std::string
+slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Every MSH region's element type, in ring order.
+std::vector<int>
+all_mesh_types()
+{
+  std::vector<int> out;
+  for (Region *r : regions_of(MSH_MODEL))
+    out.push_back(region_type(r));
+  return out;
+}
+
+TEST_F(RedMreg, CutsWiresAndMeshRegionsRoundTripThroughTheModelFile)
+{
+  char tmpl[] = "/tmp/red_nmanif_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string a_path = dir + "/a", b_path = dir + "/b";
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    reset();
+    ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+    // A geometry wire through the box, then the subdomain cut at x = 1 and a subdomain wire in
+    // the right half.
+    std::vector<Map_pnt> gw = map_points({{0.2f, 0.3f, 0.3f}, {1.0f, 0.4f, 0.35f}, {1.8f, 0.3f, 0.3f}});
+    int none[2] = {0, 0};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    Edge *e = nullptr;
+    ASSERT_EQ(red_a_nm_ge(GEO, regions_of(GEO_MODEL)[1], none, 3, gw.data(), &v0, &v1, &e), 1);
+    ASSERT_EQ(red_midsquare_cut(), 1);
+    Region *right = nullptr;
+    for (Region *r : regions_of(SDM_MODEL))
+      if (r != regions_of(SDM_MODEL)[0] && box_x0(r) == 1.0f)
+        right = r;
+    ASSERT_NE(right, nullptr);
+    std::vector<Map_pnt> dw = map_points({{1.2f, 0.7f, 0.7f}, {1.8f, 0.7f, 0.7f}});
+    int none2[2] = {0, 0};
+    ASSERT_EQ(red_a_nm_de(SDM, right, none2, 2, dw.data(), &v0, &v1, &e), 1);
+    // The right half's SDV region gets a pyramid on its bottom.
+    Region *r_sdv = reinterpret_cast<Region *>(
+        red_lvl_child(SRG, REGION, red_lvl_child(SDM, REGION, c(right))));
+    std::vector<GeoPoint> p5 = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1.5f, 0.5f, 0.25f}};
+    ASSERT_EQ(red_a_mreg(1e-4f, 5, p5.data(), r_sdv), 1);
+    check_all("built");
+    const std::string snap = red_hier_snapshot();
+    const std::vector<int> types = all_mesh_types();
+    ASSERT_EQ(std::count(types.begin(), types.end(), P5), 1);
+    ASSERT_EQ(gbl_write_fys(a_path.c_str(), "nmanif", ascii), 1);
+    reset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(a_path.c_str(), vers, ascii), 1);
+    check_all("read");
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+    EXPECT_EQ(all_mesh_types(), types);
+    ASSERT_EQ(gbl_write_fys(b_path.c_str(), "nmanif", ascii), 1);
+    EXPECT_TRUE(slurp(a_path) == slurp(b_path));
+  }
+  gbl_fys_set_date(nullptr);
+  for (const std::string &p : {a_path, b_path, a_path + ".bck", b_path + ".bck"})
+    unlink(p.c_str());
+  rmdir(dir.c_str());
 }
 
 } // namespace
