@@ -10,6 +10,7 @@
 #include "Red/red_facefunc.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
 #include "Red/red_split.h"
@@ -19,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-M_sub_type
-model_of(int lv)
-{
-  return static_cast<M_sub_type>(lv + 1);
-}
 
 // The construction normal of the face type; 0 when it cannot be computed.
 int
@@ -123,7 +118,7 @@ add_on_level(int lv,
       w.v_given[lv][i] = reinterpret_cast<Vertex *>(
           red_lvl_child(up, VERTEX, reinterpret_cast<char *>(w.v_given[lv - 1][i])));
   }
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   return red_a_genf(in.n, in.coords.data(), r, in.normal, w.edges[lv].data(), w.fe[lv].data(),
                     w.verts[lv].data(), w.fv[lv].data(), &w.nf[lv], &w.nr[lv], &w.constsh[lv],
                     &w.ns[lv], loc, w.e_given[lv].data(), w.v_given[lv].data());

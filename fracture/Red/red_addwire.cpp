@@ -10,6 +10,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
 #include "Red/red_orient.h"
@@ -20,26 +21,6 @@
 #include <vector>
 
 namespace {
-
-M_sub_type
-model_of(int lv)
-{
-  return static_cast<M_sub_type>(lv + 1);
-}
-
-char *
-cp(const void *p)
-{
-  return reinterpret_cast<char *>(const_cast<void *>(p));
-}
-
-template <class T>
-T *
-child_of(int lv, Desc_type kind, T *ent)
-{
-  return ent ? reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, cp(ent)))
-             : nullptr;
-}
 
 std::vector<GeoPoint>
 positions(int n_pts, const Map_pnt *pts)
@@ -72,14 +53,14 @@ add_wire(int lv,
          Vertex **v1,
          Edge **newe)
 {
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   if (n_pts < 2 || !pts || !r)
     return 0;
   const Geo_type type = n_pts == 2 ? LINE_EDGE : BSPL_EDGE;
   std::vector<GeoPoint> gp = positions(n_pts, pts);
   Region *r_geo = nullptr;
   if (lv == SDM) {
-    r_geo = reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, cp(r)));
+    r_geo = reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, nm_ptr(r)));
     if (!r_geo)
       return 0;
   }
@@ -88,14 +69,14 @@ add_wire(int lv,
     return 0;
   sas_edge(rh_make_request(lv, EDGE), go_arg(e->a_ptr), 0, 0, 0);
   if (r_geo)
-    red_lvl_set_parent(SDM, EDGE, cp(e), REGION, cp(r_geo));
+    red_lvl_set_parent(SDM, EDGE, nm_ptr(e), REGION, nm_ptr(r_geo));
   Vertex *ends[2] = {*v0, *v1};
   for (int k = 0; k < 2; k++) {
     if (found[k])
       continue;
     sas_vertex(rh_make_request(lv, VERTEX), go_arg(ends[k]->a_ptr), 0, 0, 0);
     if (r_geo)
-      red_lvl_set_parent(SDM, VERTEX, cp(ends[k]), REGION, cp(r_geo));
+      red_lvl_set_parent(SDM, VERTEX, nm_ptr(ends[k]), REGION, nm_ptr(r_geo));
   }
 
   // Points from the first point's nearer end of the edge.
@@ -116,9 +97,9 @@ add_wire(int lv,
 
   if (lv == GEO)
     red_d_sdmregion(r);
-  if (!carry_wire(lv + 1, child_of(lv, REGION, r), found, n_pts, pts, *v0, *v1, e))
+  if (!carry_wire(lv + 1, nm_child(lv, REGION, r), found, n_pts, pts, *v0, *v1, e))
     return 0;
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   return 1;
 }
 
@@ -137,11 +118,11 @@ carry_wire(int lv,
     return 0;
   const int up = lv - 1;
   Vertex *ends_up[2] = {v0_up, v1_up};
-  Vertex *ends[2] = {found[0] ? child_of(up, VERTEX, v0_up) : nullptr,
-                     found[1] ? child_of(up, VERTEX, v1_up) : nullptr};
+  Vertex *ends[2] = {found[0] ? nm_child(up, VERTEX, v0_up) : nullptr,
+                     found[1] ? nm_child(up, VERTEX, v1_up) : nullptr};
   if ((found[0] && !ends[0]) || (found[1] && !ends[1]))
     return 0;
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   std::vector<GeoPoint> gp = positions(n_pts, pts);
   Edge *e = nullptr;
   if (!red_a_nmanif_e(static_cast<Hchy_level>(lv), r, found, n_pts, gp.data(), &ends[0], &ends[1],
@@ -151,15 +132,15 @@ carry_wire(int lv,
     if (found[k])
       continue;
     sas_vertex(rh_make_request(lv, VERTEX), go_arg(ends[k]->a_ptr), 0, 0, 0);
-    red_lvl_link_pair(static_cast<Hchy_level>(up), VERTEX, cp(ends_up[k]), cp(ends[k]));
+    red_lvl_link_pair(static_cast<Hchy_level>(up), VERTEX, nm_ptr(ends_up[k]), nm_ptr(ends[k]));
   }
   if (lv <= SRG)
     sas_edge(CPY_E_GEOTYPE, go_arg(e->a_ptr), go_arg(e_up->a_ptr), 0, 0);
   sas_edge(rh_make_request(lv, EDGE), go_arg(e->a_ptr), 0, 0, 0);
-  red_lvl_link_pair(static_cast<Hchy_level>(up), EDGE, cp(e_up), cp(e));
+  red_lvl_link_pair(static_cast<Hchy_level>(up), EDGE, nm_ptr(e_up), nm_ptr(e));
   if (lv == MSH)
     return 1;
-  return carry_wire(lv + 1, child_of(lv, REGION, r), found, n_pts, pts, ends[0], ends[1], e);
+  return carry_wire(lv + 1, nm_child(lv, REGION, r), found, n_pts, pts, ends[0], ends[1], e);
 }
 
 // The h-members take the region of their own level and the entities of the level above.
@@ -254,15 +235,15 @@ red_elemface_attrib(
     Face *newf, int num_e, Edge **e_face, Vertex **v_face, int *skip_e, int *skip_v, Region *sdv_r)
 {
   sas_face(MAKE_MSH_FACE, go_arg(newf->a_ptr), 0, 0, 0);
-  red_lvl_set_parent(MSH, FACE, cp(newf), REGION, cp(sdv_r));
+  red_lvl_set_parent(MSH, FACE, nm_ptr(newf), REGION, nm_ptr(sdv_r));
   for (int i = 0; i < num_e; i++) {
     if (!skip_v[i]) {
       sas_vertex(MAKE_MSH_VERTEX, go_arg(v_face[i]->a_ptr), 0, 0, 0);
-      red_lvl_set_parent(MSH, VERTEX, cp(v_face[i]), REGION, cp(sdv_r));
+      red_lvl_set_parent(MSH, VERTEX, nm_ptr(v_face[i]), REGION, nm_ptr(sdv_r));
     }
     if (!skip_e[i]) {
       sas_edge(MAKE_MSH_EDGE, go_arg(e_face[i]->a_ptr), 0, 0, 0);
-      red_lvl_set_parent(MSH, EDGE, cp(e_face[i]), REGION, cp(sdv_r));
+      red_lvl_set_parent(MSH, EDGE, nm_ptr(e_face[i]), REGION, nm_ptr(sdv_r));
     }
   }
 }
@@ -336,7 +317,7 @@ red_a_mreg(float tol, int numpts, GeoPoint *pts, Region *r_sdv)
     sas_msh_face(SET_M_F_TYPE, go_arg(newf->a_ptr), n == 3 ? T3 : Q4, 0, 0);
     if (newr) {
       sas_region(MAKE_MSH_REGION, go_arg(newr->a_ptr), 0, 0, 0);
-      red_lvl_set_parent(MSH, REGION, cp(newr), REGION, cp(r_sdv));
+      red_lvl_set_parent(MSH, REGION, nm_ptr(newr), REGION, nm_ptr(r_sdv));
       sas_msh_region(SET_M_R_TYPE, go_arg(newr->a_ptr), i == last_missing ? kind->type : NO_ELEMENT,
                      0, 0);
     }

@@ -13,6 +13,7 @@
 #include "Red/red_delmanif.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate.h"
@@ -27,29 +28,10 @@
 
 namespace {
 
-M_sub_type
-model_of(int lv)
-{
-  return static_cast<M_sub_type>(lv + 1);
-}
-
-char *
-cp(const void *p)
-{
-  return reinterpret_cast<char *>(const_cast<void *>(p));
-}
-
 bool
 dead(const void *d)
 {
-  return !d || red_chk_deldesc(reinterpret_cast<Gendesc *>(cp(d)));
-}
-
-template <class T>
-T *
-child_of(int lv, Desc_type kind, T *ent)
-{
-  return reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, cp(ent)));
+  return !d || red_chk_deldesc(reinterpret_cast<Gendesc *>(nm_ptr(d)));
 }
 
 // The copies of a face or region from level lv down to MSH.
@@ -59,7 +41,7 @@ copies_below(int lv, Desc_type kind, T *top, T *out[5])
 {
   out[lv] = top;
   for (int l = lv; l < MSH; l++)
-    out[l + 1] = out[l] ? child_of(l, kind, out[l]) : nullptr;
+    out[l + 1] = out[l] ? nm_child(l, kind, out[l]) : nullptr;
 }
 
 // The edges of the first loop of f.
@@ -125,14 +107,14 @@ relink_survivors(int top, Region *const a[5], Region *const b[5], Region *surv[5
     surv[lv] = survivor(a[lv], b[lv]);
   for (int lv = MSH - 1; lv >= top; lv--)
     if (surv[lv] && surv[lv + 1])
-      red_lvl_link_pair(static_cast<Hchy_level>(lv), REGION, cp(surv[lv]), cp(surv[lv + 1]));
+      red_lvl_link_pair(static_cast<Hchy_level>(lv), REGION, nm_ptr(surv[lv]), nm_ptr(surv[lv + 1]));
 }
 
 // Stores the box of region r (computed on level lv) on r and its copies below.
 void
 store_box_down(int lv, Region *r)
 {
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   float box[6];
   red_chk_bndbox(r, box);
   Region *c[5] = {};
@@ -145,8 +127,8 @@ store_box_down(int lv, Region *r)
 bool
 is_cut_of(Face *f_sdm, Region *r_geo)
 {
-  return red_lvl_parent_kind(SDM, FACE, cp(f_sdm)) == REGION &&
-         red_lvl_parent(SDM, FACE, cp(f_sdm)) == cp(r_geo) && red_i_surfface(f_sdm, nullptr) == 1;
+  return red_lvl_parent_kind(SDM, FACE, nm_ptr(f_sdm)) == REGION &&
+         red_lvl_parent(SDM, FACE, nm_ptr(f_sdm)) == nm_ptr(r_geo) && red_i_surfface(f_sdm, nullptr) == 1;
 }
 
 // The first SDM face in ring order that passes the test, or null.
@@ -190,7 +172,7 @@ delete_sdm_faces(F test)
 Edge *
 wire_copy(int lv, Edge *e)
 {
-  return lv < MSH ? child_of(lv, EDGE, e) : nullptr;
+  return lv < MSH ? nm_child(lv, EDGE, e) : nullptr;
 }
 
 int (*const kNextWire[5])(Edge *) = {red_d_nm_hde, red_d_nm_hse, red_d_nm_hve, red_d_nm_hme,
@@ -200,7 +182,7 @@ int (*const kNextWire[5])(Edge *) = {red_d_nm_hde, red_d_nm_hse, red_d_nm_hve, r
 int
 delete_wire(int lv, Edge *e)
 {
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   if (!e || !go_wire(e))
     return 0;
   if (lv == GEO && red_sqz_ge(&e) != 1)
@@ -222,7 +204,7 @@ delete_wire(int lv, Edge *e)
     if (!copy || !kNextWire[lv](copy))
       return 0;
   }
-  red_setmodel(model_of(lv));
+  red_setmodel(nm_model(lv));
   return red_del_nm_e(e);
 }
 
@@ -241,7 +223,7 @@ red_d_hgintf(Face *f_geo, int flag)
   copies_below(GEO, REGION, a[GEO], a);
   copies_below(GEO, REGION, b[GEO], b);
   for (int lv = MSH; lv >= SDM; lv--) {
-    red_setmodel(model_of(lv));
+    red_setmodel(nm_model(lv));
     if (!fc[lv] || !red_d_genf(fc[lv], flag))
       return 0;
   }
@@ -281,9 +263,9 @@ red_d_gintf(Face *f_geo)
   if (r1 != r2) {
     Region *s = survivor(r1, r2);
     if (s) {
-      Region *sdm = child_of(GEO, REGION, s);
+      Region *sdm = nm_child(GEO, REGION, s);
       if (sdm)
-        red_lvl_set_parent(SDM, REGION, cp(sdm), REGION, cp(s));
+        red_lvl_set_parent(SDM, REGION, nm_ptr(sdm), REGION, nm_ptr(s));
       store_box_down(GEO, s);
     }
     if (!red_sup_SetOutsideFU())
@@ -305,7 +287,7 @@ red_d_hdintf(Face *f_sdm)
   copies_below(SDM, REGION, a[SDM], a);
   copies_below(SDM, REGION, b[SDM], b);
   for (int lv = MSH; lv >= SRG; lv--) {
-    red_setmodel(model_of(lv));
+    red_setmodel(nm_model(lv));
     if (!fc[lv] || !red_d_genf(fc[lv], 0))
       return 0;
   }
@@ -315,7 +297,7 @@ red_d_hdintf(Face *f_sdm)
   relink_survivors(SRG, a, b, surv);
   if (!surv[SRG])
     return 1;
-  red_lvl_set_parent(SRG, REGION, cp(surv[SRG]), REGION, cp(a[SDM]));
+  red_lvl_set_parent(SRG, REGION, nm_ptr(surv[SRG]), REGION, nm_ptr(a[SDM]));
   sas_sdm_region(SET_D_S_PTR, go_arg(a[SDM]->a_ptr), go_arg(surv[SRG]), 0, 0);
   sas_sdm_region(SET_D_S_PTR, go_arg(b[SDM]->a_ptr), go_arg(surv[SRG]), 0, 0);
   return 1;
@@ -326,7 +308,7 @@ red_d_dintf(Face *f_sdm)
 {
   if (!f_sdm)
     return 0;
-  if (red_lvl_parent_kind(SDM, FACE, cp(f_sdm)) != REGION) {
+  if (red_lvl_parent_kind(SDM, FACE, nm_ptr(f_sdm)) != REGION) {
     red_edit_refuse("CHILD_FACE");
     return 0;
   }
@@ -345,7 +327,7 @@ red_d_dintf(Face *f_sdm)
     return 0;
   // The SDM edges the cut added on the faces around it, where those faces are one surface.
   for (Edge *e : edges) {
-    if (dead(e) || red_lvl_parent_kind(SDM, EDGE, cp(e)) == EDGE ||
+    if (dead(e) || red_lvl_parent_kind(SDM, EDGE, nm_ptr(e)) == EDGE ||
         !sas_edge(TST_SPLIT_DE, go_arg(e->a_ptr), 0, 0, 0) || !joins_one_surface(e))
       continue;
     return join_faces_refused("red_d_dintf :");
@@ -355,12 +337,12 @@ red_d_dintf(Face *f_sdm)
   Region *s = survivor(r1, r2);
   if (!s)
     return 1;
-  auto *geo = reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, cp(s)));
+  auto *geo = reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, nm_ptr(s)));
   if (geo)
     sas_geo_region(SET_G_D_PTR, go_arg(geo->a_ptr), go_arg(s), 0, 0);
-  Region *srg = child_of(SDM, REGION, s);
+  Region *srg = nm_child(SDM, REGION, s);
   if (srg)
-    red_lvl_set_parent(SRG, REGION, cp(srg), REGION, cp(s));
+    red_lvl_set_parent(SRG, REGION, nm_ptr(srg), REGION, nm_ptr(s));
   store_box_down(SDM, s);
   return 1;
 }
@@ -378,7 +360,7 @@ red_d_locsdmregion(Face *f_geo, Region *r_geo)
 {
   if (!r_geo)
     return 1;
-  msh3d_delete(child_of(GEO, REGION, r_geo));
+  msh3d_delete(nm_child(GEO, REGION, r_geo));
   // A cut touches the GEO face when a face on one of its edges stands for part of it.
   auto touches = [&](Face *f) {
     if (!is_cut_of(f, r_geo))
@@ -389,8 +371,8 @@ red_d_locsdmregion(Face *f_geo, Region *r_geo)
       if (n > 0)
         red_g_f_on_e(e, around.data(), n);
       for (Face *g : around)
-        if (g && red_lvl_parent_kind(SDM, FACE, cp(g)) == FACE &&
-            red_lvl_parent(SDM, FACE, cp(g)) == cp(f_geo))
+        if (g && red_lvl_parent_kind(SDM, FACE, nm_ptr(g)) == FACE &&
+            red_lvl_parent(SDM, FACE, nm_ptr(g)) == nm_ptr(f_geo))
           return true;
     }
     return false;
@@ -401,7 +383,7 @@ red_d_locsdmregion(Face *f_geo, Region *r_geo)
 int
 red_d_regloccrk(Edge *e_geo)
 {
-  Edge *e_sdm = child_of(GEO, EDGE, e_geo);
+  Edge *e_sdm = nm_child(GEO, EDGE, e_geo);
   if (!e_sdm)
     return 0;
   red_setmodel(SDM_MODEL);
@@ -442,13 +424,13 @@ red_d_volmesh(Region *r_sdv)
 {
   if (!r_sdv || !r_sdv->a_ptr || !sas_sdv_region(TST_MESH_FLAG, go_arg(r_sdv->a_ptr), 0, 0, 0))
     return 1;
-  auto *srg = reinterpret_cast<Region *>(red_lvl_parent(SDV, REGION, cp(r_sdv)));
-  auto *sdm = srg ? reinterpret_cast<Region *>(red_lvl_parent(SRG, REGION, cp(srg))) : nullptr;
+  auto *srg = reinterpret_cast<Region *>(red_lvl_parent(SDV, REGION, nm_ptr(r_sdv)));
+  auto *sdm = srg ? reinterpret_cast<Region *>(red_lvl_parent(SRG, REGION, nm_ptr(srg))) : nullptr;
   msh3d_delete(sdm);
   // A volume mesh held on the mesh level: element faces with the SDV region as parent.
   auto element_face = [&](Face *f) {
-    return red_lvl_parent_kind(MSH, FACE, cp(f)) == REGION &&
-           red_lvl_parent(MSH, FACE, cp(f)) == cp(r_sdv);
+    return red_lvl_parent_kind(MSH, FACE, nm_ptr(f)) == REGION &&
+           red_lvl_parent(MSH, FACE, nm_ptr(f)) == nm_ptr(r_sdv);
   };
   auto first_msh = [&](auto test) -> Face * {
     red_setmodel(MSH_MODEL);
@@ -484,7 +466,7 @@ red_d_volmesh(Region *r_sdv)
     Region *r = m ? m->mr_ptr : nullptr;
     long k = 0;
     while (r && !home && k++ < limit) {
-      if (red_lvl_parent(MSH, REGION, cp(r)) == cp(r_sdv))
+      if (red_lvl_parent(MSH, REGION, nm_ptr(r)) == nm_ptr(r_sdv))
         home = r;
       r = r->mr_next == m->mr_ptr ? nullptr : r->mr_next;
     }

@@ -10,6 +10,7 @@
 #include "Red/red_gensurf.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
@@ -23,21 +24,6 @@
 #include <vector>
 
 namespace {
-
-M_sub_type
-model_of(int lv)
-{
-  return static_cast<M_sub_type>(lv + 1);
-}
-
-template <class T>
-T *
-child_of(int lv, Desc_type kind, T *ent)
-{
-  return ent ? reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind,
-                                                   reinterpret_cast<char *>(ent)))
-             : nullptr;
-}
 
 // The boundary of a homogeneous one-loop face in the order of its first face use: vertex i is
 // the tail of use i, side i its edge. False for a face with holes or loose entities.
@@ -121,14 +107,14 @@ apply_desc(Face *f_geo,
   Face *fc[5] = {f_geo};
   Vertex *vc[5] = {v_geofirst};
   for (int lv = GEO; lv < MSH; lv++) {
-    fc[lv + 1] = child_of(lv, FACE, fc[lv]);
-    vc[lv + 1] = child_of(lv, VERTEX, vc[lv]);
+    fc[lv + 1] = nm_child(lv, FACE, fc[lv]);
+    vc[lv + 1] = nm_child(lv, VERTEX, vc[lv]);
     if (!fc[lv + 1] || !vc[lv + 1])
       return 0;
   }
   std::vector<Edge *> srg(b.e.size(), nullptr);
   for (std::size_t i = 0; i < b.e.size(); i++)
-    srg[i] = child_of(SDM, EDGE, child_of(GEO, EDGE, b.e[i]));
+    srg[i] = nm_child(SDM, EDGE, nm_child(GEO, EDGE, b.e[i]));
 
   sas_face(SET_F_GEOTYPE, go_arg(f_geo->a_ptr), type, go_arg(pts), go_arg(vts));
   for (int lv = SDM; lv <= MSH; lv++)
@@ -139,7 +125,7 @@ apply_desc(Face *f_geo,
 
   float box[4] = {0, 0, 0, 0};
   for (int lv = GEO; lv <= MSH; lv++) {
-    red_setmodel(model_of(lv));
+    red_setmodel(nm_model(lv));
     Face *f = fc[lv];
     if (!red_set_fparcoords(f, go_face_orient(f), vc[lv], n, coords))
       return 0;

@@ -34,13 +34,6 @@ c(const void *p)
   return reinterpret_cast<char *>(const_cast<void *>(p));
 }
 
-void
-check_all(const char *step)
-{
-  RedEdit::check(step);
-  EXPECT_EQ(red_hier_report(), "") << "after " << step;
-}
-
 Fgeomdesc_attr *
 desc_of(Face *f)
 {
@@ -116,7 +109,7 @@ protected:
 TEST_F(RedGfdesc, ResetTakesAFaceOutOfASharedSurface)
 {
   std::vector<Face *> outer;
-  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, &outer, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, &outer, red_edit_hier_check), 1);
   // The right bottom half takes the left one's plane on every level, as a face cut from it.
   Face *left = outer[0], *right = outer[5];
   const std::vector<Face *> lc = copies(FACE, left), rc = copies(FACE, right);
@@ -125,7 +118,7 @@ TEST_F(RedGfdesc, ResetTakesAFaceOutOfASharedSurface)
   Fgeomdesc_attr *shared = desc_of(left);
   ASSERT_EQ(shared->ref_cnt, 10);
   ASSERT_EQ(red_reset_gfdesc(right, nullptr, 4, 6), 1);
-  check_all("reset");
+  red_edit_hier_check("reset");
   EXPECT_NE(desc_of(right), shared);
   EXPECT_EQ(shared->ref_cnt, 5);
   expect_own_surface(right, PLAN_FACE);
@@ -134,7 +127,7 @@ TEST_F(RedGfdesc, ResetTakesAFaceOutOfASharedSurface)
 TEST_F(RedGfdesc, BowedSideMakesASplinePatchAndIsSubdividedAgain)
 {
   std::vector<Face *> faces;
-  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, red_edit_hier_check), 1);
   Face *top = faces[5];
   // One side of the top bows upward by a fifth of its length, through nine points.
   Loopuse *lu = top->ffu_ptr->fulu_ptr;
@@ -157,7 +150,7 @@ TEST_F(RedGfdesc, BowedSideMakesASplinePatchAndIsSubdividedAgain)
   sas_edge(CPY_E_GEOTYPE, a(ec[1]->a_ptr), a(side->a_ptr), 0, 0);
   sas_edge(CPY_E_GEOTYPE, a(ec[2]->a_ptr), a(side->a_ptr), 0, 0);
   ASSERT_EQ(red_reset_gfdesc(top, nullptr, 4, 6), 1);
-  check_all("reset");
+  red_edit_hier_check("reset");
   expect_own_surface(top, BSPL_FACE);
   // The bowed side's least subdivision, where above one segment, is in place again.
   Egeomdesc_attr *ed =
@@ -174,7 +167,7 @@ TEST_F(RedGfdesc, BowedSideMakesASplinePatchAndIsSubdividedAgain)
 TEST_F(RedGfdesc, SetGivesCornersAndNet)
 {
   std::vector<Face *> faces;
-  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, red_edit_hier_check), 1);
   // The top as the 3x3 B-spline patch of the curved-top block, its corners from the first one.
   RedBlockFace spec = red_block_faces(RedBlock::CubeBsplTop)[5];
   Tplgy_pts vts{4, spec.corners.data()};
@@ -186,7 +179,7 @@ TEST_F(RedGfdesc, SetGivesCornersAndNet)
   red_chk_verts(1e-4f, 1, &first, &v_first, &found);
   ASSERT_TRUE(found);
   ASSERT_EQ(red_set_gfdesc(faces[5], v_first, BSPL_FACE, &vts, &net), 1);
-  check_all("set");
+  red_edit_hier_check("set");
   expect_own_surface(faces[5], BSPL_FACE);
   // Each corner of the top sits at a corner of the patch's parameter box.
   float gb[4];
@@ -200,7 +193,7 @@ TEST_F(RedGfdesc, SetGivesCornersAndNet)
 TEST_F(RedGfdesc, FacesThatCannotTakeAGeneratedSurfaceAreLeftAlone)
 {
   std::vector<Face *> faces;
-  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, red_edit_hier_check), 1);
   Face *top = faces[5];
   // A five-sided top: split one side, planar first (a plane of five corners), then with the new
   // vertex lifted off the plane (four corners wanted, five there).
@@ -215,7 +208,7 @@ TEST_F(RedGfdesc, FacesThatCannotTakeAGeneratedSurfaceAreLeftAlone)
   Vertex *nv = nullptr;
   ASSERT_EQ(red_spt_ge(&ep, &ne, &nv), 1);
   ASSERT_EQ(red_reset_gfdesc(top, nullptr, 4, 6), 1);
-  check_all("planar pentagon");
+  red_edit_hier_check("planar pentagon");
   expect_own_surface(top, PLAN_FACE);
   for (Vertex *v : copies(VERTEX, nv)) {
     GeoPoint up{ep.x, ep.y, 1.2f};

@@ -226,6 +226,62 @@ red_hier_model(M_sub_type level)
 
 namespace {
 
+template <class T>
+std::vector<T *>
+ring_of(T *first, T *(*next)(T *))
+{
+  std::vector<T *> out;
+  each<T>(first, next, [&](T *x) { out.push_back(x); });
+  return out;
+}
+
+} // namespace
+
+std::vector<Region *>
+red_hier_regions(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Region>(m->mr_ptr, r_next) : std::vector<Region *>{};
+}
+
+std::vector<Face *>
+red_hier_faces(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Face>(m->mf_ptr, f_next) : std::vector<Face *>{};
+}
+
+std::vector<Edge *>
+red_hier_edges(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Edge>(m->me_ptr, e_next) : std::vector<Edge *>{};
+}
+
+std::vector<Vertex *>
+red_hier_vertices(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Vertex>(m->mv_ptr, v_next) : std::vector<Vertex *>{};
+}
+
+std::string
+red_file_bytes(const std::string &path)
+{
+  std::string out;
+  FILE *fp = fopen(path.c_str(), "rb");
+  if (!fp)
+    return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+    out.append(buf, n);
+  fclose(fp);
+  return out;
+}
+
+namespace {
+
 // A piece of an edge p of the level above that was split on this level (SDM, SRG) or
 // subdivided (SDV): p links down to one piece only, which names p as its parent too.
 bool

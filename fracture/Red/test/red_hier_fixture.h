@@ -55,5 +55,12 @@ public:
 
 /// The model of the level (GEO_MODEL .. MSH_MODEL), or null.
 Model *red_hier_model(M_sub_type level);
+/// The regions (the free region first), faces, edges and vertices of the level in ring order.
+std::vector<Region *> red_hier_regions(M_sub_type level);
+std::vector<Face *> red_hier_faces(M_sub_type level);
+std::vector<Edge *> red_hier_edges(M_sub_type level);
+std::vector<Vertex *> red_hier_vertices(M_sub_type level);
+/// The bytes of a file ("" when it cannot be read).
+std::string red_file_bytes(const std::string &path);
 
 #endif

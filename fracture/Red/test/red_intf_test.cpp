@@ -30,39 +30,6 @@ c(const void *p)
   return reinterpret_cast<char *>(const_cast<void *>(p));
 }
 
-void
-check_all(const char *step)
-{
-  RedEdit::check(step);
-  EXPECT_EQ(red_hier_report(), "") << "after " << step;
-}
-
-template <class T>
-std::vector<T *>
-ring(T *first, T *(*next)(T *))
-{
-  std::vector<T *> out;
-  for (T *x = first; x; x = next(x)) {
-    out.push_back(x);
-    if (next(x) == first)
-      break;
-  }
-  return out;
-}
-
-std::vector<Region *>
-regions_of(M_sub_type lv)
-{
-  return ring<Region>(
-      red_hier_model(lv)->mr_ptr, +[](Region *r) { return r->mr_next; });
-}
-std::vector<Face *>
-faces_of(M_sub_type lv)
-{
-  return ring<Face>(
-      red_hier_model(lv)->mf_ptr, +[](Face *f) { return f->f_next; });
-}
-
 std::vector<float>
 box_of(Region *r)
 {
@@ -76,7 +43,7 @@ std::vector<std::vector<float>>
 bounded_boxes(M_sub_type lv)
 {
   std::vector<std::vector<float>> out;
-  std::vector<Region *> rs = regions_of(lv);
+  std::vector<Region *> rs = red_hier_regions(lv);
   for (size_t i = 1; i < rs.size(); i++)
     out.push_back(box_of(rs[i]));
   std::sort(out.begin(), out.end());
@@ -98,15 +65,15 @@ protected:
 TEST_F(RedIntf, InteriorSquareSplitsTheBoxOnEveryLevel)
 {
   Face *sq = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, check_all), 1);
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, red_edit_hier_check), 1);
   ASSERT_NE(sq, nullptr);
   const std::vector<std::vector<float>> want = {{0, 1, 0, 1, 0, 1}, {1, 2, 0, 1, 0, 1}};
   Face *f = sq;
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
     const M_sub_type L = static_cast<M_sub_type>(lv);
     SCOPED_TRACE(lv);
-    EXPECT_EQ(regions_of(L).size(), 3u);
-    EXPECT_EQ(faces_of(L).size(), 11u);
+    EXPECT_EQ(red_hier_regions(L).size(), 3u);
+    EXPECT_EQ(red_hier_faces(L).size(), 11u);
     std::vector<std::vector<float>> got = bounded_boxes(L);
     ASSERT_EQ(got.size(), 2u);
     for (size_t i = 0; i < 2; i++)
@@ -117,8 +84,8 @@ TEST_F(RedIntf, InteriorSquareSplitsTheBoxOnEveryLevel)
     Region *r1 = nullptr, *r2 = nullptr;
     red_g_rf(f, &r1, &r2);
     EXPECT_NE(r1, r2);
-    EXPECT_NE(r1, regions_of(L)[0]);
-    EXPECT_NE(r2, regions_of(L)[0]);
+    EXPECT_NE(r1, red_hier_regions(L)[0]);
+    EXPECT_NE(r2, red_hier_regions(L)[0]);
     if (lv < MSH_MODEL)
       f = down(lv - 1, FACE, f);
   }
@@ -137,12 +104,12 @@ TEST_F(RedIntf, InteriorSquareSplitsTheBoxOnEveryLevel)
 
 TEST_F(RedIntf, EnclosedShellMovesIntoItsHalf)
 {
-  ASSERT_EQ(red_block_build(RedBlock::InnerCube, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::InnerCube, nullptr, red_edit_hier_check), 1);
   Face *sq = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, check_all), 1);
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, red_edit_hier_check), 1);
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
     SCOPED_TRACE(lv);
-    std::vector<Region *> rs = regions_of(static_cast<M_sub_type>(lv));
+    std::vector<Region *> rs = red_hier_regions(static_cast<M_sub_type>(lv));
     ASSERT_EQ(rs.size(), 4u);
     for (size_t i = 1; i < rs.size(); i++) {
       int shells = 0;
@@ -159,20 +126,13 @@ TEST_F(RedIntf, EnclosedShellMovesIntoItsHalf)
 
 TEST_F(RedIntf, DeletingTheSquareRejoinsTheHalves)
 {
-  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, red_edit_hier_check), 1);
   const std::string before = red_hier_snapshot();
-  Vertex *v[4];
-  Edge *e[4];
-  red_midsquare_found(GEO_MODEL, v, e);
-  int fe[4] = {1, 1, 1, 1}, fv[4] = {1, 1, 1, 1};
-  std::vector<float> corners = red_midsquare_corners();
-  Tplgy_pts vts{4, corners.data()};
-  Intrp_pts pts{0, 0, nullptr};
   Face *sq = nullptr;
-  ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &sq, 0, fe, e, fv, v), 1);
-  check_all("added");
+  ASSERT_EQ(red_midsquare_add(GEO_MODEL, &sq), 1);
+  red_edit_hier_check("added");
   ASSERT_EQ(red_d_gintf(sq), 1);
-  check_all("deleted");
+  red_edit_hier_check("deleted");
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++) {
     std::vector<std::vector<float>> got = bounded_boxes(static_cast<M_sub_type>(lv));
     ASSERT_EQ(got.size(), 1u) << lv;
@@ -187,7 +147,7 @@ TEST_F(RedIntf, DeletingTheSquareRejoinsTheHalves)
 // z = 0.5): the same region on both sides.
 TEST_F(RedIntf, HangingFaceGoesWithoutRegionChanges)
 {
-  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, red_edit_hier_check), 1);
   const std::string before = red_hier_snapshot();
   std::vector<float> corners = {0.5f, 0.25f, 0.25f, 0.5f, 0.75f, 0.25f,
                                 0.5f, 0.75f, 0.75f, 0.5f, 0.25f, 0.75f};
@@ -198,15 +158,15 @@ TEST_F(RedIntf, HangingFaceGoesWithoutRegionChanges)
   Edge *e[4] = {};
   Vertex *v[4] = {};
   ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v), 1);
-  check_all("hanging face");
+  red_edit_hier_check("hanging face");
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
-    EXPECT_EQ(regions_of(static_cast<M_sub_type>(lv)).size(), 2u) << lv;
+    EXPECT_EQ(red_hier_regions(static_cast<M_sub_type>(lv)).size(), 2u) << lv;
   red_setmodel(GEO_MODEL);
   Region *r1 = nullptr, *r2 = nullptr;
   red_g_rf(f, &r1, &r2);
   EXPECT_EQ(r1, r2);
   ASSERT_EQ(red_d_gintf(f), 1);
-  check_all("deleted");
+  red_edit_hier_check("deleted");
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 }
 
@@ -214,7 +174,7 @@ TEST_F(RedIntf, SplitInterfaceAndChildFaceAreRefusedUnchanged)
 {
   Face *sq = nullptr;
   std::vector<Face *> outer;
-  ASSERT_EQ(red_two_region_build(&sq, &outer, check_all), 1);
+  ASSERT_EQ(red_two_region_build(&sq, &outer, red_edit_hier_check), 1);
   // The square's face beside it on the bottom takes its surface on every level: the square is
   // no longer alone on its surface, as when an edge has split it.
   Face *g = outer[0], *s = sq;
@@ -238,12 +198,12 @@ TEST_F(RedIntf, SplitInterfaceAndChildFaceAreRefusedUnchanged)
 
 TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
 {
-  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, red_edit_hier_check), 1);
   const std::string before = red_hier_snapshot();
-  Region *r_geo = regions_of(GEO_MODEL)[1];
-  ASSERT_EQ(red_midsquare_cut(), 1);
-  check_all("cut");
-  EXPECT_EQ(regions_of(GEO_MODEL).size(), 2u);
+  Region *r_geo = red_hier_regions(GEO_MODEL)[1];
+  ASSERT_EQ(red_midsquare_add(SDM_MODEL, nullptr), 1);
+  red_edit_hier_check("cut");
+  EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), 2u);
   for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++) {
     std::vector<std::vector<float>> got = bounded_boxes(static_cast<M_sub_type>(lv));
     ASSERT_EQ(got.size(), 2u) << lv;
@@ -252,13 +212,13 @@ TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
   }
   // The cut face and both SDM regions stand for the GEO region.
   Face *cut = nullptr;
-  for (Face *f : faces_of(SDM_MODEL))
+  for (Face *f : red_hier_faces(SDM_MODEL))
     if (red_lvl_parent_kind(SDM, FACE, c(f)) == REGION)
       cut = f;
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(red_lvl_parent(SDM, FACE, c(cut)), c(r_geo));
-  for (Region *r : regions_of(SDM_MODEL))
-    if (r != regions_of(SDM_MODEL)[0])
+  for (Region *r : red_hier_regions(SDM_MODEL))
+    if (r != red_hier_regions(SDM_MODEL)[0])
       EXPECT_EQ(red_lvl_parent(SDM, REGION, c(r)), c(r_geo));
   auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(cut->a_ptr), 0, 0, 0));
   ASSERT_NE(d, nullptr);
@@ -266,45 +226,38 @@ TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
   EXPECT_EQ(d->level, 1);
   // Removed again as one of the region's cuts.
   ASSERT_EQ(red_d_sdmregion(r_geo), 1);
-  check_all("cut removed");
+  red_edit_hier_check("cut removed");
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 }
 
 TEST_F(RedIntf, CutsAreRemovedNextToAFaceTheyTouchAndByAGeometryInterface)
 {
   std::vector<Face *> outer;
-  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, &outer, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, &outer, red_edit_hier_check), 1);
   const std::string before = red_hier_snapshot();
-  Region *r_geo = regions_of(GEO_MODEL)[1];
-  ASSERT_EQ(red_midsquare_cut(), 1);
+  Region *r_geo = red_hier_regions(GEO_MODEL)[1];
+  ASSERT_EQ(red_midsquare_add(SDM_MODEL, nullptr), 1);
   const std::string cut = red_hier_snapshot();
   // The x = 0 end does not touch the cut; the left bottom half does.
   ASSERT_EQ(red_d_locsdmregion(outer[2], r_geo), 1);
   EXPECT_EQ(red_text_diff(cut, red_hier_snapshot()), "");
   ASSERT_EQ(red_d_locsdmregion(outer[0], r_geo), 1);
-  check_all("local removal");
+  red_edit_hier_check("local removal");
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
   // A geometry interface in the region takes the cut away before it splits the region.
-  ASSERT_EQ(red_midsquare_cut(), 1);
-  Vertex *v[4];
-  Edge *e[4];
-  red_midsquare_found(GEO_MODEL, v, e);
-  int fe[4] = {1, 1, 1, 1}, fv[4] = {1, 1, 1, 1};
-  std::vector<float> corners = red_midsquare_corners();
-  Tplgy_pts vts{4, corners.data()};
-  Intrp_pts pts{0, 0, nullptr};
+  ASSERT_EQ(red_midsquare_add(SDM_MODEL, nullptr), 1);
   Face *sq = nullptr;
-  ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &sq, 0, fe, e, fv, v), 1);
-  check_all("geometry interface");
-  for (Face *f : faces_of(SDM_MODEL))
+  ASSERT_EQ(red_midsquare_add(GEO_MODEL, &sq), 1);
+  red_edit_hier_check("geometry interface");
+  for (Face *f : red_hier_faces(SDM_MODEL))
     EXPECT_NE(red_lvl_parent_kind(SDM, FACE, c(f)), REGION);
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
-    EXPECT_EQ(regions_of(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
+    EXPECT_EQ(red_hier_regions(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
 }
 
 TEST_F(RedIntf, RefusalsChangeNothing)
 {
-  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, check_all), 1);
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, red_edit_hier_check), 1);
   const std::string snap = red_hier_snapshot();
   // A subdomain cut outside the box without a region: the free region.
   std::vector<float> far = {5, 0, 0, 5, 1, 0, 5, 1, 1, 5, 0, 1};

@@ -35,11 +35,10 @@ red_midsquare_found(M_sub_type level, Vertex *verts[4], Edge *edges[4])
   }
 }
 
-namespace {
-
 int
-add_square(bool geo, Face **face)
+red_midsquare_add(M_sub_type level, Face **face)
 {
+  const bool geo = level == GEO_MODEL;
   Vertex *v[4];
   Edge *e[4];
   red_midsquare_found(geo ? GEO_MODEL : SDM_MODEL, v, e);
@@ -59,25 +58,17 @@ add_square(bool geo, Face **face)
   return st;
 }
 
-} // namespace
-
 int
 red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*check)(const char *))
 {
   if (red_block_build(RedBlock::Box2x1x1Halves, faces, check) != 1)
     return 0;
   Face *f = nullptr;
-  if (add_square(true, &f) != 1)
+  if (red_midsquare_add(GEO_MODEL, &f) != 1)
     return 0;
   if (check)
     check("interior square");
   if (interior)
     *interior = f;
   return 1;
-}
-
-int
-red_midsquare_cut(void)
-{
-  return add_square(false, nullptr);
 }

@@ -19,8 +19,10 @@ void red_midsquare_found(M_sub_type level, Vertex *verts[4], Edge *edges[4]);
 /// passing the x = 1 edges and vertices as found; check runs after every face. *interior gets
 /// the GEO square, faces (optional) the outer GEO faces. 1 on success.
 int red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*check)(const char *));
-/// On a model holding the box of halves: the square at x = 1 added with red_a_dintf in the SDM
-/// region of the box, its SDM edges and vertices passed as found. red_a_dintf's answer.
-int red_midsquare_cut(void);
+/// On a model holding the box of halves: the square at x = 1 added with red_a_gintf (level
+/// GEO_MODEL) or red_a_dintf (SDM_MODEL) in the region holding it, the edges and vertices of
+/// that level at its sides and corners passed as found; the operation's answer, *face (may be
+/// null) the GEO face.
+int red_midsquare_add(M_sub_type level, Face **face);
 
 #endif
