@@ -28,9 +28,10 @@ msh3d_delete(Region *r_sdm)
   gas_DeleteMSH(key);
   sas_sdm_region(SET_FEMDOMAIN_NUM, arg(r_sdm->a_ptr), -1, 0, 0);
   auto *srg = reinterpret_cast<Region *>(sas_sdm_region(GET_D_S_PTR, arg(r_sdm->a_ptr), 0, 0, 0));
-  auto *sdv = srg && srg->a_ptr ? reinterpret_cast<Region *>(
-                                      sas_srg_region(GET_S_V_PTR, arg(srg->a_ptr), 0, 0, 0))
-                                : nullptr;
+  auto *sdv =
+      srg && srg->a_ptr
+          ? reinterpret_cast<Region *>(sas_srg_region(GET_S_V_PTR, arg(srg->a_ptr), 0, 0, 0))
+          : nullptr;
   if (sdv && sdv->a_ptr)
     sas_sdv_region(CLR_MESH_FLAG, arg(sdv->a_ptr), 0, 0, 0);
   return 1;

@@ -10,9 +10,9 @@
 #include "Red/red_facefunc.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_nmanif_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_split.h"
 #include "Sas/sas_geomdesc.h"
 

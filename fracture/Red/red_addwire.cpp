@@ -10,9 +10,9 @@
 #include "Red/red_chk.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_nmanif_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_orient.h"
 #include "Red/red_wing.h"
 #include "Sas/sas_fraccode.h"
@@ -44,14 +44,8 @@ int carry_wire(int lv,
 // points ordered from its first vertex, and copied down. r_geo: the GEO region that is the
 // parent of SDM entities, null on GEO.
 int
-add_wire(int lv,
-         Region *r,
-         int *found,
-         int n_pts,
-         Map_pnt *pts,
-         Vertex **v0,
-         Vertex **v1,
-         Edge **newe)
+add_wire(
+    int lv, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
 {
   red_setmodel(nm_model(lv));
   if (n_pts < 2 || !pts || !r)
@@ -145,7 +139,8 @@ carry_wire(int lv,
 
 // The h-members take the region of their own level and the entities of the level above.
 int
-carry_from(int lv, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+carry_from(
+    int lv, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
 {
   if (!v0 || !v1 || !newe)
     return 0;
@@ -165,11 +160,7 @@ struct ElementKind {
 constexpr ElementKind kElements[] = {
     {4, T4, 4, {{0, 1, 2}, {3, 2, 1}, {3, 1, 0}, {3, 0, 2}}, {3, 3, 3, 3}},
     {5, P5, 5, {{4, 3, 2}, {4, 2, 1}, {4, 1, 0}, {4, 0, 3}, {0, 1, 2, 3}}, {3, 3, 3, 3, 4}},
-    {6,
-     W6,
-     5,
-     {{0, 1, 2, 3}, {0, 3, 5, 4}, {2, 5, 3}, {5, 2, 1, 4}, {0, 4, 1}},
-     {4, 4, 3, 4, 3}},
+    {6, W6, 5, {{0, 1, 2, 3}, {0, 3, 5, 4}, {2, 5, 3}, {5, 2, 1, 4}, {0, 4, 1}}, {4, 4, 3, 4, 3}},
     {8,
      B8,
      6,
@@ -189,43 +180,79 @@ element_of(int numpts)
 } // namespace
 
 int
-red_a_nm_ge(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_ge(Hchy_level,
+            Region *r,
+            int *found,
+            int n_pts,
+            Map_pnt *pts,
+            Vertex **v0,
+            Vertex **v1,
+            Edge **newe)
 {
   return add_wire(GEO, r, found, n_pts, pts, v0, v1, newe);
 }
 
 int
-red_a_nm_de(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_de(Hchy_level,
+            Region *r,
+            int *found,
+            int n_pts,
+            Map_pnt *pts,
+            Vertex **v0,
+            Vertex **v1,
+            Edge **newe)
 {
   return add_wire(SDM, r, found, n_pts, pts, v0, v1, newe);
 }
 
 int
-red_a_nm_hde(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_hde(Hchy_level,
+             Region *r,
+             int *found,
+             int n_pts,
+             Map_pnt *pts,
+             Vertex **v0,
+             Vertex **v1,
+             Edge **newe)
 {
   return carry_from(SDM, r, found, n_pts, pts, v0, v1, newe);
 }
 
 int
-red_a_nm_hse(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_hse(Hchy_level,
+             Region *r,
+             int *found,
+             int n_pts,
+             Map_pnt *pts,
+             Vertex **v0,
+             Vertex **v1,
+             Edge **newe)
 {
   return carry_from(SRG, r, found, n_pts, pts, v0, v1, newe);
 }
 
 int
-red_a_nm_hve(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_hve(Hchy_level,
+             Region *r,
+             int *found,
+             int n_pts,
+             Map_pnt *pts,
+             Vertex **v0,
+             Vertex **v1,
+             Edge **newe)
 {
   return carry_from(SDV, r, found, n_pts, pts, v0, v1, newe);
 }
 
 int
-red_a_nm_hme(
-    Hchy_level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe)
+red_a_nm_hme(Hchy_level,
+             Region *r,
+             int *found,
+             int n_pts,
+             Map_pnt *pts,
+             Vertex **v0,
+             Vertex **v1,
+             Edge **newe)
 {
   return carry_from(MSH, r, found, n_pts, pts, v0, v1, newe);
 }

@@ -13,10 +13,10 @@
 #include "Red/red_delmanif.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_nmanif_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_orient.h"
 #include "Red/red_split.h"
 #include "Red/red_subdiv.h"
@@ -107,7 +107,8 @@ relink_survivors(int top, Region *const a[5], Region *const b[5], Region *surv[5
     surv[lv] = survivor(a[lv], b[lv]);
   for (int lv = MSH - 1; lv >= top; lv--)
     if (surv[lv] && surv[lv + 1])
-      red_lvl_link_pair(static_cast<Hchy_level>(lv), REGION, nm_ptr(surv[lv]), nm_ptr(surv[lv + 1]));
+      red_lvl_link_pair(static_cast<Hchy_level>(lv), REGION, nm_ptr(surv[lv]),
+                        nm_ptr(surv[lv + 1]));
 }
 
 // Stores the box of region r (computed on level lv) on r and its copies below.
@@ -128,7 +129,8 @@ bool
 is_cut_of(Face *f_sdm, Region *r_geo)
 {
   return red_lvl_parent_kind(SDM, FACE, nm_ptr(f_sdm)) == REGION &&
-         red_lvl_parent(SDM, FACE, nm_ptr(f_sdm)) == nm_ptr(r_geo) && red_i_surfface(f_sdm, nullptr) == 1;
+         red_lvl_parent(SDM, FACE, nm_ptr(f_sdm)) == nm_ptr(r_geo) &&
+         red_i_surfface(f_sdm, nullptr) == 1;
 }
 
 // The first SDM face in ring order that passes the test, or null.

@@ -7,14 +7,14 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_facefunc.h"
-#include "Red/red_gensurf.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
-#include "Red/red_nmanif_int.h"
+#include "Red/red_gensurf.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate.h"
+#include "Red/red_nmanif_int.h"
 #include "Red/red_split.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
@@ -191,8 +191,8 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
   std::vector<Intrp_pts> sides(nn, Intrp_pts{0, 0, nullptr});
   int n_corn = 0;
   Geo_type type = FREE_GEOT;
-  int st = red_get_intrfacetype(n, xyz.data(), b.e.data(), found_e.data(), sides.data(), &n_corn,
-                                &type);
+  int st =
+      red_get_intrfacetype(n, xyz.data(), b.e.data(), found_e.data(), sides.data(), &n_corn, &type);
   if (st != 1)
     return st;
 
@@ -224,8 +224,8 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
   bool built = false;
   switch (type) {
   case BSPL_FACE:
-    st = red_gen_bsplintrface(n, b.v.data(), b.e.data(), found_v.data(), found_e.data(),
-                              pos.data(), sides.data(), minsegs, maxsegs, &vts, &pts);
+    st = red_gen_bsplintrface(n, b.v.data(), b.e.data(), found_v.data(), found_e.data(), pos.data(),
+                              sides.data(), minsegs, maxsegs, &vts, &pts);
     built = true;
     break;
   case BZIE_FACE: {

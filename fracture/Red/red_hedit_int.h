@@ -29,7 +29,8 @@ std::vector<Face *> rh_faces_around(Edge *e);
 
 /// The corner parameters and the construction point of a face of the type; the answer of the
 /// type's corner-parameter operation (0 for a type that is no face type).
-int rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp);
+int
+rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp);
 /// The make request of the kind on level lv (GEO to MSH): MAKE_GEO_REGION .. MAKE_MSH_VERTEX.
 Sas_message rh_make_request(int lv, Desc_type kind);
 /// The level records, shared geometry and links of a face just made on level top (GEO, or SDM

@@ -51,7 +51,8 @@ int red_a_dintf(float tol,
 /// Gives the homogeneous one-loop GEO face and its four copies a descriptor of their own from
 /// the corners vts (starting at v_geofirst) and net pts (both read only), with new (u, v) on
 /// every level; 0 with nothing changed for a face with holes or loose entities.
-int red_set_gfdesc(Face *f_geo, Vertex *v_geofirst, Geo_type geo_type, Tplgy_pts *vts, Intrp_pts *pts);
+int
+red_set_gfdesc(Face *f_geo, Vertex *v_geofirst, Geo_type geo_type, Tplgy_pts *vts, Intrp_pts *pts);
 /// As red_set_gfdesc with geometry generated from the face's boundary edges: corners lists its
 /// corner vertices in boundary order (three or four), or is null when every vertex is one.
 int red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs);
@@ -62,20 +63,56 @@ int red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs);
 /// (SDM) level, carried to every level below; found[0], found[1] say whether *v0 (at the first
 /// point) and *v1 (at the last) exist, else they are made and returned. *newe gets the edge.
 /// 0 for fewer than two points or a refusal on some level (the levels above keep theirs).
-int red_a_nm_ge(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
-int red_a_nm_de(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
+int red_a_nm_ge(Hchy_level level,
+                Region *r,
+                int *found,
+                int n_pts,
+                Map_pnt *pts,
+                Vertex **v0,
+                Vertex **v1,
+                Edge **newe);
+int red_a_nm_de(Hchy_level level,
+                Region *r,
+                int *found,
+                int n_pts,
+                Map_pnt *pts,
+                Vertex **v0,
+                Vertex **v1,
+                Edge **newe);
 /// The copy into region r of the level below of the wire edge *newe with ends *v0, *v1 of the
 /// level above, and on down to MSH.
-int red_a_nm_hde(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
-int red_a_nm_hse(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
-int red_a_nm_hve(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
-int red_a_nm_hme(
-    Hchy_level level, Region *r, int *found, int n_pts, Map_pnt *pts, Vertex **v0, Vertex **v1, Edge **newe);
+int red_a_nm_hde(Hchy_level level,
+                 Region *r,
+                 int *found,
+                 int n_pts,
+                 Map_pnt *pts,
+                 Vertex **v0,
+                 Vertex **v1,
+                 Edge **newe);
+int red_a_nm_hse(Hchy_level level,
+                 Region *r,
+                 int *found,
+                 int n_pts,
+                 Map_pnt *pts,
+                 Vertex **v0,
+                 Vertex **v1,
+                 Edge **newe);
+int red_a_nm_hve(Hchy_level level,
+                 Region *r,
+                 int *found,
+                 int n_pts,
+                 Map_pnt *pts,
+                 Vertex **v0,
+                 Vertex **v1,
+                 Edge **newe);
+int red_a_nm_hme(Hchy_level level,
+                 Region *r,
+                 int *found,
+                 int n_pts,
+                 Map_pnt *pts,
+                 Vertex **v0,
+                 Vertex **v1,
+                 Edge **newe);
 
 // ---- Mesh regions ----
 
@@ -85,13 +122,8 @@ int red_a_nm_hme(
 int red_a_mreg(float tol, int numpts, GeoPoint *pts, Region *r_sdv);
 /// The mesh-level records of a new element face and of those of its num_e edges and vertices
 /// not skipped, all with SDV region sdv_r as parent.
-void red_elemface_attrib(Face *newf,
-                         int num_e,
-                         Edge **e_face,
-                         Vertex **v_face,
-                         int *skip_e,
-                         int *skip_v,
-                         Region *sdv_r);
+void red_elemface_attrib(
+    Face *newf, int num_e, Edge **e_face, Vertex **v_face, int *skip_e, int *skip_v, Region *sdv_r);
 
 // ---- Deletions ----
 

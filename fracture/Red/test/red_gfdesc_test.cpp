@@ -22,22 +22,11 @@
 
 namespace {
 
-Sas_arg
-a(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-char *
-c(const void *p)
-{
-  return reinterpret_cast<char *>(const_cast<void *>(p));
-}
-
 Fgeomdesc_attr *
 desc_of(Face *f)
 {
-  return reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0));
+  return reinterpret_cast<Fgeomdesc_attr *>(
+      sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0));
 }
 
 // The five copies of a GEO face (or vertex, edge).
@@ -47,7 +36,8 @@ copies(Desc_type kind, T *geo)
 {
   std::vector<T *> out{geo};
   for (int lv = GEO; lv < MSH; lv++)
-    out.push_back(reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, c(out.back()))));
+    out.push_back(reinterpret_cast<T *>(
+        red_lvl_child(static_cast<Hchy_level>(lv), kind, red_hier_ptr(out.back()))));
   return out;
 }
 
@@ -56,7 +46,8 @@ Vertex *
 geo_vertex(int lv, Vertex *v)
 {
   for (int l = lv; l > GEO && v; l--)
-    v = reinterpret_cast<Vertex *>(red_lvl_parent(static_cast<Hchy_level>(l), VERTEX, c(v)));
+    v = reinterpret_cast<Vertex *>(
+        red_lvl_parent(static_cast<Hchy_level>(l), VERTEX, red_hier_ptr(v)));
   return v;
 }
 
@@ -69,7 +60,7 @@ corner_uv(int lv, Face *f)
   Edgeuse *eu0 = lu->dwn.lueu_ptr, *eu = eu0;
   do {
     GeoSurfPar p{0, 0};
-    sas_vertexuse(GET_UV, a(eu->euvu_ptr->a_ptr), a(&p), 0, 0);
+    sas_vertexuse(GET_UV, red_hier_arg(eu->euvu_ptr->a_ptr), red_hier_arg(&p), 0, 0);
     // Subdivision vertices stand for no GEO vertex.
     if (Vertex *g = geo_vertex(lv, eu->euvu_ptr->vuv_ptr))
       out[g] = {p.u, p.v};
@@ -90,12 +81,12 @@ expect_own_surface(Face *geo, Geo_type type)
   EXPECT_EQ(d->ref_cnt, 5);
   const auto uv = corner_uv(GEO, geo);
   float gb[4];
-  sas_face(GET_FACE_BOX, a(geo->a_ptr), a(gb), 0, 0);
+  sas_face(GET_FACE_BOX, red_hier_arg(geo->a_ptr), red_hier_arg(gb), 0, 0);
   for (int lv = SDM; lv <= MSH; lv++) {
     EXPECT_EQ(desc_of(fc[static_cast<size_t>(lv)]), d) << lv;
     EXPECT_EQ(corner_uv(lv, fc[static_cast<size_t>(lv)]), uv) << lv;
     float b[4];
-    sas_face(GET_FACE_BOX, a(fc[static_cast<size_t>(lv)]->a_ptr), a(b), 0, 0);
+    sas_face(GET_FACE_BOX, red_hier_arg(fc[static_cast<size_t>(lv)]->a_ptr), red_hier_arg(b), 0, 0);
     for (int k = 0; k < 4; k++)
       EXPECT_EQ(b[k], gb[k]) << lv;
   }
@@ -114,7 +105,7 @@ TEST_F(RedGfdesc, ResetTakesAFaceOutOfASharedSurface)
   Face *left = outer[0], *right = outer[5];
   const std::vector<Face *> lc = copies(FACE, left), rc = copies(FACE, right);
   for (size_t lv = 0; lv < 5; lv++)
-    sas_face(CPY_F_GEOTYPE, a(rc[lv]->a_ptr), a(lc[lv]->a_ptr), 0, 0);
+    sas_face(CPY_F_GEOTYPE, red_hier_arg(rc[lv]->a_ptr), red_hier_arg(lc[lv]->a_ptr), 0, 0);
   Fgeomdesc_attr *shared = desc_of(left);
   ASSERT_EQ(shared->ref_cnt, 10);
   ASSERT_EQ(red_reset_gfdesc(right, nullptr, 4, 6), 1);
@@ -135,8 +126,8 @@ TEST_F(RedGfdesc, BowedSideMakesASplinePatchAndIsSubdividedAgain)
   Vertex *v1 = nullptr, *v2 = nullptr;
   red_g_ve(side, &v1, &v2);
   GeoPoint p1{0, 0, 0}, p2{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p1), 0, 0);
-  sas_vertex(GET_XYZ, a(v2->a_ptr), a(&p2), 0, 0);
+  sas_vertex(GET_XYZ, red_hier_arg(v1->a_ptr), red_hier_arg(&p1), 0, 0);
+  sas_vertex(GET_XYZ, red_hier_arg(v2->a_ptr), red_hier_arg(&p2), 0, 0);
   std::vector<float> bow;
   const int n_bow = 8;
   for (int k = 0; k <= n_bow; k++) {
@@ -146,21 +137,21 @@ TEST_F(RedGfdesc, BowedSideMakesASplinePatchAndIsSubdividedAgain)
   }
   Intrp_pts ep{n_bow, 0, bow.data()};
   const std::vector<Edge *> ec = copies(EDGE, side);
-  sas_edge(SET_E_GEOTYPE, a(side->a_ptr), BSPL_EDGE, a(&ep), 0);
-  sas_edge(CPY_E_GEOTYPE, a(ec[1]->a_ptr), a(side->a_ptr), 0, 0);
-  sas_edge(CPY_E_GEOTYPE, a(ec[2]->a_ptr), a(side->a_ptr), 0, 0);
+  sas_edge(SET_E_GEOTYPE, red_hier_arg(side->a_ptr), BSPL_EDGE, red_hier_arg(&ep), 0);
+  sas_edge(CPY_E_GEOTYPE, red_hier_arg(ec[1]->a_ptr), red_hier_arg(side->a_ptr), 0, 0);
+  sas_edge(CPY_E_GEOTYPE, red_hier_arg(ec[2]->a_ptr), red_hier_arg(side->a_ptr), 0, 0);
   ASSERT_EQ(red_reset_gfdesc(top, nullptr, 4, 6), 1);
   red_edit_hier_check("reset");
   expect_own_surface(top, BSPL_FACE);
   // The bowed side's least subdivision, where above one segment, is in place again.
-  Egeomdesc_attr *ed =
-      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, a(ec[2]->a_ptr), 0, 0, 0));
+  Egeomdesc_attr *ed = reinterpret_cast<Egeomdesc_attr *>(
+      sas_edge(GET_E_GEOMDESC, red_hier_arg(ec[2]->a_ptr), 0, 0, 0));
   ASSERT_NE(ed, nullptr);
   int n_min = 1;
   ed->geo_func->minsubdv_func(reinterpret_cast<Edge_attrib *>(ec[2]->a_ptr), &n_min);
   ASSERT_GT(n_min, 1);
   EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
-                sas_srg_edge(GET_NSEG_SE, a(ec[2]->a_ptr), 0, 0, 0))),
+                sas_srg_edge(GET_NSEG_SE, red_hier_arg(ec[2]->a_ptr), 0, 0, 0))),
             n_min);
 }
 
@@ -183,7 +174,7 @@ TEST_F(RedGfdesc, SetGivesCornersAndNet)
   expect_own_surface(faces[5], BSPL_FACE);
   // Each corner of the top sits at a corner of the patch's parameter box.
   float gb[4];
-  sas_face(GET_FACE_BOX, a(faces[5]->a_ptr), a(gb), 0, 0);
+  sas_face(GET_FACE_BOX, red_hier_arg(faces[5]->a_ptr), red_hier_arg(gb), 0, 0);
   for (const auto &[v, uv] : corner_uv(GEO, faces[5])) {
     EXPECT_TRUE(uv.first == gb[0] || uv.first == gb[1]);
     EXPECT_TRUE(uv.second == gb[2] || uv.second == gb[3]);
@@ -201,8 +192,8 @@ TEST_F(RedGfdesc, FacesThatCannotTakeAGeneratedSurfaceAreLeftAlone)
   Vertex *v1 = nullptr, *v2 = nullptr;
   red_g_ve(side, &v1, &v2);
   GeoPoint p1{0, 0, 0}, p2{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p1), 0, 0);
-  sas_vertex(GET_XYZ, a(v2->a_ptr), a(&p2), 0, 0);
+  sas_vertex(GET_XYZ, red_hier_arg(v1->a_ptr), red_hier_arg(&p1), 0, 0);
+  sas_vertex(GET_XYZ, red_hier_arg(v2->a_ptr), red_hier_arg(&p2), 0, 0);
   EdgPnt ep{side, GEO, 0.5f * (p1.x + p2.x), 0.5f * (p1.y + p2.y), 0.5f * (p1.z + p2.z), 0.5f};
   Edge *ne = nullptr;
   Vertex *nv = nullptr;
@@ -212,7 +203,7 @@ TEST_F(RedGfdesc, FacesThatCannotTakeAGeneratedSurfaceAreLeftAlone)
   expect_own_surface(top, PLAN_FACE);
   for (Vertex *v : copies(VERTEX, nv)) {
     GeoPoint up{ep.x, ep.y, 1.2f};
-    sas_vertex(SET_XYZ, a(v->a_ptr), a(&up), 0, 0);
+    sas_vertex(SET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&up), 0, 0);
   }
   std::string snap = red_hier_snapshot();
   EXPECT_EQ(red_reset_gfdesc(top, nullptr, 4, 6), 0);

@@ -8,6 +8,7 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ std::vector<Region *> red_hier_regions(M_sub_type level);
 std::vector<Face *> red_hier_faces(M_sub_type level);
 std::vector<Edge *> red_hier_edges(M_sub_type level);
 std::vector<Vertex *> red_hier_vertices(M_sub_type level);
+/// A descriptor or record as an attribute-request argument, and as the untyped pointer the
+/// level links take.
+inline Sas_arg
+red_hier_arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+inline char *
+red_hier_ptr(const void *p)
+{
+  return reinterpret_cast<char *>(const_cast<void *>(p));
+}
 /// The bytes of a file ("" when it cannot be read).
 std::string red_file_bytes(const std::string &path);
 

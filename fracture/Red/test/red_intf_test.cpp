@@ -18,23 +18,11 @@
 
 namespace {
 
-Sas_arg
-a(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-char *
-c(const void *p)
-{
-  return reinterpret_cast<char *>(const_cast<void *>(p));
-}
-
 std::vector<float>
 box_of(Region *r)
 {
   std::vector<float> b(6);
-  sas_region(GET_REGION_BOX, a(r->a_ptr), a(b.data()), 0, 0);
+  sas_region(GET_REGION_BOX, red_hier_arg(r->a_ptr), red_hier_arg(b.data()), 0, 0);
   return b;
 }
 
@@ -54,7 +42,7 @@ template <class T>
 T *
 down(int lv, Desc_type kind, T *x)
 {
-  return reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, c(x)));
+  return reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, red_hier_ptr(x)));
 }
 
 class RedIntf : public RedEdit {
@@ -89,7 +77,8 @@ TEST_F(RedIntf, InteriorSquareSplitsTheBoxOnEveryLevel)
     if (lv < MSH_MODEL)
       f = down(lv - 1, FACE, f);
   }
-  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(sq->a_ptr), 0, 0, 0));
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(
+      sas_face(GET_F_GEOMDESC, red_hier_arg(sq->a_ptr), 0, 0, 0));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->ref_cnt, 5);
   // No new edge or vertex: the found ones were taken on every level.
@@ -179,7 +168,7 @@ TEST_F(RedIntf, SplitInterfaceAndChildFaceAreRefusedUnchanged)
   // no longer alone on its surface, as when an edge has split it.
   Face *g = outer[0], *s = sq;
   for (int lv = GEO; lv <= MSH; lv++) {
-    sas_face(CPY_F_GEOTYPE, a(g->a_ptr), a(s->a_ptr), 0, 0);
+    sas_face(CPY_F_GEOTYPE, red_hier_arg(g->a_ptr), red_hier_arg(s->a_ptr), 0, 0);
     if (lv < MSH) {
       g = down(lv, FACE, g);
       s = down(lv, FACE, s);
@@ -213,14 +202,15 @@ TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
   // The cut face and both SDM regions stand for the GEO region.
   Face *cut = nullptr;
   for (Face *f : red_hier_faces(SDM_MODEL))
-    if (red_lvl_parent_kind(SDM, FACE, c(f)) == REGION)
+    if (red_lvl_parent_kind(SDM, FACE, red_hier_ptr(f)) == REGION)
       cut = f;
   ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(red_lvl_parent(SDM, FACE, c(cut)), c(r_geo));
+  EXPECT_EQ(red_lvl_parent(SDM, FACE, red_hier_ptr(cut)), red_hier_ptr(r_geo));
   for (Region *r : red_hier_regions(SDM_MODEL))
     if (r != red_hier_regions(SDM_MODEL)[0])
-      EXPECT_EQ(red_lvl_parent(SDM, REGION, c(r)), c(r_geo));
-  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(cut->a_ptr), 0, 0, 0));
+      EXPECT_EQ(red_lvl_parent(SDM, REGION, red_hier_ptr(r)), red_hier_ptr(r_geo));
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(
+      sas_face(GET_F_GEOMDESC, red_hier_arg(cut->a_ptr), 0, 0, 0));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->ref_cnt, 4);
   EXPECT_EQ(d->level, 1);
@@ -250,7 +240,7 @@ TEST_F(RedIntf, CutsAreRemovedNextToAFaceTheyTouchAndByAGeometryInterface)
   ASSERT_EQ(red_midsquare_add(GEO_MODEL, &sq), 1);
   red_edit_hier_check("geometry interface");
   for (Face *f : red_hier_faces(SDM_MODEL))
-    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, c(f)), REGION);
+    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, red_hier_ptr(f)), REGION);
   for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
     EXPECT_EQ(red_hier_regions(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
 }
@@ -276,7 +266,8 @@ TEST_F(RedIntf, RefusalsChangeNothing)
   for (int j = 0; j <= 2; j++)
     for (int i = 0; i <= 2; i++)
       grid.insert(grid.end(), {1.0f, 0.1f * static_cast<float>(i + 3 * j), 0.5f});
-  std::vector<float> line = {1.0f, 0.0f, 0.5f, 1.0f, 0.6f, 0.5f, 1.0f, 0.8f, 0.5f, 1.0f, 0.2f, 0.5f};
+  std::vector<float> line = {1.0f, 0.0f, 0.5f, 1.0f, 0.6f, 0.5f,
+                             1.0f, 0.8f, 0.5f, 1.0f, 0.2f, 0.5f};
   Tplgy_pts sq{4, line.data()};
   Intrp_pts flat{2, 2, grid.data()};
   log_.clear();

@@ -26,18 +26,6 @@
 
 namespace {
 
-Sas_arg
-a(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-char *
-c(const void *p)
-{
-  return reinterpret_cast<char *>(const_cast<void *>(p));
-}
-
 std::vector<Edge *>
 wires_of(M_sub_type lv)
 {
@@ -52,7 +40,7 @@ GeoPoint
 xyz(Vertex *v)
 {
   GeoPoint p{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
   return p;
 }
 
@@ -148,14 +136,15 @@ TEST_F(RedWire, WireEdgesThroughPointsReachEveryLevelAndGoAgain)
       EXPECT_EQ(wires_of(L)[0], x) << lv;
       if (lv <= SRG_MODEL) {
         EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
-                      sas_edge(GET_E_GEOTYPE, a(x->a_ptr), 0, 0, 0))),
+                      sas_edge(GET_E_GEOTYPE, red_hier_arg(x->a_ptr), 0, 0, 0))),
                   wc.type)
             << lv;
         red_setmodel(L);
         expect_curve_from_first_vertex(x);
       }
       if (lv < MSH_MODEL)
-        x = reinterpret_cast<Edge *>(red_lvl_child(static_cast<Hchy_level>(lv - 1), EDGE, c(x)));
+        x = reinterpret_cast<Edge *>(
+            red_lvl_child(static_cast<Hchy_level>(lv - 1), EDGE, red_hier_ptr(x)));
     }
     if (wc.pts.size() == 3) {
       red_setmodel(GEO_MODEL);
@@ -240,9 +229,9 @@ TEST_F(RedWire, WireWithoutALowerCopyIsStillDeleted)
   Vertex *v0 = nullptr, *v1 = nullptr;
   Edge *e = nullptr;
   ASSERT_EQ(red_a_nmanif_e(GEO, red_hier_regions(GEO_MODEL)[1], found, 2, p, &v0, &v1, &e), 1);
-  sas_edge(MAKE_GEO_EDGE, a(e->a_ptr), 0, 0, 0);
-  sas_vertex(MAKE_GEO_VERTEX, a(v0->a_ptr), 0, 0, 0);
-  sas_vertex(MAKE_GEO_VERTEX, a(v1->a_ptr), 0, 0, 0);
+  sas_edge(MAKE_GEO_EDGE, red_hier_arg(e->a_ptr), 0, 0, 0);
+  sas_vertex(MAKE_GEO_VERTEX, red_hier_arg(v0->a_ptr), 0, 0, 0);
+  sas_vertex(MAKE_GEO_VERTEX, red_hier_arg(v1->a_ptr), 0, 0, 0);
   ASSERT_EQ(wires_of(GEO_MODEL).size(), 1u);
   EXPECT_EQ(red_d_nm_ge(e), 1);
   EXPECT_TRUE(wires_of(GEO_MODEL).empty());
@@ -260,7 +249,7 @@ TEST_F(RedWire, SplitWireIsDeletedWholeAndAddingClearsSubdomainCuts)
   ASSERT_EQ(red_a_nm_ge(GEO, r, found, 2, mp.data(), &v0, &v1, &e), 1);
   red_edit_hier_check("wire");
   for (Face *f : red_hier_faces(SDM_MODEL))
-    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, c(f)), REGION);
+    EXPECT_NE(red_lvl_parent_kind(SDM, FACE, red_hier_ptr(f)), REGION);
   // Split on every level, then deleted through one piece.
   EdgPnt ep{e, GEO, 1.0f, 0.5f, 0.5f, 0.5f};
   Edge *ne = nullptr;
@@ -279,7 +268,8 @@ TEST_F(RedWire, SubdomainWireStandsForTheGeometryRegion)
   ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, red_edit_hier_check), 1);
   Region *r_geo = red_hier_regions(GEO_MODEL)[1];
   Region *r_sdm = red_hier_regions(SDM_MODEL)[1];
-  std::vector<Map_pnt> mp = map_points({{0.2f, 0.5f, 0.5f}, {0.5f, 0.6f, 0.5f}, {0.8f, 0.5f, 0.5f}});
+  std::vector<Map_pnt> mp =
+      map_points({{0.2f, 0.5f, 0.5f}, {0.5f, 0.6f, 0.5f}, {0.8f, 0.5f, 0.5f}});
   int found[2] = {0, 0};
   Vertex *v0 = nullptr, *v1 = nullptr;
   Edge *e = nullptr;
@@ -288,9 +278,9 @@ TEST_F(RedWire, SubdomainWireStandsForTheGeometryRegion)
   EXPECT_TRUE(wires_of(GEO_MODEL).empty());
   for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++)
     EXPECT_EQ(wires_of(static_cast<M_sub_type>(lv)).size(), 1u) << lv;
-  EXPECT_EQ(red_lvl_parent_kind(SDM, EDGE, c(e)), REGION);
-  EXPECT_EQ(red_lvl_parent(SDM, EDGE, c(e)), c(r_geo));
-  EXPECT_EQ(red_lvl_parent(SDM, VERTEX, c(v0)), c(r_geo));
+  EXPECT_EQ(red_lvl_parent_kind(SDM, EDGE, red_hier_ptr(e)), REGION);
+  EXPECT_EQ(red_lvl_parent(SDM, EDGE, red_hier_ptr(e)), red_hier_ptr(r_geo));
+  EXPECT_EQ(red_lvl_parent(SDM, VERTEX, red_hier_ptr(v0)), red_hier_ptr(r_geo));
   ASSERT_EQ(red_d_nm_hde(e), 1);
   red_edit_hier_check("deleted");
   EXPECT_TRUE(wires_of(GEO_MODEL).empty());
@@ -304,7 +294,7 @@ float
 box_x0(Region *r)
 {
   float b[6];
-  sas_region(GET_REGION_BOX, a(r->a_ptr), a(b), 0, 0);
+  sas_region(GET_REGION_BOX, red_hier_arg(r->a_ptr), red_hier_arg(b), 0, 0);
   return b[0];
 }
 
@@ -312,7 +302,7 @@ int
 region_type(Region *r)
 {
   return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_msh_region(GET_M_R_TYPE, a(r->a_ptr), 0, 0, 0)));
+      reinterpret_cast<intptr_t>(sas_msh_region(GET_M_R_TYPE, red_hier_arg(r->a_ptr), 0, 0, 0)));
 }
 
 // The MSH regions with the SDV region as parent, by element type.
@@ -321,7 +311,7 @@ mesh_region_types(Region *r_sdv)
 {
   std::vector<int> out;
   for (Region *r : red_hier_regions(MSH_MODEL))
-    if (red_lvl_parent(MSH, REGION, c(r)) == c(r_sdv))
+    if (red_lvl_parent(MSH, REGION, red_hier_ptr(r)) == red_hier_ptr(r_sdv))
       out.push_back(region_type(r));
   std::sort(out.begin(), out.end());
   return out;
@@ -353,8 +343,8 @@ TEST_F(RedMreg, ElementsBuildMeshRegionsOnExistingFacesAndGoWithTheVolumeMesh)
   // A pyramid on the bottom face, a tetrahedron on one of its sides, a wedge on the top face.
   std::vector<GeoPoint> p5 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 0.5f}};
   std::vector<GeoPoint> t4 = {{0.5f, 0.5f, 0.5f}, {1, 0, 0}, {0, 0, 0}, {0.5f, 0.1f, 0.5f}};
-  std::vector<GeoPoint> w6 = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
-                              {0.5f, 0.1f, 0.6f}, {0.5f, 0.9f, 0.6f}};
+  std::vector<GeoPoint> w6 = {{0, 0, 1}, {1, 0, 1},          {1, 1, 1},
+                              {0, 1, 1}, {0.5f, 0.1f, 0.6f}, {0.5f, 0.9f, 0.6f}};
   ASSERT_EQ(red_a_mreg(1e-4f, 5, p5.data(), r_sdv), 1);
   red_edit_hier_check("pyramid");
   ASSERT_EQ(red_a_mreg(1e-4f, 4, t4.data(), r_sdv), 1);
@@ -366,15 +356,15 @@ TEST_F(RedMreg, ElementsBuildMeshRegionsOnExistingFacesAndGoWithTheVolumeMesh)
   // standing for the SDV region.
   std::vector<Face *> elem;
   for (Face *f : red_hier_faces(MSH_MODEL))
-    if (red_lvl_parent_kind(MSH, FACE, c(f)) == REGION)
+    if (red_lvl_parent_kind(MSH, FACE, red_hier_ptr(f)) == REGION)
       elem.push_back(f);
   EXPECT_EQ(elem.size(), 11u);
   EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), msh_faces + 11);
   int tris = 0, quads = 0;
   for (Face *f : elem) {
-    EXPECT_EQ(red_lvl_parent(MSH, FACE, c(f)), c(r_sdv));
+    EXPECT_EQ(red_lvl_parent(MSH, FACE, red_hier_ptr(f)), red_hier_ptr(r_sdv));
     const int t = static_cast<int>(
-        reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, a(f->a_ptr), 0, 0, 0)));
+        reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, red_hier_arg(f->a_ptr), 0, 0, 0)));
     tris += t == T3;
     quads += t == Q4;
   }
@@ -388,16 +378,16 @@ TEST_F(RedMreg, ElementsBuildMeshRegionsOnExistingFacesAndGoWithTheVolumeMesh)
   int key = -1;
   gas_AddMSH(gasFalse, "volume", nullptr, &key);
   ASSERT_GE(key, 0);
-  sas_sdm_region(SET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), key, 0, 0);
-  sas_sdv_region(SET_MESH_FLAG, a(r_sdv->a_ptr), 0, 0, 0);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, red_hier_arg(r_sdm->a_ptr), key, 0, 0);
+  sas_sdv_region(SET_MESH_FLAG, red_hier_arg(r_sdv->a_ptr), 0, 0, 0);
   ASSERT_EQ(red_d_volmesh(r_sdv), 1);
   red_edit_hier_check("volume mesh deleted");
   EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), msh_faces);
   EXPECT_EQ(red_hier_regions(MSH_MODEL).size(), 2u);
   EXPECT_EQ(mesh_region_types(r_sdv), std::vector<int>{NO_ELEMENT});
-  EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, a(r_sdv->a_ptr), 0, 0, 0), nullptr);
+  EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, red_hier_arg(r_sdv->a_ptr), 0, 0, 0), nullptr);
   EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
-                sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0))),
+                sas_sdm_region(GET_FEMDOMAIN_NUM, red_hier_arg(r_sdm->a_ptr), 0, 0, 0))),
             -1);
   mshMesh3dHandle gone = nullptr;
   EXPECT_EQ(gas_GetMSH(key, &gone), gasFalse);
@@ -446,11 +436,13 @@ TEST_F(RedMreg, CutsWiresAndMeshRegionsRoundTripThroughTheModelFile)
     ASSERT_EQ(red_block_build(RedBlock::Box2x1x1Halves, nullptr, red_edit_hier_check), 1);
     // A geometry wire through the box, then the subdomain cut at x = 1 and a subdomain wire in
     // the right half.
-    std::vector<Map_pnt> gw = map_points({{0.2f, 0.3f, 0.3f}, {1.0f, 0.4f, 0.35f}, {1.8f, 0.3f, 0.3f}});
+    std::vector<Map_pnt> gw =
+        map_points({{0.2f, 0.3f, 0.3f}, {1.0f, 0.4f, 0.35f}, {1.8f, 0.3f, 0.3f}});
     int none[2] = {0, 0};
     Vertex *v0 = nullptr, *v1 = nullptr;
     Edge *e = nullptr;
-    ASSERT_EQ(red_a_nm_ge(GEO, red_hier_regions(GEO_MODEL)[1], none, 3, gw.data(), &v0, &v1, &e), 1);
+    ASSERT_EQ(red_a_nm_ge(GEO, red_hier_regions(GEO_MODEL)[1], none, 3, gw.data(), &v0, &v1, &e),
+              1);
     ASSERT_EQ(red_midsquare_add(SDM_MODEL, nullptr), 1);
     Region *right = nullptr;
     for (Region *r : red_hier_regions(SDM_MODEL))
@@ -462,7 +454,7 @@ TEST_F(RedMreg, CutsWiresAndMeshRegionsRoundTripThroughTheModelFile)
     ASSERT_EQ(red_a_nm_de(SDM, right, none2, 2, dw.data(), &v0, &v1, &e), 1);
     // The right half's SDV region gets a pyramid on its bottom.
     Region *r_sdv = reinterpret_cast<Region *>(
-        red_lvl_child(SRG, REGION, red_lvl_child(SDM, REGION, c(right))));
+        red_lvl_child(SRG, REGION, red_lvl_child(SDM, REGION, red_hier_ptr(right))));
     std::vector<GeoPoint> p5 = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1.5f, 0.5f, 0.25f}};
     ASSERT_EQ(red_a_mreg(1e-4f, 5, p5.data(), r_sdv), 1);
     red_edit_hier_check("built");
