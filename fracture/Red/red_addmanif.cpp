@@ -106,9 +106,10 @@ model_of(int lv)
   return static_cast<M_sub_type>(lv + 1);
 }
 
-// The corner parameters and construction point of a face of the type.
+} // namespace
+
 int
-corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp)
+rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp)
 {
   int ok;
   switch (type) {
@@ -131,8 +132,6 @@ corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords
     return 0;
   }
 }
-
-} // namespace
 
 char *
 red_lvl_child(Hchy_level lv, Desc_type kind, char *ent)
@@ -219,7 +218,7 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
   const std::size_t nn = static_cast<std::size_t>(n);
   std::vector<Map_pnt> coords(nn, Map_pnt{});
   GeoPoint cp{0, 0, 0};
-  const int status = corner_parameters(type, vts, pts, coords.data(), &cp);
+  const int status = rh_corner_parameters(type, vts, pts, coords.data(), &cp);
   if (status != 1)
     return status;
   for (Map_pnt &c : coords)
@@ -259,77 +258,130 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
       return ok;
   }
 
-  // The face: one descriptor for the five copies.
   *f = nf[GEO];
-  sas_face(SET_F_GEOTYPE, go_arg(nf[GEO]->a_ptr), type, go_arg(pts), go_arg(vts));
-  sas_face(MAKE_GEO_FACE, go_arg(nf[GEO]->a_ptr), 0, 0, 0);
-  for (int lv = SDM; lv <= MSH; lv++) {
-    sas_face(CPY_F_GEOTYPE, go_arg(nf[lv]->a_ptr), go_arg(nf[GEO]->a_ptr), 0, 0);
+  rh_new_face_records(GEO, nf, type, vts, pts, coords.data(), n, edges, fe[GEO].data(), verts,
+                      fv[GEO].data(), nullptr);
+  if (nr[GEO] && !rh_new_regions(GEO, r, nr, constsh, ns, nullptr))
+    return 0;
+  return 1;
+}
+
+Sas_message
+rh_make_request(int lv, Desc_type kind)
+{
+  return kind == REGION ? kMakeRegion[lv] : rh_make_entity_request(lv, kind);
+}
+
+void
+rh_new_face_records(Hchy_level top,
+                    Face *const nf[5],
+                    Geo_type type,
+                    Tplgy_pts *vts,
+                    Intrp_pts *pts,
+                    Map_pnt *coords,
+                    int n,
+                    const std::vector<Edge *> edges[5],
+                    const int *fe_top,
+                    const std::vector<Vertex *> verts[5],
+                    const int *fv_top,
+                    Region *r_geo)
+{
+  const std::size_t nn = static_cast<std::size_t>(n);
+  // Entities of a subdomain cut stand for the GEO region they lie in, not for a GEO entity.
+  auto link_down = [&](Desc_type kind, char *const ent[5]) {
+    if (top == GEO) {
+      red_lvl_link(kind, ent);
+      return;
+    }
+    red_lvl_set_parent(SDM, kind, ent[SDM], REGION, reinterpret_cast<char *>(r_geo));
+    for (int lv = SDM; lv < MSH; lv++)
+      red_lvl_link_pair(static_cast<Hchy_level>(lv), kind, ent[lv], ent[lv + 1]);
+  };
+
+  // The face: one descriptor for the copies.
+  sas_face(SET_F_GEOTYPE, go_arg(nf[top]->a_ptr), type, go_arg(pts), go_arg(vts));
+  rh_make(top, FACE, nf[top]);
+  for (int lv = top + 1; lv <= MSH; lv++) {
+    sas_face(CPY_F_GEOTYPE, go_arg(nf[lv]->a_ptr), go_arg(nf[top]->a_ptr), 0, 0);
     rh_make(lv, FACE, nf[lv]);
   }
-  char *fl[5];
-  for (int lv = GEO; lv <= MSH; lv++)
+  char *fl[5] = {};
+  for (int lv = top; lv <= MSH; lv++)
     fl[lv] = reinterpret_cast<char *>(nf[lv]);
-  red_lvl_link(FACE, fl);
+  link_down(FACE, fl);
 
   // New edges and vertices.
   auto *desc =
-      reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(nf[GEO]->a_ptr), 0, 0, 0));
+      reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, go_arg(nf[top]->a_ptr), 0, 0, 0));
   for (std::size_t i = 0; i < nn; i++) {
-    if (!fe[GEO][i]) {
+    if (!fe_top[i]) {
       MapLine line{coords[i], coords[(i + 1) % nn]};
       Intrp_pts ep{0, 0, nullptr};
       Geo_type et = FREE_GEOT;
       if (desc && desc->geo_func && desc->geo_func->edgedesc_func)
         desc->geo_func->edgedesc_func(desc, &line.pt0, &et, &ep);
-      Edge *eg = edges[GEO][i];
-      sas_edge(SET_E_GEOTYPE, go_arg(eg->a_ptr), et, go_arg(&ep), 0);
+      Edge *et_top = edges[top][i];
+      sas_edge(SET_E_GEOTYPE, go_arg(et_top->a_ptr), et, go_arg(&ep), 0);
       if (ep.points)
         utl_free(ep.points);
-      sas_edge(MAKE_GEO_EDGE, go_arg(eg->a_ptr), 0, 0, 0);
-      for (int lv = SDM; lv <= MSH; lv++) {
+      rh_make(top, EDGE, et_top);
+      for (int lv = top + 1; lv <= MSH; lv++) {
         Edge *e = edges[lv][i];
         if (lv <= SRG)
           sas_edge(CPY_E_GEOTYPE, go_arg(e->a_ptr), go_arg(edges[lv - 1][i]->a_ptr), 0, 0);
         rh_make(lv, EDGE, e);
       }
-      char *el[5];
-      for (int lv = GEO; lv <= MSH; lv++)
+      char *el[5] = {};
+      for (int lv = top; lv <= MSH; lv++)
         el[lv] = reinterpret_cast<char *>(edges[lv][i]);
-      red_lvl_link(EDGE, el);
+      link_down(EDGE, el);
     }
-    if (!fv[GEO][i]) {
-      char *vl[5];
-      for (int lv = GEO; lv <= MSH; lv++) {
+    if (!fv_top[i]) {
+      char *vl[5] = {};
+      for (int lv = top; lv <= MSH; lv++) {
         rh_make(lv, VERTEX, verts[lv][i]);
         vl[lv] = reinterpret_cast<char *>(verts[lv][i]);
       }
-      red_lvl_link(VERTEX, vl);
+      link_down(VERTEX, vl);
     }
   }
+}
 
-  // A closed volume: the new region on every level, enclosed shells moved, boxes.
-  if (nr[GEO]) {
-    char *rl[5];
-    for (int lv = GEO; lv <= MSH; lv++) {
-      if (!nr[lv])
-        return 0;
-      sas_region(kMakeRegion[lv], go_arg(nr[lv]->a_ptr), 0, 0, 0);
-      rl[lv] = reinterpret_cast<char *>(nr[lv]);
-    }
-    red_lvl_link(REGION, rl);
-    for (int lv = GEO; lv <= MSH; lv++) {
-      red_setmodel(model_of(lv));
-      red_chglkshells(r[lv], nr[lv], constsh[lv], ns[lv]);
-    }
-    red_setmodel(GEO_MODEL);
-    float box[6];
-    red_chk_bndbox(r[GEO], box);
-    for (int lv = GEO; lv <= MSH; lv++)
-      sas_region(SET_REGION_BOX, go_arg(r[lv]->a_ptr), go_arg(box), 0, 0);
-    red_chk_bndbox(nr[GEO], box);
-    for (int lv = GEO; lv <= MSH; lv++)
-      sas_region(SET_REGION_BOX, go_arg(nr[lv]->a_ptr), go_arg(box), 0, 0);
+int
+rh_new_regions(Hchy_level top,
+               Region *const r[5],
+               Region *const nr[5],
+               Shell *const constsh[5],
+               Shell *const ns[5],
+               Region *r_geo)
+{
+  char *rl[5] = {};
+  for (int lv = top; lv <= MSH; lv++) {
+    if (!nr[lv])
+      return 0;
+    sas_region(kMakeRegion[lv], go_arg(nr[lv]->a_ptr), 0, 0, 0);
+    rl[lv] = reinterpret_cast<char *>(nr[lv]);
   }
+  if (top == GEO) {
+    red_lvl_link(REGION, rl);
+  } else {
+    // A subdomain cut: the new SDM region lies in the same GEO region as the one it was cut
+    // from.
+    red_lvl_set_parent(SDM, REGION, rl[SDM], REGION, reinterpret_cast<char *>(r_geo));
+    for (int lv = SDM; lv < MSH; lv++)
+      red_lvl_link_pair(static_cast<Hchy_level>(lv), REGION, rl[lv], rl[lv + 1]);
+  }
+  for (int lv = top; lv <= MSH; lv++) {
+    red_setmodel(model_of(lv));
+    red_chglkshells(r[lv], nr[lv], constsh[lv], ns[lv]);
+  }
+  red_setmodel(model_of(top));
+  float box[6];
+  red_chk_bndbox(r[top], box);
+  for (int lv = top; lv <= MSH; lv++)
+    sas_region(SET_REGION_BOX, go_arg(r[lv]->a_ptr), go_arg(box), 0, 0);
+  red_chk_bndbox(nr[top], box);
+  for (int lv = top; lv <= MSH; lv++)
+    sas_region(SET_REGION_BOX, go_arg(nr[lv]->a_ptr), go_arg(box), 0, 0);
   return 1;
 }

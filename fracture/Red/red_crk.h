@@ -35,4 +35,10 @@ int red_dcrk_genev(Edge *e, Face *f_surv, int *f_deleted);
 int red_dcrk_genv(Vertex *v, Face **surv_face);
 int red_homogcrkface(Face *f);
 
+/// The crack-front chain of the current level through e: *n edges in *e_list (allocated on
+/// success, freed by the caller with utl_free), its ends and whether it closes. Until crack
+/// fronts can be walked it finds none: 0, nothing written.
+int red_get_crkfront(
+    Edge *e, int *n, Edge ***e_list, Vertex **v_begin, Vertex **v_end, int *closed_chain);
+
 #endif

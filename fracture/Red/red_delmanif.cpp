@@ -14,6 +14,7 @@
 #include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/red_nmanif.h"
 #include "Sas/sas_fraccode.h"
 
 #include <vector>
@@ -79,6 +80,12 @@ bool
 rh_alive(const void *d)
 {
   return d && !red_chk_deldesc(reinterpret_cast<Gendesc *>(const_cast<void *>(d)));
+}
+
+Sas_message
+rh_make_entity_request(int lv, Desc_type kind)
+{
+  return kind == FACE ? kMakeFace[lv] : kind == EDGE ? kMakeEdge[lv] : kMakeVertex[lv];
 }
 
 void
@@ -550,52 +557,4 @@ red_d_mesharea(Face *sdv_face)
   }
   sas_sdv_face(CLR_MESH_FLAG, go_arg(sdv_face->a_ptr), 0, 0, 0);
   return n > 0 ? 1 : 0;
-}
-
-// ---- Interface faces and volume meshes ----
-//
-// Until interface faces and volume meshes can be taken apart, these two answer 1 only when
-// there is nothing of them to remove, and report otherwise, changing nothing.
-
-namespace {
-
-int
-not_yet(const char *who)
-{
-  err_direct_error(ERR_INFORMATION, "RED", "NO_AREA_DEL", who,
-                   "cannot remove the refinement of a face yet.", nullptr, ERR_NO_PARAM);
-  return 0;
-}
-
-} // namespace
-
-int
-red_d_volmesh(Region *r_sdv)
-{
-  return mesh_flag(r_sdv) ? not_yet("red_d_volmesh :") : 1;
-}
-
-int
-red_d_locsdmregion(Face *, Region *region)
-{
-  if (!region)
-    return 1;
-  Model *keep = nullptr;
-  red_getcurrmodel(&keep);
-  // An SDM face or edge with the GEO region as parent is a subdomain cut inside the region.
-  bool empty = true;
-  for (Face *f : rh_faces(SDM))
-    if (rh_pkind(SDM, FACE, f) == REGION &&
-        rh_parent(SDM, FACE, f) == reinterpret_cast<char *>(region))
-      empty = false;
-  for (Edge *e : rh_edges(SDM))
-    if (rh_pkind(SDM, EDGE, e) == REGION &&
-        rh_parent(SDM, EDGE, e) == reinterpret_cast<char *>(region))
-      empty = false;
-  Region *sdv = rh_child(SRG, REGION, rh_child(SDM, REGION, rh_child(GEO, REGION, region)));
-  if (mesh_flag(sdv))
-    empty = false;
-  if (keep)
-    red_setmodel(red_model_level(keep));
-  return empty ? 1 : not_yet("red_d_locsdmregion :");
 }

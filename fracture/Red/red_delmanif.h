@@ -33,9 +33,6 @@ int red_d_mesharea(Face *sdv_face);
 /// 1 when no interior edge of the SDM (SRG) face dangles; else 0 with *v its free end.
 int red_i_homogsdmface(Face *f, Vertex **v);
 int red_i_homogsrgface(Face *f, Vertex **v);
-/// The volume mesh of an SDV region: 1 when it carries none; until volume meshes can be taken
-/// apart, 0 with the information "NO_AREA_DEL" otherwise.
-int red_d_volmesh(Region *r_sdv);
 
 // ---- Vertices and edges ----
 

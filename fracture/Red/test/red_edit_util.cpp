@@ -6,6 +6,7 @@
 #include "Red/red_file.h"
 #include "Red/red_int.h"
 #include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
 
 #include <cstdio>
 #include <vector>
@@ -60,6 +61,13 @@ red_kind_counts(void)
   for (int k = 0; k < RED_NUM_KINDS; k++)
     n[static_cast<size_t>(k)] = red_cnt_used(static_cast<Desc_type>(k));
   return n;
+}
+
+void
+red_edit_hier_check(const char *step)
+{
+  RedEdit::check(step);
+  EXPECT_EQ(red_hier_report(), "") << "after " << step;
 }
 
 void

@@ -19,6 +19,9 @@ std::string red_text_diff(const std::string &a, const std::string &b);
 /// Descriptors in use, per kind.
 std::array<int, RED_NUM_KINDS> red_kind_counts(void);
 
+/// The kernel checker and the checker of the links between the levels after a step.
+void red_edit_hier_check(const char *step);
+
 class RedEdit : public testing::Test {
 public:
   /// The kernel checker after a step; fails the test with the broken invariants.

@@ -162,6 +162,10 @@ red_block_faces(RedBlock block)
     return box(2);
   case RedBlock::InnerCube:
     return box(0.25f, 0.75f, 0.25f, 0.75f, 0.25f, 0.75f);
+  case RedBlock::Box2x1x1Halves: {
+    const std::vector<RedBlockFace> l = box(0, 1, 0, 1, 0, 1), r = box(1, 2, 0, 1, 0, 1);
+    return {l[0], l[1], l[2], l[4], l[5], r[0], r[1], r[3], r[4], r[5]};
+  }
   case RedBlock::CubeBsplTop: {
     std::vector<RedBlockFace> f = box(1);
     RedBlockFace top{BSPL_FACE, f[5].corners, {}, 2, 2};
@@ -222,6 +226,62 @@ red_hier_model(M_sub_type level)
 
 namespace {
 
+template <class T>
+std::vector<T *>
+ring_of(T *first, T *(*next)(T *))
+{
+  std::vector<T *> out;
+  each<T>(first, next, [&](T *x) { out.push_back(x); });
+  return out;
+}
+
+} // namespace
+
+std::vector<Region *>
+red_hier_regions(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Region>(m->mr_ptr, r_next) : std::vector<Region *>{};
+}
+
+std::vector<Face *>
+red_hier_faces(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Face>(m->mf_ptr, f_next) : std::vector<Face *>{};
+}
+
+std::vector<Edge *>
+red_hier_edges(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Edge>(m->me_ptr, e_next) : std::vector<Edge *>{};
+}
+
+std::vector<Vertex *>
+red_hier_vertices(M_sub_type level)
+{
+  Model *m = red_hier_model(level);
+  return m ? ring_of<Vertex>(m->mv_ptr, v_next) : std::vector<Vertex *>{};
+}
+
+std::string
+red_file_bytes(const std::string &path)
+{
+  std::string out;
+  FILE *fp = fopen(path.c_str(), "rb");
+  if (!fp)
+    return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+    out.append(buf, n);
+  fclose(fp);
+  return out;
+}
+
+namespace {
+
 // A piece of an edge p of the level above that was split on this level (SDM, SRG) or
 // subdivided (SDV): p links down to one piece only, which names p as its parent too.
 bool
@@ -244,6 +304,17 @@ area_face(Hchy_level lv, Desc_type kind, char *ent, char *p)
   const Hchy_level up = static_cast<Hchy_level>(lv - 1);
   char *one = red_lvl_child(up, FACE, p);
   return one && one != ent && red_lvl_parent(lv, FACE, one) == p;
+}
+
+// A region that one parent holds beside the one it links down to: a subdomain cut of a GEO
+// region (SDM) or a volume element of an SDV region (MSH).
+bool
+sibling_region(Hchy_level lv, Desc_type kind, char *ent, char *p)
+{
+  if (kind != REGION || (lv != SDM && lv != MSH))
+    return false;
+  char *first = red_lvl_child(static_cast<Hchy_level>(lv - 1), REGION, p);
+  return first && first != ent && red_lvl_parent(lv, REGION, first) == p;
 }
 
 } // namespace
@@ -275,7 +346,8 @@ red_hier_report(void)
         else if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)))
           fail("killed parent", lv, id(ent));
         else if (up == kind && red_lvl_child(static_cast<Hchy_level>(lv - 1), kind, p) != ent &&
-                 !subdivision_piece(L, kind, ent, p) && !area_face(L, kind, ent, p))
+                 !subdivision_piece(L, kind, ent, p) && !area_face(L, kind, ent, p) &&
+                 !sibling_region(L, kind, ent, p))
           fail("parent's child differs", lv, id(ent));
       }
       if (lv < MSH) {

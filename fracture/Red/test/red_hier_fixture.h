@@ -8,6 +8,7 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ struct RedBlockFace {
 };
 
 /// The unit cube, the box [0, 2] x [0, 1] x [0, 1], the unit cube with a 3x3 B-spline top, a
-/// wedge under the plane y + z = 1 with a Bezier triangle at x = 1, and the cube [0.25, 0.75]^3.
-enum class RedBlock { Cube, Box2x1x1, CubeBsplTop, WedgeBezierEnd, InnerCube };
+/// wedge under the plane y + z = 1 with a Bezier triangle at x = 1, the cube [0.25, 0.75]^3,
+/// and the box [0, 2] x [0, 1] x [0, 1] whose four long sides are two unit quads each (left
+/// half bottom, y = 0, x = 0, y = 1, top, then the right half's, x = 2 in the middle).
+enum class RedBlock { Cube, Box2x1x1, CubeBsplTop, WedgeBezierEnd, InnerCube, Box2x1x1Halves };
 
 /// The faces of the block in the order that closes the volume on the last one; each face's
 /// corners run clockwise seen from outside.
@@ -53,5 +56,24 @@ public:
 
 /// The model of the level (GEO_MODEL .. MSH_MODEL), or null.
 Model *red_hier_model(M_sub_type level);
+/// The regions (the free region first), faces, edges and vertices of the level in ring order.
+std::vector<Region *> red_hier_regions(M_sub_type level);
+std::vector<Face *> red_hier_faces(M_sub_type level);
+std::vector<Edge *> red_hier_edges(M_sub_type level);
+std::vector<Vertex *> red_hier_vertices(M_sub_type level);
+/// A descriptor or record as an attribute-request argument, and as the untyped pointer the
+/// level links take.
+inline Sas_arg
+red_hier_arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+inline char *
+red_hier_ptr(const void *p)
+{
+  return reinterpret_cast<char *>(const_cast<void *>(p));
+}
+/// The bytes of a file ("" when it cannot be read).
+std::string red_file_bytes(const std::string &path);
 
 #endif

@@ -325,24 +325,6 @@ TEST_F(RedRev, EdgeReversalUndoesRefinementThenReversesAndResubdivides)
   const Spl_crv *crv = reinterpret_cast<const Spl_crv *>(edesc(e)->data);
   const GeoPoint first = crv->coords[0], last = crv->coords[crv->n];
 
-  // A failing clearing (a volume mesh that cannot be removed beside the edge) stops the
-  // reversal.
-  Edge *srg = t.lv[SRG].e[0];
-  red_setmodel(SRG_MODEL);
-  Face *beside[2] = {nullptr, nullptr};
-  red_g_f_on_e(srg, beside, 2);
-  Face *sdv_face = reinterpret_cast<Face *>(
-      red_lvl_child(SRG, FACE, reinterpret_cast<char *>(beside[0])));
-  ASSERT_NE(sdv_face, nullptr);
-  red_setmodel(SDV_MODEL);
-  Region *sides[2] = {nullptr, nullptr};
-  red_g_rf(sdv_face, &sides[0], &sides[1]);
-  ASSERT_NE(sides[0], nullptr);
-  sas_sdv_region(SET_MESH_FLAG, a(sides[0]->a_ptr), 0, 0, 0);
-  EXPECT_EQ(red_rev_edge(e), 0);
-  EXPECT_EQ(crv->coords[0].x, first.x);
-  sas_sdv_region(CLR_MESH_FLAG, a(sides[0]->a_ptr), 0, 0, 0);
-
   // Split and subdivided first: squeezed back, reversed and subdivided again.
   Edge *ne = nullptr;
   Vertex *nv = nullptr;

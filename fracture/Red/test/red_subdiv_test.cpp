@@ -316,7 +316,8 @@ TEST_F(RedSubdiv, RefusalsLeaveTheModelOrOneSegment)
   EXPECT_EQ(red_hier_snapshot(), three);
   check_all("refused count");
 
-  // A volume mesh beside a face of the edge cannot be removed yet: the edge stays as it is.
+  // A volume mesh beside a face of the edge goes with the refinement it stands on: the cut is
+  // made and the region is no longer meshed.
   red_setmodel(SRG_MODEL);
   Face *around[2] = {nullptr, nullptr};
   red_g_f_on_e(e, around, 2);
@@ -328,12 +329,11 @@ TEST_F(RedSubdiv, RefusalsLeaveTheModelOrOneSegment)
   Region *meshed = sides[0];
   ASSERT_NE(meshed, nullptr);
   sas_sdv_region(SET_MESH_FLAG, a(meshed->a_ptr), 0, 0, 0);
-  const std::string flagged = red_hier_snapshot();
   log_.clear();
-  EXPECT_EQ(red_sdv_ve(e, 2, &two, 0), 0);
-  EXPECT_TRUE(log_.has("NO_AREA_DEL"));
-  EXPECT_EQ(red_hier_snapshot(), flagged);
-  sas_sdv_region(CLR_MESH_FLAG, a(meshed->a_ptr), 0, 0, 0);
+  EXPECT_EQ(red_sdv_ve(e, 2, &two, 0), 1);
+  EXPECT_FALSE(log_.has("NO_AREA_DEL"));
+  EXPECT_FALSE(sas_sdv_region(TST_MESH_FLAG, a(meshed->a_ptr), 0, 0, 0));
+  EXPECT_EQ(nseg(e), 2);
   check_all("meshed neighbour");
 
   // A cut refused on the mesh level part-way: the chain goes back to one segment, recorded so.
