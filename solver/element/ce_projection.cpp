@@ -7,6 +7,7 @@
 #include "vec/tul_vec.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 
 namespace {
@@ -380,6 +381,15 @@ far_from_element(const double x[3], double h, double point[3], double uv[2], dou
   return best - h / steps > h;
 }
 
+// One tangent of (u, v) shorter than a hundredth of the element size: the mapping is all but
+// singular there (the front side of a quarter-point element).
+bool
+degenerate_tangent(const double tan[6], double h)
+{
+  const double lu = std::sqrt(dot(tan, tan)), lv = std::sqrt(dot(tan + 3, tan + 3));
+  return std::fmin(lu, lv) < 0.01 * h;
+}
+
 } // namespace
 
 void
@@ -477,6 +487,33 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
     copy2(far_uv, cur);
     ce_uv_to_xyz_tangents(cur, xs, tan, sec);
     newton();
+  }
+
+  if (!far && step_sum <= 1e-6 && !cd_zero_distance(dist(x, xs)) && degenerate_tangent(tan, h)) {
+    // Along the front side of a quarter-point element one tangent all but vanishes, so the
+    // distance is flat there and the search can settle on that side although the point lies
+    // inside the element: search again from the nearest sample and from halfway to the
+    // centroid, and keep the nearest settled end.
+    double best_uv[2] = {cur[0], cur[1]}, best_d = dist(x, xs);
+    int best_k = k;
+    double sample_point[3], sample_uv[2], sample_d;
+    far_from_element(x, h, sample_point, sample_uv, &sample_d);
+    const double halfway[2] = {0.5 * (cur[0] + uvc[0]), 0.5 * (cur[1] + uvc[1])};
+    for (const double *from : {static_cast<const double *>(sample_uv), halfway}) {
+      copy2(from, cur);
+      ce_uv_to_xyz_tangents(cur, xs, tan, sec);
+      newton();
+      const double dn = dist(x, xs);
+      if (step_sum <= 1e-6 && dn < best_d) {
+        copy2(cur, best_uv);
+        best_d = dn;
+        best_k = k;
+      }
+    }
+    copy2(best_uv, cur);
+    ce_uv_to_xyz_tangents(cur, xs, tan, sec);
+    k = best_k;
+    step_sum = 0.0;
   }
 
   const double d = dist(x, xs);

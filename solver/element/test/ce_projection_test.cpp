@@ -334,6 +334,34 @@ TEST_F(CeProjectionTest, PointsNextToAQuarterPointCornerProjectOntoTheElement)
   EXPECT_EQ(error_count(), before);
 }
 
+// A crack-face element whose whole side u = 1 lies on the front, with quarter points on both
+// radial sides: along that side the radial tangent all but vanishes, the distance is flat, and
+// a search that starts there (at the nearest side point) stalls on it. Points inside the
+// element, as close to the front as the offset points of its nodes, still project onto it.
+TEST_F(CeProjectionTest, PointsNextToAQuarterPointFrontSideProjectOntoTheElement)
+{
+  set_tolerance(5.0);
+  ASSERT_EQ(make_element(4, {{0.97, 0, 0}, {1, 0, 0}, {1, 0.26, 0}, {0.97, 0.26, 0},
+                             {0.9925, 0, 0}, {1, 0.13, 0}, {0.9925, 0.26, 0}, {0.97, 0.13, 0}}),
+            1);
+  const int before = error_count();
+  const double uvs[][2] = {{0.0, -0.7746}, {0.2, 0.7746}, {0.6, 0.0}, {0.78, -0.7746},
+                           {0.9, 0.5}, {-0.5, 0.9}};
+  for (const auto &q : uvs) {
+    double x[3], point[3], uv[2], d;
+    ce_uv_to_xyz(q, x);
+    int position = -9, edge = -1;
+    const std::string text =
+        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+    EXPECT_EQ(text, "") << q[0] << " " << q[1];
+    EXPECT_EQ(position, 0) << q[0] << " " << q[1];
+    EXPECT_NEAR(d, 0.0, 1e-9) << q[0] << " " << q[1];
+    EXPECT_NEAR(uv[0], q[0], 1e-6) << q[0] << " " << q[1];
+    EXPECT_NEAR(uv[1], q[1], 1e-6) << q[0] << " " << q[1];
+  }
+  EXPECT_EQ(error_count(), before);
+}
+
 // A curved slender element of a crack face (an arc ring of 45 degrees between radii 0.92 and
 // 0.97): a point inside the inner arc has its nearest point on that side, where the Newton step
 // points out of the parameter domain; the search goes on along the side and settles.
