@@ -2,9 +2,14 @@
 // four solver programs on the same generated decks: the thick-walled sphere octant with 8-node
 // elements at growing divisions, and the penny crack (crack plane as a symmetry plane). Each
 // run goes through the program checks' drivers (tul_exact, tul_crack), which write the deck,
-// start the program and compare its files; the figures are those of the whole run.
+// start the program and compare its files; the figures are those of the whole run. The penny
+// crack runs both as a symmetry-plane quarter and with coincident crack faces.
 //
 //   bench_solver_programs [largest sphere divisions (default 6)] [work directory]
+//                         [largest divisions for tul_ooc_qr (default: the same)]
+//
+// Ten divisions give about 10,700 equations; the out-of-core QR program takes far longer than
+// the others there, hence its own limit.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +86,7 @@ main(int argc, char **argv)
 {
   const int largest = argc > 1 ? atoi(argv[1]) : 6;
   std::string dir = argc > 2 ? argv[2] : "";
+  const int largest_qr = argc > 3 ? atoi(argv[3]) : largest;
   if (dir.empty()) {
     char tmpl[] = "/tmp/bench_solver_programs.XXXXXX";
     if (!mkdtemp(tmpl))
@@ -99,18 +105,24 @@ main(int argc, char **argv)
          "peak MB", "errors against the closed form");
   for (int m = 2; m <= largest; m += (m < 6 ? 2 : 1)) {
     for (const auto &p : programs) {
+      if (m > largest_qr && strcmp(p.name, "tul_ooc_qr") == 0)
+        continue;
       const Outcome o = run({TUL_EXACT, "run", p.path, "sphere", "quad", std::to_string(m)});
       printf("%-14s sphere quad %-4d %9d %10.2f %10.1f  %s%s\n", p.name, m, o.equations,
              o.seconds, o.peak_kb / 1024.0, o.error.c_str(), o.status ? "  (failed)" : "");
       fflush(stdout);
     }
   }
-  for (const char *order : {"linear", "quad"})
-    for (const auto &p : programs) {
-      const Outcome o = run({TUL_CRACK, "run", p.path, "penny_sym", order, "100"});
-      printf("%-14s penny_sym %-6s %9d %10.2f %10.1f  %s%s\n", p.name, order, o.equations,
-             o.seconds, o.peak_kb / 1024.0, o.error.c_str(), o.status ? "  (failed)" : "");
-      fflush(stdout);
-    }
+  for (const char *problem : {"penny_sym", "penny_pair"})
+    for (const char *order : {"linear", "quad"})
+      for (const auto &p : programs) {
+        // A K tolerance makes the checker report K_I from the quarter points.
+        const char *tolerance = strcmp(order, "quad") == 0 ? "100:100" : "100";
+        const Outcome o = run({TUL_CRACK, "run", p.path, problem, order, tolerance});
+        printf("%-14s %-10s %-5s %9d %10.2f %10.1f  %s%s\n", p.name, problem, order,
+               o.equations, o.seconds, o.peak_kb / 1024.0, o.error.c_str(),
+               o.status ? "  (failed)" : "");
+        fflush(stdout);
+      }
   return 0;
 }

@@ -381,6 +381,39 @@ far_from_element(const double x[3], double h, double point[3], double uv[2], dou
   return best - h / steps > h;
 }
 
+// The direction out of the element across edge (at its point uv) in the tangent plane there:
+// the image of the parametric direction from the centroid, less its part along the edge. A
+// curved element's centroid can lie off the element (the middle of a wide arc), where the
+// direction from it misjudges which side of the edge a point lies; it stays the direction
+// where the tangents all but vanish (the front side of a quarter-point element).
+void
+across_edge(const double uv[2], int edge, double outward[3])
+{
+  const CeKindTable *t = ce_kind_table(ce_current()->type);
+  double start[2], end[2], uvc[2];
+  if (!t || edge < 1 || edge > t->edges ||
+      !edge_ends(edge, "ce_project_to_bounded_element", start, end))
+    return;
+  ce_centroid_uv(uvc);
+  const double e[2] = {end[0] - start[0], end[1] - start[1]};
+  const double ee = e[0] * e[0] + e[1] * e[1];
+  if (ee <= 0.0)
+    return;
+  double d[2] = {uv[0] - uvc[0], uv[1] - uvc[1]};
+  const double along = (d[0] * e[0] + d[1] * e[1]) / ee;
+  d[0] -= along * e[0];
+  d[1] -= along * e[1];
+  double x[3], tan[6], sec[9];
+  ce_uv_to_xyz_tangents(uv, x, tan, sec);
+  double out[3];
+  for (int a = 0; a < 3; a++)
+    out[a] = tan[a] * d[0] + tan[3 + a] * d[1];
+  const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+  if (std::sqrt(dot(out, out)) < 0.01 * ce_current()->size * dl)
+    return;
+  copy3(out, outward);
+}
+
 // One tangent of (u, v) shorter than a hundredth of the element size: the mapping is all but
 // singular there (the front side of a quarter-point element).
 bool
@@ -594,20 +627,46 @@ ce_project_to_bounded_element(
     outward[a] = b[a] - c[a];
     beyond[a] = x[a] - b[a];
   }
+  double uvc[2], q[3], quv[2], dq, t;
+  ce_centroid_uv(uvc);
+  const int bounded = 1;
+  auto segment_start = [&]() {
+    ce_project_to_segment(x, uvc, buv, &bounded, q, quv, &dq, &t);
+    if (have_r && dq > dr) {
+      copy3(r, q);
+      copy2(ruvw, quv);
+      dq = dr;
+    }
+  };
   if (dot(outward, beyond) > 0.0) {
+    // Beyond the edge as seen from the centroid. On a curved element the centroid can lie off
+    // the element (the middle of a wide arc) and misjudge a point on the element next to a
+    // corner: where the direction across the edge in the tangent plane disagrees, a quiet
+    // search decides, and only a point it finds on the element counts as on it.
+    double across[3] = {outward[0], outward[1], outward[2]};
+    across_edge(buv, eb, across);
+    if (dot(across, beyond) < 0.0) {
+      segment_start();
+      const int reported = g_proj.failure_reported;
+      g_proj.failure_reported = 1;
+      int pos = 3, code = 1;
+      ce_project0(x, q, quv, &dq, &pos);
+      g_proj.failure_reported = reported;
+      ce_evaluate_position(quv, &code);
+      if (pos == 0 && code == 0 && cd_zero_distance(dq)) {
+        copy3(q, point);
+        copy2(quv, uv);
+        *distance = dq;
+        *position = 0;
+        *edge = 0;
+        return;
+      }
+    }
     *position = 2;
     return;
   }
 
-  double uvc[2], q[3], quv[2], dq, t;
-  ce_centroid_uv(uvc);
-  const int bounded = 1;
-  ce_project_to_segment(x, uvc, buv, &bounded, q, quv, &dq, &t);
-  if (have_r && dq > dr) {
-    copy3(r, q);
-    copy2(ruvw, quv);
-    dq = dr;
-  }
+  segment_start();
   int pos;
   ce_project0(x, q, quv, &dq, &pos);
   if (pos == 3) {

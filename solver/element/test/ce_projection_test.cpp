@@ -388,6 +388,46 @@ TEST_F(CeProjectionTest, NearestPointsAlongASideSettle)
   EXPECT_EQ(error_count(), before);
 }
 
+// On the same element the centroid of the nodes lies inside the inner arc, off the element:
+// seen from there, points of the element next to its corners (where the offset collocation
+// points of the corner nodes sit) look as if they lay beyond the nearest side. They project
+// onto the element; a point beyond the outer arc in the plane, and one above the element next
+// to a corner, still stay off it.
+TEST_F(CeProjectionTest, PointsNextToTheCornersOfAWideArcProjectOntoIt)
+{
+  set_tolerance(5.0);
+  ASSERT_EQ(make_element(4, {{0.92, 0, 0}, {0.650538, 0.650538, 0}, {0.685894, 0.685894, 0},
+                             {0.97, 0, 0}, {0.849969, 0.352069, 0}, {0.668216, 0.668216, 0},
+                             {0.896163, 0.371203, 0}, {0.945, 0, 0}}),
+            1);
+  const int before = error_count();
+  const double uvs[][2] = {{-0.78, -0.78}, {0.78, -0.78}, {0.78, 0.78}, {-0.78, 0.78},
+                           {0.95, -0.9}, {0.0, -0.95}};
+  for (const auto &q : uvs) {
+    double x[3], point[3], uv[2], d;
+    ce_uv_to_xyz(q, x);
+    int position = -9, edge = -1;
+    const std::string text =
+        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+    EXPECT_EQ(text, "") << q[0] << " " << q[1];
+    EXPECT_EQ(position, 0) << q[0] << " " << q[1];
+    EXPECT_NEAR(d, 0.0, 1e-9) << q[0] << " " << q[1];
+    EXPECT_NEAR(uv[0], q[0], 1e-6) << q[0] << " " << q[1];
+    EXPECT_NEAR(uv[1], q[1], 1e-6) << q[0] << " " << q[1];
+  }
+  const double outside[][3] = {{0.70, 0.70, 0.0}, {0.93, 0.02, 0.05}};
+  for (const auto &x : outside) {
+    double point[3], uv[2], d;
+    int position = -9, edge = -1;
+    const std::string text =
+        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+    EXPECT_EQ(text, "") << x[0] << " " << x[2];
+    EXPECT_EQ(position, 2) << x[0] << " " << x[2];
+    EXPECT_GT(d, 0.004) << x[0] << " " << x[2];
+  }
+  EXPECT_EQ(error_count(), before);
+}
+
 // The same unsettled iteration for a point more than an element size (2) from the square:
 // outside every near field, it is no error, and the nearest point and distance are those of
 // the element (up to the sampling of its surface).

@@ -4,19 +4,29 @@
 #include "main/tul_run.h"
 
 #include "base/tul_error.h"
+#include "element/ce_dispatch.h"
+#include "element/ce_geometry.h"
+#include "equations/gm_facade.h"
+#include "equations/mm_manager.h"
+#include "model/cd_bodyload.h"
+#include "model/cd_domain.h"
+#include "model/ce_element.h"
 #include "model/cd_colloc.h"
 #include "model/cd_mesh.h"
 #include "model/cd_nodal.h"
 #include "model/cd_points.h"
 #include "model/cd_queries.h"
 #include "model/cd_results.h"
+#include "tests/solver/exact/tul_crack_decks.h"
 #include "tests/solver/exact/tul_decks.h"
+#include "vec/tul_vec.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -228,9 +238,9 @@ TEST(TulPointsSigns, FirstRunningSumAboveTheThreshold)
 // point evaluation.
 // Solves the stress-free cube with the extra records placed before the end of the model.
 void
-solve_cube_with(const std::string &name, const std::string &records)
+solve_cube_with(const std::string &name, const std::string &records, int divisions = 2)
 {
-  Mesh mesh = cube_mesh(2, true);
+  Mesh mesh = cube_mesh(divisions, true);
   for (Element &e : mesh.elements)
     for (auto &v : e.values)
       v[0] = v[1] = v[2] = 0.0;
@@ -294,6 +304,214 @@ TEST(TulPointsHeated, LinearPotentialInside)
     for (int a = 0; a < 3; a++)
       EXPECT_NEAR(grad[i][a], g[a], 1e-3 * 2.0) << i << " " << a;
   }
+}
+
+// The centrifugal load's volume integral over the body, carried to the boundary by the rotation
+// kernels, against the particular solution of the rotating body: at every displacement point x,
+// c u_p + int T u_p - int U t_p = int over the body of U b, which the G_l integrals give. Then
+// the two rotation right-side routines put minus those sums into the rows.
+TEST(TulPointsRotation, RotationKernelsGiveTheVolumeIntegralOfTheCentrifugalLoad)
+{
+  solve_cube_with("spinning", "cd_region_rho\n1 1\ncd_define_omega\n0 0 10\n");
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  double largest = 0.0, worst = 0.0, total_b = 0.0;
+  int points = 0;
+  for (int r = 1; r <= m->element_count; r++) {
+    if (m->active[r] <= 0)
+      continue;
+    for (int p = 0; p < c->count[r]; p++) {
+      if (c->type[r][p] != 0)
+        continue;
+      ASSERT_EQ(cd_choose_region(c->region[r][p]), 1);
+      double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, body[9] = {};
+      for (int q = 1; q <= m->element_count; q++) {
+        int s = 0;
+        if (m->active[q] <= 0 || !colloc_element_check(p + 1, r, 0, q, &s))
+          continue;
+        ASSERT_EQ(cd_choose_element(q), 1);
+        const int nq = m->node_counts[q];
+        double up[CE_MAX_NODES][3], tp[CE_MAX_NODES][3];
+        for (int j = 0; j < nq; j++) {
+          const int position = j + 1;
+          double uv[2], x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES],
+              frame[9];
+          ce_uv_of_node(&position, uv);
+          ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame);
+          rotate_field(uv, frame, up[j], tp[j]);
+        }
+        // As the dense rows are built: the tent gives the free term on the point's own
+        // surface.
+        const int tent = c->free_term[r][p] == 1 ? 1 : 0, include = 0,
+                  mode = c->placement[r][p], second = q == r ? 1 : 0;
+        double u[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES], gl[3 * CE_MAX_NODES];
+        ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &tent, &include, &mode, &second,
+                          u, pk);
+        ce_gl(c->xyz[r][p], gl);
+        for (int j = 0; j < nq; j++)
+          for (int i = 0; i < 3; i++) {
+            for (int k = 0; k < 3; k++) {
+              a[i] += s * (pk[9 * j + i + 3 * k] * up[j][k] - u[9 * j + i + 3 * k] * tp[j][k]);
+              body[i + 3 * k] += s * pk[9 * j + i + 3 * k];
+            }
+            b[i] += s * gl[3 * j + i];
+          }
+      }
+      if (c->free_term[r][p] == 2) {
+        // The free term of a point without the tent: minus the sum of the T integrals (a rigid
+        // motion gives no traction).
+        ASSERT_EQ(cd_choose_element(r), 1);
+        double x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES], frame[9];
+        double ux[3], tx[3];
+        ce_uv_to_q(c->uv[r][p], x, xu, xv, n, nu, nv, frame);
+        rotate_field(c->uv[r][p], frame, ux, tx);
+        for (int i = 0; i < 3; i++)
+          for (int k = 0; k < 3; k++)
+            a[i] -= body[i + 3 * k] * ux[k];
+      }
+      for (int i = 0; i < 3; i++) {
+        largest = std::fmax(largest, std::fabs(b[i]));
+        worst = std::fmax(worst, std::fabs(a[i] - b[i]));
+        total_b += b[i];
+      }
+      points++;
+    }
+  }
+  ASSERT_GT(points, 0);
+  ASSERT_GT(largest, 0.0);
+  // A cube of two quadratic elements a side: the particular solution is cubic.
+  EXPECT_LT(worst, 2e-3 * largest) << worst << " of " << largest;
+
+  // The displacement rows receive minus the sums (load case 1, cleared first); no point of a
+  // body without cracks carries a traction equation, so the traction terms add nothing.
+  gm_clear_rhs(1);
+  cd_add_rotation_u_terms();
+  cd_add_rotation_p_terms();
+  // Each point's three equations are rows of the dense system, and there are no others.
+  double rows = 0.0, value = 0.0;
+  for (int j = 0; j < 3 * points; j++) {
+    ASSERT_EQ(mm_get_dof_value(1, j, &value), 1);
+    rows += value;
+  }
+  EXPECT_NEAR(rows, -total_b, 1e-9 * largest * points);
+  EXPECT_EQ(error_count_now(), 0);
+}
+
+// The same on coincident crack faces, whose points on the second face carry the traction
+// equation (the coincident-face penny crack of the program checks in two sectors, spinning
+// about its axis): there the load's volume integral of the traction kernel, carried to the
+// boundary by the H_l kernels, equals what the traction rows make of the particular solution,
+// int S u_p - int D t_p plus the free term on t_p. The offset points of the front's two end
+// nodes are left out: they lie a thousandth of the front elements' length from the front,
+// where the quarter-point map is all but singular and the hypersingular integral of their own
+// element is far less accurate. Then the two right-side routines put minus the sums into the
+// rows.
+TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
+{
+  const CrackDeck d = penny_deck(true, true, 2);
+  const std::string deck = scratch_deck("spinning_pair");
+  ASSERT_TRUE(write_deck(d.mesh, deck.c_str()));
+  std::vector<std::string> lines;
+  {
+    FILE *f = fopen(deck.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[512];
+    while (fgets(line, sizeof line, f))
+      lines.push_back(line);
+    fclose(f);
+  }
+  FILE *f = fopen(deck.c_str(), "w");
+  ASSERT_TRUE(f);
+  for (const std::string &l : lines) {
+    if (l == "cd_finish_domain\n")
+      fputs("cd_region_rho\n1 1\ncd_define_omega\n0 0 10\n", f);
+    fputs(l.c_str(), f);
+  }
+  fclose(f);
+  run_deck(deck, {"tul_gauss", "quad"});
+
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  double largest = 0.0, worst = 0.0, total_t = 0.0;
+  int points = 0, traction_points = 0;
+  for (int r = 1; r <= m->element_count; r++) {
+    if (m->active[r] <= 0)
+      continue;
+    for (int p = 0; p < c->count[r]; p++) {
+      points++;
+      ASSERT_EQ(cd_choose_region(c->region[r][p]), 1);
+      if (c->type[r][p] != 1)
+        continue;
+      const double *sn = c->signed_normal[r][p];
+      double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+      const bool front_end = m->crack_type[c->node[r][p]] == 1;
+      for (int q = 1; q <= m->element_count; q++) {
+        int s = 0;
+        if (m->active[q] <= 0 || !colloc_element_check(p + 1, r, 1, q, &s))
+          continue;
+        ASSERT_EQ(cd_choose_element(q), 1);
+        const int nq = m->node_counts[q];
+        double up[CE_MAX_NODES][3], tp[CE_MAX_NODES][3];
+        for (int j = 0; j < nq; j++) {
+          const int position = j + 1;
+          double uv[2], x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES],
+              frame[9];
+          ce_uv_of_node(&position, uv);
+          ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame);
+          rotate_field(uv, frame, up[j], tp[j]);
+        }
+        double dk[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES], hl[9 * CE_MAX_NODES];
+        ce_sijks(c->xyz[r][p], sn, dk, sk);
+        ce_hl(c->xyz[r][p], hl);
+        for (int j = 0; j < nq; j++) {
+          double ks[9], kd[9], hn[3];
+          m3_sijkxj(sk + 27 * j, sn, ks);
+          m3_sijkxj(dk + 27 * j, sn, kd);
+          m3_ax(hl + 9 * j, c->normal[r][p], hn);
+          for (int i = 0; i < 3; i++) {
+            for (int k = 0; k < 3; k++)
+              a[i] += s * (ks[i + 3 * k] * up[j][k] - kd[i + 3 * k] * tp[j][k]);
+            b[i] += s * hn[i];
+          }
+        }
+      }
+      // The free term on the point's own traction.
+      ASSERT_EQ(cd_choose_element(r), 1);
+      double x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES], frame[9];
+      double ux[3], tx[3];
+      ce_uv_to_q(c->uv[r][p], x, xu, xv, n, nu, nv, frame);
+      rotate_field(c->uv[r][p], frame, ux, tx);
+      const double o = region_orientation(c->region[r][p], r);
+      for (int i = 0; i < 3; i++) {
+        a[i] += o * tx[i];
+        total_t += b[i];
+        if (front_end)
+          continue;
+        largest = std::fmax(largest, std::fabs(b[i]));
+        worst = std::fmax(worst, std::fabs(a[i] - b[i]));
+      }
+      traction_points += front_end ? 0 : 1;
+    }
+  }
+  ASSERT_GT(traction_points, 0);
+  ASSERT_GT(largest, 0.0);
+  EXPECT_LT(worst, 2e-2 * largest) << worst << " of " << largest;
+
+  // Points of one node share their equations: the dense rows are the distinct ones.
+  std::set<int> equations;
+  for (int r = 1; r <= m->element_count; r++)
+    for (int p = 0; m->active[r] > 0 && p < c->count[r]; p++)
+      equations.insert(c->eqns[r][p], c->eqns[r][p] + 3);
+  const int dense = static_cast<int>(equations.size());
+  gm_clear_rhs(1);
+  cd_add_rotation_p_terms();
+  double rows = 0.0, value = 0.0;
+  for (int j = 0; j < dense; j++) {
+    ASSERT_EQ(mm_get_dof_value(1, j, &value), 1);
+    rows += value;
+  }
+  EXPECT_NEAR(rows, -total_t, 1e-9 * largest * points);
+  EXPECT_EQ(error_count_now(), 0);
 }
 
 } // namespace
