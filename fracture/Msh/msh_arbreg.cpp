@@ -116,19 +116,27 @@ geo_vertex(Vertex *v_msh)
   return e.type == VERTEX ? e.top.v : nullptr;
 }
 
+// An edge with both of its uses on this side of the face in the loop: it dangles inside the
+// face. Every edge of the loop is looked at, so the answer does not depend on where the loop
+// starts.
 bool
-dangling_first_edge(Loop *l)
+dangling_edge(Loop *l)
 {
   Loopuse *lu = l->llu_ptr;
   if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
     return false;
-  Edgeuse *eu = lu->dwn.lueu_ptr;
   Faceuse *fu = lu->lufu_ptr;
-  for (Edgeuse *other : {eu->eueu_radial_ptr, eu->eueu_mate_ptr}) {
-    if (!other || other == eu || other->upptr != LOOPUSE || !other->up.eulu_ptr)
-      continue;
-    if (other->up.eulu_ptr->lufu_ptr == fu && other->eue_ptr == eu->eue_ptr)
-      return true;
+  Edgeuse *first = lu->dwn.lueu_ptr;
+  const int limit = red_pool_count(EDGEUSE) + 1;
+  int steps = 0;
+  for (Edgeuse *eu = first; eu && steps < limit; ++steps) {
+    for (Edgeuse *other : {eu->eueu_radial_ptr, eu->eueu_mate_ptr}) {
+      if (!other || other == eu || other->upptr != LOOPUSE || !other->up.eulu_ptr)
+        continue;
+      if (other->up.eulu_ptr->lufu_ptr == fu && other->eue_ptr == eu->eue_ptr)
+        return true;
+    }
+    eu = eu->fwd.lueu_cw == first ? nullptr : eu->fwd.lueu_cw;
   }
   return false;
 }
@@ -155,7 +163,7 @@ collect_boundary(Face *F, const UseCoords &coords)
   int key = 0;
   for (Loop *l : loops) {
     std::vector<Vertexuse *> uses = msh_loop_uses(l);
-    if (uses.size() > 1 && dangling_first_edge(l)) {
+    if (uses.size() > 1 && dangling_edge(l)) {
       msh_FreeBdryPts();
       message("Dangling edge on face; cannot mesh this face");
       return false;

@@ -9,6 +9,7 @@
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
 #include "Red/red_subdiv.h"
@@ -480,6 +481,79 @@ TEST_F(MshFaceTest, SurfacePointSnapsTinyParametersAndFaceLookupTakesTenPoints)
   Face *f = nullptr;
   EXPECT_EQ(mshFindFace(11, pts, &f), 0);
   EXPECT_EQ(f, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class MshFaceLoops : public MshFaceTest {
+protected:
+  // SRG edges on the top between the (x, y) points in order (z = 1).
+  bool srg_edges(const std::vector<std::pair<float, float>> &pts)
+  {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      Map_pnt p[2] = {red_face_point(top_, pts[i].first, pts[i].second, 1, 1e-3f),
+                      red_face_point(top_, pts[i + 1].first, pts[i + 1].second, 1, 1e-3f)};
+      Edge *e = nullptr;
+      Face *f = nullptr;
+      if (red_a_se(p, &e, &f) != 1)
+        return false;
+    }
+    return true;
+  }
+  void relocate(float x, float y, int n)
+  {
+    float one = 1.0f;
+    red_sdv_all(n, &one, 1);
+    srg_ = red_level_face_at(SRG, top_, x, y, 1);
+    ASSERT_NE(srg_, nullptr);
+    sdv_ = sdv_of(srg_);
+  }
+};
+
+TEST_F(MshFaceLoops, FaceWithAHoleIsMeshedAroundIt)
+{
+  block(RedBlock::Cube, 4);
+  ASSERT_TRUE(srg_edges({{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f},
+                         {0.25f, 0.25f}}));
+  relocate(0.1f, 0.1f, 4);
+  init_mesher(ALL_TRIS);
+  Map_pnt p = red_face_point(top_, 0.1f, 0.1f, 1, 1.0f);
+  p.face = srg_;
+  p.f_type = SRG;
+  ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
+  check("holed face meshed");
+  const MeshReport r = check_mesh(sdv_, top_);
+  EXPECT_NEAR(r.area, 0.75, 1e-5);
+  EXPECT_EQ(r.once, 4 * 4 + 4 * 4);
+  EXPECT_EQ(r.more, 0);
+  EXPECT_EQ(r.wrong_turn, 0);
+}
+
+TEST_F(MshFaceLoops, DanglingEdgeIsRefusedWithTheModelUnchanged)
+{
+  block(RedBlock::Cube, 4);
+  ASSERT_TRUE(srg_edges({{0.0f, 0.5f}, {0.5f, 0.5f}}));
+  relocate(0.5f, 0.2f, 4);
+  const std::string before = red_topology_text();
+  RedMessageLog log;
+  for (bool planar : {false, true}) {
+    init_mesher(ALL_TRIS);
+    Map_pnt p = red_face_point(top_, 0.5f, 0.2f, 1, 1.0f);
+    p.face = srg_;
+    p.f_type = SRG;
+    gblPtCollection none = {0, nullptr};
+    const int r = planar ? msh_surf_PlanarUV(&p, &none, 0, mshFalse, mshFalse, 1)
+                         : msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse,
+                                                   0, nullptr);
+    EXPECT_EQ(r, 0) << planar;
+    EXPECT_TRUE(log.has("Dangling edge on face; cannot mesh this face")) << planar;
+    log.clear();
+    msh_Free(nullptr);
+  }
+  EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+  check("dangling refused");
 }
 
 } // namespace
