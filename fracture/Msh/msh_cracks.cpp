@@ -586,8 +586,20 @@ AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
   red_setmodel(MSH_MODEL);
   *num_mv_brdy_vts = 0;
 
+  // A refusal leaves the loops starting where they did.
+  const std::vector<Loop *> loops = msh_loops_from_outer(f_msh);
+  std::vector<Edgeuse *> starts;
+  for (Loop *l : loops)
+    starts.push_back(l->llu_ptr && l->llu_ptr->downptr == EDGEUSE ? l->llu_ptr->dwn.lueu_ptr
+                                                                  : nullptr);
+  auto refuse = [&]() {
+    for (size_t i = 0; i < loops.size(); ++i)
+      if (starts[i])
+        loops[i]->llu_ptr->dwn.lueu_ptr = starts[i];
+    return 0;
+  };
   std::vector<TipRec> tips;
-  for (Loop *l : msh_loops_from_outer(f_msh)) {
+  for (Loop *l : loops) {
     std::vector<Vertexuse *> found;
     for (Vertexuse *vu : msh_loop_uses(l)) {
       if (!sas_VtIsTip(vu->vuv_ptr))
@@ -605,7 +617,7 @@ AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
       // The flank walks must not wrap around the loop: numlay + 1 distinct vertices on each
       // side of the tip.
       if (nv < 2 * (numlay + 1) + 1 || uses.empty() || uses[0]->vuv_ptr != tip_v)
-        return 0;
+        return refuse();
       TipRec t{};
       t.vu_tip = uses[0];
       t.half = MSH_TMPL_FULL;
@@ -630,13 +642,13 @@ AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
     for (TipRec &t : loop_tips) {
       t.first_elem = mdbNumFaces(ts.template_mesh);
       if (!CreateTemplate(t.near_tip, quad_template, numlay, t.half))
-        return 0;
+        return refuse();
       t.end_elem = mdbNumFaces(ts.template_mesh);
       tips.push_back(t);
     }
   }
   if (static_cast<int>(tips.size()) != total_tips)
-    return 0;
+    return refuse();
 
   // Templates of tips closer together than their extent would lie on top of each other.
   const std::vector<std::vector<V2>> elems = store_elements();
@@ -648,7 +660,7 @@ AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
       for (int a = tips[i].first_elem; a < tips[i].end_elem; ++a)
         for (int b = tips[j].first_elem; b < tips[j].end_elem; ++b)
           if (polygons_overlap(elems[static_cast<size_t>(a)], elems[static_cast<size_t>(b)], eps))
-            return 0;
+            return refuse();
     }
 
   // Emission: the template tables list corners counterclockwise in the (t, N) frame; the

@@ -5,6 +5,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_arbreg.h"
+#include "Msh/msh_cracks.h"
 #include "Msh/msh_delvol.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
@@ -12,12 +13,15 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
+#include "Red/red_tear.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_parent.h"
 
@@ -186,9 +190,13 @@ protected:
     sdv_ = sdv_of(srg_);
     ASSERT_NE(sdv_, nullptr);
   }
-  Map_pnt pick()
+  // A pick on the SRG face at (x, y) whose tolerances, a hundredth of them taken, are the
+  // face's.
+  Map_pnt pick(float x = 0.5f, float y = 0.5f)
   {
-    Map_pnt p = red_face_point(top_, 0.5f, 0.5f, 1, 1.0f);
+    float tol = 0;
+    msh_get_tolerance(srg_, &tol);
+    Map_pnt p = red_face_point(top_, x, y, 1, 100 * tol);
     p.face = srg_;
     p.f_type = SRG;
     return p;
@@ -519,9 +527,7 @@ TEST_F(MshFaceLoops, FaceWithAHoleIsMeshedAroundIt)
                          {0.25f, 0.25f}}));
   relocate(0.1f, 0.1f, 4);
   init_mesher(ALL_TRIS);
-  Map_pnt p = red_face_point(top_, 0.1f, 0.1f, 1, 1.0f);
-  p.face = srg_;
-  p.f_type = SRG;
+  Map_pnt p = pick(0.1f, 0.1f);
   ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
   check("holed face meshed");
   const MeshReport r = check_mesh(sdv_, top_);
@@ -540,9 +546,7 @@ TEST_F(MshFaceLoops, DanglingEdgeIsRefusedWithTheModelUnchanged)
   RedMessageLog log;
   for (bool planar : {false, true}) {
     init_mesher(ALL_TRIS);
-    Map_pnt p = red_face_point(top_, 0.5f, 0.2f, 1, 1.0f);
-    p.face = srg_;
-    p.f_type = SRG;
+    Map_pnt p = pick(0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
     const int r = planar ? msh_surf_PlanarUV(&p, &none, 0, mshFalse, mshFalse, 1)
                          : msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse,
@@ -554,6 +558,322 @@ TEST_F(MshFaceLoops, DanglingEdgeIsRefusedWithTheModelUnchanged)
   }
   EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
   check("dangling refused");
+}
+
+} // namespace
+
+// ---- A slit inside the top face, torn on the mesh level ----
+
+namespace {
+
+struct TornSlit {
+  Vertex *tip[2] = {nullptr, nullptr}; ///< at x = 0.25 and x = 0.75
+  std::vector<Vertex *> side_a, side_b; ///< the inner slit vertices and their torn copies
+  std::vector<Edge *> edges_a, edges_b;
+};
+
+GeoSurfPar
+first_uv(Vertex *v)
+{
+  return uv_of(v->vvu_ptr);
+}
+
+void
+set_all_uv(Vertex *v, GeoSurfPar p)
+{
+  Vertexuse *first = v->vvu_ptr, *x = first;
+  do {
+    if (!x->a_ptr)
+      x->a_ptr = sas_vertexuse(INSTANCE, 0, 0, 0, 0);
+    sas_vertexuse(SET_UV, a(x->a_ptr), a(&p), 0, 0);
+    x = x->vu_next;
+  } while (x != first);
+}
+
+void
+crack_code(Vertex *v, DCvt c)
+{
+  sas_SetDCvt(v, c);
+  sas_SetDSvt(v, sMain);
+}
+
+class MshSlitTest : public MshFaceLoops {
+protected:
+  // The top in n segments per unit with an SRG edge from (0.25, 0.5) to (0.75, 0.5); on the
+  // mesh level its edges and inner vertices are torn into two flanks, coded as a crack.
+  void slit(int n)
+  {
+    s_ = TornSlit{};
+    block(RedBlock::Cube, n);
+    ASSERT_TRUE(srg_edges({{0.25f, 0.5f}, {0.75f, 0.5f}}));
+    relocate(0.5f, 0.2f, n);
+    Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+    ASSERT_NE(F, nullptr);
+    red_setmodel(MSH_MODEL);
+    auto on_slit = [](Vertex *v) {
+      const GeoPoint p = xyz_of(v);
+      return std::fabs(p.y - 0.5f) < 1e-5f && p.x > 0.25f - 1e-5f && p.x < 0.75f + 1e-5f &&
+             std::fabs(p.z - 1) < 1e-5f;
+    };
+    std::vector<Vertex *> vs;
+    for (Vertex *v : red_hier_vertices(MSH_MODEL))
+      if (on_slit(v))
+        vs.push_back(v);
+    std::sort(vs.begin(), vs.end(), [](Vertex *p, Vertex *q) { return xyz_of(p).x < xyz_of(q).x; });
+    ASSERT_GE(vs.size(), 3u);
+    s_.tip[0] = vs.front();
+    s_.tip[1] = vs.back();
+    Region *r1 = nullptr, *r2 = nullptr;
+    red_g_rf(F, &r1, &r2);
+    for (size_t i = 0; i + 1 < vs.size(); ++i) {
+      Edge *e = nullptr;
+      int found = 0;
+      Face *ef = nullptr;
+      red_chk_ev(vs[i], vs[i + 1], &e, &found, &ef);
+      ASSERT_NE(e, nullptr);
+      Edge *ne = nullptr;
+      int kill = 0;
+      ASSERT_EQ(red_tear_edge(e, F, r1, r1, nullptr, 0, &ne, &kill), 1) << i;
+      sas_edge(MAKE_MSH_EDGE, a(ne->a_ptr), 0, 0, 0);
+      const Desc_type pk = red_lvl_parent_kind(MSH, EDGE, reinterpret_cast<char *>(e));
+      red_lvl_set_parent(MSH, EDGE, reinterpret_cast<char *>(ne), pk,
+                         red_lvl_parent(MSH, EDGE, reinterpret_cast<char *>(e)));
+      s_.edges_a.push_back(e);
+      s_.edges_b.push_back(ne);
+    }
+    // Each inner vertex: the tails of the torn copies' uses move to a vertex of their own.
+    for (size_t i = 1; i + 1 < vs.size(); ++i) {
+      Vertex *v = vs[i];
+      std::vector<Vertexuse *> move;
+      Vertexuse *first = v->vvu_ptr, *x = first;
+      do {
+        if (x->upptr == EDGEUSE) {
+          Edge *ue = x->up.vueu_ptr->eue_ptr;
+          if (ue == s_.edges_b[i - 1] || ue == s_.edges_b[i])
+            move.push_back(x);
+        }
+        x = x->vu_next;
+      } while (x != first);
+      Vertex *nv = nullptr;
+      ASSERT_EQ(red_tear_vertex(v, move.data(), static_cast<int>(move.size()), &nv), 1) << i;
+      sas_vertex(MAKE_MSH_VERTEX, a(nv->a_ptr), 0, 0, 0);
+      const GeoPoint p = xyz_of(v);
+      sas_vertex(SET_XYZ, a(nv->a_ptr), a(&p), 0, 0);
+      const Desc_type pk = red_lvl_parent_kind(MSH, VERTEX, reinterpret_cast<char *>(v));
+      red_lvl_set_parent(MSH, VERTEX, reinterpret_cast<char *>(nv), pk,
+                         red_lvl_parent(MSH, VERTEX, reinterpret_cast<char *>(v)));
+      s_.side_a.push_back(v);
+      s_.side_b.push_back(nv);
+    }
+    for (Vertex *v : vs)
+      set_all_uv(v, first_uv(v));
+    for (size_t i = 0; i < s_.side_b.size(); ++i)
+      set_all_uv(s_.side_b[i], first_uv(s_.side_a[i]));
+    crack_code(s_.tip[0], vMixedBdry);
+    crack_code(s_.tip[1], vMixedBdry);
+    for (size_t i = 0; i < s_.side_a.size(); ++i) {
+      crack_code(s_.side_a[i], vOpenBdry);
+      crack_code(s_.side_b[i], vOpenBdry);
+      sas_SetMateVt(s_.side_a[i], s_.side_b[i]);
+      sas_SetMateVt(s_.side_b[i], s_.side_a[i]);
+    }
+    for (size_t i = 0; i < s_.edges_a.size(); ++i)
+      for (Edge *e : {s_.edges_a[i], s_.edges_b[i]}) {
+        sas_SetDCedge(e, eOpenBdry);
+        sas_SetDSedge(e, sMain);
+      }
+    check("slit torn");
+  }
+  TornSlit s_;
+};
+
+TEST_F(MshSlitTest, TornSlitFaceHasTwoTips)
+{
+  slit(8);
+  Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+  mdbBoolean found = mdbFalse;
+  int n = 0;
+  CheckTemplates(F, &found, &n);
+  EXPECT_EQ(n, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Elements with a corner closer to the point than h in the max-norm (model space).
+int
+elements_near(Face *f_sdv, GeoPoint c, double h)
+{
+  int n = 0;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : mesh_faces(f_sdv)) {
+    bool near = false;
+    for (Loop *l : msh_loops_from_outer(f))
+      for (Vertexuse *vu : msh_loop_uses(l)) {
+        const GeoPoint p = xyz_of(vu->vuv_ptr);
+        near = near || std::max(std::fabs(p.x - c.x), std::fabs(p.y - c.y)) < h;
+      }
+    n += near;
+  }
+  return n;
+}
+
+// Both generators around the two tips of the slit, quadrilateral templates of 1 to 3 layers,
+// triangular ones, and none; the slit stays open (its sides are used once) and the template
+// squares hold their elements.
+TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
+{
+  const int n = 12;
+  const double L = 0.5 / n;
+  const struct {
+    bool planar, templates, quad;
+    int layers;
+    mshGenType gen;
+    int in_square; ///< template elements around each tip
+  } cases[] = {{false, true, true, 1, ALL_QUADS, 16},  {false, true, true, 2, ALL_TRIS, 36},
+               {false, true, true, 3, ALL_QUADS, 64},  {false, true, false, 1, ALL_TRIS, 32},
+               {false, false, false, 1, ALL_TRIS, -1}, {true, true, true, 2, ALL_TRIS, 36},
+               {true, true, false, 1, ALL_TRIS, 32},   {true, false, false, 1, ALL_TRIS, -1}};
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.planar ? "plane-space" : "parameter-space") +
+                             (c.templates ? (c.quad ? " quadrilateral templates " : " triangular templates ")
+                                          : " no templates ") +
+                             std::to_string(c.layers);
+    slit(n);
+    init_mesher(c.gen);
+    Map_pnt p = pick(0.5f, 0.2f);
+    gblPtCollection none = {0, nullptr};
+    const mshBoolean tmpl = c.templates ? mshTrue : mshFalse, quad = c.quad ? mshTrue : mshFalse;
+    const int ok = c.planar ? msh_surf_PlanarUV(&p, &none, 0, tmpl, quad, c.layers)
+                            : msh_srg_ArbitraryRegion(&p, tmpl, quad, c.layers, mshFalse,
+                                                      mshFalse, 0, nullptr);
+    EXPECT_EQ(ok, 1) << what;
+    if (!ok)
+      continue;
+    check(what.c_str());
+    const MeshReport r = check_mesh(sdv_, top_);
+    EXPECT_EQ(r.wrong_turn, 0) << what;
+    EXPECT_EQ(r.more, 0) << what;
+    EXPECT_EQ(r.once, 4 * n + 2 * n) << what;
+    EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
+    EXPECT_LT(r.off_face, 1e-4) << what;
+    if (c.in_square > 0)
+      for (Vertex *tip : s_.tip)
+        // Every template element has a corner inside the outer ring, no free element has.
+        EXPECT_EQ(elements_near(sdv_, xyz_of(tip), (c.quad ? c.layers + 0.5 : 1.2) * L),
+                  c.in_square)
+            << what;
+    std::printf("%s: %d elements, minimum angle %.1f degrees\n", what.c_str(), r.elems,
+                r.min_angle);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The all-quadrilateral free mesh cannot follow the ring of a two-layer template on this face
+// (its coarse boundary cuts the ring's corners), so the insertion fails midway, after the
+// templates went in: the face is left unmeshed, as it was.
+TEST_F(MshSlitTest, FailedInsertionLeavesTheFaceUnmeshed)
+{
+  for (bool planar : {false, true}) {
+    slit(12);
+    const std::string before = red_hier_shape();
+    init_mesher(ALL_QUADS);
+    Map_pnt p = pick(0.5f, 0.2f);
+    gblPtCollection none = {0, nullptr};
+    const int ok = planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 2)
+                          : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 2, mshFalse, mshFalse,
+                                                    0, nullptr);
+    EXPECT_EQ(ok, 0) << planar;
+    EXPECT_TRUE(mesh_faces(sdv_).size() <= 1u) << planar;
+    EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, a(sdv_->a_ptr), 0, 0, 0), nullptr) << planar;
+    EXPECT_EQ(red_text_diff(before, red_hier_shape()), "") << planar;
+    check("failed insertion");
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Refused before anything is written: too few slit vertices beside a tip for the layers, and
+// the templates of the two tips overlapping.
+TEST_F(MshSlitTest, RefusedTemplatesLeaveTheModelAsItWas)
+{
+  const struct {
+    int segs, layers;
+  } cases[] = {{2, 1}, {6, 3}};
+  for (const auto &c : cases)
+    for (bool planar : {false, true}) {
+      slit(c.segs);
+      // (The first writing also counts the attribute records again.)
+      red_topology_text();
+      const std::string before = red_topology_text();
+      init_mesher(ALL_TRIS);
+      Map_pnt p = pick(0.5f, 0.2f);
+      gblPtCollection none = {0, nullptr};
+      const int ok = planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, c.layers)
+                            : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, c.layers, mshFalse,
+                                                      mshFalse, 0, nullptr);
+      EXPECT_EQ(ok, 0) << c.segs << planar;
+      EXPECT_EQ(red_text_diff(before, red_topology_text()), "") << c.segs << planar;
+      check("refused templates");
+    }
+}
+
+// The rosette: up to 16 points per tip on two rings of the crack-edge length, none closer
+// than a tenth of it to another or to the boundary; a crack edge without a mate at its far
+// end gives no point at all.
+TEST_F(MshSlitTest, RosettePointsAroundTheTips)
+{
+  slit(12);
+  const double r = 0.5 / 12;
+  Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+  red_setmodel(SRG_MODEL);
+  msh_set_face_tolerances(srg_);
+  red_setmodel(MSH_MODEL);
+  float box[4];
+  red_chk_parbndbox(F, box);
+  sas_face(SET_FACE_BOX, a(F->a_ptr), a(box), 0, 0);
+  // The plane z = 1 with axes x and y: plane coordinates are x and y.
+  GeoNormPlane plane = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  std::vector<mshPt> pts(32);
+  int n = -1;
+  ASSERT_EQ(msh_CrackTipRosette(F, s_.tip, 2, &plane, &n, pts.data()), 1);
+  EXPECT_GT(n, 0);
+  EXPECT_LE(n, 32);
+  std::vector<GeoPoint> bdry;
+  for (Loop *l : msh_loops_from_outer(F))
+    for (Vertexuse *vu : msh_loop_uses(l))
+      bdry.push_back(xyz_of(vu->vuv_ptr));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j)
+      EXPECT_GE(std::hypot(pts[i].u - pts[j].u, pts[i].v - pts[j].v), 0.1 * r - 1e-6);
+    for (const GeoPoint &b : bdry)
+      EXPECT_GE(std::hypot(pts[i].u - b.x, pts[i].v - b.y), 0.1 * r - 1e-6);
+    EXPECT_EQ(pts[i].vt, nullptr);
+    EXPECT_EQ(pts[i].m_type_msh, 0);
+    // On one of the two rings of a tip.
+    double best = 1e9;
+    for (Vertex *t : s_.tip) {
+      const GeoPoint q = xyz_of(t);
+      const double d = std::hypot(pts[i].u - q.x, pts[i].v - q.y);
+      best = std::min({best, std::fabs(d - r), std::fabs(d - 2 * r)});
+    }
+    EXPECT_LT(best, 1e-5);
+  }
+  // Points on the slit line itself coincide with flank vertices and are dropped: at most 14
+  // per tip here.
+  EXPECT_LE(n, 28);
+  // The first flank vertex of the second tip loses its mate: no rosette point at all.
+  sas_SetMateVt(s_.side_a.back(), nullptr);
+  sas_SetMateVt(s_.side_b.back(), nullptr);
+  n = -1;
+  EXPECT_EQ(msh_CrackTipRosette(F, s_.tip, 2, &plane, &n, pts.data()), 0);
+  EXPECT_EQ(n, -1);
 }
 
 } // namespace
