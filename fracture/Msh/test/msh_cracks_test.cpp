@@ -248,11 +248,12 @@ TEST_F(MshCracks, HalfAndTriangularTemplates)
         EXPECT_TRUE(used.count(front2)) << c.side;
         EXPECT_FALSE(used.count(c.bottom ? s.lower[2] : s.upper[2])) << c.side;
         // (The slit's two second vertices coincide: the lookup may answer with either.)
-        if (c.quad)
+        if (c.quad) {
           EXPECT_EQ(std::count(mv.begin(), mv.end(), s.lower[1]) +
                         std::count(mv.begin(), mv.end(), s.upper[1]),
                     1)
               << c.side;
+        }
       }
     }
 }

@@ -10,6 +10,7 @@
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
+#include "Msh/test/msh_slit_fixture.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
@@ -121,7 +122,6 @@ check_mesh(Face *f_sdv, Face *geo_face)
       }
     const size_t n = vs.size();
     double au = 0;
-    GeoPoint c{0, 0, 0};
     std::vector<GeoPoint> p(n);
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
@@ -428,8 +428,9 @@ TEST_F(MshFaceTest, UnstructuredMeshesPassTheChecker)
     EXPECT_EQ(r.more, 0) << what;
     EXPECT_EQ(r.once, 4 * c.segs) << what;
     EXPECT_LT(r.off_face, 1e-4) << what;
-    if (c.block == RedBlock::Cube)
+    if (c.block == RedBlock::Cube) {
       EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
+    }
     EXPECT_EQ(num(sas_srg_face(GET_MESH_CLASS, a(srg_->a_ptr), 0, 0, 0)), 5) << what;
     std::printf("%s: %d elements, minimum angle %.1f degrees\n", what.c_str(), r.elems,
                 r.min_angle);
@@ -566,125 +567,18 @@ TEST_F(MshFaceLoops, DanglingEdgeIsRefusedWithTheModelUnchanged)
 
 namespace {
 
-struct TornSlit {
-  Vertex *tip[2] = {nullptr, nullptr}; ///< at x = 0.25 and x = 0.75
-  std::vector<Vertex *> side_a, side_b; ///< the inner slit vertices and their torn copies
-  std::vector<Edge *> edges_a, edges_b;
-};
-
-GeoSurfPar
-first_uv(Vertex *v)
-{
-  return uv_of(v->vvu_ptr);
-}
-
-void
-set_all_uv(Vertex *v, GeoSurfPar p)
-{
-  Vertexuse *first = v->vvu_ptr, *x = first;
-  do {
-    if (!x->a_ptr)
-      x->a_ptr = sas_vertexuse(INSTANCE, 0, 0, 0, 0);
-    sas_vertexuse(SET_UV, a(x->a_ptr), a(&p), 0, 0);
-    x = x->vu_next;
-  } while (x != first);
-}
-
-void
-crack_code(Vertex *v, DCvt c)
-{
-  sas_SetDCvt(v, c);
-  sas_SetDSvt(v, sMain);
-}
-
 class MshSlitTest : public MshFaceLoops {
 protected:
-  // The top in n segments per unit with an SRG edge from (0.25, 0.5) to (0.75, 0.5); on the
-  // mesh level its edges and inner vertices are torn into two flanks, coded as a crack.
   void slit(int n)
   {
-    s_ = TornSlit{};
-    block(RedBlock::Cube, n);
-    ASSERT_TRUE(srg_edges({{0.25f, 0.5f}, {0.75f, 0.5f}}));
-    relocate(0.5f, 0.2f, n);
-    Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
-    ASSERT_NE(F, nullptr);
-    red_setmodel(MSH_MODEL);
-    auto on_slit = [](Vertex *v) {
-      const GeoPoint p = xyz_of(v);
-      return std::fabs(p.y - 0.5f) < 1e-5f && p.x > 0.25f - 1e-5f && p.x < 0.75f + 1e-5f &&
-             std::fabs(p.z - 1) < 1e-5f;
-    };
-    std::vector<Vertex *> vs;
-    for (Vertex *v : red_hier_vertices(MSH_MODEL))
-      if (on_slit(v))
-        vs.push_back(v);
-    std::sort(vs.begin(), vs.end(), [](Vertex *p, Vertex *q) { return xyz_of(p).x < xyz_of(q).x; });
-    ASSERT_GE(vs.size(), 3u);
-    s_.tip[0] = vs.front();
-    s_.tip[1] = vs.back();
-    Region *r1 = nullptr, *r2 = nullptr;
-    red_g_rf(F, &r1, &r2);
-    for (size_t i = 0; i + 1 < vs.size(); ++i) {
-      Edge *e = nullptr;
-      int found = 0;
-      Face *ef = nullptr;
-      red_chk_ev(vs[i], vs[i + 1], &e, &found, &ef);
-      ASSERT_NE(e, nullptr);
-      Edge *ne = nullptr;
-      int kill = 0;
-      ASSERT_EQ(red_tear_edge(e, F, r1, r1, nullptr, 0, &ne, &kill), 1) << i;
-      sas_edge(MAKE_MSH_EDGE, a(ne->a_ptr), 0, 0, 0);
-      const Desc_type pk = red_lvl_parent_kind(MSH, EDGE, reinterpret_cast<char *>(e));
-      red_lvl_set_parent(MSH, EDGE, reinterpret_cast<char *>(ne), pk,
-                         red_lvl_parent(MSH, EDGE, reinterpret_cast<char *>(e)));
-      s_.edges_a.push_back(e);
-      s_.edges_b.push_back(ne);
-    }
-    // Each inner vertex: the tails of the torn copies' uses move to a vertex of their own.
-    for (size_t i = 1; i + 1 < vs.size(); ++i) {
-      Vertex *v = vs[i];
-      std::vector<Vertexuse *> move;
-      Vertexuse *first = v->vvu_ptr, *x = first;
-      do {
-        if (x->upptr == EDGEUSE) {
-          Edge *ue = x->up.vueu_ptr->eue_ptr;
-          if (ue == s_.edges_b[i - 1] || ue == s_.edges_b[i])
-            move.push_back(x);
-        }
-        x = x->vu_next;
-      } while (x != first);
-      Vertex *nv = nullptr;
-      ASSERT_EQ(red_tear_vertex(v, move.data(), static_cast<int>(move.size()), &nv), 1) << i;
-      sas_vertex(MAKE_MSH_VERTEX, a(nv->a_ptr), 0, 0, 0);
-      const GeoPoint p = xyz_of(v);
-      sas_vertex(SET_XYZ, a(nv->a_ptr), a(&p), 0, 0);
-      const Desc_type pk = red_lvl_parent_kind(MSH, VERTEX, reinterpret_cast<char *>(v));
-      red_lvl_set_parent(MSH, VERTEX, reinterpret_cast<char *>(nv), pk,
-                         red_lvl_parent(MSH, VERTEX, reinterpret_cast<char *>(v)));
-      s_.side_a.push_back(v);
-      s_.side_b.push_back(nv);
-    }
-    for (Vertex *v : vs)
-      set_all_uv(v, first_uv(v));
-    for (size_t i = 0; i < s_.side_b.size(); ++i)
-      set_all_uv(s_.side_b[i], first_uv(s_.side_a[i]));
-    crack_code(s_.tip[0], vMixedBdry);
-    crack_code(s_.tip[1], vMixedBdry);
-    for (size_t i = 0; i < s_.side_a.size(); ++i) {
-      crack_code(s_.side_a[i], vOpenBdry);
-      crack_code(s_.side_b[i], vOpenBdry);
-      sas_SetMateVt(s_.side_a[i], s_.side_b[i]);
-      sas_SetMateVt(s_.side_b[i], s_.side_a[i]);
-    }
-    for (size_t i = 0; i < s_.edges_a.size(); ++i)
-      for (Edge *e : {s_.edges_a[i], s_.edges_b[i]}) {
-        sas_SetDCedge(e, eOpenBdry);
-        sas_SetDSedge(e, sMain);
-      }
+    reset();
+    ASSERT_EQ(msh_slit_build(RedBlock::Cube, n, true, &s_), 1);
+    top_ = s_.top;
+    srg_ = s_.srg;
+    sdv_ = s_.sdv;
     check("slit torn");
   }
-  TornSlit s_;
+  MshSlitFace s_;
 };
 
 TEST_F(MshSlitTest, TornSlitFaceHasTwoTips)
@@ -758,12 +652,13 @@ TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
     EXPECT_EQ(r.once, 4 * n + 2 * n) << what;
     EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
     EXPECT_LT(r.off_face, 1e-4) << what;
-    if (c.in_square > 0)
+    if (c.in_square > 0) {
       for (Vertex *tip : s_.tip)
         // Every template element has a corner inside the outer ring, no free element has.
         EXPECT_EQ(elements_near(sdv_, xyz_of(tip), (c.quad ? c.layers + 0.5 : 1.2) * L),
                   c.in_square)
             << what;
+    }
     std::printf("%s: %d elements, minimum angle %.1f degrees\n", what.c_str(), r.elems,
                 r.min_angle);
   }
