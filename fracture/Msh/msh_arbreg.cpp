@@ -24,6 +24,7 @@
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,25 @@
 namespace {
 
 MshFaceState &st = msh_face_state;
+
+// Where the last generator call spent its time.
+struct Times {
+  double mesher, templates, smoothing, insertion;
+};
+Times times = {0, 0, 0, 0};
+
+// Adds the seconds since it was made to one of the times when it goes.
+class Clock {
+public:
+  explicit Clock(double *sum) : sum_(sum), t0_(std::chrono::steady_clock::now()) {}
+  ~Clock() { *sum_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); }
+  Clock(const Clock &) = delete;
+  Clock &operator=(const Clock &) = delete;
+
+private:
+  double *sum_;
+  std::chrono::steady_clock::time_point t0_;
+};
 
 Sas_arg
 arg(const void *p)
@@ -195,6 +215,7 @@ bool
 place_templates(Face *F, mshBoolean quad_templates, int numlay, std::vector<Vertex *> *list,
                 int *count)
 {
+  Clock clock(&times.templates);
   *count = 0;
   mdbBoolean found = mdbFalse;
   int numtip = 0;
@@ -210,6 +231,7 @@ place_templates(Face *F, mshBoolean quad_templates, int numlay, std::vector<Vert
 void
 smooth_nodes(mshMesh *mesh, const char *failure_line)
 {
+  Clock clock(&times.smoothing);
   std::vector<std::vector<int>> around(static_cast<size_t>(mesh->num_nodes));
   for (int e = 0; e < mesh->num_elems; ++e)
     for (int j = 0; j < mesh->elemconn[e].num_nodes; ++j)
@@ -255,6 +277,7 @@ smooth_nodes(mshMesh *mesh, const char *failure_line)
 bool
 insert_elements(const mshMesh *mesh)
 {
+  Clock clock(&times.insertion);
   for (int e = 0; e < mesh->num_elems; ++e) {
     const mshElemConn &c = mesh->elemconn[e];
     int n = c.num_nodes;
@@ -457,6 +480,7 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
                         int numlay, mshBoolean, mshBoolean justUseThese, int numInternalPts,
                         mshPt *intPtList)
 {
+  times = {0, 0, 0, 0};
   st.c_tol = 0.01f * pt->c_tol;
   st.mu_tol = 0.01f * pt->mu_tol;
   st.mv_tol = 0.01f * pt->mv_tol;
@@ -520,7 +544,12 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
   }
   msh_AddInteriorPts(justUseThese, intPtList, numInternalPts);
   mshMesh mesh{};
-  if (!msh_CreateMesh(&mesh)) {
+  bool meshed_ok;
+  {
+    Clock clock(&times.mesher);
+    meshed_ok = msh_CreateMesh(&mesh);
+  }
+  if (!meshed_ok) {
     delete_partial(st.f_sdv);
     return 0;
   }
@@ -752,6 +781,7 @@ int
 msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_userpts,
                   mshBoolean tip_templates, mshBoolean quad_templates, int num_tiplayer)
 {
+  times = {0, 0, 0, 0};
   Face *face = surf_pt->face;
   if (!face)
     return 0;
@@ -782,9 +812,6 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
 
   redPushModel();
   red_setmodel(MSH_MODEL);
-  int nvuf = 0;
-  for (Loop *l : msh_loops_from_outer(F))
-    nvuf += static_cast<int>(msh_loop_uses(l).size());
   std::vector<GeoPoint> pt_list;
   std::vector<GeoSurfPar> surfpar_list;
   std::vector<mshPt> msh_pt_list;
@@ -848,22 +875,31 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   mshMesh mesh{};
   int n_intpts = 0;
   int result = 0;
-  if (msh_CreateMesh_PlanarUV(face, &mesh, &plane, nbdry, pt_list.data(), surfpar_list.data(),
-                              msh_pt_list.data(), &n_intpts, just_userpts)) {
+  bool meshed_ok;
+  {
+    Clock clock(&times.mesher);
+    meshed_ok = msh_CreateMesh_PlanarUV(face, &mesh, &plane, nbdry, pt_list.data(),
+                                        surfpar_list.data(), msh_pt_list.data(), &n_intpts,
+                                        just_userpts);
+  }
+  if (meshed_ok) {
     // The copy in plane coordinates serves the fallback insertion.
     std::vector<mshPt> nodes_copy(mesh.nodal_coord, mesh.nodal_coord + mesh.num_nodes);
     std::vector<mshElemConn> elems_copy(mesh.elemconn, mesh.elemconn + mesh.num_elems);
     bool converted = true;
-    for (int i = 0; i < mesh.num_nodes && converted; ++i) {
-      mshPt &node = mesh.nodal_coord[i];
-      GeoSurfPar par = {node.u, node.v};
-      GeoPoint pt;
-      if (!msh_chkbdrypts(nbdry, pt_list.data(), surfpar_list.data(), msh_pt_list.data(), &par,
-                          &pt) &&
-          !face_point_of_plane(plane, node.u, node.v, &pt, &par))
-        converted = false;
-      node.u = par.u;
-      node.v = par.v;
+    {
+      Clock clock(&times.mesher);
+      for (int i = 0; i < mesh.num_nodes && converted; ++i) {
+        mshPt &node = mesh.nodal_coord[i];
+        GeoSurfPar par = {node.u, node.v};
+        GeoPoint pt;
+        if (!msh_chkbdrypts(nbdry, pt_list.data(), surfpar_list.data(), msh_pt_list.data(), &par,
+                            &pt) &&
+            !face_point_of_plane(plane, node.u, node.v, &pt, &par))
+          converted = false;
+        node.u = par.u;
+        node.v = par.v;
+      }
     }
     // Smoothing after the conversion: the nodes are then in face parameters.
     if (converted)
@@ -893,4 +929,13 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   }
   mark_meshed(face, st.f_sdv);
   return 1;
+}
+
+void
+msh_LastMeshTimes(double *mesher, double *templates, double *smoothing, double *insertion)
+{
+  *mesher = times.mesher;
+  *templates = times.templates;
+  *smoothing = times.smoothing;
+  *insertion = times.insertion;
 }

@@ -47,6 +47,9 @@ int mshSurfPt(mshPt *param_val, mshPt3d *cart_val);
 int mshFindVert(mdbPt *coord, Vertex **fnd_vt);
 /// 1 with the face bounded by vertices at the points (at most 10).
 int mshFindFace(int num_pts, mdbPt *pts, Face **fnd_face);
+/// Seconds the last generator call spent in the planar mesher (with the conversion of its nodes
+/// onto the face), the templates, the smoothing and the insertion of the elements.
+void msh_LastMeshTimes(double *mesher, double *templates, double *smoothing, double *insertion);
 /// Moves a face-interior mesh vertex to new parameters and onto the face there.
 void mshUpdateUV(Vertex *v_msh, GeoSurfPar *new_uv_coords);
 

@@ -101,6 +101,22 @@ struct MeshReport {
   int once = 0, twice = 0, more = 0; ///< vertex pairs by the number of elements using them
   double off_face = 0;    ///< largest distance of a mesh vertex from the face
   double min_angle = 180; ///< degrees, model space
+  std::vector<double> shape; ///< per element: smallest corner angle over the ideal one
+  /// The q-th quantile (0 to 1) of the shape measures.
+  double quantile(double q) const
+  {
+    if (shape.empty())
+      return 0;
+    std::vector<double> v = shape;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  }
+  void print(const std::string &what) const
+  {
+    std::printf("%s: %d elements, minimum angle %.1f degrees, shape measure 10/50/90%% %.2f "
+                "%.2f %.2f\n",
+                what.c_str(), elems, min_angle, quantile(0.1), quantile(0.5), quantile(0.9));
+  }
 };
 
 // One independent check of a face mesh: orientation and area in the face parameters, the area
@@ -139,6 +155,7 @@ check_mesh(Face *f_sdv, Face *geo_face)
       const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
       r.area += 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
     }
+    double elem_min = 180;
     for (size_t i = 0; i < n; ++i) {
       const GeoPoint &q = p[i], &s = p[(i + n - 1) % n], &t = p[(i + 1) % n];
       const double ax = s.x - q.x, ay = s.y - q.y, az = s.z - q.z;
@@ -146,7 +163,9 @@ check_mesh(Face *f_sdv, Face *geo_face)
       const double cosv = (ax * bx + ay * by + az * bz) /
                           (std::sqrt(ax * ax + ay * ay + az * az) *
                            std::sqrt(bx * bx + by * by + bz * bz));
-      r.min_angle = std::min(r.min_angle, std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / M_PI);
+      const double angle = std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / M_PI;
+      r.min_angle = std::min(r.min_angle, angle);
+      elem_min = std::min(elem_min, angle);
       Map_pnt m{};
       m.face = geo_face;
       m.f_type = GEO;
@@ -159,6 +178,7 @@ check_mesh(Face *f_sdv, Face *geo_face)
                                                   (m.y - q.y) * (m.y - q.y) +
                                                   (m.z - q.z) * (m.z - q.z)));
     }
+    r.shape.push_back(elem_min / (n == 3 ? 60.0 : 90.0));
   }
   for (auto &s : sides)
     (s.second == 1 ? r.once : s.second == 2 ? r.twice : r.more)++;
@@ -432,8 +452,7 @@ TEST_F(MshFaceTest, UnstructuredMeshesPassTheChecker)
       EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
     }
     EXPECT_EQ(num(sas_srg_face(GET_MESH_CLASS, a(srg_->a_ptr), 0, 0, 0)), 5) << what;
-    std::printf("%s: %d elements, minimum angle %.1f degrees\n", what.c_str(), r.elems,
-                r.min_angle);
+    r.print(what);
   }
 }
 
@@ -659,8 +678,7 @@ TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
                   c.in_square)
             << what;
     }
-    std::printf("%s: %d elements, minimum angle %.1f degrees\n", what.c_str(), r.elems,
-                r.min_angle);
+    r.print(what);
   }
 }
 
