@@ -588,10 +588,10 @@ namespace {
 
 class MshSlitTest : public MshFaceLoops {
 protected:
-  void slit(int n)
+  void slit(int n, RedBlock b = RedBlock::Cube)
   {
     reset();
-    ASSERT_EQ(msh_slit_build(RedBlock::Cube, n, true, &s_), 1);
+    ASSERT_EQ(msh_slit_build(b, n, true, &s_), 1);
     top_ = s_.top;
     srg_ = s_.srg;
     sdv_ = s_.sdv;
@@ -644,16 +644,25 @@ TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
     int layers;
     mshGenType gen;
     int in_square; ///< template elements around each tip
-  } cases[] = {{false, true, true, 1, ALL_QUADS, 16},  {false, true, true, 2, ALL_TRIS, 36},
-               {false, true, true, 3, ALL_QUADS, 64},  {false, true, false, 1, ALL_TRIS, 32},
-               {false, false, false, 1, ALL_TRIS, -1}, {true, true, true, 2, ALL_TRIS, 36},
-               {true, true, false, 1, ALL_TRIS, 32},   {true, false, false, 1, ALL_TRIS, -1}};
+    RedBlock block;
+  } cases[] = {{false, true, true, 1, ALL_QUADS, 16, RedBlock::Cube},
+               {false, true, true, 2, ALL_TRIS, 36, RedBlock::Cube},
+               {false, true, true, 3, ALL_QUADS, 64, RedBlock::Cube},
+               {false, true, false, 1, ALL_TRIS, 32, RedBlock::Cube},
+               {false, false, false, 1, ALL_TRIS, -1, RedBlock::Cube},
+               {true, true, true, 2, ALL_TRIS, 36, RedBlock::Cube},
+               {true, true, false, 1, ALL_TRIS, 32, RedBlock::Cube},
+               {true, false, false, 1, ALL_TRIS, -1, RedBlock::Cube},
+               {false, true, true, 3, ALL_QUADS, 64, RedBlock::CubeBsplTop},
+               {false, true, false, 1, ALL_TRIS, 32, RedBlock::CubeBsplTop},
+               {true, true, true, 1, ALL_QUADS, 16, RedBlock::CubeBsplTop}};
   for (const auto &c : cases) {
-    const std::string what = std::string(c.planar ? "plane-space" : "parameter-space") +
+    const std::string what = std::string(c.block == RedBlock::Cube ? "plane " : "bspline ") +
+                             (c.planar ? "plane-space" : "parameter-space") +
                              (c.templates ? (c.quad ? " quadrilateral templates " : " triangular templates ")
                                           : " no templates ") +
                              std::to_string(c.layers);
-    slit(n);
+    slit(n, c.block);
     init_mesher(c.gen);
     Map_pnt p = pick(0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
