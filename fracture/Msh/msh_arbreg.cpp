@@ -514,12 +514,7 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
       // The templates split the face: the rest to mesh is the first face of the mesh model
       // on this subdivision face with the loops the face had.
       red_setmodel(MSH_MODEL);
-      Model *m = nullptr;
-      red_getcurrmodel(&m);
-      Face *first = m ? m->mf_ptr : nullptr;
-      const int limit = red_pool_count(FACE) + 1;
-      int steps = 0;
-      for (Face *f = first; f && steps < limit; f = f->f_next == first ? nullptr : f->f_next, ++steps) {
+      for (Face *f : msh_model_faces()) {
         sasTopEntity e{};
         e.type = MODEL;
         sas_GetMshFaceParentEntity(f, SDV, &e);
@@ -617,12 +612,7 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
     for (int j = 0; j < n && ok; ++j) {
       const mshPt &node = mesh->nodal_coord[c.nodenum[j]];
       Map_pnt &m = mp[static_cast<size_t>(n - 1 - j)];
-      m = Map_pnt{};
-      m.face = st.surfc;
-      m.f_type = st.surfc_level;
-      m.c_tol = st.c_tol;
-      m.mu_tol = st.mu_tol;
-      m.mv_tol = st.mv_tol;
+      m = msh_state_point();
       m.u = node.u;
       m.v = node.v;
       int hit = -1;
@@ -647,12 +637,7 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
     }
   }
   // Always: every use of the face's mesh gets its face parameters back.
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
-  Face *first = m ? m->mf_ptr : nullptr;
-  const int limit = red_pool_count(FACE) + 1;
-  int steps = 0;
-  for (Face *f = first; f && steps < limit; f = f->f_next == first ? nullptr : f->f_next, ++steps) {
+  for (Face *f : msh_model_faces()) {
     sasTopEntity e{};
     e.type = MODEL;
     sas_GetMshFaceParentEntity(f, SRG, &e);

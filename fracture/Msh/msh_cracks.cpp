@@ -323,18 +323,7 @@ append_v_list(Vertex *v)
 std::vector<mdbVt>
 face_loop(mdbMesh mesh, mdbFace f)
 {
-  std::vector<mdbVt> out;
-  tblPtr d;
-  if (!tblVALIDKEY(mesh->faceTB, f))
-    return out;
-  tblGET(mesh->faceTB, f, &d);
-  lstHandle l = reinterpret_cast<mdbFTBEntry *>(d)->face_info;
-  for (lstPos p = lstFIRST(l); p != lstEND(l); p = lstNEXT(l, p)) {
-    lstPtr e;
-    lstRETRIEVE(l, p, &e);
-    out.push_back(reinterpret_cast<mdbFaceStruct *>(e)->tail);
-  }
-  return out;
+  return msh_store_face_loop(mesh, f, nullptr);
 }
 
 mdbPt *

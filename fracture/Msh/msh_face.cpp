@@ -5,6 +5,7 @@
 #include "Geo/geo_defs.h"
 #include "Msh/msh_delvol.h"
 #include "Msh/msh_int.h"
+#include "Msh/msh_loops.h"
 #include "Red/red_adj.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_facefunc.h"
@@ -53,7 +54,7 @@ msh_set_face_tolerances(Face *f_srg)
 }
 
 Map_pnt
-msh_face_point(float u, float v)
+msh_state_point(void)
 {
   Map_pnt p{};
   p.face = st.surfc;
@@ -61,9 +62,16 @@ msh_face_point(float u, float v)
   p.c_tol = st.c_tol;
   p.mu_tol = st.mu_tol;
   p.mv_tol = st.mv_tol;
+  p.vt = nullptr;
+  return p;
+}
+
+Map_pnt
+msh_face_point(float u, float v)
+{
+  Map_pnt p = msh_state_point();
   p.u = u;
   p.v = v;
-  p.vt = nullptr;
   Fgeomdesc_attr *d = msh_face_desc(st.surfc);
   if (d && d->geo_func && d->geo_func->eval_func)
     d->geo_func->eval_func(d, &p, 0, nullptr);
@@ -83,13 +91,8 @@ msh_get_tolerance(Face *f_srg, float *tol)
   red_setmodel(SDV_MODEL);
   float shortest = 1e30f;
   bool counted = false;
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
   // Every SDV face that refines the SRG face contributes its boundary segments.
-  Face *first = m ? m->mf_ptr : nullptr;
-  const int limit = red_pool_count(FACE) + 1;
-  int steps = 0;
-  for (Face *f = first; f && steps < limit; f = f->f_next == first ? nullptr : f->f_next, ++steps) {
+  for (Face *f : msh_model_faces()) {
     sasTopEntity parent{};
     parent.type = MODEL;
     sas_GetSdvFaceParentEntity(f, SRG, &parent);
@@ -135,12 +138,7 @@ msh_map_to_UV(float *x, float *y, float *z, float *u, float *v)
   Fgeomdesc_attr *d = msh_face_desc(st.surfc);
   if (!d || !d->geo_func || !d->geo_func->proxmty_func)
     return 0;
-  Map_pnt p{};
-  p.face = st.surfc;
-  p.f_type = st.surfc_level;
-  p.c_tol = st.c_tol;
-  p.mu_tol = st.mu_tol;
-  p.mv_tol = st.mv_tol;
+  Map_pnt p = msh_state_point();
   p.x = *x;
   p.y = *y;
   p.z = *z;

@@ -21,7 +21,9 @@ Fgeomdesc_attr *msh_face_desc(Face *f);
 /// Sets surfc (at SRG), c_tol from msh_get_tolerance and mu_tol, mv_tol from the face's
 /// geometry factors.
 void msh_set_face_tolerances(Face *f_srg);
-/// A map point on the current face at (u, v) with the state's tolerances, evaluated.
+/// A map point on the current face with the state's tolerances, nothing else set.
+Map_pnt msh_state_point(void);
+/// The same at (u, v), evaluated.
 Map_pnt msh_face_point(float u, float v);
 
 #endif

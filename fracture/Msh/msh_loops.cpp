@@ -50,3 +50,18 @@ msh_loop_uses(Loop *l)
   }
   return out;
 }
+
+std::vector<Face *>
+msh_model_faces(void)
+{
+  std::vector<Face *> out;
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Face *first = m ? m->mf_ptr : nullptr;
+  const int limit = red_pool_count(FACE) + 1;
+  for (Face *f = first; f && static_cast<int>(out.size()) < limit;) {
+    out.push_back(f);
+    f = f->f_next == first ? nullptr : f->f_next;
+  }
+  return out;
+}
