@@ -39,10 +39,9 @@ mdbBoolean CreateTemplate(mdbPt *tip_pts, mdbBoolean quad_template, int numlay, 
 /// Counts the crack-tip vertex uses on the loops of the mesh-level face (a tip used twice
 /// counts twice); *tips_fnd 1 when there is one. Leaves the mesh level current.
 void CheckTemplates(Face *f_msh, mdbBoolean *tips_fnd, int *numtip);
-/// Places the templates of all total_tips tips of the face and writes their elements into the
-/// model (through the face-meshing state the caller set); mv_bdry_vt_list (room for 31 per
-/// tip, the caller's) receives the movable boundary vertices. 1, or 0; refused inputs (too few
-/// loop vertices beside a tip, overlapping templates, a tip count that differs) add nothing.
+/// Writes the templates of the face's total_tips tips into the model (face-meshing state set by
+/// the caller); the caller's mv_bdry_vt_list (31 per tip) gets the movable vertices. 1, or 0;
+/// refusals (too few loop vertices beside a tip, overlaps, another tip count) add nothing.
 int AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
                  Vertex **mv_bdry_vt_list, int *num_mv_brdy_vts);
 /// Frees a store given by its handles, which become null (the run's own store is never freed).
