@@ -799,3 +799,56 @@ TEST_F(MshSlitTest, RosettePointsAroundTheTips)
 }
 
 } // namespace
+
+namespace {
+
+// The fallback insertion in plane coordinates: a node off the face fails the face with its
+// message and nothing written; the face's uses keep their own parameters.
+TEST_F(MshFaceTest, FallbackInsertionRefusesANodeOffTheFace)
+{
+  block(RedBlock::Cube, 1);
+  red_setmodel(SRG_MODEL);
+  msh_set_face_tolerances(srg_);
+  msh_face_state.f_sdv = sdv_;
+  Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+  red_setmodel(MSH_MODEL);
+  std::vector<GeoPoint> pts;
+  std::vector<GeoSurfPar> pars;
+  std::vector<mshPt> plane_pts;
+  std::vector<GeoSurfPar> before;
+  for (Loop *l : msh_loops_from_outer(F))
+    for (Vertexuse *vu : msh_loop_uses(l)) {
+      const GeoPoint p = xyz_of(vu->vuv_ptr);
+      pts.push_back(p);
+      pars.push_back(uv_of(vu));
+      before.push_back(uv_of(vu));
+      plane_pts.push_back({p.x, p.y, vu->vuv_ptr, 1});
+    }
+  ASSERT_EQ(pts.size(), 4u);
+  const int nb = 4;
+  pts.resize(8);
+  pars.resize(8);
+  plane_pts.resize(8);
+  mshPt nodes[3] = {plane_pts[0], plane_pts[1], {5.0f, 5.0f, nullptr, 0}};
+  mshElemConn tri = {0, 3, {0, 1, 2}};
+  mshMesh mesh = {3, 1, nodes, &tri};
+  GeoNormPlane plane = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  RedMessageLog log;
+  EXPECT_EQ(msh_AddMeshInPlanarUV(&mesh, F, &plane, nb, 8, pts.data(), pars.data(),
+                                  plane_pts.data()),
+            0);
+  EXPECT_TRUE(log.has("Error mapping planar uv coordinates to surface"));
+  EXPECT_TRUE(mesh_faces(sdv_).size() <= 1u);
+  EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, a(sdv_->a_ptr), 0, 0, 0), nullptr);
+  red_setmodel(MSH_MODEL);
+  size_t i = 0;
+  for (Loop *l : msh_loops_from_outer(F))
+    for (Vertexuse *vu : msh_loop_uses(l)) {
+      EXPECT_NEAR(uv_of(vu).u, before[i].u, 1e-6);
+      EXPECT_NEAR(uv_of(vu).v, before[i].v, 1e-6);
+      ++i;
+    }
+  check("fallback refused");
+}
+
+} // namespace
