@@ -295,11 +295,18 @@ insert_elements(const mshMesh *mesh)
   return true;
 }
 
-void
-mark_meshed(Face *f_srg, Face *f_sdv)
+// The end of a generator: a meshed face gets its marks (unstructured mesh class 5), a failed
+// one loses what was written of its mesh.
+int
+finish(bool ok, Face *f_srg)
 {
+  if (!ok) {
+    delete_partial(st.f_sdv);
+    return 0;
+  }
   sas_srg_face(SET_MESH_CLASS, arg(f_srg->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{5}), 0, 0);
-  sas_sdv_face(SET_MESH_FLAG, arg(f_sdv->a_ptr), 0, 0, 0);
+  sas_sdv_face(SET_MESH_FLAG, arg(st.f_sdv->a_ptr), 0, 0, 0);
+  return 1;
 }
 
 GeoSurfPar
@@ -551,12 +558,7 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
   smooth_nodes(&mesh, "msh_srg_ArbitraryRegion: failed to map xyx to uv space");
   const bool inserted = insert_elements(&mesh);
   msh_Free(&mesh);
-  if (!inserted) {
-    delete_partial(st.f_sdv);
-    return 0;
-  }
-  mark_meshed(face, st.f_sdv);
-  return 1;
+  return finish(inserted, face);
 }
 
 int
@@ -908,12 +910,7 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   msh_Free(&mesh);
   if (rosette_used_count && interior_pts)
     interior_pts->num_pts = 0;
-  if (!result) {
-    delete_partial(st.f_sdv);
-    return 0;
-  }
-  mark_meshed(face, st.f_sdv);
-  return 1;
+  return finish(result == 1, face);
 }
 
 void
