@@ -2,6 +2,7 @@
 
 #include "Msh/mesh_geom.h"
 #include "Msh/mesh_qtree.h"
+#include "Msh/msh_arbreg.h"
 #include "Uik/uik_global.h"
 #include "Utl/mdb.h"
 #include "Utl/utl_echo.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -441,6 +443,47 @@ msh_CreateMesh(mshMesh *mesh)
   if (!msh_CreateInternalPts(mesh))
     return mshError("msh_CreateInternalPts", mesh);
   if (!mgmInitAfterIntPts(st.num_internal_pts))
+    return mshError("mgmInitAfterIntPts", mesh);
+  if (!msh_CreateElements(mesh))
+    return mshError("msh_CreateElements", mesh);
+  return mshTrue;
+}
+
+mshBoolean
+msh_CreateMesh_PlanarUV(Face *face, mshMesh *mesh, GeoNormPlane *plane, int npts,
+                        GeoPoint *pt_list, GeoSurfPar *surfpar_list, mshPt *msh_pt_list,
+                        int *n_intpts, int just_userpts)
+{
+  if (refuse_dead("msh_CreateMesh_PlanarUV"))
+    return mshFalse;
+  st.IntPtsUserOnly = just_userpts ? mshTrue : mshFalse;
+  if (!msh_CreateInternalPts(mesh))
+    return mshError("msh_CreateInternalPts", mesh);
+  *n_intpts = st.num_internal_pts;
+  std::vector<mshPt3d> xyz;
+  const GeoPlane pl = {plane->a, plane->u, plane->v};
+  tblPtr d;
+  tblKey k;
+  for (tblBoolean ok = tblFIRST(st.vertTB, &d, &k); ok; ok = tblNEXT(st.vertTB, &d, &k)) {
+    const mshPt &p = reinterpret_cast<mshVtTBEntry *>(d)->vt;
+    GeoSurfPar par = {p.u, p.v};
+    GeoPoint pt;
+    if (!msh_chkbdrypts(npts, pt_list, surfpar_list, msh_pt_list, &par, &pt)) {
+      GeoPoint p0, p1;
+      const GeoSurfPar uv = {p.u, p.v};
+      GeoEvalPlane(&uv, &pl, &p0);
+      p1 = {p0.x + plane->n.x, p0.y + plane->n.y, p0.z + plane->n.z};
+      GeoLine line;
+      GeoGenLine(&p0, &p1, &line);
+      // A vertex whose line misses the face keeps its place in the list (every later vertex
+      // is looked up by its key) with the plane point itself.
+      if (!msh_hitface(&line, face, &pt, &par))
+        pt = p0;
+    }
+    xyz.push_back({pt.x, pt.y, pt.z});
+  }
+  *n_intpts = st.num_internal_pts;
+  if (!mgmInitWithIntPts(st.num_internal_pts, xyz.data(), static_cast<int>(xyz.size())))
     return mshError("mgmInitAfterIntPts", mesh);
   if (!msh_CreateElements(mesh))
     return mshError("msh_CreateElements", mesh);

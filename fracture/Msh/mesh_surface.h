@@ -6,7 +6,9 @@
 // mshMesh; msh_Free. One mesher at a time. After a failed stage the mesher has freed itself:
 // every entry but msh_Init then answers mshFalse with a warning until the next msh_Init.
 
+#include "Geo/geo_defs.h"
 #include "Msh/msh_defs.h"
+#include "Red/red_defs.h"
 
 /// Starts a mesher with copies of the parameters; mapping_func is used when mapfunc_flag is set.
 void msh_Init(mshGenType gen_flag,
@@ -29,6 +31,12 @@ mshBoolean msh_AddInteriorPts(mshBoolean just_use_these, const mshPt *intPtList,
 mshBoolean msh_AddEdge(int endpt0, int endpt1, mshBoolean out_rt);
 /// Meshes the region: the output arrays in *mesh belong to the mesher until msh_Free.
 mshBoolean msh_CreateMesh(mshMesh *mesh);
+/// msh_CreateMesh for a region in a plane of the face: the triangulator measures angles at the
+/// model-space points of the vertices (a boundary point's own, else the face point under the
+/// plane point). *n_intpts receives the interior point count.
+mshBoolean msh_CreateMesh_PlanarUV(Face *face, mshMesh *mesh, GeoNormPlane *plane, int npts,
+                                   GeoPoint *pt_list, GeoSurfPar *surfpar_list,
+                                   mshPt *msh_pt_list, int *n_intpts, int just_userpts);
 /// First stage of msh_CreateMesh: the triangulator is set up and interior points placed.
 mshBoolean msh_CreateInternalPts(mshMesh *mesh);
 /// Second stage: elements, smoothing, the all-quadrilateral steps and the output.

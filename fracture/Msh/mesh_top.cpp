@@ -6,6 +6,7 @@
 #include "Geo/geo_defs.h"
 #include "Msh/mesh_geom.h"
 #include "Msh/mesh_surface.h"
+#include "Msh/msh_loops.h"
 #include "Utl/mdb.h"
 
 #include <set>
@@ -21,20 +22,7 @@ struct mshseEntry {
 std::vector<tblKey>
 loop_of(mdbMesh mesh, mdbFace f, std::vector<tblKey> *rt = nullptr)
 {
-  std::vector<tblKey> out;
-  tblPtr d;
-  if (!tblVALIDKEY(mesh->faceTB, f))
-    return out;
-  tblGET(mesh->faceTB, f, &d);
-  lstHandle l = reinterpret_cast<mdbFTBEntry *>(d)->face_info;
-  for (lstPos p = lstFIRST(l); p != lstEND(l); p = lstNEXT(l, p)) {
-    lstPtr e;
-    lstRETRIEVE(l, p, &e);
-    out.push_back(reinterpret_cast<mdbFaceStruct *>(e)->tail);
-    if (rt)
-      rt->push_back(reinterpret_cast<mdbFaceStruct *>(e)->rt_face);
-  }
-  return out;
+  return msh_store_face_loop(mesh, f, rt);
 }
 
 // The neighbour a triangle merges with, or -1 (mtpMergeOneTriangle's choice of side).

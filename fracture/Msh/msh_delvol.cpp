@@ -5,6 +5,7 @@
 #include "Gas/gas_msh.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Red/red_defs.h"
 
 #include <cstdint>
 
@@ -35,4 +36,23 @@ msh3d_delete(Region *r_sdm)
   if (sdv && sdv->a_ptr)
     sas_sdv_region(CLR_MESH_FLAG, arg(sdv->a_ptr), 0, 0, 0);
   return 1;
+}
+
+void
+msh3d_autodelete(void)
+{
+  red_setmodel(SDM_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Region *first = m ? m->mr_ptr : nullptr;
+  if (!first)
+    return;
+  // The walk is bounded by the number of regions ever issued, so a broken ring cannot hold it.
+  const int limit = red_pool_count(REGION) + 1;
+  Region *r = first->mr_next;
+  int steps = 0;
+  do {
+    msh3d_delete(r);
+    r = r ? r->mr_next : nullptr;
+  } while (r && r != first && ++steps < limit);
 }

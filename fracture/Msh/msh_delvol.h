@@ -10,5 +10,8 @@
 /// (nothing for -1), the number becomes -1, and the SDV region under it is marked unmeshed.
 /// Always 1.
 int msh3d_delete(Region *r_sdm);
+/// Deletes the volume meshes of every SDM region but the first (the outside region); leaves
+/// the SDM level current.
+void msh3d_autodelete(void);
 
 #endif

@@ -1,0 +1,35 @@
+#ifndef GBL_MESHPARAMS_H
+#define GBL_MESHPARAMS_H
+
+// The free-meshing parameters of the program state and the point collection the collectors
+// hand the meshing commands: a small record with the defaults of shell and solid models, until
+// the surface meshing page that owns them is built.
+
+#include "Msh/msh_defs.h"
+#include "Red/red_pnts.h"
+
+/// Points collected on faces: num_pts Map_pnt records, owned by whoever made the collection.
+typedef struct _gbl_pt_collection {
+  int num_pts;
+  Map_pnt *pt_data;
+} gblPtCollection;
+
+/// The free-meshing parameters, defaults filled in on first use (shell models: quadrilaterals,
+/// factors 1.0 and 0.7, cutoffs 1.5 and 1.8, templates on, parameter space; solid models:
+/// triangles, 1.25 and 0.75, 1.5 and 2.0, templates off, plane space). The layer count is
+/// clamped to 1..3 and stored back; the display record is always all false.
+void gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams *disp,
+                      mshGenType *gen_type, mshBoolean *mapfunc_flag, mshIntFunc *mapping_func,
+                      mshBoolean *tip_templates, int *template_layers);
+/// Stores the all-triangles flag, the two quadtree factors, the Cartesian-angle flag and the
+/// automatic-meshing flag; 1.
+int gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart,
+                     int auto_mesh_flag);
+/// The meshing space (non-zero: plane space); 0 before the parameters were first set.
+int gblGetMeshSpace(void);
+/// Stores the meshing space.
+void gblSetMeshSpace(int space);
+/// Forgets the parameters (defaults are filled in again on next use); for a new program state.
+void gblResetMeshParams(void);
+
+#endif

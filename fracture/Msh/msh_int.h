@@ -1,0 +1,29 @@
+#ifndef MSH_INT_H
+#define MSH_INT_H
+
+// Shared by the face generators of this module only: the state of the face being meshed.
+
+#include "Red/red_defs.h"
+#include "Red/red_pnts.h"
+#include "Sas/sas_config.h"
+
+struct MshFaceState {
+  float c_tol;          ///< coordinate tolerance of the face being meshed
+  float mu_tol, mv_tol; ///< its parametric tolerances
+  Face *surfc;          ///< face whose geometry places the nodes
+  Hchy_level surfc_level;
+  Face *f_sdv; ///< SDV face that receives the elements
+};
+extern MshFaceState msh_face_state;
+
+/// The geometry descriptor of a face, or null.
+Fgeomdesc_attr *msh_face_desc(Face *f);
+/// Sets surfc (at SRG), c_tol from msh_get_tolerance and mu_tol, mv_tol from the face's
+/// geometry factors.
+void msh_set_face_tolerances(Face *f_srg);
+/// A map point on the current face with the state's tolerances, nothing else set.
+Map_pnt msh_state_point(void);
+/// The same at (u, v), evaluated.
+Map_pnt msh_face_point(float u, float v);
+
+#endif
