@@ -1,4 +1,4 @@
-#include "test_crack.h"
+#include "Gas/test/test_crack.h"
 
 #include "Gas/gas_crk.h"
 
