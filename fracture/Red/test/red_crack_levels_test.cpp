@@ -1,0 +1,344 @@
+// Tears carried down the five levels, and the crack codes, mates and branch rings recorded on
+// the geometry level and copied to the levels below.
+
+#include "Red/red_tearhier.h"
+
+#include "Gas/test/test_crack.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_crk.h"
+#include "Red/red_nmanif.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class T>
+T *
+down(int lv, Desc_type kind, T *x)
+{
+  return reinterpret_cast<T *>(red_lvl_child(static_cast<Hchy_level>(lv), kind, red_hier_ptr(x)));
+}
+template <class T>
+T *
+up(int lv, Desc_type kind, T *x)
+{
+  return reinterpret_cast<T *>(
+      red_lvl_parent(static_cast<Hchy_level>(lv), kind, red_hier_ptr(x)));
+}
+
+int
+code_of_face(Face *f)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_face(GET_FRAC_CODE, red_hier_arg(f->a_ptr), 0, 0, 0)));
+}
+int
+code_of_edge(Edge *e)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_edge(GET_FRAC_CODE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+}
+int
+code_of_vertex(Vertex *v)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_vertex(GET_FRAC_CODE, red_hier_arg(v->a_ptr), 0, 0, 0)));
+}
+void
+set_edge_code(Edge *e, int code)
+{
+  sas_edge(SET_FRAC_CODE, red_hier_arg(e->a_ptr), code, 0, 0);
+}
+int
+crknum(Face *f)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_geo_face(GET_CRKNUM, red_hier_arg(f->a_ptr), 0, 0, 0)));
+}
+
+std::vector<float>
+region_box(Region *r)
+{
+  std::vector<float> b(6, -9);
+  sas_region(GET_REGION_BOX, red_hier_arg(r->a_ptr), red_hier_arg(b.data()), 0, 0);
+  return b;
+}
+
+GeoPoint
+xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+  return p;
+}
+
+// The face of the level coincident with f other than f (the torn copy), or null.
+Face *
+twin_of(int lv, Face *f)
+{
+  red_setmodel(static_cast<M_sub_type>(lv + 1));
+  std::vector<Vertex *> mine(4, nullptr);
+  red_g_vflist(f, mine.data(), 4);
+  for (Face *g : red_hier_faces(static_cast<M_sub_type>(lv + 1))) {
+    if (g == f)
+      continue;
+    int n = 0;
+    red_g_nvf(g, &n);
+    if (n != 4)
+      continue;
+    std::vector<Vertex *> theirs(4, nullptr);
+    red_g_vflist(g, theirs.data(), 4);
+    int same = 0;
+    for (Vertex *a : mine)
+      for (Vertex *b : theirs)
+        same += a == b;
+    if (same == 4)
+      return g;
+  }
+  return nullptr;
+}
+
+class RedCrackLevels : public RedEdit {
+protected:
+  // The two-region box with its interior square torn on every level; the GEO pair.
+  void torn()
+  {
+    ASSERT_EQ(red_two_region_build(&sq_, nullptr, nullptr), 1);
+    ASSERT_EQ(red_tr_gf(sq_), 1);
+    red_edit_hier_check("face tear");
+    copy_ = twin_of(GEO, sq_);
+    ASSERT_NE(copy_, nullptr);
+  }
+  Face *sq_ = nullptr, *copy_ = nullptr;
+  RedMessageLog log_;
+};
+
+TEST_F(RedCrackLevels, FaceTearMakesACoincidentPairOnEveryLevel)
+{
+  torn();
+  auto *desc = reinterpret_cast<Fgeomdesc_attr *>(
+      sas_face(GET_F_GEOMDESC, red_hier_arg(sq_->a_ptr), 0, 0, 0));
+  ASSERT_NE(desc, nullptr);
+  Face *f = sq_, *c = copy_;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    ASSERT_NE(f, nullptr);
+    if (lv > GEO) {
+      c = twin_of(lv, f);
+      ASSERT_NE(c, nullptr);
+    }
+    EXPECT_EQ(sas_face(GET_F_GEOMDESC, red_hier_arg(c->a_ptr), 0, 0, 0),
+              reinterpret_cast<char *>(desc));
+    // Free region, the two halves and the zero-volume region between the pair.
+    std::vector<Region *> rs = red_hier_regions(L);
+    ASSERT_EQ(rs.size(), 4u);
+    red_setmodel(L);
+    Region *r1 = nullptr, *r2 = nullptr, *q1 = nullptr, *q2 = nullptr;
+    red_g_rf(f, &r1, &r2);
+    red_g_rf(c, &q1, &q2);
+    Region *zero = (r1 == q1 || r1 == q2) ? r1 : r2;
+    EXPECT_TRUE(zero == q1 || zero == q2);
+    const std::vector<float> b = region_box(zero);
+    const float want[6] = {1, 1, 0, 1, 0, 1};
+    for (int k = 0; k < 6; k++)
+      EXPECT_NEAR(b[static_cast<size_t>(k)], want[k], 1e-4) << k;
+    if (lv == GEO)
+      EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
+                    sas_geo_region(GET_MATNUM, red_hier_arg(zero->a_ptr), 0, 0, 0))),
+                -1);
+    if (lv > GEO)
+      EXPECT_EQ(up(lv, REGION, zero) != nullptr, true);
+    if (lv < MSH) {
+      Face *cn = down(lv, FACE, c);
+      ASSERT_NE(cn, nullptr);
+      EXPECT_EQ(up(lv + 1, FACE, cn), c);
+      f = down(lv, FACE, f);
+      c = cn;
+    }
+  }
+}
+
+TEST_F(RedCrackLevels, BoundaryFaceIsRefusedWithItsRefinementKept)
+{
+  std::vector<Face *> faces;
+  ASSERT_EQ(red_two_region_build(&sq_, &faces, nullptr), 1);
+  // A subdomain edge across the bottom of the left half, which the tear must not remove.
+  Face *bottom = faces[0];
+  red_setmodel(SDM_MODEL);
+  Face *sdm_bottom = down(GEO, FACE, bottom);
+  Map_pnt p[2] = {red_face_point(sdm_bottom, 0.5f, 0, 0, 1e-3f),
+                  red_face_point(sdm_bottom, 0.5f, 1, 0, 1e-3f)};
+  Edge *se = nullptr;
+  Face *sf = nullptr;
+  ASSERT_EQ(red_a_de(p, &se, &sf), 1);
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(red_tr_gf(bottom), 0);
+  EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+TEST_F(RedCrackLevels, TornPairRecordedAndCarriedDown)
+{
+  torn();
+  const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+  red_SetGeoFaceCrkNum(sq_, copy_, crk);
+  EXPECT_EQ(sas_GetDSface(sq_), sMain);
+  EXPECT_EQ(sas_GetDSface(copy_), sOther);
+  EXPECT_EQ(sas_GetDCface(sq_), fSurf);
+  EXPECT_EQ(sas_GetDCface(copy_), fSurf);
+  EXPECT_EQ(sas_GetMateFace(sq_), copy_);
+  EXPECT_EQ(sas_GetMateFace(copy_), sq_);
+  EXPECT_EQ(crknum(sq_), crknum(copy_));
+  EXPECT_TRUE(sas_FaceIsPartOfCrkObj(sq_, crk));
+  EXPECT_TRUE(sas_FaceIsPartOfCrkObj(copy_, crk));
+  EXPECT_NE(sas_face(TST_CRK_SURF, red_hier_arg(sq_->a_ptr), 0, 0, 0), nullptr);
+
+  EXPECT_EQ(red_SetAllCrackCodes(crk), 1);
+  Face *f = sq_, *c = copy_;
+  for (int lv = SDM; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    f = down(lv - 1, FACE, f);
+    c = down(lv - 1, FACE, c);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(code_of_face(f), 257);
+    EXPECT_EQ(code_of_face(c), 4097);
+    EXPECT_EQ(sas_GetMateFace(f), c);
+    EXPECT_EQ(sas_GetMateFace(c), f);
+  }
+  red_edit_hier_check("codes");
+}
+
+// The category of a vertex from the crack edges at it: a corner of the cube with its three
+// edges coded as each case says.
+TEST_F(RedCrackLevels, VertexCategoryFollowsTheCrackEdgesAtIt)
+{
+  std::vector<Face *> faces;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, nullptr), 1);
+  red_setmodel(GEO_MODEL);
+  const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+  Vertex *v = red_hier_vertices(GEO_MODEL)[0];
+  int n = 0;
+  red_g_nev(v, &n);
+  ASSERT_EQ(n, 3);
+  Edge *e[3] = {};
+  red_g_evlist(v, e, 3);
+  for (Edge *x : e)
+    sas_SetCrkGeoEdge(x, crk);
+  struct Case {
+    int codes[3];
+    DCvt want;
+  } const cases[] = {
+      {{0x102, 3, 0}, vMixedBdry},     // mouth and front: a tip
+      {{3, 3, 3}, vMixedBdry},         // three fronts
+      {{3, 3, 0}, vFrntBdry},          // two fronts
+      {{4, 3, 0}, vBranchBdry},        // branch and front
+      {{0x101, 0x101, 0}, vSurf},      // only main surface edges
+      {{0x1002, 0x101, 0}, vSurf},     // a mouth edge of the other side does not count
+      {{4, 0x101, 0}, vBranch},        //
+      {{0x102, 0x101, 0x101}, vOpenBdry},
+  };
+  for (const Case &k : cases) {
+    for (int i = 0; i < 3; i++)
+      set_edge_code(e[i], k.codes[i]);
+    DCvt got = vNot;
+    red_GetVertexCrackCode(v, crk, &got);
+    EXPECT_EQ(got, k.want) << k.codes[0] << " " << k.codes[1] << " " << k.codes[2];
+  }
+}
+
+TEST_F(RedCrackLevels, TearingAMatedEdgeMakesARingOfThree)
+{
+  std::vector<Face *> faces;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, nullptr), 1);
+  red_setmodel(GEO_MODEL);
+  const OdcObject first = test_crack_new(gasThreeDCrack, nullptr);
+  const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+  std::vector<Edge *> es = red_hier_edges(GEO_MODEL);
+  ASSERT_GE(es.size(), 4u);
+  red_SetGeoEdgeCrkNum(es[0], es[1], first);
+  EXPECT_EQ(sas_GetMateEdge(es[0]), es[1]);
+  EXPECT_EQ(sas_GetMateEdge(es[1]), es[0]);
+  EXPECT_EQ(sas_GetDCedge(es[0]), eSurf);
+
+  red_SetGeoEdgeCrkNum(es[0], es[2], crk);
+  EXPECT_EQ(sas_NumEdgeBranchMates(es[0]), 3);
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(code_of_edge(es[static_cast<size_t>(i)]), 4);
+    EXPECT_FALSE(sas_EdgeHasMate(es[static_cast<size_t>(i)]));
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(es[static_cast<size_t>(i)], crk));
+  }
+  // A ring member torn again joins the ring.
+  red_SetGeoEdgeCrkNum(es[2], es[3], crk);
+  EXPECT_EQ(sas_NumEdgeBranchMates(es[0]), 4);
+  EXPECT_EQ(code_of_edge(es[3]), 4);
+}
+
+TEST_F(RedCrackLevels, VertexTearAlongOneWireEdgeMovesOnlyItsUses)
+{
+  red_a_mr();
+  red_setmodel(GEO_MODEL);
+  Region *free_r = red_hier_model(GEO_MODEL)->mr_ptr;
+  Map_pnt w[3] = {};
+  for (int i = 0; i < 3; i++) {
+    w[i].x = 3.0f + static_cast<float>(i);
+    w[i].y = w[i].z = 3;
+    w[i].c_tol = 1e-4f;
+    w[i].f_type = GEO;
+  }
+  int found[2] = {0, 0};
+  Vertex *a = nullptr, *b = nullptr, *c = nullptr;
+  Edge *e1 = nullptr, *e2 = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found, 2, w, &a, &b, &e1), 1);
+  int found2[2] = {1, 0};
+  Vertex *b2 = b;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found2, 2, w + 1, &b2, &c, &e2), 1);
+  ASSERT_EQ(b2, b);
+  red_edit_hier_check("wire chain");
+  const size_t nv = red_hier_vertices(GEO_MODEL).size();
+
+  red_setmodel(GEO_MODEL);
+  Edge *list[1] = {e1};
+  ASSERT_EQ(red_tr_gv(b, list, 1), 1);
+  red_edit_hier_check("vertex tear");
+  Vertex *vb = b;
+  Edge *x1 = e1, *x2 = e2;
+  Vertex *above_new = nullptr;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    red_setmodel(L);
+    EXPECT_EQ(red_hier_vertices(L).size(), nv + 1);
+    Vertex *p = nullptr, *q = nullptr;
+    red_g_ve(x1, &p, &q);
+    Vertex *moved = p == vb || q == vb ? nullptr : (std::fabs(xyz(p).x - 4) < 1e-5f ? p : q);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(xyz(moved).x, 4, 1e-6);
+    EXPECT_NEAR(xyz(moved).y, 3, 1e-6);
+    red_g_ve(x2, &p, &q);
+    EXPECT_TRUE(p == vb || q == vb);
+    if (lv > GEO)
+      EXPECT_EQ(up(lv, VERTEX, moved), above_new);
+    above_new = moved;
+    if (lv < MSH) {
+      vb = down(lv, VERTEX, vb);
+      x1 = down(lv, EDGE, x1);
+      x2 = down(lv, EDGE, x2);
+    }
+  }
+}
+
+} // namespace
