@@ -7,6 +7,7 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
+#include "Red/red_hedit_int.h"
 #include "Red/red_nmanif.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_edit_util.h"
@@ -16,6 +17,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -337,6 +339,124 @@ TEST_F(RedCrackLevels, VertexTearAlongOneWireEdgeMovesOnlyItsUses)
       vb = down(lv, VERTEX, vb);
       x1 = down(lv, EDGE, x1);
       x2 = down(lv, EDGE, x2);
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The uses of e in the faces, in the order of the walk around e (mate, then radial).
+std::vector<Edgeuse *>
+uses_in(Edge *e, const std::vector<Face *> &faces)
+{
+  std::vector<Edgeuse *> out;
+  Edgeuse *first = e->eeu_ptr, *x = first;
+  bool to_mate = true;
+  for (int k = 0; x && k < 64; k++) {
+    if (x->upptr == LOOPUSE)
+      for (Face *f : faces)
+        if (x->up.eulu_ptr->lufu_ptr->fuf_ptr == f)
+          out.push_back(x);
+    x = to_mate ? x->eueu_mate_ptr : x->eueu_radial_ptr;
+    to_mate = !to_mate;
+    if (x == first)
+      break;
+  }
+  return out;
+}
+
+TEST_F(RedCrackLevels, EdgeTearJoiningTwoRegionsRelinksEveryLevel)
+{
+  torn();
+  // The bottom edge of the square, and the bottom face of the right half beside the copy.
+  red_setmodel(GEO_MODEL);
+  Edge *e = nullptr;
+  for (Edge *x : red_hier_edges(GEO_MODEL)) {
+    Vertex *p = nullptr, *q = nullptr;
+    red_g_ve(x, &p, &q);
+    const GeoPoint a = xyz(p), b = xyz(q);
+    if (std::fabs(a.x - 1) < 1e-5f && std::fabs(b.x - 1) < 1e-5f && a.z < 1e-5f && b.z < 1e-5f)
+      e = x;
+  }
+  ASSERT_NE(e, nullptr);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(copy_, &r1, &r2);
+  Region *zero = nullptr;
+  {
+    Region *s1 = nullptr, *s2 = nullptr;
+    red_g_rf(sq_, &s1, &s2);
+    zero = (r1 == s1 || r1 == s2) ? r1 : r2;
+  }
+  Region *right = zero == r1 ? r2 : r1;
+  Region *left = nullptr;
+  {
+    Region *s1 = nullptr, *s2 = nullptr;
+    red_g_rf(sq_, &s1, &s2);
+    left = s1 == zero ? s2 : s1;
+  }
+  Face *left_bottom = nullptr;
+  for (Face *f : rh_faces_around(e)) {
+    Region *a = nullptr, *b = nullptr;
+    red_g_rf(f, &a, &b);
+    if (f != copy_ && f != sq_ && (a == left || b == left))
+      left_bottom = f;
+  }
+  ASSERT_NE(left_bottom, nullptr);
+  (void)right;
+  Region *outside = red_hier_regions(GEO_MODEL)[0];
+
+  // The moved uses on every level: those of the square and of the left bottom face, which
+  // opens the region between the pair to the outside.
+  std::vector<Edgeuse *> lists[5];
+  Edge *x = e;
+  std::vector<Face *> fs = {sq_, left_bottom};
+  for (int lv = GEO; lv <= MSH; lv++) {
+    lists[lv] = uses_in(x, fs);
+    std::reverse(lists[lv].begin(), lists[lv].end());
+    if (lv < MSH) {
+      x = down(lv, EDGE, x);
+      for (Face *&f : fs)
+        f = down(lv, FACE, f);
+    }
+  }
+  const size_t n = lists[GEO].size();
+  Edge *ne = nullptr;
+  int rkill = -1;
+  ASSERT_EQ(red_tear_ge(e, sq_, zero, outside, static_cast<int>(n), lists[GEO].data(),
+                        lists[SDM].data(), lists[SRG].data(), lists[SDV].data(), lists[MSH].data(),
+                        &ne, &rkill),
+            1);
+  EXPECT_EQ(rkill, 1);
+  red_edit_hier_check("edge tear");
+  // The pair and the torn mouth edge recorded, and the crack coded on every level: the edge
+  // that bounds the main face is the main mouth edge, its ends open-boundary vertices.
+  const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+  red_SetGeoFaceCrkNum(sq_, copy_, crk);
+  red_SetGeoEdgeCrkNum(e, ne, crk);
+  ASSERT_EQ(red_SetAllCrackCodes(crk), 1);
+  red_edit_hier_check("codes");
+  // The untorn ends have no side: they stay on GEO, where only sided, front and ring vertices
+  // are carried down from.
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_g_ve(ne, &v1, &v2);
+  EXPECT_EQ(code_of_vertex(v1), vOpenBdry);
+  EXPECT_EQ(code_of_vertex(v2), vOpenBdry);
+  Edge *ce = ne, *ke = e;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    EXPECT_EQ(red_hier_regions(L).size(), 3u);
+    ASSERT_NE(ce, nullptr);
+    ASSERT_NE(ke, nullptr);
+    EXPECT_EQ(code_of_edge(ce), 258);
+    EXPECT_EQ(code_of_edge(ke), 4098);
+    EXPECT_EQ(sas_GetMateEdge(ce), ke);
+    EXPECT_EQ(sas_GetMateEdge(ke), ce);
+    if (lv < MSH) {
+      ce = down(lv, EDGE, ce);
+      ke = down(lv, EDGE, ke);
     }
   }
 }
