@@ -131,4 +131,16 @@ void go_refresh_box(Face *f);
 /// inside nl move to cut, both boxes are renewed, and on a symmetric side cut gets code 1.
 void go_after_cut(Face *cf, Face *cut, Loop *const_loop, Loop *nl, bool symm);
 
+/// Whether the edge has exactly two faces on one geometry descriptor.
+bool go_one_surface(Edge *e);
+/// The (u, v) of the uses of nv, just split off e from its origin at ratio_uv: one record for
+/// all its uses on one surface, else one per face.
+void go_split_parcoords(Edge *e, Vertex *nv, float ratio_uv, bool one_surface);
+/// The far end of e_del from v_surv when it has exactly two edges (a merge can squeeze it
+/// out), else null.
+Vertex *go_merge_far(Edge *e_del, Vertex *v_surv);
+/// Before e_del is squeezed towards v_surv: the uses at its far end share the records of the
+/// surviving end, so that the surviving edge keeps v_surv's (u, v).
+void go_merge_share(Edge *e_del, Vertex *v_surv);
+
 #endif

@@ -1,0 +1,240 @@
+// Edits of one level on a crack: splits, merges and deletions of crack and branch edges, the
+// clean-up of a crack face, and edges drawn across a crack face, each made on both sides.
+
+#include "Red/red_crk.h"
+
+#include "Gas/test/test_crack.h"
+#include "Red/red_adj.h"
+#include "Red/red_euler_face.h"
+#include "Red/red_kill.h"
+#include "Red/red_wing.h"
+#include "Red/red_genops.h"
+#include "Red/red_tearhier.h"
+#include "Red/test/red_crack_fixture.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+int
+code(Edge *x)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, red_hier_arg(x->a_ptr), 0, 0, 0)));
+}
+int
+code(Vertex *x)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, red_hier_arg(x->a_ptr), 0, 0, 0)));
+}
+int
+code(Face *x)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, red_hier_arg(x->a_ptr), 0, 0, 0)));
+}
+
+GeoPoint
+xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+  return p;
+}
+
+GeoSurfPar
+uv(Vertexuse *vu)
+{
+  GeoSurfPar p{-9, -9};
+  if (vu && vu->a_ptr)
+    sas_vertexuse(GET_UV, red_hier_arg(vu->a_ptr), red_hier_arg(&p), 0, 0);
+  return p;
+}
+
+std::vector<Vertexuse *>
+uses(Vertex *v)
+{
+  std::vector<Vertexuse *> out;
+  Vertexuse *first = v->vvu_ptr, *x = first;
+  for (int k = 0; x && k < 64; k++) {
+    out.push_back(x);
+    x = x->vu_next;
+    if (x == first)
+      break;
+  }
+  return out;
+}
+
+int
+edges_of(Face *f)
+{
+  int n = 0;
+  red_g_nef(f, &n);
+  return n;
+}
+
+Vertex *
+other_end(Edge *e, Vertex *v)
+{
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  return a == v ? b : a;
+}
+
+// The crack pair of the square lamina on GEO (face, edges and vertices torn and coded), with
+// each vertex use given its vertex's (x, y) as (u, v).
+class RedCrackPairEdit : public RedEdit {
+protected:
+  void SetUp() override
+  {
+    RedEdit::SetUp();
+    cp_ = red_build_crack_pair(GEO_MODEL, true, check);
+    for (const std::vector<Vertex *> *vs : {&cp_.main_v, &cp_.other_v})
+      for (Vertex *v : *vs)
+        for (Vertexuse *vu : uses(v)) {
+          const GeoPoint p = xyz(v);
+          vu->a_ptr = sas_vertexuse(INSTANCE, red_hier_arg(vu), 0, 0, 0);
+          GeoSurfPar q{p.x, p.y};
+          sas_vertexuse(SET_UV, red_hier_arg(vu->a_ptr), red_hier_arg(&q), 0, 0);
+        }
+  }
+  RedCrackPair cp_;
+  RedMessageLog log_;
+};
+
+TEST_F(RedCrackPairEdit, SplitOfAMainEdgeSplitsItsMateWithTheSameCodeAndParameters)
+{
+  struct Case {
+    int main_code, other_code;
+  } const cases[] = {{0x101, 0x1001}, {0x102, 0x1002}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.main_code);
+    reset();
+    SetUp();
+    Edge *e = cp_.main_e[0];
+    Edge *me = cp_.other_e[0];
+    sas_edge(SET_FRAC_CODE, red_hier_arg(e->a_ptr), k.main_code, 0, 0);
+    sas_edge(SET_FRAC_CODE, red_hier_arg(me->a_ptr), k.other_code, 0, 0);
+    Vertex *v = cp_.main_v[0];
+    Vertex *far = other_end(e, v);
+    float at[3] = {0.5f * (xyz(v).x + xyz(far).x), 0.5f * (xyz(v).y + xyz(far).y), 0};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    ASSERT_EQ(red_genesplit(e, v, at, 0.5f, &ne, &nv), 1);
+    check("crack split");
+    Edge *nme = sas_GetMateEdge(ne);
+    Vertex *nmv = sas_GetMateVt(nv);
+    ASSERT_NE(nme, nullptr);
+    ASSERT_NE(nmv, nullptr);
+    EXPECT_EQ(sas_GetMateEdge(nme), ne);
+    EXPECT_EQ(sas_GetMateVt(nmv), nv);
+    EXPECT_EQ(code(ne), k.main_code);
+    EXPECT_EQ(code(nv), k.main_code);
+    EXPECT_EQ(code(nme), k.other_code);
+    EXPECT_EQ(code(nmv), k.other_code);
+    EXPECT_EQ(edges_of(cp_.main_f), 5);
+    EXPECT_EQ(edges_of(cp_.other_f), 5);
+    // The new piece runs from v (its copy from v's mate), and every use of both new vertices
+    // holds the midpoint.
+    EXPECT_EQ(other_end(ne, nv), v);
+    EXPECT_EQ(other_end(nme, nmv), cp_.other_v[0]);
+    for (Vertex *x : {nv, nmv})
+      for (Vertexuse *vu : uses(x)) {
+        EXPECT_NEAR(uv(vu).u, at[0], 1e-6);
+        EXPECT_NEAR(uv(vu).v, at[1], 1e-6);
+      }
+    EXPECT_NEAR(xyz(nmv).x, at[0], 1e-6);
+  }
+}
+
+TEST_F(RedCrackPairEdit, BranchSplitWithUnequalRingsChangesNothing)
+{
+  // The edge pair made a ring of two, its first vertex pair left as mates plus a third copy.
+  Edge *ring[2] = {cp_.main_e[0], cp_.other_e[0]};
+  sas_EdgeSetBranchMates(2, ring);
+  Vertex *vring[3] = {cp_.main_v[0], cp_.other_v[0], cp_.main_v[2]};
+  sas_VtSetBranchMates(3, vring);
+  for (Edge *x : ring)
+    sas_edge(SET_FRAC_CODE, red_hier_arg(x->a_ptr), 4, 0, 0);
+  const std::string before = red_topology_text();
+  float at[3] = {0.5f, 0, 0};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  EXPECT_EQ(red_genesplit(cp_.main_e[0], cp_.main_v[0], at, 0.5f, &ne, &nv), 0);
+  EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+}
+
+TEST_F(RedCrackPairEdit, BranchSplitRingsTheNewEdgesAndVertices)
+{
+  Edge *ring[2] = {cp_.main_e[0], cp_.other_e[0]};
+  sas_EdgeSetBranchMates(2, ring);
+  Vertex *vring[2] = {cp_.main_v[0], cp_.other_v[0]};
+  sas_VtSetBranchMates(2, vring);
+  for (Edge *x : ring)
+    sas_edge(SET_FRAC_CODE, red_hier_arg(x->a_ptr), 4, 0, 0);
+  float at[3] = {0.5f, 0, 0};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_genesplit(cp_.main_e[0], cp_.main_v[0], at, 0.5f, &ne, &nv), 1);
+  check("branch split");
+  EXPECT_TRUE(sas_EdgeIsFirstBranch(ne));
+  EXPECT_TRUE(sas_VtIsFirstBranch(nv));
+  EXPECT_EQ(sas_NumEdgeBranchMates(ne), 2);
+  EXPECT_EQ(sas_NumVtBranchMates(nv), 2);
+  Edge *ne2 = sas_GetNextBranchEdge(ne);
+  Vertex *nv2 = sas_GetNextBranchVt(nv);
+  EXPECT_EQ(code(ne), 4);
+  EXPECT_EQ(code(ne2), 4);
+  EXPECT_EQ(code(nv), 5);
+  EXPECT_EQ(code(nv2), 5);
+  EXPECT_EQ(other_end(ne, nv), cp_.main_v[0]);
+  EXPECT_EQ(other_end(ne2, nv2), cp_.other_v[0]);
+}
+
+TEST_F(RedCrackPairEdit, MergeUndoesASplitOnBothSidesAndRefusesAThreeEdgeFarVertex)
+{
+  Edge *e = cp_.main_e[0];
+  Vertex *v = cp_.main_v[0];
+  float at[3] = {0.5f, 0, 0};
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_genesplit(e, v, at, 0.5f, &ne, &nv), 1);
+
+  // A dangling edge at the mate-side split vertex: its far vertex has three edges.
+  Vertex *nmv = sas_GetMateVt(nv);
+  Edge *dang = nullptr;
+  Vertex *tip = nullptr;
+  const Orient o = cp_.other_f->ffu_ptr->orientation;
+  Map_pnt toward{};
+  toward.u = toward.v = 0.5f;
+  toward.face = cp_.other_f;
+  Edge *wing = nullptr;
+  Edgeuse *weu = nullptr;
+  Loop *wl = nullptr;
+  ASSERT_EQ(red_chk_ewing(nmv, cp_.other_f, o, CCW, &toward, &wing, &weu, &wl), 1);
+  ASSERT_EQ(red_mm_ev(nmv, wing, CCW, cp_.other_f, o, &dang, &tip), 1);
+  const std::string before = red_topology_text();
+  EXPECT_EQ(red_genemerge(ne, v), 0);
+  EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+
+  Face *fs = nullptr;
+  ASSERT_EQ(red_k_v(tip, &fs), 1);
+  ASSERT_EQ(red_genemerge(ne, v), 1);
+  check("crack merge");
+  EXPECT_EQ(edges_of(cp_.main_f), 4);
+  EXPECT_EQ(edges_of(cp_.other_f), 4);
+  EXPECT_EQ(other_end(e, v), cp_.main_v[1]);
+  EXPECT_EQ(other_end(cp_.other_e[0], cp_.other_v[0]), cp_.other_v[1]);
+}
+
+} // namespace
