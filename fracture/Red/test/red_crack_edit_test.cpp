@@ -18,6 +18,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -235,6 +236,188 @@ TEST_F(RedCrackPairEdit, MergeUndoesASplitOnBothSidesAndRefusesAThreeEdgeFarVert
   EXPECT_EQ(edges_of(cp_.other_f), 4);
   EXPECT_EQ(other_end(e, v), cp_.main_v[1]);
   EXPECT_EQ(other_end(cp_.other_e[0], cp_.other_v[0]), cp_.other_v[1]);
+}
+
+} // namespace
+
+namespace {
+
+// The two-region box with its interior square torn and recorded as a crack on GEO: the square
+// main, its copy other; the square's edges and corners, shared by both, coded as front.
+class RedCrackFaceEdit : public RedEdit {
+protected:
+  void SetUp() override
+  {
+    RedEdit::SetUp();
+    ASSERT_EQ(red_two_region_build(&sq_, nullptr, nullptr), 1);
+    Face *nf = nullptr;
+    Loop *nl = nullptr;
+    Shell *ns = nullptr;
+    Region *nr = nullptr;
+    ASSERT_EQ(red_tear_gf(sq_, &nf, &nl, &ns, &nr), 1);
+    copy_ = nf;
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+    red_SetGeoFaceCrkNum(sq_, copy_, crk_);
+    int n = 0;
+    red_g_nef(sq_, &n);
+    std::vector<Edge *> es(static_cast<size_t>(n), nullptr);
+    red_g_eflist(sq_, es.data(), n);
+    for (Edge *e : es) {
+      sas_edge(SET_FRAC_CODE, red_hier_arg(e->a_ptr), eFrntBdry, 0, 0);
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      sas_vertex(SET_FRAC_CODE, red_hier_arg(a->a_ptr), vFrntBdry, 0, 0);
+    }
+    red_setmodel(GEO_MODEL);
+    check("cracked square");
+  }
+  Map_pnt at(float y, float z)
+  {
+    return red_face_point(sq_, 1, y, z, 1e-3f);
+  }
+  // red_a_manife between two points of the square; the new main edge, *cut the face cut off.
+  Edge *draw(Map_pnt a, Map_pnt b, Face **cut = nullptr, Vertex *given0 = nullptr)
+  {
+    Map_pnt c[2] = {a, b};
+    int found[2] = {given0 ? 1 : 0, 0};
+    Vertex *v[2] = {given0, nullptr};
+    Edge *e = nullptr;
+    Orient dir = UNSPECIFIED;
+    Face *cf = nullptr, *nf = nullptr;
+    if (red_a_manife(c, &e, &dir, found, v, &cf, &nf) != 1)
+      return nullptr;
+    if (cut)
+      *cut = nf;
+    v0_ = v[0];
+    v1_ = v[1];
+    return e;
+  }
+  Face *sq_ = nullptr, *copy_ = nullptr;
+  OdcObject crk_ = 0;
+  Vertex *v0_ = nullptr, *v1_ = nullptr;
+  RedMessageLog log_;
+};
+
+TEST_F(RedCrackFaceEdit, EdgeBetweenInnerPointsMakesMatedPairsAndNoFace)
+{
+  const size_t nf = red_hier_faces(GEO_MODEL).size();
+  Face *cut = nullptr;
+  Edge *e = draw(at(0.3f, 0.3f), at(0.7f, 0.6f), &cut);
+  ASSERT_NE(e, nullptr);
+  check("inner edge");
+  EXPECT_EQ(cut, nullptr);
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), nf);
+  Edge *me = sas_GetMateEdge(e);
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(sas_GetMateEdge(me), e);
+  EXPECT_EQ(code(e), 257);
+  EXPECT_EQ(code(me), 4097);
+  for (Vertex *v : {v0_, v1_}) {
+    Vertex *m = sas_GetMateVt(v);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(sas_GetMateVt(m), v);
+    EXPECT_EQ(code(v), 257);
+    EXPECT_EQ(code(m), 4097);
+    EXPECT_NEAR(xyz(m).y, xyz(v).y, 1e-6);
+  }
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(me, &a, &b);
+  EXPECT_TRUE((a == sas_GetMateVt(v0_) && b == sas_GetMateVt(v1_)) ||
+              (b == sas_GetMateVt(v0_) && a == sas_GetMateVt(v1_)));
+  EXPECT_EQ(edges_of(sq_), edges_of(copy_));
+}
+
+TEST_F(RedCrackFaceEdit, EdgeBetweenCornersSplitsTheFaceAndItsMate)
+{
+  const size_t nf = red_hier_faces(GEO_MODEL).size();
+  Face *cut = nullptr;
+  Edge *e = draw(at(0, 0), at(1, 1), &cut);
+  ASSERT_NE(e, nullptr);
+  check("corner edge");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), nf + 2);
+  Face *xcut = sas_GetMateFace(cut);
+  ASSERT_NE(xcut, nullptr);
+  EXPECT_EQ(sas_GetMateFace(xcut), cut);
+  EXPECT_EQ(sas_GetMateFace(sq_), copy_);
+  EXPECT_EQ(sas_GetMateFace(copy_), sq_);
+  EXPECT_EQ(code(sq_), 257);
+  EXPECT_EQ(code(cut), 257);
+  EXPECT_EQ(code(copy_), 4097);
+  EXPECT_EQ(code(xcut), 4097);
+  EXPECT_EQ(sas_GetMateEdge(sas_GetMateEdge(e)), e);
+  EXPECT_EQ(edges_of(cut), 3);
+  EXPECT_EQ(edges_of(xcut), 3);
+}
+
+TEST_F(RedCrackFaceEdit, EdgeFromAFrontVertexStartsBothCopiesThere)
+{
+  Edge *e = draw(at(0, 0), at(0.5f, 0.4f));
+  ASSERT_NE(e, nullptr);
+  check("front edge");
+  Edge *me = sas_GetMateEdge(e);
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(other_end(e, v1_), v0_);
+  EXPECT_EQ(other_end(me, sas_GetMateVt(v1_)), v0_);
+}
+
+TEST_F(RedCrackFaceEdit, OtherSideVertexIsReplacedByItsMate)
+{
+  ASSERT_NE(draw(at(0.3f, 0.3f), at(0.7f, 0.3f)), nullptr);
+  Vertex *main_v = v0_;
+  Vertex *other_v = sas_GetMateVt(main_v);
+  Edge *e = draw(at(0.3f, 0.3f), at(0.3f, 0.7f), nullptr, other_v);
+  ASSERT_NE(e, nullptr);
+  check("edge from the other side");
+  EXPECT_EQ(v0_, main_v);
+  EXPECT_EQ(other_end(e, v1_), main_v);
+  EXPECT_EQ(other_end(sas_GetMateEdge(e), sas_GetMateVt(v1_)), other_v);
+}
+
+TEST_F(RedCrackFaceEdit, DeletingACrackEdgeRemovesIsolatedEndsWithTheirMates)
+{
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  Edge *e = draw(at(0.3f, 0.3f), at(0.7f, 0.6f));
+  ASSERT_NE(e, nullptr);
+  int gone = -1;
+  ASSERT_EQ(red_d_genev(e, sq_, &gone), 1);
+  check("crack edge deleted");
+  EXPECT_EQ(red_kind_counts(), before);
+
+  // From a front corner: the corner stays, the inner end and its mate go.
+  e = draw(at(0, 0), at(0.5f, 0.4f));
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(red_d_genev(e, sq_, &gone), 1);
+  check("front edge deleted");
+  EXPECT_EQ(red_kind_counts(), before);
+}
+
+TEST_F(RedCrackFaceEdit, CleaningACrackFaceNeedsMatesAtTheDanglingEnds)
+{
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  ASSERT_NE(draw(at(0, 0), at(0.5f, 0.4f)), nullptr);
+  Vertex *tip = v1_;
+  Vertex *mate = sas_GetMateVt(tip);
+  sas_RemoveMateVt(tip);
+  EXPECT_EQ(red_homogcrkface(sq_), 0);
+  sas_SetMateVt(tip, mate);
+  ASSERT_EQ(red_homogface(sq_), 1);
+  check("crack face cleaned");
+  EXPECT_EQ(red_kind_counts(), before);
+  EXPECT_EQ(edges_of(sq_), 4);
+  EXPECT_EQ(edges_of(copy_), 4);
+}
+
+TEST_F(RedCrackFaceEdit, DeletingACrackVertexRemovesItsMateAndMatesTheFaces)
+{
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  ASSERT_NE(draw(at(0, 0), at(0.5f, 0.4f)), nullptr);
+  Face *surv = nullptr;
+  ASSERT_EQ(red_d_genv(v1_, &surv), 1);
+  check("crack vertex deleted");
+  EXPECT_EQ(red_kind_counts(), before);
+  EXPECT_EQ(surv, sq_);
+  EXPECT_EQ(sas_GetMateFace(sq_), copy_);
 }
 
 } // namespace
