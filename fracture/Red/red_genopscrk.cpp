@@ -17,26 +17,6 @@
 #include <cstddef>
 #include <vector>
 
-namespace {
-
-int
-not_yet(const char *form)
-{
-  err_direct_error(ERR_INFORMATION, "RED", "NO_CRK_SIDE_EDIT", form,
-                   "cannot edit a crack side on one level yet.", nullptr, ERR_NO_PARAM);
-  return 0;
-}
-
-} // namespace
-
-int
-red_acrk_genloop(
-    int, Map_pnt *, Vertex **, Edge **, int *, Vertex **, int *, Red_face_list *, int *, Face **)
-{
-  return not_yet("red_acrk_genloop :");
-}
-
-
 // ---- Crack and branch copies of edges and vertices ----
 
 namespace {

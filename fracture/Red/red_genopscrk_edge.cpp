@@ -4,6 +4,7 @@
 
 #include "Red/red_crk.h"
 
+#include "Err/err_pckg.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
 #include "Red/red_euler_face.h"
@@ -14,6 +15,7 @@
 #include "Red/red_locate.h"
 #include "Red/red_wing.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <cstddef>
@@ -273,5 +275,356 @@ red_acrk_manife(Map_pnt *coords,
   *newe = e;
   *const_face = mf;
   *newf = cut;
+  return 1;
+}
+
+namespace {
+
+bool
+append_face(Red_face_list *list, int *count, Face *f)
+{
+  if (*count >= list->cap) {
+    const int cap = list->cap < 4 ? 8 : 2 * list->cap;
+    void *grown = utl_realloc(list->f, static_cast<std::size_t>(cap) * sizeof(Face *));
+    if (!grown)
+      return false;
+    list->f = static_cast<Face **>(grown);
+    list->cap = cap;
+  }
+  list->f[(*count)++] = f;
+  return true;
+}
+
+Map_pnt
+middle(const Map_pnt &a, const Map_pnt &b)
+{
+  Map_pnt m = a;
+  m.u = 0.5f * (a.u + b.u);
+  m.v = 0.5f * (a.v + b.v);
+  m.vt = nullptr;
+  return m;
+}
+
+Direction
+dir_if(Edge *wing, Direction d)
+{
+  return wing ? d : UNSP;
+}
+
+// The edge joining a and b: 1 with it (null for none), 0 when more than one joins them.
+int
+joining(Vertex *a, Vertex *b, Edge **e)
+{
+  int n = 0;
+  Face *ef = nullptr;
+  *e = nullptr;
+  red_chk_ev(a, b, e, &n, &ef);
+  return n <= 1;
+}
+
+} // namespace
+
+int
+red_acrk_genloop(int num_verts,
+                 Map_pnt *coords,
+                 Vertex **bdry_vts,
+                 Edge **edges,
+                 int *found_edges,
+                 Vertex **verts,
+                 int *found_verts,
+                 Red_face_list *constf,
+                 int *num_constf,
+                 Face **newf)
+{
+  *newf = nullptr;
+  if (num_verts < 3) {
+    err_assert_error(ERR_WARNING, "LESS_AGL_3_EDGES", nullptr, ERR_NO_PARAM);
+    *num_constf = 0;
+    return 0;
+  }
+  const int n = num_verts;
+  const std::size_t nn = static_cast<std::size_t>(n);
+  Face *picked = coords[0].face;
+  Face *xpicked = sas_GetMateFace(picked);
+  const Orient orient = go_face_orient(picked);
+  const Orient xorient = go_face_orient(xpicked);
+
+  for (int i = 0; i < n; i++) {
+    edges[i] = nullptr;
+    found_edges[i] = 0;
+    verts[i] = nullptr;
+    found_verts[i] = 0;
+    red_chk_mapverts(1, &coords[i], &verts[i], &found_verts[i]);
+    if (bdry_vts && bdry_vts[i]) {
+      verts[i] = bdry_vts[i];
+      found_verts[i] = 1;
+    }
+  }
+
+  // The main face.
+  Face *mf = nullptr;
+  int open_corner = -1;
+  for (int i = 0; i < n && open_corner < 0; i++)
+    if (!verts[i])
+      open_corner = i;
+  if (open_corner >= 0) {
+    Map_pnt p = coords[open_corner];
+    if (!red_chk_face(&p, &mf) || !mf) {
+      *num_constf = 0;
+      return 0;
+    }
+  } else {
+    int open_side = -1;
+    for (int i = 0; i < n && open_side < 0; i++) {
+      Edge *e = nullptr;
+      if (!joining(verts[i], verts[(i + 1) % n], &e))
+        return 0;
+      if (!e)
+        open_side = i;
+    }
+    if (open_side >= 0) {
+      Map_pnt p = middle(coords[open_side], coords[(open_side + 1) % n]);
+      if (!red_chk_face(&p, &mf) || !mf) {
+        *num_constf = 0;
+        return 0;
+      }
+    } else {
+      Edge *e01 = nullptr;
+      joining(verts[0], verts[1], &e01);
+      Face *left = nullptr;
+      Loop *rl = nullptr, *ll = nullptr;
+      red_chk_surffe(e01, picked, orient, verts[0], &mf, &left, &rl, &ll);
+      if (!mf) {
+        red_edit_refuse("NO_AGL_FACEFOUND");
+        *num_constf = 0;
+        return 0;
+      }
+    }
+  }
+  Face *xf = sas_GetMateFace(mf);
+  if (!xf) {
+    red_edit_refuse("NO_AGL_FACEFOUND");
+    *num_constf = 0;
+    return 0;
+  }
+  std::vector<Vertex *> cv(nn, nullptr);
+  for (int i = 0; i < n; i++)
+    if (verts[i]) {
+      verts[i] = on_main(verts[i], mf);
+      cv[static_cast<std::size_t>(i)] = vertex_counterpart(verts[i], xf);
+    }
+
+  // The entries of both faces' first loops, put back when the call is taken back.
+  auto entry_of = [](Face *f, Loop **l, Vertex **v) {
+    Loopuse *lu = f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
+    *l = lu ? lu->lul_ptr : nullptr;
+    *v = !lu                         ? nullptr
+         : lu->downptr == EDGEUSE    ? red_eu_tail(lu->dwn.lueu_ptr)
+         : lu->dwn.luvu_ptr          ? lu->dwn.luvu_ptr->vuv_ptr
+                                     : nullptr;
+  };
+  Loop *entry_l = nullptr, *xentry_l = nullptr;
+  Vertex *entry_v = nullptr, *xentry_v = nullptr;
+  entry_of(mf, &entry_l, &entry_v);
+  entry_of(xf, &xentry_l, &xentry_v);
+
+  std::vector<char> made(nn, 0);
+  int start = -1;
+  for (int i = 0; i < n && start < 0; i++)
+    if (verts[i])
+      start = i;
+  if (start < 0) {
+    Loop *l = nullptr, *xl = nullptr;
+    if (!red_m_vl(mf, &verts[0], &l) || !red_m_vl(xf, &cv[0], &xl)) {
+      *num_constf = 0;
+      return 0;
+    }
+    for (Vertex *v : {verts[0], cv[0]}) {
+      go_set_xyz(v, coords[0].x, coords[0].y, coords[0].z);
+      red_set_lpvt_parcoords(v, GeoSurfPar{coords[0].u, coords[0].v});
+    }
+    code_vertex_pair(verts[0], cv[0]);
+    made[0] = 1;
+    start = 0;
+  }
+  for (int i = 0; i < n; i++)
+    if (verts[i] && (!has_use_on(verts[i], mf) || !has_use_on(cv[static_cast<std::size_t>(i)], xf))) {
+      red_edit_refuse("NO_AGL_FACEFOUND");
+      *num_constf = 0;
+      return 0;
+    }
+
+  // Existing sides and their copies.
+  std::vector<Edge *> xe(nn, nullptr);
+  bool all = true;
+  for (int i = 0; i < n; i++) {
+    Vertex *a = verts[i], *b = verts[(i + 1) % n];
+    if (a && b) {
+      if (!joining(a, b, &edges[i]))
+        return 0;
+      found_edges[i] = edges[i] != nullptr;
+      xe[static_cast<std::size_t>(i)] = edge_counterpart(edges[i], xf);
+    }
+    all = all && edges[i];
+  }
+  int count = 0;
+  if (all) {
+    if (!append_face(constf, &count, mf))
+      return 0;
+    *num_constf = 1;
+    *newf = mf;
+    red_setfirst_vl(verts[0], go_loop_of(verts[0], mf));
+    red_setfirst_vl(cv[0], go_loop_of(cv[0], xf));
+    if (bdry_vts)
+      for (int i = 0; i < n; i++)
+        bdry_vts[i] = verts[i];
+    return 1;
+  }
+
+  std::vector<int> sides_made;
+  bool failed = false, cut_any = false;
+  Edge *wing = nullptr, *xwing = nullptr;
+  Direction dir = CCW;
+  {
+    Edgeuse *weu = nullptr;
+    Loop *wl = nullptr;
+    Map_pnt m = middle(coords[start], coords[(start + 1) % n]);
+    if (!red_chk_ewing(verts[start], mf, orient, CCW, &m, &wing, &weu, &wl))
+      failed = true;
+    xwing = edge_counterpart(wing, xf);
+  }
+  for (int k = 0; k < n && !failed; k++) {
+    const int c = (start + k) % n, x = (c + 1) % n;
+    const std::size_t ci = static_cast<std::size_t>(c), xi = static_cast<std::size_t>(x);
+    if (!edges[c]) {
+      Edge *e = nullptr, *ce = nullptr;
+      if (verts[x] || x == start) {
+        Edge *wn = nullptr;
+        Edgeuse *wn_eu = nullptr;
+        Loop *wn_l = nullptr;
+        if (!red_chk_ewing(verts[x], mf, orient, CW, &coords[c], &wn, &wn_eu, &wn_l)) {
+          failed = true;
+          break;
+        }
+        Edge *xwn = edge_counterpart(wn, xf);
+        Loop *const_loop = go_loop_of(verts[c], mf);
+        if (!append_face(constf, &count, mf)) {
+          failed = true;
+          break;
+        }
+        Face *cut = nullptr, *xcut = nullptr;
+        Loop *nl = nullptr, *xnl = nullptr;
+        if (!red_mm_e(verts[c], wing, dir_if(wing, dir), verts[x], wn, dir_if(wn, CW), mf, orient,
+                      &e, &cut, &nl)) {
+          count--;
+          failed = true;
+          break;
+        }
+        edges[c] = e;
+        sides_made.push_back(c);
+        if (!red_mm_e(cv[ci], xwing, dir_if(xwing, mirrored(dir)), cv[xi], xwn,
+                      dir_if(xwn, CCW), xf, xorient, &ce, &xcut, &xnl)) {
+          failed = true;
+          break;
+        }
+        xe[ci] = ce;
+        red_set_eparcoords(e, 1, &coords[c], found_verts[x], &coords[x]);
+        red_set_eparcoords(ce, 1, &coords[c], found_verts[x], &coords[x]);
+        if (cut && xcut) {
+          after_crack_cut(mf, cut, const_loop, nl, xf, xcut);
+          mf = cut;
+          xf = xcut;
+          cut_any = true;
+        }
+      } else {
+        Vertex *v = nullptr, *xv = nullptr;
+        if (!red_mm_ev(verts[c], wing, dir_if(wing, dir), mf, orient, &e, &v)) {
+          failed = true;
+          break;
+        }
+        edges[c] = e;
+        verts[x] = v;
+        made[xi] = 1;
+        sides_made.push_back(c);
+        if (!red_mm_ev(cv[ci], xwing, dir_if(xwing, mirrored(dir)), xf, xorient, &ce, &xv)) {
+          failed = true;
+          break;
+        }
+        xe[ci] = ce;
+        cv[xi] = xv;
+        for (Vertex *y : {v, xv})
+          go_set_xyz(y, coords[x].x, coords[x].y, coords[x].z);
+        code_vertex_pair(v, xv);
+        red_set_eparcoords(e, 1, &coords[c], 0, &coords[x]);
+        red_set_eparcoords(ce, 1, &coords[c], 0, &coords[x]);
+      }
+      code_edge_pair(e, ce);
+    }
+    wing = edges[c];
+    xwing = xe[ci];
+    dir = CCW;
+  }
+  if (!failed && !cut_any) {
+    err_assert_error(ERR_WARNING, "NO_AGL_FACECREATED", nullptr, ERR_NO_PARAM);
+    failed = true;
+  }
+
+  if (failed) {
+    // Every edge made goes again, on both sides and last first, and every vertex the call made
+    // that is left alone, with its counterpart.
+    Face *surv = mf;
+    for (std::size_t s = sides_made.size(); s-- > 0;) {
+      const int c = sides_made[s], x = (c + 1) % n;
+      const std::size_t ci = static_cast<std::size_t>(c), xi = static_cast<std::size_t>(x);
+      Face *right = nullptr, *left = nullptr;
+      Loop *rl = nullptr, *ll = nullptr;
+      Loop *nl = nullptr;
+      Shell *ns = nullptr;
+      if (Edge *ce = xe[ci]) {
+        red_chk_surffe(ce, xpicked, xorient, cv[ci], &right, &left, &rl, &ll);
+        red_k_e(ce, nullptr, left, &nl, &ns);
+        xe[ci] = nullptr;
+      }
+      right = left = nullptr;
+      red_chk_surffe(edges[c], picked, orient, verts[c], &right, &left, &rl, &ll);
+      if (left)
+        surv = left;
+      red_k_e(edges[c], nullptr, left, &nl, &ns);
+      edges[c] = nullptr;
+      if (made[xi] && go_loop_vertex(verts[x])) {
+        Face *fs = nullptr;
+        red_k_v(verts[x], &fs);
+        if (cv[xi] && go_loop_vertex(cv[xi]))
+          red_k_v(cv[xi], &fs);
+        verts[x] = cv[xi] = nullptr;
+        made[xi] = 0;
+      }
+    }
+    if (made[0] && verts[0] && go_loop_vertex(verts[0])) {
+      Face *fs = nullptr;
+      red_k_v(verts[0], &fs);
+      if (cv[0] && go_loop_vertex(cv[0]))
+        red_k_v(cv[0], &fs);
+      verts[0] = nullptr;
+    }
+    if (entry_l && entry_v)
+      red_setfirst_vl(entry_v, entry_l);
+    if (xentry_l && xentry_v)
+      red_setfirst_vl(xentry_v, xentry_l);
+    if (surv)
+      go_refresh_box(surv);
+    count = 0;
+    append_face(constf, &count, surv);
+    *num_constf = count;
+    return 0;
+  }
+
+  *newf = mf;
+  red_setfirst_vl(verts[0], go_loop_of(verts[0], mf));
+  red_setfirst_vl(cv[0], go_loop_of(cv[0], xf));
+  if (bdry_vts)
+    for (int i = 0; i < n; i++)
+      bdry_vts[i] = verts[i];
+  *num_constf = count;
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_euler_face.h"
 #include "Red/red_kill.h"
+#include "Red/red_locate.h"
 #include "Red/red_wing.h"
 #include "Red/red_genops.h"
 #include "Red/red_tearhier.h"
@@ -17,6 +18,7 @@
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mm.h"
 
 #include <array>
 #include <cmath>
@@ -418,6 +420,97 @@ TEST_F(RedCrackFaceEdit, DeletingACrackVertexRemovesItsMateAndMatesTheFaces)
   EXPECT_EQ(red_kind_counts(), before);
   EXPECT_EQ(surv, sq_);
   EXPECT_EQ(sas_GetMateFace(sq_), copy_);
+}
+
+} // namespace
+
+namespace {
+
+struct CrackLoop {
+  std::vector<Map_pnt> p;
+  std::vector<Edge *> e;
+  std::vector<Vertex *> v, bdry;
+  std::vector<int> fe, fv;
+  Red_face_list l{static_cast<Face **>(utl_calloc(5, sizeof(Face *))), 5};
+  int nc = -1;
+  Face *newf = nullptr;
+  explicit CrackLoop(std::vector<Map_pnt> pts)
+      : p(std::move(pts)), e(p.size()), v(p.size()), bdry(p.size()), fe(p.size()), fv(p.size())
+  {}
+  ~CrackLoop()
+  {
+    utl_free(l.f);
+  }
+  CrackLoop(const CrackLoop &) = delete;
+  CrackLoop &operator=(const CrackLoop &) = delete;
+  int add()
+  {
+    return red_a_genloop(static_cast<int>(p.size()), p.data(), bdry.data(), e.data(), fe.data(),
+                         v.data(), fv.data(), &l, &nc, &newf);
+  }
+};
+
+TEST_F(RedCrackFaceEdit, LoopOfInnerPointsCutsAFaceOutOfBothSides)
+{
+  const size_t nf = red_hier_faces(GEO_MODEL).size();
+  CrackLoop lp({at(0.25f, 0.25f), at(0.75f, 0.25f), at(0.75f, 0.75f), at(0.25f, 0.75f)});
+  ASSERT_EQ(lp.add(), 1);
+  check("crack loop");
+  EXPECT_EQ(lp.nc, 1);
+  EXPECT_EQ(lp.l.f[0], sq_);
+  ASSERT_NE(lp.newf, nullptr);
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), nf + 2);
+  Face *xin = sas_GetMateFace(lp.newf);
+  ASSERT_NE(xin, nullptr);
+  EXPECT_EQ(sas_GetMateFace(xin), lp.newf);
+  EXPECT_EQ(code(lp.newf), 257);
+  EXPECT_EQ(code(xin), 4097);
+  EXPECT_EQ(edges_of(lp.newf), 4);
+  EXPECT_EQ(edges_of(xin), 4);
+  for (size_t i = 0; i < 4; i++) {
+    EXPECT_EQ(lp.bdry[i], lp.v[i]);
+    EXPECT_EQ(code(lp.v[i]), 257);
+    EXPECT_EQ(code(sas_GetMateVt(lp.v[i])), 4097);
+    EXPECT_EQ(code(lp.e[i]), 257);
+    EXPECT_EQ(code(sas_GetMateEdge(lp.e[i])), 4097);
+  }
+
+  // The same loop again: every side exists, nothing changes. The cut faces take the square's
+  // surface, as the edit carried down the levels gives it.
+  sas_face(CPY_F_GEOTYPE, red_hier_arg(lp.newf->a_ptr), red_hier_arg(sq_->a_ptr), 0, 0);
+  sas_face(CPY_F_GEOTYPE, red_hier_arg(xin->a_ptr), red_hier_arg(sq_->a_ptr), 0, 0);
+  const std::string topo = red_topology_text();
+  CrackLoop again({lp.p[0], lp.p[1], lp.p[2], lp.p[3]});
+  ASSERT_EQ(again.add(), 1);
+  EXPECT_EQ(again.nc, 1);
+  EXPECT_EQ(again.newf, lp.newf);
+  EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+}
+
+TEST_F(RedCrackFaceEdit, LoopWhoseWalkFailsHalfwayTakesBothSidesBack)
+{
+  // The square's two edges at the corner (1, 1, 1) lose their front code: on the mate face the
+  // side from the corner finds no wing, after the main side was made.
+  Map_pnt corner = at(1, 1);
+  Vertex *v = nullptr;
+  int found = 0;
+  red_chk_mapverts(1, &corner, &v, &found);
+  ASSERT_EQ(found, 1);
+  int ne = 0;
+  red_g_nev(v, &ne);
+  std::vector<Edge *> es(static_cast<size_t>(ne), nullptr);
+  red_g_evlist(v, es.data(), ne);
+  for (Edge *e : es)
+    sas_edge(SET_FRAC_CODE, red_hier_arg(e->a_ptr), 0, 0, 0);
+  const std::string snap = red_hier_snapshot();
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  CrackLoop lp({at(0.25f, 0.25f), at(0.75f, 0.25f), corner, at(0.25f, 0.75f)});
+  EXPECT_EQ(lp.add(), 0);
+  check("taken back");
+  EXPECT_EQ(lp.nc, 1);
+  EXPECT_EQ(lp.l.f[0], sq_);
+  EXPECT_EQ(red_kind_counts(), before);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
 }
 
 } // namespace
