@@ -230,12 +230,15 @@ red_dcrk_genev(Edge *e, Face *f_surv, int *f_deleted)
   Vertex *cv[2];
   for (int i = 0; i < 2; i++)
     cv[i] = shared_vertex(v[i]) ? v[i] : sas_GetMateVt(v[i]);
+  // Without the mate side there is nothing to delete in step: refused before any change.
+  if (!me || !mf)
+    return 0;
   Loop *nl = nullptr;
   Shell *ns = nullptr;
   if (!red_k_e(e, nullptr, f_surv, &nl, &ns))
     return 0;
   nl = nullptr;
-  if (!me || !red_k_e(me, nullptr, mf, &nl, &ns))
+  if (!red_k_e(me, nullptr, mf, &nl, &ns))
     return 0;
   *f_deleted = nl ? 0 : 1;
   for (int i = 0; i < 2; i++) {
@@ -256,10 +259,12 @@ int
 red_dcrk_genv(Vertex *v, Face **surv_face)
 {
   Vertex *mate = sas_GetMateVt(v);
+  if (!mate)
+    return 0;
   Face *f = nullptr, *mf = nullptr;
   if (!red_k_v(v, &f))
     return 0;
-  if (!mate || !red_k_v(mate, &mf))
+  if (!red_k_v(mate, &mf))
     return 0;
   if (f && mf) {
     sas_SetMateFace(f, mf);
