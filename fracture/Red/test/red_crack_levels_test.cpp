@@ -3,6 +3,10 @@
 
 #include "Red/red_tearhier.h"
 
+#include "Gbl/gbl_fys.h"
+#include "Red/red_delmanif.h"
+#include "Red/red_split.h"
+
 #include "Gas/test/test_crack.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
@@ -18,10 +22,13 @@
 #include "Sas/sas_geomdesc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -156,12 +163,13 @@ TEST_F(RedCrackLevels, FaceTearMakesACoincidentPairOnEveryLevel)
     const float want[6] = {1, 1, 0, 1, 0, 1};
     for (int k = 0; k < 6; k++)
       EXPECT_NEAR(b[static_cast<size_t>(k)], want[k], 1e-4) << k;
-    if (lv == GEO)
+    if (lv == GEO) {
       EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(
                     sas_geo_region(GET_MATNUM, red_hier_arg(zero->a_ptr), 0, 0, 0))),
                 -1);
-    if (lv > GEO)
-      EXPECT_EQ(up(lv, REGION, zero) != nullptr, true);
+    } else {
+      EXPECT_NE(up(lv, REGION, zero), nullptr);
+    }
     if (lv < MSH) {
       Face *cn = down(lv, FACE, c);
       ASSERT_NE(cn, nullptr);
@@ -332,8 +340,9 @@ TEST_F(RedCrackLevels, VertexTearAlongOneWireEdgeMovesOnlyItsUses)
     EXPECT_NEAR(xyz(moved).y, 3, 1e-6);
     red_g_ve(x2, &p, &q);
     EXPECT_TRUE(p == vb || q == vb);
-    if (lv > GEO)
+    if (lv > GEO) {
       EXPECT_EQ(up(lv, VERTEX, moved), above_new);
+    }
     above_new = moved;
     if (lv < MSH) {
       vb = down(lv, VERTEX, vb);
@@ -459,6 +468,186 @@ TEST_F(RedCrackLevels, EdgeTearJoiningTwoRegionsRelinksEveryLevel)
       ke = down(lv, EDGE, ke);
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// The interior square torn on every level and coded as one crack whose rim (the square's four
+// edges and corners, shared by both sides) is front: the crack faces carry 257/4097 on every
+// level, the rim 3.
+class RedCrackModel : public RedCrackLevels {
+protected:
+  void cracked()
+  {
+    torn();
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+    red_SetGeoFaceCrkNum(sq_, copy_, crk_);
+    int n = 0;
+    red_g_nef(sq_, &n);
+    rim_.assign(static_cast<size_t>(n), nullptr);
+    red_g_eflist(sq_, rim_.data(), n);
+    for (Edge *e : rim_) {
+      sas_SetCrkGeoEdge(e, crk_);
+      sas_SetDCedge(e, eFrntBdry);
+    }
+    ASSERT_EQ(red_SetAllCrackCodes(crk_), 1);
+    red_edit_hier_check("cracked");
+  }
+  // An edge added with red_a_ge between two points inside the square.
+  Edge *inner_edge(float y0, float z0, float y1, float z1)
+  {
+    red_setmodel(GEO_MODEL);
+    Map_pnt p[2] = {red_face_point(sq_, 1, y0, z0, 1e-3f), red_face_point(sq_, 1, y1, z1, 1e-3f)};
+    Edge *e = nullptr;
+    Face *f = nullptr;
+    return red_a_ge(p, &e, &f) == 1 ? e : nullptr;
+  }
+  OdcObject crk_ = 0;
+  std::vector<Edge *> rim_;
+};
+
+TEST_F(RedCrackModel, RimIsCarriedDownAsFront)
+{
+  cracked();
+  for (Edge *e : rim_) {
+    Edge *x = e;
+    for (int lv = GEO; lv <= MSH && x; lv++) {
+      EXPECT_EQ(code_of_edge(x), eFrntBdry) << lv;
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(x, &a, &b);
+      EXPECT_EQ(code_of_vertex(a), vFrntBdry) << lv;
+      x = lv < MSH ? down(lv, EDGE, x) : nullptr;
+    }
+  }
+}
+
+TEST_F(RedCrackModel, EdgeAddedOnACrackFaceGetsItsMateOnEveryLevelAndGoesWithIt)
+{
+  cracked();
+  const std::array<int, RED_NUM_KINDS> before = red_kind_counts();
+  Edge *e = inner_edge(0.3f, 0.3f, 0.7f, 0.6f);
+  ASSERT_NE(e, nullptr);
+  red_edit_hier_check("crack edge added");
+  Edge *x = e;
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    ASSERT_NE(x, nullptr);
+    Edge *m = sas_GetMateEdge(x);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(sas_GetMateEdge(m), x);
+    EXPECT_EQ(code_of_edge(x), 257);
+    EXPECT_EQ(code_of_edge(m), 4097);
+    if (lv > GEO) {
+      EXPECT_EQ(up(lv, EDGE, m), sas_GetMateEdge(up(lv, EDGE, x)));
+    }
+    x = down(lv, EDGE, x);
+  }
+  EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+  EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(sas_GetMateEdge(e), crk_));
+
+  // Deleting the other-side copy deletes the pair on every level.
+  ASSERT_EQ(red_d_ge(sas_GetMateEdge(e)), 1);
+  red_edit_hier_check("crack edge deleted");
+  EXPECT_EQ(red_kind_counts(), before);
+}
+
+TEST_F(RedCrackModel, FrontAndMouthEdgesAreNotDeleted)
+{
+  cracked();
+  Edge *e = inner_edge(0.3f, 0.3f, 0.7f, 0.6f);
+  ASSERT_NE(e, nullptr);
+  struct Case {
+    int code;
+    const char *tag;
+  } const cases[] = {{eFrntBdry, "RED-I-CRKFRNT_DE_EDGE"}, {0x102, "RED-I-CRKEDGE_DE_EDGE"}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.tag);
+    sas_edge(SET_FRAC_CODE, red_hier_arg(e->a_ptr), k.code, 0, 0);
+    const std::string before = red_hier_snapshot();
+    log_.clear();
+    EXPECT_EQ(red_d_ge(e), 0);
+    EXPECT_TRUE(log_.has(k.tag));
+    EXPECT_EQ(red_hier_snapshot(), before);
+  }
+}
+
+TEST_F(RedCrackModel, SplitPickedOnTheOtherSideSplitsBothSidesOnEveryLevel)
+{
+  cracked();
+  Edge *e = inner_edge(0.2f, 0.5f, 0.8f, 0.5f);
+  ASSERT_NE(e, nullptr);
+  Edge *other = sas_GetMateEdge(e);
+  const size_t ne[5] = {red_hier_edges(GEO_MODEL).size(), red_hier_edges(SDM_MODEL).size(),
+                        red_hier_edges(SRG_MODEL).size(), 0, 0};
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(other, &a, &b);
+  EdgPnt p{};
+  p.edge = other;
+  p.x = 1;
+  p.y = 0.5f * (xyz(a).y + xyz(b).y);
+  p.z = 0.5f;
+  p.ratio = 0.5f;
+  Edge *piece = nullptr;
+  Vertex *vs = nullptr;
+  ASSERT_EQ(red_spt_ge(&p, &piece, &vs), 1);
+  red_edit_hier_check("crack edge split");
+  for (int lv = GEO; lv <= SRG; lv++)
+    EXPECT_EQ(red_hier_edges(static_cast<M_sub_type>(lv + 1)).size(), ne[lv] + 2) << lv;
+  // Every GEO piece of the pair belongs to the crack and has its mate.
+  int pieces = 0;
+  for (Edge *x : red_hier_edges(GEO_MODEL)) {
+    if ((code_of_edge(x) & 0xff) != eSurf)
+      continue;
+    pieces++;
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(x, crk_));
+    ASSERT_NE(sas_GetMateEdge(x), nullptr);
+    EXPECT_EQ(sas_GetMateEdge(sas_GetMateEdge(x)), x);
+  }
+  EXPECT_EQ(pieces, 4);
+
+  // Squeezed back through the other side: one pair again.
+  red_setmodel(GEO_MODEL);
+  Edge *k = other;
+  ASSERT_EQ(red_sqz_ge(&k), 1);
+  red_edit_hier_check("crack edge squeezed");
+  for (int lv = GEO; lv <= SRG; lv++)
+    EXPECT_EQ(red_hier_edges(static_cast<M_sub_type>(lv + 1)).size(), ne[lv]) << lv;
+}
+
+TEST_F(RedCrackModel, CrackedModelRoundTripsThroughTheModelFile)
+{
+  cracked();
+  ASSERT_NE(inner_edge(0.3f, 0.3f, 0.7f, 0.6f), nullptr);
+  char tmpl[] = "/tmp/red_crack_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string a_path = dir + "/a";
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  const std::string snap = red_hier_snapshot(), topo = red_topology_text();
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    ASSERT_EQ(gbl_write_fys(a_path.c_str(), "crack", ascii), 1);
+    reset();
+    test_crack_register_reader();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(a_path.c_str(), vers, ascii), 1);
+    red_edit_hier_check("read");
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+    EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+    // The crack numbers still name the crack read back.
+    Face *f = red_hier_faces(GEO_MODEL)[0];
+    for (Face *g : red_hier_faces(GEO_MODEL))
+      if (sas_GetDSface(g) == sMain)
+        f = g;
+    OdcObject back = 0;
+    EXPECT_TRUE(sas_GetCrkGeoFace(f, &back));
+    EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, back));
+  }
+  gbl_fys_set_date(nullptr);
+  for (const std::string &p : {a_path, a_path + ".bck"})
+    unlink(p.c_str());
+  rmdir(dir.c_str());
 }
 
 } // namespace
