@@ -13,6 +13,7 @@
 #include "Red/red_crk.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_nmanif.h"
+#include "Red/red_orient.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -648,6 +649,160 @@ TEST_F(RedCrackModel, CrackedModelRoundTripsThroughTheModelFile)
   for (const std::string &p : {a_path, a_path + ".bck"})
     unlink(p.c_str());
   rmdir(dir.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The (u, v) of v's use on the face f (its loop use's face), or (-9, -9).
+GeoSurfPar
+uv_on(Vertex *v, Face *f)
+{
+  Vertexuse *first = v->vvu_ptr, *x = first;
+  for (int k = 0; x && k < 64; k++) {
+    if (x->upptr == EDGEUSE && x->up.vueu_ptr->upptr == LOOPUSE &&
+        x->up.vueu_ptr->up.eulu_ptr->lufu_ptr->fuf_ptr == f && x->a_ptr) {
+      GeoSurfPar p{0, 0};
+      sas_vertexuse(GET_UV, red_hier_arg(x->a_ptr), red_hier_arg(&p), 0, 0);
+      return p;
+    }
+    x = x->vu_next;
+    if (x == first)
+      break;
+  }
+  return GeoSurfPar{-9, -9};
+}
+
+TEST_F(RedCrackModel, NewGeometryOfAMainCrackFaceIsSharedWithItsMateOnEveryLevel)
+{
+  cracked();
+  ASSERT_EQ(red_reset_gfdesc(sq_, nullptr, 1, 1), 1);
+  red_edit_hier_check("geometry reset");
+  Face *f = sq_, *m = copy_;
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0),
+              sas_face(GET_F_GEOMDESC, red_hier_arg(m->a_ptr), 0, 0, 0));
+    red_setmodel(static_cast<M_sub_type>(lv + 1));
+    std::vector<Vertex *> vs(4, nullptr);
+    red_g_vflist(f, vs.data(), 4);
+    for (Vertex *v : vs) {
+      const GeoSurfPar a = uv_on(v, f), b = uv_on(v, m);
+      EXPECT_NEAR(a.u, b.u, 1e-6);
+      EXPECT_NEAR(a.v, b.v, 1e-6);
+      EXPECT_GT(a.u, -1);
+    }
+    if (lv < MSH) {
+      f = down(lv, FACE, f);
+      m = down(lv, FACE, m);
+    }
+  }
+}
+
+TEST_F(RedCrackModel, ReversingACrackFaceReversesBothSides)
+{
+  cracked();
+  const std::string before = red_hier_snapshot();
+  ASSERT_EQ(red_rev_geoface(sq_), 1);
+  red_edit_hier_check("reversed");
+  EXPECT_NE(red_hier_snapshot(), before);
+  ASSERT_EQ(red_rev_geoface(copy_), 1);
+  red_edit_hier_check("reversed back");
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+}
+
+TEST_F(RedCrackModel, BranchRingIsRebuiltOnEveryLevel)
+{
+  cracked();
+  Edge *e = inner_edge(0.3f, 0.3f, 0.7f, 0.6f);
+  ASSERT_NE(e, nullptr);
+  Edge *ring[2] = {e, sas_GetMateEdge(e)};
+  sas_EdgeSetBranchMates(2, ring);
+  for (Edge *x : ring) {
+    sas_SetDSedge(x, sNot);
+    sas_SetDCedge(x, eBranch);
+  }
+  ASSERT_EQ(red_SetAllCrackCodes(crk_), 1);
+  red_edit_hier_check("ring coded");
+  Edge *x = ring[0], *y = ring[1];
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(sas_EdgeIsFirstBranch(x));
+    EXPECT_EQ(sas_GetNextBranchEdge(x), y);
+    EXPECT_EQ(sas_GetNextBranchEdge(y), x);
+    EXPECT_FALSE(sas_EdgeHasMate(x));
+    EXPECT_FALSE(sas_EdgeHasMate(y));
+    EXPECT_EQ(code_of_edge(x), eBranch);
+    EXPECT_EQ(code_of_edge(y), eBranch);
+    x = down(lv, EDGE, x);
+    y = down(lv, EDGE, y);
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RedCrackModel, SplitOfABranchRingSplitsEveryCopyOnEveryLevel)
+{
+  cracked();
+  Edge *e = inner_edge(0.2f, 0.5f, 0.8f, 0.5f);
+  ASSERT_NE(e, nullptr);
+  Edge *ring[2] = {e, sas_GetMateEdge(e)};
+  sas_EdgeSetBranchMates(2, ring);
+  for (Edge *x : ring) {
+    sas_SetDSedge(x, sNot);
+    sas_SetDCedge(x, eBranch);
+  }
+  ASSERT_EQ(red_SetAllCrackCodes(crk_), 1);
+  size_t ne[3];
+  for (int lv = GEO; lv <= SRG; lv++)
+    ne[lv] = red_hier_edges(static_cast<M_sub_type>(lv + 1)).size();
+  red_setmodel(GEO_MODEL);
+  EdgPnt p{};
+  p.edge = ring[1];
+  p.x = 1;
+  p.y = 0.5f;
+  p.z = 0.5f;
+  p.ratio = 0.5f;
+  Edge *piece = nullptr;
+  Vertex *vs = nullptr;
+  ASSERT_EQ(red_spt_ge(&p, &piece, &vs), 1);
+  red_edit_hier_check("ring split");
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    EXPECT_EQ(red_hier_edges(L).size(), ne[lv] + 2);
+    int branch = 0;
+    for (Edge *x : red_hier_edges(L)) {
+      if (code_of_edge(x) != eBranch)
+        continue;
+      branch++;
+      EXPECT_EQ(sas_NumEdgeBranchMates(x), 2);
+    }
+    EXPECT_EQ(branch, 4);
+  }
+  // Each GEO copy of the new vertex is a split vertex of its own copies of the two pieces.
+  int marked = 0;
+  for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    if (code_of_vertex(v) != vBranch)
+      continue;
+    ASSERT_NE(sas_geo_vertex(TST_SPLIT_GV, red_hier_arg(v->a_ptr), 0, 0, 0), nullptr);
+    for (Sas_message get : {GET_GV_GE0, GET_GV_GE1}) {
+      auto *x = reinterpret_cast<Edge *>(sas_geo_vertex(get, red_hier_arg(v->a_ptr), 0, 0, 0));
+      ASSERT_NE(x, nullptr);
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(x, &a, &b);
+      EXPECT_TRUE(a == v || b == v);
+    }
+    marked++;
+  }
+  EXPECT_EQ(marked, 2);
 }
 
 } // namespace
