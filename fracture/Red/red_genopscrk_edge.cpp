@@ -151,10 +151,7 @@ red_acrk_manife(Map_pnt *coords,
     red_edit_refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
-  Map_pnt cp = coords[0];
-  cp.u = 0.5f * (coords[0].u + coords[1].u);
-  cp.v = 0.5f * (coords[0].v + coords[1].v);
-  cp.vt = nullptr;
+  Map_pnt cp = go_midpoint(coords[0], coords[1]);
   Face *mf = nullptr;
   {
     Map_pnt p = cp;
@@ -180,34 +177,8 @@ red_acrk_manife(Map_pnt *coords,
       red_edit_refuse("NOT_AMNFE_SAMEFACE");
       return 0;
     }
-  if (found_verts[0] && found_verts[1]) {
-    Edge *e = nullptr;
-    int n = 0;
-    Face *ef = nullptr;
-    red_chk_ev(verts[0], verts[1], &e, &n, &ef);
-    if (e) {
-      *newe = e;
-      red_edit_refuse("EXIST_AMNFE_EDGE");
-      return 0;
-    }
-  }
-  for (int i = 0; i < 2; i++) {
-    if (found_verts[i])
-      continue;
-    Map_pnt p = coords[i];
-    Edge *e = nullptr;
-    int near_edge = 0;
-    Face *f = nullptr;
-    red_chk_ef(&p, &e, &near_edge, &f);
-    if (near_edge) {
-      red_edit_refuse("TOO_AMNFE_CLOSEEDGE");
-      return 0;
-    }
-    if (f != mf) {
-      red_edit_refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-  }
+  if (!go_manife_ends_free(coords, found_verts, verts, mf, newe))
+    return 0;
 
   const int start = found_verts[0] ? 0 : found_verts[1] ? 1 : 0;
   const int end = 1 - start;
@@ -279,31 +250,6 @@ red_acrk_manife(Map_pnt *coords,
 }
 
 namespace {
-
-bool
-append_face(Red_face_list *list, int *count, Face *f)
-{
-  if (*count >= list->cap) {
-    const int cap = list->cap < 4 ? 8 : 2 * list->cap;
-    void *grown = utl_realloc(list->f, static_cast<std::size_t>(cap) * sizeof(Face *));
-    if (!grown)
-      return false;
-    list->f = static_cast<Face **>(grown);
-    list->cap = cap;
-  }
-  list->f[(*count)++] = f;
-  return true;
-}
-
-Map_pnt
-middle(const Map_pnt &a, const Map_pnt &b)
-{
-  Map_pnt m = a;
-  m.u = 0.5f * (a.u + b.u);
-  m.v = 0.5f * (a.v + b.v);
-  m.vt = nullptr;
-  return m;
-}
 
 Direction
 dir_if(Edge *wing, Direction d)
@@ -383,7 +329,7 @@ red_acrk_genloop(int num_verts,
         open_side = i;
     }
     if (open_side >= 0) {
-      Map_pnt p = middle(coords[open_side], coords[(open_side + 1) % n]);
+      Map_pnt p = go_midpoint(coords[open_side], coords[(open_side + 1) % n]);
       if (!red_chk_face(&p, &mf) || !mf) {
         *num_constf = 0;
         return 0;
@@ -418,10 +364,10 @@ red_acrk_genloop(int num_verts,
   auto entry_of = [](Face *f, Loop **l, Vertex **v) {
     Loopuse *lu = f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
     *l = lu ? lu->lul_ptr : nullptr;
-    *v = !lu                         ? nullptr
-         : lu->downptr == EDGEUSE    ? red_eu_tail(lu->dwn.lueu_ptr)
-         : lu->dwn.luvu_ptr          ? lu->dwn.luvu_ptr->vuv_ptr
-                                     : nullptr;
+    *v = !lu                      ? nullptr
+         : lu->downptr == EDGEUSE ? red_eu_tail(lu->dwn.lueu_ptr)
+         : lu->dwn.luvu_ptr       ? lu->dwn.luvu_ptr->vuv_ptr
+                                  : nullptr;
   };
   Loop *entry_l = nullptr, *xentry_l = nullptr;
   Vertex *entry_v = nullptr, *xentry_v = nullptr;
@@ -448,7 +394,8 @@ red_acrk_genloop(int num_verts,
     start = 0;
   }
   for (int i = 0; i < n; i++)
-    if (verts[i] && (!has_use_on(verts[i], mf) || !has_use_on(cv[static_cast<std::size_t>(i)], xf))) {
+    if (verts[i] &&
+        (!has_use_on(verts[i], mf) || !has_use_on(cv[static_cast<std::size_t>(i)], xf))) {
       red_edit_refuse("NO_AGL_FACEFOUND");
       *num_constf = 0;
       return 0;
@@ -469,7 +416,7 @@ red_acrk_genloop(int num_verts,
   }
   int count = 0;
   if (all) {
-    if (!append_face(constf, &count, mf))
+    if (!go_append_face(constf, &count, mf))
       return 0;
     *num_constf = 1;
     *newf = mf;
@@ -488,7 +435,7 @@ red_acrk_genloop(int num_verts,
   {
     Edgeuse *weu = nullptr;
     Loop *wl = nullptr;
-    Map_pnt m = middle(coords[start], coords[(start + 1) % n]);
+    Map_pnt m = go_midpoint(coords[start], coords[(start + 1) % n]);
     if (!red_chk_ewing(verts[start], mf, orient, CCW, &m, &wing, &weu, &wl))
       failed = true;
     xwing = edge_counterpart(wing, xf);
@@ -508,7 +455,7 @@ red_acrk_genloop(int num_verts,
         }
         Edge *xwn = edge_counterpart(wn, xf);
         Loop *const_loop = go_loop_of(verts[c], mf);
-        if (!append_face(constf, &count, mf)) {
+        if (!go_append_face(constf, &count, mf)) {
           failed = true;
           break;
         }
@@ -522,8 +469,8 @@ red_acrk_genloop(int num_verts,
         }
         edges[c] = e;
         sides_made.push_back(c);
-        if (!red_mm_e(cv[ci], xwing, dir_if(xwing, mirrored(dir)), cv[xi], xwn,
-                      dir_if(xwn, CCW), xf, xorient, &ce, &xcut, &xnl)) {
+        if (!red_mm_e(cv[ci], xwing, dir_if(xwing, mirrored(dir)), cv[xi], xwn, dir_if(xwn, CCW),
+                      xf, xorient, &ce, &xcut, &xnl)) {
           failed = true;
           break;
         }
@@ -614,7 +561,7 @@ red_acrk_genloop(int num_verts,
     if (surv)
       go_refresh_box(surv);
     count = 0;
-    append_face(constf, &count, surv);
+    go_append_face(constf, &count, surv);
     *num_constf = count;
     return 0;
   }

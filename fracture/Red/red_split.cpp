@@ -284,8 +284,8 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     red_lvl_link_pair(L, EDGE, c(nc[lv]), c(nc[lv + 1]));
     red_lvl_link_pair(L, VERTEX, c(wc[lv]), c(wc[lv + 1]));
     red_lvl_link_pair(L, EDGE, c(ec[lv]), c(ec[lv + 1]));
-    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size(), oc[lv + 1].size(),
-                                    ncr[lv + 1].size(), wcr[lv + 1].size()});
+    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size(),
+                                    oc[lv + 1].size(), ncr[lv + 1].size(), wcr[lv + 1].size()});
     for (std::size_t j = 1; j < m; j++) {
       red_lvl_link_pair(L, EDGE, c(ncr[lv][j]), c(ncr[lv + 1][j]));
       red_lvl_link_pair(L, VERTEX, c(wcr[lv][j]), c(wcr[lv + 1][j]));

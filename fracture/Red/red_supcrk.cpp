@@ -2,8 +2,8 @@
 // the codes of a whole crack derived from its topology there, and carried to the four levels
 // below. Mates are linked one entity at a time with SET_MATE, codes entity by entity.
 
-#include "Red/red_adj.h"
 #include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
 #include "Red/red_crk.h"
 #include "Red/red_genops_int.h"
 #include "Red/red_hedit_int.h"
@@ -43,7 +43,10 @@ template <class T> struct MateList {
     list = static_cast<T **>(utl_calloc(static_cast<std::size_t>(cap), sizeof(T *)));
     n = list ? cap : 0;
   }
-  ~MateList() { utl_free(list); }
+  ~MateList()
+  {
+    utl_free(list);
+  }
   MateList(const MateList &) = delete;
   MateList &operator=(const MateList &) = delete;
 };
@@ -428,8 +431,8 @@ red_GetsMainCrkObjGeoFaces(int *count, Face ***list, OdcObject crk)
       continue;
     if (n == cap) {
       cap += 5;
-      *list = static_cast<Face **>(
-          utl_realloc(*list, static_cast<std::size_t>(cap) * sizeof(Face *)));
+      *list =
+          static_cast<Face **>(utl_realloc(*list, static_cast<std::size_t>(cap) * sizeof(Face *)));
     }
     (*list)[n++] = f;
   }

@@ -138,7 +138,8 @@ tear_vertex_level(int lv, Vertex *pv, Vertex *pnewv, int n_vu, Vertexuse **const
 // the kept region as its parent, the killed region's parent (where it still lives) the kept
 // one as its child.
 void
-relink_regions(int lv, int rkill, Region *r1, Region *r2, Region *c1, Region *c2, char *p1, char *p2)
+relink_regions(
+    int lv, int rkill, Region *r1, Region *r2, Region *c1, Region *c2, char *p1, char *p2)
 {
   if (rkill != 1 && rkill != 2)
     return;
@@ -351,7 +352,8 @@ red_tr_gv(Vertex *vertex, Edge **edge_list, int n_edges)
   }
   red_setmodel(GEO_MODEL);
   Vertex *nv = nullptr;
-  const int ok = red_tear_gv(vertex, L.n[GEO], L.l[GEO], L.l[SDM], L.l[SRG], L.l[SDV], L.l[MSH], &nv);
+  const int ok =
+      red_tear_gv(vertex, L.n[GEO], L.l[GEO], L.l[SDM], L.l[SRG], L.l[SDV], L.l[MSH], &nv);
   // Without a GEO copy there is no pair to number or code.
   if (nv) {
     red_setmodel(GEO_MODEL);
@@ -445,7 +447,8 @@ red_tear_hve(Edge *e,
 }
 
 int
-red_tear_hme(Edge *e, Edge *pnewe, Face *f_start, Region *r1, Region *r2, int n_eu, Edgeuse **msh_eu)
+red_tear_hme(
+    Edge *e, Edge *pnewe, Face *f_start, Region *r1, Region *r2, int n_eu, Edgeuse **msh_eu)
 {
   Edgeuse **const lists[1] = {msh_eu};
   return tear_edge_level(MSH, e, pnewe, f_start, r1, r2, n_eu, lists);

@@ -7,8 +7,8 @@
 // the copy of entry k on GEO); the caller owns them. Each answers 1 when its level and every
 // level below succeeded; after success GEO is current. A failure part-way is not undone.
 
-#include "Red/red_defs.h"
 #include "Red/red_collect.h"
+#include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
 /// Tears a GEO vertex so that its uses on the listed GEO edges go to a new vertex, on all
@@ -36,8 +36,12 @@ int red_tear_hdv(Vertex *pv,
                  Vertexuse **srg_vu,
                  Vertexuse **sdv_vu,
                  Vertexuse **msh_vu);
-int red_tear_hsv(
-    Vertex *pv, Vertex *pnewv, int n_vu, Vertexuse **srg_vu, Vertexuse **sdv_vu, Vertexuse **msh_vu);
+int red_tear_hsv(Vertex *pv,
+                 Vertex *pnewv,
+                 int n_vu,
+                 Vertexuse **srg_vu,
+                 Vertexuse **sdv_vu,
+                 Vertexuse **msh_vu);
 int red_tear_hvv(Vertex *pv, Vertex *pnewv, int n_vu, Vertexuse **sdv_vu, Vertexuse **msh_vu);
 int red_tear_hmv(Vertex *pv, Vertex *pnewv, int n_vu, Vertexuse **msh_vu);
 

@@ -14,9 +14,9 @@
 #include "Red/red_hedit_int.h"
 #include "Red/red_nmanif.h"
 #include "Red/red_orient.h"
-#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -43,27 +43,26 @@ template <class T>
 T *
 up(int lv, Desc_type kind, T *x)
 {
-  return reinterpret_cast<T *>(
-      red_lvl_parent(static_cast<Hchy_level>(lv), kind, red_hier_ptr(x)));
+  return reinterpret_cast<T *>(red_lvl_parent(static_cast<Hchy_level>(lv), kind, red_hier_ptr(x)));
 }
 
 int
 code_of_face(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(
-      sas_face(GET_FRAC_CODE, red_hier_arg(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, red_hier_arg(f->a_ptr), 0, 0, 0)));
 }
 int
 code_of_edge(Edge *e)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(
-      sas_edge(GET_FRAC_CODE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, red_hier_arg(e->a_ptr), 0, 0, 0)));
 }
 int
 code_of_vertex(Vertex *v)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(
-      sas_vertex(GET_FRAC_CODE, red_hier_arg(v->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, red_hier_arg(v->a_ptr), 0, 0, 0)));
 }
 void
 set_edge_code(Edge *e, int code)
@@ -73,8 +72,8 @@ set_edge_code(Edge *e, int code)
 int
 crknum(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(
-      sas_geo_face(GET_CRKNUM, red_hier_arg(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_CRKNUM, red_hier_arg(f->a_ptr), 0, 0, 0)));
 }
 
 std::vector<float>
@@ -251,13 +250,13 @@ TEST_F(RedCrackLevels, VertexCategoryFollowsTheCrackEdgesAtIt)
     int codes[3];
     DCvt want;
   } const cases[] = {
-      {{0x102, 3, 0}, vMixedBdry},     // mouth and front: a tip
-      {{3, 3, 3}, vMixedBdry},         // three fronts
-      {{3, 3, 0}, vFrntBdry},          // two fronts
-      {{4, 3, 0}, vBranchBdry},        // branch and front
-      {{0x101, 0x101, 0}, vSurf},      // only main surface edges
-      {{0x1002, 0x101, 0}, vSurf},     // a mouth edge of the other side does not count
-      {{4, 0x101, 0}, vBranch},        //
+      {{0x102, 3, 0}, vMixedBdry}, // mouth and front: a tip
+      {{3, 3, 3}, vMixedBdry},     // three fronts
+      {{3, 3, 0}, vFrntBdry},      // two fronts
+      {{4, 3, 0}, vBranchBdry},    // branch and front
+      {{0x101, 0x101, 0}, vSurf},  // only main surface edges
+      {{0x1002, 0x101, 0}, vSurf}, // a mouth edge of the other side does not count
+      {{4, 0x101, 0}, vBranch},    //
       {{0x102, 0x101, 0x101}, vOpenBdry},
   };
   for (const Case &k : cases) {
@@ -505,6 +504,16 @@ protected:
     Face *f = nullptr;
     return red_a_ge(p, &e, &f) == 1 ? e : nullptr;
   }
+  // The pair made a branch ring of two on GEO and the crack coded again.
+  void branch_ring(Edge *ring[2])
+  {
+    sas_EdgeSetBranchMates(2, ring);
+    for (int i = 0; i < 2; i++) {
+      sas_SetDSedge(ring[i], sNot);
+      sas_SetDCedge(ring[i], eBranch);
+    }
+    EXPECT_EQ(red_SetAllCrackCodes(crk_), 1);
+  }
   OdcObject crk_ = 0;
   std::vector<Edge *> rim_;
 };
@@ -720,12 +729,7 @@ TEST_F(RedCrackModel, BranchRingIsRebuiltOnEveryLevel)
   Edge *e = inner_edge(0.3f, 0.3f, 0.7f, 0.6f);
   ASSERT_NE(e, nullptr);
   Edge *ring[2] = {e, sas_GetMateEdge(e)};
-  sas_EdgeSetBranchMates(2, ring);
-  for (Edge *x : ring) {
-    sas_SetDSedge(x, sNot);
-    sas_SetDCedge(x, eBranch);
-  }
-  ASSERT_EQ(red_SetAllCrackCodes(crk_), 1);
+  branch_ring(ring);
   red_edit_hier_check("ring coded");
   Edge *x = ring[0], *y = ring[1];
   for (int lv = GEO; lv <= SRG; lv++) {
@@ -754,12 +758,7 @@ TEST_F(RedCrackModel, SplitOfABranchRingSplitsEveryCopyOnEveryLevel)
   Edge *e = inner_edge(0.2f, 0.5f, 0.8f, 0.5f);
   ASSERT_NE(e, nullptr);
   Edge *ring[2] = {e, sas_GetMateEdge(e)};
-  sas_EdgeSetBranchMates(2, ring);
-  for (Edge *x : ring) {
-    sas_SetDSedge(x, sNot);
-    sas_SetDCedge(x, eBranch);
-  }
-  ASSERT_EQ(red_SetAllCrackCodes(crk_), 1);
+  branch_ring(ring);
   size_t ne[3];
   for (int lv = GEO; lv <= SRG; lv++)
     ne[lv] = red_hier_edges(static_cast<M_sub_type>(lv + 1)).size();
