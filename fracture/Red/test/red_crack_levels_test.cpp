@@ -805,3 +805,38 @@ TEST_F(RedCrackModel, SplitOfABranchRingSplitsEveryCopyOnEveryLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RedCrackLevels, WireEdgeTornWithoutFacesGetsACopyOnEveryLevel)
+{
+  red_a_mr();
+  red_setmodel(GEO_MODEL);
+  Map_pnt w[2] = {};
+  for (int i = 0; i < 2; i++) {
+    w[i].x = 3.0f + static_cast<float>(i);
+    w[i].y = w[i].z = 3;
+    w[i].c_tol = 1e-4f;
+    w[i].f_type = GEO;
+  }
+  int found[2] = {0, 0};
+  Vertex *a = nullptr, *b = nullptr;
+  Edge *e = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &a, &b, &e), 1);
+  gblFaceCollection none{0, nullptr};
+  ASSERT_EQ(red_tr_ge(e, &none), 1);
+  red_edit_hier_check("wire edge torn");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const M_sub_type L = static_cast<M_sub_type>(lv + 1);
+    std::vector<Edge *> es = red_hier_edges(L);
+    ASSERT_EQ(es.size(), 2u);
+    Vertex *p = nullptr, *q = nullptr, *r = nullptr, *s = nullptr;
+    red_setmodel(L);
+    red_g_ve(es[0], &p, &q);
+    red_g_ve(es[1], &r, &s);
+    EXPECT_TRUE((p == r && q == s) || (p == s && q == r));
+  }
+}
+
+} // namespace
