@@ -840,3 +840,35 @@ TEST_F(RedCrackLevels, WireEdgeTornWithoutFacesGetsACopyOnEveryLevel)
 }
 
 } // namespace
+
+namespace {
+
+// A vertex tear that fails on GEO (no use listed to move) numbers and codes nothing: the crack
+// vertex keeps its mate and codes instead of being put in a ring with a vertex that is not
+// there.
+TEST_F(RedCrackLevels, FailedVertexTearLeavesTheCrackCodesAlone)
+{
+  red_a_mr();
+  red_setmodel(GEO_MODEL);
+  Map_pnt w[2] = {};
+  for (int i = 0; i < 2; i++) {
+    w[i].x = 3.0f + static_cast<float>(i);
+    w[i].y = w[i].z = 3;
+    w[i].c_tol = 1e-4f;
+    w[i].f_type = GEO;
+  }
+  int found[2] = {0, 0};
+  Vertex *a = nullptr, *b = nullptr;
+  Edge *e = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &a, &b, &e), 1);
+  red_setmodel(GEO_MODEL);
+  Vertex *mates[1] = {b};
+  red_SetVertexCodes(a, 1, mates, vSurf);
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(red_tr_gv(a, nullptr, 0), 0);
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+  EXPECT_EQ(sas_GetMateVt(a), b);
+  EXPECT_FALSE(sas_VtHasBranchMate(a));
+}
+
+} // namespace
