@@ -6,6 +6,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_split.h"
+#include "Red/red_subdiv.h"
 
 #include "Gas/test/test_crack.h"
 #include "Red/red_addmanif.h"
@@ -869,6 +870,39 @@ TEST_F(RedCrackLevels, FailedVertexTearLeavesTheCrackCodesAlone)
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
   EXPECT_EQ(sas_GetMateVt(a), b);
   EXPECT_FALSE(sas_VtHasBranchMate(a));
+}
+
+} // namespace
+
+namespace {
+
+int
+n_seg(Edge *srg)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(srg->a_ptr), 0, 0, 0)));
+}
+
+TEST_F(RedCrackModel, SubdivisionOfACrackEdgeIsRecordedOnTheSidesItReaches)
+{
+  cracked();
+  Edge *e = inner_edge(0.2f, 0.5f, 0.8f, 0.5f);
+  ASSERT_NE(e, nullptr);
+  Edge *main_srg = down(SDM, EDGE, down(GEO, EDGE, e));
+  Edge *other_srg = sas_GetMateEdge(main_srg);
+  ASSERT_NE(main_srg, nullptr);
+  ASSERT_NE(other_srg, nullptr);
+  const int before = n_seg(main_srg);
+  float one = 1.0f;
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(other_srg, 3, &one, 0), 1);
+  EXPECT_EQ(n_seg(other_srg), 3);
+  EXPECT_EQ(n_seg(main_srg), before);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(main_srg, 4, &one, 0), 1);
+  EXPECT_EQ(n_seg(main_srg), 4);
+  EXPECT_EQ(n_seg(other_srg), 4);
+  red_edit_hier_check("crack edge subdivided");
 }
 
 } // namespace
