@@ -119,6 +119,21 @@ twin_of(int lv, Face *f)
   return nullptr;
 }
 
+// Points along the x axis from (3, 3, 3), one apart, for wire edges in the free region.
+std::vector<Map_pnt>
+wire_points(int n)
+{
+  std::vector<Map_pnt> w(static_cast<size_t>(n), Map_pnt{});
+  for (int i = 0; i < n; i++) {
+    Map_pnt &p = w[static_cast<size_t>(i)];
+    p.x = 3.0f + static_cast<float>(i);
+    p.y = p.z = 3;
+    p.c_tol = 1e-4f;
+    p.f_type = GEO;
+  }
+  return w;
+}
+
 class RedCrackLevels : public RedEdit {
 protected:
   // The two-region box with its interior square torn on every level; the GEO pair.
@@ -302,21 +317,15 @@ TEST_F(RedCrackLevels, VertexTearAlongOneWireEdgeMovesOnlyItsUses)
   red_a_mr();
   red_setmodel(GEO_MODEL);
   Region *free_r = red_hier_model(GEO_MODEL)->mr_ptr;
-  Map_pnt w[3] = {};
-  for (int i = 0; i < 3; i++) {
-    w[i].x = 3.0f + static_cast<float>(i);
-    w[i].y = w[i].z = 3;
-    w[i].c_tol = 1e-4f;
-    w[i].f_type = GEO;
-  }
+  std::vector<Map_pnt> w = wire_points(3);
   int found[2] = {0, 0};
   Vertex *a = nullptr, *b = nullptr, *c = nullptr;
   Edge *e1 = nullptr, *e2 = nullptr;
-  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found, 2, w, &a, &b, &e1), 1);
+  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found, 2, w.data(), &a, &b, &e1), 1);
   int found2[2] = {1, 0};
   Vertex *b2 = b;
   red_setmodel(GEO_MODEL);
-  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found2, 2, w + 1, &b2, &c, &e2), 1);
+  ASSERT_EQ(red_a_nm_ge(GEO, free_r, found2, 2, w.data() + 1, &b2, &c, &e2), 1);
   ASSERT_EQ(b2, b);
   red_edit_hier_check("wire chain");
   const size_t nv = red_hier_vertices(GEO_MODEL).size();
@@ -813,17 +822,11 @@ TEST_F(RedCrackLevels, WireEdgeTornWithoutFacesGetsACopyOnEveryLevel)
 {
   red_a_mr();
   red_setmodel(GEO_MODEL);
-  Map_pnt w[2] = {};
-  for (int i = 0; i < 2; i++) {
-    w[i].x = 3.0f + static_cast<float>(i);
-    w[i].y = w[i].z = 3;
-    w[i].c_tol = 1e-4f;
-    w[i].f_type = GEO;
-  }
+  std::vector<Map_pnt> w = wire_points(2);
   int found[2] = {0, 0};
   Vertex *a = nullptr, *b = nullptr;
   Edge *e = nullptr;
-  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &a, &b, &e), 1);
+  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w.data(), &a, &b, &e), 1);
   gblFaceCollection none{0, nullptr};
   ASSERT_EQ(red_tr_ge(e, &none), 1);
   red_edit_hier_check("wire edge torn");
@@ -851,17 +854,11 @@ TEST_F(RedCrackLevels, FailedVertexTearLeavesTheCrackCodesAlone)
 {
   red_a_mr();
   red_setmodel(GEO_MODEL);
-  Map_pnt w[2] = {};
-  for (int i = 0; i < 2; i++) {
-    w[i].x = 3.0f + static_cast<float>(i);
-    w[i].y = w[i].z = 3;
-    w[i].c_tol = 1e-4f;
-    w[i].f_type = GEO;
-  }
+  std::vector<Map_pnt> w = wire_points(2);
   int found[2] = {0, 0};
   Vertex *a = nullptr, *b = nullptr;
   Edge *e = nullptr;
-  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w, &a, &b, &e), 1);
+  ASSERT_EQ(red_a_nm_ge(GEO, red_hier_model(GEO_MODEL)->mr_ptr, found, 2, w.data(), &a, &b, &e), 1);
   red_setmodel(GEO_MODEL);
   Vertex *mates[1] = {b};
   red_SetVertexCodes(a, 1, mates, vSurf);
