@@ -903,3 +903,32 @@ TEST_F(RedCrackModel, SubdivisionOfACrackEdgeIsRecordedOnTheSidesItReaches)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RedCrackModel, OneVertexPairIsCodedOnEveryLevel)
+{
+  cracked();
+  Edge *e = inner_edge(0.3f, 0.3f, 0.7f, 0.6f);
+  ASSERT_NE(e, nullptr);
+  Vertex *v = nullptr, *w = nullptr;
+  red_g_ve(e, &v, &w);
+  Vertex *m = sas_GetMateVt(v);
+  ASSERT_NE(m, nullptr);
+  red_SetGeoHeirVertCode(v, m, vOpenBdry);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(code_of_vertex(v), 0x102);
+    EXPECT_EQ(code_of_vertex(m), 0x1002);
+    EXPECT_EQ(sas_GetMateVt(v), m);
+    EXPECT_EQ(sas_GetMateVt(m), v);
+    if (lv < MSH) {
+      v = down(lv, VERTEX, v);
+      m = down(lv, VERTEX, m);
+    }
+  }
+}
+
+} // namespace
