@@ -53,10 +53,7 @@ red_a_manife(Map_pnt *coords,
     red_edit_refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
-  Map_pnt cp = coords[0];
-  cp.u = 0.5f * (coords[0].u + coords[1].u);
-  cp.v = 0.5f * (coords[0].v + coords[1].v);
-  cp.vt = nullptr;
+  Map_pnt cp = go_midpoint(coords[0], coords[1]);
   Face *cf = nullptr;
   {
     Map_pnt p = cp;
@@ -83,34 +80,8 @@ red_a_manife(Map_pnt *coords,
     red_edit_refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
-  if (found_verts[0] && found_verts[1]) {
-    Edge *e = nullptr;
-    int n = 0;
-    Face *ef = nullptr;
-    red_chk_ev(verts[0], verts[1], &e, &n, &ef);
-    if (e) {
-      *newe = e;
-      red_edit_refuse("EXIST_AMNFE_EDGE");
-      return 0;
-    }
-  }
-  for (int i = 0; i < 2; i++) {
-    if (found_verts[i])
-      continue;
-    Map_pnt p = coords[i];
-    Edge *e = nullptr;
-    int near_edge = 0;
-    Face *f = nullptr;
-    red_chk_ef(&p, &e, &near_edge, &f);
-    if (near_edge) {
-      red_edit_refuse("TOO_AMNFE_CLOSEEDGE");
-      return 0;
-    }
-    if (f != cf) {
-      red_edit_refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-  }
+  if (!go_manife_ends_free(coords, found_verts, verts, cf, newe))
+    return 0;
   if (found_verts[0] && found_verts[1]) {
     Loop *l = nullptr;
     if (!red_i_cmnface(verts[0], verts[1], cf, &l)) {

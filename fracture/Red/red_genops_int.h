@@ -8,6 +8,7 @@
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_edit_int.h"
+#include "Red/red_genops.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -130,5 +131,25 @@ void go_refresh_box(Face *f);
 /// After a new loop nl cut face `cut` off cf (still bounded by const_loop): cf's other loops
 /// inside nl move to cut, both boxes are renewed, and on a symmetric side cut gets code 1.
 void go_after_cut(Face *cf, Face *cut, Loop *const_loop, Loop *nl, bool symm);
+
+/// Appends f to a face list, growing it; false when no memory could be had.
+bool go_append_face(Red_face_list *list, int *count, Face *f);
+/// The map point halfway between a and b in (u, v), with a's face and tolerances.
+Map_pnt go_midpoint(const Map_pnt &a, const Map_pnt &b);
+/// The refusals of an edge insertion at its ends, in their order: an edge joining two found
+/// ends (EXIST_AMNFE_EDGE, *newe that edge), a new end too close to an edge
+/// (TOO_AMNFE_CLOSEEDGE) or off the face cf (NOT_AMNFE_SAMEFACE); 1 when none applies.
+int go_manife_ends_free(Map_pnt *coords, int *found_verts, Vertex **verts, Face *cf, Edge **newe);
+/// Whether the edge has exactly two faces on one geometry descriptor.
+bool go_one_surface(Edge *e);
+/// The (u, v) of the uses of nv, just split off e from its origin at ratio_uv: one record for
+/// all its uses on one surface, else one per face.
+void go_split_parcoords(Edge *e, Vertex *nv, float ratio_uv, bool one_surface);
+/// The far end of e_del from v_surv when it has exactly two edges (a merge can squeeze it
+/// out), else null.
+Vertex *go_merge_far(Edge *e_del, Vertex *v_surv);
+/// Before e_del is squeezed towards v_surv: the uses at its far end share the records of the
+/// surviving end, so that the surviving edge keeps v_surv's (u, v).
+void go_merge_share(Edge *e_del, Vertex *v_surv);
 
 #endif

@@ -20,32 +20,6 @@
 
 namespace {
 
-// Appends f to the list, growing it; false when no memory could be had.
-bool
-append(Red_face_list *list, int *count, Face *f)
-{
-  if (*count >= list->cap) {
-    const int cap = list->cap < 4 ? 8 : 2 * list->cap;
-    void *grown = utl_realloc(list->f, static_cast<std::size_t>(cap) * sizeof(Face *));
-    if (!grown)
-      return false;
-    list->f = static_cast<Face **>(grown);
-    list->cap = cap;
-  }
-  list->f[(*count)++] = f;
-  return true;
-}
-
-Map_pnt
-midpoint(const Map_pnt &a, const Map_pnt &b)
-{
-  Map_pnt m = a;
-  m.u = 0.5f * (a.u + b.u);
-  m.v = 0.5f * (a.v + b.v);
-  m.vt = nullptr;
-  return m;
-}
-
 // A loop made: the face it bounds, with corner 0 first in its loop, and the corner vertices.
 void
 finish(Face *cf, int n, Vertex **verts, Vertex **bdry_vts, Face **newf)
@@ -153,7 +127,7 @@ red_a_genloop(int num_verts,
     Map_pnt p = coords[open_corner];
     red_chk_face(&p, &cf);
   } else if (open_side >= 0) {
-    Map_pnt p = midpoint(coords[open_side], coords[(open_side + 1) % n]);
+    Map_pnt p = go_midpoint(coords[open_side], coords[(open_side + 1) % n]);
     red_chk_face(&p, &cf);
   } else {
     Face *left = nullptr;
@@ -176,7 +150,7 @@ red_a_genloop(int num_verts,
   }
   int count = 0;
   if (open_side < 0) {
-    if (!append(constf, &count, cf))
+    if (!go_append_face(constf, &count, cf))
       return 0;
     finish(cf, n, verts, bdry_vts, newf);
     *num_constf = 1;
@@ -217,7 +191,7 @@ red_a_genloop(int num_verts,
   Edgeuse *wing_eu = nullptr;
   Loop *cl = nullptr;
   {
-    Map_pnt m = midpoint(coords[first], coords[(first + 1) % n]);
+    Map_pnt m = go_midpoint(coords[first], coords[(first + 1) % n]);
     if (!red_chk_ewing(verts[first], cf, orient, CCW, &m, &wing, &wing_eu, &cl))
       failed = true;
   }
@@ -249,7 +223,7 @@ red_a_genloop(int num_verts,
           break;
         }
         Loop *const_loop = go_loop_of(verts[curr], cf);
-        if (!append(constf, &count, cf)) {
+        if (!go_append_face(constf, &count, cf)) {
           failed = true;
           break;
         }
@@ -308,7 +282,7 @@ red_a_genloop(int num_verts,
     if (surv)
       go_refresh_box(surv);
     count = 0;
-    append(constf, &count, surv);
+    go_append_face(constf, &count, surv);
     *num_constf = count;
     return 0;
   }

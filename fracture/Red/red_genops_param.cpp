@@ -6,6 +6,9 @@
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Utl/utl_mm.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -130,5 +133,64 @@ red_set_lpvt_parcoords(Vertex *v, GeoSurfPar par)
   Vertexuse *next = first->vu_next;
   go_vu_new(first, par.u, par.v);
   go_vu_share(next, first);
+  return 1;
+}
+
+bool
+go_append_face(Red_face_list *list, int *count, Face *f)
+{
+  if (*count >= list->cap) {
+    const int cap = list->cap < 4 ? 8 : 2 * list->cap;
+    void *grown = utl_realloc(list->f, static_cast<std::size_t>(cap) * sizeof(Face *));
+    if (!grown)
+      return false;
+    list->f = static_cast<Face **>(grown);
+    list->cap = cap;
+  }
+  list->f[(*count)++] = f;
+  return true;
+}
+
+Map_pnt
+go_midpoint(const Map_pnt &a, const Map_pnt &b)
+{
+  Map_pnt m = a;
+  m.u = 0.5f * (a.u + b.u);
+  m.v = 0.5f * (a.v + b.v);
+  m.vt = nullptr;
+  return m;
+}
+
+int
+go_manife_ends_free(Map_pnt *coords, int *found_verts, Vertex **verts, Face *cf, Edge **newe)
+{
+  if (found_verts[0] && found_verts[1]) {
+    Edge *e = nullptr;
+    int n = 0;
+    Face *ef = nullptr;
+    red_chk_ev(verts[0], verts[1], &e, &n, &ef);
+    if (e) {
+      *newe = e;
+      red_edit_refuse("EXIST_AMNFE_EDGE");
+      return 0;
+    }
+  }
+  for (int i = 0; i < 2; i++) {
+    if (found_verts[i])
+      continue;
+    Map_pnt p = coords[i];
+    Edge *e = nullptr;
+    int near_edge = 0;
+    Face *f = nullptr;
+    red_chk_ef(&p, &e, &near_edge, &f);
+    if (near_edge) {
+      red_edit_refuse("TOO_AMNFE_CLOSEEDGE");
+      return 0;
+    }
+    if (f != cf) {
+      red_edit_refuse("NOT_AMNFE_SAMEFACE");
+      return 0;
+    }
+  }
   return 1;
 }

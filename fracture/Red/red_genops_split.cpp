@@ -66,6 +66,67 @@ share_all(Vertex *v, Vertexuse *src)
 
 } // namespace
 
+bool
+go_one_surface(Edge *e)
+{
+  Face *f0 = nullptr, *f1 = nullptr;
+  return red_i_manife(e, &f0, &f1) && desc_of(f0) && desc_of(f0) == desc_of(f1);
+}
+
+void
+go_split_parcoords(Edge *e, Vertex *nv, float ratio_uv, bool one_surface)
+{
+  Edgeuse *eu = face_use_from(e, nv);
+  Edgeuse *x = eu;
+  for (int k = 0; x && k < kWalkMax; k++) {
+    Edgeuse *prev = x->bck.lueu_ccw;
+    const GeoSurfPar o = go_uv(prev ? prev->euvu_ptr : nullptr);
+    const GeoSurfPar far = go_uv(x->eueu_mate_ptr ? x->eueu_mate_ptr->euvu_ptr : nullptr);
+    const GeoSurfPar p = mix(o, far, ratio_uv);
+    go_vu_new(x->euvu_ptr, p.u, p.v);
+    if (one_surface) {
+      share_all(nv, x->euvu_ptr);
+      break;
+    }
+    Vertexuse *other = prev && prev->eueu_mate_ptr ? prev->eueu_mate_ptr->euvu_ptr : nullptr;
+    go_vu_share(other, x->euvu_ptr);
+    x = x->eueu_mate_ptr ? x->eueu_mate_ptr->eueu_radial_ptr : nullptr;
+    if (x == eu)
+      break;
+  }
+}
+
+Vertex *
+go_merge_far(Edge *e_del, Vertex *v_surv)
+{
+  Edgeuse *at = face_use_from(e_del, v_surv);
+  if (!at || !at->fwd.lueu_cw)
+    return nullptr;
+  Vertex *inner = red_eu_tail(at->fwd.lueu_cw);
+  Edge *a = nullptr, *b = nullptr;
+  return inner && red_i_homogvert(inner, &a, &b) ? inner : nullptr;
+}
+
+void
+go_merge_share(Edge *e_del, Vertex *v_surv)
+{
+  Edgeuse *at = face_use_from(e_del, v_surv);
+  Edgeuse *follow = at ? at->fwd.lueu_cw : nullptr;
+  // Every use at the inner vertex takes the record of the surviving end on its face use.
+  Edgeuse *x = follow;
+  for (int k = 0; x && k < kWalkMax; k++) {
+    if (x->bck.lueu_ccw)
+      go_vu_share(x->euvu_ptr, x->bck.lueu_ccw->euvu_ptr);
+    Edgeuse *y = x->eueu_mate_ptr;
+    Edgeuse *z = y ? y->fwd.lueu_cw : nullptr;
+    if (z && z->eue_ptr == e_del && z->fwd.lueu_cw)
+      go_vu_share(z->euvu_ptr, z->fwd.lueu_cw->euvu_ptr);
+    x = y ? y->eueu_radial_ptr : nullptr;
+    if (x == follow)
+      break;
+  }
+}
+
 int
 red_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, Vertex **newv)
 {
@@ -85,28 +146,7 @@ red_genesplit(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **newe, V
     go_set_ecode(ne, code);
     go_set_vcode(nv, code);
   }
-  Edgeuse *eu = face_use_from(e, nv);
-  if (eu) {
-    Face *f0 = nullptr, *f1 = nullptr;
-    const bool one_surface = red_i_manife(e, &f0, &f1) && desc_of(f0) && desc_of(f0) == desc_of(f1);
-    Edgeuse *x = eu;
-    for (int k = 0; x && k < kWalkMax; k++) {
-      Edgeuse *prev = x->bck.lueu_ccw;
-      const GeoSurfPar o = go_uv(prev ? prev->euvu_ptr : nullptr);
-      const GeoSurfPar far = go_uv(x->eueu_mate_ptr ? x->eueu_mate_ptr->euvu_ptr : nullptr);
-      const GeoSurfPar p = mix(o, far, ratio_uv);
-      go_vu_new(x->euvu_ptr, p.u, p.v);
-      if (one_surface) {
-        share_all(nv, x->euvu_ptr);
-        break;
-      }
-      Vertexuse *other = prev && prev->eueu_mate_ptr ? prev->eueu_mate_ptr->euvu_ptr : nullptr;
-      go_vu_share(other, x->euvu_ptr);
-      x = x->eueu_mate_ptr ? x->eueu_mate_ptr->eueu_radial_ptr : nullptr;
-      if (x == eu)
-        break;
-    }
-  }
+  go_split_parcoords(e, nv, ratio_uv, go_one_surface(e));
   *newe = ne;
   *newv = nv;
   return 1;
@@ -229,27 +269,9 @@ red_genemerge(Edge *e_del, Vertex *v_surv)
     return red_gencrkemerge(e_del, v_surv);
   if (sas_EdgeHasBranchMate(e_del))
     return red_genbranchemerge(e_del, v_surv);
-  Edgeuse *at = face_use_from(e_del, v_surv);
-  if (!at || !at->fwd.lueu_cw)
+  if (!go_merge_far(e_del, v_surv))
     return 0;
-  Edgeuse *follow = at->fwd.lueu_cw;
-  Vertex *inner = red_eu_tail(follow);
-  Edge *a = nullptr, *b = nullptr;
-  if (!inner || !red_i_homogvert(inner, &a, &b))
-    return 0;
-  // Every use at the inner vertex takes the record of the surviving end on its face use.
-  Edgeuse *x = follow;
-  for (int k = 0; x && k < kWalkMax; k++) {
-    if (x->bck.lueu_ccw)
-      go_vu_share(x->euvu_ptr, x->bck.lueu_ccw->euvu_ptr);
-    Edgeuse *y = x->eueu_mate_ptr;
-    Edgeuse *z = y ? y->fwd.lueu_cw : nullptr;
-    if (z && z->eue_ptr == e_del && z->fwd.lueu_cw)
-      go_vu_share(z->euvu_ptr, z->fwd.lueu_cw->euvu_ptr);
-    x = y ? y->eueu_radial_ptr : nullptr;
-    if (x == follow)
-      break;
-  }
+  go_merge_share(e_del, v_surv);
   Vertex *vs = nullptr;
   return red_esqueeze(e_del, v_surv, &vs);
 }

@@ -7,6 +7,7 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 
 #include <vector>
 

@@ -20,6 +20,7 @@
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -207,6 +208,8 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
   }
   Edge *ec[5] = {}, *nc[5] = {};
   Vertex *vc[5] = {}, *wc[5] = {};
+  std::vector<Edge *> oc[5], ncr[5];
+  std::vector<Vertex *> wcr[5];
   ec[top] = e;
   vc[top] = v;
   for (int lv = top; lv < MSH; lv++) {
@@ -228,6 +231,21 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     }
     rh_make(lv, EDGE, nc[lv]);
     rh_make(lv, VERTEX, wc[lv]);
+    // The branch copies split with the edge, paired by their place in the ring walks.
+    oc[lv] = rh_edge_ring(ec[lv]);
+    ncr[lv] = rh_edge_ring(nc[lv]);
+    wcr[lv] = rh_vertex_ring(wc[lv]);
+    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size()});
+    for (std::size_t j = 1; j < m; j++) {
+      if (lv <= SRG) {
+        sas_edge(CPY_E_GEOTYPE, go_arg(oc[lv][j]->a_ptr), go_arg(e->a_ptr), 0, 0);
+        rh_make(lv, EDGE, ncr[lv][j]);
+        sas_edge(CPY_E_GEOTYPE, go_arg(ncr[lv][j]->a_ptr), go_arg(nc[top]->a_ptr), 0, 0);
+      } else {
+        rh_make(lv, EDGE, ncr[lv][j]);
+      }
+      rh_make(lv, VERTEX, wcr[lv][j]);
+    }
     if (lv == top) {
       if (top == GEO) {
         Sas_arg num =
@@ -236,29 +254,55 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
         Edge *mate = sas_GetMateEdge(nc[lv]);
         if (mate)
           sas_geo_edge(SET_CRKNUM, go_arg(mate->a_ptr), num, 0, 0);
+        else
+          for (std::size_t j = 1; j < ncr[lv].size(); j++)
+            sas_geo_edge(SET_CRKNUM, go_arg(ncr[lv][j]->a_ptr), num, 0, 0);
       }
       const SplitReq q = split_req(top);
       q.h(q.set, go_arg(wc[lv]->a_ptr), go_arg(e), go_arg(nc[lv]), 0);
       rename_split_edge(top, v, e, nc[lv]);
+      for (std::size_t j = 1; j < m; j++) {
+        q.h(q.set, go_arg(wcr[lv][j]->a_ptr), go_arg(oc[lv][j]), go_arg(ncr[lv][j]), 0);
+        rename_split_edge(top, rh_other_end(ncr[lv][j], wcr[lv][j]), oc[lv][j], ncr[lv][j]);
+      }
     }
   }
   if (top > GEO) {
-    red_lvl_set_parent(static_cast<Hchy_level>(top), EDGE, c(nc[top]), pkind, parent);
-    red_lvl_set_parent(static_cast<Hchy_level>(top), VERTEX, c(wc[top]), pkind, parent);
+    const Hchy_level L = static_cast<Hchy_level>(top);
+    red_lvl_set_parent(L, EDGE, c(nc[top]), pkind, parent);
+    red_lvl_set_parent(L, VERTEX, c(wc[top]), pkind, parent);
+    const std::size_t m = std::min({oc[top].size(), ncr[top].size(), wcr[top].size()});
+    for (std::size_t j = 1; j < m; j++) {
+      const Desc_type kj = red_lvl_parent_kind(L, EDGE, c(oc[top][j]));
+      char *pj = red_lvl_parent(L, EDGE, c(oc[top][j]));
+      red_lvl_set_parent(L, EDGE, c(ncr[top][j]), kj, pj);
+      red_lvl_set_parent(L, VERTEX, c(wcr[top][j]), kj, pj);
+    }
   }
   for (int lv = top; lv < MSH; lv++) {
     const Hchy_level L = static_cast<Hchy_level>(lv);
     red_lvl_link_pair(L, EDGE, c(nc[lv]), c(nc[lv + 1]));
     red_lvl_link_pair(L, VERTEX, c(wc[lv]), c(wc[lv + 1]));
     red_lvl_link_pair(L, EDGE, c(ec[lv]), c(ec[lv + 1]));
+    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size(),
+                                    oc[lv + 1].size(), ncr[lv + 1].size(), wcr[lv + 1].size()});
+    for (std::size_t j = 1; j < m; j++) {
+      red_lvl_link_pair(L, EDGE, c(ncr[lv][j]), c(ncr[lv + 1][j]));
+      red_lvl_link_pair(L, VERTEX, c(wcr[lv][j]), c(wcr[lv + 1][j]));
+      red_lvl_link_pair(L, EDGE, c(oc[lv][j]), c(oc[lv + 1][j]));
+    }
   }
   if (new_top)
     *new_top = nc[top];
   if (new_v)
     *new_v = wc[top];
   int st = min_subdivision(ec[SRG]);
+  for (std::size_t j = 1; st == 1 && j < oc[SRG].size(); j++)
+    st = min_subdivision(oc[SRG][j]);
   if (st == 1)
     st = min_subdivision(nc[SRG]);
+  for (std::size_t j = 1; st == 1 && j < ncr[SRG].size(); j++)
+    st = min_subdivision(ncr[SRG][j]);
   return done(st);
 }
 

@@ -371,15 +371,20 @@ red_tear_edge(Edge *e, Face *f_st, Region *r1, Region *r2, Edgeuse **neu_lst, in
   e->eeu_ptr = plan.e_entry;
   ne->eeu_ptr = plan.newe_entry;
   // Around three or more faces the moved uses' tails join the new edge's runs in the
-  // vertices' rings (with two faces each edge keeps a run of one use at each end).
-  for (int i = plan.first; plan.L.size() > 2 && i <= plan.last; i++) {
-    Edgeuse *x = plan.L[static_cast<size_t>(i)];
-    for (Edgeuse *u : {x, mate(x)}) {
-      Vertexuse *vu = u->euvu_ptr;
-      Vertex *v = vu->vuv_ptr;
-      red_vu_unlink(vu);
-      link_vu(vu, v, EDGEUSE, ne, nullptr);
+  // vertices' rings (with two faces each edge keeps a run of one use at each end). All leave
+  // their old runs first: a moved use still standing in the old edge's run would otherwise be
+  // taken for the new edge's run, and the uses joined to it would split the old run.
+  if (plan.L.size() > 2) {
+    std::vector<Vertexuse *> moved;
+    for (int i = plan.first; i <= plan.last; i++) {
+      Edgeuse *x = plan.L[static_cast<size_t>(i)];
+      for (Edgeuse *u : {x, mate(x)}) {
+        moved.push_back(u->euvu_ptr);
+        red_vu_unlink(u->euvu_ptr);
+      }
     }
+    for (Vertexuse *vu : moved)
+      link_vu(vu, vu->vuv_ptr, EDGEUSE, ne, nullptr);
   }
   put(newe, ne);
 

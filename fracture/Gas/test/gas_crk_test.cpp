@@ -2,7 +2,7 @@
 
 #include "Gas/gas_int.h"
 #include "gas_test_util.h"
-#include "test_crack.h"
+#include "Gas/test/test_crack.h"
 
 #include <string>
 #include <vector>

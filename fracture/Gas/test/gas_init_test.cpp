@@ -10,7 +10,7 @@
 #include "Gbl/gbl_sim_tables.h"
 #include "Utl/utl_mm.h"
 #include "gas_test_util.h"
-#include "test_crack.h"
+#include "Gas/test/test_crack.h"
 
 #include <cstring>
 #include <functional>

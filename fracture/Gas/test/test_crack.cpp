@@ -1,6 +1,7 @@
-#include "test_crack.h"
+#include "Gas/test/test_crack.h"
 
 #include "Gas/gas_crk.h"
+#include "Gas/gas_file.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -54,8 +55,26 @@ crack_new(ODC_METHOD_PARAMS)
   return obj;
 }
 
-const OdcSelEntry crack_sels[] = {{"nameOf", crack_name_of}, {"free", crack_free}};
-const OdcSelEntry crack_factory_sels[] = {{"new", crack_new}};
+// A model file holds the crack's table entry only: reading makes the object again, which the
+// table then takes back in the entry it read.
+OdcReturnVal
+crack_read(ODC_METHOD_PARAMS)
+{
+  OdcObject obj = OdcSendSuper(self, &TestCrackFactoryRec, "new", 0, 0, 0, 0, 0);
+  if (auto *ok = static_cast<OdcBool *>(OdcArgToPtr(a3)))
+    *ok = obj != 0;
+  return obj;
+}
+
+OdcReturnVal
+crack_fill_fronts(ODC_METHOD_PARAMS)
+{
+  return self;
+}
+
+const OdcSelEntry crack_sels[] = {
+    {"nameOf", crack_name_of}, {"free", crack_free}, {"fillFrontLists", crack_fill_fronts}};
+const OdcSelEntry crack_factory_sels[] = {{"new", crack_new}, {"read", crack_read}};
 
 } // namespace
 
@@ -80,6 +99,14 @@ void
 test_crack_set_partner(OdcObject crack, OdcObject partner)
 {
   rec(crack)->partner = partner;
+}
+
+void
+test_crack_register_reader(void)
+{
+  const OdcClass classes[5] = {TestCrackClass, TestCrackClass, TestCrackClass, TestCrackClass,
+                               TestCrackClass};
+  gas_SetCrkClasses(classes);
 }
 
 int

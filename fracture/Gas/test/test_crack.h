@@ -13,6 +13,9 @@ ODC_DECLARE_CLASS(TestCrack);
 OdcObject test_crack_new(gasCrkType type, const char *name);
 /// Makes "free" of crack also free partner (0: nothing more).
 void test_crack_set_partner(OdcObject crack, OdcObject partner);
+/// Makes the class the reader of every crack type of a model file (its objects write nothing
+/// of their own).
+void test_crack_register_reader(void);
 /// Objects freed by "free" since the start of the process.
 int test_crack_frees(void);
 

@@ -793,8 +793,9 @@ TEST_F(RedGenops, SectorAroundACornerMovesOntoANewVertex)
   EXPECT_TRUE(a0 == nv || a1 == nv);
 }
 
-// Main-side crack entities go to the crack forms, which cannot edit them yet.
-TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
+// Main-side crack entities go to the crack forms, which refuse a crack side that has no mate
+// side to edit in step.
+TEST_F(RedGenops, CrackSideEditsWithoutMatesAnswerZeroAndChangeNothing)
 {
   constexpr int kMainSurface = 0x0101, kOtherSurface = 0x1001;
   Vertex *c0 = vertex_at(0, 0), *c1 = vertex_at(1, 0);
@@ -803,9 +804,7 @@ TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
   auto refused = [&](const char *what, const std::function<int()> &edit) {
     SCOPED_TRACE(what);
     const std::string snap = red_hier_snapshot();
-    log_.clear();
     EXPECT_EQ(edit(), 0);
-    EXPECT_TRUE(log_.has("RED-I-NO_CRK_SIDE_EDIT"));
     EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
   };
   for (int side : {kMainSurface, kOtherSurface}) {
@@ -819,8 +818,6 @@ TEST_F(RedGenops, CrackSideEditsAnswerZeroAndChangeNothing)
       return add_loop(lp, fl, &nc, &nf);
     });
   }
-  sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), kMainSurface, 0, 0);
-  refused("clean-up of a crack face", [&] { return red_homogface(bottom_); });
   sas_face(SET_FRAC_CODE, a(bottom_->a_ptr), 0, 0, 0);
   sas_edge(SET_FRAC_CODE, a(e->a_ptr), kMainSurface, 0, 0);
   refused("split of a crack edge", [&] {
