@@ -1,6 +1,7 @@
 #include "model/cd_dense.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
 #include "equations/gm_facade.h"
@@ -12,7 +13,16 @@
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cblas.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,12 +85,267 @@ for_points_seeing(int q, int type, Visit visit)
   });
 }
 
+// ---- the two kernel passes ------------------------------------------------------------------
+//
+// A pass visits, for every active source element q in number order, every point of its type
+// whose region lies on a side of q: the kernel integrals of q at the point (integrate, into a
+// slot of visit_slot doubles) become coefficients (insert). With one thread the visits run in
+// turn. With more, worker threads integrate while the calling thread inserts every visit in
+// the order of the single thread, with the messages each visit printed: every coefficient is
+// summed in the same order, whatever the thread count.
+
+constexpr int visit_slot = 2 * 9 * CE_MAX_NODES;
+// Visits per task a worker takes, and per batch of tasks that the inserting thread takes over
+// at once; two batches are in hand at any time.
+constexpr int task_visits = 16;
+constexpr int batch_visits = 8192;
+
+using Clock = std::chrono::steady_clock;
+
+double
+seconds_since(Clock::time_point t)
+{
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+CdAssemblyTimes g_times = {};
+int g_thread_setting = 0;
+
+struct Visit {
+  int r, p;
+  double s;
+};
+
+struct Task {
+  int q;
+  int first, count; // visits
+};
+
+struct Batch {
+  int q_first, q_end;       // positions in the plan's source elements
+  int task_first, task_end; // tasks
+  int visit_first, visit_end;
+};
+
+struct PassPlan {
+  std::vector<int> sources;       // active source elements, in number order
+  std::vector<int> source_visits; // first visit of each source element, and the end
+  std::vector<Visit> visits;
+  std::vector<Task> tasks;
+  std::vector<Batch> batches;
+  int largest_batch = 0;
+};
+
+PassPlan
+plan_pass(int type)
+{
+  const CdModel *m = cd_model();
+  PassPlan plan;
+  Batch batch = {0, 0, 0, 0, 0, 0};
+  auto close_batch = [&]() {
+    batch.q_end = static_cast<int>(plan.sources.size());
+    batch.task_end = static_cast<int>(plan.tasks.size());
+    batch.visit_end = static_cast<int>(plan.visits.size());
+    if (batch.q_end > batch.q_first) {
+      plan.batches.push_back(batch);
+      plan.largest_batch = std::max(plan.largest_batch, batch.visit_end - batch.visit_first);
+    }
+    batch = {batch.q_end, 0, batch.task_end, 0, batch.visit_end, 0};
+  };
+  for (int q = 1; q <= m->element_count; q++) {
+    if (m->active[q] <= 0)
+      continue;
+    const int first = static_cast<int>(plan.visits.size());
+    if (first - batch.visit_first >= batch_visits)
+      close_batch();
+    plan.sources.push_back(q);
+    plan.source_visits.push_back(first);
+    for_points_of_type(type, [&](int r, int p) {
+      const int s = colloc_orientation(p + 1, r, q);
+      if (s != 0)
+        plan.visits.push_back({r, p, static_cast<double>(s)});
+    });
+    const int end = static_cast<int>(plan.visits.size());
+    for (int v = first; v < end; v += task_visits)
+      plan.tasks.push_back({q, v, std::min(task_visits, end - v)});
+  }
+  plan.source_visits.push_back(static_cast<int>(plan.visits.size()));
+  close_batch();
+  return plan;
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert insert)
+{
+  const CdColloc *c = cd_colloc();
+  const PassPlan plan = plan_pass(type);
+  const int nbatches = static_cast<int>(plan.batches.size());
+  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2.
+  std::vector<double> slots[2];
+  std::vector<std::string> texts[2];
+  std::vector<int> errors[2];
+  for (int k = 0; k < 2; k++) {
+    slots[k].resize(size_t(plan.largest_batch) * visit_slot);
+    texts[k].resize(size_t(plan.largest_batch));
+    errors[k].resize(size_t(plan.largest_batch));
+  }
+  std::unique_ptr<std::atomic<int>[]> next_task(new std::atomic<int>[size_t(nbatches) + 1]);
+  for (int b = 0; b < nbatches; b++)
+    next_task[b].store(plan.batches[size_t(b)].task_first);
+  std::vector<int> tasks_done(size_t(nbatches), 0);
+  std::vector<double> busy(size_t(threads), 0.0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inserted = 0; // batches taken over by the inserting thread
+
+  auto work = [&](int worker) {
+    int current = 0;
+    std::string text;
+    int errs = 0;
+    for (int b = 0; b < nbatches; b++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return b < inserted + 2; });
+      }
+      const Batch &batch = plan.batches[size_t(b)];
+      const int buffer = b % 2;
+      int done = 0;
+      for (int t; (t = next_task[b].fetch_add(1)) < batch.task_end;) {
+        const Clock::time_point start = Clock::now();
+        const Task &task = plan.tasks[size_t(t)];
+        // The element set-up's messages are the inserting thread's to print.
+        if (task.q != current) {
+          current = cd_choose_element(task.q) ? task.q : -task.q;
+          tul_take_worker_output(&text, &errs);
+        }
+        if (current == task.q) {
+          for (int v = task.first; v < task.first + task.count; v++) {
+            const Visit &visit = plan.visits[size_t(v)];
+            const size_t at = size_t(v - batch.visit_first);
+            cd_switch_to_region(c->region[visit.r][visit.p]);
+            integrate(task.q, visit.r, visit.p, slots[buffer].data() + at * visit_slot);
+            tul_take_worker_output(&texts[buffer][at], &errors[buffer][at]);
+          }
+        }
+        busy[size_t(worker)] += seconds_since(start);
+        done++;
+      }
+      if (done > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        tasks_done[size_t(b)] += done;
+        changed.notify_all();
+      }
+    }
+  };
+
+  double inserting = 0.0;
+  auto take_over = [&]() {
+    FILE *out = tul_output();
+    for (int b = 0; b < nbatches; b++) {
+      const Batch &batch = plan.batches[size_t(b)];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] {
+          return tasks_done[size_t(b)] == batch.task_end - batch.task_first;
+        });
+      }
+      const Clock::time_point start = Clock::now();
+      const int buffer = b % 2;
+      for (int i = batch.q_first; i < batch.q_end; i++) {
+        const int q = plan.sources[size_t(i)];
+        progress(q, every);
+        if (!cd_choose_element(q))
+          continue;
+        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
+          const Visit &visit = plan.visits[size_t(v)];
+          const size_t at = size_t(v - batch.visit_first);
+          if (!texts[buffer][at].empty())
+            fputs(texts[buffer][at].c_str(), out);
+          for (int e = 0; e < errors[buffer][at]; e++)
+            mark_error();
+          insert(q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+        }
+        if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
+          // The point's region is current after its visit, as in a visit on this thread.
+          const Visit &last = plan.visits[size_t(plan.source_visits[size_t(i) + 1] - 1)];
+          cd_switch_to_region(c->region[last.r][last.p]);
+        }
+      }
+      inserting += seconds_since(start);
+      std::lock_guard<std::mutex> lock(mutex);
+      inserted = b + 1;
+      changed.notify_all();
+    }
+  };
+  tul_run_workers(threads, work, take_over);
+  for (double t : busy)
+    g_times.integration += t;
+  g_times.insertion += inserting;
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass(int type, int every, Integrate integrate, Insert insert)
+{
+  const Clock::time_point start = Clock::now();
+  const int threads = cd_assembly_threads();
+  if (threads > 1) {
+    run_pass_threaded(type, every, threads, integrate, insert);
+  } else {
+    const CdModel *m = cd_model();
+    double slot[visit_slot];
+    for (int q = 1; q <= m->element_count; q++) {
+      if (m->active[q] <= 0)
+        continue;
+      progress(q, every);
+      if (!cd_choose_element(q))
+        continue;
+      for_points_seeing(q, type, [&](int r, int p, double s) {
+        const Clock::time_point t0 = Clock::now();
+        integrate(q, r, p, slot);
+        const Clock::time_point t1 = Clock::now();
+        insert(q, r, p, s, slot);
+        g_times.integration += std::chrono::duration<double>(t1 - t0).count();
+        g_times.insertion += seconds_since(t1);
+      });
+    }
+  }
+  g_times.threads = threads;
+  g_times.wall += seconds_since(start);
+}
+
 } // namespace
 
 const double *
 cd_body_sum(int element, int point)
 {
   return g_dense.body[element][point - 1];
+}
+
+int
+cd_assembly_threads(void)
+{
+  const int threads = g_thread_setting > 0 ? g_thread_setting : openblas_get_num_threads();
+  return std::clamp(threads, 1, 64);
+}
+
+void
+cd_set_assembly_threads(int threads)
+{
+  g_thread_setting = threads;
+}
+
+void
+cd_assembly_times(CdAssemblyTimes *times)
+{
+  *times = g_times;
+}
+
+void
+cd_reset_assembly_times(void)
+{
+  g_times = {};
 }
 
 int
@@ -107,33 +372,30 @@ cd_build_dense_part(int tent)
         for (double &v : g_dense.body[r][p])
           v = 0.0;
 
-  double u[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES];
-  for (int q = 1; q <= m->element_count; q++) {
-    if (m->active[q] <= 0)
-      continue;
-    progress(q, 10);
-    if (!cd_choose_element(q))
-      continue;
+  // A visit's slot holds U of every node of q, then P.
+  auto integrate = [&](int q, int r, int p, double *slot) {
+    const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
+    ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
+                      &f.second, slot, slot + 9 * CE_MAX_NODES);
+  };
+  auto insert = [&](int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
-    for_points_seeing(q, 0, [&](int r, int p, double s) {
-      const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
-      ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
-                        &f.second, u, pk);
-      const int *eq = c->eqns[r][p];
-      double *body = g_dense.body[r][p];
-      for (int j = 0; j < nq; j++) {
-        const double *uj = u + 9 * j, *pj = pk + 9 * j;
-        for (int k = 0; k < 3; k++) {
-          const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
-          for (int a = 0; a < 3; a++) {
-            gm_add_to_coff(eq[a], dt, s * uj[a + 3 * k]);
-            gm_add_to_coff(eq[a], du, -s * pj[a + 3 * k]);
-            body[a + 3 * k] += s * pj[a + 3 * k];
-          }
+    const double *u = slot, *pk = slot + 9 * CE_MAX_NODES;
+    const int *eq = c->eqns[r][p];
+    double *body = g_dense.body[r][p];
+    for (int j = 0; j < nq; j++) {
+      const double *uj = u + 9 * j, *pj = pk + 9 * j;
+      for (int k = 0; k < 3; k++) {
+        const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
+        for (int a = 0; a < 3; a++) {
+          gm_add_to_coff(eq[a], dt, s * uj[a + 3 * k]);
+          gm_add_to_coff(eq[a], du, -s * pj[a + 3 * k]);
+          body[a + 3 * k] += s * pj[a + 3 * k];
         }
       }
-    });
-  }
+    }
+  };
+  run_pass(0, 10, integrate, insert);
   if (tent)
     cd_add_weighted_dof(0);
   cd_add_body_sums(0);
@@ -181,29 +443,27 @@ cd_build_dense_tract(void)
 {
   const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
-  double d[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES];
-  for (int q = 1; q <= m->element_count; q++) {
-    if (m->active[q] <= 0)
-      continue;
-    progress(q, 5);
-    if (!cd_choose_element(q))
-      continue;
+  // A visit's slot holds S contracted with the point's normal for every node of q, then D.
+  auto integrate = [&](int q, int r, int p, double *slot) {
+    double d[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES];
+    ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
+    for (int j = 0; j < m->node_counts[q]; j++) {
+      m3_sijkxj(sk + 27 * j, c->signed_normal[r][p], slot + 9 * j);
+      m3_sijkxj(d + 27 * j, c->signed_normal[r][p], slot + 9 * (CE_MAX_NODES + j));
+    }
+  };
+  auto insert = [&](int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
-    for_points_seeing(q, 1, [&](int r, int p, double s) {
-      if (r == q)
-        init_temp_iks();
-      ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
-      for (int j = 0; j < nq; j++) {
-        double ks[9], kd[9];
-        m3_sijkxj(sk + 27 * j, c->signed_normal[r][p], ks);
-        m3_sijkxj(d + 27 * j, c->signed_normal[r][p], kd);
-        cd_insert_coffs('S', -s, ks, q, j, c->eqns[r][p]);
-        cd_insert_coffs('D', s, kd, q, j, c->eqns[r][p]);
-      }
-      if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
-        show_temp_iks(nq);
-    });
-  }
+    if (r == q)
+      init_temp_iks();
+    for (int j = 0; j < nq; j++) {
+      cd_insert_coffs('S', -s, slot + 9 * j, q, j, c->eqns[r][p]);
+      cd_insert_coffs('D', s, slot + 9 * (CE_MAX_NODES + j), q, j, c->eqns[r][p]);
+    }
+    if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
+      show_temp_iks(nq);
+  };
+  run_pass(1, 5, integrate, insert);
   cd_add_weighted_dof(1);
   if (cd_thermal_load_present())
     new_add_thermal_p_parts(0);
