@@ -127,6 +127,8 @@ run_child(const char *self, int m, int threads, const std::string &dir, Run *r)
     close(fds[0]);
     close(fds[1]);
     const std::string ms = std::to_string(m), ts = std::to_string(threads);
+    // The BLAS starts its thread pool at load time: only as many threads as the run uses.
+    setenv("OPENBLAS_NUM_THREADS", ts.c_str(), 1);
     execl(self, self, "--one", ms.c_str(), ts.c_str(), dir.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }

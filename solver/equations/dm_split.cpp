@@ -316,6 +316,41 @@ DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value)
   mm_add_to_case(dm->transformation_case, row, -value * dm->particular[dof]);
 }
 
+int
+DM_prepare_concurrent_rows(DmSplit *dm)
+{
+  if (dm->state != 1 || !mm_rows_apart())
+    return 0;
+  const int *cols;
+  const double *vals;
+  int n;
+  for (int d = 1; d <= dm->dof_count && d <= dm->map_size; d++)
+    if (dm->dof_map[d] < 0)
+      elimination_row(dm, d, &cols, &vals, &n);
+  return 1;
+}
+
+void
+DM_prefetch(const DmSplit *dm, int eqn, int dof)
+{
+  if (dm->state != 1 || eqn < 1 || eqn > dm->eqn_count || eqn > dm->map_size || dof < 1 ||
+      dof > dm->dof_count || dof > dm->map_size)
+    return;
+  const int row = dm->eqn_map[eqn];
+  if (row < 0)
+    return;
+  if (dm->dof_map[dof] >= 0) {
+    mm_prefetch_coefficient(row, dm->dof_map[dof]);
+    return;
+  }
+  if (dm->row_at[dof] == 0)
+    return;
+  const int *cols = dm->pool_cols + (dm->row_at[dof] - 1);
+  for (int k = 0; k < dm->row_size[dof]; k++)
+    if (cols[k] >= 0)
+      mm_prefetch_coefficient(row, cols[k]);
+}
+
 void
 DM_add_to_rhs(DmSplit *dm, int load_case, int eqn, double value)
 {

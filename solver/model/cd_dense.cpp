@@ -4,6 +4,7 @@
 #include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
+#include "equations/dm_split.h"
 #include "equations/gm_facade.h"
 #include "model/cd_colloc.h"
 #include "model/cd_domain.h"
@@ -19,21 +20,32 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct DenseState {
   double body[CD_MAX_ELEMENTS + 1][CD_MAX_COLLOC][9];
-  // Per node of the source element: the D and S blocks inserted for a point on that element.
+};
+
+constinit DenseState g_dense = {};
+
+// Per node of the source element: the D and S blocks inserted for a point on that element; each
+// inserting thread keeps its own.
+struct OwnElementSums {
   double temp_d[CD_MAX_ELEMENT_NODES][9];
   double temp_s[CD_MAX_ELEMENT_NODES][9];
 };
 
-constinit DenseState g_dense = {};
+constinit thread_local OwnElementSums g_own = {};
+TUL_THREAD_STATE(g_own);
 
 void
 progress(int element, int every)
@@ -90,9 +102,12 @@ for_points_seeing(int q, int type, Visit visit)
 // A pass visits, for every active source element q in number order, every point of its type
 // whose region lies on a side of q: the kernel integrals of q at the point (integrate, into a
 // slot of visit_slot doubles) become coefficients (insert). With one thread the visits run in
-// turn. With more, worker threads integrate while the calling thread inserts every visit in
-// the order of the single thread, with the messages each visit printed: every coefficient is
-// summed in the same order, whatever the thread count.
+// turn. With more, and a dense manager that takes distinct rows from several threads at once
+// (in core), each thread owns a share of the points and integrates and inserts their visits
+// (run_pass_by_rows); otherwise worker threads integrate while the calling thread inserts every
+// visit in the order of one thread (run_pass_threaded). Either way each matrix entry receives
+// its coefficients in the order of one thread, and the messages of the visits are printed in
+// that order: the system does not depend on the thread count.
 
 constexpr int visit_slot = 2 * 9 * CE_MAX_NODES;
 // Visits per task a worker takes, and per batch of tasks that the inserting thread takes over
@@ -284,14 +299,209 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
   g_times.insertion += inserting;
 }
 
+// With a dense manager that takes rows from several threads at once, each thread owns a share
+// of the points (points sharing an equation go together) and both integrates and inserts their
+// visits, source element by source element in number order: every coefficient of a row comes
+// from one thread in the order of a single thread. The messages of each visit are kept and
+// printed afterwards in that order, between the progress lines.
+struct Message {
+  int source; // position in the source list
+  int r, p;
+  std::string text;
+  int errors;
+};
+
+int
+find_root(std::vector<int> &parent, int k)
+{
+  while (parent[size_t(k)] != k) {
+    parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+    k = parent[size_t(k)];
+  }
+  return k;
+}
+
+// The points of type in (element, position) order, dealt to threads: each thread takes a run of
+// about as many points, whole groups of points that share equations at a time. Runs of points
+// carry runs of equations, so that two threads seldom write next to each other.
+std::vector<std::vector<std::pair<int, int>>>
+deal_points(int type, int threads)
+{
+  const CdColloc *c = cd_colloc();
+  std::vector<std::pair<int, int>> points;
+  for_points_of_type(type, [&](int r, int p) { points.push_back({r, p}); });
+  std::vector<int> parent(points.size());
+  for (size_t k = 0; k < points.size(); k++)
+    parent[k] = int(k);
+  std::map<int, int> first_with; // equation -> first point carrying it
+  for (size_t k = 0; k < points.size(); k++)
+    for (int a = 0; a < 3; a++) {
+      const int e = c->eqns[points[k].first][points[k].second][a];
+      auto [at, fresh] = first_with.insert({e, int(k)});
+      if (!fresh)
+        parent[size_t(find_root(parent, int(k)))] = find_root(parent, at->second);
+    }
+  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(threads));
+  std::vector<int> group_size(points.size(), 0);
+  for (size_t k = 0; k < points.size(); k++)
+    group_size[size_t(find_root(parent, int(k)))]++;
+  std::map<int, int> owner; // group root -> thread
+  size_t dealt = 0;
+  for (size_t k = 0; k < points.size(); k++) {
+    const int root = find_root(parent, int(k));
+    auto [at, fresh] = owner.insert({root, 0});
+    if (fresh) {
+      at->second = static_cast<int>(dealt * size_t(threads) / points.size());
+      dealt += size_t(group_size[size_t(root)]);
+    }
+    share[size_t(at->second)].push_back(points[k]);
+  }
+  return share;
+}
+
+// The first coefficient of the visit that expands an eliminated dof, as the inserting code
+// meets it: there a single thread would have extracted the elimination matrix's rows.
+bool
+visit_expands(int q, int r, int p)
+{
+  const DmSplit *dm = gm_object();
+  const CdColloc *c = cd_colloc();
+  const int *eq = c->eqns[r][p];
+  bool live = false;
+  for (int a = 0; a < 3; a++)
+    live = live || DM_dense_eqn_id(dm, eq[a]) >= 0;
+  if (!live)
+    return false;
+  for (int j = 0; j < cd_model()->node_counts[q]; j++)
+    for (int k = 0; k < 3; k++)
+      if (DM_dense_dof_id(dm, c->dof_t[q][j][k]) == -1 ||
+          DM_dense_dof_id(dm, c->dof_u[q][j][k]) == -1)
+        return true;
+  return false;
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass_by_rows(int type, int every, int threads, const std::string &linking,
+                 Integrate integrate, Insert insert)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  std::vector<int> sources;
+  for (int q = 1; q <= m->element_count; q++)
+    if (m->active[q] > 0)
+      sources.push_back(q);
+  const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, threads);
+  const DmSplit *dm = gm_object();
+  std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
+  std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
+
+  auto work = [&](int worker) {
+    const Clock::time_point begin = Clock::now();
+    double slot[visit_slot];
+    std::string text;
+    int errors = 0;
+    for (size_t i = 0; i < sources.size(); i++) {
+      const int q = sources[i];
+      // The element set-up's messages are printed once, by the calling thread.
+      const int chosen = cd_choose_element(q);
+      tul_take_worker_output(&text, &errors);
+      if (!chosen)
+        continue;
+      for (const auto &[r, p] : share[size_t(worker)]) {
+        const int s = colloc_orientation(p + 1, r, q);
+        if (s == 0)
+          continue;
+        cd_switch_to_region(c->region[r][p]);
+        // The entries the visit adds to are far apart in memory: they are on their way while
+        // the integrals are taken.
+        for (int j = 0; j < m->node_counts[q]; j++)
+          for (int k = 0; k < 3; k++) {
+            DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
+            DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
+          }
+        integrate(q, r, p, slot);
+        const Clock::time_point t1 = Clock::now();
+        insert(q, r, p, double(s), slot);
+        inserting[size_t(worker)] += seconds_since(t1);
+        tul_take_worker_output(&text, &errors);
+        if (!text.empty() || errors > 0)
+          messages[size_t(worker)].push_back({int(i), r, p, text, errors});
+      }
+    }
+    busy[size_t(worker)] = seconds_since(begin) - inserting[size_t(worker)];
+  };
+  tul_run_workers(threads, work, [] {});
+
+  std::vector<Message> all;
+  for (std::vector<Message> &list : messages)
+    for (Message &msg : list)
+      all.push_back(std::move(msg));
+  std::sort(all.begin(), all.end(), [](const Message &a, const Message &b) {
+    return std::tie(a.source, a.r, a.p) < std::tie(b.source, b.r, b.p);
+  });
+  FILE *out = tul_output();
+  size_t next = 0;
+  bool linked = linking.empty();
+  int last_region = -1;
+  for (size_t i = 0; i < sources.size(); i++) {
+    const int q = sources[i];
+    progress(q, every);
+    if (!cd_choose_element(q))
+      continue;
+    for_points_of_type(type, [&](int r, int p) {
+      if (colloc_orientation(p + 1, r, q) == 0)
+        return;
+      last_region = c->region[r][p];
+      if (!linked && visit_expands(q, r, p)) {
+        fputs(linking.c_str(), out);
+        linked = true;
+      }
+      if (next < all.size() && all[next].source == int(i) && all[next].r == r &&
+          all[next].p == p) {
+        fputs(all[next].text.c_str(), out);
+        for (int e = 0; e < all[next].errors; e++)
+          mark_error();
+        next++;
+      }
+    });
+  }
+  if (!linked)
+    fputs(linking.c_str(), out);
+  // The last point's region is current, as after the visits on this thread.
+  if (last_region >= 0)
+    cd_switch_to_region(last_region);
+  for (int w = 0; w < threads; w++) {
+    g_times.integration += busy[size_t(w)];
+    g_times.insertion += inserting[size_t(w)] / threads;
+  }
+}
+
 template <typename Integrate, typename Insert>
 void
 run_pass(int type, int every, Integrate integrate, Insert insert)
 {
   const Clock::time_point start = Clock::now();
   const int threads = cd_assembly_threads();
-  if (threads > 1) {
-    run_pass_threaded(type, every, threads, integrate, insert);
+  if (threads > 1 && gm_object() && DM_state(gm_object()) == 1) {
+    // Extracting the elimination rows may print a line; a single thread prints it at the first
+    // coefficient that needs them.
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *capture = open_memstream(&text, &size);
+    FILE *saved = tul_output();
+    if (capture)
+      tul_set_output(capture);
+    const int rows_apart = DM_prepare_concurrent_rows(gm_object());
+    tul_set_output(saved == stdout ? nullptr : saved);
+    if (capture)
+      fclose(capture);
+    const std::string linking(text ? text : "", size);
+    free(text);
+    if (rows_apart)
+      run_pass_by_rows(type, every, threads, linking, integrate, insert);
+    else
+      run_pass_threaded(type, every, threads, integrate, insert);
   } else {
     const CdModel *m = cd_model();
     double slot[visit_slot];
@@ -409,7 +619,7 @@ cd_insert_coffs(char kind, double scale, const double k[9], int element, int pos
 {
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];
-  double *sums = kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
+  double *sums = kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
   for (int a = 0; a < 3; a++)
     for (int b = 0; b < 3; b++) {
       gm_add_to_coff(eqns[a], dofs[b], scale * k[a + 3 * b]);
@@ -422,20 +632,20 @@ init_temp_iks(void)
 {
   for (int j = 0; j < CD_MAX_ELEMENT_NODES; j++)
     for (int i = 0; i < 9; i++)
-      g_dense.temp_d[j][i] = g_dense.temp_s[j][i] = 0.0;
+      g_own.temp_d[j][i] = g_own.temp_s[j][i] = 0.0;
 }
 
 void
 show_temp_iks(int nodes)
 {
-  echo_kernels(" D coefficients on the own element", &g_dense.temp_d[0][0], nodes);
-  echo_kernels(" S coefficients on the own element", &g_dense.temp_s[0][0], nodes);
+  echo_kernels(" D coefficients on the own element", &g_own.temp_d[0][0], nodes);
+  echo_kernels(" S coefficients on the own element", &g_own.temp_s[0][0], nodes);
 }
 
 const double *
 cd_temp_iks(char kind, int position)
 {
-  return kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
+  return kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
 }
 
 void
