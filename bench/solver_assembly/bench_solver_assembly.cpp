@@ -18,6 +18,8 @@
 #include "model/cd_nodal.h"
 #include "model/cd_read.h"
 #include "model/cd_results.h"
+
+#include "bench_tools.h"
 #include "tul_decks.h"
 
 #include <algorithm>
@@ -29,7 +31,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,7 +86,7 @@ run_one(int m, int threads, const std::string &dir)
   r.assembly = since(t);
   CdAssemblyTimes times;
   cd_assembly_times(&times);
-  r.integration = times.integration / times.threads;
+  r.integration = times.integration;
   r.insertion = times.insertion;
   cd_solve();
   r.factor = since(t);
@@ -112,40 +113,28 @@ run_one(int m, int threads, const std::string &dir)
   return ok ? 0 : 1;
 }
 
-// Runs this program with --one in a child and reads its figures back.
+// Runs this program with --one in a child and reads its figures back from its log.
 bool
 run_child(const char *self, int m, int threads, const std::string &dir, Run *r)
 {
-  int fds[2];
-  if (pipe(fds) != 0)
+  const std::string ms = std::to_string(m), ts = std::to_string(threads);
+  // The BLAS starts its thread pool at load time: only as many threads as the run uses.
+  setenv("OPENBLAS_NUM_THREADS", ts.c_str(), 1);
+  const std::string log = dir + "/run.log";
+  if (bench_tools::spawn("/proc/self/exe", {self, "--one", ms, ts, dir}, log) != 0)
     return false;
-  const pid_t pid = fork();
-  if (pid < 0)
+  FILE *f = fopen(log.c_str(), "r");
+  if (!f)
     return false;
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    const std::string ms = std::to_string(m), ts = std::to_string(threads);
-    // The BLAS starts its thread pool at load time: only as many threads as the run uses.
-    setenv("OPENBLAS_NUM_THREADS", ts.c_str(), 1);
-    execl(self, self, "--one", ms.c_str(), ts.c_str(), dir.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-    text.append(buffer, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const size_t at = text.rfind("run ");
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos &&
-         sscanf(text.c_str() + at, "run %d %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
-                &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
-                &r->load) == 8;
+  char line[512];
+  bool found = false;
+  while (fgets(line, sizeof line, f))
+    found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
+                   &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
+                   &r->load) == 8 ||
+            found;
+  fclose(f);
+  return found;
 }
 
 std::vector<int>
@@ -204,8 +193,8 @@ main(int argc, char **argv)
       return 1;
     dir = tmpl;
   }
-  printf("sphere octant, 8-node elements; times in seconds; integration is per integrating "
-         "thread, insertion on the inserting thread\n");
+  printf("sphere octant, 8-node elements; seconds; integration and insertion per thread doing "
+         "them; load: one-minute load average\n");
   printf("%3s %6s %3s %3s %8s %11s %9s %8s %8s %7s %5s\n", "m", "n", "thr", "rep", "sparse",
          "integration", "insertion", "assembly", "factor", "ratio", "load");
   // Medians per thread count and size.

@@ -13,11 +13,12 @@ struct Registered {
   size_t bytes;
 };
 
+// Never destroyed: a run may end (exit) while workers still start up and read it.
 std::vector<Registered> &
 registry()
 {
-  static std::vector<Registered> r;
-  return r;
+  static std::vector<Registered> *r = new std::vector<Registered>;
+  return *r;
 }
 
 struct WorkerCapture {

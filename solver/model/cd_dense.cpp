@@ -295,7 +295,7 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
   };
   tul_run_workers(threads, work, take_over);
   for (double t : busy)
-    g_times.integration += t;
+    g_times.integration += t / threads;
   g_times.insertion += inserting;
 }
 
@@ -472,7 +472,7 @@ run_pass_by_rows(int type, int every, int threads, const std::string &linking,
   if (last_region >= 0)
     cd_switch_to_region(last_region);
   for (int w = 0; w < threads; w++) {
-    g_times.integration += busy[size_t(w)];
+    g_times.integration += busy[size_t(w)] / threads;
     g_times.insertion += inserting[size_t(w)] / threads;
   }
 }

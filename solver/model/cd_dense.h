@@ -43,8 +43,8 @@ int cd_assembly_threads(void);
 /// threads > 0 fixes the count; 0 follows the dense back end again.
 void cd_set_assembly_threads(int threads);
 
-/// Seconds spent in the kernel passes since the last reset: integration summed over the
-/// integrating threads, insertion of coefficients, and wall time of the passes.
+/// Seconds spent in the kernel passes since the last reset: integration and insertion of
+/// coefficients, each per thread that does it (the mean over those threads), and wall time.
 struct CdAssemblyTimes {
   double integration;
   double insertion;
