@@ -380,6 +380,19 @@ visit_expands(int q, int r, int p)
   return false;
 }
 
+// The entries a visit adds to lie far apart in memory: asking for them before the integrals
+// are taken has them at hand when the coefficients arrive.
+void
+prefetch_visit(const DmSplit *dm, int q, int r, int p)
+{
+  const CdColloc *c = cd_colloc();
+  for (int j = 0; j < cd_model()->node_counts[q]; j++)
+    for (int k = 0; k < 3; k++) {
+      DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
+      DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
+    }
+}
+
 template <typename Integrate, typename Insert>
 void
 run_pass_by_rows(int type, int every, int threads, const std::string &linking,
@@ -413,13 +426,7 @@ run_pass_by_rows(int type, int every, int threads, const std::string &linking,
         if (s == 0)
           continue;
         cd_switch_to_region(c->region[r][p]);
-        // The entries the visit adds to are far apart in memory: they are on their way while
-        // the integrals are taken.
-        for (int j = 0; j < m->node_counts[q]; j++)
-          for (int k = 0; k < 3; k++) {
-            DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
-            DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
-          }
+        prefetch_visit(dm, q, r, p);
         integrate(q, r, p, slot);
         const Clock::time_point t1 = Clock::now();
         insert(q, r, p, double(s), slot);
