@@ -1,9 +1,14 @@
-// Times one direct solve of the thick-walled sphere octant (8-node elements, m x m elements per
-// surface patch) phase by phase: reading the deck, the sparse phase (numbering, collocation
-// points, constraint elimination), the two dense assembly passes, the factor and solve, and the
-// result files. Prints the system sizes, each phase's time and share.
+// Times direct solves of the thick-walled sphere octant (8-node elements, m x m elements per
+// surface patch) phase by phase, for several sizes and thread counts: the kernel integration
+// and the insertion of coefficients of the two dense assembly passes, the assembly's wall time,
+// and the factor and solve. The thread count is the dense back end's (the BLAS threads); the
+// assembly follows it. Each run is a process of its own. Prints one line per run, the median
+// and spread over repetitions, the ratio of assembly to factorization, and the growth exponent
+// of each time in the dense order over the sizes.
 //
-//   bench_solver_assembly [divisions (default 6)] [work directory (default: a temporary one)]
+//   bench_solver_assembly [sizes (default 3,4,5,6)] [threads (default 1,2,4)] [repetitions
+//                         (default 1)] [work directory (default: a temporary one)]
+//   bench_solver_assembly --one m threads directory   (one run; prints its figures)
 #include "base/tul_error.h"
 #include "main/tul_run.h"
 #include "model/cd_bc.h"
@@ -13,103 +18,244 @@
 #include "model/cd_nodal.h"
 #include "model/cd_read.h"
 #include "model/cd_results.h"
+
+#include "bench_tools.h"
 #include "tul_decks.h"
 
+#include <algorithm>
+#include <cblas.h>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Phase {
-  const char *name;
-  double seconds;
+double
+since(Clock::time_point &t)
+{
+  const auto now = Clock::now();
+  const double s = std::chrono::duration<double>(now - t).count();
+  t = now;
+  return s;
+}
+
+// The figures of one run.
+struct Run {
+  int dense = 0;
+  double sparse = 0, integration = 0, insertion = 0, assembly = 0, factor = 0, total = 0;
+  double load = 0; // one-minute load average when the run ended
 };
 
-} // namespace
-
+// One run in this process: prints "run" and the figures on one line.
 int
-main(int argc, char **argv)
+run_one(int m, int threads, const std::string &dir)
 {
-  const int m = argc > 1 ? atoi(argv[1]) : 6;
-  std::string dir;
-  if (argc > 2) {
-    dir = argv[2];
-  } else {
-    char tmpl[] = "/tmp/bench_solver_assembly.XXXXXX";
-    if (!mkdtemp(tmpl))
-      return 1;
-    dir = tmpl;
-  }
+  openblas_set_num_threads(threads);
   const std::string deck = dir + "/sphere.tul";
   if (m < 1 || !write_deck(sphere_mesh(m, true), deck.c_str()))
     return 1;
-
-  FILE *log = fopen((dir + "/solver.log").c_str(), "w");
+  const std::string log_name = dir + "/solver.log";
+  FILE *log = fopen(log_name.c_str(), "w");
   if (!log)
     return 1;
   tul_set_output(log);
   initialize_tul();
-
-  Phase phases[6] = {{"read deck", 0}, {"sparse phase", 0}, {"displacement rows", 0},
-                     {"traction rows", 0}, {"factor and solve", 0}, {"results", 0}};
+  Run r;
   auto t = Clock::now();
-  auto lap = [&](int k) {
-    const auto now = Clock::now();
-    phases[k].seconds = std::chrono::duration<double>(now - t).count();
-    t = now;
-  };
   FILE *in = fopen(deck.c_str(), "r");
   if (!in)
     return 1;
   read_tul_file(in);
   fclose(in);
   determine_traction_scale();
-  lap(0);
+  r.total += since(t);
   cd_sparse_part(1);
   cd_select_up_collocation();
-  lap(1);
+  r.sparse = since(t);
+  cd_reset_assembly_times();
   cd_build_dense_part(0);
-  lap(2);
   cd_build_dense_tract();
-  lap(3);
+  r.assembly = since(t);
+  CdAssemblyTimes times;
+  cd_assembly_times(&times);
+  r.integration = times.integration;
+  r.insertion = times.insertion;
   cd_solve();
-  lap(4);
+  r.factor = since(t);
   cd_dump_dof_range();
   cd_average_nodal_u(1);
   const std::string sol = dir + "/sphere.q.tulout", con = dir + "/sphere.q.con";
   const int ok = cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())) &&
                  cd_dump_nodal_stress_wrapper(con.c_str(), static_cast<int>(con.size()));
-  lap(5);
+  r.total += r.sparse + r.assembly + r.factor + since(t);
   tul_set_output(nullptr);
   fclose(log);
-
-  int elements = 0;
-  cd_count_elements(&elements);
-  int dofs = 0;
-  for (int e = 1; e <= cd_model()->element_count; e++)
-    dofs += 6 * cd_model()->node_counts[e];
   // The dense size is the facade's own report in the solver log.
-  int dense = 0;
-  if (FILE *f = fopen((dir + "/solver.log").c_str(), "r")) {
+  if (FILE *f = fopen(log_name.c_str(), "r")) {
     char line[256];
     while (fgets(line, sizeof line, f))
-      if (sscanf(line, "  Dense System %d", &dense) == 1)
+      if (sscanf(line, "  Dense System %d", &r.dense) == 1)
         break;
     fclose(f);
   }
-  double total = 0.0;
-  for (const Phase &p : phases)
-    total += p.seconds;
-  printf("sphere octant, 8-node elements, %d divisions: %d elements, %d nodes, %d dofs, "
-         "dense system of %d equations\n",
-         m, elements, cd_model()->node_count, dofs, dense);
-  for (const Phase &p : phases)
-    printf("  %-18s %9.3f s  %5.1f %%\n", p.name, p.seconds, 100.0 * p.seconds / total);
-  printf("  %-18s %9.3f s\n", "total", total);
-  printf("solver log and result files in %s\n", dir.c_str());
+  double load[1] = {0};
+  getloadavg(load, 1);
+  printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f\n", r.dense, r.sparse, r.integration,
+         r.insertion, r.assembly, r.factor, r.total, load[0]);
   return ok ? 0 : 1;
+}
+
+// Runs this program with --one in a child and reads its figures back from its log.
+bool
+run_child(const char *self, int m, int threads, const std::string &dir, Run *r)
+{
+  const std::string ms = std::to_string(m), ts = std::to_string(threads);
+  // The BLAS starts its thread pool at load time: only as many threads as the run uses.
+  setenv("OPENBLAS_NUM_THREADS", ts.c_str(), 1);
+  const std::string log = dir + "/run.log";
+  if (bench_tools::spawn("/proc/self/exe", {self, "--one", ms, ts, dir}, log) != 0)
+    return false;
+  FILE *f = fopen(log.c_str(), "r");
+  if (!f)
+    return false;
+  char line[512];
+  bool found = false;
+  while (fgets(line, sizeof line, f))
+    found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
+                   &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
+                   &r->load) == 8 ||
+            found;
+  fclose(f);
+  return found;
+}
+
+std::vector<int>
+int_list(const char *text)
+{
+  std::vector<int> v;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ','))
+    if (!item.empty())
+      v.push_back(atoi(item.c_str()));
+  return v;
+}
+
+double
+median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  const size_t k = v.size() / 2;
+  return v.size() % 2 ? v[k] : 0.5 * (v[k - 1] + v[k]);
+}
+
+// Least-squares slope of log y over log x.
+double
+growth(const std::vector<double> &x, const std::vector<double> &y)
+{
+  const size_t n = x.size();
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t k = 0; k < n; k++) {
+    const double lx = std::log(x[k]), ly = std::log(std::max(y[k], 1e-9));
+    sx += lx;
+    sy += ly;
+    sxx += lx * lx;
+    sxy += lx * ly;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+  if (argc == 5 && std::string(argv[1]) == "--one")
+    return run_one(atoi(argv[2]), atoi(argv[3]), argv[4]);
+
+  const std::vector<int> sizes = int_list(argc > 1 ? argv[1] : "3,4,5,6");
+  const std::vector<int> thread_counts = int_list(argc > 2 ? argv[2] : "1,2,4");
+  const int reps = std::max(1, argc > 3 ? atoi(argv[3]) : 1);
+  std::string dir;
+  if (argc > 4) {
+    dir = argv[4];
+  } else {
+    char tmpl[] = "/tmp/bench_solver_assembly.XXXXXX";
+    if (!mkdtemp(tmpl))
+      return 1;
+    dir = tmpl;
+  }
+  printf("sphere octant, 8-node elements; seconds; integration and insertion per thread doing "
+         "them; load: one-minute load average\n");
+  printf("%3s %6s %3s %3s %8s %11s %9s %8s %8s %7s %5s\n", "m", "n", "thr", "rep", "sparse",
+         "integration", "insertion", "assembly", "factor", "ratio", "load");
+  // Medians per thread count and size.
+  std::map<int, std::vector<Run>> medians;
+  bool failed = false;
+  for (int m : sizes) {
+    for (int threads : thread_counts) {
+      std::vector<Run> runs;
+      for (int rep = 0; rep < reps; rep++) {
+        Run r;
+        if (!run_child(argv[0], m, threads, dir, &r)) {
+          printf("run m = %d with %d threads failed\n", m, threads);
+          failed = true;
+          continue;
+        }
+        printf("%3d %6d %3d %3d %8.3f %11.3f %9.3f %8.3f %8.3f %7.2f %5.2f\n", m, r.dense, threads,
+               rep + 1, r.sparse, r.integration, r.insertion, r.assembly, r.factor,
+               r.assembly / r.factor, r.load);
+        fflush(stdout);
+        runs.push_back(r);
+      }
+      if (runs.empty())
+        continue;
+      auto pick = [&](double Run::*f) {
+        std::vector<double> v;
+        for (const Run &r : runs)
+          v.push_back(r.*f);
+        return v;
+      };
+      Run med = runs[0];
+      med.integration = median(pick(&Run::integration));
+      med.insertion = median(pick(&Run::insertion));
+      med.assembly = median(pick(&Run::assembly));
+      med.factor = median(pick(&Run::factor));
+      std::vector<double> ratios;
+      for (const Run &r : runs)
+        ratios.push_back(r.assembly / r.factor);
+      if (reps > 1) {
+        const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+        printf("    median of %zu: assembly %.3f s, factor %.3f s, ratio %.2f (%.2f .. %.2f)\n",
+               runs.size(), med.assembly, med.factor, median(ratios), *lo, *hi);
+      }
+      medians[threads].push_back(med);
+    }
+  }
+  printf("growth exponents in the dense order n (time ~ n^e), medians over the sizes\n");
+  printf("%3s %11s %9s %8s %8s\n", "thr", "integration", "insertion", "assembly", "factor");
+  for (const auto &[threads, runs] : medians) {
+    if (runs.size() < 2)
+      continue;
+    std::vector<double> n, integ, ins, assem, fac;
+    for (const Run &r : runs) {
+      n.push_back(r.dense);
+      integ.push_back(r.integration);
+      ins.push_back(r.insertion);
+      assem.push_back(r.assembly);
+      fac.push_back(r.factor);
+    }
+    printf("%3d %11.2f %9.2f %8.2f %8.2f\n", threads, growth(n, integ), growth(n, ins),
+           growth(n, assem), growth(n, fac));
+  }
+  printf("solver logs and result files of the last run in %s\n", dir.c_str());
+  return failed ? 1 : 0;
 }

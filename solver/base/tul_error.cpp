@@ -1,5 +1,7 @@
 #include "base/tul_error.h"
 
+#include "base/tul_threads.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,8 @@ constinit BaseState g_base = {nullptr, 0, {}};
 FILE *
 out_stream()
 {
+  if (FILE *worker = tul_worker_stream())
+    return worker;
   return g_base.out ? g_base.out : stdout;
 }
 
@@ -48,6 +52,8 @@ tul_set_output(FILE *stream)
 void
 mark_error(void)
 {
+  if (tul_worker_count_error())
+    return;
   g_base.error_count++;
 }
 

@@ -1,6 +1,7 @@
 #include "element/ce_dispatch.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_fan.h"
 #include "element/ce_geometry.h"
 #include "element/ce_projection.h"
@@ -27,7 +28,8 @@ struct DispatchState {
   LastRule last;
 };
 
-constinit DispatchState g_disp = {};
+constinit thread_local DispatchState g_disp = {};
+TUL_THREAD_STATE(g_disp);
 
 // One row of the entry table.
 struct Row {

@@ -1,6 +1,7 @@
 #include "element/ce_fan.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_geometry.h"
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
@@ -50,7 +51,8 @@ struct FanState {
   FanBuffer buffer;
 };
 
-constinit FanState g_fan = {};
+constinit thread_local FanState g_fan = {};
+TUL_THREAD_STATE(g_fan);
 
 const int max_nodes = CE_MAX_NODES;
 const int two = 2;

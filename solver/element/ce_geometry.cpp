@@ -1,6 +1,7 @@
 #include "element/ce_geometry.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
 #include "element/ce_shape.h"
@@ -27,11 +28,10 @@ struct GeometryState {
 };
 
 // The quarter-point settings start as the driver sets them at start-up.
-constinit GeometryState g_state = {
+constinit thread_local GeometryState g_state = {
     {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, {}}, {}, {}, {}, {},
 };
-
-CeGeometry &geo = g_state.geo;
+TUL_THREAD_STATE(g_state);
 
 const int one = 1;
 const int two = 2;
@@ -86,15 +86,15 @@ adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
 {
   if (t.nodes == t.edges)
     return;
-  const double detect = geo.quarter_detect;
-  const double p = geo.quarter_place;
+  const double detect = g_state.geo.quarter_detect;
+  const double p = g_state.geo.quarter_place;
   for (int e = 1; e <= t.edges; e++) {
     int a, b;
     edge_corners(t, e, &a, &b);
     double *mid = ce.xyz[t.midside[e - 1] - 1];
     const double *xa = ce.xyz[a];
     const double *xb = ce.xyz[b];
-    if (!geo.quarter_flag) {
+    if (!g_state.geo.quarter_flag) {
       for (int i = 0; i < 3; i++)
         mid[i] = 0.5 * (xa[i] + xb[i]);
       continue;
@@ -115,7 +115,7 @@ void
 size_checks(int element)
 {
   FILE *out = tul_output();
-  const double largest = geo.largest_edge, smallest = geo.smallest_edge;
+  const double largest = g_state.geo.largest_edge, smallest = g_state.geo.smallest_edge;
   const double ratio = smallest > 0.0 ? largest / smallest : HUGE_VAL;
   if (ratio > 20.0)
     fprintf(out, " WARNING: Element %d ratio = %.10g\n", element, ratio);
@@ -156,7 +156,7 @@ warn_zero_normal(const char *where)
 const CeGeometry *
 ce_geometry(void)
 {
-  return &geo;
+  return &g_state.geo;
 }
 
 namespace {
@@ -203,14 +203,14 @@ void
 ce_save_element(CeSavedElement *saved)
 {
   saved->current = *ce_current();
-  copy_geometry(geo, saved->geometry);
+  copy_geometry(g_state.geo, saved->geometry);
 }
 
 void
 ce_restore_element(const CeSavedElement *saved)
 {
   *ce_current() = saved->current;
-  copy_geometry(saved->geometry, geo);
+  copy_geometry(saved->geometry, g_state.geo);
 }
 
 void
@@ -250,10 +250,10 @@ ce_setup_element(const int *element,
   ce.type = *type;
   ce.nodes = t.nodes;
   ce.element = *element;
-  geo.type_code = 10 * *type;
+  g_state.geo.type_code = 10 * *type;
   for (int k = 0; k < CE_MAX_NODES; k++) {
     const bool used = k < t.nodes;
-    geo.local[k] = used ? k + 1 : 0;
+    g_state.geo.local[k] = used ? k + 1 : 0;
     ce.global[k] = (used && *element != 0) ? nodes[k] : 0;
     for (int a = 0; a < 3; a++)
       ce.xyz[k][a] = used ? coords[nodes[k]][a] : 0.0;
@@ -261,15 +261,15 @@ ce_setup_element(const int *element,
 
   adjust_quarter_points(ce, t);
 
-  element_sizes(ce.xyz, type, &geo.largest_edge, &geo.smallest_edge);
-  ce.size = geo.largest_edge;
+  element_sizes(ce.xyz, type, &g_state.geo.largest_edge, &g_state.geo.smallest_edge);
+  ce.size = g_state.geo.largest_edge;
   size_checks(*element);
 
-  if (!ce_uv_to_cartesian(t.centroid, geo.centroid, geo.centroid_normal, &geo.centroid_jac)) {
+  if (!ce_uv_to_cartesian(t.centroid, g_state.geo.centroid, g_state.geo.centroid_normal, &g_state.geo.centroid_jac)) {
     // Warned already; the set-up goes on with the degenerate element.
   }
   for (int a = 0; a < 3; a++)
-    ce.centre[a] = geo.centroid[a];
+    ce.centre[a] = g_state.geo.centroid[a];
 
   ce_set_far_gauss(far_order);
 
@@ -287,9 +287,9 @@ ce_setup_element(const int *element,
 void
 set_quarter_point_flag(const int *flag, const double *detect, const double *place)
 {
-  geo.quarter_flag = *flag;
-  geo.quarter_detect = *detect;
-  geo.quarter_place = *place;
+  g_state.geo.quarter_flag = *flag;
+  g_state.geo.quarter_detect = *detect;
+  g_state.geo.quarter_place = *place;
 }
 
 int
@@ -339,7 +339,7 @@ fill_gauss_point_structure(
     const int *kind, const int *order, const double *uv, const double *w, const int *count)
 {
   const CeCurrent &ce = *ce_current();
-  CeFarSet &f = geo.far;
+  CeFarSet &f = g_state.geo.far;
   f.kind = *kind;
   f.order = *order;
   f.count = 0;
@@ -389,9 +389,9 @@ ce_set_far_gauss(const int *order)
   int kind = 0, check = 0, count = 0;
   // The largest Gauss rule (48 points) gives 2,304 points, within the set's capacity.
   if (!setup_std_gauss_coords(&type, order, &kind, &check, uv, w, &count)) {
-    geo.far.kind = 0;
-    geo.far.order = *order;
-    geo.far.count = 0;
+    g_state.geo.far.kind = 0;
+    g_state.geo.far.order = *order;
+    g_state.geo.far.count = 0;
     return;
   }
   fill_gauss_point_structure(&kind, order, uv, w, &count);
@@ -400,7 +400,7 @@ ce_set_far_gauss(const int *order)
 void
 ce_reset_far_order(const int *order)
 {
-  if (*order * *order != geo.far.count)
+  if (*order * *order != g_state.geo.far.count)
     ce_set_far_gauss(order);
 }
 

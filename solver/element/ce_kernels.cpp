@@ -1,6 +1,7 @@
 #include "element/ce_kernels.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_geometry.h"
 #include "model/cd_domain.h"
 #include "model/ce_element.h"
@@ -23,7 +24,8 @@ struct KernelState {
   double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
 };
 
-constinit KernelState g_kern = {};
+constinit thread_local KernelState g_kern = {};
+TUL_THREAD_STATE(g_kern);
 
 // Constants of the current domain, derived once per call.
 struct Constants {

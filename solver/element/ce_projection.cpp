@@ -1,6 +1,7 @@
 #include "element/ce_projection.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_geometry.h"
 #include "model/cd_mesh.h"
 #include "model/ce_element.h"
@@ -25,7 +26,8 @@ struct ProjectionState {
   int failure_reported;           // the first failed Newton projection of the run was listed
 };
 
-constinit ProjectionState g_proj = {};
+constinit thread_local ProjectionState g_proj = {};
+TUL_THREAD_STATE(g_proj);
 
 inline int
 top_start()

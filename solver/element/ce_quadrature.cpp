@@ -2,6 +2,7 @@
 #include "element/ce_quadrature.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_rules_int.h"
 #include "element/fitted_rules.h"
 #include "element/itab.h"
@@ -19,7 +20,8 @@ struct QuadratureState {
   TriangleState tri;
 };
 
-constinit QuadratureState g_quad = {};
+constinit thread_local QuadratureState g_quad = {};
+TUL_THREAD_STATE(g_quad);
 
 const CeGaussTable *
 find_gauss(int n)

@@ -1,6 +1,7 @@
 #include "element/ce_tent.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
 #include "element/ce_projection.h"
@@ -41,7 +42,8 @@ struct TentState {
   int other_side;
 };
 
-constinit TentState g_tent = {};
+constinit thread_local TentState g_tent = {};
+TUL_THREAD_STATE(g_tent);
 
 const int one = 1;
 const int three = 3;
@@ -244,7 +246,8 @@ struct LinearFields {
   double s[27 * CE_MAX_NODES];
 };
 
-constinit LinearFields g_fields = {};
+constinit thread_local LinearFields g_fields = {};
+TUL_THREAD_STATE(g_fields);
 
 void
 linear_fields_setup(const double origin[3], const double frame[9], const double *table)

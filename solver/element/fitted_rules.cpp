@@ -10,6 +10,7 @@
 #include "element/fitted_rules.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_rules_int.h"
 
 #include <cmath>
@@ -27,7 +28,8 @@ struct FittedState {
   InterpState interp;
 };
 
-constinit FittedState g_fit = {};
+constinit thread_local FittedState g_fit = {};
+TUL_THREAD_STATE(g_fit);
 
 // ---- exact moments, written in forms that do not cancel at large rho ---------------------------
 

@@ -2,6 +2,7 @@
 #include "element/itab.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 
 #include <cstdio>
 
@@ -25,7 +26,8 @@ struct ItabState {
   Table tables[ITAB_TABLES];
 };
 
-constinit ItabState g_itab = {};
+constinit thread_local ItabState g_itab = {};
+TUL_THREAD_STATE(g_itab);
 
 bool
 table_ok(int table)

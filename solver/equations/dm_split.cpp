@@ -44,6 +44,14 @@ struct DmSplit {
   double *work2;
   int *packed_cols;
   double *packed_vals;
+  // Rows of the elimination matrix as the dense coefficients use them, each extracted on its
+  // first use: the dense column of every entry (-1 for an eliminated dof) and its value.
+  int *row_at;   // per dof: 1 + first entry in the pool; 0 before the first use
+  int *row_size; // per dof: entries
+  int *pool_cols;
+  double *pool_vals;
+  size_t pool_used;
+  size_t pool_room;
   int state;
   int errors;
 };
@@ -179,6 +187,39 @@ pair_dofs_with_equations(DmSplit *dm)
   free(conflict);
 }
 
+// Row dof of the elimination matrix with dense columns, extracted once and kept: the rows do
+// not change after the switch.
+void
+elimination_row(DmSplit *dm, int dof, const int **cols, const double **vals, int *count)
+{
+  if (dm->row_at[dof] == 0) {
+    int n = 0;
+    spExtractPackedRow(dm->elimination, dof, dm->packed_cols, dm->packed_vals, &n);
+    if (dm->pool_used + size_t(n) > dm->pool_room) {
+      size_t room = std::max(dm->pool_room * 2, dm->pool_used + size_t(n) + 1024);
+      auto *c = static_cast<int *>(realloc(dm->pool_cols, sizeof(int) * room));
+      auto *v = static_cast<double *>(realloc(dm->pool_vals, sizeof(double) * room));
+      if (!c || !v) {
+        fprintf(stderr, " DM package: out of memory for %zu row entries\n", room);
+        abort();
+      }
+      dm->pool_cols = c;
+      dm->pool_vals = v;
+      dm->pool_room = room;
+    }
+    for (int k = 0; k < n; k++) {
+      dm->pool_cols[dm->pool_used + size_t(k)] = dm->dof_map[dm->packed_cols[k]];
+      dm->pool_vals[dm->pool_used + size_t(k)] = dm->packed_vals[k];
+    }
+    dm->row_at[dof] = static_cast<int>(dm->pool_used) + 1;
+    dm->row_size[dof] = n;
+    dm->pool_used += size_t(n);
+  }
+  *cols = dm->pool_cols + (dm->row_at[dof] - 1);
+  *vals = dm->pool_vals + (dm->row_at[dof] - 1);
+  *count = dm->row_size[dof];
+}
+
 } // namespace
 
 DmSplit *
@@ -207,6 +248,10 @@ DM_destroy(DmSplit *dm)
   free(dm->work2);
   free(dm->packed_cols);
   free(dm->packed_vals);
+  free(dm->row_at);
+  free(dm->row_size);
+  free(dm->pool_cols);
+  free(dm->pool_vals);
   free(dm);
 }
 
@@ -253,13 +298,15 @@ DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value)
     return;
   }
   // An eliminated dof is the particular value minus its row of the elimination matrix.
+  const int *cols;
+  const double *vals;
   int n = 0;
-  spExtractPackedRow(dm->elimination, dof, dm->packed_cols, dm->packed_vals, &n);
+  elimination_row(dm, dof, &cols, &vals, &n);
   for (int k = 0; k < n; k++) {
-    double v = -value * dm->packed_vals[k];
+    double v = -value * vals[k];
     if (v == 0.0)
       continue;
-    int col = dm->dof_map[dm->packed_cols[k]];
+    int col = cols[k];
     if (col < 0) {
       fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqn, dof, k);
       continue;
@@ -267,6 +314,41 @@ DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value)
     mm_add_to_coefficient(row, col, v);
   }
   mm_add_to_case(dm->transformation_case, row, -value * dm->particular[dof]);
+}
+
+int
+DM_prepare_concurrent_rows(DmSplit *dm)
+{
+  if (dm->state != 1 || !mm_rows_apart())
+    return 0;
+  const int *cols;
+  const double *vals;
+  int n;
+  for (int d = 1; d <= dm->dof_count && d <= dm->map_size; d++)
+    if (dm->dof_map[d] < 0)
+      elimination_row(dm, d, &cols, &vals, &n);
+  return 1;
+}
+
+void
+DM_prefetch(const DmSplit *dm, int eqn, int dof)
+{
+  if (dm->state != 1 || eqn < 1 || eqn > dm->eqn_count || eqn > dm->map_size || dof < 1 ||
+      dof > dm->dof_count || dof > dm->map_size)
+    return;
+  const int row = dm->eqn_map[eqn];
+  if (row < 0)
+    return;
+  if (dm->dof_map[dof] >= 0) {
+    mm_prefetch_coefficient(row, dm->dof_map[dof]);
+    return;
+  }
+  if (dm->row_at[dof] == 0)
+    return;
+  const int *cols = dm->pool_cols + (dm->row_at[dof] - 1);
+  for (int k = 0; k < dm->row_size[dof]; k++)
+    if (cols[k] >= 0)
+      mm_prefetch_coefficient(row, cols[k]);
 }
 
 void
@@ -359,6 +441,8 @@ DM_switch_to_dense_mode(DmSplit *dm, int ncases)
   dm->solution = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1)));
   dm->packed_cols = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
   dm->packed_vals = static_cast<double *>(dm_alloc(sizeof(double) * size_t(n + 1)));
+  dm->row_at = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
+  dm->row_size = static_cast<int *>(dm_alloc(sizeof(int) * size_t(n + 1)));
 
   // Column d of the elimination matrix: the remaining dof d's column of the constraints
   // carried back through the leading block of U. Only the entries the column reaches are

@@ -23,6 +23,14 @@ int DM_get_eqn(DmSplit *dm);
 /// Adds value to the coefficient of dof in equation eqn (state 0: constraint row; state 1:
 /// dense row, expanded through the elimination; state 2: ignored).
 void DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value);
+/// Extracts now, once, the rows of the elimination matrix that dense coefficients on eliminated
+/// dofs expand into. Afterwards, in dense mode and when the dense manager allows it
+/// (mm_rows_apart), coefficients of distinct dense equations may arrive from several threads at
+/// once. Returns 1 when they may, 0 otherwise (nothing is extracted then).
+int DM_prepare_concurrent_rows(DmSplit *dm);
+/// A hint that dof's coefficient in eqn arrives soon (dense mode, rows prepared by
+/// DM_prepare_concurrent_rows); changes nothing.
+void DM_prefetch(const DmSplit *dm, int eqn, int dof);
 /// Adds value to the right side of eqn (state 0: the constraint right side, the case ignored;
 /// states 1 and 2: the given dense load case).
 void DM_add_to_rhs(DmSplit *dm, int load_case, int eqn, double value);

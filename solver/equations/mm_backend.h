@@ -16,6 +16,12 @@ void mmb_report_storage(FILE *out);
 void mmb_release(void);
 /// Adds v to entry (i, j).
 void mmb_add_coefficient(int i, int j, double v);
+/// 1 when mmb_add_coefficient and additions to a case may run on several threads at once as
+/// long as no two of them touch one row (in-core storage); 0 when every coefficient must come
+/// from one thread.
+int mmb_rows_apart(void);
+/// Asks the memory system for entry (i, j) ahead of an addition to it; nothing out of core.
+void mmb_prefetch(int i, int j);
 /// The n doubles of load case c (null before allocation).
 double *mmb_case(int c);
 /// Called after entry i of case c was set to v by mm_set_case.

@@ -110,6 +110,19 @@ mm_add_to_coefficient(int i, int j, double v)
   mmb_add_coefficient(i, j, v);
 }
 
+int
+mm_rows_apart(void)
+{
+  return mmb_rows_apart();
+}
+
+void
+mm_prefetch_coefficient(int i, int j)
+{
+  if (equation_ok(i) && equation_ok(j))
+    mmb_prefetch(i, j);
+}
+
 void
 mm_add_to_case(int c, int i, double v)
 {

@@ -22,6 +22,11 @@ int mm_finish_setup(void);
 
 /// Adds v to entry (i, j). An index outside the system ends the run through the error halt.
 void mm_add_to_coefficient(int i, int j, double v);
+/// 1 when coefficients and case additions of distinct rows may come from several threads at
+/// once (the back end stores the matrix in memory); 0 when they must come from one thread.
+int mm_rows_apart(void);
+/// A hint that entry (i, j) receives a coefficient soon; changes nothing.
+void mm_prefetch_coefficient(int i, int j);
 /// Adds v to entry i of load case c; a bad case or equation is reported and v dropped.
 void mm_add_to_case(int c, int i, double v);
 /// Sets entry i of load case c to v; a bad case or equation is reported and v dropped.

@@ -59,6 +59,19 @@ mmb_add_coefficient(int i, int j, double v)
   g_inc.a[size_t(j) * size_t(g_inc.n) + size_t(i)] += v;
 }
 
+// Each coefficient is an addition to its own matrix entry.
+int
+mmb_rows_apart(void)
+{
+  return 1;
+}
+
+void
+mmb_prefetch(int i, int j)
+{
+  __builtin_prefetch(g_inc.a + size_t(j) * size_t(g_inc.n) + size_t(i), 1);
+}
+
 double *
 mmb_case(int c)
 {

@@ -1,8 +1,10 @@
 #include "model/cd_dense.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
+#include "equations/dm_split.h"
 #include "equations/gm_facade.h"
 #include "model/cd_colloc.h"
 #include "model/cd_domain.h"
@@ -12,18 +14,38 @@
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cblas.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct DenseState {
   double body[CD_MAX_ELEMENTS + 1][CD_MAX_COLLOC][9];
-  // Per node of the source element: the D and S blocks inserted for a point on that element.
+};
+
+constinit DenseState g_dense = {};
+
+// Per node of the source element: the D and S blocks inserted for a point on that element; each
+// inserting thread keeps its own.
+struct OwnElementSums {
   double temp_d[CD_MAX_ELEMENT_NODES][9];
   double temp_s[CD_MAX_ELEMENT_NODES][9];
 };
 
-constinit DenseState g_dense = {};
+constinit thread_local OwnElementSums g_own = {};
+TUL_THREAD_STATE(g_own);
 
 void
 progress(int element, int every)
@@ -75,12 +97,472 @@ for_points_seeing(int q, int type, Visit visit)
   });
 }
 
+// ---- the two kernel passes ------------------------------------------------------------------
+//
+// A pass visits, for every active source element q in number order, every point of its type
+// whose region lies on a side of q: the kernel integrals of q at the point (integrate, into a
+// slot of visit_slot doubles) become coefficients (insert). With one thread the visits run in
+// turn. With more, and a dense manager that takes distinct rows from several threads at once
+// (in core), each thread owns a share of the points and integrates and inserts their visits
+// (run_pass_by_rows); otherwise worker threads integrate while the calling thread inserts every
+// visit in the order of one thread (run_pass_threaded). Either way each matrix entry receives
+// its coefficients in the order of one thread, and the messages of the visits are printed in
+// that order: the system does not depend on the thread count.
+
+constexpr int visit_slot = 2 * 9 * CE_MAX_NODES;
+// Visits per task a worker takes, and per batch of tasks that the inserting thread takes over
+// at once; two batches are in hand at any time.
+constexpr int task_visits = 16;
+constexpr int batch_visits = 8192;
+
+using Clock = std::chrono::steady_clock;
+
+double
+seconds_since(Clock::time_point t)
+{
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+CdAssemblyTimes g_times = {};
+int g_thread_setting = 0;
+
+struct Visit {
+  int r, p;
+  double s;
+};
+
+struct Task {
+  int q;
+  int first, count; // visits
+};
+
+struct Batch {
+  int q_first, q_end;       // positions in the plan's source elements
+  int task_first, task_end; // tasks
+  int visit_first, visit_end;
+};
+
+struct PassPlan {
+  std::vector<int> sources;       // active source elements, in number order
+  std::vector<int> source_visits; // first visit of each source element, and the end
+  std::vector<Visit> visits;
+  std::vector<Task> tasks;
+  std::vector<Batch> batches;
+  int largest_batch = 0;
+};
+
+PassPlan
+plan_pass(int type)
+{
+  const CdModel *m = cd_model();
+  PassPlan plan;
+  Batch batch = {0, 0, 0, 0, 0, 0};
+  auto close_batch = [&]() {
+    batch.q_end = static_cast<int>(plan.sources.size());
+    batch.task_end = static_cast<int>(plan.tasks.size());
+    batch.visit_end = static_cast<int>(plan.visits.size());
+    if (batch.q_end > batch.q_first) {
+      plan.batches.push_back(batch);
+      plan.largest_batch = std::max(plan.largest_batch, batch.visit_end - batch.visit_first);
+    }
+    batch = {batch.q_end, 0, batch.task_end, 0, batch.visit_end, 0};
+  };
+  for (int q = 1; q <= m->element_count; q++) {
+    if (m->active[q] <= 0)
+      continue;
+    const int first = static_cast<int>(plan.visits.size());
+    if (first - batch.visit_first >= batch_visits)
+      close_batch();
+    plan.sources.push_back(q);
+    plan.source_visits.push_back(first);
+    for_points_of_type(type, [&](int r, int p) {
+      const int s = colloc_orientation(p + 1, r, q);
+      if (s != 0)
+        plan.visits.push_back({r, p, static_cast<double>(s)});
+    });
+    const int end = static_cast<int>(plan.visits.size());
+    for (int v = first; v < end; v += task_visits)
+      plan.tasks.push_back({q, v, std::min(task_visits, end - v)});
+  }
+  plan.source_visits.push_back(static_cast<int>(plan.visits.size()));
+  close_batch();
+  return plan;
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert insert)
+{
+  const CdColloc *c = cd_colloc();
+  const PassPlan plan = plan_pass(type);
+  const int nbatches = static_cast<int>(plan.batches.size());
+  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2.
+  std::vector<double> slots[2];
+  std::vector<std::string> texts[2];
+  std::vector<int> errors[2];
+  for (int k = 0; k < 2; k++) {
+    slots[k].resize(size_t(plan.largest_batch) * visit_slot);
+    texts[k].resize(size_t(plan.largest_batch));
+    errors[k].resize(size_t(plan.largest_batch));
+  }
+  std::unique_ptr<std::atomic<int>[]> next_task(new std::atomic<int>[size_t(nbatches) + 1]);
+  for (int b = 0; b < nbatches; b++)
+    next_task[b].store(plan.batches[size_t(b)].task_first);
+  std::vector<int> tasks_done(size_t(nbatches), 0);
+  std::vector<double> busy(size_t(threads), 0.0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inserted = 0; // batches taken over by the inserting thread
+
+  auto work = [&](int worker) {
+    int current = 0;
+    std::string text;
+    int errs = 0;
+    for (int b = 0; b < nbatches; b++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return b < inserted + 2; });
+      }
+      const Batch &batch = plan.batches[size_t(b)];
+      const int buffer = b % 2;
+      int done = 0;
+      for (int t; (t = next_task[b].fetch_add(1)) < batch.task_end;) {
+        const Clock::time_point start = Clock::now();
+        const Task &task = plan.tasks[size_t(t)];
+        // The element set-up's messages are the inserting thread's to print.
+        if (task.q != current) {
+          current = cd_choose_element(task.q) ? task.q : -task.q;
+          tul_take_worker_output(&text, &errs);
+        }
+        if (current == task.q) {
+          for (int v = task.first; v < task.first + task.count; v++) {
+            const Visit &visit = plan.visits[size_t(v)];
+            const size_t at = size_t(v - batch.visit_first);
+            cd_switch_to_region(c->region[visit.r][visit.p]);
+            integrate(task.q, visit.r, visit.p, slots[buffer].data() + at * visit_slot);
+            tul_take_worker_output(&texts[buffer][at], &errors[buffer][at]);
+          }
+        }
+        busy[size_t(worker)] += seconds_since(start);
+        done++;
+      }
+      if (done > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        tasks_done[size_t(b)] += done;
+        changed.notify_all();
+      }
+    }
+  };
+
+  double inserting = 0.0;
+  auto take_over = [&]() {
+    FILE *out = tul_output();
+    for (int b = 0; b < nbatches; b++) {
+      const Batch &batch = plan.batches[size_t(b)];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] {
+          return tasks_done[size_t(b)] == batch.task_end - batch.task_first;
+        });
+      }
+      const Clock::time_point start = Clock::now();
+      const int buffer = b % 2;
+      for (int i = batch.q_first; i < batch.q_end; i++) {
+        const int q = plan.sources[size_t(i)];
+        progress(q, every);
+        if (!cd_choose_element(q))
+          continue;
+        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
+          const Visit &visit = plan.visits[size_t(v)];
+          const size_t at = size_t(v - batch.visit_first);
+          if (!texts[buffer][at].empty())
+            fputs(texts[buffer][at].c_str(), out);
+          for (int e = 0; e < errors[buffer][at]; e++)
+            mark_error();
+          insert(q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+        }
+        if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
+          // The point's region is current after its visit, as in a visit on this thread.
+          const Visit &last = plan.visits[size_t(plan.source_visits[size_t(i) + 1] - 1)];
+          cd_switch_to_region(c->region[last.r][last.p]);
+        }
+      }
+      inserting += seconds_since(start);
+      std::lock_guard<std::mutex> lock(mutex);
+      inserted = b + 1;
+      changed.notify_all();
+    }
+  };
+  tul_run_workers(threads, work, take_over);
+  for (double t : busy)
+    g_times.integration += t / threads;
+  g_times.insertion += inserting;
+}
+
+// With a dense manager that takes rows from several threads at once, each thread owns a share
+// of the points (points sharing an equation go together) and both integrates and inserts their
+// visits, source element by source element in number order: every coefficient of a row comes
+// from one thread in the order of a single thread. The messages of each visit are kept and
+// printed afterwards in that order, between the progress lines.
+struct Message {
+  int source; // position in the source list
+  int r, p;
+  std::string text;
+  int errors;
+};
+
+int
+find_root(std::vector<int> &parent, int k)
+{
+  while (parent[size_t(k)] != k) {
+    parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+    k = parent[size_t(k)];
+  }
+  return k;
+}
+
+// The points of type in (element, position) order, dealt to threads: each thread takes a run of
+// about as many points, whole groups of points that share equations at a time. Runs of points
+// carry runs of equations, so that two threads seldom write next to each other.
+std::vector<std::vector<std::pair<int, int>>>
+deal_points(int type, int threads)
+{
+  const CdColloc *c = cd_colloc();
+  std::vector<std::pair<int, int>> points;
+  for_points_of_type(type, [&](int r, int p) { points.push_back({r, p}); });
+  std::vector<int> parent(points.size());
+  for (size_t k = 0; k < points.size(); k++)
+    parent[k] = int(k);
+  std::map<int, int> first_with; // equation -> first point carrying it
+  for (size_t k = 0; k < points.size(); k++)
+    for (int a = 0; a < 3; a++) {
+      const int e = c->eqns[points[k].first][points[k].second][a];
+      auto [at, fresh] = first_with.insert({e, int(k)});
+      if (!fresh)
+        parent[size_t(find_root(parent, int(k)))] = find_root(parent, at->second);
+    }
+  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(threads));
+  std::vector<int> group_size(points.size(), 0);
+  for (size_t k = 0; k < points.size(); k++)
+    group_size[size_t(find_root(parent, int(k)))]++;
+  std::map<int, int> owner; // group root -> thread
+  size_t dealt = 0;
+  for (size_t k = 0; k < points.size(); k++) {
+    const int root = find_root(parent, int(k));
+    auto [at, fresh] = owner.insert({root, 0});
+    if (fresh) {
+      at->second = static_cast<int>(dealt * size_t(threads) / points.size());
+      dealt += size_t(group_size[size_t(root)]);
+    }
+    share[size_t(at->second)].push_back(points[k]);
+  }
+  return share;
+}
+
+// The first coefficient of the visit that expands an eliminated dof, as the inserting code
+// meets it: there a single thread would have extracted the elimination matrix's rows.
+bool
+visit_expands(int q, int r, int p)
+{
+  const DmSplit *dm = gm_object();
+  const CdColloc *c = cd_colloc();
+  const int *eq = c->eqns[r][p];
+  bool live = false;
+  for (int a = 0; a < 3; a++)
+    live = live || DM_dense_eqn_id(dm, eq[a]) >= 0;
+  if (!live)
+    return false;
+  for (int j = 0; j < cd_model()->node_counts[q]; j++)
+    for (int k = 0; k < 3; k++)
+      if (DM_dense_dof_id(dm, c->dof_t[q][j][k]) == -1 ||
+          DM_dense_dof_id(dm, c->dof_u[q][j][k]) == -1)
+        return true;
+  return false;
+}
+
+// The entries a visit adds to lie far apart in memory: asking for them before the integrals
+// are taken has them at hand when the coefficients arrive.
+void
+prefetch_visit(const DmSplit *dm, int q, int r, int p)
+{
+  const CdColloc *c = cd_colloc();
+  for (int j = 0; j < cd_model()->node_counts[q]; j++)
+    for (int k = 0; k < 3; k++) {
+      DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
+      DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
+    }
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass_by_rows(int type, int every, int threads, const std::string &linking,
+                 Integrate integrate, Insert insert)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  std::vector<int> sources;
+  for (int q = 1; q <= m->element_count; q++)
+    if (m->active[q] > 0)
+      sources.push_back(q);
+  const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, threads);
+  const DmSplit *dm = gm_object();
+  std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
+  std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
+
+  auto work = [&](int worker) {
+    const Clock::time_point begin = Clock::now();
+    double slot[visit_slot];
+    std::string text;
+    int errors = 0;
+    for (size_t i = 0; i < sources.size(); i++) {
+      const int q = sources[i];
+      // The element set-up's messages are printed once, by the calling thread.
+      const int chosen = cd_choose_element(q);
+      tul_take_worker_output(&text, &errors);
+      if (!chosen)
+        continue;
+      for (const auto &[r, p] : share[size_t(worker)]) {
+        const int s = colloc_orientation(p + 1, r, q);
+        if (s == 0)
+          continue;
+        cd_switch_to_region(c->region[r][p]);
+        prefetch_visit(dm, q, r, p);
+        integrate(q, r, p, slot);
+        const Clock::time_point t1 = Clock::now();
+        insert(q, r, p, double(s), slot);
+        inserting[size_t(worker)] += seconds_since(t1);
+        tul_take_worker_output(&text, &errors);
+        if (!text.empty() || errors > 0)
+          messages[size_t(worker)].push_back({int(i), r, p, text, errors});
+      }
+    }
+    busy[size_t(worker)] = seconds_since(begin) - inserting[size_t(worker)];
+  };
+  tul_run_workers(threads, work, [] {});
+
+  std::vector<Message> all;
+  for (std::vector<Message> &list : messages)
+    for (Message &msg : list)
+      all.push_back(std::move(msg));
+  std::sort(all.begin(), all.end(), [](const Message &a, const Message &b) {
+    return std::tie(a.source, a.r, a.p) < std::tie(b.source, b.r, b.p);
+  });
+  FILE *out = tul_output();
+  size_t next = 0;
+  bool linked = linking.empty();
+  int last_region = -1;
+  for (size_t i = 0; i < sources.size(); i++) {
+    const int q = sources[i];
+    progress(q, every);
+    if (!cd_choose_element(q))
+      continue;
+    for_points_of_type(type, [&](int r, int p) {
+      if (colloc_orientation(p + 1, r, q) == 0)
+        return;
+      last_region = c->region[r][p];
+      if (!linked && visit_expands(q, r, p)) {
+        fputs(linking.c_str(), out);
+        linked = true;
+      }
+      if (next < all.size() && all[next].source == int(i) && all[next].r == r &&
+          all[next].p == p) {
+        fputs(all[next].text.c_str(), out);
+        for (int e = 0; e < all[next].errors; e++)
+          mark_error();
+        next++;
+      }
+    });
+  }
+  if (!linked)
+    fputs(linking.c_str(), out);
+  // The last point's region is current, as after the visits on this thread.
+  if (last_region >= 0)
+    cd_switch_to_region(last_region);
+  for (int w = 0; w < threads; w++) {
+    g_times.integration += busy[size_t(w)] / threads;
+    g_times.insertion += inserting[size_t(w)] / threads;
+  }
+}
+
+template <typename Integrate, typename Insert>
+void
+run_pass(int type, int every, Integrate integrate, Insert insert)
+{
+  const Clock::time_point start = Clock::now();
+  const int threads = cd_assembly_threads();
+  if (threads > 1 && gm_object() && DM_state(gm_object()) == 1) {
+    // Extracting the elimination rows may print a line; a single thread prints it at the first
+    // coefficient that needs them.
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *capture = open_memstream(&text, &size);
+    FILE *saved = tul_output();
+    if (capture)
+      tul_set_output(capture);
+    const int rows_apart = DM_prepare_concurrent_rows(gm_object());
+    tul_set_output(saved == stdout ? nullptr : saved);
+    if (capture)
+      fclose(capture);
+    const std::string linking(text ? text : "", size);
+    free(text);
+    if (rows_apart)
+      run_pass_by_rows(type, every, threads, linking, integrate, insert);
+    else
+      run_pass_threaded(type, every, threads, integrate, insert);
+  } else {
+    const CdModel *m = cd_model();
+    double slot[visit_slot];
+    for (int q = 1; q <= m->element_count; q++) {
+      if (m->active[q] <= 0)
+        continue;
+      progress(q, every);
+      if (!cd_choose_element(q))
+        continue;
+      for_points_seeing(q, type, [&](int r, int p, double s) {
+        const Clock::time_point t0 = Clock::now();
+        integrate(q, r, p, slot);
+        const Clock::time_point t1 = Clock::now();
+        insert(q, r, p, s, slot);
+        g_times.integration += std::chrono::duration<double>(t1 - t0).count();
+        g_times.insertion += seconds_since(t1);
+      });
+    }
+  }
+  g_times.threads = threads;
+  g_times.wall += seconds_since(start);
+}
+
 } // namespace
 
 const double *
 cd_body_sum(int element, int point)
 {
   return g_dense.body[element][point - 1];
+}
+
+int
+cd_assembly_threads(void)
+{
+  const int threads = g_thread_setting > 0 ? g_thread_setting : openblas_get_num_threads();
+  return std::clamp(threads, 1, 64);
+}
+
+void
+cd_set_assembly_threads(int threads)
+{
+  g_thread_setting = threads;
+}
+
+void
+cd_assembly_times(CdAssemblyTimes *times)
+{
+  *times = g_times;
+}
+
+void
+cd_reset_assembly_times(void)
+{
+  g_times = {};
 }
 
 int
@@ -107,33 +589,30 @@ cd_build_dense_part(int tent)
         for (double &v : g_dense.body[r][p])
           v = 0.0;
 
-  double u[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES];
-  for (int q = 1; q <= m->element_count; q++) {
-    if (m->active[q] <= 0)
-      continue;
-    progress(q, 10);
-    if (!cd_choose_element(q))
-      continue;
+  // A visit's slot holds U of every node of q, then P.
+  auto integrate = [&](int q, int r, int p, double *slot) {
+    const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
+    ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
+                      &f.second, slot, slot + 9 * CE_MAX_NODES);
+  };
+  auto insert = [&](int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
-    for_points_seeing(q, 0, [&](int r, int p, double s) {
-      const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
-      ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
-                        &f.second, u, pk);
-      const int *eq = c->eqns[r][p];
-      double *body = g_dense.body[r][p];
-      for (int j = 0; j < nq; j++) {
-        const double *uj = u + 9 * j, *pj = pk + 9 * j;
-        for (int k = 0; k < 3; k++) {
-          const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
-          for (int a = 0; a < 3; a++) {
-            gm_add_to_coff(eq[a], dt, s * uj[a + 3 * k]);
-            gm_add_to_coff(eq[a], du, -s * pj[a + 3 * k]);
-            body[a + 3 * k] += s * pj[a + 3 * k];
-          }
+    const double *u = slot, *pk = slot + 9 * CE_MAX_NODES;
+    const int *eq = c->eqns[r][p];
+    double *body = g_dense.body[r][p];
+    for (int j = 0; j < nq; j++) {
+      const double *uj = u + 9 * j, *pj = pk + 9 * j;
+      for (int k = 0; k < 3; k++) {
+        const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
+        for (int a = 0; a < 3; a++) {
+          gm_add_to_coff(eq[a], dt, s * uj[a + 3 * k]);
+          gm_add_to_coff(eq[a], du, -s * pj[a + 3 * k]);
+          body[a + 3 * k] += s * pj[a + 3 * k];
         }
       }
-    });
-  }
+    }
+  };
+  run_pass(0, 10, integrate, insert);
   if (tent)
     cd_add_weighted_dof(0);
   cd_add_body_sums(0);
@@ -147,7 +626,7 @@ cd_insert_coffs(char kind, double scale, const double k[9], int element, int pos
 {
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];
-  double *sums = kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
+  double *sums = kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
   for (int a = 0; a < 3; a++)
     for (int b = 0; b < 3; b++) {
       gm_add_to_coff(eqns[a], dofs[b], scale * k[a + 3 * b]);
@@ -160,20 +639,20 @@ init_temp_iks(void)
 {
   for (int j = 0; j < CD_MAX_ELEMENT_NODES; j++)
     for (int i = 0; i < 9; i++)
-      g_dense.temp_d[j][i] = g_dense.temp_s[j][i] = 0.0;
+      g_own.temp_d[j][i] = g_own.temp_s[j][i] = 0.0;
 }
 
 void
 show_temp_iks(int nodes)
 {
-  echo_kernels(" D coefficients on the own element", &g_dense.temp_d[0][0], nodes);
-  echo_kernels(" S coefficients on the own element", &g_dense.temp_s[0][0], nodes);
+  echo_kernels(" D coefficients on the own element", &g_own.temp_d[0][0], nodes);
+  echo_kernels(" S coefficients on the own element", &g_own.temp_s[0][0], nodes);
 }
 
 const double *
 cd_temp_iks(char kind, int position)
 {
-  return kind == 'S' ? g_dense.temp_s[position] : g_dense.temp_d[position];
+  return kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
 }
 
 void
@@ -181,29 +660,27 @@ cd_build_dense_tract(void)
 {
   const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
-  double d[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES];
-  for (int q = 1; q <= m->element_count; q++) {
-    if (m->active[q] <= 0)
-      continue;
-    progress(q, 5);
-    if (!cd_choose_element(q))
-      continue;
+  // A visit's slot holds S contracted with the point's normal for every node of q, then D.
+  auto integrate = [&](int q, int r, int p, double *slot) {
+    double d[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES];
+    ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
+    for (int j = 0; j < m->node_counts[q]; j++) {
+      m3_sijkxj(sk + 27 * j, c->signed_normal[r][p], slot + 9 * j);
+      m3_sijkxj(d + 27 * j, c->signed_normal[r][p], slot + 9 * (CE_MAX_NODES + j));
+    }
+  };
+  auto insert = [&](int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
-    for_points_seeing(q, 1, [&](int r, int p, double s) {
-      if (r == q)
-        init_temp_iks();
-      ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
-      for (int j = 0; j < nq; j++) {
-        double ks[9], kd[9];
-        m3_sijkxj(sk + 27 * j, c->signed_normal[r][p], ks);
-        m3_sijkxj(d + 27 * j, c->signed_normal[r][p], kd);
-        cd_insert_coffs('S', -s, ks, q, j, c->eqns[r][p]);
-        cd_insert_coffs('D', s, kd, q, j, c->eqns[r][p]);
-      }
-      if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
-        show_temp_iks(nq);
-    });
-  }
+    if (r == q)
+      init_temp_iks();
+    for (int j = 0; j < nq; j++) {
+      cd_insert_coffs('S', -s, slot + 9 * j, q, j, c->eqns[r][p]);
+      cd_insert_coffs('D', s, slot + 9 * (CE_MAX_NODES + j), q, j, c->eqns[r][p]);
+    }
+    if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
+      show_temp_iks(nq);
+  };
+  run_pass(1, 5, integrate, insert);
   cd_add_weighted_dof(1);
   if (cd_thermal_load_present())
     new_add_thermal_p_parts(0);

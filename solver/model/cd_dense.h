@@ -34,3 +34,22 @@ void cd_add_thermal_left_term(void);
 int cd_thermal_load_present(void);
 /// The 3 x 3 body sum of element's point (1-based), column-major.
 const double *cd_body_sum(int element, int point);
+
+/// Threads of the two kernel passes: the dense back end's thread setting (the BLAS threads),
+/// unless cd_set_assembly_threads gave a count; 1 runs the passes on the calling thread.
+/// With more, that many threads integrate while the calling thread inserts, in the order of
+/// one thread, so the coefficients do not depend on the count.
+int cd_assembly_threads(void);
+/// threads > 0 fixes the count; 0 follows the dense back end again.
+void cd_set_assembly_threads(int threads);
+
+/// Seconds spent in the kernel passes since the last reset: integration and insertion of
+/// coefficients, each per thread that does it (the mean over those threads), and wall time.
+struct CdAssemblyTimes {
+  double integration;
+  double insertion;
+  double wall;
+  int threads; ///< threads of the last pass
+};
+void cd_assembly_times(CdAssemblyTimes *times);
+void cd_reset_assembly_times(void);

@@ -1,6 +1,7 @@
 #include "model/cd_domain.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 
 #include <cmath>
 
@@ -12,7 +13,8 @@ struct DomainState {
   CdConstants constants;
 };
 
-constinit DomainState g_dom = {};
+constinit thread_local DomainState g_dom = {};
+TUL_THREAD_STATE(g_dom);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "model/ce_element.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_geometry.h"
 #include "model/cd_domain.h"
 #include "model/cd_mesh.h"
@@ -71,7 +72,8 @@ tables_consistent()
 }
 static_assert(tables_consistent());
 
-constinit CeCurrent g_ce = {};
+constinit thread_local CeCurrent g_ce = {};
+TUL_THREAD_STATE(g_ce);
 
 int
 kind_of_count(int n)

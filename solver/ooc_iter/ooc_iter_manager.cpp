@@ -62,6 +62,17 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_oit.n, i, j, v);
 }
 
+// Coefficients pass through the one insertion cache of the coefficient file.
+int
+mmb_rows_apart(void)
+{
+  return 0;
+}
+
+void
+mmb_prefetch(int, int)
+{}
+
 double *
 mmb_case(int c)
 {

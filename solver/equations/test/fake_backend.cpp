@@ -25,6 +25,7 @@ mmb_allocate(int n, int ncases)
     return 0;
   f.n = n;
   f.cases.assign(ncases, std::vector<double>(n, 0.0));
+  f.rows.assign(size_t(n), {});
   return 1;
 }
 
@@ -44,8 +45,22 @@ mmb_release(void)
 void
 mmb_add_coefficient(int i, int j, double v)
 {
-  fake_backend().coefficients.push_back({i, j, v});
+  FakeBackend &f = fake_backend();
+  if (f.by_row)
+    f.rows[size_t(i)].push_back({i, j, v});
+  else
+    f.coefficients.push_back({i, j, v});
 }
+
+int
+mmb_rows_apart(void)
+{
+  return fake_backend().by_row ? 1 : 0;
+}
+
+void
+mmb_prefetch(int, int)
+{}
 
 double *
 mmb_case(int c)

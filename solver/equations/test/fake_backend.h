@@ -15,6 +15,10 @@ struct FakeBackend {
   int n = 0;
   std::vector<std::vector<double>> cases;
   std::vector<FakeCoefficient> coefficients;
+  // With by_row, coefficients are logged per row instead (rows[i] in the order of arrival), and
+  // rows may arrive from several threads at once.
+  bool by_row = false;
+  std::vector<std::vector<FakeCoefficient>> rows;
   int sets_seen = 0;
 };
 

@@ -1,0 +1,69 @@
+#include "base/tul_threads.h"
+
+#include "base/tul_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Scratch {
+  int value;
+  double table[4];
+};
+
+constinit thread_local Scratch g_scratch = {};
+TUL_THREAD_STATE(g_scratch);
+
+// Each worker starts from the starting thread's state, changes only its own copy, and keeps
+// what it prints and counts for the starting thread.
+TEST(TulThreads, WorkersStartFromTheCallersStateAndHoldTheirMessagesBack)
+{
+  g_scratch = {7, {1.0, 2.0, 3.0, 4.0}};
+  int errors_before = 0;
+  get_error_count(&errors_before);
+  constexpr int workers = 3;
+  std::vector<int> seen(workers, -1);
+  std::vector<double> last(workers, 0.0);
+  std::vector<std::string> text(workers);
+  std::vector<int> errors(workers, -1);
+  std::vector<int> inside(workers, 0);
+  bool meanwhile_ran = false;
+  tul_run_workers(
+      workers,
+      [&](int w) {
+        seen[size_t(w)] = g_scratch.value;
+        last[size_t(w)] = g_scratch.table[3];
+        g_scratch.value = 100 + w;
+        inside[size_t(w)] = tul_in_worker();
+        fprintf(tul_output(), " worker %d\n", w);
+        mark_error_i("worker", w);
+        mark_error();
+        tul_take_worker_output(&text[size_t(w)], &errors[size_t(w)]);
+      },
+      [&] { meanwhile_ran = true; });
+  EXPECT_TRUE(meanwhile_ran);
+  for (int w = 0; w < workers; w++) {
+    EXPECT_EQ(seen[size_t(w)], 7);
+    EXPECT_EQ(last[size_t(w)], 4.0);
+    EXPECT_EQ(inside[size_t(w)], 1);
+    EXPECT_EQ(text[size_t(w)],
+              " worker " + std::to_string(w) + "\n ERROR: worker " + std::to_string(w) + "\n");
+    EXPECT_EQ(errors[size_t(w)], 2);
+  }
+  EXPECT_EQ(g_scratch.value, 7);
+  int errors_after = 0;
+  get_error_count(&errors_after);
+  EXPECT_EQ(errors_after, errors_before);
+  EXPECT_EQ(tul_in_worker(), 0);
+  std::string none = "x";
+  int count = -1;
+  tul_take_worker_output(&none, &count);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(count, 0);
+}
+
+} // namespace
