@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -413,4 +414,107 @@ gobj_patch_intersect(OdcObject curve,
   }
   utl_echo_printf("%s:Intersect : no intersection \n", cls);
   return 0;
+}
+
+GeoCoord
+gobj_location(OdcObject point)
+{
+  GeoCoord p{0.0f, 0.0f, 0.0f};
+  OdcSendMsg(point, "location", OdcPtrToArg(&p), 0, 0, 0, 0, 0);
+  return p;
+}
+
+OdcClass
+gobj_class(OdcObject obj)
+{
+  return static_cast<OdcClass>(
+      OdcArgToPtr(static_cast<OdcArg>(OdcSendMsg(obj, "class", 0, 0, 0, 0, 0, 0))));
+}
+
+bool
+gobj_within(const GeoCoord &a, const GeoCoord &b, float tol)
+{
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
+         std::fabs(a.z - b.z) <= tol;
+}
+
+GobjPatchKey
+gobj_patch_key(OdcObject patch)
+{
+  GobjPatchKey k{};
+  k.cls = gobj_class(patch);
+  float half = 0.5f;
+  OdcSendMsg(patch, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&k.centre), 0,
+             0, 0);
+  OdcSendMsg(patch, "corners", OdcPtrToArg(&k.n), OdcPtrToArg(k.corners), 0, 0, 0, 0);
+  if (k.n < 0 || k.n > 4)
+    k.n = 0;
+  OdcSendMsg(patch, "tolerance", OdcPtrToArg(&k.tol), 0, 0, 0, 0, 0);
+  return k;
+}
+
+bool
+gobj_patch_matches(const GobjPatchKey &key, OdcObject candidate)
+{
+  if (gobj_class(candidate) != key.cls)
+    return false;
+  float half = 0.5f;
+  GeoCoord centre{};
+  OdcSendMsg(candidate, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&centre),
+             0, 0, 0);
+  if (!(GeoDist(&centre, &key.centre) < key.tol))
+    return false;
+  int n = 0;
+  GeoCoord corners[4];
+  OdcSendMsg(candidate, "corners", OdcPtrToArg(&n), OdcPtrToArg(corners), 0, 0, 0, 0);
+  if (n != key.n)
+    return false;
+  for (int i = 0; i < key.n; ++i) {
+    bool near = false;
+    for (int j = 0; j < n && !near; ++j)
+      near = GeoDist(&key.corners[i], &corners[j]) < key.tol;
+    if (!near)
+      return false;
+  }
+  return true;
+}
+
+bool
+gobj_curve_joins(OdcObject curve, const GeoCoord &p0, const GeoCoord &p1, float tol)
+{
+  const GeoCoord s = gobj_curve_at(curve, 0.0f);
+  const GeoCoord *other;
+  if (gobj_within(s, p0, tol))
+    other = &p1;
+  else if (gobj_within(s, p1, tol))
+    other = &p0;
+  else
+    return false;
+  return gobj_within(gobj_curve_at(curve, 1.0f), *other, tol);
+}
+
+void
+gobj_nearest_pair(std::span<const OdcObject> points, OdcObject pair[2], float *best)
+{
+  std::vector<GeoCoord> at(points.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    at[i] = gobj_location(points[i]);
+  for (size_t i = 0; i < points.size(); ++i)
+    for (size_t j = 0; j < points.size(); ++j) {
+      if (i == j)
+        continue;
+      const float dx = at[i].x - at[j].x, dy = at[i].y - at[j].y, dz = at[i].z - at[j].z;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (d < *best) {
+        *best = d;
+        pair[0] = points[i];
+        pair[1] = points[j];
+      }
+    }
+}
+
+float
+gobj_clamp_tolerance(float tol)
+{
+  return tol > 0.001f || tol < 1e-5f ? 0.001f : tol;
 }

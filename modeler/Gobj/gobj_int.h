@@ -174,8 +174,68 @@ gobj_for_items(const GeomCompPart &g, Visit visit)
       return;
 }
 
-/// The class that makes groups from their file records; none until one is set.
-void gobj_set_group_class(OdcClass klass);
+/// The location of a point object.
+GeoCoord gobj_location(OdcObject point);
+/// The class of an object ("class").
+OdcClass gobj_class(OdcObject obj);
+/// 1 when every component of a differs from b's by at most tol.
+bool gobj_within(const GeoCoord &a, const GeoCoord &b, float tol);
+
+/// What the duplicate-patch test compares: class, point at (0.5, 0.5), corners, tolerance.
+struct GobjPatchKey {
+  OdcClass cls;
+  GeoCoord centre;
+  int n;
+  GeoCoord corners[4];
+  float tol;
+};
+GobjPatchKey gobj_patch_key(OdcObject patch);
+/// 1 when the candidate has the key's class, its centre and corner count, and a corner
+/// strictly closer than the key's tolerance to every corner of the key.
+bool gobj_patch_matches(const GobjPatchKey &key, OdcObject candidate);
+/// 1 when one end of the curve lies within tol of p0 per coordinate and the other within tol
+/// of p1 (the start tried at p0 first).
+bool gobj_curve_joins(OdcObject curve, const GeoCoord &p0, const GeoCoord &p1, float tol);
+/// The closest of every ordered pair of distinct entries (squared single-precision distance,
+/// the first of equal ones kept) into pair and *best, when below *best on entry.
+void gobj_nearest_pair(std::span<const OdcObject> points, OdcObject pair[2], float *best);
+
+/// Room for one more record of a file description: 100 at the first, 100 more whenever the
+/// count reaches a multiple of 100. The slot comes zeroed.
+template <typename R>
+R *
+gobj_append_record(R **array, int *count)
+{
+  constexpr int kGrowth = 100;
+  if (*count % kGrowth == 0)
+    *array = static_cast<R *>(utl_realloc(*array, (size_t(*count) + kGrowth) * sizeof(R)));
+  R *slot = &(*array)[(*count)++];
+  *slot = R{};
+  return slot;
+}
+
+// The model's queries and file writers, answered in ZarQuery.cpp and ZarFile.cpp.
+OdcReturnVal zo_duplicate_point(ODC_METHOD_PARAMS);
+OdcReturnVal zo_duplicate_patch(ODC_METHOD_PARAMS);
+OdcReturnVal zo_locate_point(ODC_METHOD_PARAMS);
+OdcReturnVal zo_find_curve(ODC_METHOD_PARAMS);
+OdcReturnVal zo_joining_curve(ODC_METHOD_PARAMS);
+OdcReturnVal zo_end_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_obtain_joined_curves(ODC_METHOD_PARAMS);
+OdcReturnVal zo_nearest_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_oct_tree_nearest_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_make_points_equal(ODC_METHOD_PARAMS);
+OdcReturnVal zo_congruent_edges(ODC_METHOD_PARAMS);
+OdcReturnVal zo_oct_tree_bnd_box(ODC_METHOD_PARAMS);
+OdcReturnVal zo_insert_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_surface_to_red(ODC_METHOD_PARAMS);
+OdcReturnVal zo_print_fsys_file(ODC_METHOD_PARAMS);
+OdcReturnVal zo_print_vec_fld_file(ODC_METHOD_PARAMS);
+OdcReturnVal zo_display(ODC_METHOD_PARAMS);
+
+/// A patch's tolerance as the geometry file and the radial-edge build take it: above 0.001
+/// or below 1e-5 it becomes 0.001.
+float gobj_clamp_tolerance(float tol);
 
 /// 1 when the three components are all exactly 0.
 inline bool
