@@ -40,8 +40,8 @@ main()
     std::vector<GeoCoord> at(static_cast<size_t>(n));
     for (GeoCoord &p : at) {
       p = {next(), next(), next()};
-      send(m, "addPoint", OdcSendFactoryMsg(PointClass, "new", OdcPtrToArg(&p), OdcPtrToArg("p"),
-                                            0, 0, 0));
+      send(m, "addPoint",
+           OdcSendFactoryMsg(PointClass, "new", OdcPtrToArg(&p), OdcPtrToArg("p"), 0, 0, 0));
     }
     OdcObject pair[2] = {0, 0};
     float dist = 0.0f;

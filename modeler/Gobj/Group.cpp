@@ -345,8 +345,7 @@ grp_duplicate_curve(ODC_METHOD_PARAMS)
       return true;
     const GeoCoord its_ends[2] = {gobj_curve_at(item.obj, 0.0f), gobj_curve_at(item.obj, 1.0f)};
     int direction = 0;
-    if (!TestEndPoints(ends, its_ends, &direction) ||
-        !TestCurvePoints(curve, item.obj, direction))
+    if (!TestEndPoints(ends, its_ends, &direction) || !TestCurvePoints(curve, item.obj, direction))
       return true;
     *dup = item.obj;
     found = 1;
@@ -476,8 +475,7 @@ grp_duplicate(ODC_METHOD_PARAMS)
   make_group(copy, kCopyGrowth);
   part_of(copy).group = part_of(self).group;
   for (const GroupItem &item : members(self)) {
-    const OdcObject dup =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(name_of(item.obj))));
+    const OdcObject dup = static_cast<OdcObject>(send(item.obj, "duplicate", P(name_of(item.obj))));
     if (dup)
       append(copy, item.obj_type, dup);
   }
@@ -706,8 +704,8 @@ grp_sweep(ODC_METHOD_PARAMS)
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypePoint)
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
     send(copy, "translate", a1);
     send(n, "addPoint", static_cast<OdcArg>(copy));
     const GeoCoord from = gobj_location(item.obj), to = gobj_location(copy);
@@ -719,8 +717,8 @@ grp_sweep(ODC_METHOD_PARAMS)
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeCurve)
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
     send(copy, "translate", a1);
     send(n, "addCurve", static_cast<OdcArg>(copy));
     OdcObject p0 = 0, p1 = 0, q0 = 0, q1 = 0;
@@ -744,8 +742,8 @@ grp_sweep(ODC_METHOD_PARAMS)
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeSurface)
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
     send(copy, "translate", a1);
     send(copy, "reverse");
     send(n, "addSurface", static_cast<OdcArg>(copy));
@@ -787,8 +785,8 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     const GeoCoord centre = foot(at);
     if (same(at, centre))
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
     send(copy, "rotateAxis", a1, a2);
     send(n, "addPoint", static_cast<OdcArg>(copy));
     const GeoCoord to = gobj_location(copy);
@@ -804,8 +802,8 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     const bool s_on = same(s, foot(s)), e_on = same(e, foot(e));
     if (s_on && e_on && gobj_class(item.obj) == LineClass)
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
     send(copy, "rotateAxis", a1, a2);
     send(n, "addCurve", static_cast<OdcArg>(copy));
     const GeoCoord s2 = gobj_curve_at(copy, 0.0f), e2 = gobj_curve_at(copy, 1.0f);
@@ -829,8 +827,8 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeSurface)
       continue;
-    const auto copy = static_cast<OdcObject>(
-        send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
+    const auto copy =
+        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
     send(copy, "rotateAxis", a1, a2);
     send(copy, "reverse");
     send(n, "addSurface", static_cast<OdcArg>(copy));
@@ -908,8 +906,7 @@ grp_xdr_write(ODC_METHOD_PARAMS)
       send(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), grp);
       break;
     case GeoTypeSurface:
-      send(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
-           grp);
+      send(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)), grp);
       break;
     case GeoTypeGroup:
       send(item.obj, "xDR_Write", a1, a2);

@@ -581,16 +581,16 @@ zo_xdr_write(ODC_METHOD_PARAMS)
   gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
     switch (item.obj_type) {
     case GeoTypePoint:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)), -1, 0, 0,
-                 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)), -1,
+                 0, 0, 0, 0);
       break;
     case GeoTypeCurve:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), -1, 0, 0,
-                 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), -1,
+                 0, 0, 0, 0);
       break;
     case GeoTypeSurface:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)), -1, 0,
-                 0, 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
+                 -1, 0, 0, 0, 0);
       break;
     case GeoTypeGroup:
       OdcSendMsg(item.obj, "xDR_Write", a1, static_cast<OdcArg>(item.obj), 0, 0, 0, 0);

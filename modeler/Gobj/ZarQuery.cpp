@@ -110,9 +110,8 @@ joined_curves(OdcObject self, const GeoCoord &at, float tol, OdcObject **list)
 OdcReturnVal
 zo_duplicate_point(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(duplicate_point(self, *gobj_arg<const GeoCoord>(a1),
-                                                   *gobj_arg<const float>(a2),
-                                                   gobj_arg<OdcObject>(a3)));
+  return static_cast<OdcReturnVal>(duplicate_point(
+      self, *gobj_arg<const GeoCoord>(a1), *gobj_arg<const float>(a2), gobj_arg<OdcObject>(a3)));
 }
 
 // A group that finds no duplicate does not end the walk: an equal patch after it is still

@@ -129,7 +129,10 @@ gobj_rotate_sets(OdcObject line, float angle, std::initializer_list<std::span<Ge
 }
 
 void
-gobj_mirror_sets(int axis, float value, int *on_plane, std::initializer_list<std::span<GeoCoord>> sets)
+gobj_mirror_sets(int axis,
+                 float value,
+                 int *on_plane,
+                 std::initializer_list<std::span<GeoCoord>> sets)
 {
   *on_plane = 1;
   if (axis < 0 || axis > 2)
@@ -259,11 +262,8 @@ gobj_patch_hit_centroid(ODC_METHOD_PARAMS)
 }
 
 int
-gobj_patch_in_box(const float eqns[6][4],
-                  int pick_type,
-                  const GeoCoord &centroid,
-                  const GeoCoord *corners,
-                  int n)
+gobj_patch_in_box(
+    const float eqns[6][4], int pick_type, const GeoCoord &centroid, const GeoCoord *corners, int n)
 {
   if (pick_type != 0)
     return gobj_in_box(eqns, centroid) ? 1 : 0;
@@ -389,7 +389,8 @@ gobj_patch_intersect(OdcObject curve,
   constexpr float kStep = 0.05f;
   static constexpr struct {
     float s, f, dir, limit;
-  } sweeps[] = {{0.0f, 0.05f, 1.0f, 1.04f}, {0.0f, -0.05f, -1.0f, -1.04f}, {1.0f, 1.05f, 1.0f, 2.04f}};
+  } sweeps[] = {
+      {0.0f, 0.05f, 1.0f, 1.04f}, {0.0f, -0.05f, -1.0f, -1.04f}, {1.0f, 1.05f, 1.0f, 2.04f}};
   for (const auto &sw : sweeps) {
     float s = sw.s, f = sw.f;
     for (; sw.dir > 0 ? f <= sw.limit : f >= sw.limit; s += sw.dir * kStep, f += sw.dir * kStep) {
@@ -434,8 +435,7 @@ gobj_class(OdcObject obj)
 bool
 gobj_within(const GeoCoord &a, const GeoCoord &b, float tol)
 {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
-         std::fabs(a.z - b.z) <= tol;
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
 }
 
 GobjPatchKey
@@ -460,8 +460,8 @@ gobj_patch_matches(const GobjPatchKey &key, OdcObject candidate)
     return false;
   float half = 0.5f;
   GeoCoord centre{};
-  OdcSendMsg(candidate, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&centre),
-             0, 0, 0);
+  OdcSendMsg(candidate, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&centre), 0,
+             0, 0);
   if (!(GeoDist(&centre, &key.centre) < key.tol))
     return false;
   int n = 0;

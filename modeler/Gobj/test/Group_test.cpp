@@ -486,10 +486,10 @@ TEST(Group, NestedSweepsGiveEveryNewObjectOneOwner)
   for (const OdcObject *i = items; *i; ++i)
     groups += send(*i, "isKindOf", P(GroupClass)) ? 1 : 0;
   utl_free(const_cast<OdcObject *>(items));
-  EXPECT_EQ(groups, 3); // g1 and the two outermost new groups
-  EXPECT_EQ(count(n1, "numberOfSurfaces"), 3);  // the reversed caps, nested ones through
+  EXPECT_EQ(groups, 3);                        // g1 and the two outermost new groups
+  EXPECT_EQ(count(n1, "numberOfSurfaces"), 3); // the reversed caps, nested ones through
   EXPECT_EQ(count(a1, "numberOfSurfaces"), 3);
-  EXPECT_EQ(count(m, "numberOfSurfaces"), 6);   // three side patches per sweep
+  EXPECT_EQ(count(m, "numberOfSurfaces"), 6); // three side patches per sweep
   std::vector<OdcObject> nested = members(n1);
   ASSERT_TRUE(send(nested.back(), "isKindOf", P(GroupClass)));
   EXPECT_EQ(count(nested.back(), "numberOfObjects"), 6 + 6);
@@ -508,7 +508,8 @@ TEST(Group, PrintFsysFileWritesPatchesInTheirPassSharingTheFirstFlag)
   send(g, "add", sub);
   send(g, "add", square(4, 1, "e2"));
   int first = 1;
-  const std::string ext = written([&](FILE *f) { send(g, "printFSYSFile", P(f), 1, P(&first), 0); });
+  const std::string ext =
+      written([&](FILE *f) { send(g, "printFSYSFile", P(f), 1, P(&first), 0); });
   EXPECT_EQ(first, 0);
   EXPECT_EQ(ext.substr(0, ext.find('\n')), "e1\t1\t4"); // the first exterior patch: mode 0
   EXPECT_NE(ext.find("e2\t4\t4"), std::string::npos);
@@ -526,7 +527,8 @@ TEST(Group, FileRecordMakesANamedGroupDirectlyInTheModel)
   std::memset(rec.name, 'n', sizeof rec.name); // no terminating zero in the field
   rec.group = 1234;
   rec.grp_id = 99;
-  const auto g = static_cast<OdcObject>(OdcSendFactoryMsg(GroupClass, "xDR_Read", P(&rec), 0, 0, 0, 0));
+  const auto g =
+      static_cast<OdcObject>(OdcSendFactoryMsg(GroupClass, "xDR_Read", P(&rec), 0, 0, 0, 0));
   ASSERT_NE(g, 0u);
   EXPECT_EQ(std::string(name_of(g)), std::string(79, 'n'));
   EXPECT_EQ(send(g, "getGroup"), 0u);

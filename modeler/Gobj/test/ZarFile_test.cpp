@@ -144,9 +144,16 @@ TEST(ZarFile, SplineBezierAndGroupModel)
   send(m, "addSurface", new_patch(kCube[5], "right"));
   // Bezier points A + u X + v Y at the listed (u, v), so that 0, 3, 9 run A, A + Y, A + X.
   const GeoCoord A{0, 0, 1}, X{1, 1, 0}, Y{1, 0, 0};
-  const float uv[10][2] = {{0, 0},         {0, 1.f / 3},     {0, 2.f / 3},     {0, 1},
-                           {1.f / 3, 0},   {1.f / 3, 1.f / 3}, {1.f / 3, 2.f / 3}, {2.f / 3, 0},
-                           {2.f / 3, 1.f / 3}, {1, 0}};
+  const float uv[10][2] = {{0, 0},
+                           {0, 1.f / 3},
+                           {0, 2.f / 3},
+                           {0, 1},
+                           {1.f / 3, 0},
+                           {1.f / 3, 1.f / 3},
+                           {1.f / 3, 2.f / 3},
+                           {2.f / 3, 0},
+                           {2.f / 3, 1.f / 3},
+                           {1, 0}};
   GeoCoord bz[10];
   for (int k = 0; k < 10; ++k)
     bz[k] = {A.x + uv[k][0] * X.x + uv[k][1] * Y.x, A.y + uv[k][0] * X.y + uv[k][1] * Y.y,
@@ -166,15 +173,16 @@ TEST(ZarFile, ToleranceLineIsTheLastPatchOrGroupClamped)
     bool in_group;
     const char *line;
   } cases[] = {
-      {0.01f, false, "  0.000199999995"}, // the single-precision 0.0002
-      {1.0f, false, "   0.00100000005"},  // 0.02 is above the range: 0.001
+      {0.01f, false, "  0.000199999995"},   // the single-precision 0.0002
+      {1.0f, false, "   0.00100000005"},    // 0.02 is above the range: 0.001
       {0.0001f, false, "   0.00100000005"}, // 2e-6 is below it
-      {0.01f, true, "  0.000199999995"},  // a group answers its smallest tolerance
+      {0.01f, true, "  0.000199999995"},    // a group answers its smallest tolerance
   };
   for (const Case &c : cases) {
     const OdcObject m = new_model();
     send(m, "addSurface", new_patch(kCube[0], "first"));
-    const OdcObject last = new_patch({{5, 0, 0}, {5 + c.last_side, 0, 0}, {5, c.last_side, 0}}, "x");
+    const OdcObject last =
+        new_patch({{5, 0, 0}, {5 + c.last_side, 0, 0}, {5, c.last_side, 0}}, "x");
     if (c.in_group) {
       const OdcObject g = new_group();
       send(g, "add", last);

@@ -84,13 +84,15 @@ TEST(ZarQuery, DuplicateCurvesNeedTheSameClassAndShape)
   EXPECT_EQ(send(m, "duplicateCurve", back, P(&tol), P(&dup)), 1u);
   EXPECT_EQ(dup, line);
   // Equal ends and mid points, parting at a quarter by more than a thousandth.
-  const OdcObject c1 = new_curve({{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.75f, 0, 0}, {1, 0, 0}});
+  const OdcObject c1 =
+      new_curve({{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.75f, 0, 0}, {1, 0, 0}});
   send(m, "addCurve", c1);
   const OdcObject c2 =
       new_curve({{0, 0, 0}, {0.25f, 0.01f, 0}, {0.5f, 0, 0}, {0.75f, -0.01f, 0}, {1, 0, 0}});
   dup = 0;
   EXPECT_EQ(send(m, "duplicateCurve", c2, P(&tol), P(&dup)), 0u);
-  const OdcObject c3 = new_curve({{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.75f, 0, 0}, {1, 0, 0}});
+  const OdcObject c3 =
+      new_curve({{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.75f, 0, 0}, {1, 0, 0}});
   EXPECT_EQ(send(m, "duplicateCurve", c3, P(&tol), P(&dup)), 1u);
   EXPECT_EQ(dup, c1);
   for (OdcObject o : {spline, back, c2, c3})
