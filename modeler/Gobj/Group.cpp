@@ -38,12 +38,6 @@ P(const void *p)
   return OdcPtrToArg(p);
 }
 
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
-}
-
 // Visits the members in slot order; visit returns false to stop.
 template <typename Visit>
 void
@@ -57,19 +51,6 @@ for_members(OdcObject self, Visit visit)
     if (item.obj && !visit(item))
       return;
   }
-}
-
-// The members as a list: a walk that adds to another container or frees while it goes must
-// not hold pointers into the table.
-std::vector<GroupItem>
-members(OdcObject self)
-{
-  std::vector<GroupItem> out;
-  for_members(self, [&](const GroupItem &item) {
-    out.push_back(item);
-    return true;
-  });
-  return out;
 }
 
 OdcReturnVal
@@ -147,8 +128,8 @@ OdcReturnVal
 grp_free(ODC_METHOD_PARAMS)
 {
   GroupPart &g = part_of(self);
-  for (const GroupItem &item : members(self))
-    send(item.obj, "free");
+  for (const GroupItem &item : gobj_entries(self))
+    gobj_send(item.obj, "free");
   tblFREE(&g.itemTBL);
   if (g.name)
     utl_free(g.name);
@@ -167,7 +148,7 @@ kind_of(OdcObject obj)
                {&BzaPatchClass, GeoTypeSurface}, {&SplPatchClass, GeoTypeSurface},
                {&PlnPatchClass, GeoTypeSurface}, {&GroupClass, GeoTypeGroup}};
   for (const auto &k : kinds)
-    if (send(obj, "isKindOf", P(*k.klass)))
+    if (gobj_send(obj, "isKindOf", P(*k.klass)))
       return k.obj_type;
   return 0;
 }
@@ -266,18 +247,11 @@ grp_make_points_equal(ODC_METHOD_PARAMS)
 OdcReturnVal
 grp_oct_tree_bnd_box(ODC_METHOD_PARAMS)
 {
-  float *box = gobj_arg<float>(a1);
   for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type == GeoTypeGroup) {
-      send(item.obj, "octTreeBndBox", a1);
-    } else if (item.obj_type == GeoTypePoint) {
-      const GeoCoord p = gobj_location(item.obj);
-      const float c[3] = {p.x, p.y, p.z};
-      for (int i = 0; i < 3; ++i) {
-        box[i] = std::fmin(box[i], c[i]);
-        box[3 + i] = std::fmax(box[3 + i], c[i]);
-      }
-    }
+    if (item.obj_type == GeoTypeGroup)
+      gobj_send(item.obj, "octTreeBndBox", a1);
+    else if (item.obj_type == GeoTypePoint)
+      gobj_widen_box(gobj_arg<float>(a1), gobj_location(item.obj));
     return true;
   });
   return self;
@@ -286,19 +260,7 @@ grp_oct_tree_bnd_box(ODC_METHOD_PARAMS)
 OdcReturnVal
 grp_insert_in_oct_tree(ODC_METHOD_PARAMS)
 {
-  const auto tree = static_cast<OdcObject>(a1);
-  for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type == GeoTypeGroup) {
-      send(item.obj, "insertInOctTree", a1, a2);
-    } else if ((item.obj_type == GeoTypePoint || item.obj_type == GeoTypeCurve) &&
-               !send(item.obj, "isInOctTree")) {
-      GeoCoord c{};
-      send(item.obj, "getCentroid", P(&c));
-      send(tree, "addZarObj", static_cast<OdcArg>(item.obj), P(&c), item.obj_type, a2);
-      send(item.obj, "setInOctTree");
-    }
-    return true;
-  });
+  gobj_register_in_oct_tree(gobj_entries(self), static_cast<OdcObject>(a1), static_cast<int>(a2));
   return 0;
 }
 
@@ -313,7 +275,7 @@ grp_duplicate_patch(ODC_METHOD_PARAMS)
   int found = 0;
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeGroup) {
-      found = send(item.obj, "duplicatePatch", a1, a2) ? 1 : 0;
+      found = gobj_send(item.obj, "duplicatePatch", a1, a2) ? 1 : 0;
     } else if (item.obj_type == GeoTypeSurface && item.obj != patch &&
                gobj_patch_matches(key, item.obj)) {
       *dup = item.obj;
@@ -335,7 +297,7 @@ grp_duplicate_curve(ODC_METHOD_PARAMS)
   int found = 0;
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeGroup) {
-      found = send(item.obj, "duplicateCurve", a1, a2, a3) ? 1 : 0;
+      found = gobj_send(item.obj, "duplicateCurve", a1, a2, a3) ? 1 : 0;
       return !found;
     }
     if (item.obj_type != GeoTypeCurve)
@@ -357,21 +319,9 @@ grp_duplicate_curve(ODC_METHOD_PARAMS)
 OdcReturnVal
 grp_duplicate_point(ODC_METHOD_PARAMS)
 {
-  const GeoCoord at = *gobj_arg<const GeoCoord>(a1);
-  const float tol = *gobj_arg<const float>(a2);
-  auto *dup = gobj_arg<OdcObject>(a3);
-  int found = 0;
-  for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type != GeoTypePoint)
-      return true;
-    const GeoCoord p = gobj_location(item.obj);
-    if (GeoDist(&p, &at) < tol) {
-      *dup = item.obj;
-      found = 1;
-    }
-    return !found;
-  });
-  return static_cast<OdcReturnVal>(found);
+  return static_cast<OdcReturnVal>(
+      gobj_find_point(gobj_entries(self), *gobj_arg<const GeoCoord>(a1), *gobj_arg<const float>(a2),
+                      gobj_arg<OdcObject>(a3)));
 }
 
 OdcReturnVal
@@ -382,7 +332,7 @@ grp_max_and_min(ODC_METHOD_PARAMS)
   bool first = true;
   for_members(self, [&](const GroupItem &item) {
     GeoCoord hi{}, lo{};
-    send(item.obj, "maxAndMin", P(&hi), P(&lo));
+    gobj_send(item.obj, "maxAndMin", P(&hi), P(&lo));
     if (first) {
       *max = hi;
       *min = lo;
@@ -403,7 +353,7 @@ grp_tolerance(ODC_METHOD_PARAMS)
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeSurface) {
       float t = kMaxTolerance;
-      send(item.obj, "tolerance", P(&t));
+      gobj_send(item.obj, "tolerance", P(&t));
       tol = t < tol ? t : tol;
     }
     return true;
@@ -416,15 +366,15 @@ OdcReturnVal
 grp_for_all(ODC_METHOD_PARAMS)
 {
   const auto *sel = gobj_arg<const char>(a1);
-  for (const GroupItem &item : members(self))
-    send(item.obj, sel, a2);
+  for (const GroupItem &item : gobj_entries(self))
+    gobj_send(item.obj, sel, a2);
   return 0;
 }
 
 OdcReturnVal
 grp_item_list(ODC_METHOD_PARAMS)
 {
-  const std::vector<GroupItem> all = members(self);
+  const std::vector<GroupItem> all = gobj_entries(self);
   auto *list = static_cast<OdcObject *>(utl_calloc(all.size() + 1, sizeof(OdcObject)));
   for (size_t i = 0; i < all.size(); ++i)
     list[i] = all[i].obj;
@@ -435,7 +385,7 @@ OdcReturnVal
 grp_display(ODC_METHOD_PARAMS)
 {
   for_members(self, [&](const GroupItem &item) {
-    send(item.obj, "display", a1, a2, a3, a4);
+    gobj_send(item.obj, "display", a1, a2, a3, a4);
     return true;
   });
   return self;
@@ -451,7 +401,7 @@ grp_script(ODC_METHOD_PARAMS)
   else
     std::fputs("group start\n", fd);
   for_members(self, [&](const GroupItem &item) {
-    send(item.obj, "script", a1);
+    gobj_send(item.obj, "script", a1);
     return true;
   });
   std::fputs("group end\n", fd);
@@ -463,7 +413,7 @@ grp_script(ODC_METHOD_PARAMS)
 const char *
 name_of(OdcObject obj)
 {
-  return reinterpret_cast<const char *>(send(obj, "name"));
+  return reinterpret_cast<const char *>(gobj_send(obj, "name"));
 }
 
 OdcReturnVal
@@ -474,8 +424,9 @@ grp_duplicate(ODC_METHOD_PARAMS)
     return 0;
   make_group(copy, kCopyGrowth);
   part_of(copy).group = part_of(self).group;
-  for (const GroupItem &item : members(self)) {
-    const OdcObject dup = static_cast<OdcObject>(send(item.obj, "duplicate", P(name_of(item.obj))));
+  for (const GroupItem &item : gobj_entries(self)) {
+    const OdcObject dup =
+        static_cast<OdcObject>(gobj_send(item.obj, "duplicate", P(name_of(item.obj))));
     if (dup)
       append(copy, item.obj_type, dup);
   }
@@ -486,7 +437,7 @@ OdcReturnVal
 grp_translate(ODC_METHOD_PARAMS)
 {
   for_members(self, [&](const GroupItem &item) {
-    send(item.obj, "translate", a1);
+    gobj_send(item.obj, "translate", a1);
     return true;
   });
   return self;
@@ -496,7 +447,7 @@ OdcReturnVal
 grp_rotate_axis(ODC_METHOD_PARAMS)
 {
   for_members(self, [&](const GroupItem &item) {
-    send(item.obj, "rotateAxis", a1, a2);
+    gobj_send(item.obj, "rotateAxis", a1, a2);
     return true;
   });
   return self;
@@ -508,7 +459,7 @@ grp_mirror(ODC_METHOD_PARAMS)
   int *on_plane = gobj_arg<int>(a3);
   for_members(self, [&](const GroupItem &item) {
     int flag = 1;
-    send(item.obj, "mirror", a1, a2, P(&flag));
+    gobj_send(item.obj, "mirror", a1, a2, P(&flag));
     if (!flag && on_plane)
       *on_plane = 0;
     return true;
@@ -524,7 +475,7 @@ count_members(OdcObject self, const char *sel, int kind, OdcArg a1)
   int *count = gobj_arg<int>(a1);
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeGroup)
-      send(item.obj, sel, a1);
+      gobj_send(item.obj, sel, a1);
     return true;
   });
   for_members(self, [&](const GroupItem &item) {
@@ -568,7 +519,7 @@ grp_add_surface_to_red(ODC_METHOD_PARAMS)
   auto *intf = gobj_arg<OdcObject>(a4);
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeSurface) {
-      if (send(item.obj, "getInteriorFlag") == 0)
+      if (gobj_send(item.obj, "getInteriorFlag") == 0)
         ext[(*next)++] = item.obj;
       else
         intf[(*nint)++] = item.obj;
@@ -577,7 +528,7 @@ grp_add_surface_to_red(ODC_METHOD_PARAMS)
   });
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeGroup)
-      send(item.obj, "addSurfaceToRED", a1, a2, a3, a4);
+      gobj_send(item.obj, "addSurfaceToRED", a1, a2, a3, a4);
     return true;
   });
   return 1;
@@ -592,7 +543,7 @@ grp_hit_test(ODC_METHOD_PARAMS)
   bool hit = false;
   for_members(self, [&](const GroupItem &item) {
     float d = 0.0f;
-    if (!send(item.obj, "hitTest", a1, P(&d)))
+    if (!gobj_send(item.obj, "hitTest", a1, P(&d)))
       return true;
     if (!hit || *dist >= d)
       *dist = d;
@@ -607,7 +558,7 @@ grp_hit_box(ODC_METHOD_PARAMS)
 {
   int inside = 1;
   for_members(self, [&](const GroupItem &item) {
-    inside = send(item.obj, "hitBox", a1, a2) ? 1 : 0;
+    inside = gobj_send(item.obj, "hitBox", a1, a2) ? 1 : 0;
     return inside != 0;
   });
   return static_cast<OdcReturnVal>(inside);
@@ -616,52 +567,20 @@ grp_hit_box(ODC_METHOD_PARAMS)
 OdcReturnVal
 grp_joining_curve(ODC_METHOD_PARAMS)
 {
-  const GeoCoord &p0 = *gobj_arg<const GeoCoord>(a1);
-  const GeoCoord &p1 = *gobj_arg<const GeoCoord>(a2);
-  auto *curve = gobj_arg<OdcObject>(a3);
-  const float tol = GeoDist(&p0, &p1) / 1000.0f;
-  int found = 0;
-  for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type == GeoTypeGroup) {
-      found = send(item.obj, "joiningCurve", a1, a2, a3) ? 1 : 0;
-    } else if (item.obj_type == GeoTypeCurve && gobj_curve_joins(item.obj, p0, p1, tol)) {
-      *curve = item.obj;
-      found = 1;
-    }
-    return !found;
-  });
-  return static_cast<OdcReturnVal>(found);
+  return static_cast<OdcReturnVal>(gobj_find_joining_curve(gobj_entries(self), a1, a2, a3));
 }
 
-// Both ends among the point members; an end found first stays written when the other is not.
 int
 end_points(OdcObject self, OdcObject curve, OdcObject *pt0, OdcObject *pt1)
 {
-  const GeoCoord s = gobj_curve_at(curve, 0.0f), e = gobj_curve_at(curve, 1.0f);
-  const float tol = GeoDist(&s, &e) / 1000.0f;
-  bool has0 = false, has1 = false;
-  for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type != GeoTypePoint)
-      return true;
-    const GeoCoord p = gobj_location(item.obj);
-    if (!has0 && gobj_within(p, s, tol)) {
-      *pt0 = item.obj;
-      has0 = true;
-    }
-    if (!has1 && gobj_within(p, e, tol)) {
-      *pt1 = item.obj;
-      has1 = true;
-    }
-    return !(has0 && has1);
-  });
-  return has0 && has1 ? 1 : 0;
+  return gobj_find_end_points(gobj_entries(self), static_cast<OdcArg>(curve), P(pt0), P(pt1),
+                              false);
 }
 
 OdcReturnVal
 grp_end_points(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(end_points(self, static_cast<OdcObject>(a1),
-                                              gobj_arg<OdcObject>(a2), gobj_arg<OdcObject>(a3)));
+  return static_cast<OdcReturnVal>(gobj_find_end_points(gobj_entries(self), a1, a2, a3, false));
 }
 
 // --- Sweeps. Every new object gets one owner: the outermost new group goes to the model, a
@@ -671,7 +590,7 @@ grp_end_points(ODC_METHOD_PARAMS)
 const char *
 unique(OdcObject geom, const char *sel)
 {
-  return reinterpret_cast<const char *>(send(geom, sel));
+  return reinterpret_cast<const char *>(gobj_send(geom, sel));
 }
 
 OdcObject
@@ -679,7 +598,7 @@ new_sweep_group(OdcObject geom, int nested)
 {
   const auto n = static_cast<OdcObject>(OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0));
   if (!nested)
-    send(geom, "addGroup", static_cast<OdcArg>(n));
+    gobj_send(geom, "addGroup", static_cast<OdcArg>(n));
   return n;
 }
 
@@ -699,28 +618,28 @@ grp_sweep(ODC_METHOD_PARAMS)
   const auto geom = static_cast<OdcObject>(a2);
   const int nested = static_cast<int>(a3);
   const OdcObject n = new_sweep_group(geom, nested);
-  const std::vector<GroupItem> all = members(self);
+  const std::vector<GroupItem> all = gobj_entries(self);
   bool ok = true;
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypePoint)
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
-    send(copy, "translate", a1);
-    send(n, "addPoint", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
+    gobj_send(copy, "translate", a1);
+    gobj_send(n, "addPoint", static_cast<OdcArg>(copy));
     const GeoCoord from = gobj_location(item.obj), to = gobj_location(copy);
     const auto line = static_cast<OdcObject>(OdcSendFactoryMsg(
         LineClass, "new", P(&from), P(&to), P(unique(geom, "uniqueCurveName")), 0, 0));
     if (line)
-      send(n, "addCurve", static_cast<OdcArg>(line));
+      gobj_send(n, "addCurve", static_cast<OdcArg>(line));
   }
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeCurve)
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
-    send(copy, "translate", a1);
-    send(n, "addCurve", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
+    gobj_send(copy, "translate", a1);
+    gobj_send(n, "addCurve", static_cast<OdcArg>(copy));
     OdcObject p0 = 0, p1 = 0, q0 = 0, q1 = 0;
     end_points(self, item.obj, &p0, &p1);
     if (p0 && p1)
@@ -735,23 +654,24 @@ grp_sweep(ODC_METHOD_PARAMS)
     if (degenerate(corners, GeoDist(&s, &e) / 1000.0f))
       continue;
     OdcObject dup = 0;
-    send(geom, "addPatchByCorners", 4, P(corners), P(unique(geom, "uniqueSurfaceName")), P(&dup));
+    gobj_send(geom, "addPatchByCorners", 4, P(corners), P(unique(geom, "uniqueSurfaceName")),
+              P(&dup));
   }
   if (!ok)
     return nested ? n : 0;
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeSurface)
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
-    send(copy, "translate", a1);
-    send(copy, "reverse");
-    send(n, "addSurface", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
+    gobj_send(copy, "translate", a1);
+    gobj_send(copy, "reverse");
+    gobj_send(n, "addSurface", static_cast<OdcArg>(copy));
   }
   for (const GroupItem &item : all)
     if (item.obj_type == GeoTypeGroup)
-      if (const auto sub = static_cast<OdcObject>(send(item.obj, "sweep", a1, a2, 1)))
-        send(n, "addGroup", static_cast<OdcArg>(sub));
+      if (const auto sub = static_cast<OdcObject>(gobj_send(item.obj, "sweep", a1, a2, 1)))
+        gobj_send(n, "addGroup", static_cast<OdcArg>(sub));
   return n;
 }
 
@@ -777,7 +697,7 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     GeoClstPtLine(&axis, &p, &c, &t);
     return c;
   };
-  const std::vector<GroupItem> all = members(self);
+  const std::vector<GroupItem> all = gobj_entries(self);
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypePoint)
       continue;
@@ -785,15 +705,15 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     const GeoCoord centre = foot(at);
     if (same(at, centre))
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
-    send(copy, "rotateAxis", a1, a2);
-    send(n, "addPoint", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniquePointName"))));
+    gobj_send(copy, "rotateAxis", a1, a2);
+    gobj_send(n, "addPoint", static_cast<OdcArg>(copy));
     const GeoCoord to = gobj_location(copy);
     const auto arc = static_cast<OdcObject>(OdcSendFactoryMsg(
         ArcCrvClass, "new", P(&at), P(&to), P(&centre), P(unique(geom, "uniqueCurveName")), 0));
     if (arc)
-      send(n, "addCurve", static_cast<OdcArg>(arc));
+      gobj_send(n, "addCurve", static_cast<OdcArg>(arc));
   }
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeCurve)
@@ -802,10 +722,10 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     const bool s_on = same(s, foot(s)), e_on = same(e, foot(e));
     if (s_on && e_on && gobj_class(item.obj) == LineClass)
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
-    send(copy, "rotateAxis", a1, a2);
-    send(n, "addCurve", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniqueCurveName"))));
+    gobj_send(copy, "rotateAxis", a1, a2);
+    gobj_send(n, "addCurve", static_cast<OdcArg>(copy));
     const GeoCoord s2 = gobj_curve_at(copy, 0.0f), e2 = gobj_curve_at(copy, 1.0f);
     const char *name = unique(geom, "uniqueSurfaceName");
     GeoCoord corners[4] = {s, e, e2, s2};
@@ -822,21 +742,21 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
       count = 3;
     }
     OdcObject dup = 0;
-    send(geom, "addPatchByCorners", count, P(corners), P(name), P(&dup));
+    gobj_send(geom, "addPatchByCorners", count, P(corners), P(name), P(&dup));
   }
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeSurface)
       continue;
-    const auto copy =
-        static_cast<OdcObject>(send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
-    send(copy, "rotateAxis", a1, a2);
-    send(copy, "reverse");
-    send(n, "addSurface", static_cast<OdcArg>(copy));
+    const auto copy = static_cast<OdcObject>(
+        gobj_send(item.obj, "duplicate", P(unique(geom, "uniqueSurfaceName"))));
+    gobj_send(copy, "rotateAxis", a1, a2);
+    gobj_send(copy, "reverse");
+    gobj_send(n, "addSurface", static_cast<OdcArg>(copy));
   }
   for (const GroupItem &item : all)
     if (item.obj_type == GeoTypeGroup)
-      if (const auto sub = static_cast<OdcObject>(send(item.obj, "sweepAxis", a1, a2, a3, 1)))
-        send(n, "addGroup", static_cast<OdcArg>(sub));
+      if (const auto sub = static_cast<OdcObject>(gobj_send(item.obj, "sweepAxis", a1, a2, a3, 1)))
+        gobj_send(n, "addGroup", static_cast<OdcArg>(sub));
   return n;
 }
 
@@ -900,16 +820,19 @@ grp_xdr_write(ODC_METHOD_PARAMS)
   for_members(self, [&](const GroupItem &item) {
     switch (item.obj_type) {
     case GeoTypePoint:
-      send(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)), grp);
+      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)),
+                grp);
       break;
     case GeoTypeCurve:
-      send(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), grp);
+      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)),
+                grp);
       break;
     case GeoTypeSurface:
-      send(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)), grp);
+      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
+                grp);
       break;
     case GeoTypeGroup:
-      send(item.obj, "xDR_Write", a1, a2);
+      gobj_send(item.obj, "xDR_Write", a1, a2);
       break;
     default:
       break;
@@ -926,14 +849,14 @@ grp_print_fsys_file(ODC_METHOD_PARAMS)
   const int inter = static_cast<int>(a4);
   for_members(self, [&](const GroupItem &item) {
     if (item.obj_type == GeoTypeGroup) {
-      send(item.obj, "printFSYSFile", a1, a2, a3, a4);
+      gobj_send(item.obj, "printFSYSFile", a1, a2, a3, a4);
     } else if (item.obj_type == GeoTypeSurface) {
-      const bool interior = send(item.obj, "getInteriorFlag") != 0;
+      const bool interior = gobj_send(item.obj, "getInteriorFlag") != 0;
       if (!inter && !interior) {
-        send(item.obj, "report", a1, *first ? 0 : a2);
+        gobj_send(item.obj, "report", a1, *first ? 0 : a2);
         *first = 0;
       } else if (inter && interior) {
-        send(item.obj, "report", a1, a2);
+        gobj_send(item.obj, "report", a1, a2);
       }
     }
     return true;

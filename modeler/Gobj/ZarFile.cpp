@@ -8,28 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-ZarObjectRec &
-rec_of(OdcObject obj)
-{
-  return *static_cast<ZarObjectRec *>(OdcObjectInstance(obj));
-}
-
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
-}
-
-} // namespace
-
 // No version marker follows the tolerance, so the records carry no retain field. The first
 // exterior patch of the whole file is written in mode 0: in a thin shell it is the one
 // exterior face the reader needs before it adds the others as interior faces.
@@ -38,12 +16,12 @@ zo_print_fsys_file(ODC_METHOD_PARAMS)
 {
   FILE *fd = gobj_arg<FILE>(a1);
   const int mode = static_cast<int>(a2);
-  const GeomCompPart &g = rec_of(self).gcomp;
+  const GeomCompPart &g = gobj_model(self).gcomp;
   float tol = 0.001f;
   gobj_for_items(g, [&](const gcmItem &item, tblKey) {
     if (item.obj_type == GeoTypeSurface || item.obj_type == GeoTypeGroup) {
       float t = 0.0f;
-      send(item.obj, "tolerance", P(&t));
+      gobj_send(item.obj, "tolerance", OdcPtrToArg(&t));
       tol = gobj_clamp_tolerance(t);
     }
     return true;
@@ -53,14 +31,14 @@ zo_print_fsys_file(ODC_METHOD_PARAMS)
   for (int pass = 0; pass < 2; ++pass)
     gobj_for_items(g, [&](const gcmItem &item, tblKey) {
       if (item.obj_type == GeoTypeGroup) {
-        send(item.obj, "printFSYSFile", a1, mode, P(&first), pass);
+        gobj_send(item.obj, "printFSYSFile", a1, mode, OdcPtrToArg(&first), pass);
       } else if (item.obj_type == GeoTypeSurface) {
-        const bool interior = send(item.obj, "getInteriorFlag") != 0;
+        const bool interior = gobj_send(item.obj, "getInteriorFlag") != 0;
         if (pass == 0 && !interior) {
-          send(item.obj, "report", a1, first ? 0 : mode);
+          gobj_send(item.obj, "report", a1, first ? 0 : mode);
           first = 0;
         } else if (pass == 1 && interior) {
-          send(item.obj, "report", a1, mode);
+          gobj_send(item.obj, "report", a1, mode);
         }
       }
       return true;
@@ -73,7 +51,7 @@ OdcReturnVal
 zo_print_vec_fld_file(ODC_METHOD_PARAMS)
 {
   FILE *fd = gobj_arg<FILE>(a1);
-  const GeomCompPart &g = rec_of(self).gcomp;
+  const GeomCompPart &g = gobj_model(self).gcomp;
   std::vector<OdcObject> points, patches;
   gobj_for_items(g, [&](const gcmItem &item, tblKey) {
     if (item.obj_type == GeoTypePoint)
@@ -92,7 +70,7 @@ zo_print_vec_fld_file(ODC_METHOD_PARAMS)
   for (size_t k = 0; k < patches.size(); ++k) {
     int n = 0;
     GeoCoord corners[4];
-    send(patches[k], "corners", P(&n), P(corners));
+    gobj_send(patches[k], "corners", OdcPtrToArg(&n), OdcPtrToArg(corners));
     n = n < 0 ? 0 : n > 4 ? 4 : n;
     std::fprintf(fd, "%zu %d", k + 1, n == 4 ? 1 : 2);
     for (int c = 0; c < n; ++c) {
@@ -110,7 +88,7 @@ zo_print_vec_fld_file(ODC_METHOD_PARAMS)
                  static_cast<double>(at[j].y), static_cast<double>(at[j].z));
   std::fputs("\n", fd);
   for (size_t j = 0; j < points.size(); ++j) {
-    const auto *name = reinterpret_cast<const char *>(send(points[j], "name"));
+    const auto *name = reinterpret_cast<const char *>(gobj_send(points[j], "name"));
     std::fprintf(fd, "~name %s %zu\n", name ? name : "", j + 1);
   }
   std::fputs("\n", fd);
@@ -120,5 +98,6 @@ zo_print_vec_fld_file(ODC_METHOD_PARAMS)
 OdcReturnVal
 zo_display(ODC_METHOD_PARAMS)
 {
-  return OdcSendSuper(self, &ZarObjectClassRec, "display", rec_of(self).zar.dsp_type, a1, 0, 0, 0);
+  return OdcSendSuper(self, &ZarObjectClassRec, "display", gobj_model(self).zar.dsp_type, a1, 0, 0,
+                      0);
 }

@@ -20,64 +20,15 @@ namespace {
 constexpr float kFar = 1e30f;
 constexpr int kJoinedGrowth = 5;
 
-ZarObjectRec &
-rec_of(OdcObject obj)
-{
-  return *static_cast<ZarObjectRec *>(OdcObjectInstance(obj));
-}
-
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
-}
-
-// The items directly in the model, in slot order, as a list: the walks that delete or add
-// must not hold pointers into the item table.
-std::vector<gcmItem>
-items_of(OdcObject self)
-{
-  std::vector<gcmItem> out;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    if (item.obj)
-      out.push_back(item);
-    return true;
-  });
-  return out;
-}
-
 int
 count_direct(OdcObject self, int kind)
 {
   int n = 0;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(gobj_model(self).gcomp, [&](const gcmItem &item, tblKey) {
     n += item.obj_type == kind ? 1 : 0;
     return true;
   });
   return n;
-}
-
-int
-duplicate_point(OdcObject self, const GeoCoord &at, float tol, OdcObject *dup)
-{
-  int found = 0;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    if (item.obj_type != GeoTypePoint)
-      return true;
-    const GeoCoord p = gobj_location(item.obj);
-    if (GeoDist(&p, &at) < tol) {
-      *dup = item.obj;
-      found = 1;
-    }
-    return !found;
-  });
-  return found;
 }
 
 // Curves with an end within half the tolerance (per coordinate) of the point, in a new list
@@ -88,7 +39,7 @@ joined_curves(OdcObject self, const GeoCoord &at, float tol, OdcObject **list)
   const float h = tol / 2.0f;
   int room = kJoinedGrowth, n = 0;
   auto *out = static_cast<OdcObject *>(utl_calloc(size_t(room), sizeof(OdcObject)));
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(gobj_model(self).gcomp, [&](const gcmItem &item, tblKey) {
     if (item.obj_type != GeoTypeCurve)
       return true;
     if (gobj_within(gobj_curve_at(item.obj, 0.0f), at, h) ||
@@ -110,8 +61,9 @@ joined_curves(OdcObject self, const GeoCoord &at, float tol, OdcObject **list)
 OdcReturnVal
 zo_duplicate_point(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(duplicate_point(
-      self, *gobj_arg<const GeoCoord>(a1), *gobj_arg<const float>(a2), gobj_arg<OdcObject>(a3)));
+  return static_cast<OdcReturnVal>(
+      gobj_find_point(gobj_entries(self), *gobj_arg<const GeoCoord>(a1), *gobj_arg<const float>(a2),
+                      gobj_arg<OdcObject>(a3)));
 }
 
 // A group that finds no duplicate does not end the walk: an equal patch after it is still
@@ -121,15 +73,15 @@ zo_duplicate_patch(ODC_METHOD_PARAMS)
 {
   if (model_from_file)
     return 0;
-  const ZarObjectPart &z = rec_of(self).zar;
+  const ZarObjectPart &z = gobj_model(self).zar;
   const auto patch = static_cast<OdcObject>(a1);
   auto *dup = gobj_arg<OdcObject>(a2);
   const GobjPatchKey key = gobj_patch_key(patch);
   int answer = 0;
   bool done = false;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(gobj_model(self).gcomp, [&](const gcmItem &item, tblKey) {
     if (item.obj_type == GeoTypeGroup) {
-      if (send(item.obj, "duplicatePatch", a1, a2)) {
+      if (gobj_send(item.obj, "duplicatePatch", a1, a2)) {
         answer = 1;
         done = true;
       }
@@ -138,12 +90,12 @@ zo_duplicate_patch(ODC_METHOD_PARAMS)
     if (item.obj_type != GeoTypeSurface || item.obj == patch || !gobj_patch_matches(key, item.obj))
       return true;
     done = true;
-    if (!z.iges_mode || static_cast<int>(send(item.obj, "getMaterial")) == z.cur_material) {
+    if (!z.iges_mode || static_cast<int>(gobj_send(item.obj, "getMaterial")) == z.cur_material) {
       *dup = item.obj;
       answer = 1;
     } else {
       // Between two materials: the existing patch becomes an interface, the new one is added.
-      send(item.obj, "setInteriorFlag", 1);
+      gobj_send(item.obj, "setInteriorFlag", 1);
     }
     return false;
   });
@@ -154,10 +106,10 @@ OdcReturnVal
 zo_locate_point(ODC_METHOD_PARAMS)
 {
   const auto *at = gobj_arg<const GeoCoord>(a1);
-  if (const OdcReturnVal p = send(rec_of(self).zar.oct_tree, "locatePoint", a1))
+  if (const OdcReturnVal p = gobj_send(gobj_model(self).zar.oct_tree, "locatePoint", a1))
     return p;
   OdcObject point = 0;
-  return duplicate_point(self, *at, *gobj_arg<const float>(a2), &point) ? point : 0;
+  return gobj_find_point(gobj_entries(self), *at, *gobj_arg<const float>(a2), &point) ? point : 0;
 }
 
 OdcReturnVal
@@ -170,11 +122,12 @@ zo_find_curve(ODC_METHOD_PARAMS)
     const GeoCoord ends[2] = {gobj_curve_at(curve, 0.0f), gobj_curve_at(curve, 1.0f)};
     return TestEndPoints(pts + 1, ends, &direction) != 0;
   };
-  const auto hit = static_cast<OdcObject>(send(rec_of(self).zar.oct_tree, "findCurve", a1));
+  const auto hit =
+      static_cast<OdcObject>(gobj_send(gobj_model(self).zar.oct_tree, "findCurve", a1));
   if (hit && ends_match(hit))
     return hit;
   OdcObject found = 0;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+  gobj_for_items(gobj_model(self).gcomp, [&](const gcmItem &item, tblKey) {
     if (item.obj_type != GeoTypeCurve)
       return true;
     const GeoCoord mid = gobj_curve_at(item.obj, 0.5f);
@@ -188,50 +141,13 @@ zo_find_curve(ODC_METHOD_PARAMS)
 OdcReturnVal
 zo_joining_curve(ODC_METHOD_PARAMS)
 {
-  const GeoCoord &p0 = *gobj_arg<const GeoCoord>(a1);
-  const GeoCoord &p1 = *gobj_arg<const GeoCoord>(a2);
-  auto *curve = gobj_arg<OdcObject>(a3);
-  const float tol = GeoDist(&p0, &p1) / 1000.0f;
-  int found = 0;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    if (item.obj_type == GeoTypeGroup) {
-      found = send(item.obj, "joiningCurve", a1, a2, a3) ? 1 : 0;
-    } else if (item.obj_type == GeoTypeCurve && gobj_curve_joins(item.obj, p0, p1, tol)) {
-      *curve = item.obj;
-      found = 1;
-    }
-    return !found;
-  });
-  return static_cast<OdcReturnVal>(found);
+  return static_cast<OdcReturnVal>(gobj_find_joining_curve(gobj_entries(self), a1, a2, a3));
 }
 
 OdcReturnVal
 zo_end_points(ODC_METHOD_PARAMS)
 {
-  const auto curve = static_cast<OdcObject>(a1);
-  auto *pt0 = gobj_arg<OdcObject>(a2);
-  auto *pt1 = gobj_arg<OdcObject>(a3);
-  const GeoCoord s = gobj_curve_at(curve, 0.0f), e = gobj_curve_at(curve, 1.0f);
-  const float tol = GeoDist(&s, &e) / 1000.0f;
-  bool has0 = false, has1 = false, both = false;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    if (item.obj_type == GeoTypeGroup) {
-      both = send(item.obj, "endPoints", a1, a2, a3) != 0;
-    } else if (item.obj_type == GeoTypePoint) {
-      const GeoCoord p = gobj_location(item.obj);
-      if (!has0 && gobj_within(p, s, tol)) {
-        *pt0 = item.obj;
-        has0 = true;
-      }
-      if (!has1 && gobj_within(p, e, tol)) {
-        *pt1 = item.obj;
-        has1 = true;
-      }
-      both = has0 && has1;
-    }
-    return !both;
-  });
-  return both ? 1 : 0;
+  return static_cast<OdcReturnVal>(gobj_find_end_points(gobj_entries(self), a1, a2, a3, true));
 }
 
 OdcReturnVal
@@ -248,7 +164,7 @@ zo_nearest_points(ODC_METHOD_PARAMS)
 {
   auto *pair = gobj_arg<OdcObject>(a1);
   std::vector<OdcObject> pts;
-  for (const gcmItem &item : items_of(self)) {
+  for (const GroupItem &item : gobj_entries(self)) {
     if (item.obj_type == GeoTypePoint)
       pts.push_back(item.obj);
     else if (item.obj_type == GeoTypeGroup)
@@ -266,7 +182,7 @@ zo_oct_tree_nearest_points(ODC_METHOD_PARAMS)
   auto *pair = gobj_arg<OdcObject>(a1);
   *gobj_arg<float>(a2) = kFar;
   pair[0] = pair[1] = 0;
-  send(rec_of(self).zar.oct_tree, "nearestPoints", a1, a2, 0, 0);
+  gobj_send(gobj_model(self).zar.oct_tree, "nearestPoints", a1, a2, 0, 0);
   return 0;
 }
 
@@ -278,7 +194,7 @@ zo_make_points_equal(ODC_METHOD_PARAMS)
 {
   const float tol = *gobj_arg<const float>(a1);
   const float t = tol * tol;
-  const std::vector<gcmItem> all = items_of(self);
+  const std::vector<GroupItem> all = gobj_entries(self);
   std::vector<size_t> points;
   for (size_t i = 0; i < all.size(); ++i)
     if (all[i].obj_type == GeoTypePoint)
@@ -289,7 +205,7 @@ zo_make_points_equal(ODC_METHOD_PARAMS)
   std::vector<bool> gone(all.size(), false);
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].obj_type == GeoTypeGroup) {
-      send(all[i].obj, "makePointsEqual", a1);
+      gobj_send(all[i].obj, "makePointsEqual", a1);
       continue;
     }
     if (all[i].obj_type != GeoTypePoint || gone[i])
@@ -306,9 +222,9 @@ zo_make_points_equal(ODC_METHOD_PARAMS)
       GeoCoord target = p;
       float tune_tol = tol;
       for (int k = 0; k < n; ++k)
-        send(curves[k], "fineTuneGeometry", P(&target), P(&tune_tol));
-      send(self, "delete", static_cast<OdcArg>(all[j].obj));
-      send(all[j].obj, "free");
+        gobj_send(curves[k], "fineTuneGeometry", OdcPtrToArg(&target), OdcPtrToArg(&tune_tol));
+      gobj_send(self, "delete", static_cast<OdcArg>(all[j].obj));
+      gobj_send(all[j].obj, "free");
       gone[j] = true;
       for (int k = 0; k < n; ++k)
         ZarSelectAdd(select_info, curves[k]);
@@ -330,7 +246,7 @@ zo_congruent_edges(ODC_METHOD_PARAMS)
       e = at;
     else
       s = at;
-    send(curves[i], "reNew", P(&s), P(&e));
+    gobj_send(curves[i], "reNew", OdcPtrToArg(&s), OdcPtrToArg(&e));
   }
   return self;
 }
@@ -339,24 +255,19 @@ zo_congruent_edges(ODC_METHOD_PARAMS)
 OdcReturnVal
 zo_oct_tree_bnd_box(ODC_METHOD_PARAMS)
 {
-  ZarObjectPart &z = rec_of(self).zar;
+  ZarObjectPart &z = gobj_model(self).zar;
   if (!z.boundingbox_set) {
-    send(z.oct_tree, "removeAllCells");
-    for (const gcmItem &item : items_of(self)) {
+    gobj_send(z.oct_tree, "removeAllCells");
+    for (const GroupItem &item : gobj_entries(self)) {
       if (item.obj_type == GeoTypeGroup) {
-        send(item.obj, "octTreeBndBox", P(z.boundingbox));
+        gobj_send(item.obj, "octTreeBndBox", OdcPtrToArg(z.boundingbox));
       } else if (item.obj_type == GeoTypePoint) {
-        const GeoCoord p = gobj_location(item.obj);
-        send(item.obj, "clearInOctTree");
-        const float c[3] = {p.x, p.y, p.z};
-        for (int i = 0; i < 3; ++i) {
-          z.boundingbox[i] = std::fmin(z.boundingbox[i], c[i]);
-          z.boundingbox[3 + i] = std::fmax(z.boundingbox[3 + i], c[i]);
-        }
+        gobj_widen_box(z.boundingbox, gobj_location(item.obj));
+        gobj_send(item.obj, "clearInOctTree");
       }
     }
   }
-  send(z.oct_tree, "setSize", P(z.boundingbox));
+  gobj_send(z.oct_tree, "setSize", OdcPtrToArg(z.boundingbox));
   z.boundingbox_set = 1;
   return self;
 }
@@ -364,22 +275,12 @@ zo_oct_tree_bnd_box(ODC_METHOD_PARAMS)
 OdcReturnVal
 zo_insert_in_oct_tree(ODC_METHOD_PARAMS)
 {
-  const OdcObject tree = rec_of(self).zar.oct_tree;
-  const int max = static_cast<int>(send(tree, "maxLevel"));
+  const OdcObject tree = gobj_model(self).zar.oct_tree;
+  const int max = static_cast<int>(gobj_send(tree, "maxLevel"));
   const int n = count_direct(self, GeoTypeCurve) + count_direct(self, GeoTypePoint);
   const int level = n > 1000 ? max : n > 200 ? n / 200 : 1;
-  send(tree, "refine", level, n);
-  for (const gcmItem &item : items_of(self)) {
-    if (item.obj_type == GeoTypeGroup) {
-      send(item.obj, "insertInOctTree", static_cast<OdcArg>(tree), n);
-    } else if ((item.obj_type == GeoTypePoint || item.obj_type == GeoTypeCurve) &&
-               !send(item.obj, "isInOctTree")) {
-      GeoCoord c{};
-      send(item.obj, "getCentroid", P(&c));
-      send(tree, "addZarObj", static_cast<OdcArg>(item.obj), P(&c), item.obj_type, n);
-      send(item.obj, "setInOctTree");
-    }
-  }
+  gobj_send(tree, "refine", level, n);
+  gobj_register_in_oct_tree(gobj_entries(self), tree, n);
   return self;
 }
 
@@ -389,35 +290,38 @@ OdcReturnVal
 zo_add_surface_to_red(ODC_METHOD_PARAMS)
 {
   const auto red = static_cast<OdcObject>(a1);
-  const std::vector<gcmItem> all = items_of(self);
+  const std::vector<GroupItem> all = gobj_entries(self);
   int g = 0;
-  for (const gcmItem &item : all)
+  for (const GroupItem &item : all)
     if (item.obj_type == GeoTypeGroup)
-      send(item.obj, "numberOfSurfaces", P(&g));
+      gobj_send(item.obj, "numberOfSurfaces", OdcPtrToArg(&g));
   const int m = count_direct(self, GeoTypeSurface);
   if (g + m == 0)
     return 0;
   std::vector<OdcObject> ext(size_t(g + m)), intf(size_t(g + m));
   int next = 0, nint = 0;
-  for (const gcmItem &item : all)
+  for (const GroupItem &item : all)
     if (item.obj_type == GeoTypeGroup)
-      send(item.obj, "addSurfaceToRED", P(&next), P(ext.data()), P(&nint), P(intf.data()));
+      gobj_send(item.obj, "addSurfaceToRED", OdcPtrToArg(&next), OdcPtrToArg(ext.data()),
+                OdcPtrToArg(&nint), OdcPtrToArg(intf.data()));
   float tol = 0.001f;
-  for (const gcmItem &item : all) {
+  for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypeSurface)
       continue;
     float t = 0.0f;
-    send(item.obj, "tolerance", P(&t));
+    gobj_send(item.obj, "tolerance", OdcPtrToArg(&t));
     tol = gobj_clamp_tolerance(t);
-    if (send(item.obj, "getInteriorFlag") == 0)
+    if (gobj_send(item.obj, "getInteriorFlag") == 0)
       ext[size_t(next++)] = item.obj;
     else
       intf[size_t(nint++)] = item.obj;
   }
   if (next == 0)
     return static_cast<OdcReturnVal>(-1);
-  auto r = static_cast<int>(send(red, "addSurfaceToRED", P(&tol), next, P(ext.data()), 0));
+  auto r = static_cast<int>(
+      gobj_send(red, "addSurfaceToRED", OdcPtrToArg(&tol), next, OdcPtrToArg(ext.data()), 0));
   if (r == 1 && nint > 0)
-    r = static_cast<int>(send(red, "addSurfaceToRED", P(&tol), nint, P(intf.data()), 1));
+    r = static_cast<int>(
+        gobj_send(red, "addSurfaceToRED", OdcPtrToArg(&tol), nint, OdcPtrToArg(intf.data()), 1));
   return static_cast<OdcReturnVal>(r);
 }

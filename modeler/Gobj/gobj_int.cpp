@@ -518,3 +518,114 @@ gobj_clamp_tolerance(float tol)
 {
   return tol > 0.001f || tol < 1e-5f ? 0.001f : tol;
 }
+
+std::vector<GroupItem>
+gobj_entries(OdcObject container)
+{
+  std::vector<GroupItem> out;
+  tblHandle t = nullptr;
+  if (OdcSendMsg(container, "isKindOf", OdcPtrToArg(GroupClass), 0, 0, 0, 0, 0)) {
+    t = static_cast<GroupRec *>(OdcObjectInstance(container))->grp.itemTBL;
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean more = tblFIRST(t, &data, &key); more; more = tblNEXT(t, &data, &key))
+      out.push_back(*reinterpret_cast<GroupItem *>(data));
+  } else {
+    gobj_for_items(static_cast<GeomCompRec *>(OdcObjectInstance(container))->gcomp,
+                   [&](const gcmItem &item, tblKey) {
+                     out.push_back(GroupItem{item.obj_type, item.obj});
+                     return true;
+                   });
+  }
+  std::erase_if(out, [](const GroupItem &i) { return i.obj == 0; });
+  return out;
+}
+
+int
+gobj_find_point(std::span<const GroupItem> items, const GeoCoord &at, float tol, OdcObject *dup)
+{
+  for (const GroupItem &item : items) {
+    if (item.obj_type != GeoTypePoint)
+      continue;
+    const GeoCoord p = gobj_location(item.obj);
+    if (GeoDist(&p, &at) < tol) {
+      *dup = item.obj;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int
+gobj_find_joining_curve(std::span<const GroupItem> items, OdcArg p0, OdcArg p1, OdcArg curve)
+{
+  const GeoCoord &a = *gobj_arg<const GeoCoord>(p0);
+  const GeoCoord &b = *gobj_arg<const GeoCoord>(p1);
+  const float tol = GeoDist(&a, &b) / 1000.0f;
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup) {
+      if (gobj_send(item.obj, "joiningCurve", p0, p1, curve))
+        return 1;
+    } else if (item.obj_type == GeoTypeCurve && gobj_curve_joins(item.obj, a, b, tol)) {
+      *gobj_arg<OdcObject>(curve) = item.obj;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int
+gobj_find_end_points(
+    std::span<const GroupItem> items, OdcArg curve, OdcArg start, OdcArg end, bool groups)
+{
+  const auto c = static_cast<OdcObject>(curve);
+  const GeoCoord s = gobj_curve_at(c, 0.0f), e = gobj_curve_at(c, 1.0f);
+  const float tol = GeoDist(&s, &e) / 1000.0f;
+  bool has0 = false, has1 = false;
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup && groups) {
+      if (gobj_send(item.obj, "endPoints", curve, start, end))
+        return 1;
+    } else if (item.obj_type == GeoTypePoint) {
+      const GeoCoord p = gobj_location(item.obj);
+      if (!has0 && gobj_within(p, s, tol)) {
+        *gobj_arg<OdcObject>(start) = item.obj;
+        has0 = true;
+      }
+      if (!has1 && gobj_within(p, e, tol)) {
+        *gobj_arg<OdcObject>(end) = item.obj;
+        has1 = true;
+      }
+      if (has0 && has1)
+        return 1;
+    }
+  }
+  return 0;
+}
+
+void
+gobj_register_in_oct_tree(std::span<const GroupItem> items, OdcObject tree, int num)
+{
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup) {
+      gobj_send(item.obj, "insertInOctTree", static_cast<OdcArg>(tree), num);
+    } else if ((item.obj_type == GeoTypePoint || item.obj_type == GeoTypeCurve) &&
+               !gobj_send(item.obj, "isInOctTree")) {
+      GeoCoord c{};
+      gobj_send(item.obj, "getCentroid", OdcPtrToArg(&c));
+      gobj_send(tree, "addZarObj", static_cast<OdcArg>(item.obj), OdcPtrToArg(&c), item.obj_type,
+                num);
+      gobj_send(item.obj, "setInOctTree");
+    }
+  }
+}
+
+void
+gobj_widen_box(float box[6], const GeoCoord &p)
+{
+  const float c[3] = {p.x, p.y, p.z};
+  for (int i = 0; i < 3; ++i) {
+    box[i] = std::fmin(box[i], c[i]);
+    box[3 + i] = std::fmax(box[3 + i], c[i]);
+  }
+}

@@ -5,6 +5,8 @@
 
 #include "Gobj/GeoObject.h"
 #include "Gobj/GeomComp.h"
+#include "Gobj/Group.h"
+#include "Gobj/ZarObject.h"
 #include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_defs.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 /// A pointer argument of a message as the type the method reads.
 template <typename T>
@@ -172,6 +175,36 @@ gobj_for_items(const GeomCompPart &g, Visit visit)
        more = tblNEXT(g.itemTBL, &data, &key))
     if (!visit(*reinterpret_cast<gcmItem *>(data), key))
       return;
+}
+
+/// The entries of a model or a group (kind, object), in slot order.
+std::vector<GroupItem> gobj_entries(OdcObject container);
+/// The first point entry strictly closer than tol to at: 1 with *dup, else 0.
+int
+gobj_find_point(std::span<const GroupItem> items, const GeoCoord &at, float tol, OdcObject *dup);
+/// "joiningCurve" (GeoCoord *p0, GeoCoord *p1, OdcObject *curve) over the entries, groups asked
+/// in turn: 1 with *curve, else 0.
+int gobj_find_joining_curve(std::span<const GroupItem> items, OdcArg p0, OdcArg p1, OdcArg curve);
+/// "endPoints" (curve, OdcObject *start, OdcObject *end) over the point entries (and, with
+/// groups, the group entries in turn): 1 when both are found; an end found alone stays written.
+int gobj_find_end_points(
+    std::span<const GroupItem> items, OdcArg curve, OdcArg start, OdcArg end, bool groups);
+/// Registers the point and curve entries not yet in the octree (groups through, with num).
+void gobj_register_in_oct_tree(std::span<const GroupItem> items, OdcObject tree, int num);
+/// Widens the box (xmin, ymin, zmin, xmax, ymax, zmax) to hold p.
+void gobj_widen_box(float box[6], const GeoCoord &p);
+/// The instance record of a model object.
+inline ZarObjectRec &
+gobj_model(OdcObject model)
+{
+  return *static_cast<ZarObjectRec *>(OdcObjectInstance(model));
+}
+
+/// Sends a message with up to four arguments.
+inline OdcReturnVal
+gobj_send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
+{
+  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
 }
 
 /// The location of a point object.

@@ -19,15 +19,6 @@
 
 namespace {
 
-OdcObject
-new_group(const char *name = nullptr)
-{
-  const OdcObject g = OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0);
-  if (name)
-    send(g, "setName", P(name));
-  return g;
-}
-
 int
 count(OdcObject o, const char *sel, int start = 0)
 {
@@ -51,12 +42,6 @@ const char *
 name_of(OdcObject o)
 {
   return reinterpret_cast<const char *>(send(o, "name"));
-}
-
-OdcObject
-square(float x0, float side, const char *name = "s")
-{
-  return new_patch({{x0, 0, 0}, {x0 + side, 0, 0}, {x0 + side, side, 0}, {x0, side, 0}}, name);
 }
 
 TEST(Group, EmptyGroupAnswers)
@@ -307,7 +292,7 @@ free_desc(Zar_ClassDesc &d)
 
 TEST(Group, DuplicateKeepsMemberNamesAndWritesAnUnnamedCopyUnderItsHandle)
 {
-  const OdcObject m = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
+  const OdcObject m = new_model();
   const OdcObject g = new_group("G");
   send(g, "add", new_point({1, 2, 3}, "pa"));
   send(g, "add", new_line({0, 0, 0}, {1, 0, 0}, "la"));
@@ -329,7 +314,7 @@ TEST(Group, DuplicateKeepsMemberNamesAndWritesAnUnnamedCopyUnderItsHandle)
   EXPECT_EQ(d.groups[0].grp_id, static_cast<int>(copy));
   ASSERT_EQ(d.num_points, 1);
   EXPECT_EQ(d.points[0].group, static_cast<int>(copy));
-  const OdcObject back = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
+  const OdcObject back = new_model();
   send(back, "xDR_Read", P(&d));
   EXPECT_EQ(count(back, "numberOfPoints"), 0);
   EXPECT_EQ(count(back, "numberOfObjects"), 3);

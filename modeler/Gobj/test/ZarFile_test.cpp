@@ -17,18 +17,6 @@
 
 namespace {
 
-OdcObject
-new_model()
-{
-  return OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
-}
-
-OdcObject
-new_group()
-{
-  return OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0);
-}
-
 std::string
 golden(const std::string &name)
 {

@@ -17,14 +17,6 @@
 
 namespace {
 
-OdcObject
-new_model()
-{
-  const OdcObject m = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
-  send(m, "setVersionNumber", zar_version);
-  return m;
-}
-
 std::string
 name_of(OdcObject m, const char *sel)
 {
@@ -37,12 +29,6 @@ count(OdcObject m, const char *sel, int start = 0)
   int n = start;
   send(m, sel, P(&n));
   return n;
-}
-
-OdcObject
-new_group()
-{
-  return OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0);
 }
 
 TEST(ZarObject, GeneratedNames)

@@ -16,28 +16,10 @@
 
 namespace {
 
-OdcObject
-new_model()
-{
-  return OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
-}
-
-OdcObject
-new_group()
-{
-  return OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0);
-}
-
 ZarObjectPart &
 zar(OdcObject m)
 {
   return static_cast<ZarObjectRec *>(OdcObjectInstance(m))->zar;
-}
-
-OdcObject
-square(float x0, float side, const char *name = "s")
-{
-  return new_patch({{x0, 0, 0}, {x0 + side, 0, 0}, {x0 + side, side, 0}, {x0, side, 0}}, name);
 }
 
 int
