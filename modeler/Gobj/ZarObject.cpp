@@ -1,6 +1,7 @@
 #include "Gobj/ZarObject.h"
 
 #include "Gobj/BzaPatch.h"
+#include "Gobj/Group.h"
 #include "Gobj/OctTree.h"
 #include "Gobj/PlnPatch.h"
 #include "Gobj/Point.h"
@@ -24,16 +25,14 @@ namespace {
 
 constexpr int kNameRoom = 131;
 constexpr int kBufGrowth = 10;
-constexpr int kDescGrowth = 100;
 // Groups hold groups; a walk through them stops at this depth.
 constexpr int kMaxNesting = 100;
 
-// The name buffer shared by every model, and the class that makes groups from file records.
+// The name buffer shared by every model.
 struct ZarState {
   char cur_name[kNameRoom + 1];
-  OdcClass group_class;
 };
-constinit ZarState S = {{}, nullptr};
+constinit ZarState S = {{}};
 
 ZarObjectRec &
 rec_of(OdcObject obj)
@@ -82,21 +81,6 @@ void
 register_name(ZarObjectPart &z, OdcObject item)
 {
   HashObject(z.hash_tbl, item_name(item), static_cast<int>(item));
-}
-
-GeoCoord
-location_of(OdcObject point)
-{
-  GeoCoord p{0.0f, 0.0f, 0.0f};
-  OdcSendMsg(point, "location", P(&p), 0, 0, 0, 0, 0);
-  return p;
-}
-
-OdcClass
-class_of(OdcObject obj)
-{
-  return static_cast<OdcClass>(
-      OdcArgToPtr(static_cast<OdcArg>(OdcSendMsg(obj, "class", 0, 0, 0, 0, 0, 0))));
 }
 
 // --- The selectors that later work owns.
@@ -205,16 +189,71 @@ zo_add_group(ODC_METHOD_PARAMS)
   return OdcSendSuper(self, &ZarObjectClassRec, "addGroup", a1, 0, 0, 0, 0);
 }
 
+// Every removal leaves the octree stale; a point or curve also leaves its cells at once, so
+// that a lookup never answers an object that has left the model (and may be freed next).
+void
+forget(OdcObject self, OdcObject obj, int kind)
+{
+  ZarObjectPart &z = part_of(self);
+  z.boundingbox_set = 0;
+  int found = 0;
+  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+    if (item.obj == obj && (kind == 0 || item.obj_type == kind))
+      found = item.obj_type;
+    return found == 0;
+  });
+  if ((found == GeoTypePoint || found == GeoTypeCurve) &&
+      OdcSendMsg(obj, "isInOctTree", 0, 0, 0, 0, 0, 0))
+    OdcSendMsg(z.oct_tree, "removeZarObj", static_cast<OdcArg>(obj), 0, 0, 0, 0, 0);
+}
+
+OdcReturnVal
+remove_as(OdcObject self, const char *sel, OdcArg obj, int kind)
+{
+  forget(self, static_cast<OdcObject>(obj), kind);
+  return OdcSendSuper(self, &ZarObjectClassRec, sel, obj, 0, 0, 0, 0);
+}
+
+OdcReturnVal
+zo_delete(ODC_METHOD_PARAMS)
+{
+  return remove_as(self, "delete", a1, 0);
+}
+
+OdcReturnVal
+zo_delete_point(ODC_METHOD_PARAMS)
+{
+  return remove_as(self, "deletePoint", a1, GeoTypePoint);
+}
+
+OdcReturnVal
+zo_delete_curve(ODC_METHOD_PARAMS)
+{
+  return remove_as(self, "deleteCurve", a1, GeoTypeCurve);
+}
+
+OdcReturnVal
+zo_delete_surface(ODC_METHOD_PARAMS)
+{
+  return remove_as(self, "deleteSurface", a1, GeoTypeSurface);
+}
+
+OdcReturnVal
+zo_delete_group(ODC_METHOD_PARAMS)
+{
+  return remove_as(self, "deleteGroup", a1, GeoTypeGroup);
+}
+
 OdcReturnVal
 zo_add_unique_point(ODC_METHOD_PARAMS)
 {
   const ZarObjectPart &z = part_of(self);
-  const GeoCoord at = location_of(static_cast<OdcObject>(a1));
+  const GeoCoord at = gobj_location(static_cast<OdcObject>(a1));
   bool near = false;
   gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
     if (item.obj_type != GeoTypePoint)
       return true;
-    const GeoCoord p = location_of(item.obj);
+    const GeoCoord p = gobj_location(item.obj);
     near = GeoDist(&p, &at) < z.add_tol;
     return !near;
   });
@@ -252,7 +291,7 @@ holds(const GeomCompPart &g, OdcObject obj, int depth)
 bool
 is_group(OdcObject obj)
 {
-  const OdcClass c = class_of(obj);
+  const OdcClass c = gobj_class(obj);
   return c && c->name && std::strcmp(c->name, "Group") == 0;
 }
 
@@ -302,14 +341,14 @@ zo_duplicate_curve(ODC_METHOD_PARAMS)
   auto *dup = gobj_arg<OdcObject>(a3);
   const GeoCoord mid = at(curve, 0.5f);
   const GeoCoord ends[2] = {at(curve, 0.0f), at(curve, 1.0f)};
-  const OdcClass cls = class_of(curve);
+  const OdcClass cls = gobj_class(curve);
   int found = 0;
   gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
     if (item.obj_type == GeoTypeGroup) {
       found = OdcSendMsg(item.obj, "duplicateCurve", a1, a2, a3, 0, 0, 0) ? 1 : 0;
       return !found;
     }
-    if (item.obj_type != GeoTypeCurve || item.obj == curve || class_of(item.obj) != cls)
+    if (item.obj_type != GeoTypeCurve || item.obj == curve || gobj_class(item.obj) != cls)
       return true;
     const GeoCoord its_mid = at(item.obj, 0.5f);
     if (!(GeoDist(&its_mid, &mid) < tol))
@@ -534,19 +573,6 @@ zo_script_pts(ODC_METHOD_PARAMS)
   return self;
 }
 
-// Room for one more record: 100 at the first, 100 more whenever the count reaches a multiple
-// of 100.
-template <typename R>
-R *
-append_slot(R **array, int *count)
-{
-  if (*count % kDescGrowth == 0)
-    *array = static_cast<R *>(utl_realloc(*array, (size_t(*count) + kDescGrowth) * sizeof(R)));
-  R *slot = &(*array)[(*count)++];
-  *slot = R{};
-  return slot;
-}
-
 OdcReturnVal
 zo_xdr_write(ODC_METHOD_PARAMS)
 {
@@ -555,16 +581,16 @@ zo_xdr_write(ODC_METHOD_PARAMS)
   gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
     switch (item.obj_type) {
     case GeoTypePoint:
-      OdcSendMsg(item.obj, "xDR_Write", P(append_slot(&desc->points, &desc->num_points)), -1, 0, 0,
-                 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)), -1,
+                 0, 0, 0, 0);
       break;
     case GeoTypeCurve:
-      OdcSendMsg(item.obj, "xDR_Write", P(append_slot(&desc->curves, &desc->num_curves)), -1, 0, 0,
-                 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), -1,
+                 0, 0, 0, 0);
       break;
     case GeoTypeSurface:
-      OdcSendMsg(item.obj, "xDR_Write", P(append_slot(&desc->patches, &desc->num_patches)), -1, 0,
-                 0, 0, 0);
+      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
+                 -1, 0, 0, 0, 0);
       break;
     case GeoTypeGroup:
       OdcSendMsg(item.obj, "xDR_Write", a1, static_cast<OdcArg>(item.obj), 0, 0, 0, 0);
@@ -615,12 +641,8 @@ zo_xdr_read(ODC_METHOD_PARAMS)
   }
   z.version = desc->version;
   for (int i = 0; i < desc->num_groups; ++i) {
-    if (!S.group_class) {
-      utl_echo_printf("not built yet: Group\n");
-      break;
-    }
     const auto group = static_cast<OdcObject>(
-        OdcSendFactoryMsg(S.group_class, "xDR_Read", P(&desc->groups[i]), 0, 0, 0, 0));
+        OdcSendFactoryMsg(GroupClass, "xDR_Read", P(&desc->groups[i]), 0, 0, 0, 0));
     if (group)
       OdcSendMsg(self, "addGroup", static_cast<OdcArg>(group), desc->groups[i].grp_id, 0, 0, 0, 0);
     else
@@ -665,18 +687,18 @@ const OdcSelEntry zo_sels[] = {
     {"addSurface", zo_add_surface},
     {"addGroup", zo_add_group},
     {"addUniquePoint", zo_add_unique_point},
-    {"octTreeBndBox", zo_not_built},
-    {"insertInOctTree", zo_not_built},
-    {"nearestPoints", zo_not_built},
-    {"octTreeNearestPoints", zo_not_built},
-    {"makePointsEqual", zo_not_built},
-    {"obtainJoinedCurves", zo_not_built},
-    {"locatePoint", zo_not_built},
-    {"findCurve", zo_not_built},
+    {"octTreeBndBox", zo_oct_tree_bnd_box},
+    {"insertInOctTree", zo_insert_in_oct_tree},
+    {"nearestPoints", zo_nearest_points},
+    {"octTreeNearestPoints", zo_oct_tree_nearest_points},
+    {"makePointsEqual", zo_make_points_equal},
+    {"obtainJoinedCurves", zo_obtain_joined_curves},
+    {"locatePoint", zo_locate_point},
+    {"findCurve", zo_find_curve},
     {"getGroup", zo_get_group},
-    {"duplicatePatch", zo_not_built},
+    {"duplicatePatch", zo_duplicate_patch},
     {"duplicateCurve", zo_duplicate_curve},
-    {"duplicatePoint", zo_not_built},
+    {"duplicatePoint", zo_duplicate_point},
     {"addPlaneCoef", zo_not_built},
     {"addPlanePoints", zo_not_built},
     {"addPlaneLinePoint", zo_not_built},
@@ -707,24 +729,29 @@ const OdcSelEntry zo_sels[] = {
     {"numberOfSurfaces", zo_number_of_surfaces},
     {"numberOfCurves", zo_number_of_curves},
     {"numberOfPoints", zo_number_of_points},
-    {"addSurfaceToRED", zo_not_built},
-    {"congruentEdges", zo_not_built},
-    {"joiningCurve", zo_not_built},
-    {"endPoints", zo_not_built},
+    {"addSurfaceToRED", zo_add_surface_to_red},
+    {"congruentEdges", zo_congruent_edges},
+    {"joiningCurve", zo_joining_curve},
+    {"endPoints", zo_end_points},
     {"setDisplayType", zo_set_display_type},
     {"getDisplayType", zo_get_display_type},
     {"xDR_Write", zo_xdr_write},
     {"xDR_Read", zo_xdr_read},
     {"script", zo_script},
     {"scriptPts", zo_script_pts},
-    {"display", zo_not_built},
-    {"printFSYSFile", zo_not_built},
-    {"printVecFldFile", zo_not_built},
+    {"display", zo_display},
+    {"printFSYSFile", zo_print_fsys_file},
+    {"printVecFldFile", zo_print_vec_fld_file},
     {"setIgesMode", zo_set_iges_mode},
     {"setCurMaterial", zo_set_cur_material},
+    {"delete", zo_delete},
+    {"deletePoint", zo_delete_point},
+    {"deleteCurve", zo_delete_curve},
+    {"deleteSurface", zo_delete_surface},
+    {"deleteGroup", zo_delete_group},
     {"free", zo_free},
 };
-static_assert(std::size(zo_sels) == 64);
+static_assert(std::size(zo_sels) == 69);
 
 constexpr int kPart = static_cast<int>(offsetof(ZarObjectRec, zar));
 #define ZO_ITEM(f)                                                                                 \
@@ -756,12 +783,6 @@ ODC_DEFINE_CLASS(ZarObject,
                  std::size(zo_items),
                  zo_factory_sels,
                  std::size(zo_factory_sels));
-
-void
-gobj_set_group_class(OdcClass klass)
-{
-  S.group_class = klass;
-}
 
 // Parts that would not fit are cut, the number always whole.
 char *

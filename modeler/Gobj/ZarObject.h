@@ -25,8 +25,34 @@
 //   "setCurMaterial" (int)
 //   "xDR_Write" (Zar_ClassDesc *), "xDR_Read" (Zar_ClassDesc *): the description of the items
 //   "script" (FILE *), "scriptPts" (FILE *), "free"
-// The queries, constructions, transformations and the geometry-file writer answer their
-// selectors with "not built yet: <selector>" and 0.
+//   "delete" / "deletePoint" / "deleteCurve" / "deleteSurface" / "deleteGroup" (item): the
+//     container's removal; the octree box goes stale and a point or curve leaves the octree
+// Queries over the items directly in the model (groups searched where stated; coordinates
+// that travel "by value" come by pointer):
+//   "duplicatePoint" (GeoCoord *, float *tol, OdcObject *dup) -> 1 or 0 (no groups)
+//   "duplicatePatch" (patch, OdcObject *dup) -> 1 or 0: groups too, the walk going on past a
+//     group that finds none; 0 while model_from_file is set; in IGES mode an equal patch of
+//     another material is turned interior and the answer is 0
+//   "locatePoint" (GeoCoord *, float *tol) -> point or 0: the octree, then duplicatePoint
+//   "findCurve" (GeoCoord pts[3]: mid, start, end; float *tol) -> curve or 0
+//   "joiningCurve" (GeoCoord *, GeoCoord *, OdcObject *curve) -> 1 or 0 (groups too)
+//   "endPoints" (curve, OdcObject *start, OdcObject *end) -> 1 when both are found
+//   "obtainJoinedCurves" (float *x, float *y, float *z, OdcObject **list, float *tol) -> count;
+//     the list comes from the program allocator and the sender frees it
+//   "nearestPoints" (OdcObject pair[2], float *dist): every ordered pair, groups refused with
+//     a message; "octTreeNearestPoints" (pair, float *dist) through the octree
+//   "makePointsEqual" (float *tol): of close points the first stays, the others are deleted
+//     and freed, the curves ending on them moved onto it and selected (ZarSelectAdd)
+//   "congruentEdges" (int n, OdcObject curves[n], point): the nearer end of each onto the point
+//   "octTreeBndBox" (), "insertInOctTree" (): size and fill the octree with points and curves
+//   "addSurfaceToRED" (radial-edge object) -> 0 without patches, else its answer (1 or -1):
+//     exterior patches first, interior ones only after a 1; -1 when there is no exterior one
+// Files and display:
+//   "printFSYSFile" (FILE *, int mode 0 solid or 1 thin shell): the geometry file
+//   "printVecFldFile" (FILE *): the vector-field file of the points and patch corners
+//   "display" (window): the container's display with the display flags
+// The constructions and transformations answer their selectors with "not built yet:
+// <selector>" and 0.
 
 #include "Gobj/GeomComp.h"
 #include "Gobj/zarhash.h"

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -128,7 +129,10 @@ gobj_rotate_sets(OdcObject line, float angle, std::initializer_list<std::span<Ge
 }
 
 void
-gobj_mirror_sets(int axis, float value, int *on_plane, std::initializer_list<std::span<GeoCoord>> sets)
+gobj_mirror_sets(int axis,
+                 float value,
+                 int *on_plane,
+                 std::initializer_list<std::span<GeoCoord>> sets)
 {
   *on_plane = 1;
   if (axis < 0 || axis > 2)
@@ -258,11 +262,8 @@ gobj_patch_hit_centroid(ODC_METHOD_PARAMS)
 }
 
 int
-gobj_patch_in_box(const float eqns[6][4],
-                  int pick_type,
-                  const GeoCoord &centroid,
-                  const GeoCoord *corners,
-                  int n)
+gobj_patch_in_box(
+    const float eqns[6][4], int pick_type, const GeoCoord &centroid, const GeoCoord *corners, int n)
 {
   if (pick_type != 0)
     return gobj_in_box(eqns, centroid) ? 1 : 0;
@@ -388,7 +389,8 @@ gobj_patch_intersect(OdcObject curve,
   constexpr float kStep = 0.05f;
   static constexpr struct {
     float s, f, dir, limit;
-  } sweeps[] = {{0.0f, 0.05f, 1.0f, 1.04f}, {0.0f, -0.05f, -1.0f, -1.04f}, {1.0f, 1.05f, 1.0f, 2.04f}};
+  } sweeps[] = {
+      {0.0f, 0.05f, 1.0f, 1.04f}, {0.0f, -0.05f, -1.0f, -1.04f}, {1.0f, 1.05f, 1.0f, 2.04f}};
   for (const auto &sw : sweeps) {
     float s = sw.s, f = sw.f;
     for (; sw.dir > 0 ? f <= sw.limit : f >= sw.limit; s += sw.dir * kStep, f += sw.dir * kStep) {
@@ -413,4 +415,217 @@ gobj_patch_intersect(OdcObject curve,
   }
   utl_echo_printf("%s:Intersect : no intersection \n", cls);
   return 0;
+}
+
+GeoCoord
+gobj_location(OdcObject point)
+{
+  GeoCoord p{0.0f, 0.0f, 0.0f};
+  OdcSendMsg(point, "location", OdcPtrToArg(&p), 0, 0, 0, 0, 0);
+  return p;
+}
+
+OdcClass
+gobj_class(OdcObject obj)
+{
+  return static_cast<OdcClass>(
+      OdcArgToPtr(static_cast<OdcArg>(OdcSendMsg(obj, "class", 0, 0, 0, 0, 0, 0))));
+}
+
+bool
+gobj_within(const GeoCoord &a, const GeoCoord &b, float tol)
+{
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+GobjPatchKey
+gobj_patch_key(OdcObject patch)
+{
+  GobjPatchKey k{};
+  k.cls = gobj_class(patch);
+  float half = 0.5f;
+  OdcSendMsg(patch, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&k.centre), 0,
+             0, 0);
+  OdcSendMsg(patch, "corners", OdcPtrToArg(&k.n), OdcPtrToArg(k.corners), 0, 0, 0, 0);
+  if (k.n < 0 || k.n > 4)
+    k.n = 0;
+  OdcSendMsg(patch, "tolerance", OdcPtrToArg(&k.tol), 0, 0, 0, 0, 0);
+  return k;
+}
+
+bool
+gobj_patch_matches(const GobjPatchKey &key, OdcObject candidate)
+{
+  if (gobj_class(candidate) != key.cls)
+    return false;
+  float half = 0.5f;
+  GeoCoord centre{};
+  OdcSendMsg(candidate, "evaluate", OdcPtrToArg(&half), OdcPtrToArg(&half), OdcPtrToArg(&centre), 0,
+             0, 0);
+  if (!(GeoDist(&centre, &key.centre) < key.tol))
+    return false;
+  int n = 0;
+  GeoCoord corners[4];
+  OdcSendMsg(candidate, "corners", OdcPtrToArg(&n), OdcPtrToArg(corners), 0, 0, 0, 0);
+  if (n != key.n)
+    return false;
+  for (int i = 0; i < key.n; ++i) {
+    bool near = false;
+    for (int j = 0; j < n && !near; ++j)
+      near = GeoDist(&key.corners[i], &corners[j]) < key.tol;
+    if (!near)
+      return false;
+  }
+  return true;
+}
+
+bool
+gobj_curve_joins(OdcObject curve, const GeoCoord &p0, const GeoCoord &p1, float tol)
+{
+  const GeoCoord s = gobj_curve_at(curve, 0.0f);
+  const GeoCoord *other;
+  if (gobj_within(s, p0, tol))
+    other = &p1;
+  else if (gobj_within(s, p1, tol))
+    other = &p0;
+  else
+    return false;
+  return gobj_within(gobj_curve_at(curve, 1.0f), *other, tol);
+}
+
+void
+gobj_nearest_pair(std::span<const OdcObject> points, OdcObject pair[2], float *best)
+{
+  std::vector<GeoCoord> at(points.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    at[i] = gobj_location(points[i]);
+  for (size_t i = 0; i < points.size(); ++i)
+    for (size_t j = 0; j < points.size(); ++j) {
+      if (i == j)
+        continue;
+      const float dx = at[i].x - at[j].x, dy = at[i].y - at[j].y, dz = at[i].z - at[j].z;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (d < *best) {
+        *best = d;
+        pair[0] = points[i];
+        pair[1] = points[j];
+      }
+    }
+}
+
+float
+gobj_clamp_tolerance(float tol)
+{
+  return tol > 0.001f || tol < 1e-5f ? 0.001f : tol;
+}
+
+std::vector<GroupItem>
+gobj_entries(OdcObject container)
+{
+  std::vector<GroupItem> out;
+  tblHandle t = nullptr;
+  if (OdcSendMsg(container, "isKindOf", OdcPtrToArg(GroupClass), 0, 0, 0, 0, 0)) {
+    t = static_cast<GroupRec *>(OdcObjectInstance(container))->grp.itemTBL;
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean more = tblFIRST(t, &data, &key); more; more = tblNEXT(t, &data, &key))
+      out.push_back(*reinterpret_cast<GroupItem *>(data));
+  } else {
+    gobj_for_items(static_cast<GeomCompRec *>(OdcObjectInstance(container))->gcomp,
+                   [&](const gcmItem &item, tblKey) {
+                     out.push_back(GroupItem{item.obj_type, item.obj});
+                     return true;
+                   });
+  }
+  std::erase_if(out, [](const GroupItem &i) { return i.obj == 0; });
+  return out;
+}
+
+int
+gobj_find_point(std::span<const GroupItem> items, const GeoCoord &at, float tol, OdcObject *dup)
+{
+  for (const GroupItem &item : items) {
+    if (item.obj_type != GeoTypePoint)
+      continue;
+    const GeoCoord p = gobj_location(item.obj);
+    if (GeoDist(&p, &at) < tol) {
+      *dup = item.obj;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int
+gobj_find_joining_curve(std::span<const GroupItem> items, OdcArg p0, OdcArg p1, OdcArg curve)
+{
+  const GeoCoord &a = *gobj_arg<const GeoCoord>(p0);
+  const GeoCoord &b = *gobj_arg<const GeoCoord>(p1);
+  const float tol = GeoDist(&a, &b) / 1000.0f;
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup) {
+      if (gobj_send(item.obj, "joiningCurve", p0, p1, curve))
+        return 1;
+    } else if (item.obj_type == GeoTypeCurve && gobj_curve_joins(item.obj, a, b, tol)) {
+      *gobj_arg<OdcObject>(curve) = item.obj;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int
+gobj_find_end_points(
+    std::span<const GroupItem> items, OdcArg curve, OdcArg start, OdcArg end, bool groups)
+{
+  const auto c = static_cast<OdcObject>(curve);
+  const GeoCoord s = gobj_curve_at(c, 0.0f), e = gobj_curve_at(c, 1.0f);
+  const float tol = GeoDist(&s, &e) / 1000.0f;
+  bool has0 = false, has1 = false;
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup && groups) {
+      if (gobj_send(item.obj, "endPoints", curve, start, end))
+        return 1;
+    } else if (item.obj_type == GeoTypePoint) {
+      const GeoCoord p = gobj_location(item.obj);
+      if (!has0 && gobj_within(p, s, tol)) {
+        *gobj_arg<OdcObject>(start) = item.obj;
+        has0 = true;
+      }
+      if (!has1 && gobj_within(p, e, tol)) {
+        *gobj_arg<OdcObject>(end) = item.obj;
+        has1 = true;
+      }
+      if (has0 && has1)
+        return 1;
+    }
+  }
+  return 0;
+}
+
+void
+gobj_register_in_oct_tree(std::span<const GroupItem> items, OdcObject tree, int num)
+{
+  for (const GroupItem &item : items) {
+    if (item.obj_type == GeoTypeGroup) {
+      gobj_send(item.obj, "insertInOctTree", static_cast<OdcArg>(tree), num);
+    } else if ((item.obj_type == GeoTypePoint || item.obj_type == GeoTypeCurve) &&
+               !gobj_send(item.obj, "isInOctTree")) {
+      GeoCoord c{};
+      gobj_send(item.obj, "getCentroid", OdcPtrToArg(&c));
+      gobj_send(tree, "addZarObj", static_cast<OdcArg>(item.obj), OdcPtrToArg(&c), item.obj_type,
+                num);
+      gobj_send(item.obj, "setInOctTree");
+    }
+  }
+}
+
+void
+gobj_widen_box(float box[6], const GeoCoord &p)
+{
+  const float c[3] = {p.x, p.y, p.z};
+  for (int i = 0; i < 3; ++i) {
+    box[i] = std::fmin(box[i], c[i]);
+    box[3 + i] = std::fmax(box[3 + i], c[i]);
+  }
 }

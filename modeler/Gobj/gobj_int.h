@@ -5,6 +5,8 @@
 
 #include "Gobj/GeoObject.h"
 #include "Gobj/GeomComp.h"
+#include "Gobj/Group.h"
+#include "Gobj/ZarObject.h"
 #include "Gobj/zar_xdr.h"
 
 #include "Odcp/odc_defs.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 /// A pointer argument of a message as the type the method reads.
 template <typename T>
@@ -174,8 +177,98 @@ gobj_for_items(const GeomCompPart &g, Visit visit)
       return;
 }
 
-/// The class that makes groups from their file records; none until one is set.
-void gobj_set_group_class(OdcClass klass);
+/// The entries of a model or a group (kind, object), in slot order.
+std::vector<GroupItem> gobj_entries(OdcObject container);
+/// The first point entry strictly closer than tol to at: 1 with *dup, else 0.
+int
+gobj_find_point(std::span<const GroupItem> items, const GeoCoord &at, float tol, OdcObject *dup);
+/// "joiningCurve" (GeoCoord *p0, GeoCoord *p1, OdcObject *curve) over the entries, groups asked
+/// in turn: 1 with *curve, else 0.
+int gobj_find_joining_curve(std::span<const GroupItem> items, OdcArg p0, OdcArg p1, OdcArg curve);
+/// "endPoints" (curve, OdcObject *start, OdcObject *end) over the point entries (and, with
+/// groups, the group entries in turn): 1 when both are found; an end found alone stays written.
+int gobj_find_end_points(
+    std::span<const GroupItem> items, OdcArg curve, OdcArg start, OdcArg end, bool groups);
+/// Registers the point and curve entries not yet in the octree (groups through, with num).
+void gobj_register_in_oct_tree(std::span<const GroupItem> items, OdcObject tree, int num);
+/// Widens the box (xmin, ymin, zmin, xmax, ymax, zmax) to hold p.
+void gobj_widen_box(float box[6], const GeoCoord &p);
+/// The instance record of a model object.
+inline ZarObjectRec &
+gobj_model(OdcObject model)
+{
+  return *static_cast<ZarObjectRec *>(OdcObjectInstance(model));
+}
+
+/// Sends a message with up to four arguments.
+inline OdcReturnVal
+gobj_send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
+{
+  return OdcSendMsg(o, sel, a1, a2, a3, a4, 0, 0);
+}
+
+/// The location of a point object.
+GeoCoord gobj_location(OdcObject point);
+/// The class of an object ("class").
+OdcClass gobj_class(OdcObject obj);
+/// 1 when every component of a differs from b's by at most tol.
+bool gobj_within(const GeoCoord &a, const GeoCoord &b, float tol);
+
+/// What the duplicate-patch test compares: class, point at (0.5, 0.5), corners, tolerance.
+struct GobjPatchKey {
+  OdcClass cls;
+  GeoCoord centre;
+  int n;
+  GeoCoord corners[4];
+  float tol;
+};
+GobjPatchKey gobj_patch_key(OdcObject patch);
+/// 1 when the candidate has the key's class, its centre and corner count, and a corner
+/// strictly closer than the key's tolerance to every corner of the key.
+bool gobj_patch_matches(const GobjPatchKey &key, OdcObject candidate);
+/// 1 when one end of the curve lies within tol of p0 per coordinate and the other within tol
+/// of p1 (the start tried at p0 first).
+bool gobj_curve_joins(OdcObject curve, const GeoCoord &p0, const GeoCoord &p1, float tol);
+/// The closest of every ordered pair of distinct entries (squared single-precision distance,
+/// the first of equal ones kept) into pair and *best, when below *best on entry.
+void gobj_nearest_pair(std::span<const OdcObject> points, OdcObject pair[2], float *best);
+
+/// Room for one more record of a file description: 100 at the first, 100 more whenever the
+/// count reaches a multiple of 100. The slot comes zeroed.
+template <typename R>
+R *
+gobj_append_record(R **array, int *count)
+{
+  constexpr int kGrowth = 100;
+  if (*count % kGrowth == 0)
+    *array = static_cast<R *>(utl_realloc(*array, (size_t(*count) + kGrowth) * sizeof(R)));
+  R *slot = &(*array)[(*count)++];
+  *slot = R{};
+  return slot;
+}
+
+// The model's queries and file writers, answered in ZarQuery.cpp and ZarFile.cpp.
+OdcReturnVal zo_duplicate_point(ODC_METHOD_PARAMS);
+OdcReturnVal zo_duplicate_patch(ODC_METHOD_PARAMS);
+OdcReturnVal zo_locate_point(ODC_METHOD_PARAMS);
+OdcReturnVal zo_find_curve(ODC_METHOD_PARAMS);
+OdcReturnVal zo_joining_curve(ODC_METHOD_PARAMS);
+OdcReturnVal zo_end_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_obtain_joined_curves(ODC_METHOD_PARAMS);
+OdcReturnVal zo_nearest_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_oct_tree_nearest_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_make_points_equal(ODC_METHOD_PARAMS);
+OdcReturnVal zo_congruent_edges(ODC_METHOD_PARAMS);
+OdcReturnVal zo_oct_tree_bnd_box(ODC_METHOD_PARAMS);
+OdcReturnVal zo_insert_in_oct_tree(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_surface_to_red(ODC_METHOD_PARAMS);
+OdcReturnVal zo_print_fsys_file(ODC_METHOD_PARAMS);
+OdcReturnVal zo_print_vec_fld_file(ODC_METHOD_PARAMS);
+OdcReturnVal zo_display(ODC_METHOD_PARAMS);
+
+/// A patch's tolerance as the geometry file and the radial-edge build take it: above 0.001
+/// or below 1e-5 it becomes 0.001.
+float gobj_clamp_tolerance(float tol);
 
 /// 1 when the three components are all exactly 0.
 inline bool

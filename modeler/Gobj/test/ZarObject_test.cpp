@@ -1,5 +1,6 @@
 #include "Gobj/ZarObject.h"
 #include "Gobj/BzaPatch.h"
+#include "Gobj/Group.h"
 #include "Gobj/SplPatch.h"
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
@@ -8,7 +9,6 @@
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
-#include "group_stand_in.h"
 #include "items.h"
 
 #include <cstring>
@@ -16,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-OdcObject
-new_model()
-{
-  const OdcObject m = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
-  send(m, "setVersionNumber", zar_version);
-  return m;
-}
 
 std::string
 name_of(OdcObject m, const char *sel)
@@ -37,12 +29,6 @@ count(OdcObject m, const char *sel, int start = 0)
   int n = start;
   send(m, sel, P(&n));
   return n;
-}
-
-OdcObject
-new_group()
-{
-  return OdcSendFactoryMsg(TestGroupClass, "new", 0, 0, 0, 0, 0);
 }
 
 TEST(ZarObject, GeneratedNames)
@@ -246,13 +232,10 @@ TEST(ZarObject, LaterSelectorsSayTheyAreNotBuilt)
 {
   const OdcObject m = new_model();
   testecho::Capture cap;
-  for (const char *sel : {"octTreeBndBox", "duplicatePatch", "addPatchByCorners", "sweep", "mirror",
-                          "addSurfaceToRED", "display", "printFSYSFile"})
+  for (const char *sel : {"addPatchByCorners", "sweep", "mirror"})
     EXPECT_EQ(send(m, sel), 0u) << sel;
-  EXPECT_EQ(cap.text(), "not built yet: octTreeBndBox\nnot built yet: duplicatePatch\n"
-                        "not built yet: addPatchByCorners\nnot built yet: sweep\n"
-                        "not built yet: mirror\nnot built yet: addSurfaceToRED\n"
-                        "not built yet: display\nnot built yet: printFSYSFile\n");
+  EXPECT_EQ(cap.text(), "not built yet: addPatchByCorners\nnot built yet: sweep\n"
+                        "not built yet: mirror\n");
   send(m, "free");
 }
 
@@ -395,44 +378,39 @@ TEST(ZarObject, DescriptionRoundTrip)
 
 TEST(ZarObject, DescriptionGroupsAndUnknownIds)
 {
-  // Without a group class, and with one: an item naming group 7, which no group record has,
-  // lands in the model; one naming group 5 lands in that group.
-  for (bool with_groups : {false, true}) {
-    gobj_set_group_class(with_groups ? TestGroupClass : nullptr);
-    Zar_ClassDesc d{};
-    d.version = 300;
-    d.num_groups = 1;
-    d.groups = static_cast<ZarGroupClass *>(utl_calloc(1, sizeof(ZarGroupClass)));
-    d.groups[0] = ZarGroupClass{"G", 0, 5};
-    d.num_points = 3;
-    d.points = static_cast<ZarPointClass *>(utl_calloc(3, sizeof(ZarPointClass)));
-    d.points[0] = ZarPointClass{"in_model", {0, 0, 0}, -1};
-    d.points[1] = ZarPointClass{"lost_group", {1, 0, 0}, 7};
-    d.points[2] = ZarPointClass{"in_group", {2, 0, 0}, 5};
-    d.num_curves = 1;
-    d.curves = static_cast<ZarCurveClass *>(utl_calloc(1, sizeof(ZarCurveClass)));
-    d.curves[0].curve_type = 4; // no such kind: skipped
-    d.curves[0].group = -1;
-    d.curves[0].coords = static_cast<GeoCoord *>(utl_calloc(2, sizeof(GeoCoord)));
-    d.curves[0].num_coord = 2;
-    testecho::Capture cap;
-    const OdcObject m = new_model();
-    send(m, "xDR_Read", P(&d));
-    EXPECT_EQ(count(m, "numberOfPoints"), with_groups ? 2 : 3);
-    EXPECT_EQ(count(m, "numberOfCurves"), 0);
-    EXPECT_EQ(count(m, "numberOfObjects"), 3);
-    EXPECT_EQ(cap.text(), with_groups ? "" : "not built yet: Group\n");
-    free_desc(d);
-    send(m, "free");
-  }
-  gobj_set_group_class(nullptr);
+  // An item naming group 7, which no group record has, lands in the model; one naming group 5
+  // lands in that group.
+  Zar_ClassDesc d{};
+  d.version = 300;
+  d.num_groups = 1;
+  d.groups = static_cast<ZarGroupClass *>(utl_calloc(1, sizeof(ZarGroupClass)));
+  d.groups[0] = ZarGroupClass{"G", 0, 5};
+  d.num_points = 3;
+  d.points = static_cast<ZarPointClass *>(utl_calloc(3, sizeof(ZarPointClass)));
+  d.points[0] = ZarPointClass{"in_model", {0, 0, 0}, -1};
+  d.points[1] = ZarPointClass{"lost_group", {1, 0, 0}, 7};
+  d.points[2] = ZarPointClass{"in_group", {2, 0, 0}, 5};
+  d.num_curves = 1;
+  d.curves = static_cast<ZarCurveClass *>(utl_calloc(1, sizeof(ZarCurveClass)));
+  d.curves[0].curve_type = 4; // no such kind: skipped
+  d.curves[0].group = -1;
+  d.curves[0].coords = static_cast<GeoCoord *>(utl_calloc(2, sizeof(GeoCoord)));
+  d.curves[0].num_coord = 2;
+  testecho::Capture cap;
+  const OdcObject m = new_model();
+  send(m, "xDR_Read", P(&d));
+  EXPECT_EQ(count(m, "numberOfPoints"), 2);
+  EXPECT_EQ(count(m, "numberOfCurves"), 0);
+  EXPECT_EQ(count(m, "numberOfObjects"), 3);
+  EXPECT_EQ(cap.text(), "");
+  free_desc(d);
+  send(m, "free");
 }
 
 // A group writes its own record under its handle and its items under that id; read back, the
 // items land in the group again.
 TEST(ZarObject, GroupsAreWrittenUnderTheirHandles)
 {
-  gobj_set_group_class(TestGroupClass);
   const OdcObject m = new_model();
   const OdcObject g = new_group();
   send(g, "add", new_point({1, 0, 0}, "gp"));
@@ -452,7 +430,6 @@ TEST(ZarObject, GroupsAreWrittenUnderTheirHandles)
   free_desc(d);
   send(m, "free");
   send(back, "free");
-  gobj_set_group_class(nullptr);
 }
 
 // Every slot of the object table that holds an object.

@@ -3,9 +3,13 @@
 
 // Making the modeler's items and reading what they write, for the tests of the item classes.
 
+#include "Gobj/Group.h"
 #include "Gobj/PlnPatch.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
+#include "Gobj/ZarObject.h"
+
+#include "Host/zr_app.h"
 
 #include "send.h"
 
@@ -40,6 +44,31 @@ new_patch(const std::vector<GeoCoord> &pts, const char *name = "s")
 {
   return OdcSendFactoryMsg(PlnPatchClass, "new", static_cast<OdcArg>(pts.size()), P(pts.data()),
                            P(name), 0, 0);
+}
+
+/// An empty model of the current file version, as the application makes one.
+inline OdcObject
+new_model()
+{
+  const OdcObject m = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
+  send(m, "setVersionNumber", zar_version);
+  return m;
+}
+
+inline OdcObject
+new_group(const char *name = nullptr)
+{
+  const OdcObject g = OdcSendFactoryMsg(GroupClass, "new", 0, 0, 0, 0, 0);
+  if (name)
+    send(g, "setName", P(name));
+  return g;
+}
+
+/// The square of the given side in z = 0 from (x0, 0, 0), counter-clockwise seen from +z.
+inline OdcObject
+square(float x0, float side, const char *name = "s")
+{
+  return new_patch({{x0, 0, 0}, {x0 + side, 0, 0}, {x0 + side, side, 0}, {x0, side, 0}}, name);
 }
 
 inline GeoCoord
