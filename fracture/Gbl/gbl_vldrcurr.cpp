@@ -1,6 +1,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 
 #include "Ait/ait.h"
+#include "CrkObj/crk_threed.h"
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
@@ -318,6 +319,8 @@ void
 gbl_vldrinit(void)
 {
   err_vldr();
+  // The crack table reads the cracks of a model file through their classes.
+  crk_SetClasses();
   // The model display (gsw_Init) starts before the element class table once it exists.
   elc_Init();
   gbl_vldrreset();

@@ -1,0 +1,616 @@
+#include "CrkObj/crk_utl.h"
+
+#include "Ait/ait.h"
+#include "CrkObj/crk_fit.h"
+#include "CrkObj/crk_int.h"
+#include "Host/host_pending.h"
+#include "Elc/elc_defs.h"
+#include "Elc/elc_sup.h"
+#include "Elc/mrp.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Pos/pos_query.h"
+#include "Red/red_adj.h"
+#include "Red/red_inq.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_parent.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxNodes = 20;
+constexpr float kDefaultTol = 0.01f;
+
+GeoPoint
+diff(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+float
+dot(const GeoPoint &a, const GeoPoint &b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+bool
+on_symmetry_side(Face *f)
+{
+  return f && f->a_ptr &&
+         reinterpret_cast<intptr_t>(
+             sas_face(TST_SYMM_CRKSIDE, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)) != 0;
+}
+
+// Opening of a symmetry-plane face from its own displacement: e2 points out of the solid there.
+void
+symmetric_opening(const LocBasis *b, const GeoPoint &d_main, LocPoint *cd)
+{
+  cd->u = 0.0f;
+  cd->v = -2.0f * dot(b->e2, d_main);
+  cd->w = 0.0f;
+}
+
+void
+pair_opening(const LocBasis *b, const GeoPoint &d_main, const GeoPoint &d_mate, LocPoint *cd)
+{
+  const GeoPoint d = diff(d_mate, d_main);
+  GeoPoint loc;
+  Crk_RotToLocBasis(b, &d, &loc);
+  *cd = {loc.x, loc.y, loc.z};
+}
+
+// Displacement at pt of the analysis-mesh element of index idx.
+bool
+element_displacement(elcElemInfo *elem, int idx, GeoPoint pt, GeoPoint *d)
+{
+  GeoPoint clst;
+  NatCoord nat;
+  if (!ClosestPointOnElement(aitElc, idx, pt, &clst, &nat))
+    return false;
+  const Mesh_type type = elem->elem_type;
+  if (type <= NO_ELEMENT || type >= 20 || !elem_class[type].shape_func)
+    return false;
+  double shape[kMaxNodes] = {};
+  elem_class[type].shape_func(nat.r, nat.s, nat.t, shape);
+  int n_nodes = 0;
+  double values[kMaxNodes][25] = {};
+  if (!pos_GetElemNodeResp(elem, &n_nodes, values, 3, 0))
+    return false;
+  double v[3] = {};
+  elc_Interpolate(n_nodes, values, shape, 3, v);
+  *d = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  return true;
+}
+
+aitElem
+bem_element(Face *f)
+{
+  return static_cast<aitElem>(reinterpret_cast<intptr_t>(
+      sas_msh_face(GET_BEMELEM_NUM, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)));
+}
+
+Mesh_type
+mesh_face_type(Face *f)
+{
+  return static_cast<Mesh_type>(reinterpret_cast<intptr_t>(
+      sas_msh_face(GET_M_F_TYPE, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)));
+}
+
+bool
+quadratic(Mesh_type t)
+{
+  return t == T6 || t == Q8 || t == T6F || t == Q8F;
+}
+
+// Element nodes of a mesh face and the displacement (first three response values) of each.
+bool
+face_nodes(Face *f, aitElem *elem, int *n, int *nodes, GeoPoint *disp)
+{
+  *elem = bem_element(f);
+  if (AitGetConnectivity(*elem, n, nodes) != 1 || *n <= 0 || *n > kMaxNodes)
+    return false;
+  for (int i = 0; i < *n; i++) {
+    float *values = nullptr;
+    int *codes = nullptr;
+    if (AitGetNodeResponse(nodes[i], &values, &codes) != 1 || !values)
+      return false;
+    disp[i] = {values[0], values[1], values[2]};
+  }
+  return true;
+}
+
+Vertex *
+first_vertex(Face *f, Loop **loop)
+{
+  Loop *l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  Vertex *v = nullptr;
+  if (l)
+    red_g_vl(l, FIRST, &v);
+  *loop = l;
+  return v;
+}
+
+// Shape functions with the exact s and t derivatives (crack-face node orders).
+void
+t3(float s, float t, float *n, float *ds, float *dt)
+{
+  n[0] = 1 - s - t, n[1] = t, n[2] = s;
+  ds[0] = -1, ds[1] = 0, ds[2] = 1;
+  dt[0] = -1, dt[1] = 1, dt[2] = 0;
+}
+
+void
+q4(float s, float t, float *n, float *ds, float *dt)
+{
+  static const float cs[4] = {-1, -1, 1, 1}, ct[4] = {-1, 1, 1, -1};
+  for (int i = 0; i < 4; i++) {
+    n[i] = (1 + cs[i] * s) * (1 + ct[i] * t) / 4;
+    ds[i] = cs[i] * (1 + ct[i] * t) / 4;
+    dt[i] = ct[i] * (1 + cs[i] * s) / 4;
+  }
+}
+
+void
+t6(float s, float t, float *n, float *ds, float *dt)
+{
+  n[0] = 1 - 3 * s - 3 * t + 2 * s * s + 4 * s * t + 2 * t * t;
+  ds[0] = -3 + 4 * s + 4 * t;
+  dt[0] = -3 + 4 * s + 4 * t;
+  n[1] = 4 * t * (1 - t - s);
+  ds[1] = -4 * t;
+  dt[1] = 4 - 8 * t - 4 * s;
+  n[2] = t * (2 * t - 1);
+  ds[2] = 0;
+  dt[2] = 4 * t - 1;
+  n[3] = 4 * s * t;
+  ds[3] = 4 * t;
+  dt[3] = 4 * s;
+  n[4] = 2 * s * s - s;
+  ds[4] = 4 * s - 1;
+  dt[4] = 0;
+  n[5] = 4 * s * (1 - s - t);
+  ds[5] = 4 - 8 * s - 4 * t;
+  dt[5] = -4 * s;
+}
+
+void
+q8(float s, float t, float *n, float *ds, float *dt)
+{
+  // Mid-side nodes 1, 3, 5, 7.
+  n[1] = (1 - t * t) * (1 - s) / 2, ds[1] = -(1 - t * t) / 2, dt[1] = -t * (1 - s);
+  n[3] = (1 - s * s) * (1 + t) / 2, ds[3] = -s * (1 + t), dt[3] = (1 - s * s) / 2;
+  n[5] = (1 - t * t) * (1 + s) / 2, ds[5] = (1 - t * t) / 2, dt[5] = -t * (1 + s);
+  n[7] = (1 - s * s) * (1 - t) / 2, ds[7] = -s * (1 - t), dt[7] = -(1 - s * s) / 2;
+  // Corners 0 (-1,-1), 2 (-1,+1), 4 (+1,+1), 6 (+1,-1): bilinear minus half of each
+  // neighbouring mid-side function.
+  static const float cs[4] = {-1, -1, 1, 1}, ct[4] = {-1, 1, 1, -1};
+  static const int prev[4] = {7, 1, 3, 5}, next[4] = {1, 3, 5, 7};
+  for (int c = 0; c < 4; c++) {
+    const int k = 2 * c, a = prev[c], b = next[c];
+    n[k] = (1 + cs[c] * s) * (1 + ct[c] * t) / 4 - (n[a] + n[b]) / 2;
+    ds[k] = cs[c] * (1 + ct[c] * t) / 4 - (ds[a] + ds[b]) / 2;
+    dt[k] = ct[c] * (1 + cs[c] * s) / 4 - (dt[a] + dt[b]) / 2;
+  }
+}
+
+int
+node_count(int elem_type)
+{
+  switch (elem_type) {
+  case T3:
+    return 3;
+  case Q4:
+    return 4;
+  case T6:
+  case T6F:
+    return 6;
+  case Q8:
+  case Q8F:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+bool
+good_k(float k)
+{
+  return std::fabs(k - kCrkFailedK) > 0.01f;
+}
+
+} // namespace
+
+int
+Crk_GetPointCds(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
+{
+  int type = -1;
+  gbl_vldrcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  if (type == 0)
+    return Crk_GetPointCds_Ait(f, point, loc_basis, point_cd);
+  if (type == 1) {
+    if (Crk_GetPointCds_Fem(f, point, loc_basis, point_cd))
+      return 1;
+    return Crk_GetPointCds_Ait(f, point, loc_basis, point_cd);
+  }
+  *point_cd = {0, 0, 0};
+  std::printf("crk_utl: analysis type not BEM or FEM\n");
+  return 0;
+}
+
+int
+Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
+{
+  *point_cd = {0, 0, 0};
+  if (!aitElc)
+    return 0;
+  float tol = aitElc->tol > 0.0f ? aitElc->tol : kDefaultTol;
+  elcElemInfo elem{};
+  int idx = 0;
+  GeoPoint clst;
+  NatCoord nat;
+  if (!elc_find_element(*point, aitElc, &elem, &idx, &clst, &nat, &tol, 2, 1))
+    return 0;
+  *point = clst;
+  elcElemInfo mate{};
+  int mate_idx = 0;
+  if (!AitGetCrkMateElements(&elem, &idx, &mate, &mate_idx))
+    return 0;
+  GeoPoint d_main;
+  if (!element_displacement(&elem, idx, *point, &d_main))
+    return 0;
+  if (on_symmetry_side(f)) {
+    symmetric_opening(loc_basis, d_main, point_cd);
+    return 1;
+  }
+  if (mate.elem_num == 0)
+    return 0;
+  GeoPoint d_mate;
+  if (!element_displacement(&mate, mate_idx, *point, &d_mate))
+    return 0;
+  pair_opening(loc_basis, d_main, d_mate, point_cd);
+  return 1;
+}
+
+int
+Crk_GetPointCds_Fem(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
+{
+  *point_cd = {0, 0, 0};
+  elcHandle *mrp = nullptr;
+  if (!gbl_fem_get_mrp(&mrp) || !mrp)
+    return 0;
+  float tol = mrp->tol > 0.0f ? mrp->tol : kDefaultTol;
+  float val[16] = {};
+  // A side whose query fails has no displacement: the point is reported failed so that the
+  // callers repair it instead of taking an opening against an undefined value.
+  if (!mrpQuery(mrp, *point, &tol, val, 3, 1)) {
+    std::printf("Crk_GetPointCds: error getting MRP value on crack Main side\n");
+    return 0;
+  }
+  const GeoPoint d_main{val[0], val[1], val[2]};
+  if (on_symmetry_side(f)) {
+    symmetric_opening(loc_basis, d_main, point_cd);
+    return 1;
+  }
+  tol = mrp->tol > 0.0f ? mrp->tol : kDefaultTol;
+  if (!mrpQuery(mrp, *point, &tol, val, 4, 1)) {
+    std::printf("Crk_GetPointCds: error getting MRP value on crack Other side\n");
+    return 0;
+  }
+  const GeoPoint d_mate{val[0], val[1], val[2]};
+  pair_opening(loc_basis, d_main, d_mate, point_cd);
+  return 1;
+}
+
+int
+Crk_GetNodalCod(Face *f, float *cod)
+{
+  aitElem elem = 0;
+  int n = 0, nodes[kMaxNodes] = {};
+  GeoPoint u[kMaxNodes];
+  if (!f || !face_nodes(f, &elem, &n, nodes, u))
+    return 0;
+  GeoPoint normal[kMaxNodes];
+  for (int i = 0; i < n; i++) {
+    Ait3DVect nv{};
+    if (AitGetElemNormal(elem, nodes[i], &nv) != 1)
+      return 0;
+    GeoPoint g{nv.x, nv.y, nv.z};
+    const float len = GeoVecLen(&g);
+    if (len > 0.0f)
+      g = {g.x / len, g.y / len, g.z / len};
+    normal[i] = g;
+  }
+  if (on_symmetry_side(f)) {
+    for (int i = 0; i < n; i++)
+      cod[i] = -dot(u[i], normal[i]);
+    return 1;
+  }
+  Face *mate = sas_GetMateFace(f);
+  if (!mate)
+    return 0;
+  aitElem mate_elem = 0;
+  int mate_n = 0, mate_nodes[kMaxNodes] = {};
+  GeoPoint mate_u[kMaxNodes];
+  if (!face_nodes(mate, &mate_elem, &mate_n, mate_nodes, mate_u) || mate_n != n)
+    return 0;
+  Loop *l = nullptr, *mate_l = nullptr;
+  Vertex *v = first_vertex(f, &l);
+  first_vertex(mate, &mate_l);
+  if (!v || !mate_l)
+    return 0;
+  Vertex *mate_v = nullptr;
+  const DCvt cat = sas_GetDCvt(v);
+  if (cat == vFrntBdry || cat == vMixedBdry)
+    mate_v = v;
+  else if (cat == vBranch)
+    mate_v = reinterpret_cast<Vertex *>(
+        sas_vertex(GET_BRANCH_MATE_FST, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0));
+  else
+    mate_v = sas_GetMateVt(v);
+  int pos = -1;
+  if (!mate_v || !red_get_vposl(mate_v, mate_l, &pos) || pos < 0)
+    return 0;
+  if (quadratic(mesh_face_type(f)))
+    pos *= 2;
+  // The two faces run in opposite senses.
+  for (int i = 0; i < n; i++) {
+    const int k = ((n + pos - i) % n + n) % n;
+    cod[i] = dot(diff(mate_u[k], u[i]), normal[i]);
+  }
+  return 1;
+}
+
+int
+Crk_GaussData(int elem_type, double *coords, double *weights)
+{
+  switch (elem_type) {
+  case Q4:
+  case Q8:
+  case Q8F: {
+    const double p[3] = {-std::sqrt(0.6), 0.0, std::sqrt(0.6)};
+    const double w[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+    int g = 0;
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++, g++) {
+        coords[2 * g] = p[i];
+        coords[2 * g + 1] = p[j];
+        weights[g] = w[i] * w[j];
+      }
+    return 9;
+  }
+  case T3:
+  case T6:
+  case T6F: {
+    // Radon's seven-point rule of degree 5 on the unit triangle, weights summing to 1.
+    const double r15 = std::sqrt(15.0);
+    const double a1 = (6.0 - r15) / 21.0, b1 = (9.0 + 2.0 * r15) / 21.0;
+    const double a2 = (6.0 + r15) / 21.0, b2 = (9.0 - 2.0 * r15) / 21.0;
+    const double w1 = (155.0 - r15) / 1200.0, w2 = (155.0 + r15) / 1200.0;
+    const double pts[7][2] = {{1.0 / 3.0, 1.0 / 3.0}, {a1, a1}, {b1, a1}, {a1, b1},
+                              {a2, a2},               {b2, a2}, {a2, b2}};
+    const double w[7] = {0.225, w1, w1, w1, w2, w2, w2};
+    for (int g = 0; g < 7; g++) {
+      coords[2 * g] = pts[g][0];
+      coords[2 * g + 1] = pts[g][1];
+      weights[g] = w[g];
+    }
+    return 7;
+  }
+  default:
+    return 0;
+  }
+}
+
+int
+Crk_ElemShape(
+    int elem_type, const CrkElemPar *par, float *map_func, float *map_deriv_s, float *map_deriv_t)
+{
+  const float s = par->s, t = par->t;
+  switch (elem_type) {
+  case T3:
+    t3(s, t, map_func, map_deriv_s, map_deriv_t);
+    return 1;
+  case Q4:
+    q4(s, t, map_func, map_deriv_s, map_deriv_t);
+    return 1;
+  case T6:
+  case T6F:
+    t6(s, t, map_func, map_deriv_s, map_deriv_t);
+    return 1;
+  case Q8:
+  case Q8F:
+    q8(s, t, map_func, map_deriv_s, map_deriv_t);
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+float
+Crk_SurfJacobian(int num_nodes, const GeoPoint *nodal_coords, const float *dNds, const float *dNdt)
+{
+  GeoPoint xs{0, 0, 0}, xt{0, 0, 0};
+  for (int i = 0; i < num_nodes; i++) {
+    xs.x += dNds[i] * nodal_coords[i].x;
+    xs.y += dNds[i] * nodal_coords[i].y;
+    xs.z += dNds[i] * nodal_coords[i].z;
+    xt.x += dNdt[i] * nodal_coords[i].x;
+    xt.y += dNdt[i] * nodal_coords[i].y;
+    xt.z += dNdt[i] * nodal_coords[i].z;
+  }
+  GeoPoint c;
+  GeoCrossProd(&xs, &xt, &c);
+  return GeoVecLen(&c);
+}
+
+float
+Crk_Area_Volume(Face *f, int param)
+{
+  if (!f)
+    return 0.0f;
+  sasTopEntity parent{};
+  sas_GetMshFaceParentEntity(f, GEO, &parent);
+  if (parent.type != FACE || !parent.top.f || !sas_FaceIsPartOfCrk(parent.top.f))
+    return 0.0f;
+  const Mesh_type type = mesh_face_type(f);
+  double coords[18], weights[9];
+  const int n_gauss = Crk_GaussData(type, coords, weights);
+  const int n_nodes = node_count(type);
+  if (n_gauss == 0 || n_nodes == 0)
+    return 0.0f;
+  const aitElem elem = bem_element(f);
+  int n = 0, nodes[kMaxNodes] = {};
+  if (AitGetConnectivity(elem, &n, nodes) != 1 || n != n_nodes)
+    return 0.0f;
+  GeoPoint x[kMaxNodes];
+  for (int i = 0; i < n; i++) {
+    Ait3DVect p{};
+    if (AitGetCoord(nodes[i], &p) != 1)
+      return 0.0f;
+    x[i] = {p.x, p.y, p.z};
+  }
+  float cod[kMaxNodes] = {};
+  if (param == 1 && !Crk_GetNodalCod(f, cod))
+    return 0.0f;
+  double sum = 0.0;
+  for (int g = 0; g < n_gauss; g++) {
+    const CrkElemPar par{static_cast<float>(coords[2 * g]), static_cast<float>(coords[2 * g + 1])};
+    float nf[kMaxNodes], ds[kMaxNodes], dt[kMaxNodes];
+    if (!Crk_ElemShape(type, &par, nf, ds, dt))
+      return 0.0f;
+    const double jac = Crk_SurfJacobian(n, x, ds, dt);
+    double factor = 1.0;
+    if (param == 1) {
+      factor = 0.0;
+      for (int j = 0; j < n; j++)
+        factor += nf[j] * cod[j];
+    }
+    sum += weights[g] * jac * factor;
+  }
+  if (n_gauss == 7)
+    sum *= 0.5;
+  return static_cast<float>(sum);
+}
+
+float
+Crk_DcCdSif(int mode, const float *cd, const float *r, const float *e, const float *nu,
+            int stress_strain_flg)
+{
+  const float delta = *cd, rr = *r, ee = *e, v = *nu;
+  if (v == 1.0f || rr == 0.0f)
+    return 0.0f;
+  const float root = std::sqrt(6.283185308f / std::fabs(rr));
+  float k;
+  if (mode == 3)
+    // Anti-plane shear: delta = 8 (1 + nu) K sqrt(r / 2 pi) / E in either state.
+    k = root * std::fabs(delta) * ee / (8.0f * (1.0f + v));
+  else if (stress_strain_flg == 1)
+    // Plane stress: delta = 8 K sqrt(r / 2 pi) / E.
+    k = root * std::fabs(delta) * ee / 8.0f;
+  else
+    k = root * std::fabs(delta) * ee / (8.0f * (1.0f - v * v));
+  return delta < 0.0f ? -k : k;
+}
+
+float
+Crk_SifToG(float k, float e, float nu, int stress_strain_flg)
+{
+  if (e == 0.0f)
+    return 0.0f;
+  if (stress_strain_flg == 1)
+    return k * k / e;
+  return (1.0f - nu * nu) * k * k / e;
+}
+
+float
+Crk_GToSif(float g, float e, float nu, int stress_strain_flg)
+{
+  if (stress_strain_flg == 1)
+    return std::sqrt(g * e);
+  if (nu == 1.0f)
+    return 0.0f;
+  return std::sqrt(g * e / (1.0f - nu * nu));
+}
+
+void
+Crk_OrientSurfVec(int n_sdv, LocBasis *triad, const float *k, int pos)
+{
+  int ref = -1;
+  for (int i = pos; i >= 0; i--)
+    if (good_k(k[i])) {
+      ref = i;
+      break;
+    }
+  if (ref < 0)
+    for (int i = pos + 1; i <= n_sdv; i++)
+      if (good_k(k[i])) {
+        ref = i;
+        break;
+      }
+  if (ref < 0)
+    return;
+  if (dot(triad[pos].e1, triad[ref].e1) < -0.5f)
+    triad[pos].e1 = {-triad[pos].e1.x, -triad[pos].e1.y, -triad[pos].e1.z};
+}
+
+void
+Crk_AverageK(int n_sdv, const float *k, int pos, float *k_avg)
+{
+  float kp = 0.0f, kn = 0.0f;
+  for (int i = pos; i >= 0; i--)
+    if (good_k(k[i])) {
+      kp = k[i];
+      break;
+    }
+  for (int i = pos; i <= n_sdv; i++)
+    if (good_k(k[i])) {
+      kn = k[i];
+      break;
+    }
+  if (std::fabs(kp) <= 0.01f)
+    kp = kn;
+  if (std::fabs(kn) <= 0.01f)
+    kn = kp;
+  *k_avg = (kp + kn) / 2.0f;
+}
+
+int
+Crk_PlotKs(int smooth,
+           int mode,
+           int n_pts,
+           const float *k_values,
+           const float *norm_dist,
+           const char *crk_name,
+           int frt_num,
+           int point_location)
+{
+  static const char *const kModes[3] = {" Mode I", " Mode II", " Mode III"};
+  if (mode < 1 || mode > 3)
+    return 0;
+  char subtitle[80];
+  std::snprintf(subtitle, sizeof subtitle, "%s%s Stress Intensity Factors", kModes[mode - 1],
+                smooth ? " - Smoothed" : "");
+  char title[140];
+  if (point_location)
+    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) mesh nodes ", crk_name ? crk_name : "",
+                  frt_num);
+  else
+    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) %d geometry points ",
+                  crk_name ? crk_name : "", frt_num, n_pts);
+  const char *x_label = "Normalized Distance Along Crack Front";
+  const char *y_label = "Stress Intensity Factor";
+  if (smooth && n_pts > 0) {
+    std::vector<float> copy(k_values, k_values + n_pts);
+    Linear3PtRunAvg(n_pts, norm_dist, copy.data());
+    SetupXYPlt(title, subtitle, x_label, y_label, n_pts, norm_dist, copy.data());
+  } else {
+    SetupXYPlt(title, subtitle, x_label, y_label, n_pts, norm_dist, k_values);
+  }
+  return 1;
+}
