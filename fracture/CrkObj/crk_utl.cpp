@@ -10,7 +10,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Pos/pos_query.h"
 #include "Red/red_adj.h"
-#include "Red/red_inq.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
@@ -19,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,16 +124,73 @@ face_nodes(Face *f, aitElem *elem, int *n, int *nodes, GeoPoint *disp)
   return true;
 }
 
-Vertex *
-first_vertex(Face *f, Loop **loop)
+long
+node_number(Vertex *v)
 {
-  Loop *l = nullptr;
-  red_g_lf(f, FIRST, &l);
-  Vertex *v = nullptr;
-  if (l)
-    red_g_vl(l, FIRST, &v);
-  *loop = l;
-  return v;
+  return reinterpret_cast<intptr_t>(
+      sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0));
+}
+
+long
+node_number(Edge *e)
+{
+  return reinterpret_cast<intptr_t>(
+      sas_msh_edge(GET_NODE_NUM, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0));
+}
+
+// The copy of v on the other face: v itself on the front, the first of the ring at a branch,
+// else its crack mate.
+Vertex *
+mate_vertex(Vertex *v)
+{
+  const DCvt cat = sas_GetDCvt(v);
+  if (cat == vFrntBdry || cat == vMixedBdry)
+    return v;
+  if (cat == vBranch)
+    return reinterpret_cast<Vertex *>(
+        sas_vertex(GET_BRANCH_MATE_FST, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0));
+  return sas_GetMateVt(v);
+}
+
+Edge *
+mate_edge(Edge *e)
+{
+  const DCedge cat = sas_GetDCedge(e);
+  if (cat == eFrntBdry)
+    return e;
+  if (cat == eBranch)
+    return sas_GetFirstBranchEdge(e);
+  return sas_GetMateEdge(e);
+}
+
+// Node number pairs (node on f, matching node on its mate) of the corners of f and, for the
+// quadratic elements, of its mid-side nodes.
+bool
+mate_nodes(Face *f, bool mid_sides, std::vector<std::pair<long, long>> *pairs)
+{
+  int nv = 0, ne = 0;
+  red_g_nvf(f, &nv);
+  red_g_nef(f, &ne);
+  if (nv <= 0 || nv > kMaxNodes || ne < 0 || ne > kMaxNodes)
+    return false;
+  Vertex *vs[kMaxNodes];
+  Edge *es[kMaxNodes];
+  red_g_vflist(f, vs, nv);
+  if (ne > 0)
+    red_g_eflist(f, es, ne);
+  for (int i = 0; i < nv; i++) {
+    Vertex *m = mate_vertex(vs[i]);
+    if (!m)
+      return false;
+    pairs->emplace_back(node_number(vs[i]), node_number(m));
+  }
+  for (int i = 0; mid_sides && i < ne; i++) {
+    Edge *m = mate_edge(es[i]);
+    if (!m)
+      return false;
+    pairs->emplace_back(node_number(es[i]), node_number(m));
+  }
+  return true;
 }
 
 // Shape functions with the exact s and t derivatives (crack-face node orders).
@@ -335,32 +392,25 @@ Crk_GetNodalCod(Face *f, float *cod)
   if (!mate)
     return 0;
   aitElem mate_elem = 0;
-  int mate_n = 0, mate_nodes[kMaxNodes] = {};
+  int mate_n = 0, mate_nodes_of[kMaxNodes] = {};
   GeoPoint mate_u[kMaxNodes];
-  if (!face_nodes(mate, &mate_elem, &mate_n, mate_nodes, mate_u) || mate_n != n)
+  if (!face_nodes(mate, &mate_elem, &mate_n, mate_nodes_of, mate_u) || mate_n != n)
     return 0;
-  Loop *l = nullptr, *mate_l = nullptr;
-  Vertex *v = first_vertex(f, &l);
-  first_vertex(mate, &mate_l);
-  if (!v || !mate_l)
+  // The node of the mate matching each node: the mate vertex of every corner (and the mate
+  // edge of every mid-side node), found by their node numbers on both elements.
+  std::vector<std::pair<long, long>> pairs;
+  if (!mate_nodes(f, quadratic(mesh_face_type(f)), &pairs))
     return 0;
-  Vertex *mate_v = nullptr;
-  const DCvt cat = sas_GetDCvt(v);
-  if (cat == vFrntBdry || cat == vMixedBdry)
-    mate_v = v;
-  else if (cat == vBranch)
-    mate_v = reinterpret_cast<Vertex *>(
-        sas_vertex(GET_BRANCH_MATE_FST, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0));
-  else
-    mate_v = sas_GetMateVt(v);
-  int pos = -1;
-  if (!mate_v || !red_get_vposl(mate_v, mate_l, &pos) || pos < 0)
-    return 0;
-  if (quadratic(mesh_face_type(f)))
-    pos *= 2;
-  // The two faces run in opposite senses.
   for (int i = 0; i < n; i++) {
-    const int k = ((n + pos - i) % n + n) % n;
+    long target = -1;
+    for (const auto &p : pairs)
+      if (p.first == nodes[i])
+        target = p.second;
+    int k = 0;
+    while (k < n && mate_nodes_of[k] != target)
+      k++;
+    if (target < 0 || k == n)
+      return 0;
     cod[i] = dot(diff(mate_u[k], u[i]), normal[i]);
   }
   return 1;

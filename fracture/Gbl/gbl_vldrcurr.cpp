@@ -5,6 +5,7 @@
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
+#include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gbl/gbl_int.h"
@@ -323,6 +324,9 @@ gbl_vldrinit(void)
   crk_SetClasses();
   // The model display (gsw_Init) starts before the element class table once it exists.
   elc_Init();
+  // Point location on the crack faces of the analysis model asks the analysis interface for
+  // each element's crack-face pair.
+  elc_SetMateElemFunc(AitGetMateElements);
   gbl_vldrreset();
 }
 
