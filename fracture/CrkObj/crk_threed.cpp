@@ -430,17 +430,6 @@ has_branch(Model *m, OdcObject crk)
   return false;
 }
 
-// Whether every mate pair of the crack can be glued; checked before the first change, so that
-// a deletion that cannot finish changes nothing. The gluing of crack mates is not part of this
-// build yet.
-bool
-can_glue_all(Model *, OdcObject)
-{
-  utl_echo_printf("ThreeDCrk:DeleteCrack -> gluing crack mates is not available in this "
-                  "build.\n");
-  return false;
-}
-
 OdcReturnVal
 DeleteCrack(ODC_METHOD_PARAMS)
 {
@@ -452,8 +441,11 @@ DeleteCrack(ODC_METHOD_PARAMS)
     utl_echo_printf("ThreeDCrk:DeleteCrack -> branch crack can not be deleted.\n");
     return 0;
   }
-  if (!can_glue_all(m, self))
-    return 0;
+  // Every mate pair must be known to glue before the first change, so that a deletion that
+  // cannot finish changes nothing; the gluing of crack mates is not part of this build, so no
+  // deletion is started.
+  utl_echo_printf("ThreeDCrk:DeleteCrack -> gluing crack mates is not available in this "
+                  "build.\n");
   return 0;
 }
 

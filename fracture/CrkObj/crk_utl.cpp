@@ -342,7 +342,7 @@ Crk_GetPointCds_Fem(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoin
   if (!gbl_fem_get_mrp(&mrp) || !mrp)
     return 0;
   float tol = mrp->tol > 0.0f ? mrp->tol : kDefaultTol;
-  float val[16] = {};
+  float val[MRP_MAX_NODE_VALUES + MRP_MAX_ELEM_VALUES] = {};
   // A side whose query fails has no displacement: the point is reported failed so that the
   // callers repair it instead of taking an opening against an undefined value.
   if (!mrpQuery(mrp, *point, &tol, val, 3, 1)) {

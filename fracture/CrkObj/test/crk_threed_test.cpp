@@ -246,7 +246,6 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
     for (Edge *e : {pair.main_e[i], pair.other_e[i]})
       sas_SetCrkGeoEdge(e, crk);
   const std::string dir = testing::TempDir() + "crk_del_" + std::to_string(getpid());
-  ASSERT_EQ(gbl_write_fys((dir + "_a").c_str(), "", 1), 1);
 
   // A branch crack: one edge of it in a ring with its mate and a third copy.
   Edge *ring[3] = {pair.main_e[0], pair.other_e[0], pair.main_e[2]};
@@ -259,7 +258,20 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
   ASSERT_EQ(gbl_write_fys((dir + "_c").c_str(), "", 1), 1);
   EXPECT_TRUE(gbl_fys_slurp(dir + "_b") == gbl_fys_slurp(dir + "_c"));
   EXPECT_NE(OdcObjectInstance(crk), nullptr);
-  for (const char *s : {"_a", "_b", "_c"})
+
+  // Without the ring the deletion cannot glue the mates back yet: refused, nothing changed.
+  for (Edge *e : ring)
+    sas_RemoveBranchEdge(e);
+  sas_SetMateEdge(pair.main_e[0], pair.other_e[0]);
+  sas_SetMateEdge(pair.other_e[0], pair.main_e[0]);
+  ASSERT_EQ(gbl_write_fys((dir + "_b").c_str(), "", 1), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 0u);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(gbl_write_fys((dir + "_c").c_str(), "", 1), 1);
+  EXPECT_TRUE(gbl_fys_slurp(dir + "_b") == gbl_fys_slurp(dir + "_c"));
+  EXPECT_NE(OdcObjectInstance(crk), nullptr);
+  for (const char *s : {"_b", "_c"})
     std::remove((dir + s).c_str());
 }
 
@@ -281,6 +293,25 @@ TEST_F(CrkThreeD, SplitMarksOfTheCrackAloneAreCleared)
   EXPECT_EQ(split(), 1);
   EXPECT_EQ(ClrSplitFlagsOnCrk(a), 1);
   EXPECT_EQ(split(), 0);
+}
+
+TEST_F(CrkThreeD, PatchInsertionStillRebuildsTheFrontsAndClearsTheMarks)
+{
+  RedCrackPair pair = red_build_crack_pair(GEO_MODEL, true, check);
+  const OdcObject a = new_crack(1, nullptr);
+  for (Edge *e : pair.main_e)
+    sas_SetCrkGeoEdge(e, a);
+  Vertex *v = pair.main_v[1];
+  sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
+  const double tol = 1e-4;
+  testing::internal::CaptureStdout();
+  // The insertion of crack patches is not in this build: it answers 0, yet the marks go.
+  EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), 1, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(OdcSendMsg(a, "initiate", 0, 0, 0, 0, 0, 0), 0u);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("inserting a crack patch is not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("tearing a crack from faces is not available"), std::string::npos) << out;
+  EXPECT_EQ(reinterpret_cast<intptr_t>(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)), 0);
 }
 
 // ---- The crack record.
