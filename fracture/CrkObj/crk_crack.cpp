@@ -54,8 +54,8 @@ Read(ODC_METHOD_PARAMS)
   if (!ok || !*ok)
     return obj;
   CrackRec *r = rec(obj);
-  CrkIo io = crk_io_open(static_cast<FILE *>(OdcArgToPtr(a1)), static_cast<int>(a2),
-                         "Crack.Read", true);
+  CrkIo io =
+      crk_io_open(static_cast<FILE *>(OdcArgToPtr(a1)), static_cast<int>(a2), "Crack.Read", true);
   int type = 0;
   bool good = crk_get_int(&io, &type);
   if (good && (type < gasShellCrack || type > gasSymCrack))
@@ -105,8 +105,8 @@ Write(ODC_METHOD_PARAMS)
   if (!OdcSendSuper(self, &CrackClassRec, "write", a1, a2, 0, 0, 0))
     return 0;
   CrackRec *r = rec(self);
-  CrkIo io = crk_io_open(static_cast<FILE *>(OdcArgToPtr(a1)), static_cast<int>(a2),
-                         "Crack.Write", false);
+  CrkIo io =
+      crk_io_open(static_cast<FILE *>(OdcArgToPtr(a1)), static_cast<int>(a2), "Crack.Write", false);
   const char *name = r->crack.name;
   if (!crk_put_int(&io, r->crack.my_type))
     return 0;
@@ -199,6 +199,13 @@ RemoveFSlinks(OdcObject obj)
   redPopModel();
 }
 
-ODC_DEFINE_CLASS(Crack, "Crack", OdcObject, sizeof(CrackRec), crack_sels, std::size(crack_sels),
-                 crack_items, std::size(crack_items), crack_factory_sels,
+ODC_DEFINE_CLASS(Crack,
+                 "Crack",
+                 OdcObject,
+                 sizeof(CrackRec),
+                 crack_sels,
+                 std::size(crack_sels),
+                 crack_items,
+                 std::size(crack_items),
+                 crack_factory_sels,
                  std::size(crack_factory_sels));

@@ -554,14 +554,17 @@ const OdcSelEntry threed_sels[] = {
 };
 static_assert(std::size(threed_sels) == 83, "the selector table has 83 slots");
 
-#define THREED_ITEM(field) {#field, static_cast<int>(offsetof(ThreeDCrkRec, threed.field))}
+#define THREED_ITEM(field)                                                                         \
+  {                                                                                                \
+#field, static_cast < int>(offsetof(ThreeDCrkRec, threed.field))                               \
+  }
 const OdcInstItem threed_items[] = {
-    THREED_ITEM(num_fronts),   THREED_ITEM(end_bdry_edge),  THREED_ITEM(end_bdry_vt),
-    THREED_ITEM(fronts),       THREED_ITEM(alloc_fronts),   THREED_ITEM(sif_resp),
-    THREED_ITEM(crk_options),  THREED_ITEM(cd_verts),       THREED_ITEM(num_verts),
-    THREED_ITEM(front_edges),  THREED_ITEM(num_edges),      THREED_ITEM(area),
-    THREED_ITEM(volume),       THREED_ITEM(tolerance),      THREED_ITEM(num_front_elems),
-    THREED_ITEM(front_region), THREED_ITEM(front_radius),   THREED_ITEM(sif_hist_saved),
+    THREED_ITEM(num_fronts),     THREED_ITEM(end_bdry_edge),   THREED_ITEM(end_bdry_vt),
+    THREED_ITEM(fronts),         THREED_ITEM(alloc_fronts),    THREED_ITEM(sif_resp),
+    THREED_ITEM(crk_options),    THREED_ITEM(cd_verts),        THREED_ITEM(num_verts),
+    THREED_ITEM(front_edges),    THREED_ITEM(num_edges),       THREED_ITEM(area),
+    THREED_ITEM(volume),         THREED_ITEM(tolerance),       THREED_ITEM(num_front_elems),
+    THREED_ITEM(front_region),   THREED_ITEM(front_radius),    THREED_ITEM(sif_hist_saved),
     THREED_ITEM(fatig_step_num), THREED_ITEM(fatig_step_data),
 };
 #undef THREED_ITEM
@@ -574,9 +577,16 @@ const OdcSelEntry threed_factory_sels[] = {
 
 } // namespace
 
-ODC_DEFINE_CLASS(ThreeDCrk, "ThreeDCrk", Crack, sizeof(ThreeDCrkRec), threed_sels,
-                 std::size(threed_sels), threed_items, std::size(threed_items),
-                 threed_factory_sels, std::size(threed_factory_sels));
+ODC_DEFINE_CLASS(ThreeDCrk,
+                 "ThreeDCrk",
+                 Crack,
+                 sizeof(ThreeDCrkRec),
+                 threed_sels,
+                 std::size(threed_sels),
+                 threed_items,
+                 std::size(threed_items),
+                 threed_factory_sels,
+                 std::size(threed_factory_sels));
 
 ThreeDCrkPart *
 ThreeDCrkData(OdcObject obj)

@@ -73,15 +73,15 @@ struct FatigData {
 
 struct ThreeDCrkPart {
   int num_fronts;
-  Edge **end_bdry_edge;  ///< per front slot: the first front edge, at the start tip
-  Vertex **end_bdry_vt;  ///< per front slot: the start tip; null marks a slot without a front
-  FrontLST *fronts;      ///< per front slot
-  int alloc_fronts;      ///< slots of the four per-front arrays, at least 1
-  SifResp *sif_resp;     ///< per front slot
+  Edge **end_bdry_edge; ///< per front slot: the first front edge, at the start tip
+  Vertex **end_bdry_vt; ///< per front slot: the start tip; null marks a slot without a front
+  FrontLST *fronts;     ///< per front slot
+  int alloc_fronts;     ///< slots of the four per-front arrays, at least 1
+  SifResp *sif_resp;    ///< per front slot
   DgbCrkOpt *crk_options;
-  Vertex **cd_verts;     ///< mesh vertices used as crack-opening sample points
+  Vertex **cd_verts; ///< mesh vertices used as crack-opening sample points
   int num_verts;
-  Edge **front_edges;    ///< mesh edges on the fronts
+  Edge **front_edges; ///< mesh edges on the fronts
   int num_edges;
   float area;
   float volume;
@@ -90,7 +90,7 @@ struct ThreeDCrkPart {
   int front_region;
   float front_radius;
   int sif_hist_saved;
-  int fatig_step_num;    ///< history slots, the open one after the last saved step included
+  int fatig_step_num; ///< history slots, the open one after the last saved step included
   FatigData *fatig_step_data;
 };
 

@@ -3,11 +3,11 @@
 #include "Ait/ait.h"
 #include "CrkObj/crk_fit.h"
 #include "CrkObj/crk_int.h"
-#include "Host/host_pending.h"
 #include "Elc/elc_defs.h"
 #include "Elc/elc_sup.h"
 #include "Elc/mrp.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_pending.h"
 #include "Pos/pos_query.h"
 #include "Red/red_adj.h"
 #include "Sas/sas_defs.h"
@@ -442,8 +442,8 @@ Crk_GaussData(int elem_type, double *coords, double *weights)
     const double a1 = (6.0 - r15) / 21.0, b1 = (9.0 + 2.0 * r15) / 21.0;
     const double a2 = (6.0 + r15) / 21.0, b2 = (9.0 - 2.0 * r15) / 21.0;
     const double w1 = (155.0 - r15) / 1200.0, w2 = (155.0 + r15) / 1200.0;
-    const double pts[7][2] = {{1.0 / 3.0, 1.0 / 3.0}, {a1, a1}, {b1, a1}, {a1, b1},
-                              {a2, a2},               {b2, a2}, {a2, b2}};
+    const double pts[7][2] = {
+        {1.0 / 3.0, 1.0 / 3.0}, {a1, a1}, {b1, a1}, {a1, b1}, {a2, a2}, {b2, a2}, {a2, b2}};
     const double w[7] = {0.225, w1, w1, w1, w2, w2, w2};
     for (int g = 0; g < 7; g++) {
       coords[2 * g] = pts[g][0];
@@ -549,7 +549,11 @@ Crk_Area_Volume(Face *f, int param)
 }
 
 float
-Crk_DcCdSif(int mode, const float *cd, const float *r, const float *e, const float *nu,
+Crk_DcCdSif(int mode,
+            const float *cd,
+            const float *r,
+            const float *e,
+            const float *nu,
             int stress_strain_flg)
 {
   const float delta = *cd, rr = *r, ee = *e, v = *nu;
@@ -648,8 +652,8 @@ Crk_PlotKs(int smooth,
                 smooth ? " - Smoothed" : "");
   char title[140];
   if (point_location)
-    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) mesh nodes ", crk_name ? crk_name : "",
-                  frt_num);
+    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) mesh nodes ",
+                  crk_name ? crk_name : "", frt_num);
   else
     std::snprintf(title, sizeof title, "%s  (Crack Front #%d) %d geometry points ",
                   crk_name ? crk_name : "", frt_num, n_pts);

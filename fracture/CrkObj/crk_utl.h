@@ -41,17 +41,19 @@ int Crk_GaussData(int elem_type, double *coords, double *weights);
 int Crk_ElemShape(
     int elem_type, const CrkElemPar *par, float *map_func, float *map_deriv_s, float *map_deriv_t);
 /// |dX/ds x dX/dt| over num_nodes nodal coordinates.
-float Crk_SurfJacobian(int num_nodes,
-                       const GeoPoint *nodal_coords,
-                       const float *dNds,
-                       const float *dNdt);
+float
+Crk_SurfJacobian(int num_nodes, const GeoPoint *nodal_coords, const float *dNds, const float *dNdt);
 /// The opening volume (param 1) or the area (any other value) of the mesh-level face f; 0 when
 /// the face is not on a crack or cannot be integrated.
 float Crk_Area_Volume(Face *f, int param);
 
 /// Stress intensity factor of mode 1, 2 or 3 from the opening component *cd at distance *r
 /// behind the front (plane strain; plane stress for stress_strain_flg 1); 0 for nu = 1 or r = 0.
-float Crk_DcCdSif(int mode, const float *cd, const float *r, const float *e, const float *nu,
+float Crk_DcCdSif(int mode,
+                  const float *cd,
+                  const float *r,
+                  const float *e,
+                  const float *nu,
                   int stress_strain_flg);
 /// Energy release rate from K (0 for e = 0) and back (0 for nu = 1 in plane strain).
 float Crk_SifToG(float k, float e, float nu, int stress_strain_flg);

@@ -36,8 +36,8 @@ new_crack(int type, const char *name)
 std::string
 name_of(OdcObject c)
 {
-  return static_cast<const char *>(OdcArgToPtr(
-      static_cast<OdcArg>(OdcSendMsg(c, "nameOf", 0, 0, 0, 0, 0, 0))));
+  return static_cast<const char *>(
+      OdcArgToPtr(static_cast<OdcArg>(OdcSendMsg(c, "nameOf", 0, 0, 0, 0, 0, 0))));
 }
 
 int
@@ -200,8 +200,7 @@ TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
   EXPECT_EQ(OdcSendMsg(crk, "setFrontRegion", 2, OdcPtrToArg(&radius), 0, 0, 0, 0), 1u);
   int flag = 0;
   float r = 0;
-  EXPECT_EQ(OdcSendMsg(crk, "getFrontRegion", OdcPtrToArg(&flag), OdcPtrToArg(&r), 0, 0, 0, 0),
-            1u);
+  EXPECT_EQ(OdcSendMsg(crk, "getFrontRegion", OdcPtrToArg(&flag), OdcPtrToArg(&r), 0, 0, 0, 0), 1u);
   EXPECT_EQ(flag, 2);
   EXPECT_EQ(r, 0.75f);
   EXPECT_EQ(OdcSendMsg(crk, "setFrontRegionFlag", 5, 0, 0, 0, 0, 0), 1u);
@@ -412,8 +411,7 @@ TEST_F(CrkThreeD, DamagedRecordsAreRefusedWithNothingLeft)
       {"ascii name of 80", long_name, 1, "80 or more"},
       {"steps beyond the file", Bin().i(1).text("c").i(0).f(0).f(0).f(0).i(1000000).s, 0,
        "history step count"},
-      {"points beyond the file",
-       Bin().i(1).text("c").i(0).f(0).f(0).f(0).i(1).f(0).i(1).i(50).s, 0,
+      {"points beyond the file", Bin().i(1).text("c").i(0).f(0).f(0).f(0).i(1).f(0).i(1).i(50).s, 0,
        "history point count"},
       {"fronts beyond the file", Bin().i(1).text("c").i(1 << 28).s, 0, "stored front count"},
       {"tip of no vertex", Bin().i(1).text("c").i(1).f(0).f(0).f(0).i(77).i(0).s, 0,
@@ -479,8 +477,8 @@ void
 two_cracks(OdcObject *a_out, OdcObject *b_out, int *tip_v, int *tip_e)
 {
   const OdcObject a = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
-  const OdcObject b = OdcSendFactoryMsg(ThreeDCrkClass, "new", 4, OdcPtrToArg("SymCrack_0"), 0,
-                                        0, 0);
+  const OdcObject b =
+      OdcSendFactoryMsg(ThreeDCrkClass, "new", 4, OdcPtrToArg("SymCrack_0"), 0, 0, 0);
   Model *m = nullptr;
   red_setmodel(GEO_MODEL);
   red_getcurrmodel(&m);

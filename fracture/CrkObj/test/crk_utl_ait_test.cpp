@@ -5,8 +5,8 @@
 #include "Ait/test/ait_fixture.h"
 #include "Elc/elc_defs.h"
 #include "Elc/elc_sup.h"
-#include "Gbl/test/gbl_fys_fixture.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/test/gbl_fys_fixture.h"
 #include "Pos/pos.h"
 #include "Pos/test/pos_ait_fixture.h"
 #include "Sas/sas_defs.h"
@@ -58,8 +58,8 @@ protected:
   // the two faces of a crack do.
   void build()
   {
-    geo_ = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
-                              {0, 0, .5f, 0, 1, .5f, 1, 1, .5f, 1, 0, .5f}});
+    geo_ = pos_fixture_faces(
+        {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 0, .5f, 0, 1, .5f, 1, 1, .5f, 1, 0, .5f}});
     pos_fixture_mate(geo_[0], geo_[1]);
     // The fixture mates the corners in loop order; on a crack the two loops run opposite ways,
     // so each corner is mated with the one at its place.

@@ -86,8 +86,7 @@ TEST(CrkUtlSif, PlaneStressUsesItsOwnLawAndDegenerateInputGivesZero)
   for (int mode : {1, 2})
     EXPECT_NEAR(Crk_DcCdSif(mode, &delta, &r, &e, &nu, 1), root * e * delta / 8.0,
                 1e-5 * root * e * delta / 8.0);
-  EXPECT_NEAR(Crk_DcCdSif(3, &delta, &r, &e, &nu, 1), root * e * delta / (8.0 * (1.0 + nu)),
-              1e-3);
+  EXPECT_NEAR(Crk_DcCdSif(3, &delta, &r, &e, &nu, 1), root * e * delta / (8.0 * (1.0 + nu)), 1e-3);
   const float one = 1.0f, zero = 0.0f;
   EXPECT_EQ(Crk_DcCdSif(1, &delta, &r, &e, &one, 0), 0.0f);
   EXPECT_EQ(Crk_DcCdSif(3, &delta, &zero, &e, &nu, 0), 0.0f);
@@ -195,9 +194,8 @@ TEST(CrkUtlRepair, FailedPointsAverageTheirGoodNeighbours)
     float want;
   };
   const Case cases[] = {
-      {{10, 999.9f, 20}, 1, 15},     {{10, 999.9f}, 1, 10},
-      {{999.9f, 999.9f, 20}, 0, 20}, {{0, 999.9f, 0}, 1, 0},
-      {{7, 8, 9}, 1, 8},             {{10, 999.9f, 999.9f, 30}, 2, 20},
+      {{10, 999.9f, 20}, 1, 15}, {{10, 999.9f}, 1, 10}, {{999.9f, 999.9f, 20}, 0, 20},
+      {{0, 999.9f, 0}, 1, 0},    {{7, 8, 9}, 1, 8},     {{10, 999.9f, 999.9f, 30}, 2, 20},
   };
   for (const Case &c : cases) {
     float avg = -1;
