@@ -10,6 +10,7 @@
 #include "Host/host_pending.h"
 #include "Pos/pos_query.h"
 #include "Red/red_adj.h"
+#include "Sas/sas_bem.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
@@ -191,69 +192,6 @@ mate_nodes(Face *f, bool mid_sides, std::vector<std::pair<long, long>> *pairs)
     pairs->emplace_back(node_number(es[i]), node_number(m));
   }
   return true;
-}
-
-// Shape functions with the exact s and t derivatives (crack-face node orders).
-void
-t3(float s, float t, float *n, float *ds, float *dt)
-{
-  n[0] = 1 - s - t, n[1] = t, n[2] = s;
-  ds[0] = -1, ds[1] = 0, ds[2] = 1;
-  dt[0] = -1, dt[1] = 1, dt[2] = 0;
-}
-
-void
-q4(float s, float t, float *n, float *ds, float *dt)
-{
-  static const float cs[4] = {-1, -1, 1, 1}, ct[4] = {-1, 1, 1, -1};
-  for (int i = 0; i < 4; i++) {
-    n[i] = (1 + cs[i] * s) * (1 + ct[i] * t) / 4;
-    ds[i] = cs[i] * (1 + ct[i] * t) / 4;
-    dt[i] = ct[i] * (1 + cs[i] * s) / 4;
-  }
-}
-
-void
-t6(float s, float t, float *n, float *ds, float *dt)
-{
-  n[0] = 1 - 3 * s - 3 * t + 2 * s * s + 4 * s * t + 2 * t * t;
-  ds[0] = -3 + 4 * s + 4 * t;
-  dt[0] = -3 + 4 * s + 4 * t;
-  n[1] = 4 * t * (1 - t - s);
-  ds[1] = -4 * t;
-  dt[1] = 4 - 8 * t - 4 * s;
-  n[2] = t * (2 * t - 1);
-  ds[2] = 0;
-  dt[2] = 4 * t - 1;
-  n[3] = 4 * s * t;
-  ds[3] = 4 * t;
-  dt[3] = 4 * s;
-  n[4] = 2 * s * s - s;
-  ds[4] = 4 * s - 1;
-  dt[4] = 0;
-  n[5] = 4 * s * (1 - s - t);
-  ds[5] = 4 - 8 * s - 4 * t;
-  dt[5] = -4 * s;
-}
-
-void
-q8(float s, float t, float *n, float *ds, float *dt)
-{
-  // Mid-side nodes 1, 3, 5, 7.
-  n[1] = (1 - t * t) * (1 - s) / 2, ds[1] = -(1 - t * t) / 2, dt[1] = -t * (1 - s);
-  n[3] = (1 - s * s) * (1 + t) / 2, ds[3] = -s * (1 + t), dt[3] = (1 - s * s) / 2;
-  n[5] = (1 - t * t) * (1 + s) / 2, ds[5] = (1 - t * t) / 2, dt[5] = -t * (1 + s);
-  n[7] = (1 - s * s) * (1 - t) / 2, ds[7] = -s * (1 - t), dt[7] = -(1 - s * s) / 2;
-  // Corners 0 (-1,-1), 2 (-1,+1), 4 (+1,+1), 6 (+1,-1): bilinear minus half of each
-  // neighbouring mid-side function.
-  static const float cs[4] = {-1, -1, 1, 1}, ct[4] = {-1, 1, 1, -1};
-  static const int prev[4] = {7, 1, 3, 5}, next[4] = {1, 3, 5, 7};
-  for (int c = 0; c < 4; c++) {
-    const int k = 2 * c, a = prev[c], b = next[c];
-    n[k] = (1 + cs[c] * s) * (1 + ct[c] * t) / 4 - (n[a] + n[b]) / 2;
-    ds[k] = cs[c] * (1 + ct[c] * t) / 4 - (ds[a] + ds[b]) / 2;
-    dt[k] = ct[c] * (1 + cs[c] * s) / 4 - (dt[a] + dt[b]) / 2;
-  }
 }
 
 int
@@ -461,42 +399,15 @@ int
 Crk_ElemShape(
     int elem_type, const CrkElemPar *par, float *map_func, float *map_deriv_s, float *map_deriv_t)
 {
-  const float s = par->s, t = par->t;
-  switch (elem_type) {
-  case T3:
-    t3(s, t, map_func, map_deriv_s, map_deriv_t);
-    return 1;
-  case Q4:
-    q4(s, t, map_func, map_deriv_s, map_deriv_t);
-    return 1;
-  case T6:
-  case T6F:
-    t6(s, t, map_func, map_deriv_s, map_deriv_t);
-    return 1;
-  case Q8:
-  case Q8F:
-    q8(s, t, map_func, map_deriv_s, map_deriv_t);
-    return 1;
-  default:
-    return 0;
-  }
+  // The crack faces are the boundary elements: the same node orders and functions.
+  const BemElemPar p{par->s, par->t};
+  return sas_bem_ElemShape(elem_type, &p, map_func, map_deriv_s, map_deriv_t);
 }
 
 float
 Crk_SurfJacobian(int num_nodes, const GeoPoint *nodal_coords, const float *dNds, const float *dNdt)
 {
-  GeoPoint xs{0, 0, 0}, xt{0, 0, 0};
-  for (int i = 0; i < num_nodes; i++) {
-    xs.x += dNds[i] * nodal_coords[i].x;
-    xs.y += dNds[i] * nodal_coords[i].y;
-    xs.z += dNds[i] * nodal_coords[i].z;
-    xt.x += dNdt[i] * nodal_coords[i].x;
-    xt.y += dNdt[i] * nodal_coords[i].y;
-    xt.z += dNdt[i] * nodal_coords[i].z;
-  }
-  GeoPoint c;
-  GeoCrossProd(&xs, &xt, &c);
-  return GeoVecLen(&c);
+  return sas_bem_SurfJacobian(num_nodes, nodal_coords, dNds, dNdt);
 }
 
 float
