@@ -194,25 +194,6 @@ mate_nodes(Face *f, bool mid_sides, std::vector<std::pair<long, long>> *pairs)
   return true;
 }
 
-int
-node_count(int elem_type)
-{
-  switch (elem_type) {
-  case T3:
-    return 3;
-  case Q4:
-    return 4;
-  case T6:
-  case T6F:
-    return 6;
-  case Q8:
-  case Q8F:
-    return 8;
-  default:
-    return 0;
-  }
-}
-
 bool
 good_k(float k)
 {
@@ -422,9 +403,9 @@ Crk_Area_Volume(Face *f, int param)
   const Mesh_type type = mesh_face_type(f);
   double coords[18], weights[9];
   const int n_gauss = Crk_GaussData(type, coords, weights);
-  const int n_nodes = node_count(type);
-  if (n_gauss == 0 || n_nodes == 0)
+  if (n_gauss == 0 || !elem_class[type].num_nodes)
     return 0.0f;
+  const int n_nodes = elem_class[type].num_nodes();
   const aitElem elem = bem_element(f);
   int n = 0, nodes[kMaxNodes] = {};
   if (AitGetConnectivity(elem, &n, nodes) != 1 || n != n_nodes)
