@@ -6,6 +6,9 @@
 // the Jacobian and gradient routines of the interaction integrals).
 
 #include "CrkObj/crk_aniso.h"
+#include "Odcp/odc_defs.h"
+
+#include <cstdio>
 
 /// 15-node wedge: corners u, s, r (u = 1 - r - s) at t = -1 and t = +1, mid-sides u-s, s-r,
 /// r-u at t = -1 and t = +1, mid-edges across at u, s, r. dN[k] = (dN/dr, dN/ds, dN/dt).
@@ -59,5 +62,42 @@ void GlobalDerivSurf(const double inverse[3][3], const double dN[8][2], double d
 /// Gradient over the element's eight nodes on the crack face of position 0 (n = 15 or 20
 /// picks the wedge or brick face); u holds all n element nodes.
 void DisplacementDerivsSurf(int n, const double u[][3], const double dNdx[8][3], double grad[3][3]);
+
+// ---- The crack record codec: one value a field, 32-bit little-endian in the binary form, one
+// value a line in the ASCII form (ints "%d", floats "%14.8e", read back with "%d" and "%f").
+// The first failure is reported once, with the routine's name, and every later call fails.
+
+struct CrkIo {
+  FILE *fp;
+  bool ascii;
+  const char *routine; ///< "Crack.Write", "ThreeDCrk.Read", ...
+  bool failed;
+  long end; ///< size of the file being read; -1 when unknown
+};
+
+/// A codec on fp; for reading, the bytes left in the file are measured once.
+CrkIo crk_io_open(FILE *fp, int ascii, const char *routine, bool reading);
+bool crk_put_int(CrkIo *io, int value);
+bool crk_put_float(CrkIo *io, float value);
+bool crk_get_int(CrkIo *io, int *value);
+bool crk_get_float(CrkIo *io, float *value);
+/// Fails the codec with "<routine>(): <what>" on standard output (once).
+bool crk_io_refuse(CrkIo *io, const char *what);
+/// Whether count items of at least bytes_each bytes (binary) or 2 bytes (ASCII) can still
+/// be in the file; a negative count or one beyond the file fails the codec with what.
+bool crk_io_count_fits(CrkIo *io, int count, int bytes_each, const char *what);
+
+// ---- Methods of the crack classes with a name of their own, reached by selector and called
+// directly by tests.
+
+OdcReturnVal NameOf(ODC_METHOD_PARAMS);
+OdcReturnVal TypeOf(ODC_METHOD_PARAMS);
+OdcReturnVal IsCrackValid(ODC_METHOD_PARAMS);
+OdcReturnVal OldNucleation(ODC_METHOD_PARAMS);
+OdcReturnVal DelSubVolume(ODC_METHOD_PARAMS);
+OdcReturnVal SetFrontRegionFlag(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontRegionFlag(ODC_METHOD_PARAMS);
+OdcReturnVal SetFrontRegion(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontRegion(ODC_METHOD_PARAMS);
 
 #endif

@@ -1,9 +1,11 @@
 #include "Gbl/gbl_vldrcurr.h"
 
 #include "Ait/ait.h"
+#include "CrkObj/crk_threed.h"
 #include "Err/err_pckg.h"
 #include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
+#include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gbl/gbl_int.h"
@@ -318,8 +320,13 @@ void
 gbl_vldrinit(void)
 {
   err_vldr();
+  // The crack table reads the cracks of a model file through their classes.
+  crk_SetClasses();
   // The model display (gsw_Init) starts before the element class table once it exists.
   elc_Init();
+  // Point location on the crack faces of the analysis model asks the analysis interface for
+  // each element's crack-face pair.
+  elc_SetMateElemFunc(AitGetMateElements);
   gbl_vldrreset();
 }
 

@@ -1,0 +1,121 @@
+#ifndef CRK_THREED_H
+#define CRK_THREED_H
+
+// The crack of a solid model, class "ThreeDCrk" (a subclass of "Crack"). Its surfaces are
+// geometry faces that carry crack codes and the crack's number; the object keeps what the
+// topology does not: the fronts, one set of stress intensity response arrays per front, the
+// options of the stress intensity computation, the crack area, opening volume and tolerance,
+// the crack-front subvolume settings and the history of stress intensity factors.
+//
+// Every method is reached by its selector (the class answers all 83 of its table); the factory
+// answers "new" (type, name) and "read" (fp, ascii, ok, vers). The object owns every array
+// below, the lists of each front, the options record and every history slot; the vertices and
+// edges they point to belong to the topology kernel. "free" releases all of it.
+
+#include "CrkObj/crk_basis.h"
+#include "CrkObj/crk_crack.h"
+#include "Gbl/gbl_chk.h"
+#include "Utl/lst.h"
+
+enum CrkBool : int { CrkFalse = 0, CrkTrue = 1 };
+
+/// One front: its vertices from the start tip to the end tip (a closed front repeats the
+/// start) and its edges in the same order, each list of pointer entries; null lists when the
+/// front has not been walked yet.
+struct FrontLST {
+  lstHandle frontVLST;
+  lstHandle frontELST;
+};
+
+/// The response arrays of one front, n_sdv + 1 entries each; n_sdv 0 means none.
+struct SifResp {
+  int n_sdv;
+  CrkBool sif_avail;
+  GeoPoint *pt_list;
+  Edge **edge_list;
+  LocBasis *loc_triad;
+  GeoPoint *cd_points;
+  LocPoint *cd_disp;
+  float *cd_dist;
+  float *csi;
+  float *ki, *kii, *kiii;
+  CrkBool ext_avail;
+  GeoPoint *dir;
+  float *ext;
+  GeoPoint *new_pts;
+  CrkBool fit_avail;
+  Reg_pnt *fit_pts;
+  float *temp;
+  float *emod;
+  float *nu;
+  float *angle;
+};
+
+/// Options of the stress intensity computation of one crack (not stored in the model file).
+struct DgbCrkOpt {
+  int pt_opt;
+  int n_sdv;
+  int plt;
+  int pltsmooth;
+  int avg_Ks;
+  int save_sifs;
+  int end_sifs_option;
+};
+
+/// One history slot; a slot with n_pts 0 or less owns no arrays.
+struct FatigData {
+  float area;
+  int n_frt;
+  int n_pts;
+  GeoPoint *pts;
+  float *Ki, *Kii, *Kiii;
+};
+
+struct ThreeDCrkPart {
+  int num_fronts;
+  Edge **end_bdry_edge; ///< per front slot: the first front edge, at the start tip
+  Vertex **end_bdry_vt; ///< per front slot: the start tip; null marks a slot without a front
+  FrontLST *fronts;     ///< per front slot
+  int alloc_fronts;     ///< slots of the four per-front arrays, at least 1
+  SifResp *sif_resp;    ///< per front slot
+  DgbCrkOpt *crk_options;
+  Vertex **cd_verts; ///< mesh vertices used as crack-opening sample points
+  int num_verts;
+  Edge **front_edges; ///< mesh edges on the fronts
+  int num_edges;
+  float area;
+  float volume;
+  float tolerance;
+  int num_front_elems;
+  int front_region;
+  float front_radius;
+  int sif_hist_saved;
+  int fatig_step_num; ///< history slots, the open one after the last saved step included
+  FatigData *fatig_step_data;
+};
+
+struct ThreeDCrkRec {
+  OdcCorePart core;
+  CrackPart crack;
+  ThreeDCrkPart threed;
+};
+
+ODC_DECLARE_CLASS(ThreeDCrk);
+
+/// The ThreeDCrk part of a crack object of this class or a subclass; null otherwise.
+ThreeDCrkPart *ThreeDCrkData(OdcObject obj);
+/// Gives front slot frt n_sdv + 1 zero-filled entries in every array and clears the three
+/// flags; arrays the slot already holds are not released (callers free them first). 1, or 0
+/// for a slot outside 0 to alloc_fronts - 1 or a negative n_sdv.
+int AllocSifResp(OdcObject obj, int frt, int n_sdv);
+/// Releases every array of front slot frt, sets n_sdv 0 and clears the flags; 1, or 0 for a
+/// slot out of range.
+int FreeSifResp(OdcObject obj, int frt);
+/// Clears the split marks of the crack's geometry vertices and of the subdomain and subregion
+/// vertices below them; the current level is kept. 1.
+int ClrSplitFlagsOnCrk(OdcObject obj);
+/// Installs the crack classes in the crack table's reader (types 1 to 4; the shell crack has
+/// no class yet).
+void crk_SetClasses(void);
+
+#endif

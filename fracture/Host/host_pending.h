@@ -1,0 +1,38 @@
+#ifndef HOST_PENDING_H
+#define HOST_PENDING_H
+
+// Services of the dialogs, the interaction kernel and the result import that a host without
+// them answers in their place: the message dialog accepts (its first button), the XY plot
+// shows nothing, and no finite-element result mesh is loaded. Each call is counted. The
+// dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
+// program links each stand-in or the real module, never both.
+
+struct elcHandle;
+
+/// Modal message: null-ended text lines and null-ended button labels (or null); the 0-based
+/// number of the pressed button.
+int DgbBlockingMessage(const char *const *lines, const char *const *labels);
+/// Opens an XY plot of n points; the arrays stay the caller's.
+void SetupXYPlt(const char *main_title,
+                const char *subtitle,
+                const char *x_label,
+                const char *y_label,
+                int n,
+                const float *x,
+                const float *y);
+/// 1 and the finite-element result mesh when finite-element results were imported, else 0.
+int gbl_fem_get_mrp(elcHandle **mrp);
+
+/// What the dialog and plot stand-ins were asked.
+struct HostDialogRecord {
+  int messages;        ///< DgbBlockingMessage calls
+  int answer;          ///< the button they answer (0 unless a test sets it)
+  char first_line[80]; ///< first text line of the last message
+  int plots;           ///< SetupXYPlt calls
+  int plot_points;     ///< n of the last plot
+  char plot_title[140];
+  char plot_subtitle[80];
+};
+extern HostDialogRecord host_dialog;
+
+#endif
