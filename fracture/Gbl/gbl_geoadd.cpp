@@ -1,0 +1,227 @@
+// Edge and face services of the geometry page.
+#include "Gbl/gbl_geoadd.h"
+
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_geo.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_map.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_hedit.h"
+#include "Red/red_nmanif.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+
+#include <vector>
+
+namespace {
+
+// The display refresh of the geometry level and its full state update, after a face change.
+void
+update_face_display()
+{
+  gbl_display_refresh(GEO);
+  gbl_geo_state_update();
+}
+
+// A point without a vertex: an edge within its tolerance is split there (when no vertex is as
+// near), and a vertex within its tolerance becomes its vertex, the point moving onto it.
+void
+attach_to_vertex(Map_pnt *p)
+{
+  float tol = p->c_tol;
+  GeoPoint at{p->x, p->y, p->z};
+  EdgPnt ep{};
+  VtxPnt vp{};
+  if (gbl_clstpt_edge(GEO, &tol, &at, &ep, 0) == 1 && gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) != 1)
+    gbl_spt_ge(&ep);
+  vp = VtxPnt{};
+  if (gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) == 1 && vp.vertex) {
+    p->vt = vp.vertex;
+    p->x = vp.x;
+    p->y = vp.y;
+    p->z = vp.z;
+  }
+}
+
+void
+free_points(Tplgy_pts *vts, Intrp_pts *pts)
+{
+  if (vts->points)
+    utl_free(vts->points);
+  if (pts->points)
+    utl_free(pts->points);
+  vts->points = nullptr;
+  pts->points = nullptr;
+}
+
+int
+failed_face(const char *diagnostic)
+{
+  gbl_info("Failed creating new face");
+  utl_echo_printf("%s", diagnostic);
+  return 0;
+}
+
+} // namespace
+
+int
+GblAddNewEdge(Map_pnt *coords, Edge **edge)
+{
+  for (int i = 0; i < 2; i++)
+    if (!coords[i].vt)
+      attach_to_vertex(&coords[i]);
+  Edge *new_edge = nullptr;
+  Face *new_face = nullptr;
+  if (red_a_ge(coords, &new_edge, &new_face) != 1)
+    return 0;
+  *edge = new_edge;
+  return 1;
+}
+
+int
+GblAddNewFace(IntrFcBdyDsc *facedata, Face **face, int loc)
+{
+  float tol = 0.0f;
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts pts{0, 0, nullptr};
+  int checked = 0;
+  switch (facedata->geo_type) {
+  case 1:
+    checked = gbl_chk_planintrface(facedata, &tol, &vts, &pts);
+    break;
+  case 2:
+    checked = gbl_chk_bsplintrface(facedata, &tol, &vts, &pts);
+    break;
+  case 3:
+    checked = gbl_chk_bzieintrface(facedata, &tol, &vts, &pts);
+    break;
+  default:
+    return 0;
+  }
+  if (checked != 1) {
+    free_points(&vts, &pts);
+    return checked;
+  }
+  const int n = facedata->n_verts;
+  std::vector<Edge *> edges(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  std::vector<Vertex *> verts(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  for (int i = 0; i < n; i++) {
+    const int next = (i + 1) % n;
+    if (!facedata->found_edge[i]) {
+      Vertex *v0 = facedata->found_vert[i] ? facedata->v_list[i] : nullptr;
+      Vertex *v1 = facedata->found_vert[next] ? facedata->v_list[next] : nullptr;
+      MapLine line{};
+      if (v0 && v1 && gbl_chk_cmnface(v0, v1, &line) == 1) {
+        Map_pnt ends[2] = {line.pt0, line.pt1};
+        Edge *made = nullptr;
+        Face *split = nullptr;
+        if (red_a_ge(ends, &made, &split) != 1) {
+          free_points(&vts, &pts);
+          return 0;
+        }
+        edges[static_cast<size_t>(i)] = made;
+      }
+    } else {
+      red_sqz_hge(facedata->e_list[i]);
+      edges[static_cast<size_t>(i)] = facedata->e_list[i];
+      red_setmodel(GEO_MODEL);
+    }
+    verts[static_cast<size_t>(i)] = facedata->found_vert[i] == 1 ? facedata->v_list[i] : nullptr;
+  }
+  Face *made_face = nullptr;
+  const int ok = red_a_gintf(tol, static_cast<Geo_type>(facedata->geo_type), &vts, &pts,
+                             facedata->region, &made_face, loc, facedata->found_edge,
+                             edges.data(), facedata->found_vert, verts.data());
+  if (ok == 1) {
+    *face = made_face;
+    update_face_display();
+  } else {
+    failed_face("False status returned from GblAddNewFace !\n");
+  }
+  free_points(&vts, &pts);
+  return ok;
+}
+
+int
+GblCreateNewFace(CreateFaceDsc *faceDSC, Face **face, int loc)
+{
+  int geo_type = 0;
+  switch (faceDSC->face_type) {
+  case 0:
+    geo_type = 1;
+    break;
+  case 1:
+    geo_type = 2;
+    break;
+  case 2:
+    geo_type = 3;
+    break;
+  default:
+    return 0;
+  }
+  const int n = faceDSC->n_edges;
+  if (n < 1)
+    return failed_face("False status returned from GblCreateNewFace !\n");
+  std::vector<Vertex *> verts(static_cast<size_t>(n), nullptr);
+  std::vector<Edge *> edges(static_cast<size_t>(n), nullptr);
+  std::vector<int> found_v(static_cast<size_t>(n), 1), found_e(static_cast<size_t>(n), 1);
+  Vertex *current = faceDSC->v_begin;
+  for (int i = 0; i < n; i++) {
+    Edge *e = faceDSC->edges[i].edge;
+    red_sqz_hge(e);
+    red_setmodel(GEO_MODEL);
+    edges[static_cast<size_t>(i)] = e;
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if (v1 == current) {
+      verts[static_cast<size_t>(i)] = v1;
+      current = v2;
+    } else if (v2 == current) {
+      verts[static_cast<size_t>(i)] = v2;
+      current = v1;
+    } else {
+      gbl_info("Vertex list not consistent");
+      utl_echo_printf(" Vertex list not consistent in GblCreateNewFace. \n");
+      return failed_face("False status returned from GblCreateNewFace !\n");
+    }
+  }
+  std::vector<VtxPnt> corners(static_cast<size_t>(faceDSC->n_corners > 0 ? faceDSC->n_corners : 0));
+  for (int c = 0; c < faceDSC->n_corners; c++) {
+    Vertex *v = faceDSC->corners[c].vt;
+    const GeoPoint p = gbl_vertex_xyz(v);
+    corners[static_cast<size_t>(c)] = VtxPnt{v, faceDSC->reg.r_type, p.x, p.y, p.z};
+  }
+  // Slot 0 holds the first corner.
+  if (!corners.empty()) {
+    int first = 0;
+    for (int i = 0; i < n; i++)
+      if (verts[static_cast<size_t>(i)] == corners[0].vertex) {
+        first = i;
+        break;
+      }
+    std::vector<Vertex *> rv(static_cast<size_t>(n));
+    std::vector<Edge *> re(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+      rv[static_cast<size_t>(i)] = verts[static_cast<size_t>((i + first) % n)];
+      re[static_cast<size_t>(i)] = edges[static_cast<size_t>((i + first) % n)];
+    }
+    verts.swap(rv);
+    edges.swap(re);
+  }
+  IntrFcBdyDsc work{};
+  work.f_type = faceDSC->reg.r_type;
+  work.geo_type = geo_type;
+  work.n_verts = work.n_found_v = work.n_found_e = n;
+  work.n_corners = faceDSC->n_corners;
+  work.v_list = verts.data();
+  work.e_list = edges.data();
+  work.found_vert = found_v.data();
+  work.found_edge = found_e.data();
+  work.v_corners = corners.empty() ? nullptr : corners.data();
+  work.edpts_list = nullptr;
+  work.region = faceDSC->reg.region;
+  if (GblAddNewFace(&work, face, loc) != 1)
+    return failed_face("False status returned from GblCreateNewFace !\n");
+  return 1;
+}
