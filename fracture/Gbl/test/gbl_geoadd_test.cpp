@@ -74,8 +74,10 @@ TEST_F(GblGeoAdd, EdgesAcrossTheSidesAndAFaceThroughThemCutTheCubeOnEveryLevel)
     EXPECT_EQ(count(static_cast<Hchy_level>(lv), EDGE), edges[lv] + 8) << lv;
     EXPECT_EQ(count(static_cast<Hchy_level>(lv), FACE), faces[lv] + 4) << lv;
   }
-  // No refresh or state update: the caller does them.
-  EXPECT_EQ(host_display.dspobj_builds + host_display.dspobj_updates, 0);
+  // The edges themselves refresh nothing (the caller does it); the four splits on the way
+  // each refresh the geometry level.
+  EXPECT_EQ(host_display.dspobj_builds, 4);
+  EXPECT_EQ(host_display.dspobj_updates, 0);
 
   std::vector<EdgeData> chain;
   for (Edge *e : ring)
@@ -102,7 +104,7 @@ TEST_F(GblGeoAdd, EdgesAcrossTheSidesAndAFaceThroughThemCutTheCubeOnEveryLevel)
     EXPECT_EQ(count(static_cast<Hchy_level>(lv), REGION), regions[lv] + 1) << lv;
   }
   // The face change refreshes the geometry level's display once.
-  EXPECT_EQ(host_display.dspobj_builds, 1);
+  EXPECT_EQ(host_display.dspobj_builds, 5);
 }
 
 TEST_F(GblGeoAdd, AChainThatDoesNotCloseAndAnUnknownTypeAreRefused)
