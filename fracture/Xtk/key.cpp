@@ -39,8 +39,8 @@ constexpr KeyRow keys[] = {
 };
 
 XtResource resources[] = {
-    {(char *)"vyxSpace", (char *)"VyxSpace", XtRInt, sizeof(int),
-     XtOffsetOf(VyxKeyRec, form.space), XtRImmediate, (XtPointer)1},
+    {(char *)"vyxSpace", (char *)"VyxSpace", XtRInt, sizeof(int), XtOffsetOf(VyxKeyRec, form.space),
+     XtRImmediate, (XtPointer)1},
     {(char *)"vyxBackgroundColor", (char *)"VyxBackgroundColor", XtRPixel, sizeof(Pixel),
      XtOffsetOf(VyxKeyRec, core.background_pixel), XtRString, (XtPointer) "#262626"},
     {XtNcallback, XtCCallback, XtRCallback, sizeof(XtCallbackList),
@@ -135,9 +135,9 @@ key_initialize(Widget, Widget nw, ArgList, Cardinal *)
   XtVaCreateManagedWidget("", vyxFloatFieldWidgetClass, nw, "vyxJustify", 2, "vyxFormX", 1,
                           "vyxFormY", 1, "vyxFormWidth", 4, "vyxFormHeight", 1, nullptr);
   for (const KeyRow &k : keys) {
-    Widget b = XtVaCreateManagedWidget(k.label, vyxButtonWidgetClass, nw, "vyxFormX", k.col,
-                                       "vyxFormY", k.row, "vyxFormWidth", 1, "vyxFormHeight", 1,
-                                       nullptr);
+    Widget b =
+        XtVaCreateManagedWidget(k.label, vyxButtonWidgetClass, nw, "vyxFormX", k.col, "vyxFormY",
+                                k.row, "vyxFormWidth", 1, "vyxFormHeight", 1, nullptr);
     XtAddCallback(b, XtNcallback, key_pressed, reinterpret_cast<XtPointer>(intptr_t(k.code)));
   }
 }

@@ -191,8 +191,8 @@ msg_initialize(Widget, Widget nw, ArgList, Cardinal *)
   static const char *acknowledge[] = {"Acknowledge", nullptr};
   const char *const *labels = m.button_labels ? m.button_labels : acknowledge;
   for (int i = 0; labels[i]; ++i) {
-    Widget b = XtVaCreateManagedWidget("", vyxButtonWidgetClass, nw, "vyxLabel", labels[i],
-                                       nullptr);
+    Widget b =
+        XtVaCreateManagedWidget("", vyxButtonWidgetClass, nw, "vyxLabel", labels[i], nullptr);
     XtAddCallback(b, XtNcallback, button_pressed, reinterpret_cast<XtPointer>(intptr_t(i)));
   }
   // The labels were the caller's; the buttons hold their own copies.
@@ -311,7 +311,7 @@ VyxMessageClassRec message_class = {
 WidgetClass vyxMessageWidgetClass = reinterpret_cast<WidgetClass>(&message_class);
 
 int
-VyxBlockingMessage(char **text, char **buttons, Widget parent)
+VyxBlockingMessage(const char *const *text, const char *const *buttons, Widget parent)
 {
   if (!parent)
     return -1;
@@ -320,8 +320,8 @@ VyxBlockingMessage(char **text, char **buttons, Widget parent)
     box = XtVaCreateWidget("message", vyxMessageWidgetClass, parent, "vyxMargin", 20, "vyxText",
                            text, "vyxButtonLabels", buttons, nullptr);
   else
-    box = XtVaCreateWidget("acknowledge", vyxMessageWidgetClass, parent, "vyxMargin", 20,
-                           "vyxText", text, nullptr);
+    box = XtVaCreateWidget("acknowledge", vyxMessageWidgetClass, parent, "vyxMargin", 20, "vyxText",
+                           text, nullptr);
   XtAddCallback(box, XtNcallback, store_result, nullptr);
   VyxMessagePart &m = mp(box);
   int px = 0, py = 0;
@@ -355,7 +355,7 @@ VyxBlockingMessage(char **text, char **buttons, Widget parent)
 }
 
 int
-VyxBlockingAcknowledge(char **text, Widget parent)
+VyxBlockingAcknowledge(const char *const *text, Widget parent)
 {
   return VyxBlockingMessage(text, nullptr, parent);
 }

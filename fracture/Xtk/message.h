@@ -9,8 +9,8 @@ extern WidgetClass vyxMessageWidgetClass;
 /// Shows the NULL-terminated text lines in a box under parent at the pointer, with one button
 /// per label (NULL: one "Acknowledge"), takes all input until a button is pressed and returns
 /// its 0-based index. The box is gone when the call returns; the lists stay the caller's.
-int VyxBlockingMessage(char **text, char **buttons, Widget parent);
+int VyxBlockingMessage(const char *const *text, const char *const *buttons, Widget parent);
 /// VyxBlockingMessage(text, NULL, parent): always 0.
-int VyxBlockingAcknowledge(char **text, Widget parent);
+int VyxBlockingAcknowledge(const char *const *text, Widget parent);
 
 #endif

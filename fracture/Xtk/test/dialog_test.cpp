@@ -105,13 +105,13 @@ VyxDialogItem items[] = {
      1},
     {2, 2, 1, 1, "num", &vyxIntFieldWidgetClass, offsetof(Rec, num), (char *)&def_int, field_args,
      1},
-    {1, 3, 1, 1, "flt", &vyxFloatFieldWidgetClass, offsetof(Rec, f), (char *)&def_float,
-     field_args, 1},
+    {1, 3, 1, 1, "flt", &vyxFloatFieldWidgetClass, offsetof(Rec, f), (char *)&def_float, field_args,
+     1},
     {1, 4, 2, 3, "scroll", &vyxScrollboxWidgetClass, offsetof(Rec, sel), (char *)&def_sel,
      scroll_args, 2},
     {1, 7, 2, 1, "nested", &vyxDialogWidgetClass, offsetof(Rec, nested), nullptr, nested_args, 4},
-    {2, 3, 1, 1, "derived", &derived_field, offsetof(Rec, untouched), (char *)&def_text,
-     field_args, 1},
+    {2, 3, 1, 1, "derived", &derived_field, offsetof(Rec, untouched), (char *)&def_text, field_args,
+     1},
     // A label at offset 0: value operations must skip it.
     {1, 8, 2, 1, "label", &vyxLabelWidgetClass, 0, (char *)&def_tog, nullptr, 0},
 };
@@ -139,8 +139,7 @@ protected:
     if (with_buttons)
       d = XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, frame_, "vyxDialogItems", table,
                                   "vyxDialogNumItems", n, "vyxButtonItems", buttons,
-                                  "vyxButtonNumItems", nb, "vyxSpace", 1, "vyxMargin", 10,
-                                  nullptr);
+                                  "vyxButtonNumItems", nb, "vyxSpace", 1, "vyxMargin", 10, nullptr);
     else
       d = XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, frame_, "vyxDialogItems", table,
                                   "vyxDialogNumItems", n, "vyxSpace", 1, "vyxMargin", 10, nullptr);
@@ -286,9 +285,9 @@ end_with_index(Widget b, XtPointer client, XtPointer call)
 
 TEST_F(Dialog, TableButtonsCallTheirRowsAndEndTheLoopThroughTheReturn)
 {
-  VyxButtonItem buttons[] = {
-      {"one", end_with_minus_one, client_a}, {"two", nullptr, nullptr}, {"six", end_with_index,
-                                                                          client_c}};
+  VyxButtonItem buttons[] = {{"one", end_with_minus_one, client_a},
+                             {"two", nullptr, nullptr},
+                             {"six", end_with_index, client_c}};
   pressed.clear();
   Widget d = make(items, 2, buttons, 3, true);
   EXPECT_EQ(button_names(d), (std::vector<std::string>{"one", "two", "six"}));

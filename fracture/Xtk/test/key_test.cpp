@@ -41,8 +41,7 @@ protected:
   {
     ASSERT_TRUE(xth::open(500, 400));
     reports.clear();
-    key_ = XtVaCreateManagedWidget("key", vyxKeyWidgetClass, toplevel, XtNx, 20, XtNy, 20,
-                                   nullptr);
+    key_ = XtVaCreateManagedWidget("key", vyxKeyWidgetClass, toplevel, XtNx, 20, XtNy, 20, nullptr);
     XtAddCallback(key_, XtNcallback, record, nullptr);
     xth::pump();
     display_ = xth::nth_child(key_, 0);

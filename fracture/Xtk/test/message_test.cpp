@@ -57,7 +57,7 @@ TEST_F(Message, WithoutLabelsOneAcknowledgeButtonReturnsZero)
     label = label_of(button(b, 0));
     xth::click(button(b, 0), 5, 5);
   });
-  EXPECT_EQ(VyxBlockingAcknowledge(const_cast<char **>(text), toplevel), 0);
+  EXPECT_EQ(VyxBlockingAcknowledge(text, toplevel), 0);
   EXPECT_EQ(n, 1u);
   EXPECT_EQ(label, "Acknowledge");
   EXPECT_EQ(box("acknowledge"), nullptr) << "the box goes when the call returns";
@@ -83,8 +83,7 @@ TEST_F(Message, ThirdOfThreeButtonsReturnsTwoAndTheBoxHoldsThemAll)
     xth::screenshot(xth::capture(b), "message_three_buttons");
     xth::click(button(b, 2), 5, 5);
   });
-  EXPECT_EQ(VyxBlockingMessage(const_cast<char **>(text), const_cast<char **>(labels), toplevel),
-            2);
+  EXPECT_EQ(VyxBlockingMessage(text, labels, toplevel), 2);
   // Pointer near the corner: the box is clamped there, never placed at negative coordinates.
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
@@ -111,8 +110,7 @@ TEST_F(Message, BoxIsPlacedSoThatThePointerFallsOnTheButtonRow)
     result_under_pointer = 1;
     xth::click(button(b, 1), 3, 3);
   });
-  EXPECT_EQ(VyxBlockingMessage(const_cast<char **>(text), const_cast<char **>(labels), toplevel),
-            1);
+  EXPECT_EQ(VyxBlockingMessage(text, labels, toplevel), 1);
   EXPECT_EQ(result_under_pointer, 1);
   xth::clear_watchdog();
 }
