@@ -24,17 +24,14 @@ VyxDialogItem items[] = {
      (char *)&default_coordinate, dgb_wide_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingCoordinates(DgbCoordinates *coords)
 {
-  if (!dgb_once(st.once, "DB", items, 7, 100, 50))
+  if (!dgb_once(once, "DB", items, 7, 100, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(coords));
+  return dgb_run(once, reinterpret_cast<char *>(coords));
 }

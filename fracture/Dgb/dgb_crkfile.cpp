@@ -42,17 +42,14 @@ VyxDialogItem items[] = {
      column_args, 4},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingCrkFile(DgbCrkFile *crk)
 {
-  if (!dgb_once(st.once, "DB", items, 4, 250, 150))
+  if (!dgb_once(once, "DB", items, 4, 250, 150))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(crk));
+  return dgb_run(once, reinterpret_cast<char *>(crk));
 }

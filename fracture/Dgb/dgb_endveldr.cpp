@@ -27,17 +27,14 @@ VyxDialogItem items[] = {
      format_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingEndVeldr(dgbEndVeldr *end)
 {
-  if (!dgb_once(st.once, "EndVeldr", items, 5, 50, 50))
+  if (!dgb_once(once, "EndVeldr", items, 5, 50, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(end));
+  return dgb_run(once, reinterpret_cast<char *>(end));
 }

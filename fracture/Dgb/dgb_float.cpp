@@ -17,17 +17,14 @@ VyxDialogItem items[] = {
      (char *)&default_value, dgb_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingFloatValue(dgbFloatValue *value)
 {
-  if (!dgb_once(st.once, "DB", items, 2, 50, 50))
+  if (!dgb_once(once, "DB", items, 2, 50, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(value));
+  return dgb_run(once, reinterpret_cast<char *>(value));
 }

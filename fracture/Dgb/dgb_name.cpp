@@ -17,17 +17,14 @@ VyxDialogItem items[] = {
      dgb_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingName(dgbName *name)
 {
-  if (!dgb_once(st.once, "DB", items, 2, 100, 100))
+  if (!dgb_once(once, "DB", items, 2, 100, 100))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(name));
+  return dgb_run(once, reinterpret_cast<char *>(name));
 }

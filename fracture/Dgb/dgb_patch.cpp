@@ -23,17 +23,14 @@ VyxDialogItem items[] = {
      (char *)&default_corners, dgb_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingPatch(dgbPatch *patch)
 {
-  if (!dgb_once(st.once, "DB", items, 4, 100, 50))
+  if (!dgb_once(once, "DB", items, 4, 100, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(patch));
+  return dgb_run(once, reinterpret_cast<char *>(patch));
 }

@@ -4,9 +4,6 @@
 
 #include <X11/StringDefs.h>
 
-#include <cstring>
-
-#include "Utl/utl_mm.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
 #include "Xtk/xtk_host.h"
@@ -29,36 +26,6 @@ forget(Widget, XtPointer client, XtPointer)
   once->dialog = nullptr;
 }
 
-char *
-copy_text(const char *s)
-{
-  size_t n = std::strlen(s) + 1;
-  auto *c = static_cast<char *>(utl_malloc(n));
-  std::memcpy(c, s, n);
-  return c;
-}
-
-/// Moves every text the dialog handed back into the family's own copies.
-void
-keep_texts(Widget dialog, DgbTexts &texts, char *record)
-{
-  VyxDialogList items = nullptr;
-  int n = 0;
-  XtVaGetValues(dialog, "vyxDialogItems", &items, "vyxDialogNumItems", &n, nullptr);
-  int slot = 0;
-  for (int i = 0; items && i < n && slot < 16; ++i) {
-    if (!items[i].widget_class || *items[i].widget_class != vyxFieldWidgetClass)
-      continue;
-    char *s;
-    std::memcpy(&s, record + items[i].offset, sizeof s);
-    char *kept = copy_text(s ? s : "");
-    if (texts.slot[slot])
-      utl_free(texts.slot[slot]);
-    texts.slot[slot++] = kept;
-    std::memcpy(record + items[i].offset, &kept, sizeof kept);
-  }
-}
-
 } // namespace
 
 Widget
@@ -77,17 +44,15 @@ dgb_once(DgbOnce &once, const char *name, VyxDialogItem *items, int num_items, i
 }
 
 int
-dgb_run(DgbOnce &once, DgbTexts &texts, char *record)
+dgb_run(DgbOnce &once, char *record)
 {
   if (!once.dialog || !record)
     return 0;
   VyxDialogSetValues(once.dialog, record);
   XtManageChild(once.frame);
   int result = VyxDialogBlocking(once.dialog);
-  if (result == 1) {
+  if (result == 1)
     VyxDialogGetValues(once.dialog, record);
-    keep_texts(once.dialog, texts, record);
-  }
   XtUnmanageChild(once.frame);
   return result == 1 ? 1 : 0;
 }

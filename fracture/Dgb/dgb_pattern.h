@@ -2,7 +2,7 @@
 #define DGB_PATTERN_H
 
 // What the dialog families of this module share: the dialog made once and kept, the run over a
-// record, the texts handed back, and the argument sets of the item widgets.
+// record, and the argument sets of the item widgets.
 #include <X11/Intrinsic.h>
 
 #include "Xtk/dialog.h"
@@ -17,15 +17,9 @@ struct DgbOnce {
 /// Makes the frame at (x, y) under toplevel and the dialog in it, once; NULL without toplevel.
 Widget dgb_once(DgbOnce &once, const char *name, VyxDialogItem *items, int num_items, int x, int y);
 
-/// The texts a family handed back: one private copy per text item, replaced at the next
-/// Accept of that family and never freed with the widgets.
-struct DgbTexts {
-  char *slot[16];
-};
-
-/// Loads the record, shows the dialog and runs its loop; on Accept reads the record back (its
-/// text fields pointing into texts) and returns 1; else 0 with the record unchanged.
-int dgb_run(DgbOnce &once, DgbTexts &texts, char *record);
+/// Loads the record, shows the dialog and runs its loop; on Accept reads the record back and
+/// returns 1; else 0 with the record unchanged.
+int dgb_run(DgbOnce &once, char *record);
 
 // Argument sets of the item widgets.
 extern Arg dgb_title_args[1];

@@ -20,17 +20,14 @@ VyxDialogItem items[] = {
      (char *)&default_limit, dgb_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingScaleLimits(DgbScaleLimits *limits)
 {
-  if (!dgb_once(st.once, "DB", items, 5, 100, 50))
+  if (!dgb_once(once, "DB", items, 5, 100, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(limits));
+  return dgb_run(once, reinterpret_cast<char *>(limits));
 }

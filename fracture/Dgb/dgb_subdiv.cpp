@@ -47,17 +47,14 @@ VyxDialogItem items[] = {
      (char *)&default_length, dgb_field_args, 3},
 };
 
-struct {
-  DgbOnce once;
-  DgbTexts texts;
-} st;
+DgbOnce once;
 
 } // namespace
 
 int
 DgbBlockingSubDiv(DgbSubDiv *subdiv)
 {
-  if (!dgb_once(st.once, "DB", items, 15, 100, 50))
+  if (!dgb_once(once, "DB", items, 15, 100, 50))
     return 0;
-  return dgb_run(st.once, st.texts, reinterpret_cast<char *>(subdiv));
+  return dgb_run(once, reinterpret_cast<char *>(subdiv));
 }

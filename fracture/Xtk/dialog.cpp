@@ -33,8 +33,9 @@ struct VyxDialogPart {
   Widget button;
   int blocking_return;
   VyxButtonList button_list;
-  // Private copies of the texts last read from the text items, one slot per item.
-  char **texts;
+  // The caller's item table the items were built from: it names the store of the texts
+  // handed back.
+  const VyxDialogItem *source;
 };
 
 struct VyxDialogRec {
@@ -106,26 +107,51 @@ copy_items(const VyxDialogItem *items, int n)
 }
 
 void
-free_texts(VyxDialogPart &d)
-{
-  if (!d.texts)
-    return;
-  for (int i = 0; i < d.num_items; ++i)
-    xtk_free(d.texts[i]);
-  utl_free(d.texts);
-  d.texts = nullptr;
-}
-
-void
 free_items(VyxDialogPart &d)
 {
-  free_texts(d);
   if (!d.items)
     return;
   for (int i = 0; i < d.num_items; ++i)
     xtk_free(d.items[i].widget_args);
   utl_free(d.items);
   d.items = nullptr;
+}
+
+/// Texts handed back by the dialogs built from one item table: one copy per item, replaced
+/// by the next read of such a dialog. They are kept past the widgets, which per-call dialogs
+/// destroy before their caller reads the record.
+struct TextStore {
+  const VyxDialogItem *table;
+  int num_items;
+  char **texts;
+  TextStore *next;
+};
+TextStore *text_stores = nullptr;
+
+char *
+keep_text(const VyxDialogItem *table, int item, const char *text)
+{
+  TextStore *s = text_stores;
+  while (s && s->table != table)
+    s = s->next;
+  if (!s) {
+    s = static_cast<TextStore *>(utl_calloc(1, sizeof(TextStore)));
+    s->table = table;
+    s->next = text_stores;
+    text_stores = s;
+  }
+  if (item >= s->num_items) {
+    auto **grown = static_cast<char **>(utl_calloc(size_t(item) + 1, sizeof(char *)));
+    for (int i = 0; i < s->num_items; ++i)
+      grown[i] = s->texts[i];
+    xtk_free(s->texts);
+    s->texts = grown;
+    s->num_items = item + 1;
+  }
+  char *copy = xtk_strdup(text ? text : "");
+  xtk_free(s->texts[item]);
+  s->texts[item] = copy;
+  return copy;
 }
 
 /// The class an item's row names, or NULL.
@@ -167,8 +193,6 @@ void
 create_items(Widget dialog)
 {
   VyxDialogPart &d = dp(dialog);
-  if (d.num_items > 0 && d.items)
-    d.texts = static_cast<char **>(utl_calloc(size_t(d.num_items), sizeof(char *)));
   for (int i = 0; d.items && i < d.num_items; ++i) {
     VyxDialogItem &it = d.items[i];
     WidgetClass wc = item_class(it);
@@ -297,10 +321,10 @@ static void
 dlg_initialize(Widget, Widget nw, ArgList, Cardinal *)
 {
   VyxDialogPart &d = dp(nw);
+  d.source = d.items;
   d.items = copy_items(d.items, d.num_items);
   if (!d.items)
     d.num_items = 0;
-  d.texts = nullptr;
   d.form = d.button = nullptr;
   d.blocking_return = 0;
   d.button_list = nullptr;
@@ -366,10 +390,10 @@ dlg_set_values(Widget cur, Widget, Widget nw, ArgList args, Cardinal *num_args)
   }
   int count = table_given ? n.num_items : std::min(n.num_items, o.num_items);
   VyxDialogList fresh = copy_items(table_given ? n.items : o.items, count);
-  // The old copy goes with its form; texts read from its items were valid until now.
+  if (table_given)
+    n.source = n.items;
   n.items = o.items;
   n.num_items = o.num_items;
-  n.texts = o.texts;
   free_items(n);
   n.items = fresh;
   n.num_items = fresh ? count : 0;
@@ -493,10 +517,8 @@ VyxDialogGetValues(Widget dialog, char *record)
       std::memcpy(p, &v, sizeof v);
     } else if (wc == vyxFieldWidgetClass) {
       // The field's buffer moves as the user types and goes with the widget: hand back a copy.
-      const char *text = VyxFieldGetText(w);
-      xtk_free(d.texts[i]);
-      d.texts[i] = xtk_strdup(text ? text : "");
-      std::memcpy(p, &d.texts[i], sizeof(char *));
+      char *kept = keep_text(d.source, i, VyxFieldGetText(w));
+      std::memcpy(p, &kept, sizeof kept);
     } else if (wc == vyxIntFieldWidgetClass) {
       int v = VyxIntFieldGetValue(w);
       std::memcpy(p, &v, sizeof v);

@@ -33,8 +33,8 @@ typedef struct {
 /// dialogs are not loaded.
 void VyxDialogSetValues(Widget dialog, char *record);
 /// Reads every value item into the record, nested dialogs into the record their field points
-/// at. A text item's string is the dialog's private copy, valid until the next read of this
-/// dialog or its destruction; callers copy what they keep.
+/// at. A text item's string is a private copy, valid until the next read of a dialog built
+/// from the same item table (also after this dialog is destroyed); callers copy what they keep.
 void VyxDialogGetValues(Widget dialog, char *record);
 /// Raises the parent's window and runs the modal loop under an exclusive grab until a button
 /// sets the result; returns it.

@@ -226,6 +226,9 @@ TEST_F(Dialog, ValuesRoundTripThroughTheRecordByExactClass)
   EXPECT_NE(out.text, VyxFieldGetText(text));
   VyxFieldSetText(text, "a much longer text that makes the field grow its buffer");
   EXPECT_STREQ(out.text, "hello");
+  XtDestroyWidget(frame_);
+  xth::pump();
+  EXPECT_STREQ(out.text, "hello") << "the copy outlives the dialog";
 }
 
 TEST_F(Dialog, TypedFloatIsStoredAndDefaultButtonsReturnAfterTheCallbackList)

@@ -55,6 +55,12 @@ TEST_F(Message, WithoutLabelsOneAcknowledgeButtonReturnsZero)
     ASSERT_NE(b, nullptr);
     n = num_buttons(b);
     label = label_of(button(b, 0));
+    // Three line heights, the empty one included, over margins of 20 and facets of 2.
+    XFontStruct *f = XLoadQueryFont(xth::display(), "*helvetica-medium-r-*-100*");
+    ASSERT_NE(f, nullptr);
+    int line = f->max_bounds.ascent + f->max_bounds.descent;
+    XFreeFont(xth::display(), f);
+    EXPECT_EQ(b->core.height, 3 * 20 + 2 * 2 + button(b, 0)->core.height + 3 * line);
     xth::click(button(b, 0), 5, 5);
   });
   EXPECT_EQ(VyxBlockingAcknowledge(text, toplevel), 0);
