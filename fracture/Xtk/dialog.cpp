@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Utl/utl_mm.h"
 #include "Xtk/button.h"
@@ -227,33 +228,30 @@ make_form(Widget dialog, bool managed)
 }
 
 /// The button children, in table order.
-int
-button_children(Widget dialog, Widget *out, int room)
+std::vector<Widget>
+button_children(Widget dialog)
 {
   VyxDialogPart &d = dp(dialog);
   CompositeWidget c = reinterpret_cast<CompositeWidget>(dialog);
-  int n = 0;
+  std::vector<Widget> out;
   for (Cardinal i = 0; i < c->composite.num_children; ++i) {
     Widget ch = c->composite.children[i];
     if (ch == d.form || XtIsSubclass(ch, vyxFormWidgetClass) || ch->core.being_destroyed)
       continue;
-    if (n < room)
-      out[n] = ch;
-    ++n;
+    out.push_back(ch);
   }
-  return n;
+  return out;
 }
 
 int
-widest_button(Widget dialog)
+widest_button(const std::vector<Widget> &buttons)
 {
-  Widget b[64];
-  int n = std::min(button_children(dialog, b, 64), 64), bw = 0;
+  int bw = 0;
   // The buttons' own widths, not what the last layout gave them.
-  for (int i = 0; i < n; ++i) {
+  for (Widget b : buttons) {
     XtWidgetGeometry pref{};
-    XtQueryGeometry(b[i], nullptr, &pref);
-    bw = std::max(bw, int(pref.request_mode & CWWidth ? pref.width : b[i]->core.width));
+    XtQueryGeometry(b, nullptr, &pref);
+    bw = std::max(bw, int(pref.request_mode & CWWidth ? pref.width : b->core.width));
   }
   return bw;
 }
@@ -274,12 +272,12 @@ layout(Widget dialog)
     XtConfigureWidget(d.form, 0, 0, Dimension(std::max(W, 1)), Dimension(h), 0);
   if (!d.button)
     return;
-  Widget b[64];
-  int n = std::min(button_children(dialog, b, 64), 64);
+  std::vector<Widget> b = button_children(dialog);
+  int n = int(b.size());
   if (n <= 0)
     return;
   int bh = std::max(1, int(d.button->core.height));
-  int widest = widest_button(dialog);
+  int widest = widest_button(b);
   int a = W / (2 * n + 1);
   if (widest < a) {
     for (int i = 0; i < n; ++i)
@@ -423,12 +421,12 @@ dlg_change_managed(Widget w)
   if (XtIsRealized(w))
     return;
   VyxDialogPart &d = dp(w);
-  Widget b[64];
-  int n = d.button ? std::min(button_children(w, b, 64), 64) : 0;
+  std::vector<Widget> b = button_children(w);
+  int n = d.button ? int(b.size()) : 0;
   int fw = d.form ? d.form->core.width : 1, fh = d.form ? d.form->core.height : 1;
   int width = fw, height = fh;
   if (n > 0) {
-    int bw = widest_button(w);
+    int bw = widest_button(b);
     width = std::max(fw, bw * n + (n - 1) * d.space + 2 * d.margin);
     height = fh + button_row_height(d);
   }
@@ -588,10 +586,9 @@ VyxDialogButtonSensitivity(Widget dialog, int n, int flag)
 {
   if (!is_dialog(dialog) || n < 0)
     return;
-  Widget b[64];
-  int count = std::min(button_children(dialog, b, 64), 64);
-  if (n < count)
-    XtSetSensitive(b[n], flag ? True : False);
+  std::vector<Widget> b = button_children(dialog);
+  if (n < int(b.size()))
+    XtSetSensitive(b[size_t(n)], flag ? True : False);
 }
 
 void

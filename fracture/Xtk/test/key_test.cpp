@@ -90,6 +90,8 @@ TEST_F(Keypad, OtherLettersAndASecondPointAreRefused)
 
 TEST_F(Keypad, KeysEditTheDisplayAndEnterReports)
 {
+  EXPECT_EQ(xth::get_int(key_, "vyxSpace"), 1);
+  EXPECT_EQ(reinterpret_cast<CompositeWidget>(key_)->composite.num_children, 17u);
   for (const char *k : {" 4 ", " . ", " 5 ", " 7 ", "<--", " - ", " E ", " 2 "})
     xth::click(key_named(key_, k), 3, 3);
   EXPECT_EQ(shown(), "4.5E2") << "a minus inside the mantissa is refused";
