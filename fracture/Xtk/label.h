@@ -17,7 +17,7 @@ void VyxLabelPostscript(Widget label, FILE *file, double x_scale, double y_scale
 
 /// Shows text lines in a modal message with the given button labels (NULL: one acknowledge
 /// button) and returns the pressed button's index.
-typedef int (*VyxTitleMessageProc)(char **lines, char **labels);
+typedef int (*VyxTitleMessageProc)(const char *const *lines, const char *const *labels);
 /// What the title bar's logo calls with the program's information lines; NULL shows nothing.
 void VyxTitleSetMessageHook(VyxTitleMessageProc proc);
 

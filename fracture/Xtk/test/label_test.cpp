@@ -123,7 +123,7 @@ int message_calls = 0;
 std::string first_line;
 
 int
-fake_message(char **lines, char **labels)
+fake_message(const char *const *lines, const char *const *labels)
 {
   ++message_calls;
   first_line = lines && lines[0] ? lines[0] : "";

@@ -271,6 +271,10 @@ type(const char *text)
     KeySym sym = XStringToKeysym(name);
     if (*c == ' ')
       sym = XK_space;
+    else if (*c == '.')
+      sym = XK_period;
+    else if (*c == '-')
+      sym = XK_minus;
     bool shift = (*c >= 'A' && *c <= 'Z');
     if (shift)
       key(XK_Shift_L, true);
