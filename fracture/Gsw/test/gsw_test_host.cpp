@@ -181,6 +181,14 @@ vector_vertices(TdgSegment s)
   return n;
 }
 
+GeoPoint
+xyz_of(Vertex *v)
+{
+  GeoPoint p = {0, 0, 0};
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+  return p;
+}
+
 bool
 seg_on(TdgSegment s)
 {
@@ -226,6 +234,13 @@ Scene::build_block(int block)
 {
   ASSERT_EQ(red_block_build(RedBlock(block), &faces, check), 1);
   gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+}
+
+void
+Scene::fresh_model()
+{
+  reset();
+  faces.clear();
 }
 
 void

@@ -41,6 +41,8 @@ std::vector<TdgXStructPoly *> polygons_of(TdgSegment s);
 /// Vertices of all vector records of the segment.
 int vector_vertices(TdgSegment s);
 bool seg_on(TdgSegment s);
+/// The stored position of a vertex.
+GeoPoint xyz_of(Vertex *v);
 
 /// A fresh program state and display scene around every test. The context is the global
 /// ctx; the camera looks at the unit cube from above (down -z).
@@ -50,6 +52,8 @@ protected:
   void TearDown() override;
   /// A five-level block (Red/test/red_hier_fixture.h), the database marked not empty.
   void build_block(int block);
+  /// Empties the program state and forgets the block.
+  void fresh_model();
   /// Program reset of the display (with the current resources).
   void display_reset();
   /// Eye position; the camera looks at target.
