@@ -27,12 +27,6 @@ struct CoreViews {
 
 CoreViews C = {};
 
-Sas_arg
-arg(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
 gswHchyModelIndex
 GetHchyModelIndex(Hchy_level level)
 {
@@ -121,6 +115,27 @@ has_ring(Desc_type type)
 
 } // namespace
 
+void
+gsw_new_segment(gswSegData *s)
+{
+  s->handle = TdgOpenSegment(ctx, nullptr);
+  s->initialized = s->handle != nullptr;
+  s->on = 0;
+  TdgCloseSegment(ctx);
+}
+
+void
+gsw_empty_segment(gswSegData *s)
+{
+  TdgSegment h = TdgOpenSegment(ctx, s->handle);
+  if (h) {
+    s->handle = h;
+    TdgCloseSegment(ctx);
+  }
+  s->initialized = s->handle != nullptr;
+  s->on = 0;
+}
+
 const gswSegData *
 gsw_core_seg(int index)
 {
@@ -132,12 +147,8 @@ gsw_Init(void)
 {
   if (batch_run || !ctx)
     return;
-  for (gswSegData &s : C.coreSegList) {
-    s.handle = TdgOpenSegment(ctx, nullptr);
-    s.initialized = s.handle != nullptr;
-    s.on = 0;
-    TdgCloseSegment(ctx);
-  }
+  for (gswSegData &s : C.coreSegList)
+    gsw_new_segment(&s);
   gsw_InitFeatures();
   gsw_InitDefaultSegment();
 }
@@ -146,15 +157,8 @@ void
 gsw_Reset(void)
 {
   if (!batch_run && ctx) {
-    for (gswSegData &s : C.coreSegList) {
-      TdgSegment h = TdgOpenSegment(ctx, s.handle);
-      if (h) {
-        s.handle = h;
-        TdgCloseSegment(ctx);
-      }
-      s.initialized = s.handle != nullptr;
-      s.on = 0;
-    }
+    for (gswSegData &s : C.coreSegList)
+      gsw_empty_segment(&s);
     gsw_ResetDefaultSegment();
     gsw_ResetFeatures();
   }
@@ -193,7 +197,7 @@ gsw_AlterCoreView(Hchy_level hchy_level, int v_on, int e_on, int f_on)
     int *flags = flags_of(gswTopType(k));
     const bool switched_on = !flags[h] && wanted[k];
     flags[h] = wanted[k];
-    if (switched_on && !empty_database())
+    if (switched_on)
       BuildCoreView(level, gswTopType(k));
   }
 }
@@ -247,9 +251,7 @@ gsw_GenerateCoreView(TdgCtxPtr given_ctx, Hchy_level hchy_level, gswTopType top_
           return;
         if (sas_VtHasBranchMate(v) && !sas_VtIsFirstBranch(v))
           return;
-        auto f = reinterpret_cast<Sas_vert_dspfunc>(sas_vertex(GET_DSPFUNC, arg(v->a_ptr), 0, 0, 0));
-        if (f)
-          f(reinterpret_cast<Vertex_attrib *>(v->a_ptr));
+        gsw_draw_vertex(v);
       });
     break;
   case gswEDGE:
@@ -259,9 +261,7 @@ gsw_GenerateCoreView(TdgCtxPtr given_ctx, Hchy_level hchy_level, gswTopType top_
           return;
         if (sas_EdgeHasBranchMate(e) && !sas_EdgeIsFirstBranch(e))
           return;
-        auto f = reinterpret_cast<Sas_edge_dspfunc>(sas_edge(GET_DSPFUNC, arg(e->a_ptr), 0, 0, 0));
-        if (f)
-          f(reinterpret_cast<Edge_attrib *>(e->a_ptr));
+        gsw_draw_edge(e);
       });
     break;
   case gswFACE:
@@ -269,9 +269,7 @@ gsw_GenerateCoreView(TdgCtxPtr given_ctx, Hchy_level hchy_level, gswTopType top_
       walk_ring<Face>(FACE, [](Face *f) {
         if (sas_GetDSface(f) == sOther)
           return;
-        auto d = reinterpret_cast<Sas_face_dspfunc>(sas_face(GET_DSPFUNC, arg(f->a_ptr), 0, 0, 0));
-        if (d)
-          d(reinterpret_cast<Face_attrib *>(f->a_ptr));
+        gsw_draw_face(f);
       });
     break;
   }

@@ -6,6 +6,7 @@
 
 #include "Elc/mrp.h"
 #include "Gsw/gsw_Primtvs.h"
+#include "Gsw/gsw_int.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Sas/sas_defs.h"
@@ -47,14 +48,6 @@ tv(const GeoPoint &p)
   return {p.x, p.y, p.z};
 }
 
-TdgVertex
-xyz(Vertex *v)
-{
-  GeoPoint p = {0, 0, 0};
-  sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
-  return tv(p);
-}
-
 // Makes room for n entries (old contents are not kept: buffers are filled afresh each call).
 void
 grow(TdgVertex **buf, int *room, int n, int first, int extra)
@@ -66,40 +59,6 @@ grow(TdgVertex **buf, int *room, int n, int first, int extra)
     utl_free(*buf);
   *buf = static_cast<TdgVertex *>(utl_malloc(size_t(size) * sizeof(TdgVertex)));
   *room = size;
-}
-
-// The loop uses of a face's first use; every walk is bounded by the pool size.
-template <class Fn>
-void
-for_each_loopuse(Face *f, Fn fn)
-{
-  if (!f || !f->ffu_ptr || !f->ffu_ptr->fulu_ptr)
-    return;
-  Loopuse *first = f->ffu_ptr->fulu_ptr, *lu = first;
-  for (int k = red_pool_count(LOOPUSE); lu && k >= 0; k--) {
-    fn(lu);
-    lu = lu->fulu_next;
-    if (lu == first)
-      break;
-  }
-}
-
-// The edge uses of an edge-use loop from its first, forwards (NEXT) or backwards (PREVIOUS).
-template <class Fn>
-void
-for_each_edgeuse(Loopuse *lu, Query_type dir, Fn fn)
-{
-  if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
-    return;
-  Edgeuse *eu = nullptr;
-  red_g_eulu(lu, FIRST, &eu);
-  Edgeuse *first = eu;
-  for (int k = red_pool_count(EDGEUSE); eu && k >= 0; k--) {
-    fn(eu);
-    red_g_eulu(lu, dir, &eu);
-    if (eu == first)
-      break;
-  }
 }
 
 bool
@@ -119,6 +78,38 @@ triad_at(const GeoPoint &o, const sgCoordSys &s, float l)
 }
 
 } // namespace
+
+TdgVertex
+gsw_xyz(Vertex *v)
+{
+  GeoPoint p = {0, 0, 0};
+  sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
+  return tv(p);
+}
+
+void
+gsw_draw_vertex(Vertex *v)
+{
+  auto f = reinterpret_cast<Sas_vert_dspfunc>(sas_vertex(GET_DSPFUNC, arg(v->a_ptr), 0, 0, 0));
+  if (f)
+    f(reinterpret_cast<Vertex_attrib *>(v->a_ptr));
+}
+
+void
+gsw_draw_edge(Edge *e)
+{
+  auto f = reinterpret_cast<Sas_edge_dspfunc>(sas_edge(GET_DSPFUNC, arg(e->a_ptr), 0, 0, 0));
+  if (f)
+    f(reinterpret_cast<Edge_attrib *>(e->a_ptr));
+}
+
+void
+gsw_draw_face(Face *f)
+{
+  auto d = reinterpret_cast<Sas_face_dspfunc>(sas_face(GET_DSPFUNC, arg(f->a_ptr), 0, 0, 0));
+  if (d)
+    d(reinterpret_cast<Face_attrib *>(f->a_ptr));
+}
 
 void
 gsw_dsp_vert(struct v_attrib *vertex)
@@ -144,7 +135,7 @@ gsw_dsp_lineedge(struct e_attrib *edge)
   red_g_ve(edge->e_ptr, &v1, &v2);
   if (!v1 || !v2)
     return;
-  TdgVertex pair[2] = {xyz(v1), xyz(v2)};
+  TdgVertex pair[2] = {gsw_xyz(v1), gsw_xyz(v2)};
   gsw_vectors(MDMD_VECTOR, 2, pair);
 }
 
@@ -166,8 +157,8 @@ gsw_dsp_splcrv(struct e_attrib *edge)
   if (!v1 || !v2)
     return;
   grow(&B.crv_pts, &B.crv_room, np + 1, 10, 10);
-  B.crv_pts[0] = xyz(v1);
-  B.crv_pts[np] = xyz(v2);
+  B.crv_pts[0] = gsw_xyz(v1);
+  B.crv_pts[np] = gsw_xyz(v2);
   for (int i = 1; i < np; i++) {
     const float t = float(i) / float(np);
     float u = u_min * (1 - t) + u_max * t;
@@ -186,9 +177,7 @@ gsw_dsp_planarface(struct f_attrib *face)
   if (!face || !face->f_ptr)
     return;
   int total = 0, loops = 0;
-  for_each_loopuse(face->f_ptr, [&](Loopuse *lu) {
-    if (lu->downptr != EDGEUSE)
-      return;
+  gsw_for_each_edge_loop(face->f_ptr, [&](Loopuse *lu) {
     int n = 0;
     red_g_neulu(lu, &n);
     total += n;
@@ -202,15 +191,13 @@ gsw_dsp_planarface(struct f_attrib *face)
   grow(&B.face_verts, &B.face_room, loops > 1 ? total + 3 * loops : total, 4, 4);
   int nv = 0, loop_no = 0;
   TdgVertex outer_first = {0, 0, 0};
-  for_each_loopuse(face->f_ptr, [&](Loopuse *lu) {
-    if (lu->downptr != EDGEUSE)
-      return;
+  gsw_for_each_edge_loop(face->f_ptr, [&](Loopuse *lu) {
     const Orient o = lu->lufu_ptr ? lu->lufu_ptr->orientation : UNSPECIFIED;
     const Query_type dir = (o == OPPOSITE || o == INSIDE) ? PREVIOUS : NEXT;
     const int start = nv;
-    for_each_edgeuse(lu, dir, [&](Edgeuse *eu) {
+    gsw_for_each_edgeuse(lu, dir, [&](Edgeuse *eu) {
       if (eu->euvu_ptr && eu->euvu_ptr->vuv_ptr)
-        B.face_verts[nv++] = xyz(eu->euvu_ptr->vuv_ptr);
+        B.face_verts[nv++] = gsw_xyz(eu->euvu_ptr->vuv_ptr);
     });
     if (nv == start)
       return;
@@ -474,7 +461,7 @@ gsw_dsp_srgedir(Edge *e_srg)
   redPopModel();
   if (!a || !b)
     return;
-  TdgVertex line[2] = {xyz(a), xyz(b)};
+  TdgVertex line[2] = {gsw_xyz(a), gsw_xyz(b)};
   gsw_linedir(line);
 }
 

@@ -115,29 +115,13 @@ main_or_symm(DSentity s)
 }
 
 void
-draw_vertex(Vertex *v)
-{
-  auto f = reinterpret_cast<Sas_vert_dspfunc>(sas_vertex(GET_DSPFUNC, arg(v->a_ptr), 0, 0, 0));
-  if (f)
-    f(reinterpret_cast<Vertex_attrib *>(v->a_ptr));
-}
-
-void
-draw_edge(Edge *e)
-{
-  auto f = reinterpret_cast<Sas_edge_dspfunc>(sas_edge(GET_DSPFUNC, arg(e->a_ptr), 0, 0, 0));
-  if (f)
-    f(reinterpret_cast<Edge_attrib *>(e->a_ptr));
-}
-
-void
 crack_vertices()
 {
   red_setmodel(gblGetModelType(gsw_QueryCoreViewModel()));
   walk_ring<Vertex>(VERTEX, [](Vertex *v) {
     if (sas_VtIsTip(v) || sas_VtIsFirstBranch(v) ||
         (sas_GetDCvt(v) == vOpenBdry && main_or_symm(sas_GetDSvt(v))))
-      draw_vertex(v);
+      gsw_draw_vertex(v);
     return true;
   });
 }
@@ -149,7 +133,7 @@ crack_edges()
   walk_ring<Edge>(EDGE, [](Edge *e) {
     if (sas_EdgeIsFirstBranch(e) ||
         (sas_GetDCedge(e) == eOpenBdry && main_or_symm(sas_GetDSedge(e))))
-      draw_edge(e);
+      gsw_draw_edge(e);
     return true;
   });
 }
@@ -159,48 +143,35 @@ crack_edges()
 void
 symmetric_face_polygons(Face *f)
 {
-  if (!f->ffu_ptr || !f->ffu_ptr->fulu_ptr)
-    return;
-  Loopuse *first = f->ffu_ptr->fulu_ptr, *lu = first;
-  for (int k = red_pool_count(LOOPUSE); lu && k >= 0; k--) {
-    if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr) {
-      int room = 20, n = 0;
-      GeoPoint *pts = static_cast<GeoPoint *>(utl_malloc(size_t(room) * sizeof(GeoPoint)));
-      Edgeuse *eu = nullptr;
-      red_g_eulu(lu, FIRST, &eu);
-      Edgeuse *eu_first = eu;
-      for (int j = red_pool_count(EDGEUSE); eu && j >= 0; j--) {
-        if (n + 5 >= room) {
-          room += 20;
-          pts = static_cast<GeoPoint *>(utl_realloc(pts, size_t(room) * sizeof(GeoPoint)));
-        }
-        if (eu->euvu_ptr && eu->euvu_ptr->vuv_ptr) {
-          sas_vertex(GET_XYZ, arg(eu->euvu_ptr->vuv_ptr->a_ptr), arg(&pts[n]), 0, 0);
-          n++;
-        }
-        Edge *e = eu->eue_ptr;
-        if (e && int(reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, arg(e->a_ptr), 0, 0, 0))) ==
-                     BSPL_EDGE) {
-          auto *d = reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, arg(e->a_ptr), 0, 0, 0));
-          if (d && d->geo_func && d->geo_func->subdvd_func &&
-              d->geo_func->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), 2, 0, 1.0f,
-                                       &pts[n]))
-            n++;
-        }
-        red_g_eulu(lu, NEXT, &eu);
-        if (eu == eu_first)
-          break;
+  gsw_for_each_edge_loop(f, [](Loopuse *lu) {
+    int room = 20, n = 0;
+    GeoPoint *pts = static_cast<GeoPoint *>(utl_malloc(size_t(room) * sizeof(GeoPoint)));
+    gsw_for_each_edgeuse(lu, NEXT, [&](Edgeuse *eu) {
+      if (n + 5 >= room) {
+        room += 20;
+        pts = static_cast<GeoPoint *>(utl_realloc(pts, size_t(room) * sizeof(GeoPoint)));
       }
-      GeoPoly poly = {};
-      poly.n_verts = n;
-      poly.verts = pts;
-      gsw_dsp_poly(&poly);
-      utl_free(pts);
-    }
-    lu = lu->fulu_next;
-    if (lu == first)
-      break;
-  }
+      if (eu->euvu_ptr && eu->euvu_ptr->vuv_ptr) {
+        sas_vertex(GET_XYZ, arg(eu->euvu_ptr->vuv_ptr->a_ptr), arg(&pts[n]), 0, 0);
+        n++;
+      }
+      Edge *e = eu->eue_ptr;
+      if (e && int(reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, arg(e->a_ptr), 0, 0, 0))) ==
+                   BSPL_EDGE) {
+        auto *d =
+            reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, arg(e->a_ptr), 0, 0, 0));
+        if (d && d->geo_func && d->geo_func->subdvd_func &&
+            d->geo_func->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), 2, 0, 1.0f,
+                                     &pts[n]))
+          n++;
+      }
+    });
+    GeoPoly poly = {};
+    poly.n_verts = n;
+    poly.verts = pts;
+    gsw_dsp_poly(&poly);
+    utl_free(pts);
+  });
 }
 
 void
@@ -360,27 +331,16 @@ gsw_InitFeatures(void)
 {
   if (no_display())
     return;
-  for (gswSegData &s : F.featureSegList) {
-    s.handle = TdgOpenSegment(ctx, nullptr);
-    s.initialized = s.handle != nullptr;
-    s.on = 0;
-    TdgCloseSegment(ctx);
-  }
+  for (gswSegData &s : F.featureSegList)
+    gsw_new_segment(&s);
 }
 
 void
 gsw_ResetFeatures(void)
 {
   if (!no_display())
-    for (gswSegData &s : F.featureSegList) {
-      TdgSegment h = TdgOpenSegment(ctx, s.handle);
-      if (h) {
-        s.handle = h;
-        TdgCloseSegment(ctx);
-      }
-      s.initialized = s.handle != nullptr;
-      s.on = 0;
-    }
+    for (gswSegData &s : F.featureSegList)
+      gsw_empty_segment(&s);
   const GswResources r = GswGetResources();
   F.featureOn[0] = r.crackFaces;
   F.featureOn[1] = r.crackEdges;

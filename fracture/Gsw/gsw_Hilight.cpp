@@ -5,6 +5,7 @@
 
 #include "Gbl/gbl_chk.h"
 #include "Gsw/gsw_Primtvs.h"
+#include "Gsw/gsw_int.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
 #include "Sas/sas_defs.h"
@@ -29,22 +30,6 @@ off()
   return batch_run != 0;
 }
 
-TdgVertex
-xyz(Vertex *v)
-{
-  GeoPoint p = {0, 0, 0};
-  sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
-  return {p.x, p.y, p.z};
-}
-
-void
-draw_edge(Edge *e)
-{
-  auto f = reinterpret_cast<Sas_edge_dspfunc>(sas_edge(GET_DSPFUNC, arg(e->a_ptr), 0, 0, 0));
-  if (f)
-    f(reinterpret_cast<Edge_attrib *>(e->a_ptr));
-}
-
 void
 markers(TdgCtxPtr c, gswColorMode mode, int n, TdgVertex *pt)
 {
@@ -57,37 +42,6 @@ markers(TdgCtxPtr c, gswColorMode mode, int n, TdgVertex *pt)
   gsw_close_vecbuff();
 }
 
-template <class Fn>
-void
-for_each_edge_loop(Face *f, Fn fn)
-{
-  if (!f || !f->ffu_ptr || !f->ffu_ptr->fulu_ptr)
-    return;
-  Loopuse *first = f->ffu_ptr->fulu_ptr, *lu = first;
-  for (int k = red_pool_count(LOOPUSE); lu && k >= 0; k--) {
-    if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr)
-      fn(lu);
-    lu = lu->fulu_next;
-    if (lu == first)
-      break;
-  }
-}
-
-template <class Fn>
-void
-for_each_edgeuse(Loopuse *lu, Fn fn)
-{
-  Edgeuse *eu = nullptr;
-  red_g_eulu(lu, FIRST, &eu);
-  Edgeuse *first = eu;
-  for (int k = red_pool_count(EDGEUSE); eu && k >= 0; k--) {
-    fn(eu);
-    red_g_eulu(lu, NEXT, &eu);
-    if (eu == first)
-      break;
-  }
-}
-
 void
 face_boundary(Face *f, gswColorMode mode)
 {
@@ -95,10 +49,10 @@ face_boundary(Face *f, gswColorMode mode)
     return;
   gsw_set_colormode(mode);
   gsw_open_vecbuff(ctx);
-  for_each_edge_loop(f, [](Loopuse *lu) {
-    for_each_edgeuse(lu, [](Edgeuse *eu) {
+  gsw_for_each_edge_loop(f, [](Loopuse *lu) {
+    gsw_for_each_edgeuse(lu, NEXT, [](Edgeuse *eu) {
       if (eu->eue_ptr)
-        draw_edge(eu->eue_ptr);
+        gsw_draw_edge(eu->eue_ptr);
     });
   });
   gsw_close_vecbuff();
@@ -144,7 +98,7 @@ gsw_hilite_vts(int num_v, Vertex **v_list)
   gsw_open_vecbuff(ctx);
   for (int i = 0; i < num_v; i++)
     if (v_list[i]) {
-      TdgVertex p = xyz(v_list[i]);
+      TdgVertex p = gsw_xyz(v_list[i]);
       gsw_point(&p);
     }
   gsw_close_vecbuff();
@@ -159,7 +113,7 @@ gsw_hilite_edges(int n, Edge **e_list)
   gsw_open_vecbuff(ctx);
   for (int i = 0; i < n; i++)
     if (e_list[i])
-      draw_edge(e_list[i]);
+      gsw_draw_edge(e_list[i]);
   gsw_close_vecbuff();
 }
 
@@ -192,7 +146,7 @@ gsw_hilite_msh_face(Face *f)
     return;
   gsw_set_colormode(HILITE_FACE);
   gsw_open_vecbuff(ctx);
-  for_each_edge_loop(f, [](Loopuse *lu) {
+  gsw_for_each_edge_loop(f, [](Loopuse *lu) {
     int n = 0;
     red_g_neulu(lu, &n);
     if (n <= 0)
@@ -201,19 +155,19 @@ gsw_hilite_msh_face(Face *f)
     auto *norms = static_cast<TdgVertex *>(utl_calloc(size_t(n) + 1, sizeof(TdgVertex)));
     int k = 0;
     Edgeuse *last = nullptr;
-    for_each_edgeuse(lu, [&](Edgeuse *eu) {
+    gsw_for_each_edgeuse(lu, NEXT, [&](Edgeuse *eu) {
       if (k >= n)
         return;
       if (eu->eue_ptr)
-        draw_edge(eu->eue_ptr);
+        gsw_draw_edge(eu->eue_ptr);
       if (eu->euvu_ptr && eu->euvu_ptr->vuv_ptr)
-        pts[k++] = xyz(eu->euvu_ptr->vuv_ptr);
+        pts[k++] = gsw_xyz(eu->euvu_ptr->vuv_ptr);
       last = eu;
     });
     // The end of the last use closes the ring on the first point.
     if (last && last->eueu_mate_ptr && last->eueu_mate_ptr->euvu_ptr &&
         last->eueu_mate_ptr->euvu_ptr->vuv_ptr)
-      pts[k++] = xyz(last->eueu_mate_ptr->euvu_ptr->vuv_ptr);
+      pts[k++] = gsw_xyz(last->eueu_mate_ptr->euvu_ptr->vuv_ptr);
     gsw_polygon(ctx, DEFAULT_POLYGON, k, pts, norms);
     utl_free(pts);
     utl_free(norms);
@@ -240,7 +194,7 @@ gsw_hilite_region(Hchy_level level, Region *r)
     Faceuse *fu = nullptr;
     Shell *s = nullptr;
     if (red_i_er(e, r, &eu, &lu, &fu, &s) == 1)
-      draw_edge(e);
+      gsw_draw_edge(e);
     e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
     if (e == first)
       break;
@@ -268,7 +222,7 @@ gsw_hilite_esdv(SbdvData *sbdv)
   }
   gsw_set_colormode(HILITE_VECTOR);
   gsw_open_vecbuff(ctx);
-  draw_edge(e);
+  gsw_draw_edge(e);
   if (n_seg > 1) {
     if (sbdv->bias == 1 && n_seg % 2 == 1)
       n_seg++;

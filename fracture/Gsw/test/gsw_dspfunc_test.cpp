@@ -171,25 +171,9 @@ TEST_F(GswDspFunc, SplineAndBezierFacesOfABlockLieOnTheirSurfaces)
 
 TEST_F(GswDspFunc, PlanarFaceIsOnePolygonOfOuterLoopThenHole)
 {
-  RedFixture fx = red_build_model(GEO_MODEL);
-  red_build_vertices(fx, {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0,
-                          0.5f, 0.5f, 0, 1.5f, 0.5f, 0, 1.5f, 1.5f, 0, 0.5f, 1.5f, 0},
-                     check);
-  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}, check);
-  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, check), 1);
-  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 7}, check), 1);
-  Face *outer = fx.f[0], *inner = fx.f[1];
-  Loop *outer_loop = outer->ffu_ptr->fulu_ptr->lul_ptr;
-  // The inner square's loop becomes a hole of the outer face, after its outer loop; a lone
-  // vertex loop comes last.
-  red_lmove(inner->ffu_ptr->fulu_ptr->lul_ptr, outer);
-  red_lmove(outer_loop, outer);
-  Vertex *lone = nullptr;
-  Loop *lone_loop = nullptr;
-  ASSERT_EQ(red_m_vl(outer, &lone, &lone_loop), 1);
-  GeoPoint far = {9, 9, 9};
-  sas_vertex(SET_XYZ, red_hier_arg(lone->a_ptr), red_hier_arg(&far), 0, 0);
-
+  HoleFace h = make_hole_face(check);
+  RedFixture &fx = h.fx;
+  Face *outer = h.face;
   gsw_dsp_planarface(reinterpret_cast<Face_attrib *>(outer->a_ptr));
   const auto polys = polygons_of(seg);
   ASSERT_EQ(polys.size(), 1u);

@@ -68,18 +68,10 @@ TEST_F(GswHilight, ListsSkipNullEntriesAndTakeTheirColours)
 
 TEST_F(GswHilight, FaceBoundariesDrawEveryEdgeLoop)
 {
-  RedFixture fx = red_build_model(GEO_MODEL);
-  red_build_vertices(fx, {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0,
-                          0.5f, 0.5f, 0, 1.5f, 0.5f, 0, 1.5f, 1.5f, 0, 0.5f, 1.5f, 0},
-                     check);
-  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}, check);
-  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, check), 1);
-  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 7}, check), 1);
-  Face *outer = fx.f[0], *inner = fx.f[1];
-  red_lmove(inner->ffu_ptr->fulu_ptr->lul_ptr, outer);
+  HoleFace h = make_hole_face(check);
+  Face *outer = h.face, *inner = h.emptied;
   Vertex *lone = nullptr;
   Loop *lone_loop = nullptr;
-  ASSERT_EQ(red_m_vl(outer, &lone, &lone_loop), 1);
   gsw_hilite_face(outer);
   ASSERT_EQ(vectors_of(seg).size(), 1u);
   EXPECT_EQ(vector_vertices(seg), 16);

@@ -6,6 +6,7 @@
 #include "Gsw/gsw_CoreDisp.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
+#include "Red/red_euler.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 
@@ -146,6 +147,49 @@ make_crack(int type_of, const sgCoordSys &frame, float metric)
   r->metric = metric;
   gas_AddCRK(gasCrkType(0), o);
   return o;
+}
+
+HoleFace
+make_hole_face(const RedStepCheck &check)
+{
+  HoleFace h;
+  RedFixture &fx = h.fx;
+  fx = red_build_model(GEO_MODEL);
+  red_build_vertices(fx, {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0,
+                          0.5f, 0.5f, 0, 1.5f, 0.5f, 0, 1.5f, 1.5f, 0, 0.5f, 1.5f, 0},
+                     check);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}, check);
+  EXPECT_EQ(red_build_face(fx, {0, 1, 2, 3}, check), 1);
+  EXPECT_EQ(red_build_face(fx, {4, 5, 6, 7}, check), 1);
+  h.face = fx.f[0];
+  h.emptied = fx.f[1];
+  Loop *outer_loop = h.face->ffu_ptr->fulu_ptr->lul_ptr;
+  red_lmove(h.emptied->ffu_ptr->fulu_ptr->lul_ptr, h.face);
+  red_lmove(outer_loop, h.face);
+  Vertex *lone = nullptr;
+  Loop *lone_loop = nullptr;
+  EXPECT_EQ(red_m_vl(h.face, &lone, &lone_loop), 1);
+  GeoPoint far = {9, 9, 9};
+  sas_vertex(SET_XYZ, red_hier_arg(lone->a_ptr), red_hier_arg(&far), 0, 0);
+  return h;
+}
+
+Face *
+face_at_z(const std::vector<Face *> &faces, float z)
+{
+  for (Face *f : faces) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(size_t(n > 0 ? n : 0));
+    if (n > 0)
+      red_g_vflist(f, vs.data(), n);
+    bool all = n > 0;
+    for (Vertex *v : vs)
+      all = all && xyz_of(v).z == z;
+    if (all)
+      return f;
+  }
+  return nullptr;
 }
 
 std::vector<TdgXStructVect *>

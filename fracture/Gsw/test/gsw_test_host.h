@@ -11,6 +11,7 @@
 
 #include "Gsw/gsw_host.h"
 #include "Odcp/odc_defs.h"
+#include "Red/test/red_build.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_sgquery.h"
 #include "Tdg/tdg_int.h"
@@ -43,6 +44,16 @@ int vector_vertices(TdgSegment s);
 bool seg_on(TdgSegment s);
 /// The stored position of a vertex.
 GeoPoint xyz_of(Vertex *v);
+
+/// A GEO face [0, 2]^2 at z = 0 with the hole [0.5, 1.5]^2 (loops: outer, hole, then a lone
+/// vertex at (9, 9, 9)); the face that gave up the hole's loop is left without loops.
+struct HoleFace {
+  RedFixture fx; ///< vertices 0-3 outer, 4-7 hole
+  Face *face = nullptr, *emptied = nullptr;
+};
+HoleFace make_hole_face(const RedStepCheck &check);
+/// The face whose corners all lie at height z, or null.
+Face *face_at_z(const std::vector<Face *> &faces, float z);
 
 /// A fresh program state and display scene around every test. The context is the global
 /// ctx; the camera looks at the unit cube from above (down -z).

@@ -109,7 +109,10 @@ TEST_F(GswViews, ResetFlagsAndFirstUpdateBuildTheEdgeViewOnly)
   EXPECT_EQ(vector_vertices(core(SDV, gswVERTEX)), 8 * kMarker);
   EXPECT_EQ(vector_vertices(core(SDV, gswEDGE)), 24);
   EXPECT_EQ(gsw_QueryCoreViewModel(), SDV);
+  // Screenshots of every level with all three kinds, seen from the side.
+  look_from({2.6f, -1.6f, 2.8f}, {0.5f, 0.5f, 0.5f});
   for (Hchy_level l : {GEO, SDM, SRG, SDV, MSH}) {
+    gsw_AlterCoreView(l, 1, 1, 1);
     gsw_UpdateDisplayableObject(int(l));
     xth::screenshot(shot(), (std::string("gsw_cube_level") + char('0' + int(l))).c_str());
   }
@@ -221,18 +224,7 @@ TEST_F(GswViews, CrackFeaturesAndVolumeMeshAreBuiltByTheirObjects)
   EXPECT_EQ(age(5), NEW);
 
   // The bottom face (z = 0) a crack surface with open-boundary main-side edges.
-  Face *bottom = nullptr;
-  for (Face *f : faces)
-    if (reinterpret_cast<Face_attrib *>(f->a_ptr)->geo_type == PLAN_FACE) {
-      bool low = true;
-      Edgeuse *eu = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *first = eu;
-      do {
-        low = low && xyz_of(eu->euvu_ptr->vuv_ptr).z == 0;
-        eu = eu->fwd.lueu_cw;
-      } while (eu && eu != first);
-      if (low)
-        bottom = f;
-    }
+  Face *bottom = face_at_z(faces, 0);
   ASSERT_NE(bottom, nullptr);
   sas_face(SET_CRK_SURF, red_hier_arg(bottom->a_ptr), 0, 0, 0);
   {
@@ -304,17 +296,7 @@ TEST_F(GswViews, PixelsShowEdgesFacesCrackFacesAndHighlights)
   EXPECT_FALSE(reddish(face));
 
   // The bottom a crack surface in red: hidden behind the top, shown without it.
-  Face *bottom = nullptr;
-  for (Face *f : faces) {
-    Edgeuse *eu = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *first = eu;
-    bool low = true;
-    do {
-      low = low && xyz_of(eu->euvu_ptr->vuv_ptr).z == 0;
-      eu = eu->fwd.lueu_cw;
-    } while (eu && eu != first);
-    if (low)
-      bottom = f;
-  }
+  Face *bottom = face_at_z(faces, 0);
   ASSERT_NE(bottom, nullptr);
   sas_face(SET_CRK_SURF, red_hier_arg(bottom->a_ptr), 0, 0, 0);
   gsw_SetColor(CRKFACES_COLOR, "rgb:ff/00/00");
@@ -328,10 +310,13 @@ TEST_F(GswViews, PixelsShowEdgesFacesCrackFacesAndHighlights)
   EXPECT_EQ(shot().at(x, y), face);
   gsw_AlterFeatureView(0, 1);
   gsw_UpdateDisplayableObject(5);
+  look_from({2.6f, -1.6f, 2.8f}, {0.5f, 0.5f, 0.5f});
   for (DspObj n : {3, 4}) {
+    gsw_AlterCoreView(Hchy_level(n), 1, 1, 1);
     gsw_UpdateDisplayableObject(n);
     xth::screenshot(shot(), n == 3 ? "gsw_cracked_sdv" : "gsw_cracked_msh");
   }
+  look_from({0.5f, 0.5f, 4.0f}, {0.5f, 0.5f, 0.5f});
 
   // A highlight across the middle, in the default segment.
   gsw_open_defseg();
