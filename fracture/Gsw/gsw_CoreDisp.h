@@ -6,8 +6,8 @@
 // level's view shows. Presenting a level hides every core segment and shows that level's.
 // In batch mode nothing is drawn or switched; the flags are still read and set.
 
-#include "Red/red_defs.h"
 #include "Gsw/gsw_tdg.h"
+#include "Red/red_defs.h"
 
 /// The entity kind of a core segment.
 enum gswTopType : int { gswVERTEX = 0, gswEDGE = 1, gswFACE = 2 };

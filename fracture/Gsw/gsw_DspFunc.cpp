@@ -402,10 +402,10 @@ gsw_dsp_CrackTipSys(Vertex *tip_vt)
     return;
   sgCoordSys s = {};
   float metric = 0;
-  OdcSendMsg(crk, "tipCoordSys", reinterpret_cast<OdcArg>(tip_vt), reinterpret_cast<OdcArg>(&s),
+  OdcSendMsg(crk, "tipCoordSys", reinterpret_cast<OdcArg>(tip_vt), reinterpret_cast<OdcArg>(&s), 0,
+             0, 0, 0);
+  OdcSendMsg(crk, "tipMetric", reinterpret_cast<OdcArg>(tip_vt), reinterpret_cast<OdcArg>(&metric),
              0, 0, 0, 0);
-  OdcSendMsg(crk, "tipMetric", reinterpret_cast<OdcArg>(tip_vt),
-             reinterpret_cast<OdcArg>(&metric), 0, 0, 0, 0);
   GeoPoint o = {0, 0, 0};
   sas_vertex(GET_XYZ, arg(tip_vt->a_ptr), arg(&o), 0, 0);
   triad_at(o, s, 0.8f * metric);
@@ -427,7 +427,8 @@ gsw_dsp_srgedir(Edge *e_srg)
 {
   if (!e_srg)
     return;
-  const int n = int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(e_srg->a_ptr), 0, 0, 0)));
+  const int n =
+      int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(e_srg->a_ptr), 0, 0, 0)));
   Edge *e = reinterpret_cast<Edge *>(sas_srg_edge(GET_S_V_PTR, arg(e_srg->a_ptr), 0, 0, 0));
   if (!e)
     return;
@@ -441,8 +442,8 @@ gsw_dsp_srgedir(Edge *e_srg)
     red_g_ev(b, FIRST, &at);
     Edge *first = at;
     for (int k = red_pool_count(EDGE); at && k >= 0; k--) {
-      if (at != e && reinterpret_cast<Edge *>(sas_sdv_edge(GET_V_S_PTR, arg(at->a_ptr), 0, 0, 0)) ==
-                         e_srg) {
+      if (at != e &&
+          reinterpret_cast<Edge *>(sas_sdv_edge(GET_V_S_PTR, arg(at->a_ptr), 0, 0, 0)) == e_srg) {
         next = at;
         break;
       }

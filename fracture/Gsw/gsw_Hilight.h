@@ -7,8 +7,8 @@
 // nothing is drawn.
 
 #include "Gsw/gsw_host.h"
-#include "Red/red_defs.h"
 #include "Gsw/gsw_tdg.h"
+#include "Red/red_defs.h"
 
 /// Markers at the points / the polyline through them, into given_ctx.
 void gsw_HilightPts(TdgCtxPtr given_ctx, int num_pts, TdgVertex *pt);

@@ -7,7 +7,6 @@
 #include "Utl/utl_mm.h"
 #include "Xtk/xtk_host.h"
 
-
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -277,11 +276,8 @@ gsw_linedir(TdgVertex *line)
 }
 
 void
-gsw_polygon(TdgCtxPtr c,
-            gswPolyMode poly_mode,
-            int num_verts,
-            TdgVertex *coords,
-            TdgVertex *normals)
+gsw_polygon(
+    TdgCtxPtr c, gswPolyMode poly_mode, int num_verts, TdgVertex *coords, TdgVertex *normals)
 {
   if (batch_run || !c || num_verts <= 0 || !coords)
     return;

@@ -49,11 +49,8 @@ void gsw_point(TdgVertex *p);
 /// coincident points.
 void gsw_linedir(TdgVertex *line);
 /// One polygon into ctx at once, in the current mode (not buffered).
-void gsw_polygon(TdgCtxPtr ctx,
-                 gswPolyMode poly_mode,
-                 int num_verts,
-                 TdgVertex *coords,
-                 TdgVertex *normals);
+void gsw_polygon(
+    TdgCtxPtr ctx, gswPolyMode poly_mode, int num_verts, TdgVertex *coords, TdgVertex *normals);
 /// Sends the pending X output of the modelling window at once.
 void gsw_FlushDisplay(void);
 /// Doubles / halves RATIO_MARKER_SIZE.

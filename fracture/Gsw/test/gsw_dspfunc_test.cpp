@@ -189,8 +189,8 @@ TEST_F(GswDspFunc, PlanarFaceIsOnePolygonOfOuterLoopThenHole)
     }
     return -1;
   };
-  const bool forward = outer->ffu_ptr->orientation != OPPOSITE &&
-                       outer->ffu_ptr->orientation != INSIDE;
+  const bool forward =
+      outer->ffu_ptr->orientation != OPPOSITE && outer->ffu_ptr->orientation != INSIDE;
   for (int loop = 0; loop < 2; loop++) {
     const int off = loop == 0 ? 0 : 5, from = loop == 0 ? 0 : 4;
     const int first = index_of(p->coords[off], from);

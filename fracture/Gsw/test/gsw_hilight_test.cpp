@@ -140,8 +140,8 @@ TEST_F(GswHilight, EdgeSubdivisionMarksItsInteriorPoints)
   build_block(int(RedBlock::Cube));
   red_setmodel(GEO_MODEL);
   Edge *e = red_hier_edges(GEO_MODEL)[0];
-  auto *desc = reinterpret_cast<Egeomdesc_attr *>(
-      sas_edge(GET_E_GEOMDESC, red_hier_arg(e->a_ptr), 0, 0, 0));
+  auto *desc =
+      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, red_hier_arg(e->a_ptr), 0, 0, 0));
   ASSERT_NE(desc, nullptr);
   const float len = desc->geo_func->len_func(reinterpret_cast<Edge_attrib *>(e->a_ptr));
   struct Case {

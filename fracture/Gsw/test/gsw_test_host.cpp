@@ -99,37 +99,34 @@ crack_tip_metric(ODC_METHOD_PARAMS)
   return 1;
 }
 
-const OdcSelEntry crack_sels[] = {{"typeOf", crack_type_of},
-                                  {"tipCoordSys", crack_tip_sys},
-                                  {"tipMetric", crack_tip_metric}};
+const OdcSelEntry crack_sels[] = {
+    {"typeOf", crack_type_of}, {"tipCoordSys", crack_tip_sys}, {"tipMetric", crack_tip_metric}};
 
 } // namespace
 
 ODC_DECLARE_CLASS(GswTestCrack);
-ODC_DEFINE_CLASS(GswTestCrack, "GswTestCrack", OdcObject, sizeof(CrackRec), crack_sels,
-                 std::size(crack_sels), nullptr, 0, nullptr, 0);
+ODC_DEFINE_CLASS(GswTestCrack,
+                 "GswTestCrack",
+                 OdcObject,
+                 sizeof(CrackRec),
+                 crack_sels,
+                 std::size(crack_sels),
+                 nullptr,
+                 0,
+                 nullptr,
+                 0);
 
 void
-gbl_sdv_center_bias(Edge *edge,
-                    int n_seg,
-                    float,
-                    float *par,
-                    GeoSurfPar *,
-                    GeoSurfPar *,
-                    GeoPoint *coords)
+gbl_sdv_center_bias(
+    Edge *edge, int n_seg, float, float *par, GeoSurfPar *, GeoSurfPar *, GeoPoint *coords)
 {
   gswt::center_bias_calls++;
   even_points(edge, n_seg, par, coords);
 }
 
 void
-gbl_sdv_ansys_bias(Edge *edge,
-                   int n_seg,
-                   float,
-                   float *par,
-                   GeoSurfPar *,
-                   GeoSurfPar *,
-                   GeoPoint *coords)
+gbl_sdv_ansys_bias(
+    Edge *edge, int n_seg, float, float *par, GeoSurfPar *, GeoSurfPar *, GeoPoint *coords)
 {
   gswt::ansys_bias_calls++;
   even_points(edge, n_seg, par, coords);
@@ -155,7 +152,7 @@ make_hole_face(const RedStepCheck &check)
   HoleFace h;
   RedFixture &fx = h.fx;
   fx = red_build_model(GEO_MODEL);
-  red_build_vertices(fx, {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0,
+  red_build_vertices(fx, {0,    0,    0, 2,    0,    0, 2,    2,    0, 0,    2,    0,
                           0.5f, 0.5f, 0, 1.5f, 0.5f, 0, 1.5f, 1.5f, 0, 0.5f, 1.5f, 0},
                      check);
   red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}, check);
