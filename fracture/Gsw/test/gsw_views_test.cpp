@@ -281,6 +281,44 @@ TEST_F(GswViews, CrackFeaturesAndVolumeMeshAreBuiltByTheirObjects)
   EXPECT_EQ(age(6), NEW);
 }
 
+TEST_F(GswViews, CrackVerticesFollowThePresentedLevel)
+{
+  // A tip on GEO and one on SRG at another place.
+  Vertex *geo = red_hier_vertices(GEO_MODEL)[0], *srg = nullptr;
+  const GeoPoint g = xyz_of(geo);
+  for (Vertex *v : red_hier_vertices(SRG_MODEL)) {
+    const GeoPoint p = xyz_of(v);
+    if (!srg && (p.x != g.x || p.y != g.y || p.z != g.z))
+      srg = v;
+  }
+  ASSERT_NE(srg, nullptr);
+  sas_SetDCvt(geo, vMixedBdry);
+  sas_SetDCvt(srg, vMixedBdry);
+  sas_face(SET_CRK_SURF, red_hier_arg(face_at_z(faces, 0)->a_ptr), 0, 0, 0);
+  gsw_AlterFeatureView(2, 1);
+  auto marker_centre = [] {
+    const auto recs = vectors_of(gsw_feature_seg(2)->handle);
+    EXPECT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs.empty() ? 0 : recs[0]->num_vert, kMarker);
+    GeoPoint c = {0, 0, 0};
+    for (int i = 0; !recs.empty() && i < recs[0]->num_vert; i++) {
+      c.x += recs[0]->coords[i].x / kMarker;
+      c.y += recs[0]->coords[i].y / kMarker;
+      c.z += recs[0]->coords[i].z / kMarker;
+    }
+    return c;
+  };
+  for (Hchy_level level : {GEO, SRG}) {
+    gsw_UpdateDisplayableObject(int(level));
+    gsw_BuildDisplayableObject(5);
+    const GeoPoint want = xyz_of(level == GEO ? geo : srg), got = marker_centre();
+    EXPECT_NEAR(got.x, want.x, 1e-5) << level;
+    EXPECT_NEAR(got.y, want.y, 1e-5) << level;
+    EXPECT_NEAR(got.z, want.z, 1e-5) << level;
+    EXPECT_TRUE(seg_on(gsw_feature_seg(2)->handle));
+  }
+}
+
 TEST_F(GswViews, PixelsShowEdgesFacesCrackFacesAndHighlights)
 {
   gsw_AlterCoreView(GEO, 0, 1, 1);
