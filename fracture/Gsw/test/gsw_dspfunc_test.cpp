@@ -21,21 +21,8 @@ using namespace gswt;
 
 namespace {
 
-class GswDspFunc : public Scene {
+class GswDspFunc : public SegmentScene {
 protected:
-  void SetUp() override
-  {
-    Scene::SetUp();
-    gsw_set_colormode(DEFAULT_COLOR);
-    seg = TdgOpenSegment(ctx, nullptr);
-    ASSERT_NE(seg, nullptr);
-  }
-  /// Empties the segment for the next drawing.
-  void fresh()
-  {
-    TdgCloseSegment(ctx);
-    seg = TdgOpenSegment(ctx, seg);
-  }
   std::vector<TdgVertex> vertices()
   {
     std::vector<TdgVertex> v;
@@ -43,7 +30,6 @@ protected:
       v.insert(v.end(), r->coords, r->coords + r->num_vert);
     return v;
   }
-  TdgSegment seg = nullptr;
 };
 
 float

@@ -19,22 +19,7 @@ namespace {
 
 constexpr int kMarker = 24;
 
-class GswHilight : public Scene {
-protected:
-  void SetUp() override
-  {
-    Scene::SetUp();
-    gsw_SetDefaultColors();
-    seg = TdgOpenSegment(ctx, nullptr);
-    ASSERT_NE(seg, nullptr);
-  }
-  void fresh()
-  {
-    TdgCloseSegment(ctx);
-    seg = TdgOpenSegment(ctx, seg);
-  }
-  TdgSegment seg = nullptr;
-};
+using GswHilight = SegmentScene;
 
 TEST_F(GswHilight, ListsSkipNullEntriesAndTakeTheirColours)
 {

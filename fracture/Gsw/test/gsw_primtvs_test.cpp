@@ -11,25 +11,12 @@ using namespace gswt;
 
 namespace {
 
-class GswPrimtvs : public Scene {
+class GswPrimtvs : public SegmentScene {
 protected:
-  void SetUp() override
-  {
-    Scene::SetUp();
-    gsw_SetDefaultColors();
-    seg = TdgOpenSegment(ctx, nullptr);
-    ASSERT_NE(seg, nullptr);
-  }
-  void TearDown() override
-  {
-    gsw_set_colormode(DEFAULT_COLOR);
-    Scene::TearDown();
-  }
   /// The colours a vector and a polygon take in the mode, drawn into an emptied segment.
   void colours(gswColorMode mode, TdgColor *vect, TdgColor *poly)
   {
-    TdgCloseSegment(ctx);
-    seg = TdgOpenSegment(ctx, seg);
+    fresh();
     gsw_set_colormode(mode);
     gsw_open_vecbuff(ctx);
     TdgVertex line[2] = {{0, 0, 0}, {1, 0, 0}};
@@ -56,7 +43,6 @@ protected:
       r.emplace_back(v->coords, v->coords + v->num_vert);
     return r;
   }
-  TdgSegment seg = nullptr;
 };
 
 bool
@@ -152,8 +138,7 @@ TEST_F(GswPrimtvs, PolylinesBecomePairsAndLargeCallsFitWhole)
 
   // One call of 1500 pair points: more than an empty buffer holds, kept whole.
   std::vector<TdgVertex> many(1500, TdgVertex{0.5f, 0.5f, 0});
-  TdgCloseSegment(ctx);
-  seg = TdgOpenSegment(ctx, seg);
+  fresh();
   gsw_open_vecbuff(ctx);
   gsw_vectors(MDMD_VECTOR, int(many.size()), many.data());
   gsw_close_vecbuff();

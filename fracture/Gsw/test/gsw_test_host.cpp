@@ -4,6 +4,7 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Gsw/gsw_Primtvs.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
@@ -290,6 +291,30 @@ Scene::display_reset()
   for (int i = 0; i < 7; i++)
     gbl_vldrcurr(SET_DSPOBJ_AGE, i, 0);
   gsw_Reset();
+}
+
+void
+SegmentScene::SetUp()
+{
+  Scene::SetUp();
+  gsw_SetDefaultColors();
+  gsw_set_colormode(DEFAULT_COLOR);
+  seg = TdgOpenSegment(ctx, nullptr);
+  ASSERT_NE(seg, nullptr);
+}
+
+void
+SegmentScene::TearDown()
+{
+  gsw_set_colormode(DEFAULT_COLOR);
+  Scene::TearDown();
+}
+
+void
+SegmentScene::fresh()
+{
+  TdgCloseSegment(ctx);
+  seg = TdgOpenSegment(ctx, seg);
 }
 
 void

@@ -77,6 +77,16 @@ protected:
   std::vector<Face *> faces;
 };
 
+/// A scene with one segment open for drawing, on the built-in colours in DEFAULT_COLOR mode.
+class SegmentScene : public Scene {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  /// Empties the segment for the next drawing.
+  void fresh();
+  TdgSegment seg = nullptr;
+};
+
 constexpr int W = 200, H = 200;
 
 } // namespace gswt
