@@ -33,7 +33,7 @@ void gsw_BuildFeatureView(gswFeatureIndex f_idx);
 void gsw_PresentFeatureView(void);
 
 // The default segment: the display layer's own segment of the modelling window for the
-// transient drawing of commands (highlights, new fronts). Close it before a program reset.
+// transient drawing of commands (highlights, new fronts); a program reset closes and frees it.
 
 /// No segment, not open.
 void gsw_InitDefaultSegment(void);

@@ -62,18 +62,18 @@ expect_at(const TdgVertex &v, float x, float y, float z, const char *what)
 TEST_F(GswPrimtvs, SetColorStoresTheParsedComponents)
 {
   struct Case {
-    const char *spec;
+    const char *text;
     unsigned r, g, b;
   } cases[] = {{"rgb:f0/00/00", 0xf0f0, 0, 0},
                {"#00ff80", 0, 0xff00, 0x8000},
                {"rgb:1234/5678/9abc", 0x1234, 0x5678, 0x9abc},
                {"white", 0xffff, 0xffff, 0xffff}};
   for (const Case &c : cases) {
-    gsw_SetColor(HILITE_POINT, c.spec);
+    gsw_SetColor(HILITE_POINT, c.text);
     const TdgColor got = vect_colour(HILITE_POINT);
-    EXPECT_FLOAT_EQ(got.r, float(c.r) / 65535.0f) << c.spec;
-    EXPECT_FLOAT_EQ(got.g, float(c.g) / 65535.0f) << c.spec;
-    EXPECT_FLOAT_EQ(got.b, float(c.b) / 65535.0f) << c.spec;
+    EXPECT_FLOAT_EQ(got.r, float(c.r) / 65535.0f) << c.text;
+    EXPECT_FLOAT_EQ(got.g, float(c.g) / 65535.0f) << c.text;
+    EXPECT_FLOAT_EQ(got.b, float(c.b) / 65535.0f) << c.text;
   }
   // The intensity form goes through the server's colour management: it changes the slot.
   gsw_SetColor(HILITE_VECTOR, "#000000");
