@@ -3,7 +3,15 @@
 
 // Display operations of the model display that the attribute layer stores in the entity
 // records and in the face geometry operation tables; the attribute layer never calls them.
+// Vertex and edge operations append to the open vector buffer (Gsw/gsw_Primtvs.h) in the
+// current colour mode; face, surface, polygon and plane operations add polygons to the
+// modelling window's context at once. Lines and triads draw into that context with their own
+// colours and do nothing in batch mode.
 
+#include "Geo/geo_defs.h"
+#include "Red/red_defs.h"
+
+struct elcHandle;
 struct f_attrib;
 struct e_attrib;
 struct v_attrib;
@@ -27,5 +35,26 @@ void gsw_dsp_sdvvert(struct v_attrib *vertex);
 void gsw_dsp_plansurf(struct fgeomdesc_attr *desc);
 void gsw_dsp_splqua(struct fgeomdesc_attr *desc);
 void gsw_dsp_spltri(struct fgeomdesc_attr *desc);
+
+/// One flat polygon through the polygon's n_verts vertices.
+void gsw_dsp_poly(GeoPoly *poly);
+/// One line of the colour (r, g, b) between endpts[0] and endpts[1].
+void gsw_DisplayLine(GeoPoint *endpts, float *color);
+/// Lines from pts[0] to pts[1] (green), pts[2] (blue) and pts[3] (red).
+void gsw_DisplayTriad(const GeoPoint *pts);
+/// The triad of a face's / an edge's local frame at the parameters, 0.15 of its size long.
+void gsw_dsp_FaceSys(Face *face, GeoSurfPar *par);
+void gsw_dsp_EdgeSys(Edge *edge, GeoPointPar *par);
+/// The crack-tip frame at a front vertex of a shell crack; nothing for other vertices.
+void gsw_dsp_CrackTipSys(Vertex *tip_vt);
+/// A yellow line from the tip vertex to its new position.
+void gsw_dsp_CrackTipGrowVec(Vertex *tip_vt, GeoPoint *new_tip);
+/// A direction arrow on the middle subdivision edge of a subregion edge (vector buffer).
+void gsw_dsp_srgedir(Edge *e_srg);
+/// The square of half side *size around the plane's point, in its two directions.
+void gsw_dsp_plane(float *size, GeoPlane *plane);
+/// The line elements (white) and nodes (crack-vertex colour) of a result mesh, optionally
+/// again displaced by mf times the first three node values (red lines, highlight markers).
+void gsw_dsp_MrpMesh(struct elcHandle *mrep, int disp_bc, float mf, int disp_boxes);
 
 #endif

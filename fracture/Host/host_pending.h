@@ -7,11 +7,10 @@
 // dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
 // program links each stand-in or the real module, never both.
 
+#include "Dgb/dgb_Message.h"
+
 struct elcHandle;
 
-/// Modal message: null-ended text lines and null-ended button labels (or null); the 0-based
-/// number of the pressed button.
-int DgbBlockingMessage(const char *const *lines, const char *const *labels);
 /// Opens an XY plot of n points; the arrays stay the caller's.
 void SetupXYPlt(const char *main_title,
                 const char *subtitle,
