@@ -241,19 +241,33 @@ loft_columns(int nn, int nm, int s, float weight, bool from_apex, const Grid &g)
       blend(g.p(j, k), from_apex ? g.p(0, 0) : g.p(0, k), g.p(nm - 1, k), gr.at(j / s));
 }
 
+// Transfinite grid of a four-sided loop, or of a three-sided one whose row 0 is the apex.
+void
+coons_grid(const GeoPnt *d, int nn, int nm, int elem_type, int opt, GeoPnt *pt, int *Conn,
+           bool collapsed)
+{
+  Grid g{pt, nn};
+  int s = step_of(elem_type);
+  if (collapsed)
+    copy_coll_boundary(d, nn, nm, g);
+  else
+    copy_rect_boundary(d, nn, nm, g);
+  coons_interior(nn, nm, s, g);
+  if (s == 2)
+    rect_mid_sides(nn, nm, g);
+  if (collapsed)
+    coll_elements(nn, nm, elem_type, opt, false, g, Conn);
+  else
+    rect_elements(nn, nm, elem_type, opt, g, Conn);
+}
+
 } // namespace
 
 void
 msh_transfin(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
              int *Conn)
 {
-  Grid g{pt, nn};
-  int s = step_of(elem_type);
-  copy_rect_boundary(def_nds, nn, nm, g);
-  coons_interior(nn, nm, s, g);
-  if (s == 2)
-    rect_mid_sides(nn, nm, g);
-  rect_elements(nn, nm, elem_type, itri_opt, g, Conn);
+  coons_grid(def_nds, nn, nm, elem_type, itri_opt, pt, Conn, false);
 }
 
 void
@@ -283,13 +297,7 @@ void
 msh_trsfncoll(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
               int *Conn)
 {
-  Grid g{pt, nn};
-  int s = step_of(elem_type);
-  copy_coll_boundary(def_nds, nn, nm, g);
-  coons_interior(nn, nm, s, g);
-  if (s == 2)
-    rect_mid_sides(nn, nm, g);
-  coll_elements(nn, nm, elem_type, itri_opt, false, g, Conn);
+  coons_grid(def_nds, nn, nm, elem_type, itri_opt, pt, Conn, true);
 }
 
 void

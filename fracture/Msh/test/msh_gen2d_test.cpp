@@ -42,16 +42,12 @@ rect_loop(int nn, int nm)
   return l;
 }
 
+// The collapsed loop is the rectangular one without row 0, which is all apex.
 std::vector<JK>
 coll_loop(int nn, int nm)
 {
-  std::vector<JK> l;
-  for (int j = 0; j < nm - 1; ++j)
-    l.push_back({j, nn - 1});
-  for (int k = nn - 1; k > 0; --k)
-    l.push_back({nm - 1, k});
-  for (int j = nm - 1; j > 0; --j)
-    l.push_back({j, 0});
+  std::vector<JK> l = rect_loop(nn, nm);
+  l.erase(l.begin(), l.begin() + (nn - 1));
   return l;
 }
 
