@@ -29,4 +29,16 @@ int msh_chk_bimapcoll(Face *f_srg,
                       int *loft,
                       float *loft_ratio);
 
+/// Meshes the SDV face of f_srg by the bilinear map over the sides of n_seg from corner v_srg[0]
+/// (lofted when loft is set). 1 with the mesh flag set; 0 when an element cannot be added, with
+/// the face's partial mesh deleted and no flag.
+int msh_sdv_bimap(Face *f_srg,
+                  Vertex **v_srg,
+                  int *n_seg,
+                  int *loft,
+                  int *loft_dir,
+                  float *loft_ratio,
+                  int *elem_type,
+                  int *tri_opt);
+
 #endif

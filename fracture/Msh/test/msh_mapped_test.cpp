@@ -1,11 +1,15 @@
 // Boundary checks of mapped faces on the top face of a five-level block whose four SRG edges
 // are re-subdivided to each case's counts.
 
+#include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
 #include "Msh/msh_mapped.h"
 #include "Msh/test/msh_slit_fixture.h"
 #include "Red/red_hedit.h"
 #include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +120,36 @@ TEST_F(MshMapped, CornerOffTheLoopIsRefused)
   Vertex *v[4] = {t.corners[0], t.corners[2], t.corners[1], t.corners[3]};
   EXPECT_EQ(msh_chk_bimap(t.srg, v, n_seg, &kind, &loft, &dir, &ratio), 0) << "out of order";
   EXPECT_EQ(n_seg[0], 7) << "counts written only on success";
+}
+
+// The bilinear map on the SDV level: elements and new interior vertices against the formulas,
+// the face flagged meshed (quadratic quadrilaterals leave the cell centres out); a second run
+// replaces the first mesh.
+TEST_F(MshMapped, BilinearMapMeshesTheSubdivisionFace)
+{
+  struct Case {
+    int kind, opt, elems, new_vertices;
+  } cases[] = {{4, 0, 6 * 4, 5 * 3}, {3, 3, 2 * 6 * 4, 5 * 3}, {8, 0, 6 * 4 / 4, 5 * 3 - 6}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    TopFace t = top_with_counts({6, 4, 6, 4});
+    Face *sdv = reinterpret_cast<Face *>(
+        sas_srg_face(GET_S_V_PTR, reinterpret_cast<Sas_arg>(t.srg->a_ptr), 0, 0, 0));
+    ASSERT_NE(sdv, nullptr);
+    msh_set_face_tolerances(t.srg);
+    int n_seg[4], kind = c.kind, opt = c.opt, loft, dir;
+    float ratio;
+    ASSERT_EQ(msh_chk_bimap(t.srg, t.corners.data(), n_seg, &kind, &loft, &dir, &ratio), 1);
+    const size_t faces0 = red_hier_faces(MSH_MODEL).size();
+    const size_t verts0 = red_hier_vertices(MSH_MODEL).size();
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_EQ(msh_sdv_bimap(t.srg, t.corners.data(), n_seg, &loft, &dir, &ratio, &kind, &opt),
+                1);
+      EXPECT_EQ(red_hier_faces(MSH_MODEL).size() - faces0 + 1, size_t(c.elems)) << run;
+      EXPECT_EQ(red_hier_vertices(MSH_MODEL).size() - verts0, size_t(c.new_vertices)) << run;
+      EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, reinterpret_cast<Sas_arg>(sdv->a_ptr), 0, 0, 0),
+                nullptr);
+    }
+    check("bilinear map");
+  }
 }
