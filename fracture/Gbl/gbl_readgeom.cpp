@@ -108,7 +108,7 @@ read_start(FILE *fd, bool v3, float *tol)
 
 enum class Header { ok, eof, long_name };
 
-// Name, kind and (version 3) retain flag of a record. A name longer than the format allows is
+// Name, kind and (version 3, but not for the end record) retain flag of a record. A name longer than the format allows is
 // reported as such, with its first characters in name.
 Header
 read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
@@ -120,7 +120,8 @@ read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
   if (!read_int(fd, kind))
     return Header::eof;
   *retain = 0;
-  if (v3 && !read_int(fd, retain))
+  // The end record carries no retain flag.
+  if (v3 && *kind != -1 && !read_int(fd, retain))
     return Header::eof;
   return Header::ok;
 }
