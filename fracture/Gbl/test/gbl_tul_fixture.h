@@ -37,3 +37,25 @@ protected:
 };
 
 #endif
+
+#include "Gas/gas_bc.h"
+#include "Red/red_defs.h"
+
+/// The geometry-level faces whose corners all lie on the plane coordinate axis = value.
+std::vector<Face *> gbl_tul_faces_on(int axis, float value);
+/// The geometry-level edge joining the vertices at the two points, or null.
+Edge *gbl_tul_edge_between(const std::vector<float> &p, const std::vector<float> &q);
+/// A face condition that loads nothing (every component a zero force).
+gasFaceBCs gbl_tul_free_face(void);
+/// Gives a geometry face or edge a condition.
+void gbl_tul_give_face(Face *geo, gasFaceBCs r);
+void gbl_tul_give_edge(Edge *geo, gasEdgeBCs r);
+/// Gives the model a body load.
+void gbl_tul_give_model(gasModelBCs r);
+/// Writes the deck of the current mesh to a scratch file; the writer's answer, the text in *deck.
+int gbl_tul_write_deck(int quad_flag, std::string *deck);
+/// The unit cube with each side split n by n, as a geometry file.
+std::string gbl_tul_split_cube_file(int n);
+/// Runs a program of the solver directory on the words (searched through the path, with the
+/// solver directory first); its wait status, and its standard output in *out.
+int gbl_tul_solver(const std::vector<std::string> &argv, std::string *out);
