@@ -108,8 +108,8 @@ read_start(FILE *fd, bool v3, float *tol)
 
 enum class Header { ok, eof, long_name };
 
-// Name, kind and (version 3, but not for the end record) retain flag of a record. A name longer than the format allows is
-// reported as such, with its first characters in name.
+// Name, kind and (version 3, but not for the end record) retain flag of a record. A name longer
+// than the format allows is reported as such, with its first characters in name.
 Header
 read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
 {
@@ -136,8 +136,8 @@ crack_patch(float, Geo_type, Tplgy_pts *, Intrp_pts *)
 
 // One patch on its corners and interpolation data, by placement; 1 when it was made.
 int
-make_patch(float tol, Geo_type type, int location, int retain, std::vector<float> &corners,
-           Intrp_pts *pts)
+make_patch(
+    float tol, Geo_type type, int location, int retain, std::vector<float> &corners, Intrp_pts *pts)
 {
   Tplgy_pts vts{static_cast<int>(corners.size() / 3), corners.data()};
   Face *f = nullptr;

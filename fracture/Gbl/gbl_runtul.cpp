@@ -44,7 +44,8 @@ split_last_component(const std::string &name, std::string *dir, std::vector<std:
   size_t at = 0;
   while (at <= base.size()) {
     const size_t dot = base.find('.', at);
-    const std::string part = base.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    const std::string part =
+        base.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
     if (!part.empty())
       parts->push_back(part);
     if (dot == std::string::npos)
@@ -444,8 +445,8 @@ gbl_readtulStress(FILE *fp)
       pos_StrainEnergyDensity(str, &young, &poisson, &sed);
       pos_TauMax(prin, &tau);
       pos_vonMisesStress(str, &mises);
-      const float values[12] = {str[0], str[1],  str[2], str[3], str[4], str[5],
-                                prin[2], prin[1], prin[0], sed,   tau,   mises};
+      const float values[12] = {str[0],  str[1],  str[2],  str[3], str[4], str[5],
+                                prin[2], prin[1], prin[0], sed,    tau,    mises};
       static constexpr int slots[12] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
       if (AitDefineElemResponse(elem, gbl_tul_cw_from_ccw[kind][j], 12, slots, values) != 1)
         return 0;

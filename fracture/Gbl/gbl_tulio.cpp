@@ -349,9 +349,8 @@ gbl_DefineTulCode(TulCodes *codes)
       els.push_back(el);
     }
     c.num_incid = static_cast<int>(els.size());
-    c.el_list = els.empty()
-                    ? nullptr
-                    : static_cast<gblTulList *>(utl_calloc(els.size(), sizeof(gblTulList)));
+    c.el_list = els.empty() ? nullptr
+                            : static_cast<gblTulList *>(utl_calloc(els.size(), sizeof(gblTulList)));
     if (!els.empty() && !c.el_list) {
       c.num_incid = 0;
       lstFREE(&list);
@@ -407,8 +406,8 @@ gbl_DefineTulCode(TulCodes *codes)
         AitGetSurfaceBC(e, m, &S);
         Ait3DVect nm{};
         AitGetElemNormal(e, m, &nm);
-        const Ait3DVect d =
-            displacement ? frame_vector(S, nm, u) : Ait3DVect{S.bc_val[0], S.bc_val[1], S.bc_val[2]};
+        const Ait3DVect d = displacement ? frame_vector(S, nm, u)
+                                         : Ait3DVect{S.bc_val[0], S.bc_val[1], S.bc_val[2]};
         codes[m].disp_val[i] = comp(d, i);
         codes[m].bc_flag[i] = aitTrue;
         if (gblTulList *en = entry_of(codes, m, e)) {

@@ -11,9 +11,9 @@
 /// One element about a node in the code table.
 struct gblTulList {
   aitElem el;
-  int local;            ///< the surface condition that flagged it is in the element frame
-  aitBoolean flag[3];   ///< this element carries the node's prescribed displacement per axis
-  Ait3DVect norm;       ///< the element's unit normal at the node
+  int local;          ///< the surface condition that flagged it is in the element frame
+  aitBoolean flag[3]; ///< this element carries the node's prescribed displacement per axis
+  Ait3DVect norm;     ///< the element's unit normal at the node
 };
 
 /// The boundary codes of one analysis node; the table has N + 1 records (0 unused).
@@ -53,6 +53,7 @@ void gbl_CheckEdgeCode(TulCodes *codes,
                        int num_nodes,
                        double tol);
 /// Code character and value of one node, element and axis; returns 1.
-int gbl_GetTulDispCode(TulCodes *codes, aitElem elem, aitNode node, int axis, char *code, float *value);
+int
+gbl_GetTulDispCode(TulCodes *codes, aitElem elem, aitNode node, int axis, char *code, float *value);
 
 #endif

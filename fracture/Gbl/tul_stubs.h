@@ -17,7 +17,8 @@ void TUL_cd_rotation(TulCoord omega);
 void TUL_cd_region_rho(int domain, float rho);
 void TUL_cd_region_properties(int domain, float young, float poisson);
 /// The 6 x 6 compliance matrix (row-major) and the three angles of the material frame.
-void TUL_cd_region_ortho_properties(int domain, const float compliance[6][6], const float angles[3]);
+void
+TUL_cd_region_ortho_properties(int domain, const float compliance[6][6], const float angles[3]);
 void TUL_cd_define_node(int node, TulCoord xyz);
 void TUL_cd_define_element(int elem, int num_nodes, const int *nodes);
 void TUL_cd_element_regions(int elem, int domain1, int domain2);

@@ -15,8 +15,9 @@ struct HostDialogState {
   bool have_name;
   int run_accepts;
   DgbRunTUL last_run;
+  char last_file[GBL_FILE_NAME_ROOM];
 };
-HostDialogState hd = {{}, false, 1, {}};
+HostDialogState hd = {{}, false, 1, {}, {}};
 
 void
 message(MsgCode code, const char *text)
@@ -29,8 +30,8 @@ int
 open_error(const char *name)
 {
   Param *p = reinterpret_cast<Param *>(const_cast<char *>(name));
-  err_direct_error(ERR_INFORMATION, "GBL", "FILE_OPEN_ERR", "gbl_vldrio : Error openning file ",
-                   "", p, ERR_CHAR_PARAM);
+  err_direct_error(ERR_INFORMATION, "GBL", "FILE_OPEN_ERR", "gbl_vldrio : Error openning file ", "",
+                   p, ERR_CHAR_PARAM);
   return 0;
 }
 
@@ -60,6 +61,8 @@ int
 DgbBlockingRunTUL(DgbRunTUL *run)
 {
   hd.last_run = *run;
+  snprintf(hd.last_file, sizeof hd.last_file, "%s", run->tul_file ? run->tul_file : "");
+  hd.last_run.tul_file = hd.last_file;
   return hd.run_accepts ? 1 : 0;
 }
 

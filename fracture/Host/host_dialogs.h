@@ -12,7 +12,7 @@
 void host_prompt_preset(const char *name);
 /// Whether the run dialog accepts (1, the initial state) or cancels (0).
 void host_run_dialog_accepts(int accept);
-/// The record the run dialog saw last (its tul_file points into the caller's buffer).
+/// The record the run dialog saw last (its tul_file a copy of the caller's text).
 const DgbRunTUL *host_run_dialog_last(void);
 
 /// 1 Accept with the record as given, 0 Cancel.

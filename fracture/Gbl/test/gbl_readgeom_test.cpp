@@ -7,8 +7,8 @@
 
 #include "Err/err_pckg.h"
 #include "Gas/gas_group.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
@@ -23,8 +23,8 @@ namespace {
 int
 retain_of(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(
-      sas_geo_face(GET_RETAIN, red_hier_arg(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_RETAIN, red_hier_arg(f->a_ptr), 0, 0, 0)));
 }
 
 void
@@ -79,8 +79,7 @@ TEST_F(GblReadGeom, HeaderFormsAndRetainedFaces)
     std::string text = c.v3 ? "0.001 Version_3\n" : "0.001\n";
     const std::vector<RedBlockFace> faces = red_block_faces(RedBlock::Cube);
     for (size_t i = 0; i < faces.size(); i++)
-      text += gbl_tul_planar("f" + std::to_string(i), 1, faces[i].corners,
-                             c.v3 ? c.retain[i] : -1);
+      text += gbl_tul_planar("f" + std::to_string(i), 1, faces[i].corners, c.v3 ? c.retain[i] : -1);
     text += "END  -1\n";
     ASSERT_EQ(gbl_tul_read_geom(text), 1);
     expect_consistent();
@@ -211,7 +210,8 @@ TEST_F(GblReadGeom, BezierBorderPointsBecomeVerticesWhenListed)
 
 TEST_F(GblReadGeom, ModelBoxEnclosesThePoints)
 {
-  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + gbl_tul_planar("Q", 1, {0, 0, 0, 0, 1, 0, 2, 1, 0, 2, 0, 0}) +
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" +
+                              gbl_tul_planar("Q", 1, {0, 0, 0, 0, 1, 0, 2, 1, 0, 2, 0, 0}) +
                               "END -1\n"),
             1);
   red_setmodel(GEO_MODEL);

@@ -252,8 +252,8 @@ gbl_tul_split_cube_file(int n)
         const float s0 = float(i) / n, s1 = float(i + 1) / n, t0 = float(j) / n,
                     t1 = float(j + 1) / n;
         std::vector<float> c;
-        for (auto [s, t] : {std::pair{s0, t0}, std::pair{s1, t0}, std::pair{s1, t1},
-                            std::pair{s0, t1}}) {
+        for (auto [s, t] :
+             {std::pair{s0, t0}, std::pair{s1, t0}, std::pair{s1, t1}, std::pair{s0, t1}}) {
           const std::vector<float> p = at(s, t);
           c.insert(c.end(), p.begin(), p.end());
         }

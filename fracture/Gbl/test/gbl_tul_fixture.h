@@ -21,7 +21,9 @@ void gbl_tul_write(const std::string &path, const std::string &text);
 /// The whole file ("" when it cannot be read).
 std::string gbl_tul_read(const std::string &path);
 /// One planar record of the face's corners: "name kind [retain]", n, the points.
-std::string gbl_tul_planar(const std::string &name, int kind, const std::vector<float> &corners,
+std::string gbl_tul_planar(const std::string &name,
+                           int kind,
+                           const std::vector<float> &corners,
                            int retain = -1);
 /// The records of a block's faces (kind 1), the first line and the end record around them.
 std::string gbl_tul_block_file(RedBlock block);

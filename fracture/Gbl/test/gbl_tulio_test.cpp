@@ -59,9 +59,9 @@ bcs_of(const std::string &deck)
     if (r.keyword != "cd_simple_bc")
       continue;
     Bc b{};
-    EXPECT_EQ(sscanf(r.data.c_str(), " %d %d %d %c %g", &b.elem, &b.position, &b.axis, &b.code,
-                     &b.value),
-              5);
+    EXPECT_EQ(
+        sscanf(r.data.c_str(), " %d %d %d %c %g", &b.elem, &b.position, &b.axis, &b.code, &b.value),
+        5);
     EXPECT_EQ(b.elem, current);
     out[current].push_back(b);
   }
@@ -194,8 +194,8 @@ TEST_F(GblTulio, GoldenDecksOfATwoDomainRotatingBlock)
       sasTopEntity p{};
       p.type = MODEL;
       sas_GetMshFaceParentEntity(f, GEO, &p);
-      if (p.type == FACE && p.top.f == g && gbl_vertex_xyz(f->ffu_ptr->fulu_ptr->dwn.lueu_ptr
-                                                               ->euvu_ptr->vuv_ptr).x > 1.5f)
+      if (p.type == FACE && p.top.f == g &&
+          gbl_vertex_xyz(f->ffu_ptr->fulu_ptr->dwn.lueu_ptr->euvu_ptr->vuv_ptr).x > 1.5f)
         bottom = f;
     }
   ASSERT_NE(bottom, nullptr);
@@ -351,7 +351,8 @@ TEST_F(GblTulio, RefusedModelsWriteNothing)
     prism += gbl_tul_planar("bottom", 1, b);
     for (int k = 0; k < 5; k++) {
       const auto &p = bottom[k], &q = bottom[(k + 1) % 5];
-      prism += gbl_tul_planar("side", 1, {p[0], p[1], 0, q[0], q[1], 0, q[0], q[1], 1, p[0], p[1], 1});
+      prism +=
+          gbl_tul_planar("side", 1, {p[0], p[1], 0, q[0], q[1], 0, q[0], q[1], 1, p[0], p[1], 1});
     }
     prism += gbl_tul_planar("top", 1, t) + "END -1\n";
   }
@@ -403,8 +404,8 @@ TEST_F(GblTulio, RecordsWithoutAStreamWriteNothing)
   TUL_cd_define_element(3, 3, nodes);
   TUL_cd_element_regions(3, 0, 1);
   TUL_cd_simple_bc(3, 2, 1, '8', 0.5f);
-  const float s[6][6] = {{1, 2, 3}, {0, 4, 5}, {0, 0, 6}, {0, 0, 0, 7}, {0, 0, 0, 0, 8},
-                         {0, 0, 0, 0, 0, 9}};
+  const float s[6][6] = {{1, 2, 3},    {0, 4, 5},       {0, 0, 6},
+                         {0, 0, 0, 7}, {0, 0, 0, 0, 8}, {0, 0, 0, 0, 0, 9}};
   const float angles[3] = {10, 20, 30};
   TUL_cd_region_ortho_properties(2, s, angles);
   TUL_cd_finish_domain(&errors);
@@ -434,9 +435,12 @@ TEST_F(GblTulio, OrthotropicCompliance)
   gasMatProps mat{&h, "ortho"};
   float s[6][6], angles[3];
   gbl_tulio_ortho_compliance(mat, s, angles);
-  const float want[6][6] = {{0.5f, -0.1f, -0.2f, 0, 0, 0}, {-0.1f, 0.25f, -0.2f, 0, 0, 0},
-                            {-0.2f, -0.2f, 0.125f, 0, 0, 0}, {0, 0, 0, 2, 0, 0},
-                            {0, 0, 0, 0, 4, 0},              {0, 0, 0, 0, 0, 8}};
+  const float want[6][6] = {{0.5f, -0.1f, -0.2f, 0, 0, 0},
+                            {-0.1f, 0.25f, -0.2f, 0, 0, 0},
+                            {-0.2f, -0.2f, 0.125f, 0, 0, 0},
+                            {0, 0, 0, 2, 0, 0},
+                            {0, 0, 0, 0, 4, 0},
+                            {0, 0, 0, 0, 0, 8}};
   for (int i = 0; i < 6; i++)
     for (int j = 0; j < 6; j++)
       EXPECT_FLOAT_EQ(s[i][j], want[i][j]) << i << " " << j;
