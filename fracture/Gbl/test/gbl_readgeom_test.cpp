@@ -7,11 +7,13 @@
 
 #include "Err/err_pckg.h"
 #include "Gas/gas_group.h"
+#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,6 +318,37 @@ TEST_F(GblReadGeom, CrackRecordsAreRefused)
   ASSERT_EQ(gbl_tul_read_geom("0.001\n" + cases[1].record + "END -1\n", &out), 0);
   EXPECT_EQ(out, "Error reading facet: penny\n");
   EXPECT_FALSE(reported("RDGEOM"));
+}
+
+// Groups made without a dialog take the next default name and become active; a face added
+// twice is kept once and brings its crack mate.
+TEST_F(GblReadGeom, NewGroupsAndFacesWithTheirMates)
+{
+  ASSERT_EQ(
+      gbl_tul_read_geom("0.001\n" + gbl_tul_planar("a", 1, {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}) +
+                        gbl_tul_planar("b", 1, {3, 0, 0, 3, 1, 0, 4, 1, 0, 4, 0, 0}) +
+                        gbl_tul_planar("c", 1, {6, 0, 0, 6, 1, 0, 7, 1, 0, 7, 0, 0}) + "END -1\n"),
+      1);
+  const std::vector<Face *> f = red_hier_faces(GEO_MODEL);
+  ASSERT_EQ(f.size(), 3u);
+  sas_SetMateFace(f[0], f[1]);
+  sas_SetMateFace(f[1], f[0]);
+  gbl_new_group();
+  gbl_new_group();
+  EXPECT_EQ(gbl_page_selection.active_group_num, 1);
+  char *name = nullptr;
+  ASSERT_TRUE(gas_GetGroupName(1, &name));
+  EXPECT_STREQ(name, "group_2");
+  FaceData picked[3] = {{f[0], GEO}, {f[0], GEO}, {f[2], GEO}};
+  gblFaceCollection col{3, picked};
+  gbl_add_face_group(&col);
+  gasGroup g{};
+  ASSERT_TRUE(gas_GetGroup(1, &g));
+  ASSERT_EQ(g.handle->num_face, 3);
+  EXPECT_EQ(std::vector<Face *>(g.handle->faces, g.handle->faces + 3),
+            (std::vector<Face *>{f[0], f[1], f[2]}));
+  ASSERT_TRUE(gas_GetGroup(0, &g));
+  EXPECT_EQ(g.handle->num_face, 0);
 }
 
 } // namespace
