@@ -160,6 +160,31 @@ unrecognised(const char *word)
   utl_echo_printf(" Unrecognized TUL input %s \n", word);
 }
 
+enum class Rec { end, ok, short_read, bad_count };
+
+// Reads on to the next record, reporting unrecognised words: its keyword, element number,
+// node count and triples. end at "quit" or the end of the file.
+Rec
+next_record(FILE *fp, Word *key, int *elem, int *count, double v[8][3])
+{
+  char word[kWordRoom];
+  for (;;) {
+    bool has_elem = false;
+    *key = next_word(fp, word, elem, &has_elem);
+    if (*key == Word::end || *key == Word::quit)
+      return Rec::end;
+    if (*key == Word::other) {
+      unrecognised(word);
+      continue;
+    }
+    if (!record_head(fp, has_elem, elem, count))
+      return Rec::short_read;
+    if (kind_of_count(*count) < 0)
+      return Rec::bad_count;
+    return read_triples(fp, *count, v) ? Rec::ok : Rec::short_read;
+  }
+}
+
 } // namespace
 
 std::string
@@ -308,22 +333,11 @@ int
 gbl_check_quad_flag(FILE *fp, int *order)
 {
   int largest = 0, smallest = 99;
-  char word[kWordRoom];
-  for (;;) {
-    int elem = 0, count = 0;
-    bool has_elem = false;
-    const Word w = next_word(fp, word, &elem, &has_elem);
-    if (w == Word::end || w == Word::quit)
-      break;
-    if (w == Word::other) {
-      unrecognised(word);
-      continue;
-    }
-    double v[8][3];
-    // A record the reader refuses ends the scan; the reader then reports it.
-    if (!record_head(fp, has_elem, &elem, &count) || kind_of_count(count) < 0 ||
-        !read_triples(fp, count, v))
-      break;
+  Word key = Word::end;
+  int elem = 0, count = 0;
+  double v[8][3];
+  // A record the reader refuses ends the scan; the reader then reports it.
+  while (next_record(fp, &key, &elem, &count, v) == Rec::ok) {
     if (count > largest)
       largest = count;
     if (count < smallest)
@@ -340,31 +354,23 @@ gbl_check_quad_flag(FILE *fp, int *order)
 int
 gbl_readtul(FILE *fp)
 {
-  char word[kWordRoom];
   for (;;) {
+    Word key = Word::end;
     int elem = 0, count = 0;
-    bool has_elem = false;
-    const Word w = next_word(fp, word, &elem, &has_elem);
-    if (w == Word::end || w == Word::quit)
+    double v[8][3];
+    switch (next_record(fp, &key, &elem, &count, v)) {
+    case Rec::end:
       return 1;
-    if (w == Word::other) {
-      unrecognised(word);
-      continue;
-    }
-    if (!record_head(fp, has_elem, &elem, &count)) {
+    case Rec::short_read:
       utl_echo_printf("gbl_readtul: the .tulout file ends inside a record\n");
       return 0;
-    }
-    const int kind = kind_of_count(count);
-    if (kind < 0) {
+    case Rec::bad_count:
       utl_echo_printf("number of nodes incorrect in .tulout file\n");
       return 0;
+    case Rec::ok:
+      break;
     }
-    double v[8][3];
-    if (!read_triples(fp, count, v)) {
-      utl_echo_printf("gbl_readtul: the .tulout file ends inside a record\n");
-      return 0;
-    }
+    const int kind = kind_of_count(count);
     int cnt = 0, conn[AIT_MAX_ELEM_NODES] = {};
     if (AitGetConnectivity(elem, &cnt, conn) != 1)
       return 0;
@@ -378,8 +384,8 @@ gbl_readtul(FILE *fp)
       const double *t = v[gbl_tul_stagger[kind][i]];
       const float values[3] = {static_cast<float>(t[0]), static_cast<float>(t[1]),
                                static_cast<float>(t[2])};
-      const int st = w == Word::ues ? AitDefineNodeResponse(conn[i], 3, slots, values)
-                                    : AitDefineElemResponse(elem, i, 3, slots, values);
+      const int st = key == Word::ues ? AitDefineNodeResponse(conn[i], 3, slots, values)
+                                      : AitDefineElemResponse(elem, i, 3, slots, values);
       if (st != 1)
         return 0;
     }
