@@ -14,6 +14,9 @@
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Trn/Trn.h"
+#include "Trn/test/trn_fem_fixture.h"
+#include "Utl/test/echo_capture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,6 +352,45 @@ TEST_F(GblReadGeom, NewGroupsAndFacesWithTheirMates)
             (std::vector<Face *>{f[0], f[1], f[2]}));
   ASSERT_TRUE(gas_GetGroup(0, &g));
   EXPECT_EQ(g.handle->num_face, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The boundary of a block of hexahedra, written by the finite-element translator as spline
+// patches, reads as the same model as the block's faces written by hand as planar patches.
+TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
+{
+  struct Case {
+    int nx;
+    RedBlock twin;
+  };
+  for (const Case &c : {Case{1, RedBlock::Cube}, Case{2, RedBlock::Box2x1x1Halves}}) {
+    SCOPED_TRACE(c.nx);
+    restart();
+    ASSERT_EQ(gbl_tul_read_geom(gbl_tul_block_file(c.twin)), 1);
+    const auto points = geo_points();
+    const size_t faces = red_hier_faces(GEO_MODEL).size();
+    const size_t edges = red_hier_edges(GEO_MODEL).size();
+
+    restart();
+    TrnFem fem(trn_hex_block(c.nx, 1, 1));
+    const std::string path = gbl_tul_path("shell.dat");
+    {
+      testecho::Capture quiet;
+      ASSERT_EQ(Trn_ConnToShell(fem.get(), path.c_str()), 1);
+    }
+    const std::string text = gbl_tul_read(path);
+    std::remove(path.c_str());
+    EXPECT_NE(text.substr(0, text.find('\n')).find(" Version_3"), std::string::npos);
+    ASSERT_EQ(gbl_tul_read_geom(text), 1);
+    expect_consistent();
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), faces);
+    EXPECT_EQ(red_hier_edges(GEO_MODEL).size(), edges);
+    EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), 2u);
+    EXPECT_EQ(geo_points(), points);
+  }
 }
 
 } // namespace
