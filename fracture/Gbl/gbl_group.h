@@ -1,10 +1,19 @@
 #ifndef GBL_GROUP_H
 #define GBL_GROUP_H
 
+#include "Red/red_collect.h"
+
 /// Drops from every group the list elements that are null or whose entity lies free in its
 /// pool (a negative id through the installed geometry-level look-up), closing the gaps in list
 /// order and lowering the counts; a list left empty loses its array. Without a look-up only
 /// null elements go.
 void gbl_group_rebuild(void);
+
+/// Makes a group named "group_%d" (the number of groups plus 1) with empty lists and makes it
+/// the active group; when the table refuses the name nothing changes.
+void gbl_new_group(void);
+/// Appends to the active group each collected face it lacks and that face's crack mate, in
+/// collection order; nothing without an active group. Marks the model changed.
+void gbl_add_face_group(gblFaceCollection *faces);
 
 #endif

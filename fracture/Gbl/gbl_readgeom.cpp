@@ -1,0 +1,444 @@
+// The geometry file reader: a first line with the tolerance (and "Version_3"), then records of
+// surface patches until the end record. Items are read one by one with bounded conversions;
+// every point widens the model box, which goes to the geometry-level model at the end.
+#include "Gbl/gbl_readgeom.h"
+
+#include "Err/err_pckg.h"
+#include "Gbl/gbl_group.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_defs.h"
+#include "Red/red_nmanif.h"
+#include "Red/red_pnts.h"
+#include "Red/red_subdiv.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ReadGeomState {
+  float model_box[6]; ///< x min, x max, y min, y max, z min, z max of the points read
+};
+ReadGeomState rg = {};
+
+/// Longest record name and first line the format allows.
+constexpr int kNameMax = 79;
+constexpr int kFirstLineMax = 254;
+
+enum Location : int { kExterior = 1, kInterior = 2, kCrack = 3 };
+
+Sas_arg
+arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+void
+raise_eof()
+{
+  err_assert_error(ERR_INFORMATION, "RDGEOM_EOF", nullptr, ERR_NO_PARAM);
+}
+
+void
+raise_bad_type(int kind)
+{
+  Param p;
+  p.param_i = kind;
+  err_assert_error(ERR_INFORMATION, "RDGEOM_BADTYPE", &p, ERR_INT_PARAM);
+}
+
+bool
+read_int(FILE *fd, int *v)
+{
+  return fscanf(fd, "%d", v) == 1;
+}
+
+bool
+read_point(FILE *fd, float p[3])
+{
+  return fscanf(fd, "%f %f %f", &p[0], &p[1], &p[2]) == 3;
+}
+
+void
+seed_box(const float p[3])
+{
+  for (int k = 0; k < 3; k++)
+    rg.model_box[2 * k] = rg.model_box[2 * k + 1] = p[k];
+}
+
+void
+widen_box(const float p[3])
+{
+  for (int k = 0; k < 3; k++) {
+    if (p[k] < rg.model_box[2 * k])
+      rg.model_box[2 * k] = p[k];
+    if (p[k] > rg.model_box[2 * k + 1])
+      rg.model_box[2 * k + 1] = p[k];
+  }
+}
+
+// n points into pts (three floats each), widening the box; false when the file ends first.
+bool
+read_points(FILE *fd, long long n, std::vector<float> *pts)
+{
+  for (long long i = 0; i < n; i++) {
+    float p[3];
+    if (!read_point(fd, p))
+      return false;
+    widen_box(p);
+    pts->insert(pts->end(), p, p + 3);
+  }
+  return true;
+}
+
+// The tolerance at the start of the file, and the marker word of the version-3 form.
+bool
+read_start(FILE *fd, bool v3, float *tol)
+{
+  rewind(fd);
+  if (fscanf(fd, "%f", tol) != 1)
+    return false;
+  return !v3 || fscanf(fd, "%*s") == 0;
+}
+
+enum class Header { ok, eof, long_name };
+
+// Name, kind and (version 3, but not for the end record) retain flag of a record. A name longer
+// than the format allows is reported as such, with its first characters in name.
+Header
+read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
+{
+  if (fscanf(fd, "%80s", name) != 1)
+    return Header::eof;
+  if (strlen(name) > static_cast<size_t>(kNameMax))
+    return Header::long_name;
+  if (!read_int(fd, kind))
+    return Header::eof;
+  *retain = 0;
+  // The end record carries no retain flag.
+  if (v3 && *kind != -1 && !read_int(fd, retain))
+    return Header::eof;
+  return Header::ok;
+}
+
+// Crack patches become the surface of a new three-dimensional crack object; that class is not
+// part of this program yet, so the record is refused.
+int
+crack_patch(float, Geo_type, Tplgy_pts *, Intrp_pts *)
+{
+  return 0;
+}
+
+// One patch on its corners and interpolation data, by placement; 1 when it was made.
+int
+make_patch(
+    float tol, Geo_type type, int location, int retain, std::vector<float> &corners, Intrp_pts *pts)
+{
+  Tplgy_pts vts{static_cast<int>(corners.size() / 3), corners.data()};
+  Face *f = nullptr;
+  int ok = 0;
+  switch (location) {
+  case kExterior:
+    ok = red_a_gextf(tol, type, &vts, pts, &f);
+    break;
+  case kInterior: {
+    // No edges or vertices are given as found: the kernel finds the region and the entities
+    // the face shares with it.
+    const size_t n = static_cast<size_t>(vts.n_verts);
+    std::vector<int> fnd_edges(n, 0), fnd_verts(n, 0);
+    std::vector<Edge *> edges(n, nullptr);
+    std::vector<Vertex *> verts(n, nullptr);
+    ok = red_a_gintf(tol, type, &vts, pts, nullptr, &f, 0, fnd_edges.data(), edges.data(),
+                     fnd_verts.data(), verts.data());
+    break;
+  }
+  case kCrack:
+    return crack_patch(tol, type, &vts, pts) == 1 ? 1 : 0;
+  default:
+    return 0;
+  }
+  if (ok != 1)
+    return 0;
+  if (f && f->a_ptr)
+    sas_geo_face(SET_RETAIN, arg(f->a_ptr), retain, 0, 0);
+  return 1;
+}
+
+// Seeds the model box from the first record: its counts are skipped and its first point
+// taken (for a penny crack the first rim point, the centre being left out of the box).
+bool
+seed_from_first_record(FILE *fd, bool v3, bool *bad, int *bad_kind)
+{
+  char name[kNameMax + 2];
+  int kind = 0, retain = 0;
+  *bad = false;
+  // A name too long for the format is refused by the reading proper.
+  const Header h = read_header(fd, v3, name, &kind, &retain);
+  if (h == Header::eof)
+    return false;
+  if (h == Header::long_name)
+    return true;
+  if (kind < 1 || kind > 10) {
+    *bad = true;
+    *bad_kind = kind;
+    return true;
+  }
+  int skip = 0;
+  float p[3];
+  switch (kind) {
+  case 2:
+  case 5:
+  case 8:
+    if (!read_int(fd, &skip) || !read_int(fd, &skip) || !read_int(fd, &skip))
+      return false;
+    break;
+  case 10:
+    if (!read_point(fd, p))
+      return false;
+    break;
+  default:
+    if (!read_int(fd, &skip))
+      return false;
+    break;
+  }
+  if (!read_point(fd, p))
+    return false;
+  seed_box(p);
+  return true;
+}
+
+// The retained geometry-level faces, in ring order, into a new active group with their mates.
+void
+group_retained_faces(void)
+{
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  if (!m || !m->mf_ptr)
+    return;
+  std::vector<FaceData> kept;
+  Face *f = m->mf_ptr;
+  do {
+    if (f->a_ptr && reinterpret_cast<intptr_t>(sas_geo_face(GET_RETAIN, arg(f->a_ptr), 0, 0, 0)))
+      kept.push_back(FaceData{f, GEO});
+    f = f->f_next;
+  } while (f && f != m->mf_ptr);
+  if (kept.empty())
+    return;
+  gbl_new_group();
+  gblFaceCollection col{static_cast<int>(kept.size()), kept.data()};
+  gbl_add_face_group(&col);
+}
+
+} // namespace
+
+int
+gbl_read_pla(FILE *fd, float tol, int location, int retain)
+{
+  int n = 0;
+  if (!read_int(fd, &n)) {
+    raise_eof();
+    return 0;
+  }
+  if (n < 3)
+    return 0;
+  std::vector<float> corners;
+  if (!read_points(fd, n, &corners)) {
+    raise_eof();
+    return 0;
+  }
+  Intrp_pts pts{0, 0, nullptr};
+  return make_patch(tol, PLAN_FACE, location, retain, corners, &pts);
+}
+
+int
+gbl_read_qua(FILE *fd, float tol, int location, int retain)
+{
+  int nu = 0, nv = 0, k = 0;
+  if (!read_int(fd, &nu) || !read_int(fd, &nv) || !read_int(fd, &k)) {
+    raise_eof();
+    return 0;
+  }
+  if (nu < 1 || nv < 1 || k < 0)
+    return 0;
+  std::vector<float> grid;
+  if (!read_points(fd, (static_cast<long long>(nu) + 1) * (static_cast<long long>(nv) + 1),
+                   &grid)) {
+    raise_eof();
+    return 0;
+  }
+  std::set<std::pair<int, int>> listed;
+  for (int i = 0; i < k; i++) {
+    int a = 0, b = 0;
+    if (!read_int(fd, &a) || !read_int(fd, &b)) {
+      raise_eof();
+      return 0;
+    }
+    listed.emplace(a, b);
+  }
+  std::vector<float> corners;
+  auto take = [&](int i, int j) {
+    const size_t at = 3 * (static_cast<size_t>(nu + 1) * static_cast<size_t>(j) + i);
+    corners.insert(corners.end(), grid.begin() + static_cast<long>(at),
+                   grid.begin() + static_cast<long>(at + 3));
+  };
+  auto side = [&](int i, int j) {
+    if (listed.count({i, j}))
+      take(i, j);
+  };
+  // The border from (0, 0): up i = 0, along j = nv, down i = nu, back along j = 0.
+  take(0, 0);
+  for (int j = 1; j < nv; j++)
+    side(0, j);
+  take(0, nv);
+  for (int i = 1; i < nu; i++)
+    side(i, nv);
+  take(nu, nv);
+  for (int j = nv - 1; j >= 1; j--)
+    side(nu, j);
+  take(nu, 0);
+  for (int i = nu - 1; i >= 1; i--)
+    side(i, 0);
+  Intrp_pts pts{nu, nv, grid.data()};
+  return make_patch(tol, BSPL_FACE, location, retain, corners, &pts);
+}
+
+int
+gbl_read_tri(FILE *fd, float tol, int location, int retain)
+{
+  int k = 0;
+  if (!read_int(fd, &k)) {
+    raise_eof();
+    return 0;
+  }
+  if (k < 0)
+    return 0;
+  std::vector<float> net;
+  if (!read_points(fd, 10, &net)) {
+    raise_eof();
+    return 0;
+  }
+  bool listed[10] = {};
+  for (int i = 0; i < k; i++) {
+    int num = 0;
+    if (!read_int(fd, &num)) {
+      raise_eof();
+      return 0;
+    }
+    if (num >= 0 && num < 10)
+      listed[num] = true;
+  }
+  // Border order 0 1 2 3 6 8 9 7 4; the corners 0, 3 and 9 always, the others when listed.
+  static constexpr int border[9] = {0, 1, 2, 3, 6, 8, 9, 7, 4};
+  std::vector<float> corners;
+  for (int b : border)
+    if (b == 0 || b == 3 || b == 9 || listed[b])
+      corners.insert(corners.end(), net.begin() + 3 * b, net.begin() + 3 * b + 3);
+  Intrp_pts pts{10, 0, net.data()};
+  return make_patch(tol, BZIE_FACE, location, retain, corners, &pts);
+}
+
+int
+gbl_read_pennyintcrk(FILE *fd, float)
+{
+  float centre[3];
+  std::vector<float> rim;
+  if (!read_point(fd, centre) || !read_points(fd, 4, &rim)) {
+    raise_eof();
+    return 0;
+  }
+  // Internal cracks are not part of this program yet: the record is refused.
+  return 0;
+}
+
+int
+gbl_readgeom(FILE *fd)
+{
+  if (!fd)
+    return 0;
+  char line[kFirstLineMax + 2] = {};
+  rewind(fd);
+  if (!fgets(line, sizeof line, fd) ||
+      (strlen(line) == kFirstLineMax + 1 && line[kFirstLineMax] != '\n')) {
+    raise_eof();
+    return 0;
+  }
+  float tol = 0;
+  char word[kNameMax + 1] = {};
+  const int items = sscanf(line, "%f %79s", &tol, word);
+  if (items < 1) {
+    raise_eof();
+    return 0;
+  }
+  const bool v3 = items == 2 && strcmp(word, "Version_3") == 0;
+
+  rg = {};
+  bool bad = false;
+  int bad_kind = 0;
+  if (!read_start(fd, v3, &tol) || !seed_from_first_record(fd, v3, &bad, &bad_kind)) {
+    raise_eof();
+    return 0;
+  }
+  if (bad) {
+    raise_bad_type(bad_kind);
+    return 0;
+  }
+  if (!read_start(fd, v3, &tol)) {
+    raise_eof();
+    return 0;
+  }
+
+  for (;;) {
+    char name[kNameMax + 2];
+    int kind = 0, retain = 0;
+    const Header h = read_header(fd, v3, name, &kind, &retain);
+    if (h == Header::eof) {
+      raise_eof();
+      return 0;
+    }
+    if (h == Header::long_name) {
+      printf("Error reading facet: %s\n", name);
+      return 0;
+    }
+    if (kind == -1)
+      break;
+    int ok = 0;
+    if (kind >= 1 && kind <= 9) {
+      const int location = (kind - 1) / 3 + 1;
+      switch ((kind - 1) % 3) {
+      case 0:
+        ok = gbl_read_pla(fd, tol, location, retain);
+        break;
+      case 1:
+        ok = gbl_read_qua(fd, tol, location, retain);
+        break;
+      default:
+        ok = gbl_read_tri(fd, tol, location, retain);
+        break;
+      }
+    } else if (kind == 10) {
+      ok = gbl_read_pennyintcrk(fd, tol);
+    } else {
+      raise_bad_type(kind);
+      return 0;
+    }
+    if (ok != 1) {
+      printf("Error reading facet: %s\n", name);
+      return 0;
+    }
+  }
+
+  red_setmodel(GEO_MODEL);
+  Model *geo = nullptr;
+  red_getcurrmodel(&geo);
+  if (geo && geo->a_ptr)
+    sas_geo_model(SET_GMODEL_BOX, arg(geo->a_ptr), arg(rg.model_box), 0, 0);
+  group_retained_faces();
+  red_sdv_reset();
+  red_setmodel(GEO_MODEL);
+  return 1;
+}

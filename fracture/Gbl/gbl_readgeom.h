@@ -1,0 +1,20 @@
+#ifndef GBL_READGEOM_H
+#define GBL_READGEOM_H
+
+// The geometry file: the starting geometry of an analysis, read into a freshly reset model as
+// exterior, interface and crack patches on all five levels.
+
+#include <cstdio>
+
+/// Reads the whole file on fd (seekable; the caller opens and closes it) into the current
+/// reset model; 1, or 0 at the first error, leaving what was made so far in the model.
+int gbl_readgeom(FILE *fd);
+/// The body of a planar, B-spline or Bezier record; location 1 exterior, 2 interior, 3 crack;
+/// the face made takes the retain flag. 1, or 0 when the body is short or refused.
+int gbl_read_pla(FILE *fd, float tol, int location, int retain);
+int gbl_read_qua(FILE *fd, float tol, int location, int retain);
+int gbl_read_tri(FILE *fd, float tol, int location, int retain);
+/// The body of a penny-shaped internal crack: its centre and four rim points.
+int gbl_read_pennyintcrk(FILE *fd, float tol);
+
+#endif

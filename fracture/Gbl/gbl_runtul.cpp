@@ -1,0 +1,531 @@
+// The solver run and the import of its results. Children are started with fork and execvp
+// on an argument vector (no shell); the interactive run does not wait, but its children are
+// collected by id without blocking, so that a caller waiting for its own child never takes
+// one of them.
+#include "Gbl/gbl_runtul.h"
+
+#include "Ait/ait.h"
+#include "Err/err_pckg.h"
+#include "Gbl/gbl_tulio.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
+#include "Host/host_dialogs.h"
+#include "Pos/pos_query.h"
+#include "Pos/pos_sup.h"
+#include "Uik/uik_global.h"
+#include "Utl/utl_echo.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxPending = 64;
+
+struct RunState {
+  pid_t pending[kMaxPending]; ///< children of the interactive run not collected yet
+  int num_pending;
+};
+RunState run_state = {};
+
+// The last path component split at dots, empty parts skipped; the directory part apart.
+void
+split_last_component(const std::string &name, std::string *dir, std::vector<std::string> *parts)
+{
+  const size_t slash = name.rfind('/');
+  *dir = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  parts->clear();
+  size_t at = 0;
+  while (at <= base.size()) {
+    const size_t dot = base.find('.', at);
+    const std::string part =
+        base.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    if (!part.empty())
+      parts->push_back(part);
+    if (dot == std::string::npos)
+      break;
+    at = dot + 1;
+  }
+}
+
+// dir, then the first part and every later one up to the stop word, joined by dots; "" when no
+// part is left.
+std::string
+name_before(const std::string &name, const char *stop, const char *extension)
+{
+  std::string dir;
+  std::vector<std::string> parts;
+  split_last_component(name, &dir, &parts);
+  if (parts.empty())
+    return std::string();
+  std::string out = dir + parts[0];
+  for (size_t i = 1; i < parts.size() && parts[i] != stop; i++)
+    out += "." + parts[i];
+  return out + extension;
+}
+
+void
+remember_child(pid_t pid)
+{
+  gbl_tul_reap();
+  if (run_state.num_pending < kMaxPending)
+    run_state.pending[run_state.num_pending++] = pid;
+}
+
+void
+raise_ait_failure()
+{
+  err_direct_error(ERR_INFORMATION, "AIT.H", "AIT_NOSUCCESS", "A call to the AIT mechanism \n",
+                   "was unsuccessful.", nullptr, ERR_NO_PARAM);
+}
+
+// ---- The solution file ----
+
+constexpr int kWordRoom = 128;
+
+enum class Word { end, quit, ues, pes, other };
+
+// The next word; "UES" and "PES" may carry the element number right after them, which then
+// goes to *elem with *has_elem set.
+Word
+next_word(FILE *fp, char word[kWordRoom], int *elem, bool *has_elem)
+{
+  *has_elem = false;
+  if (fscanf(fp, "%127s", word) != 1)
+    return Word::end;
+  if (strcmp(word, "quit") == 0)
+    return Word::quit;
+  const bool u = strncmp(word, "UES", 3) == 0, p = strncmp(word, "PES", 3) == 0;
+  if (!u && !p)
+    return Word::other;
+  const char *rest = word + 3;
+  if (*rest) {
+    // The solver's six-digit field leaves no blank before element numbers of six digits.
+    const size_t n = strlen(rest);
+    if (n > 9)
+      return Word::other;
+    for (size_t i = 0; i < n; i++)
+      if (!isdigit(static_cast<unsigned char>(rest[i])))
+        return Word::other;
+    *elem = atoi(rest);
+    *has_elem = true;
+  }
+  return u ? Word::ues : Word::pes;
+}
+
+int
+kind_of_count(int n)
+{
+  switch (n) {
+  case 3:
+    return 0;
+  case 4:
+    return 1;
+  case 6:
+    return 2;
+  case 8:
+    return 3;
+  default:
+    return -1;
+  }
+}
+
+// Element number and node count of a record whose keyword was read.
+bool
+record_head(FILE *fp, bool has_elem, int *elem, int *count)
+{
+  if (!has_elem && fscanf(fp, "%d ", elem) != 1)
+    return false;
+  return fscanf(fp, "%d ", count) == 1;
+}
+
+bool
+read_triples(FILE *fp, int n, double v[8][3])
+{
+  for (int k = 0; k < n; k++)
+    if (fscanf(fp, "%lf %lf %lf ", &v[k][0], &v[k][1], &v[k][2]) != 3)
+      return false;
+  return true;
+}
+
+void
+unrecognised(const char *word)
+{
+  utl_echo_printf(" Unrecognized TUL input %s \n", word);
+}
+
+enum class Rec { end, ok, short_read, bad_count };
+
+// Reads on to the next record, reporting unrecognised words: its keyword, element number,
+// node count and triples. end at "quit" or the end of the file.
+Rec
+next_record(FILE *fp, Word *key, int *elem, int *count, double v[8][3])
+{
+  char word[kWordRoom];
+  for (;;) {
+    bool has_elem = false;
+    *key = next_word(fp, word, elem, &has_elem);
+    if (*key == Word::end || *key == Word::quit)
+      return Rec::end;
+    if (*key == Word::other) {
+      unrecognised(word);
+      continue;
+    }
+    if (!record_head(fp, has_elem, elem, count))
+      return Rec::short_read;
+    if (kind_of_count(*count) < 0)
+      return Rec::bad_count;
+    return read_triples(fp, *count, v) ? Rec::ok : Rec::short_read;
+  }
+}
+
+} // namespace
+
+std::string
+gbl_tul_deck_name(const char *tul_file)
+{
+  return tul_file ? name_before(tul_file, "tul", ".tul") : std::string();
+}
+
+int
+gbl_tul_argv(const DgbRunTUL *run, const char *deck, std::vector<std::string> *argv)
+{
+  argv->clear();
+  const char *program = "tul_ooc_qr";
+  const char *flag = nullptr;
+  if (run->solv == 0 && run->core == 0) {
+    program = "tul_inc_iter";
+    flag = "-CGS";
+  } else if (run->solv == 0 && run->core == 1) {
+    program = "tul_ooc_iter";
+    flag = "-CGS";
+  } else if (run->solv == 1 && run->core == 0) {
+    program = "tul_gauss";
+  }
+  argv->push_back(program);
+  if (flag)
+    argv->push_back(flag);
+  if (run->flex == 1)
+    argv->push_back("flex");
+  if (run->quad == 1 || run->flex == 1)
+    argv->push_back("quad");
+  if (run->conform == 1)
+    argv->push_back("nc");
+  if (run->stress_out == 0)
+    argv->push_back("nostress");
+  argv->push_back("-file");
+  argv->push_back(deck ? deck : "");
+  return 1;
+}
+
+int
+gbl_tul_spawn(const std::vector<std::string> &argv, pid_t *pid)
+{
+  if (argv.empty())
+    return 0;
+  for (const std::string &w : argv)
+    printf("%s ", w.c_str());
+  printf("\n");
+  // Nothing buffered may be written twice by the child.
+  fflush(stdout);
+  fflush(stderr);
+  std::vector<char *> words;
+  for (const std::string &w : argv)
+    words.push_back(const_cast<char *>(w.c_str()));
+  words.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    perror("vfork in gbl_runtul");
+    fprintf(stderr, "Failed trying to fork TUL from VELDRIX !\n");
+    return 0;
+  }
+  if (child == 0) {
+    execvp(words[0], words.data());
+    perror("execvp in gbl_runtul");
+    fprintf(stderr, "Failed trying to exec TUL from VELDRIX !\n");
+    fflush(stderr);
+    _exit(1);
+  }
+  *pid = child;
+  return 1;
+}
+
+int
+gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
+{
+  *status = -1;
+  pid_t pid = -1;
+  if (gbl_tul_spawn(argv, &pid) != 1)
+    return 0;
+  int st = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid, &st, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid)
+    return 0;
+  *status = st;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? 1 : 0;
+}
+
+void
+gbl_tul_reap(void)
+{
+  int kept = 0;
+  for (int i = 0; i < run_state.num_pending; i++) {
+    int st = 0;
+    const pid_t got = waitpid(run_state.pending[i], &st, WNOHANG);
+    if (got == 0)
+      run_state.pending[kept++] = run_state.pending[i];
+  }
+  run_state.num_pending = kept;
+}
+
+int
+gbl_tul_pending(void)
+{
+  return run_state.num_pending;
+}
+
+int
+gbl_runTUL(const char *model_name)
+{
+  gbl_tul_reap();
+  std::vector<char> file(GBL_FILE_NAME_ROOM, '\0');
+  snprintf(file.data(), file.size(), "%s.tul", model_name ? model_name : "");
+  DgbRunTUL run{file.data(), 1, 0, 0, 0, 0, 1};
+  if (DgbBlockingRunTUL(&run) != 1)
+    return 0;
+  int none = -1;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
+  const std::string deck = gbl_tul_deck_name(run.tul_file);
+  FILE *test = deck.empty() ? nullptr : fopen(deck.c_str(), "r");
+  if (!test) {
+    printf("Could not open .tul file %s \n", deck.c_str());
+    printf("Write the .tul file first \n");
+    return 0;
+  }
+  fclose(test);
+  std::vector<std::string> argv;
+  gbl_tul_argv(&run, deck.c_str(), &argv);
+  pid_t pid = -1;
+  if (gbl_tul_spawn(argv, &pid) != 1)
+    return 0;
+  remember_child(pid);
+  return 1;
+}
+
+int
+gbl_run_tul(void)
+{
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0))
+    return 0;
+  return gbl_runTUL(gbl_get_cur_file_name()) == 1 ? 1 : 0;
+}
+
+int
+gbl_check_quad_flag(FILE *fp, int *order)
+{
+  int largest = 0, smallest = 99;
+  Word key = Word::end;
+  int elem = 0, count = 0;
+  double v[8][3];
+  // A record the reader refuses ends the scan; the reader then reports it.
+  while (next_record(fp, &key, &elem, &count, v) == Rec::ok) {
+    if (count > largest)
+      largest = count;
+    if (count < smallest)
+      smallest = count;
+  }
+  rewind(fp);
+  const bool quadratic = largest == 6 || largest == 8;
+  if (quadratic && (smallest == 3 || smallest == 4))
+    return 0;
+  *order = quadratic ? 1 : 0;
+  return 1;
+}
+
+int
+gbl_readtul(FILE *fp)
+{
+  for (;;) {
+    Word key = Word::end;
+    int elem = 0, count = 0;
+    double v[8][3];
+    switch (next_record(fp, &key, &elem, &count, v)) {
+    case Rec::end:
+      return 1;
+    case Rec::short_read:
+      utl_echo_printf("gbl_readtul: the .tulout file ends inside a record\n");
+      return 0;
+    case Rec::bad_count:
+      utl_echo_printf("number of nodes incorrect in .tulout file\n");
+      return 0;
+    case Rec::ok:
+      break;
+    }
+    const int kind = kind_of_count(count);
+    int cnt = 0, conn[AIT_MAX_ELEM_NODES] = {};
+    if (AitGetConnectivity(elem, &cnt, conn) != 1)
+      return 0;
+    // A record of another element shape belongs to another model.
+    if (cnt != count) {
+      utl_echo_printf("gbl_readtul: element %d has %d nodes, not %d\n", elem, cnt, count);
+      return 0;
+    }
+    static constexpr int slots[3] = {0, 1, 2};
+    for (int i = 0; i < cnt; i++) {
+      const double *t = v[gbl_tul_stagger[kind][i]];
+      const float values[3] = {static_cast<float>(t[0]), static_cast<float>(t[1]),
+                               static_cast<float>(t[2])};
+      const int st = key == Word::ues ? AitDefineNodeResponse(conn[i], 3, slots, values)
+                                      : AitDefineElemResponse(elem, i, 3, slots, values);
+      if (st != 1)
+        return 0;
+    }
+  }
+}
+
+int
+gbl_readtulStress(FILE *fp)
+{
+  static const char *const fn = "gbl_readtulStress";
+  int num_elems = 0, skip[6];
+  if (fscanf(fp, "%d %d %d", &num_elems, &skip[0], &skip[1]) != 3) {
+    printf("ioFSCANF3 macro failed in %s().\n", fn);
+    return 0;
+  }
+  if (fscanf(fp, "%d %d %d %d", &skip[2], &skip[3], &skip[4], &skip[5]) != 4) {
+    printf("ioFSCANF4 macro failed in %s().\n", fn);
+    return 0;
+  }
+  int ait_elems = 0;
+  AitGetNumElements(&ait_elems);
+  if (num_elems != ait_elems) {
+    utl_echo_printf("gbl_readtulStress(): num_ait_elems != num_elems in con-file.\n");
+    return 0;
+  }
+  for (int k = 0; k < num_elems; k++) {
+    int elem = 0, count = 0;
+    if (fscanf(fp, "%d %d", &elem, &count) != 2) {
+      printf("ioFSCANF2 macro failed in %s().\n", fn);
+      return 0;
+    }
+    const int kind = kind_of_count(count);
+    if (kind < 0) {
+      utl_echo_printf("number of nodes incorrect in .con file\n");
+      return 0;
+    }
+    int cnt = 0, conn[AIT_MAX_ELEM_NODES] = {};
+    if (AitGetConnectivity(elem, &cnt, conn) != 1 || cnt != count) {
+      utl_echo_printf("gbl_readtulStress(): ait_nnodes != nnodes in con-file.\n");
+      return 0;
+    }
+    aitMat mat = 0;
+    float young = 0, poisson = 0, density = 0;
+    AitGetTulMatPropNum(elem, &mat);
+    AitGetMatProps(mat, &young, &poisson, &density);
+    for (int j = 0; j < count; j++) {
+      double x[3];
+      if (fscanf(fp, "%lf %lf %lf", &x[0], &x[1], &x[2]) != 3) {
+        printf("ioFSCANF3 macro failed in %s().\n", fn);
+        return 0;
+      }
+      float str[6];
+      for (float &s : str) {
+        double d = 0;
+        if (fscanf(fp, "%lf", &d) != 1) {
+          printf("ioFSCANF1 macro failed in %s().\n", fn);
+          return 0;
+        }
+        s = static_cast<float>(d);
+      }
+      float prin[3], sed = 0, tau = 0, mises = 0;
+      pos_PrincipalStress(str, prin);
+      pos_StrainEnergyDensity(str, &young, &poisson, &sed);
+      pos_TauMax(prin, &tau);
+      pos_vonMisesStress(str, &mises);
+      const float values[12] = {str[0],  str[1],  str[2],  str[3], str[4], str[5],
+                                prin[2], prin[1], prin[0], sed,    tau,    mises};
+      static constexpr int slots[12] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+      if (AitDefineElemResponse(elem, gbl_tul_cw_from_ccw[kind][j], 12, slots, values) != 1)
+        return 0;
+    }
+  }
+  return 1;
+}
+
+int
+gbl_input_tul_file(const char *fname, FILE *fp)
+{
+  if (!fname || !fp)
+    return 0;
+  int order = 0;
+  if (gbl_check_quad_flag(fp, &order) != 1)
+    return 0;
+  AitSetGblAnalParams(order, 0);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  if (AitInitialize(aitSET) != 1) {
+    raise_ait_failure();
+    return 0;
+  }
+  if (gbl_readtul(fp) != 1)
+    return 0;
+  gbl_vldrcurr(SET_ANAL_FILENAME, reinterpret_cast<intptr_t>(fname), 0);
+  int result = 1;
+  const std::string con = name_before(fname, "tulout", ".con");
+  FILE *sf = con.empty() ? nullptr : fopen(con.c_str(), "r");
+  if (sf) {
+    result = gbl_readtulStress(sf);
+    fclose(sf);
+  } else {
+    utl_echo_printf("gbl_input_tul: Stress-file not found.\n");
+  }
+  pos_ComputeNormalTraction();
+  pos_ComputeCOD();
+  return result;
+}
+
+int
+gbl_input_tul_withname(const char *base)
+{
+  if (!base)
+    return 0;
+  for (const char *ext : {".l.tulout", ".q.tulout"}) {
+    const std::string name = std::string(base) + ext;
+    if (FILE *fp = fopen(name.c_str(), "r")) {
+      const int ok = gbl_input_tul_file(name.c_str(), fp);
+      fclose(fp);
+      return ok;
+    }
+  }
+  return 0;
+}
+
+int
+gbl_input_tul(void)
+{
+  if (uikglobal.gbl_message) {
+    uikglobal.gbl_message(cLear, "");
+    uikglobal.gbl_message(Info, "Read tulout file ");
+  }
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0))
+    return 0;
+  FILE *fp = nullptr;
+  char fname[GBL_FILE_NAME_ROOM] = {};
+  if (gbl_getopen_userfile("tulout", &fp, fname, 1) != 1 || !fp)
+    return 0;
+  const int ok = gbl_input_tul_file(fname, fp);
+  gbl_close_userfile(fp);
+  if (ok != 1) {
+    int none = -1;
+    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
+  }
+  return ok;
+}

@@ -1,0 +1,396 @@
+// The geometry file read into a five-level model: the two header forms and retained faces,
+// refused kinds, the vertices of spline and Bezier patches, the model box, interface faces
+// splitting a block, files cut short anywhere, and names and lines beyond the format.
+
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/test/gbl_tul_fixture.h"
+
+#include "Err/err_pckg.h"
+#include "Gas/gas_group.h"
+#include "Gbl/gbl_group.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_defs.h"
+#include "Red/test/red_check.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Trn/Trn.h"
+#include "Trn/test/trn_fem_fixture.h"
+#include "Utl/test/echo_capture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+namespace {
+
+int
+retain_of(Face *f)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_RETAIN, red_hier_arg(f->a_ptr), 0, 0, 0)));
+}
+
+void
+expect_consistent()
+{
+  EXPECT_EQ(red_check_report(), "");
+  if (red_hier_model(GEO_MODEL))
+    EXPECT_EQ(red_hier_report(), "");
+}
+
+bool
+reported(const std::string &tag)
+{
+  for (const std::string &r : gbl_tul_reports())
+    if (r.find(tag) != std::string::npos)
+      return true;
+  return false;
+}
+
+// The corners of the geometry-level vertices, sorted.
+std::vector<std::vector<float>>
+geo_points()
+{
+  std::vector<std::vector<float>> out;
+  for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    const GeoPoint p = gbl_vertex_xyz(v);
+    out.push_back({p.x, p.y, p.z});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+using GblReadGeom = GblTul;
+
+// With "Version_3" every header has a retain flag and the retained faces form a new group;
+// without it headers are two items and nothing is retained.
+TEST_F(GblReadGeom, HeaderFormsAndRetainedFaces)
+{
+  struct Case {
+    bool v3;
+    std::vector<int> retain; // per cube face
+    int groups;
+  };
+  const std::vector<Case> cases = {
+      {true, {0, 1, 0, 0, 1, 0}, 1},
+      {true, {0, 0, 0, 0, 0, 0}, 0},
+      {false, {}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.v3 ? "version 3" : "older form");
+    restart();
+    std::string text = c.v3 ? "0.001 Version_3\n" : "0.001\n";
+    const std::vector<RedBlockFace> faces = red_block_faces(RedBlock::Cube);
+    for (size_t i = 0; i < faces.size(); i++)
+      text += gbl_tul_planar("f" + std::to_string(i), 1, faces[i].corners, c.v3 ? c.retain[i] : -1);
+    text += "END  -1\n";
+    ASSERT_EQ(gbl_tul_read_geom(text), 1);
+    expect_consistent();
+    const std::vector<Face *> geo = red_hier_faces(GEO_MODEL);
+    ASSERT_EQ(geo.size(), 6u);
+    int retained = 0;
+    for (Face *f : geo)
+      retained += retain_of(f);
+    int want = 0;
+    for (int r : c.retain)
+      want += r;
+    EXPECT_EQ(retained, want);
+    int num = 0;
+    gas_GetNumGroup(&num);
+    ASSERT_EQ(num, c.groups);
+    if (!c.groups)
+      continue;
+    EXPECT_EQ(gbl_page_selection.active_group_num, 0);
+    gasGroup g{};
+    ASSERT_TRUE(gas_GetGroup(0, &g));
+    EXPECT_STREQ(g.name, "group_1");
+    ASSERT_EQ(g.handle->num_face, 2);
+    for (int i = 0; i < 2; i++)
+      EXPECT_EQ(retain_of(g.handle->faces[i]), 1);
+    EXPECT_NE(g.handle->faces[0], g.handle->faces[1]);
+  }
+}
+
+TEST_F(GblReadGeom, KindsOutsideTheTableAreRefused)
+{
+  const std::vector<float> sq = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  struct Case {
+    std::string text;
+    std::string param;
+    size_t faces_kept;
+  };
+  const std::vector<Case> cases = {
+      {"0.001\nEND -1\n", "[  -1  ]", 0},
+      {"0.001\nA 0\n4\n", "[  0  ]", 0},
+      {"0.001\nA 11\n4\n", "[  11  ]", 0},
+      {"0.001\n" + gbl_tul_planar("A", 1, sq) + "B 11\n", "[  11  ]", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    restart();
+    ASSERT_EQ(gbl_tul_read_geom(c.text), 0);
+    ASSERT_EQ(gbl_tul_reports().size(), 1u);
+    const std::string &r = gbl_tul_reports().back();
+    EXPECT_NE(r.find("GBL-I-RDGEOM_BADTYPE"), std::string::npos) << r;
+    EXPECT_NE(r.find(c.param), std::string::npos) << r;
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), c.faces_kept);
+    expect_consistent();
+  }
+}
+
+// A flat 3 x 2 grid (x = i, y = j): the corners are always vertices, a listed border point
+// becomes one, a listed inner point does not.
+TEST_F(GblReadGeom, SplineBorderPointsBecomeVerticesWhenListed)
+{
+  struct Case {
+    std::string pairs;
+    std::vector<std::vector<float>> extra;
+  };
+  const std::vector<Case> cases = {
+      {"0", {}},
+      {"1\n1 2", {{1, 2, 0}}},
+      {"2\n0 1 2 0", {{0, 1, 0}, {2, 0, 0}}},
+      {"1\n1 1", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.pairs);
+    restart();
+    std::ostringstream s;
+    const std::string counts = c.pairs.substr(0, c.pairs.find('\n'));
+    s << "0.001\nS 2\n3 2 " << counts << "\n";
+    for (int j = 0; j <= 2; j++)
+      for (int i = 0; i <= 3; i++)
+        s << i << " " << j << " 0\n";
+    if (c.pairs.find('\n') != std::string::npos)
+      s << c.pairs.substr(c.pairs.find('\n') + 1) << "\n";
+    s << "END -1\n";
+    ASSERT_EQ(gbl_tul_read_geom(s.str()), 1);
+    expect_consistent();
+    std::vector<std::vector<float>> want = {{0, 0, 0}, {0, 2, 0}, {3, 0, 0}, {3, 2, 0}};
+    want.insert(want.end(), c.extra.begin(), c.extra.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(geo_points(), want);
+  }
+}
+
+// A flat Bezier triangle with point (r, k) of row k at (r/3, k/3, 0): corners 0, 3 and 9, and
+// the listed border points; the centre 5 never.
+TEST_F(GblReadGeom, BezierBorderPointsBecomeVerticesWhenListed)
+{
+  struct Case {
+    std::vector<int> listed;
+    size_t vertices;
+    std::vector<float> expect_point;
+  };
+  const std::vector<Case> cases = {
+      {{}, 3, {}},
+      {{5, 1}, 4, {1.0f / 3, 0, 0}},
+      {{2, 6, 8, 7, 4, 5}, 8, {0, 2.0f / 3, 0}},
+  };
+  for (const Case &c : cases) {
+    restart();
+    std::ostringstream s;
+    s << "0.001\nT 3\n" << c.listed.size() << "\n";
+    for (int k = 0; k <= 3; k++)
+      for (int r = 0; r + k <= 3; r++)
+        s << r / 3.0 << " " << k / 3.0 << " 0\n";
+    for (int n : c.listed)
+      s << n << "\n";
+    s << "END -1\n";
+    ASSERT_EQ(gbl_tul_read_geom(s.str()), 1);
+    expect_consistent();
+    const auto pts = geo_points();
+    EXPECT_EQ(pts.size(), c.vertices);
+    if (!c.expect_point.empty()) {
+      bool found = false;
+      for (const auto &p : pts)
+        found = found || (std::fabs(p[0] - c.expect_point[0]) < 1e-5f &&
+                          std::fabs(p[1] - c.expect_point[1]) < 1e-5f && p[2] == 0.0f);
+      EXPECT_TRUE(found);
+    }
+  }
+}
+
+TEST_F(GblReadGeom, ModelBoxEnclosesThePoints)
+{
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" +
+                              gbl_tul_planar("Q", 1, {0, 0, 0, 0, 1, 0, 2, 1, 0, 2, 0, 0}) +
+                              "END -1\n"),
+            1);
+  red_setmodel(GEO_MODEL);
+  float box[6] = {-9, -9, -9, -9, -9, -9};
+  sas_geo_model(GET_GMODEL_BOX, red_hier_arg(red_hier_model(GEO_MODEL)->a_ptr), red_hier_arg(box),
+                0, 0);
+  const std::vector<float> got(box, box + 6), want = {0, 2, 0, 1, 0, 0};
+  EXPECT_EQ(got, want);
+}
+
+// Ten exterior patches close the box [0, 2] x [0, 1] x [0, 1]; the interior patch at x = 1 splits
+// it into two regions on every level.
+TEST_F(GblReadGeom, InteriorPatchSplitsTheRegion)
+{
+  std::string text = gbl_tul_block_file(RedBlock::Box2x1x1Halves);
+  text.insert(text.rfind("END"), gbl_tul_planar("mid", 4, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}));
+  ASSERT_EQ(gbl_tul_read_geom(text), 1);
+  expect_consistent();
+  for (M_sub_type level : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
+    EXPECT_EQ(red_hier_regions(level).size(), 3u) << level; // the free region and two
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 11u);
+}
+
+// Cut after any item, a cube file ends with "RDGEOM_EOF"; every record read whole is kept as a
+// face and the model stays consistent.
+TEST_F(GblReadGeom, FileCutShortAnywhere)
+{
+  const std::string text = gbl_tul_block_file(RedBlock::Cube);
+  std::vector<size_t> ends; // the end of each item
+  for (size_t i = 0; i < text.size(); i++)
+    if (!isspace(static_cast<unsigned char>(text[i])) &&
+        (i + 1 == text.size() || isspace(static_cast<unsigned char>(text[i + 1]))))
+      ends.push_back(i + 1);
+  // The tolerance, then per record its name, kind, count and 4 x 3 coordinates, then END -1.
+  const size_t per_record = 3 + 12;
+  ASSERT_EQ(ends.size(), 1 + 6 * per_record + 2);
+  for (size_t k = 0; k + 2 < ends.size(); k++) {
+    SCOPED_TRACE(k);
+    restart();
+    ASSERT_EQ(gbl_tul_read_geom(text.substr(0, ends[k])), 0);
+    EXPECT_TRUE(reported("GBL-I-RDGEOM_EOF"));
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), k / per_record);
+    expect_consistent();
+  }
+}
+
+TEST_F(GblReadGeom, NamesAndLinesBeyondTheFormat)
+{
+  const std::vector<float> sq = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  const std::string n79(79, 'n'), n80(80, 'n');
+  std::string out;
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + gbl_tul_planar(n79, 1, sq) + "END -1\n", &out), 1);
+  EXPECT_EQ(out, "");
+
+  restart();
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + gbl_tul_planar("A", 1, sq) + gbl_tul_planar(n80, 1, sq) +
+                                  "END -1\n",
+                              &out),
+            0);
+  EXPECT_EQ(out, "Error reading facet: " + n80 + "\n");
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 1u);
+
+  restart();
+  const std::string line(255, ' ');
+  ASSERT_EQ(gbl_tul_read_geom("0.001" + line + "\n" + gbl_tul_planar("A", 1, sq) + "END -1\n"), 0);
+  EXPECT_TRUE(reported("GBL-I-RDGEOM_EOF"));
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 0u);
+  // 254 characters and the line end are within the format.
+  restart();
+  ASSERT_EQ(gbl_tul_read_geom("0.001" + std::string(249, ' ') + "\n" + gbl_tul_planar("A", 1, sq) +
+                              "END -1\n"),
+            1);
+}
+
+// Crack patches and penny cracks need crack objects, which this program does not have yet:
+// their records are refused after their bodies were read, and the patches before them stay.
+TEST_F(GblReadGeom, CrackRecordsAreRefused)
+{
+  const std::vector<float> crack = {0.5f, 0.2f, 0.2f, 0.5f, 0.2f, 0.8f, 0.5f, 0.6f, 0.5f};
+  struct Case {
+    std::string record;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {gbl_tul_planar("crk", 7, crack), "crk"},
+      {"penny 10\n0.5 0.5 0.5\n0.5 0.3 0.5\n0.5 0.5 0.7\n0.5 0.7 0.5\n0.5 0.5 0.3\n", "penny"},
+  };
+  for (const Case &c : cases) {
+    restart();
+    std::string text = gbl_tul_block_file(RedBlock::Cube);
+    text.insert(text.rfind("END"), c.record);
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 0);
+    EXPECT_EQ(out, "Error reading facet: " + c.name + "\n");
+    EXPECT_FALSE(reported("RDGEOM_EOF"));
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 6u);
+    expect_consistent();
+  }
+  // A penny crack as the first record: the model box starts from its rim.
+  restart();
+  std::string out;
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + cases[1].record + "END -1\n", &out), 0);
+  EXPECT_EQ(out, "Error reading facet: penny\n");
+  EXPECT_FALSE(reported("RDGEOM"));
+}
+
+// Groups made without a dialog take the next default name and become active; a face added
+// twice is kept once and brings its crack mate.
+TEST_F(GblReadGeom, NewGroupsAndFacesWithTheirMates)
+{
+  ASSERT_EQ(
+      gbl_tul_read_geom("0.001\n" + gbl_tul_planar("a", 1, {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}) +
+                        gbl_tul_planar("b", 1, {3, 0, 0, 3, 1, 0, 4, 1, 0, 4, 0, 0}) +
+                        gbl_tul_planar("c", 1, {6, 0, 0, 6, 1, 0, 7, 1, 0, 7, 0, 0}) + "END -1\n"),
+      1);
+  const std::vector<Face *> f = red_hier_faces(GEO_MODEL);
+  ASSERT_EQ(f.size(), 3u);
+  sas_SetMateFace(f[0], f[1]);
+  sas_SetMateFace(f[1], f[0]);
+  gbl_new_group();
+  gbl_new_group();
+  EXPECT_EQ(gbl_page_selection.active_group_num, 1);
+  char *name = nullptr;
+  ASSERT_TRUE(gas_GetGroupName(1, &name));
+  EXPECT_STREQ(name, "group_2");
+  FaceData picked[3] = {{f[0], GEO}, {f[0], GEO}, {f[2], GEO}};
+  gblFaceCollection col{3, picked};
+  gbl_add_face_group(&col);
+  gasGroup g{};
+  ASSERT_TRUE(gas_GetGroup(1, &g));
+  ASSERT_EQ(g.handle->num_face, 3);
+  EXPECT_EQ(std::vector<Face *>(g.handle->faces, g.handle->faces + 3),
+            (std::vector<Face *>{f[0], f[1], f[2]}));
+  ASSERT_TRUE(gas_GetGroup(0, &g));
+  EXPECT_EQ(g.handle->num_face, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The boundary of a block of hexahedra, written by the finite-element translator as spline
+// patches, reads as the same model as the block's faces written by hand as planar patches.
+TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
+{
+  struct Case {
+    int nx;
+    RedBlock twin;
+  };
+  for (const Case &c : {Case{1, RedBlock::Cube}, Case{2, RedBlock::Box2x1x1Halves}}) {
+    SCOPED_TRACE(c.nx);
+    restart();
+    ASSERT_EQ(gbl_tul_read_geom(gbl_tul_block_file(c.twin)), 1);
+    const auto points = geo_points();
+    const size_t faces = red_hier_faces(GEO_MODEL).size();
+    const size_t edges = red_hier_edges(GEO_MODEL).size();
+
+    restart();
+    TrnFem fem(trn_hex_block(c.nx, 1, 1));
+    const std::string path = gbl_tul_path("shell.dat");
+    {
+      testecho::Capture quiet;
+      ASSERT_EQ(Trn_ConnToShell(fem.get(), path.c_str()), 1);
+    }
+    const std::string text = gbl_tul_read(path);
+    std::remove(path.c_str());
+    EXPECT_NE(text.substr(0, text.find('\n')).find(" Version_3"), std::string::npos);
+    ASSERT_EQ(gbl_tul_read_geom(text), 1);
+    expect_consistent();
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), faces);
+    EXPECT_EQ(red_hier_edges(GEO_MODEL).size(), edges);
+    EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), 2u);
+    EXPECT_EQ(geo_points(), points);
+  }
+}
+
+} // namespace
