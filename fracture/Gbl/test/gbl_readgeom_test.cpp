@@ -393,4 +393,21 @@ TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
   }
 }
 
+// Geometry files written by the modeler (a box as a solid and as a thin shell; a solid of
+// spline and Bezier patches in nested groups) read into one closed region on every level.
+TEST_F(GblReadGeom, ModelerFilesReadIntoOneClosedRegion)
+{
+  for (const char *name : {"box_solid.dat", "box_shell.dat", "mixed_solid.dat"}) {
+    SCOPED_TRACE(name);
+    restart();
+    const std::string text = gbl_tul_read(std::string(GBL_MODELER_FILES) + "/" + name);
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(gbl_tul_read_geom(text), 1);
+    expect_consistent();
+    for (M_sub_type level : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
+      EXPECT_EQ(red_hier_regions(level).size(), 2u) << level; // the free region and the solid
+    EXPECT_GE(red_hier_faces(GEO_MODEL).size(), 6u);
+  }
+}
+
 } // namespace
