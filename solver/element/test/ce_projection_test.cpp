@@ -35,6 +35,22 @@ flat_t6()
   return with_midsides({{3, 0, 1}, {0, 2, 1}, {0, 0, 1}});
 }
 
+// The image of the element point q projects back onto q, silently.
+void
+expect_projects_onto_itself(const double q[2])
+{
+  double x[3], point[3], uv[2], d;
+  ce_uv_to_xyz(q, x);
+  int position = -9, edge = -1;
+  const std::string text =
+      captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+  EXPECT_EQ(text, "") << q[0] << " " << q[1];
+  EXPECT_EQ(position, 0) << q[0] << " " << q[1];
+  EXPECT_NEAR(d, 0.0, 1e-9) << q[0] << " " << q[1];
+  EXPECT_NEAR(uv[0], q[0], 1e-6) << q[0] << " " << q[1];
+  EXPECT_NEAR(uv[1], q[1], 1e-6) << q[0] << " " << q[1];
+}
+
 class CeProjectionTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -347,18 +363,8 @@ TEST_F(CeProjectionTest, PointsNextToAQuarterPointFrontSideProjectOntoTheElement
   const int before = error_count();
   const double uvs[][2] = {{0.0, -0.7746}, {0.2, 0.7746}, {0.6, 0.0}, {0.78, -0.7746},
                            {0.9, 0.5}, {-0.5, 0.9}};
-  for (const auto &q : uvs) {
-    double x[3], point[3], uv[2], d;
-    ce_uv_to_xyz(q, x);
-    int position = -9, edge = -1;
-    const std::string text =
-        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
-    EXPECT_EQ(text, "") << q[0] << " " << q[1];
-    EXPECT_EQ(position, 0) << q[0] << " " << q[1];
-    EXPECT_NEAR(d, 0.0, 1e-9) << q[0] << " " << q[1];
-    EXPECT_NEAR(uv[0], q[0], 1e-6) << q[0] << " " << q[1];
-    EXPECT_NEAR(uv[1], q[1], 1e-6) << q[0] << " " << q[1];
-  }
+  for (const auto &q : uvs)
+    expect_projects_onto_itself(q);
   EXPECT_EQ(error_count(), before);
 }
 
@@ -403,18 +409,8 @@ TEST_F(CeProjectionTest, PointsNextToTheCornersOfAWideArcProjectOntoIt)
   const int before = error_count();
   const double uvs[][2] = {{-0.78, -0.78}, {0.78, -0.78}, {0.78, 0.78}, {-0.78, 0.78},
                            {0.95, -0.9}, {0.0, -0.95}};
-  for (const auto &q : uvs) {
-    double x[3], point[3], uv[2], d;
-    ce_uv_to_xyz(q, x);
-    int position = -9, edge = -1;
-    const std::string text =
-        captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
-    EXPECT_EQ(text, "") << q[0] << " " << q[1];
-    EXPECT_EQ(position, 0) << q[0] << " " << q[1];
-    EXPECT_NEAR(d, 0.0, 1e-9) << q[0] << " " << q[1];
-    EXPECT_NEAR(uv[0], q[0], 1e-6) << q[0] << " " << q[1];
-    EXPECT_NEAR(uv[1], q[1], 1e-6) << q[0] << " " << q[1];
-  }
+  for (const auto &q : uvs)
+    expect_projects_onto_itself(q);
   const double outside[][3] = {{0.70, 0.70, 0.0}, {0.93, 0.02, 0.05}};
   for (const auto &x : outside) {
     double point[3], uv[2], d;

@@ -306,6 +306,24 @@ TEST(TulPointsHeated, LinearPotentialInside)
   }
 }
 
+// The rotation particular solution at the current element's point uv, the traction on the
+// element's normal there; at node position (1-based) of the current element.
+void
+particular_at(const double uv[2], double u[3], double t[3])
+{
+  double x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES], frame[9];
+  ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame);
+  rotate_field(uv, frame, u, t);
+}
+
+void
+particular_at_node(int position, double u[3], double t[3])
+{
+  double uv[2];
+  ce_uv_of_node(&position, uv);
+  particular_at(uv, u, t);
+}
+
 // The centrifugal load's volume integral over the body, carried to the boundary by the rotation
 // kernels, against the particular solution of the rotating body: at every displacement point x,
 // c u_p + int T u_p - int U t_p = int over the body of U b, which the G_l integrals give. Then
@@ -332,14 +350,8 @@ TEST(TulPointsRotation, RotationKernelsGiveTheVolumeIntegralOfTheCentrifugalLoad
         ASSERT_EQ(cd_choose_element(q), 1);
         const int nq = m->node_counts[q];
         double up[CE_MAX_NODES][3], tp[CE_MAX_NODES][3];
-        for (int j = 0; j < nq; j++) {
-          const int position = j + 1;
-          double uv[2], x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES],
-              frame[9];
-          ce_uv_of_node(&position, uv);
-          ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame);
-          rotate_field(uv, frame, up[j], tp[j]);
-        }
+        for (int j = 0; j < nq; j++)
+          particular_at_node(j + 1, up[j], tp[j]);
         // As the dense rows are built: the tent gives the free term on the point's own
         // surface.
         const int tent = c->free_term[r][p] == 1 ? 1 : 0, include = 0,
@@ -361,10 +373,8 @@ TEST(TulPointsRotation, RotationKernelsGiveTheVolumeIntegralOfTheCentrifugalLoad
         // The free term of a point without the tent: minus the sum of the T integrals (a rigid
         // motion gives no traction).
         ASSERT_EQ(cd_choose_element(r), 1);
-        double x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES], frame[9];
         double ux[3], tx[3];
-        ce_uv_to_q(c->uv[r][p], x, xu, xv, n, nu, nv, frame);
-        rotate_field(c->uv[r][p], frame, ux, tx);
+        particular_at(c->uv[r][p], ux, tx);
         for (int i = 0; i < 3; i++)
           for (int k = 0; k < 3; k++)
             a[i] -= body[i + 3 * k] * ux[k];
@@ -452,14 +462,8 @@ TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
         ASSERT_EQ(cd_choose_element(q), 1);
         const int nq = m->node_counts[q];
         double up[CE_MAX_NODES][3], tp[CE_MAX_NODES][3];
-        for (int j = 0; j < nq; j++) {
-          const int position = j + 1;
-          double uv[2], x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES],
-              frame[9];
-          ce_uv_of_node(&position, uv);
-          ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame);
-          rotate_field(uv, frame, up[j], tp[j]);
-        }
+        for (int j = 0; j < nq; j++)
+          particular_at_node(j + 1, up[j], tp[j]);
         double dk[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES], hl[9 * CE_MAX_NODES];
         ce_sijks(c->xyz[r][p], sn, dk, sk);
         ce_hl(c->xyz[r][p], hl);
@@ -477,10 +481,8 @@ TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
       }
       // The free term on the point's own traction.
       ASSERT_EQ(cd_choose_element(r), 1);
-      double x[3], xu[3], xv[3], n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES], frame[9];
       double ux[3], tx[3];
-      ce_uv_to_q(c->uv[r][p], x, xu, xv, n, nu, nv, frame);
-      rotate_field(c->uv[r][p], frame, ux, tx);
+      particular_at(c->uv[r][p], ux, tx);
       const double o = region_orientation(c->region[r][p], r);
       for (int i = 0; i < 3; i++) {
         a[i] += o * tx[i];
