@@ -31,7 +31,7 @@ extern float RATIO_MARKER_SIZE;
 
 /// Copies the built-in colours into all nine slots.
 void gsw_SetDefaultColors(void);
-/// Sets the slot of a mode (1-4, 10-14) from an X colour specification parsed in the colormap
+/// Sets the slot of a mode (1-4, 10-14) from an X colour string parsed in the colormap
 /// of toplevel; an unknown colour, another mode or no toplevel changes nothing, silently.
 void gsw_SetColor(gswColorMode color_mode, const char *color_string);
 /// Makes the mode current; the mode is read when the buffer is drawn and at gsw_polygon.
