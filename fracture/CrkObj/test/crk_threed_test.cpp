@@ -12,6 +12,8 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mm.h"
 
+#include "Utl/test/byte_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace {
+
+using testbytes::Bin;
+using testbytes::bytes_of;
+using testbytes::file_of;
 
 Sas_arg
 arg(const void *p)
@@ -46,49 +52,6 @@ type_of(OdcObject c)
   return static_cast<int>(OdcSendMsg(c, "typeOf", 0, 0, 0, 0, 0, 0));
 }
 
-std::string
-bytes_of(FILE *fp)
-{
-  fflush(fp);
-  std::string s;
-  rewind(fp);
-  for (int c; (c = fgetc(fp)) != EOF;)
-    s.push_back(static_cast<char>(c));
-  rewind(fp);
-  return s;
-}
-
-FILE *
-file_of(const std::string &bytes)
-{
-  FILE *fp = tmpfile();
-  fwrite(bytes.data(), 1, bytes.size(), fp);
-  rewind(fp);
-  return fp;
-}
-
-// Little-endian image builder for hand-made records.
-struct Bin {
-  std::string s;
-  Bin &i(int v)
-  {
-    for (int k = 0; k < 4; k++)
-      s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * k)));
-    return *this;
-  }
-  Bin &f(float v)
-  {
-    uint32_t w;
-    std::memcpy(&w, &v, 4);
-    return i(static_cast<int>(w));
-  }
-  Bin &text(const std::string &t)
-  {
-    i(static_cast<int>(t.size()));
-    s += t;
-    return *this;
-  }
-};
 
 // The object layer's instances come from the allocator uncounted and go back counted: what
 // one instance's life takes off the allocation count.

@@ -2,6 +2,8 @@
 
 #include "Utl/utl_mm.h"
 
+#include "Utl/test/byte_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,10 @@
 #include <vector>
 
 namespace {
+
+using testbytes::Bin;
+using testbytes::bytes_of;
+using testbytes::file_of;
 
 // The allocator announces its first arena on standard output: let that happen before any test
 // captures what the record functions print.
@@ -79,18 +85,6 @@ small_mesh(float tol)
 }
 
 std::string
-bytes_of(FILE *fp)
-{
-  fflush(fp);
-  std::string s;
-  rewind(fp);
-  for (int c; (c = fgetc(fp)) != EOF;)
-    s.push_back(static_cast<char>(c));
-  rewind(fp);
-  return s;
-}
-
-std::string
 written(elcHandle *m, int ascii)
 {
   FILE *fp = tmpfile();
@@ -100,37 +94,6 @@ written(elcHandle *m, int ascii)
   return s;
 }
 
-FILE *
-file_of(const std::string &bytes)
-{
-  FILE *fp = tmpfile();
-  fwrite(bytes.data(), 1, bytes.size(), fp);
-  rewind(fp);
-  return fp;
-}
-
-// Little-endian image builder for hand-made files.
-struct Bin {
-  std::string s;
-  Bin &i(int v)
-  {
-    for (int k = 0; k < 4; k++)
-      s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * k)));
-    return *this;
-  }
-  Bin &f(float v)
-  {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    return i(static_cast<int>(u));
-  }
-  Bin &text(const std::string &t)
-  {
-    i(static_cast<int>(t.size()));
-    s += t;
-    return *this;
-  }
-};
 
 int
 read_bytes(const std::string &bytes, int ascii, elcHandle **m, bool old = false)
