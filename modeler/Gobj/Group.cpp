@@ -804,7 +804,9 @@ grp_equal_to(ODC_METHOD_PARAMS)
 // The file numbers its groups 1, 2, ... in the order of their records: a record names the
 // number of the group that holds it (0 for the model) and every item the number of its
 // innermost group, so the nesting reads back as it was and a model read back writes the same
-// bytes again. An unnamed group is written under its handle.
+// bytes again. The members go out kind by kind (groups, points, curves, patches), the order in
+// which the reader adds them, so that the order a file holds is the order it reads back in.
+// An unnamed group is written under its handle.
 OdcReturnVal
 grp_xdr_write(ODC_METHOD_PARAMS)
 {
@@ -821,13 +823,14 @@ grp_xdr_write(ODC_METHOD_PARAMS)
   }
   rec->group = static_cast<int>(a2);
   rec->grp_id = own;
-  for_members(self, [&](const GroupItem &item) {
-    if (item.obj_type == GeoTypeGroup)
-      gobj_send(item.obj, "xDR_Write", a1, own);
-    else
-      gobj_write_item_record(desc, item.obj_type, item.obj, own);
-    return true;
-  });
+  for (const int kind : kGobjRecordOrder)
+    for_members(self, [&](const GroupItem &item) {
+      if (item.obj_type == kind && kind == GeoTypeGroup)
+        gobj_send(item.obj, "xDR_Write", a1, own);
+      else if (item.obj_type == kind)
+        gobj_write_item_record(desc, item.obj_type, item.obj, own);
+      return true;
+    });
   return self;
 }
 

@@ -579,13 +579,15 @@ zo_xdr_write(ODC_METHOD_PARAMS)
 {
   auto *desc = gobj_arg<Zar_ClassDesc>(a1);
   part_of(self).version = desc->version = zar_version;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    if (item.obj_type == GeoTypeGroup)
-      OdcSendMsg(item.obj, "xDR_Write", a1, 0, 0, 0, 0, 0);
-    else
-      gobj_write_item_record(desc, item.obj_type, item.obj, -1);
-    return true;
-  });
+  // Kind by kind, as a group writes its members.
+  for (const int kind : kGobjRecordOrder)
+    gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+      if (item.obj_type == kind && kind == GeoTypeGroup)
+        OdcSendMsg(item.obj, "xDR_Write", a1, 0, 0, 0, 0, 0);
+      else if (item.obj_type == kind)
+        gobj_write_item_record(desc, item.obj_type, item.obj, -1);
+      return true;
+    });
   return self;
 }
 

@@ -247,6 +247,9 @@ gobj_append_record(R **array, int *count)
   return slot;
 }
 
+/// The order in which a container's items go into a binary model file: the order in which
+/// the reader adds them back.
+constexpr int kGobjRecordOrder[4] = {GeoTypeGroup, GeoTypePoint, GeoTypeCurve, GeoTypeSurface};
 /// Appends the record of a point, curve or patch item (kind a GeoType) under the group id grp
 /// (-1 for the model). A polynomial curve has no record kind: it is passed over with a warning
 /// naming it. Other kinds write nothing.

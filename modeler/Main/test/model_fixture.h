@@ -18,6 +18,7 @@
 
 #include "Host/zr_app.h"
 #include "Odcp/odc_object.h"
+#include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,22 @@ every_kind_model()
   GeoCoord after{0, 0, 9};
   msg(m, "addPoint", OdcSendFactoryMsg(PointClass, "new", P(&after), P("P2"), 0, 0, 0));
   return m;
+}
+
+/// What f prints by the echo rule and on standard output. The allocator announces its first
+/// arena on standard output, so it is woken up before the capture.
+template <class F>
+std::string
+echo_of(F f)
+{
+  utl_free(utl_calloc(1, 1));
+  echo_file = nullptr;
+  print_echo = 1;
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  f();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
 }
 
 /// A file of the test's own (unique per process), removed with the object.
