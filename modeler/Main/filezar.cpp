@@ -236,11 +236,12 @@ ZarStartRead(OdcObject model)
   reader.group_stack[0] = model;
   delete reader.snapshot;
   reader.snapshot = nullptr;
-  if (!model)
+  auto *rec = model ? static_cast<ZarObjectRec *>(OdcObjectInstance(model)) : nullptr;
+  if (!rec)
     return;
   auto *snap = new ReadSnapshot{};
   snap->items = top_items(model);
-  const ZarObjectPart &z = static_cast<ZarObjectRec *>(OdcObjectInstance(model))->zar;
+  const ZarObjectPart &z = rec->zar;
   snap->prefix = text_or_empty(z.name_prefix);
   snap->names[0] = text_or_empty(z.point_name);
   snap->names[1] = text_or_empty(z.curve_name);
