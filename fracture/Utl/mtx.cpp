@@ -141,4 +141,3 @@ DeterminePolyCoefs(int order, int n, const GeoPoint *points, double *x, double *
   MatrixFree(nm);
   return ok;
 }
-

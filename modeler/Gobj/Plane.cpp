@@ -40,8 +40,8 @@ curve_at(OdcObject curve, float u)
 // The chord start -> finish against the plane: GeoValid with the crossing and its chord
 // parameter, else the outputs stay.
 GeoStatus
-cut_chord(const GeoPlane &plane, const GeoCoord &start, const GeoCoord &finish, GeoCoord *cut,
-          float *t)
+cut_chord(
+    const GeoPlane &plane, const GeoCoord &start, const GeoCoord &finish, GeoCoord *cut, float *t)
 {
   GeoLine chord;
   GeoGenLine(&start, &finish, &chord);
@@ -197,8 +197,9 @@ pl_parametric_form(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry pl_sels[] = {
-    {"evaluate", pl_evaluate},   {"normal", pl_normal},   {"reverse", pl_reverse},
-    {"hitTest", pl_hit_test},    {"intersect", pl_intersect}, {"display", pl_display},
+    {"evaluate", pl_evaluate},   {"normal", pl_normal},
+    {"reverse", pl_reverse},     {"hitTest", pl_hit_test},
+    {"intersect", pl_intersect}, {"display", pl_display},
     {"script", pl_script},       {"parametricForm", pl_parametric_form},
 };
 static_assert(std::size(pl_sels) == 8);

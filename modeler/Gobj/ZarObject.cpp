@@ -607,7 +607,10 @@ curve_class(int type)
 OdcClass
 patch_class(int type)
 {
-  return type == 0 ? PlnPatchClass : type == 1 ? BzaPatchClass : type == 2 ? SplPatchClass : nullptr;
+  return type == 0   ? PlnPatchClass
+         : type == 1 ? BzaPatchClass
+         : type == 2 ? SplPatchClass
+                     : nullptr;
 }
 
 // Every object is made before the first reaches the model, so that a record its class refuses

@@ -650,8 +650,8 @@ gobj_write_item_record(Zar_ClassDesc *desc, int kind, OdcObject obj, int grp)
               grp);
     break;
   case GeoTypeSurface:
-    gobj_send(obj, "xDR_Write",
-              OdcPtrToArg(gobj_append_record(&desc->patches, &desc->num_patches)), grp);
+    gobj_send(obj, "xDR_Write", OdcPtrToArg(gobj_append_record(&desc->patches, &desc->num_patches)),
+              grp);
     break;
   default:
     break;

@@ -78,7 +78,10 @@ struct Items {
   int argc = 0;
   char **argv = nullptr;
   bool ok = false;
-  explicit Items(const char *word) { ok = SplitString(word, &argc, &argv) == 1; }
+  explicit Items(const char *word)
+  {
+    ok = SplitString(word, &argc, &argv) == 1;
+  }
   ~Items()
   {
     if (ok)
@@ -95,6 +98,12 @@ only_chars(const char *word, const char *allowed)
     if (!std::isdigit(static_cast<unsigned char>(*c)) && !std::strchr(allowed, *c))
       return false;
   return true;
+}
+
+bool
+only_blanks(const char *s)
+{
+  return s[std::strspn(s, " \t")] == '\0';
 }
 
 bool
@@ -146,8 +155,14 @@ struct Values {
   int argc;
   char **argv;
   int next;
-  const char *take() { return next < argc ? argv[next++] : nullptr; }
-  bool more() const { return next < argc; }
+  const char *take()
+  {
+    return next < argc ? argv[next++] : nullptr;
+  }
+  bool more() const
+  {
+    return next < argc;
+  }
 };
 
 bool
@@ -179,7 +194,9 @@ arc_flag(const char *word)
   Items it(word);
   if (!it.ok || it.argc < 1)
     return 0;
-  return std::strcmp(it.argv[0], "closed") == 0 ? 1 : std::strcmp(it.argv[0], "bigarc") == 0 ? 2 : 0;
+  return std::strcmp(it.argv[0], "closed") == 0   ? 1
+         : std::strcmp(it.argv[0], "bigarc") == 0 ? 2
+                                                  : 0;
 }
 
 // A curve the model refuses as a duplicate stays with the reader, which frees it.
@@ -294,11 +311,8 @@ GetInt(const char *word, int *out)
   errno = 0;
   char *end = nullptr;
   const long v = std::strtol(word, &end, 10);
-  if (end == word || errno == ERANGE || v > INT_MAX)
+  if (end == word || errno == ERANGE || v > INT_MAX || !only_blanks(end))
     return 0;
-  for (; *end; ++end)
-    if (*end != ' ' && *end != '\t')
-      return 0;
   *out = static_cast<int>(v);
   return 1;
 }
@@ -310,11 +324,8 @@ GetDouble(const char *word, double *out)
     return 0;
   char *end = nullptr;
   const double v = std::strtod(word, &end);
-  if (end == word)
+  if (end == word || !only_blanks(end))
     return 0;
-  for (; *end; ++end)
-    if (*end != ' ' && *end != '\t')
-      return 0;
   *out = v;
   return 1;
 }
@@ -325,7 +336,8 @@ GetString(char *word, char *out, size_t cap)
   if (!word || !out || cap == 0)
     return 0;
   char *last = nullptr, *save = nullptr;
-  for (char *piece = strtok_r(word, " \t\n", &save); piece; piece = strtok_r(nullptr, " \t\n", &save))
+  for (char *piece = strtok_r(word, " \t\n", &save); piece;
+       piece = strtok_r(nullptr, " \t\n", &save))
     last = piece;
   std::snprintf(out, cap, "%s", last ? last : "");
   return 1;
@@ -336,7 +348,8 @@ GetIntList(char *word, int cap, int *count, int *ints)
 {
   int n = 0, ok = 1;
   char *save = nullptr;
-  for (char *piece = strtok_r(word, " \t\n", &save); piece; piece = strtok_r(nullptr, " \t\n", &save)) {
+  for (char *piece = strtok_r(word, " \t\n", &save); piece;
+       piece = strtok_r(nullptr, " \t\n", &save)) {
     int v = 0;
     if (!GetInt(piece, &v))
       ok = 0;
@@ -590,9 +603,7 @@ ZarCmdGroup(ZarModel, int argc, char **argv)
 }
 
 const DispTableRec disp_table[] = {
-    {"define", ZarCmdDefine},
-    {"configure", ZarCmdConfigure},
-    {"display", ZarCmdDisplay},
-    {"group", ZarCmdGroup},
+    {"define", ZarCmdDefine},   {"configure", ZarCmdConfigure},
+    {"display", ZarCmdDisplay}, {"group", ZarCmdGroup},
     {nullptr, nullptr},
 };

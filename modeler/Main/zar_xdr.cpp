@@ -29,8 +29,7 @@ struct XdrState {
 };
 constinit XdrState xdr_state = {-1, ""};
 
-bool
-fail(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+bool fail(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 bool
 fail(const char *fmt, ...)

@@ -473,8 +473,7 @@ TEST(SplPatch, RecordScriptAndCopies)
   for (int k = 0; k < 6; ++k)
     EXPECT_LT(dist(back[k], g[k]), 1e-6f);
   // The script carries the grid itself, so that reading it back rebuilds the same patch.
-  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" +
-                                lines(g, "\t{ ", " }\n", " }\n\t}") +
+  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" + lines(g, "\t{ ", " }\n", " }\n\t}") +
                                 " {  1 0  1 1 } { exterior }\n{ {color red} }\n");
   send(s, "setInteriorFlag", 1);
   const std::string rec = written([&](FILE *f) { send(s, "report", P(f), 0); });

@@ -55,8 +55,7 @@ TEST(PolyCrv, FitsRecoverExactPolynomialsOfEveryOrder)
   }
   // Order 1 through two points is the segment between them.
   const std::vector<GeoCoord> two = {{0, 0, 0}, {2, 4, -2}};
-  const OdcObject seg =
-      OdcSendFactoryMsg(PolyCrvClass, "new", 1, 2, P(two.data()), P("seg"), 0);
+  const OdcObject seg = OdcSendFactoryMsg(PolyCrvClass, "new", 1, 2, P(two.data()), P("seg"), 0);
   for (float u : {0.0f, 0.3f, 1.0f}) {
     const GeoCoord p = eval(seg, u);
     EXPECT_NEAR(p.x, 2 * u, 1e-6f);
@@ -84,12 +83,11 @@ TEST(PolyCrv, ConstantCurveScriptReportAndDisplay)
 
   const OdcObject q = poly_from({{1, 0, 0}, {0.5f, -1, 2}}, "q");
   send(q, "setStringAtt", P("a"), P("b"));
-  EXPECT_EQ(script_text(q), "define poly q = {\n\t{ " + g16("1") + " " + g16("0") + " " +
-                                g16("0") + " }\n\t{ " + g16("0.5") + " " + g16("-1") + " " +
-                                g16("2") + " }\n\t} { {a b} }\n");
+  EXPECT_EQ(script_text(q), "define poly q = {\n\t{ " + g16("1") + " " + g16("0") + " " + g16("0") +
+                                " }\n\t{ " + g16("0.5") + " " + g16("-1") + " " + g16("2") +
+                                " }\n\t} { {a b} }\n");
   EXPECT_EQ(printed(q, "report"), "POLY CURVE\t1\n" + g16("1") + " " + g16("0") + " " + g16("0") +
-                                      "\n" + g16("0.5") + " " + g16("-1") + " " + g16("2") +
-                                      "\n");
+                                      "\n" + g16("0.5") + " " + g16("-1") + " " + g16("2") + "\n");
   float tol = 0;
   send(q, "tolerance", P(&tol));
   EXPECT_NEAR(tol, 0.005f * std::sqrt(0.25f + 1 + 4), 1e-6f);
@@ -190,8 +188,7 @@ TEST(Plane, IntersectFindsCrossingsInTheCurveAndItsExtensions)
     float z;
     int ok;
     float par;
-  } cases[] = {{0.0f, 1, 0.5f}, {0.8f, 1, 0.9f}, {1.5f, 1, 1.25f}, {-1.6f, 1, -0.3f},
-               {2.5f, 0, 0}};
+  } cases[] = {{0.0f, 1, 0.5f}, {0.8f, 1, 0.9f}, {1.5f, 1, 1.25f}, {-1.6f, 1, -0.3f}, {2.5f, 0, 0}};
   for (const Case &c : cases) {
     const OdcObject pl = plane_z(c.z);
     GeoCoord at{9, 9, 9};

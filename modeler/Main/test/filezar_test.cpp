@@ -18,6 +18,12 @@ TEST(ZarScript, EveryKindReadsBackToTheSameScript)
   ASSERT_EQ(read_script(back, first), 1);
   EXPECT_EQ(script_of(back), first);
   expect_same_items(items_of(back), items_of(m), 1e-4f);
+  // The points file holds the two top-level points only, one line each.
+  FILE *f = std::tmpfile();
+  msg(back, "scriptPts", P(f));
+  const std::string pts = drained(f);
+  EXPECT_EQ(std::count(pts.begin(), pts.end(), '\n'), 2) << pts;
+  EXPECT_EQ(pts.substr(0, 16), "             1.5") << pts;
   msg(m, "free");
   msg(back, "free");
 }
@@ -71,8 +77,9 @@ TEST(ZarScript, AFailureIsReportedOnTheNextLineAndUndone)
   EXPECT_EQ(paths_of(m), (std::vector<std::string>{"old"}));
   EXPECT_EQ(script_of(m).find("configure prefix"), std::string::npos) << script_of(m);
   // A brace group and a comment that run over lines count their lines too.
-  const ReadResult r2 = read_text(m, "# one\n# two\ndefine curve c = {\n\t{ 0 0 0 }\n\t{ 1 0 0 }\n\t}\n"
-                                     "define bogus\n");
+  const ReadResult r2 =
+      read_text(m, "# one\n# two\ndefine curve c = {\n\t{ 0 0 0 }\n\t{ 1 0 0 }\n\t}\n"
+                   "define bogus\n");
   EXPECT_EQ(r2.ok, 0);
   EXPECT_EQ(r2.line, 8);
   msg(m, "free");
@@ -81,10 +88,11 @@ TEST(ZarScript, AFailureIsReportedOnTheNextLineAndUndone)
 TEST(ZarScript, CommentsBlankLinesAndBracesSpanningLines)
 {
   const OdcObject m = new_model();
-  const ReadResult r = read_text(m, "\n# a comment\n\n   \n"
-                                    "define curve c = {\n\t{ 0 0 0 }\n\t{ 1 0 0 }\n\n\t{ 2 1 0 }\n\t}\n"
-                                    "# between\n"
-                                    "define point p = { 1\n 2 3 }\n");
+  const ReadResult r =
+      read_text(m, "\n# a comment\n\n   \n"
+                   "define curve c = {\n\t{ 0 0 0 }\n\t{ 1 0 0 }\n\n\t{ 2 1 0 }\n\t}\n"
+                   "# between\n"
+                   "define point p = { 1\n 2 3 }\n");
   EXPECT_EQ(r.ok, 1);
   EXPECT_EQ(paths_of(m), (std::vector<std::string>{"c", "p"}));
   const std::vector<ItemView> items = items_of(m);
@@ -114,11 +122,11 @@ TEST(ZarScript, CommentsBlankLinesAndBracesSpanningLines)
 TEST(ZarScript, MalformedCommandsFail)
 {
   const char *bad[] = {
-      "define point 1p = { 0 0 0 }",              // a name begins with a letter
-      "define point p = { 0 0 }",                 // two numbers
-      "define point p = { 0 0 x1 }",              // not a number
-      "define point p = nothere",                 // no such point
-      "define point p = L",                       // a line is no point
+      "define point 1p = { 0 0 0 }", // a name begins with a letter
+      "define point p = { 0 0 }",    // two numbers
+      "define point p = { 0 0 x1 }", // not a number
+      "define point p = nothere",    // no such point
+      "define point p = L",          // a line is no point
       "define line l = {{ 0 0 0 } { 1 0 0 } { 2 0 0 }}",
       "define tri_patch t = {{0 0 0}{1 0 0}{2 0 0}{3 0 0}{0 1 0}{1 1 0}{2 1 0}{0 2 0}{1 2 0}}",
       "define patch s = 2 2 {{0 0 0}{1 0 0}{0 1 0}}",
@@ -184,17 +192,16 @@ TEST(ZarScript, PatchFormsByVersion)
       {"define patch s = 2 2 " + grid + "\n", 1, 0, 0},
       {"configure version 300\ndefine patch s = 2 2 " + grid + "\n", 0, 0, 0},
       {"configure version 300\ndefine patch s = 2 2 0 " + grid + " { interior }\n", 1, 1, 0},
-      {"configure version 203\ndefine patch s = 2 2 2 " + grid + " { 0 1 1 0 } {exterior}\n", 1,
-       0, 2},
-      {"configure version 300\ndefine patch s = 2 2 2 " + grid + " { 0 1 1 } {exterior}\n", 0,
-       0, 0},
+      {"configure version 203\ndefine patch s = 2 2 2 " + grid + " { 0 1 1 0 } {exterior}\n", 1, 0,
+       2},
+      {"configure version 300\ndefine patch s = 2 2 2 " + grid + " { 0 1 1 } {exterior}\n", 0, 0,
+       0},
       {"configure version 202\ndefine patch s = 2 2 " + grid + " { interior }\n", 1, 0, 0},
       {"define tri_patch t = " + ten + "\n", 1, 0, 0},
-      {"configure version 300\ndefine tri_patch t = 2 " + ten + " { 1 4 } { interior }\n", 1, 1,
-       2},
+      {"configure version 300\ndefine tri_patch t = 2 " + ten + " { 1 4 } { interior }\n", 1, 1, 2},
       {"define pln_patch p = 3 {{0 0 0}{1 0 0}{0 1 0}} { interior }\n", 1, 0, 0},
-      {"configure version 300\ndefine pln_patch p = 3 {{0 0 0}{1 0 0}{0 1 0}} { interior }\n", 1,
-       1, 0},
+      {"configure version 300\ndefine pln_patch p = 3 {{0 0 0}{1 0 0}{0 1 0}} { interior }\n", 1, 1,
+       0},
       {"configure version 300\ndefine pln_patch p = 3 {{0 0 0}{1 0 0}{0 1 0}}\n", 0, 0, 0},
   };
   for (const Case &c : cases) {
@@ -258,8 +265,8 @@ TEST(ZarScript, ValueReaders)
   struct IntCase {
     const char *text;
     int ok, value;
-  } ints[] = {{"12", 1, 12},  {" 7 \t", 1, 7},        {"-3", 0, 0}, {"1.5", 0, 0},
-              {"", 0, 0},     {"99999999999", 0, 0}, {"4 5", 0, 0}};
+  } ints[] = {{"12", 1, 12}, {" 7 \t", 1, 7},       {"-3", 0, 0}, {"1.5", 0, 0},
+              {"", 0, 0},    {"99999999999", 0, 0}, {"4 5", 0, 0}};
   for (const IntCase &c : ints) {
     int v = 0;
     EXPECT_EQ(GetInt(c.text, &v), c.ok) << c.text;

@@ -18,7 +18,7 @@
 
 #include "Host/zr_app.h"
 #include "Odcp/odc_object.h"
-#include "Utl/utl_echo.h"
+#include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +83,10 @@ every_kind_model()
   msg(m, "addCurve", OdcSendFactoryMsg(ArcCrvClass, "new", P(&s), P(&e), P(&o), P("A1"), 0));
   GeoCoord o2{4, 0, 5}, s2{5, 0, 5}, q2{4, 1, 5};
   msg(m, "addCurve",
-       OdcSendFactoryMsg(ArcCrvClass, "newClosed", P(&s2), P(&q2), P(&o2), P("A2"), 0));
+      OdcSendFactoryMsg(ArcCrvClass, "newClosed", P(&s2), P(&q2), P(&o2), P("A2"), 0));
   GeoCoord o3{8, 0, 5}, s3{9, 0, 5}, e3{8, 1, 5};
   msg(m, "addCurve",
-       OdcSendFactoryMsg(ArcCrvClass, "newBigArc", P(&s3), P(&e3), P(&o3), P("A3"), 0));
+      OdcSendFactoryMsg(ArcCrvClass, "newBigArc", P(&s3), P(&e3), P(&o3), P("A3"), 0));
   const GeoCoord coefs[4] = {{1, 2, 3}, {0.5f, -1, 0}, {0, 0.25f, 2}, {-1, 0, 0.125f}};
   msg(m, "addCurve", OdcSendFactoryMsg(PolyCrvClass, "newFromCoefs", 3, P(coefs), P("Q1"), 0, 0));
   const GeoCoord quad[4] = {{0, 0, -1}, {2, 0, -1}, {2, 2, -1}, {0, 2, -1}};
@@ -133,13 +133,25 @@ std::string
 echo_of(F f)
 {
   utl_free(utl_calloc(1, 1));
-  echo_file = nullptr;
-  print_echo = 1;
+  testecho::Capture cap;
   std::fflush(stdout);
   testing::internal::CaptureStdout();
   f();
   std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
+  return out + cap.text();
+}
+
+/// Everything a stream holds from its start, and the stream closed.
+inline std::string
+drained(FILE *f)
+{
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;)
+    s += static_cast<char>(c);
+  std::fclose(f);
+  return s;
 }
 
 /// A file of the test's own (unique per process), removed with the object.
@@ -147,24 +159,16 @@ struct TempFile {
   std::string path;
   explicit TempFile(const char *tag)
       : path(::testing::TempDir() + "zr_main_" + tag + "_" + std::to_string(getpid()))
+  {}
+  ~TempFile()
   {
+    std::remove(path.c_str());
   }
-  ~TempFile() { std::remove(path.c_str()); }
   void write(const std::string &bytes) const
   {
     FILE *f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-  }
-  std::string read() const
-  {
-    std::string s;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-      for (int c; (c = std::fgetc(f)) != EOF;)
-        s += static_cast<char>(c);
-      std::fclose(f);
-    }
-    return s;
   }
 };
 
@@ -174,12 +178,7 @@ script_of(OdcObject model)
 {
   FILE *f = std::tmpfile();
   msg(model, "script", P(f));
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;)
-    s += static_cast<char>(c);
-  std::fclose(f);
-  return s;
+  return drained(f);
 }
 
 /// Reads the script text into model as the application does (duplicate tests off): the
@@ -204,12 +203,7 @@ xdr_of(OdcObject model)
 {
   FILE *f = std::tmpfile();
   EXPECT_EQ(zar_xdr_output(model, f), 1);
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;)
-    s += static_cast<char>(c);
-  std::fclose(f);
-  return s;
+  return drained(f);
 }
 
 /// zar_xdr_input of the bytes into model (duplicate tests off).

@@ -54,8 +54,8 @@ TEST(ZarXdr, GoldenBytesOfSmallModels)
   // Length, length again, the characters padded to 4 bytes, x y z, and -1 for the model.
   const OdcObject one = model_with_point("ab", {1.0f, -2.5f, 3.0f});
   const std::string b = xdr_of(one);
-  EXPECT_EQ(b, header(1) + be32(2) + be32(2) + std::string("ab\0\0", 4) + bef(1.0f) +
-                   bef(-2.5f) + bef(3.0f) + be32(0xffffffffu));
+  EXPECT_EQ(b, header(1) + be32(2) + be32(2) + std::string("ab\0\0", 4) + bef(1.0f) + bef(-2.5f) +
+                   bef(3.0f) + be32(0xffffffffu));
   EXPECT_EQ(b.size() - 20, 28u);
   msg(one, "free");
 
@@ -176,6 +176,33 @@ TEST(ZarXdr, NestedGroupsComeBackNested)
   msg(back, "free");
 }
 
+// A group record nests only in a group whose record comes before it; one naming itself or a
+// later record, and items naming no record, land in the model.
+TEST(ZarXdr, GroupLinksOnlyPointBackwards)
+{
+  auto *d = static_cast<Zar_ClassDesc *>(utl_calloc(1, sizeof(Zar_ClassDesc)));
+  d->version = 300;
+  d->num_groups = 3;
+  d->groups = static_cast<ZarGroupClass *>(utl_calloc(3, sizeof(ZarGroupClass)));
+  d->groups[0] = ZarGroupClass{"A", 2, 1};
+  d->groups[1] = ZarGroupClass{"B", 1, 2};
+  d->groups[2] = ZarGroupClass{"C", 3, 3};
+  d->num_points = 2;
+  d->points = static_cast<ZarPointClass *>(utl_calloc(2, sizeof(ZarPointClass)));
+  d->points[0] = ZarPointClass{"in_c", {0, 0, 0}, 3};
+  d->points[1] = ZarPointClass{"lost", {1, 0, 0}, 9};
+  FILE *f = std::tmpfile();
+  ASSERT_EQ(zar_trn_xdr_output(d, f), 1);
+  const OdcObject m = new_model();
+  EXPECT_EQ(read_xdr(m, drained(f)), 1);
+  std::vector<std::string> paths;
+  for (const ItemView &v : items_of(m))
+    paths.push_back(v.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"A", "A/B", "C", "C/in_c", "lost"}));
+  zar_free_desc(d);
+  msg(m, "free");
+}
+
 // Each damaged file is refused with a message, and the model keeps exactly what it held.
 TEST(ZarXdr, DamagedFilesAreRefusedAndTheModelStays)
 {
@@ -183,8 +210,8 @@ TEST(ZarXdr, DamagedFilesAreRefusedAndTheModelStays)
   std::string good;
   echo_of([&] { good = xdr_of(src); });
   msg(src, "free");
-  const std::string point_rec = be32(2) + be32(2) + std::string("ab\0\0", 4) + bef(1) + bef(2) +
-                                bef(3) + be32(0xffffffffu);
+  const std::string point_rec =
+      be32(2) + be32(2) + std::string("ab\0\0", 4) + bef(1) + bef(2) + bef(3) + be32(0xffffffffu);
   struct Case {
     const char *what;
     std::string bytes;
@@ -194,11 +221,10 @@ TEST(ZarXdr, DamagedFilesAreRefusedAndTheModelStays)
       {"cut in the patches", good.substr(0, good.size() - 30)},
       {"one byte short", good.substr(0, good.size() - 1)},
       {"bytes after the end", good + be32(0)},
-      {"name length 1000", header(1) + be32(1000) + be32(1000) + std::string(1000, 'x') +
-                               bef(0) + bef(0) + bef(0) + be32(0xffffffffu)},
-      {"string longer than its length", header(1) + be32(1) + be32(2) +
-                                            std::string("ab\0\0", 4) + bef(0) + bef(0) + bef(0) +
-                                            be32(0xffffffffu)},
+      {"name length 1000", header(1) + be32(1000) + be32(1000) + std::string(1000, 'x') + bef(0) +
+                               bef(0) + bef(0) + be32(0xffffffffu)},
+      {"string longer than its length", header(1) + be32(1) + be32(2) + std::string("ab\0\0", 4) +
+                                            bef(0) + bef(0) + bef(0) + be32(0xffffffffu)},
       {"count -1", header(-1)},
       {"count beyond the file", header(100000) + point_rec},
       {"coordinates beyond the file",
