@@ -229,10 +229,18 @@ void TdgSetWidget(TdgContext *ctx, Widget widget);
 /// Registers the String to "3DCoord" converter (three floats).
 void tdg_add_3dcoord_converter(void);
 
-// ---- Hard copy and graphics-window hooks --------------------------------------------------
-/// Starts a hard copy of the next redraw: 0 (no hard copy is made yet).
+// ---- Hard copy ------------------------------------------------------------------------------
+/// One redraw written as a one-page PostScript file named in the output-file box (gray, colour,
+/// or polygon outlines with the format asked on the terminal): 1 when the file was written,
+/// 0 when the box was cancelled or the file could not be written (said on standard output).
+int TdgHardCopy(TdgContext *ctx);
+int TdgHardCopyInColor(TdgContext *ctx);
+int TdgHardCopyPolyOutline(TdgContext *ctx);
+/// Called by a redraw in hard-copy mode: 1 with the file open and its header written, else 0.
 int TdgHardCopyOn(TdgCtxPtr ctx);
+/// Writes the trailer and gives the file its name.
 void TdgHardCopyOff(TdgCtxPtr ctx);
+/// One line / one polygon in the renderer's hard-copy pixels (four times the window's).
 void TdgHCVector(int x0, int y0, int x1, int y1, TdgColor color);
 void TdgHCPolygon(int n, XPoint *points, TdgShade shade, TdgColor color);
 
