@@ -2,6 +2,10 @@
 // moves a view (panel buttons, mouse drags, the view-direction dialog).
 #include "Vsp/dial.h"
 
+#include <X11/IntrinsicP.h>
+
+#include <X11/StringDefs.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -21,10 +25,10 @@ struct DialState {
   TdgCameraAtts viewatts;
   TdgFlags viewflags;
   float step;
-  int widget_init;
+  Widget widget_init; // the panel that has the dial's callback
   DialSpy spy;
 };
-constinit DialState D = {nullptr, {}, 0, 0.05f, 0, nullptr};
+constinit DialState D = {nullptr, {}, 0, 0.05f, nullptr, nullptr};
 
 VspHandle
 handle(DialStruct *d)
@@ -54,10 +58,17 @@ load_viewatts(DialStruct *d)
   D.viewatts.fov = float(h->fov);
 }
 
+// The panel is bound only while it lives: at the end of a run it may go before the windows.
+void
+panel_gone(Widget, XtPointer, XtPointer)
+{
+  D.widget_init = nullptr;
+}
+
 void
 bind_panel(DialStruct *d)
 {
-  if (!dial_widget || !d)
+  if (!dial_widget || !d || dial_widget != D.widget_init || dial_widget->core.being_destroyed)
     return;
   const char *labels[9];
   char *entries[9];
@@ -108,11 +119,12 @@ DialSetup(TdgCtxPtr ctx, VspSetupData *view)
       VspInit(&center, v.half_space, v.pers_angle, &D.viewatts, &D.viewflags));
   camera_to(ctx);
   D.cur_dial_stuff = d;
-  bind_panel(d);
-  if (!D.widget_init && dial_widget) {
+  if (dial_widget && D.widget_init != dial_widget) {
     XtAddCallback(dial_widget, "viewFunc", DialCallback, nullptr);
-    D.widget_init = 1;
+    XtAddCallback(dial_widget, XtNdestroyCallback, panel_gone, nullptr);
+    D.widget_init = dial_widget;
   }
+  bind_panel(d);
   return reinterpret_cast<char *>(d);
 }
 
