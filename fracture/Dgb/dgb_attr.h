@@ -1,0 +1,38 @@
+#ifndef DGB_ATTR_H
+#define DGB_ATTR_H
+
+// What the attribute dialogs (conditions, systems, properties, springs, choosers) share: dialogs
+// with their own button rows, made per call or once, the end of a per-call dialog, and the
+// argument sets of their items.
+#include <X11/Intrinsic.h>
+
+#include "Xtk/dialog.h"
+
+/// A frame at (x, y) under toplevel with a dialog in it ("vyxSpace" 1, "vyxMargin" 10); buttons
+/// NULL gives the default Accept and Cancel. The frame is left unmanaged; NULL without toplevel.
+Widget dgb_make_dialog(Widget *frame,
+                       const char *name,
+                       VyxDialogItem *items,
+                       int num_items,
+                       VyxButtonItem *buttons,
+                       int num_buttons,
+                       int x,
+                       int y);
+/// Unmaps the frame, handles the events already queued (so that the unmapping is drawn before
+/// the caller goes on) and destroys it.
+void dgb_close_frame(Widget frame);
+/// Dispatches events until *flag differs from 0 under a grab on w (exclusive or not).
+void dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive);
+/// Reads the toggle boxes, integer and float fields of the dialog into the record, leaving
+/// every text item (and its kept copy) alone.
+void dgb_read_numbers(Widget dialog, const VyxDialogItem *items, int num_items, char *record);
+/// Every toggle box and editable field of the table made insensitive.
+void dgb_freeze_values(Widget dialog, const VyxDialogItem *items, int num_items);
+
+// Argument sets.
+extern Arg dgb_readonly_args[4];    ///< read-only field, centred, flat
+extern Arg dgb_readonly_l_args[4];  ///< read-only field, left, raised
+extern Arg dgb_sunken_args[2];      ///< sunken centred label
+extern Arg dgb_button_args[1];      ///< push button, margin 5
+
+#endif
