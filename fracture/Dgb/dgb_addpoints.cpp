@@ -212,7 +212,7 @@ collect()
   return true;
 }
 
-extern "C" void
+void
 point_buttons(Widget, XtPointer client, XtPointer)
 {
   switch (int(reinterpret_cast<intptr_t>(client))) {
@@ -238,7 +238,7 @@ point_buttons(Widget, XtPointer client, XtPointer)
   }
 }
 
-extern "C" void
+void
 row_moved(Widget, XtPointer, XtPointer call)
 {
   auto *m = static_cast<VyxSpreadShtMoveCell>(call);
@@ -252,7 +252,7 @@ VyxButtonItem buttons[] = {{"Import", point_buttons, (char *)0}, {"Add", point_b
                            {"Delete", point_buttons, (char *)2}, {"Clear", point_buttons, (char *)3},
                            {"Accept", point_buttons, (char *)4}, {"Cancel", point_buttons, (char *)5}};
 
-extern "C" void
+void
 forget(Widget, XtPointer, XtPointer)
 {
   ap.frame = ap.dialog = nullptr;

@@ -274,7 +274,7 @@ call_update(Kind k)
     s.vert_up(&s.bc_db.vert, s.cl);
 }
 
-extern "C" void
+void
 DgbBCButtons(Widget button, XtPointer client, XtPointer)
 {
   Widget dialog = XtParent(button);
@@ -314,7 +314,7 @@ DgbBCButtons(Widget button, XtPointer client, XtPointer)
   show_choices(s, k);
 }
 
-extern "C" void
+void
 LoadCaseCallback(Widget, XtPointer client, XtPointer)
 {
   Kind k = Kind(reinterpret_cast<intptr_t>(client));
@@ -324,7 +324,7 @@ LoadCaseCallback(Widget, XtPointer client, XtPointer)
     put_int(k, layouts[k].bc_setid, id);
 }
 
-extern "C" void
+void
 MRPCallback(Widget, XtPointer client, XtPointer)
 {
   Kind k = Kind(reinterpret_cast<intptr_t>(client));
@@ -334,7 +334,7 @@ MRPCallback(Widget, XtPointer client, XtPointer)
     put_int(k, layouts[k].mrp_num, key);
 }
 
-extern "C" void
+void
 CoordSysCallback(Widget box, XtPointer client, XtPointer call)
 {
   Kind k = kind_of_dialog(XtParent(XtParent(box)));

@@ -71,19 +71,19 @@ struct {
   Widget dialog, set_button, mrp_button;
 } model;
 
-extern "C" void
+void
 model_buttons(Widget button, XtPointer client, XtPointer)
 {
   VyxDialogBlockingReturn(XtParent(button), reinterpret_cast<intptr_t>(client) == 0 ? 1 : 0);
 }
 
-extern "C" void
+void
 BCSetCallback(Widget, XtPointer, XtPointer)
 {
   dgb_bc_choose_set(model.set_button, &model.bc_db.bc_setid, model.bc_set_name);
 }
 
-extern "C" void
+void
 model_mrp(Widget, XtPointer, XtPointer)
 {
   dgb_bc_choose_mrp(model.mrp_button, &model.bc_db.mrp_num);
@@ -197,35 +197,35 @@ chosen(XtPointer call)
   return r && r->list_position >= 0 ? r->list_position + 1 : 0;
 }
 
-extern "C" void
+void
 MbcScrollboxCallback(Widget, XtPointer, XtPointer call)
 {
   if (int n = chosen(call))
     gbl_sim_BCShowModel(n);
 }
 
-extern "C" void
+void
 FbcScrollboxCallback(Widget, XtPointer, XtPointer call)
 {
   if (int n = chosen(call))
     gbl_sim_BCShowFace(n);
 }
 
-extern "C" void
+void
 EbcScrollboxCallback(Widget, XtPointer, XtPointer call)
 {
   if (int n = chosen(call))
     gbl_sim_BCShowEdge(n);
 }
 
-extern "C" void
+void
 VbcScrollboxCallback(Widget, XtPointer, XtPointer call)
 {
   if (int n = chosen(call))
     gbl_sim_BCShowVert(n);
 }
 
-extern "C" void
+void
 show_cancel(Widget, XtPointer, XtPointer)
 {
   if (show.frame)

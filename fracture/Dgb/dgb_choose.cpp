@@ -92,7 +92,7 @@ chooser_of(Widget dialog)
   return dialog == region_chooser.dialog ? region_chooser : face_chooser;
 }
 
-extern "C" void
+void
 chooser_buttons(Widget button, XtPointer client, XtPointer)
 {
   Chooser &c = chooser_of(XtParent(button));
@@ -123,7 +123,7 @@ VyxButtonItem buttons[] = {{"Accept", chooser_buttons, (char *)0},
                            {"Prev", chooser_buttons, (char *)2},
                            {"Cancel", chooser_buttons, (char *)3}};
 
-extern "C" void
+void
 forget(Widget, XtPointer client, XtPointer)
 {
   auto *c = static_cast<Chooser *>(client);

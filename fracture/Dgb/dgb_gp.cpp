@@ -87,7 +87,7 @@ struct {
 
 DgbOnce new_once;
 
-extern "C" void
+void
 DgbGPButtons(Widget button, XtPointer client, XtPointer)
 {
   Widget dialog = XtParent(button);
@@ -126,7 +126,7 @@ VyxButtonItem gp_buttons[] = {{"Accept", DgbGPButtons, (char *)0},
                               {"Next Layer", DgbGPButtons, (char *)2},
                               {"Cancel", DgbGPButtons, (char *)3}};
 
-extern "C" void
+void
 forget(Widget, XtPointer, XtPointer)
 {
   gp.frame = gp.dialog = nullptr;

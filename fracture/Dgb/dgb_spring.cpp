@@ -66,7 +66,7 @@ static_assert(sizeof general_items / sizeof general_items[0] == 19);
 
 DgbOnce link_once, general_once;
 
-extern "C" void
+void
 ElemTypeCallback(Widget, XtPointer client, XtPointer call)
 {
   auto *spring = static_cast<dgbSpring *>(static_cast<void *>(client));
@@ -94,14 +94,14 @@ struct {
   int default_accept;
 } table;
 
-extern "C" void
+void
 DefaultAcceptCallback(Widget, XtPointer, XtPointer)
 {
   table.default_valid = 1;
   table.default_accept = 1;
 }
 
-extern "C" void
+void
 DefaultCancelCallback(Widget, XtPointer, XtPointer)
 {
   table.default_valid = 1;
