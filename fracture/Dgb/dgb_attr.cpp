@@ -3,7 +3,6 @@
 
 #include <X11/StringDefs.h>
 
-#include <cstring>
 
 #include "Xtk/button.h"
 #include "Xtk/field.h"
@@ -78,28 +77,19 @@ dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive)
   XtRemoveGrab(w);
 }
 
-void
-dgb_read_numbers(Widget dialog, const VyxDialogItem *items, int num_items, char *record)
+int
+dgb_step_layer(Widget dialog, int which, int *cl, int nl)
 {
-  for (int i = 0; i < num_items; ++i) {
-    Widget w = VyxDialogGetItemWidget(dialog, i);
-    WidgetClass wc = items[i].widget_class ? *items[i].widget_class : nullptr;
-    char *p = record + items[i].offset;
-    if (!w || !wc)
-      continue;
-    if (wc == vyxTogBoxWidgetClass) {
-      int v = VyxTogBoxSelected(w);
-      std::memcpy(p, &v, sizeof v);
-    } else if (wc == vyxIntFieldWidgetClass) {
-      int v = VyxIntFieldGetValue(w);
-      std::memcpy(p, &v, sizeof v);
-    } else if (wc == vyxFloatFieldWidgetClass) {
-      float v;
-      std::memcpy(&v, p, sizeof v);
-      VyxFloatFieldGetValue(w, &v);
-      std::memcpy(p, &v, sizeof v);
-    }
+  if (which == 1 && *cl > 0) {
+    --*cl;
+  } else if (which == 2 && *cl + 1 < nl) {
+    ++*cl;
+  } else {
+    return 0;
   }
+  VyxDialogButtonSensitivity(dialog, 1, *cl > 0);
+  VyxDialogButtonSensitivity(dialog, 2, *cl < nl - 1);
+  return 1;
 }
 
 void

@@ -6,7 +6,17 @@
 // argument sets of their items.
 #include <X11/Intrinsic.h>
 
+#include "Xtk/button.h"
 #include "Xtk/dialog.h"
+#include "Xtk/field.h"
+#include "Xtk/label.h"
+
+// The item classes, as the tables name them.
+inline WidgetClass *const DGB_LABEL = &vyxLabelWidgetClass;
+inline WidgetClass *const DGB_FIELD = &vyxFieldWidgetClass;
+inline WidgetClass *const DGB_IFIELD = &vyxIntFieldWidgetClass;
+inline WidgetClass *const DGB_FFIELD = &vyxFloatFieldWidgetClass;
+inline WidgetClass *const DGB_BOX = &vyxTogBoxWidgetClass;
 
 /// A frame at (x, y) under toplevel with a dialog in it ("vyxSpace" 1, "vyxMargin" 10); buttons
 /// NULL gives the default Accept and Cancel. The frame is left unmanaged; NULL without toplevel.
@@ -23,9 +33,9 @@ Widget dgb_make_dialog(Widget *frame,
 void dgb_close_frame(Widget frame);
 /// Dispatches events until *flag differs from 0 under a grab on w (exclusive or not).
 void dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive);
-/// Reads the toggle boxes, integer and float fields of the dialog into the record, leaving
-/// every text item (and its kept copy) alone.
-void dgb_read_numbers(Widget dialog, const VyxDialogItem *items, int num_items, char *record);
+/// "Prev Layer" (which 1) or "Next Layer" (which 2, buttons 1 and 2 of the row): moves *cl
+/// within 0..nl-1 and switches both buttons' sensitivity; 0 when nothing moved.
+int dgb_step_layer(Widget dialog, int which, int *cl, int nl);
 /// Every toggle box and editable field of the table made insensitive.
 void dgb_freeze_values(Widget dialog, const VyxDialogItem *items, int num_items);
 

@@ -287,28 +287,17 @@ DgbBCButtons(Widget button, XtPointer client, XtPointer)
     VyxDialogBlockingReturn(dialog, which == 0 ? 1 : 0);
     return;
   }
-  if (which == 1) {
-    if (s.cl <= 0)
-      return;
-    --s.cl;
-    if (s.cl == 0)
-      VyxDialogButtonSensitivity(dialog, 1, 0);
-    if (s.cl < s.nl - 1)
-      VyxDialogButtonSensitivity(dialog, 2, 1);
-  } else if (which == 2) {
-    if (s.cl + 1 >= s.nl)
-      return;
-    ++s.cl;
-    if (s.cl == s.nl - 1)
-      VyxDialogButtonSensitivity(dialog, 2, 0);
-    if (s.cl > 0)
-      VyxDialogButtonSensitivity(dialog, 1, 1);
-  } else {
+  if (!dgb_step_layer(dialog, which, &s.cl, s.nl))
     return;
-  }
   // A view dialog hands back what it loaded, so the update function only loads.
-  if (!s.view)
-    dgb_read_numbers(dialog, s.items, s.num_items, work(k));
+  if (!s.view) {
+    // The name cannot be edited: the update function keeps getting the one it loaded, never
+    // the dialog's copy, which the next read replaces.
+    char *name;
+    std::memcpy(&name, work(k) + layouts[k].name, sizeof name);
+    VyxDialogGetValues(dialog, work(k));
+    std::memcpy(work(k) + layouts[k].name, &name, sizeof name);
+  }
   call_update(k);
   VyxDialogSetValues(dialog, work(k));
   show_choices(s, k);

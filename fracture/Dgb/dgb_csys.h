@@ -69,7 +69,7 @@ typedef struct {
 } dgbArbTetMesh;
 
 /// Stores the record into the property set's current layer, makes layer (0-based) current and
-/// loads it into the record.
+/// loads it into the record. The record's texts are the dialog's: valid during the call only.
 typedef void (*DgbGPUpdate)(dgbGP *record, int layer);
 
 int DgbBlockingCoordSys(dgbCoordSys *cs);

@@ -13,12 +13,6 @@
 
 namespace {
 
-WidgetClass *const LABEL = &vyxLabelWidgetClass;
-WidgetClass *const FIELD = &vyxFieldWidgetClass;
-WidgetClass *const IFIELD = &vyxIntFieldWidgetClass;
-WidgetClass *const FFIELD = &vyxFloatFieldWidgetClass;
-WidgetClass *const BOX = &vyxTogBoxWidgetClass;
-
 int zero = 0;
 float f_zero = 0.0f;
 char *unknown = (char *)"unknown";
@@ -30,51 +24,51 @@ Arg conn_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtA
 
 #define GP(field) int(offsetof(dgbGP, field))
 VyxDialogItem gp_items[] = {
-    {1, 1, 4, 1, "GEOMETRIC PROPERTIES", LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 2, 1, "geometry property name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {3, 2, 1, 1, "", FIELD, GP(name), (char *)&unknown, dgb_readonly_l_args, 4},
-    {1, 3, 1, 1, "number of layers", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 3, 1, 1, "", IFIELD, GP(num_layers), (char *)&zero, dgb_readonly_l_args, 4},
-    {3, 3, 1, 1, "layer number", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 3, 1, 1, "", IFIELD, GP(layer_num), (char *)&zero, dgb_readonly_l_args, 4},
-    {1, 4, 4, 1, "Single Layer Information", LABEL, 0, nullptr, dgb_title_args, 1},
-    {2, 5, 2, 1, "", BOX, GP(geo_type), (char *)&zero, geo_args, 3},
-    {1, 6, 2, 1, "layer thickness", LABEL, 0, nullptr, dgb_label_args, 1},
-    {3, 6, 1, 1, "", FFIELD, GP(thick), (char *)&f_zero, dgb_field_args, 3},
-    {1, 7, 2, 1, "eccentricity", LABEL, 0, nullptr, dgb_label_args, 1},
-    {3, 7, 1, 1, "", FFIELD, GP(lay_offset), (char *)&f_zero, dgb_field_args, 3},
-    {1, 8, 2, 1, "material property name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {3, 8, 1, 1, "", FIELD, GP(mp_name), (char *)&unknown, dgb_field_args, 3},
-    {1, 10, 4, 1, "(CONNECT TO LOWER LAYER BASED ON ECCETRICITY)", LABEL, 0, nullptr,
+    {1, 1, 4, 1, "GEOMETRIC PROPERTIES", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 2, 2, 1, "geometry property name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {3, 2, 1, 1, "", DGB_FIELD, GP(name), (char *)&unknown, dgb_readonly_l_args, 4},
+    {1, 3, 1, 1, "number of layers", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 3, 1, 1, "", DGB_IFIELD, GP(num_layers), (char *)&zero, dgb_readonly_l_args, 4},
+    {3, 3, 1, 1, "layer number", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 3, 1, 1, "", DGB_IFIELD, GP(layer_num), (char *)&zero, dgb_readonly_l_args, 4},
+    {1, 4, 4, 1, "Single Layer Information", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {2, 5, 2, 1, "", DGB_BOX, GP(geo_type), (char *)&zero, geo_args, 3},
+    {1, 6, 2, 1, "layer thickness", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {3, 6, 1, 1, "", DGB_FFIELD, GP(thick), (char *)&f_zero, dgb_field_args, 3},
+    {1, 7, 2, 1, "eccentricity", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {3, 7, 1, 1, "", DGB_FFIELD, GP(lay_offset), (char *)&f_zero, dgb_field_args, 3},
+    {1, 8, 2, 1, "material property name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {3, 8, 1, 1, "", DGB_FIELD, GP(mp_name), (char *)&unknown, dgb_field_args, 3},
+    {1, 10, 4, 1, "(CONNECT TO LOWER LAYER BASED ON ECCETRICITY)", DGB_LABEL, 0, nullptr,
      dgb_title_args, 1},
-    {1, 11, 4, 1, "", BOX, GP(conn_low_layer), (char *)&zero, conn_args, 3},
-    {2, 12, 2, 1, "rivet property name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 12, 1, 1, "", FIELD, GP(low_rp_name), (char *)&unknown, dgb_field_args, 3},
-    {2, 13, 2, 1, "adhesive property name (unit area)", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 13, 1, 1, "", FIELD, GP(low_adh_name), (char *)&unknown, dgb_field_args, 3},
-    {1, 14, 3, 1, "distance from orientated parallel edge to first rivet row", LABEL, 0, nullptr,
+    {1, 11, 4, 1, "", DGB_BOX, GP(conn_low_layer), (char *)&zero, conn_args, 3},
+    {2, 12, 2, 1, "rivet property name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 12, 1, 1, "", DGB_FIELD, GP(low_rp_name), (char *)&unknown, dgb_field_args, 3},
+    {2, 13, 2, 1, "adhesive property name (unit area)", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 13, 1, 1, "", DGB_FIELD, GP(low_adh_name), (char *)&unknown, dgb_field_args, 3},
+    {1, 14, 3, 1, "distance from orientated parallel edge to first rivet row", DGB_LABEL, 0, nullptr,
      dgb_label_args, 1},
-    {4, 14, 1, 1, "", FFIELD, GP(dist_paral), (char *)&f_zero, dgb_field_args, 3},
-    {1, 15, 3, 1, "distance from orientated perpendicular edge to first rivet row", LABEL, 0,
+    {4, 14, 1, 1, "", DGB_FFIELD, GP(dist_paral), (char *)&f_zero, dgb_field_args, 3},
+    {1, 15, 3, 1, "distance from orientated perpendicular edge to first rivet row", DGB_LABEL, 0,
      nullptr, dgb_label_args, 1},
-    {4, 15, 1, 1, "", FFIELD, GP(dist_perpen), (char *)&f_zero, dgb_field_args, 3},
-    {1, 16, 1, 1, "number of rivet rows", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 16, 1, 1, "", IFIELD, GP(num_rivet_rows), (char *)&zero, dgb_field_args, 3},
-    {3, 16, 1, 1, "row spacing", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 16, 1, 1, "", FFIELD, GP(space_row), (char *)&f_zero, dgb_field_args, 3},
-    {1, 17, 1, 1, "rivets in each row", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 17, 1, 1, "", IFIELD, GP(rivets_each_row), (char *)&zero, dgb_field_args, 3},
-    {3, 17, 1, 1, "column spacing", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 17, 1, 1, "", FFIELD, GP(space_column), (char *)&f_zero, dgb_field_args, 3},
+    {4, 15, 1, 1, "", DGB_FFIELD, GP(dist_perpen), (char *)&f_zero, dgb_field_args, 3},
+    {1, 16, 1, 1, "number of rivet rows", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 16, 1, 1, "", DGB_IFIELD, GP(num_rivet_rows), (char *)&zero, dgb_field_args, 3},
+    {3, 16, 1, 1, "row spacing", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 16, 1, 1, "", DGB_FFIELD, GP(space_row), (char *)&f_zero, dgb_field_args, 3},
+    {1, 17, 1, 1, "rivets in each row", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 17, 1, 1, "", DGB_IFIELD, GP(rivets_each_row), (char *)&zero, dgb_field_args, 3},
+    {3, 17, 1, 1, "column spacing", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 17, 1, 1, "", DGB_FFIELD, GP(space_column), (char *)&f_zero, dgb_field_args, 3},
 };
 static_assert(sizeof gp_items / sizeof gp_items[0] == 33);
 
 VyxDialogItem new_items[] = {
-    {1, 1, 2, 1, "NEW GEOMETRIC PROPERTY SET", LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 1, 1, "geometry property name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 2, 1, 1, "", FIELD, GP(name), (char *)&unknown, dgb_field_args, 3},
-    {1, 3, 1, 1, "number of layers", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 3, 1, 1, "", IFIELD, GP(num_layers), (char *)&zero, dgb_field_args, 3},
+    {1, 1, 2, 1, "NEW GEOMETRIC PROPERTY SET", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 2, 1, 1, "geometry property name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 2, 1, 1, "", DGB_FIELD, GP(name), (char *)&unknown, dgb_field_args, 3},
+    {1, 3, 1, 1, "number of layers", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 3, 1, 1, "", DGB_IFIELD, GP(num_layers), (char *)&zero, dgb_field_args, 3},
 };
 #undef GP
 
@@ -96,25 +90,8 @@ DgbGPButtons(Widget button, XtPointer client, XtPointer)
     VyxDialogBlockingReturn(dialog, which == 0 ? 1 : 0);
     return;
   }
-  if (which == 1) {
-    if (gp.cl <= 0)
-      return;
-    --gp.cl;
-    if (gp.cl == 0)
-      VyxDialogButtonSensitivity(dialog, 1, 0);
-    if (gp.cl < gp.nl - 1)
-      VyxDialogButtonSensitivity(dialog, 2, 1);
-  } else if (which == 2) {
-    if (gp.cl + 1 >= gp.nl)
-      return;
-    ++gp.cl;
-    if (gp.cl == gp.nl - 1)
-      VyxDialogButtonSensitivity(dialog, 2, 0);
-    if (gp.cl > 0)
-      VyxDialogButtonSensitivity(dialog, 1, 1);
-  } else {
+  if (!dgb_step_layer(dialog, which, &gp.cl, gp.nl))
     return;
-  }
   VyxDialogGetValues(dialog, reinterpret_cast<char *>(&gp.work));
   if (gp.up_func)
     gp.up_func(&gp.work, gp.cl);

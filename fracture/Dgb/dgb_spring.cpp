@@ -16,11 +16,6 @@
 
 namespace {
 
-WidgetClass *const LABEL = &vyxLabelWidgetClass;
-WidgetClass *const FIELD = &vyxFieldWidgetClass;
-WidgetClass *const FFIELD = &vyxFloatFieldWidgetClass;
-WidgetClass *const BOX = &vyxTogBoxWidgetClass;
-
 int zero = 0;
 char *unknown = (char *)"unknown";
 float default_scale = 1000000.0f;
@@ -34,30 +29,30 @@ Arg behaviour_args[] = {
 
 #define SP(field) int(offsetof(dgbSpring, field))
 VyxDialogItem spring_items[] = {
-    {1, 1, 2, 1, "SPRING PROPERTIES", LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 1, 1, "spring name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 2, 1, 1, "", FIELD, SP(name), (char *)&unknown, dgb_field_args, 3},
-    {1, 3, 2, 1, "", BOX, SP(elem_type), (char *)&zero, type_args, 3},
+    {1, 1, 2, 1, "SPRING PROPERTIES", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 2, 1, 1, "spring name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 2, 1, 1, "", DGB_FIELD, SP(name), (char *)&unknown, dgb_field_args, 3},
+    {1, 3, 2, 1, "", DGB_BOX, SP(elem_type), (char *)&zero, type_args, 3},
 };
 
 VyxDialogItem link_items[] = {
-    {1, 1, 2, 1, "RIGID LINK PROPERTIES", LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 1, 1, "element scale factor", LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 2, 1, 1, "", FFIELD, SP(rg_scale), (char *)&default_scale, dgb_field_args, 3},
+    {1, 1, 2, 1, "RIGID LINK PROPERTIES", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 2, 1, 1, "element scale factor", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {2, 2, 1, 1, "", DGB_FFIELD, SP(rg_scale), (char *)&default_scale, dgb_field_args, 3},
 };
 
 const char *dof_labels[6] = {"local x translation", "local y translation", "local z translation",
                              "local x rotation",    "local y rotation",    "local z rotation"};
 #define DOF(k)                                                                                  \
-  {2, 2 + 2 * k, 1, 1, dof_labels[k], LABEL, 0, nullptr, dgb_label_args, 1},                    \
-      {3,     2 + 2 * k,  1,      1, "", FIELD, SP(table_name) + k * int(sizeof(char *)),       \
+  {2, 2 + 2 * k, 1, 1, dof_labels[k], DGB_LABEL, 0, nullptr, dgb_label_args, 1},                    \
+      {3,     2 + 2 * k,  1,      1, "", DGB_FIELD, SP(table_name) + k * int(sizeof(char *)),       \
        (char *)&unknown, dgb_field_args, 3},                                                    \
   {                                                                                             \
-    1, 3 + 2 * k, 3, 1, "", BOX, SP(spring_type) + k * int(sizeof(int)), (char *)&zero,         \
+    1, 3 + 2 * k, 3, 1, "", DGB_BOX, SP(spring_type) + k * int(sizeof(int)), (char *)&zero,         \
         behaviour_args, 3                                                                       \
   }
 VyxDialogItem general_items[] = {
-    {1, 1, 3, 1, "GENERALIZED SPRING PROPERTIES", LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 1, 3, 1, "GENERALIZED SPRING PROPERTIES", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     DOF(0), DOF(1), DOF(2), DOF(3), DOF(4), DOF(5),
 };
 #undef DOF
@@ -83,9 +78,9 @@ Arg sheet_args[] = {{"vyxCols", 2},         {"vyxRows", DGB_SPD_ROWS}, {"vyxCols
                     {"vyxRowsShown", 12},   {"vyxEditable", True},     {"vyxFieldSize", 10},
                     {"vyxFieldType", 2},    {"vyxInfiniteRows", False}};
 VyxDialogItem sheet_items[] = {
-    {2, 1, 4, 1, "TYPE IN OR MODIFY DATA", LABEL, 0, nullptr, dgb_title_args, 1},
-    {2, 2, 2, 1, "data name", LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 2, 2, 1, "", FIELD, int(offsetof(dgbSpdSheet, name)), (char *)&unknown, dgb_field_args, 3},
+    {2, 1, 4, 1, "TYPE IN OR MODIFY DATA", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {2, 2, 2, 1, "data name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {4, 2, 2, 1, "", DGB_FIELD, int(offsetof(dgbSpdSheet, name)), (char *)&unknown, dgb_field_args, 3},
     {1, 3, 6, 7, "", &vyxSpreadSheetWidgetClass, 0, nullptr, sheet_args, 8},
 };
 

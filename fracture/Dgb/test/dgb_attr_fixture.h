@@ -2,10 +2,10 @@
 #define DGB_TEST_DGB_ATTR_FIXTURE_H
 
 // Test host of the attribute dialogs: recording selectors, condition lists and show functions,
-// a file box that answers a preset name, and helpers that drive the shown dialog through XTest.
+// a file box that answers a preset name.
 #include <gtest/gtest.h>
 
-#include <X11/Intrinsic.h>
+#include "Dgb/test/dgb_drive.h"
 
 #include <string>
 #include <vector>
@@ -28,21 +28,6 @@ protected:
   void SetUp() override;
   void TearDown() override;
 };
-
-/// The dialog of the last managed frame under toplevel (the topmost dialog), or NULL.
-Widget shown_dialog();
-Widget item(int i);
-/// The button of the shown dialog's button row with that label.
-Widget button(const char *label);
-std::string text_of(Widget field);
-/// A label's or button's text ("vyxText", else "vyxLabel", else its name).
-std::string label_of(Widget w);
-/// Replaces a field's text as a user does: a double click selects it all, typing replaces it.
-void retype(Widget field, const char *text);
-/// Clicks toggle n of the toggle box that is item i.
-void tick(int i, int n);
-void press(const char *label);
-void shoot(const char *name);
 
 } // namespace dgbt
 
