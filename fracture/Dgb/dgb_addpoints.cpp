@@ -7,9 +7,9 @@
 
 #include <X11/StringDefs.h>
 
+#include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_attr.h"
 #include "Dgb/dgb_choose.h"
-#include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_pattern.h"
 #include "Dgb/dgb_services.h"
 #include "Utl/utl_mm.h"
@@ -33,8 +33,8 @@ struct {
   GeoPoint *points;
 } ap;
 
-Arg sheet_args[] = {{"vyxCols", 3},       {"vyxRows", 15},     {"vyxColsShown", 3},
-                    {"vyxRowsShown", 10}, {"vyxEditable", 1},  {"vyxFieldSize", 8},
+Arg sheet_args[] = {{"vyxCols", 3},       {"vyxRows", 15},       {"vyxColsShown", 3},
+                    {"vyxRowsShown", 10}, {"vyxEditable", 1},    {"vyxFieldSize", 8},
                     {"vyxFieldType", 2},  {"vyxInfiniteRows", 1}};
 Arg entry_args[] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 5}};
 Arg title_args[] = {{"vyxJustify", 2}};
@@ -52,12 +52,6 @@ VyxDialogItem items[] = {
     {7, 10, 3, 1, "", &vyxFloatFieldWidgetClass, 0, nullptr, entry_args, 3},
 };
 
-bool
-filled(const char *text)
-{
-  return text && *text;
-}
-
 /// 1 when the text starts with a number, read into *v.
 bool
 number(const char *text, float *v)
@@ -69,7 +63,7 @@ bool
 row_complete(int row)
 {
   for (int col = 1; col <= 3; ++col)
-    if (!filled(VyxSpreadSheetGetText(ap.w.spread, row, col)))
+    if (!dgb_filled(VyxSpreadSheetGetText(ap.w.spread, row, col)))
       return false;
   return true;
 }
@@ -141,7 +135,7 @@ add_entry()
   int row = next_empty_row();
   const char *t[3] = {VyxFieldGetText(ap.w.x_field), VyxFieldGetText(ap.w.y_field),
                       VyxFieldGetText(ap.w.z_field)};
-  if (filled(t[0]) && filled(t[1]) && filled(t[2]))
+  if (dgb_filled(t[0]) && dgb_filled(t[1]) && dgb_filled(t[2]))
     for (int col = 0; col < 3; ++col)
       VyxSpreadSheetSetText(ap.w.spread, row, col + 1, t[col]);
   next_empty_row();
@@ -193,13 +187,13 @@ collect()
       ap.num_vals = 0;
       return false;
     }
-    ap.points = static_cast<GeoPoint *>(
-        utl_realloc(ap.points, size_t(ap.num_vals + 1) * sizeof(GeoPoint)));
+    ap.points =
+        static_cast<GeoPoint *>(utl_realloc(ap.points, size_t(ap.num_vals + 1) * sizeof(GeoPoint)));
     ap.points[ap.num_vals++] = p;
   }
   const char *t[3] = {VyxFieldGetText(ap.w.x_field), VyxFieldGetText(ap.w.y_field),
                       VyxFieldGetText(ap.w.z_field)};
-  if (ap.num_vals == 0 && filled(t[0]) && filled(t[1]) && filled(t[2])) {
+  if (ap.num_vals == 0 && dgb_filled(t[0]) && dgb_filled(t[1]) && dgb_filled(t[2])) {
     GeoPoint p;
     if (!number(t[0], &p.x) || !number(t[1], &p.y) || !number(t[2], &p.z)) {
       refuse("An entry field");
@@ -248,9 +242,10 @@ row_moved(Widget, XtPointer, XtPointer call)
   ap.hilite_row = m->row;
 }
 
-VyxButtonItem buttons[] = {{"Import", point_buttons, (char *)0}, {"Add", point_buttons, (char *)1},
-                           {"Delete", point_buttons, (char *)2}, {"Clear", point_buttons, (char *)3},
-                           {"Accept", point_buttons, (char *)4}, {"Cancel", point_buttons, (char *)5}};
+VyxButtonItem buttons[] = {
+    {"Import", point_buttons, (char *)0}, {"Add", point_buttons, (char *)1},
+    {"Delete", point_buttons, (char *)2}, {"Clear", point_buttons, (char *)3},
+    {"Accept", point_buttons, (char *)4}, {"Cancel", point_buttons, (char *)5}};
 
 void
 forget(Widget, XtPointer, XtPointer)

@@ -3,7 +3,6 @@
 
 #include <X11/StringDefs.h>
 
-
 #include "Xtk/button.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
@@ -40,6 +39,29 @@ dgb_make_dialog(Widget *frame,
     XtSetArg(args[n], "vyxButtonNumItems", num_buttons), ++n;
   }
   return XtCreateManagedWidget(name, vyxDialogWidgetClass, *frame, args, n);
+}
+
+int
+dgb_run_kept(DgbOnce &once, VyxDialogItem *items, int num_items, int x, int y, void *record)
+{
+  if (!record || !dgb_once(once, "DB", items, num_items, x, y))
+    return 0;
+  return dgb_run(once, static_cast<char *>(record));
+}
+
+int
+dgb_run_per_call(VyxDialogItem *items, int num_items, int x, int y, void *record)
+{
+  DgbOnce once = {nullptr, nullptr};
+  int result = dgb_run_kept(once, items, num_items, x, y, record);
+  dgb_close_frame(once.frame);
+  return result;
+}
+
+bool
+dgb_filled(const char *text)
+{
+  return text && *text;
 }
 
 void

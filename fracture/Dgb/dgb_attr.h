@@ -6,6 +6,7 @@
 // argument sets of their items.
 #include <X11/Intrinsic.h>
 
+#include "Dgb/dgb_pattern.h"
 #include "Xtk/button.h"
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
@@ -28,6 +29,12 @@ Widget dgb_make_dialog(Widget *frame,
                        int num_buttons,
                        int x,
                        int y);
+/// The record run through a dialog made once and kept (dgb_once, dgb_run), or made for this
+/// call and destroyed on return; default buttons. 0 for a NULL record.
+int dgb_run_kept(DgbOnce &once, VyxDialogItem *items, int num_items, int x, int y, void *record);
+int dgb_run_per_call(VyxDialogItem *items, int num_items, int x, int y, void *record);
+/// A text that is neither NULL nor empty.
+bool dgb_filled(const char *text);
 /// Unmaps the frame, handles the events already queued (so that the unmapping is drawn before
 /// the caller goes on) and destroys it.
 void dgb_close_frame(Widget frame);
@@ -40,9 +47,9 @@ int dgb_step_layer(Widget dialog, int which, int *cl, int nl);
 void dgb_freeze_values(Widget dialog, const VyxDialogItem *items, int num_items);
 
 // Argument sets.
-extern Arg dgb_readonly_args[4];    ///< read-only field, centred, flat
-extern Arg dgb_readonly_l_args[4];  ///< read-only field, left, raised
-extern Arg dgb_sunken_args[2];      ///< sunken centred label
-extern Arg dgb_button_args[1];      ///< push button, margin 5
+extern Arg dgb_readonly_args[4];   ///< read-only field, centred, flat
+extern Arg dgb_readonly_l_args[4]; ///< read-only field, left, raised
+extern Arg dgb_sunken_args[2];     ///< sunken centred label
+extern Arg dgb_button_args[1];     ///< push button, margin 5
 
 #endif

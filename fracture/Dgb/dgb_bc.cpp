@@ -70,9 +70,10 @@ template <class R>
 constexpr Layout
 layout_of(int mrp)
 {
-  return {int(offsetof(R, name)),     int(offsetof(R, layer_num)), int(offsetof(R, global_local)),
-          int(offsetof(R, cs_num)),   int(offsetof(R, bc_setid)),  mrp,
-          int(offsetof(R, disp_trac0)), sizeof(R)};
+  return {int(offsetof(R, name)),         int(offsetof(R, layer_num)),
+          int(offsetof(R, global_local)), int(offsetof(R, cs_num)),
+          int(offsetof(R, bc_setid)),     mrp,
+          int(offsetof(R, disp_trac0)),   sizeof(R)};
 }
 
 // The six pairs are laid out alike in every record.
@@ -109,7 +110,8 @@ const KindText texts[NUM_KINDS] = {
     {"BOUNDARY CONDITIONS FOR A VERTEX",
      " BC Name: ",
      "point local",
-     {"x (global or user or local Cartesian [green])", "y (global or user or local Cartesian [blue])",
+     {"x (global or user or local Cartesian [green])",
+      "y (global or user or local Cartesian [blue])",
       "z (global or user or local Cartesian [red])"},
      50,
      50},
@@ -152,8 +154,17 @@ struct BcState {
 BcState states[NUM_KINDS];
 
 void
-row(BcState &s, int x, int y, int w, int h, const char *name, WidgetClass *wc, int offset,
-    void *def, Arg *args, int num_args)
+row(BcState &s,
+    int x,
+    int y,
+    int w,
+    int h,
+    const char *name,
+    WidgetClass *wc,
+    int offset,
+    void *def,
+    Arg *args,
+    int num_args)
 {
   s.items[s.num_items++] = {x, y, w, h, name, wc, offset, static_cast<char *>(def), args, num_args};
 }
@@ -369,9 +380,9 @@ run(Kind k, char *record, int layer, int num_layers, bool view)
   s.nl = num_layers;
   s.view = view;
   std::memcpy(work(k), record, L.size);
-  s.dialog = dgb_make_dialog(&s.frame, "DB", s.items, s.num_items,
-                             view ? view_buttons : edit_buttons, view ? 3 : 4, texts[k].x,
-                             texts[k].y);
+  s.dialog =
+      dgb_make_dialog(&s.frame, "DB", s.items, s.num_items, view ? view_buttons : edit_buttons,
+                      view ? 3 : 4, texts[k].x, texts[k].y);
   if (!s.dialog)
     return 0;
   s.coord_label = VyxDialogGetItemWidget(s.dialog, 6);

@@ -8,18 +8,18 @@
 
 /// Six components: 0-2 translation x, y, z; 3-5 rotation about x, y, z.
 /// disp_trac: 0 prescribed displacement (rotation), 1 traction (moment); unif: uniform value.
-#define DGB_BC_PAIRS                                                                           \
-  int disp_trac0;                                                                              \
-  float unif0;                                                                                 \
-  int disp_trac1;                                                                              \
-  float unif1;                                                                                 \
-  int disp_trac2;                                                                              \
-  float unif2;                                                                                 \
-  int disp_trac3;                                                                              \
-  float unif3;                                                                                 \
-  int disp_trac4;                                                                              \
-  float unif4;                                                                                 \
-  int disp_trac5;                                                                              \
+#define DGB_BC_PAIRS                                                                               \
+  int disp_trac0;                                                                                  \
+  float unif0;                                                                                     \
+  int disp_trac1;                                                                                  \
+  float unif1;                                                                                     \
+  int disp_trac2;                                                                                  \
+  float unif2;                                                                                     \
+  int disp_trac3;                                                                                  \
+  float unif3;                                                                                     \
+  int disp_trac4;                                                                                  \
+  float unif4;                                                                                     \
+  int disp_trac5;                                                                                  \
   float unif5;
 
 typedef struct {
@@ -59,10 +59,10 @@ typedef struct {
 typedef struct {
   char *name;
   int bc_setid;
-  int model_bc;                ///< 0 none, 1 rotation, 2 linear acceleration
-  float x_rot, y_rot, z_rot;   ///< rotation vector omega
-  float x_acc, y_acc, z_acc;   ///< linear acceleration (gravity)
-  int mrp_num;                 ///< key of a result mesh, -1 for none
+  int model_bc;              ///< 0 none, 1 rotation, 2 linear acceleration
+  float x_rot, y_rot, z_rot; ///< rotation vector omega
+  float x_acc, y_acc, z_acc; ///< linear acceleration (gravity)
+  int mrp_num;               ///< key of a result mesh, -1 for none
 } dgbBCmodel;
 
 typedef struct {

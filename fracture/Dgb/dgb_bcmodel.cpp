@@ -21,7 +21,8 @@ namespace {
 // ---- model condition
 
 const char *model_choices[] = {"none", "rotation", "linear acceleration", nullptr};
-Arg model_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)model_choices}};
+Arg model_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)model_choices}};
 char *default_model_name = (char *)"model_bc";
 int default_none = 0;
 float default_value = 0.0f;
@@ -29,10 +30,9 @@ float default_value = 0.0f;
 #define MF(field) int(offsetof(dgbBCmodel, field))
 VyxDialogItem model_items[] = {
     {2, 1, 4, 1, "MODEL BOUNDARY CONDITIONS", &vyxLabelWidgetClass, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 3, 1, "boundary condition name   ", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args,
-     1},
-    {4, 2, 3, 1, "", &vyxFieldWidgetClass, MF(name), (char *)&default_model_name,
-     dgb_readonly_args, 4},
+    {1, 2, 3, 1, "boundary condition name   ", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args, 1},
+    {4, 2, 3, 1, "", &vyxFieldWidgetClass, MF(name), (char *)&default_model_name, dgb_readonly_args,
+     4},
     {1, 3, 3, 1, "BC Set: ", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args, 1},
     {4, 3, 3, 1, "", &vyxButtonWidgetClass, 0, nullptr, dgb_button_args, 1},
     {1, 4, 6, 1, "", &vyxTogBoxWidgetClass, MF(model_bc), (char *)&default_none, model_args, 3},
@@ -135,14 +135,27 @@ run_model(dgbBCmodel *bc, DgbBCModelUpdate update, bool view)
 char *default_name = (char *)"unknown";
 char *default_set = (char *)"default BC set";
 
-#define NEW_ITEMS(Rec, title)                                                                    \
-  {{1, 1, 4, 1, title, &vyxLabelWidgetClass, 0, nullptr, dgb_title_args, 1},                     \
-   {1, 2, 2, 1, "boundary condition name", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args, 1}, \
-   {3, 2, 2, 1, "", &vyxFieldWidgetClass, int(offsetof(Rec, name)), (char *)&default_name,       \
-    dgb_field_args, 3},                                                                          \
-   {1, 3, 2, 1, "number of layers", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args, 1},        \
-   {3, 3, 2, 1, "", &vyxIntFieldWidgetClass, int(offsetof(Rec, num_layers)),                     \
-    (char *)&default_none, dgb_field_args, 3}}
+#define NEW_ITEMS(Rec, title)                                                                      \
+  {                                                                                                \
+    {1, 1, 4, 1, title, &vyxLabelWidgetClass, 0, nullptr, dgb_title_args, 1},                      \
+        {1, 2, 2, 1, "boundary condition name", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args,  \
+         1},                                                                                       \
+        {3,                                                                                        \
+         2,                                                                                        \
+         2,                                                                                        \
+         1,                                                                                        \
+         "",                                                                                       \
+         &vyxFieldWidgetClass,                                                                     \
+         int(offsetof(Rec, name)),                                                                 \
+         (char *)&default_name,                                                                    \
+         dgb_field_args,                                                                           \
+         3},                                                                                       \
+        {1, 3, 2, 1, "number of layers", &vyxLabelWidgetClass, 0, nullptr, dgb_label_args, 1},     \
+    {                                                                                              \
+      3, 3, 2, 1, "", &vyxIntFieldWidgetClass, int(offsetof(Rec, num_layers)),                     \
+          (char *)&default_none, dgb_field_args, 3                                                 \
+    }                                                                                              \
+  }
 
 VyxDialogItem new_edge_items[] = NEW_ITEMS(dgbBCedge, "NEW EDGE BOUNDARY CONDITION");
 VyxDialogItem new_face_items[] = NEW_ITEMS(dgbBCface, "NEW FACE BOUNDARY CONDITION");
@@ -163,14 +176,6 @@ VyxDialogItem set_items[] = {
 };
 
 DgbOnce new_edge, new_face, new_vert, new_model;
-
-int
-run_new(DgbOnce &once, VyxDialogItem *items, int n, int x, int y, void *record)
-{
-  if (!dgb_once(once, "DB", items, n, x, y))
-    return 0;
-  return dgb_run(once, static_cast<char *>(record));
-}
 
 // ---- the window listing every condition
 
@@ -265,36 +270,31 @@ DgbBlockingShowModelBC(dgbBCmodel *bc, DgbBCModelUpdate update)
 int
 DgbBlockingNewEdgeBC(dgbBCedge *bc)
 {
-  return run_new(new_edge, new_edge_items, 5, 50, 50, bc);
+  return dgb_run_kept(new_edge, new_edge_items, 5, 50, 50, bc);
 }
 
 int
 DgbBlockingNewFaceBC(dgbBCface *bc)
 {
-  return run_new(new_face, new_face_items, 5, 50, 50, bc);
+  return dgb_run_kept(new_face, new_face_items, 5, 50, 50, bc);
 }
 
 int
 DgbBlockingNewVertBC(dgbBCvt *bc)
 {
-  return run_new(new_vert, new_vert_items, 5, 50, 50, bc);
+  return dgb_run_kept(new_vert, new_vert_items, 5, 50, 50, bc);
 }
 
 int
 DgbBlockingNewModelBC(dgbBCmodel *bc)
 {
-  return run_new(new_model, new_model_items, 3, 150, 150, bc);
+  return dgb_run_kept(new_model, new_model_items, 3, 150, 150, bc);
 }
 
 int
 DgbBlockingBCSet(dgbBCSet *set)
 {
-  DgbOnce once = {nullptr, nullptr};
-  if (!set || !dgb_once(once, "DB", set_items, 3, 50, 10))
-    return 0;
-  int result = dgb_run(once, reinterpret_cast<char *>(set));
-  dgb_close_frame(once.frame);
-  return result;
+  return dgb_run_per_call(set_items, 3, 50, 10, set);
 }
 
 void
@@ -302,20 +302,19 @@ DgbBCshow(void)
 {
   if (!show.dialog) {
     Widget frame = nullptr;
-    Widget dialog =
-        dgb_make_dialog(&frame, "BCshow", show_items, 9, show_buttons, 1, 150, 250);
+    Widget dialog = dgb_make_dialog(&frame, "BCshow", show_items, 9, show_buttons, 1, 150, 250);
     if (!dialog)
       return;
     show.frame = frame;
     show.dialog = dialog;
-    XtCallbackProc handlers[] = {MbcScrollboxCallback, FbcScrollboxCallback,
-                                 EbcScrollboxCallback, VbcScrollboxCallback};
+    XtCallbackProc handlers[] = {MbcScrollboxCallback, FbcScrollboxCallback, EbcScrollboxCallback,
+                                 VbcScrollboxCallback};
     for (int i = 0; i < 4; ++i)
       XtAddCallback(VyxDialogGetItemWidget(dialog, 5 + i), XtNcallback, handlers[i], nullptr);
     VyxDialogButtonSensitivity(dialog, 0, 1);
-    XtAddCallback(frame, XtNdestroyCallback,
-                  [](Widget, XtPointer, XtPointer) { show.frame = show.dialog = nullptr; },
-                  nullptr);
+    XtAddCallback(
+        frame, XtNdestroyCallback,
+        [](Widget, XtPointer, XtPointer) { show.frame = show.dialog = nullptr; }, nullptr);
   }
   load_list(VyxDialogGetItemWidget(show.dialog, 5), GetBCModelList);
   load_list(VyxDialogGetItemWidget(show.dialog, 6), GetBCFaceList);

@@ -46,12 +46,25 @@ hilite_region(char *r)
 Arg title_args[] = {{"vyxJustify", 2}};
 Arg label_args[] = {{"vyxJustify", 1}};
 
-Chooser face_chooser = {"FACE ID", "face id", "num face", "face %d ", " of %d faces",
-                        hilite_face, {}, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
-                        nullptr};
-Chooser region_chooser = {"REGION ID", "region id", "num regions", "region %d ",
-                          " of %d regions", hilite_region, {}, 0, nullptr, 0, nullptr, 0,
-                          nullptr, nullptr, nullptr, nullptr};
+Chooser face_chooser = {"FACE ID", "face id", "num face", "face %d ", " of %d faces", hilite_face,
+                        {},        0,         nullptr,    0,          nullptr,        0,
+                        nullptr,   nullptr,   nullptr,    nullptr};
+Chooser region_chooser = {"REGION ID",
+                          "region id",
+                          "num regions",
+                          "region %d ",
+                          " of %d regions",
+                          hilite_region,
+                          {},
+                          0,
+                          nullptr,
+                          0,
+                          nullptr,
+                          0,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr};
 
 void
 drop_highlight(Chooser &c)

@@ -14,45 +14,27 @@ namespace {
 int zero = 0, one = 1;
 float f_zero = 0.0f, f_one = 1.0f;
 
-/// A dialog made at each call and destroyed on return, over the default buttons.
-int
-run_per_call(VyxDialogItem *items, int n, int x, int y, void *record)
-{
-  DgbOnce once = {nullptr, nullptr};
-  if (!record || !dgb_once(once, "DB", items, n, x, y))
-    return 0;
-  int result = dgb_run(once, static_cast<char *>(record));
-  dgb_close_frame(once.frame);
-  return result;
-}
-
-int
-run_kept(DgbOnce &once, VyxDialogItem *items, int n, int x, int y, void *record)
-{
-  if (!record || !dgb_once(once, "DB", items, n, x, y))
-    return 0;
-  return dgb_run(once, static_cast<char *>(record));
-}
-
 // ---- local coordinate system
 
 const char *cs_types[] = {"cartesian", "cylindrical", "spherical", nullptr};
 const char *cs_axes[] = {"Use Local Axes", "Use Rotations", nullptr};
-Arg cs_type_args[] = {
-    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxJustify", 2}, {"vyxList", (XtArgVal)cs_types}};
+Arg cs_type_args[] = {{"vyxToggleType", 0},
+                      {"vyxOrientation", 1},
+                      {"vyxJustify", 2},
+                      {"vyxList", (XtArgVal)cs_types}};
 Arg cs_axes_args[] = {
     {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxJustify", 2}, {"vyxList", (XtArgVal)cs_axes}};
 char *cs_default_name = (char *)"Global Cartesian";
 
 #define CS(field) int(offsetof(dgbCoordSys, field))
-#define TRIPLE(line, l0, l1, l2, base)                                                          \
-  {1, line, 1, 1, l0, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                    \
-      {2, line, 2, 1, "", DGB_FFIELD, (base), (char *)&f_zero, dgb_field_args, 3},                  \
-      {4, line, 1, 1, l1, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                \
-      {5, line, 2, 1, "", DGB_FFIELD, (base) + 4, (char *)&f_zero, dgb_field_args, 3},              \
-      {7, line, 1, 1, l2, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                \
-  {                                                                                             \
-    8, line, 2, 1, "", DGB_FFIELD, (base) + 8, (char *)&f_zero, dgb_field_args, 3                   \
+#define TRIPLE(line, l0, l1, l2, base)                                                             \
+  {1, line, 1, 1, l0, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                   \
+      {2, line, 2, 1, "", DGB_FFIELD, (base), (char *)&f_zero, dgb_field_args, 3},                 \
+      {4, line, 1, 1, l1, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                               \
+      {5, line, 2, 1, "", DGB_FFIELD, (base) + 4, (char *)&f_zero, dgb_field_args, 3},             \
+      {7, line, 1, 1, l2, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                               \
+  {                                                                                                \
+    8, line, 2, 1, "", DGB_FFIELD, (base) + 8, (char *)&f_zero, dgb_field_args, 3                  \
   }
 VyxDialogItem cs_items[] = {
     {1, 1, 9, 1, "LOCAL COORDINATE SYSTEM", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
@@ -62,10 +44,11 @@ VyxDialogItem cs_items[] = {
     {1, 4, 9, 1, "Local Coordinate System Origin", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     TRIPLE(5, "x=", "y=", "z=", CS(origin)),
     {1, 6, 9, 1, "", DGB_BOX, CS(vec_rot), (char *)&zero, cs_axes_args, 4},
-    {1, 7, 9, 1, "Local x or r-axis wrt global Cartesian", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
-    TRIPLE(8, "x=", "y=", "z=", CS(local)),
-    {1, 9, 9, 1, "Local y or theta-axis wrt global Cartesian", DGB_LABEL, 0, nullptr, dgb_title_args,
+    {1, 7, 9, 1, "Local x or r-axis wrt global Cartesian", DGB_LABEL, 0, nullptr, dgb_title_args,
      1},
+    TRIPLE(8, "x=", "y=", "z=", CS(local)),
+    {1, 9, 9, 1, "Local y or theta-axis wrt global Cartesian", DGB_LABEL, 0, nullptr,
+     dgb_title_args, 1},
     TRIPLE(10, "x=", "y=", "z=", CS(local) + 12),
     {1, 11, 9, 1, "Rotations: positive angle from 1st to 2nd axis", DGB_LABEL, 0, nullptr,
      dgb_title_args, 1},
@@ -87,13 +70,14 @@ DgbOnce rot_once;
 // ---- cohesive surface
 
 const char *coh_types[] = {"mat type 1 ", "mat type 2", nullptr};
-Arg coh_type_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)coh_types}};
+Arg coh_type_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)coh_types}};
 char *coh_default_name = (char *)"none";
 #define CO(field) int(offsetof(dgbCohSurf, field))
-#define COH_ROW(line, text, cls, field, def)                                                    \
-  {1, line, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                  \
-  {                                                                                             \
-    2, line, 2, 1, "", cls, CO(field), (char *)def, dgb_field_args, 3                           \
+#define COH_ROW(line, text, cls, field, def)                                                       \
+  {1, line, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                 \
+  {                                                                                                \
+    2, line, 2, 1, "", cls, CO(field), (char *)def, dgb_field_args, 3                              \
   }
 VyxDialogItem coh_items[] = {
     {1, 1, 3, 1, "COHESIVE SURFACE DATA", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
@@ -118,9 +102,12 @@ DgbOnce coh_once;
 const char *terminate_entry[] = {"terminate", nullptr};
 const char *subdivide_entry[] = {"subdivide edges", nullptr};
 const char *volume_entry[] = {"mesh_volume", nullptr};
-#define CHECK_ARGS(list)                                                                        \
-  {                                                                                             \
-    {"vyxToggleType", 1}, {"vyxJustify", 2}, {"vyxOrientation", 1}, { "vyxList", (XtArgVal)list } \
+#define CHECK_ARGS(list)                                                                           \
+  {                                                                                                \
+    {"vyxToggleType", 1}, {"vyxJustify", 2}, {"vyxOrientation", 1},                                \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
   }
 Arg terminate_args[] = CHECK_ARGS(terminate_entry);
 Arg subdivide_args[] = CHECK_ARGS(subdivide_entry);
@@ -154,7 +141,8 @@ const char *tips_entry[] = {"generate templates at crack tips", nullptr};
 Arg tri_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)tri_choices}};
 Arg space_args[] = {
     {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)space_choices}};
-Arg corners_args[] = {{"vyxToggleType", 1}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)corners_entry}};
+Arg corners_args[] = {
+    {"vyxToggleType", 1}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)corners_entry}};
 Arg cart_args[] = {{"vyxToggleType", 1}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)cart_entry}};
 Arg tips_args[] = {{"vyxToggleType", 1}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)tips_entry}};
 float f_bdry = 0.8f, f_quad = 1.5f, f_poly = 2.0f;
@@ -162,13 +150,17 @@ float f_bdry = 0.8f, f_quad = 1.5f, f_poly = 2.0f;
 VyxDialogItem mesh_items[] = {
     {1, 1, 3, 1, "ARBITRARY REGION MESH GENERATION", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     {1, 2, 3, 1, "", DGB_BOX, AM(all_tris), (char *)&one, tri_args, 3},
-    {1, 3, 3, 1, "Quadtree Parameters For Internal Nodes", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 4, 2, 1, "refinement factor (mesh transitioning)", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {1, 3, 3, 1, "Quadtree Parameters For Internal Nodes", DGB_LABEL, 0, nullptr, dgb_title_args,
+     1},
+    {1, 4, 2, 1, "refinement factor (mesh transitioning)", DGB_LABEL, 0, nullptr, dgb_label_args,
+     1},
     {3, 4, 1, 1, "", DGB_FFIELD, AM(ref_factor), (char *)&f_one, dgb_field_args, 3},
-    {1, 5, 2, 1, "boundary factor (nodes near boundaries)", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
+    {1, 5, 2, 1, "boundary factor (nodes near boundaries)", DGB_LABEL, 0, nullptr, dgb_label_args,
+     1},
     {3, 5, 1, 1, "", DGB_FFIELD, AM(bdry_factor), (char *)&f_bdry, dgb_field_args, 3},
     {2, 6, 2, 1, "", DGB_BOX, AM(at_corners), (char *)&one, corners_args, 3},
-    {1, 7, 3, 1, "Quadrilateral Element Merging Parameters", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
+    {1, 7, 3, 1, "Quadrilateral Element Merging Parameters", DGB_LABEL, 0, nullptr, dgb_title_args,
+     1},
     {1, 8, 2, 1, "mixed-mesh cutoff", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
     {3, 8, 1, 1, "", DGB_FFIELD, AM(quad_cutoff), (char *)&f_quad, dgb_field_args, 3},
     {1, 9, 2, 1, "polygon merge cutoff", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
@@ -198,35 +190,35 @@ DgbOnce tet_once;
 int
 DgbBlockingCoordSys(dgbCoordSys *cs)
 {
-  return run_per_call(cs_items, 33, 50, 10, cs);
+  return dgb_run_per_call(cs_items, 33, 50, 10, cs);
 }
 
 int
 DgbBlockingRotation(float *angle)
 {
-  return run_kept(rot_once, rot_items, 3, 50, 10, angle);
+  return dgb_run_kept(rot_once, rot_items, 3, 50, 10, angle);
 }
 
 int
 DgbBlockingCohSurf(dgbCohSurf *cs)
 {
-  return run_kept(coh_once, coh_items, 18, 100, 50, cs);
+  return dgb_run_kept(coh_once, coh_items, 18, 100, 50, cs);
 }
 
 int
 DgbBlockingCrkReg(DgbCrkReg *reg)
 {
-  return run_per_call(crk_items, 12, 50, 10, reg);
+  return dgb_run_per_call(crk_items, 12, 50, 10, reg);
 }
 
 int
 DgbBlockingArbMesh(dgbArbMesh *mesh)
 {
-  return run_kept(mesh_once, mesh_items, 18, 50, 50, mesh);
+  return dgb_run_kept(mesh_once, mesh_items, 18, 50, 50, mesh);
 }
 
 int
 DgbBlockingArbTetMesh(dgbArbTetMesh *mesh)
 {
-  return run_kept(tet_once, tet_items, 3, 50, 50, mesh);
+  return dgb_run_kept(tet_once, tet_items, 3, 50, 50, mesh);
 }

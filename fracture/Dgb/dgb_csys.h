@@ -8,11 +8,11 @@
 
 typedef struct {
   char *name;
-  int type;        ///< 0 cartesian, 1 cylindrical, 2 spherical
+  int type; ///< 0 cartesian, 1 cylindrical, 2 spherical
   float origin[3];
-  float local[6];  ///< local x (or r) axis, then local y (or theta) axis, global components
-  float rot[3];    ///< thxy, thyz, thzx: positive angles from the first to the second axis
-  int vec_rot;     ///< 0 the local axes, 1 the rotations
+  float local[6]; ///< local x (or r) axis, then local y (or theta) axis, global components
+  float rot[3];   ///< thxy, thyz, thzx: positive angles from the first to the second axis
+  int vec_rot;    ///< 0 the local axes, 1 the rotations
 } dgbCoordSys, DgbCoordSys;
 
 typedef struct {
@@ -52,16 +52,16 @@ typedef struct {
 } dgbCrkReg, DgbCrkReg;
 
 typedef struct {
-  int all_tris;       ///< 0 all quadrilaterals, 1 all triangles
-  float ref_factor;   ///< transition refinement
-  float bdry_factor;  ///< nodes near boundaries
-  int at_corners;     ///< flag
-  float quad_cutoff;  ///< mixed-mesh cutoff
+  int all_tris;      ///< 0 all quadrilaterals, 1 all triangles
+  float ref_factor;  ///< transition refinement
+  float bdry_factor; ///< nodes near boundaries
+  int at_corners;    ///< flag
+  float quad_cutoff; ///< mixed-mesh cutoff
   float polygon_cutoff;
-  int angle_in_cart;  ///< flag
-  int tip_templates;  ///< flag
+  int angle_in_cart; ///< flag
+  int tip_templates; ///< flag
   int template_layers;
-  int planar_space;   ///< 0 parametric space, 1 planar space
+  int planar_space; ///< 0 parametric space, 1 planar space
 } dgbArbMesh;
 
 typedef struct {

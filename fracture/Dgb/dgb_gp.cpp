@@ -20,7 +20,8 @@ char *unknown = (char *)"unknown";
 const char *geo_choices[] = {"plane stress", "plane strain", nullptr};
 const char *conn_choices[] = {"share same node", "rivet", "rivet plus adhesive", nullptr};
 Arg geo_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)geo_choices}};
-Arg conn_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)conn_choices}};
+Arg conn_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)conn_choices}};
 
 #define GP(field) int(offsetof(dgbGP, field))
 VyxDialogItem gp_items[] = {
@@ -46,8 +47,8 @@ VyxDialogItem gp_items[] = {
     {4, 12, 1, 1, "", DGB_FIELD, GP(low_rp_name), (char *)&unknown, dgb_field_args, 3},
     {2, 13, 2, 1, "adhesive property name (unit area)", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
     {4, 13, 1, 1, "", DGB_FIELD, GP(low_adh_name), (char *)&unknown, dgb_field_args, 3},
-    {1, 14, 3, 1, "distance from orientated parallel edge to first rivet row", DGB_LABEL, 0, nullptr,
-     dgb_label_args, 1},
+    {1, 14, 3, 1, "distance from orientated parallel edge to first rivet row", DGB_LABEL, 0,
+     nullptr, dgb_label_args, 1},
     {4, 14, 1, 1, "", DGB_FFIELD, GP(dist_paral), (char *)&f_zero, dgb_field_args, 3},
     {1, 15, 3, 1, "distance from orientated perpendicular edge to first rivet row", DGB_LABEL, 0,
      nullptr, dgb_label_args, 1},
@@ -139,7 +140,5 @@ DgbBlockingGP(dgbGP *record, int layer, int num_layers, DgbGPUpdate update)
 int
 DgbBlockingNewGP(dgbGP *record)
 {
-  if (!record || !dgb_once(new_once, "DB", new_items, 5, 50, 50))
-    return 0;
-  return dgb_run(new_once, reinterpret_cast<char *>(record));
+  return dgb_run_kept(new_once, new_items, 5, 50, 50, record);
 }

@@ -21,9 +21,10 @@ char *unknown = (char *)"unknown";
 float default_scale = 1000000.0f;
 
 const char *type_choices[] = {"rigid link", "generalized spring", nullptr};
-Arg type_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)type_choices}};
-const char *behaviours[] = {"elastic i", "elastic all", "elastic none", "plastic i", "plastic all",
-                            nullptr};
+Arg type_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)type_choices}};
+const char *behaviours[] = {"elastic i", "elastic all", "elastic none",
+                            "plastic i", "plastic all", nullptr};
 Arg behaviour_args[] = {
     {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)behaviours}};
 
@@ -43,17 +44,30 @@ VyxDialogItem link_items[] = {
 
 const char *dof_labels[6] = {"local x translation", "local y translation", "local z translation",
                              "local x rotation",    "local y rotation",    "local z rotation"};
-#define DOF(k)                                                                                  \
-  {2, 2 + 2 * k, 1, 1, dof_labels[k], DGB_LABEL, 0, nullptr, dgb_label_args, 1},                    \
-      {3,     2 + 2 * k,  1,      1, "", DGB_FIELD, SP(table_name) + k * int(sizeof(char *)),       \
-       (char *)&unknown, dgb_field_args, 3},                                                    \
-  {                                                                                             \
-    1, 3 + 2 * k, 3, 1, "", DGB_BOX, SP(spring_type) + k * int(sizeof(int)), (char *)&zero,         \
-        behaviour_args, 3                                                                       \
+#define DOF(k)                                                                                     \
+  {2, 2 + 2 * k, 1, 1, dof_labels[k], DGB_LABEL, 0, nullptr, dgb_label_args, 1},                   \
+      {3,                                                                                          \
+       2 + 2 * k,                                                                                  \
+       1,                                                                                          \
+       1,                                                                                          \
+       "",                                                                                         \
+       DGB_FIELD,                                                                                  \
+       SP(table_name) + k * int(sizeof(char *)),                                                   \
+       (char *)&unknown,                                                                           \
+       dgb_field_args,                                                                             \
+       3},                                                                                         \
+  {                                                                                                \
+    1, 3 + 2 * k, 3, 1, "", DGB_BOX, SP(spring_type) + k *int(sizeof(int)), (char *)&zero,         \
+        behaviour_args, 3                                                                          \
   }
 VyxDialogItem general_items[] = {
     {1, 1, 3, 1, "GENERALIZED SPRING PROPERTIES", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
-    DOF(0), DOF(1), DOF(2), DOF(3), DOF(4), DOF(5),
+    DOF(0),
+    DOF(1),
+    DOF(2),
+    DOF(3),
+    DOF(4),
+    DOF(5),
 };
 #undef DOF
 #undef SP
@@ -74,13 +88,14 @@ ElemTypeCallback(Widget, XtPointer client, XtPointer call)
 
 // ---- data table
 
-Arg sheet_args[] = {{"vyxCols", 2},         {"vyxRows", DGB_SPD_ROWS}, {"vyxColsShown", 2},
-                    {"vyxRowsShown", 12},   {"vyxEditable", True},     {"vyxFieldSize", 10},
-                    {"vyxFieldType", 2},    {"vyxInfiniteRows", False}};
+Arg sheet_args[] = {{"vyxCols", 2},       {"vyxRows", DGB_SPD_ROWS}, {"vyxColsShown", 2},
+                    {"vyxRowsShown", 12}, {"vyxEditable", True},     {"vyxFieldSize", 10},
+                    {"vyxFieldType", 2},  {"vyxInfiniteRows", False}};
 VyxDialogItem sheet_items[] = {
     {2, 1, 4, 1, "TYPE IN OR MODIFY DATA", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     {2, 2, 2, 1, "data name", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
-    {4, 2, 2, 1, "", DGB_FIELD, int(offsetof(dgbSpdSheet, name)), (char *)&unknown, dgb_field_args, 3},
+    {4, 2, 2, 1, "", DGB_FIELD, int(offsetof(dgbSpdSheet, name)), (char *)&unknown, dgb_field_args,
+     3},
     {1, 3, 6, 7, "", &vyxSpreadSheetWidgetClass, 0, nullptr, sheet_args, 8},
 };
 
@@ -106,12 +121,6 @@ DefaultCancelCallback(Widget, XtPointer, XtPointer)
 VyxButtonItem sheet_buttons[] = {{"Accept", DefaultAcceptCallback, nullptr},
                                  {"Cancel", DefaultCancelCallback, nullptr}};
 
-bool
-filled(const char *text)
-{
-  return text && *text;
-}
-
 } // namespace
 
 int
@@ -131,17 +140,13 @@ DgbBlockingSpring(dgbSpring *spring)
 int
 DgbBlockingRG_Link(dgbSpring *spring)
 {
-  if (!spring || !dgb_once(link_once, "DB", link_items, 3, 50, 50))
-    return 0;
-  return dgb_run(link_once, reinterpret_cast<char *>(spring));
+  return dgb_run_kept(link_once, link_items, 3, 50, 50, spring);
 }
 
 int
 DgbBlockingGEN_Spring(dgbSpring *spring)
 {
-  if (!spring || !dgb_once(general_once, "DB", general_items, 19, 50, 50))
-    return 0;
-  return dgb_run(general_once, reinterpret_cast<char *>(spring));
+  return dgb_run_kept(general_once, general_items, 19, 50, 50, spring);
 }
 
 int
@@ -176,7 +181,7 @@ DgbBlockingSpdSheet(dgbSpdSheet *sheet)
     for (int row = 1; row <= DGB_SPD_ROWS; ++row) {
       const char *a = VyxSpreadSheetGetText(cells, row, 1);
       const char *b = VyxSpreadSheetGetText(cells, row, 2);
-      if (!filled(a) || !filled(b))
+      if (!dgb_filled(a) || !dgb_filled(b))
         continue;
       // A cell that does not start with a number leaves the slot as it was.
       sscanf(a, "%f", &sheet->stress[k]);

@@ -7,10 +7,10 @@
 
 typedef struct {
   char *name;
-  int elem_type;      ///< 0 rigid link, 1 generalized spring
-  float rg_scale;     ///< the rigid link's element scale factor
-  int spring_type[6]; ///< per local x, y, z translation and rotation: 0 elastic i, 1 elastic
-                      ///< all, 2 elastic none, 3 plastic i, 4 plastic all
+  int elem_type;       ///< 0 rigid link, 1 generalized spring
+  float rg_scale;      ///< the rigid link's element scale factor
+  int spring_type[6];  ///< per local x, y, z translation and rotation: 0 elastic i, 1 elastic
+                       ///< all, 2 elastic none, 3 plastic i, 4 plastic all
   char *table_name[6]; ///< data table of each degree of freedom
 } dgbSpring;
 
@@ -18,9 +18,9 @@ enum { DGB_SPD_ROWS = 12 };
 
 typedef struct {
   char *name;
-  int num_vals;                ///< 0 to 12
-  float stress[DGB_SPD_ROWS];  ///< stress or force of row i + 1
-  float strain[DGB_SPD_ROWS];  ///< strain or displacement of row i + 1
+  int num_vals;               ///< 0 to 12
+  float stress[DGB_SPD_ROWS]; ///< stress or force of row i + 1
+  float strain[DGB_SPD_ROWS]; ///< strain or displacement of row i + 1
 } dgbSpdSheet;
 
 /// Name and element type; choosing a type opens its sub-dialog at once, whose Accept writes

@@ -112,8 +112,11 @@ TEST_F(DgbBC, LayerButtonsFollowTheShownLayer)
     int layer, num_layers;
     bool prev, next;
     int rows;
-  } cases[] = {{0, 0, 1, false, false, 27}, {0, 0, 3, false, true, 27}, {1, 2, 3, true, false, 27},
-               {2, 1, 3, true, true, 25},   {2, 0, 1, false, false, 25}};
+  } cases[] = {{0, 0, 1, false, false, 27},
+               {0, 0, 3, false, true, 27},
+               {1, 2, 3, true, false, 27},
+               {2, 1, 3, true, true, 25},
+               {2, 0, 1, false, false, 25}};
   for (const Case &c : cases) {
     dgbBCedge e = edge_layer(c.layer + 1, 2.0f);
     dgbBCface f;

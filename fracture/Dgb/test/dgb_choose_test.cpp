@@ -163,7 +163,9 @@ TEST_F(DgbChoose, FaceChooserStepsWrapsAndHighlightsTheShownFace)
   std::vector<Step> steps;
   auto look = [&] {
     xth::Capture s = shot();
-    Step st{label_of(item(1)), label_of(item(2)), segments(),
+    Step st{label_of(item(1)),
+            label_of(item(2)),
+            segments(),
             {red_between(s, 0.0f, 0.3f), red_between(s, 0.35f, 0.65f), red_between(s, 0.7f, 1.0f)}};
     steps.push_back(st);
   };

@@ -84,8 +84,7 @@ gp_update(dgbGP *r, int layer)
 dgbGP
 gp_layer(int n, int of)
 {
-  return {gp_name, of,   n,   0,    0.5f * n, 0,    steel, 1, rivet,
-          rivet,   0.1f, 0.2f, 2 * n, 1.0f,   3,    1.5f};
+  return {gp_name, of, n, 0, 0.5f * n, 0, steel, 1, rivet, rivet, 0.1f, 0.2f, 2 * n, 1.0f, 3, 1.5f};
 }
 
 TEST_F(DgbCsys, PropertyLayersStepThroughTheUpdateFunction)
