@@ -121,7 +121,13 @@ TEST_F(DgbBC, LayerButtonsFollowTheShownLayer)
     dgbBCedge e = edge_layer(c.layer + 1, 2.0f);
     dgbBCface f;
     std::memcpy(&f, &e, sizeof f);
-    dgbBCvt v = {name_a, 0, 3, c.layer + 1, 0, -1, 1, 0.5f};
+    dgbBCvt v = {};
+    v.name = name_a;
+    v.num_layers = 3;
+    v.layer_num = c.layer + 1;
+    v.cs_num = -1;
+    v.disp_trac0 = 1;
+    v.unif0 = 0.5f;
     dgbBCedge e0 = e;
     dgbBCface f0 = f;
     dgbBCvt v0 = v;
@@ -143,8 +149,9 @@ TEST_F(DgbBC, LayerButtonsFollowTheShownLayer)
     EXPECT_EQ(prev, c.prev) << c.kind << " " << c.layer << "/" << c.num_layers;
     EXPECT_EQ(next, c.next) << c.kind << " " << c.layer << "/" << c.num_layers;
     EXPECT_EQ(rows, c.rows);
-    if (c.kind != 2)
+    if (c.kind != 2) {
       EXPECT_EQ(mrp, "no MRP");
+    }
     EXPECT_EQ(std::memcmp(&e, &e0, sizeof e), 0) << "Cancel leaves the record";
     EXPECT_EQ(std::memcmp(&f, &f0, sizeof f), 0);
     EXPECT_EQ(std::memcmp(&v, &v0, sizeof v), 0);
