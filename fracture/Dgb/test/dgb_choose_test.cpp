@@ -362,6 +362,16 @@ TEST_F(DgbChoose, AddPointsCollectsCompleteRowsElseTheEntryFields)
   EXPECT_TRUE(still_open);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(points[0].x, 1.0f);
+
+  // Nothing complete anywhere: Accept gives no point at all.
+  xth::at(300, [] { press("Clear"); });
+  xth::at(600, [] {
+    VyxSpreadSheetSetText(item(1), 1, 1, "4");
+    retype(item(5), "1");
+  });
+  xth::at(1000, [] { press("Accept"); });
+  EXPECT_EQ(DgbBlockingAddPoints(&count, &points), 1);
+  EXPECT_EQ(count, 0);
   utl_free(points);
 }
 
