@@ -18,8 +18,8 @@ typedef struct {
   int reg_id;
 } DgbRegID;
 
-/// 1 Accept with face_id the candidate shown, 0 Cancel (face_id unchanged). No highlight is
-/// left in the modelling window afterwards.
+/// 1 Accept with face_id the candidate shown, 0 Cancel (face_id unchanged); 0 at once without
+/// candidates. No highlight is left in the modelling window afterwards.
 int DgbFaceShow(dgbFaceID *faces);
 int DgbRegShow(DgbRegID *regions);
 

@@ -129,7 +129,7 @@ DgbBlockingSpring(dgbSpring *spring)
   DgbOnce once = {nullptr, nullptr};
   if (!spring || !dgb_once(once, "DB", spring_items, 4, 50, 50))
     return 0;
-  // Loaded before the callback is attached: loading calls nothing, choosing opens at once.
+  // Loading the record calls no callback; only a choice of the user opens a sub-dialog.
   XtAddCallback(VyxDialogGetItemWidget(once.dialog, 3), XtNcallback, ElemTypeCallback,
                 static_cast<XtPointer>(spring));
   int result = dgb_run(once, reinterpret_cast<char *>(spring));
