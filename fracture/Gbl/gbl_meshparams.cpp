@@ -75,6 +75,12 @@ gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in
 }
 
 int
+gblGetAutoMeshFlag(void)
+{
+  return mp.auto_mesh_flag;
+}
+
+int
 gblGetMeshSpace(void)
 {
   return mp.param_set ? mp.planar_space : 0;
