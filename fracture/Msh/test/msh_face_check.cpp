@@ -136,6 +136,23 @@ check_mesh(Face *f_sdv, Face *geo_face)
 }
 
 
+int
+elements_near(Face *f_sdv, GeoPoint c, double h)
+{
+  int n = 0;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : mesh_faces(f_sdv)) {
+    bool near = false;
+    for (Loop *l : msh_loops_from_outer(f))
+      for (Vertexuse *vu : msh_loop_uses(l)) {
+        const GeoPoint p = xyz_of(vu->vuv_ptr);
+        near = near || std::max(std::fabs(p.x - c.x), std::fabs(p.y - c.y)) < h;
+      }
+    n += near;
+  }
+  return n;
+}
+
 double
 MeshReport::quantile(double q) const
 {

@@ -19,6 +19,9 @@ GeoPoint xyz_of(Vertex *v);
 /// The mesh faces written on an SDV face.
 std::vector<Face *> mesh_faces(Face *f_sdv);
 
+/// Elements of the SDV face with a corner closer to c than h in the max-norm of x and y.
+int elements_near(Face *f_sdv, GeoPoint c, double h);
+
 struct MeshReport {
   int elems = 0;
   int wrong_turn = 0;     ///< elements not clockwise in the face parameters, or degenerate

@@ -489,24 +489,6 @@ TEST_F(MshSlitTest, TornSlitFaceHasTwoTips)
 
 namespace {
 
-// Elements with a corner closer to the point than h in the max-norm (model space).
-int
-elements_near(Face *f_sdv, GeoPoint c, double h)
-{
-  int n = 0;
-  red_setmodel(MSH_MODEL);
-  for (Face *f : mesh_faces(f_sdv)) {
-    bool near = false;
-    for (Loop *l : msh_loops_from_outer(f))
-      for (Vertexuse *vu : msh_loop_uses(l)) {
-        const GeoPoint p = xyz_of(vu->vuv_ptr);
-        near = near || std::max(std::fabs(p.x - c.x), std::fabs(p.y - c.y)) < h;
-      }
-    n += near;
-  }
-  return n;
-}
-
 // Both generators around the two tips of the slit, quadrilateral templates of 1 to 3 layers,
 // triangular ones, and none; the slit stays open (its sides are used once) and the template
 // squares hold their elements.
