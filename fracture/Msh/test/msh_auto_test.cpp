@@ -319,6 +319,14 @@ TEST_F(MshAuto, SkippedFaces)
   int n = 0;
   msh_automatic_log(&n);
   EXPECT_EQ(n, 4);
+  // The checker finds the gap a face left out of the surface leaves: its eight boundary sides.
+  std::vector<Face *> all_but_top;
+  for (Face *f : red_hier_faces(SDV_MODEL))
+    if (f != sdv_of(top))
+      all_but_top.push_back(f);
+  const ShellReport gap = check_shell(all_but_top);
+  EXPECT_EQ(gap.once_other, 4 * 2);
+  EXPECT_NE(gap.fault(), "");
   // Everything meshed that may be: a second run meets no face.
   const std::string before = red_hier_shape();
   heard.clear();
