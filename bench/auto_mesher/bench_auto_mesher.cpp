@@ -4,7 +4,8 @@
 // lines have unequal opposite counts and are meshed unstructured, the others bilinearly.
 // Prints faces and elements per second for the mapped and the unstructured faces apart, and
 // the share of the face tolerance (its search for the subdivision faces of a face). Usage:
-// bench_auto_mesher [largest k, 100 unless given].
+// bench_auto_mesher [largest k, 32 unless given: each element's insertion searches the whole
+// model, so the largest case runs for many minutes].
 
 #include "Err/err_vldr.h"
 #include "Gbl/gbl_meshparams.h"
@@ -58,7 +59,7 @@ main(int argc, char **argv)
 {
   err_vldr();
   uikglobal.gbl_message = quiet;
-  const int largest = argc > 1 ? std::atoi(argv[1]) : 100;
+  const int largest = argc > 1 ? std::atoi(argv[1]) : 32;
   for (int k : {10, 32, 100}) {
     if (k > largest)
       continue;

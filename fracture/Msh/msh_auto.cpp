@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -208,13 +207,19 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
   red_setmodel(SRG_MODEL);
   const std::vector<Face *> faces = msh_model_faces();
   std::vector<size_t> entry(faces.size(), SIZE_MAX);
-  for (size_t i = 0; i < faces.size(); ++i) {
-    Face *f = faces[i];
+  // Both passes: the SRG level current, the skip tests, the face's tolerances.
+  auto take = [rflag](Face *f) {
     red_setmodel(SRG_MODEL);
     if (skipped(f, rflag))
-      continue;
-    const auto t0 = std::chrono::steady_clock::now();
+      return false;
     msh_set_face_tolerances(f);
+    return true;
+  };
+  for (size_t i = 0; i < faces.size(); ++i) {
+    Face *f = faces[i];
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!take(f))
+      continue;
     MshAutoMethod m = mapped(f, elem_type, tri_opt);
     red_setmodel(SRG_MODEL);
     if (m == MshAutoMethod::Failed) {
@@ -229,11 +234,9 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
   int failed = 0;
   for (size_t i = 0; i < faces.size(); ++i) {
     Face *f = faces[i];
-    red_setmodel(SRG_MODEL);
-    if (skipped(f, rflag))
-      continue;
     const auto t0 = std::chrono::steady_clock::now();
-    msh_set_face_tolerances(f);
+    if (!take(f))
+      continue;
     const int ok = msh_auto_arbitrary(f, msh_face_state.c_tol);
     red_setmodel(SRG_MODEL);
     if (entry[i] == SIZE_MAX) {
@@ -258,9 +261,9 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
     }
     message("All surfaces meshed successfully");
   } else {
-    const std::string text =
-        "Mesh generation failed for " + std::to_string(failed) + " SRG faces.";
-    message(text.c_str());
+    char text[64];
+    std::snprintf(text, sizeof text, "Mesh generation failed for %d SRG faces.", failed);
+    message(text);
   }
   return failed;
 }

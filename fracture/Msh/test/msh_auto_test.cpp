@@ -39,12 +39,6 @@ a(const void *p)
 }
 
 Face *
-sdv_of(Face *srg)
-{
-  return reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
-}
-
-Face *
 geo_of(Face *srg)
 {
   sasTopEntity e{};
@@ -127,8 +121,9 @@ struct Heard {
 };
 std::vector<Heard> heard;
 
-void
-listen(MsgCode, const char *text)
+// The meshing parameters in force.
+Heard
+params_now(const char *text)
 {
   mshQtreeParams qt;
   mshMergeParams mp;
@@ -138,7 +133,13 @@ listen(MsgCode, const char *text)
   mshIntFunc fn;
   int layers;
   gblGetMeshParams(&qt, &mp, &dp, &gen, &cart, &fn, &tmpl, &layers);
-  heard.push_back({text, qt.ref_factor, qt.bdry_factor, gen, cart});
+  return {text, qt.ref_factor, qt.bdry_factor, gen, cart};
+}
+
+void
+listen(MsgCode, const char *text)
+{
+  heard.push_back(params_now(text));
 }
 
 class MshAuto : public RedEdit {
@@ -385,18 +386,11 @@ TEST_F(MshAuto, FailedFacesAreRetriedAndCounted)
       EXPECT_EQ(heard[k].gen, ALL_TRIS);
       EXPECT_EQ(heard[k].cart, mshFalse);
     }
-    mshQtreeParams qt;
-    mshMergeParams mp;
-    mshDisplayParams dp;
-    mshGenType gen;
-    mshBoolean cart, tmpl;
-    mshIntFunc fn;
-    int layers;
-    gblGetMeshParams(&qt, &mp, &dp, &gen, &cart, &fn, &tmpl, &layers);
-    EXPECT_EQ(qt.ref_factor, 1.0f);
-    EXPECT_EQ(qt.bdry_factor, 0.5f);
-    EXPECT_EQ(gen, ALL_QUADS) << "the user's element shape again";
-    EXPECT_EQ(cart, mshTrue) << "the user's Cartesian angles again";
+    const Heard after = params_now("");
+    EXPECT_EQ(after.ref, 1.0f);
+    EXPECT_EQ(after.bdry, 0.5f);
+    EXPECT_EQ(after.gen, ALL_QUADS) << "the user's element shape again";
+    EXPECT_EQ(after.cart, mshTrue) << "the user's Cartesian angles again";
     EXPECT_EQ(gblGetAutoMeshFlag(), 0);
   }
 

@@ -28,6 +28,12 @@ a(const void *p)
 
 } // namespace
 
+Face *
+sdv_of(Face *f_srg)
+{
+  return reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, a(f_srg->a_ptr), 0, 0, 0));
+}
+
 GeoSurfPar
 uv_of(Vertexuse *vu)
 {

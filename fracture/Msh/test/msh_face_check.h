@@ -14,6 +14,8 @@
 
 namespace mshcheck {
 
+/// The SDV twin of an SRG face.
+Face *sdv_of(Face *f_srg);
 GeoSurfPar uv_of(Vertexuse *vu);
 GeoPoint xyz_of(Vertex *v);
 /// The mesh faces written on an SDV face.

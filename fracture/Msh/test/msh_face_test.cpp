@@ -54,12 +54,6 @@ num(char *p)
   return reinterpret_cast<intptr_t>(p);
 }
 
-Face *
-sdv_of(Face *srg)
-{
-  return reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
-}
-
 void
 init_mesher(mshGenType gen)
 {

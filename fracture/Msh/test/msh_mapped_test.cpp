@@ -177,12 +177,6 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-Face *
-sdv_of(Face *srg)
-{
-  return reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
-}
-
 intptr_t
 mesh_class(Face *srg)
 {
