@@ -21,6 +21,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_parent.h"
 #include "Uik/uik_global.h"
+#include "Utl/utl_echo.h"
 
 #include <chrono>
 #include <cmath>
@@ -59,6 +60,7 @@ main(int argc, char **argv)
 {
   err_vldr();
   uikglobal.gbl_message = quiet;
+  print_echo = 0;
   const int largest = argc > 1 ? std::atoi(argv[1]) : 32;
   for (int k : {10, 32, 100}) {
     if (k > largest)
