@@ -74,6 +74,20 @@ gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in
   return 1;
 }
 
+void
+gblSetMeshTemplates(int tip_templates, int template_layers)
+{
+  defaults_once();
+  mp.tip_templates = tip_templates;
+  mp.template_layers = template_layers;
+}
+
+int
+gblGetAutoMeshFlag(void)
+{
+  return mp.auto_mesh_flag;
+}
+
 int
 gblGetMeshSpace(void)
 {

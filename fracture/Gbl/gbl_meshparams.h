@@ -25,6 +25,10 @@ void gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayPa
 /// automatic-meshing flag; 1.
 int gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart,
                      int auto_mesh_flag);
+/// Stores the crack-tip template choice and the layer count (clamped to 1..3 when read).
+void gblSetMeshTemplates(int tip_templates, int template_layers);
+/// The automatic-meshing flag last stored (0 before).
+int gblGetAutoMeshFlag(void);
 /// The meshing space (non-zero: plane space); 0 before the parameters were first set.
 int gblGetMeshSpace(void);
 /// Stores the meshing space.

@@ -10,6 +10,7 @@
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
+#include "Msh/test/msh_face_check.h"
 #include "Msh/test/msh_slit_fixture.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
@@ -37,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+using namespace mshcheck;
+
 namespace {
 
 Sas_arg
@@ -49,140 +52,6 @@ intptr_t
 num(char *p)
 {
   return reinterpret_cast<intptr_t>(p);
-}
-
-Face *
-sdv_of(Face *srg)
-{
-  return reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
-}
-
-GeoSurfPar
-uv_of(Vertexuse *vu)
-{
-  GeoSurfPar p{0, 0};
-  sas_vertexuse(GET_UV, a(vu->a_ptr), a(&p), 0, 0);
-  return p;
-}
-
-GeoPoint
-xyz_of(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
-}
-
-Fgeomdesc_attr *
-desc(Face *f)
-{
-  return reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0));
-}
-
-// The mesh faces written on an SDV face.
-std::vector<Face *>
-mesh_faces(Face *f_sdv)
-{
-  std::vector<Face *> out;
-  for (Face *f : red_hier_faces(MSH_MODEL)) {
-    sasTopEntity e{};
-    e.type = MODEL;
-    sas_GetMshFaceParentEntity(f, SDV, &e);
-    if (e.type == FACE && e.top.f == f_sdv)
-      out.push_back(f);
-  }
-  return out;
-}
-
-struct MeshReport {
-  int elems = 0;
-  int wrong_turn = 0;     ///< elements not clockwise in the face parameters, or degenerate
-  double area = 0;        ///< model-space area
-  int once = 0, twice = 0, more = 0; ///< vertex pairs by the number of elements using them
-  double off_face = 0;    ///< largest distance of a mesh vertex from the face
-  double min_angle = 180; ///< degrees, model space
-  std::vector<double> shape; ///< per element: smallest corner angle over the ideal one
-  /// The q-th quantile (0 to 1) of the shape measures.
-  double quantile(double q) const
-  {
-    if (shape.empty())
-      return 0;
-    std::vector<double> v = shape;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-  }
-  void print(const std::string &what) const
-  {
-    std::printf("%s: %d elements, minimum angle %.1f degrees, shape measure 10/50/90%% %.2f "
-                "%.2f %.2f\n",
-                what.c_str(), elems, min_angle, quantile(0.1), quantile(0.5), quantile(0.9));
-  }
-};
-
-// One independent check of a face mesh: orientation and area in the face parameters, the area
-// in model space, how often each element side is used, and the vertices on the face.
-MeshReport
-check_mesh(Face *f_sdv, Face *geo_face)
-{
-  MeshReport r;
-  std::map<std::pair<Vertex *, Vertex *>, int> sides;
-  Fgeomdesc_attr *d = desc(geo_face);
-  for (Face *f : mesh_faces(f_sdv)) {
-    ++r.elems;
-    std::vector<Vertex *> vs;
-    std::vector<GeoSurfPar> uv;
-    for (Loop *l : msh_loops_from_outer(f))
-      for (Vertexuse *vu : msh_loop_uses(l)) {
-        vs.push_back(vu->vuv_ptr);
-        uv.push_back(uv_of(vu));
-      }
-    const size_t n = vs.size();
-    double au = 0;
-    std::vector<GeoPoint> p(n);
-    for (size_t i = 0; i < n; ++i) {
-      const size_t j = (i + 1) % n;
-      au += uv[i].u * uv[j].v - uv[j].u * uv[i].v;
-      p[i] = xyz_of(vs[i]);
-      auto key = vs[i] < vs[j] ? std::make_pair(vs[i], vs[j]) : std::make_pair(vs[j], vs[i]);
-      ++sides[key];
-    }
-    if (!(au < 0))
-      ++r.wrong_turn;
-    // Area as a fan from the first corner; angles at every corner.
-    for (size_t i = 1; i + 1 < n; ++i) {
-      const double ux = p[i].x - p[0].x, uy = p[i].y - p[0].y, uz = p[i].z - p[0].z;
-      const double vx = p[i + 1].x - p[0].x, vy = p[i + 1].y - p[0].y, vz = p[i + 1].z - p[0].z;
-      const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-      r.area += 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
-    }
-    double elem_min = 180;
-    for (size_t i = 0; i < n; ++i) {
-      const GeoPoint &q = p[i], &s = p[(i + n - 1) % n], &t = p[(i + 1) % n];
-      const double ax = s.x - q.x, ay = s.y - q.y, az = s.z - q.z;
-      const double bx = t.x - q.x, by = t.y - q.y, bz = t.z - q.z;
-      const double cosv = (ax * bx + ay * by + az * bz) /
-                          (std::sqrt(ax * ax + ay * ay + az * az) *
-                           std::sqrt(bx * bx + by * by + bz * bz));
-      const double angle = std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / M_PI;
-      r.min_angle = std::min(r.min_angle, angle);
-      elem_min = std::min(elem_min, angle);
-      Map_pnt m{};
-      m.face = geo_face;
-      m.f_type = GEO;
-      m.c_tol = 1e-3f;
-      m.x = q.x;
-      m.y = q.y;
-      m.z = q.z;
-      d->geo_func->proxmty_func(d, &m);
-      r.off_face = std::max(r.off_face, (double)std::sqrt((m.x - q.x) * (m.x - q.x) +
-                                                  (m.y - q.y) * (m.y - q.y) +
-                                                  (m.z - q.z) * (m.z - q.z)));
-    }
-    r.shape.push_back(elem_min / (n == 3 ? 60.0 : 90.0));
-  }
-  for (auto &s : sides)
-    (s.second == 1 ? r.once : s.second == 2 ? r.twice : r.more)++;
-  return r;
 }
 
 void
@@ -613,24 +482,6 @@ TEST_F(MshSlitTest, TornSlitFaceHasTwoTips)
 } // namespace
 
 namespace {
-
-// Elements with a corner closer to the point than h in the max-norm (model space).
-int
-elements_near(Face *f_sdv, GeoPoint c, double h)
-{
-  int n = 0;
-  red_setmodel(MSH_MODEL);
-  for (Face *f : mesh_faces(f_sdv)) {
-    bool near = false;
-    for (Loop *l : msh_loops_from_outer(f))
-      for (Vertexuse *vu : msh_loop_uses(l)) {
-        const GeoPoint p = xyz_of(vu->vuv_ptr);
-        near = near || std::max(std::fabs(p.x - c.x), std::fabs(p.y - c.y)) < h;
-      }
-    n += near;
-  }
-  return n;
-}
 
 // Both generators around the two tips of the slit, quadrilateral templates of 1 to 3 layers,
 // triangular ones, and none; the slit stays open (its sides are used once) and the template
