@@ -561,11 +561,3 @@ red_SetAllCrackCodes(OdcObject crk)
   red_SetHierVertexCodes(crk);
   return 1;
 }
-
-// ---- Walks along crack chains ----
-
-int
-red_get_crkfront(Edge *, int *, Edge ***, Vertex **, Vertex **, int *)
-{
-  return 0;
-}
