@@ -16,6 +16,7 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
 #include <cmath>
@@ -547,6 +548,129 @@ TEST_F(RedCrackTwoCells, GrowthClearsTheCracksRefinementWhateverTheBranchCode)
     grown[branch] = red_hier_snapshot();
   }
   EXPECT_EQ(red_text_diff(grown[0], grown[1]), "");
+}
+
+// ---- Normals of collected faces ----
+
+Face *
+plane_face(std::vector<float> corners)
+{
+  Face *f = nullptr;
+  EXPECT_EQ(red_block_add(RedBlockFace{PLAN_FACE, std::move(corners), {}}, &f), 1);
+  return f;
+}
+
+// The unit normal of a GEO face at the point.
+GeoPoint
+normal_at(Face *f, GeoPoint p)
+{
+  red_setmodel(GEO_MODEL);
+  sgCoordSys sys{};
+  EXPECT_TRUE(sgUnitTriadAtPt(f, &p, &sys));
+  return sys.n3;
+}
+
+TEST_F(RedCrackTear, FaceTurningByMoreThanTheThresholdIsReversed)
+{
+  const float deg = 3.14159265f / 180;
+  struct Case {
+    float hinge;
+    bool reversed;
+  };
+  for (const Case c : {Case{80 * deg, false}, Case{100 * deg, true}, Case{1.57f, false}}) {
+    SCOPED_TRACE(c.hinge);
+    reset();
+    // Two unit squares hinged at x = 1, the second turned up by the angle.
+    const float cx = 1 + std::cos(c.hinge), sz = std::sin(c.hinge);
+    Face *f1 = plane_face({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
+    Face *f2 = plane_face({1, 0, 0, cx, 0, sz, cx, 1, sz, 1, 1, 0});
+    ASSERT_TRUE(f1 && f2);
+    red_setmodel(GEO_MODEL);
+    Face *adj = nullptr;
+    Edge *common = nullptr;
+    ASSERT_EQ(red_GetAdjCrkFace(f2, 1, &f1, &adj, &common), 1);
+    EXPECT_EQ(adj, f1);
+    float before = -1;
+    ASSERT_EQ(red_AngleBtwnFaceNormals(common, f1, f2, &before), 1);
+    EXPECT_NEAR(before, c.hinge, 1e-4);
+    Collection col({f1, f2});
+    EXPECT_EQ(red_ChkFaceNormals(&col.col), 1);
+    red_edit_hier_check("normals");
+    float after = -1;
+    ASSERT_EQ(red_AngleBtwnFaceNormals(common, f1, f2, &after), 1);
+    EXPECT_NEAR(after, c.reversed ? 3.14159265f - c.hinge : c.hinge, 1e-4);
+  }
+}
+
+TEST_F(RedCrackTear, FacesJoinOnlyAcrossCommonEdges)
+{
+  // A strip of three unit squares bent by 100 degrees between the first and the second; the
+  // third continues the second.
+  const float c = std::cos(100 * 3.14159265f / 180), sn = std::sin(100 * 3.14159265f / 180);
+  const float x[4] = {0, 1, 1 + c, 1 + 2 * c}, z[4] = {0, 0, sn, 2 * sn};
+  auto square = [&](int k) {
+    return plane_face(
+        {x[k], 0, z[k], x[k + 1], 0, z[k + 1], x[k + 1], 1, z[k + 1], x[k], 1, z[k]});
+  };
+  auto dot = [](GeoPoint p, GeoPoint q) { return p.x * q.x + p.y * q.y + p.z * q.z; };
+  Face *f1 = square(0), *f3 = square(2);
+  ASSERT_TRUE(f1 && f3);
+  const GeoPoint mid3{(x[2] + x[3]) / 2, 0.5f, (z[2] + z[3]) / 2};
+  const GeoPoint n3 = normal_at(f3, mid3);
+  {
+    Collection apart({f1, f3});
+    EXPECT_EQ(red_ChkFaceNormals(&apart.col), 0);
+    EXPECT_NEAR(dot(normal_at(f3, mid3), n3), 1, 1e-5);
+  }
+  // With the bend between them the second is reversed against the first, and the third,
+  // attached through the second, with it.
+  Face *f2 = square(1);
+  ASSERT_NE(f2, nullptr);
+  Collection bridged({f1, f3, f2});
+  EXPECT_EQ(red_ChkFaceNormals(&bridged.col), 1);
+  red_edit_hier_check("bridged");
+  EXPECT_NEAR(dot(normal_at(f3, mid3), n3), -1, 1e-5);
+  // Each shared edge once, the first loops in collection order.
+  int n = -1;
+  EXPECT_EQ(red_GetNumEdgesOnFaces(&bridged.col, &n), 1);
+  EXPECT_EQ(n, 10);
+  std::vector<Edge *> edges(10, nullptr);
+  EXPECT_EQ(red_GetAllEdgesOnFaces(&bridged.col, 9, edges.data()), 0);
+  EXPECT_EQ(red_GetAllEdgesOnFaces(&bridged.col, 10, edges.data()), 1);
+  for (size_t i = 0; i < edges.size(); i++)
+    for (size_t j = 0; j < i; j++)
+      EXPECT_NE(edges[i], edges[j]);
+  const std::vector<Edge *> first = rim(f1);
+  for (size_t k = 0; k < first.size(); k++)
+    EXPECT_EQ(edges[k], first[k]);
+}
+
+TEST_F(RedCrackTwoCells, FaceTouchingTheSetThroughItsMateIsReplacedByIt)
+{
+  nucleated();
+  red_setmodel(GEO_MODEL);
+  Face *q_other = sas_GetMateFace(q_);
+  ASSERT_NE(q_other, nullptr);
+  Face *adj = nullptr;
+  Edge *common = nullptr;
+  EXPECT_EQ(red_GetAdjCrkFace(q_other, 1, &p_, &adj, &common), 0);
+  Face *cands[2] = {nullptr, q_other};
+  Face *rev = nullptr;
+  EXPECT_EQ(red_CompareFaceNormals(1, &p_, 2, cands, &rev), 1);
+  EXPECT_EQ(rev, q_);
+  EXPECT_EQ(cands[1], q_);
+  // The crack's own main faces: the other crack's faces join through them, or are left.
+  int n = -1;
+  EXPECT_EQ(red_NumCrackFaces(crk_, &n), 1);
+  EXPECT_EQ(n, 2);
+  Face *list[2] = {};
+  EXPECT_EQ(red_GetCrackFaces(crk_, 1, list), 0);
+  EXPECT_EQ(red_GetCrackFaces(crk_, 2, list), 1);
+  EXPECT_TRUE((list[0] == p_ && list[1] == q_) || (list[0] == q_ && list[1] == p_));
+  const OdcObject other = test_crack_new(gasThreeDCrack, nullptr);
+  EXPECT_EQ(red_CrackCrackNormals(other, crk_), 1);
+  Collection grow({q_other});
+  EXPECT_EQ(red_CrackFaceNormals(crk_, &grow.col), 1);
 }
 
 } // namespace
