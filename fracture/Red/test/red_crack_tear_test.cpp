@@ -673,4 +673,43 @@ TEST_F(RedCrackTwoCells, FaceTouchingTheSetThroughItsMateIsReplacedByIt)
   EXPECT_EQ(red_CrackFaceNormals(crk_, &grow.col), 1);
 }
 
+TEST_F(RedCrackTear, SurfaceCrackTearsItsMouthAndTheVerticesInsideIt)
+{
+  box(true);
+  Face *pt = cell(0.2f, 0.5f, 0.75f, 1), *qt = cell(0.5f, 0.8f, 0.75f, 1);
+  ASSERT_TRUE(pt && qt);
+  const size_t nv = red_hier_vertices(GEO_MODEL).size();
+  Collection c({p_, q_, pt, qt});
+  ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
+  red_edit_hier_check("surface crack");
+  red_setmodel(GEO_MODEL);
+  // Torn: the vertex inside the crack and the one in its mouth; not the mouth's ends, where
+  // the front meets the surface.
+  EXPECT_EQ(red_hier_vertices(GEO_MODEL).size(), nv + 2);
+  for (float z : {0.75f, 1.0f})
+    EXPECT_NE(sas_GetMateVt(vertex_at(GEO, 1, 0.5f, z)), nullptr) << z;
+  Vertex *end0 = vertex_at(GEO, 1, 0.2f, 1), *end1 = vertex_at(GEO, 1, 0.8f, 1);
+  for (Vertex *v : {end0, end1}) {
+    EXPECT_EQ(sas_GetMateVt(v), nullptr);
+    EXPECT_TRUE(sas_VtIsTip(v));
+  }
+  const float mouth[6] = {1, 0.2f, 1, 1, 0.5f, 1};
+  Edge *m = edge_at(GEO, mouth);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(sas_GetMateEdge(m), nullptr);
+  EXPECT_EQ(sas_GetDCedge(m), eOpenBdry);
+  int n = -1, closed = -1;
+  Edge **chain = nullptr;
+  Vertex *vb = nullptr, *ve = nullptr;
+  // The front is walked from tip to tip (the mouth edges of both sides meet at the tips).
+  ASSERT_EQ(red_get_crkfront(edge_at(GEO, kPBottom), &n, &chain, &vb, &ve, &closed), 1);
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE((vb == end0 && ve == end1) || (vb == end1 && ve == end0));
+  utl_free(chain);
+  int tips = -1;
+  EXPECT_EQ(red_NumCrackTips(crk_, &tips), 1);
+  EXPECT_EQ(tips, 2);
+}
+
 } // namespace
