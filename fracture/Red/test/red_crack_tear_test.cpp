@@ -8,6 +8,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
+#include "Red/red_nmanif.h"
 #include "Red/red_orient.h"
 #include "Red/red_tearhier.h"
 #include "Red/test/red_crack_fixture.h"
@@ -710,6 +711,65 @@ TEST_F(RedCrackTear, SurfaceCrackTearsItsMouthAndTheVerticesInsideIt)
   int tips = -1;
   EXPECT_EQ(red_NumCrackTips(crk_, &tips), 1);
   EXPECT_EQ(tips, 2);
+}
+
+// A square on the level inside a region, with the given sides found (null: made by the call).
+int
+inner_square(M_sub_type level, std::vector<float> corners, Edge *found_side0, Face **f)
+{
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  Edge *e[4] = {found_side0, nullptr, nullptr, nullptr};
+  Vertex *v[4] = {};
+  int fe[4] = {found_side0 != nullptr, 0, 0, 0}, fv[4] = {0, 0, 0, 0};
+  if (found_side0) {
+    red_g_ve(found_side0, &v[0], &v[1]);
+    if (std::fabs(xyz(v[0]).x - corners[0]) > 1e-5f)
+      std::swap(v[0], v[1]);
+    fv[0] = fv[1] = 1;
+  }
+  return level == GEO_MODEL ? red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v)
+                            : red_a_dintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
+}
+
+TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
+{
+  box(false);
+  // A baffle in the left half, every edge inside the region: nucleated, its rim is front.
+  Face *baffle = nullptr;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(inner_square(GEO_MODEL, {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.5f, 0.6f, 0.2f,
+                                     0.5f, 0.6f},
+                         nullptr, &baffle),
+            1);
+  red_edit_hier_check("baffle");
+  Collection c({baffle});
+  ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
+  red_edit_hier_check("nucleated");
+  red_setmodel(GEO_MODEL);
+  const float bottom[6] = {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f};
+  Edge *front = edge_at(GEO, bottom);
+  ASSERT_NE(front, nullptr);
+  ASSERT_EQ(sas_GetDCedge(front), eFrntBdry);
+  // A subdomain cut hanging from the front's bottom edge.
+  red_setmodel(SDM_MODEL);
+  Edge *sdm_front = rh_child(GEO, EDGE, front);
+  Face *cut = nullptr;
+  ASSERT_EQ(inner_square(SDM_MODEL, {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.2f, 0.2f, 0.2f,
+                                     0.2f, 0.2f},
+                         sdm_front, &cut),
+            1);
+  red_edit_hier_check("cut");
+  auto cuts = [] {
+    int n = 0;
+    for (Face *f : faces_of(SDM))
+      n += rh_pkind(SDM, FACE, f) == REGION;
+    return n;
+  };
+  EXPECT_EQ(cuts(), 1);
+  EXPECT_EQ(red_d_regloccrk(front), 1);
+  red_edit_hier_check("cuts removed");
+  EXPECT_EQ(cuts(), 0);
 }
 
 } // namespace
