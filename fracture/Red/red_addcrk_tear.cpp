@@ -44,10 +44,9 @@ template <class T> struct Work {
 // Five use lists of one kind, each with room for cap entries.
 template <class T> struct Levels {
   Work<T *> l[5];
-  explicit Levels(int cap) : l{Work<T *>(cap), Work<T *>(cap), Work<T *>(cap),
-                               Work<T *>(cap), Work<T *>(cap)}
-  {
-  }
+  explicit Levels(int cap)
+      : l{Work<T *>(cap), Work<T *>(cap), Work<T *>(cap), Work<T *>(cap), Work<T *>(cap)}
+  {}
   bool ok() const
   {
     for (const Work<T *> &x : l)
@@ -87,11 +86,8 @@ patch_regions(Region **newr, int n, int rkill, Region *r1, Region *r2)
 }
 
 int
-tear_edges(OdcObject crk,
-           gblFaceCollection *face_col,
-           Region **newr,
-           TearEdge *t_edges,
-           int n_edges)
+tear_edges(
+    OdcObject crk, gblFaceCollection *face_col, Region **newr, TearEdge *t_edges, int n_edges)
 {
   const int nf = face_col->num_faces;
   for (int i = 0; i < n_edges; i++) {

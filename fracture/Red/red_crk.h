@@ -156,13 +156,8 @@ int red_GetHierVertexUses(TearEdge *t_edges,
                           Vertexuse **msh_vu);
 /// Shell models: the uses of e on the level from the start face around to its mate side (a
 /// free edge: its first use and that use's mate). 0 when the start face does not use e.
-int red_GetEdgeUses_Shell(Hchy_level level,
-                          Edge *e,
-                          int n_faces,
-                          Face **faces,
-                          Face *f_start,
-                          Edgeuse **eu,
-                          int *n_eu);
+int red_GetEdgeUses_Shell(
+    Hchy_level level, Edge *e, int n_faces, Face **faces, Face *f_start, Edgeuse **eu, int *n_eu);
 /// The shell edge's use lists of the five levels from the first of the faces at it; GEO left
 /// current.
 int red_GetHierEdgeUses_Shell(Edge *e,
@@ -206,8 +201,8 @@ int red_GetAdjCrkFace(Face *f, int n_faces, Face **f_list, Face **adj_f, Edge **
 int red_AngleBtwnFaceNormals(Edge *e, Face *f1, Face *f2, float *angle);
 /// Attaches the first candidate adjacent to a reference face (or whose crack mate is: the mate
 /// replaces it), reversed when its normal turns by more than 1.57 radians; *rev_f the face.
-int red_CompareFaceNormals(
-    int n_ref, Face **ref_faces, int n_cand, Face **cand_faces, Face **rev_f);
+int
+red_CompareFaceNormals(int n_ref, Face **ref_faces, int n_cand, Face **cand_faces, Face **rev_f);
 /// The collection's faces turned to agree with its first one; 1 when every face was reached.
 int red_ChkFaceNormals(gblFaceCollection *face_col);
 /// The collection's faces turned to agree with crk's sMain faces; 1 when every one was reached.

@@ -375,8 +375,7 @@ red_GetVertexUses(Vertex *v, int n_edges, Edge **e_list, int *n, Vertexuse **vu)
   for (Vertexuse *x : vertex_uses(v)) {
     if (found >= cap)
       break;
-    if (x->upptr == EDGEUSE && x->up.vueu_ptr &&
-        listed(e_list, n_edges, x->up.vueu_ptr->eue_ptr))
+    if (x->upptr == EDGEUSE && x->up.vueu_ptr && listed(e_list, n_edges, x->up.vueu_ptr->eue_ptr))
       vu[found++] = x;
   }
   *n = found;

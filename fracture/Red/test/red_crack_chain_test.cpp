@@ -195,10 +195,8 @@ TEST_F(RedCrackChain, ClosedRingIsAFrontButNoMouth)
     int (*call)(std::vector<Edge *> &, Vertex **, Vertex **, Vertex **);
   };
   for (const Refusal &r :
-       {Refusal{"check",
-                [](std::vector<Edge *> &l, Vertex **v, Vertex **b, Vertex **e) {
-                  return red_chk_crkedge(4, l.data(), v, b, e);
-                }},
+       {Refusal{"check", [](std::vector<Edge *> &l, Vertex **v, Vertex **b,
+                            Vertex **e) { return red_chk_crkedge(4, l.data(), v, b, e); }},
         Refusal{"code", [](std::vector<Edge *> &l, Vertex **, Vertex **, Vertex **) {
                   return red_set_crkedge(4, l.data());
                 }}}) {

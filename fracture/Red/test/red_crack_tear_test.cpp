@@ -318,8 +318,8 @@ TEST_F(RedCrackTear, UseListsOfEveryLevelAreImagesOfTheGeometryList)
     l.assign(static_cast<size_t>(vcap), nullptr);
   TearEdge t[1] = {{e, TORN}};
   int nv = vcap;
-  ASSERT_EQ(red_GetHierVertexUses(t, 1, v, &nv, V[0].data(), V[1].data(), V[2].data(),
-                                  V[3].data(), V[4].data()),
+  ASSERT_EQ(red_GetHierVertexUses(t, 1, v, &nv, V[0].data(), V[1].data(), V[2].data(), V[3].data(),
+                                  V[4].data()),
             1);
   EXPECT_GT(nv, 0);
   for (int lv = SDM; lv <= MSH; lv++)
@@ -610,8 +610,7 @@ TEST_F(RedCrackTear, FacesJoinOnlyAcrossCommonEdges)
   const float c = std::cos(100 * 3.14159265f / 180), sn = std::sin(100 * 3.14159265f / 180);
   const float x[4] = {0, 1, 1 + c, 1 + 2 * c}, z[4] = {0, 0, sn, 2 * sn};
   auto square = [&](int k) {
-    return plane_face(
-        {x[k], 0, z[k], x[k + 1], 0, z[k + 1], x[k + 1], 1, z[k + 1], x[k], 1, z[k]});
+    return plane_face({x[k], 0, z[k], x[k + 1], 0, z[k + 1], x[k + 1], 1, z[k + 1], x[k], 1, z[k]});
   };
   auto dot = [](GeoPoint p, GeoPoint q) { return p.x * q.x + p.y * q.y + p.z * q.z; };
   Face *f1 = square(0), *f3 = square(2);
@@ -728,8 +727,9 @@ inner_square(M_sub_type level, std::vector<float> corners, Edge *found_side0, Fa
       std::swap(v[0], v[1]);
     fv[0] = fv[1] = 1;
   }
-  return level == GEO_MODEL ? red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v)
-                            : red_a_dintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
+  return level == GEO_MODEL
+             ? red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v)
+             : red_a_dintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
 }
 
 TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
@@ -738,8 +738,8 @@ TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
   // A baffle in the left half, every edge inside the region: nucleated, its rim is front.
   Face *baffle = nullptr;
   red_setmodel(GEO_MODEL);
-  ASSERT_EQ(inner_square(GEO_MODEL, {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.5f, 0.6f, 0.2f,
-                                     0.5f, 0.6f},
+  ASSERT_EQ(inner_square(GEO_MODEL,
+                         {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.5f, 0.6f, 0.2f, 0.5f, 0.6f},
                          nullptr, &baffle),
             1);
   red_edit_hier_check("baffle");
@@ -755,8 +755,8 @@ TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
   red_setmodel(SDM_MODEL);
   Edge *sdm_front = rh_child(GEO, EDGE, front);
   Face *cut = nullptr;
-  ASSERT_EQ(inner_square(SDM_MODEL, {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.2f, 0.2f, 0.2f,
-                                     0.2f, 0.2f},
+  ASSERT_EQ(inner_square(SDM_MODEL,
+                         {0.2f, 0.5f, 0.2f, 0.6f, 0.5f, 0.2f, 0.6f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f},
                          sdm_front, &cut),
             1);
   red_edit_hier_check("cut");
