@@ -7,6 +7,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_crk.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -63,38 +64,10 @@ is_front_edge(Edge *e)
   return edge_code(e) == kFrontCode;
 }
 
-// The distinct edges at v.
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> all(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, all.data(), n);
-  std::vector<Edge *> out;
-  for (Edge *e : all) {
-    bool seen = false;
-    for (Edge *x : out)
-      seen = seen || x == e;
-    if (e && !seen)
-      out.push_back(e);
-  }
-  return out;
-}
-
-Vertex *
-other_end(Edge *e, Vertex *v)
-{
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(e, &a, &b);
-  return a == v ? b : a;
-}
-
 int
 next_chain_edge(Edge *e, Vertex *v, Edge **e_next, Vertex **v_next, bool (*test)(Edge *))
 {
-  const std::vector<Edge *> at = edges_at(v);
+  const std::vector<Edge *> at = rh_edges_at(v);
   if (sas_VtIsTip(v)) {
     for (Edge *x : at)
       if (x != e && test(x))
@@ -111,7 +84,7 @@ next_chain_edge(Edge *e, Vertex *v, Edge **e_next, Vertex **v_next, bool (*test)
   }
   if (found) {
     *e_next = found;
-    *v_next = other_end(found, v);
+    *v_next = rh_other_end(found, v);
   }
   return 1;
 }
@@ -132,7 +105,7 @@ walk(Edge *e,
      std::vector<Edge *> *out)
 {
   Edge *cur = e;
-  Vertex *v = other_end(e, from);
+  Vertex *v = rh_other_end(e, from);
   if (out)
     out->push_back(cur);
   for (int k = 0; k < kWalkMax; k++) {
@@ -161,15 +134,26 @@ walk(Edge *e,
   return Walk::Cross;
 }
 
-Edge **
-copy_out(const std::vector<Edge *> &list)
+// The walked chain handed to the caller in an array of the program allocator.
+int
+hand_out(const std::vector<Edge *> &list,
+         Vertex *vb,
+         Vertex *ve,
+         int *n,
+         Edge ***e_list,
+         Vertex **v_begin,
+         Vertex **v_end)
 {
   auto *p = static_cast<Edge **>(utl_calloc(list.size() > 0 ? list.size() : 1, sizeof(Edge *)));
   if (!p)
-    return nullptr;
+    return 0;
   for (std::size_t i = 0; i < list.size(); i++)
     p[i] = list[i];
-  return p;
+  *n = static_cast<int>(list.size());
+  *e_list = p;
+  *v_begin = vb;
+  *v_end = ve;
+  return 1;
 }
 
 template <class T>
@@ -333,16 +317,8 @@ red_get_crkedge(Edge *e, int *n, Edge ***e_list, Vertex **v_begin, Vertex **v_en
     Edge *last = nullptr;
     Vertex *ve = nullptr;
     w = walk(first, vb, nullptr, red_g_nextcrke, &last, &ve, &list);
-    if (w == Walk::Tip) {
-      Edge **out = copy_out(list);
-      if (!out)
-        return 0;
-      *n = static_cast<int>(list.size());
-      *e_list = out;
-      *v_begin = vb;
-      *v_end = ve;
-      return 1;
-    }
+    if (w == Walk::Tip)
+      return hand_out(list, vb, ve, n, e_list, v_begin, v_end);
   }
   // A mouth that ends at a vertex that is no tip would be walked back over itself to the
   // start edge: it is refused as the closed chain such a walk finds.
@@ -381,13 +357,8 @@ red_get_crkfront(
     info(w == Walk::Cross ? "CROSS_EDGE_CHAIN" : "NOT_A_CRK_FRONT");
     return 0;
   }
-  Edge **out = copy_out(list);
-  if (!out)
+  if (!hand_out(list, vb, ve, n, e_list, v_begin, v_end))
     return 0;
-  *n = static_cast<int>(list.size());
-  *e_list = out;
-  *v_begin = vb;
-  *v_end = ve;
   *closed_chain = closed;
   return 1;
 }

@@ -67,24 +67,6 @@ vertex_uses(Vertex *v)
   return out;
 }
 
-// The distinct edges at v.
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  std::vector<Edge *> out;
-  for (Vertexuse *vu : vertex_uses(v)) {
-    if (vu->upptr != EDGEUSE || !vu->up.vueu_ptr)
-      continue;
-    Edge *e = vu->up.vueu_ptr->eue_ptr;
-    bool seen = false;
-    for (Edge *x : out)
-      seen = seen || x == e;
-    if (!seen)
-      out.push_back(e);
-  }
-  return out;
-}
-
 bool
 has_end(Edge *e, Vertex *v)
 {
@@ -302,7 +284,7 @@ red_GetVertexToTear(
       break;
     }
   if (t.flag == TEAR)
-    for (Edge *e : edges_at(v))
+    for (Edge *e : rh_edges_at(v))
       if (sas_GetDCedge(e) == eFrntBdry) {
         t.flag = NOTEAR;
         break;
@@ -393,11 +375,11 @@ red_GetHierVertexUses(TearEdge *t_edges,
                       Vertexuse **msh_vu)
 {
   red_setmodel(GEO_MODEL);
-  for (Edge *e : edges_at(v)) {
+  for (Edge *e : rh_edges_at(v)) {
     red_sqz_hge(e);
     red_setmodel(GEO_MODEL);
   }
-  int cap = static_cast<int>(edges_at(v).size());
+  int cap = static_cast<int>(rh_edges_at(v).size());
   std::vector<Edge *> edges(static_cast<std::size_t>(cap > 0 ? cap : 1), nullptr);
   red_setmodel(GEO_MODEL);
   red_GetGeoEdgesOnVertex(v, t_edges, n_edges, &cap, edges.data());
@@ -559,12 +541,12 @@ red_GetHierVertexUses_Shell(Vertex *v,
                             Vertexuse **msh_vu)
 {
   red_setmodel(GEO_MODEL);
-  for (Edge *e : edges_at(v)) {
+  for (Edge *e : rh_edges_at(v)) {
     if (!red_sqz_hge(e))
       return 0;
     red_setmodel(GEO_MODEL);
   }
-  const int room = static_cast<int>(edges_at(v).size());
+  const int room = static_cast<int>(rh_edges_at(v).size());
   std::vector<Edge *> edges(static_cast<std::size_t>(room > 0 ? room : 1), nullptr);
   int found = 0;
   if (!red_GetEdgesForVertex_Shell(v, n_edges, e_list, &found, edges.data()))

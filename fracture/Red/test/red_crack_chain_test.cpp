@@ -19,20 +19,6 @@ namespace {
 
 using namespace red_hedit_test;
 
-int
-code_of(Edge *e)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
-}
-
-int
-code_of(Vertex *v)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, a(v->a_ptr), 0, 0, 0)));
-}
-
 void
 set_code(Edge *e, int code)
 {

@@ -47,20 +47,6 @@ outside_uses(Edge *e)
   return n;
 }
 
-int
-code_of(Edge *e)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
-}
-
-int
-code_of(Vertex *v)
-{
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, a(v->a_ptr), 0, 0, 0)));
-}
-
 Face *
 face_of(const Edgeuse *eu)
 {
@@ -79,27 +65,6 @@ struct Collection {
     col.face_data = data.empty() ? nullptr : data.data();
   }
 };
-
-// The GEO face of the square at x = 1 whose corners all lie in y_lo <= y <= y_hi.
-Face *
-square_face(float y_lo, float y_hi)
-{
-  red_setmodel(GEO_MODEL);
-  for (Face *f : red_hier_faces(GEO_MODEL)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool in = n > 0;
-    for (Vertex *v : vs) {
-      const GeoPoint p = xyz(v);
-      in = in && std::fabs(p.x - 1) < 1e-5f && p.y > y_lo - 1e-5f && p.y < y_hi + 1e-5f;
-    }
-    if (in && sas_GetDSface(f) != sOther)
-      return f;
-  }
-  return nullptr;
-}
 
 // The cells of the interior square once it is cut at y = 0.2, 0.5 and 0.8 and, between
 // y = 0.2 and 0.8, at z = 0.25 and 0.75: P (0.2 .. 0.5) and Q (0.5 .. 0.8) between z = 0.25
@@ -252,6 +217,63 @@ TEST_F(RedCrackTear, FreeShellEdgeGivesItsUseAndItsMate)
   EXPECT_EQ(n, 2);
   EXPECT_EQ(eu[0], e->eeu_ptr);
   EXPECT_EQ(eu[1], e->eeu_ptr->eueu_mate_ptr);
+}
+
+TEST_F(RedCrackTear, ShellChainEdgeListsTheUsesAndEdgesOfOneSide)
+{
+  // Two squares of a plate side by side, the shared edge the crack chain.
+  Face *f1 = nullptr, *f2 = nullptr;
+  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {}}, &f1),
+            1);
+  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {1, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0}, {}}, &f2),
+            1);
+  red_setmodel(GEO_MODEL);
+  const float shared[6] = {1, 0, 0, 1, 1, 0};
+  Edge *e = edge_at(GEO, shared);
+  ASSERT_NE(e, nullptr);
+  Face *faces[2] = {f2, f1};
+  int cap = 0;
+  red_g_neue(e, &cap);
+  std::vector<Edgeuse *> L[5];
+  for (auto &l : L)
+    l.assign(static_cast<size_t>(cap), nullptr);
+  Face *fs = nullptr;
+  int n = -1;
+  ASSERT_EQ(red_GetHierEdgeUses_Shell(e, 2, faces, &fs, &n, L[0].data(), L[1].data(), L[2].data(),
+                                      L[3].data(), L[4].data()),
+            1);
+  // From one side of the start face round to its other side: the other face's use.
+  ASSERT_EQ(n, 1);
+  EXPECT_TRUE(fs == f1 || fs == f2);
+  EXPECT_EQ(face_of(L[GEO][0]), fs == f1 ? f2 : f1);
+  for (int lv = SDM; lv <= MSH; lv++)
+    EXPECT_EQ(face_of(L[lv][0]), rh_child(lv - 1, FACE, face_of(L[lv - 1][0]))) << lv;
+  // At an end of the chain: the chain edge first, then the edge beside it in the face of its
+  // first use; no further face is reached.
+  red_setmodel(GEO_MODEL);
+  Vertex *v = vertex_at(GEO, 1, 0, 0);
+  std::vector<Edge *> out(8, nullptr);
+  int ne = -1;
+  ASSERT_EQ(red_GetEdgesForVertex_Shell(v, 1, &e, &ne, out.data()), 1);
+  ASSERT_EQ(ne, 2);
+  EXPECT_EQ(out[0], e);
+  const float along0[6] = {0, 0, 0, 1, 0, 0}, along1[6] = {1, 0, 0, 2, 0, 0};
+  EXPECT_TRUE(out[1] == edge_at(GEO, along0) || out[1] == edge_at(GEO, along1));
+  Vertex *far = vertex_at(GEO, 0, 1, 0);
+  EXPECT_EQ(red_GetEdgesForVertex_Shell(far, 1, &e, &ne, out.data()), 0);
+  int nv = 0;
+  red_g_nvuv(v, &nv);
+  std::vector<Vertexuse *> V[5];
+  for (auto &l : V)
+    l.assign(static_cast<size_t>(nv), nullptr);
+  ASSERT_EQ(red_GetHierVertexUses_Shell(v, 1, &e, &nv, V[0].data(), V[1].data(), V[2].data(),
+                                        V[3].data(), V[4].data()),
+            1);
+  EXPECT_GT(nv, 0);
+  for (int k = 0; k < nv; k++) {
+    Edge *on = V[GEO][static_cast<size_t>(k)]->up.vueu_ptr->eue_ptr;
+    EXPECT_TRUE(on == out[0] || on == out[1]) << k;
+  }
 }
 
 TEST_F(RedCrackTear, UseListsOfEveryLevelAreImagesOfTheGeometryList)
