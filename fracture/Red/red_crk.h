@@ -6,6 +6,7 @@
 // numbers, mates and branch rings of a crack on all five levels.
 
 #include "Odcp/odc_defs.h"
+#include "Red/red_collect.h"
 #include "Red/red_genops.h"
 #include "Sas/sas_fraccode.h"
 
@@ -83,10 +84,162 @@ void red_SetGeoHeirVertCode(Vertex *v, Vertex *mate, DCvt code);
 /// Every code of crk derived on GEO and carried down; 1. GEO is left current.
 int red_SetAllCrackCodes(OdcObject crk);
 
-/// The crack-front chain of the current level through e: *n edges in *e_list (allocated on
-/// success, freed by the caller with utl_free), its ends and whether it closes. Until crack
-/// fronts can be walked it finds none: 0, nothing written.
+// ---- Tearing a crack from a face collection ----
+
+/// Tear state of an edge or vertex of a crack face collection.
+enum TearFlag : int32_t { NOTEAR = 0, TEAR = 1, TORN = 2 };
+typedef struct _tear_edge {
+  Edge *edge;
+  TearFlag flag;
+} TearEdge;
+typedef struct _tear_vertex {
+  Vertex *vertex;
+  TearFlag flag;
+} TearVertex;
+
+/// Nucleates crk from the GEO faces of the collection: the refinement below the faces and the
+/// edges of their first loops removed, then red_tear_crack. 1 on success; GEO left current.
+int red_ncl_crack(OdcObject crk, gblFaceCollection *face_col);
+/// Grows crk by the faces: the refinement below crk's faces, main-side and front edges
+/// removed, then red_tear_crack. branch_code is accepted and changes nothing.
+int red_prop_crack(OdcObject crk, gblFaceCollection *face_col, int branch_code);
+/// Faces torn into pairs, edges with four OUTSIDE uses torn (the others made front edges),
+/// vertices where torn edges meet torn, every code of crk set and its main-side and front
+/// edges subdivided again. 0 on a failure part-way (nothing undone).
+int red_tear_crack(OdcObject crk, gblFaceCollection *face_col);
+
+// ---- Edge and vertex uses across the levels ----
+
+/// flags[i] TEAR when edges[i] has exactly four uses in OUTSIDE face uses, else NOTEAR; 0 (at
+/// the first edge with more than four, later flags unwritten), else 1.
+int red_GetNumOutFUs(Edge **edges, TearFlag *flags, int n_edges);
+/// On the level: the uses of e met going around it from the side of f1 facing r1 up to the
+/// first further face at r2 (the uses a tear gives the new edge). 0 when f1 faces no r1.
+int red_GetEdgeUses(
+    Hchy_level level, Edge *e, Region *r1, Region *r2, Face *f1, Edgeuse **eu, int *n_eu_new);
+/// The edge's refinement-free use lists of the five levels (capacity red_g_neue of the GEO
+/// edge each), the start face and the regions of the tear. MSH left current.
+int red_GetHierEdgeUses(gblFaceCollection *face_col,
+                        Region **newr,
+                        Face **f_start,
+                        Region **r1,
+                        Region **r2,
+                        Edge *e,
+                        int *n_eu,
+                        Edgeuse **geo_eu,
+                        Edgeuse **sdm_eu,
+                        Edgeuse **srg_eu,
+                        Edgeuse **sdv_eu,
+                        Edgeuse **msh_eu);
+/// Appends v as TEAR when a second TORN edge of the list meets it (NOTEAR when an untorn list
+/// edge or any front edge ends at it); *n_v the list's count.
+void red_GetVertexToTear(
+    Vertex *v, TearEdge *t_edges, int n_edges, int cur_e, TearVertex *t_verts, int *n_v);
+/// Appends to e_list (count *n) the edges at v beside a use of e in a loop whose edge and
+/// mate are not listed yet; 1 when one was appended.
+int red_GetAdjEdgeUseOnVertex(Vertex *v, Edge *e, int *n, Edge **e_list);
+/// The GEO edges at v on the side of the new copy of its first TORN edge; *n the capacity in,
+/// the count out (unchanged, with nothing written, when they do not fit).
+void red_GetGeoEdgesOnVertex(Vertex *v, TearEdge *t_edges, int n_edges, int *n, Edge **e_list);
+/// The uses of v (current level) on the listed edges; *n capacity in, count out.
+void red_GetVertexUses(Vertex *v, int n_edges, Edge **e_list, int *n, Vertexuse **vu);
+/// The vertex uses of the five levels that go to the new copy of the GEO vertex v. MSH left
+/// current; *n the MSH count (capacity red_g_nvuv of v on entry).
+int red_GetHierVertexUses(TearEdge *t_edges,
+                          int n_edges,
+                          Vertex *v,
+                          int *n,
+                          Vertexuse **geo_vu,
+                          Vertexuse **sdm_vu,
+                          Vertexuse **srg_vu,
+                          Vertexuse **sdv_vu,
+                          Vertexuse **msh_vu);
+/// Shell models: the uses of e on the level from the start face around to its mate side (a
+/// free edge: its first use and that use's mate). 0 when the start face does not use e.
+int red_GetEdgeUses_Shell(
+    Hchy_level level, Edge *e, int n_faces, Face **faces, Face *f_start, Edgeuse **eu, int *n_eu);
+/// The shell edge's use lists of the five levels from the first of the faces at it; GEO left
+/// current.
+int red_GetHierEdgeUses_Shell(Edge *e,
+                              int n_faces,
+                              Face **faces,
+                              Face **f_start,
+                              int *n_eu,
+                              Edgeuse **geo_eu,
+                              Edgeuse **sdm_eu,
+                              Edgeuse **srg_eu,
+                              Edgeuse **sdv_eu,
+                              Edgeuse **msh_eu);
+/// The edges at a shell vertex on the side of the first chain edge at it (that edge first);
+/// 0 when no chain edge ends at v. e_out needs room for the edges at v.
+int red_GetEdgesForVertex_Shell(Vertex *v, int n_edges, Edge **e_list, int *n, Edge **e_out);
+/// The shell vertex's use lists of the five levels; GEO left current.
+int red_GetHierVertexUses_Shell(Vertex *v,
+                                int n_edges,
+                                Edge **e_list,
+                                int *n,
+                                Vertexuse **geo_vu,
+                                Vertexuse **sdm_vu,
+                                Vertexuse **srg_vu,
+                                Vertexuse **sdv_vu,
+                                Vertexuse **msh_vu);
+
+// ---- Crack faces and their normals ----
+
+/// Distinct edges of the first loops of the collection's faces.
+int red_GetNumEdgesOnFaces(gblFaceCollection *face_col, int *n_edges);
+/// The same edges in face and loop order; 0 when more than n_edges.
+int red_GetAllEdgesOnFaces(gblFaceCollection *face_col, int n_edges, Edge **e_list);
+/// sMain faces of crk in the current model's face ring.
+int red_NumCrackFaces(OdcObject crk, int *n_faces);
+/// The same faces on GEO (made current); 0 when more than n_faces.
+int red_GetCrackFaces(OdcObject crk, int n_faces, Face **f_list);
+/// The first face of the list other than f sharing an edge of f's first loop, with that edge.
+int red_GetAdjCrkFace(Face *f, int n_faces, Face **f_list, Face **adj_f, Edge **common_e);
+/// The angle (0 to pi) between the unit normals of f1 and f2 at the middle of e; 0 when a
+/// normal cannot be had.
+int red_AngleBtwnFaceNormals(Edge *e, Face *f1, Face *f2, float *angle);
+/// Attaches the first candidate adjacent to a reference face (or whose crack mate is: the mate
+/// replaces it), reversed when its normal turns by more than 1.57 radians; *rev_f the face.
+int
+red_CompareFaceNormals(int n_ref, Face **ref_faces, int n_cand, Face **cand_faces, Face **rev_f);
+/// The collection's faces turned to agree with its first one; 1 when every face was reached.
+int red_ChkFaceNormals(gblFaceCollection *face_col);
+/// The collection's faces turned to agree with crk's sMain faces; 1 when every one was reached.
+int red_CrackFaceNormals(OdcObject crk, gblFaceCollection *face_col);
+/// new_crk's sMain faces turned to agree with old_crk's where they touch; 1.
+int red_CrackCrackNormals(OdcObject new_crk, OdcObject old_crk);
+
+// ---- Crack edge and front chains (current level) ----
+
+/// 1 when the list (reordered) is one open manifold chain: v_list its n - 1 inner vertices.
+int red_chk_crkedge(int n, Edge **e_list, Vertex **v_list, Vertex **v_begin, Vertex **v_end);
+/// 1 when the list is one open (*loop_state 1) or closed (2) manifold chain; v_list gets n
+/// vertices, n + 1 for an open chain.
+int red_chk_crkedgeloop(
+    int n, Edge **e_list, Vertex **v_list, Vertex **v_begin, Vertex **v_end, int *loop_state);
+/// Codes an open chain as crack mouth: edges and inner vertices 2, the ends tips.
+int red_set_crkedge(int n, Edge **e_list);
+/// Codes a chain as crack front: edges and vertices 3, the ends of an open chain tips.
+int red_set_crkfront(int n, Edge **e_list);
+/// The crack-mouth chain through e, from tip *v_begin to tip *v_end: *n edges in *e_list
+/// (allocated on success, freed by the caller with utl_free).
+int red_get_crkedge(Edge *e, int *n, Edge ***e_list, Vertex **v_begin, Vertex **v_end);
+/// Next crack-mouth edge at v after e: 1 found (*e_next, *v_next), -1 v is a tip, 0 the
+/// chain branches or crosses at v.
+int red_g_nextcrke(Edge *e, Vertex *v, Edge **e_next, Vertex **v_next);
+/// The crack-front chain through e: *n edges in *e_list (allocated on success, freed by the
+/// caller with utl_free), its ends and whether it closes (*v_begin = *v_end). 0 also for a
+/// front ending at a vertex that is no tip.
 int red_get_crkfront(
     Edge *e, int *n, Edge ***e_list, Vertex **v_begin, Vertex **v_end, int *closed_chain);
+/// red_g_nextcrke for front edges (code exactly 3).
+int red_g_nextfrne(Edge *e, Vertex *v, Edge **e_next, Vertex **v_next);
+/// sMain edges of crk in the current model.
+int red_NumCrackEdges(OdcObject crk, int *n);
+/// Tips of crk in the current model.
+int red_NumCrackTips(OdcObject crk, int *n);
+/// The first two tips of crk in vertex order (null where there is none).
+void red_GetTipVertices(OdcObject crk, Vertex **v_begin, Vertex **v_end);
 
 #endif

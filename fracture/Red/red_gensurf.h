@@ -79,4 +79,36 @@ void red_gen_bsplknotscaling(Tplgy_pts *vts,
                              float *u_stepsize,
                              float *v_stepsize);
 
+// ---- Crack-front curves ----
+// Arcs of n intervals (8, 16, 24 or 32 by the swept angle, a quarter each) from the first end
+// point exactly to the second; the point list is allocated here (utl_free). On a degenerate
+// input the calls answer 0 and leave the output records untouched.
+
+/// The angle of pt1 about pt0 in the (u, v) plane, in [0, 2 pi); 0 for equal points.
+float angu(const GeoSurfPar *pt0, const GeoSurfPar *pt1);
+/// The circular arc from p0 to p1 whose height over the chord middle is midpt's distance
+/// from the chord, on midpt's side. 0 when the ends or midpt and the chord are within
+/// 5 x toler.
+int
+red_gen_circrkfrnt(GeoPoint *p0, GeoPoint *p1, GeoPoint *midpt, float toler, Intrp_pts *frntpts);
+/// The elliptical arc about center from p0 to p1, semi-axes |p1 - center| and |p0 - center|
+/// (the plane from normal when the three points are on one line). 0 when two points are within
+/// toler, or for collinear points with a null normal.
+int red_gen_elpscrkfrnt(GeoPoint *p0,
+                        GeoPoint *p1,
+                        GeoPoint *center,
+                        GeoPoint *normal,
+                        float toler,
+                        Intrp_pts *frntpts);
+/// The n_patchs inner lines (each of max(3, N / n_patchs rounded) intervals, allocated here)
+/// of a crack whose outer front has N intervals: the outer front pulled towards center, from
+/// intp0's radius to intp1's, patch 0 at the intp1 end. 0 when an inner point would not lie
+/// inside the outer front.
+int red_gen_intbziefrntlines(int n_patchs,
+                             GeoPoint *center,
+                             GeoPoint *intp0,
+                             GeoPoint *intp1,
+                             Intrp_pts *extfrntpts,
+                             Intrp_pts *intfrntpts);
+
 #endif

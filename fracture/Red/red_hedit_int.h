@@ -84,6 +84,8 @@ bool rh_is_wire(Edge *e);
 int rh_edge_count(Vertex *v);
 /// Whether exactly two edges meet at v.
 bool rh_two_edges(Vertex *v);
+/// The distinct edges at v, in the order of its use ring.
+std::vector<Edge *> rh_edges_at(Vertex *v);
 /// The end of e that is not v.
 Vertex *rh_other_end(Edge *e, Vertex *v);
 /// The other edge at v besides e (e itself when v has only e).

@@ -64,26 +64,6 @@ collect(Vertex *v, Vertex *extra, MateList<Vertex> &m)
     sas_VtGetBranchMates(v, extra, &m.n, &m.list);
 }
 
-// The distinct edges at a vertex, in the order of its use ring.
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> all(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, all.data(), n);
-  std::vector<Edge *> out;
-  for (Edge *e : all) {
-    bool seen = false;
-    for (Edge *x : out)
-      seen = seen || x == e;
-    if (e && !seen)
-      out.push_back(e);
-  }
-  return out;
-}
-
 std::vector<Edge *>
 edges_of_face(Face *f)
 {
@@ -133,6 +113,25 @@ start_edge(Face *f)
 }
 
 } // namespace
+
+std::vector<Edge *>
+rh_edges_at(Vertex *v)
+{
+  int n = 0;
+  red_g_nev(v, &n);
+  std::vector<Edge *> all(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_evlist(v, all.data(), n);
+  std::vector<Edge *> out;
+  for (Edge *e : all) {
+    bool seen = false;
+    for (Edge *x : out)
+      seen = seen || x == e;
+    if (e && !seen)
+      out.push_back(e);
+  }
+  return out;
+}
 
 // ---- A tear recorded on the geometry level ----
 
@@ -200,7 +199,7 @@ void
 red_GetVertexCrackCode(Vertex *v, OdcObject crk, DCvt *code)
 {
   int open = 0, front = 0, branch = 0;
-  for (Edge *e : edges_at(v)) {
+  for (Edge *e : rh_edges_at(v)) {
     if (!sas_EdgeIsPartOfCrkObj(e, crk))
       continue;
     const DCedge c = sas_GetDCedge(e);
@@ -560,12 +559,4 @@ red_SetAllCrackCodes(OdcObject crk)
   red_SetHierEdgeCodes(crk);
   red_SetHierVertexCodes(crk);
   return 1;
-}
-
-// ---- Walks along crack chains ----
-
-int
-red_get_crkfront(Edge *, int *, Edge ***, Vertex **, Vertex **, int *)
-{
-  return 0;
 }

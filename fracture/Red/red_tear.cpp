@@ -353,6 +353,19 @@ red_tear_edge(Edge *e, Face *f_st, Region *r1, Region *r2, Edgeuse **neu_lst, in
     s_keep = shell_of_region(keep, plan.e_entry);
     if (!s_keep)
       s_keep = shell_of_region(keep, mate(plan.e_entry));
+    // An entry on a face that bounds neither region (the start face is not the first face of
+    // the edge): the kept region's shell at any other use around the edge.
+    {
+      Edgeuse *x = ref;
+      bool to_mate = true;
+      for (int k = 0; !s_keep && x && k < (1 << 16); k++) {
+        s_keep = shell_of_region(keep, x);
+        x = to_mate ? mate(x) : x->eueu_radial_ptr;
+        to_mate = !to_mate;
+        if (x == ref)
+          break;
+      }
+    }
     if (!s_keep || shell_count(gone) > 1)
       return 0;
   }

@@ -21,6 +21,20 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
+/// The crack code of an edge or vertex of the current level.
+inline int
+code_of(Edge *e)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, a(e->a_ptr), 0, 0, 0)));
+}
+inline int
+code_of(Vertex *v)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_vertex(GET_FRAC_CODE, a(v->a_ptr), 0, 0, 0)));
+}
+
 /// The kernel checker and the level-link checker after a step.
 inline void
 check_all(const char *step)
