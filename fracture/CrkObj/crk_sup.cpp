@@ -482,14 +482,18 @@ eval_intersection(Hchy_level level,
   float *lpar = nullptr;
   HitArrays h;
   bool found = false;
+  int usable = 0;
   for (;;) {
     GeoLine line;
     if (!chord(c, s, f, &line))
       break;
     GeoPoint start = line.d;
     LineIntsctSurf(level, &tol, &start, &line, &n, &pts, &descs, &lpar, num_faces, f_list);
-    for (int i = 0; i < n && !found; i++)
+    for (int i = 0; i < n && !found; i++) {
       found = lpar[i] >= -0.5f && lpar[i] <= 1.5f && in_faces(pts[i].face, num_faces, f_list);
+      if (found)
+        usable = i;
+    }
     if (found)
       break;
     if (n == 0) {
@@ -517,6 +521,22 @@ eval_intersection(Hchy_level level,
     h.release();
     return 0;
   }
+  // A usable hit may lie up to half a chord beyond either end, where halving the chord can
+  // never reach it: the chord then moves one step towards the hit first.
+  if (h.par[usable] > 1 || h.par[usable] < 0) {
+    const float shift = h.par[usable] > 1 ? f - s : s - f;
+    const Map_pnt keep_pt = h.pts[usable];
+    const float keep_par = h.par[usable];
+    GeoLine moved;
+    if (chord(c, s + shift, f + shift, &moved) && !degenerate(moved) &&
+        rehit(h, usable, moved)) {
+      s += shift;
+      f += shift;
+    } else {
+      h.pts[usable] = keep_pt;
+      h.par[usable] = keep_par;
+    }
+  }
   float best = 1e30f, m = (s + f) / 2;
   int result = -1;
   for (int iter = 0; iter < kMaxHalvings && result < 0; iter++) {
@@ -527,6 +547,7 @@ eval_intersection(Hchy_level level,
       *intscpt = h.pts[0];
     float d = 0;
     const int k = nearest_hit(h, cm, &d);
+
     if (!herm) {
       if (d < best) {
         best = d;
