@@ -293,3 +293,4 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
 }
 
 } // namespace
+
