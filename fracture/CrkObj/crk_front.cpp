@@ -5,9 +5,9 @@
 #include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_utl.h"
 #include "Gbl/gbl_collect.h"
-#include "Odcp/odc_object.h"
 #include "Gbl/gbl_geoadd.h"
 #include "Gsw/gsw_Hilight.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_chk.h"
 #include "Red/red_hedit.h"
 #include "Sas/sas_geomdesc.h"
@@ -70,7 +70,8 @@ edge_ops(Edge *e)
 // ---- Front lists and lengths ----
 
 int
-FillFrontLST(OdcObject crk_obj, Vertex *v_end, Edge *e_end, lstHandle frontVLST, lstHandle frontELST)
+FillFrontLST(
+    OdcObject crk_obj, Vertex *v_end, Edge *e_end, lstHandle frontVLST, lstHandle frontELST)
 {
   KeepLevel keep;
   set_level(GEO);
@@ -123,8 +124,7 @@ AvgCrkFrntElemLength(OdcObject obj, float *length)
     if (!front_vertex(v) || !parent_in_crack(geo_parent(v), obj))
       continue;
     for (Edge *e : edges_at(v)) {
-      if (front_edge(e) || !main_or_symm(sas_GetDSedge(e)) ||
-          !parent_in_crack(geo_parent(e), obj))
+      if (front_edge(e) || !main_or_symm(sas_GetDSedge(e)) || !parent_in_crack(geo_parent(e), obj))
         continue;
       Vertex *a, *b;
       ends(e, &a, &b);

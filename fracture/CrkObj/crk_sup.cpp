@@ -528,8 +528,7 @@ eval_intersection(Hchy_level level,
     const Map_pnt keep_pt = h.pts[usable];
     const float keep_par = h.par[usable];
     GeoLine moved;
-    if (chord(c, s + shift, f + shift, &moved) && !degenerate(moved) &&
-        rehit(h, usable, moved)) {
+    if (chord(c, s + shift, f + shift, &moved) && !degenerate(moved) && rehit(h, usable, moved)) {
       s += shift;
       f += shift;
     } else {
@@ -704,8 +703,8 @@ EvalPolyIntersection(Hchy_level level,
   Curve c;
   c.order = order;
   c.coefs = coefs;
-  return eval_intersection(level, *tol, c, *par0, *par1, end_flag == 1, num_faces, f_list,
-                           intscpt, par, "Polynomial intersection");
+  return eval_intersection(level, *tol, c, *par0, *par1, end_flag == 1, num_faces, f_list, intscpt,
+                           par, "Polynomial intersection");
 }
 
 int
@@ -744,8 +743,7 @@ PolyIntsctSurfAtPar(Hchy_level level,
   pt->f_type = level;
   pt->c_tol = *tol;
   pt->vt = nullptr;
-  if (EvalPolyIntersection(level, tol, order, coefs, sp, fp, end_flag, pt, par, num_faces,
-                           f_list))
+  if (EvalPolyIntersection(level, tol, order, coefs, sp, fp, end_flag, pt, par, num_faces, f_list))
     return 1;
   const float d = 2 * (*fp - *sp);
   float lo = *sp - d, hi = *fp + d;
@@ -762,13 +760,8 @@ PolyIntsctSurfAtPar(Hchy_level level,
 }
 
 int
-HermIntsctSurfAtPar(Hchy_level level,
-                    int interval,
-                    HermPoly *hpoly,
-                    float *tol,
-                    float *sp,
-                    float *fp,
-                    Map_pnt *pt)
+HermIntsctSurfAtPar(
+    Hchy_level level, int interval, HermPoly *hpoly, float *tol, float *sp, float *fp, Map_pnt *pt)
 {
   float par = 0;
   if (EvalHermIntersection(level, interval, hpoly, tol, fp, sp, pt, &par))
@@ -909,13 +902,8 @@ PtOnCrkSurface(
 }
 
 int
-PtOnAnyCrkSurface(OdcObject obj,
-                  GeoPoint *,
-                  float *map_tol,
-                  float *,
-                  Face **face,
-                  LocBasis *,
-                  GeoPoint *new_pt)
+PtOnAnyCrkSurface(
+    OdcObject obj, GeoPoint *, float *map_tol, float *, Face **face, LocBasis *, GeoPoint *new_pt)
 {
   Face *list[20];
   int len = 20;

@@ -38,13 +38,8 @@ int PolyIntsctSurfAtPar(Hchy_level level,
                         int num_faces,
                         Face **f_list);
 /// The same for one interval of a Hermite curve, marching from *fp down to *sp; no widening.
-int HermIntsctSurfAtPar(Hchy_level level,
-                        int interval,
-                        HermPoly *hpoly,
-                        float *tol,
-                        float *sp,
-                        float *fp,
-                        Map_pnt *pt);
+int HermIntsctSurfAtPar(
+    Hchy_level level, int interval, HermPoly *hpoly, float *tol, float *sp, float *fp, Map_pnt *pt);
 /// Every hit of the line with the model surfaces (listed faces first, then every surface);
 /// *num_intscpt 0 on entry allocates the three arrays, else the caller's (of at least that many
 /// entries) are reused or replaced. 1 when a usable hit was found.

@@ -94,7 +94,8 @@ bool crack_face(Face *f, OdcObject crk);
 Fgeomdesc_attr *surf_desc(Face *f);
 
 template <class T>
-std::vector<T> list_items(lstHandle l)
+std::vector<T>
+list_items(lstHandle l)
 {
   std::vector<T> out;
   if (!l)

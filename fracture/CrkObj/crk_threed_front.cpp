@@ -8,8 +8,8 @@
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/crk_utl.h"
 #include "Gbl/gbl_map.h"
-#include "Odcp/odc_object.h"
 #include "Gsw/gsw_Hilight.h"
+#include "Odcp/odc_object.h"
 #include "Sas/sas_sgquery.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
@@ -383,9 +383,9 @@ GetTipVertices(ODC_METHOD_PARAMS)
   ThreeDCrkPart *p = part(self);
   auto *vb = static_cast<Vertex **>(OdcArgToPtr(a2));
   auto *ve = static_cast<Vertex **>(OdcArgToPtr(a3));
-  const std::vector<Vertex *> vl =
-      valid_front(p, static_cast<int>(a1)) ? front_verts(p, static_cast<int>(a1))
-                                           : std::vector<Vertex *>{};
+  const std::vector<Vertex *> vl = valid_front(p, static_cast<int>(a1))
+                                       ? front_verts(p, static_cast<int>(a1))
+                                       : std::vector<Vertex *>{};
   if (vb)
     *vb = vl.empty() ? nullptr : vl.front();
   if (ve)
@@ -838,8 +838,7 @@ CrackMouthLength(ODC_METHOD_PARAMS)
   auto *mlen = static_cast<float *>(OdcArgToPtr(a1));
   if (!p || !mlen)
     return 0;
-  const std::vector<Vertex *> vl =
-      valid_front(p, 0) ? front_verts(p, 0) : std::vector<Vertex *>{};
+  const std::vector<Vertex *> vl = valid_front(p, 0) ? front_verts(p, 0) : std::vector<Vertex *>{};
   *mlen = vl.size() > 1 && vl.front() != vl.back() ? dist(xyz(vl.front()), xyz(vl.back())) : 0;
   return 1;
 }

@@ -250,11 +250,11 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
       expect_chain(fr[i]);
       front_edges += fr[i].e.size();
       EXPECT_EQ(send(l.crk, "closedFront", static_cast<OdcArg>(i)), c.closed ? 1 : 0);
-      EXPECT_EQ(reinterpret_cast<Vertex *>(OdcSendMsg(l.crk, "getTipVertex",
-                                                      static_cast<OdcArg>(i), 0, 0, 0, 0, 0)),
+      EXPECT_EQ(reinterpret_cast<Vertex *>(
+                    OdcSendMsg(l.crk, "getTipVertex", static_cast<OdcArg>(i), 0, 0, 0, 0, 0)),
                 fr[i].v.front());
-      EXPECT_EQ(reinterpret_cast<Edge *>(OdcSendMsg(l.crk, "getTipEdge", static_cast<OdcArg>(i),
-                                                    0, 0, 0, 0, 0)),
+      EXPECT_EQ(reinterpret_cast<Edge *>(
+                    OdcSendMsg(l.crk, "getTipEdge", static_cast<OdcArg>(i), 0, 0, 0, 0, 0)),
                 fr[i].e.front());
     }
     // Every front edge lies on exactly one front.
@@ -385,7 +385,10 @@ TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
        3,
        {0, 3, 7, 13}},
       {"1, 1, 8", {{{0, 0}, {1, 0}, {1, 1}, {9, 1}}, "fffo", "", ""}, 24, 3, {0, 3, 6, 25}},
-      {"very short edge", {{{0, 0}, {0.01f, 0}, {0.01f, 5}, {5, 5}}, "fffo", "", ""}, 10, 3,
+      {"very short edge",
+       {{{0, 0}, {0.01f, 0}, {0.01f, 5}, {5, 5}}, "fffo", "", ""},
+       10,
+       3,
        {0, 3, 8, 13}},
   };
   for (const Case &c : cases) {
@@ -400,8 +403,7 @@ TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
     ASSERT_EQ(r.n_sdv, c.end_pos.back());
     // Closed form: point j of edge i at the fraction j / nseg from vertex i to vertex i + 1.
     for (int i = 0; i < c.n_front; i++) {
-      const GeoPoint a = pos(l.v[static_cast<size_t>(i)]),
-                     b = pos(l.v[static_cast<size_t>(i + 1)]);
+      const GeoPoint a = pos(l.v[static_cast<size_t>(i)]), b = pos(l.v[static_cast<size_t>(i + 1)]);
       const int k0 = c.end_pos[static_cast<size_t>(i)], k1 = c.end_pos[static_cast<size_t>(i + 1)];
       for (int k = k0; k <= k1; k++) {
         const float t = static_cast<float>(k - k0) / static_cast<float>(k1 - k0);
@@ -474,8 +476,7 @@ TEST_F(CrkFront, SampleSideAndSubVolumeFramesTurnTogether)
   float d = 0.2f;
   GeoPoint *pts = nullptr;
   LocBasis *tri = nullptr;
-  ASSERT_EQ(send(p.crk, "getSubVolumePts", ptr(q.edge_list[0]), ptr(&d), ptr(&pts), ptr(&tri)),
-            1);
+  ASSERT_EQ(send(p.crk, "getSubVolumePts", ptr(q.edge_list[0]), ptr(&d), ptr(&pts), ptr(&tri)), 1);
   EXPECT_EQ(pts, q.pt_list);
   EXPECT_EQ(tri, q.loc_triad);
   for (int k = 0; k < np; k++) {
@@ -493,15 +494,13 @@ TEST_F(CrkFront, SampleSideAndSubVolumeFramesTurnTogether)
     LocPoint cd{};
     float tol = 0.01f, step = 0.1f;
     int steps = 1;
-    EXPECT_EQ(TakeStepOnFace(p.crk, &pt, q.edge_list[k], &tol, &steps, &step, &sample, &cd, &b),
-              1)
+    EXPECT_EQ(TakeStepOnFace(p.crk, &pt, q.edge_list[k], &tol, &steps, &step, &sample, &cd, &b), 1)
         << k;
     EXPECT_LT(dist(b.e1, GeoPoint{-before.e1.x, -before.e1.y, -before.e1.z}), 1e-7f);
     EXPECT_LT(dist(b.e3, GeoPoint{-before.e3.x, -before.e3.y, -before.e3.z}), 1e-7f);
     EXPECT_LT(dist(b.e2, before.e2), 1e-7f);
     step = 0.1f;
-    EXPECT_EQ(TakeStepOnFace(p.crk, &pt, q.edge_list[k], &tol, &steps, &step, &sample, &cd, &b),
-              0)
+    EXPECT_EQ(TakeStepOnFace(p.crk, &pt, q.edge_list[k], &tol, &steps, &step, &sample, &cd, &b), 0)
         << k;
     EXPECT_EQ(steps, 0);
   }
@@ -519,8 +518,7 @@ TEST_F(CrkFront, SubdivisionCountsAndUniqueEdges)
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "ThreeDCrk:FillCrackFrontPoints -> number of subdivisions is 0\n");
   // setNumSubdvPts gives the front arrays; setSubdvPts copies n + 1 points and frames back.
-  ASSERT_EQ(static_cast<OdcObject>(
-                OdcSendMsg(l.crk, "setNumSubdvPts", ptr(l.e[1]), 4, 0, 0, 0, 0)),
+  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(l.crk, "setNumSubdvPts", ptr(l.e[1]), 4, 0, 0, 0, 0)),
             l.crk);
   EXPECT_EQ(send(l.crk, "getNumSubdvPts", ptr(l.e[1])), 4);
   std::vector<GeoPoint> pts(5);
@@ -546,6 +544,122 @@ TEST_F(CrkFront, SubdivisionCountsAndUniqueEdges)
   ne = 2;
   EXPECT_EQ(GetUniqueFrontEdges(list, 6, out, &ne), 0);
   EXPECT_LE(ne, 2);
+}
+
+TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
+{
+  // Two crack faces side by side at z = 0: A over x 0..1, B over x 1..2, sharing x = 1.
+  RedFixture fx = red_build_model(GEO_MODEL);
+  auto none = [](const char *) {};
+  red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, none);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}}, none);
+  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, none), 1);
+  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 1}, none), 1);
+  Face *a = fx.f[0], *b = fx.f[1];
+  const OdcObject crk = new_crack();
+  for (Face *f : {a, b}) {
+    red_q_plane_face(f);
+    sas_SetCrkGeoFace(f, crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, sMain);
+  }
+  float tol = 0.01f, step = 0;
+  GeoPoint pt{1, 0.5f, 0};
+  Face *face = a;
+  GeoPoint q = pt;
+  EXPECT_EQ(PtOnAnyCrkSurface(crk, &pt, &tol, &step, &face, nullptr, &q), 1);
+  EXPECT_EQ(face, b);
+  q = GeoPoint{0.5f, 0.5f, 0};
+  face = a;
+  EXPECT_EQ(PtOnAnyCrkSurface(crk, &pt, &tol, &step, &face, nullptr, &q), 1);
+  EXPECT_EQ(face, a);
+  q = GeoPoint{0.5f, 0.5f, 1};
+  EXPECT_EQ(PtOnAnyCrkSurface(crk, &pt, &tol, &step, &face, nullptr, &q), 0);
+  // PtOnCrkSurface moves a point onto the face and measures it from pt.
+  GeoPoint origin{0.5f, 0.5f, 0}, off{0.5f, 0.2f, 0.005f};
+  face = a;
+  EXPECT_EQ(PtOnCrkSurface(crk, &origin, &tol, &step, &face, &off), 1);
+  EXPECT_NEAR(off.z, 0.0f, 1e-6);
+  EXPECT_NEAR(step, 0.3f, 1e-5);
+  GeoPoint outside{1.5f, 0.5f, 0};
+  EXPECT_EQ(PtOnCrkSurface(crk, &origin, &tol, &step, &face, &outside), 0);
+  EXPECT_EQ(outside.x, 1.5f);
+  // The chord circle in the plane normal to the front: the given face first, else the other
+  // crack faces, the face finally hit named.
+  LocBasis basis{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+  struct Case {
+    GeoPoint centre;
+    Face *given, *want;
+    float want_x;
+  };
+  const Case cases[] = {{{1.05f, 0.5f, 0.3f}, a, a, 0.65f}, {{1.65f, 0.5f, 0.3f}, a, b, 1.25f}};
+  for (const Case &c : cases) {
+    GeoPoint centre = c.centre, hit{0, 0, 0};
+    float r = 0.5f;
+    face = c.given;
+    ASSERT_EQ(IntsctCrkSurf(crk, &centre, &tol, &r, &face, &basis, &hit), 1);
+    EXPECT_EQ(face, c.want);
+    EXPECT_NEAR(hit.z, 0.0f, 1e-6);
+    EXPECT_NEAR(hit.x, c.want_x, 0.05f);
+    EXPECT_NEAR(r, dist(hit, centre), 1e-5);
+  }
+  GeoPoint high{0.5f, 0.5f, 2}, hit{0, 0, 0};
+  float r = 0.5f;
+  face = a;
+  EXPECT_EQ(IntsctCrkSurf(crk, &high, &tol, &r, &face, &basis, &hit), 0);
+}
+
+TEST_F(CrkFront, EdgesAndFacesAroundTips)
+{
+  // A crack face A over x 0..1 whose edge x = 1 is its front, beside a face B of the solid.
+  RedFixture fx = red_build_model(GEO_MODEL);
+  auto none = [](const char *) {};
+  red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, none);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}}, none);
+  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, none), 1);
+  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 1}, none), 1);
+  const OdcObject crk = new_crack();
+  for (Face *f : fx.f)
+    red_q_plane_face(f);
+  sas_SetCrkGeoFace(fx.f[0], crk);
+  sas_SetDCface(fx.f[0], fSurf);
+  sas_SetDSface(fx.f[0], sMain);
+  for (int i = 0; i < 4; i++) {
+    sas_SetCrkGeoEdge(fx.e[static_cast<size_t>(i)], crk);
+    sas_SetDCedge(fx.e[static_cast<size_t>(i)], i == 1 ? eFrntBdry : eOpenBdry);
+    sas_SetDCvt(fx.v[static_cast<size_t>(i)], i == 1 || i == 2 ? vMixedBdry : vOpenBdry);
+  }
+  ASSERT_EQ(send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(send(crk, "getNumFronts"), 1);
+  int n = 0;
+  EXPECT_EQ(GetNumFacesAboutTips(crk, 0, &n), 1);
+  EXPECT_EQ(n, 4);
+  Face *faces[4] = {};
+  EXPECT_EQ(GetFacesAboutTips(crk, 0, &n, faces), 1);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(faces[0], fx.f[1]);
+  Edge *e = nullptr;
+  EXPECT_EQ(EdgesBtwnTips(fx.v[1], fx.v[2], &e), 1);
+  EXPECT_EQ(e, fx.e[1]);
+  EXPECT_EQ(EdgesBtwnTips(fx.v[0], fx.v[2], &e), 0);
+  EXPECT_EQ(e, fx.e[1]);
+  Face *f = nullptr;
+  EXPECT_EQ(VertsOnSameFace(fx.v[0], fx.v[4], &f), 0);
+  EXPECT_EQ(VertsOnSameFace(fx.v[0], fx.v[2], &f), 1);
+  EXPECT_EQ(f, fx.f[0]);
+  // Vertex 0 to vertex 4 along y = 0: through vertex 1, in order.
+  Edge **run = nullptr;
+  int ne = 0;
+  ASSERT_EQ(EdgesBtwnVts(nullptr, fx.v[0], fx.v[4], &run, &ne), 1);
+  ASSERT_EQ(ne, 2);
+  EXPECT_EQ(run[0], fx.e[0]);
+  EXPECT_EQ(run[1], fx.e[4]);
+  utl_free(run);
+  run = nullptr;
+  ne = 0;
+  EXPECT_EQ(EdgesBtwnVts(nullptr, fx.v[0], fx.v[5], &run, &ne), 0);
+  EXPECT_EQ(ne, 0);
+  utl_free(run);
 }
 
 TEST_F(CrkFront, SegmentIntersection)
@@ -656,9 +770,9 @@ TEST_F(CrkCube, AMissWidensTheWindowOnItsHalf)
     float tol = 1e-4f, sp = k.sp, fp = k.fp, par = -1;
     Map_pnt pt{};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(PolyIntsctSurfAtPar(GEO, 1, c.data(), &tol, &sp, &fp, k.end_flag, &pt, &par, 0,
-                                  nullptr),
-              0);
+    EXPECT_EQ(
+        PolyIntsctSurfAtPar(GEO, 1, c.data(), &tol, &sp, &fp, k.end_flag, &pt, &par, 0, nullptr),
+        0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Polynomial did not intersect a surface.\n");
     EXPECT_NEAR(par, k.want_par, 1e-6);
   }

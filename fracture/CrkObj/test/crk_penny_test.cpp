@@ -12,9 +12,9 @@
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_face.h"
+#include "Pos/test/pos_ait_fixture.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
-#include "Pos/test/pos_ait_fixture.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_query_fixture.h"
 #include "Red/test/red_refined_fixture.h"
@@ -247,8 +247,8 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
     LocPoint cd{};
     float step = 1.1f * tol, t = tol;
     int steps = 1;
-    reversed += IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step,
-                                   &sample, &cd, &b);
+    reversed += IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step, &sample,
+                                   &cd, &b);
     ASSERT_EQ(steps, 1) << k;
     EXPECT_NEAR(step, len(diff(sample, pt)), 1e-5f) << k;
     EXPECT_NEAR(sample.z, 0.0f, 1e-5f);
@@ -278,8 +278,8 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
     // A second sampling keeps the frame.
     LocBasis again = b;
     float step2 = 1.1f * tol;
-    EXPECT_EQ(IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step2,
-                                 &sample, &cd, &again),
+    EXPECT_EQ(IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step2, &sample,
+                                 &cd, &again),
               0)
         << k;
     // After sampling e1 points ahead of the front: the outward radius, e3 the tangent.
@@ -293,4 +293,3 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
 }
 
 } // namespace
-
