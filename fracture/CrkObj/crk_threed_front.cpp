@@ -710,6 +710,18 @@ main_face_sum(OdcObject self, int mode)
   return static_cast<float>(sum);
 }
 
+// *a1 = the float field of the part; 1, or 0 without a part or an out pointer.
+OdcReturnVal
+copy_out(OdcObject self, OdcArg a1, float ThreeDCrkPart::*field)
+{
+  ThreeDCrkPart *p = part(self);
+  auto *out = static_cast<float *>(OdcArgToPtr(a1));
+  if (!p || !out)
+    return 0;
+  *out = p->*field;
+  return 1;
+}
+
 } // namespace
 
 OdcReturnVal
@@ -725,12 +737,7 @@ SetCrackArea(ODC_METHOD_PARAMS)
 OdcReturnVal
 GetCrackArea(ODC_METHOD_PARAMS)
 {
-  ThreeDCrkPart *p = part(self);
-  auto *out = static_cast<float *>(OdcArgToPtr(a1));
-  if (!p || !out)
-    return 0;
-  *out = p->area;
-  return 1;
+  return copy_out(self, a1, &ThreeDCrkPart::area);
 }
 
 OdcReturnVal
@@ -746,12 +753,7 @@ SetCrackVolume(ODC_METHOD_PARAMS)
 OdcReturnVal
 GetCrackVolume(ODC_METHOD_PARAMS)
 {
-  ThreeDCrkPart *p = part(self);
-  auto *out = static_cast<float *>(OdcArgToPtr(a1));
-  if (!p || !out)
-    return 0;
-  *out = p->volume;
-  return 1;
+  return copy_out(self, a1, &ThreeDCrkPart::volume);
 }
 
 OdcReturnVal
@@ -767,12 +769,7 @@ SetCrackTolerance(ODC_METHOD_PARAMS)
 OdcReturnVal
 GetCrackTolerance(ODC_METHOD_PARAMS)
 {
-  ThreeDCrkPart *p = part(self);
-  auto *out = static_cast<float *>(OdcArgToPtr(a1));
-  if (!p || !out)
-    return 0;
-  *out = p->tolerance;
-  return 1;
+  return copy_out(self, a1, &ThreeDCrkPart::tolerance);
 }
 
 OdcReturnVal

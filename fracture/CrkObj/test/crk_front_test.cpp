@@ -546,15 +546,25 @@ TEST_F(CrkFront, SubdivisionCountsAndUniqueEdges)
   EXPECT_LE(ne, 2);
 }
 
-TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
+// Two unit squares at z = 0 side by side, sharing the edge x = 1 (edge 1, from vertex 1 to 2):
+// f[0] over x 0..1 (edges 0-3), f[1] over x 1..2 (edges 4-6 and 1).
+RedFixture
+two_squares()
 {
-  // Two crack faces side by side at z = 0: A over x 0..1, B over x 1..2, sharing x = 1.
   RedFixture fx = red_build_model(GEO_MODEL);
   auto none = [](const char *) {};
   red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, none);
   red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}}, none);
-  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, none), 1);
-  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 1}, none), 1);
+  EXPECT_EQ(red_build_face(fx, {0, 1, 2, 3}, none), 1);
+  EXPECT_EQ(red_build_face(fx, {4, 5, 6, 1}, none), 1);
+  return fx;
+}
+
+TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
+{
+  // Two crack faces side by side at z = 0: A over x 0..1, B over x 1..2, sharing x = 1.
+  RedFixture fx = two_squares();
+  ASSERT_EQ(fx.f.size(), 2u);
   Face *a = fx.f[0], *b = fx.f[1];
   const OdcObject crk = new_crack();
   for (Face *f : {a, b}) {
@@ -612,12 +622,8 @@ TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
 TEST_F(CrkFront, EdgesAndFacesAroundTips)
 {
   // A crack face A over x 0..1 whose edge x = 1 is its front, beside a face B of the solid.
-  RedFixture fx = red_build_model(GEO_MODEL);
-  auto none = [](const char *) {};
-  red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, none);
-  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}}, none);
-  ASSERT_EQ(red_build_face(fx, {0, 1, 2, 3}, none), 1);
-  ASSERT_EQ(red_build_face(fx, {4, 5, 6, 1}, none), 1);
+  RedFixture fx = two_squares();
+  ASSERT_EQ(fx.f.size(), 2u);
   const OdcObject crk = new_crack();
   for (Face *f : fx.f)
     red_q_plane_face(f);
