@@ -332,7 +332,8 @@ FillMainFaceLST(OdcObject crk_obj, Hchy_level level, lstHandle faceLST)
     const sasTopEntity p = geo_parent(f);
     if (p.type != FACE || !p.top.f || !sas_FaceIsPartOfCrkObj(p.top.f, crk_obj))
       continue;
-    if (main_or_symm(sas_GetDSface(p.top.f)))
+    const DSentity side = sas_GetDSface(f);
+    if (main_or_symm(side != sNot ? side : sas_GetDSface(p.top.f)))
       list_append(faceLST, f);
   }
   return 1;
@@ -533,146 +534,6 @@ GetCrkMeshCDEdges(OdcObject crk_obj, int frt, Edge ***mesh_edges, int *nme)
   *mesh_edges = chain.edges;
   *nme = chain.count;
   return 1;
-}
-
-namespace {
-
-// The guesses shared by the two samplers: pt + step e1 and pt - step e1 moved onto the crack
-// face, the chord circle, another crack face. 1 with *guess and *face.
-bool
-first_guess(OdcObject obj,
-            GeoPoint *pt,
-            float *tol,
-            float *step,
-            Face **face,
-            LocBasis *triad,
-            GeoPoint *guess)
-{
-  GeoPoint s = add(*pt, scale(triad->e1, *step));
-  if (PtOnCrkSurface(obj, pt, tol, step, face, &s)) {
-    *guess = s;
-    return true;
-  }
-  s = sub(*pt, scale(triad->e1, *step));
-  if (PtOnCrkSurface(obj, pt, tol, step, face, &s)) {
-    *guess = s;
-    return true;
-  }
-  if (IntsctCrkSurf(obj, pt, tol, step, face, triad, &s)) {
-    *guess = s;
-    return true;
-  }
-  if (PtOnAnyCrkSurface(obj, pt, tol, step, face, triad, &s)) {
-    *guess = s;
-    return true;
-  }
-  return false;
-}
-
-int
-orient(const GeoPoint &pt, const GeoPoint &s, LocBasis *triad)
-{
-  const GeoPoint d = unit(sub(s, pt));
-  if (dot(d, triad->e1) > 0) {
-    triad->e1 = scale(triad->e1, -1);
-    triad->e3 = scale(triad->e3, -1);
-    return 1;
-  }
-  return 0;
-}
-
-Face *
-face_at(OdcObject obj, GeoPoint *pt, Edge *edge, float *tol)
-{
-  Face *f = nullptr;
-  if (!OdcSendMsg(obj, "getCrkFaceFromPt", OdcPtrToArg(pt), OdcPtrToArg(edge), OdcPtrToArg(tol),
-                  OdcPtrToArg(&f), 0, 0))
-    return nullptr;
-  return f;
-}
-
-} // namespace
-
-int
-TakeStepOnFace(OdcObject obj,
-               GeoPoint *pt,
-               Edge *edge,
-               float *tol,
-               int *num_steps,
-               float *step_size,
-               GeoPoint *new_points,
-               LocPoint *pt_displ,
-               LocBasis *triad)
-{
-  Face *face = face_at(obj, pt, edge, tol);
-  *num_steps = 0;
-  if (!face)
-    return 0;
-  GeoPoint s;
-  if (!first_guess(obj, pt, tol, step_size, &face, triad, &s))
-    return 0;
-  const int reversed = orient(*pt, s, triad);
-  if (Crk_GetPointCds(face, &s, triad, pt_displ)) {
-    new_points[0] = s;
-    *step_size = dist(*pt, s);
-    *num_steps = 1;
-  }
-  return reversed;
-}
-
-int
-IntersectMeshEdges(OdcObject obj,
-                   GeoPoint *pt,
-                   Edge *edge,
-                   int nme,
-                   Edge **mesh_edges,
-                   float *tol,
-                   int *num_steps,
-                   float *step_size,
-                   GeoPoint *new_points,
-                   LocPoint *pt_displ,
-                   LocBasis *triad)
-{
-  Face *face = face_at(obj, pt, edge, tol);
-  if (!face) {
-    *num_steps = 0;
-    return 0;
-  }
-  GeoPoint s;
-  if (first_guess(obj, pt, tol, step_size, &face, triad, &s)) {
-    const GeoPoint d = unit(sub(s, *pt));
-    const GeoPoint far_end = add(*pt, scale(d, 20 * *step_size));
-    GeoLine ray;
-    GeoGenLine(pt, &far_end, &ray);
-    bool found = false;
-    float best = 1e30f;
-    GeoPoint hit{0, 0, 0};
-    for (int i = 0; i < nme && mesh_edges; i++) {
-      Vertex *a, *b;
-      ends(mesh_edges[i], &a, &b);
-      const GeoPoint pa = xyz(a), pb = xyz(b);
-      GeoLine seg;
-      GeoGenLine(&pa, &pb, &seg);
-      GeoPoint x;
-      if (crk_lib_IntersectLines(&ray, &seg, *tol, &x) && dist(x, *pt) < best) {
-        best = dist(x, *pt);
-        hit = x;
-        found = true;
-      }
-    }
-    if (found) {
-      const int reversed = orient(*pt, hit, triad);
-      if (Crk_GetPointCds(face, &hit, triad, pt_displ)) {
-        new_points[0] = hit;
-        *step_size = dist(*pt, hit);
-        *num_steps = 1;
-        return reversed;
-      }
-      *num_steps = 0;
-      return reversed;
-    }
-  }
-  return TakeStepOnFace(obj, pt, edge, tol, num_steps, step_size, new_points, pt_displ, triad);
 }
 
 int
