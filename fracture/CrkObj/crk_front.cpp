@@ -4,9 +4,6 @@
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_utl.h"
-#include "Gbl/gbl_collect.h"
-#include "Gbl/gbl_geoadd.h"
-#include "Gsw/gsw_Hilight.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_chk.h"
 #include "Red/red_hedit.h"
@@ -43,20 +40,6 @@ front_vertex(Vertex *v)
   const DCvt c = sas_GetDCvt(v);
   return c == vFrntBdry || c == vMixedBdry || c == vBranch;
 }
-
-// Level saved on entry and restored on every return.
-struct KeepLevel {
-  KeepLevel()
-  {
-    redPushModel();
-  }
-  ~KeepLevel()
-  {
-    redPopModel();
-  }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
 
 Egeomfunc *
 edge_ops(Edge *e)
@@ -337,14 +320,6 @@ FillMainFaceLST(OdcObject crk_obj, Hchy_level level, lstHandle faceLST)
       list_append(faceLST, f);
   }
   return 1;
-}
-
-void
-HiliteEdgeLST(lstHandle edgeLST)
-{
-  std::vector<Edge *> edges = list_items<Edge *>(edgeLST);
-  if (!edges.empty())
-    gsw_hilite_edges(static_cast<int>(edges.size()), edges.data());
 }
 
 int
@@ -715,50 +690,6 @@ EdgesBtwnVts(Face *, Vertex *a, Vertex *b, Edge ***edge, int *ne)
       return done(1);
     }
   }
-}
-
-int
-AddEdgeToRegion(float *, Map_pnt *, Map_pnt *, Region *, Edge **)
-{
-  // The geometry-level edge creation inside a region is not part of this build.
-  utl_echo_printf("AddEdgToRegion:  Error adding new crack edge.\n");
-  return 0;
-}
-
-int
-AddEdgeOnFace(Vertex *v_oldtip, Vertex *v_newtip, Face *face, float *tol, Edge **edge)
-{
-  KeepLevel keep;
-  set_level(GEO);
-  Fgeomdesc_attr *d = surf_desc(face);
-  Map_pnt pts[2]{};
-  float ratio[2] = {1, 1};
-  if (d && d->geo_func && d->geo_func->maptol_func)
-    d->geo_func->maptol_func(d, ratio);
-  Vertex *vs[2] = {v_oldtip, v_newtip};
-  for (int i = 0; i < 2; i++) {
-    Map_pnt &m = pts[i];
-    GeoPoint p = xyz(vs[i]);
-    GeoSurfPar uv{0, 0};
-    float t = *tol;
-    sgClstParToPt(face, &p, &uv, &t);
-    m.face = face;
-    m.f_type = GEO;
-    m.c_tol = *tol;
-    m.x = p.x;
-    m.y = p.y;
-    m.z = p.z;
-    m.u = uv.u;
-    m.v = uv.v;
-    m.mu_tol = 2 * ratio[0] * *tol;
-    m.mv_tol = 2 * ratio[1] * *tol;
-    m.vt = vs[i];
-  }
-  if (!GblAddNewEdge(pts, edge)) {
-    utl_echo_printf("CreateTipEdge:  Error adding edge.\n");
-    return 0;
-  }
-  return 1;
 }
 
 int

@@ -2,6 +2,7 @@
 // counts its calls in a slot of its own (so that no two share an address) and draws nothing.
 
 #include "Gsw/gsw_DspFunc.h"
+#include "Gsw/gsw_Hilight.h"
 
 /// Calls of each stand-in, in the order of the header's declarations.
 int gsw_dsp_double_calls[10];
@@ -64,4 +65,19 @@ void
 gsw_dsp_spltri(struct fgeomdesc_attr *)
 {
   gsw_dsp_double_calls[9]++;
+}
+
+/// Calls of the two highlight stand-ins: points, edges.
+int gsw_hilite_double_calls[2];
+
+void
+gsw_hilite_pts(int, TdgVertex *)
+{
+  gsw_hilite_double_calls[0]++;
+}
+
+void
+gsw_hilite_edges(int, Edge **)
+{
+  gsw_hilite_double_calls[1]++;
 }
