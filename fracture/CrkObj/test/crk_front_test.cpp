@@ -668,6 +668,29 @@ TEST_F(CrkFront, EdgesAndFacesAroundTips)
   utl_free(run);
 }
 
+TEST_F(CrkFront, CrackTypeFromTheRegionsBesideTheFirstFace)
+{
+  RedFixture fx = red_build_split_cube(GEO_MODEL, [](const char *) {});
+  ASSERT_EQ(fx.f.size(), 11u);
+  const OdcObject none = new_crack(), inner = new_crack(), outer = new_crack();
+  sas_SetCrkGeoFace(fx.f[10], inner);
+  sas_SetCrkGeoFace(fx.f[0], outer);
+  for (Face *f : {fx.f[10], fx.f[0]}) {
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, sMain);
+  }
+  Region *reg = nullptr;
+  EXPECT_EQ(send(none, "getCrackType", ptr(&reg)), 1);
+  EXPECT_EQ(reg, fx.outside);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(fx.f[10], &r1, &r2);
+  EXPECT_EQ(send(inner, "getCrackType", ptr(&reg)), 3);
+  EXPECT_EQ(reg, r1);
+  EXPECT_NE(reg, fx.outside);
+  EXPECT_EQ(send(outer, "getCrackType", ptr(&reg)), 2);
+  EXPECT_EQ(reg, fx.outside);
+}
+
 TEST_F(CrkFront, SegmentIntersection)
 {
   struct Case {
