@@ -100,4 +100,39 @@ OdcReturnVal GetFrontRegionFlag(ODC_METHOD_PARAMS);
 OdcReturnVal SetFrontRegion(ODC_METHOD_PARAMS);
 OdcReturnVal GetFrontRegion(ODC_METHOD_PARAMS);
 
+// Front and front-point methods of the three-dimensional crack.
+OdcReturnVal FillFrontLists(ODC_METHOD_PARAMS);
+OdcReturnVal GetNumFronts(ODC_METHOD_PARAMS);
+OdcReturnVal GetTipVertex(ODC_METHOD_PARAMS);
+OdcReturnVal SetTipVertex(ODC_METHOD_PARAMS);
+OdcReturnVal GetTipEdge(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontVLST(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontELST(ODC_METHOD_PARAMS);
+OdcReturnVal GetNumCrkFrntEdges(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontFromEdge(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontFromVert(ODC_METHOD_PARAMS);
+OdcReturnVal GetFrontEdge(ODC_METHOD_PARAMS);
+OdcReturnVal GetTipVertices(ODC_METHOD_PARAMS);
+OdcReturnVal ClosedFront(ODC_METHOD_PARAMS);
+OdcReturnVal GetCrackType(ODC_METHOD_PARAMS);
+OdcReturnVal GetCrkFaceFromPt(ODC_METHOD_PARAMS);
+OdcReturnVal FillCrackFrontPoints(ODC_METHOD_PARAMS);
+OdcReturnVal SetNumSubdvPts(ODC_METHOD_PARAMS);
+OdcReturnVal GetNumSubdvPts(ODC_METHOD_PARAMS);
+OdcReturnVal GetSubdvPts(ODC_METHOD_PARAMS);
+OdcReturnVal SetSubdvPts(ODC_METHOD_PARAMS);
+OdcReturnVal GetSubVolumePts(ODC_METHOD_PARAMS);
+OdcReturnVal SetMeshCdPoints(ODC_METHOD_PARAMS);
+OdcReturnVal SetCrackArea(ODC_METHOD_PARAMS);
+OdcReturnVal GetCrackArea(ODC_METHOD_PARAMS);
+OdcReturnVal SetCrackVolume(ODC_METHOD_PARAMS);
+OdcReturnVal GetCrackVolume(ODC_METHOD_PARAMS);
+OdcReturnVal SetCrackTolerance(ODC_METHOD_PARAMS);
+OdcReturnVal GetCrackTolerance(ODC_METHOD_PARAMS);
+OdcReturnVal SetNumCrkFrntElems(ODC_METHOD_PARAMS);
+OdcReturnVal GetNumCrkFrntElems(ODC_METHOD_PARAMS);
+OdcReturnVal CrackFrontLength(ODC_METHOD_PARAMS);
+OdcReturnVal TotalFrontLength(ODC_METHOD_PARAMS);
+OdcReturnVal CrackMouthLength(ODC_METHOD_PARAMS);
+
 #endif

@@ -3,6 +3,7 @@
 #include "Ait/ait.h"
 #include "CrkObj/crk_fit.h"
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_utl_int.h"
 #include "Elc/elc_defs.h"
 #include "Elc/elc_sup.h"
 #include "Elc/mrp.h"
@@ -39,8 +40,10 @@ dot(const GeoPoint &a, const GeoPoint &b)
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+} // namespace
+
 bool
-on_symmetry_side(Face *f)
+crk_on_symmetry_side(Face *f)
 {
   return f && f->a_ptr &&
          reinterpret_cast<intptr_t>(
@@ -49,7 +52,7 @@ on_symmetry_side(Face *f)
 
 // Opening of a symmetry-plane face from its own displacement: e2 points out of the solid there.
 void
-symmetric_opening(const LocBasis *b, const GeoPoint &d_main, LocPoint *cd)
+crk_symmetric_opening(const LocBasis *b, const GeoPoint &d_main, LocPoint *cd)
 {
   cd->u = 0.0f;
   cd->v = -2.0f * dot(b->e2, d_main);
@@ -57,13 +60,15 @@ symmetric_opening(const LocBasis *b, const GeoPoint &d_main, LocPoint *cd)
 }
 
 void
-pair_opening(const LocBasis *b, const GeoPoint &d_main, const GeoPoint &d_mate, LocPoint *cd)
+crk_pair_opening(const LocBasis *b, const GeoPoint &d_main, const GeoPoint &d_mate, LocPoint *cd)
 {
   const GeoPoint d = diff(d_mate, d_main);
   GeoPoint loc;
   Crk_RotToLocBasis(b, &d, &loc);
   *cd = {loc.x, loc.y, loc.z};
 }
+
+namespace {
 
 // Displacement at pt of the analysis-mesh element of index idx.
 bool
@@ -203,23 +208,6 @@ good_k(float k)
 } // namespace
 
 int
-Crk_GetPointCds(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
-{
-  int type = -1;
-  gbl_vldrcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
-  if (type == 0)
-    return Crk_GetPointCds_Ait(f, point, loc_basis, point_cd);
-  if (type == 1) {
-    if (Crk_GetPointCds_Fem(f, point, loc_basis, point_cd))
-      return 1;
-    return Crk_GetPointCds_Ait(f, point, loc_basis, point_cd);
-  }
-  *point_cd = {0, 0, 0};
-  std::printf("crk_utl: analysis type not BEM or FEM\n");
-  return 0;
-}
-
-int
 Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
 {
   *point_cd = {0, 0, 0};
@@ -240,8 +228,8 @@ Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoin
   GeoPoint d_main;
   if (!element_displacement(&elem, idx, *point, &d_main))
     return 0;
-  if (on_symmetry_side(f)) {
-    symmetric_opening(loc_basis, d_main, point_cd);
+  if (crk_on_symmetry_side(f)) {
+    crk_symmetric_opening(loc_basis, d_main, point_cd);
     return 1;
   }
   if (mate.elem_num == 0)
@@ -249,37 +237,7 @@ Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoin
   GeoPoint d_mate;
   if (!element_displacement(&mate, mate_idx, *point, &d_mate))
     return 0;
-  pair_opening(loc_basis, d_main, d_mate, point_cd);
-  return 1;
-}
-
-int
-Crk_GetPointCds_Fem(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
-{
-  *point_cd = {0, 0, 0};
-  elcHandle *mrp = nullptr;
-  if (!gbl_fem_get_mrp(&mrp) || !mrp)
-    return 0;
-  float tol = mrp->tol > 0.0f ? mrp->tol : kDefaultTol;
-  float val[MRP_MAX_NODE_VALUES + MRP_MAX_ELEM_VALUES] = {};
-  // A side whose query fails has no displacement: the point is reported failed so that the
-  // callers repair it instead of taking an opening against an undefined value.
-  if (!mrpQuery(mrp, *point, &tol, val, 3, 1)) {
-    std::printf("Crk_GetPointCds: error getting MRP value on crack Main side\n");
-    return 0;
-  }
-  const GeoPoint d_main{val[0], val[1], val[2]};
-  if (on_symmetry_side(f)) {
-    symmetric_opening(loc_basis, d_main, point_cd);
-    return 1;
-  }
-  tol = mrp->tol > 0.0f ? mrp->tol : kDefaultTol;
-  if (!mrpQuery(mrp, *point, &tol, val, 4, 1)) {
-    std::printf("Crk_GetPointCds: error getting MRP value on crack Other side\n");
-    return 0;
-  }
-  const GeoPoint d_mate{val[0], val[1], val[2]};
-  pair_opening(loc_basis, d_main, d_mate, point_cd);
+  crk_pair_opening(loc_basis, d_main, d_mate, point_cd);
   return 1;
 }
 
@@ -302,7 +260,7 @@ Crk_GetNodalCod(Face *f, float *cod)
       g = {g.x / len, g.y / len, g.z / len};
     normal[i] = g;
   }
-  if (on_symmetry_side(f)) {
+  if (crk_on_symmetry_side(f)) {
     for (int i = 0; i < n; i++)
       cod[i] = -dot(u[i], normal[i]);
     return 1;
@@ -524,39 +482,4 @@ Crk_AverageK(int n_sdv, const float *k, int pos, float *k_avg)
   if (std::fabs(kn) <= 0.01f)
     kn = kp;
   *k_avg = (kp + kn) / 2.0f;
-}
-
-int
-Crk_PlotKs(int smooth,
-           int mode,
-           int n_pts,
-           const float *k_values,
-           const float *norm_dist,
-           const char *crk_name,
-           int frt_num,
-           int point_location)
-{
-  static const char *const kModes[3] = {" Mode I", " Mode II", " Mode III"};
-  if (mode < 1 || mode > 3)
-    return 0;
-  char subtitle[80];
-  std::snprintf(subtitle, sizeof subtitle, "%s%s Stress Intensity Factors", kModes[mode - 1],
-                smooth ? " - Smoothed" : "");
-  char title[140];
-  if (point_location)
-    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) mesh nodes ",
-                  crk_name ? crk_name : "", frt_num);
-  else
-    std::snprintf(title, sizeof title, "%s  (Crack Front #%d) %d geometry points ",
-                  crk_name ? crk_name : "", frt_num, n_pts);
-  const char *x_label = "Normalized Distance Along Crack Front";
-  const char *y_label = "Stress Intensity Factor";
-  if (smooth && n_pts > 0) {
-    std::vector<float> copy(k_values, k_values + n_pts);
-    Linear3PtRunAvg(n_pts, norm_dist, copy.data());
-    SetupXYPlt(title, subtitle, x_label, y_label, n_pts, norm_dist, copy.data());
-  } else {
-    SetupXYPlt(title, subtitle, x_label, y_label, n_pts, norm_dist, k_values);
-  }
-  return 1;
 }

@@ -2,6 +2,8 @@
 // counts its calls in a slot of its own (so that no two share an address) and draws nothing.
 
 #include "Gsw/gsw_DspFunc.h"
+#include "Gsw/gsw_CoreDisp.h"
+#include "Gsw/gsw_Hilight.h"
 
 /// Calls of each stand-in, in the order of the header's declarations.
 int gsw_dsp_double_calls[10];
@@ -66,8 +68,6 @@ gsw_dsp_spltri(struct fgeomdesc_attr *)
   gsw_dsp_double_calls[9]++;
 }
 
-#include "Gsw/gsw_CoreDisp.h"
-
 /// Calls of the program start and reset of the model display.
 int gsw_init_double_calls;
 int gsw_reset_double_calls;
@@ -82,4 +82,19 @@ void
 gsw_Reset(void)
 {
   gsw_reset_double_calls++;
+}
+
+/// Calls of the two highlight stand-ins: points, edges.
+int gsw_hilite_double_calls[2];
+
+void
+gsw_hilite_pts(int, TdgVertex *)
+{
+  gsw_hilite_double_calls[0]++;
+}
+
+void
+gsw_hilite_edges(int, Edge **)
+{
+  gsw_hilite_double_calls[1]++;
 }

@@ -1,0 +1,135 @@
+#ifndef CRK_SUP_INT_H
+#define CRK_SUP_INT_H
+
+// Small topology and geometry helpers shared by the crack-front support files of this module.
+
+#include "Red/red_adj.h"
+#include "Red/red_defs.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_parent.h"
+#include "Utl/lst.h"
+
+#include <cmath>
+#include <vector>
+
+namespace crksup {
+
+inline Sas_arg
+arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+inline GeoPoint
+sub(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline GeoPoint
+add(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline GeoPoint
+scale(const GeoPoint &a, float s)
+{
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline float
+dot(const GeoPoint &a, const GeoPoint &b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline GeoPoint
+cross(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float
+norm(const GeoPoint &a)
+{
+  return std::sqrt(dot(a, a));
+}
+inline float
+dist(const GeoPoint &a, const GeoPoint &b)
+{
+  return norm(sub(a, b));
+}
+/// a / |a|; a zero vector stays zero.
+inline GeoPoint
+unit(const GeoPoint &a)
+{
+  const float n = norm(a);
+  return n > 0 ? scale(a, 1.0f / n) : a;
+}
+
+/// Level saved on entry and restored on every return.
+struct KeepLevel {
+  KeepLevel()
+  {
+    redPushModel();
+  }
+  ~KeepLevel()
+  {
+    redPopModel();
+  }
+  KeepLevel(const KeepLevel &) = delete;
+  KeepLevel &operator=(const KeepLevel &) = delete;
+};
+
+/// The level of the current model (GEO when there is none).
+Hchy_level cur_level();
+void set_level(Hchy_level level);
+GeoPoint xyz(Vertex *v);
+/// Distinct edges at a vertex in the kernel's order; distinct faces at a vertex and around an
+/// edge.
+std::vector<Edge *> edges_at(Vertex *v);
+std::vector<Face *> faces_at(Vertex *v);
+std::vector<Face *> faces_on(Edge *e);
+std::vector<Edge *> edges_of(Face *f);
+void ends(Edge *e, Vertex **v1, Vertex **v2);
+Vertex *other_end(Edge *e, Vertex *v);
+bool has_end(Edge *e, Vertex *v);
+/// The entities of the current model in ring order.
+std::vector<Vertex *> level_vertices();
+std::vector<Edge *> level_edges();
+std::vector<Face *> level_faces();
+/// Geometry-level entity of an entity of the current level (itself on the geometry level).
+sasTopEntity geo_parent(Vertex *v);
+sasTopEntity geo_parent(Edge *e);
+sasTopEntity geo_parent(Face *f);
+/// Whether the geometry-level parent entity belongs to the crack object.
+bool parent_in_crack(const sasTopEntity &p, OdcObject crk);
+bool main_or_symm(DSentity s);
+/// Main or symmetry face of the crack.
+bool crack_face(Face *f, OdcObject crk);
+Fgeomdesc_attr *surf_desc(Face *f);
+
+template <class T>
+std::vector<T>
+list_items(lstHandle l)
+{
+  std::vector<T> out;
+  if (!l)
+    return out;
+  for (lstPos p = lstFIRST(l); p && p != lstEND(l); p = lstNEXT(l, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(l, p, &d);
+    if (!d)
+      break;
+    out.push_back(*reinterpret_cast<T *>(d));
+  }
+  return out;
+}
+template <class T>
+void
+list_append(lstHandle l, T item)
+{
+  lstINSERT(l, reinterpret_cast<lstPtr>(&item), lstEND(l));
+}
+
+} // namespace crksup
+
+#endif

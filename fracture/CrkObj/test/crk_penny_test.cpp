@@ -1,0 +1,295 @@
+// A meshed penny crack: a flat disk face held on all five levels, its edges subdivided and the
+// face meshed in triangles, with the crack codes set on the geometry and the mesh levels. The
+// sampling chain, the mesh sample sets, the tolerance, the area and the front-point frames are
+// checked against the disk.
+
+#include "CrkObj/crk_int.h"
+#include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_threed.h"
+#include "Elc/elc_defs.h"
+#include "Elc/elc_sup.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Msh/mesh_surface.h"
+#include "Msh/msh_arbreg.h"
+#include "Msh/msh_face.h"
+#include "Pos/test/pos_ait_fixture.h"
+#include "Red/red_adj.h"
+#include "Red/red_subdiv.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_query_fixture.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_parent.h"
+#include "Utl/utl_mm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kSides = 48;
+constexpr float kRadius = 1.0f;
+// The disk lies on a symmetry plane: its openings come from its own elements alone.
+constexpr DSentity kSide = sSymm;
+
+OdcArg
+ptr(const void *p)
+{
+  return OdcPtrToArg(p);
+}
+
+int
+send(OdcObject c, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
+{
+  return static_cast<int>(OdcSendMsg(c, sel, a1, a2, a3, a4, 0, 0));
+}
+
+float
+len(const GeoPoint &a)
+{
+  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+
+float
+dot(const GeoPoint &a, const GeoPoint &b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+GeoPoint
+cross(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+GeoPoint
+diff(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+class CrkPenny : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    gbl_vldrreset();
+    crk_SetClasses();
+    RedBlockFace disk{PLAN_FACE, {}, {}, 0, 0};
+    for (int i = kSides - 1; i >= 0; i--) {
+      const double a = 2 * M_PI * i / kSides;
+      disk.corners.insert(disk.corners.end(), {static_cast<float>(kRadius * std::cos(a)),
+                                               static_cast<float>(kRadius * std::sin(a)), 0.0f});
+    }
+    ASSERT_EQ(red_block_add(disk, &geo), 1);
+    float one = 1.0f;
+    red_sdv_all(2, &one, 1);
+    Face *srg = red_level_face_at(SRG, geo, 0, 0, 0);
+    ASSERT_NE(srg, nullptr);
+    const mshQtreeParams qt = {1.0f, 0.7f, 1};
+    const mshMergeParams mp = {1.5f, 1.8f};
+    const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+    msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+    float tol = 0;
+    msh_get_tolerance(srg, &tol);
+    Map_pnt p = red_face_point(geo, 0.1f, 0.05f, 0, 100 * tol);
+    p.face = srg;
+    p.f_type = SRG;
+    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr),
+              1);
+    crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+    code();
+    // The analysis tables of the mesh, with boundary-element storage and no results.
+    elc_Init();
+    elc_SetMateElemFunc(AitGetMateElements);
+    pos_fixture_fill(0, [](const Elc3DVect &, int, int) { return 0.0f; });
+    int bem = 0;
+    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  }
+  void TearDown() override
+  {
+    gbl_vldrreset();
+  }
+
+  // The disk is a crack of its own: the face on the symmetry side, its boundary the front.
+  void code()
+  {
+    sas_SetCrkGeoFace(geo, crk);
+    sas_SetDCface(geo, fSurf);
+    sas_SetDSface(geo, kSide);
+    for (Edge *e : red_hier_edges(GEO_MODEL)) {
+      sas_SetCrkGeoEdge(e, crk);
+      sas_SetDCedge(e, eFrntBdry);
+      sas_SetDSedge(e, kSide);
+    }
+    for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+      sas_SetDCvt(v, vFrntBdry);
+      sas_SetDSvt(v, kSide);
+    }
+    red_setmodel(MSH_MODEL);
+    for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+      sasTopEntity t{};
+      sas_GetMshVtParentEntity(v, GEO, &t);
+      sas_SetDCvt(v, t.type == FACE ? vSurf : vFrntBdry);
+      sas_SetDSvt(v, kSide);
+      if (t.type != FACE)
+        mesh_front_verts++;
+    }
+    for (Edge *e : red_hier_edges(MSH_MODEL)) {
+      sasTopEntity t{};
+      sas_GetMshEdgeParentEntity(e, GEO, &t);
+      sas_SetDCedge(e, t.type == FACE ? eSurf : eFrntBdry);
+      sas_SetDSedge(e, kSide);
+      (t.type == FACE ? inner_edges : front_edges).push_back(e);
+    }
+    for (Face *f : red_hier_faces(MSH_MODEL)) {
+      sas_SetDCface(f, fSurf);
+      sas_SetDSface(f, kSide);
+    }
+    red_setmodel(GEO_MODEL);
+  }
+
+  GeoPoint at(Vertex *v)
+  {
+    return red_q_xyz(v);
+  }
+
+  Face *geo = nullptr;
+  OdcObject crk = 0;
+  int mesh_front_verts = 0;
+  std::vector<Edge *> front_edges, inner_edges;
+};
+
+TEST_F(CrkPenny, ToleranceAreaAndFrontElements)
+{
+  ASSERT_EQ(send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(send(crk, "getNumFronts"), 1);
+  EXPECT_EQ(send(crk, "closedFront", 0), 1);
+  // The tolerance: the mean of the mesh edges leaving the front vertices, each counted from
+  // every front end it has.
+  double sum = 0, shortest = 1e30;
+  int count = 0;
+  for (Edge *e : inner_edges) {
+    Vertex *a, *b;
+    red_g_ve(e, &a, &b);
+    const float l = len(diff(at(a), at(b)));
+    for (Vertex *v : {a, b})
+      if (sas_GetDCvt(v) == vFrntBdry) {
+        sum += l;
+        count++;
+        shortest = std::min<double>(shortest, l);
+      }
+  }
+  ASSERT_GT(count, 0);
+  double want = sum / count;
+  if (want > 3 * shortest)
+    want = shortest;
+  ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
+  float tol = 0;
+  ASSERT_EQ(send(crk, "getCrackTolerance", ptr(&tol)), 1);
+  EXPECT_NEAR(tol, want, 1e-5);
+  ASSERT_EQ(send(crk, "setNumCrkFrntElems"), 1);
+  EXPECT_EQ(send(crk, "getNumCrkFrntElems"), static_cast<int>(front_edges.size()));
+  EXPECT_EQ(static_cast<int>(front_edges.size()), 2 * kSides);
+  ASSERT_EQ(send(crk, "setCrackArea"), 1);
+  float area = 0;
+  ASSERT_EQ(send(crk, "getCrackArea", ptr(&area)), 1);
+  EXPECT_NEAR(area, M_PI * kRadius * kRadius, 0.01 * M_PI * kRadius * kRadius);
+  // The mesh sample sets: the surface vertices next to the front, and the mesh front edges.
+  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(crk, "setMeshCdPoints", 0, 0, 0, 0, 0, 0)), crk);
+  const ThreeDCrkPart *p = ThreeDCrkData(crk);
+  EXPECT_EQ(p->num_edges, static_cast<int>(front_edges.size()));
+  ASSERT_GT(p->num_verts, 0);
+  red_setmodel(MSH_MODEL);
+  for (int i = 0; i < p->num_verts; i++) {
+    EXPECT_EQ(sas_GetDCvt(p->cd_verts[i]), vSurf);
+    EXPECT_EQ(CheckCdVertex(p->cd_verts[i]), 5);
+  }
+  red_setmodel(GEO_MODEL);
+}
+
+TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
+{
+  ASSERT_EQ(send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
+  float tol = 0;
+  send(crk, "getCrackTolerance", ptr(&tol));
+  ASSERT_GT(tol, 0);
+  Edge **chain = nullptr;
+  int nme = 0;
+  ASSERT_EQ(GetCrkMeshCDEdges(crk, 0, &chain, &nme), 1);
+  ASSERT_GT(nme, kSides);
+  // Every chain edge lies inside the disk with both ends off the front.
+  red_setmodel(MSH_MODEL);
+  std::set<Edge *> distinct(chain, chain + nme);
+  EXPECT_EQ(static_cast<int>(distinct.size()), nme);
+  for (int i = 0; i < nme; i++) {
+    Vertex *a, *b;
+    red_g_ve(chain[i], &a, &b);
+    EXPECT_EQ(sas_GetDCvt(a), vSurf);
+    EXPECT_EQ(sas_GetDCvt(b), vSurf);
+    EXPECT_LT(len(at(a)), kRadius - 1e-3f);
+  }
+  red_setmodel(GEO_MODEL);
+  int np = 0;
+  std::vector<int> end_pos(kSides + 1);
+  ASSERT_EQ(send(crk, "fillCrackFrontPoints", 0, ptr(&np), ptr(end_pos.data()), 0), 1);
+  SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+  int reversed = 0;
+  for (int k = 0; k < np; k++) {
+    LocBasis &b = r.loc_triad[k];
+    EXPECT_LT(len(diff(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
+    GeoPoint pt = r.pt_list[k], sample{0, 0, 0};
+    LocPoint cd{};
+    float step = 1.1f * tol, t = tol;
+    int steps = 1;
+    reversed += IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step, &sample,
+                                   &cd, &b);
+    ASSERT_EQ(steps, 1) << k;
+    EXPECT_NEAR(step, len(diff(sample, pt)), 1e-5f) << k;
+    EXPECT_NEAR(sample.z, 0.0f, 1e-5f);
+    EXPECT_LT(len(sample), len(pt));
+    // The sample is the nearest crossing of the ray into the crack with a chain edge.
+    const GeoPoint dir = diff(sample, pt);
+    const GeoPoint far_end{pt.x + 20 * dir.x, pt.y + 20 * dir.y, pt.z + 20 * dir.z};
+    GeoLine ray;
+    GeoGenLine(&pt, &far_end, &ray);
+    float nearest = 1e30f;
+    red_setmodel(MSH_MODEL);
+    for (int i = 0; i < nme; i++) {
+      Vertex *va, *vb;
+      red_g_ve(chain[i], &va, &vb);
+      const GeoPoint pa = at(va), pb = at(vb);
+      GeoLine seg;
+      GeoGenLine(&pa, &pb, &seg);
+      GeoPoint x;
+      if (crk_lib_IntersectLines(&ray, &seg, tol, &x))
+        nearest = std::min(nearest, len(diff(x, pt)));
+    }
+    red_setmodel(GEO_MODEL);
+    EXPECT_NEAR(step, nearest, 1e-5f) << k;
+    // Behind the front by about one element.
+    EXPECT_GT(step, 0.3f * tol) << k;
+    EXPECT_LT(step, 3.0f * tol) << k;
+    // A second sampling keeps the frame.
+    LocBasis again = b;
+    float step2 = 1.1f * tol;
+    EXPECT_EQ(IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step2, &sample,
+                                 &cd, &again),
+              0)
+        << k;
+    // After sampling e1 points ahead of the front: the outward radius, e3 the tangent.
+    const GeoPoint radial{pt.x / len(pt), pt.y / len(pt), 0};
+    EXPECT_GT(dot(b.e1, radial), 0.98f) << k;
+    EXPECT_LT(len(diff(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
+  }
+  // Walked one way round, the frames all come out pointing in or all pointing out.
+  EXPECT_TRUE(reversed == 0 || reversed == np) << reversed;
+  utl_free(chain);
+}
+
+} // namespace
