@@ -1,8 +1,8 @@
 // Stand-ins for the display operations in test programs of the layers that store them: each
 // counts its calls in a slot of its own (so that no two share an address) and draws nothing.
 
-#include "Gsw/gsw_DspFunc.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Gsw/gsw_DspFunc.h"
 #include "Gsw/gsw_Hilight.h"
 
 /// Calls of each stand-in, in the order of the header's declarations.
