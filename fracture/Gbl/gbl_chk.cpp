@@ -9,6 +9,7 @@
 #include "Gbl/gbl_map.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
+#include "Red/red_crk.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
@@ -387,6 +388,65 @@ gbl_chk_eminsdv(SbdvData *sbdv)
   if (d->geo_func->minsubdv_func)
     d->geo_func->minsubdv_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), &least);
   return sbdv->n_seg >= least ? 1 : 0;
+}
+
+namespace {
+
+void
+set_end(VtxPnt *end, Vertex *v)
+{
+  end->vertex = v;
+  const GeoPoint p = gbl_vertex_xyz(v);
+  end->x = p.x;
+  end->y = p.y;
+  end->z = p.z;
+}
+
+int
+checked_mouth(CrkNclDsc *crkdata, int *loop_state)
+{
+  if (!crkdata || crkdata->n_crke < 1 || !crkdata->e_list || !crkdata->v_list)
+    return 0;
+  Vertex *vb = nullptr, *ve = nullptr;
+  const int ok = loop_state ? red_chk_crkedgeloop(crkdata->n_crke, crkdata->e_list,
+                                                  crkdata->v_list, &vb, &ve, loop_state)
+                            : red_chk_crkedge(crkdata->n_crke, crkdata->e_list, crkdata->v_list,
+                                              &vb, &ve);
+  if (!ok)
+    return 0;
+  set_end(&crkdata->v_begin, vb);
+  set_end(&crkdata->v_end, ve);
+  return 1;
+}
+
+} // namespace
+
+int
+gbl_chk_crkedge(CrkNclDsc *crkdata)
+{
+  return checked_mouth(crkdata, nullptr);
+}
+
+int
+gbl_chk_crkedgeloop(CrkNclDsc *crkdata, int *loop_state)
+{
+  if (!loop_state)
+    return 0;
+  return checked_mouth(crkdata, loop_state);
+}
+
+int
+gbl_chk_edgelist(Edge **edges, int count, Vertex **vertices, Vertex **begin, Vertex **end)
+{
+  if (count < 1 || !edges || !vertices || !begin || !end)
+    return 0;
+  return red_chk_crkedge(count, edges, vertices, begin, end) ? 1 : 0;
+}
+
+int
+gbl_chk_circfrnpts(GeoPoint *tip0, GeoPoint *tip1, GeoPoint *midpt, float toler, Intrp_pts *frntpts)
+{
+  return red_gen_circrkfrnt(tip0, tip1, midpt, toler, frntpts);
 }
 
 int

@@ -54,6 +54,19 @@ int gbl_chk_mapedge(Hchy_level level, Map_pnt *coords, Edge **e);
 /// 1 when the request's segment count is at least the least number of segments the edge's
 /// geometry allows; 0 below it, or for a request without an edge with geometry.
 int gbl_chk_eminsdv(SbdvData *sbdv);
+/// The mouth chain of a crack to nucleate, checked on the current level: 1 when its n_crke
+/// edges (reordered) form one open manifold chain; v_list gets the inner vertices, v_begin and
+/// v_end the end vertices with their coordinates. 0 for an empty or refused chain.
+int gbl_chk_crkedge(CrkNclDsc *crkdata);
+/// As gbl_chk_crkedge, the chain possibly closed: *loop_state 1 open, 2 closed.
+int gbl_chk_crkedgeloop(CrkNclDsc *crkdata, int *loop_state);
+/// 1 when count is positive and the edges form one open manifold chain (vertices gets the
+/// inner vertices, *begin and *end the ends).
+int gbl_chk_edgelist(Edge **edges, int count, Vertex **vertices, Vertex **begin, Vertex **end);
+/// The circular crack front from tip0 to tip1 through the height of midpt, points toler apart
+/// (the list is allocated by the call, freed with utl_free); 0 for a degenerate arc.
+int gbl_chk_circfrnpts(
+    GeoPoint *tip0, GeoPoint *tip1, GeoPoint *midpt, float toler, Intrp_pts *frntpts);
 /// 1 when vpt->vertex, or its crack mate or a member of its branch ring (which then replaces
 /// it), is used in region r.
 int gbl_chk_vr(Region *r, VtxPnt *vpt);

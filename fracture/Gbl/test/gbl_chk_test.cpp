@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,58 @@ TEST_F(GblChk, SubdivisionRequestsMeetTheEdgesLeastCount)
   req.n_seg = 4;
   EXPECT_EQ(gbl_chk_eminsdv(&req), 0);
   EXPECT_EQ(gbl_chk_eminsdv(nullptr), 0);
+}
+
+TEST_F(GblChk, MouthChainsOpenAndClosed)
+{
+  build_box();
+  Edge *open[2] = {geo_edge_at(1, 0.5f, 0), geo_edge_at(0.5f, 0, 0)};
+  Vertex *inner[4] = {};
+  CrkNclDsc d{};
+  d.n_crke = 2;
+  d.e_list = open;
+  d.v_list = inner;
+  ASSERT_EQ(gbl_chk_crkedge(&d), 1);
+  EXPECT_EQ(inner[0], geo_vertex_at(1, 0, 0));
+  const std::set<std::vector<float>> ends = {{d.v_begin.x, d.v_begin.y, d.v_begin.z},
+                                             {d.v_end.x, d.v_end.y, d.v_end.z}};
+  EXPECT_EQ(ends, (std::set<std::vector<float>>{{0, 0, 0}, {1, 1, 0}}));
+  EXPECT_TRUE(d.v_begin.vertex == geo_vertex_at(0, 0, 0) || d.v_end.vertex == geo_vertex_at(0, 0, 0));
+  Vertex *vb = nullptr, *ve = nullptr;
+  EXPECT_EQ(gbl_chk_edgelist(open, 2, inner, &vb, &ve), 1);
+  EXPECT_EQ(gbl_chk_edgelist(open, 0, inner, &vb, &ve), 0);
+
+  // The bottom's four edges close: refused as a mouth, accepted as a loop.
+  Edge *loop[4] = {geo_edge_at(0.5f, 0, 0), geo_edge_at(1, 0.5f, 0), geo_edge_at(0.5f, 1, 0),
+                   geo_edge_at(0, 0.5f, 0)};
+  d.n_crke = 4;
+  d.e_list = loop;
+  EXPECT_EQ(gbl_chk_crkedge(&d), 0);
+  int state = 0;
+  ASSERT_EQ(gbl_chk_crkedgeloop(&d, &state), 1);
+  EXPECT_EQ(state, 2);
+  d.n_crke = 0;
+  EXPECT_EQ(gbl_chk_crkedge(&d), 0);
+  EXPECT_EQ(gbl_chk_crkedgeloop(&d, &state), 0);
+}
+
+TEST_F(GblChk, CircularFrontLiesOnItsCircle)
+{
+  // A half circle of radius 1 about the origin from (1, 0, 0) to (-1, 0, 0) through (0, 1, 0).
+  GeoPoint a{1, 0, 0}, b{-1, 0, 0}, mid{0, 1, 0};
+  Intrp_pts pts{0, 0, nullptr};
+  ASSERT_EQ(gbl_chk_circfrnpts(&a, &b, &mid, 0.1f, &pts), 1);
+  ASSERT_GT(pts.n, 1);
+  for (int i = 0; i <= pts.n; i++) {
+    const float *p = pts.points + 3 * i;
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0f, 1e-4f) << i;
+    EXPECT_GE(p[1], -1e-5f) << i;
+  }
+  utl_free(pts.points);
+  // Ends on one point: no arc.
+  Intrp_pts none{0, 0, nullptr};
+  EXPECT_EQ(gbl_chk_circfrnpts(&a, &a, &mid, 0.1f, &none), 0);
+  EXPECT_EQ(none.points, nullptr);
 }
 
 TEST_F(GblChk, EdgesOnFacesAndAcrossAPlane)
