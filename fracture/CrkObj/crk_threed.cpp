@@ -5,6 +5,7 @@
 #include "Gas/gas_file.h"
 #include "Red/red_adj.h"
 #include "Red/red_collect.h"
+#include "Red/red_crk.h"
 #include "Red/red_defs.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_nmanif.h"
@@ -389,14 +390,6 @@ Write(ODC_METHOD_PARAMS)
   return good ? 1 : 0;
 }
 
-// The tearing of a crack from a face collection is not part of this build yet.
-int
-tear_faces(OdcObject, gblFaceCollection *)
-{
-  utl_echo_printf("ThreeDCrk: tearing a crack from faces is not available in this build.\n");
-  return 0;
-}
-
 // The insertion of a crack patch is not part of this build yet.
 int
 insert_patch(float, int, Tplgy_pts *, Intrp_pts *)
@@ -408,7 +401,7 @@ insert_patch(float, int, Tplgy_pts *, Intrp_pts *)
 OdcReturnVal
 Initiate(ODC_METHOD_PARAMS)
 {
-  if (!tear_faces(self, static_cast<gblFaceCollection *>(OdcArgToPtr(a1))))
+  if (!red_ncl_crack(self, static_cast<gblFaceCollection *>(OdcArgToPtr(a1))))
     return 0;
   red_setmodel(GEO_MODEL);
   if (!OdcSendMsg(self, "fillFrontLists", 0, 0, 0, 0, 0, 0))

@@ -8,6 +8,8 @@
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Red/red_collect.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mm.h"
@@ -156,6 +158,33 @@ TEST_F(CrkThreeD, FreeGivesBackEveryBlockAndClearsOnlyItsOwnNumbers)
   EXPECT_EQ(OdcSendMsg(again, "isCrackValid", 0, 0, 0, 0, 0, 0), 0u);
 }
 
+TEST_F(CrkThreeD, InitiateTearsTheFacesAndWalksTheFront)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  check("cells");
+  // Two embedded cells side by side: their shared edge becomes a crack surface edge and the
+  // six outer edges one closed front.
+  FaceData data[2] = {{p, GEO}, {q, GEO}};
+  gblFaceCollection col{2, data};
+  const OdcObject crk = new_crack(1, nullptr);
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&col), 0, 0, 0, 0, 0), 1u);
+  check("initiate");
+  EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1u);
+  int edges = 0;
+  OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&edges), 0, 0, 0, 0);
+  EXPECT_EQ(edges, 6);
+  EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+  OdcObject owner = 0;
+  for (Face *f : {p, q}) {
+    ASSERT_TRUE(sas_GetCrkGeoFace(f, &owner));
+    EXPECT_EQ(owner, crk);
+    EXPECT_EQ(sas_GetDSface(f), sMain);
+  }
+}
+
 TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
 {
   const OdcObject crk = new_crack(1, nullptr);
@@ -269,10 +298,8 @@ TEST_F(CrkThreeD, PatchInsertionStillRebuildsTheFrontsAndClearsTheMarks)
   testing::internal::CaptureStdout();
   // The insertion of crack patches is not in this build: it answers 0, yet the marks go.
   EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), 1, 0, 0, 0, 0), 0u);
-  EXPECT_EQ(OdcSendMsg(a, "initiate", 0, 0, 0, 0, 0, 0), 0u);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("inserting a crack patch is not available"), std::string::npos) << out;
-  EXPECT_NE(out.find("tearing a crack from faces is not available"), std::string::npos) << out;
   EXPECT_EQ(reinterpret_cast<intptr_t>(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)), 0);
 }
 

@@ -66,37 +66,9 @@ struct Collection {
   }
 };
 
-// The cells of the interior square once it is cut at y = 0.2, 0.5 and 0.8 and, between
-// y = 0.2 and 0.8, at z = 0.25 and 0.75: P (0.2 .. 0.5) and Q (0.5 .. 0.8) between z = 0.25
-// and 0.75 are embedded, every edge of theirs shared with one neighbouring cell.
-constexpr float kCuts[][4] = {{0.2f, 0, 0.2f, 1},         {0.5f, 0, 0.5f, 1},
-                              {0.8f, 0, 0.8f, 1},         {0.2f, 0.25f, 0.5f, 0.25f},
-                              {0.5f, 0.25f, 0.8f, 0.25f}, {0.2f, 0.75f, 0.5f, 0.75f},
-                              {0.5f, 0.75f, 0.8f, 0.75f}};
+// Edges of the cells P (y 0.2 .. 0.5) and Q (0.5 .. 0.8) between z = 0.25 and 0.75.
 constexpr float kShared[6] = {1, 0.5f, 0.25f, 1, 0.5f, 0.75f};
 constexpr float kPBottom[6] = {1, 0.2f, 0.25f, 1, 0.5f, 0.25f};
-
-// The GEO face of the square whose corners lie in [y0, y1] x [z0, z1] (not on the other side).
-Face *
-cell(float y0, float y1, float z0, float z1)
-{
-  red_setmodel(GEO_MODEL);
-  for (Face *f : red_hier_faces(GEO_MODEL)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool in = n > 0;
-    for (Vertex *v : vs) {
-      const GeoPoint p = xyz(v);
-      in = in && std::fabs(p.x - 1) < 1e-5f && p.y > y0 - 1e-5f && p.y < y1 + 1e-5f &&
-           p.z > z0 - 1e-5f && p.z < z1 + 1e-5f;
-    }
-    if (in && sas_GetDSface(f) != sOther)
-      return f;
-  }
-  return nullptr;
-}
 
 class RedCrackTear : public RedEdit {
 protected:
@@ -105,17 +77,7 @@ protected:
   {
     ASSERT_EQ(red_two_region_build(&sq_, nullptr, nullptr), 1);
     if (cells) {
-      for (const auto &c : kCuts) {
-        red_setmodel(GEO_MODEL);
-        Face *on = cell(std::fmin(c[0], c[2]) - 0.3f, std::fmax(c[0], c[2]) + 0.3f, -1, 2);
-        Map_pnt p[2] = {pt(sq_, 1, c[0], c[1]), pt(sq_, 1, c[2], c[3])};
-        p[0].face = p[1].face = on ? on : sq_;
-        Edge *e = nullptr;
-        Face *f = nullptr;
-        ASSERT_EQ(red_a_ge(p, &e, &f), 1) << c[0] << " " << c[1];
-      }
-      p_ = cell(0.2f, 0.5f, 0.25f, 0.75f);
-      q_ = cell(0.5f, 0.8f, 0.25f, 0.75f);
+      ASSERT_EQ(red_midsquare_cells(sq_, &p_, &q_), 1);
       ASSERT_NE(p_, nullptr);
       ASSERT_NE(q_, nullptr);
     }
@@ -698,7 +660,7 @@ TEST_F(RedCrackTwoCells, FaceTouchingTheSetThroughItsMateIsReplacedByIt)
 TEST_F(RedCrackTear, SurfaceCrackTearsItsMouthAndTheVerticesInsideIt)
 {
   box(true);
-  Face *pt = cell(0.2f, 0.5f, 0.75f, 1), *qt = cell(0.5f, 0.8f, 0.75f, 1);
+  Face *pt = red_midsquare_cell(0.2f, 0.5f, 0.75f, 1), *qt = red_midsquare_cell(0.5f, 0.8f, 0.75f, 1);
   ASSERT_TRUE(pt && qt);
   const size_t nv = red_hier_vertices(GEO_MODEL).size();
   Collection c({p_, q_, pt, qt});

@@ -1,8 +1,15 @@
 #include "Red/test/red_region_fixture.h"
 
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+
+#include <cmath>
 
 std::vector<float>
 red_midsquare_corners(void)
@@ -71,4 +78,49 @@ red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*check)(
   if (interior)
     *interior = f;
   return 1;
+}
+
+Face *
+red_midsquare_cell(float y0, float y1, float z0, float z1)
+{
+  red_setmodel(GEO_MODEL);
+  for (Face *f : red_hier_faces(GEO_MODEL)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
+    red_g_vflist(f, vs.data(), n);
+    bool in = n > 0;
+    for (Vertex *v : vs) {
+      GeoPoint p{0, 0, 0};
+      sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+      in = in && std::fabs(p.x - 1) < 1e-5f && p.y > y0 - 1e-5f && p.y < y1 + 1e-5f &&
+           p.z > z0 - 1e-5f && p.z < z1 + 1e-5f;
+    }
+    if (in && sas_GetDSface(f) != sOther)
+      return f;
+  }
+  return nullptr;
+}
+
+int
+red_midsquare_cells(Face *sq, Face **p, Face **q)
+{
+  constexpr float cuts[][4] = {{0.2f, 0, 0.2f, 1},         {0.5f, 0, 0.5f, 1},
+                               {0.8f, 0, 0.8f, 1},         {0.2f, 0.25f, 0.5f, 0.25f},
+                               {0.5f, 0.25f, 0.8f, 0.25f}, {0.2f, 0.75f, 0.5f, 0.75f},
+                               {0.5f, 0.75f, 0.8f, 0.75f}};
+  for (const auto &c : cuts) {
+    red_setmodel(GEO_MODEL);
+    Face *on = red_midsquare_cell(std::fmin(c[0], c[2]) - 0.3f, std::fmax(c[0], c[2]) + 0.3f, -1, 2);
+    Map_pnt ends[2] = {red_face_point(sq, 1, c[0], c[1], 1e-3f),
+                       red_face_point(sq, 1, c[2], c[3], 1e-3f)};
+    ends[0].face = ends[1].face = on ? on : sq;
+    Edge *e = nullptr;
+    Face *f = nullptr;
+    if (red_a_ge(ends, &e, &f) != 1)
+      return 0;
+  }
+  *p = red_midsquare_cell(0.2f, 0.5f, 0.25f, 0.75f);
+  *q = red_midsquare_cell(0.5f, 0.8f, 0.25f, 0.75f);
+  return *p && *q ? 1 : 0;
 }

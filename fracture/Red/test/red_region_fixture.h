@@ -25,4 +25,13 @@ int red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*che
 /// null) the GEO face.
 int red_midsquare_add(M_sub_type level, Face **face);
 
+/// The GEO face of the square at x = 1 whose corners lie in [y0, y1] x [z0, z1] (not a face on
+/// the other side of a crack), or null.
+Face *red_midsquare_cell(float y0, float y1, float z0, float z1);
+/// On the two-region box: the interior square sq cut by geometry edges at y = 0.2, 0.5 and 0.8
+/// and, between y = 0.2 and 0.8, at z = 0.25 and 0.75. *p (0.2 .. 0.5) and *q (0.5 .. 0.8)
+/// between z = 0.25 and 0.75 are embedded cells, every edge of theirs shared with one
+/// neighbouring cell. 1 when every cut was made and both cells found.
+int red_midsquare_cells(Face *sq, Face **p, Face **q);
+
 #endif
