@@ -400,6 +400,49 @@ TEST_F(DgbResMesh, NodeValueSheetLabelsCountsAndCodes)
   dgb_mrp_free_lists(&r);
 }
 
+TEST_F(DgbResMesh, ElementValueSheetHasOneRowPerElementNode)
+{
+  dgbMRP r = sample();
+  std::vector<std::string> labels, first_rows;
+  // Rows of element 10 appended after the two elements: three elements read, the list has two.
+  xth::at(300, [] { define(3); });
+  xth::at(800, [&] {
+    labels = {label(1), label(2), label(3)};
+    for (int row = 1; row <= 4; row++)
+      first_rows.push_back(std::string(VyxSpreadSheetGetText(sheet(), row, 1)) + " " +
+                           VyxSpreadSheetGetText(sheet(), row, 2) + " " +
+                           VyxSpreadSheetGetText(sheet(), row, 3));
+    for (int row = 8; row <= 10; row++)
+      fill_row(row, {"10", "1", "9"});
+    press("Accept");
+  });
+  // A row of an element not in the list is skipped; a changed value is stored.
+  xth::at(1300, [] { define(3); });
+  xth::at(1800, [] {
+    VyxSpreadSheetSetText(sheet(), 5, 3, "42");
+    fill_row(8, {"99", "1", "7"});
+    press("Accept");
+  });
+  xth::at(2300, [] { press("Accept"); });
+  StdoutCapture out;
+  ASSERT_EQ(DgbBlockingMRP(&r), 1);
+  std::string text = out.take();
+  EXPECT_EQ(labels, (std::vector<std::string>{"ELEM ID", "NODE", "VON_MISES"}));
+  EXPECT_EQ(first_rows, (std::vector<std::string>{"10 1 0.500000", "10 2 1.500000",
+                                                  "10 3 2.500000", "11 2 10.500000"}));
+  EXPECT_NE(text.find("Error in number of elements .\nError in number of elements \n"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(r.num_elem_values, 1);
+  EXPECT_EQ(r.elem_resp_codes[0], 47);
+  EXPECT_EQ(r.elem_values[1].resp_value[1][0], 42.0f); // element 11, its second node
+  EXPECT_EQ(r.elem_values[1].resp_value[0][0], 10.5f);
+  EXPECT_EQ(r.elem_values[0].resp_value[2][0], 2.5f);
+  EXPECT_EQ(r.elem_values[1].elem_id, 11);
+  EXPECT_EQ(r.elem_values[1].real_resp, 1);
+  dgb_mrp_free_lists(&r);
+}
+
 TEST_F(DgbResMesh, ExportThenImportRoundTripsTheMesh)
 {
   std::string file = "dgb_resmesh_" + std::to_string(getpid()) + ".mrp";
