@@ -12,6 +12,7 @@
 
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_matfile.h"
+#include "Utl/utl_outfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Dgb/dgb_mpdialog.h"
 #include "Gas/gas_cs.h"
@@ -507,16 +508,16 @@ table_export(int kind)
   table_get(kind);
   const KindSpec &k = specs[kind];
   const int cs = k.cs_num != kNoField ? st.cs_num : 0;
-  DgbOutFile out;
+  UtlOutFile out;
   int renamed = 0;
-  bool ok = dgb_out_open(name, &out) != 0;
+  bool ok = utl_out_open(name, &out) != 0;
   if (ok && !dgb_matfile_write(out.fp, kind, st.local_id, st.local_name, cs, st.rows, st.count,
                                &renamed)) {
-    dgb_out_abort(&out);
+    utl_out_abort(&out);
     ok = false;
   }
   if (ok)
-    ok = dgb_out_commit(&out) != 0;
+    ok = utl_out_commit(&out) != 0;
   if (!ok) {
     dgb_modal_tell("The material file could not be written:", name);
     return;

@@ -34,17 +34,4 @@ int dgb_matfile_read(FILE *fp, int kind, int *id, char *name, int *cs_num, void 
 /// Sorts count rows of the kind in place by ascending ref_temp (a stable bubble sort).
 void dgb_matfile_sort(int kind, void *rows, int count);
 
-/// A file written under a temporary name in the target's directory and renamed over the target
-/// only when complete: open gives the stream (NULL when the temporary cannot be made); commit
-/// flushes, closes and renames (0 when anything failed; the target is then untouched); abort
-/// closes and removes the temporary.
-struct DgbOutFile {
-  FILE *fp;
-  char tmp[4096];
-  char name[4096];
-};
-int dgb_out_open(const char *name, DgbOutFile *out);
-int dgb_out_commit(DgbOutFile *out);
-void dgb_out_abort(DgbOutFile *out);
-
 #endif

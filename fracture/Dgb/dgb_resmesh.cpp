@@ -12,6 +12,7 @@
 #include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_matfile.h"
+#include "Utl/utl_outfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Pos/pos.h"
@@ -870,13 +871,13 @@ export_file(Widget, XtPointer, XtPointer)
   gbl_close_userfile(fp);
   dgbMRP out_rec = {};
   copy_local_into(&out_rec, st.name_buf);
-  DgbOutFile out;
-  bool ok = dgb_out_open(fname, &out) != 0;
+  UtlOutFile out;
+  bool ok = utl_out_open(fname, &out) != 0;
   if (ok && !gbl_sim_MRPwrite(out.fp, st.name_buf, &out_rec)) {
-    dgb_out_abort(&out);
+    utl_out_abort(&out);
     ok = false;
   } else if (ok) {
-    ok = dgb_out_commit(&out) != 0;
+    ok = utl_out_commit(&out) != 0;
   }
   dgb_mrp_free_lists(&out_rec);
   if (!ok)

@@ -19,6 +19,7 @@
 #include "Xtk/label.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
+#include "Dgb/test/dgb_xhelp.h"
 
 // The coordinate-system selector of the program state, recorded: it answers the preset
 // position.
@@ -37,6 +38,8 @@ gbl_sim_CSSelectEntry(int *item)
 
 namespace {
 
+using namespace dgbx;
+
 class DgbMaterial : public ::testing::Test {
 protected:
   void SetUp() override
@@ -52,22 +55,6 @@ protected:
   }
 };
 
-/// The dialog of the frame shown last under toplevel (a table shows above its kind dialog).
-Widget
-top_dialog()
-{
-  CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
-  Widget found = nullptr;
-  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
-    Widget f = c->composite.children[i];
-    if (XtIsManaged(f) && XtIsSubclass(f, vyxFrameWidgetClass))
-      found = xth::nth_child(f, 0);
-  }
-  if (!found)
-    ADD_FAILURE() << "no dialog is shown";
-  return found;
-}
-
 int
 shown_frames()
 {
@@ -81,60 +68,11 @@ shown_frames()
 }
 
 void
-press(const char *button)
-{
-  Widget b = XtNameToWidget(top_dialog(), button);
-  ASSERT_NE(b, nullptr) << button;
-  xth::click(b, 5, 5);
-}
-
-/// Presses the only button of the acknowledge box that is shown.
-void
-acknowledge()
-{
-  Widget box = XtNameToWidget(toplevel, "acknowledge");
-  ASSERT_NE(box, nullptr) << "no message is shown";
-  xth::click(xth::nth_child(box, 0), 4, 4);
-}
-
-Widget
-item(int i)
-{
-  return VyxDialogGetItemWidget(top_dialog(), i);
-}
-
-Widget
-sheet()
-{
-  return item(1);
-}
-
-void
 retype(Widget field, const char *text)
 {
   xth::click(field, 3, 3);
   xth::click(field, 3, 3);
   xth::type(text);
-}
-
-void
-shoot(const char *name)
-{
-  xth::screenshot(xth::capture(XtParent(top_dialog())), name);
-}
-
-std::string
-cell(int row, int col)
-{
-  const char *t = VyxSpreadSheetGetText(sheet(), row, col);
-  return t ? t : "";
-}
-
-void
-fill_row(int row, std::vector<const char *> texts)
-{
-  for (size_t c = 0; c < texts.size(); c++)
-    VyxSpreadSheetSetText(sheet(), row, int(c) + 1, texts[c]);
 }
 
 std::string

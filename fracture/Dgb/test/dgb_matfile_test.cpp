@@ -266,30 +266,4 @@ TEST(DgbMatFile, SortIsAscendingAndKeepsTiesInOrder)
   EXPECT_EQ(rows[1].harden_name, a) << "the whole row moves";
 }
 
-TEST(DgbMatFile, ReplacedFileChangesOnlyOnCommit)
-{
-  std::string name = "dgb_matfile_out_" + std::to_string(getpid());
-  FILE *f = fopen(name.c_str(), "w");
-  fputs("old\n", f);
-  fclose(f);
-  DgbOutFile out;
-  ASSERT_EQ(dgb_out_open(name.c_str(), &out), 1);
-  fputs("new\n", out.fp);
-  dgb_out_abort(&out);
-  char buf[16] = "";
-  f = fopen(name.c_str(), "r");
-  ASSERT_TRUE(fgets(buf, sizeof buf, f));
-  fclose(f);
-  EXPECT_STREQ(buf, "old\n");
-  EXPECT_NE(access(out.tmp, F_OK), 0);
-  ASSERT_EQ(dgb_out_open(name.c_str(), &out), 1);
-  fputs("new\n", out.fp);
-  ASSERT_EQ(dgb_out_commit(&out), 1);
-  f = fopen(name.c_str(), "r");
-  ASSERT_TRUE(fgets(buf, sizeof buf, f));
-  fclose(f);
-  EXPECT_STREQ(buf, "new\n");
-  unlink(name.c_str());
-}
-
 } // namespace

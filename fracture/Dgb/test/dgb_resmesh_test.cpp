@@ -20,6 +20,7 @@
 #include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
+#include "Dgb/test/dgb_xhelp.h"
 
 // The modal list of the interaction kernel, as the test host has it: a list chooser in a frame,
 // waited on until it reports.
@@ -38,6 +39,8 @@ BlockingScrollList(char **entries)
 }
 
 namespace {
+
+using namespace dgbx;
 
 class DgbResMesh : public ::testing::Test {
 protected:
@@ -85,78 +88,11 @@ struct StdoutCapture {
   }
 };
 
-Widget
-top_dialog()
-{
-  CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
-  Widget found = nullptr;
-  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
-    Widget f = c->composite.children[i];
-    if (XtIsManaged(f) && XtIsSubclass(f, vyxFrameWidgetClass) &&
-        XtIsSubclass(xth::nth_child(f, 0), vyxDialogWidgetClass))
-      found = xth::nth_child(f, 0);
-  }
-  if (!found)
-    ADD_FAILURE() << "no dialog is shown";
-  return found;
-}
-
-Widget
-item(int i)
-{
-  return VyxDialogGetItemWidget(top_dialog(), i);
-}
-
-void
-press(const char *button)
-{
-  Widget b = XtNameToWidget(top_dialog(), button);
-  ASSERT_NE(b, nullptr) << button;
-  xth::click(b, 5, 5);
-}
-
 /// The define button i (0 nodes .. 3 element values) of the main dialog.
 void
 define(int i)
 {
   xth::click(item(11 + i), 5, 5);
-}
-
-Widget
-sheet()
-{
-  return item(1);
-}
-
-void
-fill_row(int row, std::vector<const char *> texts)
-{
-  for (size_t c = 0; c < texts.size(); c++)
-    VyxSpreadSheetSetText(sheet(), row, int(c) + 1, texts[c]);
-}
-
-/// Presses the acknowledge box shown; its text lines go to *text when given.
-void
-acknowledge(std::vector<std::string> *text = nullptr)
-{
-  Widget box = XtNameToWidget(toplevel, "acknowledge");
-  ASSERT_NE(box, nullptr) << "no message is shown";
-  if (text)
-    *text = xth::get_strings(box, "vyxText");
-  xth::click(xth::nth_child(box, 0), 4, 4);
-}
-
-void
-shoot(const char *name)
-{
-  xth::screenshot(xth::capture(XtParent(top_dialog())), name);
-}
-
-std::string
-label(int col)
-{
-  const char *t = VyxSpreadSheetGetColLabel(sheet(), col);
-  return t ? t : "";
 }
 
 template <class T>
