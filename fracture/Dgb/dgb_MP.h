@@ -21,8 +21,8 @@ enum dgbMatType : int {
 // ref_temp is the temperature of the record. alpha22, alpha33, therm_cond22, therm_cond33 and
 // enthalpy are carried unchanged: no dialog or file edits them.
 typedef struct {
-  float young_modulus, poisson_ratio, fracture_toughness, density, alpha11, therm_cond11,
-      spec_heat, ref_temp;
+  float young_modulus, poisson_ratio, fracture_toughness, density, alpha11, therm_cond11, spec_heat,
+      ref_temp;
 } dgbLEIsoMat;
 
 typedef struct {
@@ -32,15 +32,15 @@ typedef struct {
 } dgbEPIsoMat;
 
 typedef struct {
-  float E11, E22, E33, G12, G23, G31, v12, v23, v13, kIc1, kIc2, density, alpha11, alpha22,
-      alpha33, therm_cond11, therm_cond22, therm_cond33, spec_heat, enthalpy, ref_temp;
+  float E11, E22, E33, G12, G23, G31, v12, v23, v13, kIc1, kIc2, density, alpha11, alpha22, alpha33,
+      therm_cond11, therm_cond22, therm_cond33, spec_heat, enthalpy, ref_temp;
 } dgbLEOrthoMat;
 
 typedef struct {
   float E11, E22, E33, G12, G23, G31, v12, v23, v13, sigma_eff;
   char *harden_name;
-  float kIc1, kIc2, CTOAc1, CTOAc2, density, alpha11, alpha22, alpha33, therm_cond11,
-      therm_cond22, therm_cond33, spec_heat, enthalpy, ref_temp;
+  float kIc1, kIc2, CTOAc1, CTOAc2, density, alpha11, alpha22, alpha33, therm_cond11, therm_cond22,
+      therm_cond33, spec_heat, enthalpy, ref_temp;
 } dgbEPOrthoMat;
 
 typedef struct {

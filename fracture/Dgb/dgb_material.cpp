@@ -12,11 +12,11 @@
 
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_matfile.h"
-#include "Utl/utl_outfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Dgb/dgb_mpdialog.h"
 #include "Gas/gas_cs.h"
 #include "Gbl/gbl_vldrio.h"
+#include "Utl/utl_outfile.h"
 #include "Xtk/button.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
@@ -33,7 +33,10 @@ struct Input {
   bool text;
 };
 
-#define F(rec, y, label, f) {y, label, offsetof(rec, f), false}
+#define F(rec, y, label, f)                                                                        \
+  {                                                                                                \
+    y, label, offsetof(rec, f), false                                                              \
+  }
 
 constexpr Input le_iso_inputs[] = {
     F(dgbLEIsoMat, 2, "Young's modulus", young_modulus),
@@ -108,18 +111,18 @@ constexpr Input ep_ortho_inputs[] = {
 // Sheet columns of the tables: the field offsets in the property record, labelled with the
 // keywords under which the material file keeps them.
 #define C(rec, f) offsetof(rec, f)
-constexpr size_t le_iso_cols[] = {
-    C(dgbLEIsoMat, ref_temp), C(dgbLEIsoMat, young_modulus), C(dgbLEIsoMat, poisson_ratio),
-    C(dgbLEIsoMat, fracture_toughness), C(dgbLEIsoMat, density), C(dgbLEIsoMat, alpha11),
-    C(dgbLEIsoMat, therm_cond11), C(dgbLEIsoMat, spec_heat)};
+constexpr size_t le_iso_cols[] = {C(dgbLEIsoMat, ref_temp),      C(dgbLEIsoMat, young_modulus),
+                                  C(dgbLEIsoMat, poisson_ratio), C(dgbLEIsoMat, fracture_toughness),
+                                  C(dgbLEIsoMat, density),       C(dgbLEIsoMat, alpha11),
+                                  C(dgbLEIsoMat, therm_cond11),  C(dgbLEIsoMat, spec_heat)};
 constexpr const char *le_iso_labels[] = {"TEMP", "EX", "NUXY", "K1C", "DENS", "ALPX", "KXX", "C"};
 constexpr size_t ep_iso_cols[] = {
-    C(dgbEPIsoMat, ref_temp),   C(dgbEPIsoMat, young_modulus), C(dgbEPIsoMat, poisson_ratio),
-    C(dgbEPIsoMat, sigma_eff),  C(dgbEPIsoMat, kIc),           C(dgbEPIsoMat, CTOAc),
-    C(dgbEPIsoMat, CTOAc_Init), C(dgbEPIsoMat, density),       C(dgbEPIsoMat, alpha11),
+    C(dgbEPIsoMat, ref_temp),     C(dgbEPIsoMat, young_modulus), C(dgbEPIsoMat, poisson_ratio),
+    C(dgbEPIsoMat, sigma_eff),    C(dgbEPIsoMat, kIc),           C(dgbEPIsoMat, CTOAc),
+    C(dgbEPIsoMat, CTOAc_Init),   C(dgbEPIsoMat, density),       C(dgbEPIsoMat, alpha11),
     C(dgbEPIsoMat, therm_cond11), C(dgbEPIsoMat, spec_heat)};
-constexpr const char *ep_iso_labels[] = {"TEMP", "EX",   "NUXY", "YIELD", "K1C", "CTOA",
-                                         "CTOA_INIT", "DENS", "ALPX", "KXX", "C"};
+constexpr const char *ep_iso_labels[] = {"TEMP",      "EX",   "NUXY", "YIELD", "K1C", "CTOA",
+                                         "CTOA_INIT", "DENS", "ALPX", "KXX",   "C"};
 constexpr size_t le_ortho_cols[] = {
     C(dgbLEOrthoMat, ref_temp), C(dgbLEOrthoMat, E11),     C(dgbLEOrthoMat, E22),
     C(dgbLEOrthoMat, E33),      C(dgbLEOrthoMat, G12),     C(dgbLEOrthoMat, G23),
@@ -127,19 +130,19 @@ constexpr size_t le_ortho_cols[] = {
     C(dgbLEOrthoMat, v13),      C(dgbLEOrthoMat, kIc1),    C(dgbLEOrthoMat, kIc2),
     C(dgbLEOrthoMat, density),  C(dgbLEOrthoMat, alpha11), C(dgbLEOrthoMat, therm_cond11),
     C(dgbLEOrthoMat, spec_heat)};
-constexpr const char *le_ortho_labels[] = {"TEMP", "EX",   "EY",   "EZ",   "GXY", "GYZ",
+constexpr const char *le_ortho_labels[] = {"TEMP", "EX",   "EY",   "EZ",   "GXY",  "GYZ",
                                            "GXZ",  "NUXY", "NUYZ", "NUXZ", "K1C1", "K1C2",
                                            "DENS", "ALPX", "KXX",  "C"};
 constexpr size_t ep_ortho_cols[] = {
-    C(dgbEPOrthoMat, ref_temp),  C(dgbEPOrthoMat, E11),          C(dgbEPOrthoMat, E22),
-    C(dgbEPOrthoMat, E33),       C(dgbEPOrthoMat, G12),          C(dgbEPOrthoMat, G23),
-    C(dgbEPOrthoMat, G31),       C(dgbEPOrthoMat, v12),          C(dgbEPOrthoMat, v23),
-    C(dgbEPOrthoMat, v13),       C(dgbEPOrthoMat, sigma_eff),    C(dgbEPOrthoMat, kIc1),
-    C(dgbEPOrthoMat, kIc2),      C(dgbEPOrthoMat, CTOAc1),       C(dgbEPOrthoMat, CTOAc2),
-    C(dgbEPOrthoMat, density),   C(dgbEPOrthoMat, alpha11),      C(dgbEPOrthoMat, therm_cond11),
+    C(dgbEPOrthoMat, ref_temp), C(dgbEPOrthoMat, E11),       C(dgbEPOrthoMat, E22),
+    C(dgbEPOrthoMat, E33),      C(dgbEPOrthoMat, G12),       C(dgbEPOrthoMat, G23),
+    C(dgbEPOrthoMat, G31),      C(dgbEPOrthoMat, v12),       C(dgbEPOrthoMat, v23),
+    C(dgbEPOrthoMat, v13),      C(dgbEPOrthoMat, sigma_eff), C(dgbEPOrthoMat, kIc1),
+    C(dgbEPOrthoMat, kIc2),     C(dgbEPOrthoMat, CTOAc1),    C(dgbEPOrthoMat, CTOAc2),
+    C(dgbEPOrthoMat, density),  C(dgbEPOrthoMat, alpha11),   C(dgbEPOrthoMat, therm_cond11),
     C(dgbEPOrthoMat, spec_heat)};
 constexpr const char *ep_ortho_labels[] = {
-    "TEMP", "EX",   "EY",    "EZ",   "GXY",   "GYZ",   "GXZ",  "NUXY", "NUYZ", "NUXZ",
+    "TEMP",  "EX",   "EY",   "EZ",    "GXY",   "GYZ",  "GXZ",  "NUXY", "NUYZ", "NUXZ",
     "YIELD", "K1C1", "K1C2", "CTOA1", "CTOA2", "DENS", "ALPX", "KXX",  "C"};
 #undef C
 
@@ -153,8 +156,9 @@ struct KindSpec {
   const size_t *cols;
   const char *const *col_labels;
   int num_cols;
-  size_t rec_size; // of the property record
+  size_t rec_size;                    // of the property record
   size_t num_temp, temp_data, cs_num; // offsets in the kind's sub-record
+  size_t sub_size; // of the kind's sub-record
 };
 
 static_assert(offsetof(dgbLEIso, ref_mat) == 0 && offsetof(dgbEPIso, ref_mat) == 0 &&
@@ -170,17 +174,16 @@ count_of(const T (&)[N])
 const KindSpec specs[4] = {
     {"Elastic Isotropic Material", le_iso_inputs, count_of(le_iso_inputs), 0, le_iso_cols,
      le_iso_labels, count_of(le_iso_cols), sizeof(dgbLEIsoMat), offsetof(dgbLEIso, num_temp),
-     offsetof(dgbLEIso, temp_data), kNoField},
+     offsetof(dgbLEIso, temp_data), kNoField, sizeof(dgbLEIso)},
     {"Elastic Plastic Isotropic Material", ep_iso_inputs, count_of(ep_iso_inputs), 0, ep_iso_cols,
      ep_iso_labels, count_of(ep_iso_cols), sizeof(dgbEPIsoMat), offsetof(dgbEPIso, num_temp),
-     offsetof(dgbEPIso, temp_data), kNoField},
-    {"Elastic Orthotropic Material", le_ortho_inputs, count_of(le_ortho_inputs), 20,
-     le_ortho_cols, le_ortho_labels, count_of(le_ortho_cols), sizeof(dgbLEOrthoMat),
-     offsetof(dgbLEOrtho, num_temp), offsetof(dgbLEOrtho, temp_data), offsetof(dgbLEOrtho, cs_num)},
+     offsetof(dgbEPIso, temp_data), kNoField, sizeof(dgbEPIso)},
+    {"Elastic Orthotropic Material", le_ortho_inputs, count_of(le_ortho_inputs), 20, le_ortho_cols,
+     le_ortho_labels, count_of(le_ortho_cols), sizeof(dgbLEOrthoMat),
+     offsetof(dgbLEOrtho, num_temp), offsetof(dgbLEOrtho, temp_data), offsetof(dgbLEOrtho, cs_num), sizeof(dgbLEOrtho)},
     {"Elastic Plastic Orthotropic Material", ep_ortho_inputs, count_of(ep_ortho_inputs), 24,
      ep_ortho_cols, ep_ortho_labels, count_of(ep_ortho_cols), sizeof(dgbEPOrthoMat),
-     offsetof(dgbEPOrtho, num_temp), offsetof(dgbEPOrtho, temp_data),
-     offsetof(dgbEPOrtho, cs_num)},
+     offsetof(dgbEPOrtho, num_temp), offsetof(dgbEPOrtho, temp_data), offsetof(dgbEPOrtho, cs_num), sizeof(dgbEPOrtho)},
 };
 
 constexpr int kMaxItems = 43;
@@ -311,10 +314,10 @@ build_items(int kind)
                     3};
   }
   if (k.coord_y) {
-    d.items[n++] = {1,       k.coord_y, 1, 1, "material coordinates", &vyxLabelWidgetClass, 0,
+    d.items[n++] = {1,       k.coord_y,      1, 1, "material coordinates", &vyxLabelWidgetClass, 0,
                     nullptr, dgb_label_args, 1};
-    d.items[n++] = {2, k.coord_y, 1, 1, "coordinates", &vyxButtonWidgetClass, 0, nullptr,
-                    button_args, 1};
+    d.items[n++] = {2, k.coord_y, 1,           1, "coordinates", &vyxButtonWidgetClass,
+                    0, nullptr,   button_args, 1};
   }
   d.num_items = n;
 }
@@ -482,7 +485,7 @@ table_refmat(int kind)
   Widget dialog = st.kinds[kind].once.dialog;
   // The kind dialog shows the reference properties; the record changes on its Accept only.
   alignas(dgbEPOrtho) char scratch[sizeof(dgbEPOrtho)];
-  memcpy(scratch, st.open_rec, sizeof scratch);
+  memcpy(scratch, st.open_rec, k.sub_size);
   VyxDialogGetValues(dialog, scratch);
   int rows = 0, cols = 0;
   VyxSpreadSheetGetSize(st.ssheet, &rows, &cols);
@@ -596,8 +599,16 @@ run_table(int kind)
     a[5] = {"vyxFieldSize", 12};
     a[6] = {"vyxFieldType", 2};
     a[7] = {"vyxInfiniteRows", False};
-    d.table_items[0] = {1, 1, 9, 1, "Temperature Dependent Material", &vyxLabelWidgetClass, 0,
-                        nullptr, table_title_args, 1};
+    d.table_items[0] = {1,
+                        1,
+                        9,
+                        1,
+                        "Temperature Dependent Material",
+                        &vyxLabelWidgetClass,
+                        0,
+                        nullptr,
+                        table_title_args,
+                        1};
     d.table_items[1] = {1, 2, 9, 7, "sheet", &vyxSpreadSheetWidgetClass, 0, nullptr, a, 8};
     if (!dgb_modal_once(d.table, "DB", d.table_items, 2, table_buttons, 5, 100, 100))
       return;

@@ -16,45 +16,53 @@ struct Key {
   size_t offset; // of the float field in the property record
 };
 
-#define K(rec, w, f) {w, offsetof(rec, f)}
+#define K(rec, w, f)                                                                               \
+  {                                                                                                \
+    w, offsetof(rec, f)                                                                            \
+  }
 
 constexpr Key le_iso_keys[] = {
-    K(dgbLEIsoMat, "TEMP", ref_temp),    K(dgbLEIsoMat, "EX", young_modulus),
+    K(dgbLEIsoMat, "TEMP", ref_temp),      K(dgbLEIsoMat, "EX", young_modulus),
     K(dgbLEIsoMat, "NUXY", poisson_ratio), K(dgbLEIsoMat, "K1C", fracture_toughness),
-    K(dgbLEIsoMat, "DENS", density),     K(dgbLEIsoMat, "ALPX", alpha11),
-    K(dgbLEIsoMat, "KXX", therm_cond11), K(dgbLEIsoMat, "C", spec_heat),
+    K(dgbLEIsoMat, "DENS", density),       K(dgbLEIsoMat, "ALPX", alpha11),
+    K(dgbLEIsoMat, "KXX", therm_cond11),   K(dgbLEIsoMat, "C", spec_heat),
 };
 
 constexpr Key ep_iso_keys[] = {
-    K(dgbEPIsoMat, "TEMP", ref_temp),         K(dgbEPIsoMat, "EX", young_modulus),
-    K(dgbEPIsoMat, "NUXY", poisson_ratio),    K(dgbEPIsoMat, "YIELD", sigma_eff),
-    K(dgbEPIsoMat, "K1C", kIc),               K(dgbEPIsoMat, "CTOA", CTOAc),
-    K(dgbEPIsoMat, "CTOA_INIT", CTOAc_Init),  K(dgbEPIsoMat, "DENS", density),
-    K(dgbEPIsoMat, "ALPX", alpha11),          K(dgbEPIsoMat, "KXX", therm_cond11),
+    K(dgbEPIsoMat, "TEMP", ref_temp),
+    K(dgbEPIsoMat, "EX", young_modulus),
+    K(dgbEPIsoMat, "NUXY", poisson_ratio),
+    K(dgbEPIsoMat, "YIELD", sigma_eff),
+    K(dgbEPIsoMat, "K1C", kIc),
+    K(dgbEPIsoMat, "CTOA", CTOAc),
+    K(dgbEPIsoMat, "CTOA_INIT", CTOAc_Init),
+    K(dgbEPIsoMat, "DENS", density),
+    K(dgbEPIsoMat, "ALPX", alpha11),
+    K(dgbEPIsoMat, "KXX", therm_cond11),
     K(dgbEPIsoMat, "C", spec_heat),
 };
 
 constexpr Key le_ortho_keys[] = {
-    K(dgbLEOrthoMat, "TEMP", ref_temp), K(dgbLEOrthoMat, "EX", E11),
-    K(dgbLEOrthoMat, "EY", E22),        K(dgbLEOrthoMat, "EZ", E33),
-    K(dgbLEOrthoMat, "GXY", G12),       K(dgbLEOrthoMat, "GYZ", G23),
-    K(dgbLEOrthoMat, "GXZ", G31),       K(dgbLEOrthoMat, "NUXY", v12),
-    K(dgbLEOrthoMat, "NUYZ", v23),      K(dgbLEOrthoMat, "NUXZ", v13),
-    K(dgbLEOrthoMat, "K1C1", kIc1),     K(dgbLEOrthoMat, "K1C2", kIc2),
-    K(dgbLEOrthoMat, "DENS", density),  K(dgbLEOrthoMat, "ALPX", alpha11),
+    K(dgbLEOrthoMat, "TEMP", ref_temp),    K(dgbLEOrthoMat, "EX", E11),
+    K(dgbLEOrthoMat, "EY", E22),           K(dgbLEOrthoMat, "EZ", E33),
+    K(dgbLEOrthoMat, "GXY", G12),          K(dgbLEOrthoMat, "GYZ", G23),
+    K(dgbLEOrthoMat, "GXZ", G31),          K(dgbLEOrthoMat, "NUXY", v12),
+    K(dgbLEOrthoMat, "NUYZ", v23),         K(dgbLEOrthoMat, "NUXZ", v13),
+    K(dgbLEOrthoMat, "K1C1", kIc1),        K(dgbLEOrthoMat, "K1C2", kIc2),
+    K(dgbLEOrthoMat, "DENS", density),     K(dgbLEOrthoMat, "ALPX", alpha11),
     K(dgbLEOrthoMat, "KXX", therm_cond11), K(dgbLEOrthoMat, "C", spec_heat),
 };
 
 constexpr Key ep_ortho_keys[] = {
-    K(dgbEPOrthoMat, "TEMP", ref_temp),    K(dgbEPOrthoMat, "EX", E11),
-    K(dgbEPOrthoMat, "EY", E22),           K(dgbEPOrthoMat, "EZ", E33),
-    K(dgbEPOrthoMat, "GXY", G12),          K(dgbEPOrthoMat, "GYZ", G23),
-    K(dgbEPOrthoMat, "GXZ", G31),          K(dgbEPOrthoMat, "NUXY", v12),
-    K(dgbEPOrthoMat, "NUYZ", v23),         K(dgbEPOrthoMat, "NUXZ", v13),
-    K(dgbEPOrthoMat, "YIELD", sigma_eff),  K(dgbEPOrthoMat, "K1C1", kIc1),
-    K(dgbEPOrthoMat, "K1C2", kIc2),        K(dgbEPOrthoMat, "CTOA1", CTOAc1),
-    K(dgbEPOrthoMat, "CTOA2", CTOAc2),     K(dgbEPOrthoMat, "DENS", density),
-    K(dgbEPOrthoMat, "ALPX", alpha11),     K(dgbEPOrthoMat, "KXX", therm_cond11),
+    K(dgbEPOrthoMat, "TEMP", ref_temp),   K(dgbEPOrthoMat, "EX", E11),
+    K(dgbEPOrthoMat, "EY", E22),          K(dgbEPOrthoMat, "EZ", E33),
+    K(dgbEPOrthoMat, "GXY", G12),         K(dgbEPOrthoMat, "GYZ", G23),
+    K(dgbEPOrthoMat, "GXZ", G31),         K(dgbEPOrthoMat, "NUXY", v12),
+    K(dgbEPOrthoMat, "NUYZ", v23),        K(dgbEPOrthoMat, "NUXZ", v13),
+    K(dgbEPOrthoMat, "YIELD", sigma_eff), K(dgbEPOrthoMat, "K1C1", kIc1),
+    K(dgbEPOrthoMat, "K1C2", kIc2),       K(dgbEPOrthoMat, "CTOA1", CTOAc1),
+    K(dgbEPOrthoMat, "CTOA2", CTOAc2),    K(dgbEPOrthoMat, "DENS", density),
+    K(dgbEPOrthoMat, "ALPX", alpha11),    K(dgbEPOrthoMat, "KXX", therm_cond11),
     K(dgbEPOrthoMat, "C", spec_heat),
 };
 

@@ -34,10 +34,10 @@ dgb_modal_once(DgbOnce &once,
   if (!toplevel)
     return nullptr;
   once.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, x, XtNy, y, nullptr);
-  once.dialog = XtVaCreateManagedWidget(
-      name, vyxDialogWidgetClass, once.frame, "vyxDialogItems", items, "vyxDialogNumItems",
-      num_items, "vyxButtonItems", buttons, "vyxButtonNumItems", num_buttons, "vyxSpace", 1,
-      "vyxMargin", 10, nullptr);
+  once.dialog = XtVaCreateManagedWidget(name, vyxDialogWidgetClass, once.frame, "vyxDialogItems",
+                                        items, "vyxDialogNumItems", num_items, "vyxButtonItems",
+                                        buttons, "vyxButtonNumItems", num_buttons, "vyxSpace", 1,
+                                        "vyxMargin", 10, nullptr);
   XtAddCallback(once.frame, XtNdestroyCallback, forget, &once);
   return once.dialog;
 }

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_MRP.h"
+#include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_matfile.h"
-#include "Utl/utl_outfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Pos/pos.h"
 #include "Utl/utl_mm.h"
+#include "Utl/utl_outfile.h"
 #include "Xtk/button.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
@@ -49,7 +49,7 @@ struct MrpState {
   DgbOnce main;
   Widget name_field, node_count, elem_count, node_bcs, elem_bcs, toggles;
   Widget define[4];
-  char name_buf[DGB_MRP_NAME_LEN + 1];     // the working name
+  char name_buf[DGB_MRP_NAME_LEN + 1];      // the working name
   char accepted_name[DGB_MRP_NAME_LEN + 1]; // the record's name after Accept
   char labels[4][20];
   int flag;       // main dialog: 2 Accept, 1 Cancel
@@ -223,9 +223,9 @@ copy_local_into(dgbMRP *r, char *name)
   r->elem_values = elem_vals ? copy_of(l.elem_values, l.num_elems) : nullptr;
 }
 
-/// MapDgbLocalToDgbMRP: the working copy into the caller's record, its old arrays freed.
+/// The working copy into the caller's record, its old arrays freed.
 int
-store_local(dgbMRP *r)
+MapDgbLocalToDgbMRP(dgbMRP *r)
 {
   if (!local_complete())
     return 0;
@@ -363,8 +363,9 @@ make_sheet(SheetDialog &d, const SheetSpec &s, bool cut)
   a[5] = {"vyxRowsShown", 10};
   a[6] = {"vyxEditable", 1};
   a[7] = {"vyxInfiniteRows", cut && !s.infinite_when_cut ? 0 : 1};
-  d.items[0] = {1, 1, 9, 1, cut ? s.cut_title : s.title, &vyxLabelWidgetClass, 0, nullptr,
-                sheet_title_args, 1};
+  d.items[0] = {
+      1, 1, 9, 1, cut ? s.cut_title : s.title, &vyxLabelWidgetClass, 0, nullptr, sheet_title_args,
+      1};
   d.items[1] = {1, 2, 9, 7, "sheet", &vyxSpreadSheetWidgetClass, 0, nullptr, a, 8};
   int nb = 0;
   if (cut) {
@@ -375,10 +376,10 @@ make_sheet(SheetDialog &d, const SheetSpec &s, bool cut)
     d.buttons[nb++] = {"Cancel", sheet_flag, (char *)intptr_t(1)};
   }
   d.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 250, XtNy, 250, nullptr);
-  d.dialog = XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, d.frame, "vyxDialogItems", d.items,
-                                     "vyxDialogNumItems", 2, "vyxButtonItems", d.buttons,
-                                     "vyxButtonNumItems", nb, "vyxSpace", 1, "vyxMargin", 10,
-                                     nullptr);
+  d.dialog =
+      XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, d.frame, "vyxDialogItems", d.items,
+                              "vyxDialogNumItems", 2, "vyxButtonItems", d.buttons,
+                              "vyxButtonNumItems", nb, "vyxSpace", 1, "vyxMargin", 10, nullptr);
   d.sheet = VyxDialogGetItemWidget(d.dialog, 1);
   XtAddCallback(d.sheet, "vyxMoveCell", moved, nullptr);
   return true;
@@ -483,22 +484,14 @@ const SheetSpec elem_spec = {"Define MRP Element Connectivity",
 void
 type_legend(Widget, XtPointer, XEvent *, Boolean *)
 {
-  const char *lines[] = {"enter integer id for element type",
-                         "                                 ",
-                         "1  -> 2-node line element",
-                         "2  -> 3-node triangular element",
-                         "3  -> 4-node quadrilateral  element",
-                         "4  -> 6-node triangular element",
-                         "5  -> 8-node quadrilateral element",
-                         "9  -> 8-node brick element",
-                         "10 -> 20-node brick element",
-                         "12 -> 6-node wedge element",
-                         "13 -> 15-node wedge element",
-                         "15 -> 5-node pyramid element",
-                         "16 -> 13-node pyramid element",
-                         "18 -> 4-node tetrahedron element",
-                         "19 -> 10-node tetrahedron element",
-                         nullptr};
+  const char *lines[] = {"enter integer id for element type",   "                                 ",
+                         "1  -> 2-node line element",           "2  -> 3-node triangular element",
+                         "3  -> 4-node quadrilateral  element", "4  -> 6-node triangular element",
+                         "5  -> 8-node quadrilateral element",  "9  -> 8-node brick element",
+                         "10 -> 20-node brick element",         "12 -> 6-node wedge element",
+                         "13 -> 15-node wedge element",         "15 -> 5-node pyramid element",
+                         "16 -> 13-node pyramid element",       "18 -> 4-node tetrahedron element",
+                         "19 -> 10-node tetrahedron element",   nullptr};
   DgbBlockingMessage(lines, nullptr);
 }
 
@@ -618,11 +611,11 @@ read_codes(Widget sheet, int first_col, int columns, int *codes)
     codes[j] = Resp_Code(VyxSpreadSheetGetColLabel(sheet, first_col + j));
 }
 
-const SheetSpec node_values_spec = {"Define MRP Node BC Values",
-                                    "MRP Node BC Values - truncated list", 0, 4, 14, 2, true};
+const SheetSpec node_values_spec = {
+    "Define MRP Node BC Values", "MRP Node BC Values - truncated list", 0, 4, 14, 2, true};
 
 void
-define_node_values(Widget, XtPointer, XtPointer)
+DefineNodeValuesCallback(Widget, XtPointer, XtPointer)
 {
   dgbLocalMRP &l = st.local;
   if (l.num_nodes <= 0) {
@@ -687,8 +680,8 @@ define_node_values(Widget, XtPointer, XtPointer)
   XtDestroyWidget(d.frame);
 }
 
-const SheetSpec elem_values_spec = {"Define MRP Element BC Values",
-                                    "MRP Element BC Values - truncated list", 0, 4, 12, 2, false};
+const SheetSpec elem_values_spec = {
+    "Define MRP Element BC Values", "MRP Element BC Values - truncated list", 0, 4, 12, 2, false};
 
 /// The first working element of that id, or -1.
 int
@@ -700,8 +693,92 @@ elem_index(int id)
   return -1;
 }
 
+/// The element-value sheet's Accept: the rows walked one element at a time (its node rows
+/// in turn) into the working copy's element values; nothing changes on a count or cell error.
 void
-define_elem_values(Widget, XtPointer, XtPointer)
+ElemValuesAcceptCallback(Widget sheet, int columns)
+{
+  dgbLocalMRP &l = st.local;
+  int codes[DGB_MRP_MAX_VALUES] = {};
+  read_codes(sheet, 3, columns, codes);
+  int rows = 0, cols = 0;
+  VyxSpreadSheetGetSize(sheet, &rows, &cols);
+  auto *got =
+      static_cast<ElemValues *>(utl_calloc(size_t(std::max(l.num_elems, 1)), sizeof(ElemValues)));
+  int counted = 0;
+  bool refused = false;
+  Refused bad = {};
+  int r = 1;
+  while (r <= rows) {
+    if (blank(cell(sheet, r, 1)) || blank(cell(sheet, r, 2)))
+      break;
+    int id = 0;
+    if (!cell_int(cell(sheet, r, 1), &id)) {
+      bad.add(r);
+      refused = true;
+      r++;
+      continue;
+    }
+    const int e = elem_index(id);
+    // A row of an element that is not in the list is skipped alone.
+    if (e < 0) {
+      r++;
+      continue;
+    }
+    const int nn = l.elems[e].num_nodes;
+    for (int k = 1; k < nn && r + k <= rows; k++) {
+      const char *t = cell(sheet, r + k, 1);
+      int other = 0;
+      if (blank(t)) {
+        mrp_error("ElemValuesAcceptCallback", "blank element id record");
+        break;
+      }
+      if (!cell_int(t, &other) || other != id) {
+        mrp_error("ElemValuesAcceptCallback", "inconsistent element id");
+        printf("Element %d and %d do not match", id, other);
+        fflush(stdout);
+      }
+    }
+    ElemValues v = {};
+    v.elem_id = id;
+    v.real_resp = 1;
+    bool ok = true;
+    for (int k = 0; k < nn; k++, r++)
+      for (int j = 0; j < columns; j++)
+        if (!cell_float(cell(sheet, r, j + 3), &v.resp_value[k][j]) && ok) {
+          ok = false;
+          bad.add(r);
+        }
+    if (!ok) {
+      refused = true;
+      continue;
+    }
+    if (counted < l.num_elems)
+      got[e] = v;
+    counted++;
+  }
+  bad.tell("Rows with a cell that is not a number; no value was stored:");
+  if (counted > l.num_elems || refused) {
+    if (counted > l.num_elems) {
+      mrp_error("ElemValuesAcceptCallback", "Error in number of elements ");
+      printf("Error in number of elements \n");
+      fflush(stdout);
+    }
+    utl_free(got);
+  } else {
+    for (int i = 0; i < l.num_elems; i++)
+      got[i].elem_id = l.elems[i].id;
+    release(l.elem_codes);
+    release(l.elem_values);
+    l.elem_codes = copy_of(codes, std::max(columns, 1));
+    l.elem_values = got;
+    l.num_elem_values = columns;
+    VyxIntFieldSetValue(st.elem_bcs, columns);
+  }
+}
+
+void
+DefineElemValuesCallback(Widget, XtPointer, XtPointer)
 {
   dgbLocalMRP &l = st.local;
   if (l.num_elems <= 0) {
@@ -729,84 +806,8 @@ define_elem_values(Widget, XtPointer, XtPointer)
         set_text(d.sheet, row, j + 3, "%f", l.elem_values[i].resp_value[k][j]);
     }
   }
-  if (run_sheet(d) == 2) {
-    int codes[DGB_MRP_MAX_VALUES] = {};
-    read_codes(d.sheet, 3, columns, codes);
-    int rows = 0, cols = 0;
-    VyxSpreadSheetGetSize(d.sheet, &rows, &cols);
-    auto *got =
-        static_cast<ElemValues *>(utl_calloc(size_t(std::max(l.num_elems, 1)), sizeof(ElemValues)));
-    int counted = 0;
-    bool refused = false;
-    Refused bad = {};
-    int r = 1;
-    while (r <= rows) {
-      if (blank(cell(d.sheet, r, 1)) || blank(cell(d.sheet, r, 2)))
-        break;
-      int id = 0;
-      if (!cell_int(cell(d.sheet, r, 1), &id)) {
-        bad.add(r);
-        refused = true;
-        r++;
-        continue;
-      }
-      const int e = elem_index(id);
-      // A row of an element that is not in the list is skipped alone.
-      if (e < 0) {
-        r++;
-        continue;
-      }
-      const int nn = l.elems[e].num_nodes;
-      for (int k = 1; k < nn && r + k <= rows; k++) {
-        const char *t = cell(d.sheet, r + k, 1);
-        int other = 0;
-        if (blank(t)) {
-          mrp_error("ElemValuesAcceptCallback", "blank element id record");
-          break;
-        }
-        if (!cell_int(t, &other) || other != id) {
-          mrp_error("ElemValuesAcceptCallback", "inconsistent element id");
-          printf("Element %d and %d do not match", id, other);
-          fflush(stdout);
-        }
-      }
-      ElemValues v = {};
-      v.elem_id = id;
-      v.real_resp = 1;
-      bool ok = true;
-      for (int k = 0; k < nn; k++, r++)
-        for (int j = 0; j < columns; j++)
-          if (!cell_float(cell(d.sheet, r, j + 3), &v.resp_value[k][j]) && ok) {
-            ok = false;
-            bad.add(r);
-          }
-      if (!ok) {
-        refused = true;
-        continue;
-      }
-      if (counted < l.num_elems)
-        got[e] = v;
-      counted++;
-    }
-    bad.tell("Rows with a cell that is not a number; no value was stored:");
-    if (counted > l.num_elems || refused) {
-      if (counted > l.num_elems) {
-        mrp_error("ElemValuesAcceptCallback", "Error in number of elements ");
-        printf("Error in number of elements \n");
-        fflush(stdout);
-      }
-      utl_free(got);
-    } else {
-      for (int i = 0; i < l.num_elems; i++)
-        got[i].elem_id = l.elems[i].id;
-      release(l.elem_codes);
-      release(l.elem_values);
-      l.elem_codes = copy_of(codes, std::max(columns, 1));
-      l.elem_values = got;
-      l.num_elem_values = columns;
-      VyxIntFieldSetValue(st.elem_bcs, columns);
-    }
-  }
+  if (run_sheet(d) == 2)
+    ElemValuesAcceptCallback(d.sheet, columns);
   l.elem_values_sheet = nullptr;
   XtDestroyWidget(d.frame);
 }
@@ -890,14 +891,15 @@ Arg label_args[] = {{"vyxJustify", 0}};
 Arg field_args[] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 5}};
 Arg count_args[] = {{"vyxEditable", 0}, {"vyxJustify", 2}, {"vyxRelief", 2}, {"vyxInitialSize", 5}};
 Arg define_args[] = {{"vyxMargin", 5}};
-Arg toggle_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)toggle_names}};
+Arg toggle_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)toggle_names}};
 char default_name_text[] = "MRP Dialog Creator";
 char *default_name = default_name_text;
 int default_zero = 0;
 
 VyxDialogItem main_items[] = {
-    {1, 1, 4, 1, "MRP: User Defined Distributed BC's", &vyxLabelWidgetClass, 0, nullptr,
-     title_args, 1},
+    {1, 1, 4, 1, "MRP: User Defined Distributed BC's", &vyxLabelWidgetClass, 0, nullptr, title_args,
+     1},
     {1, 2, 2, 1, "MRP name: ", &vyxLabelWidgetClass, 0, nullptr, label_args, 1},
     {3, 2, 2, 1, "", &vyxFieldWidgetClass, 0, (char *)&default_name, field_args, 3},
     {1, 3, 2, 1, "Number of nodes: ", &vyxLabelWidgetClass, 0, nullptr, label_args, 1},
@@ -935,7 +937,8 @@ make_main()
   st.elem_count = VyxDialogGetItemWidget(d, 6);
   st.node_bcs = VyxDialogGetItemWidget(d, 8);
   st.elem_bcs = VyxDialogGetItemWidget(d, 10);
-  XtCallbackProc procs[] = {define_nodes, define_elems, define_node_values, define_elem_values};
+  XtCallbackProc procs[] = {define_nodes, define_elems, DefineNodeValuesCallback,
+                            DefineElemValuesCallback};
   for (int i = 0; i < 4; i++) {
     st.define[i] = VyxDialogGetItemWidget(d, 11 + i);
     XtAddCallback(st.define[i], XtNcallback, procs[i],
@@ -1009,7 +1012,7 @@ DgbBlockingMRP(dgbMRP *mrp)
   int result = 0;
   if (flag == 2) {
     set_name(VyxFieldGetText(st.name_field));
-    result = store_local(mrp);
+    result = MapDgbLocalToDgbMRP(mrp);
     free_local();
   }
   st.caller = nullptr;

@@ -11,6 +11,7 @@
 
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_mpdialog.h"
+#include "Dgb/test/dgb_xhelp.h"
 #include "Gas/gas_cs.h"
 #include "Host/host_dialogs.h"
 #include "Xtk/button.h"
@@ -19,7 +20,6 @@
 #include "Xtk/label.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
-#include "Dgb/test/dgb_xhelp.h"
 
 // The coordinate-system selector of the program state, recorded: it answers the preset
 // position.
@@ -226,9 +226,9 @@ TEST_F(DgbMaterial, TemperatureOpensTheSortedTableAndAcceptReadsTheSheet)
     fill_row(5, {"400", "5", "0", "0", "0", "0", "0", "0"});
     fill_row(6, {"-", "5", "0", "0", "0", "0", "0", "0"});
   });
-  xth::at(1300, [] { press("Accept"); });     // the table
-  xth::at(1700, [] { acknowledge(); });       // the refused row
-  xth::at(2300, [] { press("Cancel"); });     // the kind dialog
+  xth::at(1300, [] { press("Accept"); }); // the table
+  xth::at(1700, [] { acknowledge(); });   // the refused row
+  xth::at(2300, [] { press("Cancel"); }); // the kind dialog
   EXPECT_EQ(DgbBlockingLE_ISO(&rec), 0);
   EXPECT_EQ(title, "Temperature Dependent Material");
   EXPECT_EQ(label, "EX");

@@ -87,8 +87,8 @@ TEST(DgbMatFile, GoldenBlocksOfTheFourKinds)
             "K1C1 1\n10 \nK1C2 1\n11 \nDENS 1\n12 \nALPX 1\n13 \nKXX 1\n14 \nC 1\n15 \n");
 
   auto eo = rows_of<dgbEPOrthoMat>();
-  eo[0] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, curve, 11, 12, 13,
-           14, 15, 16, 99, 99, 17, 99, 99, 18, 99, 19};
+  eo[0] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, curve, 11, 12,
+           13, 14, 15, 16, 99, 99, 17, 99, 99, 18, 99,    19};
   EXPECT_EQ(write_block(DGB_EP_ORTHO, 4, "cfrp", 0, eo.data(), 1, nullptr),
             "Material:  4  cfrp  ORTHOEP\nCS_NUM 0\nTEMP 1\n19 \nEX 1\n1 \nEY 1\n2 \nEZ 1\n3 \n"
             "GXY 1\n4 \nGYZ 1\n5 \nGXZ 1\n6 \nNUXY 1\n7 \nNUYZ 1\n8 \nNUXZ 1\n9 \n"
@@ -149,19 +149,43 @@ TEST(DgbMatFile, ReadingRules)
   };
   const Case cases[] = {
       {"counts 0 everywhere", "Material:  1  a  ISOLE\nTEMP 0\n\nEX 0\n\nC 0\n\n", 0, 0, {}, {}},
-      {"three rows into a table of five", "Material: 1 a ISOLE TEMP 3 30 10 20 EX 3 3 1 2", 5, 3,
-       {10, 20, 30}, {1, 2, 3}},
-      {"lower-case keywords are skipped", "Material: 1 a ISOLE temp 2 5 6 TEMP 1 40 ex 1 9", 0, 1,
-       {40}, {7}},
-      {"an unknown long token is no keyword", "Material: 1 a ISOLE TEMPERATURE_LIST 1 9 EX 1 3",
-       0, 1, {1000}, {3}},
-      {"a count above 20 is cut", "Material: 1 a ISOLE EX 25 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "
-                                  "16 17 18 19 20 TEMP 1 1",
-       0, 20, {}, {}},
-      {"the reading stops at a pair that is no pair", "Material: 1 a ISOLE TEMP 1 5 EX x 3", 0,
-       1, {5}, {7}},
-      {"a name with a blank ends the reading", "Material:  1  steel 4340  ISOLE\nTEMP 1\n5\n", 0,
-       0, {}, {}},
+      {"three rows into a table of five",
+       "Material: 1 a ISOLE TEMP 3 30 10 20 EX 3 3 1 2",
+       5,
+       3,
+       {10, 20, 30},
+       {1, 2, 3}},
+      {"lower-case keywords are skipped",
+       "Material: 1 a ISOLE temp 2 5 6 TEMP 1 40 ex 1 9",
+       0,
+       1,
+       {40},
+       {7}},
+      {"an unknown long token is no keyword",
+       "Material: 1 a ISOLE TEMPERATURE_LIST 1 9 EX 1 3",
+       0,
+       1,
+       {1000},
+       {3}},
+      {"a count above 20 is cut",
+       "Material: 1 a ISOLE EX 25 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "
+       "16 17 18 19 20 TEMP 1 1",
+       0,
+       20,
+       {},
+       {}},
+      {"the reading stops at a pair that is no pair",
+       "Material: 1 a ISOLE TEMP 1 5 EX x 3",
+       0,
+       1,
+       {5},
+       {7}},
+      {"a name with a blank ends the reading",
+       "Material:  1  steel 4340  ISOLE\nTEMP 1\n5\n",
+       0,
+       0,
+       {},
+       {}},
   };
   for (const Case &c : cases) {
     dgbLEIsoMat rows[DGB_MP_MAX_TEMP] = {};
@@ -183,8 +207,8 @@ TEST(DgbMatFile, ReadingRules)
 
 TEST(DgbMatFile, OrthotropicBlockReadByTheIsotropicReaderFillsTheSharedFields)
 {
-  dgbLEOrthoMat o[1] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 99, 99, 14, 99, 99, 15, 99,
-                         16}};
+  dgbLEOrthoMat o[1] = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 99, 99, 14, 99, 99, 15, 99, 16}};
   std::string file = write_block(DGB_LE_ORTHO, 3, "ply", 35, o, 1, nullptr);
   dgbLEIsoMat iso[DGB_MP_MAX_TEMP] = {};
   iso[0].fracture_toughness = -1;

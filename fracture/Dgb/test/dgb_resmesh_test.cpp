@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dgb/dgb_MRP.h"
+#include "Dgb/test/dgb_xhelp.h"
 #include "Host/host_dialogs.h"
 #include "Pos/pos.h"
 #include "Utl/utl_mm.h"
@@ -20,7 +21,6 @@
 #include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
-#include "Dgb/test/dgb_xhelp.h"
 
 // The modal list of the interaction kernel, as the test host has it: a list chooser in a frame,
 // waited on until it reports.
@@ -364,8 +364,8 @@ TEST_F(DgbResMesh, ElementValueSheetHasOneRowPerElementNode)
   ASSERT_EQ(DgbBlockingMRP(&r), 1);
   std::string text = out.take();
   EXPECT_EQ(labels, (std::vector<std::string>{"ELEM ID", "NODE", "VON_MISES"}));
-  EXPECT_EQ(first_rows, (std::vector<std::string>{"10 1 0.500000", "10 2 1.500000",
-                                                  "10 3 2.500000", "11 2 10.500000"}));
+  EXPECT_EQ(first_rows, (std::vector<std::string>{"10 1 0.500000", "10 2 1.500000", "10 3 2.500000",
+                                                  "11 2 10.500000"}));
   EXPECT_NE(text.find("Error in number of elements .\nError in number of elements \n"),
             std::string::npos)
       << text;
