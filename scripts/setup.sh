@@ -9,6 +9,8 @@ packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libben
 packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100dpi)
 # The PostScript output of the widgets is rendered once by the tests.
 packages+=(ghostscript)
+# The binary model file of the modeler is written through the RPC library's XDR routines.
+packages+=(libtirpc-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

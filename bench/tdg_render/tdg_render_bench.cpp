@@ -11,9 +11,19 @@
 
 #include "Tdg/tdg_int.h"
 
-Widget toplevel = nullptr;
+// The host's globals and services; toplevel comes with the widget set.
 TdgCtxPtr ctx = nullptr;
 Widget dial_widget = nullptr;
+
+void
+ResetModView(struct _VyxTdgView *)
+{}
+
+char *
+BlockingFileBoxOutput(const char *, const char *)
+{
+  return nullptr;
+}
 
 namespace {
 

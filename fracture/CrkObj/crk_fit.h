@@ -2,21 +2,13 @@
 #define CRK_FIT_H
 
 #include "Geo/geo_defs.h"
+#include "Utl/mtx.h"
 
 // Curve fitting through crack-front points: a dense matrix with pivoted LU, least-squares
 // polynomial space curves over the uniform parameter u = k / (n - 1), least-squares piecewise
 // cubic Hermite space curves over chord length (open or closed), their evaluation, fit sums and
 // a three-point running smoother. All memory comes from utl_calloc and goes back via utl_free.
 // Diagnostics go out by the echo rule, one line each.
-
-/// Dense matrix: num_rows row arrays of num_cols doubles; rows are separate blocks, so
-/// pivoting swaps row pointers.
-struct MatrixRec {
-  int num_rows;
-  int num_cols;
-  double **data;
-};
-using Matrix = MatrixRec *;
 
 /// One stretch of consecutive points; len is the sum of the chords between them.
 struct HermSegment {
@@ -43,23 +35,9 @@ struct PolySegCoefs {
   GeoPoint *coefs;
 };
 
-/// New zero-filled rows x cols matrix, released with MatrixFree; null when either size < 1.
-Matrix MatrixAlloc(int rows, int cols);
-/// Frees the rows, the row table and the record; null is ignored.
-void MatrixFree(Matrix mtx);
-/// Sets every entry to 0.
-void MatrixZero(Matrix mtx);
-/// LU with partial pivoting by rows in place (first row on ties; multipliers below the
-/// diagonal); pivot (num_rows ints) gets the permutation. 0 when not square or singular.
-int MatrixFactor(Matrix mtx, int *pivot);
-/// Solves with a factored matrix: rhs (overwritten as scratch) and out hold num_rows doubles.
-void MatrixSolve(Matrix mtx, const int *pivot, double *rhs, double *out);
-
 /// Least-squares polynomial of the given order through n points at u = k / (n - 1), as
 /// order + 1 coefficient points. 0 (coefs untouched) when n < order + 1 or singular.
 int FitPolyToCoords(int order, int n, const GeoPoint *points, GeoPoint *coefs);
-/// The same in double precision per axis into x, y, z (order + 1 each); 0 as above.
-int DeterminePolyCoefs(int order, int n, const GeoPoint *points, double *x, double *y, double *z);
 /// P(*u) = sum of coefs[i] *u^i; always 1.
 int EvaluatePoly(int order, const GeoPoint *coefs, const float *u, GeoPoint *out);
 /// out[k] = P(k / (n - 1)) for k = 0..n-1 (P(0) when n is 1); always 1.

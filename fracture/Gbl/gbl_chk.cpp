@@ -14,6 +14,7 @@
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
@@ -373,6 +374,19 @@ gbl_chk_mapedge(Hchy_level level, Map_pnt *coords, Edge **e)
     return 0;
   *e = edge;
   return 1;
+}
+
+int
+gbl_chk_eminsdv(SbdvData *sbdv)
+{
+  Edge *e = sbdv ? reinterpret_cast<Edge *>(sbdv->edge) : nullptr;
+  Egeomdesc_attr *d = gbl_edge_desc(e);
+  if (!d)
+    return 0;
+  int least = 1;
+  if (d->geo_func->minsubdv_func)
+    d->geo_func->minsubdv_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), &least);
+  return sbdv->n_seg >= least ? 1 : 0;
 }
 
 int

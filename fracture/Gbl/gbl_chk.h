@@ -12,6 +12,7 @@
 
 #include "Elc/elc_defs.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_sbdv.h"
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
@@ -50,6 +51,9 @@ int gbl_chk_allmapfaces(
     Hchy_level level, Map_pnt *coords, Fgeomdesc_attr *fdesc, int *n_faces, Face **f_list);
 /// The boundary edge of the map point's face near the point; 1 when one was found.
 int gbl_chk_mapedge(Hchy_level level, Map_pnt *coords, Edge **e);
+/// 1 when the request's segment count is at least the least number of segments the edge's
+/// geometry allows; 0 below it, or for a request without an edge with geometry.
+int gbl_chk_eminsdv(SbdvData *sbdv);
 /// 1 when vpt->vertex, or its crack mate or a member of its branch ring (which then replaces
 /// it), is used in region r.
 int gbl_chk_vr(Region *r, VtxPnt *vpt);

@@ -8,6 +8,7 @@
 #include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
+#include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_int.h"
 #include "Sas/sas_init.h"
 
@@ -322,7 +323,8 @@ gbl_vldrinit(void)
   err_vldr();
   // The crack table reads the cracks of a model file through their classes.
   crk_SetClasses();
-  // The model display (gsw_Init) starts before the element class table once it exists.
+  // The model display's segments exist before the element class table.
+  gsw_Init();
   elc_Init();
   // Point location on the crack faces of the analysis model asks the analysis interface for
   // each element's crack-face pair.
@@ -338,7 +340,8 @@ gbl_vldrreset(void)
   gas_init();
   sas_init();
   gas_InstallGeoLevel();
-  // Step 2, once it exists: the model display's segments (gsw_Reset).
+  // Step 2: the model display's segments and level views.
+  gsw_Reset();
   for (int &age : gbl.dsp_obj)
     age = kDspOld;
   gbl.empty_db = 1;

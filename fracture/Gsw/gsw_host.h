@@ -3,8 +3,9 @@
 
 // What the model display reads from the interactive program around it: the start-up flags of
 // the level and feature views, the Model dialog's record of the shown level, and the graded
-// subdivisions of the edge-subdivision command with its record. The program defines them.
+// subdivisions of the edge-subdivision command. The program defines them.
 
+#include "Gbl/gbl_sbdv.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_GenDisp.h"
 #include "Red/red_defs.h"
@@ -21,16 +22,6 @@ struct GswResources {
 GswResources GswGetResources(void);
 /// Records level view n (0-4) as the one the Model dialog shows; other values are ignored.
 void SetDspObj(DspObj n);
-
-/// The subdivision of one edge as the edge-subdivision collector builds it.
-struct SbdvData {
-  char *edge;       ///< the Edge
-  int sdv_opt;      ///< 0 by a number of segments, else by a segment length
-  int bias;         ///< 0 uniform, 1 towards the centre, 2 geometric size ratio
-  float len_seg;    ///< segment length
-  int n_seg;        ///< number of segments
-  int ratio_seg[2]; ///< size ratio as numerator and denominator
-};
 
 /// The n_seg - 1 interior points (and parameters) of dividing the edge into n_seg segments,
 /// graded towards the centre / by the size ratio.

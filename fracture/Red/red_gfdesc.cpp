@@ -4,6 +4,7 @@
 
 #include "Red/red_nmanif.h"
 
+#include "Err/err_pckg.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_facefunc.h"
@@ -20,6 +21,7 @@
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -255,4 +257,68 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
     utl_free(pts.points);
   }
   return st;
+}
+
+int
+red_spt_gfdesc(Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs,
+               int minsegs)
+{
+  red_setmodel(GEO_MODEL);
+  Face *f = nullptr;
+  if (!v0_geo || !v1_geo || !red_chk_cmnface(v0_geo, v1_geo, &f) || !f) {
+    err_direct_error(ERR_INFORMATION, "RED", "NOT_SPTF_CMNVTS",
+                     "red_spt_gfdesc: the two vertices share no face; ", "the face is not split.",
+                     nullptr, ERR_NO_PARAM);
+    return 0;
+  }
+  // The two ends, each bound to its vertex, with tolerances of a twentieth of their distance.
+  const GeoPoint p0 = go_xyz(v0_geo), p1 = go_xyz(v1_geo);
+  const double dx = p1.x - p0.x, dy = p1.y - p0.y, dz = p1.z - p0.z;
+  const float c_tol = static_cast<float>(0.05 * std::sqrt(dx * dx + dy * dy + dz * dz));
+  float ratio[2] = {0.0f, 0.0f};
+  Fgeomdesc_attr *d = rh_fdesc(f);
+  if (d && d->geo_func && d->geo_func->maptol_func)
+    d->geo_func->maptol_func(d, ratio);
+  Map_pnt ends[2] = {};
+  Vertex *vs[2] = {v0_geo, v1_geo};
+  const GeoPoint ps[2] = {p0, p1};
+  for (int i = 0; i < 2; i++) {
+    Vertexuse *vu = nullptr;
+    red_chk_vuonface(vs[i], f, &vu);
+    const GeoSurfPar uv = go_uv(vu);
+    Map_pnt &m = ends[i];
+    m.face = f;
+    m.f_type = GEO;
+    m.c_tol = c_tol;
+    m.x = ps[i].x;
+    m.y = ps[i].y;
+    m.z = ps[i].z;
+    m.mu_tol = c_tol * ratio[0];
+    m.mv_tol = c_tol * ratio[1];
+    m.u = uv.u;
+    m.v = uv.v;
+    m.vt = vs[i];
+  }
+  Edge *e = nullptr;
+  Face *nf = nullptr;
+  if (red_a_ge(ends, &e, &nf) != 1 || !e)
+    return 0;
+  Face *f0 = nullptr, *f1 = nullptr;
+  if (red_i_manife(e, &f0, &f1) != 1 || !f0 || !f1 || f0 == f1) {
+    err_direct_error(ERR_INFORMATION, "RED", "FAIL_SPTF",
+                     "red_spt_gfdesc: the new edge does not part the face in two; ",
+                     "its geometry is not rebuilt.", nullptr, ERR_NO_PARAM);
+    return 0;
+  }
+  // The edge's own geometry, shared by its subdomain and subregion copies.
+  sas_edge(SET_E_GEOTYPE, go_arg(e->a_ptr), e_type, go_arg(edge_pts), 0);
+  Edge *e_sdm = nm_child(GEO, EDGE, e);
+  Edge *e_srg = e_sdm ? nm_child(SDM, EDGE, e_sdm) : nullptr;
+  if (!e_sdm || !e_srg)
+    return 0;
+  sas_edge(CPY_E_GEOTYPE, go_arg(e_sdm->a_ptr), go_arg(e->a_ptr), 0, 0);
+  sas_edge(CPY_E_GEOTYPE, go_arg(e_srg->a_ptr), go_arg(e_sdm->a_ptr), 0, 0);
+  if (red_reset_gfdesc(f0, nullptr, minsegs, maxsegs) != 1)
+    return 0;
+  return red_reset_gfdesc(f1, nullptr, minsegs, maxsegs) == 1 ? 1 : 0;
 }

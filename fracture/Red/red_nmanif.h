@@ -56,6 +56,12 @@ red_set_gfdesc(Face *f_geo, Vertex *v_geofirst, Geo_type geo_type, Tplgy_pts *vt
 /// As red_set_gfdesc with geometry generated from the face's boundary edges: corners lists its
 /// corner vertices in boundary order (three or four), or is null when every vertex is one.
 int red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs);
+/// Splits the GEO face that holds v0_geo and v1_geo along a new edge between them with the
+/// geometry e_type, edge_pts (read only), then rebuilds both faces' geometry from their
+/// boundaries (at most maxsegs, at least minsegs net intervals). 1, or 0 with a message when the
+/// vertices share no face or the edge does not part the face.
+int red_spt_gfdesc(Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts,
+                   int maxsegs, int minsegs);
 
 // ---- Wire edges ----
 

@@ -132,6 +132,8 @@ void TdgInqCameraMatrix(TdgContext *ctx, float (*ctm)[4]);
 /// The inverse of the camera matrix; the identity for a singular one.
 void TdgInqInvCameraMatrix(TdgContext *ctx, float (*inv_ctm)[4]);
 void TdgInqRotationMatrix(TdgContext *ctx, float (*rot_mat)[4]);
+/// A copy of the context's camera record.
+void tdg_inq_camera(TdgContext *ctx, TdgCameraAtts *camera);
 /// The visible height at the reference point.
 float TdgInqCharacteristicSize(TdgContext *ctx);
 
@@ -178,10 +180,67 @@ int _TdgXBaseColor(TdgCtxPtr ctx, TdgColor *tdg_color);
 /// Gray value of a ramp for gray PostScript output; 1.0 for colours outside its list.
 float _TdgXPSShade(unsigned base);
 
-// ---- Hard copy and graphics-window hooks --------------------------------------------------
-/// Starts a hard copy of the next redraw: 0 (no hard copy is made yet).
+// ---- Picking and the drawing area -----------------------------------------------------------
+/// A pick line in world coordinates: p0 on the front plane, p1 on the back plane under the
+/// pointer; t0, t1 the world lengths the pick tolerance covers on those planes.
+typedef struct {
+  TdgVertex p0, p1;
+  float t0, t1;
+} TdgPickVector, *TdgPickVecPtr;
+
+typedef struct {
+  TdgVertex fll, flr, fur, ful;
+  TdgVertex bll, blr, bur, bul;
+} TdgPickBox;
+
+typedef void (*VoidFun)(TdgPickVector *pick, char *data);
+typedef char *Address;
+
+/// One pending asynchronous pick.
+typedef struct {
+  VoidFun func;
+  Address data;
+  TdgContext *ctx;
+} TdgContinData;
+
+/// Arms the context's widget for one pick; while another is pending the request is dropped.
+void TdgGetAsyncPick(TdgContext *ctx, VoidFun func, Address data);
+/// Drops the pending pick, if any.
+void TdgDisarmAsyncPick(TdgContext *ctx);
+/// The "callback" procedure of an armed widget: p_data holds x, y and tolerance.
+void TdgGetAsyncContin(Widget w, TdgContinData *c_data, unsigned *p_data);
+/// The pick line of x, y, tolerance (p_data[0..2]).
+void TdgPickTransform(TdgContext *ctx, int *p_data, TdgPickVector *pick);
+/// Pick lines with tolerance 7 at (ll_x, ll_y), (ur_x, ll_y), (ur_x, ur_y), (ll_x, ur_y).
+void TdgPickTransformBox(TdgContext *ctx,
+                         int ll_x,
+                         int ll_y,
+                         int ur_x,
+                         int ur_y,
+                         TdgPickVector *pick_ll,
+                         TdgPickVector *pick_lr,
+                         TdgPickVector *pick_ur,
+                         TdgPickVector *pick_ul);
+/// Copies the context's pixmap to its window; nothing without a pixmap.
+void TdgRedraw(TdgContext *ctx);
+void TdgResize(TdgContext *ctx);
+void TdgSetWidget(TdgContext *ctx, Widget widget);
+
+/// Registers the String to "3DCoord" converter (three floats).
+void tdg_add_3dcoord_converter(void);
+
+// ---- Hard copy ------------------------------------------------------------------------------
+/// One redraw written as a one-page PostScript file named in the output-file box (gray, colour,
+/// or polygon outlines with the format asked on the terminal): 1 when the file was written,
+/// 0 when the box was cancelled or the file could not be written (said on standard output).
+int TdgHardCopy(TdgContext *ctx);
+int TdgHardCopyInColor(TdgContext *ctx);
+int TdgHardCopyPolyOutline(TdgContext *ctx);
+/// Called by a redraw in hard-copy mode: 1 with the file open and its header written, else 0.
 int TdgHardCopyOn(TdgCtxPtr ctx);
+/// Writes the trailer and gives the file its name.
 void TdgHardCopyOff(TdgCtxPtr ctx);
+/// One line / one polygon in the renderer's hard-copy pixels (four times the window's).
 void TdgHCVector(int x0, int y0, int x1, int y1, TdgColor color);
 void TdgHCPolygon(int n, XPoint *points, TdgShade shade, TdgColor color);
 

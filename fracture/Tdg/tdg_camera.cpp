@@ -333,3 +333,10 @@ TdgInqCharacteristicSize(TdgContext *ctx)
   float d = std::sqrt(dx * dx + dy * dy + dz * dz);
   return 2 * d * std::tan(c.fov / 2 * float(deg));
 }
+
+void
+tdg_inq_camera(TdgContext *ctx, TdgCameraAtts *camera)
+{
+  if (ctx && camera)
+    *camera = ctx->camera;
+}

@@ -160,6 +160,11 @@ TdgRenderTimes *tdg_render_times();
 /// Display of the context's widget; NULL for a context without a widget.
 Display *tdg_display(TdgCtxPtr ctx);
 
+// ---- Hard copy (tdg_hardcopy.cpp) -----------------------------------------------------------
+/// 1 while a hard copy runs; 1 while it is in colour.
+int tdg_hardcopy_mode();
+int tdg_hardcopy_in_color();
+
 // ---- Area subdivision (tdg_warnock.cpp) -------------------------------------------------------
 void _TdgWarnock(TdgCtxPtr ctx,
                  Display *dpy,

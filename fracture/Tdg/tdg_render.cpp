@@ -474,7 +474,8 @@ _TdgRenderPoly(TdgCtxPtr ctx, TdgXStructPoly *node, TdgResourcePtr resources, in
         R.points[i].y = short(R.verts[d.vert_ptr + i].y);
       }
       if (hardcopy_mode) {
-        TdgHCPolygon(int(d.num_vert), R.points, d.shade, d.color_tdg);
+        TdgHCPolygon(int(d.num_vert), R.points, tdg_hardcopy_in_color() ? d.shade : d.hc_shade,
+                     d.color_tdg);
       } else if (dpy) {
         set_poly_colour(ctx, dpy, d.indx, q);
         XFillPolygon(dpy, ctx->drawable, ctx->poly_gc, R.points, int(d.num_vert), Complex,
@@ -493,9 +494,12 @@ TdgXRequestTraversal(TdgCtxPtr ctx)
   ++R.traversals;
   TdgResourcePtr res = _TdgGetResources();
   R.aspect = ctx->height > 0 ? float(ctx->width) / float(ctx->height) : 1.0f;
-  int hardcopy = 0;
+  int hardcopy = tdg_hardcopy_mode();
+  if (hardcopy && !TdgHardCopyOn(ctx))
+    return;
   Display *dpy = tdg_display(ctx);
-  if (dpy && ctx->drawable) {
+  // A hard copy draws nothing, so the picture on the screen stays as it is.
+  if (dpy && ctx->drawable && !hardcopy) {
     if (ctx->pixmap)
       XFillRectangle(dpy, ctx->pixmap, ctx->pixmap_gc, 0, 0, unsigned(ctx->width),
                      unsigned(ctx->height));
@@ -514,9 +518,11 @@ TdgXRequestTraversal(TdgCtxPtr ctx)
       if (ref->on)
         _TdgRenderVect(ctx, reinterpret_cast<TdgXStructVect *>(ref->structure), res, hardcopy);
     }
-  if (dpy && ctx->pixmap && XtIsRealized(ctx->widget))
+  if (dpy && ctx->pixmap && XtIsRealized(ctx->widget) && !hardcopy)
     XCopyArea(dpy, ctx->pixmap, XtWindow(ctx->widget), DefaultGC(dpy, 0), 0, 0,
               unsigned(ctx->width), unsigned(ctx->height), 0, 0);
+  if (hardcopy)
+    TdgHardCopyOff(ctx);
 }
 
 void

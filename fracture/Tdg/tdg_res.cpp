@@ -280,6 +280,12 @@ tdg_display(TdgCtxPtr ctx)
   return (ctx && ctx->widget) ? XtDisplay(ctx->widget) : nullptr;
 }
 
+void
+tdg_add_3dcoord_converter(void)
+{
+  XtSetTypeConverter(XtRString, "3DCoord", cvt_3dcoord, nullptr, 0, XtCacheNone, nullptr);
+}
+
 TdgResourcePtr
 _TdgGetResources(void)
 {
@@ -293,7 +299,7 @@ _TdgGetResources(void)
     XrmStringToQuark("grayscale");
     XtSetTypeConverter(XtRString, "TdgColorModel", cvt_color_model, nullptr, 0, XtCacheNone,
                        nullptr);
-    XtSetTypeConverter(XtRString, "3DCoord", cvt_3dcoord, nullptr, 0, XtCacheNone, nullptr);
+    tdg_add_3dcoord_converter();
     XtGetApplicationResources(toplevel, &R.res, resources, XtNumber(resources), nullptr, 0);
   }
   R.filled = true;

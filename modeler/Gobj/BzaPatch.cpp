@@ -416,12 +416,12 @@ bp_script(ODC_METHOD_PARAMS)
   const BzaPatchRec &r = rec_of(self);
   FILE *fd = gobj_arg<FILE>(a1);
   std::fprintf(fd, "define tri_patch %s = %d {\n", gobj_name_or_empty(r.gobj), r.bza.num_pts);
-  GeoCoord *pts = ten_points(r);
+  // The patch passes through its ten points at the ten parameter pairs: the stored points are
+  // written rather than the evaluated ones, whose rounding would drift at every save and load.
   for (int k = 0; k < kNumPts; ++k) {
-    gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g }", pts[k]);
+    gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g }", r.bza.coord_list[k]);
     std::fputs(k + 1 < kNumPts ? "\n" : "\n\t}", fd);
   }
-  utl_free(pts);
   if (r.bza.num_pts > 0) {
     std::fputs(" {", fd);
     for (int k = 0; k < r.bza.num_pts; ++k)

@@ -801,44 +801,36 @@ grp_equal_to(ODC_METHOD_PARAMS)
 
 // --- Files.
 
+// The file numbers its groups 1, 2, ... in the order of their records: a record names the
+// number of the group that holds it (0 for the model) and every item the number of its
+// innermost group, so the nesting reads back as it was and a model read back writes the same
+// bytes again. The members go out kind by kind (groups, points, curves, patches), the order in
+// which the reader adds them, so that the order a file holds is the order it reads back in.
+// An unnamed group is written under its handle.
 OdcReturnVal
 grp_xdr_write(ODC_METHOD_PARAMS)
 {
   auto *desc = gobj_arg<Zar_ClassDesc>(a1);
-  const int grp = static_cast<int>(a2);
   const GroupPart &g = part_of(self);
   ZarGroupClass *rec = gobj_append_record(&desc->groups, &desc->num_groups);
+  const int own = desc->num_groups;
   if (g.name) {
     gobj_copy_record_name(rec->name, g.name);
   } else {
     char text[32];
-    std::snprintf(text, sizeof text, "Group_%d", grp);
+    std::snprintf(text, sizeof text, "Group_%d", static_cast<int>(self));
     gobj_copy_record_name(rec->name, text);
   }
-  rec->group = static_cast<int>(g.group);
-  rec->grp_id = g.grp_id;
-  for_members(self, [&](const GroupItem &item) {
-    switch (item.obj_type) {
-    case GeoTypePoint:
-      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)),
-                grp);
-      break;
-    case GeoTypeCurve:
-      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)),
-                grp);
-      break;
-    case GeoTypeSurface:
-      gobj_send(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
-                grp);
-      break;
-    case GeoTypeGroup:
-      gobj_send(item.obj, "xDR_Write", a1, a2);
-      break;
-    default:
-      break;
-    }
-    return true;
-  });
+  rec->group = static_cast<int>(a2);
+  rec->grp_id = own;
+  for (const int kind : kGobjRecordOrder)
+    for_members(self, [&](const GroupItem &item) {
+      if (item.obj_type == kind && kind == GeoTypeGroup)
+        gobj_send(item.obj, "xDR_Write", a1, own);
+      else if (item.obj_type == kind)
+        gobj_write_item_record(desc, item.obj_type, item.obj, own);
+      return true;
+    });
   return self;
 }
 

@@ -40,7 +40,9 @@
 //     side patches stay items of the model alone
 //   "setGroup" (group), "getGroup" -> group, "name" -> char * or null, "setName" (char *)
 //   "equalTo" (OdcObject) -> 1 when it is this group
-//   "xDR_Write" (Zar_ClassDesc *, int grp): its record and its members' records under grp
+//   "xDR_Write" (Zar_ClassDesc *, int grp): its record (group grp, the number of the record of
+//     the group that holds it, 0 for the model; grp_id its own record number) and its members'
+//     records under that number
 //   "printFSYSFile" (FILE *, int mode, int *first, int interior pass): its patches
 //   "free"
 

@@ -569,13 +569,13 @@ sp_script(ODC_METHOD_PARAMS)
   FILE *fd = gobj_arg<FILE>(a1);
   std::fprintf(fd, "define patch %s = %d %d %d {\n", gobj_name_or_empty(r.gobj),
                r.spl.num_segs_u + 1, r.spl.num_segs_v + 1, r.spl.num_pts);
-  GeoCoord *pts = grid_points(r);
-  const int n = (r.spl.num_segs_u + 1) * (r.spl.num_segs_v + 1);
+  // The surface passes through its grid at the segment boundaries: the stored grid is written
+  // rather than the evaluated points, whose rounding would drift at every save and load.
+  const int n = r.spl.num_coord;
   for (int k = 0; k < n; ++k) {
-    gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g }", pts[k]);
+    gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g }", r.spl.coord_list[k]);
     std::fputs(k + 1 < n ? "\n" : "\n\t}", fd);
   }
-  utl_free(pts);
   if (r.spl.num_pts > 0) {
     std::fputs(" {", fd);
     for (int k = 0; k < r.spl.num_pts; ++k)

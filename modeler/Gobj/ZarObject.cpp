@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -578,47 +579,16 @@ zo_xdr_write(ODC_METHOD_PARAMS)
 {
   auto *desc = gobj_arg<Zar_ClassDesc>(a1);
   part_of(self).version = desc->version = zar_version;
-  gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
-    switch (item.obj_type) {
-    case GeoTypePoint:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->points, &desc->num_points)), -1,
-                 0, 0, 0, 0);
-      break;
-    case GeoTypeCurve:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->curves, &desc->num_curves)), -1,
-                 0, 0, 0, 0);
-      break;
-    case GeoTypeSurface:
-      OdcSendMsg(item.obj, "xDR_Write", P(gobj_append_record(&desc->patches, &desc->num_patches)),
-                 -1, 0, 0, 0, 0);
-      break;
-    case GeoTypeGroup:
-      OdcSendMsg(item.obj, "xDR_Write", a1, static_cast<OdcArg>(item.obj), 0, 0, 0, 0);
-      break;
-    default:
-      break;
-    }
-    return true;
-  });
+  // Kind by kind, as a group writes its members.
+  for (const int kind : kGobjRecordOrder)
+    gobj_for_items(rec_of(self).gcomp, [&](const gcmItem &item, tblKey) {
+      if (item.obj_type == kind && kind == GeoTypeGroup)
+        OdcSendMsg(item.obj, "xDR_Write", a1, 0, 0, 0, 0, 0);
+      else if (item.obj_type == kind)
+        gobj_write_item_record(desc, item.obj_type, item.obj, -1);
+      return true;
+    });
   return self;
-}
-
-// Where an item record goes: the model for group -1, else what "getGroup" answers.
-OdcObject
-home_of(OdcObject self, int group)
-{
-  return group == -1 ? self
-                     : static_cast<OdcObject>(OdcSendMsg(self, "getGroup", group, 0, 0, 0, 0, 0));
-}
-
-void
-place(OdcObject self, const char *kind, const char *add, int index, OdcObject item, int group)
-{
-  if (!item) {
-    utl_echo_printf("xDR_Read: %s record %d refused\n", kind, index);
-    return;
-  }
-  OdcSendMsg(home_of(self, group), add, static_cast<OdcArg>(item), 0, 0, 0, 0, 0);
 }
 
 template <typename R>
@@ -628,6 +598,26 @@ array_ok(const R *array, int count)
   return count >= 0 && (count == 0 || array);
 }
 
+OdcClass
+curve_class(int type)
+{
+  return type == 0 ? LineClass : type == 1 ? SplCrvClass : nullptr;
+}
+
+OdcClass
+patch_class(int type)
+{
+  return type == 0   ? PlnPatchClass
+         : type == 1 ? BzaPatchClass
+         : type == 2 ? SplPatchClass
+                     : nullptr;
+}
+
+// Every object is made before the first reaches the model, so that a record its class refuses
+// leaves the model as it was: the objects made so far are freed and the answer is 0. Records
+// of no known curve or patch kind make nothing. A group record whose group names an earlier
+// group record nests in that group; any other group record, and any item whose group no record
+// has, lands directly in the model.
 OdcReturnVal
 zo_xdr_read(ODC_METHOD_PARAMS)
 {
@@ -637,41 +627,69 @@ zo_xdr_read(ODC_METHOD_PARAMS)
       !array_ok(desc->points, desc->num_points) || !array_ok(desc->curves, desc->num_curves) ||
       !array_ok(desc->patches, desc->num_patches)) {
     utl_echo_printf("xDR_Read: the model description is not whole\n");
-    return self;
+    return 0;
+  }
+  std::vector<OdcObject> groups(size_t(desc->num_groups)), points(size_t(desc->num_points)),
+      curves(size_t(desc->num_curves)), patches(size_t(desc->num_patches));
+  const char *refused = nullptr;
+  int index = 0;
+  for (int i = 0; i < desc->num_groups && !refused; ++i)
+    if (!(groups[size_t(i)] = static_cast<OdcObject>(
+              OdcSendFactoryMsg(GroupClass, "xDR_Read", P(&desc->groups[i]), 0, 0, 0, 0))))
+      refused = "group", index = i;
+  for (int i = 0; i < desc->num_points && !refused; ++i)
+    if (!(points[size_t(i)] = static_cast<OdcObject>(
+              OdcSendFactoryMsg(PointClass, "xDR_Read", P(&desc->points[i]), 0, 0, 0, 0))))
+      refused = "point", index = i;
+  for (int i = 0; i < desc->num_curves && !refused; ++i)
+    if (const OdcClass cls = curve_class(desc->curves[i].curve_type))
+      if (!(curves[size_t(i)] = static_cast<OdcObject>(
+                OdcSendFactoryMsg(cls, "xDR_Read", P(&desc->curves[i]), 0, 0, 0, 0))))
+        refused = "curve", index = i;
+  for (int i = 0; i < desc->num_patches && !refused; ++i)
+    if (const OdcClass cls = patch_class(desc->patches[i].patch_type))
+      if (!(patches[size_t(i)] = static_cast<OdcObject>(
+                OdcSendFactoryMsg(cls, "xDR_Read", P(&desc->patches[i]), 0, 0, 0, 0))))
+        refused = "patch", index = i;
+  if (refused) {
+    utl_echo_printf("xDR_Read: %s record %d refused\n", refused, index);
+    for (const auto *list : {&groups, &points, &curves, &patches})
+      for (const OdcObject obj : *list)
+        if (obj)
+          OdcSendMsg(obj, "free", 0, 0, 0, 0, 0, 0);
+    return 0;
   }
   z.version = desc->version;
   for (int i = 0; i < desc->num_groups; ++i) {
-    const auto group = static_cast<OdcObject>(
-        OdcSendFactoryMsg(GroupClass, "xDR_Read", P(&desc->groups[i]), 0, 0, 0, 0));
-    if (group)
-      OdcSendMsg(self, "addGroup", static_cast<OdcArg>(group), desc->groups[i].grp_id, 0, 0, 0, 0);
-    else
-      utl_echo_printf("xDR_Read: group record %d refused\n", i);
+    const ZarGroupClass &rec = desc->groups[i];
+    OdcObject parent = 0;
+    for (int j = 0; j < i && !parent && rec.group != 0; ++j)
+      if (desc->groups[j].grp_id == rec.group)
+        parent = groups[size_t(j)];
+    const OdcObject g = groups[size_t(i)];
+    if (parent) {
+      z.grp_id = static_cast<GrpPtr>(utl_realloc(z.grp_id, (size_t(z.num_grp) + 1) * sizeof(Grp)));
+      z.grp_id[z.num_grp++] = Grp{rec.grp_id, g};
+      OdcSendMsg(parent, "addGroup", static_cast<OdcArg>(g), 0, 0, 0, 0, 0);
+    } else {
+      OdcSendMsg(self, "addGroup", static_cast<OdcArg>(g), rec.grp_id, 0, 0, 0, 0);
+    }
   }
-  for (int i = 0; i < desc->num_points; ++i) {
-    const ZarPointClass &rec = desc->points[i];
-    place(self, "point", "addPoint", i,
-          OdcSendFactoryMsg(PointClass, "xDR_Read", P(&rec), 0, 0, 0, 0), rec.group);
-  }
-  for (int i = 0; i < desc->num_curves; ++i) {
-    const ZarCurveClass &rec = desc->curves[i];
-    const OdcClass cls = rec.curve_type == 0   ? LineClass
-                         : rec.curve_type == 1 ? SplCrvClass
-                                               : nullptr;
-    if (cls)
-      place(self, "curve", "addCurve", i, OdcSendFactoryMsg(cls, "xDR_Read", P(&rec), 0, 0, 0, 0),
-            rec.group);
-  }
-  for (int i = 0; i < desc->num_patches; ++i) {
-    const ZarPatchClass &rec = desc->patches[i];
-    const OdcClass cls = rec.patch_type == 0   ? PlnPatchClass
-                         : rec.patch_type == 1 ? BzaPatchClass
-                         : rec.patch_type == 2 ? SplPatchClass
-                                               : nullptr;
-    if (cls)
-      place(self, "patch", "addSurface", i, OdcSendFactoryMsg(cls, "xDR_Read", P(&rec), 0, 0, 0, 0),
-            rec.group);
-  }
+  const auto home = [&](int group) {
+    return group == -1 ? self
+                       : static_cast<OdcObject>(OdcSendMsg(self, "getGroup", group, 0, 0, 0, 0, 0));
+  };
+  for (int i = 0; i < desc->num_points; ++i)
+    OdcSendMsg(home(desc->points[i].group), "addPoint", static_cast<OdcArg>(points[size_t(i)]), 0,
+               0, 0, 0, 0);
+  for (int i = 0; i < desc->num_curves; ++i)
+    if (curves[size_t(i)] && !OdcSendMsg(home(desc->curves[i].group), "addCurve",
+                                         static_cast<OdcArg>(curves[size_t(i)]), 0, 0, 0, 0, 0))
+      OdcSendMsg(curves[size_t(i)], "free", 0, 0, 0, 0, 0, 0); // a duplicate the model refused
+  for (int i = 0; i < desc->num_patches; ++i)
+    if (patches[size_t(i)])
+      OdcSendMsg(home(desc->patches[i].group), "addSurface",
+                 static_cast<OdcArg>(patches[size_t(i)]), 0, 0, 0, 0, 0);
   OdcSendMsg(z.oct_tree, "free", 0, 0, 0, 0, 0, 0);
   z.oct_tree = OdcSendFactoryMsg(OctTreeClass, "new", 0, 0, 0, 0, 0);
   for (float &b : z.boundingbox)

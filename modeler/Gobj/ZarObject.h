@@ -23,7 +23,10 @@
 //     model; "numberOfObjects" (int *) adds every non-group item, groups counted through
 //   "setDisplayType" (GeoFlag), "getDisplayType" -> GeoFlag, "setIgesMode" (int),
 //   "setCurMaterial" (int)
-//   "xDR_Write" (Zar_ClassDesc *), "xDR_Read" (Zar_ClassDesc *): the description of the items
+//   "xDR_Write" (Zar_ClassDesc *): the description of the items, each container's items kind
+//     by kind (groups, points, curves, patches), polynomial curves left out with a warning;
+//   "xDR_Read" (Zar_ClassDesc *) -> the model, or 0 (model unchanged) when a record is refused;
+//     a group record names its containing group's grp_id (0 for the model)
 //   "script" (FILE *), "scriptPts" (FILE *), "free"
 //   "delete" / "deletePoint" / "deleteCurve" / "deleteSurface" / "deleteGroup" (item): the
 //     container's removal; the octree box goes stale and a point or curve leaves the octree

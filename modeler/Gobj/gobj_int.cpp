@@ -1,5 +1,6 @@
 #include "Gobj/gobj_int.h"
 
+#include "Gobj/PolyCrv.h"
 #include "Gobj/SplCrv.h"
 #include "Gobj/zar_xdr.h"
 
@@ -627,5 +628,32 @@ gobj_widen_box(float box[6], const GeoCoord &p)
   for (int i = 0; i < 3; ++i) {
     box[i] = std::fmin(box[i], c[i]);
     box[3 + i] = std::fmax(box[3 + i], c[i]);
+  }
+}
+
+void
+gobj_write_item_record(Zar_ClassDesc *desc, int kind, OdcObject obj, int grp)
+{
+  switch (kind) {
+  case GeoTypePoint:
+    gobj_send(obj, "xDR_Write", OdcPtrToArg(gobj_append_record(&desc->points, &desc->num_points)),
+              grp);
+    break;
+  case GeoTypeCurve:
+    if (gobj_class(obj) == PolyCrvClass) {
+      const auto *name = reinterpret_cast<const char *>(gobj_send(obj, "name"));
+      utl_echo_printf("xDR_Write: polynomial curve %s has no record kind and is not written\n",
+                      name ? name : "");
+      break;
+    }
+    gobj_send(obj, "xDR_Write", OdcPtrToArg(gobj_append_record(&desc->curves, &desc->num_curves)),
+              grp);
+    break;
+  case GeoTypeSurface:
+    gobj_send(obj, "xDR_Write", OdcPtrToArg(gobj_append_record(&desc->patches, &desc->num_patches)),
+              grp);
+    break;
+  default:
+    break;
   }
 }

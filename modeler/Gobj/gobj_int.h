@@ -247,6 +247,14 @@ gobj_append_record(R **array, int *count)
   return slot;
 }
 
+/// The order in which a container's items go into a binary model file: the order in which
+/// the reader adds them back.
+constexpr int kGobjRecordOrder[4] = {GeoTypeGroup, GeoTypePoint, GeoTypeCurve, GeoTypeSurface};
+/// Appends the record of a point, curve or patch item (kind a GeoType) under the group id grp
+/// (-1 for the model). A polynomial curve has no record kind: it is passed over with a warning
+/// naming it. Other kinds write nothing.
+void gobj_write_item_record(Zar_ClassDesc *desc, int kind, OdcObject obj, int grp);
+
 // The model's queries and file writers, answered in ZarQuery.cpp and ZarFile.cpp.
 OdcReturnVal zo_duplicate_point(ODC_METHOD_PARAMS);
 OdcReturnVal zo_duplicate_patch(ODC_METHOD_PARAMS);

@@ -10,6 +10,7 @@
 
 #include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_value.h"
+#include "Dgb/test/dgb_drive.h"
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
@@ -30,62 +31,7 @@ protected:
   }
 };
 
-/// The dialog of the frame shown under toplevel, or NULL.
-Widget
-shown_dialog()
-{
-  CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
-  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
-    Widget f = c->composite.children[i];
-    if (XtIsManaged(f) && XtIsSubclass(f, vyxFrameWidgetClass))
-      return xth::nth_child(f, 0);
-  }
-  ADD_FAILURE() << "no dialog is shown";
-  return nullptr;
-}
-
-Widget
-item(int i)
-{
-  return VyxDialogGetItemWidget(shown_dialog(), i);
-}
-
-std::string
-text_of(Widget field)
-{
-  const char *t = field ? VyxFieldGetText(field) : nullptr;
-  return t ? t : "";
-}
-
-/// Replaces a field's text as a user does: a double click selects it all, typing replaces it.
-void
-retype(Widget field, const char *text)
-{
-  xth::click(field, 3, 3);
-  xth::click(field, 3, 3);
-  xth::type(text);
-}
-
-/// Clicks toggle n of the toggle box that is item i.
-void
-tick(int i, int n)
-{
-  Widget t = xth::nth_child(item(i), Cardinal(n));
-  xth::click(t, 5, t->core.height / 2);
-}
-
-void
-press(const char *button)
-{
-  xth::click(XtNameToWidget(shown_dialog(), button), 5, 5);
-}
-
-void
-shoot(const char *name)
-{
-  Widget d = shown_dialog();
-  xth::screenshot(xth::capture(XtParent(d)), name);
-}
+using namespace dgbt;
 
 TEST_F(DgbValue, FloatDialogShowsTheRecordAndKeepsItsTextsPastTheWidgets)
 {

@@ -426,6 +426,20 @@ TEST_F(GblChk, CornersOfAnEdgeOnItsFaces)
   EXPECT_EQ(gbl_chk_shcrk_edges(2, apart, &vb, &ve), 0);
 }
 
+TEST_F(GblChk, SubdivisionRequestsMeetTheEdgesLeastCount)
+{
+  build_box();
+  // A straight edge takes any positive count; a request without an edge is refused.
+  SbdvData req{reinterpret_cast<char *>(geo_edge_at(0.5f, 0, 0)), 0, 0, 0.1f, 1, {1, 1}};
+  EXPECT_EQ(gbl_chk_eminsdv(&req), 1);
+  req.n_seg = 0;
+  EXPECT_EQ(gbl_chk_eminsdv(&req), 0);
+  req.edge = nullptr;
+  req.n_seg = 4;
+  EXPECT_EQ(gbl_chk_eminsdv(&req), 0);
+  EXPECT_EQ(gbl_chk_eminsdv(nullptr), 0);
+}
+
 TEST_F(GblChk, EdgesOnFacesAndAcrossAPlane)
 {
   build_box();

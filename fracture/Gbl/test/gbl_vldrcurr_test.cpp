@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// Calls counted by the display stand-ins this test program links.
+extern int gsw_init_double_calls;
+extern int gsw_reset_double_calls;
+
 namespace {
 
 std::vector<std::string> g_reports;
@@ -409,7 +413,11 @@ TEST(GblVldrinit, RegistersTheMessagesAndResets)
         const bool registered =
             g_hook_calls == 2 && strstr(g_hook_text, "GBL-I-NO_FACE_HIT") == g_hook_text;
         const bool reset = send(TST_EMPTY_DATABASE) == 1 && send(GET_NUM_SEGS) == 4;
-        _exit(registered && reset ? 0 : 1);
+        // The model display starts once and is reset with the model.
+        const bool display = gsw_init_double_calls == 1 && gsw_reset_double_calls == 1;
+        gbl_vldrreset();
+        const bool again = gsw_init_double_calls == 1 && gsw_reset_double_calls == 2;
+        _exit(registered && reset && display && again ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

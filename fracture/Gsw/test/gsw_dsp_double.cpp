@@ -65,3 +65,21 @@ gsw_dsp_spltri(struct fgeomdesc_attr *)
 {
   gsw_dsp_double_calls[9]++;
 }
+
+#include "Gsw/gsw_CoreDisp.h"
+
+/// Calls of the program start and reset of the model display.
+int gsw_init_double_calls;
+int gsw_reset_double_calls;
+
+void
+gsw_Init(void)
+{
+  gsw_init_double_calls++;
+}
+
+void
+gsw_Reset(void)
+{
+  gsw_reset_double_calls++;
+}

@@ -6,6 +6,7 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_genops.h"
+#include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/red_split.h"
 #include "Red/test/red_edit_util.h"
@@ -222,6 +223,71 @@ TEST_F(RedGfdesc, FacesThatCannotTakeAGeneratedSurfaceAreLeftAlone)
   Tplgy_pts vts{4, spec.corners.data()};
   Intrp_pts none{0, 0, nullptr};
   EXPECT_EQ(red_set_gfdesc(bottom, v1, PLAN_FACE, &vts, &none), 0);
+  EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+// The GEO vertex at a position, or null.
+Vertex *
+geo_vertex_at(float x, float y, float z)
+{
+  for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    GeoPoint p{0, 0, 0};
+    sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+    if (std::fabs(p.x - x) + std::fabs(p.y - y) + std::fabs(p.z - z) < 1e-6f)
+      return v;
+  }
+  return nullptr;
+}
+
+TEST_F(RedGfdesc, SplitAlongADiagonalGivesBothHalvesASurfaceOfTheirOwn)
+{
+  std::vector<Face *> faces;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, red_edit_hier_check), 1);
+  Vertex *a = geo_vertex_at(0, 0, 1), *b = geo_vertex_at(1, 1, 1);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const size_t faces_before = red_hier_faces(GEO_MODEL).size();
+  float line[6] = {0, 0, 1, 1, 1, 1};
+  Intrp_pts pts{1, 0, line};
+  ASSERT_EQ(red_spt_gfdesc(a, b, LINE_EDGE, &pts, 6, 4), 1);
+  red_edit_hier_check("diagonal split");
+  for (M_sub_type lv : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
+    EXPECT_EQ(red_hier_faces(lv).size(), faces_before + 1) << lv;
+  // The two triangles of the top each carry a plane of their own on every level.
+  Edge *diag = nullptr;
+  red_setmodel(GEO_MODEL);
+  for (Edge *e : red_hier_edges(GEO_MODEL)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if ((v1 == a && v2 == b) || (v1 == b && v2 == a))
+      diag = e;
+  }
+  ASSERT_NE(diag, nullptr);
+  Face *f0 = nullptr, *f1 = nullptr;
+  ASSERT_EQ(red_i_manife(diag, &f0, &f1), 1);
+  ASSERT_NE(f0, f1);
+  expect_own_surface(f0, PLAN_FACE);
+  expect_own_surface(f1, PLAN_FACE);
+  EXPECT_NE(desc_of(f0), desc_of(f1));
+  // The new edge's geometry is shared by its subdomain and subregion copies.
+  const std::vector<Edge *> ec = copies(EDGE, diag);
+  for (int lv = SDM; lv <= SRG; lv++)
+    EXPECT_EQ(sas_edge(GET_E_GEOMDESC, red_hier_arg(ec[static_cast<size_t>(lv)]->a_ptr), 0, 0, 0),
+              sas_edge(GET_E_GEOMDESC, red_hier_arg(diag->a_ptr), 0, 0, 0))
+        << lv;
+}
+
+TEST_F(RedGfdesc, SplitRefusalsReportAndChangeNothing)
+{
+  std::vector<Face *> faces;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, red_edit_hier_check), 1);
+  float line[6] = {0, 0, 0, 1, 1, 1};
+  Intrp_pts pts{1, 0, line};
+  // Opposite corners of the cube share no face.
+  std::string snap = red_hier_snapshot();
+  EXPECT_EQ(red_spt_gfdesc(geo_vertex_at(0, 0, 0), geo_vertex_at(1, 1, 1), LINE_EDGE, &pts, 6, 4),
+            0);
+  EXPECT_TRUE(log_.has("RED-I-NOT_SPTF_CMNVTS"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
 }
 

@@ -8,6 +8,7 @@
 #include "Red/red_locate.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
@@ -183,6 +184,29 @@ TEST_F(RedIntf, SplitInterfaceAndChildFaceAreRefusedUnchanged)
   ASSERT_EQ(red_d_dintf(down(GEO, FACE, outer[3])), 0);
   EXPECT_TRUE(log_.has("CHILD_FACE"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedIntf, InterfaceCutInTwoByAGeometryEdgeIsRefusedUnchanged)
+{
+  Face *sq = nullptr;
+  std::vector<Face *> outer;
+  ASSERT_EQ(red_two_region_build(&sq, &outer, red_edit_hier_check), 1);
+  // A geometry edge across the square at y = 0.5 cuts it in two faces of one surface.
+  Map_pnt ends[2] = {red_face_point(sq, 1, 0.5f, 0, 1e-3f), red_face_point(sq, 1, 0.5f, 1, 1e-3f)};
+  Edge *e = nullptr;
+  Face *half = nullptr;
+  ASSERT_EQ(red_a_ge(ends, &e, &half), 1);
+  red_edit_hier_check("square cut in two");
+  ASSERT_NE(half, nullptr);
+  for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(red_hier_regions(static_cast<M_sub_type>(lv)).size(), 3u) << lv;
+  const std::string snap = red_hier_snapshot();
+  for (Face *f : {sq, half}) {
+    log_.clear();
+    EXPECT_EQ(red_d_gintf(f), 0);
+    EXPECT_TRUE(log_.has("NOT_WHOLE_SURFACE"));
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+  }
 }
 
 TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)

@@ -8,6 +8,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_genops.h"
 #include "Red/red_split.h"
 #include "Red/test/red_edit_util.h"
@@ -395,6 +396,30 @@ TEST_F(RedMreg, ElementsBuildMeshRegionsOnExistingFacesAndGoWithTheVolumeMesh)
   const std::string snap = red_hier_snapshot();
   EXPECT_EQ(red_d_volmesh(r_sdv), 1);
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+TEST_F(RedMreg, DeletingTheMeshOfAFaceBesideAMeshedRegionTakesTheVolumeMeshFirst)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, red_edit_hier_check), 1);
+  const size_t msh_faces = red_hier_faces(MSH_MODEL).size();
+  Region *r_sdv = red_hier_regions(SDV_MODEL)[1];
+  Region *r_sdm = red_hier_regions(SDM_MODEL)[1];
+  std::vector<GeoPoint> p5 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 0.5f}};
+  ASSERT_EQ(red_a_mreg(1e-4f, 5, p5.data(), r_sdv), 1);
+  int key = -1;
+  gas_AddMSH(gasFalse, "volume", nullptr, &key);
+  ASSERT_GE(key, 0);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, red_hier_arg(r_sdm->a_ptr), key, 0, 0);
+  sas_sdv_region(SET_MESH_FLAG, red_hier_arg(r_sdv->a_ptr), 0, 0, 0);
+  // The cube's faces carry no surface mesh of their own: 0, with the volume mesh gone.
+  Face *side = red_hier_faces(SDV_MODEL)[0];
+  EXPECT_EQ(red_d_mesharea(side), 0);
+  red_edit_hier_check("face mesh deleted beside the volume mesh");
+  EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), msh_faces);
+  EXPECT_EQ(mesh_region_types(r_sdv), std::vector<int>{NO_ELEMENT});
+  EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, red_hier_arg(r_sdv->a_ptr), 0, 0, 0), nullptr);
+  mshMesh3dHandle gone = nullptr;
+  EXPECT_EQ(gas_GetMSH(key, &gone), gasFalse);
 }
 
 TEST_F(RedMreg, ElementsWithoutAFaceInPlaceOrWrongCornersAreRefused)

@@ -88,6 +88,12 @@ int count(const Capture &c,
 /// Writes the capture as a PNG file into the build tree's artefacts directory.
 bool screenshot(const Capture &c, const char *name);
 
+/// Host services: a preset answer of BlockingFileBoxOutput (NULL shows the file box), and
+/// what ResetModView was asked.
+extern const char *file_answer;
+extern int reset_mod_view_calls;
+extern struct _VyxTdgView *reset_mod_view_last;
+
 } // namespace xth
 
 #endif

@@ -311,9 +311,9 @@ TEST(Group, DuplicateKeepsMemberNamesAndWritesAnUnnamedCopyUnderItsHandle)
   send(m, "xDR_Write", P(&d));
   ASSERT_EQ(d.num_groups, 1);
   EXPECT_EQ(std::string(d.groups[0].name), "Group_" + std::to_string(copy));
-  EXPECT_EQ(d.groups[0].grp_id, static_cast<int>(copy));
+  EXPECT_EQ(d.groups[0].grp_id, 1);
   ASSERT_EQ(d.num_points, 1);
-  EXPECT_EQ(d.points[0].group, static_cast<int>(copy));
+  EXPECT_EQ(d.points[0].group, 1);
   const OdcObject back = new_model();
   send(back, "xDR_Read", P(&d));
   EXPECT_EQ(count(back, "numberOfPoints"), 0);

@@ -472,8 +472,8 @@ TEST(SplPatch, RecordScriptAndCopies)
   const Pts back = grid_of(s);
   for (int k = 0; k < 6; ++k)
     EXPECT_LT(dist(back[k], g[k]), 1e-6f);
-  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" +
-                                lines(back, "\t{ ", " }\n", " }\n\t}") +
+  // The script carries the grid itself, so that reading it back rebuilds the same patch.
+  EXPECT_EQ(script_text(s), "define patch wing = 3 2 2 {\n" + lines(g, "\t{ ", " }\n", " }\n\t}") +
                                 " {  1 0  1 1 } { exterior }\n{ {color red} }\n");
   send(s, "setInteriorFlag", 1);
   const std::string rec = written([&](FILE *f) { send(s, "report", P(f), 0); });
@@ -669,7 +669,7 @@ TEST(BzaPatch, ReportScriptAndRecord)
   send(b, "insertExtraPoints", 2, P(extra));
   const Pts back = interp(b);
   const std::string pts_lines = lines(back, "", "\n");
-  const std::string script_pts = lines(back, "\t{ ", " }\n", " }\n\t}");
+  const std::string script_pts = lines(p, "\t{ ", " }\n", " }\n\t}");
   EXPECT_EQ(written([&](FILE *f) { send(b, "report", P(f), 0); }),
             "cap\t3\n2\n" + pts_lines + "2\n6\n");
   EXPECT_EQ(written([&](FILE *f) { send(b, "report", P(f), 1); }).substr(0, 6), "cap\t6\n");

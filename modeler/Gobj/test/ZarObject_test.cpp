@@ -407,9 +407,9 @@ TEST(ZarObject, DescriptionGroupsAndUnknownIds)
   send(m, "free");
 }
 
-// A group writes its own record under its handle and its items under that id; read back, the
-// items land in the group again.
-TEST(ZarObject, GroupsAreWrittenUnderTheirHandles)
+// A group writes its own record under its number in the file and its items under that number;
+// read back, the items land in the group again.
+TEST(ZarObject, GroupsAreWrittenUnderTheirFileNumbers)
 {
   const OdcObject m = new_model();
   const OdcObject g = new_group();
@@ -419,9 +419,10 @@ TEST(ZarObject, GroupsAreWrittenUnderTheirHandles)
   Zar_ClassDesc d{};
   send(m, "xDR_Write", P(&d));
   ASSERT_EQ(d.num_groups, 1);
-  EXPECT_EQ(d.groups[0].grp_id, static_cast<int>(g));
+  EXPECT_EQ(d.groups[0].grp_id, 1);
+  EXPECT_EQ(d.groups[0].group, 0);
   ASSERT_EQ(d.num_points, 2);
-  EXPECT_EQ(d.points[0].group, static_cast<int>(g));
+  EXPECT_EQ(d.points[0].group, 1);
   EXPECT_EQ(d.points[1].group, -1);
   const OdcObject back = new_model();
   send(back, "xDR_Read", P(&d));

@@ -1,0 +1,32 @@
+#ifndef DGB_SERVICES_H
+#define DGB_SERVICES_H
+
+// What the dialogs call in the program around them: the selectors and update functions of the
+// simulation commands and the modal file box of the interaction kernel. The program defines
+// them; the dialogs only call them.
+
+/// Modal lists of the condition sets, the coordinate systems and the result meshes: store and
+/// return the chosen 1-based position, 0 when the list was left without a choice.
+int gbl_sim_select_BCSet(int *item);
+int gbl_sim_CSSelectEntry(int *item);
+int gbl_sim_MRPSelectEntry(int *item);
+
+/// A new NULL-terminated array of 32-byte copies of the names of every condition of the kind,
+/// in table order, with its count; the caller frees each name and the array (utl_free).
+void GetBCModelList(char ***list, int *count);
+void GetBCFaceList(char ***list, int *count);
+void GetBCEdgeList(char ***list, int *count);
+void GetBCVertList(char ***list, int *count);
+
+/// Show the n-th (1-based) condition of the kind: its carriers highlighted and its view dialog,
+/// or the kind's "not attached" message; n 0 does nothing.
+void gbl_sim_BCShowModel(int n);
+void gbl_sim_BCShowFace(int n);
+void gbl_sim_BCShowEdge(int n);
+void gbl_sim_BCShowVert(int n);
+
+/// Modal choice of an input file, filtered by the comma-separated extensions (NULL: every
+/// file): the name in a static buffer valid until the next file box, or NULL.
+char *BlockingFileBox(const char *extensions);
+
+#endif
