@@ -14,6 +14,7 @@
 #include "Dgb/dgb_matfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Dgb/dgb_mpdialog.h"
+#include "Dgb/dgb_services.h"
 #include "Gas/gas_cs.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Utl/utl_outfile.h"
@@ -158,7 +159,7 @@ struct KindSpec {
   int num_cols;
   size_t rec_size;                    // of the property record
   size_t num_temp, temp_data, cs_num; // offsets in the kind's sub-record
-  size_t sub_size; // of the kind's sub-record
+  size_t sub_size;                    // of the kind's sub-record
 };
 
 static_assert(offsetof(dgbLEIso, ref_mat) == 0 && offsetof(dgbEPIso, ref_mat) == 0 &&
@@ -180,10 +181,12 @@ const KindSpec specs[4] = {
      offsetof(dgbEPIso, temp_data), kNoField, sizeof(dgbEPIso)},
     {"Elastic Orthotropic Material", le_ortho_inputs, count_of(le_ortho_inputs), 20, le_ortho_cols,
      le_ortho_labels, count_of(le_ortho_cols), sizeof(dgbLEOrthoMat),
-     offsetof(dgbLEOrtho, num_temp), offsetof(dgbLEOrtho, temp_data), offsetof(dgbLEOrtho, cs_num), sizeof(dgbLEOrtho)},
+     offsetof(dgbLEOrtho, num_temp), offsetof(dgbLEOrtho, temp_data), offsetof(dgbLEOrtho, cs_num),
+     sizeof(dgbLEOrtho)},
     {"Elastic Plastic Orthotropic Material", ep_ortho_inputs, count_of(ep_ortho_inputs), 24,
      ep_ortho_cols, ep_ortho_labels, count_of(ep_ortho_cols), sizeof(dgbEPOrthoMat),
-     offsetof(dgbEPOrtho, num_temp), offsetof(dgbEPOrtho, temp_data), offsetof(dgbEPOrtho, cs_num), sizeof(dgbEPOrtho)},
+     offsetof(dgbEPOrtho, num_temp), offsetof(dgbEPOrtho, temp_data), offsetof(dgbEPOrtho, cs_num),
+     sizeof(dgbEPOrtho)},
 };
 
 constexpr int kMaxItems = 43;

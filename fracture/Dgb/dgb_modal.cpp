@@ -4,8 +4,7 @@
 #include <X11/StringDefs.h>
 
 #include "Dgb/dgb_Message.h"
-#include "Xtk/label.h"
-#include "Xtk/xtk_host.h"
+#include "Dgb/dgb_attr.h"
 
 namespace {
 
@@ -31,14 +30,9 @@ dgb_modal_once(DgbOnce &once,
 {
   if (once.dialog)
     return once.dialog;
-  if (!toplevel)
-    return nullptr;
-  once.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, x, XtNy, y, nullptr);
-  once.dialog = XtVaCreateManagedWidget(name, vyxDialogWidgetClass, once.frame, "vyxDialogItems",
-                                        items, "vyxDialogNumItems", num_items, "vyxButtonItems",
-                                        buttons, "vyxButtonNumItems", num_buttons, "vyxSpace", 1,
-                                        "vyxMargin", 10, nullptr);
-  XtAddCallback(once.frame, XtNdestroyCallback, forget, &once);
+  once.dialog = dgb_make_dialog(&once.frame, name, items, num_items, buttons, num_buttons, x, y);
+  if (once.dialog)
+    XtAddCallback(once.frame, XtNdestroyCallback, forget, &once);
   return once.dialog;
 }
 
@@ -47,16 +41,7 @@ dgb_modal_loop(Widget frame, Widget dialog, int *flag)
 {
   *flag = 0;
   XtManageChild(frame);
-  if (XtIsRealized(frame))
-    XRaiseWindow(XtDisplay(frame), XtWindow(frame));
-  XtAddGrab(dialog, True, False);
-  XtAppContext app = XtWidgetToApplicationContext(dialog);
-  while (*flag == 0) {
-    XEvent e;
-    XtAppNextEvent(app, &e);
-    XtDispatchEvent(&e);
-  }
-  XtRemoveGrab(dialog);
+  dgb_wait_flag(dialog, flag, true);
   XtUnmanageChild(frame);
   return *flag;
 }

@@ -40,8 +40,4 @@ void LeIsoTempDataCallback(Widget, XtPointer, XtPointer);
 void EpIsoTempDataCallback(Widget, XtPointer, XtPointer);
 void LeOrthoTempDataCallback(Widget, XtPointer, XtPointer);
 void EpOrthoTempDataCallback(Widget, XtPointer, XtPointer);
-/// The coordinate-system selector of the program state: the chosen 1-based position stored
-/// and returned, 0 when none was chosen.
-int gbl_sim_CSSelectEntry(int *item);
-
 #endif

@@ -11,6 +11,7 @@
 
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_Message.h"
+#include "Dgb/dgb_attr.h"
 #include "Dgb/dgb_matfile.h"
 #include "Dgb/dgb_modal.h"
 #include "Gbl/gbl_vldrio.h"
@@ -375,17 +376,15 @@ make_sheet(SheetDialog &d, const SheetSpec &s, bool cut)
     d.buttons[nb++] = {"Accept", sheet_flag, (char *)intptr_t(2)};
     d.buttons[nb++] = {"Cancel", sheet_flag, (char *)intptr_t(1)};
   }
-  d.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 250, XtNy, 250, nullptr);
-  d.dialog =
-      XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, d.frame, "vyxDialogItems", d.items,
-                              "vyxDialogNumItems", 2, "vyxButtonItems", d.buttons,
-                              "vyxButtonNumItems", nb, "vyxSpace", 1, "vyxMargin", 10, nullptr);
+  d.dialog = dgb_make_dialog(&d.frame, "DB", d.items, 2, d.buttons, nb, 250, 250);
+  if (!d.dialog)
+    return false;
   d.sheet = VyxDialogGetItemWidget(d.dialog, 1);
   XtAddCallback(d.sheet, "vyxMoveCell", moved, nullptr);
   return true;
 }
 
-/// Runs the sheet's loop, then takes the frame away (drawn off before the caller goes on).
+/// Runs the sheet's loop; the caller closes the frame (dgb_close_frame).
 int
 run_sheet(SheetDialog &d)
 {
@@ -393,14 +392,6 @@ run_sheet(SheetDialog &d)
   st.highlight_row = 0;
   const int flag = dgb_modal_loop(d.frame, d.dialog, &st.sheet_flag);
   st.open_sheet = nullptr;
-  Display *dpy = XtDisplay(d.frame);
-  XSync(dpy, False);
-  XtAppContext app = XtWidgetToApplicationContext(d.frame);
-  while (XtAppPending(app) & XtIMXEvent) {
-    XEvent e;
-    XtAppNextEvent(app, &e);
-    XtDispatchEvent(&e);
-  }
   return flag;
 }
 
@@ -468,7 +459,7 @@ define_nodes(Widget, XtPointer, XtPointer)
     bad.tell();
   }
   l.node_sheet = nullptr;
-  XtDestroyWidget(d.frame);
+  dgb_close_frame(d.frame);
 }
 
 // ---- elements --------------------------------------------------------------------------------
@@ -565,7 +556,7 @@ define_elems(Widget, XtPointer, XtPointer)
     bad.tell();
   }
   l.elem_sheet = nullptr;
-  XtDestroyWidget(d.frame);
+  dgb_close_frame(d.frame);
 }
 
 // ---- value sheets ----------------------------------------------------------------------------
@@ -677,7 +668,7 @@ DefineNodeValuesCallback(Widget, XtPointer, XtPointer)
     }
   }
   l.node_values_sheet = nullptr;
-  XtDestroyWidget(d.frame);
+  dgb_close_frame(d.frame);
 }
 
 const SheetSpec elem_values_spec = {
@@ -809,7 +800,7 @@ DefineElemValuesCallback(Widget, XtPointer, XtPointer)
   if (run_sheet(d) == 2)
     ElemValuesAcceptCallback(d.sheet, columns);
   l.elem_values_sheet = nullptr;
-  XtDestroyWidget(d.frame);
+  dgb_close_frame(d.frame);
 }
 
 // ---- main dialog -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_mpdialog.h"
+#include "Dgb/dgb_services.h"
 #include "Dgb/test/dgb_xhelp.h"
 #include "Gas/gas_cs.h"
 #include "Host/host_dialogs.h"
