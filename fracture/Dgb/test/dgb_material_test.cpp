@@ -12,6 +12,7 @@
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_mpdialog.h"
 #include "Dgb/dgb_services.h"
+#include "Dgb/test/dgb_drive.h"
 #include "Dgb/test/dgb_xhelp.h"
 #include "Gas/gas_cs.h"
 #include "Host/host_dialogs.h"
@@ -40,6 +41,7 @@ gbl_sim_CSSelectEntry(int *item)
 namespace {
 
 using namespace dgbx;
+using namespace dgbt;
 
 class DgbMaterial : public ::testing::Test {
 protected:
@@ -66,14 +68,6 @@ shown_frames()
     n += XtIsManaged(f) && XtIsSubclass(f, vyxFrameWidgetClass);
   }
   return n;
-}
-
-void
-retype(Widget field, const char *text)
-{
-  xth::click(field, 3, 3);
-  xth::click(field, 3, 3);
-  xth::type(text);
 }
 
 std::string
@@ -167,7 +161,7 @@ TEST_F(DgbMaterial, OrthotropicDialogShowsTheGlobalSystemAndKeepsOrChangesIt)
   rec.ref_mat.v23 = 0.25f;
   std::string label, v13_label, v13, v23_label, v23;
   xth::at(300, [&] {
-    Widget d = top_dialog();
+    Widget d = shown_dialog();
     label = button_label(VyxDialogGetItemWidget(d, 42));
     // Rows 9 and 10: "major Poisson's ratio 23" and "... 13".
     v23_label = XtName(VyxDialogGetItemWidget(d, 15));

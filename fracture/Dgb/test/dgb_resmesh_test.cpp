@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dgb/dgb_MRP.h"
+#include "Dgb/test/dgb_drive.h"
 #include "Dgb/test/dgb_xhelp.h"
 #include "Host/host_dialogs.h"
 #include "Pos/pos.h"
@@ -41,6 +42,7 @@ BlockingScrollList(char **entries)
 namespace {
 
 using namespace dgbx;
+using namespace dgbt;
 
 class DgbResMesh : public ::testing::Test {
 protected:
