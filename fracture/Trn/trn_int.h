@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Utl/utl_outfile.h"
+
 /// Longest text line of the translators' input files, newline not counted.
 constexpr int TRN_LINE_MAX = 255;
 
@@ -18,8 +20,7 @@ int trn_read_line(FILE *fp, char *buf, int *too_long);
 /// final name only when complete.
 struct TrnOutFile {
   FILE *fp = nullptr;
-  std::string tmp;
-  std::string name;
+  UtlOutFile file{};
 };
 
 /// Opens the temporary of name; 0 (nothing made) when it cannot be created.

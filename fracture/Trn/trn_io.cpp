@@ -1,9 +1,5 @@
 #include "Trn/trn_int.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
-
 int
 trn_read_line(FILE *fp, char *buf, int *too_long)
 {
@@ -29,55 +25,21 @@ trn_read_line(FILE *fp, char *buf, int *too_long)
 int
 trn_out_open(const char *name, TrnOutFile *out)
 {
-  out->fp = nullptr;
-  out->name = name ? name : "";
-  if (out->name.empty())
-    return 0;
-  out->tmp = out->name + ".XXXXXX";
-  const int fd = mkstemp(out->tmp.data());
-  if (fd < 0)
-    return 0;
-  // An existing file keeps its permissions; a new one gets those the umask leaves.
-  struct stat st {};
-  mode_t mode = 0;
-  if (stat(out->name.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (fchmod(fd, mode) != 0 || !(out->fp = fdopen(fd, "w"))) {
-    close(fd);
-    unlink(out->tmp.c_str());
-    return 0;
-  }
-  return 1;
+  const int ok = utl_out_open(name, &out->file);
+  out->fp = out->file.fp;
+  return ok;
 }
 
 int
 trn_out_commit(TrnOutFile *out)
 {
-  if (!out->fp)
-    return 0;
-  bool ok = ferror(out->fp) == 0;
-  ok = fflush(out->fp) == 0 && ok;
-  ok = fsync(fileno(out->fp)) == 0 && ok;
-  ok = fclose(out->fp) == 0 && ok;
   out->fp = nullptr;
-  if (ok && rename(out->tmp.c_str(), out->name.c_str()) != 0)
-    ok = false;
-  if (!ok)
-    unlink(out->tmp.c_str());
-  return ok ? 1 : 0;
+  return utl_out_commit(&out->file);
 }
 
 void
 trn_out_abort(TrnOutFile *out)
 {
-  if (!out->fp)
-    return;
-  fclose(out->fp);
   out->fp = nullptr;
-  unlink(out->tmp.c_str());
+  utl_out_abort(&out->file);
 }
