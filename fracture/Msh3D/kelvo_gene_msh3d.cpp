@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,29 @@ constexpr int kFullRebuild = 4500;
 constexpr int kStaleCheck = 100;
 constexpr const char *kNoFaces = "\n\t Error: no faces on stack - refine surface mesh. ";
 constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new nodes wasn't enough";
+
+Msh3DPhaseTimes phase_times;
+
+double
+clock_now()
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Adds the seconds from its creation to its end of scope to one phase.
+class PhaseTimer
+{
+public:
+  explicit PhaseTimer(double *phase) : phase_(phase), start_(clock_now()) {}
+  ~PhaseTimer() { *phase_ += clock_now() - start_; }
+  PhaseTimer(const PhaseTimer &) = delete;
+  PhaseTimer &operator=(const PhaseTimer &) = delete;
+
+private:
+  double *phase_;
+  double start_;
+};
 
 void
 set_error(int number, const char *text)
@@ -147,6 +171,7 @@ bool
 rebuild_trees(int node_count, Msh3DBdryFace extra)
 {
   Msh3DRunState &run = msh3d_run_state();
+  PhaseTimer timer(&phase_times.rebuilds);
   std::vector<double> mins, maxs;
   std::vector<int> ids;
   auto add = [&](Msh3DBdryFace f) {
@@ -383,6 +408,8 @@ Msh3DGeneration(int ver,
                 int **elems)
 {
   Msh3DRunState &run = msh3d_run_state();
+  phase_times = Msh3DPhaseTimes{};
+  const double t_start = clock_now();
   if (!num_gen_nodes || !generated_nodes || !tgenerated_nodes || !num_elems || !elems)
     return refuse("Msh3DGeneration : missing output argument");
   *num_elems = 0;
@@ -398,14 +425,26 @@ Msh3DGeneration(int ver,
   run.int_octree = oct;
   run.ref_factor = ref_factor;
   run.tol_factor = tol;
+  const double checks = clock_now() - t_start;
+  double octree = 0;
   if (oct) {
+    PhaseTimer timer(&octree);
     if (!Msh3DInternalNodes(num_node, num_face, nodes, faces, num_gen_nodes, generated_nodes))
       return refuse("Msh3DGeneration : the sizing octree could not be built");
   } else {
     *num_gen_nodes = 0;
   }
-  return Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
-                              num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  int ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
+                                num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  phase_times.setup += checks;
+  phase_times.octree = octree;
+  return ok;
+}
+
+const Msh3DPhaseTimes &
+Msh3DLastPhaseTimes(void)
+{
+  return phase_times;
 }
 
 int
@@ -423,6 +462,8 @@ Msh3DBdryContraction(int ver,
                      int **elems)
 {
   Msh3DRunState &run = msh3d_run_state();
+  phase_times = Msh3DPhaseTimes{};
+  double t_phase = clock_now();
   TavoHashFaceTable face_table = nullptr;
   TavoHashEdgeTable edge_table = nullptr;
   // A previous run that broke off in a caller's test leaves nothing behind either.
@@ -524,6 +565,8 @@ Msh3DBdryContraction(int ver,
   run.tol_inters = 0.001 * shortest;
 
   // 5. Main loop.
+  phase_times.setup = clock_now() - t_phase;
+  t_phase = clock_now();
   utl_echo_printf("\nForming Tetrahedral Elements:\n");
   int n = initial, stage = 0;
   // Every step either makes a tetrahedron or raises a face's use, and a face of use 2 that
@@ -604,6 +647,7 @@ Msh3DBdryContraction(int ver,
     }
     if (F->use == 2) {
       Msh3DBdryPush(F);
+      PhaseTimer timer(&phase_times.backtrack);
       if (!Msh3DCorrePoly(&n, num_elems, elems, 1, 1, 0, 1)) {
         set_error(MSH3D_ERR_BACKTRACK, kBackTrackMsg);
         return fail();
@@ -622,8 +666,10 @@ Msh3DBdryContraction(int ver,
     return fail();
   }
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
+  phase_times.main_loop = clock_now() - t_phase;
 
   // 6. Quality.
+  t_phase = clock_now();
   utl_echo_printf("Improving Tetrahedral Element Quality:\n");
   int from = run.nbdrynode, last_from = from, shape_flag = 0, step = 0;
   do {
@@ -633,6 +679,8 @@ Msh3DBdryContraction(int ver,
     if (!Msh3DShapePoly(&n, num_elems, elems, &shape_flag, &step, 0, 0))
       return fail();
   } while (shape_flag);
+  phase_times.smooth_reshape = clock_now() - t_phase;
+  t_phase = clock_now();
   {
     double *shape = static_cast<double *>(
         utl_calloc(static_cast<size_t>(std::max(*num_elems, 1)), sizeof(double)));
@@ -641,7 +689,11 @@ Msh3DBdryContraction(int ver,
     Msh3DTetShape(*num_elems, *elems, shape, 0);
     Msh3DTetEdgeSwap(run.node_list, edge_table, num_elems, elems, &shape);
     Msh3DTetShape(*num_elems, *elems, shape, 0);
+    phase_times.swaps = clock_now() - t_phase;
+    t_phase = clock_now();
     Msh3DSmooth(n, last_from, *num_elems, *elems);
+    phase_times.smooth_reshape += clock_now() - t_phase;
+    t_phase = clock_now();
     utl_echo_printf("\nTetrahedral Element Shape Measures (1.0 is best): \n");
     Msh3DTetShape(*num_elems, *elems, shape, 1);
     utl_free(shape);
@@ -724,5 +776,6 @@ Msh3DBdryContraction(int ver,
 
   // 9. Release.
   release_run(&face_table, &edge_table);
+  phase_times.extraction = clock_now() - t_phase;
   return 1;
 }
