@@ -653,6 +653,7 @@ struct Figures {
   std::vector<double> seconds; // one per repetition
   Quality q;                   // of the last repetition (every repetition gives the same mesh)
   Msh3DPhaseTimes phases;      // ours: of the median run
+  unsigned long long digest = 0;
   double rate() const;
   double spread() const;
 };
@@ -700,6 +701,7 @@ measure(const Runner &run, const Surface &input, int reps)
   }
   f.ok = true;
   f.q = check(last, input);
+  f.digest = digest(last);
   // The phases of the run whose time is the median.
   std::vector<size_t> order(f.seconds.size());
   for (size_t i = 0; i < order.size(); i++)
@@ -741,13 +743,13 @@ print_row(const char *size, const char *tool, const Figures &f, double expected)
 }
 
 void
-print_phases(const Msh3DPhaseTimes &p)
+print_phases(const Msh3DPhaseTimes &p, unsigned long long mesh_digest)
 {
   std::printf("        ours phases (s): set-up %.3f, octree %.3f, main loop %.3f (tree rebuilds "
               "%.3f, back-tracking %.3f), smoothing and reshaping %.3f, swaps %.3f, extraction "
-              "%.3f\n",
+              "%.3f; mesh digest %016llx\n",
               p.setup, p.octree, p.main_loop, p.rebuilds, p.backtrack, p.smooth_reshape, p.swaps,
-              p.extraction);
+              p.extraction, mesh_digest);
 }
 
 double
@@ -880,7 +882,7 @@ main(int argc, char **argv)
       Figures ours = measure([&](Mesh *m, double *t) { return run_ours(s, m, t); }, s, reps);
       print_row(label.c_str(), "ours", ours, expected);
       if (ours.ok)
-        print_phases(ours.phases);
+        print_phases(ours.phases, ours.digest);
       std::fflush(stdout);
       sum.ours.push_back(ours.rate());
       sum.tets.push_back(ours.ok ? ours.q.tets : 0);

@@ -165,28 +165,26 @@ front_count()
   return c;
 }
 
-// Rebuilds the range tree from the front (and extra, a face off the front that may return to
-// it) and the point tree from the active nodes. False when there is no face to build from.
+// Brings both trees to what a build from the live entries gives: the range tree to the faces
+// on the front (and extra, a face off the front that may return to it), the point tree to the
+// active nodes. False when there is no face on the front.
+//
+// The point tree is built anew: the order of its query results depends on its layout, and the
+// candidates enter the heap in that order. The range tree need not be: its active entries are
+// always the front faces and the face being closed, its queries are used as sets (the validity
+// test passes only when every face found passes), and its self-compaction keeps it balanced.
+// Forgetting the retired boxes and dropping the face being closed (unless it is extra) leaves
+// exactly the entries and counts of a build from the front, at no cost that grows with it.
 bool
-rebuild_trees(int node_count, Msh3DBdryFace extra)
+rebuild_trees(int node_count, Msh3DBdryFace closing, Msh3DBdryFace extra)
 {
   Msh3DRunState &run = msh3d_run_state();
   PhaseTimer timer(&phase_times.rebuilds);
-  std::vector<double> mins, maxs;
-  std::vector<int> ids;
-  auto add = [&](Msh3DBdryFace f) {
-    mins.insert(mins.end(), f->min, f->min + 3);
-    maxs.insert(maxs.end(), f->max, f->max + 3);
-    ids.push_back(f->adtreeindx);
-  };
-  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
-    add(f);
-  if (ids.empty())
+  if (!run.bdry_stack)
     return false;
-  if (extra)
-    add(extra);
-  InitRangeTree(static_cast<int>(ids.size()), reinterpret_cast<const RangeCoord *>(mins.data()),
-                reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
+  ForgetRetiredInRangeTree();
+  if (closing && closing != extra)
+    RemoveFromRangeTree(closing->min, closing->max, closing->adtreeindx);
   std::vector<double> pts;
   std::vector<int> pids;
   for (int i = 0; i < node_count; i++) {
@@ -375,7 +373,7 @@ stale_check(Msh3DBdryFace F, int node, int n)
   for (int i = 0; i < n; i++)
     active += run.node_list[i].active_flag != 0;
   if (rebuild || active < hits)
-    rebuild_trees(n, nullptr);
+    rebuild_trees(n, F, nullptr);
 }
 
 } // namespace
@@ -524,6 +522,7 @@ Msh3DBdryContraction(int ver,
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
+    Msh3DBdryOrderIndex(1);
     for (int j = 0; j < num_face; j++) {
       const int *f = faces[j];
       Msh3DBdryFace face = Msh3DPushBdryFace(run.node_list, f[0], f[1], f[2], 0, 0);
@@ -537,6 +536,7 @@ Msh3DBdryContraction(int ver,
       for (const auto &edge : e)
         TavoHashEdgeInsert(edge_table, j, edge);
     }
+    Msh3DBdryOrderIndex(0);
     InitRangeTree(num_face, reinterpret_cast<const RangeCoord *>(mins.data()),
                   reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
   }
@@ -587,7 +587,7 @@ Msh3DBdryContraction(int ver,
       stage = 2;
       // The face being closed goes into the range tree as well: should it fail again it is
       // back on the front, and a face missing from the tree is missed by the crossing tests.
-      if (!rebuild_trees(n, F)) {
+      if (!rebuild_trees(n, F, F)) {
         Msh3DBdryPush(F);
         no_faces_on_stack();
         return fail();
@@ -620,7 +620,7 @@ Msh3DBdryContraction(int ver,
     if (node >= 0) {
       run.startid++;
       if (run.startid % kFullRebuild == 0) {
-        if (!rebuild_trees(n, nullptr)) {
+        if (!rebuild_trees(n, F, nullptr)) {
           Msh3DBdryPush(F);
           no_faces_on_stack();
           return fail();

@@ -29,7 +29,6 @@ constexpr int N3_1r[4] = {2, 3, 4, 1};
 constexpr double kFaceSwapLimit = 0.4;
 constexpr double kEdgeSwapLimit = 0.5;
 constexpr double kEdgeSwapMinVolume = 0.00001;
-constexpr int kRecordQuantum = 100;
 
 // The candidate order of the swaps: faces and edges are taken by the sum of their ids modulo
 // 500, newest first for equal values: the conflict rule depends on that order.
@@ -395,16 +394,26 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   tets_of_face.reserve(static_cast<size_t>(n) * 3);
   std::unordered_set<std::uint64_t, PairHash> edges;
   edges.reserve(static_cast<size_t>(n) * 2);
+  // The boundary faces, taken from the table once: a set answers for each face in one probe.
+  std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
+  if (bdry_faces) {
+    int nb = 0, *bf = nullptr;
+    TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
+    boundary.reserve(static_cast<size_t>(nb));
+    for (int i = 0; i < nb; i++)
+      boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
+    if (bf)
+      utl_free(bf);
+  }
   int seq = 0;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
       continue;
     for (const auto &f : TetFaces) {
-      int ids[3] = {t[f[0]], t[f[1]], t[f[2]]};
-      if (bdry_faces && TavoHashFaceSame(bdry_faces, ids) >= 0)
+      std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
+      if (boundary.count(key))
         continue;
-      std::array<int, 3> key = sorted3(ids[0], ids[1], ids[2]);
       rows.push_back({chain_of(static_cast<long long>(key[0]) + key[1] + key[2]), seq++, i, key});
       tets_of_face[key].push_back(i);
     }
@@ -425,8 +434,6 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
     // Newest first, as the table returns them.
     if (Msh3DTetCheckFaceSwap(node_list, rows[r].face, tets[1], tets[0], E, *elem_shape, edges,
                               &rec)) {
-      if (recs.size() == recs.capacity())
-        recs.reserve(recs.size() + kRecordQuantum);
       recs.push_back(rec);
     }
   }
@@ -511,8 +518,6 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     rec.edge = static_cast<int>(r);
     const int T[3] = {tets[2], tets[1], tets[0]}; // newest first
     if (Msh3DTetCheckEdgeSwap(node_list, rows[r].a, rows[r].b, T, E, *elem_shape, &rec)) {
-      if (recs.size() == recs.capacity())
-        recs.reserve(recs.size() + kRecordQuantum);
       recs.push_back(rec);
     }
   }
