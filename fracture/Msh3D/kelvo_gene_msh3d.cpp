@@ -2,6 +2,7 @@
 
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_bdry_oct3d.h"
+#include "Msh3D/kelvo_cavity_int.h"
 #include "Msh3D/kelvo_check_valid.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_corre_poly.h"
@@ -156,13 +157,15 @@ check_input(int num_node, int num_face, double **nodes, int **faces)
   return 1;
 }
 
-int
-front_count()
+// Whether the front holds fewer than limit faces: the walk stops at the limit, so the test costs
+// no more than the local counts it is compared with.
+bool
+front_below(int limit)
 {
   int c = 0;
-  for (Msh3DBdryFace f = msh3d_run_state().bdry_stack; f; f = f->next)
+  for (Msh3DBdryFace f = msh3d_run_state().bdry_stack; f && c < limit; f = f->next)
     c++;
-  return c;
+  return c < limit;
 }
 
 // Brings both trees to what a build from the live entries gives: the range tree to the faces
@@ -359,7 +362,7 @@ stale_check(Msh3DBdryFace F, int node, int n)
   QueryCleanRangeTree();
   // Retired entries (the base faces of the tetrahedra made since the last build) are dead too.
   hits += CountRetiredInRangeTree(lo, hi);
-  bool rebuild = front_count() < hits;
+  bool rebuild = front_below(hits);
   double P[3];
   Msh3DTreeNode(F, 1, P);
   double rho = dist(P, F->center);
@@ -369,8 +372,9 @@ stale_check(Msh3DBdryFace F, int node, int n)
   }
   QueryPointTree(lo, hi, &hits);
   QueryCleanPointTree();
+  // Fewer active nodes than hits; the count stops once it reaches the hits.
   int active = 0;
-  for (int i = 0; i < n; i++)
+  for (int i = 0; i < n && active < hits; i++)
     active += run.node_list[i].active_flag != 0;
   if (rebuild || active < hits)
     rebuild_trees(n, F, nullptr);
@@ -626,7 +630,7 @@ Msh3DBdryContraction(int ver,
           return fail();
         }
       } else if (run.startid % kStaleCheck == 0 && F->use > 0) {
-        if (front_count() == 0) {
+        if (!run.bdry_stack) {
           Msh3DBdryPush(F);
           no_faces_on_stack();
           return fail();
@@ -648,6 +652,7 @@ Msh3DBdryContraction(int ver,
     if (F->use == 2) {
       Msh3DBdryPush(F);
       PhaseTimer timer(&phase_times.backtrack);
+      kelvo_cavity::ElemScope scope; // the cavity searches walk the tetrahedra of a node
       if (!Msh3DCorrePoly(&n, num_elems, elems, 1, 1, 0, 1)) {
         set_error(MSH3D_ERR_BACKTRACK, kBackTrackMsg);
         return fail();
