@@ -836,10 +836,10 @@ main(int argc, char **argv)
     std::vector<int> sizes;
   };
   std::vector<Shape> shapes = {
-      {"sphere", geodesic_sphere, {8, 30, 92}},
-      {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 110}},
-      {"lprism", l_shape_surface, {6, 18, 54}},
-      {"comb", comb_surface, {3, 10, 30}},
+      {"sphere", geodesic_sphere, {8, 30, 90}},
+      {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 130}},
+      {"lprism", l_shape_surface, {6, 18, 66}},
+      {"comb", comb_surface, {3, 12, 38}},
   };
   std::string tetgen = ours_only ? "" : find_tool("tetgen");
   std::string gmsh = ours_only ? "" : find_tool("gmsh");

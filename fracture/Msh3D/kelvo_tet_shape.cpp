@@ -418,6 +418,28 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
   return 1;
 }
 
+namespace {
+
+// Rows (made in ascending seq, one per seq) in the swap order: chain ascending, seq descending
+// within a chain. A counting sort over the chains: the rows, walked from the last, fill each
+// chain's stretch in turn.
+template <class Row>
+std::vector<Row>
+in_swap_order(const std::vector<Row> &rows)
+{
+  std::vector<size_t> start(kSwapOrderChains + 1, 0);
+  for (const Row &r : rows)
+    start[static_cast<size_t>(r.chain) + 1]++;
+  for (int c = 0; c < kSwapOrderChains; c++)
+    start[static_cast<size_t>(c) + 1] += start[static_cast<size_t>(c)];
+  std::vector<Row> out(rows.size());
+  for (size_t i = rows.size(); i-- > 0;)
+    out[start[static_cast<size_t>(rows[i].chain)]++] = rows[i];
+  return out;
+}
+
+} // namespace
+
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
 // order the conflict rule depends on. A hash map finds the tetrahedra of a face in constant
 // time and a sort gives the order.
@@ -463,31 +485,32 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   }
   // The tetrahedra of each face, in ascending order: the rows sorted by face and then by
   // sequence (which follows the tetrahedron order) put each face's rows together.
-  std::vector<int> by_face(rows.size());
+  struct Keyed {
+    std::array<int, 3> face;
+    int seq;
+    bool operator<(const Keyed &o) const { return face != o.face ? face < o.face : seq < o.seq; }
+  };
+  std::vector<Keyed> by_face(rows.size());
   for (size_t r = 0; r < rows.size(); r++)
-    by_face[r] = static_cast<int>(r);
-  std::sort(by_face.begin(), by_face.end(), [&](int x, int y) {
-    return rows[x].face != rows[y].face ? rows[x].face < rows[y].face : x < y;
-  });
+    by_face[r] = {rows[r].face, static_cast<int>(r)};
+  std::sort(by_face.begin(), by_face.end());
   struct Pair {
     int count, first, second;
   };
   std::vector<Pair> tets_of(rows.size()); // by sequence number
   for (size_t g = 0; g < by_face.size();) {
     size_t h = g;
-    while (h < by_face.size() && rows[by_face[h]].face == rows[by_face[g]].face)
+    while (h < by_face.size() && by_face[h].face == by_face[g].face)
       h++;
-    Pair p{static_cast<int>(h - g), rows[by_face[g]].tet,
-           h - g > 1 ? rows[by_face[g + 1]].tet : -1};
+    Pair p{static_cast<int>(h - g), rows[static_cast<size_t>(by_face[g].seq)].tet,
+           h - g > 1 ? rows[static_cast<size_t>(by_face[g + 1].seq)].tet : -1};
     for (size_t k = g; k < h; k++)
-      tets_of[by_face[k]] = p;
+      tets_of[static_cast<size_t>(by_face[k].seq)] = p;
     g = h;
   }
-  std::vector<int>().swap(by_face);
+  std::vector<Keyed>().swap(by_face);
   const MeshEdges edges(n, E);
-  std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-    return a.chain != b.chain ? a.chain < b.chain : a.seq > b.seq;
-  });
+  rows = in_swap_order(rows);
 
   std::vector<SwapFace> recs;
   for (size_t r = 0; r < rows.size(); r++) {
@@ -589,9 +612,7 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     g = h;
   }
   std::vector<std::pair<std::uint64_t, int>>().swap(by_edge);
-  std::sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) {
-    return x.chain != y.chain ? x.chain < y.chain : x.seq > y.seq;
-  });
+  rows = in_swap_order(rows);
 
   std::vector<SwapEdge> recs;
   for (size_t r = 0; r < rows.size(); r++) {
