@@ -221,14 +221,34 @@ dihedrals(const P3 p[4], double *lo, double *hi)
   }
 }
 
-using Tri = std::array<P3, 3>;
+// Faces are told by the positions of their corners, rounded to a grid far finer than any edge:
+// the programs number nodes their own way, and some write coordinates with a digit less than
+// they were given.
+using Key = std::array<long long, 3>;
+using Tri = std::array<Key, 3>;
 
-Tri
-sorted_tri(const P3 &a, const P3 &b, const P3 &c)
+struct Grid {
+  double step;
+  Key key(const P3 &p) const
+  {
+    return {std::llround(p[0] / step), std::llround(p[1] / step), std::llround(p[2] / step)};
+  }
+  Tri tri(const P3 &a, const P3 &b, const P3 &c) const
+  {
+    Tri t{key(a), key(b), key(c)};
+    std::sort(t.begin(), t.end());
+    return t;
+  }
+};
+
+Grid
+grid_of(const Surface &s)
 {
-  Tri t{a, b, c};
-  std::sort(t.begin(), t.end());
-  return t;
+  double extent = 0;
+  for (const P3 &p : s.nodes)
+    for (int k = 0; k < 3; k++)
+      extent = std::max(extent, std::fabs(p[k]));
+  return {1e-9 * (extent > 0 ? extent : 1)};
 }
 
 Quality
@@ -241,7 +261,8 @@ check(const Mesh &m, const Surface &input)
     positive += vol6(m.nodes[t[0]], m.nodes[t[1]], m.nodes[t[2]], m.nodes[t[3]]) > 0;
   // External tools may list their tetrahedra in the other orientation: the majority decides.
   q.flipped = positive * 2 < static_cast<int>(m.tets.size());
-  std::map<Tri, int> faces; // by corner coordinates: the programs number nodes their own way
+  const Grid grid = grid_of(input);
+  std::map<Tri, int> faces;
   for (const T4 &t0 : m.tets) {
     T4 t = t0;
     if (q.flipped)
@@ -260,11 +281,11 @@ check(const Mesh &m, const Surface &input)
     q.above170 += hi > 170;
     const int fv[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
     for (const auto &f : fv)
-      faces[sorted_tri(p[f[0]], p[f[1]], p[f[2]])]++;
+      faces[grid.tri(p[f[0]], p[f[1]], p[f[2]])]++;
   }
   std::map<Tri, int> boundary;
   for (const F3 &f : input.faces)
-    boundary[sorted_tri(input.nodes[f[0]], input.nodes[f[1]], input.nodes[f[2]])]++;
+    boundary[grid.tri(input.nodes[f[0]], input.nodes[f[1]], input.nodes[f[2]])]++;
   for (const auto &[tri, count] : faces) {
     q.overfull += count > 2;
     if (count == 1 && !boundary.count(tri))
