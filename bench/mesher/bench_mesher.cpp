@@ -352,23 +352,10 @@ run_ours(const Surface &s, Mesh *out, double *seconds)
   return ok == 1;
 }
 
-// FNV-1a over the bit patterns of the node coordinates and the tetrahedron node lists.
 unsigned long long
 digest(const Mesh &m)
 {
-  unsigned long long h = 1469598103934665603ull;
-  auto add = [&h](const void *p, size_t n) {
-    const unsigned char *b = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; i++) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  };
-  for (const P3 &p : m.nodes)
-    add(p.data(), sizeof(double) * 3);
-  for (const T4 &t : m.tets)
-    add(t.data(), sizeof(int) * 4);
-  return h;
+  return mesh_digest(m.nodes, m.tets);
 }
 
 // ---- External tools ----

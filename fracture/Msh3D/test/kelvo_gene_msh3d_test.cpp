@@ -149,24 +149,11 @@ const Shape kShapes[] = {
     {"crack", [] { return cracked_box_surface(3, 0.2); }, 407, 0xa542dd421222cc43ull},
 };
 
-// FNV-1a over the bit patterns of the node coordinates (input, then interior) and the
-// tetrahedra's node lists.
+// The digest of the nodes (input, then interior) and the tetrahedra.
 unsigned long long
 digest(const Result &r)
 {
-  unsigned long long h = 1469598103934665603ull;
-  auto add = [&h](const void *p, size_t n) {
-    const unsigned char *b = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; i++) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  };
-  for (const P3 &p : r.nodes)
-    add(p.data(), sizeof(double) * 3);
-  for (const T4 &t : r.tets)
-    add(t.data(), sizeof(int) * 4);
-  return h;
+  return mesh_digest(r.nodes, r.tets);
 }
 
 class Msh3DGeneration : public ::testing::TestWithParam<Shape> {};
