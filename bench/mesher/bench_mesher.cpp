@@ -19,6 +19,7 @@
 //   quick:   small and middle sizes only     ours: skip the external programs
 //   reps=N:  repetitions per program (3)     shape=NAME: sphere, cube, lprism or comb only
 //   sizes=:  the resolutions to run instead of each shape's own three
+//   gmshreps=N: repetitions of the gmsh runs (reps)   gmshmax=TETS: no gmsh above that many of ours
 //   digests: instead, our meshes of the end-to-end test surfaces at the given scale (1), each
 //            with a digest of its node coordinates (bit patterns) and tetrahedra, so that two
 //            builds can be compared for identical output.
@@ -806,7 +807,8 @@ int
 main(int argc, char **argv)
 {
   bool quick = false, ours_only = false, digest_mode = false;
-  int reps = 3, scale = 1;
+  int reps = 3, scale = 1, gmsh_reps = -1;
+  size_t gmsh_max = 0; // our tetrahedra above which gmsh is not run (0: always run)
   std::string only;
   std::vector<int> custom; // sizes given on the command line, for every shape
   for (int i = 1; i < argc; i++) {
@@ -819,6 +821,10 @@ main(int argc, char **argv)
       digest_mode = true;
     else if (a.rfind("reps=", 0) == 0)
       reps = std::max(1, std::atoi(a.c_str() + 5));
+    else if (a.rfind("gmshreps=", 0) == 0)
+      gmsh_reps = std::max(1, std::atoi(a.c_str() + 9));
+    else if (a.rfind("gmshmax=", 0) == 0)
+      gmsh_max = static_cast<size_t>(std::atoll(a.c_str() + 8));
     else if (a.rfind("scale=", 0) == 0)
       scale = std::max(1, std::atoi(a.c_str() + 6));
     else if (a.rfind("shape=", 0) == 0)
@@ -830,7 +836,7 @@ main(int argc, char **argv)
     }
     else {
       std::fprintf(stderr, "usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] "
-                           "[sizes=A,B,..] [digests] [scale=N]\n");
+                           "[sizes=A,B,..] [gmshreps=N] [gmshmax=TETS] [digests] [scale=N]\n");
       return 2;
     }
   }
@@ -906,11 +912,14 @@ main(int argc, char **argv)
           std::fflush(stdout);
         }
       sum.tetgen_q.push_back(tq);
-      if (!gmsh.empty())
+      if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max)
+        std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n",
+                    label.c_str(), "gmsh", gmsh_max);
+      else if (!gmsh.empty())
         for (bool hxt : {false, true}) {
           Figures g = measure(
               [&](Mesh *m, double *sec) { return run_gmsh(gmsh, dir, stem, s, hxt, m, sec); }, s,
-              reps);
+              gmsh_reps > 0 ? gmsh_reps : reps);
           print_row(label.c_str(), hxt ? "gmsh-hxt" : "gmsh-delaunay", g, expected);
           std::fflush(stdout);
         }
