@@ -843,7 +843,10 @@ main(int argc, char **argv)
   if (digest_mode)
     return digests(scale);
 
-  // Sizes from about 5,000 to over 1,000,000 of our tetrahedra.
+  // Sizes from about 5,000 of our tetrahedra to the largest each shape reached in reasonable time
+  // (the cube 1.1 million, the sphere about as many, the comb and the L prism about 0.7 million:
+  // the sizing octree's cells halve in steps, so the count does not grow smoothly with the
+  // resolution of the surface, and the next resolutions up gave fewer tetrahedra, not more).
   struct Shape {
     const char *name;
     std::function<Surface(int)> make;
@@ -852,8 +855,8 @@ main(int argc, char **argv)
   std::vector<Shape> shapes = {
       {"sphere", geodesic_sphere, {8, 30, 90}},
       {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 130}},
-      {"lprism", l_shape_surface, {6, 18, 66}},
-      {"comb", comb_surface, {3, 12, 38}},
+      {"lprism", l_shape_surface, {6, 18, 54}},
+      {"comb", comb_surface, {3, 12, 32}},
   };
   std::string tetgen = ours_only ? "" : find_tool("tetgen");
   std::string gmsh = ours_only ? "" : find_tool("gmsh");
