@@ -844,7 +844,7 @@ main(int argc, char **argv)
     return digests(scale);
 
   // Sizes from about 5,000 of our tetrahedra to the largest each shape reached in reasonable time
-  // (the cube 1.1 million, the sphere about as many, the comb and the L prism about 0.7 million:
+  // (the cube 1.1 million, the comb and the L prism about 0.7 million:
   // the sizing octree's cells halve in steps, so the count does not grow smoothly with the
   // resolution of the surface, and the next resolutions up gave fewer tetrahedra, not more).
   struct Shape {
