@@ -1,13 +1,28 @@
-// Meshes a set of closed surfaces with our tetrahedral mesher and, when they are installed, with
-// the tetgen and gmsh programs (each started as a child process with an argument vector, one at
-// a time, its surface file written beforehand), then measures every result with one checker of
-// its own: tetrahedra per second (wall clock of the mesher call, or of the child process with its
-// file input and output), and the minimum and percentiles of the shape measure (inverse
-// condition number relative to the regular tetrahedron), the radius ratio (3 r_in / r_circ) and
-// the dihedral angles. Usage: bench_mesher [scale] [ours] (scale 1 default, 2 doubles the surface
-// resolution; "ours" skips the external tools). After each of our meshes a digest of its node
-// coordinates (bit patterns) and tetrahedra is printed, so that two builds can be compared for
-// identical output.
+// Tetrahedra per second of the volume step and element quality of our tetrahedral mesher, side
+// by side with the tetgen and gmsh programs when they are installed, on the same closed
+// surfaces: a sphere, a cube, an L prism and a comb, each at three sizes.
+//
+// Every program is timed on its volume step alone: ours by the wall clock of the mesher call
+// (the whole call is the volume step), tetgen by the phase times it prints (everything but its
+// file output), gmsh by the wall times it prints for its 3D meshing and its optimisation. The
+// external programs run as child processes started with an argument vector, one at a time and
+// single-threaded: tetgen with -pY (boundary-preserving, no quality bound) and -pYq1.414
+// (radius-edge bound 1.414), gmsh with its Delaunay and its HXT volume algorithms (-nt 1).
+// Every result is measured by one checker of the benchmark's own: orientation, volume against
+// the enclosed volume, boundary faces equal to the input, no face in more than two tetrahedra,
+// dihedral angles, the radius ratio 3 r_in / r_circ (1 for the regular tetrahedron) and the
+// counts of tetrahedra with a dihedral angle below 5 or above 170 degrees. Each figure is the
+// median of the repetitions, with the spread (max - min) / median beside it, and for ours a
+// breakdown of the phases of the median run.
+//
+// Usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] [sizes=A,B,..] [digests] [scale=N]
+//   quick:   small and middle sizes only     ours: skip the external programs
+//   reps=N:  repetitions per program (3)     shape=NAME: sphere, cube, lprism or comb only
+//   sizes=:  the resolutions to run instead of each shape's own three
+//   gmshreps=N: repetitions of the gmsh runs (reps)   gmshmax=TETS: no gmsh above that many of ours
+//   digests: instead, our meshes of the end-to-end test surfaces at the given scale (1), each
+//            with a digest of its node coordinates (bit patterns) and tetrahedra, so that two
+//            builds can be compared for identical output.
 
 #include "Msh3D/kelvo_gene_msh3d.h"
 #include "Utl/utl_echo.h"
@@ -25,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -46,20 +62,90 @@ now()
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// ---- The checker ----
-
-struct Quality {
-  size_t tets = 0;
-  int inverted = 0; // against the majority orientation
-  double volume = 0;
-  std::vector<double> shape, ratio, dihedral_min, dihedral_max;
-};
-
 double
 norm(const P3 &a)
 {
   return std::sqrt(dot(a, a));
 }
+
+// ---- The surfaces ----
+
+// The icosahedron's faces each split into m × m triangles, the nodes projected on the unit
+// sphere, normals inwards: any resolution, not only powers of two.
+Surface
+geodesic_sphere(int m)
+{
+  const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+  const P3 ico[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                      {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  const int tri[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                          {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                          {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  Surface s;
+  // Nodes are shared through their exact lattice position on the icosahedron: (corner, corner,
+  // corner) weights in units of 1/m, with the corners in ascending order.
+  std::map<std::array<int, 6>, int> ids;
+  auto node = [&](const int c[3], int i, int j) {
+    // weights: corner 0 gets m - i, corner 1 gets i - j, corner 2 gets j
+    std::array<std::pair<int, int>, 3> w = {{{c[0], m - i}, {c[1], i - j}, {c[2], j}}};
+    for (auto &cw : w)
+      if (cw.second == 0)
+        cw.first = -1; // a corner without weight does not tell the node apart
+    std::sort(w.begin(), w.end());
+    std::array<int, 6> key{};
+    for (int k = 0; k < 3; k++) {
+      key[2 * k] = w[k].first;
+      key[2 * k + 1] = w[k].second;
+    }
+    auto it = ids.find(key);
+    if (it != ids.end())
+      return it->second;
+    P3 p{0, 0, 0};
+    for (const auto &[corner, weight] : w)
+      for (int k = 0; k < 3 && corner >= 0; k++)
+        p[k] += ico[corner][k] * weight / static_cast<double>(m);
+    double l = norm(p);
+    s.nodes.push_back({p[0] / l, p[1] / l, p[2] / l});
+    int id = static_cast<int>(s.nodes.size()) - 1;
+    ids[key] = id;
+    return id;
+  };
+  for (const auto &f : tri)
+    for (int i = 0; i < m; i++)
+      for (int j = 0; j <= i; j++) {
+        int a = node(f, i, j), b = node(f, i + 1, j), c = node(f, i + 1, j + 1);
+        s.faces.push_back({a, b, c});
+        if (j < i)
+          s.faces.push_back({a, c, node(f, i, j + 1)});
+      }
+  for (F3 &f : s.faces)
+    if (vol6(s.nodes[f[0]], s.nodes[f[1]], s.nodes[f[2]], {0, 0, 0}) < 0)
+      std::swap(f[1], f[2]);
+  return s;
+}
+
+// A comb of four teeth on a spine, cells of size 1/c: teeth one unit wide, two units long,
+// one unit apart.
+Surface
+comb_surface(int c)
+{
+  return voxel_surface(uniform(0, 7, 7 * c), uniform(0, 3, 3 * c), uniform(0, 1, c),
+                       [c](int i, int j, int) { return j < c || (i / c) % 2 == 0; });
+}
+
+// ---- The checker ----
+
+struct Quality {
+  size_t tets = 0;
+  int inverted = 0;     // against the majority orientation
+  bool flipped = false; // the majority orientation is the other one
+  double volume = 0;
+  long bnd_missing = 0, bnd_extra = 0; // input faces not on the mesh boundary, and the reverse
+  long overfull = 0;                   // faces in more than two tetrahedra
+  long below5 = 0, above170 = 0;       // tetrahedra with a dihedral angle out of those bounds
+  std::vector<double> shape, ratio, dihedral_min, dihedral_max;
+};
 
 // Inverse Frobenius condition number of the map from the regular tetrahedron to (a, b, c, d),
 // with the regular tetrahedron's edge matrix inverted here in full precision.
@@ -90,6 +176,9 @@ shape_measure(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
   return (det > 0 ? 3.0 : -3.0) / std::sqrt(f * fi);
 }
 
+// Three times the inradius over the circumradius: 1 for the regular tetrahedron. The
+// circumcentre of a, b, c, d lies at a + num / (12 V) with num = |u|² (v × w) + |v|² (w × u) +
+// |w|² (u × v), and v6 = 6 V, so the circumradius is |num| / (2 v6).
 double
 radius_ratio(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
 {
@@ -105,7 +194,7 @@ radius_ratio(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
   P3 vw = cross(v, w), wu = cross(w, u), uv = cross(u, v);
   for (int k = 0; k < 3; k++)
     num[k] = dot(u, u) * vw[k] + dot(v, v) * wu[k] + dot(w, w) * uv[k];
-  double r_circ = norm(num) / v6;
+  double r_circ = norm(num) / (2 * v6);
   return 3 * r_in / r_circ;
 }
 
@@ -133,8 +222,38 @@ dihedrals(const P3 p[4], double *lo, double *hi)
   }
 }
 
+// Faces are told by the positions of their corners, rounded to a grid far finer than any edge:
+// the programs number nodes their own way, and some write coordinates with a digit less than
+// they were given.
+using Key = std::array<long long, 3>;
+using Tri = std::array<Key, 3>;
+
+struct Grid {
+  double step;
+  Key key(const P3 &p) const
+  {
+    return {std::llround(p[0] / step), std::llround(p[1] / step), std::llround(p[2] / step)};
+  }
+  Tri tri(const P3 &a, const P3 &b, const P3 &c) const
+  {
+    Tri t{key(a), key(b), key(c)};
+    std::sort(t.begin(), t.end());
+    return t;
+  }
+};
+
+Grid
+grid_of(const Surface &s)
+{
+  double extent = 0;
+  for (const P3 &p : s.nodes)
+    for (int k = 0; k < 3; k++)
+      extent = std::max(extent, std::fabs(p[k]));
+  return {1e-9 * (extent > 0 ? extent : 1)};
+}
+
 Quality
-check(const Mesh &m)
+check(const Mesh &m, const Surface &input)
 {
   Quality q;
   q.tets = m.tets.size();
@@ -142,10 +261,12 @@ check(const Mesh &m)
   for (const T4 &t : m.tets)
     positive += vol6(m.nodes[t[0]], m.nodes[t[1]], m.nodes[t[2]], m.nodes[t[3]]) > 0;
   // External tools may list their tetrahedra in the other orientation: the majority decides.
-  bool flip = positive * 2 < static_cast<int>(m.tets.size());
+  q.flipped = positive * 2 < static_cast<int>(m.tets.size());
+  const Grid grid = grid_of(input);
+  std::map<Tri, int> faces;
   for (const T4 &t0 : m.tets) {
     T4 t = t0;
-    if (flip)
+    if (q.flipped)
       std::swap(t[1], t[2]);
     P3 p[4] = {m.nodes[t[0]], m.nodes[t[1]], m.nodes[t[2]], m.nodes[t[3]]};
     double v = vol6(p[0], p[1], p[2], p[3]);
@@ -157,6 +278,24 @@ check(const Mesh &m)
     dihedrals(p, &lo, &hi);
     q.dihedral_min.push_back(lo);
     q.dihedral_max.push_back(hi);
+    q.below5 += lo < 5;
+    q.above170 += hi > 170;
+    const int fv[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
+    for (const auto &f : fv)
+      faces[grid.tri(p[f[0]], p[f[1]], p[f[2]])]++;
+  }
+  std::map<Tri, int> boundary;
+  for (const F3 &f : input.faces)
+    boundary[grid.tri(input.nodes[f[0]], input.nodes[f[1]], input.nodes[f[2]])]++;
+  for (const auto &[tri, count] : faces) {
+    q.overfull += count > 2;
+    if (count == 1 && !boundary.count(tri))
+      q.bnd_extra++;
+  }
+  for (const auto &[tri, count] : boundary) {
+    auto it = faces.find(tri);
+    if (it == faces.end() || it->second != 1)
+      q.bnd_missing++;
   }
   std::sort(q.shape.begin(), q.shape.end());
   std::sort(q.ratio.begin(), q.ratio.end());
@@ -214,23 +353,10 @@ run_ours(const Surface &s, Mesh *out, double *seconds)
   return ok == 1;
 }
 
-// FNV-1a over the bit patterns of the node coordinates and the tetrahedron node lists.
 unsigned long long
 digest(const Mesh &m)
 {
-  unsigned long long h = 1469598103934665603ull;
-  auto add = [&h](const void *p, size_t n) {
-    const unsigned char *b = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; i++) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  };
-  for (const P3 &p : m.nodes)
-    add(p.data(), sizeof(double) * 3);
-  for (const T4 &t : m.tets)
-    add(t.data(), sizeof(int) * 4);
-  return h;
+  return mesh_digest(m.nodes, m.tets);
 }
 
 // ---- External tools ----
@@ -379,6 +505,26 @@ is_sheet(const Shell &sh, const std::vector<Shell> &shells)
   return sh.open || std::fabs(sh.vol6) <= 1e-9 * std::fabs(shells.front().vol6);
 }
 
+// Sum of the figures that follow each of the given markers in a log (every occurrence); -1
+// when none is found.
+double
+sum_after(const std::string &log, const std::vector<std::string> &markers)
+{
+  std::ifstream f(log);
+  std::string line;
+  double sum = 0;
+  bool any = false;
+  while (std::getline(f, line))
+    for (const std::string &m : markers) {
+      size_t at = line.find(m);
+      if (at == std::string::npos)
+        continue;
+      sum += std::atof(line.c_str() + at + m.size());
+      any = true;
+    }
+  return any ? sum : -1;
+}
+
 bool
 run_tetgen(const std::string &tool, const std::string &dir, const std::string &name,
            const Surface &s0, bool quality, Mesh *out, double *seconds)
@@ -404,11 +550,15 @@ run_tetgen(const std::string &tool, const std::string &dir, const std::string &n
       f << i << " " << holes[i][0] << " " << holes[i][1] << " " << holes[i][2] << "\n";
     f << "0\n";
   }
-  std::vector<std::string> args = {tool, quality ? "-pYqQ" : "-pYQ", stem + ".smesh"};
-  double t0 = now();
-  int rc = spawn(tool, args, stem + ".log");
-  *seconds = now() - t0;
-  return rc == 0 && read_tetgen(stem, out);
+  std::string log = stem + ".log";
+  std::vector<std::string> args = {tool, quality ? "-pYq1.414" : "-pY", stem + ".smesh"};
+  int rc = spawn(tool, args, log);
+  // Its phase times, less the output it writes.
+  *seconds = sum_after(log, {"Delaunay seconds:", "Surface mesh seconds:",
+                             "Boundary recovery seconds:", "Exterior tets removal seconds:",
+                             "Steiner suppression seconds:", "Delaunay recovery seconds:",
+                             "Refinement seconds:", "Optimization seconds:"});
+  return rc == 0 && *seconds >= 0 && read_tetgen(stem, out);
 }
 
 bool
@@ -460,7 +610,7 @@ read_msh2(const std::string &path, Mesh *out)
 
 bool
 run_gmsh(const std::string &tool, const std::string &dir, const std::string &name,
-         const Surface &s0, Mesh *out, double *seconds)
+         const Surface &s0, bool hxt, Mesh *out, double *seconds)
 {
   Surface s = merged(s0);
   std::vector<Shell> shells = shells_of(s);
@@ -496,33 +646,134 @@ run_gmsh(const std::string &tool, const std::string &dir, const std::string &nam
     for (size_t k : sheets)
       g << "Surface{" << k << "} In Volume{1};\n";
   }
-  std::string msh = dir + "/" + name + ".msh";
-  std::vector<std::string> args = {tool, geo, "-3", "-nt", "1", "-format", "msh22", "-o", msh};
-  double t0 = now();
-  int rc = spawn(tool, args, dir + "/" + name + "_gmsh.log");
-  *seconds = now() - t0;
-  return rc == 0 && read_msh2(msh, out);
+  std::string msh = dir + "/" + name + ".msh", log = dir + "/" + name + "_gmsh.log";
+  std::vector<std::string> args = {tool, geo, "-3", "-nt", "1", "-algo", hxt ? "hxt" : "del3d",
+                                   "-format", "msh22", "-o", msh};
+  int rc = spawn(tool, args, log);
+  // Its wall times of the 3D meshing and of the optimisation that follows.
+  *seconds = sum_after(log, {"Done meshing 3D (Wall ", "Done optimizing mesh (Wall "});
+  return rc == 0 && *seconds >= 0 && read_msh2(msh, out);
+}
+
+// ---- Runs, medians and the tables ----
+
+struct Figures {
+  bool ok = false;
+  std::vector<double> seconds; // one per repetition
+  Quality q;                   // of the last repetition (every repetition gives the same mesh)
+  Msh3DPhaseTimes phases;      // ours: of the median run
+  unsigned long long digest = 0;
+  double rate() const;
+  double spread() const;
+};
+
+double
+median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v.empty() ? NAN : v[v.size() / 2];
+}
+
+double
+Figures::rate() const
+{
+  return ok ? static_cast<double>(q.tets) / median(seconds) : NAN;
+}
+
+double
+Figures::spread() const
+{
+  if (seconds.empty())
+    return NAN;
+  auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
+  return (*hi - *lo) / median(seconds);
+}
+
+using Runner = std::function<bool(Mesh *, double *)>;
+
+Figures
+measure(const Runner &run, const Surface &input, int reps)
+{
+  Figures f;
+  std::vector<Msh3DPhaseTimes> phases;
+  Mesh last;
+  for (int r = 0; r < reps; r++) {
+    Mesh m;
+    double sec = 0;
+    if (!run(&m, &sec)) {
+      f.ok = false;
+      return f;
+    }
+    f.seconds.push_back(sec);
+    phases.push_back(Msh3DLastPhaseTimes());
+    last = std::move(m);
+  }
+  f.ok = true;
+  f.q = check(last, input);
+  f.digest = digest(last);
+  // The phases of the run whose time is the median.
+  std::vector<size_t> order(f.seconds.size());
+  for (size_t i = 0; i < order.size(); i++)
+    order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return f.seconds[a] < f.seconds[b]; });
+  f.phases = phases[order[order.size() / 2]];
+  return f;
 }
 
 void
-print_row(const char *surface, const char *tool, const Quality &q, double seconds, double expected)
+print_header()
 {
-  double err = std::fabs(q.volume - expected) / expected;
-  std::printf("%-14s %-12s %8zu %8.3f %10.0f %4d %8.1e | %6.3f %6.3f %6.3f %6.3f | %6.3f %6.3f "
-              "%6.3f | %6.2f %6.2f %6.2f\n",
-              surface, tool, q.tets, seconds, q.tets / seconds, q.inverted, err, pct(q.shape, 0),
-              pct(q.shape, 1), pct(q.shape, 5), pct(q.shape, 50), pct(q.ratio, 0), pct(q.ratio, 1),
-              pct(q.ratio, 50), pct(q.dihedral_min, 0), pct(q.dihedral_min, 1),
-              pct(q.dihedral_max, 100));
+  std::printf("%-7s %-13s %8s %8s %9s %6s | %4s %8s %5s %4s | %6s %6s %6s | %6s %6s %5s %5s | "
+              "%6s %6s\n",
+              "size", "program", "tets", "seconds", "tets/s", "spread", "inv", "vol.err", "bnd",
+              "ovf", "rrmin", "rr1%", "rr50%", "dhmin", "dhmax", "<5", ">170", "shpmin", "shp1%");
 }
 
-} // namespace
-
-int
-main(int argc, char **argv)
+void
+print_row(const char *size, const char *tool, const Figures &f, double expected)
 {
-  int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-  const bool ours_only = argc > 2 && std::strcmp(argv[2], "ours") == 0;
+  if (!f.ok) {
+    std::printf("%-7s %-13s failed\n", size, tool);
+    return;
+  }
+  const Quality &q = f.q;
+  double err = std::fabs(q.volume - expected) / expected;
+  const char *bnd = q.bnd_missing == 0 && q.bnd_extra == 0 ? "ok" : "DIFF";
+  std::printf("%-7s %-13s %8zu %8.3f %9.0f %5.0f%% | %4d %8.1e %5s %4ld | %6.3f %6.3f %6.3f | "
+              "%6.2f %6.2f %5ld %5ld | %6.3f %6.3f\n",
+              size, tool, q.tets, median(f.seconds), f.rate(), 100 * f.spread(), q.inverted, err,
+              bnd, q.overfull, pct(q.ratio, 0), pct(q.ratio, 1), pct(q.ratio, 50),
+              pct(q.dihedral_min, 0), pct(q.dihedral_max, 100), q.below5, q.above170,
+              pct(q.shape, 0), pct(q.shape, 1));
+  if (bnd[0] == 'D')
+    std::printf("%-7s %-13s boundary: %ld input faces missing, %ld faces not in the input\n", "",
+                tool, q.bnd_missing, q.bnd_extra);
+}
+
+void
+print_phases(const Msh3DPhaseTimes &p, unsigned long long mesh_digest)
+{
+  std::printf("        ours phases (s): set-up %.3f, octree %.3f, main loop %.3f (tree rebuilds "
+              "%.3f, back-tracking %.3f), smoothing and reshaping %.3f, swaps %.3f, extraction "
+              "%.3f; mesh digest %016llx\n",
+              p.setup, p.octree, p.main_loop, p.rebuilds, p.backtrack, p.smooth_reshape, p.swaps,
+              p.extraction, mesh_digest);
+}
+
+double
+load_average()
+{
+  std::ifstream f("/proc/loadavg");
+  double l = NAN;
+  f >> l;
+  return l;
+}
+
+// The meshes of the end-to-end test surfaces and their digests.
+int
+digests(int scale)
+{
   struct Case {
     const char *name;
     Surface s;
@@ -537,6 +788,76 @@ main(int argc, char **argv)
       {"graded_patch", graded_patch_box(6 * scale, 0.3, 0.0004 / scale)},
       {"crack", cracked_box_surface(8 * scale, 0.2)},
   };
+  for (const Case &c : cases) {
+    Mesh m;
+    double sec = 0;
+    if (run_ours(c.s, &m, &sec))
+      std::printf("%-14s %8zu tets %8zu nodes %8.3f s  digest %016llx\n", c.name, m.tets.size(),
+                  m.nodes.size(), sec, digest(m));
+    else
+      std::printf("%-14s failed\n", c.name);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+  bool quick = false, ours_only = false, digest_mode = false;
+  int reps = 3, scale = 1, gmsh_reps = -1;
+  size_t gmsh_max = 0; // our tetrahedra above which gmsh is not run (0: always run)
+  std::string only;
+  std::vector<int> custom; // sizes given on the command line, for every shape
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "quick")
+      quick = true;
+    else if (a == "ours")
+      ours_only = true;
+    else if (a == "digests")
+      digest_mode = true;
+    else if (a.rfind("reps=", 0) == 0)
+      reps = std::max(1, std::atoi(a.c_str() + 5));
+    else if (a.rfind("gmshreps=", 0) == 0)
+      gmsh_reps = std::max(1, std::atoi(a.c_str() + 9));
+    else if (a.rfind("gmshmax=", 0) == 0)
+      gmsh_max = static_cast<size_t>(std::atoll(a.c_str() + 8));
+    else if (a.rfind("scale=", 0) == 0)
+      scale = std::max(1, std::atoi(a.c_str() + 6));
+    else if (a.rfind("shape=", 0) == 0)
+      only = a.substr(6);
+    else if (a.rfind("sizes=", 0) == 0) {
+      std::stringstream in(a.substr(6));
+      for (std::string v; std::getline(in, v, ',');)
+        custom.push_back(std::atoi(v.c_str()));
+    }
+    else {
+      std::fprintf(stderr, "usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] "
+                           "[sizes=A,B,..] [gmshreps=N] [gmshmax=TETS] [digests] [scale=N]\n");
+      return 2;
+    }
+  }
+  if (digest_mode)
+    return digests(scale);
+
+  // Sizes from about 5,000 of our tetrahedra to the largest each shape reached in reasonable time
+  // (the cube 1.1 million, the comb and the L prism about 0.7 million:
+  // the sizing octree's cells halve in steps, so the count does not grow smoothly with the
+  // resolution of the surface, and the next resolutions up gave fewer tetrahedra, not more).
+  struct Shape {
+    const char *name;
+    std::function<Surface(int)> make;
+    std::vector<int> sizes;
+  };
+  std::vector<Shape> shapes = {
+      {"sphere", geodesic_sphere, {8, 30, 90}},
+      {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 130}},
+      {"lprism", l_shape_surface, {6, 18, 54}},
+      {"comb", comb_surface, {3, 12, 32}},
+  };
   std::string tetgen = ours_only ? "" : find_tool("tetgen");
   std::string gmsh = ours_only ? "" : find_tool("gmsh");
   char tmpl[] = "/tmp/bench_mesher_XXXXXX";
@@ -548,37 +869,80 @@ main(int argc, char **argv)
   std::printf("external tools: tetgen %s, gmsh %s; work files in %s\n",
               tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
               gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(), dir);
-  std::printf("%-14s %-12s %8s %8s %10s %4s %8s | %6s %6s %6s %6s | %6s %6s %6s | %6s %6s %6s\n",
-              "surface", "tool", "tets", "seconds", "tets/s", "inv", "vol.err", "shpmin", "shp1%",
-              "shp5%", "shp50%", "rrmin", "rr1%", "rr50%", "dhmin", "dh1%", "dhmax");
-  for (const Case &c : cases) {
-    const double expected = enclosed_vol6(c.s) / 6;
-    std::printf("# %s: %zu boundary triangles\n", c.name, c.s.faces.size());
-    Mesh m;
-    double sec = 0;
-    if (run_ours(c.s, &m, &sec)) {
-      print_row(c.name, "ours", check(m), sec, expected);
-      std::printf("# %s: our mesh digest %016llx (%zu nodes)\n", c.name, digest(m),
-                  m.nodes.size());
-    } else
-      std::printf("%-14s %-12s failed (%.3f s)\n", c.name, "ours", sec);
-    if (!tetgen.empty())
-      for (bool q : {false, true}) {
-        Mesh t;
-        const char *label = q ? "tetgen-pYq" : "tetgen-pY";
-        if (run_tetgen(tetgen, dir, c.name, c.s, q, &t, &sec))
-          print_row(c.name, label, check(t), sec, expected);
-        else
-          std::printf("%-14s %-12s failed (%.3f s)\n", c.name, label, sec);
-      }
-    if (!gmsh.empty()) {
-      Mesh g;
-      if (run_gmsh(gmsh, dir, c.name, c.s, &g, &sec))
-        print_row(c.name, "gmsh", check(g), sec, expected);
-      else
-        std::printf("%-14s %-12s failed (%.3f s)\n", c.name, "gmsh", sec);
+  std::printf("timed: the volume step alone, median of %d; spread = (max - min) / median\n", reps);
+  std::printf("radius ratio rr = 3 r_in / r_circ, 1 for the regular tetrahedron (earlier versions "
+              "of this benchmark printed half of it); dh: dihedral angles in degrees; <5, >170: "
+              "tetrahedra with a dihedral out of those bounds; bnd: boundary faces equal to the "
+              "input; ovf: faces in more than two tetrahedra\n");
+
+  struct Summary {
+    std::string shape;
+    std::vector<double> ours, tetgen_q;
+    std::vector<size_t> tets;
+  };
+  std::vector<Summary> summary;
+  for (const Shape &sh : shapes) {
+    if (!only.empty() && only != sh.name)
+      continue;
+    Summary sum{sh.name, {}, {}, {}};
+    std::vector<int> sizes = custom.empty() ? sh.sizes : custom;
+    if (quick && custom.empty())
+      sizes.pop_back();
+    std::printf("\n# %s\n", sh.name);
+    print_header();
+    for (int size : sizes) {
+      Surface s = sh.make(size);
+      const double expected = enclosed_vol6(s) / 6;
+      std::string label = std::to_string(size), stem = std::string(sh.name) + "_" + label;
+      std::printf("# %s %s: %zu boundary triangles, load average %.1f\n", sh.name, label.c_str(),
+                  s.faces.size(), load_average());
+      Figures ours = measure([&](Mesh *m, double *t) { return run_ours(s, m, t); }, s, reps);
+      print_row(label.c_str(), "ours", ours, expected);
+      if (ours.ok)
+        print_phases(ours.phases, ours.digest);
+      std::fflush(stdout);
+      sum.ours.push_back(ours.rate());
+      sum.tets.push_back(ours.ok ? ours.q.tets : 0);
+      double tq = NAN;
+      if (!tetgen.empty())
+        for (bool q : {false, true}) {
+          Figures t = measure(
+              [&](Mesh *m, double *sec) { return run_tetgen(tetgen, dir, stem, s, q, m, sec); },
+              s, reps);
+          print_row(label.c_str(), q ? "tetgen-pYq1.4" : "tetgen-pY", t, expected);
+          if (q)
+            tq = t.rate();
+          std::fflush(stdout);
+        }
+      sum.tetgen_q.push_back(tq);
+      if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max)
+        std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n",
+                    label.c_str(), "gmsh", gmsh_max);
+      else if (!gmsh.empty())
+        for (bool hxt : {false, true}) {
+          Figures g = measure(
+              [&](Mesh *m, double *sec) { return run_gmsh(gmsh, dir, stem, s, hxt, m, sec); }, s,
+              gmsh_reps > 0 ? gmsh_reps : reps);
+          print_row(label.c_str(), hxt ? "gmsh-hxt" : "gmsh-delaunay", g, expected);
+          std::fflush(stdout);
+        }
     }
-    std::fflush(stdout);
+    summary.push_back(sum);
+  }
+
+  std::printf("\n# our rate by size (tets/s), its variation (max - min) / max, and the ratio to "
+              "tetgen -pYq1.414\n");
+  for (const Summary &s : summary) {
+    std::printf("%-7s", s.shape.c_str());
+    double lo = 1e300, hi = 0;
+    for (size_t i = 0; i < s.ours.size(); i++) {
+      std::printf("  %zu tets: %.0f", s.tets[i], s.ours[i]);
+      if (!std::isnan(s.tetgen_q[i]))
+        std::printf(" (x%.2f)", s.ours[i] / s.tetgen_q[i]);
+      lo = std::min(lo, s.ours[i]);
+      hi = std::max(hi, s.ours[i]);
+    }
+    std::printf("  variation %.0f%%\n", 100 * (hi - lo) / hi);
   }
   return 0;
 }

@@ -4,7 +4,10 @@
 #include "Msh3D/kelvo_range_tree.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -65,12 +68,95 @@ pool_release(Rec *&free_list, Rec *&block_ptr)
   return true;
 }
 
+// ---- The order index of the front ----
+// The front in list order cut into blocks, each with the largest key it holds, so that a sorted
+// insertion over the whole front finds the first face whose key lies above a bound without
+// walking every face before it. Kept only while the front changes by sorted insertions alone
+// (building the input front); any other change drops it.
+
+struct OrderBlock {
+  std::vector<Msh3DBdryFace> faces; // in list order
+  double max_key = -HUGE_VAL;
+};
+
+struct OrderIndex {
+  bool on = false;
+  bool inserting = false; // the sorted insertion is linking a face it will record itself
+  std::vector<OrderBlock *> blocks;
+  std::unordered_map<Msh3DBdryFace, OrderBlock *> block_of;
+};
+
+OrderIndex order_index;
+
+constexpr size_t kOrderBlockMax = 512; // a block this full is split in two
+
+void
+order_drop()
+{
+  for (OrderBlock *b : order_index.blocks)
+    delete b;
+  order_index.blocks.clear();
+  order_index.block_of.clear();
+  order_index.on = false;
+}
+
+// The first face in list order whose key is above bound, or null.
+Msh3DBdryFace
+order_first_above(double bound)
+{
+  for (OrderBlock *b : order_index.blocks) {
+    if (!(b->max_key > bound))
+      continue;
+    for (Msh3DBdryFace f : b->faces)
+      if (f->key > bound)
+        return f;
+  }
+  return nullptr;
+}
+
+// Records face, just linked behind before (null: at the head).
+void
+order_record(Msh3DBdryFace face, Msh3DBdryFace before)
+{
+  OrderIndex &x = order_index;
+  size_t bi = 0, at = 0;
+  if (before) {
+    OrderBlock *b = x.block_of.at(before);
+    bi = static_cast<size_t>(std::find(x.blocks.begin(), x.blocks.end(), b) - x.blocks.begin());
+    at = static_cast<size_t>(std::find(b->faces.begin(), b->faces.end(), before) -
+                             b->faces.begin()) +
+         1;
+  } else if (x.blocks.empty()) {
+    x.blocks.push_back(new OrderBlock);
+  }
+  OrderBlock *b = x.blocks[bi];
+  b->faces.insert(b->faces.begin() + static_cast<std::ptrdiff_t>(at), face);
+  b->max_key = std::max(b->max_key, face->key);
+  x.block_of[face] = b;
+  if (b->faces.size() < kOrderBlockMax)
+    return;
+  auto *half = new OrderBlock;
+  const auto mid = b->faces.begin() + static_cast<std::ptrdiff_t>(b->faces.size() / 2);
+  half->faces.assign(mid, b->faces.end());
+  b->faces.erase(mid, b->faces.end());
+  b->max_key = half->max_key = -HUGE_VAL;
+  for (Msh3DBdryFace f : b->faces)
+    b->max_key = std::max(b->max_key, f->key);
+  for (Msh3DBdryFace f : half->faces) {
+    half->max_key = std::max(half->max_key, f->key);
+    x.block_of[f] = half;
+  }
+  x.blocks.insert(x.blocks.begin() + static_cast<std::ptrdiff_t>(bi) + 1, half);
+}
+
 // ---- Front links ----
 
 // Links face in between before and after, which must be neighbours (null: the head or the tail).
 void
 link_between(Msh3DBdryFace face, Msh3DBdryFace before, Msh3DBdryFace after)
 {
+  if (order_index.on && !order_index.inserting)
+    order_drop();
   face->prev = before;
   face->next = after;
   if (before)
@@ -91,6 +177,8 @@ unlink_face(Msh3DBdryFace face)
   bool linked = face->prev ? face->prev->next == face : run.bdry_stack == face;
   if (!linked)
     return;
+  if (order_index.on)
+    order_drop();
   if (face->prev)
     face->prev->next = face->next;
   else
@@ -142,6 +230,13 @@ Msh3DRunState &
 msh3d_run_state(void)
 {
   return run;
+}
+
+int
+msh3d_grown_room(int room, int quantum)
+{
+  long long half = (static_cast<long long>(room) / 2 + quantum - 1) / quantum * quantum;
+  return static_cast<int>(room + std::max<long long>(quantum, half));
 }
 
 // ---- Faces and cavity entries ----
@@ -208,6 +303,7 @@ Msh3DBdryFree(Msh3DBdryFace face)
 void
 Msh3DFaceFreeAll(void)
 {
+  order_drop();
   if (!pool_release(run.bdry_free, run.bdry_block_ptr))
     return;
   run.bdry_stack = run.bdry_tail = run.bdry_try = run.bdry_cursor = nullptr;
@@ -390,6 +486,9 @@ Msh3DBdryPushSmall(Msh3DBdryFace face)
     after = before->next;
   Msh3DBdryFace head = before ? before->next : run.bdry_stack;
 
+  // The index stands for the whole front, so it serves a window that is the whole front.
+  const bool indexed = order_index.on && !before && !after;
+  order_index.inserting = indexed;
   if (head == after || head->key > key || keys_tie(head->key, key)) {
     link_between(face, before, head);
   } else {
@@ -397,8 +496,17 @@ Msh3DBdryPushSmall(Msh3DBdryFace face)
     if (key > tail->key || keys_tie(key, tail->key)) {
       link_between(face, tail, after);
     } else {
+      Msh3DBdryFace from = head;
+      if (indexed) {
+        // A face whose key and whose successor's key both lie this far below key neither ties
+        // with it nor brackets it, so the walk from the head would pass every face up to the
+        // one before the first key above the bound. The margin covers the rounding of the
+        // bound itself.
+        Msh3DBdryFace above = order_first_above(key - 2 * kKeyTol - 4e-16 * std::fabs(key));
+        from = !above ? tail : above->prev ? above->prev : head;
+      }
       bool placed = false;
-      for (Msh3DBdryFace cur = head; cur != tail; cur = cur->next) {
+      for (Msh3DBdryFace cur = from; cur != tail; cur = cur->next) {
         if (keys_tie(cur->key, key)) {
           link_between(face, cur->prev, cur);
           placed = true;
@@ -414,6 +522,10 @@ Msh3DBdryPushSmall(Msh3DBdryFace face)
         link_between(face, tail, after);
     }
   }
+  if (indexed) {
+    order_record(face, face->prev);
+    order_index.inserting = false;
+  }
 
   if (face->layer != 0) {
     if (face->use == 1 && face->next == run.bdry_use1)
@@ -421,6 +533,17 @@ Msh3DBdryPushSmall(Msh3DBdryFace face)
     if (face->use == 2 && face->next == run.bdry_use2)
       run.bdry_use2 = face;
   }
+}
+
+void
+Msh3DBdryOrderIndex(int on)
+{
+  order_drop();
+  if (!on)
+    return;
+  order_index.on = true;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
+    order_record(f, f->prev);
 }
 
 // The faces from the tail back to bdry_try are all taken off first and then put back one by one,

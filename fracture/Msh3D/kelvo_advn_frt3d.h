@@ -135,6 +135,11 @@ struct Msh3DRunState {
 /// The mesher's one run state (a static record of this module).
 Msh3DRunState &msh3d_run_state(void);
 
+/// The room a growing table (node table, element array, range-tree slots) takes next: one
+/// quantum more, or half its room in whole quanta when that is more, so that the copies of a
+/// growing table add up to a bounded multiple of its final size.
+int msh3d_grown_room(int room, int quantum);
+
 /// Records per pool block; the first record of a block links the blocks, so one fewer is usable.
 constexpr int MSH3D_POOL_BLOCK = 5000;
 
@@ -189,6 +194,10 @@ void Msh3DBdryPushFront(Msh3DBdryFace face);
 void Msh3DBdryPushCorre(Msh3DBdryFace face);
 /// Sorted insertion by area (ties within 1e-12) inside the window the marks allow.
 void Msh3DBdryPushSmall(Msh3DBdryFace face);
+/// On: an index of the front in list order serves the sorted insertions whose window is the
+/// whole front, giving the same places as the walk from the head in far fewer steps; any other
+/// change of the front drops it. Off: drops it. For building a large front by sorted insertion.
+void Msh3DBdryOrderIndex(int on);
 /// Re-sorts the faces from bdry_try to the tail; their number goes to *face_number (0 when
 /// bdry_try is null or the head).
 void Msh3DBdryPushBack(int *face_number);

@@ -48,6 +48,38 @@ private:
 /// Frees the mark tables of the node sets (none may be alive).
 void release_marks();
 
+// ---- The tetrahedra of each node ----
+// While an element scope is open, the searches of the cavity code for the tetrahedra that hold
+// given nodes walk the tetrahedra of one of those nodes instead of the whole element array. The
+// index takes in the tetrahedra appended since its last use and follows an array that was cut
+// back (elems_cut); it relies on the tetrahedra before its mark being changed only by deletion
+// (all four entries −1) or by giving a slot back what it held when a search last saw it, which
+// is all the cavity code does: it deletes only tetrahedra its searches found, and gives back
+// only those. The answers are those of the scan: ascending element numbers, live tetrahedra.
+
+/// Opens a scope (scopes nest; the index is built at the first search and dropped when the
+/// outermost scope closes). Within a scope every search is over the one element array of the
+/// run, which may move as it grows.
+void elem_scope_open();
+void elem_scope_close();
+/// The live tetrahedra among elems[0, nelems) that hold every node of v (n of them, 1 to 4),
+/// ascending, into out (cleared first). Without an open scope the whole array is scanned.
+void elems_holding(const int *elems, int nelems, const int *v, int n, IntList *out);
+/// The live tetrahedra that hold at least one node of the set, ascending, into out; with
+/// scope, through the lists of the set's nodes, else by a scan (then every live tetrahedron).
+void elems_touching(const int *elems, int nelems, const NodeSet &set, IntList *out);
+/// The element array was cut back to nelems entries (later slots will hold new tetrahedra).
+void elems_cut(int nelems);
+
+/// Opens an element scope for its lifetime.
+class ElemScope {
+public:
+  ElemScope() { elem_scope_open(); }
+  ~ElemScope() { elem_scope_close(); }
+  ElemScope(const ElemScope &) = delete;
+  ElemScope &operator=(const ElemScope &) = delete;
+};
+
 // ---- Small helpers on the front ----
 
 /// Takes face's record out of node's faces list (the record goes back to its pool).

@@ -146,6 +146,7 @@ abandon_hole(int *nelems, int *elems)
     }
   }
   *nelems = mark;
+  kelvo_cavity::elems_cut(mark);
   if (cav.adj_elem_dele)
     utl_free(cav.adj_elem_dele);
   cav.adj_elem_dele = nullptr;
@@ -288,7 +289,10 @@ Msh3DCrtnFDelF(Msh3DBdryFace visi, int *elem, int *nelem, int /*corre*/, int shp
   msh3d_poly_work_free(&work);
 
   kelvo_cavity::retire_face(visi);
-  for (int j = 0; j < *nelem; j++) {
+  kelvo_cavity::IntList found{nullptr, 0, 0};
+  kelvo_cavity::elems_holding(elem, *nelem, V, 3, &found);
+  for (int i = 0; i < found.count; i++) {
+    const int j = found.data[i];
     int *t = elem + 4 * static_cast<size_t>(j);
     if (!alive(t) || !holds_all(t, V))
       continue;
@@ -312,6 +316,7 @@ Msh3DCrtnFDelF(Msh3DBdryFace visi, int *elem, int *nelem, int /*corre*/, int shp
     }
     t[0] = t[1] = t[2] = t[3] = -1;
   }
+  found.release();
   if (!shp)
     Msh3DDelRepeatedFace();
   for (int k = 0; k < 3; k++)
@@ -331,6 +336,8 @@ Msh3DShapePoly(int *nnodes, int *nelems, int **elems, int *shape, int *step, int
   const int entry = *nelems;
   double min_edge = 10000000.0;
   int *table = static_cast<int *>(utl_malloc(sizeof(int) * 3 * MSH3D_ELEM_POLY_FACES));
+  // The cavity searches walk the tetrahedra of a node, not the whole array.
+  kelvo_cavity::ElemScope scope;
   for (int l = 0; l < entry; l++) {
     int nf = 0;
     if (!Msh3DElemPoly(l, *nelems, *elems, &nf, table, *step))
@@ -404,8 +411,10 @@ Msh3DCrtnFDelV(Msh3DBdryFace visi, int *elem, int *nelem, int corre)
 
   while (run.node_list[m].faces)
     kelvo_cavity::retire_face(run.node_list[m].faces->face);
-  for (int j = 0; j < *nelem; j++) {
-    int *t = elem + 4 * static_cast<size_t>(j);
+  kelvo_cavity::IntList found{nullptr, 0, 0};
+  kelvo_cavity::elems_holding(elem, *nelem, &m, 1, &found);
+  for (int i = 0; i < found.count; i++) {
+    int *t = elem + 4 * static_cast<size_t>(found.data[i]);
     if (!alive(t) || (t[0] != m && t[1] != m && t[2] != m && t[3] != m))
       continue;
     const int e0 = t[0], e1 = t[1], e2 = t[2], e3 = t[3];
@@ -427,6 +436,7 @@ Msh3DCrtnFDelV(Msh3DBdryFace visi, int *elem, int *nelem, int corre)
     }
     t[0] = t[1] = t[2] = t[3] = -1;
   }
+  found.release();
   run.node_list[m].active_flag = 0;
 
   for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next) {

@@ -592,7 +592,7 @@ Msh3DDecomPoly(int *nnodes, int *nelems, int **elems, int /*gdb*/)
       continue;
     }
     if (*nnodes + 1 >= run.node_alloc) {
-      run.node_alloc += run.node_quantum;
+      run.node_alloc = msh3d_grown_room(run.node_alloc, run.node_quantum);
       run.node_list = static_cast<Msh3DBdryNodeRec *>(utl_realloc(
           run.node_list, sizeof(Msh3DBdryNodeRec) * static_cast<size_t>(run.node_alloc)));
     }

@@ -94,7 +94,7 @@ update_sides(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int n, bool cavity
       Msh3DPushPolyFace(side);
     } else {
       if (run.adtreeindx >= run.adtreesize) {
-        size_t slots = static_cast<size_t>(run.adtreesize) + kRangeQuantum;
+        size_t slots = static_cast<size_t>(msh3d_grown_room(run.adtreesize, kRangeQuantum));
         run.adtreehash = static_cast<Msh3DBdryFace *>(
             utl_realloc(run.adtreehash, slots * sizeof(Msh3DBdryFace)));
         for (size_t i = static_cast<size_t>(run.adtreesize); i < slots; i++)
@@ -132,7 +132,7 @@ Msh3DAddElem(int *num_elems, int **elements, Msh3DBdryFace face, int node_indx)
     *elements = static_cast<int *>(utl_malloc(sizeof(int) * 4 * kElemQuantum));
     run.num_elem_alloced = kElemQuantum;
   } else if (*num_elems >= run.num_elem_alloced) {
-    run.num_elem_alloced += kElemQuantum;
+    run.num_elem_alloced = msh3d_grown_room(run.num_elem_alloced, kElemQuantum);
     *elements = static_cast<int *>(
         utl_realloc(*elements, sizeof(int) * 4 * static_cast<size_t>(run.num_elem_alloced)));
   }

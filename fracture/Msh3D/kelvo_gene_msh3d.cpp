@@ -2,6 +2,7 @@
 
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_bdry_oct3d.h"
+#include "Msh3D/kelvo_cavity_int.h"
 #include "Msh3D/kelvo_check_valid.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_corre_poly.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,29 @@ constexpr int kFullRebuild = 4500;
 constexpr int kStaleCheck = 100;
 constexpr const char *kNoFaces = "\n\t Error: no faces on stack - refine surface mesh. ";
 constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new nodes wasn't enough";
+
+Msh3DPhaseTimes phase_times;
+
+double
+clock_now()
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Adds the seconds from its creation to its end of scope to one phase.
+class PhaseTimer
+{
+public:
+  explicit PhaseTimer(double *phase) : phase_(phase), start_(clock_now()) {}
+  ~PhaseTimer() { *phase_ += clock_now() - start_; }
+  PhaseTimer(const PhaseTimer &) = delete;
+  PhaseTimer &operator=(const PhaseTimer &) = delete;
+
+private:
+  double *phase_;
+  double start_;
+};
 
 void
 set_error(int number, const char *text)
@@ -132,36 +157,37 @@ check_input(int num_node, int num_face, double **nodes, int **faces)
   return 1;
 }
 
-int
-front_count()
+// Whether the front holds fewer than limit faces: the walk stops at the limit, so the test costs
+// no more than the local counts it is compared with.
+bool
+front_below(int limit)
 {
   int c = 0;
-  for (Msh3DBdryFace f = msh3d_run_state().bdry_stack; f; f = f->next)
+  for (Msh3DBdryFace f = msh3d_run_state().bdry_stack; f && c < limit; f = f->next)
     c++;
-  return c;
+  return c < limit;
 }
 
-// Rebuilds the range tree from the front (and extra, a face off the front that may return to
-// it) and the point tree from the active nodes. False when there is no face to build from.
+// Brings both trees to what a build from the live entries gives: the range tree to the faces
+// on the front (and extra, a face off the front that may return to it), the point tree to the
+// active nodes. False when there is no face on the front.
+//
+// The point tree is built anew: the order of its query results depends on its layout, and the
+// candidates enter the heap in that order. The range tree need not be: its active entries are
+// always the front faces and the face being closed, its queries are used as sets (the validity
+// test passes only when every face found passes), and its self-compaction keeps it balanced.
+// Forgetting the retired boxes and dropping the face being closed (unless it is extra) leaves
+// exactly the entries and counts of a build from the front, at no cost that grows with it.
 bool
-rebuild_trees(int node_count, Msh3DBdryFace extra)
+rebuild_trees(int node_count, Msh3DBdryFace closing, Msh3DBdryFace extra)
 {
   Msh3DRunState &run = msh3d_run_state();
-  std::vector<double> mins, maxs;
-  std::vector<int> ids;
-  auto add = [&](Msh3DBdryFace f) {
-    mins.insert(mins.end(), f->min, f->min + 3);
-    maxs.insert(maxs.end(), f->max, f->max + 3);
-    ids.push_back(f->adtreeindx);
-  };
-  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
-    add(f);
-  if (ids.empty())
+  PhaseTimer timer(&phase_times.rebuilds);
+  if (!run.bdry_stack)
     return false;
-  if (extra)
-    add(extra);
-  InitRangeTree(static_cast<int>(ids.size()), reinterpret_cast<const RangeCoord *>(mins.data()),
-                reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
+  ForgetRetiredInRangeTree();
+  if (closing && closing != extra)
+    RemoveFromRangeTree(closing->min, closing->max, closing->adtreeindx);
   std::vector<double> pts;
   std::vector<int> pids;
   for (int i = 0; i < node_count; i++) {
@@ -336,7 +362,7 @@ stale_check(Msh3DBdryFace F, int node, int n)
   QueryCleanRangeTree();
   // Retired entries (the base faces of the tetrahedra made since the last build) are dead too.
   hits += CountRetiredInRangeTree(lo, hi);
-  bool rebuild = front_count() < hits;
+  bool rebuild = front_below(hits);
   double P[3];
   Msh3DTreeNode(F, 1, P);
   double rho = dist(P, F->center);
@@ -346,11 +372,12 @@ stale_check(Msh3DBdryFace F, int node, int n)
   }
   QueryPointTree(lo, hi, &hits);
   QueryCleanPointTree();
+  // Fewer active nodes than hits; the count stops once it reaches the hits.
   int active = 0;
-  for (int i = 0; i < n; i++)
+  for (int i = 0; i < n && active < hits; i++)
     active += run.node_list[i].active_flag != 0;
   if (rebuild || active < hits)
-    rebuild_trees(n, nullptr);
+    rebuild_trees(n, F, nullptr);
 }
 
 } // namespace
@@ -383,6 +410,8 @@ Msh3DGeneration(int ver,
                 int **elems)
 {
   Msh3DRunState &run = msh3d_run_state();
+  phase_times = Msh3DPhaseTimes{};
+  const double t_start = clock_now();
   if (!num_gen_nodes || !generated_nodes || !tgenerated_nodes || !num_elems || !elems)
     return refuse("Msh3DGeneration : missing output argument");
   *num_elems = 0;
@@ -398,14 +427,26 @@ Msh3DGeneration(int ver,
   run.int_octree = oct;
   run.ref_factor = ref_factor;
   run.tol_factor = tol;
+  const double checks = clock_now() - t_start;
+  double octree = 0;
   if (oct) {
+    PhaseTimer timer(&octree);
     if (!Msh3DInternalNodes(num_node, num_face, nodes, faces, num_gen_nodes, generated_nodes))
       return refuse("Msh3DGeneration : the sizing octree could not be built");
   } else {
     *num_gen_nodes = 0;
   }
-  return Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
-                              num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  int ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
+                                num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  phase_times.setup += checks;
+  phase_times.octree = octree;
+  return ok;
+}
+
+const Msh3DPhaseTimes &
+Msh3DLastPhaseTimes(void)
+{
+  return phase_times;
 }
 
 int
@@ -423,6 +464,8 @@ Msh3DBdryContraction(int ver,
                      int **elems)
 {
   Msh3DRunState &run = msh3d_run_state();
+  phase_times = Msh3DPhaseTimes{};
+  double t_phase = clock_now();
   TavoHashFaceTable face_table = nullptr;
   TavoHashEdgeTable edge_table = nullptr;
   // A previous run that broke off in a caller's test leaves nothing behind either.
@@ -483,6 +526,7 @@ Msh3DBdryContraction(int ver,
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
+    Msh3DBdryOrderIndex(1);
     for (int j = 0; j < num_face; j++) {
       const int *f = faces[j];
       Msh3DBdryFace face = Msh3DPushBdryFace(run.node_list, f[0], f[1], f[2], 0, 0);
@@ -496,6 +540,7 @@ Msh3DBdryContraction(int ver,
       for (const auto &edge : e)
         TavoHashEdgeInsert(edge_table, j, edge);
     }
+    Msh3DBdryOrderIndex(0);
     InitRangeTree(num_face, reinterpret_cast<const RangeCoord *>(mins.data()),
                   reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
   }
@@ -524,6 +569,8 @@ Msh3DBdryContraction(int ver,
   run.tol_inters = 0.001 * shortest;
 
   // 5. Main loop.
+  phase_times.setup = clock_now() - t_phase;
+  t_phase = clock_now();
   utl_echo_printf("\nForming Tetrahedral Elements:\n");
   int n = initial, stage = 0;
   // Every step either makes a tetrahedron or raises a face's use, and a face of use 2 that
@@ -544,7 +591,7 @@ Msh3DBdryContraction(int ver,
       stage = 2;
       // The face being closed goes into the range tree as well: should it fail again it is
       // back on the front, and a face missing from the tree is missed by the crossing tests.
-      if (!rebuild_trees(n, F)) {
+      if (!rebuild_trees(n, F, F)) {
         Msh3DBdryPush(F);
         no_faces_on_stack();
         return fail();
@@ -577,13 +624,13 @@ Msh3DBdryContraction(int ver,
     if (node >= 0) {
       run.startid++;
       if (run.startid % kFullRebuild == 0) {
-        if (!rebuild_trees(n, nullptr)) {
+        if (!rebuild_trees(n, F, nullptr)) {
           Msh3DBdryPush(F);
           no_faces_on_stack();
           return fail();
         }
       } else if (run.startid % kStaleCheck == 0 && F->use > 0) {
-        if (front_count() == 0) {
+        if (!run.bdry_stack) {
           Msh3DBdryPush(F);
           no_faces_on_stack();
           return fail();
@@ -604,6 +651,8 @@ Msh3DBdryContraction(int ver,
     }
     if (F->use == 2) {
       Msh3DBdryPush(F);
+      PhaseTimer timer(&phase_times.backtrack);
+      kelvo_cavity::ElemScope scope; // the cavity searches walk the tetrahedra of a node
       if (!Msh3DCorrePoly(&n, num_elems, elems, 1, 1, 0, 1)) {
         set_error(MSH3D_ERR_BACKTRACK, kBackTrackMsg);
         return fail();
@@ -622,8 +671,10 @@ Msh3DBdryContraction(int ver,
     return fail();
   }
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
+  phase_times.main_loop = clock_now() - t_phase;
 
   // 6. Quality.
+  t_phase = clock_now();
   utl_echo_printf("Improving Tetrahedral Element Quality:\n");
   int from = run.nbdrynode, last_from = from, shape_flag = 0, step = 0;
   do {
@@ -633,6 +684,8 @@ Msh3DBdryContraction(int ver,
     if (!Msh3DShapePoly(&n, num_elems, elems, &shape_flag, &step, 0, 0))
       return fail();
   } while (shape_flag);
+  phase_times.smooth_reshape = clock_now() - t_phase;
+  t_phase = clock_now();
   {
     double *shape = static_cast<double *>(
         utl_calloc(static_cast<size_t>(std::max(*num_elems, 1)), sizeof(double)));
@@ -641,7 +694,11 @@ Msh3DBdryContraction(int ver,
     Msh3DTetShape(*num_elems, *elems, shape, 0);
     Msh3DTetEdgeSwap(run.node_list, edge_table, num_elems, elems, &shape);
     Msh3DTetShape(*num_elems, *elems, shape, 0);
+    phase_times.swaps = clock_now() - t_phase;
+    t_phase = clock_now();
     Msh3DSmooth(n, last_from, *num_elems, *elems);
+    phase_times.smooth_reshape += clock_now() - t_phase;
+    t_phase = clock_now();
     utl_echo_printf("\nTetrahedral Element Shape Measures (1.0 is best): \n");
     Msh3DTetShape(*num_elems, *elems, shape, 1);
     utl_free(shape);
@@ -724,5 +781,6 @@ Msh3DBdryContraction(int ver,
 
   // 9. Release.
   release_run(&face_table, &edge_table);
+  phase_times.extraction = clock_now() - t_phase;
   return 1;
 }

@@ -47,4 +47,18 @@ int Msh3DBdryContraction(int ver,
 /// The error number and the address of the message of the last failure.
 void Msh3DError(int *number, char **text);
 
+/// Wall-clock seconds of the phases of the last run (zero for phases it did not reach): the
+/// main loop includes the tree rebuilds and the back-tracking, which are also given alone.
+struct Msh3DPhaseTimes {
+  double setup = 0;          ///< input checks, node table, front, hash tables, adjacency
+  double octree = 0;         ///< the sizing octree
+  double main_loop = 0;      ///< forming tetrahedra, from the first face popped to the last
+  double rebuilds = 0;       ///< full and stale-check rebuilds of the point and range trees
+  double backtrack = 0;      ///< cavity back-tracking that closes the rest of the front
+  double smooth_reshape = 0; ///< smoothing passes and reshaping of poor regions
+  double swaps = 0;          ///< face and edge swaps with their shape evaluations
+  double extraction = 0;     ///< compaction, output arrays and release
+};
+const Msh3DPhaseTimes &Msh3DLastPhaseTimes(void);
+
 #endif

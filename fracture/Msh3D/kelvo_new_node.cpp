@@ -21,7 +21,7 @@ store_node(Msh3DBdryFace face, int *n, int *a, const double p[3])
     count++;
     run.nintnode++;
     if (count >= run.node_alloc) {
-      run.node_alloc += run.node_quantum;
+      run.node_alloc = msh3d_grown_room(run.node_alloc, run.node_quantum);
       run.node_list = static_cast<Msh3DBdryNodeRec *>(utl_realloc(
           run.node_list, sizeof(Msh3DBdryNodeRec) * static_cast<size_t>(run.node_alloc)));
     }

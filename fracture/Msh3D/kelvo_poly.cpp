@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -119,14 +121,6 @@ alive(const int *t)
   return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[3] >= 0;
 }
 
-bool
-holds_all(const int *t, const int v[3])
-{
-  for (int k = 0; k < 3; k++)
-    if (t[0] != v[k] && t[1] != v[k] && t[2] != v[k] && t[3] != v[k])
-      return false;
-  return true;
-}
 
 } // namespace
 
@@ -197,6 +191,154 @@ NodeSet::add(int node)
   s.mark[node] = stamp_;
   list_.push(node);
   return true;
+}
+
+namespace {
+
+struct ElemIndex {
+  int depth = 0;
+  bool built = false;
+  int upto = 0;              // slots below this one are indexed
+  std::vector<std::vector<int>> of_node;
+};
+
+ElemIndex elem_index;
+
+bool
+live_elem(const int *t)
+{
+  return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[3] >= 0;
+}
+
+// Brings the index up to elems[0, nelems): the slots from its mark on are taken in. The array
+// may have moved since (it grows by reallocation): the index holds element numbers only.
+void
+elem_sync(const int *elems, int nelems)
+{
+  ElemIndex &x = elem_index;
+  if (!x.built) {
+    x.of_node.clear();
+    x.built = true;
+    x.upto = 0;
+  }
+  if (nelems < x.upto)
+    x.upto = nelems;
+  for (int j = x.upto; j < nelems; j++) {
+    const int *t = elems + 4 * static_cast<size_t>(j);
+    if (!live_elem(t))
+      continue;
+    for (int k = 0; k < 4; k++) {
+      size_t v = static_cast<size_t>(t[k]);
+      if (v >= x.of_node.size())
+        x.of_node.resize(std::max(v + 1, 2 * x.of_node.size()));
+      x.of_node[v].push_back(j);
+    }
+  }
+  x.upto = std::max(x.upto, nelems);
+}
+
+// Sorts and unifies the candidates in out, then keeps those that pass.
+template <class Keep>
+void
+settle(IntList *out, Keep keep)
+{
+  std::sort(out->data, out->data + out->count);
+  int n = 0;
+  for (int i = 0; i < out->count; i++) {
+    int j = out->data[i];
+    if ((n > 0 && out->data[n - 1] == j) || !keep(j))
+      continue;
+    out->data[n++] = j;
+  }
+  out->count = n;
+}
+
+const std::vector<int> &
+tets_of(int v)
+{
+  static const std::vector<int> none;
+  const ElemIndex &x = elem_index;
+  return v >= 0 && static_cast<size_t>(v) < x.of_node.size() ? x.of_node[static_cast<size_t>(v)]
+                                                              : none;
+}
+
+} // namespace
+
+void
+elem_scope_open()
+{
+  elem_index.depth++;
+}
+
+void
+elem_scope_close()
+{
+  if (elem_index.depth > 0 && --elem_index.depth == 0) {
+    std::vector<std::vector<int>>().swap(elem_index.of_node);
+    elem_index.built = false;
+    elem_index.upto = 0;
+  }
+}
+
+void
+elems_cut(int nelems)
+{
+  if (elem_index.built && nelems < elem_index.upto)
+    elem_index.upto = nelems < 0 ? 0 : nelems;
+}
+
+void
+elems_holding(const int *elems, int nelems, const int *v, int n, IntList *out)
+{
+  out->count = 0;
+  auto holds = [&](int j) {
+    const int *t = elems + 4 * static_cast<size_t>(j);
+    if (!live_elem(t))
+      return false;
+    for (int k = 0; k < n; k++)
+      if (t[0] != v[k] && t[1] != v[k] && t[2] != v[k] && t[3] != v[k])
+        return false;
+    return true;
+  };
+  if (elem_index.depth == 0) {
+    for (int j = 0; j < nelems; j++)
+      if (holds(j))
+        out->push(j);
+    return;
+  }
+  elem_sync(elems, nelems);
+  const std::vector<int> *shortest = &tets_of(v[0]);
+  for (int k = 1; k < n; k++)
+    if (tets_of(v[k]).size() < shortest->size())
+      shortest = &tets_of(v[k]);
+  for (int j : *shortest)
+    if (j < nelems)
+      out->push(j);
+  settle(out, holds);
+}
+
+void
+elems_touching(const int *elems, int nelems, const NodeSet &set, IntList *out)
+{
+  out->count = 0;
+  auto live_at = [&](int j) { return live_elem(elems + 4 * static_cast<size_t>(j)); };
+  if (elem_index.depth == 0) {
+    for (int j = 0; j < nelems; j++)
+      if (live_at(j))
+        out->push(j);
+    return;
+  }
+  elem_sync(elems, nelems);
+  for (int i = 0; i < set.count(); i++)
+    for (int j : tets_of(set.at(i)))
+      if (j < nelems)
+        out->push(j);
+  settle(out, [&](int j) {
+    if (!live_at(j))
+      return false;
+    const int *t = elems + 4 * static_cast<size_t>(j);
+    return set.has(t[0]) || set.has(t[1]) || set.has(t[2]) || set.has(t[3]);
+  });
 }
 
 void
@@ -530,19 +672,24 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
 
   // The poor element's own nodes belong to the cavity even where fewer than two neighbours
   // bring them in, so that the element itself is always among those deleted.
+  // Every tetrahedron that shares nodes with a set holds one of them: the candidates come from
+  // the tetrahedra of the set's nodes, in ascending order as a scan would meet them.
   NodeSet anodes;
   for (int k = 0; k < 4; k++)
     anodes.add(me[k]);
-  for (int j = 0; j < nelems; j++) {
-    const int *u = element(elems, j);
+  kelvo_cavity::IntList cand{nullptr, 0, 0};
+  kelvo_cavity::elems_touching(elems, nelems, anodes, &cand);
+  for (int c = 0; c < cand.count; c++) {
+    const int *u = element(elems, cand.data[c]);
     if (alive(u) && shared(u, nullptr) == 3)
       for (int k = 0; k < 4; k++)
         anodes.add(u[k]);
   }
   {
     NodeSet once, twice;
-    for (int j = 0; j < nelems; j++) {
-      const int *u = element(elems, j);
+    kelvo_cavity::elems_touching(elems, nelems, anodes, &cand);
+    for (int c = 0; c < cand.count; c++) {
+      const int *u = element(elems, cand.data[c]);
       if (alive(u) && shared(u, &anodes) == 3)
         for (int k = 0; k < 4; k++)
           if (!once.add(u[k]))
@@ -556,7 +703,9 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
   kelvo_cavity::IntList gone{nullptr, 0, 0};
   kelvo_cavity::IntList afaces{nullptr, 0, 0}; // flag, three nodes
   int open = 0;
-  for (int j = 0; j < nelems; j++) {
+  kelvo_cavity::elems_touching(elems, nelems, anodes, &cand);
+  for (int ci = 0; ci < cand.count; ci++) {
+    const int j = cand.data[ci];
     const int *u = element(elems, j);
     if (!alive(u) || shared(u, &anodes) != 4)
       continue;
@@ -582,6 +731,7 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
       }
     }
   }
+  cand.release();
   // A hole that the caller's table cannot take is left closed.
   if (open > MSH3D_ELEM_POLY_FACES) {
     gone.release();
@@ -764,31 +914,34 @@ Msh3DBoundaryFace(Msh3DBdryFace /*face*/, const int verts[3])
 int
 Msh3DNoElemFace(Msh3DBdryFace /*face*/, const int verts[3], const int *elem, int nelem)
 {
-  for (int j = 0; j < nelem; j++) {
-    const int *t = element(elem, j);
-    if (alive(t) && holds_all(t, verts))
-      return 0;
-  }
-  return 1;
+  kelvo_cavity::IntList found{nullptr, 0, 0};
+  kelvo_cavity::elems_holding(elem, nelem, verts, 3, &found);
+  const int none = found.count == 0;
+  found.release();
+  return none;
 }
 
 int
 Msh3DCreationFace(const int verts[3], const int *elem, int nelem)
 {
-  for (int j = 0; j < nelem; j++) {
-    const int *t = element(elem, j);
-    if (!alive(t) || !holds_all(t, verts))
-      continue;
+  kelvo_cavity::IntList found{nullptr, 0, 0};
+  kelvo_cavity::elems_holding(elem, nelem, verts, 3, &found);
+  int made = 0;
+  for (int i = 0; i < found.count && !made; i++) {
+    const int *t = element(elem, found.data[i]);
     const int a = t[0], b = t[1], c = t[2], d = t[3];
     const int tri[4][3] = {{b, d, c}, {c, d, a}, {d, b, a}, {a, b, c}};
     for (const auto &f : tri) {
       if (kelvo_cavity::same_vertices(f, verts))
         continue;
-      if (!in_cavity_list(f) && Msh3DBoundaryFace(nullptr, f))
-        return 1;
+      if (!in_cavity_list(f) && Msh3DBoundaryFace(nullptr, f)) {
+        made = 1;
+        break;
+      }
     }
   }
-  return 0;
+  found.release();
+  return made;
 }
 
 int

@@ -477,6 +477,12 @@ RetireFromRangeTree(const double min[3], const double max[3], int client_data)
   }
 }
 
+void
+ForgetRetiredInRangeTree(void)
+{
+  tree.retired_size = 0;
+}
+
 int
 CountRetiredInRangeTree(const double imin[3], const double imax[3])
 {

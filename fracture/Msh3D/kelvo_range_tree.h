@@ -35,8 +35,12 @@ void RemoveFromRangeTree(const double min[3], const double max[3], int client_da
 /// by CountRetiredInRangeTree until the tree is next built: queries no longer return it nor
 /// descend for it. Entries that are unknown or already inactive are not counted.
 void RetireFromRangeTree(const double min[3], const double max[3], int client_data);
-/// The number of entries retired since the tree was built whose box meets the closed query box.
+/// The number of entries retired since the tree was built (or since the retired boxes were
+/// last forgotten) whose box meets the closed query box.
 int CountRetiredInRangeTree(const double imin[3], const double imax[3]);
+/// Forgets the retired boxes, as a build from the active entries would: the tree then answers
+/// every query and count exactly as that build would, without the cost of building it.
+void ForgetRetiredInRangeTree(void);
 /// The client data of the active entries whose box meets the closed query box, in tree order,
 /// and their number in *size; the array lives until QueryCleanRangeTree. When the inactive
 /// entries far outnumber the active ones the query first rebuilds the tree from the active

@@ -5,22 +5,26 @@
 #include "Msh3D/kelvo_tet_shape.h"
 #include "Utl/utl_mm.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
 constexpr int kPasses = 4;
 
+using Tet = std::array<int, 4>;
+
 // The worst shape of the tetrahedra around a node, with the positions of nodes; a degenerate
 // tetrahedron counts as 0.
 double
-worst_shape(Msh3DBdryNodeList nodes, Msh3DAdjElem list)
+worst_shape(Msh3DBdryNodeList nodes, const Tet *around, const Tet *end)
 {
   double worst = 1.0;
-  for (Msh3DAdjElem a = list; a; a = a->next) {
+  for (const Tet *a = around; a != end; a++) {
     double vol = 0.0, shp = 0.0;
-    const int *v = a->verts;
+    const int *v = a->data();
     if (!Msh3DTetShapeMeasure(nodes[v[0]].coord, nodes[v[1]].coord, nodes[v[2]].coord,
                               nodes[v[3]].coord, &vol, &shp))
       shp = 0.0;
@@ -79,37 +83,53 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     }
   }
 
+  // The same lists in one array, node after node, each in its list's order (the newest
+  // tetrahedron first): the passes walk them many times and find them in one place.
+  std::vector<size_t> first(static_cast<size_t>(num_nodes) + 1, 0);
+  for (int q = 0; q < num_nodes; q++)
+    for (Msh3DAdjElem a = nodes[q].elems; a; a = a->next)
+      first[static_cast<size_t>(q) + 1]++;
+  for (int q = 0; q < num_nodes; q++)
+    first[static_cast<size_t>(q) + 1] += first[static_cast<size_t>(q)];
+  std::vector<Tet> tets(first.back());
+  for (int q = 0; q < num_nodes; q++) {
+    size_t at = first[static_cast<size_t>(q)];
+    for (Msh3DAdjElem a = nodes[q].elems; a; a = a->next)
+      tets[at++] = {a->verts[0], a->verts[1], a->verts[2], a->verts[3]};
+  }
+
+  Msh3DBdryFaceRec f{}; // the consistency test reads the face's vertices only
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
-      Msh3DAdjElem around = nodes[q].elems;
-      if (!around)
+      const Tet *around = tets.data() + first[static_cast<size_t>(q)];
+      const Tet *end = tets.data() + first[static_cast<size_t>(q) + 1];
+      if (around == end)
         continue;
       double sum[3] = {0.0, 0.0, 0.0};
       int n = 0;
-      for (Msh3DAdjElem a = around; a; a = a->next)
+      for (const Tet *a = around; a != end; a++)
         for (int k = 0; k < 4; k++) {
-          int r = a->verts[k];
+          int r = (*a)[k];
           if (r == q)
             continue;
           for (int c = 0; c < 3; c++)
             sum[c] += nodes[r].coord[c] - nodes[q].coord[c];
           n++;
         }
-      double old_min = worst_shape(nodes, around);
+      double old_min = worst_shape(nodes, around, end);
       if (n == 0)
         continue;
       for (int c = 0; c < 3; c++)
         smoo_list[q].coord[c] = nodes[q].coord[c] + sum[c] / n;
 
       bool consistent = true;
-      for (Msh3DAdjElem a = around; a && consistent; a = a->next) {
-        Msh3DBdryFaceRec f{};
-        f.verts[0] = a->verts[0];
-        f.verts[1] = a->verts[1];
-        f.verts[2] = a->verts[2];
-        consistent = Msh3DCheckConsi(&f, smoo_list, a->verts[3]) != 0;
+      for (const Tet *a = around; a != end && consistent; a++) {
+        f.verts[0] = (*a)[0];
+        f.verts[1] = (*a)[1];
+        f.verts[2] = (*a)[2];
+        consistent = Msh3DCheckConsi(&f, smoo_list, (*a)[3]) != 0;
       }
-      double new_min = consistent ? worst_shape(smoo_list, around) : 0.0;
+      double new_min = consistent ? worst_shape(smoo_list, around, end) : 0.0;
       if (!consistent || old_min > new_min)
         for (int c = 0; c < 3; c++)
           smoo_list[q].coord[c] = nodes[q].coord[c];

@@ -29,7 +29,6 @@ constexpr int N3_1r[4] = {2, 3, 4, 1};
 constexpr double kFaceSwapLimit = 0.4;
 constexpr double kEdgeSwapLimit = 0.5;
 constexpr double kEdgeSwapMinVolume = 0.00001;
-constexpr int kRecordQuantum = 100;
 
 // The candidate order of the swaps: faces and edges are taken by the sum of their ids modulo
 // 500, newest first for equal values: the conflict rule depends on that order.
@@ -157,6 +156,60 @@ grow_arrays(int count, int **elements, double **elem_shape)
       static_cast<double *>(utl_realloc(*elem_shape, sizeof(double) * static_cast<size_t>(count)));
 }
 
+bool
+live(const int *t)
+{
+  return t[0] >= 0;
+}
+
+// The edges of a set of tetrahedra, through the tetrahedra of each node (ascending node ids in
+// one array): a node's list is short and in one place, so a lookup walks a few entries.
+class MeshEdges
+{
+public:
+  MeshEdges(int num_elems, const int *elements)
+  {
+    int top = -1;
+    for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
+      top = std::max(top, elements[i]);
+    start_.assign(static_cast<size_t>(top) + 2, 0);
+    for (int e = 0; e < num_elems; e++) {
+      const int *t = elements + 4 * static_cast<size_t>(e);
+      if (live(t))
+        for (int k = 0; k < 4; k++)
+          start_[static_cast<size_t>(t[k]) + 1]++;
+    }
+    for (size_t v = 1; v < start_.size(); v++)
+      start_[v] += start_[v - 1];
+    tets_.resize(start_.back());
+    std::vector<size_t> fill(start_.begin(), start_.end() - 1);
+    for (int e = 0; e < num_elems; e++) {
+      const int *t = elements + 4 * static_cast<size_t>(e);
+      if (live(t))
+        for (int k = 0; k < 4; k++)
+          tets_[fill[static_cast<size_t>(t[k])]++] = e;
+    }
+    elements_ = elements;
+  }
+  /// True when some tetrahedron has both nodes.
+  bool has(int p, int q) const
+  {
+    if (p < 0 || q < 0 || static_cast<size_t>(p) + 1 >= start_.size())
+      return false;
+    for (size_t i = start_[static_cast<size_t>(p)]; i < start_[static_cast<size_t>(p) + 1]; i++) {
+      const int *t = elements_ + 4 * static_cast<size_t>(tets_[i]);
+      if (t[0] == q || t[1] == q || t[2] == q || t[3] == q)
+        return true;
+    }
+    return false;
+  }
+
+private:
+  std::vector<size_t> start_;
+  std::vector<int> tets_;
+  const int *elements_ = nullptr;
+};
+
 // ---- 2-3 face swap ----
 
 int
@@ -166,7 +219,7 @@ Msh3DTetCheckFaceSwap(Msh3DBdryNodeList node_list,
                       int E1,
                       const int *elements,
                       const double *elem_shape,
-                      const std::unordered_set<std::uint64_t, PairHash> &edges,
+                      const MeshEdges &edges,
                       SwapFace *rec)
 {
   double m = std::fmin(elem_shape[E0], elem_shape[E1]);
@@ -183,7 +236,7 @@ Msh3DTetCheckFaceSwap(Msh3DBdryNodeList node_list,
   int p = apex(E0), q = apex(E1);
   if (p < 0 || q < 0 || p == q)
     return 0;
-  if (edges.count(edge_key(p, q)))
+  if (edges.has(p, q))
     return 0;
   int o = flavor(node_list, a1, a0, p, q);
   if (flavor(node_list, a0, a2, p, q) != o || flavor(node_list, a2, a1, p, q) != o)
@@ -263,12 +316,6 @@ Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList node_list,
   rec->new_cnt = 2;
   rec->min_shape = lowest;
   return 1;
-}
-
-bool
-live(const int *t)
-{
-  return t[0] >= 0;
 }
 
 } // namespace
@@ -371,6 +418,28 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
   return 1;
 }
 
+namespace {
+
+// Rows (made in ascending seq, one per seq) in the swap order: chain ascending, seq descending
+// within a chain. A counting sort over the chains: the rows, walked from the last, fill each
+// chain's stretch in turn.
+template <class Row>
+std::vector<Row>
+in_swap_order(const std::vector<Row> &rows)
+{
+  std::vector<size_t> start(kSwapOrderChains + 1, 0);
+  for (const Row &r : rows)
+    start[static_cast<size_t>(r.chain) + 1]++;
+  for (int c = 0; c < kSwapOrderChains; c++)
+    start[static_cast<size_t>(c) + 1] += start[static_cast<size_t>(c)];
+  std::vector<Row> out(rows.size());
+  for (size_t i = rows.size(); i-- > 0;)
+    out[start[static_cast<size_t>(rows[i].chain)]++] = rows[i];
+  return out;
+}
+
+} // namespace
+
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
 // order the conflict rule depends on. A hash map finds the tetrahedra of a face in constant
 // time and a sort gives the order.
@@ -391,42 +460,68 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Row> rows;
   rows.reserve(static_cast<size_t>(n) * 4);
-  std::unordered_map<std::array<int, 3>, std::vector<int>, FaceKeyHash> tets_of_face;
-  tets_of_face.reserve(static_cast<size_t>(n) * 3);
-  std::unordered_set<std::uint64_t, PairHash> edges;
-  edges.reserve(static_cast<size_t>(n) * 2);
+  // The boundary faces, taken from the table once: a set answers for each face in one probe.
+  std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
+  if (bdry_faces) {
+    int nb = 0, *bf = nullptr;
+    TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
+    boundary.reserve(static_cast<size_t>(nb));
+    for (int i = 0; i < nb; i++)
+      boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
+    if (bf)
+      utl_free(bf);
+  }
   int seq = 0;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
       continue;
     for (const auto &f : TetFaces) {
-      int ids[3] = {t[f[0]], t[f[1]], t[f[2]]};
-      if (bdry_faces && TavoHashFaceSame(bdry_faces, ids) >= 0)
+      std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
+      if (boundary.count(key))
         continue;
-      std::array<int, 3> key = sorted3(ids[0], ids[1], ids[2]);
       rows.push_back({chain_of(static_cast<long long>(key[0]) + key[1] + key[2]), seq++, i, key});
-      tets_of_face[key].push_back(i);
     }
-    for (const auto &e : TetEdges)
-      edges.insert(edge_key(t[e[0]], t[e[1]]));
   }
-  std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-    return a.chain != b.chain ? a.chain < b.chain : a.seq > b.seq;
-  });
+  // The tetrahedra of each face, in ascending order: the rows sorted by face and then by
+  // sequence (which follows the tetrahedron order) put each face's rows together.
+  struct Keyed {
+    std::array<int, 3> face;
+    int seq;
+    bool operator<(const Keyed &o) const { return face != o.face ? face < o.face : seq < o.seq; }
+  };
+  std::vector<Keyed> by_face(rows.size());
+  for (size_t r = 0; r < rows.size(); r++)
+    by_face[r] = {rows[r].face, static_cast<int>(r)};
+  std::sort(by_face.begin(), by_face.end());
+  struct Pair {
+    int count, first, second;
+  };
+  std::vector<Pair> tets_of(rows.size()); // by sequence number
+  for (size_t g = 0; g < by_face.size();) {
+    size_t h = g;
+    while (h < by_face.size() && by_face[h].face == by_face[g].face)
+      h++;
+    Pair p{static_cast<int>(h - g), rows[static_cast<size_t>(by_face[g].seq)].tet,
+           h - g > 1 ? rows[static_cast<size_t>(by_face[g + 1].seq)].tet : -1};
+    for (size_t k = g; k < h; k++)
+      tets_of[static_cast<size_t>(by_face[k].seq)] = p;
+    g = h;
+  }
+  std::vector<Keyed>().swap(by_face);
+  const MeshEdges edges(n, E);
+  rows = in_swap_order(rows);
 
   std::vector<SwapFace> recs;
   for (size_t r = 0; r < rows.size(); r++) {
-    const std::vector<int> &tets = tets_of_face[rows[r].face];
-    if (tets.size() != 2)
+    const Pair &tets = tets_of[rows[r].seq];
+    if (tets.count != 2)
       continue;
     SwapFace rec{};
     rec.face = static_cast<int>(r);
     // Newest first, as the table returns them.
-    if (Msh3DTetCheckFaceSwap(node_list, rows[r].face, tets[1], tets[0], E, *elem_shape, edges,
-                              &rec)) {
-      if (recs.size() == recs.capacity())
-        recs.reserve(recs.size() + kRecordQuantum);
+    if (Msh3DTetCheckFaceSwap(node_list, rows[r].face, tets.second, tets.first, E, *elem_shape,
+                              edges, &rec)) {
       recs.push_back(rec);
     }
   }
@@ -482,8 +577,6 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Row> rows;
   rows.reserve(static_cast<size_t>(n) * 6);
-  std::unordered_map<std::uint64_t, std::vector<int>, PairHash> tets_of_edge;
-  tets_of_edge.reserve(static_cast<size_t>(n) * 2);
   int seq = 0;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
@@ -491,28 +584,45 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &e : TetEdges) {
       int a = t[e[0]], b = t[e[1]];
-      std::uint64_t key = edge_key(a, b);
-      if (boundary.count(key))
+      if (boundary.count(edge_key(a, b)))
         continue;
       rows.push_back({chain_of(static_cast<long long>(a) + b), seq++, i, a, b});
-      tets_of_edge[key].push_back(i);
     }
   }
-  std::sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) {
-    return x.chain != y.chain ? x.chain < y.chain : x.seq > y.seq;
-  });
+  // The tetrahedra of each edge, in ascending order, as for the faces: the rows sorted by edge
+  // and then by sequence; only edges with exactly three tetrahedra are kept.
+  std::vector<std::pair<std::uint64_t, int>> by_edge(rows.size());
+  for (size_t r = 0; r < rows.size(); r++)
+    by_edge[r] = {edge_key(rows[r].a, rows[r].b), static_cast<int>(r)};
+  std::sort(by_edge.begin(), by_edge.end());
+  struct Three {
+    int tet[3];
+  };
+  std::vector<Three> tets_of(rows.size(), Three{{-1, -1, -1}}); // by sequence number
+  for (size_t g = 0; g < by_edge.size();) {
+    size_t h = g;
+    while (h < by_edge.size() && by_edge[h].first == by_edge[g].first)
+      h++;
+    if (h - g == 3) {
+      Three t{{rows[by_edge[g].second].tet, rows[by_edge[g + 1].second].tet,
+               rows[by_edge[g + 2].second].tet}};
+      for (size_t k = g; k < h; k++)
+        tets_of[by_edge[k].second] = t;
+    }
+    g = h;
+  }
+  std::vector<std::pair<std::uint64_t, int>>().swap(by_edge);
+  rows = in_swap_order(rows);
 
   std::vector<SwapEdge> recs;
   for (size_t r = 0; r < rows.size(); r++) {
-    const std::vector<int> &tets = tets_of_edge[edge_key(rows[r].a, rows[r].b)];
-    if (tets.size() != 3)
+    const Three &tets = tets_of[rows[r].seq];
+    if (tets.tet[0] < 0)
       continue;
     SwapEdge rec{};
     rec.edge = static_cast<int>(r);
-    const int T[3] = {tets[2], tets[1], tets[0]}; // newest first
+    const int T[3] = {tets.tet[2], tets.tet[1], tets.tet[0]}; // newest first
     if (Msh3DTetCheckEdgeSwap(node_list, rows[r].a, rows[r].b, T, E, *elem_shape, &rec)) {
-      if (recs.size() == recs.capacity())
-        recs.reserve(recs.size() + kRecordQuantum);
       recs.push_back(rec);
     }
   }

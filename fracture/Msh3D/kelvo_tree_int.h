@@ -33,42 +33,53 @@ finite3(const double p[3])
 }
 
 /// Index of the entry holding the (n / 2)-th smallest key (0-based), or of an equal one, found
-/// by repeated three-point averaging instead of sorting. key(i) is the key of entry i.
+/// by repeated three-point averaging instead of sorting. key(i) is the key of entry i. The
+/// candidates are kept with their keys, in their order, in one buffer that the builds reuse.
 template <class Key>
 int
 median(int n, Key key)
 {
   if (n == 1)
     return 0;
-  int *list = static_cast<int *>(checked(std::calloc(static_cast<size_t>(n), sizeof(int))));
+  struct Entry {
+    double key;
+    int index;
+  };
+  static Entry *list = nullptr;
+  static int room = 0;
+  if (n > room) {
+    std::free(list);
+    room = n > 2 * room ? n : 2 * room;
+    list = static_cast<Entry *>(checked(std::malloc(static_cast<size_t>(room) * sizeof(Entry))));
+  }
   for (int i = 0; i < n; i++)
-    list[i] = i;
+    list[i] = {key(i), i};
   int count = n, below = 0, target = n / 2, answer = -1;
   while (count > 2) {
-    double v = (key(list[0]) + key(list[count / 2]) + key(list[count - 1])) / 3.0;
+    double v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
     int less = 0, equal = 0;
     for (int i = 0; i < count; i++) {
-      double x = key(list[i]);
+      double x = list[i].key;
       less += x < v;
       equal += x == v;
     }
     if (less + equal == 0 || less == count || equal == count) {
-      answer = list[0];
+      answer = list[0].index;
       break;
     }
     int kept = 0;
     if (below + less > target) {
       for (int i = 0; i < count; i++)
-        if (key(list[i]) < v)
+        if (list[i].key < v)
           list[kept++] = list[i];
     } else if (below + less + equal > target) {
       for (int i = 0; i < count; i++)
-        if (key(list[i]) == v)
+        if (list[i].key == v)
           list[kept++] = list[i];
       below += less;
     } else {
       for (int i = 0; i < count; i++)
-        if (key(list[i]) > v)
+        if (list[i].key > v)
           list[kept++] = list[i];
       below += less + equal;
     }
@@ -76,18 +87,17 @@ median(int n, Key key)
   }
   if (answer < 0) {
     if (count == 1) {
-      answer = list[0];
+      answer = list[0].index;
     } else {
-      int first = list[0], second = list[1];
-      if (key(first) > key(second)) {
-        int t = first;
+      Entry first = list[0], second = list[1];
+      if (first.key > second.key) {
+        Entry t = first;
         first = second;
         second = t;
       }
-      answer = below + 2 > target + 1 ? first : second;
+      answer = below + 2 > target + 1 ? first.index : second.index;
     }
   }
-  std::free(list);
   return answer;
 }
 

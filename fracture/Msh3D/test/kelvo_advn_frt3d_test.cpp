@@ -326,6 +326,42 @@ TEST_F(Msh3DFront, AgreesWithReferenceModelUnderRandomOperations)
   }
 }
 
+// A large input front built through the order index lands exactly where the walk from the head
+// puts every face: keys in random order with near ties (closer than 1e-12 and just beyond it,
+// also at magnitudes where that is a few units in the last place), enough faces to split the
+// index's blocks many times. Any other change of the front drops the index, and the sorted
+// insertions after it walk again.
+TEST_F(Msh3DFront, IndexedSortedInsertionAgreesWithTheWalk)
+{
+  std::vector<double> xs;
+  for (double b : {0.25, 1.0, 1.5, 2.0, 7.0, 1000.0, 12345.678})
+    for (double d : {0.0, 1e-12, 3e-12, -2.2e-12, 1.9e-12, 5e-13})
+      xs.push_back(b + d);
+  std::vector<Msh3DBdryNodeRec> nodes(2 + xs.size());
+  nodes[1].coord[1] = 1.0;
+  for (size_t i = 0; i < xs.size(); i++)
+    nodes[2 + i].coord[0] = xs[i];
+  std::mt19937 rng(17);
+  Model m;
+  Msh3DBdryOrderIndex(1);
+  for (int i = 0; i < 4000; i++) {
+    Face f = Msh3DPushBdryFace(nodes.data(), 0, 2 + static_cast<int>(rng() % xs.size()), 1, 0, 0);
+    m.push_small(f);
+  }
+  expect_same(m, "indexed", 4000);
+  if (HasFatalFailure())
+    return;
+  Face head = Msh3DBdryPop(); // drops the index
+  m.pop();
+  Msh3DBdryFree(head);
+  for (int i = 0; i < 300; i++) {
+    Face f = Msh3DPushBdryFace(nodes.data(), 0, 2 + static_cast<int>(rng() % xs.size()), 1, 0, 0);
+    m.push_small(f);
+  }
+  expect_same(m, "after a pop", 300);
+  Msh3DBdryOrderIndex(0);
+}
+
 TEST_F(Msh3DFront, SortedInsertionEdgeCases)
 {
   std::vector<Msh3DBdryNodeRec> nodes = make_nodes();
@@ -472,6 +508,25 @@ check_pool(Rec *(*take)(), void (*give)(Rec *), void (*release)(), Rec *Msh3DRun
   release();
   EXPECT_EQ(run.*block, nullptr);
   release(); // nothing left: a no-op
+}
+
+// Tables grow by one quantum while they are small and by half their room (in whole quanta) once
+// that is more, so that the total copying stays a bounded multiple of the final size.
+TEST(Msh3DGrowth, RoomGrowsByAQuantumOrByHalfInWholeQuanta)
+{
+  const int cases[][3] = {// room, quantum, next room
+                          {0, 1000, 1000},     {4, 1000, 1004},      {1000, 1000, 2000},
+                          {2000, 1000, 3000},  {3000, 1000, 5000},   {5000, 5000, 10000},
+                          {10000, 5000, 15000}, {15000, 5000, 25000}, {25000, 5000, 40000}};
+  for (const auto &c : cases)
+    EXPECT_EQ(msh3d_grown_room(c[0], c[1]), c[2]) << c[0] << " by " << c[1];
+  long long copied = 0;
+  int room = 5000;
+  while (room < 10000000) {
+    copied += room;
+    room = msh3d_grown_room(room, 5000);
+  }
+  EXPECT_LT(copied, 4LL * room);
 }
 
 TEST_F(Msh3DFront, EveryPoolTakesASecondBlockAtThe5000thRecord)

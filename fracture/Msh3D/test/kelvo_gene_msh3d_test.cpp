@@ -124,24 +124,37 @@ expect_valid_mesh(const Surface &s, const Result &r)
   EXPECT_NEAR(total, whole, 1e-9 * whole);
 }
 
+// Each surface with the tetrahedron count and the digest of the mesh the mesher makes of it: the
+// speed work on the mesher must leave every mesh as it is, node for node and tetrahedron for
+// tetrahedron, in the same order.
 struct Shape {
   const char *name;
   Surface (*make)();
+  size_t tets;
+  unsigned long long digest;
 };
 
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }},
-    {"icosphere", [] { return icosphere(2); }},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }},
-    {"lshape", [] { return l_shape_surface(2); }},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }},
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 220, 0x6447854c5ae5d69aull},
+    {"icosphere", [] { return icosphere(2); }, 909, 0x53c6d40a06ad05daull},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 543, 0x3057c0ce3347f30aull},
+    {"lshape", [] { return l_shape_surface(2); }, 133, 0x46763b31d5302b56ull},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1205, 0xd4692db8b62c1cfdull},
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 592, 0x1744337a5e4661a4ull},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 746, 0x573076150829532bull},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11012,
+     0x477cd72f75e71d98ull},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 407, 0xa542dd421222cc43ull},
 };
+
+// The digest of the nodes (input, then interior) and the tetrahedra.
+unsigned long long
+digest(const Result &r)
+{
+  return mesh_digest(r.nodes, r.tets);
+}
 
 class Msh3DGeneration : public ::testing::TestWithParam<Shape> {};
 
@@ -153,6 +166,8 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
     std::printf("%s: %zu faces, %zu nodes -> %zu tets, %zu nodes\n", GetParam().name,
                 s.faces.size(), s.nodes.size(), r.tets.size(), r.nodes.size());
   expect_valid_mesh(s, r);
+  EXPECT_EQ(r.tets.size(), GetParam().tets);
+  EXPECT_EQ(digest(r), GetParam().digest) << std::hex << digest(r);
   Result again = mesh(s);
   EXPECT_EQ(again.tets, r.tets);
   EXPECT_EQ(again.nodes, r.nodes);

@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_poly.h"
 
+#include "Msh3D/kelvo_cavity_int.h"
 #include "Msh3D/kelvo_check_valid.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_new_node.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -369,3 +373,116 @@ TEST_F(Msh3DPoly, BoundaryAndOctreeInsertions)
 }
 
 } // namespace
+
+// The node index of the tetrahedra answers as the scan does while the array changes the way the
+// cavity code changes it: tetrahedra appended, found and deleted (four −1 entries), given back
+// their old nodes, and the array cut back and refilled with new ones; also for an array that
+// moves.
+TEST(Msh3DElemIndex, AnswersAsTheScanUnderCavityChanges)
+{
+  using kelvo_cavity::IntList;
+  std::mt19937 rng(5);
+  const int nodes = 40;
+  std::vector<int> elems;
+  auto random_tet = [&] {
+    std::vector<int> t;
+    while (t.size() < 4) {
+      int v = static_cast<int>(rng() % nodes);
+      if (std::find(t.begin(), t.end(), v) == t.end())
+        t.push_back(v);
+    }
+    elems.insert(elems.end(), t.begin(), t.end());
+  };
+  for (int i = 0; i < 200; i++)
+    random_tet();
+  std::vector<std::pair<int, std::array<int, 4>>> deleted;
+  // The tetrahedra that hold all of v, and those that hold any of v: from the index, from
+  // the scan without a scope, and by brute force.
+  auto answers = [&](const int *v, int n, std::vector<int> *held, std::vector<int> *touched) {
+    const int *E = elems.data();
+    const int ne = static_cast<int>(elems.size() / 4);
+    IntList out{nullptr, 0, 0};
+    kelvo_cavity::elems_holding(E, ne, v, n, &out);
+    held->assign(out.data, out.data + out.count);
+    kelvo_cavity::NodeSet set;
+    for (int k = 0; k < n; k++)
+      set.add(v[k]);
+    kelvo_cavity::elems_touching(E, ne, set, &out);
+    touched->clear();
+    for (int i = 0; i < out.count; i++) { // without a scope every live one comes back
+      const int *t = E + 4 * out.data[i];
+      if (set.has(t[0]) || set.has(t[1]) || set.has(t[2]) || set.has(t[3]))
+        touched->push_back(out.data[i]);
+    }
+    out.release();
+  };
+  auto brute = [&](const int *v, int n, std::vector<int> *held, std::vector<int> *touched) {
+    held->clear();
+    touched->clear();
+    for (int j = 0; j < static_cast<int>(elems.size() / 4); j++) {
+      const int *t = elems.data() + 4 * j;
+      if (t[0] < 0)
+        continue;
+      int in = 0;
+      for (int k = 0; k < n; k++)
+        in += std::count(t, t + 4, v[k]) > 0;
+      if (in == n)
+        held->push_back(j);
+      if (in > 0)
+        touched->push_back(j);
+    }
+  };
+  kelvo_cavity::ElemScope scope;
+  for (int step = 0; step < 3000; step++) {
+    int o = static_cast<int>(rng() % 100);
+    const int ne = static_cast<int>(elems.size() / 4);
+    if (o < 25) {
+      random_tet();
+    } else if (o < 45 && ne > 0) {
+      // The cavity code deletes only tetrahedra its searches found: the index has seen them.
+      std::vector<int> held, touched;
+      int v0 = static_cast<int>(rng() % nodes);
+      answers(&v0, 1, &held, &touched);
+      int j = static_cast<int>(rng() % ne);
+      int *t = elems.data() + 4 * j;
+      if (t[0] >= 0) {
+        deleted.push_back({j, {t[0], t[1], t[2], t[3]}});
+        t[0] = t[1] = t[2] = t[3] = -1;
+      }
+    } else if (o < 55 && !deleted.empty()) {
+      auto [j, old] = deleted.back();
+      deleted.pop_back();
+      if (j < ne && elems[4 * j] < 0)
+        std::copy(old.begin(), old.end(), elems.begin() + 4 * j);
+    } else if (o < 58 && ne > 10) {
+      int keep = ne - 1 - static_cast<int>(rng() % 10);
+      elems.resize(4 * static_cast<size_t>(keep));
+      kelvo_cavity::elems_cut(keep);
+      std::erase_if(deleted, [&](const auto &d) { return d.first >= keep; });
+    } else if (o < 60) {
+      elems.reserve(elems.capacity() + 4096); // the array moves
+    } else {
+      int v[3];
+      const int n = 1 + static_cast<int>(rng() % 3);
+      for (int k = 0; k < n; k++)
+        v[k] = static_cast<int>(rng() % nodes);
+      std::vector<int> held, touched, held_want, touched_want;
+      brute(v, n, &held_want, &touched_want);
+      answers(v, n, &held, &touched);
+      ASSERT_EQ(held, held_want) << "step " << step;
+      ASSERT_EQ(touched, touched_want) << "step " << step;
+    }
+  }
+  kelvo_cavity::elem_scope_close(); // and the plain scan, with no scope open
+  for (int v0 = 0; v0 < nodes; v0++) {
+    const int v[3] = {v0, (v0 + 1) % nodes, (v0 + 7) % nodes};
+    for (int n = 1; n <= 3; n++) {
+      std::vector<int> held, touched, held_want, touched_want;
+      brute(v, n, &held_want, &touched_want);
+      answers(v, n, &held, &touched);
+      ASSERT_EQ(held, held_want);
+      ASSERT_EQ(touched, touched_want);
+    }
+  }
+  kelvo_cavity::elem_scope_open(); // for the scope object's close
+}

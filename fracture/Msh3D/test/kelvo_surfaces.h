@@ -45,6 +45,27 @@ vol6(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
   return dot(cross(sub(b, a), sub(c, a)), sub(d, a));
 }
 
+/// FNV-1a over the bit patterns of a mesh's node coordinates and its tetrahedra's node lists:
+/// two meshes with the same digest are, for all practical purposes, the same nodes and
+/// tetrahedra in the same order.
+inline unsigned long long
+mesh_digest(const std::vector<P3> &nodes, const std::vector<std::array<int, 4>> &tets)
+{
+  unsigned long long h = 1469598103934665603ull;
+  auto add = [&h](const void *p, size_t n) {
+    const unsigned char *b = static_cast<const unsigned char *>(p);
+    for (size_t i = 0; i < n; i++) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  };
+  for (const P3 &p : nodes)
+    add(p.data(), sizeof(double) * 3);
+  for (const auto &t : tets)
+    add(t.data(), sizeof(int) * 4);
+  return h;
+}
+
 /// Six times the volume the surface encloses.
 inline double
 enclosed_vol6(const Surface &s)

@@ -658,6 +658,9 @@ TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
           model.back().active = false;
         }
         touched[copy.id] = true;
+      } else if (o < 69) { // forgetting the retired boxes counts as a build from the live ones
+        ForgetRetiredInRangeTree();
+        retired.clear();
       } else {
         double imin[3], imax[3];
         for (int k = 0; k < 3; k++) {
