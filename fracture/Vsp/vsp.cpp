@@ -1,4 +1,4 @@
-// View specification: update codes turned into camera moves on a double-precision state.
+// View state: update codes turned into camera moves on a double-precision state.
 #include "Vsp/vsp.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #ifndef VSP_VSP_H
 #define VSP_VSP_H
 
-// View specification: a double-precision view state per graphics window, changed by discrete
+// View state: a double-precision view state per graphics window, changed by discrete
 // update requests (a code and an amount) and reported as a camera record of the graphics
 // library with the mask of the fields that changed.
 #include "Tdg/tdg.h"
