@@ -710,8 +710,8 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     gobj_send(copy, "rotateAxis", a1, a2);
     gobj_send(n, "addPoint", static_cast<OdcArg>(copy));
     const GeoCoord to = gobj_location(copy);
-    const auto arc = static_cast<OdcObject>(OdcSendFactoryMsg(
-        ArcCrvClass, "new", P(&at), P(&to), P(&centre), P(unique(geom, "uniqueCurveName")), 0));
+    const OdcObject arc = gobj_sweep_arc(axis_line, *gobj_arg<const float>(a2), at, to, centre,
+                                         unique(geom, "uniqueCurveName"));
     if (arc)
       gobj_send(n, "addCurve", static_cast<OdcArg>(arc));
   }

@@ -84,15 +84,6 @@ register_name(ZarObjectPart &z, OdcObject item)
   HashObject(z.hash_tbl, item_name(item), static_cast<int>(item));
 }
 
-// --- The selectors that later work owns.
-
-OdcReturnVal
-zo_not_built(ODC_METHOD_PARAMS)
-{
-  utl_echo_printf("not built yet: %s\n", msg);
-  return 0;
-}
-
 // --- Factory and end.
 
 OdcReturnVal
@@ -717,13 +708,13 @@ const OdcSelEntry zo_sels[] = {
     {"duplicatePatch", zo_duplicate_patch},
     {"duplicateCurve", zo_duplicate_curve},
     {"duplicatePoint", zo_duplicate_point},
-    {"addPlaneCoef", zo_not_built},
-    {"addPlanePoints", zo_not_built},
-    {"addPlaneLinePoint", zo_not_built},
-    {"doCuttingPlane", zo_not_built},
-    {"deletePlane", zo_not_built},
-    {"addCuttingPlane", zo_not_built},
-    {"deleteCuttingPlane", zo_not_built},
+    {"addPlaneCoef", zo_add_plane_coef},
+    {"addPlanePoints", zo_add_plane_points},
+    {"addPlaneLinePoint", zo_add_plane_line_point},
+    {"doCuttingPlane", zo_do_cutting_plane},
+    {"deletePlane", zo_delete_plane},
+    {"addCuttingPlane", zo_add_cutting_plane},
+    {"deleteCuttingPlane", zo_delete_cutting_plane},
     {"setAddTol", zo_set_add_tol},
     {"getObject", zo_get_object},
     {"setVersionNumber", zo_set_version_number},
@@ -733,16 +724,16 @@ const OdcSelEntry zo_sels[] = {
     {"uniquePointName", zo_unique_point_name},
     {"uniqueCurveName", zo_unique_curve_name},
     {"uniqueSurfaceName", zo_unique_surface_name},
-    {"addPatchByCorners", zo_not_built},
-    {"addPatchByCurves", zo_not_built},
-    {"addPatchByCurvesAndCorners", zo_not_built},
-    {"addPlanarPolygon", zo_not_built},
-    {"sweep", zo_not_built},
-    {"sweepAxis", zo_not_built},
-    {"translate", zo_not_built},
-    {"translateAxis", zo_not_built},
-    {"mirror", zo_not_built},
-    {"createCurve", zo_not_built},
+    {"addPatchByCorners", zo_add_patch_by_corners},
+    {"addPatchByCurves", zo_add_patch_by_curves},
+    {"addPatchByCurvesAndCorners", zo_add_patch_by_curves_and_corners},
+    {"addPlanarPolygon", zo_add_planar_polygon},
+    {"sweep", zo_sweep},
+    {"sweepAxis", zo_sweep_axis},
+    {"translate", zo_translate},
+    {"translateAxis", zo_translate_axis},
+    {"mirror", zo_mirror},
+    {"createCurve", zo_create_curve},
     {"numberOfObjects", zo_number_of_objects},
     {"numberOfSurfaces", zo_number_of_surfaces},
     {"numberOfCurves", zo_number_of_curves},

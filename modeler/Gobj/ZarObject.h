@@ -54,8 +54,31 @@
 //   "printFSYSFile" (FILE *, int mode 0 solid or 1 thin shell): the geometry file
 //   "printVecFldFile" (FILE *): the vector-field file of the points and patch corners
 //   "display" (window): the container's display with the display flags
-// The constructions and transformations answer their selectors with "not built yet:
-// <selector>" and 0.
+// Constructions (the new patch tail: an equal patch already in the model wins, the new one is
+// freed and the answer is 0 with the existing one in *duplicate, which may be null):
+//   "addPatchByCorners" (int n 3 or 4, GeoCoord corners[n], char *name, OdcObject *duplicate)
+//     -> patch or 0: the curves joining consecutive corners are its sides, missing ones are
+//     made as lines of the model (they stay whatever the outcome)
+//   "addPatchByCurves" (int n 3 or 4, OdcObject curves[n], char *name, OdcObject *duplicate)
+//   "addPatchByCurvesAndCorners" (PatchData *, char *name, OdcObject *duplicate): 4 or 3
+//     single-curve sides, or sides of several curves (QuadPath.h) -> patch or 0
+//   "addPlanarPolygon" (int n, GeoCoord points[n], char *name, OdcObject *duplicate)
+//   "createCurve" (int type 0, EllipseData *, int *count, OdcObject **points) -> 1 with the
+//     points added (a list from the program allocator the sender frees), or 0 with *count 0
+//   "addPlaneCoef" (double *a, *b, *c, *d), "addPlanePoints" (GeoCoord *p0, *p1, *p2),
+//   "addPlaneLinePoint" (line, point), "deletePlane": the cutting plane (the object buffer
+//     emptied); "doCuttingPlane": a point (unnamed) where the plane strictly cuts each line of
+//     the model, printed; "addCuttingPlane" (plane object, the model then owns it),
+//     "deleteCuttingPlane"
+// Transformations of the listed objects that are items directly in the model (others are
+// passed over); the copying ones replace each handled entry of the list by its copy:
+//   "translate" (int n, OdcObject objs[n], GeoCoord *), "translateAxis" (n, objs, line,
+//     float *radians): in place
+//   "mirror" (n, objs, int axis 0..2, float *value): copies reflected in coordinate = value; an
+//     item lying in the plane, or a patch equal to one of the model, keeps its entry
+//   "sweep" (n, objs, GeoCoord *), "sweepAxis" (n, objs, line, float *radians): points give
+//     lines (arcs) to their moved copies, curves side patches, patches reversed caps, groups
+//     their own sweeps; points first, then curves, so that the sides find their lines
 
 #include "Gobj/GeomComp.h"
 #include "Gobj/zarhash.h"
@@ -122,6 +145,24 @@ void ObjAdd(ObjBuf buf, OdcObject obj);
 void ObjClear(ObjBuf buf);
 /// The count, and in *list the buffer's own array (not a copy).
 int ObjGet(ObjBuf buf, OdcObject **list);
+
+/// The elliptic arc x = b cos t, y = a sin t, z = 0 from t = 0 to c degrees, of about num_pts
+/// points.
+struct EllipseData {
+  int num_pts;
+  float a, b, c;
+};
+
+/// The arc's points, quarter turn by quarter turn (the ends of consecutive quarters both listed),
+/// into a new array from the program allocator that the caller frees: 1, or 0 with a message on
+/// standard output for an angle outside 0..360 or a negative count.
+int CreateEllipse(EllipseData *data, int *count, GeoCoord **points);
+/// n points at equal arc length on the ellipse from start to end (radians), the first at start
+/// and the last at end; points has room for n. n below 2: the start alone, or nothing.
+void GenerateEllipsePoints(int n, GeoCoord *points, double a, double b, double start, double end);
+/// Adds to the model a translated copy (named anew) of every listed point, curve and patch that
+/// is an item directly in it; groups and other objects are passed over, the list stays.
+OdcObject TranslateObjects(OdcObject model, int n, OdcObject *objects, GeoCoord *translation);
 
 /// 1 when the end pairs agree within |test[0] - test[1]| / 1000, *direction 0 in the same
 /// order, 1 reversed; else 0 with *direction unchanged.

@@ -273,6 +273,33 @@ OdcReturnVal zo_add_surface_to_red(ODC_METHOD_PARAMS);
 OdcReturnVal zo_print_fsys_file(ODC_METHOD_PARAMS);
 OdcReturnVal zo_print_vec_fld_file(ODC_METHOD_PARAMS);
 OdcReturnVal zo_display(ODC_METHOD_PARAMS);
+// Constructions (ZarBuild.cpp) and transformations (ZarMove.cpp).
+OdcReturnVal zo_add_patch_by_corners(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_patch_by_curves(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_patch_by_curves_and_corners(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_planar_polygon(ODC_METHOD_PARAMS);
+OdcReturnVal zo_create_curve(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_plane_coef(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_plane_points(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_plane_line_point(ODC_METHOD_PARAMS);
+OdcReturnVal zo_delete_plane(ODC_METHOD_PARAMS);
+OdcReturnVal zo_do_cutting_plane(ODC_METHOD_PARAMS);
+OdcReturnVal zo_add_cutting_plane(ODC_METHOD_PARAMS);
+OdcReturnVal zo_delete_cutting_plane(ODC_METHOD_PARAMS);
+OdcReturnVal zo_translate(ODC_METHOD_PARAMS);
+OdcReturnVal zo_translate_axis(ODC_METHOD_PARAMS);
+OdcReturnVal zo_mirror(ODC_METHOD_PARAMS);
+OdcReturnVal zo_sweep(ODC_METHOD_PARAMS);
+OdcReturnVal zo_sweep_axis(ODC_METHOD_PARAMS);
+/// The arc from p to its image p2 about centre after a turn of angle radians about the axis of
+/// line, the way the turn went: the shorter arc up to a half turn, a half circle through the
+/// middle of the turn, the longer one beyond; 0 when there is no arc.
+OdcObject gobj_sweep_arc(OdcObject line,
+                         float angle,
+                         const GeoCoord &p,
+                         const GeoCoord &p2,
+                         const GeoCoord &centre,
+                         const char *name);
 
 /// A patch's tolerance as the geometry file and the radial-edge build take it: above 0.001
 /// or below 1e-5 it becomes 0.001.
@@ -284,5 +311,27 @@ gobj_is_origin(const GeoCoord &p)
 {
   return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f;
 }
+
+// Curve loops (QuadPath.cpp): what QuadPath and TriPath share. Both lay out their instance as
+// QuadPathRec.
+struct PatchData;
+/// A new empty loop from the root factory with room for capacity curves and a copy of name.
+OdcObject gobj_path_make(OdcObject factory, OdcClass factory_rec, const char *name, unsigned capacity);
+/// Grows the loop's arrays to room entries (never shrinks).
+void gobj_path_reserve(OdcObject path, unsigned room);
+/// The side sampling: k points of the curve at u = j / k, j = 0 .. k - 1, run backwards
+/// against the curve (its start along the loop, not its end), appended to out.
+void gobj_path_sample(OdcObject curve, int orient, int k, std::vector<GeoCoord> *out);
+/// The curve's "length", or the length of 100 chords for a curve that has none.
+float gobj_path_length(OdcObject curve);
+/// Rebuilds the loop from the patch data of a loop of sides sides: 1, or 0 (loop unchanged,
+/// a message) when the counts of the data do not describe such a loop.
+int gobj_path_take_data(OdcObject path, const PatchData *data, int sides);
+OdcReturnVal gobj_path_add_curve(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_path_duplicate(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_path_reverse_order(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_path_free(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_path_script(ODC_METHOD_PARAMS);
+OdcReturnVal gobj_path_name(ODC_METHOD_PARAMS);
 
 #endif

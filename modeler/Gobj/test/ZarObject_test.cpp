@@ -228,17 +228,6 @@ TEST(ZarObject, GetObjectAnswersOnlyItemsStillInTheModel)
   send(m, "free");
 }
 
-TEST(ZarObject, LaterSelectorsSayTheyAreNotBuilt)
-{
-  const OdcObject m = new_model();
-  testecho::Capture cap;
-  for (const char *sel : {"addPatchByCorners", "sweep", "mirror"})
-    EXPECT_EQ(send(m, sel), 0u) << sel;
-  EXPECT_EQ(cap.text(), "not built yet: addPatchByCorners\nnot built yet: sweep\n"
-                        "not built yet: mirror\n");
-  send(m, "free");
-}
-
 TEST(ObjBuf, OwnsWhatItHolds)
 {
   ObjBuf buf = ObjInit();

@@ -28,6 +28,77 @@ TEST(ZarScript, EveryKindReadsBackToTheSameScript)
   msg(back, "free");
 }
 
+// A model made only by the model's own constructions: a box swept from a square face, a patch
+// blended from four curves and the points of an elliptic arc. Its script reads back to
+// the same script and its binary file to the same bytes, and both give the same items.
+TEST(ZarModelFiles, ConstructedModelRoundTrips)
+{
+  const OdcObject m = new_model();
+  const GeoCoord sq[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  std::vector<OdcObject> sel;
+  for (const GeoCoord &c : sq) {
+    GeoCoord p = c;
+    sel.push_back(OdcSendFactoryMsg(PointClass, "new", P(&p),
+                                    P(reinterpret_cast<const char *>(msg(m, "uniquePointName"))),
+                                    0, 0, 0));
+    msg(m, "addPoint", sel.back());
+  }
+  for (int i = 0; i < 4; ++i) {
+    GeoCoord a = sq[i], b = sq[(i + 1) % 4];
+    sel.push_back(OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b),
+                                    P(reinterpret_cast<const char *>(msg(m, "uniqueCurveName"))),
+                                    0, 0));
+    msg(m, "addCurve", sel.back());
+  }
+  const GeoCoord turned[4] = {sq[0], sq[3], sq[2], sq[1]};
+  OdcObject dup = 0;
+  sel.push_back(static_cast<OdcObject>(
+      msg(m, "addPlanarPolygon", 4, P(turned), P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup))));
+  ASSERT_NE(sel.back(), 0u);
+  GeoCoord up{0, 0, 1};
+  msg(m, "sweep", static_cast<OdcArg>(sel.size()), P(sel.data()), P(&up));
+  // Four lines round a twisted quadrilateral: the blend is a curved spline patch. (Spline
+  // curves are written as their evaluated points, which move by a rounding step on each read.)
+  const GeoCoord k[4] = {{0, 0, 5}, {0, 2, 5}, {2, 2, 6}, {2, 0, 5}};
+  OdcObject loop[4];
+  for (int i = 0; i < 4; ++i) {
+    GeoCoord a = k[i], b = k[(i + 1) % 4];
+    loop[i] = OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b),
+                                P(reinterpret_cast<const char *>(msg(m, "uniqueCurveName"))), 0, 0);
+    msg(m, "addCurve", loop[i]);
+  }
+  ASSERT_NE(msg(m, "addPatchByCurves", 4, P(loop), P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup)), 0u);
+  EllipseData arc{12, 2, 1, 150};
+  int count = 0;
+  OdcObject *pts = nullptr;
+  echo_of([&] { ASSERT_EQ(msg(m, "createCurve", 0, P(&arc), P(&count), P(&pts)), 1u); });
+  EXPECT_EQ(count, 12);
+  utl_free(pts);
+  int n = 0;
+  msg(m, "numberOfSurfaces", P(&n));
+  EXPECT_EQ(n, 7);
+
+  const std::string first = script_of(m);
+  const OdcObject back = new_model();
+  ASSERT_EQ(read_script(back, first), 1);
+  EXPECT_EQ(script_of(back), first);
+  expect_same_items(items_of(back), items_of(m), 1e-4f);
+
+  const std::string bytes = xdr_of(m);
+  const OdcObject again = new_model();
+  ASSERT_EQ(read_xdr(again, bytes), 1);
+  EXPECT_EQ(xdr_of(again), bytes);
+  // The binary file holds the items kind by kind, so the listings are compared by name.
+  std::vector<ItemView> got = items_of(again), want = items_of(m);
+  const auto by_path = [](const ItemView &x, const ItemView &y) { return x.path < y.path; };
+  std::sort(got.begin(), got.end(), by_path);
+  std::sort(want.begin(), want.end(), by_path);
+  expect_same_items(got, want, 1e-4f);
+  msg(m, "free");
+  msg(back, "free");
+  msg(again, "free");
+}
+
 } // namespace
 
 namespace {
