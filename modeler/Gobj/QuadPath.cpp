@@ -15,8 +15,8 @@
 #include <cstring>
 #include <iterator>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 int
@@ -46,24 +46,14 @@ struct PathKind {
   const char *cls;
   const char *full;
 };
-constexpr PathKind kQuad = {4, "QuadPath", "QuadPath:addCurve: the quadpath has four curves already"};
+constexpr PathKind kQuad = {4, "QuadPath",
+                            "QuadPath:addCurve: the quadpath has four curves already"};
 constexpr PathKind kTri = {3, "TriPath", "TriPath:addCurve: the tripath has three curves already"};
 
 const PathKind &
 kind_of(OdcObject self)
 {
   return is_tri(self) ? kTri : kQuad;
-}
-
-char *
-copy_string(const char *s)
-{
-  const size_t n = s ? std::strlen(s) : 0;
-  auto *c = static_cast<char *>(utl_malloc(n + 1));
-  if (n)
-    std::memcpy(c, s, n);
-  c[n] = '\0';
-  return c;
 }
 
 float
@@ -116,8 +106,8 @@ qp_blend_patch(ODC_METHOD_PARAMS)
   const QuadPathPart &p = part_of(self);
   if (p.num_crv < 4)
     return 0;
-  const int s[4] = {segments_of(p.curves[0]), segments_of(p.curves[1]),
-                    segments_of(p.curves[2]), segments_of(p.curves[3])};
+  const int s[4] = {segments_of(p.curves[0]), segments_of(p.curves[1]), segments_of(p.curves[2]),
+                    segments_of(p.curves[3])};
   const int n = s[0] > s[2] ? s[0] : s[2];
   const int m = s[1] > s[3] ? s[1] : s[3];
   std::vector<GeoCoord> bdry;
@@ -334,8 +324,8 @@ gobj_path_free(ODC_METHOD_PARAMS)
   utl_free(p.curves);
   utl_free(p.orient);
   p = QuadPathPart{};
-  return OdcSendSuper(self, is_tri(self) ? &TriPathClassRec : &QuadPathClassRec, "free", 0, 0, 0,
-                      0, 0);
+  return OdcSendSuper(self, is_tri(self) ? &TriPathClassRec : &QuadPathClassRec, "free", 0, 0, 0, 0,
+                      0);
 }
 
 OdcReturnVal
@@ -358,7 +348,6 @@ gobj_path_name(ODC_METHOD_PARAMS)
   return OdcPtrToRet(part_of(self).name);
 }
 
-
 OdcObject
 gobj_path_make(OdcObject factory, OdcClass factory_rec, const char *name, unsigned capacity)
 {
@@ -367,7 +356,7 @@ gobj_path_make(OdcObject factory, OdcClass factory_rec, const char *name, unsign
     return 0;
   QuadPathPart &p = part_of(obj);
   p = QuadPathPart{};
-  p.name = copy_string(name);
+  p.name = gobj_copy_string(name);
   gobj_path_reserve(obj, capacity);
   return obj;
 }

@@ -40,11 +40,11 @@ struct PatchData {
 int ComparePt(const GeoCoord *pta, const GeoCoord *ptb, float tol);
 
 struct QuadPathPart {
-  char *name;           ///< owned copy
-  unsigned num_crv;     ///< curves entered so far
-  unsigned room;        ///< entries of curves and orient
-  OdcObject *curves;    ///< owned array; the curves are the model's
-  Orientation *orient;  ///< owned array
+  char *name;          ///< owned copy
+  unsigned num_crv;    ///< curves entered so far
+  unsigned room;       ///< entries of curves and orient
+  OdcObject *curves;   ///< owned array; the curves are the model's
+  Orientation *orient; ///< owned array
 };
 struct QuadPathRec {
   OdcCorePart core;

@@ -64,7 +64,9 @@ tp_blend_patch_data(ODC_METHOD_PARAMS)
   std::vector<int> extra;
   for (int side = 0, c = 0; side < 3; c += data->nseg[side], ++side) {
     const int *grid = kSideGrid[side];
-    auto sample = [&](int k, int points) { gobj_path_sample(p.curves[k], p.orient[k], points, &bdry); };
+    auto sample = [&](int k, int points) {
+      gobj_path_sample(p.curves[k], p.orient[k], points, &bdry);
+    };
     std::vector<int> inner;
     switch (data->nseg[side]) {
     case 1:

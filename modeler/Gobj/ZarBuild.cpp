@@ -23,18 +23,6 @@ constexpr double kPi = 3.141592653589793;
 // Samples of the polyline that measures an elliptic segment.
 constexpr int kEllipseSteps = 10000;
 
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcArg
-O(OdcObject o)
-{
-  return static_cast<OdcArg>(o);
-}
-
 // The tail every new patch goes through: an equal patch already in the model wins (the new one
 // is freed, the answer is 0 and the sender learns the existing one); otherwise it is added.
 OdcReturnVal
@@ -44,19 +32,19 @@ patch_tail(OdcObject self, OdcObject patch, OdcArg duplicate)
     return 0;
   OdcObject unused = 0;
   OdcObject *dup = duplicate ? gobj_arg<OdcObject>(duplicate) : &unused;
-  if (gobj_send(self, "duplicatePatch", O(patch), P(dup))) {
+  if (gobj_send(self, "duplicatePatch", gobj_obj(patch), gobj_ptr(dup))) {
     gobj_send(patch, "free");
     return 0;
   }
-  gobj_send(self, "addSurface", O(patch));
+  gobj_send(self, "addSurface", gobj_obj(patch));
   return patch;
 }
 
 OdcObject
 new_loop(int sides)
 {
-  return OdcSendFactoryMsg(sides == 4 ? QuadPathClass : TriPathClass, "new", P("tmp_path"), 0, 0,
-                           0, 0);
+  return OdcSendFactoryMsg(sides == 4 ? QuadPathClass : TriPathClass, "new", gobj_ptr("tmp_path"),
+                           0, 0, 0, 0);
 }
 
 // Enters the curves in order; the first refusal frees the loop and answers false.
@@ -64,7 +52,7 @@ bool
 fill_loop(OdcObject loop, const OdcObject *curves, int n)
 {
   for (int i = 0; i < n; ++i)
-    if (!gobj_send(loop, "addCurve", O(curves[i]))) {
+    if (!gobj_send(loop, "addCurve", gobj_obj(curves[i]))) {
       gobj_send(loop, "free");
       return false;
     }
@@ -78,7 +66,7 @@ blend_curves(const OdcObject *curves, int n, const char *name)
   const OdcObject loop = new_loop(n);
   if (!loop || !fill_loop(loop, curves, n))
     return 0;
-  const auto patch = static_cast<OdcObject>(gobj_send(loop, "blendPatch", P(name)));
+  const auto patch = static_cast<OdcObject>(gobj_send(loop, "blendPatch", gobj_ptr(name)));
   gobj_send(loop, "free");
   return patch;
 }
@@ -100,11 +88,13 @@ zo_add_patch_by_corners(ODC_METHOD_PARAMS)
   std::vector<OdcObject> refused;
   for (int i = 0; i < n; ++i) {
     GeoCoord *from = &corners[i], *to = &corners[(i + 1) % n];
-    if (gobj_send(self, "joiningCurve", P(from), P(to), P(&sides[i])) && sides[i])
+    if (gobj_send(self, "joiningCurve", gobj_ptr(from), gobj_ptr(to), gobj_ptr(&sides[i])) &&
+        sides[i])
       continue;
     const auto *line_name = reinterpret_cast<const char *>(gobj_send(self, "uniqueCurveName"));
-    sides[i] = OdcSendFactoryMsg(LineClass, "new", P(from), P(to), P(line_name), 0, 0);
-    if (!gobj_send(self, "addCurve", O(sides[i])))
+    sides[i] = OdcSendFactoryMsg(LineClass, "new", gobj_ptr(from), gobj_ptr(to),
+                                 gobj_ptr(line_name), 0, 0);
+    if (!gobj_send(self, "addCurve", gobj_obj(sides[i])))
       refused.push_back(sides[i]);
   }
   const OdcObject patch = blend_curves(sides, n, name.c_str());
@@ -164,8 +154,9 @@ zo_create_curve(ODC_METHOD_PARAMS)
   int added = 0;
   for (int k = 0; k < m; ++k) {
     const auto *name = reinterpret_cast<const char *>(gobj_send(self, "uniquePointName"));
-    const OdcObject pt = OdcSendFactoryMsg(PointClass, "new", P(&pts[k]), P(name), 0, 0, 0);
-    if (gobj_send(self, "addUniquePoint", O(pt)))
+    const OdcObject pt =
+        OdcSendFactoryMsg(PointClass, "new", gobj_ptr(&pts[k]), gobj_ptr(name), 0, 0, 0);
+    if (gobj_send(self, "addUniquePoint", gobj_obj(pt)))
       objs[added++] = pt;
     else
       gobj_send(pt, "free");
@@ -178,40 +169,45 @@ zo_create_curve(ODC_METHOD_PARAMS)
 
 // --- The cutting plane.
 
-OdcReturnVal
-zo_add_plane_coef(ODC_METHOD_PARAMS)
+namespace {
+
+// A new plane empties the object buffer.
+GeoPlanEqn &
+new_plane(OdcObject self)
 {
   ZarObjectPart &z = gobj_model(self).zar;
   ObjClear(z.cut_buf);
   z.has_plane = 1;
-  z.plane = {static_cast<float>(*gobj_arg<const double>(a1)),
-             static_cast<float>(*gobj_arg<const double>(a2)),
-             static_cast<float>(*gobj_arg<const double>(a3)),
-             static_cast<float>(*gobj_arg<const double>(a4))};
+  return z.plane;
+}
+
+} // namespace
+
+OdcReturnVal
+zo_add_plane_coef(ODC_METHOD_PARAMS)
+{
+  new_plane(self) = {static_cast<float>(*gobj_arg<const double>(a1)),
+                     static_cast<float>(*gobj_arg<const double>(a2)),
+                     static_cast<float>(*gobj_arg<const double>(a3)),
+                     static_cast<float>(*gobj_arg<const double>(a4))};
   return self;
 }
 
 OdcReturnVal
 zo_add_plane_points(ODC_METHOD_PARAMS)
 {
-  ZarObjectPart &z = gobj_model(self).zar;
-  ObjClear(z.cut_buf);
-  z.has_plane = 1;
   GeoGenPlanEqn(gobj_arg<const GeoCoord>(a1), gobj_arg<const GeoCoord>(a2),
-                gobj_arg<const GeoCoord>(a3), &z.plane);
+                gobj_arg<const GeoCoord>(a3), &new_plane(self));
   return self;
 }
 
 OdcReturnVal
 zo_add_plane_line_point(ODC_METHOD_PARAMS)
 {
-  ZarObjectPart &z = gobj_model(self).zar;
-  ObjClear(z.cut_buf);
-  z.has_plane = 1;
   const GeoCoord p0 = gobj_curve_at(static_cast<OdcObject>(a1), 0.0f);
   const GeoCoord p1 = gobj_curve_at(static_cast<OdcObject>(a1), 1.0f);
   const GeoCoord p2 = gobj_location(static_cast<OdcObject>(a2));
-  GeoGenPlanEqn(&p0, &p1, &p2, &z.plane);
+  GeoGenPlanEqn(&p0, &p1, &p2, &new_plane(self));
   return self;
 }
 
@@ -238,12 +234,12 @@ zo_do_cutting_plane(ODC_METHOD_PARAMS)
   });
   for (const OdcObject line : lines) {
     GeoCoord x{0.0f, 0.0f, 0.0f};
-    if (!gobj_send(line, "intersectPlane", P(&z.plane), P(&x)))
+    if (!gobj_send(line, "intersectPlane", gobj_ptr(&z.plane), gobj_ptr(&x)))
       continue;
-    const OdcObject pt = OdcSendFactoryMsg(PointClass, "new", P(&x), P(""), 0, 0, 0);
+    const OdcObject pt = OdcSendFactoryMsg(PointClass, "new", gobj_ptr(&x), gobj_ptr(""), 0, 0, 0);
     std::printf("Adding Point : %16.9g %16.9g %16.9g\n", static_cast<double>(x.x),
                 static_cast<double>(x.y), static_cast<double>(x.z));
-    if (!gobj_send(self, "addUniquePoint", O(pt)))
+    if (!gobj_send(self, "addUniquePoint", gobj_obj(pt)))
       gobj_send(pt, "free");
   }
   return self;
@@ -314,10 +310,10 @@ CreateEllipse(EllipseData *data, int *count, GeoCoord **points)
   return 1;
 }
 
-// Equal arc lengths along a polyline of 10000 chords (chord-length reparametrisation): a point is placed at the first sample whose running length reaches its
-// target, one point at most per sample. Samples are counted rather than stepped in angle, so
-// that an empty arc ends and rounding never drops the last sample. n below 2 gives the start
-// point alone (n 1) or nothing.
+// Equal arc lengths along a polyline of 10000 chords (chord-length reparametrisation): a point is
+// placed at the first sample whose running length reaches its target, one point at most per sample.
+// Samples are counted rather than stepped in angle, so that an empty arc ends and rounding never
+// drops the last sample. n below 2 gives the start point alone (n 1) or nothing.
 void
 GenerateEllipsePoints(int n, GeoCoord *points, double a, double b, double start, double end)
 {

@@ -17,18 +17,6 @@ constexpr double kHalfTurn = 3.141592653589793;
 // Turns this close to a half turn have no shorter arc: the two ends lie opposite.
 constexpr double kHalfTurnBand = 1e-3;
 
-OdcArg
-P(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-OdcArg
-O(OdcObject o)
-{
-  return static_cast<OdcArg>(o);
-}
-
 // The kind of the object's entry among the items directly in the model, 0 when it has none.
 int
 item_kind(OdcObject self, OdcObject obj)
@@ -54,7 +42,7 @@ unique_name(OdcObject self, int kind)
 OdcObject
 copy_of(OdcObject self, OdcObject item, int kind)
 {
-  return static_cast<OdcObject>(gobj_send(item, "duplicate", P(unique_name(self, kind))));
+  return static_cast<OdcObject>(gobj_send(item, "duplicate", gobj_ptr(unique_name(self, kind))));
 }
 
 // A curve the model refuses as equal to one of its own is freed, and that curve answered in
@@ -62,12 +50,12 @@ copy_of(OdcObject self, OdcObject item, int kind)
 OdcObject
 keep_curve(OdcObject self, OdcObject curve)
 {
-  if (!curve || gobj_send(self, "addCurve", O(curve)))
+  if (!curve || gobj_send(self, "addCurve", gobj_obj(curve)))
     return curve;
   float tol = 0.0f;
-  gobj_send(curve, "tolerance", P(&tol));
+  gobj_send(curve, "tolerance", gobj_ptr(&tol));
   OdcObject existing = 0;
-  gobj_send(self, "duplicateCurve", O(curve), P(&tol), P(&existing));
+  gobj_send(self, "duplicateCurve", gobj_obj(curve), gobj_ptr(&tol), gobj_ptr(&existing));
   gobj_send(curve, "free");
   return existing;
 }
@@ -77,11 +65,11 @@ bool
 keep_patch(OdcObject self, OdcObject patch)
 {
   OdcObject dup = 0;
-  if (gobj_send(self, "duplicatePatch", O(patch), P(&dup))) {
+  if (gobj_send(self, "duplicatePatch", gobj_obj(patch), gobj_ptr(&dup))) {
     gobj_send(patch, "free");
     return false;
   }
-  gobj_send(self, "addSurface", O(patch));
+  gobj_send(self, "addSurface", gobj_obj(patch));
   return true;
 }
 
@@ -90,7 +78,8 @@ side_patch(OdcObject self, int n, GeoCoord *corners)
 {
   const char *name = unique_name(self, GeoTypeSurface);
   OdcObject dup = 0;
-  zo_add_patch_by_corners(self, "addPatchByCorners", n, P(corners), P(name), P(&dup), 0, 0);
+  zo_add_patch_by_corners(self, "addPatchByCorners", n, gobj_ptr(corners), gobj_ptr(name),
+                          gobj_ptr(&dup), 0, 0);
 }
 
 void
@@ -138,21 +127,21 @@ zo_mirror(ODC_METHOD_PARAMS)
       continue;
     // A group leaves the flag as it was when no member moves.
     int on_plane = 1;
-    gobj_send(copy, "mirror", a3, a4, P(&on_plane));
+    gobj_send(copy, "mirror", a3, a4, gobj_ptr(&on_plane));
     if (on_plane) {
       gobj_send(copy, "free");
       continue;
     }
     switch (kind) {
     case GeoTypePoint:
-      gobj_send(self, "addPoint", O(copy));
+      gobj_send(self, "addPoint", gobj_obj(copy));
       objs[i] = copy;
       break;
     case GeoTypeCurve:
       replace(&objs[i], keep_curve(self, copy));
       break;
     case GeoTypeGroup:
-      gobj_send(self, "addGroup", O(copy), 0);
+      gobj_send(self, "addGroup", gobj_obj(copy), 0);
       objs[i] = copy;
       break;
     default:
@@ -172,7 +161,7 @@ zo_sweep(ODC_METHOD_PARAMS)
     const OdcObject item = objs[i];
     const int kind = item_kind(self, item);
     if (kind == GeoTypeGroup) {
-      replace(&objs[i], static_cast<OdcObject>(gobj_send(item, "sweep", a3, O(self), 0)));
+      replace(&objs[i], static_cast<OdcObject>(gobj_send(item, "sweep", a3, gobj_obj(self), 0)));
       continue;
     }
     if (!kind)
@@ -182,10 +171,10 @@ zo_sweep(ODC_METHOD_PARAMS)
       continue;
     gobj_send(copy, "translate", a3);
     if (kind == GeoTypePoint) {
-      gobj_send(self, "addPoint", O(copy));
+      gobj_send(self, "addPoint", gobj_obj(copy));
       const GeoCoord from = gobj_location(item), to = gobj_location(copy);
-      keep_curve(self, OdcSendFactoryMsg(LineClass, "new", P(&from), P(&to),
-                                         P(unique_name(self, GeoTypeCurve)), 0, 0));
+      keep_curve(self, OdcSendFactoryMsg(LineClass, "new", gobj_ptr(&from), gobj_ptr(&to),
+                                         gobj_ptr(unique_name(self, GeoTypeCurve)), 0, 0));
       objs[i] = copy;
     } else if (kind == GeoTypeCurve) {
       GeoCoord corners[4] = {gobj_curve_at(item, 0.0f), gobj_curve_at(item, 1.0f),
@@ -225,7 +214,8 @@ zo_sweep_axis(ODC_METHOD_PARAMS)
     const OdcObject item = objs[i];
     const int kind = item_kind(self, item);
     if (kind == GeoTypeGroup) {
-      replace(&objs[i], static_cast<OdcObject>(gobj_send(item, "sweepAxis", a3, a4, O(self), 0)));
+      replace(&objs[i],
+              static_cast<OdcObject>(gobj_send(item, "sweepAxis", a3, a4, gobj_obj(self), 0)));
       continue;
     }
     if (kind == GeoTypePoint) {
@@ -234,7 +224,7 @@ zo_sweep_axis(ODC_METHOD_PARAMS)
         continue;
       const OdcObject copy = copy_of(self, item, kind);
       gobj_send(copy, "rotateAxis", a3, a4);
-      gobj_send(self, "addPoint", O(copy));
+      gobj_send(self, "addPoint", gobj_obj(copy));
       const GeoCoord p2 = gobj_location(copy);
       const char *name = unique_name(self, GeoTypeCurve);
       if (keep_curve(self, gobj_sweep_arc(line, angle, p, p2, f, name)))
@@ -242,7 +232,7 @@ zo_sweep_axis(ODC_METHOD_PARAMS)
     } else if (kind == GeoTypeCurve) {
       const GeoCoord s = gobj_curve_at(item, 0.0f), e = gobj_curve_at(item, 1.0f);
       const bool s_on = on_axis(s), e_on = on_axis(e);
-      if (s_on && e_on && gobj_send(item, "isKindOf", P(LineClass)))
+      if (s_on && e_on && gobj_send(item, "isKindOf", gobj_ptr(LineClass)))
         continue;
       const OdcObject copy = copy_of(self, item, kind);
       gobj_send(copy, "rotateAxis", a3, a4);
@@ -277,11 +267,11 @@ TranslateObjects(OdcObject model, int n, OdcObject *objects, GeoCoord *translati
     const OdcObject copy = copy_of(model, objects[i], kind);
     if (!copy)
       continue;
-    gobj_send(copy, "translate", P(translation));
+    gobj_send(copy, "translate", gobj_ptr(translation));
     if (kind == GeoTypeCurve)
       keep_curve(model, copy);
     else
-      gobj_send(model, kind == GeoTypePoint ? "addPoint" : "addSurface", O(copy));
+      gobj_send(model, kind == GeoTypePoint ? "addPoint" : "addSurface", gobj_obj(copy));
   }
   return model;
 }
@@ -299,14 +289,17 @@ gobj_sweep_arc(OdcObject line,
   GeoCoord first = p, last = p2, c = centre;
   const double turn = std::fmod(std::fabs(static_cast<double>(angle)), kTwoPi);
   if (turn > kHalfTurn + kHalfTurnBand)
-    return OdcSendFactoryMsg(ArcCrvClass, "newBigArc", P(&first), P(&last), P(&c), P(name), 0);
+    return OdcSendFactoryMsg(ArcCrvClass, "newBigArc", gobj_ptr(&first), gobj_ptr(&last),
+                             gobj_ptr(&c), gobj_ptr(name), 0);
   if (turn < kHalfTurn - kHalfTurnBand)
-    return OdcSendFactoryMsg(ArcCrvClass, "new", P(&first), P(&last), P(&c), P(name), 0);
+    return OdcSendFactoryMsg(ArcCrvClass, "new", gobj_ptr(&first), gobj_ptr(&last), gobj_ptr(&c),
+                             gobj_ptr(name), 0);
   GeoCoord dir, ref, unit, mid;
   gobj_line_axis(line, &dir, &ref);
   if (GeoVecLen(&dir) == 0.0f)
     return 0;
   GeoVecNormalize(&dir, &unit);
   RotateAboutAxis(&first, &c, &unit, 0.5f * angle, &mid);
-  return OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&first), P(&last), P(&c), P(&mid), P(name));
+  return OdcSendFactoryMsg(ArcCrvClass, "new180Arc", gobj_ptr(&first), gobj_ptr(&last),
+                           gobj_ptr(&c), gobj_ptr(&mid), gobj_ptr(name));
 }

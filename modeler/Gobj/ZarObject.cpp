@@ -53,21 +53,10 @@ P(const void *p)
   return OdcPtrToArg(p);
 }
 
-char *
-copy_string(const char *s)
-{
-  const size_t n = s ? std::strlen(s) : 0;
-  auto *c = static_cast<char *>(utl_malloc(n + 1));
-  if (n)
-    std::memcpy(c, s, n);
-  c[n] = '\0';
-  return c;
-}
-
 void
 replace_string(char **field, const char *s)
 {
-  char *c = copy_string(s);
+  char *c = gobj_copy_string(s);
   utl_free(*field);
   *field = c;
 }
@@ -94,10 +83,10 @@ zo_new(ODC_METHOD_PARAMS)
     return 0;
   ZarObjectPart &z = part_of(obj);
   z = ZarObjectPart{};
-  z.name_prefix = copy_string("");
-  z.point_name = copy_string("Point");
-  z.curve_name = copy_string("Curve");
-  z.surface_name = copy_string("Surface");
+  z.name_prefix = gobj_copy_string("");
+  z.point_name = gobj_copy_string("Point");
+  z.curve_name = gobj_copy_string("Curve");
+  z.surface_name = gobj_copy_string("Surface");
   z.plane_seg = -1;
   z.cut_buf = ObjInit();
   z.hash_tbl = NewHashTbl();

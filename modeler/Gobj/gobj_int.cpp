@@ -657,3 +657,14 @@ gobj_write_item_record(Zar_ClassDesc *desc, int kind, OdcObject obj, int grp)
     break;
   }
 }
+
+char *
+gobj_copy_string(const char *s)
+{
+  const size_t n = s ? std::strlen(s) : 0;
+  auto *c = static_cast<char *>(utl_malloc(n + 1));
+  if (n)
+    std::memcpy(c, s, n);
+  c[n] = '\0';
+  return c;
+}

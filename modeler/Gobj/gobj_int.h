@@ -200,6 +200,21 @@ gobj_model(OdcObject model)
   return *static_cast<ZarObjectRec *>(OdcObjectInstance(model));
 }
 
+/// A new copy of s (empty for null) from the program allocator.
+char *gobj_copy_string(const char *s);
+
+/// A pointer, or a handle, as a message argument.
+inline OdcArg
+gobj_ptr(const void *p)
+{
+  return OdcPtrToArg(p);
+}
+inline OdcArg
+gobj_obj(OdcObject o)
+{
+  return static_cast<OdcArg>(o);
+}
+
 /// Sends a message with up to four arguments.
 inline OdcReturnVal
 gobj_send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
@@ -316,7 +331,8 @@ gobj_is_origin(const GeoCoord &p)
 // QuadPathRec.
 struct PatchData;
 /// A new empty loop from the root factory with room for capacity curves and a copy of name.
-OdcObject gobj_path_make(OdcObject factory, OdcClass factory_rec, const char *name, unsigned capacity);
+OdcObject
+gobj_path_make(OdcObject factory, OdcClass factory_rec, const char *name, unsigned capacity);
 /// Grows the loop's arrays to room entries (never shrinks).
 void gobj_path_reserve(OdcObject path, unsigned room);
 /// The side sampling: k points of the curve at u = j / k, j = 0 .. k - 1, run backwards

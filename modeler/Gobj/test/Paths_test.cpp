@@ -150,10 +150,12 @@ TEST(QuadPath, RefusalsLeaveTheLoopAsItWas)
   const OdcObject t2 = new_line(kB, kA);
   send(tri, "addCurve", a);
   send(tri, "addCurve", b);
-  EXPECT_EQ(add_printed(tri, c, &answer), "TriPath:addCurve: the new curve does not close the path\n");
+  EXPECT_EQ(add_printed(tri, c, &answer),
+            "TriPath:addCurve: the new curve does not close the path\n");
   const OdcObject t3 = new_line(kC, kA);
   EXPECT_EQ(send(tri, "addCurve", t3), tri);
-  EXPECT_EQ(add_printed(tri, t2, &answer), "TriPath:addCurve: the tripath has three curves already\n");
+  EXPECT_EQ(add_printed(tri, t2, &answer),
+            "TriPath:addCurve: the tripath has three curves already\n");
   EXPECT_EQ(answer, 0u);
   free_all({loop, tri, a, b, c, d, stray, open, t2, t3});
 }
@@ -316,8 +318,14 @@ TEST(TriPath, BlendPatchDataMarksWhereCurvesOfASideMeet)
     curves.push_back(new_line(b, c));
     curves.push_back(new_line(c, a));
     std::vector<int> orient(curves.size(), 1);
-    PatchData data{int(curves.size()), curves.data(), orient.data(), {k.ncurves, 1, 1, 0},
-                   0, nullptr, 3, nullptr};
+    PatchData data{int(curves.size()),
+                   curves.data(),
+                   orient.data(),
+                   {k.ncurves, 1, 1, 0},
+                   0,
+                   nullptr,
+                   3,
+                   nullptr};
     const OdcObject loop = tri_path();
     const auto patch = static_cast<OdcObject>(send(loop, "blendPatchData", P(&data), P("t")));
     ASSERT_NE(patch, 0u);
@@ -373,8 +381,8 @@ TEST(QuadPath, ReverseOrderTwiceIsTheIdentityAndCopiesKeepTheLoop)
     EXPECT_EQ(curves_of(copy), in);
     EXPECT_EQ(orients(copy), o);
     EXPECT_STREQ(reinterpret_cast<const char *>(send(copy, "name")), "copy");
-    EXPECT_EQ(script_text(loop), tri ? "define path loop = { a, b, e } ;\n"
-                                     : "define path loop = { a, b, c, d } ;\n");
+    EXPECT_EQ(script_text(loop),
+              tri ? "define path loop = { a, b, e } ;\n" : "define path loop = { a, b, c, d } ;\n");
     free_all({copy, loop, t3});
   }
   free_all({s[0], s[1], s[2], s[3]});

@@ -23,8 +23,7 @@ const GeoCoord kSq[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
 OdcObject
 by_corners(OdcObject m, int n, const GeoCoord *corners, const char *name, OdcObject *dup)
 {
-  return static_cast<OdcObject>(
-      send(m, "addPatchByCorners", n, P(corners), P(name), P(dup)));
+  return static_cast<OdcObject>(send(m, "addPatchByCorners", n, P(corners), P(name), P(dup)));
 }
 
 void
@@ -90,7 +89,8 @@ TEST(ZarBuild, PatchByCurvesTakesLoopsOfThreeOrFour)
   // Out of loop order: the third curve does not meet the second.
   OdcObject mixed[4] = {sides[0], sides[1], sides[3], sides[2]};
   stdout_of([&] { EXPECT_EQ(send(m, "addPatchByCurves", 4, P(mixed), P("mixed"), P(&dup)), 0u); });
-  const auto patch = static_cast<OdcObject>(send(m, "addPatchByCurves", 4, P(sides), P("q"), P(&dup)));
+  const auto patch =
+      static_cast<OdcObject>(send(m, "addPatchByCurves", 4, P(sides), P("q"), P(&dup)));
   ASSERT_NE(patch, 0u);
   EXPECT_EQ(name_text(patch), "q");
   EXPECT_EQ(send(m, "addPatchByCurves", 4, P(sides), P("q2"), P(&dup)), 0u);
@@ -122,7 +122,8 @@ TEST(ZarBuild, PatchByCurvesAndCornersBlendsSidesOfSeveralCurves)
   OdcObject dup = 0;
   OdcObject patch = 0;
   stdout_of([&] {
-    patch = static_cast<OdcObject>(send(m, "addPatchByCurvesAndCorners", P(&quad), P("q"), P(&dup)));
+    patch =
+        static_cast<OdcObject>(send(m, "addPatchByCurvesAndCorners", P(&quad), P("q"), P(&dup)));
   });
   ASSERT_NE(patch, 0u);
   int n = 0;
@@ -137,7 +138,8 @@ TEST(ZarBuild, PatchByCurvesAndCornersBlendsSidesOfSeveralCurves)
                        new_line(apex, kSq[0])};
   int orient4[4] = {1, 1, 1, 1};
   PatchData tri{4, four, orient4, {2, 1, 1, 0}, 0, nullptr, 3, nullptr};
-  const auto t = static_cast<OdcObject>(send(m, "addPatchByCurvesAndCorners", P(&tri), P("t"), P(&dup)));
+  const auto t =
+      static_cast<OdcObject>(send(m, "addPatchByCurvesAndCorners", P(&tri), P("t"), P(&dup)));
   ASSERT_NE(t, 0u);
   EXPECT_TRUE(send(t, "isKindOf", P(BzaPatchClass)));
   for (OdcObject c : four)
@@ -173,7 +175,8 @@ ellipse(int num, float a, float b, float c, int type = 0)
   Ellipse e{};
   int count = -1;
   OdcObject *list = nullptr;
-  e.said = stdout_of([&] { e.ok = int(send(m, "createCurve", type, P(&data), P(&count), P(&list))); });
+  e.said =
+      stdout_of([&] { e.ok = int(send(m, "createCurve", type, P(&data), P(&count), P(&list))); });
   EXPECT_EQ(count, int(e.ok ? count_of(m, GeoTypePoint) : 0));
   for (int i = 0; i < count; ++i)
     e.pts.push_back(gobj_location(list[i]));

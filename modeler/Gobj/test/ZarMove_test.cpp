@@ -77,7 +77,8 @@ bounds(OdcObject patch, OdcObject curve)
   for (int i = 0; i < n; ++i) {
     const GeoCurve &c = bc[i];
     const GeoCoord &f = c.pts[0], &l = c.pts[c.npts - 1];
-    const bool ends = (dist(f, s) < tol && dist(l, e) < tol) || (dist(f, e) < tol && dist(l, s) < tol);
+    const bool ends =
+        (dist(f, s) < tol && dist(l, e) < tol) || (dist(f, e) < tol && dist(l, s) < tol);
     float near = 1e30f;
     for (int k = 0; k + 1 < c.npts; ++k) {
       const float d = to_segment(mid, c.pts[k], c.pts[k + 1]);
@@ -243,8 +244,9 @@ TEST(ZarMove, SweepingASquareThreeQuartersAboutAnAxisBuildsAClosedSolid)
 TEST(ZarMove, MirrorAddsCopiesOfItemsOffThePlane)
 {
   const OdcObject m = new_model();
-  OdcObject sel[6] = {new_point({1, 1, 0}), new_point({1, 1, 1}), new_line({0, 0, 0}, {1, 0, 0}),
-                      new_line({0, 0, 1}, {1, 0, 2}), square(0, 1), new_group("G")};
+  OdcObject sel[6] = {
+      new_point({1, 1, 0}),           new_point({1, 1, 1}), new_line({0, 0, 0}, {1, 0, 0}),
+      new_line({0, 0, 1}, {1, 0, 2}), square(0, 1),         new_group("G")};
   send(m, "addPoint", sel[0]);
   send(m, "addPoint", sel[1]);
   send(m, "addCurve", sel[2]);

@@ -39,21 +39,22 @@ TEST(ZarModelFiles, ConstructedModelRoundTrips)
   for (const GeoCoord &c : sq) {
     GeoCoord p = c;
     sel.push_back(OdcSendFactoryMsg(PointClass, "new", P(&p),
-                                    P(reinterpret_cast<const char *>(msg(m, "uniquePointName"))),
-                                    0, 0, 0));
+                                    P(reinterpret_cast<const char *>(msg(m, "uniquePointName"))), 0,
+                                    0, 0));
     msg(m, "addPoint", sel.back());
   }
   for (int i = 0; i < 4; ++i) {
     GeoCoord a = sq[i], b = sq[(i + 1) % 4];
     sel.push_back(OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b),
-                                    P(reinterpret_cast<const char *>(msg(m, "uniqueCurveName"))),
-                                    0, 0));
+                                    P(reinterpret_cast<const char *>(msg(m, "uniqueCurveName"))), 0,
+                                    0));
     msg(m, "addCurve", sel.back());
   }
   const GeoCoord turned[4] = {sq[0], sq[3], sq[2], sq[1]};
   OdcObject dup = 0;
   sel.push_back(static_cast<OdcObject>(
-      msg(m, "addPlanarPolygon", 4, P(turned), P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup))));
+      msg(m, "addPlanarPolygon", 4, P(turned),
+          P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup))));
   ASSERT_NE(sel.back(), 0u);
   GeoCoord up{0, 0, 1};
   msg(m, "sweep", static_cast<OdcArg>(sel.size()), P(sel.data()), P(&up));
@@ -67,7 +68,9 @@ TEST(ZarModelFiles, ConstructedModelRoundTrips)
                                 P(reinterpret_cast<const char *>(msg(m, "uniqueCurveName"))), 0, 0);
     msg(m, "addCurve", loop[i]);
   }
-  ASSERT_NE(msg(m, "addPatchByCurves", 4, P(loop), P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup)), 0u);
+  ASSERT_NE(msg(m, "addPatchByCurves", 4, P(loop),
+                P(reinterpret_cast<const char *>(msg(m, "uniqueSurfaceName"))), P(&dup)),
+            0u);
   EllipseData arc{12, 2, 1, 150};
   int count = 0;
   OdcObject *pts = nullptr;
@@ -88,12 +91,7 @@ TEST(ZarModelFiles, ConstructedModelRoundTrips)
   const OdcObject again = new_model();
   ASSERT_EQ(read_xdr(again, bytes), 1);
   EXPECT_EQ(xdr_of(again), bytes);
-  // The binary file holds the items kind by kind, so the listings are compared by name.
-  std::vector<ItemView> got = items_of(again), want = items_of(m);
-  const auto by_path = [](const ItemView &x, const ItemView &y) { return x.path < y.path; };
-  std::sort(got.begin(), got.end(), by_path);
-  std::sort(want.begin(), want.end(), by_path);
-  expect_same_items(got, want, 1e-4f);
+  expect_same_items_by_name(items_of(again), items_of(m), 1e-4f);
   msg(m, "free");
   msg(back, "free");
   msg(again, "free");

@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -304,6 +305,17 @@ expect_same_items(const std::vector<ItemView> &a, const std::vector<ItemView> &b
       EXPECT_NEAR(a[i].samples[k].z, b[i].samples[k].z, tol) << a[i].path << " " << k;
     }
   }
+}
+
+/// The two listings hold the same items within tol, in any order: a binary model file holds
+/// each container's items kind by kind.
+inline void
+expect_same_items_by_name(std::vector<ItemView> a, std::vector<ItemView> b, float tol)
+{
+  const auto by_path = [](const ItemView &x, const ItemView &y) { return x.path < y.path; };
+  std::sort(a.begin(), a.end(), by_path);
+  std::sort(b.begin(), b.end(), by_path);
+  expect_same_items(a, b, tol);
 }
 
 #endif

@@ -142,15 +142,11 @@ TEST(ZarXdr, EveryKindRoundTripsByteForByte)
 
   const OdcObject from_script = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
   ASSERT_EQ(read_script(from_script, script_of(m)), 1);
-  // The file holds each container's items kind by kind, so the listings are compared by name.
-  std::vector<ItemView> expected, got = items_of(back);
+  std::vector<ItemView> expected;
   for (const ItemView &v : items_of(from_script))
     if (v.path != "Q1")
       expected.push_back(v);
-  const auto by_path = [](const ItemView &x, const ItemView &y) { return x.path < y.path; };
-  std::sort(expected.begin(), expected.end(), by_path);
-  std::sort(got.begin(), got.end(), by_path);
-  expect_same_items(got, expected, 1e-4f);
+  expect_same_items_by_name(items_of(back), expected, 1e-4f);
   msg(m, "free");
   msg(back, "free");
   msg(from_script, "free");
