@@ -57,14 +57,6 @@ new_spl(int nu, int nv, const Pts &g, const char *name = "sp")
   return OdcSendFactoryMsg(SplPatchClass, "new", nu, nv, P(g.data()), P(name), 0);
 }
 
-GeoCoord
-at2(OdcObject s, float u, float v)
-{
-  GeoCoord p{};
-  send(s, "evaluate", P(&u), P(&v), P(&p));
-  return p;
-}
-
 Pts
 net(OdcObject s)
 {
@@ -154,7 +146,8 @@ TEST(SplPatch, InterpolatesItsGridForEverySize)
     const OdcObject s = new_spl(nu, nv, g);
     for (int j = 0; j < nv; ++j)
       for (int i = 0; i < nu; ++i)
-        EXPECT_LT(dist(at2(s, float(i) / (nu - 1), float(j) / (nv - 1)), g[j * nu + i]), 1e-6f)
+        EXPECT_LT(dist(eval_patch(s, float(i) / (nu - 1), float(j) / (nv - 1)), g[j * nu + i]),
+                  1e-6f)
             << nu << " x " << nv << " at " << i << ", " << j;
     GeoCoord *pts = nullptr;
     int su = 0, sv = 0;
@@ -205,10 +198,10 @@ TEST(SplPatch, ReverseTurnsTheUDirection)
   int extra[2] = {1, 0};
   send(s, "insertExtraPoints", 1, P(extra));
   const Pts net0 = net(s);
-  const GeoCoord before = at2(s, 0.2f, 0.7f);
+  const GeoCoord before = eval_patch(s, 0.2f, 0.7f);
   send(s, "reverse");
   EXPECT_EQ(extras(s, 2), (std::vector<int>{2, 0}));
-  EXPECT_LT(dist(at2(s, 0.8f, 0.7f), before), 1e-5f);
+  EXPECT_LT(dist(eval_patch(s, 0.8f, 0.7f), before), 1e-5f);
   EXPECT_LT(dist(spl(s).spl.coord_list[0], g[3]), 0.0f + 1e-7f);
   EXPECT_EQ(send(s, "getNormal"), 1u);
   send(s, "reverse");
@@ -346,7 +339,7 @@ TEST(SplPatch, CurveAndLineIntersections)
   ASSERT_EQ(send(s, "lineIntersect", P(&p0), P(&p1), P(&t), P(&sp)), 1u);
   EXPECT_NEAR(par, t, 1e-3f);
   // The segment search stops within 0.001 of the segment parameter.
-  EXPECT_LT(dist(at2(s, sp.u, sp.v), crv_at(l, t)), 0.005f);
+  EXPECT_LT(dist(eval_patch(s, sp.u, sp.v), crv_at(l, t)), 0.005f);
   GeoPickRec pick = pick_along(p0, {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, 0.01f);
   float pt = -1;
   ASSERT_EQ(send(s, "hitTest", P(&pick), P(&pt)), 1u);
@@ -485,8 +478,8 @@ TEST(SplPatch, RecordScriptAndCopies)
   const OdcObject d = send(s, "duplicate", P("copy"));
   GeoCoord tr{0, 0, 5};
   send(s, "translate", P(&tr));
-  EXPECT_LT(dist(at2(d, 0.5f, 1.0f), g[4]), 1e-6f);
-  EXPECT_LT(dist(at2(s, 0.5f, 1.0f), {1, 1, 5.5f}), 1e-6f);
+  EXPECT_LT(dist(eval_patch(d, 0.5f, 1.0f), g[4]), 1e-6f);
+  EXPECT_LT(dist(eval_patch(s, 0.5f, 1.0f), {1, 1, 5.5f}), 1e-6f);
   EXPECT_EQ(extras(d, 2), (std::vector<int>{1, 0, 1, 1}));
   EXPECT_EQ(send(d, "getMaterial"), 3u);
   send(s, "free");
@@ -554,7 +547,7 @@ TEST(BzaPatch, AFlatTriangleIsReproduced)
 {
   const Pts p = ten(flat_tri);
   const OdcObject b = new_bza(p);
-  EXPECT_LT(dist(at2(b, 1.0f / 3, 1.0f / 3), flat_tri(1.0f / 3, 1.0f / 3)), 1e-5f);
+  EXPECT_LT(dist(eval_patch(b, 1.0f / 3, 1.0f / 3), flat_tri(1.0f / 3, 1.0f / 3)), 1e-5f);
   GeoCoord n0{};
   float u = 0.1f, v = 0.1f;
   send(b, "normal", P(&u), P(&v), P(&n0));
@@ -585,7 +578,7 @@ TEST(BzaPatch, AFlatTriangleIsReproduced)
   const Pts q = ten(dome);
   const OdcObject d = new_bza(q);
   for (int k = 0; k < 10; ++k)
-    EXPECT_LT(dist(at2(d, kCpts[k][0], kCpts[k][1]), q[k]), 1e-5f) << k;
+    EXPECT_LT(dist(eval_patch(d, kCpts[k][0], kCpts[k][1]), q[k]), 1e-5f) << k;
   send(d, "free");
 }
 
@@ -636,10 +629,10 @@ TEST(BzaPatch, ReverseSwapsVAndW)
   int extra[2] = {1, 7};
   send(b, "insertExtraPoints", 2, P(extra));
   const Pts net0 = net(b);
-  const GeoCoord before = at2(b, 0.2f, 0.5f);
+  const GeoCoord before = eval_patch(b, 0.2f, 0.5f);
   send(b, "reverse");
   EXPECT_EQ(extras(b, 1), (std::vector<int>{2, 8}));
-  EXPECT_LT(dist(at2(b, 0.2f, 0.3f), before), 1e-5f);
+  EXPECT_LT(dist(eval_patch(b, 0.2f, 0.3f), before), 1e-5f);
   const int perm[10] = {3, 2, 1, 0, 6, 5, 4, 8, 7, 9};
   const Pts net1 = net(b);
   const BzaPatchRec &r = *static_cast<BzaPatchRec *>(OdcObjectInstance(b));
@@ -759,12 +752,12 @@ TEST(SweepAlongCurve, SectionFollowsThePath)
     ASSERT_NE(patch, section);
     EXPECT_EQ(spl(patch).spl.num_u, 3);
     EXPECT_EQ(spl(patch).spl.num_v, 2);
-    EXPECT_LT(dist(at2(patch, 0.5f, 1.0f), c.far_mid), 1e-5f);
-    EXPECT_LT(dist(at2(patch, 1.0f, 0.0f), {2, 0, 0}), 1e-5f);
+    EXPECT_LT(dist(eval_patch(patch, 0.5f, 1.0f), c.far_mid), 1e-5f);
+    EXPECT_LT(dist(eval_patch(patch, 1.0f, 0.0f), {2, 0, 0}), 1e-5f);
     // A line sweeps the same way, through a spline of its ends that it frees again.
     const OdcObject l = new_line({0, 0, 0}, {2, 0, 0}, "ln");
     const OdcObject from_line = send(l, "sweepAlongCurve", P(&u), P(&tangent), P(&normal), path);
-    EXPECT_LT(dist(at2(from_line, 1.0f, 1.0f), {2 + c.end.x, c.end.y, c.end.z}), 1e-5f);
+    EXPECT_LT(dist(eval_patch(from_line, 1.0f, 1.0f), {2 + c.end.x, c.end.y, c.end.z}), 1e-5f);
     for (OdcObject o : {patch, path, l, from_line})
       send(o, "free");
   }

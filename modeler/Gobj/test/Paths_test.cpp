@@ -69,22 +69,6 @@ straight(GeoCoord a, GeoCoord b, int k, const char *name = "c")
   return k == 1 ? new_line(a, b, name) : new_curve(pts, name);
 }
 
-GeoCoord
-patch_at(OdcObject patch, float u, float v)
-{
-  GeoCoord p{};
-  send(patch, "evaluate", P(&u), P(&v), P(&p));
-  return p;
-}
-
-void
-expect_near(const GeoCoord &a, const GeoCoord &b, float tol, const std::string &what = "")
-{
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
 void
 free_all(std::initializer_list<OdcObject> objs)
 {
@@ -198,13 +182,13 @@ TEST(QuadPath, BlendGridFollowsTheSegmentCounts)
     const SplPatchPart &sp = static_cast<SplPatchRec *>(OdcObjectInstance(patch))->spl;
     EXPECT_EQ(sp.num_v, c.rows) << c.s[0];
     EXPECT_EQ(sp.num_u, c.cols) << c.s[0];
-    expect_near(patch_at(patch, 0, 0), kA, 1e-5f);
-    expect_near(patch_at(patch, 0, 1), kB, 1e-5f);
-    expect_near(patch_at(patch, 1, 1), kC, 1e-5f);
-    expect_near(patch_at(patch, 1, 0), kD, 1e-5f);
+    expect_at(eval_patch(patch, 0, 0), kA, 1e-5f);
+    expect_at(eval_patch(patch, 0, 1), kB, 1e-5f);
+    expect_at(eval_patch(patch, 1, 1), kC, 1e-5f);
+    expect_at(eval_patch(patch, 1, 0), kD, 1e-5f);
     for (float u : {0.25f, 0.5f, 0.9f})
       for (float v : {0.1f, 0.5f, 0.75f})
-        expect_near(patch_at(patch, u, v), {5 * u, 3 * v, 0}, 1e-4f, "flat");
+        expect_at(eval_patch(patch, u, v), {5 * u, 3 * v, 0}, 1e-4f, "flat");
     free_all({patch, loop, sides[0], sides[1], sides[2], sides[3]});
   }
 }
@@ -222,7 +206,7 @@ TEST(QuadPath, BlendOfStraightSidesIsBilinear)
   for (float u : {0.0f, 0.3f, 0.5f, 1.0f})
     for (float v : {0.0f, 0.2f, 0.6f, 1.0f}) {
       const GeoCoord want{u, v, u * v};
-      expect_near(patch_at(patch, u, v), want, 1e-4f, "bilinear");
+      expect_at(eval_patch(patch, u, v), want, 1e-4f, "bilinear");
     }
   free_all({patch, loop, sides[0], sides[1], sides[2], sides[3]});
 }
@@ -251,7 +235,7 @@ TEST(QuadPath, BlendPatchDataSharesDivisionsAndMarksJunctions)
   ASSERT_EQ(sp.num_pts, 1);
   EXPECT_EQ(sp.extra_pts[0], 0);
   EXPECT_EQ(sp.extra_pts[1], 7);
-  expect_near(patch_at(patch, 0, 0.7f), kB, 1e-4f);
+  expect_at(eval_patch(patch, 0, 0.7f), kB, 1e-4f);
   EXPECT_EQ(curves_of(loop), std::vector<OdcObject>(curves, curves + 5));
   free_all({patch, loop});
   for (OdcObject c : curves)
@@ -288,13 +272,13 @@ TEST(TriPath, BlendOfAFlatTriangleReproducesIt)
   const auto patch = static_cast<OdcObject>(send(loop, "blendPatch", P("tri")));
   ASSERT_NE(patch, 0u);
   const BzaPatchPart &bz = static_cast<BzaPatchRec *>(OdcObjectInstance(patch))->bza;
-  expect_near(bz.coord_list[0], a, 1e-6f);
-  expect_near(bz.coord_list[1], {1, 0, 0}, 1e-6f);
-  expect_near(bz.coord_list[3], b, 1e-6f);
-  expect_near(bz.coord_list[9], c, 1e-6f);
-  expect_near(bz.coord_list[4], {0, 1, 0}, 1e-6f);
-  expect_near(bz.coord_list[7], {0, 2, 0}, 1e-6f);
-  expect_near(bz.coord_list[5], {1, 1, 0}, 1e-5f);
+  expect_at(bz.coord_list[0], a, 1e-6f);
+  expect_at(bz.coord_list[1], {1, 0, 0}, 1e-6f);
+  expect_at(bz.coord_list[3], b, 1e-6f);
+  expect_at(bz.coord_list[9], c, 1e-6f);
+  expect_at(bz.coord_list[4], {0, 1, 0}, 1e-6f);
+  expect_at(bz.coord_list[7], {0, 2, 0}, 1e-6f);
+  expect_at(bz.coord_list[5], {1, 1, 0}, 1e-5f);
   free_all({patch, loop, sides[0], sides[1], sides[2]});
 }
 
@@ -332,7 +316,7 @@ TEST(TriPath, BlendPatchDataMarksWhereCurvesOfASideMeet)
     const BzaPatchPart &bz = static_cast<BzaPatchRec *>(OdcObjectInstance(patch))->bza;
     EXPECT_EQ(std::vector<int>(bz.extra_pts, bz.extra_pts + bz.num_pts), k.want) << k.split;
     if (k.ncurves == 2)
-      expect_near(bz.coord_list[k.want[0]], {k.split, 0, 0}, 1e-6f);
+      expect_at(bz.coord_list[k.want[0]], {k.split, 0, 0}, 1e-6f);
     send(patch, "free");
     send(loop, "free");
     for (OdcObject o : curves)

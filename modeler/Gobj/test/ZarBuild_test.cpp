@@ -26,14 +26,6 @@ by_corners(OdcObject m, int n, const GeoCoord *corners, const char *name, OdcObj
   return static_cast<OdcObject>(send(m, "addPatchByCorners", n, P(corners), P(name), P(dup)));
 }
 
-void
-expect_at(const GeoCoord &got, const GeoCoord &want, float tol, const std::string &what = "")
-{
-  EXPECT_NEAR(got.x, want.x, tol) << what;
-  EXPECT_NEAR(got.y, want.y, tol) << what;
-  EXPECT_NEAR(got.z, want.z, tol) << what;
-}
-
 TEST(ZarBuild, PatchByCornersTakesExistingSidesAndMakesTheMissingOnes)
 {
   const OdcObject m = new_model();
@@ -55,10 +47,8 @@ TEST(ZarBuild, PatchByCornersTakesExistingSidesAndMakesTheMissingOnes)
   EXPECT_TRUE(send(patch, "isKindOf", P(SplPatchClass)));
   for (int i = 0; i < 4; ++i) {
     const float u = float(i == 2 || i == 3), v = float(i == 1 || i == 2);
-    GeoCoord p{};
-    send(patch, "evaluate", P(&u), P(&v), P(&p));
     // Grid column 0 runs along side 0 (corner 0 to corner 1).
-    expect_at(p, kSq[i], 1e-5f, std::to_string(i));
+    expect_at(eval_patch(patch, u, v), kSq[i], 1e-5f, std::to_string(i));
   }
   // All four sides exist now: a second patch over them makes no line, and is the duplicate.
   const OdcObject again = by_corners(m, 4, kSq, "again", &dup);

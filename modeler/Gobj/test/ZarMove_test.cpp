@@ -18,14 +18,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void
-expect_at(const GeoCoord &got, const GeoCoord &want, float tol, const std::string &what = "")
-{
-  EXPECT_NEAR(got.x, want.x, tol) << what;
-  EXPECT_NEAR(got.y, want.y, tol) << what;
-  EXPECT_NEAR(got.z, want.z, tol) << what;
-}
-
 // A planar face given by its corners, as the application selects it for a sweep: its corner
 // points, the edge lines from corner i to corner i + 1, then the face itself, whose corners run
 // the other way round (the face looks away from the solid that a sweep of the lines' turning
@@ -228,9 +220,7 @@ TEST(ZarMove, SweepingASquareThreeQuartersAboutAnAxisBuildsAClosedSolid)
     if (!send(p, "isKindOf", P(SplPatchClass)))
       continue;
     ++sides;
-    float u = 0.5f, v = 0.5f;
-    GeoCoord c{};
-    send(p, "evaluate", P(&u), P(&v), P(&c));
+    const GeoCoord c = eval_patch(p, 0.5f, 0.5f);
     EXPECT_NEAR(std::atan2(c.y, c.x) * 180 / kPi, 135.0f, 1.0f) << name_text(p);
     const float r = std::hypot(c.x, c.y);
     EXPECT_GE(r, 0.99f);

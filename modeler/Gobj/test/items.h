@@ -79,6 +79,24 @@ eval(OdcObject c, float u)
   return p;
 }
 
+/// The point of a patch at (u, v).
+inline GeoCoord
+eval_patch(OdcObject patch, float u, float v)
+{
+  GeoCoord p{};
+  send(patch, "evaluate", P(&u), P(&v), P(&p));
+  return p;
+}
+
+/// got lies within tol of want in every coordinate.
+inline void
+expect_at(const GeoCoord &got, const GeoCoord &want, float tol, const std::string &what = "")
+{
+  EXPECT_NEAR(got.x, want.x, tol) << what;
+  EXPECT_NEAR(got.y, want.y, tol) << what;
+  EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
 /// What write(fd) puts into a file.
 inline std::string
 written(const std::function<void(FILE *)> &write)
