@@ -311,10 +311,15 @@ pos_InterpCrkDispl(elcElemInfo *elem, int indx, GeoPoint pt, float *cod)
 {
   *cod = 0.0f;
   Face *f = AitGetElemParentFace(elem->elem_num);
-  if (!f || !sas_FaceHasMate(f))
+  if (!f)
+    return;
+  // A crack on a symmetry plane has one side only, with no mate: it opens by its own motion.
+  const bool symm = reinterpret_cast<intptr_t>(sas_face(
+                        TST_SYMM_CRKSIDE, reinterpret_cast<intptr_t>(f->a_ptr), 0, 0, 0)) == 1;
+  if (!symm && !sas_FaceHasMate(f))
     return;
   Face *side = f;
-  if (sas_GetDSface(f) != sMain) {
+  if (!symm && sas_GetDSface(f) != sMain) {
     Face *mate = sas_GetMateFace(f);
     if (!mate)
       return;
@@ -338,8 +343,7 @@ pos_InterpCrkDispl(elcElemInfo *elem, int indx, GeoPoint pt, float *cod)
   GeoPoint u_main, u_mate;
   if (!displacement(main_e, main_i, &u_main))
     return;
-  if (reinterpret_cast<intptr_t>(
-          sas_face(TST_SYMM_CRKSIDE, reinterpret_cast<intptr_t>(f->a_ptr), 0, 0, 0)) == 1) {
+  if (symm) {
     *cod = 2.0f * (u_main.x * basis.e2.x + u_main.y * basis.e2.y + u_main.z * basis.e2.z);
     return;
   }
@@ -452,8 +456,13 @@ pos_avg_node(int node, int (*crack_face)(int elem), float *nd_loc, float *val, i
   for (lstPos p = lstFIRST(state.about_node); p != lstEND(state.about_node);
        p = lstNEXT(state.about_node, p)) {
     const int el = list_elem(state.about_node, p);
+    // The list holds the elements of the faces around the node's vertex; on a layer stack an
+    // eccentric neighbour is joined to another node of the stack and has no value here.
+    const int el_nd = AitGetElemNodeNum(el, node);
+    if (el_nd < 0)
+      continue;
     float v[kMaxValues] = {};
-    if (pos_ExtractElemNdVal(el, node, AitGetElemNodeNum(el, node), v, codes) != 1)
+    if (pos_ExtractElemNdVal(el, node, el_nd, v, codes) != 1)
       return 0;
     for (int j = 0; j < kMaxValues; j++)
       val[j] += v[j];
@@ -462,10 +471,10 @@ pos_avg_node(int node, int (*crack_face)(int elem), float *nd_loc, float *val, i
       crack++;
   }
   if (count == 0) {
-    // No element touches the node: nothing to average.
+    // No element holds the node: nothing to average, and zeros are no answer.
     for (int j = 0; j < kMaxValues; j++)
       val[j] = 0.0f;
-    return 1;
+    return 0;
   }
   for (int j = 0; j < kMaxValues; j++)
     if (codes[j] == COD) {
@@ -499,9 +508,15 @@ pos_AvgNodeData_STAGS(
     return 0;
   const int base = static_cast<int>(reinterpret_cast<intptr_t>(
       sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<intptr_t>(msh_vt->a_ptr), 0, 0, 0)));
+  // A connected stack has a node of its own on each layer, but the rivet option marks all of
+  // them but the last in eccentricity order: the layer's node is taken wherever the stack has
+  // one, and an unconnected stack shares its single node among the layers.
   aitNode node = base;
-  if (AitNodeRivetOpt(base) && AitGetChildNodeOnLayer(base, layer, &node) != 1)
-    return 0;
+  if (AitGetChildNodeOnLayer(base, layer, &node) != 1) {
+    node = base;
+    if (AitNodeRivetOpt(base))
+      return 0;
+  }
   *num_elem = 0;
   for (int j = 0; j < kMaxValues; j++)
     codes[j] = -1;

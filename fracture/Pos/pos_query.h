@@ -23,7 +23,8 @@ int pos_ComputeTopBottomStress();
 void pos_ComputeNormalTraction();
 /// Every COD element-node value becomes the crack opening at its node.
 void pos_ComputeCOD();
-/// Crack opening at pt of the crack-face element elem (index indx); 0 off a crack face.
+/// Crack opening at pt of the crack-face element elem (index indx): across a crack pair, or
+/// twice the normal motion of a symmetry-plane side; 0 off a crack face and without a mate.
 void pos_InterpCrkDispl(elcElemInfo *elem, int indx, GeoPoint pt, float *cod);
 
 /// Rows of node values (the first num_node_resp of each node) followed by element-node values
@@ -49,10 +50,11 @@ int pos_ElemNodeData(Face *msh_face,
                      int *elnum,
                      float *val,
                      int *codes);
-/// Values averaged over the elements about the mesh vertex's node, added into val (the caller
-/// zeroes it): COD over the crack-face elements only. A node no element touches gives zeros.
+/// Values averaged over the elements about the mesh vertex's node that hold it, added into val
+/// (the caller zeroes it): COD over the crack-face elements only. None: zeros and 0.
 int pos_AvgNodeData(Vertex *msh_vt, GeoPoint *nd_loc, int *ndnum, float *val, int *codes);
-/// The same over the elements of one shell layer; their number in *num_elem.
+/// The same over the elements of one shell layer at the layer's node of the stack; their
+/// number in *num_elem.
 int pos_AvgNodeData_STAGS(
     Vertex *msh_vt, int layer, GeoPoint *nd_loc, int *ndnum, int *num_elem, float *val, int *codes);
 /// The place of the largest positive SIGMA_1 and its six stresses: boundary-element results

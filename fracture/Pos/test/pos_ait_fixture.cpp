@@ -35,8 +35,10 @@ pos_fixture_layers(Face *geo, const std::vector<std::vector<float>> &layers)
   }
 }
 
+namespace {
+
 void
-pos_fixture_mate(Face *geo_main, Face *geo_other)
+mate_below(Face *geo_main, Face *geo_other, bool geo_sides)
 {
   AitMatedSquares sq;
   sq.geo_a = geo_main;
@@ -44,7 +46,34 @@ pos_fixture_mate(Face *geo_main, Face *geo_other)
   sq.fa = ait_msh_face_of(geo_main);
   sq.fb = ait_msh_face_of(geo_other);
   ASSERT_TRUE(sq.fa && sq.fb);
-  ait_mate_faces(sq, false);
+  ait_mate_faces(sq, geo_sides);
+}
+
+} // namespace
+
+void
+pos_fixture_mate(Face *geo_main, Face *geo_other)
+{
+  mate_below(geo_main, geo_other, false);
+}
+
+void
+pos_fixture_crack_pair(Face *geo_main, Face *geo_other)
+{
+  mate_below(geo_main, geo_other, true);
+  sas_SetMateFace(geo_main, geo_other);
+  sas_SetMateFace(geo_other, geo_main);
+}
+
+void
+pos_fixture_crack_side(Face *geo, DSentity side)
+{
+  Face *msh = ait_msh_face_of(geo);
+  ASSERT_NE(msh, nullptr);
+  for (Face *f : {geo, msh}) {
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  }
 }
 
 void

@@ -6,6 +6,7 @@
 // number stored in its response rows.
 
 #include "Ait/ait.h"
+#include "Sas/sas_fraccode.h"
 
 #include <functional>
 #include <vector>
@@ -20,6 +21,11 @@ std::vector<Face *> pos_fixture_faces(const std::vector<std::vector<float>> &cor
 void pos_fixture_layers(Face *geo, const std::vector<std::vector<float>> &layers);
 /// Makes the mesh faces below two geometry faces crack mates, the first the main side.
 void pos_fixture_mate(Face *geo_main, Face *geo_other);
+/// The same, and the geometry faces themselves crack mates on those sides: a crack pair.
+void pos_fixture_crack_pair(Face *geo_main, Face *geo_other);
+/// Codes a geometry face and the mesh face below it as a crack face of the side, without mate
+/// (sSymm: the single side of a crack on a symmetry plane).
+void pos_fixture_crack_side(Face *geo, DSentity side);
 /// Rebuilds the tables with storage for the analysis type and fills every node row and every
 /// element-node row from the field at the node's position.
 void pos_fixture_fill(int anal_type, const PosField &field);

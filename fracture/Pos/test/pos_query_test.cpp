@@ -5,6 +5,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Pos/pos.h"
 #include "Pos/pos_int.h"
+#include "Sas/sas_sgquery.h"
 #include "pos_ait_fixture.h"
 
 #include "Ait/test/ait_fixture.h"
@@ -364,4 +365,117 @@ TEST_F(PosQuery, LinePlotSamplesEvenlyAndMarksMissingSamples)
   EXPECT_FLOAT_EQ(x[99], 1);
   EXPECT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 100, 0, x, y, codes25), 0);
   EXPECT_EQ(pos_line_samples(plane_eval, nullptr, uv0, uv1, 0, 0, x, y, codes25), 0);
+}
+
+namespace {
+
+// The unit normal of a geometry face at a point: crack openings are measured along it.
+GeoPoint
+face_normal(Face *geo, GeoPoint pt)
+{
+  sgCoordSys t{};
+  EXPECT_EQ(sgUnitTriadAtPt(geo, &pt, &t), sgTrue);
+  EXPECT_NEAR(t.n3.x * t.n3.x + t.n3.y * t.n3.y + t.n3.z * t.n3.z, 1, 1e-5);
+  return t.n3;
+}
+
+// A linear opening, exact under every element's interpolation.
+float
+opening(float x, float y)
+{
+  return 0.01f + 0.02f * x + 0.03f * y;
+}
+
+// Displacements made of a motion in the crack plane (n lies along z), a motion along n and,
+// where other_side holds, the opening along n and a slip in the plane on top. The node values
+// are the displacements; element-node values 0.
+PosField
+crack_field(GeoPoint n, float normal_share, bool (*other_side)(const Elc3DVect &))
+{
+  return [=](const Elc3DVect &p, int code, int elem) {
+    if (elem != 0 || code < DISPL_X || code > DISPL_Z)
+      return 0.0f;
+    const int k = code - DISPL_X;
+    const float nk = k == 0 ? n.x : k == 1 ? n.y : n.z;
+    const float in_plane[3] = {0.1f * p.x + 0.02f, -0.2f * p.y, 0};
+    float u = in_plane[k] + normal_share * opening(p.x, p.y) * nk;
+    if (other_side && other_side(p))
+      u += opening(p.x, p.y) * nk + (k == 1 ? 0.3f * p.x : 0.0f);
+    return u;
+  };
+}
+
+constexpr float kGap = 0.02f;
+bool
+above(const Elc3DVect &p)
+{
+  return p.z > kGap / 2;
+}
+
+constexpr int kCodSlot = 16; // COD among the boundary-element element-node values
+
+} // namespace
+
+TEST_F(PosQuery, CrackOpeningsOfPairsSymmetricSidesAndUnmatedFaces)
+{
+  const std::vector<float> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  {
+    // A crack pair with the other side a little above the main side (the sides of a crack
+    // coincide, but the model holds no two vertices at one place): the opening field comes back
+    // at every node and at points inside, whichever side's element is asked. The other side's
+    // nodes are asked where they lie on the crack, the main side's plane.
+    const std::vector<Face *> g =
+        pos_fixture_faces({square, {0, 0, kGap, 1, 0, kGap, 1, 1, kGap, 0, 1, kGap}});
+    pos_fixture_crack_pair(g[0], g[1]);
+    const GeoPoint n = face_normal(g[0], GeoPoint{.5f, .5f, 0});
+    ASSERT_NEAR(std::fabs(n.z), 1, 1e-6);
+    pos_fixture_fill(0, crack_field(n, 0.4f, above));
+    pos_ComputeCOD();
+    const int main_el = pos_fixture_elem(.5f, .5f, 0, 0),
+              other_el = pos_fixture_elem(.5f, .5f, kGap, 0);
+    ASSERT_TRUE(main_el && other_el);
+    for (int j = 0; j < 4; j++) {
+      const Elc3DVect &x = aitElc->node_info[aitElc->elem_info[main_el].connectivity[j]].coords;
+      EXPECT_NEAR(pos_fixture_elem_value(main_el, j, kCodSlot), opening(x.x, x.y), 1e-5) << j;
+      const Elc3DVect &y = aitElc->node_info[aitElc->elem_info[other_el].connectivity[j]].coords;
+      float cod = -1;
+      pos_InterpCrkDispl(&aitElc->elem_info[other_el], other_el, GeoPoint{y.x, y.y, 0}, &cod);
+      EXPECT_NEAR(cod, opening(y.x, y.y), 1e-5) << j;
+    }
+    for (int e : {main_el, other_el}) {
+      float cod = -1;
+      pos_InterpCrkDispl(&aitElc->elem_info[e], e, GeoPoint{.3f, .6f, 0}, &cod);
+      EXPECT_NEAR(cod, opening(.3f, .6f), 1e-5) << e;
+    }
+  }
+  {
+    // The single side of a crack on a symmetry plane opens by twice its normal motion.
+    gbl_vldrreset();
+    const std::vector<Face *> g = pos_fixture_faces({square});
+    pos_fixture_crack_side(g[0], sSymm);
+    const GeoPoint n = face_normal(g[0], GeoPoint{.5f, .5f, 0});
+    ASSERT_NEAR(std::fabs(n.z), 1, 1e-6);
+    pos_fixture_fill(0, crack_field(n, 0.5f, nullptr));
+    pos_ComputeCOD();
+    const int e = pos_fixture_elem(.5f, .5f, 0, 0);
+    ASSERT_NE(e, 0);
+    for (int j = 0; j < 4; j++) {
+      const Elc3DVect &x = aitElc->node_info[aitElc->elem_info[e].connectivity[j]].coords;
+      EXPECT_NEAR(pos_fixture_elem_value(e, j, kCodSlot), opening(x.x, x.y), 1e-5) << j;
+    }
+    float cod = -1;
+    pos_InterpCrkDispl(&aitElc->elem_info[e], e, GeoPoint{.7f, .2f, 0}, &cod);
+    EXPECT_NEAR(cod, opening(.7f, .2f), 1e-5);
+  }
+  {
+    // A crack face without a mate does not open, whatever its motion.
+    gbl_vldrreset();
+    const std::vector<Face *> g = pos_fixture_faces({square});
+    pos_fixture_crack_side(g[0], sMain);
+    pos_fixture_fill(0, crack_field(GeoPoint{0, 0, 1}, 0.5f, nullptr));
+    pos_ComputeCOD();
+    const int e = pos_fixture_elem(.5f, .5f, 0, 0);
+    for (int j = 0; j < 4; j++)
+      EXPECT_FLOAT_EQ(pos_fixture_elem_value(e, j, kCodSlot), 0) << j;
+  }
 }
