@@ -479,3 +479,171 @@ TEST_F(PosQuery, CrackOpeningsOfPairsSymmetricSidesAndUnmatedFaces)
       EXPECT_FLOAT_EQ(pos_fixture_elem_value(e, j, kCodSlot), 0) << j;
   }
 }
+
+namespace {
+
+// A layer stack with an eccentric neighbour: the unit squares g0 at x, y in [0, 1] and g2 above
+// it at y in [1, 2], each with a second layer of thickness 0.5 joined to the first at offset
+// 0.1, and g1 at x in [1, 2] with one layer at that offset, so that its element is joined to
+// the second layer's nodes of the stack along x = 1. Elements of each face on layers 0 and 1
+// (0 where there is none) and the z of the second layer's nodes.
+struct Stack {
+  std::vector<Face *> g;
+  int el[3][2] = {};
+  float z1 = 0;
+};
+Stack
+build_stack()
+{
+  Stack s;
+  s.g = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                           {1, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0},
+                           {0, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2, 0}});
+  pos_fixture_layers(s.g[0], {{0, 0, 1}, {.1f, 1, .5f}});
+  pos_fixture_layers(s.g[1], {{.1f, 0, 1}});
+  pos_fixture_layers(s.g[2], {{0, 0, 1}, {.1f, 1, .5f}});
+  pos_fixture_fill(2, field);
+  for (int e = 1; e <= aitElc->num_elems; e++)
+    if (AitElemLayer(e) == 1)
+      s.z1 = aitElc->node_info[aitElc->elem_info[e].connectivity[0]].coords.z;
+  EXPECT_NEAR(std::fabs(s.z1), .1f, 1e-6);
+  for (int ly : {0, 1}) {
+    s.el[0][ly] = pos_fixture_elem(.5f, .5f, 0, ly);
+    s.el[2][ly] = pos_fixture_elem(.5f, 1.5f, 0, ly);
+  }
+  s.el[1][0] = pos_fixture_elem(1.5f, .5f, 0, 0);
+  for (int f = 0; f < 3; f++)
+    for (int ly = 0; ly < (f == 1 ? 1 : 2); ly++)
+      EXPECT_NE(s.el[f][ly], 0) << f << " " << ly;
+  return s;
+}
+
+// The mesh vertex whose node lies at the position.
+Vertex *
+msh_vertex_at(float x, float y, float z)
+{
+  const int nd = pos_fixture_node(x, y, z);
+  for (Vertex *v : msh_vertices())
+    if (vnum(v) == nd)
+      return v;
+  ADD_FAILURE() << "no mesh vertex at " << x << " " << y << " " << z;
+  return nullptr;
+}
+
+// Shell values at a position: node values, then the mean of the elements' element-node values.
+void
+expect_shell_values(
+    const float *val, const int *codes, float x, float y, float z, const std::vector<int> &elems)
+{
+  float mean = 0;
+  for (int e : elems)
+    mean += 100.0f * static_cast<float>(e) / static_cast<float>(elems.size());
+  for (int j = 0; j < 20; j++) {
+    EXPECT_EQ(codes[j], posSTAGS_CODE[j]) << j;
+    EXPECT_NEAR(val[j], field_at(x, y, z, posSTAGS_CODE[j], 0) + (j >= 6 ? mean : 0), 1e-3) << j;
+  }
+}
+
+} // namespace
+
+TEST_F(PosQuery, AveragesAtANodeTakeTheElementsThatHoldIt)
+{
+  const Stack s = build_stack();
+  float val[25] = {}, loc[3];
+  GeoPoint at;
+  int nd = 0;
+  // Along x = 1 the eccentric neighbour holds the stack's second-layer nodes, not the vertex's
+  // node, and is passed over.
+  ASSERT_EQ(pos_AvgNodeData(msh_vertex_at(1, 0, 0), &at, &nd, val, codes), 1);
+  EXPECT_EQ(nd, pos_fixture_node(1, 0, 0));
+  EXPECT_FLOAT_EQ(at.x, 1);
+  EXPECT_FLOAT_EQ(at.z, 0);
+  expect_shell_values(val, codes, 1, 0, 0, {s.el[0][0]});
+  float val2[25] = {};
+  ASSERT_EQ(pos_AvgNodeData(msh_vertex_at(1, 1, 0), &at, &nd, val2, codes), 1);
+  expect_shell_values(val2, codes, 1, 1, 0, {s.el[0][0], s.el[2][0]});
+
+  // A second-layer node: the neighbour holds it at (1, 0); the corner (0, 0) lies in no
+  // element about it (they are of the first layer), which gives zeros and 0.
+  float val3[25] = {};
+  ASSERT_EQ(pos_avg_node(
+                pos_fixture_node(1, 0, s.z1), [](int) { return 0; }, loc, val3, codes),
+            1);
+  expect_shell_values(val3, codes, 1, 0, s.z1, {s.el[1][0]});
+  float val4[25];
+  for (float &v : val4)
+    v = 7.0f;
+  EXPECT_EQ(pos_avg_node(
+                pos_fixture_node(0, 0, s.z1), [](int) { return 0; }, loc, val4, codes),
+            0);
+  for (float v : val4)
+    EXPECT_FLOAT_EQ(v, 0);
+}
+
+TEST_F(PosQuery, LayerValuesAndLayerCountsOfALayerStack)
+{
+  const Stack s = build_stack();
+  GeoPoint at;
+  int nd = 0, el = 0, num = -1;
+  {
+    // Averages on each layer at the corner (1, 1) of all three faces: the layer's node and the
+    // elements of that layer; a layer the stack does not have counts nothing.
+    float val[25] = {};
+    ASSERT_EQ(pos_AvgNodeData_STAGS(msh_vertex_at(1, 1, 0), 1, &at, &nd, &num, val, codes), 1);
+    EXPECT_EQ(nd, pos_fixture_node(1, 1, s.z1));
+    EXPECT_EQ(num, 2);
+    EXPECT_NEAR(at.z, s.z1, 1e-6);
+    expect_shell_values(val, codes, 1, 1, s.z1, {s.el[0][1], s.el[2][1]});
+    float val0[25] = {};
+    ASSERT_EQ(pos_AvgNodeData_STAGS(msh_vertex_at(1, 1, 0), 0, &at, &nd, &num, val0, codes), 1);
+    EXPECT_EQ(nd, pos_fixture_node(1, 1, 0));
+    EXPECT_EQ(num, 2);
+    expect_shell_values(val0, codes, 1, 1, 0, {s.el[0][0], s.el[2][0]});
+    float none[25] = {};
+    ASSERT_EQ(pos_AvgNodeData_STAGS(msh_vertex_at(1, 1, 0), 3, &at, &nd, &num, none, codes), 1);
+    EXPECT_EQ(num, 0);
+    for (float v : none)
+      EXPECT_FLOAT_EQ(v, 0);
+  }
+  {
+    // One element node: the picked face's element on the layer at the stack's node it holds.
+    Face *m0 = ait_msh_face_of(s.g[0]), *m1 = ait_msh_face_of(s.g[1]);
+    ASSERT_TRUE(m0 && m1);
+    Vertex *v = msh_vertex_at(1, 0, 0);
+    float val[25] = {};
+    ASSERT_EQ(pos_ElemNodeData(m0, v, 1, &at, &nd, &el, val, codes), 1);
+    EXPECT_EQ(el, s.el[0][1]);
+    EXPECT_EQ(nd, pos_fixture_node(1, 0, s.z1));
+    EXPECT_NEAR(at.z, s.z1, 1e-6);
+    expect_shell_values(val, codes, 1, 0, s.z1, {s.el[0][1]});
+    ASSERT_EQ(pos_ElemNodeData(m0, v, 0, &at, &nd, &el, val, codes), 1);
+    EXPECT_EQ(el, s.el[0][0]);
+    EXPECT_EQ(nd, pos_fixture_node(1, 0, 0));
+    expect_shell_values(val, codes, 1, 0, 0, {s.el[0][0]});
+    // The eccentric neighbour's element is joined to the second layer's node.
+    ASSERT_EQ(pos_ElemNodeData(m1, v, 0, &at, &nd, &el, val, codes), 1);
+    EXPECT_EQ(el, s.el[1][0]);
+    EXPECT_EQ(nd, pos_fixture_node(1, 0, s.z1));
+    expect_shell_values(val, codes, 1, 0, s.z1, {s.el[1][0]});
+    EXPECT_EQ(pos_ElemNodeData(m1, v, 1, &at, &nd, &el, val, codes), 0);
+
+    EXPECT_EQ(pos_ElemNdNumLayers(m0), 2);
+    EXPECT_EQ(pos_ElemNdNumLayers(m1), 1);
+  }
+  EXPECT_EQ(pos_NdNumLayers(msh_vertex_at(0, 0, 0)), 2);
+  EXPECT_EQ(pos_NdNumLayers(msh_vertex_at(2, 0, 0)), 1);
+  Map_pnt mp{};
+  mp.face = s.g[0];
+  EXPECT_EQ(pos_SurfPointNumLayers(&mp), 2);
+  EXPECT_EQ(pos_SurfPointConnOpt(&mp), 1);
+  mp.face = s.g[1];
+  EXPECT_EQ(pos_SurfPointNumLayers(&mp), 1);
+  EXPECT_EQ(pos_SurfPointConnOpt(&mp), 0);
+
+  // The largest count over the geometry level, the current level kept.
+  red_setmodel(MSH_MODEL);
+  EXPECT_EQ(pos_MaxLayersInModel(), 2);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  EXPECT_EQ(m, red_hier_model(MSH_MODEL));
+}
