@@ -647,3 +647,29 @@ TEST_F(PosQuery, LayerValuesAndLayerCountsOfALayerStack)
   red_getcurrmodel(&m);
   EXPECT_EQ(m, red_hier_model(MSH_MODEL));
 }
+
+TEST_F(PosQuery, AverageAtAVertexTakesTheOpeningOfItsCrackFaces)
+{
+  // Two squares and a triangle about the corner (1, 0, 0), the triangle's face part of a crack.
+  const std::vector<Face *> g = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                                                   {1, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0},
+                                                   {0, 0, 0, 1, -1, 0, 1, 0, 0}});
+  pos_fixture_crack_side(g[2], sMain);
+  pos_fixture_fill(0, field);
+  const int sq1 = pos_fixture_elem(.5f, .5f, 0, 0), sq2 = pos_fixture_elem(1.5f, .5f, 0, 0),
+            tri = pos_fixture_elem(2 / 3.0f, -1 / 3.0f, 0, 0);
+  ASSERT_TRUE(sq1 && sq2 && tri);
+  for (int e : {sq1, sq2})
+    pos_fixture_set_elem_slot(e, kCodSlot, 0.0f); // as computed for faces off the crack
+  float sum[25] = {};
+  GeoPoint at;
+  int nd = 0;
+  ASSERT_EQ(pos_AvgNodeData(msh_vertex_at(1, 0, 0), &at, &nd, sum, codes), 1);
+  EXPECT_EQ(nd, pos_fixture_node(1, 0, 0));
+  for (int j = 3; j < 19; j++)
+    EXPECT_NEAR(sum[j],
+                field_at(1, 0, 0, posBEM_CODE[j], 0) + 100.0f * (sq1 + sq2 + tri) / 3.0f, 1e-3)
+        << j;
+  EXPECT_EQ(codes[19], COD);
+  EXPECT_NEAR(sum[19], field_at(1, 0, 0, COD, tri), 1e-3);
+}
