@@ -311,7 +311,7 @@ pos_InterpCrkDispl(elcElemInfo *elem, int indx, GeoPoint pt, float *cod)
 {
   *cod = 0.0f;
   Face *f = AitGetElemParentFace(elem->elem_num);
-  if (!f)
+  if (!f || !f->a_ptr)
     return;
   // A crack on a symmetry plane has one side only, with no mate: it opens by its own motion.
   const bool symm = reinterpret_cast<intptr_t>(sas_face(

@@ -421,9 +421,9 @@ TEST_F(PosQuery, CrackOpeningsOfPairsSymmetricSidesAndUnmatedFaces)
   const std::vector<float> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
   {
     // A crack pair with the other side a little above the main side (the sides of a crack
-    // coincide, but the model holds no two vertices at one place): the opening field comes back
-    // at every node and at points inside, whichever side's element is asked. The other side's
-    // nodes are asked where they lie on the crack, the main side's plane.
+    // coincide, but faces added at one place would share their vertices): the opening field
+    // comes back at every node and at points inside, whichever side's element is asked. The
+    // other side's nodes are asked where they lie on the crack, the main side's plane.
     const std::vector<Face *> g =
         pos_fixture_faces({square, {0, 0, kGap, 1, 0, kGap, 1, 1, kGap, 0, 1, kGap}});
     pos_fixture_crack_pair(g[0], g[1]);
