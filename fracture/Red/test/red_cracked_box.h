@@ -5,12 +5,16 @@
 // interior square torn on every level and coded as one crack whose rim is front.
 
 #include "Gas/test/test_crack.h"
+#include "Gbl/gbl_fys.h"
 #include "Red/red_crk.h"
 #include "Red/red_tearhier.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_fraccode.h"
 
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
 namespace red_hedit_test {
@@ -50,6 +54,32 @@ protected:
     Edge *e = nullptr;
     Face *f = nullptr;
     return red_a_ge(pts, &e, &f) == 1 ? e : nullptr;
+  }
+  /// The model written to a model file (binary, then ASCII) and read back gives the same five
+  /// levels, and written again the same bytes.
+  void expect_round_trip(const char *name)
+  {
+    char tmpl[] = "/tmp/red_hvface_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string path = dir + "/a", again = dir + "/b";
+    gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+    const std::string snap = red_hier_snapshot();
+    for (int ascii : {0, 1}) {
+      SCOPED_TRACE(ascii);
+      ASSERT_EQ(gbl_write_fys(path.c_str(), name, ascii), 1);
+      reset();
+      test_crack_register_reader();
+      int vers[2] = {0, 0};
+      ASSERT_EQ(gbl_read_fys(path.c_str(), vers, ascii), 1);
+      check_all("read");
+      EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+      ASSERT_EQ(gbl_write_fys(again.c_str(), name, ascii), 1);
+      EXPECT_EQ(slurp(path), slurp(again));
+    }
+    gbl_fys_set_date(nullptr);
+    for (const std::string &f : {path, path + ".bck", again, again + ".bck"})
+      unlink(f.c_str());
+    rmdir(dir.c_str());
   }
   Face *sq_ = nullptr, *copy_ = nullptr;
 };

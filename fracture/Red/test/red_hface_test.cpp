@@ -135,6 +135,7 @@ TEST_F(RedHface, TwoStraightEdgesAtACornerBecomeOneCurveThroughTheOldVertex)
   expect_one_copy_per_level(e);
   for (int lv = SDM; lv <= SRG; lv++)
     EXPECT_EQ(geotype(edge_at(lv, {0.5f, 0, 0, 1, 0.5f, 0})), BSPL_EDGE) << lv;
+  expect_round_trip("joined");
 }
 
 TEST_F(RedHface, EdgesPointingAgainstEachOtherAreJoinedInOneDirection)
@@ -159,6 +160,34 @@ TEST_F(RedHface, EdgesPointingAgainstEachOtherAreJoinedInOneDirection)
   const GeoPoint g = graded_point(e), s = xyz(start_of(e));
   EXPECT_NEAR(std::fabs(g.y - s.y), std::fabs(gr.y - sr.y), 0.05f);
   expect_one_copy_per_level(e);
+}
+
+TEST_F(RedHface, BsplineEdgeContributesTwoInteriorPoints)
+{
+  cube();
+  Edge *bow = bottom_edge(0.5f, 0, 0.5f, 0.5f);
+  ASSERT_NE(bow, nullptr);
+  ASSERT_NE(bottom_edge(0.5f, 0.5f, 0.5f, 1), nullptr);
+  // The first edge bowed within the bottom: its least subdivision is below three segments.
+  const GeoPoint b0 = xyz(start_of(bow)), b1 = xyz(far_of(bow));
+  float curve[9] = {b0.x, b0.y, 0, 0.6f, 0.25f, 0, b1.x, b1.y, 0};
+  Intrp_pts pts{2, 0, curve};
+  sas_edge(SET_E_GEOTYPE, a(bow->a_ptr), BSPL_EDGE, a(&pts), 0);
+  int least = 0;
+  ops_of(bow)->minsubdv_func(reinterpret_cast<Edge_attrib *>(bow->a_ptr), &least);
+  ASSERT_LE(least, 2);
+  GeoPoint thirds[2];
+  ASSERT_EQ(ops_of(bow)->subdvd_func(reinterpret_cast<Edge_attrib *>(bow->a_ptr), 3, 0, 1.0f,
+                                     thirds),
+            1);
+  ASSERT_EQ(red_d_gve(vertex_at(GEO, 0.5f, 0.5f, 0)), 1);
+  check_all("bowed edge joined");
+  Edge *e = edge_at(GEO, {0.5f, 0, 0, 0.5f, 1, 0});
+  ASSERT_NE(e, nullptr);
+  for (const GeoPoint &t : thirds)
+    EXPECT_TRUE(on_curve(e, t.x, t.y, t.z, 3e-3f)) << t.x << " " << t.y;
+  EXPECT_TRUE(on_curve(e, 0.5f, 0.5f, 0, 3e-3f));
+  EXPECT_TRUE(on_curve(e, 0.5f, 0.75f, 0, 3e-3f));
 }
 
 TEST_F(RedHface, VertexWithoutExactlyTwoEdgesIsLeftAlone)
@@ -291,6 +320,7 @@ TEST_F(RedHface, TwoBsplineFacesMergeIntoOneOverTheFarCorners)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(rh_fdesc(x), d) << lv + 1;
   }
+  expect_round_trip("merged");
 }
 
 // ---- Deletion of a face with its surface ----
@@ -310,6 +340,7 @@ TEST_F(RedHface, FaceAloneOnItsSurfaceIsDeletedAndTheRegionsJoined)
   for (int lv = GEO; lv <= MSH; lv++)
     EXPECT_EQ(red_hier_regions(model(lv)).size(), 2u) << lv;
   EXPECT_EQ(red_text_diff(halves, red_hier_shape()), "");
+  expect_round_trip("deleted");
 }
 
 TEST_F(RedHface, FacesOfOneSurfaceAreDeletedTogether)

@@ -3,14 +3,11 @@
 
 #include "Red/red_addmanif.h"
 
-#include "Gbl/gbl_fys.h"
 #include "Red/red_crk.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_inq.h"
 #include "Red/test/red_cracked_box.h"
 #include "Sas/sas_fraccode.h"
-
-#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -155,26 +152,7 @@ TEST_F(RedHvertex, VerticesInARegionAndOnAFaceRoundTripThroughTheModelFile)
   expect_chain(SDM, d, 0.4f, 0.7f, 1);
   check_all("entries below GEO");
 
-  char tmpl[] = "/tmp/red_hvertex_XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  const std::string path = dir + "/a", again = dir + "/b";
-  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
-  const std::string snap = red_hier_snapshot();
-  for (int ascii : {0, 1}) {
-    SCOPED_TRACE(ascii);
-    ASSERT_EQ(gbl_write_fys(path.c_str(), "vertices", ascii), 1);
-    reset();
-    int vers[2] = {0, 0};
-    ASSERT_EQ(gbl_read_fys(path.c_str(), vers, ascii), 1);
-    check_all("read");
-    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
-    ASSERT_EQ(gbl_write_fys(again.c_str(), "vertices", ascii), 1);
-    EXPECT_EQ(slurp(path), slurp(again));
-  }
-  gbl_fys_set_date(nullptr);
-  for (const std::string &f : {path, path + ".bck", again, again + ".bck"})
-    unlink(f.c_str());
-  rmdir(dir.c_str());
+  expect_round_trip("vertices");
 }
 
 TEST_F(RedHvertex, GeoVertexOnACrackFaceIsMadeOnBothSidesAndMatedOnEveryLevel)
