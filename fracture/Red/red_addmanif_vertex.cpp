@@ -85,8 +85,8 @@ entry_one(int lv, Desc_type type, Map_pnt *point, char *where, bool project, Ver
   *made = nullptr;
   const Hchy_level L = static_cast<Hchy_level>(lv);
   // An SDM face inside a GEO region has that region as parent.
-  const Desc_type kind = type == FACE && red_lvl_parent_kind(L, FACE, where) == FACE ? FACE
-                                                                                   : REGION;
+  const Desc_type kind =
+      type == FACE && red_lvl_parent_kind(L, FACE, where) == FACE ? FACE : REGION;
   char *parent = red_lvl_parent(L, type, where);
   Vertex *v = nullptr;
   if (!make_vertex(lv, type, point, where, project, &v))

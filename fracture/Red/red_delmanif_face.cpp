@@ -59,7 +59,10 @@ copy_down(Edge *geo)
 // A copy of an edge's geometry held outside the model, to be given back after a failed join.
 struct HeldGeometry {
   Edge_attrib hold{};
-  void take(Edge *e) { sas_edge(CPY_E_GEOTYPE, go_arg(&hold), go_arg(e->a_ptr), 0, 0); }
+  void take(Edge *e)
+  {
+    sas_edge(CPY_E_GEOTYPE, go_arg(&hold), go_arg(e->a_ptr), 0, 0);
+  }
   void give_back(Edge *e)
   {
     sas_edge(CPY_E_GEOTYPE, go_arg(e->a_ptr), go_arg(&hold), 0, 0);
@@ -77,8 +80,8 @@ struct HeldGeometry {
 std::vector<GeoPoint>
 interior_points(Edge *e, Vertex *from)
 {
-  const Geo_type type =
-      static_cast<Geo_type>(reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
+  const Geo_type type = static_cast<Geo_type>(
+      reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
   Egeomfunc *ops = rh_edge_ops(e);
   int n = 1;
   if (ops && ops->minsubdv_func)

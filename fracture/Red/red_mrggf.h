@@ -3,7 +3,7 @@
 
 #include "Red/red_defs.h"
 
-/// Merges the two GEO faces at the manifold edge e on all levels; 1 with *del_face the face merged away.
+/// Merges the two GEO faces at edge e on all levels; 1 with *del_face the face merged away.
 int red_mrg_gf(Edge *e, Face **del_face);
 
 #endif

@@ -41,8 +41,7 @@ on_curve(Edge *e, float x, float y, float z, float tol = 1e-2f)
     return false;
   GeoPoint q{x, y, z}, tang{0, 0, 0};
   float ratio = 0;
-  return ops->proxmty_func(&tol, reinterpret_cast<Edge_attrib *>(e->a_ptr), &q, &ratio, &tang) ==
-         1;
+  return ops->proxmty_func(&tol, reinterpret_cast<Edge_attrib *>(e->a_ptr), &q, &ratio, &tang) == 1;
 }
 
 // The interior point of e at two segments graded 1 : 3 from its start: it tells which way the
@@ -177,9 +176,8 @@ TEST_F(RedHface, BsplineEdgeContributesTwoInteriorPoints)
   ops_of(bow)->minsubdv_func(reinterpret_cast<Edge_attrib *>(bow->a_ptr), &least);
   ASSERT_LE(least, 2);
   GeoPoint thirds[2];
-  ASSERT_EQ(ops_of(bow)->subdvd_func(reinterpret_cast<Edge_attrib *>(bow->a_ptr), 3, 0, 1.0f,
-                                     thirds),
-            1);
+  ASSERT_EQ(
+      ops_of(bow)->subdvd_func(reinterpret_cast<Edge_attrib *>(bow->a_ptr), 3, 0, 1.0f, thirds), 1);
   ASSERT_EQ(red_d_gve(vertex_at(GEO, 0.5f, 0.5f, 0)), 1);
   check_all("bowed edge joined");
   Edge *e = edge_at(GEO, {0.5f, 0, 0, 0.5f, 1, 0});
@@ -303,9 +301,8 @@ TEST_F(RedHface, TwoBsplineFacesMergeIntoOneOverTheFarCorners)
   EXPECT_NE(d, old_desc);
   EXPECT_EQ(d->geo_type, BSPL_FACE);
   // The new surface spans both halves: the far corners and the old middle lie on it.
-  for (const GeoPoint &c :
-       {GeoPoint{0, 0, 1}, GeoPoint{2, 0, 1}, GeoPoint{2, 1, 1}, GeoPoint{0, 1, 1},
-        GeoPoint{1, 0.5f, 1}}) {
+  for (const GeoPoint &c : {GeoPoint{0, 0, 1}, GeoPoint{2, 0, 1}, GeoPoint{2, 1, 1},
+                            GeoPoint{0, 1, 1}, GeoPoint{1, 0.5f, 1}}) {
     Map_pnt q{};
     q.x = c.x;
     q.y = c.y;
