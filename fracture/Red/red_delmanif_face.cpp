@@ -159,12 +159,7 @@ red_bspltoline(Edge *e)
 {
   if (!e || !e->a_ptr)
     return;
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(e, &a, &b);
-  const GeoPoint pa = pos(a), pb = pos(b);
-  float pts[6] = {pa.x, pa.y, pa.z, pb.x, pb.y, pb.z};
-  Intrp_pts line{1, 0, pts};
-  sas_edge(SET_E_GEOTYPE, go_arg(e->a_ptr), LINE_EDGE, go_arg(&line), 0);
+  rh_store_line(e);
   copy_down(e);
 }
 
