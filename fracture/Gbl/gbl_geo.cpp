@@ -4,9 +4,11 @@
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
 #include "Odcp/odc_object.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_split.h"
 #include "Sas/sas_fraccode.h"
@@ -69,4 +71,69 @@ gbl_geo_state_update(void)
   gbl_vldrcurr(gbl_chk_homogregions(GEO) ? CLR_GEO_DNGFACES : SET_GEO_DNGFACES, 0, 0);
   if (gbl_chk_closemodel() == 1 && gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1)
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+}
+
+int
+gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
+{
+  red_setmodel(GEO_MODEL);
+  Vertex *v = nullptr;
+  Edge *e = nullptr;
+  Face *f = point->face;
+  Region *r = nullptr;
+  const int st = chk_flag == 3 ? 3 : gbl_chk_point(GEO, tol, point, &v, &e, &f, &r);
+  Vertex *made = nullptr;
+  const GeoPoint at{point->x, point->y, point->z};
+  switch (st) {
+  case 0:
+    gbl_info("gbl_add_vertex: vertex not created\n");
+    return 0;
+  case 3:
+    if (!f || red_a_gv(FACE, GEO, point, &made, reinterpret_cast<char *>(f)) != 1) {
+      gbl_info("Vertex could not be added to face.");
+      return 0;
+    }
+    break;
+  case 1:
+    if (!r || red_a_gv(REGION, GEO, point, &made, reinterpret_cast<char *>(r)) != 1) {
+      gbl_info("Vertex could not be added to region.");
+      return 0;
+    }
+    break;
+  case 5: {
+    gbl_info("Splitting edge to add vertex. ");
+    GeoPoint q = at;
+    EdgPnt ep{};
+    if (!e || gbl_i_clstpt_edge(GEO, tol, e, &q, &ep, 0) != 1 || gbl_spt_ge(&ep) != 1)
+      return 0;
+    GeoPoint sp{ep.x, ep.y, ep.z};
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(GEO, tol, &sp, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    made = vp.vertex;
+    break;
+  }
+  case 6: {
+    gbl_info("Vertex already exists. ");
+    GeoPoint q = at;
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(GEO, tol, &q, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    made = vp.vertex;
+    break;
+  }
+  default:
+    return 0;
+  }
+  *new_vt = made;
+  if (st == 5 || st == 6) {
+    const GeoPoint p = gbl_vertex_xyz(made);
+    point->x = p.x;
+    point->y = p.y;
+    point->z = p.z;
+  }
+  red_setmodel(GEO_MODEL);
+  gbl_geo_state_update();
+  gbl_display_refresh(GEO);
+  return 1;
 }

@@ -11,6 +11,11 @@
 /// *length the length of an edge of any level from its geometry; 0 (length untouched) for an
 /// edge without geometry.
 int gbl_geo_edge_length(Edge *edge, float *length);
+/// A geometry vertex at the point: chk_flag 3 takes it on point->face unclassified, else the
+/// point is classified within *tol and the vertex made in its region, on its face, by splitting
+/// the edge it is near, or found where one exists (the point then moved onto it). 1 with
+/// *new_vt, after the geometry state update and display refresh; 0 with a message.
+int gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt);
 /// Splits the geometry edge of edge_pt at its point on all levels; a point nearer than a
 /// thousandth of the edge's length to an end vertex is refused (SPLIT_PT_CLS_V, nothing
 /// changed). A crack-front edge makes its crack object rebuild its front lists.

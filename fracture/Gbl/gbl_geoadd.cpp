@@ -9,6 +9,8 @@
 #include "Red/red_adj.h"
 #include "Red/red_hedit.h"
 #include "Red/red_nmanif.h"
+#include "Red/red_split.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -61,6 +63,175 @@ failed_face(const char *diagnostic)
   gbl_info("Failed creating new face");
   utl_echo_printf("%s", diagnostic);
   return 0;
+}
+
+// How an end point of a new edge is attached, from its classification st: 1 a vertex exists
+// or was made there (*v), 0 inside a region (the edge makes it), -1 failure.
+int
+vertex_type(int st, Hchy_level level, float *tol, Map_pnt *pt, Vertex **v, Face *face)
+{
+  const GeoPoint at{pt->x, pt->y, pt->z};
+  switch (st) {
+  case 0:
+  case 1:
+    return 0;
+  case 3:
+    gbl_info("Point near existing face, but no vertex exists.");
+    gbl_info("Automatically adding a vertex to the face.");
+    if (!face || red_a_gv(FACE, level, pt, v, reinterpret_cast<char *>(face)) != 1) {
+      gbl_info("Failed adding vertex to face.");
+      return -1;
+    }
+    // The point names the geometry face again, not the lowest level the vertex reached.
+    pt->face = face;
+    pt->f_type = GEO;
+    return 1;
+  case 5: {
+    gbl_info("Point near existing edge, but no vertex exists.");
+    gbl_info("Automatically adding a vertex to the edge.");
+    GeoPoint q = at;
+    EdgPnt ep{};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    if (gbl_clstpt_edge(GEO, tol, &q, &ep, 0) != 1 || red_spt_ge(&ep, &ne, &nv) != 1) {
+      gbl_info("Failed adding vertex to edge.");
+      return -1;
+    }
+    GeoPoint sp{ep.x, ep.y, ep.z};
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(GEO, tol, &sp, &vp, 0) != 1 || !vp.vertex) {
+      gbl_info("Failed to find vertex near split point on edge.");
+      return -1;
+    }
+    *v = vp.vertex;
+    return 1;
+  }
+  case 6: {
+    GeoPoint q = at;
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(GEO, tol, &q, &vp, 0) != 1) {
+      gbl_info("Failed to find vertex near point.");
+      return -1;
+    }
+    *v = vp.vertex;
+    return vp.vertex ? 1 : 0;
+  }
+  default:
+    return -1;
+  }
+}
+
+// Attaches end point i of the new edge: classified, given its vertex (the crack mate of one
+// that has one), or a vertex added on its face. The point's entry takes the working point.
+// The kind, -1 after the diagnostic naming which.
+int
+attach_end(CreateEdgeDsc *d, int i, float *tol, Vertex **v, const char *which)
+{
+  Map_pnt &entry = d->pts[i];
+  Map_pnt w{};
+  w.face = nullptr;
+  w.f_type = GEO;
+  w.c_tol = *tol;
+  w.x = entry.x;
+  w.y = entry.y;
+  w.z = entry.z;
+  w.mu_tol = entry.mu_tol;
+  w.mv_tol = entry.mv_tol;
+  w.u = entry.u;
+  w.v = entry.v;
+  w.vt = nullptr;
+  Vertex *cv = nullptr;
+  Edge *ce = nullptr;
+  Face *cf = nullptr;
+  Region *cr = nullptr;
+  const int st = gbl_chk_point(GEO, tol, &w, &cv, &ce, &cf, &cr);
+  Vertex *x = nullptr;
+  int kind = vertex_type(st, GEO, tol, &w, &x, cf);
+  red_setmodel(GEO_MODEL);
+  if (kind == 1) {
+    if (sas_VtHasMate(x))
+      if (Vertex *m = sas_GetMateVt(x))
+        x = m;
+    entry = w;
+    const GeoPoint p = gbl_vertex_xyz(x);
+    entry.x = p.x;
+    entry.y = p.y;
+    entry.z = p.z;
+    entry.vt = x;
+  } else if (kind == -1) {
+    utl_echo_printf("%s\n", which);
+    return -1;
+  } else if (Face *gf = entry.face) {
+    if (red_a_gv(FACE, GEO, &entry, &x, reinterpret_cast<char *>(gf)) != 1) {
+      gbl_info("Failed adding vertex to face.");
+      return -1;
+    }
+    red_setmodel(GEO_MODEL);
+    entry.face = gf;
+    entry.f_type = GEO;
+    entry.vt = x;
+    kind = 1;
+  }
+  *v = x;
+  return kind;
+}
+
+int
+create_edge(CreateEdgeDsc *d, float *tol, Edge **edge, const char *first, const char *last)
+{
+  const int n = d->n_points;
+  if (n < 1 || !d->pts)
+    return 0;
+  red_setmodel(GEO_MODEL);
+  const GeoPoint p0{d->pts[0].x, d->pts[0].y, d->pts[0].z};
+  const GeoPoint pn{d->pts[n - 1].x, d->pts[n - 1].y, d->pts[n - 1].z};
+  if (GeoDist(&p0, &pn) < *tol) {
+    gbl_info("End points too close together - no edge added");
+    return 0;
+  }
+  Region *reg = d->reg.region;
+  if (!reg) {
+    std::vector<GeoPoint> at(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+      at[static_cast<size_t>(i)] = GeoPoint{d->pts[i].x, d->pts[i].y, d->pts[i].z};
+    std::vector<Reg_pnt> rp(static_cast<size_t>(n), Reg_pnt{});
+    int n_reg = 0;
+    const int found = gbl_chk_PtsInSameReg(GEO, n, at.data(), tol, rp.data(), &n_reg, 0);
+    if (n_reg > 1) {
+      gbl_info("Points in more than one region");
+      utl_echo_printf("Points fall in more than one region, edge not added.\n");
+      return 0;
+    }
+    reg = found ? rp[0].reg : nullptr;
+  }
+  auto failed = [] {
+    gbl_info("Failed creating new edge");
+    utl_echo_printf("False status returned from GblCreateNewEdge ! \n");
+    return 0;
+  };
+  if (!reg)
+    return failed();
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  int kinds[2];
+  kinds[0] = attach_end(d, 0, tol, &v0, first);
+  if (kinds[0] < 0)
+    return 0;
+  kinds[1] = attach_end(d, n - 1, tol, &v1, last);
+  if (kinds[1] < 0)
+    return 0;
+  red_setmodel(GEO_MODEL);
+  Edge *ne = nullptr;
+  int ok;
+  if (n == 2 && d->pts[0].face && d->pts[0].face == d->pts[1].face) {
+    Face *nf = nullptr;
+    ok = red_a_ge(d->pts, &ne, &nf);
+  } else {
+    ok = red_a_nm_ge(GEO, reg, kinds, n, d->pts, &v0, &v1, &ne);
+  }
+  if (ok != 1 || !ne)
+    return failed();
+  *edge = ne;
+  return 1;
 }
 
 } // namespace
@@ -224,4 +395,19 @@ GblCreateNewFace(CreateFaceDsc *faceDSC, Face **face, int loc)
   if (GblAddNewFace(&work, face, loc) != 1)
     return failed_face("False status returned from GblCreateNewFace !\n");
   return 1;
+}
+
+int
+GblCreateNewEdge(CreateEdgeDsc *edgeDSC, float *tol, Edge **edge)
+{
+  return create_edge(edgeDSC, tol, edge, "GblCreateNewEdge: First point not found in any region.",
+                     "GblCreateNewEdge: Last point not found in any region.");
+}
+
+int
+GblCreateNewBsplEdge(CreateEdgeDsc *edgeDSC, float *tol, Edge **edge)
+{
+  return create_edge(edgeDSC, tol, edge,
+                     "GblCreateNewBsplEdge: First point not found in any region.",
+                     "GblCreateNewBsplEdge: Last point not found in any region.");
 }

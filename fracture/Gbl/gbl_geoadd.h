@@ -12,6 +12,13 @@
 /// vertex within c_tol, moving onto it. 1 with *edge the new edge; no display refresh and no
 /// state update (the caller does them).
 int GblAddNewEdge(Map_pnt *coords, Edge **edge);
+/// A geometry edge through the edgeDSC->pts (in edgeDSC->reg.region, or the one region all the
+/// points lie in): across their common face for two points on one face, else a wire edge,
+/// straight for two points and a B-spline through more. End points are attached within *tol to
+/// a vertex, an edge (split) or a face (a vertex added); a vertex with a crack mate gives way to
+/// the mate. 1 with *edge; no display refresh or state update. The B-spline form is the same.
+int GblCreateNewEdge(CreateEdgeDsc *edgeDSC, float *tol, Edge **edge);
+int GblCreateNewBsplEdge(CreateEdgeDsc *edgeDSC, float *tol, Edge **edge);
 /// A geometry-level face with the described boundary: missing edges between two vertices of
 /// one common face are made across it, existing edges lose the refinement of their faces; loc
 /// 0 makes a face inside the solid, 1 one on its outside. 1 with *face the new face, after the

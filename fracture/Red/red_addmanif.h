@@ -76,6 +76,23 @@ int red_a_hve(Map_pnt *coords,
 /// when no use lies on such a face.
 int red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv);
 
+// ---- Vertices placed on one level and carried down ----
+
+/// A vertex at the point on face `where` (type FACE) or alone in region `where` (REGION) of the
+/// GEO (SDM, SRG) level, copied to every level below and, on a crack face, also made on the mate
+/// face and paired with it. Any other type answers 0 with nothing made. *v gets the vertex once
+/// made, also when a lower level then fails (it stays); point ends on the lowest face reached.
+/// The GEO form first removes the SDM refinement of the face or region. level is not read.
+int red_a_gv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex **v_geo, char *where);
+int red_a_dv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex **v_sdm, char *where);
+int red_a_sv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex **v_srg, char *where);
+/// The copy of the vertex of the level above on face or region `where` of SDM (SRG, SDV, MSH),
+/// linked both ways, and on down; 0 when a level below has no face or region to take it.
+int red_a_hdv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex *geo_v, char *where);
+int red_a_hsv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex *sdm_v, char *where);
+int red_a_hvv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex *srg_v, char *where);
+int red_a_hmv(Desc_type type, Hchy_level level, Map_pnt *point, Vertex *sdv_v, char *where);
+
 // ---- Mesh faces and links after a face cut ----
 
 /// Writes one element on num_verts corners inside the MSH copy of the SDV face: a loop whose

@@ -202,6 +202,18 @@ delete_wire(int lv, Edge *e)
 } // namespace
 
 int
+nm_join_regions(Region *r1, Region *r2)
+{
+  if (Region *s = survivor(r1, r2)) {
+    Region *sdm = nm_child(GEO, REGION, s);
+    if (sdm)
+      red_lvl_set_parent(SDM, REGION, nm_ptr(sdm), REGION, nm_ptr(s));
+    store_box_down(GEO, s);
+  }
+  return red_sup_SetOutsideFU();
+}
+
+int
 red_d_hgintf(Face *f_geo, int flag)
 {
   if (!f_geo || !red_d_sdmarea(f_geo))
@@ -252,18 +264,7 @@ red_d_gintf(Face *f_geo)
   for (Edge *e : edges)
     if (joins_one_surface(e) && red_d_ge(e) != 1)
       return 0;
-  if (r1 != r2) {
-    Region *s = survivor(r1, r2);
-    if (s) {
-      Region *sdm = nm_child(GEO, REGION, s);
-      if (sdm)
-        red_lvl_set_parent(SDM, REGION, nm_ptr(sdm), REGION, nm_ptr(s));
-      store_box_down(GEO, s);
-    }
-    if (!red_sup_SetOutsideFU())
-      return 0;
-  }
-  return 1;
+  return r1 != r2 ? nm_join_regions(r1, r2) : 1;
 }
 
 int

@@ -69,4 +69,17 @@ int red_move_mv(Map_pnt *coord_orig, Map_pnt *coord_new);
 void red_chg_hierptrdelgeof(Face *surv_face, Face *dele_face);
 void red_chg_hierptrdelsdmf(Face *surv_face, Face *dele_face);
 
+// ---- Geometry vertices between two edges, geometry faces ----
+
+/// Gives the GEO edge, and its SDM and SRG copies, the straight line between its ends.
+void red_bspltoline(Edge *e);
+/// Removes the GEO vertex between exactly two GEO edges on all levels, the two edges joined into
+/// one B-spline edge through the old position; 0 with nothing changed for another number of
+/// edges, 0 with the edges' geometry given back when the join fails. GEO is left current.
+int red_d_gve(Vertex *v);
+/// Deletes the GEO face and every other GEO face on its surface on all levels (their edges stay)
+/// and joins the two regions; 0 with nothing changed when a face on the surface lies between
+/// other regions, or the same ones in the other order.
+int red_d_gf(Face *f_geo);
+
 #endif

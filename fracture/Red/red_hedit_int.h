@@ -78,6 +78,8 @@ std::vector<Vertex *> rh_vertex_ring(Vertex *v);
 Edge *rh_resolve(Edge *e);
 /// The edge's geometry operations, or null.
 Egeomfunc *rh_edge_ops(Edge *e);
+/// Gives the edge the straight line between its ends (in red_g_ve order) as its geometry.
+void rh_store_line(Edge *e);
 /// Whether the edge's first use belongs to a shell.
 bool rh_is_wire(Edge *e);
 /// Number of edges at v.

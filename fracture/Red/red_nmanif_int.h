@@ -31,4 +31,9 @@ nm_child(int lv, Desc_type kind, T *ent)
              : nullptr;
 }
 
+/// After the GEO faces between r1 and r2 were deleted on every level: the surviving region (r1
+/// unless it was killed, else r2) gets its box on every level and its SDM copy's parent link,
+/// and the outside face uses are made again; the answer of that last step.
+int nm_join_regions(Region *r1, Region *r2);
+
 #endif

@@ -157,8 +157,10 @@ min_subdivision(Edge *srg)
   return red_sdv_ve(srg, n, &one, 1);
 }
 
+} // namespace
+
 void
-store_line(Edge *k)
+rh_store_line(Edge *k)
 {
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(k, &a, &b);
@@ -167,6 +169,8 @@ store_line(Edge *k)
   Intrp_pts line{1, 0, pts};
   sas_edge(SET_E_GEOTYPE, go_arg(k->a_ptr), LINE_EDGE, go_arg(&line), 0);
 }
+
+namespace {
 
 // ---- Split ----
 
@@ -427,7 +431,7 @@ squeeze(int lv, Edge **io)
     if (joined == 1)
       sas_edge(SET_E_GEOTYPE, go_arg(k->a_ptr), type, go_arg(&pts), 0);
     else
-      store_line(k);
+      rh_store_line(k);
     if (pts.points)
       utl_free(pts.points);
     Edge *x = k;

@@ -320,7 +320,7 @@ sas_GetSrgVtParentEntity(Vertex *v, sasHierLevel parent, sasTopEntity *entity)
   }
   const Desc_type kind =
       static_cast<Desc_type>(sas_n(sas_srg_vertex(GET_S_UPPTR, sas_a(g), 0, 0, 0)));
-  if (!accepted(kind, kF | kE | kV)) {
+  if (!accepted(kind, kR | kF | kE | kV)) {
     bad_up("sas_GetSrgVtParentEntity");
     return;
   }

@@ -21,6 +21,7 @@ static_assert(offsetof(Srgvert_attr, up) == sizeof(char *));
 constexpr unsigned kF = sas_kind_bit(FACE);
 constexpr unsigned kE = sas_kind_bit(EDGE);
 constexpr unsigned kV = sas_kind_bit(VERTEX);
+constexpr unsigned kR = sas_kind_bit(REGION);
 
 template <class T>
 void
@@ -176,7 +177,7 @@ sas_srg_vertex(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg a3, Sas_arg)
     Srgvert_attr *r = sas_p<Srgvert_attr>(a1);
     const bool out = msg == CTXT_FREE;
     convert(r->vv_ptr, VERTEX, out);
-    sas_up_convert(r->up, r->upptr, kV | kE | kF, out);
+    sas_up_convert(r->up, r->upptr, kV | kE | kF | kR, out);
     if (r->split_flag) {
       convert(r->se0_ptr, EDGE, out);
       convert(r->se1_ptr, EDGE, out);
@@ -196,7 +197,8 @@ sas_srg_vertex(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg a3, Sas_arg)
       sas_srg_vertex(msg, sas_a(mate), sas_mate_of(VERTEX, a2), 0, 0);
     return rec(r);
   case SET_S_UPPTR:
-    if (sas_set_up(r->up, r->upptr, a2, a3, kV | kE | kF, kV | kE | kF) && mate)
+    // A vertex alone in a region keeps that SDM region; it is not repeated on a mate.
+    if (sas_set_up(r->up, r->upptr, a2, a3, kV | kE | kF | kR, kV | kE | kF) && mate)
       sas_srg_vertex(msg, sas_a(mate), a2, sas_mate_of(static_cast<Desc_type>(a2), a3), 0);
     return rec(r);
   case GET_S_UPPTR:
