@@ -522,7 +522,6 @@ TEST_F(GraphicsWindow, SelectMessageOnAPlotWindowChangesOnlyTheTitle)
   Widget win = window({{"vyxHasXYPlot", True}, {"vyxHasGraphics", False}}, 420, 300);
   XtAddCallback(win, "selectCallback", on_select, nullptr);
   xth::pump();
-  xth::Capture before = xth::capture(win);
   auto send = [&](int byte) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -533,6 +532,10 @@ TEST_F(GraphicsWindow, SelectMessageOnAPlotWindowChangesOnlyTheTitle)
     XSendEvent(xth::display(), XtWindow(win), False, NoEventMask, &e);
     xth::pump();
   };
+  // The layout manager selects a new selectable window; start from a deselected one.
+  send(1);
+  rep.selects = 0;
+  xth::Capture before = xth::capture(win);
   send(2);
   EXPECT_EQ(rep.selects, 1);
   EXPECT_EQ(part(win).selected, 1);

@@ -4,6 +4,7 @@
 #include <X11/StringDefs.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,27 +96,45 @@ TEST_F(XYPlot, CurvesAreSeparatePolylines)
 TEST_F(XYPlot, YLabelReadsUpward)
 {
   float x[] = {0, 10}, y[] = {0, 10};
-  Widget p = plot({{"vyxXYNumPoints", 2},
-                   {"vyxXValues", reinterpret_cast<XtArgVal>(x)},
-                   {"vyxYValues", reinterpret_cast<XtArgVal>(y)},
-                   {"vyxYLabel", reinterpret_cast<XtArgVal>("Wii")}});
   XFontStruct *f = XLoadQueryFont(xth::display(), "*helvetica-medium-r-*-100*");
   ASSERT_NE(f, nullptr);
   int th = f->max_bounds.ascent + f->max_bounds.descent - 3;
   XFreeFont(xth::display(), f);
-  xth::Capture c = xth::capture(p);
-  int fx, fy0, fy1;
-  VyxXYMap(p, 0, 0, &fx, &fy0);
-  VyxXYMap(p, 0, 16, &fx, &fy1);
-  XRectangle box;
-  // The label's column: x from the margin of 5 over the turned text height, within the frame's
-  // rows (the lowest tick value reaches below them).
-  ASSERT_GT(xth::count(c, kInk, &box, 5, fy1, th, fy0 - fy1 - 12), 20);
-  int top = xth::count(c, kInk, nullptr, 5, box.y, th, box.height / 2);
-  int bottom = xth::count(c, kInk, nullptr, 5, box.y + box.height / 2, th, box.height / 2 + 1);
-  EXPECT_GT(bottom, 2 * top) << "the W comes first, at the lower end";
+  // The label's ink in its column (x from the margin of 5 over the turned text height) within
+  // the frame's rows, the lowest tick value reaching below them.
+  auto label_ink = [&](const char *label, double *centre, double *frame_centre) {
+    Widget p = plot({{"vyxXYNumPoints", 2},
+                     {"vyxXValues", reinterpret_cast<XtArgVal>(x)},
+                     {"vyxYValues", reinterpret_cast<XtArgVal>(y)},
+                     {"vyxYLabel", reinterpret_cast<XtArgVal>(label)}});
+    xth::Capture c = xth::capture(p);
+    int fx, fy0, fy1;
+    VyxXYMap(p, 0, 0, &fx, &fy0);
+    VyxXYMap(p, 0, 16, &fx, &fy1);
+    XRectangle box{};
+    EXPECT_GT(xth::count(c, kInk, &box, 5, fy1, th, fy0 - fy1 - 12), 10);
+    *centre = box.y + box.height / 2.0;
+    *frame_centre = (fy0 + fy1) / 2.0;
+    std::vector<std::string> rows;
+    for (int r = box.y; r < box.y + box.height; ++r) {
+      std::string row;
+      for (int k = 5; k < 5 + th; ++k)
+        row += c.at(k, r) == kInk ? '#' : '.';
+      rows.push_back(row);
+    }
+    XtDestroyWidget(p);
+    xth::pump();
+    return rows;
+  };
+  double c1, f1, c2, f2;
+  std::vector<std::string> w = label_ink("W", &c1, &f1);
+  std::vector<std::string> wii = label_ink("Wii", &c2, &f2);
+  ASSERT_GT(wii.size(), w.size());
+  // The first letter makes the lowest rows of the longer label: it reads upward.
+  EXPECT_TRUE(std::equal(w.begin(), w.end(), wii.end() - long(w.size())));
+  EXPECT_FALSE(std::equal(w.begin(), w.end(), wii.begin()));
   // Centred on the frame.
-  EXPECT_NEAR(box.y + box.height / 2.0, (fy0 + fy1) / 2.0, 4);
+  EXPECT_NEAR(c2, f2, 2.0);
 }
 
 TEST_F(XYPlot, LogAxesClampAndDumpTheStoredValue)
