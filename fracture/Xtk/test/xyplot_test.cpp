@@ -251,7 +251,20 @@ TEST_F(XYPlot, ScreenshotOfTwoCurvesOnLogAxes)
                    {"vyxXLabel", reinterpret_cast<XtArgVal>("delta K")},
                    {"vyxYLabel", reinterpret_cast<XtArgVal>("da/dN")}},
                   512, 420);
-  EXPECT_TRUE(xth::screenshot(xth::capture(p), "xyplot_two_curves_log"));
+  xth::Capture c = xth::capture(p);
+  EXPECT_TRUE(xth::screenshot(c, "xyplot_two_curves_log"));
+  // Decade ticks of 6 pixels at both edges; minor ticks of 3 at 2, 4, 6, 8 on the y axis of four
+  // decades and at 2..9 on the x axis of three.
+  int x10, ybottom, xl, ytop, x20, y2e;
+  VyxXYMap(p, 10, 1e-6f, &x10, &ybottom);
+  VyxXYMap(p, 1, 1e-2f, &xl, &ytop);
+  VyxXYMap(p, 20, 2e-6f, &x20, &y2e);
+  EXPECT_EQ(c.at(x10, ybottom - 5), kInk);
+  EXPECT_EQ(c.at(x10, ytop + 5), kInk);
+  EXPECT_EQ(c.at(x10, ybottom - 7), kBack);
+  EXPECT_EQ(c.at(x20, ybottom - 2), kInk);
+  EXPECT_EQ(c.at(x20, ybottom - 4), kBack);
+  EXPECT_EQ(c.at(xl + 2, y2e), kInk);
 }
 
 } // namespace
