@@ -45,7 +45,9 @@ lv(Widget w)
 
 #define LVO(member) XtOffsetOf(LevelsRec, levels.member)
 #define INT_RES(name, cls, member, def)                                                            \
-  {(char *)name, (char *)cls, XtRInt, sizeof(int), LVO(member), XtRImmediate, (XtPointer)def}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRInt, sizeof(int), LVO(member), XtRImmediate, (XtPointer)def      \
+  }
 
 XtResource resources[] = {
     {(char *)"vyxLevelColors", (char *)"VyxLevelColors", XtRPointer, sizeof(Pixel *), LVO(colors),
@@ -100,8 +102,8 @@ format_level(float v)
 /// legend's own, old_colors and old_values) is copied; one not given again keeps the legend's own
 /// entries, as far as they go.
 void
-take_data(Widget w, const Pixel *old_colors, const float *old_values, int old_levels,
-          int old_num_values)
+take_data(
+    Widget w, const Pixel *old_colors, const float *old_values, int old_levels, int old_num_values)
 {
   LevelsPart &l = lv(w);
   if (l.num_levels < 0)
@@ -109,8 +111,8 @@ take_data(Widget w, const Pixel *old_colors, const float *old_values, int old_le
   if (l.num_values != l.num_levels + 1 && l.num_values != l.num_levels - 1) {
     Cardinal no_params = 0;
     XtAppWarningMsg(XtWidgetToApplicationContext(w), "numValues", "vyxLevels", "VyxLevels",
-                    "VyxLevelsWidget: num_values should be 1 more or less than num_levels",
-                    nullptr, &no_params);
+                    "VyxLevelsWidget: num_values should be 1 more or less than num_levels", nullptr,
+                    &no_params);
     l.num_values = l.num_levels - 1;
   }
   if (l.num_values < 0)
@@ -160,8 +162,8 @@ widest_text(const LevelsPart &l)
   int widest = 0;
   if (l.text_values)
     for (int i = 0; i < l.num_values; ++i)
-      widest = std::max(widest, xtk_text_width(l.font, l.text_values[i],
-                                               int(strlen(l.text_values[i]))));
+      widest =
+          std::max(widest, xtk_text_width(l.font, l.text_values[i], int(strlen(l.text_values[i]))));
   return widest;
 }
 

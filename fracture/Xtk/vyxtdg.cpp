@@ -40,15 +40,26 @@ tp(Widget w)
 
 #define TDO(member) XtOffsetOf(VyxTdgRec, tdg.member)
 #define CB(name, cls, member)                                                                      \
-  {(char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), TDO(member), XtRCallback, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), TDO(member), XtRCallback,      \
+        nullptr                                                                                    \
+  }
 #define BOOL_RES(name, cls, member, def)                                                           \
-  {(char *)name, (char *)cls, XtRBool, sizeof(int), TDO(member), XtRImmediate, (XtPointer)def}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRBool, sizeof(int), TDO(member), XtRImmediate, (XtPointer)def     \
+  }
 #define INT_RES(name, cls, member, def)                                                            \
-  {(char *)name, (char *)cls, XtRInt, sizeof(int), TDO(member), XtRImmediate, (XtPointer)def}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRInt, sizeof(int), TDO(member), XtRImmediate, (XtPointer)def      \
+  }
 #define PTR_RES(name, cls, member)                                                                 \
-  {(char *)name, (char *)cls, XtRPointer, sizeof(XtPointer), TDO(member), XtRImmediate, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRPointer, sizeof(XtPointer), TDO(member), XtRImmediate, nullptr   \
+  }
 #define STR_RES(name, cls, member)                                                                 \
-  {(char *)name, (char *)cls, XtRString, sizeof(char *), TDO(member), XtRImmediate, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRString, sizeof(char *), TDO(member), XtRImmediate, nullptr       \
+  }
 
 XtResource resources[] = {
     {XtNwidth, XtCWidth, XtRDimension, sizeof(Dimension), XtOffsetOf(VyxTdgRec, core.width),
@@ -134,9 +145,9 @@ make_grip(Widget w, const char *name, int kind, const char *override)
   VyxTdgPart &t = tp(w);
   t.grip_pixmaps[kind] = grip_pixmap(w, kind);
   int size = 2 * t.int_facet_width + 17;
-  Widget g = XtVaCreateManagedWidget(name, vyxCommandWidgetClass, w, XtNwidth, size, XtNheight,
-                                     size, "vyxFacetWidth", 2, "vyxPixmap", t.grip_pixmaps[kind],
-                                     nullptr);
+  Widget g =
+      XtVaCreateManagedWidget(name, vyxCommandWidgetClass, w, XtNwidth, size, XtNheight, size,
+                              "vyxFacetWidth", 2, "vyxPixmap", t.grip_pixmaps[kind], nullptr);
   if (override)
     XtOverrideTranslations(g, XtParseTranslationTable(override));
   return g;
@@ -393,8 +404,8 @@ new_entry(Widget w, const char *label, PulldownType type, XtCallbackProc handler
   if (t.num_pulldowns >= VYX_TDG_MAX_PULLDOWNS)
     return -1;
   if (!t.pulldown)
-    t.pulldown = static_cast<VyxTdgPulldown *>(
-        utl_calloc(VYX_TDG_MAX_PULLDOWNS, sizeof(VyxTdgPulldown)));
+    t.pulldown =
+        static_cast<VyxTdgPulldown *>(utl_calloc(VYX_TDG_MAX_PULLDOWNS, sizeof(VyxTdgPulldown)));
   int n = t.num_pulldowns;
   VyxTdgPulldown &p = t.pulldown[n];
   p.type = type;
@@ -451,7 +462,8 @@ choose_camera_file(Widget w, bool output, std::string *name)
   Window root, child;
   int rx, ry, wx, wy;
   unsigned mask;
-  if (XtIsRealized(w) && XQueryPointer(dpy, XtWindow(w), &root, &child, &rx, &ry, &wx, &wy, &mask)) {
+  if (XtIsRealized(w) &&
+      XQueryPointer(dpy, XtWindow(w), &root, &child, &rx, &ry, &wx, &wy, &mask)) {
     frame->core.x = Position(rx);
     frame->core.y = Position(ry);
   }
@@ -516,9 +528,10 @@ read_camera(const std::string &name, TdgCameraAtts *c)
   got += fscanf(f, "%d", &persp);
   got += fscanf(f, "%g", &r.fov);
   fclose(f);
-  const float all[] = {r.cam.x, r.cam.y, r.cam.z, r.ref.x, r.ref.y, r.ref.z, r.front,
-                       r.back,  r.up.x,  r.up.y,  r.up.z,  r.fov};
-  bool finite = std::all_of(std::begin(all), std::end(all), [](float v) { return std::isfinite(v); });
+  const float all[] = {r.cam.x, r.cam.y, r.cam.z, r.ref.x, r.ref.y, r.ref.z,
+                       r.front, r.back,  r.up.x,  r.up.y,  r.up.z,  r.fov};
+  bool finite =
+      std::all_of(std::begin(all), std::end(all), [](float v) { return std::isfinite(v); });
   if (got != 13 || !finite || !(r.fov > 0.0f && r.fov < 180.0f) ||
       !(r.front > 0.0f && r.front < r.back)) {
     utl_echo_printf("%s holds no camera: the view is kept\n", name.c_str());
@@ -537,7 +550,16 @@ apply_camera(TdgCtxPtr ctx, TdgCameraAtts *c)
   TdgCamera(ctx, c, &f);
 }
 
-enum { ViewBW, ViewColor, ViewOutline, ViewSave, ViewSaveAs, ViewReset, ViewResetFrom, ViewDisplay };
+enum {
+  ViewBW,
+  ViewColor,
+  ViewOutline,
+  ViewSave,
+  ViewSaveAs,
+  ViewReset,
+  ViewResetFrom,
+  ViewDisplay
+};
 
 extern "C" void
 view_chosen(Widget menu, XtPointer client, XtPointer call)
@@ -647,15 +669,9 @@ file_chosen(Widget, XtPointer client, XtPointer call)
   }
 }
 
-const char *view_strings[] = {"Hardcopy (B/W)",
-                              "Hardcopy (color)",
-                              "Hardcopy (polygon outline)",
-                              "Save",
-                              "Save as ...",
-                              "Reset",
-                              "Reset from ...",
-                              "Display control",
-                              nullptr};
+const char *view_strings[] = {"Hardcopy (B/W)", "Hardcopy (color)", "Hardcopy (polygon outline)",
+                              "Save",           "Save as ...",      "Reset",
+                              "Reset from ...", "Display control",  nullptr};
 const char *display_strings[] = {"display VECTORS", "display POLYGONS", "dismiss", nullptr};
 Boolean display_checks[] = {True, True, False};
 const char *file_strings[] = {"ASCII", "PostScript", nullptr};
@@ -793,10 +809,10 @@ tdg_initialize(Widget, Widget nw, ArgList, Cardinal *)
     XtManageChild(t.contour);
   }
   if (t.has_xy_plot)
-    t.xy_plot = XtVaCreateManagedWidget(
-        "xy_plot", vyxXYWidgetClass, nw, "vyxFacetWidth", 2, "vyxXYNumPoints", t.num_points,
-        "vyxXValues", t.x_values, "vyxYValues", t.y_values, "vyxTitle", t.title, "vyxXLabel",
-        t.xlabel, "vyxYLabel", t.ylabel, nullptr);
+    t.xy_plot = XtVaCreateManagedWidget("xy_plot", vyxXYWidgetClass, nw, "vyxFacetWidth", 2,
+                                        "vyxXYNumPoints", t.num_points, "vyxXValues", t.x_values,
+                                        "vyxYValues", t.y_values, "vyxTitle", t.title, "vyxXLabel",
+                                        t.xlabel, "vyxYLabel", t.ylabel, nullptr);
   if (t.has_graphics) {
     t.tdg_widget = XtVaCreateManagedWidget("tdg", tdGraphicsWidgetClass, nw, "vyxPickBox",
                                            t.pick_box, "tdgView", t.view, nullptr);
@@ -811,7 +827,8 @@ tdg_initialize(Widget, Widget nw, ArgList, Cardinal *)
   }
   if (t.has_view_menu && t.has_graphics) {
     static VyxPulldownOptionRec display_option[] = {
-        {ViewDisplay, const_cast<char **>(display_strings), display_checks}, {-1, nullptr, nullptr}};
+        {ViewDisplay, const_cast<char **>(display_strings), display_checks},
+        {-1, nullptr, nullptr}};
     VyxTdgAddMenu(nw, "View", view_chosen, reinterpret_cast<char *>(nw),
                   const_cast<char **>(view_strings), display_option);
   }
@@ -906,8 +923,8 @@ tdg_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
       XtDestroyWidget(n.contour);
     n.contour = nullptr;
   } else if (n.contour &&
-             (n.num_con != o.num_con || n.num_vals != o.num_vals ||
-              n.con_colors != o.con_colors || n.con_vals != o.con_vals || n.new_contour_data)) {
+             (n.num_con != o.num_con || n.num_vals != o.num_vals || n.con_colors != o.con_colors ||
+              n.con_vals != o.con_vals || n.new_contour_data)) {
     XtVaSetValues(n.contour, "vyxLevelColors", n.con_colors, "vyxLevelValues", n.con_vals,
                   "vyxNumLevels", n.num_con, "vyxNumValues", n.num_vals, nullptr);
     n.new_contour_data = False;
@@ -915,9 +932,9 @@ tdg_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
   if (n.xy_plot &&
       (n.num_points != o.num_points || n.x_values != o.x_values || n.y_values != o.y_values ||
        n.title != o.title || n.xlabel != o.xlabel || n.ylabel != o.ylabel || n.new_plot_data)) {
-    XtVaSetValues(n.xy_plot, "vyxXYNumPoints", n.num_points, "vyxXValues", n.x_values,
-                  "vyxYValues", n.y_values, "vyxTitle", n.title, "vyxXLabel", n.xlabel,
-                  "vyxYLabel", n.ylabel, "vyxNewPlotData", n.new_plot_data, nullptr);
+    XtVaSetValues(n.xy_plot, "vyxXYNumPoints", n.num_points, "vyxXValues", n.x_values, "vyxYValues",
+                  n.y_values, "vyxTitle", n.title, "vyxXLabel", n.xlabel, "vyxYLabel", n.ylabel,
+                  "vyxNewPlotData", n.new_plot_data, nullptr);
     n.new_plot_data = False;
   }
   if (n.contour != o.contour)

@@ -81,10 +81,10 @@ XtResource resources[] = {
      XtRImmediate, nullptr},
     {(char *)"vyxTitle", (char *)"VyxTitle", XtRString, sizeof(char *), XYO(title), XtRImmediate,
      nullptr},
-    {(char *)"vyxXLabel", (char *)"VyxXLabel", XtRString, sizeof(char *), XYO(xlabel),
-     XtRImmediate, nullptr},
-    {(char *)"vyxYLabel", (char *)"VyxYLabel", XtRString, sizeof(char *), XYO(ylabel),
-     XtRImmediate, nullptr},
+    {(char *)"vyxXLabel", (char *)"VyxXLabel", XtRString, sizeof(char *), XYO(xlabel), XtRImmediate,
+     nullptr},
+    {(char *)"vyxYLabel", (char *)"VyxYLabel", XtRString, sizeof(char *), XYO(ylabel), XtRImmediate,
+     nullptr},
     {(char *)"vyxLogX", (char *)"VyxLogX", XtRBool, sizeof(int), XYO(log_x), XtRImmediate,
      (XtPointer)False},
     {(char *)"vyxLogY", (char *)"VyxLogY", XtRBool, sizeof(int), XYO(log_y), XtRImmediate,
@@ -93,8 +93,8 @@ XtResource resources[] = {
      XtRImmediate, (XtPointer)1},
     {(char *)"vyxCurvePts", (char *)"VyxCurvePts", XtRPointer, sizeof(int *), XYO(curve_pts),
      XtRImmediate, nullptr},
-    {(char *)"vyxNewPlotData", (char *)"VyxNewPlotData", XtRBool, sizeof(int),
-     XYO(new_plot_data), XtRImmediate, (XtPointer)False},
+    {(char *)"vyxNewPlotData", (char *)"VyxNewPlotData", XtRBool, sizeof(int), XYO(new_plot_data),
+     XtRImmediate, (XtPointer)False},
     {(char *)"vyxDoubles", (char *)"VyxDoubles", XtRBool, sizeof(int), XYO(doubles), XtRImmediate,
      (XtPointer)False},
     {(char *)"vyxNoPreferedSize", (char *)"VyxNoPreferedSize", XtRBool, sizeof(int),
@@ -148,7 +148,8 @@ copy_values(const void *src, int doubles, int n, int log)
     return nullptr;
   auto *out = static_cast<float *>(utl_malloc(size_t(n) * sizeof(float)));
   for (int i = 0; i < n; ++i) {
-    float v = doubles ? float(static_cast<const double *>(src)[i]) : static_cast<const float *>(src)[i];
+    float v =
+        doubles ? float(static_cast<const double *>(src)[i]) : static_cast<const float *>(src)[i];
     if (log && v <= 0.0f)
       v = 3e-37f;
     out[i] = v;
@@ -348,8 +349,7 @@ descent(XFontStruct *f)
 int
 xlabel_baseline(const XYPart &p)
 {
-  return p.frame_y + p.frame_height + 2 * (ascent(p.value_font) + p.space) +
-         descent(p.value_font);
+  return p.frame_y + p.frame_height + 2 * (ascent(p.value_font) + p.space) + descent(p.value_font);
 }
 
 int
@@ -521,19 +521,16 @@ xy_expose(Widget w, XEvent *, Region)
     draw_text(w, p.writing_GC, int(w->core.width) / 2 - text_width(p.font, p.title) / 2,
               p.space + ascent(p.font), p.title);
   if (p.xlabel)
-    draw_text(w, p.writing_GC,
-              p.frame_x + p.frame_width / 2 - text_width(p.font, p.xlabel) / 2,
+    draw_text(w, p.writing_GC, p.frame_x + p.frame_width / 2 - text_width(p.font, p.xlabel) / 2,
               xlabel_baseline(p), p.xlabel);
   if (p.ylabel)
     draw_ylabel(w);
   for (auto &v : axis_values(p.nice_min_x, p.nice_max_x, p.tick_x, p.log_x, 0.0))
-    draw_text(w, p.value_GC,
-              px(p, v.at) - text_width(p.value_font, v.text.c_str()) / 2, values_baseline(p),
-              v.text);
+    draw_text(w, p.value_GC, px(p, v.at) - text_width(p.value_font, v.text.c_str()) / 2,
+              values_baseline(p), v.text);
   for (auto &v : axis_values(p.nice_min_y, p.nice_max_y, p.tick_y, p.log_y, p.log_y ? 0.1 : 0.0))
-    draw_text(w, p.value_GC,
-              p.frame_x - p.space - text_width(p.value_font, v.text.c_str()), py(p, v.at) + 2,
-              v.text);
+    draw_text(w, p.value_GC, p.frame_x - p.space - text_width(p.value_font, v.text.c_str()),
+              py(p, v.at) + 2, v.text);
 }
 
 static Boolean
@@ -795,8 +792,8 @@ VyxXYPostscript(Widget plot, FILE *file, double x_scale, double y_scale)
   }
   long size = 120;
   const char *name = xtk_ps_font(dpy, p.font, &size);
-  fprintf(file, "gsave\n/%s findfont\n[%d 0 0 -%d 0 0] makefont setfont\n", name,
-          int(size / 10), int(size / 10));
+  fprintf(file, "gsave\n/%s findfont\n[%d 0 0 -%d 0 0] makefont setfont\n", name, int(size / 10),
+          int(size / 10));
   if (p.title)
     ps_text_at(file, X(int(plot->core.width) / 2), Y(p.space + ascent(p.font)), p.title,
                "stringwidth pop 2 div neg 0 rmoveto");
@@ -804,16 +801,15 @@ VyxXYPostscript(Widget plot, FILE *file, double x_scale, double y_scale)
     ps_text_at(file, X(p.frame_x + p.frame_width / 2 - text_width(p.font, p.xlabel) / 2),
                Y(xlabel_baseline(p)), p.xlabel, nullptr);
   if (p.ylabel) {
-    fprintf(file, "%d %d moveto\n-90 rotate\n",
-            X(p.space + xtk_font_height(p.font) - 3),
+    fprintf(file, "%d %d moveto\n-90 rotate\n", X(p.space + xtk_font_height(p.font) - 3),
             Y(p.frame_y + p.frame_height / 2 + text_width(p.font, p.ylabel) / 2));
     xtk_ps_string(file, p.ylabel);
     fputs(" show\n", file);
   }
   fputs("grestore\n", file);
   xtk_ps_font(dpy, p.value_font, &size);
-  fprintf(file, "gsave\n/%s findfont\n[%d 0 0 -%d 0 0] makefont setfont\n", name,
-          int(size / 10), int(size / 10));
+  fprintf(file, "gsave\n/%s findfont\n[%d 0 0 -%d 0 0] makefont setfont\n", name, int(size / 10),
+          int(size / 10));
   for (auto &v : axis_values(p.nice_min_x, p.nice_max_x, p.tick_x, p.log_x, 0.0))
     ps_text_at(file, X(px(p, v.at) - text_width(p.value_font, v.text.c_str()) / 2),
                Y(values_baseline(p)), v.text.c_str(), nullptr);

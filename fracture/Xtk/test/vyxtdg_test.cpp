@@ -325,12 +325,11 @@ TEST_F(GraphicsWindow, MenuBarEntriesShowOneAtATimeAndReportChoices)
   EXPECT_FALSE(viewable(dialog));
   // A full bar takes no more.
   for (int i = 3; i < VYX_TDG_MAX_PULLDOWNS; ++i)
-    EXPECT_EQ(VyxTdgAddMenu(win, "more", nullptr, nullptr, const_cast<char **>(mesh_strings),
-                            nullptr),
-              1);
+    EXPECT_EQ(
+        VyxTdgAddMenu(win, "more", nullptr, nullptr, const_cast<char **>(mesh_strings), nullptr),
+        1);
   EXPECT_EQ(
-      VyxTdgAddMenu(win, "full", nullptr, nullptr, const_cast<char **>(mesh_strings), nullptr),
-      0);
+      VyxTdgAddMenu(win, "full", nullptr, nullptr, const_cast<char **>(mesh_strings), nullptr), 0);
 }
 
 TEST_F(GraphicsWindow, PicksAndDragsOfTheAreaAreReissued)

@@ -3,8 +3,8 @@
 #include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
