@@ -181,13 +181,6 @@ area_ctx(Widget area)
 }
 
 void
-configure(Widget c, int x, int y, int width, int height)
-{
-  XtConfigureWidget(c, Position(x), Position(y), Dimension(std::max(width, 1)),
-                    Dimension(std::max(height, 1)), 0);
-}
-
-void
 layout(Widget w)
 {
   VyxTdgPart &t = tp(w);
@@ -227,17 +220,17 @@ layout(Widget w)
   int bw = W - 2 * (sp + fw), bh = H - fw - sp - y;
   if (t.contour) {
     int cw = t.contour->core.width;
-    configure(t.contour, x, y, cw, bh);
+    xtk_configure(t.contour, x, y, cw, bh);
     x += cw + 2;
     bw -= cw + 2;
   }
   if (t.xy_plot && !t.tdg_widget) {
-    configure(t.xy_plot, x, y, bw, bh);
+    xtk_configure(t.xy_plot, x, y, bw, bh);
   } else if (t.xy_plot) {
-    configure(t.xy_plot, x + (bw - bw / 2 + 2) + 2, y, bw / 2 - 1, bh);
-    configure(t.tdg_widget, x, y, bw - bw / 2 + 2, bh);
+    xtk_configure(t.xy_plot, x + (bw - bw / 2 + 2) + 2, y, bw / 2 - 1, bh);
+    xtk_configure(t.tdg_widget, x, y, bw - bw / 2 + 2, bh);
   } else if (t.tdg_widget) {
-    configure(t.tdg_widget, x, y, bw, bh);
+    xtk_configure(t.tdg_widget, x, y, bw, bh);
   }
   if (t.axis_grip && t.axis)
     XtMoveWidget(t.axis, Position(x), Position(y));

@@ -44,6 +44,8 @@ GC xtk_text_gc(Widget w, Pixel fg, XFontStruct *font);
 /// click just set.
 bool xtk_pointer_focus(XEvent *event);
 
+/// Places and sizes a child, each side at least 1.
+void xtk_configure(Widget child, int x, int y, int width, int height);
 /// Takes a size (at least 1 x 1): asked of the parent once w is managed, else set directly.
 void xtk_take_size(Widget w, int width, int height);
 

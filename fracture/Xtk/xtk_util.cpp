@@ -1,5 +1,6 @@
 #include "Xtk/xtk_int.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -209,4 +210,11 @@ xtk_decade_format(double value)
   if (m < -2.0 || m > 3.0)
     return nullptr;
   return formats[int(m) + 2];
+}
+
+void
+xtk_configure(Widget child, int x, int y, int width, int height)
+{
+  XtConfigureWidget(child, Position(x), Position(y), Dimension(std::max(width, 1)),
+                    Dimension(std::max(height, 1)), 0);
 }

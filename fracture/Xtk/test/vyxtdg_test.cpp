@@ -16,6 +16,7 @@
 #include "Xtk/command.h"
 #include "Xtk/command_int.h"
 #include "Xtk/field.h"
+#include "Xtk/levels.h"
 #include "Xtk/list_int.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/tdgraphics_int.h"
@@ -24,15 +25,6 @@
 #include "Xtk/vyxtdg_int.h"
 
 namespace {
-
-std::string
-slurp(const std::string &name)
-{
-  std::ifstream in(name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void
 spit(const std::string &name, const std::string &text)
@@ -370,7 +362,7 @@ TEST_F(GraphicsWindow, CameraFilesSaveAndRestoreTheView)
   snprintf(expect, sizeof expect, "%g %g %g\n%g %g %g\n%g\n%g\n%g %g %g\n%d\n%g\n", a.cam.x,
            a.cam.y, a.cam.z, a.ref.x, a.ref.y, a.ref.z, a.front, a.back, a.up.x, a.up.y, a.up.z,
            int(a.perspective), a.fov);
-  EXPECT_EQ(slurp("front.cam"), expect);
+  EXPECT_EQ(xth::slurp("front.cam"), expect);
   EXPECT_FALSE(viewable(menu(win, "View")));
 
   // "Reset" with nothing saved leaves the camera; reading the file back restores it.
@@ -468,7 +460,7 @@ TEST_F(GraphicsWindow, HardCopiesRunInGhostscript)
     int gs = xth::ghostscript(file);
     if (gs == -2)
       GTEST_SKIP() << "ghostscript is not installed";
-    EXPECT_EQ(gs, 0) << slurp(file + ".gs.log");
+    EXPECT_EQ(gs, 0) << xth::slurp(file + ".gs.log");
   }
 }
 
@@ -600,6 +592,80 @@ TEST_F(GraphicsWindow, AxisTriadFollowsTheCamera)
   // The grip hides it again.
   xth::click(XtNameToWidget(win, "axisGrip"), 5, 5);
   EXPECT_FALSE(viewable(axis));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicsWindow, FilePulldownWritesThePlotDataAndPostscript)
+{
+  float x[] = {0, 1, 2.5f}, y[] = {10, 20, 15};
+  Widget win = window({{"vyxHasXYPlot", True},
+                       {"vyxHasGraphics", False},
+                       {"vyxXYNumPoints", 3},
+                       {"vyxXValues", reinterpret_cast<XtArgVal>(x)},
+                       {"vyxYValues", reinterpret_cast<XtArgVal>(y)},
+                       {"vyxTitle", reinterpret_cast<XtArgVal>("Load (kN)")}},
+                      420, 320);
+  xth::file_answer = "curve";
+  choose(win, "File", "ASCII");
+  EXPECT_EQ(xth::slurp("curve.xy"), "0 10\n1 20\n2.5 15\n");
+  xth::file_answer = "curve.ps";
+  choose(win, "File", "PostScript");
+  std::string ps = xth::slurp("curve.ps");
+  EXPECT_EQ(ps.rfind("%!PS-Adobe-1.0\n72 720 translate\n1 -1 scale\n0 0 translate\n/line {", 0),
+            0u);
+  EXPECT_NE(ps.find("(Load \\(kN\\)) show\n"), std::string::npos);
+  EXPECT_EQ(ps.substr(ps.size() - 16), "stroke\nshowpage\n");
+  EXPECT_FALSE(std::ifstream("curve.ps.ps").good());
+  int gs = xth::ghostscript("curve.ps");
+  if (gs != -2)
+    EXPECT_EQ(gs, 0) << xth::slurp("curve.ps.gs.log");
+  // New data reach the plot through the window.
+  float y2[] = {1, 2, 3};
+  XtVaSetValues(win, "vyxYValues", y2, nullptr);
+  xth::file_answer = "again.xy";
+  choose(win, "File", "ASCII");
+  EXPECT_EQ(xth::slurp("again.xy"), "0 1\n1 2\n2.5 3\n");
+  // A file that cannot be made is said and nothing is written.
+  xth::file_answer = "no/such/dir/curve";
+  testing::internal::CaptureStdout();
+  choose(win, "File", "ASCII");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file no/such/dir/curve.xy\n");
+}
+
+TEST_F(GraphicsWindow, LegendComesAndGoesWithTheContourSwitch)
+{
+  Widget win = window({}, 500, 420);
+  Widget area = XtNameToWidget(win, "tdg");
+  int full = area->core.width;
+  Pixel colors[] = {0xff0000, 0x00ff00, 0x0000ff};
+  float values[] = {0, 1, 2, 3};
+  XtVaSetValues(win, "vyxHasContour", True, "vyxTdgNumCon", 3, "vyxTdgNumVals", 4,
+                "vyxTdgConColors", colors, "vyxTdgConVals", values, "vyxNewContourData", True,
+                nullptr);
+  xth::pump();
+  Widget legend = XtNameToWidget(win, "contour");
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(xth::get_int(legend, "vyxFacetWidth"), 5);
+  EXPECT_EQ(area->core.width, full - legend->core.width - 2);
+  EXPECT_EQ(area->core.x, legend->core.x + legend->core.width + 2);
+  float more[] = {-1, 0, 1};
+  Pixel two[] = {0x111111, 0x222222};
+  XtVaSetValues(win, "vyxTdgNumCon", 2, "vyxTdgNumVals", 3, "vyxTdgConColors", two, "vyxTdgConVals",
+                more, nullptr);
+  int n = 0;
+  float *v = nullptr;
+  Pixel *c = nullptr;
+  XtDPGetLevelInfo(legend, &n, &v, &c);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(v[0], -1.0f);
+  EXPECT_TRUE(xth::screenshot(xth::capture(win), "vyxtdg_legend_window"));
+  XtVaSetValues(win, "vyxHasContour", False, nullptr);
+  xth::pump();
+  EXPECT_EQ(XtNameToWidget(win, "contour"), nullptr);
+  EXPECT_EQ(area->core.width, full);
 }
 
 } // namespace

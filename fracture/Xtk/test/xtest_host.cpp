@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -540,6 +542,15 @@ screenshot(const Capture &c, const char *name)
   chunk(f, "IEND", {});
   bool ok = fflush(f) == 0;
   return fclose(f) == 0 && ok;
+}
+
+std::string
+slurp(const std::string &name)
+{
+  std::ifstream in(name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 int

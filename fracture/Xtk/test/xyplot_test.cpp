@@ -18,14 +18,6 @@ namespace {
 
 constexpr uint32_t kInk = 0xFF7200, kBack = 0x262626;
 
-std::string
-slurp(const std::string &name)
-{
-  std::ifstream in(name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class XYPlot : public ::testing::Test {
 protected:
@@ -54,7 +46,7 @@ protected:
     FILE *f = fopen(name.c_str(), "w");
     VyxXYDumpData(p, f);
     fclose(f);
-    std::string s = slurp(name);
+    std::string s = xth::slurp(name);
     remove(name.c_str());
     return s;
   }
@@ -202,7 +194,7 @@ TEST_F(XYPlot, PostscriptFragmentRendersAndEscapesTexts)
   VyxXYPostscript(p, f, 1.0, 1.0);
   fputs("stroke\nshowpage\n", f);
   fclose(f);
-  std::string ps = slurp(name);
+  std::string ps = xth::slurp(name);
   int l, b, r, t;
   VyxXYMap(p, 0, 50, &l, &b);
   VyxXYMap(p, 16, 260, &r, &t);
@@ -230,7 +222,7 @@ TEST_F(XYPlot, PostscriptFragmentRendersAndEscapesTexts)
   int gs = xth::ghostscript(name);
   if (gs == -2)
     GTEST_SKIP() << "ghostscript is not installed";
-  EXPECT_EQ(gs, 0) << slurp(name + ".gs.log");
+  EXPECT_EQ(gs, 0) << xth::slurp(name + ".gs.log");
   remove(name.c_str());
   remove((name + ".gs.log").c_str());
 }
