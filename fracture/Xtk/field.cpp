@@ -297,18 +297,6 @@ call_move(Widget w, const char *list, KeySym sym)
     XtCallCallbacks(w, (char *)list, reinterpret_cast<XtPointer>(uintptr_t(sym)));
 }
 
-void
-ps_escaped(FILE *file, const char *text)
-{
-  fputc('(', file);
-  for (const char *p = text; *p; ++p) {
-    if (*p == '(' || *p == ')' || *p == '\\')
-      fputc('\\', file);
-    fputc(*p, file);
-  }
-  fputc(')', file);
-}
-
 } // namespace
 
 extern "C" {
@@ -770,36 +758,21 @@ xtk_text_postscript(Display *dpy,
                     double x_scale,
                     double y_scale)
 {
-  const char *name = "Times-Roman";
   long size = 120;
-  char *family = nullptr;
-  unsigned long v;
-  if (font && XGetFontProperty(font, XInternAtom(dpy, "FAMILY_NAME", False), &v))
-    family = XGetAtomName(dpy, Atom(v));
-  if (family) {
-    if (!strcmp(family, "Courier") || !strcmp(family, "Helvetica"))
-      name = family;
-    else if (!strcmp(family, "New Century Schoolbook"))
-      name = "NewCenturySchlbk-Roman";
-  }
-  // Without a point size the text is set in 12 points.
-  if (font && XGetFontProperty(font, XInternAtom(dpy, "POINT_SIZE", False), &v))
-    size = long(v);
+  const char *name = xtk_ps_font(dpy, font, &size);
   int pt = int(size / 10);
   fprintf(file, "/%s findfont\n", name);
   fprintf(file, "[%d 0 0 -%d 0 0] makefont setfont\n", pt, pt);
   fprintf(file, "%d %d moveto\n", int(tx * x_scale), int(ty * y_scale));
   if (justify == 1) {
-    ps_escaped(file, text);
+    xtk_ps_string(file, text);
     fputs(" stringwidth pop neg 0 rmoveto\n", file);
   } else if (justify != 0) {
-    ps_escaped(file, text);
+    xtk_ps_string(file, text);
     fputs(" stringwidth pop 2 div neg 0 rmoveto\n", file);
   }
-  ps_escaped(file, text);
+  xtk_ps_string(file, text);
   fputs(" show\n", file);
-  if (family)
-    XFree(family);
 }
 
 void

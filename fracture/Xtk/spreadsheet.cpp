@@ -246,13 +246,6 @@ fit(int avail, int item, int fs, int most)
 }
 
 void
-configure(Widget child, int x, int y, int width, int height)
-{
-  XtConfigureWidget(child, Position(x), Position(y), Dimension(std::max(width, 1)),
-                    Dimension(std::max(height, 1)), 0);
-}
-
-void
 layout(Widget w)
 {
   VyxSpreadSheetPart &s = sp(w);
@@ -301,13 +294,13 @@ layout(Widget w)
   VyxFBoxSetNumShown(s.row_label_box, nrows, 1);
   VyxFBoxSetNumShown(s.col_label_box, 1, ncols);
   VyxFBoxSetNumShown(s.data_box, nrows, ncols);
-  configure(s.data_box, data_x, data_y, used_w, used_h);
-  configure(s.row_label_box, m, data_y, row_box_w, used_h);
-  configure(s.col_label_box, data_x, m, used_w, col_box_h);
+  xtk_configure(s.data_box, data_x, data_y, used_w, used_h);
+  xtk_configure(s.row_label_box, m, data_y, row_box_w, used_h);
+  xtk_configure(s.col_label_box, data_x, m, used_w, col_box_h);
   if (vert)
-    configure(s.vert_scroll, data_x + used_w + s.space, data_y, sbw, used_h);
+    xtk_configure(s.vert_scroll, data_x + used_w + s.space, data_y, sbw, used_h);
   if (horiz)
-    configure(s.horiz_scroll, data_x, data_y + used_h + s.space, used_w, sbh);
+    xtk_configure(s.horiz_scroll, data_x, data_y + used_h + s.space, used_w, sbh);
   s.rows_shown = nrows;
   s.cols_shown = ncols;
 }

@@ -4,6 +4,9 @@
 // Helpers shared by the widget classes of this module.
 #include <X11/IntrinsicP.h>
 
+#include <cstddef>
+#include <cstdio>
+
 /// Called from a set_values method whose new record asks for width x height: puts the current
 /// size back into the new record and asks the parent for the new one. Returns 0 when the parent
 /// refused (the old size stays), else 1 with the granted size in the new record.
@@ -41,6 +44,8 @@ GC xtk_text_gc(Widget w, Pixel fg, XFontStruct *font);
 /// click just set.
 bool xtk_pointer_focus(XEvent *event);
 
+/// Places and sizes a child, each side at least 1.
+void xtk_configure(Widget child, int x, int y, int width, int height);
 /// Takes a size (at least 1 x 1): asked of the parent once w is managed, else set directly.
 void xtk_take_size(Widget w, int width, int height);
 
@@ -50,5 +55,16 @@ void xtk_take_size(Widget w, int width, int height);
 int xtk_fbox_scroll(Widget box, bool vertical, int region, int *pos);
 /// Moves the box's first row (vertical) or column, without clamping.
 void xtk_fbox_set_first(Widget box, bool vertical, int pos);
+
+/// Writes text as a PostScript string, with "(", ")" and "\\" escaped.
+void xtk_ps_string(FILE *file, const char *text);
+/// PostScript name of the font's family ("Times-Roman" for any other or none); its point size in
+/// tenths goes to *size when the font has one, else *size stays.
+const char *xtk_ps_font(Display *dpy, XFontStruct *font, long *size);
+/// Maximum ascent plus maximum descent (0 for NULL).
+int xtk_font_height(XFontStruct *font);
+/// Tick and level values: fixed formats by the value's decade (0 counts as decade -2), from
+/// "%6.4f" below 0.1 to "%7.1f" below 10000. Else, or for a value that is not finite, NULL.
+const char *xtk_decade_format(double value);
 
 #endif

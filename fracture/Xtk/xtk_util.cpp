@@ -1,6 +1,8 @@
 #include "Xtk/xtk_int.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "Utl/utl_mm.h"
@@ -155,4 +157,64 @@ xtk_pointer_focus(XEvent *event)
 {
   return event && (event->type == FocusIn || event->type == FocusOut) &&
          event->xfocus.detail == NotifyPointer;
+}
+
+void
+xtk_ps_string(FILE *file, const char *text)
+{
+  fputc('(', file);
+  for (const char *p = text ? text : ""; *p; ++p) {
+    if (*p == '(' || *p == ')' || *p == '\\')
+      fputc('\\', file);
+    fputc(*p, file);
+  }
+  fputc(')', file);
+}
+
+const char *
+xtk_ps_font(Display *dpy, XFontStruct *font, long *size)
+{
+  const char *name = "Times-Roman";
+  unsigned long v;
+  if (font && XGetFontProperty(font, XInternAtom(dpy, "FAMILY_NAME", False), &v)) {
+    char *family = XGetAtomName(dpy, Atom(v));
+    if (family) {
+      if (!strcmp(family, "Courier"))
+        name = "Courier";
+      else if (!strcmp(family, "Helvetica"))
+        name = "Helvetica";
+      else if (!strcmp(family, "New Century Schoolbook"))
+        name = "NewCenturySchlbk-Roman";
+      XFree(family);
+    }
+  }
+  if (font && XGetFontProperty(font, XInternAtom(dpy, "POINT_SIZE", False), &v))
+    *size = long(v);
+  return name;
+}
+
+int
+xtk_font_height(XFontStruct *font)
+{
+  return font ? font->max_bounds.ascent + font->max_bounds.descent : 0;
+}
+
+const char *
+xtk_decade_format(double value)
+{
+  float v = float(value);
+  if (!std::isfinite(v))
+    return nullptr;
+  double m = v == 0.0f ? -2.0 : std::trunc(std::log10(std::fabs(double(v))));
+  static const char *const formats[] = {"%6.4f", "%5.3f", "%6.3f", "%6.2f", "%6.1f", "%7.1f"};
+  if (m < -2.0 || m > 3.0)
+    return nullptr;
+  return formats[int(m) + 2];
+}
+
+void
+xtk_configure(Widget child, int x, int y, int width, int height)
+{
+  XtConfigureWidget(child, Position(x), Position(y), Dimension(std::max(width, 1)),
+                    Dimension(std::max(height, 1)), 0);
 }

@@ -88,6 +88,14 @@ int count(const Capture &c,
 /// Writes the capture as a PNG file into the build tree's artefacts directory.
 bool screenshot(const Capture &c, const char *name);
 
+/// The whole text of a file ("" when it cannot be read).
+std::string slurp(const std::string &name);
+/// Runs a program with standard output and error in out_file: its exit status, or -1.
+int run(const std::vector<std::string> &argv, const std::string &out_file);
+/// Runs a PostScript file through ghostscript without output (log beside the file): 0 when it
+/// ran clean, -2 when ghostscript is not installed.
+int ghostscript(const std::string &file);
+
 /// Host services: a preset answer of BlockingFileBoxOutput (NULL shows the file box), and
 /// what ResetModView was asked.
 extern const char *file_answer;
