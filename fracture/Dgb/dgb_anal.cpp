@@ -25,7 +25,13 @@ const char *outputs[] = {"NO stress output", "stress output", nullptr};
 const char *no_yes[] = {"no", "yes", nullptr};
 const char *fem_solvers[] = {"PCG", "SPARSE", "FRONT", nullptr};
 
-#define CHOICE(list) {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)list}}
+#define CHOICE(list)                                                                               \
+  {                                                                                                \
+    {"vyxToggleType", 0}, {"vyxOrientation", 1},                                                   \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
 Arg solver_args[] = CHOICE(solvers);
 Arg memory_args[] = CHOICE(memories);
 Arg flex_args[] = CHOICE(flexes);

@@ -109,9 +109,13 @@ struct AutoPropState {
 };
 AutoPropState ap = {};
 
-// ---- Value dialogs -------------------------------------------------------------------------------
+// ---- Value dialogs
+// -------------------------------------------------------------------------------
 
-#define LABEL(r, text) {1, r, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1}
+#define LABEL(r, text)                                                                             \
+  {                                                                                                \
+    1, r, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1                                     \
+  }
 #define VALUE(r, cls, rec, f, def)                                                                 \
   {                                                                                                \
     2, r, 1, 1, "", cls, int(offsetof(rec, f)), (char *)&def, dgb_field_args, 3                    \
@@ -157,14 +161,10 @@ user_table(int *count, T **values, const char *label, int size, int type, Put pu
   if (!count || !values)
     return 0;
   const int n = bounded(*count, *values);
-  Arg args[] = {{"vyxCols", 1},
-                {"vyxRows", n + 5},
-                {"vyxColsShown", 1},
-                {"vyxRowsShown", n < 11 ? n + 1 : 5},
-                {"vyxEditable", 1},
-                {"vyxInfiniteRows", 1},
-                {"vyxFieldSize", size},
-                {"vyxFieldType", type}};
+  Arg args[] = {{"vyxCols", 1},         {"vyxRows", n + 5},
+                {"vyxColsShown", 1},    {"vyxRowsShown", n < 11 ? n + 1 : 5},
+                {"vyxEditable", 1},     {"vyxInfiniteRows", 1},
+                {"vyxFieldSize", size}, {"vyxFieldType", type}};
   VyxDialogItem items[] = {{1, 1, 1, 1, "", &vyxSpreadSheetWidgetClass, 0, nullptr, args, 8}};
   Widget frame = nullptr;
   Widget dialog = dgb_make_dialog(&frame, "DB", items, 1, sheet_buttons, 2, 100, 50);
@@ -203,12 +203,17 @@ user_table(int *count, T **values, const char *label, int size, int type, Put pu
 
 const char *directions[] = {"Sigma_Theta_Max", "Energy_Release_Rate", "Strain_Energy_Density",
                             "Planar", nullptr};
-const char *ext_kinds[] = {"constant max_ext", "linear max_ext", "user defined max_ext",
-                           nullptr};
+const char *ext_kinds[] = {"constant max_ext", "linear max_ext", "user defined max_ext", nullptr};
 const char *save_info[] = {"save crack info", nullptr};
 const char *poly_kinds[] = {"single polynomial", "piece-wise polynomial", nullptr};
 const char *elem_kinds[] = {"default", "constant", "linear", "user defined", nullptr};
-#define RADIO(list) {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)list}}
+#define RADIO(list)                                                                                \
+  {                                                                                                \
+    {"vyxToggleType", 0}, {"vyxOrientation", 1},                                                   \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
 Arg direction_args[] = RADIO(directions);
 Arg ext_args[] = RADIO(ext_kinds);
 Arg poly_args[] = RADIO(poly_kinds);
@@ -216,8 +221,14 @@ Arg elem_args[] = RADIO(elem_kinds);
 #undef RADIO
 Arg save_args[] = {{"vyxToggleType", 1}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)save_info}};
 
-#define TITLE(c, r, w, text) {c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1}
-#define LABEL(c, r, w, text) {c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1}
+#define TITLE(c, r, w, text)                                                                       \
+  {                                                                                                \
+    c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1                                     \
+  }
+#define LABEL(c, r, w, text)                                                                       \
+  {                                                                                                \
+    c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1                                     \
+  }
 #define PR(f) int(offsetof(DgbPropOpt, f))
 VyxDialogItem prop_items[] = {
     TITLE(1, 1, 4, "PROPAGATION OPTIONS"),
@@ -391,7 +402,7 @@ main_button(Widget, XtPointer client, XtPointer)
     break;
   }
   case 1: {
-    DgbPropOpt o = {w.dir_model, w.power,      w.max_ext_opt, 0,          nullptr,
+    DgbPropOpt o = {w.dir_model, w.power,     w.max_ext_opt, 0,           nullptr,
                     0.0f,        w.poly_type, w.poly_order,  w.save_info, w.min_extension};
     if (DgbBlockingPropOptions(&o) == 1) {
       w.dir_model = o.dir_model;
@@ -438,9 +449,12 @@ main_button(Widget, XtPointer client, XtPointer)
 }
 
 VyxButtonItem main_buttons[] = {
-    {"SIF's", main_button, (char *)intptr_t(0)},  {"Propagation", main_button, (char *)intptr_t(1)},
-    {"Remeshing", main_button, (char *)intptr_t(2)}, {"Import", main_button, (char *)intptr_t(3)},
-    {"Export", main_button, (char *)intptr_t(4)}, {"Accept", main_button, (char *)intptr_t(5)},
+    {"SIF's", main_button, (char *)intptr_t(0)},
+    {"Propagation", main_button, (char *)intptr_t(1)},
+    {"Remeshing", main_button, (char *)intptr_t(2)},
+    {"Import", main_button, (char *)intptr_t(3)},
+    {"Export", main_button, (char *)intptr_t(4)},
+    {"Accept", main_button, (char *)intptr_t(5)},
     {"Cancel", main_button, (char *)intptr_t(6)},
 };
 

@@ -23,8 +23,14 @@ Arg direction_args[] = {
 Arg extension_args[] = {
     {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)extensions}};
 
-#define TITLE(c, r, w, text) {c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1}
-#define LABEL(r, text) {1, r, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1}
+#define TITLE(c, r, w, text)                                                                       \
+  {                                                                                                \
+    c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1                                     \
+  }
+#define LABEL(r, text)                                                                             \
+  {                                                                                                \
+    1, r, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1                                     \
+  }
 #define VALUE(r, rec, f)                                                                           \
   {                                                                                                \
     2, r, 1, 1, "", DGB_FFIELD, int(offsetof(rec, f)), (char *)&one, dgb_field_args, 3             \
@@ -33,11 +39,11 @@ Arg extension_args[] = {
 VyxDialogItem model_items[] = {
     TITLE(1, 1, 4, "CRACK PROPAGATION MODELS"),
     LABEL(2, "direction"),
-    {2, 2, 3, 1, "", DGB_BOX, int(offsetof(DgbCrkModel, dir_model)), (char *)&zero,
-     direction_args, 3},
+    {2, 2, 3, 1, "", DGB_BOX, int(offsetof(DgbCrkModel, dir_model)), (char *)&zero, direction_args,
+     3},
     LABEL(3, "extension"),
-    {2, 3, 3, 1, "", DGB_BOX, int(offsetof(DgbCrkModel, ext_model)), (char *)&zero,
-     extension_args, 3},
+    {2, 3, 3, 1, "", DGB_BOX, int(offsetof(DgbCrkModel, ext_model)), (char *)&zero, extension_args,
+     3},
 };
 
 VyxDialogItem k1c_items[] = {

@@ -29,9 +29,19 @@ const char *print_avg[] = {"print average SIFs", nullptr};
 const char *save_hist[] = {"save SIF history", nullptr};
 
 #define CHOICE(list, orientation)                                                                  \
-  {{"vyxToggleType", 0}, {"vyxOrientation", orientation}, {"vyxList", (XtArgVal)list}}
+  {                                                                                                \
+    {"vyxToggleType", 0}, {"vyxOrientation", orientation},                                         \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
 #define CHECK(list)                                                                                \
-  {{"vyxToggleType", 1}, {"vyxJustify", 0}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)list}}
+  {                                                                                                \
+    {"vyxToggleType", 1}, {"vyxJustify", 0}, {"vyxOrientation", 2},                                \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
 Arg point_args[] = CHOICE(point_kinds, 2);
 Arg end_args[] = CHOICE(end_kinds, 1);
 Arg location_args[] = CHOICE(locations, 1);
@@ -43,8 +53,14 @@ Arg save_args[] = CHECK(save_hist);
 #undef CHOICE
 #undef CHECK
 
-#define TITLE(w, text) {1, 1, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1}
-#define LABEL(c, r, w, text) {c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_centred_label_args, 1}
+#define TITLE(w, text)                                                                             \
+  {                                                                                                \
+    1, 1, w, 1, text, DGB_LABEL, 0, nullptr, dgb_title_args, 1                                     \
+  }
+#define LABEL(c, r, w, text)                                                                       \
+  {                                                                                                \
+    c, r, w, 1, text, DGB_LABEL, 0, nullptr, dgb_centred_label_args, 1                             \
+  }
 #define ITEM(c, r, w, h, cls, rec, f, def, args, n)                                                \
   {                                                                                                \
     c, r, w, h, "", cls, int(offsetof(rec, f)), (char *)&def, args, n                              \

@@ -48,8 +48,8 @@ VyxDialogItem fit_items[] = {
 };
 #undef PO
 
-Arg sheet_args[] = {{"vyxCols", 2},      {"vyxRows", 10},      {"vyxColsShown", 2},
-                    {"vyxRowsShown", 5}, {"vyxEditable", 1},   {"vyxFieldSize", 8},
+Arg sheet_args[] = {{"vyxCols", 2},      {"vyxRows", 10},       {"vyxColsShown", 2},
+                    {"vyxRowsShown", 5}, {"vyxEditable", 1},    {"vyxFieldSize", 8},
                     {"vyxFieldType", 1}, {"vyxInfiniteRows", 1}};
 VyxDialogItem user_items[] = {
     {2, 1, 4, 1, "USER DEFINED PIECEWISE POLYNOMIAL", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
@@ -129,8 +129,7 @@ collect(Widget sheet)
     if (poly.count == poly.room) {
       poly.room = poly.room ? 2 * poly.room : 8;
       poly.pts = static_cast<int *>(utl_realloc(poly.pts, unsigned(poly.room * sizeof(int))));
-      poly.orders =
-          static_cast<int *>(utl_realloc(poly.orders, unsigned(poly.room * sizeof(int))));
+      poly.orders = static_cast<int *>(utl_realloc(poly.orders, unsigned(poly.room * sizeof(int))));
     }
     poly.pts[poly.count] = n;
     poly.orders[poly.count] = order;

@@ -36,8 +36,20 @@ const char *corotations[] = {"corotational", "non-corotational", nullptr};
 const char *rivet_opts[] = {"rigid link", "rigid spring", "least square", nullptr};
 const char *free_fixed[] = {"free", "fixed", nullptr};
 
-#define RADIO(list) {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)list}}
-#define CHECK(list) {{"vyxToggleType", 1}, {"vyxOrientation", 1}, {"vyxList", (XtArgVal)list}}
+#define RADIO(list)                                                                                \
+  {                                                                                                \
+    {"vyxToggleType", 0}, {"vyxOrientation", 1},                                                   \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
+#define CHECK(list)                                                                                \
+  {                                                                                                \
+    {"vyxToggleType", 1}, {"vyxOrientation", 1},                                                   \
+    {                                                                                              \
+      "vyxList", (XtArgVal)list                                                                    \
+    }                                                                                              \
+  }
 Arg load_args[] = RADIO(load_systems);
 Arg material_args[] = RADIO(materials);
 Arg solution_args[] = RADIO(solutions);
@@ -73,14 +85,12 @@ VyxDialogItem solution_items[] = {
     {1, 1, 2, 1, "SOLUTION OPTIONS", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     {1, 2, 2, 1, "", DGB_BOX, SO(corotation), (char *)&zero, corotation_args, 3},
     {1, 3, 1, 1, "Starting Load Factor", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 3, 1, 1, "", DGB_FFIELD, SO(start_load_factor), (char *)&default_factor, dgb_field_args,
-     3},
+    {2, 3, 1, 1, "", DGB_FFIELD, SO(start_load_factor), (char *)&default_factor, dgb_field_args, 3},
     {1, 4, 1, 1, "Load Factor Increment", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 4, 1, 1, "", DGB_FFIELD, SO(load_factor_incre), (char *)&default_factor, dgb_field_args,
-     3},
+    {2, 4, 1, 1, "", DGB_FFIELD, SO(load_factor_incre), (char *)&default_factor, dgb_field_args, 3},
     {1, 5, 1, 1, "Maximum Load Factor", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
-    {2, 5, 1, 1, "", DGB_FFIELD, SO(max_load_factor), (char *)&default_max_factor,
-     dgb_field_args, 3},
+    {2, 5, 1, 1, "", DGB_FFIELD, SO(max_load_factor), (char *)&default_max_factor, dgb_field_args,
+     3},
     {1, 6, 1, 1, "Limit of CPU Seconds", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
     {2, 6, 1, 1, "", DGB_IFIELD, SO(cpu_time), (char *)&default_cpu, dgb_field_args, 3},
     {1, 7, 1, 1, "Limit of Step Cut", DGB_LABEL, 0, nullptr, dgb_label_args, 1},
@@ -100,8 +110,8 @@ VyxDialogItem ctoa_items[] = {
 
 VyxDialogItem rivet_items[] = {
     {1, 1, 3, 1, "RIVET PATTERN OPTIONS", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
-    {1, 2, 3, 1, "", DGB_BOX, int(offsetof(DgbRivetPtn, rivet_ptn_opt)), (char *)&zero,
-     rivet_args, 3},
+    {1, 2, 3, 1, "", DGB_BOX, int(offsetof(DgbRivetPtn, rivet_ptn_opt)), (char *)&zero, rivet_args,
+     3},
 };
 
 VyxDialogItem pthrough_items[] = {
@@ -129,10 +139,10 @@ VyxDialogItem fixity_items[] = {
 #undef FIX
 static_assert(sizeof fixity_items / sizeof fixity_items[0] == 13);
 
-Arg sheet_args[] = {{"vyxCols", 2},       {"vyxRows", DGB_STAGS_MAX_VALS},
-                    {"vyxColsShown", 2},  {"vyxRowsShown", DGB_STAGS_MAX_VALS},
-                    {"vyxEditable", 1},   {"vyxFieldSize", 10},
-                    {"vyxFieldType", 2},  {"vyxInfiniteRows", 0}};
+Arg sheet_args[] = {{"vyxCols", 2},      {"vyxRows", DGB_STAGS_MAX_VALS},
+                    {"vyxColsShown", 2}, {"vyxRowsShown", DGB_STAGS_MAX_VALS},
+                    {"vyxEditable", 1},  {"vyxFieldSize", 10},
+                    {"vyxFieldType", 2}, {"vyxInfiniteRows", 0}};
 VyxDialogItem sheet_items[] = {
     {1, 1, 1, 1, "Stress/Strain Curve Data", DGB_LABEL, 0, nullptr, dgb_title_args, 1},
     {1, 2, 1, 8, "", &vyxSpreadSheetWidgetClass, 0, nullptr, sheet_args, 8},
@@ -228,8 +238,9 @@ PlasticCallback(Widget, XtPointer, XtPointer call)
   if (!r || int(reinterpret_cast<intptr_t>(call)) != 1)
     return;
   DgbPlastic p = {};
-  p.num_vals = r->num_vals < 0 ? 0 : r->num_vals > DGB_STAGS_MAX_VALS ? DGB_STAGS_MAX_VALS
-                                                                      : r->num_vals;
+  p.num_vals = r->num_vals < 0                    ? 0
+               : r->num_vals > DGB_STAGS_MAX_VALS ? DGB_STAGS_MAX_VALS
+                                                  : r->num_vals;
   memcpy(p.stress, r->stress, sizeof(float) * size_t(p.num_vals));
   memcpy(p.strain, r->strain, sizeof(float) * size_t(p.num_vals));
   if (DgbBlockingPlasticSpread(&p) != 1)
@@ -246,8 +257,12 @@ SolutionCallback(Widget, XtPointer, XtPointer call)
   const int which = int(reinterpret_cast<intptr_t>(call));
   if (!r || (which != 1 && which != 2))
     return;
-  DgbSolution s = {which == 1 ? 1 : r->corotation, r->start_load_factor, r->load_factor_incre,
-                   r->max_load_factor, r->cpu_time, r->step_cut};
+  DgbSolution s = {which == 1 ? 1 : r->corotation,
+                   r->start_load_factor,
+                   r->load_factor_incre,
+                   r->max_load_factor,
+                   r->cpu_time,
+                   r->step_cut};
   if (DgbBlockingSolution(&s) != 1)
     return;
   r->corotation = s.corotation;
@@ -316,8 +331,8 @@ DgbBlockingRunSTAGS(DgbRunSTAGS *run)
     const struct {
       int item;
       XtCallbackProc proc;
-    } hooks[] = {{3, PlasticCallback},  {4, SolutionCallback}, {5, GlobalConCallback},
-                 {7, CtoaCallback},     {8, RivetPtnCallback}, {9, PThroughCallback}};
+    } hooks[] = {{3, PlasticCallback}, {4, SolutionCallback}, {5, GlobalConCallback},
+                 {7, CtoaCallback},    {8, RivetPtnCallback}, {9, PThroughCallback}};
     for (const auto &h : hooks)
       XtAddCallback(VyxDialogGetItemWidget(stags.once.dialog, h.item), XtNcallback, h.proc,
                     nullptr);

@@ -22,8 +22,7 @@ float default_increment = 1.0f;
 #define PAIR(r, text, f, def)                                                                      \
   {1, r, 1, 1, text, DGB_LABEL, 0, nullptr, dgb_label_args, 1},                                    \
   {                                                                                                \
-    2, r, 1, 1, "", DGB_FFIELD, int(offsetof(dgbShellCrkProp, f)), (char *)&def, dgb_field_args, \
-        3                                                                                          \
+    2, r, 1, 1, "", DGB_FFIELD, int(offsetof(dgbShellCrkProp, f)), (char *)&def, dgb_field_args, 3 \
   }
 VyxDialogItem items[] = {
     {1, 1, 2, 1, "SHELL CRACK PROPOGATION COMMANDS", DGB_LABEL, 0, nullptr, dgb_title_args, 1},

@@ -211,11 +211,14 @@ TEST_F(DgbCrk, UserDefinedPiecesMustSumToTheFrontPoints)
     shoot("dgb_user_poly");
     press("Accept");
   });
-  xth::at(1500, [] {
+  int use_fit_shown = -1;
+  xth::at(1500, [&] {
+    use_fit_shown = selected(4);
     shoot("dgb_poly");
     press("Accept");
   });
   ASSERT_EQ(DgbBlockingPoly(&p), 1);
+  EXPECT_EQ(use_fit_shown, 1);
   EXPECT_EQ(table_title, "USER DEFINED PIECEWISE POLYNOMIAL");
   EXPECT_EQ(count_shown, "24");
   EXPECT_EQ(p.poly_type, 2);
@@ -263,10 +266,10 @@ TEST_F(DgbCrk, CurveFitButtonsWorkWhileTheDialogStaysOpen)
 {
   // A modelling window bound to the view dial, and a button that holds a grab of its own, as a
   // collector of the crack page would.
-  dial_widget = XtVaCreateManagedWidget("viewSpec", vyxViewWidgetClass, toplevel, XtNx, 500,
-                                        XtNy, 10, nullptr);
-  Widget area = XtVaCreateManagedWidget("tdg", tdGraphicsWidgetClass, toplevel, XtNx, 10, XtNy,
-                                        500, XtNwidth, 200, XtNheight, 200, nullptr);
+  dial_widget = XtVaCreateManagedWidget("viewSpec", vyxViewWidgetClass, toplevel, XtNx, 500, XtNy,
+                                        10, nullptr);
+  Widget area = XtVaCreateManagedWidget("tdg", tdGraphicsWidgetClass, toplevel, XtNx, 10, XtNy, 500,
+                                        XtNwidth, 200, XtNheight, 200, nullptr);
   Widget outside = XtVaCreateManagedWidget("outside", vyxButtonWidgetClass, toplevel, XtNx, 300,
                                            XtNy, 600, "vyxLabel", "outside", nullptr);
   XtAddCallback(outside, XtNcallback, count_press, nullptr);
@@ -276,9 +279,9 @@ TEST_F(DgbCrk, CurveFitButtonsWorkWhileTheDialogStaysOpen)
   pressed_outside = 0;
   XtAddGrab(outside, False, False);
   TdgCameraAtts before = {}, after = {};
-  tdg_inq_camera(reinterpret_cast<TdgCtxPtr>(
-                     XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area))),
-                 &before);
+  tdg_inq_camera(
+      reinterpret_cast<TdgCtxPtr>(XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area))),
+      &before);
 
   DgbPoly p = {1, 3, {24, 0, nullptr, nullptr}, 1, 1};
   std::string title;
@@ -305,9 +308,9 @@ TEST_F(DgbCrk, CurveFitButtonsWorkWhileTheDialogStaysOpen)
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].edge_division, 0);
   EXPECT_EQ(zooms.size(), 1u);
-  tdg_inq_camera(reinterpret_cast<TdgCtxPtr>(
-                     XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area))),
-                 &after);
+  tdg_inq_camera(
+      reinterpret_cast<TdgCtxPtr>(XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area))),
+      &after);
   EXPECT_NE(memcmp(&before, &after, sizeof before), 0) << "the modelling window zoomed";
   EXPECT_EQ(pressed_outside, 1) << "the fit's grab is not exclusive";
   // Cancel keeps what Calculate and Save read in.

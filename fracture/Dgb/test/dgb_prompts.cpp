@@ -2,13 +2,41 @@
 #include "Dgb/test/dgb_prompts.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "Gbl/gbl_vldrio.h"
+#include "Xtk/test/xtest_host.h"
 
 namespace dgbp {
 
 std::string answer;
 int asked = 0;
+
+void
+PromptTest::SetUp()
+{
+  ASSERT_TRUE(xth::open(1000, 900));
+  xth::watchdog(30);
+  answer.clear();
+  asked = 0;
+}
+
+void
+PromptTest::TearDown()
+{
+  answer.clear();
+  xth::close();
+}
+
+std::string
+slurp(const std::string &name)
+{
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 } // namespace dgbp
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Dgb/dgb_anal.h"
@@ -22,30 +21,8 @@ using namespace dgbt;
 
 namespace {
 
-class DgbRun : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(xth::open(1000, 900));
-    xth::watchdog(30);
-    dgbp::answer.clear();
-    dgbp::asked = 0;
-  }
-  void TearDown() override
-  {
-    dgbp::answer.clear();
-    xth::close();
-  }
-};
-
-std::string
-slurp(const std::string &name)
-{
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using DgbRun = dgbp::PromptTest;
+using dgbp::slurp;
 
 void
 spill(const std::string &name, const char *text)
