@@ -3,9 +3,12 @@
 
 #include <X11/StringDefs.h>
 
+#include <cstdio>
+
 #include "Xtk/button.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
+#include "Xtk/spreadsheet.h"
 #include "Xtk/xtk_host.h"
 
 Arg dgb_readonly_args[4] = {
@@ -123,4 +126,53 @@ dgb_freeze_values(Widget dialog, const VyxDialogItem *items, int num_items)
         wc == vyxFloatFieldWidgetClass || wc == vyxFieldWidgetClass)
       VyxDialogItemSensitivity(dialog, i, 0);
   }
+}
+
+std::vector<std::vector<const char *>>
+dgb_full_rows(Widget sheet, int last, int cols)
+{
+  std::vector<std::vector<const char *>> rows;
+  int num_rows = 0, num_cols = 0;
+  VyxSpreadSheetGetSize(sheet, &num_rows, &num_cols);
+  if (last < 1 || last > num_rows)
+    last = num_rows;
+  for (int row = 1; row <= last; ++row) {
+    std::vector<const char *> texts;
+    for (int col = 1; col <= cols; ++col) {
+      const char *t = VyxSpreadSheetGetText(sheet, row, col);
+      if (!dgb_filled(t))
+        break;
+      texts.push_back(t);
+    }
+    if (int(texts.size()) == cols)
+      rows.push_back(texts);
+  }
+  return rows;
+}
+
+void
+dgb_put_float_pairs(Widget sheet, int n, const float *a, const float *b)
+{
+  for (int i = 0; i < n; ++i) {
+    char text[48];
+    snprintf(text, sizeof text, "%f", double(a[i]));
+    VyxSpreadSheetSetText(sheet, i + 1, 1, text);
+    snprintf(text, sizeof text, "%f", double(b[i]));
+    VyxSpreadSheetSetText(sheet, i + 1, 2, text);
+  }
+}
+
+int
+dgb_take_float_pairs(Widget sheet, int last, int max, float *a, float *b)
+{
+  int k = 0;
+  for (const auto &row : dgb_full_rows(sheet, last, 2)) {
+    float x = 0.0f, y = 0.0f;
+    if (k >= max || sscanf(row[0], "%f", &x) != 1 || sscanf(row[1], "%f", &y) != 1)
+      continue;
+    a[k] = x;
+    b[k] = y;
+    ++k;
+  }
+  return k;
 }

@@ -6,6 +6,8 @@
 // argument sets of their items.
 #include <X11/Intrinsic.h>
 
+#include <vector>
+
 #include "Dgb/dgb_pattern.h"
 #include "Xtk/button.h"
 #include "Xtk/dialog.h"
@@ -43,6 +45,14 @@ void dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive);
 /// "Prev Layer" (which 1) or "Next Layer" (which 2, buttons 1 and 2 of the row): moves *cl
 /// within 0..nl-1 and switches both buttons' sensitivity; 0 when nothing moved.
 int dgb_step_layer(Widget dialog, int which, int *cl, int nl);
+/// The texts of sheet rows 1..last (last below 1: every row) whose first cols cells all hold
+/// text, in row order; the pointers are the cells' own buffers.
+std::vector<std::vector<const char *>> dgb_full_rows(Widget sheet, int last, int cols);
+/// Rows 1..n of a two-column sheet filled with "%f" of a[i] and b[i].
+void dgb_put_float_pairs(Widget sheet, int n, const float *a, const float *b);
+/// The rows 1..last whose two cells both hold text and read as numbers, closed up into a and b
+/// (at most max pairs); their number.
+int dgb_take_float_pairs(Widget sheet, int last, int max, float *a, float *b);
 /// Every toggle box and editable field of the table made insensitive.
 void dgb_freeze_values(Widget dialog, const VyxDialogItem *items, int num_items);
 

@@ -8,6 +8,7 @@
 // a display link the host's stand-ins in place of the dialogs.
 
 #include "CrkObj/crk_threed.h"
+#include "Odcp/odc_defs.h"
 
 /// Kink-direction and extension models.
 struct DgbCrkModel {
@@ -73,6 +74,26 @@ struct DgbPoly {
   int edge_division; ///< 0 automatically resubdivide, 1 retain edge subdivisions
 };
 
+/// The propagation values of a shell crack, with the kink angle its update function predicts.
+struct dgbShellCrkProp {
+  OdcObject obj; ///< the shell crack
+  char *v_tip;   ///< the crack-tip vertex
+  float sif_KI;
+  float sif_KII;
+  float sif_k1;
+  float sif_k2;
+  float T;
+  float rc;
+  float KIc1;
+  float KIc2;
+  float nexp;
+  float prop_angle;
+  float crack_inc;
+};
+
+/// Recomputes prop_angle from the record's values (the caller's recalculation).
+typedef int (*DgbShellCrkUpdate)(dgbShellCrkProp *prop);
+
 int DgbBlockingCrkModel(DgbCrkModel *model);
 int DgbBlockingCrkExtK1c(DgbCrkExtK1c *ext);
 int DgbBlockingCrkExtPOW(DgbCrkExtPOW *ext);
@@ -80,8 +101,15 @@ int DgbBlockingCrkExtKEff(DgbCrkExtKEff *ext);
 int DgbBlockingCrkSIFOpt(DgbCrkOpt *opt);
 int DgbBlockingCrkJIntOpt(DgbCrkJIntOpt *opt);
 int DgbBlockingCrkMIntOpt(DgbCrkMIntOpt *opt);
-/// 1 Accept with a consistent fit choice, 0 otherwise.
+/// "Recalculate Angle" reads the shown values into the record, calls update with it and shows
+/// the result, the dialog staying open; so a later Cancel leaves those values in the record.
+int DgbBlockingShellCrk(dgbShellCrkProp *prop, DgbShellCrkUpdate update);
+/// The curve fit of the front being shown, under a non-exclusive grab so that the modelling
+/// window keeps drawing. 1 Accept with a consistent fit choice, 0 otherwise; "Calculate",
+/// "Save" and the fit-kind choice write into the record before the final choice.
 int DgbBlockingPoly(DgbPoly *poly);
+/// The pieces of a user-defined polynomial (rows with both cells filled, closed up); on Accept
+/// the record's arrays grow when needed (utl_realloc) and num_pieces is the rows' count.
 int DgbBlockingUserDefinedPoly(dgbUserPoly *poly);
 
 #endif

@@ -6,6 +6,9 @@
 // callback sets the dialog's flag.
 #include <X11/Intrinsic.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "Dgb/dgb_pattern.h"
 #include "Xtk/dialog.h"
 
@@ -24,5 +27,12 @@ Widget dgb_modal_once(DgbOnce &once,
 int dgb_modal_loop(Widget frame, Widget dialog, int *flag);
 /// Shows one line (and a second one, or NULL) with an "Acknowledge" button.
 void dgb_modal_tell(const char *line, const char *second);
+
+/// Asks for an output file (no extension filter) and writes it through a temporary that
+/// replaces the file only when complete; a failed write is told with what. 0 when cancelled
+/// or failed.
+int dgb_modal_export(const char *what, const std::function<void(FILE *)> &write);
+/// Asks for an input file (no extension filter), reads it and closes it; 0 when none opened.
+int dgb_modal_import(const std::function<void(FILE *)> &read);
 
 #endif

@@ -29,4 +29,11 @@ void gbl_sim_BCShowVert(int n);
 /// file): the name in a static buffer valid until the next file box, or NULL.
 char *BlockingFileBox(const char *extensions);
 
+/// The crack page's new-front services for the curve fit: fit the front being shown with the
+/// options and highlight the new and fitted points; write the fitted points to a ".fit" file
+/// (1, or 0 when it could not be written).
+struct DgbPoly;
+void gbl_prg_crk_front_helper(DgbPoly *options);
+int gbl_save_crk_front_helper(DgbPoly *options);
+
 #endif

@@ -164,13 +164,7 @@ DgbBlockingSpdSheet(dgbSpdSheet *sheet)
   VyxSpreadSheetSetColLabel(cells, 1, "stress (force)");
   VyxSpreadSheetSetColLabel(cells, 2, "strain (displ.)");
   int n = sheet->num_vals < 0 ? 0 : sheet->num_vals > DGB_SPD_ROWS ? DGB_SPD_ROWS : sheet->num_vals;
-  for (int i = 0; i < n; ++i) {
-    char text[32];
-    snprintf(text, sizeof text, "%f", sheet->stress[i]);
-    VyxSpreadSheetSetText(cells, i + 1, 1, text);
-    snprintf(text, sizeof text, "%f", sheet->strain[i]);
-    VyxSpreadSheetSetText(cells, i + 1, 2, text);
-  }
+  dgb_put_float_pairs(cells, n, sheet->stress, sheet->strain);
   table.default_valid = 0;
   table.default_accept = 0;
   dgb_wait_flag(dialog, &table.default_valid, true);
