@@ -136,43 +136,43 @@ counts_now()
   return c;
 }
 
-using E2eCrack = HostRun;
-
-// The run of a job copied with its geometry into the test's directory, timed; the grown model
-// checked by the kernel and read back with the same counts and fronts.
-std::vector<Front>
-run_and_check(E2eCrack *t, HostRunResult (E2eCrack::*runner)(const std::string &),
-              const std::string &job, const std::string &geometry, const std::string &src_dir)
-{
-  host_write(t->at(job + ".job"), host_read(src_dir + "/" + job + ".job"));
-  host_write(t->at(geometry), host_read(src_dir + "/" + geometry));
-  const auto t0 = std::chrono::steady_clock::now();
-  const HostRunResult r = (t->*runner)(job + ".job");
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%s: %.1f s\n", job.c_str(), s);
-  EXPECT_EQ(r.status, HostExitOk) << r.err;
-  EXPECT_EQ(r.err, "");
-  std::printf("%s", r.out.c_str());
-  EXPECT_EQ(red_check_report(), "");
-  EXPECT_EQ(red_hier_report(), "");
-  const Counts before = counts_now();
-  EXPECT_EQ(before.cracks, 1);
-  EXPECT_GE(before.fronts, 1);
-  gbl_vldrreset();
-  int vers[2] = {0, 0};
-  EXPECT_EQ(gbl_read_fys(t->at(job + "_STEP_2.fys").c_str(), vers, 0), 1);
-  const Counts after = counts_now();
-  EXPECT_EQ(after.levels, before.levels);
-  EXPECT_EQ(after.cracks, before.cracks);
-  EXPECT_EQ(after.fronts, before.fronts);
-  return fronts_of(r.out);
-}
+class E2eCrack : public HostRun {
+protected:
+  // The run of a job copied with its geometry into the test's directory, timed; the grown
+  // model checked by the kernel and read back with the same counts and fronts.
+  std::vector<Front> run_and_check(const std::string &job, const std::string &geometry,
+                                   const std::string &src_dir)
+  {
+    host_write(at(job + ".job"), host_read(src_dir + "/" + job + ".job"));
+    host_write(at(geometry), host_read(src_dir + "/" + geometry));
+    const auto t0 = std::chrono::steady_clock::now();
+    const HostRunResult r = run(job + ".job");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s: %.1f s\n", job.c_str(), s);
+    EXPECT_EQ(r.status, HostExitOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::printf("%s", r.out.c_str());
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    const Counts before = counts_now();
+    EXPECT_EQ(before.cracks, 1);
+    EXPECT_GE(before.fronts, 1);
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    EXPECT_EQ(gbl_read_fys(at(job + "_STEP_2.fys").c_str(), vers, 0), 1);
+    const Counts after = counts_now();
+    EXPECT_EQ(after.levels, before.levels);
+    EXPECT_EQ(after.cracks, before.cracks);
+    EXPECT_EQ(after.fronts, before.fronts);
+    return fronts_of(r.out);
+  }
+};
 
 TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
 {
   use_real_solver();
   const std::vector<Front> fronts =
-      run_and_check(this, &E2eCrack::run, "penny", "penny.dat", E2E_EXAMPLES_DIR);
+      run_and_check("penny", "penny.dat", E2E_EXAMPLES_DIR);
   ASSERT_EQ(fronts.size(), 1u);
   const Front &f = fronts[0];
   ASSERT_GE(f.pts.size(), 25u);
@@ -203,7 +203,7 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
 {
   use_real_solver();
   const std::vector<Front> fronts =
-      run_and_check(this, &E2eCrack::run, "surface", "surface.dat", E2E_TESTS_DIR);
+      run_and_check("surface", "surface.dat", E2E_TESTS_DIR);
   ASSERT_EQ(fronts.size(), 1u);
   const Front &f = fronts[0];
   double worst = 0;
