@@ -202,21 +202,30 @@ stage_mesh(const HostJob *job)
 
 // ---- Conditions
 
+// A condition record of the table, uniform over its entity, in the global frame: per axis a
+// prescribed displacement or a load; no rotations or moments prescribed.
+template <class Record>
+Record
+condition_record(const HostBc &bc)
+{
+  Record r{};
+  r.cs_num = -1;
+  for (int c = 0; c < 6; c++) {
+    r.force[c] = c < 3 && bc.motion[c] ? gasFalse : gasTrue;
+    r.unif_val[c] = c < 3 ? bc.value[c] : 0.0f;
+  }
+  return r;
+}
+
 int
 stage_conditions(const HostJob *job)
 {
   float centre[3] = {0, 0, 0}, half = 0;
   gbl_chk_modelsize(centre, &half);
-  // Points are taken as lying on an entity within a ten-thousandth of the model's size.
+  // Points are taken as lying on an entity within a five-thousandth of the model's half size.
   float tol = half > 0 ? 2e-4f * half : 1e-5f;
   for (const HostBc &bc : job->bcs) {
     GeoPoint pt{bc.at[0], bc.at[1], bc.at[2]};
-    gasBoolean force[6];
-    float value[6] = {0, 0, 0, 0, 0, 0};
-    for (int c = 0; c < 6; c++)
-      force[c] = c < 3 && bc.motion[c] ? gasFalse : gasTrue;
-    for (int c = 0; c < 3; c++)
-      value[c] = bc.value[c];
     red_setmodel(GEO_MODEL);
     int key = -1;
     char *added = nullptr;
@@ -225,11 +234,8 @@ stage_conditions(const HostJob *job)
       Map_pnt mp{};
       if (gbl_clstpt_face(GEO, &tol, &pt, &mp, 0) == 1 && mp.face && mp.face->a_ptr &&
           sas_GetDSface(mp.face) == sNot) {
-        gasFaceBCs r{};
-        r.cs_num = -1;
+        gasFaceBCs r = condition_record<gasFaceBCs>(bc);
         r.mrp_num = -1;
-        std::copy(force, force + 6, r.force);
-        std::copy(value, value + 6, r.unif_val);
         gas_AddFaceBCs(&r, &key);
         added = sas_geo_face(ADD_BC, arg(mp.face->a_ptr), key, 0, 0);
       }
@@ -237,11 +243,8 @@ stage_conditions(const HostJob *job)
       kind = "edge";
       EdgPnt ep{};
       if (gbl_clstpt_edge(GEO, &tol, &pt, &ep, 0) == 1 && ep.edge && ep.edge->a_ptr) {
-        gasEdgeBCs r{};
-        r.cs_num = -1;
+        gasEdgeBCs r = condition_record<gasEdgeBCs>(bc);
         r.mrp_num = -1;
-        std::copy(force, force + 6, r.force);
-        std::copy(value, value + 6, r.unif_val);
         gas_AddEdgeBCs(&r, &key);
         added = sas_geo_edge(ADD_BC, arg(ep.edge->a_ptr), key, 0, 0);
       }
@@ -249,10 +252,7 @@ stage_conditions(const HostJob *job)
       kind = "vertex";
       VtxPnt vp{};
       if (gbl_clstpt_vertex(GEO, &tol, &pt, &vp, 0) == 1 && vp.vertex && vp.vertex->a_ptr) {
-        gasVtBCs r{};
-        r.cs_num = -1;
-        std::copy(force, force + 6, r.force);
-        std::copy(value, value + 6, r.unif_val);
+        gasVtBCs r = condition_record<gasVtBCs>(bc);
         gas_AddVertBCs(&r, &key);
         added = sas_geo_vertex(ADD_BC, arg(vp.vertex->a_ptr), key, 0, 0);
       }

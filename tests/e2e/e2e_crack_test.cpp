@@ -111,6 +111,17 @@ newman_raju(double a, double c, double t, double b, double phi)
          fw;
 }
 
+// The point of the largest K_I.
+size_t
+top_point(const Front &f)
+{
+  size_t top = 0;
+  for (size_t i = 0; i < f.ki.size(); i++)
+    if (f.ki[i] > f.ki[top])
+      top = i;
+  return top;
+}
+
 struct Counts {
   std::vector<size_t> levels;
   int cracks = 0, fronts = 0;
@@ -143,8 +154,8 @@ protected:
   std::vector<Front> run_and_check(const std::string &job, const std::string &geometry,
                                    const std::string &src_dir)
   {
-    host_write(at(job + ".job"), host_read(src_dir + "/" + job + ".job"));
-    host_write(at(geometry), host_read(src_dir + "/" + geometry));
+    host_write(at(job + ".job"), red_file_bytes(src_dir + "/" + job + ".job"));
+    host_write(at(geometry), red_file_bytes(src_dir + "/" + geometry));
     const auto t0 = std::chrono::steady_clock::now();
     const HostRunResult r = run(job + ".job");
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -178,14 +189,11 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
   ASSERT_GE(f.pts.size(), 25u);
   const double exact = 2 * kSigma * std::sqrt(kA / kPi);
   double worst = 0;
-  size_t top = 0;
   for (size_t i = 0; i < f.pts.size(); i++) {
     worst = std::max(worst, std::fabs(f.ki[i] - exact) / exact);
     EXPECT_NEAR(f.ki[i], exact, 0.02 * exact) << "point " << i;
     EXPECT_LT(std::fabs(f.kii[i]), 0.02 * exact) << "point " << i;
     EXPECT_LT(std::fabs(f.kiii[i]), 0.02 * exact) << "point " << i;
-    if (f.ki[i] > f.ki[top])
-      top = i;
   }
   std::printf("penny: worst K_I error %.2f%%\n", 100 * worst);
   // The grown front: in the crack plane, at radius a + da within 5% of da; the point of the
@@ -196,7 +204,7 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
     EXPECT_NEAR(p.z, 0, tol);
     EXPECT_NEAR(std::hypot(p.x, p.y), kA + kDa, 0.05 * kDa);
   }
-  EXPECT_NEAR(distance_to(f.pts[top], f.grown), kDa, 0.05 * kDa);
+  EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
 }
 
 TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
@@ -221,11 +229,7 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
   EXPECT_GE(checked, 20);
   std::printf("surface: worst K_I error %.2f%% over %d points\n", 100 * worst, checked);
   ASSERT_GE(f.grown.size(), 3u);
-  size_t top = 0;
-  for (size_t i = 0; i < f.pts.size(); i++)
-    if (f.ki[i] > f.ki[top])
-      top = i;
-  EXPECT_NEAR(distance_to(f.pts[top], f.grown), kDa, 0.05 * kDa);
+  EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
 }
 
 } // namespace

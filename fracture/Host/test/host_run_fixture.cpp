@@ -47,15 +47,6 @@ host_write(const std::string &path, const std::string &text)
   out << text;
 }
 
-std::string
-host_read(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool
 host_exists(const std::string &path)
 {

@@ -12,9 +12,8 @@
 /// The planar records (kind 1) of the box [x0, x1] x [y0, y1] x [z0, z1], outward, with the
 /// first line and without the end record.
 std::string host_box_records(float x0, float x1, float y0, float y1, float z0, float z1);
-/// Writes text to the path; reads a whole file ("" when it cannot be read).
+/// Writes text to the path (files are read back with red_file_bytes).
 void host_write(const std::string &path, const std::string &text);
-std::string host_read(const std::string &path);
 bool host_exists(const std::string &path);
 
 /// What one run printed.

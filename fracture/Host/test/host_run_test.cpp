@@ -153,7 +153,7 @@ TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
   host_write(at("cube.dat"), cube_file());
   host_write(at("cube.job"), tension_job(""));
   ASSERT_EQ(run("cube.job").status, HostExitOk);
-  const std::string saved = host_read(at("cube_STEP_2.fys"));
+  const std::string saved = red_file_bytes(at("cube_STEP_2.fys"));
   ASSERT_NE(saved, "");
   std::remove(at("cube_STEP_1.tul").c_str());
   // Refused before any work: no deck, the saved model as it was.
@@ -162,12 +162,12 @@ TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
   EXPECT_EQ(again.err, "fr_run: cube_STEP_2.fys exists; the job does not allow replacing it "
                        "(overwrite yes)\n");
   EXPECT_FALSE(host_exists(at("cube_STEP_1.tul")));
-  EXPECT_EQ(host_read(at("cube_STEP_2.fys")), saved);
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys")), saved);
   // Allowed: the old model is kept as the backup.
   host_write(at("cube.job"), tension_job("overwrite yes\n"));
   const HostRunResult allowed = run("cube.job");
   EXPECT_EQ(allowed.status, HostExitOk) << allowed.err;
-  EXPECT_EQ(host_read(at("cube_STEP_2.fys.bck")), saved);
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys.bck")), saved);
 }
 
 // The solver is a child started on an argument vector: a stand-in first on the search path
@@ -184,7 +184,7 @@ TEST_F(HostRun, FailingSolverIsReportedAndNothingIsImportedOrSaved)
     const HostRunResult r = run("cube.job");
     EXPECT_EQ(r.status, HostExitSolverStatus);
     EXPECT_EQ(r.err, "fr_run: tul_gauss ended with status 1\n");
-    EXPECT_EQ(host_read(at("args")), std::string("tul_gauss\n") + (quad ? "quad\n" : "") +
+    EXPECT_EQ(red_file_bytes(at("args")), std::string("tul_gauss\n") + (quad ? "quad\n" : "") +
                                          "-file\ncube_STEP_1.tul\n");
     char name[80] = {};
     gbl_vldrcurr(GET_ANAL_FILENAME, reinterpret_cast<intptr_t>(name), 0);
@@ -245,9 +245,9 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
     const HostRunResult r = run("job.job");
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    EXPECT_EQ(host_read(at("job.job")), c.job);
+    EXPECT_EQ(red_file_bytes(at("job.job")), c.job);
     if (!c.geometry.empty()) {
-      EXPECT_EQ(host_read(at("cube.dat")), c.geometry);
+      EXPECT_EQ(red_file_bytes(at("cube.dat")), c.geometry);
     }
     for (const std::string &f : c.absent)
       EXPECT_FALSE(host_exists(at(f))) << f;
