@@ -38,8 +38,8 @@ main(int argc, char **argv)
       continue;
     }
     // A scratch copy: the run writes its step files next to the job.
-    const fs::path scratch = fs::temp_directory_path() /
-                             ("bench_e2e_" + std::to_string(getpid()) + "_" + job.name);
+    const fs::path scratch =
+        fs::temp_directory_path() / ("bench_e2e_" + std::to_string(getpid()) + "_" + job.name);
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     std::error_code ec;

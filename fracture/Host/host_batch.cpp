@@ -31,13 +31,11 @@ host_batch_install(void)
 
 void
 gbl_fem_done(void)
-{
-}
+{}
 
 void
 gbl_clear_sif_hist(void)
-{
-}
+{}
 
 int
 gbl_ncl_update_display(void)
@@ -47,5 +45,4 @@ gbl_ncl_update_display(void)
 
 void
 UpdateCrackDisplay(void)
-{
-}
+{}

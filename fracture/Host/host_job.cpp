@@ -95,10 +95,10 @@ struct Keyword {
   size_t values;
 };
 constexpr Keyword kKeywords[] = {
-    {"geometry", 1},   {"element", 1},      {"order", 1},         {"mesh_size", 1},
-    {"bc", 7},         {"sif_points", 1},   {"sif_location", 1},  {"sif_ends", 1},
-    {"max_da", 1},     {"exponent", 1},     {"min_ext", 1},       {"direction", 1},
-    {"edge_division", 1}, {"save_info", 1}, {"ki_exact", 1},      {"overwrite", 1},
+    {"geometry", 1},   {"element", 1},      {"order", 1},         {"mesh_size", 1}, {"bc", 7},
+    {"sif_points", 1}, {"sif_location", 1}, {"sif_ends", 1},      {"max_da", 1},    {"exponent", 1},
+    {"min_ext", 1},    {"direction", 1},    {"edge_division", 1}, {"save_info", 1}, {"ki_exact", 1},
+    {"overwrite", 1},
 };
 
 bool
@@ -143,7 +143,8 @@ Parser::keyword(const std::string &key, const std::vector<std::string> &v)
         return fail("bad coordinate \"" + v[size_t(1 + c)] + "\" for \"bc\"");
     for (int c = 0; c < 3; c++)
       if (!component(v[size_t(4 + c)], &bc.motion[c], &bc.value[c]))
-        return fail("bad component \"" + v[size_t(4 + c)] + "\" for \"bc\" (u=<value> or t=<value>)");
+        return fail("bad component \"" + v[size_t(4 + c)] +
+                    "\" for \"bc\" (u=<value> or t=<value>)");
     job.bcs.push_back(bc);
   } else if (key == "sif_points") {
     if (!to_int(w, 1, 1000, &job.sif.n_sdv))

@@ -33,14 +33,14 @@ struct HostJob {
   int quad;             ///< 1 quadratic elements
   float mesh_size;      ///< largest element side along the edges; 0 the least subdivision
   std::vector<HostBc> bcs;
-  DgbCrkOpt sif;        ///< the stress intensity options handed to every front
-  DgbCrkExtPOW ext;     ///< the power law of one growth step
-  int dir_model;        ///< kink-direction model (DgbCrkModel::dir_model)
-  int edge_division;    ///< 1 the grown front keeps its edge subdivision
-  int save_info;        ///< 1 the per-front ".info" files are written
-  int has_exact;        ///< 1 when ki_exact is given
-  double ki_exact;      ///< closed-form K_I printed beside the computed one
-  int overwrite;        ///< 1 the saved model may replace a file of its name
+  DgbCrkOpt sif;     ///< the stress intensity options handed to every front
+  DgbCrkExtPOW ext;  ///< the power law of one growth step
+  int dir_model;     ///< kink-direction model (DgbCrkModel::dir_model)
+  int edge_division; ///< 1 the grown front keeps its edge subdivision
+  int save_info;     ///< 1 the per-front ".info" files are written
+  int has_exact;     ///< 1 when ki_exact is given
+  double ki_exact;   ///< closed-form K_I printed beside the computed one
+  int overwrite;     ///< 1 the saved model may replace a file of its name
 };
 
 /// The defaults of a job before its file is read: no geometry, linear triangles, the least

@@ -5,6 +5,7 @@
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_params.h"
 #include "Gas/gas_bc.h"
@@ -62,8 +63,7 @@ oarg(const void *p)
   return OdcPtrToArg(p);
 }
 
-int
-refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // One line on standard error; the status it gives back is the run's.
 int
@@ -258,8 +258,9 @@ stage_conditions(const HostJob *job)
       }
     }
     if (key < 0)
-      return refuse(HostExitConditions, "line %d: the point (%g, %g, %g) lies on no %s of the model",
-                    bc.line, bc.at[0], bc.at[1], bc.at[2], kind);
+      return refuse(HostExitConditions,
+                    "line %d: the point (%g, %g, %g) lies on no %s of the model", bc.line, bc.at[0],
+                    bc.at[1], bc.at[2], kind);
     if (!added)
       return refuse(HostExitConditions, "line %d: the condition could not be attached to the %s",
                     bc.line, kind);
@@ -301,8 +302,9 @@ stage_deck(const HostJob *job, const Names &n)
   const bool closed = std::fclose(fp) == 0;
   if (ok != 1 || !flushed || !closed) {
     std::remove(tmp.c_str());
-    return refuse(HostExitDeck, ok != 1 ? "the deck %s could not be written from the mesh"
-                                        : "the deck %s could not be written to disk",
+    return refuse(HostExitDeck,
+                  ok != 1 ? "the deck %s could not be written from the mesh"
+                          : "the deck %s could not be written to disk",
                   n.deck.c_str());
   }
   if (std::rename(tmp.c_str(), n.deck.c_str()) != 0) {
@@ -449,8 +451,8 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
     if (!OdcSendMsg(f.crk, "getSifsAuto", oarg(f.edge), oarg(&opt), 0, 0, 0, 0)) {
       // The front's result file says what is missing.
       OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0);
-      return refuse(HostExitSifs, "no stress intensity factors for crack %d front %d",
-                    f.crack_tag, f.number);
+      return refuse(HostExitSifs, "no stress intensity factors for crack %d front %d", f.crack_tag,
+                    f.number);
     }
     if (job->save_info &&
         !OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0))
@@ -478,8 +480,7 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
     if (!OdcSendMsg(f.crk, "getExtDirAuto", oarg(f.edge), oarg(&dir_model), oarg(&ext), 0, 0, 0))
       return refuse(HostExitGrowth, "no growth directions for crack %d front %d", f.crack_tag,
                     f.number);
-    if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0,
-                    0))
+    if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0, 0))
       return refuse(HostExitGrowth, "no extensions for crack %d front %d", f.crack_tag, f.number);
     gmax = std::max(gmax, fmax);
     gmin = std::min(gmin, fmin);
@@ -498,13 +499,21 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
   prop.poly_type = 0;
   prop.poly_order = 0;
   prop.edge_division = job->edge_division;
-  for (size_t i = 0; i < fronts.size(); i++) {
-    Front &f = fronts[i];
+  // The tips before growth: the rebuilt fronts are found again through them.
+  std::vector<Vertex *> old_tips;
+  for (const Front &f : fronts)
+    old_tips.push_back(
+        reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0)));
+  for (Front &f : fronts) {
     red_setmodel(GEO_MODEL);
-    const auto n = static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
+    // The growth of an earlier front of the same crack may have replaced this front's edge.
+    if (auto *e =
+            reinterpret_cast<Edge *>(OdcSendMsg(f.crk, "getTipEdge", f.number, 0, 0, 0, 0, 0)))
+      f.edge = e;
+    const auto n =
+        static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
     if (n <= 0)
-      return refuse(HostExitGrowth, "crack %d front %d has no front points", f.crack_tag,
-                    f.number);
+      return refuse(HostExitGrowth, "crack %d front %d has no front points", f.crack_tag, f.number);
     std::vector<GeoPoint> pts(size_t(n) + 1);
     if (!OdcSendMsg(f.crk, "getNewFrtPts", oarg(f.edge), oarg(pts.data()), 0, 0, 0, 0))
       return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
@@ -514,10 +523,32 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
       return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
-      return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag,
-                    f.number);
+      return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
       return refuse(HostExitGrowth, "the fronts of crack %d could not be rebuilt", f.crack_tag);
+  }
+  // Every front takes as its tip the end of the grown front that continues an old tip.
+  for (size_t i = 0; i < fronts.size(); i++) {
+    Front &f = fronts[i];
+    red_setmodel(GEO_MODEL);
+    if (i == 0 || fronts[i - 1].crk != f.crk)
+      OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0);
+    Edge *edge = nullptr;
+    Vertex *begin = nullptr, *end = nullptr;
+    OdcSendMsg(f.crk, "getFrontEdge", oarg(&edge), 0, 0, 0, 0, 0);
+    OdcSendMsg(f.crk, "getTipVertices", f.number, oarg(&begin), oarg(&end), 0, 0, 0);
+    auto continues = [&old_tips](Vertex *v) {
+      Edge *joint = nullptr;
+      for (Vertex *old : old_tips)
+        if (old && v && EdgesBtwnTips(old, v, &joint))
+          return true;
+      return false;
+    };
+    // A front joined to no old tip keeps its tip.
+    if (continues(begin))
+      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(begin), 0, 0, 0);
+    else if (continues(end))
+      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(end), 0, 0, 0);
     lstHandle vl = nullptr;
     OdcSendMsg(f.crk, "getFrontVLST", f.number, oarg(&vl), 0, 0, 0, 0);
     for (lstPos p = vl ? lstFIRST(vl) : nullptr; p && p != lstEND(vl); p = lstNEXT(vl, p)) {
@@ -527,9 +558,6 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
         break;
       (*tables)[i].grown.push_back(vertex_xyz(*reinterpret_cast<Vertex **>(d)));
     }
-    // The front's edge may have been replaced by the growth.
-    auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0));
-    f.edge = front_edge_at(tip);
   }
   red_setmodel(GEO_MODEL);
   return HostExitOk;
@@ -555,11 +583,11 @@ print_summary(const HostJob *job, const HostRunReport &r, const std::vector<Fron
               job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts);
   for (const FrontTable &t : tables) {
     std::printf("crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
-    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s%s\n", "point", "x", "y", "z", "K_I",
-                "K_II", "K_III", "kink", job->has_exact ? "     K_I exact" : "");
+    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s%s\n", "point", "x", "y", "z", "K_I", "K_II",
+                "K_III", "kink", job->has_exact ? "     K_I exact" : "");
     for (size_t i = 0; i < t.pts.size(); i++) {
-      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f", i, t.pts[i].x,
-                  t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i]);
+      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f", i, t.pts[i].x, t.pts[i].y,
+                  t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i]);
       if (job->has_exact)
         std::printf(" %13.6g", job->ki_exact);
       std::printf("\n");
@@ -609,7 +637,8 @@ host_on_path(const char *program)
   if (std::strchr(program, '/'))
     return runnable(program) ? 1 : 0;
   const char *path = std::getenv("PATH");
-  const std::string dirs = path ? path : "";
+  // Without a search path the child's execvp looks where the C library's default path says.
+  const std::string dirs = path ? path : "/bin:/usr/bin";
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);

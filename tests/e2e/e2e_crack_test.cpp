@@ -151,8 +151,8 @@ class E2eCrack : public HostRun {
 protected:
   // The run of a job copied with its geometry into the test's directory, timed; the grown
   // model checked by the kernel and read back with the same counts and fronts.
-  std::vector<Front> run_and_check(const std::string &job, const std::string &geometry,
-                                   const std::string &src_dir)
+  std::vector<Front>
+  run_and_check(const std::string &job, const std::string &geometry, const std::string &src_dir)
   {
     host_write(at(job + ".job"), red_file_bytes(src_dir + "/" + job + ".job"));
     host_write(at(geometry), red_file_bytes(src_dir + "/" + geometry));
@@ -182,8 +182,7 @@ protected:
 TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
 {
   use_real_solver();
-  const std::vector<Front> fronts =
-      run_and_check("penny", "penny.dat", E2E_EXAMPLES_DIR);
+  const std::vector<Front> fronts = run_and_check("penny", "penny.dat", E2E_EXAMPLES_DIR);
   ASSERT_EQ(fronts.size(), 1u);
   const Front &f = fronts[0];
   ASSERT_GE(f.pts.size(), 25u);
@@ -210,8 +209,7 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
 TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
 {
   use_real_solver();
-  const std::vector<Front> fronts =
-      run_and_check("surface", "surface.dat", E2E_TESTS_DIR);
+  const std::vector<Front> fronts = run_and_check("surface", "surface.dat", E2E_TESTS_DIR);
   ASSERT_EQ(fronts.size(), 1u);
   const Front &f = fronts[0];
   double worst = 0;

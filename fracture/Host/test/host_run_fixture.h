@@ -27,8 +27,14 @@ protected:
   void SetUp() override;
   void TearDown() override;
   /// The test's directory (emptied first) and a path in it.
-  std::string dir() const { return dir_; }
-  std::string at(const std::string &name) const { return dir_ + "/" + name; }
+  std::string dir() const
+  {
+    return dir_;
+  }
+  std::string at(const std::string &name) const
+  {
+    return dir_ + "/" + name;
+  }
   /// The search path: the real solver first; the stand-in (recording into dir/args, ending with
   /// status); or no directory holding a solver.
   void use_real_solver();

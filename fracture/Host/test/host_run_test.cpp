@@ -118,13 +118,13 @@ TEST_F(HostRun, CrackFreeBlockIsSolvedSavedAndReadBack)
     const std::string job = std::string("cube_") + c.element + ".job";
     const std::string stem = at(std::string("cube_") + c.element + "_STEP_");
     host_write(at("cube.dat"), cube_file());
-    host_write(at(job), tension_job(std::string("element ") + c.element + "\norder " + c.order +
-                                    "\n"));
+    host_write(at(job),
+               tension_job(std::string("element ") + c.element + "\norder " + c.order + "\n"));
     const HostRunResult r = run(job);
     ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find(std::string("tul_gauss ") + (c.quad ? "quad " : "") + "-file " +
-                         "cube_" + c.element + "_STEP_1.tul \n"),
+    EXPECT_NE(r.out.find(std::string("tul_gauss ") + (c.quad ? "quad " : "") + "-file " + "cube_" +
+                         c.element + "_STEP_1.tul \n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" 0 crack fronts\n"), std::string::npos) << r.out;
@@ -184,8 +184,8 @@ TEST_F(HostRun, FailingSolverIsReportedAndNothingIsImportedOrSaved)
     const HostRunResult r = run("cube.job");
     EXPECT_EQ(r.status, HostExitSolverStatus);
     EXPECT_EQ(r.err, "fr_run: tul_gauss ended with status 1\n");
-    EXPECT_EQ(red_file_bytes(at("args")), std::string("tul_gauss\n") + (quad ? "quad\n" : "") +
-                                         "-file\ncube_STEP_1.tul\n");
+    EXPECT_EQ(red_file_bytes(at("args")),
+              std::string("tul_gauss\n") + (quad ? "quad\n" : "") + "-file\ncube_STEP_1.tul\n");
     char name[80] = {};
     gbl_vldrcurr(GET_ANAL_FILENAME, reinterpret_cast<intptr_t>(name), 0);
     EXPECT_EQ(std::string(name).find("tulout"), std::string::npos) << name;
@@ -207,14 +207,13 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
     std::string err;
     std::vector<std::string> absent;
   };
-  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.l.tulout",
-                                        "job_STEP_2.fys"};
+  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.l.tulout", "job_STEP_2.fys"};
   const std::vector<std::string> after_deck = {"job_STEP_1.l.tulout", "job_STEP_2.fys"};
   const std::vector<Case> cases = {
       {"missing geometry file", "geometry nothere.dat\n", "", Real, HostExitRead,
        "fr_run: cannot open geometry file nothere.dat: No such file or directory\n", all},
-      {"bad kind", tension_job(""), host_box_records(0, 1, 0, 1, 0, 1) + "g 12\n4\nEND -1\n",
-       Real, HostExitRead, "fr_run: geometry file cube.dat refused\n", all},
+      {"bad kind", tension_job(""), host_box_records(0, 1, 0, 1, 0, 1) + "g 12\n4\nEND -1\n", Real,
+       HostExitRead, "fr_run: geometry file cube.dat refused\n", all},
       {"condition point on no entity", tension_job("bc face 5 5 5 u=0 t=0 t=0\n"), cube_file(),
        Real, HostExitConditions,
        "fr_run: line 8: the point (5, 5, 5) lies on no face of the model\n", all},
