@@ -1,0 +1,48 @@
+#include "Host/host_batch.h"
+
+#include "Utl/utl_echo.h"
+
+void
+GblMessage(MsgCode code, const char *text)
+{
+  uik_echo_message(code, text);
+}
+
+void
+GblError(const char *error_text)
+{
+  utl_echo_printf("%s\n", error_text ? error_text : "");
+}
+
+void
+GblConfirm(void (*function)(void *), void *data)
+{
+  if (function)
+    function(data);
+}
+
+void
+host_batch_install(void)
+{
+  uikglobal.gbl_message = GblMessage;
+  uikglobal.gbl_error = GblError;
+  uikglobal.gbl_confirm = GblConfirm;
+}
+
+void
+gbl_fem_done(void)
+{}
+
+void
+gbl_clear_sif_hist(void)
+{}
+
+int
+gbl_ncl_update_display(void)
+{
+  return 1;
+}
+
+void
+UpdateCrackDisplay(void)
+{}

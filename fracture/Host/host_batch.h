@@ -1,0 +1,30 @@
+#ifndef HOST_BATCH_H
+#define HOST_BATCH_H
+
+// The interactive program's hooks and services that a batch run answers in their place: the
+// message hook prints by the echo rule, the error hook prints its text, the confirmation hook
+// answers Ok at once; the finite-element model, the history plots and the crack display are
+// not kept, so their services do nothing. Library fr_host_batch_state; veldrix links the real
+// ones instead.
+
+#include "Uik/uik_global.h"
+
+/// Message hook: the text and a line break by the echo rule.
+void GblMessage(MsgCode code, const char *text);
+/// Error hook: the text and a line break by the echo rule.
+void GblError(const char *error_text);
+/// Confirmation hook: confirms at once (calls function with data; a null function is ignored).
+void GblConfirm(void (*function)(void *), void *data);
+/// Installs the three hooks into uikglobal.
+void host_batch_install(void);
+
+/// No finite-element model is assembled in a batch run: nothing to release.
+void gbl_fem_done(void);
+/// No history plots are kept: nothing to free.
+void gbl_clear_sif_hist(void);
+/// Nothing is displayed; answers 1.
+int gbl_ncl_update_display(void);
+/// Nothing is displayed.
+void UpdateCrackDisplay(void);
+
+#endif

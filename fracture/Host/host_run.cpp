@@ -1,0 +1,705 @@
+// The stages of the headless run. Each stage checks what it was given, reports a failure in one
+// line on standard error and ends the run with the stage's status; the interactive program's
+// menu commands do the same work with dialogs, which the batch host answers here.
+#include "Host/host_run.h"
+
+#include "Ait/ait.h"
+#include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_threed.h"
+#include "Dgb/dgb_params.h"
+#include "Gas/gas_bc.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_geo.h"
+#include "Gbl/gbl_map.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_runtul.h"
+#include "Gbl/gbl_tulio.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/tul_stubs.h"
+#include "Host/host_batch.h"
+#include "Msh/msh_auto.h"
+#include "Odcp/odc_object.h"
+#include "Red/red_adj.h"
+#include "Red/red_defs.h"
+#include "Red/red_hedit.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Utl/lst.h"
+#include "Utl/utl_echo.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *kStageNames[HostStageCount] = {
+    "read", "mesh", "conditions", "tables", "deck", "solve", "import", "SIFs", "growth", "save"};
+
+Sas_arg
+arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+OdcArg
+oarg(const void *p)
+{
+  return OdcPtrToArg(p);
+}
+
+int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// One line on standard error; the status it gives back is the run's.
+int
+refuse(int status, const char *fmt, ...)
+{
+  std::fflush(stdout);
+  std::fputs("fr_run: ", stderr);
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  return status;
+}
+
+bool
+exists(const std::string &path)
+{
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+GeoPoint
+vertex_xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  if (v && v->a_ptr)
+    sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
+  return p;
+}
+
+// The file names of the run, next to the job file.
+struct Names {
+  std::string step1; ///< <job>_STEP_1 with its directory: the deck and the results
+  std::string deck;
+  std::string saved;
+  std::string info; ///< prefix of the per-front result files
+};
+
+Names
+names_of(const HostJob *job)
+{
+  Names n;
+  n.step1 = host_job_path(job, job->name + "_STEP_1");
+  n.deck = n.step1 + ".tul";
+  n.saved = host_job_path(job, job->name + "_STEP_2.fys");
+  // The propagation loop's name of step 1, load case 1, displacement correlation.
+  n.info = n.step1 + "_STEP_01_lc_01_DCor";
+  return n;
+}
+
+// ---- Read
+
+int
+stage_read(const HostJob *job)
+{
+  const std::string path = host_job_path(job, job->geometry);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0)
+    return refuse(HostExitRead, "cannot open geometry file %s: %s", path.c_str(),
+                  std::strerror(errno));
+  if (!S_ISREG(st.st_mode))
+    return refuse(HostExitRead, "geometry file %s is not a regular file", path.c_str());
+  FILE *fd = std::fopen(path.c_str(), "rb");
+  if (!fd)
+    return refuse(HostExitRead, "cannot open geometry file %s: %s", path.c_str(),
+                  std::strerror(errno));
+  const int ok = gbl_readgeom(fd);
+  std::fclose(fd);
+  if (ok != 1)
+    return refuse(HostExitRead, "geometry file %s refused", path.c_str());
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  return HostExitOk;
+}
+
+// ---- Mesh
+
+// Every subregion edge still at its least subdivision is cut into segments no longer than the
+// job's size; edges on the other side of a crack follow their mates.
+int
+subdivide_edges(float size)
+{
+  red_setmodel(SRG_MODEL);
+  std::vector<Edge *> edges;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    edges.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  for (Edge *e : edges) {
+    red_setmodel(SRG_MODEL);
+    if (!e->a_ptr || sas_GetDSedge(e) == sOther)
+      continue;
+    float length = 0;
+    if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0))
+      return 0;
+    const double n = std::ceil(length / size - 1e-4);
+    if (n > 10000)
+      return 0;
+    float one = 1.0f;
+    red_setmodel(SRG_MODEL);
+    if (n > 1 && red_sdv_ve(e, int(n), &one, 0) != 1)
+      return 0;
+  }
+  red_setmodel(SRG_MODEL);
+  return 1;
+}
+
+int
+stage_mesh(const HostJob *job)
+{
+  mshQtreeParams qt;
+  mshMergeParams mp;
+  mshDisplayParams dp;
+  mshGenType gen;
+  mshBoolean cart, templates;
+  mshIntFunc fn;
+  int layers = 1;
+  gblGetMeshParams(&qt, &mp, &dp, &gen, &cart, &fn, &templates, &layers);
+  gblSetMeshParams(job->elem_kind == 3, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
+  // Crack tips always get their templates in a fracture run.
+  gblSetMeshTemplates(1, layers);
+  if (job->mesh_size > 0 && !subdivide_edges(job->mesh_size))
+    return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
+  int kind = job->elem_kind, tri_opt = 1;
+  const int failed = msh_automatic(&kind, &tri_opt, 0);
+  if (print_echo)
+    utl_echo_printf("\n");
+  if (failed != 0)
+    return refuse(HostExitMesh, "%d faces could not be meshed", failed);
+  return HostExitOk;
+}
+
+// ---- Conditions
+
+// A condition record of the table, uniform over its entity, in the global frame: per axis a
+// prescribed displacement or a load; no rotations or moments prescribed.
+template <class Record>
+Record
+condition_record(const HostBc &bc)
+{
+  Record r{};
+  r.cs_num = -1;
+  for (int c = 0; c < 6; c++) {
+    r.force[c] = c < 3 && bc.motion[c] ? gasFalse : gasTrue;
+    r.unif_val[c] = c < 3 ? bc.value[c] : 0.0f;
+  }
+  return r;
+}
+
+int
+stage_conditions(const HostJob *job)
+{
+  float centre[3] = {0, 0, 0}, half = 0;
+  gbl_chk_modelsize(centre, &half);
+  // Points are taken as lying on an entity within a five-thousandth of the model's half size.
+  float tol = half > 0 ? 2e-4f * half : 1e-5f;
+  for (const HostBc &bc : job->bcs) {
+    GeoPoint pt{bc.at[0], bc.at[1], bc.at[2]};
+    red_setmodel(GEO_MODEL);
+    int key = -1;
+    char *added = nullptr;
+    const char *kind = "face";
+    if (bc.entity == HostBcFace) {
+      Map_pnt mp{};
+      if (gbl_clstpt_face(GEO, &tol, &pt, &mp, 0) == 1 && mp.face && mp.face->a_ptr &&
+          sas_GetDSface(mp.face) == sNot) {
+        gasFaceBCs r = condition_record<gasFaceBCs>(bc);
+        r.mrp_num = -1;
+        gas_AddFaceBCs(&r, &key);
+        added = sas_geo_face(ADD_BC, arg(mp.face->a_ptr), key, 0, 0);
+      }
+    } else if (bc.entity == HostBcEdge) {
+      kind = "edge";
+      EdgPnt ep{};
+      if (gbl_clstpt_edge(GEO, &tol, &pt, &ep, 0) == 1 && ep.edge && ep.edge->a_ptr) {
+        gasEdgeBCs r = condition_record<gasEdgeBCs>(bc);
+        r.mrp_num = -1;
+        gas_AddEdgeBCs(&r, &key);
+        added = sas_geo_edge(ADD_BC, arg(ep.edge->a_ptr), key, 0, 0);
+      }
+    } else {
+      kind = "vertex";
+      VtxPnt vp{};
+      if (gbl_clstpt_vertex(GEO, &tol, &pt, &vp, 0) == 1 && vp.vertex && vp.vertex->a_ptr) {
+        gasVtBCs r = condition_record<gasVtBCs>(bc);
+        gas_AddVertBCs(&r, &key);
+        added = sas_geo_vertex(ADD_BC, arg(vp.vertex->a_ptr), key, 0, 0);
+      }
+    }
+    if (key < 0)
+      return refuse(HostExitConditions,
+                    "line %d: the point (%g, %g, %g) lies on no %s of the model", bc.line, bc.at[0],
+                    bc.at[1], bc.at[2], kind);
+    if (!added)
+      return refuse(HostExitConditions, "line %d: the condition could not be attached to the %s",
+                    bc.line, kind);
+  }
+  red_setmodel(GEO_MODEL);
+  return HostExitOk;
+}
+
+// ---- Tables
+
+int
+stage_tables(const HostJob *job, HostRunReport *report)
+{
+  AitSetGblAnalParams(job->quad, 0);
+  if (AitInitialize(aitGET) != 1)
+    return refuse(HostExitTables, "the analysis tables could not be built from the mesh");
+  AitGetNumNodes(&report->nodes);
+  AitGetNumElements(&report->elements);
+  if (report->nodes <= 0 || report->elements <= 0)
+    return refuse(HostExitTables, "the mesh has no boundary elements");
+  return HostExitOk;
+}
+
+// ---- Deck
+
+// Written under a temporary name beside the deck and renamed once complete, so a deck of an
+// earlier run is replaced only by a whole one.
+int
+stage_deck(const HostJob *job, const Names &n)
+{
+  const std::string tmp = n.deck + ".tmp" + std::to_string(getpid());
+  FILE *fp = std::fopen(tmp.c_str(), "w");
+  if (!fp)
+    return refuse(HostExitDeck, "cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+  TUL_cd_set_file(fp);
+  const int ok = gbl_writetul(job->quad);
+  TUL_cd_set_file(nullptr);
+  const bool flushed = std::fflush(fp) == 0 && std::ferror(fp) == 0 && fsync(fileno(fp)) == 0;
+  const bool closed = std::fclose(fp) == 0;
+  if (ok != 1 || !flushed || !closed) {
+    std::remove(tmp.c_str());
+    return refuse(HostExitDeck,
+                  ok != 1 ? "the deck %s could not be written from the mesh"
+                          : "the deck %s could not be written to disk",
+                  n.deck.c_str());
+  }
+  if (std::rename(tmp.c_str(), n.deck.c_str()) != 0) {
+    const int e = errno;
+    std::remove(tmp.c_str());
+    return refuse(HostExitDeck, "cannot rename %s to %s: %s", tmp.c_str(), n.deck.c_str(),
+                  std::strerror(e));
+  }
+  return HostExitOk;
+}
+
+// ---- Solve
+
+int
+stage_solve(const HostJob *job, const Names &n, HostRunReport *report)
+{
+  std::vector<char> file(n.deck.begin(), n.deck.end());
+  file.push_back('\0');
+  DgbRunTUL run{file.data(), 1, 0, job->quad, 0, 0, 1};
+  std::vector<std::string> argv;
+  gbl_tul_argv(&run, n.deck.c_str(), &argv);
+  if (!host_on_path(argv[0].c_str()))
+    return refuse(HostExitSolverStart, "%s not found on the search path (PATH)", argv[0].c_str());
+  int status = -1;
+  gbl_tul_run_wait(argv, &status);
+  if (status == -1)
+    return refuse(HostExitSolverStart, "%s could not be started", argv[0].c_str());
+  if (WIFSIGNALED(status))
+    return refuse(HostExitSolverStatus, "%s was ended by signal %d", argv[0].c_str(),
+                  WTERMSIG(status));
+  report->solver_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return refuse(HostExitSolverStatus, "%s ended with status %d", argv[0].c_str(),
+                  report->solver_status);
+  return HostExitOk;
+}
+
+// ---- Import
+
+int
+stage_import(const Names &n)
+{
+  if (gbl_input_tul_withname(n.step1.c_str()) != 1)
+    return refuse(HostExitImport, "the results %s.l.tulout (or .q.tulout) could not be imported",
+                  n.step1.c_str());
+  return HostExitOk;
+}
+
+// ---- Crack fronts
+
+struct Front {
+  OdcObject crk;
+  int crack_tag;
+  int number; ///< within the crack
+  Edge *edge; ///< front edge at the tip
+};
+
+// The first crack-front edge at the vertex, or null.
+Edge *
+front_edge_at(Vertex *tip)
+{
+  if (!tip)
+    return nullptr;
+  int n = 0;
+  red_g_nev(tip, &n);
+  if (n <= 0)
+    return nullptr;
+  std::vector<Edge *> edges(size_t(n), nullptr);
+  red_g_evlist(tip, edges.data(), n);
+  for (Edge *e : edges)
+    if (e && sas_GetDCedge(e) == eFrntBdry)
+      return e;
+  return nullptr;
+}
+
+// The solid cracks (three-dimensional, surface, internal) in table order.
+std::vector<std::pair<OdcObject, int>>
+solid_cracks()
+{
+  std::vector<std::pair<OdcObject, int>> out;
+  int num = 0;
+  gas_GetNumCRKs(&num);
+  for (int slot = 1; slot <= num; slot++) {
+    const gasTag tag = gas_CrknumOfSlot(slot);
+    OdcObject crk = 0;
+    if (gas_GetCRK(tag, &crk) != gasTrue || !crk)
+      continue;
+    const auto type = static_cast<int>(OdcSendMsg(crk, "typeOf", 0, 0, 0, 0, 0, 0));
+    if (type >= 1 && type <= 3)
+      out.push_back({crk, int(tag)});
+  }
+  return out;
+}
+
+std::vector<Front>
+fronts_of_model()
+{
+  red_setmodel(GEO_MODEL);
+  std::vector<Front> out;
+  for (auto [crk, tag] : solid_cracks()) {
+    const auto n = static_cast<int>(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0));
+    for (int f = 0; f < n; f++) {
+      auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
+      if (Edge *e = front_edge_at(tip))
+        out.push_back({crk, tag, f, e});
+    }
+  }
+  return out;
+}
+
+// What the summary prints of one front, copied before the growth changes the front.
+struct FrontTable {
+  int crack_tag, number;
+  std::vector<GeoPoint> pts;
+  std::vector<float> ki, kii, kiii, angle;
+  std::vector<GeoPoint> grown; ///< the vertices of the front after growth
+};
+
+FrontTable
+table_of(const Front &f)
+{
+  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}};
+  const ThreeDCrkPart *p = ThreeDCrkData(f.crk);
+  if (!p || f.number < 0 || f.number >= p->alloc_fronts)
+    return t;
+  const SifResp &r = p->sif_resp[f.number];
+  for (int i = 0; r.pt_list && i <= r.n_sdv; i++) {
+    t.pts.push_back(r.pt_list[i]);
+    t.ki.push_back(r.ki ? r.ki[i] : 0);
+    t.kii.push_back(r.kii ? r.kii[i] : 0);
+    t.kiii.push_back(r.kiii ? r.kiii[i] : 0);
+    t.angle.push_back(r.angle ? r.angle[i] : 0);
+  }
+  return t;
+}
+
+// ---- SIFs
+
+int
+stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
+{
+  DgbCrkOpt opt = job->sif;
+  for (const Front &f : fronts) {
+    if (!OdcSendMsg(f.crk, "getSifsAuto", oarg(f.edge), oarg(&opt), 0, 0, 0, 0)) {
+      // The front's result file says what is missing.
+      OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0);
+      return refuse(HostExitSifs, "no stress intensity factors for crack %d front %d", f.crack_tag,
+                    f.number);
+    }
+    if (job->save_info &&
+        !OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0))
+      return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
+                    f.crack_tag, f.number);
+  }
+  return HostExitOk;
+}
+
+// ---- Growth
+
+// One step of the power law for every front, scaled to the largest raw extension over all
+// fronts, then the fit and the topological growth of each front and its lists rebuilt.
+int
+stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTable> *tables)
+{
+  if (fronts.empty())
+    return HostExitOk;
+  red_setmodel(GEO_MODEL);
+  DgbCrkExtPOW ext = job->ext;
+  int dir_model = job->dir_model;
+  double gmax = 0, gmin = 1e30;
+  for (const Front &f : fronts) {
+    double fmax = 0, fmin = 1e30;
+    if (!OdcSendMsg(f.crk, "getExtDirAuto", oarg(f.edge), oarg(&dir_model), oarg(&ext), 0, 0, 0))
+      return refuse(HostExitGrowth, "no growth directions for crack %d front %d", f.crack_tag,
+                    f.number);
+    if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0, 0))
+      return refuse(HostExitGrowth, "no extensions for crack %d front %d", f.crack_tag, f.number);
+    gmax = std::max(gmax, fmax);
+    gmin = std::min(gmin, fmin);
+  }
+  utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
+  utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
+  if (!(gmax > 0) || !(gmin > 0))
+    return refuse(HostExitGrowth, "No crack growth; analysis stopped");
+  for (const Front &f : fronts)
+    if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
+      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
+                    f.number);
+  for (const Front &f : fronts)
+    tables->push_back(table_of(f));
+  DgbAutoProp prop{};
+  prop.poly_type = 0;
+  prop.poly_order = 0;
+  prop.edge_division = job->edge_division;
+  // The tips before growth: the rebuilt fronts are found again through them.
+  std::vector<Vertex *> old_tips;
+  for (const Front &f : fronts)
+    old_tips.push_back(
+        reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0)));
+  for (Front &f : fronts) {
+    red_setmodel(GEO_MODEL);
+    // The growth of an earlier front of the same crack may have replaced this front's edge.
+    if (auto *e =
+            reinterpret_cast<Edge *>(OdcSendMsg(f.crk, "getTipEdge", f.number, 0, 0, 0, 0, 0)))
+      f.edge = e;
+    const auto n =
+        static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
+    if (n <= 0)
+      return refuse(HostExitGrowth, "crack %d front %d has no front points", f.crack_tag, f.number);
+    std::vector<GeoPoint> pts(size_t(n) + 1);
+    if (!OdcSendMsg(f.crk, "getNewFrtPts", oarg(f.edge), oarg(pts.data()), 0, 0, 0, 0))
+      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
+                    f.number);
+    if (!OdcSendMsg(f.crk, "showNewFrontAuto", oarg(f.edge), oarg(pts.data()), oarg(&prop), 0, 0,
+                    0))
+      return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
+                    f.crack_tag, f.number);
+    if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
+      return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
+    if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
+      return refuse(HostExitGrowth, "the fronts of crack %d could not be rebuilt", f.crack_tag);
+  }
+  // Every front takes as its tip the end of the grown front that continues an old tip.
+  for (size_t i = 0; i < fronts.size(); i++) {
+    Front &f = fronts[i];
+    red_setmodel(GEO_MODEL);
+    if (i == 0 || fronts[i - 1].crk != f.crk)
+      OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0);
+    Edge *edge = nullptr;
+    Vertex *begin = nullptr, *end = nullptr;
+    OdcSendMsg(f.crk, "getFrontEdge", oarg(&edge), 0, 0, 0, 0, 0);
+    OdcSendMsg(f.crk, "getTipVertices", f.number, oarg(&begin), oarg(&end), 0, 0, 0);
+    auto continues = [&old_tips](Vertex *v) {
+      Edge *joint = nullptr;
+      for (Vertex *old : old_tips)
+        if (old && v && EdgesBtwnTips(old, v, &joint))
+          return true;
+      return false;
+    };
+    // A front joined to no old tip keeps its tip.
+    if (continues(begin))
+      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(begin), 0, 0, 0);
+    else if (continues(end))
+      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(end), 0, 0, 0);
+    lstHandle vl = nullptr;
+    OdcSendMsg(f.crk, "getFrontVLST", f.number, oarg(&vl), 0, 0, 0, 0);
+    for (lstPos p = vl ? lstFIRST(vl) : nullptr; p && p != lstEND(vl); p = lstNEXT(vl, p)) {
+      lstPtr d = nullptr;
+      lstRETRIEVE(vl, p, &d);
+      if (!d)
+        break;
+      (*tables)[i].grown.push_back(vertex_xyz(*reinterpret_cast<Vertex **>(d)));
+    }
+  }
+  red_setmodel(GEO_MODEL);
+  return HostExitOk;
+}
+
+// ---- Save
+
+int
+stage_save(const HostJob *job, const Names &n)
+{
+  if (!job->overwrite && exists(n.saved))
+    return refuse(HostExitSave, "%s exists; the job does not allow replacing it (overwrite yes)",
+                  n.saved.c_str());
+  if (gbl_write_fys(n.saved.c_str(), "", 0) != 1)
+    return refuse(HostExitSave, "the model could not be saved as %s", n.saved.c_str());
+  return HostExitOk;
+}
+
+void
+print_summary(const HostJob *job, const HostRunReport &r, const std::vector<FrontTable> &tables)
+{
+  std::printf("fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts\n",
+              job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts);
+  for (const FrontTable &t : tables) {
+    std::printf("crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
+    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s%s\n", "point", "x", "y", "z", "K_I", "K_II",
+                "K_III", "kink", job->has_exact ? "     K_I exact" : "");
+    for (size_t i = 0; i < t.pts.size(); i++) {
+      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f", i, t.pts[i].x, t.pts[i].y,
+                  t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i]);
+      if (job->has_exact)
+        std::printf(" %13.6g", job->ki_exact);
+      std::printf("\n");
+    }
+    std::printf("crack %d front %d after growth: %zu vertices\n", t.crack_tag, t.number,
+                t.grown.size());
+    for (size_t i = 0; i < t.grown.size(); i++)
+      std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.grown[i].x, t.grown[i].y, t.grown[i].z);
+  }
+  std::fflush(stdout);
+}
+
+// The program state of a fresh run: the first run of a process starts it, later runs reset it.
+void
+start_program_state()
+{
+  static bool started = false;
+  batch_run = 1;
+  host_batch_install();
+  if (!started) {
+    gbl_vldrinit();
+    started = true;
+  } else {
+    gbl_vldrreset();
+  }
+  gblResetMeshParams();
+  host_batch_install();
+}
+
+} // namespace
+
+const char *
+host_stage_name(int stage)
+{
+  return stage >= 0 && stage < HostStageCount ? kStageNames[stage] : "";
+}
+
+int
+host_on_path(const char *program)
+{
+  if (!program || !*program)
+    return 0;
+  auto runnable = [](const std::string &p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
+  };
+  if (std::strchr(program, '/'))
+    return runnable(program) ? 1 : 0;
+  const char *path = std::getenv("PATH");
+  // Without a search path the child's execvp looks where the C library's default path says.
+  const std::string dirs = path ? path : "/bin:/usr/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos)
+      end = dirs.size();
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    if (runnable(dir + "/" + program))
+      return 1;
+    start = end + 1;
+  }
+  return 0;
+}
+
+int
+host_run_job(const HostJob *job, HostRunReport *report)
+{
+  HostRunReport local{};
+  HostRunReport &r = report ? *report : local;
+  r = HostRunReport{};
+  r.solver_status = -1;
+  const Names n = names_of(job);
+  // A model that may not be replaced stops the run before anything is written.
+  if (!job->overwrite && exists(n.saved))
+    return refuse(HostExitSave, "%s exists; the job does not allow replacing it (overwrite yes)",
+                  n.saved.c_str());
+  start_program_state();
+  std::vector<Front> fronts;
+  std::vector<FrontTable> tables;
+  using Clock = std::chrono::steady_clock;
+  auto timed = [&r](HostStage s, auto &&body) {
+    const auto t0 = Clock::now();
+    const int status = body();
+    r.seconds[s] += std::chrono::duration<double>(Clock::now() - t0).count();
+    return status;
+  };
+  int status = HostExitOk;
+  if ((status = timed(HostStageRead, [&] { return stage_read(job); })) != HostExitOk ||
+      (status = timed(HostStageMesh, [&] { return stage_mesh(job); })) != HostExitOk ||
+      (status = timed(HostStageConditions, [&] { return stage_conditions(job); })) != HostExitOk ||
+      (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk ||
+      (status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
+      (status = timed(HostStageSolve, [&] { return stage_solve(job, n, &r); })) != HostExitOk ||
+      (status = timed(HostStageImport, [&] { return stage_import(n); })) != HostExitOk)
+    return status;
+  fronts = fronts_of_model();
+  r.fronts = int(fronts.size());
+  if ((status = timed(HostStageSifs, [&] { return stage_sifs(job, n, fronts); })) != HostExitOk ||
+      (status = timed(HostStageGrowth, [&] { return stage_growth(job, fronts, &tables); })) !=
+          HostExitOk ||
+      (status = timed(HostStageSave, [&] { return stage_save(job, n); })) != HostExitOk)
+    return status;
+  print_summary(job, r, tables);
+  return HostExitOk;
+}
+
+int
+host_run_file(const char *job_path, HostRunReport *report)
+{
+  HostJob job;
+  std::string error;
+  if (!host_job_read(job_path, &job, &error))
+    return refuse(HostExitJob, "job file %s refused: %s", job_path ? job_path : "", error.c_str());
+  return host_run_job(&job, report);
+}

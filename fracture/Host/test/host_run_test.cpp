@@ -1,0 +1,268 @@
+// Whole runs of job files: a crack-free block under uniform tension through the real direct
+// solver (the stress at every element node against the exact uniform field, the saved model
+// read back with the same counts on all five levels, the save that may not replace a file), a
+// stand-in solver that records its words and fails, and the table of refusals, each with its
+// message and exit status, the inputs untouched and no later file written.
+
+#include "Host/host_run.h"
+#include "Host/test/host_run_fixture.h"
+
+#include "Ait/ait.h"
+#include "Gas/gas_mp.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr float kPull = 1000.0f;
+
+// The unit cube held by rollers on x = 0, y = 0 and z = 0 and pulled along x on x = 1.
+std::string
+tension_job(const std::string &more)
+{
+  return "# the unit cube under uniform tension along x\n"
+         "geometry cube.dat\n"
+         "mesh_size 0.5\n"
+         "bc face 0 0.5 0.5 u=0 t=0 t=0\n"
+         "bc face 0.5 0 0.5 t=0 u=0 t=0\n"
+         "bc face 0.5 0.5 0 t=0 t=0 u=0\n"
+         "bc face 1 0.5 0.5 t=1000 t=0 t=0\n" +
+         more;
+}
+
+std::string
+cube_file()
+{
+  return host_box_records(0, 1, 0, 1, 0, 1) + "END -1\n";
+}
+
+// Entity counts of all five levels, regions, faces, edges and vertices each.
+std::vector<size_t>
+level_counts()
+{
+  std::vector<size_t> n;
+  for (int l = GEO_MODEL; l <= MSH_MODEL; l++) {
+    const auto level = static_cast<M_sub_type>(l);
+    n.push_back(red_hier_regions(level).size());
+    n.push_back(red_hier_faces(level).size());
+    n.push_back(red_hier_edges(level).size());
+    n.push_back(red_hier_vertices(level).size());
+  }
+  return n;
+}
+
+int
+analysis_type()
+{
+  int type = -2;
+  gbl_vldrcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  return type;
+}
+
+// Solved and imported: sigma along x at every node of every element, the traction sigma n.
+void
+expect_uniform_tension(int quad)
+{
+  int nn = 0, ne = 0;
+  AitGetNumNodes(&nn);
+  AitGetNumElements(&ne);
+  ASSERT_GT(ne, 0);
+  const double s = kPull, tol = 2e-3 * s;
+  for (aitElem e = 1; e <= ne; e++) {
+    int cnt = 0, conn[AIT_MAX_ELEM_NODES];
+    AitGetConnectivity(e, &cnt, conn);
+    Ait3DVect nrm{};
+    AitGetNormal(e, &nrm);
+    for (int i = 0; i < cnt; i++) {
+      float *v = nullptr;
+      int *codes = nullptr;
+      ASSERT_EQ(AitGetElemResponse(e, i, &v, &codes), 1);
+      EXPECT_NEAR(v[0], s * nrm.x, tol) << "quad " << quad << " element " << e;
+      EXPECT_NEAR(v[1], 0, tol);
+      EXPECT_NEAR(v[2], 0, tol);
+      const double sigma[6] = {s, 0, 0, 0, 0, 0};
+      for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(v[3 + k], sigma[k], tol) << "quad " << quad << " element " << e << " " << k;
+    }
+  }
+  // The displacement along x at the pulled end: s / E.
+  gasMatProps steel{};
+  ASSERT_TRUE(gas_GetMPs(0, &steel));
+  const double young = steel.mp_handle->E11;
+  for (aitNode n = 1; n <= nn; n++) {
+    Ait3DVect p{};
+    AitGetCoord(n, &p);
+    float *v = nullptr;
+    int *codes = nullptr;
+    ASSERT_EQ(AitGetNodeResponse(n, &v, &codes), 1);
+    EXPECT_NEAR(v[0], s * p.x / young, 1e-3 * s / young) << "node " << n;
+  }
+}
+
+TEST_F(HostRun, CrackFreeBlockIsSolvedSavedAndReadBack)
+{
+  struct Case {
+    const char *element, *order;
+    int quad;
+  } cases[] = {{"tri", "linear", 0}, {"quad", "quadratic", 1}};
+  use_real_solver();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.element);
+    const std::string job = std::string("cube_") + c.element + ".job";
+    const std::string stem = at(std::string("cube_") + c.element + "_STEP_");
+    host_write(at("cube.dat"), cube_file());
+    host_write(at(job),
+               tension_job(std::string("element ") + c.element + "\norder " + c.order + "\n"));
+    const HostRunResult r = run(job);
+    ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(std::string("tul_gauss ") + (c.quad ? "quad " : "") + "-file " + "cube_" +
+                         c.element + "_STEP_1.tul \n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" 0 crack fronts\n"), std::string::npos) << r.out;
+    EXPECT_EQ(analysis_type(), 0);
+    expect_uniform_tension(c.quad);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    for (const char *ext : {"1.tul", c.quad ? "1.q.tulout" : "1.l.tulout", "2.fys"})
+      EXPECT_TRUE(host_exists(stem + ext)) << ext;
+    EXPECT_FALSE(host_exists(stem + "2.fys.bck"));
+
+    // The saved model reads back with the same counts on every level.
+    const std::vector<size_t> before = level_counts();
+    EXPECT_GT(before[4 * 4 + 1], 6u) << "mesh faces";
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys((stem + "2.fys").c_str(), vers, 0), 1);
+    EXPECT_EQ(level_counts(), before);
+    EXPECT_EQ(red_check_report(), "");
+  }
+}
+
+TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
+{
+  use_real_solver();
+  host_write(at("cube.dat"), cube_file());
+  host_write(at("cube.job"), tension_job(""));
+  ASSERT_EQ(run("cube.job").status, HostExitOk);
+  const std::string saved = red_file_bytes(at("cube_STEP_2.fys"));
+  ASSERT_NE(saved, "");
+  std::remove(at("cube_STEP_1.tul").c_str());
+  // Refused before any work: no deck, the saved model as it was.
+  const HostRunResult again = run("cube.job");
+  EXPECT_EQ(again.status, HostExitSave);
+  EXPECT_EQ(again.err, "fr_run: cube_STEP_2.fys exists; the job does not allow replacing it "
+                       "(overwrite yes)\n");
+  EXPECT_FALSE(host_exists(at("cube_STEP_1.tul")));
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys")), saved);
+  // Allowed: the old model is kept as the backup.
+  host_write(at("cube.job"), tension_job("overwrite yes\n"));
+  const HostRunResult allowed = run("cube.job");
+  EXPECT_EQ(allowed.status, HostExitOk) << allowed.err;
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys.bck")), saved);
+}
+
+// The solver is a child started on an argument vector: a stand-in first on the search path
+// records exactly its words; its status 1 ends the run with the solver-status code, nothing
+// imported and nothing saved.
+TEST_F(HostRun, FailingSolverIsReportedAndNothingIsImportedOrSaved)
+{
+  for (int quad : {0, 1}) {
+    SCOPED_TRACE(quad);
+    use_stand_in(1);
+    host_write(at("cube.dat"), cube_file());
+    host_write(at("cube.job"), tension_job(quad ? "order quadratic\n" : ""));
+    std::remove(at("args").c_str());
+    const HostRunResult r = run("cube.job");
+    EXPECT_EQ(r.status, HostExitSolverStatus);
+    EXPECT_EQ(r.err, "fr_run: tul_gauss ended with status 1\n");
+    EXPECT_EQ(red_file_bytes(at("args")),
+              std::string("tul_gauss\n") + (quad ? "quad\n" : "") + "-file\ncube_STEP_1.tul\n");
+    char name[80] = {};
+    gbl_vldrcurr(GET_ANAL_FILENAME, reinterpret_cast<intptr_t>(name), 0);
+    EXPECT_EQ(std::string(name).find("tulout"), std::string::npos) << name;
+    float *v = nullptr;
+    int *codes = nullptr;
+    EXPECT_NE(AitGetNodeResponse(1, &v, &codes), 1) << "no responses without an import";
+    EXPECT_FALSE(host_exists(at("cube_STEP_2.fys")));
+  }
+}
+
+TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
+{
+  enum Solver { Real, None, Silent };
+  struct Case {
+    const char *what;
+    std::string job, geometry;
+    Solver solver;
+    int status;
+    std::string err;
+    std::vector<std::string> absent;
+  };
+  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.l.tulout", "job_STEP_2.fys"};
+  const std::vector<std::string> after_deck = {"job_STEP_1.l.tulout", "job_STEP_2.fys"};
+  const std::vector<Case> cases = {
+      {"missing geometry file", "geometry nothere.dat\n", "", Real, HostExitRead,
+       "fr_run: cannot open geometry file nothere.dat: No such file or directory\n", all},
+      {"bad kind", tension_job(""), host_box_records(0, 1, 0, 1, 0, 1) + "g 12\n4\nEND -1\n", Real,
+       HostExitRead, "fr_run: geometry file cube.dat refused\n", all},
+      {"condition point on no entity", tension_job("bc face 5 5 5 u=0 t=0 t=0\n"), cube_file(),
+       Real, HostExitConditions,
+       "fr_run: line 8: the point (5, 5, 5) lies on no face of the model\n", all},
+      {"condition vertex on no vertex", tension_job("bc vertex 0.5 0.5 0 u=0 u=0 u=0\n"),
+       cube_file(), Real, HostExitConditions,
+       "fr_run: line 8: the point (0.5, 0.5, 0) lies on no vertex of the model\n", all},
+      {"no solver on the search path", tension_job(""), cube_file(), None, HostExitSolverStart,
+       "fr_run: tul_gauss not found on the search path (PATH)\n", after_deck},
+      {"missing results file", tension_job(""), cube_file(), Silent, HostExitImport,
+       "fr_run: the results job_STEP_1.l.tulout (or .q.tulout) could not be imported\n",
+       after_deck},
+      {"unknown job keyword", tension_job("sif_point 12\n"), cube_file(), Real, HostExitJob,
+       "fr_run: job file job.job refused: line 8: unknown keyword \"sif_point\"\n", all},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir());
+    std::filesystem::create_directories(dir() + "/bin");
+    if (c.solver == Real)
+      use_real_solver();
+    else if (c.solver == None)
+      use_no_solver();
+    else
+      use_stand_in(0);
+    host_write(at("job.job"), c.job);
+    if (!c.geometry.empty())
+      host_write(at("cube.dat"), c.geometry);
+    const HostRunResult r = run("job.job");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(red_file_bytes(at("job.job")), c.job);
+    if (!c.geometry.empty()) {
+      EXPECT_EQ(red_file_bytes(at("cube.dat")), c.geometry);
+    }
+    for (const std::string &f : c.absent)
+      EXPECT_FALSE(host_exists(at(f))) << f;
+  }
+}
+
+TEST(HostRunStages, NamesAndTheSearchPath)
+{
+  EXPECT_STREQ(host_stage_name(HostStageRead), "read");
+  EXPECT_STREQ(host_stage_name(HostStageSave), "save");
+  EXPECT_STREQ(host_stage_name(HostStageCount), "");
+  EXPECT_STREQ(host_stage_name(-1), "");
+  EXPECT_EQ(host_on_path("sh"), 1);
+  EXPECT_EQ(host_on_path("/bin/sh"), 1);
+  EXPECT_EQ(host_on_path("no_such_program_here"), 0);
+  EXPECT_EQ(host_on_path(""), 0);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The whole road on cracked blocks, from the geometry file to the saved grown model through our
+// own direct solver: a penny-shaped crack against K_I = 2 sigma sqrt(a / pi), a semicircular
+// surface crack against the Newman-Raju equation, one growth step of max_da on each, and the
+// grown model checked on all five levels and read back.
+
+#include "Host/host_run.h"
+#include "Host/test/host_run_fixture.h"
+
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Odcp/odc_object.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSigma = 100, kA = 1, kDa = 0.1;
+
+struct Point {
+  double x, y, z;
+};
+
+// One front of the run's summary: its points with K_I, K_II, K_III and the kink angle, and the
+// vertices of the front after growth.
+struct Front {
+  std::vector<Point> pts;
+  std::vector<double> ki, kii, kiii, kink;
+  std::vector<Point> grown;
+};
+
+std::vector<Front>
+fronts_of(const std::string &out)
+{
+  std::vector<Front> fronts;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    int c = 0, f = 0;
+    size_t n = 0;
+    if (std::sscanf(line.c_str(), "crack %d front %d: %zu points", &c, &f, &n) == 3) {
+      Front fr;
+      std::getline(in, line); // the column heads
+      for (size_t i = 0; i < n && std::getline(in, line); i++) {
+        int k = 0;
+        Point p{};
+        double ki = 0, kii = 0, kiii = 0, kink = 0;
+        std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf", &k, &p.x, &p.y, &p.z, &ki, &kii,
+                    &kiii, &kink);
+        fr.pts.push_back(p);
+        fr.ki.push_back(ki);
+        fr.kii.push_back(kii);
+        fr.kiii.push_back(kiii);
+        fr.kink.push_back(kink);
+      }
+      fronts.push_back(fr);
+    } else if (std::sscanf(line.c_str(), "crack %d front %d after growth: %zu vertices", &c, &f,
+                           &n) == 3 &&
+               !fronts.empty()) {
+      for (size_t i = 0; i < n && std::getline(in, line); i++) {
+        int k = 0;
+        Point p{};
+        std::sscanf(line.c_str(), "%d %lf %lf %lf", &k, &p.x, &p.y, &p.z);
+        fronts.back().grown.push_back(p);
+      }
+    }
+  }
+  return fronts;
+}
+
+// Distance from p to the polyline.
+double
+distance_to(const Point &p, const std::vector<Point> &line)
+{
+  double best = 1e30;
+  for (size_t i = 0; i + 1 < line.size(); i++) {
+    const Point a = line[i], b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double len2 = dx * dx + dy * dy + dz * dz;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y, ez = a.z + t * dz - p.z;
+    best = std::min(best, std::sqrt(ex * ex + ey * ey + ez * ez));
+  }
+  return best;
+}
+
+// Newman and Raju (1981), semi-elliptical surface crack of depth a and half-length c in a plate
+// of thickness t and half-width b under remote tension, for a / c <= 1; phi the parametric
+// angle from the free surface.
+double
+newman_raju(double a, double c, double t, double b, double phi)
+{
+  const double ac = a / c, at = a / t;
+  const double q = 1 + 1.464 * std::pow(ac, 1.65);
+  const double m1 = 1.13 - 0.09 * ac, m2 = -0.54 + 0.89 / (0.2 + ac),
+               m3 = 0.5 - 1 / (0.65 + ac) + 14 * std::pow(1 - ac, 24);
+  const double g = 1 + (0.1 + 0.35 * at * at) * std::pow(1 - std::sin(phi), 2);
+  const double fphi =
+      std::pow(ac * ac * std::cos(phi) * std::cos(phi) + std::sin(phi) * std::sin(phi), 0.25);
+  const double fw = std::sqrt(1 / std::cos(kPi * c / (2 * b) * std::sqrt(at)));
+  return kSigma * std::sqrt(kPi * a / q) * (m1 + m2 * at * at + m3 * std::pow(at, 4)) * g * fphi *
+         fw;
+}
+
+// The point of the largest K_I.
+size_t
+top_point(const Front &f)
+{
+  size_t top = 0;
+  for (size_t i = 0; i < f.ki.size(); i++)
+    if (f.ki[i] > f.ki[top])
+      top = i;
+  return top;
+}
+
+struct Counts {
+  std::vector<size_t> levels;
+  int cracks = 0, fronts = 0;
+};
+
+Counts
+counts_now()
+{
+  Counts c;
+  for (int l = GEO_MODEL; l <= MSH_MODEL; l++) {
+    const auto level = static_cast<M_sub_type>(l);
+    c.levels.push_back(red_hier_regions(level).size());
+    c.levels.push_back(red_hier_faces(level).size());
+    c.levels.push_back(red_hier_edges(level).size());
+    c.levels.push_back(red_hier_vertices(level).size());
+  }
+  gas_GetNumCRKs(&c.cracks);
+  for (int s = 1; s <= c.cracks; s++) {
+    OdcObject crk = 0;
+    if (gas_GetCRK(gas_CrknumOfSlot(s), &crk) == gasTrue)
+      c.fronts += static_cast<int>(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0));
+  }
+  return c;
+}
+
+class E2eCrack : public HostRun {
+protected:
+  // The run of a job copied with its geometry into the test's directory, timed; the grown
+  // model checked by the kernel and read back with the same counts and fronts.
+  std::vector<Front>
+  run_and_check(const std::string &job, const std::string &geometry, const std::string &src_dir)
+  {
+    host_write(at(job + ".job"), red_file_bytes(src_dir + "/" + job + ".job"));
+    host_write(at(geometry), red_file_bytes(src_dir + "/" + geometry));
+    const auto t0 = std::chrono::steady_clock::now();
+    const HostRunResult r = run(job + ".job");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s: %.1f s\n", job.c_str(), s);
+    EXPECT_EQ(r.status, HostExitOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::printf("%s", r.out.c_str());
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    const Counts before = counts_now();
+    EXPECT_EQ(before.cracks, 1);
+    EXPECT_GE(before.fronts, 1);
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    EXPECT_EQ(gbl_read_fys(at(job + "_STEP_2.fys").c_str(), vers, 0), 1);
+    const Counts after = counts_now();
+    EXPECT_EQ(after.levels, before.levels);
+    EXPECT_EQ(after.cracks, before.cracks);
+    EXPECT_EQ(after.fronts, before.fronts);
+    return fronts_of(r.out);
+  }
+};
+
+TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByMaxDa)
+{
+  use_real_solver();
+  const std::vector<Front> fronts = run_and_check("penny", "penny.dat", E2E_EXAMPLES_DIR);
+  ASSERT_EQ(fronts.size(), 1u);
+  const Front &f = fronts[0];
+  ASSERT_GE(f.pts.size(), 25u);
+  const double exact = 2 * kSigma * std::sqrt(kA / kPi);
+  double worst = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    worst = std::max(worst, std::fabs(f.ki[i] - exact) / exact);
+    EXPECT_NEAR(f.ki[i], exact, 0.02 * exact) << "point " << i;
+    EXPECT_LT(std::fabs(f.kii[i]), 0.02 * exact) << "point " << i;
+    EXPECT_LT(std::fabs(f.kiii[i]), 0.02 * exact) << "point " << i;
+  }
+  std::printf("penny: worst K_I error %.2f%%\n", 100 * worst);
+  // The grown front: in the crack plane, at radius a + da within 5% of da; the point of the
+  // largest K_I moved by da.
+  ASSERT_GE(f.grown.size(), 3u);
+  const double tol = 1e-4 * 10;
+  for (const Point &p : f.grown) {
+    EXPECT_NEAR(p.z, 0, tol);
+    EXPECT_NEAR(std::hypot(p.x, p.y), kA + kDa, 0.05 * kDa);
+  }
+  EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
+}
+
+TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
+{
+  use_real_solver();
+  const std::vector<Front> fronts = run_and_check("surface", "surface.dat", E2E_TESTS_DIR);
+  ASSERT_EQ(fronts.size(), 1u);
+  const Front &f = fronts[0];
+  double worst = 0;
+  int checked = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / kA, f.pts[i].x / kA);
+    const double deg = phi * 180 / kPi;
+    if (deg < 10 || deg > 170)
+      continue;
+    const double want = newman_raju(kA, kA, 5, 5, phi <= kPi / 2 ? phi : kPi - phi);
+    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
+    EXPECT_NEAR(f.ki[i], want, 0.05 * want) << "point " << i << " at " << deg << " degrees";
+    checked++;
+  }
+  EXPECT_GE(checked, 20);
+  std::printf("surface: worst K_I error %.2f%% over %d points\n", 100 * worst, checked);
+  ASSERT_GE(f.grown.size(), 3u);
+  EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
+}
+
+} // namespace
