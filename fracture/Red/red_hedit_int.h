@@ -78,6 +78,9 @@ std::vector<Vertex *> rh_vertex_ring(Vertex *v);
 Edge *rh_resolve(Edge *e);
 /// The edge's geometry operations, or null.
 Egeomfunc *rh_edge_ops(Edge *e);
+/// The SRG edge subdivided into its geometry's least number of segments (ratio 1.0, minimum
+/// flag 1); red_sdv_ve's answer.
+int rh_min_subdivide(Edge *srg);
 /// Whether the edge's first use belongs to a shell.
 bool rh_is_wire(Edge *e);
 /// Number of edges at v.

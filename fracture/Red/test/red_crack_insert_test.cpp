@@ -1,0 +1,279 @@
+// Cracks inserted from polygons: the crack faces built on one level (surface, loop and embedded
+// cracks), and polygons located against the cube and inserted on all five levels, with every
+// refusal leaving the model as it was.
+
+#include "Red/red_crk.h"
+
+#include "Gas/test/test_crack.h"
+#include "Gbl/gbl_fys.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_genops_int.h"
+#include "Red/red_gluehier.h"
+#include "Red/red_hedit_int.h"
+#include "Red/red_nmanif.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hedit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace red_hedit_test;
+
+int
+code_of(Face *f)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
+}
+
+// How many faces, edges and vertices of the level carry each crack code.
+struct CodeCount {
+  std::map<int, int> f, e, v;
+};
+
+CodeCount
+codes_on(int lv)
+{
+  rh_level(lv);
+  CodeCount c;
+  for (Face *f : faces_of(lv))
+    if (int k = code_of(f))
+      c.f[k]++;
+  for (Edge *e : edges_of(model(lv)))
+    if (int k = red_edge_test::code_of(e))
+      c.e[k]++;
+  for (Vertex *v : verts_of(lv))
+    if (int k = red_edge_test::code_of(v))
+      c.v[k]++;
+  return c;
+}
+
+int
+loop_edges(Face *f)
+{
+  Loop *l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  int n = 0;
+  red_g_nel(l, &n);
+  return n;
+}
+
+// Every crack entity with a mate of the level is its mate's mate.
+void
+expect_mutual_mates(int lv)
+{
+  rh_level(lv);
+  for (Face *f : faces_of(lv))
+    if (Face *m = sas_GetMateFace(f)) {
+      EXPECT_EQ(sas_GetMateFace(m), f) << "level " << lv;
+    }
+  for (Edge *e : edges_of(model(lv)))
+    if (Edge *m = sas_GetMateEdge(e)) {
+      EXPECT_EQ(sas_GetMateEdge(m), e) << "level " << lv;
+    }
+  for (Vertex *v : verts_of(lv))
+    if (Vertex *m = sas_GetMateVt(v)) {
+      EXPECT_EQ(sas_GetMateVt(m), v) << "level " << lv;
+    }
+}
+
+// Every corner use of the face carries the (u, v) of the map point at its vertex's position.
+void
+expect_corner_parameters(Face *f, Orient side, const std::vector<Map_pnt> &pts)
+{
+  Faceuse *fu = f->ffu_ptr->orientation == side ? f->ffu_ptr : f->ffu_ptr->fufu_mate_ptr;
+  Loopuse *lu = fu->fulu_ptr;
+  Vertexuse *vu = nullptr;
+  int n = 0;
+  red_g_nvul(lu->lul_ptr, &n);
+  for (int i = 0; i < n; i++) {
+    red_g_vulu(lu, i == 0 ? FIRST : NEXT, &vu);
+    const GeoPoint p = xyz(vu->vuv_ptr);
+    const GeoSurfPar uv = go_uv(vu);
+    bool matched = false;
+    for (const Map_pnt &m : pts)
+      if (at_point(p, m.x, m.y, m.z)) {
+        matched = true;
+        EXPECT_NEAR(uv.u, m.u, 1e-6);
+        EXPECT_NEAR(uv.v, m.v, 1e-6);
+      }
+    EXPECT_TRUE(matched) << p.x << " " << p.y << " " << p.z;
+  }
+}
+
+Map_pnt
+mp(float x, float y, float z)
+{
+  Map_pnt m{};
+  m.x = x;
+  m.y = y;
+  m.z = z;
+  m.u = x + 2 * z;
+  m.v = y - z;
+  return m;
+}
+
+// ---- Crack faces on one level ----
+
+constexpr float kBottomFront[6] = {0, 0, 0, 1, 0, 0};
+
+class RedCrackFaces : public RedEdit, public testing::WithParamInterface<int> {
+protected:
+  void SetUp() override
+  {
+    RedEdit::SetUp();
+    ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+    lv_ = GetParam();
+    rh_level(lv_);
+  }
+  // A one-edge mouth on the edge ends a, b with one front edge back from b to a.
+  int two_gon(Edge *e, Vertex *va, Vertex *vb, Face **f, Edge **front)
+  {
+    const GeoPoint pa = xyz(va), pb = xyz(vb);
+    pts_ = {mp(pa.x, pa.y, pa.z), mp(pb.x, pb.y, pb.z)};
+    return red_a_gensurfcrk(1, 1, &e, va, vb, pts_.data(), front, nullptr, f);
+  }
+  int lv_ = GEO;
+  std::vector<Map_pnt> pts_;
+  RedMessageLog log_;
+};
+
+TEST_P(RedCrackFaces, OneEdgeMouthWithOneFrontEdgeGivesTwoFacesOfTwoEdges)
+{
+  Edge *e = edge_at(lv_, kBottomFront);
+  ASSERT_NE(e, nullptr);
+  const size_t ne = edges_of(model(lv_)).size(), nv = verts_of(lv_).size();
+  Vertex *va = start_of(e), *vb = far_of(e);
+  Face *f = nullptr;
+  Edge *front = nullptr;
+  ASSERT_EQ(two_gon(e, va, vb, &f, &front), 1);
+  check("two-gon");
+  // The mouth copy and the front: no vertex copies.
+  EXPECT_EQ(edges_of(model(lv_)).size(), ne + 2);
+  EXPECT_EQ(verts_of(lv_).size(), nv);
+  Face *mate = sas_GetMateFace(f);
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(loop_edges(f), 2);
+  EXPECT_EQ(loop_edges(mate), 2);
+  EXPECT_EQ(code_of(f), 257);
+  EXPECT_EQ(code_of(mate), 4097);
+  EXPECT_EQ(red_edge_test::code_of(e), 258);
+  ASSERT_NE(sas_GetMateEdge(e), nullptr);
+  EXPECT_EQ(red_edge_test::code_of(sas_GetMateEdge(e)), 4098);
+  EXPECT_EQ(red_edge_test::code_of(front), 3);
+  EXPECT_EQ(sas_GetDCvt(va), vMixedBdry);
+  EXPECT_EQ(sas_GetDCvt(vb), vMixedBdry);
+  expect_mutual_mates(lv_);
+  // The front is shared by the pair; the mouth copy bounds the mate only.
+  Vertex *fa = nullptr, *fb = nullptr;
+  red_g_ve(front, &fa, &fb);
+  EXPECT_EQ(fa, vb);
+  EXPECT_EQ(fb, va);
+  EXPECT_EQ(red_NumComEdgesOnFaces(f, mate), 1);
+  expect_corner_parameters(f, OUTSIDE, pts_);
+  expect_corner_parameters(mate, INSIDE, pts_);
+}
+
+TEST_P(RedCrackFaces, MouthOnAnEarlierFrontContinuesThatCrack)
+{
+  Edge *e = edge_at(lv_, kBottomFront);
+  Face *f = nullptr;
+  Edge *front = nullptr;
+  ASSERT_EQ(two_gon(e, start_of(e), far_of(e), &f, &front), 1);
+  // The new crack must continue the main side: start where its left face is the main face.
+  Vertex *va = start_of(front), *vb = far_of(front);
+  Face *rf = nullptr, *lf = nullptr;
+  Loop *rl = nullptr, *ll = nullptr;
+  red_g_fmanife(front, OUTSIDE, va, &rf, &lf, &rl, &ll);
+  if (sas_GetDSface(lf) != sMain)
+    std::swap(va, vb);
+  Face *g = nullptr;
+  Edge *front2 = nullptr;
+  ASSERT_EQ(two_gon(front, va, vb, &g, &front2), 1);
+  check("continued");
+  EXPECT_EQ(red_edge_test::code_of(va), 3);
+  EXPECT_EQ(red_edge_test::code_of(vb), 3);
+  EXPECT_EQ(red_edge_test::code_of(front), 257);
+  ASSERT_NE(sas_GetMateEdge(front), nullptr);
+  EXPECT_EQ(red_edge_test::code_of(sas_GetMateEdge(front)), 4097);
+  EXPECT_EQ(red_edge_test::code_of(front2), 3);
+  expect_mutual_mates(lv_);
+}
+
+TEST_P(RedCrackFaces, CrackedMouthOrWrongSideIsRefusedUnchanged)
+{
+  Edge *e = edge_at(lv_, kBottomFront);
+  Face *f = nullptr;
+  Edge *front = nullptr;
+  ASSERT_EQ(two_gon(e, start_of(e), far_of(e), &f, &front), 1);
+  Vertex *va = start_of(front), *vb = far_of(front);
+  Face *rf = nullptr, *lf = nullptr;
+  Loop *rl = nullptr, *ll = nullptr;
+  red_g_fmanife(front, OUTSIDE, va, &rf, &lf, &rl, &ll);
+  if (sas_GetDSface(lf) == sMain)
+    std::swap(va, vb);
+  const std::string before = red_topology_text();
+  struct Case {
+    Edge *mouth;
+    Vertex *a, *b;
+    const char *tag;
+  } cases[] = {{e, start_of(e), far_of(e), "RED-I-NO_CRK_INTERACTION"},
+               {front, va, vb, "RED-I-DIFF_ADJCRK_ORIENT"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag);
+    log_.clear();
+    Face *g = nullptr;
+    Edge *fr = nullptr;
+    EXPECT_EQ(two_gon(c.mouth, c.a, c.b, &g, &fr), 0);
+    EXPECT_TRUE(log_.has(c.tag));
+    EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+  }
+}
+
+TEST_P(RedCrackFaces, EmbeddedTriangleClosesAZeroVolumeRegion)
+{
+  Region *r = red_hier_regions(model(lv_))[1];
+  const size_t nr = red_hier_regions(model(lv_)).size();
+  std::vector<Map_pnt> pts = {mp(0.2f, 0.2f, 0.5f), mp(0.8f, 0.2f, 0.5f), mp(0.5f, 0.8f, 0.5f)};
+  Edge *e[3] = {};
+  Vertex *v[3] = {};
+  Face *f = nullptr;
+  Region *newr = nullptr;
+  ASSERT_EQ(red_a_genintrcrk(3, pts.data(), r, e, v, &f, &newr), 1);
+  check("embedded");
+  ASSERT_NE(newr, nullptr);
+  EXPECT_EQ(red_hier_regions(model(lv_)).size(), nr + 1);
+  const CodeCount c = codes_on(lv_);
+  EXPECT_EQ(c.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+  EXPECT_EQ(c.e, (std::map<int, int>{{3, 3}}));
+  EXPECT_EQ(c.v, (std::map<int, int>{{3, 3}}));
+  Face *mate = sas_GetMateFace(f);
+  ASSERT_NE(mate, nullptr);
+  expect_mutual_mates(lv_);
+  // Front edge i runs from front vertex i to i + 1, at the points' positions.
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(start_of(e[i]), v[i]);
+    EXPECT_EQ(far_of(e[i]), v[(i + 1) % 3]);
+    EXPECT_TRUE(at_point(xyz(v[i]), pts[i].x, pts[i].y, pts[i].z));
+  }
+  EXPECT_EQ(f->ffu_ptr->orientation, OUTSIDE);
+  EXPECT_EQ(mate->ffu_ptr->orientation, OUTSIDE);
+  expect_corner_parameters(f, OUTSIDE, pts);
+  expect_corner_parameters(mate, INSIDE, pts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RedCrackFaces, testing::Values(int{GEO}, int{MSH}));
+
+} // namespace
