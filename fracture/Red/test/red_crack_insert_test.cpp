@@ -11,6 +11,7 @@
 #include "Red/red_genops_int.h"
 #include "Red/red_gluehier.h"
 #include "Red/red_hedit_int.h"
+#include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hedit_util.h"
@@ -275,5 +276,284 @@ TEST_P(RedCrackFaces, EmbeddedTriangleClosesAZeroVolumeRegion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RedCrackFaces, testing::Values(int{GEO}, int{MSH}));
+
+// ---- Polygons inserted on all five levels ----
+
+// The GEO face all of whose corners satisfy the test, or null.
+template <class Pred>
+Face *
+geo_face_where(Pred pred)
+{
+  red_setmodel(GEO_MODEL);
+  for (Face *f : faces_of(GEO)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
+    red_g_vflist(f, vs.data(), n);
+    bool all = n > 0;
+    for (Vertex *v : vs)
+      all = all && pred(xyz(v));
+    if (all)
+      return f;
+  }
+  return nullptr;
+}
+
+// The GEO edge between two points, drawn across the face holding both.
+int
+draw_edge(Face *f, const float (&p)[6])
+{
+  Map_pnt line[2] = {pt(f, p[0], p[1], p[2]), pt(f, p[3], p[4], p[5])};
+  Edge *e = nullptr;
+  Face *nf = nullptr;
+  return red_a_ge(line, &e, &nf);
+}
+
+constexpr float kDiagBottom[6] = {0, 0, 0, 1, 1, 0};
+constexpr float kDiagSide[6] = {1, 1, 0, 1, 0, 1};
+constexpr float kFront0[6] = {1, 0, 1, 0.6f, 0.3f, 0.3f};
+constexpr float kFront1[6] = {0.6f, 0.3f, 0.3f, 0, 0, 0};
+// In the plane x - y - z = 0, on the two diagonals (0,0,0)-(1,1,0) and (1,1,0)-(1,0,1).
+const std::vector<float> kQuad = {0, 0, 0, 1, 1, 0, 1, 0, 1, 0.6f, 0.3f, 0.3f};
+const std::vector<float> kTriangle = {0.2f, 0.2f, 0.5f, 0.8f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f};
+
+class RedCrackInsert : public RedEdit {
+protected:
+  void SetUp() override
+  {
+    RedEdit::SetUp();
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+  }
+  // The cube with the two diagonals the surface quad runs along.
+  void cube()
+  {
+    ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+    Face *bottom = geo_face_where([](GeoPoint p) { return std::fabs(p.z) < 1e-5f; });
+    Face *side = geo_face_where([](GeoPoint p) { return std::fabs(p.x - 1) < 1e-5f; });
+    ASSERT_TRUE(bottom && side);
+    ASSERT_EQ(draw_edge(bottom, kDiagBottom), 1);
+    ASSERT_EQ(draw_edge(side, kDiagSide), 1);
+    check_all("cube");
+  }
+  int crack(OdcObject obj, std::vector<float> corners)
+  {
+    Tplgy_pts vts{static_cast<int>(corners.size() / 3), corners.data()};
+    Intrp_pts pts{0, 0, nullptr};
+    return red_a_crk(obj, 1e-4f, PLAN_FACE, &vts, &pts);
+  }
+  OdcObject crk_ = 0;
+  RedMessageLog log_;
+};
+
+TEST_F(RedCrackInsert, EmbeddedTriangleIsACrackOnAllFiveLevels)
+{
+  ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+  // The triangle lies in the right half of the box.
+  std::vector<float> tri = kTriangle;
+  for (size_t i = 0; i < tri.size(); i += 3)
+    tri[i] += 1;
+  red_setmodel(GEO_MODEL);
+  float at[3] = {1.5f, 0.5f, 0.5f};
+  Region *right = nullptr;
+  ASSERT_EQ(red_chk_region(at, &right), 1);
+  std::vector<size_t> regions;
+  for (int lv = GEO; lv <= MSH; lv++)
+    regions.push_back(red_hier_regions(model(lv)).size());
+  ASSERT_EQ(crack(crk_, tri), 1);
+  check_all("embedded");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    EXPECT_EQ(red_hier_regions(model(lv)).size(), regions[static_cast<size_t>(lv)] + 1);
+    const CodeCount c = codes_on(lv);
+    EXPECT_EQ(c.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+    EXPECT_EQ(c.e, (std::map<int, int>{{3, 3}}));
+    EXPECT_EQ(c.v, (std::map<int, int>{{3, 3}}));
+    expect_mutual_mates(lv);
+  }
+  red_setmodel(GEO_MODEL);
+  Face *f = geo_face_where([](GeoPoint p) { return std::fabs(p.z - 0.5f) < 1e-5f; });
+  ASSERT_NE(f, nullptr);
+  if (sas_GetDSface(f) != sMain)
+    f = sas_GetMateFace(f);
+  ASSERT_EQ(sas_GetDSface(f), sMain);
+  EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, crk_));
+  EXPECT_TRUE(sas_FaceIsPartOfCrkObj(sas_GetMateFace(f), crk_));
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(f, &r1, &r2);
+  EXPECT_TRUE(r1 == right || r2 == right);
+  EXPECT_NE(r1, r2);
+  for (Edge *e : edges_of(GEO_MODEL))
+    if (red_edge_test::code_of(e) == 3) {
+      EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+    }
+}
+
+TEST_F(RedCrackInsert, EmptyDatabaseGetsItsFiveLevelModelsFirst)
+{
+  ASSERT_TRUE(red_i_emptydb());
+  ASSERT_EQ(crack(crk_, kTriangle), 1);
+  check_all("embedded in nothing");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    ASSERT_NE(red_hier_model(model(lv)), nullptr);
+    EXPECT_EQ(codes_on(lv).e, (std::map<int, int>{{3, 3}}));
+  }
+}
+
+TEST_F(RedCrackInsert, QuadOnTwoAdjacentEdgesIsASurfaceCrack)
+{
+  cube();
+  ASSERT_EQ(crack(crk_, kQuad), 1);
+  check_all("surface crack");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const CodeCount c = codes_on(lv);
+    EXPECT_EQ(c.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+    expect_mutual_mates(lv);
+    if (lv > SRG)
+      continue;
+    EXPECT_EQ(c.e, (std::map<int, int>{{3, 2}, {258, 2}, {4098, 2}}));
+    EXPECT_EQ(c.v, (std::map<int, int>{{3, 1}, {4, 2}, {258, 1}, {4098, 1}}));
+  }
+  red_setmodel(GEO_MODEL);
+  for (const auto *p : {&kDiagBottom, &kDiagSide}) {
+    Edge *e = edge_at(GEO, *p);
+    ASSERT_NE(e, nullptr);
+    if (sas_GetDSedge(e) != sMain)
+      e = sas_GetMateEdge(e);
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(sas_GetMateEdge(e), crk_));
+  }
+  EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 0, 0, 0)));
+  EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 1, 0, 1)));
+  for (const auto *p : {&kFront0, &kFront1}) {
+    Edge *e = edge_at(GEO, *p);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(red_edge_test::code_of(e), 3);
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+  }
+}
+
+TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
+{
+  struct Case {
+    int fixture; // 0 the cube with diagonals, 1 it with the surface quad, 2 the two-region box
+    std::vector<float> corners;
+    const char *tag;
+  };
+  const std::vector<Case> cases = {
+      {0, {0, 0, 0, 1, 1, 1, 0.5f, 0.2f, 0.5f}, "RED-I-ONE_CRKTOUCH_PT"},
+      {0, {0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1}, "RED-I-NO_CONTIG_CRKBDRY"},
+      {0, {0, 0, 0, 1, 0, 0, 1, 1, 0}, "RED-I-ALL_CRKBDRY_EXIST"},
+      {1, {1, 1, 0, 0.5f, 0.5f, 0.6f, 0.4f, 0.6f, 0.5f}, "RED-I-NO_CRK_INTERACTION"},
+      {2, {1, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0.5f}, "RED-I-NONMANIF_CRKBDRYE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag);
+    reset();
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+    if (c.fixture == 2) {
+      ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+    } else {
+      cube();
+      if (c.fixture == 1) {
+        ASSERT_EQ(crack(crk_, kQuad), 1);
+      }
+    }
+    const std::string before = red_hier_snapshot(), topo = red_topology_text();
+    log_.clear();
+    EXPECT_EQ(crack(crk_, c.corners), 0);
+    EXPECT_TRUE(log_.has(c.tag));
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+    EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+  }
+}
+
+TEST_F(RedCrackInsert, ContinuingAFrontTakesOverTheOtherObjectsCrack)
+{
+  cube();
+  OdcObject first = test_crack_new(gasThreeDCrack, nullptr);
+  ASSERT_EQ(crack(first, kQuad), 1);
+  // A triangle across the front edge (1,0,1)-(0.6,0.3,0.3); only one direction keeps the
+  // crack's main side on its left.
+  const std::vector<float> ahead = {1, 0, 1, 0.6f, 0.3f, 0.3f, 0.9f, 0.05f, 0.45f};
+  const std::vector<float> back = {0.6f, 0.3f, 0.3f, 1, 0, 1, 0.9f, 0.05f, 0.45f};
+  const std::string before = red_hier_snapshot();
+  log_.clear();
+  const int frees = test_crack_frees();
+  const int with_ahead = crack(crk_, ahead);
+  const std::vector<float> &good = with_ahead ? ahead : back;
+  const std::vector<float> &bad = with_ahead ? back : ahead;
+  if (!with_ahead) {
+    EXPECT_TRUE(log_.has("RED-I-DIFF_ADJCRK_ORIENT"));
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+    ASSERT_EQ(crack(crk_, good), 1);
+  }
+  check_all("continued");
+  EXPECT_EQ(test_crack_frees(), frees + 1);
+  red_setmodel(GEO_MODEL);
+  int n_first = 0;
+  for (Face *f : faces_of(GEO)) {
+    n_first += sas_FaceIsPartOfCrkObj(f, first) ? 1 : 0;
+    if (sas_FaceIsPartOfCrk(f)) {
+      EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, crk_));
+    }
+  }
+  EXPECT_EQ(n_first, 0);
+  for (Edge *e : edges_of(GEO_MODEL))
+    if (sas_EdgeIsPartOfCrk(e)) {
+      EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+    }
+  EXPECT_EQ(codes_on(GEO).f, (std::map<int, int>{{257, 2}, {4097, 2}}));
+  // The front edge walked into is now inner crack surface.
+  Edge *e = edge_at(GEO, kFront0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(sas_GetDCedge(e), eSurf);
+  // The other direction now meets that surface.
+  reset();
+  crk_ = test_crack_new(gasThreeDCrack, nullptr);
+  cube();
+  first = test_crack_new(gasThreeDCrack, nullptr);
+  ASSERT_EQ(crack(first, kQuad), 1);
+  const std::string again = red_hier_snapshot();
+  log_.clear();
+  EXPECT_EQ(crack(crk_, bad), 0);
+  EXPECT_TRUE(log_.has("RED-I-DIFF_ADJCRK_ORIENT"));
+  EXPECT_EQ(red_text_diff(again, red_hier_snapshot()), "");
+}
+
+TEST_F(RedCrackInsert, CrackFacePairIsSplitAndAFrontEdgeIsNoMergeEdge)
+{
+  cube();
+  ASSERT_EQ(crack(crk_, kQuad), 1);
+  red_setmodel(GEO_MODEL);
+  Vertex *mouth = vertex_at(GEO, 1, 1, 0), *front = vertex_at(GEO, 0.6f, 0.3f, 0.3f);
+  ASSERT_TRUE(mouth && front);
+  if (sas_GetDSvt(mouth) != sMain)
+    mouth = sas_GetMateVt(mouth);
+  Face *f0 = nullptr, *f1 = nullptr;
+  ASSERT_EQ(red_spt_crkf(mouth, front, &f0, &f1), 1);
+  check_all("split");
+  ASSERT_TRUE(f0 && f1);
+  EXPECT_NE(f0, f1);
+  red_setmodel(GEO_MODEL);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    EXPECT_EQ(codes_on(lv).f, (std::map<int, int>{{257, 2}, {4097, 2}}));
+    expect_mutual_mates(lv);
+  }
+  red_setmodel(GEO_MODEL);
+  Edge *e = edge_at(GEO, kFront0);
+  ASSERT_NE(e, nullptr);
+  const std::string before = red_hier_snapshot();
+  log_.clear();
+  EXPECT_EQ(red_mrg_crkf(e), 0);
+  EXPECT_TRUE(log_.has("RED-I-NOT_MRGF_CRKFE"));
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+  // Two vertices without a common face.
+  log_.clear();
+  EXPECT_EQ(red_spt_crkf(vertex_at(GEO, 0, 1, 1), front, &f0, &f1), 0);
+  EXPECT_TRUE(log_.has("RED-I-NOT_SPTCRKF_CMNVTS"));
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+}
 
 } // namespace
