@@ -134,6 +134,53 @@ check_mouth(int n, Edge **e_crk, Vertex *v_begin)
   return 1;
 }
 
+
+bool
+face_has_edge(Face *f, Edge *e)
+{
+  Loop *l = first_loop(f);
+  int n = 0;
+  if (!l)
+    return false;
+  red_g_nel(l, &n);
+  Edge *x = nullptr;
+  for (int i = 0; i < n; i++) {
+    red_g_el(l, i == 0 ? FIRST : NEXT, &x);
+    if (x == e)
+      return true;
+  }
+  return false;
+}
+
+// A face cut in two by red_mm_e: *keep the part holding e, *other the rest.
+void
+sort_cut(Face *cut_from, Face *cut_off, Edge *e, Face **keep, Face **other)
+{
+  const bool off_has = cut_off && face_has_edge(cut_off, e);
+  *keep = off_has ? cut_off : cut_from;
+  *other = off_has ? cut_from : cut_off;
+}
+
+// The face a sector tear around the chain starts on: the first face around e from tail, or
+// the one before it when that is the first slit face.
+Face *
+sector_start(Edge *e, Vertex *tail, Face *first_slit)
+{
+  int nf = 0;
+  red_g_nfe(e, &nf);
+  if (nf < 1)
+    return nullptr;
+  std::vector<Face *> fl(static_cast<std::size_t>(nf) + 1, nullptr);
+  std::vector<Loop *> ll(static_cast<std::size_t>(nf) + 1, nullptr);
+  red_g_felist(e, tail, fl.data(), ll.data(), nf);
+  std::size_t count = 0;
+  while (count < fl.size() && fl[count])
+    count++;
+  if (count == 0)
+    return nullptr;
+  return fl[0] == first_slit ? fl[count - 1] : fl[0];
+}
+
 } // namespace
 
 int
@@ -212,6 +259,174 @@ red_a_gensurfcrk(int n_crke,
   if (!pair_parameters(f, v_begin, mate, v_begin, n_crke + n_frne, coords))
     return 0;
   *f_crk = f;
+  return 1;
+}
+
+int
+red_a_genloopcrk(int loop_state,
+                 int n_crke,
+                 Edge **e_crk,
+                 Vertex **v_crk,
+                 Vertex *,
+                 Vertex *,
+                 Map_pnt *coords,
+                 Edge **e_frnt,
+                 Vertex **v_frnt,
+                 Face **f_crk,
+                 Edge **e_corner_mate,
+                 Vertex **v_mate)
+{
+  const int n = n_crke;
+  const bool closed = loop_state == 2;
+  if (n < 1 || (loop_state != 1 && !closed) || (closed && n < 2) || !e_crk || !v_crk)
+    return 0;
+  const std::size_t nn = static_cast<std::size_t>(n);
+  auto chain_v = [&](int p) { return v_crk[closed ? p % n : p]; };
+  std::vector<char> edge_front(nn), vert_front(nn + 1, 0);
+  for (int p = 0; p < n; p++)
+    edge_front[static_cast<std::size_t>(p)] = go_ecode(e_crk[p]) == kFront;
+  for (int p = 0; p < (closed ? n : n + 1); p++)
+    vert_front[static_cast<std::size_t>(p)] = vertex_code(v_crk[p]) == kFront;
+
+  // Every chain edge slit open on its own; the slit faces are placeholders.
+  std::vector<Edge *> copy(nn, nullptr), corner(nn + 1, nullptr);
+  std::vector<Face *> slit(nn, nullptr), mate(nn, nullptr);
+  for (int p = 0; p < n; p++) {
+    Loop *l = nullptr;
+    if (!red_temfl(1, &e_crk[p], chain_v(p), chain_v(p + 1), &copy[static_cast<std::size_t>(p)],
+                   nullptr, nullptr, OUTSIDE, &slit[static_cast<std::size_t>(p)], &l))
+      return 0;
+    red_setfirst_vl(chain_v(p), l);
+    Map_pnt zero[2] = {};
+    if (!red_set_fparcoords(slit[static_cast<std::size_t>(p)], OUTSIDE, chain_v(p), 2, zero))
+      return 0;
+    rh_store_box(slit[static_cast<std::size_t>(p)]);
+  }
+  Face *merged = slit[0];
+  // The inner chain vertices torn across the model's side of the chain; the slits join.
+  for (int p = 1; p < n; p++) {
+    Vertex *tail = p == 1 ? chain_v(0) : v_mate[p - 1];
+    Face *f1 = sector_start(e_crk[p - 1], tail, merged);
+    if (!f1 || !red_tv_manifsector(e_crk[p - 1], e_crk[p], f1, OUTSIDE, merged, &v_mate[p]))
+      return 0;
+  }
+  // Corner edges cut the crack faces off the joined slit, one per inner vertex.
+  for (int p = 1; p < n; p++) {
+    Face *cut = nullptr;
+    Loop *cl = nullptr;
+    if (!red_mm_e(v_mate[p], e_crk[p - 1], CCW, chain_v(p), copy[static_cast<std::size_t>(p - 1)],
+                  CW, merged, OUTSIDE, &corner[static_cast<std::size_t>(p)], &cut, &cl) ||
+        !cut)
+      return 0;
+    Face *keep = nullptr, *rest = nullptr;
+    sort_cut(merged, cut, e_crk[p - 1], &keep, &rest);
+    f_crk[p - 1] = keep;
+    merged = rest;
+  }
+  f_crk[n - 1] = merged;
+  if (closed) {
+    if (go_face_orient(f_crk[0]) != OUTSIDE)
+      return 0;
+    Face *f1 = sector_start(e_crk[n - 1], v_mate[n - 1], f_crk[n - 1]);
+    if (!f1 || !red_tv_manifsector(e_crk[n - 1], e_crk[0], f1, OUTSIDE, f_crk[n - 1], &v_mate[0]))
+      return 0;
+    Face *cut = nullptr;
+    Loop *cl = nullptr;
+    if (!red_mm_e(v_mate[0], e_crk[0], CW, v_crk[0], copy[0], CCW, f_crk[n - 1], OUTSIDE,
+                  &corner[0], &cut, &cl) ||
+        !cut)
+      return 0;
+    Face *keep = nullptr, *rest = nullptr;
+    sort_cut(f_crk[n - 1], cut, e_crk[0], &keep, &rest);
+    f_crk[0] = keep;
+    f_crk[n - 1] = rest;
+  }
+  // The corner edges split at their main-side ends: the front vertices.
+  for (int p = closed ? 0 : 1; p < n; p++)
+    if (!red_esplit(corner[static_cast<std::size_t>(p)], v_mate[p], &e_corner_mate[p], &v_frnt[p]))
+      return 0;
+
+  // The front edges, each cutting a crack face from its mate.
+  auto front = [&](int p, Vertex *a, Edge *wa, Direction da, Vertex *b, Edge *wb, Direction db) {
+    Face *cut = nullptr;
+    Loop *cl = nullptr;
+    if (!red_mm_e(a, wa, da, b, wb, db, f_crk[p], OUTSIDE, &e_frnt[p], &cut, &cl) || !cut)
+      return false;
+    Face *keep = nullptr, *rest = nullptr;
+    sort_cut(f_crk[p], cut, e_crk[p], &keep, &rest);
+    f_crk[p] = keep;
+    mate[static_cast<std::size_t>(p)] = rest;
+    return true;
+  };
+  const int p_lo = closed ? 0 : 1, p_hi = closed ? n : n - 1;
+  for (int p = p_lo; p < p_hi; p++) {
+    const int q = (p + 1) % n;
+    if (!front(p, v_frnt[p], corner[static_cast<std::size_t>(p)], CCW, v_frnt[q],
+               corner[static_cast<std::size_t>(q)], CW))
+      return 0;
+  }
+  if (!closed) {
+    if (n == 1) {
+      if (!front(0, v_crk[0], copy[0], CCW, v_crk[1], copy[0], CW))
+        return 0;
+    } else if (!front(0, v_crk[0], copy[0], CCW, v_frnt[1], corner[1], CW) ||
+               !front(n - 1, v_crk[n], copy[nn - 1], CW, v_frnt[n - 1], corner[nn - 1], CCW)) {
+      return 0;
+    }
+    if (!red_esplit(e_frnt[0], v_crk[0], &e_corner_mate[0], &v_frnt[0]) ||
+        !red_esplit(e_frnt[n - 1], v_crk[n], &e_corner_mate[n], &v_frnt[n]))
+      return 0;
+  }
+
+  auto main_corner = [&](int p) { return !closed && p == 0 ? v_crk[0] : v_mate[p]; };
+  for (int p = 0; p < n; p++) {
+    red_setfirst_vl(main_corner(p), first_loop(f_crk[p]));
+    red_setfirst_vl(v_crk[p], first_loop(mate[static_cast<std::size_t>(p)]));
+  }
+
+  // Codes and positions: the new copies of the chain vertices are the main side.
+  for (int p = closed ? 0 : 1; p < n; p++) {
+    copy_position(v_mate[p], v_crk[p]);
+    code_pair_vertex(v_mate[p], v_crk[p], vert_front[static_cast<std::size_t>(p)]);
+  }
+  if (!closed) {
+    sas_SetDCvt(v_crk[0], vMixedBdry);
+    sas_SetDCvt(v_crk[n], vMixedBdry);
+  }
+  for (int p = 0; p < n; p++) {
+    place(v_frnt[p], coords[3 * n + p]);
+    go_set_vcode(v_frnt[p], kFront);
+  }
+  if (!closed) {
+    place(v_frnt[n], coords[3 * n - 1]);
+    go_set_vcode(v_frnt[n], kFront);
+  }
+  for (int p = 0; p < n; p++) {
+    code_pair_edge(e_crk[p], copy[static_cast<std::size_t>(p)],
+                   edge_front[static_cast<std::size_t>(p)]);
+    go_set_ecode(e_frnt[p], kFront);
+  }
+  if (!closed) {
+    go_set_ecode(e_corner_mate[0], kFront);
+    go_set_ecode(e_corner_mate[n], kFront);
+  }
+  for (int p = closed ? 0 : 1; p < n; p++) {
+    go_set_ecode(e_corner_mate[p], kMainSurf);
+    go_set_ecode(corner[static_cast<std::size_t>(p)], kOtherSurf);
+    sas_SetMateEdge(e_corner_mate[p], corner[static_cast<std::size_t>(p)]);
+    sas_SetMateEdge(corner[static_cast<std::size_t>(p)], e_corner_mate[p]);
+  }
+  for (int p = 0; p < n; p++)
+    code_pair_face(f_crk[p], mate[static_cast<std::size_t>(p)]);
+
+  for (int p = 0; p < n; p++) {
+    Map_pnt c[4] = {coords[p], coords[n + p], coords[2 * n + p], coords[3 * n + p]};
+    if (!red_set_fparcoords(f_crk[p], OUTSIDE, main_corner(p), 4, c) ||
+        !red_set_fparcoords(mate[static_cast<std::size_t>(p)], INSIDE, v_crk[p], 4, c))
+      return 0;
+  }
+  for (int p = 0; p < n; p++)
+    rh_store_box(f_crk[p]);
   return 1;
 }
 

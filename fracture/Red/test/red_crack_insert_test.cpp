@@ -19,6 +19,7 @@
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <cstdint>
@@ -273,6 +274,160 @@ TEST_P(RedCrackFaces, EmbeddedTriangleClosesAZeroVolumeRegion)
   EXPECT_EQ(mate->ffu_ptr->orientation, OUTSIDE);
   expect_corner_parameters(f, OUTSIDE, pts);
   expect_corner_parameters(mate, INSIDE, pts);
+}
+
+// The loop crack's map points: column p the corners chain vertex p, p + 1, then the front
+// vertices p + 1 and p, each chain vertex lifted by `lift` for its front vertex.
+std::vector<Map_pnt>
+loop_points(const std::vector<GeoPoint> &chain, int n, GeoPoint lift)
+{
+  std::vector<Map_pnt> c(static_cast<size_t>(4 * n));
+  for (int p = 0; p < n; p++) {
+    const GeoPoint a = chain[static_cast<size_t>(p)];
+    const GeoPoint b = chain[static_cast<size_t>(p + 1) % chain.size()];
+    c[static_cast<size_t>(p)] = mp(a.x, a.y, a.z);
+    c[static_cast<size_t>(n + p)] = mp(b.x, b.y, b.z);
+    c[static_cast<size_t>(2 * n + p)] = mp(b.x + lift.x, b.y + lift.y, b.z + lift.z);
+    c[static_cast<size_t>(3 * n + p)] = mp(a.x + lift.x, a.y + lift.y, a.z + lift.z);
+  }
+  return c;
+}
+
+TEST_P(RedCrackFaces, OpenLoopCrackOnOneEdgeHasTipsAndAThreeEdgeFront)
+{
+  Edge *e = edge_at(lv_, kBottomFront);
+  ASSERT_NE(e, nullptr);
+  Edge *chain[1] = {e};
+  Vertex *v[2] = {};
+  Vertex *vb = nullptr, *ve = nullptr;
+  int state = 0;
+  ASSERT_EQ(red_chk_crkedgeloop(1, chain, v, &vb, &ve, &state), 1);
+  ASSERT_EQ(state, 1);
+  const std::vector<Map_pnt> pts = loop_points({xyz(v[0]), xyz(v[1])}, 1, GeoPoint{0, 0.3f, 0.3f});
+  Edge *fr[1] = {}, *ecm[2] = {};
+  Vertex *fv[2] = {}, *vm[1] = {};
+  Face *f[1] = {};
+  std::vector<Map_pnt> c = pts;
+  ASSERT_EQ(red_a_genloopcrk(1, 1, chain, v, vb, ve, c.data(), fr, fv, f, ecm, vm), 1);
+  check("open loop crack");
+  const CodeCount k = codes_on(lv_);
+  EXPECT_EQ(k.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+  EXPECT_EQ(k.e, (std::map<int, int>{{3, 3}, {258, 1}, {4098, 1}}));
+  EXPECT_EQ(k.v, (std::map<int, int>{{3, 2}, {4, 2}}));
+  EXPECT_TRUE(sas_VtIsTip(v[0]));
+  EXPECT_TRUE(sas_VtIsTip(v[1]));
+  // The common front runs tip 0, front vertex 0, front vertex 1, tip 1.
+  EXPECT_EQ(rh_other_end(ecm[0], v[0]), fv[0]);
+  EXPECT_EQ(rh_other_end(fr[0], fv[0]), fv[1]);
+  EXPECT_EQ(rh_other_end(ecm[1], v[1]), fv[1]);
+  EXPECT_TRUE(at_point(xyz(fv[0]), 0, 0.3f, 0.3f));
+  EXPECT_TRUE(at_point(xyz(fv[1]), 1, 0.3f, 0.3f));
+  Face *mate = sas_GetMateFace(f[0]);
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(loop_edges(f[0]), 4);
+  EXPECT_EQ(loop_edges(mate), 4);
+  expect_mutual_mates(lv_);
+  expect_corner_parameters(f[0], OUTSIDE, pts);
+  expect_corner_parameters(mate, INSIDE, pts);
+}
+
+TEST_P(RedCrackFaces, OpenLoopCrackOnTwoEdgesTearsTheInnerVertex)
+{
+  constexpr float kBottomRight[6] = {1, 0, 0, 1, 1, 0};
+  Edge *chain[2] = {edge_at(lv_, kBottomFront), edge_at(lv_, kBottomRight)};
+  ASSERT_TRUE(chain[0] && chain[1]);
+  Vertex *v[3] = {};
+  Vertex *vb = nullptr, *ve = nullptr;
+  int state = 0;
+  ASSERT_EQ(red_chk_crkedgeloop(2, chain, v, &vb, &ve, &state), 1);
+  ASSERT_EQ(state, 1);
+  const std::vector<Map_pnt> pts =
+      loop_points({xyz(v[0]), xyz(v[1]), xyz(v[2])}, 2, GeoPoint{0, 0, 0.3f});
+  Edge *fr[2] = {}, *ecm[3] = {};
+  Vertex *fv[3] = {}, *vm[2] = {};
+  Face *f[2] = {};
+  std::vector<Map_pnt> c = pts;
+  ASSERT_EQ(red_a_genloopcrk(1, 2, chain, v, vb, ve, c.data(), fr, fv, f, ecm, vm), 1);
+  check("open loop crack of two edges");
+  const CodeCount k = codes_on(lv_);
+  EXPECT_EQ(k.f, (std::map<int, int>{{257, 2}, {4097, 2}}));
+  EXPECT_EQ(k.e, (std::map<int, int>{{3, 4}, {257, 1}, {258, 2}, {4097, 1}, {4098, 2}}));
+  EXPECT_EQ(k.v, (std::map<int, int>{{3, 3}, {4, 2}, {258, 1}, {4098, 1}}));
+  EXPECT_EQ(sas_GetMateVt(vm[1]), v[1]);
+  expect_mutual_mates(lv_);
+  for (int p = 0; p < 2; p++) {
+    expect_corner_parameters(f[p], OUTSIDE, pts);
+    expect_corner_parameters(sas_GetMateFace(f[p]), INSIDE, pts);
+  }
+}
+
+TEST_P(RedCrackFaces, ClosedLoopCrackOnThreeEdgesHasAClosedFrontAndNoTips)
+{
+  // A triangle of edges drawn on the bottom face (on every level), the chain of the crack.
+  rh_level(GEO);
+  Face *bottom = nullptr;
+  for (Face *f : faces_of(GEO)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
+    red_g_vflist(f, vs.data(), n);
+    bool flat = n > 0;
+    for (Vertex *x : vs)
+      flat = flat && std::fabs(xyz(x).z) < 1e-5f;
+    if (flat)
+      bottom = f;
+  }
+  ASSERT_NE(bottom, nullptr);
+  const float tri[3][3] = {{0.2f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.5f, 0.8f, 0}};
+  for (int i = 0; i < 3; i++) {
+    Map_pnt line[2] = {pt(bottom, tri[i][0], tri[i][1], tri[i][2]),
+                       pt(bottom, tri[(i + 1) % 3][0], tri[(i + 1) % 3][1], tri[(i + 1) % 3][2])};
+    Edge *ne = nullptr;
+    Face *nf = nullptr;
+    ASSERT_EQ(red_a_ge(line, &ne, &nf), 1);
+    rh_level(GEO);
+  }
+  rh_level(lv_);
+  std::vector<Edge *> chain;
+  for (int i = 0; i < 3; i++) {
+    const float seg[6] = {tri[i][0],           tri[i][1],           tri[i][2],
+                          tri[(i + 1) % 3][0], tri[(i + 1) % 3][1], tri[(i + 1) % 3][2]};
+    chain.push_back(edge_at(lv_, seg));
+    ASSERT_NE(chain.back(), nullptr);
+  }
+  Vertex *v[4] = {};
+  Vertex *vb = nullptr, *ve = nullptr;
+  int state = 0;
+  ASSERT_EQ(red_chk_crkedgeloop(3, chain.data(), v, &vb, &ve, &state), 1);
+  ASSERT_EQ(state, 2);
+  const std::vector<Map_pnt> pts =
+      loop_points({xyz(v[0]), xyz(v[1]), xyz(v[2])}, 3, GeoPoint{0, 0, 0.3f});
+  Edge *fr[3] = {}, *ecm[4] = {};
+  Vertex *fv[4] = {}, *vm[3] = {};
+  Face *f[3] = {};
+  std::vector<Map_pnt> c = pts;
+  ASSERT_EQ(red_a_genloopcrk(2, 3, chain.data(), v, vb, ve, c.data(), fr, fv, f, ecm, vm), 1);
+  check("closed loop crack");
+  const CodeCount k = codes_on(lv_);
+  EXPECT_EQ(k.f, (std::map<int, int>{{257, 3}, {4097, 3}}));
+  EXPECT_EQ(k.e, (std::map<int, int>{{3, 3}, {257, 3}, {258, 3}, {4097, 3}, {4098, 3}}));
+  EXPECT_EQ(k.v, (std::map<int, int>{{3, 3}, {258, 3}, {4098, 3}}));
+  for (int p = 0; p < 3; p++) {
+    EXPECT_EQ(sas_GetMateVt(vm[p]), v[p]);
+    EXPECT_TRUE(at_point(xyz(vm[p]), xyz(v[p]).x, xyz(v[p]).y, xyz(v[p]).z));
+    EXPECT_EQ(rh_other_end(fr[p], fv[p]), fv[(p + 1) % 3]);
+    EXPECT_EQ(loop_edges(f[p]), 4);
+    expect_corner_parameters(f[p], OUTSIDE, pts);
+    expect_corner_parameters(sas_GetMateFace(f[p]), INSIDE, pts);
+  }
+  expect_mutual_mates(lv_);
+  int n = 0, closed = 0;
+  Edge **front = nullptr;
+  Vertex *b = nullptr, *e = nullptr;
+  ASSERT_EQ(red_get_crkfront(fr[0], &n, &front, &b, &e, &closed), 1);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(closed, 1);
+  utl_free(front);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RedCrackFaces, testing::Values(int{GEO}, int{MSH}));
