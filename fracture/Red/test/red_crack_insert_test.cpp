@@ -10,6 +10,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_genops_int.h"
 #include "Red/red_gluehier.h"
+#include "Red/red_hedit.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
@@ -709,6 +710,114 @@ TEST_F(RedCrackInsert, CrackFacePairIsSplitAndAFrontEdgeIsNoMergeEdge)
   EXPECT_EQ(red_spt_crkf(vertex_at(GEO, 0, 1, 1), front, &f0, &f1), 0);
   EXPECT_TRUE(log_.has("RED-I-NOT_SPTCRKF_CMNVTS"));
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+}
+
+// ---- The first milestone end to end ----
+
+struct FaceList {
+  std::vector<FaceData> data;
+  gblFaceCollection col{0, nullptr};
+  explicit FaceList(const std::vector<Face *> &faces)
+  {
+    for (Face *f : faces)
+      data.push_back(FaceData{f, GEO});
+    col.num_faces = static_cast<int>(data.size());
+    col.face_data = data.data();
+  }
+};
+
+// Lines (ASCII) or bytes (binary) in which two files differ, beyond the two crack objects'
+// handles; -1 for files of different lengths.
+int
+differing_units(const std::string &a, const std::string &b, int ascii)
+{
+  if (a.size() != b.size() && !ascii)
+    return -1;
+  int n = 0;
+  if (!ascii) {
+    for (size_t i = 0; i < a.size(); i++)
+      n += a[i] != b[i];
+    return n <= 8 ? 0 : n;
+  }
+  std::vector<std::string> la, lb;
+  for (const std::string *s : {&a, &b}) {
+    std::vector<std::string> &l = s == &a ? la : lb;
+    size_t at = 0;
+    while (at < s->size()) {
+      const size_t nl = s->find('\n', at);
+      l.push_back(s->substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+      at = nl == std::string::npos ? s->size() : nl + 1;
+    }
+  }
+  if (la.size() != lb.size())
+    return -1;
+  for (size_t i = 0; i < la.size(); i++)
+    n += la[i] != lb[i];
+  return n <= 2 ? 0 : n;
+}
+
+TEST_F(RedCrackInsert, CrackedBlockRoundTripsByteForByteOnAllFiveLevels)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, check_all), 1);
+  // A subregion edge of the left half in three segments.
+  constexpr float kLeftEdge[6] = {0, 0, 0, 0, 1, 0};
+  red_setmodel(SRG_MODEL);
+  Edge *srg = edge_at(SRG, kLeftEdge);
+  ASSERT_NE(srg, nullptr);
+  float ratio = 1.0f;
+  ASSERT_EQ(red_sdv_ve(srg, 3, &ratio, 0), 1);
+  check_all("subdivided");
+  // A polygon crack in the right half, and the two embedded cells of the square torn.
+  std::vector<float> tri = kTriangle;
+  for (size_t i = 0; i < tri.size(); i += 3)
+    tri[i] += 1;
+  ASSERT_EQ(crack(crk_, tri), 1);
+  check_all("polygon crack");
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  OdcObject torn = test_crack_new(gasThreeDCrack, nullptr);
+  FaceList cells({p, q});
+  ASSERT_EQ(red_ncl_crack(torn, &cells.col), 1);
+  check_all("torn crack");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    CodeCount c = codes_on(lv);
+    EXPECT_EQ(c.f[257], 3);
+    EXPECT_EQ(c.f[4097], 3);
+    expect_mutual_mates(lv);
+  }
+
+  char tmpl[] = "/tmp/red_crkins_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string path = dir + "/m" + std::to_string(getpid());
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  const std::string snap = red_hier_snapshot(), topo = red_topology_text();
+  // The crack table stores its objects' handles, which every session hands out afresh: apart
+  // from those two entries the files of two sessions are the same, byte for byte.
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    ASSERT_EQ(gbl_write_fys(path.c_str(), "cracked", ascii), 1);
+    std::string written;
+    for (int round = 0; round < 2; round++) {
+      reset();
+      test_crack_register_reader();
+      int vers[2] = {0, 0};
+      ASSERT_EQ(gbl_read_fys(path.c_str(), vers, ascii), 1);
+      check_all("read");
+      EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+      EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+      ASSERT_EQ(gbl_write_fys(path.c_str(), "cracked", ascii), 1);
+      if (round == 1) {
+        EXPECT_EQ(differing_units(written, red_file_bytes(path), ascii), 0);
+      }
+      written = red_file_bytes(path);
+      ASSERT_FALSE(written.empty());
+    }
+  }
+  gbl_fys_set_date(nullptr);
+  for (const std::string &f : {path, path + ".bck"})
+    unlink(f.c_str());
+  rmdir(dir.c_str());
 }
 
 } // namespace
