@@ -26,22 +26,6 @@
 
 namespace {
 
-// The corners' surface parameters of the face type; the type's own answer (it reports).
-int
-corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords)
-{
-  switch (type) {
-  case PLAN_FACE:
-    return red_vtxparvalplan(vts, pts, coords);
-  case BSPL_FACE:
-    return red_vtxparvalbspl(vts, pts, coords);
-  case BZIE_FACE:
-    return red_vtxparvalbzie(vts, pts, coords);
-  default:
-    return 0;
-  }
-}
-
 template <class T>
 T *
 down(int lv, Desc_type kind, T *x)
@@ -140,22 +124,16 @@ red_a_intrcrk(OdcObject crk,
     return 0;
   const std::size_t nn = static_cast<std::size_t>(n);
   std::vector<Map_pnt> coords(nn, Map_pnt{});
-  const int status = corner_parameters(type, vts, pts, coords.data());
+  const int status = rh_corner_map_points(type, vts, pts, coords.data());
   if (status != 1)
     return status;
   GeoPoint cp{0, 0, 0};
   red_constrpntplan(vts, pts, &cp);
 
+  // The crack's region: the SDM region holding the centroid (else the free region).
   Region *r[5] = {};
-  red_setmodel(SDM_MODEL);
-  float cpf[3] = {cp.x, cp.y, cp.z};
-  red_chk_region(cpf, &r[SDM]);
-  if (!r[SDM])
+  if (!rh_region_copies_at(cp, r))
     return 0;
-  r[GEO] =
-      reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
-  for (int lv = SDM; lv < MSH; lv++)
-    r[lv + 1] = r[lv] ? down(lv, REGION, r[lv]) : nullptr;
 
   std::vector<Edge *> edges[5];
   std::vector<Vertex *> verts[5];
@@ -214,7 +192,7 @@ red_a_surfcrk(OdcObject crk,
   const std::size_t nn = static_cast<std::size_t>(n), nc = static_cast<std::size_t>(n_crke),
                     nf = static_cast<std::size_t>(n_frne);
   std::vector<Map_pnt> corner(nn, Map_pnt{}), coords(nn, Map_pnt{});
-  const int status = corner_parameters(type, vts, pts, corner.data());
+  const int status = rh_corner_map_points(type, vts, pts, corner.data());
   if (status != 1)
     return status;
   for (std::size_t k = 0; k < nn; k++)

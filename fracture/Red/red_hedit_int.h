@@ -100,6 +100,11 @@ std::vector<Face *> rh_faces_around(Edge *e);
 /// type's corner-parameter operation (0 for a type that is no face type).
 int
 rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp);
+/// The corners' map points of a face of the type (the type's corner-parameter operation).
+int rh_corner_map_points(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords);
+/// The SDM region holding the point (the free region when none does), its GEO parent and its
+/// copies below; 0 when the SDM level has no region.
+int rh_region_copies_at(GeoPoint cp, Region *r[5]);
 /// The make request of the kind on level lv (GEO to MSH): MAKE_GEO_REGION .. MAKE_MSH_VERTEX.
 Sas_message rh_make_request(int lv, Desc_type kind);
 /// The level records, shared geometry and links of a face just made on level top (GEO, or SDM

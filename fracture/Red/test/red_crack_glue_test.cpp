@@ -9,6 +9,7 @@
 #include "Red/red_crk.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
+#include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -73,17 +74,6 @@ crack_surface_flag(Face *f)
   return sas_face(TST_CRK_SURF, a(f->a_ptr), 0, 0, 0) != nullptr;
 }
 
-struct Collection {
-  std::vector<FaceData> data;
-  gblFaceCollection col{0, nullptr};
-  explicit Collection(const std::vector<Face *> &faces)
-  {
-    for (Face *f : faces)
-      data.push_back(FaceData{f, GEO});
-    col.num_faces = static_cast<int>(data.size());
-    col.face_data = data.data();
-  }
-};
 
 class RedCrackUndo : public RedEdit {
 protected:
@@ -101,7 +91,7 @@ protected:
   }
   void nucleate(const std::vector<Face *> &faces)
   {
-    Collection c(faces);
+    RedFaceCollection c(faces);
     ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
     check_all("nucleated");
     red_setmodel(GEO_MODEL);

@@ -14,6 +14,7 @@
 #include "Red/red_hedit_int.h"
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
+#include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -128,6 +129,20 @@ mp(float x, float y, float z)
   return m;
 }
 
+// The ends of e ordered so that, walked from *a with orientation OUTSIDE, the face on the
+// left is on the crack side `side` (sMain) or not (any other value).
+void
+ends_with_left_side(Edge *e, DSentity side, Vertex **a, Vertex **b)
+{
+  *a = start_of(e);
+  *b = far_of(e);
+  Face *rf = nullptr, *lf = nullptr;
+  Loop *rl = nullptr, *ll = nullptr;
+  red_g_fmanife(e, OUTSIDE, *a, &rf, &lf, &rl, &ll);
+  if ((sas_GetDSface(lf) == sMain) != (side == sMain))
+    std::swap(*a, *b);
+}
+
 // ---- Crack faces on one level ----
 
 constexpr float kBottomFront[6] = {0, 0, 0, 1, 0, 0};
@@ -196,12 +211,8 @@ TEST_P(RedCrackFaces, MouthOnAnEarlierFrontContinuesThatCrack)
   Edge *front = nullptr;
   ASSERT_EQ(two_gon(e, start_of(e), far_of(e), &f, &front), 1);
   // The new crack must continue the main side: start where its left face is the main face.
-  Vertex *va = start_of(front), *vb = far_of(front);
-  Face *rf = nullptr, *lf = nullptr;
-  Loop *rl = nullptr, *ll = nullptr;
-  red_g_fmanife(front, OUTSIDE, va, &rf, &lf, &rl, &ll);
-  if (sas_GetDSface(lf) != sMain)
-    std::swap(va, vb);
+  Vertex *va = nullptr, *vb = nullptr;
+  ends_with_left_side(front, sMain, &va, &vb);
   Face *g = nullptr;
   Edge *front2 = nullptr;
   ASSERT_EQ(two_gon(front, va, vb, &g, &front2), 1);
@@ -221,12 +232,8 @@ TEST_P(RedCrackFaces, CrackedMouthOrWrongSideIsRefusedUnchanged)
   Face *f = nullptr;
   Edge *front = nullptr;
   ASSERT_EQ(two_gon(e, start_of(e), far_of(e), &f, &front), 1);
-  Vertex *va = start_of(front), *vb = far_of(front);
-  Face *rf = nullptr, *lf = nullptr;
-  Loop *rl = nullptr, *ll = nullptr;
-  red_g_fmanife(front, OUTSIDE, va, &rf, &lf, &rl, &ll);
-  if (sas_GetDSface(lf) == sMain)
-    std::swap(va, vb);
+  Vertex *va = nullptr, *vb = nullptr;
+  ends_with_left_side(front, sOther, &va, &vb);
   const std::string before = red_topology_text();
   struct Case {
     Edge *mouth;
@@ -714,18 +721,6 @@ TEST_F(RedCrackInsert, CrackFacePairIsSplitAndAFrontEdgeIsNoMergeEdge)
 
 // ---- The first milestone end to end ----
 
-struct FaceList {
-  std::vector<FaceData> data;
-  gblFaceCollection col{0, nullptr};
-  explicit FaceList(const std::vector<Face *> &faces)
-  {
-    for (Face *f : faces)
-      data.push_back(FaceData{f, GEO});
-    col.num_faces = static_cast<int>(data.size());
-    col.face_data = data.data();
-  }
-};
-
 // Lines (ASCII) or bytes (binary) in which two files differ, beyond the two crack objects'
 // handles; -1 for files of different lengths.
 int
@@ -776,7 +771,7 @@ TEST_F(RedCrackInsert, CrackedBlockRoundTripsByteForByteOnAllFiveLevels)
   check_all("polygon crack");
   ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
   OdcObject torn = test_crack_new(gasThreeDCrack, nullptr);
-  FaceList cells({p, q});
+  RedFaceCollection cells({p, q});
   ASSERT_EQ(red_ncl_crack(torn, &cells.col), 1);
   check_all("torn crack");
   for (int lv = GEO; lv <= MSH; lv++) {
