@@ -135,13 +135,15 @@ red_a_intrcrk(OdcObject crk,
   if (!rh_region_copies_at(cp, r))
     return 0;
 
+  for (int lv = GEO; lv <= MSH; lv++)
+    if (!r[lv])
+      return 0;
+
   std::vector<Edge *> edges[5];
   std::vector<Vertex *> verts[5];
   Face *f[5] = {};
   Region *nr[5] = {};
   for (int lv = GEO; lv <= MSH; lv++) {
-    if (!r[lv])
-      return 0;
     edges[lv].assign(nn, nullptr);
     verts[lv].assign(nn, nullptr);
     rh_level(lv);
@@ -225,11 +227,13 @@ red_a_surfcrk(OdcObject crk,
       verts[lv + 1][i] = verts[lv][i] ? down(lv, VERTEX, verts[lv][i]) : nullptr;
   }
 
-  Face *f[5] = {};
-  for (int lv = GEO; lv <= MSH; lv++) {
+  // A level without its copy of the mouth is refused before any level is cracked.
+  for (int lv = GEO; lv <= MSH; lv++)
     for (std::size_t i = 0; i <= nc; i++)
       if (!verts[lv][i] || (i < nc && !edges[lv][i]))
         return 0;
+  Face *f[5] = {};
+  for (int lv = GEO; lv <= MSH; lv++) {
     rh_level(lv);
     const int ok = red_a_gensurfcrk(n_crke, n_frne, edges[lv].data(), verts[lv][0],
                                     verts[lv][nc], coords.data(), edges[lv].data() + nc,
