@@ -390,14 +390,6 @@ Write(ODC_METHOD_PARAMS)
   return good ? 1 : 0;
 }
 
-// The insertion of a crack patch is not part of this build yet.
-int
-insert_patch(float, int, Tplgy_pts *, Intrp_pts *)
-{
-  utl_echo_printf("ThreeDCrk: inserting a crack patch is not available in this build.\n");
-  return 0;
-}
-
 OdcReturnVal
 Initiate(ODC_METHOD_PARAMS)
 {
@@ -666,9 +658,9 @@ OdcReturnVal
 OldNucleation(ODC_METHOD_PARAMS)
 {
   const auto *tol = static_cast<const double *>(OdcArgToPtr(a1));
-  const int inserted = insert_patch(tol ? static_cast<float>(*tol) : 0.0f, static_cast<int>(a2),
-                                    static_cast<Tplgy_pts *>(OdcArgToPtr(a3)),
-                                    static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
+  const int inserted = red_a_crk(self, tol ? static_cast<float>(*tol) : 0.0f,
+                                 static_cast<Geo_type>(a2), static_cast<Tplgy_pts *>(OdcArgToPtr(a3)),
+                                 static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
   OdcSendMsg(self, "fillFrontLists", 0, 0, 0, 0, 0, 0);
   ClrSplitFlagsOnCrk(self);
   return inserted;

@@ -8,6 +8,7 @@
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
+#include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Red/red_collect.h"
 #include "Sas/sas_defs.h"
@@ -295,12 +296,25 @@ TEST_F(CrkThreeD, PatchInsertionStillRebuildsTheFrontsAndClearsTheMarks)
   Vertex *v = pair.main_v[1];
   sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
   const double tol = 1e-4;
-  testing::internal::CaptureStdout();
-  // The insertion of crack patches is not in this build: it answers 0, yet the marks go.
+  // Without a patch nothing is inserted: it answers 0, yet the marks go.
   EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), 1, 0, 0, 0, 0), 0u);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("inserting a crack patch is not available"), std::string::npos) << out;
   EXPECT_EQ(reinterpret_cast<intptr_t>(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)), 0);
+}
+
+TEST_F(CrkThreeD, PatchInsideTheSolidBecomesTheCracksFaces)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  const OdcObject a = new_crack(1, nullptr);
+  std::vector<float> tri = {0.2f, 0.2f, 0.5f, 0.8f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f};
+  Tplgy_pts vts{3, tri.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  const double tol = 1e-4;
+  EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), PLAN_FACE, OdcPtrToArg(&vts),
+                       OdcPtrToArg(&pts), 0, 0),
+            1u);
+  EXPECT_EQ(OdcSendMsg(a, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 // ---- The crack record.
