@@ -9,6 +9,7 @@
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Red/red_collect.h"
 #include "Sas/sas_defs.h"
@@ -265,6 +266,22 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
   EXPECT_NE(OdcObjectInstance(crk), nullptr);
   for (const char *s : {"_b", "_c"})
     std::remove((dir + s).c_str());
+}
+
+TEST_F(CrkThreeD, DeletedCrackLeavesTheModelItWasMadeIn)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const std::string before = red_hier_shape();
+  const OdcObject crk = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  ASSERT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  EXPECT_EQ(OdcObjectInstance(crk), nullptr);
+  EXPECT_TRUE(red_hier_shape() == before);
 }
 
 TEST_F(CrkThreeD, SplitMarksOfTheCrackAloneAreCleared)
