@@ -7,14 +7,21 @@
 #include "Red/red_collect.h"
 #include "Red/red_crk.h"
 #include "Red/red_defs.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_delmanif.h"
+#include "Red/red_gluehier.h"
+#include "Red/red_hedit.h"
+#include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
+#include "Red/red_orient.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -390,14 +397,6 @@ Write(ODC_METHOD_PARAMS)
   return good ? 1 : 0;
 }
 
-// The insertion of a crack patch is not part of this build yet.
-int
-insert_patch(float, int, Tplgy_pts *, Intrp_pts *)
-{
-  utl_echo_printf("ThreeDCrk: inserting a crack patch is not available in this build.\n");
-  return 0;
-}
-
 OdcReturnVal
 Initiate(ODC_METHOD_PARAMS)
 {
@@ -434,12 +433,104 @@ DeleteCrack(ODC_METHOD_PARAMS)
     utl_echo_printf("ThreeDCrk:DeleteCrack -> branch crack can not be deleted.\n");
     return 0;
   }
-  // Every mate pair must be known to glue before the first change, so that a deletion that
-  // cannot finish changes nothing; the gluing of crack mates is not part of this build, so no
-  // deletion is started.
-  utl_echo_printf("ThreeDCrk:DeleteCrack -> gluing crack mates is not available in this "
-                  "build.\n");
-  return 0;
+  // The mated main-side pairs to glue back, each checked to have its copies on every level
+  // and, for an edge, a main-side face of the crack with its mate, before the first change.
+  std::vector<Vertex *> verts;
+  std::vector<Edge *> edges;
+  std::vector<Face *> faces;
+  auto on_all_levels = [](Desc_type kind, void *x) {
+    char *c = static_cast<char *>(x);
+    for (int lv = GEO; lv < MSH && c; lv++)
+      c = red_lvl_child(static_cast<Hchy_level>(lv), kind, c);
+    return c != nullptr;
+  };
+  bool ok = true;
+  for (Vertex *v : geo_vertices(m))
+    if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDSvt(v) == sMain && sas_GetMateVt(v)) {
+      verts.push_back(v);
+      ok = ok && on_all_levels(VERTEX, v) && on_all_levels(VERTEX, sas_GetMateVt(v));
+    }
+  for (Edge *e : geo_edges(m))
+    if (sas_EdgeIsPartOfCrkObj(e, self) && sas_GetDSedge(e) == sMain && sas_GetMateEdge(e)) {
+      edges.push_back(e);
+      ok = ok && on_all_levels(EDGE, e) && on_all_levels(EDGE, sas_GetMateEdge(e));
+      bool face = false;
+      for (Face *f : geo_faces(m)) {
+        Edgeuse *eu = nullptr;
+        face = face || (sas_FaceIsPartOfCrkObj(f, self) && sas_GetDSface(f) == sMain &&
+                        sas_GetMateFace(f) && red_chk_euonface(e, f, &eu));
+      }
+      ok = ok && face;
+    }
+  for (Face *f : geo_faces(m))
+    if (sas_FaceIsPartOfCrkObj(f, self) && sas_GetDSface(f) == sMain && sas_GetMateFace(f)) {
+      faces.push_back(f);
+      ok = ok && on_all_levels(FACE, f) && on_all_levels(FACE, sas_GetMateFace(f));
+    }
+  if (!ok || faces.empty()) {
+    utl_echo_printf("ThreeDCrk:DeleteCrack -> the crack's mates cannot be glued back.\n");
+    return 0;
+  }
+
+  OdcSendMsg(self, "delSubVolume", 0, 0, 0, 0, 0, 0);
+  red_setmodel(GEO_MODEL);
+  for (Face *f : geo_faces(m))
+    if (carries(f, self)) {
+      red_d_sdmarea(f);
+      red_setmodel(GEO_MODEL);
+    }
+  for (Edge *e : geo_edges(m)) {
+    if (!alive(e) || !carries(e, self))
+      continue;
+    auto clear_faces = [&](bool crack_too) {
+      int nf = red_g_nfe_unique(e);
+      std::vector<Face *> around(static_cast<std::size_t>(nf > 0 ? nf : 1), nullptr);
+      if (nf > 0)
+        red_g_f_on_e(e, around.data(), nf);
+      for (Face *f : around)
+        if (f && (crack_too || !sas_FaceIsPartOfCrk(f))) {
+          red_d_sdmarea(f);
+          red_setmodel(GEO_MODEL);
+        }
+    };
+    clear_faces(false);
+    if (red_sqz_hge(e) == 1)
+      continue;
+    uikglobal.gbl_message(Info, "Failed to squeeze a geometry edge.\n");
+    uikglobal.gbl_message(Info, "Automatically trying again. If it fails,\n");
+    uikglobal.gbl_message(Info, "delete extra edges and vertices, then try again.\n");
+    red_setmodel(GEO_MODEL);
+    clear_faces(true);
+    if (red_sqz_hge(e) != 1)
+      return 0;
+    red_setmodel(GEO_MODEL);
+  }
+
+  for (Vertex *v : verts)
+    if (alive(v) && sas_GetMateVt(v))
+      red_glue_gv(v, sas_GetMateVt(v));
+  for (int pass = 0; pass < 2; pass++)
+    for (Edge *e : edges) {
+      if (!alive(e) || !sas_GetMateEdge(e) || (sas_GetDCedge(e) == eSurf) != (pass == 0))
+        continue;
+      if (!red_glue_crkedge(self, e, sas_GetMateEdge(e))) {
+        std::printf("Error gluing crack edges - abort\n");
+        return 0;
+      }
+    }
+  for (Face *f : faces)
+    if (alive(f) && sas_GetMateFace(f))
+      red_glue_gf(f, sas_GetMateFace(f));
+  red_setmodel(GEO_MODEL);
+  red_del_hier_crkcode(self);
+  for (Edge *e : edges)
+    if (alive(e)) {
+      red_rev_edge_geom(e);
+      red_SubdivGeoEdge(e);
+      red_setmodel(GEO_MODEL);
+    }
+  OdcSendMsg(self, "free", 0, 0, 0, 0, 0, 0);
+  return 1;
 }
 
 // ---- Stand-ins for the methods of later work, bound in their slots so that the table keeps
@@ -666,9 +757,9 @@ OdcReturnVal
 OldNucleation(ODC_METHOD_PARAMS)
 {
   const auto *tol = static_cast<const double *>(OdcArgToPtr(a1));
-  const int inserted = insert_patch(tol ? static_cast<float>(*tol) : 0.0f, static_cast<int>(a2),
-                                    static_cast<Tplgy_pts *>(OdcArgToPtr(a3)),
-                                    static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
+  const int inserted = red_a_crk(self, tol ? static_cast<float>(*tol) : 0.0f,
+                                 static_cast<Geo_type>(a2), static_cast<Tplgy_pts *>(OdcArgToPtr(a3)),
+                                 static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
   OdcSendMsg(self, "fillFrontLists", 0, 0, 0, 0, 0, 0);
   ClrSplitFlagsOnCrk(self);
   return inserted;

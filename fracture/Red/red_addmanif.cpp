@@ -109,28 +109,50 @@ model_of(int lv)
 } // namespace
 
 int
-rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp)
+rh_corner_map_points(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords)
 {
-  int ok;
   switch (type) {
   case PLAN_FACE:
-    ok = red_vtxparvalplan(vts, pts, coords);
-    if (ok == 1)
-      red_constrpntplan(vts, pts, cp);
-    return ok;
+    return red_vtxparvalplan(vts, pts, coords);
   case BSPL_FACE:
-    ok = red_vtxparvalbspl(vts, pts, coords);
-    if (ok == 1)
-      red_constrpntbspl(vts, pts, cp);
-    return ok;
+    return red_vtxparvalbspl(vts, pts, coords);
   case BZIE_FACE:
-    ok = red_vtxparvalbzie(vts, pts, coords);
-    if (ok == 1)
-      red_constrpntbzie(vts, pts, cp);
-    return ok;
+    return red_vtxparvalbzie(vts, pts, coords);
   default:
     return 0;
   }
+}
+
+int
+rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp)
+{
+  const int ok = rh_corner_map_points(type, vts, pts, coords);
+  if (ok != 1)
+    return ok;
+  if (type == PLAN_FACE)
+    red_constrpntplan(vts, pts, cp);
+  else if (type == BSPL_FACE)
+    red_constrpntbspl(vts, pts, cp);
+  else
+    red_constrpntbzie(vts, pts, cp);
+  return ok;
+}
+
+int
+rh_region_copies_at(GeoPoint cp, Region *r[5])
+{
+  red_setmodel(SDM_MODEL);
+  float cpf[3] = {cp.x, cp.y, cp.z};
+  r[SDM] = nullptr;
+  red_chk_region(cpf, &r[SDM]);
+  if (!r[SDM])
+    return 0;
+  r[GEO] =
+      reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
+  for (int lv = SDM; lv < MSH; lv++)
+    r[lv + 1] = reinterpret_cast<Region *>(
+        red_lvl_child(static_cast<Hchy_level>(lv), REGION, reinterpret_cast<char *>(r[lv])));
+  return 1;
 }
 
 char *
@@ -228,16 +250,8 @@ red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f)
 
   // The region of the face, searched on the subdomain level, and its copies.
   Region *r[5] = {};
-  red_setmodel(SDM_MODEL);
-  float cpf[3] = {cp.x, cp.y, cp.z};
-  red_chk_region(cpf, &r[SDM]);
-  if (!r[SDM])
+  if (!rh_region_copies_at(cp, r))
     return 0;
-  r[GEO] =
-      reinterpret_cast<Region *>(red_lvl_parent(SDM, REGION, reinterpret_cast<char *>(r[SDM])));
-  for (int lv = SDM; lv < MSH; lv++)
-    r[lv + 1] = reinterpret_cast<Region *>(
-        red_lvl_child(static_cast<Hchy_level>(lv), REGION, reinterpret_cast<char *>(r[lv])));
 
   std::vector<Edge *> edges[5];
   std::vector<Vertex *> verts[5];

@@ -8,6 +8,7 @@
 #include "Odcp/odc_defs.h"
 #include "Red/red_collect.h"
 #include "Red/red_genops.h"
+#include "Sas/sas_config.h"
 #include "Sas/sas_fraccode.h"
 
 int red_acrk_manife(Map_pnt *coords,
@@ -241,5 +242,103 @@ int red_NumCrackEdges(OdcObject crk, int *n);
 int red_NumCrackTips(OdcObject crk, int *n);
 /// The first two tips of crk in vertex order (null where there is none).
 void red_GetTipVertices(OdcObject crk, Vertex **v_begin, Vertex **v_end);
+
+// ---- Crack faces built on the current level ----
+// Each builds a crack face pair with its mouth copies, front edges and vertices, codes and
+// mates on the current level only; lists are the caller's. Only x, y, z, u, v of the map
+// points are read. A kernel failure part-way answers 0 and leaves what was made.
+
+/// A surface crack on the manifold run e_crk (n_crke edges, v_begin to v_end) with n_frne new
+/// front edges from v_end back to v_begin; coords: the run's n_crke + 1 vertices, then the
+/// n_frne - 1 front vertices. Out: e_frnt (the first at v_end), v_frnt, *f_crk the main face.
+/// NO_CRK_INTERACTION or DIFF_ADJCRK_ORIENT before any change.
+int red_a_gensurfcrk(int n_crke,
+                     int n_frne,
+                     Edge **e_crk,
+                     Vertex *v_begin,
+                     Vertex *v_end,
+                     Map_pnt *coords,
+                     Edge **e_frnt,
+                     Vertex **v_frnt,
+                     Face **f_crk);
+/// A loop crack along the chain e_crk (loop_state 1 open, 2 closed; v_crk its n_crke + 1 or
+/// n_crke vertices): one face pair per chain edge from the 4 n_crke map points (four rows of
+/// n_crke corners). v_begin and v_end are not used.
+int red_a_genloopcrk(int loop_state,
+                     int n_crke,
+                     Edge **e_crk,
+                     Vertex **v_crk,
+                     Vertex *v_begin,
+                     Vertex *v_end,
+                     Map_pnt *coords,
+                     Edge **e_frnt,
+                     Vertex **v_frnt,
+                     Face **f_crk,
+                     Edge **e_corner_mate,
+                     Vertex **v_mate);
+/// An embedded crack in region r: a closed front of n_frne wire edges through the points and
+/// two coincident faces on it; *newr the zero-volume region they close.
+int red_a_genintrcrk(
+    int n_frne, Map_pnt *coords, Region *r, Edge **e_frnt, Vertex **v_frnt, Face **f_crk, Region **newr);
+
+// ---- Crack faces from polygons, on all five levels ----
+
+/// Inserts the polygon (corners vts, read and snapped to matched vertices; net pts) of the face
+/// type as an embedded or surface crack of crk; the five level models are made first on an
+/// empty database. 0 with an information report, and nothing changed, on a refusal.
+int red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts);
+/// The polygon as an embedded crack in the SDM region holding its centroid; e_frnt, v_frnt
+/// (n_verts entries each) get the GEO front edges (edge i from corner i) and vertices.
+int red_a_intrcrk(OdcObject crk,
+                  Geo_type type,
+                  Tplgy_pts *vts,
+                  Intrp_pts *pts,
+                  Edge **e_frnt,
+                  Vertex **v_frnt);
+/// The polygon as a surface crack on the existing GEO edges e_crk (n_crke, polygon order, with
+/// the n_crke - 1 vertices v_crk between them, from tip0 to tip1); corner tip0_offset is tip0.
+/// e_frnt, v_frnt get the n_frne new front edges and n_frne - 1 front vertices. A front the
+/// mouth continues makes crk the owner of that crack (its former object is sent "free").
+int red_a_surfcrk(OdcObject crk,
+                  int n_crke,
+                  int n_frne,
+                  Edge **e_crk,
+                  Vertex **v_crk,
+                  Vertex *tip0,
+                  Vertex *tip1,
+                  Geo_type type,
+                  Tplgy_pts *vts,
+                  Intrp_pts *pts,
+                  int tip0_offset,
+                  Edge **e_frnt,
+                  Vertex **v_frnt);
+/// A straight GEO edge between two vertices of one face, on all levels; *f0, *f1 the faces on
+/// its sides. 0 with NOT_SPTCRKF_CMNVTS (no common face) or FAIL_SPTCRKF.
+int red_spt_crkf(Vertex *v0, Vertex *v1, Face **f0, Face **f1);
+/// Merges the two faces at a crack-surface GEO edge (red_mrg_gf); NOT_MRGF_CRKFE and 0 for
+/// an edge of another category.
+int red_mrg_crkf(Edge *e);
+
+// ---- Crack merging and crack-code removal ----
+// All but red_del_hier_crkcode work on the current level (GEO, where crack numbers live).
+
+/// Every edge (its mate first) and face of crk_obj takes the crack number of new_obj; 1.
+int red_ReplaceCrackNum(OdcObject crk_obj, OdcObject new_obj);
+/// Side sNot on each face and its mate; a face left with code zero loses its crack-surface
+/// flag. 1.
+int red_RemoveFaceSides(int n, Face **faces);
+/// Side sNot on each edge and its mate. 1.
+int red_RemoveEdgeSides(int n, Edge **edges);
+/// Side sNot on every vertex, edge and face of crk and their mates. 1.
+int red_RemoveCrackSides(OdcObject crk);
+/// Mates of crk's vertices, edges and faces cleared on both; branch rings dissolved. 1.
+int red_RemoveMates(OdcObject crk);
+/// Category and side cleared, mate pointers removed, on the entity and on its mate (or null).
+void red_DelVtCodes(Vertex *v, Vertex *mate);
+void red_DelEdgeCodes(Edge *e, Edge *mate);
+void red_DelFaceCodes(Face *f, Face *mate);
+/// crk's codes, mates, crack numbers and GEO boundary conditions removed on GEO and on the
+/// images below; branch rings stay. GEO left current; 1.
+int red_del_hier_crkcode(OdcObject crkobj);
 
 #endif

@@ -56,21 +56,6 @@ boundary_of(Face *f, Boundary *b)
   return b->v.size() >= 3;
 }
 
-int
-corner_map_points(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords)
-{
-  switch (type) {
-  case PLAN_FACE:
-    return red_vtxparvalplan(vts, pts, coords);
-  case BSPL_FACE:
-    return red_vtxparvalbspl(vts, pts, coords);
-  case BZIE_FACE:
-    return red_vtxparvalbzie(vts, pts, coords);
-  default:
-    return 0;
-  }
-}
-
 // The first vertex's counterpart on the crack mate face.
 Vertex *
 counterpart_on(Vertex *v, Face *mate)
@@ -171,7 +156,7 @@ red_set_gfdesc(Face *f_geo, Vertex *v_geofirst, Geo_type geo_type, Tplgy_pts *vt
   if (!boundary_of(f_geo, &b) || !vts || vts->n_verts != static_cast<int>(b.v.size()))
     return 0;
   std::vector<Map_pnt> coords(b.v.size(), Map_pnt{});
-  const int st = corner_map_points(geo_type, vts, pts, coords.data());
+  const int st = rh_corner_map_points(geo_type, vts, pts, coords.data());
   if (st != 1)
     return st;
   return apply_desc(f_geo, v_geofirst, geo_type, vts, pts, b, coords.data());
@@ -249,7 +234,7 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
   }
   std::vector<Map_pnt> coords(nn, Map_pnt{});
   if (st == 1)
-    st = corner_map_points(type, &loop_vts, &pts, coords.data());
+    st = rh_corner_map_points(type, &loop_vts, &pts, coords.data());
   if (st == 1)
     st = apply_desc(f_geo, b.v[0], type, &vts, &pts, b, coords.data());
   if (built) {

@@ -285,13 +285,12 @@ red_glue_edge(Edge *e1, Edge *e2, Face *f1, Face *f2, Region **new_reg, int *fla
   el0->eueu_radial_ptr = eu_start;
   eu_end->eueu_radial_ptr = el.back();
   el.back()->eueu_radial_ptr = eu_end;
-  // e2's uses join e1's runs in the rings of the two vertices.
-  for (Edgeuse *x : el) {
-    Vertexuse *vu = x->euvu_ptr;
-    Vertex *v = vu->vuv_ptr;
-    red_vu_unlink(vu);
-    link_vu(vu, v, EDGEUSE, e1, nullptr);
-  }
+  // e2's uses join e1's runs in the rings of the two vertices. All of them leave their rings
+  // first: relabelled already, one still in e2's old run would be taken for e1's run.
+  for (Edgeuse *x : el)
+    red_vu_unlink(x->euvu_ptr);
+  for (Edgeuse *x : el)
+    link_vu(x->euvu_ptr, x->euvu_ptr->vuv_ptr, EDGEUSE, e1, nullptr);
   red_edit_destroy({red_dead(EDGE, e2)});
   set_flag(flag, 2);
 

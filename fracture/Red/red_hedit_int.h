@@ -80,6 +80,9 @@ Edge *rh_resolve(Edge *e);
 Egeomfunc *rh_edge_ops(Edge *e);
 /// Gives the edge the straight line between its ends (in red_g_ve order) as its geometry.
 void rh_store_line(Edge *e);
+/// The SRG edge subdivided into its geometry's least number of segments (ratio 1.0, minimum
+/// flag 1); red_sdv_ve's answer.
+int rh_min_subdivide(Edge *srg);
 /// Whether the edge's first use belongs to a shell.
 bool rh_is_wire(Edge *e);
 /// Number of edges at v.
@@ -99,6 +102,11 @@ std::vector<Face *> rh_faces_around(Edge *e);
 /// type's corner-parameter operation (0 for a type that is no face type).
 int
 rh_corner_parameters(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp);
+/// The corners' map points of a face of the type (the type's corner-parameter operation).
+int rh_corner_map_points(Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords);
+/// The SDM region holding the point (the free region when none does), its GEO parent and its
+/// copies below; 0 when the SDM level has no region.
+int rh_region_copies_at(GeoPoint cp, Region *r[5]);
 /// The make request of the kind on level lv (GEO to MSH): MAKE_GEO_REGION .. MAKE_MSH_VERTEX.
 Sas_message rh_make_request(int lv, Desc_type kind);
 /// The level records, shared geometry and links of a face just made on level top (GEO, or SDM

@@ -149,12 +149,7 @@ srg_copy(int lv, Edge *e)
 int
 min_subdivision(Edge *srg)
 {
-  Egeomfunc *ops = rh_edge_ops(srg);
-  int n = 1;
-  if (ops && ops->minsubdv_func)
-    ops->minsubdv_func(att(srg), &n);
-  float one = 1.0f;
-  return red_sdv_ve(srg, n, &one, 1);
+  return rh_min_subdivide(srg);
 }
 
 } // namespace
@@ -534,4 +529,15 @@ red_sqz_hde(Edge *e_sdm)
     return 0;
   sas_edge(CPY_E_GEOTYPE, go_arg(srg->a_ptr), go_arg(e->a_ptr), 0, 0);
   return 1;
+}
+
+int
+rh_min_subdivide(Edge *srg)
+{
+  Egeomfunc *ops = rh_edge_ops(srg);
+  int n = 1;
+  if (ops && ops->minsubdv_func)
+    ops->minsubdv_func(reinterpret_cast<Edge_attrib *>(srg->a_ptr), &n);
+  float one = 1.0f;
+  return red_sdv_ve(srg, n, &one, 1);
 }

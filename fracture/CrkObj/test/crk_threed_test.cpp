@@ -8,6 +8,8 @@
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Red/red_collect.h"
 #include "Sas/sas_defs.h"
@@ -266,6 +268,22 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
     std::remove((dir + s).c_str());
 }
 
+TEST_F(CrkThreeD, DeletedCrackLeavesTheModelItWasMadeIn)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const std::string before = red_hier_shape();
+  const OdcObject crk = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  ASSERT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  EXPECT_EQ(OdcObjectInstance(crk), nullptr);
+  EXPECT_TRUE(red_hier_shape() == before);
+}
+
 TEST_F(CrkThreeD, SplitMarksOfTheCrackAloneAreCleared)
 {
   RedCrackPair pair = red_build_crack_pair(GEO_MODEL, true, check);
@@ -295,12 +313,25 @@ TEST_F(CrkThreeD, PatchInsertionStillRebuildsTheFrontsAndClearsTheMarks)
   Vertex *v = pair.main_v[1];
   sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
   const double tol = 1e-4;
-  testing::internal::CaptureStdout();
-  // The insertion of crack patches is not in this build: it answers 0, yet the marks go.
+  // Without a patch nothing is inserted: it answers 0, yet the marks go.
   EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), 1, 0, 0, 0, 0), 0u);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("inserting a crack patch is not available"), std::string::npos) << out;
   EXPECT_EQ(reinterpret_cast<intptr_t>(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)), 0);
+}
+
+TEST_F(CrkThreeD, PatchInsideTheSolidBecomesTheCracksFaces)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  const OdcObject a = new_crack(1, nullptr);
+  std::vector<float> tri = {0.2f, 0.2f, 0.5f, 0.8f, 0.2f, 0.5f, 0.5f, 0.8f, 0.5f};
+  Tplgy_pts vts{3, tri.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  const double tol = 1e-4;
+  EXPECT_EQ(OdcSendMsg(a, "oldNucleation", OdcPtrToArg(&tol), PLAN_FACE, OdcPtrToArg(&vts),
+                       OdcPtrToArg(&pts), 0, 0),
+            1u);
+  EXPECT_EQ(OdcSendMsg(a, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 // ---- The crack record.

@@ -8,6 +8,8 @@
 
 #include "Red/test/red_build.h"
 
+#include "Red/red_collect.h"
+
 #include <vector>
 
 struct RedCrackPair {
@@ -32,5 +34,18 @@ RedCrackPair red_build_crack_pair(M_sub_type level, bool codes, const RedStepChe
 /// The square torn at the face only: two coincident faces on the same edges and vertices,
 /// with the zero-volume region between them.
 RedCrackPair red_build_torn_face(M_sub_type level, const RedStepCheck &check);
+
+/// A face collection over GEO faces that the caller keeps alive.
+struct RedFaceCollection {
+  std::vector<FaceData> data;
+  gblFaceCollection col{0, nullptr};
+  explicit RedFaceCollection(const std::vector<Face *> &faces)
+  {
+    for (Face *f : faces)
+      data.push_back(FaceData{f, GEO});
+    col.num_faces = static_cast<int>(data.size());
+    col.face_data = data.empty() ? nullptr : data.data();
+  }
+};
 
 #endif

@@ -53,18 +53,7 @@ face_of(const Edgeuse *eu)
   return eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
 }
 
-// A face collection over a list of GEO faces (kept alive by the caller).
-struct Collection {
-  std::vector<FaceData> data;
-  gblFaceCollection col{0, nullptr};
-  explicit Collection(const std::vector<Face *> &faces)
-  {
-    for (Face *f : faces)
-      data.push_back(FaceData{f, GEO});
-    col.num_faces = static_cast<int>(data.size());
-    col.face_data = data.empty() ? nullptr : data.data();
-  }
-};
+using Collection = RedFaceCollection;
 
 // Edges of the cells P (y 0.2 .. 0.5) and Q (0.5 .. 0.8) between z = 0.25 and 0.75.
 constexpr float kShared[6] = {1, 0.5f, 0.25f, 1, 0.5f, 0.75f};
