@@ -1,5 +1,8 @@
 #include "Host/host_pending.h"
 
+#include "Dgb/dgb_crk.h"
+#include "Dgb/dgb_value.h"
+
 #include <cstdio>
 
 HostDialogRecord host_dialog = {};
@@ -28,4 +31,18 @@ SetupXYPlt(const char *main_title,
                 main_title ? main_title : "");
   std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",
                 subtitle ? subtitle : "");
+}
+
+int
+DgbBlockingCrkSIFOpt(DgbCrkOpt *)
+{
+  host_dialog.crk_sif_opts++;
+  return 1;
+}
+
+int
+DgbBlockingCrkFile(DgbCrkFile *)
+{
+  host_dialog.crk_files++;
+  return 1;
 }
