@@ -294,7 +294,8 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
     bool framed = face_normal(face, pt, &e2);
     if (!framed && nodes && !last_node)
       framed = face_normal(face, scale(add(xyz(va), xyz(vb)), 0.5f), &e2);
-    if (!framed && i > 0) {
+    // The previous point lends its normal only when it had one of its own or borrowed one.
+    if (!framed && i > 0 && norm(r.loc_triad[i - 1].e2) > 0.0f) {
       e2 = r.loc_triad[i - 1].e2;
       framed = true;
     }
