@@ -13,6 +13,9 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Sas/sas_sgquery.h"
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +126,228 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
     }
     std::printf("pt_opt %d n %d worst %g\n", pt_opt, r.n_sdv + 1, worst);
   }
+}
+
+
+// ---- K at one point.
+
+LocBasis
+frame_of(double yaw, double tilt)
+{
+  // e1 ahead, e2 the normal, e3 = e1 x e2 along the front, turned about z then about e3.
+  const float c = std::cos(yaw), s = std::sin(yaw), ct = std::cos(tilt), st = std::sin(tilt);
+  const GeoPoint e1{c, s, 0};
+  const GeoPoint n0{0, 0, 1};
+  const GeoPoint e3 = cross(e1, n0);
+  const GeoPoint e2{n0.x * ct + cross(e3, n0).x * st, n0.y * ct + cross(e3, n0).y * st,
+                    n0.z * ct + cross(e3, n0).z * st};
+  return {cross(e2, e3), e2, e3};
+}
+
+TEST(CrkSifsPoint, IsotropicFactorsInvertThePlaneStrainNearFrontLaw)
+{
+  struct Case {
+    float e, nu, r, k1, k2, k3;
+  };
+  const Case cases[] = {{2.0e5f, 0.3f, 0.01f, 50, -20, 7}, {7.0e4f, 0.0f, 0.2f, 3, 0, -1},
+                        {1.1e5f, 0.45f, 1e-3f, 1200, 300, 0}};
+  for (const Case &c : cases) {
+    const float g = std::sqrt(c.r / 6.283185307f) / c.e;
+    const LocPoint cd{8 * (1 - c.nu * c.nu) * c.k2 * g, 8 * (1 - c.nu * c.nu) * c.k1 * g,
+                      8 * (1 + c.nu) * c.k3 * g};
+    CrkPointMat m{};
+    m.emod[0] = c.e;
+    m.nu[0] = c.nu;
+    const LocBasis b = frame_of(0.3, 0.2);
+    float k[3] = {};
+    ASSERT_EQ(crk_dc_point_sifs(&m, &b, &cd, c.r, k), 1);
+    EXPECT_NEAR(k[0], c.k1, 1e-4f * std::fabs(c.k1) + 1e-4f);
+    EXPECT_NEAR(k[1], c.k2, 1e-4f * std::fabs(c.k2) + 1e-4f);
+    EXPECT_NEAR(k[2], c.k3, 1e-4f * std::fabs(c.k3) + 1e-4f);
+  }
+}
+
+CrkPointMat
+orthotropic(const float E[3], const float nu[3], const float G[3], const float ang[3])
+{
+  CrkPointMat m{};
+  m.mtype = CRK_MAT_ORTHOTROPIC;
+  for (int i = 0; i < 3; i++) {
+    m.emod[i] = E[i];
+    m.nu[i] = nu[i];
+    m.gmod[i] = G[i];
+    m.angles[i] = ang[i];
+  }
+  return m;
+}
+
+TEST(CrkSifsPoint, IsotropicConstantsGivenAsOrthotropicAtAnyAnglesGiveTheIsotropicFactors)
+{
+  const float e = 2.0e5f, nu = 0.3f, g = e / (2 * (1 + nu));
+  const float E[3] = {e, e, e}, NU[3] = {nu, nu, nu}, G[3] = {g, g, g};
+  const LocPoint cd{2e-5f, 6e-5f, -1e-5f};
+  CrkPointMat iso{};
+  iso.emod[0] = e;
+  iso.nu[0] = nu;
+  for (const float ang : {0.0f, 17.0f, 63.0f})
+    for (const double yaw : {0.0, 0.7, 2.1}) {
+      const float A[3] = {ang, 0.5f * ang, -ang};
+      const CrkPointMat m = orthotropic(E, NU, G, A);
+      const LocBasis b = frame_of(yaw, 0.4);
+      float k[3] = {}, want[3] = {};
+      ASSERT_EQ(crk_dc_point_sifs(&iso, &b, &cd, 0.02f, want), 1);
+      ASSERT_EQ(crk_dc_point_sifs(&m, &b, &cd, 0.02f, k), 1) << ang << " " << yaw;
+      for (int j = 0; j < 3; j++)
+        EXPECT_NEAR(k[j], want[j], 1e-3f * std::fabs(want[j]) + 1e-3f) << ang << " " << yaw;
+    }
+}
+
+// The displacement of the upper face per unit K of each mode, evaluated here on the general
+// anisotropic roots of the compliance as the front sees it.
+void
+general_displacement(const CrkPointMat &m, const LocBasis &b, double r, double D[3][3])
+{
+  double E[3], nu[3], G[3], ang[3], Tm[3][3], S[6][6], R[3][3], Sr[6][6], Sp[6][6];
+  for (int i = 0; i < 3; i++) {
+    E[i] = m.emod[i];
+    nu[i] = m.nu[i];
+    G[i] = m.gmod[i];
+    ang[i] = m.angles[i];
+  }
+  FindTransformationMatrix(ang, Tm);
+  ASSERT_EQ(OrthotropicComplianceMatrix(E, nu, G, Tm, S), 1);
+  const GeoPoint rows[3] = {b.e1, b.e2, b.e3};
+  for (int i = 0; i < 3; i++) {
+    R[i][0] = rows[i].x;
+    R[i][1] = rows[i].y;
+    R[i][2] = rows[i].z;
+  }
+  RotateOrthoComplianceMatrix(R, S, Sr);
+  ComputePlaneStrainCompliance(Sr, Sp);
+  ASSERT_EQ(DetermineSymmetryPlanes(Sr), CRK_SYM_GENERAL);
+  fcomplex mu[3], lamb[3], p[3][3], n_inv[3][3], bs[3];
+  ASSERT_EQ(ComputeMus(Sp, mu), 1);
+  ComputeLambdas(mu, Sp, lamb);
+  ComputePMtx(mu, lamb, Sp, p);
+  ComputeNInverse(mu, lamb, n_inv);
+  ComputeBs(mu, 3.141592654, bs);
+  AssembleGeneralDispMtx(r, bs, p, n_inv, D);
+}
+
+TEST(CrkSifsPoint, OrthotropicFactorsInvertTheDisplacementMatrixOfTheFrontFrame)
+{
+  // Unturned, the material's axes make the global z plane a symmetry plane; the oblique front
+  // frame couples it, so the front must see the general case.
+  const float E[3] = {1.5e5f, 1.0e4f, 1.0e4f}, NU[3] = {0.3f, 0.4f, 0.3f},
+              G[3] = {5.0e3f, 3.5e3f, 5.0e3f};
+  const float angles[2][3] = {{0, 0, 0}, {30.0f, 20.0f, 10.0f}};
+  const double want[3] = {40.0, -12.0, 6.0};
+  const float r = 0.01f;
+  for (const float *A : angles)
+  for (const double yaw : {0.4, 1.3}) {
+    const CrkPointMat m = orthotropic(E, NU, G, A);
+    const LocBasis b = frame_of(yaw, 0.5);
+    double D[3][3];
+    general_displacement(m, b, r, D);
+    // The relative displacement is twice the upper face's.
+    LocPoint cd{};
+    float *out[3] = {&cd.u, &cd.v, &cd.w};
+    for (int i = 0; i < 3; i++)
+      *out[i] = static_cast<float>(2 * (D[i][0] * want[0] + D[i][1] * want[1] + D[i][2] * want[2]));
+    float k[3] = {};
+    ASSERT_EQ(crk_dc_point_sifs(&m, &b, &cd, r, k), 1);
+    for (int j = 0; j < 3; j++)
+      EXPECT_NEAR(k[j], want[j], 2e-3 * 40) << yaw << " " << j;
+  }
+}
+
+TEST(CrkSifsPoint, ARefusedMaterialFailsThePoint)
+{
+  const float E[3] = {1.5e5f, 0.0f, 1.0e4f}, NU[3] = {0.3f, 0.4f, 0.3f},
+              G[3] = {5.0e3f, 3.5e3f, 5.0e3f}, A[3] = {0, 0, 0};
+  const CrkPointMat m = orthotropic(E, NU, G, A);
+  const LocBasis b = frame_of(0, 0);
+  const LocPoint cd{1e-5f, 1e-5f, 1e-5f};
+  float k[3] = {-7, -7, -7};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(crk_dc_point_sifs(&m, &b, &cd, 0.01f, k), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(k[0], -7.0f);
+}
+
+// ---- Repairs and ends.
+
+TEST(CrkSifsRepair, AFailedPointTakesTheMeanOfItsGoodNeighbours)
+{
+  std::vector<LocBasis> triad(5, LocBasis{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
+  triad[0].e1 = {-1, 0, 0};
+  float ki[5] = {999.9f, 10, 999.9f, 20, 999.9f};
+  float kii[5] = {999.9f, 2, 999.9f, 4, 999.9f};
+  float kiii[5] = {999.9f, -1, 999.9f, -3, 999.9f};
+  crk_repair_failed_points(4, triad.data(), ki, kii, kiii);
+  EXPECT_FLOAT_EQ(ki[2], 15);
+  EXPECT_FLOAT_EQ(kii[2], 3);
+  EXPECT_FLOAT_EQ(kiii[2], -2);
+  // The first point has no good point below: its neighbour above alone; the last likewise.
+  EXPECT_FLOAT_EQ(ki[0], 10);
+  EXPECT_FLOAT_EQ(ki[4], 20);
+  EXPECT_FLOAT_EQ(kiii[0], -1);
+  // Its frame turned to agree with the nearest good one.
+  EXPECT_EQ(triad[0].e1.x, 1.0f);
+}
+
+TEST(CrkSifsRepair, EndOptionsCopyExtrapolateOrKeep)
+{
+  struct Case {
+    int option;
+    float first, last;
+  };
+  const Case cases[] = {{2, 0, 4}, {1, 1, 3}, {0, 0, 0}, {5, 0, 0}};
+  const float csi[5] = {0, 0.25f, 0.5f, 0.75f, 1};
+  for (const Case &c : cases) {
+    float ki[5] = {0, 1, 2, 3, 0}, kii[5] = {0, 1, 2, 3, 0}, kiii[5] = {0, 0, 0, 0, 0};
+    testing::internal::CaptureStdout();
+    crk_treat_front_ends(c.option, 4, csi, ki, kii, kiii);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FLOAT_EQ(ki[0], c.first) << c.option;
+    EXPECT_FLOAT_EQ(ki[4], c.last) << c.option;
+    EXPECT_FLOAT_EQ(kii[4], c.last) << c.option;
+    const char *line = c.option == 1   ? "Use neighbor SIFs at ends of crack front\n"
+                       : c.option == 2 ? "Extrapolate SIFs at ends of crack front\n"
+                                       : "Retain computed SIFs at ends of crack front\n";
+    EXPECT_EQ(out, line);
+  }
+}
+
+TEST(CrkSifsRepair, ShortFrontsKeepTheirEnds)
+{
+  // Two points cannot be extrapolated, one cannot be copied: nothing outside the arrays is read.
+  const float csi[2] = {0, 1};
+  float ki[2] = {5, 7}, kii[2] = {1, 2}, kiii[2] = {0, 0};
+  testing::internal::CaptureStdout();
+  crk_treat_front_ends(2, 1, csi, ki, kii, kiii);
+  EXPECT_EQ(ki[0], 5.0f);
+  EXPECT_EQ(ki[1], 7.0f);
+  float one[1] = {4}, one2[1] = {1}, one3[1] = {2};
+  crk_treat_front_ends(1, 0, csi, one, one2, one3);
+  crk_treat_front_ends(2, 0, csi, one, one2, one3);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(one[0], 4.0f);
+  crk_treat_front_ends(1, 1, csi, ki, kii, kiii);
+  EXPECT_EQ(ki[0], 7.0f);
+  EXPECT_EQ(ki[1], 7.0f);
+}
+
+TEST(CrkSifsNames, CrackNumberIsTheIntegerAfterTheLastUnderscore)
+{
+  struct Case {
+    const char *name;
+    int number;
+  };
+  const Case cases[] = {{"ThreeDCrack_3", 3}, {"a_b_12", 12}, {"nounderscore", 0},
+                        {"ends_", 0},         {"x_1y", 1},    {"x_99999999999999", 0}};
+  for (const Case &c : cases)
+    EXPECT_EQ(crk_number_of_name(c.name), c.number) << c.name;
 }
 
 } // namespace
