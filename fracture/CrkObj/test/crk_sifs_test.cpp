@@ -3,6 +3,7 @@
 // storage and history of the factors and the files they are written to.
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_loadcase.h"
 #include "CrkObj/crk_matprops.h"
 #include "CrkObj/crk_sifs.h"
 #include "CrkObj/crk_threed.h"
@@ -11,7 +12,11 @@
 #include "CrkObj/test/crk_penny_fixture.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_pending.h"
 #include "Sas/sas_sgquery.h"
+#include "Utl/utl_mm.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -348,6 +354,355 @@ TEST(CrkSifsNames, CrackNumberIsTheIntegerAfterTheLastUnderscore)
                         {"ends_", 0},         {"x_1y", 1},    {"x_99999999999999", 0}};
   for (const Case &c : cases)
     EXPECT_EQ(crk_number_of_name(c.name), c.number) << c.name;
+}
+
+
+// ---- Storage, history and files on the coarse penny (one closed front of 48 geometry edges).
+
+class CrkSifsStore : public CrkPennyFixture {
+protected:
+  void SetUp() override
+  {
+    build(CrkPennyShape{});
+    ASSERT_EQ(send(crk, "fillFrontLists"), 1);
+    ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
+    p = ThreeDCrkData(crk);
+    edge = p->end_bdry_edge[0];
+    ASSERT_NE(edge, nullptr);
+    char tmpl[] = "/tmp/crk_sifs_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override
+  {
+    for (const std::string &f : files)
+      std::remove(f.c_str());
+    rmdir(dir.c_str());
+    CrkPennyFixture::TearDown();
+  }
+  // Front 0 with three known points (n_sdv 2), optionally with growth and fit data.
+  void known_front(bool ext, bool fit)
+  {
+    FreeSifResp(crk, 0);
+    ASSERT_EQ(AllocSifResp(crk, 0, 2), 1);
+    SifResp &r = p->sif_resp[0];
+    for (int i = 0; i < 3; i++) {
+      const float f = static_cast<float>(i);
+      r.pt_list[i] = {1.0f - 0.25f * f, 0.5f * f, 0.125f};
+      r.loc_triad[i] = {{1, 0, 0}, {0, 0.6f, 0.8f}, {0, -0.8f, 0.6f}};
+      r.cd_points[i] = {0.9f - 0.25f * f, 0.5f * f, 0.0625f};
+      r.cd_disp[i] = {1.5e-5f * f, 2.5e-4f + 1e-5f * f, -3e-6f};
+      r.cd_dist[i] = 0.05f;
+      r.csi[i] = 0.5f * f;
+      r.ki[i] = 112.5f + f;
+      r.kii[i] = 1.0f - 3.25f * f;
+      r.kiii[i] = 0.5f;
+      r.temp[i] = 20.0f + 10 * f;
+      r.emod[i] = 2.0e5f;
+      r.nu[i] = 0.3f;
+      r.dir[i] = {0.6f, 0.8f, 0};
+      r.ext[i] = 0.01f * (1 + f);
+      r.new_pts[i] = {1.1f, 0.5f * f, 0.125f};
+      r.fit_pts[i].pt.x = 1.2f;
+      r.fit_pts[i].pt.y = 0.25f * f;
+      r.fit_pts[i].pt.z = -0.5f;
+      r.angle[i] = 5.0f - 12.5f * f;
+    }
+    r.sif_avail = CrkTrue;
+    r.ext_avail = ext ? CrkTrue : CrkFalse;
+    r.fit_avail = fit ? CrkTrue : CrkFalse;
+    std::snprintf(CrackData(crk)->name, kCrkNameRoom, "ThreeDCrack_3");
+    p->area = 3.125f;
+    p->volume = 0.0625f;
+  }
+  std::string slurp(const std::string &path)
+  {
+    std::string out;
+    if (FILE *fp = std::fopen(path.c_str(), "rb")) {
+      char buf[4096];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
+        out.append(buf, n);
+      std::fclose(fp);
+    }
+    return out;
+  }
+  std::string info(int auto_flag)
+  {
+    const std::string prefix = dir + "/m_STEP_02_lc_001_DCor";
+    const std::string path = prefix + "_crk_3_frt_0.info";
+    files.push_back(path);
+    EXPECT_EQ(send(crk, "fileInfo", ptr(edge), auto_flag, ptr(prefix.c_str()), 0), 1);
+    return path;
+  }
+
+  ThreeDCrkPart *p = nullptr;
+  Edge *edge = nullptr;
+  std::string dir;
+  std::vector<std::string> files;
+};
+
+// The values of one block of a result file, by its key line; empty when it is not there.
+std::vector<std::vector<double>>
+read_block(const std::string &text, const char *key)
+{
+  std::vector<std::vector<double>> rows;
+  const std::string head = std::string("\n-1 ") + key + "\n";
+  size_t at = text.find(head);
+  if (at == std::string::npos)
+    return rows;
+  at = text.find('\n', at + head.size()); // past the title line
+  while (at != std::string::npos && at + 1 < text.size()) {
+    const size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    at = end;
+    if (line.rfind("-1 END", 0) == 0)
+      break;
+    if (line.empty())
+      continue;
+    std::vector<double> v;
+    const char *c = line.c_str();
+    char *next = nullptr;
+    for (double x = std::strtod(c, &next); next != c; x = std::strtod(c, &next)) {
+      v.push_back(x);
+      c = next;
+    }
+    rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST_F(CrkSifsStore, ResultFileMatchesItsGoldenAndReadsBack)
+{
+  struct Case {
+    bool ext, fit;
+    const char *golden;
+  };
+  const Case cases[] = {{false, false, "crk_factors.info"},
+                        {true, true, "crk_growth.info"},
+                        {false, true, "crk_factors.info"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.golden);
+    known_front(c.ext, c.fit);
+    const std::string path = info(1);
+    const std::string text = slurp(path);
+    EXPECT_EQ(text, slurp(std::string(CRK_GOLDEN_DIR) + "/" + c.golden));
+    // The load-case reader of crack growth reads the front and its factors back.
+    FILE *fp = std::fopen(path.c_str(), "r");
+    ASSERT_NE(fp, nullptr);
+    CrkLcCrackData data{};
+    ASSERT_EQ(ReadCrackData(fp, &data), 1);
+    ASSERT_EQ(data.n, 3);
+    double ki[3], kii[3], kiii[3];
+    std::rewind(fp);
+    ASSERT_EQ(ReadSifs(fp, 3, ki, kii, kiii), 1);
+    std::fclose(fp);
+    const SifResp &r = p->sif_resp[0];
+    for (int i = 0; i < 3; i++) {
+      EXPECT_NEAR(data.pts[3 * i], r.pt_list[i].x, 1e-6);
+      EXPECT_NEAR(data.pts[3 * i + 1], r.pt_list[i].y, 1e-6);
+      EXPECT_NEAR(data.dist[i], r.csi[i], 1e-6);
+      EXPECT_NEAR(ki[i], r.ki[i], 1e-4);
+      EXPECT_NEAR(kii[i], r.kii[i], 1e-4);
+      EXPECT_NEAR(kiii[i], r.kiii[i], 1e-4);
+    }
+    FreeCrackData(&data);
+    // Every block that is written reads back to the stored values.
+    const auto temp = read_block(text, "TEMPERATURE");
+    ASSERT_EQ(temp.size(), 3u);
+    EXPECT_NEAR(temp[2][0], 40.0, 1e-6);
+    EXPECT_NEAR(read_block(text, "CRKDISPL")[1][1], r.cd_disp[1].v, 1e-9);
+    EXPECT_EQ(read_block(text, "PROPEXT").size(), c.ext ? 3u : 0u);
+    EXPECT_EQ(read_block(text, "FITCOORD").size(), c.ext && c.fit ? 3u : 0u);
+    if (c.ext) {
+      EXPECT_NEAR(read_block(text, "PROPEXT")[2][0], 0.03, 1e-7);
+      EXPECT_NEAR(read_block(text, "CRKANGLE")[2][0], -20.0, 1e-6);
+      EXPECT_NEAR(read_block(text, "FITCOORD")[1][1], 0.25, 1e-6);
+    }
+  }
+}
+
+TEST_F(CrkSifsStore, ResultFileDialogNoFactorsAndUnwritablePaths)
+{
+  known_front(false, false);
+  host_dialog = {};
+  const std::string path = info(0);
+  EXPECT_EQ(host_dialog.crk_files, 1);
+  EXPECT_EQ(slurp(path), slurp(std::string(CRK_GOLDEN_DIR) + "/crk_factors.info"));
+  // Rewritten in place: the old file is replaced whole.
+  p->sif_resp[0].ki[0] = 7.0f;
+  info(1);
+  EXPECT_NE(slurp(path).find("\n-1 MISIF\n# Mode I Stress Intensity Factor\n  7\n"),
+            std::string::npos);
+  const std::string bad = dir + "/no/such/dir/m";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(crk, "fileInfo", ptr(edge), 1, ptr(bad.c_str()), 0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error opening file " + bad + "_crk_3_frt_0.info\n");
+  p->sif_resp[0].sif_avail = CrkFalse;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(crk, "fileInfo", ptr(edge), 1, ptr((dir + "/x").c_str()), 0), 0);
+  // The message line and the echo.
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("No SIF data for crack front\n"), std::string::npos);
+  EXPECT_NE(said.find("No SIF data for crack front.\n"), std::string::npos);
+  EXPECT_TRUE(slurp(dir + "/x_crk_3_frt_0.info").empty());
+}
+
+TEST_F(CrkSifsStore, BatchTableMatchesItsGolden)
+{
+  known_front(false, false);
+  const std::string path = dir + "/t.SIFs";
+  files.push_back(path);
+  FILE *fp = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(send(crk, "printSifsAuto", ptr(edge), ptr(fp)), 1);
+  // A front of one point stands at position 0, without a division by zero.
+  p->sif_resp[0].n_sdv = 0;
+  EXPECT_EQ(send(crk, "printSifsAuto", ptr(edge), ptr(fp)), 1);
+  p->sif_resp[0].n_sdv = 2;
+  std::fclose(fp);
+  EXPECT_EQ(slurp(path), slurp(std::string(CRK_GOLDEN_DIR) + "/crk_table.SIFs"));
+}
+
+TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
+{
+  host_dialog = {};
+  // 48 geometry edges of at least three segments each: 145 points at least, and only counts
+  // of 48 k + 1.
+  std::vector<SifVec> v(200);
+  for (size_t i = 0; i < v.size(); i++)
+    v[i] = {{10.0f + i, -1.0f * i, 0.5f}};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(crk, "setSifs", 0, ptr(edge), 10, ptr(v.data())), 0);
+  EXPECT_EQ(send(crk, "setSifs", 0, ptr(edge), 146, ptr(v.data())), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(send(crk, "sifsAvail", 0), 0);
+  ASSERT_EQ(send(crk, "setSifs", 0, ptr(edge), 193, ptr(v.data())), 1);
+  const SifResp &r = p->sif_resp[0];
+  ASSERT_EQ(r.n_sdv, 192);
+  EXPECT_EQ(send(crk, "sifsAvail", 0), 1);
+  EXPECT_EQ(r.ki[192], 202.0f);
+  EXPECT_EQ(r.kii[5], -5.0f);
+  int n = 0;
+  float *ki = nullptr;
+  ASSERT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 1);
+  EXPECT_EQ(n, 193);
+  EXPECT_EQ(ki, r.ki);
+  // One value per mesh node: 96 mesh front edges give 97 nodes, the last the first again.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 96, ptr(v.data())), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(send(crk, "sifsAvail", 0), 0);
+  EXPECT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 0);
+  ASSERT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 97, ptr(v.data())), 1);
+  EXPECT_EQ(r.n_sdv, 96);
+  EXPECT_EQ(r.ki[96], 106.0f);
+  EXPECT_EQ(r.csi[0], 0.0f);
+  EXPECT_EQ(r.csi[96], 1.0f);
+  EXPECT_EQ(r.pt_list[0].x, r.pt_list[96].x);
+  // Shown: three plots, K_III first.
+  host_dialog = {};
+  ASSERT_EQ(send(crk, "displaySifs", ptr(edge)), 1);
+  EXPECT_EQ(host_dialog.plots, 3);
+  EXPECT_EQ(host_dialog.plot_points, 97);
+  FreeSifResp(crk, 0);
+  EXPECT_EQ(send(crk, "displaySifs", ptr(edge)), 0);
+  EXPECT_STREQ(host_dialog.first_line, " No SIF's computed for selected crack front. ");
+}
+
+// A crack of two fronts of 25 and 13 points with factors of its own, without topology.
+class CrkSifsHistory : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    gbl_vldrreset();
+    crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+    p = ThreeDCrkData(crk);
+    ASSERT_NE(p, nullptr);
+    for (void *a : {static_cast<void *>(p->end_bdry_vt), static_cast<void *>(p->end_bdry_edge),
+                    static_cast<void *>(p->fronts), static_cast<void *>(p->sif_resp)})
+      utl_free(a);
+    p->alloc_fronts = p->num_fronts = 2;
+    p->end_bdry_vt = static_cast<Vertex **>(utl_calloc(2, sizeof(Vertex *)));
+    p->end_bdry_edge = static_cast<Edge **>(utl_calloc(2, sizeof(Edge *)));
+    p->fronts = static_cast<FrontLST *>(utl_calloc(2, sizeof(FrontLST)));
+    p->sif_resp = static_cast<SifResp *>(utl_calloc(2, sizeof(SifResp)));
+    p->end_bdry_vt[0] = &tips[0];
+    p->end_bdry_vt[1] = &tips[1];
+    ASSERT_EQ(AllocSifResp(crk, 0, 24), 1);
+    ASSERT_EQ(AllocSifResp(crk, 1, 12), 1);
+    fill(1.0f);
+  }
+  void TearDown() override
+  {
+    OdcSendMsg(crk, "free", 0, 0, 0, 0, 0, 0);
+    gbl_vldrreset();
+  }
+  void fill(float scale)
+  {
+    for (int f = 0; f < 2; f++) {
+      SifResp &r = p->sif_resp[f];
+      for (int i = 0; i <= r.n_sdv; i++) {
+        r.pt_list[i] = {static_cast<float>(i), static_cast<float>(f), 0};
+        r.ki[i] = scale * (100.0f * f + i);
+        r.kii[i] = -scale * i;
+        r.kiii[i] = scale * f;
+      }
+      r.sif_avail = CrkTrue;
+    }
+    p->area = 2.5f * scale;
+  }
+  int steps(FatigData **data = nullptr)
+  {
+    FatigData *d = nullptr;
+    int n = -1;
+    EXPECT_EQ(OdcSendMsg(crk, "getSIFHistory", 0, OdcPtrToArg(&d), OdcPtrToArg(&n), 0, 0, 0), 1u);
+    if (data)
+      *data = d;
+    return n;
+  }
+
+  Vertex tips[2]{};
+  OdcObject crk = 0;
+  ThreeDCrkPart *p = nullptr;
+};
+
+TEST_F(CrkSifsHistory, SavesReplaceUntilTheCrackGrows)
+{
+  EXPECT_EQ(steps(), 0);
+  p->sif_resp[1].sif_avail = CrkFalse;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "SaveSIFHistory: compute K's for all crack fronts\n");
+  EXPECT_EQ(steps(), 0);
+  p->sif_resp[1].sif_avail = CrkTrue;
+  ASSERT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 1u);
+  FatigData *d = nullptr;
+  ASSERT_EQ(steps(&d), 1);
+  EXPECT_EQ(d[0].n_frt, 2);
+  EXPECT_EQ(d[0].n_pts, 38);
+  EXPECT_EQ(d[0].area, 2.5f);
+  EXPECT_EQ(d[0].pts[25].y, 1.0f);
+  EXPECT_EQ(d[0].Ki[25], 100.0f);
+  EXPECT_EQ(d[0].Kii[24], -24.0f);
+  EXPECT_EQ(d[1].n_pts, 0);
+  // A second save before the crack grows replaces the step.
+  fill(2.0f);
+  ASSERT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 1u);
+  ASSERT_EQ(steps(&d), 1);
+  EXPECT_EQ(d[0].Ki[25], 200.0f);
+  EXPECT_EQ(d[0].area, 5.0f);
+  // Grown: the next save adds a step.
+  p->sif_hist_saved = 0;
+  fill(3.0f);
+  ASSERT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 1u);
+  ASSERT_EQ(steps(&d), 2);
+  EXPECT_EQ(d[0].Ki[25], 200.0f);
+  EXPECT_EQ(d[1].Ki[25], 300.0f);
+  EXPECT_EQ(d[1].n_pts, 38);
+  EXPECT_EQ(d[2].n_pts, 0);
 }
 
 } // namespace
