@@ -10,9 +10,11 @@
 #include "CrkObj/crk_utl.h"
 #include "CrkObj/test/crk_fem_double.h"
 #include "CrkObj/test/crk_penny_fixture.h"
+#include "Gas/gas_cs.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
+#include "Sas/sas_defs.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
@@ -703,6 +705,168 @@ TEST_F(CrkSifsHistory, SavesReplaceUntilTheCrackGrows)
   EXPECT_EQ(d[1].Ki[25], 300.0f);
   EXPECT_EQ(d[1].n_pts, 38);
   EXPECT_EQ(d[2].n_pts, 0);
+}
+
+
+// ---- The material at a front point.
+
+class CrkSifsMaterial : public CrkSifsStore {
+protected:
+  // A material of the region inside the disk, with temperature records (E, temperature).
+  int material(int type, const std::vector<std::pair<float, float>> &records, int cs = 0)
+  {
+    gasMatProps base{};
+    gas_DefaultMP(&base);
+    std::snprintf(base.name, sizeof base.name, "alloy");
+    mpHandle *h = base.mp_handle;
+    h->mat_type = type;
+    h->E11 = 210.0f;
+    h->E22 = 11.0f;
+    h->E33 = 12.0f;
+    h->v12 = 0.3f;
+    h->v23 = 0.31f;
+    h->v13 = 0.32f;
+    h->G12 = 5.0f;
+    h->G23 = 6.0f;
+    h->G31 = 7.0f;
+    h->kIc1 = 60.0f;
+    h->cs_num = cs;
+    std::vector<gasMatProps> temps;
+    for (const auto &[e, t] : records) {
+      gasMatProps r{};
+      gas_DefaultMP(&r);
+      std::snprintf(r.name, sizeof r.name, "alloy");
+      *r.mp_handle = *h;
+      r.mp_handle->ref_mat = 1;
+      r.mp_handle->ref_temp = t;
+      r.mp_handle->E11 = e;
+      r.mp_handle->kIc1 = e / 4;
+      temps.push_back(r);
+    }
+    int key = -1;
+    gas_AddMPs(&base, static_cast<int>(temps.size()), temps.data(), &key);
+    Region *r = nullptr;
+    GetInsideRegion(geo, &r);
+    EXPECT_NE(r, nullptr);
+    if (r)
+      sas_geo_region(SET_MATNUM, reinterpret_cast<Sas_arg>(r->a_ptr), key, 0, 0);
+    return key;
+  }
+  void temperature(const float *t)
+  {
+    if (!t) {
+      crk_set_test_mrp(crk_faces_result_mesh([](GeoPoint) { return GeoPoint{0, 0, 0}; },
+                                             nullptr, nullptr));
+      return;
+    }
+    const float v = *t;
+    const std::function<float(GeoPoint)> f = [v](GeoPoint) { return v; };
+    crk_set_test_mrp(
+        crk_faces_result_mesh([](GeoPoint) { return GeoPoint{0, 0, 0}; }, nullptr, &f));
+  }
+  void TearDown() override
+  {
+    crk_set_test_mrp(nullptr);
+    CrkSifsStore::TearDown();
+  }
+  struct Got {
+    int ok, mtype;
+    float e[3], nu[3], g[3], kic[3], ang[3], temp;
+  };
+  Got at_front(OdcObject c)
+  {
+    Got g{};
+    g.ok = Crk_MatProps(c, edge, GeoPoint{1, 0, 0}, &g.mtype, g.e, g.nu, g.g, g.kic, g.ang,
+                        &g.temp);
+    return g;
+  }
+};
+
+TEST_F(CrkSifsMaterial, TemperatureRecordsAreInterpolatedAndClamped)
+{
+  material(0, {{180.0f, 120.0f}, {200.0f, 20.0f}});
+  struct Case {
+    float t, e;
+  };
+  for (const Case c : {Case{70, 190}, Case{150, 180}, Case{0, 200}, Case{20, 200}}) {
+    temperature(&c.t);
+    const Got g = at_front(crk);
+    ASSERT_EQ(g.ok, 1) << c.t;
+    EXPECT_EQ(g.mtype, 0);
+    EXPECT_NEAR(g.e[0], c.e, 1e-4) << c.t;
+    EXPECT_NEAR(g.kic[0], c.e / 4, 1e-4) << c.t;
+    EXPECT_FLOAT_EQ(g.nu[0], 0.3f);
+    EXPECT_EQ(g.temp, c.t);
+    EXPECT_EQ(g.e[1], 0.0f);
+    EXPECT_EQ(g.g[0], 0.0f);
+  }
+  // A result mesh without a temperature: the coldest record at temperature 0.
+  temperature(nullptr);
+  Got g = at_front(crk);
+  EXPECT_EQ(g.ok, 1);
+  EXPECT_EQ(g.e[0], 200.0f);
+  EXPECT_EQ(g.temp, 0.0f);
+  // No result mesh: the base record.
+  crk_set_test_mrp(nullptr);
+  g = at_front(crk);
+  EXPECT_EQ(g.e[0], 210.0f);
+  EXPECT_EQ(g.kic[0], 60.0f);
+}
+
+TEST_F(CrkSifsMaterial, AmbiguousOrOverfullTablesAreRefused)
+{
+  material(0, {{200.0f, 20.0f}, {190.0f, 20.0f}});
+  const float t = 50;
+  temperature(&t);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(at_front(crk).ok, 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("two temperature records at 20"),
+            std::string::npos);
+  std::vector<std::pair<float, float>> many;
+  for (int i = 0; i < 22; i++)
+    many.push_back({200.0f - i, 10.0f * i});
+  material(0, many);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(at_front(crk).ok, 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("more than 21"), std::string::npos);
+}
+
+TEST_F(CrkSifsMaterial, OrthotropicMaterialGivesNineConstantsAndItsAngles)
+{
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  cs.cs_handle->rot[0] = 10;
+  cs.cs_handle->rot[1] = 20;
+  cs.cs_handle->rot[2] = 30;
+  int cs_key = -1;
+  gas_AddCS(&cs, &cs_key);
+  for (int type : {2, 3}) {
+    material(type, {}, cs_key);
+    const Got g = at_front(crk);
+    ASSERT_EQ(g.ok, 1);
+    EXPECT_EQ(g.mtype, 2);
+    const float e[3] = {210, 11, 12}, nu[3] = {0.3f, 0.31f, 0.32f}, gm[3] = {5, 6, 7},
+                ang[3] = {10, 20, 30};
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(g.e[k], e[k]);
+      EXPECT_EQ(g.nu[k], nu[k]);
+      EXPECT_EQ(g.g[k], gm[k]);
+      EXPECT_EQ(g.ang[k], ang[k]);
+      EXPECT_EQ(g.kic[k], 0.0f);
+    }
+  }
+}
+
+TEST_F(CrkSifsMaterial, AnEdgeOfAnotherCrackHasNoMaterial)
+{
+  const OdcObject other = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+  testing::internal::CaptureStdout();
+  const Got g = at_front(other);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Crk_MatProps -> no crack face adjacent to edge\n");
+  EXPECT_EQ(g.ok, 0);
+  EXPECT_EQ(g.e[0], 0.0f);
+  OdcSendMsg(other, "free", 0, 0, 0, 0, 0, 0);
 }
 
 } // namespace
