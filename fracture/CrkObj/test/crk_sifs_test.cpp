@@ -10,6 +10,7 @@
 #include "CrkObj/crk_utl.h"
 #include "CrkObj/test/crk_fem_double.h"
 #include "CrkObj/test/crk_penny_fixture.h"
+#include "Pos/test/pos_ait_fixture.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -132,7 +133,45 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
       EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want);
       EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want);
     }
-    std::printf("pt_opt %d n %d worst %g\n", pt_opt, r.n_sdv + 1, worst);
+    EXPECT_LT(worst, 0.005);
+  }
+  // At the mesh nodes, from the first node at the start tip round to it again.
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  const SifResp &r = resp();
+  ASSERT_EQ(r.n_sdv, 144);
+  EXPECT_EQ(r.csi[0], 0.0f);
+  EXPECT_EQ(r.csi[144], 1.0f);
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const float want =
+        2 * kSigma * std::sqrt(kRadius / M_PI) * std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
+    ASSERT_GT(r.cd_dist[i], 0) << i;
+    EXPECT_NEAR(r.ki[i], want, 0.005 * want) << i;
+  }
+}
+
+TEST_F(CrkSifsPenny, BoundaryElementResultsReachTheFactorsThroughTheSelectors)
+{
+  prepare(CrkPennyShape{96, 1, sSymm}, kSigma, 0);
+  // The same opening as node values of the analysis tables, read by the boundary-element road.
+  const GeoPoint n = normal;
+  const float cn = 8 * (1 - kNu * kNu) * kSigma / (M_PI * kE);
+  pos_fixture_fill(0, [=](const Elc3DVect &p, int code, int) {
+    const float rho2 = p.x * p.x + p.y * p.y;
+    const float w = rho2 < 1 ? std::sqrt(1 - rho2) : 0.0f;
+    const float d[3] = {-cn * w * n.x / 2, -cn * w * n.y / 2, -cn * w * n.z / 2};
+    return code >= 1 && code <= 3 ? d[code - 1] : 0.0f;
+  });
+  int bem = 0;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  crk_set_test_mrp(nullptr);
+  DgbCrkOpt opt{0, 24, 0, 0, 0, 0, 0};
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  const SifResp &r = resp();
+  // Linear elements under a square-root opening: the factor within a few per cent.
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const float want =
+        2 * kSigma * std::sqrt(kRadius / M_PI) * std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
+    EXPECT_NEAR(r.ki[i], want, 0.05 * want) << i;
   }
 }
 
