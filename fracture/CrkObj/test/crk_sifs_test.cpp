@@ -176,6 +176,54 @@ TEST_F(CrkSifsPenny, BoundaryElementResultsReachTheFactorsThroughTheSelectors)
 }
 
 
+TEST_F(CrkSifsPenny, InclinedPennyGivesAllThreeModesWithTheirSigns)
+{
+  // Normal stress and shear along x on the crack plane of a two-sided crack.
+  const float sigma_n = 80.0f, tau = 30.0f;
+  prepare(CrkPennyShape{144, 1, sMain}, sigma_n, tau);
+  DgbCrkOpt opt{0, 24, 0, 0, 0, 0, 0};
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  const SifResp &r = resp();
+  const float root = std::sqrt(kRadius / M_PI);
+  const float k1 = 2 * sigma_n * root, k2 = 4 * tau * root / (2 - kNu),
+              k3 = 4 * (1 - kNu) * tau * root / (2 - kNu);
+  std::vector<float> iso_ki(r.n_sdv + 1), iso_kii(r.n_sdv + 1);
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const float f = std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
+    const GeoPoint &pt = r.pt_list[i];
+    const LocBasis &b = r.loc_triad[i];
+    const GeoPoint radial{pt.x / len(pt), pt.y / len(pt), 0};
+    // e1 ahead of the front; then cos(phi) and sin(phi) are the shear's share along e1 and e3.
+    ASSERT_GT(dot(b.e1, radial), 0.99f) << i;
+    ASSERT_GT(r.cd_dist[i], 0) << i;
+    EXPECT_NEAR(r.ki[i], k1 * f, 0.01 * k1) << i;
+    EXPECT_NEAR(r.kii[i], k2 * b.e1.x * f, 0.01 * k2) << i;
+    EXPECT_NEAR(r.kiii[i], k3 * b.e3.x * f, 0.01 * k3) << i;
+    iso_ki[i] = r.ki[i];
+    iso_kii[i] = r.kii[i];
+  }
+  // The same constants given as an orthotropic material at arbitrary angles.
+  gasMatProps mp{};
+  ASSERT_EQ(gas_GetMPs(0, &mp), gasTrue);
+  mpHandle *h = mp.mp_handle;
+  h->mat_type = 2;
+  h->E22 = h->E33 = kE;
+  h->v23 = h->v13 = kNu;
+  h->G12 = h->G23 = h->G31 = kE / (2 * (1 + kNu));
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  cs.cs_handle->rot[0] = 25;
+  cs.cs_handle->rot[1] = -40;
+  cs.cs_handle->rot[2] = 70;
+  gas_AddCS(&cs, &h->cs_num);
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  ASSERT_EQ(r.n_sdv + 1, static_cast<int>(iso_ki.size()));
+  for (int i = 0; i <= r.n_sdv; i++) {
+    EXPECT_NEAR(r.ki[i], iso_ki[i], 1e-3 * k1) << i;
+    EXPECT_NEAR(r.kii[i], iso_kii[i], 1e-3 * k1) << i;
+  }
+}
+
 // ---- K at one point.
 
 LocBasis
