@@ -1,12 +1,10 @@
 #ifndef CRK_PENNY_FIXTURE_H
 #define CRK_PENNY_FIXTURE_H
 
-// A meshed penny crack: a flat polygonal disk face of unit radius in the plane z = 0, held on all
-// five levels, its edges subdivided and the face meshed in triangles, with the crack codes set on
-// the geometry and the mesh levels. The disk is the crack's only face, on the symmetry side or
-// on the main side; its boundary is the crack's one closed front.
+// The meshed penny crack of crk_penny_model.h as a test fixture, with small vector helpers.
 
 #include "CrkObj/crk_threed.h"
+#include "CrkObj/test/crk_penny_model.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -56,13 +54,6 @@ diff(const GeoPoint &a, const GeoPoint &b)
 
 } // namespace crk_penny
 
-/// The shape of a penny: polygon sides, segments per side, crack side of the disk.
-struct CrkPennyShape {
-  int sides = 48;
-  int segments = 2;
-  DSentity side = sSymm;
-};
-
 class CrkPennyFixture : public testing::Test {
 protected:
   /// Builds the penny (program state reset, crack classes installed, boundary-element analysis
@@ -77,9 +68,6 @@ protected:
   OdcObject crk = 0;
   int mesh_front_verts = 0;
   std::vector<Edge *> front_edges, inner_edges;
-
-private:
-  void code();
 };
 
 #endif
