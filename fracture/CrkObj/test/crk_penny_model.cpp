@@ -15,6 +15,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_parent.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {

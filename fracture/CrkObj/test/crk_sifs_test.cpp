@@ -700,6 +700,53 @@ TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
   EXPECT_STREQ(host_dialog.first_line, " No SIF's computed for selected crack front. ");
 }
 
+TEST_F(CrkSifsStore, DriverFallsBackToGeometryPointsAndKeepsTheOptions)
+{
+  // Without mesh sample vertices the mesh-edge fill is refused and the geometry points are used.
+  const int num_verts = p->num_verts;
+  p->num_verts = 0;
+  DgbCrkOpt opt{1, 24, 0, 0, 1, 1, 3};
+  host_dialog = {};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ThreeDCrk:ComputeSifs -> Invalid mesh nodes and edges.\n"
+                     "ThreeDCrk:ComputeSifs -> sif's computed at geometry points.\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("K_I=0.000000  K_II=0.000000  K_III=0.000000\n"), std::string::npos);
+  EXPECT_STREQ(host_dialog.first_line, "Average Stress Intensity Factor Along Crack Front:");
+  EXPECT_EQ(p->sif_resp[0].n_sdv, 144);
+  EXPECT_EQ(send(crk, "sifsAvail", 0), 1);
+  p->num_verts = num_verts;
+  // The options stay with the crack; the history got its step.
+  EXPECT_EQ(p->crk_options->end_sifs_option, 3);
+  FatigData *d = nullptr;
+  int steps = 0;
+  send(crk, "getSIFHistory", ptr(edge), ptr(&d), ptr(&steps));
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(d[0].n_pts, 145);
+  // Recomputing the history uses fixed options and gives them back.
+  *p->crk_options = {1, 30, 1, 1, 1, 1, 2};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(send(crk, "computeSIFHistory"), 1);
+  testing::internal::GetCapturedStdout();
+  const DgbCrkOpt &o = *p->crk_options;
+  EXPECT_EQ(o.pt_opt, 1);
+  EXPECT_EQ(o.n_sdv, 30);
+  EXPECT_EQ(o.pltsmooth, 1);
+  EXPECT_EQ(o.end_sifs_option, 2);
+  send(crk, "getSIFHistory", ptr(edge), ptr(&d), ptr(&steps));
+  EXPECT_EQ(steps, 1);
+  // With the options dialog (accepted unchanged) and the element count.
+  host_dialog = {};
+  *p->crk_options = {0, 24, 0, 0, 0, 0, 0};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(send(crk, "getSifs", ptr(edge)), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(host_dialog.crk_sif_opts, 1);
+  EXPECT_EQ(send(crk, "getNumCrkFrntElems"), 96);
+}
+
 // A crack of two fronts of 25 and 13 points with factors of its own, without topology.
 class CrkSifsHistory : public testing::Test {
 protected:
