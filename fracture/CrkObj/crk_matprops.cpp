@@ -195,6 +195,26 @@ orthotropic(const gasMatProps &mp)
   return mp.mp_handle->mat_type == 2 || mp.mp_handle->mat_type == 3;
 }
 
+// What both queries do first: every output 0, the geometry level current (the caller keeps
+// the level it had), the material of the point.
+bool
+start_query(OdcObject obj,
+            Edge *edge,
+            int *mtype,
+            float *e,
+            float *nu,
+            float *angles,
+            float *temp,
+            PointMaterial *pm)
+{
+  *mtype = CRK_MAT_ISOTROPIC;
+  for (float *a : {e, nu, angles})
+    zero3(a);
+  *temp = 0.0f;
+  set_level(GEO);
+  return point_material(obj, edge, pm);
+}
+
 } // namespace
 
 void
@@ -242,14 +262,11 @@ Crk_MatProps(OdcObject obj,
              float *angles,
              float *temp)
 {
-  *mtype = CRK_MAT_ISOTROPIC;
-  for (float *a : {emod, nu, gmod, kic, angles})
+  for (float *a : {kic, gmod})
     zero3(a);
-  *temp = 0.0f;
   KeepLevel keep;
-  set_level(GEO);
   PointMaterial pm{};
-  if (!point_material(obj, edge, &pm))
+  if (!start_query(obj, edge, mtype, emod, nu, angles, temp, &pm))
     return 0;
   if (orthotropic(pm.base))
     return Crk_OrthoMatProps(obj, edge, pt, mtype, emod, nu, gmod, angles, temp);
@@ -273,14 +290,10 @@ Crk_OrthoMatProps(OdcObject obj,
                   float *angles,
                   float *temp)
 {
-  *mtype = CRK_MAT_ISOTROPIC;
-  for (float *a : {E, nu, G, angles})
-    zero3(a);
-  *temp = 0.0f;
+  zero3(G);
   KeepLevel keep;
-  set_level(GEO);
   PointMaterial pm{};
-  if (!point_material(obj, edge, &pm))
+  if (!start_query(obj, edge, mtype, E, nu, angles, temp, &pm))
     return 0;
   const int cs = pm.base.mp_handle->cs_num;
   gasCoordSys sys{};

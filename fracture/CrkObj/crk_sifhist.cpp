@@ -315,6 +315,31 @@ crk_number_of_name(const char *name)
   return static_cast<int>(c);
 }
 
+namespace {
+
+// Runs the point fill of front frt and stores the n_pts values at its points; when the fill
+// fails or lays another number of points, no value is kept (the front loses its factors).
+OdcReturnVal
+store_at_fill(OdcObject self, OdcMsg msg, OdcArg a1, OdcArg a2, int n_pts, const SifVec *sifs,
+              bool nodes)
+{
+  ThreeDCrkPart *p = ThreeDCrkData(self);
+  const int frt = static_cast<int>(a1);
+  const int filled = nodes ? static_cast<int>(FillSifsAtNodes(self, msg, a1, a2, 0, 0, 0, 0))
+                           : static_cast<int>(FillSifsAtGeomPts(self, msg, a1, a2, 0, 0, 0, 0));
+  SifResp &r = p->sif_resp[frt];
+  if (!filled || !r.pt_list || r.n_sdv + 1 != n_pts) {
+    utl_echo_printf("ThreeDCrk:%s -> %d values for a front of %d points.\n",
+                    nodes ? "SetSifsAtNodes" : "SetSifs", n_pts, r.pt_list ? r.n_sdv + 1 : 0);
+    FreeSifResp(self, frt);
+    return 0;
+  }
+  copy_values(r, n_pts, sifs);
+  return 1;
+}
+
+} // namespace
+
 OdcReturnVal
 SetSifs(ODC_METHOD_PARAMS)
 {
@@ -330,32 +355,18 @@ SetSifs(ODC_METHOD_PARAMS)
     return 0;
   }
   p->crk_options->n_sdv = req;
-  if (!FillSifsAtGeomPts(self, msg, frt, a2, 0, 0, 0, 0) || p->sif_resp[frt].n_sdv + 1 != n_pts) {
-    // The values belong to points the front does not have: none of them is kept.
-    FreeSifResp(self, frt);
-    return 0;
-  }
-  copy_values(p->sif_resp[frt], n_pts, sifs);
-  return 1;
+  return store_at_fill(self, msg, a1, a2, n_pts, sifs, false);
 }
 
 OdcReturnVal
 SetSifsAtNodes(ODC_METHOD_PARAMS)
 {
   ThreeDCrkPart *p = ThreeDCrkData(self);
-  const int frt = static_cast<int>(a1);
   const int n_pts = static_cast<int>(a3);
   const auto *sifs = static_cast<const SifVec *>(OdcArgToPtr(a4));
-  if (!valid_front(p, frt) || n_pts < 1 || !sifs)
+  if (!valid_front(p, static_cast<int>(a1)) || n_pts < 1 || !sifs)
     return 0;
-  if (!FillSifsAtNodes(self, msg, frt, a2, 0, 0, 0, 0) || p->sif_resp[frt].n_sdv + 1 != n_pts) {
-    utl_echo_printf("ThreeDCrk:SetSifsAtNodes -> %d values for a front of %d mesh nodes.\n", n_pts,
-                    p->sif_resp[frt].pt_list ? p->sif_resp[frt].n_sdv + 1 : 0);
-    FreeSifResp(self, frt);
-    return 0;
-  }
-  copy_values(p->sif_resp[frt], n_pts, sifs);
-  return 1;
+  return store_at_fill(self, msg, a1, a2, n_pts, sifs, true);
 }
 
 OdcReturnVal
