@@ -345,24 +345,6 @@ cat_front_or_tip(Vertex *v)
   return c == vFrntBdry || c == vMixedBdry;
 }
 
-// The mesh vertex under a geometry vertex, down the level links.
-Vertex *
-mesh_vertex_of(Vertex *g)
-{
-  if (!g || !g->a_ptr)
-    return nullptr;
-  auto *d = reinterpret_cast<Vertex *>(sas_geo_vertex(GET_G_D_PTR, arg(g->a_ptr), 0, 0, 0));
-  if (!d || !d->a_ptr)
-    return nullptr;
-  auto *s = reinterpret_cast<Vertex *>(sas_sdm_vertex(GET_D_S_PTR, arg(d->a_ptr), 0, 0, 0));
-  if (!s || !s->a_ptr)
-    return nullptr;
-  auto *v = reinterpret_cast<Vertex *>(sas_srg_vertex(GET_S_V_PTR, arg(s->a_ptr), 0, 0, 0));
-  if (!v || !v->a_ptr)
-    return nullptr;
-  return reinterpret_cast<Vertex *>(sas_sdv_vertex(GET_V_M_PTR, arg(v->a_ptr), 0, 0, 0));
-}
-
 struct Chain {
   Edge **edges;
   int count, room;

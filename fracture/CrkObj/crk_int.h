@@ -6,7 +6,9 @@
 // the Jacobian and gradient routines of the interaction integrals).
 
 #include "CrkObj/crk_aniso.h"
+#include "CrkObj/crk_basis.h"
 #include "Odcp/odc_defs.h"
+#include "Red/red_defs.h"
 
 #include <cstdio>
 
@@ -134,5 +136,46 @@ OdcReturnVal GetNumCrkFrntElems(ODC_METHOD_PARAMS);
 OdcReturnVal CrackFrontLength(ODC_METHOD_PARAMS);
 OdcReturnVal TotalFrontLength(ODC_METHOD_PARAMS);
 OdcReturnVal CrackMouthLength(ODC_METHOD_PARAMS);
+
+// ---- Stress intensity factors by displacement correlation, their storage, history and files.
+
+/// The material of one front point, as Crk_MatProps gives it.
+struct CrkPointMat {
+  int mtype;
+  float emod[3], nu[3], gmod[3], kic[3], angles[3];
+  float temp;
+};
+/// K_I, K_II, K_III into k from the opening cd found at distance r behind a point with frame b
+/// (plane strain). 0, k untouched, when an orthotropic material cannot be built or its
+/// displacement matrix is singular.
+int crk_dc_point_sifs(const CrkPointMat *m, const LocBasis *b, const LocPoint *cd, float r, float k[3]);
+/// Failed points of a front (K_I within 0.01 of 999.9) in increasing order: frame oriented by
+/// the nearest good point, each factor the mean of its nearest good neighbours, in place.
+void crk_repair_failed_points(int n_sdv, LocBasis *triad, float *ki, float *kii, float *kiii);
+/// End treatment of an open front: option 1 copies the inner neighbours (needs two points),
+/// 2 extrapolates linearly in csi (needs three); otherwise, or on a shorter front, the values
+/// stay. Prints the option's line.
+void crk_treat_front_ends(
+    int option, int n_sdv, const float *csi, float *ki, float *kii, float *kiii);
+/// The crack number of a name: the integer after its last "_", 0 when there is none.
+int crk_number_of_name(const char *name);
+
+/// The driver of one front: point fill, repair, ends, plots, averages and history. 1 or 0.
+int ComputeSifs(OdcObject obj, OdcMsg msg, Edge *edge, int frt);
+OdcReturnVal GetSifs(ODC_METHOD_PARAMS);
+OdcReturnVal GetSifsAuto(ODC_METHOD_PARAMS);
+OdcReturnVal FillSifsAtMeshPts(ODC_METHOD_PARAMS);
+OdcReturnVal FillSifsAtGeomPts(ODC_METHOD_PARAMS);
+OdcReturnVal FillSifsAtNodes(ODC_METHOD_PARAMS);
+OdcReturnVal SetSifs(ODC_METHOD_PARAMS);
+OdcReturnVal SetSifsAtNodes(ODC_METHOD_PARAMS);
+OdcReturnVal SifsAvail(ODC_METHOD_PARAMS);
+OdcReturnVal ReturnSifs(ODC_METHOD_PARAMS);
+OdcReturnVal DisplaySifs(ODC_METHOD_PARAMS);
+OdcReturnVal SaveSIFHistory(ODC_METHOD_PARAMS);
+OdcReturnVal ComputeSIFHistory(ODC_METHOD_PARAMS);
+OdcReturnVal GetSIFHistory(ODC_METHOD_PARAMS);
+OdcReturnVal PrintSifsAuto(ODC_METHOD_PARAMS);
+OdcReturnVal FileInfo(ODC_METHOD_PARAMS);
 
 #endif

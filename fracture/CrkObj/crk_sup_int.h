@@ -100,6 +100,8 @@ std::vector<Face *> level_faces();
 sasTopEntity geo_parent(Vertex *v);
 sasTopEntity geo_parent(Edge *e);
 sasTopEntity geo_parent(Face *f);
+/// The mesh vertex under a geometry vertex, down the level links; null where a link is missing.
+Vertex *mesh_vertex_of(Vertex *g);
 /// Whether the geometry-level parent entity belongs to the crack object.
 bool parent_in_crack(const sasTopEntity &p, OdcObject crk);
 bool main_or_symm(DSentity s);

@@ -1,8 +1,8 @@
 #include "Host/host_pending.h"
 
-#include <cstdio>
+#include "Dgb/dgb_value.h"
 
-HostDialogRecord host_dialog = {};
+#include <cstdio>
 
 int
 DgbBlockingMessage(const char *const *lines, const char *const *)
@@ -13,19 +13,9 @@ DgbBlockingMessage(const char *const *lines, const char *const *)
   return host_dialog.answer;
 }
 
-void
-SetupXYPlt(const char *main_title,
-           const char *subtitle,
-           const char *,
-           const char *,
-           int n,
-           const float *,
-           const float *)
+int
+DgbBlockingCrkFile(DgbCrkFile *)
 {
-  host_dialog.plots++;
-  host_dialog.plot_points = n;
-  std::snprintf(host_dialog.plot_title, sizeof host_dialog.plot_title, "%s",
-                main_title ? main_title : "");
-  std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",
-                subtitle ? subtitle : "");
+  host_dialog.crk_files++;
+  return 1;
 }

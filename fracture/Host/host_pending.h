@@ -2,7 +2,8 @@
 #define HOST_PENDING_H
 
 // Services of the dialogs, the interaction kernel and the result import that a host without
-// them answers in their place: the message dialog accepts (its first button), the XY plot
+// them answers in their place: the message dialog accepts (its first button), the crack
+// options and crack file dialogs accept with the record unchanged, the XY plot
 // shows nothing, and no finite-element result mesh is loaded. Each call is counted. The
 // dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
 // program links each stand-in or the real module, never both.
@@ -31,6 +32,8 @@ struct HostDialogRecord {
   int plot_points;     ///< n of the last plot
   char plot_title[140];
   char plot_subtitle[80];
+  int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
+  int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
 };
 extern HostDialogRecord host_dialog;
 

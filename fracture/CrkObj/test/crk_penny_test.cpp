@@ -1,26 +1,11 @@
-// A meshed penny crack: a flat disk face held on all five levels, its edges subdivided and the
-// face meshed in triangles, with the crack codes set on the geometry and the mesh levels. The
-// sampling chain, the mesh sample sets, the tolerance, the area and the front-point frames are
-// checked against the disk.
+// The meshed penny crack: the sampling chain, the mesh sample sets, the tolerance, the area and
+// the front-point frames are checked against the disk.
 
-#include "CrkObj/crk_int.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_threed.h"
-#include "Elc/elc_defs.h"
-#include "Elc/elc_sup.h"
-#include "Gbl/gbl_vldrcurr.h"
-#include "Msh/mesh_surface.h"
-#include "Msh/msh_arbreg.h"
-#include "Msh/msh_face.h"
-#include "Pos/test/pos_ait_fixture.h"
+#include "CrkObj/test/crk_penny_fixture.h"
 #include "Red/red_adj.h"
-#include "Red/red_subdiv.h"
-#include "Red/test/red_hier_fixture.h"
-#include "Red/test/red_query_fixture.h"
-#include "Red/test/red_refined_fixture.h"
-#include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
-#include "Sas/sas_parent.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -32,136 +17,16 @@
 
 namespace {
 
+using namespace crk_penny;
+
 constexpr int kSides = 48;
-constexpr float kRadius = 1.0f;
-// The disk lies on a symmetry plane: its openings come from its own elements alone.
-constexpr DSentity kSide = sSymm;
 
-OdcArg
-ptr(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-int
-send(OdcObject c, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return static_cast<int>(OdcSendMsg(c, sel, a1, a2, a3, a4, 0, 0));
-}
-
-float
-len(const GeoPoint &a)
-{
-  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-
-float
-dot(const GeoPoint &a, const GeoPoint &b)
-{
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-GeoPoint
-cross(const GeoPoint &a, const GeoPoint &b)
-{
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-GeoPoint
-diff(const GeoPoint &a, const GeoPoint &b)
-{
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-class CrkPenny : public testing::Test {
+class CrkPenny : public CrkPennyFixture {
 protected:
   void SetUp() override
   {
-    gbl_vldrreset();
-    crk_SetClasses();
-    RedBlockFace disk{PLAN_FACE, {}, {}, 0, 0};
-    for (int i = kSides - 1; i >= 0; i--) {
-      const double a = 2 * M_PI * i / kSides;
-      disk.corners.insert(disk.corners.end(), {static_cast<float>(kRadius * std::cos(a)),
-                                               static_cast<float>(kRadius * std::sin(a)), 0.0f});
-    }
-    ASSERT_EQ(red_block_add(disk, &geo), 1);
-    float one = 1.0f;
-    red_sdv_all(2, &one, 1);
-    Face *srg = red_level_face_at(SRG, geo, 0, 0, 0);
-    ASSERT_NE(srg, nullptr);
-    const mshQtreeParams qt = {1.0f, 0.7f, 1};
-    const mshMergeParams mp = {1.5f, 1.8f};
-    const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
-    msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
-    float tol = 0;
-    msh_get_tolerance(srg, &tol);
-    Map_pnt p = red_face_point(geo, 0.1f, 0.05f, 0, 100 * tol);
-    p.face = srg;
-    p.f_type = SRG;
-    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr),
-              1);
-    crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
-    code();
-    // The analysis tables of the mesh, with boundary-element storage and no results.
-    elc_Init();
-    elc_SetMateElemFunc(AitGetMateElements);
-    pos_fixture_fill(0, [](const Elc3DVect &, int, int) { return 0.0f; });
-    int bem = 0;
-    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+    build(CrkPennyShape{});
   }
-  void TearDown() override
-  {
-    gbl_vldrreset();
-  }
-
-  // The disk is a crack of its own: the face on the symmetry side, its boundary the front.
-  void code()
-  {
-    sas_SetCrkGeoFace(geo, crk);
-    sas_SetDCface(geo, fSurf);
-    sas_SetDSface(geo, kSide);
-    for (Edge *e : red_hier_edges(GEO_MODEL)) {
-      sas_SetCrkGeoEdge(e, crk);
-      sas_SetDCedge(e, eFrntBdry);
-      sas_SetDSedge(e, kSide);
-    }
-    for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
-      sas_SetDCvt(v, vFrntBdry);
-      sas_SetDSvt(v, kSide);
-    }
-    red_setmodel(MSH_MODEL);
-    for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
-      sasTopEntity t{};
-      sas_GetMshVtParentEntity(v, GEO, &t);
-      sas_SetDCvt(v, t.type == FACE ? vSurf : vFrntBdry);
-      sas_SetDSvt(v, kSide);
-      if (t.type != FACE)
-        mesh_front_verts++;
-    }
-    for (Edge *e : red_hier_edges(MSH_MODEL)) {
-      sasTopEntity t{};
-      sas_GetMshEdgeParentEntity(e, GEO, &t);
-      sas_SetDCedge(e, t.type == FACE ? eSurf : eFrntBdry);
-      sas_SetDSedge(e, kSide);
-      (t.type == FACE ? inner_edges : front_edges).push_back(e);
-    }
-    for (Face *f : red_hier_faces(MSH_MODEL)) {
-      sas_SetDCface(f, fSurf);
-      sas_SetDSface(f, kSide);
-    }
-    red_setmodel(GEO_MODEL);
-  }
-
-  GeoPoint at(Vertex *v)
-  {
-    return red_q_xyz(v);
-  }
-
-  Face *geo = nullptr;
-  OdcObject crk = 0;
-  int mesh_front_verts = 0;
-  std::vector<Edge *> front_edges, inner_edges;
 };
 
 TEST_F(CrkPenny, ToleranceAreaAndFrontElements)

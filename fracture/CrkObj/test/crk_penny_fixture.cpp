@@ -1,0 +1,30 @@
+#include "CrkObj/test/crk_penny_fixture.h"
+
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/test/red_query_fixture.h"
+
+void
+CrkPennyFixture::build(const CrkPennyShape &s)
+{
+  shape = s;
+  CrkPennyModel m;
+  ASSERT_TRUE(crk_penny_build(s, &m));
+  geo = m.geo;
+  crk = m.crk;
+  mesh_front_verts = m.mesh_front_verts;
+  front_edges = m.front_edges;
+  inner_edges = m.inner_edges;
+}
+
+void
+CrkPennyFixture::TearDown()
+{
+  gbl_vldrreset();
+}
+
+
+GeoPoint
+CrkPennyFixture::at(Vertex *v)
+{
+  return red_q_xyz(v);
+}
