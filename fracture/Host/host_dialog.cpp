@@ -1,5 +1,6 @@
 #include "Host/host_pending.h"
 
+#include "Dgb/dgb_crk.h"
 #include "Dgb/dgb_value.h"
 
 #include <cstdio>
@@ -17,5 +18,12 @@ int
 DgbBlockingCrkFile(DgbCrkFile *)
 {
   host_dialog.crk_files++;
+  return 1;
+}
+
+int
+DgbBlockingCrkSIFOpt(DgbCrkOpt *)
+{
+  host_dialog.crk_sif_opts++;
   return 1;
 }

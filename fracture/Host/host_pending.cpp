@@ -1,9 +1,7 @@
-// Stand-ins of services that no module of the program provides yet: the XY plot and the
-// options dialog of the stress intensity factors. Linked by headless programs (through
-// fr_host_dialog) and by programs with the real dialogs alike (fr_host_pending).
+// Stand-in of a service that no module of the program provides yet: the XY plot. Linked by
+// headless programs (through fr_host_dialog) and by programs with the real dialogs alike
+// (fr_host_pending).
 #include "Host/host_pending.h"
-
-#include "Dgb/dgb_crk.h"
 
 #include <cstdio>
 
@@ -24,11 +22,4 @@ SetupXYPlt(const char *main_title,
                 main_title ? main_title : "");
   std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",
                 subtitle ? subtitle : "");
-}
-
-int
-DgbBlockingCrkSIFOpt(DgbCrkOpt *)
-{
-  host_dialog.crk_sif_opts++;
-  return 1;
 }
