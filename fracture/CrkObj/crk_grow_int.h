@@ -35,4 +35,41 @@ void crk_grow_hilite(int n, const GeoPoint *pts);
 /// Information message through the message hook and its diagnostic line by the echo rule.
 void crk_grow_report(const char *message, const char *diagnostic);
 
+// ---- The edges of one topological growth step.
+
+#include "Red/red_pnts.h"
+
+#include <vector>
+
+/// The new front edges in chain order, the start and end vertex of each (the start nearer its
+/// first point) and the fit-point index of each vertex; an edge slot may be empty (a stretch
+/// outside the body).
+struct CrkNewFront {
+  std::vector<Edge *> edges;
+  std::vector<Vertex *> v0, v1;
+  std::vector<int> i0, i1;
+};
+
+/// The state of one growth step of front frt.
+struct CrkGrowStep {
+  OdcObject crk;
+  int frt;
+  SifResp *r;
+  float tol;       ///< 0.1 of the crack tolerance
+  float front_len; ///< length of the old front
+  std::vector<Vertex *> old_v;
+  std::vector<Edge *> old_e;
+  CrkNewFront nf;
+  std::vector<Edge *> connect; ///< edges joining the old and the new front
+  std::vector<Edge *> inter;   ///< transition and inter-front edges
+};
+
+/// The steps of "growCrack"; each 1, or 0 with its message at the first failure.
+int CreateEdges(OdcObject crk, int frt, Reg_pnt *fit_pts, int *n_edges, Edge ***edges);
+int CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &located);
+int CreateConnectEdges(CrkGrowStep *g);
+int AddConnectEdge(CrkGrowStep *g, Vertex *a, Vertex *b, int ref_pt, Region *reg, float *tol);
+int AddInterfaceEdge(CrkGrowStep *g);
+int CreateInterFrontEdge(CrkGrowStep *g);
+
 #endif

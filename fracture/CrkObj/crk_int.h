@@ -149,5 +149,7 @@ OdcReturnVal GetHyFracDir(ODC_METHOD_PARAMS);
 OdcReturnVal ShowNewFront(ODC_METHOD_PARAMS);
 OdcReturnVal ShowNewFrontHelper(ODC_METHOD_PARAMS);
 OdcReturnVal ShowNewFrontAuto(ODC_METHOD_PARAMS);
+OdcReturnVal GrowCrack(ODC_METHOD_PARAMS);
+OdcReturnVal TearMoreFaces(ODC_METHOD_PARAMS);
 
 #endif

@@ -2,8 +2,9 @@
 #define HOST_CRK_DIALOGS_H
 
 // The crack-growth dialogs of a host without a user interface: each accepts its record as
-// given, or filled from the presets a test sets, or cancels. Library fr_host_dialog; a program
-// links it or the real dialogs, never both.
+// given, or filled from the presets a test sets, or cancels. Library fr_host_dialog (with the
+// message dialog) or fr_host_crk_dialogs (alone); a program links one of them or the real
+// dialogs, never two.
 
 #include "Dgb/dgb_crk.h"
 

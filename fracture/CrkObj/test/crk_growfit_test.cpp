@@ -6,13 +6,16 @@
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "Dgb/dgb_params.h"
+#include "Red/red_adj.h"
 #include "Red/red_collect.h"
 #include "Host/host_crk_dialogs.h"
+#include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -193,11 +196,12 @@ TEST_F(CrkGrowFit, CurvedPointsAreFittedBackAndRawWithoutUseFit)
   host_crk_dialog_presets(&presets);
   ASSERT_EQ(crk_send(crk_, "showNewFront", ptr(front_edge_), ptr(pts.data()), ptr(&division)), 1);
   for (int i = 0; i < f.n; i++) {
-    if (f.r->fit_pts[i].pt.face)
-      EXPECT_TRUE(std::fabs(f.r->fit_pts[i].pt.z) < tol || std::fabs(f.r->fit_pts[i].pt.z - 1) < tol)
-          << i;
-    else
+    const float z = f.r->fit_pts[i].pt.z;
+    if (f.r->fit_pts[i].pt.face) {
+      EXPECT_TRUE(std::fabs(z) < tol || std::fabs(z - 1) < tol) << i;
+    } else {
       EXPECT_EQ(gap(at(f.r->fit_pts[i]), pts[static_cast<size_t>(i)]), 0.0f) << i;
+    }
   }
 
   // The helper fits the stored points with given options and hands the positions out.
@@ -242,6 +246,106 @@ TEST_F(CrkGrowFit, EmbeddedClosedFrontEndsWithPieceBoundaryMarksOnly)
   EXPECT_TRUE(f.r->fit_bdry[0]);
   EXPECT_TRUE(f.r->fit_bdry[f.n - 1]);
   EXPECT_LT(gap(at(f.r->fit_pts[0]), at(f.r->fit_pts[f.n - 1])), 1e-5f);
+}
+
+// ---- Growth in the model ----
+
+void
+expect_consistent(const char *step)
+{
+  EXPECT_EQ(red_check_report(), "") << step;
+  EXPECT_EQ(red_hier_report(), "") << step;
+}
+
+TEST_F(CrkGrowFit, GrowthRefusesWithoutAFitOrWithTooFewLocatedPoints)
+{
+  FrontData f = crack({strip_}, 8);
+  RedMessageLog log;
+  const int nf = static_cast<int>(red_hier_faces(GEO_MODEL).size());
+  EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 0, 1), 0);
+  expect_consistent("no fit");
+  EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), nf);
+  // A fit whose points lie on no face and mark no piece boundary.
+  std::vector<GeoPoint> pts = line(f.n, 0.1f, 0.9f);
+  for (int i = 0; i < f.n; i++)
+    f.r->new_pts[i] = pts[static_cast<size_t>(i)];
+  for (int i = 0; i < f.n; i++) {
+    f.r->fit_pts[i].pt.face = nullptr;
+    f.r->fit_bdry[i] = CrkFalse;
+  }
+  f.r->fit_pts[3].pt.face = red_hier_faces(GEO_MODEL).front();
+  f.r->fit_avail = CrkTrue;
+  EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 0), 0);
+  EXPECT_TRUE(log.has("Error adding new front edges"));
+  expect_consistent("one located point");
+  EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), nf);
+}
+
+TEST_F(CrkGrowFit, AutomaticRoadUpToTheGrowth)
+{
+  // The road of the automatic propagation on every front, without a dialog.
+  FrontData f = crack({strip_}, 8);
+  set_sifs(f, {1, 1.2f, 1.4f, 1.5f, 1.5f, 1.4f, 1.2f, 1.1f, 1});
+  int dir_model = CrkSigmaMax;
+  DgbCrkExtPOW law{0.1f, 2, 0};
+  ASSERT_EQ(crk_send(crk_, "getExtDirAuto", ptr(front_edge_), ptr(&dir_model), ptr(&law)), 1);
+  double mx = 0, mn = 0;
+  ASSERT_EQ(crk_send(crk_, "getMaxMinExtension", ptr(front_edge_), ptr(&mx), ptr(&mn)), 1);
+  ASSERT_EQ(crk_send(crk_, "setExtFrtPtsAuto", ptr(front_edge_), ptr(&law), ptr(&mx)), 1);
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  ASSERT_EQ(crk_send(crk_, "getNewFrtPts", ptr(front_edge_), ptr(pts.data())), 1);
+  // The largest extension is the one asked for.
+  float largest = 0;
+  for (int i = 0; i < f.n; i++)
+    largest = std::max(largest, gap(pts[static_cast<size_t>(i)], f.pts[i]));
+  EXPECT_NEAR(largest, 0.1f, ThreeDCrkData(crk_)->tolerance);
+  DgbAutoProp prop{};
+  ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
+  EXPECT_NE(f.r->fit_pts[0].pt.face, nullptr);
+  EXPECT_NE(f.r->fit_pts[f.n - 1].pt.face, nullptr);
+  // The edge through the region is not part of this build: the growth stops at its first
+  // edge and leaves a consistent model; the fronts can be walked again.
+  RedMessageLog log;
+  EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 1), 0);
+  EXPECT_TRUE(log.has("Error adding front edge"));
+  expect_consistent("first front edge refused");
+  EXPECT_EQ(crk_send(crk_, "fillFrontLists"), 1);
+}
+
+TEST_F(CrkGrowFit, TearingMoreFacesGrowsTheCrack)
+{
+  std::vector<FaceData> one{FaceData{cells_[0], GEO}};
+  gblFaceCollection col{1, one.data()};
+  ASSERT_EQ(crk_send(crk_, "initiate", ptr(&col)), 1);
+  const int before = static_cast<int>(red_hier_faces(GEO_MODEL).size());
+  lstHandle vl = ThreeDCrkData(crk_)->fronts[0].frontVLST;
+  const int nv = lstSIZE(vl);
+  std::vector<FaceData> more{FaceData{cells_[1], GEO}};
+  gblFaceCollection next{1, more.data()};
+  ASSERT_EQ(crk_send(crk_, "tearMoreFaces", ptr(&next), 0), 1);
+  expect_consistent("torn further");
+  EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), before + 1);
+  EXPECT_EQ(crk_send(crk_, "getNumFronts"), 1);
+  EXPECT_NE(lstSIZE(ThreeDCrkData(crk_)->fronts[0].frontVLST), nv);
+
+  // A face on the outside of the body cannot be torn.
+  RedMessageLog log;
+  Region *outer = red_hier_regions(GEO_MODEL).front();
+  Face *skin = nullptr;
+  for (Face *f : red_hier_faces(GEO_MODEL)) {
+    Region *a = nullptr, *b = nullptr;
+    red_g_rf(f, &a, &b);
+    if (a == outer || b == outer) {
+      skin = f;
+      break;
+    }
+  }
+  ASSERT_NE(skin, nullptr);
+  std::vector<FaceData> bad{FaceData{skin, GEO}};
+  gblFaceCollection none{1, bad.data()};
+  EXPECT_EQ(crk_send(crk_, "tearMoreFaces", ptr(&none), 0), 0);
+  EXPECT_TRUE(log.has("Error propagating the crack"));
+  expect_consistent("refused");
 }
 
 } // namespace
