@@ -178,4 +178,21 @@ OdcReturnVal GetSIFHistory(ODC_METHOD_PARAMS);
 OdcReturnVal PrintSifsAuto(ODC_METHOD_PARAMS);
 OdcReturnVal FileInfo(ODC_METHOD_PARAMS);
 
+// Growth methods of the three-dimensional crack.
+OdcReturnVal ExtAvail(ODC_METHOD_PARAMS);
+OdcReturnVal FitAvail(ODC_METHOD_PARAMS);
+OdcReturnVal GetExtDir(ODC_METHOD_PARAMS);
+OdcReturnVal GetExtDirAuto(ODC_METHOD_PARAMS);
+OdcReturnVal GetMaxMinExtension(ODC_METHOD_PARAMS);
+OdcReturnVal SetExtFrtPts(ODC_METHOD_PARAMS);
+OdcReturnVal SetExtFrtPtsAuto(ODC_METHOD_PARAMS);
+OdcReturnVal SetNewFrtPts(ODC_METHOD_PARAMS);
+OdcReturnVal GetNewFrtPts(ODC_METHOD_PARAMS);
+OdcReturnVal GetHyFracDir(ODC_METHOD_PARAMS);
+OdcReturnVal ShowNewFront(ODC_METHOD_PARAMS);
+OdcReturnVal ShowNewFrontHelper(ODC_METHOD_PARAMS);
+OdcReturnVal ShowNewFrontAuto(ODC_METHOD_PARAMS);
+OdcReturnVal GrowCrack(ODC_METHOD_PARAMS);
+OdcReturnVal TearMoreFaces(ODC_METHOD_PARAMS);
+
 #endif

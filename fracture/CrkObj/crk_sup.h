@@ -216,4 +216,14 @@ int crk_lib_IntersectLines(GeoLine *seg, GeoLine *bseg, float tol, GeoPoint *out
 /// 1 when the two lines meet exactly (1e-10), with the point.
 int crk_lib_IntersectLines_old(GeoLine *seg, GeoLine *bseg, GeoPoint *out);
 
+// ---- Segments and wire edges in regions ----
+
+/// Samples the segment at 1/20 .. 18/20 of its length: 2 when a sample lies outside reg, 0 when
+/// the midpoint lies on a model face within 0.01 *tol, else 1 (the segment lies inside reg).
+int crk_lib_LineInReg(GeoPoint *pt0, GeoPoint *pt1, Region *reg, float *tol);
+/// The distinct regions, in order of first appearance, of the edges whose first use lies in a
+/// shell (wire edges through a region). *n_reg: capacity of the caller's utl_malloc'd array on
+/// entry (grown by 10 here), count on return. 1.
+int crk_lib_NumRegionsOfEdges(int n_edges, Edge **edges, int *n_reg, Region ***regions);
+
 #endif

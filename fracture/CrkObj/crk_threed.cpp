@@ -182,6 +182,7 @@ free_sif_slot(SifResp *r)
   release(r->ext);
   release(r->new_pts);
   release(r->fit_pts);
+  release(r->fit_bdry);
   release(r->temp);
   release(r->emod);
   release(r->nu);
@@ -601,22 +602,22 @@ const OdcSelEntry threed_sels[] = {
     {"getSifsAuto", GetSifsAuto},
     {"returnSifs", ReturnSifs},
     {"printSifsAuto", PrintSifsAuto},
-    {"getExtDir", method_pending},
-    {"getExtDirAuto", method_pending},
-    {"getMaxMinExtension", method_pending},
-    {"setExtFrtPts", method_pending},
-    {"setExtFrtPtsAuto", method_pending},
-    {"setNewFrtPts", method_pending},
-    {"getNewFrtPts", method_pending},
-    {"showNewFront", method_pending},
-    {"showNewFront_Helper", method_pending},
-    {"showNewFrontAuto", method_pending},
-    {"growCrack", method_pending},
-    {"tearMoreFaces", method_pending},
+    {"getExtDir", GetExtDir},
+    {"getExtDirAuto", GetExtDirAuto},
+    {"getMaxMinExtension", GetMaxMinExtension},
+    {"setExtFrtPts", SetExtFrtPts},
+    {"setExtFrtPtsAuto", SetExtFrtPtsAuto},
+    {"setNewFrtPts", SetNewFrtPts},
+    {"getNewFrtPts", GetNewFrtPts},
+    {"showNewFront", ShowNewFront},
+    {"showNewFront_Helper", ShowNewFrontHelper},
+    {"showNewFrontAuto", ShowNewFrontAuto},
+    {"growCrack", GrowCrack},
+    {"tearMoreFaces", TearMoreFaces},
     {"mergeCracks", method_pending},
     {"sifsAvail", SifsAvail},
-    {"extAvail", method_pending},
-    {"fitAvail", method_pending},
+    {"extAvail", ExtAvail},
+    {"fitAvail", FitAvail},
     {"getSIFHistory", GetSIFHistory},
     {"fileInfo", FileInfo},
     {"initiate", Initiate},
@@ -627,7 +628,7 @@ const OdcSelEntry threed_sels[] = {
     {"getFrontRegionFlag", GetFrontRegionFlag},
     {"setFrontRegion", SetFrontRegion},
     {"getFrontRegion", GetFrontRegion},
-    {"getHyFracDir", method_pending},
+    {"getHyFracDir", GetHyFracDir},
 };
 static_assert(std::size(threed_sels) == 83, "the selector table has 83 slots");
 
@@ -700,6 +701,7 @@ AllocSifResp(OdcObject obj, int frt, int n_sdv)
   r.ext = zeroed<float>(n);
   r.new_pts = zeroed<GeoPoint>(n);
   r.fit_pts = zeroed<Reg_pnt>(n);
+  r.fit_bdry = zeroed<CrkBool>(n);
   r.temp = zeroed<float>(n);
   r.emod = zeroed<float>(n);
   r.nu = zeroed<float>(n);

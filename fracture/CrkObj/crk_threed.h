@@ -45,6 +45,7 @@ struct SifResp {
   GeoPoint *new_pts;
   CrkBool fit_avail;
   Reg_pnt *fit_pts;
+  CrkBool *fit_bdry; ///< per fit point: it ends a piece of a piecewise fit inside the body
   float *temp;
   float *emod;
   float *nu;

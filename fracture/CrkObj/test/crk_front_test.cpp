@@ -5,6 +5,7 @@
 #include "CrkObj/crk_int.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_threed.h"
+#include "CrkObj/test/crk_lamina_fixture.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_build.h"
@@ -80,85 +81,6 @@ items(lstHandle l)
   return out;
 }
 
-// One flat crack face at z = 0: a polygon of points whose boundary edge i runs from point i to
-// point i + 1 (reversed where asked), each edge a front or an open edge, the vertices coded from
-// their edges (tips where a front meets an open edge, or where asked).
-struct Lamina {
-  RedFixture fx;
-  Face *f = nullptr;
-  OdcObject crk = 0;
-  std::vector<Vertex *> v;
-  std::vector<Edge *> e;
-};
-
-struct LaminaSpec {
-  std::vector<std::pair<float, float>> pts;
-  std::string edges;   ///< per edge: 'f' front, 'o' open
-  std::string flipped; ///< per edge: 'r' when it runs from point i + 1 to point i
-  std::string verts;   ///< per vertex: 'b' branch, 't' tip, '.' from the edges
-};
-
-Lamina
-build(const LaminaSpec &s)
-{
-  Lamina l;
-  l.fx = red_build_model(GEO_MODEL);
-  std::vector<float> xyz;
-  for (auto &p : s.pts)
-    xyz.insert(xyz.end(), {p.first, p.second, 0.0f});
-  auto none = [](const char *) {};
-  red_build_vertices(l.fx, xyz, none);
-  const int n = static_cast<int>(s.pts.size());
-  std::vector<std::pair<int, int>> pairs;
-  std::vector<int> loop;
-  for (int i = 0; i < n; i++) {
-    const bool r = i < static_cast<int>(s.flipped.size()) && s.flipped[i] == 'r';
-    pairs.push_back(r ? std::make_pair((i + 1) % n, i) : std::make_pair(i, (i + 1) % n));
-    loop.push_back(i);
-  }
-  red_build_edges(l.fx, pairs, none);
-  EXPECT_EQ(red_build_face(l.fx, loop, none), 1);
-  l.f = l.fx.f.back();
-  red_q_plane_face(l.f);
-  l.v = l.fx.v;
-  l.e = l.fx.e;
-  l.crk = new_crack();
-  sas_SetCrkGeoFace(l.f, l.crk);
-  sas_SetDCface(l.f, fSurf);
-  sas_SetDSface(l.f, sMain);
-  for (int i = 0; i < n; i++) {
-    Edge *e = l.e[static_cast<size_t>(i)];
-    sas_SetCrkGeoEdge(e, l.crk);
-    sas_SetDCedge(e, s.edges[static_cast<size_t>(i)] == 'f' ? eFrntBdry : eOpenBdry);
-    sas_SetDSedge(e, sMain);
-  }
-  for (int i = 0; i < n; i++) {
-    const bool before = s.edges[static_cast<size_t>((i + n - 1) % n)] == 'f';
-    const bool after = s.edges[static_cast<size_t>(i)] == 'f';
-    const char c = i < static_cast<int>(s.verts.size()) ? s.verts[static_cast<size_t>(i)] : '.';
-    DCvt cat = before && after ? vFrntBdry : before || after ? vMixedBdry : vOpenBdry;
-    if (c == 'b')
-      cat = vBranch;
-    if (c == 't')
-      cat = vMixedBdry;
-    sas_SetDCvt(l.v[static_cast<size_t>(i)], cat);
-    sas_SetDSvt(l.v[static_cast<size_t>(i)], sMain);
-  }
-  return l;
-}
-
-LaminaSpec
-polygon(int n, float r)
-{
-  LaminaSpec s;
-  for (int i = 0; i < n; i++) {
-    const double a = 2 * M_PI * i / n;
-    s.pts.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
-  }
-  s.edges.assign(static_cast<size_t>(n), 'f');
-  return s;
-}
-
 // The vertices of the geometry level in the kernel's order.
 std::vector<Vertex *>
 kernel_vertices()
@@ -230,8 +152,8 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
   LaminaSpec branch{{{0, 0}, {1, 0}, {2, 1}, {1, 2}, {0, 1}}, "ffoff", "", "b"};
   LaminaSpec open_only{{{0, 0}, {1, 0}, {1, 1}}, "ooo", "", ""};
   const Case cases[] = {
-      {"embedded triangle", polygon(3, 1), 1, true, {0, 1, 2}},
-      {"penny", polygon(12, 1), 1, true, {}},
+      {"embedded triangle", lamina_polygon(3, 1), 1, true, {0, 1, 2}},
+      {"penny", lamina_polygon(12, 1), 1, true, {}},
       {"surface quad", surface_quad, 1, false, {0, 1}},
       {"through crack", through, 2, false, {0, 1, 2, 3}},
       {"branch", branch, 2, false, {0, 2, 3}},
@@ -240,7 +162,7 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
-    Lamina l = build(c.spec);
+    Lamina l = lamina_build(c.spec);
     ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
     const std::vector<Front> fr = fronts(l.crk);
     ASSERT_EQ(static_cast<int>(fr.size()), c.fronts);
@@ -283,7 +205,7 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
 
 TEST_F(CrkFront, FrontQueriesAndTheirMessages)
 {
-  Lamina l = build({{{0, 0}, {1, 0}, {3, 0}, {3, 1}, {0, 1}}, "fffoo", "", ""});
+  Lamina l = lamina_build({{{0, 0}, {1, 0}, {3, 0}, {3, 1}, {0, 1}}, "fffoo", "", ""});
   ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
   ASSERT_EQ(send(l.crk, "getNumFronts"), 1);
   int frt = -1;
@@ -319,7 +241,7 @@ TEST_F(CrkFront, FrontQueriesAndTheirMessages)
 TEST_F(CrkFront, FrontsKeepTheirStartTipAcrossARebuild)
 {
   LaminaSpec through{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "ofof", "", ""};
-  Lamina l = build(through);
+  Lamina l = lamina_build(through);
   ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
   ASSERT_EQ(send(l.crk, "getNumFronts"), 2);
   ThreeDCrkPart *p = ThreeDCrkData(l.crk);
@@ -348,26 +270,6 @@ TEST_F(CrkFront, FrontsKeepTheirStartTipAcrossARebuild)
 
 // Points of front 0 of a lamina walked from vertex 0, against the closed form: evenly spaced
 // along every edge, the edge's own points in walking order whatever its direction.
-struct Subdivision {
-  int n_pts = 0;
-  std::vector<int> end_pos;
-};
-
-Subdivision
-subdivide_from_first(Lamina &l, int n_sdv)
-{
-  Subdivision s;
-  EXPECT_EQ(send(l.crk, "fillFrontLists"), 1);
-  EXPECT_EQ(send(l.crk, "getNumFronts"), 1);
-  EXPECT_EQ(send(l.crk, "setTipVertex", 0, ptr(l.e[0]), ptr(l.v[0])), 1);
-  ThreeDCrkData(l.crk)->crk_options->n_sdv = n_sdv;
-  s.end_pos.assign(l.e.size() + 1, -1);
-  // The tolerance is set beforehand: there is no mesh to measure it from.
-  ThreeDCrkData(l.crk)->tolerance = 0.01f;
-  EXPECT_EQ(send(l.crk, "fillCrackFrontPoints", 0, ptr(&s.n_pts), ptr(s.end_pos.data()), 0), 1);
-  return s;
-}
-
 TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
 {
   struct Case {
@@ -394,8 +296,8 @@ TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
-    Lamina l = build(c.spec);
-    const Subdivision s = subdivide_from_first(l, c.n_sdv);
+    Lamina l = lamina_build(c.spec);
+    const Subdivision s = lamina_subdivide(l, c.n_sdv);
     const std::vector<int> got(s.end_pos.begin(), s.end_pos.begin() + c.n_front + 1);
     EXPECT_EQ(got, c.end_pos);
     EXPECT_EQ(s.n_pts, c.end_pos.back() + 1);
@@ -422,8 +324,8 @@ TEST_F(CrkFront, TangentsAndFramesAlongAnOpenAndAClosedFront)
 {
   // Open front: interior tangents are the normalised sums of their two chords, the ends the
   // end chords; the second-to-last point included.
-  Lamina l = build({{{0, 0}, {1, 0}, {1, 2}, {4, 2}}, "fffo", "", ""});
-  const Subdivision s = subdivide_from_first(l, 12);
+  Lamina l = lamina_build({{{0, 0}, {1, 0}, {1, 2}, {4, 2}}, "fffo", "", ""});
+  const Subdivision s = lamina_subdivide(l, 12);
   const SifResp &r = ThreeDCrkData(l.crk)->sif_resp[0];
   const int n = s.n_pts;
   for (int i = 0; i < n; i++) {
@@ -445,7 +347,7 @@ TEST_F(CrkFront, TangentsAndFramesAlongAnOpenAndAClosedFront)
   // Closed front (a 12-gon penny): the first and last point coincide and share one tangent;
   // at the vertices e1 is radial.
   gbl_vldrreset();
-  Lamina p = build(polygon(12, 2));
+  Lamina p = lamina_build(lamina_polygon(12, 2));
   ASSERT_EQ(send(p.crk, "fillFrontLists"), 1);
   ThreeDCrkData(p.crk)->tolerance = 0.01f;
   int np = 0;
@@ -465,7 +367,7 @@ TEST_F(CrkFront, TangentsAndFramesAlongAnOpenAndAClosedFront)
 
 TEST_F(CrkFront, SampleSideAndSubVolumeFramesTurnTogether)
 {
-  Lamina p = build(polygon(12, 2));
+  Lamina p = lamina_build(lamina_polygon(12, 2));
   ASSERT_EQ(send(p.crk, "fillFrontLists"), 1);
   ThreeDCrkData(p.crk)->tolerance = 0.01f;
   int np = 0;
@@ -508,7 +410,7 @@ TEST_F(CrkFront, SampleSideAndSubVolumeFramesTurnTogether)
 
 TEST_F(CrkFront, SubdivisionCountsAndUniqueEdges)
 {
-  Lamina l = build({{{0, 0}, {1, 0}, {1, 2}, {4, 2}}, "fffo", "", ""});
+  Lamina l = lamina_build({{{0, 0}, {1, 0}, {1, 2}, {4, 2}}, "fffo", "", ""});
   ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
   testing::internal::CaptureStdout();
   ThreeDCrkData(l.crk)->crk_options->n_sdv = 0;

@@ -3,6 +3,7 @@
 
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_DspFunc.h"
+#include "Gsw/gsw_GenDisp.h"
 #include "Gsw/gsw_Hilight.h"
 
 /// Calls of each stand-in, in the order of the header's declarations.
@@ -97,4 +98,25 @@ void
 gsw_hilite_edges(int, Edge **)
 {
   gsw_hilite_double_calls[1]++;
+}
+
+/// Calls of the displayable-object stand-ins: updates, builds. No default segment is open.
+int gsw_dspobj_double_calls[2];
+
+void
+gsw_UpdateDisplayableObject(DspObj)
+{
+  gsw_dspobj_double_calls[0]++;
+}
+
+void
+gsw_BuildDisplayableObject(DspObj)
+{
+  gsw_dspobj_double_calls[1]++;
+}
+
+int
+gsw_tst_defsegopen(void)
+{
+  return 0;
 }

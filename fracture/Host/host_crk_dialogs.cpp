@@ -1,0 +1,93 @@
+#include "Host/host_crk_dialogs.h"
+
+namespace {
+
+struct HostCrkState {
+  int reject;
+  int calls;
+  bool have_model, have_pow, have_k1c, have_keff, have_poly;
+  DgbCrkModel model;
+  DgbCrkExtPOW pow;
+  DgbCrkExtK1c k1c;
+  DgbCrkExtKEff keff;
+  DgbPoly poly;
+};
+
+constinit HostCrkState state = {};
+
+template <class T>
+int
+answer(T *record, bool have, const T &preset)
+{
+  state.calls++;
+  if (state.reject)
+    return 0;
+  if (record && have)
+    *record = preset;
+  return 1;
+}
+
+} // namespace
+
+void
+host_crk_dialog_presets(const HostCrkDialogPresets *p)
+{
+  state.calls = 0;
+  state.have_model = p && p->model;
+  state.have_pow = p && p->pow;
+  state.have_k1c = p && p->k1c;
+  state.have_keff = p && p->keff;
+  state.have_poly = p && p->poly;
+  if (state.have_model)
+    state.model = *p->model;
+  if (state.have_pow)
+    state.pow = *p->pow;
+  if (state.have_k1c)
+    state.k1c = *p->k1c;
+  if (state.have_keff)
+    state.keff = *p->keff;
+  if (state.have_poly)
+    state.poly = *p->poly;
+}
+
+void
+host_crk_dialogs_accept(int accept)
+{
+  state.reject = accept ? 0 : 1;
+}
+
+int
+host_crk_dialog_calls(void)
+{
+  return state.calls;
+}
+
+int
+DgbBlockingCrkModel(DgbCrkModel *model)
+{
+  return answer(model, state.have_model, state.model);
+}
+
+int
+DgbBlockingCrkExtPOW(DgbCrkExtPOW *ext)
+{
+  return answer(ext, state.have_pow, state.pow);
+}
+
+int
+DgbBlockingCrkExtK1c(DgbCrkExtK1c *ext)
+{
+  return answer(ext, state.have_k1c, state.k1c);
+}
+
+int
+DgbBlockingCrkExtKEff(DgbCrkExtKEff *ext)
+{
+  return answer(ext, state.have_keff, state.keff);
+}
+
+int
+DgbBlockingPoly(DgbPoly *poly)
+{
+  return answer(poly, state.have_poly, state.poly);
+}
