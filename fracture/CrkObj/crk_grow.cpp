@@ -10,6 +10,7 @@
 #include "CrkObj/crk_sup_int.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_geoadd.h"
 #include "Red/red_collect.h"
 #include "Red/red_crk.h"
 #include "Red/red_hedit.h"
@@ -28,15 +29,14 @@ using namespace crksup;
 
 namespace {
 
-// ---- Services of the crack library and of the geometry editing that growth needs and that
-// this build does not have yet. Each refuses with a diagnostic, as AddEdgeToRegion does, so
-// that a growth step ends at its first failure with the model consistent.
+// ---- Services that growth needs. The crack library's transition trace and its faces from
+// edges are not in this build yet: each refuses with a diagnostic, so that a growth step ends
+// at its first failure with the model consistent.
 
 int
-create_region_edge(CreateEdgeDsc *, float *, Edge **)
+create_region_edge(CreateEdgeDsc *dsc, float *tol, Edge **edge)
 {
-  utl_echo_printf("ThreeDCrk: an edge through a region cannot be made in this build.\n");
-  return 0;
+  return GblCreateNewEdge(dsc, tol, edge);
 }
 
 int

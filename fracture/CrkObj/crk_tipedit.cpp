@@ -22,11 +22,23 @@ HiliteEdgeLST(lstHandle edgeLST)
 }
 
 int
-AddEdgeToRegion(float *, Map_pnt *, Map_pnt *, Region *, Edge **)
+AddEdgeToRegion(float *tol, Map_pnt *pt0, Map_pnt *pt1, Region *reg, Edge **con_edge)
 {
-  // The geometry-level edge creation inside a region is not part of this build.
-  utl_echo_printf("AddEdgToRegion:  Error adding new crack edge.\n");
-  return 0;
+  KeepLevel keep;
+  set_level(GEO);
+  Map_pnt pts[2] = {*pt0, *pt1};
+  CreateEdgeDsc dsc{};
+  dsc.reg.region = reg;
+  dsc.reg.r_type = GEO;
+  dsc.n_points = 2;
+  dsc.pts = pts;
+  Edge *e = nullptr;
+  if (!GblCreateNewEdge(&dsc, tol, &e) || !e) {
+    utl_echo_printf("AddEdgToRegion:  Error adding new crack edge.\n");
+    return 0;
+  }
+  *con_edge = e;
+  return 1;
 }
 
 int

@@ -3,8 +3,10 @@
 // every point widens the model box, which goes to the geometry-level model at the end.
 #include "Gbl/gbl_readgeom.h"
 
+#include "CrkObj/crk_threed.h"
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_group.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_defs.h"
 #include "Red/red_nmanif.h"
@@ -126,12 +128,22 @@ read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
   return Header::ok;
 }
 
-// Crack patches become the surface of a new three-dimensional crack object; that class is not
-// part of this program yet, so the record is refused.
+// A crack patch becomes the surface of a new three-dimensional crack object, which inserts it
+// into the model. A crack that could not be inserted is freed again, so no empty crack object
+// stays in the crack table.
 int
-crack_patch(float, Geo_type, Tplgy_pts *, Intrp_pts *)
+crack_patch(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts)
 {
-  return 0;
+  const OdcObject crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+  if (!crk)
+    return 0;
+  double dtol = tol;
+  if (OdcSendMsg(crk, "oldNucleation", OdcPtrToArg(&dtol), static_cast<OdcArg>(type),
+                 OdcPtrToArg(vts), OdcPtrToArg(pts), 0, 0) != 1) {
+    OdcSendMsg(crk, "free", 0, 0, 0, 0, 0, 0);
+    return 0;
+  }
+  return 1;
 }
 
 // One patch on its corners and interpolation data, by placement; 1 when it was made.

@@ -73,9 +73,12 @@ protected:
   {
     gbl_vldrreset();
     crk_SetClasses();
+    // Saves compared byte for byte must not straddle a second of the clock.
+    gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
   }
   void TearDown() override
   {
+    gbl_fys_set_date(nullptr);
     gbl_vldrreset();
   }
   static void check(const char *step)

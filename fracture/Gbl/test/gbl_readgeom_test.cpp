@@ -6,10 +6,12 @@
 #include "Gbl/test/gbl_tul_fixture.h"
 
 #include "Err/err_pckg.h"
+#include "Gas/gas_crk.h"
 #include "Gas/gas_group.h"
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
@@ -291,34 +293,44 @@ TEST_F(GblReadGeom, NamesAndLinesBeyondTheFormat)
             1);
 }
 
-// Crack patches and penny cracks need crack objects, which this program does not have yet:
-// their records are refused after their bodies were read, and the patches before them stay.
-TEST_F(GblReadGeom, CrackRecordsAreRefused)
+// A crack patch inside the solid becomes one three-dimensional crack with its closed front of
+// three edges; the penny crack of the internal crack class is still refused after its body was
+// read, and the patches before it stay.
+TEST_F(GblReadGeom, CrackPatchBecomesACrackAndPennyIsRefused)
 {
   const std::vector<float> crack = {0.5f, 0.2f, 0.2f, 0.5f, 0.2f, 0.8f, 0.5f, 0.6f, 0.5f};
-  struct Case {
-    std::string record;
-    std::string name;
-  };
-  const std::vector<Case> cases = {
-      {gbl_tul_planar("crk", 7, crack), "crk"},
-      {"penny 10\n0.5 0.5 0.5\n0.5 0.3 0.5\n0.5 0.5 0.7\n0.5 0.7 0.5\n0.5 0.5 0.3\n", "penny"},
-  };
-  for (const Case &c : cases) {
-    restart();
+  {
     std::string text = gbl_tul_block_file(RedBlock::Cube);
-    text.insert(text.rfind("END"), c.record);
+    text.insert(text.rfind("END"), gbl_tul_planar("crk", 7, crack));
     std::string out;
-    ASSERT_EQ(gbl_tul_read_geom(text, &out), 0);
-    EXPECT_EQ(out, "Error reading facet: " + c.name + "\n");
-    EXPECT_FALSE(reported("RDGEOM_EOF"));
-    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 6u);
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
     expect_consistent();
+    int n = 0;
+    EXPECT_EQ(gas_GetNumCRKs(&n), 1);
+    OdcObject crk = 0;
+    ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+    EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1);
+    int n_edges = 0;
+    OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&n_edges), 0, 0, 0, 0);
+    EXPECT_EQ(n_edges, 3);
+    EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1);
   }
+
+  const std::string penny =
+      "penny 10\n0.5 0.5 0.5\n0.5 0.3 0.5\n0.5 0.5 0.7\n0.5 0.7 0.5\n0.5 0.5 0.3\n";
+  restart();
+  std::string text = gbl_tul_block_file(RedBlock::Cube);
+  text.insert(text.rfind("END"), penny);
+  std::string out;
+  ASSERT_EQ(gbl_tul_read_geom(text, &out), 0);
+  EXPECT_EQ(out, "Error reading facet: penny\n");
+  EXPECT_FALSE(reported("RDGEOM_EOF"));
+  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 6u);
+  expect_consistent();
   // A penny crack as the first record: the model box starts from its rim.
   restart();
-  std::string out;
-  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + cases[1].record + "END -1\n", &out), 0);
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + penny + "END -1\n", &out), 0);
   EXPECT_EQ(out, "Error reading facet: penny\n");
   EXPECT_FALSE(reported("RDGEOM"));
 }
