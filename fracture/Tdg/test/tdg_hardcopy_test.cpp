@@ -3,9 +3,7 @@
 #include "Xtk/test/xtest_host.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,8 +15,6 @@
 #include <vector>
 
 #include "Tdg/test/tdg_test_util.h"
-
-extern char **environ;
 
 using namespace tdgt;
 
@@ -59,33 +55,10 @@ has_line(const std::string &text, const std::string &line)
   return false;
 }
 
-// Runs a program with its output in a file; the exit status, or -1.
-int
-run(const std::vector<std::string> &argv, const std::string &out_file)
-{
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  std::vector<char *> args;
-  for (const std::string &a : argv)
-    args.push_back(const_cast<char *>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
-}
-
 bool
 have_gs()
 {
-  return run({"gs", "--version"}, "/dev/null") == 0;
+  return xth::run({"gs", "--version"}, "/dev/null") == 0;
 }
 
 class TdgHardCopyTest : public CtxTest {
@@ -122,11 +95,10 @@ TEST_F(TdgHardCopyTest, WideWindowViewportAndHeader)
   std::vector<std::string> l = lines(ps);
   ASSERT_GT(l.size(), 10u);
   std::vector<std::string> head(l.begin(), l.begin() + 9);
-  std::vector<std::string> want = {"%!PS-Adobe-1.0",        "%PSPict-1.1",
-                                   "%%DocumentFonts: Helvetica", "%%Title: Tdg Hardcopy",
-                                   "%%Creator: VELDRIX",     "%%Pages: 1",
-                                   "%%BoundingBox: 73 280 539 512", "%%EndComments",
-                                   "%%BeginProlog"};
+  std::vector<std::string> want = {
+      "%!PS-Adobe-1.0",     "%PSPict-1.1", "%%DocumentFonts: Helvetica",    "%%Title: Tdg Hardcopy",
+      "%%Creator: VELDRIX", "%%Pages: 1",  "%%BoundingBox: 73 280 539 512", "%%EndComments",
+      "%%BeginProlog"};
   EXPECT_EQ(head, want);
   // 1872 x 936 quarter points at (288, 1116).
   EXPECT_TRUE(has_line(ps, "2160 1116 2160 2052 288 2052 288 1116 box clip stroke"));
@@ -135,8 +107,8 @@ TEST_F(TdgHardCopyTest, WideWindowViewportAndHeader)
   EXPECT_TRUE(has_line(ps, "       lineto lineto lineto closepath fill } def "));
   EXPECT_TRUE(has_line(ps, "/~p12bw { setgray ~p12 } def "));
   std::vector<std::string> tail(l.end() - 5, l.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"grestore", "showpage", "%%PageTrailer",
-                                            "%%Trailer", "%%EOF"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"grestore", "showpage", "%%PageTrailer", "%%Trailer",
+                                            "%%EOF"}));
 }
 
 TEST_F(TdgHardCopyTest, TallWindowIsLimitedInHeight)
@@ -294,18 +266,19 @@ protected:
   {
     ASSERT_FALSE(ps_text.empty());
     std::string ps = base + ".ps", log = base + ".txt";
-    EXPECT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps}, log),
-              0)
+    EXPECT_EQ(
+        xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps}, log), 0)
         << slurp(log);
-    ASSERT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps}, log), 0);
+    ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps}, log),
+              0);
     double bx0, by0, bx1, by1;
     int hx0, hy0, hx1, hy1;
     std::string drawn = slurp(log);
     size_t d = drawn.find("%%HiResBoundingBox:");
     ASSERT_NE(d, std::string::npos) << drawn;
-    ASSERT_EQ(sscanf(drawn.c_str() + d, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &bx0, &by0, &bx1,
-                     &by1),
-              4);
+    ASSERT_EQ(
+        sscanf(drawn.c_str() + d, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &bx0, &by0, &bx1, &by1),
+        4);
     size_t h = ps_text.find("%%BoundingBox:");
     ASSERT_EQ(sscanf(ps_text.c_str() + h, "%%%%BoundingBox: %d %d %d %d", &hx0, &hy0, &hx1, &hy1),
               4);
@@ -342,8 +315,8 @@ TEST_F(TdgHardCopyGs, FaceOfTwentyVerticesRuns)
 {
   std::vector<TdgVertex> ring;
   for (int i = 0; i < 20; ++i)
-    ring.push_back({0.4f * std::cos(i * 2 * float(M_PI) / 20),
-                    0.4f * std::sin(i * 2 * float(M_PI) / 20), 0});
+    ring.push_back(
+        {0.4f * std::cos(i * 2 * float(M_PI) / 20), 0.4f * std::sin(i * 2 * float(M_PI) / 20), 0});
   polygon(c, ring);
   for (auto fn : {TdgHardCopy, TdgHardCopyInColor}) {
     std::string ps = copy(fn);
@@ -369,14 +342,13 @@ TEST_F(TdgHardCopyGs, TriangleGrayAtItsCentroid)
   // Centroid in quarter points from the written vertices, then in 72-dpi page pixels.
   int x[3], y[3];
   size_t at = ps.rfind('\n', ps.find(" 0.90 ~p3bw")) + 1;
-  ASSERT_EQ(sscanf(ps.c_str() + at, "%d %d %d %d %d %d", &x[0], &y[0], &x[1], &y[1], &x[2],
-                   &y[2]),
+  ASSERT_EQ(sscanf(ps.c_str() + at, "%d %d %d %d %d %d", &x[0], &y[0], &x[1], &y[1], &x[2], &y[2]),
             6);
   double cx = (288 + (x[0] + x[1] + x[2]) / 3.0) / 4, cy = (1116 + (y[0] + y[1] + y[2]) / 3.0) / 4;
   std::string png = base + ".pgm";
-  ASSERT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72",
-                 "-sOutputFile=" + png, base + ".ps"},
-                base + ".txt"),
+  ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72",
+                      "-sOutputFile=" + png, base + ".ps"},
+                     base + ".txt"),
             0);
   std::string img = slurp(png);
   // Binary PGM: magic, optional comment lines, width, height, maximum, one blank, pixels.
