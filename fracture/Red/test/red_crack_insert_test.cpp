@@ -717,6 +717,20 @@ TEST_F(RedCrackInsert, CrackFacePairIsSplitAndAFrontEdgeIsNoMergeEdge)
   EXPECT_EQ(red_spt_crkf(vertex_at(GEO, 0, 1, 1), front, &f0, &f1), 0);
   EXPECT_TRUE(log_.has("RED-I-NOT_SPTCRKF_CMNVTS"));
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+
+  // The two faces of each side merge again across the edge the split made.
+  red_setmodel(GEO_MODEL);
+  Edge *cut = edge_at(GEO, {1, 1, 0, 0.6f, 0.3f, 0.3f});
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(red_mrg_crkf(cut), 1);
+  check_all("merge");
+  red_setmodel(GEO_MODEL);
+  EXPECT_EQ(edge_at(GEO, {1, 1, 0, 0.6f, 0.3f, 0.3f}), nullptr);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    EXPECT_EQ(codes_on(lv).f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+    expect_mutual_mates(lv);
+  }
 }
 
 // ---- The first milestone end to end ----
