@@ -142,15 +142,15 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
 {
   struct Case {
     const char *name;
-    LaminaSpec spec;
+    LaminaShape shape;
     int fronts;
     bool closed;
     std::vector<int> tips; ///< candidate start vertices
   };
-  LaminaSpec surface_quad{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "offf", "", ""};
-  LaminaSpec through{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "ofof", "", ""};
-  LaminaSpec branch{{{0, 0}, {1, 0}, {2, 1}, {1, 2}, {0, 1}}, "ffoff", "", "b"};
-  LaminaSpec open_only{{{0, 0}, {1, 0}, {1, 1}}, "ooo", "", ""};
+  LaminaShape surface_quad{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "offf", "", ""};
+  LaminaShape through{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "ofof", "", ""};
+  LaminaShape branch{{{0, 0}, {1, 0}, {2, 1}, {1, 2}, {0, 1}}, "ffoff", "", "b"};
+  LaminaShape open_only{{{0, 0}, {1, 0}, {1, 1}}, "ooo", "", ""};
   const Case cases[] = {
       {"embedded triangle", lamina_polygon(3, 1), 1, true, {0, 1, 2}},
       {"penny", lamina_polygon(12, 1), 1, true, {}},
@@ -162,7 +162,7 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
-    Lamina l = lamina_build(c.spec);
+    Lamina l = lamina_build(c.shape);
     ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
     const std::vector<Front> fr = fronts(l.crk);
     ASSERT_EQ(static_cast<int>(fr.size()), c.fronts);
@@ -181,8 +181,8 @@ TEST_F(CrkFront, FrontsOfTheCrackFixtures)
     }
     // Every front edge lies on exactly one front.
     size_t coded = 0;
-    for (size_t i = 0; i < c.spec.edges.size(); i++)
-      coded += c.spec.edges[i] == 'f';
+    for (size_t i = 0; i < c.shape.edges.size(); i++)
+      coded += c.shape.edges[i] == 'f';
     EXPECT_EQ(front_edges, coded);
     if (c.closed) {
       // The first front vertex in the kernel's order starts a closed front.
@@ -240,7 +240,7 @@ TEST_F(CrkFront, FrontQueriesAndTheirMessages)
 
 TEST_F(CrkFront, FrontsKeepTheirStartTipAcrossARebuild)
 {
-  LaminaSpec through{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "ofof", "", ""};
+  LaminaShape through{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "ofof", "", ""};
   Lamina l = lamina_build(through);
   ASSERT_EQ(send(l.crk, "fillFrontLists"), 1);
   ASSERT_EQ(send(l.crk, "getNumFronts"), 2);
@@ -274,7 +274,7 @@ TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
 {
   struct Case {
     const char *name;
-    LaminaSpec spec;
+    LaminaShape shape;
     int n_sdv;
     int n_front;
     std::vector<int> end_pos;
@@ -296,7 +296,7 @@ TEST_F(CrkFront, SubdivisionFollowsTheEdgeLengths)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
-    Lamina l = lamina_build(c.spec);
+    Lamina l = lamina_build(c.shape);
     const Subdivision s = lamina_subdivide(l, c.n_sdv);
     const std::vector<int> got(s.end_pos.begin(), s.end_pos.begin() + c.n_front + 1);
     EXPECT_EQ(got, c.end_pos);

@@ -25,7 +25,7 @@ ptr(const void *p)
 } // namespace
 
 Lamina
-lamina_build(const LaminaSpec &s)
+lamina_build(const LaminaShape &s)
 {
   Lamina l;
   l.fx = red_build_model(GEO_MODEL);
@@ -73,10 +73,10 @@ lamina_build(const LaminaSpec &s)
   return l;
 }
 
-LaminaSpec
+LaminaShape
 lamina_polygon(int n, float r)
 {
-  LaminaSpec s;
+  LaminaShape s;
   for (int i = 0; i < n; i++) {
     const double a = 2 * M_PI * i / n;
     s.pts.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});

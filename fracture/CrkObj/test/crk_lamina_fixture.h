@@ -22,7 +22,7 @@ struct Lamina {
   std::vector<Edge *> e;
 };
 
-struct LaminaSpec {
+struct LaminaShape {
   std::vector<std::pair<float, float>> pts;
   std::string edges;   ///< per edge: 'f' front, 'o' open
   std::string flipped; ///< per edge: 'r' when it runs from point i + 1 to point i
@@ -34,10 +34,10 @@ struct Subdivision {
   std::vector<int> end_pos;
 };
 
-/// The crack of the spec on a fresh geometry level.
-Lamina lamina_build(const LaminaSpec &s);
+/// The crack the shape describes, on a fresh geometry level.
+Lamina lamina_build(const LaminaShape &s);
 /// A regular n-gon of radius r, every edge a front edge.
-LaminaSpec lamina_polygon(int n, float r);
+LaminaShape lamina_polygon(int n, float r);
 /// Front lists from the first vertex along the first edge and n_sdv front points on front 0;
 /// the crack tolerance is set to 0.01 first (there is no mesh to measure it from).
 Subdivision lamina_subdivide(Lamina &l, int n_sdv);
