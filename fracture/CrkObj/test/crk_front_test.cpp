@@ -6,6 +6,7 @@
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/test/crk_lamina_fixture.h"
+#include "CrkObj/test/crk_send.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_build.h"
@@ -25,22 +26,13 @@
 
 namespace {
 
+using crk_test::ptr;
+using crk_test::send;
+
 OdcObject
 new_crack()
 {
   return OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
-}
-
-int
-send(OdcObject c, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return static_cast<int>(OdcSendMsg(c, sel, a1, a2, a3, a4, 0, 0));
-}
-
-OdcArg
-ptr(const void *p)
-{
-  return OdcPtrToArg(p);
 }
 
 GeoPoint

@@ -4,6 +4,7 @@
 
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
+#include "CrkObj/test/crk_send.h"
 #include "Host/host_crk_dialogs.h"
 #include "Uik/uik_global.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using crk_test::ptr;
 
 std::vector<std::string> messages;
 
@@ -30,12 +33,6 @@ said(const char *text)
     if (m == text)
       return true;
   return false;
-}
-
-OdcArg
-ptr(const void *p)
-{
-  return OdcPtrToArg(p);
 }
 
 class CrkGrowExt : public CrkGrowFixture {

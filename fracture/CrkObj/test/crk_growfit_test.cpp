@@ -5,6 +5,7 @@
 
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
+#include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
 #include "Red/red_adj.h"
 #include "Red/red_collect.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-OdcArg
-ptr(const void *p)
-{
-  return OdcPtrToArg(p);
-}
+using crk_test::ptr;
 
 float
 gap(const GeoPoint &a, const GeoPoint &b)

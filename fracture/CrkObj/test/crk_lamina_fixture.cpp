@@ -1,5 +1,6 @@
 #include "CrkObj/test/crk_lamina_fixture.h"
 
+#include "CrkObj/test/crk_send.h"
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -8,21 +9,8 @@
 
 #include <cmath>
 
-namespace {
-
-int
-send(OdcObject c, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return static_cast<int>(OdcSendMsg(c, sel, a1, a2, a3, a4, 0, 0));
-}
-
-OdcArg
-ptr(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-} // namespace
+using crk_test::ptr;
+using crk_test::send;
 
 Lamina
 lamina_build(const LaminaShape &s)

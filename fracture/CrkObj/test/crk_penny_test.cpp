@@ -41,7 +41,7 @@ TEST_F(CrkPenny, ToleranceAreaAndFrontElements)
   for (Edge *e : inner_edges) {
     Vertex *a, *b;
     red_g_ve(e, &a, &b);
-    const float l = len(diff(at(a), at(b)));
+    const float l = norm(sub(at(a), at(b)));
     for (Vertex *v : {a, b})
       if (sas_GetDCvt(v) == vFrntBdry) {
         sum += l;
@@ -97,7 +97,7 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
     red_g_ve(chain[i], &a, &b);
     EXPECT_EQ(sas_GetDCvt(a), vSurf);
     EXPECT_EQ(sas_GetDCvt(b), vSurf);
-    EXPECT_LT(len(at(a)), kRadius - 1e-3f);
+    EXPECT_LT(norm(at(a)), kRadius - 1e-3f);
   }
   red_setmodel(GEO_MODEL);
   int np = 0;
@@ -107,7 +107,7 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
   int reversed = 0;
   for (int k = 0; k < np; k++) {
     LocBasis &b = r.loc_triad[k];
-    EXPECT_LT(len(diff(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
+    EXPECT_LT(norm(sub(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
     GeoPoint pt = r.pt_list[k], sample{0, 0, 0};
     LocPoint cd{};
     float step = 1.1f * tol, t = tol;
@@ -115,11 +115,11 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
     reversed += IntersectMeshEdges(crk, &pt, r.edge_list[k], nme, chain, &t, &steps, &step, &sample,
                                    &cd, &b);
     ASSERT_EQ(steps, 1) << k;
-    EXPECT_NEAR(step, len(diff(sample, pt)), 1e-5f) << k;
+    EXPECT_NEAR(step, norm(sub(sample, pt)), 1e-5f) << k;
     EXPECT_NEAR(sample.z, 0.0f, 1e-5f);
-    EXPECT_LT(len(sample), len(pt));
+    EXPECT_LT(norm(sample), norm(pt));
     // The sample is the nearest crossing of the ray into the crack with a chain edge.
-    const GeoPoint dir = diff(sample, pt);
+    const GeoPoint dir = sub(sample, pt);
     const GeoPoint far_end{pt.x + 20 * dir.x, pt.y + 20 * dir.y, pt.z + 20 * dir.z};
     GeoLine ray;
     GeoGenLine(&pt, &far_end, &ray);
@@ -133,7 +133,7 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
       GeoGenLine(&pa, &pb, &seg);
       GeoPoint x;
       if (crk_lib_IntersectLines(&ray, &seg, tol, &x))
-        nearest = std::min(nearest, len(diff(x, pt)));
+        nearest = std::min(nearest, norm(sub(x, pt)));
     }
     red_setmodel(GEO_MODEL);
     EXPECT_NEAR(step, nearest, 1e-5f) << k;
@@ -148,9 +148,9 @@ TEST_F(CrkPenny, SamplePointsLieOneElementBehindTheFront)
               0)
         << k;
     // After sampling e1 points ahead of the front: the outward radius, e3 the tangent.
-    const GeoPoint radial{pt.x / len(pt), pt.y / len(pt), 0};
+    const GeoPoint radial{pt.x / norm(pt), pt.y / norm(pt), 0};
     EXPECT_GT(dot(b.e1, radial), 0.98f) << k;
-    EXPECT_LT(len(diff(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
+    EXPECT_LT(norm(sub(cross(b.e1, b.e2), b.e3)), 1e-6f) << k;
   }
   // Walked one way round, the frames all come out pointing in or all pointing out.
   EXPECT_TRUE(reversed == 0 || reversed == np) << reversed;

@@ -192,7 +192,7 @@ TEST_F(CrkSifsPenny, InclinedPennyGivesAllThreeModesWithTheirSigns)
     const float f = std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
     const GeoPoint &pt = r.pt_list[i];
     const LocBasis &b = r.loc_triad[i];
-    const GeoPoint radial{pt.x / len(pt), pt.y / len(pt), 0};
+    const GeoPoint radial{pt.x / norm(pt), pt.y / norm(pt), 0};
     // e1 ahead of the front; then cos(phi) and sin(phi) are the shear's share along e1 and e3.
     ASSERT_GT(dot(b.e1, radial), 0.99f) << i;
     ASSERT_GT(r.cd_dist[i], 0) << i;
