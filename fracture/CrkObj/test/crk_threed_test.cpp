@@ -5,6 +5,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_fys_fixture.h"
+#include "Host/host_pending.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
@@ -285,6 +286,48 @@ TEST_F(CrkThreeD, DeletedCrackLeavesTheModelItWasMadeIn)
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(OdcObjectInstance(crk), nullptr);
+  EXPECT_TRUE(red_hier_shape() == before);
+}
+
+// A vertex of the crack still marked split: the user is asked once; "Cancel" leaves the crack
+// in place and answers 1, "Ok" deletes it.
+TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const std::string before = red_hier_shape();
+  const OdcObject crk = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  Model *m = nullptr;
+  red_setmodel(GEO_MODEL);
+  red_getcurrmodel(&m);
+  int marked = 0;
+  Vertex *v = m->mv_ptr;
+  do {
+    const DCvt c = sas_GetDCvt(v);
+    if (sas_VtIsPartOfCrkObj(v, crk) && (sas_GetDSvt(v) == sMain || c == vFrntBdry || c == vMixedBdry)) {
+      sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
+      marked++;
+    }
+    v = v->v_next;
+  } while (v != m->mv_ptr);
+  ASSERT_GE(marked, 2);
+
+  const int asked = host_dialog.messages;
+  host_dialog.answer = 1;
+  EXPECT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, "Crack might not be deleted properly");
+  EXPECT_NE(OdcObjectInstance(crk), nullptr);
+  EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+
+  host_dialog.answer = 0;
+  EXPECT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(host_dialog.messages, asked + 2);
+  EXPECT_EQ(OdcObjectInstance(crk), nullptr);
+  EXPECT_EQ(red_check_report(), "");
   EXPECT_TRUE(red_hier_shape() == before);
 }
 
