@@ -632,7 +632,7 @@ const OdcSelEntry threed_sels[] = {
     {"showNewFrontAuto", ShowNewFrontAuto},
     {"growCrack", GrowCrack},
     {"tearMoreFaces", TearMoreFaces},
-    {"mergeCracks", method_pending},
+    {"mergeCracks", MergeCracks},
     {"sifsAvail", SifsAvail},
     {"extAvail", ExtAvail},
     {"fitAvail", FitAvail},

@@ -208,9 +208,9 @@ TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
   // answer 0.
   EXPECT_EQ(OdcSendMsg(crk, "fillFrontLists", 0, 0, 0, 0, 0, 0), 1u);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(OdcSendMsg(crk, "mergeCracks", 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(OdcSendMsg(crk, "getFEMJIntegralPts", 0, 0, 0, 0, 0, 0), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ThreeDCrk: \"mergeCracks\" is not available in this build.\n");
+            "ThreeDCrk: \"getFEMJIntegralPts\" is not available in this build.\n");
   EXPECT_EQ(OdcSendMsg(crk, "respondsTo", OdcPtrToArg("getHyFracDir"), 0, 0, 0, 0, 0), 1u);
 }
 
@@ -329,6 +329,28 @@ TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
   EXPECT_EQ(OdcObjectInstance(crk), nullptr);
   EXPECT_EQ(red_check_report(), "");
   EXPECT_TRUE(red_hier_shape() == before);
+}
+
+// Merging hands every face and edge of the receiver to the other crack and frees the receiver.
+TEST_F(CrkThreeD, MergedCrackPassesItsFacesToTheSurvivor)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const OdcObject a = new_crack(1, nullptr), b = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(a, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OdcSendMsg(a, "mergeCracks", 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ThreeDCrk.MergeCracks: no other crack to merge with.\n");
+  ASSERT_EQ(OdcSendMsg(a, "mergeCracks", static_cast<OdcArg>(b), 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(OdcObjectInstance(a), nullptr);
+  ASSERT_NE(OdcObjectInstance(b), nullptr);
+  EXPECT_EQ(OdcSendMsg(b, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+  for (Face *f : {p, q})
+    EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, b));
+  EXPECT_EQ(red_check_report(), "");
 }
 
 TEST_F(CrkThreeD, SplitMarksOfTheCrackAloneAreCleared)
