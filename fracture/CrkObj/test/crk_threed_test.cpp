@@ -1,8 +1,10 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_sup_int.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_fys_fixture.h"
 #include "Host/host_pending.h"
@@ -189,6 +191,21 @@ TEST_F(CrkThreeD, InitiateTearsTheFacesAndWalksTheFront)
     EXPECT_EQ(owner, crk);
     EXPECT_EQ(sas_GetDSface(f), sMain);
   }
+  // A split of a front edge relabels the front's edges: the front keeps its start tip.
+  ThreeDCrkPart *d = ThreeDCrkData(crk);
+  const Vertex *tip = d->end_bdry_vt[0];
+  ASSERT_NE(tip, nullptr);
+  Edge *e = crksup::list_items<Edge *>(d->fronts[0].frontELST).at(0);
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  const GeoPoint pa = crksup::xyz(a), pb = crksup::xyz(b);
+  EdgPnt mid{e, GEO, 0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y), 0.5f * (pa.z + pb.z), 0.5f};
+  ASSERT_EQ(gbl_spt_ge(&mid), 1);
+  check("split");
+  EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1u);
+  OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&edges), 0, 0, 0, 0);
+  EXPECT_EQ(edges, 7);
+  EXPECT_EQ(d->end_bdry_vt[0], tip);
 }
 
 TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
