@@ -4,6 +4,7 @@
 
 #include "CrkObj/crk_int.h"
 #include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/test/crk_lamina_fixture.h"
 #include "CrkObj/test/crk_send.h"
@@ -757,3 +758,40 @@ TEST_F(CrkCube, ChordCircleAtAnEdgeTakesTheFaceAhead)
 }
 
 } // namespace
+
+// An edge across a face between two of its corners, and its refusal where none can be made.
+TEST_F(CrkCube, EdgeAcrossAFaceBetweenTwoCorners)
+{
+  Face *top = face_at(0.5f, 0.5f, 1);
+  ASSERT_NE(top, nullptr);
+  int n = 0;
+  red_g_nvf(top, &n);
+  ASSERT_EQ(n, 4);
+  std::vector<Vertex *> v(4);
+  red_g_vflist(top, v.data(), n);
+  // Opposite corners of the square: the diagonal is not an edge yet.
+  Vertex *a = v[0], *b = v[2];
+  Edge *none = nullptr;
+  ASSERT_EQ(EdgesBtwnTips(a, b, &none), 0);
+  float tol = 1e-3f;
+  Edge *e = nullptr;
+  ASSERT_EQ(AddEdgeOnFace(a, b, top, &tol, &e), 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(crksup::has_end(e, a) && crksup::has_end(e, b));
+  EXPECT_EQ(red_check_report(), "");
+  // The face is split along the new edge, which now joins the two corners.
+  Edge *found = nullptr;
+  EXPECT_EQ(EdgesBtwnTips(a, b, &found), 1);
+  EXPECT_EQ(found, e);
+  // A vertex off the face: no edge, with the message, and the model unchanged.
+  Face *bottom = face_at(0.5f, 0.5f, 0);
+  ASSERT_NE(bottom, nullptr);
+  std::vector<Vertex *> w(4);
+  red_g_vflist(bottom, w.data(), 4);
+  Edge *refused = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AddEdgeOnFace(a, w[0], top, &tol, &refused), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("CreateTipEdge:  Error adding edge."),
+            std::string::npos);
+  EXPECT_EQ(red_check_report(), "");
+}
