@@ -795,3 +795,34 @@ TEST_F(CrkCube, EdgeAcrossAFaceBetweenTwoCorners)
             std::string::npos);
   EXPECT_EQ(red_check_report(), "");
 }
+
+// The nearest point on the front edges of each opening vertex, and the refusal of a vertex
+// that is gone.
+TEST_F(CrkCube, NearestFrontPointOfEachOpeningVertex)
+{
+  std::vector<Edge *> top;
+  for (Edge *e : crksup::level_edges()) {
+    Vertex *a = nullptr, *b = nullptr;
+    crksup::ends(e, &a, &b);
+    if (pos(a).z > 0.5f && pos(b).z > 0.5f)
+      top.push_back(e);
+  }
+  ASSERT_EQ(top.size(), 4u);
+  std::vector<Vertex *> low;
+  for (Vertex *v : crksup::level_vertices())
+    if (pos(v).z < 0.5f)
+      low.push_back(v);
+  ASSERT_EQ(low.size(), 4u);
+  std::vector<GeoPoint> at(4);
+  std::vector<Edge *> on(4);
+  std::vector<float> d(4);
+  ASSERT_EQ(GetCrkFrontPoints(4, low.data(), 4, top.data(), at.data(), on.data(), d.data()), 4);
+  for (size_t i = 0; i < 4; i++) {
+    const GeoPoint p = pos(low[i]);
+    EXPECT_LT(dist(at[i], GeoPoint{p.x, p.y, 1}), 1e-6f) << i;
+    EXPECT_FLOAT_EQ(d[i], 1.0f) << i;
+    EXPECT_NE(on[i], nullptr);
+  }
+  low[2] = nullptr;
+  EXPECT_EQ(GetCrkFrontPoints(4, low.data(), 4, top.data(), at.data(), on.data(), d.data()), 0);
+}
