@@ -247,9 +247,10 @@ crk_lib_AddSurfEdge(GeoPoint *start,
     std::vector<Edge *> face_edges = edges_of(face);
     const int ne = static_cast<int>(face_edges.size());
     EdgPnt exit{};
-    if (!crk_lib_GetOtherEdgePoint(face, tol, face_edges.data(), ne, cur, &plane, &first, &exit, box) &&
-        !crk_lib_GetOtherEdgePoint(face, &wide_tol, face_edges.data(), ne, cur, &plane, &first, &exit,
-                                   wide))
+    if (!crk_lib_GetOtherEdgePoint(face, tol, face_edges.data(), ne, cur, &plane, &first, &exit,
+                                   box) &&
+        !crk_lib_GetOtherEdgePoint(face, &wide_tol, face_edges.data(), ne, cur, &plane, &first,
+                                   &exit, wide))
       return 0;
     // A point at an existing vertex is not split; that vertex is taken below.
     gbl_spt_ge(&exit);
@@ -284,7 +285,8 @@ crk_lib_AddSurfEdge(GeoPoint *start,
 }
 
 int
-crk_lib_Transition(Vertex *v0, Vertex *v1, GeoPoint *cntrl_pt, float *tol, float box[6], int *n, Edge ***edges)
+crk_lib_Transition(
+    Vertex *v0, Vertex *v1, GeoPoint *cntrl_pt, float *tol, float box[6], int *n, Edge ***edges)
 {
   if (!v0 || !v1)
     return 0;

@@ -58,8 +58,9 @@ protected:
     t.start = s;
     t.end = e;
     int n = room;
-    Edge **list = room > 0 ? static_cast<Edge **>(utl_calloc(static_cast<size_t>(room), sizeof(Edge *)))
-                           : nullptr;
+    Edge **list = room > 0
+                      ? static_cast<Edge **>(utl_calloc(static_cast<size_t>(room), sizeof(Edge *)))
+                      : nullptr;
     t.ok = crk_lib_AddSurfEdge(&t.start, &t.end, &c, &tol, box.data(), &n, &list);
     t.edges.assign(list, list + n);
     if (list)
@@ -142,7 +143,8 @@ TEST_F(CrkSurfTrace, EndsOnOneFaceUseTheirEdgeOrGetANewOne)
 
 TEST_F(CrkSurfTrace, EndsOnAdjacentFacesSplitTheSharedEdge)
 {
-  Trace t = trace({0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0.9f, 0.5f, 0.9f}, {0.5f, 1, 0.5f, 0.5f, 0.5f, 1});
+  Trace t =
+      trace({0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0.9f, 0.5f, 0.9f}, {0.5f, 1, 0.5f, 0.5f, 0.5f, 1});
   ASSERT_EQ(t.ok, 1) << messages();
   ASSERT_EQ(t.edges.size(), 2u);
   EXPECT_TRUE(vertex_at({1, 0.5f, 1}));
@@ -156,7 +158,8 @@ TEST_F(CrkSurfTrace, AroundACornerTheTraceCrossesThreeFacesAndGrowsTheList)
 {
   // The plane -x/2 - y + z = 1/4 runs over the top, the side x = 1 and the front y = 0; the box
   // keeps it off the far crossing of the top at x = 0.
-  Trace t = trace({0.5f, 0.5f, 1}, {0.5f, 0, 0.5f}, {0.8f, 0.2f, 0.85f}, {0.5f, 1, 0, 0.5f, 0.5f, 1}, 0.01f, 1);
+  Trace t = trace({0.5f, 0.5f, 1}, {0.5f, 0, 0.5f}, {0.8f, 0.2f, 0.85f},
+                  {0.5f, 1, 0, 0.5f, 0.5f, 1}, 0.01f, 1);
   ASSERT_EQ(t.ok, 1) << messages();
   ASSERT_EQ(t.edges.size(), 3u);
   EXPECT_TRUE(joins(t.edges[0], {0.5f, 0.5f, 1}, {1, 0.25f, 1}));
@@ -201,7 +204,8 @@ TEST_F(CrkSurfTrace, ACrossingOutsideTheBoxIsTakenOnlyWithinTheWidenedBox)
     SCOPED_TRACE(c.xmax);
     TearDown();
     SetUp();
-    Trace t = trace({0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0.9f, 0.5f, 0.9f}, {0.5f, c.xmax, 0.5f, 0.5f, 0.5f, 1});
+    Trace t = trace({0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0.9f, 0.5f, 0.9f},
+                    {0.5f, c.xmax, 0.5f, 0.5f, 0.5f, 1});
     EXPECT_EQ(t.ok, c.ok) << messages();
     EXPECT_EQ(t.edges.size(), c.edges);
   }
@@ -270,9 +274,11 @@ TEST(CrkSurfBox, PointsWithinTheBoxWidenedByTheTolerance)
     GeoPoint p;
     int in;
   };
-  for (const Case &c : {Case{{0.5f, 1, 1.5f}, 1}, Case{{-0.09f, 2.09f, 3.09f}, 1}, Case{{-0.11f, 1, 1}, 0},
-                        Case{{0.5f, 2.11f, 1}, 0}, Case{{0.5f, 1, 3.11f}, 0}}) {
+  for (const Case &c :
+       {Case{{0.5f, 1, 1.5f}, 1}, Case{{-0.09f, 2.09f, 3.09f}, 1}, Case{{-0.11f, 1, 1}, 0},
+        Case{{0.5f, 2.11f, 1}, 0}, Case{{0.5f, 1, 3.11f}, 0}}) {
     GeoPoint p = c.p;
-    EXPECT_EQ(crk_lib_PtWithinPlane(&p, nullptr, box, &tol), c.in) << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(crk_lib_PtWithinPlane(&p, nullptr, box, &tol), c.in)
+        << p.x << " " << p.y << " " << p.z;
   }
 }
