@@ -34,6 +34,7 @@ constexpr int kProbeSteps = 100;
 constexpr int kMaxTraceFaces = 1000;
 // Room the caller's edge list grows by.
 constexpr int kEdgeListGrowth = 10;
+constexpr char kNoEdge[] = "No valid edge on face between points.";
 
 void
 say(const char *text)
@@ -207,7 +208,7 @@ crk_lib_AddSurfEdge(GeoPoint *start,
   set_level(GEO);
   // Both ends on one vertex: no edge can join it to itself.
   if (v0 == v1) {
-    say("No valid edge on face between points.");
+    say(kNoEdge);
     return 0;
   }
 
@@ -216,7 +217,7 @@ crk_lib_AddSurfEdge(GeoPoint *start,
   bool existed = false;
   if (common_face(v0, v1, &face)) {
     if (!join_on_face(v0, v1, face, tol, &edge, &existed)) {
-      say("No valid edge on face between points.");
+      say(kNoEdge);
       return 0;
     }
     if (existed)
@@ -262,7 +263,7 @@ crk_lib_AddSurfEdge(GeoPoint *start,
     Vertex *next = vp.vertex;
     // An edge that cannot be made here would leave a gap in the mouth: the trace fails.
     if (!join_on_face(cur, next, face, tol, &edge, &existed)) {
-      say("No valid edge on face between points.");
+      say(kNoEdge);
       return 0;
     }
     if (!out.append(edge))
@@ -273,7 +274,7 @@ crk_lib_AddSurfEdge(GeoPoint *start,
     Face *shared = nullptr;
     if (common_face(cur, v1, &shared)) {
       if (!join_on_face(cur, v1, shared, tol, &edge, &existed)) {
-        say("No valid edge on face between points.");
+        say(kNoEdge);
         return 0;
       }
       return out.append(edge) ? 1 : 0;
@@ -399,6 +400,8 @@ crk_lib_HitFaceInList(GeoLine *line, float *tol, Face **faces, int n, Face **fac
 int
 crk_lib_PtWithinPlane(GeoPoint *pt, GeoNormPlane *, float box[6], float *tol)
 {
+  if (!pt || !box || !tol)
+    return 0;
   const float t = *tol;
   return pt->x >= box[0] - t && pt->x <= box[1] + t && pt->y >= box[2] - t && pt->y <= box[3] + t &&
                  pt->z >= box[4] - t && pt->z <= box[5] + t
