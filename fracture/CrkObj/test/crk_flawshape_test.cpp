@@ -1,5 +1,7 @@
 #include "CrkObj/crk_flawshape.h"
 
+#include "Utl/utl_mm.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +134,28 @@ TEST(CrkFlawShape, FrontEdgeTypeFollowsTheFitAndThePointCount)
   }
 }
 
+// The dialog's curve-fit labels give the degree they name, each only from the point count that
+// degree needs; too few points fall back to the spline.
+TEST(CrkFlawShape, CurveFitLabelsGiveTheirDegree)
+{
+  struct Label {
+    const char *name;
+    int index, type, min_points;
+  };
+  for (const Label &l : {Label{"bsp", 0, 0, 0}, Label{"p2", 1, 2, 4}, Label{"p3", 2, 3, 6},
+                         Label{"p4", 3, 4, 8}}) {
+    EXPECT_EQ(ArbCurveFitChoice(l.index), l.type) << l.name;
+    for (int k = 2; k <= 12; k++) {
+      const int expected = k >= l.min_points ? l.type : CRK_EDGE_CURVE;
+      EXPECT_EQ(ArbFrontEdgeType(ArbCurveFitChoice(l.index), k), expected) << l.name << " " << k;
+      const Desc d(QrtrEllipsePoints(1.0f, 1.0f, k, ArbCurveFitChoice(l.index)));
+      EXPECT_EQ(d->ctrl_edges[2].edge_type, expected) << l.name << " " << k;
+    }
+  }
+  for (int index : {-1, 4, 9})
+    EXPECT_EQ(ArbCurveFitChoice(index), CRK_EDGE_CURVE) << index;
+}
+
 TEST(CrkFlawShape, HalfEllipseFacesAndCountsFollowTheProportions)
 {
   struct Case {
@@ -139,7 +163,8 @@ TEST(CrkFlawShape, HalfEllipseFacesAndCountsFollowTheProportions)
     int faces;
   };
   for (const Case &c : {Case{1, 1, 2}, Case{1, 2, 2}, Case{2, 1, 2}, Case{1, 4, 4},
-                        Case{1, 3.01f, 4}, Case{1, 25, 6}, Case{1, 20, 6}}) {
+                        Case{1, 3.01f, 4}, Case{1, 3, 2}, Case{1, 25, 6}, Case{1, 20, 6},
+                        Case{1, 19.9f, 4}}) {
     EXPECT_EQ(ArbHalfEllipseFaces(c.a, c.b), c.faces) << c.a << " " << c.b;
   }
   EXPECT_EQ(ArbHalfEllipseCount(2, 35), 36);
@@ -236,9 +261,43 @@ TEST(CrkFlawShape, PartialEllipseSectors)
     expect_point(d->ctrl_pts[2].coords, 2.0 * std::cos(t), std::sin(t), 2e-3, what);
     check_structure(*d, ellipse(1, 2), what);
   }
-  const Desc d(PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 0));
-  for (int k = 2; k < 6; k++)
-    EXPECT_EQ(d->ctrl_edges[k].num_intr_pts, 2) << k; // four arcs of four points
+}
+
+// The sector's arcs: the first ones take 90/c of the points each, the last the rest or as many
+// as the others, whichever is fewer; the front edges run from the last arc back to the first.
+TEST(CrkFlawShape, PartialEllipseSplitsItsPointsOverTheArcs)
+{
+  struct Case {
+    float c;
+    int points;
+    std::vector<int> arc_points; // from the first arc to the last
+  };
+  const Case cases[] = {{60, 16, {16}},          {105, 10, {10}},       {150, 16, {9, 7}},
+                        {195, 20, {9, 9}},       {250, 20, {7, 7, 7}},  {300, 16, {4, 4, 4, 4}},
+                        {360, 24, {6, 6, 6, 6}}, {330, 40, {10, 10, 10, 10}}};
+  for (const Case &c : cases) {
+    const std::string what = std::to_string(c.c) + "/" + std::to_string(c.points);
+    const Desc d(PartEllipsePoints(1.0f, 2.0f, c.c, c.points, 0));
+    const int n = int(c.arc_points.size());
+    ASSERT_EQ(d->num_ctrl_pts, n + 2) << what;
+    ASSERT_EQ(d->num_ctrl_edges, 2 * n + 1) << what;
+    for (int k = 0; k < n; k++) {
+      const CtrlEdge &e = d->ctrl_edges[2 + k];
+      EXPECT_EQ(e.num_intr_pts, c.arc_points[size_t(n - 1 - k)] - 2) << what << " edge " << 2 + k;
+      EXPECT_EQ(e.ctrl_pt0, 2 + k) << what;
+      EXPECT_EQ(e.ctrl_pt1, k + 1 < n ? 3 + k : 0) << what;
+    }
+    for (int k = 1; k < n; k++) {
+      const CtrlEdge &e = d->ctrl_edges[2 + n + k - 1];
+      EXPECT_EQ(e.ctrl_pt0, 2 + k) << what;
+      EXPECT_EQ(e.ctrl_pt1, 1) << what;
+      EXPECT_EQ(e.num_intr_pts, 0) << what;
+      // The arcs meet on the quarter lines.
+      const ArbPoint &p = d->ctrl_pts[2 + k].coords;
+      const double t = (n - k) * kPi / 2.0;
+      expect_point(p, 2.0 * std::cos(t), std::sin(t), 1e-3, what);
+    }
+  }
 }
 
 TEST(CrkFlawShape, ThroughCrackWithAParabolicFront)
@@ -361,6 +420,37 @@ TEST(CrkFlawShape, ArcPlacementStaysInItsArray)
   check_structure(*small, ellipse(1, 30), "small");
   const Desc tiny(QrtrEllipsePoints(1.0f, 1.0f, 1, 0));
   check_structure(*tiny, ellipse(1, 1), "tiny");
+  for (int faces : {4, 6})
+    for (int points : {0, 1, 3}) {
+      const Desc d(HalfEllipsePoints(1.0f, 30.0f, faces, points, 0));
+      EXPECT_EQ(d->num_ctrl_pts, 2 * faces);
+    }
+  const Desc nan(PartEllipsePoints(1.0f, 2.0f, std::nanf(""), 16, 0));
+  EXPECT_EQ(nan->num_ctrl_pts, 6);
+}
+
+// A description and everything in it go back to the allocator.
+TEST(CrkFlawShape, FreeingGivesBackEveryBlock)
+{
+  const std::function<ArbCrackPointDesc()> shapes[] = {
+      [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 2); },
+      [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 0); },
+      [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 3); },
+      [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 128, 4); },
+      [] { return FullEllipsePoints(1.0f, 2.0f, 36, 0); },
+      [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 0); },
+      [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 0); },
+      [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 0); },
+      [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 64, 0); },
+  };
+  for (size_t i = 0; i < std::size(shapes); i++) {
+    const unsigned int before = get_alloc_cnt();
+    ArbCrackPointDesc d = shapes[i]();
+    EXPECT_GT(get_alloc_cnt(), before) << i;
+    ArbFreeCrackPointDesc(d);
+    EXPECT_EQ(get_alloc_cnt(), before) << i;
+  }
+  ArbFreeCrackPointDesc(nullptr);
 }
 
 } // namespace
