@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 
 #include "Xtk/button.h"
@@ -36,27 +37,135 @@ cx_cos(double x)
   return cx_sin(x + kPi / 2.0);
 }
 
-// The segments of a picture; arcs are polylines of equal angular steps.
-template <size_t N>
-struct Segments {
-  std::array<VyxVector, N> v{};
-  size_t n = 0;
-
-  constexpr void line(double x0, double y0, double x1, double y1)
-  {
-    v[n++] = {float(x0), float(y0), float(x1), float(y1)};
-  }
-  /// segs chords of the ellipse about (cx, cy) with semi-axes rx, ry, from deg0 to deg1 degrees.
-  constexpr void arc(double cx, double cy, double rx, double ry, double deg0, double deg1, int segs)
-  {
-    for (int i = 0; i < segs; i++) {
-      const double t0 = (deg0 + (deg1 - deg0) * i / segs) * kPi / 180.0;
-      const double t1 = (deg0 + (deg1 - deg0) * (i + 1) / segs) * kPi / 180.0;
-      line(cx + rx * cx_cos(t0), cy + ry * cx_sin(t0), cx + rx * cx_cos(t1), cy + ry * cx_sin(t1));
-    }
-  }
+// A piece of a picture: a line, segs chords of an ellipse, or segs chords of a parabola.
+enum PieceKind { kLine, kArc, kParabola };
+struct Piece {
+  PieceKind kind;
+  double p[6];
+  int segs;
 };
 
+constexpr Piece
+line(double x0, double y0, double x1, double y1)
+{
+  return {kLine, {x0, y0, x1, y1, 0.0, 0.0}, 1};
+}
+
+/// The ellipse about (cx, cy) with semi-axes rx, ry from deg0 to deg1 degrees.
+constexpr Piece
+arc(double cx, double cy, double rx, double ry, double deg0, double deg1, int segs)
+{
+  return {kArc, {cx, cy, rx, ry, deg0, deg1}, segs};
+}
+
+/// The parabola from x0 to x1 through the heights y0, ym (half way) and y1, at equal steps of x.
+constexpr Piece
+parabola(double x0, double x1, double y0, double ym, double y1, int segs)
+{
+  return {kParabola, {x0, x1, y0, ym, y1, 0.0}, segs};
+}
+
+// Not constexpr: reached only when a picture's pieces do not make its count of segments, it
+// stops the compile-time layout of that picture.
+void
+picture_count_mismatch()
+{
+}
+
+template <size_t N>
+constexpr std::array<VyxVector, N>
+draw(std::initializer_list<Piece> pieces)
+{
+  std::array<VyxVector, N> v{};
+  size_t n = 0;
+  auto at = [](const Piece &c, double u) {
+    const double *p = c.p;
+    if (c.kind == kArc) {
+      const double t = (p[4] + (p[5] - p[4]) * u) * kPi / 180.0;
+      return std::array<double, 2>{p[0] + p[2] * cx_cos(t), p[1] + p[3] * cx_sin(t)};
+    }
+    if (c.kind == kParabola)
+      return std::array<double, 2>{
+          p[0] + (p[1] - p[0]) * u,
+          p[2] + (4 * p[3] - 3 * p[2] - p[4]) * u + (2 * p[4] + 2 * p[2] - 4 * p[3]) * u * u};
+    return std::array<double, 2>{p[0] + (p[2] - p[0]) * u, p[1] + (p[3] - p[1]) * u};
+  };
+  for (const Piece &c : pieces)
+    for (int i = 0; i < c.segs; i++) {
+      if (n == N)
+        picture_count_mismatch();
+      const auto a = at(c, double(i) / c.segs), b = at(c, double(i + 1) / c.segs);
+      v[n++] = {float(a[0]), float(a[1]), float(b[0]), float(b[1])};
+    }
+  if (n != N)
+    picture_count_mismatch();
+  return v;
+}
+
+// Quarter ellipse: the axes and the front from the x axis to the y axis.
+constinit std::array<VyxVector, 11> quarter_vectors = draw<11>({
+    line(0.2222, 0.3889, 0.7778, 0.3889),
+    line(0.2222, 0.3889, 0.2222, 0.7222),
+    arc(0.2222, 0.3889, 0.4445, 0.2222, 0.0, 90.0, 9),
+});
+constinit std::array<VyxVector, 20> half_vectors = draw<20>({
+    line(0.1111, 0.3889, 0.8889, 0.3889),
+    line(0.5, 0.3889, 0.5, 0.7222),
+    arc(0.5, 0.3889, 0.3111, 0.2222, 0.0, 180.0, 18),
+});
+constinit std::array<VyxVector, 38> full_vectors = draw<38>({
+    line(0.1111, 0.4444, 0.8889, 0.4444),
+    line(0.5, 0.1667, 0.5, 0.7222),
+    arc(0.5, 0.4444, 0.3111, 0.2222, 0.0, 360.0, 36),
+});
+// Partial ellipse: the half-ellipse axes, 130 degrees of the ellipse, the radius at the end of
+// the sector and the arc that marks its angle.
+constinit std::array<VyxVector, 30> part_vectors = draw<30>({
+    line(0.1111, 0.3889, 0.8889, 0.3889),
+    line(0.5, 0.3889, 0.5, 0.7222),
+    arc(0.5, 0.3889, 0.3111, 0.2222, 0.0, 130.0, 13),
+    line(0.5, 0.3889, 0.2222, 0.6111),
+    arc(0.5, 0.3889, 0.1111, 0.1111, 0.0, 140.0, 14),
+});
+// Through crack: the outline of the cut, the axes and the parabolic front through (0, a),
+// (d/2, b) and (d, c).
+constinit std::array<VyxVector, 26> through_vectors = draw<26>({
+    line(0.2222, 0.4444, 0.7778, 0.4444),
+    line(0.2222, 0.4444, 0.2222, 0.5556),
+    line(0.5, 0.4444, 0.5, 0.7222),
+    line(0.7778, 0.4444, 0.7778, 0.7778),
+    line(0.8222, 0.4444, 0.8667, 0.4444),
+    line(0.2222, 0.7778, 0.2222, 0.6),
+    parabola(0.2222, 0.7778, 0.5556, 0.7222, 0.7778, 20),
+});
+// Extended half ellipse: the mouth in three pieces, the flat bottom between its verticals, the
+// two quarter ellipses at the sides, and the axes.
+constinit std::array<VyxVector, 20> ext_vectors = draw<20>({
+    line(0.1111, 0.3889, 0.3333, 0.3889),
+    line(0.3333, 0.3889, 0.6667, 0.3889),
+    line(0.6667, 0.3889, 0.8889, 0.3889),
+    line(0.3333, 0.3889, 0.3333, 0.6111),
+    line(0.6667, 0.3889, 0.6667, 0.6111),
+    line(0.3333, 0.6111, 0.6667, 0.6111),
+    arc(0.3333, 0.3889, 0.2222, 0.2222, 180.0, 90.0, 6),
+    arc(0.6667, 0.3889, 0.2222, 0.2222, 90.0, 0.0, 6),
+    line(0.5, 0.3889, 0.5, 0.7778),
+    line(0.5, 0.3889, 0.94, 0.3889),
+});
+// Donut: the radial edges along the axes, both rings and the axes.
+constexpr double kRing0 = 0.1667, kRing1 = 0.3889;
+constinit std::array<VyxVector, 30> donut_vectors = draw<30>({
+    line(0.5 + kRing0, 0.5, 0.5 + kRing1, 0.5),
+    line(0.5, 0.5 + kRing0, 0.5, 0.5 + kRing1),
+    line(0.5 - kRing0, 0.5, 0.5 - kRing1, 0.5),
+    line(0.5, 0.5 - kRing0, 0.5, 0.5 - kRing1),
+    arc(0.5, 0.5, kRing0, kRing0, 0.0, 360.0, 12),
+    arc(0.5, 0.5, kRing1, kRing1, 0.0, 360.0, 12),
+    line(0.5, 0.5, 0.5, 0.95),
+    line(0.5, 0.5, 0.95, 0.5),
+});
+
+// Labels are anchored at their point's code 4.
 constexpr VyxLocation kLabelLocation = 4;
 
 constexpr VyxString
@@ -64,110 +173,6 @@ text(double x, double y, const char *s)
 {
   return {float(x), float(y), const_cast<char *>(s), kLabelLocation};
 }
-
-// Quarter ellipse: the axes and the front from the x axis to the y axis.
-constexpr Segments<11> quarter_segments = [] {
-  Segments<11> s;
-  s.line(0.2222, 0.3889, 0.7778, 0.3889);
-  s.line(0.2222, 0.3889, 0.2222, 0.7222);
-  s.arc(0.2222, 0.3889, 0.4445, 0.2222, 0.0, 90.0, 9);
-  return s;
-}();
-static_assert(quarter_segments.n == 11);
-
-constexpr Segments<20> half_segments = [] {
-  Segments<20> s;
-  s.line(0.1111, 0.3889, 0.8889, 0.3889);
-  s.line(0.5, 0.3889, 0.5, 0.7222);
-  s.arc(0.5, 0.3889, 0.3111, 0.2222, 0.0, 180.0, 18);
-  return s;
-}();
-static_assert(half_segments.n == 20);
-
-constexpr Segments<38> full_segments = [] {
-  Segments<38> s;
-  s.line(0.1111, 0.4444, 0.8889, 0.4444);
-  s.line(0.5, 0.1667, 0.5, 0.7222);
-  s.arc(0.5, 0.4444, 0.3111, 0.2222, 0.0, 360.0, 36);
-  return s;
-}();
-static_assert(full_segments.n == 38);
-
-// Partial ellipse: the half-ellipse axes, 130 degrees of the ellipse, the radius at the end of
-// the sector and the arc that marks its angle.
-constexpr Segments<30> part_segments = [] {
-  Segments<30> s;
-  s.line(0.1111, 0.3889, 0.8889, 0.3889);
-  s.line(0.5, 0.3889, 0.5, 0.7222);
-  s.arc(0.5, 0.3889, 0.3111, 0.2222, 0.0, 130.0, 13);
-  s.line(0.5, 0.3889, 0.2222, 0.6111);
-  s.arc(0.5, 0.3889, 0.1111, 0.1111, 0.0, 140.0, 14);
-  return s;
-}();
-static_assert(part_segments.n == 30);
-
-// Through crack: the outline of the cut, the axes and the parabolic front through (0, a),
-// (d/2, b) and (d, c), here (0.2222, 0.5556), (0.5, 0.7222) and (0.7778, 0.7778).
-constexpr Segments<26> through_segments = [] {
-  Segments<26> s;
-  s.line(0.2222, 0.4444, 0.7778, 0.4444);
-  s.line(0.2222, 0.4444, 0.2222, 0.5556);
-  s.line(0.5, 0.4444, 0.5, 0.7222);
-  s.line(0.7778, 0.4444, 0.7778, 0.7778);
-  s.line(0.8222, 0.4444, 0.8667, 0.4444);
-  s.line(0.2222, 0.7778, 0.2222, 0.6);
-  const double a = 0.5556, b = 0.7222, c = 0.7778;
-  auto at_x = [](double t) { return 0.2222 + 0.5556 * t; };
-  auto at_y = [=](double t) { return a + (4 * b - 3 * a - c) * t + (2 * c + 2 * a - 4 * b) * t * t; };
-  for (int i = 0; i < 20; i++) {
-    const double t0 = i / 20.0, t1 = (i + 1) / 20.0;
-    s.line(at_x(t0), at_y(t0), at_x(t1), at_y(t1));
-  }
-  return s;
-}();
-static_assert(through_segments.n == 26);
-
-// Extended half ellipse: the mouth in three pieces, the flat bottom between its verticals, the
-// two quarter ellipses at the sides, and the axes.
-constexpr Segments<20> ext_segments = [] {
-  Segments<20> s;
-  s.line(0.1111, 0.3889, 0.3333, 0.3889);
-  s.line(0.3333, 0.3889, 0.6667, 0.3889);
-  s.line(0.6667, 0.3889, 0.8889, 0.3889);
-  s.line(0.3333, 0.3889, 0.3333, 0.6111);
-  s.line(0.6667, 0.3889, 0.6667, 0.6111);
-  s.line(0.3333, 0.6111, 0.6667, 0.6111);
-  s.arc(0.3333, 0.3889, 0.2222, 0.2222, 180.0, 90.0, 6);
-  s.arc(0.6667, 0.3889, 0.2222, 0.2222, 90.0, 0.0, 6);
-  s.line(0.5, 0.3889, 0.5, 0.7778);
-  s.line(0.5, 0.3889, 0.94, 0.3889);
-  return s;
-}();
-static_assert(ext_segments.n == 20);
-
-// Donut: the radial edges along the axes, both rings and the axes.
-constexpr Segments<30> donut_segments = [] {
-  Segments<30> s;
-  const double r0 = 0.1667, r1 = 0.3889;
-  s.line(0.5 + r0, 0.5, 0.5 + r1, 0.5);
-  s.line(0.5, 0.5 + r0, 0.5, 0.5 + r1);
-  s.line(0.5 - r0, 0.5, 0.5 - r1, 0.5);
-  s.line(0.5, 0.5 - r0, 0.5, 0.5 - r1);
-  s.arc(0.5, 0.5, r0, r0, 0.0, 360.0, 12);
-  s.arc(0.5, 0.5, r1, r1, 0.0, 360.0, 12);
-  s.line(0.5, 0.5, 0.5, 0.95);
-  s.line(0.5, 0.5, 0.95, 0.5);
-  return s;
-}();
-static_assert(donut_segments.n == 30);
-
-constinit std::array<VyxVector, 11> quarter_vectors = quarter_segments.v;
-constinit std::array<VyxVector, 20> half_vectors = half_segments.v;
-constinit std::array<VyxVector, 38> full_vectors = full_segments.v;
-constinit std::array<VyxVector, 30> part_vectors = part_segments.v;
-constinit std::array<VyxVector, 26> through_vectors = through_segments.v;
-constinit std::array<VyxVector, 20> ext_vectors = ext_segments.v;
-constinit std::array<VyxVector, 30> donut_vectors = donut_segments.v;
 
 constinit std::array<VyxString, 7> quarter_strings = {
     text(0.4444, 0.3333, "b"), text(0.1667, 0.52, "a"),   text(0.8333, 0.3889, "x"),

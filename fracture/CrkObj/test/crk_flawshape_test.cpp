@@ -1,5 +1,6 @@
 #include "CrkObj/crk_flawshape.h"
 
+#include "CrkObj/test/crk_flaw_count.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@ struct DescDeleter {
   void operator()(arbCrackPointsDescRec *d) const { ArbFreeCrackPointDesc(d); }
 };
 using Desc = std::unique_ptr<arbCrackPointsDescRec, DescDeleter>;
-
-int
-total_interior(const arbCrackPointsDescRec &d)
-{
-  int n = 0;
-  for (int k = 0; k < d.num_ctrl_edges; k++)
-    n += d.ctrl_edges[k].num_intr_pts;
-  return n;
-}
 
 void
 expect_point(const ArbPoint &p, double x, double y, double tol, const std::string &what)
@@ -197,7 +189,7 @@ TEST(CrkFlawShape, HalfEllipseLayoutsOfTwoFourAndSixFaces)
     // The front carries every arc point but the ends of the two quarters and the points that
     // became control points.
     const int h = c.points / 2;
-    EXPECT_EQ(total_interior(*d), 2 * (h - 2) - (c.faces - 2)) << what;
+    EXPECT_EQ(crk_test_total_interior(*d), 2 * (h - 2) - (c.faces - 2)) << what;
     int mouth_edges = 0;
     for (int k = 0; k < d->num_ctrl_edges; k++)
       mouth_edges += d->ctrl_edges[k].edge_type == CRK_EDGE_MOUTH;

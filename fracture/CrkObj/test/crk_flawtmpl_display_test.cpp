@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CrkObj/crk_flawtmpl.h"
+#include "CrkObj/test/crk_flawtmpl_cases.h"
 
 #include <X11/StringDefs.h>
 
@@ -16,21 +17,8 @@
 
 namespace {
 
-struct Template {
-  const char *name;
-  ArbCrack obj;
-  size_t record_size;
-};
-
-const Template templates[] = {
-    {"quarter", arbQrtrEllipse, sizeof(ArbQrtrRec)},
-    {"half", arbHalfEllipse, sizeof(ArbHalfRec)},
-    {"full", arbFullEllipse, sizeof(ArbFullRec)},
-    {"partial", arbPartEllipse, sizeof(ArbPartRec)},
-    {"through", arbThrough, sizeof(ArbThroughRec)},
-    {"extended", arbExtHalfEllipse, sizeof(ArbExtRec)},
-    {"donut", arbDonut, sizeof(ArbDonutRec)},
-};
+using Template = CrkTestTemplate;
+const auto &templates = crk_test_templates;
 
 class CrkFlawTmplDialog : public ::testing::Test {
 protected:

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "CrkObj/crk_flawtmpl.h"
+#include "CrkObj/test/crk_flaw_count.h"
+#include "CrkObj/test/crk_flawtmpl_cases.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,30 +20,8 @@
 
 namespace {
 
-struct Template {
-  const char *name;
-  ArbCrack obj;
-  size_t record_size;
-};
-
-const Template templates[] = {
-    {"quarter", arbQrtrEllipse, sizeof(ArbQrtrRec)},
-    {"half", arbHalfEllipse, sizeof(ArbHalfRec)},
-    {"full", arbFullEllipse, sizeof(ArbFullRec)},
-    {"partial", arbPartEllipse, sizeof(ArbPartRec)},
-    {"through", arbThrough, sizeof(ArbThroughRec)},
-    {"extended", arbExtHalfEllipse, sizeof(ArbExtRec)},
-    {"donut", arbDonut, sizeof(ArbDonutRec)},
-};
-
-int
-total_interior(const arbCrackPointsDescRec &d)
-{
-  int n = 0;
-  for (int k = 0; k < d.num_ctrl_edges; k++)
-    n += d.ctrl_edges[k].num_intr_pts;
-  return n;
-}
+using Template = CrkTestTemplate;
+const auto &templates = crk_test_templates;
 
 // The records are the program's own: every test leaves them, and the objects, as it found them.
 class CrkFlawTmpl : public ::testing::Test {
@@ -79,7 +60,7 @@ TEST_F(CrkFlawTmpl, EachTemplateBuildsItsDescriptionFromItsDefaultRecord)
     EXPECT_EQ(d->type, expect[i].type) << t.name;
     EXPECT_EQ(d->num_ctrl_pts, expect[i].points) << t.name;
     EXPECT_EQ(d->num_ctrl_edges, expect[i].edges) << t.name;
-    EXPECT_EQ(total_interior(*d), expect[i].interior) << t.name;
+    EXPECT_EQ(crk_test_total_interior(*d), expect[i].interior) << t.name;
     // Every front edge has the spline of the default "bsp".
     for (int k = 0; k < d->num_ctrl_edges; k++) {
       if (d->ctrl_edges[k].num_intr_pts > 0) {
@@ -160,7 +141,7 @@ TEST_F(CrkFlawTmpl, HalfEllipseChoosesFacesAndPointsFromItsRecord)
     const ArbCrackPointDesc d = arbHalfEllipse->arb_crack_points(arbHalfEllipse);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->num_ctrl_pts, c.ctrl_pts) << c.b << " " << c.num_pts;
-    EXPECT_EQ(total_interior(*d), c.interior) << c.b << " " << c.num_pts;
+    EXPECT_EQ(crk_test_total_interior(*d), c.interior) << c.b << " " << c.num_pts;
   }
 }
 
@@ -287,47 +268,54 @@ struct Row {
   double def;
 };
 
+// Every record but the donut's starts with num_pts, a and b at the same places.
+static_assert(offsetof(ArbHalfRec, b) == offsetof(ArbQrtrRec, b) &&
+              offsetof(ArbFullRec, b) == offsetof(ArbQrtrRec, b) &&
+              offsetof(ArbPartRec, b) == offsetof(ArbQrtrRec, b) &&
+              offsetof(ArbThroughRec, b) == offsetof(ArbQrtrRec, b) &&
+              offsetof(ArbExtRec, b) == offsetof(ArbQrtrRec, b));
+
 std::vector<Row>
 expected_rows(int type)
 {
   auto lab = [](int x, int y, const char *t) { return Row{x, y, 1, 1, kLabel, t, 0, 0}; };
-  auto num = [](int x, int y, size_t off, double d) { return Row{x, y, 1, 1, kInt, "", off, d}; };
   auto flt = [](int x, int y, size_t off, double d) { return Row{x, y, 1, 1, kFloat, "", off, d}; };
   auto box = [](int x, int y, Kind k, const char *t, size_t off, double d) {
     return Row{x, y, 2, 1, k, t, off, d};
   };
+  // "Num Points" with its field in row 1, then a and b in rows 2 and 3.
+  auto points_a_b = [&](double points) {
+    return std::vector<Row>{lab(3, 1, "Num Points"),
+                            Row{4, 1, 1, 1, kInt, "", offsetof(ArbQrtrRec, num_pts), points},
+                            lab(3, 2, "a"), flt(4, 2, offsetof(ArbQrtrRec, a), 1.0),
+                            lab(3, 3, "b"), flt(4, 3, offsetof(ArbQrtrRec, b), 1.0)};
+  };
+  auto then = [](std::vector<Row> rows, std::initializer_list<Row> more) {
+    rows.insert(rows.end(), more);
+    return rows;
+  };
   switch (type) {
   case 1:
-  case 2: {
-    static_assert(offsetof(ArbQrtrRec, fit) == offsetof(ArbHalfRec, fit));
-    return {lab(3, 1, "Num Points"), num(4, 1, offsetof(ArbQrtrRec, num_pts), type == 1 ? 16 : 24),
-            lab(3, 2, "a"),          flt(4, 2, offsetof(ArbQrtrRec, a), 1.0),
-            lab(3, 3, "b"),          flt(4, 3, offsetof(ArbQrtrRec, b), 1.0),
-            lab(3, 4, "Curve fit:"), box(3, 5, kFit, "", offsetof(ArbQrtrRec, fit), 0)};
-  }
+  case 2:
+    return then(points_a_b(type == 1 ? 16 : 24),
+                {lab(3, 4, "Curve fit:"), box(3, 5, kFit, "", offsetof(ArbQrtrRec, fit), 0)});
   case 3:
     return {lab(3, 1, "Num Points"), box(3, 2, kCount, "", offsetof(ArbFullRec, num_pts), 1),
             lab(3, 4, "a"),          flt(4, 4, offsetof(ArbFullRec, a), 1.0),
             lab(3, 5, "b"),          flt(4, 5, offsetof(ArbFullRec, b), 1.0)};
   case 4:
-    return {lab(3, 1, "Num Points"), num(4, 1, offsetof(ArbPartRec, num_pts), 16),
-            lab(3, 2, "a"),          flt(4, 2, offsetof(ArbPartRec, a), 1.0),
-            lab(3, 3, "b"),          flt(4, 3, offsetof(ArbPartRec, b), 1.0),
-            lab(3, 4, "c (deg)"),    flt(4, 4, offsetof(ArbPartRec, c), 90.0),
-            lab(3, 5, "Curve fit:"), box(3, 6, kFit, "", offsetof(ArbPartRec, fit), 0)};
+    return then(points_a_b(16),
+                {lab(3, 4, "c (deg)"), flt(4, 4, offsetof(ArbPartRec, c), 90.0),
+                 lab(3, 5, "Curve fit:"), box(3, 6, kFit, "", offsetof(ArbPartRec, fit), 0)});
   case 5:
-    return {lab(3, 1, "Num Points"), num(4, 1, offsetof(ArbThroughRec, num_pts), 8),
-            lab(3, 2, "a"),          flt(4, 2, offsetof(ArbThroughRec, a), 1.0),
-            lab(3, 3, "b"),          flt(4, 3, offsetof(ArbThroughRec, b), 1.0),
-            lab(3, 4, "c"),          flt(4, 4, offsetof(ArbThroughRec, c), 1.0),
-            lab(3, 5, "d"),          flt(4, 5, offsetof(ArbThroughRec, d), 1.0),
-            lab(2, 6, "Curve fit:"), box(3, 6, kFit, "", offsetof(ArbThroughRec, fit), 0)};
+    return then(points_a_b(8),
+                {lab(3, 4, "c"), flt(4, 4, offsetof(ArbThroughRec, c), 1.0), lab(3, 5, "d"),
+                 flt(4, 5, offsetof(ArbThroughRec, d), 1.0), lab(2, 6, "Curve fit:"),
+                 box(3, 6, kFit, "", offsetof(ArbThroughRec, fit), 0)});
   case 6:
-    return {lab(3, 1, "Num Points"), num(4, 1, offsetof(ArbExtRec, num_pts), 12),
-            lab(3, 2, "a"),          flt(4, 2, offsetof(ArbExtRec, a), 1.0),
-            lab(3, 3, "b"),          flt(4, 3, offsetof(ArbExtRec, b), 1.0),
-            lab(3, 4, "c"),          flt(4, 4, offsetof(ArbExtRec, c), 1.0),
-            lab(3, 5, "Curve fit:"), box(3, 6, kFit, "", offsetof(ArbExtRec, fit), 0)};
+    return then(points_a_b(12),
+                {lab(3, 4, "c"), flt(4, 4, offsetof(ArbExtRec, c), 1.0), lab(3, 5, "Curve fit:"),
+                 box(3, 6, kFit, "", offsetof(ArbExtRec, fit), 0)});
   default:
     return {box(3, 1, kCount, "", offsetof(ArbDonutRec, num_pts), 1),
             lab(3, 2, "a"),
