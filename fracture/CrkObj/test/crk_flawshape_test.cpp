@@ -126,6 +126,81 @@ TEST(CrkFlawShape, FrontEdgeTypeFollowsTheFitAndThePointCount)
   }
 }
 
+// Every shape's layout at one case: the location of each control point, and for each control
+// edge its ends, location, edge type and interior point count, and the centroid.
+TEST(CrkFlawShape, LayoutTablesOfEveryShape)
+{
+  struct Edge {
+    int p0, p1, location, type, interior;
+  };
+  struct Layout {
+    const char *what;
+    std::function<ArbCrackPointDesc()> make;
+    const char *locations;
+    std::vector<Edge> edges;
+    double cx, cy, tol;
+  };
+  constexpr int L = CRK_EDGE_LINE, C = CRK_EDGE_CURVE, M = CRK_EDGE_MOUTH;
+  const Layout layouts[] = {
+      {"quarter", [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 3); }, "111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 0, 0, 3, 14}}, 2.0 / 3.0, 1.0 / 3.0, 5e-4},
+      {"half, 2 faces", [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 2); }, "1110",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 16}, {0, 3, 0, 2, 16}, {3, 1, 0, L, 0}},
+       0.0, 0.25, 1e-3},
+      {"half, 4 faces", [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 4); }, "11100000",
+       {{0, 5, 1, L, 0}, {5, 1, 1, L, 0}, {2, 7, 1, L, 0}, {7, 1, 1, L, 0}, {2, 6, 0, 4, 14},
+        {6, 3, 0, 4, 15}, {0, 4, 0, 4, 14}, {4, 3, 0, 4, 15}, {3, 1, 0, L, 0}, {4, 5, 0, M, 0},
+        {6, 7, 0, M, 0}},
+       0.0, 0.25, 4e-3},
+      // 56 points: 7 per eighth, too few for the quartic, and 14 per quarter.
+      {"half, 6 faces", [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 56, 4); }, "111000000000",
+       {{0, 9, 1, L, 0},  {9, 5, 1, L, 0},  {5, 1, 1, L, 0},   {2, 11, 1, L, 0}, {11, 7, 1, L, 0},
+        {7, 1, 1, L, 0},  {2, 10, 0, C, 5}, {10, 6, 0, C, 6},  {6, 3, 0, 4, 13}, {0, 8, 0, C, 5},
+        {8, 4, 0, C, 6},  {4, 3, 0, 4, 13}, {3, 1, 0, L, 0},   {4, 5, 0, M, 0},  {6, 7, 0, M, 0},
+        {8, 9, 0, M, 0},  {10, 11, 0, M, 0}},
+       0.0, 0.25, 3e-2},
+      {"full", [] { return FullEllipsePoints(1.5f, 2.5f, 36, 3); }, "00000",
+       {{0, 1, 0, L, 0}, {0, 2, 0, L, 0}, {0, 3, 0, L, 0}, {0, 4, 0, L, 0}, {1, 2, 0, C, 7},
+        {3, 2, 0, C, 7}, {3, 4, 0, C, 7}, {1, 4, 0, C, 7}},
+       0.0, 0.0, 1e-12},
+      {"partial", [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 2); }, "111000",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 2}, {3, 4, 0, 2, 2}, {4, 5, 0, 2, 2},
+        {5, 0, 0, 2, 2}, {3, 1, 0, L, 0}, {4, 1, 0, L, 0}, {5, 1, 0, L, 0}},
+       1.0 / 6.0, -std::sqrt(3.0) / 12.0, 2e-3},
+      {"through", [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 3); }, "1111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 1, L, 0}, {3, 0, 0, 3, 6}}, 2.0, 1.0, 1e-3},
+      {"extended", [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 2); }, "111100",
+       {{0, 4, 0, 2, 10}, {4, 5, 0, L, 0}, {1, 5, 0, 2, 10}, {5, 3, 0, L, 0}, {4, 2, 0, L, 0},
+        {1, 3, 1, L, 0}, {0, 2, 1, L, 0}, {2, 3, 1, L, 0}},
+       0.0, 1.0 / 6.0, 1e-3},
+      {"donut", [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 36, 3); }, "00001111",
+       {{0, 4, 0, L, 0}, {1, 5, 0, L, 0}, {2, 6, 0, L, 0}, {3, 7, 0, L, 0}, {0, 1, 0, C, 7},
+        {1, 2, 0, C, 7}, {2, 3, 0, C, 7}, {3, 0, 0, C, 7}, {4, 5, 1, C, 7}, {5, 6, 1, C, 7},
+        {6, 7, 1, C, 7}, {7, 4, 1, C, 7}},
+       0.6, 0.0, 1e-12},
+  };
+  for (const Layout &l : layouts) {
+    const Desc d(l.make());
+    const std::string locations(l.locations);
+    ASSERT_EQ(d->num_ctrl_pts, int(locations.size())) << l.what;
+    ASSERT_EQ(d->num_ctrl_edges, int(l.edges.size())) << l.what;
+    for (int i = 0; i < d->num_ctrl_pts; i++)
+      EXPECT_EQ(d->ctrl_pts[i].location, locations[size_t(i)] - '0') << l.what << " P" << i;
+    for (int k = 0; k < d->num_ctrl_edges; k++) {
+      const CtrlEdge &e = d->ctrl_edges[k];
+      const Edge &x = l.edges[size_t(k)];
+      EXPECT_EQ(e.ctrl_pt0, x.p0) << l.what << " E" << k;
+      EXPECT_EQ(e.ctrl_pt1, x.p1) << l.what << " E" << k;
+      EXPECT_EQ(e.location, x.location) << l.what << " E" << k;
+      EXPECT_EQ(e.edge_type, x.type) << l.what << " E" << k;
+      EXPECT_EQ(e.num_intr_pts, x.interior) << l.what << " E" << k;
+    }
+    EXPECT_NEAR(d->plane_centroid.x, l.cx, l.tol) << l.what;
+    EXPECT_NEAR(d->plane_centroid.y, l.cy, l.tol) << l.what;
+    EXPECT_EQ(d->plane_centroid.z, 0.0) << l.what;
+  }
+}
+
 // The dialog's curve-fit labels give the degree they name, each only from the point count that
 // degree needs; too few points fall back to the spline.
 TEST(CrkFlawShape, CurveFitLabelsGiveTheirDegree)
