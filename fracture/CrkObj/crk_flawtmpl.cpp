@@ -69,8 +69,7 @@ parabola(double x0, double x1, double y0, double ym, double y1, int segs)
 // stops the compile-time layout of that picture.
 void
 picture_count_mismatch()
-{
-}
+{}
 
 template <size_t N>
 constexpr std::array<VyxVector, N>
@@ -85,9 +84,9 @@ draw(std::initializer_list<Piece> pieces)
       return std::array<double, 2>{p[0] + p[2] * cx_cos(t), p[1] + p[3] * cx_sin(t)};
     }
     if (c.kind == kParabola)
-      return std::array<double, 2>{
-          p[0] + (p[1] - p[0]) * u,
-          p[2] + (4 * p[3] - 3 * p[2] - p[4]) * u + (2 * p[4] + 2 * p[2] - 4 * p[3]) * u * u};
+      return std::array<double, 2>{p[0] + (p[1] - p[0]) * u,
+                                   p[2] + (4 * p[3] - 3 * p[2] - p[4]) * u +
+                                       (2 * p[4] + 2 * p[2] - 4 * p[3]) * u * u};
     return std::array<double, 2>{p[0] + (p[2] - p[0]) * u, p[1] + (p[3] - p[1]) * u};
   };
   for (const Piece &c : pieces)
@@ -175,36 +174,36 @@ text(double x, double y, const char *s)
 }
 
 constinit std::array<VyxString, 7> quarter_strings = {
-    text(0.4444, 0.3333, "b"), text(0.1667, 0.52, "a"),   text(0.8333, 0.3889, "x"),
-    text(0.2222, 0.8222, "y"), text(0.225, 0.415, "o"),   text(0.225, 0.625, "o"),
+    text(0.4444, 0.3333, "b"), text(0.1667, 0.52, "a"), text(0.8333, 0.3889, "x"),
+    text(0.2222, 0.8222, "y"), text(0.225, 0.415, "o"), text(0.225, 0.625, "o"),
     text(0.665, 0.415, "o")};
 constinit std::array<VyxString, 8> half_strings = {
-    text(0.6667, 0.3333, "b"), text(0.4444, 0.52, "a"),    text(0.9444, 0.3889, "x"),
-    text(0.5, 0.8222, "y"),    text(0.5063, 0.415, "o"),   text(0.5063, 0.64, "o"),
+    text(0.6667, 0.3333, "b"), text(0.4444, 0.52, "a"),  text(0.9444, 0.3889, "x"),
+    text(0.5, 0.8222, "y"),    text(0.5063, 0.415, "o"), text(0.5063, 0.64, "o"),
     text(0.193, 0.415, "o"),   text(0.81, 0.415, "o")};
 constinit std::array<VyxString, 9> full_strings = {
-    text(0.6667, 0.3889, "b"), text(0.4444, 0.56, "a"),   text(0.9444, 0.4444, "x"),
-    text(0.5, 0.8222, "y"),    text(0.5067, 0.46, "o"),   text(0.5067, 0.245, "o"),
-    text(0.5067, 0.687, "o"),  text(0.193, 0.46, "o"),    text(0.81, 0.46, "o")};
+    text(0.6667, 0.3889, "b"), text(0.4444, 0.56, "a"), text(0.9444, 0.4444, "x"),
+    text(0.5, 0.8222, "y"),    text(0.5067, 0.46, "o"), text(0.5067, 0.245, "o"),
+    text(0.5067, 0.687, "o"),  text(0.193, 0.46, "o"),  text(0.81, 0.46, "o")};
 constinit std::array<VyxString, 9> part_strings = {
-    text(0.6667, 0.3333, "b"), text(0.4444, 0.56, "a"),   text(0.6111, 0.5, "c"),
-    text(0.9444, 0.3889, "x"), text(0.5, 0.8222, "y"),    text(0.5063, 0.415, "o"),
-    text(0.5063, 0.64, "o"),   text(0.3, 0.568, "o"),     text(0.81, 0.415, "o")};
+    text(0.6667, 0.3333, "b"), text(0.4444, 0.56, "a"), text(0.6111, 0.5, "c"),
+    text(0.9444, 0.3889, "x"), text(0.5, 0.8222, "y"),  text(0.5063, 0.415, "o"),
+    text(0.5063, 0.64, "o"),   text(0.3, 0.568, "o"),   text(0.81, 0.415, "o")};
 constinit std::array<VyxString, 11> through_strings = {
     text(0.1667, 0.52, "a"),     text(0.4444, 0.5667, "b"),   text(0.7222, 0.6111, "c"),
     text(0.3611, 0.3333, "d/2"), text(0.6389, 0.3333, "d/2"), text(0.9111, 0.4444, "x"),
     text(0.2222, 0.8444, "y"),   text(0.23, 0.46, "o"),       text(0.23, 0.575, "o"),
     text(0.78, 0.46, "o"),       text(0.78, 0.79, "o")};
 constinit std::array<VyxString, 12> ext_strings = {
-    text(0.5, 0.3333, "b"),    text(0.29, 0.52, "c"),     text(0.2, 0.3333, "a"),
-    text(0.777, 0.3333, "a"),  text(0.95, 0.35, "x"),     text(0.5, 0.85, "y"),
-    text(0.118, 0.402, "o"),   text(0.885, 0.402, "o"),   text(0.336, 0.402, "o"),
-    text(0.672, 0.402, "o"),   text(0.336, 0.623, "o"),   text(0.672, 0.623, "o")};
+    text(0.5, 0.3333, "b"),   text(0.29, 0.52, "c"),   text(0.2, 0.3333, "a"),
+    text(0.777, 0.3333, "a"), text(0.95, 0.35, "x"),   text(0.5, 0.85, "y"),
+    text(0.118, 0.402, "o"),  text(0.885, 0.402, "o"), text(0.336, 0.402, "o"),
+    text(0.672, 0.402, "o"),  text(0.336, 0.623, "o"), text(0.672, 0.623, "o")};
 constinit std::array<VyxString, 14> donut_strings = {
-    text(0.625, 0.44, "a"),  text(0.845, 0.44, "b"),   text(0.56, 0.625, "c"),
-    text(0.56, 0.845, "d"),  text(1.05, 0.5, "x"),     text(0.45, 0.99, "y"),
-    text(0.51, 0.339, "o"),  text(0.341, 0.502, "o"),  text(0.115, 0.51, "o"),
-    text(0.502, 0.118, "o"), text(0.665, 0.512, "o"),  text(0.502, 0.674, "o"),
+    text(0.625, 0.44, "a"),  text(0.845, 0.44, "b"),  text(0.56, 0.625, "c"),
+    text(0.56, 0.845, "d"),  text(1.05, 0.5, "x"),    text(0.45, 0.99, "y"),
+    text(0.51, 0.339, "o"),  text(0.341, 0.502, "o"), text(0.115, 0.51, "o"),
+    text(0.502, 0.118, "o"), text(0.665, 0.512, "o"), text(0.502, 0.674, "o"),
     text(0.888, 0.512, "o"), text(0.502, 0.89, "o")};
 
 constinit VyxScaleRec quarter_scale = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -235,10 +234,11 @@ constinit ArbQrtrRec quarter_rec = {kQuarterPoints, kLength, kLength, kFitIndex}
 constinit ArbHalfRec half_rec = {kHalfPoints, kLength, kLength, kFitIndex};
 constinit ArbFullRec full_rec = {kCountIndex, kLength, kLength, kFitIndex};
 constinit ArbPartRec part_rec = {kPartPoints, kLength, kLength, kAngle, kFitIndex};
-constinit ArbThroughRec through_rec = {kThroughPoints, kLength, kLength, kLength, kLength, kFitIndex};
+constinit ArbThroughRec through_rec = {kThroughPoints, kLength, kLength,
+                                       kLength,        kLength, kFitIndex};
 constinit ArbExtRec ext_rec = {kExtPoints, kLength, kLength, kLength, kFitIndex};
-constinit ArbDonutRec donut_rec = {kCountIndex, kLength, kLength, kLength, kLength, kOffSurface,
-                                   kOffSurface};
+constinit ArbDonutRec donut_rec = {kCountIndex, kLength,     kLength,    kLength,
+                                   kLength,     kOffSurface, kOffSurface};
 
 const char *fit_choices[] = {"bsp", "p2", "p3", "p4", nullptr};
 const char *count_choices[] = {"36", "64", "128", nullptr};
@@ -262,7 +262,9 @@ struct PictureArgs {
 
 template <size_t V, size_t S>
 PictureArgs
-picture_args(std::array<VyxVector, V> &vectors, std::array<VyxString, S> &strings, VyxScaleRec &scale)
+picture_args(std::array<VyxVector, V> &vectors,
+             std::array<VyxString, S> &strings,
+             VyxScaleRec &scale)
 {
   return {{{"vyxVectorList", (XtArgVal)vectors.data()},
            {"vyxNumVectors", XtArgVal(V)},
@@ -294,21 +296,25 @@ label(int x, int y, const char *name)
 VyxDialogItem
 int_field(int x, int y, size_t offset, int &def)
 {
-  return {x, y, 1, 1, "", &vyxIntFieldWidgetClass, int(offset), reinterpret_cast<char *>(&def),
-          field_args, 3};
+  return {
+      x,          y, 1, 1, "", &vyxIntFieldWidgetClass, int(offset), reinterpret_cast<char *>(&def),
+      field_args, 3};
 }
 
 VyxDialogItem
 float_field(int x, int y, size_t offset, float &def)
 {
-  return {x, y, 1, 1, "", &vyxFloatFieldWidgetClass, int(offset), reinterpret_cast<char *>(&def),
-          field_args, 3};
+  return {x,           y,
+          1,           1,
+          "",          &vyxFloatFieldWidgetClass,
+          int(offset), reinterpret_cast<char *>(&def),
+          field_args,  3};
 }
 
 VyxDialogItem
 toggle_box(int x, int y, size_t offset, int &def, Arg (&args)[3])
 {
-  return {x, y, 2, 1, "", &vyxTogBoxWidgetClass, int(offset), reinterpret_cast<char *>(&def),
+  return {x,    y, 2, 1, "", &vyxTogBoxWidgetClass, int(offset), reinterpret_cast<char *>(&def),
           args, 3};
 }
 
@@ -457,33 +463,73 @@ make_object(std::array<VyxVector, V> &vectors,
             ArbCrackPointDesc (*build)(ArbCrack),
             void (*release)(ArbCrack))
 {
-  return {&scale,  vectors.data(), int(V), strings.data(), int(S), items,   int(N),
-          args.a, 6,              reinterpret_cast<char *>(&rec), nullptr, build, release};
+  return {&scale,  vectors.data(),
+          int(V),  strings.data(),
+          int(S),  items,
+          int(N),  args.a,
+          6,       reinterpret_cast<char *>(&rec),
+          nullptr, build,
+          release};
 }
 
 } // namespace
 
-ArbCrackObject arbQrtrEllipseObject =
-    make_object(quarter_vectors, quarter_strings, quarter_scale, quarter_items, quarter_args,
-                quarter_rec, ArbQrtrEllipsePoints, ArbQrtrEllipseFreePoints);
-ArbCrackObject arbHalfEllipseObject =
-    make_object(half_vectors, half_strings, half_scale, half_items, half_args, half_rec,
-                ArbHalfEllipsePoints, ArbHalfEllipseFreePoints);
-ArbCrackObject arbFullEllipseObject =
-    make_object(full_vectors, full_strings, full_scale, full_items, full_args, full_rec,
-                ArbFullEllipsePoints, ArbFullEllipseFreePoints);
-ArbCrackObject arbPartEllipseObject =
-    make_object(part_vectors, part_strings, part_scale, part_items, part_args, part_rec,
-                ArbPartEllipsePoints, ArbPartEllipseFreePoints);
-ArbCrackObject arbThroughObject =
-    make_object(through_vectors, through_strings, through_scale, through_items, through_args,
-                through_rec, ArbThroughPoints, ArbThroughFreePoints);
-ArbCrackObject arbExtHalfEllipseObject =
-    make_object(ext_vectors, ext_strings, ext_scale, ext_items, ext_args, ext_rec,
-                ArbExtHalfEllipsePoints, ArbExtHalfEllipseFreePoints);
-ArbCrackObject arbDonutObject =
-    make_object(donut_vectors, donut_strings, donut_scale, donut_items, donut_args, donut_rec,
-                ArbDonutPoints, ArbDonutFreePoints);
+ArbCrackObject arbQrtrEllipseObject = make_object(quarter_vectors,
+                                                  quarter_strings,
+                                                  quarter_scale,
+                                                  quarter_items,
+                                                  quarter_args,
+                                                  quarter_rec,
+                                                  ArbQrtrEllipsePoints,
+                                                  ArbQrtrEllipseFreePoints);
+ArbCrackObject arbHalfEllipseObject = make_object(half_vectors,
+                                                  half_strings,
+                                                  half_scale,
+                                                  half_items,
+                                                  half_args,
+                                                  half_rec,
+                                                  ArbHalfEllipsePoints,
+                                                  ArbHalfEllipseFreePoints);
+ArbCrackObject arbFullEllipseObject = make_object(full_vectors,
+                                                  full_strings,
+                                                  full_scale,
+                                                  full_items,
+                                                  full_args,
+                                                  full_rec,
+                                                  ArbFullEllipsePoints,
+                                                  ArbFullEllipseFreePoints);
+ArbCrackObject arbPartEllipseObject = make_object(part_vectors,
+                                                  part_strings,
+                                                  part_scale,
+                                                  part_items,
+                                                  part_args,
+                                                  part_rec,
+                                                  ArbPartEllipsePoints,
+                                                  ArbPartEllipseFreePoints);
+ArbCrackObject arbThroughObject = make_object(through_vectors,
+                                              through_strings,
+                                              through_scale,
+                                              through_items,
+                                              through_args,
+                                              through_rec,
+                                              ArbThroughPoints,
+                                              ArbThroughFreePoints);
+ArbCrackObject arbExtHalfEllipseObject = make_object(ext_vectors,
+                                                     ext_strings,
+                                                     ext_scale,
+                                                     ext_items,
+                                                     ext_args,
+                                                     ext_rec,
+                                                     ArbExtHalfEllipsePoints,
+                                                     ArbExtHalfEllipseFreePoints);
+ArbCrackObject arbDonutObject = make_object(donut_vectors,
+                                            donut_strings,
+                                            donut_scale,
+                                            donut_items,
+                                            donut_args,
+                                            donut_rec,
+                                            ArbDonutPoints,
+                                            ArbDonutFreePoints);
 
 ArbCrack arbQrtrEllipse = &arbQrtrEllipseObject;
 ArbCrack arbHalfEllipse = &arbHalfEllipseObject;

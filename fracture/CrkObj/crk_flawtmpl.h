@@ -17,17 +17,17 @@ struct ArbCrackObject;
 typedef ArbCrackObject *ArbCrack;
 
 struct ArbCrackObject {
-  VyxScale scale;             ///< drawing range of the picture: 0 to 1 in x and y
-  VyxVectorList vectors;      ///< segments of the picture
+  VyxScale scale;        ///< drawing range of the picture: 0 to 1 in x and y
+  VyxVectorList vectors; ///< segments of the picture
   int num_vectors;
-  VyxStringList strings;      ///< labels of the picture ("o" marks a control point)
+  VyxStringList strings; ///< labels of the picture ("o" marks a control point)
   int num_strings;
-  VyxDialogList dialog;       ///< item table: the picture, then the parameters
+  VyxDialogList dialog; ///< item table: the picture, then the parameters
   int num_ditems;
-  Arg *widget_args;           ///< items, item count, no button row, space 1, margin 0
-  int num_args;               ///< 6
-  char *dialog_data;          ///< the shape's parameter record (ArbQrtrRec ... ArbDonutRec)
-  ArbCrackPointDesc points;   ///< the current description, null when none
+  Arg *widget_args;         ///< items, item count, no button row, space 1, margin 0
+  int num_args;             ///< 6
+  char *dialog_data;        ///< the shape's parameter record (ArbQrtrRec ... ArbDonutRec)
+  ArbCrackPointDesc points; ///< the current description, null when none
   ArbCrackPointDesc (*arb_crack_points)(ArbCrack obj);
   void (*arb_crack_free_points)(ArbCrack obj);
 };

@@ -22,8 +22,14 @@ const auto &templates = crk_test_templates;
 
 class CrkFlawTmplDialog : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(xth::open(900, 700)); }
-  void TearDown() override { xth::close(); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(xth::open(900, 700));
+  }
+  void TearDown() override
+  {
+    xth::close();
+  }
 
   /// The template's dialog as the template dialog makes it: from the object's arguments.
   Widget make(ArbCrack obj)

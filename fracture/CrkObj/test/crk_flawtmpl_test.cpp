@@ -50,7 +50,7 @@ TEST_F(CrkFlawTmpl, EachTemplateBuildsItsDescriptionFromItsDefaultRecord)
   };
   // Defaults: 16 points; 24 (two faces, 36); toggle 1 (64); 16 points over 90 degrees;
   // 8 points; 12 (6 per quarter); toggle 1 (64 per ring).
-  const Expect expect[] = {{1, 3, 3, 14}, {2, 4, 5, 32}, {3, 5, 8, 56}, {4, 3, 3, 14},
+  const Expect expect[] = {{1, 3, 3, 14}, {2, 4, 5, 32}, {3, 5, 8, 56},  {4, 3, 3, 14},
                            {5, 4, 4, 6},  {6, 6, 8, 8},  {7, 8, 12, 112}};
   for (size_t i = 0; i < std::size(templates); i++) {
     const Template &t = templates[i];
@@ -97,16 +97,19 @@ TEST_F(CrkFlawTmpl, CurveFitIndexOfTheRecordGivesTheDegree)
     int types[4]; // for "bsp", "p2", "p3", "p4"
   };
   const Case cases[] = {
-      {arbQrtrEllipse, &reinterpret_cast<ArbQrtrRec *>(arbQrtrEllipse->dialog_data)->fit,
+      {arbQrtrEllipse,
+       &reinterpret_cast<ArbQrtrRec *>(arbQrtrEllipse->dialog_data)->fit,
        {0, 2, 3, 4}},
-      {arbHalfEllipse, &reinterpret_cast<ArbHalfRec *>(arbHalfEllipse->dialog_data)->fit,
+      {arbHalfEllipse,
+       &reinterpret_cast<ArbHalfRec *>(arbHalfEllipse->dialog_data)->fit,
        {0, 2, 3, 4}},
-      {arbPartEllipse, &reinterpret_cast<ArbPartRec *>(arbPartEllipse->dialog_data)->fit,
+      {arbPartEllipse,
+       &reinterpret_cast<ArbPartRec *>(arbPartEllipse->dialog_data)->fit,
        {0, 2, 3, 4}},
-      {arbThrough, &reinterpret_cast<ArbThroughRec *>(arbThrough->dialog_data)->fit,
-       {0, 2, 3, 4}},
+      {arbThrough, &reinterpret_cast<ArbThroughRec *>(arbThrough->dialog_data)->fit, {0, 2, 3, 4}},
       // Six points on each quarter: too few for the quartic.
-      {arbExtHalfEllipse, &reinterpret_cast<ArbExtRec *>(arbExtHalfEllipse->dialog_data)->fit,
+      {arbExtHalfEllipse,
+       &reinterpret_cast<ArbExtRec *>(arbExtHalfEllipse->dialog_data)->fit,
        {0, 2, 3, 0}},
   };
   for (const Case &c : cases)
@@ -132,9 +135,9 @@ TEST_F(CrkFlawTmpl, HalfEllipseChoosesFacesAndPointsFromItsRecord)
     int num_pts, ctrl_pts, interior;
   };
   // Interior points: two arcs of h points less their ends, less one per extra face.
-  for (const Case &c : {Case{1, 1, 35, 4, 32}, Case{1, 1, 36, 4, 124}, Case{2, 1, 1, 4, 32},
-                        Case{1, 2, 10, 4, 32}, Case{1, 4, 24, 8, 58}, Case{1, 4, 64, 8, 122},
-                        Case{1, 25, 10, 12, 120}}) {
+  for (const Case &c :
+       {Case{1, 1, 35, 4, 32}, Case{1, 1, 36, 4, 124}, Case{2, 1, 1, 4, 32}, Case{1, 2, 10, 4, 32},
+        Case{1, 4, 24, 8, 58}, Case{1, 4, 64, 8, 122}, Case{1, 25, 10, 12, 120}}) {
     r.a = c.a;
     r.b = c.b;
     r.num_pts = c.num_pts;
@@ -285,10 +288,10 @@ expected_rows(int type)
   };
   // "Num Points" with its field in row 1, then a and b in rows 2 and 3.
   auto points_a_b = [&](double points) {
-    return std::vector<Row>{lab(3, 1, "Num Points"),
-                            Row{4, 1, 1, 1, kInt, "", offsetof(ArbQrtrRec, num_pts), points},
-                            lab(3, 2, "a"), flt(4, 2, offsetof(ArbQrtrRec, a), 1.0),
-                            lab(3, 3, "b"), flt(4, 3, offsetof(ArbQrtrRec, b), 1.0)};
+    return std::vector<Row>{
+        lab(3, 1, "Num Points"), Row{4, 1, 1, 1, kInt, "", offsetof(ArbQrtrRec, num_pts), points},
+        lab(3, 2, "a"),          flt(4, 2, offsetof(ArbQrtrRec, a), 1.0),
+        lab(3, 3, "b"),          flt(4, 3, offsetof(ArbQrtrRec, b), 1.0)};
   };
   auto then = [](std::vector<Row> rows, std::initializer_list<Row> more) {
     rows.insert(rows.end(), more);
