@@ -15,6 +15,7 @@
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
+#include "Red/red_adj.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
@@ -755,6 +756,50 @@ TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
   FreeSifResp(crk, 0);
   EXPECT_EQ(send(crk, "displaySifs", ptr(edge)), 0);
   EXPECT_STREQ(host_dialog.first_line, " No SIF's computed for selected crack front. ");
+}
+
+TEST_F(CrkSifsStore, NodeValuesLandAtTheNodesOfTheFillInFrontOrder)
+{
+  // The node fill's order: from the start tip along the front, each node joined to the next by
+  // a mesh front edge, round to the start tip again.
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  const SifResp &r = p->sif_resp[0];
+  ASSERT_EQ(r.n_sdv, 96);
+  const GeoPoint tip = at(p->end_bdry_vt[0]);
+  EXPECT_LT(norm(sub(r.pt_list[0], tip)), 1e-6f);
+  EXPECT_LT(norm(sub(r.pt_list[96], tip)), 1e-6f);
+  const auto joined = [&](const GeoPoint &a, const GeoPoint &b) {
+    for (Edge *e : front_edges) {
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      const GeoPoint p1 = at(v1), p2 = at(v2);
+      if ((norm(sub(p1, a)) < 1e-6f && norm(sub(p2, b)) < 1e-6f) ||
+          (norm(sub(p1, b)) < 1e-6f && norm(sub(p2, a)) < 1e-6f))
+        return true;
+    }
+    return false;
+  };
+  std::vector<GeoPoint> nodes(r.pt_list, r.pt_list + 97);
+  for (int i = 0; i < 96; i++) {
+    EXPECT_TRUE(joined(nodes[i], nodes[i + 1])) << i;
+    EXPECT_GT(r.csi[i + 1], r.csi[i]) << i;
+  }
+  // Values given in that order, each a function of its node's place, are stored at those nodes.
+  const auto value = [](const GeoPoint &q) {
+    return SifVec{{100 + 10 * q.x + 5 * q.y, q.x - q.y, 2 * q.y}};
+  };
+  std::vector<SifVec> v;
+  for (const GeoPoint &q : nodes)
+    v.push_back(value(q));
+  ASSERT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 97, ptr(v.data())), 1);
+  ASSERT_EQ(r.n_sdv, 96);
+  for (int i = 0; i <= 96; i++) {
+    ASSERT_LT(norm(sub(r.pt_list[i], nodes[i])), 1e-6f) << i;
+    const SifVec want = value(r.pt_list[i]);
+    EXPECT_FLOAT_EQ(r.ki[i], want.mode[0]) << i;
+    EXPECT_FLOAT_EQ(r.kii[i], want.mode[1]) << i;
+    EXPECT_FLOAT_EQ(r.kiii[i], want.mode[2]) << i;
+  }
 }
 
 TEST_F(CrkSifsStore, DriverFallsBackToGeometryPointsAndKeepsTheOptions)
