@@ -6,6 +6,7 @@
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_grow_int.h"
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_lib.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_sup_int.h"
 #include "Gbl/gbl_chk.h"
@@ -46,11 +47,17 @@ surface_transition(Vertex *, Vertex *, GeoPoint *, float *, GeoPoint[2], int *, 
   return 0;
 }
 
+// The crack faces bounded by loops of the edges, region by region, appended to *out.
 int
-faces_from_edges(float *, int, Edge **, int, Region **, std::vector<Face *> *)
+faces_from_edges(float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, std::vector<Face *> *out)
 {
-  utl_echo_printf("ThreeDCrk: crack faces cannot be built from edges in this build.\n");
-  return 0;
+  int n_faces = 10;
+  Face **faces = static_cast<Face **>(utl_calloc(static_cast<size_t>(n_faces), sizeof(Face *)));
+  const int ok = crk_lib_FaceFromEdgesInReg(tol, n_edges, edges, n_reg, regs, &n_faces, &faces);
+  if (ok)
+    out->insert(out->end(), faces, faces + n_faces);
+  utl_free(faces);
+  return ok;
 }
 
 // ---- Small helpers.
