@@ -10,12 +10,14 @@
 #include "Gbl/gbl_geoadd.h"
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_defs.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,8 @@ protected:
   Made faces_from(std::vector<Edge *> edges, Region *reg)
   {
     Made m;
-    int nf = 2, na = 1;
-    Face **f = static_cast<Face **>(utl_calloc(2, sizeof(Face *)));
+    int nf = 1, na = 1;
+    Face **f = static_cast<Face **>(utl_calloc(1, sizeof(Face *)));
     Edge **a = static_cast<Edge **>(utl_calloc(1, sizeof(Edge *)));
     m.ok = crk_lib_FaceFromEdges(&tol, static_cast<int>(edges.size()), edges.data(), reg, &nf, &f, &na, &a);
     m.faces.assign(f, f + nf);
@@ -129,6 +131,18 @@ protected:
     return m;
   }
 };
+
+// A half disc of a diameter and k chords: its only corners are the two ends of the diameter.
+std::vector<P2>
+half_disc(int k)
+{
+  std::vector<P2> c = {{0.2f, 0.5f}, {0.8f, 0.5f}};
+  for (int i = 1; i < k; i++) {
+    const double a = M_PI * i / k;
+    c.push_back({static_cast<float>(0.5 + 0.3 * std::cos(a)), static_cast<float>(0.5 + 0.3 * std::sin(a))});
+  }
+  return c;
+}
 
 TEST_F(CrkLibFaces, LoopsBecomeThreeAndFourSidedFacesCoveringTheirArea)
 {
@@ -219,6 +233,8 @@ TEST_F(CrkLibFaces, LoopsThatCannotBeCutOrClosedAreRefused)
        {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.6f, 0.4f}, {0.4f, 0.6f}, {0.2f, 0.8f}},
        5,
        ""},
+      // Seen from either end of the diameter, no chord of the arc lies across: nothing to split.
+      {"half disc", half_disc(20), 20, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,40 +308,57 @@ TEST_F(CrkLibFaces, RegionByRegionEveryLoopBecomesAFace)
   check("faces");
 }
 
-// The foot of the corner's perpendicular must lie inside its edge, away from its ends.
-TEST_F(CrkLibFaces, AClosestPointNearTheStartOfItsEdgeIsRefused)
+// The foot of the corner's perpendicular must lie inside its edge, away from its ends, on a
+// straight edge and on a B-spline edge through evenly spaced points of the same line.
+TEST_F(CrkLibFaces, AClosestPointNearTheEndsOfItsEdgeIsRefused)
 {
   struct Case {
     float t;
     int found;
   };
   const Case cases[] = {{0.02f, 0}, {0.03f, 1}, {0.5f, 1}, {0.97f, 1}, {0.98f, 0}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.t);
-    reset();
-    build_box();
-    // Corner 0 sees only edge 2, which runs from (0.25, 0.3) to (0.75, 0.3).
-    const float x = 0.25f + 0.5f * c.t;
-    std::vector<P2> corners = {{x, 0.8f}, {0.1f, 0.55f}, {0.25f, 0.3f}, {0.75f, 0.3f}, {0.9f, 0.55f}};
-    std::vector<Edge *> edges = polygon(corners);
-    LoopOfEdges loop;
-    loop.edges = edges;
-    loop.n_edges = 5;
-    for (P2 q : corners)
-      loop.vts.push_back(geo_vertex_at(q.x, q.y, z));
-    loop.vts.push_back(loop.vts[0]);
-    loop.n_vts = 6;
-    EdgPnt ept{};
-    EXPECT_EQ(crk_lib_ClosestLoopEdge(&loop, nullptr, 0, loop.vts[0], 0, region_of(edges[0]), &tol, &ept),
-              c.found);
-    if (c.found) {
-      EXPECT_EQ(ept.edge, edges[2]);
-      EXPECT_NEAR(ept.x, x, 1e-4);
-      EXPECT_NEAR(ept.y, 0.3f, 1e-4);
-    } else {
-      EXPECT_EQ(ept.edge, nullptr);
+  for (bool spline : {false, true})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << c.t << (spline ? " spline" : " line"));
+      reset();
+      build_box();
+      // Corner 0 sees only edge 2, which runs from (0.25, 0.3) to (0.75, 0.3).
+      const float x = 0.25f + 0.5f * c.t;
+      const std::vector<P2> corners = {{x, 0.8f}, {0.1f, 0.55f}, {0.25f, 0.3f}, {0.75f, 0.3f}, {0.9f, 0.55f}};
+      std::vector<Edge *> edges;
+      for (size_t i = 0; i < corners.size(); i++) {
+        const P2 a = corners[i], b = corners[(i + 1) % corners.size()];
+        if (i != 2 || !spline) {
+          edges.push_back(wire({a.x, a.y, z}, {b.x, b.y, z}));
+          continue;
+        }
+        std::vector<Map_pnt> pts;
+        for (int k = 0; k <= 4; k++)
+          pts.push_back(point({a.x + (b.x - a.x) * k / 4, 0.3f, z}));
+        CreateEdgeDsc d{RegData{nullptr, GEO}, 5, pts.data()};
+        Edge *e = nullptr;
+        ASSERT_EQ(GblCreateNewEdge(&d, &tol, &e), 1) << messages();
+        ASSERT_EQ(reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, crksup::arg(e->a_ptr), 0, 0, 0)), BSPL_EDGE);
+        edges.push_back(e);
+      }
+      LoopOfEdges loop;
+      loop.edges = edges;
+      loop.n_edges = 5;
+      for (P2 q : corners)
+        loop.vts.push_back(geo_vertex_at(q.x, q.y, z));
+      loop.vts.push_back(loop.vts[0]);
+      loop.n_vts = 6;
+      EdgPnt ept{};
+      EXPECT_EQ(crk_lib_ClosestLoopEdge(&loop, nullptr, 0, loop.vts[0], 0, region_of(edges[0]), &tol, &ept),
+                c.found);
+      if (c.found) {
+        EXPECT_EQ(ept.edge, edges[2]);
+        EXPECT_NEAR(ept.x, x, 1e-4);
+        EXPECT_NEAR(ept.y, 0.3f, 1e-4);
+      } else {
+        EXPECT_EQ(ept.edge, nullptr);
+      }
     }
-  }
 }
 
 TEST_F(CrkLibFaces, SegmentsInTheRegionAndAcrossEdges)
@@ -344,8 +377,8 @@ TEST_F(CrkLibFaces, SegmentsInTheRegionAndAcrossEdges)
       {"inside", {0.1f, 0.1f, 0.1f}, {0.9f, 0.9f, 0.3f}, 1},
       {"leaves before the middle", {0.5f, 0.5f, 0.2f}, {0.5f, 0.5f, -1.8f}, 2},
       {"leaves after the middle", {0.5f, 0.5f, 0.1f}, {0.5f, 0.5f, 1.5f}, 2},
-      // The middle a few millionths below the new face.
-      {"middle on the new face", {0.5f, 0.5f, 0.3f}, {0.5f, 0.5f, 0.69999f}, 0},
+      // The region's inclusion test already refuses points that close to a single face.
+      {"through the new face", {0.5f, 0.5f, 0.3f}, {0.5f, 0.5f, 0.7f}, 2},
   };
   for (const Case &c : in_reg) {
     SCOPED_TRACE(c.name);
