@@ -49,7 +49,8 @@ surface_transition(Vertex *, Vertex *, GeoPoint *, float *, GeoPoint[2], int *, 
 
 // The crack faces bounded by loops of the edges, region by region, appended to *out.
 int
-faces_from_edges(float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, std::vector<Face *> *out)
+faces_from_edges(
+    float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, std::vector<Face *> *out)
 {
   int n_faces = 10;
   Face **faces = static_cast<Face **>(utl_calloc(static_cast<size_t>(n_faces), sizeof(Face *)));

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 using namespace crksup;
@@ -147,7 +148,8 @@ map_point(const GeoPoint &p, float tol, Vertex *v)
   return m;
 }
 
-// The bend of a B-spline edge's control net: the sum of the turning angles at its inner points.
+// The bend of a B-spline edge's control net: the sum of the turning angles (the departures from
+// a straight continuation) at its inner points.
 float
 net_bend(Spl_crv *crv)
 {
@@ -173,7 +175,8 @@ bent(Edge *e)
 }
 
 bool
-segments_meet(const GeoPoint &from, const GeoPoint &to, const GeoPoint &a, const GeoPoint &b, float tol)
+segments_meet(
+    const GeoPoint &from, const GeoPoint &to, const GeoPoint &a, const GeoPoint &b, float tol)
 {
   GeoLine seg{from, sub(to, from)};
   GeoLine bseg{a, sub(b, a)};
@@ -218,8 +221,9 @@ struct SearchResult {
 };
 
 // Every loop through the start edge, keeping the shortest with an edge that is not a crack edge.
-// The loop that was best before the best one is the second best; without one, the shortest of
-// those found after the best stands in for it.
+// The loop that was best before the best one is the second best. When the best was the first
+// loop found there is none; paths longer than the best are cut off, so the loops found after it
+// are as long as it, and the first of them stands in for the second best.
 SearchResult
 search_loops(Edge *s, float total)
 {
@@ -237,7 +241,8 @@ search_loops(Edge *s, float total)
     l.vts.push_back(first);
     l.n_vts = 1;
     crk_lib_UnloadStack(&l);
-    const bool usable = std::any_of(l.edges.begin(), l.edges.end(), [](Edge *e) { return !is_crack_edge(e); });
+    const bool usable =
+        std::any_of(l.edges.begin(), l.edges.end(), [](Edge *e) { return !is_crack_edge(e); });
     if (usable) {
       const float len = loop_length(l);
       if (!r.have_best || len < best_length) {
@@ -462,7 +467,8 @@ crk_lib_CrossEdges(GeoPoint *pt0, GeoPoint *pt1, int n_edges, Edge **edges, floa
 }
 
 int
-crk_lib_LineCloseToEdge(int pos0, int pos1, LoopOfEdges *loop, float *tol, GeoPoint *pt0, GeoPoint *pt1)
+crk_lib_LineCloseToEdge(
+    int pos0, int pos1, LoopOfEdges *loop, float *tol, GeoPoint *pt0, GeoPoint *pt1)
 {
   const GeoPoint d = sub(*pt1, *pt0);
   const float dd = dot(d, d);
@@ -612,8 +618,9 @@ crk_lib_BreakLoop(float *tol, LoopOfEdges *loop, Region *reg, Edge **new_edge, E
   for (int i = 0; i < n; i++) {
     if (angles[static_cast<size_t>(i)] > corner_limit)
       continue;
-    if (crk_lib_ClosestLoopEdge(loop, angles.data(), corner_limit, loop->vts[static_cast<size_t>(i)], i, reg,
-                                tol, &found[static_cast<size_t>(i)])) {
+    if (crk_lib_ClosestLoopEdge(loop, angles.data(), corner_limit,
+                                loop->vts[static_cast<size_t>(i)], i, reg, tol,
+                                &found[static_cast<size_t>(i)])) {
       has[static_cast<size_t>(i)] = 1;
       n_found++;
       brk = i;
@@ -628,7 +635,8 @@ crk_lib_BreakLoop(float *tol, LoopOfEdges *loop, Region *reg, Edge **new_edge, E
       Vertex *v = loop->vts[static_cast<size_t>(i)];
       const EdgPnt &f = found[static_cast<size_t>(i)];
       const GeoPoint at{f.x, f.y, f.z};
-      const float a0 = angle_about(v, at, near_end(loop->edges[static_cast<size_t>(wrap(i - 1, n))], v));
+      const float a0 =
+          angle_about(v, at, near_end(loop->edges[static_cast<size_t>(wrap(i - 1, n))], v));
       const float a1 = angle_about(v, at, near_end(loop->edges[static_cast<size_t>(i)], v));
       if (a0 + a1 > max_sum && std::fabs(a0 - a1) < min_diff && std::fabs(a0) < half_pi &&
           std::fabs(a1) < half_pi) {
@@ -845,19 +853,15 @@ edge_in_region(Edge *e, Region *reg)
   if (eu->upptr != LOOPUSE || !eu->up.eulu_ptr)
     return false;
   Faceuse *fu = eu->up.eulu_ptr->lufu_ptr;
-  return fu && (shell_in(fu->fus_ptr, reg) || (fu->fufu_mate_ptr && shell_in(fu->fufu_mate_ptr->fus_ptr, reg)));
+  return fu && (shell_in(fu->fus_ptr, reg) ||
+                (fu->fufu_mate_ptr && shell_in(fu->fufu_mate_ptr->fus_ptr, reg)));
 }
 
 } // namespace
 
 int
-crk_lib_FaceFromEdgesInReg(float *tol,
-                           int n_edges,
-                           Edge **edges,
-                           int n_reg,
-                           Region **regs,
-                           int *n_faces,
-                           Face ***faces)
+crk_lib_FaceFromEdgesInReg(
+    float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, int *n_faces, Face ***faces)
 {
   std::vector<Edge *> all(edges, edges + std::max(0, n_edges));
   int cap = *n_faces, count = 0, errors = 0;
@@ -869,7 +873,8 @@ crk_lib_FaceFromEdgesInReg(float *tol,
     int nf = 5, na = 5;
     Face **f = static_cast<Face **>(utl_calloc(static_cast<size_t>(nf), sizeof(Face *)));
     Edge **a = static_cast<Edge **>(utl_calloc(static_cast<size_t>(na), sizeof(Edge *)));
-    if (!crk_lib_FaceFromEdges(tol, static_cast<int>(sel.size()), sel.data(), regs[r], &nf, &f, &na, &a))
+    if (!crk_lib_FaceFromEdges(tol, static_cast<int>(sel.size()), sel.data(), regs[r], &nf, &f, &na,
+                               &a))
       errors++;
     for (int i = 0; i < nf; i++)
       append_grown(&count, &cap, faces, f[i], 10);

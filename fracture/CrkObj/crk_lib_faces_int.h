@@ -78,10 +78,12 @@ int crk_lib_ClearSkipEdges(Edge *edge);
 
 /// 2 the loop is a valid patch, 1 an edge was added through reg (*new_edge, and *split_edge
 /// when an edge was split for it; the search must restart), 0 the loop cannot be used.
-int crk_lib_BreakLoop(float *tol, LoopOfEdges *loop, Region *reg, Edge **new_edge, Edge **split_edge);
+int
+crk_lib_BreakLoop(float *tol, LoopOfEdges *loop, Region *reg, Edge **new_edge, Edge **split_edge);
 /// The chord cutting off the first sharp corner (at most 95 degrees) whose chord lies in reg,
 /// made as an edge when it crosses no loop edge and passes no other loop vertex; 0 otherwise.
-int crk_lib_CutOffTriangle(LoopOfEdges *loop, float *angles, Region *reg, float *tol, Edge **new_edge);
+int
+crk_lib_CutOffTriangle(LoopOfEdges *loop, float *angles, Region *reg, float *tol, Edge **new_edge);
 /// The nearest point, seen from the corner at position pos, on a loop edge not next to it that
 /// can be reached through reg without meeting the loop, projected onto its edge into *ept; 0
 /// (ept emptied) when there is none. angles and corner_limit are not read.
@@ -97,6 +99,7 @@ int crk_lib_ClosestLoopEdge(LoopOfEdges *loop,
 /// ends, B-spline edges by their inner control polygon).
 int crk_lib_CrossEdges(GeoPoint *pt0, GeoPoint *pt1, int n_edges, Edge **edges, float *tol);
 /// 1 when no loop vertex other than those at pos0 and pos1 lies within 5 *tol of the segment.
-int crk_lib_LineCloseToEdge(int pos0, int pos1, LoopOfEdges *loop, float *tol, GeoPoint *pt0, GeoPoint *pt1);
+int crk_lib_LineCloseToEdge(
+    int pos0, int pos1, LoopOfEdges *loop, float *tol, GeoPoint *pt0, GeoPoint *pt1);
 
 #endif

@@ -123,7 +123,8 @@ protected:
     int nf = 1, na = 1;
     Face **f = static_cast<Face **>(utl_calloc(1, sizeof(Face *)));
     Edge **a = static_cast<Edge **>(utl_calloc(1, sizeof(Edge *)));
-    m.ok = crk_lib_FaceFromEdges(&tol, static_cast<int>(edges.size()), edges.data(), reg, &nf, &f, &na, &a);
+    m.ok = crk_lib_FaceFromEdges(&tol, static_cast<int>(edges.size()), edges.data(), reg, &nf, &f,
+                                 &na, &a);
     m.faces.assign(f, f + nf);
     m.added.assign(a, a + na);
     utl_free(f);
@@ -139,7 +140,8 @@ half_disc(int k)
   std::vector<P2> c = {{0.2f, 0.5f}, {0.8f, 0.5f}};
   for (int i = 1; i < k; i++) {
     const double a = M_PI * i / k;
-    c.push_back({static_cast<float>(0.5 + 0.3 * std::cos(a)), static_cast<float>(0.5 + 0.3 * std::sin(a))});
+    c.push_back(
+        {static_cast<float>(0.5 + 0.3 * std::cos(a)), static_cast<float>(0.5 + 0.3 * std::sin(a))});
   }
   return c;
 }
@@ -156,9 +158,14 @@ TEST_F(CrkLibFaces, LoopsBecomeThreeAndFourSidedFacesCoveringTheirArea)
       {"triangle", {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}}}, 1, 0, 0.18},
       {"square", {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}}}, 1, 0, 0.36},
       // The chord of every sharp corner runs through the vertex on the long side: one face.
-      {"four edges, three corners", {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.5f}, {0.2f, 0.8f}}}, 1, 0, 0.18},
+      {"four edges, three corners",
+       {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.5f}, {0.2f, 0.8f}}},
+       1,
+       0,
+       0.18},
       {"two triangles",
-       {{{0.2f, 0.2f}, {0.45f, 0.2f}, {0.2f, 0.45f}}, {{0.55f, 0.55f}, {0.8f, 0.55f}, {0.55f, 0.8f}}},
+       {{{0.2f, 0.2f}, {0.45f, 0.2f}, {0.2f, 0.45f}},
+        {{0.55f, 0.55f}, {0.8f, 0.55f}, {0.55f, 0.8f}}},
        2,
        0,
        0.0625},
@@ -175,7 +182,11 @@ TEST_F(CrkLibFaces, LoopsBecomeThreeAndFourSidedFacesCoveringTheirArea)
        0,
        0.18},
       // Five corners: split from a corner across to the opposite side.
-      {"pentagon", {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.9f, 0.5f}, {0.5f, 0.85f}, {0.1f, 0.5f}}}, 2, 1, 0},
+      {"pentagon",
+       {{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.9f, 0.5f}, {0.5f, 0.85f}, {0.1f, 0.5f}}},
+       2,
+       1,
+       0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,7 +233,9 @@ TEST_F(CrkLibFaces, LoopsThatCannotBeCutOrClosedAreRefused)
     const char *told;
   };
   const Case cases[] = {
-      {"two edges", {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}}, 2,
+      {"two edges",
+       {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}},
+       2,
        "crk_lib_FaceFromEdges: Error adding face; 2 edges\n"},
       {"three edges that do not close",
        {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}},
@@ -268,7 +281,8 @@ TEST_F(CrkLibFaces, AFaceThatCannotBeMadeFailsTheRegionAndEachRegionMakesItsOwn)
     const Made m = faces_from(edges, first_box);
     EXPECT_EQ(m.ok, 0);
     EXPECT_EQ(m.faces.size(), 1u);
-    EXPECT_NE(cap.text().find("crk_lib_CreateFace:  Edges not in same region.\n"), std::string::npos)
+    EXPECT_NE(cap.text().find("crk_lib_CreateFace:  Edges not in same region.\n"),
+              std::string::npos)
         << cap.text();
     check("one region");
   }
@@ -324,7 +338,8 @@ TEST_F(CrkLibFaces, AClosestPointNearTheEndsOfItsEdgeIsRefused)
       build_box();
       // Corner 0 sees only edge 2, which runs from (0.25, 0.3) to (0.75, 0.3).
       const float x = 0.25f + 0.5f * c.t;
-      const std::vector<P2> corners = {{x, 0.8f}, {0.1f, 0.55f}, {0.25f, 0.3f}, {0.75f, 0.3f}, {0.9f, 0.55f}};
+      const std::vector<P2> corners = {
+          {x, 0.8f}, {0.1f, 0.55f}, {0.25f, 0.3f}, {0.75f, 0.3f}, {0.9f, 0.55f}};
       std::vector<Edge *> edges;
       for (size_t i = 0; i < corners.size(); i++) {
         const P2 a = corners[i], b = corners[(i + 1) % corners.size()];
@@ -338,7 +353,9 @@ TEST_F(CrkLibFaces, AClosestPointNearTheEndsOfItsEdgeIsRefused)
         CreateEdgeDsc d{RegData{nullptr, GEO}, 5, pts.data()};
         Edge *e = nullptr;
         ASSERT_EQ(GblCreateNewEdge(&d, &tol, &e), 1) << messages();
-        ASSERT_EQ(reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, crksup::arg(e->a_ptr), 0, 0, 0)), BSPL_EDGE);
+        ASSERT_EQ(
+            reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, crksup::arg(e->a_ptr), 0, 0, 0)),
+            BSPL_EDGE);
         edges.push_back(e);
       }
       LoopOfEdges loop;
@@ -349,7 +366,8 @@ TEST_F(CrkLibFaces, AClosestPointNearTheEndsOfItsEdgeIsRefused)
       loop.vts.push_back(loop.vts[0]);
       loop.n_vts = 6;
       EdgPnt ept{};
-      EXPECT_EQ(crk_lib_ClosestLoopEdge(&loop, nullptr, 0, loop.vts[0], 0, region_of(edges[0]), &tol, &ept),
+      EXPECT_EQ(crk_lib_ClosestLoopEdge(&loop, nullptr, 0, loop.vts[0], 0, region_of(edges[0]),
+                                        &tol, &ept),
                 c.found);
       if (c.found) {
         EXPECT_EQ(ept.edge, edges[2]);
@@ -423,8 +441,9 @@ TEST_F(CrkLibFaces, TheLoopSearchClosesASquareAndRunsOutOfPaths)
   ASSERT_EQ(loop.n_vts, 5);
   EXPECT_EQ(loop.vts[4], loop.vts[0]);
   for (int i = 0; i < 4; i++)
-    EXPECT_TRUE(crksup::has_end(loop.edges[static_cast<size_t>(i)], loop.vts[static_cast<size_t>(i)]) &&
-                crksup::has_end(loop.edges[static_cast<size_t>(i)], loop.vts[static_cast<size_t>(i + 1)]));
+    EXPECT_TRUE(
+        crksup::has_end(loop.edges[static_cast<size_t>(i)], loop.vts[static_cast<size_t>(i)]) &&
+        crksup::has_end(loop.edges[static_cast<size_t>(i)], loop.vts[static_cast<size_t>(i + 1)]));
   // The square has no other way round.
   EXPECT_EQ(crk_lib_BackToLastFork(), 0);
   // A path longer than allowed is cut at once.
