@@ -14,6 +14,8 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
+#include <string>
+
 // ---- The current flaw ----
 
 struct CtrlPtLib {
@@ -134,5 +136,16 @@ int crk_lib_FaceFromEdgesInReg(float *tol, int n_edges, Edge **edges, int n_reg,
 int crk_lib_CreateFace(int n_edges, Edge **edges, Region *reg, Face **face);
 
 // crk_lib_LineInReg and crk_lib_NumRegionsOfEdges: CrkObj/crk_sup.h.
+
+// ---- Writing a placed template ----
+
+/// The flaw description file of a placed template (its trans_ fields) under name; 1 when
+/// written, 0 for a null or inconsistent template or a file that could not be written.
+int crk_lib_WriteFlawFile(ArbCrackPointDesc desc, const char *name);
+/// The front points of a placed template, one "x y z" line each, under crk_lib_FrontFileName
+/// of name; 1 when written, else 0 as above.
+int crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name);
+/// name with ".frt" appended unless the text after its last '.' is exactly "frt".
+std::string crk_lib_FrontFileName(const char *name);
 
 #endif
