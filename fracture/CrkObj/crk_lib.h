@@ -88,9 +88,11 @@ struct ArbCrackInfo {
 
 /// Builds, places and inserts one batch flaw; the insertion's result, 0 on failure.
 int crk_lib_CreateFlaw(ArbCrackInfo *info);
-/// Reads a simple flaw file and inserts it; with auto_flag 0 the name is asked for.
+/// Reads a simple flaw file and inserts it; with auto_flag 0 the name is asked for. A malformed
+/// file is refused with a caution: nothing inserted, no current flaw.
 void crk_lib_ReadFlaw(int auto_flag, const char *name);
-/// Reads a flaw description file into the current flaw; 1 when read.
+/// Reads a flaw description file into the current flaw; 1 when read, 0 with no current flaw
+/// when there was no name or the file could not be opened or was malformed.
 int crk_lib_ReadFlawFile(int auto_flag, const char *name);
 
 // ---- Insertion ----

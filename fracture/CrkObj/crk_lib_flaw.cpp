@@ -128,7 +128,8 @@ crk_lib_FillGlobalData(ArbCrackPointDesc desc)
   for (int i = 0; i < desc->num_ctrl_edges; i++) {
     const CtrlEdge &c = desc->ctrl_edges[i];
     if (c.ctrl_pt0 < 0 || c.ctrl_pt0 >= desc->num_ctrl_pts || c.ctrl_pt1 < 0 ||
-        c.ctrl_pt1 >= desc->num_ctrl_pts || c.num_intr_pts < 0 || (c.num_intr_pts > 0 && !c.trans_intr_pts))
+        c.ctrl_pt1 >= desc->num_ctrl_pts || c.num_intr_pts < 0 ||
+        (c.num_intr_pts > 0 && !c.trans_intr_pts))
       return;
   }
   CrkLibFlaw &f = state().flaw;
@@ -230,7 +231,8 @@ ArbRotatePoints(int axis[3], float angle[3], int n, ArbPoint *in, ArbPoint *out,
   }
   for (int i = 0; i < n; i++) {
     const ArbPoint p = in[i];
-    out[i] = {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z, r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z,
+    out[i] = {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z,
+              r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z,
               r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z};
   }
 }

@@ -42,14 +42,14 @@ enum class Shape { None, Qrtr, Half, Full, Part, ExtHalf, Through, Donut };
 struct ShapeInfo {
   const char *name;
   Shape shape;
-  int dims;       ///< dimensions after the name
-  int batch_pts;  ///< front points of a batch flaw that gives none
-  int file_pts;   ///< front points of a simple flaw file
+  int dims;      ///< dimensions after the name
+  int batch_pts; ///< front points of a batch flaw that gives none
+  int file_pts;  ///< front points of a simple flaw file
 };
 
 constexpr ShapeInfo kShapes[] = {
-    {"QrtrEllipse", Shape::Qrtr, 2, 24, 24},          {"HalfEllipse", Shape::Half, 2, 48, 48},
-    {"FullEllipse", Shape::Full, 2, 128, 128},        {"PartEllipse", Shape::Part, 3, 128, 128},
+    {"QrtrEllipse", Shape::Qrtr, 2, 24, 24},         {"HalfEllipse", Shape::Half, 2, 48, 48},
+    {"FullEllipse", Shape::Full, 2, 128, 128},       {"PartEllipse", Shape::Part, 3, 128, 128},
     {"ExtHalfEllipse", Shape::ExtHalf, 3, 128, 128}, {"ThroughCrk", Shape::Through, 4, 48, 48},
     {"DonutCrk", Shape::Donut, 4, 0, 128},
 };
@@ -89,7 +89,12 @@ build_template(Shape shape, const float d[4], int num_pts, int fit, int inner, i
 
 // Places the template, makes it the current flaw, inserts it and frees the template.
 int
-place_and_insert(ArbCrackPointDesc desc, int axis[3], float angle[3], int euler, float trans[3], int front_region,
+place_and_insert(ArbCrackPointDesc desc,
+                 int axis[3],
+                 float angle[3],
+                 int euler,
+                 float trans[3],
+                 int front_region,
                  float front_radius)
 {
   ArbPlaceTemplate(desc, axis, angle, euler, trans);
@@ -105,16 +110,8 @@ place_and_insert(ArbCrackPointDesc desc, int axis[3], float angle[3], int euler,
 }
 
 void
-caution(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-
-void
-caution(const char *fmt, ...)
+caution(const char *text)
 {
-  char text[160];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(text, sizeof text, fmt, ap);
-  va_end(ap);
   if (uikglobal.gbl_message)
     uikglobal.gbl_message(Caution, text);
 }
@@ -131,8 +128,7 @@ file_name(int auto_flag, const char *name)
 // ---- Reading words ----
 
 // Shows why the file is refused; false, for the reader to pass up.
-bool
-refuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+bool refuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 bool
 refuse(const char *fmt, ...)
@@ -142,7 +138,7 @@ refuse(const char *fmt, ...)
   va_start(ap, fmt);
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  caution("%s", text);
+  caution(text);
   return false;
 }
 
@@ -219,7 +215,10 @@ public:
     return true;
   }
 
-  bool point(const char *inside, GeoPoint &p) { return real(inside, p.x) && real(inside, p.y) && real(inside, p.z); }
+  bool point(const char *inside, GeoPoint &p)
+  {
+    return real(inside, p.x) && real(inside, p.y) && real(inside, p.z);
+  }
 
 private:
   static bool is_space(int c)
@@ -278,7 +277,8 @@ read_simple(WordReader &in, SimpleFlaw &s)
         if (i < shape->dims && !in.real(shape->name, s.dims[i]))
           return false;
       }
-      if (shape->shape == Shape::Donut && !(in.integer(shape->name, s.inner) && in.integer(shape->name, s.outer)))
+      if (shape->shape == Shape::Donut &&
+          !(in.integer(shape->name, s.inner) && in.integer(shape->name, s.outer)))
         return false;
     } else if (w == "Translation:") {
       for (float &t : s.trans)
@@ -464,7 +464,8 @@ valid_for_writing(ArbCrackPointDesc desc)
   for (int k = 0; k < desc->num_ctrl_edges; k++) {
     const CtrlEdge &e = desc->ctrl_edges[k];
     if (e.ctrl_pt0 < 0 || e.ctrl_pt0 >= desc->num_ctrl_pts || e.ctrl_pt1 < 0 ||
-        e.ctrl_pt1 >= desc->num_ctrl_pts || e.num_intr_pts < 0 || (e.num_intr_pts > 0 && !e.trans_intr_pts))
+        e.ctrl_pt1 >= desc->num_ctrl_pts || e.num_intr_pts < 0 ||
+        (e.num_intr_pts > 0 && !e.trans_intr_pts))
       return false;
   }
   return true;
@@ -498,8 +499,8 @@ crk_lib_CreateFlaw(ArbCrackInfo *info)
   ArbCrackPointDesc desc = build_template(shape->shape, info->crk_len, num_pts, fit, 0, 0);
   if (!desc)
     return 0;
-  return place_and_insert(desc, info->rot_axis, info->rot_deg, info->euler_rot, info->trans, info->front_region,
-                          info->front_radius);
+  return place_and_insert(desc, info->rot_axis, info->rot_deg, info->euler_rot, info->trans,
+                          info->front_region, info->front_radius);
 }
 
 void
@@ -518,7 +519,8 @@ crk_lib_ReadFlaw(int auto_flag, const char *name)
     return;
   if (!s.shape)
     return;
-  ArbCrackPointDesc desc = build_template(s.shape->shape, s.dims, s.shape->file_pts, 0, s.inner, s.outer);
+  ArbCrackPointDesc desc =
+      build_template(s.shape->shape, s.dims, s.shape->file_pts, 0, s.inner, s.outer);
   if (!desc)
     return;
   place_and_insert(desc, s.axis, s.angle, 0, s.trans, 0, 0.0f);

@@ -26,7 +26,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 struct DescDeleter {
-  void operator()(arbCrackPointsDescRec *d) const { ArbFreeCrackPointDesc(d); }
+  void operator()(arbCrackPointsDescRec *d) const
+  {
+    ArbFreeCrackPointDesc(d);
+  }
 };
 using Desc = std::unique_ptr<arbCrackPointsDescRec, DescDeleter>;
 
@@ -57,7 +60,8 @@ mul(const M3 &a, const M3 &b)
 ArbPoint
 times(const M3 &m, const ArbPoint &p)
 {
-  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z,
+          m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
           m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
 }
 
@@ -157,13 +161,16 @@ TEST(FlawPlacement, AxisRotationsApplyTheFirstFirstAndEulerAnglesAreRzRxRy)
     ArbRotatePoints(axis, angle, 3, const_cast<ArbPoint *>(in), out, c.euler);
     for (int i = 0; i < 3; i++)
       expect_near(out[i], times(c.expected, in[i]), 1e-12,
-                  "axes " + std::to_string(c.axis[0]) + std::to_string(c.axis[1]) + std::to_string(c.axis[2]) +
-                      " euler " + std::to_string(c.euler) + " point " + std::to_string(i));
+                  "axes " + std::to_string(c.axis[0]) + std::to_string(c.axis[1]) +
+                      std::to_string(c.axis[2]) + " euler " + std::to_string(c.euler) + " point " +
+                      std::to_string(i));
   }
   // The order matters: the other order gives another point.
   const ArbPoint swapped = times(mul(rot(2, 30), rot(0, 45)), in[1]);
   const ArbPoint right = times(mul(rot(0, 45), rot(2, 30)), in[1]);
-  EXPECT_GT(std::fabs(swapped.x - right.x) + std::fabs(swapped.y - right.y) + std::fabs(swapped.z - right.z), 0.1);
+  EXPECT_GT(std::fabs(swapped.x - right.x) + std::fabs(swapped.y - right.y) +
+                std::fabs(swapped.z - right.z),
+            0.1);
 }
 
 TEST(FlawPlacement, TranslationAddsToEveryPointInPlace)
@@ -202,7 +209,8 @@ TEST_F(FlawTest, PlacedPlaneOffsetIsMinusNormalDotFirstPointAndReachesTheCurrent
   float trans[3] = {float(3 * n.x), float(3 * n.y), float(3 * n.z)}; // along the placed normal
   ArbPlaceTemplate(d.get(), axis, angle, 0, trans);
 
-  expect_near({d->trans_plane_eqn[0], d->trans_plane_eqn[1], d->trans_plane_eqn[2]}, n, 1e-12, "normal");
+  expect_near({d->trans_plane_eqn[0], d->trans_plane_eqn[1], d->trans_plane_eqn[2]}, n, 1e-12,
+              "normal");
   const ArbPoint p0 = d->ctrl_pts[0].trans_coords;
   const double dd = -(n.x * p0.x + n.y * p0.y + n.z * p0.z);
   EXPECT_NEAR(d->trans_plane_eqn[3], dd, 1e-12);
@@ -214,7 +222,8 @@ TEST_F(FlawTest, PlacedPlaneOffsetIsMinusNormalDotFirstPointAndReachesTheCurrent
   moved = {moved.x + trans[0], moved.y + trans[1], moved.z + trans[2]};
   expect_near(arc.trans_intr_pts[0], moved, 1e-6, "interior point");
   ArbPoint c = times(r, d->plane_centroid);
-  expect_near(d->trans_plane_centroid, {c.x + trans[0], c.y + trans[1], c.z + trans[2]}, 1e-6, "centroid");
+  expect_near(d->trans_plane_centroid, {c.x + trans[0], c.y + trans[1], c.z + trans[2]}, 1e-6,
+              "centroid");
 
   crk_lib_FillGlobalData(d.get());
   const CrkLibFlaw &f = crk_lib_flaw();
@@ -241,7 +250,8 @@ TEST_F(FlawTest, FillGlobalDataLaysEachEdgeOutStartInteriorEnd)
     EXPECT_EQ(f.ctrl_pts[i].pt_num, i);
     EXPECT_EQ(f.ctrl_pts[i].location, d->ctrl_pts[i].location);
     EXPECT_EQ(f.ctrl_pts[i].vt, nullptr);
-    expect_same(f.ctrl_pts[i].coord, d->ctrl_pts[i].trans_coords, 1e-6, "point " + std::to_string(i));
+    expect_same(f.ctrl_pts[i].coord, d->ctrl_pts[i].trans_coords, 1e-6,
+                "point " + std::to_string(i));
   }
   bool curved = false;
   for (int i = 0; i < f.nlib_edges; i++) {
@@ -352,7 +362,8 @@ TEST_F(FlawTest, BatchFlawTakesEachShapesDefaultsAndPlacement)
     const CrkLibFlaw &f = crk_lib_flaw();
     ASSERT_GT(f.nctrl_pts, 0);
     expect_same(f.ctrl_pts[0].coord,
-                {c.expected->ctrl_pts[0].coords.x, c.expected->ctrl_pts[0].coords.y, 5.0}, 1e-6, c.info.crack_type);
+                {c.expected->ctrl_pts[0].coords.x, c.expected->ctrl_pts[0].coords.y, 5.0}, 1e-6,
+                c.info.crack_type);
     EXPECT_EQ(f.front_region, 1);
     EXPECT_EQ(f.front_radius, 0.25f);
   }
@@ -403,8 +414,8 @@ TEST_F(FlawTest, BatchFlawRefusesUnknownNamesAndLeavesNoFlaw)
   crk_lib_CreateFlaw(&good);
   ASSERT_GT(crk_lib_flaw().nctrl_pts, 0);
 
-  ArbCrackInfo bad[4] = {batch("qrtrellipse", 1, 1), batch("QrtrEllipse ", 1, 1), batch("DonutCrk", 1, 2, 3, 4),
-                         batch("", 1, 1)};
+  ArbCrackInfo bad[4] = {batch("qrtrellipse", 1, 1), batch("QrtrEllipse ", 1, 1),
+                         batch("DonutCrk", 1, 2, 3, 4), batch("", 1, 1)};
   // A name that fills the whole field without its terminator.
   ArbCrackInfo unterminated = batch("", 1, 1);
   std::memset(unterminated.crack_type, 'Q', sizeof unterminated.crack_type);
@@ -435,7 +446,8 @@ TEST_F(FlawTest, SimpleFileAppliesPlacementWhereverItStandsAndSkipsUnknownWords)
   expect_flaw_like(*d, "simple file");
   const CrkLibFlaw &f = crk_lib_flaw();
   for (int i = 0; i < f.nctrl_pts; i++)
-    expect_same(f.ctrl_pts[i].coord, d->ctrl_pts[i].trans_coords, 1e-6, "point " + std::to_string(i));
+    expect_same(f.ctrl_pts[i].coord, d->ctrl_pts[i].trans_coords, 1e-6,
+                "point " + std::to_string(i));
   EXPECT_EQ(f.front_region, 0);
   EXPECT_EQ(f.front_radius, 0.0f);
 }
@@ -466,13 +478,13 @@ TEST_F(FlawTest, SimpleFileRefusalsInsertNothing)
 {
   const std::string long_word(45, 'k');
   const char *const texts[] = {
-      "QrtrEllipse 1",                           // ends inside the shape's numbers
-      "QrtrEllipse 1 1 Rotation: z 90 x",        // ends inside the rotation
-      "QrtrEllipse 1 1 Translation: 1 2",        // ends inside the translation
-      "QrtrEllipse 1 x1",                        // not a number
-      "QrtrEllipse 1 nan",                       // not a finite number
+      "QrtrEllipse 1",                                     // ends inside the shape's numbers
+      "QrtrEllipse 1 1 Rotation: z 90 x",                  // ends inside the rotation
+      "QrtrEllipse 1 1 Translation: 1 2",                  // ends inside the translation
+      "QrtrEllipse 1 x1",                                  // not a number
+      "QrtrEllipse 1 nan",                                 // not a finite number
       "Rotation: zzzzzzzzzzzz 90 x 0 y 0 QrtrEllipse 1 1", // axis word longer than its field
-      "DonutCrk 1 2 0.5 1.5 1 0.5",              // a flag that is not an integer
+      "DonutCrk 1 2 0.5 1.5 1 0.5",                        // a flag that is not an integer
   };
   std::vector<std::string> all(std::begin(texts), std::end(texts));
   all.push_back(long_word + " QrtrEllipse 1 1");
@@ -588,11 +600,12 @@ TEST_F(FlawTest, DescriptionFileReportsUnknownWordsAndReadsOn)
   const int saved_print = print_echo;
   echo_file = echo;
   print_echo = 1;
-  const int read = crk_lib_ReadFlawFile(1, write("unknown", "crack_type QrtrEllipse stray_word\n"
-                                                            "control_points 2\n0 1\n0 0 0\n1 1\n1 0 0\n"
-                                                            "control_edges 1\n0 0 1\n1 1\n0\n"
-                                                            "plane_centroid 0.5 0 0\n")
-                                                  .c_str());
+  const int read =
+      crk_lib_ReadFlawFile(1, write("unknown", "crack_type QrtrEllipse stray_word\n"
+                                               "control_points 2\n0 1\n0 0 0\n1 1\n1 0 0\n"
+                                               "control_edges 1\n0 0 1\n1 1\n0\n"
+                                               "plane_centroid 0.5 0 0\n")
+                                  .c_str());
   echo_file = saved;
   print_echo = saved_print;
   std::rewind(echo);
@@ -674,7 +687,8 @@ TEST_F(FlawTest, FrontFileHoldsTheFrontChainInEdgeOrder)
   want.insert(want.end(), arc.trans_intr_pts, arc.trans_intr_pts + arc.num_intr_pts);
   want.push_back(q->ctrl_pts[arc.ctrl_pt1].trans_coords);
   for (size_t i = 0; i < got.size(); i++)
-    expect_near(got[i], want[i], g6(std::max({std::fabs(want[i].x), std::fabs(want[i].y), std::fabs(want[i].z)})),
+    expect_near(got[i], want[i],
+                g6(std::max({std::fabs(want[i].x), std::fabs(want[i].y), std::fabs(want[i].z)})),
                 "front point " + std::to_string(i));
 
   // A chain of several edges: each adds its interior points and its end, the first its start.
@@ -690,8 +704,9 @@ TEST_F(FlawTest, FrontFileHoldsTheFrontChainInEdgeOrder)
 TEST(FlawFrontFile, NameGetsTheExtensionUnlessItHasIt)
 {
   const std::pair<const char *, const char *> cases[] = {
-      {"flaw", "flaw.frt"},         {"flaw.frt", "flaw.frt"},         {"flaw.txt", "flaw.txt.frt"},
-      {"flaw.frtx", "flaw.frtx.frt"}, {"flaw.FRT", "flaw.FRT.frt"},   {"run.d/flaw", "run.d/flaw.frt"},
+      {"flaw", "flaw.frt"},         {"flaw.frt", "flaw.frt"},
+      {"flaw.txt", "flaw.txt.frt"}, {"flaw.frtx", "flaw.frtx.frt"},
+      {"flaw.FRT", "flaw.FRT.frt"}, {"run.d/flaw", "run.d/flaw.frt"},
       {"flaw.", "flaw..frt"},       {"a.frt.old", "a.frt.old.frt"},
   };
   for (const auto &c : cases)
