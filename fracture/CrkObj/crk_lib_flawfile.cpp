@@ -153,8 +153,13 @@ public:
     int c;
     while ((c = std::fgetc(fp_)) != EOF && is_space(c)) {
     }
-    if (c == EOF)
+    if (c == EOF) {
+      if (std::ferror(fp_)) {
+        refuse("The flaw file could not be read");
+        return -1;
+      }
       return 0;
+    }
     bool too_long = false;
     for (; c != EOF && !is_space(c); c = std::fgetc(fp_)) {
       if (w.size() < max)

@@ -653,6 +653,10 @@ TEST_F(FlawTest, MalformedDescriptionFilesAreRefused)
     EXPECT_EQ(crk_lib_flaw().nctrl_pts, 0) << c.what;
     EXPECT_EQ(crk_lib_flaw().nlib_edges, 0) << c.what;
   }
+  // A name that opens but cannot be read (a directory) is no flaw either.
+  g_messages.clear();
+  EXPECT_EQ(crk_lib_ReadFlawFile(1, ::testing::TempDir().c_str()), 0);
+  EXPECT_TRUE(cautioned());
 }
 
 std::vector<ArbPoint>
