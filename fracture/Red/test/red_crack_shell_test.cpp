@@ -171,6 +171,32 @@ TEST_F(RedShellCrack, ChainFromTheFreeEdgeTearsItsFirstVertex)
   }
 }
 
+TEST_F(RedShellCrack, ChainAcrossThePlateTearsEveryVertex)
+{
+  // From free edge to free edge: no tip is left, whichever side the start vertex kept.
+  for (const int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    plate(2);
+    Vertex *a = vertex(1, 0), *b = vertex(1, 1), *c = vertex(1, 2);
+    const size_t ne = edges_of(GEO_MODEL).size(), nv = verts_of(GEO).size();
+    ASSERT_EQ(crack({edge(1, 0, 1, 1), edge(1, 1, 1, 2)}, {quad(i, 0), quad(i, 1)}, a, c), 1);
+    check_all("across");
+    EXPECT_EQ(tip0_, 0u);
+    EXPECT_EQ(tip1_, 0u);
+    EXPECT_EQ(edges_of(GEO_MODEL).size(), ne + 2);
+    EXPECT_EQ(verts_of(GEO).size(), nv + 3);
+    for (Vertex *v : {a, b, c}) {
+      expect_torn(v);
+      expect_category(v, vOpenBdry);
+    }
+    int tips = -1, n_main = -1;
+    red_NumCrackTips(crk_, &tips);
+    red_NumCrackEdges(crk_, &n_main);
+    EXPECT_EQ(tips, 0);
+    EXPECT_EQ(n_main, 2);
+  }
+}
+
 TEST_F(RedShellCrack, GrowthFromATipTearsTheOldTipAndMovesTheTipCode)
 {
   plate(3);
