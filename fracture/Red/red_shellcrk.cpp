@@ -150,8 +150,7 @@ tear_vertex(OdcObject crk, Vertex *v, int n_edges, Edge **edges)
   red_g_nvuv(v, &cap);
   UseLists<Vertexuse> L(cap);
   int n = cap;
-  if (!red_GetHierVertexUses_Shell(v, n_edges, edges, &n, L[GEO], L[SDM], L[SRG], L[SDV],
-                                   L[MSH]))
+  if (!red_GetHierVertexUses_Shell(v, n_edges, edges, &n, L[GEO], L[SDM], L[SRG], L[SDV], L[MSH]))
     return 0;
   Vertex *nv = nullptr;
   if (!red_tear_gv(v, n, L[GEO], L[SDM], L[SRG], L[SDV], L[MSH], &nv))
