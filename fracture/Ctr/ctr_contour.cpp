@@ -12,6 +12,8 @@
 #include "Xtk/vyxtdg.h"
 #include "Xtk/xtk_host.h"
 
+#include <X11/StringDefs.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -137,6 +139,12 @@ fill_patch(aitElem el,
                              : elem_node_value(static_cast<int>(el), nodes[p], p, resp_code);
   }
   return 1;
+}
+
+void
+forget_con_widget(Widget, XtPointer, XtPointer)
+{
+  global_con_widget = nullptr;
 }
 
 } // namespace
@@ -283,6 +291,8 @@ ConTdPoly(unsigned npatch,
     ctr.view = {{0.0f, 0.0f, 0.0f}, 1.0f, 30.0f};
     global_con_widget = XtVaCreateManagedWidget("defCon", vyxTdgWidgetClass, toplevel, "type", 12,
                                                 "vyxTdgView", &ctr.view, nullptr);
+    // The window can be closed from its own grip.
+    XtAddCallback(global_con_widget, XtNdestroyCallback, forget_con_widget, nullptr);
   } else if (global_con_widget)
     XtVaSetValues(global_con_widget, "vyxTdgConVals", ctr.tdpoly_levels, nullptr);
   TdgCtxPtr ctx = global_con_widget ? XtGetTdgCtx(global_con_widget) : nullptr;

@@ -244,3 +244,39 @@ TEST_F(CtrDisplay, ResultsWindowShowsTheMeshUndeformedAndDeformed)
   EXPECT_LT(box.y, cap.height / 2);
   xth::screenshot(xth::capture(win), "ctr_deformed_mesh");
 }
+
+TEST_F(CtrDisplay, BandColoursAndTheStandAloneWindow)
+{
+  // Unparseable colours and levels beyond the last band change nothing.
+  const TdgColor before = color_list[0];
+  ConSetColor(0, "no-such-colour");
+  ConSetColor(10, "#123456");
+  ConSetColor(-1, "#123456");
+  EXPECT_EQ(color_list[0].r, before.r);
+  EXPECT_EQ(color_list[0].b, before.b);
+  ConSetColor(3, "#336699");
+  EXPECT_FLOAT_EQ(color_list[3].r, float(0x3300) / 65535.0f);
+  EXPECT_EQ(ConColorPixel(color_list[3]), 0x326598u);
+
+  // Without a window made before, nothing is drawn; then a window "defCon" of its own.
+  ConPatch quad{};
+  quad.vcnt = 4;
+  const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; i++) {
+    quad.vert[i] = {xy[i][0], xy[i][1], 0};
+    quad.value[i] = i < 2 ? 0.0f : 10.0f;
+  }
+  global_con_widget = nullptr;
+  ConTdPoly(1, &quad, 10, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(global_con_widget, nullptr);
+  ConTdPoly(1, &quad, 10, 0, nullptr, nullptr, 1);
+  ASSERT_NE(global_con_widget, nullptr);
+  EXPECT_STREQ(XtName(global_con_widget), "defCon");
+  xth::pump();
+  const xth::Capture cap = shot(global_con_widget);
+  const uint32_t bg = cap.at(1, 1);
+  EXPECT_GT(cap.width * cap.height - xth::count(cap, bg), 0);
+  XtDestroyWidget(global_con_widget);
+  xth::pump();
+  EXPECT_EQ(global_con_widget, nullptr);
+}
