@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-TdgColor color_list[CON_MAX_BANDS] = {
-    {0.369f, 0.427f, 0.596f}, {0.376f, 0.329f, 0.525f}, {0.369f, 0.227f, 0.396f},
-    {0.388f, 0.2f, 0.2f},     {0.439f, 0.259f, 0.11f},  {0.498f, 0.388f, 0.086f},
-    {0.529f, 0.498f, 0.0f},   {0.549f, 0.62f, 0.2f},    {0.498f, 0.62f, 0.396f},
-    {0.349f, 0.427f, 0.188f}};
+TdgColor color_list[CON_MAX_BANDS] = {{0.369f, 0.427f, 0.596f}, {0.376f, 0.329f, 0.525f},
+                                      {0.369f, 0.227f, 0.396f}, {0.388f, 0.2f, 0.2f},
+                                      {0.439f, 0.259f, 0.11f},  {0.498f, 0.388f, 0.086f},
+                                      {0.529f, 0.498f, 0.0f},   {0.549f, 0.62f, 0.2f},
+                                      {0.498f, 0.62f, 0.396f},  {0.349f, 0.427f, 0.188f}};
 
 namespace {
 
@@ -175,7 +175,8 @@ ConTdContour(unsigned npts,
 }
 
 void
-ConBandPatch(const ConPatch *patch, unsigned ncon, float *cvalues, ConPolyFunc func, char *pgon_data)
+ConBandPatch(
+    const ConPatch *patch, unsigned ncon, float *cvalues, ConPolyFunc func, char *pgon_data)
 {
   if (!patch || patch->vcnt > CON_MAX_PATCH_VERTS)
     return;

@@ -217,8 +217,8 @@ gsw_Contour(char *widget,
     return;
   ConPatch *patches = nullptr;
   int npatch = 0;
-  if (!ConMakePatches(smooth, resp_code, deformed, magnification, mp_chk, gp_chk, ly_chk,
-                      &patches, &npatch))
+  if (!ConMakePatches(smooth, resp_code, deformed, magnification, mp_chk, gp_chk, ly_chk, &patches,
+                      &npatch))
     return;
   // Nothing passed the masks: no picture, and the range and legend of the last one stay.
   if (npatch == 0)
@@ -263,8 +263,8 @@ gsw_ContourDeformMesh(char *widget,
                       int *gp_chk,
                       int *ly_chk)
 {
-  gsw_Contour(widget, smooth, use_range, resp_range, resp_code, gswTrue, mag_factor, mp_chk,
-              gp_chk, ly_chk);
+  gsw_Contour(widget, smooth, use_range, resp_range, resp_code, gswTrue, mag_factor, mp_chk, gp_chk,
+              ly_chk);
 }
 
 void

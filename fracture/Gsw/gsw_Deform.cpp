@@ -163,8 +163,7 @@ gsw_ChkElement(aitElem el, int *mp_chk, int *gp_chk, int *ly_chk)
     int num = 0;
     aitMat mat = 0;
     gas_GetNumMPs(&num);
-    if (AitGetMatPropNum(el, &mat) == 1 && mat >= 1 && mat <= num &&
-        gsw_SlotSelected(mp_chk, mat))
+    if (AitGetMatPropNum(el, &mat) == 1 && mat >= 1 && mat <= num && gsw_SlotSelected(mp_chk, mat))
       return 1;
   }
   bool gp_ok = false, ly_ok = false;
@@ -172,8 +171,7 @@ gsw_ChkElement(aitElem el, int *mp_chk, int *gp_chk, int *ly_chk)
     int num = 0;
     aitGeomProp gp = 0;
     gas_GetNumGPs(&num);
-    gp_ok = AitGetGeomPropNum(el, &gp) == 1 && gp >= 1 && gp <= num &&
-            gsw_SlotSelected(gp_chk, gp);
+    gp_ok = AitGetGeomPropNum(el, &gp) == 1 && gp >= 1 && gp <= num && gsw_SlotSelected(gp_chk, gp);
   }
   if (!ly_empty)
     ly_ok = gsw_LayerSelected(ly_chk, AitElemLayer(el));

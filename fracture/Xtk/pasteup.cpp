@@ -26,8 +26,8 @@ XtResource resources[] = {
      XtRImmediate, (XtPointer)2},
     {(char *)"vyxLongDimension", (char *)"VyxLongDimension", XtRInt, sizeof(int), PUP(long_dim),
      XtRImmediate, (XtPointer)228},
-    {(char *)"vyxShortDimension", (char *)"VyxShortDimension", XtRInt, sizeof(int),
-     PUP(short_dim), XtRImmediate, (XtPointer)164},
+    {(char *)"vyxShortDimension", (char *)"VyxShortDimension", XtRInt, sizeof(int), PUP(short_dim),
+     XtRImmediate, (XtPointer)164},
 };
 
 XtResource constraint_resources[] = {
@@ -79,8 +79,8 @@ hardcopy(Widget, XtPointer client, XtPointer)
 {
   Widget page = static_cast<Widget>(client);
   Widget parent = XtParent(page);
-  const char *typed = VyxFileBoxOutput(parent, "ps", nullptr, parent->core.width / 4,
-                                       parent->core.height / 4);
+  const char *typed =
+      VyxFileBoxOutput(parent, "ps", nullptr, parent->core.width / 4, parent->core.height / 4);
   if (!typed || !*typed)
     return;
   const std::string name = xtk_pasteup_file_name(typed);
@@ -261,7 +261,8 @@ VyxPasteupPostscript(Widget w, FILE *file)
     const VyxFormConstraintPart &c = cons(ch).form;
     const int x = int(float(c.x_cell) * p.mm_to_points);
     const int y = int(float(c.y_cell) * p.mm_to_points);
-    const bool xy = XtIsSubclass(ch, vyxXYWidgetClass), label = XtIsSubclass(ch, vyxLabelWidgetClass),
+    const bool xy = XtIsSubclass(ch, vyxXYWidgetClass),
+               label = XtIsSubclass(ch, vyxLabelWidgetClass),
                field = XtIsSubclass(ch, vyxFieldWidgetClass), panel = is_pasteup(ch);
     if (xy || label || field || panel) {
       fprintf(file, "gsave\n");

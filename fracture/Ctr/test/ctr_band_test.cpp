@@ -101,9 +101,8 @@ TEST(CtrBand, NothingToBand)
 {
   EXPECT_TRUE(band({}, {}, {5}).empty());
   // More levels than bands exist, and values that are no numbers, are refused.
-  EXPECT_TRUE(band({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2},
-                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
-                  .empty());
+  EXPECT_TRUE(
+      band({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).empty());
   EXPECT_TRUE(band({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, NAN, 2}, {1}).empty());
 }
 

@@ -193,6 +193,16 @@ TEST_F(CtrDisplay, LinearFieldShowsTheTenBandsInOrderWithItsLegend)
     EXPECT_EQ(runs[k], k);
   xth::screenshot(xth::capture(win), "ctr_contour_legend");
 
+  // Masks that pass no element draw nothing and keep the range and the legend.
+  int slot5[4] = {16, 0, 0, 0};
+  TdgSegment none = TdgOpenSegment(c, nullptr);
+  gsw_ContourUndeformMesh(reinterpret_cast<char *>(win), gswFalse, gswFalse, range, SIGMA_XX,
+                          slot5, nullptr, nullptr);
+  TdgCloseSegment(c);
+  EXPECT_EQ(reinterpret_cast<TdgXStructRef *>(none->poly_ref)->structure, nullptr);
+  EXPECT_FLOAT_EQ(range[1], 10);
+  EXPECT_EQ(xth::get_int(win, "vyxTdgNumVals"), 11);
+
   // A hard copy of the contour runs in ghostscript.
   xth::file_answer = "contour";
   ASSERT_EQ(TdgHardCopyInColor(c), 1);

@@ -55,9 +55,9 @@ protected:
     if (patches)
       utl_free(patches);
     patches = nullptr;
-    ASSERT_EQ(ConMakePatches(smooth, SIGMA_XX, deformed, &mag, nullptr, nullptr, nullptr,
-                             &patches, &n),
-              1);
+    ASSERT_EQ(
+        ConMakePatches(smooth, SIGMA_XX, deformed, &mag, nullptr, nullptr, nullptr, &patches, &n),
+        1);
     ASSERT_EQ(n, 4);
   }
   void TearDown() override
@@ -117,15 +117,13 @@ TEST_F(CtrPatch, WithoutResponsesNoDeformedPatches)
   float mag = 1;
   ConPatch *p = nullptr;
   int count = -1;
-  EXPECT_EQ(ConMakePatches(gswFalse, SIGMA_XX, gswTrue, &mag, nullptr, nullptr, nullptr, &p,
-                           &count),
-            0);
+  EXPECT_EQ(
+      ConMakePatches(gswFalse, SIGMA_XX, gswTrue, &mag, nullptr, nullptr, nullptr, &p, &count), 0);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(count, -1);
   // Undeformed patches need no responses: every value is 0.
-  ASSERT_EQ(ConMakePatches(gswFalse, SIGMA_XX, gswFalse, &mag, nullptr, nullptr, nullptr, &p,
-                           &count),
-            1);
+  ASSERT_EQ(
+      ConMakePatches(gswFalse, SIGMA_XX, gswFalse, &mag, nullptr, nullptr, nullptr, &p, &count), 1);
   EXPECT_EQ(count, 4);
   EXPECT_FLOAT_EQ(p[0].value[0], 0);
   utl_free(p);

@@ -104,13 +104,13 @@ TEST(GswMask, SlotAndLayerBits)
     int slot, layer; // -1: not asked
     bool selected;
   } cases[] = {
-      {{1, 0, 0, 0}, 1, -1, true},          {{1 << 15, 0, 0, 0}, 16, -1, true},
-      {{0, 1 << 16, 0, 0}, 17, -1, true},   {{0, 1 << 16, 0, 0}, 16, -1, false},
-      {{0, 0, 1, 0}, 33, -1, true},         {{0, 0, 0, 1 << 16}, 49, -1, true},
-      {{0, 0, 0, -1}, 65, -1, false},       {{-1, -1, -1, -1}, 0, -1, false},
-      {{1, 0, 0, 0}, -1, 0, true},          {{0, 1 << 17, 0, 0}, -1, 17, true},
-      {{0, 1 << 16, 0, 0}, -1, 17, false},  {{0, 1 << 16, 0, 0}, -1, 16, true},
-      {{0, 0, 0, 1 << 31}, -1, 63, true},   {{-1, -1, -1, -1}, -1, 64, false},
+      {{1, 0, 0, 0}, 1, -1, true},         {{1 << 15, 0, 0, 0}, 16, -1, true},
+      {{0, 1 << 16, 0, 0}, 17, -1, true},  {{0, 1 << 16, 0, 0}, 16, -1, false},
+      {{0, 0, 1, 0}, 33, -1, true},        {{0, 0, 0, 1 << 16}, 49, -1, true},
+      {{0, 0, 0, -1}, 65, -1, false},      {{-1, -1, -1, -1}, 0, -1, false},
+      {{1, 0, 0, 0}, -1, 0, true},         {{0, 1 << 17, 0, 0}, -1, 17, true},
+      {{0, 1 << 16, 0, 0}, -1, 17, false}, {{0, 1 << 16, 0, 0}, -1, 16, true},
+      {{0, 0, 0, 1 << 31}, -1, 63, true},  {{-1, -1, -1, -1}, -1, 64, false},
   };
   for (const auto &c : cases) {
     const int got = c.slot >= 0 || c.layer < 0 ? gsw_SlotSelected(c.mask, c.slot)
@@ -181,8 +181,9 @@ TEST_F(GswDeform, MasksOfMaterialsPropertiesAndLayers)
   for (size_t k = 0; k < std::size(cases); k++) {
     int shown = 0;
     for (int e = 1; e <= num; e++) {
-      const int got = gsw_ChkElement(e, const_cast<int *>(cases[k].mp),
-                                     const_cast<int *>(cases[k].gp), const_cast<int *>(cases[k].ly));
+      const int got =
+          gsw_ChkElement(e, const_cast<int *>(cases[k].mp), const_cast<int *>(cases[k].gp),
+                         const_cast<int *>(cases[k].ly));
       EXPECT_EQ(got, cases[k].want(el[e]) ? 1 : 0) << "case " << k << " element " << e;
       shown += got;
     }

@@ -63,12 +63,12 @@ protected:
                       int outline,
                       const float *yv = ys)
   {
-    Widget c = XtVaCreateManagedWidget(name, wc, parent, "vyxFormX", x, "vyxFormY", y,
-                                       "vyxFormWidth", w, "vyxFormHeight", h, "vyxPasteupOutline",
-                                       outline, nullptr);
+    Widget c =
+        XtVaCreateManagedWidget(name, wc, parent, "vyxFormX", x, "vyxFormY", y, "vyxFormWidth", w,
+                                "vyxFormHeight", h, "vyxPasteupOutline", outline, nullptr);
     if (wc == vyxXYWidgetClass)
-      XtVaSetValues(c, "vyxXYNumPoints", 5, "vyxXValues", xs, "vyxYValues", yv, "vyxTitle",
-                    name, "vyxNewPlotData", True, nullptr);
+      XtVaSetValues(c, "vyxXYNumPoints", 5, "vyxXValues", xs, "vyxYValues", yv, "vyxTitle", name,
+                    "vyxNewPlotData", True, nullptr);
     return c;
   }
   static std::string postscript(Widget w, const char *file = "page.ps")
@@ -110,8 +110,8 @@ TEST_F(Pasteup, PageTakesTheSheetAtTheScreensScaleAndPlacesChildren)
   EXPECT_EQ(hard->core.y, down(p, 221, m) + 1);
 
   // A landscape page swaps the sides.
-  Widget land =
-      XtVaCreateManagedWidget("land", vyxPasteupWidgetClass, toplevel, "vyxOrientation", 1, nullptr);
+  Widget land = XtVaCreateManagedWidget("land", vyxPasteupWidgetClass, toplevel, "vyxOrientation",
+                                        1, nullptr);
   EXPECT_EQ(int(land->core.width), 228 * kPxPerMm + 2 * margin(land));
   EXPECT_EQ(int(land->core.height), down(land, 164, 2 * margin(land)));
 }
@@ -238,8 +238,8 @@ TEST_F(Pasteup, HardcopyButtonWritesThePageAndDismissDestroysIt)
 
   bool gone = false;
   XtAddCallback(
-      p, XtNdestroyCallback, [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; },
-      &gone);
+      p, XtNdestroyCallback,
+      [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }, &gone);
   XtCallCallbacks(XtNameToWidget(p, "dismissButton"), XtNcallback, &at_middle);
   xth::pump();
   EXPECT_TRUE(gone);
