@@ -13,6 +13,7 @@
 #include "Red/test/red_hedit_util.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <map>
@@ -53,7 +54,7 @@ codes_on(int lv)
   return c;
 }
 
-// The main-side GEO crack faces in model order.
+// The main-side GEO crack faces in the order they were made (the ring holds the newest first).
 std::vector<Face *>
 main_faces(void)
 {
@@ -61,7 +62,7 @@ main_faces(void)
   std::vector<Face *> out;
   for (Face *f : faces_of(GEO))
     if (face_code(f) == 257)
-      out.push_back(f);
+      out.insert(out.begin(), f);
   return out;
 }
 
@@ -325,6 +326,100 @@ TEST_F(RedStdCrack, LoopCrackOnAnotherCracksFrontTakesThatCrackOver)
       EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
     }
   expect_round_trip("continued");
+}
+
+// ---- Standard shapes ----
+
+TEST_F(RedStdCrack, SurfaceLoopCrackOnTheClosedSquareClosesOnVertexZero)
+{
+  square_cube();
+  std::vector<Edge *> chain = square_sides(4);
+  std::vector<Vertex *> v(5, nullptr);
+  // One front point per chain vertex, in the order the chain check gives the vertices.
+  Vertex *vb = nullptr, *ve = nullptr;
+  int state = 0;
+  std::vector<Edge *> probe = chain;
+  ASSERT_EQ(red_chk_crkedgeloop(4, probe.data(), v.data(), &vb, &ve, &state), 1);
+  std::vector<GeoPoint> fp;
+  for (int k = 0; k < 4; k++)
+    fp.push_back(plus(xyz(v[static_cast<size_t>(k)]), kLift));
+  fp.push_back(fp[0]);
+  std::vector<float> fxyz = flat(fp);
+  Intrp_pts front{4, 0, fxyz.data()};
+  ASSERT_EQ(red_ncl_surfloopcrk(crk_, 4, chain.data(), v.data(), nullptr, nullptr, &front), 1);
+  check_all("surface loop");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    EXPECT_EQ(codes_on(lv).f, (std::map<int, int>{{257, 4}, {4097, 4}}));
+  }
+  // The last patch runs from chain vertex 3 back to vertex 0 (whose main copy it holds).
+  red_setmodel(GEO_MODEL);
+  const std::vector<Face *> f = main_faces();
+  ASSERT_EQ(f.size(), 4u);
+  Vertex *v0 = sas_GetMateVt(v[0]);
+  ASSERT_NE(v0, nullptr);
+  int holding_v0 = 0;
+  for (Face *x : f)
+    holding_v0 += has_vertex(x, v0) ? 1 : 0;
+  EXPECT_EQ(holding_v0, 2);
+  EXPECT_TRUE(has_vertex(f.front(), v0));
+  EXPECT_TRUE(has_vertex(f.back(), v0));
+  expect_round_trip("surface loop");
+
+  // A chain already cracked: the insertion fails and is reported.
+  red_setmodel(GEO_MODEL);
+  chain = square_sides(4);
+  log_.clear();
+  EXPECT_EQ(red_ncl_surfloopcrk(crk_, 4, chain.data(), v.data(), nullptr, nullptr, &front), 0);
+  EXPECT_TRUE(log_.has("RED-I-ERR_ADD_LOOPCRK"));
+}
+
+TEST_F(RedStdCrack, EmbeddedPennyIsEightFacesOfOneCrackInsideTheCube)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  GeoPoint centre{0.5f, 0.5f, 0.5f};
+  GeoPoint front[4] = {{0.8f, 0.5f, 0.5f}, {0.5f, 0.8f, 0.5f}, {0.2f, 0.5f, 0.5f}, {0.5f, 0.2f, 0.5f}};
+  ASSERT_EQ(red_ncl_intrpennycrk(crk_, 1e-4f, &centre, front), 1);
+  check_all("penny");
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    const CodeCount k = codes_on(lv);
+    EXPECT_EQ(k.f, (std::map<int, int>{{257, 8}, {4097, 8}}));
+    if (lv <= SRG) {
+      EXPECT_EQ(k.e.at(3), 4);
+      EXPECT_EQ(k.v.at(3), 4);
+    }
+  }
+  // Inner quadrants first, then the ring; the front is the four outer arcs at radius 0.3.
+  const std::vector<Face *> f = main_faces();
+  ASSERT_EQ(f.size(), 8u);
+  for (size_t i = 0; i < 8; i++) {
+    EXPECT_EQ(face_type(f[i]), i < 4 ? BZIE_FACE : BSPL_FACE) << i;
+    EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f[i], crk_));
+  }
+  red_setmodel(GEO_MODEL);
+  for (Edge *e : edges_of(GEO_MODEL)) {
+    if (code_of(e) != 3)
+      continue;
+    EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+    for (Vertex *x : {start_of(e), far_of(e)}) {
+      const GeoPoint p = xyz(x);
+      EXPECT_NEAR(std::hypot(p.x - 0.5f, p.y - 0.5f), 0.3f, 1e-4f);
+    }
+  }
+  int n = 0, closed = 0;
+  Edge **chain = nullptr;
+  Vertex *b = nullptr, *e = nullptr;
+  Edge *any = nullptr;
+  for (Edge *x : edges_of(GEO_MODEL))
+    if (code_of(x) == 3)
+      any = x;
+  ASSERT_NE(any, nullptr);
+  ASSERT_EQ(red_get_crkfront(any, &n, &chain, &b, &e, &closed), 1);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(closed, 1);
+  utl_free(chain);
+  expect_round_trip("penny");
 }
 
 } // namespace
