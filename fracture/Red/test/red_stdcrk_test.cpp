@@ -422,4 +422,235 @@ TEST_F(RedStdCrack, EmbeddedPennyIsEightFacesOfOneCrackInsideTheCube)
   expect_round_trip("penny");
 }
 
+// ---- Crack-edge lines on prisms ----
+
+// A prism over the polygon (x, y; counterclockwise from above) from z = 0 to 1, its sides in
+// two layers so that the edges at z = 0.5 exist: bottom, lower sides, upper sides, top.
+std::vector<RedBlockFace>
+prism(const std::vector<std::pair<float, float>> &poly)
+{
+  const size_t n = poly.size();
+  auto at = [&](size_t i, float z) {
+    return std::vector<float>{poly[i % n].first, poly[i % n].second, z};
+  };
+  // Corners clockwise seen from outside, so that the plane normals point out of the prism.
+  auto face = [](std::vector<std::vector<float>> corners) {
+    RedBlockFace f{PLAN_FACE, {}, {}};
+    for (auto c = corners.rbegin(); c != corners.rend(); ++c)
+      f.corners.insert(f.corners.end(), c->begin(), c->end());
+    return f;
+  };
+  std::vector<RedBlockFace> out;
+  std::vector<std::vector<float>> bottom, top;
+  for (size_t i = 0; i < n; i++) {
+    bottom.push_back(at(n - 1 - i, 0));
+    top.push_back(at(i, 1));
+  }
+  out.push_back(face(bottom));
+  for (float z0 : {0.0f, 0.5f})
+    for (size_t i = 0; i < n; i++)
+      out.push_back(face({at(i, z0), at(i + 1, z0), at(i + 1, z0 + 0.5f), at(i, z0 + 0.5f)}));
+  out.push_back(face(top));
+  return out;
+}
+
+// The crack-edge line A, M1, B, M2, C at z = 0.5 turning at B, on a prism whose polygon holds
+// those five points in order (then further corners). cut is the interior angle at B.
+struct CornerPrism {
+  const char *tag;
+  std::vector<std::pair<float, float>> poly; // A, M1, B, M2, C first
+  int patches;
+};
+
+const std::vector<CornerPrism> kCornerPrisms = {
+    {"90", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0, 1}}, 1},
+    {"150", {{0, 0}, {0.5f, 0}, {1, 0}, {1.4330127f, 0.25f}, {1.8660254f, 0.5f}, {1.8660254f, 1.5f}, {0, 1.5f}}, 2},
+    {"270", {{2, 1}, {1.5f, 1}, {1, 1}, {1, 1.5f}, {1, 2}, {0, 2}, {0, 0}, {2, 0}}, 3},
+};
+
+class RedStdLine : public RedStdCrack {
+protected:
+  void build(const CornerPrism &p)
+  {
+    reset();
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+    for (const RedBlockFace &f : prism(p.poly)) {
+      Face *gf = nullptr;
+      ASSERT_EQ(red_block_add(f, &gf), 1);
+    }
+    check_all("prism");
+    red_setmodel(GEO_MODEL);
+    pts_.clear();
+    for (size_t i = 0; i < p.poly.size(); i++)
+      pts_.push_back(GeoPoint{p.poly[i].first, p.poly[i].second, 0.5f});
+  }
+  Vertex *vert(size_t i)
+  {
+    red_setmodel(GEO_MODEL);
+    return vertex_at(GEO, pts_[i].x, pts_[i].y, pts_[i].z);
+  }
+  // The line from polygon point `from` over n edges: edges, inner vertices, tips.
+  void line(size_t from, int n)
+  {
+    edges_.clear();
+    inner_.clear();
+    for (size_t i = from; i < from + static_cast<size_t>(n); i++) {
+      const GeoPoint p = pts_[i], q = pts_[(i + 1) % pts_.size()];
+      const float seg[6] = {p.x, p.y, p.z, q.x, q.y, q.z};
+      red_setmodel(GEO_MODEL);
+      edges_.push_back(edge_at(GEO, seg));
+      ASSERT_NE(edges_.back(), nullptr);
+      if (i > from)
+        inner_.push_back(vert(i));
+    }
+    tip0_ = vert(from);
+    tip1_ = vert(from + static_cast<size_t>(n));
+  }
+  // An arc about B (point 2) of radius 1 at z = 0.5 from C's direction on to A's through the
+  // solid, in 24 intervals.
+  Intrp_pts arc_front()
+  {
+    const GeoPoint b = pts_[2], pa = pts_[0], pc = pts_[4];
+    float ta = std::atan2(pa.y - b.y, pa.x - b.x), tc = std::atan2(pc.y - b.y, pc.x - b.x);
+    while (ta <= tc)
+      ta += 2 * static_cast<float>(M_PI);
+    front_.clear();
+    for (int k = 0; k <= 24; k++) {
+      const float t = tc + (ta - tc) * static_cast<float>(k) / 24.0f;
+      front_.insert(front_.end(), {b.x + std::cos(t), b.y + std::sin(t), 0.5f});
+    }
+    return Intrp_pts{24, 0, front_.data()};
+  }
+  std::vector<GeoPoint> pts_;
+  std::vector<Edge *> edges_;
+  std::vector<Vertex *> inner_;
+  Vertex *tip0_ = nullptr, *tip1_ = nullptr;
+  std::vector<float> front_;
+};
+
+TEST_F(RedStdLine, CornerCrackFanFollowsTheAngleAtTheCorner)
+{
+  for (const CornerPrism &p : kCornerPrisms) {
+    SCOPED_TRACE(p.tag);
+    build(p);
+    line(0, 4);
+    Intrp_pts front = arc_front();
+    ASSERT_EQ(red_ncl_pennysurfcrk(crk_, 4, edges_.data(), inner_.data(), tip0_, tip1_,
+                                   inner_[1], &front),
+              1);
+    check_all("corner crack");
+    const std::vector<Face *> f = main_faces();
+    ASSERT_EQ(f.size(), static_cast<size_t>(p.patches) + 1);
+    for (size_t i = 0; i < f.size(); i++) {
+      EXPECT_EQ(face_type(f[i]), i + 1 < f.size() ? BZIE_FACE : BSPL_FACE) << i;
+      EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f[i], crk_));
+    }
+    for (int lv = GEO; lv <= SRG; lv++) {
+      SCOPED_TRACE(lv);
+      const CodeCount k = codes_on(lv);
+      EXPECT_EQ(k.f.at(257), p.patches + 1);
+      EXPECT_EQ(k.e.at(3), 1);
+      EXPECT_EQ(k.e.at(258), 4);
+      EXPECT_EQ(k.v.at(4), 2);
+    }
+    red_setmodel(GEO_MODEL);
+    EXPECT_TRUE(sas_VtIsTip(tip0_));
+    EXPECT_TRUE(sas_VtIsTip(tip1_));
+    expect_round_trip("corner");
+  }
+}
+
+TEST_F(RedStdLine, BadCornersAndShortLinesAreRefusedUnchanged)
+{
+  struct Case {
+    const char *tag;
+    int first, n;      // the line
+    int corner;        // polygon point of the (first) corner
+    int second;        // the part-through crack's second corner, or -1 for a corner crack
+  };
+  const std::vector<Case> cases = {
+      {"RED-I-BAD_CORNCRK_V", 0, 4, 1, -1},      {"RED-I-BAD_CORNCRK_V", 0, 4, 3, -1},
+      {"RED-I-CORNCRK_REQ_4_EDGS", 1, 3, 2, -1}, {"RED-I-CORNCRK_V_NOTFOUND", 0, 4, 5, -1},
+      {"RED-I-CORNCRK_V_NOTFOUND", 1, 3, 3, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tag << " " << c.corner);
+    build(kCornerPrisms[0]);
+    line(static_cast<size_t>(c.first), c.n);
+    Intrp_pts front = arc_front();
+    const std::string before = red_hier_snapshot();
+    log_.clear();
+    const int ok = c.second < 0
+                       ? red_ncl_pennysurfcrk(crk_, c.n, edges_.data(), inner_.data(), tip0_,
+                                              tip1_, vert(static_cast<size_t>(c.corner)), &front)
+                       : red_ncl_partthrucrk(crk_, c.n, edges_.data(), inner_.data(), tip0_,
+                                             tip1_, vert(static_cast<size_t>(c.corner)),
+                                             vert(static_cast<size_t>(c.second)), &front);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(log_.has(c.tag));
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+  }
+}
+
+// The part-through crack on M1, B, M2, C with its corners at B and M2, its front from C back
+// to M1 through the solid; then extended from M1 to A and from C to E.
+TEST_F(RedStdLine, PartThroughCrackAndItsExtensionKeepOneFront)
+{
+  for (int merged : {0, 1}) {
+    SCOPED_TRACE(merged);
+    build(kCornerPrisms[0]);
+    line(1, 3);
+    std::vector<float> fxyz = {1, 1, 0.5f, 0.6f, 0.75f, 0.5f, 0.4f, 0.35f, 0.5f, 0.5f, 0, 0.5f};
+    Intrp_pts fp{3, 0, fxyz.data()};
+    ASSERT_EQ(red_ncl_partthrucrk(crk_, 3, edges_.data(), inner_.data(), tip0_, tip1_, inner_[0],
+                                  inner_[1], &fp),
+              1);
+    check_all("part-through");
+    for (int lv = GEO; lv <= SRG; lv++) {
+      SCOPED_TRACE(lv);
+      const CodeCount k = codes_on(lv);
+      EXPECT_EQ(k.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+      EXPECT_EQ(k.e.at(3), 1);
+      EXPECT_EQ(k.e.at(258), 3);
+    }
+    // Extended from M1 to A and from C to E, out to a new front from A to E.
+    red_setmodel(GEO_MODEL);
+    Edge *old_front = nullptr;
+    for (Edge *e : edges_of(GEO_MODEL))
+      if (code_of(e) == 3)
+        old_front = e;
+    ASSERT_NE(old_front, nullptr);
+    Vertex *m1 = vert(1), *c = vert(4), *va = vert(0), *ve = vert(5);
+    const float s0[6] = {0, 0, 0.5f, 0.5f, 0, 0.5f}, s1[6] = {1, 1, 0.5f, 0, 1, 0.5f};
+    Edge *ext0 = edge_at(GEO, s0), *ext1 = edge_at(GEO, s1);
+    ASSERT_TRUE(ext0 && ext1);
+    std::vector<float> nxyz = {0, 0, 0.5f, 0.25f, 0.3f, 0.5f, 0.25f, 0.7f, 0.5f, 0, 1, 0.5f};
+    Intrp_pts np{3, 0, nxyz.data()};
+    const int ok = merged ? red_prpgmrg_surfcrk(1, &old_front, m1, 0, nullptr, c, 1, &ext0, 0,
+                                                nullptr, 1, &ext1, &np)
+                          : red_prpg_surfcrk(1, &old_front, m1, c, 1, &ext0, 1, &ext1, &np);
+    ASSERT_EQ(ok, 1);
+    check_all("extended");
+    for (int lv = GEO; lv <= SRG; lv++) {
+      SCOPED_TRACE(lv);
+      const CodeCount k = codes_on(lv);
+      EXPECT_EQ(k.f, (std::map<int, int>{{257, 2}, {4097, 2}}));
+      EXPECT_EQ(k.e.at(3), 1);
+      EXPECT_EQ(k.e.at(258), 5);
+      EXPECT_EQ(k.v.at(4), 2);
+    }
+    red_setmodel(GEO_MODEL);
+    EXPECT_EQ(sas_GetDCedge(old_front), eSurf);
+    EXPECT_TRUE(sas_VtIsTip(va));
+    EXPECT_TRUE(sas_VtIsTip(ve));
+    EXPECT_FALSE(sas_VtIsTip(m1));
+    EXPECT_FALSE(sas_VtIsTip(c));
+    for (Face *f : main_faces()) {
+      EXPECT_EQ(face_type(f), BSPL_FACE);
+      EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, crk_));
+    }
+    expect_round_trip("extended");
+  }
+}
+
 } // namespace
