@@ -121,6 +121,25 @@ flat(const std::vector<GeoPoint> &pts)
   return out;
 }
 
+
+// Whether the edge's geometry runs from its first vertex (red_g_ve order) to its second: a cut
+// into two segments graded 3 places its inner point nearer the second vertex, as on every edge
+// of the built blocks.
+bool
+geometry_follows_vertices(Edge *e)
+{
+  auto *att = reinterpret_cast<Edge_attrib *>(e->a_ptr);
+  Egeomfunc *ops = att && att->geo_ptr ? att->geo_ptr->geo_func : nullptr;
+  GeoPoint mid{0, 0, 0};
+  if (!ops || !ops->subdvd_func(att, 2, 0, 3.0f, &mid))
+    return false;
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_g_ve(e, &v1, &v2);
+  const GeoPoint p1 = xyz(v1), p2 = xyz(v2);
+  return std::hypot(mid.x - p2.x, mid.y - p2.y, mid.z - p2.z) <
+         std::hypot(mid.x - p1.x, mid.y - p1.y, mid.z - p1.z);
+}
+
 class RedStdCrack : public RedEdit {
 protected:
   void SetUp() override
@@ -264,6 +283,12 @@ TEST_F(RedStdCrack, LoopCracksOnOpenAndClosedChainsOnAllLevels)
       }
     }
     red_setmodel(GEO_MODEL);
+    // Chain vertices are torn except the tips of an open chain.
+    for (size_t k = 0; k < v.size(); k++) {
+      const bool tip = state == 1 && (k == 0 || k + 1 == v.size());
+      EXPECT_EQ(sas_GetMateVt(v[k]) != nullptr, !tip) << k;
+      EXPECT_EQ(sas_VtIsTip(v[k]) != 0, tip) << k;
+    }
     for (Face *f : main_faces()) {
       EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, crk_));
       EXPECT_TRUE(sas_FaceIsPartOfCrkObj(sas_GetMateFace(f), crk_));
@@ -272,6 +297,12 @@ TEST_F(RedStdCrack, LoopCracksOnOpenAndClosedChainsOnAllLevels)
     for (Edge *e : edges_of(GEO_MODEL))
       if (sas_GetDCedge(e) != eNot) {
         EXPECT_TRUE(sas_EdgeIsPartOfCrkObj(e, crk_));
+      }
+    // The new main-side edges' geometry runs the way their vertices do (the other-side copies
+    // of the face edges share their mate's geometry and run against it).
+    for (Edge *e : edges_of(GEO_MODEL))
+      if (code_of(e) != 4097) {
+        EXPECT_TRUE(geometry_follows_vertices(e)) << code_of(e);
       }
     expect_round_trip("loop");
   }
