@@ -684,4 +684,40 @@ TEST_F(RedStdLine, PartThroughCrackAndItsExtensionKeepOneFront)
   }
 }
 
+TEST_F(RedStdLine, NewFaceOnAnUncrackedFrontAsksTheSurfaceCrackClass)
+{
+  build(kCornerPrisms[0]);
+  line(1, 3); // M1, B, M2, C
+  Edge *old_front = edges_[1], *ext0 = edges_[0], *ext1 = edges_[2];
+  Vertex *m1 = vert(1), *b = vert(2), *m2 = vert(3), *c = vert(4);
+  std::vector<float> fxyz = {0.5f, 0, 0.5f, 0.6f, 0.6f, 0.5f, 1, 1, 0.5f};
+  Intrp_pts fp{2, 0, fxyz.data()};
+  auto extend = [&] {
+    return red_prpg_bsplsurfcrk(1, &old_front, b, m2, m1, c, 1, &ext0, 1, &ext1, &fp, b, m2);
+  };
+  // Without a class there is no object to give the face.
+  red_set_surfcrk_class(nullptr);
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(extend(), 0);
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+
+  red_set_surfcrk_class(TestCrackClass);
+  ASSERT_EQ(extend(), 1);
+  red_set_surfcrk_class(nullptr);
+  check_all("new object");
+  const std::vector<Face *> f = main_faces();
+  ASSERT_EQ(f.size(), 1u);
+  OdcObject made = 0;
+  ASSERT_TRUE(sas_GetCrkGeoFace(f[0], &made));
+  EXPECT_NE(made, 0u);
+  EXPECT_NE(made, crk_);
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    const CodeCount k = codes_on(lv);
+    EXPECT_EQ(k.e.at(258), 3);
+    EXPECT_EQ(k.e.at(3), 1);
+  }
+  expect_round_trip("new object");
+}
+
 } // namespace
