@@ -15,6 +15,7 @@
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -718,6 +719,64 @@ TEST_F(RedStdLine, NewFaceOnAnUncrackedFrontAsksTheSurfaceCrackClass)
     EXPECT_EQ(k.e.at(3), 1);
   }
   expect_round_trip("new object");
+}
+
+TEST_F(RedStdLine, ExtensionsTurningAtCornersAreCutOffTheNewFace)
+{
+  // An L-shaped prism; a quad crack on the side y = 0 from (1, 0) to (2, 0), extended round
+  // the corners (2, 1) and (0, 0), which turn the two extensions opposite ways.
+  build(CornerPrism{"L", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0});
+  std::vector<float> quad = {1, 0, 0.5f, 2, 0, 0.5f, 1.8f, 0.4f, 0.5f, 1.2f, 0.4f, 0.5f};
+  Tplgy_pts qv{4, quad.data()};
+  Intrp_pts qp{0, 0, nullptr};
+  ASSERT_EQ(red_a_crk(crk_, 1e-4f, PLAN_FACE, &qv, &qp), 1);
+  red_setmodel(GEO_MODEL);
+  auto seg = [&](size_t i, size_t j) {
+    const float s6[6] = {pts_[i].x, pts_[i].y, pts_[i].z, pts_[j].x, pts_[j].y, pts_[j].z};
+    return edge_at(GEO, s6);
+  };
+  // The old front from (1, 0) to (2, 0).
+  int n = 0, closed = 0;
+  Edge **chain = nullptr;
+  Vertex *vb = nullptr, *ve = nullptr;
+  Edge *any = nullptr;
+  for (Edge *e : edges_of(GEO_MODEL))
+    if (code_of(e) == 3)
+      any = e;
+  ASSERT_NE(any, nullptr);
+  ASSERT_EQ(red_get_crkfront(any, &n, &chain, &vb, &ve, &closed), 1);
+  std::vector<Edge *> front(chain, chain + n);
+  utl_free(chain);
+  if (vb != vert(2)) {
+    std::reverse(front.begin(), front.end());
+    std::swap(vb, ve);
+  }
+  ASSERT_EQ(vb, vert(2));
+  std::vector<Edge *> e0 = {seg(2, 3), seg(3, 4)}, e1 = {seg(1, 0), seg(0, 6)};
+  std::vector<float> nxyz = {1, 1, 0.5f, 0.5f, 1.5f, 0.5f, 0, 2, 0.5f};
+  Intrp_pts np{2, 0, nxyz.data()};
+  ASSERT_EQ(red_prpg_surfcrk(n, front.data(), vb, ve, 2, e0.data(), 2, e1.data(), &np), 1);
+  check_all("turned");
+  // The new face is cut between each old tip and its new tip: the quad, the middle face and the
+  // two corners cut off, one crack with one front from (1, 1) to (0, 2).
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    const CodeCount k = codes_on(lv);
+    EXPECT_EQ(k.f, (std::map<int, int>{{257, 4}, {4097, 4}}));
+    EXPECT_EQ(k.e.at(3), 1);
+    EXPECT_EQ(k.v.at(4), 2);
+  }
+  red_setmodel(GEO_MODEL);
+  EXPECT_TRUE(sas_VtIsTip(vert(4)));
+  EXPECT_TRUE(sas_VtIsTip(vert(6)));
+  for (auto [i, j] : {std::pair<size_t, size_t>{2, 4}, {1, 6}}) {
+    Edge *cut = seg(i, j);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(sas_GetDCedge(cut), eSurf);
+  }
+  for (Face *f : main_faces())
+    EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, crk_));
+  expect_round_trip("turned");
 }
 
 } // namespace
