@@ -151,10 +151,9 @@ red_a_loopcrk(OdcObject crk,
   for (int lv = GEO; lv <= MSH; lv++) {
     rh_level(lv);
     LoopLevel &l = lvl[lv];
-    const int ok = red_a_genloopcrk(state, n, l.chain.data(), l.verts.data(), l.verts[0],
-                                    l.verts[nnv - 1], coords.data(), l.front.data(),
-                                    l.front_v.data(), l.faces.data(), l.face_edge.data(),
-                                    l.main_v.data());
+    const int ok = red_a_genloopcrk(
+        state, n, l.chain.data(), l.verts.data(), l.verts[0], l.verts[nnv - 1], coords.data(),
+        l.front.data(), l.front_v.data(), l.faces.data(), l.face_edge.data(), l.main_v.data());
     if (ok != 1)
       return ok;
   }

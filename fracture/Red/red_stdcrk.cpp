@@ -5,13 +5,13 @@
 #include "Red/red_stdcrk.h"
 
 #include "Err/err_pckg.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
 #include "Red/red_genops_int.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
-#include "Odcp/odc_object.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
@@ -58,7 +58,10 @@ struct Patch {
 // A point list owned by the boundary that uses it.
 struct Points {
   std::vector<float> xyz;
-  Intrp_pts list() { return Intrp_pts{static_cast<int>(xyz.size() / 3) - 1, 0, xyz.data()}; }
+  Intrp_pts list()
+  {
+    return Intrp_pts{static_cast<int>(xyz.size() / 3) - 1, 0, xyz.data()};
+  }
 };
 
 Points
@@ -106,7 +109,10 @@ struct Boundary {
     add(vert, static_cast<Edge *>(nullptr));
     sides.back() = std::move(side);
   }
-  int size() const { return static_cast<int>(v.size()); }
+  int size() const
+  {
+    return static_cast<int>(v.size());
+  }
   std::vector<Intrp_pts> lists()
   {
     std::vector<Intrp_pts> l;
@@ -118,8 +124,8 @@ struct Boundary {
   {
     std::vector<Intrp_pts> l = lists();
     int corners[4] = {c0, c1, c2, c3};
-    return red_gen_bsplintrface(size(), v.data(), e.data(), fv.data(), fe.data(), corners,
-                                l.data(), 1, maxsegs, &out->vts, &out->pts);
+    return red_gen_bsplintrface(size(), v.data(), e.data(), fv.data(), fe.data(), corners, l.data(),
+                                1, maxsegs, &out->vts, &out->pts);
   }
   int bzie(Patch *out)
   {
@@ -315,8 +321,8 @@ red_ncl_pennysurfcrk(OdcObject crk,
     std::vector<Vertex *> fv;
     const int ok = last ? insert_surf(crk, {prev_radial, e_crk[r + 1]}, {corner}, prev_outer,
                                       inner[ur + 1], 1, BZIE_FACE, p, 0, &fe, &fv)
-                        : insert_surf(crk, {prev_radial}, {}, prev_outer, corner, 2, BZIE_FACE,
-                                      p, 0, &fe, &fv);
+                        : insert_surf(crk, {prev_radial}, {}, prev_outer, corner, 2, BZIE_FACE, p,
+                                      0, &fe, &fv);
     if (ok != 1)
       return 0;
     if (last) {
@@ -348,8 +354,7 @@ red_ncl_pennysurfcrk(OdcObject crk,
     return 0;
   std::vector<Edge *> fe;
   std::vector<Vertex *> fv;
-  return insert_surf(crk, mouth, mouth_v, tip0, tip1, 1, BSPL_FACE, p, 0, &fe, &fv) == 1 ? 1
-                                                                                          : 0;
+  return insert_surf(crk, mouth, mouth_v, tip0, tip1, 1, BSPL_FACE, p, 0, &fe, &fv) == 1 ? 1 : 0;
 }
 
 int
@@ -561,9 +566,8 @@ red_prpg_surfcrk(int n_old,
     if (!found[s])
       corner[s] = old_tip[s];
   }
-  const int ok = red_prpg_bsplsurfcrk(n_old, old_front, old_tip0, old_tip1, new_tip[0],
-                                      new_tip[1], n_ext0, ext0, n_ext1, ext1, frntpts, corner[0],
-                                      corner[1]);
+  const int ok = red_prpg_bsplsurfcrk(n_old, old_front, old_tip0, old_tip1, new_tip[0], new_tip[1],
+                                      n_ext0, ext0, n_ext1, ext1, frntpts, corner[0], corner[1]);
   if (ok != 1)
     return ok;
   if ((!found[0] && !found[1]) || (found[0] && orient[0] == OPPOSITE) ||

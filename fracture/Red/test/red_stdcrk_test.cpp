@@ -30,7 +30,8 @@ using namespace red_hedit_test;
 int
 face_code(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
 }
 
 // How many faces, edges and vertices of the level carry each crack code.
@@ -121,7 +122,6 @@ flat(const std::vector<GeoPoint> &pts)
     out.insert(out.end(), {p.x, p.y, p.z});
   return out;
 }
-
 
 // Whether the edge's geometry runs from its first vertex (red_g_ve order) to its second: a cut
 // into two segments graded 3 places its inner point nearer the second vertex, as on every edge
@@ -270,8 +270,8 @@ TEST_F(RedStdCrack, LoopCracksOnOpenAndClosedChainsOnAllLevels)
     if (state == 2)
       v.pop_back();
     LoopPatches lp = loop_patches(v, c.n, kLift);
-    ASSERT_EQ(red_a_loopcrk(crk_, c.n, chain.data(), v.data(), vb, ve, lp.vts.data(),
-                            lp.pts.data(), state),
+    ASSERT_EQ(red_a_loopcrk(crk_, c.n, chain.data(), v.data(), vb, ve, lp.vts.data(), lp.pts.data(),
+                            state),
               1);
     check_all("loop crack");
     for (int lv = GEO; lv <= MSH; lv++) {
@@ -320,14 +320,12 @@ TEST_F(RedStdCrack, LoopCrackOnAnotherCracksFrontTakesThatCrackOver)
   int state = 0;
   ASSERT_EQ(red_chk_crkedgeloop(1, chain.data(), v.data(), &vb, &ve, &state), 1);
   LoopPatches lp = loop_patches(v, 1, kLift);
-  ASSERT_EQ(red_a_loopcrk(first, 1, chain.data(), v.data(), vb, ve, lp.vts.data(), lp.pts.data(),
-                          1),
-            1);
+  ASSERT_EQ(
+      red_a_loopcrk(first, 1, chain.data(), v.data(), vb, ve, lp.vts.data(), lp.pts.data(), 1), 1);
 
   // A chain edge already on a crack answers 0 and changes nothing.
   const std::string before = red_hier_snapshot();
-  EXPECT_EQ(red_a_loopcrk(crk_, 1, chain.data(), v.data(), vb, ve, lp.vts.data(), lp.pts.data(),
-                          1),
+  EXPECT_EQ(red_a_loopcrk(crk_, 1, chain.data(), v.data(), vb, ve, lp.vts.data(), lp.pts.data(), 1),
             0);
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 
@@ -341,9 +339,9 @@ TEST_F(RedStdCrack, LoopCrackOnAnotherCracksFrontTakesThatCrackOver)
   ASSERT_EQ(red_chk_crkedgeloop(1, chain2.data(), v2.data(), &vb, &ve, &state), 1);
   LoopPatches lp2 = loop_patches(v2, 1, GeoPoint{0, 0.2f, 0.2f});
   const int frees = test_crack_frees();
-  ASSERT_EQ(red_a_loopcrk(crk_, 1, chain2.data(), v2.data(), vb, ve, lp2.vts.data(),
-                          lp2.pts.data(), 1),
-            1);
+  ASSERT_EQ(
+      red_a_loopcrk(crk_, 1, chain2.data(), v2.data(), vb, ve, lp2.vts.data(), lp2.pts.data(), 1),
+      1);
   check_all("continued");
   EXPECT_EQ(test_crack_frees(), frees + 1);
   EXPECT_EQ(sas_GetDCedge(front), eSurf);
@@ -410,7 +408,8 @@ TEST_F(RedStdCrack, EmbeddedPennyIsEightFacesOfOneCrackInsideTheCube)
 {
   ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
   GeoPoint centre{0.5f, 0.5f, 0.5f};
-  GeoPoint front[4] = {{0.8f, 0.5f, 0.5f}, {0.5f, 0.8f, 0.5f}, {0.2f, 0.5f, 0.5f}, {0.5f, 0.2f, 0.5f}};
+  GeoPoint front[4] = {
+      {0.8f, 0.5f, 0.5f}, {0.5f, 0.8f, 0.5f}, {0.2f, 0.5f, 0.5f}, {0.5f, 0.2f, 0.5f}};
   ASSERT_EQ(red_ncl_intrpennycrk(crk_, 1e-4f, &centre, front), 1);
   check_all("penny");
   for (int lv = GEO; lv <= MSH; lv++) {
@@ -496,7 +495,15 @@ struct CornerPrism {
 
 const std::vector<CornerPrism> kCornerPrisms = {
     {"90", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0, 1}}, 1},
-    {"150", {{0, 0}, {0.5f, 0}, {1, 0}, {1.4330127f, 0.25f}, {1.8660254f, 0.5f}, {1.8660254f, 1.5f}, {0, 1.5f}}, 2},
+    {"150",
+     {{0, 0},
+      {0.5f, 0},
+      {1, 0},
+      {1.4330127f, 0.25f},
+      {1.8660254f, 0.5f},
+      {1.8660254f, 1.5f},
+      {0, 1.5f}},
+     2},
     {"270", {{2, 1}, {1.5f, 1}, {1, 1}, {1, 1.5f}, {1, 2}, {0, 2}, {0, 0}, {2, 0}}, 3},
 };
 
@@ -567,8 +574,8 @@ TEST_F(RedStdLine, CornerCrackFanFollowsTheAngleAtTheCorner)
     build(p);
     line(0, 4);
     Intrp_pts front = arc_front();
-    ASSERT_EQ(red_ncl_pennysurfcrk(crk_, 4, edges_.data(), inner_.data(), tip0_, tip1_,
-                                   inner_[1], &front),
+    ASSERT_EQ(red_ncl_pennysurfcrk(crk_, 4, edges_.data(), inner_.data(), tip0_, tip1_, inner_[1],
+                                   &front),
               1);
     check_all("corner crack");
     const std::vector<Face *> f = main_faces();
@@ -596,9 +603,9 @@ TEST_F(RedStdLine, BadCornersAndShortLinesAreRefusedUnchanged)
 {
   struct Case {
     const char *tag;
-    int first, n;      // the line
-    int corner;        // polygon point of the (first) corner
-    int second;        // the part-through crack's second corner, or -1 for a corner crack
+    int first, n; // the line
+    int corner;   // polygon point of the (first) corner
+    int second;   // the part-through crack's second corner, or -1 for a corner crack
   };
   const std::vector<Case> cases = {
       {"RED-I-BAD_CORNCRK_V", 0, 4, 1, -1},      {"RED-I-BAD_CORNCRK_V", 0, 4, 3, -1},
@@ -613,10 +620,10 @@ TEST_F(RedStdLine, BadCornersAndShortLinesAreRefusedUnchanged)
     const std::string before = red_hier_snapshot();
     log_.clear();
     const int ok = c.second < 0
-                       ? red_ncl_pennysurfcrk(crk_, c.n, edges_.data(), inner_.data(), tip0_,
-                                              tip1_, vert(static_cast<size_t>(c.corner)), &front)
-                       : red_ncl_partthrucrk(crk_, c.n, edges_.data(), inner_.data(), tip0_,
-                                             tip1_, vert(static_cast<size_t>(c.corner)),
+                       ? red_ncl_pennysurfcrk(crk_, c.n, edges_.data(), inner_.data(), tip0_, tip1_,
+                                              vert(static_cast<size_t>(c.corner)), &front)
+                       : red_ncl_partthrucrk(crk_, c.n, edges_.data(), inner_.data(), tip0_, tip1_,
+                                             vert(static_cast<size_t>(c.corner)),
                                              vert(static_cast<size_t>(c.second)), &front);
     EXPECT_EQ(ok, 0);
     EXPECT_TRUE(log_.has(c.tag));
