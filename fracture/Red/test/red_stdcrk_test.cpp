@@ -486,7 +486,7 @@ prism(const std::vector<std::pair<float, float>> &poly)
 }
 
 // The crack-edge line A, M1, B, M2, C at z = 0.5 turning at B, on a prism whose polygon holds
-// those five points in order (then further corners). cut is the interior angle at B.
+// those five points in order (then further corners); tag is the angle through the solid at B.
 struct CornerPrism {
   const char *tag;
   std::vector<std::pair<float, float>> poly; // A, M1, B, M2, C first
