@@ -42,4 +42,11 @@ Vertex *msh_vol_eu_end(Edgeuse *eu);
 /// Whether the edge use lies in a loop of a face use bounding r_sdm.
 bool msh_vol_region_side(Edgeuse *eu, Region *r_sdm);
 
+/// Failures the tests of the trilinear map inject into its net collection (0: none).
+struct MshVolFaults {
+  int edge_net; ///< 1: the first edge net is reported as not collected
+  int surf_net; ///< 1: the first face net is reported as not collected
+};
+extern MshVolFaults msh_vol_faults;
+
 #endif

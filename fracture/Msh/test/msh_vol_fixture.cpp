@@ -162,7 +162,7 @@ quantile(std::vector<double> v, double q)
 } // namespace
 
 int
-build_meshed_block(RedBlock block, const int n[3], int kind)
+build_meshed_block(RedBlock block, const int n[3], int kind, const std::vector<EdgeCount> &extra)
 {
   RedEdit::reset();
   gblResetMeshParams();
@@ -182,9 +182,17 @@ build_meshed_block(RedBlock block, const int n[3], int kind)
           std::fabs(p[size_t((d + 1) % 3)] - q[size_t((d + 1) % 3)]) < 1e-6 &&
           std::fabs(p[size_t((d + 2) % 3)] - q[size_t((d + 2) % 3)]) < 1e-6)
         axis = d;
-    if (red_sdv_ve(e, n[axis], &one, 0) != 1)
+    int count = n[axis];
+    for (const EdgeCount &x : extra)
+      if (std::fabs((p[0] + q[0]) / 2 - x.mid[0]) + std::fabs((p[1] + q[1]) / 2 - x.mid[1]) +
+              std::fabs((p[2] + q[2]) / 2 - x.mid[2]) <
+          1e-4)
+        count = x.n;
+    if (red_sdv_ve(e, count, &one, 0) != 1)
       return 0;
   }
+  if (kind == 4)
+    gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
   int opt = 1;
   return msh_automatic(&kind, &opt, 0) == 0;
 }

@@ -17,7 +17,15 @@ namespace mshvol {
 /// Builds the block on a fresh kernel, gives every SRG edge along x, y, z the counts n[0],
 /// n[1], n[2] (an edge in no axis direction n[0]) and meshes every face automatically with
 /// elements of kind nodes (4 quadrilaterals, 3 triangles); 1 when every face was meshed.
-int build_meshed_block(RedBlock block, const int n[3], int kind);
+/// extra: SRG edges, by their midpoint, that get another count.
+struct EdgeCount {
+  float mid[3];
+  int n;
+};
+int build_meshed_block(RedBlock block,
+                       const int n[3],
+                       int kind,
+                       const std::vector<EdgeCount> &extra = {});
 /// The SDM regions but the outer one.
 std::vector<Region *> inner_regions(void);
 /// The region's stored mesh, or null.
