@@ -616,6 +616,26 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
 
 // ---- Every region ----
 
+namespace {
+
+// A crack region is bounded from outside only. A region around a void also holds the void's
+// shell, whose face uses look outward, and that shell may come first: the region is still
+// meshed.
+bool
+bounded_from_outside(Region *r)
+{
+  bool inward = false;
+  for_ring(
+      [&inward](Shell *s) {
+        if (s->downptr == FACEUSE && s->dwn.sfu_ptr && s->dwn.sfu_ptr->orientation != OUTSIDE)
+          inward = true;
+      },
+      r->rs_ptr);
+  return !inward;
+}
+
+} // namespace
+
 int
 msh3d_automatic(float *tol)
 {
@@ -632,7 +652,7 @@ msh3d_automatic(float *tol)
     // turn.
     if (!s || s->downptr != FACEUSE || !s->dwn.sfu_ptr) {
       failures++;
-    } else if (s->dwn.sfu_ptr->orientation != OUTSIDE && !region_meshed(r)) {
+    } else if (!bounded_from_outside(r) && !region_meshed(r)) {
       if (!msh3d_sdm_trimap(tol, r, 0, nullptr)) {
         utl_echo_printf("Trilinear mapping of volume failed; start tet meshing.\n");
         if (!msh3d_sdm_arbmesh(tol, r, 1, 0) && !msh3d_sdm_arbmesh(tol, r, 1, 1))

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -338,6 +339,202 @@ TEST_F(MshVol, TransitionFacesAreRefused)
   EXPECT_NE(out.find("has 5 vertices"), std::string::npos) << out;
   EXPECT_FALSE(volume_meshed(r));
   EXPECT_EQ(stored_mesh(r), nullptr);
+}
+
+} // namespace
+
+#include "Red/test/red_region_fixture.h"
+
+#include <array>
+#include <map>
+
+namespace {
+
+constexpr const char *fallback = "Trilinear mapping of volume failed; start tet meshing.\n";
+
+int
+count_of(const std::string &text, const std::string &part)
+{
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// The two halves of the box [0, 2] x [0, 1] x [0, 1], every face meshed with elements of kind.
+// With retain_end the end face x = 0 is retained and stays unmeshed.
+void
+two_regions(int kind, const std::vector<EdgeCount> &extra = {}, bool retain_end = false)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  Face *sq = nullptr;
+  std::vector<Face *> outer;
+  ASSERT_EQ(red_two_region_build(&sq, &outer, nullptr), 1);
+  if (retain_end)
+    for (Face *g : outer) {
+      GeoPoint lo{0, 0, 0};
+      Edgeuse *eu0 = g->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
+      float xmax = 0;
+      do {
+        sas_vertex(GET_XYZ, red_hier_arg(eu->euvu_ptr->vuv_ptr->a_ptr), red_hier_arg(&lo), 0, 0);
+        xmax = std::max(xmax, lo.x);
+        eu = eu->fwd.lueu_cw;
+      } while (eu != eu0);
+      if (xmax < 1e-5f)
+        sas_geo_face(SET_RETAIN, red_hier_arg(g->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{1}),
+                     0, 0);
+    }
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  for (const EdgeCount &x : extra)
+    for (Edge *e : red_hier_edges(SRG_MODEL)) {
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      GeoPoint p{0, 0, 0}, q{0, 0, 0};
+      sas_vertex(GET_XYZ, red_hier_arg(v1->a_ptr), red_hier_arg(&p), 0, 0);
+      sas_vertex(GET_XYZ, red_hier_arg(v2->a_ptr), red_hier_arg(&q), 0, 0);
+      if (std::fabs((p.x + q.x) / 2 - x.mid[0]) + std::fabs((p.y + q.y) / 2 - x.mid[1]) +
+              std::fabs((p.z + q.z) / 2 - x.mid[2]) < 1e-4f) {
+        red_setmodel(SRG_MODEL);
+        ASSERT_EQ(red_sdv_ve(e, x.n, &one, 0), 1);
+      }
+    }
+  if (kind == 4)
+    gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int opt = 1;
+  ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+}
+
+struct AutoRun {
+  int failures;
+  std::string echo;
+  bool all_ok_line, error_line;
+};
+
+AutoRun
+auto_run()
+{
+  RedMessageLog log;
+  AutoRun a{};
+  a.echo = captured_run([] { return msh3d_automatic(&tol); }, &a.failures);
+  a.all_ok_line = log.has("All volumes meshed successfully");
+  a.error_line = log.has("Error meshing volumes");
+  return a;
+}
+
+// Fall-back lines once per region that falls back, meshed regions passed over, crack regions
+// neither meshed nor counted, a region without face uses counted while the walk goes on.
+TEST_F(MshVol, AutomaticMeshingWalksEveryRegion)
+{
+  two_regions(3);
+  AutoRun a = auto_run();
+  EXPECT_EQ(a.failures, 0);
+  EXPECT_EQ(count_of(a.echo, fallback), 2) << a.echo;
+  EXPECT_NE(a.echo.find("\nAll volumes meshed successfully\n"), std::string::npos);
+  EXPECT_TRUE(a.all_ok_line);
+  for (Region *r : inner_regions())
+    EXPECT_EQ(check_volume(r).fault(), "");
+  a = auto_run();
+  EXPECT_EQ(a.failures, 0);
+  EXPECT_EQ(count_of(a.echo, fallback), 0) << "meshed regions are passed over";
+
+  two_regions(4);
+  std::vector<Region *> rs = inner_regions();
+  ASSERT_EQ(rs.size(), 2u);
+  Faceuse *first_use = rs[0]->rs_ptr->dwn.sfu_ptr;
+  const Orient was = first_use->orientation;
+  first_use->orientation = OUTSIDE;
+  a = auto_run();
+  first_use->orientation = was;
+  EXPECT_EQ(a.failures, 0);
+  EXPECT_EQ(count_of(a.echo, fallback), 0) << "boxes are mapped";
+  EXPECT_FALSE(volume_meshed(rs[0])) << "a crack region is left alone";
+  EXPECT_TRUE(volume_meshed(rs[1]));
+  EXPECT_EQ(check_volume(rs[1]).hexes, 8);
+
+  two_regions(4);
+  rs = inner_regions();
+  Shell *s = rs[0]->rs_ptr;
+  const Desc_type down = s->downptr;
+  s->downptr = VERTEXUSE;
+  a = auto_run();
+  s->downptr = down;
+  EXPECT_EQ(a.failures, 1);
+  EXPECT_NE(a.echo.find("\n1 volumes not meshed\n"), std::string::npos) << a.echo;
+  EXPECT_TRUE(a.error_line);
+  EXPECT_TRUE(volume_meshed(rs[1])) << "the walk goes on past it";
+
+  // A face left unmeshed fails the map and both tetrahedral tries: counted once.
+  two_regions(4, {}, true);
+  rs = inner_regions();
+  a = auto_run();
+  EXPECT_EQ(a.failures, 1) << a.echo;
+  EXPECT_EQ(count_of(a.echo, fallback), 1) << a.echo;
+  EXPECT_EQ(count_of(a.echo, "Some faces not meshed!\n"), 3) << a.echo;
+  EXPECT_NE(a.echo.find("\n1 volumes not meshed\n"), std::string::npos) << a.echo;
+  EXPECT_EQ(int(volume_meshed(rs[0])) + int(volume_meshed(rs[1])), 1);
+}
+
+// End to end: blocks surface-meshed automatically, then every region volume-meshed; the
+// checker passes on every stored mesh and the tetrahedra's quality is printed.
+TEST_F(MshVol, BlocksAreMeshedEndToEnd)
+{
+  struct Case {
+    const char *what;
+    std::function<void()> build;
+    int hex_regions, tet_regions;
+  } cases[] = {
+      {"two boxes of quadrilaterals", [] { two_regions(4); }, 2, 0},
+      {"a box and a non-box half", [] { two_regions(4, {{{0.5f, 0, 0}, 4}}); }, 1, 1},
+      {"two halves of triangles", [] { two_regions(3); }, 0, 2},
+      {"a cube around a void, with the inner cube",
+       [] {
+         RedEdit::reset();
+         gblResetMeshParams();
+         ASSERT_EQ(red_block_build(RedBlock::InnerCube, nullptr, nullptr), 1);
+         ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+         float one = 1.0f;
+         red_sdv_all(2, &one, 1);
+         gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+         int kind = 4, opt = 1;
+         ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+       },
+       1, 1},
+  };
+  for (const Case &c : cases) {
+    c.build();
+    const AutoRun a = auto_run();
+    EXPECT_EQ(a.failures, 0) << c.what << a.echo;
+    int hex = 0, tet = 0;
+    for (Region *r : inner_regions()) {
+      const VolumeReport v = check_volume(r);
+      EXPECT_EQ(v.fault(), "") << c.what;
+      v.print(c.what);
+      hex += v.hexes > 0;
+      tet += v.tets > 0;
+    }
+    EXPECT_EQ(hex, c.hex_regions) << c.what;
+    EXPECT_EQ(tet, c.tet_regions) << c.what;
+  }
+}
+
+// A slit torn into the top face only leaves the region's boundary open along its flanks: the
+// tetrahedral mesher refuses it, the region is counted and nothing is stored.
+TEST_F(MshVol, ASlitWithoutDepthLeavesTheRegionUnmeshed)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  MshSlitFace s;
+  ASSERT_EQ(msh_slit_build(RedBlock::Cube, 6, true, &s), 1);
+  gblSetMeshParams(1, 1.25f, 0.75f, 1, 0);
+  gblSetMeshTemplates(1, 1);
+  int kind = 3, opt = 1;
+  ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+  const AutoRun a = auto_run();
+  EXPECT_EQ(a.failures, 1) << a.echo;
+  EXPECT_NE(a.echo.find("\n1 volumes not meshed\n"), std::string::npos);
+  EXPECT_EQ(stored_mesh(inner_regions().at(0)), nullptr);
 }
 
 } // namespace
