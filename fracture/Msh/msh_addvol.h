@@ -40,9 +40,19 @@ int trav_to_v_inlist(Edgeuse *eu_st, Vertex **vlist, int len, Edgeuse **eu_fnd, 
 int g_corners(Region *r_sdm, Vertex **crner);
 /// As g_corners, but also 1 for exactly six corners; their number in *num_crners.
 int s_corners(Region *r_sdm, Vertex **crner, int *num_crners);
+/// The corners of a one-shell region of six four-sided faces read from its topology: the first
+/// face's loop, then the opposite face's vertices across the neighbouring faces; 1, else 0.
+int g_corners_old(Region *r_sdm, Vertex **crner);
 /// 1 with the eight SDM corners of c_in in box order in c_out (may be c_in), c_in[0] staying
 /// corner 0; 0, c_out untouched, when they do not form a box. Leaves the mesh level current.
 int ReorderCorners(Region *r_sdm, Vertex **c_in, Vertex **c_out);
+/// Six corners of a wedge-shaped region: the two triangular faces of its MSH region (exactly
+/// two) give corners 0 - 2 and, joined to them by an edge, 3 - 5; c_in is not read. 1, else 0.
+int ReorderCorners6(Region *r_sdm, Vertex **c_in, Vertex **c_out);
+/// The older ordering of six given corners by line walks from the first: the triangle 0 1 2
+/// closing back at corner 0, corner 3 on the third line from 0, then 4 and 5 nearest to 1 and 2.
+/// 1, else 0 with c_out untouched.
+int ReorderCorners6old(Region *r_sdm, Vertex **c_in, Vertex **c_out);
 /// Clears the first entry of the len entries that is v.
 void remove_v_fromlist(Vertex **vlist, int len, Vertex *v);
 

@@ -10,6 +10,7 @@
 #include "Sas/sas_defs.h"
 #include "Utl/utl_mm.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -395,6 +396,173 @@ ReorderCorners(Region *r_sdm, Vertex **c_in, Vertex **c_out)
   for (int i = 0; i < 8; ++i)
     c_out[i] = out[i];
   return 1;
+}
+
+namespace {
+
+// The loop of the face use as its edge uses, when it is one loop of n edges.
+bool
+loop_of(Faceuse *fu, size_t n, std::vector<Edgeuse *> *eus)
+{
+  eus->clear();
+  Loopuse *lu = fu ? fu->fulu_ptr : nullptr;
+  if (!lu || lu->fulu_next != lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
+    return false;
+  Edgeuse *eu0 = lu->dwn.lueu_ptr, *eu = eu0;
+  do {
+    eus->push_back(eu);
+    eu = eu->fwd.lueu_cw;
+  } while (eu && eu != eu0 && eus->size() <= n);
+  return eu == eu0 && eus->size() == n;
+}
+
+} // namespace
+
+int
+g_corners_old(Region *r_sdm, Vertex **crner)
+{
+  if (!r_sdm || !r_sdm->rs_ptr || r_sdm->rs_ptr->rs_next != r_sdm->rs_ptr)
+    return 0;
+  Shell *s = r_sdm->rs_ptr;
+  if (s->downptr != FACEUSE || !s->dwn.sfu_ptr)
+    return 0;
+  Faceuse *fu0 = s->dwn.sfu_ptr, *fu = fu0;
+  std::vector<Edgeuse *> loop;
+  int faces = 0;
+  do {
+    if (!loop_of(fu, 4, &loop))
+      return 0;
+    ++faces;
+    fu = fu->sfu_next;
+  } while (fu && fu != fu0 && faces <= 6);
+  if (faces != 6 || !loop_of(fu0, 4, &loop))
+    return 0;
+  Vertex *c[8];
+  for (int i = 0; i < 4; ++i) {
+    c[i] = msh_vol_eu_start(loop[size_t(i)]);
+    // Across the neighbouring face: its use of the shared edge runs back to corner i, and the
+    // next use there leaves the first face.
+    Edgeuse *r = loop[size_t(i)]->eueu_radial_ptr;
+    Edgeuse *across = r && r->upptr == LOOPUSE ? r->fwd.lueu_cw : nullptr;
+    c[i + 4] = across ? msh_vol_eu_end(across) : nullptr;
+    if (!c[i] || !c[i + 4])
+      return 0;
+  }
+  for (int i = 0; i < 8; ++i)
+    crner[i] = c[i];
+  return 1;
+}
+
+int
+ReorderCorners6(Region *r_sdm, Vertex ** /*c_in*/, Vertex **c_out)
+{
+  Region *r_msh = msh_vol_msh_region(r_sdm);
+  if (!r_msh || !r_msh->rs_ptr)
+    return 0;
+  std::vector<std::vector<Edgeuse *>> tris;
+  std::vector<Edgeuse *> loop;
+  Shell *s0 = r_msh->rs_ptr, *s = s0;
+  const int limit = red_pool_count(FACEUSE) + 1;
+  do {
+    if (s->downptr == FACEUSE && s->dwn.sfu_ptr) {
+      Faceuse *fu0 = s->dwn.sfu_ptr, *fu = fu0;
+      for (int k = 0; fu && k < limit; ++k) {
+        if (loop_of(fu, 3, &loop))
+          tris.push_back(loop);
+        fu = fu->sfu_next;
+        if (fu == fu0)
+          break;
+      }
+    }
+    s = s->rs_next;
+  } while (s && s != s0);
+  if (tris.size() != 2)
+    return 0;
+  Vertex *c[6];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = msh_vol_eu_start(tris[0][size_t(i)]);
+    c[i + 3] = nullptr;
+    for (Edgeuse *u : tris[1]) {
+      Vertex *v = msh_vol_eu_start(u);
+      int n = 0;
+      red_g_nev(c[i], &n);
+      std::vector<Edge *> edges(size_t(n > 0 ? n : 0), nullptr);
+      if (n > 0)
+        red_g_evlist(c[i], edges.data(), n);
+      for (Edge *e : edges) {
+        Vertex *a = nullptr, *b = nullptr;
+        red_g_ve(e, &a, &b);
+        if ((a == c[i] && b == v) || (b == c[i] && a == v))
+          c[i + 3] = v;
+      }
+    }
+    if (!c[i + 3])
+      return 0;
+  }
+  Vertex *out[6];
+  for (int i = 0; i < 6; ++i)
+    if (!(out[i] = msh_vol_sdm_vertex(c[i])))
+      return 0;
+  for (int i = 0; i < 6; ++i)
+    c_out[i] = out[i];
+  return 1;
+}
+
+int
+ReorderCorners6old(Region *r_sdm, Vertex **c_in, Vertex **c_out)
+{
+  Vertex *m[6];
+  for (int i = 0; i < 6; ++i)
+    if (!(m[i] = msh_vol_mesh_vertex(c_in[i])))
+      return 0;
+  Edgeuse *three[3];
+  if (!g_3eu_aboutvert(r_sdm, m[0], three))
+    return 0;
+  for (int first = 0; first < 3; ++first) {
+    Vertex *cand[5] = {m[1], m[2], m[3], m[4], m[5]};
+    Edgeuse *f1 = nullptr, *f2 = nullptr, *f3 = nullptr, *back = nullptr;
+    Vertex *c1 = nullptr, *c2 = nullptr, *c3 = nullptr, *c0 = nullptr;
+    if (!trav_to_v_inlist(three[first], cand, 5, &f1, &c1))
+      continue;
+    if (!trav_to_v_inlist(f1->fwd.lueu_cw, cand, 5, &f2, &c2) || c2 == c1)
+      continue;
+    // The face of the first line is the triangle when its next turn comes back to corner 0.
+    Vertex *zero[1] = {m[0]};
+    if (!trav_to_v_inlist(f2->fwd.lueu_cw, zero, 1, &back, &c0))
+      continue;
+    Edgeuse *third = nullptr;
+    for (int k = 0; k < 3; ++k) {
+      Vertex *v = nullptr;
+      Edgeuse *f = nullptr;
+      if (k != first && trav_to_v_inlist(three[k], cand, 5, &f, &v) && v != c1 && v != c2)
+        third = three[k];
+    }
+    if (!third || !trav_to_v_inlist(third, cand, 5, &f3, &c3))
+      continue;
+    std::vector<Vertex *> rest;
+    for (Vertex *v : cand)
+      if (v != c1 && v != c2 && v != c3)
+        rest.push_back(v);
+    if (rest.size() != 2)
+      return 0;
+    Vertex *s1 = msh_vol_sdm_vertex(c1), *sa = msh_vol_sdm_vertex(rest[0]),
+           *sb = msh_vol_sdm_vertex(rest[1]);
+    int na = 0, nb = 0;
+    const bool to_a = g_nvts(r_sdm, s1, sa, &na) == 1, to_b = g_nvts(r_sdm, s1, sb, &nb) == 1;
+    if (!to_a && !to_b)
+      return 0;
+    if (!to_a || (to_b && nb < na))
+      std::swap(rest[0], rest[1]);
+    Vertex *c[6] = {m[0], c1, c2, c3, rest[0], rest[1]};
+    Vertex *out[6];
+    for (int i = 0; i < 6; ++i)
+      if (!(out[i] = msh_vol_sdm_vertex(c[i])))
+        return 0;
+    for (int i = 0; i < 6; ++i)
+      c_out[i] = out[i];
+    return 1;
+  }
+  return 0;
 }
 
 void

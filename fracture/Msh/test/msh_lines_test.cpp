@@ -173,3 +173,55 @@ TEST(MshFaceUseList, KeepsEachAddressOnceAndGrowsByFifty)
 }
 
 } // namespace
+
+namespace {
+
+// The older corner finders: from the cube's topology, and the wedge's six corners by its
+// triangles and by walks; partners share y and z, the ends x.
+TEST_F(MshLines, OlderCornerFindersAgreeWithTheGeometry)
+{
+  const int n[3] = {2, 2, 2};
+  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+  Region *r = inner_regions().at(0);
+  Vertex *c[8];
+  ASSERT_EQ(g_corners_old(r, c), 1);
+  for (int i = 0; i < 4; ++i) {
+    const auto p = at(c[i]), q = at(c[i + 4]), nxt = at(c[(i + 1) % 4]);
+    float d = 0, e = 0;
+    for (int k = 0; k < 3; ++k) {
+      d += std::fabs(p[size_t(k)] - q[size_t(k)]);
+      e += std::fabs(p[size_t(k)] - nxt[size_t(k)]);
+    }
+    EXPECT_NEAR(d, 1.0f, 1e-5f) << i << ": joined by a box edge";
+    EXPECT_NEAR(e, 1.0f, 1e-5f) << i << ": the first face's loop";
+  }
+
+  for (int segments : {1, 2}) {
+    const int w[3] = {segments, segments, segments};
+    ASSERT_EQ(build_meshed_block(RedBlock::WedgeBezierEnd, w, 4), 1);
+    r = inner_regions().at(0);
+    Vertex *six[8];
+    int found = 0;
+    ASSERT_EQ(s_corners(r, six, &found), 1);
+    Vertex *out[6];
+    auto check = [&](const char *what) {
+      for (int i = 0; i < 3; ++i) {
+        const auto p = at(out[i]), q = at(out[i + 3]), first = at(out[0]);
+        EXPECT_NEAR(p[0], first[0], 1e-5f) << what << i;
+        EXPECT_NEAR(p[1], q[1], 1e-5f) << what << i;
+        EXPECT_NEAR(p[2], q[2], 1e-5f) << what << i;
+        EXPECT_NEAR(std::fabs(p[0] - q[0]), 1.0f, 1e-5f) << what << i;
+      }
+    };
+    ASSERT_EQ(ReorderCorners6old(r, six, out), 1) << segments;
+    EXPECT_EQ(out[0], six[0]);
+    check("by walks ");
+    // Only a wedge of single triangles at its ends has exactly two triangular faces.
+    if (ReorderCorners6(r, six, out) == 1)
+      check("by triangles ");
+    else
+      EXPECT_EQ(segments, 2);
+  }
+}
+
+} // namespace
