@@ -20,6 +20,7 @@
 #include "Utl/utl_mm.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -30,8 +31,16 @@ namespace {
 
 struct VolState {
   float tet_ref_factor;
+  MshVolPhaseTimes times;
 };
-constinit VolState vol_state{0.4f};
+constinit VolState vol_state{0.4f, {0, 0, 0, 0}};
+
+double
+seconds_now()
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 Sas_arg
 arg(const void *p)
@@ -500,6 +509,8 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     report("Region already meshed\n", "Region already meshed\n");
     return 0;
   }
+  vol_state.times = MshVolPhaseTimes{0, 0, 0, 0};
+  double t0 = seconds_now();
   FaceCounts counts;
   if (survey_faces(r_sdm, &counts) != Survey::Ok)
     return 0;
@@ -513,6 +524,8 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
   Boundary b;
   const int gathered = gather_boundary(r_msh, &b);
   redPopModel();
+  vol_state.times.gather = seconds_now() - t0;
+  t0 = seconds_now();
   if (!gathered)
     return 0;
 
@@ -540,6 +553,8 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     return 0;
   }
 
+  vol_state.times.pyramids = seconds_now() - t0;
+  t0 = seconds_now();
   std::vector<char> replaced(static_cast<size_t>(f), 0);
   for (int i = 0; i < ne; ++i)
     replaced[size_t(replace[size_t(i)])] = 1;
@@ -580,6 +595,8 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     return 0;
   }
 
+  vol_state.times.tets = seconds_now() - t0;
+  t0 = seconds_now();
   mshMesh3dHandle mesh = mshNewRep(np + num_gen, ne + num_tets);
   for (int i = 0; i < np + num_gen; ++i) {
     mshMesh3dPt &p = mesh->coo_nodes[i];
@@ -611,7 +628,14 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     utl_free(tgen);
   if (tets)
     utl_free(tets);
+  vol_state.times.store = seconds_now() - t0;
   return 1;
+}
+
+const MshVolPhaseTimes *
+msh3d_last_phase_times(void)
+{
+  return &vol_state.times;
 }
 
 // ---- Every region ----

@@ -132,6 +132,16 @@ void msh3d_set_factor(float *factor);
 /// The refinement factor in force (0.4 until set).
 float msh3d_get_factor(void);
 
+/// Wall-clock seconds of the phases of the last msh3d_sdm_arbmesh call (0 for phases it did not
+/// reach): face survey and boundary gathering, pyramid layer, tetrahedral mesher, storage.
+struct MshVolPhaseTimes {
+  double gather;
+  double pyramids;
+  double tets;
+  double store;
+};
+const MshVolPhaseTimes *msh3d_last_phase_times(void);
+
 /// Meshes every unmeshed SDM region but crack regions: hexahedra where the map fits, else
 /// pyramids and tetrahedra (tried twice); reports the summary and returns the regions left.
 int msh3d_automatic(float *tol);
