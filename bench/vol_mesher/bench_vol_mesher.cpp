@@ -1,9 +1,10 @@
 // Volume meshing of the unit cube whose faces carry structured meshes: triangles of n
-// segments per edge filled with tetrahedra (n = 12 and 26: about 10^4 and 10^5 tetrahedra),
-// and quadrilaterals filled with trilinear hexahedra (n = 46: about 10^5). Prints elements per
-// second of the volume step and, for the tetrahedra, the shares of boundary gathering, the
-// pyramid layer, the tetrahedral mesher and storage. Usage: bench_vol_mesher [largest n, 26
-// unless given; the surface meshing before the volume step grows quadratically with n^2].
+// segments per edge filled with tetrahedra (n = 12 and 32: about 10^4 and 10^5 tetrahedra),
+// quadrilaterals of n = 12 filled with pyramids and tetrahedra (the pyramid layer tests every
+// side against every face), and quadrilaterals filled with trilinear hexahedra (n = 46: about
+// 10^5). Prints elements per second of the volume step and, for the tetrahedral path, the
+// shares of boundary gathering, the pyramid layer, the tetrahedral mesher and storage. Usage:
+// bench_vol_mesher [largest n, 46 unless given].
 
 #include "Err/err_vldr.h"
 #include "Gas/gas_msh.h"
@@ -58,14 +59,13 @@ main(int argc, char **argv)
   err_vldr();
   uikglobal.gbl_message = quiet;
   print_echo = 0;
-  const int largest = argc > 1 ? std::atoi(argv[1]) : 26;
+  const int largest = argc > 1 ? std::atoi(argv[1]) : 46;
   struct Case {
     int n, kind;
-  } cases[] = {{12, 3}, {26, 3}, {46, 4}};
+    bool tets; ///< the tetrahedral path also for quadrilaterals
+  } cases[] = {{12, 3, true}, {32, 3, true}, {12, 4, true}, {46, 4, false}};
   for (const Case &c : cases) {
-    if (c.n > largest && c.kind == 3)
-      continue;
-    if (c.kind == 4 && largest < 46)
+    if (c.n > largest)
       continue;
     gbl_vldrreset();
     gblResetMeshParams();
@@ -84,13 +84,16 @@ main(int argc, char **argv)
     const double surf = now() - t_surf;
     float tol = 1e-6f;
     const double t0 = now();
-    const int failures = msh3d_automatic(&tol);
+    const int failures = c.kind == 4 && c.tets
+                             ? !msh3d_sdm_arbmesh(&tol, red_hier_regions(SDM_MODEL).at(1), 1, 0)
+                             : msh3d_automatic(&tol);
     const double vol = now() - t0;
     const int elems = stored_elements();
     std::printf("%s, n = %d: surface %.2f s; volume %d elements in %.3f s, %.0f elements/s%s\n",
-                c.kind == 3 ? "tetrahedra" : "hexahedra", c.n, surf, elems, vol,
+                c.tets ? (c.kind == 3 ? "tetrahedra" : "pyramids and tetrahedra") : "hexahedra",
+                c.n, surf, elems, vol,
                 vol > 0 ? elems / vol : 0.0, failures ? " (FAILED)" : "");
-    if (c.kind == 3) {
+    if (c.tets) {
       const MshVolPhaseTimes *t = msh3d_last_phase_times();
       const double sum = t->gather + t->pyramids + t->tets + t->store;
       if (sum > 0)
