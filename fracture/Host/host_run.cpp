@@ -420,13 +420,14 @@ struct FrontTable {
   int crack_tag, number;
   std::vector<GeoPoint> pts;
   std::vector<float> ki, kii, kiii, angle;
+  std::vector<float> r;        ///< the distance behind the front at which the opening was read
   std::vector<GeoPoint> grown; ///< the vertices of the front after growth
 };
 
 FrontTable
 table_of(const Front &f)
 {
-  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}};
+  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}, {}};
   const ThreeDCrkPart *p = ThreeDCrkData(f.crk);
   if (!p || f.number < 0 || f.number >= p->alloc_fronts)
     return t;
@@ -437,6 +438,7 @@ table_of(const Front &f)
     t.kii.push_back(r.kii ? r.kii[i] : 0);
     t.kiii.push_back(r.kiii ? r.kiii[i] : 0);
     t.angle.push_back(r.angle ? r.angle[i] : 0);
+    t.r.push_back(r.cd_dist ? r.cd_dist[i] : 0);
   }
   return t;
 }
@@ -583,11 +585,11 @@ print_summary(const HostJob *job, const HostRunReport &r, const std::vector<Fron
               job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts);
   for (const FrontTable &t : tables) {
     std::printf("crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
-    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s%s\n", "point", "x", "y", "z", "K_I", "K_II",
-                "K_III", "kink", job->has_exact ? "     K_I exact" : "");
+    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s %11s%s\n", "point", "x", "y", "z", "K_I",
+                "K_II", "K_III", "kink", "r", job->has_exact ? "     K_I exact" : "");
     for (size_t i = 0; i < t.pts.size(); i++) {
-      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f", i, t.pts[i].x, t.pts[i].y,
-                  t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i]);
+      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f %11.5g", i, t.pts[i].x,
+                  t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i], t.r[i]);
       if (job->has_exact)
         std::printf(" %13.6g", job->ki_exact);
       std::printf("\n");
