@@ -1,0 +1,246 @@
+#include "CrkObj/crk_lib.h"
+#include "CrkObj/crk_lib_ncl_int.h"
+
+#include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_threed.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_adj.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Utl/utl_mm.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+GeoPoint
+at(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+  return p;
+}
+
+std::vector<std::string>
+crack_names()
+{
+  std::vector<std::string> out;
+  for (gasTag t = gas_GetFirst(); t >= 0;) {
+    OdcObject c = 0;
+    if (gas_GetCRK(t, &c) && c)
+      out.push_back(static_cast<const char *>(
+          OdcArgToPtr(static_cast<OdcArg>(OdcSendMsg(c, "nameOf", 0, 0, 0, 0, 0, 0)))));
+    if (!gas_GetNext(&t))
+      break;
+  }
+  return out;
+}
+
+// The current flaw from a template moved by shift (every point kept in the template's frame
+// otherwise).
+void
+load_flaw(ArbCrackPointDesc d, GeoPoint shift)
+{
+  CrkLibFlaw &fl = crk_lib_flaw();
+  auto place = [&](const ArbPoint &p) {
+    return GeoPoint{static_cast<float>(p.x + shift.x), static_cast<float>(p.y + shift.y),
+                    static_cast<float>(p.z + shift.z)};
+  };
+  fl.nctrl_pts = d->num_ctrl_pts;
+  fl.ctrl_pts = static_cast<CtrlPtLib *>(utl_calloc(d->num_ctrl_pts, sizeof(CtrlPtLib)));
+  for (int i = 0; i < d->num_ctrl_pts; i++)
+    fl.ctrl_pts[i] = CtrlPtLib{i, d->ctrl_pts[i].location, place(d->ctrl_pts[i].coords), nullptr};
+  fl.nlib_edges = d->num_ctrl_edges;
+  fl.edge_lib = static_cast<EdgeLib *>(utl_calloc(d->num_ctrl_edges, sizeof(EdgeLib)));
+  for (int i = 0; i < d->num_ctrl_edges; i++) {
+    const CtrlEdge &ce = d->ctrl_edges[i];
+    EdgeLib &el = fl.edge_lib[i];
+    el.edge_num = i;
+    el.edge_type = ce.edge_type;
+    el.location = ce.location;
+    el.end_pts[0] = ce.ctrl_pt0;
+    el.end_pts[1] = ce.ctrl_pt1;
+    el.num_pts = ce.num_intr_pts + 2;
+    el.pts = static_cast<GeoPoint *>(utl_calloc(el.num_pts, sizeof(GeoPoint)));
+    el.pts[0] = fl.ctrl_pts[ce.ctrl_pt0].coord;
+    for (int k = 0; k < ce.num_intr_pts; k++)
+      el.pts[k + 1] = place(ce.intr_pts[k]);
+    el.pts[el.num_pts - 1] = fl.ctrl_pts[ce.ctrl_pt1].coord;
+  }
+  fl.plane_pt = place(d->plane_centroid);
+  ArbFreeCrackPointDesc(d);
+}
+
+void
+drop_flaw()
+{
+  CrkLibFlaw &fl = crk_lib_flaw();
+  for (int i = 0; i < fl.nlib_edges; i++) {
+    utl_free(fl.edge_lib[i].pts);
+    utl_free(fl.edge_lib[i].edges);
+  }
+  utl_free(fl.edge_lib);
+  utl_free(fl.ctrl_pts);
+  fl = CrkLibFlaw{};
+}
+
+class CrkNcl : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    gbl_vldrreset();
+    crk_SetClasses();
+  }
+  void TearDown() override
+  {
+    crk_ncl_fail_at(CRK_NCL_NO_STEP);
+    drop_flaw();
+    gbl_vldrreset();
+  }
+  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
+  void build_cube() { ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check), 1); }
+};
+
+TEST(CrkNclTolerance, HalfTheClosestPairCappedByTheModelAndFloored)
+{
+  struct Case {
+    float gap, half, tol, region_tol;
+  };
+  const Case cases[] = {{2.0f, 500.0f, 1.0f, 0.1f},
+                        {2.0f, 50.0f, 0.5f, 0.05f},
+                        {1e-6f, 500.0f, 1e-5f, 1e-5f}};
+  for (const Case &c : cases) {
+    // Three points, the closest pair gap apart, the others farther.
+    const GeoPoint pts[3] = {{0, 0, 0}, {c.gap, 0, 0}, {0, 3 * c.gap + 1, 0}};
+    const float d = crk_ncl_min_distance(3, pts, c.half);
+    EXPECT_FLOAT_EQ(d, c.gap);
+    const float tol = crk_ncl_tolerance(d, c.half);
+    EXPECT_FLOAT_EQ(tol, c.tol) << c.gap << " " << c.half;
+    EXPECT_FLOAT_EQ(crk_ncl_region_tolerance(tol), c.region_tol);
+  }
+  // Coincident points do not count; the search starts at twice the half size.
+  const GeoPoint same[2] = {{1, 1, 1}, {1, 1, 1}};
+  EXPECT_FLOAT_EQ(crk_ncl_min_distance(2, same, 50.0f), 100.0f);
+}
+
+TEST(CrkNclTolerance, BoundBoxOfThePoints)
+{
+  const GeoPoint pts[3] = {{1, -2, 3}, {-1, 5, 0}, {0, 0, 7}};
+  float box[6];
+  EXPECT_EQ(crk_lib_BoundBox(3, const_cast<GeoPoint *>(pts), box), 1);
+  const float want[6] = {-1, 1, -2, 5, 0, 7};
+  for (int i = 0; i < 6; i++)
+    EXPECT_FLOAT_EQ(box[i], want[i]) << i;
+}
+
+// A straight front across the interface of the two-region box: two interior edges in order
+// along the line, each ending on the interface.
+TEST_F(CrkNcl, StraightFrontCrossingAnInterfaceGivesOneEdgeInEachRegionInOrder)
+{
+  Face *square = nullptr;
+  ASSERT_EQ(red_two_region_build(&square, nullptr, check), 1);
+  red_setmodel(GEO_MODEL);
+  // The run as the insertion hands it over: ends in the two end regions, lengthened to twice
+  // the region count, the slots between for the crossing.
+  float tol = 0.005f;
+  const int n_reg = 2;
+  std::vector<Reg_pnt> run(4, Reg_pnt{});
+  const GeoPoint ends[2] = {{0.1f, 0.4f, 0.6f}, {1.9f, 0.4f, 0.6f}};
+  for (int i = 0; i < 2; i++) {
+    Reg_pnt &r = run[i == 0 ? 0 : 3];
+    GeoPoint p = ends[i];
+    ASSERT_EQ(gbl_chk_region(GEO, &p, &r.reg), 1);
+    r.pt.f_type = GEO;
+    r.pt.c_tol = tol;
+    r.pt.x = p.x;
+    r.pt.y = p.y;
+    r.pt.z = p.z;
+  }
+  ASSERT_NE(run[0].reg, run[3].reg);
+  run[1] = run[2] = run[0];
+  ASSERT_EQ(crk_lib_IntersectFront(1, 4, run.data(), n_reg, &tol, 1, 2.0f), 1);
+  int n_edges = 0;
+  EXPECT_EQ(crk_lib_NumInternEdge(4, run.data(), &n_edges), 1);
+  ASSERT_EQ(n_edges, 2);
+  Edge *edges[2] = {};
+  Map_pnt p0{}, p1{};
+  ASSERT_EQ(crk_lib_AddInternEdge(4, run.data(), &tol, &n_edges, edges, &p0, &p1), 1);
+  ASSERT_EQ(n_edges, 2);
+  EXPECT_NEAR(p0.x, 0.1f, 1e-4);
+  EXPECT_NEAR(p1.x, 1.9f, 1e-4);
+  const float want[2][2] = {{0.1f, 1}, {1, 1.9f}};
+  Region *regs[2] = {};
+  for (int i = 0; i < 2; i++) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(edges[i], &a, &b);
+    float x0 = std::min(at(a).x, at(b).x), x1 = std::max(at(a).x, at(b).x);
+    EXPECT_NEAR(x0, want[i][0], 1e-4) << i;
+    EXPECT_NEAR(x1, want[i][1], 1e-4) << i;
+    ASSERT_EQ(edges[i]->eeu_ptr->upptr, SHELL);
+    regs[i] = edges[i]->eeu_ptr->up.eus_ptr->sr_ptr;
+  }
+  EXPECT_EQ(regs[0], run[0].reg);
+  EXPECT_EQ(regs[1], run[3].reg);
+  check("two edges");
+  EXPECT_EQ(red_hier_report(), "");
+}
+
+TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
+{
+  build_cube();
+  red_setmodel(GEO_MODEL);
+  GeoPoint line[2] = {{0.3f, 0.5f, 0.5f}, {0.7f, 0.5f, 0.5f}};
+  float tol = 0.005f, rtol = crk_ncl_region_tolerance(tol);
+  Reg_pnt run[2];
+  int n_reg = 0;
+  gbl_chk_PtsInSameReg(GEO, 2, line, &rtol, run, &n_reg, 0);
+  Reg_pnt keep[2] = {run[0], run[1]};
+  EXPECT_EQ(crk_lib_IntersectFront(5, 2, run, n_reg, &tol, 1, 0.4f), 0);
+  EXPECT_EQ(crk_lib_IntersectFront(6, 2, run, 2, &tol, 1, 0.4f), 0);
+  // Both ends are marked for the surface but no face lies near them: a wire edge inside.
+  ASSERT_EQ(crk_lib_IntersectFront(1, 2, keep, n_reg, &tol, 1, 0.4f), 1);
+  EXPECT_EQ(keep[0].pt.face, crk_ncl_surface_end());
+  EXPECT_EQ(keep[1].pt.face, crk_ncl_surface_end());
+  int n = 0;
+  crk_lib_NumInternEdge(2, keep, &n);
+  ASSERT_EQ(n, 1);
+  Edge *e = nullptr;
+  Map_pnt p0{}, p1{};
+  ASSERT_EQ(crk_lib_AddInternEdge(2, keep, &tol, &n, &e, &p0, &p1), 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->eeu_ptr->upptr, SHELL);
+  EXPECT_NEAR(p0.x, 0.3f, 1e-5);
+  EXPECT_NEAR(p1.x, 0.7f, 1e-5);
+  check("wire edge");
+}
+
+// An insertion that fails after it has made edges takes all of them back and leaves no crack.
+TEST_F(CrkNcl, FailedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
+{
+  build_cube();
+  OdcObject other = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+  ASSERT_NE(other, 0u);
+  const std::string topo = red_topology_text();
+  const std::vector<std::string> names = crack_names();
+  load_flaw(FullEllipsePoints(0.2f, 0.1f, 36, 0), GeoPoint{0.5f, 0.5f, 0.5f});
+  crk_ncl_fail_at(CRK_NCL_FACE_STEP);
+  EXPECT_EQ(crk_lib_Nucleate(), 0);
+  EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+  EXPECT_EQ(crack_names(), names);
+  check("failed insertion");
+  EXPECT_EQ(red_hier_report(), "");
+  const CrkLibFlaw &fl = crk_lib_flaw();
+  for (int i = 0; i < fl.nlib_edges; i++)
+    EXPECT_EQ(fl.edge_lib[i].num_edges, 0);
+}
+
+} // namespace
