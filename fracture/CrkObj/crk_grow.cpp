@@ -6,6 +6,7 @@
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_grow_int.h"
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_lib.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_sup_int.h"
 #include "Gbl/gbl_chk.h"
@@ -37,13 +38,6 @@ int
 create_region_edge(CreateEdgeDsc *dsc, float *tol, Edge **edge)
 {
   return GblCreateNewEdge(dsc, tol, edge);
-}
-
-int
-surface_transition(Vertex *, Vertex *, GeoPoint *, float *, GeoPoint[2], int *, Edge ***)
-{
-  utl_echo_printf("ThreeDCrk: surface transition edges cannot be traced in this build.\n");
-  return 0;
 }
 
 int
@@ -326,7 +320,8 @@ transition(Vertex *a, Vertex *b, GeoPoint ctl, const std::vector<GeoPoint> &arou
   bound_box(around, box);
   int n = 0;
   Edge **edges = nullptr;
-  const bool ok = surface_transition(a, b, &ctl, tol, box, &n, &edges) != 0;
+  float bounds[6] = {box[0].x, box[1].x, box[0].y, box[1].y, box[0].z, box[1].z};
+  const bool ok = crk_lib_Transition(a, b, &ctl, tol, bounds, &n, &edges) != 0;
   for (int i = 0; ok && i < n; i++)
     out->push_back(edges[i]);
   if (edges)

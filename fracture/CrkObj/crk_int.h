@@ -194,5 +194,7 @@ OdcReturnVal ShowNewFrontHelper(ODC_METHOD_PARAMS);
 OdcReturnVal ShowNewFrontAuto(ODC_METHOD_PARAMS);
 OdcReturnVal GrowCrack(ODC_METHOD_PARAMS);
 OdcReturnVal TearMoreFaces(ODC_METHOD_PARAMS);
+/// Joins the receiver into the other crack (argument 1), which survives; the receiver is freed.
+OdcReturnVal MergeCracks(ODC_METHOD_PARAMS);
 
 #endif

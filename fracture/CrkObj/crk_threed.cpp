@@ -1,6 +1,7 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_file.h"
 #include "Red/red_adj.h"
@@ -506,6 +507,23 @@ DeleteCrack(ODC_METHOD_PARAMS)
       return 0;
     red_setmodel(GEO_MODEL);
   }
+  // A torn vertex still marked split may not glue back cleanly: the user decides, once.
+  for (Vertex *v : geo_vertices(m)) {
+    if (!v->a_ptr || !sas_VtIsPartOfCrkObj(v, self))
+      continue;
+    const DCvt c = sas_GetDCvt(v);
+    if (sas_GetDSvt(v) != sMain && c != vFrntBdry && c != vMixedBdry)
+      continue;
+    if (!answer(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)))
+      continue;
+    uikglobal.gbl_message(Caution, "Trouble deleting crack.");
+    const char *lines[] = {"Crack might not be deleted properly", "and could corrupt the model. Continue?",
+                           nullptr};
+    const char *labels[] = {"Ok", "Cancel", nullptr};
+    if (DgbBlockingMessage(lines, labels) != 0)
+      return 1;
+    break;
+  }
 
   for (Vertex *v : verts)
     if (alive(v) && sas_GetMateVt(v))
@@ -614,7 +632,7 @@ const OdcSelEntry threed_sels[] = {
     {"showNewFrontAuto", ShowNewFrontAuto},
     {"growCrack", GrowCrack},
     {"tearMoreFaces", TearMoreFaces},
-    {"mergeCracks", method_pending},
+    {"mergeCracks", MergeCracks},
     {"sifsAvail", SifsAvail},
     {"extAvail", ExtAvail},
     {"fitAvail", FitAvail},

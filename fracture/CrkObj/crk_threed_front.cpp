@@ -173,11 +173,15 @@ FillFrontLists(ODC_METHOD_PARAMS)
       k++;
     }
   } else {
+    // A closed front starts again where it started before when that vertex is still on it,
+    // so that a split of one of its edges does not move the start of its points.
     Vertex *start = nullptr;
     for (Vertex *v : verts)
-      if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vFrntBdry) {
+      if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vFrntBdry &&
+          (!start || (!old.empty() && v == old[0]))) {
         start = v;
-        break;
+        if (old.empty() || v == old[0])
+          break;
       }
     if (start) {
       p->end_bdry_vt[0] = start;

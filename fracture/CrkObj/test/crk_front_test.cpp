@@ -4,6 +4,7 @@
 
 #include "CrkObj/crk_int.h"
 #include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/test/crk_lamina_fixture.h"
 #include "CrkObj/test/crk_send.h"
@@ -757,3 +758,71 @@ TEST_F(CrkCube, ChordCircleAtAnEdgeTakesTheFaceAhead)
 }
 
 } // namespace
+
+// An edge across a face between two of its corners, and its refusal where none can be made.
+TEST_F(CrkCube, EdgeAcrossAFaceBetweenTwoCorners)
+{
+  Face *top = face_at(0.5f, 0.5f, 1);
+  ASSERT_NE(top, nullptr);
+  int n = 0;
+  red_g_nvf(top, &n);
+  ASSERT_EQ(n, 4);
+  std::vector<Vertex *> v(4);
+  red_g_vflist(top, v.data(), n);
+  // Opposite corners of the square: the diagonal is not an edge yet.
+  Vertex *a = v[0], *b = v[2];
+  Edge *none = nullptr;
+  ASSERT_EQ(EdgesBtwnTips(a, b, &none), 0);
+  float tol = 1e-3f;
+  Edge *e = nullptr;
+  ASSERT_EQ(AddEdgeOnFace(a, b, top, &tol, &e), 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(crksup::has_end(e, a) && crksup::has_end(e, b));
+  EXPECT_EQ(red_check_report(), "");
+  // The face is split along the new edge, which now joins the two corners.
+  Edge *found = nullptr;
+  EXPECT_EQ(EdgesBtwnTips(a, b, &found), 1);
+  EXPECT_EQ(found, e);
+  // A vertex off the face: no edge, with the message, and the model unchanged.
+  Face *bottom = face_at(0.5f, 0.5f, 0);
+  ASSERT_NE(bottom, nullptr);
+  std::vector<Vertex *> w(4);
+  red_g_vflist(bottom, w.data(), 4);
+  Edge *refused = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AddEdgeOnFace(a, w[0], top, &tol, &refused), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("CreateTipEdge:  Error adding edge."),
+            std::string::npos);
+  EXPECT_EQ(red_check_report(), "");
+}
+
+// The nearest point on the front edges of each opening vertex, and the refusal of a vertex
+// that is gone.
+TEST_F(CrkCube, NearestFrontPointOfEachOpeningVertex)
+{
+  std::vector<Edge *> top;
+  for (Edge *e : crksup::level_edges()) {
+    Vertex *a = nullptr, *b = nullptr;
+    crksup::ends(e, &a, &b);
+    if (pos(a).z > 0.5f && pos(b).z > 0.5f)
+      top.push_back(e);
+  }
+  ASSERT_EQ(top.size(), 4u);
+  std::vector<Vertex *> low;
+  for (Vertex *v : crksup::level_vertices())
+    if (pos(v).z < 0.5f)
+      low.push_back(v);
+  ASSERT_EQ(low.size(), 4u);
+  std::vector<GeoPoint> at(4);
+  std::vector<Edge *> on(4);
+  std::vector<float> d(4);
+  ASSERT_EQ(GetCrkFrontPoints(4, low.data(), 4, top.data(), at.data(), on.data(), d.data()), 4);
+  for (size_t i = 0; i < 4; i++) {
+    const GeoPoint p = pos(low[i]);
+    EXPECT_LT(dist(at[i], GeoPoint{p.x, p.y, 1}), 1e-6f) << i;
+    EXPECT_FLOAT_EQ(d[i], 1.0f) << i;
+    EXPECT_NE(on[i], nullptr);
+  }
+  low[2] = nullptr;
+  EXPECT_EQ(GetCrkFrontPoints(4, low.data(), 4, top.data(), at.data(), on.data(), d.data()), 0);
+}

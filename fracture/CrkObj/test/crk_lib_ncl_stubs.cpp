@@ -1,5 +1,5 @@
 // Stand-ins for the flaw library functions that the insertion calls and that are not in this
-// tree yet: an empty current flaw, a trace that makes nothing and faces that cannot be made.
+// tree yet: an empty current flaw and faces that cannot be made.
 
 #include "CrkObj/crk_lib.h"
 
@@ -8,13 +8,6 @@ crk_lib_flaw()
 {
   static CrkLibFlaw flaw;
   return flaw;
-}
-
-int
-crk_lib_AddSurfEdge(GeoPoint *, GeoPoint *, GeoPoint *, float *, float *, int *n, Edge ***)
-{
-  *n = 0;
-  return 0;
 }
 
 int

@@ -1,10 +1,13 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_sup_int.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_fys_fixture.h"
+#include "Host/host_pending.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
@@ -188,6 +191,21 @@ TEST_F(CrkThreeD, InitiateTearsTheFacesAndWalksTheFront)
     EXPECT_EQ(owner, crk);
     EXPECT_EQ(sas_GetDSface(f), sMain);
   }
+  // A split of a front edge relabels the front's edges: the front keeps its start tip.
+  ThreeDCrkPart *d = ThreeDCrkData(crk);
+  const Vertex *tip = d->end_bdry_vt[0];
+  ASSERT_NE(tip, nullptr);
+  Edge *e = crksup::list_items<Edge *>(d->fronts[0].frontELST).at(0);
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  const GeoPoint pa = crksup::xyz(a), pb = crksup::xyz(b);
+  EdgPnt mid{e, GEO, 0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y), 0.5f * (pa.z + pb.z), 0.5f};
+  ASSERT_EQ(gbl_spt_ge(&mid), 1);
+  check("split");
+  EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1u);
+  OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&edges), 0, 0, 0, 0);
+  EXPECT_EQ(edges, 7);
+  EXPECT_EQ(d->end_bdry_vt[0], tip);
 }
 
 TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
@@ -207,9 +225,9 @@ TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
   // answer 0.
   EXPECT_EQ(OdcSendMsg(crk, "fillFrontLists", 0, 0, 0, 0, 0, 0), 1u);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(OdcSendMsg(crk, "mergeCracks", 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(OdcSendMsg(crk, "getFEMJIntegralPts", 0, 0, 0, 0, 0, 0), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ThreeDCrk: \"mergeCracks\" is not available in this build.\n");
+            "ThreeDCrk: \"getFEMJIntegralPts\" is not available in this build.\n");
   EXPECT_EQ(OdcSendMsg(crk, "respondsTo", OdcPtrToArg("getHyFracDir"), 0, 0, 0, 0, 0), 1u);
 }
 
@@ -286,6 +304,70 @@ TEST_F(CrkThreeD, DeletedCrackLeavesTheModelItWasMadeIn)
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(OdcObjectInstance(crk), nullptr);
   EXPECT_TRUE(red_hier_shape() == before);
+}
+
+// A vertex of the crack still marked split: the user is asked once; "Cancel" leaves the crack
+// in place and answers 1, "Ok" deletes it.
+TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const std::string before = red_hier_shape();
+  const OdcObject crk = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  Model *m = nullptr;
+  red_setmodel(GEO_MODEL);
+  red_getcurrmodel(&m);
+  int marked = 0;
+  Vertex *v = m->mv_ptr;
+  do {
+    const DCvt c = sas_GetDCvt(v);
+    if (sas_VtIsPartOfCrkObj(v, crk) && (sas_GetDSvt(v) == sMain || c == vFrntBdry || c == vMixedBdry)) {
+      sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
+      marked++;
+    }
+    v = v->v_next;
+  } while (v != m->mv_ptr);
+  ASSERT_GE(marked, 2);
+
+  const int asked = host_dialog.messages;
+  host_dialog.answer = 1;
+  EXPECT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, "Crack might not be deleted properly");
+  EXPECT_NE(OdcObjectInstance(crk), nullptr);
+  EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+
+  host_dialog.answer = 0;
+  EXPECT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(host_dialog.messages, asked + 2);
+  EXPECT_EQ(OdcObjectInstance(crk), nullptr);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_TRUE(red_hier_shape() == before);
+}
+
+// Merging hands every face and edge of the receiver to the other crack and frees the receiver.
+TEST_F(CrkThreeD, MergedCrackPassesItsFacesToTheSurvivor)
+{
+  Face *sq = nullptr, *p = nullptr, *q = nullptr;
+  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+  const OdcObject a = new_crack(1, nullptr), b = new_crack(1, nullptr);
+  RedFaceCollection cells({p, q});
+  ASSERT_EQ(OdcSendMsg(a, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OdcSendMsg(a, "mergeCracks", 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ThreeDCrk.MergeCracks: no other crack to merge with.\n");
+  ASSERT_EQ(OdcSendMsg(a, "mergeCracks", static_cast<OdcArg>(b), 0, 0, 0, 0, 0), 1u);
+  EXPECT_EQ(OdcObjectInstance(a), nullptr);
+  ASSERT_NE(OdcObjectInstance(b), nullptr);
+  EXPECT_EQ(OdcSendMsg(b, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
+  for (Face *f : {p, q})
+    EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, b));
+  EXPECT_EQ(red_check_report(), "");
 }
 
 TEST_F(CrkThreeD, SplitMarksOfTheCrackAloneAreCleared)

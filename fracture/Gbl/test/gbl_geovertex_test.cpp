@@ -12,6 +12,7 @@
 #include "Red/red_inq.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 
 #include <gtest/gtest.h>
@@ -150,3 +151,24 @@ TEST_F(GblGeoVertex, RefusedEdgesLeaveTheModelAlone)
 }
 
 } // namespace
+
+// An end point on a vertex with a crack mate ends the edge on the mate. A real mate stands
+// where its vertex stands; here the opposite corner plays the mate, so the test sees which of
+// the two the edge takes.
+TEST_F(GblGeoVertex, AnEndOnAMatedVertexEndsOnItsMate)
+{
+  build_box();
+  Vertex *corner = geo_vertex_at(0, 0, 0), *mate = geo_vertex_at(1, 1, 1);
+  ASSERT_NE(corner, nullptr);
+  ASSERT_NE(mate, nullptr);
+  sas_SetMateVt(corner, mate);
+  Edge *e = through({point(0, 0, 0), point(0.5f, 0.5f, 0.4f)});
+  sas_RemoveMateVt(corner);
+  ASSERT_NE(e, nullptr) << messages();
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  EXPECT_TRUE(a == mate || b == mate);
+  EXPECT_FALSE(a == corner || b == corner);
+  check("edge from the mate");
+  EXPECT_EQ(red_hier_report(), "");
+}
