@@ -463,10 +463,14 @@ crosses_face(Edge *e)
     return false;
   std::vector<Face *> fl(static_cast<size_t>(nf), nullptr);
   red_g_f_on_e(e, fl.data(), nf);
-  Fgeomdesc_attr *d = surf_desc(fl[0]);
-  for (Face *f : fl)
-    if (surf_desc(f) != d)
+  Fgeomdesc_attr *d = nullptr;
+  for (Face *f : fl) {
+    if (!f)
+      continue;
+    if (d && surf_desc(f) != d)
       return false;
+    d = surf_desc(f);
+  }
   return d != nullptr;
 }
 
@@ -696,8 +700,10 @@ insert(CrkLibFlaw &fl, Work &w)
                                     &n_faces, &w.faces);
   if (ncl_st.fail_at == CRK_NCL_FACE_STEP)
     ok = 0;
-  if (!ok || n_faces <= 0)
+  if (!ok || n_faces <= 0) {
+    utl_echo_printf("crk_lib_Nucleate: Crack faces not made.\n");
     return 0;
+  }
 
   std::vector<FaceData> fd(static_cast<size_t>(n_faces));
   for (int i = 0; i < n_faces; i++)
@@ -712,11 +718,12 @@ insert(CrkLibFlaw &fl, Work &w)
   w.crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
   if (!w.crk)
     return 0;
-  if (ncl_st.fail_at == CRK_NCL_INITIATE_STEP)
+  ok = ncl_st.fail_at != CRK_NCL_INITIATE_STEP &&
+       OdcSendMsg(w.crk, "initiate", OdcPtrToArg(&col), 0, 0, 0, 0, 0);
+  if (!ok) {
+    utl_echo_printf("crk_lib_Nucleate: Crack not initiated.\n");
     return 0;
-  ok = static_cast<int>(OdcSendMsg(w.crk, "initiate", OdcPtrToArg(&col), 0, 0, 0, 0, 0));
-  if (!ok)
-    return 0;
+  }
   OdcSendMsg(w.crk, "setFrontRegion", static_cast<OdcArg>(fl.front_region),
              OdcPtrToArg(&fl.front_radius), 0, 0, 0, 0);
   return 1;

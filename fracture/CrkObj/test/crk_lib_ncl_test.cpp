@@ -12,6 +12,7 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -223,24 +224,71 @@ TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
   check("wire edge");
 }
 
-// An insertion that fails after it has made edges takes all of them back and leaves no crack.
-TEST_F(CrkNcl, FailedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
+// Every refusal answers 0 with its message and leaves the model, the crack table and the
+// flaw's records as they were: a flaw outside the solid, a control edge that cannot be run
+// through it (after the others were made), and failures at the face step and at the crack's
+// initiation, the latter two also for a flaw whose mouth is traced across a model face. The
+// topology section comes back byte for byte where only wire edges and their vertices were
+// taken back; where edges and vertices on a model face were, the kernel numbers some uses
+// anew, and the five levels come back entity for entity (positions, parameters, codes, links).
+TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
 {
-  build_cube();
-  OdcObject other = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
-  ASSERT_NE(other, 0u);
-  const std::string topo = red_topology_text();
-  const std::vector<std::string> names = crack_names();
-  load_flaw(FullEllipsePoints(0.2f, 0.1f, 36, 0), GeoPoint{0.5f, 0.5f, 0.5f});
-  crk_ncl_fail_at(CRK_NCL_FACE_STEP);
-  EXPECT_EQ(crk_lib_Nucleate(), 0);
-  EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
-  EXPECT_EQ(crack_names(), names);
-  check("failed insertion");
-  EXPECT_EQ(red_hier_report(), "");
-  const CrkLibFlaw &fl = crk_lib_flaw();
-  for (int i = 0; i < fl.nlib_edges; i++)
-    EXPECT_EQ(fl.edge_lib[i].num_edges, 0);
+  struct Case {
+    const char *name;
+    bool surface;
+    GeoPoint at;
+    int bad_edge; ///< control edge given an edge type of no curve, or -1
+    CrkNclStep step;
+    const char *message;
+    bool same_ids;
+  };
+  const Case cases[] = {
+      {"outside", false, {5, 5, 5}, -1, CRK_NCL_NO_STEP, "Interior crack edge not added.", true},
+      {"untrimmable", false, {0.5f, 0.5f, 0.5f}, 7, CRK_NCL_NO_STEP,
+       "Interior crack edge not added.", true},
+      {"faces", false, {0.5f, 0.5f, 0.5f}, -1, CRK_NCL_FACE_STEP, "Crack faces not made.", true},
+      {"surface faces", true, {0.5f, 0, 0.5f}, -1, CRK_NCL_FACE_STEP, "Crack faces not made.",
+       false},
+      {"surface initiate", true, {0.5f, 0, 0.5f}, -1, CRK_NCL_INITIATE_STEP,
+       "Crack not initiated.", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gbl_vldrreset();
+    crk_SetClasses();
+    build_cube();
+    ASSERT_NE(OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0), 0u);
+    const std::string topo = red_topology_text(), snap = red_hier_snapshot();
+    const auto counts = red_kind_counts();
+    const std::vector<std::string> names = crack_names();
+    drop_flaw();
+    load_flaw(c.surface ? HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0) : FullEllipsePoints(0.2f, 0.1f, 36, 0),
+              c.at);
+    CrkLibFlaw &fl = crk_lib_flaw();
+    if (c.bad_edge >= 0)
+      fl.edge_lib[c.bad_edge].edge_type = 5;
+    std::vector<GeoPoint> coords;
+    for (int i = 0; i < fl.nctrl_pts; i++)
+      coords.push_back(fl.ctrl_pts[i].coord);
+    crk_ncl_fail_at(c.step);
+    testecho::Capture echo;
+    EXPECT_EQ(crk_lib_Nucleate(), 0);
+    EXPECT_NE(echo.text().find(std::string("crk_lib_Nucleate: ") + c.message), std::string::npos)
+        << echo.text();
+    if (c.same_ids)
+      EXPECT_EQ(red_text_diff(topo, red_topology_text()).substr(0, 600), "");
+    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()).substr(0, 600), "");
+    EXPECT_EQ(counts, red_kind_counts());
+    EXPECT_EQ(crack_names(), names);
+    check(c.name);
+    EXPECT_EQ(red_hier_report(), "");
+    for (int i = 0; i < fl.nlib_edges; i++)
+      EXPECT_EQ(fl.edge_lib[i].num_edges, 0);
+    for (int i = 0; i < fl.nctrl_pts; i++) {
+      EXPECT_EQ(fl.ctrl_pts[i].vt, nullptr);
+      EXPECT_EQ(fl.ctrl_pts[i].coord.x, coords[static_cast<size_t>(i)].x);
+    }
+  }
 }
 
 } // namespace
