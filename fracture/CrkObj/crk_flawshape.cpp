@@ -120,6 +120,14 @@ ellipse_arc(int n, double a, double b, double t0, double t1)
   return arc;
 }
 
+// Point i of an arc; a layout index that a point count too small for the layout puts outside
+// the arc takes its nearest end.
+const ArbPoint &
+arc_point(const std::vector<ArbPoint> &arc, int i)
+{
+  return arc[size_t(std::clamp(i, 0, int(arc.size()) - 1))];
+}
+
 } // namespace
 
 int
@@ -134,6 +142,12 @@ ArbFrontEdgeType(int fit, int k)
   if (fit == 1 && k >= 2)
     return 1;
   return CRK_EDGE_CURVE;
+}
+
+int
+ArbCurveFitChoice(int index)
+{
+  return index >= 1 && index <= 3 ? index + 1 : CRK_EDGE_CURVE;
 }
 
 int
@@ -292,9 +306,9 @@ HalfEllipsePoints(float a, float b, int n_face, int num_pts, int fit)
   const int p0 = f.point(R.front(), 1), p1 = f.point(pt(0, 0), 1), p2 = f.point(L.back(), 1);
   const int p3 = f.point(pt(0, A), 0);
   if (n_face == 4 || n_face == 6) {
-    const int p4 = f.point(R[size_t(std::max(q - 1, 0))], 0);
+    const int p4 = f.point(arc_point(R, q - 1), 0);
     const int p5 = f.point(scaled(f.at(p0), 0.5), 0);
-    const int p6 = f.point(L[size_t(std::min(q, h - 1))], 0);
+    const int p6 = f.point(arc_point(L, q), 0);
     const int p7 = f.point(scaled(f.at(p2), 0.5), 0);
     if (n_face == 4) {
       const int tq = ArbFrontEdgeType(fit, q);
@@ -311,9 +325,9 @@ HalfEllipsePoints(float a, float b, int n_face, int num_pts, int fit)
       f.line(p6, p7, 0, CRK_EDGE_MOUTH);
       return f.finish(4);
     }
-    const int p8 = f.point(R[size_t(std::max(e - 1, 0))], 0);
+    const int p8 = f.point(arc_point(R, e - 1), 0);
     const int p9 = f.point(scaled(f.at(p0), 0.75), 0);
-    const int p10 = f.point(L[size_t(std::min(j, h - 1))], 0);
+    const int p10 = f.point(arc_point(L, j), 0);
     const int p11 = f.point(scaled(f.at(p2), 0.75), 0);
     const int te = ArbFrontEdgeType(fit, e), tq = ArbFrontEdgeType(fit, q);
     f.line(p0, p9, 1);
@@ -373,7 +387,9 @@ PartEllipsePoints(float a, float b, float c, int num_pts, int fit)
   const int n = C <= 105.0 ? 1 : C <= 195.0 ? 2 : C <= 285.0 ? 3 : 4;
   std::vector<int> count(size_t(n), N);
   if (n > 1) {
-    const int m = int(90.0 / C * N);
+    // An angle that is not a number (a file's readers pass it unchecked) gives empty arcs.
+    const double share = 90.0 / C * N;
+    const int m = std::isfinite(share) && share >= 0.0 && share <= N ? int(share) : 0;
     for (int k = 0; k < n - 1; k++)
       count[size_t(k)] = m;
     count[size_t(n - 1)] = std::min(N - m, m);

@@ -53,8 +53,9 @@ struct arbCrackPointsDescRec {
 typedef arbCrackPointsDescRec *ArbCrackPointDesc;
 
 /// Parameter records of the template dialog (dimensions float, counts and choices int). fit
-/// is the curve-fit choice "bsp", "p2", "p3", "p4" (0-3; batch records also pass 4); a point
-/// count given as a toggle index picks 36, 64 or 128.
+/// is the index of the curve-fit choice "bsp", "p2", "p3", "p4" (0-3), which the template
+/// operations turn into an edge-type choice with ArbCurveFitChoice; a point count given as a
+/// toggle index picks 36, 64 or 128.
 struct ArbQrtrRec {
   int num_pts;
   float a, b;
@@ -91,6 +92,12 @@ struct ArbDonutRec {
   int inner, outer;
 };
 
+// The fit argument of the generators is the edge-type choice of their curved front edges:
+// 0 a spline through the points, 1 a straight line, 2, 3 and 4 a polynomial of that degree;
+// ArbFrontEdgeType falls back to the spline when an edge has too few points for the choice.
+// Batch flaw records pass their crv_fit code as it stands (it already is the degree); the
+// dialog's curve-fit index goes through ArbCurveFitChoice ("bsp" 0, "p2" 2, "p3" 3, "p4" 4).
+
 /// Type 1, a corner crack: the front from (0, a) to (b, 0) with num_pts points.
 ArbCrackPointDesc QrtrEllipsePoints(float a, float b, int num_pts, int fit);
 /// Type 2, a surface crack with n_face (2, 4 or 6) faces and num_pts points on the front.
@@ -113,8 +120,13 @@ ArbCrackPointDesc DonutPoints(float a, float b, float c, float d, int inner, int
 int ArbHalfEllipseFaces(float a, float b);
 int ArbHalfEllipseCount(int n_face, int num_pts);
 int ArbToggleCount(int index);
-/// The edge type of a curved front edge with k points for the curve-fit choice.
+/// The edge type of a curved front edge with k points for the edge-type choice fit: 4 from 8
+/// points on, 3 from 6, 2 from 4, 1 from 2; a choice the edge cannot carry, or any other
+/// value, gives 0 (the spline).
 int ArbFrontEdgeType(int fit, int k);
+/// The edge-type choice of the dialog's curve-fit index: 0 ("bsp") gives 0, 1 to 3 ("p2",
+/// "p3", "p4") give the degree 2 to 4; any other index gives 0.
+int ArbCurveFitChoice(int index);
 
 /// num_pts points at nearly equal arc length on x = b cos t, y = a sin t, t from start_ang to
 /// finish_ang; pts holds num_pts + 1 points and point num_pts - 1 is the end of the arc.

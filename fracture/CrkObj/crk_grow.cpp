@@ -30,9 +30,7 @@ using namespace crksup;
 
 namespace {
 
-// ---- Services that growth needs. The crack library's transition trace and its faces from
-// edges are not in this build yet: each refuses with a diagnostic, so that a growth step ends
-// at its first failure with the model consistent.
+// ---- Services that growth needs from the editing layer and the flaw library.
 
 int
 create_region_edge(CreateEdgeDsc *dsc, float *tol, Edge **edge)
@@ -40,11 +38,18 @@ create_region_edge(CreateEdgeDsc *dsc, float *tol, Edge **edge)
   return GblCreateNewEdge(dsc, tol, edge);
 }
 
+// The crack faces bounded by loops of the edges, region by region, appended to *out.
 int
-faces_from_edges(float *, int, Edge **, int, Region **, std::vector<Face *> *)
+faces_from_edges(
+    float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, std::vector<Face *> *out)
 {
-  utl_echo_printf("ThreeDCrk: crack faces cannot be built from edges in this build.\n");
-  return 0;
+  int n_faces = 10;
+  Face **faces = static_cast<Face **>(utl_calloc(static_cast<size_t>(n_faces), sizeof(Face *)));
+  const int ok = crk_lib_FaceFromEdgesInReg(tol, n_edges, edges, n_reg, regs, &n_faces, &faces);
+  if (ok)
+    out->insert(out->end(), faces, faces + n_faces);
+  utl_free(faces);
+  return ok;
 }
 
 // ---- Small helpers.

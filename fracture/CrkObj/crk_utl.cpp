@@ -70,13 +70,18 @@ crk_pair_opening(const LocBasis *b, const GeoPoint &d_main, const GeoPoint &d_ma
 
 namespace {
 
-// Displacement at pt of the analysis-mesh element of index idx.
+// Displacement at pt of the analysis-mesh element of index idx; false when the element's closest
+// point lies farther than tol from pt (the point is not on that element, so its displacement
+// there would be read somewhere else).
 bool
-element_displacement(elcElemInfo *elem, int idx, GeoPoint pt, GeoPoint *d)
+element_displacement(elcElemInfo *elem, int idx, GeoPoint pt, float tol, GeoPoint *d)
 {
   GeoPoint clst;
   NatCoord nat;
   if (!ClosestPointOnElement(aitElc, idx, pt, &clst, &nat))
+    return false;
+  const GeoPoint off = diff(clst, pt);
+  if (!(dot(off, off) <= tol * tol))
     return false;
   const Mesh_type type = elem->elem_type;
   if (type <= NO_ELEMENT || type >= 20 || !elem_class[type].shape_func)
@@ -226,7 +231,7 @@ Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoin
   if (!AitGetCrkMateElements(&elem, &idx, &mate, &mate_idx))
     return 0;
   GeoPoint d_main;
-  if (!element_displacement(&elem, idx, *point, &d_main))
+  if (!element_displacement(&elem, idx, *point, tol, &d_main))
     return 0;
   if (crk_on_symmetry_side(f)) {
     crk_symmetric_opening(loc_basis, d_main, point_cd);
@@ -235,7 +240,7 @@ Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoin
   if (mate.elem_num == 0)
     return 0;
   GeoPoint d_mate;
-  if (!element_displacement(&mate, mate_idx, *point, &d_mate))
+  if (!element_displacement(&mate, mate_idx, *point, tol, &d_mate))
     return 0;
   crk_pair_opening(loc_basis, d_main, d_mate, point_cd);
   return 1;

@@ -216,6 +216,11 @@ node_test(const Elem &e, const double *q, double toler, GeoPoint *clst, NatCoord
 // The surface iteration, shared by the surface elements and the faces of solids. Ends with
 // status 1 (residual within toler), 2 (step converged or no descent direction) or 0 (steps
 // exhausted, or a second exit from the element); nat and X receive the last coordinates.
+// Quadrilaterals start at their centre, triangles at their centroid. The Newton matrix of the
+// squared distance (first-order terms plus curvature times residual) is used only where it is
+// positive definite; elsewhere (far from the answer on a curved or distorted element, or on the
+// quarter-point elements round a crack tip) the step is the Gauss-Newton one of the first-order
+// terms, which always descends while the tangents are independent.
 struct SurfOptions {
   bool snap_triangle; // a coordinate just below 0 becomes 0
   bool det_test;      // a non-positive determinant ends the iteration
@@ -232,7 +237,9 @@ surface_iteration(const ElementClass *cls,
                   double nat[2],
                   double X[3])
 {
-  double r = 0.333, s = 0.333;
+  // (-0.5, -0.5) lies in the square of the quadrilaterals only.
+  const bool quad = cls->nat_coord_inside(-0.5, -0.5, 0.0) != 0;
+  double r = quad ? 0.0 : 1.0 / 3.0, s = r;
   bool linear_mode = false;
   Eval ev;
   for (int step = 1;; step++) {
@@ -253,9 +260,13 @@ surface_iteration(const ElementClass *cls,
     if (!linear_mode) {
       const double C[2][2] = {{J[0][0] + dot3(ev.Xrr, U), J[0][1] + dot3(ev.Xrs, U)},
                               {J[1][0] + dot3(ev.Xrs, U), J[1][1] + dot3(ev.Xss, U)}};
-      if (!(std::fabs(C[0][0]) < std::fabs(C[0][1]) || std::fabs(C[1][1]) < std::fabs(C[0][1])))
+      const bool dominant =
+          !(std::fabs(C[0][0]) < std::fabs(C[0][1]) || std::fabs(C[1][1]) < std::fabs(C[0][1]));
+      const bool definite = C[0][0] > 0 && C[0][0] * C[1][1] - C[0][1] * C[1][0] > 0;
+      if (dominant && definite)
         std::memcpy(J, C, sizeof J);
     }
+    // Only a map whose tangents are parallel here leaves no direction to go.
     if (opt.det_test && !(J[0][0] * J[1][1] - J[0][1] * J[1][0] > 0))
       return 2;
     double inv[2][2];
@@ -288,6 +299,9 @@ surface_iteration(const ElementClass *cls,
     r = nr;
     s = ns;
     if (!moved) {
+      // The closest point is the one at the coordinates returned.
+      evaluate(cls, n, x, r, s, 0.0, 0, &ev);
+      std::memcpy(X, ev.X, sizeof ev.X);
       nat[0] = r;
       nat[1] = s;
       return 2;

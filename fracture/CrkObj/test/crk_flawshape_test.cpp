@@ -1,5 +1,8 @@
 #include "CrkObj/crk_flawshape.h"
 
+#include "CrkObj/test/crk_flaw_count.h"
+#include "Utl/utl_mm.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,15 +18,6 @@ struct DescDeleter {
   void operator()(arbCrackPointsDescRec *d) const { ArbFreeCrackPointDesc(d); }
 };
 using Desc = std::unique_ptr<arbCrackPointsDescRec, DescDeleter>;
-
-int
-total_interior(const arbCrackPointsDescRec &d)
-{
-  int n = 0;
-  for (int k = 0; k < d.num_ctrl_edges; k++)
-    n += d.ctrl_edges[k].num_intr_pts;
-  return n;
-}
 
 void
 expect_point(const ArbPoint &p, double x, double y, double tol, const std::string &what)
@@ -132,6 +126,103 @@ TEST(CrkFlawShape, FrontEdgeTypeFollowsTheFitAndThePointCount)
   }
 }
 
+// Every shape's layout at one case: the location of each control point, and for each control
+// edge its ends, location, edge type and interior point count, and the centroid.
+TEST(CrkFlawShape, LayoutTablesOfEveryShape)
+{
+  struct Edge {
+    int p0, p1, location, type, interior;
+  };
+  struct Layout {
+    const char *what;
+    std::function<ArbCrackPointDesc()> make;
+    const char *locations;
+    std::vector<Edge> edges;
+    double cx, cy, tol;
+  };
+  constexpr int L = CRK_EDGE_LINE, C = CRK_EDGE_CURVE, M = CRK_EDGE_MOUTH;
+  const Layout layouts[] = {
+      {"quarter", [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 3); }, "111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 0, 0, 3, 14}}, 2.0 / 3.0, 1.0 / 3.0, 5e-4},
+      {"half, 2 faces", [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 2); }, "1110",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 16}, {0, 3, 0, 2, 16}, {3, 1, 0, L, 0}},
+       0.0, 0.25, 1e-3},
+      {"half, 4 faces", [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 4); }, "11100000",
+       {{0, 5, 1, L, 0}, {5, 1, 1, L, 0}, {2, 7, 1, L, 0}, {7, 1, 1, L, 0}, {2, 6, 0, 4, 14},
+        {6, 3, 0, 4, 15}, {0, 4, 0, 4, 14}, {4, 3, 0, 4, 15}, {3, 1, 0, L, 0}, {4, 5, 0, M, 0},
+        {6, 7, 0, M, 0}},
+       0.0, 0.25, 4e-3},
+      // 56 points: 7 per eighth, too few for the quartic, and 14 per quarter.
+      {"half, 6 faces", [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 56, 4); }, "111000000000",
+       {{0, 9, 1, L, 0},  {9, 5, 1, L, 0},  {5, 1, 1, L, 0},   {2, 11, 1, L, 0}, {11, 7, 1, L, 0},
+        {7, 1, 1, L, 0},  {2, 10, 0, C, 5}, {10, 6, 0, C, 6},  {6, 3, 0, 4, 13}, {0, 8, 0, C, 5},
+        {8, 4, 0, C, 6},  {4, 3, 0, 4, 13}, {3, 1, 0, L, 0},   {4, 5, 0, M, 0},  {6, 7, 0, M, 0},
+        {8, 9, 0, M, 0},  {10, 11, 0, M, 0}},
+       0.0, 0.25, 3e-2},
+      {"full", [] { return FullEllipsePoints(1.5f, 2.5f, 36, 3); }, "00000",
+       {{0, 1, 0, L, 0}, {0, 2, 0, L, 0}, {0, 3, 0, L, 0}, {0, 4, 0, L, 0}, {1, 2, 0, C, 7},
+        {3, 2, 0, C, 7}, {3, 4, 0, C, 7}, {1, 4, 0, C, 7}},
+       0.0, 0.0, 1e-12},
+      {"partial", [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 2); }, "111000",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 2}, {3, 4, 0, 2, 2}, {4, 5, 0, 2, 2},
+        {5, 0, 0, 2, 2}, {3, 1, 0, L, 0}, {4, 1, 0, L, 0}, {5, 1, 0, L, 0}},
+       1.0 / 6.0, -std::sqrt(3.0) / 12.0, 2e-3},
+      {"through", [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 3); }, "1111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 1, L, 0}, {3, 0, 0, 3, 6}}, 2.0, 1.0, 1e-3},
+      {"extended", [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 2); }, "111100",
+       {{0, 4, 0, 2, 10}, {4, 5, 0, L, 0}, {1, 5, 0, 2, 10}, {5, 3, 0, L, 0}, {4, 2, 0, L, 0},
+        {1, 3, 1, L, 0}, {0, 2, 1, L, 0}, {2, 3, 1, L, 0}},
+       0.0, 1.0 / 6.0, 1e-3},
+      {"donut", [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 36, 3); }, "00001111",
+       {{0, 4, 0, L, 0}, {1, 5, 0, L, 0}, {2, 6, 0, L, 0}, {3, 7, 0, L, 0}, {0, 1, 0, C, 7},
+        {1, 2, 0, C, 7}, {2, 3, 0, C, 7}, {3, 0, 0, C, 7}, {4, 5, 1, C, 7}, {5, 6, 1, C, 7},
+        {6, 7, 1, C, 7}, {7, 4, 1, C, 7}},
+       0.6, 0.0, 1e-12},
+  };
+  for (const Layout &l : layouts) {
+    const Desc d(l.make());
+    const std::string locations(l.locations);
+    ASSERT_EQ(d->num_ctrl_pts, int(locations.size())) << l.what;
+    ASSERT_EQ(d->num_ctrl_edges, int(l.edges.size())) << l.what;
+    for (int i = 0; i < d->num_ctrl_pts; i++)
+      EXPECT_EQ(d->ctrl_pts[i].location, locations[size_t(i)] - '0') << l.what << " P" << i;
+    for (int k = 0; k < d->num_ctrl_edges; k++) {
+      const CtrlEdge &e = d->ctrl_edges[k];
+      const Edge &x = l.edges[size_t(k)];
+      EXPECT_EQ(e.ctrl_pt0, x.p0) << l.what << " E" << k;
+      EXPECT_EQ(e.ctrl_pt1, x.p1) << l.what << " E" << k;
+      EXPECT_EQ(e.location, x.location) << l.what << " E" << k;
+      EXPECT_EQ(e.edge_type, x.type) << l.what << " E" << k;
+      EXPECT_EQ(e.num_intr_pts, x.interior) << l.what << " E" << k;
+    }
+    EXPECT_NEAR(d->plane_centroid.x, l.cx, l.tol) << l.what;
+    EXPECT_NEAR(d->plane_centroid.y, l.cy, l.tol) << l.what;
+    EXPECT_EQ(d->plane_centroid.z, 0.0) << l.what;
+  }
+}
+
+// The dialog's curve-fit labels give the degree they name, each only from the point count that
+// degree needs; too few points fall back to the spline.
+TEST(CrkFlawShape, CurveFitLabelsGiveTheirDegree)
+{
+  struct Label {
+    const char *name;
+    int index, type, min_points;
+  };
+  for (const Label &l : {Label{"bsp", 0, 0, 0}, Label{"p2", 1, 2, 4}, Label{"p3", 2, 3, 6},
+                         Label{"p4", 3, 4, 8}}) {
+    EXPECT_EQ(ArbCurveFitChoice(l.index), l.type) << l.name;
+    for (int k = 2; k <= 12; k++) {
+      const int expected = k >= l.min_points ? l.type : CRK_EDGE_CURVE;
+      EXPECT_EQ(ArbFrontEdgeType(ArbCurveFitChoice(l.index), k), expected) << l.name << " " << k;
+      const Desc d(QrtrEllipsePoints(1.0f, 1.0f, k, ArbCurveFitChoice(l.index)));
+      EXPECT_EQ(d->ctrl_edges[2].edge_type, expected) << l.name << " " << k;
+    }
+  }
+  for (int index : {-1, 4, 9})
+    EXPECT_EQ(ArbCurveFitChoice(index), CRK_EDGE_CURVE) << index;
+}
+
 TEST(CrkFlawShape, HalfEllipseFacesAndCountsFollowTheProportions)
 {
   struct Case {
@@ -139,7 +230,8 @@ TEST(CrkFlawShape, HalfEllipseFacesAndCountsFollowTheProportions)
     int faces;
   };
   for (const Case &c : {Case{1, 1, 2}, Case{1, 2, 2}, Case{2, 1, 2}, Case{1, 4, 4},
-                        Case{1, 3.01f, 4}, Case{1, 25, 6}, Case{1, 20, 6}}) {
+                        Case{1, 3.01f, 4}, Case{1, 3, 2}, Case{1, 25, 6}, Case{1, 20, 6},
+                        Case{1, 19.9f, 4}}) {
     EXPECT_EQ(ArbHalfEllipseFaces(c.a, c.b), c.faces) << c.a << " " << c.b;
   }
   EXPECT_EQ(ArbHalfEllipseCount(2, 35), 36);
@@ -172,7 +264,7 @@ TEST(CrkFlawShape, HalfEllipseLayoutsOfTwoFourAndSixFaces)
     // The front carries every arc point but the ends of the two quarters and the points that
     // became control points.
     const int h = c.points / 2;
-    EXPECT_EQ(total_interior(*d), 2 * (h - 2) - (c.faces - 2)) << what;
+    EXPECT_EQ(crk_test_total_interior(*d), 2 * (h - 2) - (c.faces - 2)) << what;
     int mouth_edges = 0;
     for (int k = 0; k < d->num_ctrl_edges; k++)
       mouth_edges += d->ctrl_edges[k].edge_type == CRK_EDGE_MOUTH;
@@ -236,9 +328,43 @@ TEST(CrkFlawShape, PartialEllipseSectors)
     expect_point(d->ctrl_pts[2].coords, 2.0 * std::cos(t), std::sin(t), 2e-3, what);
     check_structure(*d, ellipse(1, 2), what);
   }
-  const Desc d(PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 0));
-  for (int k = 2; k < 6; k++)
-    EXPECT_EQ(d->ctrl_edges[k].num_intr_pts, 2) << k; // four arcs of four points
+}
+
+// The sector's arcs: the first ones take 90/c of the points each, the last the rest or as many
+// as the others, whichever is fewer; the front edges run from the last arc back to the first.
+TEST(CrkFlawShape, PartialEllipseSplitsItsPointsOverTheArcs)
+{
+  struct Case {
+    float c;
+    int points;
+    std::vector<int> arc_points; // from the first arc to the last
+  };
+  const Case cases[] = {{60, 16, {16}},          {105, 10, {10}},       {150, 16, {9, 7}},
+                        {195, 20, {9, 9}},       {250, 20, {7, 7, 7}},  {300, 16, {4, 4, 4, 4}},
+                        {360, 24, {6, 6, 6, 6}}, {330, 40, {10, 10, 10, 10}}};
+  for (const Case &c : cases) {
+    const std::string what = std::to_string(c.c) + "/" + std::to_string(c.points);
+    const Desc d(PartEllipsePoints(1.0f, 2.0f, c.c, c.points, 0));
+    const int n = int(c.arc_points.size());
+    ASSERT_EQ(d->num_ctrl_pts, n + 2) << what;
+    ASSERT_EQ(d->num_ctrl_edges, 2 * n + 1) << what;
+    for (int k = 0; k < n; k++) {
+      const CtrlEdge &e = d->ctrl_edges[2 + k];
+      EXPECT_EQ(e.num_intr_pts, c.arc_points[size_t(n - 1 - k)] - 2) << what << " edge " << 2 + k;
+      EXPECT_EQ(e.ctrl_pt0, 2 + k) << what;
+      EXPECT_EQ(e.ctrl_pt1, k + 1 < n ? 3 + k : 0) << what;
+    }
+    for (int k = 1; k < n; k++) {
+      const CtrlEdge &e = d->ctrl_edges[2 + n + k - 1];
+      EXPECT_EQ(e.ctrl_pt0, 2 + k) << what;
+      EXPECT_EQ(e.ctrl_pt1, 1) << what;
+      EXPECT_EQ(e.num_intr_pts, 0) << what;
+      // The arcs meet on the quarter lines.
+      const ArbPoint &p = d->ctrl_pts[2 + k].coords;
+      const double t = (n - k) * kPi / 2.0;
+      expect_point(p, 2.0 * std::cos(t), std::sin(t), 1e-3, what);
+    }
+  }
 }
 
 TEST(CrkFlawShape, ThroughCrackWithAParabolicFront)
@@ -361,6 +487,37 @@ TEST(CrkFlawShape, ArcPlacementStaysInItsArray)
   check_structure(*small, ellipse(1, 30), "small");
   const Desc tiny(QrtrEllipsePoints(1.0f, 1.0f, 1, 0));
   check_structure(*tiny, ellipse(1, 1), "tiny");
+  for (int faces : {4, 6})
+    for (int points : {0, 1, 3}) {
+      const Desc d(HalfEllipsePoints(1.0f, 30.0f, faces, points, 0));
+      EXPECT_EQ(d->num_ctrl_pts, 2 * faces);
+    }
+  const Desc nan(PartEllipsePoints(1.0f, 2.0f, std::nanf(""), 16, 0));
+  EXPECT_EQ(nan->num_ctrl_pts, 6);
+}
+
+// A description and everything in it go back to the allocator.
+TEST(CrkFlawShape, FreeingGivesBackEveryBlock)
+{
+  const std::function<ArbCrackPointDesc()> shapes[] = {
+      [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 2); },
+      [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 0); },
+      [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 3); },
+      [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 128, 4); },
+      [] { return FullEllipsePoints(1.0f, 2.0f, 36, 0); },
+      [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 0); },
+      [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 0); },
+      [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 0); },
+      [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 64, 0); },
+  };
+  for (size_t i = 0; i < std::size(shapes); i++) {
+    const unsigned int before = get_alloc_cnt();
+    ArbCrackPointDesc d = shapes[i]();
+    EXPECT_GT(get_alloc_cnt(), before) << i;
+    ArbFreeCrackPointDesc(d);
+    EXPECT_EQ(get_alloc_cnt(), before) << i;
+  }
+  ArbFreeCrackPointDesc(nullptr);
 }
 
 } // namespace

@@ -33,8 +33,11 @@ protected:
   /// Builds the penny (program state reset, crack classes installed, boundary-element analysis
   /// type with empty tables).
   void build(const CrkPennyShape &shape);
+  /// The same for a through crack of a plate.
+  void build(const CrkThroughShape &shape);
   void TearDown() override;
   GeoPoint at(Vertex *v);
+  void adopt(const CrkPennyModel &m);
 
   static constexpr float kRadius = 1.0f;
   CrkPennyShape shape;

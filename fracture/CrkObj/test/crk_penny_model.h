@@ -31,4 +31,18 @@ struct CrkPennyModel {
 /// leaves the boundary-element analysis type with empty tables. false when a step fails.
 bool crk_penny_build(const CrkPennyShape &shape, CrkPennyModel *model);
 
+/// A through crack in a plate: the strip |x| <= half_length, 0 <= y <= t of the plane z = 0,
+/// whose edges x = -half_length and x = half_length are its two fronts and whose edges y = 0
+/// and y = t are open (the plate's faces). The long sides are cut into `cuts` geometry edges as
+/// long as the thickness t, so that every edge takes the same number of segments.
+struct CrkThroughShape {
+  float half_length = 1.0f;
+  int cuts = 10; ///< geometry edges along each long side
+  int segments = 5;
+  DSentity side = sSymm;
+};
+
+/// The same as crk_penny_build for a through crack; model->geo is the strip.
+bool crk_through_build(const CrkThroughShape &shape, CrkPennyModel *model);
+
 #endif

@@ -15,6 +15,7 @@
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
+#include "Red/red_adj.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -45,6 +47,19 @@ protected:
   void prepare(const CrkPennyShape &s, float sigma, float tau)
   {
     build(s);
+    const float a = kRadius;
+    load(
+        [a](GeoPoint p) {
+          const float rho2 = p.x * p.x + p.y * p.y;
+          return rho2 < a * a ? std::sqrt(a * a - rho2) : 0.0f;
+        },
+        8 * (1 - kNu * kNu) * sigma / (M_PI * kE),
+        16 * (1 - kNu * kNu) * tau / (M_PI * kE * (2 - kNu)));
+  }
+  // The crack's lists, frames and material, and its faces opened by cn root(p) along the normal
+  // and slid by cs root(p) along x (the jump from the main face to its mate).
+  void load(const std::function<float(GeoPoint)> &root, float cn, float cs)
+  {
     ASSERT_EQ(send(crk, "fillFrontLists"), 1);
     ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
     ASSERT_EQ(send(crk, "setNumCrkFrntElems"), 1);
@@ -59,19 +74,12 @@ protected:
     ASSERT_EQ(sgUnitTriadAtPt(geo, &c, &sys), sgTrue);
     normal = sys.n3;
     const GeoPoint n = normal;
-    const float a = kRadius;
-    const auto root = [a](GeoPoint p) {
-      const float rho2 = p.x * p.x + p.y * p.y;
-      return rho2 < a * a ? std::sqrt(a * a - rho2) : 0.0f;
-    };
-    const float cn = 8 * (1 - kNu * kNu) * sigma / (M_PI * kE);
-    const float cs = 16 * (1 - kNu * kNu) * tau / (M_PI * kE * (2 - kNu));
     // The jump from the main face to its mate; each face moves by half of it.
     const auto jump = [=](GeoPoint p) {
       const float w = root(p);
       return GeoPoint{cs * w + cn * w * n.x, cn * w * n.y, cn * w * n.z};
     };
-    if (s.side == sSymm) {
+    if (shape.side == sSymm) {
       // A symmetry-plane face opens by moving against its normal.
       crk_set_test_mrp(crk_faces_result_mesh(
           [=](GeoPoint p) {
@@ -146,6 +154,56 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
         2 * kSigma * std::sqrt(kRadius / M_PI) * std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
     ASSERT_GT(r.cd_dist[i], 0) << i;
     EXPECT_NEAR(r.ki[i], want, 0.005 * want) << i;
+  }
+}
+
+TEST_F(CrkSifsPenny, ThroughCrackGivesGriffithsFactorAlongBothFronts)
+{
+  // Plane strain: the faces of a crack of length 2a open by 4 (1 - nu^2) sigma sqrt(a^2 - x^2)/E.
+  const float a = 1.0f;
+  build(CrkThroughShape{a, 10, 5, sSymm});
+  load([a](GeoPoint p) { return std::fabs(p.x) < a ? std::sqrt(a * a - p.x * p.x) : 0.0f; },
+       4 * (1 - kNu * kNu) * kSigma / kE, 0);
+  const float k_inf = kSigma * std::sqrt(M_PI * a);
+  ASSERT_EQ(ThreeDCrkData(crk)->num_fronts, 2);
+  lstHandle fronts[2] = {};
+  for (int f = 0; f < 2; f++) {
+    send(crk, "getFrontELST", f, ptr(&fronts[f]));
+    ASSERT_NE(fronts[f], nullptr);
+  }
+  // The end options on the points where the fronts meet the plate's faces: copied from the
+  // neighbour, extrapolated in csi, kept.
+  for (int end_opt : {1, 2, 0}) {
+    SCOPED_TRACE(testing::Message() << "end option " << end_opt);
+    for (int f = 0; f < 2; f++) {
+      SCOPED_TRACE(testing::Message() << "front " << f);
+      lstPtr d = nullptr;
+      lstRETRIEVE(fronts[f], lstFIRST(fronts[f]), &d);
+      Edge *e = *reinterpret_cast<Edge **>(d);
+      DgbCrkOpt opt{0, 8, 0, 0, 0, 0, end_opt};
+      testing::internal::CaptureStdout();
+      ASSERT_EQ(send(crk, "getSifsAuto", ptr(e), ptr(&opt)), 1);
+      testing::internal::GetCapturedStdout();
+      const SifResp &r = ThreeDCrkData(crk)->sif_resp[f];
+      ASSERT_EQ(r.sif_avail, CrkTrue);
+      ASSERT_EQ(r.n_sdv, 8);
+      for (int i = 0; i <= r.n_sdv; i++) {
+        ASSERT_GT(r.cd_dist[i], 0) << i;
+        EXPECT_NEAR(std::fabs(r.pt_list[i].x), a, 1e-5f) << i;
+        const float want = k_inf * std::sqrt(1 - r.cd_dist[i] / (2 * a));
+        EXPECT_NEAR(r.ki[i], want, 0.005 * want) << i << " r " << r.cd_dist[i];
+        EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
+        EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+      }
+      const int n = r.n_sdv;
+      if (end_opt == 1) {
+        EXPECT_EQ(r.ki[0], r.ki[1]);
+        EXPECT_EQ(r.ki[n], r.ki[n - 1]);
+      } else if (end_opt == 2) {
+        const float slope = (r.ki[2] - r.ki[1]) / (r.csi[2] - r.csi[1]);
+        EXPECT_NEAR(r.ki[0], r.ki[1] + slope * (r.csi[0] - r.csi[1]), 1e-3f * k_inf);
+      }
+    }
   }
 }
 
@@ -698,6 +756,50 @@ TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
   FreeSifResp(crk, 0);
   EXPECT_EQ(send(crk, "displaySifs", ptr(edge)), 0);
   EXPECT_STREQ(host_dialog.first_line, " No SIF's computed for selected crack front. ");
+}
+
+TEST_F(CrkSifsStore, NodeValuesLandAtTheNodesOfTheFillInFrontOrder)
+{
+  // The node fill's order: from the start tip along the front, each node joined to the next by
+  // a mesh front edge, round to the start tip again.
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  const SifResp &r = p->sif_resp[0];
+  ASSERT_EQ(r.n_sdv, 96);
+  const GeoPoint tip = at(p->end_bdry_vt[0]);
+  EXPECT_LT(norm(sub(r.pt_list[0], tip)), 1e-6f);
+  EXPECT_LT(norm(sub(r.pt_list[96], tip)), 1e-6f);
+  const auto joined = [&](const GeoPoint &a, const GeoPoint &b) {
+    for (Edge *e : front_edges) {
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      const GeoPoint p1 = at(v1), p2 = at(v2);
+      if ((norm(sub(p1, a)) < 1e-6f && norm(sub(p2, b)) < 1e-6f) ||
+          (norm(sub(p1, b)) < 1e-6f && norm(sub(p2, a)) < 1e-6f))
+        return true;
+    }
+    return false;
+  };
+  std::vector<GeoPoint> nodes(r.pt_list, r.pt_list + 97);
+  for (int i = 0; i < 96; i++) {
+    EXPECT_TRUE(joined(nodes[i], nodes[i + 1])) << i;
+    EXPECT_GT(r.csi[i + 1], r.csi[i]) << i;
+  }
+  // Values given in that order, each a function of its node's place, are stored at those nodes.
+  const auto value = [](const GeoPoint &q) {
+    return SifVec{{100 + 10 * q.x + 5 * q.y, q.x - q.y, 2 * q.y}};
+  };
+  std::vector<SifVec> v;
+  for (const GeoPoint &q : nodes)
+    v.push_back(value(q));
+  ASSERT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 97, ptr(v.data())), 1);
+  ASSERT_EQ(r.n_sdv, 96);
+  for (int i = 0; i <= 96; i++) {
+    ASSERT_LT(norm(sub(r.pt_list[i], nodes[i])), 1e-6f) << i;
+    const SifVec want = value(r.pt_list[i]);
+    EXPECT_FLOAT_EQ(r.ki[i], want.mode[0]) << i;
+    EXPECT_FLOAT_EQ(r.kii[i], want.mode[1]) << i;
+    EXPECT_FLOAT_EQ(r.kiii[i], want.mode[2]) << i;
+  }
 }
 
 TEST_F(CrkSifsStore, DriverFallsBackToGeometryPointsAndKeepsTheOptions)

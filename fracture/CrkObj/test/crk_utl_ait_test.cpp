@@ -20,18 +20,22 @@
 
 namespace {
 
-// Displacements linear on each face; the other face lies at z = 0.5, so that the jump across
+// Displacements linear on each face; the other face lies a little above, at z = kGap (within
+// the mesh tolerance, as the two faces of a crack lie on one another), so that the jump across
 // the crack is the field's change over that height: (0.002, 0.005, -0.003 + 0.005 x).
+constexpr float kGap = 0.005f;
+
 float
 field(const Elc3DVect &p, int code, int)
 {
+  const float z = p.z * (0.5f / kGap);
   switch (code) {
   case DISPL_X:
-    return 0.01f + 0.002f * p.x + 0.004f * p.z;
+    return 0.01f + 0.002f * p.x + 0.004f * z;
   case DISPL_Y:
-    return -0.003f * p.y + 0.01f * p.z;
+    return -0.003f * p.y + 0.01f * z;
   case DISPL_Z:
-    return 0.002f * p.x - 0.006f * p.z + 0.01f * p.x * p.z;
+    return 0.002f * p.x - 0.006f * z + 0.01f * p.x * z;
   default:
     return 0.0f;
   }
@@ -54,12 +58,12 @@ protected:
     elc_Init();
     elc_SetMateElemFunc(AitGetMateElements);
   }
-  // The unit square at z = 0 and its crack mate at z = 0.5, running the other way round as
+  // The unit square at z = 0 and its crack mate at z = mate_z, running the other way round as
   // the two faces of a crack do.
-  void build()
+  void build(float mate_z = kGap)
   {
-    geo_ = pos_fixture_faces(
-        {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 0, .5f, 0, 1, .5f, 1, 1, .5f, 1, 0, .5f}});
+    geo_ = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                              {0, 0, mate_z, 0, 1, mate_z, 1, 1, mate_z, 1, 0, mate_z}});
     pos_fixture_mate(geo_[0], geo_[1]);
     // The fixture mates the corners in loop order; on a crack the two loops run opposite ways,
     // so each corner is mated with the one at its place.
@@ -103,6 +107,19 @@ TEST_F(CrkUtlAit, OpeningAtAPointIsExactAndThePointMovesOntoTheMesh)
     EXPECT_NEAR(cd.v, j.z, 1e-5f);
     EXPECT_NEAR(cd.w, -j.y, 1e-5f);
   }
+}
+
+TEST_F(CrkUtlAit, AMateThatDoesNotHoldThePointGivesNoOpening)
+{
+  // The mate lies apart from the main face: its closest point to a point of the main face is
+  // somewhere else, so that no opening can be read there (the point fails, to be repaired).
+  build(0.5f);
+  GeoPoint q{0.3f, 0.6f, 0.0f};
+  LocPoint cd{9, 9, 9};
+  EXPECT_EQ(Crk_GetPointCds_Ait(main_, &q, &kFrame, &cd), 0);
+  EXPECT_EQ(cd.u, 0.0f);
+  EXPECT_EQ(cd.v, 0.0f);
+  EXPECT_EQ(cd.w, 0.0f);
 }
 
 TEST_F(CrkUtlAit, SymmetryPlaneFaceKeepsTheSignOfItsOpening)

@@ -316,6 +316,73 @@ TEST_F(ElcSup, EveryKindRoundTripsNaturalCoordinatesOnADistortedElement)
   }
 }
 
+// A crack-tip element: an 8-node quadrilateral with one edge on the front (x = 0) and the
+// mid-side nodes of the two edges leaving the front at their quarter points, so that
+// x = L (1 + u)^2 / 4 along them, u being the natural coordinate across the front (r, -r, s or
+// -s by `tip`). The face is tilted out of the plane z = 0 and sheared a little along the front,
+// as the elements of a curved front are.
+MeshBuilder
+quarter_point_q8(int tip, double len, double width)
+{
+  MeshBuilder b;
+  const ElementClass &c = elem_class[Q8];
+  std::vector<int> conn;
+  for (int i = 0; i < 8; i++) {
+    double r, s, t;
+    c.nat_coord_at_node(i, &r, &s, &t);
+    const double u = tip == 0 ? r : (tip == 1 ? -r : (tip == 2 ? s : -s));
+    const double v = tip < 2 ? s : r;
+    const double x = len * (1 + u) * (1 + u) / 4, y = width * v / 2 + 0.1 * x;
+    conn.push_back(b.node(x, y, 0.2 * x - 0.05 * y));
+  }
+  b.elem(Q8, conn);
+  return b;
+}
+
+TEST_F(ElcSup, QuarterPointElementsGiveTheirClosestPointsEverywhere)
+{
+  // Points on the element and points off it along its normal, from the front to the far edge,
+  // with the front on each of the four edges; the Newton matrix of the squared distance is
+  // indefinite at the start for the points far from the front.
+  const ElementClass &c = elem_class[Q8];
+  const NatCoord cases[] = {{-0.7f, 0.0f, 0}, {-0.8f, 0.7f, 0},   {-0.5f, -0.9f, 0},
+                            {0.0f, 0.5f, 0},  {0.6f, -0.6f, 0},   {0.95f, 0.95f, 0},
+                            {0.3f, 0.0f, 0},  {-0.95f, -0.95f, 0}, {0.9f, -0.2f, 0}};
+  for (int tip = 0; tip < 4; tip++)
+    for (const double len : {1.0, 0.1}) {
+      SCOPED_TRACE(testing::Message() << "front at edge " << tip << " length " << len);
+      MeshPtr m(quarter_point_q8(tip, len, 2 * len).build());
+      // Within 1e-6 of the element's size (the diagonal of its node box).
+      const elcElemInfo &e = m->elem_info[0];
+      const double size = std::sqrt((e.max.x - e.min.x) * (e.max.x - e.min.x) +
+                                    (e.max.y - e.min.y) * (e.max.y - e.min.y) +
+                                    (e.max.z - e.min.z) * (e.max.z - e.min.z));
+      for (const NatCoord &n : cases)
+        for (const double lift : {0.0, 0.02}) {
+          SCOPED_TRACE(testing::Message() << n.r << " " << n.s << " lift " << lift);
+          double X[3], Xr[3], Xs[3];
+          element_map(m.get(), 0, n, X, Xr, Xs);
+          const DblCoord a{Xr[0], Xr[1], Xr[2]}, bb{Xs[0], Xs[1], Xs[2]};
+          DblCoord nv;
+          CrossProd(&a, &bb, &nv);
+          VecNormalize(&nv, &nv);
+          const double q[3] = {X[0] + lift * len * nv.x, X[1] + lift * len * nv.y,
+                               X[2] + lift * len * nv.z};
+          GeoPoint clst;
+          NatCoord nat;
+          const int status = c.point_in_element(m.get(), 0, gp(q), &clst, &nat);
+          ASSERT_GE(status, 1);
+          ASSERT_LE(status, 2);
+          EXPECT_LT(distance(clst, X), 1e-6 * size) << status;
+          EXPECT_EQ(c.nat_coord_inside(nat.r, nat.s, nat.t), 1);
+          // The point returned is the element's own point at the coordinates returned.
+          double Y[3];
+          element_map(m.get(), 0, nat, Y, Xr, Xs);
+          EXPECT_LT(distance(clst, Y), 1e-6 * size);
+        }
+    }
+}
+
 TEST_F(ElcSup, InterpolatedValuesReproduceLinearFields)
 {
   // Node values linear in x, y, z are reproduced at every located point of every kind.
