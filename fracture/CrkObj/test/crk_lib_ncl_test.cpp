@@ -7,6 +7,10 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
+#include "Red/red_crk.h"
+#include "Red/red_edgefunc.h"
+#include "Red/red_facefunc.h"
+#include "Sas/sas_geomdesc.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -44,6 +48,52 @@ crack_names()
       break;
   }
   return out;
+}
+
+
+// The boundary of the face's first loop as points in loop order, every edge sampled at 16
+// segments.
+std::vector<GeoPoint>
+boundary(Face *f)
+{
+  std::vector<GeoPoint> out;
+  Loopuse *lu = f->ffu_ptr->fulu_ptr;
+  int n = 0;
+  red_g_neulu(lu, &n);
+  Edgeuse *eu = nullptr;
+  for (int i = 0; i < n; i++) {
+    red_g_eulu(lu, i == 0 ? FIRST : NEXT, &eu);
+    Edge *e = eu->eue_ptr;
+    Vertex *tail = eu->euvu_ptr->vuv_ptr, *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    Vertex *head = tail == v1 ? v2 : v1;
+    out.push_back(at(tail));
+    auto *d = reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, red_hier_arg(e->a_ptr), 0, 0, 0));
+    std::vector<GeoPoint> inner(15);
+    if (!d || !d->geo_func || !d->geo_func->subdvd_func ||
+        d->geo_func->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), 16, 0, 1.0f, inner.data()) != 1)
+      continue;
+    auto far = [](GeoPoint a, GeoPoint b) {
+      return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+    };
+    if (far(inner.front(), at(tail)) > far(inner.back(), at(tail)))
+      std::reverse(inner.begin(), inner.end());
+    (void)head;
+    out.insert(out.end(), inner.begin(), inner.end());
+  }
+  return out;
+}
+
+// Area in the plane z = const of a closed polygon.
+float
+xy_area(const std::vector<GeoPoint> &p)
+{
+  double a = 0;
+  for (size_t i = 0; i < p.size(); i++) {
+    const GeoPoint &u = p[i], &v = p[(i + 1) % p.size()];
+    a += double(u.x) * v.y - double(v.x) * u.y;
+  }
+  return static_cast<float>(std::fabs(a) / 2);
 }
 
 // The current flaw from a template moved by shift (every point kept in the template's frame
@@ -222,6 +272,68 @@ TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
   EXPECT_NEAR(p0.x, 0.3f, 1e-5);
   EXPECT_NEAR(p1.x, 0.7f, 1e-5);
   check("wire edge");
+}
+
+// A corner, a surface and an embedded flaw in the unit cube: one crack each, with one front
+// (open, open, closed), crack faces of three or four sides whose normals agree, the area of the
+// flaw, and a model every check of the kernel and of the levels passes.
+TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
+{
+  struct Case {
+    const char *name;
+    ArbCrackPointDesc (*make)();
+    GeoPoint at;
+    float area;
+    int closed;
+  };
+  const Case cases[] = {
+      {"corner", [] { return QrtrEllipsePoints(0.3f, 0.2f, 36, 0); }, {0, 0, 0.5f},
+       float(M_PI * 0.3 * 0.2 / 4), 0},
+      {"surface", [] { return HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0); }, {0.5f, 0, 0.5f},
+       float(M_PI * 0.2 * 0.3 / 2), 0},
+      {"embedded", [] { return FullEllipsePoints(0.2f, 0.1f, 36, 0); }, {0.5f, 0.5f, 0.5f},
+       float(M_PI * 0.2 * 0.1), 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gbl_vldrreset();
+    crk_SetClasses();
+    build_cube();
+    drop_flaw();
+    load_flaw(c.make(), c.at);
+    int before = 0;
+    gas_GetNumCRKs(&before);
+    ASSERT_EQ(crk_lib_Nucleate(), 1);
+    int after = 0;
+    gas_GetNumCRKs(&after);
+    ASSERT_EQ(after, before + 1);
+    OdcObject crk = 0;
+    ASSERT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+    EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), c.closed);
+    int nf = 0;
+    red_NumCrackFaces(crk, &nf);
+    ASSERT_GT(nf, 0);
+    std::vector<Face *> faces(static_cast<size_t>(nf));
+    ASSERT_EQ(red_GetCrackFaces(crk, nf, faces.data()), 1);
+    float area = 0;
+    int up = 0;
+    for (Face *f : faces) {
+      int ne = 0;
+      red_g_nel(f->ffu_ptr->fulu_ptr->lul_ptr, &ne);
+      EXPECT_TRUE(ne == 3 || ne == 4) << ne;
+      area += xy_area(boundary(f));
+      auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0));
+      GeoPoint n{0, 0, 0};
+      ASSERT_TRUE(d && d->geo_func && d->geo_func->facenorm_func);
+      d->geo_func->facenorm_func(reinterpret_cast<Face_attrib *>(f->a_ptr), &n);
+      up += n.z > 0 ? 1 : -1;
+    }
+    EXPECT_EQ(std::abs(up), nf);
+    EXPECT_NEAR(area, c.area, 0.02f * c.area);
+    check(c.name);
+    EXPECT_EQ(red_hier_report(), "");
+  }
 }
 
 // Every refusal answers 0 with its message and leaves the model, the crack table and the
