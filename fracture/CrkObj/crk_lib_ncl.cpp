@@ -422,6 +422,33 @@ mouth_front(int n, Reg_pnt *run, int n_reg, float tol)
   return 1;
 }
 
+// The region check of a polyline puts the two ends of a two-point run into one region even
+// when the segment between them crosses interfaces: the ends take the regions they lie in and
+// the count becomes one more than the interfaces the segment crosses.
+void
+straight_regions(std::vector<Reg_pnt> &run, float tol, Region *outer, int *n_reg)
+{
+  const size_t last = run.size() - 1;
+  GeoPoint a = xyz(run[0].pt), b = xyz(run[last].pt);
+  GeoLine line;
+  GeoGenLine(&a, &b, &line);
+  int crossings = 0;
+  for (const LineHit &h : line_hits(line, tol, [](float t) { return t > 0.01f && t < 0.99f; })) {
+    Region *r0 = nullptr, *r1 = nullptr;
+    red_g_rf(h.pt.face, &r0, &r1);
+    crossings += r0 && r1 && r0 != r1 && r0 != outer && r1 != outer;
+  }
+  if (crossings == 0 || crossings + 1 <= *n_reg)
+    return;
+  for (size_t i : {size_t(0), last}) {
+    GeoPoint p = xyz(run[i].pt);
+    Region *r = nullptr;
+    if (gbl_chk_region(GEO, &p, &r) && r && r != outer)
+      run[i].reg = r;
+  }
+  *n_reg = crossings + 1;
+}
+
 // ---- Geometry-level record ----
 
 bool
@@ -571,6 +598,8 @@ insert(CrkLibFlaw &fl, Work &w)
     if (s > 0)
       std::memmove(run.data(), run.data() + s, sizeof(Reg_pnt) * static_cast<size_t>(m));
     run.resize(static_cast<size_t>(m));
+    if (ok && el.edge_type == 1 && m == 2)
+      straight_regions(run, tol, outer, &n_reg);
     if (n_reg > 1)
       multi = true;
     if (ok && el.edge_type == 1 && n_reg > 1 && m >= 2) {

@@ -353,6 +353,7 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
     CrkNclStep step;
     const char *message;
     bool same_ids;
+    bool two_regions = false;
   };
   const Case cases[] = {
       {"outside", false, {5, 5, 5}, -1, CRK_NCL_NO_STEP, "Interior crack edge not added.", true},
@@ -363,18 +364,26 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
        false},
       {"surface initiate", true, {0.5f, 0, 0.5f}, -1, CRK_NCL_INITIATE_STEP,
        "Crack not initiated.", false},
+      // Across the interface of the two-region box: every step up to the crack made.
+      {"two regions initiate", false, {1.1f, 0.5f, 0.5f}, -1, CRK_NCL_INITIATE_STEP,
+       "Crack not initiated.", false, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
     crk_SetClasses();
-    build_cube();
+    if (c.two_regions)
+      ASSERT_EQ(red_two_region_build(nullptr, nullptr, check), 1);
+    else
+      build_cube();
     ASSERT_NE(OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0), 0u);
     const std::string topo = red_topology_text(), snap = red_hier_snapshot();
     const auto counts = red_kind_counts();
     const std::vector<std::string> names = crack_names();
     drop_flaw();
-    load_flaw(c.surface ? HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0) : FullEllipsePoints(0.2f, 0.1f, 36, 0),
+    load_flaw(c.surface       ? HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0)
+              : c.two_regions ? FullEllipsePoints(0.2f, 0.3f, 36, 0)
+                              : FullEllipsePoints(0.2f, 0.1f, 36, 0),
               c.at);
     CrkLibFlaw &fl = crk_lib_flaw();
     if (c.bad_edge >= 0)
