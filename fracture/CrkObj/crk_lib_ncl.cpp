@@ -590,10 +590,7 @@ insert(CrkLibFlaw &fl, Work &w)
     int n_reg = 0;
     int ok = gbl_chk_PtsInSameReg(GEO, n, el.pts, &rtol, run.data(), &n_reg, 0);
     int s = 0, e = n - 1;
-    while (2 * s < n && s + 1 < n && run[s].reg == outer && run[s + 1].reg == outer)
-      s++;
-    while (2 * e > n && e > s && run[e].reg == outer && run[e - 1].reg == outer)
-      e--;
+    crk_ncl_trim_run(n, run.data(), outer, &s, &e);
     int m = e - s + 1;
     if (s > 0)
       std::memmove(run.data(), run.data() + s, sizeof(Reg_pnt) * static_cast<size_t>(m));
@@ -786,6 +783,18 @@ crk_ncl_min_distance(int n, const GeoPoint *pts, float half_size)
         best = d;
     }
   return best;
+}
+
+void
+crk_ncl_trim_run(int n, const Reg_pnt *run, Region *outer, int *first, int *last)
+{
+  int s = 0, e = n - 1;
+  while (2 * s < n && s + 1 < n && run[s].reg == outer && run[s + 1].reg == outer)
+    s++;
+  while (2 * e > n && e > s && run[e].reg == outer && run[e - 1].reg == outer)
+    e--;
+  *first = s;
+  *last = e;
 }
 
 Face *

@@ -6,6 +6,7 @@
 // a failed insertion take back every vertex, edge and face it made, and a hook that makes one
 // step fail.
 
+#include "Gbl/gbl_chk.h"
 #include "Red/red_defs.h"
 
 #include <vector>
@@ -17,6 +18,11 @@ float crk_ncl_tolerance(float min_dist, float half_size);
 float crk_ncl_region_tolerance(float tol);
 /// The smallest distance between two different points, at most twice the half size.
 float crk_ncl_min_distance(int n, const GeoPoint *pts, float half_size);
+
+/// The points of a classified run that stay: from the front, while below half the count, a
+/// point is dropped when it and the next lie in the outer region; from the back likewise above
+/// half the count. The run then starts and ends with at most one point outside.
+void crk_ncl_trim_run(int n, const Reg_pnt *run, Region *outer, int *first, int *last);
 
 /// The face of a run point that is to be moved onto the model surface; no real face.
 Face *crk_ncl_surface_end(void);

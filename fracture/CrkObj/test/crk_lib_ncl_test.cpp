@@ -193,6 +193,32 @@ TEST(CrkNclTolerance, BoundBoxOfThePoints)
     EXPECT_FLOAT_EQ(box[i], want[i]) << i;
 }
 
+TEST(CrkNclTrim, AtMostOnePointOutsideStaysAtEachEnd)
+{
+  Region out_reg{}, in_reg{};
+  Region *out = &out_reg, *in = &in_reg;
+  struct Case {
+    std::vector<Region *> regs;
+    int first, last;
+  };
+  const Case cases[] = {
+      {{out, out, out, in, in, in, in, in}, 2, 7},     // the third, next to the solid, stays
+      {{in, in, in, in, in, out, out, out}, 0, 5},
+      {{out, out, in, in, in, in, out, out}, 1, 6},
+      {{out, out, out, out}, 2, 2},                    // never past the middle
+      {{in, in}, 0, 1},
+  };
+  for (const Case &c : cases) {
+    std::vector<Reg_pnt> run(c.regs.size(), Reg_pnt{});
+    for (size_t i = 0; i < run.size(); i++)
+      run[i].reg = c.regs[i];
+    int first = -1, last = -1;
+    crk_ncl_trim_run(static_cast<int>(run.size()), run.data(), out, &first, &last);
+    EXPECT_EQ(first, c.first) << c.regs.size();
+    EXPECT_EQ(last, c.last) << c.regs.size();
+  }
+}
+
 // A straight front across the interface of the two-region box: two interior edges in order
 // along the line, each ending on the interface.
 TEST_F(CrkNcl, StraightFrontCrossingAnInterfaceGivesOneEdgeInEachRegionInOrder)
