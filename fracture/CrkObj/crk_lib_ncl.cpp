@@ -240,7 +240,11 @@ segment_hits(const GeoPoint &a, const GeoPoint &b, float tol)
 // The end of a spline run moved onto the surface: the segment from the end point to its
 // neighbour, else the first leg of the spline net with a small margin. 0 when neither hits.
 bool
-spline_end(Reg_pnt *end, const Reg_pnt &next, const GeoPoint &net0, const GeoPoint &net1, float tol,
+spline_end(Reg_pnt *end,
+           const Reg_pnt &next,
+           const GeoPoint &net0,
+           const GeoPoint &net1,
+           float tol,
            float mdist)
 {
   end->pt.face = crk_ncl_surface_end();
@@ -269,9 +273,7 @@ spline_front(int n, Reg_pnt *run, float tol, int niflag, float mdist, Region *ou
   std::vector<float> net(static_cast<size_t>(3 * (n + 2)));
   spl_get_crv_net(&np, reinterpret_cast<float(*)[3]>(in.data()), knots.data(),
                   reinterpret_cast<float(*)[3]>(net.data()));
-  auto net_pt = [&](int i) {
-    return GeoPoint{net[3 * i], net[3 * i + 1], net[3 * i + 2]};
-  };
+  auto net_pt = [&](int i) { return GeoPoint{net[3 * i], net[3 * i + 1], net[3 * i + 2]}; };
 
   if (run[0].reg == outer && run[1].reg != outer)
     run[0].reg = run[1].reg;
@@ -945,8 +947,8 @@ crk_lib_BoundBox(int n, GeoPoint *pts, float box[6])
 }
 
 int
-crk_lib_IntersectFront(int edge_type, int n_pts, Reg_pnt *run, int n_reg, float *tol, int niflag,
-                       float mdist)
+crk_lib_IntersectFront(
+    int edge_type, int n_pts, Reg_pnt *run, int n_reg, float *tol, int niflag, float mdist)
 {
   if (n_pts < 2 || !run)
     return 0;
@@ -989,8 +991,8 @@ crk_lib_NumInternEdge(int n_pts, Reg_pnt *run, int *n_edges)
 }
 
 int
-crk_lib_AddInternEdge(int n_pts, Reg_pnt *run, float *tol, int *n_edges, Edge **edges, Map_pnt *pt0,
-                      Map_pnt *pt1)
+crk_lib_AddInternEdge(
+    int n_pts, Reg_pnt *run, float *tol, int *n_edges, Edge **edges, Map_pnt *pt0, Map_pnt *pt1)
 {
   if (n_pts < 2 || !run)
     return 0;
@@ -1059,7 +1061,8 @@ crk_lib_AddEdge(float *tol, Vertex *a, Vertex *b, Face *face, int *cap, int *n, 
         return;
     if (*n >= *cap) {
       *cap += 5;
-      *edges = static_cast<Edge **>(utl_realloc(*edges, sizeof(Edge *) * static_cast<size_t>(*cap)));
+      *edges =
+          static_cast<Edge **>(utl_realloc(*edges, sizeof(Edge *) * static_cast<size_t>(*cap)));
     }
     (*edges)[(*n)++] = e;
   };
@@ -1156,7 +1159,8 @@ crk_lib_Nucleate()
     coords.push_back(fl.ctrl_pts[i].coord);
   for (int i = 0; i < fl.nlib_edges; i++)
     if (fl.edge_lib[i].pts)
-      coords.insert(coords.end(), fl.edge_lib[i].pts, fl.edge_lib[i].pts + std::max(fl.edge_lib[i].num_pts, 0));
+      coords.insert(coords.end(), fl.edge_lib[i].pts,
+                    fl.edge_lib[i].pts + std::max(fl.edge_lib[i].num_pts, 0));
   int ok;
   {
     Work w;

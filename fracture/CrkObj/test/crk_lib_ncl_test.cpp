@@ -10,17 +10,18 @@
 #include "Red/red_crk.h"
 #include "Red/red_edgefunc.h"
 #include "Red/red_facefunc.h"
-#include "Sas/sas_geomdesc.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_geomdesc.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,7 +51,6 @@ crack_names()
   return out;
 }
 
-
 // The boundary of the face's first loop as points in loop order, every edge sampled at 16
 // segments.
 std::vector<GeoPoint>
@@ -64,21 +64,19 @@ boundary(Face *f)
   for (int i = 0; i < n; i++) {
     red_g_eulu(lu, i == 0 ? FIRST : NEXT, &eu);
     Edge *e = eu->eue_ptr;
-    Vertex *tail = eu->euvu_ptr->vuv_ptr, *v1 = nullptr, *v2 = nullptr;
-    red_g_ve(e, &v1, &v2);
-    Vertex *head = tail == v1 ? v2 : v1;
+    Vertex *tail = eu->euvu_ptr->vuv_ptr;
     out.push_back(at(tail));
-    auto *d = reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, red_hier_arg(e->a_ptr), 0, 0, 0));
+    auto *d = reinterpret_cast<Egeomdesc_attr *>(
+        sas_edge(GET_E_GEOMDESC, red_hier_arg(e->a_ptr), 0, 0, 0));
     std::vector<GeoPoint> inner(15);
     if (!d || !d->geo_func || !d->geo_func->subdvd_func ||
-        d->geo_func->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), 16, 0, 1.0f, inner.data()) != 1)
+        d->geo_func->subdvd_func(reinterpret_cast<Edge_attrib *>(e->a_ptr), 16, 0, 1.0f,
+                                 inner.data()) != 1)
       continue;
-    auto far = [](GeoPoint a, GeoPoint b) {
-      return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-    };
+    // The points run from the tail of the use, whichever way the geometry is stored.
+    auto far = [](GeoPoint a, GeoPoint b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); };
     if (far(inner.front(), at(tail)) > far(inner.back(), at(tail)))
       std::reverse(inner.begin(), inner.end());
-    (void)head;
     out.insert(out.end(), inner.begin(), inner.end());
   }
   return out;
@@ -157,8 +155,14 @@ protected:
     drop_flaw();
     gbl_vldrreset();
   }
-  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
-  void build_cube() { ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check), 1); }
+  static void check(const char *step)
+  {
+    EXPECT_EQ(red_check_report(), "") << "after " << step;
+  }
+  void build_cube()
+  {
+    ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, check), 1);
+  }
 };
 
 TEST(CrkNclTolerance, HalfTheClosestPairCappedByTheModelAndFloored)
@@ -166,9 +170,8 @@ TEST(CrkNclTolerance, HalfTheClosestPairCappedByTheModelAndFloored)
   struct Case {
     float gap, half, tol, region_tol;
   };
-  const Case cases[] = {{2.0f, 500.0f, 1.0f, 0.1f},
-                        {2.0f, 50.0f, 0.5f, 0.05f},
-                        {1e-6f, 500.0f, 1e-5f, 1e-5f}};
+  const Case cases[] = {
+      {2.0f, 500.0f, 1.0f, 0.1f}, {2.0f, 50.0f, 0.5f, 0.05f}, {1e-6f, 500.0f, 1e-5f, 1e-5f}};
   for (const Case &c : cases) {
     // Three points, the closest pair gap apart, the others farther.
     const GeoPoint pts[3] = {{0, 0, 0}, {c.gap, 0, 0}, {0, 3 * c.gap + 1, 0}};
@@ -202,10 +205,10 @@ TEST(CrkNclTrim, AtMostOnePointOutsideStaysAtEachEnd)
     int first, last;
   };
   const Case cases[] = {
-      {{out, out, out, in, in, in, in, in}, 2, 7},     // the third, next to the solid, stays
+      {{out, out, out, in, in, in, in, in}, 2, 7}, // the third, next to the solid, stays
       {{in, in, in, in, in, out, out, out}, 0, 5},
       {{out, out, in, in, in, in, out, out}, 1, 6},
-      {{out, out, out, out}, 2, 2},                    // never past the middle
+      {{out, out, out, out}, 2, 2}, // never past the middle
       {{in, in}, 0, 1},
   };
   for (const Case &c : cases) {
@@ -313,12 +316,21 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
     int closed;
   };
   const Case cases[] = {
-      {"corner", [] { return QrtrEllipsePoints(0.3f, 0.2f, 36, 0); }, {0, 0, 0.5f},
-       float(M_PI * 0.3 * 0.2 / 4), 0},
-      {"surface", [] { return HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0); }, {0.5f, 0, 0.5f},
-       float(M_PI * 0.2 * 0.3 / 2), 0},
-      {"embedded", [] { return FullEllipsePoints(0.2f, 0.1f, 36, 0); }, {0.5f, 0.5f, 0.5f},
-       float(M_PI * 0.2 * 0.1), 1},
+      {"corner",
+       [] { return QrtrEllipsePoints(0.3f, 0.2f, 36, 0); },
+       {0, 0, 0.5f},
+       float(M_PI * 0.3 * 0.2 / 4),
+       0},
+      {"surface",
+       [] { return HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0); },
+       {0.5f, 0, 0.5f},
+       float(M_PI * 0.2 * 0.3 / 2),
+       0},
+      {"embedded",
+       [] { return FullEllipsePoints(0.2f, 0.1f, 36, 0); },
+       {0.5f, 0.5f, 0.5f},
+       float(M_PI * 0.2 * 0.1),
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,7 +361,8 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
       red_g_nel(f->ffu_ptr->fulu_ptr->lul_ptr, &ne);
       EXPECT_TRUE(ne == 3 || ne == 4) << ne;
       area += xy_area(boundary(f));
-      auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0));
+      auto *d = reinterpret_cast<Fgeomdesc_attr *>(
+          sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0));
       GeoPoint n{0, 0, 0};
       ASSERT_TRUE(d && d->geo_func && d->geo_func->facenorm_func);
       d->geo_func->facenorm_func(reinterpret_cast<Face_attrib *>(f->a_ptr), &n);
@@ -383,16 +396,37 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
   };
   const Case cases[] = {
       {"outside", false, {5, 5, 5}, -1, CRK_NCL_NO_STEP, "Interior crack edge not added.", true},
-      {"untrimmable", false, {0.5f, 0.5f, 0.5f}, 7, CRK_NCL_NO_STEP,
-       "Interior crack edge not added.", true},
+      {"untrimmable",
+       false,
+       {0.5f, 0.5f, 0.5f},
+       7,
+       CRK_NCL_NO_STEP,
+       "Interior crack edge not added.",
+       true},
       {"faces", false, {0.5f, 0.5f, 0.5f}, -1, CRK_NCL_FACE_STEP, "Crack faces not made.", true},
-      {"surface faces", true, {0.5f, 0, 0.5f}, -1, CRK_NCL_FACE_STEP, "Crack faces not made.",
+      {"surface faces",
+       true,
+       {0.5f, 0, 0.5f},
+       -1,
+       CRK_NCL_FACE_STEP,
+       "Crack faces not made.",
        false},
-      {"surface initiate", true, {0.5f, 0, 0.5f}, -1, CRK_NCL_INITIATE_STEP,
-       "Crack not initiated.", false},
+      {"surface initiate",
+       true,
+       {0.5f, 0, 0.5f},
+       -1,
+       CRK_NCL_INITIATE_STEP,
+       "Crack not initiated.",
+       false},
       // Across the interface of the two-region box: every step up to the crack made.
-      {"two regions initiate", false, {1.1f, 0.5f, 0.5f}, -1, CRK_NCL_INITIATE_STEP,
-       "Crack not initiated.", false, true},
+      {"two regions initiate",
+       false,
+       {1.1f, 0.5f, 0.5f},
+       -1,
+       CRK_NCL_INITIATE_STEP,
+       "Crack not initiated.",
+       false,
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
