@@ -14,6 +14,8 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
+#include <string>
+
 // ---- The current flaw ----
 
 struct CtrlPtLib {
@@ -86,9 +88,11 @@ struct ArbCrackInfo {
 
 /// Builds, places and inserts one batch flaw; the insertion's result, 0 on failure.
 int crk_lib_CreateFlaw(ArbCrackInfo *info);
-/// Reads a simple flaw file and inserts it; with auto_flag 0 the name is asked for.
+/// Reads a simple flaw file and inserts it; with auto_flag 0 the name is asked for. A malformed
+/// file is refused with a caution: nothing inserted, no current flaw.
 void crk_lib_ReadFlaw(int auto_flag, const char *name);
-/// Reads a flaw description file into the current flaw; 1 when read.
+/// Reads a flaw description file into the current flaw; 1 when read, 0 with no current flaw
+/// when there was no name or the file could not be opened or was malformed.
 int crk_lib_ReadFlawFile(int auto_flag, const char *name);
 
 // ---- Insertion ----
@@ -134,5 +138,16 @@ int crk_lib_FaceFromEdgesInReg(float *tol, int n_edges, Edge **edges, int n_reg,
 int crk_lib_CreateFace(int n_edges, Edge **edges, Region *reg, Face **face);
 
 // crk_lib_LineInReg and crk_lib_NumRegionsOfEdges: CrkObj/crk_sup.h.
+
+// ---- Writing a placed template ----
+
+/// The flaw description file of a placed template (its trans_ fields) under name; 1 when
+/// written, 0 for a null or inconsistent template or a file that could not be written.
+int crk_lib_WriteFlawFile(ArbCrackPointDesc desc, const char *name);
+/// The front points of a placed template, one "x y z" line each, under crk_lib_FrontFileName
+/// of name; 1 when written, else 0 as above.
+int crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name);
+/// name with ".frt" appended unless the text after its last '.' is exactly "frt".
+std::string crk_lib_FrontFileName(const char *name);
 
 #endif

@@ -332,27 +332,43 @@ crk_lib_PopOffStack(Edge **edge, Vertex **vt)
   return 1;
 }
 
+namespace {
+
+// The sense in which a loop turns at v from edge a into edge b: the normal of the two
+// directions leaving v along them (zero where they are parallel).
+GeoPoint
+turn_normal(Vertex *v, Edge *a, Edge *b)
+{
+  const GeoPoint c = xyz(v);
+  return cross(sub(near_end(a, v), c), sub(near_end(b, v), c));
+}
+
+} // namespace
+
 int
 crk_lib_NextEdgeInLoop(Edge *cur_edge, Vertex *cur_vt, float best_length)
 {
+  // The loop's sense, from its first turn: among the candidates those that keep turning the
+  // same way come first, so that a path through vertices where two edges leave at nearly the
+  // same angle (the band between an old and a new crack front) closes around one cell instead
+  // of zigzagging along the band. Without a first turn every candidate counts alike.
+  GeoPoint sense{0, 0, 0};
+  if (g_search.top_of_stack >= 2)
+    sense = turn_normal(g_search.bt_stack[0].cur_vt, g_search.bt_stack[0].cur_edge,
+                        g_search.bt_stack[1].cur_edge);
   LoopEdge *taken = nullptr;
   float smallest = 0;
-  int n_cand = 0;
+  bool taken_agrees = false;
   for (int i = 0; i < g_search.stack_size; i++) {
     LoopEdge &le = g_search.l_edges[i];
     if (le.edge == cur_edge || !touches(le, cur_vt) || holds(le, cur_edge))
       continue;
-    n_cand++;
-    if (n_cand == 1) {
-      taken = &le;
-      continue;
-    }
-    if (n_cand == 2)
-      smallest = angle_between(cur_vt, cur_edge, taken->edge);
     const float a = angle_between(cur_vt, cur_edge, le.edge);
-    if (a < smallest) {
-      smallest = a;
+    const bool agrees = dot(sense, turn_normal(cur_vt, cur_edge, le.edge)) >= 0;
+    if (!taken || (agrees && !taken_agrees) || (agrees == taken_agrees && a < smallest)) {
       taken = &le;
+      smallest = a;
+      taken_agrees = agrees;
     }
   }
   if (!taken)

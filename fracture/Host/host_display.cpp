@@ -1,6 +1,8 @@
 // Display stand-ins of a host without a display.
 #include "Host/host_display.h"
 
+#include "Gsw/gsw_Hilight.h"
+
 #include <cstdlib>
 
 struct _TdgSegRec {
@@ -69,6 +71,14 @@ TdgFreeSegment(TdgCtxPtr, TdgSegment handle)
     host_display.visible--;
   std::free(handle);
   host_display.live_segments--;
+}
+
+void
+gsw_hilite_pts(int num_pts, TdgVertex *)
+{
+  host_display.hilite_calls++;
+  if (num_pts > 0)
+    host_display.hilite_pts += num_pts;
 }
 
 void

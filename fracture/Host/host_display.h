@@ -40,6 +40,8 @@ struct HostDisplayRecord {
   int open;          ///< 1 while a segment is open
   int visible;       ///< segments switched on and not off
   int triads;        ///< triads drawn
+  int hilite_calls;  ///< gsw_hilite_pts calls
+  int hilite_pts;    ///< markers those calls were given, in all
   GeoPoint last_triad[4];
   int dspobj_updates; ///< gsw_UpdateDisplayableObject calls
   int dspobj_builds;  ///< gsw_BuildDisplayableObject calls

@@ -1,7 +1,7 @@
 // The rest of the model display's names in a host without a display: each does nothing, so
 // that a program without the graphics library links the layers that store and call them.
-// (The displayable objects, the default-segment test and the triad are counted in
-// host_display.cpp.)
+// (The displayable objects, the default-segment test, the triad and the point markers are
+// counted in host_display.cpp.)
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_DspFunc.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -183,9 +183,6 @@ gsw_HilightPts(TdgCtxPtr, int, TdgVertex *)
 {}
 void
 gsw_HilightSegs(TdgCtxPtr, int, TdgVertex *)
-{}
-void
-gsw_hilite_pts(int, TdgVertex *)
 {}
 void
 gsw_hilite_mypts(int, TdgVertex *)

@@ -454,3 +454,31 @@ TEST_F(CrkLibFaces, TheLoopSearchClosesASquareAndRunsOutOfPaths)
 }
 
 } // namespace
+
+// A ladder of cells between two rails, as between an old and a new crack front: where a rung
+// meets a rail the two rail edges leave at the same angle, and the loops still close around
+// one cell each.
+TEST_F(CrkLibFaces, ALadderOfCellsGivesOneFacePerCell)
+{
+  build_box();
+  const int k = 12;
+  std::vector<Edge *> edges;
+  auto x = [&](int i) { return 0.1f + 0.8f * static_cast<float>(i) / k; };
+  for (int i = 0; i < k; i++)
+    for (float y : {0.3f, 0.7f})
+      edges.push_back(wire({x(i), y, z}, {x(i + 1), y, z}));
+  for (int i = 0; i <= k; i++)
+    edges.push_back(wire({x(i), 0.3f, z}, {x(i), 0.7f, z}));
+  const Made m = faces_from(edges, region_of(edges[0]));
+  ASSERT_EQ(m.ok, 1) << messages();
+  ASSERT_EQ(m.faces.size(), static_cast<size_t>(k));
+  double total = 0;
+  for (Face *f : m.faces) {
+    const std::vector<GeoPoint> o = outline(f);
+    EXPECT_EQ(sides(o), 4);
+    total += area(o);
+  }
+  EXPECT_NEAR(total, 0.8 * 0.4, 1e-5);
+  EXPECT_TRUE(m.added.empty());
+  check("ladder");
+}

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,52 +95,21 @@ xy_area(const std::vector<GeoPoint> &p)
   return static_cast<float>(std::fabs(a) / 2);
 }
 
-// The current flaw from a template moved by shift (every point kept in the template's frame
-// otherwise).
+// The current flaw from a template moved by shift, placed as the flaw library places it.
 void
 load_flaw(ArbCrackPointDesc d, GeoPoint shift)
 {
-  CrkLibFlaw &fl = crk_lib_flaw();
-  auto place = [&](const ArbPoint &p) {
-    return GeoPoint{static_cast<float>(p.x + shift.x), static_cast<float>(p.y + shift.y),
-                    static_cast<float>(p.z + shift.z)};
-  };
-  fl.nctrl_pts = d->num_ctrl_pts;
-  fl.ctrl_pts = static_cast<CtrlPtLib *>(utl_calloc(d->num_ctrl_pts, sizeof(CtrlPtLib)));
-  for (int i = 0; i < d->num_ctrl_pts; i++)
-    fl.ctrl_pts[i] = CtrlPtLib{i, d->ctrl_pts[i].location, place(d->ctrl_pts[i].coords), nullptr};
-  fl.nlib_edges = d->num_ctrl_edges;
-  fl.edge_lib = static_cast<EdgeLib *>(utl_calloc(d->num_ctrl_edges, sizeof(EdgeLib)));
-  for (int i = 0; i < d->num_ctrl_edges; i++) {
-    const CtrlEdge &ce = d->ctrl_edges[i];
-    EdgeLib &el = fl.edge_lib[i];
-    el.edge_num = i;
-    el.edge_type = ce.edge_type;
-    el.location = ce.location;
-    el.end_pts[0] = ce.ctrl_pt0;
-    el.end_pts[1] = ce.ctrl_pt1;
-    el.num_pts = ce.num_intr_pts + 2;
-    el.pts = static_cast<GeoPoint *>(utl_calloc(el.num_pts, sizeof(GeoPoint)));
-    el.pts[0] = fl.ctrl_pts[ce.ctrl_pt0].coord;
-    for (int k = 0; k < ce.num_intr_pts; k++)
-      el.pts[k + 1] = place(ce.intr_pts[k]);
-    el.pts[el.num_pts - 1] = fl.ctrl_pts[ce.ctrl_pt1].coord;
-  }
-  fl.plane_pt = place(d->plane_centroid);
+  int axis[3] = {0, 1, 2};
+  float angle[3] = {0, 0, 0}, trans[3] = {shift.x, shift.y, shift.z};
+  ArbPlaceTemplate(d, axis, angle, 0, trans);
+  crk_lib_FillGlobalData(d);
   ArbFreeCrackPointDesc(d);
 }
 
 void
 drop_flaw()
 {
-  CrkLibFlaw &fl = crk_lib_flaw();
-  for (int i = 0; i < fl.nlib_edges; i++) {
-    utl_free(fl.edge_lib[i].pts);
-    utl_free(fl.edge_lib[i].edges);
-  }
-  utl_free(fl.edge_lib);
-  utl_free(fl.ctrl_pts);
-  fl = CrkLibFlaw{};
+  crk_lib_DiscardFlaw();
 }
 
 class CrkNcl : public testing::Test {
@@ -469,6 +439,56 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
       EXPECT_EQ(fl.ctrl_pts[i].vt, nullptr);
       EXPECT_EQ(fl.ctrl_pts[i].coord.x, coords[static_cast<size_t>(i)].x);
     }
+  }
+}
+
+// The batch path: a batch flaw record is built, placed and inserted; made to fail at the face
+// step it leaves the model and the crack table as they were, else it gives one crack with the
+// record's front region.
+TEST_F(CrkNcl, BatchFlawIsInsertedWholeOrNotAtAll)
+{
+  ArbCrackInfo info{};
+  std::snprintf(info.crack_type, sizeof info.crack_type, "%s", "FullEllipse");
+  info.crk_len[0] = 0.2f;
+  info.crk_len[1] = 0.1f;
+  for (int i = 0; i < 3; i++) {
+    info.trans[i] = 0.5f;
+    info.rot_axis[i] = i;
+  }
+  info.num_pts = 36;
+  info.front_region = 1;
+  info.front_radius = 0.05f;
+  for (CrkNclStep step : {CRK_NCL_FACE_STEP, CRK_NCL_NO_STEP}) {
+    SCOPED_TRACE(step);
+    gbl_vldrreset();
+    crk_SetClasses();
+    build_cube();
+    const std::string topo = red_topology_text();
+    const std::vector<std::string> names = crack_names();
+    crk_ncl_fail_at(step);
+    testecho::Capture echo;
+    const int r = crk_lib_CreateFlaw(&info);
+    if (step == CRK_NCL_FACE_STEP) {
+      EXPECT_EQ(r, 0);
+      EXPECT_NE(echo.text().find("crk_lib_Nucleate: Crack faces not made."), std::string::npos);
+      EXPECT_EQ(red_text_diff(topo, red_topology_text()).substr(0, 600), "");
+      EXPECT_EQ(crack_names(), names);
+    } else {
+      ASSERT_EQ(r, 1);
+      ASSERT_EQ(crack_names().size(), names.size() + 1);
+      OdcObject crk = 0;
+      ASSERT_TRUE(gas_GetCRKFromName(crack_names().back().c_str(), &crk));
+      int flag = 0;
+      float radius = 0;
+      EXPECT_EQ(
+          OdcSendMsg(crk, "getFrontRegion", OdcPtrToArg(&flag), OdcPtrToArg(&radius), 0, 0, 0, 0),
+          1);
+      EXPECT_EQ(flag, 1);
+      EXPECT_FLOAT_EQ(radius, 0.05f);
+      EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1);
+    }
+    check("batch flaw");
+    EXPECT_EQ(red_hier_report(), "");
   }
 }
 

@@ -56,8 +56,9 @@ protected:
     return red_a_ge(pts, &e, &f) == 1 ? e : nullptr;
   }
   /// The model written to a model file (binary, then ASCII) and read back gives the same five
-  /// levels, and written again the same bytes.
-  void expect_round_trip(const char *name)
+  /// levels, and written again the same bytes (unless same_bytes is false: the objects of the
+  /// test crack class come back under names of their own).
+  void expect_round_trip(const char *name, bool same_bytes = true)
   {
     char tmpl[] = "/tmp/red_hvface_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
@@ -74,7 +75,8 @@ protected:
       check_all("read");
       EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
       ASSERT_EQ(gbl_write_fys(again.c_str(), name, ascii), 1);
-      EXPECT_EQ(slurp(path), slurp(again));
+      if (same_bytes)
+        EXPECT_EQ(slurp(path), slurp(again));
     }
     gbl_fys_set_date(nullptr);
     for (const std::string &f : {path, path + ".bck", again, again + ".bck"})
