@@ -1151,6 +1151,9 @@ crk_lib_Nucleate()
   CrkLibFlaw &fl = crk_lib_flaw();
   if (fl.nctrl_pts <= 0 || !fl.ctrl_pts || fl.nlib_edges <= 0 || !fl.edge_lib)
     return 0;
+  // Without a solid there is nothing to insert into.
+  if (!geo_model())
+    return 0;
   // Everything made from here on is taken back when the insertion fails.
   CrkNclRecord rec;
   crk_ncl_record(&rec);
