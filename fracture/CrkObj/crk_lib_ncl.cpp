@@ -893,7 +893,9 @@ crk_ncl_restore(const CrkNclRecord &rec)
     }
     if (progress)
       continue;
-    for (Vertex *v : new_verts()) {
+    std::vector<Vertex *> nv = new_verts();
+    for (auto it = nv.rbegin(); it != nv.rend(); ++it) {
+      Vertex *v = *it;
       int n = 0;
       red_g_nev(v, &n);
       int r = 0;
