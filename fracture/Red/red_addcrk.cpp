@@ -6,6 +6,8 @@
 
 #include "Red/red_crk.h"
 
+#include "Red/red_addcrk_int.h"
+
 #include "Err/err_pckg.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
@@ -68,8 +70,10 @@ crack_regions(Region *const nr[5])
     sas_region(SET_REGION_BOX, go_arg(nr[lv]->a_ptr), go_arg(box), 0, 0);
 }
 
+} // namespace
+
 void
-tag_face_pair(Face *f, OdcObject crk)
+rc_tag_face_pair(Face *f, OdcObject crk)
 {
   sas_SetCrkGeoFace(f, crk);
   if (Face *m = sas_GetMateFace(f))
@@ -77,7 +81,7 @@ tag_face_pair(Face *f, OdcObject crk)
 }
 
 void
-tag_edge_pair(Edge *e, OdcObject crk)
+rc_tag_edge_pair(Edge *e, OdcObject crk)
 {
   sas_SetCrkGeoEdge(e, crk);
   if (Edge *m = sas_GetMateEdge(e))
@@ -87,7 +91,7 @@ tag_edge_pair(Edge *e, OdcObject crk)
 // A mouth edge on the front of a crack of another object makes that crack crk's: the last
 // such edge decides. 0 when a mouth edge is already a surface, open or branch edge.
 int
-merge_crack_objects(OdcObject crk, int n_crke, Edge **e_crk)
+rc_merge_crack_objects(OdcObject crk, int n_crke, Edge **e_crk)
 {
   constexpr OdcObject kNone = static_cast<OdcObject>(-1);
   OdcObject other = kNone;
@@ -108,8 +112,6 @@ merge_crack_objects(OdcObject crk, int n_crke, Edge **e_crk)
   }
   return 1;
 }
-
-} // namespace
 
 int
 red_a_intrcrk(OdcObject crk,
@@ -159,7 +161,7 @@ red_a_intrcrk(OdcObject crk,
   crack_regions(nr);
 
   red_setmodel(GEO_MODEL);
-  tag_face_pair(f[GEO], crk);
+  rc_tag_face_pair(f[GEO], crk);
   for (std::size_t i = 0; i < nn; i++) {
     sas_SetCrkGeoEdge(edges[GEO][i], crk);
     e_frnt[i] = edges[GEO][i];
@@ -188,7 +190,7 @@ red_a_surfcrk(OdcObject crk,
     return 0;
   if (n_crke > 1 && !v_crk)
     return 0;
-  if (!merge_crack_objects(crk, n_crke, e_crk))
+  if (!rc_merge_crack_objects(crk, n_crke, e_crk))
     return 0;
 
   const std::size_t nn = static_cast<std::size_t>(n), nc = static_cast<std::size_t>(n_crke),
@@ -271,7 +273,7 @@ red_a_surfcrk(OdcObject crk,
   }
 
   red_setmodel(GEO_MODEL);
-  tag_face_pair(f[GEO], crk);
+  rc_tag_face_pair(f[GEO], crk);
   for (std::size_t k = 0; k < nf; k++) {
     sas_SetCrkGeoEdge(edges[GEO][nc + k], crk);
     e_frnt[k] = edges[GEO][nc + k];
@@ -279,7 +281,7 @@ red_a_surfcrk(OdcObject crk,
       v_frnt[k] = verts[GEO][nc + 1 + k];
   }
   for (std::size_t i = 0; i < nc; i++)
-    tag_edge_pair(e_crk[i], crk);
+    rc_tag_edge_pair(e_crk[i], crk);
   return 1;
 }
 

@@ -233,8 +233,21 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
     break;
   }
   std::vector<Map_pnt> coords(nn, Map_pnt{});
+  // A generated surface is walked from its first corner, which need not be the loop's first
+  // vertex: its boundary points are matched in that order and the map points put back in loop
+  // order.
+  const std::size_t first = built && !pos.empty() ? static_cast<std::size_t>(pos[0]) : 0;
+  std::vector<float> walk_xyz;
+  for (std::size_t k = 0; k < nn; k++) {
+    const GeoPoint &p = xyz[(first + k) % nn];
+    walk_xyz.insert(walk_xyz.end(), {p.x, p.y, p.z});
+  }
+  Tplgy_pts walk_vts{n, walk_xyz.data()};
+  std::vector<Map_pnt> walk(nn, Map_pnt{});
   if (st == 1)
-    st = rh_corner_map_points(type, &loop_vts, &pts, coords.data());
+    st = rh_corner_map_points(type, &walk_vts, &pts, walk.data());
+  for (std::size_t k = 0; k < nn; k++)
+    coords[(first + k) % nn] = walk[k];
   if (st == 1)
     st = apply_desc(f_geo, b.v[0], type, &vts, &pts, b, coords.data());
   if (built) {
