@@ -106,12 +106,6 @@ load_flaw(ArbCrackPointDesc d, GeoPoint shift)
   ArbFreeCrackPointDesc(d);
 }
 
-void
-drop_flaw()
-{
-  crk_lib_DiscardFlaw();
-}
-
 class CrkNcl : public testing::Test {
 protected:
   void SetUp() override
@@ -122,7 +116,7 @@ protected:
   void TearDown() override
   {
     crk_ncl_fail_at(CRK_NCL_NO_STEP);
-    drop_flaw();
+    crk_lib_DiscardFlaw();
     gbl_vldrreset();
   }
   static void check(const char *step)
@@ -307,7 +301,7 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
     gbl_vldrreset();
     crk_SetClasses();
     build_cube();
-    drop_flaw();
+    crk_lib_DiscardFlaw();
     load_flaw(c.make(), c.at);
     int before = 0;
     gas_GetNumCRKs(&before);
@@ -410,7 +404,7 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
     const std::string topo = red_topology_text(), snap = red_hier_snapshot();
     const auto counts = red_kind_counts();
     const std::vector<std::string> names = crack_names();
-    drop_flaw();
+    crk_lib_DiscardFlaw();
     load_flaw(c.surface       ? HalfEllipsePoints(0.2f, 0.3f, 2, 36, 0)
               : c.two_regions ? FullEllipsePoints(0.2f, 0.3f, 36, 0)
                               : FullEllipsePoints(0.2f, 0.1f, 36, 0),
