@@ -1,6 +1,7 @@
 #include "Host/host_pending.h"
 
 #include "Dgb/dgb_crk.h"
+#include "Dgb/dgb_csys.h"
 #include "Dgb/dgb_value.h"
 
 #include <cstdio>
@@ -26,4 +27,11 @@ DgbBlockingCrkSIFOpt(DgbCrkOpt *)
 {
   host_dialog.crk_sif_opts++;
   return 1;
+}
+
+int
+DgbBlockingArbTetMesh(dgbArbTetMesh *)
+{
+  host_dialog.tet_factors++;
+  return host_dialog.tet_cancel ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 
 // Services of the dialogs, the interaction kernel and the result import that a host without
 // them answers in their place: the message dialog accepts (its first button), the crack
-// options and crack file dialogs accept with the record unchanged, the XY plot
+// options, crack file and tetrahedral factor dialogs accept with the record unchanged, the XY plot
 // shows nothing, and no finite-element result mesh is loaded. Each call is counted. The
 // dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
 // program links each stand-in or the real module, never both.
@@ -34,6 +34,8 @@ struct HostDialogRecord {
   char plot_subtitle[80];
   int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
+  int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
+  int tet_cancel;   ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)
 };
 extern HostDialogRecord host_dialog;
 

@@ -26,4 +26,27 @@ Map_pnt msh_state_point(void);
 /// The same at (u, v), evaluated.
 Map_pnt msh_face_point(float u, float v);
 
+// Level links of the volume meshers (null where a link is missing).
+
+/// The MSH vertex under an SDM vertex, and the SDM vertex over an MSH vertex.
+Vertex *msh_vol_mesh_vertex(Vertex *v_sdm);
+Vertex *msh_vol_sdm_vertex(Vertex *v_msh);
+/// The SDM region over an MSH region.
+Region *msh_vol_sdm_region(Region *r_msh);
+/// The SDV and MSH regions under an SDM region.
+Region *msh_vol_sdv_region(Region *r_sdm);
+Region *msh_vol_msh_region(Region *r_sdm);
+/// Start and end vertex of an edge use.
+Vertex *msh_vol_eu_start(Edgeuse *eu);
+Vertex *msh_vol_eu_end(Edgeuse *eu);
+/// Whether the edge use lies in a loop of a face use bounding r_sdm.
+bool msh_vol_region_side(Edgeuse *eu, Region *r_sdm);
+
+/// Failures the tests of the trilinear map inject into its net collection (0: none).
+struct MshVolFaults {
+  int edge_net; ///< 1: the first edge net is reported as not collected
+  int surf_net; ///< 1: the first face net is reported as not collected
+};
+extern MshVolFaults msh_vol_faults;
+
 #endif
