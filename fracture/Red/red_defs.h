@@ -241,6 +241,9 @@ int red_get_mark(char *addr, Desc_type dsc_type);
 /// The number of ids issued for the kind (0 for a kind outside 0 to 10 or without pools): no
 /// ring or list of that kind can hold more members, so it bounds every walk over them.
 int red_pool_count(Desc_type dsc_type);
+/// Releases the packets at the end of the pool whose descriptors are all free, as long as the
+/// pool keeps at least cur_cnt ids: an edit taken back gives back the room it took as well.
+void red_pool_trim(Desc_type dsc_type, int cur_cnt);
 
 // ---- Models, levels and the current model ----
 

@@ -217,3 +217,42 @@ red_pool_count(Desc_type dsc_type)
     return 0;
   return red_st.list[dsc_type].cur_cnt;
 }
+
+void
+red_pool_trim(Desc_type dsc_type, int cur_cnt)
+{
+  if (!red_st.list || !red_valid_kind(dsc_type))
+    return;
+  Header_list *head = &red_st.list[dsc_type];
+  Va_header *va = &red_st.va_lists[dsc_type];
+  while (Pkt_header *pkt = head->list_tail) {
+    if (pkt == head->list_head || head->cur_cnt - pkt->size < cur_cnt)
+      return;
+    char *items = red_pkt_items(pkt);
+    char *end = items + static_cast<size_t>(pkt->size) * head->item_size;
+    for (int i = 0; i < pkt->size; i++)
+      if (item_cnt(items + static_cast<size_t>(i) * head->item_size) > 0)
+        return;
+    // Out of the free list, then the packet and its ids go.
+    char *prev = nullptr;
+    Pkt_item *cur = head->free_ptr;
+    for (long k = 0; cur && k <= head->cur_cnt; k++) {
+      char *item = reinterpret_cast<char *>(cur);
+      Pkt_item *next = item_link(item);
+      if (item >= items && item < end) {
+        if (prev)
+          set_item_link(prev, next);
+        else
+          head->free_ptr = next;
+      } else {
+        prev = item;
+      }
+      cur = next;
+    }
+    head->list_tail = pkt->last;
+    head->list_tail->next = nullptr;
+    head->cur_cnt -= pkt->size;
+    va->list_size -= pkt->size;
+    utl_free(pkt);
+  }
+}

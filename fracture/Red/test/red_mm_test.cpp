@@ -3,6 +3,8 @@
 #include "Red/red_int.h"
 #include "Red/test/red_test_util.h"
 
+#include <vector>
+
 namespace {
 
 using RedMm = RedTest;
@@ -82,6 +84,34 @@ TEST_F(RedMm, DeleteStartsAgainWithFreshPools)
   EXPECT_EQ(red_st.list, nullptr);
   EXPECT_EQ(red_get_address(5, MODEL), nullptr);
   EXPECT_EQ(id_of(red_desc_alloc(MODEL)), 5);
+}
+
+TEST_F(RedMm, TrimReleasesOnlyWhollyFreeTailPacketsAboveTheKeptCount)
+{
+  const int per = red_pkt_alloc[EDGE];
+  red_desc_alloc(EDGE);
+  const int kept = red_pool_count(EDGE);
+  std::vector<char *> more;
+  for (int i = 0; i < 2 * per; i++)
+    more.push_back(red_desc_alloc(EDGE));
+  ASSERT_EQ(red_pool_count(EDGE), 3 * per);
+  // A descriptor in use holds its packet, and every packet before it.
+  red_pool_trim(EDGE, kept);
+  EXPECT_EQ(red_pool_count(EDGE), 3 * per);
+  for (char *d : more)
+    red_desc_free(EDGE, d);
+  red_pool_trim(EDGE, kept);
+  EXPECT_EQ(red_pool_count(EDGE), kept);
+  EXPECT_EQ(red_get_address(kept + 1, EDGE), nullptr);
+  // The free list holds the first packet's free ids only: they come out again, then a new
+  // packet.
+  for (int i = 1; i < per; i++)
+    EXPECT_LE(id_of(red_desc_alloc(EDGE)), per);
+  EXPECT_EQ(id_of(red_desc_alloc(EDGE)), 2 * per);
+  // The first packet always stays.
+  red_desc_free(MODEL, red_desc_alloc(MODEL));
+  red_pool_trim(MODEL, 0);
+  EXPECT_EQ(red_pool_count(MODEL), red_pkt_alloc[MODEL]);
 }
 
 TEST_F(RedMm, CountsMatchAfterMakeAndKillCycles)
