@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the programs and runs the bundled example: the direct solver on
-# a cube under uniform tension (examples/cube.tul), whose exact solution is known; its results
-# are shown next to the exact values.
+# Sets up the machine, builds the programs and runs the bundled example: the headless fracture
+# run on a penny-shaped crack in a block under remote tension (examples/penny.job): geometry
+# file, meshing, the boundary-element solve with tul_gauss, K along the front beside the closed
+# form 2 sigma sqrt(a / pi), and one growth step of the front.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -10,46 +11,29 @@ build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFR_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# The solver writes its files next to its command file: run it on a copy.
+# The run writes its files next to its job file: run it on a copy.
 work=$(mktemp -d)
-cp "$root/examples/cube.tul" "$work/"
+cp "$root/examples/penny.job" "$root/examples/penny.dat" "$work/"
 cd "$work"
 status=0
-"$build/solver/main/tul_gauss" -file cube.tul >cube.log || status=$?
-echo "example: tul_gauss ended with status $status; its output and files are in $work"
+PATH="$build/solver/main:$PATH" "$build/fracture/Host/fr_run" penny.job >penny.log || status=$?
+echo "example: fr_run ended with status $status; its output and files are in $work"
 if [ "$status" -ne 0 ]; then
-  tail -5 cube.log
+  tail -5 penny.log
   exit "$status"
 fi
 
-# Extremes of the displacement components (solution file) and of the stress components (nodal
-# stress file) beside the closed-form solution u = (0.01 x, -0.003 y, -0.003 z), s11 = 10.
+# The run's summary: K along the front (with the distance r behind the front at which the
+# opening was read; displacement correlation at r gives 2 sigma sqrt(a / pi) sqrt(1 - r / 2a))
+# and the front's radius after growth (a = 1, max_da = 0.1).
 awk '
-  /^ (UES|PES)/ { kind = $1; next }
-  kind == "UES" && NF == 3 {
-    for (i = 1; i <= 3; i++) {
-      v = $i + 0
-      if (!(i in lo) || v < lo[i]) lo[i] = v
-      if (!(i in hi) || v > hi[i]) hi[i] = v
-    }
-  }
-  END {
-    printf "  largest u_x   %12.7f   exact %12.7f (x = 2)\n", hi[1], 0.02
-    printf "  smallest u_y  %12.7f   exact %12.7f (y = 2)\n", lo[2], -0.006
-    printf "  smallest u_z  %12.7f   exact %12.7f (z = 2)\n", lo[3], -0.006
-  }' cube.l.tulout
-awk '
-  NR > 1 && NF == 6 {
-    for (i = 1; i <= 6; i++) {
-      v = $i + 0
-      if (!(i in lo) || v < lo[i]) lo[i] = v
-      if (!(i in hi) || v > hi[i]) hi[i] = v
-    }
-    n++
-  }
-  END {
-    printf "  s11 at %d element nodes from %.6g to %.6g   exact 10\n", n, lo[1], hi[1]
-    m = 0
-    for (i = 2; i <= 6; i++) { if (-lo[i] > m) m = -lo[i]; if (hi[i] > m) m = hi[i] }
-    printf "  largest |s22|, |s33|, |s12|, |s13|, |s23|  %.3g   exact 0\n", m
-  }' cube.l.con
+  /^fr_run:/ { print; next }
+  /^crack [0-9]+ front [0-9]+: [0-9]+ points/ { pts = 1; print; next }
+  /after growth/ { pts = 0; grown = 1; print; next }
+  pts && /^point/ { printf "%5s %10s %10s %10s %10s %8s %12s %14s\n", "point", "K_I", "K_II", "K_III", \
+                    "kink", "r", "K_I exact", "at r"; next }
+  pts && NF >= 10 { printf "%5d %10.4g %10.4g %10.4g %10.4f %8.4f %12.6g %14.6g\n", $1, $5, $6, $7, \
+                    $8, $9, $10, $10 * sqrt(1 - $9 / 2) }
+  grown && NF == 4 { r = sqrt($2 * $2 + $3 * $3); if (n == 0 || r < lo) lo = r; if (r > hi) hi = r; n++ }
+  END { if (n) printf "front radius after growth: %.4f to %.4f over %d vertices\n", lo, hi, n }
+' penny.log
