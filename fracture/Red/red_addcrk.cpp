@@ -359,9 +359,15 @@ red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pt
     return red_a_intrcrk(crk, type, vts, pts, e_frnt.data(), v_frnt.data());
   }
 
+  // The end of the mouth run: the first side after a mouth side that is not one. The scan
+  // starts at a mouth side, so that a run ending at corner 0 (the polygon's last side) is found
+  // as well as one that starts there.
+  int mouth = 0;
+  while (mouth < n && !side[static_cast<std::size_t>(mouth)])
+    mouth++;
   int e_idx = -1, s_idx = -1;
   for (int k = 1; k <= n && e_idx < 0; k++) {
-    const int i = (first + k) % n;
+    const int i = (mouth + k) % n;
     if (!side[static_cast<std::size_t>(i)])
       e_idx = i;
   }

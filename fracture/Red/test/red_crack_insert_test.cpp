@@ -596,6 +596,29 @@ TEST_F(RedCrackInsert, QuadOnTwoAdjacentEdgesIsASurfaceCrack)
   }
 }
 
+// The same quad numbered so that its mouth run ends at corner 0 (the polygon's last side is a
+// mouth side) is the same surface crack.
+TEST_F(RedCrackInsert, MouthRunEndingAtTheFirstCornerIsFound)
+{
+  cube();
+  std::vector<float> turned(kQuad.begin() + 6, kQuad.end());
+  turned.insert(turned.end(), kQuad.begin(), kQuad.begin() + 6);
+  // Corners (1, 0, 1), (0.6, 0.3, 0.3), (0, 0, 0), (1, 1, 0): sides 2 and 3 are the mouth.
+  ASSERT_EQ(crack(crk_, turned), 1);
+  EXPECT_FALSE(log_.has("RED-I-NO_CONTIG_CRKBDRY"));
+  check_all("surface crack, turned");
+  for (int lv = GEO; lv <= SRG; lv++) {
+    SCOPED_TRACE(lv);
+    const CodeCount c = codes_on(lv);
+    EXPECT_EQ(c.f, (std::map<int, int>{{257, 1}, {4097, 1}}));
+    EXPECT_EQ(c.e, (std::map<int, int>{{3, 2}, {258, 2}, {4098, 2}}));
+    EXPECT_EQ(c.v, (std::map<int, int>{{3, 1}, {4, 2}, {258, 1}, {4098, 1}}));
+  }
+  red_setmodel(GEO_MODEL);
+  EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 0, 0, 0)));
+  EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 1, 0, 1)));
+}
+
 TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
 {
   struct Case {
