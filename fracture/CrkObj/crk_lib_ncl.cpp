@@ -9,6 +9,7 @@
 #include "CrkObj/crk_lib.h"
 #include "CrkObj/crk_lib_ncl_int.h"
 #include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_threed.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_collect.h"
@@ -34,6 +35,9 @@
 #include <vector>
 
 namespace {
+
+using crksup::each_surface;
+using crksup::geo_model;
 
 constexpr float kTolFloor = 1e-5f;
 
@@ -63,17 +67,6 @@ dist(const GeoPoint &a, const GeoPoint &b)
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Model *
-geo_model()
-{
-  if (red_i_emptydb())
-    return nullptr;
-  red_setmodel(GEO_MODEL);
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
-  return m && red_model_level(m) == GEO_MODEL ? m : nullptr;
-}
-
 Region *
 outer_region()
 {
@@ -90,20 +83,6 @@ each_in_ring(T *first, T *T::*next, F f)
     T *n = d->*next;
     f(d);
     d = n;
-    if (d == first)
-      return;
-  }
-}
-
-template <class F>
-void
-each_surface(F f)
-{
-  auto *first = reinterpret_cast<Fgeomdesc_attr *>(sas_g_surf(FIRST));
-  Fgeomdesc_attr *d = first;
-  for (long k = 0; d && k < (1L << 24); k++) {
-    f(d);
-    d = d->next;
     if (d == first)
       return;
   }
@@ -464,6 +443,19 @@ bool
 in(const std::vector<T *> &v, T *x)
 {
   return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+// The entities of a ring that the record does not hold, in ring order.
+template <class T>
+std::vector<T *>
+not_in(T *first, T *T::*next, const std::vector<T *> &old)
+{
+  std::vector<T *> out;
+  each_in_ring(first, next, [&](T *x) {
+    if (!in(old, x))
+      out.push_back(x);
+  });
+  return out;
 }
 
 Geo_type
@@ -837,30 +829,9 @@ crk_ncl_restore(const CrkNclRecord &rec)
   Model *m = geo_model();
   if (!m)
     return rec.verts.empty() && rec.edges.empty() && rec.faces.empty();
-  auto new_faces = [&] {
-    std::vector<Face *> out;
-    each_in_ring(m->mf_ptr, &Face::f_next, [&](Face *f) {
-      if (!in(rec.faces, f))
-        out.push_back(f);
-    });
-    return out;
-  };
-  auto new_edges = [&] {
-    std::vector<Edge *> out;
-    each_in_ring(m->me_ptr, &Edge::e_next, [&](Edge *e) {
-      if (!in(rec.edges, e))
-        out.push_back(e);
-    });
-    return out;
-  };
-  auto new_verts = [&] {
-    std::vector<Vertex *> out;
-    each_in_ring(m->mv_ptr, &Vertex::v_next, [&](Vertex *v) {
-      if (!holds(rec.verts, v))
-        out.push_back(v);
-    });
-    return out;
-  };
+  auto new_faces = [&] { return not_in(m->mf_ptr, &Face::f_next, rec.faces); };
+  auto new_edges = [&] { return not_in(m->me_ptr, &Edge::e_next, rec.edges); };
+  auto new_verts = [&] { return not_in(m->mv_ptr, &Vertex::v_next, rec.verts); };
 
   // Faces standing inside one region (crack faces): newest first.
   std::vector<Face *> nf = new_faces();

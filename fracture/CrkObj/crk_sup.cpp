@@ -382,21 +382,6 @@ struct HitArrays {
   }
 };
 
-// Every face descriptor once, in ring order.
-template <class F>
-void
-each_surface(F f)
-{
-  auto *first = reinterpret_cast<Fgeomdesc_attr *>(sas_g_surf(FIRST));
-  Fgeomdesc_attr *d = first;
-  for (long k = 0; d && k < (1L << 24); k++) {
-    f(d);
-    d = d->next;
-    if (d == first)
-      return;
-  }
-}
-
 bool
 in_faces(Face *f, int num_faces, Face **f_list)
 {

@@ -8,6 +8,7 @@
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Sas/sas_parent.h"
 #include "Utl/lst.h"
 
@@ -15,6 +16,33 @@
 #include <vector>
 
 namespace crksup {
+
+/// The geometry-level model, made current; null on an empty database.
+inline Model *
+geo_model()
+{
+  if (red_i_emptydb())
+    return nullptr;
+  red_setmodel(GEO_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  return m && red_model_level(m) == GEO_MODEL ? m : nullptr;
+}
+
+/// Every face descriptor once, in ring order.
+template <class F>
+void
+each_surface(F f)
+{
+  auto *first = reinterpret_cast<Fgeomdesc_attr *>(sas_g_surf(FIRST));
+  Fgeomdesc_attr *d = first;
+  for (long k = 0; d && k < (1L << 24); k++) {
+    f(d);
+    d = d->next;
+    if (d == first)
+      return;
+  }
+}
 
 inline Sas_arg
 arg(const void *p)

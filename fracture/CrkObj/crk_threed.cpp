@@ -1,6 +1,7 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_sup_int.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_file.h"
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using crksup::geo_model;
 
 constexpr int kCurrentMajor = 3, kCurrentMinor = 2;
 
@@ -80,17 +83,6 @@ each_in_ring(D *first, D *D::*next, F f)
     f(d);
     d = n;
   } while (d && d != first);
-}
-
-Model *
-geo_model()
-{
-  if (red_i_emptydb())
-    return nullptr;
-  red_setmodel(GEO_MODEL);
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
-  return m && red_model_level(m) == GEO_MODEL ? m : nullptr;
 }
 
 std::vector<Face *>

@@ -45,16 +45,6 @@ images(Desc_type kind, T *geo, T *out[5])
     out[lv + 1] = out[lv] ? down(lv, kind, out[lv]) : nullptr;
 }
 
-template <class T>
-void
-relink(Desc_type kind, T *const x[5])
-{
-  char *l[5];
-  for (int lv = GEO; lv <= MSH; lv++)
-    l[lv] = reinterpret_cast<char *>(x[lv]);
-  red_lvl_link(kind, l);
-}
-
 // The zero-volume regions of an embedded crack: level records, links, and the GEO region's box
 // on all five.
 void
@@ -62,7 +52,7 @@ crack_regions(Region *const nr[5])
 {
   for (int lv = GEO; lv <= MSH; lv++)
     sas_region(rh_make_request(lv, REGION), go_arg(nr[lv]->a_ptr), 0, 0, 0);
-  relink(REGION, nr);
+  rc_relink(REGION, nr);
   red_setmodel(GEO_MODEL);
   float box[6];
   red_chk_bndbox(nr[GEO], box);
@@ -255,14 +245,14 @@ red_a_surfcrk(OdcObject crk,
     Edge *x[5];
     for (int lv = GEO; lv <= MSH; lv++)
       x[lv] = edges[lv][i];
-    relink(EDGE, x);
+    rc_relink(EDGE, x);
   }
   for (std::size_t i = 1; i < nc; i++) {
     Vertex *x[5];
     for (int lv = GEO; lv <= MSH; lv++)
       x[lv] = verts[lv][i];
     sas_geo_vertex(CLR_SPLIT_GV, go_arg(x[GEO]->a_ptr), 0, 0, 0);
-    relink(VERTEX, x);
+    rc_relink(VERTEX, x);
   }
 
   red_setmodel(SRG_MODEL);

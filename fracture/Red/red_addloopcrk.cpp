@@ -19,16 +19,6 @@
 
 namespace {
 
-template <class T>
-void
-relink(Desc_type kind, T *const x[5])
-{
-  char *l[5];
-  for (int lv = GEO; lv <= MSH; lv++)
-    l[lv] = reinterpret_cast<char *>(x[lv]);
-  red_lvl_link(kind, l);
-}
-
 // Per level, one entry per chain vertex (or edge) of what the loop crack made or used.
 struct LoopLevel {
   std::vector<Edge *> chain, front, face_edge;
@@ -64,7 +54,7 @@ new_edge(Edge *const x[5], Face *f, const Map_pnt &from, const Map_pnt &to)
       sas_edge(CPY_E_GEOTYPE, go_arg(x[lv]->a_ptr), go_arg(x[lv - 1]->a_ptr), 0, 0);
     rh_make(lv, EDGE, x[lv]);
   }
-  relink(EDGE, x);
+  rc_relink(EDGE, x);
 }
 
 void
@@ -72,7 +62,7 @@ new_vertex(Vertex *const x[5])
 {
   for (int lv = GEO; lv <= MSH; lv++)
     rh_make(lv, VERTEX, x[lv]);
-  relink(VERTEX, x);
+  rc_relink(VERTEX, x);
 }
 
 } // namespace
@@ -168,7 +158,7 @@ red_a_loopcrk(OdcObject crk,
                         no_verts, nullptr, nullptr);
     Edge *e[5];
     column(lvl, &LoopLevel::chain, i, e);
-    relink(EDGE, e);
+    rc_relink(EDGE, e);
     Vertex *v[5];
     if (!open || i > 0) {
       column(lvl, &LoopLevel::main_v, i, v);

@@ -88,6 +88,23 @@ protected:
   {
     EXPECT_EQ(red_check_report(), "") << "after " << step;
   }
+  // A crack initiated on the two middle cells of the two-region box's square; the cells and
+  // the shape of the model before the crack are kept.
+  OdcObject initiated_crack()
+  {
+    Face *sq = nullptr;
+    if (red_two_region_build(&sq, nullptr, nullptr) != 1 || red_midsquare_cells(sq, &p_, &q_) != 1) {
+      ADD_FAILURE() << "two-region box";
+      return 0;
+    }
+    before_ = red_hier_shape();
+    const OdcObject crk = new_crack(1, nullptr);
+    RedFaceCollection cells({p_, q_});
+    EXPECT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+    return crk;
+  }
+  Face *p_ = nullptr, *q_ = nullptr;
+  std::string before_;
 };
 
 TEST_F(CrkThreeD, NewStoresEveryKindButTheSymmetricOneAsAThreeDimensionalCrack)
@@ -292,31 +309,21 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
 
 TEST_F(CrkThreeD, DeletedCrackLeavesTheModelItWasMadeIn)
 {
-  Face *sq = nullptr, *p = nullptr, *q = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
-  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
-  const std::string before = red_hier_shape();
-  const OdcObject crk = new_crack(1, nullptr);
-  RedFaceCollection cells({p, q});
-  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  const OdcObject crk = initiated_crack();
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(OdcSendMsg(crk, "deleteCrack", 0, 0, 0, 0, 0, 0), 1u);
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(OdcObjectInstance(crk), nullptr);
-  EXPECT_TRUE(red_hier_shape() == before);
+  EXPECT_TRUE(red_hier_shape() == before_);
 }
 
 // A vertex of the crack still marked split: the user is asked once; "Cancel" leaves the crack
 // in place and answers 1, "Ok" deletes it.
 TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
 {
-  Face *sq = nullptr, *p = nullptr, *q = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
-  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
-  const std::string before = red_hier_shape();
-  const OdcObject crk = new_crack(1, nullptr);
-  RedFaceCollection cells({p, q});
-  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  const OdcObject crk = initiated_crack();
+  ASSERT_FALSE(HasFailure());
   Model *m = nullptr;
   red_setmodel(GEO_MODEL);
   red_getcurrmodel(&m);
@@ -345,18 +352,14 @@ TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
   EXPECT_EQ(host_dialog.messages, asked + 2);
   EXPECT_EQ(OdcObjectInstance(crk), nullptr);
   EXPECT_EQ(red_check_report(), "");
-  EXPECT_TRUE(red_hier_shape() == before);
+  EXPECT_TRUE(red_hier_shape() == before_);
 }
 
 // Merging hands every face and edge of the receiver to the other crack and frees the receiver.
 TEST_F(CrkThreeD, MergedCrackPassesItsFacesToTheSurvivor)
 {
-  Face *sq = nullptr, *p = nullptr, *q = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
-  ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
-  const OdcObject a = new_crack(1, nullptr), b = new_crack(1, nullptr);
-  RedFaceCollection cells({p, q});
-  ASSERT_EQ(OdcSendMsg(a, "initiate", OdcPtrToArg(&cells.col), 0, 0, 0, 0, 0), 1u);
+  const OdcObject a = initiated_crack(), b = new_crack(1, nullptr);
+  ASSERT_FALSE(HasFailure());
   testing::internal::CaptureStdout();
   EXPECT_EQ(OdcSendMsg(a, "mergeCracks", 0, 0, 0, 0, 0, 0), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -365,7 +368,7 @@ TEST_F(CrkThreeD, MergedCrackPassesItsFacesToTheSurvivor)
   EXPECT_EQ(OdcObjectInstance(a), nullptr);
   ASSERT_NE(OdcObjectInstance(b), nullptr);
   EXPECT_EQ(OdcSendMsg(b, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
-  for (Face *f : {p, q})
+  for (Face *f : {p_, q_})
     EXPECT_TRUE(sas_FaceIsPartOfCrkObj(f, b));
   EXPECT_EQ(red_check_report(), "");
 }

@@ -42,28 +42,6 @@ code_of(Face *f)
       reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
 }
 
-// How many faces, edges and vertices of the level carry each crack code.
-struct CodeCount {
-  std::map<int, int> f, e, v;
-};
-
-CodeCount
-codes_on(int lv)
-{
-  rh_level(lv);
-  CodeCount c;
-  for (Face *f : faces_of(lv))
-    if (int k = code_of(f))
-      c.f[k]++;
-  for (Edge *e : edges_of(model(lv)))
-    if (int k = red_edge_test::code_of(e))
-      c.e[k]++;
-  for (Vertex *v : verts_of(lv))
-    if (int k = red_edge_test::code_of(v))
-      c.v[k]++;
-  return c;
-}
-
 int
 loop_edges(Face *f)
 {

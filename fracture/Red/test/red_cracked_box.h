@@ -75,8 +75,9 @@ protected:
       check_all("read");
       EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
       ASSERT_EQ(gbl_write_fys(again.c_str(), name, ascii), 1);
-      if (same_bytes)
+      if (same_bytes) {
         EXPECT_EQ(slurp(path), slurp(again));
+      }
     }
     gbl_fys_set_date(nullptr);
     for (const std::string &f : {path, path + ".bck", again, again + ".bck"})

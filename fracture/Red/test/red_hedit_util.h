@@ -8,10 +8,13 @@
 #include "Red/red_hedit_int.h"
 #include "Red/test/red_edge_edit_util.h"
 #include "Red/test/red_refined_fixture.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -137,6 +140,36 @@ slurp(const std::string &path)
 }
 
 /// A GEO wire edge in the free region, far from the blocks.
+/// The crack code of a face.
+inline int
+face_code(Face *f)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_face(GET_FRAC_CODE, a(f->a_ptr), 0, 0, 0)));
+}
+
+/// How many faces, edges and vertices of the level carry each crack code.
+struct CodeCount {
+  std::map<int, int> f, e, v;
+};
+
+inline CodeCount
+codes_on(int lv)
+{
+  rh_level(lv);
+  CodeCount c;
+  for (Face *f : faces_of(lv))
+    if (int k = face_code(f))
+      c.f[k]++;
+  for (Edge *e : edges_of(model(lv)))
+    if (int k = red_edge_test::code_of(e))
+      c.e[k]++;
+  for (Vertex *v : verts_of(lv))
+    if (int k = red_edge_test::code_of(v))
+      c.v[k]++;
+  return c;
+}
+
 inline Edge *
 geo_wire_edge(void)
 {
