@@ -102,8 +102,9 @@ geotype(Edge *e)
       reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
 }
 
-// Deletes the area of the next level inside every face with level data around e (and its
-// mate, faces on the other crack side skipped there); false at the first that cannot go.
+// Deletes the area of the next level inside every face with level data around e (and around
+// its mate or the other members of its branch ring, faces on the other crack side skipped
+// there); false at the first that cannot go.
 bool
 clear_areas(int lv, Edge *e, int (*del)(Face *))
 {
@@ -127,6 +128,11 @@ clear_areas(int lv, Edge *e, int (*del)(Face *))
     Edge *mate = sas_GetMateEdge(e);
     if (mate && !rh_is_wire(mate) && !faces_of(mate, true))
       return false;
+  } else {
+    // The other members of a branch ring bound faces of their own.
+    for (Edge *x : rh_edge_ring(e))
+      if (x != e && !rh_is_wire(x) && !faces_of(x, true))
+        return false;
   }
   return true;
 }
@@ -340,6 +346,9 @@ squeeze(int lv, Edge **io)
 {
   Edge *e = rh_resolve(*io);
   red_setmodel(model_of(lv));
+  const Hchy_level L = static_cast<Hchy_level>(lv);
+  // Read now: the given edge may be one of the pieces merged away.
+  const bool under_edge = lv > GEO && red_lvl_parent_kind(L, EDGE, c(e)) == EDGE;
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(e, &a, &b);
   if (!is_split(lv, a) && !is_split(lv, b))
@@ -404,6 +413,7 @@ squeeze(int lv, Edge **io)
   red_setmodel(model_of(lv));
   Edge *last_removed = nullptr;
   Vertex *last_stay = nullptr;
+  std::vector<Edge *> removed;
   const Geo_type type = geotype(k);
   Egeomfunc *ops = rh_edge_ops(k);
   for (int g = 0; g < kWalkMax; g++) {
@@ -464,14 +474,19 @@ squeeze(int lv, Edge **io)
     }
     last_removed = cand;
     last_stay = s;
+    removed.push_back(cand);
     red_setmodel(model_of(lv));
   }
   if (last_removed)
     rename_split_edge(lv, last_stay, last_removed, k);
-  if (lv > GEO && red_g_nfe_unique(k) == 0 &&
-      red_lvl_parent_kind(static_cast<Hchy_level>(lv), EDGE, c(e)) == EDGE) {
-    Edge *up = reinterpret_cast<Edge *>(red_lvl_parent(static_cast<Hchy_level>(lv), EDGE, c(k)));
-    if (up)
+  if (lv > GEO && red_lvl_parent_kind(L, EDGE, c(k)) == EDGE) {
+    // The pieces of a lower-level split all stand for one edge above, which links down to
+    // one of them: when that one was merged away, the kept edge takes its place.
+    Edge *up = reinterpret_cast<Edge *>(red_lvl_parent(L, EDGE, c(k)));
+    Edge *down = up ? child(lv - 1, EDGE, up) : nullptr;
+    if (up && std::find(removed.begin(), removed.end(), down) != removed.end())
+      red_lvl_link_pair(static_cast<Hchy_level>(lv - 1), EDGE, c(up), c(k));
+    if (up && under_edge && red_g_nfe_unique(k) == 0)
       sas_edge(CPY_E_GEOTYPE, go_arg(k->a_ptr), go_arg(up->a_ptr), 0, 0);
   }
   const int st = min_subdivision(srg_copy(lv, k));

@@ -4,6 +4,7 @@
 
 #include "Red/red_split.h"
 
+#include "Red/red_addmanif.h"
 #include "Red/red_crk.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_cracked_box.h"
@@ -281,6 +282,28 @@ TEST_F(RedCrackSplit, BranchCopiesPairByTheirLinksNotByRingOrder)
   ASSERT_EQ(split(GEO, m, 0.4f), 1);
   expect_consistent("split");
   expect_split_records(GEO, 0.4f, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Splitting a branch edge first clears the subdomain areas of the faces of every ring member.
+TEST_F(RedCrackSplit, BranchSplitClearsTheAreasOfEveryCopysFaces)
+{
+  branch_line();
+  red_setmodel(SDM_MODEL);
+  Face *sdm = rh_child(GEO, FACE, copy_);
+  Map_pnt d[2] = {red_face_point(sdm, 1, 0.3f, 0.15f, 1e-3f),
+                  red_face_point(sdm, 1, 0.7f, 0.15f, 1e-3f)};
+  Edge *se = nullptr;
+  Face *sf = nullptr;
+  ASSERT_EQ(red_a_de(d, &se, &sf), 1);
+  check_all("subdomain edge");
+  ASSERT_EQ(split(GEO, e_, 0.4f), 1);
+  expect_consistent("split");
+  EXPECT_EQ(edges_inside(GEO, sq_), 0);
+  EXPECT_EQ(edges_inside(GEO, copy_), 0);
 }
 
 } // namespace
