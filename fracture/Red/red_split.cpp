@@ -156,7 +156,10 @@ srg_copy(int lv, Edge *e)
 // its ring (index 0 the split itself): at each new vertex the new piece is the member of the
 // new edge's ring, the old piece the other edge there.
 void
-split_copies(Edge *ne, Vertex *nv, std::vector<Edge *> *old_c, std::vector<Edge *> *new_c,
+split_copies(Edge *ne,
+             Vertex *nv,
+             std::vector<Edge *> *old_c,
+             std::vector<Edge *> *new_c,
              std::vector<Vertex *> *v_c)
 {
   const std::vector<Edge *> ring = rh_edge_ring(ne);

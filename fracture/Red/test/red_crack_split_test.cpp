@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -184,8 +184,8 @@ TEST_F(RedCrackSplit, CrackAndBranchEdgesSplitOnEachLevelKeepTheirSides)
                      {false, SRG, false}, {true, GEO, true},  {true, SDM, false},
                      {true, SRG, true}};
   for (const Case &k : cases) {
-    SCOPED_TRACE(testing::Message() << "branch " << k.branch << " level " << k.level
-                                    << " other " << k.other);
+    SCOPED_TRACE(testing::Message()
+                 << "branch " << k.branch << " level " << k.level << " other " << k.other);
     if (k.branch)
       branch_line();
     else
@@ -199,8 +199,8 @@ TEST_F(RedCrackSplit, CrackAndBranchEdgesSplitOnEachLevelKeepTheirSides)
     expect_consistent("split");
     const std::array<int, 5> after = crack_counts();
     for (int lv = GEO; lv <= SRG; lv++)
-      EXPECT_EQ(after[static_cast<size_t>(lv)], before[static_cast<size_t>(lv)] +
-                                                    (lv >= k.level ? 2 : 0))
+      EXPECT_EQ(after[static_cast<size_t>(lv)],
+                before[static_cast<size_t>(lv)] + (lv >= k.level ? 2 : 0))
           << lv;
     // Marked on the level of the split only, one vertex per copy.
     expect_split_records(k.level, 0.4f, 2);

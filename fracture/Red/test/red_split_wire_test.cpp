@@ -78,8 +78,8 @@ protected:
       ASSERT_NE(piece, nullptr);
       Vertex *a = nullptr, *b = nullptr;
       red_g_ve(piece, &a, &b);
-      EdgPnt ep{piece, static_cast<Hchy_level>(top), x, 0.5f, 0.5f,
-                (x - xyz(a).x) / (xyz(b).x - xyz(a).x)};
+      EdgPnt ep{piece, static_cast<Hchy_level>(top),          x, 0.5f,
+                0.5f,  (x - xyz(a).x) / (xyz(b).x - xyz(a).x)};
       if (top == GEO) {
         Edge *ne = nullptr;
         Vertex *nv = nullptr;
