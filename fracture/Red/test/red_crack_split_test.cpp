@@ -6,7 +6,9 @@
 
 #include "Red/red_addmanif.h"
 #include "Red/red_crk.h"
+#include "Red/red_nmanif.h"
 #include "Red/red_subdiv.h"
+#include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_cracked_box.h"
 #include "Sas/sas_fraccode.h"
 
@@ -304,6 +306,138 @@ TEST_F(RedCrackSplit, BranchSplitClearsTheAreasOfEveryCopysFaces)
   expect_consistent("split");
   EXPECT_EQ(edges_inside(GEO, sq_), 0);
   EXPECT_EQ(edges_inside(GEO, copy_), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Three crack faces on one edge: the two cells of the interior square torn apart along the edge
+// between them, and a fin in the right half on that edge grown into the crack as a branch.
+class RedBranchSplit : public RedCrackSplit {
+protected:
+  void branched()
+  {
+    reset();
+    Face *sq = nullptr, *p = nullptr, *q = nullptr;
+    ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+    ASSERT_EQ(red_midsquare_cells(sq, &p, &q), 1);
+    red_setmodel(GEO_MODEL);
+    Edge *mid = edge_at(GEO, kShared);
+    ASSERT_NE(mid, nullptr);
+    std::vector<float> corners = {1,    0.5f, 0.25f, 1,    0.5f, 0.75f,
+                                  1.4f, 0.5f, 0.75f, 1.4f, 0.5f, 0.25f};
+    Tplgy_pts vts{4, corners.data()};
+    Intrp_pts pts{0, 0, nullptr};
+    Edge *e[4] = {mid, nullptr, nullptr, nullptr};
+    Vertex *v[4] = {};
+    int fe[4] = {1, 0, 0, 0}, fv[4] = {1, 1, 0, 0};
+    red_g_ve(mid, &v[0], &v[1]);
+    if (xyz(v[0]).z > 0.5f)
+      std::swap(v[0], v[1]);
+    Face *fin = nullptr;
+    ASSERT_EQ(red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &fin, 0, fe, e, fv, v), 1);
+    const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+    RedFaceCollection cells({p, q});
+    ASSERT_EQ(red_ncl_crack(crk, &cells.col), 1);
+    RedFaceCollection branch({fin});
+    ASSERT_EQ(red_prop_crack(crk, &branch.col, 1), 1);
+    expect_consistent("branched");
+    for (int lv = GEO; lv <= MSH; lv++)
+      ASSERT_EQ(ring_edges(lv), 3) << lv;
+    red_setmodel(GEO_MODEL);
+    ring_ = rh_edge_ring(edge_at(GEO, kShared));
+    ASSERT_EQ(ring_.size(), 3u);
+  }
+  static int ring_edges(int lv)
+  {
+    int n = 0;
+    for (Edge *e : edges_of(model(lv)))
+      n += sas_EdgeHasBranchMate(e) ? 1 : 0;
+    return n;
+  }
+  static constexpr float kShared[6] = {1, 0.5f, 0.25f, 1, 0.5f, 0.75f};
+  std::vector<Edge *> ring_;
+};
+
+// Each member of the ring split on the geometry (subdomain, subregion) level splits all three,
+// every copy recorded with its own pieces and linked to its own copies below; squeezed back
+// through another member, the ring is one edge of three copies again.
+TEST_F(RedBranchSplit, RingOfThreeSplitsAndSqueezesOnEveryLevel)
+{
+  for (int top : {GEO, SDM, SRG}) {
+    for (size_t given = 0; given < 3; given++) {
+      SCOPED_TRACE(testing::Message() << "level " << top << " member " << given);
+      branched();
+      const std::string before = red_hier_snapshot();
+      std::array<size_t, 5> edges{};
+      for (int lv = GEO; lv <= MSH; lv++)
+        edges[static_cast<size_t>(lv)] = edges_of(model(lv)).size();
+      Edge *x = ring_[given];
+      for (int lv = GEO; lv < top; lv++)
+        x = reinterpret_cast<Edge *>(rh_child(lv, EDGE, x));
+      ASSERT_NE(x, nullptr);
+      red_setmodel(model(top));
+      Vertex *p = nullptr, *q = nullptr;
+      red_g_ve(x, &p, &q);
+      EdgPnt ep{x,    static_cast<Hchy_level>(top),
+                1,    0.5f,
+                0.5f, (0.5f - xyz(p).z) / (xyz(q).z - xyz(p).z)};
+      if (top == GEO) {
+        Edge *ne = nullptr;
+        Vertex *nv = nullptr;
+        ASSERT_EQ(red_spt_ge(&ep, &ne, &nv), 1);
+      } else {
+        ASSERT_EQ(top == SDM ? red_spt_de(&ep) : red_spt_se(&ep), 1);
+      }
+      expect_consistent("ring split");
+      for (int lv = top; lv <= SRG; lv++) {
+        EXPECT_EQ(edges_of(model(lv)).size(), edges[static_cast<size_t>(lv)] + 3) << lv;
+        EXPECT_EQ(ring_edges(lv), 6) << lv;
+        std::vector<Vertex *> at;
+        for (Vertex *v : verts_of(lv))
+          if (at_point(xyz(v), 1, 0.5f, 0.5f))
+            at.push_back(v);
+        ASSERT_EQ(at.size(), 3u) << lv;
+        EXPECT_EQ(sas_NumVtBranchMates(at[0]), 3) << lv;
+      }
+      for (Vertex *v : verts_of(top)) {
+        if (!at_point(xyz(v), 1, 0.5f, 0.5f))
+          continue;
+        Edge *e0 = record(top, v, 0), *e1 = record(top, v, 1);
+        ASSERT_NE(e0, nullptr);
+        ASSERT_NE(e1, nullptr);
+        EXPECT_TRUE(ends_at(e0, v));
+        EXPECT_TRUE(ends_at(e1, v));
+        // The two pieces of one copy bound the same faces.
+        std::vector<Face *> f0 = rh_faces_around(e0), f1 = rh_faces_around(e1);
+        std::sort(f0.begin(), f0.end());
+        std::sort(f1.begin(), f1.end());
+        EXPECT_EQ(f0, f1);
+      }
+      // Squeezed through the next member's piece at the split.
+      Edge *piece = nullptr;
+      red_setmodel(model(top));
+      for (Edge *y : edges_of(model(top))) {
+        red_g_ve(y, &p, &q);
+        if (!piece && sas_EdgeHasBranchMate(y) && rh_resolve(y) != y &&
+            (at_point(xyz(p), 1, 0.5f, 0.5f) || at_point(xyz(q), 1, 0.5f, 0.5f)))
+          piece = y;
+      }
+      ASSERT_NE(piece, nullptr);
+      const int st = top == GEO   ? red_sqz_ge(&piece)
+                     : top == SDM ? red_sqz_de(piece)
+                                  : red_sqz_se(piece);
+      ASSERT_EQ(st, 1);
+      expect_consistent("ring squeezed");
+      for (int lv = GEO; lv <= SRG; lv++) {
+        EXPECT_EQ(edges_of(model(lv)).size(), edges[static_cast<size_t>(lv)]) << lv;
+        EXPECT_EQ(ring_edges(lv), 3) << lv;
+        EXPECT_EQ(vertex_at(lv, 1, 0.5f, 0.5f), nullptr) << lv;
+      }
+      (void)before;
+    }
+  }
 }
 
 } // namespace
