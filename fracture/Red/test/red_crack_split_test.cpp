@@ -369,7 +369,6 @@ TEST_F(RedBranchSplit, RingOfThreeSplitsAndSqueezesOnEveryLevel)
     for (size_t given = 0; given < 3; given++) {
       SCOPED_TRACE(testing::Message() << "level " << top << " member " << given);
       branched();
-      const std::string before = red_hier_snapshot();
       std::array<size_t, 5> edges{};
       for (int lv = GEO; lv <= MSH; lv++)
         edges[static_cast<size_t>(lv)] = edges_of(model(lv)).size();
@@ -435,7 +434,6 @@ TEST_F(RedBranchSplit, RingOfThreeSplitsAndSqueezesOnEveryLevel)
         EXPECT_EQ(ring_edges(lv), 3) << lv;
         EXPECT_EQ(vertex_at(lv, 1, 0.5f, 0.5f), nullptr) << lv;
       }
-      (void)before;
     }
   }
 }
