@@ -206,10 +206,13 @@ TEST_F(RedCrackSplit, CrackAndBranchEdgesSplitOnEachLevelKeepTheirSides)
           << lv;
     // Marked on the level of the split only, one vertex per copy.
     expect_split_records(k.level, 0.4f, 2);
-    if (k.level < SRG)
-      for (Vertex *v : verts_of(k.level + 1))
-        if (at_point(xyz(v), 1, 0.4f, 0.5f))
+    if (k.level < SRG) {
+      for (Vertex *v : verts_of(k.level + 1)) {
+        if (at_point(xyz(v), 1, 0.4f, 0.5f)) {
           EXPECT_EQ(record(k.level + 1, v, 0), nullptr);
+        }
+      }
+    }
     // The two new vertices are mates, or a ring of two, on every level below.
     for (int lv = k.level; lv <= MSH; lv++) {
       std::vector<Vertex *> at;
