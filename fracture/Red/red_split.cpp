@@ -102,8 +102,9 @@ geotype(Edge *e)
       reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, go_arg(e->a_ptr), 0, 0, 0)));
 }
 
-// Deletes the area of the next level inside every face with level data around e (and its
-// mate, faces on the other crack side skipped there); false at the first that cannot go.
+// Deletes the area of the next level inside every face with level data around e (and around
+// its mate or the other members of its branch ring, faces on the other crack side skipped
+// there); false at the first that cannot go.
 bool
 clear_areas(int lv, Edge *e, int (*del)(Face *))
 {
@@ -127,6 +128,11 @@ clear_areas(int lv, Edge *e, int (*del)(Face *))
     Edge *mate = sas_GetMateEdge(e);
     if (mate && !rh_is_wire(mate) && !faces_of(mate, true))
       return false;
+  } else {
+    // The other members of a branch ring bound faces of their own.
+    for (Edge *x : rh_edge_ring(e))
+      if (x != e && !rh_is_wire(x) && !faces_of(x, true))
+        return false;
   }
   return true;
 }
@@ -144,6 +150,36 @@ srg_copy(int lv, Edge *e)
   for (int l = lv; e && l < SRG; l++)
     e = child(l, EDGE, e);
   return e;
+}
+
+// The copies of a split made by the generic split of a branch edge, from the new vertices of
+// its ring (index 0 the split itself): at each new vertex the new piece is the member of the
+// new edge's ring, the old piece the other edge there.
+void
+split_copies(Edge *ne,
+             Vertex *nv,
+             std::vector<Edge *> *old_c,
+             std::vector<Edge *> *new_c,
+             std::vector<Vertex *> *v_c)
+{
+  const std::vector<Edge *> ring = rh_edge_ring(ne);
+  old_c->clear();
+  new_c->clear();
+  v_c->clear();
+  std::vector<Vertex *> vs = rh_vertex_ring(nv);
+  std::stable_partition(vs.begin(), vs.end(), [&](Vertex *w) { return w == nv; });
+  for (Vertex *w : vs) {
+    Edge *n = nullptr, *o = nullptr;
+    for (Edge *x : rh_edges_at(w))
+      (std::find(ring.begin(), ring.end(), x) != ring.end() ? n : o) = x;
+    if (w == nv)
+      n = ne;
+    else if (!n || !o)
+      continue;
+    old_c->push_back(o);
+    new_c->push_back(n);
+    v_c->push_back(w);
+  }
 }
 
 int
@@ -207,6 +243,8 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
   }
   Edge *ec[5] = {}, *nc[5] = {};
   Vertex *vc[5] = {}, *wc[5] = {};
+  // The copies of the split on each level, one per member of the branch ring (index 0 the
+  // edge itself): the old piece, the new piece and the new vertex between them.
   std::vector<Edge *> oc[5], ncr[5];
   std::vector<Vertex *> wcr[5];
   ec[top] = e;
@@ -230,18 +268,12 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     }
     rh_make(lv, EDGE, nc[lv]);
     rh_make(lv, VERTEX, wc[lv]);
-    // The branch copies split with the edge, paired by their place in the ring walks.
-    oc[lv] = rh_edge_ring(ec[lv]);
-    ncr[lv] = rh_edge_ring(nc[lv]);
-    wcr[lv] = rh_vertex_ring(wc[lv]);
-    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size()});
-    for (std::size_t j = 1; j < m; j++) {
+    split_copies(nc[lv], wc[lv], &oc[lv], &ncr[lv], &wcr[lv]);
+    for (std::size_t j = 1; j < wcr[lv].size(); j++) {
+      rh_make(lv, EDGE, ncr[lv][j]);
       if (lv <= SRG) {
         sas_edge(CPY_E_GEOTYPE, go_arg(oc[lv][j]->a_ptr), go_arg(e->a_ptr), 0, 0);
-        rh_make(lv, EDGE, ncr[lv][j]);
         sas_edge(CPY_E_GEOTYPE, go_arg(ncr[lv][j]->a_ptr), go_arg(nc[top]->a_ptr), 0, 0);
-      } else {
-        rh_make(lv, EDGE, ncr[lv][j]);
       }
       rh_make(lv, VERTEX, wcr[lv][j]);
     }
@@ -260,7 +292,7 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
       const SplitReq q = split_req(top);
       q.h(q.set, go_arg(wc[lv]->a_ptr), go_arg(e), go_arg(nc[lv]), 0);
       rename_split_edge(top, v, e, nc[lv]);
-      for (std::size_t j = 1; j < m; j++) {
+      for (std::size_t j = 1; j < wcr[lv].size(); j++) {
         q.h(q.set, go_arg(wcr[lv][j]->a_ptr), go_arg(oc[lv][j]), go_arg(ncr[lv][j]), 0);
         rename_split_edge(top, rh_other_end(ncr[lv][j], wcr[lv][j]), oc[lv][j], ncr[lv][j]);
       }
@@ -270,8 +302,7 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     const Hchy_level L = static_cast<Hchy_level>(top);
     red_lvl_set_parent(L, EDGE, c(nc[top]), pkind, parent);
     red_lvl_set_parent(L, VERTEX, c(wc[top]), pkind, parent);
-    const std::size_t m = std::min({oc[top].size(), ncr[top].size(), wcr[top].size()});
-    for (std::size_t j = 1; j < m; j++) {
+    for (std::size_t j = 1; j < wcr[top].size(); j++) {
       const Desc_type kj = red_lvl_parent_kind(L, EDGE, c(oc[top][j]));
       char *pj = red_lvl_parent(L, EDGE, c(oc[top][j]));
       red_lvl_set_parent(L, EDGE, c(ncr[top][j]), kj, pj);
@@ -283,12 +314,17 @@ split_down(int top, EdgPnt *edge_pt, Edge **new_top, Vertex **new_v)
     red_lvl_link_pair(L, EDGE, c(nc[lv]), c(nc[lv + 1]));
     red_lvl_link_pair(L, VERTEX, c(wc[lv]), c(wc[lv + 1]));
     red_lvl_link_pair(L, EDGE, c(ec[lv]), c(ec[lv + 1]));
-    const std::size_t m = std::min({oc[lv].size(), ncr[lv].size(), wcr[lv].size(),
-                                    oc[lv + 1].size(), ncr[lv + 1].size(), wcr[lv + 1].size()});
-    for (std::size_t j = 1; j < m; j++) {
-      red_lvl_link_pair(L, EDGE, c(ncr[lv][j]), c(ncr[lv + 1][j]));
-      red_lvl_link_pair(L, VERTEX, c(wcr[lv][j]), c(wcr[lv + 1][j]));
-      red_lvl_link_pair(L, EDGE, c(oc[lv][j]), c(oc[lv + 1][j]));
+    // A copy goes with the copy below that its old piece already links to, whatever order
+    // the two rings were walked in.
+    for (std::size_t j = 1; j < wcr[lv].size(); j++) {
+      Edge *below = child(lv, EDGE, oc[lv][j]);
+      for (std::size_t k = 1; k < wcr[lv + 1].size(); k++) {
+        if (oc[lv + 1][k] != below)
+          continue;
+        red_lvl_link_pair(L, EDGE, c(ncr[lv][j]), c(ncr[lv + 1][k]));
+        red_lvl_link_pair(L, VERTEX, c(wcr[lv][j]), c(wcr[lv + 1][k]));
+        red_lvl_link_pair(L, EDGE, c(oc[lv][j]), c(oc[lv + 1][k]));
+      }
     }
   }
   if (new_top)
@@ -313,6 +349,9 @@ squeeze(int lv, Edge **io)
 {
   Edge *e = rh_resolve(*io);
   red_setmodel(model_of(lv));
+  const Hchy_level L = static_cast<Hchy_level>(lv);
+  // Read now: the given edge may be one of the pieces merged away.
+  const bool under_edge = lv > GEO && red_lvl_parent_kind(L, EDGE, c(e)) == EDGE;
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(e, &a, &b);
   if (!is_split(lv, a) && !is_split(lv, b))
@@ -377,6 +416,7 @@ squeeze(int lv, Edge **io)
   red_setmodel(model_of(lv));
   Edge *last_removed = nullptr;
   Vertex *last_stay = nullptr;
+  std::vector<Edge *> removed;
   const Geo_type type = geotype(k);
   Egeomfunc *ops = rh_edge_ops(k);
   for (int g = 0; g < kWalkMax; g++) {
@@ -437,14 +477,19 @@ squeeze(int lv, Edge **io)
     }
     last_removed = cand;
     last_stay = s;
+    removed.push_back(cand);
     red_setmodel(model_of(lv));
   }
   if (last_removed)
     rename_split_edge(lv, last_stay, last_removed, k);
-  if (lv > GEO && red_g_nfe_unique(k) == 0 &&
-      red_lvl_parent_kind(static_cast<Hchy_level>(lv), EDGE, c(e)) == EDGE) {
-    Edge *up = reinterpret_cast<Edge *>(red_lvl_parent(static_cast<Hchy_level>(lv), EDGE, c(k)));
-    if (up)
+  if (lv > GEO && red_lvl_parent_kind(L, EDGE, c(k)) == EDGE) {
+    // The pieces of a lower-level split all stand for one edge above, which links down to
+    // one of them: when that one was merged away, the kept edge takes its place.
+    Edge *up = reinterpret_cast<Edge *>(red_lvl_parent(L, EDGE, c(k)));
+    Edge *down = up ? child(lv - 1, EDGE, up) : nullptr;
+    if (up && std::find(removed.begin(), removed.end(), down) != removed.end())
+      red_lvl_link_pair(static_cast<Hchy_level>(lv - 1), EDGE, c(up), c(k));
+    if (up && under_edge && red_g_nfe_unique(k) == 0)
       sas_edge(CPY_E_GEOTYPE, go_arg(k->a_ptr), go_arg(up->a_ptr), 0, 0);
   }
   const int st = min_subdivision(srg_copy(lv, k));

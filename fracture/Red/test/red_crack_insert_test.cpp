@@ -597,6 +597,68 @@ TEST_F(RedCrackInsert, MouthRunEndingAtTheFirstCornerIsFound)
   EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 1, 0, 1)));
 }
 
+// The (u, v) of v's corner use on the face f, from the use of f's first face use.
+GeoSurfPar
+uv_on(Vertex *v, Face *f)
+{
+  Vertexuse *vu = nullptr;
+  red_chk_vuonface(v, f, &vu);
+  return vu ? go_uv(vu) : GeoSurfPar{-9, -9};
+}
+
+TEST_F(RedCrackInsert, NewGeometryOfASurfaceCrackReachesItsMateFromTheMouthVertex)
+{
+  cube();
+  ASSERT_EQ(crack(crk_, kQuad), 1);
+  red_setmodel(GEO_MODEL);
+  Face *f = nullptr;
+  for (Face *g : faces_of(GEO))
+    if (sas_GetDSface(g) == sMain)
+      f = g;
+  ASSERT_NE(f, nullptr);
+  // The corners from the mated mouth vertex, in loop order.
+  std::vector<Vertex *> loop(4, nullptr);
+  red_g_vflist(f, loop.data(), 4);
+  size_t first = 4;
+  for (size_t i = 0; i < 4; i++)
+    if (sas_GetDSvt(loop[i]) == sMain && sas_GetMateVt(loop[i]))
+      first = i;
+  ASSERT_LT(first, 4u);
+  std::vector<float> corners;
+  for (size_t k = 0; k < 4; k++) {
+    const GeoPoint p = xyz(loop[(first + k) % 4]);
+    corners.insert(corners.end(), {p.x, p.y, p.z});
+  }
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts none{0, 0, nullptr};
+  Fgeomdesc_attr *old = rh_fdesc(f);
+  ASSERT_EQ(red_set_gfdesc(f, loop[first], PLAN_FACE, &vts, &none), 1);
+  check_all("new crack geometry");
+  EXPECT_NE(rh_fdesc(f), old);
+  EXPECT_NE(sas_face(TST_CRK_SURF, a(f->a_ptr), 0, 0, 0), nullptr);
+  Face *m = sas_GetMateFace(f);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    SCOPED_TRACE(lv);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(rh_fdesc(m), rh_fdesc(f));
+    rh_level(lv);
+    std::vector<Vertex *> vs(4, nullptr);
+    red_g_vflist(f, vs.data(), 4);
+    for (Vertex *v : vs) {
+      Vertex *c = sas_GetDSvt(v) == sMain && sas_GetMateVt(v) ? sas_GetMateVt(v) : v;
+      const GeoSurfPar p = uv_on(v, f), q = uv_on(c, m);
+      EXPECT_GT(p.u, -1);
+      EXPECT_NEAR(p.u, q.u, 1e-6);
+      EXPECT_NEAR(p.v, q.v, 1e-6);
+    }
+    if (lv < MSH) {
+      f = rh_child(lv, FACE, f);
+      m = rh_child(lv, FACE, m);
+    }
+  }
+}
+
 TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
 {
   struct Case {

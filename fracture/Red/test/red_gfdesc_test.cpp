@@ -11,6 +11,7 @@
 #include "Red/red_split.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 
@@ -289,6 +290,24 @@ TEST_F(RedGfdesc, SplitRefusalsReportAndChangeNothing)
             0);
   EXPECT_TRUE(log_.has("RED-I-NOT_SPTF_CMNVTS"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+
+  // An edge from a corner to a loose vertex inside the bottom leaves one face on both of its
+  // sides: reported, and the face keeps its surface.
+  Face *bottom = faces[0];
+  Map_pnt at = red_face_point(bottom, 0.3f, 0.6f, 0, 1e-3f);
+  Vertex *loose = nullptr;
+  ASSERT_EQ(red_a_gv(FACE, GEO, &at, &loose, reinterpret_cast<char *>(bottom)), 1);
+  red_edit_hier_check("loose vertex");
+  Fgeomdesc_attr *before = desc_of(bottom);
+  const int faces_before = static_cast<int>(red_hier_faces(GEO_MODEL).size());
+  float spur[6] = {0, 0, 0, 0.3f, 0.6f, 0};
+  Intrp_pts spur_pts{1, 0, spur};
+  log_.clear();
+  EXPECT_EQ(red_spt_gfdesc(geo_vertex_at(0, 0, 0), loose, LINE_EDGE, &spur_pts, 6, 4), 0);
+  EXPECT_TRUE(log_.has("RED-I-FAIL_SPTF"));
+  red_edit_hier_check("spur");
+  EXPECT_EQ(desc_of(bottom), before);
+  EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), faces_before);
 }
 
 } // namespace
