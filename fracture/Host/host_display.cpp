@@ -82,6 +82,13 @@ gsw_hilite_pts(int num_pts, TdgVertex *)
 }
 
 void
+gsw_hilite_edges(int num_edges, Edge **)
+{
+  if (num_edges > 0)
+    host_display.hilite_edges += num_edges;
+}
+
+void
 gsw_DisplayTriad(const GeoPoint *pts)
 {
   host_display.triads++;

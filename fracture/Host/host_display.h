@@ -42,6 +42,7 @@ struct HostDisplayRecord {
   int triads;        ///< triads drawn
   int hilite_calls;  ///< gsw_hilite_pts calls
   int hilite_pts;    ///< markers those calls were given, in all
+  int hilite_edges;  ///< edges given to gsw_hilite_edges, in all
   GeoPoint last_triad[4];
   int dspobj_updates; ///< gsw_UpdateDisplayableObject calls
   int dspobj_builds;  ///< gsw_BuildDisplayableObject calls

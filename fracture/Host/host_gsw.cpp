@@ -191,9 +191,6 @@ void
 gsw_hilite_vts(int, Vertex **)
 {}
 void
-gsw_hilite_edges(int, Edge **)
-{}
-void
 gsw_hilite_face(Face *)
 {}
 void

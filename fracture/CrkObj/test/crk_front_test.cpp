@@ -9,11 +9,15 @@
 #include "CrkObj/test/crk_lamina_fixture.h"
 #include "CrkObj/test/crk_send.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_display.h"
 #include "Red/red_adj.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_split.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_query_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
@@ -825,4 +829,53 @@ TEST_F(CrkCube, NearestFrontPointOfEachOpeningVertex)
   }
   low[2] = nullptr;
   EXPECT_EQ(GetCrkFrontPoints(4, low.data(), 4, top.data(), at.data(), on.data(), d.data()), 0);
+}
+
+// The refinement under every edge at a corner, split on the subdomain and subregion levels, is
+// squeezed out again, and the model is the one before the splits; the edges of the corner can
+// be highlighted as a list.
+TEST_F(CrkCube, RefinementUnderTheEdgesOfAVertexIsSqueezedOut)
+{
+  Face *top = face_at(0.5f, 0.5f, 1);
+  ASSERT_NE(top, nullptr);
+  std::vector<Vertex *> v(4);
+  red_g_vflist(top, v.data(), 4);
+  Vertex *tip = v[0];
+  const std::string before = red_hier_shape();
+  const std::vector<Edge *> at_tip = crksup::edges_at(tip);
+  ASSERT_EQ(at_tip.size(), 3u);
+  for (size_t i = 0; i < at_tip.size(); i++) {
+    const Hchy_level lv = i == 1 ? SRG : SDM;
+    Edge *x = at_tip[i];
+    for (int l = GEO; l < lv; l++)
+      x = reinterpret_cast<Edge *>(
+          red_lvl_child(static_cast<Hchy_level>(l), EDGE, reinterpret_cast<char *>(x)));
+    ASSERT_NE(x, nullptr);
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(x, &a, &b);
+    const GeoPoint p = pos(a), q = pos(b);
+    EdgPnt ep{x, lv, (p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2, 0.5f};
+    ASSERT_EQ(lv == SDM ? red_spt_de(&ep) : red_spt_se(&ep), 1) << i;
+  }
+  red_setmodel(GEO_MODEL);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_FALSE(red_hier_shape() == before);
+
+  ASSERT_EQ(SqzEdgesOnTip(tip), 1);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_TRUE(red_hier_shape() == before);
+  // Nothing left to squeeze: still 1, still the same model.
+  ASSERT_EQ(SqzEdgesOnTip(tip), 1);
+  EXPECT_TRUE(red_hier_shape() == before);
+
+  lstHandle edges = nullptr;
+  lstINIT(&edges, sizeof(Edge *));
+  const int shown = host_display.hilite_edges;
+  HiliteEdgeLST(edges);
+  EXPECT_EQ(host_display.hilite_edges, shown);
+  for (Edge *e : crksup::edges_at(tip))
+    crksup::list_append(edges, e);
+  HiliteEdgeLST(edges);
+  EXPECT_EQ(host_display.hilite_edges, shown + 3);
+  lstFREE(&edges);
 }

@@ -35,28 +35,58 @@ TEST_F(CrkPenny, ToleranceAreaAndFrontElements)
   ASSERT_EQ(send(crk, "getNumFronts"), 1);
   EXPECT_EQ(send(crk, "closedFront", 0), 1);
   // The tolerance: the mean of the mesh edges leaving the front vertices, each counted from
-  // every front end it has.
-  double sum = 0, shortest = 1e30;
-  int count = 0;
-  for (Edge *e : inner_edges) {
-    Vertex *a, *b;
-    red_g_ve(e, &a, &b);
-    const float l = norm(sub(at(a), at(b)));
-    for (Vertex *v : {a, b})
-      if (sas_GetDCvt(v) == vFrntBdry) {
-        sum += l;
-        count++;
-        shortest = std::min<double>(shortest, l);
-      }
-  }
-  ASSERT_GT(count, 0);
-  double want = sum / count;
-  if (want > 3 * shortest)
-    want = shortest;
+  // every front end it has, or the shortest of them when the mean is more than three times it.
+  auto expected = [&](bool *shortest_taken) {
+    double sum = 0, shortest = 1e30;
+    int count = 0;
+    for (Edge *e : inner_edges) {
+      Vertex *a, *b;
+      red_g_ve(e, &a, &b);
+      const float l = norm(sub(at(a), at(b)));
+      for (Vertex *v : {a, b})
+        if (sas_GetDCvt(v) == vFrntBdry) {
+          sum += l;
+          count++;
+          shortest = std::min<double>(shortest, l);
+        }
+    }
+    EXPECT_GT(count, 0);
+    const double mean = sum / count;
+    *shortest_taken = mean > 3 * shortest;
+    return *shortest_taken ? shortest : mean;
+  };
+  bool short_taken = true;
+  const double want = expected(&short_taken);
+  EXPECT_FALSE(short_taken);
   ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
   float tol = 0;
   ASSERT_EQ(send(crk, "getCrackTolerance", ptr(&tol)), 1);
   EXPECT_NEAR(tol, want, 1e-5);
+  // One inner vertex drawn up to 2 % of its edge's length from the front: the shortest edge.
+  {
+    Vertex *a = nullptr, *b = nullptr;
+    for (Edge *e : inner_edges) {
+      red_g_ve(e, &a, &b);
+      if (sas_GetDCvt(b) == vFrntBdry)
+        std::swap(a, b);
+      if (sas_GetDCvt(a) == vFrntBdry && sas_GetDCvt(b) != vFrntBdry)
+        break;
+    }
+    ASSERT_EQ(sas_GetDCvt(a), vFrntBdry);
+    ASSERT_NE(sas_GetDCvt(b), vFrntBdry);
+    const GeoPoint pa = at(a), pb = at(b);
+    GeoPoint moved{pa.x + 0.02f * (pb.x - pa.x), pa.y + 0.02f * (pb.y - pa.y),
+                   pa.z + 0.02f * (pb.z - pa.z)};
+    sas_vertex(SET_XYZ, reinterpret_cast<Sas_arg>(b->a_ptr), reinterpret_cast<Sas_arg>(&moved), 0,
+               0);
+    const double short_want = expected(&short_taken);
+    EXPECT_TRUE(short_taken);
+    ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
+    ASSERT_EQ(send(crk, "getCrackTolerance", ptr(&tol)), 1);
+    EXPECT_NEAR(tol, short_want, 1e-6);
+    EXPECT_NEAR(tol, 0.02 * norm(sub(pb, pa)), 1e-5);
+    sas_vertex(SET_XYZ, reinterpret_cast<Sas_arg>(b->a_ptr), reinterpret_cast<Sas_arg>(&pb), 0, 0);
+  }
   ASSERT_EQ(send(crk, "setNumCrkFrntElems"), 1);
   EXPECT_EQ(send(crk, "getNumCrkFrntElems"), static_cast<int>(front_edges.size()));
   EXPECT_EQ(static_cast<int>(front_edges.size()), 2 * kSides);

@@ -234,6 +234,33 @@ TEST_F(CrkSifsPenny, BoundaryElementResultsReachTheFactorsThroughTheSelectors)
 }
 
 
+// The crack's volume integrates the opening of the node values over its faces: on the symmetry
+// plane each face moves by half of Sneddon's opening, so the volume is half of
+// 16 (1 - nu^2) sigma a^3 / (3 E).
+TEST_F(CrkSifsPenny, VolumeIntegratesTheOpeningOverTheCrackFaces)
+{
+  prepare(CrkPennyShape{96, 2, sSymm}, kSigma, 0);
+  const GeoPoint n = normal;
+  const float cn = 8 * (1 - kNu * kNu) * kSigma / (M_PI * kE);
+  pos_fixture_fill(0, [=](const Elc3DVect &p, int code, int) {
+    const float rho2 = p.x * p.x + p.y * p.y;
+    const float w = rho2 < 1 ? std::sqrt(1 - rho2) : 0.0f;
+    const float d[3] = {-cn * w * n.x / 2, -cn * w * n.y / 2, -cn * w * n.z / 2};
+    return code >= 1 && code <= 3 ? d[code - 1] : 0.0f;
+  });
+  int bem = 0;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  crk_set_test_mrp(nullptr);
+  float volume = -1;
+  EXPECT_EQ(send(crk, "getCrackVolume", ptr(&volume)), 1);
+  EXPECT_EQ(volume, 0.0f);
+  ASSERT_EQ(send(crk, "setCrackVolume"), 1);
+  ASSERT_EQ(send(crk, "getCrackVolume", ptr(&volume)), 1);
+  const double want = 8 * (1 - kNu * kNu) * kSigma * std::pow(kRadius, 3) / (3 * kE);
+  EXPECT_NEAR(volume, want, 0.02 * want);
+  EXPECT_EQ(send(crk, "getCrackVolume", 0), 0);
+}
+
 TEST_F(CrkSifsPenny, InclinedPennyGivesAllThreeModesWithTheirSigns)
 {
   // Normal stress and shear along x on the crack plane of a two-sided crack.
