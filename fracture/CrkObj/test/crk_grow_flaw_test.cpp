@@ -1,0 +1,268 @@
+// One growth step of cracks inserted from flaw records into the unit cube: a straight through
+// crack and a quarter-circle corner crack, with prescribed stress intensity factors, grown on
+// the automatic road and checked in the model.
+
+#include "CrkObj/crk_grow.h"
+#include "CrkObj/crk_lib.h"
+#include "CrkObj/crk_sifs.h"
+#include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_sup_int.h"
+#include "CrkObj/test/crk_grow_fixture.h"
+#include "CrkObj/test/crk_send.h"
+#include "Dgb/dgb_params.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_adj.h"
+#include "Red/red_crk.h"
+#include "Red/red_hedit.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_defs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using crk_test::ptr;
+
+float
+gap(const GeoPoint &a, const GeoPoint &b)
+{
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+// Distance from p to the polyline through pts.
+float
+to_polyline(const GeoPoint &p, const std::vector<GeoPoint> &pts)
+{
+  float best = 1e30f;
+  for (size_t i = 0; i + 1 < pts.size(); i++) {
+    const GeoPoint &a = pts[i], &b = pts[i + 1];
+    const GeoPoint ab{b.x - a.x, b.y - a.y, b.z - a.z};
+    const float len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y + (p.z - a.z) * ab.z) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    best = std::min(best, gap(p, GeoPoint{a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z}));
+  }
+  return best;
+}
+
+void
+check_step(const char *step)
+{
+  EXPECT_EQ(red_check_report(), "") << step;
+}
+
+// The surface-mesh edge below a model edge.
+Edge *
+srg_of(Edge *geo)
+{
+  auto *sdm =
+      reinterpret_cast<Edge *>(sas_geo_edge(GET_G_D_PTR, red_hier_arg(geo->a_ptr), 0, 0, 0));
+  return sdm ? reinterpret_cast<Edge *>(sas_sdm_edge(GET_D_S_PTR, red_hier_arg(sdm->a_ptr), 0, 0, 0))
+             : nullptr;
+}
+
+int
+n_seg(Edge *srg)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(srg->a_ptr), 0, 0, 0)));
+}
+
+std::vector<Face *>
+crack_faces(OdcObject crk)
+{
+  int n = 0;
+  red_NumCrackFaces(crk, &n);
+  std::vector<Face *> out(static_cast<size_t>(n));
+  if (n > 0)
+    red_GetCrackFaces(crk, n, out.data());
+  return out;
+}
+
+std::vector<GeoPoint>
+face_corners(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> vs(static_cast<size_t>(n));
+  red_g_vflist(f, vs.data(), n);
+  std::vector<GeoPoint> out;
+  for (Vertex *v : vs) {
+    GeoPoint q{};
+    sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&q), 0, 0);
+    out.push_back(q);
+  }
+  return out;
+}
+
+struct FlawCase {
+  const char *name;
+  const char *type;
+  float len[4];
+  float reach; ///< distance of the old front from the axis of its growth
+  float (*reach_of)(const GeoPoint &);
+};
+
+const FlawCase kCases[] = {
+    {"through", "ThroughCrk", {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, [](const GeoPoint &p) { return p.y; }},
+    {"corner", "QrtrEllipse", {0.3f, 0.3f, 0, 0}, 0.3f,
+     [](const GeoPoint &p) { return std::hypot(p.x, p.y); }},
+};
+
+constexpr float kExt = 0.1f;
+constexpr float kTol = 0.01f;
+
+class CrkGrowFlaw : public CrkGrowFixture {
+protected:
+  void TearDown() override
+  {
+    crk_lib_DiscardFlaw();
+    CrkGrowFixture::TearDown();
+  }
+  // A fresh unit cube with the flaw inserted at the middle of its edge along z, as the batch
+  // mode inserts it; the new crack, its tolerance set to kTol.
+  static OdcObject insert(const FlawCase &c)
+  {
+    gbl_vldrreset();
+    crk_SetClasses();
+    EXPECT_EQ(red_block_build(RedBlock::Cube, nullptr, check_step), 1);
+    ArbCrackInfo info{};
+    std::snprintf(info.crack_type, sizeof info.crack_type, "%s", c.type);
+    std::copy(c.len, c.len + 4, info.crk_len);
+    info.trans[2] = 0.5f;
+    for (int i = 0; i < 3; i++)
+      info.rot_axis[i] = i;
+    info.num_pts = 24;
+    EXPECT_EQ(crk_lib_CreateFlaw(&info), 1);
+    OdcObject crk = 0;
+    EXPECT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+    if (crk)
+      ThreeDCrkData(crk)->tolerance = kTol;
+    return crk;
+  }
+  static FrontData front_record(OdcObject crk)
+  {
+    FrontData f;
+    f.r = &ThreeDCrkData(crk)->sif_resp[0];
+    f.n = f.r->n_sdv + 1;
+    f.pts = f.r->pt_list;
+    f.edges = f.r->edge_list;
+    return f;
+  }
+  // The front's points, n_sdv steps.
+  static FrontData front(OdcObject crk, int n_sdv)
+  {
+    ThreeDCrkData(crk)->crk_options->n_sdv = n_sdv;
+    int np = 0;
+    std::vector<int> end_pos(64);
+    EXPECT_EQ(crk_send(crk, "fillCrackFrontPoints", 0, ptr(&np), ptr(end_pos.data()), 0), 1);
+    return front_record(crk);
+  }
+  // Pure mode I along the front, the maximum hoop stress direction, an extension of ext at
+  // the largest K_I and the new front fitted to the model: the new points.
+  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext)
+  {
+    Edge *edge = f.edges[1];
+    // The values are stored at points the store fills anew, with frames whose e1 points out
+    // of the crack.
+    std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+    EXPECT_EQ(crk_send(crk, "setSifs", 0, ptr(edge), f.n, ptr(k.data())), 1);
+    f = front_record(crk);
+    int dir_model = CrkSigmaMax;
+    DgbCrkExtPOW law{ext, 2, 0};
+    EXPECT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
+    double mx = 0, mn = 0;
+    EXPECT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
+    EXPECT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
+    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+    EXPECT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+    DgbAutoProp prop{};
+    EXPECT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
+    return pts;
+  }
+};
+
+// Both flaws grow by one band on either road; the model passes every check, the new front
+// runs through the fitted points at the requested extension, and a surface-mesh division set
+// before the step is there again after it.
+TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
+{
+  for (const FlawCase &c : kCases) {
+    std::string grown[2];
+    for (int road : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (road ? " automatic" : " interactive"));
+      OdcObject crk = insert(c);
+      ASSERT_NE(crk, 0u);
+      const std::vector<Face *> old_faces = crack_faces(crk);
+      FrontData f = front(crk, 8);
+      ASSERT_GE(f.n, 5);
+      for (int i = 0; i < f.n; i++)
+        ASSERT_NEAR(c.reach_of(f.pts[i]), c.reach, 1e-3f) << i;
+      const std::vector<GeoPoint> pts = fit(crk, f, kExt);
+      float largest = 0;
+      for (int i = 0; i < f.n; i++)
+        largest = std::max(largest, gap(pts[static_cast<size_t>(i)], f.pts[i]));
+      EXPECT_NEAR(largest, kExt, kTol);
+      std::vector<GeoPoint> fitted;
+      for (int i = 0; i < f.n; i++)
+        fitted.push_back({f.r->fit_pts[i].pt.x, f.r->fit_pts[i].pt.y, f.r->fit_pts[i].pt.z});
+      // The old front's surface-mesh division, which the new front takes over and the old
+      // front edge, inside the crack after the step, keeps.
+      Edge *old_front = f.edges[1];
+      ASSERT_NE(srg_of(old_front), nullptr);
+      float one = 1;
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_sdv_ve(srg_of(old_front), 6, &one, 0), 1);
+      red_setmodel(GEO_MODEL);
+
+      ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), road, 1), 1);
+      check_step("grown");
+      EXPECT_EQ(red_hier_report(), "");
+      ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+      EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
+      EXPECT_EQ(n_seg(srg_of(old_front)), 6);
+      for (Edge *e : crksup::list_items<Edge *>(ThreeDCrkData(crk)->fronts[0].frontELST)) {
+        ASSERT_NE(srg_of(e), nullptr);
+        EXPECT_EQ(n_seg(srg_of(e)), 6);
+      }
+      // One more band: the old crack faces and new ones, each from the old front to the new.
+      const std::vector<Face *> now = crack_faces(crk);
+      int n_new = 0;
+      for (Face *face : old_faces)
+        EXPECT_NE(std::find(now.begin(), now.end(), face), now.end());
+      for (Face *face : now) {
+        if (std::find(old_faces.begin(), old_faces.end(), face) != old_faces.end())
+          continue;
+        n_new++;
+        float lo = 1e30f, hi = 0;
+        for (const GeoPoint &p : face_corners(face)) {
+          lo = std::min(lo, c.reach_of(p));
+          hi = std::max(hi, c.reach_of(p));
+        }
+        EXPECT_NEAR(lo, c.reach, kTol);
+        EXPECT_NEAR(hi, c.reach + kExt, kTol);
+      }
+      EXPECT_GT(n_new, 0);
+      // The new front: through the fitted points, everywhere at the requested extension.
+      FrontData g = front(crk, 64);
+      std::vector<GeoPoint> line(g.pts, g.pts + g.n);
+      for (size_t i = 0; i < fitted.size(); i++)
+        EXPECT_LT(to_polyline(fitted[i], line), kTol) << i;
+      for (int i = 0; i < g.n; i++)
+        EXPECT_NEAR(c.reach_of(g.pts[i]), c.reach + kExt, kTol) << i;
+      grown[road] = red_hier_snapshot();
+    }
+    EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
+  }
+}
+
+} // namespace
