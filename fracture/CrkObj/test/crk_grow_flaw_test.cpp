@@ -110,15 +110,20 @@ struct FlawCase {
   float len[4];
   float reach; ///< distance of the old front from the axis of its growth
   float (*reach_of)(const GeoPoint &);
+  float ext = 0.1f;
+  int n_sdv = 8;
 };
 
 const FlawCase kCases[] = {
     {"through", "ThroughCrk", {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, [](const GeoPoint &p) { return p.y; }},
     {"corner", "QrtrEllipse", {0.3f, 0.3f, 0, 0}, 0.3f,
      [](const GeoPoint &p) { return std::hypot(p.x, p.y); }},
+    // The new front leaves the cube through the faces x = 1 and y = 1: its ends join the old
+    // tips across the block edges on the model surface.
+    {"corner past the block edges", "QrtrEllipse", {0.85f, 0.85f, 0, 0}, 0.85f,
+     [](const GeoPoint &p) { return std::hypot(p.x, p.y); }, 0.25f, 16},
 };
 
-constexpr float kExt = 0.1f;
 constexpr float kTol = 0.01f;
 
 class CrkGrowFlaw : public CrkGrowFixture {
@@ -203,17 +208,23 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       OdcObject crk = insert(c);
       ASSERT_NE(crk, 0u);
       const std::vector<Face *> old_faces = crack_faces(crk);
-      FrontData f = front(crk, 8);
+      FrontData f = front(crk, c.n_sdv);
       ASSERT_GE(f.n, 5);
       for (int i = 0; i < f.n; i++)
         ASSERT_NEAR(c.reach_of(f.pts[i]), c.reach, 1e-3f) << i;
-      const std::vector<GeoPoint> pts = fit(crk, f, kExt);
+      const std::vector<GeoPoint> pts = fit(crk, f, c.ext);
       float largest = 0;
       for (int i = 0; i < f.n; i++)
         largest = std::max(largest, gap(pts[static_cast<size_t>(i)], f.pts[i]));
-      EXPECT_NEAR(largest, kExt, kTol);
-      std::vector<GeoPoint> fitted;
+      EXPECT_NEAR(largest, c.ext, kTol);
+      // The fitted points from the first located one to the last, the new front's points.
+      std::vector<int> located;
       for (int i = 0; i < f.n; i++)
+        if (f.r->fit_pts[i].pt.face || f.r->fit_bdry[i])
+          located.push_back(i);
+      ASSERT_GE(located.size(), 2u);
+      std::vector<GeoPoint> fitted;
+      for (int i = located.front(); i <= located.back(); i++)
         fitted.push_back({f.r->fit_pts[i].pt.x, f.r->fit_pts[i].pt.y, f.r->fit_pts[i].pt.z});
       // The old front's surface-mesh division, which the new front takes over and the old
       // front edge, inside the crack after the step, keeps.
@@ -249,7 +260,7 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
           hi = std::max(hi, c.reach_of(p));
         }
         EXPECT_NEAR(lo, c.reach, kTol);
-        EXPECT_NEAR(hi, c.reach + kExt, kTol);
+        EXPECT_NEAR(hi, c.reach + c.ext, kTol);
       }
       EXPECT_GT(n_new, 0);
       // The new front: through the fitted points, everywhere at the requested extension.
@@ -258,7 +269,7 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       for (size_t i = 0; i < fitted.size(); i++)
         EXPECT_LT(to_polyline(fitted[i], line), kTol) << i;
       for (int i = 0; i < g.n; i++)
-        EXPECT_NEAR(c.reach_of(g.pts[i]), c.reach + kExt, kTol) << i;
+        EXPECT_NEAR(c.reach_of(g.pts[i]), c.reach + c.ext, kTol) << i;
       grown[road] = red_hier_snapshot();
     }
     EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
