@@ -172,14 +172,18 @@ protected:
     EXPECT_EQ(crk_send(crk, "fillCrackFrontPoints", 0, ptr(&np), ptr(end_pos.data()), 0), 1);
     return front_record(crk);
   }
-  // Pure mode I along the front, the maximum hoop stress direction, an extension of ext at
-  // the largest K_I and the new front fitted to the model: the new points.
-  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext)
+  // Pure mode I along the front (K_I = ki(position along the front), 1 without it), the
+  // maximum hoop stress direction, an extension of ext at the largest K_I and the new front
+  // fitted to the model: the new points.
+  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext,
+                                   float (*ki)(float) = nullptr)
   {
     Edge *edge = f.edges[1];
     // The values are stored at points the store fills anew, with frames whose e1 points out
     // of the crack.
     std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+    for (int i = 0; ki && i < f.n; i++)
+      k[static_cast<size_t>(i)].mode[0] = ki(static_cast<float>(i) / static_cast<float>(f.n - 1));
     EXPECT_EQ(crk_send(crk, "setSifs", 0, ptr(edge), f.n, ptr(k.data())), 1);
     f = front_record(crk);
     int dir_model = CrkSigmaMax;
@@ -274,6 +278,84 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
     }
     EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
   }
+}
+
+// Every refused step answers 0 and leaves the model, the crack's faces and its front as they
+// were: growth without a fit, a fit with one located point, a new front that leaves the body
+// between its ends (through the face ahead of a through crack, where it bulges out), and
+// tearing a face of the model's skin.
+TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
+{
+  const FlawCase deep{"deep", "ThroughCrk", {0.9f, 0.9f, 0.9f, 1.0f}, 0.9f,
+                      [](const GeoPoint &p) { return p.y; }, 0.15f, 16};
+  struct Case {
+    const char *name;
+    void (*prepare)(OdcObject crk, FrontData &f);
+    const char *message;
+  };
+  const Case cases[] = {
+      {"no fit", [](OdcObject, FrontData &) {}, nullptr},
+      {"one located point",
+       [](OdcObject crk, FrontData &f) {
+         fit(crk, f, 0.05f);
+         for (int i = 1; i < f.n; i++) {
+           f.r->fit_pts[i].pt.face = nullptr;
+           f.r->fit_bdry[i] = CrkFalse;
+         }
+       },
+       "Error adding new front edges"},
+      {"leaves the body",
+       [](OdcObject crk, FrontData &f) {
+         fit(crk, f, 0.15f, [](float u) { return 1 + std::sin(static_cast<float>(M_PI) * u); });
+         // The ends stay inside, on the faces x = 0 and x = 1; the middle is out beyond y = 1.
+         EXPECT_LT(f.r->fit_pts[0].pt.y, 1.0f);
+         EXPECT_GT(f.r->fit_pts[f.n / 2].pt.y, 1.04f);
+       },
+       "No crack front edges added"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OdcObject crk = insert(deep);
+    ASSERT_NE(crk, 0u);
+    FrontData f = front(crk, deep.n_sdv);
+    c.prepare(crk, f);
+    const std::vector<Face *> faces = crack_faces(crk);
+    const std::string before = red_hier_snapshot();
+    RedMessageLog log;
+    EXPECT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 1), 0);
+    if (c.message)
+      EXPECT_TRUE(log.has(c.message));
+    check_step(c.name);
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()).substr(0, 600), "");
+    EXPECT_EQ(crack_faces(crk), faces);
+    EXPECT_EQ(crk_send(crk, "fillFrontLists"), 1);
+    EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
+  }
+
+  // A face of the cube's skin cannot be torn.
+  OdcObject crk = insert(deep);
+  ASSERT_NE(crk, 0u);
+  Region *outer = red_hier_regions(GEO_MODEL).front();
+  Face *skin = nullptr;
+  for (Face *face : red_hier_faces(GEO_MODEL)) {
+    Region *a = nullptr, *b = nullptr;
+    red_g_rf(face, &a, &b);
+    if (a == outer || b == outer) {
+      skin = face;
+      break;
+    }
+  }
+  ASSERT_NE(skin, nullptr);
+  const std::vector<Face *> faces = crack_faces(crk);
+  RedMessageLog log;
+  std::vector<FaceData> bad{FaceData{skin, GEO}};
+  gblFaceCollection col{1, bad.data()};
+  EXPECT_EQ(crk_send(crk, "tearMoreFaces", ptr(&col), 0), 0);
+  EXPECT_TRUE(log.has("Error propagating the crack"));
+  check_step("skin");
+  EXPECT_EQ(red_hier_report(), "");
+  EXPECT_EQ(crack_faces(crk), faces);
 }
 
 } // namespace
