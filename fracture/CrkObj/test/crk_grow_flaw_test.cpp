@@ -1,24 +1,36 @@
-// One growth step of cracks inserted from flaw records into the unit cube: a straight through
-// crack and a quarter-circle corner crack, with prescribed stress intensity factors, grown on
-// the automatic road and checked in the model.
+// Cracks inserted from flaw records into the unit cube: one growth step of a straight through
+// crack and of quarter-circle corner cracks with prescribed stress intensity factors, grown on
+// the automatic road and checked in the model, the steps that are refused, and the factors
+// along an embedded ellipse whose faces carry the exact opening under tension.
 
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_lib.h"
 #include "CrkObj/crk_sifs.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_sup_int.h"
+#include "CrkObj/test/crk_fem_double.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
+#include "Elc/elc_sup.h"
 #include "Gas/gas_crk.h"
+#include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Msh/mesh_surface.h"
+#include "Msh/msh_arbreg.h"
+#include "Msh/msh_face.h"
+#include "Pos/test/pos_ait_fixture.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
 #include "Red/red_hedit.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +92,7 @@ n_seg(Edge *srg)
 std::vector<Face *>
 crack_faces(OdcObject crk)
 {
+  red_setmodel(GEO_MODEL);
   int n = 0;
   red_NumCrackFaces(crk, &n);
   std::vector<Face *> out(static_cast<size_t>(n));
@@ -130,26 +143,35 @@ class CrkGrowFlaw : public CrkGrowFixture {
 protected:
   void TearDown() override
   {
+    crk_set_test_mrp(nullptr);
     crk_lib_DiscardFlaw();
     CrkGrowFixture::TearDown();
   }
-  // A fresh unit cube with the flaw inserted at the middle of its edge along z, as the batch
-  // mode inserts it; the new crack, its tolerance set to kTol.
-  static OdcObject insert(const FlawCase &c)
+  // A fresh unit cube with the flaw inserted at `at`, as the batch mode inserts it; the new
+  // crack.
+  static OdcObject insert(const char *type, const float len[4], GeoPoint at, int num_pts)
   {
     gbl_vldrreset();
     crk_SetClasses();
     EXPECT_EQ(red_block_build(RedBlock::Cube, nullptr, check_step), 1);
     ArbCrackInfo info{};
-    std::snprintf(info.crack_type, sizeof info.crack_type, "%s", c.type);
-    std::copy(c.len, c.len + 4, info.crk_len);
-    info.trans[2] = 0.5f;
+    std::snprintf(info.crack_type, sizeof info.crack_type, "%s", type);
+    std::copy(len, len + 4, info.crk_len);
+    info.trans[0] = at.x;
+    info.trans[1] = at.y;
+    info.trans[2] = at.z;
     for (int i = 0; i < 3; i++)
       info.rot_axis[i] = i;
-    info.num_pts = 24;
+    info.num_pts = num_pts;
     EXPECT_EQ(crk_lib_CreateFlaw(&info), 1);
     OdcObject crk = 0;
     EXPECT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+    return crk;
+  }
+  // The case's flaw at the middle of the cube's edge along z; its tolerance set to kTol.
+  static OdcObject insert(const FlawCase &c)
+  {
+    OdcObject crk = insert(c.type, c.len, GeoPoint{0, 0, 0.5f}, 24);
     if (crk)
       ThreeDCrkData(crk)->tolerance = kTol;
     return crk;
@@ -356,6 +378,113 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
   check_step("skin");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(crack_faces(crk), faces);
+}
+
+// ---- K on an inserted elliptical flaw ----
+
+constexpr float kE = 2.0e5f, kNu = 0.3f, kSigma = 100.0f;
+
+// Meshes the crack's faces in triangles after cutting every edge into n_seg.
+void
+mesh_crack_faces(OdcObject crk, int n_seg)
+{
+  float one = 1.0f;
+  red_sdv_all(n_seg, &one, 1);
+  const mshQtreeParams qt = {1.0f, 0.7f, 1};
+  const mshMergeParams mp = {1.5f, 1.8f};
+  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+  for (Face *f : crack_faces(crk)) {
+    const std::vector<GeoPoint> cs = face_corners(f);
+    GeoPoint c{0, 0, 0};
+    for (const GeoPoint &q : cs)
+      c = {c.x + q.x / cs.size(), c.y + q.y / cs.size(), c.z + q.z / cs.size()};
+    Face *srg = red_level_face_at(SRG, f, c.x, c.y, c.z);
+    ASSERT_NE(srg, nullptr);
+    msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+    float tol = 0;
+    msh_get_tolerance(srg, &tol);
+    Map_pnt p = red_face_point(f, c.x, c.y, c.z, 100 * tol);
+    p.face = srg;
+    p.f_type = SRG;
+    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
+  }
+}
+
+// The embedded ellipse with a/b = 2 inserted from its flaw record at the middle of the cube,
+// its faces meshed and opened by Green and Sneddon's solution under remote tension: the
+// factors along the front are Irwin's, times the curvature term of the opening at each point's
+// sample distance (sqrt(1 - r / 2 b_local), b_local the opening's local radius along the
+// sampling direction; the mesh is too coarse for samples at 0.01 b), within 1%.
+TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
+{
+  const GeoPoint centre{0.5f, 0.5f, 0.5f};
+  const float len[4] = {0.2f, 0.1f, 0, 0};
+  OdcObject crk = insert("FullEllipse", len, centre, 64);
+  ASSERT_NE(crk, 0u);
+  mesh_crack_faces(crk, 24);
+  check_step("meshed");
+  elc_Init();
+  elc_SetMateElemFunc(AitGetMateElements);
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "setCrackTolerance"), 1);
+  ASSERT_EQ(crk_send(crk, "setNumCrkFrntElems"), 1);
+  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(crk, "setMeshCdPoints", 0, 0, 0, 0, 0, 0)), crk);
+  gasMatProps mat{};
+  ASSERT_EQ(gas_GetMPs(0, &mat), gasTrue);
+  mat.mp_handle->mat_type = 0;
+  mat.mp_handle->E11 = kE;
+  mat.mp_handle->v12 = kNu;
+  // The semi-axes from the front, the crack normal from a crack face.
+  FrontData f = front(crk, 64);
+  float sx = 0, sy = 0;
+  for (int i = 0; i < f.n; i++) {
+    sx = std::max(sx, std::fabs(f.pts[i].x - centre.x));
+    sy = std::max(sy, std::fabs(f.pts[i].y - centre.y));
+  }
+  const float a = std::max(sx, sy), b = std::min(sx, sy);
+  ASSERT_NEAR(a, 0.2f, 1e-4f);
+  ASSERT_NEAR(b, 0.1f, 1e-4f);
+  // E(k), k^2 = 1 - (b/a)^2.
+  const double ek = std::comp_ellint_2(std::sqrt(1.0 - double(b) * b / (double(a) * a)));
+  Face *face = crack_faces(crk).front();
+  sgCoordSys sys{};
+  ASSERT_EQ(sgUnitTriadAtPt(face, const_cast<GeoPoint *>(&centre), &sys), sgTrue);
+  const GeoPoint n = sys.n3;
+  // Green and Sneddon's opening under remote tension sigma: the jump from the main face to its
+  // mate, half on each.
+  const float cn = static_cast<float>(4 * (1 - kNu * kNu) * kSigma * b / (kE * ek));
+  const auto half_jump = [=](GeoPoint p, float s) {
+    const float dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    const float g = dx * dx + dy * dy;
+    const float w = g < 1 ? s * cn * std::sqrt(1 - g) / 2 : 0.0f;
+    return GeoPoint{w * n.x, w * n.y, w * n.z};
+  };
+  const CrkField mate = [=](GeoPoint p) { return half_jump(p, 1); };
+  crk_set_test_mrp(crk_faces_result_mesh([=](GeoPoint p) { return half_jump(p, -1); }, &mate, nullptr));
+  int fem = 1;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
+  DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
+  ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
+  const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+  ASSERT_EQ(r.sif_avail, CrkTrue);
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const GeoPoint p = r.pt_list[i];
+    const double dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    // Irwin's factor at the parametric angle of the point, and the opening's curvature term at
+    // the sample distance.
+    const double c_minor = sx < sy ? dx : dy, c_major = sx < sy ? dy : dx;
+    const double irwin = kSigma * std::sqrt(M_PI * b) / ek *
+                         std::pow(c_minor * c_minor + (b / a) * (b / a) * c_major * c_major, 0.25);
+    const double gx = 2 * dx / sx, gy = 2 * dy / sy, gn = std::hypot(gx, gy);
+    const double q = (gx * gx / (sx * sx) + gy * gy / (sy * sy)) / (gn * gn);
+    const double b_local = gn / (2 * q);
+    ASSERT_GT(r.cd_dist[i], 0) << i;
+    EXPECT_LT(r.cd_dist[i], 0.1f * b) << i;
+    const double want = irwin * std::sqrt(1 - r.cd_dist[i] / (2 * b_local));
+    EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
+    EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
+    EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+  }
 }
 
 } // namespace
