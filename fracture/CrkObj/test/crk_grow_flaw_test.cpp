@@ -222,7 +222,7 @@ protected:
   }
 };
 
-// Both flaws grow by one band on either road; the model passes every check, the new front
+// Each flaw grows by one band on either road; the model passes every check, the new front
 // runs through the fitted points at the requested extension, and a surface-mesh division set
 // before the step is there again after it.
 TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
