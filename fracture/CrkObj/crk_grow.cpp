@@ -12,6 +12,7 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_geoadd.h"
+#include "Gbl/gbl_map.h"
 #include "Red/red_collect.h"
 #include "Red/red_crk.h"
 #include "Red/red_hedit.h"
@@ -292,6 +293,21 @@ bound_box(const std::vector<GeoPoint> &pts, GeoPoint box[2])
   }
 }
 
+// Whether the point lies outside the body and farther than tol from every model face. The
+// classification of the fit gives points outside a one-region model that region, so the
+// position itself is judged: a span through such a point leaves the body.
+bool
+off_body(GeoPoint p, float tol)
+{
+  Region *reg = nullptr;
+  gbl_chk_region(GEO, &p, &reg);
+  if (reg && reg != free_region())
+    return false;
+  Map_pnt m{};
+  float t = tol;
+  return !gbl_clstpt_face(GEO, &t, &p, &m, 0);
+}
+
 // The edge that joins two vertices, if any.
 Edge *
 joining(Vertex *a, Vertex *b)
@@ -348,7 +364,7 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
     const int a = loc[k], b = loc[k + 1];
     bool outside = false;
     for (int i = a + 1; i < b; i++)
-      outside = outside || r->fit_pts[i].reg == outer;
+      outside = outside || r->fit_pts[i].reg == outer || off_body(at_fit(r, i), 10 * g->tol);
     // A span without interior points lies outside when its midpoint does.
     if (b == a + 1) {
       GeoPoint mid = scale(add(at_fit(r, a), at_fit(r, b)), 0.5f);

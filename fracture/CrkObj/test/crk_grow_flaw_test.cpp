@@ -1,0 +1,490 @@
+// Cracks inserted from flaw records into the unit cube: one growth step of a straight through
+// crack and of quarter-circle corner cracks with prescribed stress intensity factors, grown on
+// the automatic road and checked in the model, the steps that are refused, and the factors
+// along an embedded ellipse whose faces carry the exact opening under tension.
+
+#include "CrkObj/crk_grow.h"
+#include "CrkObj/crk_lib.h"
+#include "CrkObj/crk_sifs.h"
+#include "CrkObj/crk_sup.h"
+#include "CrkObj/crk_sup_int.h"
+#include "CrkObj/test/crk_fem_double.h"
+#include "CrkObj/test/crk_grow_fixture.h"
+#include "CrkObj/test/crk_send.h"
+#include "Dgb/dgb_params.h"
+#include "Elc/elc_sup.h"
+#include "Gas/gas_crk.h"
+#include "Gas/gas_mp.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Msh/mesh_surface.h"
+#include "Msh/msh_arbreg.h"
+#include "Msh/msh_face.h"
+#include "Pos/test/pos_ait_fixture.h"
+#include "Red/red_adj.h"
+#include "Red/red_crk.h"
+#include "Red/red_hedit.h"
+#include "Red/red_subdiv.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using crk_test::ptr;
+
+float
+gap(const GeoPoint &a, const GeoPoint &b)
+{
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+// Distance from p to the polyline through pts.
+float
+to_polyline(const GeoPoint &p, const std::vector<GeoPoint> &pts)
+{
+  float best = 1e30f;
+  for (size_t i = 0; i + 1 < pts.size(); i++) {
+    const GeoPoint &a = pts[i], &b = pts[i + 1];
+    const GeoPoint ab{b.x - a.x, b.y - a.y, b.z - a.z};
+    const float len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y + (p.z - a.z) * ab.z) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    best = std::min(best, gap(p, GeoPoint{a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z}));
+  }
+  return best;
+}
+
+void
+check_step(const char *step)
+{
+  EXPECT_EQ(red_check_report(), "") << step;
+}
+
+// The surface-mesh edge below a model edge.
+Edge *
+srg_of(Edge *geo)
+{
+  auto *sdm =
+      reinterpret_cast<Edge *>(sas_geo_edge(GET_G_D_PTR, red_hier_arg(geo->a_ptr), 0, 0, 0));
+  return sdm ? reinterpret_cast<Edge *>(sas_sdm_edge(GET_D_S_PTR, red_hier_arg(sdm->a_ptr), 0, 0, 0))
+             : nullptr;
+}
+
+int
+n_seg(Edge *srg)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(srg->a_ptr), 0, 0, 0)));
+}
+
+std::vector<Face *>
+crack_faces(OdcObject crk)
+{
+  red_setmodel(GEO_MODEL);
+  int n = 0;
+  red_NumCrackFaces(crk, &n);
+  std::vector<Face *> out(static_cast<size_t>(n));
+  if (n > 0)
+    red_GetCrackFaces(crk, n, out.data());
+  return out;
+}
+
+std::vector<GeoPoint>
+face_corners(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> vs(static_cast<size_t>(n));
+  red_g_vflist(f, vs.data(), n);
+  std::vector<GeoPoint> out;
+  for (Vertex *v : vs) {
+    GeoPoint q{};
+    sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&q), 0, 0);
+    out.push_back(q);
+  }
+  return out;
+}
+
+struct FlawCase {
+  const char *name;
+  const char *type;
+  float len[4];
+  float reach; ///< distance of the old front from the axis of its growth
+  float (*reach_of)(const GeoPoint &);
+  float ext = 0.1f;
+  int n_sdv = 8;
+};
+
+const FlawCase kCases[] = {
+    {"through", "ThroughCrk", {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, [](const GeoPoint &p) { return p.y; }},
+    {"corner", "QrtrEllipse", {0.3f, 0.3f, 0, 0}, 0.3f,
+     [](const GeoPoint &p) { return std::hypot(p.x, p.y); }},
+    // The new front leaves the cube through the faces x = 1 and y = 1: its ends join the old
+    // tips across the block edges on the model surface.
+    {"corner past the block edges", "QrtrEllipse", {0.85f, 0.85f, 0, 0}, 0.85f,
+     [](const GeoPoint &p) { return std::hypot(p.x, p.y); }, 0.25f, 16},
+};
+
+constexpr float kTol = 0.01f;
+
+class CrkGrowFlaw : public CrkGrowFixture {
+protected:
+  void TearDown() override
+  {
+    crk_set_test_mrp(nullptr);
+    crk_lib_DiscardFlaw();
+    CrkGrowFixture::TearDown();
+  }
+  // A fresh unit cube with the flaw inserted at `at`, as the batch mode inserts it; the new
+  // crack.
+  static OdcObject insert(const char *type, const float len[4], GeoPoint at, int num_pts)
+  {
+    gbl_vldrreset();
+    crk_SetClasses();
+    EXPECT_EQ(red_block_build(RedBlock::Cube, nullptr, check_step), 1);
+    ArbCrackInfo info{};
+    std::snprintf(info.crack_type, sizeof info.crack_type, "%s", type);
+    std::copy(len, len + 4, info.crk_len);
+    info.trans[0] = at.x;
+    info.trans[1] = at.y;
+    info.trans[2] = at.z;
+    for (int i = 0; i < 3; i++)
+      info.rot_axis[i] = i;
+    info.num_pts = num_pts;
+    EXPECT_EQ(crk_lib_CreateFlaw(&info), 1);
+    OdcObject crk = 0;
+    EXPECT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+    return crk;
+  }
+  // The case's flaw at the middle of the cube's edge along z; its tolerance set to kTol.
+  static OdcObject insert(const FlawCase &c)
+  {
+    OdcObject crk = insert(c.type, c.len, GeoPoint{0, 0, 0.5f}, 24);
+    if (crk)
+      ThreeDCrkData(crk)->tolerance = kTol;
+    return crk;
+  }
+  static FrontData front_record(OdcObject crk)
+  {
+    FrontData f;
+    f.r = &ThreeDCrkData(crk)->sif_resp[0];
+    f.n = f.r->n_sdv + 1;
+    f.pts = f.r->pt_list;
+    f.edges = f.r->edge_list;
+    return f;
+  }
+  // The front's points, n_sdv steps.
+  static FrontData front(OdcObject crk, int n_sdv)
+  {
+    ThreeDCrkData(crk)->crk_options->n_sdv = n_sdv;
+    int np = 0;
+    std::vector<int> end_pos(64);
+    EXPECT_EQ(crk_send(crk, "fillCrackFrontPoints", 0, ptr(&np), ptr(end_pos.data()), 0), 1);
+    return front_record(crk);
+  }
+  // Pure mode I along the front (K_I = ki(position along the front), 1 without it), the
+  // maximum hoop stress direction, an extension of ext at the largest K_I and the new front
+  // fitted to the model: the new points.
+  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext,
+                                   float (*ki)(float) = nullptr)
+  {
+    Edge *edge = f.edges[1];
+    // The values are stored at points the store fills anew, with frames whose e1 points out
+    // of the crack.
+    std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+    for (int i = 0; ki && i < f.n; i++)
+      k[static_cast<size_t>(i)].mode[0] = ki(static_cast<float>(i) / static_cast<float>(f.n - 1));
+    EXPECT_EQ(crk_send(crk, "setSifs", 0, ptr(edge), f.n, ptr(k.data())), 1);
+    f = front_record(crk);
+    int dir_model = CrkSigmaMax;
+    DgbCrkExtPOW law{ext, 2, 0};
+    EXPECT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
+    double mx = 0, mn = 0;
+    EXPECT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
+    EXPECT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
+    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+    EXPECT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+    DgbAutoProp prop{};
+    EXPECT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
+    return pts;
+  }
+};
+
+// Each flaw grows by one band on either road; the model passes every check, the new front
+// runs through the fitted points at the requested extension, and a surface-mesh division set
+// before the step is there again after it.
+TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
+{
+  for (const FlawCase &c : kCases) {
+    std::string grown[2];
+    for (int road : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (road ? " automatic" : " interactive"));
+      OdcObject crk = insert(c);
+      ASSERT_NE(crk, 0u);
+      const std::vector<Face *> old_faces = crack_faces(crk);
+      FrontData f = front(crk, c.n_sdv);
+      ASSERT_GE(f.n, 5);
+      for (int i = 0; i < f.n; i++)
+        ASSERT_NEAR(c.reach_of(f.pts[i]), c.reach, 1e-3f) << i;
+      const std::vector<GeoPoint> pts = fit(crk, f, c.ext);
+      float largest = 0;
+      for (int i = 0; i < f.n; i++)
+        largest = std::max(largest, gap(pts[static_cast<size_t>(i)], f.pts[i]));
+      EXPECT_NEAR(largest, c.ext, kTol);
+      // The fitted points from the first located one to the last, the new front's points.
+      std::vector<int> located;
+      for (int i = 0; i < f.n; i++)
+        if (f.r->fit_pts[i].pt.face || f.r->fit_bdry[i])
+          located.push_back(i);
+      ASSERT_GE(located.size(), 2u);
+      std::vector<GeoPoint> fitted;
+      for (int i = located.front(); i <= located.back(); i++)
+        fitted.push_back({f.r->fit_pts[i].pt.x, f.r->fit_pts[i].pt.y, f.r->fit_pts[i].pt.z});
+      // The old front's surface-mesh division, which the new front takes over and the old
+      // front edge, inside the crack after the step, keeps.
+      Edge *old_front = f.edges[1];
+      ASSERT_NE(srg_of(old_front), nullptr);
+      float one = 1;
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_sdv_ve(srg_of(old_front), 6, &one, 0), 1);
+      red_setmodel(GEO_MODEL);
+
+      ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), road, 1), 1);
+      check_step("grown");
+      EXPECT_EQ(red_hier_report(), "");
+      ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+      EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
+      EXPECT_EQ(n_seg(srg_of(old_front)), 6);
+      for (Edge *e : crksup::list_items<Edge *>(ThreeDCrkData(crk)->fronts[0].frontELST)) {
+        ASSERT_NE(srg_of(e), nullptr);
+        EXPECT_EQ(n_seg(srg_of(e)), 6);
+      }
+      // One more band: the old crack faces and new ones, each from the old front to the new.
+      const std::vector<Face *> now = crack_faces(crk);
+      int n_new = 0;
+      for (Face *face : old_faces)
+        EXPECT_NE(std::find(now.begin(), now.end(), face), now.end());
+      for (Face *face : now) {
+        if (std::find(old_faces.begin(), old_faces.end(), face) != old_faces.end())
+          continue;
+        n_new++;
+        float lo = 1e30f, hi = 0;
+        for (const GeoPoint &p : face_corners(face)) {
+          lo = std::min(lo, c.reach_of(p));
+          hi = std::max(hi, c.reach_of(p));
+        }
+        EXPECT_NEAR(lo, c.reach, kTol);
+        EXPECT_NEAR(hi, c.reach + c.ext, kTol);
+      }
+      EXPECT_GT(n_new, 0);
+      // The new front: through the fitted points, everywhere at the requested extension.
+      FrontData g = front(crk, 64);
+      std::vector<GeoPoint> line(g.pts, g.pts + g.n);
+      for (size_t i = 0; i < fitted.size(); i++)
+        EXPECT_LT(to_polyline(fitted[i], line), kTol) << i;
+      for (int i = 0; i < g.n; i++)
+        EXPECT_NEAR(c.reach_of(g.pts[i]), c.reach + c.ext, kTol) << i;
+      grown[road] = red_hier_snapshot();
+    }
+    EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
+  }
+}
+
+// Every refused step answers 0 and leaves the model, the crack's faces and its front as they
+// were: growth without a fit, a fit with one located point, a new front that leaves the body
+// between its ends (through the face ahead of a through crack, where it bulges out), and
+// tearing a face of the model's skin.
+TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
+{
+  const FlawCase deep{"deep", "ThroughCrk", {0.9f, 0.9f, 0.9f, 1.0f}, 0.9f,
+                      [](const GeoPoint &p) { return p.y; }, 0.15f, 16};
+  struct Case {
+    const char *name;
+    void (*prepare)(OdcObject crk, FrontData &f);
+    const char *message;
+  };
+  const Case cases[] = {
+      {"no fit", [](OdcObject, FrontData &) {}, nullptr},
+      {"one located point",
+       [](OdcObject crk, FrontData &f) {
+         fit(crk, f, 0.05f);
+         for (int i = 1; i < f.n; i++) {
+           f.r->fit_pts[i].pt.face = nullptr;
+           f.r->fit_bdry[i] = CrkFalse;
+         }
+       },
+       "Error adding new front edges"},
+      {"leaves the body",
+       [](OdcObject crk, FrontData &f) {
+         fit(crk, f, 0.15f, [](float u) { return 1 + std::sin(static_cast<float>(M_PI) * u); });
+         // The ends stay inside, on the faces x = 0 and x = 1; the middle is out beyond y = 1.
+         EXPECT_LT(f.r->fit_pts[0].pt.y, 1.0f);
+         EXPECT_GT(f.r->fit_pts[f.n / 2].pt.y, 1.04f);
+       },
+       "No crack front edges added"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OdcObject crk = insert(deep);
+    ASSERT_NE(crk, 0u);
+    FrontData f = front(crk, deep.n_sdv);
+    c.prepare(crk, f);
+    const std::vector<Face *> faces = crack_faces(crk);
+    const std::string before = red_hier_snapshot();
+    RedMessageLog log;
+    EXPECT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 1), 0);
+    if (c.message)
+      EXPECT_TRUE(log.has(c.message));
+    check_step(c.name);
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()).substr(0, 600), "");
+    EXPECT_EQ(crack_faces(crk), faces);
+    EXPECT_EQ(crk_send(crk, "fillFrontLists"), 1);
+    EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
+  }
+
+  // A face of the cube's skin cannot be torn.
+  OdcObject crk = insert(deep);
+  ASSERT_NE(crk, 0u);
+  Region *outer = red_hier_regions(GEO_MODEL).front();
+  Face *skin = nullptr;
+  for (Face *face : red_hier_faces(GEO_MODEL)) {
+    Region *a = nullptr, *b = nullptr;
+    red_g_rf(face, &a, &b);
+    if (a == outer || b == outer) {
+      skin = face;
+      break;
+    }
+  }
+  ASSERT_NE(skin, nullptr);
+  const std::vector<Face *> faces = crack_faces(crk);
+  RedMessageLog log;
+  std::vector<FaceData> bad{FaceData{skin, GEO}};
+  gblFaceCollection col{1, bad.data()};
+  EXPECT_EQ(crk_send(crk, "tearMoreFaces", ptr(&col), 0), 0);
+  EXPECT_TRUE(log.has("Error propagating the crack"));
+  check_step("skin");
+  EXPECT_EQ(red_hier_report(), "");
+  EXPECT_EQ(crack_faces(crk), faces);
+}
+
+// ---- K on an inserted elliptical flaw ----
+
+constexpr float kE = 2.0e5f, kNu = 0.3f, kSigma = 100.0f;
+
+// Meshes the crack's faces in triangles after cutting every edge into n_seg.
+void
+mesh_crack_faces(OdcObject crk, int n_seg)
+{
+  float one = 1.0f;
+  red_sdv_all(n_seg, &one, 1);
+  const mshQtreeParams qt = {1.0f, 0.7f, 1};
+  const mshMergeParams mp = {1.5f, 1.8f};
+  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+  for (Face *f : crack_faces(crk)) {
+    const std::vector<GeoPoint> cs = face_corners(f);
+    GeoPoint c{0, 0, 0};
+    for (const GeoPoint &q : cs)
+      c = {c.x + q.x / cs.size(), c.y + q.y / cs.size(), c.z + q.z / cs.size()};
+    Face *srg = red_level_face_at(SRG, f, c.x, c.y, c.z);
+    ASSERT_NE(srg, nullptr);
+    msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+    float tol = 0;
+    msh_get_tolerance(srg, &tol);
+    Map_pnt p = red_face_point(f, c.x, c.y, c.z, 100 * tol);
+    p.face = srg;
+    p.f_type = SRG;
+    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
+  }
+}
+
+// The embedded ellipse with a/b = 2 inserted from its flaw record at the middle of the cube,
+// its faces meshed and opened by Green and Sneddon's solution under remote tension: the
+// factors along the front are Irwin's, times the curvature term of the opening at each point's
+// sample distance (sqrt(1 - r / 2 b_local), b_local the opening's local radius along the
+// sampling direction; the mesh is too coarse for samples at 0.01 b), within 1%.
+TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
+{
+  const GeoPoint centre{0.5f, 0.5f, 0.5f};
+  const float len[4] = {0.2f, 0.1f, 0, 0};
+  OdcObject crk = insert("FullEllipse", len, centre, 64);
+  ASSERT_NE(crk, 0u);
+  mesh_crack_faces(crk, 24);
+  check_step("meshed");
+  elc_Init();
+  elc_SetMateElemFunc(AitGetMateElements);
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "setCrackTolerance"), 1);
+  ASSERT_EQ(crk_send(crk, "setNumCrkFrntElems"), 1);
+  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(crk, "setMeshCdPoints", 0, 0, 0, 0, 0, 0)), crk);
+  gasMatProps mat{};
+  ASSERT_EQ(gas_GetMPs(0, &mat), gasTrue);
+  mat.mp_handle->mat_type = 0;
+  mat.mp_handle->E11 = kE;
+  mat.mp_handle->v12 = kNu;
+  // The semi-axes from the front, the crack normal from a crack face.
+  FrontData f = front(crk, 64);
+  float sx = 0, sy = 0;
+  for (int i = 0; i < f.n; i++) {
+    sx = std::max(sx, std::fabs(f.pts[i].x - centre.x));
+    sy = std::max(sy, std::fabs(f.pts[i].y - centre.y));
+  }
+  const float a = std::max(sx, sy), b = std::min(sx, sy);
+  ASSERT_NEAR(a, 0.2f, 1e-4f);
+  ASSERT_NEAR(b, 0.1f, 1e-4f);
+  // E(k), k^2 = 1 - (b/a)^2.
+  const double ek = std::comp_ellint_2(std::sqrt(1.0 - double(b) * b / (double(a) * a)));
+  Face *face = crack_faces(crk).front();
+  sgCoordSys sys{};
+  ASSERT_EQ(sgUnitTriadAtPt(face, const_cast<GeoPoint *>(&centre), &sys), sgTrue);
+  const GeoPoint n = sys.n3;
+  // Green and Sneddon's opening under remote tension sigma: the jump from the main face to its
+  // mate, half on each.
+  const float cn = static_cast<float>(4 * (1 - kNu * kNu) * kSigma * b / (kE * ek));
+  const auto half_jump = [=](GeoPoint p, float s) {
+    const float dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    const float g = dx * dx + dy * dy;
+    const float w = g < 1 ? s * cn * std::sqrt(1 - g) / 2 : 0.0f;
+    return GeoPoint{w * n.x, w * n.y, w * n.z};
+  };
+  const CrkField mate = [=](GeoPoint p) { return half_jump(p, 1); };
+  crk_set_test_mrp(crk_faces_result_mesh([=](GeoPoint p) { return half_jump(p, -1); }, &mate, nullptr));
+  int fem = 1;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
+  DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
+  ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
+  const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+  ASSERT_EQ(r.sif_avail, CrkTrue);
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const GeoPoint p = r.pt_list[i];
+    const double dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    // Irwin's factor at the parametric angle of the point, and the opening's curvature term at
+    // the sample distance.
+    const double c_minor = sx < sy ? dx : dy, c_major = sx < sy ? dy : dx;
+    const double irwin = kSigma * std::sqrt(M_PI * b) / ek *
+                         std::pow(c_minor * c_minor + (b / a) * (b / a) * c_major * c_major, 0.25);
+    const double gx = 2 * dx / sx, gy = 2 * dy / sy, gn = std::hypot(gx, gy);
+    const double q = (gx * gx / (sx * sx) + gy * gy / (sy * sy)) / (gn * gn);
+    const double b_local = gn / (2 * q);
+    ASSERT_GT(r.cd_dist[i], 0) << i;
+    EXPECT_LT(r.cd_dist[i], 0.1f * b) << i;
+    const double want = irwin * std::sqrt(1 - r.cd_dist[i] / (2 * b_local));
+    EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
+    EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
+    EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+  }
+}
+
+} // namespace
