@@ -12,6 +12,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Host/host_display.h"
 #include "Red/red_crk.h"
+#include "Red/red_stdcrk.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_prism_fixture.h"
 #include "Sas/sas_fraccode.h"
@@ -287,6 +288,25 @@ TEST_F(CrkSubCrk, InitiatorsLeaveOneFrontEach)
   EXPECT_TRUE(f[0].closed);
   EXPECT_EQ(f[0].edges, 4);
   EXPECT_EQ(send(crk, "isCrackValid"), 1);
+}
+
+// A surface crack extended from front edges of no crack gets a new object of the surface-crack
+// class (installed with the crack classes).
+TEST_F(CrkSubCrk, ExtensionOfAnUncrackedFrontMakesASurfaceCrack)
+{
+  prism();
+  line(1, 3); // M1, B, M2, C
+  Edge *old_front = edges_[1], *ext0 = edges_[0], *ext1 = edges_[2];
+  std::vector<float> fxyz = {0.5f, 0, 0.5f, 0.6f, 0.6f, 0.5f, 1, 1, 0.5f};
+  Intrp_pts fp{2, 0, fxyz.data()};
+  ASSERT_EQ(red_prpg_bsplsurfcrk(1, &old_front, inner_[0], inner_[1], prism_vertex(1),
+                                 prism_vertex(4), 1, &ext0, 1, &ext1, &fp, inner_[0], inner_[1]),
+            1);
+  check_all("extension");
+  OdcObject made = 0;
+  ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &made), gasTrue);
+  EXPECT_EQ(class_of(made), SurfCrkClass);
+  EXPECT_EQ(name_of(made), "ThreeDCrack_0");
 }
 
 class CrkSymCrk : public CrkSubCrk {
