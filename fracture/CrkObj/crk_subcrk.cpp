@@ -1,6 +1,7 @@
 #include "CrkObj/crk_subcrk.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_sup_int.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_collect.h"
 #include "Red/red_adj.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+using crksup::level_vertices;
+using crksup::set_level;
+
 template <class T>
 T *
 arg_ptr(OdcArg a)
@@ -25,30 +29,16 @@ arg_ptr(OdcArg a)
   return static_cast<T *>(OdcArgToPtr(a));
 }
 
-Model *
-geo_model()
-{
-  if (red_i_emptydb())
-    return nullptr;
-  red_setmodel(GEO_MODEL);
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
-  return m && red_model_level(m) == GEO_MODEL ? m : nullptr;
-}
-
 // The first geometry vertex of the crack (kernel order) of the category, or null.
 Vertex *
 first_crack_vertex(OdcObject crk, DCvt category)
 {
-  Model *m = geo_model();
-  if (!m || !m->mv_ptr)
+  if (red_i_emptydb())
     return nullptr;
-  Vertex *v = m->mv_ptr;
-  do {
+  set_level(GEO);
+  for (Vertex *v : level_vertices())
     if (sas_VtIsPartOfCrkObj(v, crk) && sas_GetDCvt(v) == category)
       return v;
-    v = v->v_next;
-  } while (v && v != m->mv_ptr);
   return nullptr;
 }
 
@@ -78,69 +68,32 @@ first_tip(OdcObject crk)
   return v ? v : first_crack_vertex(crk, vFrntBdry);
 }
 
-// ---- SurfCrk.
+// ---- Factories and "free": the kind's type and a name of its own go up with "new" (the
+// superclass stores every kind but the symmetric one as a three-dimensional crack); the rest
+// goes up unchanged.
 
+template <OdcClassRec &Factory, gasCrkType Type>
 OdcReturnVal
-surf_new(ODC_METHOD_PARAMS)
+kind_new(ODC_METHOD_PARAMS)
 {
-  // The superclass stores every kind but the symmetric one as a three-dimensional crack.
-  return OdcSendSuper(self, &SurfCrkFactoryRec, "new", gasSurfCrack,
-                      OdcPtrToArg(gas_UniqueCRKName(gasSurfCrack)), 0, 0, 0);
+  return OdcSendSuper(self, &Factory, "new", Type, OdcPtrToArg(gas_UniqueCRKName(Type)), 0, 0, 0);
 }
 
+template <OdcClassRec &Factory>
 OdcReturnVal
-surf_read(ODC_METHOD_PARAMS)
+kind_read(ODC_METHOD_PARAMS)
 {
-  return OdcSendSuper(self, &SurfCrkFactoryRec, "read", a1, a2, a3, a4, a5);
+  return OdcSendSuper(self, &Factory, "read", a1, a2, a3, a4, a5);
 }
 
+template <OdcClassRec &Class>
 OdcReturnVal
-surf_free(ODC_METHOD_PARAMS)
+kind_free(ODC_METHOD_PARAMS)
 {
-  return OdcSendSuper(self, &SurfCrkClassRec, "free", 0, 0, 0, 0, 0);
-}
-
-// ---- InternCrk.
-
-OdcReturnVal
-intern_new(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &InternCrkFactoryRec, "new", gasInternCrack,
-                      OdcPtrToArg(gas_UniqueCRKName(gasInternCrack)), 0, 0, 0);
-}
-
-OdcReturnVal
-intern_read(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &InternCrkFactoryRec, "read", a1, a2, a3, a4, a5);
-}
-
-OdcReturnVal
-intern_free(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &InternCrkClassRec, "free", 0, 0, 0, 0, 0);
+  return OdcSendSuper(self, &Class, "free", 0, 0, 0, 0, 0);
 }
 
 // ---- SymCrk.
-
-OdcReturnVal
-sym_new(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &SymCrkFactoryRec, "new", gasSymCrack,
-                      OdcPtrToArg(gas_UniqueCRKName(gasSymCrack)), 0, 0, 0);
-}
-
-OdcReturnVal
-sym_read(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &SymCrkFactoryRec, "read", a1, a2, a3, a4, a5);
-}
-
-OdcReturnVal
-sym_free(ODC_METHOD_PARAMS)
-{
-  return OdcSendSuper(self, &SymCrkClassRec, "free", 0, 0, 0, 0, 0);
-}
 
 OdcReturnVal
 sym_write(ODC_METHOD_PARAMS)
@@ -186,8 +139,12 @@ OdcReturnVal
 sym_delete_crack(ODC_METHOD_PARAMS)
 {
   auto *edge = arg_ptr<Edge>(a1);
-  Model *m = geo_model();
-  if (!edge || !m)
+  if (!edge || red_i_emptydb())
+    return 0;
+  set_level(GEO);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  if (!m)
     return 0;
   Region *r0 = m->mr_ptr;
   int n = 0;
@@ -242,17 +199,17 @@ sym_jintegral_pending(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry surf_sels[] = {
-    {"free", surf_free},
+    {"free", kind_free<SurfCrkClassRec>},
     {"initiatePartThru", InitiatePartThru},
     {"initiatePennySurf", InitiatePennySurf},
     {"initiateSurfLoop", InitiateSurfLoop},
 };
 const OdcSelEntry intern_sels[] = {
-    {"free", intern_free},
+    {"free", kind_free<InternCrkClassRec>},
     {"initiatePennyIntern", InitiatePennyIntern},
 };
 const OdcSelEntry sym_sels[] = {
-    {"free", sym_free},
+    {"free", kind_free<SymCrkClassRec>},
     {"write", sym_write},
     {"initiate", sym_initiate},
     {"deleteCrack", sym_delete_crack},
@@ -271,9 +228,12 @@ const OdcInstItem intern_items[] = {
     {"empty", static_cast<int>(offsetof(InternCrkRec, intern.empty))}};
 const OdcInstItem sym_items[] = {{"empty", static_cast<int>(offsetof(SymCrkRec, sym.empty))}};
 
-const OdcSelEntry surf_factory_sels[] = {{"new", surf_new}, {"read", surf_read}};
-const OdcSelEntry intern_factory_sels[] = {{"new", intern_new}, {"read", intern_read}};
-const OdcSelEntry sym_factory_sels[] = {{"new", sym_new}, {"read", sym_read}};
+const OdcSelEntry surf_factory_sels[] = {{"new", kind_new<SurfCrkFactoryRec, gasSurfCrack>},
+                                         {"read", kind_read<SurfCrkFactoryRec>}};
+const OdcSelEntry intern_factory_sels[] = {{"new", kind_new<InternCrkFactoryRec, gasInternCrack>},
+                                           {"read", kind_read<InternCrkFactoryRec>}};
+const OdcSelEntry sym_factory_sels[] = {{"new", kind_new<SymCrkFactoryRec, gasSymCrack>},
+                                        {"read", kind_read<SymCrkFactoryRec>}};
 
 } // namespace
 

@@ -124,21 +124,11 @@ protected:
     d.v_end.vertex = prism_vertex(from + n);
     return d;
   }
-  Face *cube_bottom()
+  // The unit cube; faces_[0] is its bottom, z = 0.
+  void classes_cube()
   {
-    red_setmodel(GEO_MODEL);
-    for (Face *f : faces_of(GEO)) {
-      int n = 0;
-      red_g_nvf(f, &n);
-      std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
-      red_g_vflist(f, vs.data(), n);
-      bool flat = n > 0;
-      for (Vertex *v : vs)
-        flat = flat && std::fabs(xyz(v).z) < 1e-5f;
-      if (flat)
-        return f;
-    }
-    return nullptr;
+    cube();
+    crk_SetClasses();
   }
   std::vector<Edge *> edges_;
   std::vector<Vertex *> inner_;
@@ -229,10 +219,8 @@ TEST_F(CrkSubCrk, InitiatorsLeaveOneFrontEach)
   EXPECT_EQ(f[0].start, d.v_begin.vertex);
 
   // Surface loop on three sides of the square (0.2, 0.2) - (0.8, 0.8) on the bottom, lifted 0.3.
-  fresh();
-  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
-  Face *bottom = cube_bottom();
-  ASSERT_NE(bottom, nullptr);
+  classes_cube();
+  Face *bottom = faces_[0];
   const float sq[4][2] = {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}};
   for (int i = 0; i < 3; i++) {
     Map_pnt seg[2] = {pt(bottom, sq[i][0], sq[i][1], 0), pt(bottom, sq[i + 1][0], sq[i + 1][1], 0)};
@@ -274,8 +262,7 @@ TEST_F(CrkSubCrk, InitiatorsLeaveOneFrontEach)
   EXPECT_TRUE(f[0].start == v.front() || f[0].start == v.back());
 
   // Embedded penny about the cube's centre.
-  cube();
-  crk_SetClasses();
+  classes_cube();
   GeoPoint centre{0.5f, 0.5f, 0.5f};
   GeoPoint rim[4] = {
       {0.8f, 0.5f, 0.5f}, {0.5f, 0.8f, 0.5f}, {0.2f, 0.5f, 0.5f}, {0.5f, 0.2f, 0.5f}};
@@ -315,8 +302,7 @@ protected:
   // into the bottom's sides from (0, 0, 0): (0,0)-(1,0), (1,0)-(1,1), (1,1)-(0,1), (0,1)-(0,0)).
   int define(const std::vector<int> &mouth, const std::vector<int> &front, bool faces)
   {
-    cube();
-    crk_SetClasses();
+    classes_cube();
     static constexpr float kSides[4][6] = {
         {0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 0}};
     auto collect = [](const std::vector<int> &idx) {
@@ -328,7 +314,7 @@ protected:
     };
     mouth_ = collect(mouth);
     front_ = collect(front);
-    bottom_ = cube_bottom();
+    bottom_ = faces_[0];
     FaceData fd{bottom_, GEO};
     gblFaceCollection fc{faces ? 1 : 0, &fd};
     gblEdgeCollection mc{static_cast<int>(mouth_.size()), mouth_.data()};
