@@ -197,4 +197,16 @@ OdcReturnVal TearMoreFaces(ODC_METHOD_PARAMS);
 /// Joins the receiver into the other crack (argument 1), which survives; the receiver is freed.
 OdcReturnVal MergeCracks(ODC_METHOD_PARAMS);
 
+// Initiators of the surface and internal cracks, refusals of the symmetry crack, and the
+// methods of the point class ("display" is file-local: the window system's headers take the
+// name).
+OdcReturnVal InitiatePartThru(ODC_METHOD_PARAMS);
+OdcReturnVal InitiatePennySurf(ODC_METHOD_PARAMS);
+OdcReturnVal InitiateSurfLoop(ODC_METHOD_PARAMS);
+OdcReturnVal InitiatePennyIntern(ODC_METHOD_PARAMS);
+OdcReturnVal PropagateFront(ODC_METHOD_PARAMS);
+OdcReturnVal Merge(ODC_METHOD_PARAMS);
+OdcReturnVal Location(ODC_METHOD_PARAMS);
+OdcReturnVal Script(ODC_METHOD_PARAMS);
+
 #endif

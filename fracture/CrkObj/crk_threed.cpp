@@ -1,6 +1,7 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_subcrk.h"
 #include "CrkObj/crk_sup_int.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
@@ -16,6 +17,7 @@
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
 #include "Red/red_orient.h"
+#include "Red/red_stdcrk.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Uik/uik_global.h"
@@ -882,9 +884,9 @@ GetFrontRegion(ODC_METHOD_PARAMS)
 void
 crk_SetClasses(void)
 {
-  // The surface, internal and symmetry-plane cracks store the same record; until their own
-  // classes exist they are read as three-dimensional cracks (the type is kept).
-  const OdcClass classes[5] = {nullptr, ThreeDCrkClass, ThreeDCrkClass, ThreeDCrkClass,
-                               ThreeDCrkClass};
+  const OdcClass classes[5] = {nullptr, ThreeDCrkClass, SurfCrkClass, InternCrkClass,
+                               SymCrkClass};
   gas_SetCrkClasses(classes);
+  // A surface crack grown from front edges of no crack becomes a crack of its own.
+  red_set_surfcrk_class(SurfCrkClass);
 }

@@ -116,7 +116,7 @@ int FreeSifResp(OdcObject obj, int frt);
 /// vertices below them; the current level is kept. 1.
 int ClrSplitFlagsOnCrk(OdcObject obj);
 /// Installs the crack classes in the crack table's reader (types 1 to 4; the shell crack has
-/// no class yet).
+/// no class yet) and the surface-crack class of the crack-growth operators.
 void crk_SetClasses(void);
 
 #endif

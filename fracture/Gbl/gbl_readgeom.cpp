@@ -3,6 +3,7 @@
 // every point widens the model box, which goes to the geometry-level model at the end.
 #include "Gbl/gbl_readgeom.h"
 
+#include "CrkObj/crk_subcrk.h"
 #include "CrkObj/crk_threed.h"
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_group.h"
@@ -355,16 +356,28 @@ gbl_read_tri(FILE *fd, float tol, int location, int retain)
 }
 
 int
-gbl_read_pennyintcrk(FILE *fd, float)
+gbl_read_pennyintcrk(FILE *fd, float tol)
 {
-  float centre[3];
+  float c[3];
   std::vector<float> rim;
-  if (!read_point(fd, centre) || !read_points(fd, 4, &rim)) {
+  if (!read_point(fd, c) || !read_points(fd, 4, &rim)) {
     raise_eof();
     return 0;
   }
-  // Internal cracks are not part of this program yet: the record is refused.
-  return 0;
+  GeoPoint centre{c[0], c[1], c[2]};
+  GeoPoint points[4];
+  for (int k = 0; k < 4; k++)
+    points[k] = GeoPoint{rim[3 * k], rim[3 * k + 1], rim[3 * k + 2]};
+  const OdcObject crk = OdcSendFactoryMsg(InternCrkClass, "new", 0, 0, 0, 0, 0);
+  if (!crk)
+    return 0;
+  const double t = tol;
+  const int made = static_cast<int>(OdcSendMsg(crk, "initiatePennyIntern", OdcPtrToArg(&t),
+                                               OdcPtrToArg(&centre), OdcPtrToArg(points), 0, 0, 0));
+  // A crack left without faces would stay in the crack table and be saved with the model.
+  if (made != 1 && !OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0))
+    OdcSendMsg(crk, "free", 0, 0, 0, 0, 0, 0);
+  return made;
 }
 
 int

@@ -14,7 +14,8 @@ int gbl_readgeom(FILE *fd);
 int gbl_read_pla(FILE *fd, float tol, int location, int retain);
 int gbl_read_qua(FILE *fd, float tol, int location, int retain);
 int gbl_read_tri(FILE *fd, float tol, int location, int retain);
-/// The body of a penny-shaped internal crack: its centre and four rim points.
+/// The body of a penny-shaped internal crack: its centre and four rim points, made an embedded
+/// penny crack of a new internal crack object (freed again when it got no faces).
 int gbl_read_pennyintcrk(FILE *fd, float tol);
 
 #endif

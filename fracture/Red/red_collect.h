@@ -2,8 +2,8 @@
 #define RED_COLLECT_H
 
 // Records of collected entities that the editing commands hand the kernel: the entries of a
-// picked edge chain, of a corner list and of a face collection. The kernel reads and reorders
-// the entity fields only; the level fields are the collector's.
+// picked edge chain, of a corner list and of face and edge collections. The kernel reads and
+// reorders the entity fields only; the level fields are the collector's.
 
 #include "Red/red_defs.h"
 
@@ -30,5 +30,11 @@ typedef struct _gbl_face_collection {
   int num_faces;
   FaceData *face_data;
 } gblFaceCollection;
+
+/// A counted list of collected edges; the array belongs to the collector.
+typedef struct _gbl_edge_collection {
+  int num_edges;
+  EdgeData *edge_data;
+} gblEdgeCollection;
 
 #endif

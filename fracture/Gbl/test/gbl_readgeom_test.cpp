@@ -294,14 +294,22 @@ TEST_F(GblReadGeom, NamesAndLinesBeyondTheFormat)
 }
 
 // A crack patch inside the solid becomes one three-dimensional crack with its closed front of
-// three edges; the penny crack of the internal crack class is still refused after its body was
-// read, and the patches before it stay.
-TEST_F(GblReadGeom, CrackPatchBecomesACrackAndPennyIsRefused)
+// three edges; so does a penny record, an embedded crack with a closed front of four edges. A
+// penny outside any solid is refused after its body was read, and leaves no crack behind.
+TEST_F(GblReadGeom, CrackPatchAndPennyBecomeCracks)
 {
   const std::vector<float> crack = {0.5f, 0.2f, 0.2f, 0.5f, 0.2f, 0.8f, 0.5f, 0.6f, 0.5f};
-  {
+  const std::string penny =
+      "penny 10\n0.5 0.5 0.5\n0.5 0.3 0.5\n0.5 0.5 0.7\n0.5 0.7 0.5\n0.5 0.5 0.3\n";
+  struct Case {
+    std::string record;
+    int front_edges;
+  };
+  for (const Case &c : {Case{gbl_tul_planar("crk", 7, crack), 3}, Case{penny, 4}}) {
+    SCOPED_TRACE(c.record);
+    restart();
     std::string text = gbl_tul_block_file(RedBlock::Cube);
-    text.insert(text.rfind("END"), gbl_tul_planar("crk", 7, crack));
+    text.insert(text.rfind("END"), c.record);
     std::string out;
     ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
     expect_consistent();
@@ -309,30 +317,24 @@ TEST_F(GblReadGeom, CrackPatchBecomesACrackAndPennyIsRefused)
     EXPECT_EQ(gas_GetNumCRKs(&n), 1);
     OdcObject crk = 0;
     ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
-    EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(OdcSendMsg(crk, "typeOf", 0, 0, 0, 0, 0, 0), 1u);
+    EXPECT_EQ(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0), 1u);
     int n_edges = 0;
     OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&n_edges), 0, 0, 0, 0);
-    EXPECT_EQ(n_edges, 3);
-    EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1);
-    EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(n_edges, c.front_edges);
+    EXPECT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1u);
+    EXPECT_EQ(OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0), 1u);
   }
 
-  const std::string penny =
-      "penny 10\n0.5 0.5 0.5\n0.5 0.3 0.5\n0.5 0.5 0.7\n0.5 0.7 0.5\n0.5 0.5 0.3\n";
+  // A penny crack as the first record: the model box starts from its rim; there is no solid
+  // to hold it.
   restart();
-  std::string text = gbl_tul_block_file(RedBlock::Cube);
-  text.insert(text.rfind("END"), penny);
   std::string out;
-  ASSERT_EQ(gbl_tul_read_geom(text, &out), 0);
-  EXPECT_EQ(out, "Error reading facet: penny\n");
-  EXPECT_FALSE(reported("RDGEOM_EOF"));
-  EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 6u);
-  expect_consistent();
-  // A penny crack as the first record: the model box starts from its rim.
-  restart();
   ASSERT_EQ(gbl_tul_read_geom("0.001\n" + penny + "END -1\n", &out), 0);
-  EXPECT_EQ(out, "Error reading facet: penny\n");
+  EXPECT_NE(out.find("Error reading facet: penny\n"), std::string::npos) << out;
   EXPECT_FALSE(reported("RDGEOM"));
+  int n = -1;
+  EXPECT_EQ(gas_GetNumCRKs(&n), 0);
 }
 
 // Groups made without a dialog take the next default name and become active; a face added

@@ -11,6 +11,7 @@
 #include "Red/red_crk.h"
 #include "Red/red_split.h"
 #include "Red/test/red_hedit_util.h"
+#include "Red/test/red_prism_fixture.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
@@ -426,36 +427,6 @@ TEST_F(RedStdCrack, EmbeddedPennyIsEightFacesOfOneCrackInsideTheCube)
 
 // ---- Crack-edge lines on prisms ----
 
-// A prism over the polygon (x, y; counterclockwise from above) from z = 0 to 1, its sides in
-// two layers so that the edges at z = 0.5 exist: bottom, lower sides, upper sides, top.
-std::vector<RedBlockFace>
-prism(const std::vector<std::pair<float, float>> &poly)
-{
-  const size_t n = poly.size();
-  auto at = [&](size_t i, float z) {
-    return std::vector<float>{poly[i % n].first, poly[i % n].second, z};
-  };
-  // Corners clockwise seen from outside, so that the plane normals point out of the prism.
-  auto face = [](std::vector<std::vector<float>> corners) {
-    RedBlockFace f{PLAN_FACE, {}, {}};
-    for (auto c = corners.rbegin(); c != corners.rend(); ++c)
-      f.corners.insert(f.corners.end(), c->begin(), c->end());
-    return f;
-  };
-  std::vector<RedBlockFace> out;
-  std::vector<std::vector<float>> bottom, top;
-  for (size_t i = 0; i < n; i++) {
-    bottom.push_back(at(n - 1 - i, 0));
-    top.push_back(at(i, 1));
-  }
-  out.push_back(face(bottom));
-  for (float z0 : {0.0f, 0.5f})
-    for (size_t i = 0; i < n; i++)
-      out.push_back(face({at(i, z0), at(i + 1, z0), at(i + 1, z0 + 0.5f), at(i, z0 + 0.5f)}));
-  out.push_back(face(top));
-  return out;
-}
-
 // The crack-edge line A, M1, B, M2, C at z = 0.5 turning at B, on a prism whose polygon holds
 // those five points in order (then further corners); tag is the angle through the solid at B.
 struct CornerPrism {
@@ -484,7 +455,7 @@ protected:
   {
     reset();
     crk_ = test_crack_new(gasThreeDCrack, nullptr);
-    for (const RedBlockFace &f : prism(p.poly)) {
+    for (const RedBlockFace &f : red_prism_faces(p.poly)) {
       Face *gf = nullptr;
       ASSERT_EQ(red_block_add(f, &gf), 1);
     }
