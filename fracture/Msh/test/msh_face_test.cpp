@@ -642,6 +642,15 @@ TEST_F(MshFaceTest, CrackFaceWithTipsOnItsMouthIsMeshedWithoutTemplates)
     CheckTemplates(F, &found, &numtip);
     EXPECT_EQ(found, mdbFalse) << what;
     EXPECT_EQ(numtip, 0) << what;
+    const size_t faces_before = mesh_faces(sdv_).size();
+    Vertex *movable[2 * MSH_MAX_TMPL_BDRY_VTS];
+    int n_movable = -1;
+    EXPECT_EQ(AddTemplates(F, c.quad ? mdbTrue : mdbFalse, c.layers, 0, movable, &n_movable), 1)
+        << what;
+    EXPECT_EQ(n_movable, 0) << what;
+    EXPECT_EQ(AddTemplates(F, c.quad ? mdbTrue : mdbFalse, c.layers, 2, movable, &n_movable), 0)
+        << what;
+    EXPECT_EQ(mesh_faces(sdv_).size(), faces_before) << what;
 
     init_mesher(c.gen);
     Map_pnt p = pick();
