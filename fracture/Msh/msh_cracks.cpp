@@ -397,6 +397,17 @@ polygons_overlap(const std::vector<V2> &a, const std::vector<V2> &b, float eps)
   return true;
 }
 
+// A face of the crack surface itself is bounded by its front and, for a crack that breaks the
+// surface, its mouth: a tip there is the corner where the front ends on the model's surface, not
+// the end of a slit across the face, and no ring of the template fits into it (a full template
+// would cover the whole turn around a corner of a quarter turn). The tips get their templates on
+// the faces the crack crosses; the crack's own faces are meshed freely.
+bool
+takes_templates(Face *f_msh)
+{
+  return !sas_FaceIsPartOfCrk(f_msh);
+}
+
 struct TipRec {
   Vertexuse *vu_tip;
   int half;
@@ -554,6 +565,8 @@ CheckTemplates(Face *f_msh, mdbBoolean *tips_fnd, int *numtip)
   red_setmodel(MSH_MODEL);
   *tips_fnd = mdbFalse;
   *numtip = 0;
+  if (!takes_templates(f_msh))
+    return;
   for (Loop *l : msh_loops_from_outer(f_msh))
     for (Vertexuse *vu : msh_loop_uses(l))
       if (sas_VtIsTip(vu->vuv_ptr)) {
@@ -576,7 +589,8 @@ AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
   *num_mv_brdy_vts = 0;
 
   // A refusal leaves the loops starting where they did.
-  const std::vector<Loop *> loops = msh_loops_from_outer(f_msh);
+  const std::vector<Loop *> loops =
+      takes_templates(f_msh) ? msh_loops_from_outer(f_msh) : std::vector<Loop *>();
   std::vector<Edgeuse *> starts;
   for (Loop *l : loops)
     starts.push_back(l->llu_ptr && l->llu_ptr->downptr == EDGEUSE ? l->llu_ptr->dwn.lueu_ptr

@@ -37,11 +37,13 @@ mdbBoolean CreateTriBottomTemplate(mdbPt *tip_pts, int numlay);
 mdbBoolean CreateTemplate(mdbPt *tip_pts, mdbBoolean quad_template, int numlay, int Half);
 
 /// Counts the crack-tip vertex uses on the loops of the mesh-level face (a tip used twice
-/// counts twice); *tips_fnd 1 when there is one. Leaves the mesh level current.
+/// counts twice); *tips_fnd 1 when there is one. A face that is part of a crack has none: its
+/// tips are corners where its front ends on the mouth. Leaves the mesh level current.
 void CheckTemplates(Face *f_msh, mdbBoolean *tips_fnd, int *numtip);
 /// Writes the templates of the face's total_tips tips into the model (face-meshing state set by
 /// the caller); the caller's mv_bdry_vt_list (31 per tip) gets the movable vertices. 1, or 0;
-/// refusals (too few loop vertices beside a tip, overlaps, another tip count) add nothing.
+/// refusals (too few loop vertices beside a tip, overlaps, another tip count) add nothing. A
+/// face that is part of a crack takes no templates (1 with none when total_tips is 0).
 int AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
                  Vertex **mv_bdry_vt_list, int *num_mv_brdy_vts);
 /// Frees a store given by its handles, which become null (the run's own store is never freed).

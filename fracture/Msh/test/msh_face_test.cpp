@@ -597,6 +597,86 @@ TEST_F(MshSlitTest, RefusedTemplatesLeaveTheModelAsItWas)
     }
 }
 
+// The face of a surface-breaking crack itself: the top face coded as crack surface, its side
+// y = 0 the mouth and the other three sides the front, which ends on the mouth at two tips,
+// (0, 0) and (1, 0), at right angles. The tips are corners of this face, not ends of a slit
+// across it: no template goes in at either, and both generators mesh the whole face freely,
+// closed and clockwise, the tips staying corner vertices of the mesh.
+TEST_F(MshFaceTest, CrackFaceWithTipsOnItsMouthIsMeshedWithoutTemplates)
+{
+  const int n = 8;
+  const double L = 1.0 / n;
+  const struct {
+    bool planar, quad;
+    int layers;
+    mshGenType gen;
+  } cases[] = {{false, true, 1, ALL_QUADS},
+               {false, true, 3, ALL_TRIS},
+               {false, false, 1, ALL_TRIS},
+               {true, true, 2, ALL_TRIS},
+               {true, false, 1, ALL_QUADS}};
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.planar ? "plane-space " : "parameter-space ") +
+                             (c.quad ? "quadrilateral " : "triangular ") +
+                             std::to_string(c.layers);
+    block(RedBlock::Cube, n);
+    Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+    ASSERT_NE(F, nullptr);
+    red_setmodel(MSH_MODEL);
+    sas_SetDCface(F, fSurf);
+    sas_SetDSface(F, sMain);
+    std::vector<Vertex *> tips;
+    for (Loop *l : msh_loops_from_outer(F))
+      for (Vertexuse *vu : msh_loop_uses(l)) {
+        const GeoPoint q = xyz_of(vu->vuv_ptr);
+        const bool mouth = std::fabs(q.y) < 1e-5, end = std::fabs(q.x) < 1e-5 ||
+                                                         std::fabs(q.x - 1) < 1e-5;
+        sas_SetDCvt(vu->vuv_ptr, mouth ? (end ? vMixedBdry : vOpenBdry) : vFrntBdry);
+        sas_SetDSvt(vu->vuv_ptr, sMain);
+        if (mouth && end)
+          tips.push_back(vu->vuv_ptr);
+      }
+    ASSERT_EQ(tips.size(), 2u);
+    mdbBoolean found = mdbTrue;
+    int numtip = -1;
+    CheckTemplates(F, &found, &numtip);
+    EXPECT_EQ(found, mdbFalse) << what;
+    EXPECT_EQ(numtip, 0) << what;
+    const size_t faces_before = mesh_faces(sdv_).size();
+    Vertex *movable[2 * MSH_MAX_TMPL_BDRY_VTS];
+    int n_movable = -1;
+    EXPECT_EQ(AddTemplates(F, c.quad ? mdbTrue : mdbFalse, c.layers, 0, movable, &n_movable), 1)
+        << what;
+    EXPECT_EQ(n_movable, 0) << what;
+    EXPECT_EQ(AddTemplates(F, c.quad ? mdbTrue : mdbFalse, c.layers, 2, movable, &n_movable), 0)
+        << what;
+    EXPECT_EQ(mesh_faces(sdv_).size(), faces_before) << what;
+
+    init_mesher(c.gen);
+    Map_pnt p = pick();
+    gblPtCollection none = {0, nullptr};
+    const int ok = c.planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, c.quad ? mshTrue : mshFalse,
+                                                c.layers)
+                            : msh_srg_ArbitraryRegion(&p, mshTrue, c.quad ? mshTrue : mshFalse,
+                                                      c.layers, mshFalse, mshFalse, 0, nullptr);
+    ASSERT_EQ(ok, 1) << what;
+    check(what.c_str());
+    const MeshReport r = check_mesh(sdv_, top_);
+    EXPECT_EQ(r.wrong_turn, 0) << what;
+    EXPECT_EQ(r.more, 0) << what;
+    EXPECT_EQ(r.once, 4 * n) << what;
+    EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
+    EXPECT_LT(r.off_face, 1e-4) << what;
+    for (Vertex *tip : tips) {
+      // Only the one or two free elements at the corner reach the tip; a template would put
+      // rings of elements around it, out over the mouth and the front.
+      const int at_tip = elements_near(sdv_, xyz_of(tip), 0.5 * L);
+      EXPECT_GE(at_tip, 1) << what;
+      EXPECT_LE(at_tip, 2) << what;
+    }
+  }
+}
+
 // The rosette: up to 16 points per tip on two rings of the crack-edge length, none closer
 // than a tenth of it to another or to the boundary; a crack edge without a mate at its far
 // end gives no point at all.
