@@ -182,9 +182,9 @@ read_results_header(FILE *fp, int *count)
   return std::fscanf(fp, "%79s %79s %d %79s", w1, w2, count, w3) == 4;
 }
 
-// Sets the front of a J-integral evaluation at its end points to the ring centre that the
-// points file used: the centre moved along the edge, with its frame.
-bool
+// The ring centre and frame that the points file used at an end point of the front: the
+// centre moved along the edge toward its middle, with its frame; 0 when it could not be moved.
+char
 moved_centre(const SifResp &s, int i, int n, float R, GeoPoint *centre, LocBasis *frame)
 {
   GeoPoint ring[15];
@@ -192,11 +192,11 @@ moved_centre(const SifResp &s, int i, int n, float R, GeoPoint *centre, LocBasis
   LocBasis b = s.loc_triad[i];
   const double sdv = n > 1 ? dist(s.pt_list[1], s.pt_list[0]) : R;
   if (!MovePtOffTip(&p, &b, s.edge_list[i], ring, R, sdv))
-    return false;
+    return 0;
   // Points 10 and 14 (202.5 and 22.5 degrees) lie opposite each other across the centre.
   *centre = scale(add(ring[10], ring[14]), 0.5f);
   *frame = b;
-  return true;
+  return 1;
 }
 
 } // namespace
@@ -350,15 +350,17 @@ GetJIntegralPts(ODC_METHOD_PARAMS)
     shown.insert(shown.end(), ring, ring + 7);
   }
   hilite(shown);
-  for (int i : {0, n - 1}) {
-    if (i == n - 1 && i == 0 && n > 1)
-      continue;
-    const double sdv = n > 1 ? dist(s.pt_list[1], s.pt_list[0]) : R;
-    if (!MovePtOffTip(&s.pt_list[i], &s.loc_triad[i], s.edge_list[i],
-                      &rings[static_cast<size_t>(i) * 15], R, sdv))
-      return 0;
-    if (n == 1)
-      break;
+  // The rings of the two end points move inward along their front edges until they lie in the
+  // solid; one that never does keeps its place (the solver evaluation of those points then
+  // fails, as the J-integral does at them).
+  const double sdv = n > 1 ? dist(s.pt_list[1], s.pt_list[0]) : R;
+  for (int i = 0; i < n; i = i == 0 && n > 1 ? n - 1 : n) {
+    GeoPoint moved[15];
+    LocBasis b = s.loc_triad[i];
+    if (MovePtOffTip(&s.pt_list[i], &b, s.edge_list[i], moved, R, sdv)) {
+      s.loc_triad[i] = b;
+      std::memcpy(&rings[static_cast<size_t>(i) * 15], moved, sizeof moved);
+    }
   }
   FILE *fp = nullptr;
   char fname[GBL_FILE_NAME_ROOM];
@@ -456,11 +458,13 @@ ComputeJIntegral(ODC_METHOD_PARAMS)
   }
   std::vector<std::array<GeoPoint, 27>> grid(static_cast<size_t>(n));
   std::vector<LocBasis> frame(s->loc_triad, s->loc_triad + n);
+  std::vector<char> off_tip(static_cast<size_t>(n), 1);
   for (int i = 0; i < n; i++) {
     GeoPoint centre = s->pt_list[i];
-    // The end points' rings were moved inward along the front edge: the grid follows them.
-    if ((i == 0 || i == n - 1) && !moved_centre(*s, i, n, R, &centre, &frame[i]))
-      return 0;
+    // The end points' rings were moved inward along the front edge: the grid follows them, and
+    // an end point whose ring could not be moved into the solid has no grid.
+    if (i == 0 || i == n - 1)
+      off_tip[i] = moved_centre(*s, i, n, R, &centre, &frame[i]);
     GeoPoint *g = grid[i].data();
     g[0] = centre;
     for (int j = 0; j < 9; j++) {
@@ -487,12 +491,15 @@ ComputeJIntegral(ODC_METHOD_PARAMS)
       printf("%g %g %g\n", ux, uy, uz);
     }
     GeoPoint mate{};
-    const int at0 = face_displacements(t, g[0], &d[0], &mate);
-    if (at0 == 2)
-      d[0] = mate;
-    const int at10 = face_displacements(t, g[10], &d[10], &d[18]);
+    int at0 = 0, at10 = 0;
+    if (off_tip[i]) {
+      at0 = face_displacements(t, g[0], &d[0], &mate);
+      if (at0 == 2)
+        d[0] = mate;
+      at10 = face_displacements(t, g[10], &d[10], &d[18]);
+    }
     // A point without crack-face displacements on both faces has no rosette.
-    const bool ok = at0 >= 1 && at10 == 2;
+    const bool ok = off_tip[i] && at0 >= 1 && at10 == 2;
     for (int h = 1; h <= 9; h++)
       d[h] = add(d[0], scale(sub(d[h + 9], d[0]), 0.5f));
     const LocBasis b = reversed(frame[i]);
