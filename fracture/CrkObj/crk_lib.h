@@ -150,4 +150,13 @@ int crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name);
 /// name with ".frt" appended unless the text after its last '.' is exactly "frt".
 std::string crk_lib_FrontFileName(const char *name);
 
+/// Longest file name the flaw dialog's write popup takes (a front file's ".frt" included).
+inline constexpr int kArbFileNameMax = 39;
+/// The write popup's file: the flaw description file (all_data 1) or the front file (0) of a
+/// template under name. "No data exists.  No file created." without a template with control
+/// points and edges, a refusal for a name above kArbFileNameMax characters and "Cannot open
+/// ouput file (name)" when it cannot be written, all by the echo rule; nothing for an empty
+/// name. 1 when written.
+int ArbWriteFlawData(ArbCrackPointDesc desc, int all_data, const char *name);
+
 #endif

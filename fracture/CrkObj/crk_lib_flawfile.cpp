@@ -612,3 +612,26 @@ crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name)
   }
   return close_written(fp);
 }
+
+int
+ArbWriteFlawData(ArbCrackPointDesc desc, int all_data, const char *name)
+{
+  if (!desc || desc->num_ctrl_pts <= 0 || desc->num_ctrl_edges <= 0) {
+    utl_echo_printf("No data exists.  No file created.\n");
+    return 0;
+  }
+  if (!name || !name[0])
+    return 0;
+  // The name the file gets, the front file's extension included, fits the name field.
+  const std::string file = all_data ? std::string(name) : crk_lib_FrontFileName(name);
+  if (file.size() > static_cast<size_t>(kArbFileNameMax)) {
+    utl_echo_printf("File name too long (%s): at most %d characters.\n", file.c_str(),
+                    kArbFileNameMax);
+    return 0;
+  }
+  const int ok = all_data ? crk_lib_WriteFlawFile(desc, file.c_str())
+                          : crk_lib_WriteFrontFile(desc, name);
+  if (!ok)
+    utl_echo_printf("Cannot open ouput file (%s)\n", file.c_str());
+  return ok;
+}
