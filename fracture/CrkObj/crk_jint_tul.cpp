@@ -36,6 +36,8 @@ namespace {
 constexpr int kAnswerRoom = 80;
 constexpr double kGauss1 = 0.2113248, kGauss2 = 0.7886751;
 constexpr double kNoDeviation = 1e30;
+// The value that marks a failed front point, printed as such.
+constexpr double kFailed = 999.9;
 
 // One answer line of at most 79 characters; the rest of a longer line is dropped. false at the
 // end of the input.
@@ -516,7 +518,7 @@ ComputeJIntegral(ODC_METHOD_PARAMS)
     s->nu[i] = m.nu[0];
     s->temp[i] = m.temp;
     printf("emod=%g nu=%g\n", m.emod[0], m.nu[0]);
-    double G[2] = {}, K[3] = {kCrkFailedK, kCrkFailedK, kCrkFailedK}, DC[3] = {};
+    double G[2] = {}, K[3] = {kFailed, kFailed, kFailed}, DC[3] = {};
     if (ok)
       T6Jintegral(lp, ld, m.emod[0], m.nu[0], R, G, K, DC);
     else
@@ -658,7 +660,7 @@ ComputeUCCI(ODC_METHOD_PARAMS)
     s.emod[l] = m.emod[0];
     s.nu[l] = m.nu[0];
     s.temp[l] = m.temp;
-    double ep_min = kNoDeviation, best[3] = {kCrkFailedK, kCrkFailedK, kCrkFailedK};
+    double ep_min = kNoDeviation, best[3] = {kFailed, kFailed, kFailed};
     for (int num = 8; !failed[l] && num <= n_integ; num++)
       for (int i1 = int(0.25 * num); i1 <= int(0.4285714285714286 * num); i1++) {
         const int i2 = num - i1;

@@ -377,6 +377,100 @@ TEST_F(CrkJint, RingCentreMovesTowardTheEdgeMiddleAndGivesUpOutsideTheSolid)
   EXPECT_GT(dist(centre, p), 0.0f);
 }
 
+// ---- The console road of the solver evaluation. The fixture has no solid and no analysis
+// model: the end rings cannot move inward and no crack-face displacement is found, so every
+// point of the evaluation is reported failed.
+
+class CrkJintConsole : public CrkJint {
+protected:
+  // Runs the method with these console answers on standard input; its output in out.
+  int run(const char *sel, const char *answers)
+  {
+    FILE *in = std::tmpfile();
+    std::fputs(answers, in);
+    std::rewind(in);
+    FILE *saved = stdin;
+    stdin = in;
+    testing::internal::CaptureStdout();
+    const int rc = send(crk, sel, ptr(edge));
+    out = testing::internal::GetCapturedStdout();
+    stdin = saved;
+    std::fclose(in);
+    return rc;
+  }
+  static int count(const std::string &text, const std::string &what)
+  {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      n++;
+    return n;
+  }
+  std::string out;
+};
+
+TEST_F(CrkJintConsole, JIntegralPointsFileAndItsDisplacementsRoundTrip)
+{
+  const double answers[] = {4};
+  host_value_answers(answers, 1);
+  host_prompt_preset("jint_ring");
+  ASSERT_EQ(run("getJIntegralPts", ""), 1);
+  const int n = resp().n_sdv + 1;
+  EXPECT_EQ(count(out, "MovePtOffTip"), 2);
+  EXPECT_EQ(slurp("jint_ring.tulpts"), slurp(CRK_GOLDEN_DIR "/jint_ring.tulpts"));
+  EXPECT_EQ(slurp("jint_ring.tulpts").rfind("cd_dump_disp_at_points\n" + std::to_string(15 * n) + "\n", 0), 0u);
+
+  // Displacement records in the file's order; the front is rebuilt to the file's count.
+  {
+    std::ofstream f("jint_ring.tul.pt_disp");
+    f << "points at " << 15 * n << " disp\n";
+    for (int k = 0; k < 15 * n; k++)
+      f << "p " << k << " 0 0 0 u " << 0.001 * k << " 0 0\n";
+  }
+  EXPECT_EQ(run("computeJIntegral", "jint_ring\n"), 0);
+  EXPECT_NE(out.find("n_sdv=" + std::to_string(n) + "\n"), std::string::npos);
+  EXPECT_EQ(count(out, "emod=200000 nu=0.3\n"), n);
+  EXPECT_EQ(count(out, "K1=999.900000, K2=999.900000, K3=999.900000\n"), n);
+  EXPECT_NE(out.find("0.014 0 0\n"), std::string::npos);
+  EXPECT_FLOAT_EQ(resp().emod[n - 1], kE);
+  // A record short or a count that is no multiple of 15: refused before any factor.
+  {
+    std::ofstream f("jint_ring.tul.pt_disp");
+    f << "points at 74 disp\n";
+  }
+  EXPECT_EQ(run("computeJIntegral", "jint_ring\n"), 0);
+  EXPECT_EQ(out.find("K1="), std::string::npos);
+  EXPECT_EQ(run("computeJIntegral", "missing_file\n"), 0);
+  EXPECT_NE(out.find("Error opening file missing_file.tul.pt_disp\n"), std::string::npos);
+  std::remove("jint_ring.tulpts");
+  std::remove("jint_ring.tul.pt_disp");
+}
+
+TEST_F(CrkJintConsole, CrackClosurePointsFileAndAFrontWithoutOpeningsFails)
+{
+  ASSERT_EQ(run("getUCCIPts", "4\n8\n0.04\nucci\n"), 1);
+  const int n = resp().n_sdv + 1;
+  EXPECT_EQ(slurp("ucci.tul"), slurp(CRK_GOLDEN_DIR "/ucci.tul"));
+  EXPECT_EQ(slurp("ucci.tul").rfind("cd_dump_stress_at_points\n" + std::to_string(16 * n) + "\n", 0), 0u);
+  // An answer that is not a number keeps the subdivisions; the line's excess is dropped.
+  {
+    std::ofstream f("ucci.tul.pt_stress");
+    f << "stress at " << 16 * n << " points\n";
+    for (int k = 0; k < 16 * n; k++)
+      f << "0 0 0 0 0 0 " << 100 + k << " 0 0\n";
+  }
+  const std::string longline(120, '9');
+  EXPECT_EQ(run("computeUCCI", ("many\n8 " + longline + "\n0.04\nucci\n").c_str()), 0);
+  EXPECT_EQ(part()->crk_options->n_sdv, 4);
+  EXPECT_EQ(count(out, "Point on front: "), n);
+  EXPECT_EQ(count(out, "Mode I, II, and III SIFS:   999.90000000,   999.90000000,   999.90000000\n"), n);
+  // The file must hold two points an interval at every front point.
+  EXPECT_EQ(run("computeUCCI", "4\n7\n0.04\nucci\n"), 0);
+  EXPECT_EQ(out.find("Point on front"), std::string::npos);
+  EXPECT_EQ(run("getUCCIPts", "4\n0\n"), 0);
+  std::remove("ucci.tul");
+  std::remove("ucci.tul.pt_stress");
+}
+
 // ---- The solver child run.
 
 class CrkJintRun : public testing::Test {
