@@ -544,8 +544,8 @@ compute_fem_jintegral(OdcObject self, Edge *edge, int n, JPts *g, bool sym)
       int flag = 1;
       if (!sym)
         flag = k == 1 || k == 10 ? 3 : k == 9 || k == 18 ? 4 : 1;
-      // Room for every value the mesh carries per point (at most 15 for the query).
-      float vals[16] = {};
+      // Room for every value the query can write: the node values, then the element-node ones.
+      float vals[MRP_MAX_NODE_VALUES + MRP_MAX_ELEM_VALUES] = {};
       if (!mrpQuery(mrp, j.pts[k], &tol, vals, flag, 1))
         failed++;
       j.dsp[k] = {vals[0], vals[1], vals[2]};

@@ -68,9 +68,16 @@ class CrkJint : public CrkPennyFixture {
 protected:
   void SetUp() override
   {
-    CrkThroughShape s;
-    s.side = sMain;
-    build(s);
+    if (penny) {
+      CrkPennyShape s;
+      s.sides = 12; // every side takes three points at least: the plots keep 64
+      s.side = sMain;
+      build(s);
+    } else {
+      CrkThroughShape s;
+      s.side = sMain;
+      build(s);
+    }
     ASSERT_EQ(send(crk, "fillFrontLists"), 1);
     ASSERT_EQ(send(crk, "setCrackTolerance"), 1);
     ASSERT_EQ(send(crk, "setNumCrkFrntElems"), 1);
@@ -120,6 +127,7 @@ protected:
                : send(crk, "getFEMJIntegralPts", ptr(edge), ptr(count), ptr(g));
   }
   Edge *edge = nullptr;
+  bool penny = false;
 };
 
 TEST_F(CrkJint, RingsHoldTheirAngleStepsAndTheFilesMatchTheirGoldens)
@@ -353,6 +361,35 @@ TEST_F(CrkJint, FiniteElementJIntegralGivesTheFieldsFactorsAndFailsOnlyWhereAQue
   // Without results nothing is computed.
   crk_set_test_mrp(nullptr);
   EXPECT_EQ(send(crk, "computeFEMJIntegral", ptr(edge), count, ptr(g)), 0);
+  utl_free(g);
+}
+
+class CrkJintPenny : public CrkJint {
+protected:
+  CrkJintPenny()
+  {
+    penny = true;
+  }
+};
+
+TEST_F(CrkJintPenny, PennyInTensionGivesSneddonsFactorAlongItsFront)
+{
+  // Near the front of a penny of radius 1 under tension sigma the opening field is the plane-strain
+  // mode I field of K_I = 2 sigma sqrt(a / pi).
+  const double sigma = 100, KI = 2 * sigma * std::sqrt(1.0 / M_PI);
+  int count = 0;
+  JPts *g = nullptr;
+  ASSERT_EQ(grids(1, &count, &g), 1);
+  ASSERT_GE(count, 8);
+  ASSERT_LE(count, 64);
+  crk_set_test_mrp(rosette_mesh(g, count, TipField{KI, 0}));
+  host_dialog.plots = 0;
+  ASSERT_EQ(send(crk, "computeFEMJIntegral", ptr(edge), count, ptr(g)), 1);
+  ASSERT_EQ(host_dialog.plots, 4);
+  for (int i = 0; i < count; i++) {
+    EXPECT_NEAR(host_dialog.plot_y[1][i], KI, 0.02 * KI) << i;
+    EXPECT_NEAR(host_dialog.plot_y[0][i], 0, 0.02 * KI) << i;
+  }
   utl_free(g);
 }
 
