@@ -209,4 +209,64 @@ OdcReturnVal Merge(ODC_METHOD_PARAMS);
 OdcReturnVal Location(ODC_METHOD_PARAMS);
 OdcReturnVal Script(ODC_METHOD_PARAMS);
 
+// ---- J-integral point grids, the solver-driven J-integral and the crack-closure integral.
+// Each takes the front edge as argument 1 and answers 1 or 0.
+
+struct JPts;
+struct DgbCrkJIntOpt;
+
+/// Rings of points around every point of a front, to a ".pts" file and its solver points file.
+OdcReturnVal GetPtsAroundCrkFrt(ODC_METHOD_PARAMS);
+/// Rosettes at the front (argument 2 int* count, argument 3 JPts** array, utl_calloc'ed and
+/// owned by the sender; set only on success), at the place the options dialog chooses.
+OdcReturnVal GetFEMJIntegralPts(ODC_METHOD_PARAMS);
+/// K_I and K_II per rosette (argument 2 the count, argument 3 the array, changed in place).
+OdcReturnVal ComputeFEMJIntegral(ODC_METHOD_PARAMS);
+/// The symmetry-plane crack's forms of the two above: 15-point half rosettes, mode I only.
+OdcReturnVal SymCrkGetFEMJIntegralPts(ODC_METHOD_PARAMS);
+OdcReturnVal SymCrkComputeFEMJIntegral(ODC_METHOD_PARAMS);
+/// The three rosette builders (mid-element, geometry points, mesh nodes) of the options chosen.
+int GetFEMJIntegralPts_MidElem(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+int GetFEMJIntegralPts_GeomPt(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+int GetFEMJIntegralPts_Node(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+/// Moves the centre of the 15-point ring (radius, in frame *triad, updated) along the geometry
+/// edge toward its middle, by 2 % of sdv_len a step, until the whole ring lies in the solid; 1,
+/// or 0 with a message after 50 moves. *pt is not changed.
+int MovePtOffTip(GeoPoint *pt, LocBasis *triad, Edge *edge, GeoPoint *ring, double radius, double sdv_len);
+/// The front of edge on the geometry level into *frt; 0 when it is on none of obj's fronts.
+int crk_jint_front(OdcObject obj, Edge *edge, int *frt);
+/// The front points with frames (fillCrackFrontPoints, highlighted); their number into *n.
+int crk_jint_fill_front_points(OdcObject obj, int frt, int *n);
+/// Turns every frame of the n points of front frt so that e1 points into the crack: tries the
+/// points from the third up to k_last at distance d; 0 when none shows the crack on either side.
+int crk_jint_crack_side(OdcObject obj, int frt, int n, float d, int k_last);
+
+/// The values of modes I, II, III (first index) at the two Gauss points (second index) of one
+/// interval of a crack-closure integration line.
+struct UCCI_data {
+  double val[3][2];
+};
+/// The boundary-element displacements of both crack faces at pt (tolerance *tol); 1 only when
+/// both were found.
+int GetDisplacements(OdcObject obj, Edge *edge, float *tol, GeoPoint *pt, GeoPoint *disp, GeoPoint *mate_disp);
+/// Cosine of the angle between a and b, the components taken as floats.
+void direction_cosine(double a1, double a2, double a3, double b1, double b2, double b3, double *out);
+/// (sigma'33, sigma'31, sigma'23) of sigma (xx, yy, zz, xy, yz, zx) in the axes of the rows of dc.
+void stress_transform(double dc[3][3], double sigma[6], double str[3]);
+/// The crack-closure arithmetic of a window of num intervals: the weight of sqrt((da - x) / x)
+/// from i1 to i2, the factors of the window, the near-tip field for K at x, and the deviation
+/// of the window's products from that field (per mode and weighted by the factors).
+void get_mult1(int i1, int i2, int num, double da, double *fmult);
+void get_sif(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
+             UCCI_data *stresses, UCCI_data *disps, double K[3]);
+void field1(double x, double K, double da, double p, double E, double *sigma, double *delta);
+void deviation(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
+               double K[3], UCCI_data *stresses, UCCI_data *disps, double ep_rms[3], double *ep_mixed);
+
+OdcReturnVal GetJIntegralPts(ODC_METHOD_PARAMS);
+OdcReturnVal DoJIntegralTUL(ODC_METHOD_PARAMS);
+OdcReturnVal ComputeJIntegral(ODC_METHOD_PARAMS);
+OdcReturnVal GetUCCIPts(ODC_METHOD_PARAMS);
+OdcReturnVal ComputeUCCI(ODC_METHOD_PARAMS);
+
 #endif

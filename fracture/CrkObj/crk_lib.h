@@ -9,12 +9,14 @@
 // Arrays handed back grown are utl_malloc'd blocks owned by the caller.
 
 #include "CrkObj/crk_flawshape.h"
+#include "CrkObj/crk_lib_tmpl.h"
 #include "Gbl/gbl_chk.h"
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
 #include <string>
+#include <vector>
 
 // ---- The current flaw ----
 
@@ -50,26 +52,6 @@ struct CrkLibFlaw {
 /// The process-wide current flaw.
 CrkLibFlaw &crk_lib_flaw();
 
-/// Frees the control points and edges of the current flaw and sets both counts to 0.
-void crk_lib_DiscardFlaw();
-/// Makes the placed geometry of a template the current flaw.
-void crk_lib_FillGlobalData(ArbCrackPointDesc desc);
-/// Switches off and frees the flaw's display segment, when there is one; the data stay.
-void crk_lib_ClearFlaw();
-/// Shows the points of every control edge of the current flaw as highlighted markers.
-void crk_lib_ShowFlaw();
-/// Refreshes the crack display and the dangling-entity flags after an insertion.
-int crk_lib_UpdateDisplay();
-
-/// Rotates n points: without euler, by angle[k] degrees about axis[k] (0 x, 1 y, 2 z) for k =
-/// 0, 1, 2 in turn, the first applied first; with euler, by Rz(angle 0) Rx(angle 1) Ry(angle 2).
-void ArbRotatePoints(int axis[3], float angle[3], int n, ArbPoint *in, ArbPoint *out, int euler);
-/// Adds the translation to every point; returns n.
-int ArbTranslatePoints(float trans[3], int n, ArbPoint *pts);
-/// Places a template: trans_ fields from the template fields by the rotations, then the
-/// translation; the placed plane offset from control point 0.
-void ArbPlaceTemplate(ArbCrackPointDesc desc, int axis[3], float angle[3], int euler, float trans[3]);
-
 // ---- Flaw files and batch flaws ----
 
 /// One flaw of the batch input.
@@ -97,8 +79,6 @@ int crk_lib_ReadFlawFile(int auto_flag, const char *name);
 
 // ---- Insertion ----
 
-/// Inserts the current flaw as a new three-dimensional crack; the result of its initiation.
-int crk_lib_Nucleate();
 int crk_lib_IntersectFront(int edge_type, int n_pts, Reg_pnt *run, int n_reg, float *tol, int niflag, float mdist);
 int crk_lib_NumInternEdge(int n_pts, Reg_pnt *run, int *n_edges);
 int crk_lib_AddInternEdge(int n_pts, Reg_pnt *run, float *tol, int *n_edges, Edge **edges, Map_pnt *pt0,
@@ -138,16 +118,5 @@ int crk_lib_FaceFromEdgesInReg(float *tol, int n_edges, Edge **edges, int n_reg,
 int crk_lib_CreateFace(int n_edges, Edge **edges, Region *reg, Face **face);
 
 // crk_lib_LineInReg and crk_lib_NumRegionsOfEdges: CrkObj/crk_sup.h.
-
-// ---- Writing a placed template ----
-
-/// The flaw description file of a placed template (its trans_ fields) under name; 1 when
-/// written, 0 for a null or inconsistent template or a file that could not be written.
-int crk_lib_WriteFlawFile(ArbCrackPointDesc desc, const char *name);
-/// The front points of a placed template, one "x y z" line each, under crk_lib_FrontFileName
-/// of name; 1 when written, else 0 as above.
-int crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name);
-/// name with ".frt" appended unless the text after its last '.' is exactly "frt".
-std::string crk_lib_FrontFileName(const char *name);
 
 #endif

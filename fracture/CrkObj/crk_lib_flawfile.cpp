@@ -590,6 +590,24 @@ crk_lib_FrontFileName(const char *name)
   return file;
 }
 
+std::vector<ArbPoint>
+crk_lib_FrontChain(ArbCrackPointDesc desc)
+{
+  std::vector<ArbPoint> chain;
+  if (!valid_for_writing(desc))
+    return chain;
+  for (int i = 0; i < desc->num_ctrl_edges; i++) {
+    const CtrlEdge &e = desc->ctrl_edges[i];
+    if (e.location != 0 || e.edge_type == CRK_EDGE_LINE)
+      continue;
+    if (chain.empty())
+      chain.push_back(desc->ctrl_pts[e.ctrl_pt0].trans_coords);
+    chain.insert(chain.end(), e.trans_intr_pts, e.trans_intr_pts + e.num_intr_pts);
+    chain.push_back(desc->ctrl_pts[e.ctrl_pt1].trans_coords);
+  }
+  return chain;
+}
+
 int
 crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name)
 {
@@ -598,17 +616,30 @@ crk_lib_WriteFrontFile(ArbCrackPointDesc desc, const char *name)
   FILE *fp = std::fopen(crk_lib_FrontFileName(name).c_str(), "w");
   if (!fp)
     return 0;
-  bool first = true;
-  for (int i = 0; i < desc->num_ctrl_edges; i++) {
-    const CtrlEdge &e = desc->ctrl_edges[i];
-    if (e.location != 0 || e.edge_type == CRK_EDGE_LINE)
-      continue;
-    if (first)
-      write_xyz(fp, desc->ctrl_pts[e.ctrl_pt0].trans_coords);
-    first = false;
-    for (int k = 0; k < e.num_intr_pts; k++)
-      write_xyz(fp, e.trans_intr_pts[k]);
-    write_xyz(fp, desc->ctrl_pts[e.ctrl_pt1].trans_coords);
-  }
+  for (const ArbPoint &p : crk_lib_FrontChain(desc))
+    write_xyz(fp, p);
   return close_written(fp);
+}
+
+int
+ArbWriteFlawData(ArbCrackPointDesc desc, int all_data, const char *name)
+{
+  if (!desc || desc->num_ctrl_pts <= 0 || desc->num_ctrl_edges <= 0) {
+    utl_echo_printf("No data exists.  No file created.\n");
+    return 0;
+  }
+  if (!name || !name[0])
+    return 0;
+  // The name the file gets, the front file's extension included, fits the name field.
+  const std::string file = all_data ? std::string(name) : crk_lib_FrontFileName(name);
+  if (file.size() > static_cast<size_t>(kArbFileNameMax)) {
+    utl_echo_printf("File name too long (%s): at most %d characters.\n", file.c_str(),
+                    kArbFileNameMax);
+    return 0;
+  }
+  const int ok = all_data ? crk_lib_WriteFlawFile(desc, file.c_str())
+                          : crk_lib_WriteFrontFile(desc, name);
+  if (!ok)
+    utl_echo_printf("Cannot open ouput file (%s)\n", file.c_str());
+  return ok;
 }

@@ -190,14 +190,6 @@ sym_tear_more_faces(ODC_METHOD_PARAMS)
   return refuse("SymCrk: Unable to tear more faces for symmetry crack.");
 }
 
-// The J-integral of a symmetry crack is not available in this build.
-OdcReturnVal
-sym_jintegral_pending(ODC_METHOD_PARAMS)
-{
-  utl_echo_printf("SymCrk: \"%s\" is not available in this build.\n", msg ? msg : "");
-  return 0;
-}
-
 const OdcSelEntry surf_sels[] = {
     {"free", kind_free<SurfCrkClassRec>},
     {"initiatePartThru", InitiatePartThru},
@@ -218,8 +210,8 @@ const OdcSelEntry sym_sels[] = {
     {"growCrack", sym_grow_crack},
     {"tearMoreFaces", sym_tear_more_faces},
     {"merge", Merge},
-    {"getFEMJIntegralPts", sym_jintegral_pending},
-    {"computeFEMJIntegral", sym_jintegral_pending},
+    {"getFEMJIntegralPts", SymCrkGetFEMJIntegralPts},
+    {"computeFEMJIntegral", SymCrkComputeFEMJIntegral},
 };
 static_assert(std::size(sym_sels) == 11, "the symmetry crack answers eleven selectors itself");
 

@@ -546,29 +546,18 @@ DeleteCrack(ODC_METHOD_PARAMS)
   return 1;
 }
 
-// ---- Stand-ins for the methods of later work, bound in their slots so that the table keeps
-// its order.
-
-// Stress intensity, history, J-integral and crack-growth methods: not available yet.
-OdcReturnVal
-method_pending(ODC_METHOD_PARAMS)
-{
-  utl_echo_printf("ThreeDCrk: \"%s\" is not available in this build.\n", msg ? msg : "");
-  return 0;
-}
-
 const OdcSelEntry threed_sels[] = {
     {"free", Free},
     {"write", Write},
     {"isCrackValid", IsCrackValid},
-    {"getFEMJIntegralPts", method_pending},
-    {"computeFEMJIntegral", method_pending},
-    {"getJIntegralPts", method_pending},
-    {"doJIntegralTUL", method_pending},
-    {"computeJIntegral", method_pending},
-    {"getUCCIPts", method_pending},
-    {"computeUCCI", method_pending},
-    {"getPtsAroundCrkFrt", method_pending},
+    {"getFEMJIntegralPts", GetFEMJIntegralPts},
+    {"computeFEMJIntegral", ComputeFEMJIntegral},
+    {"getJIntegralPts", GetJIntegralPts},
+    {"doJIntegralTUL", DoJIntegralTUL},
+    {"computeJIntegral", ComputeJIntegral},
+    {"getUCCIPts", GetUCCIPts},
+    {"computeUCCI", ComputeUCCI},
+    {"getPtsAroundCrkFrt", GetPtsAroundCrkFrt},
     {"setMeshCdPoints", SetMeshCdPoints},
     {"fillCrackFrontPoints", FillCrackFrontPoints},
     {"fillSifsAtGeomPts", FillSifsAtGeomPts},

@@ -213,6 +213,12 @@ good_k(float k)
 } // namespace
 
 int
+crk_ait_elem_displacement(elcElemInfo *elem, int idx, GeoPoint pt, float tol, GeoPoint *d)
+{
+  return element_displacement(elem, idx, pt, tol, d) ? 1 : 0;
+}
+
+int
 Crk_GetPointCds_Ait(Face *f, GeoPoint *point, const LocBasis *loc_basis, LocPoint *point_cd)
 {
   *point_cd = {0, 0, 0};

@@ -16,10 +16,15 @@ SetupXYPlt(const char *main_title,
            const char *,
            int n,
            const float *,
-           const float *)
+           const float *y)
 {
   host_dialog.plots++;
   host_dialog.plot_points = n;
+  const int row = (host_dialog.plots - 1) % 4;
+  for (int i = 0; y && i < n && i < 64; i++)
+    host_dialog.plot_y[row][i] = y[i];
+  std::snprintf(host_dialog.plot_titles[row], sizeof host_dialog.plot_titles[row], "%s",
+                main_title ? main_title : "");
   std::snprintf(host_dialog.plot_title, sizeof host_dialog.plot_title, "%s",
                 main_title ? main_title : "");
   std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",

@@ -32,6 +32,8 @@ struct HostDialogRecord {
   int plot_points;     ///< n of the last plot
   char plot_title[140];
   char plot_subtitle[80];
+  float plot_y[4][64]; ///< y values of the last four plots (plot k in row (k - 1) % 4), at most 64
+  char plot_titles[4][140]; ///< their titles, in the same rows
   int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
   int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)

@@ -705,6 +705,69 @@ TEST_F(FlawTest, FrontFileHoldsTheFrontChainInEdgeOrder)
   EXPECT_EQ(read_xyz_lines(stem + "2.frt").size(), expected);
 }
 
+// The write popup's file, for a known placed template, without a display.
+TEST_F(FlawTest, PopupWriterMatchesItsGoldensAndKeepsToTheNameField)
+{
+  Desc q(QrtrEllipsePoints(1, 2, 6, 0));
+  int axis[3] = {2, 1, 0};
+  float angle[3] = {90, 0, 0}, trans[3] = {0.5f, 0, -1};
+  ArbPlaceTemplate(q.get(), axis, angle, 0, trans);
+  FILE *echo = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  FILE *saved = echo_file;
+  const int saved_print = print_echo;
+  echo_file = echo;
+  print_echo = 1;
+  // Relative names, so that their lengths are the test's own.
+  const std::string n35(35, 'f'), n36(36, 'g'), n40(40, 'h');
+  const int all = ArbWriteFlawData(q.get(), 1, "arb_all.txt");
+  const int front = ArbWriteFlawData(q.get(), 0, "arb_front");
+  const int front35 = ArbWriteFlawData(q.get(), 0, n35.c_str());  // 39 with ".frt"
+  const int front36 = ArbWriteFlawData(q.get(), 0, n36.c_str());  // 40 with ".frt"
+  const int all40 = ArbWriteFlawData(q.get(), 1, n40.c_str());
+  const int unopened = ArbWriteFlawData(q.get(), 1, "no_such_dir/x");
+  const int cancelled = ArbWriteFlawData(q.get(), 1, nullptr);
+  const int none = ArbWriteFlawData(nullptr, 0, "arb_none");
+  echo_file = saved;
+  print_echo = saved_print;
+  std::rewind(echo);
+  char text[512] = {};
+  const size_t n = std::fread(text, 1, sizeof text - 1, echo);
+  std::fclose(echo);
+  EXPECT_EQ(all, 1);
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(front35, 1);
+  EXPECT_EQ(front36, 0);
+  EXPECT_EQ(all40, 0);
+  EXPECT_EQ(unopened, 0);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(std::string(text, n),
+            "File name too long (" + n36 + ".frt): at most 39 characters.\n"
+            "File name too long (" + n40 + "): at most 39 characters.\n"
+            "Cannot open ouput file (no_such_dir/x)\n"
+            "No data exists.  No file created.\n");
+  const auto slurp = [](const std::string &f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  EXPECT_EQ(slurp("arb_all.txt"), slurp(CRK_GOLDEN_DIR "/arb_qrtr.txt"));
+  EXPECT_EQ(slurp("arb_front.frt"), slurp(CRK_GOLDEN_DIR "/arb_qrtr.frt"));
+  EXPECT_FALSE(std::ifstream(n36 + ".frt").good());
+  // What was written reads back to the placed control points.
+  ASSERT_EQ(crk_lib_ReadFlawFile(1, "arb_all.txt"), 1);
+  ASSERT_EQ(crk_lib_flaw().nctrl_pts, q->num_ctrl_pts);
+  for (int i = 0; i < q->num_ctrl_pts; i++) {
+    const ArbPoint &p = q->ctrl_pts[i].trans_coords;
+    expect_same(crk_lib_flaw().ctrl_pts[i].coord, p,
+                g6(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)})), "point");
+  }
+  for (const std::string &f : {std::string("arb_all.txt"), std::string("arb_front.frt"), n35 + ".frt"})
+    std::remove(f.c_str());
+}
+
 TEST(FlawFrontFile, NameGetsTheExtensionUnlessItHasIt)
 {
   const std::pair<const char *, const char *> cases[] = {

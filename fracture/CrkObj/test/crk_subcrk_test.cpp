@@ -387,8 +387,6 @@ TEST_F(CrkSymCrk, GrowthAndMergeAreRefusedAndTheCrackStaysAsItWas)
       {"growCrack", "SymCrk: Unable to grow symmetry crack.\n"},
       {"tearMoreFaces", "SymCrk: Unable to tear more faces for symmetry crack.\n"},
       {"merge", "SymCrk: Unable to merge symmetry cracks together.\n"},
-      {"getFEMJIntegralPts", "SymCrk: \"getFEMJIntegralPts\" is not available in this build.\n"},
-      {"computeFEMJIntegral", "SymCrk: \"computeFEMJIntegral\" is not available in this build.\n"},
   };
   const std::string before = red_hier_snapshot();
   OdcObject other = make(SymCrkClass);

@@ -238,13 +238,10 @@ TEST_F(CrkThreeD, FrontRegionSettingsAndStandInSlots)
   EXPECT_EQ(OdcSendMsg(crk, "setFrontRegionFlag", 5, 0, 0, 0, 0, 0), 1u);
   EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 5u);
   EXPECT_EQ(GetFrontRegionFlag(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 5u);
-  // Front methods answer 1 until the fronts are built; methods of later work say so and
-  // answer 0.
+  // Front methods answer 1 until the fronts are built; the grid methods refuse a call
+  // without their out-parameters.
   EXPECT_EQ(OdcSendMsg(crk, "fillFrontLists", 0, 0, 0, 0, 0, 0), 1u);
-  testing::internal::CaptureStdout();
   EXPECT_EQ(OdcSendMsg(crk, "getFEMJIntegralPts", 0, 0, 0, 0, 0, 0), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ThreeDCrk: \"getFEMJIntegralPts\" is not available in this build.\n");
   EXPECT_EQ(OdcSendMsg(crk, "respondsTo", OdcPtrToArg("getHyFracDir"), 0, 0, 0, 0, 0), 1u);
 }
 

@@ -120,3 +120,12 @@ gsw_tst_defsegopen(void)
 {
   return 0;
 }
+
+/// Calls of gsw_clr_defseg.
+int gsw_defseg_double_calls;
+
+void
+gsw_clr_defseg(void)
+{
+  gsw_defseg_double_calls++;
+}
