@@ -1,6 +1,7 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_shell.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_file.h"
@@ -892,7 +893,7 @@ crk_SetClasses(void)
 {
   // The surface, internal and symmetry-plane cracks store the same record; until their own
   // classes exist they are read as three-dimensional cracks (the type is kept).
-  const OdcClass classes[5] = {nullptr, ThreeDCrkClass, ThreeDCrkClass, ThreeDCrkClass,
+  const OdcClass classes[5] = {ShellCrkClass, ThreeDCrkClass, ThreeDCrkClass, ThreeDCrkClass,
                                ThreeDCrkClass};
   gas_SetCrkClasses(classes);
 }
