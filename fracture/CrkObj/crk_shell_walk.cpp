@@ -247,10 +247,13 @@ UpdateSides(OdcObject crk, int start)
     }
   }
   redPopModel();
-  const int far = start == 1 ? 0 : 1;
-  Vertex *fv = p->end_vt[far];
-  if (!p->is_tip[far] && fv && sas_GetDSvt(fv) == sOther && sas_GetMateVt(fv))
-    p->end_vt[far] = sas_GetMateVt(fv);
+  // An end that is not a tip holds the main-side vertex of its pair: the far end, and the
+  // start end too when the walk began on the other side.
+  for (const int end : {start == 1 ? 0 : 1, start}) {
+    Vertex *v = p->end_vt[end];
+    if (!p->is_tip[end] && v && sas_GetDSvt(v) == sOther && sas_GetMateVt(v))
+      p->end_vt[end] = sas_GetMateVt(v);
+  }
   return true;
 }
 
