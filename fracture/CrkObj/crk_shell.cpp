@@ -104,7 +104,7 @@ Free(ODC_METHOD_PARAMS)
 {
   if (ShellCrkRec *r = rec(self)) {
     // The Finish action must not outlive the record it takes down.
-    OffDisplay(&r->shell);
+    ShellCrkTakeDownInc(&r->shell);
     FreePtLST(&r->shell);
   }
   return OdcSendSuper(self, &ShellCrkClassRec, "free", 0, 0, 0, 0, 0);

@@ -154,8 +154,23 @@ double Eval_TB(double rho, double theta, double phi, double beta, double n);
 
 /// The "Recalculate Angle" action of the growth dialog: prop_angle from the shown values.
 int ShellCrk_Alter_help(DgbShellCrkProp *prop);
-/// Takes the increment display of the crack record data down (the Finish action).
+/// How a proposed growth increment is shown: show opens and fills the record's seg_inc with
+/// the tip frame and the growth vector and sets up the Finish button (its handle in
+/// finish_data); take_down removes both. The program that has a display installs it (the
+/// drawing below, or a stand-in); without one "showGrowthInc" draws nothing.
+struct ShellCrkIncDisplay {
+  void (*show)(ShellCrkPart *p, Vertex *tip, GeoPoint *target);
+  void (*take_down)(ShellCrkPart *p);
+};
+/// Installs display (copied); null removes it.
+void crk_shell_set_inc_display(const ShellCrkIncDisplay *display);
+/// The drawing through the display segments and the Finish button of the interaction kernel;
+/// its Finish action is OffDisplay.
+extern const ShellCrkIncDisplay crk_shell_segment_display;
+/// The Finish action: switches the record's segment off, frees it and removes the button.
 void OffDisplay(void *data);
+/// Takes a shown increment of p down through the installed display.
+void ShellCrkTakeDownInc(ShellCrkPart *p);
 /// The target of the increment from the tip by the growth dialog; false on Cancel.
 bool ProjPt(OdcObject crk, Vertex *tip, GeoPoint *target);
 

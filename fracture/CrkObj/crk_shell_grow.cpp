@@ -7,8 +7,6 @@
 #include "Dgb/dgb_Message.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_map.h"
-#include "Gsw/gsw_DspFunc.h"
-#include "Host/host_display.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
@@ -95,6 +93,8 @@ loop_face(Edge *e)
   return nullptr;
 }
 
+ShellCrkIncDisplay inc_display = {nullptr, nullptr};
+
 void
 clear_end(ShellCrkPart *p, int end)
 {
@@ -102,26 +102,6 @@ clear_end(ShellCrkPart *p, int end)
   p->frac_par[end].KI = p->frac_par[end].KII = 0.0f;
   p->frac_par[end].k1 = p->frac_par[end].k2 = 0.0f;
 }
-
-} // namespace
-
-void
-OffDisplay(void *data)
-{
-  auto *p = static_cast<ShellCrkPart *>(data);
-  if (!p)
-    return;
-  if (p->seg_inc) {
-    TdgOffSegment(ctx, p->seg_inc);
-    TdgFreeSegment(ctx, p->seg_inc);
-    p->seg_inc = nullptr;
-  }
-  if (p->finish_data)
-    CancelFinish(&p->finish_data);
-  p->finish_data = nullptr;
-}
-
-namespace {
 
 // ---- One extension step
 
@@ -209,6 +189,19 @@ ExtendCrkToFaceBdry(OdcObject crk,
 
 } // namespace
 
+void
+crk_shell_set_inc_display(const ShellCrkIncDisplay *display)
+{
+  inc_display = display ? *display : ShellCrkIncDisplay{nullptr, nullptr};
+}
+
+void
+ShellCrkTakeDownInc(ShellCrkPart *p)
+{
+  if (p && (p->seg_inc || p->finish_data) && inc_display.take_down)
+    inc_display.take_down(p);
+}
+
 int
 ShellCrk_Alter_help(DgbShellCrkProp *prop)
 {
@@ -274,13 +267,9 @@ ShellShowGrowthInc(ODC_METHOD_PARAMS)
   if (!p || !ProjPt(self, tip, &target))
     return 0;
   // An increment still shown goes first.
-  OffDisplay(p);
-  p->seg_inc = TdgOpenSegment(ctx, nullptr);
-  gsw_dsp_CrackTipSys(tip);
-  gsw_dsp_CrackTipGrowVec(tip, &target);
-  TdgCloseSegment(ctx);
-  TdgOnSegment(ctx, p->seg_inc);
-  SetupFinish(OffDisplay, p, &p->finish_data);
+  ShellCrkTakeDownInc(p);
+  if (inc_display.show)
+    inc_display.show(p, tip, &target);
   return 1;
 }
 
@@ -341,9 +330,12 @@ ShellGrow(ODC_METHOD_PARAMS)
   if (!tip_end(d->v_begin) && !tip_end(d->v_end))
     return 0;
   OdcBool t0 = 1, t1 = 1;
-  red_ncl_shellcrk(self, d->n_edges, d->edges, d->n_faces, d->faces, d->v_begin, d->v_end, &t0,
-                   &t1);
+  // A refused tear leaves both flags as they were set here: no end may move then.
+  const int torn = red_ncl_shellcrk(self, d->n_edges, d->edges, d->n_faces, d->faces, d->v_begin,
+                                    d->v_end, &t0, &t1);
   red_setmodel(GEO_MODEL);
+  if (!torn)
+    return 0;
   Vertex *growing = nullptr, *new_tip = nullptr;
   OdcBool flag = 0;
   if (t1) {

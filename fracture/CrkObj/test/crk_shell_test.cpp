@@ -46,6 +46,7 @@ protected:
   {
     RedLevelEdit::SetUp();
     crk_SetClasses();
+    crk_shell_set_inc_display(&crk_shell_segment_display);
     host_crk_dialogs_accept(1);
     host_crk_dialog_shell_preset(nullptr);
   }
@@ -53,6 +54,7 @@ protected:
   {
     host_crk_dialogs_accept(1);
     host_crk_dialog_shell_preset(nullptr);
+    crk_shell_set_inc_display(nullptr);
     RedLevelEdit::TearDown();
   }
   void plate(int n)
@@ -737,6 +739,26 @@ TEST_F(CrkShell, ShownIncrementComesDownWithFinish)
   EXPECT_EQ(host_display.live_segments, d0.live_segments);
   EXPECT_EQ(host_display.live_finish, d0.live_finish);
   EXPECT_EQ(ShellCrkData(a)->seg_inc, nullptr);
+
+  // A crack freed while its increment is shown takes the display with it.
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(send(a, "showGrowthInc", ptr(ShellCrkData(a)->end_vt[0])), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(host_display.live_finish, d0.live_finish + 1);
+  send(a, "free");
+  EXPECT_EQ(host_display.live_segments, d0.live_segments);
+  EXPECT_EQ(host_display.live_finish, d0.live_finish);
+  EXPECT_EQ(host_PressFinish(), 0);
+
+  // Without a display nothing is drawn.
+  crk_shell_set_inc_display(nullptr);
+  plate(4);
+  const OdcObject b = two_tip();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(b, "showGrowthInc", ptr(ShellCrkData(b)->end_vt[1])), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(host_display.live_segments, d0.live_segments);
+  EXPECT_EQ(ShellCrkData(b)->seg_inc, nullptr);
 }
 
 struct ExtendCase {
@@ -816,6 +838,14 @@ TEST_F(CrkShell, GrowAlongEdgesOnlyFromATip)
   Face *side[1] = {quad(0, 0)};
   ShellCrkDsc d{1, &down, 1, side, boundary, rh_other_end(down, boundary)};
   EXPECT_EQ(send(b, "grow", ptr(&d)), 0);
+  EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
+
+  // A request the kernel refuses moves no end.
+  Vertex *tip = p->end_vt[1];
+  ShellCrkDsc none{0, nullptr, 0, nullptr, tip, vertex(3, 1)};
+  EXPECT_EQ(send(b, "grow", ptr(&none)), 0);
+  EXPECT_EQ(p->end_vt[1], tip);
+  EXPECT_EQ(p->end_vt[0], boundary);
   EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
 
   // From the tip (2, 1) to (3, 1).
