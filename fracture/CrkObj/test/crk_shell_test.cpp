@@ -6,10 +6,12 @@
 
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/test/crk_send.h"
+#include "Ait/ait.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_fys_fixture.h"
 #include "Geo/geo_object.h"
 #include "Host/host_crk_dialogs.h"
@@ -523,6 +525,33 @@ TEST_F(CrkShell, TipFramesPointOutOfTheCrackAndMainSideElementsLieOnOneSide)
     ASSERT_GT(e, 0);
     EXPECT_EQ(cy[static_cast<size_t>(e)] < 2.0f, below);
   }
+  red_setmodel(GEO_MODEL);
+}
+
+TEST_F(CrkShell, PointListRunsFromTheTipThroughTheNodePairs)
+{
+  plate(4);
+  const OdcObject a = two_tip();
+  ShellCrkPart *p = ShellCrkData(a);
+  gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  Vertex *tip = ChildVt(MSH, p->end_vt[1]);
+  ASSERT_NE(tip, nullptr);
+  FillPtLST(a, tip);
+  EXPECT_EQ(lstSIZE(p->ptLST), 3);
+  const CrkPt *c1 = CSdataPtr(p, 1, 1), *c2 = CSdataPtr(p, 1, 2), *c3 = CSdataPtr(p, 1, 3);
+  ASSERT_TRUE(c1 && c2 && c3);
+  // The tip has one node; the vertex behind it a pair; the far tip one node again.
+  EXPECT_EQ(c1->main_nd, c1->mate_nd);
+  EXPECT_NE(c2->main_nd, c2->mate_nd);
+  EXPECT_EQ(c3->main_nd, c3->mate_nd);
+  EXPECT_GT(c2->main_nd, 0);
+  EXPECT_GT(c2->mate_nd, 0);
+  EXPECT_FLOAT_EQ(ZipShutLength(p, 1, 1), 1.0f);
+  EXPECT_FLOAT_EQ(ZipShutLength(p, 1, 2), 2.0f);
+  // Filled again, the old point objects go with the old list.
+  FillPtLST(a, tip);
+  EXPECT_EQ(lstSIZE(p->ptLST), 3);
   red_setmodel(GEO_MODEL);
 }
 
