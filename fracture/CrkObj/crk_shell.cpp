@@ -236,8 +236,8 @@ Initiate(ODC_METHOD_PARAMS)
   if (!d || !ShellCrkData(self))
     return 0;
   OdcBool t0 = 1, t1 = 1;
-  const int status = red_ncl_shellcrk(self, d->n_edges, d->edges, d->n_faces, d->faces,
-                                      d->v_begin, d->v_end, &t0, &t1);
+  const int status = red_ncl_shellcrk(self, d->n_edges, d->edges, d->n_faces, d->faces, d->v_begin,
+                                      d->v_end, &t0, &t1);
   red_setmodel(GEO_MODEL);
   OdcSendMsg(self, "initialize", OdcPtrToArg(d->v_begin), OdcPtrToArg(d->v_end), t0, t1, 0, 0);
   return status ? 1 : 0;

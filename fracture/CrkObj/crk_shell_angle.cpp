@@ -18,15 +18,16 @@ constexpr int kMaxPasses = 1000;
 double
 s_term(double theta, double phi, double beta, double n)
 {
-  return (2.0 / n) * beta * std::sin(2.0 * (theta + phi)) / (1.0 + beta * std::cos(2.0 * (theta + phi)));
+  return (2.0 / n) * beta * std::sin(2.0 * (theta + phi)) /
+         (1.0 + beta * std::cos(2.0 * (theta + phi)));
 }
 
 // The bracket of the criterion's denominator, without the factor 2/n.
 double
 g_term(double theta, double phi, double beta)
 {
-  return 2.0 * std::cos(phi) -
-         std::sin(phi) * beta * std::sin(2.0 * (theta + phi)) / (1.0 + beta * std::cos(2.0 * (theta + phi)));
+  return 2.0 * std::cos(phi) - std::sin(phi) * beta * std::sin(2.0 * (theta + phi)) /
+                                   (1.0 + beta * std::cos(2.0 * (theta + phi)));
 }
 
 } // namespace
@@ -88,7 +89,8 @@ ShellSigMaxAngle(ODC_METHOD_PARAMS)
   const double den0 = 1.0 + beta * std::cos(2.0 * theta);
   const double S0 = den0 == 0.0 ? -1000000.0 : (2.0 / n) * beta * std::sin(2.0 * theta) / den0;
   const double rho_c = -(2.0 / 3.0) * S0;
-  const double B = 1.0 + (4.0 / 3.0) * (S0 * S0 + (4.0 / n) * beta * (beta + std::cos(2.0 * theta)));
+  const double B =
+      1.0 + (4.0 / 3.0) * (S0 * S0 + (4.0 / n) * beta * (beta + std::cos(2.0 * theta)));
   auto E = [&](double phi) { return Eval_TB(rho, theta, phi, beta, n); };
   auto done = [&](double phi) {
     *angle = static_cast<float>(phi * 180.0 / kPi);

@@ -466,8 +466,8 @@ FillPtLST(OdcObject crk, Vertex *tip)
     Ait3DVect at{};
     AitGetCoord(pt.main_nd, &at);
     GeoPoint xyz{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
-    pt.pt_obj = OdcSendFactoryMsg(GeoObjectClass, "new", 1, OdcPtrToArg(&xyz), OdcPtrToArg("X"),
-                                  0, 0);
+    pt.pt_obj =
+        OdcSendFactoryMsg(GeoObjectClass, "new", 1, OdcPtrToArg(&xyz), OdcPtrToArg("X"), 0, 0);
     lstINSERT(p->ptLST, reinterpret_cast<lstPtr>(&pt), lstEND(p->ptLST));
   }
   redPopModel();

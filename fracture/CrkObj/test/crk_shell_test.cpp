@@ -4,9 +4,9 @@
 
 #include "CrkObj/crk_shell.h"
 
+#include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/test/crk_send.h"
-#include "Ait/ait.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
@@ -95,12 +95,9 @@ protected:
     for (Edge *e : chain)
       EXPECT_NE(e, nullptr);
     const OdcObject c = new_crack();
-    ShellCrkDsc d{static_cast<int>(chain.size()),
-                  chain.data(),
-                  static_cast<int>(side.size()),
-                  side.data(),
-                  vertex(pts[0], pts[1]),
-                  vertex(pts[pts.size() - 2], pts[pts.size() - 1])};
+    ShellCrkDsc d{static_cast<int>(chain.size()), chain.data(),
+                  static_cast<int>(side.size()),  side.data(),
+                  vertex(pts[0], pts[1]),         vertex(pts[pts.size() - 2], pts[pts.size() - 1])};
     EXPECT_EQ(send(c, "initiate", ptr(&d)), 1);
     check_all("initiate");
     return c;
@@ -389,8 +386,8 @@ TEST_F(CrkShell, TipFlagOtherThanOneReadsAsNoTipAndDamagedRecordsLeaveNothing)
     SCOPED_TRACE(ascii);
     OdcBool ok = 0;
     std::string out;
-    const OdcObject c = read_record(
-        ascii ? text("7\n" + ends) : bin({7, v0, 1, v1}), ascii, &ok, &out);
+    const OdcObject c =
+        read_record(ascii ? text("7\n" + ends) : bin({7, v0, 1, v1}), ascii, &ok, &out);
     ASSERT_NE(c, 0u);
     EXPECT_EQ(ok, 1u);
     const ShellCrkPart *p = ShellCrkData(c);
@@ -733,9 +730,9 @@ TEST_F(CrkShell, DialogProposesTheAngleAndAcceptKeepsOnlyTheToughnessValues)
   EXPECT_EQ(ShellCrk_Alter_help(&r), 1);
   r.sif_KI = -1;
   EXPECT_EQ(ShellCrk_Alter_help(&r), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                "Cannot predict prop. angle from sigMax Theory."),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStdout().find("Cannot predict prop. angle from sigMax Theory."),
+      std::string::npos);
   EXPECT_NEAR(r.prop_angle, -53.13f, 0.01f);
 
   // Cancel: nothing stored, no target, the model as it was.
