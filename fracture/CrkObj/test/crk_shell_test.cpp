@@ -16,8 +16,10 @@
 #include "Geo/geo_object.h"
 #include "Host/host_crk_dialogs.h"
 #include "Host/host_display.h"
+#include "Host/host_pending.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_shell_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -938,6 +940,7 @@ TEST_F(CrkShell, DeleteGluesTheCrackShut)
     plate(4);
     red_setmodel(GEO_MODEL);
     const size_t ne = edges_of(GEO_MODEL).size(), nv = verts_of(GEO).size();
+    const std::string shape = red_hier_shape();
     const OdcObject c = which == 0 ? two_tip() : from_edge();
     const int before = crack_count();
     ASSERT_EQ(send(c, "deleteCrack", 0), 1);
@@ -952,7 +955,36 @@ TEST_F(CrkShell, DeleteGluesTheCrackShut)
     }
     for (Vertex *v : verts_of(GEO))
       EXPECT_FALSE(sas_VtIsPartOfCrk(v));
+    EXPECT_TRUE(red_hier_shape() == shape);
   }
+}
+
+TEST_F(CrkShell, DeleteAsksAboutATipStillMarkedSplit)
+{
+  plate(4);
+  const std::string before = red_hier_shape();
+  const OdcObject c = two_tip();
+  const ShellCrkPart *p = ShellCrkData(c);
+  for (Vertex *v : {p->end_vt[0], p->end_vt[1]})
+    sas_geo_vertex(SET_SPLIT_GV, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0);
+  const int asked = host_dialog.messages, cracks = crack_count();
+  host_dialog.answer = 1;
+  EXPECT_EQ(send(c, "deleteCrack", 0), 1);
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, "Crack might not be deleted properly");
+  EXPECT_EQ(crack_count(), cracks);
+  EXPECT_NE(ShellCrkData(c), nullptr);
+
+  host_dialog.answer = 0;
+  EXPECT_EQ(send(c, "deleteCrack", 0), 1);
+  EXPECT_EQ(host_dialog.messages, asked + 2);
+  EXPECT_EQ(crack_count(), cracks - 1);
+  check_all("deleted after the question");
+  red_setmodel(GEO_MODEL);
+  for (Edge *e : edges_of(GEO_MODEL))
+    EXPECT_FALSE(sas_EdgeIsPartOfCrk(e));
+  // The plate is back as it was, but for the ids of what was remade.
+  EXPECT_TRUE(red_hier_shape() == before);
 }
 
 } // namespace
