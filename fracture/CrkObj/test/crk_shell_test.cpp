@@ -554,6 +554,29 @@ TEST_F(CrkShell, PointListRunsFromTheTipThroughTheNodePairs)
   red_setmodel(GEO_MODEL);
 }
 
+TEST_F(CrkShell, MainSideLiesOnOneSideOfTheTipFrame)
+{
+  plate(4);
+  const OdcObject a = two_tip();
+  const ShellCrkPart *p = ShellCrkData(a);
+  Edge *main = TipEdgeOnMain(p->end_vt[0]), *other = TipEdgeOnOther(p->end_vt[0]);
+  ASSERT_TRUE(main && other && main != other);
+  EXPECT_EQ(sas_GetMateEdge(main), other);
+  auto msh = [](Edge *e) {
+    for (int lv = GEO; lv < MSH && e; lv++)
+      e = rh_child(lv, EDGE, e);
+    return e;
+  };
+  Edge *mm = msh(main), *mo = msh(other);
+  ASSERT_TRUE(mm && mo);
+  // The two sides' edges run through opposite uses of the plate's faces.
+  EXPECT_NE(MainOnN2(a, mm), MainOnN2(a, mo));
+  // Not an edge below a GEO edge: no answer.
+  red_setmodel(MSH_MODEL);
+  EXPECT_FALSE(MainOnN2(a, nullptr));
+  red_setmodel(GEO_MODEL);
+}
+
 TEST_F(CrkShell, SlotsOfThePointListAreClamped)
 {
   ShellCrkPart p{};
