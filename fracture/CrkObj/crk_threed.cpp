@@ -1,6 +1,7 @@
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"
+#include "CrkObj/crk_shell.h"
 #include "CrkObj/crk_subcrk.h"
 #include "CrkObj/crk_sup_int.h"
 #include "Dgb/dgb_Message.h"
@@ -873,7 +874,7 @@ GetFrontRegion(ODC_METHOD_PARAMS)
 void
 crk_SetClasses(void)
 {
-  const OdcClass classes[5] = {nullptr, ThreeDCrkClass, SurfCrkClass, InternCrkClass,
+  const OdcClass classes[5] = {ShellCrkClass, ThreeDCrkClass, SurfCrkClass, InternCrkClass,
                                SymCrkClass};
   gas_SetCrkClasses(classes);
   // A surface crack grown from front edges of no crack becomes a crack of its own.

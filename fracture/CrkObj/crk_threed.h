@@ -115,8 +115,8 @@ int FreeSifResp(OdcObject obj, int frt);
 /// Clears the split marks of the crack's geometry vertices and of the subdomain and subregion
 /// vertices below them; the current level is kept. 1.
 int ClrSplitFlagsOnCrk(OdcObject obj);
-/// Installs the crack classes in the crack table's reader (types 1 to 4; the shell crack has
-/// no class yet) and the surface-crack class of the crack-growth operators.
+/// Installs the crack classes in the crack table's reader (type 0 the shell crack, 1 to 4) and
+/// the surface-crack class of the crack-growth operators.
 void crk_SetClasses(void);
 
 #endif

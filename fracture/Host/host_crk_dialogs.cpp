@@ -5,12 +5,14 @@ namespace {
 struct HostCrkState {
   int reject;
   int calls;
-  bool have_model, have_pow, have_k1c, have_keff, have_poly;
+  bool have_model, have_pow, have_k1c, have_keff, have_poly, have_shell;
   DgbCrkModel model;
   DgbCrkExtPOW pow;
   DgbCrkExtK1c k1c;
   DgbCrkExtKEff keff;
   DgbPoly poly;
+  dgbShellCrkProp shell;
+  dgbShellCrkProp last_shell;
 };
 
 constinit HostCrkState state = {};
@@ -38,6 +40,7 @@ host_crk_dialog_presets(const HostCrkDialogPresets *p)
   state.have_k1c = p && p->k1c;
   state.have_keff = p && p->keff;
   state.have_poly = p && p->poly;
+
   if (state.have_model)
     state.model = *p->model;
   if (state.have_pow)
@@ -90,4 +93,31 @@ int
 DgbBlockingPoly(DgbPoly *poly)
 {
   return answer(poly, state.have_poly, state.poly);
+}
+
+int
+DgbBlockingShellCrk(dgbShellCrkProp *prop, DgbShellCrkUpdate)
+{
+  if (prop)
+    state.last_shell = *prop;
+  dgbShellCrkProp preset = state.shell;
+  if (prop) {
+    preset.obj = prop->obj;
+    preset.v_tip = prop->v_tip;
+  }
+  return answer(prop, state.have_shell, preset);
+}
+
+void
+host_crk_dialog_shell_preset(const dgbShellCrkProp *preset)
+{
+  state.have_shell = preset != nullptr;
+  if (preset)
+    state.shell = *preset;
+}
+
+dgbShellCrkProp
+host_crk_dialog_last_shell(void)
+{
+  return state.last_shell;
 }

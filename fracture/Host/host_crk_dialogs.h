@@ -23,5 +23,10 @@ void host_crk_dialog_presets(const HostCrkDialogPresets *presets);
 void host_crk_dialogs_accept(int accept);
 /// Number of growth dialogs shown since the last preset call.
 int host_crk_dialog_calls(void);
+/// The preset of the shell-crack growth dialog (every value but obj and v_tip); null leaves
+/// the record unchanged (the initial state). Kept until the next call.
+void host_crk_dialog_shell_preset(const dgbShellCrkProp *preset);
+/// The shell-crack growth dialog's record as it was shown last (before any preset).
+dgbShellCrkProp host_crk_dialog_last_shell(void);
 
 #endif
