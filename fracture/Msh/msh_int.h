@@ -42,6 +42,9 @@ Vertex *msh_vol_eu_end(Edgeuse *eu);
 /// Whether the edge use lies in a loop of a face use bounding r_sdm.
 bool msh_vol_region_side(Edgeuse *eu, Region *r_sdm);
 
+/// Restarts the point numbers of the sweep's columns at 0.
+void msh_sweep_reset_points(void);
+
 /// Failures the tests of the trilinear map inject into its net collection (0: none).
 struct MshVolFaults {
   int edge_net; ///< 1: the first edge net is reported as not collected
