@@ -5,10 +5,14 @@
 #include "Host/host_pending.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
+#include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
+#include "Msh/msh_mapped.h"
 #include "Msh/msh_sweep.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
+#include "Red/red_hedit.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -80,6 +84,58 @@ faces_on(M_sub_type level, int axis, float value)
 
 float tol = 1e-6f;
 
+Face *
+srg_face_on(int axis, float value)
+{
+  const std::vector<Face *> f = faces_on(SRG_MODEL, axis, value);
+  return f.size() == 1 ? f[0] : nullptr;
+}
+
+// Replaces the SRG face's mesh: structured triangles (two per cell of the bilinear map), or
+// an unstructured mesh of triangles or of quadrilaterals (mostly).
+enum class Remesh { MappedTriangles, FreeTriangles, FreeQuads };
+int
+remesh(Face *f_srg, Remesh how)
+{
+  red_setmodel(SRG_MODEL);
+  red_d_srgmesh(f_srg);
+  if (how == Remesh::MappedTriangles) {
+    Map_pnt pt{};
+    pt.face = f_srg;
+    pt.f_type = SRG;
+    int corner_flag = 0, kind = 3, tri_opt = 1;
+    Vertex *corners[4] = {};
+    return msh_srg_bimap(&pt, &corner_flag, &kind, &tri_opt, corners);
+  }
+  gblSetMeshParams(how == Remesh::FreeTriangles, 1.0f, 0.5f, 1, 0);
+  float c_tol = 0;
+  msh_get_tolerance(f_srg, &c_tol);
+  return msh_auto_arbitrary(f_srg, c_tol);
+}
+
+// Copies the mesh of the SRG face src onto tgt, corner v1 and its edge towards e1 matching v2
+// and its edge towards e2 (SRG vertex positions).
+int
+copy_mesh(Face *src, Face *tgt, std::array<float, 6> v1e1, std::array<float, 6> v2e2)
+{
+  DuplMesh dm{};
+  dm.face1.face = src;
+  dm.face2.face = tgt;
+  msh_get_tolerance(src, &dm.face1.c_tol);
+  dm.face1.mu_tol = dm.face1.mv_tol = dm.face1.c_tol;
+  dm.vert1.vertex = vertex_at(SRG_MODEL, v1e1[0], v1e1[1], v1e1[2]);
+  dm.vert2.vertex = vertex_at(SRG_MODEL, v2e2[0], v2e2[1], v2e2[2]);
+  Vertex *o1 = vertex_at(SRG_MODEL, v1e1[3], v1e1[4], v1e1[5]);
+  Vertex *o2 = vertex_at(SRG_MODEL, v2e2[3], v2e2[4], v2e2[5]);
+  int ne = 0;
+  red_setmodel(SRG_MODEL);
+  if (!dm.vert1.vertex || !dm.vert2.vertex || !o1 || !o2 ||
+      !msh3d_edge_btwn_vts(src, dm.vert1.vertex, o1, &dm.edge1.edge, &ne) ||
+      !msh3d_edge_btwn_vts(tgt, dm.vert2.vertex, o2, &dm.edge2.edge, &ne))
+    return -1;
+  return msh3d_duplicate_surfmesh(&dm);
+}
+
 // Sweeps the region along z from z = 0 to z = top, the first chain at (x0, y0) towards
 // (x1, y1).
 int
@@ -95,19 +151,86 @@ sweep_z(Region *r, float top, std::array<float, 4> edge)
   return msh3d_sweep(&tol, r, vA, vB, int(src.size()), src.data(), int(tgt.size()), tgt.data());
 }
 
-TEST_F(MshSweep, QuadrilateralOverThreeSegments)
+int
+stored_meshes()
 {
-  const int n[3] = {1, 1, 3};
-  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
-  Region *r = inner_regions().at(0);
-  ASSERT_EQ(sweep_z(r, 1, {0, 0, 1, 0}), 1);
-  mshMesh3dHandle m = stored_mesh(r);
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->num_nodes, 16);
-  EXPECT_EQ(m->num_elems, 3);
-  for (int i = 0; i < m->num_nodes; ++i)
-    EXPECT_GE(m->coo_nodes[i].vt_cnt, 0) << i;
-  EXPECT_EQ(check_volume(r).fault(), "");
+  int k = 0;
+  mshMesh3dHandle m = nullptr;
+  for (int key = 0; key < 64; ++key)
+    k += gas_GetMSH(key, &m) == gasTrue;
+  return k;
+}
+
+// Source quadrilaterals of 1 x 1 and 2 x 2 cells over three layers: node and element counts,
+// ids on every boundary node, and the interior column of the 2 x 2 mesh on the straight line
+// between its ends (ids -1 inside, the source and target ids at the ends).
+TEST_F(MshSweep, QuadrilateralColumns)
+{
+  struct Case {
+    int n[3];
+    int nodes, hexes;
+  } cases[] = {{{1, 1, 3}, 16, 3}, {{2, 2, 3}, 36, 12}};
+  for (const Case &c : cases) {
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, c.n, 4), 1);
+    Region *r = inner_regions().at(0);
+    ASSERT_EQ(sweep_z(r, 1, {0, 0, 1.0f / c.n[0], 0}), 1);
+    EXPECT_TRUE(volume_meshed(r));
+    mshMesh3dHandle m = stored_mesh(r);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->num_nodes, c.nodes);
+    EXPECT_EQ(m->num_elems, c.hexes);
+    Vertex *bottom = vertex_at(MSH_MODEL, 0.5f, 0.5f, 0), *top = vertex_at(MSH_MODEL, 0.5f, 0.5f, 1);
+    int inner = 0;
+    for (int i = 0; i < m->num_nodes; ++i) {
+      const mshMesh3dPt &p = m->coo_nodes[i];
+      const bool axis = std::fabs(p.x - 0.5f) + std::fabs(p.y - 0.5f) < 1e-5f;
+      if (c.n[0] == 1 || !axis) {
+        EXPECT_GE(p.vt_cnt, 0) << i;
+        continue;
+      }
+      if (p.z < 1e-5f)
+        EXPECT_EQ(p.vt_cnt, bottom->cnt);
+      else if (p.z > 1 - 1e-5f)
+        EXPECT_EQ(p.vt_cnt, top->cnt);
+      else {
+        EXPECT_EQ(p.vt_cnt, -1);
+        EXPECT_NEAR(p.z * 3, std::round(p.z * 3), 1e-5);
+        ++inner;
+      }
+    }
+    EXPECT_EQ(inner, c.n[0] == 1 ? 0 : 2);
+    EXPECT_EQ(check_volume(r).fault(), "");
+  }
+}
+
+// Two source triangles sharing their diagonal, swept both ways: the shared columns give
+// shared nodes, and whichever way the wedges come out they are flipped to one orientation.
+TEST_F(MshSweep, TriangleStacksShareColumnsAndOrientation)
+{
+  for (int up = 0; up < 2; ++up) {
+    const int n[3] = {1, 1, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+    Face *src = srg_face_on(2, up ? 0.0f : 1.0f), *tgt = srg_face_on(2, up ? 1.0f : 0.0f);
+    ASSERT_EQ(remesh(src, Remesh::MappedTriangles), 1);
+    const float zs = up ? 0.0f : 1.0f, zt = 1 - zs;
+    ASSERT_EQ(copy_mesh(src, tgt, {0, 0, zs, 1, 0, zs}, {0, 0, zt, 1, 0, zt}), 1);
+    Region *r = inner_regions().at(0);
+    Vertex *vA[2] = {vertex_at(MSH_MODEL, 0, 0, zs), vertex_at(MSH_MODEL, 1, 0, zs)};
+    Vertex *vB[2] = {vertex_at(MSH_MODEL, 0, 0, zt), vertex_at(MSH_MODEL, 1, 0, zt)};
+    std::vector<Face *> s = faces_on(SDM_MODEL, 2, zs), t = faces_on(SDM_MODEL, 2, zt);
+    ASSERT_EQ(msh3d_sweep(&tol, r, vA, vB, 1, s.data(), 1, t.data()), 1) << up;
+    mshMesh3dHandle m = stored_mesh(r);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->num_nodes, 4 * 3);
+    EXPECT_EQ(m->num_elems, 4);
+    for (int e = 0; e < m->num_elems; ++e) {
+      EXPECT_EQ(m->con_elems[e].num_nodes, 6);
+      EXPECT_EQ(w6_elem_flavor(m, m->con_elems[e].vec_nodes), 1) << e;
+    }
+    const VolumeReport v = check_volume(r);
+    EXPECT_EQ(v.fault(), "") << up;
+    EXPECT_EQ(v.wedges, 4);
+  }
 }
 
 } // namespace
