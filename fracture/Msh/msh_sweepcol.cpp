@@ -14,6 +14,7 @@
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -427,7 +428,12 @@ msh3d_sweep_facetoface(
 {
   // Point numbers are dense from 0, so the node of a point number is found by direct index
   // rather than by searching the nodes made so far; the numbering is the same.
-  std::vector<int> node_of_pt(size_t(col_state.sweep_pt_idx), -1);
+  int max_pt = -1;
+  for (int s = 0; s < sd->size_ring; ++s)
+    for (int l = 0; l < sd->num_rings; ++l)
+      max_pt = std::max(max_pt, sd->pt_list[s].idx[l]);
+  std::vector<int> node_of_pt(static_cast<size_t>(max_pt + 1), -1);
+  const int room = mesh->num_nodes;
   static const int tri_order[3] = {0, 2, 1};
   static const int quad_order[4] = {0, 3, 2, 1};
   for (int f = 0; f < sd->num_fuA; ++f) {
@@ -435,6 +441,8 @@ msh3d_sweep_facetoface(
     const int nv = fi.num_vts;
     const int *order = nv == 3 ? tri_order : quad_order;
     for (int l = 0; l + 1 < sd->num_rings; ++l) {
+      if (*el_num >= mesh->num_elems || (nv != 3 && nv != 4))
+        return 0;
       mshEl3d &el = mesh->con_elems[*el_num];
       el.num_nodes = 2 * nv;
       for (int c = 0; c < 2 * nv; ++c) {
@@ -444,8 +452,11 @@ msh3d_sweep_facetoface(
         if (pt < 0 || pt >= int(node_of_pt.size()))
           return 0;
         int &node = node_of_pt[size_t(pt)];
-        if (node < 0)
+        if (node < 0) {
+          if (*nd_num >= room)
+            return 0;
           node = (*nd_num)++;
+        }
         mshMesh3dPt &np = mesh->coo_nodes[node];
         const GeoPoint &p = sd->pt_list[s].pt[layer];
         np.vt_cnt = sd->vt_cnt[s][layer];

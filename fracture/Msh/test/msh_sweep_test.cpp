@@ -233,4 +233,171 @@ TEST_F(MshSweep, TriangleStacksShareColumnsAndOrientation)
   }
 }
 
+// A sweep of one source face over one layer, built by hand: corner k of the source at
+// src[k], its column ending at dst[k].
+struct HandSweep {
+  SwpData sd{};
+  mshMesh3dHandle mesh = nullptr;
+  HandSweep(const std::vector<GeoPoint> &src, const std::vector<GeoPoint> &dst)
+  {
+    sd.num_rings = 2;
+    sd.size_ring = int(src.size());
+    sd.num_fuA = 1;
+    EXPECT_EQ(alloc_sweepdata(&sd), 1);
+    sd.fu_index[0].num_vts = sd.size_ring;
+    int pt = 0;
+    for (int k = 0; k < sd.size_ring; ++k) {
+      sd.fu_index[0].vt_index[k] = k;
+      sd.pt_list[k].pt[0] = src[size_t(k)];
+      sd.pt_list[k].pt[1] = dst[size_t(k)];
+      sd.pt_list[k].idx[0] = pt++;
+      sd.pt_list[k].idx[1] = pt++;
+      sd.vt_cnt[k][0] = 10 + k;
+      sd.vt_cnt[k][1] = 20 + k;
+    }
+    mesh = mshNewRep(3 * 4, 1);
+  }
+  ~HandSweep()
+  {
+    free_sweepdata(&sd);
+    mshFreeRep(mesh);
+  }
+  int run(int *nd, int *el)
+  {
+    *nd = *el = 0;
+    return msh3d_sweep_facetoface(nullptr, &tol, &sd, mesh, nd, el);
+  }
+};
+
+// One wedge and one hexahedron from either winding of their source face come out with one
+// orientation; a zero-length first vertical edge ends the generation with 0.
+TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
+{
+  const std::vector<GeoPoint> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<GeoPoint> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  auto lift = [](std::vector<GeoPoint> p, float dz) {
+    for (GeoPoint &q : p)
+      q.z += dz;
+    return p;
+  };
+  auto reversed = [](std::vector<GeoPoint> p) { return std::vector<GeoPoint>(p.rbegin(), p.rend()); };
+  struct Case {
+    std::vector<GeoPoint> src;
+    float dz;
+    int result;
+  } cases[] = {{tri, 1, 1},  {reversed(tri), 1, 1},  {tri, -1, 1},
+               {quad, 1, 1}, {reversed(quad), 1, 1}, {quad, -1, 1}};
+  for (const Case &c : cases) {
+    HandSweep h(c.src, lift(c.src, c.dz));
+    int nd = 0, el = 0;
+    ASSERT_EQ(h.run(&nd, &el), c.result);
+    EXPECT_EQ(nd, int(2 * c.src.size()));
+    EXPECT_EQ(el, 1);
+    const mshEl3d &e = h.mesh->con_elems[0];
+    EXPECT_EQ(e.num_nodes, int(2 * c.src.size()));
+    const int fl = e.num_nodes == 6 ? w6_elem_flavor(h.mesh, e.vec_nodes)
+                                    : b8_elem_flavor(h.mesh, e.vec_nodes);
+    EXPECT_EQ(fl, 1);
+    // Ids follow their nodes: the bottom layer carries the source ids.
+    for (int k = 0; k < e.num_nodes / 2; ++k)
+      EXPECT_LT(h.mesh->coo_nodes[e.vec_nodes[k]].vt_cnt, 20);
+  }
+  for (const std::vector<GeoPoint> &src : {tri, quad}) {
+    std::vector<GeoPoint> dst = lift(src, 1);
+    // Corner 0 is where the first vertical edge of every element starts.
+    dst[0] = src[0];
+    HandSweep h(src, dst);
+    int nd = 0, el = 0;
+    EXPECT_EQ(h.run(&nd, &el), 0);
+    EXPECT_EQ(el, 0);
+  }
+}
+
+// Interior points: on a ring of a straight prism they follow the linear blend of the two ends;
+// on a collinear ring (no plane) they stay unprojected; the global tolerance is kept.
+TEST_F(MshSweep, InteriorPointPlacement)
+{
+  GeoSetTolerance(0.25f);
+  HandSweep h({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}});
+  SwpData &sd = h.sd;
+  sd.size_ring_bdry = 4;
+  const GeoPoint pA{0.5f, 0.25f, 0}, pB{0.5f, 0.25f, 3};
+  GeoPoint rA{0, 0, 0}, rB{0, 0, 0};
+  const GeoPoint ring0[4] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+  GeoPoint ring1[4] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+  for (int j = 0; j < 4; ++j) {
+    sd.ring[0].pt[j] = ring0[j];
+    sd.ring[1].pt[j] = ring1[j];
+  }
+  compute_interp_params(&pA, 4, ring0, sd.wtA, &rA);
+  const GeoPoint top[4] = {{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
+  compute_interp_params(&pB, 4, top, sd.wtB, &rB);
+  float wsum = 0;
+  for (int j = 0; j < 4; ++j)
+    wsum += sd.wtA[j];
+  EXPECT_NEAR(wsum, 1, 1e-6);
+  GeoPoint q{0, 0, 0};
+  interp_pt(&sd, 1, 1.0f / 3, &rA, &rB, &q);
+  EXPECT_NEAR(q.x, 0.5f, 1e-5);
+  EXPECT_NEAR(q.y, 0.25f, 1e-5);
+  EXPECT_NEAR(q.z, 1.0f, 1e-5);
+  float t = 0;
+  GeoGetTolerance(&t);
+  EXPECT_EQ(t, 0.25f);
+  // A collinear ring: the blended point Q = sum w B + r, not moved onto any plane.
+  const GeoPoint line[4] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}};
+  for (int j = 0; j < 4; ++j)
+    sd.ring[1].pt[j] = line[j];
+  const GeoPoint off{0, 0.5f, 0};
+  interp_pt(&sd, 1, 0, &off, &off, &q);
+  GeoPoint expect{0, 0, 0};
+  apply_wts(4, line, sd.wtA, &expect);
+  EXPECT_NEAR(q.x, expect.x, 1e-6);
+  EXPECT_NEAR(q.y, expect.y + 0.5f, 1e-6);
+  EXPECT_NEAR(q.z, expect.z, 1e-6);
+  GeoGetTolerance(&t);
+  EXPECT_EQ(t, 0.25f);
+  // A point on a ring point gives that point no weight; the residual still restores it.
+  compute_interp_params(&ring0[2], 4, ring0, sd.wtA, &rA);
+  EXPECT_EQ(sd.wtA[2], 0.0f);
+  apply_wts(4, ring0, sd.wtA, &expect);
+  EXPECT_NEAR(expect.x + rA.x, 2, 1e-6);
+  EXPECT_NEAR(expect.y + rA.y, 1, 1e-6);
+}
+
+// The plane fit and its eigen-solver against planes known in advance.
+TEST_F(MshSweep, LeastSquaresPlane)
+{
+  const float s = 1 / std::sqrt(3.0f);
+  struct Case {
+    std::vector<GeoPoint> pts;
+    GeoPoint normal;
+    float d;
+  } cases[] = {
+      {{{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}, {0, 0, 1}, -2},
+      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5f, 0.5f, 0}, {0, 0.5f, 0.5f}}, {s, s, s}, -s},
+      {{{0, 3, 0}, {0, 3, 1}, {1, 3, 5}, {2, 3, -1}}, {0, 1, 0}, -3},
+  };
+  for (const Case &c : cases) {
+    GeoPlanEqn e{};
+    ASSERT_EQ(MshLstSquaresPlane(int(c.pts.size()), c.pts.data(), &e), 1);
+    const float sign = e.a * c.normal.x + e.b * c.normal.y + e.c * c.normal.z > 0 ? 1.0f : -1.0f;
+    EXPECT_NEAR(sign * e.a, c.normal.x, 1e-5);
+    EXPECT_NEAR(sign * e.b, c.normal.y, 1e-5);
+    EXPECT_NEAR(sign * e.c, c.normal.z, 1e-5);
+    EXPECT_NEAR(sign * e.d, c.d, 1e-5);
+  }
+  const float a[3][3] = {{4, 1, 2}, {1, 3, 0.5f}, {2, 0.5f, 5}};
+  float d[3], v[3][3];
+  EigenValues3x3(a, d, v);
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 3; ++i) {
+      float av = 0;
+      for (int j = 0; j < 3; ++j)
+        av += a[i][j] * v[j][k];
+      EXPECT_NEAR(av, d[k] * v[i][k], 1e-4) << k;
+    }
+  EXPECT_NEAR(d[0] + d[1] + d[2], 12, 1e-4);
+}
+
 } // namespace
