@@ -400,4 +400,56 @@ TEST_F(MshSweep, LeastSquaresPlane)
   EXPECT_NEAR(d[0] + d[1] + d[2], 12, 1e-4);
 }
 
+// Every refusal of the volume sweep gives its reports and stores nothing; a target that is
+// meshed but does not match is reported without a question.
+TEST_F(MshSweep, RefusalsStoreNothing)
+{
+  enum Setup { Outer, Twice, FlippedDiagonal, LinesOf3And4, SideUnmeshed };
+  struct Case {
+    Setup setup;
+    std::vector<const char *> tags;
+  } cases[] = {
+      {Outer, {"CANT_MSH_FREE_REG", "SWEEP_WRG_DATA"}},
+      {Twice, {"ALREADY_MSHED", "SWEEP_WRG_DATA"}},
+      {FlippedDiagonal, {"SWEEP_WRG_DATA"}},
+      // One sweep line of 4 segments among lines of 3: the side faces beside it cannot be
+      // mapped and the sweep refuses them.
+      {LinesOf3And4, {"SWEEP_WRG_DATA"}},
+      {SideUnmeshed, {"SWEEP_WRG_DATA"}},
+  };
+  for (const Case &c : cases) {
+    const int n[3] = {1, 1, 3};
+    std::vector<EdgeCount> extra;
+    if (c.setup == LinesOf3And4)
+      extra.push_back({{0, 0, 0.5f}, 4});
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4, extra), 1) << c.setup;
+    Region *r = c.setup == Outer ? red_hier_regions(SDM_MODEL).at(0) : inner_regions().at(0);
+    if (c.setup == Twice)
+      ASSERT_EQ(sweep_z(r, 1, {0, 0, 1, 0}), 1);
+    if (c.setup == FlippedDiagonal) {
+      // The target copied a quarter turn round: its diagonal crosses the source's.
+      Face *src = srg_face_on(2, 0);
+      ASSERT_EQ(remesh(src, Remesh::MappedTriangles), 1);
+      ASSERT_EQ(copy_mesh(src, srg_face_on(2, 1), {0, 0, 0, 1, 0, 0}, {1, 0, 1, 1, 1, 1}), 1);
+    }
+    if (c.setup == SideUnmeshed) {
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_d_srgmesh(srg_face_on(0, 1)), 1);
+    }
+    const int tables = stored_meshes(), questions = host_dialog.messages;
+    const bool was = volume_meshed(r);
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sweep_z(r, 1, {0, 0, 1, 0}), 0) << c.setup;
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const char *tag : c.tags)
+      EXPECT_TRUE(log.has(tag)) << c.setup << " " << tag;
+    if (c.setup == SideUnmeshed)
+      EXPECT_NE(out.find("Face not meshed!"), std::string::npos) << out;
+    EXPECT_EQ(stored_meshes(), tables) << c.setup;
+    EXPECT_EQ(volume_meshed(r), was) << c.setup;
+    EXPECT_EQ(host_dialog.messages, questions) << c.setup;
+  }
+}
+
 } // namespace
