@@ -452,4 +452,203 @@ TEST_F(MshSweep, RefusalsStoreNothing)
   }
 }
 
+std::vector<std::array<float, 3>>
+mesh_points_on(Face *f_srg)
+{
+  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  std::vector<std::array<float, 3>> out;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) != sdv)
+      continue;
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> v(static_cast<size_t>(n));
+    red_g_vflist(f, v.data(), n);
+    for (Vertex *x : v) {
+      const GeoPoint p = xyz(x);
+      const std::array<float, 3> q{p.x, p.y, p.z};
+      bool seen = false;
+      for (const auto &o : out)
+        seen = seen || std::fabs(o[0] - q[0]) + std::fabs(o[1] - q[1]) + std::fabs(o[2] - q[2]) < 1e-4f;
+      if (!seen)
+        out.push_back(q);
+    }
+  }
+  return out;
+}
+
+int
+mesh_face_count(Face *f_srg)
+{
+  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  int n = 0;
+  for (Face *f : red_hier_faces(MSH_MODEL))
+    n += reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv;
+  return n;
+}
+
+bool
+has_point(const std::vector<std::array<float, 3>> &pts, float x, float y, float z)
+{
+  for (const auto &p : pts)
+    if (std::fabs(p[0] - x) + std::fabs(p[1] - y) + std::fabs(p[2] - z) < 1e-4f)
+      return true;
+  return false;
+}
+
+// The 2 x 1 side of a box copied onto its 1 x 1 end: the end's edges take the side's counts,
+// the copy keeps the side's faces and every point lands at its place scaled by one half.
+TEST_F(MshSweep, CopyOntoScaledTarget)
+{
+  const int n[3] = {4, 2, 2};
+  ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1, n, 4), 1);
+  Face *src = srg_face_on(1, 0), *tgt = srg_face_on(0, 0);
+  ASSERT_NE(src, nullptr);
+  ASSERT_NE(tgt, nullptr);
+  ASSERT_EQ(remesh(src, Remesh::FreeQuads), 1);
+  const std::vector<std::array<float, 3>> before = mesh_points_on(src);
+  ASSERT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 0, 0}, {0, 0, 0, 0, 1, 0}), 1);
+  EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
+  const std::vector<std::array<float, 3>> after = mesh_points_on(tgt);
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto &p : before)
+    EXPECT_TRUE(has_point(after, 0, p[0] / 2, p[2])) << p[0] << " " << p[2];
+  EXPECT_EQ(red_hier_report(), "");
+}
+
+float
+srg_ratio(Edge *e)
+{
+  return *reinterpret_cast<float *>(sas_srg_edge(GET_RATIO_SE, red_hier_arg(e->a_ptr), 0, 0, 0));
+}
+
+// A graded source edge copied onto the opposite face, once with the target edge running the
+// same way and once against it: the target edge takes the ratio or its reciprocal.
+TEST_F(MshSweep, CopyGradedEdge)
+{
+  struct Case {
+    std::array<float, 6> v2e2;
+    bool mirrored; // the copy maps x to 1 - x
+  } cases[] = {{{0, 1, 0, 1, 1, 0}, false}, {{1, 1, 0, 0, 1, 0}, true}};
+  for (const Case &c : cases) {
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+    red_setmodel(SRG_MODEL);
+    Vertex *a = vertex_at(SRG_MODEL, 0, 0, 0), *b = vertex_at(SRG_MODEL, 1, 0, 0);
+    Edge *es = nullptr;
+    int ne = 0;
+    ASSERT_EQ(msh3d_edge_btwn_vts(nullptr, a, b, &es, &ne), 1);
+    float two = 2.0f;
+    ASSERT_EQ(red_sdv_ve(es, 4, &two, 0), 1);
+    Face *src = srg_face_on(1, 0), *tgt = srg_face_on(1, 1);
+    ASSERT_EQ(remesh(src, Remesh::FreeQuads), 1);
+    ASSERT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, c.v2e2), 1);
+    Vertex *s1 = nullptr, *s2 = nullptr;
+    red_setmodel(SRG_MODEL);
+    red_g_ve(es, &s1, &s2);
+    Edge *et = nullptr;
+    ASSERT_EQ(msh3d_edge_btwn_vts(nullptr, vertex_at(SRG_MODEL, 0, 1, 0),
+                                  vertex_at(SRG_MODEL, 1, 1, 0), &et, &ne),
+              1);
+    Vertex *t1 = nullptr, *t2 = nullptr;
+    red_g_ve(et, &t1, &t2);
+    const GeoPoint p = xyz(s1), q = xyz(t1);
+    const float image_x = c.mirrored ? 1 - p.x : p.x;
+    const bool same_way = std::fabs(image_x - q.x) < 1e-4f;
+    EXPECT_EQ(int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(et->a_ptr), 0, 0, 0))), 4);
+    EXPECT_NEAR(srg_ratio(et), same_way ? srg_ratio(es) : 1 / srg_ratio(es), 1e-5) << c.mirrored;
+    EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
+  }
+}
+
+// A meshed target is asked about: "Cancel" keeps it untouched and is no failure; "Ok" replaces
+// its mesh by the copy.
+TEST_F(MshSweep, CopyOntoMeshedTarget)
+{
+  const int n[3] = {2, 2, 2};
+  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+  Face *src = srg_face_on(2, 0), *tgt = srg_face_on(2, 1);
+  ASSERT_EQ(remesh(src, Remesh::MappedTriangles), 1);
+  const std::string before = red_hier_snapshot();
+  const int asked = host_dialog.messages;
+  host_dialog.answer = 1;
+  EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 1);
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, " Target surface already meshed - clear it?");
+  EXPECT_EQ(red_hier_snapshot(), before);
+  host_dialog.answer = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("This will delete the volume mesh."),
+            std::string::npos);
+  EXPECT_EQ(mesh_face_count(tgt), 8);
+  EXPECT_EQ(red_hier_report(), "");
+}
+
+// Refusals of the copy: each gives its message and 0 and leaves the model as it was.
+TEST_F(MshSweep, CopyRefusals)
+{
+  // On the wedge: quadrilateral sides at z = 0 and y = 0, triangular ends at x = 0 and x = 1.
+  // Each side is given by a vertex and its edge as two points; detached gives the vertex of
+  // the second point and the edge of the first pair instead.
+  struct Side {
+    int axis;
+    float at;
+    std::array<float, 6> ve;
+    bool detached;
+  };
+  struct Case {
+    const char *message;
+    Side src, tgt;
+    bool unmesh_source;
+  } cases[] = {
+      {"Face topology differs; # of edges not the same.", {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {0, 0, {0, 0, 0, 0, 1, 0}, false}, false},
+      {"Edge not on source face", {2, 0, {0, 0, 0, 0, 0, 1}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false}, false},
+      {"Edge not on target face", {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 0, 1, 0}, false}, false},
+      {"Vertex and edge on source face not adjacent", {2, 0, {0, 0, 0, 1, 0, 0}, true},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false}, false},
+      {"Vertex and edge on target face not adjacent", {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, true}, false},
+      {"First face is not meshed.", {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false}, true},
+  };
+  for (const Case &c : cases) {
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::WedgeBezierEnd, n, 4), 1);
+    DuplMesh dm{};
+    dm.face1.face = srg_face_on(c.src.axis, c.src.at);
+    dm.face2.face = srg_face_on(c.tgt.axis, c.tgt.at);
+    ASSERT_NE(dm.face1.face, nullptr) << c.message;
+    ASSERT_NE(dm.face2.face, nullptr) << c.message;
+    if (c.unmesh_source) {
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_d_srgmesh(dm.face1.face), 1);
+    }
+    red_setmodel(SRG_MODEL);
+    auto pick = [](const Side &s, VtxPnt *v, EdgPnt *e) {
+      Vertex *a = vertex_at(SRG_MODEL, s.ve[0], s.ve[1], s.ve[2]);
+      Vertex *b = vertex_at(SRG_MODEL, s.ve[3], s.ve[4], s.ve[5]);
+      int ne = 0;
+      msh3d_edge_btwn_vts(nullptr, a, b, &e->edge, &ne);
+      // A vertex off the edge: the third corner of a face through it.
+      v->vertex = s.detached ? vertex_at(SRG_MODEL, 0, 1, 0) : a;
+    };
+    pick(c.src, &dm.vert1, &dm.edge1);
+    pick(c.tgt, &dm.vert2, &dm.edge2);
+    ASSERT_NE(dm.edge1.edge, nullptr) << c.message;
+    ASSERT_NE(dm.edge2.edge, nullptr) << c.message;
+    const std::string before = red_hier_snapshot();
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msh3d_duplicate_surfmesh(&dm), 0) << c.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.has(c.message) || out.find(c.message) != std::string::npos) << c.message;
+    EXPECT_EQ(red_hier_snapshot(), before) << c.message;
+  }
+}
+
 } // namespace
