@@ -389,22 +389,30 @@ node_xyz(mshMesh3dHandle mesh, int k)
   return GeoPoint{p.x, p.y, p.z};
 }
 
-// 0 when |P[e] - P[0]| is within 1e-5, else 1 when ((P[a] - P0) x (P[b] - P0)) . (P[e] - P0)
-// is positive, else 2.
+// 0 when the first vertical edge P0 - P[nv] is within 1e-5 long; else 1 when the base P0 ..
+// P[nv-1] runs clockwise seen from the top (its area normal points away from the top layer),
+// else 2. The area normal is summed over the whole base, so a non-convex quadrilateral is
+// judged by its area and not by the angle at one corner, which would turn it inside out.
 int
-flavor(mshMesh3dHandle mesh, const int *vec_nodes, int a, int b, int e)
+flavor(mshMesh3dHandle mesh, const int *vec_nodes, int nv)
 {
   const GeoPoint p0 = node_xyz(mesh, vec_nodes[0]);
-  GeoPoint pa = node_xyz(mesh, vec_nodes[a]), pb = node_xyz(mesh, vec_nodes[b]);
-  GeoPoint pe = node_xyz(mesh, vec_nodes[e]);
-  GeoDiffVec(&pa, &p0, &pa);
-  GeoDiffVec(&pb, &p0, &pb);
-  GeoDiffVec(&pe, &p0, &pe);
-  if (GeoVecLen(&pe) <= 1e-5f)
+  GeoPoint up = node_xyz(mesh, vec_nodes[nv]);
+  GeoDiffVec(&up, &p0, &up);
+  if (GeoVecLen(&up) <= 1e-5f)
     return 0;
-  GeoPoint c{0, 0, 0};
-  GeoCrossProd(&pa, &pb, &c);
-  return GeoDotProd(&c, &pe) > 0 ? 1 : 2;
+  GeoPoint normal{0, 0, 0}, lift{0, 0, 0};
+  for (int k = 0; k < nv; ++k) {
+    const GeoPoint a = node_xyz(mesh, vec_nodes[k]), b = node_xyz(mesh, vec_nodes[(k + 1) % nv]);
+    const GeoPoint t = node_xyz(mesh, vec_nodes[k + nv]);
+    GeoPoint c{0, 0, 0};
+    GeoCrossProd(&a, &b, &c);
+    GeoSumVec(&normal, &c, &normal);
+    lift.x += (t.x - a.x) / float(nv);
+    lift.y += (t.y - a.y) / float(nv);
+    lift.z += (t.z - a.z) / float(nv);
+  }
+  return GeoDotProd(&normal, &lift) < 0 ? 1 : 2;
 }
 
 } // namespace
@@ -412,13 +420,13 @@ flavor(mshMesh3dHandle mesh, const int *vec_nodes, int a, int b, int e)
 int
 w6_elem_flavor(mshMesh3dHandle mesh, const int *vec_nodes)
 {
-  return flavor(mesh, vec_nodes, 2, 1, 3);
+  return flavor(mesh, vec_nodes, 3);
 }
 
 int
 b8_elem_flavor(mshMesh3dHandle mesh, const int *vec_nodes)
 {
-  return flavor(mesh, vec_nodes, 3, 1, 4);
+  return flavor(mesh, vec_nodes, 4);
 }
 
 int

@@ -1,6 +1,7 @@
 // Swept volume meshes: columns and element stacks, the checks of the volume sweep, the copy of
 // a face mesh onto a target face, and whole sweeps checked by the volume-mesh checker.
 
+#include "Elc/elc_defs.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Host/host_pending.h"
 #include "Msh/msh_addvol.h"
@@ -269,12 +270,38 @@ struct HandSweep {
   }
 };
 
-// One wedge and one hexahedron from either winding of their source face come out with one
-// orientation; a zero-length first vertical edge ends the generation with 0.
+// The Jacobian determinant of element 0 at its centre, through its element class.
+double
+centre_jacobian(mshMesh3dHandle m)
+{
+  const mshEl3d &el = m->con_elems[0];
+  const bool hex = el.num_nodes == 8;
+  double dr[20] = {}, ds[20] = {}, dt[20] = {};
+  (hex ? elc_B8 : elc_W6).shape_func_deriv(hex ? 0 : 1.0 / 3, hex ? 0 : 1.0 / 3, 0, dr, ds, dt);
+  double j[3][3] = {};
+  for (int k = 0; k < el.num_nodes; ++k) {
+    const mshMesh3dPt &p = m->coo_nodes[el.vec_nodes[k]];
+    const double x[3] = {p.x, p.y, p.z};
+    for (int d = 0; d < 3; ++d) {
+      j[0][d] += dr[k] * x[d];
+      j[1][d] += ds[k] * x[d];
+      j[2][d] += dt[k] * x[d];
+    }
+  }
+  return j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+         j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+         j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+}
+
+// One wedge and one hexahedron from either winding of their source face, swept up or down,
+// come out with a positive Jacobian; so does a hexahedron over a non-convex quadrilateral
+// whose reflex corner comes first. A zero-length first vertical edge ends the generation
+// with 0.
 TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
 {
   const std::vector<GeoPoint> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const std::vector<GeoPoint> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const std::vector<GeoPoint> dart = {{0.8f, 1, 0}, {0, 0, 0}, {2, 1, 0}, {0, 2, 0}};
   auto lift = [](std::vector<GeoPoint> p, float dz) {
     for (GeoPoint &q : p)
       q.z += dz;
@@ -286,7 +313,8 @@ TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
     float dz;
     int result;
   } cases[] = {{tri, 1, 1},  {reversed(tri), 1, 1},  {tri, -1, 1},
-               {quad, 1, 1}, {reversed(quad), 1, 1}, {quad, -1, 1}};
+               {quad, 1, 1}, {reversed(quad), 1, 1}, {quad, -1, 1},
+               {dart, 1, 1}, {reversed(dart), 1, 1}, {dart, -1, 1}};
   for (const Case &c : cases) {
     HandSweep h(c.src, lift(c.src, c.dz));
     int nd = 0, el = 0;
@@ -298,6 +326,7 @@ TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
     const int fl = e.num_nodes == 6 ? w6_elem_flavor(h.mesh, e.vec_nodes)
                                     : b8_elem_flavor(h.mesh, e.vec_nodes);
     EXPECT_EQ(fl, 1);
+    EXPECT_GT(centre_jacobian(h.mesh), 0);
     // Ids follow their nodes: the bottom layer carries the source ids.
     for (int k = 0; k < e.num_nodes / 2; ++k)
       EXPECT_LT(h.mesh->coo_nodes[e.vec_nodes[k]].vt_cnt, 20);
@@ -649,6 +678,116 @@ TEST_F(MshSweep, CopyRefusals)
     EXPECT_TRUE(log.has(c.message) || out.find(c.message) != std::string::npos) << c.message;
     EXPECT_EQ(red_hier_snapshot(), before) << c.message;
   }
+}
+
+GeoPoint
+along(const std::array<float, 3> &p, int axis, float d)
+{
+  GeoPoint q{p[0], p[1], p[2]};
+  (axis == 0 ? q.x : axis == 1 ? q.y : q.z) += d;
+  return q;
+}
+
+// Sweeps the region along an axis from the face at 0 to the face at length, the first chain
+// starting at p0 towards p1 on the source face.
+int
+sweep_along(Region *r, int axis, float length, std::array<float, 3> p0, std::array<float, 3> p1)
+{
+  const GeoPoint a0 = along(p0, axis, 0), a1 = along(p1, axis, 0);
+  const GeoPoint b0 = along(p0, axis, length), b1 = along(p1, axis, length);
+  Vertex *vA[2] = {vertex_at(MSH_MODEL, a0.x, a0.y, a0.z), vertex_at(MSH_MODEL, a1.x, a1.y, a1.z)};
+  Vertex *vB[2] = {vertex_at(MSH_MODEL, b0.x, b0.y, b0.z), vertex_at(MSH_MODEL, b1.x, b1.y, b1.z)};
+  std::vector<Face *> src = faces_on(SDM_MODEL, axis, 0), tgt = faces_on(SDM_MODEL, axis, length);
+  if (!vA[0] || !vA[1] || !vB[0] || !vB[1] || src.empty() || tgt.empty())
+    return -1;
+  return msh3d_sweep(&tol, r, vA, vB, int(src.size()), src.data(), int(tgt.size()), tgt.data());
+}
+
+// Whole sweeps: the source face meshed, its mesh copied onto the target, the region swept, and
+// the stored mesh checked independently (Jacobians of every wedge and hexahedron, volume,
+// boundary faces against the region's mesh faces, node ids).
+TEST_F(MshSweep, PrismsSweptAfterCopy)
+{
+  enum class Kinds { Wedges, Hexes, Mixed, Any };
+  struct Case {
+    const char *what;
+    RedBlock block;
+    int n[3];
+    int axis;
+    float length;
+    Remesh source;
+    Kinds kinds;
+    std::array<float, 3> p0, p1; ///< first chain's start and its neighbour on the source
+    std::array<float, 3> c1;     ///< the corner the source's first edge runs to
+  } cases[] = {
+      {"cube, free triangles", RedBlock::Cube, {3, 3, 4}, 2, 1, Remesh::FreeTriangles, Kinds::Wedges,
+       {0, 0, 0}, {1.0f / 3, 0, 0}, {1, 0, 0}},
+      {"box, free quadrilaterals", RedBlock::Box2x1x1, {4, 4, 3}, 2, 1, Remesh::FreeQuads, Kinds::Any,
+       {0, 0, 0}, {0.5f, 0, 0}, {2, 0, 0}},
+      {"cube, mapped triangles", RedBlock::Cube, {2, 2, 5}, 2, 1, Remesh::MappedTriangles,
+       Kinds::Wedges, {0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}},
+      {"wedge to its curved end", RedBlock::WedgeBezierEnd, {4, 3, 3}, 0, 1, Remesh::FreeQuads,
+       Kinds::Any, {0, 0, 0}, {0, 1.0f / 3, 0}, {0, 1, 0}},
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(build_meshed_block(c.block, c.n, 4), 1) << c.what;
+    Face *src = srg_face_on(c.axis, 0), *tgt = srg_face_on(c.axis, c.length);
+    ASSERT_NE(src, nullptr) << c.what;
+    ASSERT_NE(tgt, nullptr) << c.what;
+    ASSERT_EQ(remesh(src, c.source), 1) << c.what;
+    const GeoPoint q0 = along(c.p0, c.axis, c.length), q1 = along(c.c1, c.axis, c.length);
+    ASSERT_EQ(copy_mesh(src, tgt, {c.p0[0], c.p0[1], c.p0[2], c.c1[0], c.c1[1], c.c1[2]},
+                        {q0.x, q0.y, q0.z, q1.x, q1.y, q1.z}),
+              1)
+        << c.what;
+    Region *r = inner_regions().at(0);
+    ASSERT_EQ(sweep_along(r, c.axis, c.length, c.p0, c.p1), 1) << c.what;
+    const VolumeReport v = check_volume(r);
+    EXPECT_EQ(v.fault(), "") << c.what;
+    EXPECT_EQ(v.wedges + v.hexes, v.elems) << c.what;
+    if (c.kinds == Kinds::Wedges)
+      EXPECT_EQ(v.hexes, 0) << c.what;
+    v.print(c.what);
+  }
+}
+
+// A source of two faces, one in triangles and one in quadrilaterals, each copied onto its
+// half of the target: one sweep mixes wedges and hexahedra.
+TEST_F(MshSweep, MixedSourceOfTwoFaces)
+{
+  const int n[3] = {2, 2, 3};
+  ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1Halves, n, 4), 1);
+  std::vector<Face *> src = faces_on(SRG_MODEL, 2, 0), tgt = faces_on(SRG_MODEL, 2, 1);
+  ASSERT_EQ(src.size(), 2u);
+  ASSERT_EQ(tgt.size(), 2u);
+  for (float x0 : {0.0f, 1.0f}) {
+    auto half = [x0](const std::vector<Face *> &faces) -> Face * {
+      for (Face *f : faces) {
+        int nv = 0;
+        red_g_nvf(f, &nv);
+        std::vector<Vertex *> v(static_cast<size_t>(nv));
+        red_g_vflist(f, v.data(), nv);
+        float lo = 1e9f;
+        for (Vertex *x : v)
+          lo = std::min(lo, xyz(x).x);
+        if (std::fabs(lo - x0) < 1e-4f)
+          return f;
+      }
+      return nullptr;
+    };
+    Face *s = half(src), *t = half(tgt);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(t, nullptr);
+    if (x0 == 0)
+      ASSERT_EQ(remesh(s, Remesh::MappedTriangles), 1);
+    ASSERT_EQ(copy_mesh(s, t, {x0, 0, 0, x0 + 1, 0, 0}, {x0, 0, 1, x0 + 1, 0, 1}), 1);
+  }
+  Region *r = inner_regions().at(0);
+  ASSERT_EQ(sweep_along(r, 2, 1, {0, 0, 0}, {0.5f, 0, 0}), 1);
+  const VolumeReport v = check_volume(r);
+  EXPECT_EQ(v.fault(), "");
+  EXPECT_EQ(v.wedges, 8 * 3);
+  EXPECT_EQ(v.hexes, 4 * 3);
 }
 
 } // namespace
