@@ -252,6 +252,29 @@ count_mesh_faces(Face *f_sdv)
   return n;
 }
 
+// Whether every MSH face under the SRG face has at most four vertices (the copy's face
+// records hold four).
+bool
+source_faces_fit(Face *f_srg)
+{
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Face *first = m ? m->mf_ptr : nullptr, *f = first;
+  bool fit = true;
+  const int limit = red_pool_count(FACE) + 1;
+  for (int k = 0; f && k < limit && fit; ++k) {
+    if (link(sas_sdv_face, GET_V_S_PTR, link(sas_msh_face, GET_M_V_PTR, f)) == f_srg)
+      fit = loop_vertices(f).size() <= 4;
+    f = f->f_next;
+    if (f == first)
+      break;
+  }
+  redPopModel();
+  return fit;
+}
+
 } // namespace
 
 int
@@ -325,6 +348,12 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   Face *src_sdv = link(sas_srg_face, GET_S_V_PTR, src);
   if (!sdv_meshed(src_sdv)) {
     utl_echo_printf("First face is not meshed.\n");
+    return 0;
+  }
+
+  // A source face of more than four vertices would not fit the face records.
+  if (!source_faces_fit(src)) {
+    tell("Can only copy 3 or 4 noded elements", "Can only copy 3 or 4 noded elements.");
     return 0;
   }
 

@@ -790,4 +790,74 @@ TEST_F(MshSweep, MixedSourceOfTwoFaces)
   EXPECT_EQ(v.hexes, 4 * 3);
 }
 
+// Replaces the mesh of a z = const face of the 2 x 1 cube by a pentagon and a triangle: the
+// triangle at the corner (0, 1), the pentagon over the other five boundary vertices.
+void
+pentagon_mesh(Face *f_srg)
+{
+  red_setmodel(SRG_MODEL);
+  red_d_srgmesh(f_srg);
+  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  Face *big = nullptr;
+  for (Face *f : red_hier_faces(MSH_MODEL))
+    if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv)
+      big = f;
+  ASSERT_NE(big, nullptr);
+  std::vector<Vertex *> loop;
+  Edgeuse *eu0 = big->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
+  do {
+    loop.push_back(eu->euvu_ptr->vuv_ptr);
+    eu = eu->fwd.lueu_cw;
+  } while (eu != eu0);
+  ASSERT_EQ(loop.size(), 6u);
+  size_t c = 0;
+  while (c < 6 && !(std::fabs(xyz(loop[c]).x) < 1e-4f && std::fabs(xyz(loop[c]).y - 1) < 1e-4f))
+    ++c;
+  ASSERT_LT(c, 6u);
+  std::vector<Vertex *> v;
+  for (size_t k = 1; k <= 6; ++k)
+    v.push_back(loop[(c + k) % 6]);
+  // v[5] is the corner.
+  auto add = [&](std::vector<Vertex *> corners) {
+    int n = int(corners.size());
+    std::vector<float[2]> uv(corners.size());
+    red_setmodel(SRG_MODEL);
+    msh_set_face_tolerances(f_srg);
+    for (size_t k = 0; k < corners.size(); ++k) {
+      GeoPoint p = xyz(corners[k]);
+      msh_map_to_UV(&p.x, &p.y, &p.z, &uv[k][0], &uv[k][1]);
+    }
+    red_setmodel(MSH_MODEL);
+    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &n, uv.data(), corners.data()), 1);
+  };
+  add({v[0], v[1], v[2], v[3], v[4]});
+  add({v[4], v[5], v[0]});
+}
+
+// A source and target of a pentagon and a triangle pair, but the pentagon has no element:
+// the sweep stops with its message and stores nothing.
+TEST_F(MshSweep, PentagonStopsTheSweep)
+{
+  const int n[3] = {2, 1, 2};
+  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+  pentagon_mesh(srg_face_on(2, 0));
+  pentagon_mesh(srg_face_on(2, 1));
+  Region *r = inner_regions().at(0);
+  const int tables = stored_meshes();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sweep_z(r, 1, {0, 0, 0.5f, 0}), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Can only sweep 3 or 4 noded elements."), std::string::npos) << out;
+  EXPECT_EQ(stored_meshes(), tables);
+  EXPECT_FALSE(volume_meshed(r));
+  // Nor can such a mesh be copied: refused before the target changes.
+  const std::string before = red_hier_snapshot();
+  RedMessageLog log;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(copy_mesh(srg_face_on(2, 0), srg_face_on(2, 1), {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.has("Can only copy 3 or 4 noded elements"));
+  EXPECT_EQ(red_hier_snapshot(), before);
+}
+
 } // namespace
