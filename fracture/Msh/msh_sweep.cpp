@@ -16,6 +16,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,24 @@ namespace {
 
 // A mesh line or a ring never has this many uses.
 constexpr int kWalkLimit = 500;
+
+constinit MshSweepPhaseTimes sweep_times{0, 0, 0, 0, 0};
+
+double
+seconds_now()
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Adds the seconds since *t to *phase and restarts *t.
+void
+lap(double *t, double *phase)
+{
+  const double n = seconds_now();
+  *phase += n - *t;
+  *t = n;
+}
 
 Sas_arg
 arg(const void *p)
@@ -395,10 +414,14 @@ msh3d_sweep(float *tol,
             int n_tgt,
             Face **tgt_f)
 {
+  sweep_times = MshSweepPhaseTimes{0, 0, 0, 0, 0};
+  double t = seconds_now();
   msh_sweep_reset_points();
   msh_list_init();
   SwpData sd{};
-  if (!msh3d_chk_sweep(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, &sd)) {
+  const int checked = msh3d_chk_sweep(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, &sd);
+  lap(&t, &sweep_times.checks);
+  if (!checked) {
     raise(ERR_INFORMATION, "SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
           " the sweep meshing algorithm.");
     msh_list_free();
@@ -414,9 +437,12 @@ msh3d_sweep(float *tol,
   }
   mshMesh3dHandle mesh =
       mshNewRep((sd.num_rings + 1) * 4 * sd.num_fuA, (sd.num_rings - 1) * sd.num_fuA);
+  lap(&t, &sweep_times.indices);
   int nd = 0, el = 0;
-  const bool ok = mesh && msh3d_gen_ringdata(reinterpret_cast<Faceuse **>(list), len, &sd) &&
-                  msh3d_sweep_facetoface(r_sdm, tol, &sd, mesh, &nd, &el);
+  bool ok = mesh && msh3d_gen_ringdata(reinterpret_cast<Faceuse **>(list), len, &sd);
+  lap(&t, &sweep_times.columns);
+  ok = ok && msh3d_sweep_facetoface(r_sdm, tol, &sd, mesh, &nd, &el);
+  lap(&t, &sweep_times.elements);
   if (ok) {
     mesh->num_nodes = nd;
     mesh->num_elems = el;
@@ -433,5 +459,12 @@ msh3d_sweep(float *tol,
   }
   msh_list_free();
   free_sweepdata(&sd);
+  lap(&t, &sweep_times.store);
   return ok ? 1 : 0;
+}
+
+const MshSweepPhaseTimes *
+msh3d_sweep_last_times(void)
+{
+  return &sweep_times;
 }

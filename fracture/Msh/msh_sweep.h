@@ -106,6 +106,17 @@ int msh3d_sweep(float *tol,
                 Face **src_f,
                 int n_tgt,
                 Face **tgt_f);
+/// Wall-clock seconds of the phases of the last msh3d_sweep call (0 for phases it did not
+/// reach): the checks with the pairing walk, the counts and indices, the rings and columns,
+/// the element stacks with their node look-up, and storage.
+struct MshSweepPhaseTimes {
+  double checks;
+  double indices;
+  double columns;
+  double elements;
+  double store;
+};
+const MshSweepPhaseTimes *msh3d_sweep_last_times(void);
 /// The checks of the volume sweep: an inner one-shell region not yet meshed, every face
 /// meshed, identical source and target meshes, structured sweep-direction meshes.
 int msh3d_chk_sweep(Region *r_sdm,
