@@ -16,16 +16,66 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The running point number of the sweep's columns; reset by the volume sweep.
+// The fitted plane of one ring, the same for every interior point placed on it.
+struct RingPlane {
+  int valid;
+  GeoNormPlane plane;
+};
+// The running point number of the sweep's columns (reset by the volume sweep), and the ring
+// planes while the columns are being built.
 struct SweepColState {
   int sweep_pt_idx;
+  RingPlane *planes;
+  int num_planes;
 };
-constinit SweepColState col_state{0};
+constinit SweepColState col_state{0, nullptr, 0};
+
+// Fits the plane of ring i's points (the module's own fit first, then the library's, which
+// places the points) at the tolerance of 1e-6.
+RingPlane
+fit_ring(const SwpData *sd, int i)
+{
+  const int n = sd->size_ring_bdry;
+  float saved = 0;
+  GeoGetTolerance(&saved);
+  GeoSetTolerance(1e-6f);
+  GeoPlanEqn own{};
+  MshLstSquaresPlane(n, sd->ring[i].pt, &own);
+  RingPlane rp{0, {}};
+  GeoPlanEqn eqn{};
+  if (GeoLstSqrPlanEqn(&n, sd->ring[i].pt, &eqn) == GeoValid) {
+    rp.valid = 1;
+    GeoPlanEqnToParPlan(&eqn, &rp.plane);
+  }
+  GeoSetTolerance(saved);
+  return rp;
+}
+
+// The ring planes live while the columns of one sweep are built.
+class RingPlanes {
+public:
+  explicit RingPlanes(const SwpData *sd)
+  {
+    col_state.planes = static_cast<RingPlane *>(utl_calloc(size_t(sd->num_rings), sizeof(RingPlane)));
+    col_state.num_planes = sd->num_rings;
+    for (int i = 0; i < sd->num_rings; ++i)
+      col_state.planes[i] = fit_ring(sd, i);
+  }
+  ~RingPlanes()
+  {
+    utl_free(col_state.planes);
+    col_state.planes = nullptr;
+    col_state.num_planes = 0;
+  }
+  RingPlanes(const RingPlanes &) = delete;
+  RingPlanes &operator=(const RingPlanes &) = delete;
+};
 
 // A ring never holds more points than this.
 constexpr int kRingLimit = 500;
@@ -47,12 +97,10 @@ xyz_of(Vertex *v)
 
 // The position of v in the vertex list, or -1.
 int
-vertex_position(const SwpData *sd, Vertex *v)
+vertex_position(const std::unordered_map<Vertex *, int> &pos, Vertex *v)
 {
-  for (int i = 0; i < sd->size_ring; ++i)
-    if (sd->vt_index[i].vt == v)
-      return i;
-  return -1;
+  const auto it = pos.find(v);
+  return it == pos.end() ? -1 : it->second;
 }
 
 void
@@ -186,6 +234,7 @@ msh3d_sweep_data(
   // Distinct vertices in order of first appearance; a face with more than four vertices
   // would not fit the per-face tables, so it stops the sweep here.
   std::vector<Vertex *> verts;
+  std::unordered_map<Vertex *, int> pos_of;
   std::vector<FuIndex> faces(static_cast<size_t>(len_fuA));
   for (int f = 0; f < len_fuA; ++f) {
     Face *face = fuA[f]->fuf_ptr;
@@ -199,12 +248,10 @@ msh3d_sweep_data(
     red_g_vflist(face, fv, n);
     faces[size_t(f)] = FuIndex{fuA[f], n, {0, 0, 0, 0}};
     for (int k = 0; k < n; ++k) {
-      size_t pos = 0;
-      while (pos < verts.size() && verts[pos] != fv[k])
-        ++pos;
-      if (pos == verts.size())
+      const auto [it, added] = pos_of.emplace(fv[k], int(verts.size()));
+      if (added)
         verts.push_back(fv[k]);
-      faces[size_t(f)].vt_index[k] = int(pos);
+      faces[size_t(f)].vt_index[k] = it->second;
     }
   }
   sd->num_fuA = len_fuA;
@@ -271,7 +318,14 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
   }
   sd->s_par[sd->num_rings - 1] = 1;
 
-  // Columns, face use by face use.
+  // Columns, face use by face use. A vertex of several face uses would get the same column
+  // again under fresh point numbers; the elements only compare point numbers for equality,
+  // so the first column serves every face use and the mesh is the same.
+  std::unordered_map<Vertex *, int> pos_of;
+  for (int i = 0; i < sd->size_ring; ++i)
+    pos_of.emplace(sd->vt_index[i].vt, i);
+  std::vector<char> done(static_cast<size_t>(sd->size_ring), 0);
+  const RingPlanes planes(sd);
   for (int f = 0; f < len_fuA; ++f) {
     Faceuse *fu = fuA[f];
     Shell *shell = fu->fus_ptr;
@@ -283,9 +337,16 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
       Vertex *v_start = msh_vol_eu_start(e);
       Edgeuse *partner = msh_eu_mark(e);
       Vertex *v_dest = msh_vol_eu_end(partner);
-      const int s = vertex_position(sd, v_start);
+      const int s = vertex_position(pos_of, v_start);
       if (s < 0 || !v_dest)
         return 0;
+      if (done[size_t(s)]) {
+        red_g_eulu(lu, NEXT, &e);
+        if (e == eu0)
+          break;
+        continue;
+      }
+      done[size_t(s)] = 1;
       Edgeuse *bdry = boundary_use_at(v_start, shell);
       if (bdry) {
         Edgeuse *first = bdry->eueu_radial_ptr->fwd.lueu_cw;
@@ -363,20 +424,17 @@ interp_pt(SwpData *sd, int i, float s, const GeoPoint *rA, const GeoPoint *rB, G
   apply_wts(n, sd->ring[i].pt, w.data(), &q);
   GeoSumVec(&q, &r, &q);
 
-  float saved = 0;
-  GeoGetTolerance(&saved);
-  GeoSetTolerance(1e-6f);
-  GeoPlanEqn own{};
-  MshLstSquaresPlane(n, sd->ring[i].pt, &own);
-  GeoPlanEqn eqn{};
-  if (GeoLstSqrPlanEqn(&n, sd->ring[i].pt, &eqn) == GeoValid) {
-    GeoNormPlane plane;
-    GeoPlanEqnToParPlan(&eqn, &plane);
+  const RingPlane rp =
+      col_state.planes && i < col_state.num_planes ? col_state.planes[i] : fit_ring(sd, i);
+  if (rp.valid) {
+    float saved = 0;
+    GeoGetTolerance(&saved);
+    GeoSetTolerance(1e-6f);
     GeoSurfPar par{0, 0};
     GeoPoint p = q;
-    GeoClstPtNormPlane(&plane, &p, &q, &par);
+    GeoClstPtNormPlane(&rp.plane, &p, &q, &par);
+    GeoSetTolerance(saved);
   }
-  GeoSetTolerance(saved);
   *out = q;
 }
 
