@@ -14,6 +14,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_hedit.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -858,6 +859,89 @@ TEST_F(MshSweep, PentagonStopsTheSweep)
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(log.has("Can only copy 3 or 4 noded elements"));
   EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+// A B-spline face from its parametrisation: net point (i, j) at P(i / n, j / m), the corners
+// P(0, 0), P(0, 1), P(1, 1), P(1, 0); dP/ds x dP/dt must point out of the body.
+template <typename Param>
+RedBlockFace
+bspline(Param P, int n, int m)
+{
+  RedBlockFace f{BSPL_FACE, {}, {}, n, m};
+  for (const std::array<float, 2> &st : {std::array<float, 2>{0, 0}, {0, 1}, {1, 1}, {1, 0}}) {
+    const GeoPoint c = P(st[0], st[1]);
+    f.corners.insert(f.corners.end(), {c.x, c.y, c.z});
+  }
+  for (int j = 0; j <= m; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const GeoPoint q = P(float(i) / float(n), float(j) / float(m));
+      f.net.insert(f.net.end(), {q.x, q.y, q.z});
+    }
+  return f;
+}
+
+// The quarter annulus 1 <= r <= 2, 0 <= angle <= 90 degrees, 0 <= z <= 1, its faces meshed
+// with quadrilaterals: radial edges in `radial` segments, arcs in `arc`, the axis in `axial`.
+int
+build_quarter_annulus(int radial, int arc, int axial)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  const float q = float(M_PI / 2);
+  auto ring = [q](float r, float t, float z) {
+    return GeoPoint{r * std::cos(q * t), r * std::sin(q * t), z};
+  };
+  const std::vector<RedBlockFace> faces = {
+      bspline([&](float s, float t) { return ring(2 - s, t, 0); }, 2, 6),
+      RedBlockFace{PLAN_FACE, {1, 0, 1, 2, 0, 1, 2, 0, 0, 1, 0, 0}, {}, 0, 0},
+      bspline([&](float s, float t) { return ring(2, t, 1 - s); }, 2, 6),
+      RedBlockFace{PLAN_FACE, {0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 0}, {}, 0, 0},
+      bspline([&](float s, float t) { return ring(1, t, s); }, 2, 6),
+      bspline([&](float s, float t) { return ring(1 + s, t, 1); }, 2, 6),
+  };
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    if (red_block_add(f, &g) != 1)
+      return 0;
+  }
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  red_setmodel(SRG_MODEL);
+  for (Edge *e : red_hier_edges(SRG_MODEL)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    const GeoPoint a = xyz(v1), b = xyz(v2);
+    const bool vertical = std::fabs(a.z - b.z) > 1e-4f;
+    const bool arc_edge = std::fabs(a.x - b.x) > 1e-4f && std::fabs(a.y - b.y) > 1e-4f;
+    if (red_sdv_ve(e, vertical ? axial : arc_edge ? arc : radial, &one, 0) != 1)
+      return 0;
+  }
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  return msh_automatic(&kind, &opt, 0) == 0;
+}
+
+// A curved extrusion: the quarter annulus swept along its axis, from a source of triangles
+// and from one of quadrilaterals, each copied onto the top first.
+TEST_F(MshSweep, QuarterAnnulusSweptAlongItsAxis)
+{
+  for (Remesh how : {Remesh::FreeTriangles, Remesh::FreeQuads}) {
+    ASSERT_EQ(build_quarter_annulus(3, 8, 4), 1);
+    ASSERT_EQ(inner_regions().size(), 1u);
+    Face *src = srg_face_on(2, 0), *tgt = srg_face_on(2, 1);
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(tgt, nullptr);
+    ASSERT_EQ(remesh(src, how), 1);
+    ASSERT_EQ(copy_mesh(src, tgt, {1, 0, 0, 2, 0, 0}, {1, 0, 1, 2, 0, 1}), 1);
+    Region *r = inner_regions().at(0);
+    ASSERT_EQ(sweep_along(r, 2, 1, {1, 0, 0}, {4.0f / 3, 0, 0}), 1);
+    const VolumeReport v = check_volume(r);
+    EXPECT_EQ(v.fault(), "");
+    EXPECT_EQ(v.wedges + v.hexes, v.elems);
+    // The mesh faces enclose nearly the annulus itself (3 pi / 4).
+    EXPECT_NEAR(v.enclosed, 3 * M_PI / 4, 0.05);
+    v.print(how == Remesh::FreeTriangles ? "annulus, triangles" : "annulus, quadrilaterals");
+  }
 }
 
 } // namespace
