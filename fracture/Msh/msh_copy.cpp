@@ -26,7 +26,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
+
+MshCopyFaults msh_copy_faults = {0};
 
 namespace {
 
@@ -434,6 +437,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   redPushModel();
   red_setmodel(MSH_MODEL);
   std::vector<SurfParPt> pts;
+  std::unordered_map<Vertex *, int> pos_of;
   std::vector<MshFacePts> faces;
   {
     Model *m = nullptr;
@@ -447,10 +451,9 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
         for (Vertex *v : fv) {
           if (fp.npts == 4)
             break;
-          size_t pos = 0;
-          while (pos < pts.size() && pts[pos].vt != v)
-            ++pos;
-          if (pos == pts.size()) {
+          const auto [it, added] = pos_of.emplace(v, int(pts.size()));
+          const size_t pos = size_t(it->second);
+          if (added) {
             sasTopEntity parent{};
             parent.type = VERTEX;
             parent.top.v = nullptr;
@@ -478,6 +481,9 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   std::vector<Map_pnt> map(pts.size());
   std::vector<Vertex *> reuse(pts.size(), nullptr);
   const GeoPlane tplane{tgt_plane.a, tgt_plane.u, tgt_plane.v};
+  std::unordered_map<Vertex *, size_t> bdry_pos;
+  for (size_t k = 0; k < src_bdry.size(); ++k)
+    bdry_pos.emplace(src_bdry[k], k);
   for (size_t i = 0; i < pts.size(); ++i) {
     const SurfParPt &sp = pts[i];
     GeoSurfPar tp{sp.par.x * xscale, sp.par.y * yscale};
@@ -495,9 +501,9 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
     mp.c_tol = dm->face1.c_tol;
     mp.mu_tol = 0.1f * dm->face1.mu_tol;
     mp.mv_tol = 0.1f * dm->face1.mv_tol;
-    const auto in_src = std::find(src_bdry.begin(), src_bdry.end(), sp.vt);
-    Vertex *listed = in_src != src_bdry.end() && size_t(in_src - src_bdry.begin()) < tgt_bdry.size()
-                         ? tgt_bdry[size_t(in_src - src_bdry.begin())]
+    const auto in_src = bdry_pos.find(sp.vt);
+    Vertex *listed = in_src != bdry_pos.end() && in_src->second < tgt_bdry.size()
+                         ? tgt_bdry[in_src->second]
                          : nullptr;
     if (msh_hitface(&line, tgt, &hit, &hp)) {
       mp.u = hp.u;
@@ -540,6 +546,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
     reverse = !reverse;
   Face *into = other_side && sas_GetMateFace(tgt_sdv) ? sas_GetMateFace(tgt_sdv) : tgt_sdv;
   bool ok = true;
+  int added = 0;
   for (const MshFacePts &fp : faces) {
     Map_pnt mp[4];
     Vertex *vts[4] = {};
@@ -555,7 +562,8 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
       }
     }
     red_setmodel(MSH_MODEL);
-    if (red_a_mf(fp.npts, mp, vts, into) != 1) {
+    ++added;
+    if (added == msh_copy_faults.fail_face || red_a_mf(fp.npts, mp, vts, into) != 1) {
       tell("Problem duplicating mesh face on target surface",
            "Problem duplicating mesh face on target surface.");
       ok = false;

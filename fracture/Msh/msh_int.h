@@ -52,4 +52,10 @@ struct MshVolFaults {
 };
 extern MshVolFaults msh_vol_faults;
 
+/// Failures the tests of the face-mesh copy inject (0: none).
+struct MshCopyFaults {
+  int fail_face; ///< k > 0: the k-th face insertion of the copy is reported as failed
+};
+extern MshCopyFaults msh_copy_faults;
+
 #endif

@@ -35,6 +35,7 @@ protected:
   void TearDown() override
   {
     host_dialog.answer = 0;
+    msh_copy_faults = MshCopyFaults{0};
     RedEdit::TearDown();
   }
 };
@@ -942,6 +943,31 @@ TEST_F(MshSweep, QuarterAnnulusSweptAlongItsAxis)
     EXPECT_NEAR(v.enclosed, 3 * M_PI / 4, 0.05);
     v.print(how == Remesh::FreeTriangles ? "annulus, triangles" : "annulus, quadrilaterals");
   }
+}
+
+// A copy whose third face cannot be added takes the two before it off again: the target is
+// left unmeshed, not half meshed.
+TEST_F(MshSweep, FailedCopyLeavesTargetUnmeshed)
+{
+  const int n[3] = {2, 2, 2};
+  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+  Face *src = srg_face_on(2, 0), *tgt = srg_face_on(2, 1);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_d_srgmesh(tgt), 1);
+  msh_copy_faults = MshCopyFaults{3};
+  RedMessageLog log;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.has("Problem duplicating mesh face on target surface"));
+  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(tgt->a_ptr), 0, 0, 0));
+  EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, red_hier_arg(sdv->a_ptr), 0, 0, 0), nullptr);
+  EXPECT_EQ(mesh_face_count(tgt), 1);
+  EXPECT_EQ(red_hier_report(), "");
+  // And the same target then takes a whole copy.
+  msh_copy_faults = MshCopyFaults{0};
+  EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 1);
+  EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
 }
 
 } // namespace
