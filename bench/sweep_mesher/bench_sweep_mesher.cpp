@@ -33,14 +33,12 @@ namespace {
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void
 quiet(MsgCode, const char *)
-{
-}
+{}
 
 GeoPoint
 xyz(Vertex *v)

@@ -39,15 +39,6 @@ arg(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-template <typename T>
-T *
-link(char *(*req)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg), Sas_message msg, T *from)
-{
-  if (!from || !from->a_ptr)
-    return nullptr;
-  return reinterpret_cast<T *>(req(msg, arg(from->a_ptr), 0, 0, 0));
-}
-
 // One distinct source mesh vertex: its place in the source plane, the vertex, whether it lies
 // on the boundary of the SRG face.
 struct SurfParPt {
@@ -68,15 +59,6 @@ tell(const char *hook, const char *printed)
   if (uikglobal.gbl_message)
     uikglobal.gbl_message(Info, hook);
   utl_echo_printf("%s\n", printed);
-}
-
-GeoPoint
-xyz_of(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  if (v && v->a_ptr)
-    sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
-  return p;
 }
 
 bool
@@ -155,7 +137,7 @@ boundary_mesh_vertices(Face *f_sdv, const std::vector<Vertex *> &corners)
 {
   std::vector<Vertex *> sdv_corners;
   for (Vertex *c : corners)
-    sdv_corners.push_back(link(sas_srg_vertex, GET_S_V_PTR, c));
+    sdv_corners.push_back(msh_level_link(sas_srg_vertex, GET_S_V_PTR, c));
   const std::vector<Vertex *> loop = loop_vertices(f_sdv);
   std::vector<Vertex *> walk = rotated(loop, sdv_corners[0], 1);
   if (sdv_corners.size() > 2) {
@@ -166,7 +148,7 @@ boundary_mesh_vertices(Face *f_sdv, const std::vector<Vertex *> &corners)
   }
   std::vector<Vertex *> out;
   for (Vertex *v : walk)
-    out.push_back(link(sas_sdv_vertex, GET_V_M_PTR, v));
+    out.push_back(msh_level_link(sas_sdv_vertex, GET_V_M_PTR, v));
   return out;
 }
 
@@ -176,7 +158,7 @@ corner_plane(const std::vector<Vertex *> &corners, GeoNormPlane *frame, std::vec
 {
   std::vector<GeoPoint> p;
   for (Vertex *c : corners)
-    p.push_back(xyz_of(c));
+    p.push_back(msh_vol_xyz(c));
   const int n = int(p.size());
   if (n < 3 || GeoGenPoly(&n, p.data(), frame) != GeoValid)
     return false;
@@ -233,7 +215,8 @@ edge_segments(Edge *e)
 float
 edge_ratio(Edge *e)
 {
-  const float *r = reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, arg(e->a_ptr), 0, 0, 0));
+  const float *r =
+      reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, arg(e->a_ptr), 0, 0, 0));
   return r ? *r : 1.0f;
 }
 
@@ -247,7 +230,7 @@ count_mesh_faces(Face *f_sdv)
   int n = 0;
   const int limit = red_pool_count(FACE) + 1;
   for (int k = 0; f && k < limit; ++k) {
-    n += link(sas_msh_face, GET_M_V_PTR, f) == f_sdv;
+    n += msh_level_link(sas_msh_face, GET_M_V_PTR, f) == f_sdv;
     f = f->f_next;
     if (f == first)
       break;
@@ -268,7 +251,8 @@ source_faces_fit(Face *f_srg)
   bool fit = true;
   const int limit = red_pool_count(FACE) + 1;
   for (int k = 0; f && k < limit && fit; ++k) {
-    if (link(sas_sdv_face, GET_V_S_PTR, link(sas_msh_face, GET_M_V_PTR, f)) == f_srg)
+    if (msh_level_link(sas_sdv_face, GET_V_S_PTR, msh_level_link(sas_msh_face, GET_M_V_PTR, f)) ==
+        f_srg)
       fit = loop_vertices(f).size() <= 4;
     f = f->f_next;
     if (f == first)
@@ -306,27 +290,26 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   red_setmodel(SRG_MODEL);
 
   // 1. Topology.
-  int ns = 0, nt = 0;
-  red_g_nlf(src, &ns);
-  red_g_nlf(tgt, &nt);
-  if (ns != nt) {
-    tell("Face topology differs; # of loops not the same",
-         "Face topology differs; # of loops not the same.");
-    return 0;
-  }
-  red_g_nef(src, &ns);
-  red_g_nef(tgt, &nt);
-  if (ns != nt) {
-    tell("Face topology differs; # of edges not the same.",
-         "Face topology differs; # of edges not the same.");
-    return 0;
-  }
-  red_g_nvf(src, &ns);
-  red_g_nvf(tgt, &nt);
-  if (ns != nt) {
-    tell("Face topology differs; # of vertices not the same",
-         "Face topology differs; # of vertices not the same.");
-    return 0;
+  struct Count {
+    void (*count)(Face *, int *);
+    const char *hook, *printed;
+  };
+  static const Count counts[] = {
+      {red_g_nlf, "Face topology differs; # of loops not the same",
+       "Face topology differs; # of loops not the same."},
+      {red_g_nef, "Face topology differs; # of edges not the same.",
+       "Face topology differs; # of edges not the same."},
+      {red_g_nvf, "Face topology differs; # of vertices not the same",
+       "Face topology differs; # of vertices not the same."},
+  };
+  for (const Count &c : counts) {
+    int ns = 0, nt = 0;
+    c.count(src, &ns);
+    c.count(tgt, &nt);
+    if (ns != nt) {
+      tell(c.hook, c.printed);
+      return 0;
+    }
   }
   if (!face_has_edge(src, edge1)) {
     tell("Edge not on source face", "Edge not on source face");
@@ -348,7 +331,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   }
 
   // 2. The source must carry a mesh.
-  Face *src_sdv = link(sas_srg_face, GET_S_V_PTR, src);
+  Face *src_sdv = msh_level_link(sas_srg_face, GET_S_V_PTR, src);
   if (!sdv_meshed(src_sdv)) {
     utl_echo_printf("First face is not meshed.\n");
     return 0;
@@ -383,7 +366,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   }
 
   // 3. A meshed target is cleared only when the user agrees.
-  Face *tgt_sdv = link(sas_srg_face, GET_S_V_PTR, tgt);
+  Face *tgt_sdv = msh_level_link(sas_srg_face, GET_S_V_PTR, tgt);
   if (sdv_meshed(tgt_sdv)) {
     static const char *const lines[] = {" Target surface already meshed - clear it?", nullptr};
     static const char *const labels[] = {"Ok", "Cancel", nullptr};
@@ -426,9 +409,9 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
   }
 
   // 6. The target's SDV face and both boundary lists.
-  tgt_sdv = link(sas_srg_face, GET_S_V_PTR, tgt);
-  src_sdv = link(sas_srg_face, GET_S_V_PTR, src);
-  Face *tgt_msh = link(sas_sdv_face, GET_V_M_PTR, tgt_sdv);
+  tgt_sdv = msh_level_link(sas_srg_face, GET_S_V_PTR, tgt);
+  src_sdv = msh_level_link(sas_srg_face, GET_S_V_PTR, src);
+  Face *tgt_msh = msh_level_link(sas_sdv_face, GET_V_M_PTR, tgt_sdv);
   red_setmodel(SDV_MODEL);
   const std::vector<Vertex *> src_bdry = boundary_mesh_vertices(src_sdv, src_c);
   const std::vector<Vertex *> tgt_bdry = boundary_mesh_vertices(tgt_sdv, tgt_c);
@@ -445,7 +428,8 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
     Face *first = m ? m->mf_ptr : nullptr, *f = first;
     const int limit = red_pool_count(FACE) + 1;
     for (int k = 0; f && k < limit; ++k) {
-      if (link(sas_sdv_face, GET_V_S_PTR, link(sas_msh_face, GET_M_V_PTR, f)) == src) {
+      if (msh_level_link(sas_sdv_face, GET_V_S_PTR, msh_level_link(sas_msh_face, GET_M_V_PTR, f)) ==
+          src) {
         const std::vector<Vertex *> fv = loop_vertices(f);
         MshFacePts fp{0, {0, 0, 0, 0}};
         for (Vertex *v : fv) {
@@ -459,7 +443,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
             parent.top.v = nullptr;
             sas_GetMshVtParentEntity(v, SRG, &parent);
             const int bdry = parent.type == EDGE || parent.type == VERTEX;
-            pts.push_back(SurfParPt{plane_par(src_plane, xyz_of(v)), v, bdry});
+            pts.push_back(SurfParPt{plane_par(src_plane, msh_vol_xyz(v)), v, bdry});
           }
           fp.pts[fp.npts++] = int(pos);
         }
@@ -526,7 +510,7 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
         redPopModel();
         return 0;
       }
-      const GeoPoint p = xyz_of(listed);
+      const GeoPoint p = msh_vol_xyz(listed);
       mp.x = p.x;
       mp.y = p.y;
       mp.z = p.z;

@@ -3,9 +3,11 @@
 
 // Shared by the face generators of this module only: the state of the face being meshed.
 
+#include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 
 struct MshFaceState {
   float c_tol;          ///< coordinate tolerance of the face being meshed
@@ -36,6 +38,18 @@ Region *msh_vol_sdm_region(Region *r_msh);
 /// The SDV and MSH regions under an SDM region.
 Region *msh_vol_sdv_region(Region *r_sdm);
 Region *msh_vol_msh_region(Region *r_sdm);
+/// The entity a level-link request (GET_V_S_PTR and the like) gives for from, or null.
+template <typename T>
+T *
+msh_level_link(char *(*req)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg), Sas_message msg,
+               T *from)
+{
+  if (!from || !from->a_ptr)
+    return nullptr;
+  return reinterpret_cast<T *>(req(msg, reinterpret_cast<Sas_arg>(from->a_ptr), 0, 0, 0));
+}
+/// The coordinates of a vertex (the origin for null or a vertex without attributes).
+GeoPoint msh_vol_xyz(Vertex *v);
 /// Start and end vertex of an edge use.
 Vertex *msh_vol_eu_start(Edgeuse *eu);
 Vertex *msh_vol_eu_end(Edgeuse *eu);

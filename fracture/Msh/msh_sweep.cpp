@@ -30,8 +30,7 @@ constinit MshSweepPhaseTimes sweep_times{0, 0, 0, 0, 0};
 double
 seconds_now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Adds the seconds since *t to *phase and restarts *t.
@@ -49,21 +48,13 @@ arg(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-template <typename T>
-T *
-up(char *(*req)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg), Sas_message msg, T *from)
-{
-  if (!from || !from->a_ptr)
-    return nullptr;
-  return reinterpret_cast<T *>(req(msg, arg(from->a_ptr), 0, 0, 0));
-}
-
 // The SDM face over an MSH face.
 Face *
 sdm_face_of(Face *f_msh)
 {
-  return up(sas_srg_face, GET_S_D_PTR, up(sas_sdv_face, GET_V_S_PTR, up(sas_msh_face,
-                                                                        GET_M_V_PTR, f_msh)));
+  return msh_level_link(
+      sas_srg_face, GET_S_D_PTR,
+      msh_level_link(sas_sdv_face, GET_V_S_PTR, msh_level_link(sas_msh_face, GET_M_V_PTR, f_msh)));
 }
 
 Face *
@@ -380,7 +371,7 @@ msh3d_chk_sweep(Region *r_sdm,
   Face *first = m ? m->mf_ptr : nullptr, *f = first;
   const int limit = red_pool_count(FACE) + 1;
   for (int k = 0; f && k < limit; ++k) {
-    Face *f_sdv = up(sas_msh_face, GET_M_V_PTR, f);
+    Face *f_sdv = msh_level_link(sas_msh_face, GET_M_V_PTR, f);
     Face *f_sdm = sdm_face_of(f);
     if (f_sdm && red_i_fr(f_sdm, r_sdm, nullptr, nullptr) == 1 &&
         (!f_sdv->a_ptr || !sas_sdv_face(TST_MESH_FLAG, arg(f_sdv->a_ptr), 0, 0, 0))) {
@@ -400,8 +391,7 @@ msh3d_chk_sweep(Region *r_sdm,
     if (f == first)
       break;
   }
-  return chk_surfmsh_ident(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, sd) &&
-         chk_swptmsh_okay(sd);
+  return chk_surfmsh_ident(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, sd) && chk_swptmsh_okay(sd);
 }
 
 int

@@ -61,8 +61,8 @@ void free_sweepdata(SwpData *sd);
 /// target-side use to the source, distinct vertices in order of first appearance, face-use
 /// vertex positions; allocates the arrays. 0, nothing allocated, when a face has other than
 /// 3 or 4 vertices ("Can only sweep 3 or 4 noded elements.") or the line does not close.
-int msh3d_sweep_data(
-    Region *r_sdm, Vertex **vA, Vertex **vB, Faceuse **fuA, int len_fuA, SwpData *sd);
+int
+msh3d_sweep_data(Region *r_sdm, Vertex **vA, Vertex **vB, Faceuse **fuA, int len_fuA, SwpData *sd);
 /// Rings, sweep parameters and columns; 1, or 0 when a ring or line walk breaks off.
 int msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd);
 /// Nodes and elements into mesh (room as the sweep needs), counts in nd_num and el_num (0 on
@@ -72,14 +72,13 @@ int msh3d_sweep_facetoface(
 /// The column of an interior source vertex (list position s) from v_start to v_dest.
 void compute_path(SwpData *sd, Vertex *v_start, Vertex *v_dest, int s);
 /// Inverse-distance weights of p against the n ring points and the residual p - sum w B.
-void compute_interp_params(const GeoPoint *p, int n, const GeoPoint *ring, float *wt,
-                           GeoPoint *resid);
+void
+compute_interp_params(const GeoPoint *p, int n, const GeoPoint *ring, float *wt, GeoPoint *resid);
 /// out = sum of wt[j] pts[j] over the n points.
 void apply_wts(int n, const GeoPoint *pts, const float *wt, GeoPoint *out);
 /// The point of an interior column on ring i at sweep parameter s, from the weights and
 /// residuals of both ends, pulled onto the ring's least-squares plane when it has one.
-void interp_pt(SwpData *sd, int i, float s, const GeoPoint *rA, const GeoPoint *rB,
-               GeoPoint *out);
+void interp_pt(SwpData *sd, int i, float s, const GeoPoint *rA, const GeoPoint *rB, GeoPoint *out);
 /// The orientation class of a wedge (nodes of vec_nodes in mesh): 1 right-handed, 2 to be
 /// flipped, 0 degenerate (first vertical edge within 1e-5).
 int w6_elem_flavor(mshMesh3dHandle mesh, const int *vec_nodes);

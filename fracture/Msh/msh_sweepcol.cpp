@@ -14,8 +14,8 @@
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -62,7 +62,8 @@ class RingPlanes {
 public:
   explicit RingPlanes(const SwpData *sd)
   {
-    col_state.planes = static_cast<RingPlane *>(utl_calloc(size_t(sd->num_rings), sizeof(RingPlane)));
+    col_state.planes =
+        static_cast<RingPlane *>(utl_calloc(size_t(sd->num_rings), sizeof(RingPlane)));
     col_state.num_planes = sd->num_rings;
     for (int i = 0; i < sd->num_rings; ++i)
       col_state.planes[i] = fit_ring(sd, i);
@@ -79,21 +80,6 @@ public:
 
 // A ring never holds more points than this.
 constexpr int kRingLimit = 500;
-
-Sas_arg
-arg(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
-GeoPoint
-xyz_of(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  if (v && v->a_ptr)
-    sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
-  return p;
-}
 
 // The position of v in the vertex list, or -1.
 int
@@ -125,8 +111,7 @@ boundary_use_at(Vertex *v_start, Shell *shell)
     red_g_eue(e, FIRST, &eu0);
     Edgeuse *eu = eu0;
     for (int j = 0; eu && j < red_pool_count(EDGEUSE) + 1; ++j) {
-      if (msh_vol_eu_start(eu) == v_start && red_i_vus(eu->euvu_ptr, shell) == 1 &&
-          on_swpbdry(eu))
+      if (msh_vol_eu_start(eu) == v_start && red_i_vus(eu->euvu_ptr, shell) == 1 && on_swpbdry(eu))
         return eu;
       red_g_eue(e, NEXT, &eu);
       if (eu == eu0)
@@ -143,13 +128,13 @@ boundary_use_at(Vertex *v_start, Shell *shell)
 int
 line_column(SwpData *sd, int s, Vertex *v_start, Vertex *v_dest, Edgeuse *first)
 {
-  set_column_point(sd, s, 0, xyz_of(v_start), v_start->cnt);
+  set_column_point(sd, s, 0, msh_vol_xyz(v_start), v_start->cnt);
   Edgeuse *eu = first;
   for (int layer = 1; layer < sd->num_rings; ++layer) {
     Vertex *v = msh_vol_eu_end(eu);
     if (!v)
       return 0;
-    set_column_point(sd, s, layer, xyz_of(v), v->cnt);
+    set_column_point(sd, s, layer, msh_vol_xyz(v), v->cnt);
     if (v == v_dest)
       return layer == sd->num_rings - 1;
     if (!g_nexteuinline(eu, &eu))
@@ -277,7 +262,7 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
   do {
     if (n0 == room)
       return 0;
-    sd->ring[0].pt[n0++] = xyz_of(msh_vol_eu_start(eu));
+    sd->ring[0].pt[n0++] = msh_vol_xyz(msh_vol_eu_start(eu));
     if (!g_euinline(eu, &eu, 1))
       return 0;
   } while (eu != sd->euA_bdry);
@@ -292,7 +277,7 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
     do {
       if (n == room || !cur)
         return 0;
-      sd->ring[i].pt[n++] = xyz_of(msh_vol_eu_end(cur));
+      sd->ring[i].pt[n++] = msh_vol_xyz(msh_vol_eu_end(cur));
       if (!g_euinline(cur, &cur, 0))
         return 0;
     } while (cur != start);
@@ -367,7 +352,7 @@ void
 compute_path(SwpData *sd, Vertex *v_start, Vertex *v_dest, int s)
 {
   const int last = sd->num_rings - 1;
-  const GeoPoint pA = xyz_of(v_start), pB = xyz_of(v_dest);
+  const GeoPoint pA = msh_vol_xyz(v_start), pB = msh_vol_xyz(v_dest);
   set_column_point(sd, s, 0, pA, v_start->cnt);
   set_column_point(sd, s, last, pB, v_dest->cnt);
   GeoPoint rA{0, 0, 0}, rB{0, 0, 0};
@@ -488,9 +473,12 @@ b8_elem_flavor(mshMesh3dHandle mesh, const int *vec_nodes)
 }
 
 int
-msh3d_sweep_facetoface(
-    Region * /*r_sdm*/, float * /*tol*/, SwpData *sd, mshMesh3dHandle mesh, int *nd_num,
-    int *el_num)
+msh3d_sweep_facetoface(Region * /*r_sdm*/,
+                       float * /*tol*/,
+                       SwpData *sd,
+                       mshMesh3dHandle mesh,
+                       int *nd_num,
+                       int *el_num)
 {
   // Point numbers are dense from 0, so the node of a point number is found by direct index
   // rather than by searching the nodes made so far; the numbering is the same.
@@ -531,8 +519,8 @@ msh3d_sweep_facetoface(
         np.z = p.z;
         el.vec_nodes[c] = node;
       }
-      const int fl = nv == 3 ? w6_elem_flavor(mesh, el.vec_nodes)
-                             : b8_elem_flavor(mesh, el.vec_nodes);
+      const int fl =
+          nv == 3 ? w6_elem_flavor(mesh, el.vec_nodes) : b8_elem_flavor(mesh, el.vec_nodes);
       if (fl == 0)
         return 0;
       if (fl == 2) {

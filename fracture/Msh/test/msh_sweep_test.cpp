@@ -1,6 +1,7 @@
 // Swept volume meshes: columns and element stacks, the checks of the volume sweep, the copy of
 // a face mesh onto a target face, and whole sweeps checked by the volume-mesh checker.
 
+#include "Msh/msh_sweep.h"
 #include "Elc/elc_defs.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Host/host_pending.h"
@@ -9,7 +10,6 @@
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_mapped.h"
-#include "Msh/msh_sweep.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
@@ -182,7 +182,8 @@ TEST_F(MshSweep, QuadrilateralColumns)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->num_nodes, c.nodes);
     EXPECT_EQ(m->num_elems, c.hexes);
-    Vertex *bottom = vertex_at(MSH_MODEL, 0.5f, 0.5f, 0), *top = vertex_at(MSH_MODEL, 0.5f, 0.5f, 1);
+    Vertex *bottom = vertex_at(MSH_MODEL, 0.5f, 0.5f, 0),
+           *top = vertex_at(MSH_MODEL, 0.5f, 0.5f, 1);
     int inner = 0;
     for (int i = 0; i < m->num_nodes; ++i) {
       const mshMesh3dPt &p = m->coo_nodes[i];
@@ -309,7 +310,9 @@ TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
       q.z += dz;
     return p;
   };
-  auto reversed = [](std::vector<GeoPoint> p) { return std::vector<GeoPoint>(p.rbegin(), p.rend()); };
+  auto reversed = [](std::vector<GeoPoint> p) {
+    return std::vector<GeoPoint>(p.rbegin(), p.rend());
+  };
   struct Case {
     std::vector<GeoPoint> src;
     float dz;
@@ -349,7 +352,8 @@ TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
 TEST_F(MshSweep, InteriorPointPlacement)
 {
   GeoSetTolerance(0.25f);
-  HandSweep h({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}});
+  HandSweep h({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}},
+              {{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}});
   SwpData &sd = h.sd;
   sd.size_ring_bdry = 4;
   const GeoPoint pA{0.5f, 0.25f, 0}, pB{0.5f, 0.25f, 3};
@@ -455,8 +459,9 @@ TEST_F(MshSweep, RefusalsStoreNothing)
       extra.push_back({{0, 0, 0.5f}, 4});
     ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4, extra), 1) << c.setup;
     Region *r = c.setup == Outer ? red_hier_regions(SDM_MODEL).at(0) : inner_regions().at(0);
-    if (c.setup == Twice)
+    if (c.setup == Twice) {
       ASSERT_EQ(sweep_z(r, 1, {0, 0, 1, 0}), 1);
+    }
     if (c.setup == FlippedDiagonal) {
       // The target copied a quarter turn round: its diagonal crosses the source's.
       Face *src = srg_face_on(2, 0);
@@ -475,8 +480,9 @@ TEST_F(MshSweep, RefusalsStoreNothing)
     const std::string out = testing::internal::GetCapturedStdout();
     for (const char *tag : c.tags)
       EXPECT_TRUE(log.has(tag)) << c.setup << " " << tag;
-    if (c.setup == SideUnmeshed)
+    if (c.setup == SideUnmeshed) {
       EXPECT_NE(out.find("Face not meshed!"), std::string::npos) << out;
+    }
     EXPECT_EQ(stored_meshes(), tables) << c.setup;
     EXPECT_EQ(volume_meshed(r), was) << c.setup;
     EXPECT_EQ(host_dialog.messages, questions) << c.setup;
@@ -486,7 +492,8 @@ TEST_F(MshSweep, RefusalsStoreNothing)
 std::vector<std::array<float, 3>>
 mesh_points_on(Face *f_srg)
 {
-  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  Face *sdv =
+      reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
   std::vector<std::array<float, 3>> out;
   red_setmodel(MSH_MODEL);
   for (Face *f : red_hier_faces(MSH_MODEL)) {
@@ -501,7 +508,8 @@ mesh_points_on(Face *f_srg)
       const std::array<float, 3> q{p.x, p.y, p.z};
       bool seen = false;
       for (const auto &o : out)
-        seen = seen || std::fabs(o[0] - q[0]) + std::fabs(o[1] - q[1]) + std::fabs(o[2] - q[2]) < 1e-4f;
+        seen = seen ||
+               std::fabs(o[0] - q[0]) + std::fabs(o[1] - q[1]) + std::fabs(o[2] - q[2]) < 1e-4f;
       if (!seen)
         out.push_back(q);
     }
@@ -512,10 +520,12 @@ mesh_points_on(Face *f_srg)
 int
 mesh_face_count(Face *f_srg)
 {
-  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  Face *sdv =
+      reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
   int n = 0;
   for (Face *f : red_hier_faces(MSH_MODEL))
-    n += reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv;
+    n +=
+        reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv;
   return n;
 }
 
@@ -587,7 +597,9 @@ TEST_F(MshSweep, CopyGradedEdge)
     const GeoPoint p = xyz(s1), q = xyz(t1);
     const float image_x = c.mirrored ? 1 - p.x : p.x;
     const bool same_way = std::fabs(image_x - q.x) < 1e-4f;
-    EXPECT_EQ(int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(et->a_ptr), 0, 0, 0))), 4);
+    EXPECT_EQ(int(reinterpret_cast<intptr_t>(
+                  sas_srg_edge(GET_NSEG_SE, red_hier_arg(et->a_ptr), 0, 0, 0))),
+              4);
     EXPECT_NEAR(srg_ratio(et), same_way ? srg_ratio(es) : 1 / srg_ratio(es), 1e-5) << c.mirrored;
     EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
   }
@@ -634,18 +646,30 @@ TEST_F(MshSweep, CopyRefusals)
     Side src, tgt;
     bool unmesh_source;
   } cases[] = {
-      {"Face topology differs; # of edges not the same.", {2, 0, {0, 0, 0, 1, 0, 0}, false},
-       {0, 0, {0, 0, 0, 0, 1, 0}, false}, false},
-      {"Edge not on source face", {2, 0, {0, 0, 0, 0, 0, 1}, false},
-       {1, 0, {0, 0, 0, 1, 0, 0}, false}, false},
-      {"Edge not on target face", {2, 0, {0, 0, 0, 1, 0, 0}, false},
-       {1, 0, {0, 0, 0, 0, 1, 0}, false}, false},
-      {"Vertex and edge on source face not adjacent", {2, 0, {0, 0, 0, 1, 0, 0}, true},
-       {1, 0, {0, 0, 0, 1, 0, 0}, false}, false},
-      {"Vertex and edge on target face not adjacent", {2, 0, {0, 0, 0, 1, 0, 0}, false},
-       {1, 0, {0, 0, 0, 1, 0, 0}, true}, false},
-      {"First face is not meshed.", {2, 0, {0, 0, 0, 1, 0, 0}, false},
-       {1, 0, {0, 0, 0, 1, 0, 0}, false}, true},
+      {"Face topology differs; # of edges not the same.",
+       {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {0, 0, {0, 0, 0, 0, 1, 0}, false},
+       false},
+      {"Edge not on source face",
+       {2, 0, {0, 0, 0, 0, 0, 1}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false},
+       false},
+      {"Edge not on target face",
+       {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 0, 1, 0}, false},
+       false},
+      {"Vertex and edge on source face not adjacent",
+       {2, 0, {0, 0, 0, 1, 0, 0}, true},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false},
+       false},
+      {"Vertex and edge on target face not adjacent",
+       {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, true},
+       false},
+      {"First face is not meshed.",
+       {2, 0, {0, 0, 0, 1, 0, 0}, false},
+       {1, 0, {0, 0, 0, 1, 0, 0}, false},
+       true},
   };
   for (const Case &c : cases) {
     const int n[3] = {2, 2, 2};
@@ -722,14 +746,46 @@ TEST_F(MshSweep, PrismsSweptAfterCopy)
     std::array<float, 3> p0, p1; ///< first chain's start and its neighbour on the source
     std::array<float, 3> c1;     ///< the corner the source's first edge runs to
   } cases[] = {
-      {"cube, free triangles", RedBlock::Cube, {3, 3, 4}, 2, 1, Remesh::FreeTriangles, Kinds::Wedges,
-       {0, 0, 0}, {1.0f / 3, 0, 0}, {1, 0, 0}},
-      {"box, free quadrilaterals", RedBlock::Box2x1x1, {4, 4, 3}, 2, 1, Remesh::FreeQuads, Kinds::Any,
-       {0, 0, 0}, {0.5f, 0, 0}, {2, 0, 0}},
-      {"cube, mapped triangles", RedBlock::Cube, {2, 2, 5}, 2, 1, Remesh::MappedTriangles,
-       Kinds::Wedges, {0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}},
-      {"wedge to its curved end", RedBlock::WedgeBezierEnd, {4, 3, 3}, 0, 1, Remesh::FreeQuads,
-       Kinds::Any, {0, 0, 0}, {0, 1.0f / 3, 0}, {0, 1, 0}},
+      {"cube, free triangles",
+       RedBlock::Cube,
+       {3, 3, 4},
+       2,
+       1,
+       Remesh::FreeTriangles,
+       Kinds::Wedges,
+       {0, 0, 0},
+       {1.0f / 3, 0, 0},
+       {1, 0, 0}},
+      {"box, free quadrilaterals",
+       RedBlock::Box2x1x1,
+       {4, 4, 3},
+       2,
+       1,
+       Remesh::FreeQuads,
+       Kinds::Any,
+       {0, 0, 0},
+       {0.5f, 0, 0},
+       {2, 0, 0}},
+      {"cube, mapped triangles",
+       RedBlock::Cube,
+       {2, 2, 5},
+       2,
+       1,
+       Remesh::MappedTriangles,
+       Kinds::Wedges,
+       {0, 0, 0},
+       {0.5f, 0, 0},
+       {1, 0, 0}},
+      {"wedge to its curved end",
+       RedBlock::WedgeBezierEnd,
+       {4, 3, 3},
+       0,
+       1,
+       Remesh::FreeQuads,
+       Kinds::Any,
+       {0, 0, 0},
+       {0, 1.0f / 3, 0},
+       {0, 1, 0}},
   };
   for (const Case &c : cases) {
     ASSERT_EQ(build_meshed_block(c.block, c.n, 4), 1) << c.what;
@@ -747,8 +803,9 @@ TEST_F(MshSweep, PrismsSweptAfterCopy)
     const VolumeReport v = check_volume(r);
     EXPECT_EQ(v.fault(), "") << c.what;
     EXPECT_EQ(v.wedges + v.hexes, v.elems) << c.what;
-    if (c.kinds == Kinds::Wedges)
+    if (c.kinds == Kinds::Wedges) {
       EXPECT_EQ(v.hexes, 0) << c.what;
+    }
     v.print(c.what);
   }
 }
@@ -780,8 +837,9 @@ TEST_F(MshSweep, MixedSourceOfTwoFaces)
     Face *s = half(src), *t = half(tgt);
     ASSERT_NE(s, nullptr);
     ASSERT_NE(t, nullptr);
-    if (x0 == 0)
+    if (x0 == 0) {
       ASSERT_EQ(remesh(s, Remesh::MappedTriangles), 1);
+    }
     ASSERT_EQ(copy_mesh(s, t, {x0, 0, 0, x0 + 1, 0, 0}, {x0, 0, 1, x0 + 1, 0, 1}), 1);
   }
   Region *r = inner_regions().at(0);
@@ -799,7 +857,8 @@ pentagon_mesh(Face *f_srg)
 {
   red_setmodel(SRG_MODEL);
   red_d_srgmesh(f_srg);
-  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  Face *sdv =
+      reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
   Face *big = nullptr;
   for (Face *f : red_hier_faces(MSH_MODEL))
     if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv)
@@ -856,7 +915,8 @@ TEST_F(MshSweep, PentagonStopsTheSweep)
   const std::string before = red_hier_snapshot();
   RedMessageLog log;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(copy_mesh(srg_face_on(2, 0), srg_face_on(2, 1), {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 0);
+  EXPECT_EQ(copy_mesh(srg_face_on(2, 0), srg_face_on(2, 1), {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}),
+            0);
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(log.has("Can only copy 3 or 4 noded elements"));
   EXPECT_EQ(red_hier_snapshot(), before);
@@ -960,7 +1020,8 @@ TEST_F(MshSweep, FailedCopyLeavesTargetUnmeshed)
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(log.has("Problem duplicating mesh face on target surface"));
-  Face *sdv = reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(tgt->a_ptr), 0, 0, 0));
+  Face *sdv =
+      reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(tgt->a_ptr), 0, 0, 0));
   EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, red_hier_arg(sdv->a_ptr), 0, 0, 0), nullptr);
   EXPECT_EQ(mesh_face_count(tgt), 1);
   EXPECT_EQ(red_hier_report(), "");
