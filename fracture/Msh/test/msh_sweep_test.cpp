@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -850,49 +851,66 @@ TEST_F(MshSweep, MixedSourceOfTwoFaces)
   EXPECT_EQ(v.hexes, 4 * 3);
 }
 
-// Replaces the mesh of a z = const face of the 2 x 1 cube by a pentagon and a triangle: the
-// triangle at the corner (0, 1), the pentagon over the other five boundary vertices.
+GeoPoint
+newell(const std::vector<GeoPoint> &p)
+{
+  GeoPoint n{0, 0, 0};
+  for (size_t k = 0; k < p.size(); ++k) {
+    const GeoPoint &a = p[k], &b = p[(k + 1) % p.size()];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
+
+// Replaces the mesh of the SRG face by the given elements, each a list of existing boundary
+// mesh vertices by position, turned to run the way the bare face runs.
 void
-pentagon_mesh(Face *f_srg)
+hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements)
 {
   red_setmodel(SRG_MODEL);
   red_d_srgmesh(f_srg);
   Face *sdv =
       reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
-  Face *big = nullptr;
+  Face *bare = nullptr;
   for (Face *f : red_hier_faces(MSH_MODEL))
     if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv)
-      big = f;
-  ASSERT_NE(big, nullptr);
-  std::vector<Vertex *> loop;
-  Edgeuse *eu0 = big->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
+      bare = f;
+  ASSERT_NE(bare, nullptr);
+  std::vector<GeoPoint> loop;
+  Edgeuse *eu0 = bare->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
   do {
-    loop.push_back(eu->euvu_ptr->vuv_ptr);
+    loop.push_back(xyz(eu->euvu_ptr->vuv_ptr));
     eu = eu->fwd.lueu_cw;
   } while (eu != eu0);
-  ASSERT_EQ(loop.size(), 6u);
-  size_t c = 0;
-  while (c < 6 && !(std::fabs(xyz(loop[c]).x) < 1e-4f && std::fabs(xyz(loop[c]).y - 1) < 1e-4f))
-    ++c;
-  ASSERT_LT(c, 6u);
-  std::vector<Vertex *> v;
-  for (size_t k = 1; k <= 6; ++k)
-    v.push_back(loop[(c + k) % 6]);
-  // v[5] is the corner.
-  auto add = [&](std::vector<Vertex *> corners) {
-    int n = int(corners.size());
-    std::vector<float[2]> uv(corners.size());
+  const GeoPoint face_n = newell(loop);
+  for (std::vector<GeoPoint> el : elements) {
+    const GeoPoint n = newell(el);
+    if (n.x * face_n.x + n.y * face_n.y + n.z * face_n.z < 0)
+      std::reverse(el.begin(), el.end());
+    std::vector<Vertex *> corners;
+    std::vector<float[2]> uv(el.size());
     red_setmodel(SRG_MODEL);
     msh_set_face_tolerances(f_srg);
-    for (size_t k = 0; k < corners.size(); ++k) {
-      GeoPoint p = xyz(corners[k]);
-      msh_map_to_UV(&p.x, &p.y, &p.z, &uv[k][0], &uv[k][1]);
+    for (size_t k = 0; k < el.size(); ++k) {
+      corners.push_back(vertex_at(MSH_MODEL, el[k].x, el[k].y, el[k].z));
+      ASSERT_NE(corners.back(), nullptr);
+      msh_map_to_UV(&el[k].x, &el[k].y, &el[k].z, &uv[k][0], &uv[k][1]);
     }
+    int nv = int(el.size());
     red_setmodel(MSH_MODEL);
-    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &n, uv.data(), corners.data()), 1);
-  };
-  add({v[0], v[1], v[2], v[3], v[4]});
-  add({v[4], v[5], v[0]});
+    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &nv, uv.data(), corners.data()), 1);
+  }
+}
+
+// A pentagon over five boundary vertices of the 2 x 1 face at height z, and a triangle at
+// its corner (0, 1).
+std::vector<std::vector<GeoPoint>>
+pentagon_and_triangle(float z)
+{
+  return {{{0, 0, z}, {0.5f, 0, z}, {1, 0, z}, {1, 1, z}, {0.5f, 1, z}},
+          {{0.5f, 1, z}, {0, 1, z}, {0, 0, z}}};
 }
 
 // A source and target of a pentagon and a triangle pair, but the pentagon has no element:
@@ -901,8 +919,8 @@ TEST_F(MshSweep, PentagonStopsTheSweep)
 {
   const int n[3] = {2, 1, 2};
   ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
-  pentagon_mesh(srg_face_on(2, 0));
-  pentagon_mesh(srg_face_on(2, 1));
+  hand_mesh(srg_face_on(2, 0), pentagon_and_triangle(0));
+  hand_mesh(srg_face_on(2, 1), pentagon_and_triangle(1));
   Region *r = inner_regions().at(0);
   const int tables = stored_meshes();
   testing::internal::CaptureStdout();
@@ -1029,6 +1047,36 @@ TEST_F(MshSweep, FailedCopyLeavesTargetUnmeshed)
   msh_copy_faults = MshCopyFaults{0};
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), 1);
   EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
+}
+
+// Sweep lines of 3 segments at y = 0 and of 4 at y = 1: the sides x = 0 and x = 1 between
+// them are meshed by hand (two quadrilaterals and a pentagon each), so the surfaces pair and
+// the rings close, and it is the structured-line check that refuses the region.
+TEST_F(MshSweep, LinesOfThreeAndFourSegments)
+{
+  const int n[3] = {1, 1, 3};
+  ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4, {{{0, 1, 0.5f}, 4}, {{1, 1, 0.5f}, 4}}), 1);
+  for (float x : {0.0f, 1.0f}) {
+    auto L = [x](int k) { return GeoPoint{x, 0, float(k) / 3}; };
+    auto R = [x](int k) { return GeoPoint{x, 1, float(k) / 4}; };
+    hand_mesh(srg_face_on(0, x),
+              {{L(0), R(0), R(1), L(1)}, {L(1), R(1), R(2), L(2)}, {L(2), R(2), R(3), R(4), L(3)}});
+  }
+  Region *r = inner_regions().at(0);
+  Vertex *vA[2] = {vertex_at(MSH_MODEL, 0, 0, 0), vertex_at(MSH_MODEL, 1, 0, 0)};
+  Vertex *vB[2] = {vertex_at(MSH_MODEL, 0, 0, 1), vertex_at(MSH_MODEL, 1, 0, 1)};
+  std::vector<Face *> s = faces_on(SDM_MODEL, 2, 0), t = faces_on(SDM_MODEL, 2, 1);
+  SwpData sd{};
+  msh_list_init();
+  EXPECT_EQ(chk_surfmsh_ident(r, vA, vB, 1, s.data(), 1, t.data(), &sd), 1);
+  EXPECT_EQ(chk_swptmsh_okay(&sd), 0);
+  msh_list_free();
+  const int tables = stored_meshes();
+  RedMessageLog log;
+  EXPECT_EQ(sweep_z(r, 1, {0, 0, 1, 0}), 0);
+  EXPECT_TRUE(log.has("SWEEP_WRG_DATA"));
+  EXPECT_EQ(stored_meshes(), tables);
+  EXPECT_FALSE(volume_meshed(r));
 }
 
 } // namespace
