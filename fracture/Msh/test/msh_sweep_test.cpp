@@ -1079,4 +1079,58 @@ TEST_F(MshSweep, LinesOfThreeAndFourSegments)
   EXPECT_FALSE(volume_meshed(r));
 }
 
+// A prism over the dart A (0, 0), B (2, 1), C (0, 2), D (0.8, 1): its rectangular side over
+// A B copied onto its bottom. The corner boxes place interior points where the dart has its
+// notch; those shots miss, and the copy ends with 0 before the target is touched.
+TEST_F(MshSweep, CopyMissesTheTarget)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  const float P[4][2] = {{0, 0}, {2, 1}, {0, 2}, {0.8f, 1}};
+  auto corner = [&P](int k, float z) { return std::array<float, 3>{P[k % 4][0], P[k % 4][1], z}; };
+  // Corners stored clockwise seen from outside.
+  auto face = [](std::vector<std::array<float, 3>> c) {
+    RedBlockFace f{PLAN_FACE, {}, {}, 0, 0};
+    for (const auto &p : c)
+      f.corners.insert(f.corners.end(), p.begin(), p.end());
+    return f;
+  };
+  std::vector<RedBlockFace> faces = {
+      face({corner(1, 0), corner(2, 0), corner(3, 0), corner(0, 0)})};
+  for (int k = 0; k < 4; ++k)
+    faces.push_back(face({corner(k, 1), corner(k + 1, 1), corner(k + 1, 0), corner(k, 0)}));
+  faces.push_back(face({corner(3, 1), corner(2, 1), corner(1, 1), corner(0, 1)}));
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+  float one = 1.0f;
+  red_sdv_all(4, &one, 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  msh_automatic(&kind, &opt, 0);
+  std::vector<Face *> sides = faces_on(SRG_MODEL, 2, 0);
+  ASSERT_EQ(sides.size(), 1u);
+  Face *tgt = sides[0], *src = nullptr;
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> v(static_cast<size_t>(nv));
+    red_g_vflist(f, v.data(), nv);
+    int on_ab = 0;
+    for (Vertex *x : v) {
+      const GeoPoint p = xyz(x);
+      on_ab += std::fabs(p.y - p.x / 2) < 1e-4f;
+    }
+    if (on_ab == 4)
+      src = f;
+  }
+  ASSERT_NE(src, nullptr);
+  red_setmodel(SRG_MODEL);
+  red_d_srgmesh(tgt);
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 1, 0}, {0, 0, 0, 2, 1, 0}), 0);
+  EXPECT_EQ(red_hier_snapshot(), before);
+}
+
 } // namespace
