@@ -3,6 +3,7 @@
 
 // Shared by the face generators of this module only: the state of the face being meshed.
 
+#include "Gas/gas_msh.h"
 #include "Geo/geo_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
@@ -53,6 +54,9 @@ GeoPoint msh_vol_xyz(Vertex *v);
 /// Start and end vertex of an edge use.
 Vertex *msh_vol_eu_start(Edgeuse *eu);
 Vertex *msh_vol_eu_end(Edgeuse *eu);
+/// Stores the region's volume mesh (the table owns it from then on): its key as the region's
+/// FEM domain number, the mesh flag on its SDV region.
+void msh_vol_store_mesh(Region *r_sdm, mshMesh3dHandle mesh);
 /// Whether the edge use lies in a loop of a face use bounding r_sdm.
 bool msh_vol_region_side(Edgeuse *eu, Region *r_sdm);
 

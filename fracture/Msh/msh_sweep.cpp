@@ -436,12 +436,7 @@ msh3d_sweep(float *tol,
   if (ok) {
     mesh->num_nodes = nd;
     mesh->num_elems = el;
-    int key = -1;
-    gas_AddMSH(gasTrue, "junk.jq", mesh, &key);
-    sas_sdm_region(SET_FEMDOMAIN_NUM, arg(r_sdm->a_ptr), static_cast<Sas_arg>(key), 0, 0);
-    Region *sdv = msh_vol_sdv_region(r_sdm);
-    if (sdv && sdv->a_ptr)
-      sas_sdv_region(SET_MESH_FLAG, arg(sdv->a_ptr), 0, 0, 0);
+    msh_vol_store_mesh(r_sdm, mesh);
   } else {
     raise(ERR_WARNING, "SWEEP_ERR_ADD", "msh3d_sweep: Failure while adding fem \n",
           "elements.  (Database corrupted.)");
