@@ -177,7 +177,7 @@ struct DuplMesh {
 };
 /// Copies the mesh of face1 onto face2 (boundary subdivisions made to agree, points mapped
 /// through the corner planes). 1 when the target carries the copy or the user keeps its own
-/// mesh; 0, target unchanged unless its edges were re-subdivided, on failure.
+/// mesh; 0 on failure: refusals come before any change, later failures leave it unmeshed.
 int msh3d_duplicate_surfmesh(DuplMesh *dm);
 /// The first edge at v0 that is also at v1: 1 with edge and ne 1, else 0 with ne 0. f is not read.
 int msh3d_edge_btwn_vts(Face *f, Vertex *v0, Vertex *v1, Edge **edge, int *ne);
