@@ -133,18 +133,6 @@ survey_faces(Region *r_sdm, FaceCounts *counts)
   return Survey::Ok;
 }
 
-// Stores the mesh for the region: the table entry, the domain number and the SDV mesh flag.
-void
-store_mesh(Region *r_sdm, mshMesh3dHandle mesh)
-{
-  int key = -1;
-  gas_AddMSH(gasTrue, "junk.jq", mesh, &key);
-  sas_sdm_region(SET_FEMDOMAIN_NUM, arg(r_sdm->a_ptr), static_cast<Sas_arg>(key), 0, 0);
-  Region *sdv = msh_vol_sdv_region(r_sdm);
-  if (sdv && sdv->a_ptr)
-    sas_sdv_region(SET_MESH_FLAG, arg(sdv->a_ptr), 0, 0, 0);
-}
-
 Pt_xyz
 point_of(Vertex *v)
 {
@@ -168,6 +156,17 @@ for_ring(Body body, Shell *first)
 }
 
 } // namespace
+
+void
+msh_vol_store_mesh(Region *r_sdm, mshMesh3dHandle mesh)
+{
+  int key = -1;
+  gas_AddMSH(gasTrue, "junk.jq", mesh, &key);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, arg(r_sdm->a_ptr), static_cast<Sas_arg>(key), 0, 0);
+  Region *sdv = msh_vol_sdv_region(r_sdm);
+  if (sdv && sdv->a_ptr)
+    sas_sdv_region(SET_MESH_FLAG, arg(sdv->a_ptr), 0, 0, 0);
+}
 
 // ---- Trilinear map ----
 
@@ -393,7 +392,7 @@ msh3d_sdm_trimap(float * /*tol*/, Region *r_sdm, int crner_flg, Vertex **crner)
     return 0;
   msh3d_transfin3d(0, &nets.n, nets.edge[0], nets.edge[1], nets.edge[2], nets.surf[0],
                    nets.surf[1], nets.surf[2], nets.grid);
-  store_mesh(r_sdm, hexahedra(nets));
+  msh_vol_store_mesh(r_sdm, hexahedra(nets));
   red_setmodel(SDM_MODEL);
   return 1;
 }
@@ -621,7 +620,7 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     for (int k = 0; k < 4; ++k)
       mesh->con_elems[ne + e].vec_nodes[k] = tets[4 * e + k];
   }
-  store_mesh(r_sdm, mesh);
+  msh_vol_store_mesh(r_sdm, mesh);
   if (gen)
     utl_free(gen);
   if (tgen)

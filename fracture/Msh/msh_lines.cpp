@@ -79,6 +79,15 @@ msh_vol_msh_region(Region *r_sdm)
   return link(sas_sdv_region, GET_V_M_PTR, msh_vol_sdv_region(r_sdm));
 }
 
+GeoPoint
+msh_vol_xyz(Vertex *v)
+{
+  GeoPoint p{0, 0, 0};
+  if (v && v->a_ptr)
+    sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
+  return p;
+}
+
 Vertex *
 msh_vol_eu_start(Edgeuse *eu)
 {

@@ -101,6 +101,17 @@ jacobians(const ElementClass &c, const std::vector<std::array<double, 3>> &x,
     gr[0] = gs[0] = gt[0] = 0.25;
     w[0] = 1.0 / 6.0;
     n = 1;
+  } else if (&c == &elc_W6) {
+    // The wedge class has no rule of its own: three triangle points by two Gauss points
+    // along the axis, exact for its volume.
+    static const double tri[3][2] = {{1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 2; ++k) {
+        gr[n] = tri[i][0];
+        gs[n] = tri[i][1];
+        gt[n] = k ? 0.577350269189626 : -0.577350269189626;
+        w[n++] = 1.0 / 6.0;
+      }
   } else {
     n = c.gauss_vals(8, gr, gs, gt, w);
   }
@@ -271,6 +282,7 @@ check_volume(Region *r_sdm)
   for (int e = 0; e < m->num_elems; ++e) {
     const mshEl3d &el = m->con_elems[e];
     const ElementClass *c = el.num_nodes == 8   ? &elc_B8
+                            : el.num_nodes == 6 ? &elc_W6
                             : el.num_nodes == 5 ? &elc_P5
                             : el.num_nodes == 4 ? &elc_T4
                                                 : nullptr;
@@ -279,7 +291,10 @@ check_volume(Region *r_sdm)
       ++r.bad_jacobian;
       continue;
     }
-    (el.num_nodes == 8 ? r.hexes : el.num_nodes == 5 ? r.pyramids : r.tets)++;
+    (el.num_nodes == 8   ? r.hexes
+     : el.num_nodes == 6 ? r.wedges
+     : el.num_nodes == 5 ? r.pyramids
+                         : r.tets)++;
     std::vector<std::array<double, 3>> x;
     for (int k = 0; k < el.num_nodes; ++k)
       x.push_back(node(el.vec_nodes[k]));
@@ -347,8 +362,8 @@ VolumeReport::fault(double rel_tol) const
 void
 VolumeReport::print(const std::string &what) const
 {
-  std::printf("%s: %d hexahedra, %d pyramids, %d tetrahedra", what.c_str(), hexes, pyramids,
-              tets);
+  std::printf("%s: %d hexahedra, %d wedges, %d pyramids, %d tetrahedra", what.c_str(), hexes,
+              wedges, pyramids, tets);
   if (!tet_shape.empty())
     std::printf("; shape 5/50/95%% %.3f %.3f %.3f, least dihedral 5/50%% %.1f %.1f deg",
                 quantile(tet_shape, 0.05), quantile(tet_shape, 0.5), quantile(tet_shape, 0.95),

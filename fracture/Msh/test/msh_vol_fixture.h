@@ -34,7 +34,7 @@ mshMesh3dHandle stored_mesh(Region *r_sdm);
 bool volume_meshed(Region *r_sdm);
 
 struct VolumeReport {
-  int elems = 0, hexes = 0, pyramids = 0, tets = 0;
+  int elems = 0, hexes = 0, wedges = 0, pyramids = 0, tets = 0;
   int bad_jacobian = 0;      ///< elements with a Gauss point of non-positive Jacobian
   double volume = 0;         ///< sum of the element volumes
   double enclosed = 0;       ///< volume the region's mesh faces enclose
