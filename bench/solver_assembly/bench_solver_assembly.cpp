@@ -10,6 +10,8 @@
 //                         (default 1)] [work directory (default: a temporary one)]
 //   bench_solver_assembly --one m threads directory   (one run; prints its figures)
 #include "base/tul_error.h"
+#include "equations/mm_backend.h"
+#include "gauss/gauss_manager.h"
 #include "main/tul_run.h"
 #include "model/cd_bc.h"
 #include "model/cd_colloc.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -53,6 +56,21 @@ struct Run {
   double sparse = 0, integration = 0, insertion = 0, assembly = 0, factor = 0, total = 0;
   double load = 0; // one-minute load average when the run ended
 };
+
+// FNV-1a over the bits of n doubles, continuing from hash.
+unsigned long long
+bits_hash(const double *v, size_t n, unsigned long long hash)
+{
+  for (size_t k = 0; k < n; k++) {
+    unsigned long long b;
+    memcpy(&b, &v[k], sizeof b);
+    for (int byte = 0; byte < 8; byte++) {
+      hash ^= (b >> (8 * byte)) & 0xff;
+      hash *= 1099511628211ull;
+    }
+  }
+  return hash;
+}
 
 // One run in this process: prints "run" and the figures on one line.
 int
@@ -88,6 +106,16 @@ run_one(int m, int threads, const std::string &dir)
   cd_assembly_times(&times);
   r.integration = times.integration;
   r.insertion = times.insertion;
+  // The assembled system's bits, to compare runs over thread counts and builds.
+  int order = 0;
+  const double *a = gauss_matrix(&order);
+  unsigned long long system = 14695981039346656037ull;
+  if (a) {
+    system = bits_hash(a, size_t(order) * size_t(order), system);
+    for (int c = 0; c < 2; c++)
+      system = bits_hash(mmb_case(c), size_t(order), system);
+  }
+  r.total += since(t);
   cd_solve();
   r.factor = since(t);
   cd_dump_dof_range();
@@ -108,6 +136,7 @@ run_one(int m, int threads, const std::string &dir)
   }
   double load[1] = {0};
   getloadavg(load, 1);
+  printf("system %016llx\n", system);
   printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f\n", r.dense, r.sparse, r.integration,
          r.insertion, r.assembly, r.factor, r.total, load[0]);
   return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "equations/mm_manager.h"
 #include "equations/mm_check.h"
 #include "gauss/gauss_lu.h"
+#include "gauss/gauss_manager.h"
 
 #include "base/tul_error.h"
 
@@ -77,6 +78,13 @@ mmb_release(void)
   free(g_gauss.z);
   free(g_gauss.ipvt);
   g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+}
+
+const double *
+gauss_matrix(int *order)
+{
+  *order = g_gauss.a ? g_gauss.n : 0;
+  return g_gauss.a;
 }
 
 void
