@@ -120,6 +120,21 @@ struct EvalUP {
   }
 };
 
+// U is symmetric to the bit ((i, j) and (j, i) are the same products), so its sums over the
+// points are taken for one triangle and copied to the other.
+template <typename Eval>
+constexpr bool first_symmetric = false;
+template <>
+constexpr bool first_symmetric<EvalUP> = true;
+
+// The component of a symmetric 3 x 3 block (i + 3 j) whose sums stand for component i.
+constexpr int
+lower_triangle(int i)
+{
+  const int row = i % 3, col = i / 3;
+  return row >= col ? i : col + 3 * row;
+}
+
 inline void
 eval_d(const Pt &g, const Constants &c, double *d)
 {
@@ -382,6 +397,9 @@ accumulate(const Eval &eval,
       b[h] = Pair{ws[k + p * CE_MAX_NODES], ws[k2nd + p * CE_MAX_NODES]};
     }
     for (int i = 0; i < v1; i++) {
+      if constexpr (first_symmetric<Eval>)
+        if (lower_triangle(i) != i)
+          continue;
       const Pair ki = {k1[i], k1[i]};
       for (int h = 0; h < used; h++)
         acc1[i * pairs + h] += a[h] * ki;
@@ -393,8 +411,10 @@ accumulate(const Eval &eval,
     }
   }
   for (int k = 0; k < nodes; k++) {
-    for (int i = 0; i < v1; i++)
-      out1[k * v1 + i] += acc1[i * pairs + k / 2][k % 2];
+    for (int i = 0; i < v1; i++) {
+      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
+      out1[k * v1 + i] += acc1[from * pairs + k / 2][k % 2];
+    }
     for (int i = 0; i < v2; i++)
       out2[k * v2 + i] += acc2[i * pairs + k / 2][k % 2];
   }
