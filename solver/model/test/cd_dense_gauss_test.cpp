@@ -12,6 +12,7 @@
 #include "model/cd_mesh.h"
 #include "model/cd_read.h"
 #include "tests/solver/exact/tul_crack_decks.h"
+#include "tul_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,6 @@ struct Solved {
   std::vector<double> solution; // u and t of every element node
   std::string log;
 };
-
-std::string
-read_all(FILE *f)
-{
-  std::string text;
-  rewind(f);
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-    text.append(buffer, n);
-  return text;
-}
 
 Solved
 solve(const std::string &deck, int threads)
