@@ -1,11 +1,12 @@
 // Times direct solves of the thick-walled sphere octant (8-node elements, m x m elements per
-// surface patch), or of the penny crack between coincident faces in a cylinder (8-node elements,
-// m sectors in the quarter), phase by phase, for several sizes and thread counts: the kernel integration
-// and the insertion of coefficients of the two dense assembly passes, the assembly's wall time,
-// and the factor and solve. The thread count is the dense back end's (the BLAS threads); the
-// assembly follows it. Each run is a process of its own. Prints one line per run, the median
-// and spread over repetitions, the ratio of assembly to factorization, and the growth exponent
-// of each time in the dense order over the sizes.
+// surface patch), or of the penny crack between coincident faces in a cylinder (8-node
+// elements, m sectors in the quarter), phase by phase, for several sizes and thread counts: the
+// kernel integration and the insertion of coefficients of the two dense assembly passes, the
+// assembly's wall time, and the factor and solve. The thread count is the dense back end's (the
+// BLAS threads); the assembly follows it. Each run is a process of its own. Prints one line per
+// run with a checksum of the assembled matrix and load cases (the same for every thread count),
+// the median and spread over repetitions, the ratio of assembly to factorization, and the
+// growth exponent of each time in the dense order over the sizes.
 //
 //   bench_solver_assembly [sizes (default 3,4,5,6; penny:4,6 for penny decks)] [threads
 //                         (default 1,2,4)] [repetitions (default 1)] [work directory (default:
