@@ -1,15 +1,21 @@
 // Times direct solves of the thick-walled sphere octant (8-node elements, m x m elements per
-// surface patch) phase by phase, for several sizes and thread counts: the kernel integration
-// and the insertion of coefficients of the two dense assembly passes, the assembly's wall time,
-// and the factor and solve. The thread count is the dense back end's (the BLAS threads); the
-// assembly follows it. Each run is a process of its own. Prints one line per run, the median
-// and spread over repetitions, the ratio of assembly to factorization, and the growth exponent
-// of each time in the dense order over the sizes.
+// surface patch), or of the penny crack between coincident faces in a cylinder (8-node
+// elements, m sectors in the quarter), phase by phase, for several sizes and thread counts: the
+// kernel integration and the insertion of coefficients of the two dense assembly passes, the
+// assembly's wall time, and the factor and solve. The thread count is the dense back end's (the
+// BLAS threads); the assembly follows it. Each run is a process of its own. Prints one line per
+// run with a checksum of the assembled matrix and load cases (the same for every thread count),
+// the median and spread over repetitions, the ratio of assembly to factorization, and the
+// growth exponent of each time in the dense order over the sizes.
 //
-//   bench_solver_assembly [sizes (default 3,4,5,6)] [threads (default 1,2,4)] [repetitions
-//                         (default 1)] [work directory (default: a temporary one)]
-//   bench_solver_assembly --one m threads directory   (one run; prints its figures)
+//   bench_solver_assembly [sizes (default 3,4,5,6; penny:4,6 for penny decks)] [threads
+//                         (default 1,2,4)] [repetitions (default 1)] [work directory (default:
+//                         a temporary one)]
+//   bench_solver_assembly --one deck m threads directory   (one run, deck sphere or penny;
+//                                                           prints its figures)
 #include "base/tul_error.h"
+#include "equations/mm_backend.h"
+#include "gauss/gauss_manager.h"
 #include "main/tul_run.h"
 #include "model/cd_bc.h"
 #include "model/cd_colloc.h"
@@ -20,7 +26,7 @@
 #include "model/cd_results.h"
 
 #include "bench_tools.h"
-#include "tul_decks.h"
+#include "tul_crack_decks.h"
 
 #include <algorithm>
 #include <cblas.h>
@@ -28,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -52,15 +59,34 @@ struct Run {
   int dense = 0;
   double sparse = 0, integration = 0, insertion = 0, assembly = 0, factor = 0, total = 0;
   double load = 0; // one-minute load average when the run ended
+  unsigned long long system = 0; // checksum of the assembled matrix and load cases
 };
+
+// FNV-1a over the bits of n doubles, continuing from hash.
+unsigned long long
+bits_hash(const double *v, size_t n, unsigned long long hash)
+{
+  for (size_t k = 0; k < n; k++) {
+    unsigned long long b;
+    memcpy(&b, &v[k], sizeof b);
+    for (int byte = 0; byte < 8; byte++) {
+      hash ^= (b >> (8 * byte)) & 0xff;
+      hash *= 1099511628211ull;
+    }
+  }
+  return hash;
+}
 
 // One run in this process: prints "run" and the figures on one line.
 int
-run_one(int m, int threads, const std::string &dir)
+run_one(const std::string &family, int m, int threads, const std::string &dir)
 {
   openblas_set_num_threads(threads);
-  const std::string deck = dir + "/sphere.tul";
-  if (m < 1 || !write_deck(sphere_mesh(m, true), deck.c_str()))
+  const std::string base = dir + "/" + family, deck = base + ".tul";
+  if (m < 1 || (family != "sphere" && family != "penny"))
+    return 1;
+  if (!write_deck(family == "sphere" ? sphere_mesh(m, true) : penny_deck(true, true, m).mesh,
+                  deck.c_str()))
     return 1;
   const std::string log_name = dir + "/solver.log";
   FILE *log = fopen(log_name.c_str(), "w");
@@ -88,11 +114,21 @@ run_one(int m, int threads, const std::string &dir)
   cd_assembly_times(&times);
   r.integration = times.integration;
   r.insertion = times.insertion;
+  // The assembled system's bits, to compare runs over thread counts and builds.
+  int order = 0;
+  const double *a = gauss_matrix(&order);
+  unsigned long long system = 14695981039346656037ull;
+  if (a) {
+    system = bits_hash(a, size_t(order) * size_t(order), system);
+    for (int c = 0; c < 2; c++)
+      system = bits_hash(mmb_case(c), size_t(order), system);
+  }
+  r.total += since(t);
   cd_solve();
   r.factor = since(t);
   cd_dump_dof_range();
   cd_average_nodal_u(1);
-  const std::string sol = dir + "/sphere.q.tulout", con = dir + "/sphere.q.con";
+  const std::string sol = base + ".q.tulout", con = base + ".q.con";
   const int ok = cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())) &&
                  cd_dump_nodal_stress_wrapper(con.c_str(), static_cast<int>(con.size()));
   r.total += r.sparse + r.assembly + r.factor + since(t);
@@ -108,6 +144,7 @@ run_one(int m, int threads, const std::string &dir)
   }
   double load[1] = {0};
   getloadavg(load, 1);
+  printf("system %016llx\n", system);
   printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f\n", r.dense, r.sparse, r.integration,
          r.insertion, r.assembly, r.factor, r.total, load[0]);
   return ok ? 0 : 1;
@@ -115,24 +152,27 @@ run_one(int m, int threads, const std::string &dir)
 
 // Runs this program with --one in a child and reads its figures back from its log.
 bool
-run_child(const char *self, int m, int threads, const std::string &dir, Run *r)
+run_child(const char *self, const std::string &family, int m, int threads, const std::string &dir,
+          Run *r)
 {
   const std::string ms = std::to_string(m), ts = std::to_string(threads);
   // The BLAS starts its thread pool at load time: only as many threads as the run uses.
   setenv("OPENBLAS_NUM_THREADS", ts.c_str(), 1);
   const std::string log = dir + "/run.log";
-  if (bench_tools::spawn("/proc/self/exe", {self, "--one", ms, ts, dir}, log) != 0)
+  if (bench_tools::spawn("/proc/self/exe", {self, "--one", family, ms, ts, dir}, log) != 0)
     return false;
   FILE *f = fopen(log.c_str(), "r");
   if (!f)
     return false;
   char line[512];
   bool found = false;
-  while (fgets(line, sizeof line, f))
+  while (fgets(line, sizeof line, f)) {
+    sscanf(line, "system %llx", &r->system);
     found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
                    &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
                    &r->load) == 8 ||
             found;
+  }
   fclose(f);
   return found;
 }
@@ -178,10 +218,15 @@ growth(const std::vector<double> &x, const std::vector<double> &y)
 int
 main(int argc, char **argv)
 {
-  if (argc == 5 && std::string(argv[1]) == "--one")
-    return run_one(atoi(argv[2]), atoi(argv[3]), argv[4]);
+  if (argc == 6 && std::string(argv[1]) == "--one")
+    return run_one(argv[2], atoi(argv[3]), atoi(argv[4]), argv[5]);
 
-  const std::vector<int> sizes = int_list(argc > 1 ? argv[1] : "3,4,5,6");
+  std::string size_list = argc > 1 ? argv[1] : "3,4,5,6", family = "sphere";
+  if (size_list.rfind("penny:", 0) == 0) {
+    family = "penny";
+    size_list = size_list.substr(6);
+  }
+  const std::vector<int> sizes = int_list(size_list.c_str());
   const std::vector<int> thread_counts = int_list(argc > 2 ? argv[2] : "1,2,4");
   const int reps = std::max(1, argc > 3 ? atoi(argv[3]) : 1);
   std::string dir;
@@ -193,10 +238,11 @@ main(int argc, char **argv)
       return 1;
     dir = tmpl;
   }
-  printf("sphere octant, 8-node elements; seconds; integration and insertion per thread doing "
-         "them; load: one-minute load average\n");
-  printf("%3s %6s %3s %3s %8s %11s %9s %8s %8s %7s %5s\n", "m", "n", "thr", "rep", "sparse",
-         "integration", "insertion", "assembly", "factor", "ratio", "load");
+  printf("%s, 8-node elements; seconds; integration and insertion per thread doing "
+         "them; load: one-minute load average\n",
+         family == "sphere" ? "sphere octant" : "penny crack between coincident faces");
+  printf("%3s %6s %3s %3s %8s %11s %9s %8s %8s %7s %5s %16s\n", "m", "n", "thr", "rep", "sparse",
+         "integration", "insertion", "assembly", "factor", "ratio", "load", "system");
   // Medians per thread count and size.
   std::map<int, std::vector<Run>> medians;
   bool failed = false;
@@ -205,14 +251,14 @@ main(int argc, char **argv)
       std::vector<Run> runs;
       for (int rep = 0; rep < reps; rep++) {
         Run r;
-        if (!run_child(argv[0], m, threads, dir, &r)) {
+        if (!run_child(argv[0], family, m, threads, dir, &r)) {
           printf("run m = %d with %d threads failed\n", m, threads);
           failed = true;
           continue;
         }
-        printf("%3d %6d %3d %3d %8.3f %11.3f %9.3f %8.3f %8.3f %7.2f %5.2f\n", m, r.dense, threads,
-               rep + 1, r.sparse, r.integration, r.insertion, r.assembly, r.factor,
-               r.assembly / r.factor, r.load);
+        printf("%3d %6d %3d %3d %8.3f %11.3f %9.3f %8.3f %8.3f %7.2f %5.2f %016llx\n", m, r.dense,
+               threads, rep + 1, r.sparse, r.integration, r.insertion, r.assembly, r.factor,
+               r.assembly / r.factor, r.load, r.system);
         fflush(stdout);
         runs.push_back(r);
       }

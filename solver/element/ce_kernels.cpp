@@ -120,6 +120,21 @@ struct EvalUP {
   }
 };
 
+// U is symmetric to the bit ((i, j) and (j, i) are the same products), so its sums over the
+// points are taken for one triangle and copied to the other.
+template <typename Eval>
+constexpr bool first_symmetric = false;
+template <>
+constexpr bool first_symmetric<EvalUP> = true;
+
+// The component of a symmetric 3 x 3 block (i + 3 j) whose sums stand for component i.
+constexpr int
+lower_triangle(int i)
+{
+  const int row = i % 3, col = i / 3;
+  return row >= col ? i : col + 3 * row;
+}
+
 inline void
 eval_d(const Pt &g, const Constants &c, double *d)
 {
@@ -363,25 +378,46 @@ accumulate(const Eval &eval,
       ws[k + p * CE_MAX_NODES] = v2 ? weights[p] * second[k + p * ld] : 0.0;
     }
 
-  double acc1[CE_MAX_NODES * (v1 ? v1 : 1)] = {};
-  double acc2[CE_MAX_NODES * (v2 ? v2 : 1)] = {};
+  // Two nodes at a time: the sums of a (component, node pair) take their products in point
+  // order, each lane exactly as a single sum would.
+  typedef double Pair __attribute__((vector_size(16)));
+  constexpr int pairs = CE_MAX_NODES / 2;
+  const int used = (nodes + 1) / 2;
+  Pair acc1[(v1 ? v1 : 1) * pairs] = {};
+  Pair acc2[(v2 ? v2 : 1) * pairs] = {};
   for (int p = 0; p < count; p++) {
     Pt g;
     double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
     point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
     eval(g, c, k1, k2);
-    for (int k = 0; k < nodes; k++) {
-      const double a = wf[k + p * CE_MAX_NODES], b = ws[k + p * CE_MAX_NODES];
-      for (int i = 0; i < v1; i++)
-        acc1[k * v1 + i] += a * k1[i];
-      for (int i = 0; i < v2; i++)
-        acc2[k * v2 + i] += b * k2[i];
+    Pair a[pairs], b[pairs];
+    for (int h = 0; h < used; h++) {
+      const int k = 2 * h, k2nd = k + 1 < nodes ? k + 1 : k;
+      a[h] = Pair{wf[k + p * CE_MAX_NODES], wf[k2nd + p * CE_MAX_NODES]};
+      b[h] = Pair{ws[k + p * CE_MAX_NODES], ws[k2nd + p * CE_MAX_NODES]};
+    }
+    for (int i = 0; i < v1; i++) {
+      if constexpr (first_symmetric<Eval>)
+        if (lower_triangle(i) != i)
+          continue;
+      const Pair ki = {k1[i], k1[i]};
+      for (int h = 0; h < used; h++)
+        acc1[i * pairs + h] += a[h] * ki;
+    }
+    for (int i = 0; i < v2; i++) {
+      const Pair ki = {k2[i], k2[i]};
+      for (int h = 0; h < used; h++)
+        acc2[i * pairs + h] += b[h] * ki;
     }
   }
-  for (int i = 0; i < nodes * v1; i++)
-    out1[i] += acc1[i];
-  for (int i = 0; i < nodes * v2; i++)
-    out2[i] += acc2[i];
+  for (int k = 0; k < nodes; k++) {
+    for (int i = 0; i < v1; i++) {
+      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
+      out1[k * v1 + i] += acc1[from * pairs + k / 2][k % 2];
+    }
+    for (int i = 0; i < v2; i++)
+      out2[k * v2 + i] += acc2[i * pairs + k / 2][k % 2];
+  }
   if (diagnosed && count <= 10)
     diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
 }

@@ -3,6 +3,7 @@
 #include "equations/mm_manager.h"
 #include "equations/mm_check.h"
 #include "gauss/gauss_lu.h"
+#include "gauss/gauss_manager.h"
 
 #include "base/tul_error.h"
 
@@ -11,13 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace {
 
 struct GaussState {
   int n;
   int ncases;
-  double *a;     // n x n, column by column
+  double *a;     // n x n, column by column, in the mapping below
+  void *a_map;
+  size_t a_bytes;
   double *cases; // (ncases + 1) x n, case c entry i at c * n + i; the last is the check's
   double *check; // A times the known solution, formed before the factorization
   double *colmax; // largest magnitude of each column of A as assembled
@@ -28,7 +33,30 @@ struct GaussState {
   bool factored;
 };
 
-constinit GaussState g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+constinit GaussState g_gauss = {0,       0,       nullptr, nullptr, 0,       nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, 0,       false};
+
+// The matrix, zeroed, in a mapping of its own whose pages the system may make 2 MB large: the
+// assembly's additions range over the whole matrix, and with small pages they keep missing the
+// address translation cache and take a fault for every page on first touch, which threads
+// adding at once then take in turn. Null when the memory cannot be had.
+double *
+map_matrix(size_t entries)
+{
+  const size_t huge = size_t(2) << 20;
+  if (entries > (SIZE_MAX - huge) / sizeof(double))
+    return nullptr;
+  const size_t bytes = entries * sizeof(double) + huge;
+  void *map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED)
+    return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(map) + huge - 1) & ~uintptr_t(huge - 1);
+  // Advice only: without large pages the matrix works the same.
+  madvise(reinterpret_cast<void *>(start), entries * sizeof(double), MADV_HUGEPAGE);
+  g_gauss.a_map = map;
+  g_gauss.a_bytes = bytes;
+  return reinterpret_cast<double *>(start);
+}
 
 } // namespace
 
@@ -46,7 +74,7 @@ mmb_allocate(int n, int ncases)
   g_gauss.status = 0;
   g_gauss.factored = false;
   // The matrix first: when it does not fit, nothing else is asked for.
-  g_gauss.a = static_cast<double *>(calloc(size_t(n) * size_t(n), sizeof(double)));
+  g_gauss.a = map_matrix(size_t(n) * size_t(n));
   if (!g_gauss.a)
     return 0;
   g_gauss.cases = static_cast<double *>(calloc(size_t(ncases + 1) * size_t(n), sizeof(double)));
@@ -69,14 +97,22 @@ mmb_report_storage(FILE *out)
 void
 mmb_release(void)
 {
-  free(g_gauss.a);
+  if (g_gauss.a_map)
+    munmap(g_gauss.a_map, g_gauss.a_bytes);
   free(g_gauss.cases);
   free(g_gauss.check);
   free(g_gauss.colmax);
   free(g_gauss.x);
   free(g_gauss.z);
   free(g_gauss.ipvt);
-  g_gauss = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+  g_gauss = {0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+}
+
+const double *
+gauss_matrix(int *order)
+{
+  *order = g_gauss.a ? g_gauss.n : 0;
+  return g_gauss.a;
 }
 
 void

@@ -114,6 +114,8 @@ constexpr int visit_slot = 2 * 9 * CE_MAX_NODES;
 // at once; two batches are in hand at any time.
 constexpr int task_visits = 16;
 constexpr int batch_visits = 8192;
+// Shares of the points per thread when every thread inserts its own rows.
+constexpr int shares_per_thread = 8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -299,10 +301,13 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
   g_times.insertion += inserting;
 }
 
-// With a dense manager that takes rows from several threads at once, each thread owns a share
-// of the points (points sharing an equation go together) and both integrates and inserts their
-// visits, source element by source element in number order: every coefficient of a row comes
-// from one thread in the order of a single thread. The messages of each visit are kept and
+// With a dense manager that takes rows from several threads at once, the points are dealt into
+// shares (points sharing an equation go together), several per thread; a thread takes the next
+// share not yet taken and both integrates and inserts its visits, source element by source
+// element in number order: every coefficient of a row comes from one thread in the order of a
+// single thread. Shares taken in turn even out the threads when some points cost more than
+// others (near an element) or a thread is held up; making an element current again per share
+// costs little against its integrals. The messages of each visit are kept and
 // printed afterwards in that order, between the progress lines.
 struct Message {
   int source; // position in the source list
@@ -321,11 +326,11 @@ find_root(std::vector<int> &parent, int k)
   return k;
 }
 
-// The points of type in (element, position) order, dealt to threads: each thread takes a run of
+// The points of type in (element, position) order, dealt into shares: each share takes a run of
 // about as many points, whole groups of points that share equations at a time. Runs of points
 // carry runs of equations, so that two threads seldom write next to each other.
 std::vector<std::vector<std::pair<int, int>>>
-deal_points(int type, int threads)
+deal_points(int type, int shares)
 {
   const CdColloc *c = cd_colloc();
   std::vector<std::pair<int, int>> points;
@@ -341,7 +346,7 @@ deal_points(int type, int threads)
       if (!fresh)
         parent[size_t(find_root(parent, int(k)))] = find_root(parent, at->second);
     }
-  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(threads));
+  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(shares));
   std::vector<int> group_size(points.size(), 0);
   for (size_t k = 0; k < points.size(); k++)
     group_size[size_t(find_root(parent, int(k)))]++;
@@ -351,7 +356,7 @@ deal_points(int type, int threads)
     const int root = find_root(parent, int(k));
     auto [at, fresh] = owner.insert({root, 0});
     if (fresh) {
-      at->second = static_cast<int>(dealt * size_t(threads) / points.size());
+      at->second = static_cast<int>(dealt * size_t(shares) / points.size());
       dealt += size_t(group_size[size_t(root)]);
     }
     share[size_t(at->second)].push_back(points[k]);
@@ -404,7 +409,9 @@ run_pass_by_rows(int type, int every, int threads, const std::string &linking,
   for (int q = 1; q <= m->element_count; q++)
     if (m->active[q] > 0)
       sources.push_back(q);
-  const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, threads);
+  const std::vector<std::vector<std::pair<int, int>>> share =
+      deal_points(type, shares_per_thread * threads);
+  std::atomic<int> next_share(0);
   const DmSplit *dm = gm_object();
   std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
   std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
@@ -414,26 +421,31 @@ run_pass_by_rows(int type, int every, int threads, const std::string &linking,
     double slot[visit_slot];
     std::string text;
     int errors = 0;
-    for (size_t i = 0; i < sources.size(); i++) {
-      const int q = sources[i];
-      // The element set-up's messages are printed once, by the calling thread.
-      const int chosen = cd_choose_element(q);
-      tul_take_worker_output(&text, &errors);
-      if (!chosen)
+    for (int taken; (taken = next_share.fetch_add(1)) < int(share.size());) {
+      const std::vector<std::pair<int, int>> &points = share[size_t(taken)];
+      if (points.empty())
         continue;
-      for (const auto &[r, p] : share[size_t(worker)]) {
-        const int s = colloc_orientation(p + 1, r, q);
-        if (s == 0)
-          continue;
-        cd_switch_to_region(c->region[r][p]);
-        prefetch_visit(dm, q, r, p);
-        integrate(q, r, p, slot);
-        const Clock::time_point t1 = Clock::now();
-        insert(q, r, p, double(s), slot);
-        inserting[size_t(worker)] += seconds_since(t1);
+      for (size_t i = 0; i < sources.size(); i++) {
+        const int q = sources[i];
+        // The element set-up's messages are printed once, by the calling thread.
+        const int chosen = cd_choose_element(q);
         tul_take_worker_output(&text, &errors);
-        if (!text.empty() || errors > 0)
-          messages[size_t(worker)].push_back({int(i), r, p, text, errors});
+        if (!chosen)
+          continue;
+        for (const auto &[r, p] : points) {
+          const int s = colloc_orientation(p + 1, r, q);
+          if (s == 0)
+            continue;
+          cd_switch_to_region(c->region[r][p]);
+          prefetch_visit(dm, q, r, p);
+          integrate(q, r, p, slot);
+          const Clock::time_point t1 = Clock::now();
+          insert(q, r, p, double(s), slot);
+          inserting[size_t(worker)] += seconds_since(t1);
+          tul_take_worker_output(&text, &errors);
+          if (!text.empty() || errors > 0)
+            messages[size_t(worker)].push_back({int(i), r, p, text, errors});
+        }
       }
     }
     busy[size_t(worker)] = seconds_since(begin) - inserting[size_t(worker)];

@@ -12,6 +12,7 @@
 #include "model/cd_mesh.h"
 #include "model/cd_read.h"
 #include "tests/solver/exact/tul_crack_decks.h"
+#include "tul_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,6 @@ bool
 same_bits(double a, double b)
 {
   return memcmp(&a, &b, sizeof a) == 0;
-}
-
-std::string
-read_all(FILE *f)
-{
-  std::string text;
-  rewind(f);
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-    text.append(buffer, n);
-  return text;
 }
 
 // Reads the deck and runs the phases up to and through the two dense passes with threads.

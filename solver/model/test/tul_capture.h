@@ -6,6 +6,19 @@
 #include <cstdio>
 #include <string>
 
+// Everything written to f so far.
+inline std::string
+read_all(FILE *f)
+{
+  std::string text;
+  rewind(f);
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+    text.append(buffer, n);
+  return text;
+}
+
 template <typename F>
 std::string
 captured(F body)
