@@ -467,8 +467,12 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
 int
 AddConnectEdge(CrkGrowStep *g, Vertex *a, Vertex *b, int ref_pt, Region *reg, float *tol)
 {
-  if (joining(a, b))
+  // An edge that already joins them (a tip grown along an edge of the model) bounds the new
+  // crack faces like a new one.
+  if (Edge *e = joining(a, b)) {
+    append_unique(g->connect, e);
     return 1;
+  }
   Face *f = nullptr;
   Edge *e = nullptr;
   if (VertsOnSameFace(a, b, &f)) {

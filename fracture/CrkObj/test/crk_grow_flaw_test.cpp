@@ -15,6 +15,7 @@
 #include "Elc/elc_sup.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_mp.h"
+#include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_arbreg.h"
@@ -299,6 +300,75 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       grown[road] = red_hier_snapshot();
     }
     EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
+  }
+}
+
+// The block [-2, 2] x [0, 2] x [-2, 2] read from a geometry file whose face y = 0 is given as
+// two halves meeting along z = 0, and a half-disc surface crack of radius a in the plane z = 0
+// whose mouth lies on that edge of the model.
+std::string
+edge_mouth_geometry(float a, int sides)
+{
+  std::string g = "0.0001\n";
+  auto face = [&](const char *name, const std::vector<GeoPoint> &p) {
+    g += std::string(name) + " 1\n" + std::to_string(p.size()) + "\n";
+    for (const GeoPoint &q : p)
+      g += std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z) + "\n";
+  };
+  face("bottom", {{2, 0, -2}, {2, 2, -2}, {-2, 2, -2}, {-2, 0, -2}});
+  face("front_lo", {{-2, 0, 0}, {-a, 0, 0}, {a, 0, 0}, {2, 0, 0}, {2, 0, -2}, {-2, 0, -2}});
+  face("front_hi", {{-2, 0, 2}, {2, 0, 2}, {2, 0, 0}, {a, 0, 0}, {-a, 0, 0}, {-2, 0, 0}});
+  face("left", {{-2, 2, -2}, {-2, 2, 2}, {-2, 0, 2}, {-2, 0, 0}, {-2, 0, -2}});
+  face("right", {{2, 0, 2}, {2, 2, 2}, {2, 2, -2}, {2, 0, -2}, {2, 0, 0}});
+  face("back", {{2, 2, -2}, {2, 2, 2}, {-2, 2, 2}, {-2, 2, -2}});
+  face("top", {{-2, 2, 2}, {2, 2, 2}, {2, 0, 2}, {-2, 0, 2}});
+  g += "surface 7\n" + std::to_string(sides + 1) + "\n";
+  for (int i = 0; i <= sides; i++) {
+    const double t = M_PI * i / sides;
+    g += std::to_string(a * std::cos(t)) + " " + std::to_string(a * std::sin(t)) + " 0\n";
+  }
+  return g + "END -1\n";
+}
+
+// A surface crack whose mouth is an edge of the model grows its tips along that edge: the
+// pieces of the edge between the old and the new tips bound the new crack faces.
+TEST_F(CrkGrowFlaw, TipsGrowAlongTheModelEdgeThatCarriesTheMouth)
+{
+  constexpr float kA = 0.5f, kExt = 0.1f;
+  gbl_vldrreset();
+  crk_SetClasses();
+  const std::string text = edge_mouth_geometry(kA, 16);
+  FILE *fd = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+  ASSERT_NE(fd, nullptr);
+  ASSERT_EQ(gbl_readgeom(fd), 1);
+  std::fclose(fd);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  check_step("read");
+  OdcObject crk = 0;
+  ASSERT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "getNumFronts"), 1);
+  ThreeDCrkData(crk)->tolerance = kTol;
+  const size_t old_faces = crack_faces(crk).size();
+  FrontData f = front(crk, 8);
+  auto radius = [](const GeoPoint &p) { return std::hypot(p.x, p.y); };
+  for (int i = 0; i < f.n; i++)
+    ASSERT_NEAR(radius(f.pts[i]), kA, 3e-3f) << i; // chords of the polygon
+  fit(crk, f, kExt);
+  ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 0), 1);
+  check_step("grown");
+  EXPECT_EQ(red_hier_report(), "");
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
+  EXPECT_GT(crack_faces(crk).size(), old_faces);
+  FrontData g = front(crk, 32);
+  for (int i = 0; i < g.n; i++)
+    EXPECT_NEAR(radius(g.pts[i]), kA + kExt, kTol) << i;
+  // Both tips moved along the mouth's edge, which now ends the crack at +-(a + ext).
+  for (const GeoPoint &tip : {g.pts[0], g.pts[g.n - 1]}) {
+    EXPECT_NEAR(std::fabs(tip.x), kA + kExt, kTol);
+    EXPECT_NEAR(tip.y, 0, 1e-4f);
+    EXPECT_NEAR(tip.z, 0, 1e-4f);
   }
 }
 
