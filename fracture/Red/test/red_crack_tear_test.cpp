@@ -21,6 +21,7 @@
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -785,10 +786,12 @@ quad_on(std::vector<float> c, Face **f)
 // (1, 0.3, 0.5) - (1, 0.5, 0.5) - (1, 0.7, 0.5), and on each side of the square two quads in
 // the plane z = 0.5 (x from 0.7 to 1 in the left half, 1 to 1.3 in the right) sharing an edge
 // at y = 0.5 and each bounded at x = 1 by a slit edge: every slit edge has a crack face in
-// each region and the interface square on both sides between them.
+// each region and the interface square on both sides between them. With spokes_first each
+// face's loop starts at its edge at y = 0.5 and the collection takes the lower faces first,
+// so that both halves' crack regions are one before the upper slit edge is torn.
 class RedCrackAcross : public RedCrackTear {
 protected:
-  void nucleated()
+  void nucleated(bool spokes_first)
   {
     box(false);
     red_setmodel(GEO_MODEL);
@@ -805,7 +808,10 @@ protected:
     for (float x : {0.7f, 1.3f})
       for (float y : {0.3f, 0.5f}) {
         Face *f = nullptr;
-        ASSERT_EQ(quad_on({1, y, 0.5f, x, y, 0.5f, x, y + 0.2f, 0.5f, 1, y + 0.2f, 0.5f}, &f), 1);
+        std::vector<float> c = {1, y, 0.5f, x, y, 0.5f, x, y + 0.2f, 0.5f, 1, y + 0.2f, 0.5f};
+        if (spokes_first && y < 0.5f)
+          std::rotate(c.begin(), c.begin() + 6, c.end());
+        ASSERT_EQ(quad_on(c, &f), 1);
         // Inside the half it lies in.
         float below[3] = {(1 + x) / 2, y + 0.1f, 0.25f};
         Region *half = nullptr, *r1 = nullptr, *r2 = nullptr;
@@ -819,6 +825,8 @@ protected:
     red_setmodel(GEO_MODEL);
     regions_ = red_hier_regions(GEO_MODEL).size();
     vertices_ = red_hier_vertices(GEO_MODEL).size();
+    if (spokes_first)
+      std::swap(faces[1], faces[2]);
     Collection c(faces);
     ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
     red_edit_hier_check("nucleated");
@@ -828,55 +836,59 @@ protected:
 
 TEST_F(RedCrackAcross, SlitInTheInterfaceOpensIntoAHoleBoundedByBothSidesOfTheCrack)
 {
-  nucleated();
-  red_setmodel(GEO_MODEL);
-  // One crack region (the four face tears joined by the edge tears) and one new vertex: the
-  // slit's middle; the slit's ends are on the front.
-  EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), regions_ + 1);
-  EXPECT_EQ(red_hier_vertices(GEO_MODEL).size(), vertices_ + 1);
-  Vertex *mid = vertex_at(GEO, 1, 0.5f, 0.5f);
-  ASSERT_NE(mid, nullptr);
-  EXPECT_NE(sas_GetMateVt(mid), nullptr);
-  for (float y : {0.3f, 0.7f})
-    EXPECT_EQ(sas_GetMateVt(vertex_at(GEO, 1, y, 0.5f)), nullptr) << y;
-  // Each slit edge and its copy bound the hole of the square: its outer loop and an inner
-  // loop of the four edges.
-  std::vector<Edge *> slit;
-  for (float y : {0.3f, 0.5f}) {
-    const float at[6] = {1, y, 0.5f, 1, y + 0.2f, 0.5f};
-    Edge *e = edge_at(GEO, at);
-    ASSERT_NE(e, nullptr) << y;
-    Edge *mate = sas_GetMateEdge(e);
-    ASSERT_NE(mate, nullptr) << y;
-    EXPECT_EQ(sas_GetDCedge(e), eSurf);
-    EXPECT_NE(sas_GetDSedge(e), sas_GetDSedge(mate));
-    slit.push_back(e);
-    slit.push_back(mate);
+  for (bool spokes_first : {false, true}) {
+    SCOPED_TRACE(spokes_first);
+    reset();
+    nucleated(spokes_first);
+    red_setmodel(GEO_MODEL);
+    // One crack region (the four face tears joined by the edge tears) and one new vertex: the
+    // slit's middle; the slit's ends are on the front.
+    EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), regions_ + 1);
+    EXPECT_EQ(red_hier_vertices(GEO_MODEL).size(), vertices_ + 1);
+    Vertex *mid = vertex_at(GEO, 1, 0.5f, 0.5f);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_NE(sas_GetMateVt(mid), nullptr);
+    for (float y : {0.3f, 0.7f})
+      EXPECT_EQ(sas_GetMateVt(vertex_at(GEO, 1, y, 0.5f)), nullptr) << y;
+    // Each slit edge and its copy bound the hole of the square: its outer loop and an inner
+    // loop of the four edges.
+    std::vector<Edge *> slit;
+    for (float y : {0.3f, 0.5f}) {
+      const float at[6] = {1, y, 0.5f, 1, y + 0.2f, 0.5f};
+      Edge *e = edge_at(GEO, at);
+      ASSERT_NE(e, nullptr) << y;
+      Edge *mate = sas_GetMateEdge(e);
+      ASSERT_NE(mate, nullptr) << y;
+      EXPECT_EQ(sas_GetDCedge(e), eSurf);
+      EXPECT_NE(sas_GetDSedge(e), sas_GetDSedge(mate));
+      slit.push_back(e);
+      slit.push_back(mate);
+    }
+    EXPECT_EQ(sas_GetDSface(sq_), sNot);
+    int loops = 0;
+    red_g_nlf(sq_, &loops);
+    ASSERT_EQ(loops, 2);
+    int n = 0;
+    red_g_nef(sq_, &n);
+    std::vector<Edge *> rim_edges(static_cast<size_t>(n), nullptr);
+    red_g_eflist(sq_, rim_edges.data(), n);
+    for (Edge *e : slit) {
+      int uses = 0;
+      for (Edge *r : rim_edges)
+        uses += r == e;
+      EXPECT_EQ(uses, 1);
+    }
+    // The front runs once round the four faces.
+    int nf = -1, closed = -1;
+    Edge **chain = nullptr;
+    Vertex *vb = nullptr, *ve = nullptr;
+    const float left[6] = {0.7f, 0.3f, 0.5f, 0.7f, 0.5f, 0.5f};
+    ASSERT_EQ(red_get_crkfront(edge_at(GEO, left), &nf, &chain, &vb, &ve, &closed), 1);
+    EXPECT_EQ(nf, 8);
+    EXPECT_EQ(closed, 1);
+    utl_free(chain);
+    expect_round_trip();
   }
-  EXPECT_EQ(sas_GetDSface(sq_), sNot);
-  int loops = 0;
-  red_g_nlf(sq_, &loops);
-  ASSERT_EQ(loops, 2);
-  int n = 0;
-  red_g_nef(sq_, &n);
-  std::vector<Edge *> rim_edges(static_cast<size_t>(n), nullptr);
-  red_g_eflist(sq_, rim_edges.data(), n);
-  for (Edge *e : slit) {
-    int uses = 0;
-    for (Edge *r : rim_edges)
-      uses += r == e;
-    EXPECT_EQ(uses, 1);
-  }
-  // The front runs once round the four faces.
-  int nf = -1, closed = -1;
-  Edge **chain = nullptr;
-  Vertex *vb = nullptr, *ve = nullptr;
-  const float left[6] = {0.7f, 0.3f, 0.5f, 0.7f, 0.5f, 0.5f};
-  ASSERT_EQ(red_get_crkfront(edge_at(GEO, left), &nf, &chain, &vb, &ve, &closed), 1);
-  EXPECT_EQ(nf, 8);
-  EXPECT_EQ(closed, 1);
-  utl_free(chain);
-  expect_round_trip();
 }
 
 } // namespace
