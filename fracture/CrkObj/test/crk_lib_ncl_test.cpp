@@ -267,9 +267,9 @@ TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
   check("wire edge");
 }
 
-// A corner, a surface and an embedded flaw in the unit cube, and an embedded flaw across the
-// interface of the two-region box: one crack each, with one front (open, open, closed,
-// closed), crack faces of three or four sides whose normals agree, each face in the region it
+// A corner, a surface and an embedded flaw in the unit cube, and embedded flaws across the
+// interface of the two-region box and across both interfaces of the three-region box: one
+// crack each, with one front (open, open, closed, closed, closed), crack faces of three or four sides whose normals agree, each face in the region it
 // lies in, the area of the flaw, and a model every check of the kernel and of the levels
 // passes.
 TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
@@ -280,7 +280,7 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
     GeoPoint at;
     float area;
     int closed;
-    bool two_regions = false;
+    int regions = 1; ///< of the box and of the faces
   };
   const Case cases[] = {
       {"corner",
@@ -304,13 +304,21 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
        {1.1f, 0.5f, 0.5f},
        float(M_PI * 0.2 * 0.3),
        1,
-       true},
+       2},
+      {"across two interfaces",
+       [] { return FullEllipsePoints(0.3f, 0.7f, 36, 0); },
+       {1.5f, 0.5f, 0.5f},
+       float(M_PI * 0.3 * 0.7),
+       1,
+       3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
     crk_SetClasses();
-    if (c.two_regions)
+    if (c.regions == 3)
+      ASSERT_EQ(red_three_region_build(nullptr, check), 1);
+    else if (c.regions == 2)
       ASSERT_EQ(red_two_region_build(nullptr, nullptr, check), 1);
     else
       build_cube();
@@ -362,7 +370,7 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
       up += n.z > 0 ? 1 : -1;
     }
     EXPECT_EQ(std::abs(up), nf);
-    EXPECT_EQ(solids.size(), c.two_regions ? 2u : 1u);
+    EXPECT_EQ(solids.size(), static_cast<size_t>(c.regions));
     EXPECT_NEAR(area, c.area, 0.02f * c.area);
     check(c.name);
     EXPECT_EQ(red_hier_report(), "");
