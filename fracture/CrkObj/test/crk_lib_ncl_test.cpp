@@ -269,9 +269,9 @@ TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
 
 // A corner, a surface and an embedded flaw in the unit cube, and embedded flaws across the
 // interface of the two-region box and across both interfaces of the three-region box: one
-// crack each, with one front (open, open, closed, closed, closed), crack faces of three or four sides whose normals agree, each face in the region it
-// lies in, the area of the flaw, and a model every check of the kernel and of the levels
-// passes.
+// crack each, with one front (open, open, closed, closed, closed), crack faces of three or four
+// sides whose normals agree, each face in the region it lies in, the area of the flaw, and a model
+// every check of the kernel and of the levels passes.
 TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
 {
   struct Case {
