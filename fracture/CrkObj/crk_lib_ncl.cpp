@@ -419,7 +419,7 @@ straight_regions(std::vector<Reg_pnt> &run, float tol, Region *outer, int *n_reg
     red_g_rf(h.pt.face, &r0, &r1);
     crossings += r0 && r1 && r0 != r1 && r0 != outer && r1 != outer;
   }
-  if (crossings == 0 || crossings + 1 <= *n_reg)
+  if (crossings == 0)
     return;
   for (size_t i : {size_t(0), last}) {
     GeoPoint p = xyz(run[i].pt);
@@ -427,7 +427,7 @@ straight_regions(std::vector<Reg_pnt> &run, float tol, Region *outer, int *n_reg
     if (gbl_chk_region(GEO, &p, &r) && r && r != outer)
       run[i].reg = r;
   }
-  *n_reg = crossings + 1;
+  *n_reg = std::max(*n_reg, crossings + 1);
 }
 
 // ---- Geometry-level record ----

@@ -267,9 +267,11 @@ TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
   check("wire edge");
 }
 
-// A corner, a surface and an embedded flaw in the unit cube: one crack each, with one front
-// (open, open, closed), crack faces of three or four sides whose normals agree, the area of the
-// flaw, and a model every check of the kernel and of the levels passes.
+// A corner, a surface and an embedded flaw in the unit cube, and embedded flaws across the
+// interface of the two-region box and across both interfaces of the three-region box: one
+// crack each, with one front (open, open, closed, closed, closed), crack faces of three or four
+// sides whose normals agree, each face in the region it lies in, the area of the flaw, and a model
+// every check of the kernel and of the levels passes.
 TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
 {
   struct Case {
@@ -278,6 +280,7 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
     GeoPoint at;
     float area;
     int closed;
+    int regions = 1; ///< of the box and of the faces
   };
   const Case cases[] = {
       {"corner",
@@ -295,12 +298,30 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
        {0.5f, 0.5f, 0.5f},
        float(M_PI * 0.2 * 0.1),
        1},
+      // The interface at x = 1 cuts the ellipse between its centre and its near end.
+      {"across the interface",
+       [] { return FullEllipsePoints(0.2f, 0.3f, 36, 0); },
+       {1.1f, 0.5f, 0.5f},
+       float(M_PI * 0.2 * 0.3),
+       1,
+       2},
+      {"across two interfaces",
+       [] { return FullEllipsePoints(0.3f, 0.7f, 36, 0); },
+       {1.5f, 0.5f, 0.5f},
+       float(M_PI * 0.3 * 0.7),
+       1,
+       3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gbl_vldrreset();
     crk_SetClasses();
-    build_cube();
+    if (c.regions == 3)
+      ASSERT_EQ(red_three_region_build(nullptr, check), 1);
+    else if (c.regions == 2)
+      ASSERT_EQ(red_two_region_build(nullptr, nullptr, check), 1);
+    else
+      build_cube();
     crk_lib_DiscardFlaw();
     load_flaw(c.make(), c.at);
     int before = 0;
@@ -320,11 +341,27 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
     ASSERT_EQ(red_GetCrackFaces(crk, nf, faces.data()), 1);
     float area = 0;
     int up = 0;
+    std::vector<Region *> solids;
     for (Face *f : faces) {
       int ne = 0;
       red_g_nel(f->ffu_ptr->fulu_ptr->lul_ptr, &ne);
       EXPECT_TRUE(ne == 3 || ne == 4) << ne;
-      area += xy_area(boundary(f));
+      const std::vector<GeoPoint> outline = boundary(f);
+      area += xy_area(outline);
+      // One side of the face bounds the solid region found below its middle (the other the
+      // crack's own region).
+      GeoPoint mid{0, 0, 0.25f};
+      for (const GeoPoint &p : outline) {
+        mid.x += p.x / static_cast<float>(outline.size());
+        mid.y += p.y / static_cast<float>(outline.size());
+      }
+      Region *below = nullptr;
+      ASSERT_EQ(gbl_chk_region(GEO, &mid, &below), 1);
+      Region *r1 = nullptr, *r2 = nullptr;
+      red_g_rf(f, &r1, &r2);
+      EXPECT_TRUE(below == r1 || below == r2) << mid.x << " " << mid.y;
+      if (std::find(solids.begin(), solids.end(), below) == solids.end())
+        solids.push_back(below);
       auto *d = reinterpret_cast<Fgeomdesc_attr *>(
           sas_face(GET_F_GEOMDESC, red_hier_arg(f->a_ptr), 0, 0, 0));
       GeoPoint n{0, 0, 0};
@@ -333,6 +370,7 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
       up += n.z > 0 ? 1 : -1;
     }
     EXPECT_EQ(std::abs(up), nf);
+    EXPECT_EQ(solids.size(), static_cast<size_t>(c.regions));
     EXPECT_NEAR(area, c.area, 0.02f * c.area);
     check(c.name);
     EXPECT_EQ(red_hier_report(), "");

@@ -8,6 +8,7 @@
 #include "Gbl/gbl_fys.h"
 #include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
+#include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
 #include "Red/red_orient.h"
 #include "Red/red_tearhier.h"
@@ -20,6 +21,7 @@
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -72,6 +74,31 @@ protected:
     }
     red_edit_hier_check("box");
     crk_ = test_crack_new(gasThreeDCrack, nullptr);
+  }
+  // The model written to a model file (binary, then ASCII) and read back gives the same five
+  // levels and the same topology.
+  void expect_round_trip()
+  {
+    char tmpl[] = "/tmp/red_crktear_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string path = dir + "/m" + std::to_string(getpid());
+    gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+    const std::string snap = red_hier_snapshot(), topo = red_topology_text();
+    for (int ascii : {0, 1}) {
+      SCOPED_TRACE(ascii);
+      ASSERT_EQ(gbl_write_fys(path.c_str(), "crack", ascii), 1);
+      reset();
+      test_crack_register_reader();
+      int vers[2] = {0, 0};
+      ASSERT_EQ(gbl_read_fys(path.c_str(), vers, ascii), 1);
+      red_edit_hier_check("read");
+      EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+      EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+    }
+    gbl_fys_set_date(nullptr);
+    for (const std::string &p : {path, path + ".bck"})
+      unlink(p.c_str());
+    rmdir(dir.c_str());
   }
   Face *sq_ = nullptr, *p_ = nullptr, *q_ = nullptr;
   OdcObject crk_ = 0;
@@ -429,26 +456,7 @@ TEST_F(RedCrackTwoCells, SharedEdgeIsTornIntoASurfacePair)
 TEST_F(RedCrackTwoCells, NucleatedModelRoundTripsThroughTheModelFile)
 {
   nucleated();
-  char tmpl[] = "/tmp/red_crktear_XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  const std::string path = dir + "/m" + std::to_string(getpid());
-  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
-  const std::string snap = red_hier_snapshot(), topo = red_topology_text();
-  for (int ascii : {0, 1}) {
-    SCOPED_TRACE(ascii);
-    ASSERT_EQ(gbl_write_fys(path.c_str(), "crack", ascii), 1);
-    reset();
-    test_crack_register_reader();
-    int vers[2] = {0, 0};
-    ASSERT_EQ(gbl_read_fys(path.c_str(), vers, ascii), 1);
-    red_edit_hier_check("read");
-    EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
-    EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
-  }
-  gbl_fys_set_date(nullptr);
-  for (const std::string &p : {path, path + ".bck"})
-    unlink(p.c_str());
-  rmdir(dir.c_str());
+  expect_round_trip();
 }
 
 TEST_F(RedCrackTear, FifthOutsideUseStopsAfterTheFaceTears)
@@ -743,6 +751,144 @@ TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
   EXPECT_EQ(red_d_regloccrk(front), 1);
   red_edit_hier_check("cuts removed");
   EXPECT_EQ(cuts(), 0);
+}
+
+// ---- A crack across the interface ----
+
+// A plane quad on the corners inside the region that holds it, every corner vertex and side
+// edge that exists already found by position.
+int
+quad_on(std::vector<float> c, Face **f)
+{
+  red_setmodel(GEO_MODEL);
+  Vertex *v[4] = {};
+  Edge *e[4] = {};
+  int fv[4] = {}, fe[4] = {};
+  for (int i = 0; i < 4; i++) {
+    GeoPoint p{c[3 * i], c[3 * i + 1], c[3 * i + 2]};
+    red_chk_verts(1e-4f, 1, &p, &v[i], &fv[i]);
+    if (!fv[i])
+      v[i] = nullptr;
+  }
+  for (int i = 0; i < 4; i++) {
+    Face *on = nullptr;
+    if (v[i] && v[(i + 1) % 4])
+      red_chk_ev(v[i], v[(i + 1) % 4], &e[i], &fe[i], &on);
+    if (!fe[i])
+      e[i] = nullptr;
+  }
+  Tplgy_pts vts{4, c.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  return red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
+}
+
+// The two-region box with a slit of two edges across the middle of the interface square,
+// (1, 0.3, 0.5) - (1, 0.5, 0.5) - (1, 0.7, 0.5), and on each side of the square two quads in
+// the plane z = 0.5 (x from 0.7 to 1 in the left half, 1 to 1.3 in the right) sharing an edge
+// at y = 0.5 and each bounded at x = 1 by a slit edge: every slit edge has a crack face in
+// each region and the interface square on both sides between them. With spokes_first each
+// face's loop starts at its edge at y = 0.5 and the collection takes the lower faces first,
+// so that both halves' crack regions are one before the upper slit edge is torn.
+class RedCrackAcross : public RedCrackTear {
+protected:
+  void nucleated(bool spokes_first)
+  {
+    box(false);
+    red_setmodel(GEO_MODEL);
+    for (float y : {0.3f, 0.5f}) {
+      Map_pnt ends[2] = {red_face_point(sq_, 1, y, 0.5f, 1e-3f),
+                         red_face_point(sq_, 1, y + 0.2f, 0.5f, 1e-3f)};
+      Edge *e = nullptr;
+      Face *cut = nullptr;
+      ASSERT_EQ(red_a_ge(ends, &e, &cut), 1);
+      ASSERT_EQ(cut, nullptr); // a slit, not a split of the square
+    }
+    red_edit_hier_check("slit");
+    std::vector<Face *> faces;
+    for (float x : {0.7f, 1.3f})
+      for (float y : {0.3f, 0.5f}) {
+        Face *f = nullptr;
+        std::vector<float> c = {1, y, 0.5f, x, y, 0.5f, x, y + 0.2f, 0.5f, 1, y + 0.2f, 0.5f};
+        if (spokes_first && y < 0.5f)
+          std::rotate(c.begin(), c.begin() + 6, c.end());
+        ASSERT_EQ(quad_on(c, &f), 1);
+        // Inside the half it lies in.
+        float below[3] = {(1 + x) / 2, y + 0.1f, 0.25f};
+        Region *half = nullptr, *r1 = nullptr, *r2 = nullptr;
+        red_setmodel(GEO_MODEL);
+        ASSERT_EQ(red_chk_region(below, &half), 1);
+        red_g_rf(f, &r1, &r2);
+        EXPECT_TRUE(r1 == half && r2 == half) << x;
+        faces.push_back(f);
+      }
+    red_edit_hier_check("crack faces");
+    red_setmodel(GEO_MODEL);
+    regions_ = red_hier_regions(GEO_MODEL).size();
+    vertices_ = red_hier_vertices(GEO_MODEL).size();
+    if (spokes_first)
+      std::swap(faces[1], faces[2]);
+    Collection c(faces);
+    ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
+    red_edit_hier_check("nucleated");
+  }
+  size_t regions_ = 0, vertices_ = 0;
+};
+
+TEST_F(RedCrackAcross, SlitInTheInterfaceOpensIntoAHoleBoundedByBothSidesOfTheCrack)
+{
+  for (bool spokes_first : {false, true}) {
+    SCOPED_TRACE(spokes_first);
+    reset();
+    nucleated(spokes_first);
+    red_setmodel(GEO_MODEL);
+    // One crack region (the four face tears joined by the edge tears) and one new vertex: the
+    // slit's middle; the slit's ends are on the front.
+    EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), regions_ + 1);
+    EXPECT_EQ(red_hier_vertices(GEO_MODEL).size(), vertices_ + 1);
+    Vertex *mid = vertex_at(GEO, 1, 0.5f, 0.5f);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_NE(sas_GetMateVt(mid), nullptr);
+    for (float y : {0.3f, 0.7f})
+      EXPECT_EQ(sas_GetMateVt(vertex_at(GEO, 1, y, 0.5f)), nullptr) << y;
+    // Each slit edge and its copy bound the hole of the square: its outer loop and an inner
+    // loop of the four edges.
+    std::vector<Edge *> slit;
+    for (float y : {0.3f, 0.5f}) {
+      const float at[6] = {1, y, 0.5f, 1, y + 0.2f, 0.5f};
+      Edge *e = edge_at(GEO, at);
+      ASSERT_NE(e, nullptr) << y;
+      Edge *mate = sas_GetMateEdge(e);
+      ASSERT_NE(mate, nullptr) << y;
+      EXPECT_EQ(sas_GetDCedge(e), eSurf);
+      EXPECT_NE(sas_GetDSedge(e), sas_GetDSedge(mate));
+      slit.push_back(e);
+      slit.push_back(mate);
+    }
+    EXPECT_EQ(sas_GetDSface(sq_), sNot);
+    int loops = 0;
+    red_g_nlf(sq_, &loops);
+    ASSERT_EQ(loops, 2);
+    int n = 0;
+    red_g_nef(sq_, &n);
+    std::vector<Edge *> rim_edges(static_cast<size_t>(n), nullptr);
+    red_g_eflist(sq_, rim_edges.data(), n);
+    for (Edge *e : slit) {
+      int uses = 0;
+      for (Edge *r : rim_edges)
+        uses += r == e;
+      EXPECT_EQ(uses, 1);
+    }
+    // The front runs once round the four faces.
+    int nf = -1, closed = -1;
+    Edge **chain = nullptr;
+    Vertex *vb = nullptr, *ve = nullptr;
+    const float left[6] = {0.7f, 0.3f, 0.5f, 0.7f, 0.5f, 0.5f};
+    ASSERT_EQ(red_get_crkfront(edge_at(GEO, left), &nf, &chain, &vb, &ve, &closed), 1);
+    EXPECT_EQ(nf, 8);
+    EXPECT_EQ(closed, 1);
+    utl_free(chain);
+    expect_round_trip();
+  }
 }
 
 } // namespace

@@ -166,6 +166,11 @@ red_block_faces(RedBlock block)
     const std::vector<RedBlockFace> l = box(0, 1, 0, 1, 0, 1), r = box(1, 2, 0, 1, 0, 1);
     return {l[0], l[1], l[2], l[4], l[5], r[0], r[1], r[3], r[4], r[5]};
   }
+  case RedBlock::Box3x1x1Thirds: {
+    const std::vector<RedBlockFace> l = box(0, 1, 0, 1, 0, 1), m = box(1, 2, 0, 1, 0, 1),
+                                    r = box(2, 3, 0, 1, 0, 1);
+    return {l[0], l[1], l[2], l[4], l[5], m[0], m[1], m[4], m[5], r[0], r[1], r[3], r[4], r[5]};
+  }
   case RedBlock::CubeBsplTop: {
     std::vector<RedBlockFace> f = box(1);
     RedBlockFace top{BSPL_FACE, f[5].corners, {}, 2, 2};

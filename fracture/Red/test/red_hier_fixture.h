@@ -23,9 +23,19 @@ struct RedBlockFace {
 
 /// The unit cube, the box [0, 2] x [0, 1] x [0, 1], the unit cube with a 3x3 B-spline top, a
 /// wedge under the plane y + z = 1 with a Bezier triangle at x = 1, the cube [0.25, 0.75]^3,
-/// and the box [0, 2] x [0, 1] x [0, 1] whose four long sides are two unit quads each (left
-/// half bottom, y = 0, x = 0, y = 1, top, then the right half's, x = 2 in the middle).
-enum class RedBlock { Cube, Box2x1x1, CubeBsplTop, WedgeBezierEnd, InnerCube, Box2x1x1Halves };
+/// the box [0, 2] x [0, 1] x [0, 1] whose four long sides are two unit quads each (left
+/// half bottom, y = 0, x = 0, y = 1, top, then the right half's, x = 2 in the middle), and the
+/// box [0, 3] x [0, 1] x [0, 1] whose long sides are three unit quads each (left third as the
+/// left half, the middle third's bottom, y = 0, y = 1, top, then the right third's).
+enum class RedBlock {
+  Cube,
+  Box2x1x1,
+  CubeBsplTop,
+  WedgeBezierEnd,
+  InnerCube,
+  Box2x1x1Halves,
+  Box3x1x1Thirds
+};
 
 /// The faces of the block in the order that closes the volume on the last one; each face's
 /// corners run clockwise seen from outside.

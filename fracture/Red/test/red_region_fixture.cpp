@@ -11,17 +11,19 @@
 
 #include <cmath>
 
+namespace {
+
+// The corners of the cross-section square at x.
 std::vector<float>
-red_midsquare_corners(void)
+square_corners(float x)
 {
-  return {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1};
+  return {x, 0, 0, x, 1, 0, x, 1, 1, x, 0, 1};
 }
 
 void
-red_midsquare_found(M_sub_type level, Vertex *verts[4], Edge *edges[4])
+square_found(M_sub_type level, const std::vector<float> &c, Vertex *verts[4], Edge *edges[4])
 {
   red_setmodel(level);
-  std::vector<float> c = red_midsquare_corners();
   for (int i = 0; i < 4; i++) {
     GeoPoint p{c[3 * i], c[3 * i + 1], c[3 * i + 2]};
     int found = 0;
@@ -42,19 +44,20 @@ red_midsquare_found(M_sub_type level, Vertex *verts[4], Edge *edges[4])
   }
 }
 
+// The cross-section square at x added on the level, its sides and corners found.
 int
-red_midsquare_add(M_sub_type level, Face **face)
+square_add(M_sub_type level, float x, Face **face)
 {
   const bool geo = level == GEO_MODEL;
+  std::vector<float> c = square_corners(x);
   Vertex *v[4];
   Edge *e[4];
-  red_midsquare_found(geo ? GEO_MODEL : SDM_MODEL, v, e);
+  square_found(geo ? GEO_MODEL : SDM_MODEL, c, v, e);
   int fe[4], fv[4];
   for (int i = 0; i < 4; i++) {
     fe[i] = e[i] != nullptr;
     fv[i] = v[i] != nullptr;
   }
-  std::vector<float> c = red_midsquare_corners();
   Tplgy_pts vts{4, c.data()};
   Intrp_pts pts{0, 0, nullptr};
   Face *f = nullptr;
@@ -63,6 +66,43 @@ red_midsquare_add(M_sub_type level, Face **face)
   if (face)
     *face = f;
   return st;
+}
+
+} // namespace
+
+std::vector<float>
+red_midsquare_corners(void)
+{
+  return square_corners(1);
+}
+
+void
+red_midsquare_found(M_sub_type level, Vertex *verts[4], Edge *edges[4])
+{
+  square_found(level, red_midsquare_corners(), verts, edges);
+}
+
+int
+red_midsquare_add(M_sub_type level, Face **face)
+{
+  return square_add(level, 1, face);
+}
+
+int
+red_three_region_build(Face *squares[2], void (*check)(const char *))
+{
+  if (red_block_build(RedBlock::Box3x1x1Thirds, nullptr, check) != 1)
+    return 0;
+  for (int i = 0; i < 2; i++) {
+    Face *f = nullptr;
+    if (square_add(GEO_MODEL, 1.0f + static_cast<float>(i), &f) != 1)
+      return 0;
+    if (check)
+      check(i == 0 ? "square at x = 1" : "square at x = 2");
+    if (squares)
+      squares[i] = f;
+  }
+  return 1;
 }
 
 int

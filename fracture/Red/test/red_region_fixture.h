@@ -25,6 +25,11 @@ int red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*che
 /// null) the GEO face.
 int red_midsquare_add(M_sub_type level, Face **face);
 
+/// The box of thirds (RedBlock::Box3x1x1Thirds) with the cross-section squares at x = 1 and
+/// x = 2 added by red_a_gintf, splitting it into three regions on every level; check runs
+/// after every face; squares (optional) gets the two GEO squares. 1 on success.
+int red_three_region_build(Face *squares[2], void (*check)(const char *));
+
 /// The GEO face of the square at x = 1 whose corners lie in [y0, y1] x [z0, z1] (not a face on
 /// the other side of a crack), or null.
 Face *red_midsquare_cell(float y0, float y1, float z0, float z1);
