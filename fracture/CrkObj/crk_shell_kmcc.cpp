@@ -183,8 +183,9 @@ ShellComputeKMCC(ODC_METHOD_PARAMS)
   KfromG(G, &E, &nu, K);
   int sign[4] = {1, 1, 1, 1};
   Ksigns(self, end, geo_tip, sign, u_main, u_mate);
+  // A zero factor stays +0 whatever its sign.
   for (int i = 0; i < 4; i++)
-    K[i] *= static_cast<float>(sign[i]);
+    K[i] = K[i] == 0.0f ? 0.0f : K[i] * static_cast<float>(sign[i]);
 
   char line[80];
   const char *name = reinterpret_cast<const char *>(OdcSendMsg(self, "nameOf", 0, 0, 0, 0, 0, 0));
