@@ -722,6 +722,21 @@ tables_movable(void)
   return ait.nodes && ait.elems && aitElc && !aitElc->hash_created && !aitElc->kdtree_created;
 }
 
+// The Sloan ordering of n items once "reorder.dat" holds it; null (nothing written) when the
+// tables cannot move or the ordering fails.
+int *
+written_order(int *(*order)(void), long n)
+{
+  if (!tables_movable())
+    return nullptr;
+  int *nw = order();
+  if (!nw || !is_permutation(nw, n) || !write_reorder(nw, n)) {
+    release(nw);
+    return nullptr;
+  }
+  return nw;
+}
+
 } // namespace
 
 // ---- The bandwidth graph
@@ -951,14 +966,10 @@ profmin(int n, const int *num_col, const int *const *ndstk, int *renum)
 int
 AitReorderNodes(void)
 {
-  if (!tables_movable())
-    return 0;
-  int *nw = reorder_nodes_Sloan();
   const long n = ait.num_nodes;
-  if (!nw || !is_permutation(nw, n) || !write_reorder(nw, n)) {
-    release(nw);
+  int *nw = written_order(reorder_nodes_Sloan, n);
+  if (!nw)
     return 0;
-  }
   permute(ait.nodes, nw, n);
   permute(aitElc->node_info, nw, n);
   for (long k = 1; k <= n; k++)
@@ -993,14 +1004,10 @@ AitReorderNodes(void)
 int
 AitReorderElements(void)
 {
-  if (!tables_movable())
-    return 0;
-  int *nw = reorder_elems_Sloan();
   const long n = ait.num_elems;
-  if (!nw || !is_permutation(nw, n) || !write_reorder(nw, n)) {
-    release(nw);
+  int *nw = written_order(reorder_elems_Sloan, n);
+  if (!nw)
     return 0;
-  }
   permute(ait.elems, nw, n);
   permute(aitElc->elem_info, nw, n);
   for (long k = 1; k <= n; k++)

@@ -213,6 +213,25 @@ point_force(ODC_METHOD_PARAMS, const PointForceForm &form)
   return 1;
 }
 
+// The four points and displacements in the tip frame.
+void
+to_local(const TipData &t, DispCorrData d[4])
+{
+  for (int i = 0; i < 4; i++) {
+    d[i].coord = local_point(t, d[i].coord);
+    d[i].disp = local_vector(t.basis, d[i].disp);
+  }
+}
+
+OdcReturnVal
+store_pair_t(const TipData &t, const DispCorrData d[4], double T)
+{
+  utl_echo_printf("mid-x coordinates %g \n",
+                  static_cast<double>(d[0].coord.x) + (d[2].coord.x - d[0].coord.x) / 2.0);
+  t.p->frac_par[t.end].T = static_cast<float>(T);
+  return 1;
+}
+
 void
 zero_length(const char *who, bool nonlinear)
 {
@@ -243,10 +262,7 @@ ShellComputeTdsp(ODC_METHOD_PARAMS)
   }
   const double T_dist = (t.E / 2.0) * ((L1[0] - L0[0]) / L0[0] + (L1[1] - L0[1]) / L0[1]);
   utl_echo_printf("T-Stress (Distance Formula) %g \n", T_dist);
-  for (int i = 0; i < 4; i++) {
-    d[i].coord = local_point(t, d[i].coord);
-    d[i].disp = local_vector(t.basis, d[i].disp);
-  }
+  to_local(t, d);
   double ratio[2];
   for (int p = 0; p < 2; p++) {
     const double dx = static_cast<double>(d[p + 2].coord.x) - d[p].coord.x;
@@ -258,10 +274,7 @@ ShellComputeTdsp(ODC_METHOD_PARAMS)
   }
   const double T = (t.E / 2.0) * (ratio[0] + ratio[1]);
   utl_echo_printf("T-Stress (Displacement Correlation) %g \n", T);
-  utl_echo_printf("mid-x coordinates %g \n",
-                  static_cast<double>(d[0].coord.x) + (d[2].coord.x - d[0].coord.x) / 2.0);
-  t.p->frac_par[t.end].T = static_cast<float>(T);
-  return 1;
+  return store_pair_t(t, d, T);
 }
 
 OdcReturnVal
@@ -271,10 +284,7 @@ ShellComputeTdspGN(ODC_METHOD_PARAMS)
   auto *d = static_cast<DispCorrData *>(OdcArgToPtr(a2));
   if (!d || !tip_data(self, static_cast<Vertex *>(OdcArgToPtr(a1)), &t))
     return 0;
-  for (int i = 0; i < 4; i++) {
-    d[i].coord = local_point(t, d[i].coord);
-    d[i].disp = local_vector(t.basis, d[i].disp);
-  }
+  to_local(t, d);
   double eps[2];
   for (int p = 0; p < 2; p++) {
     const double L = static_cast<double>(d[p].coord.x) - d[p + 2].coord.x;
@@ -289,10 +299,7 @@ ShellComputeTdspGN(ODC_METHOD_PARAMS)
   }
   const double T = (t.E / 2.0) * (eps[0] + eps[1]);
   utl_echo_printf("T-Stress (Displacement Correlation, Geometric Nonlinear) %g \n", T);
-  utl_echo_printf("mid-x coordinates %g \n",
-                  static_cast<double>(d[0].coord.x) + (d[2].coord.x - d[0].coord.x) / 2.0);
-  t.p->frac_par[t.end].T = static_cast<float>(T);
-  return 1;
+  return store_pair_t(t, d, T);
 }
 
 OdcReturnVal

@@ -330,9 +330,25 @@ struct Contour {
   std::vector<std::array<std::array<double, 2>, 4>> lc, ld; // local coordinates, displacements
 };
 
-void
-make_contour(const TipField &f, const sgCoordSys &s, const GeoPoint &tip, int n, Contour *c)
+TipField
+plate_field(double KI, double KII, double T)
 {
+  TipField f;
+  f.plane_stress = true;
+  f.E = kE;
+  f.nu = kNu;
+  f.KI = KI;
+  f.KII = KII;
+  f.T = T;
+  return f;
+}
+
+void
+make_contour(OdcObject a, const TipField &f, int n, Contour *c)
+{
+  sgCoordSys s{};
+  ASSERT_EQ(send(a, "tipCoordSys", ptr(ShellCrkData(a)->end_vt[1]), ptr(&s)), 1);
+  const GeoPoint tip{3, 2, 0};
   // Thin, so that the bilinear elements follow the square-root field closely.
   const double r1 = 0.2, r2 = 0.25;
   c->els.assign(static_cast<size_t>(n), El_ContourData{});
@@ -389,16 +405,9 @@ TEST_F(CrkShellSif, ContourOfTheExactFieldGivesJKAndT)
   const OdcObject a = cracked(3);
   ShellCrkPart *p = ShellCrkData(a);
   Vertex *tip = p->end_vt[1];
-  sgCoordSys s{};
-  ASSERT_EQ(send(a, "tipCoordSys", ptr(tip), ptr(&s)), 1);
-  TipField f;
-  f.plane_stress = true;
-  f.E = kE;
-  f.nu = kNu;
-  f.KI = 1.0;
-  f.T = 10.0;
+  TipField f = plate_field(1.0, 0.0, 10.0);
   Contour c;
-  make_contour(f, s, GeoPoint{3, 2, 0}, 64, &c);
+  make_contour(a, f, 64, &c);
 
   p->frac_par[1].T = -1.0f;
   testing::internal::CaptureStdout();
@@ -439,7 +448,7 @@ TEST_F(CrkShellSif, ContourOfTheExactFieldGivesJKAndT)
 
   // Mixed modes: the separation gives each factor its own part.
   f.KII = 0.5;
-  make_contour(f, s, GeoPoint{3, 2, 0}, 64, &c);
+  make_contour(a, f, 64, &c);
   testing::internal::CaptureStdout();
   ASSERT_EQ(send(a, "computeTint_PF", ptr(tip), ptr(&c.data)), 1);
   out = testing::internal::GetCapturedStdout();
@@ -457,15 +466,8 @@ TEST_F(CrkShellSif, OddOrNonQuadContoursRefuseTheModeSeparation)
   const OdcObject a = cracked(3);
   ShellCrkPart *p = ShellCrkData(a);
   Vertex *tip = p->end_vt[1];
-  sgCoordSys s{};
-  ASSERT_EQ(send(a, "tipCoordSys", ptr(tip), ptr(&s)), 1);
-  TipField f;
-  f.plane_stress = true;
-  f.E = kE;
-  f.nu = kNu;
-  f.KI = 1.0;
   Contour c;
-  make_contour(f, s, GeoPoint{3, 2, 0}, 64, &c);
+  make_contour(a, plate_field(1.0, 0.0, 0.0), 64, &c);
   p->frac_par[1].KI = 3.0f;
   p->frac_par[1].KII = 4.0f;
   struct Case {
