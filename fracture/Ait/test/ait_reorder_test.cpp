@@ -247,6 +247,40 @@ TEST(AitReorder, SloanKeepsTheNumberingItCannotImproveAndRefusesBadRows)
   EXPECT_EQ(profmin(-1, cols.data(), ptrs.data(), renum.data()), 0);
 }
 
+TEST(AitReorder, ItemsWithManyNeighboursAreOrderedWhole)
+{
+  // A hub joined to 40 leaves, the hub numbered last: more neighbours than a fixed row of 29.
+  constexpr int n = 41;
+  std::vector<std::vector<int>> rows(n + 1);
+  for (int i = 1; i < n; i++)
+    rows[i] = {i, n};
+  rows[n].push_back(n);
+  for (int i = 1; i < n; i++)
+    rows[n].push_back(i);
+  std::vector<const int *> ptrs(n + 1, nullptr);
+  std::vector<int> cols(n + 1, 0), renum(n + 1, 0);
+  for (int i = 1; i <= n; i++) {
+    ptrs[i] = rows[i].data();
+    cols[i] = static_cast<int>(rows[i].size()) - 1;
+  }
+  ASSERT_EQ(profmin(n, cols.data(), ptrs.data(), renum.data()), 1);
+  EXPECT_TRUE(is_perm(renum.data() + 1, n, 1));
+  // Whatever the order, the profile does not grow.
+  std::vector<int> ident(n + 1);
+  std::iota(ident.begin(), ident.end(), 0);
+  EXPECT_LE(bp_of(rows, renum).profile, bp_of(rows, ident).profile);
+  // One element of 41 nodes in the bandwidth graph: a complete graph.
+  ASSERT_EQ(RedInitGraph(n), 1);
+  std::vector<int> all(n);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(RedAddElement(n, all.data()), n);
+  EXPECT_EQ(bp().bandwidth, n);
+  Order r(RedGPS());
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(is_perm(r.get(), n, 0));
+  RedEndGraph();
+}
+
 // ---- The analysis tables
 
 std::vector<int>
@@ -288,6 +322,9 @@ struct Snapshot {
   std::vector<Face *> face;                   ///< 1..E
   std::vector<void *> top;                    ///< 1..N
   std::vector<float> resp;                    ///< 1..N, value 0 of each row
+  std::vector<std::vector<std::pair<long, long>>> edges; ///< 1..N, edges about the node
+  std::vector<Vertex *> vertex;                          ///< 1..N
+  std::vector<Ait3DVect> normal;                         ///< 1..E
 };
 
 Snapshot
@@ -301,8 +338,11 @@ snapshot()
   s.about.resize(static_cast<size_t>(nn) + 1);
   s.top.resize(static_cast<size_t>(nn) + 1);
   s.resp.resize(static_cast<size_t>(nn) + 1);
-  lstHandle list = nullptr;
+  s.edges.resize(static_cast<size_t>(nn) + 1);
+  s.vertex.resize(static_cast<size_t>(nn) + 1);
+  lstHandle list = nullptr, edges = nullptr;
   lstINIT(&list, sizeof(int));
+  lstINIT(&edges, sizeof(aitEdge));
   for (aitNode k = 1; k <= nn; k++) {
     EXPECT_EQ(AitGetCoord(k, &s.coords[static_cast<size_t>(k)]), 1);
     EXPECT_EQ(AitGetElemsAboutNode(k, list), 1);
@@ -317,13 +357,24 @@ snapshot()
     int *codes = nullptr;
     if (AitGetNodeResponse(k, &row, &codes) == 1)
       s.resp[static_cast<size_t>(k)] = row[0];
+    EXPECT_EQ(AitGetEdgesAboutNode(k, edges), 1);
+    for (lstPos p = lstFIRST(edges); p != lstEND(edges); p = lstNEXT(edges, p)) {
+      lstPtr d = nullptr;
+      lstRETRIEVE(edges, p, &d);
+      const aitEdge e = *reinterpret_cast<aitEdge *>(d);
+      s.edges[static_cast<size_t>(k)].emplace_back(e.nd0, e.nd1);
+    }
+    s.vertex[static_cast<size_t>(k)] = AitGetVertex(k);
   }
   lstFREE(&list);
+  lstFREE(&edges);
   s.conn.resize(static_cast<size_t>(ne) + 1);
   s.face.resize(static_cast<size_t>(ne) + 1);
+  s.normal.resize(static_cast<size_t>(ne) + 1);
   for (aitElem e = 1; e <= ne; e++) {
     s.conn[static_cast<size_t>(e)] = conn(e);
     s.face[static_cast<size_t>(e)] = AitGetMSHFace(e);
+    EXPECT_EQ(AitGetNormal(e, &s.normal[static_cast<size_t>(e)]), 1);
   }
   return s;
 }
@@ -392,6 +443,14 @@ TEST_F(AitReorderTables, NodeReorderingMovesEveryRecordAndRenamesConnectivity)
     EXPECT_EQ(after.top[m], before.top[o]);
     EXPECT_EQ(after.resp[m], before.resp[o]);
     EXPECT_EQ(after.about[m], before.about[o]); // elements keep their numbers
+    EXPECT_EQ(after.vertex[m], before.vertex[o]);
+    std::vector<std::pair<long, long>> want;
+    for (auto [a0, a1] : before.edges[o])
+      want.emplace_back(nw[static_cast<size_t>(a0) - 1], nw[static_cast<size_t>(a1) - 1]);
+    std::sort(want.begin(), want.end());
+    std::vector<std::pair<long, long>> got = after.edges[m];
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want) << k;
   }
   for (size_t e = 1; e < before.conn.size(); e++) {
     std::vector<int> want;
@@ -418,6 +477,7 @@ TEST_F(AitReorderTables, ElementReorderingMovesEveryRecordAndTheFacesFollow)
     const size_t m = static_cast<size_t>(nw[e - 1]);
     EXPECT_EQ(after.conn[m], before.conn[e]);
     EXPECT_EQ(after.face[m], before.face[e]);
+    EXPECT_EQ(after.normal[m].z, before.normal[e].z);
   }
   for (size_t k = 1; k < before.about.size(); k++) {
     std::vector<int> want;
