@@ -716,10 +716,24 @@ permute(T *table, const int *nw, long n)
     table[nw[k - 1]] = old[static_cast<size_t>(k - 1)];
 }
 
+// The layers of a face or of a node stack are numbered consecutively from the number the mesh
+// entity carries, so only tables of single layers can be moved item by item.
 bool
 tables_movable(void)
 {
-  return ait.nodes && ait.elems && aitElc && !aitElc->hash_created && !aitElc->kdtree_created;
+  if (!ait.nodes || !ait.elems || !aitElc || aitElc->hash_created || aitElc->kdtree_created)
+    return false;
+  for (long k = 1; k <= ait.num_nodes; k++)
+    if (ait.nodes[k].num_layers > 1) {
+      utl_echo_printf("Renumbering of layered shells is not supported.\n");
+      return false;
+    }
+  for (long k = 1; k <= ait.num_elems; k++)
+    if (ait.elems[k].layer_num != 0) {
+      utl_echo_printf("Renumbering of layered shells is not supported.\n");
+      return false;
+    }
+  return true;
 }
 
 // The Sloan ordering of n items once "reorder.dat" holds it; null (nothing written) when the

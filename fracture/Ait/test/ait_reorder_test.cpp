@@ -508,6 +508,18 @@ TEST_F(AitReorderTables, AStripNumberedAlongItselfWritesTheIdentity)
   std::iota(want.begin(), want.end(), 1);
   EXPECT_EQ(read_reorder(), want);
   expect_numbered_in_place();
+  // Layers of one face are numbered together: a layered shell is refused and nothing written.
+  ait_Reset();
+  std::remove("reorder.dat");
+  give_layers(add_square(10, 10, 1), {{0.0f, 0}, {0.1f, 1}});
+  rebuild(0, aitSET);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AitReorderElements(), 0);
+  EXPECT_EQ(AitReorderNodes(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "Renumbering of layered shells is not supported."),
+            std::string::npos);
+  EXPECT_TRUE(read_reorder().empty());
   // Without tables nothing is written.
   ait_Reset();
   std::remove("reorder.dat");
