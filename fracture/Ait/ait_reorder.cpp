@@ -245,7 +245,10 @@ conected(const std::vector<char> &free_v)
 
 // Largest level the part would make under the given levels.
 int
-setlevel(const std::vector<int> &part, const std::vector<int> &size, const int *lev, bool reversed,
+setlevel(const std::vector<int> &part,
+         const std::vector<int> &size,
+         const int *lev,
+         bool reversed,
          int k)
 {
   std::vector<int> add(size.size(), 0);
@@ -331,7 +334,8 @@ reverse_numbers(void)
 int *
 result_from_zero(void)
 {
-  auto *r = static_cast<int *>(utl_calloc(static_cast<size_t>(g.nvtx > 0 ? g.nvtx : 1), sizeof(int)));
+  auto *r =
+      static_cast<int *>(utl_calloc(static_cast<size_t>(g.nvtx > 0 ? g.nvtx : 1), sizeof(int)));
   for (int v = 0; v < g.nvtx; v++)
     r[v] = g.vtx[v].visited - 1;
   return r;
@@ -504,7 +508,12 @@ struct Sloan {
 // Rooted level structure over the unnumbered items of the root's part; levels from 1 into
 // level. Stops once a level reaches abandon items (answers false then).
 bool
-rootls(const Sloan &s, int root, int abandon, std::vector<int> *level, int *depth, int *width,
+rootls(const Sloan &s,
+       int root,
+       int abandon,
+       std::vector<int> *level,
+       int *depth,
+       int *width,
        std::vector<int> *last)
 {
   std::fill(level->begin(), level->end(), 0);
@@ -1055,5 +1064,4 @@ AitReorderElements(void)
 
 void
 AitReorderShellElements(void)
-{
-}
+{}

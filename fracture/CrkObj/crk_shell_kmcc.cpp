@@ -144,9 +144,8 @@ ShellComputeKMCC(ODC_METHOD_PARAMS)
   // The closure needs the forces at the tip and a node pair behind it.
   if (!p->ptLST || lstSIZE(p->ptLST) < 2)
     return refuse("no node pair behind the tip.");
-  const int tip_node = static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<Sas_arg>(tip->a_ptr),
-                                                0, 0, 0)));
+  const int tip_node = static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<Sas_arg>(tip->a_ptr), 0, 0, 0)));
   const CrkPt *pair = CSdataPtr(p, end, 2);
   const float *tip_row = row_of(tip_node);
   const float *main_row = pair ? row_of(pair->main_nd) : nullptr;

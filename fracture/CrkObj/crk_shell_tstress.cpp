@@ -10,14 +10,12 @@
 #include "Utl/utl_echo.h"
 
 #include <cmath>
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
 
-using Q4Contrib = double (*)(const double[4][2], const double[4][2], const double[4], double,
-                             double);
+using Q4Contrib =
+    double (*)(const double[4][2], const double[4][2], const double[4], double, double);
 
 // The end, frame and material of a GEO tip of the crack; false when v is no end of it or a
 // value is missing.
@@ -167,9 +165,7 @@ point_force(ODC_METHOD_PARAMS, const PointForceForm &form)
   double DJ = 0, DJs = 0, DJa = 0, DT = 0;
   double sign = 1.0;
   const size_t n = static_cast<size_t>(c->num_elems);
-  std::vector<El_ContourData> sym(n), anti(n);
-  for (size_t i = 0; i < n; i++)
-    sym[i] = anti[i] = El_ContourData{};
+  std::vector<El_ContourData> sym(n), anti(n); // zero-filled
   const bool ok = OdcSendMsg(self, "modeSeparation", OdcPtrToArg(c), OdcPtrToArg(&d.basis),
                              OdcPtrToArg(sym.data()), OdcPtrToArg(anti.data()), 0, 0) != 0;
   for (size_t i = 0; i < n; i++) {

@@ -316,12 +316,12 @@ protected:
 };
 
 struct Snapshot {
-  std::vector<Ait3DVect> coords;              ///< 1..N
-  std::vector<std::vector<int>> conn;         ///< 1..E
-  std::vector<std::vector<int>> about;        ///< 1..N, sorted
-  std::vector<Face *> face;                   ///< 1..E
-  std::vector<void *> top;                    ///< 1..N
-  std::vector<float> resp;                    ///< 1..N, value 0 of each row
+  std::vector<Ait3DVect> coords;                         ///< 1..N
+  std::vector<std::vector<int>> conn;                    ///< 1..E
+  std::vector<std::vector<int>> about;                   ///< 1..N, sorted
+  std::vector<Face *> face;                              ///< 1..E
+  std::vector<void *> top;                               ///< 1..N
+  std::vector<float> resp;                               ///< 1..N, value 0 of each row
   std::vector<std::vector<std::pair<long, long>>> edges; ///< 1..N, edges about the node
   std::vector<Vertex *> vertex;                          ///< 1..N
   std::vector<Ait3DVect> normal;                         ///< 1..E
@@ -389,7 +389,10 @@ expect_numbered_in_place()
   for (int k = 1; k <= nn; k++) {
     EXPECT_EQ(aitElc->node_info[k].node_num, k);
     EXPECT_EQ(aitElc->node_resp[k].node_num, k);
-    EXPECT_EQ(vnum(static_cast<Vertex *>(ait.nodes[k].top)), k);
+    const aitNodeMapping &m = ait.nodes[k];
+    EXPECT_EQ(m.type == VERTEX ? vnum(static_cast<Vertex *>(m.top))
+                               : enodenum(static_cast<Edge *>(m.top)),
+              k);
   }
   for (int e = 1; e <= ne; e++) {
     EXPECT_EQ(aitElc->elem_info[e].elem_num, e);
@@ -413,53 +416,57 @@ TEST_F(AitReorderTables, NodeReorderingMovesEveryRecordAndRenamesConnectivity)
   for (int q : order) {
     const float x0 = static_cast<float>(q % 4), y0 = static_cast<float>(q / 4);
     Face *f = nullptr;
-    ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE,
-                                         {x0, y0, 0, x0 + 1, y0, 0, x0 + 1, y0 + 1, 0, x0, y0 + 1, 0},
-                                         {}},
-                            &f),
+    ASSERT_EQ(red_block_add(
+                  RedBlockFace{
+                      PLAN_FACE, {x0, y0, 0, x0 + 1, y0, 0, x0 + 1, y0 + 1, 0, x0, y0 + 1, 0}, {}},
+                  &f),
               1);
   }
-  rebuild(0, aitSET);
-  int nn = 0;
-  AitGetNumNodes(&nn);
-  ASSERT_EQ(nn, 25);
-  // Node k's first value is k.
-  for (int k = 1; k <= nn; k++) {
-    const int slot = 0;
-    const float v = static_cast<float>(k);
-    ASSERT_EQ(AitDefineNodeResponse(k, 1, &slot, &v), 1);
+  // Linear and quadratic tables (mid-side nodes on the mesh edges).
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    rebuild(order, aitSET);
+    int nn = 0;
+    AitGetNumNodes(&nn);
+    ASSERT_EQ(nn, order == 0 ? 25 : 25 + 40);
+    // Node k's first value is k.
+    for (int k = 1; k <= nn; k++) {
+      const int slot = 0;
+      const float v = static_cast<float>(k);
+      ASSERT_EQ(AitDefineNodeResponse(k, 1, &slot, &v), 1);
+    }
+    const Snapshot before = snapshot();
+    ASSERT_EQ(AitReorderNodes(), 1);
+    const std::vector<int> nw = read_reorder();
+    ASSERT_EQ(nw.size(), static_cast<size_t>(nn));
+    ASSERT_TRUE(is_perm(nw.data(), nn, 1));
+    EXPECT_FALSE(std::is_sorted(nw.begin(), nw.end())) << "the plate's numbering is improvable";
+    const Snapshot after = snapshot();
+    for (int k = 1; k <= nn; k++) {
+      const size_t o = static_cast<size_t>(k), m = static_cast<size_t>(nw[o - 1]);
+      EXPECT_EQ(after.coords[m].x, before.coords[o].x);
+      EXPECT_EQ(after.coords[m].y, before.coords[o].y);
+      EXPECT_EQ(after.top[m], before.top[o]);
+      EXPECT_EQ(after.resp[m], before.resp[o]);
+      EXPECT_EQ(after.about[m], before.about[o]); // elements keep their numbers
+      EXPECT_EQ(after.vertex[m], before.vertex[o]);
+      std::vector<std::pair<long, long>> want;
+      for (auto [a0, a1] : before.edges[o])
+        want.emplace_back(nw[static_cast<size_t>(a0) - 1], nw[static_cast<size_t>(a1) - 1]);
+      std::sort(want.begin(), want.end());
+      std::vector<std::pair<long, long>> got = after.edges[m];
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, want) << k;
+    }
+    for (size_t e = 1; e < before.conn.size(); e++) {
+      std::vector<int> want;
+      for (int c : before.conn[e])
+        want.push_back(nw[static_cast<size_t>(c) - 1]);
+      EXPECT_EQ(after.conn[e], want) << e;
+      EXPECT_EQ(after.face[e], before.face[e]);
+    }
+    expect_numbered_in_place();
   }
-  const Snapshot before = snapshot();
-  ASSERT_EQ(AitReorderNodes(), 1);
-  const std::vector<int> nw = read_reorder();
-  ASSERT_EQ(nw.size(), 25u);
-  ASSERT_TRUE(is_perm(nw.data(), 25, 1));
-  EXPECT_FALSE(std::is_sorted(nw.begin(), nw.end())) << "the plate's numbering is improvable";
-  const Snapshot after = snapshot();
-  for (int k = 1; k <= nn; k++) {
-    const size_t o = static_cast<size_t>(k), m = static_cast<size_t>(nw[o - 1]);
-    EXPECT_EQ(after.coords[m].x, before.coords[o].x);
-    EXPECT_EQ(after.coords[m].y, before.coords[o].y);
-    EXPECT_EQ(after.top[m], before.top[o]);
-    EXPECT_EQ(after.resp[m], before.resp[o]);
-    EXPECT_EQ(after.about[m], before.about[o]); // elements keep their numbers
-    EXPECT_EQ(after.vertex[m], before.vertex[o]);
-    std::vector<std::pair<long, long>> want;
-    for (auto [a0, a1] : before.edges[o])
-      want.emplace_back(nw[static_cast<size_t>(a0) - 1], nw[static_cast<size_t>(a1) - 1]);
-    std::sort(want.begin(), want.end());
-    std::vector<std::pair<long, long>> got = after.edges[m];
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, want) << k;
-  }
-  for (size_t e = 1; e < before.conn.size(); e++) {
-    std::vector<int> want;
-    for (int c : before.conn[e])
-      want.push_back(nw[static_cast<size_t>(c) - 1]);
-    EXPECT_EQ(after.conn[e], want) << e;
-    EXPECT_EQ(after.face[e], before.face[e]);
-  }
-  expect_numbered_in_place();
 }
 
 TEST_F(AitReorderTables, ElementReorderingMovesEveryRecordAndTheFacesFollow)
@@ -496,11 +503,10 @@ TEST_F(AitReorderTables, AStripNumberedAlongItselfWritesTheIdentity)
   for (int i = 0; i < 5; i++) {
     Face *f = nullptr;
     const float x0 = static_cast<float>(i);
-    ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE,
-                                         {x0, 0, 0, x0 + 1, 0, 0, x0 + 1, 1, 0, x0, 1, 0},
-                                         {}},
-                            &f),
-              1);
+    ASSERT_EQ(
+        red_block_add(RedBlockFace{PLAN_FACE, {x0, 0, 0, x0 + 1, 0, 0, x0 + 1, 1, 0, x0, 1, 0}, {}},
+                      &f),
+        1);
   }
   rebuild(0, aitSET);
   ASSERT_EQ(AitReorderElements(), 1);

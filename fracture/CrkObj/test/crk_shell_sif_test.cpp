@@ -425,10 +425,13 @@ TEST_F(CrkShellSif, ContourOfTheExactFieldGivesJKAndT)
   EXPECT_NEAR(p->frac_par[1].KII, 0.0f, 0.05f);
   EXPECT_EQ(p->frac_par[1].T, -1.0f); // the point-force form stores no T
 
+  const float ki = p->frac_par[1].KI, kii = p->frac_par[1].KII;
   testing::internal::CaptureStdout();
   ASSERT_EQ(send(a, "computeTint_BR", ptr(tip), ptr(&c.data)), 1);
   out = testing::internal::GetCapturedStdout();
   EXPECT_NEAR(p->frac_par[1].T, f.T, 0.02 * f.T) << out;
+  EXPECT_EQ(p->frac_par[1].KI, ki);
+  EXPECT_EQ(p->frac_par[1].KII, kii);
   EXPECT_NE(out.find("Crack Tip Locations 3  2  0\n"), std::string::npos) << out;
   const double sum = contour_sum(c, TBettiQ4ElemContrib);
   EXPECT_NEAR(p->frac_par[1].T, kE * sum, 1e-3 * std::fabs(kE * sum));

@@ -17,9 +17,18 @@ struct TipField {
   double shift_x = 0, shift_y = 0, spin = 0; // rigid motion in the plane
   double scale = 1.0;
 
-  double mu() const { return E / (2.0 * (1.0 + nu)); }
-  double kappa() const { return plane_stress ? (3.0 - nu) / (1.0 + nu) : 3.0 - 4.0 * nu; }
-  double Eprime() const { return plane_stress ? E : E / (1.0 - nu * nu); }
+  double mu() const
+  {
+    return E / (2.0 * (1.0 + nu));
+  }
+  double kappa() const
+  {
+    return plane_stress ? (3.0 - nu) / (1.0 + nu) : 3.0 - 4.0 * nu;
+  }
+  double Eprime() const
+  {
+    return plane_stress ? E : E / (1.0 - nu * nu);
+  }
 
   void at(double r, double theta, double out[3]) const
   {
