@@ -14,6 +14,7 @@
 
 #include "CrkObj/crk_crack.h"
 #include "Dgb/dgb_crk.h"
+#include "Red/red_collect.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/lst.h"
@@ -72,6 +73,26 @@ struct ShellCrkDsc {
   Face **faces;
   Vertex *v_begin;
   Vertex *v_end;
+};
+
+/// A sample point of the T-stress by displacement pairs and its displacement; the commands pass
+/// four: points 0 and 2 form the first pair, 1 and 3 the second.
+struct DispCorrData {
+  GeoPoint coord;
+  GeoPoint disp;
+};
+/// One contour element: its nodes in element order with their displacements and weights.
+struct El_ContourData {
+  int num_nodes;
+  GeoPoint coord[8];
+  GeoPoint disp[8];
+  float q[8];
+};
+/// A contour of shell elements around a tip.
+struct ContourData {
+  int num_elems;
+  FaceData *face_data;
+  El_ContourData *el_contour;
 };
 
 /// The propagation values of a tip as the growth dialog shows them.
@@ -150,6 +171,23 @@ void FreePtLST(ShellCrkPart *p);
 /// material angle theta, the orthotropy beta and the exponent n.
 double Eval_TB(double rho, double theta, double phi, double beta, double n);
 
+// ---- Crack-closure factors ----
+
+/// A six-vector (three translations, three rotations) in the tip frame: n1, n2, n3 dotted with
+/// the first three values, then with the last three.
+void TransformLocal(const sgCoordSys *sys, const float in[6], float out[6]);
+/// The factors KI, KII, k1, k2 from the energy release rates G[0..4] (negative rates are
+/// reported and their magnitude used).
+void KfromG(const float G[5], const float *E, const float *nu, float K[4]);
+/// The signs of KI, KII, k1, k2 at the GEO tip of end from the six-vectors of the main and
+/// mate nodes of the first pair behind it; false without a tip frame (sign untouched).
+bool Ksigns(OdcObject crack,
+            int end,
+            Vertex *tip,
+            int sign[4],
+            const float main_resp[6],
+            const float mate_resp[6]);
+
 // ---- Growth (the dialog's action and the extension steps) ----
 
 /// The "Recalculate Angle" action of the growth dialog: prop_angle from the shown values.
@@ -184,5 +222,13 @@ OdcReturnVal ShellExtend(ODC_METHOD_PARAMS);
 OdcReturnVal ShellGrow(ODC_METHOD_PARAMS);
 OdcReturnVal ShellMerge(ODC_METHOD_PARAMS);
 OdcReturnVal ShellDeleteCrack(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeKMCC(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTdsp(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTdspGN(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTintBR(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTintGNBR(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTintPF(ODC_METHOD_PARAMS);
+OdcReturnVal ShellComputeTintGNPF(ODC_METHOD_PARAMS);
+OdcReturnVal ShellModeSeparation(ODC_METHOD_PARAMS);
 
 #endif
