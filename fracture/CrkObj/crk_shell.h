@@ -184,5 +184,14 @@ OdcReturnVal ShellExtend(ODC_METHOD_PARAMS);
 OdcReturnVal ShellGrow(ODC_METHOD_PARAMS);
 OdcReturnVal ShellMerge(ODC_METHOD_PARAMS);
 OdcReturnVal ShellDeleteCrack(ODC_METHOD_PARAMS);
+/// The coupler records: "writeCplrDesc" (fp), "writeSTAGSDesc" (fp, crack number, run record,
+/// selections, int *layer), "writeSTAGSPartDesc" (fp, int *layer) and "getNumSTAGSPartDesc"
+/// (fp unused, int *count: assigned). The analysis tables and element maps must be current.
+OdcReturnVal ShellWriteCplrDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellWriteSTAGSDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellWriteSTAGSPartDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellGetNumSTAGSPartDesc(ODC_METHOD_PARAMS);
+/// The STAGS numbers of the elements along the crack's walk, each once; 1.
+int GetNumElemsOnCrack(OdcObject crk, std::vector<int> *list, int *count);
 
 #endif
