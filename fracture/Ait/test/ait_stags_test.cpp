@@ -11,7 +11,11 @@
 #include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_spring.h"
+#include "Gbl/gbl_stags.h"
 #include "Red/test/red_shell_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -346,6 +350,295 @@ TEST_F(AitStags, BoundaryConditionRecords)
   EXPECT_NE(testing::internal::GetCapturedStdout().find("number of components in ait_bc"),
             std::string::npos);
   EXPECT_EQ(STAGSPointBC(0, nz, f, v), 0);
+}
+
+// ---- The coupler files of models without shell cracks
+
+using ait_stags_test::default_run;
+using ait_stags_test::exists;
+using ait_stags_test::open_fds;
+using ait_stags_test::slurp;
+
+class AitCplr : public AitStags {
+protected:
+  void SetUp() override
+  {
+    AitStags::SetUp();
+    fs_ = "ait_cplr_" + std::to_string(getpid());
+    ait_set_nodes_writer(gbl_write_nodes3);
+  }
+  void TearDown() override
+  {
+    ait_set_nodes_writer(nullptr);
+    for (const char *ext : {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr", "equiv.cplr"})
+      std::remove(file(ext).c_str());
+    AitStags::TearDown();
+  }
+  std::string file(const char *ext) const
+  {
+    return fs_ + "." + ext;
+  }
+  /// Sends defineCplrModel to a new STAGS object; its answer, with standard output in out_.
+  int define(const DgbRunSTAGS &run, const STAGSInpData &sel)
+  {
+    const OdcObject ao = OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
+    EXPECT_NE(ao, 0u);
+    const int fds = open_fds();
+    testing::internal::CaptureStdout();
+    const int r = static_cast<int>(OdcSendMsg(ao, "defineCplrModel", OdcPtrToArg(&run),
+                                              OdcPtrToArg(&sel), 0, 0, 0, 0));
+    out_ = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(open_fds(), fds) << "a stream was left open";
+    return r;
+  }
+  std::vector<std::string> deck() const
+  {
+    return lines_of(slurp(file("new.cplr")));
+  }
+  static std::vector<std::string> with_tag(const std::vector<std::string> &l, const char *tag)
+  {
+    std::vector<std::string> out;
+    for (const std::string &x : l)
+      if (x.find(tag) != std::string::npos)
+        out.push_back(x);
+    return out;
+  }
+  /// Tables for interpolation order 0 and the STAGS analysis type, as the writer builds them.
+  static void tables()
+  {
+    AitSetGblAnalParams(0, 2);
+    gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+    ASSERT_EQ(AitInitialize(aitGET), 1);
+  }
+  std::string fs_, out_;
+};
+
+TEST_F(AitCplr, SolidModelIsRefusedAndNothingIsWritten)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+  EXPECT_EQ(define(default_run(), STAGSInpData{}), 0);
+  EXPECT_NE(out_.find("Not a shell structure."), std::string::npos);
+  for (const char *ext : {"new.cplr", "pts", "cplr.fys", "rqst.cplr"})
+    EXPECT_FALSE(exists(file(ext))) << ext;
+}
+
+TEST_F(AitCplr, LinearAndNonLinearDecksOfAPlate)
+{
+  struct Case {
+    int solution;
+    std::vector<std::string> bin;
+    const char *gnl;
+  };
+  const Case cases[] = {
+      {0,
+       {"0, 1, 1, 1, 0, 0, 0, -1  $ (B-1)", "1.0  $ (C-1)", "$ (D-x)", "0  $ (ET-1)"},
+       "  1 0 0 0 1 $ (T-4A)"},
+      {1,
+       {"3, 1, 1, 0, 0, 0, 0, -1  $ (B-1)", "5.0000e-03 1.0000e-02 1.0000e+00 $ (C-1)",
+        "0 0 40 -20 $ (D-1)", "0  $ (ET-1)"},
+       "  1 0 0 0 1 $ (T-4A)"},
+      {2,
+       {"3, 1, 1, 0, 0, 0, 0, -1  $ (B-1)", "5.0000e-03 1.0000e-02 1.0000e+00 $ (C-1)",
+        "0 0 40 -20 $ (D-1)", "0  $ (ET-1)"},
+       "  0 0 0 0 1 $ (T-4A)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.solution);
+    gbl_vldrreset();
+    plate(2);
+    DgbRunSTAGS run = default_run();
+    run.solution = c.solution;
+    ASSERT_EQ(define(run, STAGSInpData{}), 1) << out_;
+    const std::vector<std::string> l = deck();
+    ASSERT_GT(l.size(), 8u);
+    EXPECT_EQ(l[0], "BinBEGIN");
+    EXPECT_EQ(l[1], fs_ + ".bin : VELDRIX generated.");
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 2, l.begin() + 6), c.bin);
+    EXPECT_EQ(l[6], "BinEND");
+    EXPECT_EQ(l[7], "InpBEGIN");
+    EXPECT_EQ(with_tag(l, "(B-2)"), std::vector<std::string>{"0, 1, 0, 0, 0, 0, 0, 0, 0  $ (B-2)"});
+    const std::vector<std::string> t4 = with_tag(l, "(T-4A)");
+    ASSERT_EQ(t4.size(), 4u);
+    for (const std::string &x : t4)
+      EXPECT_NE(x.find(c.gnl), std::string::npos) << x;
+    EXPECT_EQ(with_tag(l, "(S-1)").size(), 9u);
+    ASSERT_GE(l.size(), 4u);
+    const long tag = static_cast<long>(OdcSendMsg(AitAO(), "fsTag", 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(std::vector<std::string>(l.end() - 4, l.end()),
+              (std::vector<std::string>{"InfoBEGIN", std::to_string(tag), "InfoEND", "cpEND"}));
+    EXPECT_NE(tag, 0);
+    EXPECT_TRUE(exists(file("cplr.fys")));
+    const std::vector<std::string> pts = lines_of(slurp(file("pts")));
+    ASSERT_GE(pts.size(), 3u);
+    EXPECT_EQ(pts[0], fs_);
+    EXPECT_EQ(pts[1], fs_);
+    EXPECT_EQ(pts[2], "9");
+    EXPECT_EQ(slurp(file("rqst.cplr")), "%+CPLR\n" + fs_ + " " + fs_ + "\n0\n1\n-1\n");
+    EXPECT_FALSE(exists(file("new.cplr.tmp")));
+  }
+}
+
+TEST_F(AitCplr, SpecialCrackNodesFollowTheModelNodes)
+{
+  plate(2);
+  tables();
+  std::vector<VtData> vts;
+  for (Vertex *v : msh_vertices())
+    if (vnum(v) >= 1 && vnum(v) <= 3)
+      vts.push_back(VtData{v, MSH});
+  ASSERT_EQ(vts.size(), 3u);
+  VtData closed[1] = {vts[1]};
+  STAGSInpData sel{};
+  sel.crack = 1;
+  sel.num_crack_vts = 3;
+  sel.vt_crack_data = vts.data();
+  sel.close = 1;
+  sel.num_close_vts = 1;
+  sel.vt_close_data = closed;
+  DgbRunSTAGS run = default_run();
+  run.global_contraint = 1;
+  run.fix[2] = 1;
+  ASSERT_EQ(define(run, sel), 1) << out_;
+  const std::vector<std::string> l = deck();
+  const std::vector<std::string> s1 = with_tag(l, "(S-1)");
+  ASSERT_EQ(s1.size(), 12u);
+  for (int k = 0; k < 3; k++) {
+    const std::string &x = s1[static_cast<size_t>(9 + k)];
+    char head[8];
+    std::snprintf(head, sizeof head, "%4d,", 10 + k);
+    EXPECT_EQ(x.rfind(head, 0), 0u) << x;
+    EXPECT_NE(x.find(", 110 111, 0  $ (S-1)"), std::string::npos) << x; // z fixed by the run
+  }
+  EXPECT_EQ(with_tag(l, "(G-5)"), std::vector<std::string>{"1 3 0 0 6.0 0 $(G-5) "});
+  const std::vector<std::string> g6 = with_tag(l, "(G-6)");
+  ASSERT_EQ(g6.size(), 3u);
+  EXPECT_EQ(g6[0], "1 1 1 1 1 0 1 10 10 1 0 $(G-6) ");
+  EXPECT_EQ(g6[1], "0 1 2 2 1 0 1 11 11 1 0 $(G-6) ");
+  EXPECT_EQ(with_tag(l, "(B-2)"), std::vector<std::string>{"0, 1, 0, 0, 0, 0, 0, 0, 1  $ (B-2)"});
+  EXPECT_NE(with_tag(l, "(H-1)")[0].find("  12,    0,"), std::string::npos);
+}
+
+TEST_F(AitCplr, FailuresStillWriteTheRequestFile)
+{
+  plate(1);
+  tables();
+  std::vector<VtData> vts;
+  for (Vertex *v : msh_vertices())
+    vts.push_back(VtData{v, MSH});
+  STAGSInpData both{};
+  both.crack = both.symcrack = 1;
+  both.num_crack_vts = both.num_scrk_vts = 1;
+  both.vt_crack_data = both.vt_scrk_data = vts.data();
+  EXPECT_EQ(define(default_run(), both), 0);
+  EXPECT_NE(out_.find("WARNING: Failed to define the stags-model.\nSpecial Crack cannot combined "
+                      "with regular cracks."),
+            std::string::npos);
+  EXPECT_EQ(deck().back(), "InpBEGIN");
+  EXPECT_FALSE(exists(file("cplr.fys")));
+  EXPECT_TRUE(exists(file("rqst.cplr")));
+
+  // An equivalence file that cannot be made.
+  STAGSInpData sym{};
+  sym.symcrack = 1;
+  sym.num_scrk_vts = 2;
+  sym.vt_scrk_data = vts.data();
+  std::remove(file("rqst.cplr").c_str());
+  ASSERT_EQ(mkdir(file("equiv.cplr.tmp").c_str(), 0700), 0);
+  EXPECT_EQ(define(default_run(), sym), 0);
+  rmdir(file("equiv.cplr.tmp").c_str());
+  EXPECT_NE(out_.find("WARNING: Failed to write equivalent file for sym. crack."), std::string::npos);
+  EXPECT_TRUE(exists(file("rqst.cplr")));
+  EXPECT_EQ(with_tag(deck(), "(G-5)").size(), 0u);
+
+  // Written, the equivalence file pairs each vertex's node with its new node.
+  EXPECT_EQ(define(default_run(), sym), 1) << out_;
+  const std::vector<std::string> eq = lines_of(slurp(file("equiv.cplr")));
+  ASSERT_EQ(eq.size(), 3u);
+  EXPECT_EQ(eq[0], "2");
+  EXPECT_EQ(eq[1], std::to_string(vnum(vts[0].vt)) + "  5 ");
+  EXPECT_EQ(with_tag(deck(), "(G-6)")[0].rfind("3 1 ", 0), 0u);
+}
+
+TEST_F(AitCplr, MaterialsWallsAndRivetTables)
+{
+  plate(2);
+  auto material = [](float young) {
+    gasMatProps m{};
+    gas_DefaultMP(&m);
+    m.mp_handle->E11 = young;
+    m.mp_handle->v12 = 0.3f;
+    int key = -1;
+    gas_AddMPs(&m, 0, nullptr, &key);
+    return key;
+  };
+  const int m2 = material(2e5f);
+  int gp1 = -1, gp2 = -1;
+  gas_NewGPs("wall_a", 1, &gp1);
+  gas_NewGPs("wall_b", 1, &gp2);
+  gasLP lp{};
+  ASSERT_EQ(gas_GetGPs(gp2, 0, &lp), gasTrue);
+  lp.geo_type = 1; // plane strain
+  lp.mp_num = m2;
+  lp.thickness = 0.5f;
+  ASSERT_EQ(gas_SetGPs(gp2, 0, &lp), gasTrue);
+  for (size_t i = 0; i < faces_.size(); i++)
+    sas_geo_face(SET_GPNUM, a(faces_[i]->a_ptr), i == 1 ? gp2 : gp1, 0, 0);
+  // A rivet property: a generalized spring on six sheets, at two nodes joined to each other.
+  gasSpdSheet sh{};
+  sh.num_vals = 2;
+  sh.stress[0] = 1, sh.stress[1] = 2, sh.strain[0] = 0.01f, sh.strain[1] = 0.02f;
+  int sheet = -1;
+  gas_AddSpdSheets(&sh, &sheet);
+  gasSpring sp{};
+  sp.elem_type = 1;
+  for (int c = 0; c < 6; c++)
+    sp.sheet_table[c] = sheet, sp.spring_type[c] = 1;
+  int spring = -1;
+  gas_AddSprings(&sp, &spring);
+  int gpr = -1;
+  gas_NewGPs("rivets", 1, &gpr);
+  ASSERT_EQ(gas_GetGPs(gpr, 0, &lp), gasTrue);
+  lp.conn_low_layer = 1;
+  lp.rivets_each_row = 1;
+  lp.low_rp_num = spring;
+  ASSERT_EQ(gas_SetGPs(gpr, 0, &lp), gasTrue);
+  tables();
+  aitNodeMapping *nt = table();
+  const aitNode p = node_at(1, 1), r = node_at(2, 1);
+  for (auto [x, y] : {std::pair{p, r}, std::pair{r, p}}) {
+    nt[x].rivet_opt = 2;
+    nt[x].rivet_node = static_cast<int>(y);
+    nt[x].rivet_gp_num = gpr;
+  }
+  ASSERT_EQ(define(default_run(), STAGSInpData{}), 1) << out_;
+  const std::vector<std::string> l = deck();
+  int num_mats = 0;
+  gas_GetNumMPs(&num_mats);
+  char b3[64];
+  std::snprintf(b3, sizeof b3, "%3d, 0, %3d, 0, %5d  $ (B-3)", num_mats + 1, 2, 6);
+  EXPECT_EQ(with_tag(l, "(B-3)"), std::vector<std::string>{b3});
+  const std::vector<std::string> i1 = with_tag(l, "(I-1)");
+  ASSERT_EQ(static_cast<int>(i1.size()), num_mats + 1);
+  char last[32];
+  std::snprintf(last, sizeof last, "%3d 0 0 0 0 1 $ (I-1)", num_mats + 1);
+  EXPECT_EQ(i1.back(), last);
+  EXPECT_EQ(with_tag(l, "(K-1)"), (std::vector<std::string>{"  1, 1, 1  $ (K-1)", "  2, 1, 1  $ (K-1)"}));
+  const std::vector<std::string> k2 = with_tag(l, "(K-2)");
+  ASSERT_EQ(k2.size(), 2u);
+  EXPECT_EQ(k2[1].rfind(std::string(last).substr(0, 3) + ", 5.000000000e-01", 0), 0u) << k2[1];
+  // Walls by (group property, layer): the elements of faces 0, 2 and 3 share wall 1.
+  int w1 = 0;
+  for (const std::string &x : with_tag(l, "(T-4A)"))
+    w1 += x.find(" 410,   1,") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(w1, 3);
+  EXPECT_EQ(with_tag(l, "(I-4A)").size(), 6u);
+  const std::vector<std::string> t1c = with_tag(l, "(T-1C)");
+  ASSERT_EQ(t1c.size(), 2u);
+  for (const std::string &x : t1c)
+    EXPECT_NE(x.find("130 /     1     2     3     4     5     6 2 2 2 2 2 2 $ (T-1C)"),
+              std::string::npos)
+        << x;
+  EXPECT_NE(with_tag(l, "(H-1)")[0].find("   2,"), std::string::npos); // two springs
 }
 
 } // namespace
