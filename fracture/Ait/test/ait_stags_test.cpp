@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -639,6 +640,17 @@ TEST_F(AitCplr, MaterialsWallsAndRivetTables)
               std::string::npos)
         << x;
   EXPECT_NE(with_tag(l, "(H-1)")[0].find("   2,"), std::string::npos); // two springs
+  // The whole deck, the model name masked.
+  std::string got = ait_stags_test::masked(slurp(file("new.cplr")));
+  for (size_t at = got.find(fs_); at != std::string::npos; at = got.find(fs_))
+    got.replace(at, fs_.size(), "plate");
+  const std::string gold = AIT_GOLDEN_DIR "/stags_walls_rivets.cplr";
+  if (std::getenv("FR_WRITE_GOLDEN")) {
+    FILE *g = std::fopen(gold.c_str(), "w");
+    std::fputs(got.c_str(), g);
+    std::fclose(g);
+  }
+  EXPECT_EQ(got, slurp(gold));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Gas/gas_gp.h"
 #include "Gbl/gbl_stags.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_stags_dialog.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -259,6 +260,30 @@ TEST_F(CrkShellStags, SpecialCrackBesideTableCracksStopsTheDeck)
   EXPECT_EQ(lines_of(slurp("plate.new.cplr")).back(), "InpBEGIN");
   EXPECT_TRUE(exists("plate.rqst.cplr"));
   red_setmodel(GEO_MODEL);
+}
+
+TEST(HostStagsDialog, AcceptsThePresetKeepingTheFileNameOrCancels)
+{
+  char name[] = "model";
+  DgbRunSTAGS run = default_run();
+  run.file_name = name;
+  EXPECT_EQ(DgbBlockingRunSTAGS(&run), 1);
+  EXPECT_EQ(run.step_cut, 40);
+  DgbRunSTAGS preset = default_run();
+  preset.solution = 2;
+  preset.file_name = nullptr;
+  host_run_stags_preset(&preset);
+  EXPECT_EQ(DgbBlockingRunSTAGS(&run), 1);
+  EXPECT_EQ(run.solution, 2);
+  EXPECT_EQ(run.file_name, name);
+  host_run_stags_accepts(0);
+  run.solution = 0;
+  EXPECT_EQ(DgbBlockingRunSTAGS(&run), 0);
+  EXPECT_EQ(run.solution, 0);
+  EXPECT_EQ(DgbBlockingRunSTAGS(nullptr), 0);
+  EXPECT_EQ(host_run_stags_calls(), 3);
+  host_run_stags_accepts(1);
+  host_run_stags_preset(nullptr);
 }
 
 } // namespace
