@@ -653,4 +653,41 @@ TEST_F(AitCplr, MaterialsWallsAndRivetTables)
   EXPECT_EQ(got, slurp(gold));
 }
 
+TEST_F(AitCplr, RivetPatternOfManyQuadsIsWrittenWhole)
+{
+  plate(5);
+  tables();
+  const aitNode c = node_at(2, 2), r = node_at(3, 2);
+  // Every element made to hold c: its pattern has one node per element, more than 16.
+  int ne = 0, quads = 0;
+  AitGetNumElements(&ne);
+  for (aitElem e = 1; e <= ne; e++) {
+    elcElemInfo &ei = aitElc->elem_info[e];
+    bool has = false;
+    for (int i = 0; i < ei.num_nodes; i++)
+      has = has || ei.connectivity[i] == c;
+    if (!has && ei.connectivity[2] != r && ei.connectivity[2] != c)
+      ei.connectivity[0] = static_cast<int>(c);
+    for (int i = 0; i < ei.num_nodes; i++)
+      quads += ei.connectivity[i] == c ? 1 : 0;
+  }
+  ASSERT_GT(quads, 16);
+  aitNodeMapping *nt = table();
+  nt[c].rivet_opt = 2, nt[c].rivet_node = static_cast<int>(r);
+  nt[r].rivet_opt = 2, nt[r].rivet_node = static_cast<int>(c);
+  std::vector<aitNode> buf(static_cast<size_t>(AitGetNumRivetPatternNds(c)));
+  int n = 0;
+  ASSERT_EQ(AitGetRivetPatternNds(c, buf.data(), &n), 1);
+  EXPECT_EQ(n, quads);
+  DgbRunSTAGS run = default_run();
+  run.rivet_pattern = 1;
+  define(run, STAGSInpData{});
+  char head[16];
+  std::snprintf(head, sizeof head, "%4d  ", static_cast<int>(c));
+  int written = 0;
+  for (const std::string &x : with_tag(deck(), "120 / 1.0e6 $ (T-1B)"))
+    written += x.rfind(head, 0) == 0 ? 1 : 0;
+  EXPECT_EQ(written, quads);
+}
+
 } // namespace
