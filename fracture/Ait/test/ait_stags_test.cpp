@@ -690,4 +690,42 @@ TEST_F(AitCplr, RivetPatternOfManyQuadsIsWrittenWhole)
   EXPECT_EQ(written, quads);
 }
 
+TEST_F(AitCplr, RequestFileListsTheElementEdgeLoads)
+{
+  for (int local : {0, 1}) {
+    SCOPED_TRACE(local);
+    gbl_vldrreset();
+    plate(1);
+    tables();
+    gasEdgeBCs e = loads_only<gasEdgeBCs>();
+    e.local = local;
+    e.unif_val[1] = 100.0f;
+    int key = -1;
+    gas_AddEdgeBCs(&e, &key);
+    Edge *g = geo_edge_of(node_at(0, 0), node_at(1, 0));
+    ASSERT_NE(g, nullptr);
+    sas_geo_edge(ADD_BC, a(g->a_ptr), key, 0, 0);
+    const std::string edge = fill_in("{edge}");
+    const OdcObject ao = OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
+    const int fds = open_fds();
+    ASSERT_EQ(WriteRequestFile(ao, "defineCplrModel", 2), 1);
+    EXPECT_EQ(open_fds(), fds);
+    aitBC bc{};
+    ASSERT_EQ(AitGetElemEdgeBC(1, node_at(0, 0), node_at(1, 0), &bc), 1);
+    // The six values as the element sees the condition (turned into the edge's frame when local).
+    std::string values;
+    for (int c = 0; c < 6; c++) {
+      char v[32];
+      std::snprintf(v, sizeof v, "%10.9e\n", bc.force[c] ? bc.bc_val[c] : 0.0f);
+      values += v;
+    }
+    const std::string want = "%+CPLR\n" + fs_ + " " + fs_ + "\n0\n2\n1\n" +
+                             std::to_string(std::stoi(edge)) + "\n" + (local ? "0" : "2") +
+                             "\n2\n" + values + "1\n-1\n";
+    EXPECT_EQ(slurp(file("rqst.cplr")), want);
+    if (!local)
+      EXPECT_EQ(lines_of(values)[1], "1.000000000e+02");
+  }
+}
+
 } // namespace
