@@ -245,7 +245,9 @@ AitGetSpdProps(int sheet, int *count, float *stresses, float *strains)
   if (sheet < 0 || gas_GetSpdSheets(sheet, &d) != gasTrue)
     return 0;
   // A sheet read from a file may claim more points than it holds.
-  const int n = d.num_vals < 0 ? 0 : d.num_vals > gasMaxSheetPoints ? gasMaxSheetPoints : d.num_vals;
+  const int n = d.num_vals < 0                   ? 0
+                : d.num_vals > gasMaxSheetPoints ? gasMaxSheetPoints
+                                                 : d.num_vals;
   *count = n;
   for (int i = 0; i < n; i++) {
     stresses[i] = d.stress[i];

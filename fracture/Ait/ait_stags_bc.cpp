@@ -301,8 +301,8 @@ ait_writeSTAGSLoads(FILE *fp, int load_system, int springs)
       if (!nz[c] || (!point && f[c]))
         continue;
       const bool force = point && f[c];
-      std::fprintf(fp, "%10.9e,%s  %3d, %4d,  0,%s  $ (U-3)\n", v[c], force ? " 1, " : " -1, ", c + 1,
-                   static_cast<int>(num), force ? "  1" : "  0");
+      std::fprintf(fp, "%10.9e,%s  %3d, %4d,  0,%s  $ (U-3)\n", v[c], force ? " 1, " : " -1, ",
+                   c + 1, static_cast<int>(num), force ? "  1" : "  0");
       lines++;
     }
   }

@@ -267,8 +267,9 @@ element_record(FILE *fp, aitElem el, const STAGSInpData *d, const Extras &x, int
   }
   if (n < 4)
     return 0;
-  std::fprintf(fp, n == 5 ? "%4d %4d %4d %4d   510, %3d, 0.0, %10.9e"
-                          : "%4d %4d %4d %4d   410, %3d, 0.0, %10.9e",
+  std::fprintf(fp,
+               n == 5 ? "%4d %4d %4d %4d   510, %3d, 0.0, %10.9e"
+                      : "%4d %4d %4d %4d   410, %3d, 0.0, %10.9e",
                conn[0], conn[1], conn[2], conn[3], w, e);
   std::fprintf(fp, "  %d %d 0 0 1 $ (T-4A)\n", gnl, ep);
   if (n == 5)
@@ -353,7 +354,7 @@ joint_records(FILE *fp, const DgbRunSTAGS *run, int num_rivets)
       }
     }
   if (run->rivet_pattern && run->rivet_ptn_opt == 1) {
-    std::printf("\nSpring is used for rivet pattern.");
+    std::printf("\nSpring is used for rivet pattern.\n");
     std::printf("Default spring properties are defined in the first 6 records in I-4 \n");
     for (aitNode p = 1; p <= n; p++) {
       if (AitNodeRivetOpt(p) != 2)
@@ -604,8 +605,8 @@ ait_writeSTAGSInp(FILE *fp, const char *fs, const DgbRunSTAGS *run, const STAGSI
   const int num_rivets = static_cast<int>(rivets.size());
   const int num_tables = 6 * (num_adhs + num_rivets);
   const int n = num_nodes();
-  const int total_nodes = n + static_cast<int>(x.free.size() + x.master.size() + x.crack.size() +
-                                               x.scrk.size());
+  const int total_nodes =
+      n + static_cast<int>(x.free.size() + x.master.size() + x.crack.size() + x.scrk.size());
   int springs = num_springs;
   if (run->rivet_pattern && (run->rivet_ptn_opt == 0 || run->rivet_ptn_opt == 1))
     AitGetTotalRivetPatternNds(&springs);
@@ -681,7 +682,8 @@ ait_writeSTAGSInp(FILE *fp, const char *fs, const DgbRunSTAGS *run, const STAGSI
   }
   each_crack([&](OdcObject c, int slot) {
     if (is_shell_crack(c))
-      OdcSendMsg(c, "writeSTAGSDesc", OdcPtrToArg(fp), slot, OdcPtrToArg(const_cast<DgbRunSTAGS *>(run)),
+      OdcSendMsg(c, "writeSTAGSDesc", OdcPtrToArg(fp), slot,
+                 OdcPtrToArg(const_cast<DgbRunSTAGS *>(run)),
                  OdcPtrToArg(const_cast<STAGSInpData *>(d)),
                  OdcPtrToArg(const_cast<int *>(&run->part_through_layer)), 0);
   });
@@ -690,8 +692,9 @@ ait_writeSTAGSInp(FILE *fp, const char *fs, const DgbRunSTAGS *run, const STAGSI
   std::fprintf(fp, "%4d, %4d, %4d, %4d, %4d, 0, 0  $ (H-1) Element unit summary.\n", total_nodes,
                springs, 0, tris, quads);
   comment(fp, 3);
-  const int nv = run->num_vals < 0 ? 0 : run->num_vals > DGB_STAGS_MAX_VALS ? DGB_STAGS_MAX_VALS
-                                                                             : run->num_vals;
+  const int nv = run->num_vals < 0                    ? 0
+                 : run->num_vals > DGB_STAGS_MAX_VALS ? DGB_STAGS_MAX_VALS
+                                                      : run->num_vals;
   for (int m = 1; m <= num_mats; m++) {
     float young = 0, nu = 0, rho = 0;
     AitGetMatProps(m, &young, &nu, &rho);

@@ -49,10 +49,9 @@ walk_of(OdcObject crk)
   if (!start)
     return w;
   FillBdryLST(start, &w.entries);
-  const DSentity side = !w.entries.empty() && w.entries[0].e &&
-                                sas_GetDSedge(w.entries[0].e) == sOther
-                            ? sOther
-                            : sMain;
+  const DSentity side =
+      !w.entries.empty() && w.entries[0].e && sas_GetDSedge(w.entries[0].e) == sOther ? sOther
+                                                                                      : sMain;
   for (const BdryEntry &b : w.entries) {
     WalkPt pt{b.v, b.v, b.v, 0, 0, sas_VtIsTip(b.v) != 0};
     if (!pt.tip) {
@@ -188,8 +187,8 @@ ShellWriteCplrDesc(ODC_METHOD_PARAMS)
   std::fprintf(fp, "%f %f %f\n", E, nu, t);
   for (const WalkPt &pt : w.pts) {
     GeoPoint xyz{0, 0, 0};
-    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(pt.v->a_ptr), reinterpret_cast<Sas_arg>(&xyz),
-               0, 0);
+    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(pt.v->a_ptr), reinterpret_cast<Sas_arg>(&xyz), 0,
+               0);
     Ait3DVect n{0, 0, 0};
     const std::vector<int> elems = elems_of(pt, false);
     if (!elems.empty())

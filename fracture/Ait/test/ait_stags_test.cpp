@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -324,7 +324,8 @@ TEST_F(AitStags, BoundaryConditionRecords)
     ASSERT_EQ(AitSTAGInitialize(aitGET), 1);
     c.give(faces_[0]);
     testing::internal::CaptureStdout();
-    const std::vector<std::string> got = lines_of(with([](FILE *fp) { ait_writeSTAGSLoads(fp, 1, 0); }));
+    const std::vector<std::string> got =
+        lines_of(with([](FILE *fp) { ait_writeSTAGSLoads(fp, 1, 0); }));
     const std::string out = testing::internal::GetCapturedStdout();
     if (c.report)
       EXPECT_NE(out.find(c.report), std::string::npos) << out;
@@ -371,7 +372,8 @@ protected:
   void TearDown() override
   {
     ait_set_nodes_writer(nullptr);
-    for (const char *ext : {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr", "equiv.cplr"})
+    for (const char *ext :
+         {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr", "equiv.cplr"})
       std::remove(file(ext).c_str());
     AitStags::TearDown();
   }
@@ -382,12 +384,13 @@ protected:
   /// Sends defineCplrModel to a new STAGS object; its answer, with standard output in out_.
   int define(const DgbRunSTAGS &run, const STAGSInpData &sel)
   {
-    const OdcObject ao = OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
+    const OdcObject ao =
+        OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
     EXPECT_NE(ao, 0u);
     const int fds = open_fds();
     testing::internal::CaptureStdout();
-    const int r = static_cast<int>(OdcSendMsg(ao, "defineCplrModel", OdcPtrToArg(&run),
-                                              OdcPtrToArg(&sel), 0, 0, 0, 0));
+    const int r = static_cast<int>(
+        OdcSendMsg(ao, "defineCplrModel", OdcPtrToArg(&run), OdcPtrToArg(&sel), 0, 0, 0, 0));
     out_ = testing::internal::GetCapturedStdout();
     EXPECT_EQ(open_fds(), fds) << "a stream was left open";
     return r;
@@ -547,7 +550,8 @@ TEST_F(AitCplr, FailuresStillWriteTheRequestFile)
   ASSERT_EQ(mkdir(file("equiv.cplr.tmp").c_str(), 0700), 0);
   EXPECT_EQ(define(default_run(), sym), 0);
   rmdir(file("equiv.cplr.tmp").c_str());
-  EXPECT_NE(out_.find("WARNING: Failed to write equivalent file for sym. crack."), std::string::npos);
+  EXPECT_NE(out_.find("WARNING: Failed to write equivalent file for sym. crack."),
+            std::string::npos);
   EXPECT_TRUE(exists(file("rqst.cplr")));
   EXPECT_EQ(with_tag(deck(), "(G-5)").size(), 0u);
 
@@ -623,7 +627,8 @@ TEST_F(AitCplr, MaterialsWallsAndRivetTables)
   char last[32];
   std::snprintf(last, sizeof last, "%3d 0 0 0 0 1 $ (I-1)", num_mats + 1);
   EXPECT_EQ(i1.back(), last);
-  EXPECT_EQ(with_tag(l, "(K-1)"), (std::vector<std::string>{"  1, 1, 1  $ (K-1)", "  2, 1, 1  $ (K-1)"}));
+  EXPECT_EQ(with_tag(l, "(K-1)"),
+            (std::vector<std::string>{"  1, 1, 1  $ (K-1)", "  2, 1, 1  $ (K-1)"}));
   const std::vector<std::string> k2 = with_tag(l, "(K-2)");
   ASSERT_EQ(k2.size(), 2u);
   EXPECT_EQ(k2[1].rfind(std::string(last).substr(0, 3) + ", 5.000000000e-01", 0), 0u) << k2[1];
@@ -706,7 +711,8 @@ TEST_F(AitCplr, RequestFileListsTheElementEdgeLoads)
     ASSERT_NE(g, nullptr);
     sas_geo_edge(ADD_BC, a(g->a_ptr), key, 0, 0);
     const std::string edge = fill_in("{edge}");
-    const OdcObject ao = OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
+    const OdcObject ao =
+        OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fs_.c_str()), 0, 0, 0, 0);
     const int fds = open_fds();
     ASSERT_EQ(WriteRequestFile(ao, "defineCplrModel", 2), 1);
     EXPECT_EQ(open_fds(), fds);

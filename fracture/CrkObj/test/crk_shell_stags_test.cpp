@@ -95,7 +95,7 @@ TEST_F(CrkShellStags, CrackRecordsOfBothKindsOfCrack)
     const char *name;
     bool from_edge;
     int ctoa;
-    int n;         ///< node pairs
+    int n;          ///< node pairs
     int close_pair; ///< position of the pair in the closed list, or -1
   };
   const Case cases[] = {{"two tips", false, 0, 1, -1},
@@ -142,14 +142,16 @@ TEST_F(CrkShellStags, CrackRecordsOfBothKindsOfCrack)
     EXPECT_EQ(lines_of(text), want);
 
     // The coupler block: name, side, count, ends, properties, then the points twice.
-    const std::vector<std::string> blk = lines_of(with([&](FILE *fp) { send(c, "writeCplrDesc", ptr(fp)); }));
+    const std::vector<std::string> blk =
+        lines_of(with([&](FILE *fp) { send(c, "writeCplrDesc", ptr(fp)); }));
     ASSERT_GT(blk.size(), 6u + 9u);
     EXPECT_EQ(blk[0], reinterpret_cast<const char *>(OdcSendMsg(c, "nameOf", 0, 0, 0, 0, 0, 0)));
     EXPECT_EQ(blk[2], "3");
     EXPECT_EQ(blk[3], cs.from_edge ? "-1" : "0");
     EXPECT_EQ(blk[4], "0");
     for (size_t k = 0; k < pts.size(); k++)
-      EXPECT_EQ(blk[6 + 3 * k], std::to_string(pts[k].main_nd) + " " + std::to_string(pts[k].mate_nd));
+      EXPECT_EQ(blk[6 + 3 * k],
+                std::to_string(pts[k].main_nd) + " " + std::to_string(pts[k].mate_nd));
     EXPECT_EQ(blk[6 + 9], std::to_string(pts[0].main_nd));
     std::vector<int> elems;
     int count = -1;
@@ -180,7 +182,8 @@ TEST_F(CrkShellStags, PartitionsTieTheOtherLayersOfAThreeLayerShell)
   const CrkPt &pair = pts[1];
   ASSERT_EQ(AitGetNumNodesAboutNd(pair.main_nd), 3);
   int layer = 2, count = -5;
-  const std::string part = with([&](FILE *fp) { send(c, "writeSTAGSPartDesc", ptr(fp), ptr(&layer)); });
+  const std::string part =
+      with([&](FILE *fp) { send(c, "writeSTAGSPartDesc", ptr(fp), ptr(&layer)); });
   char l1[80], l3[80];
   std::snprintf(l1, sizeof l1, "1, %4d, 0, 0, 1, %4d, 0, 0 $ (G-2)", pair.mate_nd, pair.main_nd);
   std::snprintf(l3, sizeof l3, "1, %4d, 0, 0, 1, %4d, 0, 0 $ (G-2)", pair.mate_nd + 2,
@@ -216,7 +219,8 @@ TEST_F(CrkShellStags, CouplerFilesOfACrackedPlate)
     STAGSInpData sel{};
     const int fds = open_fds();
     testing::internal::CaptureStdout();
-    const int r = static_cast<int>(OdcSendMsg(ao, "defineCplrModel", ptr(&run), ptr(&sel), 0, 0, 0, 0));
+    const int r =
+        static_cast<int>(OdcSendMsg(ao, "defineCplrModel", ptr(&run), ptr(&sel), 0, 0, 0, 0));
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(r, 1) << out;
     EXPECT_EQ(open_fds(), fds);
@@ -259,6 +263,45 @@ TEST_F(CrkShellStags, SpecialCrackBesideTableCracksStopsTheDeck)
             std::string::npos);
   EXPECT_EQ(lines_of(slurp("plate.new.cplr")).back(), "InpBEGIN");
   EXPECT_TRUE(exists("plate.rqst.cplr"));
+  red_setmodel(GEO_MODEL);
+}
+
+// Partition records of every part-through crack are counted in B-2, not the last crack's alone.
+TEST_F(CrkShellStags, PartitionCountOfTwoCracksCoversBoth)
+{
+  plate(4);
+  int gp = -1;
+  gas_NewGPs("three", 3, &gp);
+  for (int l = 0; l < 3; l++) {
+    gasLP lp{};
+    ASSERT_EQ(gas_GetGPs(gp, l, &lp), gasTrue);
+    lp.offset = 0.5f * l;
+    lp.conn_low_layer = l > 0 ? 1 : 0;
+    ASSERT_EQ(gas_SetGPs(gp, l, &lp), gasTrue);
+  }
+  for (Face *f : faces_of(GEO))
+    sas_geo_face(SET_GPNUM, reinterpret_cast<Sas_arg>(f->a_ptr), gp, 0, 0);
+  two_tip();
+  from_edge();
+  const OdcObject ao = tables();
+  AitSTAGDone();
+  DgbRunSTAGS run = default_run();
+  run.part_through = 1;
+  run.part_through_layer = 2;
+  STAGSInpData sel{};
+  testing::internal::CaptureStdout();
+  const int r = static_cast<int>(OdcSendMsg(ao, "defineCplrModel", ptr(&run), ptr(&sel), 0, 0, 0, 0));
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r, 1) << out;
+  int g2 = 0;
+  std::string b2;
+  for (const std::string &l : lines_of(slurp("plate.new.cplr"))) {
+    g2 += l.find("$ (G-2)") != std::string::npos ? 1 : 0;
+    if (l.find("$ (B-2)") != std::string::npos)
+      b2 = l;
+  }
+  EXPECT_EQ(g2, 2 * (1 + 2)); // two other layers for each of the three node pairs
+  EXPECT_EQ(b2, "0, 1, 0, 0, " + std::to_string(g2) + ", 0, 0, 0, 2  $ (B-2)");
   red_setmodel(GEO_MODEL);
 }
 
