@@ -334,6 +334,131 @@ AitStatus AitGetTulMatPropNum(aitElem elem, aitMat *mat);
 /// 1 free face, 2 slave face, 3 one-side crack face, 4 symmetric crack, else 0 (in that order).
 int AitCheckFaces(aitElem elem, const STAGSInpData *data);
 
+// ---- Joints between connected layers (rivet option 2 rivet, 3 adhesive) ----
+/// Nodes with rivet option 2 or 3; 1.
+int AitGetNumSpringElements(int *count);
+/// Per rivet node 1 when its partner is a rivet node too, else 2; 1.
+int AitGetNumLeastSquare(int *count);
+/// Adhesive nodes whose adhesive property is a generalized spring; 1.
+int AitGetNumAdhElements(int *count);
+/// The rivet property of the node's layer; 8 out of range or without group property; 3 when
+/// the layer has no rivets; 1.
+AitStatus AitGetRivetPropNum(aitNode node, int *num);
+/// The adhesive property of the first adhesive element at the node; 8; 3 when none; 1.
+AitStatus AitGetAdhPropNum(aitNode node, int *num);
+/// The spring record's element type; 1 when it is below 2, else 0 (also for no record).
+int AitGetSpringElemType(int spring, int *type);
+int AitGetRGScale(int spring, float *value);
+/// The six stress-strain sheet keys of the spring; 0 without record.
+int AitGetSpringSpdNum(int spring, int *sheets);
+/// The spring type of component 0..5 plus 1; 0 without record or component.
+int AitGetSpringType(int spring, int component, int *type);
+/// The sheet's points (room gasMaxSheetPoints each); 0 without sheet.
+int AitGetSpdProps(int sheet, int *count, float *stresses, float *strains);
+/// As AitGetSpdProps, the stresses times the node's effective adhesive area.
+int AitGetAdhProps(aitNode node, int sheet, int *count, float *stresses, float *strains);
+/// 0.25 x each adhesive quadrilateral's area plus 0.33 x each adhesive triangle's; 8, 1.
+AitStatus AitGetAdhEffArea(aitNode node, float *area);
+/// Mean opposite sides' product of the first four nodes; 0 for a shorter element.
+int AitQuadElemArea(aitElem elem, float *area);
+int AitTriElemArea(aitElem elem, float *area);
+/// A node square to the joint from node to partner, preferably along +x; 1, or 0 when none.
+int AitGetRefNodeNum(aitNode node, aitNode partner, aitNode *ref);
+/// Room the two pattern queries below need at the node (0 out of range).
+int AitGetNumRivetPatternNds(aitNode node);
+/// Per quadrilateral at the node the corner opposite it, repeats kept; 8, 1.
+AitStatus AitGetRivetPatternNds(aitNode node, aitNode *nodes, int *count);
+/// Adds the pattern nodes of every rivet node (and of a partner that is no rivet node).
+void AitGetTotalRivetPatternNds(int *total);
+/// 0 when node is among the first count entries, else 1.
+int AitCheckNodeExist(const aitNode *nodes, int count, aitNode node);
+/// Per quadrilateral at the node its other three corners, each node once; 8, 1.
+AitStatus AitGetRivetPatternLeastSQNds(aitNode node, aitNode *nodes, int *count);
+
+// ---- STAGS boundary-condition and load records ----
+/// One selected element-edge load: the edge's position in the element's edge list (from 1).
+struct eBC {
+  int edge_num;
+  aitBoolean local;
+  aitBoolean force[6];
+  float bc_val[6];
+};
+/// Prints that STAGS cannot take the condition, with the function and the reason.
+void STAGS_ErrorBCs(const char *fn, const char *text);
+/// Checks of a condition with n components; a different count is reported and answers 0.
+int ChkBCNonZero(const aitBC *bc, int n);
+int ChkBCNonZeroTr(const aitBC *bc, int n);
+int ChkBCAllKin(const aitBC *bc, int n);
+int ChkBCOneKin(const aitBC *bc, int n);
+int ChkBCAllForce(const aitBC *bc, int n);
+/// 1 with the six components of the node's non-zero point condition; else 0.
+int STAGSPointBC(aitNode node, int *non_zero, int *force, float *value);
+/// 1 with the components of the first edge condition at the node that is non-zero and holds a
+/// prescribed motion; else 0.
+int STAGSNodeBC(aitNode node, int *non_zero, int *force, float *value);
+/// 1 with the node mean of the element's surface load (three components) when it is a usable
+/// non-zero load; a component is written when the magnitude of its mean exceeds 1e-6.
+int STAGSElemBC(aitElem elem, int *local, int *non_zero, int *force, float *value);
+/// Refills list (eBC entries) with the element's free-edge loads.
+void CPLRElemEdgeBCs(aitElem elem, lstHandle list);
+int STAGSNumNodeBCs(void);
+int STAGSNumEdgeLoads(void);
+int STAGSNumElemBCs(void);
+/// The U-2 record and the U-3 records (element numbers offset by springs); the U-3 count.
+int ait_writeSTAGSLoads(FILE *fp, int load_system, int springs);
+
+// ---- The STAGS coupler model (selector "defineCplrModel" of AnalSTAGS) ----
+struct DgbRunSTAGS;
+/// One wall: a (group property, layer) pair and the first element that has it.
+struct WallConfig {
+  aitGeomProp gp_num;
+  int layer;
+  aitElem elem;
+};
+/// A rivet property and the first node that has it.
+struct RivetConfig {
+  int rivet_num;
+  aitNode node;
+};
+/// An extra node of a coupler selection: its new number and the node it duplicates.
+struct ExtraNodes {
+  int node_num;
+  int master_num;
+};
+int CompareWalls(const WallConfig *a, const WallConfig *b);
+int CompareRivets(const RivetConfig *a, const RivetConfig *b);
+/// Rebuild the module's wall list and rivet list from the tables.
+void STAGSBuildWallConfigLST(void);
+void STAGSBuildRivetConfigLST(void);
+/// Fill one entry per vertex of a selection that is on (the caller sizes out).
+void STAGSExtraFreeNodes(const STAGSInpData *d, ExtraNodes *out);
+void STAGSExtraMasterNodes(const STAGSInpData *d, ExtraNodes *out);
+void STAGSExtraCrackNodes(const STAGSInpData *d, ExtraNodes *out);
+void STAGSExtraScrkNodes(const STAGSInpData *d, ExtraNodes *out);
+/// *open = 0 when the special-crack (symmetric 0) or symmetric-crack vertex index is closed.
+void STAGSOpenCloseNodes(int index, int symmetric, const STAGSInpData *d, int *open);
+/// Replaces duplicated nodes in conn by the extra nodes of the element's face category.
+void STAGS_ReplaceConn(aitElem elem,
+                       const STAGSInpData *d,
+                       int count,
+                       const ExtraNodes *free_nodes,
+                       const ExtraNodes *master_nodes,
+                       const ExtraNodes *crack_nodes,
+                       const ExtraNodes *scrk_nodes,
+                       int *conn);
+/// The solution-control deck; 1.
+int ait_writeSTAGSBin(FILE *fp, const char *fs, const DgbRunSTAGS *run);
+/// The model deck (tables and element maps built); 1, or 0 when it had to stop.
+int ait_writeSTAGSInp(FILE *fp, const char *fs, const DgbRunSTAGS *run, const STAGSInpData *d);
+/// The element-edge loads of the request file; 1.
+int ait_writeCPLRRqsts(FILE *fp, int load_system);
+/// Writes "fs_model.rqst.cplr" of the analysis object; 1 when complete, else 0.
+int WriteRequestFile(OdcObject ao, const char *msg, int load_system);
+/// The node list of the points file, written after its two name lines.
+using AitNodesWriter = void (*)(FILE *fp);
+/// Installs the node-list writer of the points file; null leaves the two name lines alone.
+void ait_set_nodes_writer(AitNodesWriter writer);
+
 // ---- The current analysis object and the STAGS element numbers ----
 
 enum AnalObjType : int { aoSTAGS = 0, aoTUL = 1 };

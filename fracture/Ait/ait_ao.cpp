@@ -103,6 +103,13 @@ stags_not_yet(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
+stags_define_cplr(ODC_METHOD_PARAMS)
+{
+  return ait_define_cplr_model(self, static_cast<const DgbRunSTAGS *>(OdcArgToPtr(a1)),
+                               static_cast<const STAGSInpData *>(OdcArgToPtr(a2)));
+}
+
+OdcReturnVal
 stags_map_ait(ODC_METHOD_PARAMS)
 {
   const long s = a1;
@@ -131,7 +138,7 @@ const OdcInstItem analysis_items[] = {
 const OdcSelEntry analysis_factory_sels[] = {{"new", analysis_new}};
 
 const OdcSelEntry stags_sels[] = {{"free", stags_free},
-                                  {"defineCplrModel", stags_not_yet},
+                                  {"defineCplrModel", stags_define_cplr},
                                   {"getSolution", stags_not_yet},
                                   {"mapAitElNum", stags_map_ait},
                                   {"mapStagElNum", stags_map_stag}};
@@ -162,6 +169,12 @@ ODC_DEFINE_CLASS(AnalSTAGS,
                  std::size(stags_items),
                  stags_factory_sels,
                  std::size(stags_factory_sels));
+
+AnalysisPart *
+ait_ao_part(OdcObject obj)
+{
+  return obj ? part(obj) : nullptr;
+}
 
 void
 AitSetAO(OdcObject obj)

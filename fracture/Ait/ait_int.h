@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +94,38 @@ std::vector<Face *> ait_mesh_faces(void);
 std::vector<Edge *> ait_edges_at(Vertex *v);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
+
+/// The int entries of a list, in order.
+std::vector<int> ait_list_ints(lstHandle list);
+
+/// A text file written under "name.tmp" beside its name and renamed when closed; a file whose
+/// writing failed is removed instead. The destructor closes a file still open.
+class AitOutFile {
+public:
+  AitOutFile() = default;
+  ~AitOutFile();
+  AitOutFile(const AitOutFile &) = delete;
+  AitOutFile &operator=(const AitOutFile &) = delete;
+  /// Opens "base.ext" (composed name below 80 characters); 1, or 0 with *fp null.
+  int open(const char *base, const char *ext, FILE **fp);
+  /// 1 when every write went through and the file has its name; 0 also when none is open.
+  int close();
+
+private:
+  FILE *fp_ = nullptr;
+  std::string target_, temp_;
+};
+
+/// The selected edge loads of an element (CPLRElemEdgeBCs) as records.
+std::vector<eBC> ait_elem_edge_loads(aitElem elem);
+/// The STAGS number of the element from the current analysis object (0 without one).
+int ait_stag_el_num(aitElem elem);
+/// The analysis part of an analysis object; null for none.
+AnalysisPart *ait_ao_part(OdcObject obj);
+/// The coupler model of the object (selector "defineCplrModel"); 1 when every file was written.
+int ait_define_cplr_model(OdcObject ao, const DgbRunSTAGS *run, const STAGSInpData *sel);
+/// The size of the wall list.
+int ait_num_walls(void);
 
 /// The clock GetCurTimeSecs reads (null: the system clock); for tests.
 void ait_set_clock(time_t (*clock)(time_t *));

@@ -280,10 +280,10 @@ const OdcSelEntry shell_sels[] = {
     {"computeTint_PF", ShellComputeTintPF},
     {"computeTintGN_PF", ShellComputeTintGNPF},
     {"modeSeparation", ShellModeSeparation},
-    {"writeCplrDesc", method_pending},
-    {"writeSTAGSDesc", method_pending},
-    {"writeSTAGSPartDesc", method_pending},
-    {"getNumSTAGSPartDesc", method_pending},
+    {"writeCplrDesc", ShellWriteCplrDesc},
+    {"writeSTAGSDesc", ShellWriteSTAGSDesc},
+    {"writeSTAGSPartDesc", ShellWriteSTAGSPartDesc},
+    {"getNumSTAGSPartDesc", ShellGetNumSTAGSPartDesc},
 };
 static_assert(std::size(shell_sels) == 31, "the selector table has 31 slots");
 

@@ -230,5 +230,14 @@ OdcReturnVal ShellComputeTintGNBR(ODC_METHOD_PARAMS);
 OdcReturnVal ShellComputeTintPF(ODC_METHOD_PARAMS);
 OdcReturnVal ShellComputeTintGNPF(ODC_METHOD_PARAMS);
 OdcReturnVal ShellModeSeparation(ODC_METHOD_PARAMS);
+/// The coupler records: "writeCplrDesc" (fp), "writeSTAGSDesc" (fp, crack number, run record,
+/// selections, int *layer), "writeSTAGSPartDesc" (fp, int *layer) and "getNumSTAGSPartDesc"
+/// (fp unused, int *count: assigned). The analysis tables and element maps must be current.
+OdcReturnVal ShellWriteCplrDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellWriteSTAGSDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellWriteSTAGSPartDesc(ODC_METHOD_PARAMS);
+OdcReturnVal ShellGetNumSTAGSPartDesc(ODC_METHOD_PARAMS);
+/// The STAGS numbers of the elements along the crack's walk, each once; 1.
+int GetNumElemsOnCrack(OdcObject crk, std::vector<int> *list, int *count);
 
 #endif

@@ -13,6 +13,7 @@
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_shell_fixture.h"
+#include "Sas/sas_defs.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 
 #include "CrkObj/crk_point.h"
 #include "CrkObj/crk_shell.h"
+#include "CrkObj/test/crk_shell_fixture.h"
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
