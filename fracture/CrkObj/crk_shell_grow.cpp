@@ -3,6 +3,7 @@
 // shown, two cracks merged at a common tip, and the crack glued shut and removed.
 
 #include "CrkObj/crk_shell.h"
+#include "CrkObj/crk_sup_int.h"
 
 #include "Dgb/dgb_Message.h"
 #include "Gbl/gbl_chk.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using crksup::geo_model;
 
 Sas_arg
 arg(const void *p)
@@ -54,17 +57,6 @@ alive(const void *d)
 {
   // A freed descriptor keeps its memory in the pool with its id negated.
   return d && static_cast<const Edge *>(d)->cnt > 0;
-}
-
-Model *
-geo_model()
-{
-  if (red_i_emptydb())
-    return nullptr;
-  red_setmodel(GEO_MODEL);
-  Model *m = nullptr;
-  red_getcurrmodel(&m);
-  return m && red_model_level(m) == GEO_MODEL ? m : nullptr;
 }
 
 template <class T>
