@@ -420,26 +420,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, RedCrackFaces, testing::Values(int{GEO}, int{MS
 
 // ---- Polygons inserted on all five levels ----
 
-// The GEO face all of whose corners satisfy the test, or null.
-template <class Pred>
-Face *
-geo_face_where(Pred pred)
-{
-  red_setmodel(GEO_MODEL);
-  for (Face *f : faces_of(GEO)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool all = n > 0;
-    for (Vertex *v : vs)
-      all = all && pred(xyz(v));
-    if (all)
-      return f;
-  }
-  return nullptr;
-}
-
 // The GEO edge between two points, drawn across the face holding both.
 int
 draw_edge(Face *f, const float (&p)[6])

@@ -60,26 +60,6 @@ has_vertex(Face *f, Vertex *v)
   return false;
 }
 
-// The GEO face all of whose corners satisfy the test, or null.
-template <class Pred>
-Face *
-geo_face_where(Pred pred)
-{
-  red_setmodel(GEO_MODEL);
-  for (Face *f : faces_of(GEO)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> vs(static_cast<size_t>(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool all = n > 0;
-    for (Vertex *v : vs)
-      all = all && pred(xyz(v));
-    if (all)
-      return f;
-  }
-  return nullptr;
-}
-
 GeoPoint
 plus(GeoPoint p, GeoPoint d)
 {
