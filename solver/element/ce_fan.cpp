@@ -128,14 +128,13 @@ right_triangle_quad_setup(int edge, const RightTriangle *tri, int count)
     pqt_set_triangle(&rq.distance, &t.a, &t.b);
     // A point on the element close to an edge, in a slender element or next to the front side
     // of a quarter-point element (whose map is far shorter across the front than along it),
-    // sees the edge under nearly two right angles from a foot at a fraction of the base: the
-    // kernel peaks there, which the plain rule's Gauss points along the base miss. The base is
-    // then cut into panels growing from the foot, each with the plain rule's order (split
-    // triangles only, whose base starts at the foot).
-    const RightTriangleRule rule = rq.distance == 0.0 && rq.code >= 0 && rq.rule == pqt_conv_rule &&
-                                           t.a < FLAT_TRIANGLE_RATIO * t.b
-                                       ? pqt_conv_graded_rule
-                                       : rq.rule;
+    // lies at a small fraction of the base from the foot of a flat right triangle: the kernel
+    // peaks at the foot within that fraction, which the plain rule's Gauss points along the
+    // base miss. The base is then cut into panels growing from the foot, each with the plain
+    // rule's order (split triangles only, whose base starts at the foot).
+    const bool flat = rq.distance == 0.0 && rq.code >= 0 && rq.rule == pqt_conv_rule &&
+                      t.a < FLAT_TRIANGLE_RATIO * t.b;
+    const RightTriangleRule rule = flat ? pqt_conv_graded_rule : rq.rule;
     int n = 0;
     if (!rule(&rq.order1, &rq.order2, buf.rule_weights, buf.rule_points, &n) || n <= 0)
       continue;
