@@ -55,6 +55,8 @@ constinit thread_local FanState g_fan = {};
 TUL_THREAD_STATE(g_fan);
 
 const int max_nodes = CE_MAX_NODES;
+/// Height over base below which a right triangle of a point on the element is flat.
+constexpr double FLAT_TRIANGLE_RATIO = 0.02;
 const int two = 2;
 
 // One right triangle of an edge's fan: the sub-edge from the edge point at t0 to that at t1.
@@ -124,8 +126,17 @@ right_triangle_quad_setup(int edge, const RightTriangle *tri, int count)
     if (cd_zero_distance(t.b))
       continue;
     pqt_set_triangle(&rq.distance, &t.a, &t.b);
+    // A point on the element close to an edge, in a slender element or next to the front side
+    // of a quarter-point element (whose map is far shorter across the front than along it),
+    // lies at a small fraction of the base from the foot of a flat right triangle: the kernel
+    // peaks at the foot within that fraction, which the plain rule's Gauss points along the
+    // base miss. The base is then cut into panels growing from the foot, each with the plain
+    // rule's order (split triangles only, whose base starts at the foot).
+    const bool flat = rq.distance == 0.0 && rq.code >= 0 && rq.rule == pqt_conv_rule &&
+                      t.a < FLAT_TRIANGLE_RATIO * t.b;
+    const RightTriangleRule rule = flat ? pqt_conv_graded_rule : rq.rule;
     int n = 0;
-    if (!rq.rule(&rq.order1, &rq.order2, buf.rule_weights, buf.rule_points, &n) || n <= 0)
+    if (!rule(&rq.order1, &rq.order2, buf.rule_weights, buf.rule_points, &n) || n <= 0)
       continue;
     if (buf.count + n > CE_FAN_MAX_POINTS) {
       std::fprintf(tul_output(), " QUAD POINT LIMIT EXCEEDED !! %d %d\n", buf.count + n,

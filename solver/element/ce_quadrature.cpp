@@ -120,6 +120,9 @@ inner_rule(bool from_table, int which, double rho, double *x, double *w, int *co
   return getpgq_sdivr7(&which, &rho, &flag, x, w, count);
 }
 
+/// Below this outer ratio the outer points are spread evenly in the angle at the apex.
+constexpr double OUTER_GRADING_RATIO = 0.1;
+
 /// Product rule: outer rule along the base at sqrt(d^2 + A^2) / B, then along each ray to an
 /// outer point c_i the inner rule at d / sqrt(A^2 + B^2 c_i^2).
 int
@@ -131,6 +134,13 @@ product_rule(
   int nout, flag;
   double rho0 = std::sqrt(t.d * t.d + t.a * t.a) / t.b;
   if (!getpgq_tab(&outer_table, &rho0, &flag, c, cw, &nout))
+    return fail(count);
+  // After the integration along the rays the integrand along the base has a peak of width
+  // rho0 at the foot, which no Gauss rule on the base resolves once rho0 is small (a field
+  // point close to a long flat triangle, as next to the front side of a quarter-point
+  // element). Taken in the angle at the apex the peak is smooth: the angular rule of the same
+  // order replaces the table's.
+  if (rho0 < OUTER_GRADING_RATIO && !get_triangle_polar(&nout, &rho0, c, cw, &nout))
     return fail(count);
   int n = 0;
   for (int i = 0; i < nout; ++i) {
@@ -299,6 +309,41 @@ pqt_conv_rule(const int *order1, const int *order2, double *weights, double *poi
       points[2 * n] = xi;
       points[2 * n + 1] = (x2[j] + 1.0) / 2.0;
       weights[n] = xi * w1[i] * w2[j] / 4.0;
+    }
+  }
+  *count = n;
+  return 1;
+}
+
+int
+pqt_conv_graded_rule(const int *order1, const int *order2, double *weights, double *points, int *count)
+{
+  const TriangleState &t = g_quad.tri;
+  double x1[PQT_MAX_1D], w1[PQT_MAX_1D], x2[PQT_MAX_1D], w2[PQT_MAX_1D];
+  if (!(t.b > 0.0) || !gauss(order1, x1, w1) || !gauss(order2, x2, w2))
+    return fail(count);
+  // Panels [0, e], [e, 4 e], [4 e, 16 e], ... up to 1 with e = A / B (or the smallest first
+  // panel that keeps the rule within PQT_MAX_POINTS).
+  const int most = PQT_MAX_POINTS / (*order1 * *order2);
+  double edges[PQT_MAX_POINTS + 1];
+  int panels = 1;
+  edges[0] = 0.0;
+  double e = std::fmax(t.a / t.b, std::pow(0.25, most - 1));
+  while (e < 1.0 && panels < most) {
+    edges[panels++] = e;
+    e *= 4.0;
+  }
+  edges[panels] = 1.0;
+  int n = 0;
+  for (int i = 0; i < *order1; ++i) {
+    const double xi = (x1[i] + 1.0) / 2.0;
+    for (int p = 0; p < panels; ++p) {
+      const double lo = edges[p], len = edges[p + 1] - lo;
+      for (int j = 0; j < *order2; ++j, ++n) {
+        points[2 * n] = xi;
+        points[2 * n + 1] = lo + len * (x2[j] + 1.0) / 2.0;
+        weights[n] = xi * w1[i] * len * w2[j] / 4.0;
+      }
     }
   }
   *count = n;

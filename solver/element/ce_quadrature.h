@@ -57,6 +57,11 @@ void pqt_set_triangle(const double *d, const double *a, const double *b);
 /// Plain rule: order1 Gauss points in xi (outer), order2 in eta, weight xi_i w_i w_j / 4.
 int
 pqt_conv_rule(const int *order1, const int *order2, double *weights, double *points, int *count);
+/// The plain rule with order2 Gauss points on each of the panels [0, e], [e, 4 e], [4 e, 16 e],
+/// ... [.., 1] along the base, e = A / B: for flat triangles, whose integrand peaks at the foot
+/// within e. 0 (count 0) when B is not positive.
+int pqt_conv_graded_rule(
+    const int *order1, const int *order2, double *weights, double *points, int *count);
 /// Product rule: outer rule along the base from table order2, inner fitted x / r^7 rule of
 /// order order1 along each ray.
 int pqt_sdivr7_pqu_tabv(

@@ -514,9 +514,12 @@ all_elements_linear(void)
 void
 quadratic_front_elements(void)
 {
-  // Elements with a node on the crack front (tip or front nodes) keep their mid-side nodes,
-  // which the element set-up moves to the quarter points.
-  cd_linear_elements(cd_test_element, 4);
+  // Elements on the crack keep their mid-side nodes (those with a tip, face, front or crack-edge
+  // node); the element set-up moves the mid-side nodes next to the front to the quarter points.
+  // The faces carry the opening, which falls steeply towards the front: linear face elements
+  // next to the quarter-point ring leave the opening there a third short and K_I about 5 % low
+  // all along the front, while quadratic faces keep both within 1 %.
+  cd_linear_elements(cd_test_element, 2);
 }
 
 void

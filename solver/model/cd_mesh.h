@@ -91,7 +91,8 @@ int cd_test_element(int element, int mode);
 void cd_linear_elements(int (*test)(int element, int mode), int mode);
 /// Every quadratic element becomes linear.
 void all_elements_linear(void);
-/// Quadratic (quarter-point) elements stay along the crack front, all others become linear.
+/// Quadratic elements stay on the crack (faces and front, quarter points at the front), all
+/// others become linear.
 void quadratic_front_elements(void);
 
 /// Sets the same-point tolerance from the largest coordinate; a largest coordinate of 1e-12 or

@@ -367,24 +367,25 @@ TEST(CeQuadrature, IndependentRulesAreExactForTheirGaussOrders)
 /// int_0^1 int_0^1 xi / R^7 dxi deta on the right triangle of the rule builder, R the distance
 /// of the field point (height d over the apex) from the point (xi, eta):
 /// R^2 = d^2 + xi^2 (A^2 + B^2 eta^2). Reference by 1-D closed forms in xi and a composite
-/// 48-point rule in eta.
+/// 48-point rule in eta on panels halving towards the foot (eta = 0).
 double
 ray_integral_reference(double d, double a, double b)
 {
   const int n = 48;
   double gx[PQT_MAX_1D], gw[PQT_MAX_1D];
   gauss(&n, gx, gw);
-  const int panels = 16;
+  const int panels = 40;
   long double sum = 0;
   for (int p = 0; p < panels; ++p)
     for (int i = 0; i < n; ++i) {
-      const double eta = (p + (gx[i] + 1) / 2) / panels;
+      const double hi = std::ldexp(1.0, -p), lo = p + 1 == panels ? 0.0 : hi / 2;
+      const double eta = lo + (hi - lo) * (gx[i] + 1) / 2;
       const double l = std::sqrt(a * a + b * b * eta * eta);
       const double rho = d / l;
       // int_0^1 xi / (d^2 + xi^2 l^2)^(7/2) dxi = l^-7 (rho^-5 - (1 + rho^2)^(-5/2)) / 5
       const double inner =
           std::pow(l, -7) * (std::pow(rho, -5) - std::pow(1 + rho * rho, -2.5)) / 5;
-      sum += gw[i] / (2 * panels) * inner;
+      sum += gw[i] * (hi - lo) / 2 * inner;
     }
   return (double)sum;
 }
@@ -395,7 +396,11 @@ TEST(CeQuadrature, ProductRulesIntegrateANearlySingularKernelOverTheTriangle)
   std::vector<double> pts(2 * PQT_MAX_POINTS), w(PQT_MAX_POINTS);
   struct Case {
     double d, a, b;
-  } cases[] = {{0.05, 0.4, 1.0}, {0.01, 1.0, 0.5}, {0.2, 0.3, 0.9}, {0.002, 0.6, 0.6}};
+  } cases[] = {{0.05, 0.4, 1.0}, {0.01, 1.0, 0.5}, {0.2, 0.3, 0.9}, {0.002, 0.6, 0.6},
+               // Flat triangles beside a close point (a point next to the front side of a
+               // quarter-point element and its tent): the kernel peaks within a thousandth
+               // of the base at the foot.
+               {5e-4, 4e-5, 0.7}, {1e-3, 0.02, 1.0}, {0.01, 1e-6, 0.3}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " A " << c.a << " B " << c.b);
     pqt_set_triangle(&c.d, &c.a, &c.b);
@@ -421,6 +426,44 @@ TEST(CeQuadrature, ProductRulesIntegrateANearlySingularKernelOverTheTriangle)
       EXPECT_EQ(pts8[2 * k + 1], pts[2 * k + 1]);
     }
   }
+}
+
+// On the element, a flat right triangle's kernel peaks at the foot with the width A / B: the
+// plain rule on panels growing from the foot integrates the peak, which Gauss points along
+// the whole base miss, and still integrates smooth functions.
+TEST(CeQuadrature, GradedPlainRuleResolvesTheFootOfAFlatTriangle)
+{
+  const double d = 0, b = 1.0;
+  std::vector<double> pts(2 * PQT_MAX_POINTS), w(PQT_MAX_POINTS);
+  const int order1 = 8, order2 = 8;
+  for (double a : {0.5, 0.02, 1e-3}) {
+    SCOPED_TRACE(testing::Message() << "A / B " << a);
+    pqt_set_triangle(&d, &a, &b);
+    int count = 0;
+    ASSERT_EQ(pqt_conv_graded_rule(&order1, &order2, w.data(), pts.data(), &count), 1);
+    ASSERT_EQ(count % (order1 * order2), 0);
+    // int int xi g(eta) = (1/2) int g: g = eta^15 and g = a / (a^2 + eta^2).
+    double smooth = 0, peak = 0;
+    for (int k = 0; k < count; ++k) {
+      const double eta = pts[2 * k + 1];
+      smooth += w[k] * std::pow(eta, 15);
+      peak += w[k] * a / (a * a + eta * eta);
+    }
+    EXPECT_NEAR(smooth, 0.5 / 16, 1e-13);
+    EXPECT_NEAR(peak / (0.5 * std::atan(1.0 / a)), 1.0, 1e-6);
+    if (a < 0.01) {
+      ASSERT_EQ(pqt_conv_rule(&order1, &order2, w.data(), pts.data(), &count), 1);
+      double plain = 0;
+      for (int k = 0; k < count; ++k)
+        plain += w[k] * a / (a * a + pts[2 * k + 1] * pts[2 * k + 1]);
+      EXPECT_GT(std::fabs(plain - 0.5 * std::atan(1.0 / a)), 0.1);
+    }
+  }
+  const double zero_base = 0;
+  pqt_set_triangle(&d, &b, &zero_base);
+  int count = 1;
+  EXPECT_EQ(pqt_conv_graded_rule(&order1, &order2, w.data(), pts.data(), &count), 0);
+  EXPECT_EQ(count, 0);
 }
 
 TEST(CeQuadrature, ProductRuleOnTheElementUsesRatioZeroForEveryRay)

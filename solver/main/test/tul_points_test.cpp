@@ -412,10 +412,12 @@ TEST(TulPointsRotation, RotationKernelsGiveTheVolumeIntegralOfTheCentrifugalLoad
 // about its axis): there the load's volume integral of the traction kernel, carried to the
 // boundary by the H_l kernels, equals what the traction rows make of the particular solution,
 // int S u_p - int D t_p plus the free term on t_p. The offset points of the front's two end
-// nodes are left out: they lie a thousandth of the front elements' length from the front,
-// where the quarter-point map is all but singular and the hypersingular integral of their own
-// element is far less accurate. Then the two right-side routines put minus the sums into the
-// rows.
+// nodes lie a thousandth of a front element's width from the front, where the quarter-point
+// map is over a hundred times shorter across the front than along it: their own element's
+// fan and the tent face on the front side hold a kernel peak of that width at the foot of the
+// apex, and the graded rules that resolve it bring them within 8 % (the rules of the rest
+// missed it by a factor of nine). Then the two right-side routines put minus the sums into
+// the rows.
 TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
 {
   const CrackDeck d = penny_deck(true, true, 2);
@@ -442,8 +444,8 @@ TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
 
   const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
-  double largest = 0.0, worst = 0.0, total_t = 0.0;
-  int points = 0, traction_points = 0;
+  double largest = 0.0, worst = 0.0, worst_end = 0.0, total_t = 0.0;
+  int points = 0, traction_points = 0, end_points = 0;
   for (int r = 1; r <= m->element_count; r++) {
     if (m->active[r] <= 0)
       continue;
@@ -487,17 +489,22 @@ TEST(TulPointsRotation, TractionRowsOfACrackGetTheRotationTerms)
       for (int i = 0; i < 3; i++) {
         a[i] += o * tx[i];
         total_t += b[i];
-        if (front_end)
+        if (front_end) {
+          worst_end = std::fmax(worst_end, std::fabs(a[i] - b[i]));
           continue;
+        }
         largest = std::fmax(largest, std::fabs(b[i]));
         worst = std::fmax(worst, std::fabs(a[i] - b[i]));
       }
       traction_points += front_end ? 0 : 1;
+      end_points += front_end ? 1 : 0;
     }
   }
   ASSERT_GT(traction_points, 0);
   ASSERT_GT(largest, 0.0);
   EXPECT_LT(worst, 2e-2 * largest) << worst << " of " << largest;
+  ASSERT_EQ(end_points, 2);
+  EXPECT_LT(worst_end, 8e-2 * largest) << worst_end << " of " << largest;
 
   // Points of one node share their equations: the dense rows are the distinct ones.
   std::set<int> equations;
