@@ -10,15 +10,20 @@
 #include "Elc/mrp.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_mrp.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_dialogs.h"
 #include "Host/host_pending.h"
 #include "Host/host_value_dialogs.h"
+#include "Pos/test/pos_ait_fixture.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +81,7 @@ protected:
     } else {
       CrkThroughShape s;
       s.side = sMain;
+      s.mate_gap = mate_gap;
       build(s);
     }
     ASSERT_EQ(send(crk, "fillFrontLists"), 1);
@@ -128,6 +134,7 @@ protected:
   }
   Edge *edge = nullptr;
   bool penny = false;
+  float mate_gap = 0.0f;
 };
 
 TEST_F(CrkJint, RingsHoldTheirAngleStepsAndTheFilesMatchTheirGoldens)
@@ -608,6 +615,137 @@ TEST(CrkUcci, StressRotationAndCosines)
   EXPECT_DOUBLE_EQ(str[0], 2);  // yy
   EXPECT_DOUBLE_EQ(str[1], -4); // (-y, x): -xy
   EXPECT_DOUBLE_EQ(str[2], -5); // (z, -y): -yz
+}
+
+
+// ---- The console road on a crack with both faces in the analysis tables: the through crack's
+// strip (the main side) over a copy of it 1e-3 below (the other side), mesh face for mesh face.
+// The two faces carry the exact near-tip field of one front; the point files carry it too.
+
+struct ExactTip {
+  double KI, KII, KIII;
+  // Displacement in the frame (x ahead of the front, y the crack normal, z along the front) at
+  // polar (r, phi), phi from -180 (the main face) to 180 (the other face); plane strain.
+  GeoPoint local(double r, double phi_deg) const
+  {
+    const GeoPoint u = TipField{KI, KII}.at(r, phi_deg);
+    const double mu = kE / (2 * (1 + kNu));
+    const double w = 2 * KIII / mu * std::sqrt(r / (2 * M_PI)) * std::sin(phi_deg * M_PI / 360);
+    return {u.x, u.y, static_cast<float>(w)};
+  }
+  // The same in global coordinates about a front point of frame b (e1 into the crack).
+  GeoPoint global(const LocBasis &b, double r, double phi_deg) const
+  {
+    const GeoPoint ex = scale(b.e1, -1), ey = b.e2, ez = unit(cross(ex, ey));
+    const GeoPoint u = local(r, phi_deg);
+    return add(add(scale(ex, u.x), scale(ey, u.y)), scale(ez, u.z));
+  }
+};
+
+class CrkJintMated : public CrkJintConsole {
+protected:
+  static constexpr float kGap = 1e-3f;
+  CrkJintMated()
+  {
+    mate_gap = kGap;
+  }
+  // Fills the analysis tables: on each face, behind the front of point 0's frame, the face's
+  // displacement of the exact field at radius R scaled with the distance from the front
+  // (linear, so that the elements give it exactly at every point of the faces), or with the
+  // exact square root when sqrt_faces is set; 0 near the other front.
+  void fill_faces(const ExactTip &tip, float R, bool sqrt_faces)
+  {
+    const LocBasis b = resp().loc_triad[0];
+    const float front_x = resp().pt_list[0].x;
+    std::array<int, 3> codes{};
+    for (int k = 0; k < 3; k++)
+      codes[k] = aitElc->node_resp_code[k];
+    pos_fixture_fill(0, [&](const Elc3DVect &c, int code, int) {
+      const int k = static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+      if (k == 3 || c.x * front_x <= 0)
+        return 0.0f;
+      const double behind = std::fabs(front_x) - std::fabs(c.x);
+      const GeoPoint u = c.z < -kGap / 2 ? tip.global(b, R, 180) : tip.global(b, R, -180);
+      const double f = sqrt_faces ? std::sqrt(std::max(behind, 0.0) / R) : behind / R;
+      return static_cast<float>(f * (k == 0 ? u.x : k == 1 ? u.y : u.z));
+    });
+    int bem = 0;
+    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  }
+  // The factors of each front point in the method's output, in the format's order.
+  std::vector<std::array<double, 3>> factors(const char *format) const
+  {
+    std::vector<std::array<double, 3>> found;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::array<double, 3> k{};
+      if (std::sscanf(line.c_str(), format, &k[0], &k[1], &k[2]) == 3)
+        found.push_back(k);
+    }
+    return found;
+  }
+};
+
+TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAwayFromTheEnds)
+{
+  const ExactTip tip{40, 15, 10};
+  const double answers[] = {4};
+  host_value_answers(answers, 1);
+  host_prompt_preset("jint_mated");
+  ASSERT_EQ(run("getJIntegralPts", ""), 1);
+  const int n = resp().n_sdv + 1;
+  const float R = part()->tolerance;
+  ASSERT_GE(n, 3);
+  // A straight front: every point has point 0's frame.
+  for (int i = 1; i < n; i++)
+    EXPECT_LT(dist(resp().loc_triad[i].e2, resp().loc_triad[0].e2), 1e-6f);
+  fill_faces(tip, R, false);
+  {
+    std::ofstream f("jint_mated.tul.pt_disp");
+    f << "points at " << 15 * n << " disp\n";
+    char rec[160];
+    for (int i = 0; i < n; i++)
+      for (int k = 0; k < 15; k++) {
+        const GeoPoint u = tip.global(resp().loc_triad[i], R, 180 - kJintTulAngles[k]);
+        std::snprintf(rec, sizeof rec, "p %d 0 0 0 u %.9g %.9g %.9g\n", 15 * i + k, u.x, u.y, u.z);
+        f << rec;
+      }
+  }
+  // The rosette of the exact field in its own frame: what the files and the tables must give.
+  GeoPoint lp[27], ld[27];
+  for (int k = 0; k < 27; k++) {
+    const double r = k == 0 ? 0 : k <= 9 ? R / 4 : R;
+    const double theta = k == 0    ? 0
+                         : k <= 18 ? kJintRingAngles[(k - 1) % 9]
+                                   : kJintTulAngles[k - 12];
+    const double phi = (180 - theta) * M_PI / 180;
+    lp[k] = {static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)), 0};
+    ld[k] = k == 0 ? GeoPoint{0, 0, 0} : tip.local(r, 180 - theta);
+  }
+  double G[2], ref[3], DC[3];
+  T6Jintegral(lp, ld, kE, kNu, R, G, ref, DC);
+  // The domain integral over the eight quadratic sectors is itself within half a percent.
+  EXPECT_NEAR(ref[0], tip.KI, 0.01 * tip.KI);
+  EXPECT_NEAR(ref[1], tip.KII, 0.01 * tip.KII);
+  // The end points' rings cannot be moved into a solid (there is none): those two fail, the
+  // others give the rosette's factors, K_III (by correlation) the field's.
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
+  const auto K = factors("K1=%lf, K2=%lf, K3=%lf");
+  ASSERT_EQ(static_cast<int>(K.size()), n);
+  for (int i = 0; i < n; i++) {
+    SCOPED_TRACE(i);
+    if (i == 0 || i == n - 1) {
+      for (double k : K[i])
+        EXPECT_DOUBLE_EQ(k, 999.9);
+      continue;
+    }
+    EXPECT_NEAR(K[i][0], ref[0], 1e-5 * tip.KI);
+    EXPECT_NEAR(K[i][1], ref[1], 1e-5 * tip.KI);
+    EXPECT_NEAR(K[i][2], tip.KIII, 1e-5 * tip.KIII);
+  }
+  std::remove("jint_mated.tulpts");
+  std::remove("jint_mated.tul.pt_disp");
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct CrkPennyModel {
   OdcObject crk = 0;
   int mesh_front_verts = 0;
   std::vector<Edge *> front_edges, inner_edges; ///< mesh edges on and off the front
+  Face *mate_geo = nullptr;                     ///< the other side's strip, when made
 };
 
 /// Resets the program state, installs the crack classes, builds the penny and its crack, and
@@ -40,6 +41,10 @@ struct CrkThroughShape {
   int cuts = 10; ///< geometry edges along each long side
   int segments = 5;
   DSentity side = sSymm;
+  /// When > 0 (side sMain), a second strip at z = -mate_gap is meshed alike, not coded with the
+  /// crack, and its mesh faces are made the other side (sOther) of the strip's, one to one: the
+  /// two faces of the crack get nodes of their own in the analysis tables.
+  float mate_gap = 0.0f;
 };
 
 /// The same as crk_penny_build for a through crack; model->geo is the strip.
