@@ -15,6 +15,9 @@
 #include "Host/host_pending.h"
 #include "Host/host_value_dialogs.h"
 #include "Pos/test/pos_ait_fixture.h"
+#include "Red/red_adj.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_query_fixture.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
@@ -672,6 +675,24 @@ protected:
     int bem = 0;
     gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
   }
+  // Takes the mates away from the mesh faces with a corner at y >= y0: there a face query
+  // finds one side only.
+  static void unmate_from(float y0)
+  {
+    red_setmodel(MSH_MODEL);
+    for (Face *f : red_hier_faces(MSH_MODEL)) {
+      Face *mate = sas_GetMateFace(f);
+      int n = 0;
+      red_g_nvf(f, &n);
+      std::vector<Vertex *> vs(static_cast<size_t>(n));
+      red_g_vflist(f, vs.data(), n);
+      if (mate && std::any_of(vs.begin(), vs.end(), [&](Vertex *v) { return red_q_xyz(v).y >= y0; })) {
+        sas_SetMateFace(f, nullptr);
+        sas_SetMateFace(mate, nullptr);
+      }
+    }
+    red_setmodel(GEO_MODEL);
+  }
   // The factors of each front point in the method's output, in the format's order.
   std::vector<std::array<double, 3>> factors(const char *format) const
   {
@@ -746,6 +767,65 @@ TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAwayFromTheEnd
   }
   std::remove("jint_mated.tulpts");
   std::remove("jint_mated.tul.pt_disp");
+}
+
+TEST_F(CrkJintMated, CrackClosureOfTheExactFieldGivesItsFactorsToTheFacesInterpolation)
+{
+  // Ten intervals of the mesh's size behind the front and ahead of it.
+  const int n_integ = 10;
+  const double ell = 0.4, h = ell / n_integ;
+  const ExactTip tip{40, 15, 10};
+  ASSERT_EQ(run("getUCCIPts", "4\n10\n0.4\nucci_mated\n"), 1);
+  const int n = resp().n_sdv + 1;
+  // The faces carry the square-root field at their nodes; between nodes the elements
+  // interpolate it linearly, which limits the factors to a few parts in 10^4 here (the
+  // stresses come exact from the file, the openings in single precision from the tables).
+  fill_faces(tip, part()->tolerance, true);
+  {
+    std::ofstream f("ucci_mated.tul.pt_stress");
+    f << "stress at " << n * 2 * n_integ << " points\n";
+    char rec[256];
+    for (int i = 0; i < n; i++) {
+      const LocBasis &b = resp().loc_triad[i];
+      const float e[3] = {b.e1.x, b.e1.y, b.e1.z}, nm[3] = {b.e2.x, b.e2.y, b.e2.z},
+                  t[3] = {b.e3.x, b.e3.y, b.e3.z};
+      for (int j = 0; j < n_integ; j++)
+        for (double g : {0.2113248, 0.7886751}) {
+          // sigma_yy, sigma_xy and sigma_yz of the field on the plane ahead, in global axes.
+          const double c = 1 / std::sqrt(2 * M_PI * (j + g) * h);
+          double S[3][3];
+          for (int p = 0; p < 3; p++)
+            for (int q = 0; q < 3; q++)
+              S[p][q] = c * (tip.KI * nm[p] * nm[q] + tip.KII * (e[p] * nm[q] + nm[p] * e[q]) +
+                             tip.KIII * (t[p] * nm[q] + nm[p] * t[q]));
+          std::snprintf(rec, sizeof rec, "0 0 0 %.9g %.9g %.9g %.9g %.9g %.9g\n", S[0][0], S[0][1],
+                        S[0][2], S[1][1], S[1][2], S[2][2]);
+          f << rec;
+        }
+    }
+  }
+  EXPECT_EQ(run("computeUCCI", "4\n10\n0.4\nucci_mated\n"), 1);
+  const auto K = factors("Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(static_cast<int>(K.size()), n);
+  for (int i = 0; i < n; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(K[i][0], tip.KI, 1e-3 * tip.KI);
+    EXPECT_NEAR(K[i][1], tip.KII, 1e-3 * tip.KII);
+    EXPECT_NEAR(K[i][2], tip.KIII, 1e-3 * tip.KIII);
+  }
+  // Without the other face along the strip's far edge, the front point there fails alone; its
+  // neighbour keeps its own factors.
+  ASSERT_GT(resp().pt_list[n - 1].y, resp().pt_list[0].y);
+  unmate_from(resp().pt_list[n - 1].y - 1e-4f);
+  fill_faces(tip, part()->tolerance, true);
+  EXPECT_EQ(run("computeUCCI", "4\n10\n0.4\nucci_mated\n"), 0);
+  const auto F = factors("Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(static_cast<int>(F.size()), n);
+  for (int i = 0; i < n; i++)
+    for (int m = 0; m < 3; m++)
+      EXPECT_DOUBLE_EQ(F[i][m], i == n - 1 ? 999.9 : K[i][m]) << i << " " << m;
+  std::remove("ucci_mated.tul");
+  std::remove("ucci_mated.tul.pt_stress");
 }
 
 } // namespace
