@@ -708,7 +708,7 @@ protected:
   }
 };
 
-TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAwayFromTheEnds)
+TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAndFailsWhereARingOrAFaceIsMissing)
 {
   const ExactTip tip{40, 15, 10};
   const double answers[] = {4};
@@ -765,6 +765,16 @@ TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAwayFromTheEnd
     EXPECT_NEAR(K[i][1], ref[1], 1e-5 * tip.KI);
     EXPECT_NEAR(K[i][2], tip.KIII, 1e-5 * tip.KIII);
   }
+  // Without the other face from the last interior point on, that point fails too.
+  ASSERT_GT(resp().pt_list[n - 1].y, resp().pt_list[0].y);
+  unmate_from(resp().pt_list[n - 2].y - 1e-4f);
+  fill_faces(tip, R, false);
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
+  const auto F = factors("K1=%lf, K2=%lf, K3=%lf");
+  ASSERT_EQ(static_cast<int>(F.size()), n);
+  for (int i = 0; i < n; i++)
+    for (int m = 0; m < 3; m++)
+      EXPECT_DOUBLE_EQ(F[i][m], i >= n - 2 || i == 0 ? 999.9 : K[i][m]) << i << " " << m;
   std::remove("jint_mated.tulpts");
   std::remove("jint_mated.tul.pt_disp");
 }
