@@ -871,6 +871,40 @@ TEST_F(CrkShell, ExtendCrossesFacesAndStopsAtTheFreeEdge)
   }
 }
 
+// A wall standing on the plate's edge x = 4 (y in [0, 1]): folded there, the plate makes the
+// step that should reach the edge stop short of it on the last face, after the step across
+// the face before has been torn.
+TEST_F(CrkShell, ExtendFailingPartWayKeepsTheEndAtTheLastVertexReached)
+{
+  plate(4);
+  Face *wall = nullptr;
+  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {4, 0, 0, 4, 0, 1, 4, 1, 1, 4, 1, 0}, {}}, &wall), 1);
+  check_all("wall");
+  const OdcObject b = from_edge();
+  ShellCrkPart *p = ShellCrkData(b);
+  const float k[4] = {1, 0, 0, 0};
+  send(b, "setSif", 1, ptr(k));
+  Vertex *tip = p->end_vt[1];
+  DgbShellCrkProp r = preset(20, 4);
+  host_crk_dialog_shell_preset(&r);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(b, "extend", ptr(tip)), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  check_all("part-way");
+  EXPECT_NE(out.find("Excessive curvature along projected path."), std::string::npos) << out;
+  // The end is the vertex on x = 3 that the first pass reached, still a tip, with the walk
+  // from the other end ending there; its parameters went with the old tip.
+  ASSERT_NE(p->end_vt[1], tip);
+  EXPECT_NEAR(at(p->end_vt[1]).x, 3, 1e-4f);
+  EXPECT_NEAR(at(p->end_vt[1]).y, 1 - std::tan(kPi / 9), 0.06f);
+  EXPECT_EQ(p->is_tip[1], 1u);
+  const std::vector<BdryEntry> w = walk(p->end_vt[0]);
+  EXPECT_EQ(w.size(), 4u);
+  EXPECT_EQ(w.back().v, p->end_vt[1]);
+  float got[4];
+  EXPECT_EQ(send(b, "getSif", 1, ptr(got)), 0);
+}
+
 TEST_F(CrkShell, GrowAlongEdgesOnlyFromATip)
 {
   plate(4);
