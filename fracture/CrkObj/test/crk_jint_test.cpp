@@ -620,7 +620,6 @@ TEST(CrkUcci, StressRotationAndCosines)
   EXPECT_DOUBLE_EQ(str[2], -5); // (z, -y): -yz
 }
 
-
 // ---- The console road on a crack with both faces in the analysis tables: the through crack's
 // strip (the main side) over a copy of it 1e-3 below (the other side), mesh face for mesh face.
 // The two faces carry the exact near-tip field of one front; the point files carry it too.
@@ -686,7 +685,8 @@ protected:
       red_g_nvf(f, &n);
       std::vector<Vertex *> vs(static_cast<size_t>(n));
       red_g_vflist(f, vs.data(), n);
-      if (mate && std::any_of(vs.begin(), vs.end(), [&](Vertex *v) { return red_q_xyz(v).y >= y0; })) {
+      if (mate &&
+          std::any_of(vs.begin(), vs.end(), [&](Vertex *v) { return red_q_xyz(v).y >= y0; })) {
         sas_SetMateFace(f, nullptr);
         sas_SetMateFace(mate, nullptr);
       }
@@ -708,7 +708,8 @@ protected:
   }
 };
 
-TEST_F(CrkJintMated, SolverJIntegralOfTheExactFieldGivesItsFactorsAndFailsWhereARingOrAFaceIsMissing)
+TEST_F(CrkJintMated,
+       SolverJIntegralOfTheExactFieldGivesItsFactorsAndFailsWhereARingOrAFaceIsMissing)
 {
   const ExactTip tip{40, 15, 10};
   const double answers[] = {4};

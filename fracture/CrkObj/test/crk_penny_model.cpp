@@ -37,10 +37,12 @@ centroid(Face *f)
 }
 
 // An entity of the other side's strip of a mated through crack (below the plane z = 0).
+constexpr float kBelow = -1e-6f;
+
 bool
 below(Vertex *v)
 {
-  return red_q_xyz(v).z < 0;
+  return red_q_xyz(v).z < kBelow;
 }
 
 bool
@@ -54,7 +56,7 @@ below(Edge *e)
 bool
 below(Face *f)
 {
-  return centroid(f).z < 0;
+  return centroid(f).z < kBelow;
 }
 
 void
@@ -178,9 +180,9 @@ mesh_face(Face *geo, float z)
   return msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr) == 1;
 }
 
-// Cuts every edge into `segments` and meshes the one face of the geometry level.
+// Cuts every edge of the model into `segments` and meshes geo.
 bool
-mesh_and_tables(Face *geo, int segments)
+cut_and_mesh(Face *geo, int segments)
 {
   float one = 1.0f;
   red_sdv_all(segments, &one, 1);
@@ -261,14 +263,16 @@ crk_through_build(const CrkThroughShape &s, CrkPennyModel *m)
     if (red_block_add(other, &m->mate_geo) != 1)
       return false;
   }
-  if (!mesh_and_tables(m->geo, s.segments) || (m->mate_geo && !mesh_face(m->mate_geo, -s.mate_gap)))
+  if (!cut_and_mesh(m->geo, s.segments))
+    return false;
+  if (m->mate_geo && !mesh_face(m->mate_geo, -s.mate_gap))
     return false;
   m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
   for (Edge *e : red_hier_edges(GEO_MODEL)) {
     Vertex *ends[2] = {};
     red_g_ve(e, &ends[0], &ends[1]);
     const GeoPoint p = red_q_xyz(ends[0]), q = red_q_xyz(ends[1]);
-    if (p.z < 0 || q.z < 0)
+    if (p.z < kBelow || q.z < kBelow)
       continue; // the other side's strip
     const bool front = std::fabs(std::fabs(p.x) - a) < 1e-5f && std::fabs(p.x - q.x) < 1e-5f;
     sas_SetCrkGeoEdge(e, m->crk);
@@ -294,7 +298,7 @@ crk_penny_build(const CrkPennyShape &s, CrkPennyModel *m)
     disk.corners.insert(disk.corners.end(),
                         {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f});
   }
-  if (red_block_add(disk, &m->geo) != 1 || !mesh_and_tables(m->geo, s.segments))
+  if (red_block_add(disk, &m->geo) != 1 || !cut_and_mesh(m->geo, s.segments))
     return false;
   m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
   code(s, m);

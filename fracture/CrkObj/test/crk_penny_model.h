@@ -41,9 +41,9 @@ struct CrkThroughShape {
   int cuts = 10; ///< geometry edges along each long side
   int segments = 5;
   DSentity side = sSymm;
-  /// When > 0 (side sMain), a second strip at z = -mate_gap is meshed alike, not coded with the
-  /// crack, and its mesh faces are made the other side (sOther) of the strip's, one to one: the
-  /// two faces of the crack get nodes of their own in the analysis tables.
+  /// When > 0 (side sMain; well above 1e-6), a second strip at z = -mate_gap is meshed alike,
+  /// not coded with the crack, and its mesh faces are made the other side (sOther) of the
+  /// strip's, one to one: the two faces of the crack get nodes of their own in the tables.
   float mate_gap = 0.0f;
 };
 

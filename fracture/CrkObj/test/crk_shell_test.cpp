@@ -878,7 +878,8 @@ TEST_F(CrkShell, ExtendFailingPartWayKeepsTheEndAtTheLastVertexReached)
 {
   plate(4);
   Face *wall = nullptr;
-  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {4, 0, 0, 4, 0, 1, 4, 1, 1, 4, 1, 0}, {}}, &wall), 1);
+  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {4, 0, 0, 4, 0, 1, 4, 1, 1, 4, 1, 0}, {}}, &wall),
+            1);
   check_all("wall");
   const OdcObject b = from_edge();
   ShellCrkPart *p = ShellCrkData(b);
