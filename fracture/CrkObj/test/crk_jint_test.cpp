@@ -654,8 +654,9 @@ protected:
   // Fills the analysis tables: on each face, behind the front of point 0's frame, the face's
   // displacement of the exact field at radius R scaled with the distance from the front
   // (linear, so that the elements give it exactly at every point of the faces), or with the
-  // exact square root when sqrt_faces is set; 0 near the other front.
-  void fill_faces(const ExactTip &tip, float R, bool sqrt_faces)
+  // exact square root when sqrt_faces is set; 0 near the other front. Both faces also slide
+  // by shear * y along x.
+  void fill_faces(const ExactTip &tip, float R, bool sqrt_faces, float shear = 0)
   {
     const LocBasis b = resp().loc_triad[0];
     const float front_x = resp().pt_list[0].x;
@@ -669,7 +670,10 @@ protected:
       const double behind = std::fabs(front_x) - std::fabs(c.x);
       const GeoPoint u = c.z < -kGap / 2 ? tip.global(b, R, 180) : tip.global(b, R, -180);
       const double f = sqrt_faces ? std::sqrt(std::max(behind, 0.0) / R) : behind / R;
-      return static_cast<float>(f * (k == 0 ? u.x : k == 1 ? u.y : u.z));
+      return static_cast<float>(f * (k == 0   ? u.x
+                                     : k == 1 ? u.y
+                                              : u.z) +
+                                (k == 0 ? shear * c.y : 0));
     });
     int bem = 0;
     gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
@@ -708,12 +712,25 @@ protected:
   }
 };
 
+// Every end ring moves inward on the first try once a solid (a cube far around the strip)
+// holds the rings; the cube's elements lie far from every query.
+void
+add_solid_around()
+{
+  for (RedBlockFace f : red_block_faces(RedBlock::Cube)) {
+    for (float &c : f.corners)
+      c = 6 * c - 3;
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+}
+
 TEST_F(CrkJintMated,
        SolverJIntegralOfTheExactFieldGivesItsFactorsAndFailsWhereARingOrAFaceIsMissing)
 {
   const ExactTip tip{40, 15, 10};
-  const double answers[] = {4};
-  host_value_answers(answers, 1);
+  const double answers[] = {4, 4};
+  host_value_answers(answers, 2);
   host_prompt_preset("jint_mated");
   ASSERT_EQ(run("getJIntegralPts", ""), 1);
   const int n = resp().n_sdv + 1;
@@ -722,18 +739,34 @@ TEST_F(CrkJintMated,
   // A straight front: every point has point 0's frame.
   for (int i = 1; i < n; i++)
     EXPECT_LT(dist(resp().loc_triad[i].e2, resp().loc_triad[0].e2), 1e-6f);
-  fill_faces(tip, R, false);
-  {
+  // The ring values of the field at the centres of the rings in the points file: the front
+  // point, or where the end ring was moved to. The faces slide by shear * y along x, the same
+  // at every point of a ring (the rings stand across the front): that leaves the factors
+  // alone where a grid stands on its ring's centre, and not elsewhere.
+  const float shear = 2e-5f;
+  auto write_disp = [&] {
+    std::ifstream pts("jint_mated.tulpts");
+    std::string line;
+    std::getline(pts, line);
+    std::getline(pts, line);
+    std::vector<GeoPoint> ring(static_cast<size_t>(15 * n));
+    for (GeoPoint &q : ring)
+      ASSERT_TRUE(pts >> q.x >> q.y >> q.z);
     std::ofstream f("jint_mated.tul.pt_disp");
     f << "points at " << 15 * n << " disp\n";
     char rec[160];
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n; i++) {
+      const float y = 0.5f * (ring[15 * i + 10].y + ring[15 * i + 14].y);
       for (int k = 0; k < 15; k++) {
-        const GeoPoint u = tip.global(resp().loc_triad[i], R, 180 - kJintTulAngles[k]);
+        GeoPoint u = tip.global(resp().loc_triad[i], R, 180 - kJintTulAngles[k]);
+        u.x += shear * y;
         std::snprintf(rec, sizeof rec, "p %d 0 0 0 u %.9g %.9g %.9g\n", 15 * i + k, u.x, u.y, u.z);
         f << rec;
       }
-  }
+    }
+  };
+  fill_faces(tip, R, false, shear);
+  write_disp();
   // The rosette of the exact field in its own frame: what the files and the tables must give.
   GeoPoint lp[27], ld[27];
   for (int k = 0; k < 27; k++) {
@@ -750,32 +783,60 @@ TEST_F(CrkJintMated,
   // The domain integral over the eight quadratic sectors is itself within half a percent.
   EXPECT_NEAR(ref[0], tip.KI, 0.01 * tip.KI);
   EXPECT_NEAR(ref[1], tip.KII, 0.01 * tip.KII);
-  // The end points' rings cannot be moved into a solid (there is none): those two fail, the
-  // others give the rosette's factors, K_III (by correlation) the field's.
-  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
-  const auto K = factors("K1=%lf, K2=%lf, K3=%lf");
-  ASSERT_EQ(static_cast<int>(K.size()), n);
-  for (int i = 0; i < n; i++) {
-    SCOPED_TRACE(i);
-    if (i == 0 || i == n - 1) {
-      for (double k : K[i])
-        EXPECT_DOUBLE_EQ(k, 999.9);
-      continue;
+  // Points whose factors must be those of the rosette, K_III (by correlation) the field's;
+  // the others fail.
+  auto expect_factors = [&](const std::vector<bool> &good) {
+    const auto K = factors("K1=%lf, K2=%lf, K3=%lf");
+    ASSERT_EQ(K.size(), good.size());
+    for (size_t i = 0; i < K.size(); i++) {
+      SCOPED_TRACE(i);
+      if (!good[i]) {
+        for (double k : K[i])
+          EXPECT_DOUBLE_EQ(k, 999.9);
+        continue;
+      }
+      EXPECT_NEAR(K[i][0], ref[0], 1e-5 * tip.KI);
+      EXPECT_NEAR(K[i][1], ref[1], 1e-5 * tip.KI);
+      EXPECT_NEAR(K[i][2], tip.KIII, 1e-5 * tip.KIII);
     }
-    EXPECT_NEAR(K[i][0], ref[0], 1e-5 * tip.KI);
-    EXPECT_NEAR(K[i][1], ref[1], 1e-5 * tip.KI);
-    EXPECT_NEAR(K[i][2], tip.KIII, 1e-5 * tip.KIII);
+  };
+  std::vector<bool> good(static_cast<size_t>(n), true);
+  // No solid: the end points' rings cannot be moved into one, those two fail.
+  good.front() = good.back() = false;
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
+  expect_factors(good);
+
+  // In a solid the end rings move inward along the front (the points file has them off the
+  // strip's edge) and the end points' grids follow them.
+  add_solid_around();
+  ASSERT_EQ(run("getJIntegralPts", ""), 1);
+  EXPECT_EQ(out.find("MovePtOffTip"), std::string::npos);
+  {
+    std::ifstream in("jint_mated.tulpts");
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (int k = 0; k < 15; k++) {
+      float x, y, z;
+      ASSERT_TRUE(in >> x >> y >> z);
+      EXPECT_GT(y, resp().pt_list[0].y);
+      EXPECT_LT(y, resp().pt_list[1].y);
+    }
   }
-  // Without the other face from the last interior point on, that point fails too.
+  fill_faces(tip, R, false, shear);
+  write_disp();
+  good.front() = good.back() = true;
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 1);
+  expect_factors(good);
+
+  // Without the other face from the last interior point on, the points there fail; the end
+  // point's query finds the one face only as well.
   ASSERT_GT(resp().pt_list[n - 1].y, resp().pt_list[0].y);
   unmate_from(resp().pt_list[n - 2].y - 1e-4f);
-  fill_faces(tip, R, false);
+  fill_faces(tip, R, false, shear);
   EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
-  const auto F = factors("K1=%lf, K2=%lf, K3=%lf");
-  ASSERT_EQ(static_cast<int>(F.size()), n);
-  for (int i = 0; i < n; i++)
-    for (int m = 0; m < 3; m++)
-      EXPECT_DOUBLE_EQ(F[i][m], i >= n - 2 || i == 0 ? 999.9 : K[i][m]) << i << " " << m;
+  good[static_cast<size_t>(n) - 2] = good.back() = false;
+  expect_factors(good);
   std::remove("jint_mated.tulpts");
   std::remove("jint_mated.tul.pt_disp");
 }
