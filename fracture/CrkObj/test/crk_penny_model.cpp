@@ -161,23 +161,11 @@ code_from_edges(const CrkPennyShape &shape, CrkPennyModel *m)
   red_setmodel(GEO_MODEL);
 }
 
-// Meshes a face of the geometry level in triangles (its edges cut already); z is its plane.
+// Meshes a face of the penny's plane in triangles (its edges cut already); z is its plane.
 bool
 mesh_face(Face *geo, float z)
 {
-  Face *srg = red_level_face_at(SRG, geo, 0, 0, 0);
-  if (!srg)
-    return false;
-  const mshQtreeParams qt = {1.0f, 0.7f, 1};
-  const mshMergeParams mp = {1.5f, 1.8f};
-  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
-  msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
-  float tol = 0;
-  msh_get_tolerance(srg, &tol);
-  Map_pnt p = red_face_point(geo, 0.1f, 0.05f, z, 100 * tol);
-  p.face = srg;
-  p.f_type = SRG;
-  return msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr) == 1;
+  return crk_mesh_plane_face(geo, GeoPoint{0.1f, 0.05f, z});
 }
 
 // Cuts every edge of the model into `segments` and meshes geo.
@@ -240,6 +228,24 @@ empty_tables()
 }
 
 } // namespace
+
+bool
+crk_mesh_plane_face(Face *geo, GeoPoint inside)
+{
+  Face *srg = red_level_face_at(SRG, geo, inside.x, inside.y, inside.z);
+  if (!srg)
+    return false;
+  const mshQtreeParams qt = {1.0f, 0.7f, 1};
+  const mshMergeParams mp = {1.5f, 1.8f};
+  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+  msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+  float tol = 0;
+  msh_get_tolerance(srg, &tol);
+  Map_pnt p = red_face_point(geo, inside.x, inside.y, inside.z, 100 * tol);
+  p.face = srg;
+  p.f_type = SRG;
+  return msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr) == 1;
+}
 
 bool
 crk_through_build(const CrkThroughShape &s, CrkPennyModel *m)

@@ -7,6 +7,7 @@
 // on the main side; its boundary is the crack's one closed front. No test framework needed, so
 // that benchmarks build it too.
 
+#include "Geo/geo_defs.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -46,6 +47,10 @@ struct CrkThroughShape {
   /// strip's, one to one: the two faces of the crack get nodes of their own in the tables.
   float mate_gap = 0.0f;
 };
+
+/// Meshes a plane GEO face in triangles, its edges cut already; inside is a point of the face.
+/// false when the mesher fails.
+bool crk_mesh_plane_face(Face *geo, GeoPoint inside);
 
 /// The same as crk_penny_build for a through crack; model->geo is the strip.
 bool crk_through_build(const CrkThroughShape &shape, CrkPennyModel *model);

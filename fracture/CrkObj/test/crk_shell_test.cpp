@@ -7,6 +7,7 @@
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
+#include "CrkObj/test/crk_penny_model.h"
 #include "CrkObj/test/crk_send.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_gp.h"
@@ -21,6 +22,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_locate.h"
 #include "Red/red_nmanif.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
@@ -964,6 +966,14 @@ TEST_F(CrkShell, WedgeAtAJunctionKeepsToOneGeometryFace)
   Face *fin = nullptr;
   ASSERT_EQ(add_fin(&fin), 1);
   check_all("fin");
+  // Every edge in two, every face in triangles: several mesh faces at the tip in each face.
+  float ratio = 1.0f;
+  red_sdv_all(2, &ratio, 1);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 2; i++)
+      ASSERT_TRUE(crk_mesh_plane_face(quad(i, j), GeoPoint{i + 0.5f, j + 0.5f, 0}));
+  ASSERT_TRUE(crk_mesh_plane_face(fin, GeoPoint{1, 1, 0.5f}));
+  check_all("meshed");
   ASSERT_EQ(red_g_nfe_unique(edge(1, 0, 1, 1)), 3);
   const OdcObject c = crack({1, 0, 1, 1}, {fin});
   ShellCrkPart *p = ShellCrkData(c);
@@ -993,7 +1003,8 @@ TEST_F(CrkShell, WedgeAtAJunctionKeepsToOneGeometryFace)
   ASSERT_GE(nm.size(), 2u);
   EXPECT_EQ(nm.front().e, two);
   ASSERT_NE(nm.front().far_v, nullptr);
-  EXPECT_NEAR(at(nm.front().far_v).y, 0, 1e-5f);
+  EXPECT_NEAR(at(nm.front().far_v).x, 1, 1e-5f);
+  EXPECT_LT(at(nm.front().far_v).y, 1);
   EXPECT_EQ(nm.back().f, nullptr);
   Face *g = geo_face_of(nm.front().f);
   ASSERT_NE(g, nullptr);
