@@ -966,7 +966,7 @@ TEST_F(CrkShell, WedgeAtAJunctionKeepsToOneGeometryFace)
   Face *fin = nullptr;
   ASSERT_EQ(add_fin(&fin), 1);
   check_all("fin");
-  // Every edge in two, every face in triangles: several mesh faces at the tip in each face.
+  // Every edge in two and every face in triangles, so that the walks run on a mesh.
   float ratio = 1.0f;
   red_sdv_all(2, &ratio, 1);
   for (int j = 0; j < 2; j++)
