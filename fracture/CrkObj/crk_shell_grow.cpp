@@ -149,19 +149,25 @@ ExtendCrkToFaceBdry(OdcObject crk,
                     bool *scaled_back,
                     OdcBool *is_tip)
 {
-  // The failures below would go to the crack's info, which shows nothing.
+  // The crack's info shows nothing: the failures are echoed instead.
   Map_pnt mp[2] = {};
   mp[0].c_tol = tol;
-  if (!ScaleStepToBdry(tip, target, mp, scaled_back))
-    return false; // "Could not scale step back to bdry of face"
+  if (!ScaleStepToBdry(tip, target, mp, scaled_back)) {
+    utl_echo_printf("Could not scale step back to bdry of face\n");
+    return false;
+  }
   Edgeuse *eu = nullptr;
-  if (*scaled_back && !red_i_proxfbdry(&mp[1], mp[1].face, &eu))
-    return false; // "Excessive curvature along projected path."
+  if (*scaled_back && !red_i_proxfbdry(&mp[1], mp[1].face, &eu)) {
+    utl_echo_printf("Excessive curvature along projected path.\n");
+    return false;
+  }
   red_setmodel(GEO_MODEL);
   Edge *e = nullptr;
   Face *cut = nullptr;
-  if (red_a_ge(mp, &e, &cut) != 1 || !e)
-    return false; // "red_a_ge() returned FALSE"
+  if (red_a_ge(mp, &e, &cut) != 1 || !e) {
+    utl_echo_printf("red_a_ge() returned FALSE\n");
+    return false;
+  }
   red_setmodel(GEO_MODEL);
   Vertex *v0 = nullptr, *v1 = nullptr;
   red_g_ve(e, &v0, &v1);
@@ -171,8 +177,10 @@ ExtendCrkToFaceBdry(OdcObject crk,
   if (nf > 0)
     red_g_f_on_e(e, faces.data(), nf);
   OdcBool t0 = 1, t1 = 1;
-  if (!red_ncl_shellcrk(crk, 1, &e, nf, faces.data(), tip, far, &t0, &t1))
-    return false; // "red_ncl_shellcrk() returned FALSE"
+  if (!red_ncl_shellcrk(crk, 1, &e, nf, faces.data(), tip, far, &t0, &t1)) {
+    utl_echo_printf("red_ncl_shellcrk() returned FALSE\n");
+    return false;
+  }
   red_setmodel(GEO_MODEL);
   *new_vt = far;
   *is_tip = t1;
@@ -288,14 +296,22 @@ ShellExtend(ODC_METHOD_PARAMS)
   // Each pass crosses one face; a step cannot cross more faces than the model has edges.
   Model *m = geo_model();
   const size_t bound = m ? ring(m->me_ptr, &Edge::e_next).size() + 1 : 1;
+  bool failed = false;
   for (size_t pass = 0; pass < bound; pass++) {
     Vertex *next = nullptr;
-    if (!ExtendCrkToFaceBdry(self, cur, target, tol, &next, &scaled, &is_tip))
-      return 0;
+    if (!ExtendCrkToFaceBdry(self, cur, target, tol, &next, &scaled, &is_tip)) {
+      failed = true;
+      break;
+    }
     cur = next;
     if (!scaled || !is_tip)
       break;
   }
+  if (cur == tip)
+    return 0;
+  // A pass that fails after others tore their faces leaves those edges in the crack: the end
+  // moves to the last vertex reached all the same, so that the record matches the model, and
+  // the extension answers 0.
   SetEndInfo(self, tip_end, cur, is_tip);
   if (!UpdateSides(self, far_end))
     return 0;
@@ -304,7 +320,7 @@ ShellExtend(ODC_METHOD_PARAMS)
   clear_end(p, tip_end);
   OdcSendMsg(self, "crackLength", OdcPtrToArg(&l1), 0, 0, 0, 0, 0);
   utl_echo_printf("ShellCrk.Extend():  The crack was grown by surface distance of %f\n", l1 - l0);
-  return 1;
+  return failed ? 0 : 1;
 }
 
 OdcReturnVal

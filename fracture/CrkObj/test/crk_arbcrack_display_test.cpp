@@ -8,6 +8,7 @@
 
 #include "CrkObj/crk_arbcrack.h"
 #include "CrkObj/crk_lib_tmpl.h"
+#include "CrkObj/test/crk_arbcrack_model.h"
 
 #include "Xtk/diagram.h"
 #include "Xtk/dialog.h"
@@ -52,11 +53,15 @@ protected:
     const char *t = VyxSpreadSheetGetText(item(table), row, col);
     return t && *t ? std::atof(t) : NAN;
   }
-  // Shows the placement, then presses Calculate.
-  void calculate(ArbCrackDataRec place, int num_pts)
+  // Shows the placement (and the axes when given), then presses Calculate.
+  void calculate(ArbCrackDataRec place, int num_pts, float a = 0, float b = 0)
   {
     ArbQrtrRec shown = *reinterpret_cast<ArbQrtrRec *>(arbQrtrEllipse->dialog_data);
     shown.num_pts = num_pts;
+    if (a > 0) {
+      shown.a = a;
+      shown.b = b;
+    }
     VyxDialogSetValues(item(0), reinterpret_cast<char *>(&shown));
     VyxDialogSetValues(dialog, reinterpret_cast<char *>(&place));
     ArbCalculateCallback(nullptr, &arb_data, nullptr);
@@ -139,6 +144,29 @@ TEST_F(CrkArbDialog, AcceptNeedsATemplateAndCancelKeepsIt)
   EXPECT_TRUE(shown());
   ArbAcceptCallback(nullptr, &arb_data, nullptr);
   EXPECT_FALSE(shown());
+}
+
+TEST_F(CrkArbDialog, AcceptInsertsTheFlawIntoTheModelAndCancelChangesNothing)
+{
+  // A corner flaw on the edge x = y = 0 of the unit cube.
+  ASSERT_TRUE(crk_arb_model_cube());
+  const int before = crk_arb_model_cracks();
+  calculate({nullptr, {2, 1, 0}, {0, 0, 0}, {0, 0, 0.5f}, nullptr}, 36, 0.3f, 0.2f);
+  ASSERT_NE(arbQrtrEllipse->points, nullptr);
+  const std::string snap = crk_arb_model_snapshot();
+  ArbCancelCallback(nullptr, &arb_data, nullptr);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(crk_arb_model_cracks(), before);
+  EXPECT_EQ(crk_arb_model_snapshot(), snap);
+
+  crk_lib_DispFlawLib();
+  ArbAcceptCallback(nullptr, &arb_data, nullptr);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(crk_arb_model_cracks(), before + 1);
+  EXPECT_EQ(crk_arb_model_fronts("ThreeDCrack_0"), 1);
+  EXPECT_EQ(crk_arb_model_report(), "");
+  EXPECT_NE(crk_arb_model_snapshot(), snap);
+  crk_arb_model_reset();
 }
 
 } // namespace

@@ -10,15 +10,23 @@
 #include "Elc/mrp.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_mrp.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_dialogs.h"
 #include "Host/host_pending.h"
 #include "Host/host_value_dialogs.h"
+#include "Pos/test/pos_ait_fixture.h"
+#include "Red/red_adj.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_query_fixture.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +84,7 @@ protected:
     } else {
       CrkThroughShape s;
       s.side = sMain;
+      s.mate_gap = mate_gap;
       build(s);
     }
     ASSERT_EQ(send(crk, "fillFrontLists"), 1);
@@ -128,6 +137,7 @@ protected:
   }
   Edge *edge = nullptr;
   bool penny = false;
+  float mate_gap = 0.0f;
 };
 
 TEST_F(CrkJint, RingsHoldTheirAngleStepsAndTheFilesMatchTheirGoldens)
@@ -608,6 +618,286 @@ TEST(CrkUcci, StressRotationAndCosines)
   EXPECT_DOUBLE_EQ(str[0], 2);  // yy
   EXPECT_DOUBLE_EQ(str[1], -4); // (-y, x): -xy
   EXPECT_DOUBLE_EQ(str[2], -5); // (z, -y): -yz
+}
+
+// ---- The console road on a crack with both faces in the analysis tables: the through crack's
+// strip (the main side) over a copy of it 1e-3 below (the other side), mesh face for mesh face.
+// The two faces carry the exact near-tip field of one front; the point files carry it too.
+
+struct ExactTip {
+  double KI, KII, KIII;
+  // Displacement in the frame (x ahead of the front, y the crack normal, z along the front) at
+  // polar (r, phi), phi from -180 (the main face) to 180 (the other face); plane strain.
+  GeoPoint local(double r, double phi_deg) const
+  {
+    const GeoPoint u = TipField{KI, KII}.at(r, phi_deg);
+    const double mu = kE / (2 * (1 + kNu));
+    const double w = 2 * KIII / mu * std::sqrt(r / (2 * M_PI)) * std::sin(phi_deg * M_PI / 360);
+    return {u.x, u.y, static_cast<float>(w)};
+  }
+  // The same in global coordinates about a front point of frame b (e1 into the crack).
+  GeoPoint global(const LocBasis &b, double r, double phi_deg) const
+  {
+    const GeoPoint ex = scale(b.e1, -1), ey = b.e2, ez = unit(cross(ex, ey));
+    const GeoPoint u = local(r, phi_deg);
+    return add(add(scale(ex, u.x), scale(ey, u.y)), scale(ez, u.z));
+  }
+};
+
+class CrkJintMated : public CrkJintConsole {
+protected:
+  static constexpr float kGap = 1e-3f;
+  CrkJintMated()
+  {
+    mate_gap = kGap;
+  }
+  // Fills the analysis tables: on each face, behind the front of point 0's frame, the face's
+  // displacement of the exact field at radius R scaled with the distance from the front
+  // (linear, so that the elements give it exactly at every point of the faces), or with the
+  // exact square root when sqrt_faces is set; 0 near the other front. Both faces also slide
+  // by shear * y along x.
+  void fill_faces(const ExactTip &tip, float R, bool sqrt_faces, float shear = 0)
+  {
+    const LocBasis b = resp().loc_triad[0];
+    const float front_x = resp().pt_list[0].x;
+    std::array<int, 3> codes{};
+    for (int k = 0; k < 3; k++)
+      codes[k] = aitElc->node_resp_code[k];
+    pos_fixture_fill(0, [&](const Elc3DVect &c, int code, int) {
+      const int k = static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+      if (k == 3 || c.x * front_x <= 0)
+        return 0.0f;
+      const double behind = std::fabs(front_x) - std::fabs(c.x);
+      const GeoPoint u = c.z < -kGap / 2 ? tip.global(b, R, 180) : tip.global(b, R, -180);
+      const double f = sqrt_faces ? std::sqrt(std::max(behind, 0.0) / R) : behind / R;
+      return static_cast<float>(f * (k == 0   ? u.x
+                                     : k == 1 ? u.y
+                                              : u.z) +
+                                (k == 0 ? shear * c.y : 0));
+    });
+    int bem = 0;
+    gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  }
+  // Takes the mates away from the mesh faces with a corner at y >= y0: there a face query
+  // finds one side only.
+  static void unmate_from(float y0)
+  {
+    red_setmodel(MSH_MODEL);
+    for (Face *f : red_hier_faces(MSH_MODEL)) {
+      Face *mate = sas_GetMateFace(f);
+      int n = 0;
+      red_g_nvf(f, &n);
+      std::vector<Vertex *> vs(static_cast<size_t>(n));
+      red_g_vflist(f, vs.data(), n);
+      if (mate &&
+          std::any_of(vs.begin(), vs.end(), [&](Vertex *v) { return red_q_xyz(v).y >= y0; })) {
+        sas_SetMateFace(f, nullptr);
+        sas_SetMateFace(mate, nullptr);
+      }
+    }
+    red_setmodel(GEO_MODEL);
+  }
+  // The factors of each front point in the method's output, in the format's order.
+  std::vector<std::array<double, 3>> factors(const char *format) const
+  {
+    std::vector<std::array<double, 3>> found;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::array<double, 3> k{};
+      if (std::sscanf(line.c_str(), format, &k[0], &k[1], &k[2]) == 3)
+        found.push_back(k);
+    }
+    return found;
+  }
+};
+
+// Every end ring moves inward on the first try once a solid (a cube far around the strip)
+// holds the rings; the cube's elements lie far from every query.
+void
+add_solid_around()
+{
+  for (RedBlockFace f : red_block_faces(RedBlock::Cube)) {
+    for (float &c : f.corners)
+      c = 6 * c - 3;
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+}
+
+TEST_F(CrkJintMated,
+       SolverJIntegralOfTheExactFieldGivesItsFactorsAndFailsWhereARingOrAFaceIsMissing)
+{
+  const ExactTip tip{40, 15, 10};
+  const double answers[] = {4, 4};
+  host_value_answers(answers, 2);
+  host_prompt_preset("jint_mated");
+  ASSERT_EQ(run("getJIntegralPts", ""), 1);
+  const int n = resp().n_sdv + 1;
+  const float R = part()->tolerance;
+  ASSERT_GE(n, 3);
+  // A straight front: every point has point 0's frame.
+  for (int i = 1; i < n; i++)
+    EXPECT_LT(dist(resp().loc_triad[i].e2, resp().loc_triad[0].e2), 1e-6f);
+  // The ring values of the field at the centres of the rings in the points file: the front
+  // point, or where the end ring was moved to. The faces slide by shear * y along x, the same
+  // at every point of a ring (the rings stand across the front): that leaves the factors
+  // alone where a grid stands on its ring's centre, and not elsewhere.
+  const float shear = 2e-5f;
+  auto write_disp = [&] {
+    std::ifstream pts("jint_mated.tulpts");
+    std::string line;
+    std::getline(pts, line);
+    std::getline(pts, line);
+    std::vector<GeoPoint> ring(static_cast<size_t>(15 * n));
+    for (GeoPoint &q : ring)
+      ASSERT_TRUE(pts >> q.x >> q.y >> q.z);
+    std::ofstream f("jint_mated.tul.pt_disp");
+    f << "points at " << 15 * n << " disp\n";
+    char rec[160];
+    for (int i = 0; i < n; i++) {
+      const float y = 0.5f * (ring[15 * i + 10].y + ring[15 * i + 14].y);
+      for (int k = 0; k < 15; k++) {
+        GeoPoint u = tip.global(resp().loc_triad[i], R, 180 - kJintTulAngles[k]);
+        u.x += shear * y;
+        std::snprintf(rec, sizeof rec, "p %d 0 0 0 u %.9g %.9g %.9g\n", 15 * i + k, u.x, u.y, u.z);
+        f << rec;
+      }
+    }
+  };
+  fill_faces(tip, R, false, shear);
+  write_disp();
+  // The rosette of the exact field in its own frame: what the files and the tables must give.
+  GeoPoint lp[27], ld[27];
+  for (int k = 0; k < 27; k++) {
+    const double r = k == 0 ? 0 : k <= 9 ? R / 4 : R;
+    const double theta = k == 0    ? 0
+                         : k <= 18 ? kJintRingAngles[(k - 1) % 9]
+                                   : kJintTulAngles[k - 12];
+    const double phi = (180 - theta) * M_PI / 180;
+    lp[k] = {static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)), 0};
+    ld[k] = k == 0 ? GeoPoint{0, 0, 0} : tip.local(r, 180 - theta);
+  }
+  double G[2], ref[3], DC[3];
+  T6Jintegral(lp, ld, kE, kNu, R, G, ref, DC);
+  // The domain integral over the eight quadratic sectors is itself within half a percent.
+  EXPECT_NEAR(ref[0], tip.KI, 0.01 * tip.KI);
+  EXPECT_NEAR(ref[1], tip.KII, 0.01 * tip.KII);
+  // Points whose factors must be those of the rosette, K_III (by correlation) the field's;
+  // the others fail.
+  auto expect_factors = [&](const std::vector<bool> &good) {
+    const auto K = factors("K1=%lf, K2=%lf, K3=%lf");
+    ASSERT_EQ(K.size(), good.size());
+    for (size_t i = 0; i < K.size(); i++) {
+      SCOPED_TRACE(i);
+      if (!good[i]) {
+        for (double k : K[i])
+          EXPECT_DOUBLE_EQ(k, 999.9);
+        continue;
+      }
+      EXPECT_NEAR(K[i][0], ref[0], 1e-5 * tip.KI);
+      EXPECT_NEAR(K[i][1], ref[1], 1e-5 * tip.KI);
+      EXPECT_NEAR(K[i][2], tip.KIII, 1e-5 * tip.KIII);
+    }
+  };
+  std::vector<bool> good(static_cast<size_t>(n), true);
+  // No solid: the end points' rings cannot be moved into one, those two fail.
+  good.front() = good.back() = false;
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
+  expect_factors(good);
+
+  // In a solid the end rings move inward along the front (the points file has them off the
+  // strip's edge) and the end points' grids follow them.
+  add_solid_around();
+  ASSERT_EQ(run("getJIntegralPts", ""), 1);
+  EXPECT_EQ(out.find("MovePtOffTip"), std::string::npos);
+  {
+    std::ifstream in("jint_mated.tulpts");
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (int k = 0; k < 15; k++) {
+      float x, y, z;
+      ASSERT_TRUE(in >> x >> y >> z);
+      EXPECT_GT(y, resp().pt_list[0].y);
+      EXPECT_LT(y, resp().pt_list[1].y);
+    }
+  }
+  fill_faces(tip, R, false, shear);
+  write_disp();
+  good.front() = good.back() = true;
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 1);
+  expect_factors(good);
+
+  // Without the other face from the last interior point on, the points there fail; the end
+  // point's query finds the one face only as well.
+  ASSERT_GT(resp().pt_list[n - 1].y, resp().pt_list[0].y);
+  unmate_from(resp().pt_list[n - 2].y - 1e-4f);
+  fill_faces(tip, R, false, shear);
+  EXPECT_EQ(run("computeJIntegral", "jint_mated\n"), 0);
+  good[static_cast<size_t>(n) - 2] = good.back() = false;
+  expect_factors(good);
+  std::remove("jint_mated.tulpts");
+  std::remove("jint_mated.tul.pt_disp");
+}
+
+TEST_F(CrkJintMated, CrackClosureOfTheExactFieldGivesItsFactorsToTheFacesInterpolation)
+{
+  // Ten intervals of the mesh's size behind the front and ahead of it.
+  const int n_integ = 10;
+  const double ell = 0.4, h = ell / n_integ;
+  const ExactTip tip{40, 15, 10};
+  ASSERT_EQ(run("getUCCIPts", "4\n10\n0.4\nucci_mated\n"), 1);
+  const int n = resp().n_sdv + 1;
+  // The faces carry the square-root field at their nodes; between nodes the elements
+  // interpolate it linearly, which limits the factors to a few parts in 10^4 here (the
+  // stresses come exact from the file, the openings in single precision from the tables).
+  fill_faces(tip, part()->tolerance, true);
+  {
+    std::ofstream f("ucci_mated.tul.pt_stress");
+    f << "stress at " << n * 2 * n_integ << " points\n";
+    char rec[256];
+    for (int i = 0; i < n; i++) {
+      const LocBasis &b = resp().loc_triad[i];
+      const float e[3] = {b.e1.x, b.e1.y, b.e1.z}, nm[3] = {b.e2.x, b.e2.y, b.e2.z},
+                  t[3] = {b.e3.x, b.e3.y, b.e3.z};
+      for (int j = 0; j < n_integ; j++)
+        for (double g : {0.2113248, 0.7886751}) {
+          // sigma_yy, sigma_xy and sigma_yz of the field on the plane ahead, in global axes.
+          const double c = 1 / std::sqrt(2 * M_PI * (j + g) * h);
+          double S[3][3];
+          for (int p = 0; p < 3; p++)
+            for (int q = 0; q < 3; q++)
+              S[p][q] = c * (tip.KI * nm[p] * nm[q] + tip.KII * (e[p] * nm[q] + nm[p] * e[q]) +
+                             tip.KIII * (t[p] * nm[q] + nm[p] * t[q]));
+          std::snprintf(rec, sizeof rec, "0 0 0 %.9g %.9g %.9g %.9g %.9g %.9g\n", S[0][0], S[0][1],
+                        S[0][2], S[1][1], S[1][2], S[2][2]);
+          f << rec;
+        }
+    }
+  }
+  EXPECT_EQ(run("computeUCCI", "4\n10\n0.4\nucci_mated\n"), 1);
+  const auto K = factors("Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(static_cast<int>(K.size()), n);
+  for (int i = 0; i < n; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(K[i][0], tip.KI, 1e-3 * tip.KI);
+    EXPECT_NEAR(K[i][1], tip.KII, 1e-3 * tip.KII);
+    EXPECT_NEAR(K[i][2], tip.KIII, 1e-3 * tip.KIII);
+  }
+  // Without the other face along the strip's far edge, the front point there fails alone; its
+  // neighbour keeps its own factors.
+  ASSERT_GT(resp().pt_list[n - 1].y, resp().pt_list[0].y);
+  unmate_from(resp().pt_list[n - 1].y - 1e-4f);
+  fill_faces(tip, part()->tolerance, true);
+  EXPECT_EQ(run("computeUCCI", "4\n10\n0.4\nucci_mated\n"), 0);
+  const auto F = factors("Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(static_cast<int>(F.size()), n);
+  for (int i = 0; i < n; i++)
+    for (int m = 0; m < 3; m++)
+      EXPECT_DOUBLE_EQ(F[i][m], i == n - 1 ? 999.9 : K[i][m]) << i << " " << m;
+  std::remove("ucci_mated.tul");
+  std::remove("ucci_mated.tul.pt_stress");
 }
 
 } // namespace

@@ -21,6 +21,44 @@
 
 namespace {
 
+GeoPoint
+centroid(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> vs(static_cast<size_t>(n));
+  red_g_vflist(f, vs.data(), n);
+  GeoPoint c{0, 0, 0};
+  for (Vertex *v : vs) {
+    const GeoPoint q = red_q_xyz(v);
+    c = {c.x + q.x / n, c.y + q.y / n, c.z + q.z / n};
+  }
+  return c;
+}
+
+// An entity of the other side's strip of a mated through crack (below the plane z = 0).
+constexpr float kBelow = -1e-6f;
+
+bool
+below(Vertex *v)
+{
+  return red_q_xyz(v).z < kBelow;
+}
+
+bool
+below(Edge *e)
+{
+  Vertex *ends[2] = {};
+  red_g_ve(e, &ends[0], &ends[1]);
+  return below(ends[0]);
+}
+
+bool
+below(Face *f)
+{
+  return centroid(f).z < kBelow;
+}
+
 void
 code(const CrkPennyShape &shape, CrkPennyModel *m)
 {
@@ -74,6 +112,8 @@ code_from_edges(const CrkPennyShape &shape, CrkPennyModel *m)
   sas_SetDCface(m->geo, fSurf);
   sas_SetDSface(m->geo, side);
   for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    if (below(v))
+      continue;
     int fronts = 0, n = 0;
     for (Edge *e : red_hier_edges(GEO_MODEL)) {
       Vertex *ends[2] = {};
@@ -88,6 +128,8 @@ code_from_edges(const CrkPennyShape &shape, CrkPennyModel *m)
   }
   red_setmodel(MSH_MODEL);
   for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    if (below(v))
+      continue;
     sasTopEntity t{};
     sas_GetMshVtParentEntity(v, GEO, &t);
     DCvt cat = vSurf;
@@ -101,6 +143,8 @@ code_from_edges(const CrkPennyShape &shape, CrkPennyModel *m)
       m->mesh_front_verts++;
   }
   for (Edge *e : red_hier_edges(MSH_MODEL)) {
+    if (below(e))
+      continue;
     sasTopEntity t{};
     sas_GetMshEdgeParentEntity(e, GEO, &t);
     const DCedge cat = t.type == FACE ? eSurf : sas_GetDCedge(t.top.e);
@@ -109,32 +153,68 @@ code_from_edges(const CrkPennyShape &shape, CrkPennyModel *m)
     (cat == eFrntBdry ? m->front_edges : m->inner_edges).push_back(e);
   }
   for (Face *f : red_hier_faces(MSH_MODEL)) {
+    if (below(f))
+      continue;
     sas_SetDCface(f, fSurf);
     sas_SetDSface(f, side);
   }
   red_setmodel(GEO_MODEL);
 }
 
-// Meshes the one face of the geometry level in triangles after cutting every edge into
-// `segments`, and gives the crack its analysis tables (boundary-element storage, no results).
+// Meshes a face of the penny's plane in triangles (its edges cut already); z is its plane.
 bool
-mesh_and_tables(Face *geo, int segments)
+mesh_face(Face *geo, float z)
+{
+  return crk_mesh_plane_face(geo, GeoPoint{0.1f, 0.05f, z});
+}
+
+// Cuts every edge of the model into `segments` and meshes geo.
+bool
+cut_and_mesh(Face *geo, int segments)
 {
   float one = 1.0f;
   red_sdv_all(segments, &one, 1);
-  Face *srg = red_level_face_at(SRG, geo, 0, 0, 0);
-  if (!srg)
+  return mesh_face(geo, 0.0f);
+}
+
+// The mesh faces below a geometry face with their centroids.
+std::vector<std::pair<Face *, GeoPoint>>
+mesh_faces_of(Face *geo)
+{
+  std::vector<std::pair<Face *, GeoPoint>> out;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshFaceParentEntity(f, GEO, &t);
+    if (t.type != FACE || t.top.f != geo)
+      continue;
+    out.emplace_back(f, centroid(f));
+  }
+  red_setmodel(GEO_MODEL);
+  return out;
+}
+
+// The other side's mesh faces as mates of the main side's, paired by their centroids in the
+// plane; false when the two meshes differ.
+bool
+mate_strips(Face *main_geo, Face *other_geo)
+{
+  const auto main = mesh_faces_of(main_geo), other = mesh_faces_of(other_geo);
+  if (main.empty() || main.size() != other.size())
     return false;
-  const mshQtreeParams qt = {1.0f, 0.7f, 1};
-  const mshMergeParams mp = {1.5f, 1.8f};
-  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
-  msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
-  float tol = 0;
-  msh_get_tolerance(srg, &tol);
-  Map_pnt p = red_face_point(geo, 0.1f, 0.05f, 0, 100 * tol);
-  p.face = srg;
-  p.f_type = SRG;
-  return msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr) == 1;
+  for (const auto &[f, c] : main) {
+    Face *mate = nullptr;
+    for (const auto &[g, d] : other)
+      if (std::fabs(c.x - d.x) < 1e-5f && std::fabs(c.y - d.y) < 1e-5f)
+        mate = g;
+    if (!mate)
+      return false;
+    sas_SetDCface(mate, fSurf);
+    sas_SetDSface(mate, sOther);
+    sas_SetMateFace(f, mate);
+    sas_SetMateFace(mate, f);
+  }
+  return true;
 }
 
 void
@@ -150,6 +230,24 @@ empty_tables()
 } // namespace
 
 bool
+crk_mesh_plane_face(Face *geo, GeoPoint inside)
+{
+  Face *srg = red_level_face_at(SRG, geo, inside.x, inside.y, inside.z);
+  if (!srg)
+    return false;
+  const mshQtreeParams qt = {1.0f, 0.7f, 1};
+  const mshMergeParams mp = {1.5f, 1.8f};
+  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+  msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+  float tol = 0;
+  msh_get_tolerance(srg, &tol);
+  Map_pnt p = red_face_point(geo, inside.x, inside.y, inside.z, 100 * tol);
+  p.face = srg;
+  p.f_type = SRG;
+  return msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr) == 1;
+}
+
+bool
 crk_through_build(const CrkThroughShape &s, CrkPennyModel *m)
 {
   *m = CrkPennyModel{};
@@ -162,19 +260,34 @@ crk_through_build(const CrkThroughShape &s, CrkPennyModel *m)
     strip.corners.insert(strip.corners.end(), {-a + i * h, h, 0.0f});
   for (int i = s.cuts; i >= 0; i--)
     strip.corners.insert(strip.corners.end(), {-a + i * h, 0.0f, 0.0f});
-  if (red_block_add(strip, &m->geo) != 1 || !mesh_and_tables(m->geo, s.segments))
+  if (red_block_add(strip, &m->geo) != 1)
+    return false;
+  if (s.mate_gap > 0) {
+    RedBlockFace other = strip;
+    for (size_t k = 2; k < other.corners.size(); k += 3)
+      other.corners[k] = -s.mate_gap;
+    if (red_block_add(other, &m->mate_geo) != 1)
+      return false;
+  }
+  if (!cut_and_mesh(m->geo, s.segments))
+    return false;
+  if (m->mate_geo && !mesh_face(m->mate_geo, -s.mate_gap))
     return false;
   m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
   for (Edge *e : red_hier_edges(GEO_MODEL)) {
     Vertex *ends[2] = {};
     red_g_ve(e, &ends[0], &ends[1]);
     const GeoPoint p = red_q_xyz(ends[0]), q = red_q_xyz(ends[1]);
+    if (p.z < kBelow || q.z < kBelow)
+      continue; // the other side's strip
     const bool front = std::fabs(std::fabs(p.x) - a) < 1e-5f && std::fabs(p.x - q.x) < 1e-5f;
     sas_SetCrkGeoEdge(e, m->crk);
     sas_SetDCedge(e, front ? eFrntBdry : eOpenBdry);
     sas_SetDSedge(e, s.side);
   }
   code_from_edges(CrkPennyShape{0, s.segments, s.side}, m);
+  if (m->mate_geo && !mate_strips(m->geo, m->mate_geo))
+    return false;
   empty_tables();
   return m->crk != 0;
 }
@@ -191,7 +304,7 @@ crk_penny_build(const CrkPennyShape &s, CrkPennyModel *m)
     disk.corners.insert(disk.corners.end(),
                         {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f});
   }
-  if (red_block_add(disk, &m->geo) != 1 || !mesh_and_tables(m->geo, s.segments))
+  if (red_block_add(disk, &m->geo) != 1 || !cut_and_mesh(m->geo, s.segments))
     return false;
   m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
   code(s, m);

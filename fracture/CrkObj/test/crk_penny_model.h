@@ -7,6 +7,7 @@
 // on the main side; its boundary is the crack's one closed front. No test framework needed, so
 // that benchmarks build it too.
 
+#include "Geo/geo_defs.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -25,6 +26,7 @@ struct CrkPennyModel {
   OdcObject crk = 0;
   int mesh_front_verts = 0;
   std::vector<Edge *> front_edges, inner_edges; ///< mesh edges on and off the front
+  Face *mate_geo = nullptr;                     ///< the other side's strip, when made
 };
 
 /// Resets the program state, installs the crack classes, builds the penny and its crack, and
@@ -40,7 +42,15 @@ struct CrkThroughShape {
   int cuts = 10; ///< geometry edges along each long side
   int segments = 5;
   DSentity side = sSymm;
+  /// When > 0 (side sMain; well above 1e-6), a second strip at z = -mate_gap is meshed alike,
+  /// not coded with the crack, and its mesh faces are made the other side (sOther) of the
+  /// strip's, one to one: the two faces of the crack get nodes of their own in the tables.
+  float mate_gap = 0.0f;
 };
+
+/// Meshes a plane GEO face in triangles, its edges cut already; inside is a point of the face.
+/// false when the mesher fails.
+bool crk_mesh_plane_face(Face *geo, GeoPoint inside);
 
 /// The same as crk_penny_build for a through crack; model->geo is the strip.
 bool crk_through_build(const CrkThroughShape &shape, CrkPennyModel *model);

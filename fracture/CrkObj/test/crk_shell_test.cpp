@@ -8,6 +8,7 @@
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
+#include "CrkObj/test/crk_penny_model.h"
 #include "CrkObj/test/crk_send.h"
 #include "CrkObj/test/crk_shell_fixture.h"
 #include "Gas/gas_crk.h"
@@ -20,6 +21,10 @@
 #include "Host/host_crk_dialogs.h"
 #include "Host/host_display.h"
 #include "Host/host_pending.h"
+#include "Red/red_adj.h"
+#include "Red/red_locate.h"
+#include "Red/red_nmanif.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_hedit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
@@ -31,6 +36,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -783,6 +789,161 @@ TEST_F(CrkShell, ExtendCrossesFacesAndStopsAtTheFreeEdge)
     EXPECT_EQ(send(b, "getSif", 1, ptr(got)), 0);
     EXPECT_EQ(p->frac_par[1].KI, 0.0f);
   }
+}
+
+// A wall standing on the plate's edge x = 4 (y in [0, 1]): folded there, the plate makes the
+// step that should reach the edge stop short of it on the last face, after the step across
+// the face before has been torn.
+TEST_F(CrkShell, ExtendFailingPartWayKeepsTheEndAtTheLastVertexReached)
+{
+  plate(4);
+  Face *wall = nullptr;
+  ASSERT_EQ(red_block_add(RedBlockFace{PLAN_FACE, {4, 0, 0, 4, 0, 1, 4, 1, 1, 4, 1, 0}, {}}, &wall),
+            1);
+  check_all("wall");
+  const OdcObject b = from_edge();
+  ShellCrkPart *p = ShellCrkData(b);
+  const float k[4] = {1, 0, 0, 0};
+  send(b, "setSif", 1, ptr(k));
+  Vertex *tip = p->end_vt[1];
+  DgbShellCrkProp r = preset(20, 4);
+  host_crk_dialog_shell_preset(&r);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(b, "extend", ptr(tip)), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  check_all("part-way");
+  EXPECT_NE(out.find("Excessive curvature along projected path."), std::string::npos) << out;
+  // The end is the vertex on x = 3 that the first pass reached, still a tip, with the walk
+  // from the other end ending there; its parameters went with the old tip.
+  ASSERT_NE(p->end_vt[1], tip);
+  EXPECT_NEAR(at(p->end_vt[1]).x, 3, 1e-4f);
+  EXPECT_NEAR(at(p->end_vt[1]).y, 1 - std::tan(kPi / 9), 0.06f);
+  EXPECT_EQ(p->is_tip[1], 1u);
+  const std::vector<BdryEntry> w = walk(p->end_vt[0]);
+  EXPECT_EQ(w.size(), 4u);
+  EXPECT_EQ(w.back().v, p->end_vt[1]);
+  float got[4];
+  EXPECT_EQ(send(b, "getSif", 1, ptr(got)), 0);
+}
+
+// A fin standing on the plate of 2 x 2 along x = 1 (y in [0, 2]): the plate's edges there join
+// three faces.
+int
+add_fin(Face **fin)
+{
+  std::vector<float> c = {1, 0, 0, 1, 1, 0, 1, 2, 0, 1, 2, 1, 1, 0, 1};
+  const int nc = 5;
+  red_setmodel(GEO_MODEL);
+  std::vector<Vertex *> v(nc, nullptr);
+  std::vector<Edge *> e(nc, nullptr);
+  std::vector<int> fv(nc, 0), fe(nc, 0);
+  for (int i = 0; i < nc; i++) {
+    GeoPoint p{c[3 * i], c[3 * i + 1], c[3 * i + 2]};
+    int found = 0;
+    red_chk_verts(1e-4f, 1, &p, &v[i], &found);
+    fv[i] = found ? 1 : 0;
+    if (!found)
+      v[i] = nullptr;
+  }
+  for (int i = 0; i < nc; i++) {
+    if (!v[i] || !v[(i + 1) % nc])
+      continue;
+    int found = 0;
+    Face *f = nullptr;
+    red_chk_ev(v[i], v[(i + 1) % nc], &e[i], &found, &f);
+    fe[i] = found ? 1 : 0;
+    if (!found)
+      e[i] = nullptr;
+  }
+  Tplgy_pts vts{nc, c.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  return red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, fin, 0, fe.data(), e.data(), fv.data(),
+                     v.data());
+}
+
+// The GEO face a mesh face lies on.
+Face *
+geo_face_of(Face *msh)
+{
+  sasTopEntity t{};
+  t.type = REGION;
+  sas_GetMshFaceParentEntity(msh, GEO, &t);
+  return t.type == FACE ? t.top.f : nullptr;
+}
+
+// From the free edge y = 0 up the junction to a tip at (1, 1): the fin goes with the other
+// side, the two plate faces stay together on one. Around the tip the wedge of a junction keeps
+// to the mesh faces of one GEO face; the wedge of a plate goes on across the faces beyond.
+TEST_F(CrkShell, WedgeAtAJunctionKeepsToOneGeometryFace)
+{
+  plate(2);
+  Face *fin = nullptr;
+  ASSERT_EQ(add_fin(&fin), 1);
+  check_all("fin");
+  // Every edge in two and every face in triangles, so that the walks run on a mesh.
+  float ratio = 1.0f;
+  red_sdv_all(2, &ratio, 1);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 2; i++)
+      ASSERT_TRUE(crk_mesh_plane_face(quad(i, j), GeoPoint{i + 0.5f, j + 0.5f, 0}));
+  ASSERT_TRUE(crk_mesh_plane_face(fin, GeoPoint{1, 1, 0.5f}));
+  check_all("meshed");
+  ASSERT_EQ(red_g_nfe_unique(edge(1, 0, 1, 1)), 3);
+  const OdcObject c = crack({1, 0, 1, 1}, {fin});
+  ShellCrkPart *p = ShellCrkData(c);
+  ASSERT_EQ(p->is_tip[1], 1u);
+  Vertex *tip = ChildVt(4, p->end_vt[1]);
+  ASSERT_NE(tip, nullptr);
+  // The kernel puts the fin's side first; the two plate faces' side is taken as the main one
+  // at the tip for the walk.
+  Edge *one = TipEdgeOnMain(tip), *two = TipEdgeOnOther(tip);
+  ASSERT_TRUE(one && two);
+  ASSERT_EQ(red_g_nfe_unique(one), 1);
+  ASSERT_EQ(red_g_nfe_unique(two), 2);
+  red_setmodel(MSH_MODEL);
+  const std::vector<Face *> mfaces = faces_of(MSH);
+  for (size_t i = 0; i < mfaces.size(); i++)
+    sas_msh_face(SET_BEMELEM_NUM, reinterpret_cast<Sas_arg>(mfaces[i]->a_ptr),
+                 static_cast<Sas_arg>(i + 1), 0, 0);
+  sas_SetDSedge(one, sOther);
+  sas_SetDSedge(two, sMain);
+  std::vector<WedgeEntry> nm, across;
+  FillWedgeLST_nm(tip, &nm);
+  FillWedgeLST(tip, &across);
+  std::vector<int> elems;
+  ElemsOnMainSide(tip, &elems);
+  sas_SetDSedge(one, sMain);
+  sas_SetDSedge(two, sOther);
+  ASSERT_GE(nm.size(), 2u);
+  EXPECT_EQ(nm.front().e, two);
+  ASSERT_NE(nm.front().far_v, nullptr);
+  EXPECT_NEAR(at(nm.front().far_v).x, 1, 1e-5f);
+  EXPECT_LT(at(nm.front().far_v).y, 1);
+  EXPECT_EQ(nm.back().f, nullptr);
+  Face *g = geo_face_of(nm.front().f);
+  ASSERT_NE(g, nullptr);
+  EXPECT_NE(g, fin);
+  for (size_t i = 0; i + 1 < nm.size(); i++) {
+    ASSERT_NE(nm[i].f, nullptr) << i;
+    EXPECT_EQ(geo_face_of(nm[i].f), g) << i;
+  }
+  // The last edge leaves that face along the plate's line y = 1.
+  ASSERT_NE(nm.back().far_v, nullptr);
+  EXPECT_NEAR(at(nm.back().far_v).y, 1, 1e-5f);
+  EXPECT_NEAR(at(nm.back().far_v).z, 0, 1e-5f);
+  // The main side's elements at the tip are those of the junction's wedge.
+  std::vector<int> wedge_elems;
+  for (const WedgeEntry &w : nm)
+    if (w.f)
+      wedge_elems.push_back(
+          static_cast<int>(std::find(mfaces.begin(), mfaces.end(), w.f) - mfaces.begin()) + 1);
+  EXPECT_EQ(elems, wedge_elems);
+  bool beyond = false;
+  for (const WedgeEntry &w : across)
+    beyond = beyond || (w.f && geo_face_of(w.f) != g);
+  EXPECT_TRUE(beyond);
+  EXPECT_GT(across.size(), nm.size());
+  check_all("walks");
 }
 
 TEST_F(CrkShell, GrowAlongEdgesOnlyFromATip)
