@@ -42,7 +42,8 @@ struct VolumeReport {
   int mesh_face_uncovered = 0; ///< mesh faces of the region not covered exactly once
   int inner_not_two = 0;     ///< element faces used more than twice or with a wrong partner
   int wrong_ids = 0;         ///< nodes whose vt_cnt disagrees with where they lie
-  int flank_shared = 0;      ///< nodes used on both flanks of a crack
+  int flank_faces = 0;       ///< mesh faces of the region lying on another one (crack flanks)
+  int flank_shared = 0;      ///< nodes off the crack front used on both flanks of a crack
   std::vector<double> tet_shape;    ///< shape measure per tetrahedron (1 regular)
   std::vector<double> tet_dihedral; ///< smallest dihedral angle per tetrahedron, degrees
   /// Empty when the mesh is sound, else what is wrong.
