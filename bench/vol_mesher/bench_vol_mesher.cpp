@@ -3,7 +3,7 @@
 // quadrilaterals of n = 12 filled with pyramids and tetrahedra (the pyramid layer tests every
 // side against every face), and quadrilaterals filled with trilinear hexahedra (n = 46: about
 // 10^5), and the cube cracked by an embedded penny of radius 0.25 at its centre, its faces and
-// both crack flanks meshed in triangles (n = 9 and 19: about 10^4 and 10^5 tetrahedra). Prints
+// both crack flanks meshed in triangles (n = 8 and 23: about 10^4 and 10^5 tetrahedra). Prints
 // elements per second of the volume step and, for the tetrahedral path, the shares of boundary
 // gathering, the pyramid layer, the tetrahedral mesher and storage. Usage:
 // bench_vol_mesher [largest n, 46 unless given].
@@ -15,6 +15,7 @@
 #include "Gas/gas_msh.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_display.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Red/red_subdiv.h"
@@ -29,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// The flaw library draws into the program's display context; this program has none.
+TdgCtxPtr ctx = nullptr;
 
 namespace {
 
@@ -51,7 +55,7 @@ stored_elements()
     const int key = int(reinterpret_cast<intptr_t>(
         sas_sdm_region(GET_FEMDOMAIN_NUM, reinterpret_cast<Sas_arg>(r->a_ptr), 0, 0, 0)));
     mshMesh3dHandle m = nullptr;
-    if (key > 0 && gas_GetMSH(key, &m))
+    if (gas_GetMSH(key, &m))
       n += m->num_elems;
   }
   return n;
@@ -89,7 +93,7 @@ main(int argc, char **argv)
     bool tets; ///< the tetrahedral path also for quadrilaterals
     bool cracked = false;
   } cases[] = {{12, 3, true},  {32, 3, true},      {12, 4, true},
-               {46, 4, false}, {9, 3, true, true}, {19, 3, true, true}};
+               {46, 4, false}, {8, 3, true, true}, {23, 3, true, true}};
   for (const Case &c : cases) {
     if (c.n > largest)
       continue;

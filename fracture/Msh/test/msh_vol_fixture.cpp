@@ -92,8 +92,10 @@ det3(const double a[3], const double b[3], const double c[3])
 // Jacobian determinants at the class's integration points (one point at the centroid for the
 // tetrahedron, which has no rule) and the element volume.
 void
-jacobians(const ElementClass &c, const std::vector<std::array<double, 3>> &x,
-          std::vector<double> *dets, double *volume)
+jacobians(const ElementClass &c,
+          const std::vector<std::array<double, 3>> &x,
+          std::vector<double> *dets,
+          double *volume)
 {
   double gr[27], gs[27], gt[27], w[27];
   int n = 0;
@@ -270,8 +272,8 @@ inner_regions(void)
 mshMesh3dHandle
 stored_mesh(Region *r_sdm)
 {
-  const int key = int(reinterpret_cast<intptr_t>(
-      sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
+  const int key =
+      int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
   mshMesh3dHandle m = nullptr;
   return gas_GetMSH(key, &m) ? m : nullptr;
 }
