@@ -92,8 +92,10 @@ det3(const double a[3], const double b[3], const double c[3])
 // Jacobian determinants at the class's integration points (one point at the centroid for the
 // tetrahedron, which has no rule) and the element volume.
 void
-jacobians(const ElementClass &c, const std::vector<std::array<double, 3>> &x,
-          std::vector<double> *dets, double *volume)
+jacobians(const ElementClass &c,
+          const std::vector<std::array<double, 3>> &x,
+          std::vector<double> *dets,
+          double *volume)
 {
   double gr[27], gs[27], gt[27], w[27];
   int n = 0;
@@ -170,6 +172,56 @@ quantile(std::vector<double> v, double q)
   return v[size_t(q * double(v.size() - 1))];
 }
 
+// The flanks of a crack: pairs of mesh faces of the region at the same place. A node both
+// faces of a pair use lies on the crack front when the pair, or another, shares an edge
+// through it; any other node the two flanks share ties them together.
+void
+check_flanks(Region *r_msh, const std::map<int, int> &node_of_id, VolumeReport *r)
+{
+  using Spot = std::array<long long, 3>;
+  auto spot = [](Vertex *v) {
+    const auto p = xyz(v);
+    return Spot{std::llround(p[0] * 1e5), std::llround(p[1] * 1e5), std::llround(p[2] * 1e5)};
+  };
+  auto node = [&node_of_id](Vertex *v) {
+    const auto it = node_of_id.find(v->cnt);
+    return it == node_of_id.end() ? -1 : it->second;
+  };
+  std::map<std::vector<Spot>, std::vector<std::vector<int>>> at;
+  for (const std::vector<Vertex *> &loop : boundary_loops(r_msh)) {
+    std::vector<Spot> key;
+    std::vector<int> nodes;
+    for (Vertex *v : loop) {
+      key.push_back(spot(v));
+      nodes.push_back(node(v));
+    }
+    std::sort(key.begin(), key.end());
+    at[key].push_back(nodes);
+  }
+  std::set<int> front, shared;
+  for (const auto &[key, faces] : at) {
+    if (faces.size() < 2)
+      continue;
+    r->flank_faces += int(faces.size());
+    for (size_t f = 0; f < faces.size(); ++f)
+      for (size_t g = f + 1; g < faces.size(); ++g) {
+        const std::vector<int> &p = faces[f], &q = faces[g];
+        for (size_t i = 0; i < p.size(); ++i) {
+          if (std::find(q.begin(), q.end(), p[i]) == q.end())
+            continue;
+          shared.insert(p[i]);
+          const int next = p[(i + 1) % p.size()];
+          if (std::find(q.begin(), q.end(), next) != q.end()) {
+            front.insert(p[i]);
+            front.insert(next);
+          }
+        }
+      }
+  }
+  for (int n : shared)
+    r->flank_shared += !front.count(n);
+}
+
 } // namespace
 
 int
@@ -220,8 +272,8 @@ inner_regions(void)
 mshMesh3dHandle
 stored_mesh(Region *r_sdm)
 {
-  const int key = int(reinterpret_cast<intptr_t>(
-      sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
+  const int key =
+      int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
   mshMesh3dHandle m = nullptr;
   return gas_GetMSH(key, &m) ? m : nullptr;
 }
@@ -331,6 +383,7 @@ check_volume(Region *r_sdm)
           ++r.wrong_ids;
     }
   }
+  check_flanks(r_msh, node_of_id, &r);
   for (const auto &[key, n] : mesh_faces) {
     const auto it = elem_faces.find(key);
     if (n != 1 || it == elem_faces.end() || it->second != 1)
@@ -354,6 +407,7 @@ VolumeReport::fault(double rel_tol) const
   add("uncovered mesh faces", mesh_face_uncovered);
   add("faces used more than twice", inner_not_two);
   add("wrong node ids", wrong_ids);
+  add("nodes shared by two crack flanks", flank_shared);
   if (std::fabs(volume - enclosed) > rel_tol * std::fabs(enclosed))
     f += "volume " + std::to_string(volume) + " vs enclosed " + std::to_string(enclosed) + "; ";
   return f;

@@ -35,15 +35,16 @@ bool volume_meshed(Region *r_sdm);
 
 struct VolumeReport {
   int elems = 0, hexes = 0, wedges = 0, pyramids = 0, tets = 0;
-  int bad_jacobian = 0;      ///< elements with a Gauss point of non-positive Jacobian
-  double volume = 0;         ///< sum of the element volumes
-  double enclosed = 0;       ///< volume the region's mesh faces enclose
-  int boundary_unmatched = 0; ///< element faces used once that are no mesh face of the region
-  int mesh_face_uncovered = 0; ///< mesh faces of the region not covered exactly once
-  int inner_not_two = 0;     ///< element faces used more than twice or with a wrong partner
-  int wrong_ids = 0;         ///< nodes whose vt_cnt disagrees with where they lie
-  int flank_shared = 0;      ///< nodes used on both flanks of a crack
-  std::vector<double> tet_shape;    ///< shape measure per tetrahedron (1 regular)
+  int bad_jacobian = 0;          ///< elements with a Gauss point of non-positive Jacobian
+  double volume = 0;             ///< sum of the element volumes
+  double enclosed = 0;           ///< volume the region's mesh faces enclose
+  int boundary_unmatched = 0;    ///< element faces used once that are no mesh face of the region
+  int mesh_face_uncovered = 0;   ///< mesh faces of the region not covered exactly once
+  int inner_not_two = 0;         ///< element faces used more than twice or with a wrong partner
+  int wrong_ids = 0;             ///< nodes whose vt_cnt disagrees with where they lie
+  int flank_faces = 0;           ///< mesh faces of the region lying on another one (crack flanks)
+  int flank_shared = 0;          ///< nodes off the crack front used on both flanks of a crack
+  std::vector<double> tet_shape; ///< shape measure per tetrahedron (1 regular)
   std::vector<double> tet_dihedral; ///< smallest dihedral angle per tetrahedron, degrees
   /// Empty when the mesh is sound, else what is wrong.
   std::string fault(double rel_tol = 1e-5) const;
