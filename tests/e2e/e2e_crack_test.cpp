@@ -226,6 +226,8 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   }
 }
 
+// K_I along the front away from the free surface, through the whole run, the grown model
+// checked and read back.
 TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
 {
   use_real_solver();
@@ -246,6 +248,15 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
   }
   EXPECT_GE(checked, 20);
   std::printf("surface: worst K_I error %.2f%% over %d points\n", 100 * worst, checked);
+}
+
+// The grown front passes max_da from the point of the largest K_I.
+TEST_F(E2eCrack, SurfaceCrackGrowsByMaxDa)
+{
+  use_real_solver();
+  const std::vector<Front> fronts = run_and_check("surface", "surface.dat", E2E_TESTS_DIR);
+  ASSERT_EQ(fronts.size(), 1u);
+  const Front &f = fronts[0];
   ASSERT_GE(f.grown.size(), 3u);
   EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
 }

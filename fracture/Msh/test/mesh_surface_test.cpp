@@ -298,9 +298,21 @@ TEST(MeshSurface, RegionsMeshValidlyAtSeveralSizes)
                                    (corners ? " corners" : " centres");
           ASSERT_TRUE(mesh_region(r, b, o, &m)) << what;
           EXPECT_EQ(meshtest::check(r, b, m, 1e-5, gen == ALL_TRIS ? 3 : 4), "") << what;
+          // All quadrilaterals, but for the triangle pairs that replace a quadrilateral with a
+          // corner wider than 165 degrees; no quadrilateral keeps such a corner.
           if (gen == ALL_QUADS) {
-            for (const auto &e : m.elems)
-              ASSERT_EQ(e.size(), 4u) << what;
+            for (const auto &e : m.elems) {
+              ASSERT_TRUE(e.size() == 4u || e.size() == 3u) << what;
+              if (e.size() != 4u)
+                continue;
+              for (size_t i = 0; i < 4; ++i) {
+                const auto &a = m.nodes[size_t(e[(i + 3) % 4])], &c = m.nodes[size_t(e[(i + 1) % 4])];
+                const auto &p = m.nodes[size_t(e[i])];
+                const double ux = a.u - p.u, uy = a.v - p.v, vx = c.u - p.u, vy = c.v - p.v;
+                const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+                EXPECT_GT(cosine, std::cos(165.5 * 3.14159265358979 / 180)) << what;
+              }
+            }
           }
           ++meshes;
         }
