@@ -491,7 +491,8 @@ struct FrontTable {
   std::vector<GeoPoint> pts;
   std::vector<float> ki, kii, kiii, angle;
   std::vector<float> r;        ///< the distance behind the front at which the opening was read
-  std::vector<GeoPoint> grown; ///< the vertices of the front after growth
+  std::vector<GeoPoint> grown;  ///< the vertices of the front after growth
+  std::vector<GeoPoint> fitted; ///< the fitted points of the new front
 };
 
 FrontTable
@@ -576,7 +577,8 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
   for (const Front &f : fronts)
     old_tips.push_back(
         reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0)));
-  for (Front &f : fronts) {
+  for (size_t i = 0; i < fronts.size(); i++) {
+    Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
     // The growth of an earlier front of the same crack may have replaced this front's edge.
     if (auto *e =
@@ -594,6 +596,14 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
                     0))
       return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
+    // The fitted points, which an open front's new edge follows between its two ends.
+    const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
+    if (part && f.number >= 0 && f.number < part->num_fronts && part->sif_resp) {
+      const SifResp &r = part->sif_resp[f.number];
+      for (int k = 0; r.fit_avail && r.fit_pts && k <= r.n_sdv; k++)
+        (*tables)[i].fitted.push_back(
+            {r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
+    }
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
       return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
@@ -668,6 +678,9 @@ print_summary(const HostJob *job, const HostRunReport &r, const std::vector<Fron
                 t.grown.size());
     for (size_t i = 0; i < t.grown.size(); i++)
       std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.grown[i].x, t.grown[i].y, t.grown[i].z);
+    std::printf("crack %d front %d fitted: %zu points\n", t.crack_tag, t.number, t.fitted.size());
+    for (size_t i = 0; i < t.fitted.size(); i++)
+      std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.fitted[i].x, t.fitted[i].y, t.fitted[i].z);
   }
   std::fflush(stdout);
 }

@@ -255,6 +255,34 @@ TEST(MeshSurface, LoneTriangleBecomesThreeQuadrilaterals)
   EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
 }
 
+// A flat triangle with a corner of 168.6 degrees: each of its three quadrilaterals has a corner
+// wider than 165 degrees (the apex, or a side mid point nearly in line with the centroid and a
+// corner), and each goes out as two triangles split from that corner.
+TEST(MeshSurface, QuadrilateralWithANearlyStraightCornerBecomesTwoTriangles)
+{
+  const meshtest::Region r{"flat", {{{0, 0}, {2, 0}, {1, 0.1}}}, {}, {}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 1.1); // two pieces a side
+  ASSERT_EQ(b.pts.size(), 6u);
+  Options o;
+  o.gen = ALL_QUADS;
+  o.user_only = true;
+  meshtest::Mesh m;
+  ASSERT_TRUE(mesh_region(r, b, o, &m));
+  ASSERT_EQ(m.elems.size(), 6u);
+  int tris = 0, at_apex = 0;
+  for (const auto &e : m.elems) {
+    if (e.size() != 3u)
+      continue;
+    ++tris;
+    for (int k : e)
+      at_apex += std::fabs(m.nodes[size_t(k)].u - 1) < 1e-6 &&
+                 std::fabs(m.nodes[size_t(k)].v - 0.1) < 1e-6;
+  }
+  EXPECT_EQ(tris, 6);
+  EXPECT_EQ(at_apex, 2);
+  EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
+}
+
 TEST(MeshSurface, SplitPolygonsShareTheMidVertexOfTheirCommonSide)
 {
   const meshtest::Region r{"two squares", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}, {}, {}};
