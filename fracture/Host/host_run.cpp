@@ -191,8 +191,12 @@ subdivide_edges(float size, int layers)
     float length = 0;
     if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0))
       return 0;
-    EdgeCut c{e, {nullptr, nullptr}, length, std::ceil(length / size - 1e-4),
-              sas_EdgeIsPartOfCrk(e) != 0, on_template_face(e)};
+    EdgeCut c{e,
+              {nullptr, nullptr},
+              length,
+              std::ceil(length / size - 1e-4),
+              sas_EdgeIsPartOfCrk(e) != 0,
+              on_template_face(e)};
     Edgeuse *eu = e->eeu_ptr;
     if (eu && eu->euvu_ptr && eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr) {
       c.ends[0] = eu->euvu_ptr->vuv_ptr;
@@ -221,7 +225,6 @@ subdivide_edges(float size, int layers)
       if (seg > 0)
         c.n = std::max(c.n, std::ceil(c.length / (2 * seg) - 1e-4));
     }
-
   }
   // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
   // mouth takes one more segment when the front's segments and its own add up to an odd count.
@@ -490,7 +493,7 @@ struct FrontTable {
   int crack_tag, number;
   std::vector<GeoPoint> pts;
   std::vector<float> ki, kii, kiii, angle;
-  std::vector<float> r;        ///< the distance behind the front at which the opening was read
+  std::vector<float> r;         ///< the distance behind the front at which the opening was read
   std::vector<GeoPoint> grown;  ///< the vertices of the front after growth
   std::vector<GeoPoint> fitted; ///< the fitted points of the new front
 };
@@ -498,7 +501,7 @@ struct FrontTable {
 FrontTable
 table_of(const Front &f)
 {
-  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}, {}};
+  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}, {}, {}};
   const ThreeDCrkPart *p = ThreeDCrkData(f.crk);
   if (!p || f.number < 0 || f.number >= p->alloc_fronts)
     return t;
@@ -598,11 +601,11 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
                     f.crack_tag, f.number);
     // The fitted points, which an open front's new edge follows between its two ends.
     const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
-    if (part && f.number >= 0 && f.number < part->num_fronts && part->sif_resp) {
+    if (part && f.number >= 0 && f.number < part->num_fronts && f.number < part->alloc_fronts &&
+        part->sif_resp) {
       const SifResp &r = part->sif_resp[f.number];
       for (int k = 0; r.fit_avail && r.fit_pts && k <= r.n_sdv; k++)
-        (*tables)[i].fitted.push_back(
-            {r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
+        (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
     }
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
       return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);

@@ -266,9 +266,9 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
   const size_t top = top_point(f);
   EXPECT_NEAR(distance_to(f.pts[top], f.fitted), kDa, 0.05 * kDa);
   const Point &p = f.pts[top], &q = f.fitted[top];
-  EXPECT_NEAR(std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) +
-                        (q.z - p.z) * (q.z - p.z)),
-              kDa, 0.05 * kDa);
+  EXPECT_NEAR(
+      std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z)),
+      kDa, 0.05 * kDa);
 }
 
 } // namespace
