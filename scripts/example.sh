@@ -30,6 +30,7 @@ awk '
   /^fr_run:/ { print; next }
   /^crack [0-9]+ front [0-9]+: [0-9]+ points/ { pts = 1; print; next }
   /after growth/ { pts = 0; grown = 1; print; next }
+  / fitted: / { grown = 0; next }
   pts && /^point/ { printf "%5s %10s %10s %10s %10s %8s %12s %14s\n", "point", "K_I", "K_II", "K_III", \
                     "kink", "r", "K_I exact", "at r"; next }
   pts && NF >= 10 { printf "%5d %10.4g %10.4g %10.4g %10.4f %8.4f %12.6g %14.6g\n", $1, $5, $6, $7, \

@@ -143,9 +143,21 @@ stage_read(const HostJob *job)
 // ---- Mesh
 
 // Every subregion edge still at its least subdivision is cut into segments no longer than the
-// job's size; edges on the other side of a crack follow their mates.
+// job's size; edges on the other side of a crack follow their mates. The template of a crack
+// tip takes layers + 1 segments along each edge out of the tip, so an edge gets at least that
+// many per tip at its ends: the mouth of a surface crack, between its two tips, holds both
+// templates side by side. A crack edge that ends at a tip (the mouth) is also cut no coarser
+// than twice the front's segments at that tip, so that the crack's face grades from the front
+// to the mouth without the slivers that a few long segments there would leave.
+struct EdgeCut {
+  Edge *e;
+  Vertex *ends[2];
+  double length, n;
+  bool crack, templates;
+};
+
 int
-subdivide_edges(float size)
+subdivide_edges(float size, int layers)
 {
   red_setmodel(SRG_MODEL);
   std::vector<Edge *> edges;
@@ -156,6 +168,22 @@ subdivide_edges(float size)
     if (e == first)
       break;
   }
+  // Whether a face that takes crack-tip templates (one not of a crack) holds the edge.
+  auto on_template_face = [](Edge *e) {
+    Edgeuse *eu = e->eeu_ptr;
+    for (int i = 0; eu && i < 64; i++) {
+      if (eu->upptr == LOOPUSE && eu->up.eulu_ptr && eu->up.eulu_ptr->lufu_ptr) {
+        Face *f = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
+        if (f && sas_FaceIsPartOfCrk(f) == 0)
+          return true;
+      }
+      eu = eu->eueu_radial_ptr;
+      if (eu == e->eeu_ptr)
+        break;
+    }
+    return false;
+  };
+  std::vector<EdgeCut> cuts;
   for (Edge *e : edges) {
     red_setmodel(SRG_MODEL);
     if (!e->a_ptr || sas_GetDSedge(e) == sOther)
@@ -163,12 +191,57 @@ subdivide_edges(float size)
     float length = 0;
     if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0))
       return 0;
-    const double n = std::ceil(length / size - 1e-4);
-    if (n > 10000)
+    EdgeCut c{e,
+              {nullptr, nullptr},
+              length,
+              std::ceil(length / size - 1e-4),
+              sas_EdgeIsPartOfCrk(e) != 0,
+              on_template_face(e)};
+    Edgeuse *eu = e->eeu_ptr;
+    if (eu && eu->euvu_ptr && eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr) {
+      c.ends[0] = eu->euvu_ptr->vuv_ptr;
+      c.ends[1] = eu->eueu_mate_ptr->euvu_ptr->vuv_ptr;
+    }
+    cuts.push_back(c);
+  }
+  auto is_tip = [](Vertex *v) { return v && sas_VtIsTip(v) != 0; };
+  // The shortest segment of the front edges at a tip: crack edges on crack faces only.
+  auto front_segment = [&](Vertex *tip) {
+    double best = 0;
+    for (const EdgeCut &o : cuts)
+      if (o.crack && !o.templates && (o.ends[0] == tip || o.ends[1] == tip)) {
+        const double seg = o.length / std::max(o.n, 1.0);
+        best = best > 0 ? std::min(best, seg) : seg;
+      }
+    return best;
+  };
+  for (EdgeCut &c : cuts) {
+    for (int k = 0; k < 2; k++) {
+      if (!is_tip(c.ends[k]) || (k == 1 && c.ends[1] == c.ends[0]))
+        continue;
+      if (c.templates)
+        c.n = std::max(c.n, double(layers + 1) * (is_tip(c.ends[1 - k]) ? 2 : 1));
+      const double seg = c.crack && c.templates ? front_segment(c.ends[k]) : 0;
+      if (seg > 0)
+        c.n = std::max(c.n, std::ceil(c.length / (2 * seg) - 1e-4));
+    }
+  }
+  // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
+  // mouth takes one more segment when the front's segments and its own add up to an odd count.
+  double front = 0;
+  for (const EdgeCut &c : cuts)
+    if (c.crack && !c.templates)
+      front += c.n;
+  for (EdgeCut &c : cuts)
+    if (c.crack && c.templates && is_tip(c.ends[0]) && is_tip(c.ends[1]) && front > 0 &&
+        std::fmod(c.n + front, 2) != 0)
+      c.n += 1;
+  for (const EdgeCut &c : cuts) {
+    if (c.n > 10000)
       return 0;
     float one = 1.0f;
     red_setmodel(SRG_MODEL);
-    if (n > 1 && red_sdv_ve(e, int(n), &one, 0) != 1)
+    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &one, 0) != 1)
       return 0;
   }
   red_setmodel(SRG_MODEL);
@@ -189,7 +262,7 @@ stage_mesh(const HostJob *job)
   gblSetMeshParams(job->elem_kind == 3, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
   // Crack tips always get their templates in a fracture run.
   gblSetMeshTemplates(1, layers);
-  if (job->mesh_size > 0 && !subdivide_edges(job->mesh_size))
+  if (job->mesh_size > 0 && !subdivide_edges(job->mesh_size, layers))
     return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
   int kind = job->elem_kind, tri_opt = 1;
   const int failed = msh_automatic(&kind, &tri_opt, 0);
@@ -420,14 +493,15 @@ struct FrontTable {
   int crack_tag, number;
   std::vector<GeoPoint> pts;
   std::vector<float> ki, kii, kiii, angle;
-  std::vector<float> r;        ///< the distance behind the front at which the opening was read
-  std::vector<GeoPoint> grown; ///< the vertices of the front after growth
+  std::vector<float> r;         ///< the distance behind the front at which the opening was read
+  std::vector<GeoPoint> grown;  ///< the vertices of the front after growth
+  std::vector<GeoPoint> fitted; ///< the fitted points of the new front
 };
 
 FrontTable
 table_of(const Front &f)
 {
-  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}, {}};
+  FrontTable t{f.crack_tag, f.number, {}, {}, {}, {}, {}, {}, {}, {}};
   const ThreeDCrkPart *p = ThreeDCrkData(f.crk);
   if (!p || f.number < 0 || f.number >= p->alloc_fronts)
     return t;
@@ -506,7 +580,8 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
   for (const Front &f : fronts)
     old_tips.push_back(
         reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0)));
-  for (Front &f : fronts) {
+  for (size_t i = 0; i < fronts.size(); i++) {
+    Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
     // The growth of an earlier front of the same crack may have replaced this front's edge.
     if (auto *e =
@@ -524,6 +599,14 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
                     0))
       return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
+    // The fitted points, which an open front's new edge follows between its two ends.
+    const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
+    if (part && f.number >= 0 && f.number < part->num_fronts && f.number < part->alloc_fronts &&
+        part->sif_resp) {
+      const SifResp &r = part->sif_resp[f.number];
+      for (int k = 0; r.fit_avail && r.fit_pts && k <= r.n_sdv; k++)
+        (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
+    }
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
       return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
@@ -598,6 +681,9 @@ print_summary(const HostJob *job, const HostRunReport &r, const std::vector<Fron
                 t.grown.size());
     for (size_t i = 0; i < t.grown.size(); i++)
       std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.grown[i].x, t.grown[i].y, t.grown[i].z);
+    std::printf("crack %d front %d fitted: %zu points\n", t.crack_tag, t.number, t.fitted.size());
+    for (size_t i = 0; i < t.fitted.size(); i++)
+      std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.fitted[i].x, t.fitted[i].y, t.fitted[i].z);
   }
   std::fflush(stdout);
 }

@@ -151,6 +151,9 @@ init_all_quads()
   return mshTrue;
 }
 
+// The widest corner, in degrees, that an element of the all-quadrilateral mesh keeps.
+constexpr float kMaxQuadCorner = 165.0f;
+
 // Centroid smoothing of the interior points, undone when it turns an element over.
 void
 smooth_with_undo(mdbMesh mesh)
@@ -429,6 +432,10 @@ msh_CreateElements(mshMesh *mesh)
                           st.mixed_mesh, st.quad_mesh))
       return mshError("mtpSplitPolygons", mesh);
     smooth_with_undo(st.quad_mesh);
+    // A quadrilateral with a nearly straight corner is a triangle with a node on one side;
+    // it integrates badly and goes out as the two triangles it is.
+    if (!mtpSplitFlatQuads(st.vertTB, st.quad_mesh, kMaxQuadCorner))
+      return mshError("mtpSplitFlatQuads", mesh);
   }
   if (!build_output(mesh))
     return mshError("mshBuildOutput", mesh);

@@ -51,6 +51,9 @@ mshBoolean mtpMergePolygons(tblHandle vtTB, mdbMesh mesh);
 /// through the split table setb of num_nodes vertex keys; 0 on failure.
 mshBoolean mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh,
                             mdbMesh mesh);
+/// Splits every quadrilateral of mesh with a corner wider than max_corner degrees into two
+/// triangles along the diagonal from that corner; 0 on failure.
+mshBoolean mtpSplitFlatQuads(tblHandle vtTB, mdbMesh mesh, float max_corner);
 /// Echoes the two-line warning, tells the message hook, returns mshFalse.
 mshBoolean mshWarning(const char *routine, const char *text);
 /// Reports a failed stage, frees the mesher with the mesh, returns mshFalse.

@@ -9,6 +9,7 @@
 #include "Msh/msh_loops.h"
 #include "Utl/mdb.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -185,6 +186,49 @@ mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh,
       if (!mdbAddFace(mesh, 4, q, nullptr))
         return mshFalse;
     }
+  }
+  return mshTrue;
+}
+
+mshBoolean
+mtpSplitFlatQuads(tblHandle vtTB, mdbMesh mesh, float max_corner)
+{
+  const float limit = std::cos(max_corner * 3.14159265f / 180.0f);
+  std::vector<mdbFace> faces;
+  tblPtr d;
+  tblKey f;
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &d, &f); ok; ok = tblNEXT(mesh->faceTB, &d, &f))
+    faces.push_back(f);
+  for (const mdbFace face : faces) {
+    const std::vector<tblKey> P = loop_of(mesh, face);
+    if (P.size() != 4)
+      continue;
+    // The corner whose sides are closest to a straight line, if it is beyond the limit: a
+    // corner with a cosine below the limit's and on the inner side of the loop.
+    int flat = -1;
+    float worst = limit;
+    for (int i = 0; i < 4; ++i) {
+      const mshPt &a = point(vtTB, P[(i + 3) % 4]), &b = point(vtTB, P[i]),
+                  &c = point(vtTB, P[(i + 1) % 4]);
+      const float ux = a.u - b.u, uy = a.v - b.v, vx = c.u - b.u, vy = c.v - b.v;
+      const float lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+      if (!(lu > 0) || !(lv > 0))
+        continue;
+      // A reflex corner counts as flatter than any convex one.
+      const float cross = vx * uy - vy * ux;
+      const float cosine = cross >= 0 ? (ux * vx + uy * vy) / (lu * lv) : -2.0f;
+      if (cosine < worst) {
+        worst = cosine;
+        flat = i;
+      }
+    }
+    if (flat < 0)
+      continue;
+    const tblKey t0[3] = {P[flat], P[(flat + 1) % 4], P[(flat + 2) % 4]};
+    const tblKey t1[3] = {P[flat], P[(flat + 2) % 4], P[(flat + 3) % 4]};
+    if (!mdbDeleteFace(mesh, face) || !mdbAddFace(mesh, 3, t0, nullptr) ||
+        !mdbAddFace(mesh, 3, t1, nullptr))
+      return mshFalse;
   }
   return mshTrue;
 }

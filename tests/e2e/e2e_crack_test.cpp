@@ -35,6 +35,7 @@ struct Front {
   std::vector<Point> pts;
   std::vector<double> ki, kii, kiii, kink, r;
   std::vector<Point> grown;
+  std::vector<Point> fitted;
 };
 
 std::vector<Front>
@@ -71,6 +72,14 @@ fronts_of(const std::string &out)
         Point p{};
         std::sscanf(line.c_str(), "%d %lf %lf %lf", &k, &p.x, &p.y, &p.z);
         fronts.back().grown.push_back(p);
+      }
+    } else if (std::sscanf(line.c_str(), "crack %d front %d fitted: %zu points", &c, &f, &n) == 3 &&
+               !fronts.empty()) {
+      for (size_t i = 0; i < n && std::getline(in, line); i++) {
+        int k = 0;
+        Point p{};
+        std::sscanf(line.c_str(), "%d %lf %lf %lf", &k, &p.x, &p.y, &p.z);
+        fronts.back().fitted.push_back(p);
       }
     }
   }
@@ -226,6 +235,8 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   }
 }
 
+// K_I along the front away from the free surface, through the whole run, the grown model
+// checked and read back.
 TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
 {
   use_real_solver();
@@ -246,8 +257,18 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
   }
   EXPECT_GE(checked, 20);
   std::printf("surface: worst K_I error %.2f%% over %d points\n", 100 * worst, checked);
-  ASSERT_GE(f.grown.size(), 3u);
-  EXPECT_NEAR(distance_to(f.pts[top_point(f)], f.grown), kDa, 0.05 * kDa);
+  // The open front grows into one edge between its two new tips on the free surface, along
+  // the fitted points of the new front; the point of the largest K_I moves by max_da.
+  ASSERT_EQ(f.grown.size(), 2u);
+  for (const Point &p : f.grown)
+    EXPECT_NEAR(p.y, 0, 1e-4) << "tip at " << p.x << " " << p.z;
+  ASSERT_EQ(f.fitted.size(), f.pts.size());
+  const size_t top = top_point(f);
+  EXPECT_NEAR(distance_to(f.pts[top], f.fitted), kDa, 0.05 * kDa);
+  const Point &p = f.pts[top], &q = f.fitted[top];
+  EXPECT_NEAR(
+      std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z)),
+      kDa, 0.05 * kDa);
 }
 
 } // namespace

@@ -255,6 +255,34 @@ TEST(MeshSurface, LoneTriangleBecomesThreeQuadrilaterals)
   EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
 }
 
+// A flat triangle with a corner of 168.6 degrees: each of its three quadrilaterals has a corner
+// wider than 165 degrees (the apex, or a side mid point nearly in line with the centroid and a
+// corner), and each goes out as two triangles split from that corner.
+TEST(MeshSurface, QuadrilateralWithANearlyStraightCornerBecomesTwoTriangles)
+{
+  const meshtest::Region r{"flat", {{{0, 0}, {2, 0}, {1, 0.1}}}, {}, {}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 1.1); // two pieces a side
+  ASSERT_EQ(b.pts.size(), 6u);
+  Options o;
+  o.gen = ALL_QUADS;
+  o.user_only = true;
+  meshtest::Mesh m;
+  ASSERT_TRUE(mesh_region(r, b, o, &m));
+  ASSERT_EQ(m.elems.size(), 6u);
+  int tris = 0, at_apex = 0;
+  for (const auto &e : m.elems) {
+    if (e.size() != 3u)
+      continue;
+    ++tris;
+    for (int k : e)
+      at_apex += std::fabs(m.nodes[size_t(k)].u - 1) < 1e-6 &&
+                 std::fabs(m.nodes[size_t(k)].v - 0.1) < 1e-6;
+  }
+  EXPECT_EQ(tris, 6);
+  EXPECT_EQ(at_apex, 2);
+  EXPECT_EQ(meshtest::check(r, b, m, 1e-6, 4), "");
+}
+
 TEST(MeshSurface, SplitPolygonsShareTheMidVertexOfTheirCommonSide)
 {
   const meshtest::Region r{"two squares", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}, {}, {}};
@@ -298,9 +326,21 @@ TEST(MeshSurface, RegionsMeshValidlyAtSeveralSizes)
                                    (corners ? " corners" : " centres");
           ASSERT_TRUE(mesh_region(r, b, o, &m)) << what;
           EXPECT_EQ(meshtest::check(r, b, m, 1e-5, gen == ALL_TRIS ? 3 : 4), "") << what;
+          // All quadrilaterals, but for the triangle pairs that replace a quadrilateral with a
+          // corner wider than 165 degrees; no quadrilateral keeps such a corner.
           if (gen == ALL_QUADS) {
-            for (const auto &e : m.elems)
-              ASSERT_EQ(e.size(), 4u) << what;
+            for (const auto &e : m.elems) {
+              ASSERT_TRUE(e.size() == 4u || e.size() == 3u) << what;
+              if (e.size() != 4u)
+                continue;
+              for (size_t i = 0; i < 4; ++i) {
+                const auto &a = m.nodes[size_t(e[(i + 3) % 4])], &c = m.nodes[size_t(e[(i + 1) % 4])];
+                const auto &p = m.nodes[size_t(e[i])];
+                const double ux = a.u - p.u, uy = a.v - p.v, vx = c.u - p.u, vy = c.v - p.v;
+                const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+                EXPECT_GT(cosine, std::cos(165.5 * 3.14159265358979 / 180)) << what;
+              }
+            }
           }
           ++meshes;
         }
