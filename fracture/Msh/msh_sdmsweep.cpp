@@ -87,7 +87,7 @@ region_of_faces(int num_src, Face **src, int num_tgt, Face **tgt, Region *found)
 }
 
 // The region around the first sweep edge: the only one, or the first that bounds both the
-// first source and the first target face.
+// first source and the first target face; the free region does not count.
 Region *
 region_of_edge(Edge *e, Face *src, Face *tgt)
 {
@@ -95,9 +95,13 @@ region_of_edge(Edge *e, Face *src, Face *tgt)
   red_g_nre(e, &n);
   if (n < 1)
     return nullptr;
-  std::vector<Region *> around(static_cast<size_t>(n));
-  red_g_relist(e, around.data(), n);
-  if (n == 1)
+  std::vector<Region *> all(static_cast<size_t>(n)), around;
+  red_g_relist(e, all.data(), n);
+  // The free region bounds every outer face and can never be swept.
+  for (Region *r : all)
+    if (r && !is_free_region(r))
+      around.push_back(r);
+  if (around.size() == 1)
     return around[0];
   Region *s1 = nullptr, *s2 = nullptr, *t1 = nullptr, *t2 = nullptr;
   red_g_rf(src, &s1, &s2);

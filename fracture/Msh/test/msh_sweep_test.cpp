@@ -865,9 +865,10 @@ newell(const std::vector<GeoPoint> &p)
 }
 
 // Replaces the mesh of the SRG face by the given elements, each a list of existing boundary
-// mesh vertices by position, turned to run the way the bare face runs.
+// mesh vertices by position (with new_points, a point where there is none makes a new vertex),
+// turned to run the way the bare face runs.
 void
-hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements)
+hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements, bool new_points = false)
 {
   red_setmodel(SRG_MODEL);
   red_d_srgmesh(f_srg);
@@ -895,7 +896,8 @@ hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements)
     msh_set_face_tolerances(f_srg);
     for (size_t k = 0; k < el.size(); ++k) {
       corners.push_back(vertex_at(MSH_MODEL, el[k].x, el[k].y, el[k].z));
-      ASSERT_NE(corners.back(), nullptr);
+      if (!new_points)
+        ASSERT_NE(corners.back(), nullptr);
       msh_map_to_UV(&el[k].x, &el[k].y, &el[k].z, &uv[k][0], &uv[k][1]);
     }
     int nv = int(el.size());
@@ -1131,6 +1133,254 @@ TEST_F(MshSweep, CopyMissesTheTarget)
   const std::string before = red_hier_snapshot();
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 1, 0}, {0, 0, 0, 2, 1, 0}), 0);
   EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+// ---- Sweep meshing from picked faces ----
+
+// The edge of the level joining the vertices at p and q, or null.
+Edge *
+edge_between(M_sub_type level, std::array<float, 3> p, std::array<float, 3> q)
+{
+  Vertex *a = vertex_at(level, p[0], p[1], p[2]), *b = vertex_at(level, q[0], q[1], q[2]);
+  red_setmodel(level);
+  for (Edge *e : red_hier_edges(level)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if (a && b && ((v1 == a && v2 == b) || (v1 == b && v2 == a)))
+      return e;
+  }
+  return nullptr;
+}
+
+int
+srg_segments(Edge *e_srg)
+{
+  return int(reinterpret_cast<intptr_t>(
+      sas_srg_edge(GET_NSEG_SE, red_hier_arg(e_srg->a_ptr), 0, 0, 0)));
+}
+
+// The sorted coordinate[axis] of the MSH vertices on the segment from p to q.
+std::vector<float>
+stations(std::array<float, 3> p, std::array<float, 3> q, int axis)
+{
+  std::vector<float> out;
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    const GeoPoint x = xyz(v);
+    const float d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const float w[3] = {x.x - p[0], x.y - p[1], x.z - p[2]};
+    const float c[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
+                        d[0] * w[1] - d[1] * w[0]};
+    const float t = (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) < 1e-4f && t > -1e-4f && t < 1 + 1e-4f)
+      out.push_back(coord(x, axis));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Clears the meshes of every SRG face not on the plane coordinate[axis] = keep.
+void
+clear_all_but(int axis, float keep)
+{
+  std::vector<Face *> kept = faces_on(SRG_MODEL, axis, keep);
+  red_setmodel(SRG_MODEL);
+  for (Face *f : red_hier_faces(SRG_MODEL))
+    if (std::find(kept.begin(), kept.end(), f) == kept.end()) {
+      red_setmodel(SRG_MODEL);
+      red_d_srgmesh(f);
+    }
+}
+
+int
+sdm_sweep(std::vector<Face *> src, std::vector<Face *> tgt, std::vector<Edge *> chain,
+          Region *reg = nullptr, int auto_flag = 0, bool crkfrt = false)
+{
+  auto *entry = crkfrt ? msh3d_sdm_sweep_crkfrt : msh3d_sdm_sweep;
+  return entry(&tol, int(src.size()), src.data(), int(tgt.size()), tgt.data(), int(chain.size()),
+               chain.data(), reg, auto_flag);
+}
+
+// A cube meshed on its bottom only, swept upwards: the four chains mesh the four sides, the
+// top gets the bottom's copy without a question, every vertical edge takes the chain edge's
+// subdivision (its stations, so a graded chain edge passes its ratio on, inverted where an
+// edge runs the other way), and the stored mesh passes the independent checks.
+TEST_F(MshSweep, CubeSweptFromItsBottom)
+{
+  struct Case {
+    const char *what;
+    int n[3];
+    std::vector<EdgeCount> extra;
+    int chain_segs;
+    float chain_ratio;
+  } cases[] = {
+      {"far edges of 5 against 3", {2, 2, 3}, {{{1, 0, 0.5f}, 5}, {{1, 1, 0.5f}, 5}}, 0, 1},
+      {"graded chain edge of 5 against 3", {2, 1, 3}, {}, 5, 2.5f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, c.n, 4, c.extra), 1);
+    clear_all_but(2, 0);
+    if (c.chain_segs) {
+      red_setmodel(SRG_MODEL);
+      float r = c.chain_ratio;
+      ASSERT_EQ(red_sdv_ve(edge_between(SRG_MODEL, {0, 0, 0}, {0, 0, 1}), c.chain_segs, &r, 0), 1);
+    }
+    const int nz = c.chain_segs ? c.chain_segs : c.n[2];
+    Region *r = inner_regions().at(0);
+    const int questions = host_dialog.messages;
+    ASSERT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}),
+              1);
+    EXPECT_EQ(host_dialog.messages, questions);
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, c.n[0] * c.n[1] * nz);
+    const std::vector<float> chain = stations({0, 0, 0}, {0, 0, 1}, 2);
+    ASSERT_EQ(int(chain.size()), nz + 1);
+    for (std::array<float, 2> xy : {std::array<float, 2>{1, 0}, {1, 1}, {0, 1}}) {
+      Edge *e = edge_between(SRG_MODEL, {xy[0], xy[1], 0}, {xy[0], xy[1], 1});
+      EXPECT_EQ(srg_segments(e), nz);
+      const std::vector<float> s = stations({xy[0], xy[1], 0}, {xy[0], xy[1], 1}, 2);
+      ASSERT_EQ(s.size(), chain.size());
+      for (size_t k = 0; k < s.size(); ++k)
+        EXPECT_NEAR(s[k], chain[k], 1e-4f) << xy[0] << " " << xy[1] << " " << k;
+    }
+    // Every side face carries a structured mesh of n x nz quadrilaterals.
+    for (int axis : {0, 1})
+      for (float at : {0.0f, 1.0f})
+        EXPECT_EQ(mesh_face_count(srg_face_on(axis, at)), c.n[1 - axis] * nz) << axis << at;
+  }
+}
+
+// The box of two halves, swept along z from its two bottom faces (six chains, both halves
+// copied) and along x from its end (one source and one target among ten faces: the warning,
+// then chains of two edges over stacked side faces, whose far and shared edges take the
+// chain's counts, 2 on the left half and 3 on the right).
+TEST_F(MshSweep, BoxOfTwoHalvesSweptBothWays)
+{
+  {
+    SCOPED_TRACE("along z");
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1Halves, n, 4), 1);
+    clear_all_but(2, 0);
+    Region *r = inner_regions().at(0);
+    ASSERT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}),
+              1);
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, 16);
+  }
+  {
+    SCOPED_TRACE("along x");
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1Halves, n, 4,
+                                 {{{1.5f, 0, 0}, 3}, {{1.5f, 1, 0}, 4}, {{1.5f, 0, 1}, 4},
+                                  {{1.5f, 1, 1}, 1}}),
+              1);
+    clear_all_but(0, 0);
+    Region *r = inner_regions().at(0);
+    testing::internal::CaptureStdout();
+    const int ok = sdm_sweep(faces_on(SDM_MODEL, 0, 0), faces_on(SDM_MODEL, 0, 2),
+                             {edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0}),
+                              edge_between(SDM_MODEL, {1, 0, 0}, {2, 0, 0})});
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_NE(out.find("More than 6 faces in region with one source/target face selected."),
+              std::string::npos)
+        << out;
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, 4 * 5);
+    for (std::array<float, 2> yz : {std::array<float, 2>{1, 0}, {0, 1}, {1, 1}}) {
+      EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {0, yz[0], yz[1]}, {1, yz[0], yz[1]})), 2);
+      EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {1, yz[0], yz[1]}, {2, yz[0], yz[1]})), 3);
+    }
+  }
+}
+
+// The refusals of the sweep entry: each gives its message or report before any surface is
+// touched, and stores nothing.
+TEST_F(MshSweep, SweepEntryRefusals)
+{
+  enum Setup { TwoSourcesOneTarget, AlreadyMeshed, FiveFacesQuadSource };
+  struct Case {
+    Setup setup;
+    const char *said;
+  } cases[] = {
+      {TwoSourcesOneTarget, "Number of source and target faces do not match"},
+      {AlreadyMeshed, "ALREADY_MSHED"},
+      {FiveFacesQuadSource, "Source and target must be triangular when 5 faces in region."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    const int n[3] = {1, 1, 2};
+    const bool wedge = c.setup == FiveFacesQuadSource;
+    ASSERT_EQ(build_meshed_block(wedge ? RedBlock::WedgeBezierEnd : RedBlock::Cube, n, wedge ? 3 : 4),
+              1);
+    Region *r = inner_regions().at(0);
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    std::vector<Edge *> chain = {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})};
+    Region *reg = nullptr;
+    if (c.setup == TwoSourcesOneTarget)
+      src.push_back(faces_on(SDM_MODEL, 0, 0).at(0));
+    if (c.setup == AlreadyMeshed) {
+      clear_all_but(2, 0);
+      ASSERT_EQ(sdm_sweep(src, tgt, chain), 1);
+    }
+    if (wedge) {
+      tgt = faces_on(SDM_MODEL, 1, 0);
+      chain = {edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0})};
+      reg = r;
+    }
+    ASSERT_TRUE(std::find(chain.begin(), chain.end(), nullptr) == chain.end());
+    const std::string before = red_hier_snapshot();
+    const int tables = stored_meshes(), questions = host_dialog.messages;
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdm_sweep(src, tgt, chain, reg), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(out.find(c.said) != std::string::npos || log.has(c.said)) << out;
+    EXPECT_EQ(red_hier_snapshot(), before);
+    EXPECT_EQ(stored_meshes(), tables);
+    EXPECT_EQ(host_dialog.messages, questions);
+  }
+}
+
+// Segment counts shared out over edges of lengths 1 and 2 (the longer one takes the
+// remainder, in either order), and reductions: down to the sum when they can, 0 when every
+// edge is at one segment first.
+TEST_F(MshSweep, SharingAndReducingSegments)
+{
+  RedEdit::reset();
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  Edge *shorter = edge_between(SDM_MODEL, {0, 0, 0}, {0, 1, 0});
+  Edge *longer = edge_between(SDM_MODEL, {0, 0, 0}, {2, 0, 0});
+  ASSERT_NE(shorter, nullptr);
+  ASSERT_NE(longer, nullptr);
+  auto segs = [](Edge *e_sdm) {
+    return srg_segments(reinterpret_cast<Edge *>(
+        sas_sdm_edge(GET_D_S_PTR, red_hier_arg(e_sdm->a_ptr), 0, 0, 0)));
+  };
+  for (bool short_first : {true, false}) {
+    Edge *e[2] = {short_first ? shorter : longer, short_first ? longer : shorter};
+    red_setmodel(SDM_MODEL);
+    ASSERT_EQ(msh_swp_share_segments(5, 2, e), 1);
+    EXPECT_EQ(segs(shorter), 2);
+    EXPECT_EQ(segs(longer), 3);
+  }
+  Edge *e[2] = {shorter, longer};
+  red_setmodel(SDM_MODEL);
+  ASSERT_EQ(msh_swp_share_segments(6, 2, e), 1);
+  ASSERT_EQ(msh_swp_reduce_segments(4, 2, e), 1);
+  EXPECT_EQ(segs(shorter), 2);
+  EXPECT_EQ(segs(longer), 2);
+  ASSERT_EQ(msh_swp_reduce_segments(2, 2, e), 1);
+  EXPECT_EQ(msh_swp_reduce_segments(1, 2, e), 0);
+  EXPECT_EQ(segs(shorter), 1);
+  EXPECT_EQ(segs(longer), 1);
 }
 
 } // namespace
