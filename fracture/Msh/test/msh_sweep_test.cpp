@@ -18,12 +18,14 @@
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -902,7 +904,10 @@ hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements, bool 
     }
     int nv = int(el.size());
     red_setmodel(MSH_MODEL);
-    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &nv, uv.data(), corners.data()), 1);
+    std::string pts;
+    for (size_t k = 0; k < el.size(); ++k)
+      pts += std::to_string(el[k].x) + "," + std::to_string(el[k].y) + (corners[k] ? "v " : " ");
+    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &nv, uv.data(), corners.data()), 1) << pts;
   }
 }
 
@@ -1381,6 +1386,212 @@ TEST_F(MshSweep, SharingAndReducingSegments)
   EXPECT_EQ(msh_swp_reduce_segments(1, 2, e), 0);
   EXPECT_EQ(segs(shorter), 1);
   EXPECT_EQ(segs(longer), 1);
+}
+
+// ---- Crack-front sweep ----
+
+// A plane face on corners given counter-clockwise seen from outside.
+RedBlockFace
+plane_face(const std::vector<GeoPoint> &ccw)
+{
+  std::vector<float> cw;
+  for (auto it = ccw.rbegin(); it != ccw.rend(); ++it)
+    cw.insert(cw.end(), {it->x, it->y, it->z});
+  return RedBlockFace{PLAN_FACE, cw, {}, 0, 0};
+}
+
+// The tube around a crack front along the z axis, cut open by the crack: a prism 0 <= z <= 1
+// over the sector of radius 1 from 0 to 90 degrees, its outer wall a polygon through the
+// spokes at 0, 30, 60 and 90 degrees. The flanks (y = 0 the main side, x = 0 the other) have
+// radial edges of `rings` segments graded towards the front by `grade`, the wall edges one
+// segment, the front-parallel edges three. The bottom carries the rosette (triangles at the
+// front, quadrilaterals outwards, the inner rings on circles at the flank stations), its
+// front vertex and main-side flank vertices coded as the crack's. Returns the ring radii.
+constexpr float kSpoke[4] = {0.0f, 30.0f, 60.0f, 90.0f};
+
+GeoPoint
+spoke_point(float r, int j, float z)
+{
+  const float a = kSpoke[j] * float(M_PI) / 180.0f;
+  return GeoPoint{r * std::cos(a), r * std::sin(a), z};
+}
+
+std::vector<float>
+build_crack_tube(int rings, float grade, bool coded)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  std::vector<RedBlockFace> faces;
+  auto p = [](int j, float z) { return spoke_point(1, j, z); };
+  const GeoPoint t0{0, 0, 0}, t1{0, 0, 1};
+  faces.push_back(plane_face({t0, p(3, 0), p(2, 0), p(1, 0), p(0, 0)}));
+  faces.push_back(plane_face({t0, p(0, 0), p(0, 1), t1}));
+  faces.push_back(plane_face({t0, t1, p(3, 1), p(3, 0)}));
+  for (int j = 0; j < 3; ++j)
+    faces.push_back(plane_face({p(j, 0), p(j + 1, 0), p(j + 1, 1), p(j, 1)}));
+  faces.push_back(plane_face({t1, p(0, 1), p(1, 1), p(2, 1), p(3, 1)}));
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    if (red_block_add(f, &g) != 1)
+      return {};
+  }
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  // Every radial edge graded so that its shortest segment is at the front.
+  for (float z : {0.0f, 1.0f})
+    for (int j : {0, 3}) {
+      const GeoPoint q = p(j, z);
+      Edge *e = edge_between(SRG_MODEL, {0, 0, z}, {q.x, q.y, q.z});
+      for (float r : {grade, 1.0f / grade}) {
+        red_setmodel(SRG_MODEL);
+        if (red_sdv_ve(e, rings, &r, 0) != 1)
+          return {};
+        std::vector<float> d;
+        for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+          const GeoPoint x = xyz(v);
+          const float along = j == 0 ? x.x : x.y, off = j == 0 ? x.y : x.x;
+          if (std::fabs(off) < 1e-5f && std::fabs(x.z - z) < 1e-5f && along > 1e-5f)
+            d.push_back(along);
+        }
+        std::sort(d.begin(), d.end());
+        if (d.empty() || d[0] <= 1.0f / float(rings) + 1e-5f)
+          break;
+      }
+    }
+  for (GeoPoint q : {t0, p(0, 0), p(1, 0), p(2, 0), p(3, 0)}) {
+    Edge *e = edge_between(SRG_MODEL, {q.x, q.y, 0}, {q.x, q.y, 1});
+    red_setmodel(SRG_MODEL);
+    if (!e || red_sdv_ve(e, 3, &one, 0) != 1)
+      return {};
+  }
+  std::vector<float> radius = stations({0, 0, 0}, {1, 0, 0}, 0);
+  const std::vector<float> other = stations({0, 0, 0}, {0, 1, 0}, 1);
+  if (int(radius.size()) != rings + 1 || other.size() != radius.size())
+    return {};
+  for (size_t k = 0; k < radius.size(); ++k)
+    if (std::fabs(other[k] - radius[k]) > 1e-5f)
+      return {};
+  // The rosette.
+  std::vector<std::vector<GeoPoint>> el;
+  auto at = [&](int k, int j) { return spoke_point(radius[size_t(k)], j, 0); };
+  // The strips along the flanks first, the middle one last: the element insertion then never
+  // has to close a strip against two finished neighbours.
+  for (int j : {0, 2, 1}) {
+    el.push_back({t0, at(1, j), at(1, j + 1)});
+    for (int k = 1; k < rings; ++k)
+      el.push_back({at(k, j), at(k + 1, j), at(k + 1, j + 1), at(k, j + 1)});
+  }
+  hand_mesh(srg_face_on(2, 0), el, true);
+  if (coded) {
+    sas_SetDCvt(vertex_at(MSH_MODEL, 0, 0, 0), vFrntBdry);
+    for (int k = 1; k <= rings; ++k) {
+      Vertex *v = vertex_at(MSH_MODEL, radius[size_t(k)], 0, 0);
+      sas_SetDCvt(v, vSurf);
+      sas_SetDSvt(v, sMain);
+    }
+  }
+  return radius;
+}
+
+// Crack-front sweeps of the tube: every inner point of every inner layer lies on a spoke at
+// k / rings of its length for its source ring k, whatever the source radii, with the sweep
+// started at the front, after it, or just before it on the ring; the mesh passes the checks.
+TEST_F(MshSweep, CrackFrontColumnsOnTheSpokes)
+{
+  struct Case {
+    int rings;
+    float grade;
+    std::array<float, 2> start;
+  } cases[] = {{2, 1, {0, 0}}, {4, 1, {1, 0}}, {4, 2, {0, 1}}, {3, 1.5f, {0, 0}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rings << " rings, grade " << c.grade);
+    const std::vector<float> radius = build_crack_tube(c.rings, c.grade, true);
+    ASSERT_FALSE(radius.empty());
+    if (c.grade != 1) {
+      EXPECT_GT(std::fabs(radius[1] - 1.0f / float(c.rings)), 0.02f);
+    }
+    Region *r = inner_regions().at(0);
+    testing::internal::CaptureStdout();
+    const int ok = sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                             {edge_between(SDM_MODEL, {c.start[0], c.start[1], 0},
+                                           {c.start[0], c.start[1], 1})},
+                             nullptr, 0, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.wedges, 3 * 3);
+    EXPECT_EQ(rep.hexes, 3 * 3 * (c.rings - 1));
+    mshMesh3dHandle m = stored_mesh(r);
+    ASSERT_NE(m, nullptr);
+    std::set<std::array<int, 3>> placed;
+    for (int i = 0; i < m->num_nodes; ++i) {
+      const mshMesh3dPt &q = m->coo_nodes[i];
+      if (q.vt_cnt >= 0)
+        continue;
+      const float rad = std::hypot(q.x, q.y), ang = std::atan2(q.y, q.x) * 180.0f / float(M_PI);
+      const int k = int(std::lround(rad * float(c.rings))), j = int(std::lround(ang / 30.0f));
+      const int l = int(std::lround(q.z * 3));
+      EXPECT_NEAR(rad * float(c.rings), float(k), 1e-3f) << i;
+      EXPECT_NEAR(ang, 30.0f * float(j), 1e-2f) << i;
+      EXPECT_NEAR(q.z * 3, float(l), 1e-3f) << i;
+      placed.insert({k, j, l});
+    }
+    // Each inner point of the rosette on each of the two inner layers, once.
+    EXPECT_EQ(int(placed.size()), 2 * 2 * (c.rings - 1));
+    for (const auto &kjl : placed) {
+      EXPECT_GE(kjl[0], 1);
+      EXPECT_LE(kjl[0], c.rings - 1);
+      EXPECT_TRUE(kjl[1] == 1 || kjl[1] == 2);
+      EXPECT_TRUE(kjl[2] == 1 || kjl[2] == 2);
+    }
+  }
+}
+
+// A source that is no rosette (no front vertex, one crack ring, or crack rings that leave
+// fewer than two spokes) is refused with a message before the sweep: nothing is stored, and
+// the volume sweep on the prepared surfaces leaves the model as it was.
+TEST_F(MshSweep, CrackFrontSweepRefusesNoRosette)
+{
+  enum Codes { NoFront, OneRing, NoSpokes };
+  for (Codes codes : {NoFront, OneRing, NoSpokes}) {
+    SCOPED_TRACE(codes);
+    const std::vector<float> radius = build_crack_tube(3, 1, codes != NoFront);
+    ASSERT_FALSE(radius.empty());
+    if (codes == OneRing)
+      for (int k = 2; k <= 3; ++k)
+        sas_SetDSvt(vertex_at(MSH_MODEL, radius[size_t(k)], 0, 0), sOther);
+    if (codes == NoSpokes)
+      for (int j : {1, 2}) {
+        Vertex *v = vertex_at(MSH_MODEL, spoke_point(1, j, 0).x, spoke_point(1, j, 0).y, 0);
+        sas_SetDCvt(v, vSurf);
+        sas_SetDSvt(v, sMain);
+      }
+    Region *r = inner_regions().at(0);
+    const int tables = stored_meshes();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, true),
+              0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Source face of a crack-front sweep needs a front vertex"), std::string::npos)
+        << out;
+    EXPECT_EQ(stored_meshes(), tables);
+    EXPECT_FALSE(volume_meshed(r));
+    // Again on the surfaces the first try prepared: the model stays as it is.
+    const std::string before = red_hier_snapshot();
+    Vertex *vA[2] = {vertex_at(MSH_MODEL, 0, 0, 0), vertex_at(MSH_MODEL, radius[1], 0, 0)};
+    Vertex *vB[2] = {vertex_at(MSH_MODEL, 0, 0, 1), vertex_at(MSH_MODEL, radius[1], 0, 1)};
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msh3d_sweep_crkfrt(&tol, r, vA, vB, 1, src.data(), 1, tgt.data()), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("needs a front vertex"), std::string::npos) << out;
+    EXPECT_FALSE(log.has("SWEEP_ERR_ADD"));
+    EXPECT_EQ(red_hier_snapshot(), before);
+    EXPECT_EQ(stored_meshes(), tables);
+  }
 }
 
 } // namespace
