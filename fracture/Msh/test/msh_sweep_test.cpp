@@ -16,6 +16,7 @@
 #include "Red/red_hedit.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
+#include "Red/test/red_region_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -1592,6 +1593,104 @@ TEST_F(MshSweep, CrackFrontSweepRefusesNoRosette)
     EXPECT_EQ(red_hier_snapshot(), before);
     EXPECT_EQ(stored_meshes(), tables);
   }
+}
+
+// Picked faces on the wrong side of a crack: the source (or else the target) bounds only the
+// left region of the two-region box, its crack mate the right one with the other picked face;
+// the caller's array is given the mate and the right region is prepared from it (as far as the
+// source, which is no rosette, lets the crack-front sweep go).
+TEST_F(MshSweep, CrackMatesReplacePickedFaces)
+{
+  for (bool mate_on_source : {true, false}) {
+    SCOPED_TRACE(mate_on_source);
+    RedEdit::reset();
+    gblResetMeshParams();
+    ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+    float one = 1.0f;
+    red_sdv_all(2, &one, 1);
+    gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+    int kind = 4, opt = 1;
+    ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+    ASSERT_EQ(red_hier_regions(SDM_MODEL).size(), 3u);
+    Face *inner = faces_on(SDM_MODEL, 0, 1).at(0), *end = faces_on(SDM_MODEL, 0, 2).at(0);
+    Face *left_end = faces_on(SDM_MODEL, 0, 0).at(0);
+    // Swept from the inner face to the end, or from the end to the inner face.
+    std::vector<Face *> src{mate_on_source ? left_end : end}, tgt{mate_on_source ? end : left_end};
+    Face *picked = left_end;
+    sas_SetMateFace(picked, inner);
+    ASSERT_TRUE(sas_FaceHasMate(picked));
+    testing::internal::CaptureStdout();
+    Edge *chain = edge_between(SDM_MODEL, {1, 0, 0}, {2, 0, 0});
+    EXPECT_EQ(msh3d_sdm_sweep_crkfrt(&tol, 1, src.data(), 1, tgt.data(), 1, &chain, nullptr, 1), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(src[0], mate_on_source ? inner : end);
+    EXPECT_EQ(tgt[0], mate_on_source ? end : inner);
+    EXPECT_EQ(out.find("do not share a common region"), std::string::npos) << out;
+    EXPECT_NE(out.find("needs a front vertex"), std::string::npos) << out;
+  }
+}
+
+// The right half of the two-region box swept along z from a chain edge of 3 segments where
+// the rest has 2: the re-subdivided edges it shares with the left half carry the same
+// subdivision on both sides, so the left half is then meshed by the automatic meshers.
+TEST_F(MshSweep, NeighbourMeshedAfterTheSweep)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(edge_between(SRG_MODEL, {2, 0, 0}, {2, 0, 1}), 3, &one, 0), 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  msh_automatic(&kind, &opt, 0);
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    std::vector<Vertex *> v;
+    int n = 0;
+    red_setmodel(SRG_MODEL);
+    red_g_nvf(f, &n);
+    v.resize(size_t(n));
+    red_g_vflist(f, v.data(), n);
+    bool right = true, bottom = true;
+    for (Vertex *x : v) {
+      right = right && xyz(x).x > 1 - 1e-4f;
+      bottom = bottom && xyz(x).z < 1e-4f;
+    }
+    if (right && !bottom) {
+      red_setmodel(SRG_MODEL);
+      red_d_srgmesh(f);
+    }
+  }
+  std::vector<Region *> regions = inner_regions();
+  ASSERT_EQ(regions.size(), 2u);
+  // The right half's face on the plane z = at.
+  auto right_face = [](float at) {
+    std::vector<Face *> out;
+    Vertex *corner = vertex_at(SDM_MODEL, 2, 0, at);
+    for (Face *f : faces_on(SDM_MODEL, 2, at)) {
+      std::vector<Vertex *> fv(4);
+      red_setmodel(SDM_MODEL);
+      red_g_vflist(f, fv.data(), 4);
+      if (std::find(fv.begin(), fv.end(), corner) != fv.end())
+        out.push_back(f);
+    }
+    return out;
+  };
+  const std::vector<Face *> src = right_face(0), tgt = right_face(1);
+  ASSERT_EQ(src.size(), 1u);
+  ASSERT_EQ(tgt.size(), 1u);
+  ASSERT_EQ(sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {2, 0, 0}, {2, 0, 1})}), 1);
+  Region *right = volume_meshed(regions[0]) ? regions[0] : regions[1];
+  Region *left = right == regions[0] ? regions[1] : regions[0];
+  EXPECT_EQ(check_volume(right).fault(), "");
+  for (std::array<float, 2> yz : {std::array<float, 2>{0, 0}, {1, 0}})
+    EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {1, yz[0], yz[1]}, {1, yz[0], 1})), 3);
+  msh_automatic(&kind, &opt, 0);
+  EXPECT_EQ(msh3d_automatic(&tol), 0);
+  EXPECT_TRUE(volume_meshed(left));
+  EXPECT_EQ(check_volume(left).fault(), "");
+  EXPECT_EQ(check_volume(right).fault(), "");
 }
 
 } // namespace
