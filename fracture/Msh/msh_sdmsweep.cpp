@@ -376,7 +376,8 @@ sdm_sweep(float *tol,
     if (step == limit ||
         !msh_swp_nxt_chain(src_v, src_e, num_nxt, nxt.data(), &next_list) ||
         !msh_swp_init_chain(num_src, s_src.data(), num_nxt, next_list, &src_v, &swp_e)) {
-      utl_free(next_list);
+      if (next_list)
+        utl_free(next_list);
       say("error finding source face adjacent to sweep direction edge");
       return 0;
     }

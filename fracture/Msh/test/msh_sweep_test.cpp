@@ -899,8 +899,9 @@ hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements, bool 
     msh_set_face_tolerances(f_srg);
     for (size_t k = 0; k < el.size(); ++k) {
       corners.push_back(vertex_at(MSH_MODEL, el[k].x, el[k].y, el[k].z));
-      if (!new_points)
+      if (!new_points) {
         ASSERT_NE(corners.back(), nullptr);
+      }
       msh_map_to_UV(&el[k].x, &el[k].y, &el[k].z, &uv[k][0], &uv[k][1]);
     }
     int nv = int(el.size());
@@ -1691,6 +1692,73 @@ TEST_F(MshSweep, NeighbourMeshedAfterTheSweep)
   EXPECT_TRUE(volume_meshed(left));
   EXPECT_EQ(check_volume(left).fault(), "");
   EXPECT_EQ(check_volume(right).fault(), "");
+}
+
+// The picked faces as the sweep lists them (the vectors keep the lists alive).
+struct PickedFaces {
+  std::vector<SwpFace> faces;
+  std::vector<std::vector<Vertex *>> verts;
+  std::vector<std::vector<Edge *>> edges;
+  explicit PickedFaces(const std::vector<Face *> &fs)
+  {
+    red_setmodel(SDM_MODEL);
+    for (Face *f : fs) {
+      SwpFace s{};
+      s.face = f;
+      red_g_nvf(f, &s.nv);
+      red_g_nef(f, &s.ne);
+      verts.emplace_back(size_t(s.nv));
+      edges.emplace_back(size_t(s.ne));
+      red_g_vflist(f, verts.back().data(), s.nv);
+      red_g_eflist(f, edges.back().data(), s.ne);
+      faces.push_back(s);
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+      faces[i].vert = verts[i].data();
+      faces[i].edge = edges[i].data();
+    }
+  }
+};
+
+// One side face of a cube fitted and meshed alone: its far edge of 3 segments takes the 5 of
+// the chain edge and the face its structured mesh; when the face lies on the other side of a
+// crack, the far edge's mate takes the subdivision instead and the face is left unmeshed.
+TEST_F(MshSweep, SideFaceAcrossACrack)
+{
+  for (bool across : {false, true}) {
+    SCOPED_TRACE(across);
+    const int n[3] = {1, 1, 3};
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+    clear_all_but(2, 0);
+    float one = 1.0f;
+    red_setmodel(SRG_MODEL);
+    Edge *chain_srg = edge_between(SRG_MODEL, {0, 0, 0}, {0, 0, 1});
+    Edge *far_srg = edge_between(SRG_MODEL, {1, 0, 0}, {1, 0, 1});
+    Edge *mate_srg = edge_between(SRG_MODEL, {1, 1, 0}, {1, 1, 1});
+    ASSERT_EQ(red_sdv_ve(chain_srg, 5, &one, 0), 1);
+    Face *side = faces_on(SDM_MODEL, 1, 0).at(0);
+    if (across) {
+      sas_SetDCface(side, fSurf);
+      sas_SetDSface(side, sOther);
+      sas_SetDCedge(far_srg, eSurf);
+      sas_SetDSedge(far_srg, sOther);
+      sas_SetMateEdge(far_srg, mate_srg);
+    }
+    PickedFaces src(faces_on(SDM_MODEL, 2, 0)), tgt(faces_on(SDM_MODEL, 2, 1));
+    EdgeChain chain{edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1}),
+                    vertex_at(SDM_MODEL, 0, 0, 0), vertex_at(SDM_MODEL, 0, 0, 1)};
+    Face *faces[1] = {side};
+    Edge *next[4] = {};
+    int num_next = 0;
+    ASSERT_EQ(msh_swp_bilinear(1, src.faces.data(), 1, tgt.faces.data(), 1, &chain, 1, faces,
+                               edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0}), &num_next, next),
+              1);
+    ASSERT_EQ(num_next, 1);
+    EXPECT_EQ(next[0], edge_between(SDM_MODEL, {1, 0, 0}, {1, 0, 1}));
+    EXPECT_EQ(srg_segments(far_srg), across ? 3 : 5);
+    EXPECT_EQ(srg_segments(mate_srg), across ? 5 : 3);
+    EXPECT_EQ(mesh_face_count(srg_face_on(1, 0)), across ? 1 : 5);
+  }
 }
 
 } // namespace
