@@ -1761,4 +1761,63 @@ TEST_F(MshSweep, SideFaceAcrossACrack)
   }
 }
 
+// An L-shaped extrusion, 0 <= z <= 1 over the unit squares at (0, 0), (1, 0) and (0, 1), each
+// a face of its own at both ends: swept from its three bottom faces with their meshes copied
+// onto the three tops, eight chains round its outline, reflex corner included.
+TEST_F(MshSweep, LShapedExtrusionSweptFromThreeFaces)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  const float cells[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  const float outline[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1},
+                               {1, 2}, {0, 2}, {0, 1}, {0, 0}};
+  std::vector<RedBlockFace> faces;
+  for (const auto &c : cells)
+    faces.push_back(plane_face(
+        {{c[0], c[1], 0}, {c[0], c[1] + 1, 0}, {c[0] + 1, c[1] + 1, 0}, {c[0] + 1, c[1], 0}}));
+  for (int k = 0; k < 8; ++k) {
+    const float *p = outline[k], *q = outline[k + 1];
+    faces.push_back(plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+  }
+  for (const auto &c : cells)
+    faces.push_back(plane_face(
+        {{c[0], c[1], 1}, {c[0] + 1, c[1], 1}, {c[0] + 1, c[1] + 1, 1}, {c[0], c[1] + 1, 1}}));
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  for (Face *f : faces_on(SRG_MODEL, 2, 0))
+    ASSERT_EQ(remesh(f, Remesh::FreeQuads), 1);
+  Region *r = inner_regions().at(0);
+  std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+  ASSERT_EQ(src.size(), 3u);
+  testing::internal::CaptureStdout();
+  const int ok = sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ok, 1) << out;
+  const VolumeReport rep = check_volume(r);
+  EXPECT_EQ(rep.fault(), "");
+  EXPECT_EQ(rep.elems, rep.hexes);
+  // Every top carries its bottom's copy, every side a structured 2 x 2 mesh.
+  int sides = 0;
+  const std::vector<Face *> bottoms = faces_on(SRG_MODEL, 2, 0), tops = faces_on(SRG_MODEL, 2, 1);
+  for (Face *f : red_hier_faces(SRG_MODEL))
+    if (std::find(bottoms.begin(), bottoms.end(), f) == bottoms.end() &&
+        std::find(tops.begin(), tops.end(), f) == tops.end()) {
+      EXPECT_EQ(mesh_face_count(f), 4);
+      ++sides;
+    }
+  EXPECT_EQ(sides, 8);
+  int copied = 0, made = 0;
+  for (Face *f : tops)
+    copied += mesh_face_count(f);
+  for (Face *f : bottoms)
+    made += mesh_face_count(f);
+  EXPECT_EQ(copied, made);
+  EXPECT_EQ(rep.hexes, made * 2);
+}
+
 } // namespace
