@@ -1820,4 +1820,82 @@ TEST_F(MshSweep, LShapedExtrusionSweptFromThreeFaces)
   EXPECT_EQ(rep.hexes, made * 2);
 }
 
+// A 4 x 3 grid of unit cells, 0 <= z <= 1, each cell a face of its own at both ends and every
+// side a row of unit faces, one segment per edge and one quadrilateral per bottom cell.
+void
+build_grid_slab(void)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  constexpr int nx = 4, ny = 3;
+  std::vector<RedBlockFace> faces;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const float x = float(i), y = float(j);
+      faces.push_back(plane_face({{x, y, 0}, {x, y + 1, 0}, {x + 1, y + 1, 0}, {x + 1, y, 0}}));
+    }
+  std::vector<std::array<float, 2>> outline;
+  for (int i = 0; i <= nx; ++i)
+    outline.push_back({float(i), 0});
+  for (int j = 1; j <= ny; ++j)
+    outline.push_back({float(nx), float(j)});
+  for (int i = nx - 1; i >= 0; --i)
+    outline.push_back({float(i), float(ny)});
+  for (int j = ny - 1; j >= 0; --j)
+    outline.push_back({0, float(j)});
+  for (size_t k = 0; k + 1 < outline.size(); ++k) {
+    const auto &p = outline[k], &q = outline[k + 1];
+    faces.push_back(plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+  }
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const float x = float(i), y = float(j);
+      faces.push_back(plane_face({{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}}));
+    }
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  for (Face *f : faces_on(SRG_MODEL, 2, 0)) {
+    Map_pnt pt{};
+    pt.face = f;
+    pt.f_type = SRG;
+    int corner_flag = 0, kind = 4, tri_opt = 1;
+    Vertex *corners[4] = {};
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(msh_srg_bimap(&pt, &corner_flag, &kind, &tri_opt, corners), 1);
+  }
+}
+
+// The two inner cells of the grid slab's bottom touch no sweep-direction face, so no chain
+// reaches them: the sweep pairs each through a paired neighbour and fills the slab, while the
+// crack-front sweep, which does not pair that way, names them and stops.
+TEST_F(MshSweep, SourceFacesNoChainReaches)
+{
+  for (bool crkfrt : {false, true}) {
+    SCOPED_TRACE(crkfrt);
+    build_grid_slab();
+    Region *r = inner_regions().at(0);
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    ASSERT_EQ(src.size(), 12u);
+    testing::internal::CaptureStdout();
+    const int ok = sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr,
+                             0, crkfrt);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool named = out.find("a source face was not duplicated to a target face") !=
+                       std::string::npos;
+    EXPECT_EQ(ok, crkfrt ? 0 : 1) << out;
+    EXPECT_EQ(named, crkfrt) << out;
+    if (!crkfrt) {
+      const VolumeReport rep = check_volume(r);
+      EXPECT_EQ(rep.fault(), "");
+      EXPECT_EQ(rep.hexes, 12);
+    } else {
+      EXPECT_FALSE(volume_meshed(r));
+    }
+  }
+}
+
 } // namespace
