@@ -115,7 +115,8 @@ region_of_edge(Edge *e, Face *src, Face *tgt)
 Face *
 sdv_face(Face *f_sdm)
 {
-  return msh_level_link(sas_srg_face, GET_S_V_PTR, msh_level_link(sas_sdm_face, GET_D_S_PTR, f_sdm));
+  return msh_level_link(sas_srg_face, GET_S_V_PTR,
+                        msh_level_link(sas_sdm_face, GET_D_S_PTR, f_sdm));
 }
 
 bool
@@ -152,8 +153,14 @@ struct SwpFaces {
   }
   SwpFaces(const SwpFaces &) = delete;
   SwpFaces &operator=(const SwpFaces &) = delete;
-  int size() const { return int(list.size()); }
-  SwpFace *data() { return list.data(); }
+  int size() const
+  {
+    return int(list.size());
+  }
+  SwpFace *data()
+  {
+    return list.data();
+  }
   SwpFace *entry(Face *f)
   {
     for (SwpFace &s : list)
@@ -373,8 +380,7 @@ sdm_sweep(float *tol,
   for (int step = 0;; ++step) {
     red_setmodel(SDM_MODEL);
     EdgeChain *next_list = nullptr;
-    if (step == limit ||
-        !msh_swp_nxt_chain(src_v, src_e, num_nxt, nxt.data(), &next_list) ||
+    if (step == limit || !msh_swp_nxt_chain(src_v, src_e, num_nxt, nxt.data(), &next_list) ||
         !msh_swp_init_chain(num_src, s_src.data(), num_nxt, next_list, &src_v, &swp_e)) {
       if (next_list)
         utl_free(next_list);
@@ -407,8 +413,8 @@ sdm_sweep(float *tol,
     }
     nxt.assign(static_cast<size_t>(next_room(faces, nface)), nullptr);
     red_setmodel(SDM_MODEL);
-    if (!msh_swp_bilinear(num_src, s_src.data(), num_tgt, s_tgt.data(), nchain, chain.data(),
-                          nface, faces.data(), src_e, &num_nxt, nxt.data())) {
+    if (!msh_swp_bilinear(num_src, s_src.data(), num_tgt, s_tgt.data(), nchain, chain.data(), nface,
+                          faces.data(), src_e, &num_nxt, nxt.data())) {
       say("error in bilinear meshing of sweep direction faces");
       return 0;
     }

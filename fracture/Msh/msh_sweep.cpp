@@ -433,8 +433,8 @@ sweep_region(float *tol,
   lap(&t, &sweep_times.indices);
   int nd = 0, el = 0;
   auto *fus = reinterpret_cast<Faceuse **>(list);
-  bool ok = mesh && (crkfrt ? msh3d_gen_ringdata_crkfrt(fus, len, &sd)
-                            : msh3d_gen_ringdata(fus, len, &sd));
+  bool ok = mesh &&
+            (crkfrt ? msh3d_gen_ringdata_crkfrt(fus, len, &sd) : msh3d_gen_ringdata(fus, len, &sd));
   lap(&t, &sweep_times.columns);
   ok = ok && msh3d_sweep_facetoface(r_sdm, tol, &sd, mesh, &nd, &el);
   lap(&t, &sweep_times.elements);

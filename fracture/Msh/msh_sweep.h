@@ -226,7 +226,8 @@ int msh_swp_init_chain(int num_src,
                        Edge **swp_edge);
 /// The num_swp entries ordered from src_v along edge swp_e into swp_chain (room num_swp);
 /// always 1.
-int msh_swp_chain(int num_swp, EdgeChain *swp_tmp, Vertex *src_v, Edge *swp_e, EdgeChain *swp_chain);
+int
+msh_swp_chain(int num_swp, EdgeChain *swp_tmp, Vertex *src_v, Edge *swp_e, EdgeChain *swp_chain);
 /// The sweep-direction faces along the chain (room *num_swp_face on entry, the count found on
 /// return), skipping the previous chain's faces, with the source face and edge at the chain's
 /// start and the target face, edge and vertex at its end; 0 when none is found or room runs out.
@@ -261,12 +262,14 @@ int msh_swp_bilinear(int num_src,
                      Edge **nxt_swp_edge);
 /// The chain list of the next sweep edges (utl_calloc, the caller frees), 0 and null when
 /// none of them ends at the far end of src_e from src_v.
-int msh_swp_nxt_chain(Vertex *src_v, Edge *src_e, int num_nxt, Edge **nxt_swp_e, EdgeChain **nxt_chain);
+int
+msh_swp_nxt_chain(Vertex *src_v, Edge *src_e, int num_nxt, Edge **nxt_swp_e, EdgeChain **nxt_chain);
 /// Pairs source face idx through a paired neighbour with the unpaired target face across
 /// that neighbour's target, copying the mesh; 1 when both are paired.
 int msh_swp_find_tgt(int idx, int num_src, SwpFace *swp_src, int num_tgt, SwpFace *swp_tgt);
 /// Copies the mesh of src_f onto tgt_f (SDM entities), src_v and src_e matching tgt_v and tgt_e.
-int msh_swp_dup_src(Face *src_f, Face *tgt_f, Edge *src_e, Edge *tgt_e, Vertex *src_v, Vertex *tgt_v);
+int
+msh_swp_dup_src(Face *src_f, Face *tgt_f, Edge *src_e, Edge *tgt_e, Vertex *src_v, Vertex *tgt_v);
 /// Shares n segments out over the k edges (SDM, re-subdivided on their SRG edges, ratio 1),
 /// the remainder to the longest; 1, else 0.
 int msh_swp_share_segments(int n, int k, Edge **edges);

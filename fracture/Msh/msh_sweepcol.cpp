@@ -281,8 +281,7 @@ find_front(SwpData *sd, CrkRings *crk)
   if (crk->tip_pos >= 0)
     for (int k = 1; k < n; ++k)
       crk->crk_cnt += sas_GetDSvt(crk->vts[0][size_t((crk->tip_pos + k) % n)]) == sMain;
-  if (crk->tip_pos < 0 || crk->crk_cnt < 2 || n - 2 * crk->crk_cnt < 2 ||
-      sd->num_rings < 2) {
+  if (crk->tip_pos < 0 || crk->crk_cnt < 2 || n - 2 * crk->crk_cnt < 2 || sd->num_rings < 2) {
     utl_echo_printf("Source face of a crack-front sweep needs a front vertex, two crack rings "
                     "and two spokes.\n");
     rosette_refused = 1;

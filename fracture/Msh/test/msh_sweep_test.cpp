@@ -1162,8 +1162,8 @@ edge_between(M_sub_type level, std::array<float, 3> p, std::array<float, 3> q)
 int
 srg_segments(Edge *e_srg)
 {
-  return int(reinterpret_cast<intptr_t>(
-      sas_srg_edge(GET_NSEG_SE, red_hier_arg(e_srg->a_ptr), 0, 0, 0)));
+  return int(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e_srg->a_ptr), 0, 0, 0)));
 }
 
 // The sorted coordinate[axis] of the MSH vertices on the segment from p to q.
@@ -1177,7 +1177,8 @@ stations(std::array<float, 3> p, std::array<float, 3> q, int axis)
     const float w[3] = {x.x - p[0], x.y - p[1], x.z - p[2]};
     const float c[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
                         d[0] * w[1] - d[1] * w[0]};
-    const float t = (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float t =
+        (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) < 1e-4f && t > -1e-4f && t < 1 + 1e-4f)
       out.push_back(coord(x, axis));
   }
@@ -1199,8 +1200,12 @@ clear_all_but(int axis, float keep)
 }
 
 int
-sdm_sweep(std::vector<Face *> src, std::vector<Face *> tgt, std::vector<Edge *> chain,
-          Region *reg = nullptr, int auto_flag = 0, bool crkfrt = false)
+sdm_sweep(std::vector<Face *> src,
+          std::vector<Face *> tgt,
+          std::vector<Edge *> chain,
+          Region *reg = nullptr,
+          int auto_flag = 0,
+          bool crkfrt = false)
 {
   auto *entry = crkfrt ? msh3d_sdm_sweep_crkfrt : msh3d_sdm_sweep;
   return entry(&tol, int(src.size()), src.data(), int(tgt.size()), tgt.data(), int(chain.size()),
@@ -1281,9 +1286,9 @@ TEST_F(MshSweep, BoxOfTwoHalvesSweptBothWays)
   {
     SCOPED_TRACE("along x");
     const int n[3] = {2, 2, 2};
-    ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1Halves, n, 4,
-                                 {{{1.5f, 0, 0}, 3}, {{1.5f, 1, 0}, 4}, {{1.5f, 0, 1}, 4},
-                                  {{1.5f, 1, 1}, 1}}),
+    ASSERT_EQ(build_meshed_block(
+                  RedBlock::Box2x1x1Halves, n, 4,
+                  {{{1.5f, 0, 0}, 3}, {{1.5f, 1, 0}, 4}, {{1.5f, 0, 1}, 4}, {{1.5f, 1, 1}, 1}}),
               1);
     clear_all_but(0, 0);
     Region *r = inner_regions().at(0);
@@ -1323,8 +1328,8 @@ TEST_F(MshSweep, SweepEntryRefusals)
     SCOPED_TRACE(c.said);
     const int n[3] = {1, 1, 2};
     const bool wedge = c.setup == FiveFacesQuadSource;
-    ASSERT_EQ(build_meshed_block(wedge ? RedBlock::WedgeBezierEnd : RedBlock::Cube, n, wedge ? 3 : 4),
-              1);
+    ASSERT_EQ(
+        build_meshed_block(wedge ? RedBlock::WedgeBezierEnd : RedBlock::Cube, n, wedge ? 3 : 4), 1);
     Region *r = inner_regions().at(0);
     std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
     std::vector<Edge *> chain = {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})};
@@ -1368,8 +1373,8 @@ TEST_F(MshSweep, SharingAndReducingSegments)
   ASSERT_NE(shorter, nullptr);
   ASSERT_NE(longer, nullptr);
   auto segs = [](Edge *e_sdm) {
-    return srg_segments(reinterpret_cast<Edge *>(
-        sas_sdm_edge(GET_D_S_PTR, red_hier_arg(e_sdm->a_ptr), 0, 0, 0)));
+    return srg_segments(
+        reinterpret_cast<Edge *>(sas_sdm_edge(GET_D_S_PTR, red_hier_arg(e_sdm->a_ptr), 0, 0, 0)));
   };
   for (bool short_first : {true, false}) {
     Edge *e[2] = {short_first ? shorter : longer, short_first ? longer : shorter};
@@ -1514,10 +1519,10 @@ TEST_F(MshSweep, CrackFrontColumnsOnTheSpokes)
     }
     Region *r = inner_regions().at(0);
     testing::internal::CaptureStdout();
-    const int ok = sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
-                             {edge_between(SDM_MODEL, {c.start[0], c.start[1], 0},
-                                           {c.start[0], c.start[1], 1})},
-                             nullptr, 0, true);
+    const int ok = sdm_sweep(
+        faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+        {edge_between(SDM_MODEL, {c.start[0], c.start[1], 0}, {c.start[0], c.start[1], 1})},
+        nullptr, 0, true);
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(ok, 1) << out;
     const VolumeReport rep = check_volume(r);
@@ -1576,7 +1581,8 @@ TEST_F(MshSweep, CrackFrontSweepRefusesNoRosette)
                         {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, true),
               0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Source face of a crack-front sweep needs a front vertex"), std::string::npos)
+    EXPECT_NE(out.find("Source face of a crack-front sweep needs a front vertex"),
+              std::string::npos)
         << out;
     EXPECT_EQ(stored_meshes(), tables);
     EXPECT_FALSE(volume_meshed(r));
@@ -1745,8 +1751,8 @@ TEST_F(MshSweep, SideFaceAcrossACrack)
       sas_SetMateEdge(far_srg, mate_srg);
     }
     PickedFaces src(faces_on(SDM_MODEL, 2, 0)), tgt(faces_on(SDM_MODEL, 2, 1));
-    EdgeChain chain{edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1}),
-                    vertex_at(SDM_MODEL, 0, 0, 0), vertex_at(SDM_MODEL, 0, 0, 1)};
+    EdgeChain chain{edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1}), vertex_at(SDM_MODEL, 0, 0, 0),
+                    vertex_at(SDM_MODEL, 0, 0, 1)};
     Face *faces[1] = {side};
     Edge *next[4] = {};
     int num_next = 0;
@@ -1777,7 +1783,8 @@ TEST_F(MshSweep, LShapedExtrusionSweptFromThreeFaces)
         {{c[0], c[1], 0}, {c[0], c[1] + 1, 0}, {c[0] + 1, c[1] + 1, 0}, {c[0] + 1, c[1], 0}}));
   for (int k = 0; k < 8; ++k) {
     const float *p = outline[k], *q = outline[k + 1];
-    faces.push_back(plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+    faces.push_back(
+        plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
   }
   for (const auto &c : cells)
     faces.push_back(plane_face(
@@ -1845,7 +1852,8 @@ build_grid_slab(void)
     outline.push_back({0, float(j)});
   for (size_t k = 0; k + 1 < outline.size(); ++k) {
     const auto &p = outline[k], &q = outline[k + 1];
-    faces.push_back(plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+    faces.push_back(
+        plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
   }
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
@@ -1881,11 +1889,11 @@ TEST_F(MshSweep, SourceFacesNoChainReaches)
     std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
     ASSERT_EQ(src.size(), 12u);
     testing::internal::CaptureStdout();
-    const int ok = sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr,
-                             0, crkfrt);
+    const int ok =
+        sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, crkfrt);
     const std::string out = testing::internal::GetCapturedStdout();
-    const bool named = out.find("a source face was not duplicated to a target face") !=
-                       std::string::npos;
+    const bool named =
+        out.find("a source face was not duplicated to a target face") != std::string::npos;
     EXPECT_EQ(ok, crkfrt ? 0 : 1) << out;
     EXPECT_EQ(named, crkfrt) << out;
     if (!crkfrt) {
