@@ -62,6 +62,8 @@ bool msh_vol_region_side(Edgeuse *eu, Region *r_sdm);
 
 /// Restarts the point numbers of the sweep's columns at 0.
 void msh_sweep_reset_points(void);
+/// Whether the last crack-front ring data refused its source as no rosette (its message given).
+int msh_sweep_rosette_refused(void);
 
 /// Failures the tests of the trilinear map inject into its net collection (0: none).
 struct MshVolFaults {

@@ -394,15 +394,18 @@ msh3d_chk_sweep(Region *r_sdm,
   return chk_surfmsh_ident(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, sd) && chk_swptmsh_okay(sd);
 }
 
+namespace {
+
 int
-msh3d_sweep(float *tol,
-            Region *r_sdm,
-            Vertex **vA,
-            Vertex **vB,
-            int n_src,
-            Face **src_f,
-            int n_tgt,
-            Face **tgt_f)
+sweep_region(float *tol,
+             Region *r_sdm,
+             Vertex **vA,
+             Vertex **vB,
+             int n_src,
+             Face **src_f,
+             int n_tgt,
+             Face **tgt_f,
+             bool crkfrt)
 {
   sweep_times = MshSweepPhaseTimes{0, 0, 0, 0, 0};
   double t = seconds_now();
@@ -429,7 +432,9 @@ msh3d_sweep(float *tol,
       mshNewRep((sd.num_rings + 1) * 4 * sd.num_fuA, (sd.num_rings - 1) * sd.num_fuA);
   lap(&t, &sweep_times.indices);
   int nd = 0, el = 0;
-  bool ok = mesh && msh3d_gen_ringdata(reinterpret_cast<Faceuse **>(list), len, &sd);
+  auto *fus = reinterpret_cast<Faceuse **>(list);
+  bool ok = mesh &&
+            (crkfrt ? msh3d_gen_ringdata_crkfrt(fus, len, &sd) : msh3d_gen_ringdata(fus, len, &sd));
   lap(&t, &sweep_times.columns);
   ok = ok && msh3d_sweep_facetoface(r_sdm, tol, &sd, mesh, &nd, &el);
   lap(&t, &sweep_times.elements);
@@ -437,6 +442,9 @@ msh3d_sweep(float *tol,
     mesh->num_nodes = nd;
     mesh->num_elems = el;
     msh_vol_store_mesh(r_sdm, mesh);
+  } else if (crkfrt && msh_sweep_rosette_refused()) {
+    // The source is no rosette: refused with its own message before any element was made.
+    mshFreeRep(mesh);
   } else {
     raise(ERR_WARNING, "SWEEP_ERR_ADD", "msh3d_sweep: Failure while adding fem \n",
           "elements.  (Database corrupted.)");
@@ -446,6 +454,34 @@ msh3d_sweep(float *tol,
   free_sweepdata(&sd);
   lap(&t, &sweep_times.store);
   return ok ? 1 : 0;
+}
+
+} // namespace
+
+int
+msh3d_sweep(float *tol,
+            Region *r_sdm,
+            Vertex **vA,
+            Vertex **vB,
+            int n_src,
+            Face **src_f,
+            int n_tgt,
+            Face **tgt_f)
+{
+  return sweep_region(tol, r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, false);
+}
+
+int
+msh3d_sweep_crkfrt(float *tol,
+                   Region *r_sdm,
+                   Vertex **vA,
+                   Vertex **vB,
+                   int n_src,
+                   Face **src_f,
+                   int n_tgt,
+                   Face **tgt_f)
+{
+  return sweep_region(tol, r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, true);
 }
 
 const MshSweepPhaseTimes *

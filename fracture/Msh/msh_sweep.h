@@ -182,4 +182,149 @@ int msh3d_duplicate_surfmesh(DuplMesh *dm);
 /// The first edge at v0 that is also at v1: 1 with edge and ne 1, else 0 with ne 0. f is not read.
 int msh3d_edge_btwn_vts(Face *f, Vertex *v0, Vertex *v1, Edge **edge, int *ne);
 
+// ---- Sweep chains and sweep-direction faces ----
+
+/// One sweep-direction edge; in an ordered chain v0 is the end nearer the source face.
+struct EdgeChain {
+  Edge *edge;
+  Vertex *v0, *v1;
+};
+/// A picked source or target face (SDM): flag 1 once paired, its vertices and edges, and
+/// the face it is paired with. nswp, swpline, src_vert and src_edge are not filled.
+struct SwpFace {
+  int flag;
+  Face *face;
+  int nv;
+  Vertex **vert;
+  int ne;
+  Edge **edge;
+  int nswp;
+  EdgeChain *swpline;
+  Vertex *src_vert;
+  Edge *src_edge;
+  Face *tgt_f;
+};
+/// The edge classes of one sweep-direction face: chain edges, edges on its far side, edges
+/// it shares with the chain's other sweep-direction faces (face edge order in each).
+struct SwpFaceEdge {
+  Face *face;
+  int n_swp_edge;
+  Edge **swp_edge;
+  int n_nxt_edge;
+  Edge **nxt_edge;
+  int n_adj_edge;
+  Edge **adj_edge;
+};
+
+/// The first source vertex (faces, then their vertices, in order) that ends a chain entry:
+/// that vertex and the entry's edge; 0 when there is none.
+int msh_swp_init_chain(int num_src,
+                       SwpFace *swp_src,
+                       int num_swp,
+                       EdgeChain *swp_tmp,
+                       Vertex **src_vt,
+                       Edge **swp_edge);
+/// The num_swp entries ordered from src_v along edge swp_e into swp_chain (room num_swp);
+/// always 1.
+int
+msh_swp_chain(int num_swp, EdgeChain *swp_tmp, Vertex *src_v, Edge *swp_e, EdgeChain *swp_chain);
+/// The sweep-direction faces along the chain (room *num_swp_face on entry, the count found on
+/// return), skipping the previous chain's faces, with the source face and edge at the chain's
+/// start and the target face, edge and vertex at its end; 0 when none is found or room runs out.
+int msh_swp_dir_faces(int num_src,
+                      SwpFace *swp_src,
+                      int num_tgt,
+                      SwpFace *swp_tgt,
+                      int num_swp,
+                      EdgeChain *swp_chain,
+                      int num_prev,
+                      Face **prev_swp,
+                      int *num_swp_face,
+                      Face **swp_face,
+                      Vertex **tgt_v,
+                      Edge **src_e,
+                      Edge **tgt_e,
+                      Face **src_f,
+                      Face **tgt_f);
+/// Fits the subdivisions of the chain's sweep-direction faces to the chain and src_e, meshes
+/// them with structured quadrilaterals and appends their far-side edges to nxt_swp_edge (room:
+/// the faces' edge count summed). 0 when a fit or a mesh fails; what was done stays.
+int msh_swp_bilinear(int num_src,
+                     SwpFace *swp_src,
+                     int num_tgt,
+                     SwpFace *swp_tgt,
+                     int num_swp,
+                     EdgeChain *swp_chain,
+                     int num_swp_face,
+                     Face **swp_face,
+                     Edge *src_e,
+                     int *num_nxt,
+                     Edge **nxt_swp_edge);
+/// The chain list of the next sweep edges (utl_calloc, the caller frees), 0 and null when
+/// none of them ends at the far end of src_e from src_v.
+int
+msh_swp_nxt_chain(Vertex *src_v, Edge *src_e, int num_nxt, Edge **nxt_swp_e, EdgeChain **nxt_chain);
+/// Pairs source face idx through a paired neighbour with the unpaired target face across
+/// that neighbour's target, copying the mesh; 1 when both are paired.
+int msh_swp_find_tgt(int idx, int num_src, SwpFace *swp_src, int num_tgt, SwpFace *swp_tgt);
+/// Copies the mesh of src_f onto tgt_f (SDM entities), src_v and src_e matching tgt_v and tgt_e.
+int
+msh_swp_dup_src(Face *src_f, Face *tgt_f, Edge *src_e, Edge *tgt_e, Vertex *src_v, Vertex *tgt_v);
+/// Shares n segments out over the k edges (SDM, re-subdivided on their SRG edges, ratio 1),
+/// the remainder to the longest; 1, else 0.
+int msh_swp_share_segments(int n, int k, Edge **edges);
+/// Takes segments off the k edges, one per edge and pass, until their sum is n; 0 when every
+/// edge is down to one segment first.
+int msh_swp_reduce_segments(int n, int k, Edge **edges);
+
+// ---- Sweep meshing of a region ----
+
+/// Sweeps the region from its source faces to its target faces along the chain of SDM edges
+/// swpline: target meshes kept (auto_flag 1 or the user's answer) or cleared and copied,
+/// sweep-direction faces fitted and meshed, then msh3d_sweep. reg may be null or the free
+/// region (found from the faces); src and tgt may be replaced by their crack mates. 1 when
+/// the mesh is stored; 0 after a message, the surface work done so far staying.
+int msh3d_sdm_sweep(float *tol,
+                    int num_src,
+                    Face **src,
+                    int num_tgt,
+                    Face **tgt,
+                    int num_swp,
+                    Edge **swpline,
+                    Region *reg,
+                    int auto_flag);
+/// The same for a region around a crack front, the source meshed as a crack-tip rosette.
+int msh3d_sdm_sweep_crkfrt(float *tol,
+                           int num_src,
+                           Face **src,
+                           int num_tgt,
+                           Face **tgt,
+                           int num_swp,
+                           Edge **swpline,
+                           Region *reg,
+                           int auto_flag);
+/// msh3d_sweep with the inner points of each layer on the spokes of the source rosette; 0,
+/// nothing stored, also when the source boundary has no front vertex, fewer than two crack
+/// rings or fewer than two spokes.
+int msh3d_sweep_crkfrt(float *tol,
+                       Region *r_sdm,
+                       Vertex **vA,
+                       Vertex **vB,
+                       int n_src,
+                       Face **src_f,
+                       int n_tgt,
+                       Face **tgt_f);
+/// msh3d_gen_ringdata with the ring vertices kept and the columns inside placed on spokes.
+int msh3d_gen_ringdata_crkfrt(Faceuse **fuA, int len_fuA, SwpData *sd);
+/// The column of an interior source vertex (list position s) on the spokes of the rosette:
+/// ring_vts[l] the boundary vertices of layer l, the front vertex at tip_pos, crk_cnt crack
+/// rings. 0, nothing written, when those do not describe a rosette.
+int compute_path_crkfrt(Vertex *v_start,
+                        Vertex *v_dest,
+                        int s,
+                        SwpData *sd,
+                        Vertex ***ring_vts,
+                        int crk_cnt,
+                        int tip_pos);
+
 #endif

@@ -10,6 +10,7 @@
 #include "Red/red_inq.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -251,17 +252,88 @@ msh3d_sweep_data(
   return 1;
 }
 
+namespace {
+
+// The boundary vertices of every layer, and the front of a crack-tip rosette on the source.
+struct CrkRings {
+  std::vector<std::vector<Vertex *>> vts;
+  std::vector<Vertex **> rows;
+  int tip_pos = -1;
+  int crk_cnt = 0;
+};
+
+constinit int rosette_refused = 0;
+
+// The front vertex on the source ring (the last one of front or mixed category) and the
+// number of main-side crack vertices after it. The spokes need the front, two crack rings and
+// two spokes; a source without them is refused here, before any column is placed.
+bool
+find_front(SwpData *sd, CrkRings *crk)
+{
+  const int n = sd->size_ring_bdry;
+  crk->tip_pos = -1;
+  for (int k = 0; k < n; ++k) {
+    const DCvt c = sas_GetDCvt(crk->vts[0][size_t(k)]);
+    if (c == vFrntBdry || c == vMixedBdry)
+      crk->tip_pos = k;
+  }
+  crk->crk_cnt = 0;
+  if (crk->tip_pos >= 0)
+    for (int k = 1; k < n; ++k)
+      crk->crk_cnt += sas_GetDSvt(crk->vts[0][size_t((crk->tip_pos + k) % n)]) == sMain;
+  if (crk->tip_pos < 0 || crk->crk_cnt < 2 || n - 2 * crk->crk_cnt < 2 || sd->num_rings < 2) {
+    utl_echo_printf("Source face of a crack-front sweep needs a front vertex, two crack rings "
+                    "and two spokes.\n");
+    rosette_refused = 1;
+    return false;
+  }
+  return true;
+}
+
+int gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd, CrkRings *crk);
+
+} // namespace
+
+int
+msh_sweep_rosette_refused(void)
+{
+  return rosette_refused;
+}
+
 int
 msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
+{
+  return gen_ringdata(fuA, len_fuA, sd, nullptr);
+}
+
+int
+msh3d_gen_ringdata_crkfrt(Faceuse **fuA, int len_fuA, SwpData *sd)
+{
+  rosette_refused = 0;
+  CrkRings crk;
+  return gen_ringdata(fuA, len_fuA, sd, &crk);
+}
+
+namespace {
+
+int
+gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd, CrkRings *crk)
 {
   // The ring's room is one point per source vertex; a ring longer than that cannot be a
   // boundary of the source mesh.
   const int room = std::min(sd->size_ring, kRingLimit);
+  if (crk) {
+    crk->vts.assign(size_t(sd->num_rings), std::vector<Vertex *>(size_t(room), nullptr));
+    for (auto &row : crk->vts)
+      crk->rows.push_back(row.data());
+  }
   int n0 = 0;
   Edgeuse *eu = sd->euA_bdry;
   do {
     if (n0 == room)
       return 0;
+    if (crk)
+      crk->vts[0][size_t(n0)] = msh_vol_eu_start(eu);
     sd->ring[0].pt[n0++] = msh_vol_xyz(msh_vol_eu_start(eu));
     if (!g_euinline(eu, &eu, 1))
       return 0;
@@ -277,6 +349,8 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
     do {
       if (n == room || !cur)
         return 0;
+      if (crk)
+        crk->vts[size_t(i)][size_t(n)] = msh_vol_eu_end(cur);
       sd->ring[i].pt[n++] = msh_vol_xyz(msh_vol_eu_end(cur));
       if (!g_euinline(cur, &cur, 0))
         return 0;
@@ -286,6 +360,9 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
     if (i + 1 < sd->num_rings && !g_nexteuinline(running, &running))
       return 0;
   }
+
+  if (crk && !find_front(sd, crk))
+    return 0;
 
   // Sweep parameter: arc length of the ring centroids.
   std::vector<GeoPoint> c(size_t(sd->num_rings));
@@ -337,6 +414,10 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
         Edgeuse *first = bdry->eueu_radial_ptr->fwd.lueu_cw;
         if (!line_column(sd, s, v_start, v_dest, first))
           return 0;
+      } else if (crk) {
+        if (!compute_path_crkfrt(v_start, v_dest, s, sd, crk->rows.data(), crk->crk_cnt,
+                                 crk->tip_pos))
+          return 0;
       } else {
         compute_path(sd, v_start, v_dest, s);
       }
@@ -347,6 +428,8 @@ msh3d_gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd)
   }
   return 1;
 }
+
+} // namespace
 
 void
 compute_path(SwpData *sd, Vertex *v_start, Vertex *v_dest, int s)
@@ -363,6 +446,78 @@ compute_path(SwpData *sd, Vertex *v_start, Vertex *v_dest, int s)
     interp_pt(sd, i, sd->s_par[i], &rA, &rB, &q);
     set_column_point(sd, s, i, q, -1);
   }
+}
+
+int
+compute_path_crkfrt(Vertex *v_start,
+                    Vertex *v_dest,
+                    int s,
+                    SwpData *sd,
+                    Vertex ***ring_vts,
+                    int crk_cnt,
+                    int tip_pos)
+{
+  const int n = sd->size_ring_bdry, last = sd->num_rings - 1;
+  const int n_spokes = n - 2 * crk_cnt;
+  if (tip_pos < 0 || tip_pos >= n || crk_cnt < 2 || n_spokes < 2 || last < 1)
+    return 0;
+  auto at = [&](int layer, int k) {
+    return msh_vol_xyz(ring_vts[layer][((tip_pos + k) % n + n) % n]);
+  };
+  const GeoPoint t0 = at(0, 0), pA = msh_vol_xyz(v_start), pB = msh_vol_xyz(v_dest);
+  std::vector<float> radius(size_t(crk_cnt) + 1, 0.0f);
+  for (int k = 1; k <= crk_cnt; ++k) {
+    const GeoPoint p = at(0, k);
+    radius[size_t(k)] = GeoDist(&t0, &p);
+  }
+  const GeoPoint t1 = at(1, 0);
+  GeoPoint front_dir{0, 0, 0};
+  GeoDiffVec(&t1, &t0, &front_dir);
+  GeoPoint t0e{t0.x + front_dir.x, t0.y + front_dir.y, t0.z + front_dir.z};
+  GeoLine front;
+  GeoGenLine(&t0, &t0e, &front);
+  auto angle = [&front, &t0](const GeoPoint &from, const GeoPoint &to) {
+    GeoPoint a{0, 0, 0}, b{0, 0, 0};
+    GeoDiffVec(&from, &t0, &a);
+    GeoDiffVec(&to, &t0, &b);
+    return GeoAngVecAboutLine(&front, &a, &b);
+  };
+  const GeoPoint ref = at(0, crk_cnt);
+  std::vector<float> spoke(size_t(n_spokes) + 1, 0.0f);
+  for (int j = 1; j <= n_spokes; ++j)
+    spoke[size_t(j)] = angle(ref, at(0, crk_cnt + j));
+  // The ring of A by its distance from the front, its spoke by its angle about the front.
+  int rho = 1;
+  if (crk_cnt > 2) {
+    const float tol = (radius[2] - radius[1]) / 2, d = GeoDist(&t0, &pA);
+    for (int k = 1; k <= crk_cnt; ++k)
+      if (radius[size_t(k)] - tol <= d && d <= radius[size_t(k)] + tol) {
+        rho = k;
+        break;
+      }
+  }
+  int sigma = 1;
+  {
+    const float a = angle(at(0, rho), pA), tol = std::fabs(spoke[1] - spoke[2]) / 4;
+    for (int j = 1; j <= n_spokes; ++j)
+      if (std::fabs(a - spoke[size_t(j)]) <= tol) {
+        sigma = j;
+        break;
+      }
+  }
+  set_column_point(sd, s, 0, pA, v_start->cnt);
+  set_column_point(sd, s, last, pB, v_dest->cnt);
+  for (int l = 1; l < last; ++l) {
+    const GeoPoint tl = at(l, 0), sl = at(l, crk_cnt + sigma);
+    GeoPoint dir{0, 0, 0}, unit{0, 0, 0};
+    GeoDiffVec(&sl, &tl, &dir);
+    const float len = GeoVecLen(&dir);
+    GeoVecNormalize(&dir, &unit);
+    const float f = float(rho) * len / float(crk_cnt);
+    set_column_point(sd, s, l, GeoPoint{tl.x + f * unit.x, tl.y + f * unit.y, tl.z + f * unit.z},
+                     -1);
+  }
+  return 1;
 }
 
 void

@@ -16,14 +16,17 @@
 #include "Red/red_hedit.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
+#include "Red/test/red_region_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -865,9 +868,10 @@ newell(const std::vector<GeoPoint> &p)
 }
 
 // Replaces the mesh of the SRG face by the given elements, each a list of existing boundary
-// mesh vertices by position, turned to run the way the bare face runs.
+// mesh vertices by position (with new_points, a point where there is none makes a new vertex),
+// turned to run the way the bare face runs.
 void
-hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements)
+hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements, bool new_points = false)
 {
   red_setmodel(SRG_MODEL);
   red_d_srgmesh(f_srg);
@@ -895,12 +899,17 @@ hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements)
     msh_set_face_tolerances(f_srg);
     for (size_t k = 0; k < el.size(); ++k) {
       corners.push_back(vertex_at(MSH_MODEL, el[k].x, el[k].y, el[k].z));
-      ASSERT_NE(corners.back(), nullptr);
+      if (!new_points) {
+        ASSERT_NE(corners.back(), nullptr);
+      }
       msh_map_to_UV(&el[k].x, &el[k].y, &el[k].z, &uv[k][0], &uv[k][1]);
     }
     int nv = int(el.size());
     red_setmodel(MSH_MODEL);
-    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &nv, uv.data(), corners.data()), 1);
+    std::string pts;
+    for (size_t k = 0; k < el.size(); ++k)
+      pts += std::to_string(el[k].x) + "," + std::to_string(el[k].y) + (corners[k] ? "v " : " ");
+    ASSERT_EQ(msh_add_elem2d(f_srg, sdv, &nv, uv.data(), corners.data()), 1) << pts;
   }
 }
 
@@ -1131,6 +1140,770 @@ TEST_F(MshSweep, CopyMissesTheTarget)
   const std::string before = red_hier_snapshot();
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 1, 0}, {0, 0, 0, 2, 1, 0}), 0);
   EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+// ---- Sweep meshing from picked faces ----
+
+// The edge of the level joining the vertices at p and q, or null.
+Edge *
+edge_between(M_sub_type level, std::array<float, 3> p, std::array<float, 3> q)
+{
+  Vertex *a = vertex_at(level, p[0], p[1], p[2]), *b = vertex_at(level, q[0], q[1], q[2]);
+  red_setmodel(level);
+  for (Edge *e : red_hier_edges(level)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if (a && b && ((v1 == a && v2 == b) || (v1 == b && v2 == a)))
+      return e;
+  }
+  return nullptr;
+}
+
+int
+srg_segments(Edge *e_srg)
+{
+  return int(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e_srg->a_ptr), 0, 0, 0)));
+}
+
+// The sorted coordinate[axis] of the MSH vertices on the segment from p to q.
+std::vector<float>
+stations(std::array<float, 3> p, std::array<float, 3> q, int axis)
+{
+  std::vector<float> out;
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    const GeoPoint x = xyz(v);
+    const float d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const float w[3] = {x.x - p[0], x.y - p[1], x.z - p[2]};
+    const float c[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
+                        d[0] * w[1] - d[1] * w[0]};
+    const float t =
+        (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) < 1e-4f && t > -1e-4f && t < 1 + 1e-4f)
+      out.push_back(coord(x, axis));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Clears the meshes of every SRG face not on the plane coordinate[axis] = keep.
+void
+clear_all_but(int axis, float keep)
+{
+  std::vector<Face *> kept = faces_on(SRG_MODEL, axis, keep);
+  red_setmodel(SRG_MODEL);
+  for (Face *f : red_hier_faces(SRG_MODEL))
+    if (std::find(kept.begin(), kept.end(), f) == kept.end()) {
+      red_setmodel(SRG_MODEL);
+      red_d_srgmesh(f);
+    }
+}
+
+int
+sdm_sweep(std::vector<Face *> src,
+          std::vector<Face *> tgt,
+          std::vector<Edge *> chain,
+          Region *reg = nullptr,
+          int auto_flag = 0,
+          bool crkfrt = false)
+{
+  auto *entry = crkfrt ? msh3d_sdm_sweep_crkfrt : msh3d_sdm_sweep;
+  return entry(&tol, int(src.size()), src.data(), int(tgt.size()), tgt.data(), int(chain.size()),
+               chain.data(), reg, auto_flag);
+}
+
+// A cube meshed on its bottom only, swept upwards: the four chains mesh the four sides, the
+// top gets the bottom's copy without a question, every vertical edge takes the chain edge's
+// subdivision (its stations, so a graded chain edge passes its ratio on, inverted where an
+// edge runs the other way), and the stored mesh passes the independent checks.
+TEST_F(MshSweep, CubeSweptFromItsBottom)
+{
+  struct Case {
+    const char *what;
+    int n[3];
+    std::vector<EdgeCount> extra;
+    int chain_segs;
+    float chain_ratio;
+  } cases[] = {
+      {"far edges of 5 against 3", {2, 2, 3}, {{{1, 0, 0.5f}, 5}, {{1, 1, 0.5f}, 5}}, 0, 1},
+      {"graded chain edge of 5 against 3", {2, 1, 3}, {}, 5, 2.5f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, c.n, 4, c.extra), 1);
+    clear_all_but(2, 0);
+    if (c.chain_segs) {
+      red_setmodel(SRG_MODEL);
+      float r = c.chain_ratio;
+      ASSERT_EQ(red_sdv_ve(edge_between(SRG_MODEL, {0, 0, 0}, {0, 0, 1}), c.chain_segs, &r, 0), 1);
+    }
+    const int nz = c.chain_segs ? c.chain_segs : c.n[2];
+    Region *r = inner_regions().at(0);
+    const int questions = host_dialog.messages;
+    ASSERT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}),
+              1);
+    EXPECT_EQ(host_dialog.messages, questions);
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, c.n[0] * c.n[1] * nz);
+    const std::vector<float> chain = stations({0, 0, 0}, {0, 0, 1}, 2);
+    ASSERT_EQ(int(chain.size()), nz + 1);
+    for (std::array<float, 2> xy : {std::array<float, 2>{1, 0}, {1, 1}, {0, 1}}) {
+      Edge *e = edge_between(SRG_MODEL, {xy[0], xy[1], 0}, {xy[0], xy[1], 1});
+      EXPECT_EQ(srg_segments(e), nz);
+      const std::vector<float> s = stations({xy[0], xy[1], 0}, {xy[0], xy[1], 1}, 2);
+      ASSERT_EQ(s.size(), chain.size());
+      for (size_t k = 0; k < s.size(); ++k)
+        EXPECT_NEAR(s[k], chain[k], 1e-4f) << xy[0] << " " << xy[1] << " " << k;
+    }
+    // Every side face carries a structured mesh of n x nz quadrilaterals.
+    for (int axis : {0, 1})
+      for (float at : {0.0f, 1.0f})
+        EXPECT_EQ(mesh_face_count(srg_face_on(axis, at)), c.n[1 - axis] * nz) << axis << at;
+  }
+}
+
+// The box of two halves, swept along z from its two bottom faces (six chains, both halves
+// copied) and along x from its end (one source and one target among ten faces: the warning,
+// then chains of two edges over stacked side faces, whose far and shared edges take the
+// chain's counts, 2 on the left half and 3 on the right).
+TEST_F(MshSweep, BoxOfTwoHalvesSweptBothWays)
+{
+  {
+    SCOPED_TRACE("along z");
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(RedBlock::Box2x1x1Halves, n, 4), 1);
+    clear_all_but(2, 0);
+    Region *r = inner_regions().at(0);
+    ASSERT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}),
+              1);
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, 16);
+  }
+  {
+    SCOPED_TRACE("along x");
+    const int n[3] = {2, 2, 2};
+    ASSERT_EQ(build_meshed_block(
+                  RedBlock::Box2x1x1Halves, n, 4,
+                  {{{1.5f, 0, 0}, 3}, {{1.5f, 1, 0}, 4}, {{1.5f, 0, 1}, 4}, {{1.5f, 1, 1}, 1}}),
+              1);
+    clear_all_but(0, 0);
+    Region *r = inner_regions().at(0);
+    testing::internal::CaptureStdout();
+    const int ok = sdm_sweep(faces_on(SDM_MODEL, 0, 0), faces_on(SDM_MODEL, 0, 2),
+                             {edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0}),
+                              edge_between(SDM_MODEL, {1, 0, 0}, {2, 0, 0})});
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_NE(out.find("More than 6 faces in region with one source/target face selected."),
+              std::string::npos)
+        << out;
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.hexes, 4 * 5);
+    for (std::array<float, 2> yz : {std::array<float, 2>{1, 0}, {0, 1}, {1, 1}}) {
+      EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {0, yz[0], yz[1]}, {1, yz[0], yz[1]})), 2);
+      EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {1, yz[0], yz[1]}, {2, yz[0], yz[1]})), 3);
+    }
+  }
+}
+
+// The refusals of the sweep entry: each gives its message or report before any surface is
+// touched, and stores nothing.
+TEST_F(MshSweep, SweepEntryRefusals)
+{
+  enum Setup { TwoSourcesOneTarget, AlreadyMeshed, FiveFacesQuadSource };
+  struct Case {
+    Setup setup;
+    const char *said;
+  } cases[] = {
+      {TwoSourcesOneTarget, "Number of source and target faces do not match"},
+      {AlreadyMeshed, "ALREADY_MSHED"},
+      {FiveFacesQuadSource, "Source and target must be triangular when 5 faces in region."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    const int n[3] = {1, 1, 2};
+    const bool wedge = c.setup == FiveFacesQuadSource;
+    ASSERT_EQ(
+        build_meshed_block(wedge ? RedBlock::WedgeBezierEnd : RedBlock::Cube, n, wedge ? 3 : 4), 1);
+    Region *r = inner_regions().at(0);
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    std::vector<Edge *> chain = {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})};
+    Region *reg = nullptr;
+    if (c.setup == TwoSourcesOneTarget)
+      src.push_back(faces_on(SDM_MODEL, 0, 0).at(0));
+    if (c.setup == AlreadyMeshed) {
+      clear_all_but(2, 0);
+      ASSERT_EQ(sdm_sweep(src, tgt, chain), 1);
+    }
+    if (wedge) {
+      tgt = faces_on(SDM_MODEL, 1, 0);
+      chain = {edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0})};
+      reg = r;
+    }
+    ASSERT_TRUE(std::find(chain.begin(), chain.end(), nullptr) == chain.end());
+    const std::string before = red_hier_snapshot();
+    const int tables = stored_meshes(), questions = host_dialog.messages;
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdm_sweep(src, tgt, chain, reg), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(out.find(c.said) != std::string::npos || log.has(c.said)) << out;
+    EXPECT_EQ(red_hier_snapshot(), before);
+    EXPECT_EQ(stored_meshes(), tables);
+    EXPECT_EQ(host_dialog.messages, questions);
+  }
+}
+
+// Segment counts shared out over edges of lengths 1 and 2 (the longer one takes the
+// remainder, in either order), and reductions: down to the sum when they can, 0 when every
+// edge is at one segment first.
+TEST_F(MshSweep, SharingAndReducingSegments)
+{
+  RedEdit::reset();
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  Edge *shorter = edge_between(SDM_MODEL, {0, 0, 0}, {0, 1, 0});
+  Edge *longer = edge_between(SDM_MODEL, {0, 0, 0}, {2, 0, 0});
+  ASSERT_NE(shorter, nullptr);
+  ASSERT_NE(longer, nullptr);
+  auto segs = [](Edge *e_sdm) {
+    return srg_segments(
+        reinterpret_cast<Edge *>(sas_sdm_edge(GET_D_S_PTR, red_hier_arg(e_sdm->a_ptr), 0, 0, 0)));
+  };
+  for (bool short_first : {true, false}) {
+    Edge *e[2] = {short_first ? shorter : longer, short_first ? longer : shorter};
+    red_setmodel(SDM_MODEL);
+    ASSERT_EQ(msh_swp_share_segments(5, 2, e), 1);
+    EXPECT_EQ(segs(shorter), 2);
+    EXPECT_EQ(segs(longer), 3);
+  }
+  Edge *e[2] = {shorter, longer};
+  red_setmodel(SDM_MODEL);
+  ASSERT_EQ(msh_swp_share_segments(6, 2, e), 1);
+  ASSERT_EQ(msh_swp_reduce_segments(4, 2, e), 1);
+  EXPECT_EQ(segs(shorter), 2);
+  EXPECT_EQ(segs(longer), 2);
+  ASSERT_EQ(msh_swp_reduce_segments(2, 2, e), 1);
+  EXPECT_EQ(msh_swp_reduce_segments(1, 2, e), 0);
+  EXPECT_EQ(segs(shorter), 1);
+  EXPECT_EQ(segs(longer), 1);
+}
+
+// ---- Crack-front sweep ----
+
+// A plane face on corners given counter-clockwise seen from outside.
+RedBlockFace
+plane_face(const std::vector<GeoPoint> &ccw)
+{
+  std::vector<float> cw;
+  for (auto it = ccw.rbegin(); it != ccw.rend(); ++it)
+    cw.insert(cw.end(), {it->x, it->y, it->z});
+  return RedBlockFace{PLAN_FACE, cw, {}, 0, 0};
+}
+
+// The tube around a crack front along the z axis, cut open by the crack: a prism 0 <= z <= 1
+// over the sector of radius 1 from 0 to 90 degrees, its outer wall a polygon through the
+// spokes at 0, 30, 60 and 90 degrees. The flanks (y = 0 the main side, x = 0 the other) have
+// radial edges of `rings` segments graded towards the front by `grade`, the wall edges one
+// segment, the front-parallel edges three. The bottom carries the rosette (triangles at the
+// front, quadrilaterals outwards, the inner rings on circles at the flank stations), its
+// front vertex and main-side flank vertices coded as the crack's. Returns the ring radii.
+constexpr float kSpoke[4] = {0.0f, 30.0f, 60.0f, 90.0f};
+
+GeoPoint
+spoke_point(float r, int j, float z)
+{
+  const float a = kSpoke[j] * float(M_PI) / 180.0f;
+  return GeoPoint{r * std::cos(a), r * std::sin(a), z};
+}
+
+std::vector<float>
+build_crack_tube(int rings, float grade, bool coded)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  std::vector<RedBlockFace> faces;
+  auto p = [](int j, float z) { return spoke_point(1, j, z); };
+  const GeoPoint t0{0, 0, 0}, t1{0, 0, 1};
+  faces.push_back(plane_face({t0, p(3, 0), p(2, 0), p(1, 0), p(0, 0)}));
+  faces.push_back(plane_face({t0, p(0, 0), p(0, 1), t1}));
+  faces.push_back(plane_face({t0, t1, p(3, 1), p(3, 0)}));
+  for (int j = 0; j < 3; ++j)
+    faces.push_back(plane_face({p(j, 0), p(j + 1, 0), p(j + 1, 1), p(j, 1)}));
+  faces.push_back(plane_face({t1, p(0, 1), p(1, 1), p(2, 1), p(3, 1)}));
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    if (red_block_add(f, &g) != 1)
+      return {};
+  }
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  // Every radial edge graded so that its shortest segment is at the front.
+  for (float z : {0.0f, 1.0f})
+    for (int j : {0, 3}) {
+      const GeoPoint q = p(j, z);
+      Edge *e = edge_between(SRG_MODEL, {0, 0, z}, {q.x, q.y, q.z});
+      for (float r : {grade, 1.0f / grade}) {
+        red_setmodel(SRG_MODEL);
+        if (red_sdv_ve(e, rings, &r, 0) != 1)
+          return {};
+        std::vector<float> d;
+        for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+          const GeoPoint x = xyz(v);
+          const float along = j == 0 ? x.x : x.y, off = j == 0 ? x.y : x.x;
+          if (std::fabs(off) < 1e-5f && std::fabs(x.z - z) < 1e-5f && along > 1e-5f)
+            d.push_back(along);
+        }
+        std::sort(d.begin(), d.end());
+        if (d.empty() || d[0] <= 1.0f / float(rings) + 1e-5f)
+          break;
+      }
+    }
+  for (GeoPoint q : {t0, p(0, 0), p(1, 0), p(2, 0), p(3, 0)}) {
+    Edge *e = edge_between(SRG_MODEL, {q.x, q.y, 0}, {q.x, q.y, 1});
+    red_setmodel(SRG_MODEL);
+    if (!e || red_sdv_ve(e, 3, &one, 0) != 1)
+      return {};
+  }
+  std::vector<float> radius = stations({0, 0, 0}, {1, 0, 0}, 0);
+  const std::vector<float> other = stations({0, 0, 0}, {0, 1, 0}, 1);
+  if (int(radius.size()) != rings + 1 || other.size() != radius.size())
+    return {};
+  for (size_t k = 0; k < radius.size(); ++k)
+    if (std::fabs(other[k] - radius[k]) > 1e-5f)
+      return {};
+  // The rosette.
+  std::vector<std::vector<GeoPoint>> el;
+  auto at = [&](int k, int j) { return spoke_point(radius[size_t(k)], j, 0); };
+  // The strips along the flanks first, the middle one last: the element insertion then never
+  // has to close a strip against two finished neighbours.
+  for (int j : {0, 2, 1}) {
+    el.push_back({t0, at(1, j), at(1, j + 1)});
+    for (int k = 1; k < rings; ++k)
+      el.push_back({at(k, j), at(k + 1, j), at(k + 1, j + 1), at(k, j + 1)});
+  }
+  hand_mesh(srg_face_on(2, 0), el, true);
+  if (coded) {
+    sas_SetDCvt(vertex_at(MSH_MODEL, 0, 0, 0), vFrntBdry);
+    for (int k = 1; k <= rings; ++k) {
+      Vertex *v = vertex_at(MSH_MODEL, radius[size_t(k)], 0, 0);
+      sas_SetDCvt(v, vSurf);
+      sas_SetDSvt(v, sMain);
+    }
+  }
+  return radius;
+}
+
+// Crack-front sweeps of the tube: every inner point of every inner layer lies on a spoke at
+// k / rings of its length for its source ring k, whatever the source radii, with the sweep
+// started at the front, after it, or just before it on the ring; the mesh passes the checks.
+TEST_F(MshSweep, CrackFrontColumnsOnTheSpokes)
+{
+  struct Case {
+    int rings;
+    float grade;
+    std::array<float, 2> start;
+  } cases[] = {{2, 1, {0, 0}}, {4, 1, {1, 0}}, {4, 2, {0, 1}}, {3, 1.5f, {0, 0}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rings << " rings, grade " << c.grade);
+    const std::vector<float> radius = build_crack_tube(c.rings, c.grade, true);
+    ASSERT_FALSE(radius.empty());
+    if (c.grade != 1) {
+      EXPECT_GT(std::fabs(radius[1] - 1.0f / float(c.rings)), 0.02f);
+    }
+    Region *r = inner_regions().at(0);
+    testing::internal::CaptureStdout();
+    const int ok = sdm_sweep(
+        faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+        {edge_between(SDM_MODEL, {c.start[0], c.start[1], 0}, {c.start[0], c.start[1], 1})},
+        nullptr, 0, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    const VolumeReport rep = check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.wedges, 3 * 3);
+    EXPECT_EQ(rep.hexes, 3 * 3 * (c.rings - 1));
+    mshMesh3dHandle m = stored_mesh(r);
+    ASSERT_NE(m, nullptr);
+    std::set<std::array<int, 3>> placed;
+    for (int i = 0; i < m->num_nodes; ++i) {
+      const mshMesh3dPt &q = m->coo_nodes[i];
+      if (q.vt_cnt >= 0)
+        continue;
+      const float rad = std::hypot(q.x, q.y), ang = std::atan2(q.y, q.x) * 180.0f / float(M_PI);
+      const int k = int(std::lround(rad * float(c.rings))), j = int(std::lround(ang / 30.0f));
+      const int l = int(std::lround(q.z * 3));
+      EXPECT_NEAR(rad * float(c.rings), float(k), 1e-3f) << i;
+      EXPECT_NEAR(ang, 30.0f * float(j), 1e-2f) << i;
+      EXPECT_NEAR(q.z * 3, float(l), 1e-3f) << i;
+      placed.insert({k, j, l});
+    }
+    // Each inner point of the rosette on each of the two inner layers, once.
+    EXPECT_EQ(int(placed.size()), 2 * 2 * (c.rings - 1));
+    for (const auto &kjl : placed) {
+      EXPECT_GE(kjl[0], 1);
+      EXPECT_LE(kjl[0], c.rings - 1);
+      EXPECT_TRUE(kjl[1] == 1 || kjl[1] == 2);
+      EXPECT_TRUE(kjl[2] == 1 || kjl[2] == 2);
+    }
+  }
+}
+
+// A source that is no rosette (no front vertex, one crack ring, or crack rings that leave
+// fewer than two spokes) is refused with a message before the sweep: nothing is stored, and
+// the volume sweep on the prepared surfaces leaves the model as it was.
+TEST_F(MshSweep, CrackFrontSweepRefusesNoRosette)
+{
+  enum Codes { NoFront, OneRing, NoSpokes };
+  for (Codes codes : {NoFront, OneRing, NoSpokes}) {
+    SCOPED_TRACE(codes);
+    const std::vector<float> radius = build_crack_tube(3, 1, codes != NoFront);
+    ASSERT_FALSE(radius.empty());
+    if (codes == OneRing)
+      for (int k = 2; k <= 3; ++k)
+        sas_SetDSvt(vertex_at(MSH_MODEL, radius[size_t(k)], 0, 0), sOther);
+    if (codes == NoSpokes)
+      for (int j : {1, 2}) {
+        Vertex *v = vertex_at(MSH_MODEL, spoke_point(1, j, 0).x, spoke_point(1, j, 0).y, 0);
+        sas_SetDCvt(v, vSurf);
+        sas_SetDSvt(v, sMain);
+      }
+    Region *r = inner_regions().at(0);
+    const int tables = stored_meshes();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, true),
+              0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Source face of a crack-front sweep needs a front vertex"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(stored_meshes(), tables);
+    EXPECT_FALSE(volume_meshed(r));
+    // Again on the surfaces the first try prepared: the model stays as it is.
+    const std::string before = red_hier_snapshot();
+    Vertex *vA[2] = {vertex_at(MSH_MODEL, 0, 0, 0), vertex_at(MSH_MODEL, radius[1], 0, 0)};
+    Vertex *vB[2] = {vertex_at(MSH_MODEL, 0, 0, 1), vertex_at(MSH_MODEL, radius[1], 0, 1)};
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msh3d_sweep_crkfrt(&tol, r, vA, vB, 1, src.data(), 1, tgt.data()), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("needs a front vertex"), std::string::npos) << out;
+    EXPECT_FALSE(log.has("SWEEP_ERR_ADD"));
+    EXPECT_EQ(red_hier_snapshot(), before);
+    EXPECT_EQ(stored_meshes(), tables);
+  }
+}
+
+// Picked faces on the wrong side of a crack: the source (or else the target) bounds only the
+// left region of the two-region box, its crack mate the right one with the other picked face;
+// the caller's array is given the mate and the right region is prepared from it (as far as the
+// source, which is no rosette, lets the crack-front sweep go).
+TEST_F(MshSweep, CrackMatesReplacePickedFaces)
+{
+  for (bool mate_on_source : {true, false}) {
+    SCOPED_TRACE(mate_on_source);
+    RedEdit::reset();
+    gblResetMeshParams();
+    ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+    float one = 1.0f;
+    red_sdv_all(2, &one, 1);
+    gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+    int kind = 4, opt = 1;
+    ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+    ASSERT_EQ(red_hier_regions(SDM_MODEL).size(), 3u);
+    Face *inner = faces_on(SDM_MODEL, 0, 1).at(0), *end = faces_on(SDM_MODEL, 0, 2).at(0);
+    Face *left_end = faces_on(SDM_MODEL, 0, 0).at(0);
+    // Swept from the inner face to the end, or from the end to the inner face.
+    std::vector<Face *> src{mate_on_source ? left_end : end}, tgt{mate_on_source ? end : left_end};
+    Face *picked = left_end;
+    sas_SetMateFace(picked, inner);
+    ASSERT_TRUE(sas_FaceHasMate(picked));
+    testing::internal::CaptureStdout();
+    Edge *chain = edge_between(SDM_MODEL, {1, 0, 0}, {2, 0, 0});
+    EXPECT_EQ(msh3d_sdm_sweep_crkfrt(&tol, 1, src.data(), 1, tgt.data(), 1, &chain, nullptr, 1), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(src[0], mate_on_source ? inner : end);
+    EXPECT_EQ(tgt[0], mate_on_source ? end : inner);
+    EXPECT_EQ(out.find("do not share a common region"), std::string::npos) << out;
+    EXPECT_NE(out.find("needs a front vertex"), std::string::npos) << out;
+  }
+}
+
+// The right half of the two-region box swept along z from a chain edge of 3 segments where
+// the rest has 2: the re-subdivided edges it shares with the left half carry the same
+// subdivision on both sides, so the left half is then meshed by the automatic meshers.
+TEST_F(MshSweep, NeighbourMeshedAfterTheSweep)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(edge_between(SRG_MODEL, {2, 0, 0}, {2, 0, 1}), 3, &one, 0), 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  msh_automatic(&kind, &opt, 0);
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    std::vector<Vertex *> v;
+    int n = 0;
+    red_setmodel(SRG_MODEL);
+    red_g_nvf(f, &n);
+    v.resize(size_t(n));
+    red_g_vflist(f, v.data(), n);
+    bool right = true, bottom = true;
+    for (Vertex *x : v) {
+      right = right && xyz(x).x > 1 - 1e-4f;
+      bottom = bottom && xyz(x).z < 1e-4f;
+    }
+    if (right && !bottom) {
+      red_setmodel(SRG_MODEL);
+      red_d_srgmesh(f);
+    }
+  }
+  std::vector<Region *> regions = inner_regions();
+  ASSERT_EQ(regions.size(), 2u);
+  // The right half's face on the plane z = at.
+  auto right_face = [](float at) {
+    std::vector<Face *> out;
+    Vertex *corner = vertex_at(SDM_MODEL, 2, 0, at);
+    for (Face *f : faces_on(SDM_MODEL, 2, at)) {
+      std::vector<Vertex *> fv(4);
+      red_setmodel(SDM_MODEL);
+      red_g_vflist(f, fv.data(), 4);
+      if (std::find(fv.begin(), fv.end(), corner) != fv.end())
+        out.push_back(f);
+    }
+    return out;
+  };
+  const std::vector<Face *> src = right_face(0), tgt = right_face(1);
+  ASSERT_EQ(src.size(), 1u);
+  ASSERT_EQ(tgt.size(), 1u);
+  ASSERT_EQ(sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {2, 0, 0}, {2, 0, 1})}), 1);
+  Region *right = volume_meshed(regions[0]) ? regions[0] : regions[1];
+  Region *left = right == regions[0] ? regions[1] : regions[0];
+  EXPECT_EQ(check_volume(right).fault(), "");
+  for (std::array<float, 2> yz : {std::array<float, 2>{0, 0}, {1, 0}})
+    EXPECT_EQ(srg_segments(edge_between(SRG_MODEL, {1, yz[0], yz[1]}, {1, yz[0], 1})), 3);
+  msh_automatic(&kind, &opt, 0);
+  EXPECT_EQ(msh3d_automatic(&tol), 0);
+  EXPECT_TRUE(volume_meshed(left));
+  EXPECT_EQ(check_volume(left).fault(), "");
+  EXPECT_EQ(check_volume(right).fault(), "");
+}
+
+// The picked faces as the sweep lists them (the vectors keep the lists alive).
+struct PickedFaces {
+  std::vector<SwpFace> faces;
+  std::vector<std::vector<Vertex *>> verts;
+  std::vector<std::vector<Edge *>> edges;
+  explicit PickedFaces(const std::vector<Face *> &fs)
+  {
+    red_setmodel(SDM_MODEL);
+    for (Face *f : fs) {
+      SwpFace s{};
+      s.face = f;
+      red_g_nvf(f, &s.nv);
+      red_g_nef(f, &s.ne);
+      verts.emplace_back(size_t(s.nv));
+      edges.emplace_back(size_t(s.ne));
+      red_g_vflist(f, verts.back().data(), s.nv);
+      red_g_eflist(f, edges.back().data(), s.ne);
+      faces.push_back(s);
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+      faces[i].vert = verts[i].data();
+      faces[i].edge = edges[i].data();
+    }
+  }
+};
+
+// One side face of a cube fitted and meshed alone: its far edge of 3 segments takes the 5 of
+// the chain edge and the face its structured mesh; when the face lies on the other side of a
+// crack, the far edge's mate takes the subdivision instead and the face is left unmeshed.
+TEST_F(MshSweep, SideFaceAcrossACrack)
+{
+  for (bool across : {false, true}) {
+    SCOPED_TRACE(across);
+    const int n[3] = {1, 1, 3};
+    ASSERT_EQ(build_meshed_block(RedBlock::Cube, n, 4), 1);
+    clear_all_but(2, 0);
+    float one = 1.0f;
+    red_setmodel(SRG_MODEL);
+    Edge *chain_srg = edge_between(SRG_MODEL, {0, 0, 0}, {0, 0, 1});
+    Edge *far_srg = edge_between(SRG_MODEL, {1, 0, 0}, {1, 0, 1});
+    Edge *mate_srg = edge_between(SRG_MODEL, {1, 1, 0}, {1, 1, 1});
+    ASSERT_EQ(red_sdv_ve(chain_srg, 5, &one, 0), 1);
+    Face *side = faces_on(SDM_MODEL, 1, 0).at(0);
+    if (across) {
+      sas_SetDCface(side, fSurf);
+      sas_SetDSface(side, sOther);
+      sas_SetDCedge(far_srg, eSurf);
+      sas_SetDSedge(far_srg, sOther);
+      sas_SetMateEdge(far_srg, mate_srg);
+    }
+    PickedFaces src(faces_on(SDM_MODEL, 2, 0)), tgt(faces_on(SDM_MODEL, 2, 1));
+    EdgeChain chain{edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1}), vertex_at(SDM_MODEL, 0, 0, 0),
+                    vertex_at(SDM_MODEL, 0, 0, 1)};
+    Face *faces[1] = {side};
+    Edge *next[4] = {};
+    int num_next = 0;
+    ASSERT_EQ(msh_swp_bilinear(1, src.faces.data(), 1, tgt.faces.data(), 1, &chain, 1, faces,
+                               edge_between(SDM_MODEL, {0, 0, 0}, {1, 0, 0}), &num_next, next),
+              1);
+    ASSERT_EQ(num_next, 1);
+    EXPECT_EQ(next[0], edge_between(SDM_MODEL, {1, 0, 0}, {1, 0, 1}));
+    EXPECT_EQ(srg_segments(far_srg), across ? 3 : 5);
+    EXPECT_EQ(srg_segments(mate_srg), across ? 5 : 3);
+    EXPECT_EQ(mesh_face_count(srg_face_on(1, 0)), across ? 1 : 5);
+  }
+}
+
+// An L-shaped extrusion, 0 <= z <= 1 over the unit squares at (0, 0), (1, 0) and (0, 1), each
+// a face of its own at both ends: swept from its three bottom faces with their meshes copied
+// onto the three tops, eight chains round its outline, reflex corner included.
+TEST_F(MshSweep, LShapedExtrusionSweptFromThreeFaces)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  const float cells[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  const float outline[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1},
+                               {1, 2}, {0, 2}, {0, 1}, {0, 0}};
+  std::vector<RedBlockFace> faces;
+  for (const auto &c : cells)
+    faces.push_back(plane_face(
+        {{c[0], c[1], 0}, {c[0], c[1] + 1, 0}, {c[0] + 1, c[1] + 1, 0}, {c[0] + 1, c[1], 0}}));
+  for (int k = 0; k < 8; ++k) {
+    const float *p = outline[k], *q = outline[k + 1];
+    faces.push_back(
+        plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+  }
+  for (const auto &c : cells)
+    faces.push_back(plane_face(
+        {{c[0], c[1], 1}, {c[0] + 1, c[1], 1}, {c[0] + 1, c[1] + 1, 1}, {c[0], c[1] + 1, 1}}));
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  for (Face *f : faces_on(SRG_MODEL, 2, 0))
+    ASSERT_EQ(remesh(f, Remesh::FreeQuads), 1);
+  Region *r = inner_regions().at(0);
+  std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+  ASSERT_EQ(src.size(), 3u);
+  testing::internal::CaptureStdout();
+  const int ok = sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ok, 1) << out;
+  const VolumeReport rep = check_volume(r);
+  EXPECT_EQ(rep.fault(), "");
+  EXPECT_EQ(rep.elems, rep.hexes);
+  // Every top carries its bottom's copy, every side a structured 2 x 2 mesh.
+  int sides = 0;
+  const std::vector<Face *> bottoms = faces_on(SRG_MODEL, 2, 0), tops = faces_on(SRG_MODEL, 2, 1);
+  for (Face *f : red_hier_faces(SRG_MODEL))
+    if (std::find(bottoms.begin(), bottoms.end(), f) == bottoms.end() &&
+        std::find(tops.begin(), tops.end(), f) == tops.end()) {
+      EXPECT_EQ(mesh_face_count(f), 4);
+      ++sides;
+    }
+  EXPECT_EQ(sides, 8);
+  int copied = 0, made = 0;
+  for (Face *f : tops)
+    copied += mesh_face_count(f);
+  for (Face *f : bottoms)
+    made += mesh_face_count(f);
+  EXPECT_EQ(copied, made);
+  EXPECT_EQ(rep.hexes, made * 2);
+}
+
+// A 4 x 3 grid of unit cells, 0 <= z <= 1, each cell a face of its own at both ends and every
+// side a row of unit faces, one segment per edge and one quadrilateral per bottom cell.
+void
+build_grid_slab(void)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  constexpr int nx = 4, ny = 3;
+  std::vector<RedBlockFace> faces;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const float x = float(i), y = float(j);
+      faces.push_back(plane_face({{x, y, 0}, {x, y + 1, 0}, {x + 1, y + 1, 0}, {x + 1, y, 0}}));
+    }
+  std::vector<std::array<float, 2>> outline;
+  for (int i = 0; i <= nx; ++i)
+    outline.push_back({float(i), 0});
+  for (int j = 1; j <= ny; ++j)
+    outline.push_back({float(nx), float(j)});
+  for (int i = nx - 1; i >= 0; --i)
+    outline.push_back({float(i), float(ny)});
+  for (int j = ny - 1; j >= 0; --j)
+    outline.push_back({0, float(j)});
+  for (size_t k = 0; k + 1 < outline.size(); ++k) {
+    const auto &p = outline[k], &q = outline[k + 1];
+    faces.push_back(
+        plane_face({{p[0], p[1], 0}, {q[0], q[1], 0}, {q[0], q[1], 1}, {p[0], p[1], 1}}));
+  }
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const float x = float(i), y = float(j);
+      faces.push_back(plane_face({{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}}));
+    }
+  for (const RedBlockFace &f : faces) {
+    Face *g = nullptr;
+    ASSERT_EQ(red_block_add(f, &g), 1);
+  }
+  float one = 1.0f;
+  red_sdv_all(1, &one, 1);
+  for (Face *f : faces_on(SRG_MODEL, 2, 0)) {
+    Map_pnt pt{};
+    pt.face = f;
+    pt.f_type = SRG;
+    int corner_flag = 0, kind = 4, tri_opt = 1;
+    Vertex *corners[4] = {};
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(msh_srg_bimap(&pt, &corner_flag, &kind, &tri_opt, corners), 1);
+  }
+}
+
+// The two inner cells of the grid slab's bottom touch no sweep-direction face, so no chain
+// reaches them: the sweep pairs each through a paired neighbour and fills the slab, while the
+// crack-front sweep, which does not pair that way, names them and stops.
+TEST_F(MshSweep, SourceFacesNoChainReaches)
+{
+  for (bool crkfrt : {false, true}) {
+    SCOPED_TRACE(crkfrt);
+    build_grid_slab();
+    Region *r = inner_regions().at(0);
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    ASSERT_EQ(src.size(), 12u);
+    testing::internal::CaptureStdout();
+    const int ok =
+        sdm_sweep(src, tgt, {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, crkfrt);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool named =
+        out.find("a source face was not duplicated to a target face") != std::string::npos;
+    EXPECT_EQ(ok, crkfrt ? 0 : 1) << out;
+    EXPECT_EQ(named, crkfrt) << out;
+    if (!crkfrt) {
+      const VolumeReport rep = check_volume(r);
+      EXPECT_EQ(rep.fault(), "");
+      EXPECT_EQ(rep.hexes, 12);
+    } else {
+      EXPECT_FALSE(volume_meshed(r));
+    }
+  }
 }
 
 } // namespace
