@@ -103,6 +103,12 @@ stags_not_yet(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
+stags_get_solution(ODC_METHOD_PARAMS)
+{
+  return ait_get_solution(part(self));
+}
+
+OdcReturnVal
 stags_map_ait(ODC_METHOD_PARAMS)
 {
   const long s = a1;
@@ -132,7 +138,7 @@ const OdcSelEntry analysis_factory_sels[] = {{"new", analysis_new}};
 
 const OdcSelEntry stags_sels[] = {{"free", stags_free},
                                   {"defineCplrModel", stags_not_yet},
-                                  {"getSolution", stags_not_yet},
+                                  {"getSolution", stags_get_solution},
                                   {"mapAitElNum", stags_map_ait},
                                   {"mapStagElNum", stags_map_stag}};
 const OdcInstItem stags_items[] = {

@@ -94,6 +94,10 @@ std::vector<Edge *> ait_edges_at(Vertex *v);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
 
+/// "getSolution" of the current STAGS analysis object: the picked response file read into the
+/// tables and the shell cracks; 1 when its "cpEND" was reached.
+int ait_get_solution(AnalysisPart *ao);
+
 /// The clock GetCurTimeSecs reads (null: the system clock); for tests.
 void ait_set_clock(time_t (*clock)(time_t *));
 
