@@ -51,16 +51,28 @@ read_word(FILE *fp, char *out, size_t room)
   return fits;
 }
 
+// One number word converted by parse, which must take all of it; false otherwise.
+template <class Parse>
 bool
-read_int(FILE *fp, int *v)
+read_number(FILE *fp, Parse parse)
 {
   char word[kNumRoom];
   if (!read_word(fp, word, sizeof word))
     return false;
   errno = 0;
   char *end = nullptr;
-  const long x = std::strtol(word, &end, 10);
-  if (end == word || *end != '\0' || errno == ERANGE || x < INT_MIN || x > INT_MAX)
+  const bool in_range = parse(word, &end);
+  return end != word && *end == '\0' && errno != ERANGE && in_range;
+}
+
+bool
+read_int(FILE *fp, int *v)
+{
+  long x = 0;
+  if (!read_number(fp, [&](const char *w, char **end) {
+        x = std::strtol(w, end, 10);
+        return x >= INT_MIN && x <= INT_MAX;
+      }))
     return false;
   *v = static_cast<int>(x);
   return true;
@@ -69,13 +81,11 @@ read_int(FILE *fp, int *v)
 bool
 read_float(FILE *fp, float *v)
 {
-  char word[kNumRoom];
-  if (!read_word(fp, word, sizeof word))
-    return false;
-  errno = 0;
-  char *end = nullptr;
-  const float x = std::strtof(word, &end);
-  if (end == word || *end != '\0' || errno == ERANGE || !std::isfinite(x))
+  float x = 0;
+  if (!read_number(fp, [&](const char *w, char **end) {
+        x = std::strtof(w, end);
+        return std::isfinite(x);
+      }))
     return false;
   *v = x;
   return true;

@@ -41,11 +41,7 @@ protected:
   void SetUp() override
   {
     Ait::SetUp();
-    char dir[] = "/tmp/ait_rsp_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    scratch_.enter("ait_rsp");
     host_dialog.answer = 0;
     host_selector_preset(nullptr);
   }
@@ -53,8 +49,7 @@ protected:
   {
     for (const std::string &f : files_)
       std::remove(f.c_str());
-    EXPECT_EQ(chdir(home_), 0);
-    rmdir(dir_.c_str());
+    scratch_.leave();
     host_dialog.answer = 0;
     host_selector_preset(nullptr);
     Ait::TearDown();
@@ -165,8 +160,7 @@ protected:
   int nn_ = 0, ne_ = 0;
   std::map<int, std::pair<int, int>> by_size_;
   std::vector<std::string> files_;
-  std::string dir_;
-  char home_[1024] = {};
+  AitScratchDir scratch_;
 };
 
 TEST_F(AitCplrRsp, DisplacementsWithTheRightTagSetTheStagsResults)
