@@ -134,9 +134,7 @@ ait_elem_of_stags(int stags_num)
 // One block of integration-point groups turned into resultants at the element's nodes:
 // node[j][c] for the n nodes of a triangle (n = 3) or a quadrilateral (n = 4).
 void
-block_to_nodes(const float pts[][kResultants],
-               AitCoreTopologyType topo,
-               float node[][kResultants])
+block_to_nodes(const float pts[][kResultants], AitCoreTopologyType topo, float node[][kResultants])
 {
   for (int c = 0; c < kResultants; c++) {
     const int n = topo == aitTRIANGLE ? 3 : 4;
@@ -323,7 +321,7 @@ ait_readSTAGSsrs(FILE *fp)
     int n = 0, conn[AIT_MAX_ELEM_NODES] = {};
     if (AitGetConnectivity(el, &n, conn) != 1)
       return 0;
-    AitCoreTopologyType topo = aitTRIANGLE;
+    AitCoreTopologyType topo = static_cast<AitCoreTopologyType>(-1);
     AitGetCoreTopology(el, &topo);
     float node[5][kResultants] = {};
     float pts[4][kResultants];

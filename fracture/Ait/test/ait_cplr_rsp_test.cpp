@@ -29,8 +29,8 @@ std::vector<float>
 points_of_corners(const float c[4])
 {
   auto at = [&](float s, float t) {
-    return 0.25f * ((1 - s) * (1 - t) * c[0] + (1 + s) * (1 - t) * c[1] +
-                    (1 + s) * (1 + t) * c[2] + (1 - s) * (1 + t) * c[3]);
+    return 0.25f * ((1 - s) * (1 - t) * c[0] + (1 + s) * (1 - t) * c[1] + (1 + s) * (1 + t) * c[2] +
+                    (1 - s) * (1 + t) * c[3]);
   };
   // The points at corners 1, 4, 2, 3.
   return {at(-kG, -kG), at(-kG, kG), at(kG, -kG), at(kG, kG)};
@@ -175,10 +175,10 @@ TEST_F(AitCplrRsp, DisplacementsWithTheRightTagSetTheStagsResults)
   EXPECT_NE(out.find("---->Displacement field mapped into VELDRIX."), std::string::npos);
   EXPECT_EQ(anal_type(), 2);
   EXPECT_EQ(anal_file_name(), "FS:plate;CP:lc1");
-  EXPECT_STREQ(reinterpret_cast<AnalysisPart *>(
-                   OdcSendMsg(AitAO(), "&fs_model[80]", 0, 0, 0, 0, 0, 0))
-                   ->fs_model,
-               "plate");
+  EXPECT_STREQ(
+      reinterpret_cast<AnalysisPart *>(OdcSendMsg(AitAO(), "&fs_model[80]", 0, 0, 0, 0, 0, 0))
+          ->fs_model,
+      "plate");
   for (int i = 1; i <= nn_; i++)
     for (int c = 0; c < 6; c++)
       EXPECT_EQ(node_value(i, c), 10.0f * i + c + 1) << i << " " << c;
@@ -329,8 +329,8 @@ TEST_F(AitCplrRsp, CrackFactorsGoToTheNamedCrack)
   build_plate();
   const OdcObject crack = ait_test_crack_new(0);
   const std::string name = ait_test_crack_name(crack);
-  write("plate.rsp.sif", head() + "SifBEGIN lc1 1\n" + name + " 2\n 1 1.5 -2 3e-1 4\n" +
-                             " 0 5 6 7 8\ncpEND\n");
+  write("plate.rsp.sif",
+        head() + "SifBEGIN lc1 1\n" + name + " 2\n 1 1.5 -2 3e-1 4\n" + " 0 5 6 7 8\ncpEND\n");
   std::string out;
   ASSERT_EQ(get_solution("plate.rsp.sif", &out), 1) << out;
   EXPECT_NE(out.find("---->Stress intensity factors mapped into VELDRIX."), std::string::npos);
