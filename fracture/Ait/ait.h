@@ -498,6 +498,25 @@ int OpenFile(const char *base, const char *ext, const char *mode, FILE **fp);
 /// Calendar time in whole seconds; 0 when the clock cannot be read.
 long GetCurTimeSecs(void);
 
+// ---- The coupler's response files ----
+
+/// Prints the read (reading set) or write failure of a coupler file with the function and the
+/// text it relates to on standard output; always 0.
+int STAGS_ioError(int reading, const char *function, const char *text);
+/// Asks whether to stop reading a file of the kind made from another model; 1 stop, 0 go on.
+int AbortFileRead(const char *kind);
+/// Each section reader takes the words after its key word; 1, or 0 with the failure printed.
+/// A value that cannot be read fails the section. The stores of the entries read stay.
+int ait_chkSTAGSconsistency(FILE *fp);
+int ait_readSTAGSdsp(FILE *fp);
+int ait_readSTAGSsrs(FILE *fp);
+int ait_readSTAGSsif(FILE *fp);
+/// Node i takes the value of point i.
+void ExtrapolateT3ToNodes(const float *points, float *nodes);
+/// The 2 x 2 Gauss-point values (file order: the points at corners 1, 4, 2, 3) extrapolated
+/// bilinearly to the four corners.
+void ExtrapolateQ4ToNodes(const float *points, float *nodes);
+
 // ---- Boundary conditions (geometry-level records mapped onto nodes, edges and faces) ----
 
 /// fix[1..6]: component held at zero by some entity the node touches; fix[0] any; 8, 1.

@@ -96,17 +96,16 @@ stags_free(ODC_METHOD_PARAMS)
 }
 
 OdcReturnVal
-stags_not_yet(ODC_METHOD_PARAMS)
-{
-  utl_echo_printf("AnalSTAGS.%s: not yet\n", msg);
-  return 0;
-}
-
-OdcReturnVal
 stags_define_cplr(ODC_METHOD_PARAMS)
 {
   return ait_define_cplr_model(self, static_cast<const DgbRunSTAGS *>(OdcArgToPtr(a1)),
                                static_cast<const STAGSInpData *>(OdcArgToPtr(a2)));
+}
+
+OdcReturnVal
+stags_get_solution(ODC_METHOD_PARAMS)
+{
+  return ait_get_solution(part(self));
 }
 
 OdcReturnVal
@@ -139,7 +138,7 @@ const OdcSelEntry analysis_factory_sels[] = {{"new", analysis_new}};
 
 const OdcSelEntry stags_sels[] = {{"free", stags_free},
                                   {"defineCplrModel", stags_define_cplr},
-                                  {"getSolution", stags_not_yet},
+                                  {"getSolution", stags_get_solution},
                                   {"mapAitElNum", stags_map_ait},
                                   {"mapStagElNum", stags_map_stag}};
 const OdcInstItem stags_items[] = {

@@ -126,6 +126,9 @@ AnalysisPart *ait_ao_part(OdcObject obj);
 int ait_define_cplr_model(OdcObject ao, const DgbRunSTAGS *run, const STAGSInpData *sel);
 /// The size of the wall list.
 int ait_num_walls(void);
+/// "getSolution" of the current STAGS analysis object: the picked response file read into the
+/// tables and the shell cracks; 1 when its "cpEND" was reached.
+int ait_get_solution(AnalysisPart *ao);
 
 /// The clock GetCurTimeSecs reads (null: the system clock); for tests.
 void ait_set_clock(time_t (*clock)(time_t *));

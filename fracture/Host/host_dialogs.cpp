@@ -16,8 +16,11 @@ struct HostDialogState {
   int run_accepts;
   DgbRunTUL last_run;
   char last_file[GBL_FILE_NAME_ROOM];
+  char entry[GBL_FILE_NAME_ROOM];
+  bool have_entry;
+  char offered[1024];
 };
-HostDialogState hd = {{}, false, 1, {}, {}};
+HostDialogState hd = {{}, false, 1, {}, {}, {}, false, {}};
 
 void
 message(MsgCode code, const char *text)
@@ -43,6 +46,36 @@ host_prompt_preset(const char *name)
   hd.have_name = name && strlen(name) < sizeof hd.name;
   if (hd.have_name)
     snprintf(hd.name, sizeof hd.name, "%s", name);
+}
+
+void
+host_selector_preset(const char *entry)
+{
+  hd.have_entry = entry && strlen(entry) < sizeof hd.entry;
+  if (hd.have_entry)
+    snprintf(hd.entry, sizeof hd.entry, "%s", entry);
+}
+
+const char *
+host_selector_last(void)
+{
+  return hd.offered;
+}
+
+int
+BlockingSelector(char **options)
+{
+  hd.offered[0] = '\0';
+  int count = 0, chosen = -1;
+  for (; options && options[count]; count++) {
+    const size_t used = strlen(hd.offered);
+    snprintf(hd.offered + used, sizeof hd.offered - used, "%s\n", options[count]);
+    if (chosen < 0 && hd.have_entry && strcmp(options[count], hd.entry) == 0)
+      chosen = count;
+  }
+  if (chosen >= 0)
+    return chosen;
+  return count > 0 ? count - 1 : 0;
 }
 
 void

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -288,5 +291,26 @@ ait_mated_squares(bool geo_sides)
   ait_mate_faces(sq, geo_sides);
   return sq;
 }
+
+/// A fresh directory under /tmp made the working directory by enter and left (and removed,
+/// when the files put there are gone) by leave.
+struct AitScratchDir {
+  std::string dir;
+  char home[4096] = {};
+
+  void enter(const char *stem)
+  {
+    std::string tmpl = std::string("/tmp/") + stem + "_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void leave()
+  {
+    EXPECT_EQ(chdir(home), 0);
+    rmdir(dir.c_str());
+  }
+};
 
 #endif

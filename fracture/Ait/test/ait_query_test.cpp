@@ -541,7 +541,7 @@ TEST_F(Ait, AnalysisObjectsAndTheCurrentOne)
       OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(fits.c_str()), 0, 0, 0, 0);
   ASSERT_NE(third, 0u);
   EXPECT_EQ(std::string(ao_part(third)->fs_model), fits);
-  // The coupler methods are not there yet.
+  // Without a response file to pick the selector offers only "cancel".
   EXPECT_EQ(OdcSendMsg(third, "getSolution", 0, 0, 0, 0, 0, 0), 0u);
   EXPECT_EQ(OdcSendMsg(third, "defineCplrModel", 0, 0, 0, 0, 0, 0), 0u);
 }

@@ -298,21 +298,15 @@ protected:
   void SetUp() override
   {
     Ait::SetUp();
-    char tmpl[] = "/tmp/ait_reorder_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.enter("ait_reorder");
   }
   void TearDown() override
   {
     std::remove("reorder.dat");
-    EXPECT_EQ(chdir(old_), 0);
-    rmdir(dir_.c_str());
+    scratch_.leave();
     Ait::TearDown();
   }
-  std::string dir_;
-  char old_[4096] = {};
+  AitScratchDir scratch_;
 };
 
 struct Snapshot {

@@ -13,6 +13,7 @@ struct AitTestCrackRec {
   int type;
   char name[32];
   char log[256];
+  float sif[2][4];
 };
 
 AitTestCrackRec *
@@ -58,6 +59,20 @@ set_points(ODC_METHOD_PARAMS)
   return 1;
 }
 OdcReturnVal
+num_tips(ODC_METHOD_PARAMS)
+{
+  return 2;
+}
+OdcReturnVal
+set_sif(ODC_METHOD_PARAMS)
+{
+  const auto *k = static_cast<const float *>(OdcArgToPtr(a2));
+  if (a1 < 0 || a1 > 1 || !k)
+    return 0;
+  std::memcpy(rec(self)->sif[a1], k, sizeof rec(self)->sif[a1]);
+  return 1;
+}
+OdcReturnVal
 crack_free(ODC_METHOD_PARAMS)
 {
   gas_RemoveCRK(self);
@@ -71,6 +86,7 @@ crack_new(ODC_METHOD_PARAMS)
   rec(obj)->type = static_cast<int>(a1);
   std::snprintf(rec(obj)->name, sizeof(rec(obj)->name), "crack_%lu", obj);
   rec(obj)->log[0] = '\0';
+  std::memset(rec(obj)->sif, 0, sizeof rec(obj)->sif);
   gas_AddCRK(static_cast<gasCrkType>(a1), obj);
   return obj;
 }
@@ -80,6 +96,8 @@ const OdcSelEntry sels[] = {{"typeOf", type_of},
                             {"setCrackArea", set_area},
                             {"setCrackTolerance", set_tolerance},
                             {"setMeshCdPoints", set_points},
+                            {"numTips", num_tips},
+                            {"setSif", set_sif},
                             {"free", crack_free}};
 const OdcSelEntry factory_sels[] = {{"new", crack_new}};
 
@@ -106,4 +124,16 @@ std::string
 ait_test_crack_log(OdcObject crack)
 {
   return rec(crack)->log;
+}
+
+std::string
+ait_test_crack_name(OdcObject crack)
+{
+  return rec(crack)->name;
+}
+
+const float *
+ait_test_crack_sif(OdcObject crack, int end)
+{
+  return rec(crack)->sif[end];
 }

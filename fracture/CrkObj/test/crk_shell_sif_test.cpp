@@ -12,6 +12,7 @@
 #include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_dialogs.h"
 #include "Sas/sas_defs.h"
 #include "Uik/uik_global.h"
 
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +183,41 @@ TEST_F(CrkShellSif, OpeningLoadGivesModeOneFromTheClosureEnergy)
   std::snprintf(line, sizeof line, "\tKI  = %f\n", static_cast<double>(K[0]));
   EXPECT_EQ(g_messages[1], line);
   EXPECT_EQ(g_messages[4], "\tk2  = 0.000000\n");
+}
+
+TEST_F(CrkShellSif, ResponseFileFactorsAreStoredAtTheirTips)
+{
+  const OdcObject a = cracked(2);
+  ShellCrkPart *p = ShellCrkData(a);
+  const FracParam before{0, 0, 0, 0, 12.5f, 0.02f, 30.0f, 40.0f, 2.5f};
+  p->frac_par[0] = p->frac_par[1] = before;
+  const std::string name = static_cast<const char *>(
+      OdcArgToPtr(OdcSendMsg(a, "nameOf", 0, 0, 0, 0, 0, 0)));
+  char dir[] = "/tmp/crk_rsp_XXXXXX", home[1024];
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  ASSERT_NE(getcwd(home, sizeof home), nullptr);
+  ASSERT_EQ(chdir(dir), 0);
+  OdcSendMsg(AitAO(), "setFsTag", 77, 0, 0, 0, 0, 0);
+  FILE *fp = std::fopen("plate.rsp.lc1.cplr", "w");
+  ASSERT_NE(fp, nullptr);
+  std::fprintf(fp, "77\nSifBEGIN lc1 1\n%s 2\n 1 1.5 -2 0.25 4\n 0 5 6 7 8\ncpEND\n", name.c_str());
+  std::fclose(fp);
+  host_selector_preset("plate.rsp.lc1");
+  const OdcReturnVal read = OdcSendMsg(AitAO(), "getSolution", 0, 0, 0, 0, 0, 0);
+  host_selector_preset(nullptr);
+  std::remove("plate.rsp.lc1.cplr");
+  EXPECT_EQ(chdir(home), 0);
+  rmdir(dir);
+  ASSERT_EQ(read, 1u);
+  const float want[2][4] = {{5, 6, 7, 8}, {1.5f, -2, 0.25f, 4}};
+  for (int end = 0; end < 2; end++) {
+    float got[4] = {};
+    ASSERT_EQ(send(a, "getSif", end, ptr(got)), 1);
+    for (int i = 0; i < 4; i++)
+      EXPECT_EQ(got[i], want[end][i]) << end << " " << i;
+    EXPECT_EQ(p->frac_par[end].T, before.T);
+    EXPECT_EQ(p->frac_par[end].nexp, before.nexp);
+  }
 }
 
 TEST_F(CrkShellSif, ReversedLoadReversesEverySignAndNoGapGivesZeros)

@@ -2,6 +2,7 @@
 // prescribed on their faces, the repairs and end treatments, the material at a front point, the
 // storage and history of the factors and the files they are written to.
 
+#include "Ait/ait.h"
 #include "CrkObj/crk_int.h"
 #include "CrkObj/crk_loadcase.h"
 #include "CrkObj/crk_matprops.h"
