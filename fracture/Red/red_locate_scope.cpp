@@ -43,7 +43,8 @@ struct Scope {
   std::unordered_map<Face *, Member> members;
   std::unordered_map<int64_t, std::vector<Face *>> cells;
   std::vector<Face *> always; ///< faces without a box filed, or over many cells
-  std::vector<Face *> found;  ///< the last search's faces
+  std::vector<std::pair<long, Face *>> taken; ///< the last search's faces with their keys
+  std::vector<Face *> found;                  ///< the same in ring order
 };
 
 Scope scope;
@@ -55,6 +56,7 @@ drop()
   scope.members.clear();
   scope.cells.clear();
   scope.always.clear();
+  scope.taken.clear();
   scope.found.clear();
 }
 
@@ -207,7 +209,7 @@ take(Face *f)
   if (it == scope.members.end() || it->second.stamp == scope.stamp)
     return;
   it->second.stamp = scope.stamp;
-  scope.found.push_back(f);
+  scope.taken.emplace_back(it->second.key, f);
 }
 
 } // namespace
@@ -245,7 +247,7 @@ red_scope_faces(const Map_pnt *pts, int n, bool band)
   for (int i = 0; i < n; i++)
     if (!inside(pts[i], band))
       return nullptr;
-  scope.found.clear();
+  scope.taken.clear();
   ++scope.stamp;
   for (Face *f : scope.always)
     take(f);
@@ -264,8 +266,11 @@ red_scope_faces(const Map_pnt *pts, int n, bool band)
       }
   }
   // Ring order: the most recent face first.
-  std::sort(scope.found.begin(), scope.found.end(),
-            [](Face *a, Face *b) { return scope.members[a].key > scope.members[b].key; });
+  std::sort(scope.taken.begin(), scope.taken.end(),
+            [](const auto &a, const auto &b) { return a.first > b.first; });
+  scope.found.clear();
+  for (const auto &t : scope.taken)
+    scope.found.push_back(t.second);
   return &scope.found;
 }
 

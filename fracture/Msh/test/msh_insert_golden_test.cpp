@@ -13,6 +13,7 @@
 #include "Msh/test/msh_slit_fixture.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_locate.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -127,6 +128,50 @@ TEST_F(MshInsertGolden, GridTopMeshedAutomatically)
   EXPECT_EQ(msh_automatic(&kind, &opt, 0), 0);
   check("grid top meshed");
   expect_golden("insert_grid_top.txt", red_topology_text());
+
+  // The searches with the scope of one face open answer as the walks of the whole model, on
+  // a lattice over the whole top: inside the face, on its sides and corners, beyond it.
+  Face *sdv = red_level_face_at(SDV, top, 2.5f * h, 2.5f * h, 1);
+  ASSERT_NE(sdv, nullptr);
+  struct Answer {
+    Vertex *v = nullptr;
+    int found = 0;
+    float u = 0, v_par = 0;
+    Face *face = nullptr;
+    int in_face = 0;
+    bool operator==(const Answer &o) const
+    {
+      return v == o.v && found == o.found && u == o.u && v_par == o.v_par && face == o.face &&
+             in_face == o.in_face;
+    }
+  };
+  auto ask = [&](float x, float y) {
+    red_setmodel(MSH_MODEL);
+    Answer a;
+    Map_pnt p = red_face_point(top, x, y, 1, 1e-3f);
+    red_chk_mapverts(1, &p, &a.v, &a.found);
+    a.u = p.u;
+    a.v_par = p.v;
+    Map_pnt q = red_face_point(top, x, y, 1, 1e-3f);
+    a.in_face = red_chk_face(&q, &a.face);
+    return a;
+  };
+  const int steps = 4 * k;
+  std::vector<Answer> whole;
+  for (int i = 0; i <= steps; ++i)
+    for (int j = 0; j <= steps; ++j)
+      whole.push_back(ask(float(i) / steps, float(j) / steps));
+  int hits = 0;
+  {
+    RedMfScope scope(sdv);
+    for (int i = 0, at = 0; i <= steps; ++i)
+      for (int j = 0; j <= steps; ++j, ++at) {
+        const Answer a = ask(float(i) / steps, float(j) / steps);
+        EXPECT_TRUE(a == whole[size_t(at)]) << "at " << i << ", " << j;
+        hits += a.found;
+      }
+  }
+  EXPECT_GT(hits, 0);
 }
 
 // The slit face in its parameters and in its plane, quadrilateral templates of one layer.
