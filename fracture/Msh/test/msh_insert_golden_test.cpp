@@ -13,6 +13,7 @@
 #include "Msh/test/msh_slit_fixture.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_locate.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
@@ -157,21 +158,33 @@ TEST_F(MshInsertGolden, GridTopMeshedAutomatically)
     return a;
   };
   const int steps = 4 * k;
-  std::vector<Answer> whole;
-  for (int i = 0; i <= steps; ++i)
-    for (int j = 0; j <= steps; ++j)
-      whole.push_back(ask(float(i) / steps, float(j) / steps));
-  int hits = 0;
+  auto lattice = [&] {
+    std::vector<Answer> out;
+    for (int i = 0; i <= steps; ++i)
+      for (int j = 0; j <= steps; ++j)
+        out.push_back(ask(float(i) / steps, float(j) / steps));
+    return out;
+  };
+  auto same = [&](const std::vector<Answer> &a, const std::vector<Answer> &b, const char *what) {
+    ASSERT_EQ(a.size(), b.size());
+    int hits = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_TRUE(a[i] == b[i]) << what << " at " << i / (steps + 1) << ", " << i % (steps + 1);
+      hits += a[i].found;
+    }
+    EXPECT_GT(hits, 0) << what;
+  };
+  const std::vector<Answer> whole = lattice();
+  std::vector<Answer> scoped, after;
   {
     RedMfScope scope(sdv);
-    for (int i = 0, at = 0; i <= steps; ++i)
-      for (int j = 0; j <= steps; ++j, ++at) {
-        const Answer a = ask(float(i) / steps, float(j) / steps);
-        EXPECT_TRUE(a == whole[size_t(at)]) << "at " << i << ", " << j;
-        hits += a.found;
-      }
+    scoped = lattice();
+    // Deleting the face's mesh kills faces under the open scope: it is built anew.
+    EXPECT_EQ(red_d_mesharea(sdv), 1);
+    after = lattice();
   }
-  EXPECT_GT(hits, 0);
+  same(scoped, whole, "meshed");
+  same(after, lattice(), "mesh deleted");
 }
 
 // The slit face in its parameters and in its plane, quadrilateral templates of one layer.
