@@ -50,10 +50,12 @@ int red_chk_cur_region(float *coords, Region *r);
 /// which stays current); 0 with *f null when a point has no vertex or the edges make no face.
 int red_chk_face_exists(float tol, int num_pts, GeoPoint *pts, Face **f);
 
-/// Opens the search scope of the elements written into one subdivision face: until the
-/// matching close, the searches above visit only the mesh-level faces near that face (built
-/// on first use from one walk of the face ring, kept in step with the edits) and find what
-/// the walk of the whole model finds. Opens nest; the outermost face counts.
+/// Opens the search scope of the elements written into one subdivision face (or into many,
+/// opened around them all): until the matching close, the searches above on the mesh level
+/// visit only the faces filed near their point in an index of the level's faces (built on the
+/// first search from one walk of the face ring, kept in step with the edits) and find what
+/// the walk of the whole model finds. Opens nest; the index lives until the outermost close.
+/// A scope must not span a reset of the kernel's storage.
 void red_mf_scope_open(Face *sdv_face);
 /// Closes the scope opened last.
 void red_mf_scope_close(void);

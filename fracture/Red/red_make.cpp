@@ -168,6 +168,7 @@ red_kill(Desc_type type, char *addr)
   switch (type) {
   case MODEL: {
     Model *m = reinterpret_cast<Model *>(addr);
+    red_scope_model_gone(m);
     ring_remove<Model, &Model::m_next, &Model::m_last>(&red_st.head.model, m);
     if (cur.m == m)
       cur.m = nullptr;
