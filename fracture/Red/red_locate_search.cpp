@@ -4,13 +4,13 @@
 // forms of these (one crack mate, no branch rings, no levels).
 
 #include "Red/red_locate.h"
-#include "Red/red_locate_scope.h"
 
 #include "Err/err_pckg.h"
 #include "Red/red_adj.h"
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
+#include "Red/red_locate_scope.h"
 #include "Red/red_query_int.h"
 #include "Sas/sas_fraccode.h"
 
@@ -40,8 +40,9 @@ each_in_ring(T *entry, Next next, Fn fn)
   rq_walk(entry, next, fn);
 }
 
-// The faces of the model in ring order until fn answers true: those of the open search scope
-// when the n points (their tolerance bands when band) lie in its box, else the whole ring.
+// The faces of the model in ring order until fn answers true: those the index of the open
+// search scope files where the n points (their tolerance bands when band) lie, else the whole
+// ring.
 template <class Fn>
 Face *
 each_face(Model *m, const Map_pnt *pts, int n, bool band, Fn fn)
