@@ -4,8 +4,8 @@
 // lines have unequal opposite counts and are meshed unstructured, the others bilinearly.
 // Prints faces and elements per second for the mapped and the unstructured faces apart, and
 // the share of the face tolerance (its search for the subdivision faces of a face). Usage:
-// bench_auto_mesher [largest k, 32 unless given: each element's insertion searches the whole
-// model, so the largest case runs for many minutes].
+// bench_auto_mesher [largest k, 32 unless given: the largest case runs for about a minute, most
+// of it in the face tolerance, which walks every subdivision face for each face].
 
 #include "Err/err_vldr.h"
 #include "Gbl/gbl_meshparams.h"

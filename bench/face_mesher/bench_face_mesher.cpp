@@ -4,8 +4,8 @@
 // on every subregion edge (about 10^3, 10^4 and 10^5 elements). Prints elements per second
 // and the shares of the planar mesher, the templates, the smoothing (one inverse surface
 // mapping per interior node) and the insertion into the model. Usage: bench_face_mesher
-// [largest segment count, 50 unless given: the insertion grows faster than linearly, and the
-// largest case runs for many minutes].
+// [largest segment count, 50 unless given: the planar mesher grows faster than linearly, and
+// the largest case runs for several minutes].
 
 #include "Err/err_vldr.h"
 #include "Gbl/gbl_vldrcurr.h"

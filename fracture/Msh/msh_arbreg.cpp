@@ -16,6 +16,7 @@
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/red_locate_scope.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
@@ -503,6 +504,8 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
   st.f_sdv = sdv_of(face);
   if (!st.f_sdv)
     return 0;
+  // Every search of the insertion visits only the faces near this one.
+  RedMfScope scope(st.f_sdv);
   delete_partial(st.f_sdv);
   Face *F = msh_of(st.f_sdv);
   if (!F)
@@ -583,6 +586,7 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
   float box[4];
   red_chk_parbndbox(msh_face, box);
   sas_face(SET_FACE_BOX, arg(msh_face->a_ptr), arg(box), 0, 0);
+  red_scope_box_set(msh_face);
   redPopModel();
 
   int filled = nbdrypts;
@@ -657,6 +661,7 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
       }
     red_chk_parbndbox(f, box);
     sas_face(SET_FACE_BOX, arg(f->a_ptr), arg(box), 0, 0);
+    red_scope_box_set(f);
   }
   redPopModel();
   if (!ok)
@@ -785,6 +790,8 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   st.f_sdv = sdv_of(face);
   if (!st.f_sdv)
     return 0;
+  // Every search of the insertion visits only the faces near this one.
+  RedMfScope scope(st.f_sdv);
   delete_partial(st.f_sdv);
   Face *F = msh_of(st.f_sdv);
   if (!F)

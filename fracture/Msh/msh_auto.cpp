@@ -11,6 +11,7 @@
 #include "Msh/msh_loops.h"
 #include "Msh/msh_mapped.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
@@ -204,6 +205,8 @@ int
 msh_automatic(int *elem_type, int *tri_opt, int rflag)
 {
   auto_log.clear();
+  // One index of the mesh level's faces serves the insertions of every face.
+  RedMfScope scope(nullptr);
   red_setmodel(SRG_MODEL);
   const std::vector<Face *> faces = msh_model_faces();
   std::vector<size_t> entry(faces.size(), SIZE_MAX);

@@ -133,6 +133,8 @@ delete_partial(Face *f_sdv)
 bool
 insert_records(const std::vector<GeoPnt> &grid, const int *conn, int n_elems, Face *f_sdv)
 {
+  // Every search of the insertion visits only the faces near this one.
+  RedMfScope scope(f_sdv);
   for (int e = 0; e < n_elems; ++e) {
     int n = *conn++;
     float coords[8][2];

@@ -14,6 +14,7 @@
 #include "Red/red_hedit_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/red_locate_scope.h"
 #include "Red/red_nmanif.h"
 #include "Sas/sas_fraccode.h"
 
@@ -110,6 +111,7 @@ rh_store_box(Face *f)
   float box[4];
   red_chk_parbndbox(f, box);
   sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
+  red_scope_box_set(f);
 }
 
 Fgeomdesc_attr *

@@ -6,6 +6,7 @@
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/red_locate_scope.h"
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -62,6 +63,7 @@ go_refresh_box(Face *f)
   float box[4];
   red_chk_parbndbox(f, box);
   sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
+  red_scope_box_set(f);
 }
 
 void

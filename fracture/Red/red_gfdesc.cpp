@@ -15,6 +15,7 @@
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate.h"
+#include "Red/red_locate_scope.h"
 #include "Red/red_nmanif_int.h"
 #include "Red/red_split.h"
 #include "Sas/sas_fraccode.h"
@@ -127,6 +128,7 @@ apply_desc(Face *f_geo,
       }
     }
     sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
+    red_scope_box_set(f);
   }
 
   // Boundary edges whose least subdivision is above one segment are subdivided again.

@@ -50,6 +50,25 @@ int red_chk_cur_region(float *coords, Region *r);
 /// which stays current); 0 with *f null when a point has no vertex or the edges make no face.
 int red_chk_face_exists(float tol, int num_pts, GeoPoint *pts, Face **f);
 
+/// Opens the search scope of the elements written into one subdivision face (or into many,
+/// opened around them all): until the matching close, the searches above on the mesh level
+/// visit only the faces filed near their point in an index of the level's faces (built on the
+/// first search from one walk of the face ring, kept in step with the edits) and find what
+/// the walk of the whole model finds. Opens nest; the index lives until the outermost close.
+/// A scope must not span a reset of the kernel's storage.
+void red_mf_scope_open(Face *sdv_face);
+/// Closes the scope opened last.
+void red_mf_scope_close(void);
+
+/// Holds the search scope of one face's elements for its lifetime.
+class RedMfScope {
+public:
+  explicit RedMfScope(Face *sdv_face) { red_mf_scope_open(sdv_face); }
+  ~RedMfScope() { red_mf_scope_close(); }
+  RedMfScope(const RedMfScope &) = delete;
+  RedMfScope &operator=(const RedMfScope &) = delete;
+};
+
 // ---- Boxes and normals ----
 
 /// Parameter box of the face's vertex uses (u_min, u_max, v_min, v_max).

@@ -10,6 +10,7 @@
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
+#include "Red/red_locate_scope.h"
 #include "Red/red_query_int.h"
 #include "Sas/sas_fraccode.h"
 
@@ -37,6 +38,22 @@ void
 each_in_ring(T *entry, Next next, Fn fn)
 {
   rq_walk(entry, next, fn);
+}
+
+// The faces of the model in ring order until fn answers true: those the index of the open
+// search scope files where the n points (their tolerance bands when band) lie, else the whole
+// ring.
+template <class Fn>
+Face *
+each_face(Model *m, const Map_pnt *pts, int n, bool band, Fn fn)
+{
+  if (const std::vector<Face *> *s = red_scope_faces(pts, n, band)) {
+    for (Face *f : *s)
+      if (fn(f))
+        return f;
+    return nullptr;
+  }
+  return rq_walk(m->mf_ptr, [](Face *x) { return x->f_next; }, fn);
 }
 
 bool
@@ -228,7 +245,7 @@ red_chk_mapverts(int num_verts, Map_pnt *coords, Vertex **verts, int *found_vert
   };
   std::vector<Candidate> cands;
   cands.reserve(10);
-  each_in_ring(m->mf_ptr, [](Face *x) { return x->f_next; }, [&](Face *f) {
+  each_face(m, coords, num_verts, true, [&](Face *f) {
     if (sas_GetDSface(f) == sOther || !f->ffu_ptr)
       return false;
     for (int i = 0; i < num_verts; i++) {
@@ -301,7 +318,7 @@ red_chk_ef(Map_pnt *coords, Edge **e, int *found_edge, Face **f)
   }
   Edgeuse *eu = nullptr;
   Face *hit = nullptr;
-  each_in_ring(m->mf_ptr, [](Face *x) { return x->f_next; }, [&](Face *face) {
+  each_face(m, coords, 1, true, [&](Face *face) {
     if (sas_GetDSface(face) == sOther || !same_surface(face, coords->face) ||
         !band_meets_box(coords, face))
       return false;
@@ -332,7 +349,7 @@ red_chk_face(Map_pnt *coords, Face **f)
     info("EMPTY_MODEL");
     return 0;
   }
-  Face *hit = rq_walk(m->mf_ptr, [](Face *x) { return x->f_next; }, [&](Face *face) {
+  Face *hit = each_face(m, coords, 1, false, [&](Face *face) {
     if (sas_GetDSface(face) == sOther || !same_surface(face, coords->face))
       return false;
     float b[4];

@@ -10,6 +10,7 @@
 #include "Red/red_adj_int.h"
 #include "Red/red_euler.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate_scope.h"
 #include "Red/red_shell.h"
 
 #include <cstdio>
@@ -135,6 +136,7 @@ red_make(Desc_type type)
   }
   case FACE:
     ring_insert<Face, &Face::f_next, &Face::f_last>(cm->mf_ptr, reinterpret_cast<Face *>(d));
+    red_scope_face_made(cm, reinterpret_cast<Face *>(d));
     break;
   case LOOP:
     ring_insert<Loop, &Loop::l_next, &Loop::l_last>(cm->ml_ptr, reinterpret_cast<Loop *>(d));
@@ -166,6 +168,7 @@ red_kill(Desc_type type, char *addr)
   switch (type) {
   case MODEL: {
     Model *m = reinterpret_cast<Model *>(addr);
+    red_scope_model_gone(m);
     ring_remove<Model, &Model::m_next, &Model::m_last>(&red_st.head.model, m);
     if (cur.m == m)
       cur.m = nullptr;
@@ -178,6 +181,7 @@ red_kill(Desc_type type, char *addr)
     forget_cursor(cur.r, reinterpret_cast<Region *>(addr));
     break;
   case FACE:
+    red_scope_face_killed(cm, reinterpret_cast<Face *>(addr));
     ring_remove<Face, &Face::f_next, &Face::f_last>(cm ? &cm->mf_ptr : nullptr,
                                                     reinterpret_cast<Face *>(addr));
     forget_cursor(cur.f, reinterpret_cast<Face *>(addr));

@@ -5,6 +5,7 @@
 #include "Red/red_int.h"
 #include "Utl/utl_mm.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -115,8 +116,10 @@ red_mm_alloc(Header_list *head, Va_header *va_head)
 
   const int old_size = va_head->list_size;
   va_head->list_size = old_size + head->alloc;
-  va_head->list = static_cast<char **>(
-      utl_realloc(va_head->list, static_cast<size_t>(va_head->list_size) * sizeof(char *)));
+  // Room by powers of two: the table is copied a logarithmic number of times, not once per
+  // packet (a block already large enough is kept by the reallocation).
+  const size_t room = std::bit_ceil(static_cast<size_t>(va_head->list_size));
+  va_head->list = static_cast<char **>(utl_realloc(va_head->list, room * sizeof(char *)));
   for (int i = old_size; i < va_head->list_size; i++)
     va_head->list[i] = nullptr;
 }
