@@ -8,6 +8,8 @@
 #include "Red/test/red_query_fixture.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -42,12 +44,57 @@ mid(const GeoPoint &a, const GeoPoint &b)
   return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
 }
 
+GeoPoint
+minus(const GeoPoint &a, const GeoPoint &b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+double
+dot3(const GeoPoint &a, const GeoPoint &b)
+{
+  return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+}
+
+double
+segment_distance(const GeoPoint &p, const GeoPoint &a, const GeoPoint &b)
+{
+  const GeoPoint ab = minus(b, a), ap = minus(p, a);
+  const double len2 = dot3(ab, ab);
+  const double t = len2 > 0 ? std::clamp(dot3(ap, ab) / len2, 0.0, 1.0) : 0.0;
+  const GeoPoint q{static_cast<float>(a.x + t * ab.x), static_cast<float>(a.y + t * ab.y),
+                   static_cast<float>(a.z + t * ab.z)};
+  return std::sqrt(dot3(minus(p, q), minus(p, q)));
+}
+
+// Distance from p to the flat triangle of corners a, b, c.
+double
+triangle_distance(const GeoPoint &p, const GeoPoint &a, const GeoPoint &b, const GeoPoint &c)
+{
+  const GeoPoint ab = minus(b, a), ac = minus(c, a), ap = minus(p, a);
+  const double d00 = dot3(ab, ab), d01 = dot3(ab, ac), d11 = dot3(ac, ac);
+  const double d20 = dot3(ap, ab), d21 = dot3(ap, ac);
+  const double den = d00 * d11 - d01 * d01;
+  if (den > 0) {
+    const double v = (d11 * d20 - d01 * d21) / den, w = (d00 * d21 - d01 * d20) / den;
+    if (v >= 0 && w >= 0 && v + w <= 1) {
+      const GeoPoint q{static_cast<float>(a.x + v * ab.x + w * ac.x),
+                       static_cast<float>(a.y + v * ab.y + w * ac.y),
+                       static_cast<float>(a.z + v * ab.z + w * ac.z)};
+      return std::sqrt(dot3(minus(p, q), minus(p, q)));
+    }
+  }
+  return std::min({segment_distance(p, a, b), segment_distance(p, b, c), segment_distance(p, c, a)});
+}
+
 } // namespace
 
 elcHandle *
 crk_faces_result_mesh(const CrkField &main,
                       const CrkField *other,
-                      const std::function<float(GeoPoint)> *temperature)
+                      const std::function<float(GeoPoint)> *temperature,
+                      const std::vector<GeoPoint> &holes,
+                      float hole_radius)
 {
   redPushModel();
   red_setmodel(MSH_MODEL);
@@ -65,7 +112,11 @@ crk_faces_result_mesh(const CrkField &main,
       t.p[2 * k] = red_q_xyz(vs[k]);
       t.p[2 * k + 1] = mid(red_q_xyz(vs[k]), red_q_xyz(vs[(k + 1) % 3]));
     }
-    tris.push_back(t);
+    const bool in_hole = std::any_of(holes.begin(), holes.end(), [&](const GeoPoint &h) {
+      return triangle_distance(h, t.p[0], t.p[2], t.p[4]) <= hole_radius;
+    });
+    if (!in_hole)
+      tris.push_back(t);
   }
   redPopModel();
   const int sides = other ? 2 : 1;

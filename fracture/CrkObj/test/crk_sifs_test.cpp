@@ -158,6 +158,86 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
   }
 }
 
+// The geometry-point fill repeats itself by stepping onto the crack face when more than half of
+// its points find no opening through the chain of mesh edges behind the front. Holes in the
+// result mesh at the chain samples (and at the one-step fallback beyond them) of chosen points
+// fail exactly those points there: 12 of 25 keep the chain samples of the others, 13 repeat the
+// fill, whose shorter steps find an opening at every point that was not chosen.
+TEST_F(CrkSifsPenny, MoreThanHalfTheChainSamplesFailedRepeatTheFillByStepping)
+{
+  prepare(CrkPennyShape{8, 6, sSymm}, kSigma, 0);
+  DgbCrkOpt opt{0, 24, 0, 0, 0, 0, 0};
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  const SifResp &r = resp();
+  ASSERT_EQ(r.n_sdv, 24);
+  const int n = r.n_sdv + 1;
+  const auto samples = [&](int sif_flag) {
+    EXPECT_EQ(send(crk, "fillSifsAtGeomPts", 0, ptr(edge), sif_flag), 1);
+    return std::vector<GeoPoint>(r.cd_points, r.cd_points + n);
+  };
+  const std::vector<GeoPoint> chain = samples(0), stepped = samples(1);
+  const std::vector<GeoPoint> pts(r.pt_list, r.pt_list + n);
+  const float tol = ThreeDCrkData(crk)->tolerance;
+  const GeoPoint nrm = normal;
+  const float cn = 8 * (1 - kNu * kNu) * kSigma / (M_PI * kE);
+  const CrkField field = [=](GeoPoint p) {
+    const float rho2 = p.x * p.x + p.y * p.y;
+    const float w = rho2 < 1 ? -cn * std::sqrt(1 - rho2) / 2 : 0.0f;
+    return GeoPoint{w * nrm.x, w * nrm.y, w * nrm.z};
+  };
+  struct Case {
+    int failing;
+    bool repeated;
+  };
+  for (const Case c : {Case{12, false}, Case{13, true}}) {
+    SCOPED_TRACE(c.failing);
+    // Every other point from the second on, then the middle one.
+    std::vector<int> chosen;
+    for (int i = 1; i < n - 1 && static_cast<int>(chosen.size()) < c.failing; i += 2)
+      chosen.push_back(i);
+    if (static_cast<int>(chosen.size()) < c.failing)
+      chosen.push_back(n / 2);
+    std::vector<GeoPoint> holes;
+    for (int i : chosen) {
+      const GeoPoint d = sub(stepped[i], pts[i]);
+      const float s = 1.1f * tol / norm(d);
+      holes.push_back(chain[i]);
+      holes.push_back(GeoPoint{pts[i].x + s * d.x, pts[i].y + s * d.y, pts[i].z + s * d.z});
+    }
+    // Within ten times the mesh's query tolerance of a hole no element is found; the tables of
+    // the boundary-element road, the query's second try, are taken away meanwhile.
+    crk_set_test_mrp(crk_faces_result_mesh(field, nullptr, nullptr, holes, 0.012f));
+    elcHandle *tables = aitElc;
+    aitElc = nullptr;
+    testing::internal::CaptureStdout();
+    const int filled = send(crk, "fillSifsAtGeomPts", 0, ptr(edge), 0);
+    testing::internal::GetCapturedStdout();
+    aitElc = tables;
+    ASSERT_EQ(filled, 1);
+    int failed = 0;
+    for (int i = 0; i < n; i++) {
+      const bool was_chosen = std::find(chosen.begin(), chosen.end(), i) != chosen.end();
+      const bool is_failed = r.ki[i] == kCrkFailedK;
+      failed += is_failed ? 1 : 0;
+      if (!c.repeated) {
+        // Exactly the chosen points failed; the others kept their chain samples.
+        EXPECT_EQ(is_failed, was_chosen) << i;
+        if (!was_chosen)
+          EXPECT_LT(norm(sub(r.cd_points[i], chain[i])), 1e-5f) << i;
+      } else if (!is_failed || !was_chosen) {
+        // The repeat stepped at every point (a chosen one may fail again where its hole
+        // covers the step too).
+        EXPECT_FALSE(is_failed) << i;
+        EXPECT_LT(norm(sub(r.cd_points[i], stepped[i])), 1e-5f) << i;
+      }
+    }
+    if (!c.repeated)
+      EXPECT_EQ(failed, c.failing);
+    else
+      EXPECT_LT(failed, c.failing);
+  }
+}
+
 TEST_F(CrkSifsPenny, ThroughCrackGivesGriffithsFactorAlongBothFronts)
 {
   // Plane strain: the faces of a crack of length 2a open by 4 (1 - nu^2) sigma sqrt(a^2 - x^2)/E.
