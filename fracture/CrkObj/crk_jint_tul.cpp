@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace crksup;
@@ -145,7 +146,8 @@ ask_subdivisions(ThreeDCrkPart *p, const char *current)
 
 // Front lookup, tolerance, the three answers and the front points of the crack closure.
 bool
-ucci_setup(OdcObject self, Edge *edge, const char *current, int *frt, int *n_integ, float *len, int *n)
+ucci_setup(
+    OdcObject self, Edge *edge, const char *current, int *frt, int *n_integ, float *len, int *n)
 {
   if (!crk_jint_front(self, edge, frt))
     return false;
@@ -174,6 +176,21 @@ ask_file_name(const char *prompt, const char *suffix, char name[GBL_FILE_NAME_RO
     return false;
   std::snprintf(name, GBL_FILE_NAME_ROOM, "%s%s", word, suffix);
   return true;
+}
+
+// A results file named on the console, opened for reading and closed when the holder goes;
+// null after a message when it cannot be opened.
+using ResultsFile = std::unique_ptr<FILE, int (*)(FILE *)>;
+ResultsFile
+open_results_file(const char *prompt, const char *suffix)
+{
+  char name[GBL_FILE_NAME_ROOM];
+  if (!ask_file_name(prompt, suffix, name))
+    return {nullptr, fclose};
+  FILE *fp = fopen(name, "r");
+  if (!fp)
+    printf("Error opening file %s\n", name);
+  return {fp, fclose};
 }
 
 // The four items before the records of a point-results file, the third the point count.
@@ -281,8 +298,17 @@ mode_factor(int m, double nu)
 } // namespace
 
 void
-get_sif(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
-        UCCI_data *stresses, UCCI_data *disps, double K[3])
+get_sif(int i1,
+        int i2,
+        int num,
+        int n_integ,
+        float ell,
+        float nu,
+        float E,
+        double fmult,
+        UCCI_data *stresses,
+        UCCI_data *disps,
+        double K[3])
 {
   const double h = double(ell) / n_integ;
   for (int m = 0; m < 3; m++) {
@@ -297,8 +323,19 @@ get_sif(int i1, int i2, int num, int n_integ, float ell, float nu, float E, doub
 }
 
 void
-deviation(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
-          double K[3], UCCI_data *stresses, UCCI_data *disps, double ep_rms[3], double *ep_mixed)
+deviation(int i1,
+          int i2,
+          int num,
+          int n_integ,
+          float ell,
+          float nu,
+          float E,
+          double fmult,
+          double K[3],
+          UCCI_data *stresses,
+          UCCI_data *disps,
+          double ep_rms[3],
+          double *ep_mixed)
 {
   (void)fmult;
   const double h = double(ell) / n_integ, da = num * double(ell) / n_integ;
@@ -425,18 +462,11 @@ ComputeJIntegral(ODC_METHOD_PARAMS)
   int n = s->n_sdv + 1;
   const float R = p->tolerance;
   float t = 0.1f * R;
-  char name[GBL_FILE_NAME_ROOM];
-  if (!ask_file_name("Enter the .tul.pt_disp point displacements file name: ", ".tul.pt_disp", name))
+  const ResultsFile file =
+      open_results_file("Enter the .tul.pt_disp point displacements file name: ", ".tul.pt_disp");
+  if (!file)
     return 0;
-  FILE *fp = fopen(name, "r");
-  if (!fp) {
-    printf("Error opening file %s\n", name);
-    return 0;
-  }
-  struct Closer {
-    FILE *f;
-    ~Closer() { fclose(f); }
-  } closer{fp};
+  FILE *fp = file.get();
   int c = 0;
   // Fifteen records a front point; anything else cannot be matched to a front.
   if (!read_results_header(fp, &c) || c < 15 || c % 15 != 0) {
@@ -484,7 +514,8 @@ ComputeJIntegral(ODC_METHOD_PARAMS)
       char w1[kAnswerRoom], w2[kAnswerRoom];
       int id = 0;
       float px, py, pz, ux, uy, uz;
-      if (fscanf(fp, "%79s %d %f %f %f %79s %f %f %f", w1, &id, &px, &py, &pz, w2, &ux, &uy, &uz) != 9) {
+      if (fscanf(fp, "%79s %d %f %f %f %79s %f %f %f", w1, &id, &px, &py, &pz, w2, &ux, &uy, &uz) !=
+          9) {
         printf("ComputeJIntegral: the file ends before point %d.\n", 15 * i + k);
         return 0;
       }
@@ -577,18 +608,11 @@ ComputeUCCI(ODC_METHOD_PARAMS)
                   &n_integ, &ell, &n))
     return 0;
   ThreeDCrkPart *p = ThreeDCrkData(self);
-  char name[GBL_FILE_NAME_ROOM];
-  if (!ask_file_name("Enter the .tul.pt_stress point stress file name: ", ".tul.pt_stress", name))
+  const ResultsFile file =
+      open_results_file("Enter the .tul.pt_stress point stress file name: ", ".tul.pt_stress");
+  if (!file)
     return 0;
-  FILE *fp = fopen(name, "r");
-  if (!fp) {
-    printf("Error opening file %s\n", name);
-    return 0;
-  }
-  struct Closer {
-    FILE *f;
-    ~Closer() { fclose(f); }
-  } closer{fp};
+  FILE *fp = file.get();
   int c = 0;
   if (!read_results_header(fp, &c) || c != n * 2 * n_integ)
     return 0;
@@ -606,7 +630,8 @@ ComputeUCCI(ODC_METHOD_PARAMS)
   for (int i = 0; i < n; i++)
     for (int j = 0; j < n_integ; j++)
       for (int k = 0; k < 2; k++) {
-        const GeoPoint q = add(s.pt_list[i], scale(s.loc_triad[i].e1, float((j + (k == 0 ? kGauss1 : kGauss2)) * h)));
+        const GeoPoint q = add(
+            s.pt_list[i], scale(s.loc_triad[i].e1, float((j + (k == 0 ? kGauss1 : kGauss2)) * h)));
         shown.push_back(q);
         GeoPoint d{}, dm{};
         if (face_displacements(t, q, &d, &dm) != 2) {
@@ -637,7 +662,8 @@ ComputeUCCI(ODC_METHOD_PARAMS)
       for (int k = 0; k < 2; k++) {
         float x, y, z;
         double xx, xy, xz, yy, yz, zz;
-        if (fscanf(fp, "%f %f %f %lf %lf %lf %lf %lf %lf", &x, &y, &z, &xx, &xy, &xz, &yy, &yz, &zz) != 9) {
+        if (fscanf(fp, "%f %f %f %lf %lf %lf %lf %lf %lf", &x, &y, &z, &xx, &xy, &xz, &yy, &yz,
+                   &zz) != 9) {
           printf("ComputeUCCI: the file ends before point %d.\n", (i * n_integ + j) * 2 + k);
           return 0;
         }
@@ -667,7 +693,8 @@ ComputeUCCI(ODC_METHOD_PARAMS)
         const double da = num * double(ell) / n_integ;
         double fmult = 0, K[3], ep_rms[3], ep_mixed = 0;
         get_mult1(i1, i2, num, da, &fmult);
-        get_sif(i1, i2, num, n_integ, ell, m.nu[0], m.emod[0], fmult, stress[l].data(), disp[l].data(), K);
+        get_sif(i1, i2, num, n_integ, ell, m.nu[0], m.emod[0], fmult, stress[l].data(),
+                disp[l].data(), K);
         deviation(i1, i2, num, n_integ, ell, m.nu[0], m.emod[0], fmult, K, stress[l].data(),
                   disp[l].data(), ep_rms, &ep_mixed);
         if (ep_mixed < ep_min) {
@@ -678,7 +705,8 @@ ComputeUCCI(ODC_METHOD_PARAMS)
     // No window (too few divisions, a failed opening or no finite deviation): the point fails.
     if (!(ep_min < kNoDeviation))
       bad++;
-    printf("Point on front: %14.8f, %14.8f, %14.8f\n", s.pt_list[l].x, s.pt_list[l].y, s.pt_list[l].z);
+    printf("Point on front: %14.8f, %14.8f, %14.8f\n", s.pt_list[l].x, s.pt_list[l].y,
+           s.pt_list[l].z);
     printf("Mode I, II, and III SIFS: %14.8f, %14.8f, %14.8f\n", best[0], best[1], best[2]);
   }
   return bad == 0 ? 1 : 0;
