@@ -186,56 +186,70 @@ TEST(CrkNclTrim, AtMostOnePointOutsideStaysAtEachEnd)
   }
 }
 
-// A straight front across the interface of the two-region box: two interior edges in order
-// along the line, each ending on the interface.
-TEST_F(CrkNcl, StraightFrontCrossingAnInterfaceGivesOneEdgeInEachRegionInOrder)
+// A straight front across the interfaces of the two-region box and of the three-region box:
+// one interior edge in each region, in order along the line, each ending on an interface.
+TEST_F(CrkNcl, StraightFrontCrossingInterfacesGivesOneEdgeInEachRegionInOrder)
 {
-  Face *square = nullptr;
-  ASSERT_EQ(red_two_region_build(&square, nullptr, check), 1);
-  red_setmodel(GEO_MODEL);
-  // The run as the insertion hands it over: ends in the two end regions, lengthened to twice
-  // the region count, the slots between for the crossing.
-  float tol = 0.005f;
-  const int n_reg = 2;
-  std::vector<Reg_pnt> run(4, Reg_pnt{});
-  const GeoPoint ends[2] = {{0.1f, 0.4f, 0.6f}, {1.9f, 0.4f, 0.6f}};
-  for (int i = 0; i < 2; i++) {
-    Reg_pnt &r = run[i == 0 ? 0 : 3];
-    GeoPoint p = ends[i];
-    ASSERT_EQ(gbl_chk_region(GEO, &p, &r.reg), 1);
-    r.pt.f_type = GEO;
-    r.pt.c_tol = tol;
-    r.pt.x = p.x;
-    r.pt.y = p.y;
-    r.pt.z = p.z;
+  for (const int n_reg : {2, 3}) {
+    SCOPED_TRACE(n_reg);
+    gbl_vldrreset();
+    if (n_reg == 2) {
+      Face *square = nullptr;
+      ASSERT_EQ(red_two_region_build(&square, nullptr, check), 1);
+    } else {
+      Face *squares[2] = {};
+      ASSERT_EQ(red_three_region_build(squares, check), 1);
+    }
+    red_setmodel(GEO_MODEL);
+    // The run as the insertion hands it over: ends in the two end regions, lengthened to twice
+    // the region count, the slots between for the crossings.
+    float tol = 0.005f;
+    const int n_run = 2 * n_reg;
+    std::vector<Reg_pnt> run(n_run, Reg_pnt{});
+    const float x_end = n_reg - 0.1f;
+    const GeoPoint ends[2] = {{0.1f, 0.4f, 0.6f}, {x_end, 0.4f, 0.6f}};
+    for (int i = 0; i < 2; i++) {
+      Reg_pnt &r = run[i == 0 ? 0 : n_run - 1];
+      GeoPoint p = ends[i];
+      ASSERT_EQ(gbl_chk_region(GEO, &p, &r.reg), 1);
+      r.pt.f_type = GEO;
+      r.pt.c_tol = tol;
+      r.pt.x = p.x;
+      r.pt.y = p.y;
+      r.pt.z = p.z;
+    }
+    ASSERT_NE(run[0].reg, run[n_run - 1].reg);
+    for (int i = 1; i < n_run - 1; i++)
+      run[i] = run[0];
+    ASSERT_EQ(crk_lib_IntersectFront(1, n_run, run.data(), n_reg, &tol, 1, 2.0f), 1);
+    int n_edges = 0;
+    EXPECT_EQ(crk_lib_NumInternEdge(n_run, run.data(), &n_edges), 1);
+    ASSERT_EQ(n_edges, n_reg);
+    std::vector<Edge *> edges(n_reg, nullptr);
+    Map_pnt p0{}, p1{};
+    ASSERT_EQ(crk_lib_AddInternEdge(n_run, run.data(), &tol, &n_edges, edges.data(), &p0, &p1), 1);
+    ASSERT_EQ(n_edges, n_reg);
+    EXPECT_NEAR(p0.x, 0.1f, 1e-4);
+    EXPECT_NEAR(p1.x, x_end, 1e-4);
+    std::vector<Region *> regs(n_reg, nullptr);
+    for (int i = 0; i < n_reg; i++) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(edges[i], &a, &b);
+      const float x0 = std::min(at(a).x, at(b).x), x1 = std::max(at(a).x, at(b).x);
+      EXPECT_NEAR(x0, i == 0 ? 0.1f : float(i), 1e-4) << i;
+      EXPECT_NEAR(x1, i == n_reg - 1 ? x_end : float(i + 1), 1e-4) << i;
+      ASSERT_EQ(edges[i]->eeu_ptr->upptr, SHELL);
+      regs[i] = edges[i]->eeu_ptr->up.eus_ptr->sr_ptr;
+    }
+    EXPECT_EQ(regs[0], run[0].reg);
+    EXPECT_EQ(regs[n_reg - 1], run[n_run - 1].reg);
+    if (n_reg == 3) {
+      EXPECT_NE(regs[1], regs[0]);
+      EXPECT_NE(regs[1], regs[2]);
+    }
+    check("interior edges");
+    EXPECT_EQ(red_hier_report(), "");
   }
-  ASSERT_NE(run[0].reg, run[3].reg);
-  run[1] = run[2] = run[0];
-  ASSERT_EQ(crk_lib_IntersectFront(1, 4, run.data(), n_reg, &tol, 1, 2.0f), 1);
-  int n_edges = 0;
-  EXPECT_EQ(crk_lib_NumInternEdge(4, run.data(), &n_edges), 1);
-  ASSERT_EQ(n_edges, 2);
-  Edge *edges[2] = {};
-  Map_pnt p0{}, p1{};
-  ASSERT_EQ(crk_lib_AddInternEdge(4, run.data(), &tol, &n_edges, edges, &p0, &p1), 1);
-  ASSERT_EQ(n_edges, 2);
-  EXPECT_NEAR(p0.x, 0.1f, 1e-4);
-  EXPECT_NEAR(p1.x, 1.9f, 1e-4);
-  const float want[2][2] = {{0.1f, 1}, {1, 1.9f}};
-  Region *regs[2] = {};
-  for (int i = 0; i < 2; i++) {
-    Vertex *a = nullptr, *b = nullptr;
-    red_g_ve(edges[i], &a, &b);
-    float x0 = std::min(at(a).x, at(b).x), x1 = std::max(at(a).x, at(b).x);
-    EXPECT_NEAR(x0, want[i][0], 1e-4) << i;
-    EXPECT_NEAR(x1, want[i][1], 1e-4) << i;
-    ASSERT_EQ(edges[i]->eeu_ptr->upptr, SHELL);
-    regs[i] = edges[i]->eeu_ptr->up.eus_ptr->sr_ptr;
-  }
-  EXPECT_EQ(regs[0], run[0].reg);
-  EXPECT_EQ(regs[1], run[3].reg);
-  check("two edges");
-  EXPECT_EQ(red_hier_report(), "");
 }
 
 TEST_F(CrkNcl, RunEndsInsideTheSolidStayInsideAndEdgeTypeFiveIsRefused)
