@@ -682,10 +682,11 @@ TEST_F(MshSlitEdgeTest, TemplatesJoinTheFreeMesh)
 }
 
 // The all-quadrilateral mesh round a two-layer template: the parameter-space generator refuses
-// it, leaving the face unmeshed. Disabled: the plane-space generator writes it, with a sliver
-// element of one corner angle near 0.5 degrees where the free mesh cuts the corner (-3, 3) of
-// the template's outer ring, an element whose loop lists no corners, and a triangular gap there
-// (three sides used once off the boundary).
+// it, leaving the face unmeshed. Disabled: the plane-space generator writes it. Its free mesh
+// puts three triangles on three free nodes inside the template's outer ring, at the ring's
+// corner (-3, 3) (plane point (0.375, 0.625)), where the free region turns round three quarters;
+// after smoothing the face keeps a sliver (a corner angle of 0.5 degrees), an element whose
+// loop lists no corners, and a triangular gap (three sides used once off the boundary).
 TEST_F(MshSlitEdgeTest, DISABLED_TwoLayerQuadrilateralsAreRefusedOrSound)
 {
   for (bool planar : {false, true}) {
