@@ -648,8 +648,8 @@ protected:
 };
 
 // The template goes in at the inner tip only; the mouth copies stay two boundary vertices of the
-// free mesh, the flanks open, and both generators fill the whole face. Not in the table: the
-// all-quadrilateral mesh round a two-layer template, refused as on the inner slit.
+// free mesh, the flanks open, and both generators fill the whole face. The all-quadrilateral
+// mesh round a two-layer template is the case after this one.
 TEST_F(MshSlitEdgeTest, TemplatesJoinTheFreeMesh)
 {
   const Case cases[] = {{false, true, true, 1, ALL_QUADS, 16, RedBlock::Cube},
