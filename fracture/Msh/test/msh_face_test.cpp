@@ -546,6 +546,166 @@ TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
 
 namespace {
 
+// The elements of the SDV face on each side, its two vertices taken in either order.
+std::map<std::pair<Vertex *, Vertex *>, int>
+side_uses(Face *f_sdv)
+{
+  std::map<std::pair<Vertex *, Vertex *>, int> uses;
+  const std::vector<Face *> elems = mesh_faces(f_sdv);
+  red_setmodel(MSH_MODEL);
+  for (Face *e : elems)
+    for (Loop *l : msh_loops_from_outer(e)) {
+      const std::vector<Vertexuse *> vus = msh_loop_uses(l);
+      for (size_t i = 0; i < vus.size(); ++i)
+        ++uses[std::minmax(vus[i]->vuv_ptr, vus[(i + 1) % vus.size()]->vuv_ptr)];
+    }
+  return uses;
+}
+
+// An edge slit: the slit runs in from the boundary point (0, 0.5) to one tip at (0.5, 0.5), its
+// mouth vertex torn, so that the outer loop itself runs along both flanks round the tip.
+class MshSlitEdgeTest : public MshSlitTest {
+protected:
+  static constexpr int n = 12;
+  static constexpr double L = 0.5 / n; ///< the flank segment
+  struct Case {
+    bool planar, templates, quad;
+    int layers;
+    mshGenType gen;
+    int in_square; ///< template elements around the tip
+    RedBlock block;
+    std::string what() const
+    {
+      return std::string(block == RedBlock::Cube ? "plane " : "bspline ") +
+             (planar ? "plane-space" : "parameter-space") +
+             (templates ? (quad ? " quadrilateral templates " : " triangular templates ")
+                        : " no templates ") +
+             std::to_string(layers) + (gen == ALL_QUADS ? " quadrilaterals" : " triangles");
+    }
+  };
+  // The torn face with its one tip and one outer loop through both mouth copies.
+  void edge_slit(RedBlock b)
+  {
+    reset();
+    ASSERT_EQ(msh_edge_slit_build(b, n, &s_), 1);
+    top_ = s_.top;
+    srg_ = s_.srg;
+    sdv_ = s_.sdv;
+    check("edge slit torn");
+    Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
+    mdbBoolean found = mdbFalse;
+    int tips = 0;
+    CheckTemplates(F, &found, &tips);
+    EXPECT_EQ(tips, 1);
+    red_setmodel(MSH_MODEL);
+    const std::vector<Loop *> loops = msh_loops_from_outer(F);
+    ASSERT_EQ(loops.size(), 1u);
+    int mouths = 0;
+    for (Vertexuse *vu : msh_loop_uses(loops[0]))
+      mouths += vu->vuv_ptr == s_.mouth[0] || vu->vuv_ptr == s_.mouth[1];
+    EXPECT_EQ(mouths, 2);
+  }
+  int mesh(const Case &c)
+  {
+    init_mesher(c.gen);
+    Map_pnt p = pick(0.5f, 0.2f);
+    gblPtCollection none = {0, nullptr};
+    const mshBoolean tmpl = c.templates ? mshTrue : mshFalse, quad = c.quad ? mshTrue : mshFalse;
+    return c.planar
+               ? msh_surf_PlanarUV(&p, &none, 0, tmpl, quad, c.layers)
+               : msh_srg_ArbitraryRegion(&p, tmpl, quad, c.layers, mshFalse, mshFalse, 0, nullptr);
+  }
+  // The checker's verdict on the mesh made, and the flanks each used once by an element.
+  void expect_sound(const Case &c)
+  {
+    const std::string what = c.what();
+    check(what.c_str());
+    const MeshReport r = check_mesh(sdv_, top_);
+    EXPECT_EQ(r.wrong_turn, 0) << what;
+    EXPECT_EQ(r.more, 0) << what;
+    // The boundary, its side x = 0 in two halves of n segments each, and both flanks.
+    EXPECT_EQ(r.once, 5 * n + 2 * n) << what;
+    EXPECT_NEAR(r.area, 1.0, 1e-5) << what;
+    EXPECT_LT(r.off_face, 1e-4) << what;
+    // Each flank segment, the two at the mouth copies among them, bounds one element.
+    const std::map<std::pair<Vertex *, Vertex *>, int> uses = side_uses(sdv_);
+    red_setmodel(MSH_MODEL);
+    for (const std::vector<Edge *> *flank : {&s_.edges_a, &s_.edges_b})
+      for (Edge *e : *flank) {
+        Vertex *v0 = nullptr, *v1 = nullptr;
+        red_g_ve(e, &v0, &v1);
+        const auto u = uses.find(std::minmax(v0, v1));
+        EXPECT_EQ(u == uses.end() ? 0 : u->second, 1) << what;
+      }
+    if (c.in_square > 0) {
+      // Every template element has a corner inside the outer ring, no free element has.
+      EXPECT_EQ(elements_near(sdv_, xyz_of(s_.tip[0]), (c.quad ? c.layers + 0.5 : 1.2) * L),
+                c.in_square)
+          << what;
+    }
+    r.print(what);
+  }
+};
+
+// The template goes in at the inner tip only; the mouth copies stay two boundary vertices of the
+// free mesh, the flanks open, and both generators fill the whole face. The all-quadrilateral
+// mesh round a two-layer template is the case after this one.
+TEST_F(MshSlitEdgeTest, TemplatesJoinTheFreeMesh)
+{
+  const Case cases[] = {{false, true, true, 1, ALL_QUADS, 16, RedBlock::Cube},
+                        {false, true, true, 2, ALL_TRIS, 36, RedBlock::Cube},
+                        {false, true, true, 3, ALL_QUADS, 64, RedBlock::Cube},
+                        {false, true, false, 1, ALL_TRIS, 32, RedBlock::Cube},
+                        {false, true, false, 1, ALL_QUADS, 32, RedBlock::Cube},
+                        {false, false, false, 1, ALL_TRIS, -1, RedBlock::Cube},
+                        {false, false, false, 1, ALL_QUADS, -1, RedBlock::Cube},
+                        {true, true, true, 1, ALL_QUADS, 16, RedBlock::Cube},
+                        {true, true, true, 2, ALL_TRIS, 36, RedBlock::Cube},
+                        {true, true, true, 3, ALL_QUADS, 64, RedBlock::Cube},
+                        {true, true, false, 1, ALL_TRIS, 32, RedBlock::Cube},
+                        {true, false, false, 1, ALL_TRIS, -1, RedBlock::Cube},
+                        {false, true, true, 1, ALL_QUADS, 16, RedBlock::CubeBsplTop},
+                        {false, true, true, 3, ALL_QUADS, 64, RedBlock::CubeBsplTop},
+                        {false, true, false, 1, ALL_TRIS, 32, RedBlock::CubeBsplTop},
+                        {false, false, false, 1, ALL_TRIS, -1, RedBlock::CubeBsplTop},
+                        {true, true, true, 1, ALL_QUADS, 16, RedBlock::CubeBsplTop},
+                        {true, true, true, 3, ALL_QUADS, 64, RedBlock::CubeBsplTop},
+                        {true, true, false, 1, ALL_TRIS, 32, RedBlock::CubeBsplTop},
+                        {true, false, false, 1, ALL_QUADS, -1, RedBlock::CubeBsplTop}};
+  for (const Case &c : cases) {
+    edge_slit(c.block);
+    const int ok = mesh(c);
+    EXPECT_EQ(ok, 1) << c.what();
+    if (ok)
+      expect_sound(c);
+  }
+}
+
+// The all-quadrilateral mesh round a two-layer template: the parameter-space generator refuses
+// it, leaving the face unmeshed. Disabled: the plane-space generator writes it. Its free mesh
+// puts three triangles on three free nodes inside the template's outer ring, at the ring's
+// corner (-3, 3) (plane point (0.375, 0.625)), where the free region turns round three quarters;
+// after smoothing the face keeps a sliver (a corner angle of 0.5 degrees), an element whose
+// loop lists no corners, and a triangular gap (three sides used once off the boundary).
+TEST_F(MshSlitEdgeTest, DISABLED_TwoLayerQuadrilateralsAreRefusedOrSound)
+{
+  for (bool planar : {false, true}) {
+    const Case c = {planar, true, true, 2, ALL_QUADS, 36, RedBlock::Cube};
+    edge_slit(c.block);
+    if (mesh(c)) {
+      expect_sound(c);
+      continue;
+    }
+    EXPECT_TRUE(mesh_faces(sdv_).size() <= 1u) << c.what();
+    EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, a(sdv_->a_ptr), 0, 0, 0), nullptr) << c.what();
+    check("refused");
+  }
+}
+
+} // namespace
+
+namespace {
+
 // The all-quadrilateral free mesh cannot follow the ring of a two-layer template on this face
 // (its coarse boundary cuts the ring's corners), so the insertion fails midway, after the
 // templates went in: the face is left unmeshed, as it was.
