@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +110,48 @@ delete_partial(Face *f_sdv)
 {
   if (f_sdv && meshed(f_sdv))
     red_d_mesharea(f_sdv);
+}
+
+// The sides of the face's boundary loops (an isolated vertex has none).
+int
+boundary_sides(Face *f)
+{
+  int n = 0;
+  for (Loop *l : msh_loops_from_outer(f)) {
+    const size_t uses = msh_loop_uses(l).size();
+    if (uses >= 2)
+      n += static_cast<int>(uses);
+  }
+  return n;
+}
+
+// A written mesh covers its face once: no element side is used more than twice, and the sides
+// used once are as many as the face's boundary had before meshing.
+bool
+covers_once(Face *f_sdv, int boundary)
+{
+  std::map<std::pair<Vertex *, Vertex *>, int> sides;
+  for (Face *f : msh_model_faces()) {
+    sasTopEntity e{};
+    e.type = MODEL;
+    sas_GetMshFaceParentEntity(f, SDV, &e);
+    if (e.type != FACE || e.top.f != f_sdv)
+      continue;
+    for (Loop *l : msh_loops_from_outer(f)) {
+      const std::vector<Vertexuse *> uses = msh_loop_uses(l);
+      for (size_t i = 0; i < uses.size() && uses.size() >= 2; ++i) {
+        Vertex *a = uses[i]->vuv_ptr, *b = uses[(i + 1) % uses.size()]->vuv_ptr;
+        ++sides[a < b ? std::make_pair(a, b) : std::make_pair(b, a)];
+      }
+    }
+  }
+  int once = 0;
+  for (const auto &s : sides) {
+    if (s.second > 2)
+      return false;
+    once += s.second == 1;
+  }
+  return once == boundary;
 }
 
 int
@@ -796,6 +840,10 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   Face *F = msh_of(st.f_sdv);
   if (!F)
     return 0;
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  const int boundary = boundary_sides(F);
+  redPopModel();
   std::vector<Vertex *> tmpl;
   int n_tmpl = 0;
   if (tip_templates && !place_templates(F, quad_templates, num_tiplayer, &tmpl, &n_tmpl)) {
@@ -917,6 +965,18 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   msh_Free(&mesh);
   if (rosette_used_count && interior_pts)
     interior_pts->num_pts = 0;
+  // Plane coordinates can place an element where the face has no room for it (around a
+  // template at a reflex corner of the free region): what was written must cover the face once.
+  if (result == 1) {
+    redPushModel();
+    red_setmodel(MSH_MODEL);
+    const bool sound = covers_once(st.f_sdv, boundary);
+    redPopModel();
+    if (!sound) {
+      message("msh_surf_PlanarUV: the mesh does not cover the face once");
+      result = 0;
+    }
+  }
   return finish(result == 1, face);
 }
 

@@ -687,7 +687,7 @@ TEST_F(MshSlitEdgeTest, TemplatesJoinTheFreeMesh)
 // corner (-3, 3) (plane point (0.375, 0.625)), where the free region turns round three quarters;
 // after smoothing the face keeps a sliver (a corner angle of 0.5 degrees), an element whose
 // loop lists no corners, and a triangular gap (three sides used once off the boundary).
-TEST_F(MshSlitEdgeTest, DISABLED_TwoLayerQuadrilateralsAreRefusedOrSound)
+TEST_F(MshSlitEdgeTest, TwoLayerQuadrilateralsAreRefusedOrSound)
 {
   for (bool planar : {false, true}) {
     const Case c = {planar, true, true, 2, ALL_QUADS, 36, RedBlock::Cube};
