@@ -72,10 +72,10 @@ template_mesh(Face *f_sdm, int layers, mshGenType gen)
   return ok;
 }
 
-// The MSH faces of the top of the cracked cell (every vertex at z = 1, centroid at x < 1), by
+// The MSH faces on the plane coordinate[axis] = value whose centroid lies at x < x_below, by
 // vertex count.
 std::map<int, int>
-top_faces_by_size()
+mesh_faces_by_size(int axis, float value, float x_below)
 {
   std::map<int, int> out;
   red_setmodel(MSH_MODEL);
@@ -84,15 +84,15 @@ top_faces_by_size()
     red_g_nvf(f, &n);
     std::vector<Vertex *> v(static_cast<size_t>(n));
     red_g_vflist(f, v.data(), n);
-    bool top = n > 0;
+    bool on = n > 0;
     float cx = 0;
     for (Vertex *x : v) {
       GeoPoint p{0, 0, 0};
       sas_vertex(GET_XYZ, red_hier_arg(x->a_ptr), red_hier_arg(&p), 0, 0);
-      top = top && std::fabs(p.z - 1) < 1e-5f;
+      on = on && std::fabs((axis == 0 ? p.x : axis == 1 ? p.y : p.z) - value) < 1e-5f;
       cx += p.x / float(n);
     }
-    if (top && cx < 1)
+    if (on && cx < x_below)
       ++out[n];
   }
   return out;
@@ -122,7 +122,7 @@ TEST_F(MshSweepCrackFront, TemplateSourceSweptAlongTheFront)
     ASSERT_EQ(msh_through_crack_build(c.two_regions, n, nz, &crack), 1);
     check("cracked");
     ASSERT_EQ(template_mesh(crack.top, c.layers, c.gen), 1);
-    const std::map<int, int> source = top_faces_by_size();
+    const std::map<int, int> source = mesh_faces_by_size(2, 1, 1);
     EXPECT_GE(source.count(4) ? source.at(4) : 0, c.template_quads);
     Face *src[1] = {crack.top}, *tgt[1] = {crack.bottom};
     Edge *chain[1] = {crack.front};
@@ -183,9 +183,14 @@ TEST_F(MshSweepCrackFront, TemplateSourceSweptAlongTheFront)
     // The other half, meshed afterwards on the faces it shares with the swept half.
     std::vector<Region *> halves = inner_regions();
     ASSERT_EQ(halves.size(), 2u); // the crack opens to the outside: no region of its own
+    // The sweep gave the face between the halves its structured mesh, which the other half
+    // takes as it is.
+    const std::map<int, int> between = mesh_faces_by_size(0, 1, 2);
+    EXPECT_EQ(between, (std::map<int, int>{{4, n * nz}}));
     int kind = 4, opt = 1;
     gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
     msh_automatic(&kind, &opt, 0);
+    EXPECT_EQ(mesh_faces_by_size(0, 1, 2), between);
     EXPECT_EQ(msh3d_automatic(&tol), 0);
     int meshed = 0;
     for (Region *r : halves) {
