@@ -4,8 +4,6 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
-#include "Red/red_locate.h"
-#include "Red/red_nmanif.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
@@ -76,34 +74,6 @@ edge_on(int axis, float value, GeoPoint p, GeoPoint q)
   return red_a_ge(ends, &e, &cut);
 }
 
-// The plane GEO face on the four corners inside the cell, on the vertices and edges there.
-int
-crack_face(const GeoPoint (&c)[4], Face **f)
-{
-  red_setmodel(GEO_MODEL);
-  Vertex *v[4] = {};
-  Edge *e[4] = {};
-  int fv[4] = {}, fe[4] = {};
-  std::vector<float> xyz;
-  for (int i = 0; i < 4; i++) {
-    GeoPoint p = c[i];
-    red_chk_verts(1e-4f, 1, &p, &v[i], &fv[i]);
-    if (!fv[i])
-      v[i] = nullptr;
-    xyz.insert(xyz.end(), {p.x, p.y, p.z});
-  }
-  for (int i = 0; i < 4; i++) {
-    Face *on = nullptr;
-    if (v[i] && v[(i + 1) % 4])
-      red_chk_ev(v[i], v[(i + 1) % 4], &e[i], &fe[i], &on);
-    if (!fe[i])
-      e[i] = nullptr;
-  }
-  Tplgy_pts vts{4, xyz.data()};
-  Intrp_pts pts{0, 0, nullptr};
-  return red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
-}
-
 } // namespace
 
 int
@@ -118,7 +88,10 @@ msh_through_crack_build(bool two_regions, int n, int nz, MshThroughCrack *out)
       edge_on(2, 0, mouth0, tip0) != 1)
     return 0;
   Face *f = nullptr;
-  if (crack_face({mouth0, tip0, tip1, mouth1}, &f) != 1 || !f)
+  std::vector<float> corners;
+  for (const GeoPoint &p : {mouth0, tip0, tip1, mouth1})
+    corners.insert(corners.end(), {p.x, p.y, p.z});
+  if (red_plane_quad_add(GEO_MODEL, corners, &f) != 1 || !f)
     return 0;
   out->crk = test_crack_new(gasThreeDCrack, nullptr);
   FaceData fd{f, GEO};
