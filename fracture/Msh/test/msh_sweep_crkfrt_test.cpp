@@ -80,15 +80,11 @@ mesh_faces_by_size(int axis, float value, float x_below)
   std::map<int, int> out;
   red_setmodel(MSH_MODEL);
   for (Face *f : red_hier_faces(MSH_MODEL)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> v(static_cast<size_t>(n));
-    red_g_vflist(f, v.data(), n);
+    const std::vector<GeoPoint> corners = msh_face_corners(f);
+    const int n = int(corners.size());
     bool on = n > 0;
     float cx = 0;
-    for (Vertex *x : v) {
-      GeoPoint p{0, 0, 0};
-      sas_vertex(GET_XYZ, red_hier_arg(x->a_ptr), red_hier_arg(&p), 0, 0);
+    for (const GeoPoint &p : corners) {
       on = on && std::fabs((axis == 0 ? p.x : axis == 1 ? p.y : p.z) - value) < 1e-5f;
       cx += p.x / float(n);
     }
@@ -123,7 +119,13 @@ TEST_F(MshSweepCrackFront, TemplateSourceSweptAlongTheFront)
     check("cracked");
     ASSERT_EQ(template_mesh(crack.top, c.layers, c.gen), 1);
     const std::map<int, int> source = mesh_faces_by_size(2, 1, 1);
-    EXPECT_GE(source.count(4) ? source.at(4) : 0, c.template_quads);
+    // Around free triangles the template's are the only quadrilaterals.
+    const int quads = source.count(4) ? source.at(4) : 0;
+    if (c.gen == ALL_TRIS) {
+      EXPECT_EQ(quads, c.template_quads);
+    } else {
+      EXPECT_GE(quads, c.template_quads);
+    }
     Face *src[1] = {crack.top}, *tgt[1] = {crack.bottom};
     Edge *chain[1] = {crack.front};
     float tol = 1e-6f;
@@ -135,7 +137,7 @@ TEST_F(MshSweepCrackFront, TemplateSourceSweptAlongTheFront)
     const VolumeReport rep = check_volume(crack.cell);
     EXPECT_EQ(rep.fault(), "");
     EXPECT_GT(rep.flank_faces, 0);
-    EXPECT_EQ(rep.hexes, nz * (source.count(4) ? source.at(4) : 0));
+    EXPECT_EQ(rep.hexes, nz * quads);
     EXPECT_EQ(rep.wedges, nz * (source.count(3) ? source.at(3) : 0));
     mshMesh3dHandle m = stored_mesh(crack.cell);
     ASSERT_NE(m, nullptr);

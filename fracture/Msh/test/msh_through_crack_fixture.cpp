@@ -37,14 +37,10 @@ face_holding(M_sub_type level, int axis, float value, GeoPoint at)
 {
   red_setmodel(level);
   for (Face *f : red_hier_faces(level)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex *> v(static_cast<size_t>(n));
-    red_g_vflist(f, v.data(), n);
-    bool on = n > 0;
+    const std::vector<GeoPoint> corners = msh_face_corners(f);
+    bool on = !corners.empty();
     GeoPoint lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (Vertex *x : v) {
-      const GeoPoint p = position(x);
+    for (const GeoPoint &p : corners) {
       on = on && std::fabs(coord(p, axis) - value) < 1e-4f;
       lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
       hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
@@ -127,4 +123,17 @@ msh_through_crack_build(bool two_regions, int n, int nz, MshThroughCrack *out)
   Region *outer = red_hier_regions(SDM_MODEL).empty() ? nullptr : red_hier_regions(SDM_MODEL)[0];
   out->cell = r1 == outer ? r2 : r1;
   return out->top && out->bottom && out->front && out->cell ? 1 : 0;
+}
+
+std::vector<GeoPoint>
+msh_face_corners(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> v(static_cast<size_t>(n));
+  red_g_vflist(f, v.data(), n);
+  std::vector<GeoPoint> out;
+  for (Vertex *x : v)
+    out.push_back(position(x));
+  return out;
 }

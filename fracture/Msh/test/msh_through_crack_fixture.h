@@ -7,8 +7,11 @@
 // straight edge x = y = 0.5 from the bottom to the top. The cell's region is bounded by both
 // crack flanks; the top and the bottom are each one face around its slit.
 
+#include "Geo/geo_defs.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
+
+#include <vector>
 
 struct MshThroughCrack {
   OdcObject crk = 0;
@@ -22,5 +25,7 @@ struct MshThroughCrack {
 /// the unit cell at the origin and gives every SRG edge n segments, the edges along z nz; the
 /// crack codes are carried down to the mesh vertices. 1 on success.
 int msh_through_crack_build(bool two_regions, int n, int nz, MshThroughCrack *out);
+/// The positions of the vertices of a face of the current level, in red_g_vflist order.
+std::vector<GeoPoint> msh_face_corners(Face *f);
 
 #endif
