@@ -314,7 +314,10 @@ int msh3d_sweep_crkfrt(float *tol,
                        Face **src_f,
                        int n_tgt,
                        Face **tgt_f);
-/// msh3d_gen_ringdata with the ring vertices kept and the columns inside placed on spokes.
+/// msh3d_gen_ringdata with the ring vertices kept and, when every inner source vertex lies on
+/// the rosette (at the radius of a crack ring, in the direction of a spoke), the columns inside
+/// placed on its spokes; the inner columns of any other source are blended as in
+/// msh3d_gen_ringdata.
 int msh3d_gen_ringdata_crkfrt(Faceuse **fuA, int len_fuA, SwpData *sd);
 /// The column of an interior source vertex (list position s) on the spokes of the rosette:
 /// ring_vts[l] the boundary vertices of layer l, the front vertex at tip_pos, crk_cnt crack

@@ -290,6 +290,72 @@ find_front(SwpData *sd, CrkRings *crk)
   return true;
 }
 
+// The rosette of a crack-front source on layer 0 of the ring vertices: the front line, the
+// radii of the crack rings along the main crack face and the angles of the spokes about the
+// front, measured from the outermost main-side crack vertex. Needs a front vertex, two crack
+// rings, two spokes and two layers.
+class Rosette {
+public:
+  Rosette(Vertex ***ring_vts, int n, int crk_cnt, int tip_pos)
+      : vts_(ring_vts), n_(n), crk_cnt_(crk_cnt), tip_pos_(tip_pos), t0_(at(0, 0)),
+        radius_(size_t(crk_cnt) + 1, 0.0f), spoke_(size_t(n - 2 * crk_cnt) + 1, 0.0f)
+  {
+    for (int k = 1; k <= crk_cnt; ++k) {
+      const GeoPoint p = at(0, k);
+      radius_[size_t(k)] = GeoDist(&t0_, &p);
+    }
+    const GeoPoint t1 = at(1, 0);
+    GeoPoint front_dir{0, 0, 0};
+    GeoDiffVec(&t1, &t0_, &front_dir);
+    GeoPoint t0e{t0_.x + front_dir.x, t0_.y + front_dir.y, t0_.z + front_dir.z};
+    GeoGenLine(&t0_, &t0e, &front_);
+    const GeoPoint ref = at(0, crk_cnt);
+    for (size_t j = 1; j < spoke_.size(); ++j)
+      spoke_[j] = angle(ref, at(0, crk_cnt + int(j)));
+  }
+  // Vertex k after the front on layer l, cyclically over the ring.
+  GeoPoint at(int layer, int k) const
+  {
+    return msh_vol_xyz(vts_[layer][((tip_pos_ + k) % n_ + n_) % n_]);
+  }
+  // The crack ring rho of p by its distance from the front (1 with a single inner ring) and its
+  // spoke sigma by its angle about the front; each is 1 where nothing matches. True when p lies
+  // on a ring (the single inner one included) and on a spoke.
+  bool locate(const GeoPoint &p, int *rho_out, int *sigma_out) const
+  {
+    const float tol_r = (radius_[2] - radius_[1]) / 2, d = GeoDist(&t0_, &p);
+    int ring = 0;
+    for (int k = 1; k <= crk_cnt_ && !ring; ++k)
+      if (radius_[size_t(k)] - tol_r <= d && d <= radius_[size_t(k)] + tol_r)
+        ring = k;
+    const int rho = crk_cnt_ == 2 || !ring ? 1 : ring;
+    const float a = angle(at(0, rho), p), tol_a = std::fabs(spoke_[1] - spoke_[2]) / 4;
+    int sigma = 0;
+    for (size_t j = 1; j < spoke_.size() && !sigma; ++j)
+      if (std::fabs(a - spoke_[j]) <= tol_a)
+        sigma = int(j);
+    if (rho_out)
+      *rho_out = rho;
+    if (sigma_out)
+      *sigma_out = sigma ? sigma : 1;
+    return ring && sigma;
+  }
+
+private:
+  float angle(const GeoPoint &from, const GeoPoint &to) const
+  {
+    GeoPoint a{0, 0, 0}, b{0, 0, 0};
+    GeoDiffVec(&from, &t0_, &a);
+    GeoDiffVec(&to, &t0_, &b);
+    return GeoAngVecAboutLine(&front_, &a, &b);
+  }
+  Vertex ***vts_;
+  int n_, crk_cnt_, tip_pos_;
+  GeoPoint t0_;
+  GeoLine front_{};
+  std::vector<float> radius_, spoke_;
+};
+
 int gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd, CrkRings *crk);
 
 } // namespace
@@ -388,6 +454,12 @@ gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd, CrkRings *crk)
     pos_of.emplace(sd->vt_index[i].vt, i);
   std::vector<char> done(static_cast<size_t>(sd->size_ring), 0);
   const RingPlanes planes(sd);
+  struct Column {
+    int s;
+    Vertex *v_start, *v_dest;
+    Edgeuse *bdry; ///< the boundary-ring use whose mesh line the column follows, or null
+  };
+  std::vector<Column> columns;
   for (int f = 0; f < len_fuA; ++f) {
     Faceuse *fu = fuA[f];
     Shell *shell = fu->fus_ptr;
@@ -402,28 +474,37 @@ gen_ringdata(Faceuse **fuA, int len_fuA, SwpData *sd, CrkRings *crk)
       const int s = vertex_position(pos_of, v_start);
       if (s < 0 || !v_dest)
         return 0;
-      if (done[size_t(s)]) {
-        red_g_eulu(lu, NEXT, &e);
-        if (e == eu0)
-          break;
-        continue;
-      }
-      done[size_t(s)] = 1;
-      Edgeuse *bdry = boundary_use_at(v_start, shell);
-      if (bdry) {
-        Edgeuse *first = bdry->eueu_radial_ptr->fwd.lueu_cw;
-        if (!line_column(sd, s, v_start, v_dest, first))
-          return 0;
-      } else if (crk) {
-        if (!compute_path_crkfrt(v_start, v_dest, s, sd, crk->rows.data(), crk->crk_cnt,
-                                 crk->tip_pos))
-          return 0;
-      } else {
-        compute_path(sd, v_start, v_dest, s);
+      if (!done[size_t(s)]) {
+        done[size_t(s)] = 1;
+        columns.push_back({s, v_start, v_dest, boundary_use_at(v_start, shell)});
       }
       red_g_eulu(lu, NEXT, &e);
       if (e == eu0)
         break;
+    }
+  }
+  // The spokes hold the inner columns only of a source that is a rosette: every inner vertex
+  // at the radius of a crack ring and in the direction of a spoke. Any other source (a crack-tip
+  // template within a free mesh, say) has its inner columns blended like those of every sweep;
+  // on a spoke they would be pulled off their own places.
+  bool on_spokes = crk != nullptr;
+  if (crk) {
+    const Rosette rosette(crk->rows.data(), sd->size_ring_bdry, crk->crk_cnt, crk->tip_pos);
+    for (const Column &c : columns)
+      if (!c.bdry && !rosette.locate(msh_vol_xyz(c.v_start), nullptr, nullptr))
+        on_spokes = false;
+  }
+  for (const Column &c : columns) {
+    if (c.bdry) {
+      Edgeuse *first = c.bdry->eueu_radial_ptr->fwd.lueu_cw;
+      if (!line_column(sd, c.s, c.v_start, c.v_dest, first))
+        return 0;
+    } else if (on_spokes) {
+      if (!compute_path_crkfrt(c.v_start, c.v_dest, c.s, sd, crk->rows.data(), crk->crk_cnt,
+                               crk->tip_pos))
+        return 0;
+    } else {
+      compute_path(sd, c.v_start, c.v_dest, c.s);
     }
   }
   return 1;
@@ -458,57 +539,16 @@ compute_path_crkfrt(Vertex *v_start,
                     int tip_pos)
 {
   const int n = sd->size_ring_bdry, last = sd->num_rings - 1;
-  const int n_spokes = n - 2 * crk_cnt;
-  if (tip_pos < 0 || tip_pos >= n || crk_cnt < 2 || n_spokes < 2 || last < 1)
+  if (tip_pos < 0 || tip_pos >= n || crk_cnt < 2 || n - 2 * crk_cnt < 2 || last < 1)
     return 0;
-  auto at = [&](int layer, int k) {
-    return msh_vol_xyz(ring_vts[layer][((tip_pos + k) % n + n) % n]);
-  };
-  const GeoPoint t0 = at(0, 0), pA = msh_vol_xyz(v_start), pB = msh_vol_xyz(v_dest);
-  std::vector<float> radius(size_t(crk_cnt) + 1, 0.0f);
-  for (int k = 1; k <= crk_cnt; ++k) {
-    const GeoPoint p = at(0, k);
-    radius[size_t(k)] = GeoDist(&t0, &p);
-  }
-  const GeoPoint t1 = at(1, 0);
-  GeoPoint front_dir{0, 0, 0};
-  GeoDiffVec(&t1, &t0, &front_dir);
-  GeoPoint t0e{t0.x + front_dir.x, t0.y + front_dir.y, t0.z + front_dir.z};
-  GeoLine front;
-  GeoGenLine(&t0, &t0e, &front);
-  auto angle = [&front, &t0](const GeoPoint &from, const GeoPoint &to) {
-    GeoPoint a{0, 0, 0}, b{0, 0, 0};
-    GeoDiffVec(&from, &t0, &a);
-    GeoDiffVec(&to, &t0, &b);
-    return GeoAngVecAboutLine(&front, &a, &b);
-  };
-  const GeoPoint ref = at(0, crk_cnt);
-  std::vector<float> spoke(size_t(n_spokes) + 1, 0.0f);
-  for (int j = 1; j <= n_spokes; ++j)
-    spoke[size_t(j)] = angle(ref, at(0, crk_cnt + j));
-  // The ring of A by its distance from the front, its spoke by its angle about the front.
-  int rho = 1;
-  if (crk_cnt > 2) {
-    const float tol = (radius[2] - radius[1]) / 2, d = GeoDist(&t0, &pA);
-    for (int k = 1; k <= crk_cnt; ++k)
-      if (radius[size_t(k)] - tol <= d && d <= radius[size_t(k)] + tol) {
-        rho = k;
-        break;
-      }
-  }
-  int sigma = 1;
-  {
-    const float a = angle(at(0, rho), pA), tol = std::fabs(spoke[1] - spoke[2]) / 4;
-    for (int j = 1; j <= n_spokes; ++j)
-      if (std::fabs(a - spoke[size_t(j)]) <= tol) {
-        sigma = j;
-        break;
-      }
-  }
+  const Rosette rosette(ring_vts, n, crk_cnt, tip_pos);
+  const GeoPoint pA = msh_vol_xyz(v_start), pB = msh_vol_xyz(v_dest);
+  int rho = 1, sigma = 1;
+  rosette.locate(pA, &rho, &sigma);
   set_column_point(sd, s, 0, pA, v_start->cnt);
   set_column_point(sd, s, last, pB, v_dest->cnt);
   for (int l = 1; l < last; ++l) {
-    const GeoPoint tl = at(l, 0), sl = at(l, crk_cnt + sigma);
+    const GeoPoint tl = rosette.at(l, 0), sl = rosette.at(l, crk_cnt + sigma);
     GeoPoint dir{0, 0, 0}, unit{0, 0, 0};
     GeoDiffVec(&sl, &tl, &dir);
     const float len = GeoVecLen(&dir);

@@ -755,33 +755,6 @@ TEST_F(RedCrackTear, SubdomainCutsAlongTheFrontOfANucleatedCrackAreRemoved)
 
 // ---- A crack across the interface ----
 
-// A plane quad on the corners inside the region that holds it, every corner vertex and side
-// edge that exists already found by position.
-int
-quad_on(std::vector<float> c, Face **f)
-{
-  red_setmodel(GEO_MODEL);
-  Vertex *v[4] = {};
-  Edge *e[4] = {};
-  int fv[4] = {}, fe[4] = {};
-  for (int i = 0; i < 4; i++) {
-    GeoPoint p{c[3 * i], c[3 * i + 1], c[3 * i + 2]};
-    red_chk_verts(1e-4f, 1, &p, &v[i], &fv[i]);
-    if (!fv[i])
-      v[i] = nullptr;
-  }
-  for (int i = 0; i < 4; i++) {
-    Face *on = nullptr;
-    if (v[i] && v[(i + 1) % 4])
-      red_chk_ev(v[i], v[(i + 1) % 4], &e[i], &fe[i], &on);
-    if (!fe[i])
-      e[i] = nullptr;
-  }
-  Tplgy_pts vts{4, c.data()};
-  Intrp_pts pts{0, 0, nullptr};
-  return red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, f, 0, fe, e, fv, v);
-}
-
 // The two-region box with a slit of two edges across the middle of the interface square,
 // (1, 0.3, 0.5) - (1, 0.5, 0.5) - (1, 0.7, 0.5), and on each side of the square two quads in
 // the plane z = 0.5 (x from 0.7 to 1 in the left half, 1 to 1.3 in the right) sharing an edge
@@ -811,7 +784,7 @@ protected:
         std::vector<float> c = {1, y, 0.5f, x, y, 0.5f, x, y + 0.2f, 0.5f, 1, y + 0.2f, 0.5f};
         if (spokes_first && y < 0.5f)
           std::rotate(c.begin(), c.begin() + 6, c.end());
-        ASSERT_EQ(quad_on(c, &f), 1);
+        ASSERT_EQ(red_plane_quad_add(GEO_MODEL, c, &f), 1);
         // Inside the half it lies in.
         float below[3] = {(1 + x) / 2, y + 0.1f, 0.25f};
         Region *half = nullptr, *r1 = nullptr, *r2 = nullptr;

@@ -48,24 +48,7 @@ square_found(M_sub_type level, const std::vector<float> &c, Vertex *verts[4], Ed
 int
 square_add(M_sub_type level, float x, Face **face)
 {
-  const bool geo = level == GEO_MODEL;
-  std::vector<float> c = square_corners(x);
-  Vertex *v[4];
-  Edge *e[4];
-  square_found(geo ? GEO_MODEL : SDM_MODEL, c, v, e);
-  int fe[4], fv[4];
-  for (int i = 0; i < 4; i++) {
-    fe[i] = e[i] != nullptr;
-    fv[i] = v[i] != nullptr;
-  }
-  Tplgy_pts vts{4, c.data()};
-  Intrp_pts pts{0, 0, nullptr};
-  Face *f = nullptr;
-  const int st = geo ? red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v)
-                     : red_a_dintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v);
-  if (face)
-    *face = f;
-  return st;
+  return red_plane_quad_add(level, square_corners(x), face);
 }
 
 } // namespace
@@ -86,6 +69,28 @@ int
 red_midsquare_add(M_sub_type level, Face **face)
 {
   return square_add(level, 1, face);
+}
+
+int
+red_plane_quad_add(M_sub_type level, std::vector<float> corners, Face **face)
+{
+  const bool geo = level == GEO_MODEL;
+  Vertex *v[4];
+  Edge *e[4];
+  square_found(geo ? GEO_MODEL : SDM_MODEL, corners, v, e);
+  int fe[4], fv[4];
+  for (int i = 0; i < 4; i++) {
+    fe[i] = e[i] != nullptr;
+    fv[i] = v[i] != nullptr;
+  }
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts pts{0, 0, nullptr};
+  Face *f = nullptr;
+  const int st = geo ? red_a_gintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v)
+                     : red_a_dintf(1e-4f, PLAN_FACE, &vts, &pts, nullptr, &f, 0, fe, e, fv, v);
+  if (face)
+    *face = f;
+  return st;
 }
 
 int

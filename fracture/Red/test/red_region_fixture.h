@@ -25,6 +25,12 @@ int red_two_region_build(Face **interior, std::vector<Face *> *faces, void (*che
 /// null) the GEO face.
 int red_midsquare_add(M_sub_type level, Face **face);
 
+/// A plane quad on the four corners (x, y, z each) added with red_a_gintf (level GEO_MODEL) or
+/// red_a_dintf (SDM_MODEL) in the region holding it, the vertices of that level at its corners
+/// and the edges along its sides that exist passed as found; the operation's answer, *face (may
+/// be null) the GEO face.
+int red_plane_quad_add(M_sub_type level, std::vector<float> corners, Face **face);
+
 /// The box of thirds (RedBlock::Box3x1x1Thirds) with the cross-section squares at x = 1 and
 /// x = 2 added by red_a_gintf, splitting it into three regions on every level; check runs
 /// after every face; squares (optional) gets the two GEO squares. 1 on success.
