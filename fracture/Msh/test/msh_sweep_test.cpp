@@ -355,6 +355,12 @@ TEST_F(MshSweep, ElementOrientationAndDegenerateEdge)
 // on a collinear ring (no plane) they stay unprojected; the global tolerance is kept.
 TEST_F(MshSweep, InteriorPointPlacement)
 {
+  float saved = 0;
+  GeoGetTolerance(&saved);
+  struct Restore {
+    float tol;
+    ~Restore() { GeoSetTolerance(tol); }
+  } restore{saved};
   GeoSetTolerance(0.25f);
   HandSweep h({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}},
               {{0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}});
