@@ -1263,6 +1263,13 @@ TEST_F(MshSweep, CopyBetweenFacesWithHoles)
       EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, red_hier_arg(sdv->a_ptr), 0, 0, 0), nullptr);
       EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
       EXPECT_EQ(red_hier_report(), "");
+      // The copy reuses the vertices round the hole: as many mesh vertices on the top as on
+      // the bottom, whose hole face was meshed as the top's.
+      int on[2] = {0, 0};
+      for (Vertex *v : red_hier_vertices(MSH_MODEL))
+        for (int z : {0, 1})
+          on[z] += std::fabs(xyz(v).z - float(z)) < 1e-4f;
+      EXPECT_EQ(on[1], on[0]);
     }
   }
 }
