@@ -541,7 +541,9 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
       if (other_side) {
         if (sas_GetMateFace(mp[k].face))
           mp[k].face = sas_GetMateFace(mp[k].face);
-        if (vts[k] && sas_GetDSvt(vts[k]) != sOther && sas_VtHasMate(vts[k]))
+        // The faces go into the mate: a vertex of this side stands for its mate there, while
+        // the mate's own vertices (those the earlier faces made) are taken as they are.
+        if (vts[k] && sas_GetDSvt(vts[k]) == sOther && sas_VtHasMate(vts[k]))
           vts[k] = sas_GetMateVt(vts[k]);
       }
     }
@@ -567,9 +569,11 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
     }
   }
   if (!ok) {
-    // A half-made copy is taken off again: the target is left unmeshed, not half meshed.
+    // A half-made copy is taken off again: the target is left unmeshed, not half meshed. Faces
+    // meant for the other side of a crack went into its mate, whose mesh goes with them.
+    Face *made_on = into == tgt_sdv ? tgt : msh_level_link(sas_sdv_face, GET_V_S_PTR, into);
     red_setmodel(SRG_MODEL);
-    red_d_srgmesh(tgt);
+    red_d_srgmesh(made_on ? made_on : tgt);
   }
   redPopModel();
   return ok ? 1 : 0;

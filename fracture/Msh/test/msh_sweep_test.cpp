@@ -3,6 +3,7 @@
 
 #include "Msh/msh_sweep.h"
 #include "Elc/elc_defs.h"
+#include "Gas/test/test_crack.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Host/host_pending.h"
 #include "Msh/msh_addvol.h"
@@ -11,11 +12,15 @@
 #include "Msh/msh_int.h"
 #include "Msh/msh_mapped.h"
 #include "Msh/test/msh_vol_fixture.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
+#include "Red/red_crk.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_hedit.h"
 #include "Red/red_subdiv.h"
+#include "Red/red_tearhier.h"
 #include "Red/test/red_edit_util.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -873,6 +878,19 @@ newell(const std::vector<GeoPoint> &p)
   return n;
 }
 
+// The normal of the MSH face's first loop, as it runs.
+GeoPoint
+loop_normal(Face *f_msh)
+{
+  std::vector<GeoPoint> loop;
+  Edgeuse *eu0 = f_msh->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
+  do {
+    loop.push_back(xyz(eu->euvu_ptr->vuv_ptr));
+    eu = eu->fwd.lueu_cw;
+  } while (eu != eu0);
+  return newell(loop);
+}
+
 // Replaces the mesh of the SRG face by the given elements, each a list of existing boundary
 // mesh vertices by position (with new_points, a point where there is none makes a new vertex),
 // turned to run the way the bare face runs.
@@ -888,13 +906,7 @@ hand_mesh(Face *f_srg, const std::vector<std::vector<GeoPoint>> &elements, bool 
     if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv)
       bare = f;
   ASSERT_NE(bare, nullptr);
-  std::vector<GeoPoint> loop;
-  Edgeuse *eu0 = bare->ffu_ptr->fulu_ptr->dwn.lueu_ptr, *eu = eu0;
-  do {
-    loop.push_back(xyz(eu->euvu_ptr->vuv_ptr));
-    eu = eu->fwd.lueu_cw;
-  } while (eu != eu0);
-  const GeoPoint face_n = newell(loop);
+  const GeoPoint face_n = loop_normal(bare);
   for (std::vector<GeoPoint> el : elements) {
     const GeoPoint n = newell(el);
     if (n.x * face_n.x + n.y * face_n.y + n.z * face_n.z < 0)
@@ -1146,6 +1158,231 @@ TEST_F(MshSweep, CopyMissesTheTarget)
   const std::string before = red_hier_snapshot();
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 1, 0}, {0, 0, 0, 2, 1, 0}), 0);
   EXPECT_EQ(red_hier_snapshot(), before);
+}
+
+// The unit cube with the square (x0, y0)-(x1, y1) drawn as SRG edges into its bottom and into
+// its top where one is given (an empty square none): the face around a square has it as an
+// inner loop. Every SRG edge in 4 segments and every face meshed with quadrilaterals; the
+// faces around the squares (or the plain faces) in *bottom and *top.
+using Square = std::array<float, 4>;
+int
+build_holed_cube(Square in_bottom, Square in_top, Face **bottom, Face **top)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  std::vector<Face *> geo;
+  if (red_block_build(RedBlock::Cube, &geo, nullptr) != 1)
+    return 0;
+  const std::array<Face *, 2> ends{geo[0], geo[5]};
+  const std::array<Square, 2> squares{in_bottom, in_top};
+  for (int k = 0; k < 2; ++k) {
+    const Square &q = squares[size_t(k)];
+    if (q[2] <= q[0])
+      continue;
+    const float z = float(k);
+    const float pts[5][2] = {{q[0], q[1]}, {q[2], q[1]}, {q[2], q[3]}, {q[0], q[3]}, {q[0], q[1]}};
+    for (int i = 0; i < 4; ++i) {
+      Map_pnt p[2] = {red_face_point(ends[size_t(k)], pts[i][0], pts[i][1], z, 1e-3f),
+                      red_face_point(ends[size_t(k)], pts[i + 1][0], pts[i + 1][1], z, 1e-3f)};
+      Edge *e = nullptr;
+      Face *f = nullptr;
+      if (red_a_se(p, &e, &f) != 1)
+        return 0;
+    }
+  }
+  float one = 1.0f;
+  red_sdv_all(4, &one, 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  if (msh_automatic(&kind, &opt, 0) != 0)
+    return 0;
+  // A point of each end off any square.
+  *bottom = red_level_face_at(SRG, ends[0], 0.05f, 0.95f, 0);
+  *top = red_level_face_at(SRG, ends[1], 0.05f, 0.95f, 1);
+  return *bottom && *top;
+}
+
+int
+loop_count(Face *f_srg)
+{
+  int n = 0;
+  red_setmodel(SRG_MODEL);
+  red_g_nlf(f_srg, &n);
+  return n;
+}
+
+// Copies between the bottom and the top of the cube with squares drawn into them, the bottom
+// copied onto the unmeshed top. A face with a hole against one without gives the loop message;
+// a hole in the top where the bottom has interior points makes those shots miss; either way the
+// copy ends with 0 and the model is as it was. The same hole in both takes the copy.
+TEST_F(MshSweep, CopyBetweenFacesWithHoles)
+{
+  const Square none{0, 0, 0, 0}, centre{0.25f, 0.25f, 0.75f, 0.75f},
+      corner{0.125f, 0.125f, 0.375f, 0.375f};
+  struct Case {
+    const char *what;
+    Square bottom, top;
+    int result;
+    const char *message; // or none
+  } cases[] = {
+      {"hole in the target only", none, centre, 0,
+       "Face topology differs; # of loops not the same"},
+      {"hole in the source only", centre, none, 0,
+       "Face topology differs; # of loops not the same"},
+      {"target hole where the source has interior points", corner, centre, 0, nullptr},
+      {"the same hole in both", centre, centre, 1, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Face *src = nullptr, *tgt = nullptr;
+    ASSERT_EQ(build_holed_cube(c.bottom, c.top, &src, &tgt), 1);
+    ASSERT_EQ(loop_count(src), c.bottom[2] > 0 ? 2 : 1);
+    ASSERT_EQ(loop_count(tgt), c.top[2] > 0 ? 2 : 1);
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_d_srgmesh(tgt), 1);
+    ASSERT_GT(mesh_face_count(src), 1);
+    if (!c.message && c.result == 0) {
+      // Source points that land in the target's hole.
+      const std::vector<std::array<float, 3>> pts = mesh_points_on(src);
+      EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [&c](const std::array<float, 3> &p) {
+        return p[0] > c.top[0] && p[0] < c.top[2] && p[1] > c.top[1] && p[1] < c.top[3];
+      }));
+    }
+    const std::string before = red_hier_snapshot();
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1}), c.result);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.message) {
+      EXPECT_TRUE(log.has(c.message));
+      EXPECT_NE(out.find(std::string(c.message) + "."), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+    Face *sdv =
+        reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(tgt->a_ptr), 0, 0, 0));
+    if (c.result == 0) {
+      EXPECT_EQ(red_hier_snapshot(), before);
+      EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, red_hier_arg(sdv->a_ptr), 0, 0, 0), nullptr);
+      EXPECT_EQ(mesh_face_count(tgt), 1);
+    } else {
+      EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, red_hier_arg(sdv->a_ptr), 0, 0, 0), nullptr);
+      EXPECT_EQ(mesh_face_count(tgt), mesh_face_count(src));
+      EXPECT_EQ(red_hier_report(), "");
+      // The copy reuses the vertices round the hole: as many mesh vertices on the top as on
+      // the bottom, whose hole face was meshed as the top's.
+      int on[2] = {0, 0};
+      for (Vertex *v : red_hier_vertices(MSH_MODEL))
+        for (int z : {0, 1})
+          on[z] += std::fabs(xyz(v).z - float(z)) < 1e-4f;
+      EXPECT_EQ(on[1], on[0]);
+    }
+  }
+}
+
+// The two-region box with its interface torn into a crack whose rim is front (the main side
+// bounding one half, the other side the other), every SRG edge in 2 segments and the faces
+// meshed automatically, the other side left to its mate. The SRG faces of the two sides in
+// *main_srg and *other_srg.
+int
+build_cracked_box(Face **main_srg, Face **other_srg)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  Face *sq = nullptr;
+  if (red_two_region_build(&sq, nullptr, nullptr) != 1 || red_tr_gf(sq) != 1)
+    return 0;
+  Face *copy = nullptr;
+  for (Face *g : faces_on(GEO_MODEL, 0, 1))
+    if (g != sq)
+      copy = g;
+  if (!copy)
+    return 0;
+  const OdcObject crk = test_crack_new(gasThreeDCrack, nullptr);
+  red_SetGeoFaceCrkNum(sq, copy, crk);
+  red_setmodel(GEO_MODEL);
+  int n = 0;
+  red_g_nef(sq, &n);
+  std::vector<Edge *> rim(static_cast<size_t>(n), nullptr);
+  red_g_eflist(sq, rim.data(), n);
+  for (Edge *e : rim) {
+    sas_SetCrkGeoEdge(e, crk);
+    sas_SetDCedge(e, eFrntBdry);
+  }
+  if (red_SetAllCrackCodes(crk) != 1)
+    return 0;
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  gblSetMeshParams(0, 1.0f, 0.5f, 1, 0);
+  int kind = 4, opt = 1;
+  msh_automatic(&kind, &opt, 0);
+  *main_srg = *other_srg = nullptr;
+  for (Face *f : faces_on(SRG_MODEL, 0, 1)) {
+    Face *sdv =
+        reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0));
+    (sas_GetDSface(sdv) == sOther ? *other_srg : *main_srg) = f;
+  }
+  return *main_srg && *other_srg;
+}
+
+// The x components of the normals of the mesh faces of the SRG face, each by its loop.
+std::vector<float>
+mesh_normals_x(Face *f_srg)
+{
+  Face *sdv =
+      reinterpret_cast<Face *>(sas_srg_face(GET_S_V_PTR, red_hier_arg(f_srg->a_ptr), 0, 0, 0));
+  std::vector<float> out;
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    if (reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, red_hier_arg(f->a_ptr), 0, 0, 0)) == sdv)
+      out.push_back(loop_normal(f).x);
+  }
+  return out;
+}
+
+// A copy onto the other side of a crack goes into its mate, the main side, turned the way the
+// main side's own mesh runs; a copy that fails half way leaves the main side unmeshed.
+TEST_F(MshSweep, CopyOntoTheOtherSideOfACrack)
+{
+  for (int fail_face : {0, 3}) {
+    SCOPED_TRACE(fail_face);
+    Face *main_srg = nullptr, *other_srg = nullptr;
+    ASSERT_EQ(build_cracked_box(&main_srg, &other_srg), 1);
+    Face *src = srg_face_on(0, 2);
+    ASSERT_NE(src, nullptr);
+    ASSERT_GT(mesh_face_count(src), 1);
+    const std::vector<float> own = mesh_normals_x(main_srg);
+    ASSERT_GT(own.size(), 1u);
+    // Taking the main side's mesh off takes the other side's too.
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_d_srgmesh(main_srg), 1);
+    ASSERT_EQ(mesh_face_count(main_srg), 1);
+    ASSERT_EQ(mesh_face_count(other_srg), 1);
+    ASSERT_EQ(red_hier_report(), "");
+    const std::string before = red_hier_shape();
+    msh_copy_faults = MshCopyFaults{fail_face};
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    const int ok = copy_mesh(src, other_srg, {2, 0, 0, 2, 1, 0}, {1, 0, 0, 1, 1, 0});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(red_hier_report(), "");
+    if (fail_face) {
+      EXPECT_EQ(ok, 0);
+      EXPECT_TRUE(log.has("Problem duplicating mesh face on target surface")) << out;
+      EXPECT_EQ(mesh_face_count(main_srg), 1);
+      EXPECT_EQ(mesh_face_count(other_srg), 1);
+      EXPECT_TRUE(red_hier_shape() == before);
+      continue;
+    }
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_EQ(mesh_face_count(main_srg), mesh_face_count(src));
+    // The main side's mesh stands for the other side's too.
+    EXPECT_EQ(mesh_face_count(other_srg), mesh_face_count(src));
+    for (float nx : mesh_normals_x(main_srg))
+      EXPECT_GT(nx * own[0], 0);
+    const std::vector<std::array<float, 3>> copied = mesh_points_on(main_srg);
+    for (const auto &p : mesh_points_on(src))
+      EXPECT_TRUE(has_point(copied, 1, p[1], p[2])) << p[1] << " " << p[2];
+  }
 }
 
 // ---- Sweep meshing from picked faces ----
@@ -1429,6 +1666,19 @@ spoke_point(float r, int j, float z)
   return GeoPoint{r * std::cos(a), r * std::sin(a), z};
 }
 
+// The crack of the tube coded on its source: the front vertex and the main-side flank vertices
+// at the given radii (the first, the front's, skipped).
+void
+code_tube_crack(const std::vector<float> &radius)
+{
+  sas_SetDCvt(vertex_at(MSH_MODEL, 0, 0, 0), vFrntBdry);
+  for (size_t k = 1; k < radius.size(); ++k) {
+    Vertex *v = vertex_at(MSH_MODEL, radius[k], 0, 0);
+    sas_SetDCvt(v, vSurf);
+    sas_SetDSvt(v, sMain);
+  }
+}
+
 std::vector<float>
 build_crack_tube(int rings, float grade, bool coded)
 {
@@ -1495,14 +1745,8 @@ build_crack_tube(int rings, float grade, bool coded)
       el.push_back({at(k, j), at(k + 1, j), at(k + 1, j + 1), at(k, j + 1)});
   }
   hand_mesh(srg_face_on(2, 0), el, true);
-  if (coded) {
-    sas_SetDCvt(vertex_at(MSH_MODEL, 0, 0, 0), vFrntBdry);
-    for (int k = 1; k <= rings; ++k) {
-      Vertex *v = vertex_at(MSH_MODEL, radius[size_t(k)], 0, 0);
-      sas_SetDCvt(v, vSurf);
-      sas_SetDSvt(v, sMain);
-    }
-  }
+  if (coded)
+    code_tube_crack(radius);
   return radius;
 }
 
@@ -1605,6 +1849,76 @@ TEST_F(MshSweep, CrackFrontSweepRefusesNoRosette)
     EXPECT_FALSE(log.has("SWEEP_ERR_ADD"));
     EXPECT_EQ(red_hier_snapshot(), before);
     EXPECT_EQ(stored_meshes(), tables);
+  }
+}
+
+// The flanks of the tube as the two sides of its crack, each source and target flank vertex
+// off the front the mate of the one at its radius on the other flank. A picked vertex pair
+// that straddles the flanks is joined through the mate of its first vertex, else of its
+// second, on the source and on the target alike, and the sweep goes on from there; a pair
+// joined as it is stays; a pair no mate joins is refused with nothing stored or changed.
+TEST_F(MshSweep, CrackMatesJoinThePickedPair)
+{
+  constexpr int kRings = 3;
+  struct Case {
+    const char *what;
+    std::array<int, 2> ring, spoke; // the picked vertices (spoke 0 the main flank, 3 the other)
+    int result;
+    std::array<int, 2> spoke_used; // the spokes of the pair the sweep went on from
+  } cases[] = {
+      {"first across", {1, 2}, {0, 3}, 1, {3, 3}},
+      {"second across", {3, 3}, {2, 0}, 1, {2, 3}},
+      {"joined as picked", {1, 2}, {0, 0}, 1, {0, 0}},
+      {"joined by no mate", {1, 3}, {0, 3}, 0, {0, 3}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Uncoded, the first try prepares the surfaces and stops at the source; then the crack.
+    const std::vector<float> radius = build_crack_tube(kRings, 1, false);
+    ASSERT_EQ(int(radius.size()), kRings + 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdm_sweep(faces_on(SDM_MODEL, 2, 0), faces_on(SDM_MODEL, 2, 1),
+                        {edge_between(SDM_MODEL, {0, 0, 0}, {0, 0, 1})}, nullptr, 0, true),
+              0);
+    testing::internal::GetCapturedStdout();
+    code_tube_crack(radius);
+    auto at = [&radius](int k, int j, float z) {
+      const GeoPoint p = spoke_point(radius[size_t(k)], j, z);
+      return vertex_at(MSH_MODEL, p.x, p.y, p.z);
+    };
+    for (float z : {0.0f, 1.0f})
+      for (int k = 1; k <= kRings; ++k) {
+        ASSERT_NE(at(k, 0, z), nullptr);
+        ASSERT_NE(at(k, 3, z), nullptr);
+        sas_SetMateVt(at(k, 0, z), at(k, 3, z));
+        sas_SetMateVt(at(k, 3, z), at(k, 0, z));
+      }
+    Region *r = inner_regions().at(0);
+    Vertex *vA[2] = {at(c.ring[0], c.spoke[0], 0), at(c.ring[1], c.spoke[1], 0)};
+    Vertex *vB[2] = {at(c.ring[0], c.spoke[0], 1), at(c.ring[1], c.spoke[1], 1)};
+    std::vector<Face *> src = faces_on(SDM_MODEL, 2, 0), tgt = faces_on(SDM_MODEL, 2, 1);
+    const int tables = stored_meshes();
+    const std::string before = red_hier_snapshot();
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msh3d_sweep_crkfrt(&tol, r, vA, vB, 1, src.data(), 1, tgt.data()), c.result);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(vA[i], at(c.ring[size_t(i)], c.spoke_used[size_t(i)], 0)) << i;
+      EXPECT_EQ(vB[i], at(c.ring[size_t(i)], c.spoke_used[size_t(i)], 1)) << i;
+    }
+    if (c.result) {
+      const VolumeReport rep = check_volume(r);
+      EXPECT_EQ(rep.fault(), "");
+      EXPECT_EQ(rep.wedges, 3 * 3);
+      EXPECT_EQ(rep.hexes, 3 * 3 * (kRings - 1));
+      EXPECT_EQ(stored_meshes(), tables + 1);
+    } else {
+      EXPECT_TRUE(log.has("SWEEP_WRG_DATA")) << out;
+      EXPECT_EQ(stored_meshes(), tables);
+      EXPECT_FALSE(volume_meshed(r));
+      EXPECT_EQ(red_hier_snapshot(), before);
+    }
   }
 }
 
