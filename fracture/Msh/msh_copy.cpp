@@ -508,6 +508,8 @@ msh3d_duplicate_surfmesh(DuplMesh *dm)
       Vertexuse *vu = nullptr;
       if (!sp.bdry || !listed || !red_chk_vuonface(listed, tgt_msh, &vu) || !vu) {
         redPopModel();
+        tell("Source mesh point not on target face; mesh not copied",
+             "Source mesh point not on target face; mesh not copied.");
         return 0;
       }
       const GeoPoint p = msh_vol_xyz(listed);

@@ -1156,7 +1156,9 @@ TEST_F(MshSweep, CopyMissesTheTarget)
   red_setmodel(SRG_MODEL);
   red_d_srgmesh(tgt);
   const std::string before = red_hier_snapshot();
+  RedMessageLog log;
   EXPECT_EQ(copy_mesh(src, tgt, {0, 0, 0, 2, 1, 0}, {0, 0, 0, 2, 1, 0}), 0);
+  EXPECT_TRUE(log.has("Source mesh point not on target face; mesh not copied"));
   EXPECT_EQ(red_hier_snapshot(), before);
 }
 
@@ -1213,8 +1215,9 @@ loop_count(Face *f_srg)
 
 // Copies between the bottom and the top of the cube with squares drawn into them, the bottom
 // copied onto the unmeshed top. A face with a hole against one without gives the loop message;
-// a hole in the top where the bottom has interior points makes those shots miss; either way the
-// copy ends with 0 and the model is as it was. The same hole in both takes the copy.
+// a hole in the top where the bottom has interior points makes those shots miss, which is said;
+// either way the copy ends with 0 and the model is as it was. The same hole in both takes the
+// copy.
 TEST_F(MshSweep, CopyBetweenFacesWithHoles)
 {
   const Square none{0, 0, 0, 0}, centre{0.25f, 0.25f, 0.75f, 0.75f},
@@ -1229,7 +1232,8 @@ TEST_F(MshSweep, CopyBetweenFacesWithHoles)
        "Face topology differs; # of loops not the same"},
       {"hole in the source only", centre, none, 0,
        "Face topology differs; # of loops not the same"},
-      {"target hole where the source has interior points", corner, centre, 0, nullptr},
+      {"target hole where the source has interior points", corner, centre, 0,
+       "Source mesh point not on target face; mesh not copied"},
       {"the same hole in both", centre, centre, 1, nullptr},
   };
   for (const Case &c : cases) {
@@ -1241,7 +1245,7 @@ TEST_F(MshSweep, CopyBetweenFacesWithHoles)
     red_setmodel(SRG_MODEL);
     ASSERT_EQ(red_d_srgmesh(tgt), 1);
     ASSERT_GT(mesh_face_count(src), 1);
-    if (!c.message && c.result == 0) {
+    if (c.result == 0 && c.bottom[2] > 0 && c.top[2] > 0) {
       // Source points that land in the target's hole.
       const std::vector<std::array<float, 3>> pts = mesh_points_on(src);
       EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [&c](const std::array<float, 3> &p) {
