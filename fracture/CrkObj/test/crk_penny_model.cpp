@@ -312,3 +312,137 @@ crk_penny_build(const CrkPennyShape &s, CrkPennyModel *m)
   return m->crk != 0;
 }
 
+
+namespace {
+
+float
+radius_of(Vertex *v)
+{
+  const GeoPoint q = red_q_xyz(v);
+  return std::hypot(q.x, q.y);
+}
+
+// An edge of the graded penny on its front (both ends on the unit circle).
+bool
+on_front(Edge *e)
+{
+  Vertex *ends[2] = {};
+  red_g_ve(e, &ends[0], &ends[1]);
+  return std::fabs(radius_of(ends[0]) - 1) < 1e-4f && std::fabs(radius_of(ends[1]) - 1) < 1e-4f;
+}
+
+// Every face of the graded penny is a crack face; its front edges and their vertices are the
+// front, the rest (radial and inner edges, the inner corners) lie inside the crack face.
+void
+code_graded(DSentity side, CrkPennyModel *m)
+{
+  for (Face *f : red_hier_faces(GEO_MODEL)) {
+    sas_SetCrkGeoFace(f, m->crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  }
+  for (Edge *e : red_hier_edges(GEO_MODEL)) {
+    sas_SetCrkGeoEdge(e, m->crk);
+    sas_SetDCedge(e, on_front(e) ? eFrntBdry : eSurf);
+    sas_SetDSedge(e, side);
+  }
+  for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    sas_SetDCvt(v, std::fabs(radius_of(v) - 1) < 1e-4f ? vFrntBdry : vSurf);
+    sas_SetDSvt(v, side);
+  }
+  red_setmodel(MSH_MODEL);
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshVtParentEntity(v, GEO, &t);
+    DCvt cat = vSurf;
+    if (t.type == VERTEX)
+      cat = sas_GetDCvt(t.top.v);
+    else if (t.type == EDGE && sas_GetDCedge(t.top.e) == eFrntBdry)
+      cat = vFrntBdry;
+    sas_SetDCvt(v, cat);
+    sas_SetDSvt(v, side);
+    if (cat == vFrntBdry)
+      m->mesh_front_verts++;
+  }
+  for (Edge *e : red_hier_edges(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshEdgeParentEntity(e, GEO, &t);
+    const DCedge cat = t.type == EDGE ? sas_GetDCedge(t.top.e) : eSurf;
+    sas_SetDCedge(e, cat);
+    sas_SetDSedge(e, side);
+    (cat == eFrntBdry ? m->front_edges : m->inner_edges).push_back(e);
+  }
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  }
+  red_setmodel(GEO_MODEL);
+}
+
+} // namespace
+
+bool
+crk_graded_penny_build(const CrkGradedPennyShape &s, CrkPennyModel *m)
+{
+  *m = CrkPennyModel{};
+  if (s.sectors < 3 || s.sides % s.sectors != 0 || !(s.inner_radius > 0 && s.inner_radius < 1))
+    return false;
+  gbl_vldrreset();
+  crk_SetClasses();
+  const int per = s.sides / s.sectors;
+  const float ri = s.inner_radius;
+  const auto corner = [](std::vector<float> &c, double angle, float radius) {
+    c.insert(c.end(), {static_cast<float>(radius * std::cos(angle)),
+                       static_cast<float>(radius * std::sin(angle)), 0.0f});
+  };
+  // Clockwise seen from +z, as the penny: each sector along the front backwards in the angle,
+  // then inwards and along the inner polygon.
+  std::vector<std::pair<Face *, GeoPoint>> faces;
+  for (int j = 0; j < s.sectors; j++) {
+    RedBlockFace sector{PLAN_FACE, {}, {}, 0, 0};
+    for (int i = (j + 1) * per; i >= j * per; i--)
+      corner(sector.corners, 2 * M_PI * i / s.sides, 1.0f);
+    corner(sector.corners, 2 * M_PI * j / s.sectors, ri);
+    corner(sector.corners, 2 * M_PI * (j + 1) / s.sectors, ri);
+    Face *f = nullptr;
+    if (red_block_add(sector, &f) != 1)
+      return false;
+    const double mid = 2 * M_PI * (j + 0.5) / s.sectors, rm = 0.5 * (1 + ri);
+    faces.emplace_back(f, GeoPoint{static_cast<float>(rm * std::cos(mid)),
+                                   static_cast<float>(rm * std::sin(mid)), 0.0f});
+  }
+  RedBlockFace inner{PLAN_FACE, {}, {}, 0, 0};
+  for (int j = s.sectors - 1; j >= 0; j--)
+    corner(inner.corners, 2 * M_PI * j / s.sectors, ri);
+  if (red_block_add(inner, &m->geo) != 1)
+    return false;
+  faces.emplace_back(m->geo, GeoPoint{0.1f * ri, 0.05f * ri, 0.0f});
+  // The radial edges graded from the front's segment length to the inner sides'.
+  const double h_front = 2 * M_PI / (s.sides * s.segments);
+  const double h_inner = 2 * ri * std::sin(M_PI / s.sectors) / s.inner_segments;
+  for (Edge *e : red_hier_edges(SRG_MODEL)) {
+    red_setmodel(SRG_MODEL);
+    Vertex *ends[2] = {};
+    red_g_ve(e, &ends[0], &ends[1]);
+    const float r0 = radius_of(ends[0]), r1 = radius_of(ends[1]);
+    float ratio = 1.0f;
+    int n = s.segments;
+    if (std::fabs(r0 - r1) > 1e-4f) {
+      n = s.radial_segments;
+      // The first segment, at the start vertex, is ratio times as long as the last.
+      ratio = static_cast<float>(r0 > r1 ? h_front / h_inner : h_inner / h_front);
+    } else if (r0 < 1 - 1e-4f) {
+      n = s.inner_segments;
+    }
+    if (red_sdv_ve(e, n, &ratio, 0) != 1)
+      return false;
+  }
+  red_setmodel(GEO_MODEL);
+  for (const auto &[f, inside] : faces)
+    if (!crk_mesh_plane_face(f, inside))
+      return false;
+  m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+  code_graded(s.side, m);
+  empty_tables();
+  return m->crk != 0;
+}

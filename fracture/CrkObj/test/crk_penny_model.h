@@ -33,6 +33,27 @@ struct CrkPennyModel {
 /// leaves the boundary-element analysis type with empty tables. false when a step fails.
 bool crk_penny_build(const CrkPennyShape &shape, CrkPennyModel *model);
 
+/// A penny meshed finely only near its front: the disk of unit radius cut into an annulus of
+/// `sectors` faces between the radii inner_radius and 1 and an inner polygon face of `sectors`
+/// sides. The front is the polygon of `sides` sides (a multiple of sectors), each cut into
+/// `segments`; the radial edges are cut into radial_segments graded from the front's segment
+/// length at the front to that of the inner polygon's sides, each cut into inner_segments. The
+/// faces are meshed one by one, their interiors graded by the quadtree from the fine front to the
+/// coarse inner edges.
+struct CrkGradedPennyShape {
+  int sides = 192;
+  int segments = 3;
+  int sectors = 16;
+  float inner_radius = 0.8f;
+  int radial_segments = 6;
+  int inner_segments = 4;
+  DSentity side = sSymm;
+};
+
+/// The same as crk_penny_build for the graded penny; model->geo is the inner face (it holds the
+/// centre).
+bool crk_graded_penny_build(const CrkGradedPennyShape &shape, CrkPennyModel *model);
+
 /// A through crack in a plate: the strip |x| <= half_length, 0 <= y <= t of the plane z = 0,
 /// whose edges x = -half_length and x = half_length are its two fronts and whose edges y = 0
 /// and y = t are open (the plate's faces). The long sides are cut into `cuts` geometry edges as
