@@ -484,7 +484,9 @@ mesh_crack_faces(OdcObject crk, int n_seg)
 // its faces meshed and opened by Green and Sneddon's solution under remote tension: the
 // factors along the front are Irwin's, times the curvature term of the opening at each point's
 // sample distance (sqrt(1 - r / 2 b_local), b_local the opening's local radius along the
-// sampling direction; the mesh is too coarse for samples at 0.01 b), within 1%.
+// sampling direction; the mesh is too coarse for samples at 0.01 b), within 1%. (Irwin's
+// factor itself, at samples within 0.01 b, on a flat ellipse graded towards its front:
+// CrkSifsPenny.GradedEllipseGivesIrwinsFactorItselfAtSamplesCloseToTheFront.)
 TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
 {
   const GeoPoint centre{0.5f, 0.5f, 0.5f};

@@ -32,6 +32,15 @@ CrkPennyFixture::build(const CrkThroughShape &s)
 }
 
 void
+CrkPennyFixture::build(const CrkGradedPennyShape &s)
+{
+  shape = CrkPennyShape{s.sides, s.segments, s.side};
+  CrkPennyModel m;
+  ASSERT_TRUE(crk_graded_penny_build(s, &m));
+  adopt(m);
+}
+
+void
 CrkPennyFixture::TearDown()
 {
   gbl_vldrreset();

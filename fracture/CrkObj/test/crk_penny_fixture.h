@@ -35,6 +35,8 @@ protected:
   void build(const CrkPennyShape &shape);
   /// The same for a through crack of a plate.
   void build(const CrkThroughShape &shape);
+  /// The same for a penny graded towards its front.
+  void build(const CrkGradedPennyShape &shape);
   void TearDown() override;
   GeoPoint at(Vertex *v);
   void adopt(const CrkPennyModel &m);

@@ -312,3 +312,225 @@ crk_penny_build(const CrkPennyShape &s, CrkPennyModel *m)
   return m->crk != 0;
 }
 
+namespace {
+
+// The semi-axes of the graded penny being built (1 and 1 for a circle).
+float graded_sx = 1.0f, graded_sy = 1.0f;
+
+// The radius of a vertex in the metric of the front's ellipse: 1 on the front.
+float
+radius_of(Vertex *v)
+{
+  const GeoPoint q = red_q_xyz(v);
+  return std::hypot(q.x / graded_sx, q.y / graded_sy);
+}
+
+// The parametric angles of n corners on the ellipse of semi-axes sx, sy at equal arc lengths,
+// the first at angle 0.
+std::vector<double>
+equal_arc_angles(int n, double sx, double sy)
+{
+  constexpr int kSteps = 1 << 16;
+  std::vector<double> arc(kSteps + 1, 0.0);
+  for (int k = 0; k < kSteps; k++) {
+    const double t = 2 * M_PI * (k + 0.5) / kSteps;
+    arc[k + 1] = arc[k] + std::hypot(sx * std::sin(t), sy * std::cos(t)) * 2 * M_PI / kSteps;
+  }
+  std::vector<double> out(static_cast<size_t>(n));
+  int k = 0;
+  for (int i = 0; i < n; i++) {
+    const double want = arc[kSteps] * i / n;
+    while (k < kSteps && arc[k + 1] < want)
+      k++;
+    const double f = arc[k + 1] > arc[k] ? (want - arc[k]) / (arc[k + 1] - arc[k]) : 0.0;
+    out[static_cast<size_t>(i)] = 2 * M_PI * (k + f) / kSteps;
+  }
+  return out;
+}
+
+// An edge of the graded penny on its front (both ends on the unit circle).
+bool
+on_front(Edge *e)
+{
+  Vertex *ends[2] = {};
+  red_g_ve(e, &ends[0], &ends[1]);
+  return std::fabs(radius_of(ends[0]) - 1) < 1e-4f && std::fabs(radius_of(ends[1]) - 1) < 1e-4f;
+}
+
+// Every face of the graded penny is a crack face; its front edges and their vertices are the
+// front, the rest (radial and inner edges, the inner corners) lie inside the crack face.
+void
+code_graded(DSentity side, CrkPennyModel *m)
+{
+  for (Face *f : red_hier_faces(GEO_MODEL)) {
+    sas_SetCrkGeoFace(f, m->crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  }
+  for (Edge *e : red_hier_edges(GEO_MODEL)) {
+    sas_SetCrkGeoEdge(e, m->crk);
+    sas_SetDCedge(e, on_front(e) ? eFrntBdry : eSurf);
+    sas_SetDSedge(e, side);
+  }
+  for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+    sas_SetDCvt(v, std::fabs(radius_of(v) - 1) < 1e-4f ? vFrntBdry : vSurf);
+    sas_SetDSvt(v, side);
+  }
+  red_setmodel(MSH_MODEL);
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshVtParentEntity(v, GEO, &t);
+    DCvt cat = vSurf;
+    if (t.type == VERTEX)
+      cat = sas_GetDCvt(t.top.v);
+    else if (t.type == EDGE && sas_GetDCedge(t.top.e) == eFrntBdry)
+      cat = vFrntBdry;
+    sas_SetDCvt(v, cat);
+    sas_SetDSvt(v, side);
+    if (cat == vFrntBdry)
+      m->mesh_front_verts++;
+  }
+  for (Edge *e : red_hier_edges(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshEdgeParentEntity(e, GEO, &t);
+    const DCedge cat = t.type == EDGE ? sas_GetDCedge(t.top.e) : eSurf;
+    sas_SetDCedge(e, cat);
+    sas_SetDSedge(e, side);
+    (cat == eFrntBdry ? m->front_edges : m->inner_edges).push_back(e);
+  }
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  }
+  red_setmodel(GEO_MODEL);
+}
+
+} // namespace
+
+bool
+crk_graded_penny_build(const CrkGradedPennyShape &s, CrkPennyModel *m)
+{
+  *m = CrkPennyModel{};
+  if (s.sectors < 3 || s.sides % s.sectors != 0 || !(s.inner_radius > 0 && s.inner_radius < 1))
+    return false;
+  gbl_vldrreset();
+  crk_SetClasses();
+  const int per = s.sides / s.sectors;
+  const float ri = s.inner_radius;
+  graded_sx = s.semi_x;
+  graded_sy = s.semi_y;
+  const bool circle = s.semi_x == 1.0f && s.semi_y == 1.0f;
+  std::vector<double> angles(static_cast<size_t>(s.sides) + 1);
+  if (circle) {
+    for (int i = 0; i <= s.sides; i++)
+      angles[static_cast<size_t>(i)] = 2 * M_PI * i / s.sides;
+  } else {
+    angles = equal_arc_angles(s.sides, s.semi_x, s.semi_y);
+    angles.push_back(2 * M_PI);
+  }
+  // Corner i of the front (i = 0 .. sides) scaled by radius.
+  const auto corner = [&](std::vector<float> &c, int i, float radius) {
+    const double t = angles[static_cast<size_t>(i)];
+    c.insert(c.end(), {static_cast<float>(radius * s.semi_x * std::cos(t)),
+                       static_cast<float>(radius * s.semi_y * std::sin(t)), 0.0f});
+  };
+  // Corner i of the ring: the front's moved inwards along the normal by s.ring; the front's
+  // own without a ring.
+  const auto outer = [&](std::vector<float> &c, int i) {
+    const double t = angles[static_cast<size_t>(i)];
+    const double nx = std::cos(t) / s.semi_x, ny = std::sin(t) / s.semi_y, nn = std::hypot(nx, ny);
+    c.insert(c.end(), {static_cast<float>(s.semi_x * std::cos(t) - s.ring * nx / nn),
+                       static_cast<float>(s.semi_y * std::sin(t) - s.ring * ny / nn), 0.0f});
+  };
+  std::vector<std::pair<Face *, GeoPoint>> faces;
+  if (s.ring > 0) {
+    for (int j = 0; j < s.sectors; j++) {
+      RedBlockFace band{PLAN_FACE, {}, {}, 0, 0};
+      for (int i = (j + 1) * per; i >= j * per; i--)
+        corner(band.corners, i, 1.0f);
+      for (int i = j * per; i <= (j + 1) * per; i++)
+        outer(band.corners, i);
+      Face *f = nullptr;
+      if (red_block_add(band, &f) != 1)
+        return false;
+      std::vector<float> c;
+      corner(c, j * per + per / 2, 1.0f);
+      outer(c, j * per + per / 2);
+      faces.emplace_back(f, GeoPoint{0.5f * (c[0] + c[3]), 0.5f * (c[1] + c[4]), 0.0f});
+    }
+  }
+  double perimeter = 0;
+  for (int i = 0; i < s.sides; i++) {
+    std::vector<float> c;
+    corner(c, i, 1.0f);
+    corner(c, i + 1, 1.0f);
+    perimeter += std::hypot(c[3] - c[0], c[4] - c[1]);
+  }
+  // Clockwise seen from +z, as the penny: each sector along the front backwards in the angle,
+  // then inwards and along the inner polygon.
+  for (int j = 0; j < s.sectors; j++) {
+    RedBlockFace sector{PLAN_FACE, {}, {}, 0, 0};
+    for (int i = (j + 1) * per; i >= j * per; i--)
+      outer(sector.corners, i);
+    corner(sector.corners, j * per, ri);
+    corner(sector.corners, (j + 1) * per, ri);
+    Face *f = nullptr;
+    if (red_block_add(sector, &f) != 1)
+      return false;
+    // Inside: the middle of the sector's middle corners of the front and of the inner polygon.
+    std::vector<float> c;
+    outer(c, j * per + per / 2);
+    corner(c, j * per, ri);
+    corner(c, (j + 1) * per, ri);
+    faces.emplace_back(f, GeoPoint{0.5f * c[0] + 0.25f * (c[3] + c[6]),
+                                   0.5f * c[1] + 0.25f * (c[4] + c[7]), 0.0f});
+  }
+  RedBlockFace inner{PLAN_FACE, {}, {}, 0, 0};
+  for (int j = s.sectors - 1; j >= 0; j--)
+    corner(inner.corners, j * per, ri);
+  if (red_block_add(inner, &m->geo) != 1)
+    return false;
+  faces.emplace_back(m->geo, GeoPoint{0.1f * ri * s.semi_x, 0.05f * ri * s.semi_y, 0.0f});
+  // The radial edges graded from the front's segment length to the inner sides'.
+  const double h_front = perimeter / (s.sides * s.segments);
+  double inner_perimeter = 0;
+  for (int j = 0; j < s.sectors; j++) {
+    std::vector<float> c;
+    corner(c, j * per, ri);
+    corner(c, (j + 1) * per, ri);
+    inner_perimeter += std::hypot(c[3] - c[0], c[4] - c[1]);
+  }
+  const double h_inner = inner_perimeter / (s.sectors * s.inner_segments);
+  // The ends of an edge: on the front, on the inner polygon or on the ring.
+  const auto kind = [ri](Vertex *v) {
+    const float r = radius_of(v);
+    return std::fabs(r - 1) < 1e-4f ? 'f' : std::fabs(r - ri) < 1e-4f ? 'i' : 'r';
+  };
+  for (Edge *e : red_hier_edges(SRG_MODEL)) {
+    red_setmodel(SRG_MODEL);
+    Vertex *ends[2] = {};
+    red_g_ve(e, &ends[0], &ends[1]);
+    const char k0 = kind(ends[0]), k1 = kind(ends[1]);
+    float ratio = 1.0f;
+    int n = s.segments;
+    if (k0 == 'i' && k1 == 'i') {
+      n = s.inner_segments;
+    } else if (k0 == 'i' || k1 == 'i') {
+      n = s.radial_segments;
+      // The first segment, at the start vertex, is ratio times as long as the last.
+      ratio = static_cast<float>(k1 == 'i' ? h_front / h_inner : h_inner / h_front);
+    } else if (k0 != k1) {
+      n = 1; // across the ring
+    }
+    if (red_sdv_ve(e, n, &ratio, 0) != 1)
+      return false;
+  }
+  red_setmodel(GEO_MODEL);
+  for (const auto &[f, inside] : faces)
+    if (!crk_mesh_plane_face(f, inside))
+      return false;
+  m->crk = OdcSendFactoryMsg(ThreeDCrkClass, "new", 1, 0, 0, 0, 0);
+  code_graded(s.side, m);
+  empty_tables();
+  return m->crk != 0;
+}

@@ -33,6 +33,35 @@ struct CrkPennyModel {
 /// leaves the boundary-element analysis type with empty tables. false when a step fails.
 bool crk_penny_build(const CrkPennyShape &shape, CrkPennyModel *model);
 
+/// A penny (or, with semi_x and semi_y, an elliptical crack) meshed finely only near its front:
+/// the disk of unit radius cut into an annulus of `sectors` faces between the radii
+/// inner_radius and 1 and an inner polygon face of `sectors` sides. The front is the polygon of
+/// `sides` sides (a multiple of sectors), each cut into `segments`; the radial edges are cut into
+/// radial_segments graded from the front's segment length at the front to that of the inner
+/// polygon's sides, each cut into inner_segments. The faces are meshed one by one, their interiors
+/// graded by the quadtree from the fine front to the coarse inner edges.
+struct CrkGradedPennyShape {
+  int sides = 192;
+  int segments = 3;
+  int sectors = 16;
+  float inner_radius = 0.8f;
+  int radial_segments = 6;
+  int inner_segments = 4;
+  DSentity side = sSymm;
+  /// Semi-axes along x and y: other than 1 an ellipse, whose front corners lie on it at equal
+  /// arc lengths, the inner polygon and the sector corners scaled from them by inner_radius.
+  float semi_x = 1.0f, semi_y = 1.0f;
+  /// When > 0, a layer of elements of this width along the front: a ring of `sectors` faces
+  /// between the front and its corners moved inwards along the normal by ring, the ring's sides
+  /// cut as the front's and its short edges not at all, so that the chain of mesh edges behind
+  /// the front runs at the distance ring from it. The annulus lies inside the ring then.
+  float ring = 0.0f;
+};
+
+/// The same as crk_penny_build for the graded penny; model->geo is the inner face (it holds the
+/// centre).
+bool crk_graded_penny_build(const CrkGradedPennyShape &shape, CrkPennyModel *model);
+
 /// A through crack in a plate: the strip |x| <= half_length, 0 <= y <= t of the plane z = 0,
 /// whose edges x = -half_length and x = half_length are its two fronts and whose edges y = 0
 /// and y = t are open (the plate's faces). The long sides are cut into `cuts` geometry edges as

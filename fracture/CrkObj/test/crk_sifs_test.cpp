@@ -158,6 +158,108 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
   }
 }
 
+// Sneddon's factor itself, without the curvature term of the opening at the sample distance,
+// on a penny meshed finely only near its front (an annulus of 16 faces round a coarse inner
+// face; 192 sides of 3 segments, samples at 0.015 a at most): within 1 % at the geometry points,
+// the mesh-edge midpoints and the mesh nodes. The opening is Sneddon's with the radius scaled by
+// the polygon's at each angle, so that the flat sides of the front add no error of their own.
+TEST_F(CrkSifsPenny, GradedPennyGivesSneddonsFactorItselfAtSamplesCloseToTheFront)
+{
+  const CrkGradedPennyShape g{192, 3, 16, 0.8f, 6, 4, sSymm};
+  build(g);
+  ASSERT_EQ(front_edges.size(), 576u);
+  // The grading keeps the mesh small (a uniform mesh of the disk at the front's segment length
+  // has some 50000 edges).
+  EXPECT_LT(inner_edges.size(), 15000u);
+  const double half = M_PI / g.sides;
+  load(
+      [=](GeoPoint p) {
+        double angle = std::atan2(double(p.y), double(p.x));
+        if (angle < 0)
+          angle += 2 * M_PI;
+        const double polygon = std::cos(half) / std::cos(std::fmod(angle, 2 * half) - half);
+        const double rho = std::hypot(double(p.x), double(p.y)) / (kRadius * polygon);
+        return rho < 1 ? static_cast<float>(kRadius * std::sqrt(1 - rho * rho)) : 0.0f;
+      },
+      8 * (1 - kNu * kNu) * kSigma / (M_PI * kE), 0);
+  const float want = 2 * kSigma * std::sqrt(kRadius / M_PI);
+  const auto check = [&](const SifResp &r) {
+    for (int i = 0; i <= r.n_sdv; i++) {
+      ASSERT_GT(r.cd_dist[i], 0) << i;
+      EXPECT_LE(r.cd_dist[i], 0.02f * kRadius) << i;
+      EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
+      EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
+      EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+    }
+  };
+  // Geometry points, then mesh-edge midpoints.
+  for (int pt_opt : {0, 1}) {
+    SCOPED_TRACE(pt_opt);
+    DgbCrkOpt opt{pt_opt, 48, 0, 0, 0, 0, 0};
+    ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+    const SifResp &r = resp();
+    ASSERT_EQ(r.sif_avail, CrkTrue);
+    EXPECT_GE(r.n_sdv, 48);
+    check(r);
+  }
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  ASSERT_EQ(resp().n_sdv, 576);
+  check(resp());
+}
+
+// Irwin's factor along an elliptical crack with a/b = 2 opened by Green and Sneddon's solution
+// under remote tension, itself, without the curvature term of the opening at the sample
+// distance: the front a polygon of 768 sides whose corners lie on the ellipse at equal arc
+// lengths (every front point within 2e-5 b of it), a layer of elements of width 0.008 b along
+// it, so that every sample lies at 0.008 b, inside that an annulus graded towards a coarse inner
+// face. Within 1 % at the geometry points, the mesh-edge midpoints and the mesh nodes.
+TEST_F(CrkSifsPenny, GradedEllipseGivesIrwinsFactorItselfAtSamplesCloseToTheFront)
+{
+  const double a = 2, b = 1;
+  CrkGradedPennyShape g{768, 1, 32, 0.9f, 8, 3, sSymm};
+  g.semi_x = static_cast<float>(a);
+  g.semi_y = static_cast<float>(b);
+  g.ring = static_cast<float>(0.008 * b);
+  build(g);
+  ASSERT_EQ(front_edges.size(), 768u);
+  EXPECT_LT(inner_edges.size(), 20000u);
+  // E(k), k^2 = 1 - (b/a)^2; the jump 4 (1 - nu^2) sigma b sqrt(1 - x^2/a^2 - y^2/b^2) / (E E(k)).
+  const double ek = std::comp_ellint_2(std::sqrt(1.0 - b * b / (a * a)));
+  load(
+      [=](GeoPoint p) {
+        const double g2 = (p.x / a) * (p.x / a) + (p.y / b) * (p.y / b);
+        return g2 < 1 ? static_cast<float>(std::sqrt(1 - g2)) : 0.0f;
+      },
+      static_cast<float>(4 * (1 - kNu * kNu) * kSigma * b / (kE * ek)), 0);
+  const auto check = [&](const SifResp &r) {
+    for (int i = 0; i <= r.n_sdv; i++) {
+      const GeoPoint p = r.pt_list[i];
+      // Irwin's factor at the parametric angle phi of the point: x = a cos phi, y = b sin phi.
+      const double c = p.x / a, s = p.y / b;
+      ASSERT_LT(std::fabs(std::hypot(c, s) - 1) * b, 1e-4 * b) << i;
+      const double want =
+          kSigma * std::sqrt(M_PI * b) / ek * std::pow(s * s + (b / a) * (b / a) * c * c, 0.25);
+      ASSERT_GT(r.cd_dist[i], 0) << i;
+      EXPECT_LE(r.cd_dist[i], 0.01 * b) << i;
+      EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
+      EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
+      EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+    }
+  };
+  for (int pt_opt : {0, 1}) {
+    SCOPED_TRACE(pt_opt);
+    DgbCrkOpt opt{pt_opt, 48, 0, 0, 0, 0, 0};
+    ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+    const SifResp &r = resp();
+    ASSERT_EQ(r.sif_avail, CrkTrue);
+    EXPECT_GE(r.n_sdv, 48);
+    check(r);
+  }
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  ASSERT_EQ(resp().n_sdv, 768);
+  check(resp());
+}
+
 // The geometry-point fill repeats itself by stepping onto the crack face when more than half of
 // its points find no opening through the chain of mesh edges behind the front. Holes in the
 // result mesh at the chain samples (and at the one-step fallback beyond them) of chosen points
