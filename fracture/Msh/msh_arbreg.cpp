@@ -555,6 +555,9 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
   if (!F)
     return 0;
   const int loops_before = loop_count(F);
+  red_setmodel(MSH_MODEL);
+  const int boundary = boundary_sides(F);
+  red_setmodel(SRG_MODEL);
 
   std::vector<Vertex *> tmpl;
   int n_tmpl = 0;
@@ -603,8 +606,13 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
     return 0;
   }
   smooth_nodes(&mesh, "msh_srg_ArbitraryRegion: failed to map xyx to uv space");
-  const bool inserted = insert_elements(&mesh);
+  bool inserted = insert_elements(&mesh);
   msh_Free(&mesh);
+  // What was written must cover the face once.
+  if (inserted && !covers_once(st.f_sdv, boundary)) {
+    message("msh_srg_ArbitraryRegion: the mesh does not cover the face once");
+    inserted = false;
+  }
   return finish(inserted, face);
 }
 
