@@ -598,7 +598,10 @@ TEST(CrkUcci, ExactFieldGivesItsFactorsInEveryWindowWithNoDeviation)
       for (int m = 0; m < 3; m++)
         EXPECT_NEAR(k[m], K[m], 2e-5 * K[m]);
       deviation(i1, i2, num, n_integ, ell, nu, E, fmult, k, st.data(), dp.data(), rms, &mixed);
-      EXPECT_LT(mixed, 0.05);
+      // In percent: what is left is the part in 1e5 of the integral of fmult.
+      for (int m = 0; m < 3; m++)
+        EXPECT_LT(rms[m], 5e-3);
+      EXPECT_LT(mixed, 5e-3);
     }
   }
 }
@@ -780,7 +783,8 @@ TEST_F(CrkJintMated,
   }
   double G[2], ref[3], DC[3];
   T6Jintegral(lp, ld, kE, kNu, R, G, ref, DC);
-  // The domain integral over the eight quadratic sectors is itself within half a percent.
+  // The domain integral over the eight quadratic sectors is itself 0.51 % (K_I) and 0.21 %
+  // (K_II) above the field's factors: its quadratic interpolation of the field over 45 degrees.
   EXPECT_NEAR(ref[0], tip.KI, 0.01 * tip.KI);
   EXPECT_NEAR(ref[1], tip.KII, 0.01 * tip.KII);
   // Points whose factors must be those of the rosette, K_III (by correlation) the field's;

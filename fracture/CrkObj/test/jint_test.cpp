@@ -163,6 +163,54 @@ TEST(Jint, RosetteGivesEnergyReleaseRatesAndFactorsOfTheExactField)
   }
 }
 
+// What the rosette leaves of the exact field's J is the quadratic interpolation of its angular
+// variation over the sectors: the same quarter-point triangles over n equal sectors (n = 8 is
+// the rosette) converge to the field's K with 1 / n^2, so the element's terms, weights and
+// rule carry no error of their own.
+TEST(Jint, SectorsOfTheRosetteConvergeToTheExactFactors)
+{
+  const double L = 0.05;
+  struct Case {
+    double KI, KII, err8; // relative error of K with eight sectors
+  };
+  for (const Case &c : {Case{40.0, 0.0, 5.103e-3}, Case{0.0, 15.0, 2.108e-3}}) {
+    SCOPED_TRACE(c.KI);
+    TipField f;
+    f.KI = c.KI;
+    f.KII = c.KII;
+    f.E = 2.0e5;
+    const double K = c.KI + c.KII;
+    double last = 0;
+    for (int n = 8; n <= 128; n *= 2) {
+      SCOPED_TRACE(n);
+      double J = 0;
+      for (int e = 0; e < n; e++) {
+        const double t0 = -kPi + 2 * kPi * e / n, dt = 2 * kPi / n;
+        const double r[6] = {0, L / 4, L, L, L, L / 4}, t[6] = {0, t0, t0, t0 + dt / 2, t0 + dt,
+                                                                 t0 + dt};
+        double xy[6][2], uv[6][2];
+        for (int k = 0; k < 6; k++) {
+          double u[3];
+          f.at(r[k], t[k], u);
+          xy[k][0] = r[k] * std::cos(t[k]);
+          xy[k][1] = r[k] * std::sin(t[k]);
+          uv[k][0] = u[0];
+          uv[k][1] = u[1];
+        }
+        J += JT6ElemContrib(xy, uv, f.E, f.nu);
+      }
+      const double err = (std::sqrt(J * f.Eprime()) - K) / K;
+      EXPECT_GT(err, 0);
+      if (n == 8)
+        EXPECT_NEAR(err, c.err8, 0.01 * c.err8);
+      else
+        EXPECT_NEAR(last / err, 4.5, 1.0);
+      last = err;
+    }
+    EXPECT_LT(last, 2e-5);
+  }
+}
+
 // A uniform stress, a rigid motion and the T-stress carry no energy release: only the singular
 // terms count, and a mode I field has no mode II part (and the reverse).
 TEST(Jint, RosetteSeparatesTheModesAndIgnoresRegularTerms)
