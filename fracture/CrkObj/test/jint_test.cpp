@@ -186,8 +186,8 @@ TEST(Jint, SectorsOfTheRosetteConvergeToTheExactFactors)
       double J = 0;
       for (int e = 0; e < n; e++) {
         const double t0 = -kPi + 2 * kPi * e / n, dt = 2 * kPi / n;
-        const double r[6] = {0, L / 4, L, L, L, L / 4}, t[6] = {0, t0, t0, t0 + dt / 2, t0 + dt,
-                                                                 t0 + dt};
+        const double r[6] = {0, L / 4, L, L, L, L / 4};
+        const double t[6] = {0, t0, t0, t0 + dt / 2, t0 + dt, t0 + dt};
         double xy[6][2], uv[6][2];
         for (int k = 0; k < 6; k++) {
           double u[3];
