@@ -1,5 +1,6 @@
 // Paste-up page: children placed in millimetres at the screen's true scale, outlined cell
-// edges, and the page written as one portrait PostScript page.
+// edges, and the page written as one PostScript page on portrait paper (a landscape sheet is
+// turned onto it).
 #include "Xtk/pasteup_int.h"
 
 #include <X11/StringDefs.h>
@@ -100,12 +101,27 @@ dismiss(Widget, XtPointer client, XtPointer)
   XtDestroyWidget(is_pasteup(XtParent(page)) ? XtParent(page) : page);
 }
 
+bool
+is_portrait(const VyxPasteupPart &p)
+{
+  return p.orientation == 2;
+}
+
+// The buttons of a portrait page sit in the fixed cells from 221 mm down; a landscape sheet is
+// not that high, so there they keep the same distance from the bottom of the sheet as on the
+// default portrait page.
+int
+button_row(const VyxPasteupPart &p)
+{
+  return is_portrait(p) ? 221 : p.short_dim - (228 - 221);
+}
+
 Widget
 page_button(Widget page, const char *name, const char *label, int x_cell, XtCallbackProc proc)
 {
-  Widget b = XtVaCreateManagedWidget(name, vyxButtonWidgetClass, page, "vyxLabel", label,
-                                     "vyxFormX", x_cell, "vyxFormY", 221, "vyxFormWidth", 21,
-                                     "vyxFormHeight", 8, "vyxJustify", 2, nullptr);
+  Widget b = XtVaCreateManagedWidget(
+      name, vyxButtonWidgetClass, page, "vyxLabel", label, "vyxFormX", x_cell, "vyxFormY",
+      button_row(pp(page)), "vyxFormWidth", 21, "vyxFormHeight", 8, "vyxJustify", 2, nullptr);
   XtAddCallback(b, XtNcallback, proc, page);
   return b;
 }
@@ -121,7 +137,7 @@ pasteup_initialize(Widget, Widget nw, ArgList, Cardinal *)
   p.h_pix_to_points = 72.0f / (p.height_fact * 25.4f);
   p.mm_to_points = 72.0f / 25.4f;
   if (is_page(nw)) {
-    const bool portrait = p.orientation == 2;
+    const bool portrait = is_portrait(p);
     const int across = portrait ? p.short_dim : p.long_dim;
     const int down = portrait ? p.long_dim : p.short_dim;
     const int margin = margin_of(nw);
@@ -174,7 +190,7 @@ pasteup_expose(Widget w, XEvent *, Region)
   const Window win = XtWindow(w);
   const int margin = margin_of(w);
   if (is_page(w)) {
-    const bool portrait = p.orientation == 2;
+    const bool portrait = is_portrait(p);
     const float across = float(portrait ? p.short_dim : p.long_dim) * p.width_fact;
     const float down = float(portrait ? p.long_dim : p.short_dim) * p.height_fact;
     XDrawRectangle(d, win, p.writing_GC, margin, margin, unsigned(across), unsigned(down));
@@ -254,7 +270,15 @@ VyxPasteupPostscript(Widget w, FILE *file)
   const bool page = is_page(w);
   if (page) {
     fprintf(file, "%%!PS-Adobe-1.0\n");
-    fprintf(file, "72 720 translate\n");
+    if (is_portrait(p)) {
+      // Origin one inch from the left, ten inches up, y pointing down.
+      fprintf(file, "72 720 translate\n");
+    } else {
+      // The sheet is turned a quarter to the left onto the paper: its top edge one inch from
+      // the paper's left, its left edge one inch from the paper's bottom, y pointing down.
+      fprintf(file, "72 72 translate\n");
+      fprintf(file, "90 rotate\n");
+    }
     fprintf(file, "1 -1 scale\n");
   }
   each_child(w, [&](Widget ch) {
@@ -290,13 +314,15 @@ VyxPasteupPostscript(Widget w, FILE *file)
       stroke(file, x1, y, x1, y1);
   });
   if (page) {
-    // The PostScript page is portrait whatever the screen orientation.
+    // The border of the sheet as it lies on the screen: short side across and long side down
+    // when portrait, the other way round on a landscape sheet (which the paper shows turned).
     const int L = int(float(p.long_dim) * 72.0f / 25.4f);
     const int S = int(float(p.short_dim) * 72.0f / 25.4f);
+    const int across = is_portrait(p) ? S : L, down = is_portrait(p) ? L : S;
     fprintf(file, "%d %d moveto\n", 0, 0);
-    fprintf(file, "%d %d lineto\n", 0, L);
-    fprintf(file, "%d %d lineto\n", S, L);
-    fprintf(file, "%d %d lineto\n", S, 0);
+    fprintf(file, "%d %d lineto\n", 0, down);
+    fprintf(file, "%d %d lineto\n", across, down);
+    fprintf(file, "%d %d lineto\n", across, 0);
     fprintf(file, "%d %d lineto\n", 0, 0);
     fprintf(file, "stroke\n");
     fprintf(file, "showpage\n");

@@ -47,6 +47,8 @@ label_of(Widget b)
 TEST_F(Message, WithoutLabelsOneAcknowledgeButtonReturnsZero)
 {
   const char *text[] = {"Something happened.", "", "Third line", nullptr};
+  // The box comes up at the pointer: keep that inside the manager's window.
+  xth::move_to(toplevel, 350, 300);
   xth::watchdog(10);
   Cardinal n = 0;
   std::string label;

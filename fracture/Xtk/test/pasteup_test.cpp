@@ -20,16 +20,8 @@
 
 namespace {
 
-// The server runs at exactly 5 pixels per millimetre across; down, its 1024 pixels are given
-// as 205 millimetres.
+// The test server gives exactly 5 pixels per millimetre each way.
 constexpr int kPxPerMm = 5;
-
-int
-down(Widget w, float mm, int extra = 0)
-{
-  Screen *s = XtScreen(w);
-  return int(mm * (float(HeightOfScreen(s)) / float(HeightMMOfScreen(s))) + float(extra));
-}
 
 float xs[] = {0, 1, 2, 3, 4}, ys[] = {0, 1, 4, 9, 16}, ys2[] = {16, 9, 4, 1, 0};
 
@@ -37,7 +29,7 @@ class Pasteup : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(xth::open(1280, 1024));
+    ASSERT_TRUE(xth::open(1280, 1600));
     ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
     snprintf(dir_, sizeof dir_, "/tmp/pasteup_%d_XXXXXX", int(getpid()));
     ASSERT_NE(mkdtemp(dir_), nullptr);
@@ -49,9 +41,11 @@ protected:
     EXPECT_EQ(chdir(old_cwd_), 0);
     xth::run({"rm", "-rf", dir_}, "/dev/null");
   }
-  static Widget page(Widget parent = toplevel)
+  // A page in the top left corner of the screen, portrait (2) or landscape (1).
+  static Widget page(int orientation = 2)
   {
-    return XtVaCreateManagedWidget("page", vyxPasteupWidgetClass, parent, nullptr);
+    return XtVaCreateManagedWidget("page", vyxPasteupWidgetClass, toplevel, "vyxOrientation",
+                                   orientation, XtNx, 0, XtNy, 0, nullptr);
   }
   static Widget child(Widget parent,
                       WidgetClass wc,
@@ -91,29 +85,44 @@ margin(Widget w)
 
 TEST_F(Pasteup, PageTakesTheSheetAtTheScreensScaleAndPlacesChildren)
 {
+  ASSERT_EQ(WidthMMOfScreen(XtScreen(toplevel)) * kPxPerMm, WidthOfScreen(XtScreen(toplevel)));
+  ASSERT_EQ(HeightMMOfScreen(XtScreen(toplevel)) * kPxPerMm, HeightOfScreen(XtScreen(toplevel)));
   Widget p = page();
   Widget label = child(p, vyxLabelWidgetClass, "label", 10, 20, 30, 10, 0);
   xth::pump();
   const int m = margin(p);
-  EXPECT_EQ(int(p->core.width), 164 * kPxPerMm + 2 * m);
-  ASSERT_EQ(WidthMMOfScreen(XtScreen(p)), 256);
-  EXPECT_EQ(int(p->core.height), down(p, 228, 2 * m));
+  EXPECT_EQ(int(p->core.width), 820 + 2 * m);
+  EXPECT_EQ(int(p->core.height), 1140 + 2 * m);
   // A child at (10, 20) mm of 30 x 10 mm: one pixel inside its cell, its far ends without the
   // margin.
-  EXPECT_EQ(label->core.x, 10 * kPxPerMm + m + 1);
-  EXPECT_EQ(label->core.y, down(p, 20, m) + 1);
-  EXPECT_EQ(int(label->core.width), 40 * kPxPerMm - (10 * kPxPerMm + m));
-  EXPECT_EQ(int(label->core.height), down(p, 30) - down(p, 20, m));
-  Widget hard = XtNameToWidget(p, "hardcopyButton");
-  ASSERT_NE(hard, nullptr);
-  EXPECT_NE(XtNameToWidget(p, "dismissButton"), nullptr);
-  EXPECT_EQ(hard->core.y, down(p, 221, m) + 1);
+  EXPECT_EQ(label->core.x, 50 + m + 1);
+  EXPECT_EQ(label->core.y, 100 + m + 1);
+  EXPECT_EQ(int(label->core.width), 200 - (50 + m));
+  EXPECT_EQ(int(label->core.height), 150 - (100 + m));
 
-  // A landscape page swaps the sides.
-  Widget land = XtVaCreateManagedWidget("land", vyxPasteupWidgetClass, toplevel, "vyxOrientation",
-                                        1, nullptr);
-  EXPECT_EQ(int(land->core.width), 228 * kPxPerMm + 2 * margin(land));
-  EXPECT_EQ(int(land->core.height), down(land, 164, 2 * margin(land)));
+  // The buttons: at (1, 221) and (21, 221) mm on a portrait page; a landscape page swaps the
+  // sides of its sheet and keeps its buttons 7 mm above the bottom of the sheet, on the page.
+  const struct {
+    int orientation, width, height, button_y;
+  } cases[] = {{2, 820, 1140, 221 * kPxPerMm}, {1, 1140, 820, 157 * kPxPerMm}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.orientation);
+    Widget pg = c.orientation == 2 ? p : page(c.orientation);
+    xth::pump();
+    const int mg = margin(pg);
+    EXPECT_EQ(int(pg->core.width), c.width + 2 * mg);
+    EXPECT_EQ(int(pg->core.height), c.height + 2 * mg);
+    Widget hard = XtNameToWidget(pg, "hardcopyButton");
+    Widget dismiss = XtNameToWidget(pg, "dismissButton");
+    ASSERT_NE(hard, nullptr);
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_EQ(hard->core.x, 1 * kPxPerMm + mg + 1);
+    EXPECT_EQ(dismiss->core.x, 21 * kPxPerMm + mg + 1);
+    for (Widget b : {hard, dismiss}) {
+      EXPECT_EQ(b->core.y, c.button_y + mg + 1);
+      EXPECT_LE(b->core.y + int(b->core.height), int(pg->core.height));
+    }
+  }
 }
 
 TEST_F(Pasteup, PostscriptOfChildrenPanelsAndOutlines)
@@ -151,50 +160,94 @@ TEST_F(Pasteup, PostscriptOfChildrenPanelsAndOutlines)
   EXPECT_EQ(alone.rfind("gsave\n28 28 translate\n", 0), 0u);
   EXPECT_EQ(alone.find("showpage"), std::string::npos);
   (void)extra;
+
+  // A landscape sheet is turned a quarter onto the portrait paper; its children and its border
+  // keep the sheet's own coordinates, the long side across.
+  Widget land = page(1);
+  child(land, vyxLabelWidgetClass, "far", 200, 100, 20, 20, 15);
+  xth::pump();
+  const std::string lps = postscript(land, "land.ps");
+  EXPECT_EQ(lps.rfind("%!PS-Adobe-1.0\n72 72 translate\n90 rotate\n1 -1 scale\n"
+                      "gsave\n566 283 translate\n",
+                      0),
+            0u)
+      << lps.substr(0, 200);
+  EXPECT_NE(lps.find("grestore\n566 283 moveto\n623 283 lineto\nstroke\n"
+                     "566 340 moveto\n623 340 lineto\nstroke\n"
+                     "566 283 moveto\n566 340 lineto\nstroke\n"
+                     "623 283 moveto\n623 340 lineto\nstroke\n"),
+            std::string::npos);
+  const std::string land_end = "0 0 moveto\n0 464 lineto\n646 464 lineto\n646 0 lineto\n"
+                               "0 0 lineto\nstroke\nshowpage\n";
+  ASSERT_GE(lps.size(), land_end.size());
+  EXPECT_EQ(lps.substr(lps.size() - land_end.size()), land_end);
+}
+
+// The bounding box of what ghostscript draws of a file: false when it does not run clean.
+bool
+drawn_box(const char *file, int box[4])
+{
+  if (xth::ghostscript(file) != 0) {
+    ADD_FAILURE() << xth::slurp(std::string(file) + ".gs.log");
+    return false;
+  }
+  if (xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file},
+               "bbox.txt") != 0)
+    return false;
+  std::istringstream in(xth::slurp("bbox.txt"));
+  std::string line;
+  while (std::getline(in, line))
+    if (sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]) ==
+        4)
+      return true;
+  return false;
 }
 
 TEST_F(Pasteup, PageRendersInGhostscriptWithinItsSheet)
 {
-  // A landscape sheet fits the screen whole: two plots side by side and a caption.
-  Widget p = XtVaCreateManagedWidget("page", vyxPasteupWidgetClass, toplevel, "vyxOrientation", 1,
-                                     XtNx, 0, XtNy, 0, nullptr);
-  child(p, vyxXYWidgetClass, "left", 5, 5, 105, 100, 15);
-  child(p, vyxXYWidgetClass, "right", 115, 5, 105, 100, 15, ys2);
-  child(p, vyxLabelWidgetClass, "caption", 5, 110, 100, 10, 0);
-  xth::pump();
-  EXPECT_EQ(int(p->core.width), 228 * kPxPerMm + 2 * margin(p));
-  EXPECT_TRUE(xth::screenshot(xth::capture(p), "pasteup_two_plots"));
-  XtDestroyWidget(p);
-  // The report page: two plot panels and a caption on the portrait sheet.
-  p = page();
+  if (xth::run({"gs", "--version"}, "gs.version") != 0)
+    GTEST_SKIP() << "ghostscript is not installed";
+  // The report page: two plot panels and a caption on the portrait sheet. Its border runs from
+  // (72, 720) across 464 points and down 646 points of the letter page.
+  Widget p = page();
   child(p, vyxXYWidgetClass, "upper", 0, 0, 164, 100, 15);
   child(p, vyxXYWidgetClass, "lower", 0, 105, 164, 100, 15, ys2);
   child(p, vyxLabelWidgetClass, "caption", 0, 207, 164, 10, 0);
   xth::pump();
-  postscript(p);
-  const int gs = xth::ghostscript("page.ps");
-  if (gs == -2)
-    GTEST_SKIP() << "ghostscript is not installed";
-  ASSERT_EQ(gs, 0) << xth::slurp("page.ps.gs.log");
-  ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", "page.ps"},
-                     "bbox.txt"),
-            0);
-  std::istringstream in(xth::slurp("bbox.txt"));
-  std::string line;
-  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-  while (std::getline(in, line))
-    if (sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1) == 4)
-      break;
-  // The border runs from (72, 720) across 464 points and down 646 points; everything drawn lies
-  // on the letter page.
-  EXPECT_GE(x0, 0);
-  EXPECT_GE(y0, 0);
-  EXPECT_LE(x0, 72);
-  EXPECT_LE(y0, 74);
-  EXPECT_GE(x1, 72 + 464);
-  EXPECT_GE(y1, 720);
-  EXPECT_LE(x1, 612);
-  EXPECT_LE(y1, 792);
+  EXPECT_TRUE(xth::screenshot(xth::capture(p), "pasteup_report_page"));
+  postscript(p, "portrait.ps");
+  XtDestroyWidget(p);
+  // A landscape sheet: two plots side by side and a caption. The sheet is turned onto the
+  // paper, so its far right lies on the paper too, in the same border.
+  p = page(1);
+  child(p, vyxXYWidgetClass, "left", 5, 5, 105, 100, 15);
+  child(p, vyxXYWidgetClass, "right", 115, 5, 105, 100, 15, ys2);
+  child(p, vyxLabelWidgetClass, "caption", 5, 110, 100, 10, 0);
+  xth::pump();
+  EXPECT_TRUE(xth::screenshot(xth::capture(p), "pasteup_two_plots"));
+  postscript(p, "landscape.ps");
+
+  // What is drawn covers the border (its line one point wide) and lies on the letter paper; the
+  // landscape plots stay inside their border, the portrait plots' tick values stand a little left
+  // of theirs.
+  const struct {
+    const char *file;
+    int border[4], within[4];
+  } cases[] = {{"portrait.ps", {72, 74, 72 + 464, 720}, {0, 0, 612, 792}},
+               {"landscape.ps", {72, 72, 72 + 464, 72 + 646}, {71, 71, 72 + 465, 72 + 647}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    int box[4] = {-1, -1, -1, -1};
+    ASSERT_TRUE(drawn_box(c.file, box));
+    EXPECT_LE(box[0], c.border[0] + 1);
+    EXPECT_LE(box[1], c.border[1] + 1);
+    EXPECT_GE(box[2], c.border[2] - 1);
+    EXPECT_GE(box[3], c.border[3] - 1);
+    EXPECT_GE(box[0], c.within[0]);
+    EXPECT_GE(box[1], c.within[1]);
+    EXPECT_LE(box[2], c.within[2]);
+    EXPECT_LE(box[3], c.within[3]);
+  }
 }
 
 TEST_F(Pasteup, HardcopyNamesKeepTheWholeName)
@@ -213,36 +266,39 @@ TEST_F(Pasteup, HardcopyNamesKeepTheWholeName)
 
 TEST_F(Pasteup, HardcopyButtonWritesThePageAndDismissDestroysIt)
 {
-  Widget p = page();
-  child(p, vyxLabelWidgetClass, "label", 0, 0, 50, 10, 1);
-  xth::pump();
-  static const std::string typed = "report";
-  xth::watchdog(20);
-  xth::at(300, [] {
-    Widget box = XtNameToWidget(toplevel, "frame.filescroll");
-    ASSERT_NE(box, nullptr);
-    CompositeWidget c = reinterpret_cast<CompositeWidget>(box);
-    for (Cardinal i = 0; i < c->composite.num_children; ++i)
-      if (XtIsSubclass(c->composite.children[i], vyxFieldWidgetClass))
-        VyxFieldSetText(c->composite.children[i], typed.c_str());
-    xth::click(XtNameToWidget(box, "Accept"), 5, 5);
-  });
-  // The buttons of a portrait page lie below the screen: their callbacks are called directly.
-  VyxButtonCallbackRec at_middle{0.5f, 0.5f};
-  XtCallCallbacks(XtNameToWidget(p, "hardcopyButton"), XtNcallback, &at_middle);
-  xth::pump();
-  xth::clear_watchdog();
-  const std::string ps = xth::slurp(typed + ".ps");
-  EXPECT_EQ(ps.rfind("%!PS-Adobe-1.0\n", 0), 0u);
-  EXPECT_NE(ps.find("showpage\n"), std::string::npos);
+  // Both orientations, the buttons pressed on the screen.
+  for (int orientation : {2, 1}) {
+    SCOPED_TRACE(orientation);
+    Widget p = page(orientation);
+    child(p, vyxLabelWidgetClass, "label", 0, 0, 50, 10, 1);
+    xth::pump();
+    static std::string typed;
+    typed = orientation == 2 ? "portrait" : "landscape";
+    xth::watchdog(20);
+    xth::at(300, [] {
+      Widget box = XtNameToWidget(toplevel, "frame.filescroll");
+      ASSERT_NE(box, nullptr);
+      CompositeWidget c = reinterpret_cast<CompositeWidget>(box);
+      for (Cardinal i = 0; i < c->composite.num_children; ++i)
+        if (XtIsSubclass(c->composite.children[i], vyxFieldWidgetClass))
+          VyxFieldSetText(c->composite.children[i], typed.c_str());
+      xth::click(XtNameToWidget(box, "Accept"), 5, 5);
+    });
+    xth::click(XtNameToWidget(p, "hardcopyButton"), 5, 5);
+    xth::pump();
+    xth::clear_watchdog();
+    const std::string ps = xth::slurp(typed + ".ps");
+    EXPECT_EQ(ps.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+    EXPECT_NE(ps.find("showpage\n"), std::string::npos);
 
-  bool gone = false;
-  XtAddCallback(
-      p, XtNdestroyCallback,
-      [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }, &gone);
-  XtCallCallbacks(XtNameToWidget(p, "dismissButton"), XtNcallback, &at_middle);
-  xth::pump();
-  EXPECT_TRUE(gone);
+    bool gone = false;
+    XtAddCallback(
+        p, XtNdestroyCallback,
+        [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }, &gone);
+    xth::click(XtNameToWidget(p, "dismissButton"), 5, 5);
+    xth::pump();
+    EXPECT_TRUE(gone);
+  }
 }
 
 } // namespace
