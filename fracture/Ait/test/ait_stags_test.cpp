@@ -367,11 +367,9 @@ protected:
   {
     AitStags::SetUp();
     fs_ = "ait_cplr_" + std::to_string(getpid());
-    ait_set_nodes_writer(gbl_write_nodes3);
   }
   void TearDown() override
   {
-    ait_set_nodes_writer(nullptr);
     for (const char *ext :
          {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr", "equiv.cplr"})
       std::remove(file(ext).c_str());
