@@ -496,6 +496,25 @@ TEST_F(AitCplr, LinearAndNonLinearDecksOfAPlate)
   }
 }
 
+// Triangles carry the same geometric non-linearity flag as the quadrilaterals.
+TEST_F(AitCplr, TrianglesTakeTheNonLinearityOfTheSolution)
+{
+  for (auto [solution, gnl] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 0}}) {
+    SCOPED_TRACE(solution);
+    gbl_vldrreset();
+    add_polygon({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    add_polygon({1, 0, 0, 1, 1, 0, 0, 1, 0});
+    gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+    DgbRunSTAGS run = default_run();
+    run.solution = solution;
+    ASSERT_EQ(define(run, STAGSInpData{}), 1) << out_;
+    const std::vector<std::string> t3 = with_tag(deck(), "(T-3A)");
+    ASSERT_EQ(t3.size(), 2u);
+    for (const std::string &x : t3)
+      EXPECT_NE(x.find("  " + std::to_string(gnl) + " 0 1 $ (T-3A)"), std::string::npos) << x;
+  }
+}
+
 TEST_F(AitCplr, SpecialCrackNodesFollowTheModelNodes)
 {
   // A strip of four quads: ten nodes, the three new nodes of the special crack 11 to 13.
