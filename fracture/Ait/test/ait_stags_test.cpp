@@ -480,7 +480,7 @@ TEST_F(AitCplr, LinearAndNonLinearDecksOfAPlate)
     EXPECT_EQ(pts[0], fs_);
     EXPECT_EQ(pts[1], fs_);
     EXPECT_EQ(pts[2], "9");
-    // The real node list: one record per vertex, none on a crack.
+    // The node list: one record per vertex, none on a crack.
     ASSERT_EQ(pts.size(), 12u);
     std::vector<int> seen;
     for (size_t k = 3; k < pts.size(); k++) {

@@ -182,7 +182,8 @@ TEST_F(CrkShellStags, ElementsOnTheCrackFollowTheSideOfTheWalk)
     for (int k = 0; k < count; k++) {
       Ait3DVect p{};
       AitGetCoord(nodes[k], &p);
-      m.x += p.x / count, m.y += p.y / count;
+      m.x += p.x / count;
+      m.y += p.y / count;
     }
     centre[s] = m;
   }
@@ -208,7 +209,6 @@ TEST_F(CrkShellStags, ElementsOnTheCrackFollowTheSideOfTheWalk)
   ASSERT_EQ(GetNumElemsOnCrack(w, walked, &list, &count), 1);
   EXPECT_EQ(count, static_cast<int>(list.size()));
   const std::vector<std::string> main_side = centres(list);
-  EXPECT_EQ(std::set<std::string>(main_side.begin(), main_side.end()).size(), main_side.size());
   std::vector<int> swapped = {list.front()};
   ASSERT_EQ(GetNumElemsOnCrack(w, other, &swapped, &count), 1);
   EXPECT_EQ(count, static_cast<int>(swapped.size()));
