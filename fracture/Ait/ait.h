@@ -454,10 +454,6 @@ int ait_writeSTAGSInp(FILE *fp, const char *fs, const DgbRunSTAGS *run, const ST
 int ait_writeCPLRRqsts(FILE *fp, int load_system);
 /// Writes "fs_model.rqst.cplr" of the analysis object; 1 when complete, else 0.
 int WriteRequestFile(OdcObject ao, const char *msg, int load_system);
-/// The node list of the points file, written after its two name lines.
-using AitNodesWriter = void (*)(FILE *fp);
-/// Installs the node-list writer of the points file; null leaves the two name lines alone.
-void ait_set_nodes_writer(AitNodesWriter writer);
 
 // ---- The current analysis object and the STAGS element numbers ----
 

@@ -7,20 +7,12 @@
 #include "Dgb/dgb_stags_rec.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_stags.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Utl/utl_echo.h"
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-struct CplrModule {
-  AitNodesWriter nodes_writer;
-};
-constinit CplrModule cplr = {nullptr};
-
-} // namespace
 
 AitOutFile::~AitOutFile()
 {
@@ -56,12 +48,6 @@ AitOutFile::close()
     return 0;
   }
   return 1;
-}
-
-void
-ait_set_nodes_writer(AitNodesWriter writer)
-{
-  cplr.nodes_writer = writer;
 }
 
 int
@@ -152,8 +138,7 @@ ait_define_cplr_model(OdcObject ao, const DgbRunSTAGS *run, const STAGSInpData *
       }
       std::fprintf(fp, "CrkEND\n");
       std::fprintf(pts, "%s\n%s\n", fs, fs);
-      if (cplr.nodes_writer)
-        cplr.nodes_writer(pts);
+      gbl_write_nodes3(pts);
       AitSTAGDone();
       const long tag = GetCurTimeSecs();
       char title[32], snapshot[96];

@@ -16,6 +16,7 @@
 #include "Dgb/dgb_crk.h"
 #include "Red/red_collect.h"
 #include "Red/red_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_sgquery.h"
 #include "Utl/lst.h"
 
@@ -237,7 +238,13 @@ OdcReturnVal ShellWriteCplrDesc(ODC_METHOD_PARAMS);
 OdcReturnVal ShellWriteSTAGSDesc(ODC_METHOD_PARAMS);
 OdcReturnVal ShellWriteSTAGSPartDesc(ODC_METHOD_PARAMS);
 OdcReturnVal ShellGetNumSTAGSPartDesc(ODC_METHOD_PARAMS);
-/// The STAGS numbers of the elements along the crack's walk, each once; 1.
-int GetNumElemsOnCrack(OdcObject crk, std::vector<int> *list, int *count);
+/// Adds to list, each once, the STAGS numbers of the elements of the main vertices of a side
+/// walk (its main vertices those of side: the walked vertices on sMain, else their mates): the
+/// main side's sector at a tip, the elements of every layer about the main node elsewhere;
+/// *count is then the list's size. 1; 0 without list or count. The element maps must be built.
+int GetNumElemsOnCrack(const std::vector<BdryEntry> &walk,
+                       DSentity side,
+                       std::vector<int> *list,
+                       int *count);
 
 #endif

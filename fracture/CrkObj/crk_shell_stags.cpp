@@ -37,6 +37,37 @@ struct Walk {
   std::vector<WalkPt> pts;
 };
 
+// The points of a walk whose side is side: at a tip the tip twice, else the walked vertex as
+// main vertex on the main side and as mate vertex on the other.
+std::vector<WalkPt>
+points_of(const std::vector<BdryEntry> &entries, DSentity side)
+{
+  std::vector<WalkPt> pts;
+  for (const BdryEntry &b : entries) {
+    WalkPt pt{b.v, b.v, b.v, 0, 0, sas_VtIsTip(b.v) != 0};
+    if (!pt.tip) {
+      Vertex *m = sas_GetMateVt(b.v);
+      if (side != sMain && m) {
+        pt.main_v = m;
+      } else if (m) {
+        pt.mate_v = m;
+      }
+    }
+    pt.main_nd = node_of(pt.main_v);
+    pt.mate_nd = node_of(pt.mate_v);
+    pts.push_back(pt);
+  }
+  return pts;
+}
+
+// The side of a walk: the side code of its first edge.
+DSentity
+side_of(const std::vector<BdryEntry> &entries)
+{
+  return !entries.empty() && entries[0].e && sas_GetDSedge(entries[0].e) == sOther ? sOther
+                                                                                    : sMain;
+}
+
 // The walk from end 0 on the mesh level, which the caller has made current.
 Walk
 walk_of(OdcObject crk)
@@ -49,23 +80,7 @@ walk_of(OdcObject crk)
   if (!start)
     return w;
   FillBdryLST(start, &w.entries);
-  const DSentity side =
-      !w.entries.empty() && w.entries[0].e && sas_GetDSedge(w.entries[0].e) == sOther ? sOther
-                                                                                      : sMain;
-  for (const BdryEntry &b : w.entries) {
-    WalkPt pt{b.v, b.v, b.v, 0, 0, sas_VtIsTip(b.v) != 0};
-    if (!pt.tip) {
-      Vertex *m = sas_GetMateVt(b.v);
-      if (side != sMain && m) {
-        pt.main_v = m;
-      } else if (m) {
-        pt.mate_v = m;
-      }
-    }
-    pt.main_nd = node_of(pt.main_v);
-    pt.mate_nd = node_of(pt.mate_v);
-    w.pts.push_back(pt);
-  }
+  w.pts = points_of(w.entries, side_of(w.entries));
   return w;
 }
 
@@ -272,11 +287,15 @@ ShellGetNumSTAGSPartDesc(ODC_METHOD_PARAMS)
 }
 
 int
-GetNumElemsOnCrack(OdcObject crk, std::vector<int> *list, int *count)
+GetNumElemsOnCrack(const std::vector<BdryEntry> &walk,
+                   DSentity side,
+                   std::vector<int> *list,
+                   int *count)
 {
-  list->clear();
+  if (!list || !count)
+    return 0;
   OnMsh on;
-  for (const WalkPt &pt : walk_of(crk).pts)
+  for (const WalkPt &pt : points_of(walk, side))
     for (int e : elems_of(pt, true)) {
       const int s = stag_number(e);
       bool seen = false;

@@ -56,8 +56,13 @@ class AitStags : public Ait {
 protected:
   void plate(int n)
   {
+    plate(n, n);
+  }
+  /// The plate of nx by ny unit quads.
+  void plate(int nx, int ny)
+  {
     faces_.clear();
-    ASSERT_EQ(red_shell_plate_build(n, &faces_, nullptr), 1);
+    ASSERT_EQ(red_shell_plate_build(nx, ny, &faces_, nullptr), 1);
     gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
   }
   static aitNodeMapping *table()
@@ -367,11 +372,9 @@ protected:
   {
     AitStags::SetUp();
     fs_ = "ait_cplr_" + std::to_string(getpid());
-    ait_set_nodes_writer(gbl_write_nodes3);
   }
   void TearDown() override
   {
-    ait_set_nodes_writer(nullptr);
     for (const char *ext :
          {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr", "equiv.cplr"})
       std::remove(file(ext).c_str());
@@ -477,15 +480,49 @@ TEST_F(AitCplr, LinearAndNonLinearDecksOfAPlate)
     EXPECT_EQ(pts[0], fs_);
     EXPECT_EQ(pts[1], fs_);
     EXPECT_EQ(pts[2], "9");
+    // The node list: one record per vertex, none on a crack.
+    ASSERT_EQ(pts.size(), 12u);
+    std::vector<int> seen;
+    for (size_t k = 3; k < pts.size(); k++) {
+      int nd = 0, flag = -1;
+      ASSERT_EQ(std::sscanf(pts[k].c_str(), "%d\t%d\t", &nd, &flag), 2) << pts[k];
+      EXPECT_EQ(flag, 0);
+      seen.push_back(nd);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(slurp(file("rqst.cplr")), "%+CPLR\n" + fs_ + " " + fs_ + "\n0\n1\n-1\n");
     EXPECT_FALSE(exists(file("new.cplr.tmp")));
   }
 }
 
+// Triangles carry the same geometric non-linearity flag as the quadrilaterals.
+TEST_F(AitCplr, TrianglesTakeTheNonLinearityOfTheSolution)
+{
+  for (auto [solution, gnl] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 0}}) {
+    SCOPED_TRACE(solution);
+    gbl_vldrreset();
+    add_polygon({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    add_polygon({1, 0, 0, 1, 1, 0, 0, 1, 0});
+    gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
+    DgbRunSTAGS run = default_run();
+    run.solution = solution;
+    ASSERT_EQ(define(run, STAGSInpData{}), 1) << out_;
+    const std::vector<std::string> t3 = with_tag(deck(), "(T-3A)");
+    ASSERT_EQ(t3.size(), 2u);
+    for (const std::string &x : t3)
+      EXPECT_NE(x.find("  " + std::to_string(gnl) + " 0 1 $ (T-3A)"), std::string::npos) << x;
+  }
+}
+
 TEST_F(AitCplr, SpecialCrackNodesFollowTheModelNodes)
 {
-  plate(2);
+  // A strip of four quads: ten nodes, the three new nodes of the special crack 11 to 13.
+  plate(4, 1);
   tables();
+  int nodes = 0;
+  AitGetNumNodes(&nodes);
+  ASSERT_EQ(nodes, 10);
   std::vector<VtData> vts;
   for (Vertex *v : msh_vertices())
     if (vnum(v) >= 1 && vnum(v) <= 3)
@@ -505,21 +542,22 @@ TEST_F(AitCplr, SpecialCrackNodesFollowTheModelNodes)
   ASSERT_EQ(define(run, sel), 1) << out_;
   const std::vector<std::string> l = deck();
   const std::vector<std::string> s1 = with_tag(l, "(S-1)");
-  ASSERT_EQ(s1.size(), 12u);
+  ASSERT_EQ(s1.size(), 13u);
   for (int k = 0; k < 3; k++) {
-    const std::string &x = s1[static_cast<size_t>(9 + k)];
+    const std::string &x = s1[static_cast<size_t>(10 + k)];
     char head[8];
-    std::snprintf(head, sizeof head, "%4d,", 10 + k);
+    std::snprintf(head, sizeof head, "%4d,", 11 + k);
     EXPECT_EQ(x.rfind(head, 0), 0u) << x;
     EXPECT_NE(x.find(", 110 111, 0  $ (S-1)"), std::string::npos) << x; // z fixed by the run
   }
   EXPECT_EQ(with_tag(l, "(G-5)"), std::vector<std::string>{"1 3 0 0 6.0 0 $(G-5) "});
   const std::vector<std::string> g6 = with_tag(l, "(G-6)");
   ASSERT_EQ(g6.size(), 3u);
-  EXPECT_EQ(g6[0], "1 1 1 1 1 0 1 10 10 1 0 $(G-6) ");
-  EXPECT_EQ(g6[1], "0 1 2 2 1 0 1 11 11 1 0 $(G-6) ");
+  EXPECT_EQ(g6[0], "1 1 1 1 1 0 1 11 11 1 0 $(G-6) ");
+  EXPECT_EQ(g6[1], "0 1 2 2 1 0 1 12 12 1 0 $(G-6) ");
+  EXPECT_EQ(g6[2], "1 1 3 3 1 0 1 13 13 1 0 $(G-6) ");
   EXPECT_EQ(with_tag(l, "(B-2)"), std::vector<std::string>{"0, 1, 0, 0, 0, 0, 0, 0, 1  $ (B-2)"});
-  EXPECT_NE(with_tag(l, "(H-1)")[0].find("  12,    0,"), std::string::npos);
+  EXPECT_NE(with_tag(l, "(H-1)")[0].find("  13,    0,"), std::string::npos);
 }
 
 TEST_F(AitCplr, FailuresStillWriteTheRequestFile)

@@ -3,6 +3,7 @@
 
 #include "CrkObj/crk_shell.h"
 #include "CrkObj/test/crk_shell_fixture.h"
+#include "CrkObj/test/crk_penny_model.h"
 
 #include "Ait/ait.h"
 #include "Ait/test/ait_stags_files.h"
@@ -11,11 +12,18 @@
 #include "Gbl/gbl_stags.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_stags_dialog.h"
+#include "Red/red_chk.h"
+#include "Red/red_subdiv.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,11 +51,9 @@ protected:
     dir_ = tmpl;
     ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
-    ait_set_nodes_writer(gbl_write_nodes3);
   }
   void TearDown() override
   {
-    ait_set_nodes_writer(nullptr);
     EXPECT_EQ(chdir(home_), 0);
     const std::string rm[] = {"new.cplr", "pts", "cplr.fys", "cplr.fys.bck", "rqst.cplr"};
     for (const std::string &ext : rm)
@@ -153,12 +159,68 @@ TEST_F(CrkShellStags, CrackRecordsOfBothKindsOfCrack)
       EXPECT_EQ(blk[6 + 3 * k],
                 std::to_string(pts[k].main_nd) + " " + std::to_string(pts[k].mate_nd));
     EXPECT_EQ(blk[6 + 9], std::to_string(pts[0].main_nd));
-    std::vector<int> elems;
-    int count = -1;
-    ASSERT_EQ(GetNumElemsOnCrack(c, &elems, &count), 1);
-    EXPECT_GT(count, 0);
     AitSTAGDone();
   }
+}
+
+// The elements along a side walk: the sectors of the main side at the tips, and about the
+// pair's node of the side asked for; each STAGS number once, added to what the list holds.
+TEST_F(CrkShellStags, ElementsOnTheCrackFollowTheSideOfTheWalk)
+{
+  plate(4);
+  const OdcObject c = two_tip();
+  tables();
+  // The centre of each element by its STAGS number.
+  std::map<int, GeoPoint> centre;
+  int ne = 0;
+  AitGetNumElements(&ne);
+  for (aitElem e = 1; e <= ne; e++) {
+    int s = 0, count = 0, nodes[20] = {};
+    OdcSendMsg(AitAO(), "mapStagElNum", e, ptr(&s), 0, 0, 0, 0);
+    ASSERT_EQ(AitGetConnectivity(e, &count, nodes), 1);
+    GeoPoint m{0, 0, 0};
+    for (int k = 0; k < count; k++) {
+      Ait3DVect p{};
+      AitGetCoord(nodes[k], &p);
+      m.x += p.x / count;
+      m.y += p.y / count;
+    }
+    centre[s] = m;
+  }
+  red_setmodel(MSH_MODEL);
+  std::vector<BdryEntry> w;
+  FillBdryLST(ChildVt(MSH, ShellCrkData(c)->end_vt[0]), &w);
+  ASSERT_EQ(w.size(), 3u);
+  const DSentity walked = sas_GetDSedge(w[0].e) == sOther ? sOther : sMain;
+  const DSentity other = walked == sMain ? sOther : sMain;
+  // The centres of the listed elements, as strings of "x,y" sorted.
+  auto centres = [&](const std::vector<int> &list) {
+    std::vector<std::string> out;
+    for (int s : list) {
+      EXPECT_EQ(centre.count(s), 1u) << s;
+      out.push_back(std::to_string(centre[s].x).substr(0, 3) + "," +
+                    std::to_string(centre[s].y).substr(0, 3));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<int> list;
+  int count = -1;
+  ASSERT_EQ(GetNumElemsOnCrack(w, walked, &list, &count), 1);
+  EXPECT_EQ(count, static_cast<int>(list.size()));
+  const std::vector<std::string> main_side = centres(list);
+  std::vector<int> swapped = {list.front()};
+  ASSERT_EQ(GetNumElemsOnCrack(w, other, &swapped, &count), 1);
+  EXPECT_EQ(count, static_cast<int>(swapped.size()));
+  EXPECT_EQ(swapped.front(), list.front());
+  const std::vector<std::string> other_side = centres(swapped);
+  // The sectors of both tips and the pair's elements lie on the walked side, above the crack.
+  EXPECT_EQ(main_side, (std::vector<std::string>{"0.5,2.5", "1.5,2.5", "2.5,2.5", "3.5,2.5"}));
+  // From the other side the pair brings the elements below it; the tips keep their sectors.
+  EXPECT_EQ(other_side, (std::vector<std::string>{"0.5,2.5", "1.5,1.5", "1.5,2.5", "2.5,1.5",
+                                                  "2.5,2.5", "3.5,2.5"}));
+  EXPECT_EQ(GetNumElemsOnCrack(w, walked, nullptr, &count), 0);
+  AitSTAGDone();
 }
 
 TEST_F(CrkShellStags, PartitionsTieTheOtherLayersOfAThreeLayerShell)
@@ -236,6 +298,85 @@ TEST_F(CrkShellStags, CouplerFilesOfACrackedPlate)
     EXPECT_TRUE(exists("plate.cplr.fys"));
     red_setmodel(GEO_MODEL);
   }
+}
+
+// The node list of the points file: one record per mesh vertex; a vertex on a crack that is
+// no tip adds its shell normal, the side of its first element and the crack's tangent.
+TEST_F(CrkShellStags, PointsFileFlagsCrackVerticesButNotTips)
+{
+  struct Rec {
+    int flag;
+    std::vector<std::string> extra;
+  };
+  // The records by the vertex coordinates "x,y", each holding the lines after its own.
+  auto records = [](const std::vector<std::string> &l) {
+    std::multimap<std::string, Rec> out;
+    EXPECT_GE(l.size(), 1u);
+    for (size_t k = 1; k < l.size();) {
+      int nd = 0, flag = -1;
+      float x = 0, y = 0, z = 0;
+      EXPECT_EQ(std::sscanf(l[k].c_str(), "%d\t%d\t%f\t%f\t%f", &nd, &flag, &x, &y, &z), 5)
+          << l[k];
+      char key[32];
+      std::snprintf(key, sizeof key, "%g,%g", x, y);
+      Rec r{flag, {}};
+      if (flag == 1 && k + 2 < l.size())
+        r.extra = {l[k + 1], l[k + 2]};
+      out.emplace(key, r);
+      k += flag == 1 ? 3 : 1;
+    }
+    return out;
+  };
+  // A plate of 2 by 2 with every edge in two and every face in triangles, cracked from the free
+  // edge at (0, 1) to the tip (1, 1): mesh vertices inside the crack edge and at its ends.
+  plate(2);
+  crack({0, 1, 1, 1}, {quad(0, 0)});
+  float ratio = 1.0f;
+  red_sdv_all(2, &ratio, 1);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 2; i++)
+      ASSERT_TRUE(crk_mesh_plane_face(quad(i, j), GeoPoint{i + 0.5f, j + 0.5f, 0}));
+  check_all("meshed");
+  tables();
+  int nn = 0;
+  AitGetNumNodes(&nn);
+  const std::vector<std::string> l =
+      lines_of(with([](FILE *fp) { gbl_write_nodes3(fp); }));
+  ASSERT_FALSE(l.empty());
+  EXPECT_EQ(l[0], std::to_string(nn));
+  const std::multimap<std::string, Rec> r = records(l);
+  red_setmodel(MSH_MODEL);
+  EXPECT_EQ(r.size(), verts_of(MSH).size());
+  // The tip: flag 0 and no more lines.
+  ASSERT_EQ(r.count("1,1"), 1u);
+  EXPECT_EQ(r.find("1,1")->second.flag, 0);
+  // Inside the crack edge and at the free edge: both vertices of each pair flagged, with the
+  // normal of the plate, the tangent along the crack and a side that puts their first elements
+  // on the two sides of the crack.
+  for (const char *at : {"0.5,1", "0,1"}) {
+    SCOPED_TRACE(at);
+    ASSERT_EQ(r.count(at), 2u);
+    std::set<int> sides; ///< -1 below the crack, 1 above
+    for (auto it = r.lower_bound(at); it != r.upper_bound(at); ++it) {
+      ASSERT_EQ(it->second.flag, 1);
+      ASSERT_EQ(it->second.extra.size(), 2u);
+      float nx = 9, ny = 9, nz = 0, tx = 9, ty = 9, tz = 9;
+      int side = 0;
+      ASSERT_EQ(std::sscanf(it->second.extra[0].c_str(), "%f\t%f\t%f", &nx, &ny, &nz), 3);
+      ASSERT_EQ(std::sscanf(it->second.extra[1].c_str(), "%d\t%f\t%f\t%f", &side, &tx, &ty, &tz),
+                4);
+      EXPECT_FLOAT_EQ(std::fabs(nz), 1.0f);
+      EXPECT_FLOAT_EQ(std::fabs(tx), 1.0f);
+      EXPECT_EQ(ty, 0.0f);
+      // Side 1 when the first element lies along +(n x t) = (0, nz tx, 0).
+      sides.insert((side == 1) == (nz * tx > 0) ? 1 : -1);
+    }
+    EXPECT_EQ(sides, (std::set<int>{-1, 1}));
+  }
+  // Off the crack: flag 0.
+  ASSERT_EQ(r.count("0.5,0.5"), 1u);
+  EXPECT_EQ(r.find("0.5,0.5")->second.flag, 0);
+  AitSTAGDone();
 }
 
 TEST_F(CrkShellStags, SpecialCrackBesideTableCracksStopsTheDeck)

@@ -5,10 +5,10 @@
 #include "Red/test/red_hier_fixture.h"
 
 int
-red_shell_plate_build(int n, std::vector<Face *> *faces, void (*check)(const char *))
+red_shell_plate_build(int nx, int ny, std::vector<Face *> *faces, void (*check)(const char *))
 {
-  for (int j = 0; j < n; j++)
-    for (int i = 0; i < n; i++) {
+  for (int j = 0; j < ny; j++)
+    for (int i = 0; i < nx; i++) {
       const float x0 = static_cast<float>(i), x1 = x0 + 1;
       const float y0 = static_cast<float>(j), y1 = y0 + 1;
       Face *f = nullptr;
@@ -21,4 +21,10 @@ red_shell_plate_build(int n, std::vector<Face *> *faces, void (*check)(const cha
         check("plate face");
     }
   return 1;
+}
+
+int
+red_shell_plate_build(int n, std::vector<Face *> *faces, void (*check)(const char *))
+{
+  return red_shell_plate_build(n, n, faces, check);
 }

@@ -9,9 +9,11 @@
 
 #include <vector>
 
-/// The plate [0, n] x [0, n] at z = 0 of n x n unit quads, row by row from y = 0 (face
-/// i + n j covers [i, i + 1] x [j, j + 1]); check runs after every face when given. 1 when every
-/// face was added.
+/// The plate [0, nx] x [0, ny] at z = 0 of nx x ny unit quads, row by row from y = 0 (face
+/// i + nx j covers [i, i + 1] x [j, j + 1]); check runs after every face when given. 1 when
+/// every face was added.
+int red_shell_plate_build(int nx, int ny, std::vector<Face *> *faces, void (*check)(const char *));
+/// The square plate of n x n unit quads.
 int red_shell_plate_build(int n, std::vector<Face *> *faces, void (*check)(const char *));
 
 #endif
