@@ -407,6 +407,10 @@ TEST(GblVldrinit, RegistersTheMessagesAndResets)
       {
         print_echo = 0;
         send(CLR_EMPTY_DATABASE);
+        // Counted from here: the tests before this one in the process start and reset too.
+        const int init0 = gsw_init_double_calls;
+        const int reset0 = gsw_reset_double_calls;
+        g_hook_calls = 0;
         gbl_vldrinit();
         uikglobal.gbl_message = record_hook;
         err_assert_error(ERR_INFORMATION, "NO_FACE_HIT", nullptr, ERR_NO_PARAM);
@@ -414,9 +418,11 @@ TEST(GblVldrinit, RegistersTheMessagesAndResets)
             g_hook_calls == 2 && strstr(g_hook_text, "GBL-I-NO_FACE_HIT") == g_hook_text;
         const bool reset = send(TST_EMPTY_DATABASE) == 1 && send(GET_NUM_SEGS) == 4;
         // The model display starts once and is reset with the model.
-        const bool display = gsw_init_double_calls == 1 && gsw_reset_double_calls == 1;
+        const bool display =
+            gsw_init_double_calls - init0 == 1 && gsw_reset_double_calls - reset0 == 1;
         gbl_vldrreset();
-        const bool again = gsw_init_double_calls == 1 && gsw_reset_double_calls == 2;
+        const bool again =
+            gsw_init_double_calls - init0 == 1 && gsw_reset_double_calls - reset0 == 2;
         _exit(registered && reset && display && again ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
