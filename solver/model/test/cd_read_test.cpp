@@ -278,12 +278,15 @@ TEST_F(CdRead, SkippedLinesAreReportedAndDamagedRecordsCounted)
 // The finish record is noted, and nodes that no element uses are counted as it runs.
 TEST_F(CdRead, FinishNotesTheRecordAndCountsNodesOfNoElement)
 {
+  // The count printed is the run's: earlier tests in the process may have added to it.
+  const int before = error_count();
   const std::string text =
       read_deck("cd_define_node\n 1 0 0 0\ncd_define_node\n 2 1 0 0\ncd_define_node\n"
                 " 3 0 1 0\ncd_define_node\n 4 5 5 5\ncd_define_element\n 1 3 1 2 3\n"
                 "cd_finish_domain\n");
   EXPECT_EQ(cd_deck_finished(), 1);
-  EXPECT_NE(text.find("cd_finish_domain returns errors = 0\n1 of 4 nodes belong to no element\n"),
+  EXPECT_NE(text.find("cd_finish_domain returns errors = " + std::to_string(before) +
+                      "\n1 of 4 nodes belong to no element\n"),
             std::string::npos)
       << text;
 }
