@@ -3,7 +3,8 @@
 // elements at growing divisions, and the penny crack (crack plane as a symmetry plane). Each
 // run goes through the program checks' drivers (tul_exact, tul_crack), which write the deck,
 // start the program and compare its files; the figures are those of the whole run. The penny
-// crack runs both as a symmetry-plane quarter and with coincident crack faces.
+// crack runs both as a symmetry-plane quarter and with coincident crack faces, the latter also
+// with quarter-point elements on the crack only (quad_front).
 //
 //   bench_solver_programs [largest sphere divisions (default 6)] [work directory]
 //                         [largest divisions for tul_ooc_qr (default: the same)]
@@ -113,16 +114,26 @@ main(int argc, char **argv)
       fflush(stdout);
     }
   }
+  // The symmetry-plane quarter has no crack elements for quad_front to keep: only the pair
+  // model runs with it (8-node elements on the crack faces, 4-node elsewhere).
   for (const char *problem : {"penny_sym", "penny_pair"})
-    for (const char *order : {"linear", "quad"})
+    for (const char *order : {"linear", "quad", "quad_front"}) {
+      const bool front = strcmp(order, "quad_front") == 0;
+      if (front && strcmp(problem, "penny_pair") != 0)
+        continue;
       for (const auto &p : programs) {
         // A K tolerance makes the checker report K_I from the quarter points.
-        const char *tolerance = strcmp(order, "quad") == 0 ? "100:100" : "100";
-        const Outcome o = run({TUL_CRACK, "run", p.path, problem, order, tolerance});
-        printf("%-14s %-10s %-5s %9d %10.2f %10.1f  %s%s\n", p.name, problem, order,
+        const char *tolerance = strcmp(order, "linear") != 0 ? "100:100" : "100";
+        std::vector<std::string> words = {TUL_CRACK, "run", p.path,  problem,
+                                          front ? "quad" : order, tolerance};
+        if (front)
+          words.push_back(order);
+        const Outcome o = run(words);
+        printf("%-14s %-10s %-10s %9d %10.2f %10.1f  %s%s\n", p.name, problem, order,
                o.equations, o.seconds, o.peak_kb / 1024.0, o.error.c_str(),
                o.status ? "  (failed)" : "");
         fflush(stdout);
       }
+    }
   return 0;
 }

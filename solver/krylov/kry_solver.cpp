@@ -26,10 +26,12 @@ struct KryState {
   double pbnorm;  // ||P b||: the scale of the preconditioned residual
   double *x, *r, *r0, *temp, *temp1, *op; // op: the operators' own work vector
   double *restart;                        // start vector of a restart after a breakdown
+  double stop_fraction; // the stopping test's fraction of ||P b|| (KRY_RELATIVE_TOL or below)
 };
 
-KryState g_kry = {nullptr, nullptr, 0,   0,   0.0,     0,       0,       0,       0,       0,
-                  0.0,     0.0,     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,     0,       0,
+                  0,       0,       0,       0.0,     0.0,     nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, KRY_RELATIVE_TOL};
 KryBounds g_bounds = {0.0, 0.0, 1.0};
 
 FILE *
@@ -87,7 +89,7 @@ int
 judge(double residual)
 {
   // An exactly zero residual (a zero right side) is a solution even when the scale is 0.
-  g_kry.converged = residual < KRY_RELATIVE_TOL * g_kry.pbnorm || residual == 0.0;
+  g_kry.converged = residual < g_kry.stop_fraction * g_kry.pbnorm || residual == 0.0;
   g_kry.tests++;
   if (g_kry.tests == 1 || residual < 0.99 * g_kry.best) {
     g_kry.best = residual;
@@ -134,6 +136,17 @@ breakdown(int code, int iteration, double residual, double r0norm, double *ratio
   *ratio = r0norm > 0.0 ? residual / r0norm : 0.0;
   g_kry.iterations = iteration;
   return code;
+}
+
+// ||b - A x|| / ||b|| of the iterate reached (op holds b - A x).
+double
+true_relative_residual(int n, const double *b)
+{
+  g_kry.a->multiply(g_kry.a->data, n, g_kry.op, g_kry.x);
+  for (int i = 0; i < n; i++)
+    g_kry.op[i] = b[i] - g_kry.op[i];
+  const double true_residual = vect_mag(n, g_kry.op);
+  return g_bounds.abb > 0.0 ? true_residual / g_bounds.abb : true_residual;
 }
 
 // x = x0, r0 = P (b - A x0), r = r0.
@@ -714,6 +727,7 @@ kry_iterative_solution(int scheme,
     g_kry.pbnorm = vect_mag(n, g_kry.temp);
   }
   int iteration_start = myclock();
+  g_kry.stop_fraction = KRY_RELATIVE_TOL;
   int outcome = run_scheme(scheme, n, x0, residual, ratio);
   // A breakdown of the recurrences is no verdict on the system: the shadow residual can turn
   // orthogonal to a residual that is far from zero, as when a load sits on a decoupled row
@@ -731,22 +745,40 @@ kry_iterative_solution(int scheme,
     outcome = run_scheme(scheme, n, g_kry.restart, residual, ratio);
     total += kry_last_iterations();
   }
-  g_kry.iterations = total;
   // The stopping test looks at the preconditioned recurrence residual only; a preconditioner
   // that is nearly singular on some rows, or a recurrence that drifted from the iterate, lets
   // it pass with A x far from b. The true relative residual, recomputed, is the verdict.
+  // A preconditioner that merely weighs some rows far below the others (the rows of a
+  // quarter-point crack front) leaves the true residual a few times above the bound while it
+  // still falls with the iterations: the scheme goes on from the iterate reached with its test
+  // tightened by the shortfall, as long as each round brings the true residual down.
   if (outcome == KRY_CONVERGED) {
-    g_kry.a->multiply(g_kry.a->data, n, g_kry.op, g_kry.x);
-    for (int i = 0; i < n; i++)
-      g_kry.op[i] = b[i] - g_kry.op[i];
-    const double true_residual = vect_mag(n, g_kry.op);
-    const double relative = g_bounds.abb > 0.0 ? true_residual / g_bounds.abb : true_residual;
-    if (!(relative <= KRY_TRUE_RESIDUAL_TOL)) {
+    double relative = true_relative_residual(n, b);
+    for (int round = 0; !(relative <= KRY_TRUE_RESIDUAL_TOL) && std::isfinite(relative) &&
+                        round < KRY_MAX_TIGHTENINGS;
+         round++) {
+      g_kry.stop_fraction *= 0.1 * KRY_TRUE_RESIDUAL_TOL / relative;
+      fprintf(out(),
+              " Residual of the system %g relative to the right side: iterating on to %g of "
+              "the preconditioned right side\n",
+              relative, g_kry.stop_fraction);
+      equate(n, g_kry.restart, g_kry.x);
+      outcome = run_scheme(scheme, n, g_kry.restart, residual, ratio);
+      total += kry_last_iterations();
+      if (outcome != KRY_CONVERGED)
+        break;
+      const double before = relative;
+      relative = true_relative_residual(n, b);
+      if (!(relative < 0.5 * before))
+        break;
+    }
+    if (outcome == KRY_CONVERGED && !(relative <= KRY_TRUE_RESIDUAL_TOL)) {
       fprintf(out(), " Residual of the system %g relative to the right side, above %g\n", relative,
               KRY_TRUE_RESIDUAL_TOL);
       outcome = KRY_FALSE_CONVERGENCE;
     }
   }
+  g_kry.iterations = total;
   fprintf(out(), "Total iteration time = %d\n", myclock() - iteration_start);
   equate(n, b, g_kry.x);
   fprintf(out(), "Total solution time = %d\n", myclock() - start);

@@ -67,6 +67,8 @@ constexpr double KRY_TRUE_RESIDUAL_TOL = 1e-8;
 /// of the preconditioned right side; the solution is then judged by its true relative residual
 /// ||b - A x|| / ||b||, recomputed, against KRY_TRUE_RESIDUAL_TOL.
 constexpr double KRY_RELATIVE_TOL = 1e-10;
+/// Rounds of iterating on with a tightened test when the true residual misses its bound.
+constexpr int KRY_MAX_TIGHTENINGS = 4;
 /// A residual that has not fallen below 0.99 of its best over this many iterations stagnates.
 constexpr int KRY_STAGNATION_WINDOW = 200;
 

@@ -244,6 +244,31 @@ TEST(KrySolver, ConvergenceOfThePreconditionedSystemAloneIsAFailure)
   EXPECT_NE(r.text.find("does not solve the system"), std::string::npos);
 }
 
+// The rows of one node scaled by 1e3 with no load on them: the cluster preconditioner undoes
+// the scale, so the preconditioned test passes while b - A x on those rows is a thousand times
+// what the test saw. The schemes iterate on with a tightened test to the bound.
+TEST(KrySolver, RowsThePreconditionerWeighsFarBelowTheOthersAreIteratedOn)
+{
+  const int n = 30;
+  DenseSystem s = random_system(n, 41);
+  neighbour_clusters(s, 1);
+  std::vector<double> b = random_vector(n, 17);
+  for (int i = 12; i < 15; i++) {
+    for (int j = 0; j < n; j++)
+      s.at(i, j) *= 1e3;
+    b[i] = 0.0;
+  }
+  const std::vector<double> want = direct_solve(s, b);
+  for (int scheme : {KRY_BICG, KRY_CGS, KRY_GMRES, KRY_QMR}) {
+    int before = error_count();
+    Solve r = solve(scheme, s, b);
+    EXPECT_EQ(r.status, KRY_CONVERGED) << scheme;
+    EXPECT_EQ(error_count(), before) << scheme;
+    EXPECT_NE(r.text.find(": iterating on to "), std::string::npos) << scheme;
+    EXPECT_LT(relative_error(r.x, want), 1e-7) << scheme;
+  }
+}
+
 // One row with entries near 1e31 (a node a rounding away from a symmetry plane) must not loosen
 // the test of the others: every scheme ends at the direct solution, judged by the true residual.
 TEST(KrySolver, AHugeEntryDoesNotLoosenTheStoppingTest)

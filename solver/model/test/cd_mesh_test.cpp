@@ -2,10 +2,14 @@
 
 #include "mesh_fixture.h"
 #include "model/cd_domain.h"
+#include "model/ce_element.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <random>
 
 namespace {
@@ -411,6 +415,113 @@ TEST(CdMesh, CollapsingKeepsCornersAndDropsMidSideUses)
   EXPECT_NE(text.find("    0 0 0   0 (no elements)      5\n"
                       "    0 0 1   1 noncrack           5\n"),
             std::string::npos);
+}
+
+// A crack in z = 0 with its front along x = 2 (0 <= y <= 1), both faces 8-node elements of
+// their own nodes, sharing the front's: upper faces 1 (x 0..1) and 2 (x 1..2), lower faces 3
+// and 4. Walls in x = 0 hold the mouth's nodes of the upper (5) and lower (6) face, a wall in
+// y = 0 ahead of the front holds the front's end node 9 (7), and element 8 in x = 0 above wall
+// 5 holds no crack node. The mid-side nodes of the edges leaving the front sit at 0.27 of the
+// edge from the front, as a mesher that places quarter points to a tolerance leaves them.
+void
+quarter_point_crack()
+{
+  captured([] {
+    cd_clear_domain(1);
+    const struct {
+      int n;
+      double x, y, z;
+    } nodes[] = {
+        {1, 0, 0, 0},     {2, 1, 0, 0},     {3, 1, 1, 0},     {4, 0, 1, 0},     {5, 0.5, 0, 0},
+        {6, 1, 0.5, 0},   {7, 0.5, 1, 0},   {8, 0, 0.5, 0},   {9, 2, 0, 0},     {10, 2, 1, 0},
+        {11, 1.73, 0, 0}, {12, 2, 0.5, 0},  {13, 1.73, 1, 0}, {21, 0, 0, 0},    {22, 1, 0, 0},
+        {23, 1, 1, 0},    {24, 0, 1, 0},    {25, 0.5, 0, 0},  {26, 1, 0.5, 0},  {27, 0.5, 1, 0},
+        {28, 0, 0.5, 0},  {31, 1.73, 0, 0}, {33, 1.73, 1, 0}, {40, 3, 0, 0},    {41, 3, 0, 1},
+        {42, 2, 0, 1},    {43, 2.27, 0, 0}, {44, 3, 0, 0.5},  {45, 2.5, 0, 1},  {46, 2, 0, 0.27},
+        {50, 0, 1, 1},    {51, 0, 0, 1},    {52, 0, 1, 0.5},  {53, 0, 0.5, 1},  {54, 0, 0, 0.5},
+        {60, 0, 0, -1},   {61, 0, 1, -1},   {62, 0, 0, -0.5}, {63, 0, 0.5, -1}, {64, 0, 1, -0.5},
+        {70, 0, 1, 2},    {71, 0, 0, 2},    {72, 0, 1, 1.5},  {73, 0, 0.5, 2},  {74, 0, 0, 1.5},
+    };
+    for (const auto &n : nodes)
+      add_node(n.n, n.x, n.y, n.z);
+    add_element(1, {1, 2, 3, 4, 5, 6, 7, 8});
+    add_element(2, {2, 9, 10, 3, 11, 12, 13, 6});
+    add_element(3, {21, 24, 23, 22, 28, 27, 26, 25});
+    add_element(4, {22, 23, 10, 9, 26, 33, 12, 31});
+    add_element(5, {1, 4, 50, 51, 8, 52, 53, 54});
+    add_element(6, {21, 60, 61, 24, 62, 63, 64, 28});
+    add_element(7, {9, 40, 41, 42, 43, 44, 45, 46});
+    add_element(8, {51, 50, 70, 71, 53, 72, 73, 74});
+  });
+  finish();
+}
+
+TEST(CdMesh, QuarterPointFrontSelection)
+{
+  // The crack run keeps every element with a tip, face, front or crack-edge node (the faces
+  // and the walls at the mouth too), the narrower selection only those at the front.
+  const struct {
+    const char *name;
+    int mode;
+    bool keeps[9];
+  } cases[] = {
+      {"quad_front", 2, {false, true, true, true, true, true, true, true, false}},
+      {"front only", 4, {false, false, true, false, true, false, false, true, false}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    quarter_point_crack();
+    const CdModel *m = cd_model();
+    ASSERT_EQ(m->crack_type[9], 1);  // tip: on both faces and the wall
+    ASSERT_EQ(m->crack_type[12], 3); // front
+    ASSERT_EQ(m->crack_type[5], 2);  // face
+    ASSERT_EQ(m->crack_type[8], 4);  // crack edge: the upper mouth on wall 5
+    ASSERT_EQ(m->crack_type[53], 6); // no crack node
+    int before = error_count();
+    std::string text = captured([&] {
+      if (c.mode == 2)
+        quadratic_front_elements();
+      else
+        cd_linear_elements(cd_test_element, c.mode);
+    });
+    EXPECT_EQ(error_count(), before);
+    int kept = 0;
+    for (int e = 1; e <= 8; e++) {
+      EXPECT_EQ(m->node_counts[e], c.keeps[e] ? 8 : 4) << "element " << e;
+      kept += c.keeps[e];
+    }
+    char summary[128];
+    snprintf(summary, sizeof summary,
+             "        Elements not changed: %5d\n        Elements demoted:     %5d\n", kept,
+             8 - kept);
+    EXPECT_NE(text.find(summary), std::string::npos) << text;
+
+    // The set-up of each kept element moves the mid-side nodes next to the front, and only
+    // those, to the quarter points; the mesh keeps the coordinates it was given.
+    const std::map<int, std::array<double, 3>> quarter = {
+        {11, {1.75, 0, 0}}, {13, {1.75, 1, 0}}, {31, {1.75, 0, 0}},
+        {33, {1.75, 1, 0}}, {43, {2.25, 0, 0}}, {46, {2, 0, 0.25}},
+    };
+    for (int e = 1; e <= 8; e++) {
+      if (!c.keeps[e])
+        continue;
+      ASSERT_EQ(captured([&] { EXPECT_EQ(cd_choose_element(e), 1); }), "");
+      const CeCurrent *ce = ce_current();
+      for (int k = 0; k < 8; k++) {
+        const int node = m->nodes[e][k];
+        const auto q = quarter.find(node);
+        for (int a = 0; a < 3; a++)
+          EXPECT_NEAR(ce->xyz[k][a], q != quarter.end() ? q->second[a] : m->xyz[node][a], 1e-12)
+              << "element " << e << " node " << node;
+      }
+    }
+    EXPECT_EQ(m->xyz[11][0], 1.73);
+    EXPECT_EQ(m->xyz[46][2], 0.27);
+    // The mid-side nodes of demoted elements that no kept element shares fall out of use.
+    for (int node : {72, 73, 74})
+      EXPECT_FALSE(node_in_use(node)) << node;
+    EXPECT_EQ(node_in_use(7), c.keeps[1]);
+  }
 }
 
 void

@@ -3,6 +3,7 @@
 //
 //   tul_crack run <solver> <problem> <linear|quad> <tolerance %>[:<K tolerance %>] [solver words...]
 //   tul_crack agree <solver> <reference> <problem> <linear|quad> [solver words...]
+//   tul_crack compare <solver> <problem> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
 // by a relative 1e-15). "run" requires the half opening at every crack-face node with r <= 0.9
@@ -11,7 +12,10 @@
 // front) it reports K_I from the front elements, and with a K tolerance requires every front
 // edge's K_I within it of 2 sigma sqrt(a / pi). "agree" solves with the reference program first and
 // requires the solver's displacements to match it to 1e-6 of the largest (the digits of the
-// solution file); with ":noise" the reference solves the deck without the noise.
+// solution file); with ":noise" the reference solves the deck without the noise. "compare"
+// solves the 8-node deck twice, as it is and with every element collapsed to its corners, and
+// requires the largest opening error of the 8-node solution at the corner face nodes (r <= 0.9
+// a) to be at most half that of the collapsed one at the same nodes.
 //
 // K_I from a quarter-point element's face: with v_b the face displacement at the quarter point
 // and v_c at the far corner of the radial edge of length L (the front corner has none),
@@ -212,13 +216,50 @@ agree(const char *solver, const char *reference, const std::string &problem, boo
   return diff <= 1e-6 * largest ? 0 : 1;
 }
 
+// Largest relative error of the half opening over the face nodes with r <= 0.9 a at which
+// `at` has a value (the corner nodes, for a collapsed solution); count gets their number.
+double
+opening_error(const CrackDeck &d, const std::vector<Vec> &u, const std::vector<Vec> &at,
+              int *count)
+{
+  double worst = 0.0;
+  *count = 0;
+  for (const auto &f : d.face) {
+    if (f.r > 0.9 * crack_radius + 1e-9 || !f.upper || std::isnan(face_v(d, at, f)))
+      continue;
+    const double e = exact_v(d, f.r), err = std::fabs(face_v(d, u, f) - e) / e;
+    // A node without a value in u is a failure, never agreement.
+    worst = std::isnan(err) ? INFINITY : std::fmax(worst, err);
+    ++*count;
+  }
+  return worst;
+}
+
+int
+compare(const char *solver, const std::string &problem, const std::vector<std::string> &extra)
+{
+  const CrackDeck d = make_deck(problem, true, 6);
+  std::vector<std::string> linear = extra;
+  linear.push_back("linear");
+  std::vector<Vec> uq, ul;
+  if (solve(d, solver, linear, ul, true) || solve(d, solver, extra, uq, false))
+    return 1;
+  int nq = 0, nl = 0;
+  const double eq = opening_error(d, uq, ul, &nq), el = opening_error(d, ul, ul, &nl);
+  printf("compare: half opening at %d corner face nodes with r <= 0.9 a, largest relative "
+         "error %.3e with 8-node elements, %.3e with 4-node elements\n",
+         nq, eq, el);
+  return nq > 0 && nq == nl && eq <= 0.5 * el ? 0 : 1;
+}
+
 int
 usage()
 {
   fprintf(stderr, "usage: tul_crack run <solver> <problem> <linear|quad> "
                   "<tolerance %%>[:<K tolerance %%>] [words...]\n"
                   "       tul_crack agree <solver> <reference> <problem> <linear|quad> "
-                  "[words...]\n");
+                  "[words...]\n"
+                  "       tul_crack compare <solver> <problem> [words...]\n");
   return 2;
 }
 
@@ -238,5 +279,7 @@ main(int argc, char **argv)
   if (mode == "agree" && argc >= 6)
     return agree(argv[2], argv[3], argv[4], std::string(argv[5]) == "quad",
                  std::vector<std::string>(argv + 6, argv + argc));
+  if (mode == "compare" && argc >= 4)
+    return compare(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
   return usage();
 }

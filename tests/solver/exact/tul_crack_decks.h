@@ -283,8 +283,11 @@ through_deck(bool quadratic)
   NodeTable nodes{&d.mesh, {}};
   nodes.front = [](Vec x) { return std::fabs(x.y) < 1e-9 && std::fabs(x.x - crack_radius) < 1e-9; };
   const double a = crack_radius, t = 0.5;
-  const std::vector<double> xs = {0.0, 0.4, 0.7, 0.9, 1.0, 1.1, 1.35, 1.8, 2.6, 3.6, 5.0, 7.0, 10.0};
-  const std::vector<double> ys = {0.0, 0.3, 0.7, 1.4, 2.6, 4.5, 7.0, 10.0};
+  // The plate reaches 20 a from the crack's centre line and plane: at 10 a its finite size
+  // showed as an error of 1.3 % in the opening all along the crack.
+  const std::vector<double> xs = {0.0, 0.4, 0.7, 0.9, 1.0,  1.1,  1.35, 1.8,
+                                  2.6, 3.6, 5.0, 7.0, 10.0, 14.0, 20.0};
+  const std::vector<double> ys = {0.0, 0.3, 0.7, 1.4, 2.6, 4.5, 7.0, 10.0, 14.0, 20.0};
   const double W = xs.back(), H = ys.back();
   const FaceSpec sym{Bc::symmetry, {}}, free_face{Bc::traction, {0, 0, 0}},
       top{Bc::traction, {0, crack_stress, 0}};
