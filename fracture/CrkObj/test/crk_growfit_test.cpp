@@ -3,6 +3,7 @@
 // face z = 1) and an embedded crack (two cells, a closed front). The new points are moved to
 // x = 1.1, inside the right-hand region.
 
+#include "CrkObj/crk_fit.h"
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
@@ -245,6 +246,97 @@ TEST_F(CrkGrowFit, EmbeddedClosedFrontEndsWithPieceBoundaryMarksOnly)
   EXPECT_LT(gap(at(f.r->fit_pts[0]), at(f.r->fit_pts[f.n - 1])), 1e-5f);
 }
 
+// The automatic order is 2 unless a higher one brings both the whole fit and its ends closer to
+// the new points than the best order so far.
+TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
+{
+  FrontData f = crack({strip_}, 8);
+  const int n = f.n;
+  struct Case {
+    const char *name;
+    float z0, z1;
+    float (*dy)(float u);
+    int want;
+  };
+  const Case cases[] = {
+      // Orders 4 and 5 fit the whole better and the ends worse.
+      {"symmetric bulge", 0.02f, 0.97f,
+       [](float u) { return 0.1f * (u - 0.5f) * (u - 0.5f) - 0.4f * std::pow(u - 0.5f, 4.0f); },
+       2},
+      // Every order improves on the one before.
+      {"wave", 0.02f, 0.97f, [](float u) { return 0.02f * std::cos(7 * u); }, 5},
+      // Order 3 improves both; 5 improves both on 2 but not on 3.
+      {"wave short of both faces", 0.05f, 0.9f, [](float u) { return 0.02f * std::cos(7 * u); },
+       3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<GeoPoint> pts = line(n, c.z0, c.z1);
+    for (int i = 0; i < n; i++)
+      pts[static_cast<size_t>(i)].y += c.dy(static_cast<float>(i) / static_cast<float>(n - 1));
+    for (int i = 0; i < n; i++)
+      f.r->new_pts[i] = pts[static_cast<size_t>(i)];
+    // Each order's fit by the helper, with its two sums.
+    std::vector<std::vector<GeoPoint>> by_order(6);
+    float all[6] = {}, ends[6] = {};
+    for (int order = 2; order <= 5; order++) {
+      DgbPoly poly{};
+      poly.poly_type = 0;
+      poly.fixed_order = order;
+      poly.use_fit = 1;
+      by_order[order].resize(static_cast<size_t>(n));
+      ASSERT_EQ(crk_send(crk_, "showNewFront_Helper", ptr(front_edge_), ptr(&poly),
+                         ptr(by_order[order].data())),
+                n);
+      EvaluateCrvFit(n, pts.data(), by_order[order].data(), &all[order]);
+      EvaluateEndFit(n, pts.data(), by_order[order].data(), &ends[order]);
+    }
+    if (c.want == 2) {
+      ASSERT_LT(all[4], all[2]);
+      ASSERT_GT(ends[4], ends[2]);
+    }
+    DgbAutoProp prop{};
+    ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)),
+              1);
+    // The fit of the wanted order, which differs from those of the orders passed over.
+    float taken = 0, others = 1e30f;
+    for (int order = 2; order <= 5; order++) {
+      float d = 0;
+      for (int i = 0; i < n; i++)
+        d = std::max(d, gap(by_order[order][static_cast<size_t>(i)], at(f.r->fit_pts[i])));
+      if (order == c.want)
+        taken = d;
+      else if (d > 1e-6f)
+        others = std::min(others, d);
+    }
+    EXPECT_LT(taken, 1e-6f);
+    EXPECT_GT(others, 1e-3f);
+  }
+}
+
+// New points on a circle around the embedded crack's centre are fitted back onto the circle
+// by the closed curve.
+TEST_F(CrkGrowFit, ClosedFrontThroughACircleIsFittedBack)
+{
+  FrontData f = crack(cells_, 24);
+  ASSERT_TRUE(crk_send(crk_, "closedFront", 0));
+  const float cy = 0.5f, cz = 0.5f, radius = 0.35f;
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  for (int i = 0; i < f.n; i++) {
+    const float dy = f.pts[i].y - cy, dz = f.pts[i].z - cz, len = std::hypot(dy, dz);
+    pts[static_cast<size_t>(i)] = {1.1f, cy + radius * dy / len, cz + radius * dz / len};
+  }
+  DgbAutoProp prop{};
+  ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
+  const float tol = ThreeDCrkData(crk_)->tolerance;
+  for (int i = 0; i < f.n; i++) {
+    const GeoPoint p = at(f.r->fit_pts[i]);
+    EXPECT_NEAR(std::hypot(p.y - cy, p.z - cz), radius, tol) << i;
+    EXPECT_NEAR(p.x, 1.1f, tol) << i;
+    EXPECT_LT(gap(p, pts[static_cast<size_t>(i)]), tol) << i;
+  }
+}
+
 // ---- Growth in the model ----
 
 void
@@ -346,3 +438,4 @@ TEST_F(CrkGrowFit, TearingMoreFacesGrowsTheCrack)
 }
 
 } // namespace
+
