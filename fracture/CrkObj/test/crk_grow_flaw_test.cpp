@@ -391,6 +391,61 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
   }
 }
 
+// New points of the through crack that run out of the cube at both ends: in a model of one
+// region the points are put into it, the fit meets the faces x = 0 and x = 1, and the located
+// ends move in to the points nearest those faces, the points beyond them free. The crack then
+// grows by the band up to the faces.
+TEST_F(CrkGrowFlaw, OvershootingPointsAreFreeAndTheEndsMoveIn)
+{
+  OdcObject crk = insert(kCases[0]);
+  ASSERT_NE(crk, 0u);
+  FrontData f = front(crk, 11);
+  ASSERT_EQ(f.n, 12);
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  for (int i = 0; i < f.n; i++)
+    pts[static_cast<size_t>(i)] = {-0.2f + 1.4f * static_cast<float>(i) / 11, 0.4f, 0.5f};
+  host_dialog.answer = 0;
+  const int asked = host_dialog.messages;
+  RedMessageLog log;
+  DgbAutoProp prop{};
+  prop.poly_order = 2;
+  ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(f.edges[1]), ptr(pts.data()), ptr(&prop)), 1);
+  EXPECT_TRUE(log.said("Points in multiple regions."));
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, "New crack front points fall in multiple regions.");
+  std::vector<int> located;
+  for (int i = 0; i < f.n; i++)
+    if (f.r->fit_pts[i].pt.face || f.r->fit_bdry[i])
+      located.push_back(i);
+  auto nearest = [&](float x) {
+    int best = 0;
+    for (int i = 1; i < f.n; i++)
+      if (std::fabs(pts[static_cast<size_t>(i)].x - x) < std::fabs(pts[static_cast<size_t>(best)].x - x))
+        best = i;
+    return best;
+  };
+  ASSERT_EQ(located, (std::vector<int>{nearest(0), nearest(1)}));
+  const GeoPoint a{f.r->fit_pts[located[0]].pt.x, f.r->fit_pts[located[0]].pt.y, f.r->fit_pts[located[0]].pt.z};
+  const GeoPoint b{f.r->fit_pts[located[1]].pt.x, f.r->fit_pts[located[1]].pt.y, f.r->fit_pts[located[1]].pt.z};
+  EXPECT_LT(gap(a, GeoPoint{0, 0.4f, 0.5f}), kTol);
+  EXPECT_LT(gap(b, GeoPoint{1, 0.4f, 0.5f}), kTol);
+  Region *outer = red_hier_regions(GEO_MODEL).front();
+  for (int i = 0; i < f.n; i++) {
+    const bool out = i < located[0] || i > located[1];
+    EXPECT_EQ(f.r->fit_pts[i].reg == outer, out) << i;
+  }
+
+  ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 0), 1);
+  check_step("grown");
+  EXPECT_EQ(red_hier_report(), "");
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  FrontData g = front(crk, 16);
+  EXPECT_NEAR(g.pts[0].x + g.pts[g.n - 1].x, 1, kTol);
+  EXPECT_NEAR(std::fabs(g.pts[0].x - g.pts[g.n - 1].x), 1, kTol);
+  for (int i = 0; i < g.n; i++)
+    EXPECT_NEAR(g.pts[i].y, 0.4f, kTol) << i;
+}
+
 // The block [-2, 2] x [0, 2] x [-2, 2] read from a geometry file whose face y = 0 is given as
 // two halves meeting along z = 0, and a half-disc surface crack of radius a in the plane z = 0
 // whose mouth lies on that edge of the model.
@@ -483,7 +538,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
            f.r->fit_bdry[i] = CrkFalse;
          }
        },
-       "Error adding new front edges"},
+       "Error adding new front edges\n"},
       {"leaves the body",
        [](OdcObject crk, FrontData &f) {
          fit(crk, f, 0.15f, [](float u) { return 1 + std::sin(static_cast<float>(M_PI) * u); });
@@ -491,7 +546,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
          EXPECT_LT(f.r->fit_pts[0].pt.y, 1.0f);
          EXPECT_GT(f.r->fit_pts[f.n / 2].pt.y, 1.04f);
        },
-       "No crack front edges added"},
+       "No crack front edges added\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,7 +559,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
     RedMessageLog log;
     EXPECT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 1), 0);
     if (c.message)
-      EXPECT_TRUE(log.has(c.message));
+      EXPECT_TRUE(log.said(c.message));
     check_step(c.name);
     EXPECT_EQ(red_hier_report(), "");
     EXPECT_EQ(red_text_diff(before, red_hier_snapshot()).substr(0, 600), "");
@@ -532,7 +587,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
   std::vector<FaceData> bad{FaceData{skin, GEO}};
   gblFaceCollection col{1, bad.data()};
   EXPECT_EQ(crk_send(crk, "tearMoreFaces", ptr(&col), 0), 0);
-  EXPECT_TRUE(log.has("Error propagating the crack"));
+  EXPECT_TRUE(log.said("Error propagating the crack\n"));
   check_step("skin");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(crack_faces(crk), faces);

@@ -365,7 +365,7 @@ TEST_F(CrkGrowFit, GrowthRefusesWithoutAFitOrWithTooFewLocatedPoints)
   f.r->fit_pts[3].pt.face = red_hier_faces(GEO_MODEL).front();
   f.r->fit_avail = CrkTrue;
   EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 0), 0);
-  EXPECT_TRUE(log.has("Error adding new front edges"));
+  EXPECT_TRUE(log.said("Error adding new front edges\n"));
   expect_consistent("one located point");
   EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), nf);
 }
@@ -396,7 +396,7 @@ TEST_F(CrkGrowFit, AutomaticRoadUpToTheGrowth)
   // edge and leaves a consistent model; the fronts can be walked again.
   RedMessageLog log;
   EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 1), 0);
-  EXPECT_TRUE(log.has("Error adding front edge"));
+  EXPECT_TRUE(log.said("Error adding front edge\n"));
   expect_consistent("first front edge refused");
   EXPECT_EQ(crk_send(crk_, "fillFrontLists"), 1);
 }
@@ -433,7 +433,7 @@ TEST_F(CrkGrowFit, TearingMoreFacesGrowsTheCrack)
   std::vector<FaceData> bad{FaceData{skin, GEO}};
   gblFaceCollection none{1, bad.data()};
   EXPECT_EQ(crk_send(crk_, "tearMoreFaces", ptr(&none), 0), 0);
-  EXPECT_TRUE(log.has("Error propagating the crack"));
+  EXPECT_TRUE(log.said("Error propagating the crack\n"));
   expect_consistent("refused");
 }
 
