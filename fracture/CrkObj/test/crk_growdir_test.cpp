@@ -161,7 +161,9 @@ TEST(CrkGrowDir, SearchesStayInTheWindowAndStop)
   }
   // A triple that straddles a maximum while minimising never moves nor narrows: only the
   // iteration count stops it.
-  auto cap = [](float t, float, float, float, float, float) { return 10 - (t - 0.5f) * (t - 0.5f); };
+  auto cap = [](float t, float, float, float, float, float) {
+    return 10 - (t - 0.5f) * (t - 0.5f);
+  };
   float theta = 0, step = 2, extreme = 0;
   EXPECT_EQ(Optimize(1, cap, 1, 0, 0, kE, kNu, &theta, &step, &extreme), 500);
   EXPECT_EQ(theta, 0.0f);
