@@ -158,7 +158,8 @@ nseg_of(Edge *srg)
 float
 ratio_of(Edge *srg)
 {
-  const auto *r = reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, arg(srg->a_ptr), 0, 0, 0));
+  const auto *r =
+      reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, arg(srg->a_ptr), 0, 0, 0));
   return r ? *r : 1.0f;
 }
 

@@ -236,8 +236,12 @@ protected:
   // Road 1 is the automatic propagation's; road 0 the interactive commands', through the
   // dialogs with the same choices. A positive order fixes the fit's order, 0 lets the
   // automatic road choose it.
-  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext,
-                                   float (*ki)(float) = nullptr, int road = 1, int order = 0)
+  static std::vector<GeoPoint> fit(OdcObject crk,
+                                   FrontData &f,
+                                   float ext,
+                                   float (*ki)(float) = nullptr,
+                                   int road = 1,
+                                   int order = 0)
   {
     Edge *edge = f.edges[1];
     // The values are stored at points the store fills anew, with frames whose e1 points out
@@ -320,8 +324,7 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       ASSERT_EQ(red_sdv_ve(srg_of(old_front), kFrontSegs, &one, 0), 1);
       std::vector<Edge *> graded;
       for (Edge *e : red_hier_edges(GEO_MODEL))
-        if (sas_GetDCedge(e) == eOpenBdry &&
-            (graded.empty() || same_ends(e, graded.front())))
+        if (sas_GetDCedge(e) == eOpenBdry && (graded.empty() || same_ends(e, graded.front())))
           graded.push_back(e);
       ASSERT_EQ(graded.size(), 2u);
       red_setmodel(SRG_MODEL);
@@ -347,9 +350,10 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
         Edge *srg = srg_of(e);
         ASSERT_NE(srg, nullptr);
         const bool is_graded = std::find(graded.begin(), graded.end(), e) != graded.end();
-        const int want = is_graded                             ? 5
-                         : cat == eFrntBdry || e == old_front ? kFrontSegs
-                                                               : static_cast<int>(segLength(e) / front_avg);
+        const int want = is_graded ? 5
+                         : cat == eFrntBdry || e == old_front
+                             ? kFrontSegs
+                             : static_cast<int>(segLength(e) / front_avg);
         if (want < 1)
           continue;
         EXPECT_EQ(n_seg(srg), want) << cat << " " << segLength(e);
@@ -420,13 +424,16 @@ TEST_F(CrkGrowFlaw, OvershootingPointsAreFreeAndTheEndsMoveIn)
   auto nearest = [&](float x) {
     int best = 0;
     for (int i = 1; i < f.n; i++)
-      if (std::fabs(pts[static_cast<size_t>(i)].x - x) < std::fabs(pts[static_cast<size_t>(best)].x - x))
+      if (std::fabs(pts[static_cast<size_t>(i)].x - x) <
+          std::fabs(pts[static_cast<size_t>(best)].x - x))
         best = i;
     return best;
   };
   ASSERT_EQ(located, (std::vector<int>{nearest(0), nearest(1)}));
-  const GeoPoint a{f.r->fit_pts[located[0]].pt.x, f.r->fit_pts[located[0]].pt.y, f.r->fit_pts[located[0]].pt.z};
-  const GeoPoint b{f.r->fit_pts[located[1]].pt.x, f.r->fit_pts[located[1]].pt.y, f.r->fit_pts[located[1]].pt.z};
+  const GeoPoint a{f.r->fit_pts[located[0]].pt.x, f.r->fit_pts[located[0]].pt.y,
+                   f.r->fit_pts[located[0]].pt.z};
+  const GeoPoint b{f.r->fit_pts[located[1]].pt.x, f.r->fit_pts[located[1]].pt.y,
+                   f.r->fit_pts[located[1]].pt.z};
   EXPECT_LT(gap(a, GeoPoint{0, 0.4f, 0.5f}), kTol);
   EXPECT_LT(gap(b, GeoPoint{1, 0.4f, 0.5f}), kTol);
   Region *outer = red_hier_regions(GEO_MODEL).front();

@@ -8,9 +8,9 @@
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
+#include "Host/host_crk_dialogs.h"
 #include "Red/red_adj.h"
 #include "Red/red_collect.h"
-#include "Host/host_crk_dialogs.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
@@ -261,13 +261,11 @@ TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
   const Case cases[] = {
       // Orders 4 and 5 fit the whole better and the ends worse.
       {"symmetric bulge", 0.02f, 0.97f,
-       [](float u) { return 0.1f * (u - 0.5f) * (u - 0.5f) - 0.4f * std::pow(u - 0.5f, 4.0f); },
-       2},
+       [](float u) { return 0.1f * (u - 0.5f) * (u - 0.5f) - 0.4f * std::pow(u - 0.5f, 4.0f); }, 2},
       // Every order improves on the one before.
       {"wave", 0.02f, 0.97f, [](float u) { return 0.02f * std::cos(7 * u); }, 5},
       // Order 3 improves both; 5 improves both on 2 but not on 3.
-      {"wave short of both faces", 0.05f, 0.9f, [](float u) { return 0.02f * std::cos(7 * u); },
-       3},
+      {"wave short of both faces", 0.05f, 0.9f, [](float u) { return 0.02f * std::cos(7 * u); }, 3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,8 +294,7 @@ TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
       ASSERT_GT(ends[4], ends[2]);
     }
     DgbAutoProp prop{};
-    ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)),
-              1);
+    ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
     // The fit of the wanted order, which differs from those of the orders passed over.
     float taken = 0, others = 1e30f;
     for (int order = 2; order <= 5; order++) {
@@ -438,4 +435,3 @@ TEST_F(CrkGrowFit, TearingMoreFacesGrowsTheCrack)
 }
 
 } // namespace
-
