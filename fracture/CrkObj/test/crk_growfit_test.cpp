@@ -389,11 +389,12 @@ TEST_F(CrkGrowFit, AutomaticRoadUpToTheGrowth)
   ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
   EXPECT_NE(f.r->fit_pts[0].pt.face, nullptr);
   EXPECT_NE(f.r->fit_pts[f.n - 1].pt.face, nullptr);
-  // The factors were written without the step that turns the front frames out of the crack,
-  // so these new points lie in the interface face x = 1, where the crack lies, and every
-  // other one is located on it: the growth stops at its first front edge and leaves a
-  // consistent model; the fronts can be walked again. (Growth with oriented frames in a
-  // block: CrkGrowFlaw.)
+  // The factors are written straight onto the frames of the walked front, whose e1 here
+  // points into the crack (the factor store fills frames that point out of it): the new
+  // points lie behind the front in the interface face x = 1 that carries the crack, every
+  // other one located on it, and the growth stops at its first front edge, leaving a
+  // consistent model whose fronts can be walked again. (Growth with the store's frames:
+  // CrkGrowFlaw.)
   RedMessageLog log;
   EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 1), 0);
   EXPECT_TRUE(log.said("Error adding front edge\n"));
