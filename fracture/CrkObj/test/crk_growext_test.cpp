@@ -313,6 +313,28 @@ TEST_F(CrkGrowExt, GivenExtensionsAndPointsOnAClosedFront)
   EXPECT_EQ(r->new_pts[0].z, r->new_pts[np - 1].z);
 }
 
+// The law's record keeps the last accepted values through a program reset.
+TEST_F(CrkGrowExt, LawRecordOutlivesTheProgramReset)
+{
+  const DgbCrkModel model{CrkSigmaMax, 0};
+  const DgbCrkExtPOW pow{3, 1, 0};
+  const HostCrkDialogPresets presets{&model, &pow, nullptr, nullptr, nullptr};
+  host_crk_dialog_presets(&presets);
+  float max_ext = 0, max_sif = 0;
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    Lamina l = strip();
+    FrontData f = front(l, {1, 2, 4, 2, 1});
+    ASSERT_EQ(crk_send(l.crk, "getExtDir", ptr(l.e[0]), ptr(&max_ext), ptr(&max_sif)), 1);
+    EXPECT_NEAR(f.r->ext[2], 3, 1e-6);
+    // The second run's dialog shows the record as it was left.
+    host_crk_dialog_presets(nullptr);
+    gbl_vldrreset();
+    crk_SetClasses();
+    uikglobal.gbl_message = record;
+  }
+}
+
 // A refused step forms no new points and marks nothing: the extensions stay unavailable and a
 // fit made before stays valid.
 TEST_F(CrkGrowExt, RefusedStepsMarkNothing)
