@@ -246,6 +246,64 @@ TEST_F(CrkGrowFit, EmbeddedClosedFrontEndsWithPieceBoundaryMarksOnly)
   EXPECT_LT(gap(at(f.r->fit_pts[0]), at(f.r->fit_pts[f.n - 1])), 1e-5f);
 }
 
+// Pieces split at the front's vertices or where the user asks meet at points with the
+// piece-boundary mark; the two ends are placed on the faces z = 0 and z = 1.
+TEST_F(CrkGrowFit, PiecesMeetAtMarkedPoints)
+{
+  FrontData f = crack({strip_}, 8);
+  // The front's vertices: its tips and the cuts of the square at z = 0.25 and z = 0.75.
+  ASSERT_EQ(lstSIZE(ThreeDCrkData(crk_)->fronts[0].frontVLST), 4);
+  std::vector<int> at_cuts;
+  for (int i = 0; i < f.n; i++)
+    if (std::fabs(f.pts[i].z - 0.25f) < 1e-4f || std::fabs(f.pts[i].z - 0.75f) < 1e-4f)
+      at_cuts.push_back(i);
+  ASSERT_EQ(at_cuts.size(), 2u);
+  std::vector<GeoPoint> pts = line(f.n, 0.05f, 0.95f, 0.05f);
+  int num_pts[] = {3}, order[] = {1, 2};
+  struct Case {
+    const char *name;
+    int type, fixed_order, pieces;
+    std::vector<int> marks;
+  };
+  const Case cases[] = {
+      {"at the vertices, order 0 taken as 2", 1, 0, 0, at_cuts},
+      {"user pieces", 2, 0, 2, {3}},
+  };
+  const float tol = ThreeDCrkData(crk_)->tolerance;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DgbPoly poly{};
+    poly.poly_type = c.type;
+    poly.fixed_order = c.fixed_order;
+    poly.user_poly.num_points = f.n;
+    poly.user_poly.num_pieces = c.pieces;
+    poly.user_poly.num_pts = num_pts;
+    poly.user_poly.order = order;
+    poly.use_fit = 1;
+    const HostCrkDialogPresets presets{nullptr, nullptr, nullptr, nullptr, &poly};
+    host_crk_dialog_presets(&presets);
+    int division = 0;
+    ASSERT_EQ(crk_send(crk_, "showNewFront", ptr(front_edge_), ptr(pts.data()), ptr(&division)),
+              1);
+    std::vector<int> marks;
+    for (int i = 0; i < f.n; i++) {
+      if (f.r->fit_bdry[i]) {
+        marks.push_back(i);
+        EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
+      }
+      if (i > 0 && i < f.n - 1 && !f.r->fit_bdry[i])
+        EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
+      if (i > 0 && i < f.n - 1)
+        EXPECT_LT(gap(at(f.r->fit_pts[i]), pts[static_cast<size_t>(i)]), tol) << i;
+    }
+    EXPECT_EQ(marks, c.marks);
+    ASSERT_NE(f.r->fit_pts[0].pt.face, nullptr);
+    ASSERT_NE(f.r->fit_pts[f.n - 1].pt.face, nullptr);
+    EXPECT_NEAR(f.r->fit_pts[0].pt.z, 0, tol);
+    EXPECT_NEAR(f.r->fit_pts[f.n - 1].pt.z, 1, tol);
+  }
+}
+
 // The automatic order is 2 unless a higher one brings both the whole fit and its ends closer to
 // the new points than the best order so far.
 TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
