@@ -283,8 +283,7 @@ TEST_F(CrkGrowFit, PiecesMeetAtMarkedPoints)
     const HostCrkDialogPresets presets{nullptr, nullptr, nullptr, nullptr, &poly};
     host_crk_dialog_presets(&presets);
     int division = 0;
-    ASSERT_EQ(crk_send(crk_, "showNewFront", ptr(front_edge_), ptr(pts.data()), ptr(&division)),
-              1);
+    ASSERT_EQ(crk_send(crk_, "showNewFront", ptr(front_edge_), ptr(pts.data()), ptr(&division)), 1);
     std::vector<int> marks;
     for (int i = 0; i < f.n; i++) {
       if (f.r->fit_bdry[i]) {
