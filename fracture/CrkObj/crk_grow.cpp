@@ -154,12 +154,13 @@ nseg_of(Edge *srg)
   return static_cast<int>(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(srg->a_ptr), 0, 0, 0)));
 }
 
+// The request answers the address of the edge's grading ratio.
 float
 ratio_of(Edge *srg)
 {
-  float r = 1;
-  sas_srg_edge(GET_RATIO_SE, arg(srg->a_ptr), arg(&r), 0, 0);
-  return r;
+  const auto *r =
+      reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, arg(srg->a_ptr), 0, 0, 0));
+  return r ? *r : 1.0f;
 }
 
 Edge *

@@ -17,6 +17,8 @@
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_crk_dialogs.h"
+#include "Host/host_pending.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_face.h"
@@ -90,6 +92,37 @@ n_seg(Edge *srg)
       reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(srg->a_ptr), 0, 0, 0)));
 }
 
+float
+ratio(Edge *srg)
+{
+  const auto *r = reinterpret_cast<const float *>(
+      sas_srg_edge(GET_RATIO_SE, red_hier_arg(srg->a_ptr), 0, 0, 0));
+  return r ? *r : 0.0f;
+}
+
+GeoPoint
+xyz_of(Vertex *v)
+{
+  GeoPoint q{};
+  sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&q), 0, 0);
+  return q;
+}
+
+// Whether two edges join the same two points.
+bool
+same_ends(Edge *a, Edge *b)
+{
+  Vertex *a0 = nullptr, *a1 = nullptr, *b0 = nullptr, *b1 = nullptr;
+  red_g_ve(a, &a0, &a1);
+  red_g_ve(b, &b0, &b1);
+  const GeoPoint p0 = xyz_of(a0), p1 = xyz_of(a1), q0 = xyz_of(b0), q1 = xyz_of(b1);
+  const float d = 1e-5f;
+  return (gap(p0, q0) < d && gap(p1, q1) < d) || (gap(p0, q1) < d && gap(p1, q0) < d);
+}
+
+// Segments of the old front edge on the surface mesh before a growth step.
+constexpr int kFrontSegs = 24;
+
 std::vector<Face *>
 crack_faces(OdcObject crk)
 {
@@ -144,6 +177,7 @@ class CrkGrowFlaw : public CrkGrowFixture {
 protected:
   void TearDown() override
   {
+    host_crk_dialog_presets(nullptr);
     crk_set_test_mrp(nullptr);
     crk_lib_DiscardFlaw();
     CrkGrowFixture::TearDown();
@@ -198,8 +232,16 @@ protected:
   // Pure mode I along the front (K_I = ki(position along the front), 1 without it), the
   // maximum hoop stress direction, an extension of ext at the largest K_I and the new front
   // fitted to the model: the new points.
-  static std::vector<GeoPoint> fit(OdcObject crk, FrontData &f, float ext,
-                                   float (*ki)(float) = nullptr)
+  //
+  // Road 1 is the automatic propagation's; road 0 the interactive commands', through the
+  // dialogs with the same choices. A positive order fixes the fit's order, 0 lets the
+  // automatic road choose it.
+  static std::vector<GeoPoint> fit(OdcObject crk,
+                                   FrontData &f,
+                                   float ext,
+                                   float (*ki)(float) = nullptr,
+                                   int road = 1,
+                                   int order = 0)
   {
     Edge *edge = f.edges[1];
     // The values are stored at points the store fills anew, with frames whose e1 points out
@@ -211,21 +253,40 @@ protected:
     f = front_record(crk);
     int dir_model = CrkSigmaMax;
     DgbCrkExtPOW law{ext, 2, 0};
+    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+    if (road == 0) {
+      const DgbCrkModel model{CrkSigmaMax, 0};
+      DgbPoly poly{};
+      poly.poly_type = 0;
+      poly.fixed_order = order;
+      poly.use_fit = 1;
+      poly.edge_division = 1;
+      const HostCrkDialogPresets presets{&model, &law, nullptr, nullptr, &poly};
+      host_crk_dialog_presets(&presets);
+      float max_ext = 0, max_sif = 0;
+      EXPECT_EQ(crk_send(crk, "getExtDir", ptr(edge), ptr(&max_ext), ptr(&max_sif)), 1);
+      EXPECT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+      int division = 0;
+      EXPECT_EQ(crk_send(crk, "showNewFront", ptr(edge), ptr(pts.data()), ptr(&division)), 1);
+      EXPECT_EQ(division, 1);
+      host_crk_dialog_presets(nullptr);
+      return pts;
+    }
     EXPECT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
     double mx = 0, mn = 0;
     EXPECT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
     EXPECT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
-    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
     EXPECT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
     DgbAutoProp prop{};
+    prop.poly_order = order;
     EXPECT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
     return pts;
   }
 };
 
 // Each flaw grows by one band on either road; the model passes every check, the new front
-// runs through the fitted points at the requested extension, and a surface-mesh division set
-// before the step is there again after it.
+// runs through the fitted points at the requested extension, and the surface-mesh divisions
+// set before the step are there again after it.
 TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
 {
   for (const FlawCase &c : kCases) {
@@ -239,7 +300,7 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       ASSERT_GE(f.n, 5);
       for (int i = 0; i < f.n; i++)
         ASSERT_NEAR(c.reach_of(f.pts[i]), c.reach, 1e-3f) << i;
-      const std::vector<GeoPoint> pts = fit(crk, f, c.ext);
+      const std::vector<GeoPoint> pts = fit(crk, f, c.ext, nullptr, road, 4);
       float largest = 0;
       for (int i = 0; i < f.n; i++)
         largest = std::max(largest, gap(pts[static_cast<size_t>(i)], f.pts[i]));
@@ -254,23 +315,54 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
       for (int i = located.front(); i <= located.back(); i++)
         fitted.push_back({f.r->fit_pts[i].pt.x, f.r->fit_pts[i].pt.y, f.r->fit_pts[i].pt.z});
       // The old front's surface-mesh division, which the new front takes over and the old
-      // front edge, inside the crack after the step, keeps.
+      // front edge, inside the crack after the step, keeps; and a graded division of the
+      // mouth edge at one tip, on both its sides, which stays.
       Edge *old_front = f.edges[1];
       ASSERT_NE(srg_of(old_front), nullptr);
-      float one = 1;
+      float one = 1, two = 2;
       red_setmodel(SRG_MODEL);
-      ASSERT_EQ(red_sdv_ve(srg_of(old_front), 6, &one, 0), 1);
+      ASSERT_EQ(red_sdv_ve(srg_of(old_front), kFrontSegs, &one, 0), 1);
+      std::vector<Edge *> graded;
+      for (Edge *e : red_hier_edges(GEO_MODEL))
+        if (sas_GetDCedge(e) == eOpenBdry && (graded.empty() || same_ends(e, graded.front())))
+          graded.push_back(e);
+      ASSERT_EQ(graded.size(), 2u);
+      red_setmodel(SRG_MODEL);
+      for (Edge *e : graded)
+        ASSERT_EQ(red_sdv_ve(srg_of(e), 5, &two, 0), 1);
       red_setmodel(GEO_MODEL);
+      const float front_avg = segLength(old_front) / static_cast<float>(kFrontSegs);
+      ThreeDCrkData(crk)->sif_hist_saved = 1;
 
       ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), road, 1), 1);
       check_step("grown");
       EXPECT_EQ(red_hier_report(), "");
+      EXPECT_EQ(ThreeDCrkData(crk)->sif_hist_saved, 0);
       ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
       EXPECT_EQ(crk_send(crk, "getNumFronts"), 1);
-      EXPECT_EQ(n_seg(srg_of(old_front)), 6);
+      // Divisions: the graded mouth as it was, every front edge with the old front's count,
+      // every other crack edge with as many segments of the old front's length as it holds.
+      red_setmodel(GEO_MODEL);
+      for (Edge *e : red_hier_edges(GEO_MODEL)) {
+        const DCedge cat = sas_GetDCedge(e);
+        if (cat != eSurf && cat != eOpenBdry && cat != eFrntBdry)
+          continue;
+        Edge *srg = srg_of(e);
+        ASSERT_NE(srg, nullptr);
+        const bool is_graded = std::find(graded.begin(), graded.end(), e) != graded.end();
+        const int want = is_graded ? 5
+                         : cat == eFrntBdry || e == old_front
+                             ? kFrontSegs
+                             : static_cast<int>(segLength(e) / front_avg);
+        if (want < 1)
+          continue;
+        EXPECT_EQ(n_seg(srg), want) << cat << " " << segLength(e);
+        EXPECT_EQ(ratio(srg), is_graded ? 2.0f : 1.0f) << cat << " " << segLength(e);
+      }
+      EXPECT_EQ(n_seg(srg_of(old_front)), kFrontSegs);
       for (Edge *e : crksup::list_items<Edge *>(ThreeDCrkData(crk)->fronts[0].frontELST)) {
         ASSERT_NE(srg_of(e), nullptr);
-        EXPECT_EQ(n_seg(srg_of(e)), 6);
+        EXPECT_EQ(n_seg(srg_of(e)), kFrontSegs);
       }
       // One more band: the old crack faces and new ones, each from the old front to the new.
       const std::vector<Face *> now = crack_faces(crk);
@@ -301,6 +393,64 @@ TEST_F(CrkGrowFlaw, OneStepGrowsOneBandThroughTheFittedPoints)
     }
     EXPECT_EQ(red_text_diff(grown[0], grown[1]).substr(0, 600), "") << c.name;
   }
+}
+
+// New points of the through crack that run out of the cube at both ends: in a model of one
+// region the points are put into it, the fit meets the faces x = 0 and x = 1, and the located
+// ends move in to the points nearest those faces, the points beyond them free. The crack then
+// grows by the band up to the faces.
+TEST_F(CrkGrowFlaw, OvershootingPointsAreFreeAndTheEndsMoveIn)
+{
+  OdcObject crk = insert(kCases[0]);
+  ASSERT_NE(crk, 0u);
+  FrontData f = front(crk, 11);
+  ASSERT_EQ(f.n, 12);
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  for (int i = 0; i < f.n; i++)
+    pts[static_cast<size_t>(i)] = {-0.2f + 1.4f * static_cast<float>(i) / 11, 0.4f, 0.5f};
+  host_dialog.answer = 0;
+  const int asked = host_dialog.messages;
+  RedMessageLog log;
+  DgbAutoProp prop{};
+  prop.poly_order = 2;
+  ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(f.edges[1]), ptr(pts.data()), ptr(&prop)), 1);
+  EXPECT_TRUE(log.said("Points in multiple regions."));
+  EXPECT_EQ(host_dialog.messages, asked + 1);
+  EXPECT_STREQ(host_dialog.first_line, "New crack front points fall in multiple regions.");
+  std::vector<int> located;
+  for (int i = 0; i < f.n; i++)
+    if (f.r->fit_pts[i].pt.face || f.r->fit_bdry[i])
+      located.push_back(i);
+  auto nearest = [&](float x) {
+    int best = 0;
+    for (int i = 1; i < f.n; i++)
+      if (std::fabs(pts[static_cast<size_t>(i)].x - x) <
+          std::fabs(pts[static_cast<size_t>(best)].x - x))
+        best = i;
+    return best;
+  };
+  ASSERT_EQ(located, (std::vector<int>{nearest(0), nearest(1)}));
+  const GeoPoint a{f.r->fit_pts[located[0]].pt.x, f.r->fit_pts[located[0]].pt.y,
+                   f.r->fit_pts[located[0]].pt.z};
+  const GeoPoint b{f.r->fit_pts[located[1]].pt.x, f.r->fit_pts[located[1]].pt.y,
+                   f.r->fit_pts[located[1]].pt.z};
+  EXPECT_LT(gap(a, GeoPoint{0, 0.4f, 0.5f}), kTol);
+  EXPECT_LT(gap(b, GeoPoint{1, 0.4f, 0.5f}), kTol);
+  Region *outer = red_hier_regions(GEO_MODEL).front();
+  for (int i = 0; i < f.n; i++) {
+    const bool out = i < located[0] || i > located[1];
+    EXPECT_EQ(f.r->fit_pts[i].reg == outer, out) << i;
+  }
+
+  ASSERT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 0), 1);
+  check_step("grown");
+  EXPECT_EQ(red_hier_report(), "");
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  FrontData g = front(crk, 16);
+  EXPECT_NEAR(g.pts[0].x + g.pts[g.n - 1].x, 1, kTol);
+  EXPECT_NEAR(std::fabs(g.pts[0].x - g.pts[g.n - 1].x), 1, kTol);
+  for (int i = 0; i < g.n; i++)
+    EXPECT_NEAR(g.pts[i].y, 0.4f, kTol) << i;
 }
 
 // The block [-2, 2] x [0, 2] x [-2, 2] read from a geometry file whose face y = 0 is given as
@@ -395,7 +545,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
            f.r->fit_bdry[i] = CrkFalse;
          }
        },
-       "Error adding new front edges"},
+       "Error adding new front edges\n"},
       {"leaves the body",
        [](OdcObject crk, FrontData &f) {
          fit(crk, f, 0.15f, [](float u) { return 1 + std::sin(static_cast<float>(M_PI) * u); });
@@ -403,7 +553,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
          EXPECT_LT(f.r->fit_pts[0].pt.y, 1.0f);
          EXPECT_GT(f.r->fit_pts[f.n / 2].pt.y, 1.04f);
        },
-       "No crack front edges added"},
+       "No crack front edges added\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,7 +566,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
     RedMessageLog log;
     EXPECT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 1), 0);
     if (c.message)
-      EXPECT_TRUE(log.has(c.message));
+      EXPECT_TRUE(log.said(c.message));
     check_step(c.name);
     EXPECT_EQ(red_hier_report(), "");
     EXPECT_EQ(red_text_diff(before, red_hier_snapshot()).substr(0, 600), "");
@@ -444,7 +594,7 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
   std::vector<FaceData> bad{FaceData{skin, GEO}};
   gblFaceCollection col{1, bad.data()};
   EXPECT_EQ(crk_send(crk, "tearMoreFaces", ptr(&col), 0), 0);
-  EXPECT_TRUE(log.has("Error propagating the crack"));
+  EXPECT_TRUE(log.said("Error propagating the crack\n"));
   check_step("skin");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_EQ(crack_faces(crk), faces);

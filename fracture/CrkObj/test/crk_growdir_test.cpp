@@ -4,14 +4,52 @@
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_kink.h"
 #include "CrkObj/test/crk_grow_fixture.h"
+#include "Err/err_pckg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The information reports of the error package while a test lives.
+std::vector<std::string> reports;
+
+void
+record_report(const char *report)
+{
+  reports.emplace_back(report ? report : "");
+}
+
+class ErrReports {
+public:
+  ErrReports()
+  {
+    reports.clear();
+    err_user_action_routine(record_report);
+    err_report_control(ERR_ADD_DEFAULTS | ERR_USER_ROUTINE, ERR_ADD_DEFAULTS, ERR_ADD_DEFAULTS);
+  }
+  ~ErrReports()
+  {
+    err_user_action_routine(nullptr);
+    err_report_control(ERR_ADD_DEFAULTS, ERR_ADD_DEFAULTS, ERR_ADD_DEFAULTS);
+  }
+};
+
+const char kNegativeKi[] = "crk_growth: a negative value of KI was found\n";
+const char kNullKiKii[] = "crk_growth: null values of KI and KII were found\n";
+
+// An information report of the crack facility with the mnemonic and both texts.
+bool
+is_report(const std::string &report, const std::string &mnemonic, const char *text1)
+{
+  return report.rfind("CRK-I-" + mnemonic + " ", 0) == 0 &&
+         report.find(text1) != std::string::npos &&
+         report.find("determination of growth direction skipped.") != std::string::npos;
+}
 
 // The searches stop once the objective falls below 1e-6 in absolute value, so the modulus is
 // kept in proportion to the factors of the table.
@@ -76,9 +114,28 @@ TEST(CrkGrowDir, AnglesOfTheCriteria)
         << c.ki << " " << c.kii << " model " << c.model;
 }
 
+TEST(CrkGrowDir, ClosedFormReportsNullAndNegativeFactors)
+{
+  ErrReports log;
+  float theta = 5;
+  EXPECT_EQ(Crk_MaxCircStress(0, 1e-7f, &theta), 1);
+  EXPECT_EQ(theta, 0.0f);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(is_report(reports[0], "NULL_KI_KII", kNullKiKii));
+  theta = 5;
+  EXPECT_EQ(Crk_MaxCircStress(-1, 0.5f, &theta), -1);
+  EXPECT_EQ(theta, 0.0f);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_TRUE(is_report(reports[1], "NEGATIVE_KI", kNegativeKi));
+  // Small factors of either sign are not negative, nor is a pure shear point null.
+  EXPECT_EQ(Crk_MaxCircStress(-1e-7f, 1, &theta), 1);
+  EXPECT_EQ(theta, -70.52878f);
+  EXPECT_EQ(reports.size(), 2u);
+}
+
 TEST(CrkGrowDir, ClosedFormAgreesWithTheInteractionIntegralKink)
 {
-  for (float r : {-4.0f, -1.0f, -0.3f, 0.05f, 0.5f, 2.0f, 10.0f}) {
+  for (float r : {-4.0f, -1.0f, -0.3f, 0.05f, 0.5f, 1.0f, 2.0f, 10.0f}) {
     float theta = 0;
     ASSERT_EQ(Crk_MaxCircStress(1.0f, r, &theta), 1);
     EXPECT_NEAR(theta, MaxHoopStressAngle(1.0, r), 1e-3) << r;
@@ -97,9 +154,21 @@ TEST(CrkGrowDir, SearchesStayInTheWindowAndStop)
     float theta = 0, step = 2, extreme = 0;
     const int k = Optimize(sign, rising, 1, 0, 0, kE, kNu, &theta, &step, &extreme);
     EXPECT_LE(k, 500);
-    EXPECT_LE(std::fabs(theta), 90 + 2 * 2.0f);
+    // At most one step beyond the window, on the side the objective drives it to.
+    EXPECT_EQ(step, 2.0f);
+    // Maximising a rising objective ends at the right-hand edge, minimising at the left.
+    EXPECT_NEAR(-sign * theta, 90, step);
   }
-  float theta = 10, step = 2, extreme = 0;
+  // A triple that straddles a maximum while minimising never moves nor narrows: only the
+  // iteration count stops it.
+  auto cap = [](float t, float, float, float, float, float) {
+    return 10 - (t - 0.5f) * (t - 0.5f);
+  };
+  float theta = 0, step = 2, extreme = 0;
+  EXPECT_EQ(Optimize(1, cap, 1, 0, 0, kE, kNu, &theta, &step, &extreme), 500);
+  EXPECT_EQ(theta, 0.0f);
+  EXPECT_EQ(step, 2.0f);
+  theta = 10;
   EXPECT_EQ(Optimize(1, flat, 1, 0, 0, kE, kNu, &theta, &step, &extreme), 1);
   EXPECT_EQ(theta, 10.0f);
   // The density objective vanishes where the kinked crack would run along the front normal.
@@ -134,6 +203,13 @@ TEST(CrkGrowDir, TianRootMakesTheOperatorVanish)
     const double root = Tian_FindRoot(kNu, c.ki, c.kii, c.kiii, x1, x2, f1, f2);
     // Brent's tolerance is 0.001 of the 0.01 bracket.
     EXPECT_NEAR(root, lo, 1e-5);
+    // The operator vanishes there as far as Brent's stop (half an interval of 5e-6 rad)
+    // allows: at most its slope times that step.
+    const double h = 1e-7;
+    const double slope = (Tian_Operator(kNu, c.ki, c.kii, c.kiii, lo + h) -
+                          Tian_Operator(kNu, c.ki, c.kii, c.kiii, lo - h)) /
+                         (2 * h);
+    EXPECT_LT(std::fabs(Tian_Operator(kNu, c.ki, c.kii, c.kiii, root)), std::fabs(slope) * 5e-6);
     float theta = 0;
     ASSERT_EQ(Crk_Tian(kNu, c.ki, c.kii, c.kiii, &theta), 1);
     EXPECT_NEAR(theta, root * 180 / 3.14159, 1e-4);
@@ -198,11 +274,16 @@ TEST_F(CrkGrowDirFront, EnergyCriteriaRefuseAFrontWithAClosingPoint)
                               f.triads, dir.data(), theta.data()),
               1)
         << model;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n; i++) {
       EXPECT_NEAR(theta[i], 0, 0.05) << model;
+      EXPECT_NEAR(dir[i].x, f.triads[i].e1.x, 1e-5) << model;
+      EXPECT_NEAR(dir[i].y, f.triads[i].e1.y, 1e-5) << model;
+      EXPECT_NEAR(dir[i].z, f.triads[i].e1.z, 1e-5) << model;
+    }
   }
   ki[1] = -1;
   for (int model : {CrkGMax, CrkSMin}) {
+    ErrReports log;
     theta.assign(n, 7.0f);
     EXPECT_EQ(GetCrkDirection(model, l.crk, n, f.pts, f.edges, ki.data(), kii.data(), kiii.data(),
                               f.triads, dir.data(), theta.data()),
@@ -210,6 +291,9 @@ TEST_F(CrkGrowDirFront, EnergyCriteriaRefuseAFrontWithAClosingPoint)
         << model;
     EXPECT_NEAR(theta[0], 0, 0.05);
     EXPECT_EQ(theta[2], 7.0f) << "points after the refused one keep their values";
+    // The closed form's report of the refused point, and none for the points not reached.
+    ASSERT_EQ(reports.size(), 1u) << model;
+    EXPECT_TRUE(is_report(reports[0], "NEGATIVE_KI", kNegativeKi)) << reports[0];
   }
   // Without a crack face at the edge the material is unknown.
   EXPECT_EQ(GetCrkDirection(CrkGMax, 0, n, f.pts, f.edges, ki.data(), kii.data(), kiii.data(),

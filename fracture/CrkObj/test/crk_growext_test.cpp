@@ -5,6 +5,7 @@
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_crk_dialogs.h"
 #include "Uik/uik_global.h"
 
@@ -283,6 +284,216 @@ TEST_F(CrkGrowExt, GivenExtensionsAndPointsOnAClosedFront)
   }
   // An edge on no front of the crack.
   EXPECT_EQ(crk_send(l.crk, "setNewFrtPts", ptr(nullptr), ptr(&one), ptr(pts.data())), 0);
+
+  // The interactive and the automatic steps follow the same rule; the factors differ at the
+  // two ends, so only the rule makes the points meet.
+  for (int i = 0; i < np; i++) {
+    r->ki[i] = 1 + 0.05f * static_cast<float>(i);
+    r->kii[i] = r->kiii[i] = 0;
+  }
+  r->sif_avail = CrkTrue;
+  const DgbCrkModel model{CrkSigmaMax, 0};
+  const DgbCrkExtPOW pow{0.5f, 1, 0};
+  const HostCrkDialogPresets presets{&model, &pow, nullptr, nullptr, nullptr};
+  host_crk_dialog_presets(&presets);
+  float max_ext = 0, max_sif = 0;
+  ASSERT_EQ(crk_send(l.crk, "getExtDir", ptr(l.e[0]), ptr(&max_ext), ptr(&max_sif)), 1);
+  ASSERT_NE(r->ext[0], r->ext[np - 1]);
+  EXPECT_EQ(r->new_pts[0].x, r->new_pts[np - 1].x);
+  EXPECT_EQ(r->new_pts[0].y, r->new_pts[np - 1].y);
+  EXPECT_EQ(r->new_pts[0].z, r->new_pts[np - 1].z);
+  int dir_model = CrkSigmaMax;
+  DgbCrkExtPOW law{0.5f, 1, 0};
+  ASSERT_EQ(crk_send(l.crk, "getExtDirAuto", ptr(l.e[0]), ptr(&dir_model), ptr(&law)), 1);
+  const double global_max = r->ki[np - 1];
+  ASSERT_EQ(crk_send(l.crk, "setExtFrtPtsAuto", ptr(l.e[0]), ptr(&law), ptr(&global_max)), 1);
+  ASSERT_NE(r->ext[0], r->ext[np - 1]);
+  EXPECT_EQ(r->new_pts[0].x, r->new_pts[np - 1].x);
+  EXPECT_EQ(r->new_pts[0].y, r->new_pts[np - 1].y);
+  EXPECT_EQ(r->new_pts[0].z, r->new_pts[np - 1].z);
+}
+
+// The law's record keeps the last accepted values through a program reset.
+TEST_F(CrkGrowExt, LawRecordOutlivesTheProgramReset)
+{
+  const DgbCrkModel model{CrkSigmaMax, 0};
+  const DgbCrkExtPOW pow{3, 1, 0};
+  const HostCrkDialogPresets presets{&model, &pow, nullptr, nullptr, nullptr};
+  host_crk_dialog_presets(&presets);
+  float max_ext = 0, max_sif = 0;
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    Lamina l = strip();
+    FrontData f = front(l, {1, 2, 4, 2, 1});
+    ASSERT_EQ(crk_send(l.crk, "getExtDir", ptr(l.e[0]), ptr(&max_ext), ptr(&max_sif)), 1);
+    EXPECT_NEAR(f.r->ext[2], 3, 1e-6);
+    // The second run's dialog shows the record as it was left.
+    host_crk_dialog_presets(nullptr);
+    gbl_vldrreset();
+    crk_SetClasses();
+    uikglobal.gbl_message = record;
+  }
+}
+
+// A refused step forms no new points and marks nothing: the extensions stay unavailable and a
+// fit made before stays valid.
+TEST_F(CrkGrowExt, RefusedStepsMarkNothing)
+{
+  struct Case {
+    const char *name;
+    std::vector<float> ki;
+    DgbCrkModel model;
+    int accept;
+    const char *selector;
+    int dir_model;
+    float min_ext;
+    bool null_arg;
+    const char *message;
+  };
+  const std::vector<float> opening{1, 2, 4, 2, 1}, closing{1, 2, -4, 2, 1};
+  const Case cases[] = {
+      {"interactive, energy criterion on a closing point",
+       closing,
+       {CrkGMax, 0},
+       1,
+       "getExtDir",
+       0,
+       0,
+       false,
+       "Propagation direction not calculated\n"},
+      {"interactive, power law on a closing point",
+       closing,
+       {CrkSigmaMax, 0},
+       1,
+       "getExtDir",
+       0,
+       0,
+       false,
+       "Propagation extension not calculated\n"},
+      {"interactive, cancelled", opening, {CrkSigmaMax, 0}, 0, "getExtDir", 0, 0, false, nullptr},
+      {"interactive, edge of no front",
+       opening,
+       {CrkSigmaMax, 0},
+       1,
+       "getExtDir",
+       0,
+       0,
+       true,
+       nullptr},
+      {"automatic, energy criterion on a closing point",
+       closing,
+       {},
+       1,
+       "getExtDirAuto",
+       CrkSMin,
+       0,
+       false,
+       "Propagation direction not calculated\n"},
+      {"automatic, negative floor",
+       closing,
+       {},
+       1,
+       "getExtDirAuto",
+       CrkSigmaMax,
+       -1,
+       false,
+       nullptr},
+      {"automatic, edge of no front",
+       opening,
+       {},
+       1,
+       "getExtDirAuto",
+       CrkSigmaMax,
+       0,
+       true,
+       nullptr},
+      {"given extensions, none", opening, {}, 1, "setExtFrtPts", 0, 0, true, nullptr},
+      {"given points, none", opening, {}, 1, "setNewFrtPts", 0, 0, true, nullptr},
+  };
+  const DgbCrkExtPOW pow{2, 1, 0};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gbl_vldrreset();
+    crk_SetClasses();
+    uikglobal.gbl_message = record;
+    messages.clear();
+    Lamina l = strip();
+    FrontData f = front(l, c.ki);
+    f.r->ext_avail = CrkFalse;
+    for (int i = 0; i < f.n; i++)
+      f.r->new_pts[i] = {7, 7, 7};
+    const HostCrkDialogPresets presets{&c.model, &pow, nullptr, nullptr, nullptr};
+    host_crk_dialog_presets(&presets);
+    host_crk_dialogs_accept(c.accept);
+    float max_ext = 0, max_sif = 0, one = 0.5f;
+    int dir_model = c.dir_model;
+    DgbCrkExtPOW law{2, 1, c.min_ext};
+    std::vector<float> ext(5, 0.5f);
+    std::vector<GeoPoint> pts(5, GeoPoint{1, 1, 1});
+    const std::string sel = c.selector;
+    int ok = -1;
+    if (sel == "getExtDir")
+      ok = crk_send(l.crk, c.selector, ptr(c.null_arg ? nullptr : l.e[0]), ptr(&max_ext),
+                    ptr(&max_sif));
+    else if (sel == "getExtDirAuto")
+      ok = crk_send(l.crk, c.selector, ptr(c.null_arg ? nullptr : l.e[0]), ptr(&dir_model),
+                    ptr(&law));
+    else if (sel == "setExtFrtPts")
+      ok = crk_send(l.crk, c.selector, ptr(l.e[0]), ptr(nullptr));
+    else if (sel == "setNewFrtPts")
+      ok = crk_send(l.crk, c.selector, ptr(l.e[0]), ptr(&one), ptr(nullptr));
+    host_crk_dialogs_accept(1);
+    EXPECT_EQ(ok, 0);
+    expect_untouched(f);
+    for (int i = 0; i < f.n; i++)
+      EXPECT_EQ(f.r->new_pts[i].x, 7.0f) << i;
+    if (c.message)
+      EXPECT_TRUE(said(c.message));
+    else
+      EXPECT_FALSE(said("Propagation direction not calculated\n") ||
+                   said("Propagation extension not calculated\n"));
+  }
+}
+
+// The directions alone, for a caller that grows the crack by its own rule: no angles kept, no
+// extensions or new points, no flags.
+TEST_F(CrkGrowExt, DirectionsAloneLeaveTheGrowthDataAsTheyWere)
+{
+  Lamina l = strip();
+  FrontData f = front(l, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1});
+  f.r->ext_avail = CrkFalse;
+  for (int i = 0; i < f.n; i++) {
+    f.r->angle[i] = 7;
+    f.r->ext[i] = 3;
+  }
+  ASSERT_EQ(crk_send(l.crk, "getHyFracDir", ptr(l.e[0]), CrkSigmaMax), 1);
+  const double t = -53.130102 * M_PI / 180;
+  for (int i = 0; i < f.n; i++) {
+    const LocBasis &b = f.triads[i];
+    const GeoPoint &d = f.r->dir[i];
+    EXPECT_NEAR(d.x, std::cos(t) * b.e1.x + std::sin(t) * b.e2.x, 1e-5) << i;
+    EXPECT_NEAR(d.y, std::cos(t) * b.e1.y + std::sin(t) * b.e2.y, 1e-5) << i;
+    EXPECT_NEAR(d.z, std::cos(t) * b.e1.z + std::sin(t) * b.e2.z, 1e-5) << i;
+    EXPECT_EQ(f.r->angle[i], 7.0f) << i;
+    EXPECT_EQ(f.r->ext[i], 3.0f) << i;
+  }
+  expect_untouched(f);
+
+  // A refused direction is said on standard output.
+  f.r->ki[2] = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(crk_send(l.crk, "getHyFracDir", ptr(l.e[0]), CrkGMax), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "ThreeDCrk:GetDir -> propagation direction not calculated\n"),
+            std::string::npos);
+  // Without a material at the first point nothing is computed.
+  Edge *first = f.r->edge_list[0];
+  f.r->edge_list[0] = nullptr;
+  f.r->dir[0] = {9, 9, 9};
+  EXPECT_EQ(crk_send(l.crk, "getHyFracDir", ptr(l.e[0]), CrkSigmaMax), 0);
+  EXPECT_EQ(f.r->dir[0].x, 9.0f);
+  f.r->edge_list[0] = first;
+  EXPECT_EQ(crk_send(l.crk, "getHyFracDir", ptr(nullptr), CrkSigmaMax), 0);
 }
 
 } // namespace

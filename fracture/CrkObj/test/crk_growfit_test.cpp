@@ -3,13 +3,14 @@
 // face z = 1) and an embedded crack (two cells, a closed front). The new points are moved to
 // x = 1.1, inside the right-hand region.
 
+#include "CrkObj/crk_fit.h"
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
+#include "Host/host_crk_dialogs.h"
 #include "Red/red_adj.h"
 #include "Red/red_collect.h"
-#include "Host/host_crk_dialogs.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_region_fixture.h"
@@ -245,6 +246,151 @@ TEST_F(CrkGrowFit, EmbeddedClosedFrontEndsWithPieceBoundaryMarksOnly)
   EXPECT_LT(gap(at(f.r->fit_pts[0]), at(f.r->fit_pts[f.n - 1])), 1e-5f);
 }
 
+// Pieces split at the front's vertices or where the user asks meet at points with the
+// piece-boundary mark; the two ends are placed on the faces z = 0 and z = 1.
+TEST_F(CrkGrowFit, PiecesMeetAtMarkedPoints)
+{
+  FrontData f = crack({strip_}, 8);
+  // The front's vertices: its tips and the cuts of the square at z = 0.25 and z = 0.75.
+  ASSERT_EQ(lstSIZE(ThreeDCrkData(crk_)->fronts[0].frontVLST), 4);
+  std::vector<int> at_cuts;
+  for (int i = 0; i < f.n; i++)
+    if (std::fabs(f.pts[i].z - 0.25f) < 1e-4f || std::fabs(f.pts[i].z - 0.75f) < 1e-4f)
+      at_cuts.push_back(i);
+  ASSERT_EQ(at_cuts.size(), 2u);
+  std::vector<GeoPoint> pts = line(f.n, 0.05f, 0.95f, 0.05f);
+  int num_pts[] = {3}, order[] = {1, 2};
+  struct Case {
+    const char *name;
+    int type, fixed_order, pieces;
+    std::vector<int> marks;
+  };
+  const Case cases[] = {
+      {"at the vertices, order 0 taken as 2", 1, 0, 0, at_cuts},
+      {"user pieces", 2, 0, 2, {3}},
+  };
+  const float tol = ThreeDCrkData(crk_)->tolerance;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DgbPoly poly{};
+    poly.poly_type = c.type;
+    poly.fixed_order = c.fixed_order;
+    poly.user_poly.num_points = f.n;
+    poly.user_poly.num_pieces = c.pieces;
+    poly.user_poly.num_pts = num_pts;
+    poly.user_poly.order = order;
+    poly.use_fit = 1;
+    const HostCrkDialogPresets presets{nullptr, nullptr, nullptr, nullptr, &poly};
+    host_crk_dialog_presets(&presets);
+    int division = 0;
+    ASSERT_EQ(crk_send(crk_, "showNewFront", ptr(front_edge_), ptr(pts.data()), ptr(&division)), 1);
+    std::vector<int> marks;
+    for (int i = 0; i < f.n; i++) {
+      if (f.r->fit_bdry[i]) {
+        marks.push_back(i);
+        EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
+      }
+      if (i > 0 && i < f.n - 1 && !f.r->fit_bdry[i])
+        EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
+      if (i > 0 && i < f.n - 1)
+        EXPECT_LT(gap(at(f.r->fit_pts[i]), pts[static_cast<size_t>(i)]), tol) << i;
+    }
+    EXPECT_EQ(marks, c.marks);
+    ASSERT_NE(f.r->fit_pts[0].pt.face, nullptr);
+    ASSERT_NE(f.r->fit_pts[f.n - 1].pt.face, nullptr);
+    EXPECT_NEAR(f.r->fit_pts[0].pt.z, 0, tol);
+    EXPECT_NEAR(f.r->fit_pts[f.n - 1].pt.z, 1, tol);
+  }
+}
+
+// The automatic order is 2 unless a higher one brings both the whole fit and its ends closer to
+// the new points than the best order so far.
+TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
+{
+  FrontData f = crack({strip_}, 8);
+  const int n = f.n;
+  struct Case {
+    const char *name;
+    float z0, z1;
+    float (*dy)(float u);
+    int want;
+  };
+  const Case cases[] = {
+      // Orders 4 and 5 fit the whole better and the ends worse.
+      {"symmetric bulge", 0.02f, 0.97f,
+       [](float u) { return 0.1f * (u - 0.5f) * (u - 0.5f) - 0.4f * std::pow(u - 0.5f, 4.0f); }, 2},
+      // Every order improves on the one before.
+      {"wave", 0.02f, 0.97f, [](float u) { return 0.02f * std::cos(7 * u); }, 5},
+      // Order 3 improves both; 5 improves both on 2 but not on 3.
+      {"wave short of both faces", 0.05f, 0.9f, [](float u) { return 0.02f * std::cos(7 * u); }, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<GeoPoint> pts = line(n, c.z0, c.z1);
+    for (int i = 0; i < n; i++)
+      pts[static_cast<size_t>(i)].y += c.dy(static_cast<float>(i) / static_cast<float>(n - 1));
+    for (int i = 0; i < n; i++)
+      f.r->new_pts[i] = pts[static_cast<size_t>(i)];
+    // Each order's fit by the helper, with its two sums.
+    std::vector<std::vector<GeoPoint>> by_order(6);
+    float all[6] = {}, ends[6] = {};
+    for (int order = 2; order <= 5; order++) {
+      DgbPoly poly{};
+      poly.poly_type = 0;
+      poly.fixed_order = order;
+      poly.use_fit = 1;
+      by_order[order].resize(static_cast<size_t>(n));
+      ASSERT_EQ(crk_send(crk_, "showNewFront_Helper", ptr(front_edge_), ptr(&poly),
+                         ptr(by_order[order].data())),
+                n);
+      EvaluateCrvFit(n, pts.data(), by_order[order].data(), &all[order]);
+      EvaluateEndFit(n, pts.data(), by_order[order].data(), &ends[order]);
+    }
+    if (c.want == 2) {
+      ASSERT_LT(all[4], all[2]);
+      ASSERT_GT(ends[4], ends[2]);
+    }
+    DgbAutoProp prop{};
+    ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
+    // The fit of the wanted order, which differs from those of the orders passed over.
+    float taken = 0, others = 1e30f;
+    for (int order = 2; order <= 5; order++) {
+      float d = 0;
+      for (int i = 0; i < n; i++)
+        d = std::max(d, gap(by_order[order][static_cast<size_t>(i)], at(f.r->fit_pts[i])));
+      if (order == c.want)
+        taken = d;
+      else if (d > 1e-6f)
+        others = std::min(others, d);
+    }
+    EXPECT_LT(taken, 1e-6f);
+    EXPECT_GT(others, 1e-3f);
+  }
+}
+
+// New points on a circle around the embedded crack's centre are fitted back onto the circle
+// by the closed curve.
+TEST_F(CrkGrowFit, ClosedFrontThroughACircleIsFittedBack)
+{
+  FrontData f = crack(cells_, 24);
+  ASSERT_TRUE(crk_send(crk_, "closedFront", 0));
+  const float cy = 0.5f, cz = 0.5f, radius = 0.35f;
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  for (int i = 0; i < f.n; i++) {
+    const float dy = f.pts[i].y - cy, dz = f.pts[i].z - cz, len = std::hypot(dy, dz);
+    pts[static_cast<size_t>(i)] = {1.1f, cy + radius * dy / len, cz + radius * dz / len};
+  }
+  DgbAutoProp prop{};
+  ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
+  const float tol = ThreeDCrkData(crk_)->tolerance;
+  for (int i = 0; i < f.n; i++) {
+    const GeoPoint p = at(f.r->fit_pts[i]);
+    EXPECT_NEAR(std::hypot(p.y - cy, p.z - cz), radius, tol) << i;
+    EXPECT_NEAR(p.x, 1.1f, tol) << i;
+    EXPECT_LT(gap(p, pts[static_cast<size_t>(i)]), tol) << i;
+  }
+}
+
 // ---- Growth in the model ----
 
 void
@@ -273,7 +419,7 @@ TEST_F(CrkGrowFit, GrowthRefusesWithoutAFitOrWithTooFewLocatedPoints)
   f.r->fit_pts[3].pt.face = red_hier_faces(GEO_MODEL).front();
   f.r->fit_avail = CrkTrue;
   EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 0), 0);
-  EXPECT_TRUE(log.has("Error adding new front edges"));
+  EXPECT_TRUE(log.said("Error adding new front edges\n"));
   expect_consistent("one located point");
   EXPECT_EQ(static_cast<int>(red_hier_faces(GEO_MODEL).size()), nf);
 }
@@ -300,11 +446,15 @@ TEST_F(CrkGrowFit, AutomaticRoadUpToTheGrowth)
   ASSERT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
   EXPECT_NE(f.r->fit_pts[0].pt.face, nullptr);
   EXPECT_NE(f.r->fit_pts[f.n - 1].pt.face, nullptr);
-  // The edge through the region is not part of this build: the growth stops at its first
-  // edge and leaves a consistent model; the fronts can be walked again.
+  // The factors are written straight onto the frames of the walked front, whose e1 here
+  // points into the crack (the factor store fills frames that point out of it): the new
+  // points lie behind the front in the interface face x = 1 that carries the crack, every
+  // other one located on it, and the growth stops at its first front edge, leaving a
+  // consistent model whose fronts can be walked again. (Growth with the store's frames:
+  // CrkGrowFlaw.)
   RedMessageLog log;
   EXPECT_EQ(crk_send(crk_, "growCrack", ptr(front_edge_), 1, 1), 0);
-  EXPECT_TRUE(log.has("Error adding front edge"));
+  EXPECT_TRUE(log.said("Error adding front edge\n"));
   expect_consistent("first front edge refused");
   EXPECT_EQ(crk_send(crk_, "fillFrontLists"), 1);
 }
@@ -341,7 +491,7 @@ TEST_F(CrkGrowFit, TearingMoreFacesGrowsTheCrack)
   std::vector<FaceData> bad{FaceData{skin, GEO}};
   gblFaceCollection none{1, bad.data()};
   EXPECT_EQ(crk_send(crk_, "tearMoreFaces", ptr(&none), 0), 0);
-  EXPECT_TRUE(log.has("Error propagating the crack"));
+  EXPECT_TRUE(log.said("Error propagating the crack\n"));
   expect_consistent("refused");
 }
 

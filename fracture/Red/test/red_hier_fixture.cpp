@@ -152,6 +152,15 @@ RedMessageLog::has(const std::string &tag) const
   return false;
 }
 
+bool
+RedMessageLog::said(const std::string &text) const
+{
+  for (const std::string &m : g_log)
+    if (m == text)
+      return true;
+  return false;
+}
+
 std::vector<RedBlockFace>
 red_block_faces(RedBlock block)
 {

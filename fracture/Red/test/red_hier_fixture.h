@@ -61,6 +61,8 @@ public:
   RedMessageLog &operator=(const RedMessageLog &) = delete;
   /// Whether a message so far holds the text (a tag such as "RED-I-NO_AMNFE_SELFLOOP").
   bool has(const std::string &tag) const;
+  /// Whether one message so far was exactly the text.
+  bool said(const std::string &text) const;
   void clear();
 };
 
