@@ -212,9 +212,15 @@ red_d_genf(Face *f, int flag)
       continue;
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
+    // An end that only this edge holds goes into the shell the kill makes, which then goes with
+    // that vertex: the shell of the rest stays the one it was.
+    int n1 = 0, n2 = 0;
+    red_g_nev(v1, &n1);
+    red_g_nev(v2, &n2);
+    Vertex *alone = n1 == 1 && n2 != 1 ? v1 : n2 == 1 && n1 != 1 ? v2 : nullptr;
     Loop *l = nullptr;
     Shell *s = nullptr;
-    if (!red_k_e(e, nullptr, nullptr, &l, &s))
+    if (!red_k_e(e, alone, nullptr, &l, &s))
       return 0;
     Face *fs = nullptr;
     if (go_shell_vertex(v1) && !red_k_v(v1, &fs))

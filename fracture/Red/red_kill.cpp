@@ -110,6 +110,7 @@ kill_wire(Edge *e, Vertex *v, Loop **newl, Shell **news)
   }
   red_ring_take(s->dwn_seu_ptr, eu1, red_wire_next, red_wire_last);
   red_ring_take(s->dwn_seu_ptr, eu2, red_wire_next, red_wire_last);
+  Vertexuse *alone = nullptr; ///< v's use, when v is left alone and the other end is not
   if (p == q) {
     red_vu_kill(vu2);
     if (only_use(vu1))
@@ -117,6 +118,9 @@ kill_wire(Edge *e, Vertex *v, Loop **newl, Shell **news)
     else
       red_vu_kill(vu1);
   } else {
+    const bool lone1 = only_use(vu1), lone2 = only_use(vu2);
+    if (v && lone1 != lone2 && (v == p ? lone1 : lone2))
+      alone = v == p ? vu1 : vu2;
     for (Vertexuse *vu : {vu1, vu2}) {
       if (only_use(vu))
         make_lone(vu, s, false);
@@ -131,6 +135,18 @@ kill_wire(Edge *e, Vertex *v, Loop **newl, Shell **news)
     return 1;
 
   Region *r = s->sr_ptr;
+  if (alone) {
+    // The lone end alone goes into the new shell; s keeps the rest with its rings as they were.
+    Shell *n = red_edit_make<Shell>(SHELL);
+    red_edit_attr(SHELL, n);
+    red_ring_put(r->rs_ptr, n, red_s_next, red_s_last, true);
+    n->sr_ptr = r;
+    n->downptr = VERTEXUSE;
+    n->dwn.svu_ptr = alone;
+    alone->up.vus_ptr = n;
+    put(news, n);
+    return 1;
+  }
   Shell *n = red_edit_make<Shell>(SHELL);
   red_edit_attr(SHELL, n);
   red_ring_put(r->rs_ptr, n, red_s_next, red_s_last, true);

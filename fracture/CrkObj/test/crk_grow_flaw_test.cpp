@@ -1,7 +1,8 @@
 // Cracks inserted from flaw records into the unit cube: one growth step of a straight through
 // crack and of quarter-circle corner cracks with prescribed stress intensity factors, grown on
 // the automatic road and checked in the model, the steps that are refused, and the factors
-// along an embedded ellipse whose faces carry the exact opening under tension.
+// along an embedded ellipse and a surface half-ellipse whose faces carry the exact opening under
+// tension.
 
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_lib.h"
@@ -630,6 +631,45 @@ mesh_crack_faces(OdcObject crk, int n_seg)
   }
 }
 
+// Readies the crack for the factors by displacement correlation in the material kE, kNu.
+void
+prepare_factors(OdcObject crk)
+{
+  elc_Init();
+  elc_SetMateElemFunc(AitGetMateElements);
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "setCrackTolerance"), 1);
+  ASSERT_EQ(crk_send(crk, "setNumCrkFrntElems"), 1);
+  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(crk, "setMeshCdPoints", 0, 0, 0, 0, 0, 0)), crk);
+  gasMatProps mat{};
+  ASSERT_EQ(gas_GetMPs(0, &mat), gasTrue);
+  mat.mp_handle->mat_type = 0;
+  mat.mp_handle->E11 = kE;
+  mat.mp_handle->v12 = kNu;
+}
+
+// Prescribes through the result mesh the opening of an elliptical crack of semi-axes sx, sy
+// (along x and y, centred at centre) under remote tension by Green and Sneddon's solution: the
+// jump from the main face to its mate, half on each, along the normal n.
+void
+open_ellipse(GeoPoint centre, float sx, float sy, GeoPoint n)
+{
+  const double a = std::max(sx, sy), b = std::min(sx, sy);
+  const double ek = std::comp_ellint_2(std::sqrt(1.0 - b * b / (a * a)));
+  const float cn = static_cast<float>(4 * (1 - kNu * kNu) * kSigma * b / (kE * ek));
+  const auto half_jump = [=](GeoPoint p, float s) {
+    const float dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    const float g = dx * dx + dy * dy;
+    const float w = g < 1 ? s * cn * std::sqrt(1 - g) / 2 : 0.0f;
+    return GeoPoint{w * n.x, w * n.y, w * n.z};
+  };
+  const CrkField mate = [=](GeoPoint p) { return half_jump(p, 1); };
+  crk_set_test_mrp(
+      crk_faces_result_mesh([=](GeoPoint p) { return half_jump(p, -1); }, &mate, nullptr));
+  int fem = 1;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
+}
+
 // The embedded ellipse with a/b = 2 inserted from its flaw record at the middle of the cube,
 // its faces meshed and opened by Green and Sneddon's solution under remote tension: the
 // factors along the front are Irwin's, times the curvature term of the opening at each point's
@@ -645,17 +685,7 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
   ASSERT_NE(crk, 0u);
   mesh_crack_faces(crk, 24);
   check_step("meshed");
-  elc_Init();
-  elc_SetMateElemFunc(AitGetMateElements);
-  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
-  ASSERT_EQ(crk_send(crk, "setCrackTolerance"), 1);
-  ASSERT_EQ(crk_send(crk, "setNumCrkFrntElems"), 1);
-  ASSERT_EQ(static_cast<OdcObject>(OdcSendMsg(crk, "setMeshCdPoints", 0, 0, 0, 0, 0, 0)), crk);
-  gasMatProps mat{};
-  ASSERT_EQ(gas_GetMPs(0, &mat), gasTrue);
-  mat.mp_handle->mat_type = 0;
-  mat.mp_handle->E11 = kE;
-  mat.mp_handle->v12 = kNu;
+  prepare_factors(crk);
   // The semi-axes from the front, the crack normal from a crack face.
   FrontData f = front(crk, 64);
   float sx = 0, sy = 0;
@@ -671,20 +701,7 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
   Face *face = crack_faces(crk).front();
   sgCoordSys sys{};
   ASSERT_EQ(sgUnitTriadAtPt(face, const_cast<GeoPoint *>(&centre), &sys), sgTrue);
-  const GeoPoint n = sys.n3;
-  // Green and Sneddon's opening under remote tension sigma: the jump from the main face to its
-  // mate, half on each.
-  const float cn = static_cast<float>(4 * (1 - kNu * kNu) * kSigma * b / (kE * ek));
-  const auto half_jump = [=](GeoPoint p, float s) {
-    const float dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
-    const float g = dx * dx + dy * dy;
-    const float w = g < 1 ? s * cn * std::sqrt(1 - g) / 2 : 0.0f;
-    return GeoPoint{w * n.x, w * n.y, w * n.z};
-  };
-  const CrkField mate = [=](GeoPoint p) { return half_jump(p, 1); };
-  crk_set_test_mrp(crk_faces_result_mesh([=](GeoPoint p) { return half_jump(p, -1); }, &mate, nullptr));
-  int fem = 1;
-  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
+  open_ellipse(centre, sx, sy, sys.n3);
   DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
   ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
   const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
@@ -706,6 +723,49 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
     EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
     EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
     EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+  }
+}
+
+// The surface half-ellipse (depth 0.2 into the cube, half width 0.1 along its mouth on the face
+// y = 0)
+// inserted from its flaw record, its faces meshed and opened symmetrically about the plane of
+// its deepest point (Green and Sneddon's opening of the whole ellipse, on the half inside the
+// cube): the factors at the front points mirrored about the deepest point agree within 1 %.
+TEST_F(CrkGrowFlaw, SurfaceHalfEllipseGivesFactorsSymmetricAboutItsDeepestPoint)
+{
+  const GeoPoint mouth{0.5f, 0, 0.5f};
+  const float len[4] = {0.2f, 0.1f, 0, 0};
+  OdcObject crk = insert("HalfEllipse", len, mouth, 64);
+  ASSERT_NE(crk, 0u);
+  mesh_crack_faces(crk, 24);
+  check_step("meshed");
+  prepare_factors(crk);
+  FrontData f = front(crk, 64);
+  float sx = 0, sy = 0;
+  for (int i = 0; i < f.n; i++) {
+    sx = std::max(sx, std::fabs(f.pts[i].x - mouth.x));
+    sy = std::max(sy, f.pts[i].y);
+  }
+  ASSERT_GT(sx, 0.05f);
+  ASSERT_GT(sy, 0.05f);
+  sgCoordSys sys{};
+  GeoPoint inside{mouth.x, 0.5f * sy, mouth.z};
+  ASSERT_EQ(sgUnitTriadAtPt(crack_faces(crk).front(), &inside, &sys), sgTrue);
+  open_ellipse(mouth, sx, sy, sys.n3);
+  DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
+  ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
+  const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+  ASSERT_EQ(r.sif_avail, CrkTrue);
+  ASSERT_GE(r.n_sdv, 48);
+  for (int i = 0; i <= r.n_sdv / 2; i++) {
+    const int j = r.n_sdv - i;
+    const GeoPoint p = r.pt_list[i], q = r.pt_list[j];
+    // The points lie mirrored about the plane x = mouth.x of the deepest point.
+    ASSERT_NEAR(p.x - mouth.x, mouth.x - q.x, 1e-3f) << i;
+    ASSERT_NEAR(p.y, q.y, 1e-3f) << i;
+    ASSERT_GT(r.ki[i], 0) << i;
+    EXPECT_NEAR(r.ki[i], r.ki[j], 0.01 * std::max(r.ki[i], r.ki[j]))
+        << i << " at " << p.x << " " << p.y;
   }
 }
 

@@ -395,9 +395,9 @@ TEST_F(CrkNcl, StandardFlawsBecomeOneCrackWithTheirFrontsAndArea)
 // flaw's records as they were: a flaw outside the solid, a control edge that cannot be run
 // through it (after the others were made), and failures at the face step and at the crack's
 // initiation, the latter two also for a flaw whose mouth is traced across a model face. The
-// topology section comes back byte for byte where only wire edges and their vertices were
-// taken back; where edges and vertices on a model face were, the kernel numbers some uses
-// anew, and the five levels come back entity for entity (positions, parameters, codes, links).
+// topology section comes back byte for byte, also where edges and vertices on a model face were
+// taken back; across the interface of two regions the kernel numbers the regions' shells anew,
+// and the five levels come back entity for entity (positions, parameters, codes, links).
 TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
 {
   struct Case {
@@ -426,14 +426,14 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
        -1,
        CRK_NCL_FACE_STEP,
        "Crack faces not made.",
-       false},
+       true},
       {"surface initiate",
        true,
        {0.5f, 0, 0.5f},
        -1,
        CRK_NCL_INITIATE_STEP,
        "Crack not initiated.",
-       false},
+       true},
       // Across the interface of the two-region box: every step up to the crack made.
       {"two regions initiate",
        false,
