@@ -289,9 +289,12 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
   for (int N; (N = Msh3DHeapExtract(&key)) >= 0;) {
     if (N == F->verts[0] || N == F->verts[1] || N == F->verts[2])
       continue;
+    // The tests only read the front and the node table, so their order changes no answer; the
+    // cheap size-transition test goes before the crossing tests against the front, which cost
+    // the most and fail on many of the candidates it turns down.
     if (!Msh3DCheckVolum(F, run.node_list, N) || !Msh3DCheckShape(F, run.node_list, N) ||
-        !Msh3DCheckValid(F, run.node_list, N, initial, -1, 0, nullptr, 0) ||
-        !Msh3DCheckTrans(F, run.node_list, N, initial, -1, 0, nullptr, 0))
+        !Msh3DCheckTrans(F, run.node_list, N, initial, -1, 0, nullptr, 0) ||
+        !Msh3DCheckValid(F, run.node_list, N, initial, -1, 0, nullptr, 0))
       continue;
     double key2 = 0;
     int M = Msh3DHeapExtract(&key2);

@@ -33,8 +33,10 @@ finite3(const double p[3])
 }
 
 /// Index of the entry holding the (n / 2)-th smallest key (0-based), or of an equal one, found
-/// by repeated three-point averaging instead of sorting. key(i) is the key of entry i. The
-/// candidates are kept with their keys, in their order, in one buffer that the builds reuse.
+/// by repeated three-point averaging instead of sorting. key(i) is the key of entry i. Each
+/// pass compares the candidates, in their order, with the average of the first, middle and last
+/// key and keeps those below, at or above it, whichever side holds the target; one walk over the
+/// candidates sorts them into the three sides, in three buffers that the builds reuse.
 template <class Key>
 int
 median(int n, Key key)
@@ -45,45 +47,71 @@ median(int n, Key key)
     double key;
     int index;
   };
-  static Entry *list = nullptr;
+  static Entry *buffers[3] = {nullptr, nullptr, nullptr};
   static int room = 0;
   if (n > room) {
-    std::free(list);
     room = n > 2 * room ? n : 2 * room;
-    list = static_cast<Entry *>(checked(std::malloc(static_cast<size_t>(room) * sizeof(Entry))));
+    for (Entry *&b : buffers) {
+      std::free(b);
+      b = static_cast<Entry *>(checked(std::malloc(static_cast<size_t>(room) * sizeof(Entry))));
+    }
   }
-  for (int i = 0; i < n; i++)
-    list[i] = {key(i), i};
   int count = n, below = 0, target = n / 2, answer = -1;
-  while (count > 2) {
-    double v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
-    int less = 0, equal = 0;
-    for (int i = 0; i < count; i++) {
-      double x = list[i].key;
-      less += x < v;
-      equal += x == v;
+  Entry *list = buffers[0];
+  if (n == 2) {
+    list[0] = {key(0), 0};
+    list[1] = {key(1), 1};
+  } else {
+    // The first pass reads the keys themselves; the later ones the side kept last, whose
+    // buffer also takes the entries below (never ahead of the one being read).
+    Entry *lo = buffers[0], *eq = buffers[1], *hi = buffers[2];
+    Entry first = {key(0), 0};
+    double v = (first.key + key(n / 2) + key(n - 1)) / 3.0;
+    int less = 0, equal = 0, greater = 0;
+    for (int i = 0; i < n; i++) {
+      Entry e = {key(i), i};
+      if (e.key < v)
+        lo[less++] = e;
+      else if (e.key == v)
+        eq[equal++] = e;
+      else if (e.key > v)
+        hi[greater++] = e;
     }
-    if (less + equal == 0 || less == count || equal == count) {
-      answer = list[0].index;
-      break;
+    for (;;) {
+      if (less + equal == 0 || less == count || equal == count) {
+        answer = first.index;
+        break;
+      }
+      if (below + less > target) {
+        list = lo;
+        count = less;
+      } else if (below + less + equal > target) {
+        list = eq;
+        count = equal;
+        below += less;
+      } else {
+        list = hi;
+        count = greater;
+        below += less + equal;
+      }
+      if (count <= 2)
+        break;
+      lo = list;
+      eq = list == buffers[0] ? buffers[1] : buffers[0];
+      hi = list == buffers[2] ? buffers[1] : buffers[2];
+      first = list[0];
+      v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
+      less = equal = greater = 0;
+      for (int i = 0; i < count; i++) {
+        Entry e = list[i];
+        if (e.key < v)
+          lo[less++] = e;
+        else if (e.key == v)
+          eq[equal++] = e;
+        else if (e.key > v)
+          hi[greater++] = e;
+      }
     }
-    int kept = 0;
-    if (below + less > target) {
-      for (int i = 0; i < count; i++)
-        if (list[i].key < v)
-          list[kept++] = list[i];
-    } else if (below + less + equal > target) {
-      for (int i = 0; i < count; i++)
-        if (list[i].key == v)
-          list[kept++] = list[i];
-      below += less;
-    } else {
-      for (int i = 0; i < count; i++)
-        if (list[i].key > v)
-          list[kept++] = list[i];
-      below += less + equal;
-    }
-    count = kept;
   }
   if (answer < 0) {
     if (count == 1) {

@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
+#include "Msh3D/kelvo_tree_int.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Both trees are checked against brute force over a plain model of their entries, and their
@@ -225,6 +227,79 @@ build_points(const std::vector<P3> &pts, const std::vector<int> &ids)
     for (int k = 0; k < 3; k++)
       c[i][k] = pts[i].x[k];
   InitPointTree(static_cast<int>(pts.size()), c.get(), ids.data());
+}
+
+// ---- The median selection ----
+
+// The selection as first written: copy the keys, then per pass count the keys below and at the
+// three-point average and filter the side holding the target. Which of several equal keys it
+// picks decides the layout of both trees, and through the point tree the order in which the
+// mesher meets its candidates, so any faster selection must pick the same entry.
+int
+reference_median(const std::vector<double> &keys)
+{
+  int n = static_cast<int>(keys.size());
+  if (n == 1)
+    return 0;
+  std::vector<std::pair<double, int>> list;
+  for (int i = 0; i < n; i++)
+    list.push_back({keys[i], i});
+  int count = n, below = 0, target = n / 2;
+  while (count > 2) {
+    double v = (list[0].first + list[count / 2].first + list[count - 1].first) / 3.0;
+    int less = 0, equal = 0;
+    for (int i = 0; i < count; i++) {
+      less += list[i].first < v;
+      equal += list[i].first == v;
+    }
+    if (less + equal == 0 || less == count || equal == count)
+      return list[0].second;
+    int kept = 0;
+    if (below + less > target) {
+      for (int i = 0; i < count; i++)
+        if (list[i].first < v)
+          list[kept++] = list[i];
+    } else if (below + less + equal > target) {
+      for (int i = 0; i < count; i++)
+        if (list[i].first == v)
+          list[kept++] = list[i];
+      below += less;
+    } else {
+      for (int i = 0; i < count; i++)
+        if (list[i].first > v)
+          list[kept++] = list[i];
+      below += less + equal;
+    }
+    count = kept;
+  }
+  if (count == 1)
+    return list[0].second;
+  auto first = list[0], second = list[1];
+  if (first.first > second.first)
+    std::swap(first, second);
+  return below + 2 > target + 1 ? first.second : second.second;
+}
+
+TEST(TreeMedian, PicksTheSameEntryAsTheFirstSelection)
+{
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 600; trial++) {
+    int n = 1 + static_cast<int>(rng() % (trial < 300 ? 12 : 3000));
+    int kind = trial % 4;
+    std::vector<double> keys(n);
+    for (int i = 0; i < n; i++) {
+      if (kind == 0) // few distinct values: long runs of equal keys
+        keys[i] = static_cast<double>(rng() % 4) * 0.1;
+      else if (kind == 1)
+        keys[i] = std::uniform_real_distribution<double>(-1, 1)(rng);
+      else if (kind == 2) // sorted with repeats
+        keys[i] = static_cast<double>(i / 3);
+      else // descending, with a block of equal keys
+        keys[i] = i > n / 3 && i < n / 2 ? 0.0 : static_cast<double>(n - i);
+    }
+    int got = kelvo_tree::median(n, [&](int i) { return keys[i]; });
+    ASSERT_EQ(got, reference_median(keys)) << "trial " << trial << " n " << n;
+  }
 }
 
 // ---- Point tree ----
