@@ -24,17 +24,17 @@ if [ "$status" -ne 0 ]; then
 fi
 
 # The run's summary: K along the front (with the distance r behind the front at which the
-# opening was read; displacement correlation at r gives 2 sigma sqrt(a / pi) sqrt(1 - r / 2a))
-# and the front's radius after growth (a = 1, max_da = 0.1).
+# opening was read, and K_I's error against the closed form) and the front's radius after
+# growth (a = 1, max_da = 0.1).
 awk '
   /^fr_run:/ { print; next }
   /^crack [0-9]+ front [0-9]+: [0-9]+ points/ { pts = 1; print; next }
   /after growth/ { pts = 0; grown = 1; print; next }
   / fitted: / { grown = 0; next }
   pts && /^point/ { printf "%5s %10s %10s %10s %10s %8s %12s %14s\n", "point", "K_I", "K_II", "K_III", \
-                    "kink", "r", "K_I exact", "at r"; next }
-  pts && NF >= 10 { printf "%5d %10.4g %10.4g %10.4g %10.4f %8.4f %12.6g %14.6g\n", $1, $5, $6, $7, \
-                    $8, $9, $10, $10 * sqrt(1 - $9 / 2) }
+                    "kink", "r", "K_I exact", "error %"; next }
+  pts && NF >= 10 { printf "%5d %10.4g %10.4g %10.4g %10.4f %8.4f %12.6g %14.2f\n", $1, $5, $6, $7, \
+                    $8, $9, $10, 100 * ($5 - $10) / $10 }
   grown && NF == 4 { r = sqrt($2 * $2 + $3 * $3); if (n == 0 || r < lo) lo = r; if (r > hi) hi = r; n++ }
   END { if (n) printf "front radius after growth: %.4f to %.4f over %d vertices\n", lo, hi, n }
 ' penny.log

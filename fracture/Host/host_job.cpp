@@ -94,12 +94,12 @@ struct Keyword {
   const char *name;
   size_t values;
 };
-constexpr Keyword kKeywords[] = {
-    {"geometry", 1},   {"element", 1},      {"order", 1},         {"mesh_size", 1}, {"bc", 7},
-    {"sif_points", 1}, {"sif_location", 1}, {"sif_ends", 1},      {"max_da", 1},    {"exponent", 1},
-    {"min_ext", 1},    {"direction", 1},    {"edge_division", 1}, {"save_info", 1}, {"ki_exact", 1},
-    {"overwrite", 1},
-};
+constexpr Keyword kKeywords[] = {{"geometry", 1},  {"element", 1},         {"order", 1},
+                                 {"mesh_size", 1}, {"crack_mesh_size", 1}, {"front_size", 1},
+                                 {"bc", 7},        {"sif_points", 1},      {"sif_location", 1},
+                                 {"sif_ends", 1},  {"max_da", 1},          {"exponent", 1},
+                                 {"min_ext", 1},   {"direction", 1},       {"edge_division", 1},
+                                 {"save_info", 1}, {"ki_exact", 1},        {"overwrite", 1}};
 
 bool
 Parser::keyword(const std::string &key, const std::vector<std::string> &v)
@@ -131,6 +131,12 @@ Parser::keyword(const std::string &key, const std::vector<std::string> &v)
     job.quad = i;
   } else if (key == "mesh_size") {
     if (!to_float(w, &job.mesh_size) || !(job.mesh_size > 0))
+      return bad();
+  } else if (key == "crack_mesh_size") {
+    if (!to_float(w, &job.crack_mesh_size) || !(job.crack_mesh_size > 0))
+      return bad();
+  } else if (key == "front_size") {
+    if (!to_float(w, &job.front_size) || !(job.front_size > 0))
       return bad();
   } else if (key == "bc") {
     HostBc bc{};
@@ -194,6 +200,8 @@ host_job_defaults(HostJob *job)
   job->elem_kind = 3;
   job->quad = 0;
   job->mesh_size = 0;
+  job->crack_mesh_size = 0;
+  job->front_size = 0;
   // The options of an automatic propagation step: geometry points, no plots, the history
   // saved, the end values replaced by their neighbours'.
   job->sif = DgbCrkOpt{0, 24, 0, 0, 0, 1, 1};

@@ -26,12 +26,14 @@ struct HostBc {
 
 /// A parsed job; every path is as written in the file, relative to dir.
 struct HostJob {
-  std::string dir;      ///< directory of the job file ("." for none)
-  std::string name;     ///< the job file's name without its last extension
-  std::string geometry; ///< the geometry file
-  int elem_kind;        ///< 3 triangles, 4 quadrilaterals
-  int quad;             ///< 1 quadratic elements
-  float mesh_size;      ///< largest element side along the edges; 0 the least subdivision
+  std::string dir;       ///< directory of the job file ("." for none)
+  std::string name;      ///< the job file's name without its last extension
+  std::string geometry;  ///< the geometry file
+  int elem_kind;         ///< 3 triangles, 4 quadrilaterals
+  int quad;              ///< 1 quadratic elements
+  float mesh_size;       ///< largest element side along the edges; 0 the least subdivision
+  float crack_mesh_size; ///< the same along the crack edges; 0 mesh_size
+  float front_size;      ///< width of the first row of elements behind a crack front; 0 none
   std::vector<HostBc> bcs;
   DgbCrkOpt sif;     ///< the stress intensity options handed to every front
   DgbCrkExtPOW ext;  ///< the power law of one growth step

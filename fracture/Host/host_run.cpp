@@ -22,6 +22,8 @@
 #include "Gbl/tul_stubs.h"
 #include "Host/host_batch.h"
 #include "Msh/msh_auto.h"
+#include "Msh/msh_int.h"
+#include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_defs.h"
@@ -143,22 +145,73 @@ stage_read(const HostJob *job)
 // ---- Mesh
 
 // Every subregion edge still at its least subdivision is cut into segments no longer than the
-// job's size; edges on the other side of a crack follow their mates. The template of a crack
-// tip takes layers + 1 segments along each edge out of the tip, so an edge gets at least that
-// many per tip at its ends: the mouth of a surface crack, between its two tips, holds both
-// templates side by side. A crack edge that ends at a tip (the mouth) is also cut no coarser
-// than twice the front's segments at that tip, so that the crack's face grades from the front
-// to the mouth without the slivers that a few long segments there would leave.
+// job's size (crack edges: the job's crack size); edges on the other side of a crack follow
+// their mates. The template of a crack tip takes layers + 1 segments along each edge out of
+// the tip, so an edge gets at least that many per tip at its ends: the mouth of a surface
+// crack, between its two tips, holds both templates side by side. A crack edge that ends at a
+// tip (the mouth) is also cut no coarser than twice the front's segments at that tip, so that
+// the crack's face grades from the front to the mouth without the slivers that a few long
+// segments there would leave.
+//
+// With a front size, an edge of the crack's faces alone that leaves the front (one end on it,
+// the edge not on it) is graded linearly from a first segment of the front size at the front
+// to one no longer than the crack size, and the side opposite the front of a four-sided crack
+// face with one front edge takes the front edge's count: such a face is mapped into rows of
+// elements along the front, the first row as wide as the front size, which is the distance
+// behind the front at which the crack opening is sampled.
 struct EdgeCut {
   Edge *e;
   Vertex *ends[2];
   double length, n;
-  bool crack, templates;
+  bool crack, templates, front;
+  float ratio; ///< first segment over last, from ends[0]
 };
 
-int
-subdivide_edges(float size, int layers)
+// A crack-front vertex: on a front, or a tip where a front meets the outer surface.
+bool
+on_front(Vertex *v)
 {
+  if (!v)
+    return false;
+  const DCvt c = sas_GetDCvt(v);
+  return c == vFrntBdry || c == vMixedBdry;
+}
+
+// The edges of a face's first loop in loop order.
+std::vector<Edge *>
+loop_edges(Face *f)
+{
+  std::vector<Edge *> out;
+  const std::vector<Loop *> loops = msh_loops_from_outer(f);
+  if (loops.empty())
+    return out;
+  for (Vertexuse *vu : msh_loop_uses(loops[0]))
+    if (vu && vu->upptr == EDGEUSE && vu->up.vueu_ptr)
+      out.push_back(vu->up.vueu_ptr->eue_ptr);
+  return out;
+}
+
+std::vector<Face *>
+srg_faces()
+{
+  red_setmodel(SRG_MODEL);
+  std::vector<Face *> faces;
+  Face *first = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  for (Face *f = first; f;) {
+    faces.push_back(f);
+    f = reinterpret_cast<Face *>(red_g_b(NEXT, FACE));
+    if (f == first)
+      break;
+  }
+  return faces;
+}
+
+int
+subdivide_edges(const HostJob *job, int layers)
+{
+  const double size = job->mesh_size;
+  const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
+  const double front_size = job->front_size;
   red_setmodel(SRG_MODEL);
   std::vector<Edge *> edges;
   Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
@@ -191,12 +244,18 @@ subdivide_edges(float size, int layers)
     float length = 0;
     if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0))
       return 0;
+    const bool crack = sas_EdgeIsPartOfCrk(e) != 0;
     EdgeCut c{e,
               {nullptr, nullptr},
               length,
-              std::ceil(length / size - 1e-4),
-              sas_EdgeIsPartOfCrk(e) != 0,
-              on_template_face(e)};
+              // No size: the edge keeps its least subdivision.
+              (crack ? crack_size : size) > 0
+                  ? std::ceil(length / (crack ? crack_size : size) - 1e-4)
+                  : 1.0,
+              crack,
+              on_template_face(e),
+              sas_GetDCedge(e) == eFrntBdry,
+              1.0f};
     Edgeuse *eu = e->eeu_ptr;
     if (eu && eu->euvu_ptr && eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr) {
       c.ends[0] = eu->euvu_ptr->vuv_ptr;
@@ -226,6 +285,50 @@ subdivide_edges(float size, int layers)
         c.n = std::max(c.n, std::ceil(c.length / (2 * seg) - 1e-4));
     }
   }
+  if (front_size > 0) {
+    // Rows along the front: edges leaving it graded from the front size, linearly, so that
+    // the mean segment (front size + last) / 2 fits the edge a whole number of times with the
+    // last segment no longer than the crack size.
+    for (EdgeCut &c : cuts) {
+      const bool at0 = on_front(c.ends[0]), at1 = on_front(c.ends[1]);
+      if (!c.crack || c.templates || c.front || at0 == at1 || !(c.length > front_size))
+        continue;
+      const double w = front_size, s = std::max(crack_size, w);
+      const double n = std::ceil(2 * c.length / (w + s) - 1e-4);
+      const double last = 2 * c.length / n - w;
+      c.n = n;
+      if (n > 1 && last > w)
+        c.ratio = float(at0 ? w / last : last / w);
+      else
+        c.n = std::ceil(c.length / w - 1e-4);
+    }
+    // A four-sided crack face with one front edge: the side opposite it takes its count.
+    for (Face *f : srg_faces()) {
+      red_setmodel(SRG_MODEL);
+      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+        continue;
+      const std::vector<Edge *> loop = loop_edges(f);
+      if (loop.size() != 4)
+        continue;
+      int fronts = 0, at = -1;
+      for (int i = 0; i < 4; i++)
+        if (sas_GetDCedge(loop[size_t(i)]) == eFrntBdry) {
+          fronts++;
+          at = i;
+        }
+      if (fronts != 1)
+        continue;
+      auto cut_of = [&](Edge *e) -> EdgeCut * {
+        for (EdgeCut &c : cuts)
+          if (c.e == e || c.e == sas_GetMateEdge(e))
+            return &c;
+        return nullptr;
+      };
+      EdgeCut *fc = cut_of(loop[size_t(at)]), *oc = cut_of(loop[size_t((at + 2) % 4)]);
+      if (fc && oc && !oc->templates)
+        oc->n = fc->n;
+    }
+  }
   // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
   // mouth takes one more segment when the front's segments and its own add up to an odd count.
   double front = 0;
@@ -239,13 +342,43 @@ subdivide_edges(float size, int layers)
   for (const EdgeCut &c : cuts) {
     if (c.n > 10000)
       return 0;
-    float one = 1.0f;
+    float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
-    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &one, 0) != 1)
+    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)
       return 0;
   }
   red_setmodel(SRG_MODEL);
   return 1;
+}
+
+// The crack faces that no map meshes well are meshed unstructured before the automatic
+// meshing of the rest: a face whose whole loop is front (the automatic meshing would map a
+// round crack bilinearly between four of its vertices, whose angles are nearly straight, into
+// elements with corners of 15 to 20 and 156 to 169 degrees along the front), and a face with
+// no front edge (three-sided ones would be collapsed into a fan of degenerate elements). As in
+// the automatic meshing, a face that the unstructured mesher refuses (an odd count of segments
+// round it for quadrilaterals) is tried again with other quadtree factors and triangles; one
+// that still fails is left to the automatic meshing.
+void
+mesh_crack_faces()
+{
+  for (Face *f : srg_faces()) {
+    red_setmodel(SRG_MODEL);
+    if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+      continue;
+    const std::vector<Edge *> loop = loop_edges(f);
+    size_t fronts = 0;
+    for (Edge *e : loop)
+      if (sas_GetDCedge(e) == eFrntBdry)
+        fronts++;
+    if (loop.empty() || (fronts != 0 && fronts != loop.size()))
+      continue;
+    msh_set_face_tolerances(f);
+    const float tol = msh_face_state.c_tol;
+    if (msh_auto_arbitrary(f, tol) != 1 && msh_retry_arbitrary(f, tol, 1) != 1)
+      msh_retry_arbitrary(f, tol, -1);
+  }
+  red_setmodel(SRG_MODEL);
 }
 
 int
@@ -262,8 +395,10 @@ stage_mesh(const HostJob *job)
   gblSetMeshParams(job->elem_kind == 3, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
   // Crack tips always get their templates in a fracture run.
   gblSetMeshTemplates(1, layers);
-  if (job->mesh_size > 0 && !subdivide_edges(job->mesh_size, layers))
+  if ((job->mesh_size > 0 || job->crack_mesh_size > 0 || job->front_size > 0) &&
+      !subdivide_edges(job, layers))
     return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
+  mesh_crack_faces();
   int kind = job->elem_kind, tri_opt = 1;
   const int failed = msh_automatic(&kind, &tri_opt, 0);
   if (print_echo)

@@ -6,6 +6,8 @@
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_int.h"
 #include "Sas/sas_msh.h"
+#include "Sas/sas_parent.h"
+#include "Sas/sas_sgquery.h"
 
 namespace {
 
@@ -58,6 +60,35 @@ ask(Sas_handler h, Face *f, Sas_message msg)
   return has_level_record(f) ? h(msg, sas_a(f->a_ptr), 0, 0, 0) : nullptr;
 }
 
+// The geometry-level edge a crack-front mesh edge lies on, or null.
+Edge *
+front_curve_of(Edge *e)
+{
+  if (sas_GetDCedge(e) != eFrntBdry)
+    return nullptr;
+  sasTopEntity parent{};
+  parent.type = MODEL;
+  sas_GetMshEdgeParentEntity(e, GEO, &parent);
+  return parent.type == EDGE ? parent.top.e : nullptr;
+}
+
+// Moves a point near the geometry edge onto its curve; false (point unchanged) when the edge
+// has no proximity operation or the point is not within a tenth of the edge's length.
+bool
+onto_curve(Edge *geo, GeoPoint *pt)
+{
+  Edge_attrib *a = geo && geo->a_ptr ? reinterpret_cast<Edge_attrib *>(geo->a_ptr) : nullptr;
+  Egeomdesc_attr *d = a ? a->geo_ptr : nullptr;
+  if (!d || !d->geo_func || !d->geo_func->proxmty_func)
+    return false;
+  float tol = 0.1f * segLength(geo), ratio = 0.0f;
+  GeoPoint q = *pt, tang{0, 0, 0};
+  if (!(tol > 0.0f) || !d->geo_func->proxmty_func(&tol, a, &q, &ratio, &tang))
+    return false;
+  *pt = q;
+  return true;
+}
+
 } // namespace
 
 int
@@ -76,6 +107,11 @@ sas_GetENodeCoords(Edge *e, GeoPoint *out)
   out->x = w * p.x + (1.0f - w) * q.x;
   out->y = w * p.y + (1.0f - w) * q.y;
   out->z = w * p.z + (1.0f - w) * q.z;
+  // The mid-side node of a crack-front edge lies on the front, so that a curved front is
+  // curved in the elements too (a front of straight element sides has corners at the mesh
+  // vertices, at which the crack opens less).
+  if (Edge *geo = front_curve_of(e))
+    onto_curve(geo, out);
   return 1;
 }
 

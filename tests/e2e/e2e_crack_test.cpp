@@ -189,9 +189,9 @@ protected:
   }
 };
 
-// The opening is read a distance r behind the front, where the penny's exact opening gives
-// K_I = 2 sigma sqrt(a / pi) sqrt(1 - r / 2a) by displacement correlation; the bundled mesh has
-// front elements up to half the radius long, so that is the closed form each point is held to.
+// The bundled penny (the internal penny crack: a circular front, 24 quarter-point elements
+// along it, the first row behind it 0.05 a wide) against 2 sigma sqrt(a / pi) itself at every
+// front point, the opening read 0.05 a behind the front without any correction.
 // Growth follows the power law of the job: point i moves max_da (K_I,i / K_I,max)^2.
 TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
 {
@@ -201,20 +201,21 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   const Front &f = fronts[0];
   ASSERT_GE(f.pts.size(), 25u);
   const double exact = 2 * kSigma * std::sqrt(kA / kPi);
-  double worst = 0, worst_r = 0;
+  double worst = 0, worst_ii = 0, worst_iii = 0;
   for (size_t i = 0; i < f.pts.size(); i++) {
     ASSERT_GT(f.r[i], 0) << "point " << i;
-    const double want = exact * std::sqrt(1 - f.r[i] / (2 * kA));
+    EXPECT_NEAR(std::hypot(f.pts[i].x, f.pts[i].y), kA, 1e-4) << "point " << i;
     worst = std::max(worst, std::fabs(f.ki[i] - exact) / exact);
-    worst_r = std::max(worst_r, std::fabs(f.ki[i] - want) / want);
-    EXPECT_NEAR(f.ki[i], want, 0.03 * want) << "point " << i << " r " << f.r[i];
+    worst_ii = std::max(worst_ii, std::fabs(f.kii[i]) / exact);
+    worst_iii = std::max(worst_iii, std::fabs(f.kiii[i]) / exact);
+    EXPECT_NEAR(f.ki[i], exact, 0.02 * exact) << "point " << i << " r " << f.r[i];
     EXPECT_LT(std::fabs(f.kii[i]), 0.02 * exact) << "point " << i;
     EXPECT_LT(std::fabs(f.kiii[i]), 0.02 * exact) << "point " << i;
     EXPECT_LT(std::fabs(f.kink[i]), 2.0) << "point " << i;
   }
-  std::printf("penny: worst K_I error %.2f%% against 2 sigma sqrt(a/pi), %.2f%% with the "
-              "sample distance\n",
-              100 * worst, 100 * worst_r);
+  std::printf("penny: worst error against 2 sigma sqrt(a/pi) over %zu points: K_I %.2f%%, "
+              "K_II %.2f%%, K_III %.2f%%\n",
+              f.pts.size(), 100 * worst, 100 * worst_ii, 100 * worst_iii);
   // The grown front: in the crack plane, up to the kink that the residual K_II gives (below
   // two degrees, da tan(kink) off the plane); each vertex where the power law puts the point of
   // the same angle, so that the point of the largest K_I moves by max_da.
@@ -229,9 +230,18 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
           std::fabs(std::remainder(std::atan2(f.pts[near].y, f.pts[near].x) - at, 2 * kPi)))
         near = i;
     const double ratio = f.ki[near] / f.ki[top];
-    EXPECT_NEAR(std::hypot(p.x, p.y), std::hypot(f.pts[near].x, f.pts[near].y) + kDa * ratio * ratio,
-                0.05 * kDa)
+    EXPECT_NEAR(std::hypot(p.x, p.y),
+                std::hypot(f.pts[near].x, f.pts[near].y) + kDa * ratio * ratio, 0.05 * kDa)
         << "vertex at " << p.x << " " << p.y;
+  }
+  // Every fitted point of the new front: in the crack plane, at radius a + da within 10 % of
+  // da (the front fitted through the five vertices falls about 5 % of da inside the circle
+  // halfway between two of them).
+  ASSERT_EQ(f.fitted.size(), f.pts.size());
+  for (const Point &p : f.fitted) {
+    EXPECT_NEAR(p.z, 0, 0.05 * kDa) << "fitted point at " << p.x << " " << p.y;
+    EXPECT_NEAR(std::hypot(p.x, p.y), kA + kDa, 0.1 * kDa)
+        << "fitted point at " << p.x << " " << p.y;
   }
 }
 

@@ -17,6 +17,8 @@ TEST(HostJob, EveryKeywordReachesItsField)
                            "element quad\n"
                            "order quadratic\n"
                            "mesh_size 0.5\n"
+                           "crack_mesh_size 0.2\n"
+                           "front_size 0.05\n"
                            "bc face 0 0.5 0.5 u=0 t=0 t=-1.5\n"
                            "bc vertex 0 0 0 u=0 u=0 u=0\n"
                            "bc edge 1 1 0.5 t=2 u=0.25 t=0\n"
@@ -43,9 +45,11 @@ TEST(HostJob, EveryKeywordReachesItsField)
   EXPECT_EQ(job.elem_kind, 4);
   EXPECT_EQ(job.quad, 1);
   EXPECT_FLOAT_EQ(job.mesh_size, 0.5f);
+  EXPECT_FLOAT_EQ(job.crack_mesh_size, 0.2f);
+  EXPECT_FLOAT_EQ(job.front_size, 0.05f);
   ASSERT_EQ(job.bcs.size(), 3u);
   EXPECT_EQ(job.bcs[0].entity, HostBcFace);
-  EXPECT_EQ(job.bcs[0].line, 6);
+  EXPECT_EQ(job.bcs[0].line, 8);
   EXPECT_FLOAT_EQ(job.bcs[0].at[1], 0.5f);
   EXPECT_EQ(job.bcs[0].motion[0], 1);
   EXPECT_EQ(job.bcs[0].motion[2], 0);
@@ -80,6 +84,8 @@ TEST(HostJob, DefaultsOfAShortJob)
   EXPECT_EQ(job.elem_kind, 3);
   EXPECT_EQ(job.quad, 0);
   EXPECT_EQ(job.mesh_size, 0.0f);
+  EXPECT_EQ(job.crack_mesh_size, 0.0f);
+  EXPECT_EQ(job.front_size, 0.0f);
   EXPECT_TRUE(job.bcs.empty());
   EXPECT_EQ(job.sif.pt_opt, 0);
   EXPECT_EQ(job.sif.n_sdv, 24);
@@ -111,6 +117,9 @@ TEST(HostJob, RefusedFilesNameTheLineAndChangeNothing)
       {"geometry g.dat\nmesh_size 0\n", "line 2: bad value \"0\" for \"mesh_size\""},
       {"geometry g.dat\nmesh_size -1\n", "line 2: bad value \"-1\" for \"mesh_size\""},
       {"geometry g.dat\nmesh_size 0.1x\n", "line 2: bad value \"0.1x\" for \"mesh_size\""},
+      {"geometry g.dat\ncrack_mesh_size 0\n", "line 2: bad value \"0\" for \"crack_mesh_size\""},
+      {"geometry g.dat\nfront_size -0.1\n", "line 2: bad value \"-0.1\" for \"front_size\""},
+      {"geometry g.dat\nfront_size\n", "line 2: missing value for \"front_size\""},
       {"geometry g.dat\nmax_da nan\n", "line 2: bad value \"nan\" for \"max_da\""},
       {"geometry g.dat\nki_exact inf\n", "line 2: bad value \"inf\" for \"ki_exact\""},
       {"geometry g.dat\nsif_points 0\n", "line 2: bad value \"0\" for \"sif_points\""},

@@ -1,0 +1,217 @@
+// The meshes of penny cracks that the run writes into its deck (read back from the deck; the
+// stand-in solver fails, so the run stops after writing it): a round crack face of one polygon
+// is meshed unstructured, not mapped between four of its nearly straight corners; with a front
+// size the internal penny crack's annulus is mapped into rows along the front, the first row as
+// wide as the front size, and the mid-side nodes of the front edges lie on the circular front.
+
+#include "Host/host_run.h"
+#include "Host/test/host_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct P3 {
+  double x, y, z;
+};
+
+struct Deck {
+  std::map<int, P3> nodes;
+  std::vector<std::vector<int>> elements; ///< node numbers: corners, then mid-side nodes
+};
+
+Deck
+read_deck(const std::string &path)
+{
+  Deck d;
+  std::ifstream in(path);
+  std::string key;
+  while (in >> key) {
+    if (key == "cd_define_node") {
+      int n = 0;
+      P3 p{};
+      in >> n >> p.x >> p.y >> p.z;
+      d.nodes[n] = p;
+    } else if (key == "cd_define_element") {
+      int e = 0, count = 0;
+      in >> e >> count;
+      std::vector<int> ids(static_cast<size_t>(count));
+      for (int &i : ids)
+        in >> i;
+      d.elements.push_back(ids);
+    }
+  }
+  return d;
+}
+
+// The elements of the crack plane z = 0 (both faces of the crack).
+std::vector<std::vector<P3>>
+crack_elements(const Deck &d)
+{
+  std::vector<std::vector<P3>> out;
+  for (const std::vector<int> &ids : d.elements) {
+    std::vector<P3> pts;
+    bool flat = true;
+    for (int i : ids) {
+      const P3 p = d.nodes.at(i);
+      flat = flat && std::fabs(p.z) < 1e-6;
+      pts.push_back(p);
+    }
+    if (flat)
+      out.push_back(pts);
+  }
+  return out;
+}
+
+// The largest corner angle of an element's corners, in degrees.
+double
+widest_corner(const std::vector<P3> &el)
+{
+  const size_t m = el.size() == 8 || el.size() == 4 ? 4 : 3;
+  double widest = 0;
+  for (size_t k = 0; k < m; k++) {
+    const P3 a = el[(k + m - 1) % m], b = el[k], c = el[(k + 1) % m];
+    const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+    const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+    widest = std::max(widest, std::acos(std::max(-1.0, std::min(1.0, cosine))) * 180 / kPi);
+  }
+  return widest;
+}
+
+double
+radius(const P3 &p)
+{
+  return std::hypot(p.x, p.y);
+}
+
+// The block [-5, 5]^3 with the crack record, and a quadratic quadrilateral job of the block's
+// mesh size 2.5 with the further lines, written into dir.
+void
+write_penny(const std::string &dir, const std::string &crack, const std::string &more)
+{
+  host_write(dir + "/penny.dat", host_box_records(-5, 5, -5, 5, -5, 5) + crack + "END -1\n");
+  host_write(dir + "/penny.job", "geometry penny.dat\n"
+                                 "element quad\n"
+                                 "order quadratic\n"
+                                 "mesh_size 2.5\n"
+                                 "bc face 0 0 -5 t=0 t=0 t=-100\n"
+                                 "bc face 0 0 5 t=0 t=0 t=100\n"
+                                 "bc vertex -5 -5 -5 u=0 u=0 u=0\n"
+                                 "bc vertex 5 -5 -5 t=0 u=0 u=0\n"
+                                 "bc vertex -5 5 -5 t=0 t=0 u=0\n" +
+                                     more);
+}
+
+class HostMesh : public HostRun {
+protected:
+  // The deck of the run, whose solver fails.
+  Deck deck(const std::string &crack, const std::string &more)
+  {
+    write_penny(dir(), crack, more);
+    use_stand_in(1);
+    const HostRunResult r = run("penny.job");
+    EXPECT_EQ(r.status, HostExitSolverStatus) << r.err;
+    return read_deck(at("penny_STEP_1.tul"));
+  }
+};
+
+// The polygon of 32 sides on the unit circle (kind 7).
+std::string
+polygon_crack()
+{
+  std::string s = "penny 7\n32\n";
+  for (int k = 0; k < 32; k++) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%.7f %.7f 0\n", std::cos(2 * kPi * k / 32),
+                  std::sin(2 * kPi * k / 32));
+    s += line;
+  }
+  return s;
+}
+
+TEST_F(HostMesh, RoundCrackFaceIsMeshedUnstructuredWithoutFlatCorners)
+{
+  // Mapped between four of its vertices (each 168.75 degrees), the face got front elements
+  // with corners of 15 to 20 and 156 to 169 degrees; unstructured, none is wider than 140.
+  const Deck d = deck(polygon_crack(), "crack_mesh_size 0.1\n");
+  const std::vector<std::vector<P3>> crack = crack_elements(d);
+  ASSERT_GT(crack.size(), 200u);
+  double widest = 0;
+  for (const std::vector<P3> &el : crack)
+    widest = std::max(widest, widest_corner(el));
+  std::printf("round crack face: %zu elements, widest corner %.1f degrees\n", crack.size(), widest);
+  EXPECT_LT(widest, 150.0);
+}
+
+TEST_F(HostMesh, InternalPennyIsMappedIntoRowsAlongTheCurvedFront)
+{
+  const Deck d = deck("penny 10\n0 0 0\n1 0 0\n0 1 0\n-1 0 0\n0 -1 0\n",
+                      "crack_mesh_size 0.2\nfront_size 0.05\n");
+  const std::vector<std::vector<P3>> crack = crack_elements(d);
+  int front = 0;
+  double widest = 0;
+  for (const std::vector<P3> &el : crack) {
+    // The inner disc, meshed unstructured, may hold triangles; the rows are quadrilaterals.
+    if (el.size() != 8)
+      continue;
+    int on = 0;
+    for (int k = 0; k < 4; k++)
+      on += std::fabs(radius(el[size_t(k)]) - 1) < 1e-4;
+    if (on != 2)
+      continue;
+    front++;
+    widest = std::max(widest, widest_corner(el));
+    // Corners k, k + 1 on the front; the mid-side node between them on the circle, the other
+    // two corners 0.05 behind, the mid-side nodes of the sides at their quarter points.
+    for (int k = 0; k < 4; k++) {
+      const P3 &a = el[size_t(k)], &b = el[size_t((k + 1) % 4)], &mid = el[size_t(4 + k)];
+      const bool fa = std::fabs(radius(a) - 1) < 1e-4, fb = std::fabs(radius(b) - 1) < 1e-4;
+      // On the chord it would be at cos(pi / 32) = 0.9952. The rim's quarter arcs are cubic
+      // splines with free ends through nine points of the circle, which fall 1.8e-3 inside it
+      // halfway between their first two points.
+      if (fa && fb) {
+        EXPECT_NEAR(radius(mid), 1.0, 2e-3) << "front edge mid-side node";
+      } else if (fa || fb) {
+        EXPECT_NEAR(radius(mid), 1 - 0.05 / 4, 5e-4) << "quarter point";
+      }
+      if (!fa) {
+        EXPECT_NEAR(radius(a), 0.95, 5e-4) << "corner behind the front";
+      }
+    }
+  }
+  // 32 elements along the front on each face of the crack.
+  EXPECT_EQ(front, 64);
+  // Nearly rectangles: the corners of a sector of 11.25 degrees.
+  EXPECT_LT(widest, 100.0);
+}
+
+TEST_F(HostMesh, InnerTrianglesOfAnOddSegmentCountAreMeshedToo)
+{
+  // Segments of 0.35: two along each radius of the inner triangles and three along their arc,
+  // an odd count round them that the all-quadrilateral mesher refuses; the retry with other
+  // quadtree factors and triangles meshes them.
+  const Deck d = deck("penny 10\n0 0 0\n1 0 0\n0 1 0\n-1 0 0\n0 -1 0\n",
+                      "crack_mesh_size 0.35\nfront_size 0.05\n");
+  const std::vector<std::vector<P3>> crack = crack_elements(d);
+  int inner = 0;
+  for (const std::vector<P3> &el : crack) {
+    double far = 0;
+    for (const P3 &p : el)
+      far = std::max(far, radius(p));
+    if (far < 0.5 + 1e-4)
+      inner++;
+  }
+  EXPECT_GT(inner, 8) << "elements inside radius 1/2, both faces";
+}
+
+} // namespace
