@@ -11,6 +11,7 @@
 #include "CrkObj/crk_sup_int.h"
 #include "CrkObj/test/crk_fem_double.h"
 #include "CrkObj/test/crk_grow_fixture.h"
+#include "CrkObj/test/crk_penny_model.h"
 #include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
 #include "Elc/elc_sup.h"
@@ -723,6 +724,50 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
     EXPECT_NEAR(r.ki[i], want, 0.01 * want) << i << " r " << r.cd_dist[i];
     EXPECT_LT(std::fabs(r.kii[i]), 0.01 * want) << i;
     EXPECT_LT(std::fabs(r.kiii[i]), 0.01 * want) << i;
+  }
+}
+
+// The embedded ellipse inserted as above, its four crack faces meshed in rows along the front
+// (768 front segments, a first row 0.008 b wide): the insertion's own faces and front take the
+// mesh, the model checks pass, the crack tolerance is the rows' scale, and the opening is sampled
+// through the first row at every front point, at 0.008 b up to 0.01 b from the front.
+TEST_F(CrkGrowFlaw, EllipseMeshedInRowsIsSampledThroughItsFirstRow)
+{
+  const GeoPoint centre{0.5f, 0.5f, 0.5f};
+  const float len[4] = {0.2f, 0.1f, 0, 0};
+  OdcObject crk = insert("FullEllipse", len, centre, 64);
+  ASSERT_NE(crk, 0u);
+  const float b = 0.1f, ring = 0.008f * b;
+  CrkFrontRows rows;
+  rows.front_segments = 192;
+  rows.ring = ring;
+  rows.offset_depth = 0.25f * b;
+  const std::vector<Face *> faces = crack_faces(crk);
+  ASSERT_EQ(faces.size(), 4u);
+  for (Face *f : faces)
+    ASSERT_TRUE(crk_mesh_front_rows(f, rows));
+  check_step("meshed in rows");
+  prepare_factors(crk);
+  EXPECT_EQ(ThreeDCrkData(crk)->num_front_elems, 4 * rows.front_segments);
+  EXPECT_GT(ThreeDCrkData(crk)->tolerance, ring);
+  FrontData f = front(crk, 64);
+  float sx = 0, sy = 0;
+  for (int i = 0; i < f.n; i++) {
+    sx = std::max(sx, std::fabs(f.pts[i].x - centre.x));
+    sy = std::max(sy, std::fabs(f.pts[i].y - centre.y));
+  }
+  sgCoordSys sys{};
+  ASSERT_EQ(sgUnitTriadAtPt(faces.front(), const_cast<GeoPoint *>(&centre), &sys), sgTrue);
+  open_ellipse(centre, sx, sy, sys.n3);
+  DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
+  ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
+  const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+  ASSERT_EQ(r.sif_avail, CrkTrue);
+  ASSERT_EQ(r.n_sdv, 48);
+  for (int i = 0; i <= r.n_sdv; i++) {
+    EXPECT_GE(r.cd_dist[i], 0.999f * ring) << i;
+    EXPECT_LE(r.cd_dist[i], 0.01f * b) << i;
+    EXPECT_GT(r.ki[i], 0) << i;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_face.h"
 #include "Pos/test/pos_ait_fixture.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_hier_fixture.h"
@@ -15,7 +16,9 @@
 #include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_parent.h"
+#include "Sas/sas_sgquery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -533,4 +536,393 @@ crk_graded_penny_build(const CrkGradedPennyShape &s, CrkPennyModel *m)
   code_graded(s.side, m);
   empty_tables();
   return m->crk != 0;
+}
+
+namespace {
+
+GeoPoint
+operator+(GeoPoint p, GeoPoint q)
+{
+  return {p.x + q.x, p.y + q.y, p.z + q.z};
+}
+
+GeoPoint
+operator-(GeoPoint p, GeoPoint q)
+{
+  return {p.x - q.x, p.y - q.y, p.z - q.z};
+}
+
+GeoPoint
+operator*(double s, GeoPoint p)
+{
+  return {static_cast<float>(s * p.x), static_cast<float>(s * p.y), static_cast<float>(s * p.z)};
+}
+
+double
+dot3(GeoPoint p, GeoPoint q)
+{
+  return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z;
+}
+
+GeoPoint
+cross3(GeoPoint p, GeoPoint q)
+{
+  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+}
+
+double
+len3(GeoPoint p)
+{
+  return std::sqrt(dot3(p, p));
+}
+
+GeoPoint
+unit3(GeoPoint p)
+{
+  const double l = len3(p);
+  return l > 0 ? (1 / l) * p : p;
+}
+
+template <class T>
+T *
+lvl_child(Hchy_level lv, Desc_type kind, T *x)
+{
+  return reinterpret_cast<T *>(red_lvl_child(lv, kind, reinterpret_cast<char *>(x)));
+}
+
+// A node of the rows: its point and, once it exists, its mesh vertex.
+struct RowNode {
+  GeoPoint p;
+  Vertex *v = nullptr;
+  double t = 0;    ///< position along the front, in front segments
+  double depth = 0; ///< distance from the front of a row parallel to it
+  double scale = 0; ///< scale about the corner of a scaled row
+  bool placed = false;
+  Map_pnt at{}; ///< the point as given to the first element at the node
+};
+
+// The mesh vertices inside a GEO edge.
+std::vector<RowNode>
+inner_nodes(Edge *geo)
+{
+  std::vector<RowNode> out;
+  red_setmodel(MSH_MODEL);
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshVtParentEntity(v, GEO, &t);
+    if (t.type == EDGE && t.top.e == geo)
+      out.push_back({red_q_xyz(v), v});
+  }
+  red_setmodel(GEO_MODEL);
+  return out;
+}
+
+// The mesh vertex of a GEO vertex.
+RowNode
+corner_node(Vertex *geo)
+{
+  RowNode out{red_q_xyz(geo), nullptr};
+  red_setmodel(MSH_MODEL);
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    sasTopEntity t{};
+    sas_GetMshVtParentEntity(v, GEO, &t);
+    if (t.type == VERTEX && t.top.v == geo)
+      out.v = v;
+  }
+  red_setmodel(GEO_MODEL);
+  return out;
+}
+
+// Cuts the straight GEO edge at the distances `at` (increasing, inside the edge) from its end
+// `from`.
+bool
+cut_line_at(Edge *geo, GeoPoint from, std::vector<double> at)
+{
+  Edge *sdm = lvl_child(GEO, EDGE, geo);
+  Edge *srg = sdm ? lvl_child(SDM, EDGE, sdm) : nullptr;
+  Edge *sdv = srg ? lvl_child(SRG, EDGE, srg) : nullptr;
+  if (!sdv || !sdv->eeu_ptr)
+    return false;
+  Vertex *ends[2] = {};
+  red_g_ve(geo, &ends[0], &ends[1]);
+  const GeoPoint p = red_q_xyz(ends[0]), q = red_q_xyz(ends[1]);
+  const double length = len3(q - p);
+  const GeoPoint start = red_q_xyz(sdv->eeu_ptr->euvu_ptr->vuv_ptr);
+  const bool reversed = len3(start - from) > 0.5 * length;
+  const GeoPoint other = len3(start - p) < len3(start - q) ? q : p;
+  if (reversed) {
+    for (double &s : at)
+      s = length - s;
+    std::reverse(at.begin(), at.end());
+  }
+  std::vector<GeoPoint> pts;
+  std::vector<float> ratios;
+  double done = 0;
+  for (double s : at) {
+    pts.push_back(start + (s / length) * (other - start));
+    ratios.push_back(static_cast<float>((s - done) / (length - done)));
+    done = s;
+  }
+  std::vector<Vertex *> made(pts.size());
+  const int ok = red_sdv_gen(srg, static_cast<int>(pts.size()), pts.data(), ratios.data(), 0,
+                             made.data());
+  red_setmodel(GEO_MODEL);
+  return ok == 1;
+}
+
+// The points of a row between the ends p and q (exclusive) with n segments, at front positions
+// t in [0, 1] along the front's nodes f with the inward normals nf: the front offset inwards by
+// depth, or scaled about the corner c by scale when depth is negative.
+std::vector<RowNode>
+row_points(const std::vector<RowNode> &f, const std::vector<GeoPoint> &nf, GeoPoint c, RowNode p,
+           RowNode q, int n, double depth, double scale)
+{
+  std::vector<RowNode> out{p};
+  const int m = static_cast<int>(f.size()) - 1;
+  for (int j = 1; j < n; j++) {
+    const double t = double(j) * m / n;
+    const int i = std::min(static_cast<int>(t), m - 1);
+    const double w = t - i;
+    const GeoPoint at = f[i].p + w * (f[i + 1].p - f[i].p);
+    if (depth >= 0)
+      out.push_back(
+          {at + depth * unit3(nf[i] + w * (nf[i + 1] - nf[i])), nullptr, t, depth, 0});
+    else
+      out.push_back({c + scale * (at - c), nullptr, t, 0, scale});
+  }
+  if (n > 0)
+    out.push_back(q);
+  return out;
+}
+
+double
+polyline_length(const std::vector<RowNode> &pts)
+{
+  double l = 0;
+  for (size_t i = 0; i + 1 < pts.size(); i++)
+    l += len3(pts[i + 1].p - pts[i].p);
+  return l;
+}
+
+} // namespace
+
+bool
+crk_mesh_front_rows(Face *geo, const CrkFrontRows &rows)
+{
+  red_setmodel(GEO_MODEL);
+  int ne = 0;
+  red_g_nef(geo, &ne);
+  if (ne != 3 || rows.front_segments < 1 || !(rows.ring > 0))
+    return false;
+  std::vector<Edge *> es(3);
+  red_g_eflist(geo, es.data(), 3);
+  Edge *front = nullptr;
+  std::vector<Edge *> sides;
+  for (Edge *e : es) {
+    if (sas_GetDCedge(e) == eFrntBdry && !front)
+      front = e;
+    else
+      sides.push_back(e);
+  }
+  if (!front || sides.size() != 2)
+    return false;
+  // The corner: the end the two straight edges share; the front's ends, each on one of them.
+  Vertex *s0[2] = {}, *s1[2] = {};
+  red_g_ve(sides[0], &s0[0], &s0[1]);
+  red_g_ve(sides[1], &s1[0], &s1[1]);
+  Vertex *corner = s0[0] == s1[0] || s0[0] == s1[1] ? s0[0] : s0[1];
+  if (corner != s1[0] && corner != s1[1])
+    return false;
+  const RowNode c_node = corner_node(corner);
+  const GeoPoint c = c_node.p;
+  // Start the front at the end of sides[0].
+  const RowNode n_start = corner_node(s0[0] == corner ? s0[1] : s0[0]);
+  const RowNode n_end = corner_node(s1[0] == corner ? s1[1] : s1[0]);
+  const GeoPoint p_start = n_start.p, p_end = n_end.p;
+  if (!c_node.v || !n_start.v || !n_end.v)
+    return false;
+  const GeoPoint nrm = unit3(cross3(p_start - c, p_end - c));
+  const GeoPoint ex = unit3(p_start - c), ey = cross3(nrm, ex);
+  const auto angle = [&](GeoPoint q) { return std::atan2(dot3(q - c, ey), dot3(q - c, ex)); };
+
+  // The cuts: the front into front_segments, the straight edges at the rows' depths.
+  if (inner_nodes(front).size() != static_cast<size_t>(rows.front_segments - 1)) {
+    red_setmodel(SRG_MODEL);
+    Edge *sdm = lvl_child(GEO, EDGE, front);
+    Edge *srg = sdm ? lvl_child(SDM, EDGE, sdm) : nullptr;
+    float one = 1.0f;
+    if (!srg || red_sdv_ve(srg, rows.front_segments, &one, 0) != 1)
+      return false;
+    red_setmodel(GEO_MODEL);
+  }
+  std::vector<RowNode> f = inner_nodes(front);
+  std::sort(f.begin(), f.end(),
+            [&](const RowNode &a, const RowNode &b) { return angle(a.p) < angle(b.p); });
+  f.insert(f.begin(), n_start);
+  f.push_back(n_end);
+  const int nf_seg = static_cast<int>(f.size()) - 1;
+  // Inward normals in the face's plane.
+  std::vector<GeoPoint> nf(f.size());
+  for (size_t i = 0; i < f.size(); i++) {
+    const GeoPoint t = f[std::min(i + 1, f.size() - 1)].p - f[i > 0 ? i - 1 : 0].p;
+    GeoPoint n = unit3(cross3(nrm, t));
+    if (dot3(n, c - f[i].p) < 0)
+      n = -1.0 * n;
+    nf[i] = n;
+  }
+  std::vector<double> depths;
+  for (double d = rows.ring, w = rows.ring; d <= rows.offset_depth + 1e-9; w *= rows.growth, d += w)
+    depths.push_back(d);
+  if (depths.empty())
+    depths.push_back(rows.ring);
+  std::vector<double> scales;
+  for (double s = rows.scaled_from; s >= rows.scaled_to; s *= 1 - rows.scaled_step)
+    scales.push_back(s);
+  const auto cuts = [&](Edge *side, GeoPoint end) {
+    const double length = len3(end - c);
+    std::vector<double> at(depths);
+    for (double s : scales)
+      at.push_back((1 - s) * length);
+    if (at.back() >= length || depths.back() >= (1 - rows.scaled_from) * length)
+      return std::vector<RowNode>{};
+    if (inner_nodes(side).empty() && !cut_line_at(side, end, at))
+      return std::vector<RowNode>{};
+    std::vector<RowNode> nodes = inner_nodes(side);
+    std::sort(nodes.begin(), nodes.end(), [&](const RowNode &a, const RowNode &b) {
+      return len3(a.p - end) < len3(b.p - end);
+    });
+    return nodes;
+  };
+  const std::vector<RowNode> r0 = cuts(sides[0], p_start), r1 = cuts(sides[1], p_end);
+  const size_t n_rows = depths.size() + scales.size();
+  if (r0.size() != n_rows || r1.size() != n_rows)
+    return false;
+
+  // The rows, the front first and the corner last.
+  std::vector<std::vector<RowNode>> all{f};
+  const double spacing = polyline_length(f) / nf_seg;
+  double prev_depth = 0;
+  int n = nf_seg;
+  for (size_t k = 0; k < n_rows; k++) {
+    const bool offset = k < depths.size();
+    const double depth = offset ? depths[k] : -1;
+    const double scale = offset ? 1 : scales[k - depths.size()];
+    std::vector<RowNode> row = row_points(f, nf, c, r0[k], r1[k], n, depth, scale);
+    // Fewer segments where the rows grow apart.
+    const double here = offset ? depth : 0.5 * (len3(r0[k].p - c) + len3(r1[k].p - c)) *
+                                             (1 - scale);
+    const double gap = std::max(spacing, here - prev_depth);
+    prev_depth = here;
+    const int want = std::max(1, static_cast<int>(std::ceil(polyline_length(row) / gap)));
+    if (want < n) {
+      n = want;
+      row = row_points(f, nf, c, r0[k], r1[k], n, depth, scale);
+    }
+    all.push_back(row);
+  }
+  all.push_back({c_node});
+
+  // The elements between each row and the next, seen from the face's outside in the order
+  // of its mesh faces.
+  GeoPoint mid = c + 0.5 * (f[static_cast<size_t>(nf_seg / 2)].p - c);
+  sgCoordSys sys{};
+  if (sgUnitTriadAtPt(geo, &mid, &sys) != sgTrue)
+    return false;
+  const bool flip = dot3(sys.n3, nrm) > 0;
+  Face *srg = red_level_face_at(SRG, geo, mid.x, mid.y, mid.z);
+  Face *sdv = red_level_face_at(SDV, geo, mid.x, mid.y, mid.z);
+  if (!srg || !sdv)
+    return false;
+  float tol = 0;
+  msh_get_tolerance(srg, &tol);
+  // The face's parameters at the vertices of its boundary, as its unmeshed loop holds them.
+  std::vector<std::pair<Vertex *, GeoSurfPar>> loop_uv;
+  {
+    Face *msh = lvl_child(SDV, FACE, sdv);
+    Loopuse *lu = msh && msh->ffu_ptr ? msh->ffu_ptr->fulu_ptr : nullptr;
+    if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
+      return false;
+    Edgeuse *e0 = lu->dwn.lueu_ptr;
+    for (Edgeuse *eu = e0; eu && loop_uv.size() < 100000;) {
+      GeoSurfPar uv{0, 0};
+      sas_vertexuse(GET_UV, reinterpret_cast<Sas_arg>(eu->euvu_ptr->a_ptr),
+                    reinterpret_cast<Sas_arg>(&uv), 0, 0);
+      loop_uv.emplace_back(eu->euvu_ptr->vuv_ptr, uv);
+      eu = eu->fwd.lueu_cw == e0 ? nullptr : eu->fwd.lueu_cw;
+    }
+  }
+  const auto uv_of = [&](Vertex *v, GeoSurfPar *uv) {
+    for (const auto &[w, q] : loop_uv)
+      if (w == v) {
+        *uv = q;
+        return true;
+      }
+    return false;
+  };
+  // The parameters inside follow the rows: between the front's and the corner's, at the
+  // node's fraction of the way from the corner to the front. The points themselves are the
+  // rows' own; the face's parametrisation need not reproduce its front.
+  GeoSurfPar uv_c{};
+  std::vector<GeoSurfPar> uv_f(f.size());
+  if (!uv_of(c_node.v, &uv_c))
+    return false;
+  for (size_t i = 0; i < f.size(); i++)
+    if (!uv_of(f[i].v, &uv_f[i]))
+      return false;
+  const auto node = [&](const RowNode &r) {
+    Map_pnt p = red_face_point(geo, r.p.x, r.p.y, r.p.z, tol);
+    GeoSurfPar uv{};
+    if (!r.v || !uv_of(r.v, &uv)) {
+      const int i = std::min(static_cast<int>(r.t), static_cast<int>(f.size()) - 2);
+      const double w = r.t - i;
+      const GeoPoint at = f[i].p + w * (f[i + 1].p - f[i].p);
+      const double frac = r.scale > 0 ? r.scale : 1 - r.depth / len3(at - c);
+      const double fu = (1 - w) * uv_f[i].u + w * uv_f[i + 1].u;
+      const double fv = (1 - w) * uv_f[i].v + w * uv_f[i + 1].v;
+      uv.u = static_cast<float>(uv_c.u + frac * (fu - uv_c.u));
+      uv.v = static_cast<float>(uv_c.v + frac * (fv - uv_c.v));
+    }
+    p.u = uv.u;
+    p.v = uv.v;
+    p.x = r.p.x;
+    p.y = r.p.y;
+    p.z = r.p.z;
+    p.face = srg;
+    p.f_type = SRG;
+    return p;
+  };
+  red_setmodel(SRG_MODEL);
+  // Each corner by its vertex once that exists.
+  const auto put = [&](RowNode &a, RowNode &b, RowNode &d) {
+    RowNode *ns[3] = {&a, flip ? &d : &b, flip ? &b : &d};
+    Map_pnt pts[3];
+    for (int q = 0; q < 3; q++) {
+      if (!ns[q]->placed)
+        ns[q]->at = node(*ns[q]);
+      ns[q]->placed = true;
+      pts[q] = ns[q]->at;
+    }
+    Vertex *known[3] = {ns[0]->v, ns[1]->v, ns[2]->v};
+    if (red_a_mf(3, pts, known, sdv) != 1)
+      return false;
+    for (int q = 0; q < 3; q++)
+      ns[q]->v = known[q];
+    return true;
+  };
+  for (size_t k = 0; k + 1 < all.size(); k++) {
+    std::vector<RowNode> &a = all[k], &b = all[k + 1];
+    const size_t m = a.size() - 1, nb = b.size() - 1;
+    size_t i = 0, j = 0;
+    while (i < m || j < nb) {
+      const bool along_a = j == nb || (i < m && (i + 1) * nb <= (j + 1) * m);
+      const bool ok = along_a ? put(a[i], a[i + 1], b[j]) : put(a[i], b[j + 1], b[j]);
+      if (!ok) {
+        red_setmodel(GEO_MODEL);
+        return false;
+      }
+      (along_a ? i : j)++;
+    }
+  }
+  red_setmodel(GEO_MODEL);
+  return true;
 }

@@ -81,6 +81,32 @@ struct CrkThroughShape {
 /// false when the mesher fails.
 bool crk_mesh_plane_face(Face *geo, GeoPoint inside);
 
+/// Rows of elements along the front of a crack face shaped as a sector: a front edge and two
+/// straight edges that meet at the face's third corner. The front edge is cut into
+/// front_segments; the rows run parallel to it, the first ring wide, each further one growth
+/// times as wide as the one before, down to offset_depth; inside them come rows of the front
+/// scaled about the corner by scaled_from, then each scaled_step nearer the corner down to
+/// scaled_to, and the corner last. All lengths in model units.
+struct CrkFrontRows {
+  int front_segments = 192;
+  float ring = 0.0f;
+  float growth = 1.4f;
+  float offset_depth = 0.0f;
+  float scaled_from = 0.6f;
+  float scaled_step = 0.15f;
+  float scaled_to = 0.08f;
+};
+
+/// Meshes the plane crack face geo (main or symmetry side, unmeshed; its straight edges not cut
+/// yet unless by an earlier call on the neighbouring face) in triangles laid out in model space in
+/// the rows of `rows`. The nodes on the front and on the straight edges are the edges' own cuts;
+/// the others lie where the rows put them, and take face parameters interpolated between the
+/// front's and the corner's along the rows, so that a face whose parametrisation does not follow
+/// its front (a patch over a curved edge) still takes the rows. On a crack face with a mate the
+/// mate's elements are made with them. false when the face is not a sector or an element cannot
+/// be written.
+bool crk_mesh_front_rows(Face *geo, const CrkFrontRows &rows);
+
 /// The same as crk_penny_build for a through crack; model->geo is the strip.
 bool crk_through_build(const CrkThroughShape &shape, CrkPennyModel *model);
 
