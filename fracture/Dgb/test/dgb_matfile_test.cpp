@@ -10,18 +10,20 @@
 
 namespace {
 
-// A stream over text, or a stream to collect what is written.
+// A stream over text, or a stream to collect what is written. The text is kept here: the
+// stream reads it in place for as long as it is open.
 struct Mem {
   FILE *fp = nullptr;
   char *buf = nullptr;
   size_t len = 0;
+  std::string source;
   Mem()
   {
     fp = open_memstream(&buf, &len);
   }
-  explicit Mem(const std::string &text)
+  explicit Mem(const std::string &text) : source(text)
   {
-    fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    fp = fmemopen(source.data(), source.size(), "r");
   }
   ~Mem()
   {
