@@ -68,15 +68,20 @@ median(int n, Key key)
     Entry first = {key(0), 0};
     double v = (first.key + key(n / 2) + key(n - 1)) / 3.0;
     int less = 0, equal = 0, greater = 0;
-    for (int i = 0; i < n; i++) {
-      Entry e = {key(i), i};
-      if (e.key < v)
-        lo[less++] = e;
-      else if (e.key == v)
-        eq[equal++] = e;
-      else if (e.key > v)
-        hi[greater++] = e;
-    }
+    // Splits the m entries that entry(i) gives about v, in their order.
+    auto split = [&](int m, auto entry) {
+      less = equal = greater = 0;
+      for (int i = 0; i < m; i++) {
+        Entry e = entry(i);
+        if (e.key < v)
+          lo[less++] = e;
+        else if (e.key == v)
+          eq[equal++] = e;
+        else if (e.key > v)
+          hi[greater++] = e;
+      }
+    };
+    split(n, [&](int i) { return Entry{key(i), i}; });
     for (;;) {
       if (less + equal == 0 || less == count || equal == count) {
         answer = first.index;
@@ -101,16 +106,7 @@ median(int n, Key key)
       hi = list == buffers[2] ? buffers[1] : buffers[2];
       first = list[0];
       v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
-      less = equal = greater = 0;
-      for (int i = 0; i < count; i++) {
-        Entry e = list[i];
-        if (e.key < v)
-          lo[less++] = e;
-        else if (e.key == v)
-          eq[equal++] = e;
-        else if (e.key > v)
-          hi[greater++] = e;
-      }
+      split(count, [&](int i) { return list[i]; });
     }
   }
   if (answer < 0) {
