@@ -113,6 +113,22 @@ ait_list_ints(lstHandle list)
   return out;
 }
 
+namespace {
+
+// The elements about the node through its connections, in the query's order.
+std::vector<int>
+conn_elems_about(aitNode node)
+{
+  lstHandle list = nullptr;
+  lstINIT(&list, static_cast<int>(sizeof(int)));
+  AitGetElemsAboutNodeConn(node, list);
+  std::vector<int> elems = ait_list_ints(list);
+  lstFREE(&list);
+  return elems;
+}
+
+} // namespace
+
 int
 AitGetNumSpringElements(int *count)
 {
@@ -179,11 +195,7 @@ AitGetAdhPropNum(aitNode node, int *num)
 {
   if (!ait_node_ok(node))
     return 8;
-  lstHandle list = nullptr;
-  lstINIT(&list, static_cast<int>(sizeof(int)));
-  AitGetElemsAboutNodeConn(node, list);
-  const std::vector<int> elems = ait_list_ints(list);
-  lstFREE(&list);
+  const std::vector<int> elems = conn_elems_about(node);
   for (int e : elems) {
     if (AitElemConnOpt(e) != 2)
       continue;
@@ -272,11 +284,7 @@ AitGetAdhEffArea(aitNode node, float *area)
 {
   if (!ait_node_ok(node))
     return 8;
-  lstHandle list = nullptr;
-  lstINIT(&list, static_cast<int>(sizeof(int)));
-  AitGetElemsAboutNodeConn(node, list);
-  const std::vector<int> elems = ait_list_ints(list);
-  lstFREE(&list);
+  const std::vector<int> elems = conn_elems_about(node);
   double sum = 0;
   for (int e : elems) {
     if (AitElemConnOpt(e) != 2)
