@@ -202,9 +202,11 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   ASSERT_GE(f.pts.size(), 25u);
   const double exact = 2 * kSigma * std::sqrt(kA / kPi);
   double worst = 0, worst_ii = 0, worst_iii = 0;
+  // The points lie on the front curve: each quarter arc is the free-end spline through nine
+  // points of the circle, which falls up to 1.9e-3 a inside it next to the arc's ends.
   for (size_t i = 0; i < f.pts.size(); i++) {
     ASSERT_GT(f.r[i], 0) << "point " << i;
-    EXPECT_NEAR(std::hypot(f.pts[i].x, f.pts[i].y), kA, 1e-4) << "point " << i;
+    EXPECT_NEAR(std::hypot(f.pts[i].x, f.pts[i].y), kA, 2e-3 * kA) << "point " << i;
     worst = std::max(worst, std::fabs(f.ki[i] - exact) / exact);
     worst_ii = std::max(worst_ii, std::fabs(f.kii[i]) / exact);
     worst_iii = std::max(worst_iii, std::fabs(f.kiii[i]) / exact);
@@ -234,15 +236,20 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
                 std::hypot(f.pts[near].x, f.pts[near].y) + kDa * ratio * ratio, 0.05 * kDa)
         << "vertex at " << p.x << " " << p.y;
   }
-  // Every fitted point of the new front: in the crack plane, at radius a + da within 10 % of
-  // da (the front fitted through the five vertices falls about 5 % of da inside the circle
-  // halfway between two of them).
+  // Every fitted point of the new front: in the crack plane, at radius a + da within 5 % of
+  // da. The closed front is fitted with one cubic per quarter arc over chord length, which
+  // even through points exactly on the circle falls 3.6e-3 (a + da) inside it halfway
+  // between two vertices: 4 % of da here, leaving 1 % for the spread of K_I.
   ASSERT_EQ(f.fitted.size(), f.pts.size());
+  double worst_fit = 0;
   for (const Point &p : f.fitted) {
     EXPECT_NEAR(p.z, 0, 0.05 * kDa) << "fitted point at " << p.x << " " << p.y;
-    EXPECT_NEAR(std::hypot(p.x, p.y), kA + kDa, 0.1 * kDa)
+    EXPECT_NEAR(std::hypot(p.x, p.y), kA + kDa, 0.05 * kDa)
         << "fitted point at " << p.x << " " << p.y;
+    worst_fit = std::max(worst_fit, std::fabs(std::hypot(p.x, p.y) - kA - kDa));
   }
+  std::printf("penny: fitted new front within %.2f%% of da of radius a + da\n",
+              100 * worst_fit / kDa);
 }
 
 // K_I along the front away from the free surface, through the whole run, the grown model
