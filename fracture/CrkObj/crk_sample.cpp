@@ -7,6 +7,8 @@
 #include "CrkObj/crk_utl.h"
 #include "Odcp/odc_object.h"
 
+#include <cmath>
+
 using namespace crksup;
 
 namespace {
@@ -115,7 +117,17 @@ IntersectMeshEdges(OdcObject obj,
   GeoPoint s;
   int reversed = 0;
   if (first_guess(obj, pt, tol, step_size, &face, triad, &s)) {
-    const GeoPoint d = unit(sub(s, *pt));
+    // The ray runs in the plane normal to the front. A crack face that only approximates a
+    // curved front (a cubic patch over a finely fitted front edge falls short of it in places)
+    // moves the guess along the front as well when the guess is put onto it; a ray through
+    // that point would cross the rows of elements obliquely and sample the opening nearer to
+    // the front than its distance along the ray says. A guess that is already in that plane
+    // keeps its direction as it is.
+    const GeoPoint off = sub(s, *pt);
+    const float along = dot(off, triad->e3);
+    const GeoPoint across = sub(off, scale(triad->e3, along));
+    const bool slid = std::fabs(along) > 1e-3f * norm(off) && norm(across) >= 0.5f * norm(off);
+    const GeoPoint d = unit(slid ? across : off);
     const GeoPoint far_end = add(*pt, scale(d, 20 * *step_size));
     GeoLine ray;
     GeoGenLine(pt, &far_end, &ray);

@@ -671,6 +671,20 @@ open_ellipse(GeoPoint centre, float sx, float sy, GeoPoint n)
   gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
 }
 
+// Irwin's factor under remote tension kSigma at the front point p of the elliptical crack of
+// semi-axes sx, sy (along x and y) centred at centre, at the parametric angle of the point.
+double
+irwin_ki(GeoPoint centre, float sx, float sy, GeoPoint p)
+{
+  const double a = std::max(sx, sy), b = std::min(sx, sy);
+  // E(k), k^2 = 1 - (b/a)^2.
+  const double ek = std::comp_ellint_2(std::sqrt(1.0 - b * b / (a * a)));
+  const double dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+  const double c_minor = sx < sy ? dx : dy, c_major = sx < sy ? dy : dx;
+  return kSigma * std::sqrt(M_PI * b) / ek *
+         std::pow(c_minor * c_minor + (b / a) * (b / a) * c_major * c_major, 0.25);
+}
+
 // The embedded ellipse with a/b = 2 inserted from its flaw record at the middle of the cube,
 // its faces meshed and opened by Green and Sneddon's solution under remote tension: the
 // factors along the front are Irwin's, times the curvature term of the opening at each point's
@@ -697,8 +711,6 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
   const float a = std::max(sx, sy), b = std::min(sx, sy);
   ASSERT_NEAR(a, 0.2f, 1e-4f);
   ASSERT_NEAR(b, 0.1f, 1e-4f);
-  // E(k), k^2 = 1 - (b/a)^2.
-  const double ek = std::comp_ellint_2(std::sqrt(1.0 - double(b) * b / (double(a) * a)));
   Face *face = crack_faces(crk).front();
   sgCoordSys sys{};
   ASSERT_EQ(sgUnitTriadAtPt(face, const_cast<GeoPoint *>(&centre), &sys), sgTrue);
@@ -710,11 +722,8 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
   for (int i = 0; i <= r.n_sdv; i++) {
     const GeoPoint p = r.pt_list[i];
     const double dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
-    // Irwin's factor at the parametric angle of the point, and the opening's curvature term at
-    // the sample distance.
-    const double c_minor = sx < sy ? dx : dy, c_major = sx < sy ? dy : dx;
-    const double irwin = kSigma * std::sqrt(M_PI * b) / ek *
-                         std::pow(c_minor * c_minor + (b / a) * (b / a) * c_major * c_major, 0.25);
+    // Irwin's factor at the point, and the opening's curvature term at the sample distance.
+    const double irwin = irwin_ki(centre, sx, sy, p);
     const double gx = 2 * dx / sx, gy = 2 * dy / sy, gn = std::hypot(gx, gy);
     const double q = (gx * gx / (sx * sx) + gy * gy / (sy * sy)) / (gn * gn);
     const double b_local = gn / (2 * q);
@@ -727,15 +736,19 @@ TEST_F(CrkGrowFlaw, EllipseOpenedUnderTensionGivesIrwinsFactor)
   }
 }
 
-// The embedded ellipse inserted as above, its four crack faces meshed in rows along the front
-// (768 front segments, a first row 0.008 b wide): the insertion's own faces and front take the
-// mesh, the model checks pass, the crack tolerance is the rows' scale, and the opening is sampled
-// through the first row at every front point, at 0.008 b up to 0.01 b from the front.
-TEST_F(CrkGrowFlaw, EllipseMeshedInRowsIsSampledThroughItsFirstRow)
+// The embedded ellipse inserted as above from its default 128 control points, its four crack
+// faces meshed in rows along the front (768 front segments, a first row 0.008 b wide) and opened
+// by Green and Sneddon's solution: the insertion's own faces and front take the mesh, the model
+// checks pass, the crack tolerance is the rows' scale, and at every point of the closed front the
+// opening is sampled through the first row, in the plane normal to the front, at 0.008 b up to
+// 0.01 b from it, and gives Irwin's factor itself within 1 %. The crack faces are cubic triangles
+// that fall short of the front by up to 0.03 b near the ends of the major axis; the samples there
+// must not follow them along the front.
+TEST_F(CrkGrowFlaw, EllipseMeshedInRowsGivesIrwinsFactorThroughItsFirstRow)
 {
   const GeoPoint centre{0.5f, 0.5f, 0.5f};
   const float len[4] = {0.2f, 0.1f, 0, 0};
-  OdcObject crk = insert("FullEllipse", len, centre, 64);
+  OdcObject crk = insert("FullEllipse", len, centre, 128);
   ASSERT_NE(crk, 0u);
   const float b = 0.1f, ring = 0.008f * b;
   CrkFrontRows rows;
@@ -756,6 +769,8 @@ TEST_F(CrkGrowFlaw, EllipseMeshedInRowsIsSampledThroughItsFirstRow)
     sx = std::max(sx, std::fabs(f.pts[i].x - centre.x));
     sy = std::max(sy, std::fabs(f.pts[i].y - centre.y));
   }
+  ASSERT_NEAR(std::max(sx, sy), 0.2f, 1e-4f);
+  ASSERT_NEAR(std::min(sx, sy), b, 1e-4f);
   sgCoordSys sys{};
   ASSERT_EQ(sgUnitTriadAtPt(faces.front(), const_cast<GeoPoint *>(&centre), &sys), sgTrue);
   open_ellipse(centre, sx, sy, sys.n3);
@@ -765,9 +780,14 @@ TEST_F(CrkGrowFlaw, EllipseMeshedInRowsIsSampledThroughItsFirstRow)
   ASSERT_EQ(r.sif_avail, CrkTrue);
   ASSERT_EQ(r.n_sdv, 48);
   for (int i = 0; i <= r.n_sdv; i++) {
+    const GeoPoint p = r.pt_list[i];
     EXPECT_GE(r.cd_dist[i], 0.999f * ring) << i;
     EXPECT_LE(r.cd_dist[i], 0.01f * b) << i;
-    EXPECT_GT(r.ki[i], 0) << i;
+    const GeoPoint s = r.cd_points[i], e3 = r.loc_triad[i].e3;
+    const float along = (s.x - p.x) * e3.x + (s.y - p.y) * e3.y + (s.z - p.z) * e3.z;
+    EXPECT_LT(std::fabs(along), 0.02f * r.cd_dist[i]) << i;
+    const double irwin = irwin_ki(centre, sx, sy, p);
+    EXPECT_NEAR(r.ki[i], irwin, 0.01 * irwin) << i << " at " << p.x << " " << p.y;
   }
 }
 
