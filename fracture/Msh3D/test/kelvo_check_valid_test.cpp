@@ -178,6 +178,44 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
   }
 }
 
+// A front face G = (1, 0, g) on the edge 0 -> 1 of F, folded back over F at a small angle: the
+// volume left to mesh at that edge is the thin wedge between F and G. An apex beyond G, lower
+// than the intersection tolerance (0.001 here) above F, makes a sliver that overlaps the
+// elements behind G, yet the crossing tests meet G only at shared corners or inside their
+// tolerance slab; the exact side of the apex against G's plane settles it.
+TEST_F(Msh3DValid, AnApexBeyondTheNextFrontFaceOnAnEdgeIsRefused)
+{
+  struct Case {
+    const char *name;
+    P3 apex; // node 3
+    P3 g;    // node 4; node 5 = (0.2, -0.5, 0.1)
+    std::vector<F3> more;
+    int expected;
+  };
+  const Case cases[] = {
+      {"beyond a face folded over F", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 0},
+      {"beyond a face on the edge 2 -> 0", {0.3, 0.3, 5e-4}, {0.8, 0.5, 1e-4}, {{0, 2, 4}}, 0},
+      {"beyond a face running the edge as F does", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 1, 4}},
+       0},
+      {"inside the thin wedge", {0.3, 0.3, 2e-5}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 1},
+      {"the face below F", {0.3, 0.3, 5e-4}, {0.5, 0.8, -1e-4}, {{1, 0, 4}}, 1},
+      {"the apex closes the face", {0.3, 0.3, 5e-4}, {0.3, 0.3, 5e-4}, {{1, 0, 3}}, 1},
+      {"a face that only shares a corner", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 5, 4}}, 1},
+  };
+  for (const Case &c : cases) {
+    Msh3DBdryFace F = front({c.apex, c.g, {0.2, -0.5, 0.1}}, c.more);
+    ASSERT_NE(F, nullptr);
+    msh3d_run_state().tol_inters = 1e-3;
+    EXPECT_EQ(Msh3DCheckWedge(F, nodes(), 3), c.expected) << c.name;
+    Msh3DBdryFree(F);
+  }
+  // The whole validity test: the folded face alone, which every crossing test lets pass.
+  Msh3DBdryFace F = front({{0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}}, {{1, 0, 4}});
+  msh3d_run_state().tol_inters = 1e-3;
+  EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0);
+  Msh3DBdryFree(F);
+}
+
 TEST_F(Msh3DValid, Tmp10AndTmp9AtTheirLimits)
 {
   Msh3DBdryFace F = front({{0.5, 0, 2e-9}, {0.5, 0, 1e-9}}, {});
