@@ -216,6 +216,34 @@ TEST_F(Msh3DValid, AnApexBeyondTheNextFrontFaceOnAnEdgeIsRefused)
   Msh3DBdryFree(F);
 }
 
+// The first sliver of a sphere of 162,000 faces: F was being closed a second time (use 1), its
+// apex lies about one tolerance above F, and G, the front face across F's first edge, folds
+// back over F below the apex. Every crossing test saw G apart from the new tetrahedron, which
+// then gave the face (F's first edge, apex) a third element.
+TEST_F(Msh3DValid, TheSliverOfALargeSphereIsRefused)
+{
+  Surface s;
+  s.nodes = {{0.52950844240569117, -0.30469659463915832, -0.76176038148806058},
+             {0.53796791749057216, -0.30068513473282105, -0.76749903180595525},
+             {0.52864117604084293, -0.29673939900275814, -0.76547602543785664},
+             {0.53432618150104383, -0.26956137928482982, -0.76162455990105438}, // the apex
+             {0.51933591632327603, -0.29277936158149587, -0.76344252261172019}};
+  s.faces = {{0, 1, 2}, {4, 1, 0}};
+  start_run(s, 0.0, 1);
+  Msh3DRunState &run = msh3d_run_state();
+  run.tol_inters = 9.9991226061116633e-06;
+  Msh3DBdryFace F = nullptr;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
+    if (f->verts[0] == 0)
+      F = f;
+  ASSERT_NE(F, nullptr);
+  Msh3DBdryPopCorre(F);
+  F->use = 1;
+  EXPECT_EQ(Msh3DCheckWedge(F, nodes(), 3), 0);
+  EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0);
+  Msh3DBdryFree(F);
+}
+
 TEST_F(Msh3DValid, Tmp10AndTmp9AtTheirLimits)
 {
   Msh3DBdryFace F = front({{0.5, 0, 2e-9}, {0.5, 0, 1e-9}}, {});
