@@ -377,7 +377,9 @@ Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
 // there makes a tetrahedron that overlaps the elements behind that face (and may give one of
 // its faces a third element). When the apex lies within the intersection tolerance of face's
 // plane, every crossing test meets such a face only at a shared corner or inside its tolerance
-// slab and counts it as apart, so the side of the node is decided here by exact signs.
+// slab and counts it as apart, so the side of the node is decided here by exact signs. A front
+// face that already is one of the new side faces, with the same orientation, has its element
+// on the side of the new one and is refused outright.
 int
 Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
 {
@@ -394,11 +396,21 @@ Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
         continue;
       const int *v = adj->face->verts;
       int third = -1;
+      bool same_way = false; // the face runs the edge from va to vb, as face does
       for (int s = 0; s < 3; s++)
-        if (v[s] == va && (v[(s + 1) % 3] == vb || v[(s + 2) % 3] == vb))
-          third = v[(s + 1) % 3] == vb ? v[(s + 2) % 3] : v[(s + 1) % 3];
-      if (third < 0 || third == node_indx)
+        if (v[s] == va && (v[(s + 1) % 3] == vb || v[(s + 2) % 3] == vb)) {
+          same_way = v[(s + 1) % 3] == vb;
+          third = same_way ? v[(s + 2) % 3] : v[(s + 1) % 3];
+        }
+      if (third < 0)
         continue;
+      if (third == node_indx) {
+        // The face (vb, va, N) is the new side face's mate and closes with it; the face
+        // (va, vb, N) is that side face itself, with its element already on this side.
+        if (same_way)
+          return 0;
+        continue;
+      }
       const double *G = node_list[third].coord;
       // Only a face that rises on the normal side of face can lie between it and N, whose
       // angle about the edge is below a half turn.

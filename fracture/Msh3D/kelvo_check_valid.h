@@ -53,7 +53,8 @@ int Msh3DTmp3(Msh3DBdryFace face,
 /// (face, node_indx); every face on the edge counts, as the front may touch itself there.
 int Msh3DTmp4(Msh3DBdryFace face, int node_indx);
 /// 1 unless node_indx lies, about an edge of face, beyond the next front face on that edge (the
-/// side decided by exact signs); a node not strictly in front of face is left to the other tests.
+/// side decided by exact signs), or when a new side face is on the front already with the same
+/// orientation; a node not strictly in front of face is left to the other tests.
 int Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);
 /// Version-0 rule: at use 0 a tetrahedron of nodes all below node_bdry is refused.
 int Msh3DTmp9(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int node_bdry);

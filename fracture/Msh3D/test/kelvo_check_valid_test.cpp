@@ -200,6 +200,8 @@ TEST_F(Msh3DValid, AnApexBeyondTheNextFrontFaceOnAnEdgeIsRefused)
       {"inside the thin wedge", {0.3, 0.3, 2e-5}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 1},
       {"the face below F", {0.3, 0.3, 5e-4}, {0.5, 0.8, -1e-4}, {{1, 0, 4}}, 1},
       {"the apex closes the face", {0.3, 0.3, 5e-4}, {0.3, 0.3, 5e-4}, {{1, 0, 3}}, 1},
+      {"the side face is on the front already", {0.3, 0.3, 0.8}, {0.5, 0.8, 1e-4}, {{0, 1, 3}},
+       0},
       {"a face that only shares a corner", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 5, 4}}, 1},
   };
   for (const Case &c : cases) {
