@@ -92,9 +92,9 @@ drop_trial_node(int *nnodes, int *alloc)
 // The visibility test decides with tolerances; where the front folds back over a cavity face
 // at an angle below them, a node beyond the fold can still pass it, and the elements made from
 // that node would overlap the ones behind the fold. The side of the node about every edge of
-// every cavity face is therefore settled by exact signs too. The elements made from the node
-// add only faces that hold it, which that test passes over, so the answer stays good for every
-// face the node closes.
+// every cavity face is therefore settled by exact signs too, once, when the node is chosen: the
+// elements then made from it add only faces that hold the node, and none of those can lie
+// between a cavity face and the node.
 bool
 clear_of_folds(int node)
 {
