@@ -190,6 +190,8 @@ Msh3DCheckValid(Msh3DBdryFace face,
 
   if (!Msh3DTmp4(face, node_indx))
     return 0;
+  if (!Msh3DCheckWedge(face, node_list, node_indx))
+    return 0;
   if (run.kelvo_version == 0 && !Msh3DTmp9(face, node_list, node_indx, node_bdry))
     return 0;
   if (!Msh3DTmp10(face, node_list, node_indx))
@@ -366,6 +368,59 @@ Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
     double area = tri_area(N, t[0], t[1]);
     if (area > -kMinArea && area < kMinArea)
       return 0;
+  }
+  return 1;
+}
+
+// Around an edge of face the volume still to mesh is a wedge from face, on its normal side, to
+// the next front face on that edge; beyond that face lies meshed space or the outside. A node
+// there makes a tetrahedron that overlaps the elements behind that face (and may give one of
+// its faces a third element). When the apex lies within the intersection tolerance of face's
+// plane, every crossing test meets such a face only at a shared corner or inside its tolerance
+// slab and counts it as apart, so the side of the node is decided here by exact signs. A front
+// face that already is one of the new side faces, with the same orientation, has its element
+// on the side of the new one and is refused outright.
+int
+Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
+{
+  const double *N = node_list[node_indx].coord;
+  const int *fv = face->verts;
+  if (msh3d::GeoOrientSign(node_list[fv[0]].coord, node_list[fv[1]].coord, node_list[fv[2]].coord,
+                           N) <= 0)
+    return 1; // not in front of face: left to the other tests
+  for (int i = 0; i < 3; i++) {
+    const int va = fv[i], vb = fv[(i + 1) % 3], vc = fv[(i + 2) % 3];
+    const double *A = node_list[va].coord, *B = node_list[vb].coord, *C = node_list[vc].coord;
+    for (Msh3DAdjFace adj = node_list[va].faces; adj; adj = adj->next) {
+      if (adj->face == face)
+        continue;
+      const int *v = adj->face->verts;
+      int third = -1;
+      bool same_way = false; // the face runs the edge from va to vb, as face does
+      for (int s = 0; s < 3; s++)
+        if (v[s] == va && (v[(s + 1) % 3] == vb || v[(s + 2) % 3] == vb)) {
+          same_way = v[(s + 1) % 3] == vb;
+          third = same_way ? v[(s + 2) % 3] : v[(s + 1) % 3];
+        }
+      if (third < 0)
+        continue;
+      if (third == node_indx) {
+        // The face (vb, va, N) is the new side face's mate and closes with it; the face
+        // (va, vb, N) is that side face itself, with its element already on this side.
+        if (same_way)
+          return 0;
+        continue;
+      }
+      const double *G = node_list[third].coord;
+      // Only a face that rises on the normal side of face can lie between it and N, whose
+      // angle about the edge is below a half turn.
+      if (msh3d::GeoOrientSign(A, B, C, G) <= 0)
+        continue;
+      const int c_side = msh3d::GeoOrientSign(A, B, G, C);
+      const int node_side = msh3d::GeoOrientSign(A, B, G, N);
+      if (c_side != 0 && node_side == -c_side)
+        return 0;
+    }
   }
   return 1;
 }

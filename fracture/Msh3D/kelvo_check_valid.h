@@ -15,7 +15,8 @@ void Msh3DTreeNode(Msh3DBdryFace face, int debug, double node[3]);
 void Msh3DFindNode(Msh3DBdryFace face, int debug, double node[3]);
 
 /// Geometric validity of the tetrahedron (face, node_indx): no new face crosses a front face
-/// near it, clearance (debug not −1), no front node inside, the version-0 rule against
+/// near it, clearance (debug not −1), no front node inside, no front face between
+/// face and the node about an edge of face, the version-0 rule against
 /// node_bdry, no degenerate new face. print, elem and nelem are not read.
 int Msh3DCheckValid(Msh3DBdryFace face,
                     Msh3DBdryNodeList node_list,
@@ -51,6 +52,10 @@ int Msh3DTmp3(Msh3DBdryFace face,
 /// No third vertex of a front face sharing an edge of face lies inside the tetrahedron
 /// (face, node_indx); every face on the edge counts, as the front may touch itself there.
 int Msh3DTmp4(Msh3DBdryFace face, int node_indx);
+/// 1 unless node_indx lies, about an edge of face, beyond the next front face on that edge (the
+/// side decided by exact signs), or when a new side face is on the front already with the same
+/// orientation; a node not strictly in front of face is left to the other tests.
+int Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);
 /// Version-0 rule: at use 0 a tetrahedron of nodes all below node_bdry is refused.
 int Msh3DTmp9(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int node_bdry);
 /// Every new face has an area of at least 1e-9 (absolute).

@@ -1,6 +1,7 @@
 #include "Msh3D/kelvo_corre_poly.h"
 
 #include "Msh3D/kelvo_cavity_int.h"
+#include "Msh3D/kelvo_check_valid.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_front_update.h"
 #include "Msh3D/kelvo_new_node.h"
@@ -88,13 +89,29 @@ drop_trial_node(int *nnodes, int *alloc)
   *alloc = 1;
 }
 
+// The visibility test decides with tolerances; where the front folds back over a cavity face
+// at an angle below them, a node beyond the fold can still pass it, and the elements made from
+// that node would overlap the ones behind the fold. The side of the node about every edge of
+// every cavity face is therefore settled by exact signs too, once, when the node is chosen: the
+// elements then made from it add only faces that hold the node, and none of those can lie
+// between a cavity face and the node.
+bool
+clear_of_folds(int node)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  for (Msh3DPolyFace p = run.poly_stack; p; p = p->next)
+    if (!Msh3DCheckWedge(p->face, run.node_list, node))
+      return false;
+  return true;
+}
+
 bool
 trial_passes(int node, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *visi)
 {
   Msh3DRunState &run = msh3d_run_state();
   return Msh3DCheckVisib(node, visi) &&
          Msh3DCheckPoly(run.node_list, node, -1, 1, elems, nelems, visi, dsp) &&
-         Msh3DCheckPoint(node, pok);
+         Msh3DCheckPoint(node, pok) && clear_of_folds(node);
 }
 
 // One node that sees every cavity face: nine trials at cavity means, then eight at the mean of

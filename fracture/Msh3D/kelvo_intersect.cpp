@@ -314,6 +314,107 @@ PtInsideElement(Msh3DBdryFace face, int node_indx, const double p[3])
   return 1;
 }
 
+namespace {
+
+// Error-free transformations: a + b = s + e and a × b = p + e exactly (no overflow or
+// underflow at the scale of mesh coordinates).
+void
+two_sum(double a, double b, double &s, double &e)
+{
+  s = a + b;
+  double bv = s - a;
+  e = (a - (s - bv)) + (b - bv);
+}
+
+void
+two_product(double a, double b, double &p, double &e)
+{
+  p = a * b;
+  e = std::fma(a, b, -p);
+}
+
+// Adds b to the expansion h[0..n) (non-overlapping, increasing magnitude, no zeros) in place;
+// returns the new length, at most n + 1.
+int
+grow_expansion(double *h, int n, double b)
+{
+  int m = 0;
+  double q = b;
+  for (int i = 0; i < n; i++) {
+    double s, e;
+    two_sum(q, h[i], s, e);
+    q = s;
+    if (e != 0.0)
+      h[m++] = e;
+  }
+  if (q != 0.0)
+    h[m++] = q;
+  return m;
+}
+
+// The sign of the 4 × 4 determinant | p_i 1 | summed exactly from its 24 products of three
+// coordinates; it is the negative of ((b − a) × (c − a)) · (d − a).
+int
+orient_exact(const double *const p[4])
+{
+  static constexpr int kPerm[24][4] = {
+      {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
+      {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
+      {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
+      {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};
+  double h[24 * 4 + 1];
+  int n = 0;
+  for (const auto &q : kPerm) {
+    // Row q[k] takes column k (x, y, z, then the column of ones).
+    int inversions = 0;
+    for (int i = 0; i < 4; i++)
+      for (int j = i + 1; j < 4; j++)
+        inversions += q[i] > q[j];
+    const double sign = inversions % 2 ? -1.0 : 1.0;
+    double p1, e1;
+    two_product(sign * p[q[0]][0], p[q[1]][1], p1, e1);
+    const double z = p[q[2]][2];
+    double parts[4];
+    two_product(p1, z, parts[0], parts[1]);
+    two_product(e1, z, parts[2], parts[3]);
+    for (double part : parts)
+      if (part != 0.0)
+        n = grow_expansion(h, n, part);
+  }
+  if (n == 0)
+    return 0;
+  return h[n - 1] > 0.0 ? -1 : 1;
+}
+
+} // namespace
+
+int
+GeoOrientSign(const double a[3], const double b[3], const double c[3], const double d[3])
+{
+  double u[3], v[3], w[3];
+  for (int k = 0; k < 3; k++) {
+    u[k] = b[k] - a[k];
+    v[k] = c[k] - a[k];
+    w[k] = d[k] - a[k];
+  }
+  const double t0 = (u[1] * v[2] - u[2] * v[1]) * w[0];
+  const double t1 = (u[2] * v[0] - u[0] * v[2]) * w[1];
+  const double t2 = (u[0] * v[1] - u[1] * v[0]) * w[2];
+  const double det = t0 + t1 + t2;
+  // A bound on the rounding of det, a few times that of the plain evaluation; only the rare
+  // determinant below it is summed exactly.
+  const double mag = (std::fabs(u[1] * v[2]) + std::fabs(u[2] * v[1])) * std::fabs(w[0]) +
+                     (std::fabs(u[2] * v[0]) + std::fabs(u[0] * v[2])) * std::fabs(w[1]) +
+                     (std::fabs(u[0] * v[1]) + std::fabs(u[1] * v[0])) * std::fabs(w[2]);
+  const double bound = 1e-14 * mag;
+  if (det > bound)
+    return 1;
+  if (det < -bound)
+    return -1;
+  const double *p[4] = {a, b, c, d};
+  return orient_exact(p);
+}
+
 int
 CheckHasElement(int nnodeid, int fnodeid)
 {

@@ -90,6 +90,10 @@ int PtBelowHalfPlane(int id, const double n[3], const double p[3]);
 int PtAboveHalfPlane(int id, const double n[3], const double p[3]);
 /// 1 when p lies in the closed tetrahedron of face and node node_indx.
 int PtInsideElement(Msh3DBdryFace face, int node_indx, const double p[3]);
+/// Sign (−1, 0 or 1) of ((b − a) × (c − a)) · (d − a), exact wherever the products of three
+/// coordinates neither overflow nor underflow (any mesh):
+/// positive when d lies on the side of the plane abc that its normal (b − a) × (c − a) points to.
+int GeoOrientSign(const double a[3], const double b[3], const double c[3], const double d[3]);
 /// 1 when node fnodeid is among the coincident partners (mates) of node nnodeid.
 int CheckHasElement(int nnodeid, int fnodeid);
 

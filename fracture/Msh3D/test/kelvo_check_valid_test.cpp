@@ -178,6 +178,74 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
   }
 }
 
+// A front face G = (1, 0, g) on the edge 0 -> 1 of F, folded back over F at a small angle: the
+// volume left to mesh at that edge is the thin wedge between F and G. An apex beyond G, lower
+// than the intersection tolerance (0.001 here) above F, makes a sliver that overlaps the
+// elements behind G, yet the crossing tests meet G only at shared corners or inside their
+// tolerance slab; the exact side of the apex against G's plane settles it.
+TEST_F(Msh3DValid, AnApexBeyondTheNextFrontFaceOnAnEdgeIsRefused)
+{
+  struct Case {
+    const char *name;
+    P3 apex; // node 3
+    P3 g;    // node 4; node 5 = (0.2, -0.5, 0.1)
+    std::vector<F3> more;
+    int expected;
+  };
+  const Case cases[] = {
+      {"beyond a face folded over F", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 0},
+      {"beyond a face on the edge 2 -> 0", {0.3, 0.3, 5e-4}, {0.8, 0.5, 1e-4}, {{0, 2, 4}}, 0},
+      {"beyond a face running the edge as F does", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 1, 4}},
+       0},
+      {"inside the thin wedge", {0.3, 0.3, 2e-5}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 1},
+      {"the face below F", {0.3, 0.3, 5e-4}, {0.5, 0.8, -1e-4}, {{1, 0, 4}}, 1},
+      {"the apex closes the face", {0.3, 0.3, 5e-4}, {0.3, 0.3, 5e-4}, {{1, 0, 3}}, 1},
+      {"the side face is on the front already", {0.3, 0.3, 0.8}, {0.5, 0.8, 1e-4}, {{0, 1, 3}},
+       0},
+      {"a face that only shares a corner", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 5, 4}}, 1},
+  };
+  for (const Case &c : cases) {
+    Msh3DBdryFace F = front({c.apex, c.g, {0.2, -0.5, 0.1}}, c.more);
+    ASSERT_NE(F, nullptr);
+    msh3d_run_state().tol_inters = 1e-3;
+    EXPECT_EQ(Msh3DCheckWedge(F, nodes(), 3), c.expected) << c.name;
+    Msh3DBdryFree(F);
+  }
+  // The whole validity test: the folded face alone, which every crossing test lets pass.
+  Msh3DBdryFace F = front({{0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}}, {{1, 0, 4}});
+  msh3d_run_state().tol_inters = 1e-3;
+  EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0);
+  Msh3DBdryFree(F);
+}
+
+// The first sliver of a sphere of 162,000 faces: F was being closed a second time (use 1), its
+// apex lies about one tolerance above F, and G, the front face across F's first edge, folds
+// back over F below the apex. Every crossing test saw G apart from the new tetrahedron, which
+// then gave the face (F's first edge, apex) a third element.
+TEST_F(Msh3DValid, TheSliverOfALargeSphereIsRefused)
+{
+  Surface s;
+  s.nodes = {{0.52950844240569117, -0.30469659463915832, -0.76176038148806058},
+             {0.53796791749057216, -0.30068513473282105, -0.76749903180595525},
+             {0.52864117604084293, -0.29673939900275814, -0.76547602543785664},
+             {0.53432618150104383, -0.26956137928482982, -0.76162455990105438}, // the apex
+             {0.51933591632327603, -0.29277936158149587, -0.76344252261172019}};
+  s.faces = {{0, 1, 2}, {4, 1, 0}};
+  start_run(s, 0.0, 1);
+  Msh3DRunState &run = msh3d_run_state();
+  run.tol_inters = 9.9991226061116633e-06;
+  Msh3DBdryFace F = nullptr;
+  for (Msh3DBdryFace f = run.bdry_stack; f; f = f->next)
+    if (f->verts[0] == 0)
+      F = f;
+  ASSERT_NE(F, nullptr);
+  Msh3DBdryPopCorre(F);
+  F->use = 1;
+  EXPECT_EQ(Msh3DCheckWedge(F, nodes(), 3), 0);
+  EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0);
+  Msh3DBdryFree(F);
+}
+
 TEST_F(Msh3DValid, Tmp10AndTmp9AtTheirLimits)
 {
   Msh3DBdryFace F = front({{0.5, 0, 2e-9}, {0.5, 0, 1e-9}}, {});

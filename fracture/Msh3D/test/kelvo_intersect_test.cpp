@@ -637,6 +637,58 @@ TEST_F(Msh3DPredicates, CrossProductsAndCoincidence)
 
 // ---- Point predicates on the node table ----
 
+// Points on a grid of 2^-24 near a common plane: the products of the plain evaluation round,
+// so its sign is a guess for the nearly flat ones, while the integer oracle is exact. The exact
+// zeros (d = b + c - a, on the grid) must come out as 0.
+TEST_F(Msh3DPredicates, OrientSignAgreesWithExactIntegersNearAPlane)
+{
+  using i128 = __int128;
+  constexpr double kUnit = 1.0 / 16777216.0; // 2^-24
+  std::mt19937_64 rng(91);
+  std::uniform_int_distribution<long long> coord(-(1LL << 24), 1LL << 24), nudge(-2, 2);
+  int zeros = 0, flat = 0;
+  for (int trial = 0; trial < 4000; trial++) {
+    long long a[3], b[3], c[3], d[3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = coord(rng);
+      b[k] = coord(rng);
+      c[k] = coord(rng);
+    }
+    const int kind = trial % 3;
+    for (int k = 0; k < 3; k++) {
+      if (kind == 0)
+        d[k] = b[k] + c[k] - a[k]; // exactly on the plane
+      else if (kind == 1)
+        d[k] = (a[k] + b[k] + c[k]) / 3 + nudge(rng); // within a few grid steps of it
+      else
+        d[k] = coord(rng);
+    }
+    i128 u[3], v[3], w[3];
+    for (int k = 0; k < 3; k++) {
+      u[k] = b[k] - a[k];
+      v[k] = c[k] - a[k];
+      w[k] = d[k] - a[k];
+    }
+    const i128 det = (u[1] * v[2] - u[2] * v[1]) * w[0] + (u[2] * v[0] - u[0] * v[2]) * w[1] +
+                     (u[0] * v[1] - u[1] * v[0]) * w[2];
+    const int expected = det > 0 ? 1 : det < 0 ? -1 : 0;
+    double A[3], B[3], C[3], D[3];
+    for (int k = 0; k < 3; k++) {
+      A[k] = static_cast<double>(a[k]) * kUnit;
+      B[k] = static_cast<double>(b[k]) * kUnit;
+      C[k] = static_cast<double>(c[k]) * kUnit;
+      D[k] = static_cast<double>(d[k]) * kUnit;
+    }
+    ASSERT_EQ(msh3d::GeoOrientSign(A, B, C, D), expected) << "trial " << trial;
+    ASSERT_EQ(msh3d::GeoOrientSign(B, A, C, D), -expected) << "trial " << trial;
+    ASSERT_EQ(msh3d::GeoOrientSign(D, A, B, C), -expected) << "trial " << trial;
+    zeros += expected == 0;
+    flat += kind == 1 && expected != 0;
+  }
+  EXPECT_GT(zeros, 1000);
+  EXPECT_GT(flat, 1000);
+}
+
 TEST_F(Msh3DPredicates, PtInsideElementAgreesWithExactBarycentrics)
 {
   std::mt19937 rng(5);
