@@ -485,14 +485,20 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   }
   // The tetrahedra of each face, in ascending order: the rows sorted by face and then by
   // sequence (which follows the tetrahedron order) put each face's rows together.
+  // The key of a row packs its face and sequence into two words whose order is that of the
+  // face's ids (signed, lexicographic) and then of the sequence: a sort compares two integers.
   struct Keyed {
-    std::array<int, 3> face;
-    int seq;
-    bool operator<(const Keyed &o) const { return face != o.face ? face < o.face : seq < o.seq; }
+    std::uint64_t hi, lo;
+    bool operator<(const Keyed &o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
   };
+  auto word = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u); };
+  auto seq_of = [](const Keyed &k) { return static_cast<int>(static_cast<std::uint32_t>(k.lo)); };
+  auto same_face = [](const Keyed &a, const Keyed &b) { return a.hi == b.hi && (a.lo >> 32) == (b.lo >> 32); };
   std::vector<Keyed> by_face(rows.size());
-  for (size_t r = 0; r < rows.size(); r++)
-    by_face[r] = {rows[r].face, static_cast<int>(r)};
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::array<int, 3> &f = rows[r].face;
+    by_face[r] = {word(f[0]) << 32 | word(f[1]), word(f[2]) << 32 | static_cast<std::uint32_t>(r)};
+  }
   std::sort(by_face.begin(), by_face.end());
   struct Pair {
     int count, first, second;
@@ -500,12 +506,12 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   std::vector<Pair> tets_of(rows.size()); // by sequence number
   for (size_t g = 0; g < by_face.size();) {
     size_t h = g;
-    while (h < by_face.size() && by_face[h].face == by_face[g].face)
+    while (h < by_face.size() && same_face(by_face[h], by_face[g]))
       h++;
-    Pair p{static_cast<int>(h - g), rows[static_cast<size_t>(by_face[g].seq)].tet,
-           h - g > 1 ? rows[static_cast<size_t>(by_face[g + 1].seq)].tet : -1};
+    Pair p{static_cast<int>(h - g), rows[static_cast<size_t>(seq_of(by_face[g]))].tet,
+           h - g > 1 ? rows[static_cast<size_t>(seq_of(by_face[g + 1]))].tet : -1};
     for (size_t k = g; k < h; k++)
-      tets_of[static_cast<size_t>(by_face[k].seq)] = p;
+      tets_of[static_cast<size_t>(seq_of(by_face[k]))] = p;
     g = h;
   }
   std::vector<Keyed>().swap(by_face);
