@@ -106,6 +106,36 @@ sorted3(int a, int b, int c)
   return f;
 }
 
+// The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
+// one of them, which a look at a small array settles before any probe of the set.
+class BoundaryNodes
+{
+public:
+  void mark(int v)
+  {
+    if (v < 0) {
+      negative_ = true;
+      return;
+    }
+    if (static_cast<size_t>(v) >= on_.size())
+      on_.resize(static_cast<size_t>(v) + 1, 0);
+    on_[static_cast<size_t>(v)] = 1;
+  }
+  bool all(const int *v, int n) const
+  {
+    for (int i = 0; i < n; i++) {
+      if (v[i] < 0 ? !negative_
+                   : static_cast<size_t>(v[i]) >= on_.size() || !on_[static_cast<size_t>(v[i])])
+        return false;
+    }
+    return true;
+  }
+
+private:
+  std::vector<unsigned char> on_;
+  bool negative_ = false; // some boundary id is negative: such ids are not sorted out
+};
+
 // Conflicts between candidate swaps that share a tetrahedron: of two, the one with the smaller
 // smallest shape goes (the later one on equal values). Walking, for each standing record, only
 // the later records that share one of its tetrahedra (through per-tetrahedron lists, ascending)
@@ -462,12 +492,16 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   rows.reserve(static_cast<size_t>(n) * 4);
   // The boundary faces, taken from the table once: a set answers for each face in one probe.
   std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
+  BoundaryNodes on_boundary;
   if (bdry_faces) {
     int nb = 0, *bf = nullptr;
     TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
     boundary.reserve(static_cast<size_t>(nb));
-    for (int i = 0; i < nb; i++)
+    for (int i = 0; i < nb; i++) {
       boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
+      for (int k = 1; k <= 3; k++)
+        on_boundary.mark(bf[4 * i + k]);
+    }
     if (bf)
       utl_free(bf);
   }
@@ -478,7 +512,7 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &f : TetFaces) {
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
-      if (boundary.count(key))
+      if (on_boundary.all(key.data(), 3) && boundary.count(key))
         continue;
       rows.push_back({chain_of(static_cast<long long>(key[0]) + key[1] + key[2]), seq++, i, key});
     }
@@ -567,11 +601,15 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   const int n = *num_elements;
   int *E = *elements;
   std::unordered_set<std::uint64_t, PairHash> boundary;
+  BoundaryNodes on_boundary;
   if (bdry_edges) {
     int nb = 0, *rows = nullptr;
     TavoHashEdgeRetrieveAll(bdry_edges, &nb, &rows);
-    for (int i = 0; i < nb; i++)
+    for (int i = 0; i < nb; i++) {
       boundary.insert(edge_key(rows[3 * i + 1], rows[3 * i + 2]));
+      on_boundary.mark(rows[3 * i + 1]);
+      on_boundary.mark(rows[3 * i + 2]);
+    }
     if (rows)
       utl_free(rows);
   }
@@ -590,7 +628,8 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &e : TetEdges) {
       int a = t[e[0]], b = t[e[1]];
-      if (boundary.count(edge_key(a, b)))
+      const int ab[2] = {a, b};
+      if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
       rows.push_back({chain_of(static_cast<long long>(a) + b), seq++, i, a, b});
     }
