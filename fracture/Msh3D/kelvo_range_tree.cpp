@@ -3,7 +3,6 @@
 #include "Msh3D/kelvo_tree_int.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -369,29 +368,21 @@ build(BuildEntry *s, int n)
   tree.entries = tree.active = n;
 }
 
-// The active entries, read cache by cache in the order their nodes were made (oldest cache
-// first, each from its first node taken): one pass along memory instead of a walk through the
-// links. room bounds the list.
+// The active entries in tree order (node, left, right); room bounds the list.
 void
-gather_active(BuildEntry *s, int room, int *n)
+gather_active(const RangeNode *node, BuildEntry *s, int room, int *n)
 {
-  std::vector<const RangeNodeCache *> caches;
-  for (const RangeNodeCache *c = tree.CacheList; c; c = c->next)
-    caches.push_back(c);
-  for (size_t i = caches.size(); i-- > 0;) {
-    // The newest cache is used from its last entry down to the one after FreeList.
-    const int low = i == 0 ? tree.FreeList + 1 : 0;
-    for (int j = kCacheNodes - 1; j >= low; j--) {
-      const RangeNode *node = &caches[i]->entries[j];
-      if (!node->active || *n >= room)
-        continue;
-      BuildEntry &e = s[(*n)++];
-      copy3(e.min, node->min);
-      copy3(e.max, node->max);
-      copy3(e.mid, node->mid);
-      e.id = node->c_data;
-    }
+  if (node->active && *n < room) {
+    BuildEntry &e = s[(*n)++];
+    copy3(e.min, node->min);
+    copy3(e.max, node->max);
+    copy3(e.mid, node->mid);
+    e.id = node->c_data;
   }
+  if (node->llink)
+    gather_active(node->llink, s, room, n);
+  if (node->rlink)
+    gather_active(node->rlink, s, room, n);
 }
 
 // Rebuilds the tree from its active entries (the tree has one node per entry, so a list with
@@ -403,7 +394,7 @@ compact()
   BuildEntry *s = scratch(room);
   int n = 0;
   if (tree.root)
-    gather_active(s, room, &n);
+    gather_active(tree.root, s, room, &n);
   retire_nodes();
   build(s, n);
 }
