@@ -50,8 +50,8 @@ NewPointNode(const double pt[3], int c_data)
     if (cache)
       tree.spare = cache->next;
     else
-      cache = static_cast<PointNodeCache *>(
-          kelvo_tree::checked(std::malloc(sizeof(PointNodeCache))));
+      cache =
+          static_cast<PointNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(PointNodeCache))));
     cache->next = tree.CacheList;
     tree.CacheList = cache;
     tree.FreeList = kCacheNodes - 1;

@@ -32,13 +32,13 @@ struct RangeTreeState {
   RangeCoord *retired_max;
   int retired_size;
   int retired_alloc;
-  int entries; // entries in the tree, active or not (one node each)
-  int active;  // active entries
+  int entries;           // entries in the tree, active or not (one node each)
+  int active;            // active entries
   RangeNodeCache *spare; // caches of an earlier tree, taken again before any new one
 };
 
-constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr,
-                                 nullptr, 0,       0,       0,           0, nullptr};
+constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0,      nullptr,
+                                 nullptr, 0,       0,  0,       0, nullptr};
 
 void
 copy3(double dst[3], const double src[3])
@@ -74,8 +74,8 @@ NewRangeNode(const double min[3], const double max[3], const double mid[3], int 
     if (cache)
       tree.spare = cache->next;
     else
-      cache = static_cast<RangeNodeCache *>(
-          kelvo_tree::checked(std::malloc(sizeof(RangeNodeCache))));
+      cache =
+          static_cast<RangeNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(RangeNodeCache))));
     cache->next = tree.CacheList;
     tree.CacheList = cache;
     tree.FreeList = kCacheNodes - 1;

@@ -539,7 +539,8 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
         items.push_back({rows[k].seq, static_cast<int>(h - g), first, second, face});
       g = h;
     }
-    std::sort(items.begin(), items.end(), [](const Item &x, const Item &y) { return x.seq > y.seq; });
+    std::sort(items.begin(), items.end(),
+              [](const Item &x, const Item &y) { return x.seq > y.seq; });
     for (size_t k = 0; k < items.size(); k++) {
       const Item &it = items[k];
       if (it.count != 2)
@@ -628,8 +629,8 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       const int ab[2] = {a, b};
       if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
-      auto chain = static_cast<std::uint64_t>(chain_of(static_cast<long long>(a) + b) +
-                                              kSwapOrderChains);
+      auto chain =
+          static_cast<std::uint64_t>(chain_of(static_cast<long long>(a) + b) + kSwapOrderChains);
       rows.push_back({chain, edge_key(a, b), seq++, i, a, b});
     }
   }
@@ -655,12 +656,15 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
         h++;
       const bool three = h - g == 3;
       for (size_t k = g; k < h; k++)
-        items.push_back({rows[k].seq, rows[k].a, rows[k].b,
+        items.push_back({rows[k].seq,
+                         rows[k].a,
+                         rows[k].b,
                          {three ? rows[g].tet : -1, three ? rows[g + 1].tet : -1,
                           three ? rows[g + 2].tet : -1}});
       g = h;
     }
-    std::sort(items.begin(), items.end(), [](const Item &x, const Item &y) { return x.seq > y.seq; });
+    std::sort(items.begin(), items.end(),
+              [](const Item &x, const Item &y) { return x.seq > y.seq; });
     for (size_t k = 0; k < items.size(); k++) {
       const Item &it = items[k];
       if (it.tet[0] < 0)
