@@ -23,9 +23,16 @@ struct PointTreeState {
   int *result;
   int result_size;
   int alloca_size;
+  PointNodeCache *spare; // caches of an earlier tree, taken again before any new one
 };
 
-constinit PointTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0};
+constinit PointTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr};
+
+// A point of the build with its datum, in one place so that a swap moves one record.
+struct BuildEntry {
+  double pt[3];
+  int id;
+};
 
 void
 copy3(double dst[3], const double src[3])
@@ -39,8 +46,12 @@ PointNode *
 NewPointNode(const double pt[3], int c_data)
 {
   if (tree.FreeList < 0) {
-    auto *cache =
-        static_cast<PointNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(PointNodeCache))));
+    PointNodeCache *cache = tree.spare;
+    if (cache)
+      tree.spare = cache->next;
+    else
+      cache =
+          static_cast<PointNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(PointNodeCache))));
     cache->next = tree.CacheList;
     tree.CacheList = cache;
     tree.FreeList = kCacheNodes - 1;
@@ -90,43 +101,62 @@ refresh(PointNode *node)
   widen(node->gmin, node->gmax, node->pt);
 }
 
-void
-PointSwap(PointCoord *pts, int *ids, int i, int j)
+int
+PointMedian(const BuildEntry *pts, int n, int axis)
 {
-  double t[3];
-  copy3(t, pts[i]);
-  copy3(pts[i], pts[j]);
-  copy3(pts[j], t);
-  int id = ids[i];
-  ids[i] = ids[j];
-  ids[j] = id;
+  return kelvo_tree::median(n, [&](int i) { return pts[i].pt[axis]; });
 }
 
 int
-PointMedian(const PointCoord *pts, int n, int axis)
-{
-  return kelvo_tree::median(n, [&](int i) { return pts[i][axis]; });
-}
-
-int
-PointSplitList(PointCoord *pts, int *ids, int n, int axis)
+PointSplitList(BuildEntry *pts, int n, int axis)
 {
   return kelvo_tree::split(
-      n, [&](int i) { return pts[i][axis]; }, [&](int i, int j) { PointSwap(pts, ids, i, j); },
+      n, [&](int i) { return pts[i].pt[axis]; },
+      [&](int i, int j) {
+        BuildEntry t = pts[i];
+        pts[i] = pts[j];
+        pts[j] = t;
+      },
       [&](int count) { return PointMedian(pts, count, axis); });
 }
 
 PointNode *
-BuildInitialPointTree(PointCoord *pts, int *ids, int n, int level)
+BuildInitialPointTree(BuildEntry *pts, int n, int level)
 {
-  int d = PointSplitList(pts, ids, n, level % 3);
-  PointNode *node = NewPointNode(pts[d], ids[d]);
+  int d = PointSplitList(pts, n, level % 3);
+  PointNode *node = NewPointNode(pts[d].pt, pts[d].id);
   if (d > 0)
-    node->llink = BuildInitialPointTree(pts, ids, d, level + 1);
+    node->llink = BuildInitialPointTree(pts, d, level + 1);
   if (d < n - 1)
-    node->rlink = BuildInitialPointTree(pts + d + 1, ids + d + 1, n - d - 1, level + 1);
+    node->rlink = BuildInitialPointTree(pts + d + 1, n - d - 1, level + 1);
   refresh(node);
   return node;
+}
+
+// Gives the caches of the tree back for the next build instead of releasing them.
+void
+retire_nodes()
+{
+  PointNodeCache *cache = tree.CacheList;
+  while (cache) {
+    PointNodeCache *next = cache->next;
+    cache->next = tree.spare;
+    tree.spare = cache;
+    cache = next;
+  }
+  tree.root = nullptr;
+  tree.CacheList = nullptr;
+  tree.FreeList = -1;
+}
+
+void
+free_caches(PointNodeCache *cache)
+{
+  while (cache) {
+    PointNodeCache *next = cache->next;
+    std::free(cache);
+    cache = next;
+  }
 }
 
 // An insertion that finds no place below takes over a node: the node's own entry moves into
@@ -250,37 +280,40 @@ PrintPointTreeRec(const PointNode *node, int depth)
 void
 InitPointTree(int num, const PointCoord *pts, const int *client_data)
 {
-  CleanPointTree();
-  if (num <= 0)
+  // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
+  retire_nodes();
+  if (num <= 0) {
+    CleanPointTree();
     return;
-  auto *scratch_pts = static_cast<PointCoord *>(
-      kelvo_tree::checked(std::calloc(static_cast<size_t>(num), sizeof(PointCoord))));
-  auto *scratch_ids =
-      static_cast<int *>(kelvo_tree::checked(std::calloc(static_cast<size_t>(num), sizeof(int))));
+  }
+  // The scratch list is kept between builds too, grown when a build needs more.
+  static BuildEntry *scratch = nullptr;
+  static int scratch_room = 0;
+  if (num > scratch_room) {
+    std::free(scratch);
+    scratch_room = num > 2 * scratch_room ? num : 2 * scratch_room;
+    scratch = static_cast<BuildEntry *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(scratch_room) * sizeof(BuildEntry))));
+  }
   int n = 0;
   for (int i = 0; i < num; i++) {
     if (!kelvo_tree::finite3(pts[i]))
       continue;
-    copy3(scratch_pts[n], pts[i]);
-    scratch_ids[n++] = client_data[i];
+    copy3(scratch[n].pt, pts[i]);
+    scratch[n++].id = client_data[i];
   }
   if (n > 0)
-    tree.root = BuildInitialPointTree(scratch_pts, scratch_ids, n, 0);
-  std::free(scratch_pts);
-  std::free(scratch_ids);
+    tree.root = BuildInitialPointTree(scratch, n, 0);
 }
 
 void
 CleanPointTree(void)
 {
-  PointNodeCache *cache = tree.CacheList;
-  while (cache) {
-    PointNodeCache *next = cache->next;
-    std::free(cache);
-    cache = next;
-  }
+  free_caches(tree.CacheList);
+  free_caches(tree.spare);
   tree.root = nullptr;
   tree.CacheList = nullptr;
+  tree.spare = nullptr;
   tree.FreeList = -1;
 }
 

@@ -3,7 +3,6 @@
 #include "Msh3D/kelvo_tree_int.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
@@ -33,11 +32,13 @@ struct RangeTreeState {
   RangeCoord *retired_max;
   int retired_size;
   int retired_alloc;
-  int entries; // entries in the tree, active or not
-  int active;  // active entries
+  int entries;           // entries in the tree, active or not (one node each)
+  int active;            // active entries
+  RangeNodeCache *spare; // caches of an earlier tree, taken again before any new one
 };
 
-constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr, nullptr, 0, 0, 0, 0};
+constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0,      nullptr,
+                                 nullptr, 0,       0,  0,       0, nullptr};
 
 void
 copy3(double dst[3], const double src[3])
@@ -69,8 +70,12 @@ RangeNode *
 NewRangeNode(const double min[3], const double max[3], const double mid[3], int c_data)
 {
   if (tree.FreeList < 0) {
-    auto *cache =
-        static_cast<RangeNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(RangeNodeCache))));
+    RangeNodeCache *cache = tree.spare;
+    if (cache)
+      tree.spare = cache->next;
+    else
+      cache =
+          static_cast<RangeNodeCache *>(kelvo_tree::checked(std::malloc(sizeof(RangeNodeCache))));
     cache->next = tree.CacheList;
     tree.CacheList = cache;
     tree.FreeList = kCacheNodes - 1;
@@ -121,50 +126,40 @@ refresh(RangeNode *node)
   widen(node->gmin, node->gmax, node->min, node->max);
 }
 
-struct Scratch {
-  RangeCoord *min, *max, *mid;
-  int *ids;
+// An entry of a build: its box, midpoint and datum in one record, so that a swap moves one.
+struct BuildEntry {
+  RangeCoord min, max, mid;
+  int id;
 };
 
-void
-RangeSwap(const Scratch &s, int i, int j)
+int
+RangeMedian(const BuildEntry *s, int n, int axis)
 {
-  for (RangeCoord *a : {s.min, s.max, s.mid}) {
-    double t[3];
-    copy3(t, a[i]);
-    copy3(a[i], a[j]);
-    copy3(a[j], t);
-  }
-  int id = s.ids[i];
-  s.ids[i] = s.ids[j];
-  s.ids[j] = id;
+  return kelvo_tree::median(n, [&](int i) { return s[i].mid[axis]; });
 }
 
 int
-RangeMedian(const RangeCoord *mid, int n, int axis)
-{
-  return kelvo_tree::median(n, [&](int i) { return mid[i][axis]; });
-}
-
-int
-RangeSplitList(const Scratch &s, int n, int axis)
+RangeSplitList(BuildEntry *s, int n, int axis)
 {
   return kelvo_tree::split(
-      n, [&](int i) { return s.mid[i][axis]; }, [&](int i, int j) { RangeSwap(s, i, j); },
-      [&](int count) { return RangeMedian(s.mid, count, axis); });
+      n, [&](int i) { return s[i].mid[axis]; },
+      [&](int i, int j) {
+        BuildEntry t = s[i];
+        s[i] = s[j];
+        s[j] = t;
+      },
+      [&](int count) { return RangeMedian(s, count, axis); });
 }
 
 RangeNode *
-BuildInitialRangeTree(const Scratch &s, int n, int level)
+BuildInitialRangeTree(BuildEntry *s, int n, int level)
 {
   int d = RangeSplitList(s, n, level % 3);
-  RangeNode *node = NewRangeNode(s.min[d], s.max[d], s.mid[d], s.ids[d]);
+  RangeNode *node = NewRangeNode(s[d].min, s[d].max, s[d].mid, s[d].id);
   if (d > 0)
     node->llink = BuildInitialRangeTree(s, d, level + 1);
-  if (d < n - 1) {
-    Scratch right = {s.min + d + 1, s.max + d + 1, s.mid + d + 1, s.ids + d + 1};
-    node->rlink = BuildInitialRangeTree(right, n - d - 1, level + 1);
-  }
+  if (d < n - 1)
+    node->rlink = BuildInitialRangeTree(s + d + 1, n - d - 1, level + 1);
   refresh(node);
   return node;
 }
@@ -315,12 +310,24 @@ finite_box(const double min[3], const double max[3])
 }
 
 void
-free_nodes()
+free_caches(RangeNodeCache *cache)
+{
+  while (cache) {
+    RangeNodeCache *next = cache->next;
+    std::free(cache);
+    cache = next;
+  }
+}
+
+// Drops every node; their caches are kept for the next build (the tree compacts itself often).
+void
+retire_nodes()
 {
   RangeNodeCache *cache = tree.CacheList;
   while (cache) {
     RangeNodeCache *next = cache->next;
-    std::free(cache);
+    cache->next = tree.spare;
+    tree.spare = cache;
     cache = next;
   }
   tree.root = nullptr;
@@ -329,75 +336,67 @@ free_nodes()
   tree.entries = tree.active = 0;
 }
 
+void
+free_nodes()
+{
+  retire_nodes();
+  free_caches(tree.spare);
+  tree.spare = nullptr;
+}
+
+// The build list, kept between builds and grown to room for at least num entries.
+BuildEntry *
+scratch(int num)
+{
+  static BuildEntry *list = nullptr;
+  static int room = 0;
+  if (num > room) {
+    std::free(list);
+    room = num > 2 * room ? num : 2 * room;
+    list = static_cast<BuildEntry *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(room) * sizeof(BuildEntry))));
+  }
+  return list;
+}
+
 // Builds the tree over the first n entries of s (which it reorders).
 void
-build(const Scratch &s, int n)
+build(BuildEntry *s, int n)
 {
   if (n > 0)
     tree.root = BuildInitialRangeTree(s, n, 0);
   tree.entries = tree.active = n;
 }
 
-Scratch
-scratch_alloc(int num)
-{
-  size_t cnt = static_cast<size_t>(num);
-  Scratch s;
-  s.min = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.max = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.mid = static_cast<RangeCoord *>(kelvo_tree::checked(std::calloc(cnt, sizeof(RangeCoord))));
-  s.ids = static_cast<int *>(kelvo_tree::checked(std::calloc(cnt, sizeof(int))));
-  return s;
-}
-
+// The active entries in tree order (node, left, right); room bounds the list.
 void
-scratch_free(const Scratch &s)
+gather_active(const RangeNode *node, BuildEntry *s, int room, int *n)
 {
-  std::free(s.min);
-  std::free(s.max);
-  std::free(s.mid);
-  std::free(s.ids);
-}
-
-void
-gather_active(const RangeNode *node, const Scratch &s, int *n)
-{
-  if (node->active) {
-    copy3(s.min[*n], node->min);
-    copy3(s.max[*n], node->max);
-    copy3(s.mid[*n], node->mid);
-    s.ids[(*n)++] = node->c_data;
+  if (node->active && *n < room) {
+    BuildEntry &e = s[(*n)++];
+    copy3(e.min, node->min);
+    copy3(e.max, node->max);
+    copy3(e.mid, node->mid);
+    e.id = node->c_data;
   }
   if (node->llink)
-    gather_active(node->llink, s, n);
+    gather_active(node->llink, s, room, n);
   if (node->rlink)
-    gather_active(node->rlink, s, n);
+    gather_active(node->rlink, s, room, n);
 }
 
-int
-count_active(const RangeNode *node)
-{
-  int n = node->active != 0;
-  if (node->llink)
-    n += count_active(node->llink);
-  if (node->rlink)
-    n += count_active(node->rlink);
-  return n;
-}
-
-// Rebuilds the tree from its active entries (counted afresh, so the scratch always fits them);
-// the retired boxes stay as they are.
+// Rebuilds the tree from its active entries (the tree has one node per entry, so a list with
+// room for all its entries fits the active ones); the retired boxes stay as they are.
 void
 compact()
 {
-  int count = tree.root ? count_active(tree.root) : 0;
-  Scratch s = scratch_alloc(count > 0 ? count : 1);
+  int room = tree.entries > 0 ? tree.entries : 1;
+  BuildEntry *s = scratch(room);
   int n = 0;
   if (tree.root)
-    gather_active(tree.root, s, &n);
-  free_nodes();
+    gather_active(tree.root, s, room, &n);
+  retire_nodes();
   build(s, n);
-  scratch_free(s);
 }
 
 } // namespace
@@ -408,18 +407,17 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
   CleanRangeTree();
   if (num <= 0)
     return;
-  Scratch s = scratch_alloc(num);
+  BuildEntry *s = scratch(num);
   int n = 0;
   for (int i = 0; i < num; i++) {
     if (!finite_box(min[i], max[i]))
       continue;
-    copy3(s.min[n], min[i]);
-    copy3(s.max[n], max[i]);
-    midpoint(min[i], max[i], s.mid[n]);
-    s.ids[n++] = client_data[i];
+    copy3(s[n].min, min[i]);
+    copy3(s[n].max, max[i]);
+    midpoint(min[i], max[i], s[n].mid);
+    s[n++].id = client_data[i];
   }
   build(s, n);
-  scratch_free(s);
 }
 
 void

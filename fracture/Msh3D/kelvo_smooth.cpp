@@ -84,43 +84,86 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   }
 
   // The same lists in one array, node after node, each in its list's order (the newest
-  // tetrahedron first): the passes walk them many times and find them in one place.
+  // tetrahedron first), taken from the element array rather than by walking the lists: the
+  // passes walk them many times and find them in one place. Each entry keeps its tetrahedron's
+  // index, for the shapes at the start of a pass, which every node around it shares.
   std::vector<size_t> first(static_cast<size_t>(num_nodes) + 1, 0);
-  for (int q = 0; q < num_nodes; q++)
-    for (Msh3DAdjElem a = nodes[q].elems; a; a = a->next)
-      first[static_cast<size_t>(q) + 1]++;
+  auto listed = [&](const int *t, int j) { return t[j] >= 0 && t[j] < num_nodes; };
+  for (int e = 0; e < num_elems; e++) {
+    const int *t = elements + 4 * static_cast<size_t>(e);
+    if (t[0] < 0)
+      continue;
+    for (int j = 0; j < 4; j++)
+      if (listed(t, j))
+        first[static_cast<size_t>(t[j]) + 1]++;
+  }
   for (int q = 0; q < num_nodes; q++)
     first[static_cast<size_t>(q) + 1] += first[static_cast<size_t>(q)];
   std::vector<Tet> tets(first.back());
-  for (int q = 0; q < num_nodes; q++) {
-    size_t at = first[static_cast<size_t>(q)];
-    for (Msh3DAdjElem a = nodes[q].elems; a; a = a->next)
-      tets[at++] = {a->verts[0], a->verts[1], a->verts[2], a->verts[3]};
+  std::vector<int> tet_of(first.back());
+  {
+    std::vector<size_t> fill(first.begin(), first.end() - 1);
+    for (int e = num_elems; e-- > 0;) {
+      const int *t = elements + 4 * static_cast<size_t>(e);
+      if (t[0] < 0)
+        continue;
+      for (int j = 0; j < 4; j++)
+        if (listed(t, j)) {
+          size_t at = fill[static_cast<size_t>(t[j])]++;
+          tets[at] = {t[0], t[1], t[2], t[3]};
+          tet_of[at] = e;
+        }
+    }
   }
+
+  // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
+  // measured once per pass when a node first needs it (stamped with the pass).
+  std::vector<std::array<double, 3>> start(static_cast<size_t>(num_nodes));
+  for (int i = 0; i < num_nodes; i++)
+    start[static_cast<size_t>(i)] = {nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]};
+  std::vector<double> start_shape(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
+  std::vector<int> shape_pass(start_shape.size(), -1);
 
   Msh3DBdryFaceRec f{}; // the consistency test reads the face's vertices only
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
-      const Tet *around = tets.data() + first[static_cast<size_t>(q)];
-      const Tet *end = tets.data() + first[static_cast<size_t>(q) + 1];
-      if (around == end)
+      const size_t lo = first[static_cast<size_t>(q)], hi = first[static_cast<size_t>(q) + 1];
+      if (lo == hi)
         continue;
+      const Tet *around = tets.data() + lo;
+      const Tet *end = tets.data() + hi;
+      const double *pq = start[static_cast<size_t>(q)].data();
       double sum[3] = {0.0, 0.0, 0.0};
       int n = 0;
-      for (const Tet *a = around; a != end; a++)
+      double old_min = 1.0;
+      for (size_t i = lo; i < hi; i++) {
+        const Tet &a = tets[i];
         for (int k = 0; k < 4; k++) {
-          int r = (*a)[k];
+          int r = a[k];
           if (r == q)
             continue;
+          const double *pr = start[static_cast<size_t>(r)].data();
           for (int c = 0; c < 3; c++)
-            sum[c] += nodes[r].coord[c] - nodes[q].coord[c];
+            sum[c] += pr[c] - pq[c];
           n++;
         }
-      double old_min = worst_shape(nodes, around, end);
+        const size_t e = static_cast<size_t>(tet_of[i]);
+        if (shape_pass[e] != pass) {
+          shape_pass[e] = pass;
+          double vol = 0.0, shp = 0.0;
+          if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
+                                    start[static_cast<size_t>(a[1])].data(),
+                                    start[static_cast<size_t>(a[2])].data(),
+                                    start[static_cast<size_t>(a[3])].data(), &vol, &shp))
+            shp = 0.0;
+          start_shape[e] = shp;
+        }
+        old_min = std::fmin(old_min, start_shape[e]);
+      }
       if (n == 0)
         continue;
       for (int c = 0; c < 3; c++)
-        smoo_list[q].coord[c] = nodes[q].coord[c] + sum[c] / n;
+        smoo_list[q].coord[c] = pq[c] + sum[c] / n;
 
       bool consistent = true;
       for (const Tet *a = around; a != end && consistent; a++) {
@@ -132,11 +175,14 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       double new_min = consistent ? worst_shape(smoo_list, around, end) : 0.0;
       if (!consistent || old_min > new_min)
         for (int c = 0; c < 3; c++)
-          smoo_list[q].coord[c] = nodes[q].coord[c];
+          smoo_list[q].coord[c] = pq[c];
     }
-    for (int i = 0; i < num_nodes; i++)
-      for (int k = 0; k < 3; k++)
+    // Only the nodes from bdr_nodes on can have moved.
+    for (int i = bdr_nodes; i < num_nodes; i++)
+      for (int k = 0; k < 3; k++) {
         nodes[i].coord[k] = smoo_list[i].coord[k];
+        start[static_cast<size_t>(i)][k] = smoo_list[i].coord[k];
+      }
   }
   utl_free(smoo_list);
   return 1;

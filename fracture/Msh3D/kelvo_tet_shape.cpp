@@ -106,6 +106,36 @@ sorted3(int a, int b, int c)
   return f;
 }
 
+// The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
+// one of them, which a look at a small array settles before any probe of the set.
+class BoundaryNodes
+{
+public:
+  void mark(int v)
+  {
+    if (v < 0) {
+      negative_ = true;
+      return;
+    }
+    if (static_cast<size_t>(v) >= on_.size())
+      on_.resize(static_cast<size_t>(v) + 1, 0);
+    on_[static_cast<size_t>(v)] = 1;
+  }
+  bool all(const int *v, int n) const
+  {
+    for (int i = 0; i < n; i++) {
+      if (v[i] < 0 ? !negative_
+                   : static_cast<size_t>(v[i]) >= on_.size() || !on_[static_cast<size_t>(v[i])])
+        return false;
+    }
+    return true;
+  }
+
+private:
+  std::vector<unsigned char> on_;
+  bool negative_ = false; // some boundary id is negative: such ids are not sorted out
+};
+
 // Conflicts between candidate swaps that share a tetrahedron: of two, the one with the smaller
 // smallest shape goes (the later one on equal values). Walking, for each standing record, only
 // the later records that share one of its tetrahedra (through per-tetrahedron lists, ascending)
@@ -418,31 +448,9 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
   return 1;
 }
 
-namespace {
-
-// Rows (made in ascending seq, one per seq) in the swap order: chain ascending, seq descending
-// within a chain. A counting sort over the chains: the rows, walked from the last, fill each
-// chain's stretch in turn.
-template <class Row>
-std::vector<Row>
-in_swap_order(const std::vector<Row> &rows)
-{
-  std::vector<size_t> start(kSwapOrderChains + 1, 0);
-  for (const Row &r : rows)
-    start[static_cast<size_t>(r.chain) + 1]++;
-  for (int c = 0; c < kSwapOrderChains; c++)
-    start[static_cast<size_t>(c) + 1] += start[static_cast<size_t>(c)];
-  std::vector<Row> out(rows.size());
-  for (size_t i = rows.size(); i-- > 0;)
-    out[start[static_cast<size_t>(rows[i].chain)]++] = rows[i];
-  return out;
-}
-
-} // namespace
-
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
-// order the conflict rule depends on. A hash map finds the tetrahedra of a face in constant
-// time and a sort gives the order.
+// order the conflict rule depends on. One sort of the faces by chain, ids and sequence gives
+// both the tetrahedra of each face and, chain by chain, the rows to put in that order.
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                  TavoHashFaceTable bdry_faces,
@@ -452,22 +460,39 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
 {
   const int n = *num_elements;
   const int *E = *elements;
+  // One row per face of each live tetrahedron (boundary faces left out), made in ascending
+  // sequence. Its key orders the rows by swap-order chain, then face ids (signed,
+  // lexicographic), then sequence: a chain's rows lie together, each face's rows together
+  // within it, in ascending tetrahedron order.
   struct Row {
-    int chain;
+    std::uint64_t a, b; // chain and first id; second and third id
     int seq;
     int tet;
-    std::array<int, 3> face;
+    bool operator<(const Row &o) const
+    {
+      return a != o.a ? a < o.a : b != o.b ? b < o.b : seq < o.seq;
+    }
+  };
+  auto word = [](int v) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+  };
+  auto id_of = [](std::uint64_t w) {
+    return static_cast<int>(static_cast<std::uint32_t>(w) ^ 0x80000000u);
   };
   std::vector<Row> rows;
   rows.reserve(static_cast<size_t>(n) * 4);
   // The boundary faces, taken from the table once: a set answers for each face in one probe.
   std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
+  BoundaryNodes on_boundary;
   if (bdry_faces) {
     int nb = 0, *bf = nullptr;
     TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
     boundary.reserve(static_cast<size_t>(nb));
-    for (int i = 0; i < nb; i++)
+    for (int i = 0; i < nb; i++) {
       boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
+      for (int k = 1; k <= 3; k++)
+        on_boundary.mark(bf[4 * i + k]);
+    }
     if (bf)
       utl_free(bf);
   }
@@ -478,53 +503,59 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &f : TetFaces) {
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
-      if (boundary.count(key))
+      if (on_boundary.all(key.data(), 3) && boundary.count(key))
         continue;
-      rows.push_back({chain_of(static_cast<long long>(key[0]) + key[1] + key[2]), seq++, i, key});
+      // The chain is shifted by its range so that the order holds for any sign.
+      auto chain = static_cast<std::uint64_t>(
+          chain_of(static_cast<long long>(key[0]) + key[1] + key[2]) + kSwapOrderChains);
+      rows.push_back({chain << 32 | word(key[0]), word(key[1]) << 32 | word(key[2]), seq++, i});
     }
   }
-  // The tetrahedra of each face, in ascending order: the rows sorted by face and then by
-  // sequence (which follows the tetrahedron order) put each face's rows together.
-  struct Keyed {
-    std::array<int, 3> face;
-    int seq;
-    bool operator<(const Keyed &o) const { return face != o.face ? face < o.face : seq < o.seq; }
-  };
-  std::vector<Keyed> by_face(rows.size());
-  for (size_t r = 0; r < rows.size(); r++)
-    by_face[r] = {rows[r].face, static_cast<int>(r)};
-  std::sort(by_face.begin(), by_face.end());
-  struct Pair {
-    int count, first, second;
-  };
-  std::vector<Pair> tets_of(rows.size()); // by sequence number
-  for (size_t g = 0; g < by_face.size();) {
-    size_t h = g;
-    while (h < by_face.size() && by_face[h].face == by_face[g].face)
-      h++;
-    Pair p{static_cast<int>(h - g), rows[static_cast<size_t>(by_face[g].seq)].tet,
-           h - g > 1 ? rows[static_cast<size_t>(by_face[g + 1].seq)].tet : -1};
-    for (size_t k = g; k < h; k++)
-      tets_of[static_cast<size_t>(by_face[k].seq)] = p;
-    g = h;
-  }
-  std::vector<Keyed>().swap(by_face);
+  std::sort(rows.begin(), rows.end());
   const MeshEdges edges(n, E);
-  rows = in_swap_order(rows);
 
+  // Chain after chain, the rows in swap order (sequence descending) with the tetrahedra of
+  // their face: the first two in ascending order and their number. A chain's rows take the
+  // same places in the swap order as in the sorted rows.
+  struct Item {
+    int seq;
+    int count, first, second;
+    std::array<int, 3> face;
+  };
+  std::vector<Item> items;
   std::vector<SwapFace> recs;
-  for (size_t r = 0; r < rows.size(); r++) {
-    const Pair &tets = tets_of[rows[r].seq];
-    if (tets.count != 2)
-      continue;
-    SwapFace rec{};
-    rec.face = static_cast<int>(r);
-    // Newest first, as the table returns them.
-    if (Msh3DTetCheckFaceSwap(node_list, rows[r].face, tets.second, tets.first, E, *elem_shape,
-                              edges, &rec)) {
-      recs.push_back(rec);
+  for (size_t c = 0; c < rows.size();) {
+    size_t end = c;
+    while (end < rows.size() && rows[end].a >> 32 == rows[c].a >> 32)
+      end++;
+    items.clear();
+    for (size_t g = c; g < end;) {
+      size_t h = g;
+      while (h < end && rows[h].a == rows[g].a && rows[h].b == rows[g].b)
+        h++;
+      const std::array<int, 3> face = {id_of(rows[g].a), id_of(rows[g].b >> 32), id_of(rows[g].b)};
+      const int first = rows[g].tet, second = h - g > 1 ? rows[g + 1].tet : -1;
+      for (size_t k = g; k < h; k++)
+        items.push_back({rows[k].seq, static_cast<int>(h - g), first, second, face});
+      g = h;
     }
+    std::sort(items.begin(), items.end(),
+              [](const Item &x, const Item &y) { return x.seq > y.seq; });
+    for (size_t k = 0; k < items.size(); k++) {
+      const Item &it = items[k];
+      if (it.count != 2)
+        continue;
+      SwapFace rec{};
+      rec.face = static_cast<int>(c + k);
+      // Newest first, as the table returns them.
+      if (Msh3DTetCheckFaceSwap(node_list, it.face, it.second, it.first, E, *elem_shape, edges,
+                                &rec)) {
+        recs.push_back(rec);
+      }
+    }
+    c = end;
   }
+  std::vector<Row>().swap(rows);
   settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
 
   int standing = 0;
@@ -561,19 +592,30 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   const int n = *num_elements;
   int *E = *elements;
   std::unordered_set<std::uint64_t, PairHash> boundary;
+  BoundaryNodes on_boundary;
   if (bdry_edges) {
     int nb = 0, *rows = nullptr;
     TavoHashEdgeRetrieveAll(bdry_edges, &nb, &rows);
-    for (int i = 0; i < nb; i++)
+    for (int i = 0; i < nb; i++) {
       boundary.insert(edge_key(rows[3 * i + 1], rows[3 * i + 2]));
+      on_boundary.mark(rows[3 * i + 1]);
+      on_boundary.mark(rows[3 * i + 2]);
+    }
     if (rows)
       utl_free(rows);
   }
+  // One row per edge of each live tetrahedron (boundary edges left out), made in ascending
+  // sequence, ordered by swap-order chain, then edge, then sequence, as for the faces.
   struct Row {
-    int chain;
+    std::uint64_t chain; // shifted by its range so that the order holds for any sign
+    std::uint64_t edge;
     int seq;
     int tet;
     int a, b; // as stored
+    bool operator<(const Row &o) const
+    {
+      return chain != o.chain ? chain < o.chain : edge != o.edge ? edge < o.edge : seq < o.seq;
+    }
   };
   std::vector<Row> rows;
   rows.reserve(static_cast<size_t>(n) * 6);
@@ -584,48 +626,59 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &e : TetEdges) {
       int a = t[e[0]], b = t[e[1]];
-      if (boundary.count(edge_key(a, b)))
+      const int ab[2] = {a, b};
+      if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
-      rows.push_back({chain_of(static_cast<long long>(a) + b), seq++, i, a, b});
+      auto chain =
+          static_cast<std::uint64_t>(chain_of(static_cast<long long>(a) + b) + kSwapOrderChains);
+      rows.push_back({chain, edge_key(a, b), seq++, i, a, b});
     }
   }
-  // The tetrahedra of each edge, in ascending order, as for the faces: the rows sorted by edge
-  // and then by sequence; only edges with exactly three tetrahedra are kept.
-  std::vector<std::pair<std::uint64_t, int>> by_edge(rows.size());
-  for (size_t r = 0; r < rows.size(); r++)
-    by_edge[r] = {edge_key(rows[r].a, rows[r].b), static_cast<int>(r)};
-  std::sort(by_edge.begin(), by_edge.end());
-  struct Three {
+  std::sort(rows.begin(), rows.end());
+
+  // Chain after chain, the rows in swap order with the tetrahedra of their edge in ascending
+  // order when there are exactly three.
+  struct Item {
+    int seq;
+    int a, b;
     int tet[3];
   };
-  std::vector<Three> tets_of(rows.size(), Three{{-1, -1, -1}}); // by sequence number
-  for (size_t g = 0; g < by_edge.size();) {
-    size_t h = g;
-    while (h < by_edge.size() && by_edge[h].first == by_edge[g].first)
-      h++;
-    if (h - g == 3) {
-      Three t{{rows[by_edge[g].second].tet, rows[by_edge[g + 1].second].tet,
-               rows[by_edge[g + 2].second].tet}};
-      for (size_t k = g; k < h; k++)
-        tets_of[by_edge[k].second] = t;
-    }
-    g = h;
-  }
-  std::vector<std::pair<std::uint64_t, int>>().swap(by_edge);
-  rows = in_swap_order(rows);
-
+  std::vector<Item> items;
   std::vector<SwapEdge> recs;
-  for (size_t r = 0; r < rows.size(); r++) {
-    const Three &tets = tets_of[rows[r].seq];
-    if (tets.tet[0] < 0)
-      continue;
-    SwapEdge rec{};
-    rec.edge = static_cast<int>(r);
-    const int T[3] = {tets.tet[2], tets.tet[1], tets.tet[0]}; // newest first
-    if (Msh3DTetCheckEdgeSwap(node_list, rows[r].a, rows[r].b, T, E, *elem_shape, &rec)) {
-      recs.push_back(rec);
+  for (size_t c = 0; c < rows.size();) {
+    size_t end = c;
+    while (end < rows.size() && rows[end].chain == rows[c].chain)
+      end++;
+    items.clear();
+    for (size_t g = c; g < end;) {
+      size_t h = g;
+      while (h < end && rows[h].edge == rows[g].edge)
+        h++;
+      const bool three = h - g == 3;
+      for (size_t k = g; k < h; k++)
+        items.push_back({rows[k].seq,
+                         rows[k].a,
+                         rows[k].b,
+                         {three ? rows[g].tet : -1, three ? rows[g + 1].tet : -1,
+                          three ? rows[g + 2].tet : -1}});
+      g = h;
     }
+    std::sort(items.begin(), items.end(),
+              [](const Item &x, const Item &y) { return x.seq > y.seq; });
+    for (size_t k = 0; k < items.size(); k++) {
+      const Item &it = items[k];
+      if (it.tet[0] < 0)
+        continue;
+      SwapEdge rec{};
+      rec.edge = static_cast<int>(c + k);
+      const int T[3] = {it.tet[2], it.tet[1], it.tet[0]}; // newest first
+      if (Msh3DTetCheckEdgeSwap(node_list, it.a, it.b, T, E, *elem_shape, &rec)) {
+        recs.push_back(rec);
+      }
+    }
+    c = end;
   }
+  std::vector<Row>().swap(rows);
   settle_conflicts(recs, [](const SwapEdge &s) {
     return std::array<int, 3>{s.elem[0], s.elem[1], s.elem[2]};
   });

@@ -68,17 +68,20 @@ median(int n, Key key)
     Entry first = {key(0), 0};
     double v = (first.key + key(n / 2) + key(n - 1)) / 3.0;
     int less = 0, equal = 0, greater = 0;
-    // Splits the m entries that entry(i) gives about v, in their order.
+    // Splits the m entries that entry(i) gives about v, in their order. Each entry is written
+    // to all three buffers and only the count of its side moves on, so the next entry of a side
+    // overwrites the copies left in the others: no branch on keys that fall either way. The
+    // slot written in the buffer being read is never ahead of the entry just read.
     auto split = [&](int m, auto entry) {
       less = equal = greater = 0;
       for (int i = 0; i < m; i++) {
         Entry e = entry(i);
-        if (e.key < v)
-          lo[less++] = e;
-        else if (e.key == v)
-          eq[equal++] = e;
-        else if (e.key > v)
-          hi[greater++] = e;
+        lo[less] = e;
+        eq[equal] = e;
+        hi[greater] = e;
+        less += e.key < v;
+        equal += e.key == v;
+        greater += e.key > v;
       }
     };
     split(n, [&](int i) { return Entry{key(i), i}; });

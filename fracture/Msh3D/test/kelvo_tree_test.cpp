@@ -851,4 +851,100 @@ TEST_F(RangeTree, ClosedBoxTestAndEmptyResults)
   EXPECT_EQ(RangeTreeRoot(), nullptr);
 }
 
+// Every field of every node in walk order (node, left, right), with the walk's shape.
+template <class Node, class Fields>
+std::vector<double>
+layout(const Node *n, Fields fields)
+{
+  std::vector<double> out;
+  auto walk = [&](auto &self, const Node *m) -> void {
+    if (!m) {
+      out.push_back(-1);
+      return;
+    }
+    out.push_back(m->c_data);
+    out.push_back(m->active);
+    for (int k = 0; k < 3; k++) {
+      out.push_back(m->gmin[k]);
+      out.push_back(m->gmax[k]);
+    }
+    fields(m, out);
+    self(self, m->llink);
+    self(self, m->rlink);
+  };
+  walk(walk, n);
+  return out;
+}
+
+// The builds keep their node storage and lists from one tree to the next; a build over what a
+// larger, edited tree left behind lays out the same nodes as a build from a clean state.
+TEST_F(PointTree, RebuildOnKeptStorageMatchesAFreshBuild)
+{
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> g(0, 9);
+  auto point_fields = [](const PointNode *m, std::vector<double> &out) {
+    out.insert(out.end(), m->pt, m->pt + 3);
+  };
+  auto cloud = [&](int n, Coords *pts, std::vector<int> *ids) {
+    *pts = coords(n);
+    ids->resize(n);
+    for (int i = 0; i < n; i++) {
+      for (int k = 0; k < 3; k++)
+        (*pts)[i][k] = g(rng) * 0.25;
+      (*ids)[i] = 3 * i + 1;
+    }
+  };
+  Coords big, small;
+  std::vector<int> big_ids, small_ids;
+  cloud(4000, &big, &big_ids);
+  cloud(1700, &small, &small_ids);
+  CleanPointTree();
+  InitPointTree(1700, small.get(), small_ids.data());
+  std::vector<double> fresh = layout(PointTreeRoot(), point_fields);
+
+  InitPointTree(4000, big.get(), big_ids.data());
+  for (int i = 0; i < 500; i++) {
+    const double p[3] = {g(rng) * 0.3, g(rng) * 0.3, g(rng) * 0.3};
+    AddToPointTree(p, 20000 + i);
+    RemoveFromPointTree(big[i], big_ids[i]);
+  }
+  InitPointTree(1700, small.get(), small_ids.data());
+  EXPECT_EQ(layout(PointTreeRoot(), point_fields), fresh);
+}
+
+TEST_F(RangeTree, RebuildOnKeptStorageMatchesAFreshBuild)
+{
+  std::mt19937 rng(19);
+  std::uniform_int_distribution<int> g(0, 9);
+  auto range_fields = [](const RangeNode *m, std::vector<double> &out) {
+    out.insert(out.end(), m->min, m->min + 3);
+    out.insert(out.end(), m->max, m->max + 3);
+    out.insert(out.end(), m->mid, m->mid + 3);
+  };
+  auto boxes = [&](int n) {
+    std::vector<Entry> v;
+    for (int i = 0; i < n; i++) {
+      Entry e = box_entry(g(rng), g(rng), g(rng), g(rng) * 0.5, g(rng) * 0.5, g(rng) * 0.5);
+      e.id = 2 * i + 5;
+      v.push_back(e);
+    }
+    return v;
+  };
+  std::vector<Entry> big = boxes(3000), small = boxes(1200);
+  CleanRangeTree();
+  build_boxes(small);
+  std::vector<double> fresh = layout(RangeTreeRoot(), range_fields);
+
+  // Removals past the compaction threshold make queries rebuild the tree in place.
+  build_boxes(big);
+  const double lo[3] = {-1, -1, -1}, hi[3] = {20, 20, 20};
+  for (int i = 0; i < 2500; i++) {
+    RemoveFromRangeTree(big[i].lo, big[i].hi, big[i].id);
+    if (i % 100 == 0)
+      range_query(lo, hi);
+  }
+  build_boxes(small);
+  EXPECT_EQ(layout(RangeTreeRoot(), range_fields), fresh);
+}
+
 } // namespace
