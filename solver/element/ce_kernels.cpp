@@ -22,10 +22,20 @@ struct KernelState {
   // The two weighted shape arrays of one call, point by point (8 node slots per point).
   double weighted_first[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
   double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
+  // Where the sums of the call go.
+  double *out1;
+  double *out2;
 };
 
 constinit thread_local KernelState g_kern = {};
 TUL_THREAD_STATE(g_kern);
+
+// Whether the processor has registers of eight doubles.
+bool
+wide_lanes()
+{
+  return __builtin_cpu_supports("avx512f");
+}
 
 // Constants of the current domain, derived once per call.
 struct Constants {
@@ -343,6 +353,87 @@ diagnose(const char *l1,
 
 // ---- accumulation ----------------------------------------------------------------------------
 
+// The sums of one call, L nodes at a time: the sums of a (component, node group) take their
+// products in point order, each lane exactly as a single sum would, so that the width of the
+// lanes never changes a bit of the result.
+template <typename Eval, int L>
+[[gnu::always_inline]] inline void
+accumulate_lanes(const Eval &eval,
+                 const Constants &c,
+                 const double *x,
+                 int count,
+                 int nodes,
+                 const double *xyz,
+                 const double *normals)
+{
+  constexpr int v1 = Eval::v1, v2 = Eval::v2;
+  typedef double Lanes __attribute__((vector_size(8 * L)));
+  constexpr int groups = CE_MAX_NODES / L;
+  const int used = (nodes + L - 1) / L;
+  const double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  Lanes acc1[(v1 ? v1 : 1) * groups] = {};
+  Lanes acc2[(v2 ? v2 : 1) * groups] = {};
+  for (int p = 0; p < count; p++) {
+    Pt g;
+    double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
+    eval(g, c, k1, k2);
+    Lanes a[groups], b[groups];
+    for (int h = 0; h < used; h++) {
+      __builtin_memcpy(&a[h], wf + p * CE_MAX_NODES + h * L, sizeof(Lanes));
+      __builtin_memcpy(&b[h], ws + p * CE_MAX_NODES + h * L, sizeof(Lanes));
+    }
+    for (int i = 0; i < v1; i++) {
+      if constexpr (first_symmetric<Eval>)
+        if (lower_triangle(i) != i)
+          continue;
+      for (int h = 0; h < used; h++)
+        acc1[i * groups + h] += a[h] * k1[i];
+    }
+    for (int i = 0; i < v2; i++) {
+      for (int h = 0; h < used; h++)
+        acc2[i * groups + h] += b[h] * k2[i];
+    }
+  }
+  for (int k = 0; k < nodes; k++) {
+    for (int i = 0; i < v1; i++) {
+      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
+      g_kern.out1[k * v1 + i] += acc1[from * groups + k / L][k % L];
+    }
+    for (int i = 0; i < v2; i++)
+      g_kern.out2[k * v2 + i] += acc2[i * groups + k / L][k % L];
+  }
+}
+
+// The same sums eight nodes to a register where the processor has the wide registers. Its
+// multiplications and additions are the plain ones (never fused), so both forms agree to the
+// bit.
+template <typename Eval>
+__attribute__((target("avx512f"))) void
+accumulate_wide(const Eval &eval,
+                const Constants &c,
+                const double *x,
+                int count,
+                int nodes,
+                const double *xyz,
+                const double *normals)
+{
+  accumulate_lanes<Eval, 8>(eval, c, x, count, nodes, xyz, normals);
+}
+
+template <typename Eval>
+void
+accumulate_narrow(const Eval &eval,
+                  const Constants &c,
+                  const double *x,
+                  int count,
+                  int nodes,
+                  const double *xyz,
+                  const double *normals)
+{
+  accumulate_lanes<Eval, 2>(eval, c, x, count, nodes, xyz, normals);
+}
+
 template <typename Eval>
 void
 accumulate(const Eval &eval,
@@ -373,51 +464,17 @@ accumulate(const Eval &eval,
   const Constants c = domain_constants();
   double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
   for (int p = 0; p < count; p++)
-    for (int k = 0; k < nodes; k++) {
-      wf[k + p * CE_MAX_NODES] = v1 ? weights[p] * first[k + p * ld] : 0.0;
-      ws[k + p * CE_MAX_NODES] = v2 ? weights[p] * second[k + p * ld] : 0.0;
+    for (int k = 0; k < CE_MAX_NODES; k++) {
+      const bool node = k < nodes;
+      wf[k + p * CE_MAX_NODES] = v1 && node ? weights[p] * first[k + p * ld] : 0.0;
+      ws[k + p * CE_MAX_NODES] = v2 && node ? weights[p] * second[k + p * ld] : 0.0;
     }
-
-  // Two nodes at a time: the sums of a (component, node pair) take their products in point
-  // order, each lane exactly as a single sum would.
-  typedef double Pair __attribute__((vector_size(16)));
-  constexpr int pairs = CE_MAX_NODES / 2;
-  const int used = (nodes + 1) / 2;
-  Pair acc1[(v1 ? v1 : 1) * pairs] = {};
-  Pair acc2[(v2 ? v2 : 1) * pairs] = {};
-  for (int p = 0; p < count; p++) {
-    Pt g;
-    double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
-    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
-    eval(g, c, k1, k2);
-    Pair a[pairs], b[pairs];
-    for (int h = 0; h < used; h++) {
-      const int k = 2 * h, k2nd = k + 1 < nodes ? k + 1 : k;
-      a[h] = Pair{wf[k + p * CE_MAX_NODES], wf[k2nd + p * CE_MAX_NODES]};
-      b[h] = Pair{ws[k + p * CE_MAX_NODES], ws[k2nd + p * CE_MAX_NODES]};
-    }
-    for (int i = 0; i < v1; i++) {
-      if constexpr (first_symmetric<Eval>)
-        if (lower_triangle(i) != i)
-          continue;
-      const Pair ki = {k1[i], k1[i]};
-      for (int h = 0; h < used; h++)
-        acc1[i * pairs + h] += a[h] * ki;
-    }
-    for (int i = 0; i < v2; i++) {
-      const Pair ki = {k2[i], k2[i]};
-      for (int h = 0; h < used; h++)
-        acc2[i * pairs + h] += b[h] * ki;
-    }
-  }
-  for (int k = 0; k < nodes; k++) {
-    for (int i = 0; i < v1; i++) {
-      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
-      out1[k * v1 + i] += acc1[from * pairs + k / 2][k % 2];
-    }
-    for (int i = 0; i < v2; i++)
-      out2[k * v2 + i] += acc2[i * pairs + k / 2][k % 2];
-  }
+  g_kern.out1 = out1;
+  g_kern.out2 = out2;
+  if (wide_lanes())
+    accumulate_wide(eval, c, x, count, nodes, xyz, normals);
+  else
+    accumulate_narrow(eval, c, x, count, nodes, xyz, normals);
   if (diagnosed && count <= 10)
     diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
 }
