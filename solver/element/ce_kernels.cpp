@@ -74,31 +74,51 @@ domain_constants()
   return c;
 }
 
-// Geometry of one integration point relative to the field point.
-struct Pt {
-  double r[3];  // y - x
-  double rh[3]; // r / |r|
-  double n[3];  // unit normal at y
-  double y[3];
-  double rr, ir; // |r| and 1 / |r|
-  double drdn;   // rh . n
-  double rn;     // r . n
+// Geometry of one integration point relative to the field point; T is a double, or a vector
+// of doubles holding several points, one a lane, each lane computed as a double would be.
+template <typename T>
+struct PtOf {
+  T r[3];  // y - x
+  T rh[3]; // r / |r|
+  T n[3];  // unit normal at y
+  T y[3];
+  T rr, ir; // |r| and 1 / |r|
+  T drdn;   // rh . n
+  T rn;     // r . n
 };
+using Pt = PtOf<double>;
 
-inline void
-point_geometry(const double *x, const double *y, const double *n, Pt &g)
+inline double
+root(double v)
 {
-  double r2 = 0.0;
+  return std::sqrt(v);
+}
+
+template <typename T>
+inline T
+root(T v)
+{
+  T r;
+  for (int l = 0; l < int(sizeof(T) / sizeof(double)); l++)
+    r[l] = std::sqrt(v[l]);
+  return r;
+}
+
+template <typename T>
+inline void
+point_geometry(const double *x, const T *y, const T *n, PtOf<T> &g)
+{
+  T r2 = {};
   for (int a = 0; a < 3; a++) {
     g.y[a] = y[a];
     g.n[a] = n[a];
     g.r[a] = y[a] - x[a];
     r2 += g.r[a] * g.r[a];
   }
-  g.rr = std::sqrt(r2);
+  g.rr = root(r2);
   g.ir = 1.0 / g.rr;
-  g.drdn = 0.0;
-  g.rn = 0.0;
+  g.drdn = T{};
+  g.rn = T{};
   for (int a = 0; a < 3; a++) {
     g.rh[a] = g.r[a] * g.ir;
     g.drdn += g.rh[a] * n[a];
@@ -116,13 +136,14 @@ kd(int a, int b)
 
 struct EvalUP {
   static constexpr int v1 = 9, v2 = 9;
-  void operator()(const Pt &g, const Constants &c, double *u, double *p) const
+  template <typename T>
+  void operator()(const PtOf<T> &g, const Constants &c, T *u, T *p) const
   {
     const double a = 3.0 - 4.0 * c.nu, b = 1.0 - 2.0 * c.nu;
-    const double fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
+    const T fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
     for (int j = 0; j < 3; j++)
       for (int i = 0; i < 3; i++) {
-        const double rr = g.rh[i] * g.rh[j];
+        const T rr = g.rh[i] * g.rh[j];
         u[i + 3 * j] = fu * (a * kd(i, j) + rr);
         p[i + 3 * j] = fp * (g.drdn * (b * kd(i, j) + 3.0 * rr) +
                              b * (g.n[i] * g.rh[j] - g.n[j] * g.rh[i]));
@@ -137,6 +158,12 @@ constexpr bool first_symmetric = false;
 template <>
 constexpr bool first_symmetric<EvalUP> = true;
 
+// Kernels that take several points at once (PtOf of a vector).
+template <typename Eval>
+constexpr bool by_points = false;
+template <>
+constexpr bool by_points<EvalUP> = true;
+
 // The component of a symmetric 3 x 3 block (i + 3 j) whose sums stand for component i.
 constexpr int
 lower_triangle(int i)
@@ -145,10 +172,11 @@ lower_triangle(int i)
   return row >= col ? i : col + 3 * row;
 }
 
+template <typename T>
 inline void
-eval_d(const Pt &g, const Constants &c, double *d)
+eval_d(const PtOf<T> &g, const Constants &c, T *d)
 {
-  const double ir2 = g.ir * g.ir;
+  const T ir2 = g.ir * g.ir;
   for (int k = 0; k < 3; k++)
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++)
@@ -159,25 +187,29 @@ eval_d(const Pt &g, const Constants &c, double *d)
 
 struct EvalDS {
   static constexpr int v1 = 27, v2 = 27;
-  void operator()(const Pt &g, const Constants &c, double *d, double *s) const
+  template <typename T>
+  void operator()(const PtOf<T> &g, const Constants &c, T *d, T *s) const
   {
     eval_d(g, c, d);
     const double nu = c.nu, b = 1.0 - 2.0 * nu, e = 1.0 - 4.0 * nu;
-    const double f = c.cs * g.ir * g.ir * g.ir;
-    const double *rh = g.rh, *n = g.n;
+    const T f = c.cs * g.ir * g.ir * g.ir;
+    const T *rh = g.rh, *n = g.n;
     for (int k = 0; k < 3; k++)
       for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) {
-          const double t1 = 3.0 * g.drdn *
+          const T t1 = 3.0 * g.drdn *
                             (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
                              5.0 * rh[i] * rh[j] * rh[k]);
-          const double t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
-          const double t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
-          const double t4 = -e * n[k] * kd(i, j);
+          const T t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
+          const T t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
+          const T t4 = -e * n[k] * kd(i, j);
           s[j + 3 * i + 9 * k] = f * (t1 + t2 + t3 + t4);
         }
   }
 };
+
+template <>
+constexpr bool by_points<EvalDS> = true;
 
 struct EvalGH {
   static constexpr int v1 = 1, v2 = 1;
@@ -353,6 +385,20 @@ diagnose(const char *l1,
 
 // ---- accumulation ----------------------------------------------------------------------------
 
+// Registers of two and of eight doubles.
+typedef double Lanes2 __attribute__((vector_size(16)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+template <int L>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+  using type = Lanes2;
+};
+template <>
+struct LanesOf<8> {
+  using type = Lanes8;
+};
+
 // The sums of one call, L nodes at a time: the sums of a (component, node group) take their
 // products in point order, each lane exactly as a single sum would, so that the width of the
 // lanes never changes a bit of the result.
@@ -367,17 +413,14 @@ accumulate_lanes(const Eval &eval,
                  const double *normals)
 {
   constexpr int v1 = Eval::v1, v2 = Eval::v2;
-  typedef double Lanes __attribute__((vector_size(8 * L)));
+  using Lanes = typename LanesOf<L>::type;
   constexpr int groups = CE_MAX_NODES / L;
   const int used = (nodes + L - 1) / L;
   const double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
   Lanes acc1[(v1 ? v1 : 1) * groups] = {};
   Lanes acc2[(v2 ? v2 : 1) * groups] = {};
-  for (int p = 0; p < count; p++) {
-    Pt g;
-    double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
-    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
-    eval(g, c, k1, k2);
+  // Adds point p's products with its kernel values k1, k2.
+  auto add = [&](int p, auto k1, auto k2) {
     Lanes a[groups], b[groups];
     for (int h = 0; h < used; h++) {
       __builtin_memcpy(&a[h], wf + p * CE_MAX_NODES + h * L, sizeof(Lanes));
@@ -387,12 +430,44 @@ accumulate_lanes(const Eval &eval,
       if constexpr (first_symmetric<Eval>)
         if (lower_triangle(i) != i)
           continue;
+      const double ki = k1(i);
       for (int h = 0; h < used; h++)
-        acc1[i * groups + h] += a[h] * k1[i];
+        acc1[i * groups + h] += a[h] * ki;
     }
     for (int i = 0; i < v2; i++) {
+      const double ki = k2(i);
       for (int h = 0; h < used; h++)
-        acc2[i * groups + h] += b[h] * k2[i];
+        acc2[i * groups + h] += b[h] * ki;
+    }
+  };
+  if constexpr (by_points<Eval>) {
+    // The kernels of L points at a time, one a lane; their sums still point after point.
+    for (int first = 0; first < count; first += L) {
+      Lanes y[3], n[3];
+      for (int l = 0; l < L; l++) {
+        const int p = first + l < count ? first + l : count - 1;
+        for (int a = 0; a < 3; a++) {
+          y[a][l] = xyz[3 * p + a];
+          n[a][l] = normals[3 * p + a];
+        }
+      }
+      PtOf<Lanes> g;
+      Lanes k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+      point_geometry(x, y, n, g);
+      eval(g, c, k1, k2);
+      const int last = first + L < count ? first + L : count;
+      for (int p = first; p < last; p++) {
+        const int l = p - first;
+        add(p, [&](int i) { return k1[i][l]; }, [&](int i) { return k2[i][l]; });
+      }
+    }
+  } else {
+    for (int p = 0; p < count; p++) {
+      Pt g;
+      double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+      point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
+      eval(g, c, k1, k2);
+      add(p, [&](int i) { return k1[i]; }, [&](int i) { return k2[i]; });
     }
   }
   for (int k = 0; k < nodes; k++) {
