@@ -22,9 +22,6 @@ struct KernelState {
   // The two weighted shape arrays of one call, point by point (8 node slots per point).
   double weighted_first[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
   double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
-  // Where the sums of the call go.
-  double *out1;
-  double *out2;
 };
 
 constinit thread_local KernelState g_kern = {};
@@ -385,6 +382,14 @@ diagnose(const char *l1,
 
 // ---- accumulation ----------------------------------------------------------------------------
 
+// The arguments of one accumulation call.
+struct Call {
+  const double *x;
+  int count, nodes, ld;
+  const double *xyz, *normals, *weights, *second, *first;
+  double *out1, *out2;
+};
+
 // Registers of two and of eight doubles.
 typedef double Lanes2 __attribute__((vector_size(16)));
 typedef double Lanes8 __attribute__((vector_size(64)));
@@ -404,19 +409,21 @@ struct LanesOf<8> {
 // lanes never changes a bit of the result.
 template <typename Eval, int L>
 [[gnu::always_inline]] inline void
-accumulate_lanes(const Eval &eval,
-                 const Constants &c,
-                 const double *x,
-                 int count,
-                 int nodes,
-                 const double *xyz,
-                 const double *normals)
+accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
 {
   constexpr int v1 = Eval::v1, v2 = Eval::v2;
   using Lanes = typename LanesOf<L>::type;
   constexpr int groups = CE_MAX_NODES / L;
+  const double *x = call.x, *xyz = call.xyz, *normals = call.normals;
+  const int count = call.count, nodes = call.nodes, ld = call.ld;
   const int used = (nodes + L - 1) / L;
-  const double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  for (int p = 0; p < count; p++)
+    for (int k = 0; k < CE_MAX_NODES; k++) {
+      const bool node = k < nodes;
+      wf[k + p * CE_MAX_NODES] = v1 && node ? call.weights[p] * call.first[k + p * ld] : 0.0;
+      ws[k + p * CE_MAX_NODES] = v2 && node ? call.weights[p] * call.second[k + p * ld] : 0.0;
+    }
   Lanes acc1[(v1 ? v1 : 1) * groups] = {};
   Lanes acc2[(v2 ? v2 : 1) * groups] = {};
   // Adds point p's products with its kernel values k1, k2.
@@ -473,10 +480,10 @@ accumulate_lanes(const Eval &eval,
   for (int k = 0; k < nodes; k++) {
     for (int i = 0; i < v1; i++) {
       const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
-      g_kern.out1[k * v1 + i] += acc1[from * groups + k / L][k % L];
+      call.out1[k * v1 + i] += acc1[from * groups + k / L][k % L];
     }
     for (int i = 0; i < v2; i++)
-      g_kern.out2[k * v2 + i] += acc2[i * groups + k / L][k % L];
+      call.out2[k * v2 + i] += acc2[i * groups + k / L][k % L];
   }
 }
 
@@ -485,28 +492,16 @@ accumulate_lanes(const Eval &eval,
 // bit.
 template <typename Eval>
 __attribute__((target("avx512f"))) void
-accumulate_wide(const Eval &eval,
-                const Constants &c,
-                const double *x,
-                int count,
-                int nodes,
-                const double *xyz,
-                const double *normals)
+accumulate_wide(const Eval &eval, const Constants &c, const Call &call)
 {
-  accumulate_lanes<Eval, 8>(eval, c, x, count, nodes, xyz, normals);
+  accumulate_lanes<Eval, 8>(eval, c, call);
 }
 
 template <typename Eval>
 void
-accumulate_narrow(const Eval &eval,
-                  const Constants &c,
-                  const double *x,
-                  int count,
-                  int nodes,
-                  const double *xyz,
-                  const double *normals)
+accumulate_narrow(const Eval &eval, const Constants &c, const Call &call)
 {
-  accumulate_lanes<Eval, 2>(eval, c, x, count, nodes, xyz, normals);
+  accumulate_lanes<Eval, 2>(eval, c, call);
 }
 
 template <typename Eval>
@@ -537,19 +532,11 @@ accumulate(const Eval &eval,
   if (count <= 0 || nodes <= 0)
     return;
   const Constants c = domain_constants();
-  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
-  for (int p = 0; p < count; p++)
-    for (int k = 0; k < CE_MAX_NODES; k++) {
-      const bool node = k < nodes;
-      wf[k + p * CE_MAX_NODES] = v1 && node ? weights[p] * first[k + p * ld] : 0.0;
-      ws[k + p * CE_MAX_NODES] = v2 && node ? weights[p] * second[k + p * ld] : 0.0;
-    }
-  g_kern.out1 = out1;
-  g_kern.out2 = out2;
+  const Call call = {x, count, nodes, ld, xyz, normals, weights, second, first, out1, out2};
   if (wide_lanes())
-    accumulate_wide(eval, c, x, count, nodes, xyz, normals);
+    accumulate_wide(eval, c, call);
   else
-    accumulate_narrow(eval, c, x, count, nodes, xyz, normals);
+    accumulate_narrow(eval, c, call);
   if (diagnosed && count <= 10)
     diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
 }
