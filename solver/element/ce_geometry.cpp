@@ -2,6 +2,7 @@
 
 #include "base/tul_error.h"
 #include "base/tul_threads.h"
+#include "element/ce_kernels.h"
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
 #include "element/ce_shape.h"
@@ -675,7 +676,7 @@ vec_ce_uv_to_xyz_ni(const int *count,
   const CeCurrent &ce = *ce_current();
   if (!vec_eval_element(&ce.type, count, uv, stride, &max_nodes, n))
     return;
-  const bool wide = __builtin_cpu_supports("avx512f");
+  const bool wide = ce_register_width() == 8;
   for (int first = 0; first < *count; first += VEC_CHUNK) {
     const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
     const double *chunk_uv = uv + static_cast<long>(first) * *stride;

@@ -27,11 +27,16 @@ struct KernelState {
 constinit thread_local KernelState g_kern = {};
 TUL_THREAD_STATE(g_kern);
 
-// Whether the processor has registers of eight doubles.
+struct LaneState {
+  int narrow; // 1: two doubles a register whatever the processor has
+};
+
+constinit LaneState g_lanes = {0};
+
 bool
 wide_lanes()
 {
-  return __builtin_cpu_supports("avx512f");
+  return ce_register_width() == 8;
 }
 
 // Constants of the current domain, derived once per call.
@@ -92,7 +97,7 @@ root(double v)
 }
 
 template <typename T>
-inline T
+[[gnu::always_inline]] inline T
 root(T v)
 {
   T r;
@@ -390,18 +395,22 @@ struct Call {
   double *out1, *out2;
 };
 
-// Registers of two and of eight doubles.
+// Registers of two and of eight doubles, and the same loaded from any double in memory.
 typedef double Lanes2 __attribute__((vector_size(16)));
 typedef double Lanes8 __attribute__((vector_size(64)));
+typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
 template <int L>
 struct LanesOf;
 template <>
 struct LanesOf<2> {
   using type = Lanes2;
+  using any = Lanes2Any;
 };
 template <>
 struct LanesOf<8> {
   using type = Lanes8;
+  using any = Lanes8Any;
 };
 
 // The sums of one call, L nodes at a time: the sums of a (component, node group) take their
@@ -429,9 +438,10 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   // Adds point p's products with its kernel values k1, k2.
   auto add = [&](int p, auto k1, auto k2) {
     Lanes a[groups], b[groups];
+    using Any = typename LanesOf<L>::any;
     for (int h = 0; h < used; h++) {
-      __builtin_memcpy(&a[h], wf + p * CE_MAX_NODES + h * L, sizeof(Lanes));
-      __builtin_memcpy(&b[h], ws + p * CE_MAX_NODES + h * L, sizeof(Lanes));
+      a[h] = *reinterpret_cast<const Any *>(wf + p * CE_MAX_NODES + h * L);
+      b[h] = *reinterpret_cast<const Any *>(ws + p * CE_MAX_NODES + h * L);
     }
     for (int i = 0; i < v1; i++) {
       if constexpr (first_symmetric<Eval>)
@@ -729,6 +739,18 @@ accumulate_hls(const double x[3],
 {
   accumulate(EvalHl{}, "HL ", "", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
              first, out1, out2);
+}
+
+void
+ce_set_register_width(int doubles)
+{
+  g_lanes.narrow = doubles == 2 ? 1 : 0;
+}
+
+int
+ce_register_width(void)
+{
+  return !g_lanes.narrow && __builtin_cpu_supports("avx512f") ? 8 : 2;
 }
 
 void
