@@ -425,7 +425,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   constexpr int groups = CE_MAX_NODES / L;
   const double *x = call.x, *xyz = call.xyz, *normals = call.normals;
   const int count = call.count, nodes = call.nodes, ld = call.ld;
-  const int used = (nodes + L - 1) / L;
+  // Node groups in use; the one group of a wide register needs no count.
+  const int used = groups == 1 ? 1 : (nodes + L - 1) / L;
   double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
   for (int p = 0; p < count; p++)
     for (int k = 0; k < CE_MAX_NODES; k++) {
@@ -443,6 +444,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       a[h] = *reinterpret_cast<const Any *>(wf + p * CE_MAX_NODES + h * L);
       b[h] = *reinterpret_cast<const Any *>(ws + p * CE_MAX_NODES + h * L);
     }
+    // Unrolled, the components' sums stay in registers.
+#pragma GCC unroll 32
     for (int i = 0; i < v1; i++) {
       if constexpr (first_symmetric<Eval>)
         if (lower_triangle(i) != i)
@@ -451,6 +454,7 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       for (int h = 0; h < used; h++)
         acc1[i * groups + h] += a[h] * ki;
     }
+#pragma GCC unroll 32
     for (int i = 0; i < v2; i++) {
       const double ki = k2(i);
       for (int h = 0; h < used; h++)
