@@ -200,8 +200,8 @@ struct EvalDS {
       for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) {
           const T t1 = 3.0 * g.drdn *
-                            (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
-                             5.0 * rh[i] * rh[j] * rh[k]);
+                       (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
+                        5.0 * rh[i] * rh[j] * rh[k]);
           const T t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
           const T t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
           const T t4 = -e * n[k] * kd(i, j);

@@ -207,8 +207,8 @@ TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
                                        {"cube_linear_2", cube_mesh(2, false)}};
   for (const DeckCase &d : decks) {
     SCOPED_TRACE(d.name);
-    const std::string deck = std::string(::testing::TempDir()) + d.name + "_width_" +
-                             std::to_string(getpid()) + ".tul";
+    const std::string deck =
+        std::string(::testing::TempDir()) + d.name + "_width_" + std::to_string(getpid()) + ".tul";
     ASSERT_TRUE(write_deck(d.mesh, deck.c_str()));
     const Solved widest = solve(deck, 1);
     ce_set_register_width(2);
@@ -225,8 +225,8 @@ TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
 
 TEST(DenseGaussCoefficients, AListAddsAsSingleCoefficientsDo)
 {
-  const std::string deck = std::string(::testing::TempDir()) + "sphere_quad_2_list_" +
-                           std::to_string(getpid()) + ".tul";
+  const std::string deck =
+      std::string(::testing::TempDir()) + "sphere_quad_2_list_" + std::to_string(getpid()) + ".tul";
   ASSERT_TRUE(write_deck(sphere_mesh(2, true), deck.c_str()));
   int eliminated = 0;
   const Solved single = add_coefficients(deck, false, &eliminated);
