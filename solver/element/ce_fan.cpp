@@ -246,25 +246,31 @@ regularize_shapes(const double apex[2],
   double n0[CE_MAX_NODES] = {}, du[CE_MAX_NODES] = {}, dv[CE_MAX_NODES] = {};
   if (*mode != CE_REG_NONE)
     ce_uv_to_ni(apex, n0, du, dv);
+  // One loop per mode, so that each runs without a branch per value.
   for (int p = 0; p < *count; p++) {
     const double *np = n + static_cast<long>(p) * l;
     double *f = first + static_cast<long>(p) * l, *s = second + static_cast<long>(p) * l;
-    const double dx = uv[2 * p] - apex[0], dy = uv[2 * p + 1] - apex[1];
-    for (int k = 0; k < nn; k++) {
-      switch (*mode) {
-      case CE_REG_NONE:
+    switch (*mode) {
+    case CE_REG_NONE:
+      for (int k = 0; k < nn; k++) {
         f[k] = np[k];
         s[k] = np[k];
-        break;
-      case CE_REG_VALUE:
+      }
+      break;
+    case CE_REG_VALUE:
+      for (int k = 0; k < nn; k++) {
         f[k] = np[k];
         s[k] = np[k] - n0[k];
-        break;
-      default:
+      }
+      break;
+    default: {
+      const double dx = uv[2 * p] - apex[0], dy = uv[2 * p + 1] - apex[1];
+      for (int k = 0; k < nn; k++) {
         f[k] = np[k] - n0[k];
         s[k] = np[k] - n0[k] - (du[k] * dx + dv[k] * dy);
-        break;
       }
+      break;
+    }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "base/tul_error.h"
 #include "base/tul_threads.h"
+#include "element/ce_kernels.h"
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
 #include "element/ce_shape.h"
@@ -569,6 +570,100 @@ ce_uv_to_phi(const double uv[2], double *phi)
   *phi = s;
 }
 
+namespace {
+
+// Registers of two and of eight doubles.
+typedef double Lanes2 __attribute__((vector_size(16)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+
+// combine for L points at once, one a lane: w holds each point's CE_MAX_NODES values.
+template <typename V, int L>
+[[gnu::always_inline]] inline void
+combine_lanes(const CeCurrent &ce, const double *w, int points, V out[3])
+{
+  V s[3] = {};
+  for (int k = 0; k < ce.nodes; k++) {
+    V wk;
+    for (int l = 0; l < L; l++)
+      wk[l] = w[(l < points ? l : points - 1) * CE_MAX_NODES + k];
+    for (int a = 0; a < 3; a++)
+      s[a] += wk * ce.xyz[k][a];
+  }
+  for (int a = 0; a < 3; a++)
+    out[a] = s[a];
+}
+
+// Points, normals and Jacobians of count points from their shape values n and derivatives nu,
+// nv, L points at a time: each lane takes the operations of combine and normal_of in their
+// order.
+template <typename V, int L>
+[[gnu::always_inline]] inline void
+xyz_normals_lanes(const CeCurrent &ce,
+                  int count,
+                  const double *n,
+                  const double *nu,
+                  const double *nv,
+                  double *xyz,
+                  double *normals,
+                  double *jac)
+{
+  for (int first = 0; first < count; first += L) {
+    const int points = count - first < L ? count - first : L;
+    const long at = static_cast<long>(first) * CE_MAX_NODES;
+    V x[3], xu[3], xv[3];
+    combine_lanes<V, L>(ce, n + at, points, x);
+    combine_lanes<V, L>(ce, nu + at, points, xu);
+    combine_lanes<V, L>(ce, nv + at, points, xv);
+    V c[3];
+    c[0] = xu[1] * xv[2] - xu[2] * xv[1];
+    c[1] = xu[2] * xv[0] - xu[0] * xv[2];
+    c[2] = xu[0] * xv[1] - xu[1] * xv[0];
+    const V d = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    V j;
+    for (int l = 0; l < L; l++)
+      j[l] = std::sqrt(d[l]);
+    V q[3];
+    for (int a = 0; a < 3; a++)
+      q[a] = c[a] / j;
+    for (int l = 0; l < points; l++) {
+      const long p = first + l;
+      jac[p] = j[l];
+      for (int a = 0; a < 3; a++) {
+        xyz[3 * p + a] = x[a][l];
+        normals[3 * p + a] = j[l] > 0.0 ? q[a][l] : c[a][l];
+      }
+    }
+  }
+}
+
+__attribute__((target("avx512f"))) void
+xyz_normals_wide(const CeCurrent &ce,
+                 int count,
+                 const double *n,
+                 const double *nu,
+                 const double *nv,
+                 double *xyz,
+                 double *normals,
+                 double *jac)
+{
+  xyz_normals_lanes<Lanes8, 8>(ce, count, n, nu, nv, xyz, normals, jac);
+}
+
+void
+xyz_normals_narrow(const CeCurrent &ce,
+                   int count,
+                   const double *n,
+                   const double *nu,
+                   const double *nv,
+                   double *xyz,
+                   double *normals,
+                   double *jac)
+{
+  xyz_normals_lanes<Lanes2, 2>(ce, count, n, nu, nv, xyz, normals, jac);
+}
+
+} // namespace
+
 void
 vec_ce_uv_to_xyz_ni(const int *count,
                     const double *uv,
@@ -581,19 +676,19 @@ vec_ce_uv_to_xyz_ni(const int *count,
   const CeCurrent &ce = *ce_current();
   if (!vec_eval_element(&ce.type, count, uv, stride, &max_nodes, n))
     return;
-  for (int p = 0; p < *count; p++)
-    combine(ce, n + static_cast<long>(p) * CE_MAX_NODES, xyz + 3L * p);
+  const bool wide = ce_register_width() == 8;
   for (int first = 0; first < *count; first += VEC_CHUNK) {
     const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
     const double *chunk_uv = uv + static_cast<long>(first) * *stride;
     vec_eval_element_tangents(&ce.type, &m, chunk_uv, stride, &max_nodes, g_state.chunk_nu,
                               g_state.chunk_nv);
-    for (int p = 0; p < m; p++) {
-      double xu[3], xv[3];
-      combine(ce, g_state.chunk_nu + p * CE_MAX_NODES, xu);
-      combine(ce, g_state.chunk_nv + p * CE_MAX_NODES, xv);
-      jac[first + p] = normal_of(xu, xv, normals + 3L * (first + p));
-    }
+    const double *chunk_n = n + static_cast<long>(first) * CE_MAX_NODES;
+    if (wide)
+      xyz_normals_wide(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+                       normals + 3L * first, jac + first);
+    else
+      xyz_normals_narrow(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+                         normals + 3L * first, jac + first);
   }
 }
 

@@ -27,6 +27,18 @@ struct KernelState {
 constinit thread_local KernelState g_kern = {};
 TUL_THREAD_STATE(g_kern);
 
+struct LaneState {
+  int narrow; // 1: two doubles a register whatever the processor has
+};
+
+constinit LaneState g_lanes = {0};
+
+bool
+wide_lanes()
+{
+  return ce_register_width() == 8;
+}
+
 // Constants of the current domain, derived once per call.
 struct Constants {
   double nu;
@@ -64,31 +76,51 @@ domain_constants()
   return c;
 }
 
-// Geometry of one integration point relative to the field point.
-struct Pt {
-  double r[3];  // y - x
-  double rh[3]; // r / |r|
-  double n[3];  // unit normal at y
-  double y[3];
-  double rr, ir; // |r| and 1 / |r|
-  double drdn;   // rh . n
-  double rn;     // r . n
+// Geometry of one integration point relative to the field point; T is a double, or a vector
+// of doubles holding several points, one a lane, each lane computed as a double would be.
+template <typename T>
+struct PtOf {
+  T r[3];  // y - x
+  T rh[3]; // r / |r|
+  T n[3];  // unit normal at y
+  T y[3];
+  T rr, ir; // |r| and 1 / |r|
+  T drdn;   // rh . n
+  T rn;     // r . n
 };
+using Pt = PtOf<double>;
 
-inline void
-point_geometry(const double *x, const double *y, const double *n, Pt &g)
+inline double
+root(double v)
 {
-  double r2 = 0.0;
+  return std::sqrt(v);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline T
+root(T v)
+{
+  T r;
+  for (int l = 0; l < int(sizeof(T) / sizeof(double)); l++)
+    r[l] = std::sqrt(v[l]);
+  return r;
+}
+
+template <typename T>
+inline void
+point_geometry(const double *x, const T *y, const T *n, PtOf<T> &g)
+{
+  T r2 = {};
   for (int a = 0; a < 3; a++) {
     g.y[a] = y[a];
     g.n[a] = n[a];
     g.r[a] = y[a] - x[a];
     r2 += g.r[a] * g.r[a];
   }
-  g.rr = std::sqrt(r2);
+  g.rr = root(r2);
   g.ir = 1.0 / g.rr;
-  g.drdn = 0.0;
-  g.rn = 0.0;
+  g.drdn = T{};
+  g.rn = T{};
   for (int a = 0; a < 3; a++) {
     g.rh[a] = g.r[a] * g.ir;
     g.drdn += g.rh[a] * n[a];
@@ -106,13 +138,14 @@ kd(int a, int b)
 
 struct EvalUP {
   static constexpr int v1 = 9, v2 = 9;
-  void operator()(const Pt &g, const Constants &c, double *u, double *p) const
+  template <typename T>
+  void operator()(const PtOf<T> &g, const Constants &c, T *u, T *p) const
   {
     const double a = 3.0 - 4.0 * c.nu, b = 1.0 - 2.0 * c.nu;
-    const double fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
+    const T fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
     for (int j = 0; j < 3; j++)
       for (int i = 0; i < 3; i++) {
-        const double rr = g.rh[i] * g.rh[j];
+        const T rr = g.rh[i] * g.rh[j];
         u[i + 3 * j] = fu * (a * kd(i, j) + rr);
         p[i + 3 * j] = fp * (g.drdn * (b * kd(i, j) + 3.0 * rr) +
                              b * (g.n[i] * g.rh[j] - g.n[j] * g.rh[i]));
@@ -127,6 +160,12 @@ constexpr bool first_symmetric = false;
 template <>
 constexpr bool first_symmetric<EvalUP> = true;
 
+// Kernels that take several points at once (PtOf of a vector).
+template <typename Eval>
+constexpr bool by_points = false;
+template <>
+constexpr bool by_points<EvalUP> = true;
+
 // The component of a symmetric 3 x 3 block (i + 3 j) whose sums stand for component i.
 constexpr int
 lower_triangle(int i)
@@ -135,10 +174,11 @@ lower_triangle(int i)
   return row >= col ? i : col + 3 * row;
 }
 
+template <typename T>
 inline void
-eval_d(const Pt &g, const Constants &c, double *d)
+eval_d(const PtOf<T> &g, const Constants &c, T *d)
 {
-  const double ir2 = g.ir * g.ir;
+  const T ir2 = g.ir * g.ir;
   for (int k = 0; k < 3; k++)
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++)
@@ -149,25 +189,29 @@ eval_d(const Pt &g, const Constants &c, double *d)
 
 struct EvalDS {
   static constexpr int v1 = 27, v2 = 27;
-  void operator()(const Pt &g, const Constants &c, double *d, double *s) const
+  template <typename T>
+  void operator()(const PtOf<T> &g, const Constants &c, T *d, T *s) const
   {
     eval_d(g, c, d);
     const double nu = c.nu, b = 1.0 - 2.0 * nu, e = 1.0 - 4.0 * nu;
-    const double f = c.cs * g.ir * g.ir * g.ir;
-    const double *rh = g.rh, *n = g.n;
+    const T f = c.cs * g.ir * g.ir * g.ir;
+    const T *rh = g.rh, *n = g.n;
     for (int k = 0; k < 3; k++)
       for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) {
-          const double t1 = 3.0 * g.drdn *
-                            (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
-                             5.0 * rh[i] * rh[j] * rh[k]);
-          const double t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
-          const double t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
-          const double t4 = -e * n[k] * kd(i, j);
+          const T t1 = 3.0 * g.drdn *
+                       (b * kd(i, j) * rh[k] + nu * (kd(i, k) * rh[j] + kd(j, k) * rh[i]) -
+                        5.0 * rh[i] * rh[j] * rh[k]);
+          const T t2 = 3.0 * nu * (n[i] * rh[j] * rh[k] + n[j] * rh[i] * rh[k]);
+          const T t3 = b * (3.0 * n[k] * rh[i] * rh[j] + n[j] * kd(i, k) + n[i] * kd(j, k));
+          const T t4 = -e * n[k] * kd(i, j);
           s[j + 3 * i + 9 * k] = f * (t1 + t2 + t3 + t4);
         }
   }
 };
+
+template <>
+constexpr bool by_points<EvalDS> = true;
 
 struct EvalGH {
   static constexpr int v1 = 1, v2 = 1;
@@ -343,6 +387,137 @@ diagnose(const char *l1,
 
 // ---- accumulation ----------------------------------------------------------------------------
 
+// The arguments of one accumulation call.
+struct Call {
+  const double *x;
+  int count, nodes, ld;
+  const double *xyz, *normals, *weights, *second, *first;
+  double *out1, *out2;
+};
+
+// Registers of two and of eight doubles, and the same loaded from any double in memory.
+typedef double Lanes2 __attribute__((vector_size(16)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
+template <int L>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+  using type = Lanes2;
+  using any = Lanes2Any;
+};
+template <>
+struct LanesOf<8> {
+  using type = Lanes8;
+  using any = Lanes8Any;
+};
+
+// The sums of one call, L nodes at a time: the sums of a (component, node group) take their
+// products in point order, each lane exactly as a single sum would, so that the width of the
+// lanes never changes a bit of the result.
+template <typename Eval, int L>
+[[gnu::always_inline]] inline void
+accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
+{
+  constexpr int v1 = Eval::v1, v2 = Eval::v2;
+  using Lanes = typename LanesOf<L>::type;
+  constexpr int groups = CE_MAX_NODES / L;
+  const double *x = call.x, *xyz = call.xyz, *normals = call.normals;
+  const int count = call.count, nodes = call.nodes, ld = call.ld;
+  // Node groups in use; the one group of a wide register needs no count.
+  const int used = groups == 1 ? 1 : (nodes + L - 1) / L;
+  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  for (int p = 0; p < count; p++)
+    for (int k = 0; k < CE_MAX_NODES; k++) {
+      const bool node = k < nodes;
+      wf[k + p * CE_MAX_NODES] = v1 && node ? call.weights[p] * call.first[k + p * ld] : 0.0;
+      ws[k + p * CE_MAX_NODES] = v2 && node ? call.weights[p] * call.second[k + p * ld] : 0.0;
+    }
+  Lanes acc1[(v1 ? v1 : 1) * groups] = {};
+  Lanes acc2[(v2 ? v2 : 1) * groups] = {};
+  // Adds point p's products with its kernel values k1, k2.
+  auto add = [&](int p, auto k1, auto k2) {
+    Lanes a[groups], b[groups];
+    using Any = typename LanesOf<L>::any;
+    for (int h = 0; h < used; h++) {
+      a[h] = *reinterpret_cast<const Any *>(wf + p * CE_MAX_NODES + h * L);
+      b[h] = *reinterpret_cast<const Any *>(ws + p * CE_MAX_NODES + h * L);
+    }
+    // Unrolled, the components' sums stay in registers.
+#pragma GCC unroll 32
+    for (int i = 0; i < v1; i++) {
+      if constexpr (first_symmetric<Eval>)
+        if (lower_triangle(i) != i)
+          continue;
+      const double ki = k1(i);
+      for (int h = 0; h < used; h++)
+        acc1[i * groups + h] += a[h] * ki;
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < v2; i++) {
+      const double ki = k2(i);
+      for (int h = 0; h < used; h++)
+        acc2[i * groups + h] += b[h] * ki;
+    }
+  };
+  if constexpr (by_points<Eval>) {
+    // The kernels of L points at a time, one a lane; their sums still point after point.
+    for (int first = 0; first < count; first += L) {
+      Lanes y[3], n[3];
+      for (int l = 0; l < L; l++) {
+        const int p = first + l < count ? first + l : count - 1;
+        for (int a = 0; a < 3; a++) {
+          y[a][l] = xyz[3 * p + a];
+          n[a][l] = normals[3 * p + a];
+        }
+      }
+      PtOf<Lanes> g;
+      Lanes k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+      point_geometry(x, y, n, g);
+      eval(g, c, k1, k2);
+      const int last = first + L < count ? first + L : count;
+      for (int p = first; p < last; p++) {
+        const int l = p - first;
+        add(p, [&](int i) { return k1[i][l]; }, [&](int i) { return k2[i][l]; });
+      }
+    }
+  } else {
+    for (int p = 0; p < count; p++) {
+      Pt g;
+      double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
+      point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
+      eval(g, c, k1, k2);
+      add(p, [&](int i) { return k1[i]; }, [&](int i) { return k2[i]; });
+    }
+  }
+  for (int k = 0; k < nodes; k++) {
+    for (int i = 0; i < v1; i++) {
+      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
+      call.out1[k * v1 + i] += acc1[from * groups + k / L][k % L];
+    }
+    for (int i = 0; i < v2; i++)
+      call.out2[k * v2 + i] += acc2[i * groups + k / L][k % L];
+  }
+}
+
+// The same sums eight nodes to a register where the processor has the wide registers. Its
+// multiplications and additions are the plain ones (never fused), so both forms agree to the
+// bit.
+template <typename Eval>
+__attribute__((target("avx512f"))) void
+accumulate_wide(const Eval &eval, const Constants &c, const Call &call)
+{
+  accumulate_lanes<Eval, 8>(eval, c, call);
+}
+
+template <typename Eval>
+void
+accumulate_narrow(const Eval &eval, const Constants &c, const Call &call)
+{
+  accumulate_lanes<Eval, 2>(eval, c, call);
+}
+
 template <typename Eval>
 void
 accumulate(const Eval &eval,
@@ -371,53 +546,11 @@ accumulate(const Eval &eval,
   if (count <= 0 || nodes <= 0)
     return;
   const Constants c = domain_constants();
-  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
-  for (int p = 0; p < count; p++)
-    for (int k = 0; k < nodes; k++) {
-      wf[k + p * CE_MAX_NODES] = v1 ? weights[p] * first[k + p * ld] : 0.0;
-      ws[k + p * CE_MAX_NODES] = v2 ? weights[p] * second[k + p * ld] : 0.0;
-    }
-
-  // Two nodes at a time: the sums of a (component, node pair) take their products in point
-  // order, each lane exactly as a single sum would.
-  typedef double Pair __attribute__((vector_size(16)));
-  constexpr int pairs = CE_MAX_NODES / 2;
-  const int used = (nodes + 1) / 2;
-  Pair acc1[(v1 ? v1 : 1) * pairs] = {};
-  Pair acc2[(v2 ? v2 : 1) * pairs] = {};
-  for (int p = 0; p < count; p++) {
-    Pt g;
-    double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
-    point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
-    eval(g, c, k1, k2);
-    Pair a[pairs], b[pairs];
-    for (int h = 0; h < used; h++) {
-      const int k = 2 * h, k2nd = k + 1 < nodes ? k + 1 : k;
-      a[h] = Pair{wf[k + p * CE_MAX_NODES], wf[k2nd + p * CE_MAX_NODES]};
-      b[h] = Pair{ws[k + p * CE_MAX_NODES], ws[k2nd + p * CE_MAX_NODES]};
-    }
-    for (int i = 0; i < v1; i++) {
-      if constexpr (first_symmetric<Eval>)
-        if (lower_triangle(i) != i)
-          continue;
-      const Pair ki = {k1[i], k1[i]};
-      for (int h = 0; h < used; h++)
-        acc1[i * pairs + h] += a[h] * ki;
-    }
-    for (int i = 0; i < v2; i++) {
-      const Pair ki = {k2[i], k2[i]};
-      for (int h = 0; h < used; h++)
-        acc2[i * pairs + h] += b[h] * ki;
-    }
-  }
-  for (int k = 0; k < nodes; k++) {
-    for (int i = 0; i < v1; i++) {
-      const int from = first_symmetric<Eval> ? lower_triangle(i) : i;
-      out1[k * v1 + i] += acc1[from * pairs + k / 2][k % 2];
-    }
-    for (int i = 0; i < v2; i++)
-      out2[k * v2 + i] += acc2[i * pairs + k / 2][k % 2];
-  }
+  const Call call = {x, count, nodes, ld, xyz, normals, weights, second, first, out1, out2};
+  if (wide_lanes())
+    accumulate_wide(eval, c, call);
+  else
+    accumulate_narrow(eval, c, call);
   if (diagnosed && count <= 10)
     diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
 }
@@ -610,6 +743,18 @@ accumulate_hls(const double x[3],
 {
   accumulate(EvalHl{}, "HL ", "", false, x, *count, *nodes, *ld, xyz, normals, weights, second,
              first, out1, out2);
+}
+
+void
+ce_set_register_width(int doubles)
+{
+  g_lanes.narrow = doubles == 2 ? 1 : 0;
+}
+
+int
+ce_register_width(void)
+{
+  return !g_lanes.narrow && __builtin_cpu_supports("avx512f") ? 8 : 2;
 }
 
 void

@@ -34,6 +34,12 @@ using CeAccumulate = void (*)(const double x[3],
                               double *out1,
                               double *out2);
 
+/// Doubles a register the integration loops take: 2, or 8 where the processor has registers
+/// of eight (the default). The integrals are the same to the bit either way; 0 restores the
+/// default. Set it while no integration runs.
+void ce_set_register_width(int doubles);
+int ce_register_width(void);
+
 /// A far-field integrand: clears out1 and out2 and integrates over the far-field point set.
 using CeFarIntegrand = void (*)(const double x[3], double *out1, double *out2);
 

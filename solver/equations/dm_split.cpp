@@ -316,6 +316,63 @@ DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value)
   mm_add_to_case(dm->transformation_case, row, -value * dm->particular[dof]);
 }
 
+void
+DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const double *values)
+{
+  int order = 0;
+  double *a = dm->state == 1 ? mm_columns(&order) : nullptr;
+  if (!a) {
+    for (int i = 0; i < count; i++)
+      DM_add_to_coff(dm, eqns[i], dofs[i], values[i]);
+    return;
+  }
+  // The dense matrix in memory: the additions of DM_add_to_coff without a call per entry;
+  // anything out of the ordinary takes DM_add_to_coff itself, with its messages.
+  double *rhs = mm_case_values(dm->transformation_case);
+  const int eqn_end = std::min(dm->eqn_count, dm->map_size);
+  const int dof_end = std::min(dm->dof_count, dm->map_size);
+  for (int i = 0; i < count; i++) {
+    const int eqn = eqns[i], dof = dofs[i];
+    const int row = eqn >= 1 && eqn <= eqn_end ? dm->eqn_map[eqn] : -1;
+    if (row < 0 || row >= order || dof < 1 || dof > dof_end) {
+      DM_add_to_coff(dm, eqn, dof, values[i]);
+      continue;
+    }
+    const int col = dm->dof_map[dof];
+    if (col >= 0 && col < order) {
+      a[size_t(col) * size_t(order) + size_t(row)] += values[i];
+      continue;
+    }
+    if (col >= 0) {
+      mm_add_to_coefficient(row, col, values[i]);
+      continue;
+    }
+    const double value = values[i];
+    const int *cols;
+    const double *vals;
+    int n = 0;
+    elimination_row(dm, dof, &cols, &vals, &n);
+    for (int k = 0; k < n; k++) {
+      const double v = -value * vals[k];
+      if (v == 0.0)
+        continue;
+      const int c = cols[k];
+      if (c < 0) {
+        fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqn, dof, k);
+        continue;
+      }
+      if (c < order)
+        a[size_t(c) * size_t(order) + size_t(row)] += v;
+      else
+        mm_add_to_coefficient(row, c, v);
+    }
+    if (rhs)
+      rhs[row] += -value * dm->particular[dof];
+    else
+      mm_add_to_case(dm->transformation_case, row, -value * dm->particular[dof]);
+  }
+}
+
 int
 DM_prepare_concurrent_rows(DmSplit *dm)
 {

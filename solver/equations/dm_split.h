@@ -23,6 +23,10 @@ int DM_get_eqn(DmSplit *dm);
 /// Adds value to the coefficient of dof in equation eqn (state 0: constraint row; state 1:
 /// dense row, expanded through the elimination; state 2: ignored).
 void DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value);
+/// Adds values[i] to the coefficient of dofs[i] in eqns[i] for i = 0 .. count - 1 in turn, as
+/// count calls of DM_add_to_coff would.
+void DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs,
+                     const double *values);
 /// Extracts now, once, the rows of the elimination matrix that dense coefficients on eliminated
 /// dofs expand into. Afterwards, in dense mode and when the dense manager allows it
 /// (mm_rows_apart), coefficients of distinct dense equations may arrive from several threads at

@@ -60,6 +60,12 @@ gm_add_to_coff(int eqn, int dof, double value)
 }
 
 void
+gm_add_to_coffs(int count, const int *eqns, const int *dofs, const double *values)
+{
+  DM_add_to_coffs(dm(), count, eqns, dofs, values);
+}
+
+void
 gm_add_to_rhs(int load_case, int eqn, double value)
 {
   DM_add_to_rhs(dm(), load_case, eqn, value);

@@ -22,6 +22,9 @@ void mmb_add_coefficient(int i, int j, double v);
 int mmb_rows_apart(void);
 /// Asks the memory system for entry (i, j) ahead of an addition to it; nothing out of core.
 void mmb_prefetch(int i, int j);
+/// The in-core matrix by columns, entry (i, j) at [j * n + i], with n its order; null when the
+/// matrix is not stored so (out of core, before allocation).
+double *mmb_columns(int *n);
 /// The n doubles of load case c (null before allocation).
 double *mmb_case(int c);
 /// Called after entry i of case c was set to v by mm_set_case.

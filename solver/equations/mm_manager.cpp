@@ -116,6 +116,23 @@ mm_rows_apart(void)
   return mmb_rows_apart();
 }
 
+double *
+mm_columns(int *n)
+{
+  int order = 0;
+  double *a = g_mm.order > 0 ? mmb_columns(&order) : nullptr;
+  if (!a || order != g_mm.order)
+    return nullptr;
+  *n = order;
+  return a;
+}
+
+double *
+mm_case_values(int c)
+{
+  return g_mm.order > 0 && case_ok(c) ? mmb_case(c) : nullptr;
+}
+
 void
 mm_prefetch_coefficient(int i, int j)
 {

@@ -27,6 +27,12 @@ void mm_add_to_coefficient(int i, int j, double v);
 int mm_rows_apart(void);
 /// A hint that entry (i, j) receives a coefficient soon; changes nothing.
 void mm_prefetch_coefficient(int i, int j);
+/// The allocated in-core matrix by columns, entry (i, j) at [j * n + i] for i, j in [0, n), as
+/// mm_add_to_coefficient adds into it; null when there is none.
+double *mm_columns(int *n);
+/// The n values of allocated load case c that mm_add_to_case adds into; null when there are
+/// none.
+double *mm_case_values(int c);
 /// Adds v to entry i of load case c; a bad case or equation is reported and v dropped.
 void mm_add_to_case(int c, int i, double v);
 /// Sets entry i of load case c to v; a bad case or equation is reported and v dropped.

@@ -128,6 +128,13 @@ mmb_rows_apart(void)
   return 1;
 }
 
+double *
+mmb_columns(int *n)
+{
+  *n = g_gauss.n;
+  return g_gauss.a;
+}
+
 void
 mmb_prefetch(int i, int j)
 {

@@ -66,6 +66,13 @@ mmb_rows_apart(void)
   return 1;
 }
 
+double *
+mmb_columns(int *n)
+{
+  *n = 0;
+  return nullptr;
+}
+
 void
 mmb_prefetch(int i, int j)
 {

@@ -523,6 +523,8 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       run_pass_threaded(type, every, threads, integrate, insert);
   } else {
     const CdModel *m = cd_model();
+    const DmSplit *dm = gm_object();
+    const bool dense = dm && DM_state(dm) == 1;
     double slot[visit_slot];
     for (int q = 1; q <= m->element_count; q++) {
       if (m->active[q] <= 0)
@@ -532,6 +534,8 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
         continue;
       for_points_seeing(q, type, [&](int r, int p, double s) {
         const Clock::time_point t0 = Clock::now();
+        if (dense)
+          prefetch_visit(dm, q, r, p);
         integrate(q, r, p, slot);
         const Clock::time_point t1 = Clock::now();
         insert(q, r, p, s, slot);
@@ -612,17 +616,26 @@ cd_build_dense_part(int tent)
     const double *u = slot, *pk = slot + 9 * CE_MAX_NODES;
     const int *eq = c->eqns[r][p];
     double *body = g_dense.body[r][p];
+    // The visit's coefficients in the order of single additions.
+    int eqns[visit_slot], dofs[visit_slot];
+    double values[visit_slot];
+    int n = 0;
     for (int j = 0; j < nq; j++) {
       const double *uj = u + 9 * j, *pj = pk + 9 * j;
       for (int k = 0; k < 3; k++) {
         const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
         for (int a = 0; a < 3; a++) {
-          gm_add_to_coff(eq[a], dt, s * uj[a + 3 * k]);
-          gm_add_to_coff(eq[a], du, -s * pj[a + 3 * k]);
+          eqns[n] = eq[a];
+          dofs[n] = dt;
+          values[n++] = s * uj[a + 3 * k];
+          eqns[n] = eq[a];
+          dofs[n] = du;
+          values[n++] = -s * pj[a + 3 * k];
           body[a + 3 * k] += s * pj[a + 3 * k];
         }
       }
     }
+    gm_add_to_coffs(n, eqns, dofs, values);
   };
   run_pass(0, 10, integrate, insert);
   if (tent)
@@ -639,11 +652,16 @@ cd_insert_coffs(char kind, double scale, const double k[9], int element, int pos
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];
   double *sums = kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
+  int rows[9], cols[9];
+  double values[9];
   for (int a = 0; a < 3; a++)
     for (int b = 0; b < 3; b++) {
-      gm_add_to_coff(eqns[a], dofs[b], scale * k[a + 3 * b]);
+      rows[a * 3 + b] = eqns[a];
+      cols[a * 3 + b] = dofs[b];
+      values[a * 3 + b] = scale * k[a + 3 * b];
       sums[a + 3 * b] += scale * k[a + 3 * b];
     }
+  gm_add_to_coffs(9, rows, cols, values);
 }
 
 void

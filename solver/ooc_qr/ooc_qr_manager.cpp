@@ -103,6 +103,13 @@ mmb_rows_apart(void)
   return 0;
 }
 
+double *
+mmb_columns(int *n)
+{
+  *n = 0;
+  return nullptr;
+}
+
 void
 mmb_prefetch(int, int)
 {}

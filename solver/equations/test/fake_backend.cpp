@@ -62,6 +62,14 @@ void
 mmb_prefetch(int, int)
 {}
 
+// Every coefficient goes through mmb_add_coefficient, where the fake records it.
+double *
+mmb_columns(int *n)
+{
+  *n = 0;
+  return nullptr;
+}
+
 double *
 mmb_case(int c)
 {

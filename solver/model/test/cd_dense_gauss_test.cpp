@@ -4,6 +4,9 @@
 #include "model/cd_dense.h"
 
 #include "base/tul_error.h"
+#include "element/ce_kernels.h"
+#include "equations/dm_split.h"
+#include "equations/gm_facade.h"
 #include "equations/mm_backend.h"
 #include "gauss/gauss_manager.h"
 #include "main/tul_run.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -121,6 +125,121 @@ TEST(DenseGaussThreads, SystemAndSolutionDoNotDependOnTheThreadCount)
     }
     remove(deck.c_str());
   }
+}
+
+// The deck's system after the sparse phase with a fixed set of coefficients added, as one
+// list per visit-sized run or one coefficient at a time: the dense system and the log.
+Solved
+add_coefficients(const std::string &deck, bool as_lists, int *eliminated)
+{
+  Solved s;
+  FILE *log = tmpfile();
+  tul_set_output(log);
+  initialize_tul();
+  FILE *in = fopen(deck.c_str(), "r");
+  EXPECT_TRUE(in);
+  if (!in)
+    return s;
+  read_tul_file(in);
+  fclose(in);
+  determine_traction_scale();
+  cd_sparse_part(1);
+  const DmSplit *dm = gm_object();
+  std::vector<int> live, dead, dofs;
+  for (int e = 1; DM_dense_eqn_id(dm, e) != -2; e++)
+    (DM_dense_eqn_id(dm, e) >= 0 ? live : dead).push_back(e);
+  *eliminated = 0;
+  for (int d = 1; DM_dense_dof_id(dm, d) != -2; d++) {
+    dofs.push_back(d);
+    *eliminated += DM_dense_dof_id(dm, d) == -1;
+  }
+  // Every dof in every third live equation, each entry twice; an eliminated equation and a
+  // dof beyond the system among them.
+  std::vector<int> eqns, cols;
+  std::vector<double> values;
+  for (int round = 0; round < 2; round++)
+    for (size_t k = 0; k < live.size(); k += 3)
+      for (int d : dofs) {
+        eqns.push_back(live[k]);
+        cols.push_back(d);
+        values.push_back((round ? -1.0 : 1.0) / double(3 + (d * 7 + int(k)) % 11));
+      }
+  if (!dead.empty()) {
+    eqns.insert(eqns.begin() + long(eqns.size() / 2), dead[0]);
+    cols.insert(cols.begin() + long(cols.size() / 2), dofs[0]);
+    values.insert(values.begin() + long(values.size() / 2), 1.0);
+  }
+  eqns.push_back(live[0]);
+  cols.push_back(int(dofs.size()) + 1);
+  values.push_back(1.0);
+  constexpr size_t run = 144;
+  for (size_t at = 0; at < eqns.size(); at += run) {
+    const int n = int(std::min(run, eqns.size() - at));
+    if (as_lists)
+      gm_add_to_coffs(n, &eqns[at], &cols[at], &values[at]);
+    else
+      for (int i = 0; i < n; i++)
+        gm_add_to_coff(eqns[at + size_t(i)], cols[at + size_t(i)], values[at + size_t(i)]);
+  }
+  const double *a = gauss_matrix(&s.order);
+  const size_t n = size_t(s.order);
+  if (a) {
+    s.matrix.assign(a, a + n * n);
+    for (int c = 0; c < 2; c++)
+      s.cases.insert(s.cases.end(), mmb_case(c), mmb_case(c) + n);
+  }
+  tul_set_output(nullptr);
+  const std::string text = read_all(log);
+  fclose(log);
+  for (size_t at = 0, end; at < text.size(); at = end) {
+    end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text.compare(at, 3, " A ") != 0 || text.find(" ipvt ", at) >= end)
+      s.log.append(text, at, end - at);
+  }
+  return s;
+}
+
+TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
+{
+  const std::vector<DeckCase> decks = {{"sphere_quad_2", sphere_mesh(2, true)},
+                                       {"penny_pair_linear", penny_deck(true, false, 2).mesh},
+                                       {"cube_linear_2", cube_mesh(2, false)}};
+  for (const DeckCase &d : decks) {
+    SCOPED_TRACE(d.name);
+    const std::string deck =
+        std::string(::testing::TempDir()) + d.name + "_width_" + std::to_string(getpid()) + ".tul";
+    ASSERT_TRUE(write_deck(d.mesh, deck.c_str()));
+    const Solved widest = solve(deck, 1);
+    ce_set_register_width(2);
+    const Solved two = solve(deck, 1);
+    ce_set_register_width(0);
+    ASSERT_GT(widest.order, 0);
+    ASSERT_EQ(two.order, widest.order);
+    EXPECT_EQ(first_difference(widest.matrix, two.matrix), -1) << "matrix entry";
+    EXPECT_EQ(first_difference(widest.cases, two.cases), -1) << "right side entry";
+    EXPECT_EQ(two.log, widest.log);
+    remove(deck.c_str());
+  }
+}
+
+TEST(DenseGaussCoefficients, AListAddsAsSingleCoefficientsDo)
+{
+  const std::string deck =
+      std::string(::testing::TempDir()) + "sphere_quad_2_list_" + std::to_string(getpid()) + ".tul";
+  ASSERT_TRUE(write_deck(sphere_mesh(2, true), deck.c_str()));
+  int eliminated = 0;
+  const Solved single = add_coefficients(deck, false, &eliminated);
+  ASSERT_GT(single.order, 0);
+  // The symmetry planes eliminate dofs, whose coefficients expand into the others.
+  EXPECT_GT(eliminated, 0);
+  const Solved lists = add_coefficients(deck, true, &eliminated);
+  ASSERT_EQ(lists.order, single.order);
+  EXPECT_EQ(first_difference(single.matrix, lists.matrix), -1) << "matrix entry";
+  EXPECT_EQ(first_difference(single.cases, lists.cases), -1) << "right side entry";
+  EXPECT_NE(single.log.find("outside the system"), std::string::npos);
+  EXPECT_EQ(lists.log, single.log);
+  remove(deck.c_str());
 }
 
 } // namespace
