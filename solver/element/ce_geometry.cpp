@@ -593,6 +593,60 @@ combine_lanes(const CeCurrent &ce, const double *w, int points, V out[3])
     out[a] = s[a];
 }
 
+// The 8 x 8 block of eight points' CE_MAX_NODES values turned over: column k holds node k's
+// value of every point, one a lane.
+[[gnu::always_inline]] inline void
+transpose8(const double *w, Lanes8 column[CE_MAX_NODES])
+{
+  static_assert(CE_MAX_NODES == 8, "one point's values fill one register");
+  Lanes8 r[8], t[8], u[8];
+  for (int l = 0; l < 8; l++)
+    std::memcpy(&r[l], w + l * CE_MAX_NODES, sizeof r[l]);
+  for (int l = 0; l < 8; l += 2) {
+    t[l] = __builtin_shufflevector(r[l], r[l + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    t[l + 1] = __builtin_shufflevector(r[l], r[l + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  for (int l = 0; l < 8; l += 4)
+    for (int i = 0; i < 2; i++) {
+      u[l + i] = __builtin_shufflevector(t[l + i], t[l + i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[l + i + 2] = __builtin_shufflevector(t[l + i], t[l + i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  for (int i = 0; i < 4; i++) {
+    column[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    column[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+// combine_lanes for a full register of eight points on n, nu and nv together: the same sums in
+// the same order per lane, with the values turned over in registers in place of lane by lane
+// and the nine sums interleaved.
+[[gnu::always_inline]] inline void
+combine_three_full(const CeCurrent &ce,
+                   const double *n,
+                   const double *nu,
+                   const double *nv,
+                   Lanes8 x[3],
+                   Lanes8 xu[3],
+                   Lanes8 xv[3])
+{
+  Lanes8 cn[CE_MAX_NODES], cu[CE_MAX_NODES], cv[CE_MAX_NODES];
+  transpose8(n, cn);
+  transpose8(nu, cu);
+  transpose8(nv, cv);
+  Lanes8 s[3] = {}, su[3] = {}, sv[3] = {};
+  for (int k = 0; k < ce.nodes; k++)
+    for (int a = 0; a < 3; a++) {
+      s[a] += cn[k] * ce.xyz[k][a];
+      su[a] += cu[k] * ce.xyz[k][a];
+      sv[a] += cv[k] * ce.xyz[k][a];
+    }
+  for (int a = 0; a < 3; a++) {
+    x[a] = s[a];
+    xu[a] = su[a];
+    xv[a] = sv[a];
+  }
+}
+
 // Points, normals and Jacobians of count points from their shape values n and derivatives nu,
 // nv, L points at a time: each lane takes the operations of combine and normal_of in their
 // order.
@@ -611,9 +665,19 @@ xyz_normals_lanes(const CeCurrent &ce,
     const int points = count - first < L ? count - first : L;
     const long at = static_cast<long>(first) * CE_MAX_NODES;
     V x[3], xu[3], xv[3];
-    combine_lanes<V, L>(ce, n + at, points, x);
-    combine_lanes<V, L>(ce, nu + at, points, xu);
-    combine_lanes<V, L>(ce, nv + at, points, xv);
+    if constexpr (L == 8) {
+      if (points == 8) {
+        combine_three_full(ce, n + at, nu + at, nv + at, x, xu, xv);
+      } else {
+        combine_lanes<V, L>(ce, n + at, points, x);
+        combine_lanes<V, L>(ce, nu + at, points, xu);
+        combine_lanes<V, L>(ce, nv + at, points, xv);
+      }
+    } else {
+      combine_lanes<V, L>(ce, n + at, points, x);
+      combine_lanes<V, L>(ce, nu + at, points, xu);
+      combine_lanes<V, L>(ce, nv + at, points, xv);
+    }
     V c[3];
     c[0] = xu[1] * xv[2] - xu[2] * xv[1];
     c[1] = xu[2] * xv[0] - xu[0] * xv[2];
