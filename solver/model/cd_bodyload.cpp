@@ -61,16 +61,63 @@ gradient_of_traction(double n_k, const Lame &e, double c[27])
   c[grad_index(2, 2) + 9 * 2] = n_k / (e.lambda + 2.0 * e.mu);
 }
 
+// The rows of B_k (9 x 3, see form_bmnk) that can hold anything but zero, per column, in
+// ascending order; -1 ends a column.
+constexpr int bmnk_rows[3][5] = {{0, 3, 8, -1, -1}, {1, 4, 8, -1, -1}, {2, 5, 6, 7, -1}};
+
+// A_k = P B_k as mmult forms it. With P finite, the products of B_k's zeros are zeros that
+// leave the sums as they are (a sum that starts at +0 never becomes -0), so only the rows
+// that can hold anything else are taken, in mmult's order and precision.
+void
+node_operator_product(const double p[27], bool p_finite, const double b[27], double a[9])
+{
+  if (!p_finite) {
+    const int three = 3, nine = 9;
+    mmult(p, b, a, &three, &three, &nine);
+    return;
+  }
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) {
+      long double sum = 0;
+      for (const int *row = bmnk_rows[j]; *row >= 0; row++)
+        sum += static_cast<long double>(p[i + 3 * *row]) * b[*row + 9 * j];
+      a[i + 3 * j] = static_cast<double>(sum);
+    }
+}
+
+bool
+all_finite(const double *v, int count)
+{
+  for (int i = 0; i < count; i++)
+    if (!std::isfinite(v[i]))
+      return false;
+  return true;
+}
+
+// A_k and T_k of node k from P of the normal (cd_form_plmn).
+void
+node_operators_of(const double p[27],
+                  bool p_finite,
+                  const double *table,
+                  int ld,
+                  int k,
+                  const Lame &e,
+                  double a[9],
+                  double t[9])
+{
+  double b[27];
+  form_bmnk(e.lambda / (e.lambda + 2.0 * e.mu), table[ld + k], table[2 * ld + k], b);
+  node_operator_product(p, p_finite, b, a);
+  traction_of_traction(p, table[k], e, t);
+}
+
 void
 node_operators(
     const double n[3], const double *table, int ld, int k, const Lame &e, double a[9], double t[9])
 {
-  double p[27], b[27];
+  double p[27];
   cd_form_plmn(n, p);
-  form_bmnk(e.lambda / (e.lambda + 2.0 * e.mu), table[ld + k], table[2 * ld + k], b);
-  const int three = 3, nine = 9;
-  mmult(p, b, a, &three, &three, &nine);
-  traction_of_traction(p, table[k], e, t);
+  node_operators_of(p, all_finite(p, 27), table, ld, k, e, a, t);
 }
 
 } // namespace
@@ -235,8 +282,12 @@ cd_pbc_traction_conversion(
     const double n[3], const double *table, int ld, int count, double *a, double *t)
 {
   const Lame e = current_lame();
+  // P depends on the normal alone: one for all the nodes.
+  double p[27];
+  cd_form_plmn(n, p);
+  const bool p_finite = all_finite(p, 27);
   for (int k = 0; k < count; k++)
-    node_operators(n, table, ld, k, e, a + 9 * k, t + 9 * k);
+    node_operators_of(p, p_finite, table, ld, k, e, a + 9 * k, t + 9 * k);
 }
 
 void
