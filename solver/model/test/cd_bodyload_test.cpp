@@ -8,10 +8,12 @@
 #include "model/cd_mesh.h"
 #include "model/ce_element.h"
 #include "tul_capture.h"
+#include "vec/tul_vec.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +450,38 @@ TEST_F(CdSurfaceOperators, LinearFieldsGiveTheirTractionsAndStressesExactly)
             }
           EXPECT_NEAR(sum, f.sigma[r + 3 * p], 1e-10) << "type " << type << " " << r << p;
         }
+    }
+  }
+}
+
+// The traction operators of every node are those of the general product P B_k, bit for bit:
+// with normals and shape values that hold zeros of either sign, and with a normal that is
+// not a number.
+TEST_F(CdSurfaceOperators, TractionConversionIsThePlainProductBitForBit)
+{
+  const double nan = std::nan("");
+  const double normals[][3] = {{0.36, -0.48, 0.8}, {0, 0, 1},       {-0.0, 0.0, -1},
+                               {1e-300, -1, 0},    {0.6, -0.0, 0.8}, {nan, 0, 1}};
+  const int nodes = 8, ld = 8;
+  double table[3 * ld];
+  for (int k = 0; k < nodes; k++) {
+    table[k] = 0.125 * (k - 3);
+    table[ld + k] = k % 3 == 0 ? -0.0 : 0.7 - 0.3 * k;
+    table[2 * ld + k] = k % 4 == 1 ? 0.0 : -1.1 + 0.45 * k;
+  }
+  const double lambda_ratio = LAMBDA / (LAMBDA + 2 * MU);
+  for (const auto &n : normals) {
+    double a[9 * nodes], t[9 * nodes];
+    cd_pbc_traction_conversion(n, table, ld, nodes, a, t);
+    double p[27];
+    cd_form_plmn(n, p);
+    for (int k = 0; k < nodes; k++) {
+      double b[27], want[9];
+      form_bmnk(lambda_ratio, table[ld + k], table[2 * ld + k], b);
+      const int three = 3, nine = 9;
+      mmult(p, b, want, &three, &three, &nine);
+      EXPECT_EQ(std::memcmp(a + 9 * k, want, sizeof want), 0)
+          << "normal " << n[0] << " " << n[1] << " " << n[2] << " node " << k;
     }
   }
 }
