@@ -460,7 +460,7 @@ TEST_F(CdSurfaceOperators, LinearFieldsGiveTheirTractionsAndStressesExactly)
 TEST_F(CdSurfaceOperators, TractionConversionIsThePlainProductBitForBit)
 {
   const double nan = std::nan("");
-  const double normals[][3] = {{0.36, -0.48, 0.8}, {0, 0, 1},       {-0.0, 0.0, -1},
+  const double normals[][3] = {{0.36, -0.48, 0.8}, {0, 0, 1},        {-0.0, 0.0, -1},
                                {1e-300, -1, 0},    {0.6, -0.0, 0.8}, {nan, 0, 1}};
   const int nodes = 8, ld = 8;
   double table[3 * ld];
