@@ -91,9 +91,19 @@ weight(const double p[3], const double q[3], const double Q[3], Msh3DBdryFace fa
   return dot(n, face->r_x_s) > 0.0 ? w : -w;
 }
 
-// How far ahead the crossing tests fetch the records of the faces found and their corners.
+// How far ahead the crossing tests fetch the table slots of the faces found, their records
+// and their corners.
+constexpr int kAheadSlot = 12;
 constexpr int kAheadRecord = 6;
 constexpr int kAheadCorners = 3;
+
+void
+prefetch_slot(int id)
+{
+  const Msh3DRunState &run = msh3d_run_state();
+  if (id >= 0 && id < run.adtreeindx && id < run.adtreesize)
+    __builtin_prefetch(run.adtreehash + id);
+}
 
 void
 prefetch_face(Msh3DBdryFace g)
@@ -167,11 +177,15 @@ Msh3DCheckValid(Msh3DBdryFace face,
     return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];
   };
   // The faces found lie anywhere in memory once the front has moved on, and most of the time
-  // here went into waiting for them: their records are fetched a few faces ahead, their corners
-  // a little later, when the record is at hand.
+  // here went into waiting for them: their table slots and records are fetched a few faces
+  // ahead, their corners a little later, when the record is at hand.
   for (int h = 0; h < hits && h < kAheadRecord; h++)
     prefetch_face(face_of(h));
+  for (int h = 0; h < hits && h < kAheadSlot; h++)
+    prefetch_slot(ids[h]);
   for (int h = 0; h < hits; h++) {
+    if (h + kAheadSlot < hits)
+      prefetch_slot(ids[h + kAheadSlot]);
     if (h + kAheadRecord < hits)
       prefetch_face(face_of(h + kAheadRecord));
     if (h + kAheadCorners < hits)

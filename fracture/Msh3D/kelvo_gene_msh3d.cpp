@@ -309,7 +309,13 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
   int hits = 0;
   int *ids = QueryPointTree(lo, hi, &hits);
   Msh3DHeapInit(hits);
+  constexpr int kAhead = 8; // the nodes found lie all over the node table: fetched ahead
+  for (int h = 0; h < hits && h < kAhead; h++)
+    if (ids[h] >= 0 && ids[h] < n)
+      __builtin_prefetch(run.node_list[ids[h]].coord);
   for (int h = 0; h < hits; h++) {
+    if (h + kAhead < hits && ids[h + kAhead] >= 0 && ids[h + kAhead] < n)
+      __builtin_prefetch(run.node_list[ids[h + kAhead]].coord);
     int id = ids[h];
     if (id >= n || !run.node_list[id].active_flag)
       continue;
