@@ -91,6 +91,38 @@ weight(const double p[3], const double q[3], const double Q[3], Msh3DBdryFace fa
   return dot(n, face->r_x_s) > 0.0 ? w : -w;
 }
 
+// How far ahead the crossing tests fetch the table slots of the faces found, their records
+// and their corners.
+constexpr int kAheadSlot = 12;
+constexpr int kAheadRecord = 6;
+constexpr int kAheadCorners = 3;
+
+void
+prefetch_slot(int id)
+{
+  const Msh3DRunState &run = msh3d_run_state();
+  if (id >= 0 && id < run.adtreeindx && id < run.adtreesize)
+    __builtin_prefetch(run.adtreehash + id);
+}
+
+void
+prefetch_face(Msh3DBdryFace g)
+{
+  if (!g)
+    return;
+  __builtin_prefetch(g);
+  __builtin_prefetch(reinterpret_cast<const char *>(g) + 64);
+}
+
+void
+prefetch_corners(Msh3DBdryFace g, Msh3DBdryNodeList node_list)
+{
+  if (!g)
+    return;
+  for (int k = 0; k < 3; k++)
+    __builtin_prefetch(node_list[g->verts[k]].coord);
+}
+
 } // namespace
 
 void
@@ -140,11 +172,25 @@ Msh3DCheckValid(Msh3DBdryFace face,
 
   int hits = 0;
   int *ids = QueryRangeTree(bmin, bmax, &hits);
-  for (int h = 0; h < hits; h++) {
+  auto face_of = [&](int h) -> Msh3DBdryFace {
     int id = ids[h];
-    if (id < 0 || id >= run.adtreeindx || id >= run.adtreesize)
-      continue;
-    Msh3DBdryFace g = run.adtreehash[id];
+    return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];
+  };
+  // The faces found lie anywhere in memory once the front has moved on, and most of the time
+  // here went into waiting for them: their table slots and records are fetched a few faces
+  // ahead, their corners a little later, when the record is at hand.
+  for (int h = 0; h < hits && h < kAheadRecord; h++)
+    prefetch_face(face_of(h));
+  for (int h = 0; h < hits && h < kAheadSlot; h++)
+    prefetch_slot(ids[h]);
+  for (int h = 0; h < hits; h++) {
+    if (h + kAheadSlot < hits)
+      prefetch_slot(ids[h + kAheadSlot]);
+    if (h + kAheadRecord < hits)
+      prefetch_face(face_of(h + kAheadRecord));
+    if (h + kAheadCorners < hits)
+      prefetch_corners(face_of(h + kAheadCorners), node_list);
+    Msh3DBdryFace g = face_of(h);
     if (!g || g == face || !boxes_meet(g->min, g->max, bmin, bmax))
       continue;
     const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,

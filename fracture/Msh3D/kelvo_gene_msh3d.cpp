@@ -36,6 +36,43 @@ constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new n
 
 Msh3DPhaseTimes phase_times;
 
+// The nodes that can be active, in ascending order: those active at the last build of the point
+// tree and every node made since (from active_upto on). In the main loop a node only becomes
+// active when it is made, or as the apex of a new tetrahedron, which is an active candidate or
+// a new node; a node without front faces never comes back. So these hold every active node, and
+// the rebuild and the stale-tree test need not scan the whole node table.
+std::vector<int> active_ids;
+int active_upto = 0;
+
+void
+reset_active(int node_count)
+{
+  active_ids.resize(static_cast<size_t>(node_count));
+  for (int i = 0; i < node_count; i++)
+    active_ids[static_cast<size_t>(i)] = i;
+  active_upto = node_count;
+}
+
+// Calls f(i) for every node i below node_count that may be active, in ascending order, until f
+// returns false.
+template <class F>
+void
+for_maybe_active(int node_count, F f)
+{
+  if (node_count < active_upto) { // not seen in the main loop; scan everything then
+    for (int i = 0; i < node_count; i++)
+      if (!f(i))
+        return;
+    return;
+  }
+  for (int i : active_ids)
+    if (!f(i))
+      return;
+  for (int i = active_upto; i < node_count; i++)
+    if (!f(i))
+      return;
+}
+
 double
 clock_now()
 {
@@ -190,15 +227,22 @@ rebuild_trees(int node_count, Msh3DBdryFace closing, Msh3DBdryFace extra)
     RemoveFromRangeTree(closing->min, closing->max, closing->adtreeindx);
   std::vector<double> pts;
   std::vector<int> pids;
-  for (int i = 0; i < node_count; i++) {
-    if (!run.node_list[i].active_flag)
-      continue;
-    const double *c = run.node_list[i].coord;
-    pts.insert(pts.end(), c, c + 3);
-    pids.push_back(i);
+  pids.reserve(active_ids.size() + static_cast<size_t>(std::max(node_count - active_upto, 0)));
+  for_maybe_active(node_count, [&](int i) {
+    if (run.node_list[i].active_flag)
+      pids.push_back(i);
+    return true;
+  });
+  pts.resize(pids.size() * 3);
+  for (size_t j = 0; j < pids.size(); j++) {
+    const double *c = run.node_list[pids[j]].coord;
+    for (int k = 0; k < 3; k++)
+      pts[3 * j + k] = c[k];
   }
   InitPointTree(static_cast<int>(pids.size()), reinterpret_cast<const PointCoord *>(pts.data()),
                 pids.data());
+  active_ids.swap(pids);
+  active_upto = node_count;
   return true;
 }
 
@@ -237,6 +281,8 @@ release_run(TavoHashFaceTable *face_table, TavoHashEdgeTable *edge_table)
   run.bdry_stack = run.bdry_tail = run.bdry_cursor = run.bdry_try = nullptr;
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
   run.test_tail = run.test_cursor = nullptr;
+  std::vector<int>().swap(active_ids);
+  active_upto = 0;
   run.adtreeindx = 0;
   run.num_elem_alloced = 0;
   run.push_version = 0;
@@ -263,7 +309,13 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
   int hits = 0;
   int *ids = QueryPointTree(lo, hi, &hits);
   Msh3DHeapInit(hits);
+  constexpr int kAhead = 8; // the nodes found lie all over the node table: fetched ahead
+  for (int h = 0; h < hits && h < kAhead; h++)
+    if (ids[h] >= 0 && ids[h] < n)
+      __builtin_prefetch(run.node_list[ids[h]].coord);
   for (int h = 0; h < hits; h++) {
+    if (h + kAhead < hits && ids[h + kAhead] >= 0 && ids[h + kAhead] < n)
+      __builtin_prefetch(run.node_list[ids[h + kAhead]].coord);
     int id = ids[h];
     if (id >= n || !run.node_list[id].active_flag)
       continue;
@@ -377,8 +429,10 @@ stale_check(Msh3DBdryFace F, int node, int n)
   QueryCleanPointTree();
   // Fewer active nodes than hits; the count stops once it reaches the hits.
   int active = 0;
-  for (int i = 0; i < n && active < hits; i++)
+  for_maybe_active(n, [&](int i) {
     active += run.node_list[i].active_flag != 0;
+    return active < hits;
+  });
   if (rebuild || active < hits)
     rebuild_trees(n, F, nullptr);
 }
@@ -515,6 +569,7 @@ Msh3DBdryContraction(int ver,
       ids[static_cast<size_t>(i)] = i;
     }
     InitPointTree(initial, reinterpret_cast<const PointCoord *>(pts.data()), ids.data());
+    reset_active(initial);
   }
 
   // 3. The front, the hash tables of the input faces and the range tree.
@@ -674,6 +729,8 @@ Msh3DBdryContraction(int ver,
     return fail();
   }
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
+  std::vector<int>().swap(active_ids);
+  active_upto = 0;
   phase_times.main_loop = clock_now() - t_phase;
 
   // 6. Quality.

@@ -246,12 +246,24 @@ box_meets(const double gmin[3], const double gmax[3], const double imin[3], cons
          gmax[2] >= imin[2] && imax[2] >= gmin[2];
 }
 
+void
+prefetch_bounds(const PointNode *node)
+{
+  if (!node)
+    return;
+  __builtin_prefetch(node->gmin);
+  __builtin_prefetch(reinterpret_cast<const char *>(node + 1) - 1);
+}
+
 // A child is entered only when its own box meets the query box on every axis; each box covers
 // the active entries below it, so no hit is missed and fewer subtrees are walked than by a
 // test on the split axis alone.
 void
 QueryPointTreeRec(const PointNode *node, const double imin[3], const double imax[3])
 {
+  // The boxes of both children are asked for at once: the nodes lie all over memory.
+  prefetch_bounds(node->llink);
+  prefetch_bounds(node->rlink);
   if (node->active && inside(node->pt, imin, imax))
     append_result(node->c_data);
   if (node->llink && box_meets(node->llink->gmin, node->llink->gmax, imin, imax))

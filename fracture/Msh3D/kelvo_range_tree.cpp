@@ -291,10 +291,22 @@ boxes_meet(const double amin[3], const double amax[3], const double bmin[3], con
          bmin[2] <= amax[2] && amin[2] <= bmax[2];
 }
 
+void
+prefetch_bounds(const RangeNode *node)
+{
+  if (!node)
+    return;
+  __builtin_prefetch(node->gmin);
+  __builtin_prefetch(reinterpret_cast<const char *>(node + 1) - 1);
+}
+
 // Children are entered only when their box meets the query box (see the point tree).
 void
 QueryRangeTreeRec(const RangeNode *node, const double imin[3], const double imax[3])
 {
+  // The boxes of both children are asked for at once: the nodes lie all over memory.
+  prefetch_bounds(node->llink);
+  prefetch_bounds(node->rlink);
   if (node->active && boxes_meet(node->min, node->max, imin, imax))
     append_result(node->c_data);
   if (node->llink && boxes_meet(node->llink->gmin, node->llink->gmax, imin, imax))

@@ -5,6 +5,7 @@
 #include "Msh3D/kelvo_tet_shape.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -33,18 +34,52 @@ worst_shape(Msh3DBdryNodeList nodes, const Tet *around, const Tet *end)
   return worst;
 }
 
+// Gives back every record of the tetrahedron lists of the nodes and empties the lists. The
+// lists are walked several at a time, since each step waits for a record somewhere in memory,
+// and the records go back in the reverse of the order the last call took them (tetrahedron
+// after tetrahedron, by the position of the node in it), so that the next call, which takes
+// them in much the same order, finds them one after the other instead of all over the pool.
 void
 clear_elem_lists(Msh3DBdryNodeList nodes, int num_nodes)
 {
-  for (int i = 0; i < num_nodes; i++) {
-    Msh3DAdjElem a = nodes[i].elems;
-    while (a) {
-      Msh3DAdjElem next = a->next;
+  std::vector<Msh3DAdjElem> slot; // by 4 × tetrahedron + position of the node in it
+  auto place = [&](Msh3DAdjElem a, int q) {
+    int j = 0;
+    while (j < 4 && a->verts[j] != q)
+      j++;
+    if (a->elem < 0 || j == 4) {
       Msh3DAdjElemFree(a);
-      a = next;
+      return;
     }
-    nodes[i].elems = nullptr;
+    const size_t at = 4 * static_cast<size_t>(a->elem) + static_cast<size_t>(j);
+    if (at >= slot.size())
+      slot.resize(std::max(at + 1, 2 * slot.size()), nullptr);
+    if (slot[at])
+      Msh3DAdjElemFree(a); // a tetrahedron with a repeated node
+    else
+      slot[at] = a;
+  };
+  constexpr int kWays = 8;
+  for (int i0 = 0; i0 < num_nodes; i0 += kWays) {
+    const int m = std::min(kWays, num_nodes - i0);
+    Msh3DAdjElem at[kWays];
+    for (int w = 0; w < m; w++) {
+      at[w] = nodes[i0 + w].elems;
+      nodes[i0 + w].elems = nullptr;
+    }
+    for (bool more = true; more;) {
+      more = false;
+      for (int w = 0; w < m; w++)
+        if (Msh3DAdjElem a = at[w]) {
+          at[w] = a->next;
+          place(a, i0 + w);
+          more = true;
+        }
+    }
   }
+  for (size_t k = slot.size(); k-- > 0;)
+    if (slot[k])
+      Msh3DAdjElemFree(slot[k]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -275,6 +276,51 @@ TEST(Msh3DSmooth, MovesInnerNodesOnlyNeverInvertsNeverLowersTheWorstShape)
   for (int e = 0; e < ne; e++) {
     const int *t = s.elems.data() + 4 * e;
     EXPECT_GT(vol6(coord(t[0]), coord(t[1]), coord(t[2]), coord(t[3])), 0);
+  }
+  release_run();
+}
+
+// Every node's list holds one record per live tetrahedron at it, newest first, with the
+// tetrahedron's index and nodes.
+void
+expect_elem_lists(const std::vector<int> &el, int num_nodes)
+{
+  const Msh3DBdryNodeRec *nl = msh3d_run_state().node_list;
+  for (int q = 0; q < num_nodes; q++) {
+    std::vector<std::vector<int>> want, got;
+    for (int e = static_cast<int>(el.size() / 4); e-- > 0;) {
+      const int *t = el.data() + 4 * e;
+      if (t[0] < 0)
+        continue;
+      for (int j = 0; j < 4; j++)
+        if (t[j] == q)
+          want.push_back({e, t[0], t[1], t[2], t[3]});
+    }
+    for (const Msh3DAdjElemRec *a = nl[q].elems; a; a = a->next)
+      got.push_back({a->elem, a->verts[0], a->verts[1], a->verts[2], a->verts[3]});
+    EXPECT_EQ(got, want) << "node " << q;
+  }
+}
+
+TEST(Msh3DSmooth, RebuildsTheTetListsOfTheNodesOnEveryCall)
+{
+  // Repeated calls over a changing element array, as in the quality phase: tetrahedra deleted,
+  // replaced, reordered and appended, and one with a repeated node, whose node lists it twice.
+  Star s = perturbed_block();
+  set_nodes(s.nodes);
+  std::vector<int> el = s.elems;
+  el.insert(el.end(), {0, 0, 1, 2});
+  for (int call = 0; call < 3; call++) {
+    const int ne = static_cast<int>(el.size() / 4);
+    EXPECT_EQ(Msh3DSmooth(64, s.boundary, ne, el.data()), 1);
+    expect_elem_lists(el, 64);
+    if (call == 0) {
+      el[4 * 3] = -1;
+      el.insert(el.end(), s.elems.begin() + 12, s.elems.begin() + 16);
+    } else {
+      std::rotate(el.begin(), el.begin() + 40, el.end());
+      el.resize(el.size() - 8);
+    }
   }
   release_run();
 }
