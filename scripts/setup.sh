@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine; skips what is already there.
+# Further Debian packages named as arguments are installed the same way (the benchmarks' tools).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -11,6 +12,8 @@ packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100d
 packages+=(ghostscript)
 # The binary model file of the modeler is written through the RPC library's XDR routines.
 packages+=(libtirpc-dev)
+# What the caller asks for besides.
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
