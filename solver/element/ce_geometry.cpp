@@ -3,6 +3,7 @@
 #include "base/tul_error.h"
 #include "base/tul_threads.h"
 #include "element/ce_kernels.h"
+#include "element/ce_lanes_int.h"
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
 #include "element/ce_shape.h"
@@ -571,10 +572,6 @@ ce_uv_to_phi(const double uv[2], double *phi)
 }
 
 namespace {
-
-// Registers of two and of eight doubles.
-typedef double Lanes2 __attribute__((vector_size(16)));
-typedef double Lanes8 __attribute__((vector_size(64)));
 
 // combine for L points at once, one a lane: w holds each point's CE_MAX_NODES values.
 template <typename V, int L>

@@ -3,6 +3,7 @@
 #include "base/tul_error.h"
 #include "base/tul_threads.h"
 #include "element/ce_geometry.h"
+#include "element/ce_lanes_int.h"
 #include "model/cd_domain.h"
 #include "model/ce_element.h"
 
@@ -395,9 +396,7 @@ struct Call {
   double *out1, *out2;
 };
 
-// Registers of two and of eight doubles, and the same loaded from any double in memory.
-typedef double Lanes2 __attribute__((vector_size(16)));
-typedef double Lanes8 __attribute__((vector_size(64)));
+// The registers loaded from any double in memory.
 typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
 typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
 template <int L>
@@ -536,7 +535,6 @@ accumulate(const Eval &eval,
            double *out1,
            double *out2)
 {
-  constexpr int v1 = Eval::v1, v2 = Eval::v2;
   if (count > CE_KERNEL_MAX_POINTS) {
     fprintf(tul_output(), " Too many integration points in one kernel call: %d (at most %d)\n",
             count, CE_KERNEL_MAX_POINTS);
