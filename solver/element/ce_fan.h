@@ -42,8 +42,10 @@ void integrate_in_triangles(const double x[3],
                             const int *mode);
 
 /// The two shape arrays of count points for the apex (u0, v0): point p's (u, v) at uv[2 p],
-/// its N at n[k + ld p]; first and second are written likewise. A mode outside 0..3 is a
-/// counted error (" regularize_shapes: Illegal regop ") and leaves the arrays unwritten.
+/// its N at n[k + ld p]; first and second are written likewise. An array that is a plain copy
+/// of N in the mode (first in modes 0 and 1, second in mode 0) may be n itself. A mode outside
+/// 0..3 is a counted error (" regularize_shapes: Illegal regop ") and leaves the arrays
+/// unwritten.
 void regularize_shapes(const double apex[2],
                        const int *mode,
                        const int *nodes,

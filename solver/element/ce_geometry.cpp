@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -163,6 +164,27 @@ ce_geometry(void)
 
 namespace {
 
+// Calls f(array of from, array of to, doubles per point) for each point array of the far set.
+template <typename From, typename To, typename F>
+void
+for_far_arrays(From &from, To &to, F f)
+{
+  f(from.uv[0], to.uv[0], 2);
+  f(from.w, to.w, 1);
+  f(from.xyz[0], to.xyz[0], 3);
+  f(from.normal[0], to.normal[0], 3);
+  f(from.jac, to.jac, 1);
+  f(from.n[0], to.n[0], 8);
+  f(from.nu[0], to.nu[0], 8);
+  f(from.nv[0], to.nv[0], 8);
+  f(from.xu[0], to.xu[0], 3);
+  f(from.xv[0], to.xv[0], 3);
+  f(from.wj, to.wj, 1);
+}
+
+// Doubles per point of the far set's arrays.
+constexpr size_t FAR_POINT_DOUBLES = 2 + 1 + 3 + 3 + 1 + 8 + 8 + 8 + 3 + 3 + 1;
+
 // Copies the geometry with the first `count` far-set points only: the rest is never read.
 void
 copy_geometry(const CeGeometry &from, CeGeometry &to)
@@ -186,17 +208,91 @@ copy_geometry(const CeGeometry &from, CeGeometry &to)
   t.order = f.order;
   t.count = f.count;
   const size_t n = static_cast<size_t>(f.count < 0 ? 0 : f.count);
-  std::memcpy(t.uv, f.uv, n * sizeof f.uv[0]);
-  std::memcpy(t.w, f.w, n * sizeof f.w[0]);
-  std::memcpy(t.xyz, f.xyz, n * sizeof f.xyz[0]);
-  std::memcpy(t.normal, f.normal, n * sizeof f.normal[0]);
-  std::memcpy(t.jac, f.jac, n * sizeof f.jac[0]);
-  std::memcpy(t.n, f.n, n * sizeof f.n[0]);
-  std::memcpy(t.nu, f.nu, n * sizeof f.nu[0]);
-  std::memcpy(t.nv, f.nv, n * sizeof f.nv[0]);
-  std::memcpy(t.xu, f.xu, n * sizeof f.xu[0]);
-  std::memcpy(t.xv, f.xv, n * sizeof f.xv[0]);
-  std::memcpy(t.wj, f.wj, n * sizeof f.wj[0]);
+  for_far_arrays(f, t, [n](const double *a, double *b, size_t per) {
+    std::memcpy(b, a, n * per * sizeof(double));
+  });
+}
+
+// The far sets of the elements and rules met last on this thread. A far set is a function of
+// the element's kind and nodes and of the rule's points and weights alone, and the integration
+// of one element asks for the sets of a few orders by turns (one per distance band of the
+// collocation points): a set asked for again is copied back as it was built.
+constexpr int FAR_CACHE_SETS = 4;
+
+struct CachedFarSet {
+  int used = 0;
+  int type = 0, nodes = 0, kind = 0, order = 0, count = 0, built = 0;
+  double xyz[CE_MAX_NODES][3] = {};
+  std::vector<double> rule;   // the rule's points (2 count) and weights (count)
+  std::vector<double> points; // the set's arrays one after the other, built points each
+};
+
+struct FarCache {
+  int next = 0;
+  CachedFarSet sets[FAR_CACHE_SETS];
+};
+
+thread_local FarCache g_far_cache;
+
+bool
+far_set_matches(const CachedFarSet &c,
+                const CeCurrent &ce,
+                int kind,
+                int order,
+                int count,
+                const double *uv,
+                const double *w)
+{
+  const size_t n = static_cast<size_t>(count);
+  return c.used && c.type == ce.type && c.nodes == ce.nodes && c.kind == kind && c.order == order &&
+         c.count == count &&
+         std::memcmp(c.xyz, ce.xyz, sizeof(double) * 3 * size_t(ce.nodes)) == 0 &&
+         std::memcmp(c.rule.data(), uv, sizeof(double) * 2 * n) == 0 &&
+         std::memcmp(c.rule.data() + 2 * n, w, sizeof(double) * n) == 0;
+}
+
+// The far set of the rule (uv, w) of count points on the current element, from the cache when
+// it was built before, else built and stored.
+void
+far_set_of_rule(int kind, int order, const double *uv, const double *w, int count)
+{
+  const CeCurrent &ce = *ce_current();
+  CeFarSet &f = g_state.geo.far;
+  for (const CachedFarSet &c : g_far_cache.sets)
+    if (count >= 0 && far_set_matches(c, ce, kind, order, count, uv, w)) {
+      f.kind = kind;
+      f.order = order;
+      f.count = c.built;
+      const double *from = c.points.data();
+      const size_t n = static_cast<size_t>(c.built);
+      for_far_arrays(f, f, [&from, n](double *, double *to, size_t per) {
+        std::memcpy(to, from, n * per * sizeof(double));
+        from += n * per;
+      });
+      return;
+    }
+  fill_gauss_point_structure(&kind, &order, uv, w, &count);
+  if (count < 0)
+    return;
+  CachedFarSet &c = g_far_cache.sets[g_far_cache.next];
+  g_far_cache.next = (g_far_cache.next + 1) % FAR_CACHE_SETS;
+  const size_t n = static_cast<size_t>(count), built = static_cast<size_t>(f.count);
+  c.used = 1;
+  c.type = ce.type;
+  c.nodes = ce.nodes;
+  c.kind = kind;
+  c.order = order;
+  c.count = count;
+  c.built = f.count;
+  std::memcpy(c.xyz, ce.xyz, sizeof c.xyz);
+  c.rule.assign(uv, uv + 2 * n);
+  c.rule.insert(c.rule.end(), w, w + n);
+  c.points.resize(built * FAR_POINT_DOUBLES);
+  double *to = c.points.data();
+  for_far_arrays(f, f, [&to, built](double *from, double *, size_t per) {
+    std::memcpy(to, from, built * per * sizeof(double));
+    to += built * per;
+  });
 }
 
 } // namespace
@@ -396,7 +492,7 @@ ce_set_far_gauss(const int *order)
     g_state.geo.far.count = 0;
     return;
   }
-  fill_gauss_point_structure(&kind, order, uv, w, &count);
+  far_set_of_rule(kind, *order, uv, w, count);
 }
 
 void

@@ -1,12 +1,14 @@
 // The triangle fan: it must cover the element exactly once for every apex position, and the
 // regularised shape arrays must remove the value (and the linear part) at the apex.
 #include "element/ce_fan.h"
+#include "base/tul_threads.h"
 #include "element/ce_quadrature.h"
 
 #include "kernel_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -240,6 +242,53 @@ TEST_F(CeFan, UnknownCodeFallsBackToThePlainRule)
   });
   EXPECT_NE(text.find(" Unknown qtype 7 in integrate_in_triangles \n"), std::string::npos);
   EXPECT_NEAR(a[0] + a[1] + a[2], 0.5, 1e-14);
+}
+
+TEST_F(CeFan, StoredEdgesGiveTheBitsOfAFreshThread)
+{
+  // A thread keeps the fan edges of the current element for the next calls. The same calls one
+  // after the other on this thread, and each on a fresh thread (which starts with nothing
+  // stored), must give the same bits: field points lifted from one apex by different heights
+  // meet the same edges again (the plain rule does not depend on the distance, the tabulated one
+  // does, with as many points), the modes must not share their arrays, and an element with the
+  // same number but one node moved must not reuse the edges of the first.
+  const Points a = elements()[3].xyz;
+  Points moved = a;
+  moved[5][2] += 1e-3;
+  struct Call {
+    double uv[2], lift;
+    int code, order1, order2, mode;
+  };
+  const std::vector<Call> calls = {
+      {{1, 1}, 0.3, 2, 8, 8, CE_REG_NONE},    {{1, 1}, 0.5, 2, 8, 8, CE_REG_NONE},
+      {{1, 1}, 0.5, 2, 8, 8, CE_REG_VALUE},   {{1, 1}, 0.0, 2, 8, 8, CE_REG_TAYLOR},
+      {{1, 1}, 0.0, 2, 8, 8, CE_REG_VALUE},   {{0, -1}, 0.2, -2, 12, 12, CE_REG_NONE},
+      {{0, -1}, 0.4, -2, 12, 12, CE_REG_NONE}, {{1, 1}, 0.0, 12, 6, 7, CE_REG_VALUE},
+      {{1, 1}, 0.0, 12, 6, 7, CE_REG_VALUE},  {{1, 1}, 0.05, 10, 14, 2, CE_REG_NONE},
+      {{1, 1}, 0.6, 10, 14, 2, CE_REG_NONE},
+  };
+  const int values = 9;
+  auto run = [&](const Call &c, std::vector<double> &u, std::vector<double> &p) {
+    double x[3];
+    ce_uv_to_xyz(c.uv, x);
+    x[2] += c.lift;
+    u.assign(values * CE_MAX_NODES, 0.0);
+    p.assign(values * CE_MAX_NODES, 0.0);
+    integrate_in_triangles(x, c.uv, &c.lift, &c.code, &c.order1, &c.order2, u.data(), p.data(),
+                           accumulate_uik_and_pik, &values, &c.mode);
+  };
+  for (const Points *element : std::vector<const Points *>{&a, &moved, &a}) {
+    ASSERT_TRUE(make_element(4, *element));
+    for (size_t i = 0; i < calls.size(); i++) {
+      std::vector<double> u, p, fresh_u, fresh_p;
+      run(calls[i], u, p);
+      tul_run_workers(1, [&](int) { run(calls[i], fresh_u, fresh_p); }, [] {});
+      EXPECT_EQ(std::memcmp(u.data(), fresh_u.data(), u.size() * sizeof(double)), 0)
+          << "call " << i;
+      EXPECT_EQ(std::memcmp(p.data(), fresh_p.data(), p.size() * sizeof(double)), 0)
+          << "call " << i;
+    }
+  }
 }
 
 } // namespace

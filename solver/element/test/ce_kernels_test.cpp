@@ -2,12 +2,15 @@
 // E, V and H_l are the derivatives (or their Hooke's-law stresses) of U, G, F, M and G_l,
 // checked by central differences, which also fixes every storage order.
 #include "element/ce_kernels.h"
+#include "base/tul_threads.h"
+#include "element/ce_geometry.h"
 
 #include "kernel_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -380,6 +383,41 @@ TEST(CeKernelsDeath, MoreThan1200PointsStopTheRunWithCode100)
 {
   kernel_setup();
   EXPECT_EXIT(call_with_1201_points(), ::testing::ExitedWithCode(100), "");
+}
+
+TEST_F(CeKernels, FarSetsBuiltAgainGiveTheBitsOfAFreshThread)
+{
+  // The far sets of the orders an element is asked for by turns are kept and copied back: the
+  // integrals must be those of a set built on a fresh thread, also for a second element with
+  // the same number and one node moved.
+  const Points a = {{0, 0, 0},      {2, 0, 0},    {2, 2, 0},      {0, 2, 0},
+                    {1, -0.1, 0.2}, {2.1, 1, 0.1}, {1, 2.1, 0.3}, {-0.1, 1, 0.2}};
+  Points moved = a;
+  moved[6][2] += 1e-3;
+  const Vec x{0.7, 0.4, 5.0};
+  auto far = [&](int order, std::vector<double> &u, std::vector<double> &p) {
+    u.assign(72, 0.0);
+    p.assign(72, 0.0);
+    ce_reset_far_order(&order);
+    ce_far_pik(x.data(), u.data(), p.data());
+  };
+  for (const Points *element : std::vector<const Points *>{&a, &moved, &a}) {
+    ASSERT_TRUE(make_element(4, *element, 6));
+    for (int order : {8, 6, 8, 24, 6}) {
+      std::vector<double> u, p, fresh_u, fresh_p;
+      far(order, u, p);
+      tul_run_workers(
+          1,
+          [&](int) {
+            // The worker starts with a copy of this thread's far set: it is built anew there.
+            ce_set_far_gauss(&order);
+            far(order, fresh_u, fresh_p);
+          },
+          [] {});
+      EXPECT_EQ(std::memcmp(u.data(), fresh_u.data(), u.size() * sizeof(double)), 0) << order;
+      EXPECT_EQ(std::memcmp(p.data(), fresh_p.data(), p.size() * sizeof(double)), 0) << order;
+    }
+  }
 }
 
 } // namespace
