@@ -5,6 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+// Two trees hold the same entries. The ordered tree is the one whose layout the queries in tree
+// order follow: built balanced from the set given to InitPointTree and then edited entry by
+// entry. Its build is the expensive part, and most of the time only the set of entries in a box
+// is wanted, so it is built only when an ordered query (or its root) is asked for: the set it was
+// to be built from and every insertion and removal since are kept and played back then, which
+// gives the very tree an immediate build and the same edits would have given.
+//
+// The set tree answers the unordered queries. Its layout is free, so it is not built anew with
+// each InitPointTree but brought to the new set, and built again only when the edits since its
+// last build outnumber its entries. It follows the entries by client datum; client data that it
+// cannot follow as a plain set (negative, given twice, inserted again after a removal, removed
+// at another point than they were given with) make the ordered tree answer every query until
+// the next build, since its answer then depends on its layout.
 
 namespace {
 
@@ -16,23 +31,71 @@ struct PointNodeCache {
   PointNode entries[kCacheNodes];
 };
 
+// The nodes of one tree.
 struct PointTreeState {
   PointNode *root;
   PointNodeCache *CacheList; // newest cache first
   int FreeList;              // next free entry of the newest cache; -1 when none
-  int *result;
-  int result_size;
-  int alloca_size;
-  PointNodeCache *spare; // caches of an earlier tree, taken again before any new one
+  PointNodeCache *spare;     // caches of an earlier tree, taken again before any new one
 };
-
-constinit PointTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr};
 
 // A point of the build with its datum, in one place so that a swap moves one record.
 struct BuildEntry {
   double pt[3];
   int id;
 };
+
+// An edit of the ordered tree made while it was not built.
+struct Edit {
+  double pt[3];
+  int id;
+  bool add;
+};
+
+// What the set tree knows of one client datum.
+struct Member {
+  double pt[3];
+  bool active;  ///< an entry of the set
+  bool ordered; ///< given to the ordered tree since its build (active or not)
+  bool in_set;  ///< given to the set tree since its build (active or not)
+};
+
+struct Trees {
+  PointTreeState ordered;
+  PointTreeState set;
+  bool ordered_built;
+  std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
+  std::vector<Edit> edits;         // and the edits since, in their order
+  bool set_usable;                 // false: the ordered tree answers every query
+  std::vector<Member> members;     // by client datum
+  int set_live;                    // active entries of the set tree
+  int set_edits;                   // insertions and removals since the set tree was built
+  std::vector<int> epoch;          // stamps of InitPointTree's duplicate test
+  int epoch_stamp;
+  int *result;
+  int result_size;
+  int alloca_size;
+};
+
+Trees &
+trees()
+{
+  static Trees t = {{nullptr, nullptr, -1, nullptr},
+                    {nullptr, nullptr, -1, nullptr},
+                    true,
+                    {},
+                    {},
+                    false,
+                    {},
+                    0,
+                    0,
+                    {},
+                    0,
+                    nullptr,
+                    0,
+                    0};
+  return t;
+}
 
 void
 copy3(double dst[3], const double src[3])
@@ -42,8 +105,14 @@ copy3(double dst[3], const double src[3])
   dst[2] = src[2];
 }
 
+bool
+same3(const double a[3], const double b[3])
+{
+  return std::memcmp(a, b, 3 * sizeof(double)) == 0;
+}
+
 PointNode *
-NewPointNode(const double pt[3], int c_data)
+NewPointNode(PointTreeState &tree, const double pt[3], int c_data)
 {
   if (tree.FreeList < 0) {
     PointNodeCache *cache = tree.spare;
@@ -121,21 +190,21 @@ PointSplitList(BuildEntry *pts, int n, int axis)
 }
 
 PointNode *
-BuildInitialPointTree(BuildEntry *pts, int n, int level)
+BuildInitialPointTree(PointTreeState &tree, BuildEntry *pts, int n, int level)
 {
   int d = PointSplitList(pts, n, level % 3);
-  PointNode *node = NewPointNode(pts[d].pt, pts[d].id);
+  PointNode *node = NewPointNode(tree, pts[d].pt, pts[d].id);
   if (d > 0)
-    node->llink = BuildInitialPointTree(pts, d, level + 1);
+    node->llink = BuildInitialPointTree(tree, pts, d, level + 1);
   if (d < n - 1)
-    node->rlink = BuildInitialPointTree(pts + d + 1, n - d - 1, level + 1);
+    node->rlink = BuildInitialPointTree(tree, pts + d + 1, n - d - 1, level + 1);
   refresh(node);
   return node;
 }
 
 // Gives the caches of the tree back for the next build instead of releasing them.
 void
-retire_nodes()
+retire_nodes(PointTreeState &tree)
 {
   PointNodeCache *cache = tree.CacheList;
   while (cache) {
@@ -159,31 +228,49 @@ free_caches(PointNodeCache *cache)
   }
 }
 
+void
+release(PointTreeState &tree)
+{
+  free_caches(tree.CacheList);
+  free_caches(tree.spare);
+  tree = PointTreeState{nullptr, nullptr, -1, nullptr};
+}
+
+// Builds the tree over the list, which the build reorders.
+void
+build(PointTreeState &tree, BuildEntry *list, int n)
+{
+  retire_nodes(tree);
+  if (n > 0)
+    tree.root = BuildInitialPointTree(tree, list, n, 0);
+}
+
 // An insertion that finds no place below takes over a node: the node's own entry moves into
 // the new child so that the new entry can sit on the side its key belongs to.
 void
-AddToPointTreeRec(PointNode *node, const double pt[3], int c_data, int depth)
+AddToPointTreeRec(PointTreeState &tree, PointNode *node, const double pt[3], int c_data, int depth)
 {
   int k = depth % 3;
   if (node->c_data == c_data || (node->llink && node->llink->c_data == c_data) ||
       (node->rlink && node->rlink->c_data == c_data))
     return;
   if (node->llink && node->rlink) {
-    AddToPointTreeRec(pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data, depth + 1);
+    AddToPointTreeRec(tree, pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data,
+                      depth + 1);
   } else if (!node->llink) {
     if (pt[k] < node->pt[k]) {
-      node->llink = NewPointNode(pt, c_data);
+      node->llink = NewPointNode(tree, pt, c_data);
     } else {
-      node->llink = NewPointNode(node->pt, node->c_data);
+      node->llink = NewPointNode(tree, node->pt, node->c_data);
       node->llink->active = node->active;
       copy3(node->pt, pt);
       node->c_data = c_data;
       node->active = 1;
     }
   } else if (!(pt[k] < node->pt[k])) {
-    node->rlink = NewPointNode(pt, c_data);
+    node->rlink = NewPointNode(tree, pt, c_data);
   } else {
-    node->rlink = NewPointNode(node->pt, node->c_data);
+    node->rlink = NewPointNode(tree, node->pt, node->c_data);
     node->rlink->active = node->active;
     PointNode *left = node->llink;
     if (pt[k] > left->pt[k]) {
@@ -201,6 +288,15 @@ AddToPointTreeRec(PointNode *node, const double pt[3], int c_data, int depth)
     }
   }
   refresh(node);
+}
+
+void
+add(PointTreeState &tree, const double pt[3], int c_data)
+{
+  if (!tree.root)
+    tree.root = NewPointNode(tree, pt, c_data);
+  else
+    AddToPointTreeRec(tree, tree.root, pt, c_data, 0);
 }
 
 bool
@@ -229,14 +325,22 @@ RemoveFromPointTreeRec(PointNode *node, const double pt[3], int c_data)
 }
 
 void
+remove(PointTreeState &tree, const double pt[3], int c_data)
+{
+  if (tree.root)
+    RemoveFromPointTreeRec(tree.root, pt, c_data);
+}
+
+void
 append_result(int c_data)
 {
-  if (tree.result_size == tree.alloca_size) {
-    tree.alloca_size += kResultStep;
-    tree.result = static_cast<int *>(kelvo_tree::checked(
-        std::realloc(tree.result, static_cast<size_t>(tree.alloca_size) * sizeof(int))));
+  Trees &t = trees();
+  if (t.result_size == t.alloca_size) {
+    t.alloca_size += kResultStep;
+    t.result = static_cast<int *>(kelvo_tree::checked(
+        std::realloc(t.result, static_cast<size_t>(t.alloca_size) * sizeof(int))));
   }
-  tree.result[tree.result_size++] = c_data;
+  t.result[t.result_size++] = c_data;
 }
 
 bool
@@ -272,6 +376,24 @@ QueryPointTreeRec(const PointNode *node, const double imin[3], const double imax
     QueryPointTreeRec(node->rlink, imin, imax);
 }
 
+int *
+query(const PointTreeState &tree, const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  // A result the caller did not release is reused rather than lost.
+  if (!t.result) {
+    // Not cleared: the query writes every entry it hands out.
+    t.result = static_cast<int *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
+    t.alloca_size = kResultStep;
+  }
+  t.result_size = 0;
+  if (tree.root)
+    QueryPointTreeRec(tree.root, imin, imax);
+  *size = t.result_size;
+  return t.result;
+}
+
 void
 PrintPointTreeRec(const PointNode *node, int depth)
 {
@@ -287,101 +409,321 @@ PrintPointTreeRec(const PointNode *node, int depth)
     PrintPointTreeRec(node->rlink, depth + 1);
 }
 
+// Builds the ordered tree from the kept list and plays the edits back.
+void
+ensure_ordered()
+{
+  Trees &t = trees();
+  if (t.ordered_built)
+    return;
+  build(t.ordered, t.pending.data(), static_cast<int>(t.pending.size()));
+  for (const Edit &e : t.edits) {
+    if (e.add)
+      add(t.ordered, e.pt, e.id);
+    else
+      remove(t.ordered, e.pt, e.id);
+  }
+  t.ordered_built = true;
+  t.pending.clear();
+  t.edits.clear();
+}
+
+// Whether the edits since the build are removals only, which leave the layout as it is.
+bool
+no_insertions()
+{
+  for (const Edit &e : trees().edits)
+    if (e.add)
+      return false;
+  return true;
+}
+
+// From now until the next build the ordered tree answers every query.
+void
+give_up_set()
+{
+  Trees &t = trees();
+  ensure_ordered();
+  t.set_usable = false;
+}
+
+Member &
+member(int id)
+{
+  Trees &t = trees();
+  if (static_cast<size_t>(id) >= t.members.size())
+    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false, false});
+  return t.members[static_cast<size_t>(id)];
+}
+
+// Brings the set tree to the entries of the list: entries that differ are inserted or removed,
+// unless the set tree is not in use, would have to take a datum it held before, or has been
+// edited more often than it has entries; then it is built from the list.
+void
+follow_set(const BuildEntry *list, int n)
+{
+  Trees &t = trees();
+  for (Member &m : t.members)
+    m.ordered = false;
+  bool rebuild = !t.set_usable;
+  int kept = 0; // entries of the list the set tree holds at their point
+  for (int i = 0; i < n; i++) {
+    Member &m = member(list[i].id);
+    m.ordered = true;
+    if (m.active && same3(m.pt, list[i].pt))
+      kept++;
+    else if (m.active || m.in_set)
+      rebuild = true;
+  }
+  if (!rebuild) {
+    // Data the set tree holds that the list does not: out. Data of the list it does not hold:
+    // in. A datum was never given twice to the set tree, which makes these plain set edits.
+    if (kept < t.set_live) {
+      for (size_t id = 0; id < t.members.size(); id++) {
+        Member &m = t.members[id];
+        if (m.active && !m.ordered) {
+          m.active = false;
+          remove(t.set, m.pt, static_cast<int>(id));
+          t.set_live--;
+          t.set_edits++;
+        }
+      }
+    }
+    for (int i = 0; i < n && kept < n; i++) {
+      Member &m = member(list[i].id);
+      if (m.active)
+        continue;
+      m.active = m.in_set = true;
+      copy3(m.pt, list[i].pt);
+      add(t.set, list[i].pt, list[i].id);
+      t.set_live++;
+      t.set_edits++;
+      kept++;
+    }
+    rebuild = t.set_edits > t.set_live;
+  }
+  if (!rebuild)
+    return;
+  for (Member &m : t.members)
+    m.active = m.in_set = false;
+  for (int i = 0; i < n; i++) {
+    Member &m = member(list[i].id);
+    m.active = m.in_set = true;
+    copy3(m.pt, list[i].pt);
+  }
+  std::vector<BuildEntry> copy(list, list + n);
+  build(t.set, copy.data(), n);
+  t.set_live = n;
+  t.set_edits = 0;
+  t.set_usable = true;
+}
+
+// Whether inserting the datum at pt into the tree as the build lays it out would meet the entry
+// that holds it already, at the node reached or one of its children, and so change nothing.
+// Only the lists along the insertion's way are split, as the build splits them: a fraction of
+// the cost of the build.
+bool
+insertion_meets(const std::vector<BuildEntry> &pending, const double pt[3], int c_data)
+{
+  std::vector<BuildEntry> list(pending);
+  BuildEntry *base = list.data();
+  int n = static_cast<int>(list.size());
+  if (n == 0)
+    return false;
+  int level = 0;
+  int d = PointSplitList(base, n, 0);
+  for (;;) {
+    const BuildEntry &node = base[d];
+    if (node.id == c_data)
+      return true;
+    int k = level % 3;
+    // The children: each is the entry its list's split puts in the middle.
+    int left_n = d, right_n = n - d - 1;
+    BuildEntry *left = base, *right = base + d + 1;
+    int ld = left_n > 0 ? PointSplitList(left, left_n, (level + 1) % 3) : -1;
+    int rd = right_n > 0 ? PointSplitList(right, right_n, (level + 1) % 3) : -1;
+    if ((ld >= 0 && left[ld].id == c_data) || (rd >= 0 && right[rd].id == c_data))
+      return true;
+    if (ld < 0 || rd < 0)
+      return false; // the insertion stops at this node and makes a second entry
+    if (pt[k] < node.pt[k]) {
+      base = left;
+      n = left_n;
+      d = ld;
+    } else {
+      base = right;
+      n = right_n;
+      d = rd;
+    }
+    level++;
+  }
+}
+
 } // namespace
 
 void
 InitPointTree(int num, const PointCoord *pts, const int *client_data)
 {
+  Trees &t = trees();
   // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
-  retire_nodes();
+  retire_nodes(t.ordered);
+  t.edits.clear();
   if (num <= 0) {
     CleanPointTree();
     return;
   }
-  // The scratch list is kept between builds too, grown when a build needs more.
-  static BuildEntry *scratch = nullptr;
-  static int scratch_room = 0;
-  if (num > scratch_room) {
-    std::free(scratch);
-    scratch_room = num > 2 * scratch_room ? num : 2 * scratch_room;
-    scratch = static_cast<BuildEntry *>(
-        kelvo_tree::checked(std::malloc(static_cast<size_t>(scratch_room) * sizeof(BuildEntry))));
-  }
-  int n = 0;
+  t.pending.clear();
+  t.pending.reserve(static_cast<size_t>(num));
+  bool plain = true; // client data the set tree can follow: not negative, each given once
+  ++t.epoch_stamp;
   for (int i = 0; i < num; i++) {
     if (!kelvo_tree::finite3(pts[i]))
       continue;
-    copy3(scratch[n].pt, pts[i]);
-    scratch[n++].id = client_data[i];
+    BuildEntry e;
+    copy3(e.pt, pts[i]);
+    e.id = client_data[i];
+    t.pending.push_back(e);
+    if (e.id < 0) {
+      plain = false;
+    } else if (plain) {
+      if (static_cast<size_t>(e.id) >= t.epoch.size())
+        t.epoch.resize(static_cast<size_t>(e.id) + 1 + t.epoch.size() / 2, 0);
+      plain = t.epoch[static_cast<size_t>(e.id)] != t.epoch_stamp;
+      t.epoch[static_cast<size_t>(e.id)] = t.epoch_stamp;
+    }
   }
-  if (n > 0)
-    tree.root = BuildInitialPointTree(scratch, n, 0);
+  t.ordered_built = false;
+  if (!plain) {
+    t.set_usable = false;
+    ensure_ordered();
+    return;
+  }
+  follow_set(t.pending.data(), static_cast<int>(t.pending.size()));
 }
 
 void
 CleanPointTree(void)
 {
-  free_caches(tree.CacheList);
-  free_caches(tree.spare);
-  tree.root = nullptr;
-  tree.CacheList = nullptr;
-  tree.spare = nullptr;
-  tree.FreeList = -1;
+  Trees &t = trees();
+  release(t.ordered);
+  release(t.set);
+  std::vector<BuildEntry>().swap(t.pending);
+  std::vector<Edit>().swap(t.edits);
+  std::vector<Member>().swap(t.members);
+  std::vector<int>().swap(t.epoch);
+  t.ordered_built = true; // an empty tree, built
+  t.set_usable = false;
+  t.set_live = t.set_edits = 0;
 }
 
 void
 AddToPointTree(const double pt[3], int client_data)
 {
+  Trees &t = trees();
   if (!kelvo_tree::finite3(pt))
     return;
-  if (!tree.root)
-    tree.root = NewPointNode(pt, client_data);
-  else
-    AddToPointTreeRec(tree.root, pt, client_data, 0);
+  if (t.set_usable && client_data >= 0 && !t.ordered_built && member(client_data).active &&
+      same3(member(client_data).pt, pt) && no_insertions()) {
+    // Given again at its point before the tree has changed its layout, as the mesher gives a
+    // node it has just built the tree with: whether the tree takes it as a second entry follows
+    // the way the insertion goes through the layout.
+    if (insertion_meets(t.pending, pt, client_data)) {
+      Edit e;
+      copy3(e.pt, pt);
+      e.id = client_data;
+      e.add = true;
+      t.edits.push_back(e);
+      return;
+    }
+  }
+  // Whether a tree takes a datum it holds already depends on where the insertion meets the old
+  // entry.
+  if (t.set_usable &&
+      (client_data < 0 || member(client_data).ordered || member(client_data).in_set))
+    give_up_set();
+  if (t.set_usable) {
+    Member &m = member(client_data);
+    m.active = m.ordered = m.in_set = true;
+    copy3(m.pt, pt);
+    add(t.set, pt, client_data);
+    t.set_live++;
+    t.set_edits++;
+  }
+  if (t.ordered_built) {
+    add(t.ordered, pt, client_data);
+  } else {
+    Edit e;
+    copy3(e.pt, pt);
+    e.id = client_data;
+    e.add = true;
+    t.edits.push_back(e);
+  }
 }
 
 void
 RemoveFromPointTree(const double pt[3], int client_data)
 {
-  if (tree.root)
-    RemoveFromPointTreeRec(tree.root, pt, client_data);
+  Trees &t = trees();
+  if (t.set_usable && client_data >= 0 &&
+      static_cast<size_t>(client_data) < t.members.size()) {
+    Member &m = t.members[static_cast<size_t>(client_data)];
+    if (m.active && !same3(m.pt, pt)) {
+      give_up_set(); // found or not by the search along the point's way
+    } else if (m.active) {
+      m.active = false;
+      remove(t.set, pt, client_data);
+      t.set_live--;
+      t.set_edits++;
+    }
+  }
+  if (t.ordered_built) {
+    remove(t.ordered, pt, client_data);
+  } else {
+    Edit e;
+    copy3(e.pt, pt);
+    e.id = client_data;
+    e.add = false;
+    t.edits.push_back(e);
+  }
 }
 
 int *
 QueryPointTree(const double imin[3], const double imax[3], int *size)
 {
-  // A result the caller did not release is reused rather than lost.
-  if (!tree.result) {
-    // Not cleared: the query writes every entry it hands out.
-    tree.result = static_cast<int *>(
-        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
-    tree.alloca_size = kResultStep;
-  }
-  tree.result_size = 0;
-  if (tree.root)
-    QueryPointTreeRec(tree.root, imin, imax);
-  *size = tree.result_size;
-  return tree.result;
+  ensure_ordered();
+  return query(trees().ordered, imin, imax, size);
+}
+
+int *
+QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  if (!t.set_usable)
+    return QueryPointTree(imin, imax, size);
+  return query(t.set, imin, imax, size);
 }
 
 void
 QueryCleanPointTree(void)
 {
-  std::free(tree.result);
-  tree.result = nullptr;
-  tree.result_size = 0;
-  tree.alloca_size = 0;
+  Trees &t = trees();
+  std::free(t.result);
+  t.result = nullptr;
+  t.result_size = 0;
+  t.alloca_size = 0;
 }
 
 void
 PrintPointTree(void)
 {
-  if (tree.root)
-    PrintPointTreeRec(tree.root, 0);
+  ensure_ordered();
+  if (trees().ordered.root)
+    PrintPointTreeRec(trees().ordered.root, 0);
 }
 
 const PointNode *
 PointTreeRoot(void)
 {
-  return tree.root;
+  ensure_ordered();
+  return trees().ordered.root;
 }
