@@ -15,8 +15,8 @@
 // gives the very tree an immediate build and the same edits would have given.
 //
 // The set tree answers the unordered queries. Its layout is free, so it is not built anew with
-// each InitPointTree but brought to the new set, and built again only when the edits since its
-// last build outnumber its entries. It follows the entries by client datum; client data that it
+// each InitPointTree but brought to the new set, and built again only when it has been edited
+// often since its last build. It follows the entries by client datum; client data that it
 // cannot follow as a plain set (negative, given twice, inserted again after a removal, removed
 // at another point than they were given with) make the ordered tree answer every query until
 // the next build, since its answer then depends on its layout.
@@ -458,7 +458,9 @@ member(int id)
 
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
 // unless the set tree is not in use, would have to take a datum it held before, or has been
-// edited more often than it has entries; then it is built from the list.
+// edited more than a quarter as often as it has entries (its queries then slow down, with the
+// removed entries it still walks and the chains the insertions grow); then it is built from the
+// list.
 void
 follow_set(const BuildEntry *list, int n)
 {
@@ -500,7 +502,7 @@ follow_set(const BuildEntry *list, int n)
       t.set_edits++;
       kept++;
     }
-    rebuild = t.set_edits > t.set_live;
+    rebuild = 4 * t.set_edits > t.set_live;
   }
   if (!rebuild)
     return;
