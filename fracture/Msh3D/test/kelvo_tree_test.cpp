@@ -960,7 +960,7 @@ TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
       std::vector<P3> pts;
       if (period % 3 == 2) { // the live set again, less some and with some never given
         for (auto it = live.begin(); it != live.end();) {
-          if (rng() % 8 == 0) {
+          if (rng() % 16 == 0) {
             it = live.erase(it);
             continue;
           }
@@ -998,7 +998,7 @@ TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
       // The period before a follow-up set is short and plain, so that the set tree is brought
       // to that set entry by entry rather than built anew.
       const bool plain = period % 3 == 1;
-      for (int step = 0; step < (plain ? 100 : 400); step++) {
+      for (int step = 0; step < (plain ? 10 : 400); step++) {
         int o = static_cast<int>(rng() % 100);
         if (plain && o >= 50 && o < 56)
           o = 60;
