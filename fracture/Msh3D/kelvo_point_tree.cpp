@@ -2,6 +2,7 @@
 
 #include "Msh3D/kelvo_tree_int.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,199 @@ struct Edit {
   bool add;
 };
 
+void copy3(double dst[3], const double src[3]);
+void widen(double gmin[3], double gmax[3], const double p[3]);
+
+// The set tree: a k-d tree of buckets. The nodes lie in one array in walk order, each with the
+// box of its points, and each leaf holds up to a few dozen points in an array of its own, so a
+// query walks a few nodes and reads its points in runs instead of one scattered node a point.
+// An insertion goes down by the splits into a leaf, widening the boxes on its way; a removal
+// moves the leaf's last point into the removed one's place. Boxes never shrink: they stay
+// conservative, which is all a query needs.
+class BucketTree
+{
+public:
+  void build(const BuildEntry *list, int n)
+  {
+    nodes_.clear();
+    for (Leaf &leaf : leaves_)
+      leaf.points.clear();
+    leaves_used_ = 0;
+    std::fill(where_.begin(), where_.end(), Where{-1, -1});
+    std::vector<BuildEntry> work(list, list + n);
+    if (n > 0)
+      build_rec(work.data(), n, 0);
+  }
+
+  void add(const double pt[3], int id)
+  {
+    if (nodes_.empty()) {
+      BuildEntry e;
+      copy3(e.pt, pt);
+      e.id = id;
+      build(&e, 1);
+      return;
+    }
+    int at = 0;
+    for (;;) {
+      Node &node = nodes_[static_cast<size_t>(at)];
+      widen(node.lo, node.hi, pt);
+      if (node.leaf >= 0)
+        break;
+      at = pt[node.axis] < node.split ? at + 1 : node.right;
+    }
+    int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(leaf)].points;
+    BuildEntry e;
+    copy3(e.pt, pt);
+    e.id = id;
+    place(id, leaf, static_cast<int>(points.size()));
+    points.push_back(e);
+  }
+
+  void remove(int id)
+  {
+    if (id < 0 || static_cast<size_t>(id) >= where_.size() || where_[static_cast<size_t>(id)].leaf < 0)
+      return;
+    Where w = where_[static_cast<size_t>(id)];
+    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(w.leaf)].points;
+    points[static_cast<size_t>(w.slot)] = points.back();
+    points.pop_back();
+    if (w.slot < static_cast<int>(points.size()))
+      where_[static_cast<size_t>(points[static_cast<size_t>(w.slot)].id)].slot = w.slot;
+    where_[static_cast<size_t>(id)] = Where{-1, -1};
+  }
+
+  // Calls hit(id) for every entry inside the closed box.
+  template <class Hit>
+  void query(const double imin[3], const double imax[3], Hit hit) const
+  {
+    if (nodes_.empty())
+      return;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node &node = nodes_[static_cast<size_t>(stack[--top])];
+      if (!box_meets(node.lo, node.hi, imin, imax))
+        continue;
+      if (node.leaf >= 0) {
+        for (const BuildEntry &e : leaves_[static_cast<size_t>(node.leaf)].points)
+          if (inside(e.pt, imin, imax))
+            hit(e.id);
+        continue;
+      }
+      const int at = static_cast<int>(&node - nodes_.data());
+      stack[top++] = node.right;
+      stack[top++] = at + 1;
+    }
+  }
+
+  void release()
+  {
+    std::vector<Node>().swap(nodes_);
+    std::vector<Leaf>().swap(leaves_);
+    std::vector<Where>().swap(where_);
+    leaves_used_ = 0;
+  }
+
+private:
+  static constexpr int kLeafPoints = 24;
+
+  struct Node {
+    double lo[3], hi[3];
+    double split; // internal: left below the split on the axis, right at or above it
+    int axis;
+    int right; // internal: index of the right child (the left one follows the node)
+    int leaf;  // leaf: index of its points; −1 for an internal node
+  };
+  struct Leaf {
+    std::vector<BuildEntry> points;
+  };
+  struct Where {
+    int leaf, slot;
+  };
+
+  static bool box_meets(const double lo[3], const double hi[3], const double imin[3],
+                        const double imax[3])
+  {
+    return hi[0] >= imin[0] && imax[0] >= lo[0] && hi[1] >= imin[1] && imax[1] >= lo[1] &&
+           hi[2] >= imin[2] && imax[2] >= lo[2];
+  }
+  static bool inside(const double p[3], const double lo[3], const double hi[3])
+  {
+    return lo[0] <= p[0] && p[0] <= hi[0] && lo[1] <= p[1] && p[1] <= hi[1] && lo[2] <= p[2] &&
+           p[2] <= hi[2];
+  }
+
+  void place(int id, int leaf, int slot)
+  {
+    if (static_cast<size_t>(id) >= where_.size())
+      where_.resize(static_cast<size_t>(id) + 1 + where_.size() / 2, Where{-1, -1});
+    where_[static_cast<size_t>(id)] = Where{leaf, slot};
+  }
+
+  // Depth stays below the stack's room: every split halves the list.
+  void build_rec(BuildEntry *list, int n, int depth)
+  {
+    const int at = static_cast<int>(nodes_.size());
+    nodes_.push_back(Node{});
+    Node node{};
+    for (int k = 0; k < 3; k++) {
+      node.lo[k] = list[0].pt[k];
+      node.hi[k] = list[0].pt[k];
+    }
+    for (int i = 1; i < n; i++)
+      widen(node.lo, node.hi, list[i].pt);
+    node.leaf = -1;
+    int axis = 0;
+    for (int k = 1; k < 3; k++)
+      if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis])
+        axis = k;
+    if (n <= kLeafPoints || node.hi[axis] == node.lo[axis] || depth > 60) {
+      if (static_cast<size_t>(leaves_used_) == leaves_.size())
+        leaves_.emplace_back();
+      node.leaf = leaves_used_++;
+      std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(node.leaf)].points;
+      points.assign(list, list + n);
+      for (int i = 0; i < n; i++)
+        place(list[i].id, node.leaf, i);
+      nodes_[static_cast<size_t>(at)] = node;
+      return;
+    }
+    const int half = n / 2;
+    std::nth_element(list, list + half, list + n, [axis](const BuildEntry &a, const BuildEntry &b) {
+      return a.pt[axis] < b.pt[axis];
+    });
+    // Entries equal to the split value go right, as the insertions do.
+    const double split = list[half].pt[axis];
+    int left = static_cast<int>(
+        std::partition(list, list + half, [&](const BuildEntry &e) { return e.pt[axis] < split; }) -
+        list);
+    node.axis = axis;
+    node.split = split;
+    if (left == 0) {
+      // The whole lower half lies at the split: the entries at it go left, and the split moves
+      // up to the lowest entry above it (there is one, the box having a width on this axis).
+      left = static_cast<int>(
+          std::partition(list, list + n, [&](const BuildEntry &e) { return e.pt[axis] <= split; }) -
+          list);
+      node.split = list[left].pt[axis];
+      for (int i = left + 1; i < n; i++)
+        node.split = std::min(node.split, list[i].pt[axis]);
+    }
+    nodes_[static_cast<size_t>(at)] = node;
+    build_rec(list, left, depth + 1);
+    nodes_[static_cast<size_t>(at)].right = static_cast<int>(nodes_.size());
+    build_rec(list + left, n - left, depth + 1);
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
+  int leaves_used_ = 0;
+  std::vector<Where> where_; // by client datum
+};
+
 // What the set tree knows of one client datum.
 struct Member {
   double pt[3];
@@ -62,7 +256,7 @@ struct Member {
 
 struct Trees {
   PointTreeState ordered;
-  PointTreeState set;
+  BucketTree set;
   bool ordered_built;
   std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
   std::vector<Edit> edits;         // and the edits since, in their order
@@ -81,7 +275,7 @@ Trees &
 trees()
 {
   static Trees t = {{nullptr, nullptr, -1, nullptr},
-                    {nullptr, nullptr, -1, nullptr},
+                    {},
                     true,
                     {},
                     {},
@@ -485,7 +679,7 @@ follow_set(const BuildEntry *list, int n)
         Member &m = t.members[id];
         if (m.active && !m.ordered) {
           m.active = false;
-          remove(t.set, m.pt, static_cast<int>(id));
+          t.set.remove(static_cast<int>(id));
           t.set_live--;
           t.set_edits++;
         }
@@ -497,7 +691,7 @@ follow_set(const BuildEntry *list, int n)
         continue;
       m.active = m.in_set = true;
       copy3(m.pt, list[i].pt);
-      add(t.set, list[i].pt, list[i].id);
+      t.set.add(list[i].pt, list[i].id);
       t.set_live++;
       t.set_edits++;
       kept++;
@@ -513,8 +707,7 @@ follow_set(const BuildEntry *list, int n)
     m.active = m.in_set = true;
     copy3(m.pt, list[i].pt);
   }
-  std::vector<BuildEntry> copy(list, list + n);
-  build(t.set, copy.data(), n);
+  t.set.build(list, n);
   t.set_live = n;
   t.set_edits = 0;
   t.set_usable = true;
@@ -608,7 +801,7 @@ CleanPointTree(void)
 {
   Trees &t = trees();
   release(t.ordered);
-  release(t.set);
+  t.set.release();
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
@@ -647,7 +840,7 @@ AddToPointTree(const double pt[3], int client_data)
     Member &m = member(client_data);
     m.active = m.ordered = m.in_set = true;
     copy3(m.pt, pt);
-    add(t.set, pt, client_data);
+    t.set.add(pt, client_data);
     t.set_live++;
     t.set_edits++;
   }
@@ -673,7 +866,7 @@ RemoveFromPointTree(const double pt[3], int client_data)
       give_up_set(); // found or not by the search along the point's way
     } else if (m.active) {
       m.active = false;
-      remove(t.set, pt, client_data);
+      t.set.remove(client_data);
       t.set_live--;
       t.set_edits++;
     }
@@ -702,7 +895,15 @@ QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
   Trees &t = trees();
   if (!t.set_usable)
     return QueryPointTree(imin, imax, size);
-  return query(t.set, imin, imax, size);
+  if (!t.result) {
+    t.result = static_cast<int *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
+    t.alloca_size = kResultStep;
+  }
+  t.result_size = 0;
+  t.set.query(imin, imax, append_result);
+  *size = t.result_size;
+  return t.result;
 }
 
 void
