@@ -249,9 +249,8 @@ private:
 // What the set tree knows of one client datum.
 struct Member {
   double pt[3];
-  bool active;  ///< an entry of the set
-  bool ordered; ///< given to the ordered tree since its build (active or not)
-  bool in_set;  ///< given to the set tree since its build (active or not)
+  bool active; ///< an entry of the set
+  bool in_set; ///< given to the set tree since its build (active or not)
 };
 
 struct Trees {
@@ -264,8 +263,8 @@ struct Trees {
   std::vector<Member> members;     // by client datum
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
-  std::vector<int> epoch;          // stamps of InitPointTree's duplicate test
-  int epoch_stamp;
+  std::vector<int> epoch;          // by client datum: the stamp of the build it was last given
+  int epoch_stamp;                 // to the ordered tree by, or of the build it was inserted after
   int *result;
   int result_size;
   int alloca_size;
@@ -646,8 +645,26 @@ member(int id)
 {
   Trees &t = trees();
   if (static_cast<size_t>(id) >= t.members.size())
-    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false, false});
+    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false});
   return t.members[static_cast<size_t>(id)];
+}
+
+// Whether the datum was given to the ordered tree since its build (active or not). The build
+// stamps the data of its list.
+bool
+given_since_build(int id)
+{
+  const Trees &t = trees();
+  return static_cast<size_t>(id) < t.epoch.size() && t.epoch[static_cast<size_t>(id)] == t.epoch_stamp;
+}
+
+void
+given(int id)
+{
+  Trees &t = trees();
+  if (static_cast<size_t>(id) >= t.epoch.size())
+    t.epoch.resize(static_cast<size_t>(id) + 1 + t.epoch.size() / 2, 0);
+  t.epoch[static_cast<size_t>(id)] = t.epoch_stamp;
 }
 
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
@@ -659,13 +676,10 @@ void
 follow_set(const BuildEntry *list, int n)
 {
   Trees &t = trees();
-  for (Member &m : t.members)
-    m.ordered = false;
   bool rebuild = !t.set_usable;
   int kept = 0; // entries of the list the set tree holds at their point
   for (int i = 0; i < n; i++) {
     Member &m = member(list[i].id);
-    m.ordered = true;
     if (m.active && same3(m.pt, list[i].pt))
       kept++;
     else if (m.active || m.in_set)
@@ -677,7 +691,7 @@ follow_set(const BuildEntry *list, int n)
     if (kept < t.set_live) {
       for (size_t id = 0; id < t.members.size(); id++) {
         Member &m = t.members[id];
-        if (m.active && !m.ordered) {
+        if (m.active && !given_since_build(static_cast<int>(id))) {
           m.active = false;
           t.set.remove(static_cast<int>(id));
           t.set_live--;
@@ -781,10 +795,8 @@ InitPointTree(int num, const PointCoord *pts, const int *client_data)
     if (e.id < 0) {
       plain = false;
     } else if (plain) {
-      if (static_cast<size_t>(e.id) >= t.epoch.size())
-        t.epoch.resize(static_cast<size_t>(e.id) + 1 + t.epoch.size() / 2, 0);
-      plain = t.epoch[static_cast<size_t>(e.id)] != t.epoch_stamp;
-      t.epoch[static_cast<size_t>(e.id)] = t.epoch_stamp;
+      plain = !given_since_build(e.id);
+      given(e.id);
     }
   }
   t.ordered_built = false;
@@ -834,11 +846,12 @@ AddToPointTree(const double pt[3], int client_data)
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
   // entry.
   if (t.set_usable &&
-      (client_data < 0 || member(client_data).ordered || member(client_data).in_set))
+      (client_data < 0 || given_since_build(client_data) || member(client_data).in_set))
     give_up_set();
   if (t.set_usable) {
     Member &m = member(client_data);
-    m.active = m.ordered = m.in_set = true;
+    m.active = m.in_set = true;
+    given(client_data);
     copy3(m.pt, pt);
     t.set.add(pt, client_data);
     t.set_live++;
