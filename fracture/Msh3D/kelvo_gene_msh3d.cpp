@@ -295,10 +295,11 @@ dist(const double *a, const double *b)
   return std::sqrt(edge2(a, b));
 }
 
-// The main loop's search for an existing node that closes F, with the heap of candidates; −1
-// when none stands, −2 when a pair of coincident candidates leaves neither.
-int
-existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho)
+// Fills the heap with the candidates of the tree's query; false when a key is not a number, so
+// that the heap's order no longer follows the keys. The unordered query gives the same
+// candidates as the ordered one, in another order.
+bool
+fill_heap(Msh3DBdryFace F, int n, const double P[3], double rho, bool ordered)
 {
   Msh3DRunState &run = msh3d_run_state();
   double kf = F->use == 0 ? 1.5 : 3.0, lo[3], hi[3];
@@ -307,8 +308,9 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
     hi[k] = P[k] + kf * rho;
   }
   int hits = 0;
-  int *ids = QueryPointTree(lo, hi, &hits);
+  int *ids = ordered ? QueryPointTree(lo, hi, &hits) : QueryPointTreeSet(lo, hi, &hits);
   Msh3DHeapInit(hits);
+  bool numbers = true;
   constexpr int kAhead = 8; // the nodes found lie all over the node table: fetched ahead
   for (int h = 0; h < hits && h < kAhead; h++)
     if (ids[h] >= 0 && ids[h] < n)
@@ -324,21 +326,37 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
     double delta = d[0] * F->r_x_s[0] + d[1] * F->r_x_s[1] + d[2] * F->r_x_s[2];
     if (!(delta > 0))
       continue;
+    double key;
     if (F->use == 0) {
       if (!(dist(c, P) < rho))
         continue;
       double omega =
           Msh3DHeapSolidAngle(F, run.node_list, F->verts[0], F->verts[1], F->verts[2], id);
-      if (omega != 0)
-        Msh3DHeapInsert(-omega, id);
+      if (omega == 0)
+        continue;
+      key = -omega;
     } else {
-      Msh3DHeapInsert((d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / delta, id);
+      key = (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / delta;
     }
+    numbers = numbers && !std::isnan(key);
+    Msh3DHeapInsert(key, id);
   }
   QueryCleanPointTree();
+  return numbers;
+}
 
-  double key = 0;
-  for (int N; (N = Msh3DHeapExtract(&key)) >= 0;) {
+// The first candidate of the heap that closes F; −1 when none stands, −2 when a pair of
+// coincident candidates leaves neither. *tied tells whether another candidate has the key of
+// the one that stands: which of them comes out of the heap first follows the order they went
+// in, and the answer may follow it too.
+int
+pick_candidate(Msh3DBdryFace F, int initial, bool *tied)
+{
+  Msh3DRunState &run = msh3d_run_state();
+  *tied = false;
+  double key = 0, previous = 0;
+  bool first = true;
+  for (int N; (N = Msh3DHeapExtract(&key)) >= 0; first = false, previous = key) {
     if (N == F->verts[0] || N == F->verts[1] || N == F->verts[2])
       continue;
     // The tests only read the front and the node table, so their order changes no answer; the
@@ -350,6 +368,7 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
       continue;
     double key2 = 0;
     int M = Msh3DHeapExtract(&key2);
+    *tied = (!first && previous == key) || (M >= 0 && key2 == key);
     if (M >= 0 && key2 == key) {
       const double *a = run.node_list[N].coord, *b = run.node_list[M].coord;
       if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
@@ -360,6 +379,27 @@ existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho
     return N;
   }
   return -1;
+}
+
+// The main loop's search for an existing node that closes F, with the heap of candidates; −1
+// when none stands, −2 when a pair of coincident candidates leaves neither.
+//
+// The candidates come out of the heap by their keys, and the tests that turn them down do not
+// depend on the order they are asked in. So when the one that stands has a key of its own, the
+// order the candidates went into the heap changes no answer, and the unordered query, which
+// needs no balanced tree, is enough. Only a key shared with another candidate (or one that is
+// not a number) needs the order of the tree's query, and the search is made again with it.
+int
+existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho)
+{
+  bool tied = false;
+  if (fill_heap(F, n, P, rho, false)) {
+    int node = pick_candidate(F, initial, &tied);
+    if (!tied)
+      return node;
+  }
+  fill_heap(F, n, P, rho, true);
+  return pick_candidate(F, initial, &tied);
 }
 
 // A new node for F: the slot is opened once and given back when no position is accepted.
@@ -425,7 +465,7 @@ stale_check(Msh3DBdryFace F, int node, int n)
     lo[k] = P[k] - 3.0 * rho;
     hi[k] = P[k] + 3.0 * rho;
   }
-  QueryPointTree(lo, hi, &hits);
+  QueryPointTreeSet(lo, hi, &hits);
   QueryCleanPointTree();
   // Fewer active nodes than hits; the count stops once it reaches the hits.
   int active = 0;

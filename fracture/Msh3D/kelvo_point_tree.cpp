@@ -2,9 +2,25 @@
 
 #include "Msh3D/kelvo_tree_int.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+// Two trees hold the same entries. The ordered tree is the one whose layout the queries in tree
+// order follow: built balanced from the set given to InitPointTree and then edited entry by
+// entry. Its build is the expensive part, and most of the time only the set of entries in a box
+// is wanted, so it is built only when an ordered query (or its root) is asked for: the set it was
+// to be built from and every insertion and removal since are kept and played back then, which
+// gives the very tree an immediate build and the same edits would have given.
+//
+// The set tree answers the unordered queries. Its layout is free, so it is not built anew with
+// each InitPointTree but brought to the new set, and built again only when it has been edited
+// often since its last build. It follows the entries by client datum; client data that it
+// cannot follow as a plain set (negative, given twice, inserted again after a removal, removed
+// at another point than they were given with) make the ordered tree answer every query until
+// the next build, since its answer then depends on its layout.
 
 namespace {
 
@@ -16,23 +32,263 @@ struct PointNodeCache {
   PointNode entries[kCacheNodes];
 };
 
+// The nodes of one tree.
 struct PointTreeState {
   PointNode *root;
   PointNodeCache *CacheList; // newest cache first
   int FreeList;              // next free entry of the newest cache; -1 when none
-  int *result;
-  int result_size;
-  int alloca_size;
-  PointNodeCache *spare; // caches of an earlier tree, taken again before any new one
+  PointNodeCache *spare;     // caches of an earlier tree, taken again before any new one
 };
-
-constinit PointTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0, nullptr};
 
 // A point of the build with its datum, in one place so that a swap moves one record.
 struct BuildEntry {
   double pt[3];
   int id;
 };
+
+// An edit of the ordered tree made while it was not built.
+struct Edit {
+  double pt[3];
+  int id;
+  bool add;
+};
+
+void copy3(double dst[3], const double src[3]);
+void widen(double gmin[3], double gmax[3], const double p[3]);
+
+// The set tree: a k-d tree of buckets. The nodes lie in one array in walk order, each with the
+// box of its points, and each leaf holds up to a few dozen points in an array of its own, so a
+// query walks a few nodes and reads its points in runs instead of one scattered node a point.
+// An insertion goes down by the splits into a leaf, widening the boxes on its way; a removal
+// moves the leaf's last point into the removed one's place. Boxes never shrink: they stay
+// conservative, which is all a query needs.
+class BucketTree
+{
+public:
+  void build(const BuildEntry *list, int n)
+  {
+    nodes_.clear();
+    for (Leaf &leaf : leaves_)
+      leaf.points.clear();
+    leaves_used_ = 0;
+    std::fill(where_.begin(), where_.end(), Where{-1, -1});
+    std::vector<BuildEntry> work(list, list + n);
+    if (n > 0)
+      build_rec(work.data(), n, 0);
+  }
+
+  void add(const double pt[3], int id)
+  {
+    if (nodes_.empty()) {
+      BuildEntry e;
+      copy3(e.pt, pt);
+      e.id = id;
+      build(&e, 1);
+      return;
+    }
+    int at = 0;
+    for (;;) {
+      Node &node = nodes_[static_cast<size_t>(at)];
+      widen(node.lo, node.hi, pt);
+      if (node.leaf >= 0)
+        break;
+      at = pt[node.axis] < node.split ? at + 1 : node.right;
+    }
+    int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(leaf)].points;
+    BuildEntry e;
+    copy3(e.pt, pt);
+    e.id = id;
+    place(id, leaf, static_cast<int>(points.size()));
+    points.push_back(e);
+  }
+
+  void remove(int id)
+  {
+    if (id < 0 || static_cast<size_t>(id) >= where_.size() || where_[static_cast<size_t>(id)].leaf < 0)
+      return;
+    Where w = where_[static_cast<size_t>(id)];
+    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(w.leaf)].points;
+    points[static_cast<size_t>(w.slot)] = points.back();
+    points.pop_back();
+    if (w.slot < static_cast<int>(points.size()))
+      where_[static_cast<size_t>(points[static_cast<size_t>(w.slot)].id)].slot = w.slot;
+    where_[static_cast<size_t>(id)] = Where{-1, -1};
+  }
+
+  // Calls hit(id) for every entry inside the closed box.
+  template <class Hit>
+  void query(const double imin[3], const double imax[3], Hit hit) const
+  {
+    if (nodes_.empty())
+      return;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node &node = nodes_[static_cast<size_t>(stack[--top])];
+      if (!box_meets(node.lo, node.hi, imin, imax))
+        continue;
+      if (node.leaf >= 0) {
+        for (const BuildEntry &e : leaves_[static_cast<size_t>(node.leaf)].points)
+          if (inside(e.pt, imin, imax))
+            hit(e.id);
+        continue;
+      }
+      const int at = static_cast<int>(&node - nodes_.data());
+      stack[top++] = node.right;
+      stack[top++] = at + 1;
+    }
+  }
+
+  void release()
+  {
+    std::vector<Node>().swap(nodes_);
+    std::vector<Leaf>().swap(leaves_);
+    std::vector<Where>().swap(where_);
+    leaves_used_ = 0;
+  }
+
+private:
+  static constexpr int kLeafPoints = 24;
+
+  struct Node {
+    double lo[3], hi[3];
+    double split; // internal: left below the split on the axis, right at or above it
+    int axis;
+    int right; // internal: index of the right child (the left one follows the node)
+    int leaf;  // leaf: index of its points; −1 for an internal node
+  };
+  struct Leaf {
+    std::vector<BuildEntry> points;
+  };
+  struct Where {
+    int leaf, slot;
+  };
+
+  static bool box_meets(const double lo[3], const double hi[3], const double imin[3],
+                        const double imax[3])
+  {
+    return hi[0] >= imin[0] && imax[0] >= lo[0] && hi[1] >= imin[1] && imax[1] >= lo[1] &&
+           hi[2] >= imin[2] && imax[2] >= lo[2];
+  }
+  static bool inside(const double p[3], const double lo[3], const double hi[3])
+  {
+    return lo[0] <= p[0] && p[0] <= hi[0] && lo[1] <= p[1] && p[1] <= hi[1] && lo[2] <= p[2] &&
+           p[2] <= hi[2];
+  }
+
+  void place(int id, int leaf, int slot)
+  {
+    if (static_cast<size_t>(id) >= where_.size())
+      where_.resize(static_cast<size_t>(id) + 1 + where_.size() / 2, Where{-1, -1});
+    where_[static_cast<size_t>(id)] = Where{leaf, slot};
+  }
+
+  // Depth stays below the stack's room: every split halves the list.
+  void build_rec(BuildEntry *list, int n, int depth)
+  {
+    const int at = static_cast<int>(nodes_.size());
+    nodes_.push_back(Node{});
+    Node node{};
+    for (int k = 0; k < 3; k++) {
+      node.lo[k] = list[0].pt[k];
+      node.hi[k] = list[0].pt[k];
+    }
+    for (int i = 1; i < n; i++)
+      widen(node.lo, node.hi, list[i].pt);
+    node.leaf = -1;
+    int axis = 0;
+    for (int k = 1; k < 3; k++)
+      if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis])
+        axis = k;
+    if (n <= kLeafPoints || node.hi[axis] == node.lo[axis] || depth > 60) {
+      if (static_cast<size_t>(leaves_used_) == leaves_.size())
+        leaves_.emplace_back();
+      node.leaf = leaves_used_++;
+      std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(node.leaf)].points;
+      points.assign(list, list + n);
+      for (int i = 0; i < n; i++)
+        place(list[i].id, node.leaf, i);
+      nodes_[static_cast<size_t>(at)] = node;
+      return;
+    }
+    const int half = n / 2;
+    std::nth_element(list, list + half, list + n, [axis](const BuildEntry &a, const BuildEntry &b) {
+      return a.pt[axis] < b.pt[axis];
+    });
+    // Entries equal to the split value go right, as the insertions do.
+    const double split = list[half].pt[axis];
+    int left = static_cast<int>(
+        std::partition(list, list + half, [&](const BuildEntry &e) { return e.pt[axis] < split; }) -
+        list);
+    node.axis = axis;
+    node.split = split;
+    if (left == 0) {
+      // The whole lower half lies at the split: the entries at it go left, and the split moves
+      // up to the lowest entry above it (there is one, the box having a width on this axis).
+      left = static_cast<int>(
+          std::partition(list, list + n, [&](const BuildEntry &e) { return e.pt[axis] <= split; }) -
+          list);
+      node.split = list[left].pt[axis];
+      for (int i = left + 1; i < n; i++)
+        node.split = std::min(node.split, list[i].pt[axis]);
+    }
+    nodes_[static_cast<size_t>(at)] = node;
+    build_rec(list, left, depth + 1);
+    nodes_[static_cast<size_t>(at)].right = static_cast<int>(nodes_.size());
+    build_rec(list + left, n - left, depth + 1);
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
+  int leaves_used_ = 0;
+  std::vector<Where> where_; // by client datum
+};
+
+// What the set tree knows of one client datum.
+struct Member {
+  double pt[3];
+  bool active; ///< an entry of the set
+  bool in_set; ///< given to the set tree since its build (active or not)
+};
+
+struct Trees {
+  PointTreeState ordered;
+  BucketTree set;
+  bool ordered_built;
+  std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
+  std::vector<Edit> edits;         // and the edits since, in their order
+  bool set_usable;                 // false: the ordered tree answers every query
+  std::vector<Member> members;     // by client datum
+  int set_live;                    // active entries of the set tree
+  int set_edits;                   // insertions and removals since the set tree was built
+  std::vector<int> epoch;          // by client datum: the stamp of the build it was last given
+  int epoch_stamp;                 // to the ordered tree by, or of the build it was inserted after
+  int *result;
+  int result_size;
+  int alloca_size;
+};
+
+Trees &
+trees()
+{
+  static Trees t = {{nullptr, nullptr, -1, nullptr},
+                    {},
+                    true,
+                    {},
+                    {},
+                    false,
+                    {},
+                    0,
+                    0,
+                    {},
+                    0,
+                    nullptr,
+                    0,
+                    0};
+  return t;
+}
 
 void
 copy3(double dst[3], const double src[3])
@@ -42,8 +298,14 @@ copy3(double dst[3], const double src[3])
   dst[2] = src[2];
 }
 
+bool
+same3(const double a[3], const double b[3])
+{
+  return std::memcmp(a, b, 3 * sizeof(double)) == 0;
+}
+
 PointNode *
-NewPointNode(const double pt[3], int c_data)
+NewPointNode(PointTreeState &tree, const double pt[3], int c_data)
 {
   if (tree.FreeList < 0) {
     PointNodeCache *cache = tree.spare;
@@ -121,21 +383,21 @@ PointSplitList(BuildEntry *pts, int n, int axis)
 }
 
 PointNode *
-BuildInitialPointTree(BuildEntry *pts, int n, int level)
+BuildInitialPointTree(PointTreeState &tree, BuildEntry *pts, int n, int level)
 {
   int d = PointSplitList(pts, n, level % 3);
-  PointNode *node = NewPointNode(pts[d].pt, pts[d].id);
+  PointNode *node = NewPointNode(tree, pts[d].pt, pts[d].id);
   if (d > 0)
-    node->llink = BuildInitialPointTree(pts, d, level + 1);
+    node->llink = BuildInitialPointTree(tree, pts, d, level + 1);
   if (d < n - 1)
-    node->rlink = BuildInitialPointTree(pts + d + 1, n - d - 1, level + 1);
+    node->rlink = BuildInitialPointTree(tree, pts + d + 1, n - d - 1, level + 1);
   refresh(node);
   return node;
 }
 
 // Gives the caches of the tree back for the next build instead of releasing them.
 void
-retire_nodes()
+retire_nodes(PointTreeState &tree)
 {
   PointNodeCache *cache = tree.CacheList;
   while (cache) {
@@ -159,31 +421,49 @@ free_caches(PointNodeCache *cache)
   }
 }
 
+void
+release(PointTreeState &tree)
+{
+  free_caches(tree.CacheList);
+  free_caches(tree.spare);
+  tree = PointTreeState{nullptr, nullptr, -1, nullptr};
+}
+
+// Builds the tree over the list, which the build reorders.
+void
+build(PointTreeState &tree, BuildEntry *list, int n)
+{
+  retire_nodes(tree);
+  if (n > 0)
+    tree.root = BuildInitialPointTree(tree, list, n, 0);
+}
+
 // An insertion that finds no place below takes over a node: the node's own entry moves into
 // the new child so that the new entry can sit on the side its key belongs to.
 void
-AddToPointTreeRec(PointNode *node, const double pt[3], int c_data, int depth)
+AddToPointTreeRec(PointTreeState &tree, PointNode *node, const double pt[3], int c_data, int depth)
 {
   int k = depth % 3;
   if (node->c_data == c_data || (node->llink && node->llink->c_data == c_data) ||
       (node->rlink && node->rlink->c_data == c_data))
     return;
   if (node->llink && node->rlink) {
-    AddToPointTreeRec(pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data, depth + 1);
+    AddToPointTreeRec(tree, pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data,
+                      depth + 1);
   } else if (!node->llink) {
     if (pt[k] < node->pt[k]) {
-      node->llink = NewPointNode(pt, c_data);
+      node->llink = NewPointNode(tree, pt, c_data);
     } else {
-      node->llink = NewPointNode(node->pt, node->c_data);
+      node->llink = NewPointNode(tree, node->pt, node->c_data);
       node->llink->active = node->active;
       copy3(node->pt, pt);
       node->c_data = c_data;
       node->active = 1;
     }
   } else if (!(pt[k] < node->pt[k])) {
-    node->rlink = NewPointNode(pt, c_data);
+    node->rlink = NewPointNode(tree, pt, c_data);
   } else {
-    node->rlink = NewPointNode(node->pt, node->c_data);
+    node->rlink = NewPointNode(tree, node->pt, node->c_data);
     node->rlink->active = node->active;
     PointNode *left = node->llink;
     if (pt[k] > left->pt[k]) {
@@ -201,6 +481,15 @@ AddToPointTreeRec(PointNode *node, const double pt[3], int c_data, int depth)
     }
   }
   refresh(node);
+}
+
+void
+add(PointTreeState &tree, const double pt[3], int c_data)
+{
+  if (!tree.root)
+    tree.root = NewPointNode(tree, pt, c_data);
+  else
+    AddToPointTreeRec(tree, tree.root, pt, c_data, 0);
 }
 
 bool
@@ -229,14 +518,22 @@ RemoveFromPointTreeRec(PointNode *node, const double pt[3], int c_data)
 }
 
 void
+remove(PointTreeState &tree, const double pt[3], int c_data)
+{
+  if (tree.root)
+    RemoveFromPointTreeRec(tree.root, pt, c_data);
+}
+
+void
 append_result(int c_data)
 {
-  if (tree.result_size == tree.alloca_size) {
-    tree.alloca_size += kResultStep;
-    tree.result = static_cast<int *>(kelvo_tree::checked(
-        std::realloc(tree.result, static_cast<size_t>(tree.alloca_size) * sizeof(int))));
+  Trees &t = trees();
+  if (t.result_size == t.alloca_size) {
+    t.alloca_size += kResultStep;
+    t.result = static_cast<int *>(kelvo_tree::checked(
+        std::realloc(t.result, static_cast<size_t>(t.alloca_size) * sizeof(int))));
   }
-  tree.result[tree.result_size++] = c_data;
+  t.result[t.result_size++] = c_data;
 }
 
 bool
@@ -272,6 +569,24 @@ QueryPointTreeRec(const PointNode *node, const double imin[3], const double imax
     QueryPointTreeRec(node->rlink, imin, imax);
 }
 
+int *
+query(const PointTreeState &tree, const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  // A result the caller did not release is reused rather than lost.
+  if (!t.result) {
+    // Not cleared: the query writes every entry it hands out.
+    t.result = static_cast<int *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
+    t.alloca_size = kResultStep;
+  }
+  t.result_size = 0;
+  if (tree.root)
+    QueryPointTreeRec(tree.root, imin, imax);
+  *size = t.result_size;
+  return t.result;
+}
+
 void
 PrintPointTreeRec(const PointNode *node, int depth)
 {
@@ -287,101 +602,344 @@ PrintPointTreeRec(const PointNode *node, int depth)
     PrintPointTreeRec(node->rlink, depth + 1);
 }
 
+// Builds the ordered tree from the kept list and plays the edits back.
+void
+ensure_ordered()
+{
+  Trees &t = trees();
+  if (t.ordered_built)
+    return;
+  build(t.ordered, t.pending.data(), static_cast<int>(t.pending.size()));
+  for (const Edit &e : t.edits) {
+    if (e.add)
+      add(t.ordered, e.pt, e.id);
+    else
+      remove(t.ordered, e.pt, e.id);
+  }
+  t.ordered_built = true;
+  t.pending.clear();
+  t.edits.clear();
+}
+
+// Whether the edits since the build are removals only, which leave the layout as it is.
+bool
+no_insertions()
+{
+  for (const Edit &e : trees().edits)
+    if (e.add)
+      return false;
+  return true;
+}
+
+// From now until the next build the ordered tree answers every query.
+void
+give_up_set()
+{
+  Trees &t = trees();
+  ensure_ordered();
+  t.set_usable = false;
+}
+
+Member &
+member(int id)
+{
+  Trees &t = trees();
+  if (static_cast<size_t>(id) >= t.members.size())
+    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false});
+  return t.members[static_cast<size_t>(id)];
+}
+
+// Whether the datum was given to the ordered tree since its build (active or not). The build
+// stamps the data of its list.
+bool
+given_since_build(int id)
+{
+  const Trees &t = trees();
+  return static_cast<size_t>(id) < t.epoch.size() && t.epoch[static_cast<size_t>(id)] == t.epoch_stamp;
+}
+
+void
+given(int id)
+{
+  Trees &t = trees();
+  if (static_cast<size_t>(id) >= t.epoch.size())
+    t.epoch.resize(static_cast<size_t>(id) + 1 + t.epoch.size() / 2, 0);
+  t.epoch[static_cast<size_t>(id)] = t.epoch_stamp;
+}
+
+// Brings the set tree to the entries of the list: entries that differ are inserted or removed,
+// unless the set tree is not in use, would have to take a datum it held before, or has been
+// edited more than a quarter as often as it has entries (its queries then slow down, with the
+// removed entries it still walks and the chains the insertions grow); then it is built from the
+// list.
+void
+follow_set(const BuildEntry *list, int n)
+{
+  Trees &t = trees();
+  bool rebuild = !t.set_usable;
+  int kept = 0; // entries of the list the set tree holds at their point
+  for (int i = 0; i < n; i++) {
+    Member &m = member(list[i].id);
+    if (m.active && same3(m.pt, list[i].pt))
+      kept++;
+    else if (m.active || m.in_set)
+      rebuild = true;
+  }
+  if (!rebuild) {
+    // Data the set tree holds that the list does not: out. Data of the list it does not hold:
+    // in. A datum was never given twice to the set tree, which makes these plain set edits.
+    if (kept < t.set_live) {
+      for (size_t id = 0; id < t.members.size(); id++) {
+        Member &m = t.members[id];
+        if (m.active && !given_since_build(static_cast<int>(id))) {
+          m.active = false;
+          t.set.remove(static_cast<int>(id));
+          t.set_live--;
+          t.set_edits++;
+        }
+      }
+    }
+    for (int i = 0; i < n && kept < n; i++) {
+      Member &m = member(list[i].id);
+      if (m.active)
+        continue;
+      m.active = m.in_set = true;
+      copy3(m.pt, list[i].pt);
+      t.set.add(list[i].pt, list[i].id);
+      t.set_live++;
+      t.set_edits++;
+      kept++;
+    }
+    rebuild = 4 * t.set_edits > t.set_live;
+  }
+  if (!rebuild)
+    return;
+  for (Member &m : t.members)
+    m.active = m.in_set = false;
+  for (int i = 0; i < n; i++) {
+    Member &m = member(list[i].id);
+    m.active = m.in_set = true;
+    copy3(m.pt, list[i].pt);
+  }
+  t.set.build(list, n);
+  t.set_live = n;
+  t.set_edits = 0;
+  t.set_usable = true;
+}
+
+// Whether inserting the datum at pt into the tree as the build lays it out would meet the entry
+// that holds it already, at the node reached or one of its children, and so change nothing.
+// Only the lists along the insertion's way are split, as the build splits them: a fraction of
+// the cost of the build.
+bool
+insertion_meets(const std::vector<BuildEntry> &pending, const double pt[3], int c_data)
+{
+  std::vector<BuildEntry> list(pending);
+  BuildEntry *base = list.data();
+  int n = static_cast<int>(list.size());
+  if (n == 0)
+    return false;
+  int level = 0;
+  int d = PointSplitList(base, n, 0);
+  for (;;) {
+    const BuildEntry &node = base[d];
+    if (node.id == c_data)
+      return true;
+    int k = level % 3;
+    // The children: each is the entry its list's split puts in the middle.
+    int left_n = d, right_n = n - d - 1;
+    BuildEntry *left = base, *right = base + d + 1;
+    int ld = left_n > 0 ? PointSplitList(left, left_n, (level + 1) % 3) : -1;
+    int rd = right_n > 0 ? PointSplitList(right, right_n, (level + 1) % 3) : -1;
+    if ((ld >= 0 && left[ld].id == c_data) || (rd >= 0 && right[rd].id == c_data))
+      return true;
+    if (ld < 0 || rd < 0)
+      return false; // the insertion stops at this node and makes a second entry
+    if (pt[k] < node.pt[k]) {
+      base = left;
+      n = left_n;
+      d = ld;
+    } else {
+      base = right;
+      n = right_n;
+      d = rd;
+    }
+    level++;
+  }
+}
+
 } // namespace
 
 void
 InitPointTree(int num, const PointCoord *pts, const int *client_data)
 {
+  Trees &t = trees();
   // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
-  retire_nodes();
+  retire_nodes(t.ordered);
+  t.edits.clear();
   if (num <= 0) {
     CleanPointTree();
     return;
   }
-  // The scratch list is kept between builds too, grown when a build needs more.
-  static BuildEntry *scratch = nullptr;
-  static int scratch_room = 0;
-  if (num > scratch_room) {
-    std::free(scratch);
-    scratch_room = num > 2 * scratch_room ? num : 2 * scratch_room;
-    scratch = static_cast<BuildEntry *>(
-        kelvo_tree::checked(std::malloc(static_cast<size_t>(scratch_room) * sizeof(BuildEntry))));
-  }
-  int n = 0;
+  t.pending.clear();
+  t.pending.reserve(static_cast<size_t>(num));
+  bool plain = true; // client data the set tree can follow: not negative, each given once
+  ++t.epoch_stamp;
   for (int i = 0; i < num; i++) {
     if (!kelvo_tree::finite3(pts[i]))
       continue;
-    copy3(scratch[n].pt, pts[i]);
-    scratch[n++].id = client_data[i];
+    BuildEntry e;
+    copy3(e.pt, pts[i]);
+    e.id = client_data[i];
+    t.pending.push_back(e);
+    if (e.id < 0) {
+      plain = false;
+    } else if (plain) {
+      plain = !given_since_build(e.id);
+      given(e.id);
+    }
   }
-  if (n > 0)
-    tree.root = BuildInitialPointTree(scratch, n, 0);
+  t.ordered_built = false;
+  if (!plain) {
+    t.set_usable = false;
+    ensure_ordered();
+    return;
+  }
+  follow_set(t.pending.data(), static_cast<int>(t.pending.size()));
 }
 
 void
 CleanPointTree(void)
 {
-  free_caches(tree.CacheList);
-  free_caches(tree.spare);
-  tree.root = nullptr;
-  tree.CacheList = nullptr;
-  tree.spare = nullptr;
-  tree.FreeList = -1;
+  Trees &t = trees();
+  release(t.ordered);
+  t.set.release();
+  std::vector<BuildEntry>().swap(t.pending);
+  std::vector<Edit>().swap(t.edits);
+  std::vector<Member>().swap(t.members);
+  std::vector<int>().swap(t.epoch);
+  t.ordered_built = true; // an empty tree, built
+  t.set_usable = false;
+  t.set_live = t.set_edits = 0;
 }
 
 void
 AddToPointTree(const double pt[3], int client_data)
 {
+  Trees &t = trees();
   if (!kelvo_tree::finite3(pt))
     return;
-  if (!tree.root)
-    tree.root = NewPointNode(pt, client_data);
-  else
-    AddToPointTreeRec(tree.root, pt, client_data, 0);
+  if (t.set_usable && client_data >= 0 && !t.ordered_built && member(client_data).active &&
+      same3(member(client_data).pt, pt) && no_insertions()) {
+    // Given again at its point before the tree has changed its layout, as the mesher gives a
+    // node it has just built the tree with: whether the tree takes it as a second entry follows
+    // the way the insertion goes through the layout.
+    if (insertion_meets(t.pending, pt, client_data)) {
+      Edit e;
+      copy3(e.pt, pt);
+      e.id = client_data;
+      e.add = true;
+      t.edits.push_back(e);
+      return;
+    }
+  }
+  // Whether a tree takes a datum it holds already depends on where the insertion meets the old
+  // entry.
+  if (t.set_usable &&
+      (client_data < 0 || given_since_build(client_data) || member(client_data).in_set))
+    give_up_set();
+  if (t.set_usable) {
+    Member &m = member(client_data);
+    m.active = m.in_set = true;
+    given(client_data);
+    copy3(m.pt, pt);
+    t.set.add(pt, client_data);
+    t.set_live++;
+    t.set_edits++;
+  }
+  if (t.ordered_built) {
+    add(t.ordered, pt, client_data);
+  } else {
+    Edit e;
+    copy3(e.pt, pt);
+    e.id = client_data;
+    e.add = true;
+    t.edits.push_back(e);
+  }
 }
 
 void
 RemoveFromPointTree(const double pt[3], int client_data)
 {
-  if (tree.root)
-    RemoveFromPointTreeRec(tree.root, pt, client_data);
+  Trees &t = trees();
+  if (t.set_usable && client_data >= 0 &&
+      static_cast<size_t>(client_data) < t.members.size()) {
+    Member &m = t.members[static_cast<size_t>(client_data)];
+    if (m.active && !same3(m.pt, pt)) {
+      give_up_set(); // found or not by the search along the point's way
+    } else if (m.active) {
+      m.active = false;
+      t.set.remove(client_data);
+      t.set_live--;
+      t.set_edits++;
+    }
+  }
+  if (t.ordered_built) {
+    remove(t.ordered, pt, client_data);
+  } else {
+    Edit e;
+    copy3(e.pt, pt);
+    e.id = client_data;
+    e.add = false;
+    t.edits.push_back(e);
+  }
 }
 
 int *
 QueryPointTree(const double imin[3], const double imax[3], int *size)
 {
-  // A result the caller did not release is reused rather than lost.
-  if (!tree.result) {
-    // Not cleared: the query writes every entry it hands out.
-    tree.result = static_cast<int *>(
+  ensure_ordered();
+  return query(trees().ordered, imin, imax, size);
+}
+
+int *
+QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  if (!t.set_usable)
+    return QueryPointTree(imin, imax, size);
+  if (!t.result) {
+    t.result = static_cast<int *>(
         kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
-    tree.alloca_size = kResultStep;
+    t.alloca_size = kResultStep;
   }
-  tree.result_size = 0;
-  if (tree.root)
-    QueryPointTreeRec(tree.root, imin, imax);
-  *size = tree.result_size;
-  return tree.result;
+  t.result_size = 0;
+  t.set.query(imin, imax, append_result);
+  *size = t.result_size;
+  return t.result;
 }
 
 void
 QueryCleanPointTree(void)
 {
-  std::free(tree.result);
-  tree.result = nullptr;
-  tree.result_size = 0;
-  tree.alloca_size = 0;
+  Trees &t = trees();
+  std::free(t.result);
+  t.result = nullptr;
+  t.result_size = 0;
+  t.alloca_size = 0;
 }
 
 void
 PrintPointTree(void)
 {
-  if (tree.root)
-    PrintPointTreeRec(tree.root, 0);
+  ensure_ordered();
+  if (trees().ordered.root)
+    PrintPointTreeRec(trees().ordered.root, 0);
 }
 
 const PointNode *
 PointTreeRoot(void)
 {
-  return tree.root;
+  ensure_ordered();
+  return trees().ordered.root;
 }

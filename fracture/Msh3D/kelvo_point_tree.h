@@ -21,6 +21,8 @@ struct PointNode {
 
 /// Builds the tree over num points (the arrays are copied, not changed), releasing a previous
 /// tree first. Points with a coordinate that is not finite are left out; num ≤ 0 gives no tree.
+/// The balanced layout is laid out when an ordered query or the root first needs it, the same
+/// as an immediate build followed by the same edits.
 void InitPointTree(int num, const PointCoord *pts, const int *client_data);
 /// Releases every node; a second call releases nothing.
 void CleanPointTree(void);
@@ -34,6 +36,9 @@ void RemoveFromPointTree(const double pt[3], int client_data);
 /// (node, left, right), and their number in *size. The array belongs to the tree and lives
 /// until QueryCleanPointTree, which must come before the next query.
 int *QueryPointTree(const double imin[3], const double imax[3], int *size);
+/// The same entries as QueryPointTree in an order of no meaning, without laying out the tree;
+/// the array is released by QueryCleanPointTree as well.
+int *QueryPointTreeSet(const double imin[3], const double imax[3], int *size);
 void QueryCleanPointTree(void);
 /// Debug print on standard output, one line per node, indented four blanks per depth.
 void PrintPointTree(void);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -910,6 +911,133 @@ TEST_F(PointTree, RebuildOnKeptStorageMatchesAFreshBuild)
   }
   InitPointTree(1700, small.get(), small_ids.data());
   EXPECT_EQ(layout(PointTreeRoot(), point_fields), fresh);
+}
+
+// The layout is laid out only when an ordered query or the root needs it, and the set tree
+// answers the unordered queries. The same run of builds (new sets, the live set again),
+// insertions, removals, data given again (also at once after a build, as the mesher does),
+// removals at another point and a few ordered queries is made twice: once with the tree laid
+// out at every build, as a reference, once deferred with unordered queries. Each query must
+// give the same entries (as a multiset: a datum given again can be held twice), and every build
+// period must end with the same layout.
+TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
+{
+  auto point_fields = [](const PointNode *m, std::vector<double> &out) {
+    out.insert(out.end(), m->pt, m->pt + 3);
+  };
+  auto run = [&](bool immediate, std::vector<std::vector<double>> *layouts,
+                 std::vector<std::vector<int>> *answers) {
+    std::mt19937 rng(91);
+    std::uniform_int_distribution<int> g(0, 15);
+    std::map<int, P3> live;  // data given and not removed at their point
+    std::map<int, P3> given; // every datum ever given, with its last point
+    int next_id = 0;
+    auto rnd = [&] {
+      P3 p;
+      for (int k = 0; k < 3; k++)
+        p.x[k] = g(rng) * 0.5;
+      return p;
+    };
+    auto pick = [&](const std::map<int, P3> &m) {
+      auto it = m.begin();
+      std::advance(it, rng() % m.size());
+      return *it;
+    };
+    auto box_query = [&](bool ordered) {
+      double imin[3], imax[3];
+      for (int k = 0; k < 3; k++) {
+        double a = g(rng) * 0.5, b = g(rng) * 0.5;
+        imin[k] = std::min(a, b);
+        imax[k] = std::max(a, b);
+      }
+      int size = -1;
+      int *res = ordered ? QueryPointTree(imin, imax, &size) : QueryPointTreeSet(imin, imax, &size);
+      answers->push_back(sorted(std::vector<int>(res, res + size)));
+      QueryCleanPointTree();
+    };
+    for (int period = 0; period < 16; period++) {
+      std::vector<int> ids;
+      std::vector<P3> pts;
+      if (period % 3 == 2) { // the live set again, less some and with some never given
+        for (auto it = live.begin(); it != live.end();) {
+          if (rng() % 16 == 0) {
+            it = live.erase(it);
+            continue;
+          }
+          ids.push_back(it->first);
+          pts.push_back(it->second);
+          ++it;
+        }
+        for (int i = 0; i < 5; i++) {
+          int id = 600 + next_id++;
+          live[id] = given[id] = rnd();
+          ids.push_back(id);
+          pts.push_back(live[id]);
+        }
+      } else { // a new set; data are used again across periods, as node indices are
+        live.clear();
+        int n = 1 + static_cast<int>(rng() % 300);
+        for (int i = 0; i < n; i++) {
+          int id = static_cast<int>(rng() % 600);
+          if (live.count(id))
+            continue;
+          live[id] = given[id] = rnd();
+          ids.push_back(id);
+          pts.push_back(live[id]);
+        }
+      }
+      if (ids.empty())
+        continue;
+      build_points(pts, ids);
+      if (immediate)
+        PointTreeRoot();
+      if (rng() % 2) { // a datum of the build given again at its point
+        size_t i = rng() % ids.size();
+        AddToPointTree(pts[i].x, ids[i]);
+      }
+      // The period before a follow-up set is short and plain, so that the set tree is brought
+      // to that set entry by entry rather than built anew.
+      const bool plain = period % 3 == 1;
+      for (int step = 0; step < (plain ? 10 : 400); step++) {
+        int o = static_cast<int>(rng() % 100);
+        if (plain && o >= 50 && o < 56)
+          o = 60;
+        if (o < 30) {
+          P3 p = rnd();
+          int id = 600 + next_id++;
+          AddToPointTree(p.x, id);
+          live[id] = given[id] = p;
+        } else if (o < 50) {
+          if (live.empty())
+            continue;
+          auto [id, p] = pick(live);
+          RemoveFromPointTree(p.x, id);
+          live.erase(id);
+        } else if (o < 53) {
+          auto [id, p] = pick(given);
+          AddToPointTree(p.x, id);
+        } else if (o < 56) {
+          auto [id, p] = pick(given);
+          P3 q = rnd();
+          RemoveFromPointTree(q.x, id);
+        } else {
+          box_query(immediate || (o == 56 && period % 4 == 1));
+        }
+      }
+      layouts->push_back(layout(PointTreeRoot(), point_fields));
+    }
+  };
+  std::vector<std::vector<double>> at_once, deferred;
+  std::vector<std::vector<int>> reference, answers;
+  run(true, &at_once, &reference);
+  CleanPointTree();
+  run(false, &deferred, &answers);
+  ASSERT_EQ(answers.size(), reference.size());
+  for (size_t i = 0; i < answers.size(); i++)
+    ASSERT_EQ(answers[i], reference[i]) << "query " << i;
+  ASSERT_EQ(at_once.size(), deferred.size());
+  for (size_t i = 0; i < at_once.size(); i++)
+    EXPECT_EQ(deferred[i], at_once[i]) << "period " << i;
 }
 
 TEST_F(RangeTree, RebuildOnKeptStorageMatchesAFreshBuild)
