@@ -55,6 +55,9 @@ struct Edit {
 
 void copy3(double dst[3], const double src[3]);
 void widen(double gmin[3], double gmax[3], const double p[3]);
+bool inside(const double p[3], const double lo[3], const double hi[3]);
+bool box_meets(const double gmin[3], const double gmax[3], const double imin[3],
+               const double imax[3]);
 
 // The set tree: a k-d tree of buckets. The nodes lie in one array in walk order, each with the
 // box of its points, and each leaf holds up to a few dozen points in an array of its own, so a
@@ -165,18 +168,6 @@ private:
   struct Where {
     int leaf, slot;
   };
-
-  static bool box_meets(const double lo[3], const double hi[3], const double imin[3],
-                        const double imax[3])
-  {
-    return hi[0] >= imin[0] && imax[0] >= lo[0] && hi[1] >= imin[1] && imax[1] >= lo[1] &&
-           hi[2] >= imin[2] && imax[2] >= lo[2];
-  }
-  static bool inside(const double p[3], const double lo[3], const double hi[3])
-  {
-    return lo[0] <= p[0] && p[0] <= hi[0] && lo[1] <= p[1] && p[1] <= hi[1] && lo[2] <= p[2] &&
-           p[2] <= hi[2];
-  }
 
   void place(int id, int leaf, int slot)
   {
@@ -569,8 +560,9 @@ QueryPointTreeRec(const PointNode *node, const double imin[3], const double imax
     QueryPointTreeRec(node->rlink, imin, imax);
 }
 
-int *
-query(const PointTreeState &tree, const double imin[3], const double imax[3], int *size)
+// An empty result for a query of either tree.
+void
+start_result()
 {
   Trees &t = trees();
   // A result the caller did not release is reused rather than lost.
@@ -581,6 +573,13 @@ query(const PointTreeState &tree, const double imin[3], const double imax[3], in
     t.alloca_size = kResultStep;
   }
   t.result_size = 0;
+}
+
+int *
+query(const PointTreeState &tree, const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  start_result();
   if (tree.root)
     QueryPointTreeRec(tree.root, imin, imax);
   *size = t.result_size;
@@ -600,6 +599,25 @@ PrintPointTreeRec(const PointNode *node, int depth)
     PrintPointTreeRec(node->llink, depth + 1);
   if (node->rlink)
     PrintPointTreeRec(node->rlink, depth + 1);
+}
+
+// An edit of the ordered tree: made at once when it is laid out, else kept for the layout.
+void
+edit_ordered(const double pt[3], int c_data, bool insertion)
+{
+  Trees &t = trees();
+  if (t.ordered_built) {
+    if (insertion)
+      add(t.ordered, pt, c_data);
+    else
+      remove(t.ordered, pt, c_data);
+    return;
+  }
+  Edit e;
+  copy3(e.pt, pt);
+  e.id = c_data;
+  e.add = insertion;
+  t.edits.push_back(e);
 }
 
 // Builds the ordered tree from the kept list and plays the edits back.
@@ -835,11 +853,7 @@ AddToPointTree(const double pt[3], int client_data)
     // node it has just built the tree with: whether the tree takes it as a second entry follows
     // the way the insertion goes through the layout.
     if (insertion_meets(t.pending, pt, client_data)) {
-      Edit e;
-      copy3(e.pt, pt);
-      e.id = client_data;
-      e.add = true;
-      t.edits.push_back(e);
+      edit_ordered(pt, client_data, true);
       return;
     }
   }
@@ -857,15 +871,7 @@ AddToPointTree(const double pt[3], int client_data)
     t.set_live++;
     t.set_edits++;
   }
-  if (t.ordered_built) {
-    add(t.ordered, pt, client_data);
-  } else {
-    Edit e;
-    copy3(e.pt, pt);
-    e.id = client_data;
-    e.add = true;
-    t.edits.push_back(e);
-  }
+  edit_ordered(pt, client_data, true);
 }
 
 void
@@ -884,15 +890,7 @@ RemoveFromPointTree(const double pt[3], int client_data)
       t.set_edits++;
     }
   }
-  if (t.ordered_built) {
-    remove(t.ordered, pt, client_data);
-  } else {
-    Edit e;
-    copy3(e.pt, pt);
-    e.id = client_data;
-    e.add = false;
-    t.edits.push_back(e);
-  }
+  edit_ordered(pt, client_data, false);
 }
 
 int *
@@ -908,12 +906,7 @@ QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
   Trees &t = trees();
   if (!t.set_usable)
     return QueryPointTree(imin, imax, size);
-  if (!t.result) {
-    t.result = static_cast<int *>(
-        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
-    t.alloca_size = kResultStep;
-  }
-  t.result_size = 0;
+  start_result();
   t.set.query(imin, imax, append_result);
   *size = t.result_size;
   return t.result;
