@@ -345,36 +345,70 @@ fill_heap(Msh3DBdryFace F, int n, const double P[3], double rho, bool ordered)
   return numbers;
 }
 
-// The first candidate of the heap that closes F; −1 when none stands, −2 when a pair of
-// coincident candidates leaves neither. *tied tells whether another candidate has the key of
-// the one that stands: which of them comes out of the heap first follows the order they went
-// in, and the answer may follow it too.
-int
-pick_candidate(Msh3DBdryFace F, int initial, bool *tied)
+// Whether candidate N closes F by the tests, which only read the front and the node table: their
+// answer for a candidate does not depend on which candidates were asked before.
+bool
+closes(Msh3DBdryFace F, int initial, int N)
 {
   Msh3DRunState &run = msh3d_run_state();
-  *tied = false;
-  double key = 0, previous = 0;
-  bool first = true;
-  for (int N; (N = Msh3DHeapExtract(&key)) >= 0; first = false, previous = key) {
+  // The cheap size-transition test goes before the crossing tests against the front, which
+  // cost the most and fail on many of the candidates it turns down.
+  return Msh3DCheckVolum(F, run.node_list, N) && Msh3DCheckShape(F, run.node_list, N) &&
+         Msh3DCheckTrans(F, run.node_list, N, initial, -1, 0, nullptr, 0) &&
+         Msh3DCheckValid(F, run.node_list, N, initial, -1, 0, nullptr, 0);
+}
+
+bool
+coincide(int a, int b)
+{
+  const double *p = msh3d_run_state().node_list[a].coord, *q = msh3d_run_state().node_list[b].coord;
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+// The first candidate of the heap that closes F; −1 when none stands, −2 when a pair of
+// coincident candidates leaves neither.
+//
+// The candidates come out of the heap by their keys; among candidates of one key, in an order
+// that follows the order they went in. With settle, the heap was filled in an order of no
+// meaning, and *depends tells whether the answer could differ for another order of the
+// candidates that share the key of the one that stands: when another of them closes F too, or
+// one lies at its very point (the pair is then settled by which of the two comes first). Each
+// candidate of the key is looked at for that; when none does, the one that stands is the
+// answer in any order.
+int
+pick_candidate(Msh3DBdryFace F, int initial, bool settle, bool *depends)
+{
+  static std::vector<int> group; // the candidates of the current key, as they came out
+  *depends = false;
+  group.clear();
+  double key = 0, group_key = 0;
+  for (int N; (N = Msh3DHeapExtract(&key)) >= 0;) {
+    if (group.empty() || key != group_key) {
+      group.clear();
+      group_key = key;
+    }
+    group.push_back(N);
     if (N == F->verts[0] || N == F->verts[1] || N == F->verts[2])
       continue;
-    // The tests only read the front and the node table, so their order changes no answer; the
-    // cheap size-transition test goes before the crossing tests against the front, which cost
-    // the most and fail on many of the candidates it turns down.
-    if (!Msh3DCheckVolum(F, run.node_list, N) || !Msh3DCheckShape(F, run.node_list, N) ||
-        !Msh3DCheckTrans(F, run.node_list, N, initial, -1, 0, nullptr, 0) ||
-        !Msh3DCheckValid(F, run.node_list, N, initial, -1, 0, nullptr, 0))
+    if (!closes(F, initial, N))
       continue;
     double key2 = 0;
     int M = Msh3DHeapExtract(&key2);
-    *tied = (!first && previous == key) || (M >= 0 && key2 == key);
-    if (M >= 0 && key2 == key) {
-      const double *a = run.node_list[N].coord, *b = run.node_list[M].coord;
-      if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
-        int chosen = Msh3DDetNode(F, run.node_list, N, M);
+    if (!settle) {
+      if (M >= 0 && key2 == key && coincide(N, M)) {
+        int chosen = Msh3DDetNode(F, msh3d_run_state().node_list, N, M);
         return chosen >= 0 ? chosen : -2;
       }
+      return N;
+    }
+    const size_t stands = group.size() - 1;
+    for (; M >= 0 && key2 == key; M = Msh3DHeapExtract(&key2))
+      group.push_back(M);
+    for (size_t i = 0; i < group.size() && !*depends; i++)
+      *depends = i != stands && coincide(group[i], N);
+    for (size_t i = stands + 1; i < group.size() && !*depends; i++) {
+      int K = group[i];
+      *depends = K != F->verts[0] && K != F->verts[1] && K != F->verts[2] && closes(F, initial, K);
     }
     return N;
   }
@@ -384,22 +418,22 @@ pick_candidate(Msh3DBdryFace F, int initial, bool *tied)
 // The main loop's search for an existing node that closes F, with the heap of candidates; −1
 // when none stands, −2 when a pair of coincident candidates leaves neither.
 //
-// The candidates come out of the heap by their keys, and the tests that turn them down do not
-// depend on the order they are asked in. So when the one that stands has a key of its own, the
-// order the candidates went into the heap changes no answer, and the unordered query, which
-// needs no balanced tree, is enough. Only a key shared with another candidate (or one that is
-// not a number) needs the order of the tree's query, and the search is made again with it.
+// The tests that turn candidates down do not depend on the order they are asked in, so the
+// order the candidates went into the heap matters only among candidates of one key. The
+// unordered query, which needs no balanced tree, is enough unless the answer depends on that
+// order (or a key is not a number); the search is then made again with the order of the
+// tree's query.
 int
 existing_node(Msh3DBdryFace F, int n, int initial, const double P[3], double rho)
 {
-  bool tied = false;
+  bool depends = false;
   if (fill_heap(F, n, P, rho, false)) {
-    int node = pick_candidate(F, initial, &tied);
-    if (!tied)
+    int node = pick_candidate(F, initial, true, &depends);
+    if (!depends)
       return node;
   }
   fill_heap(F, n, P, rho, true);
-  return pick_candidate(F, initial, &tied);
+  return pick_candidate(F, initial, false, &depends);
 }
 
 // A new node for F: the slot is opened once and given back when no position is accepted.

@@ -237,6 +237,302 @@ private:
   std::vector<Where> where_; // by client datum
 };
 
+int PointSplitList(BuildEntry *pts, int n, int axis);
+
+// The order of the ordered tree's queries, without its whole layout. A node of the ordered tree
+// is split, as the build splits it, only when an entry of its list is looked for; an insertion
+// that comes to a node not split yet waits there, in the order it came, and goes on when the
+// node is split. A node is changed only by the insertions that come through it and by those
+// that end at its parent, so this gives each entry the very place the whole layout and the
+// same insertions give it. Removals only mark entries, never move them: the layout does not
+// follow them, and the entries found come from the set tree.
+//
+// Used while every insertion since the build is of a datum the tree does not hold (the set tree
+// follows exactly those edits), so an insertion never meets the entry it brings.
+class LazyTree
+{
+public:
+  void start(const std::vector<BuildEntry> &list)
+  {
+    work_ = list;
+    nodes_.clear();
+    waiting_.clear();
+    std::fill(where_.begin(), where_.end(), -1);
+    if (work_.empty())
+      return;
+    nodes_.push_back(unsplit(-1, false, 0, static_cast<int>(work_.size()), 0));
+    for (const BuildEntry &e : work_)
+      place(e.id, 0);
+  }
+
+  bool holds(int id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < where_.size() && where_[static_cast<size_t>(id)] >= 0;
+  }
+
+  void insert(const double pt[3], int id)
+  {
+    if (nodes_.empty()) {
+      Node root = leaf(-1, false, pt, id, 0);
+      nodes_.push_back(root);
+      place(id, 0);
+      return;
+    }
+    arrive(0, pt, id);
+  }
+
+  // Whether inserting the datum at pt would meet the entry that holds it already, at the node
+  // reached or one of its children, and so change nothing. Only the nodes on the insertion's
+  // way and their children are split.
+  bool meets(const double pt[3], int id)
+  {
+    if (nodes_.empty())
+      return false;
+    for (int x = 0;;) {
+      split(x);
+      const int l = nodes_[static_cast<size_t>(x)].left, r = nodes_[static_cast<size_t>(x)].right;
+      if (nodes_[static_cast<size_t>(x)].id == id)
+        return true;
+      if (l >= 0)
+        split(l);
+      if (r >= 0)
+        split(r);
+      if ((l >= 0 && nodes_[static_cast<size_t>(l)].id == id) ||
+          (r >= 0 && nodes_[static_cast<size_t>(r)].id == id))
+        return true;
+      if (l < 0 || r < 0)
+        return false; // the insertion stops at this node and makes a second entry
+      const Node &node = nodes_[static_cast<size_t>(x)];
+      x = pt[node.level % 3] < node.pt[node.level % 3] ? l : r;
+    }
+  }
+
+  // Puts the n data, entries of the tree, into the order of the tree's walk: node, left, right.
+  void order(int *ids, int n)
+  {
+    if (n < 2)
+      return;
+    paths_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+      std::vector<unsigned char> &path = paths_[static_cast<size_t>(i)];
+      path.clear();
+      for (int x = locate(ids[i]); nodes_[static_cast<size_t>(x)].parent >= 0;
+           x = nodes_[static_cast<size_t>(x)].parent)
+        path.push_back(nodes_[static_cast<size_t>(x)].is_right);
+      std::reverse(path.begin(), path.end());
+    }
+    rank_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+      rank_[static_cast<size_t>(i)] = i;
+    // A path that is the start of another is its ancestor's, which comes first.
+    std::sort(rank_.begin(), rank_.end(), [&](int a, int b) {
+      const std::vector<unsigned char> &pa = paths_[static_cast<size_t>(a)],
+                                       &pb = paths_[static_cast<size_t>(b)];
+      return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+    });
+    sorted_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++)
+      sorted_[static_cast<size_t>(i)] = ids[rank_[static_cast<size_t>(i)]];
+    std::copy(sorted_.begin(), sorted_.end(), ids);
+  }
+
+  void release()
+  {
+    std::vector<BuildEntry>().swap(work_);
+    std::vector<Node>().swap(nodes_);
+    std::vector<Waiting>().swap(waiting_);
+    std::vector<int>().swap(where_);
+    std::vector<std::vector<unsigned char>>().swap(paths_);
+  }
+
+private:
+  struct Node {
+    double pt[3]; // split: the entry
+    int id;
+    int left, right, parent; // −1: none
+    int level;
+    int begin, count;        // not split: the list, in the work array
+    int first, last;         // not split: the insertions waiting, −1 when none
+    bool split;
+    bool is_right;           // the right child of its parent
+  };
+  struct Waiting {
+    double pt[3];
+    int id;
+    int next;
+  };
+
+  static Node unsplit(int parent, bool is_right, int begin, int count, int level)
+  {
+    Node n{};
+    n.id = -1;
+    n.left = n.right = -1;
+    n.parent = parent;
+    n.level = level;
+    n.begin = begin;
+    n.count = count;
+    n.first = n.last = -1;
+    n.split = false;
+    n.is_right = is_right;
+    return n;
+  }
+
+  static Node leaf(int parent, bool is_right, const double pt[3], int id, int level)
+  {
+    Node n = unsplit(parent, is_right, 0, 0, level);
+    copy3(n.pt, pt);
+    n.id = id;
+    n.split = true;
+    return n;
+  }
+
+  void place(int id, int node)
+  {
+    if (static_cast<size_t>(id) >= where_.size())
+      where_.resize(static_cast<size_t>(id) + 1 + where_.size() / 2, -1);
+    where_[static_cast<size_t>(id)] = node;
+  }
+
+  void set_entry(int x, const double pt[3], int id)
+  {
+    copy3(nodes_[static_cast<size_t>(x)].pt, pt);
+    nodes_[static_cast<size_t>(x)].id = id;
+    place(id, x);
+  }
+
+  // A new child of x holding the entry; its index.
+  int grow(int x, bool is_right, const double pt[3], int id)
+  {
+    const int at = static_cast<int>(nodes_.size());
+    nodes_.push_back(leaf(x, is_right, pt, id, nodes_[static_cast<size_t>(x)].level + 1));
+    place(id, at);
+    if (is_right)
+      nodes_[static_cast<size_t>(x)].right = at;
+    else
+      nodes_[static_cast<size_t>(x)].left = at;
+    return at;
+  }
+
+  // An insertion coming to node x: down by the splits while both children are there, then
+  // where the node lacks one, as the tree's own insertion does.
+  void arrive(int x, const double pt[3], int id)
+  {
+    for (;;) {
+      Node &node = nodes_[static_cast<size_t>(x)];
+      if (!node.split) {
+        const int w = static_cast<int>(waiting_.size());
+        Waiting q;
+        copy3(q.pt, pt);
+        q.id = id;
+        q.next = -1;
+        waiting_.push_back(q);
+        if (node.last >= 0)
+          waiting_[static_cast<size_t>(node.last)].next = w;
+        else
+          node.first = w;
+        node.last = w;
+        place(id, x);
+        return;
+      }
+      const int k = node.level % 3;
+      const bool below = pt[k] < node.pt[k];
+      if (node.left >= 0 && node.right >= 0) {
+        x = below ? node.left : node.right;
+        continue;
+      }
+      if (node.left < 0) {
+        if (below) {
+          grow(x, false, pt, id);
+        } else {
+          double old[3];
+          copy3(old, node.pt);
+          const int old_id = node.id;
+          grow(x, false, old, old_id);
+          set_entry(x, pt, id);
+        }
+        return;
+      }
+      if (!below) {
+        grow(x, true, pt, id);
+        return;
+      }
+      // Only a left child, and the new entry belongs left: the node's entry moves right, and
+      // the node takes the larger of the new entry and its left child's.
+      double old[3];
+      copy3(old, node.pt);
+      const int old_id = node.id, l = node.left;
+      grow(x, true, old, old_id);
+      split(l);
+      const Node &left = nodes_[static_cast<size_t>(l)];
+      if (pt[k] > left.pt[k]) {
+        set_entry(x, pt, id);
+      } else {
+        double lp[3];
+        copy3(lp, left.pt);
+        const int lid = left.id;
+        set_entry(x, lp, lid);
+        set_entry(l, pt, id);
+      }
+      return;
+    }
+  }
+
+  // Splits node x's list as the build does and lets the insertions waiting there go on.
+  void split(int x)
+  {
+    if (nodes_[static_cast<size_t>(x)].split)
+      return;
+    const Node node = nodes_[static_cast<size_t>(x)];
+    BuildEntry *list = work_.data() + node.begin;
+    const int m = node.count;
+    const int d = PointSplitList(list, m, node.level % 3);
+    {
+      Node &n = nodes_[static_cast<size_t>(x)];
+      n.split = true;
+      n.count = 0;
+      n.first = n.last = -1;
+    }
+    set_entry(x, list[d].pt, list[d].id);
+    if (d > 0) {
+      const int at = static_cast<int>(nodes_.size());
+      nodes_.push_back(unsplit(x, false, node.begin, d, node.level + 1));
+      nodes_[static_cast<size_t>(x)].left = at;
+      for (int i = 0; i < d; i++)
+        place(list[i].id, at);
+    }
+    if (d < m - 1) {
+      const int at = static_cast<int>(nodes_.size());
+      nodes_.push_back(unsplit(x, true, node.begin + d + 1, m - d - 1, node.level + 1));
+      nodes_[static_cast<size_t>(x)].right = at;
+      for (int i = d + 1; i < m; i++)
+        place(list[i].id, at);
+    }
+    for (int w = node.first; w >= 0;) {
+      const Waiting q = waiting_[static_cast<size_t>(w)];
+      arrive(x, q.pt, q.id);
+      w = q.next;
+    }
+  }
+
+  // The node whose entry the datum is, splitting the nodes on its way.
+  int locate(int id)
+  {
+    for (;;) {
+      const int x = where_[static_cast<size_t>(id)];
+      if (nodes_[static_cast<size_t>(x)].split)
+        return x;
+      split(x);
+    }
+  }
+
+  std::vector<BuildEntry> work_; // the build list, split in place as the build splits it
+  std::vector<Node> nodes_;
+  std::vector<Waiting> waiting_;
+  std::vector<int> where_; // by datum: its node (split: its entry; else in its list or waiting)
+  std::vector<std::vector<unsigned char>> paths_;
+  std::vector<int> rank_, sorted_;
+};
+
 // What the set tree knows of one client datum.
 struct Member {
   double pt[3];
@@ -251,6 +547,8 @@ struct Trees {
   std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
   std::vector<Edit> edits;         // and the edits since, in their order
   bool set_usable;                 // false: the ordered tree answers every query
+  LazyTree lazy;                   // the ordered tree's order while it is not built
+  bool lazy_on;                    // lazy follows the build and the insertions since
   std::vector<Member> members;     // by client datum
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
@@ -268,6 +566,8 @@ trees()
                     {},
                     true,
                     {},
+                    {},
+                    false,
                     {},
                     false,
                     {},
@@ -618,6 +918,9 @@ edit_ordered(const double pt[3], int c_data, bool insertion)
   e.id = c_data;
   e.add = insertion;
   t.edits.push_back(e);
+  // A datum the tree holds comes again only where the insertion meets it and changes nothing.
+  if (t.lazy_on && insertion && !t.lazy.holds(c_data))
+    t.lazy.insert(pt, c_data);
 }
 
 // Builds the ordered tree from the kept list and plays the edits back.
@@ -637,6 +940,7 @@ ensure_ordered()
   t.ordered_built = true;
   t.pending.clear();
   t.edits.clear();
+  t.lazy_on = false;
 }
 
 // Whether the edits since the build are removals only, which leave the layout as it is.
@@ -745,45 +1049,19 @@ follow_set(const BuildEntry *list, int n)
   t.set_usable = true;
 }
 
-// Whether inserting the datum at pt into the tree as the build lays it out would meet the entry
-// that holds it already, at the node reached or one of its children, and so change nothing.
-// Only the lists along the insertion's way are split, as the build splits them: a fraction of
-// the cost of the build.
-bool
-insertion_meets(const std::vector<BuildEntry> &pending, const double pt[3], int c_data)
+// Starts the lazy layout from the build list and the insertions since, unless it follows them.
+LazyTree &
+lazy_layout()
 {
-  std::vector<BuildEntry> list(pending);
-  BuildEntry *base = list.data();
-  int n = static_cast<int>(list.size());
-  if (n == 0)
-    return false;
-  int level = 0;
-  int d = PointSplitList(base, n, 0);
-  for (;;) {
-    const BuildEntry &node = base[d];
-    if (node.id == c_data)
-      return true;
-    int k = level % 3;
-    // The children: each is the entry its list's split puts in the middle.
-    int left_n = d, right_n = n - d - 1;
-    BuildEntry *left = base, *right = base + d + 1;
-    int ld = left_n > 0 ? PointSplitList(left, left_n, (level + 1) % 3) : -1;
-    int rd = right_n > 0 ? PointSplitList(right, right_n, (level + 1) % 3) : -1;
-    if ((ld >= 0 && left[ld].id == c_data) || (rd >= 0 && right[rd].id == c_data))
-      return true;
-    if (ld < 0 || rd < 0)
-      return false; // the insertion stops at this node and makes a second entry
-    if (pt[k] < node.pt[k]) {
-      base = left;
-      n = left_n;
-      d = ld;
-    } else {
-      base = right;
-      n = right_n;
-      d = rd;
-    }
-    level++;
+  Trees &t = trees();
+  if (!t.lazy_on) {
+    t.lazy.start(t.pending);
+    t.lazy_on = true;
+    for (const Edit &e : t.edits)
+      if (e.add && !t.lazy.holds(e.id))
+        t.lazy.insert(e.pt, e.id);
   }
+  return t.lazy;
 }
 
 } // namespace
@@ -795,6 +1073,7 @@ InitPointTree(int num, const PointCoord *pts, const int *client_data)
   // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
   retire_nodes(t.ordered);
   t.edits.clear();
+  t.lazy_on = false;
   if (num <= 0) {
     CleanPointTree();
     return;
@@ -832,6 +1111,8 @@ CleanPointTree(void)
   Trees &t = trees();
   release(t.ordered);
   t.set.release();
+  t.lazy.release();
+  t.lazy_on = false;
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
@@ -852,7 +1133,7 @@ AddToPointTree(const double pt[3], int client_data)
     // Given again at its point before the tree has changed its layout, as the mesher gives a
     // node it has just built the tree with: whether the tree takes it as a second entry follows
     // the way the insertion goes through the layout.
-    if (insertion_meets(t.pending, pt, client_data)) {
+    if (lazy_layout().meets(pt, client_data)) {
       edit_ordered(pt, client_data, true);
       return;
     }
@@ -896,8 +1177,19 @@ RemoveFromPointTree(const double pt[3], int client_data)
 int *
 QueryPointTree(const double imin[3], const double imax[3], int *size)
 {
-  ensure_ordered();
-  return query(trees().ordered, imin, imax, size);
+  Trees &t = trees();
+  if (t.ordered_built || !t.set_usable) {
+    ensure_ordered();
+    return query(t.ordered, imin, imax, size);
+  }
+  // The set tree finds the entries, the ordered tree's layout as far as needed orders them:
+  // the set tree has followed every edit as a plain set.
+  LazyTree &lazy = lazy_layout();
+  start_result();
+  t.set.query(imin, imax, append_result);
+  lazy.order(t.result, t.result_size);
+  *size = t.result_size;
+  return t.result;
 }
 
 int *

@@ -925,8 +925,13 @@ TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
   auto point_fields = [](const PointNode *m, std::vector<double> &out) {
     out.insert(out.end(), m->pt, m->pt + 3);
   };
+  // An answer of a query: in tree order when ordered, else sorted.
+  struct Answer {
+    bool ordered;
+    std::vector<int> ids;
+  };
   auto run = [&](bool immediate, std::vector<std::vector<double>> *layouts,
-                 std::vector<std::vector<int>> *answers) {
+                 std::vector<Answer> *answers) {
     std::mt19937 rng(91);
     std::uniform_int_distribution<int> g(0, 15);
     std::map<int, P3> live;  // data given and not removed at their point
@@ -952,7 +957,8 @@ TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
       }
       int size = -1;
       int *res = ordered ? QueryPointTree(imin, imax, &size) : QueryPointTreeSet(imin, imax, &size);
-      answers->push_back(sorted(std::vector<int>(res, res + size)));
+      std::vector<int> ids(res, res + size);
+      answers->push_back(Answer{ordered, ordered ? ids : sorted(ids)});
       QueryCleanPointTree();
     };
     for (int period = 0; period < 16; period++) {
@@ -1021,20 +1027,26 @@ TEST_F(PointTree, DeferredLayoutAndSetQueriesMatchAnImmediateBuild)
           P3 q = rnd();
           RemoveFromPointTree(q.x, id);
         } else {
-          box_query(immediate || (o == 56 && period % 4 == 1));
+          // Ordered queries in the middle of the edits, before the tree is laid out.
+          box_query(immediate || o % 3 == 0);
         }
       }
       layouts->push_back(layout(PointTreeRoot(), point_fields));
     }
   };
   std::vector<std::vector<double>> at_once, deferred;
-  std::vector<std::vector<int>> reference, answers;
+  std::vector<Answer> reference, answers;
   run(true, &at_once, &reference);
   CleanPointTree();
   run(false, &deferred, &answers);
   ASSERT_EQ(answers.size(), reference.size());
-  for (size_t i = 0; i < answers.size(); i++)
-    ASSERT_EQ(answers[i], reference[i]) << "query " << i;
+  int ordered = 0;
+  for (size_t i = 0; i < answers.size(); i++) {
+    ordered += answers[i].ordered;
+    ASSERT_EQ(answers[i].ids, answers[i].ordered ? reference[i].ids : sorted(reference[i].ids))
+        << "query " << i;
+  }
+  EXPECT_GT(ordered, 100);
   ASSERT_EQ(at_once.size(), deferred.size());
   for (size_t i = 0; i < at_once.size(); i++)
     EXPECT_EQ(deferred[i], at_once[i]) << "period " << i;
