@@ -10,10 +10,12 @@
 
 // Two trees hold the same entries. The ordered tree is the one whose layout the queries in tree
 // order follow: built balanced from the set given to InitPointTree and then edited entry by
-// entry. Its build is the expensive part, and most of the time only the set of entries in a box
-// is wanted, so it is built only when an ordered query (or its root) is asked for: the set it was
-// to be built from and every insertion and removal since are kept and played back then, which
-// gives the very tree an immediate build and the same edits would have given.
+// entry. Its build is the expensive part, so it is laid out only when its root is asked for, or
+// an ordered query comes once the set tree has stopped following the edits: the set it was to
+// be built from and every insertion and removal since are kept and played back then, which
+// gives the very tree an immediate build and the same edits would have given. While the set tree
+// follows the edits, an ordered query takes its entries from the set tree and their order from
+// a layout split only as far as their places (see LazyTree).
 //
 // The set tree answers the unordered queries. Its layout is free, so it is not built anew with
 // each InitPointTree but brought to the new set, and built again only when it has been edited
@@ -308,10 +310,14 @@ public:
   }
 
   // Puts the n data, entries of the tree, into the order of the tree's walk: node, left, right.
-  void order(int *ids, int n)
+  // False, with the data as they were, when one of them is not an entry.
+  bool order(int *ids, int n)
   {
+    for (int i = 0; i < n; i++)
+      if (!holds(ids[i]))
+        return false;
     if (n < 2)
-      return;
+      return true;
     paths_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
       std::vector<unsigned char> &path = paths_[static_cast<size_t>(i)];
@@ -334,6 +340,7 @@ public:
     for (int i = 0; i < n; i++)
       sorted_[static_cast<size_t>(i)] = ids[rank_[static_cast<size_t>(i)]];
     std::copy(sorted_.begin(), sorted_.end(), ids);
+    return true;
   }
 
   void release()
@@ -1187,7 +1194,11 @@ QueryPointTree(const double imin[3], const double imax[3], int *size)
   LazyTree &lazy = lazy_layout();
   start_result();
   t.set.query(imin, imax, append_result);
-  lazy.order(t.result, t.result_size);
+  if (!lazy.order(t.result, t.result_size)) {
+    // The trees do not hold the same data: the laid-out tree answers from now on.
+    give_up_set();
+    return query(t.ordered, imin, imax, size);
+  }
   *size = t.result_size;
   return t.result;
 }
