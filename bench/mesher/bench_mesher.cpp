@@ -843,10 +843,10 @@ main(int argc, char **argv)
   if (digest_mode)
     return digests(scale);
 
-  // Sizes from about 5,000 of our tetrahedra to the largest each shape reached in reasonable time
-  // (the cube 1.1 million, the comb and the L prism about 0.7 million:
-  // the sizing octree's cells halve in steps, so the count does not grow smoothly with the
-  // resolution of the surface, and the next resolutions up gave fewer tetrahedra, not more).
+  // Sizes from about 5,000 of our tetrahedra to over a million (the sphere 1.8 million, the cube
+  // 1.1, the L prism 2.1, the comb 2.8). The sizing octree's cells halve in steps, so the count
+  // does not grow smoothly with the resolution of the surface: the L prism at 54 to 64 and the
+  // comb at 32 to 40 stay near 0.7 million, and the next steps up jump past 2 million.
   struct Shape {
     const char *name;
     std::function<Surface(int)> make;
@@ -855,8 +855,8 @@ main(int argc, char **argv)
   std::vector<Shape> shapes = {
       {"sphere", geodesic_sphere, {8, 30, 90}},
       {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 130}},
-      {"lprism", l_shape_surface, {6, 18, 54}},
-      {"comb", comb_surface, {3, 12, 32}},
+      {"lprism", l_shape_surface, {6, 18, 72}},
+      {"comb", comb_surface, {3, 12, 48}},
   };
   std::string tetgen = ours_only ? "" : find_tool("tetgen");
   std::string gmsh = ours_only ? "" : find_tool("gmsh");
