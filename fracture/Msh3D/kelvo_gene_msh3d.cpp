@@ -361,8 +361,15 @@ closes(Msh3DBdryFace F, int initial, int N)
 bool
 coincide(int a, int b)
 {
-  const double *p = msh3d_run_state().node_list[a].coord, *q = msh3d_run_state().node_list[b].coord;
+  const Msh3DBdryNodeList nodes = msh3d_run_state().node_list;
+  const double *p = nodes[a].coord, *q = nodes[b].coord;
   return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+bool
+corner_of(Msh3DBdryFace F, int N)
+{
+  return N == F->verts[0] || N == F->verts[1] || N == F->verts[2];
 }
 
 // The first candidate of the heap that closes F; −1 when none stands, −2 when a pair of
@@ -388,7 +395,7 @@ pick_candidate(Msh3DBdryFace F, int initial, bool settle, bool *depends)
       group_key = key;
     }
     group.push_back(N);
-    if (N == F->verts[0] || N == F->verts[1] || N == F->verts[2])
+    if (corner_of(F, N))
       continue;
     if (!closes(F, initial, N))
       continue;
@@ -407,8 +414,7 @@ pick_candidate(Msh3DBdryFace F, int initial, bool settle, bool *depends)
     for (size_t i = 0; i < group.size() && !*depends; i++)
       *depends = i != stands && coincide(group[i], N);
     for (size_t i = stands + 1; i < group.size() && !*depends; i++) {
-      int K = group[i];
-      *depends = K != F->verts[0] && K != F->verts[1] && K != F->verts[2] && closes(F, initial, K);
+      *depends = !corner_of(F, group[i]) && closes(F, initial, group[i]);
     }
     return N;
   }

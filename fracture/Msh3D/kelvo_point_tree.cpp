@@ -272,8 +272,12 @@ public:
     return id >= 0 && static_cast<size_t>(id) < where_.size() && where_[static_cast<size_t>(id)] >= 0;
   }
 
+  // A datum the tree holds comes again only where the insertion meets it and changes nothing:
+  // it is left as it is.
   void insert(const double pt[3], int id)
   {
+    if (holds(id))
+      return;
     if (nodes_.empty()) {
       Node root = leaf(-1, false, pt, id, 0);
       nodes_.push_back(root);
@@ -925,9 +929,16 @@ edit_ordered(const double pt[3], int c_data, bool insertion)
   e.id = c_data;
   e.add = insertion;
   t.edits.push_back(e);
-  // A datum the tree holds comes again only where the insertion meets it and changes nothing.
-  if (t.lazy_on && insertion && !t.lazy.holds(c_data))
+  if (t.lazy_on && insertion)
     t.lazy.insert(pt, c_data);
+}
+
+// The set tree's entries in the box, as the query result.
+void
+query_set(const double imin[3], const double imax[3])
+{
+  start_result();
+  trees().set.query(imin, imax, append_result);
 }
 
 // Builds the ordered tree from the kept list and plays the edits back.
@@ -1065,7 +1076,7 @@ lazy_layout()
     t.lazy.start(t.pending);
     t.lazy_on = true;
     for (const Edit &e : t.edits)
-      if (e.add && !t.lazy.holds(e.id))
+      if (e.add)
         t.lazy.insert(e.pt, e.id);
   }
   return t.lazy;
@@ -1192,8 +1203,7 @@ QueryPointTree(const double imin[3], const double imax[3], int *size)
   // The set tree finds the entries, the ordered tree's layout as far as needed orders them:
   // the set tree has followed every edit as a plain set.
   LazyTree &lazy = lazy_layout();
-  start_result();
-  t.set.query(imin, imax, append_result);
+  query_set(imin, imax);
   if (!lazy.order(t.result, t.result_size)) {
     // The trees do not hold the same data: the laid-out tree answers from now on.
     give_up_set();
@@ -1209,8 +1219,7 @@ QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
   Trees &t = trees();
   if (!t.set_usable)
     return QueryPointTree(imin, imax, size);
-  start_result();
-  t.set.query(imin, imax, append_result);
+  query_set(imin, imax);
   *size = t.result_size;
   return t.result;
 }

@@ -21,8 +21,9 @@ struct PointNode {
 
 /// Builds the tree over num points (the arrays are copied, not changed), releasing a previous
 /// tree first. Points with a coordinate that is not finite are left out; num ≤ 0 gives no tree.
-/// The balanced layout is laid out when an ordered query or the root first needs it, the same
-/// as an immediate build followed by the same edits.
+/// The balanced layout is laid out only when the root is asked for, or an ordered query comes
+/// once the data are no longer a plain set; its queries' order is always that of an immediate
+/// build followed by the same edits.
 void InitPointTree(int num, const PointCoord *pts, const int *client_data);
 /// Releases every node; a second call releases nothing.
 void CleanPointTree(void);
