@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_point_tree.h"
 
+#include "Msh3D/kelvo_bucket_tree.h"
 #include "Msh3D/kelvo_tree_int.h"
 
 #include <algorithm>
@@ -61,183 +62,14 @@ bool inside(const double p[3], const double lo[3], const double hi[3]);
 bool box_meets(const double gmin[3], const double gmax[3], const double imin[3],
                const double imax[3]);
 
-// The set tree: a k-d tree of buckets. The nodes lie in one array in walk order, each with the
-// box of its points, and each leaf holds up to a few dozen points in an array of its own, so a
-// query walks a few nodes and reads its points in runs instead of one scattered node a point.
-// An insertion goes down by the splits into a leaf, widening the boxes on its way; a removal
-// moves the leaf's last point into the removed one's place. Boxes never shrink: they stay
-// conservative, which is all a query needs.
-class BucketTree
-{
-public:
-  void build(const BuildEntry *list, int n)
-  {
-    nodes_.clear();
-    for (Leaf &leaf : leaves_)
-      leaf.points.clear();
-    leaves_used_ = 0;
-    std::fill(where_.begin(), where_.end(), Where{-1, -1});
-    std::vector<BuildEntry> work(list, list + n);
-    if (n > 0)
-      build_rec(work.data(), n, 0);
-  }
-
-  void add(const double pt[3], int id)
-  {
-    if (nodes_.empty()) {
-      BuildEntry e;
-      copy3(e.pt, pt);
-      e.id = id;
-      build(&e, 1);
-      return;
-    }
-    int at = 0;
-    for (;;) {
-      Node &node = nodes_[static_cast<size_t>(at)];
-      widen(node.lo, node.hi, pt);
-      if (node.leaf >= 0)
-        break;
-      at = pt[node.axis] < node.split ? at + 1 : node.right;
-    }
-    int leaf = nodes_[static_cast<size_t>(at)].leaf;
-    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(leaf)].points;
-    BuildEntry e;
-    copy3(e.pt, pt);
-    e.id = id;
-    place(id, leaf, static_cast<int>(points.size()));
-    points.push_back(e);
-  }
-
-  void remove(int id)
-  {
-    if (id < 0 || static_cast<size_t>(id) >= where_.size() || where_[static_cast<size_t>(id)].leaf < 0)
-      return;
-    Where w = where_[static_cast<size_t>(id)];
-    std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(w.leaf)].points;
-    points[static_cast<size_t>(w.slot)] = points.back();
-    points.pop_back();
-    if (w.slot < static_cast<int>(points.size()))
-      where_[static_cast<size_t>(points[static_cast<size_t>(w.slot)].id)].slot = w.slot;
-    where_[static_cast<size_t>(id)] = Where{-1, -1};
-  }
-
-  // Calls hit(id) for every entry inside the closed box.
-  template <class Hit>
-  void query(const double imin[3], const double imax[3], Hit hit) const
-  {
-    if (nodes_.empty())
-      return;
-    int stack[128];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-      const Node &node = nodes_[static_cast<size_t>(stack[--top])];
-      if (!box_meets(node.lo, node.hi, imin, imax))
-        continue;
-      if (node.leaf >= 0) {
-        for (const BuildEntry &e : leaves_[static_cast<size_t>(node.leaf)].points)
-          if (inside(e.pt, imin, imax))
-            hit(e.id);
-        continue;
-      }
-      const int at = static_cast<int>(&node - nodes_.data());
-      stack[top++] = node.right;
-      stack[top++] = at + 1;
-    }
-  }
-
-  void release()
-  {
-    std::vector<Node>().swap(nodes_);
-    std::vector<Leaf>().swap(leaves_);
-    std::vector<Where>().swap(where_);
-    leaves_used_ = 0;
-  }
-
-private:
-  static constexpr int kLeafPoints = 24;
-
-  struct Node {
-    double lo[3], hi[3];
-    double split; // internal: left below the split on the axis, right at or above it
-    int axis;
-    int right; // internal: index of the right child (the left one follows the node)
-    int leaf;  // leaf: index of its points; −1 for an internal node
-  };
-  struct Leaf {
-    std::vector<BuildEntry> points;
-  };
-  struct Where {
-    int leaf, slot;
-  };
-
-  void place(int id, int leaf, int slot)
-  {
-    if (static_cast<size_t>(id) >= where_.size())
-      where_.resize(static_cast<size_t>(id) + 1 + where_.size() / 2, Where{-1, -1});
-    where_[static_cast<size_t>(id)] = Where{leaf, slot};
-  }
-
-  // Depth stays below the stack's room: every split halves the list.
-  void build_rec(BuildEntry *list, int n, int depth)
-  {
-    const int at = static_cast<int>(nodes_.size());
-    nodes_.push_back(Node{});
-    Node node{};
-    for (int k = 0; k < 3; k++) {
-      node.lo[k] = list[0].pt[k];
-      node.hi[k] = list[0].pt[k];
-    }
-    for (int i = 1; i < n; i++)
-      widen(node.lo, node.hi, list[i].pt);
-    node.leaf = -1;
-    int axis = 0;
-    for (int k = 1; k < 3; k++)
-      if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis])
-        axis = k;
-    if (n <= kLeafPoints || node.hi[axis] == node.lo[axis] || depth > 60) {
-      if (static_cast<size_t>(leaves_used_) == leaves_.size())
-        leaves_.emplace_back();
-      node.leaf = leaves_used_++;
-      std::vector<BuildEntry> &points = leaves_[static_cast<size_t>(node.leaf)].points;
-      points.assign(list, list + n);
-      for (int i = 0; i < n; i++)
-        place(list[i].id, node.leaf, i);
-      nodes_[static_cast<size_t>(at)] = node;
-      return;
-    }
-    const int half = n / 2;
-    std::nth_element(list, list + half, list + n, [axis](const BuildEntry &a, const BuildEntry &b) {
-      return a.pt[axis] < b.pt[axis];
-    });
-    // Entries equal to the split value go right, as the insertions do.
-    const double split = list[half].pt[axis];
-    int left = static_cast<int>(
-        std::partition(list, list + half, [&](const BuildEntry &e) { return e.pt[axis] < split; }) -
-        list);
-    node.axis = axis;
-    node.split = split;
-    if (left == 0) {
-      // The whole lower half lies at the split: the entries at it go left, and the split moves
-      // up to the lowest entry above it (there is one, the box having a width on this axis).
-      left = static_cast<int>(
-          std::partition(list, list + n, [&](const BuildEntry &e) { return e.pt[axis] <= split; }) -
-          list);
-      node.split = list[left].pt[axis];
-      for (int i = left + 1; i < n; i++)
-        node.split = std::min(node.split, list[i].pt[axis]);
-    }
-    nodes_[static_cast<size_t>(at)] = node;
-    build_rec(list, left, depth + 1);
-    nodes_[static_cast<size_t>(at)].right = static_cast<int>(nodes_.size());
-    build_rec(list + left, n - left, depth + 1);
-  }
-
-  std::vector<Node> nodes_;
-  std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
-  int leaves_used_ = 0;
-  std::vector<Where> where_; // by client datum
+// The set tree of the points (see kelvo_bucket_tree.h): a point is a box of no extent.
+struct PointTraits {
+  static constexpr int kLeafEntries = 24;
+  static const double *lo(const BuildEntry &e) { return e.pt; }
+  static const double *hi(const BuildEntry &e) { return e.pt; }
+  static double key(const BuildEntry &e, int axis) { return e.pt[axis]; }
 };
+using BucketTree = kelvo_tree::BucketTree<BuildEntry, PointTraits>;
 
 int PointSplitList(BuildEntry *pts, int n, int axis);
 
@@ -1045,7 +877,7 @@ follow_set(const BuildEntry *list, int n)
         continue;
       m.active = m.in_set = true;
       copy3(m.pt, list[i].pt);
-      t.set.add(list[i].pt, list[i].id);
+      t.set.add(list[i]);
       t.set_live++;
       t.set_edits++;
       kept++;
@@ -1166,7 +998,10 @@ AddToPointTree(const double pt[3], int client_data)
     m.active = m.in_set = true;
     given(client_data);
     copy3(m.pt, pt);
-    t.set.add(pt, client_data);
+    BuildEntry e;
+    copy3(e.pt, pt);
+    e.id = client_data;
+    t.set.add(e);
     t.set_live++;
     t.set_edits++;
   }

@@ -1,8 +1,23 @@
 #include "Msh3D/kelvo_range_tree.h"
 
+#include "Msh3D/kelvo_bucket_tree.h"
 #include "Msh3D/kelvo_tree_int.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+// Two trees hold the same entries. The set tree (see kelvo_bucket_tree.h) answers the queries:
+// every query is a set query, whose answer does not depend on a layout. The node tree is the
+// balanced k-d tree of single entries, built from the set given to InitRangeTree and then
+// edited entry by entry; it is laid out only when its root is asked for, or when the set tree
+// cannot follow the edits as a plain set: the list it is to be built from and every edit since
+// are kept and played back then, which gives the very tree an immediate build and the same
+// edits would have given. From then on it follows every edit itself.
+//
+// Client data that the set tree cannot follow as a plain set (negative, given twice, given again
+// after a removal, removed with another box than they were given with) make the node tree answer
+// every query until the next build, since its answer then depends on its layout.
 
 namespace {
 
@@ -32,13 +47,50 @@ struct RangeTreeState {
   RangeCoord *retired_max;
   int retired_size;
   int retired_alloc;
-  int entries;           // entries in the tree, active or not (one node each)
+  int entries;           // entries, active or not (the node tree has one node each)
   int active;            // active entries
   RangeNodeCache *spare; // caches of an earlier tree, taken again before any new one
 };
 
 constinit RangeTreeState tree = {nullptr, nullptr, -1, nullptr, 0, 0,      nullptr,
                                  nullptr, 0,       0,  0,       0, nullptr};
+
+// An entry of the set tree: a box and its client datum.
+struct BoxEntry {
+  double lo[3], hi[3];
+  int id;
+};
+
+struct BoxTraits {
+  static constexpr int kLeafEntries = 16;
+  static const double *lo(const BoxEntry &e) { return e.lo; }
+  static const double *hi(const BoxEntry &e) { return e.hi; }
+  static double key(const BoxEntry &e, int axis) { return (e.lo[axis] + e.hi[axis]) * 0.5; }
+};
+
+// An edit of the node tree made while it was not laid out.
+struct Edit {
+  BoxEntry entry;
+  bool add;
+};
+
+struct Sets {
+  kelvo_tree::BucketTree<BoxEntry, BoxTraits> set;
+  bool set_usable = true;          // false: the node tree answers every query
+  bool laid_out = false;           // the node tree follows every edit
+  std::vector<BoxEntry> pending;   // the node tree's build list while it is not laid out
+  std::vector<Edit> edits;         // and the edits since, in their order
+  std::vector<int> given;          // by client datum: the stamp of the build it was last given
+  int stamp = 0;                   // to the set by, or of the build it was inserted after
+  std::vector<BoxEntry> work;      // the list of a compaction
+};
+
+Sets &
+sets()
+{
+  static Sets t;
+  return t;
+}
 
 void
 copy3(double dst[3], const double src[3])
@@ -204,7 +256,6 @@ void
 deactivate(RangeNode *node)
 {
   removed_active = node->active != 0;
-  tree.active -= removed_active;
   node->active = 0;
   ChildRangeBounds(node);
 }
@@ -345,7 +396,6 @@ retire_nodes()
   tree.root = nullptr;
   tree.CacheList = nullptr;
   tree.FreeList = -1;
-  tree.entries = tree.active = 0;
 }
 
 void
@@ -377,7 +427,6 @@ build(BuildEntry *s, int n)
 {
   if (n > 0)
     tree.root = BuildInitialRangeTree(s, n, 0);
-  tree.entries = tree.active = n;
 }
 
 // The active entries in tree order (node, left, right); room bounds the list.
@@ -397,10 +446,10 @@ gather_active(const RangeNode *node, BuildEntry *s, int room, int *n)
     gather_active(node->rlink, s, room, n);
 }
 
-// Rebuilds the tree from its active entries (the tree has one node per entry, so a list with
-// room for all its entries fits the active ones); the retired boxes stay as they are.
+// Rebuilds the node tree from its active entries (it has one node per entry, so a list with
+// room for all its entries fits the active ones).
 void
-compact()
+compact_nodes()
 {
   int room = tree.entries > 0 ? tree.entries : 1;
   BuildEntry *s = scratch(room);
@@ -411,6 +460,152 @@ compact()
   build(s, n);
 }
 
+void
+insert_node(const BoxEntry &e)
+{
+  RangeNode entry{};
+  copy3(entry.min, e.lo);
+  copy3(entry.max, e.hi);
+  midpoint(e.lo, e.hi, entry.mid);
+  entry.c_data = e.id;
+  entry.active = 1;
+  if (!tree.root)
+    tree.root = NewRangeNode(entry.min, entry.max, entry.mid, e.id);
+  else
+    AddToRangeTreeRec(tree.root, entry, 0);
+}
+
+// Deactivates the node of the entry; whether it was active is left in removed_active.
+void
+remove_node(const double min[3], const double max[3], int c_data)
+{
+  removed_active = false;
+  if (!tree.root)
+    return;
+  double mid[3];
+  midpoint(min, max, mid);
+  if (!RemoveFromRangeTreeRecCheap(tree.root, mid, c_data, 0))
+    RemoveFromRangeTreeRecFull(tree.root, min, max, c_data);
+}
+
+// Lays the node tree out from its build list and the edits since, unless it is laid out.
+void
+lay_out()
+{
+  Sets &t = sets();
+  if (t.laid_out)
+    return;
+  retire_nodes();
+  int n = static_cast<int>(t.pending.size());
+  BuildEntry *s = scratch(n > 0 ? n : 1);
+  for (int i = 0; i < n; i++) {
+    const BoxEntry &e = t.pending[static_cast<size_t>(i)];
+    copy3(s[i].min, e.lo);
+    copy3(s[i].max, e.hi);
+    midpoint(e.lo, e.hi, s[i].mid);
+    s[i].id = e.id;
+  }
+  build(s, n);
+  for (const Edit &edit : t.edits) {
+    if (edit.add)
+      insert_node(edit.entry);
+    else
+      remove_node(edit.entry.lo, edit.entry.hi, edit.entry.id);
+  }
+  t.laid_out = true;
+  std::vector<BoxEntry>().swap(t.pending);
+  std::vector<Edit>().swap(t.edits);
+}
+
+// From now until the next build the node tree answers every query.
+void
+give_up_set()
+{
+  lay_out();
+  sets().set_usable = false;
+}
+
+// Starts a new build of the set: the data of the list count as given since.
+void
+stamp_build(const BoxEntry *list, int n)
+{
+  Sets &t = sets();
+  ++t.stamp;
+  for (int i = 0; i < n; i++)
+    t.given[static_cast<size_t>(list[i].id)] = t.stamp;
+}
+
+bool
+given_since_build(int id)
+{
+  const Sets &t = sets();
+  return static_cast<size_t>(id) < t.given.size() && t.given[static_cast<size_t>(id)] == t.stamp;
+}
+
+void
+give(int id)
+{
+  Sets &t = sets();
+  if (static_cast<size_t>(id) >= t.given.size())
+    t.given.resize(static_cast<size_t>(id) + 1 + t.given.size() / 2, 0);
+  t.given[static_cast<size_t>(id)] = t.stamp;
+}
+
+// Rebuilds both trees from their active entries: the set tree's boxes shrink back to them and
+// the node tree loses its inactive nodes. A node tree not laid out is to be built from the
+// active entries from now on.
+void
+compact()
+{
+  Sets &t = sets();
+  if (t.set_usable) {
+    std::vector<BoxEntry> &list = t.work;
+    list.clear();
+    t.set.for_each([&](const BoxEntry &e) { list.push_back(e); });
+    t.set.build(list.data(), static_cast<int>(list.size()));
+    stamp_build(list.data(), static_cast<int>(list.size()));
+    if (!t.laid_out) {
+      t.pending.swap(list);
+      t.edits.clear();
+    }
+  }
+  if (t.laid_out)
+    compact_nodes();
+  tree.entries = tree.active;
+}
+
+// Removes (or retires) the entry with client_data; true when it was active.
+bool
+remove_entry(const double min[3], const double max[3], int client_data)
+{
+  Sets &t = sets();
+  bool removed = false;
+  if (t.set_usable) {
+    const BoxEntry *held = t.set.find(client_data);
+    if (held && (std::memcmp(held->lo, min, sizeof held->lo) != 0 ||
+                 std::memcmp(held->hi, max, sizeof held->hi) != 0)) {
+      give_up_set(); // found or not by the search along the box's way
+    } else if (held) {
+      t.set.remove(client_data);
+      removed = true;
+    }
+  }
+  if (t.laid_out) {
+    remove_node(min, max, client_data);
+    if (!t.set_usable)
+      removed = removed_active;
+  } else {
+    Edit edit{};
+    copy3(edit.entry.lo, min);
+    copy3(edit.entry.hi, max);
+    edit.entry.id = client_data;
+    edit.add = false;
+    t.edits.push_back(edit);
+  }
+  tree.active -= removed;
+  return removed;
+}
+
 } // namespace
 
 void
@@ -419,27 +614,52 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
   CleanRangeTree();
   if (num <= 0)
     return;
-  BuildEntry *s = scratch(num);
-  int n = 0;
+  Sets &t = sets();
+  t.pending.clear();
+  t.pending.reserve(static_cast<size_t>(num));
+  bool plain = true; // client data the set tree can follow: not negative, each given once
+  ++t.stamp;
   for (int i = 0; i < num; i++) {
     if (!finite_box(min[i], max[i]))
       continue;
-    copy3(s[n].min, min[i]);
-    copy3(s[n].max, max[i]);
-    midpoint(min[i], max[i], s[n].mid);
-    s[n++].id = client_data[i];
+    BoxEntry e;
+    copy3(e.lo, min[i]);
+    copy3(e.hi, max[i]);
+    e.id = client_data[i];
+    t.pending.push_back(e);
+    if (e.id < 0) {
+      plain = false;
+    } else if (plain) {
+      plain = !given_since_build(e.id);
+      give(e.id);
+    }
   }
-  build(s, n);
+  tree.entries = tree.active = static_cast<int>(t.pending.size());
+  if (plain) {
+    t.set.build(t.pending.data(), static_cast<int>(t.pending.size()));
+  } else {
+    t.set_usable = false;
+    lay_out();
+  }
 }
 
 void
 CleanRangeTree(void)
 {
   free_nodes();
+  tree.entries = tree.active = 0;
   std::free(tree.retired_min);
   std::free(tree.retired_max);
   tree.retired_min = tree.retired_max = nullptr;
   tree.retired_size = tree.retired_alloc = 0;
+  Sets &t = sets();
+  t.set.release();
+  std::vector<BoxEntry>().swap(t.pending);
+  std::vector<Edit>().swap(t.edits);
+  std::vector<int>().swap(t.given);
+  std::vector<BoxEntry>().swap(t.work);
+  t.set_usable = true; // an empty set, with the node tree still to lay out from nothing
+  t.laid_out = false;
 }
 
 void
@@ -447,44 +667,37 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
 {
   if (!finite_box(min, max))
     return;
-  RangeNode entry{};
-  copy3(entry.min, min);
-  copy3(entry.max, max);
-  midpoint(min, max, entry.mid);
-  entry.c_data = client_data;
-  entry.active = 1;
+  Sets &t = sets();
+  BoxEntry e;
+  copy3(e.lo, min);
+  copy3(e.hi, max);
+  e.id = client_data;
+  // Whether a removal finds this entry or an older one of the same datum depends on the layout.
+  if (t.set_usable && (client_data < 0 || given_since_build(client_data)))
+    give_up_set();
+  if (t.set_usable) {
+    give(client_data);
+    t.set.add(e);
+  }
+  if (t.laid_out)
+    insert_node(e);
+  else
+    t.edits.push_back(Edit{e, true});
   tree.entries++;
   tree.active++;
-  if (!tree.root)
-    tree.root = NewRangeNode(entry.min, entry.max, entry.mid, client_data);
-  else
-    AddToRangeTreeRec(tree.root, entry, 0);
 }
 
 void
 RemoveFromRangeTree(const double min[3], const double max[3], int client_data)
 {
-  if (!tree.root)
-    return;
-  double mid[3];
-  midpoint(min, max, mid);
-  if (!RemoveFromRangeTreeRecCheap(tree.root, mid, client_data, 0))
-    RemoveFromRangeTreeRecFull(tree.root, min, max, client_data);
+  remove_entry(min, max, client_data);
 }
 
 void
 RetireFromRangeTree(const double min[3], const double max[3], int client_data)
 {
-  if (!tree.root)
-    return;
-  double mid[3];
-  midpoint(min, max, mid);
-  removed_active = false;
-  if (RemoveFromRangeTreeRecCheap(tree.root, mid, client_data, 0) ||
-      RemoveFromRangeTreeRecFull(tree.root, min, max, client_data)) {
-    if (removed_active)
-      note_retired(min, max);
-  }
+  if (remove_entry(min, max, client_data))
+    note_retired(min, max);
 }
 
 void
@@ -515,7 +728,9 @@ QueryRangeTree(const double imin[3], const double imax[3], int *size)
   int inactive = tree.entries - tree.active;
   if (inactive >= kCompactMin && kCompactRatio * inactive > tree.active)
     compact();
-  if (tree.root)
+  if (sets().set_usable)
+    sets().set.query(imin, imax, append_result);
+  else if (tree.root)
     QueryRangeTreeRec(tree.root, imin, imax);
   *size = tree.result_size;
   return tree.result;
@@ -533,5 +748,6 @@ QueryCleanRangeTree(void)
 const RangeNode *
 RangeTreeRoot(void)
 {
+  lay_out();
   return tree.root;
 }

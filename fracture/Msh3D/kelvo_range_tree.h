@@ -4,10 +4,12 @@
 // The mesher's range tree: a k-d tree of axis-aligned boxes keyed by their midpoints, each with
 // an integer client datum (a front face's range id). It works like the point tree; there is one
 // range tree at a time, it uses the C library's allocator and its query results belong to it.
+// Its queries are answered by a tree of buckets over the same entries; the k-d tree of single
+// entries is laid out when its root is asked for (see the source).
 
 typedef double RangeCoord[3];
 
-/// One node; the root is exposed for checks and debugging only.
+/// One node of the k-d tree; the root is exposed for checks and debugging only.
 struct RangeNode {
   RangeNode *llink;
   RangeNode *rlink;
@@ -41,12 +43,14 @@ int CountRetiredInRangeTree(const double imin[3], const double imax[3]);
 /// Forgets the retired boxes, as a build from the active entries would: the tree then answers
 /// every query and count exactly as that build would, without the cost of building it.
 void ForgetRetiredInRangeTree(void);
-/// The client data of the active entries whose box meets the closed query box, in tree order,
-/// and their number in *size; the array lives until QueryCleanRangeTree. When the inactive
-/// entries far outnumber the active ones the query first rebuilds the tree from the active
-/// entries (retired boxes are kept): the result set stays, the layout and order change.
+/// The client data of the active entries whose box meets the closed query box, in no particular
+/// order, and their number in *size; the array lives until QueryCleanRangeTree. When the
+/// inactive entries far outnumber the active ones the query first rebuilds the trees from the
+/// active entries (retired boxes are kept): the result set stays, the layout and order change.
 int *QueryRangeTree(const double imin[3], const double imax[3], int *size);
 void QueryCleanRangeTree(void);
+/// The root of the k-d tree, laid out now from its build and the edits since if need be; from
+/// then on it follows every edit until the next build.
 const RangeNode *RangeTreeRoot(void);
 
 #endif

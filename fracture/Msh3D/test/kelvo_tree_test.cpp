@@ -746,7 +746,7 @@ TEST_F(RangeTree, AgreesWithBruteForceUnderRandomOperations)
         }
         std::vector<int> got = range_query(imin, imax);
         ASSERT_EQ(sorted(got), brute(model, imin, imax)) << "round " << round << " step " << step;
-        ASSERT_EQ(got, preorder_hits(RangeTreeRoot(), imin, imax));
+        ASSERT_EQ(sorted(got), sorted(preorder_hits(RangeTreeRoot(), imin, imax)));
         int meet = 0;
         for (const Entry &r : retired)
           meet += meets(r, imin, imax);
@@ -1085,6 +1085,192 @@ TEST_F(RangeTree, RebuildOnKeptStorageMatchesAFreshBuild)
   }
   build_boxes(small);
   EXPECT_EQ(layout(RangeTreeRoot(), range_fields), fresh);
+}
+
+// The set tree answers while the node tree waits: insertions packed into one corner split its
+// leaves, and removals past the compaction threshold rebuild it. Every answer and retired count
+// must match brute force, and the node tree laid out at the end from the kept edits must hold
+// the same entries.
+TEST_F(RangeTree, SetTreeAgreesWithBruteForceThroughSplitsAndCompactions)
+{
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0.0, 10.0), w(0.0, 0.4), c(0.0, 0.05);
+  std::vector<Entry> model;
+  int next = 0;
+  auto fresh = [&](bool packed) {
+    Entry e = packed ? box_entry(c(rng), c(rng), c(rng), 0.1 * c(rng), 0.1 * c(rng), 0.1 * c(rng))
+                     : box_entry(u(rng), u(rng), u(rng), w(rng), w(rng), w(rng));
+    e.id = next++;
+    return e;
+  };
+  for (int i = 0; i < 400; i++)
+    model.push_back(fresh(false));
+  build_boxes(model);
+  std::vector<Entry> retired;
+  auto check = [&](const double imin[3], const double imax[3]) {
+    int meet = 0;
+    for (const Entry &r : retired)
+      meet += meets(r, imin, imax);
+    return sorted(range_query(imin, imax)) == brute(model, imin, imax) &&
+           CountRetiredInRangeTree(imin, imax) == meet;
+  };
+  for (int step = 0; step < 3000; step++) {
+    int o = static_cast<int>(rng() % 100);
+    if (o < 40) {
+      Entry e = fresh(o < 30);
+      model.push_back(e);
+      AddToRangeTree(e.lo, e.hi, e.id);
+    } else if (o < 85) {
+      std::vector<size_t> live;
+      for (size_t i = 0; i < model.size(); i++)
+        if (model[i].active)
+          live.push_back(i);
+      if (live.empty())
+        continue;
+      Entry &e = model[live[rng() % live.size()]];
+      if (o < 55) {
+        RetireFromRangeTree(e.lo, e.hi, e.id);
+        retired.push_back(e);
+      } else {
+        RemoveFromRangeTree(e.lo, e.hi, e.id);
+      }
+      e.active = false;
+    } else {
+      double imin[3], imax[3];
+      for (int k = 0; k < 3; k++) {
+        double a = o < 93 ? c(rng) : u(rng), b = o < 93 ? c(rng) : u(rng);
+        imin[k] = std::min(a, b);
+        imax[k] = std::max(a, b);
+      }
+      ASSERT_TRUE(check(imin, imax)) << "step " << step;
+    }
+  }
+  const double lo[3] = {-1, -1, -1}, hi[3] = {11, 11, 11};
+  EXPECT_TRUE(check(lo, hi));
+  const RangeNode *root = RangeTreeRoot();
+  EXPECT_TRUE(boxes_cover(root));
+  EXPECT_EQ(sorted(preorder_hits(root, lo, hi)), brute(model, lo, hi));
+}
+
+// Boxes all at one place fill a leaf that no split can divide: it keeps growing, and every
+// entry stays where removals find it.
+TEST_F(RangeTree, BoxesAtOnePlaceStayFoundInAGrowingLeaf)
+{
+  std::vector<Entry> model;
+  Entry far = box_entry(0, 0, 0, 1, 1, 1);
+  far.id = 0;
+  model.push_back(far);
+  build_boxes(model);
+  for (int i = 1; i <= 300; i++) {
+    Entry e = box_entry(7, 7, 7, 0.1, 0.1, 0.1);
+    e.id = i;
+    model.push_back(e);
+    AddToRangeTree(e.lo, e.hi, e.id);
+  }
+  const double lo[3] = {-1, -1, -1}, hi[3] = {9, 9, 9};
+  for (int i = 1; i <= 300; i += 2) {
+    RemoveFromRangeTree(model[i].lo, model[i].hi, model[i].id);
+    model[i].active = false;
+  }
+  EXPECT_EQ(sorted(range_query(lo, hi)), brute(model, lo, hi));
+  for (int i = 2; i <= 300; i += 2) {
+    RemoveFromRangeTree(model[i].lo, model[i].hi, model[i].id);
+    model[i].active = false;
+  }
+  EXPECT_EQ(range_query(lo, hi), std::vector<int>{0});
+}
+
+// The node tree laid out only when its root is asked for, from the build list and the edits
+// kept since, is the very tree the same edits make when it is laid out from the start. The
+// script ends with every kind of edit that hands the answers over to the node tree: a second
+// copy of a datum, a datum given again after its removal, a removal with another box.
+TEST_F(RangeTree, DeferredLayoutMatchesAnImmediateOne)
+{
+  struct Op {
+    int kind; // 0 add, 1 remove, 2 retire, 3 query
+    Entry e;
+  };
+  auto range_fields = [](const RangeNode *m, std::vector<double> &out) {
+    out.insert(out.end(), m->min, m->min + 3);
+    out.insert(out.end(), m->max, m->max + 3);
+    out.insert(out.end(), m->mid, m->mid + 3);
+  };
+  // late: the edit of the script's last part, one kind a script: 0 a datum given again after
+  // its removal and removed again, 1 a second copy of a datum, 2 a removal with a box away from
+  // the datum's own.
+  for (int late = 0; late < 3; late++) {
+    std::mt19937 rng(23 + late);
+    std::uniform_int_distribution<int> g(0, 12), s(0, 3);
+    auto rnd_box = [&] {
+      return box_entry(g(rng) * 0.5, g(rng) * 0.5, g(rng) * 0.5, s(rng) * 0.5, s(rng) * 0.5,
+                       s(rng) * 0.5);
+    };
+    std::vector<Entry> initial;
+    for (int i = 0; i < 300; i++) {
+      initial.push_back(rnd_box());
+      initial.back().id = i;
+    }
+    std::vector<Entry> live = initial, gone;
+    std::vector<Op> script;
+    int next = 300;
+    for (int step = 0; step < 420; step++) {
+      int o = static_cast<int>(rng() % 100);
+      if (step >= 320 && o < 10 && !gone.empty() && !live.empty()) {
+        if (late == 0) {
+          Entry e = gone[rng() % gone.size()];
+          script.push_back({0, e});
+          script.push_back({1, e});
+        } else if (late == 1) {
+          script.push_back({0, live[rng() % live.size()]});
+        } else {
+          Entry e = live[rng() % live.size()];
+          for (int k = 0; k < 3; k++) {
+            e.lo[k] += 20;
+            e.hi[k] += 20;
+          }
+          script.push_back({1, e});
+        }
+      } else if (o < 45) {
+        Entry e = rnd_box();
+        e.id = next++;
+        live.push_back(e);
+        script.push_back({0, e});
+      } else if (o < 75 && !live.empty()) {
+        size_t i = rng() % live.size();
+        script.push_back({o < 60 ? 1 : 2, live[i]});
+        gone.push_back(live[i]);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        script.push_back({3, rnd_box()});
+      }
+    }
+    auto run = [&](bool early, std::vector<std::vector<int>> *answers) {
+      build_boxes(initial);
+      if (early)
+        RangeTreeRoot();
+      for (const Op &op : script) {
+        if (op.kind == 0) {
+          AddToRangeTree(op.e.lo, op.e.hi, op.e.id);
+        } else if (op.kind == 1) {
+          RemoveFromRangeTree(op.e.lo, op.e.hi, op.e.id);
+        } else if (op.kind == 2) {
+          RetireFromRangeTree(op.e.lo, op.e.hi, op.e.id);
+        } else {
+          answers->push_back(sorted(range_query(op.e.lo, op.e.hi)));
+          answers->back().push_back(CountRetiredInRangeTree(op.e.lo, op.e.hi));
+        }
+      }
+      // Whatever the edits, the answers are the node tree's.
+      const double lo[3] = {-1, -1, -1}, hi[3] = {9, 9, 9};
+      EXPECT_EQ(sorted(range_query(lo, hi)), sorted(preorder_hits(RangeTreeRoot(), lo, hi)))
+          << "late " << late << (early ? ", laid out from the start" : "");
+      return layout(RangeTreeRoot(), range_fields);
+    };
+    std::vector<std::vector<int>> at_once, deferred;
+    std::vector<double> immediate = run(true, &at_once);
+    EXPECT_EQ(run(false, &deferred), immediate) << "late " << late;
+    EXPECT_EQ(deferred, at_once) << "late " << late;
+  }
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+#ifndef KELVO_BUCKET_TREE_H
+#define KELVO_BUCKET_TREE_H
+
+// The set trees of the point tree and the range tree: k-d trees of buckets that answer "which
+// entries meet this closed box" in no particular order. The nodes lie in one array, each with
+// a box containing the boxes of its entries, and each leaf holds up to a few dozen entries in
+// an array of its own, so a query walks a few nodes and reads its entries in runs instead of
+// one scattered node an entry.
+//
+// An insertion goes down by the splits into a leaf, widening the boxes on its way; a leaf that
+// has grown to several times its size is split in place. A removal moves the leaf's last entry
+// into the removed one's place. Boxes never shrink: they stay conservative, which is all a
+// query needs. Entries are followed by their client datum, which must not be negative and is
+// held at most once.
+//
+// Traits gives an entry's box (lo, hi) and its key on an axis (the value the splits compare).
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace kelvo_tree {
+
+template <class Entry, class Traits>
+class BucketTree
+{
+public:
+  /// Builds the tree over a copy of the n entries of list.
+  void build(const Entry *list, int n)
+  {
+    for (int i = 0; i < leaves_used_; i++) {
+      Leaf &leaf = leaves_[static_cast<size_t>(i)];
+      for (const Entry &e : leaf.entries)
+        where_[static_cast<size_t>(e.id)] = Where{-1, -1};
+      leaf.entries.clear();
+    }
+    nodes_.clear();
+    leaves_used_ = 0;
+    work_.assign(list, list + n);
+    if (n > 0) {
+      nodes_.push_back(Node{});
+      build_rec(0, work_.data(), n, 0);
+    }
+  }
+
+  void add(const Entry &e)
+  {
+    if (nodes_.empty()) {
+      build(&e, 1);
+      return;
+    }
+    int at = 0, depth = 0;
+    for (;;) {
+      Node &node = nodes_[static_cast<size_t>(at)];
+      widen(node.lo, node.hi, Traits::lo(e), Traits::hi(e));
+      if (node.leaf >= 0)
+        break;
+      at = Traits::key(e, node.axis) < node.split ? node.left : node.right;
+      depth++;
+    }
+    const int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    Leaf &l = leaves_[static_cast<size_t>(leaf)];
+    place(e.id, leaf, static_cast<int>(l.entries.size()));
+    l.entries.push_back(e);
+    if (static_cast<int>(l.entries.size()) >= l.split_at && depth < kMaxDepth / 2)
+      split_leaf(at, depth);
+  }
+
+  void remove(int id)
+  {
+    if (id < 0 || static_cast<size_t>(id) >= where_.size() ||
+        where_[static_cast<size_t>(id)].leaf < 0)
+      return;
+    Where w = where_[static_cast<size_t>(id)];
+    std::vector<Entry> &entries = leaves_[static_cast<size_t>(w.leaf)].entries;
+    entries[static_cast<size_t>(w.slot)] = entries.back();
+    entries.pop_back();
+    if (w.slot < static_cast<int>(entries.size()))
+      where_[static_cast<size_t>(entries[static_cast<size_t>(w.slot)].id)].slot = w.slot;
+    where_[static_cast<size_t>(id)] = Where{-1, -1};
+  }
+
+  /// The entry held for id, or null.
+  const Entry *find(int id) const
+  {
+    if (id < 0 || static_cast<size_t>(id) >= where_.size() ||
+        where_[static_cast<size_t>(id)].leaf < 0)
+      return nullptr;
+    Where w = where_[static_cast<size_t>(id)];
+    return &leaves_[static_cast<size_t>(w.leaf)].entries[static_cast<size_t>(w.slot)];
+  }
+
+  /// Calls hit(id) for every entry whose box meets the closed box.
+  template <class Hit>
+  void query(const double imin[3], const double imax[3], Hit hit) const
+  {
+    if (nodes_.empty())
+      return;
+    int stack[kMaxDepth + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node &node = nodes_[static_cast<size_t>(stack[--top])];
+      if (!meets(node.lo, node.hi, imin, imax))
+        continue;
+      if (node.leaf >= 0) {
+        for (const Entry &e : leaves_[static_cast<size_t>(node.leaf)].entries)
+          if (meets(Traits::lo(e), Traits::hi(e), imin, imax))
+            hit(e.id);
+        continue;
+      }
+      stack[top++] = node.right;
+      stack[top++] = node.left;
+    }
+  }
+
+  /// Calls f(entry) for every entry, leaf by leaf.
+  template <class F>
+  void for_each(F f) const
+  {
+    for (const Node &node : nodes_)
+      if (node.leaf >= 0)
+        for (const Entry &e : leaves_[static_cast<size_t>(node.leaf)].entries)
+          f(e);
+  }
+
+  void release()
+  {
+    std::vector<Node>().swap(nodes_);
+    std::vector<Leaf>().swap(leaves_);
+    std::vector<Where>().swap(where_);
+    std::vector<Entry>().swap(work_);
+    leaves_used_ = 0;
+  }
+
+private:
+  static constexpr int kLeafEntries = Traits::kLeafEntries;
+  // Deep enough for any balanced build; a leaf deeper than half of it is no longer split.
+  static constexpr int kMaxDepth = 126;
+
+  struct Node {
+    double lo[3], hi[3];
+    double split; // internal: left below the split on the axis, right at or above it
+    int axis;
+    int left, right; // internal: the children
+    int leaf;        // leaf: index of its entries; −1 for an internal node
+  };
+  struct Leaf {
+    std::vector<Entry> entries;
+    int split_at = 0; // the size at which an insertion splits the leaf
+  };
+  struct Where {
+    int leaf, slot;
+  };
+
+  static void widen(double lo[3], double hi[3], const double elo[3], const double ehi[3])
+  {
+    for (int k = 0; k < 3; k++) {
+      if (elo[k] < lo[k])
+        lo[k] = elo[k];
+      if (ehi[k] > hi[k])
+        hi[k] = ehi[k];
+    }
+  }
+
+  static bool meets(const double lo[3], const double hi[3], const double imin[3],
+                    const double imax[3])
+  {
+    return lo[0] <= imax[0] && imin[0] <= hi[0] && lo[1] <= imax[1] && imin[1] <= hi[1] &&
+           lo[2] <= imax[2] && imin[2] <= hi[2];
+  }
+
+  void place(int id, int leaf, int slot)
+  {
+    if (static_cast<size_t>(id) >= where_.size())
+      where_.resize(static_cast<size_t>(id) + 1 + where_.size() / 2, Where{-1, -1});
+    where_[static_cast<size_t>(id)] = Where{leaf, slot};
+  }
+
+  int new_leaf()
+  {
+    if (static_cast<size_t>(leaves_used_) == leaves_.size())
+      leaves_.emplace_back();
+    return leaves_used_++;
+  }
+
+  // Lays the n entries of list out below the node at, which exists already.
+  void build_rec(int at, Entry *list, int n, int depth)
+  {
+    Node node{};
+    for (int k = 0; k < 3; k++) {
+      node.lo[k] = Traits::lo(list[0])[k];
+      node.hi[k] = Traits::hi(list[0])[k];
+    }
+    double klo[3], khi[3]; // the extent of the keys
+    for (int k = 0; k < 3; k++)
+      klo[k] = khi[k] = Traits::key(list[0], k);
+    for (int i = 1; i < n; i++) {
+      widen(node.lo, node.hi, Traits::lo(list[i]), Traits::hi(list[i]));
+      for (int k = 0; k < 3; k++) {
+        double v = Traits::key(list[i], k);
+        klo[k] = std::min(klo[k], v);
+        khi[k] = std::max(khi[k], v);
+      }
+    }
+    node.leaf = -1;
+    int axis = 0;
+    for (int k = 1; k < 3; k++)
+      if (khi[k] - klo[k] > khi[axis] - klo[axis])
+        axis = k;
+    if (n <= kLeafEntries || khi[axis] == klo[axis] || depth >= kMaxDepth) {
+      node.leaf = new_leaf();
+      Leaf &leaf = leaves_[static_cast<size_t>(node.leaf)];
+      leaf.entries.assign(list, list + n);
+      leaf.split_at = std::max(4 * kLeafEntries, 2 * n);
+      for (int i = 0; i < n; i++)
+        place(list[i].id, node.leaf, i);
+      nodes_[static_cast<size_t>(at)] = node;
+      return;
+    }
+    const int half = n / 2;
+    std::nth_element(list, list + half, list + n, [axis](const Entry &a, const Entry &b) {
+      return Traits::key(a, axis) < Traits::key(b, axis);
+    });
+    // Entries equal to the split value go right, as the insertions do.
+    const double split = Traits::key(list[half], axis);
+    int left = static_cast<int>(std::partition(list, list + half,
+                                               [&](const Entry &e) {
+                                                 return Traits::key(e, axis) < split;
+                                               }) -
+                                list);
+    node.axis = axis;
+    node.split = split;
+    if (left == 0) {
+      // The whole lower half lies at the split: the entries at it go left, and the split moves
+      // up to the lowest entry above it (there is one, the keys having a width on this axis).
+      left = static_cast<int>(
+          std::partition(list, list + n,
+                         [&](const Entry &e) { return Traits::key(e, axis) <= split; }) -
+          list);
+      node.split = Traits::key(list[left], axis);
+      for (int i = left + 1; i < n; i++)
+        node.split = std::min(node.split, Traits::key(list[i], axis));
+    }
+    node.left = static_cast<int>(nodes_.size());
+    nodes_.push_back(Node{});
+    node.right = static_cast<int>(nodes_.size());
+    nodes_.push_back(Node{});
+    nodes_[static_cast<size_t>(at)] = node;
+    build_rec(node.left, list, left, depth + 1);
+    build_rec(node.right, list + left, n - left, depth + 1);
+  }
+
+  // The leaf at node at becomes a subtree of leaves over its entries. Its own array stays with
+  // it when the entries cannot be split (all keys equal); it then waits for twice the size.
+  void split_leaf(int at, int depth)
+  {
+    const int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    std::vector<Entry> entries;
+    entries.swap(leaves_[static_cast<size_t>(leaf)].entries);
+    const int n = static_cast<int>(entries.size());
+    build_rec(at, entries.data(), n, depth);
+    if (nodes_[static_cast<size_t>(at)].leaf >= 0) {
+      // Not split: the node took a new leaf; the old one's array comes back to it.
+      const int fresh = nodes_[static_cast<size_t>(at)].leaf;
+      leaves_[static_cast<size_t>(leaf)].entries.swap(leaves_[static_cast<size_t>(fresh)].entries);
+      leaves_[static_cast<size_t>(leaf)].split_at = 2 * n;
+      nodes_[static_cast<size_t>(at)].leaf = leaf;
+      for (int i = 0; i < n; i++)
+        place(leaves_[static_cast<size_t>(leaf)].entries[static_cast<size_t>(i)].id, leaf, i);
+      leaves_used_--;
+      return;
+    }
+    // The old leaf's array is free now; it is kept, empty, until the next build.
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
+  int leaves_used_ = 0;
+  std::vector<Where> where_; // by client datum
+  std::vector<Entry> work_;  // the build's copy of its list
+};
+
+} // namespace kelvo_tree
+
+#endif
