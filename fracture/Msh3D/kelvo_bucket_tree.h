@@ -16,10 +16,36 @@
 // Traits gives an entry's box (lo, hi) and its key on an axis (the value the splits compare).
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 namespace kelvo_tree {
+
+/// The largest float not above v (the lowest float for v below every float or not a number).
+inline float
+float_below(double v)
+{
+  if (!(v >= -FLT_MAX))
+    return -INFINITY;
+  if (v >= FLT_MAX)
+    return FLT_MAX;
+  float f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+}
+
+/// The smallest float not below v (the highest float for v above every float or not a number).
+inline float
+float_above(double v)
+{
+  if (!(v <= FLT_MAX))
+    return INFINITY;
+  if (v <= -FLT_MAX)
+    return -FLT_MAX;
+  float f = static_cast<float>(v);
+  return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
 
 template <class Entry, class Traits>
 class BucketTree
@@ -28,19 +54,16 @@ public:
   /// Builds the tree over a copy of the n entries of list.
   void build(const Entry *list, int n)
   {
-    for (int i = 0; i < leaves_used_; i++) {
-      Leaf &leaf = leaves_[static_cast<size_t>(i)];
-      for (const Entry &e : leaf.entries)
-        where_[static_cast<size_t>(e.id)] = Where{-1, -1};
-      leaf.entries.clear();
-    }
-    nodes_.clear();
-    leaves_used_ = 0;
     work_.assign(list, list + n);
-    if (n > 0) {
-      nodes_.push_back(Node{});
-      build_rec(0, work_.data(), n, 0);
-    }
+    build_work();
+  }
+
+  /// Builds the tree anew over the entries it holds, with boxes as tight as they can be.
+  void rebuild()
+  {
+    work_.clear();
+    for_each([&](const Entry &e) { work_.push_back(e); });
+    build_work();
   }
 
   void add(const Entry &e)
@@ -52,7 +75,7 @@ public:
     int at = 0, depth = 0;
     for (;;) {
       Node &node = nodes_[static_cast<size_t>(at)];
-      widen(node.lo, node.hi, Traits::lo(e), Traits::hi(e));
+      widen(node, Traits::lo(e), Traits::hi(e));
       if (node.leaf >= 0)
         break;
       at = Traits::key(e, node.axis) < node.split ? node.left : node.right;
@@ -101,7 +124,7 @@ public:
     stack[top++] = 0;
     while (top > 0) {
       const Node &node = nodes_[static_cast<size_t>(stack[--top])];
-      if (!meets(node.lo, node.hi, imin, imax))
+      if (!node_meets(node, imin, imax))
         continue;
       if (node.leaf >= 0) {
         for (const Entry &e : leaves_[static_cast<size_t>(node.leaf)].entries)
@@ -138,8 +161,10 @@ private:
   // Deep enough for any balanced build; a leaf deeper than half of it is no longer split.
   static constexpr int kMaxDepth = 126;
 
+  // The node boxes are kept in floats rounded outwards, which makes a node 48 bytes instead of
+  // 72: a box that contains the entries' boxes is all a query needs.
   struct Node {
-    double lo[3], hi[3];
+    float lo[3], hi[3];
     double split; // internal: left below the split on the axis, right at or above it
     int axis;
     int left, right; // internal: the children
@@ -163,11 +188,44 @@ private:
     }
   }
 
+  static void widen(Node &node, const double elo[3], const double ehi[3])
+  {
+    for (int k = 0; k < 3; k++) {
+      if (elo[k] < node.lo[k])
+        node.lo[k] = float_below(elo[k]);
+      if (ehi[k] > node.hi[k])
+        node.hi[k] = float_above(ehi[k]);
+    }
+  }
+
+  static bool node_meets(const Node &node, const double imin[3], const double imax[3])
+  {
+    return node.lo[0] <= imax[0] && imin[0] <= node.hi[0] && node.lo[1] <= imax[1] &&
+           imin[1] <= node.hi[1] && node.lo[2] <= imax[2] && imin[2] <= node.hi[2];
+  }
+
   static bool meets(const double lo[3], const double hi[3], const double imin[3],
                     const double imax[3])
   {
     return lo[0] <= imax[0] && imin[0] <= hi[0] && lo[1] <= imax[1] && imin[1] <= hi[1] &&
            lo[2] <= imax[2] && imin[2] <= hi[2];
+  }
+
+  // Builds the tree over the entries of work_.
+  void build_work()
+  {
+    for (int i = 0; i < leaves_used_; i++) {
+      Leaf &leaf = leaves_[static_cast<size_t>(i)];
+      for (const Entry &e : leaf.entries)
+        where_[static_cast<size_t>(e.id)] = Where{-1, -1};
+      leaf.entries.clear();
+    }
+    nodes_.clear();
+    leaves_used_ = 0;
+    if (!work_.empty()) {
+      nodes_.push_back(Node{});
+      build_rec(0, work_.data(), static_cast<int>(work_.size()), 0);
+    }
   }
 
   void place(int id, int leaf, int slot)
@@ -188,20 +246,25 @@ private:
   void build_rec(int at, Entry *list, int n, int depth)
   {
     Node node{};
+    double lo[3], hi[3];
     for (int k = 0; k < 3; k++) {
-      node.lo[k] = Traits::lo(list[0])[k];
-      node.hi[k] = Traits::hi(list[0])[k];
+      lo[k] = Traits::lo(list[0])[k];
+      hi[k] = Traits::hi(list[0])[k];
     }
     double klo[3], khi[3]; // the extent of the keys
     for (int k = 0; k < 3; k++)
       klo[k] = khi[k] = Traits::key(list[0], k);
     for (int i = 1; i < n; i++) {
-      widen(node.lo, node.hi, Traits::lo(list[i]), Traits::hi(list[i]));
+      widen(lo, hi, Traits::lo(list[i]), Traits::hi(list[i]));
       for (int k = 0; k < 3; k++) {
         double v = Traits::key(list[i], k);
         klo[k] = std::min(klo[k], v);
         khi[k] = std::max(khi[k], v);
       }
+    }
+    for (int k = 0; k < 3; k++) {
+      node.lo[k] = float_below(lo[k]);
+      node.hi[k] = float_above(hi[k]);
     }
     node.leaf = -1;
     int axis = 0;
@@ -278,7 +341,7 @@ private:
   std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
   int leaves_used_ = 0;
   std::vector<Where> where_; // by client datum
-  std::vector<Entry> work_;  // the build's copy of its list
+  std::vector<Entry> work_;  // the list of a build, which reorders it
 };
 
 } // namespace kelvo_tree

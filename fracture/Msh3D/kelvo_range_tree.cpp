@@ -3,6 +3,7 @@
 #include "Msh3D/kelvo_bucket_tree.h"
 #include "Msh3D/kelvo_tree_int.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -23,12 +24,17 @@ namespace {
 
 constexpr int kCacheNodes = 1000;
 constexpr int kResultStep = 5000;
-// A tree with more than one inactive entry for every kCompactRatio active ones (and at least
-// kCompactMin of them) is rebuilt from its active entries before the next query: inactive
+// A node tree with more than one inactive entry for every kCompactRatio active ones (and at
+// least kCompactMin of them) is rebuilt from its active entries before the next query: inactive
 // entries still make the queries walk through them, and they gather where queries are made,
-// along the front.
+// along the front. A node tree not laid out is to be built from the active entries instead
+// once the edits kept for it outnumber its build list, which bounds the memory they take.
 constexpr int kCompactRatio = 2;
 constexpr int kCompactMin = 256;
+// The set tree holds no inactive entries, but its boxes keep the room of the removed ones: it
+// is built anew from its entries once more than kSetRebuild removals have been made since its
+// build for every entry it holds.
+constexpr int kSetRebuild = 2;
 
 struct RangeNodeCache {
   RangeNodeCache *next;
@@ -82,7 +88,8 @@ struct Sets {
   std::vector<Edit> edits;         // and the edits since, in their order
   std::vector<int> given;          // by client datum: the stamp of the build it was last given
   int stamp = 0;                   // to the set by, or of the build it was inserted after
-  std::vector<BoxEntry> work;      // the list of a compaction
+  int set_live = 0;                // entries of the set tree
+  int set_removed = 0;             // removals from it since its build
 };
 
 Sets &
@@ -525,16 +532,6 @@ give_up_set()
   sets().set_usable = false;
 }
 
-// Starts a new build of the set: the data of the list count as given since.
-void
-stamp_build(const BoxEntry *list, int n)
-{
-  Sets &t = sets();
-  ++t.stamp;
-  for (int i = 0; i < n; i++)
-    t.given[static_cast<size_t>(list[i].id)] = t.stamp;
-}
-
 bool
 given_since_build(int id)
 {
@@ -551,27 +548,44 @@ give(int id)
   t.given[static_cast<size_t>(id)] = t.stamp;
 }
 
-// Rebuilds both trees from their active entries: the set tree's boxes shrink back to them and
-// the node tree loses its inactive nodes. A node tree not laid out is to be built from the
-// active entries from now on.
+// The node tree not laid out is to be built from the active entries from now on, its edits
+// forgotten: what a compaction of the laid-out tree would give, at the cost of a copy.
+void
+restart_pending()
+{
+  Sets &t = sets();
+  t.pending.clear();
+  t.set.for_each([&](const BoxEntry &e) { t.pending.push_back(e); });
+  t.edits.clear();
+  tree.entries = tree.active;
+}
+
+void
+keep_edit(const Edit &edit)
+{
+  Sets &t = sets();
+  t.edits.push_back(edit);
+  if (t.set_usable && t.edits.size() > std::max(t.pending.size(), static_cast<size_t>(kCompactMin)))
+    restart_pending();
+}
+
+// Compacts the node tree when it is laid out and holds too many inactive entries; rebuilds the
+// set tree when too many removals have left its boxes wide.
 void
 compact()
 {
   Sets &t = sets();
-  if (t.set_usable) {
-    std::vector<BoxEntry> &list = t.work;
-    list.clear();
-    t.set.for_each([&](const BoxEntry &e) { list.push_back(e); });
-    t.set.build(list.data(), static_cast<int>(list.size()));
-    stamp_build(list.data(), static_cast<int>(list.size()));
-    if (!t.laid_out) {
-      t.pending.swap(list);
-      t.edits.clear();
-    }
-  }
-  if (t.laid_out)
+  int inactive = tree.entries - tree.active;
+  if (t.laid_out && inactive >= kCompactMin && kCompactRatio * inactive > tree.active) {
     compact_nodes();
-  tree.entries = tree.active;
+    tree.entries = tree.active;
+  }
+  if (t.set_usable && t.set_removed >= kCompactMin && t.set_removed > kSetRebuild * t.set_live) {
+    // The data removed before stay marked as given: giving one again hands the answers to the
+    // node tree, which is never wrong.
+    t.set.rebuild();
+    t.set_removed = 0;
+  }
 }
 
 // Removes (or retires) the entry with client_data; true when it was active.
@@ -587,6 +601,8 @@ remove_entry(const double min[3], const double max[3], int client_data)
       give_up_set(); // found or not by the search along the box's way
     } else if (held) {
       t.set.remove(client_data);
+      t.set_live--;
+      t.set_removed++;
       removed = true;
     }
   }
@@ -600,7 +616,7 @@ remove_entry(const double min[3], const double max[3], int client_data)
     copy3(edit.entry.hi, max);
     edit.entry.id = client_data;
     edit.add = false;
-    t.edits.push_back(edit);
+    keep_edit(edit);
   }
   tree.active -= removed;
   return removed;
@@ -637,6 +653,8 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
   tree.entries = tree.active = static_cast<int>(t.pending.size());
   if (plain) {
     t.set.build(t.pending.data(), static_cast<int>(t.pending.size()));
+    t.set_live = static_cast<int>(t.pending.size());
+    t.set_removed = 0;
   } else {
     t.set_usable = false;
     lay_out();
@@ -657,9 +675,9 @@ CleanRangeTree(void)
   std::vector<BoxEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<int>().swap(t.given);
-  std::vector<BoxEntry>().swap(t.work);
   t.set_usable = true; // an empty set, with the node tree still to lay out from nothing
   t.laid_out = false;
+  t.set_live = t.set_removed = 0;
 }
 
 void
@@ -675,16 +693,17 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
   // Whether a removal finds this entry or an older one of the same datum depends on the layout.
   if (t.set_usable && (client_data < 0 || given_since_build(client_data)))
     give_up_set();
+  tree.entries++;
+  tree.active++;
   if (t.set_usable) {
     give(client_data);
     t.set.add(e);
+    t.set_live++;
   }
   if (t.laid_out)
     insert_node(e);
   else
-    t.edits.push_back(Edit{e, true});
-  tree.entries++;
-  tree.active++;
+    keep_edit(Edit{e, true});
 }
 
 void
@@ -725,9 +744,7 @@ QueryRangeTree(const double imin[3], const double imax[3], int *size)
     tree.alloca_size = kResultStep;
   }
   tree.result_size = 0;
-  int inactive = tree.entries - tree.active;
-  if (inactive >= kCompactMin && kCompactRatio * inactive > tree.active)
-    compact();
+  compact();
   if (sets().set_usable)
     sets().set.query(imin, imax, append_result);
   else if (tree.root)

@@ -1152,6 +1152,46 @@ TEST_F(RangeTree, SetTreeAgreesWithBruteForceThroughSplitsAndCompactions)
   EXPECT_EQ(sorted(preorder_hits(root, lo, hi)), brute(model, lo, hi));
 }
 
+// The set tree keeps its node boxes in floats: coordinates between two floats and beyond their
+// range must still be met exactly, a box touched at its very edge found and one a double away
+// missed, both for boxes of the build and for boxes inserted later.
+TEST_F(RangeTree, EdgesBetweenAndBeyondFloatsAreMetExactly)
+{
+  const double edges[] = {0.1, -0.3, 1.0 / 3.0, 1e-300, -1e-300, 1e300, -1e300, 123456.789};
+  // Each point box many times over, so that it fills a leaf of its own with its own node box.
+  constexpr int kCopies = 40;
+  std::vector<Entry> model;
+  int id = 0;
+  for (double v : edges) {
+    for (int c = 0; c < kCopies; c++) {
+      Entry e = box_entry(v, v, v, 0, 0, 0);
+      e.id = id++;
+      model.push_back(e);
+    }
+  }
+  for (int inserted = 0; inserted < 2; inserted++) {
+    if (inserted == 0) {
+      build_boxes(model);
+    } else {
+      Entry first = box_entry(5, 5, 5, 1, 1, 1);
+      first.id = 100;
+      build_boxes({first});
+      for (const Entry &e : model)
+        AddToRangeTree(e.lo, e.hi, e.id);
+    }
+    for (size_t i = 0; i < model.size(); i += kCopies) {
+      double v = model[i].lo[0];
+      const double at_lo[3] = {v, v, v}, at_hi[3] = {v, v, v};
+      EXPECT_EQ(sorted(range_query(at_lo, at_hi)), brute(model, at_lo, at_hi)) << v;
+      EXPECT_EQ(brute(model, at_lo, at_hi).size(), static_cast<size_t>(kCopies));
+      double up = std::nextafter(v, HUGE_VAL), down = std::nextafter(v, -HUGE_VAL);
+      const double above[3] = {up, up, up}, below[3] = {down, down, down};
+      EXPECT_TRUE(range_query(above, above).empty()) << v;
+      EXPECT_TRUE(range_query(below, below).empty()) << v;
+    }
+  }
+}
+
 // Boxes all at one place fill a leaf that no split can divide: it keeps growing, and every
 // entry stays where removals find it.
 TEST_F(RangeTree, BoxesAtOnePlaceStayFoundInAGrowingLeaf)
