@@ -47,9 +47,44 @@ float_above(double v)
   return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
 }
 
-template <class Entry, class Traits>
-class BucketTree
-{
+/// Which client data were given to a tree since its build: each build starts a new stamp, so
+/// that forgetting them all costs nothing.
+class BuildStamps {
+public:
+  void next_build()
+  {
+    ++stamp_;
+  }
+  bool given(int id) const
+  {
+    return static_cast<size_t>(id) < given_.size() && given_[static_cast<size_t>(id)] == stamp_;
+  }
+  void give(int id)
+  {
+    if (static_cast<size_t>(id) >= given_.size())
+      given_.resize(static_cast<size_t>(id) + 1 + given_.size() / 2, 0);
+    given_[static_cast<size_t>(id)] = stamp_;
+  }
+  /// Gives id; false when a set cannot follow it: negative, or given already.
+  bool give_new(int id)
+  {
+    if (id < 0)
+      return false;
+    bool fresh = !given(id);
+    give(id);
+    return fresh;
+  }
+  void release()
+  {
+    std::vector<int>().swap(given_);
+  }
+
+private:
+  std::vector<int> given_; // by client datum: the stamp of the build it was last given by
+  int stamp_ = 0;          // or after
+};
+
+template <class Entry, class Traits> class BucketTree {
 public:
   /// Builds the tree over a copy of the n entries of list.
   void build(const Entry *list, int n)
@@ -114,8 +149,7 @@ public:
   }
 
   /// Calls hit(id) for every entry whose box meets the closed box.
-  template <class Hit>
-  void query(const double imin[3], const double imax[3], Hit hit) const
+  template <class Hit> void query(const double imin[3], const double imax[3], Hit hit) const
   {
     if (nodes_.empty())
       return;
@@ -138,8 +172,7 @@ public:
   }
 
   /// Calls f(entry) for every entry, leaf by leaf.
-  template <class F>
-  void for_each(F f) const
+  template <class F> void for_each(F f) const
   {
     for (const Node &node : nodes_)
       if (node.leaf >= 0)
@@ -204,8 +237,8 @@ private:
            imin[1] <= node.hi[1] && node.lo[2] <= imax[2] && imin[2] <= node.hi[2];
   }
 
-  static bool meets(const double lo[3], const double hi[3], const double imin[3],
-                    const double imax[3])
+  static bool
+  meets(const double lo[3], const double hi[3], const double imin[3], const double imax[3])
   {
     return lo[0] <= imax[0] && imin[0] <= hi[0] && lo[1] <= imax[1] && imin[1] <= hi[1] &&
            lo[2] <= imax[2] && imin[2] <= hi[2];
@@ -287,11 +320,10 @@ private:
     });
     // Entries equal to the split value go right, as the insertions do.
     const double split = Traits::key(list[half], axis);
-    int left = static_cast<int>(std::partition(list, list + half,
-                                               [&](const Entry &e) {
-                                                 return Traits::key(e, axis) < split;
-                                               }) -
-                                list);
+    int left = static_cast<int>(
+        std::partition(list, list + half,
+                       [&](const Entry &e) { return Traits::key(e, axis) < split; }) -
+        list);
     node.axis = axis;
     node.split = split;
     if (left == 0) {

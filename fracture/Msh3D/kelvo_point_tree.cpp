@@ -57,17 +57,22 @@ struct Edit {
 };
 
 void copy3(double dst[3], const double src[3]);
-void widen(double gmin[3], double gmax[3], const double p[3]);
-bool inside(const double p[3], const double lo[3], const double hi[3]);
-bool box_meets(const double gmin[3], const double gmax[3], const double imin[3],
-               const double imax[3]);
 
 // The set tree of the points (see kelvo_bucket_tree.h): a point is a box of no extent.
 struct PointTraits {
   static constexpr int kLeafEntries = 24;
-  static const double *lo(const BuildEntry &e) { return e.pt; }
-  static const double *hi(const BuildEntry &e) { return e.pt; }
-  static double key(const BuildEntry &e, int axis) { return e.pt[axis]; }
+  static const double *lo(const BuildEntry &e)
+  {
+    return e.pt;
+  }
+  static const double *hi(const BuildEntry &e)
+  {
+    return e.pt;
+  }
+  static double key(const BuildEntry &e, int axis)
+  {
+    return e.pt[axis];
+  }
 };
 using BucketTree = kelvo_tree::BucketTree<BuildEntry, PointTraits>;
 
@@ -395,8 +400,7 @@ struct Trees {
   std::vector<Member> members;     // by client datum
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
-  std::vector<int> epoch;          // by client datum: the stamp of the build it was last given
-  int epoch_stamp;                 // to the ordered tree by, or of the build it was inserted after
+  kelvo_tree::BuildStamps given;   // the data given to the ordered tree since its build
   int *result;
   int result_size;
   int alloca_size;
@@ -417,7 +421,6 @@ trees()
                     0,
                     0,
                     {},
-                    0,
                     nullptr,
                     0,
                     0};
@@ -821,24 +824,6 @@ member(int id)
   return t.members[static_cast<size_t>(id)];
 }
 
-// Whether the datum was given to the ordered tree since its build (active or not). The build
-// stamps the data of its list.
-bool
-given_since_build(int id)
-{
-  const Trees &t = trees();
-  return static_cast<size_t>(id) < t.epoch.size() && t.epoch[static_cast<size_t>(id)] == t.epoch_stamp;
-}
-
-void
-given(int id)
-{
-  Trees &t = trees();
-  if (static_cast<size_t>(id) >= t.epoch.size())
-    t.epoch.resize(static_cast<size_t>(id) + 1 + t.epoch.size() / 2, 0);
-  t.epoch[static_cast<size_t>(id)] = t.epoch_stamp;
-}
-
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
 // unless the set tree is not in use, would have to take a datum it held before, or has been
 // edited more than a quarter as often as it has entries (its queries then slow down, with the
@@ -863,7 +848,7 @@ follow_set(const BuildEntry *list, int n)
     if (kept < t.set_live) {
       for (size_t id = 0; id < t.members.size(); id++) {
         Member &m = t.members[id];
-        if (m.active && !given_since_build(static_cast<int>(id))) {
+        if (m.active && !t.given.given(static_cast<int>(id))) {
           m.active = false;
           t.set.remove(static_cast<int>(id));
           t.set_live--;
@@ -931,7 +916,7 @@ InitPointTree(int num, const PointCoord *pts, const int *client_data)
   t.pending.clear();
   t.pending.reserve(static_cast<size_t>(num));
   bool plain = true; // client data the set tree can follow: not negative, each given once
-  ++t.epoch_stamp;
+  t.given.next_build();
   for (int i = 0; i < num; i++) {
     if (!kelvo_tree::finite3(pts[i]))
       continue;
@@ -939,12 +924,7 @@ InitPointTree(int num, const PointCoord *pts, const int *client_data)
     copy3(e.pt, pts[i]);
     e.id = client_data[i];
     t.pending.push_back(e);
-    if (e.id < 0) {
-      plain = false;
-    } else if (plain) {
-      plain = !given_since_build(e.id);
-      given(e.id);
-    }
+    plain = plain && t.given.give_new(e.id);
   }
   t.ordered_built = false;
   if (!plain) {
@@ -966,7 +946,7 @@ CleanPointTree(void)
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
-  std::vector<int>().swap(t.epoch);
+  t.given.release();
   t.ordered_built = true; // an empty tree, built
   t.set_usable = false;
   t.set_live = t.set_edits = 0;
@@ -991,12 +971,12 @@ AddToPointTree(const double pt[3], int client_data)
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
   // entry.
   if (t.set_usable &&
-      (client_data < 0 || given_since_build(client_data) || member(client_data).in_set))
+      (client_data < 0 || t.given.given(client_data) || member(client_data).in_set))
     give_up_set();
   if (t.set_usable) {
     Member &m = member(client_data);
     m.active = m.in_set = true;
-    given(client_data);
+    t.given.give(client_data);
     copy3(m.pt, pt);
     BuildEntry e;
     copy3(e.pt, pt);

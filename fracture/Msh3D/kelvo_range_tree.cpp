@@ -69,9 +69,18 @@ struct BoxEntry {
 
 struct BoxTraits {
   static constexpr int kLeafEntries = 16;
-  static const double *lo(const BoxEntry &e) { return e.lo; }
-  static const double *hi(const BoxEntry &e) { return e.hi; }
-  static double key(const BoxEntry &e, int axis) { return (e.lo[axis] + e.hi[axis]) * 0.5; }
+  static const double *lo(const BoxEntry &e)
+  {
+    return e.lo;
+  }
+  static const double *hi(const BoxEntry &e)
+  {
+    return e.hi;
+  }
+  static double key(const BoxEntry &e, int axis)
+  {
+    return (e.lo[axis] + e.hi[axis]) * 0.5;
+  }
 };
 
 // An edit of the node tree made while it was not laid out.
@@ -82,14 +91,13 @@ struct Edit {
 
 struct Sets {
   kelvo_tree::BucketTree<BoxEntry, BoxTraits> set;
-  bool set_usable = true;          // false: the node tree answers every query
-  bool laid_out = false;           // the node tree follows every edit
-  std::vector<BoxEntry> pending;   // the node tree's build list while it is not laid out
-  std::vector<Edit> edits;         // and the edits since, in their order
-  std::vector<int> given;          // by client datum: the stamp of the build it was last given
-  int stamp = 0;                   // to the set by, or of the build it was inserted after
-  int set_live = 0;                // entries of the set tree
-  int set_removed = 0;             // removals from it since its build
+  bool set_usable = true;        // false: the node tree answers every query
+  bool laid_out = false;         // the node tree follows every edit
+  std::vector<BoxEntry> pending; // the node tree's build list while it is not laid out
+  std::vector<Edit> edits;       // and the edits since, in their order
+  kelvo_tree::BuildStamps given; // the data given to the set since its build
+  int set_live = 0;              // entries of the set tree
+  int set_removed = 0;           // removals from it since its build
 };
 
 Sets &
@@ -532,22 +540,6 @@ give_up_set()
   sets().set_usable = false;
 }
 
-bool
-given_since_build(int id)
-{
-  const Sets &t = sets();
-  return static_cast<size_t>(id) < t.given.size() && t.given[static_cast<size_t>(id)] == t.stamp;
-}
-
-void
-give(int id)
-{
-  Sets &t = sets();
-  if (static_cast<size_t>(id) >= t.given.size())
-    t.given.resize(static_cast<size_t>(id) + 1 + t.given.size() / 2, 0);
-  t.given[static_cast<size_t>(id)] = t.stamp;
-}
-
 // The node tree not laid out is to be built from the active entries from now on, its edits
 // forgotten: what a compaction of the laid-out tree would give, at the cost of a copy.
 void
@@ -634,7 +626,7 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
   t.pending.clear();
   t.pending.reserve(static_cast<size_t>(num));
   bool plain = true; // client data the set tree can follow: not negative, each given once
-  ++t.stamp;
+  t.given.next_build();
   for (int i = 0; i < num; i++) {
     if (!finite_box(min[i], max[i]))
       continue;
@@ -643,12 +635,7 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
     copy3(e.hi, max[i]);
     e.id = client_data[i];
     t.pending.push_back(e);
-    if (e.id < 0) {
-      plain = false;
-    } else if (plain) {
-      plain = !given_since_build(e.id);
-      give(e.id);
-    }
+    plain = plain && t.given.give_new(e.id);
   }
   tree.entries = tree.active = static_cast<int>(t.pending.size());
   if (plain) {
@@ -674,7 +661,7 @@ CleanRangeTree(void)
   t.set.release();
   std::vector<BoxEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
-  std::vector<int>().swap(t.given);
+  t.given.release();
   t.set_usable = true; // an empty set, with the node tree still to lay out from nothing
   t.laid_out = false;
   t.set_live = t.set_removed = 0;
@@ -691,12 +678,12 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
   copy3(e.hi, max);
   e.id = client_data;
   // Whether a removal finds this entry or an older one of the same datum depends on the layout.
-  if (t.set_usable && (client_data < 0 || given_since_build(client_data)))
+  if (t.set_usable && (client_data < 0 || t.given.given(client_data)))
     give_up_set();
   tree.entries++;
   tree.active++;
   if (t.set_usable) {
-    give(client_data);
+    t.given.give(client_data);
     t.set.add(e);
     t.set_live++;
   }
