@@ -35,36 +35,38 @@ struct Msh3DAdjElemRec {
 typedef Msh3DAdjElemRec *Msh3DAdjElem;
 typedef Msh3DAdjElemRec *Msh3DAdjElemList;
 
-/// One node of the node table.
+/// One node of the node table. The fields the candidate search and the validity tests read of
+/// every node they meet come first, together, so that they mostly share one cache line.
 struct Msh3DBdryNodeRec {
-  int real_id;     ///< caller's id (input node) or int_offset + index (created node)
   double coord[3]; ///< coordinates
-  int mates[4];    ///< count, then up to three coincident partners
-  int active_flag; ///< 0 not a candidate, 1 input or created node, 2 interior node given
-  Msh3DAdjElemList elems;
   Msh3DAdjFaceList faces;
+  int active_flag; ///< 0 not a candidate, 1 input or created node, 2 interior node given
+  int real_id;     ///< caller's id (input node) or int_offset + index (created node)
+  int mates[4];    ///< count, then up to three coincident partners
+  Msh3DAdjElemList elems;
   Msh3DAdjIniFaceList ifaces;
 };
 typedef Msh3DBdryNodeRec *Msh3DBdryNodeList;
 
-/// A triangular face of the front, of the cavity or of the test list.
+/// A triangular face of the front, of the cavity or of the test list. The fields the validity
+/// tests read of every front face they meet (vertices to box) lie together after the links.
 struct Msh3DBdryFaceRec {
   Msh3DBdryFaceRec *next; ///< successor; the free-list link while the record is free
   Msh3DBdryFaceRec *prev; ///< predecessor, null at the head
   int verts[3];           ///< node indices; r_x_s points into the volume still to mesh
   int use;                ///< failed attempts: 0, 1 or 2
-  int layer;              ///< 0 input boundary (or re-pushed cavity boundary), 1 made here
   double center[3];
-  double max[3];
+  double area;     ///< |r_x_s| / 2
+  double r_x_s[3]; ///< r × s, not normalised
   double min[3];
+  double max[3];
+  double rs_dot_v1; ///< r_x_s · first node (the plane constant)
+  double key;       ///< ordering key of the sorted insertion
+  int adtreeindx;   ///< id in the range tree and in adtreehash
+  int layer;        ///< 0 input boundary (or re-pushed cavity boundary), 1 made here
   double r[3];      ///< second node − first node
   double s[3];      ///< third node − first node
   double t[3];      ///< third node − second node
-  double r_x_s[3];  ///< r × s, not normalised
-  double rs_dot_v1; ///< r_x_s · first node (the plane constant)
-  double area;      ///< |r_x_s| / 2
-  double key;       ///< ordering key of the sorted insertion
-  int adtreeindx;   ///< id in the range tree and in adtreehash
   int rgn[2];       ///< region numbers on the two sides (always −1, −1 here)
 };
 

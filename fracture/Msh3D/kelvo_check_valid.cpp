@@ -105,13 +105,17 @@ prefetch_slot(int id)
     __builtin_prefetch(run.adtreehash + id);
 }
 
+// The fields the tests read, from the vertices to the box, lie together in the record.
 void
 prefetch_face(Msh3DBdryFace g)
 {
   if (!g)
     return;
-  __builtin_prefetch(g);
-  __builtin_prefetch(reinterpret_cast<const char *>(g) + 64);
+  const char *first = reinterpret_cast<const char *>(g->verts);
+  const char *last = reinterpret_cast<const char *>(g->max + 3) - 1;
+  for (const char *p = first; p < last; p += 64)
+    __builtin_prefetch(p);
+  __builtin_prefetch(last);
 }
 
 void
