@@ -17,7 +17,8 @@
 //
 // Usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] [sizes=A,B,..] [digests] [scale=N]
 //   quick:   small and middle sizes only     ours: skip the external programs
-//   reps=N:  repetitions per program (3)     shape=NAME: sphere, cube, lprism or comb only
+//   reps=N:  repetitions per program (3; more for short runs, see measure)
+//   shape=NAME: sphere, cube, lprism or comb only
 //   sizes=:  the resolutions to run instead of each shape's own three
 //   gmshreps=N: repetitions of the gmsh runs (reps)   gmshmax=TETS: no gmsh above that many of ours
 //   digests: instead, our meshes of the end-to-end test surfaces at the given scale (1), each
@@ -691,13 +692,20 @@ Figures::spread() const
 
 using Runner = std::function<bool(Mesh *, double *)>;
 
+// Short runs are repeated beyond reps until they have taken kShortTotal seconds together (at
+// most kShortMaxRuns runs): a run of a tenth of a second is timed at one moment of the machine,
+// and the median of a few of them still follows that moment.
+constexpr double kShortTotal = 2.0;
+constexpr int kShortMaxRuns = 25;
+
 Figures
 measure(const Runner &run, const Surface &input, int reps)
 {
   Figures f;
   std::vector<Msh3DPhaseTimes> phases;
   Mesh last;
-  for (int r = 0; r < reps; r++) {
+  double total = 0;
+  for (int r = 0; r < reps || (total < kShortTotal && r < kShortMaxRuns); r++) {
     Mesh m;
     double sec = 0;
     if (!run(&m, &sec)) {
@@ -705,6 +713,7 @@ measure(const Runner &run, const Surface &input, int reps)
       return f;
     }
     f.seconds.push_back(sec);
+    total += sec;
     phases.push_back(Msh3DLastPhaseTimes());
     last = std::move(m);
   }
@@ -869,7 +878,10 @@ main(int argc, char **argv)
   std::printf("external tools: tetgen %s, gmsh %s; work files in %s\n",
               tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
               gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(), dir);
-  std::printf("timed: the volume step alone, median of %d; spread = (max - min) / median\n", reps);
+  std::printf("timed: the volume step alone, median of %d (runs shorter than %.0f s together are "
+              "repeated until they take that long, at most %d runs); spread = (max - min) / "
+              "median\n",
+              reps, kShortTotal, kShortMaxRuns);
   std::printf("radius ratio rr = 3 r_in / r_circ, 1 for the regular tetrahedron (earlier versions "
               "of this benchmark printed half of it); dh: dihedral angles in degrees; <5, >170: "
               "tetrahedra with a dihedral out of those bounds; bnd: boundary faces equal to the "
