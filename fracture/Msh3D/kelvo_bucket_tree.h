@@ -126,10 +126,9 @@ public:
 
   void remove(int id)
   {
-    if (id < 0 || static_cast<size_t>(id) >= where_.size() ||
-        where_[static_cast<size_t>(id)].leaf < 0)
+    const Where w = where_of(id);
+    if (w.leaf < 0)
       return;
-    Where w = where_[static_cast<size_t>(id)];
     std::vector<Entry> &entries = leaves_[static_cast<size_t>(w.leaf)].entries;
     entries[static_cast<size_t>(w.slot)] = entries.back();
     entries.pop_back();
@@ -141,10 +140,9 @@ public:
   /// The entry held for id, or null.
   const Entry *find(int id) const
   {
-    if (id < 0 || static_cast<size_t>(id) >= where_.size() ||
-        where_[static_cast<size_t>(id)].leaf < 0)
+    const Where w = where_of(id);
+    if (w.leaf < 0)
       return nullptr;
-    Where w = where_[static_cast<size_t>(id)];
     return &leaves_[static_cast<size_t>(w.leaf)].entries[static_cast<size_t>(w.slot)];
   }
 
@@ -259,6 +257,14 @@ private:
       nodes_.push_back(Node{});
       build_rec(0, work_.data(), static_cast<int>(work_.size()), 0);
     }
+  }
+
+  // Where the entry of id lies; leaf −1 when the tree holds none.
+  Where where_of(int id) const
+  {
+    if (id < 0 || static_cast<size_t>(id) >= where_.size())
+      return Where{-1, -1};
+    return where_[static_cast<size_t>(id)];
   }
 
   void place(int id, int leaf, int slot)

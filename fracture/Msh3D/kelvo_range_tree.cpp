@@ -96,8 +96,7 @@ struct Sets {
   std::vector<BoxEntry> pending; // the node tree's build list while it is not laid out
   std::vector<Edit> edits;       // and the edits since, in their order
   kelvo_tree::BuildStamps given; // the data given to the set since its build
-  int set_live = 0;              // entries of the set tree
-  int set_removed = 0;           // removals from it since its build
+  int set_removed = 0;           // removals from it since its build (it holds tree.active)
 };
 
 Sets &
@@ -105,6 +104,18 @@ sets()
 {
   static Sets t;
   return t;
+}
+
+BoxEntry
+box_entry(const double min[3], const double max[3], int client_data)
+{
+  BoxEntry e;
+  for (int k = 0; k < 3; k++) {
+    e.lo[k] = min[k];
+    e.hi[k] = max[k];
+  }
+  e.id = client_data;
+  return e;
 }
 
 void
@@ -572,7 +583,7 @@ compact()
     compact_nodes();
     tree.entries = tree.active;
   }
-  if (t.set_usable && t.set_removed >= kCompactMin && t.set_removed > kSetRebuild * t.set_live) {
+  if (t.set_usable && t.set_removed >= kCompactMin && t.set_removed > kSetRebuild * tree.active) {
     // The data removed before stay marked as given: giving one again hands the answers to the
     // node tree, which is never wrong.
     t.set.rebuild();
@@ -593,7 +604,6 @@ remove_entry(const double min[3], const double max[3], int client_data)
       give_up_set(); // found or not by the search along the box's way
     } else if (held) {
       t.set.remove(client_data);
-      t.set_live--;
       t.set_removed++;
       removed = true;
     }
@@ -603,12 +613,7 @@ remove_entry(const double min[3], const double max[3], int client_data)
     if (!t.set_usable)
       removed = removed_active;
   } else {
-    Edit edit{};
-    copy3(edit.entry.lo, min);
-    copy3(edit.entry.hi, max);
-    edit.entry.id = client_data;
-    edit.add = false;
-    keep_edit(edit);
+    keep_edit(Edit{box_entry(min, max, client_data), false});
   }
   tree.active -= removed;
   return removed;
@@ -630,17 +635,12 @@ InitRangeTree(int num, const RangeCoord *min, const RangeCoord *max, const int *
   for (int i = 0; i < num; i++) {
     if (!finite_box(min[i], max[i]))
       continue;
-    BoxEntry e;
-    copy3(e.lo, min[i]);
-    copy3(e.hi, max[i]);
-    e.id = client_data[i];
-    t.pending.push_back(e);
-    plain = plain && t.given.give_new(e.id);
+    t.pending.push_back(box_entry(min[i], max[i], client_data[i]));
+    plain = plain && t.given.give_new(client_data[i]);
   }
   tree.entries = tree.active = static_cast<int>(t.pending.size());
   if (plain) {
     t.set.build(t.pending.data(), static_cast<int>(t.pending.size()));
-    t.set_live = static_cast<int>(t.pending.size());
     t.set_removed = 0;
   } else {
     t.set_usable = false;
@@ -664,7 +664,7 @@ CleanRangeTree(void)
   t.given.release();
   t.set_usable = true; // an empty set, with the node tree still to lay out from nothing
   t.laid_out = false;
-  t.set_live = t.set_removed = 0;
+  t.set_removed = 0;
 }
 
 void
@@ -673,10 +673,7 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
   if (!finite_box(min, max))
     return;
   Sets &t = sets();
-  BoxEntry e;
-  copy3(e.lo, min);
-  copy3(e.hi, max);
-  e.id = client_data;
+  const BoxEntry e = box_entry(min, max, client_data);
   // Whether a removal finds this entry or an older one of the same datum depends on the layout.
   if (t.set_usable && (client_data < 0 || t.given.given(client_data)))
     give_up_set();
@@ -685,7 +682,6 @@ AddToRangeTree(const double min[3], const double max[3], int client_data)
   if (t.set_usable) {
     t.given.give(client_data);
     t.set.add(e);
-    t.set_live++;
   }
   if (t.laid_out)
     insert_node(e);
