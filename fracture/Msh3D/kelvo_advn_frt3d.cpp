@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 
+#include "Msh3D/kelvo_intersect.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
 #include "Utl/utl_mm.h"
@@ -267,6 +268,12 @@ Msh3DPushBdryFace(Msh3DBdryNodeRec *node_list, int A, int B, int C, int use, int
   const double *n = face->r_x_s;
   face->rs_dot_v1 = n[0] * a[0] + n[1] * a[1] + n[2] * a[2];
   face->area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+  // The crossing tests take every front face they meet through GeoCrossNorm of its corners,
+  // which is r_x_s normalised: done once here, bit for bit the same.
+  for (int k = 0; k < 3; k++)
+    face->unit_n[k] = n[k];
+  msh3d::GeoNorm(face->unit_n);
+  face->unit_na = msh3d::GeoDot(face->unit_n, a);
   // Level-inserted faces get their key too: a later sorted insertion (a hole re-pushed while
   // push_version is 0, or a re-sort) compares with the keys of every face in its window.
   face->key = face->area;

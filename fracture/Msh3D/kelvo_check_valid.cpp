@@ -105,14 +105,14 @@ prefetch_slot(int id)
     __builtin_prefetch(run.adtreehash + id);
 }
 
-// The fields the tests read, from the vertices to the box, lie together in the record.
+// The fields the tests read, from the vertices to the unit normal, lie together in the record.
 void
 prefetch_face(Msh3DBdryFace g)
 {
   if (!g)
     return;
   const char *first = reinterpret_cast<const char *>(g->verts);
-  const char *last = reinterpret_cast<const char *>(g->max + 3) - 1;
+  const char *last = reinterpret_cast<const char *>(&g->unit_na + 1) - 1;
   for (const char *p = first; p < last; p += 64)
     __builtin_prefetch(p);
   __builtin_prefetch(last);
@@ -200,12 +200,12 @@ Msh3DCheckValid(Msh3DBdryFace face,
     const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,
                  *C = node_list[g->verts[2]].coord;
     const double *G[3] = {A, B, C};
-    double gn[3];
-    msh3d::GeoCrossNorm(A, B, C, gn);
+    // g's plane as GeoCrossNorm of its corners gives it, kept in the record.
+    const double *gn = g->unit_n;
     // The triangle test of the new faces against g (their edges against g, then g's edges
     // against each), with the plane distances of the corners taken once: an edge that stays on
     // one side of a plane is settled by them alone, exactly as the segment test would settle it.
-    double ga = msh3d::GeoDot(gn, A), dT[4];
+    double ga = g->unit_na, dT[4];
     for (int i = 0; i < 4; i++)
       dT[i] = msh3d::GeoPlaneDist(gn, ga, T[i]);
     // The six edges of the new tetrahedron against g: each edge to the apex bounds two new

@@ -105,6 +105,63 @@ shared_end_no_crossing(
   return bound < 0.5 * eps;
 }
 
+// edge_side(n, x, a, b) > 0, settled where it can be from the unnormalised cross product w and
+// d = n · w alone, which saves the square root and the divisions. edge_side divides w by its
+// length and takes the dot product again; the two dot products differ from n · w by at most
+// 3u Σ|n_k w_k| each (u the unit round-off) and the divisions add u of it, so where |d| exceeds
+// 16u Σ|n_k w_k|, edge_side has the sign of d; a tiny absolute term covers products that fall
+// below the normal range. When w is left unnormalised, edge_side is d itself. Every other case,
+// and anything not finite, takes edge_side.
+bool
+edge_side_positive(const double n[3], const double x[3], const double a[3], const double b[3])
+{
+  double w[3];
+  GeoCross(x, a, b, w);
+  double d = GeoDot(n, w);
+  double size = std::fabs(n[0] * w[0]) + std::fabs(n[1] * w[1]) + std::fabs(n[2] * w[2]);
+  double margin = 16.0 * 0x1p-53 * size + 0x1p-900;
+  if (d > margin)
+    return true;
+  if (d < -margin)
+    return false;
+  return edge_side(n, x, a, b) > 0.0;
+}
+
+// Whether p is a corner of the triangle abc, coordinate for coordinate.
+bool
+at_corner(const double p[3], const double a[3], const double b[3], const double c[3])
+{
+  return same_point(p, a) || same_point(p, b) || same_point(p, c);
+}
+
+// The outcome of the coplanar case of GeoTriSegIntersectD for a segment whose two ends are
+// corners of the triangle (an edge of it, or a corner alone), known without its tests: neither
+// end is inside, and every edge of the triangle shares an end with the segment or the segment
+// has no length, which the segment test counts as parallel. An edge sharing an end passes by
+// shared_end_no_crossing as long as its rounding bound holds; that bound grows with the lengths
+// and the coordinates, so where it holds for twice the longest edge of the triangle and its
+// largest coordinate, computed the same way, it holds for every edge.
+bool
+corner_segment_apart(const double a[3], const double b[3], const double c[3], double eps)
+{
+  if (!(eps > 1e-13))
+    return false;
+  double l = 0.0, r = 0.0;
+  const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
+  for (auto &e : edges) {
+    double le = 0.0;
+    for (int k = 0; k < 3; k++)
+      le += std::fabs(e[1][k] - e[0][k]);
+    l = le > l ? le : l;
+  }
+  for (int k = 0; k < 3; k++)
+    for (const double *p : {a, b, c})
+      r = std::fabs(p[k]) > r ? std::fabs(p[k]) : r;
+  const double u = 0x1p-53;
+  double bound = 64.0 * u * (l + l) / std::sqrt(eps) + 4.0 * u * r;
+  return bound < 0.5 * eps;
+}
+
 } // namespace
 
 double
@@ -224,10 +281,13 @@ GeoTriSegIntersectD(const double n[3],
   double eps = msh3d_run_state().tol_inters;
 
   if (std::fabs(du) < eps && std::fabs(dv) < eps) {
+    // A front face met along one of its own edges, the usual coplanar case, is settled here.
+    if (at_corner(u, a, b, c) && at_corner(v, a, b, c) && corner_segment_apart(a, b, c, eps))
+      return 1;
     const double *ends[2] = {u, v};
     for (const double *x : ends) {
-      if (!is_corner(x, a, b, c, eps) && edge_side(n, x, a, b) > 0.0 && edge_side(n, x, b, c) > 0.0 &&
-          edge_side(n, x, c, a) > 0.0)
+      if (!is_corner(x, a, b, c, eps) && edge_side_positive(n, x, a, b) &&
+          edge_side_positive(n, x, b, c) && edge_side_positive(n, x, c, a))
         return 0;
     }
     const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};

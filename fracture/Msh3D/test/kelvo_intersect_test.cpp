@@ -352,7 +352,7 @@ TEST_F(Msh3DPredicates, TriSegShortcutsMatchThePlainEvaluation)
 {
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  std::uniform_int_distribution<int> pick(0, 9);
+  std::uniform_int_distribution<int> pick(0, 11);
   const double tols[] = {1.0 / 256.0, 1e-6, 1e-9, 1e-12, 1e-13, 1e-15, 0.0, 2.0};
   const double scales[] = {1e-4, 1e-2, 1.0, 1e3};
   int compared = 0, crossings = 0, coplanar_shared = 0;
@@ -361,7 +361,8 @@ TEST_F(Msh3DPredicates, TriSegShortcutsMatchThePlainEvaluation)
     msh3d_run_state().kelvo_version = (trial / 8) % 2;
     double scale = scales[(trial / 16) % 4], offset = 1e3 * unit(rng);
     // A triangle in a random plane (rotated, so coordinates round), and a segment whose ends
-    // are triangle corners, points of the plane or points near it.
+    // are triangle corners, points of the plane, points near it or points on the line of an
+    // edge, where the side of the edge is left to rounding.
     double e1[3] = {unit(rng), unit(rng), unit(rng)}, e2[3] = {unit(rng), unit(rng), unit(rng)};
     double tri[3][3], seg[2][3], n[3];
     auto in_plane = [&](double s, double t, double h, double *p) {
@@ -378,7 +379,12 @@ TEST_F(Msh3DPredicates, TriSegShortcutsMatchThePlainEvaluation)
       if (r < 5)
         for (int k = 0; k < 3; k++)
           p[k] = tri[r % 3][k];
-      else
+      else if (r >= 10) {
+        double t = 3 * unit(rng), h = r == 10 ? 0.0 : 1e-6 * scale * unit(rng);
+        const double *from = tri[r % 3], *to = tri[(r + 1) % 3];
+        for (int k = 0; k < 3; k++)
+          p[k] = from[k] + t * (to[k] - from[k]) + h * n[k];
+      } else
         in_plane(2 * unit(rng), 2 * unit(rng), r < 8 ? 0.0 : 1e-6 * unit(rng), p);
     }
     int want = plain_tri_seg(n, tri[0], tri[1], tri[2], seg[0], seg[1]);
