@@ -1,5 +1,6 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 
+#include "Msh3D/kelvo_check_valid.h"
 #include "Msh3D/kelvo_intersect.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
@@ -272,8 +273,14 @@ Msh3DPushBdryFace(Msh3DBdryNodeRec *node_list, int A, int B, int C, int use, int
   // which is r_x_s normalised: done once here, bit for bit the same.
   for (int k = 0; k < 3; k++)
     face->unit_n[k] = n[k];
-  msh3d::GeoNorm(face->unit_n);
+  double len = msh3d::GeoNorm(face->unit_n);
   face->unit_na = msh3d::GeoDot(face->unit_n, a);
+  // The clearance test measures along r_x_s over its length, which unit_n is unless GeoNorm
+  // left a short normal as it was; then the test works it out itself.
+  face->clearance = 0.0;
+  if (len > 0.0 && face->area > 0.0 && face->unit_n[0] == n[0] / len &&
+      face->unit_n[1] == n[1] / len && face->unit_n[2] == n[2] / len)
+    face->clearance = Msh3DClearance(face->area);
   // Level-inserted faces get their key too: a later sorted insertion (a hole re-pushed while
   // push_version is 0, or a re-sort) compares with the keys of every face in its window.
   face->key = face->area;

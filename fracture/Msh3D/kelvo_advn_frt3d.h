@@ -49,7 +49,7 @@ struct Msh3DBdryNodeRec {
 typedef Msh3DBdryNodeRec *Msh3DBdryNodeList;
 
 /// A triangular face of the front, of the cavity or of the test list. The fields the validity
-/// tests read of every front face they meet (vertices to the unit normal) lie together after the
+/// tests read of every front face they meet (vertices to the clearance) lie together after the
 /// links. The geometry is that of the nodes when the face was pushed, with the run's
 /// kelvo_version of then.
 struct Msh3DBdryFaceRec {
@@ -64,6 +64,7 @@ struct Msh3DBdryFaceRec {
   double max[3];
   double unit_n[3]; ///< r_x_s through msh3d::GeoNorm: the plane the crossing tests use
   double unit_na;   ///< unit_n · first node
+  double clearance; ///< the clearance a node keeps from the face; 0 when not worked out
   double rs_dot_v1; ///< r_x_s · first node (the plane constant)
   double key;       ///< ordering key of the sorted insertion
   int adtreeindx;   ///< id in the range tree and in adtreehash

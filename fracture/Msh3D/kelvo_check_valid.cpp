@@ -105,14 +105,14 @@ prefetch_slot(int id)
     __builtin_prefetch(run.adtreehash + id);
 }
 
-// The fields the tests read, from the vertices to the unit normal, lie together in the record.
+// The fields the tests read, from the vertices to the clearance, lie together in the record.
 void
 prefetch_face(Msh3DBdryFace g)
 {
   if (!g)
     return;
   const char *first = reinterpret_cast<const char *>(g->verts);
-  const char *last = reinterpret_cast<const char *>(&g->unit_na + 1) - 1;
+  const char *last = reinterpret_cast<const char *>(&g->clearance + 1) - 1;
   for (const char *p = first; p < last; p += 64)
     __builtin_prefetch(p);
   __builtin_prefetch(last);
@@ -316,6 +316,12 @@ Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int
 
 // ---- Sub-tests ----
 
+double
+Msh3DClearance(double area)
+{
+  return ideal_height(area) / 5.0;
+}
+
 int
 Msh3DTmp3(Msh3DBdryFace face,
           Msh3DBdryFace /*bface*/,
@@ -325,14 +331,19 @@ Msh3DTmp3(Msh3DBdryFace face,
 {
   if (debug == -1)
     return 1;
-  double l = len(face->r_x_s);
-  if (!(l > 0.0) || !(face->area > 0.0))
-    return 1; // a face without extent keeps no clearance
-  double tau = ideal_height(face->area) / 5.0;
+  double tau = face->clearance, own[3];
+  const double *nhat = face->unit_n;
+  if (!(tau > 0.0)) {
+    double l = len(face->r_x_s);
+    if (!(l > 0.0) || !(face->area > 0.0))
+      return 1; // a face without extent keeps no clearance
+    tau = Msh3DClearance(face->area);
+    for (int k = 0; k < 3; k++)
+      own[k] = face->r_x_s[k] / l;
+    nhat = own;
+  }
   const double *N = node_list[node_indx].coord;
-  double nhat[3], d[3];
-  for (int k = 0; k < 3; k++)
-    nhat[k] = face->r_x_s[k] / l;
+  double d[3];
   sub(N, face->center, d);
   double h = dot(d, nhat);
   if (std::fabs(h) > tau)

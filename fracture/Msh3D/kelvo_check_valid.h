@@ -43,7 +43,10 @@ int Msh3DCheckInbox(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_in
 /// their inner side (a node without input faces qualifies); neither: −1.
 int Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int next_indx);
 
+/// The clearance Msh3DTmp3 asks of a node from a face of the given area.
+double Msh3DClearance(double area);
 /// Clearance of node_indx from the front face face (bface is not read); debug −1: always 1.
+/// A face whose record holds a clearance is measured with it and its unit_n.
 int Msh3DTmp3(Msh3DBdryFace face,
               Msh3DBdryFace bface,
               Msh3DBdryNodeList node_list,
