@@ -47,15 +47,15 @@ edge_side(const double n[3], const double x[3], const double a[3], const double 
 // and d = n · w alone, which saves the square root and the divisions: when |w| is well above the
 // GeoNorm threshold, edge_side is d / |w| up to a rounding of a few units in the last place
 // (|n| ≤ 1), so d ≥ 0 passes and d² > eps² |w|² (1 + 1e-6) fails for any eps above 1e-8. Every
-// other case takes edge_side itself, so the outcome is the one edge_side gives.
+// other case takes edge_side itself, so the outcome is the one edge_side gives. zero is the
+// GeoNorm threshold of the run's kelvo_version, passed in by the caller.
 bool
 edge_side_at_least(const double n[3], const double x[3], const double a[3], const double b[3],
-                   double eps)
+                   double eps, double zero)
 {
   double w[3];
   GeoCross(x, a, b, w);
   double ww = GeoDot(w, w);
-  double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
   if (ww > 4.0 * zero * zero && eps > 1e-8) {
     double d = GeoDot(n, w);
     if (d >= 0.0)
@@ -278,7 +278,8 @@ GeoTriSegIntersectD(const double n[3],
                     double du,
                     double dv)
 {
-  double eps = msh3d_run_state().tol_inters;
+  const Msh3DRunState &run = msh3d_run_state();
+  const double eps = run.tol_inters, zero = run.kelvo_version ? 1e-12 : 1e-7;
 
   if (std::fabs(du) < eps && std::fabs(dv) < eps) {
     // A front face met along one of its own edges, the usual coplanar case, is settled here.
@@ -305,8 +306,8 @@ GeoTriSegIntersectD(const double n[3],
     return 1;
   double t = du / (du - dv);
   double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
-  if (!is_corner(x, a, b, c, eps) && edge_side_at_least(n, x, a, b, eps) &&
-      edge_side_at_least(n, x, b, c, eps) && edge_side_at_least(n, x, c, a, eps))
+  if (!is_corner(x, a, b, c, eps) && edge_side_at_least(n, x, a, b, eps, zero) &&
+      edge_side_at_least(n, x, b, c, eps, zero) && edge_side_at_least(n, x, c, a, eps, zero))
     return 0;
   return 1;
 }
