@@ -139,26 +139,20 @@ at_corner(const double p[3], const double a[3], const double b[3], const double 
 // end is inside, and every edge of the triangle shares an end with the segment or the segment
 // has no length, which the segment test counts as parallel. An edge sharing an end passes by
 // shared_end_no_crossing as long as its rounding bound holds; that bound grows with the lengths
-// and the coordinates, so where it holds for twice the longest edge of the triangle and its
-// largest coordinate, computed the same way, it holds for every edge.
+// and the coordinates. With r the largest coordinate of the corners, each length it sums is at
+// most 6r once rounded (a little over), so where the bound holds for 13r and r, computed the
+// same way, it holds for every edge.
 bool
 corner_segment_apart(const double a[3], const double b[3], const double c[3], double eps)
 {
   if (!(eps > 1e-13))
     return false;
-  double l = 0.0, r = 0.0;
-  const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
-  for (auto &e : edges) {
-    double le = 0.0;
-    for (int k = 0; k < 3; k++)
-      le += std::fabs(e[1][k] - e[0][k]);
-    l = le > l ? le : l;
-  }
+  double r = 0.0;
   for (int k = 0; k < 3; k++)
     for (const double *p : {a, b, c})
       r = std::fabs(p[k]) > r ? std::fabs(p[k]) : r;
   const double u = 0x1p-53;
-  double bound = 64.0 * u * (l + l) / std::sqrt(eps) + 4.0 * u * r;
+  double bound = 64.0 * u * (13.0 * r) / std::sqrt(eps) + 4.0 * u * r;
   return bound < 0.5 * eps;
 }
 
