@@ -3,7 +3,6 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_tet_shape.h"
-#include "Utl/utl_mm.h"
 
 #include <algorithm>
 #include <array>
@@ -16,23 +15,6 @@ namespace {
 constexpr int kPasses = 4;
 
 using Tet = std::array<int, 4>;
-
-// The worst shape of the tetrahedra around a node, with the positions of nodes; a degenerate
-// tetrahedron counts as 0.
-double
-worst_shape(Msh3DBdryNodeList nodes, const Tet *around, const Tet *end)
-{
-  double worst = 1.0;
-  for (const Tet *a = around; a != end; a++) {
-    double vol = 0.0, shp = 0.0;
-    const int *v = a->data();
-    if (!Msh3DTetShapeMeasure(nodes[v[0]].coord, nodes[v[1]].coord, nodes[v[2]].coord,
-                              nodes[v[3]].coord, &vol, &shp))
-      shp = 0.0;
-    worst = std::fmin(worst, shp);
-  }
-  return worst;
-}
 
 // Gives back every record of the tetrahedron lists of the nodes and empties the lists. The
 // lists are walked several at a time, since each step waits for a record somewhere in memory,
@@ -93,12 +75,6 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     return 1;
   if (bdr_nodes < 0)
     bdr_nodes = 0;
-  auto *smoo_list = static_cast<Msh3DBdryNodeRec *>(
-      utl_malloc(sizeof(Msh3DBdryNodeRec) * static_cast<size_t>(num_nodes)));
-  for (int i = 0; i < num_nodes; i++)
-    for (int k = 0; k < 3; k++)
-      smoo_list[i].coord[k] = nodes[i].coord[k];
-
   clear_elem_lists(nodes, num_nodes);
   for (int e = 0; e < num_elems; e++) {
     const int *t = elements + 4 * static_cast<size_t>(e);
@@ -152,21 +128,24 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   }
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
-  // measured once per pass when a node first needs it (stamped with the pass).
+  // measured once per pass when a node first needs it (stamped with the pass). The positions
+  // as the pass has left them so far, packed too, are the ones a move is tried against.
   std::vector<std::array<double, 3>> start(static_cast<size_t>(num_nodes));
   for (int i = 0; i < num_nodes; i++)
     start[static_cast<size_t>(i)] = {nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]};
+  std::vector<std::array<double, 3>> cur(start);
   std::vector<double> start_shape(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
   std::vector<int> shape_pass(start_shape.size(), -1);
+  // Of each node, the place in its list of the tetrahedron that last refused its move. A move
+  // stands only when no tetrahedron refuses it, whichever is asked first, and the one that
+  // refused last time is the likeliest to refuse again: it is asked first.
+  std::vector<unsigned> lead(static_cast<size_t>(num_nodes), 0);
 
-  Msh3DBdryFaceRec f{}; // the consistency test reads the face's vertices only
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
       const size_t lo = first[static_cast<size_t>(q)], hi = first[static_cast<size_t>(q) + 1];
       if (lo == hi)
         continue;
-      const Tet *around = tets.data() + lo;
-      const Tet *end = tets.data() + hi;
       const double *pq = start[static_cast<size_t>(q)].data();
       double sum[3] = {0.0, 0.0, 0.0};
       int n = 0;
@@ -197,28 +176,47 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       }
       if (n == 0)
         continue;
+      double *pc = cur[static_cast<size_t>(q)].data();
       for (int c = 0; c < 3; c++)
-        smoo_list[q].coord[c] = pq[c] + sum[c] / n;
+        pc[c] = pq[c] + sum[c] / n;
 
-      bool consistent = true;
-      for (const Tet *a = around; a != end && consistent; a++) {
-        f.verts[0] = (*a)[0];
-        f.verts[1] = (*a)[1];
-        f.verts[2] = (*a)[2];
-        consistent = Msh3DCheckConsi(&f, smoo_list, (*a)[3]) != 0;
+      // The move is refused when a tetrahedron around the node turns over or when the worst of
+      // their shapes (1 to begin with, 0 for a degenerate one) falls below old_min; the worst
+      // falls below it as soon as one shape does, since a minimum only goes down (a NaN, which
+      // fmin passes over, refuses nothing either way).
+      const size_t m = hi - lo;
+      size_t ask = lead[static_cast<size_t>(q)] < m ? lead[static_cast<size_t>(q)] : 0;
+      bool refused = false;
+      for (size_t left = m; left > 0 && !refused; left--) {
+        const Tet &a = tets[lo + ask];
+        const double *p0 = cur[static_cast<size_t>(a[0])].data(),
+                     *p1 = cur[static_cast<size_t>(a[1])].data(),
+                     *p2 = cur[static_cast<size_t>(a[2])].data(),
+                     *p3 = cur[static_cast<size_t>(a[3])].data();
+        // The four tests of Msh3DConsi, in its order.
+        refused = !Msh3DConsiPoints(p1, p3, p2, p0) || !Msh3DConsiPoints(p0, p2, p3, p1) ||
+                  !Msh3DConsiPoints(p0, p3, p1, p2) || !Msh3DConsiPoints(p0, p1, p2, p3);
+        if (!refused) {
+          double vol = 0.0, shp = 0.0;
+          if (!Msh3DTetShapeMeasure(p0, p1, p2, p3, &vol, &shp))
+            shp = 0.0;
+          refused = shp < old_min;
+        }
+        if (refused)
+          lead[static_cast<size_t>(q)] = static_cast<unsigned>(ask);
+        else if (++ask == m)
+          ask = 0;
       }
-      double new_min = consistent ? worst_shape(smoo_list, around, end) : 0.0;
-      if (!consistent || old_min > new_min)
+      if (refused)
         for (int c = 0; c < 3; c++)
-          smoo_list[q].coord[c] = pq[c];
+          pc[c] = pq[c];
     }
     // Only the nodes from bdr_nodes on can have moved.
     for (int i = bdr_nodes; i < num_nodes; i++)
       for (int k = 0; k < 3; k++) {
-        nodes[i].coord[k] = smoo_list[i].coord[k];
-        start[static_cast<size_t>(i)][k] = smoo_list[i].coord[k];
+        nodes[i].coord[k] = cur[static_cast<size_t>(i)][k];
+        start[static_cast<size_t>(i)][k] = cur[static_cast<size_t>(i)][k];
       }
   }
-  utl_free(smoo_list);
   return 1;
 }
