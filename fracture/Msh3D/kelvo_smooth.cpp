@@ -16,52 +16,43 @@ constexpr int kPasses = 4;
 
 using Tet = std::array<int, 4>;
 
-// Gives back every record of the tetrahedron lists of the nodes and empties the lists. The
-// lists are walked several at a time, since each step waits for a record somewhere in memory,
-// and the records go back in the reverse of the order the last call took them (tetrahedron
-// after tetrahedron, by the position of the node in it), so that the next call, which takes
-// them in much the same order, finds them one after the other instead of all over the pool.
+// Writes the tetrahedron lists of the nodes from their entries in the packed lists (node q's
+// from first[q] to first[q + 1], in list order). Each node's list keeps the records it has,
+// rewritten in place, takes more from the pool when it grows and gives back those it no
+// longer needs: the lists change little from one call to the next, and a node's records stay
+// where its first list put them, one after the other, instead of going back to the pool and
+// coming out all over it.
 void
-clear_elem_lists(Msh3DBdryNodeList nodes, int num_nodes)
+write_elem_lists(Msh3DBdryNodeList nodes,
+                 int num_nodes,
+                 const std::vector<size_t> &first,
+                 const std::vector<Tet> &tets,
+                 const std::vector<int> &tet_of)
 {
-  std::vector<Msh3DAdjElem> slot; // by 4 × tetrahedron + position of the node in it
-  auto place = [&](Msh3DAdjElem a, int q) {
-    int j = 0;
-    while (j < 4 && a->verts[j] != q)
-      j++;
-    if (a->elem < 0 || j == 4) {
-      Msh3DAdjElemFree(a);
-      return;
+  for (int q = 0; q < num_nodes; q++) {
+    Msh3DAdjElem *link = &nodes[q].elems;
+    for (size_t i = first[static_cast<size_t>(q)]; i < first[static_cast<size_t>(q) + 1]; i++) {
+      Msh3DAdjElem a = *link;
+      if (!a) {
+        a = Msh3DAdjElemAlloc();
+        if (!a)
+          break;
+        a->next = nullptr;
+        *link = a;
+      }
+      a->elem = tet_of[i];
+      for (int k = 0; k < 4; k++)
+        a->verts[k] = tets[i][k];
+      link = &a->next;
     }
-    const size_t at = 4 * static_cast<size_t>(a->elem) + static_cast<size_t>(j);
-    if (at >= slot.size())
-      slot.resize(std::max(at + 1, 2 * slot.size()), nullptr);
-    if (slot[at])
-      Msh3DAdjElemFree(a); // a tetrahedron with a repeated node
-    else
-      slot[at] = a;
-  };
-  constexpr int kWays = 8;
-  for (int i0 = 0; i0 < num_nodes; i0 += kWays) {
-    const int m = std::min(kWays, num_nodes - i0);
-    Msh3DAdjElem at[kWays];
-    for (int w = 0; w < m; w++) {
-      at[w] = nodes[i0 + w].elems;
-      nodes[i0 + w].elems = nullptr;
-    }
-    for (bool more = true; more;) {
-      more = false;
-      for (int w = 0; w < m; w++)
-        if (Msh3DAdjElem a = at[w]) {
-          at[w] = a->next;
-          place(a, i0 + w);
-          more = true;
-        }
+    Msh3DAdjElem rest = *link;
+    *link = nullptr;
+    while (rest) {
+      Msh3DAdjElem next = rest->next;
+      Msh3DAdjElemFree(rest);
+      rest = next;
     }
   }
-  for (size_t k = slot.size(); k-- > 0;)
-    if (slot[k])
-      Msh3DAdjElemFree(slot[k]);
 }
 
 } // namespace
@@ -75,29 +66,11 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     return 1;
   if (bdr_nodes < 0)
     bdr_nodes = 0;
-  clear_elem_lists(nodes, num_nodes);
-  for (int e = 0; e < num_elems; e++) {
-    const int *t = elements + 4 * static_cast<size_t>(e);
-    if (t[0] < 0)
-      continue;
-    for (int j = 0; j < 4; j++) {
-      if (t[j] < 0 || t[j] >= num_nodes)
-        continue;
-      Msh3DAdjElem a = Msh3DAdjElemAlloc();
-      if (!a)
-        continue;
-      a->elem = e;
-      for (int k = 0; k < 4; k++)
-        a->verts[k] = t[k];
-      a->next = nodes[t[j]].elems;
-      nodes[t[j]].elems = a;
-    }
-  }
-
-  // The same lists in one array, node after node, each in its list's order (the newest
-  // tetrahedron first), taken from the element array rather than by walking the lists: the
-  // passes walk them many times and find them in one place. Each entry keeps its tetrahedron's
-  // index, for the shapes at the start of a pass, which every node around it shares.
+  // The tetrahedra of each node in one array, node after node, each in its list's order (the
+  // newest tetrahedron first, one entry for each place of the node in it), from which the
+  // lists are written: the passes walk them many times and find them in one place. Each entry keeps
+  // its tetrahedron's index, for the shapes at the start of a pass, which every node around it
+  // shares.
   std::vector<size_t> first(static_cast<size_t>(num_nodes) + 1, 0);
   auto listed = [&](const int *t, int j) { return t[j] >= 0 && t[j] < num_nodes; };
   for (int e = 0; e < num_elems; e++) {
@@ -126,6 +99,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         }
     }
   }
+  write_elem_lists(nodes, num_nodes, first, tets, tet_of);
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
   // measured once per pass when a node first needs it (stamped with the pass). The positions
