@@ -102,14 +102,23 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   write_elem_lists(nodes, num_nodes, first, tets, tet_of);
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
-  // measured once per pass when a node first needs it (stamped with the pass). The positions
-  // as the pass has left them so far, packed too, are the ones a move is tried against.
+  // found once per pass when a node first needs it (stamped with the pass). The positions as
+  // the pass has left them so far, packed too, are the ones a move is tried against.
   std::vector<std::array<double, 3>> start(static_cast<size_t>(num_nodes));
   for (int i = 0; i < num_nodes; i++)
     start[static_cast<size_t>(i)] = {nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]};
   std::vector<std::array<double, 3>> cur(start);
   std::vector<double> start_shape(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
   std::vector<int> shape_pass(start_shape.size(), -1);
+  // A move that stands has measured every tetrahedron around the node where the pass leaves
+  // the node; the last such move among a tetrahedron's nodes in a pass measured it where the
+  // pass leaves all four, which is where the next pass starts: that shape is kept, with the
+  // pass it holds for. A node moves only by a move that stands, so a tetrahedron has its shape
+  // at the start of a pass without a new measure: the kept one when some move came after the
+  // last start shape, else that start shape itself.
+  std::vector<double> moved_shape(start_shape.size());
+  std::vector<int> moved_pass(start_shape.size(), -1);
+  std::vector<double> trial;
   // Of each node, the place in its list of the tetrahedron that last refused its move. A move
   // stands only when no tetrahedron refuses it, whichever is asked first, and the one that
   // refused last time is the likeliest to refuse again: it is asked first.
@@ -137,14 +146,18 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         }
         const size_t e = static_cast<size_t>(tet_of[i]);
         if (shape_pass[e] != pass) {
+          if (moved_pass[e] > shape_pass[e]) {
+            start_shape[e] = moved_shape[e];
+          } else if (shape_pass[e] < 0) {
+            double vol = 0.0, shp = 0.0;
+            if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
+                                      start[static_cast<size_t>(a[1])].data(),
+                                      start[static_cast<size_t>(a[2])].data(),
+                                      start[static_cast<size_t>(a[3])].data(), &vol, &shp))
+              shp = 0.0;
+            start_shape[e] = shp;
+          }
           shape_pass[e] = pass;
-          double vol = 0.0, shp = 0.0;
-          if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
-                                    start[static_cast<size_t>(a[1])].data(),
-                                    start[static_cast<size_t>(a[2])].data(),
-                                    start[static_cast<size_t>(a[3])].data(), &vol, &shp))
-            shp = 0.0;
-          start_shape[e] = shp;
         }
         old_min = std::fmin(old_min, start_shape[e]);
       }
@@ -159,6 +172,8 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       // falls below it as soon as one shape does, since a minimum only goes down (a NaN, which
       // fmin passes over, refuses nothing either way).
       const size_t m = hi - lo;
+      if (trial.size() < m)
+        trial.resize(m);
       size_t ask = lead[static_cast<size_t>(q)] < m ? lead[static_cast<size_t>(q)] : 0;
       bool refused = false;
       for (size_t left = m; left > 0 && !refused; left--) {
@@ -174,6 +189,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
           double vol = 0.0, shp = 0.0;
           if (!Msh3DTetShapeMeasure(p0, p1, p2, p3, &vol, &shp))
             shp = 0.0;
+          trial[ask] = shp;
           refused = shp < old_min;
         }
         if (refused)
@@ -181,9 +197,16 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         else if (++ask == m)
           ask = 0;
       }
-      if (refused)
+      if (refused) {
         for (int c = 0; c < 3; c++)
           pc[c] = pq[c];
+        continue;
+      }
+      for (size_t i = 0; i < m; i++) {
+        const size_t e = static_cast<size_t>(tet_of[lo + i]);
+        moved_shape[e] = trial[i];
+        moved_pass[e] = pass + 1;
+      }
     }
     // Only the nodes from bdr_nodes on can have moved.
     for (int i = bdr_nodes; i < num_nodes; i++)
