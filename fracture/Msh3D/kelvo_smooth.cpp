@@ -159,7 +159,10 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
           }
           shape_pass[e] = pass;
         }
-        old_min = std::fmin(old_min, start_shape[e]);
+        // fmin, but for the sign it gives a zero, which no comparison with old_min sees; a NaN
+        // is passed over as fmin would.
+        if (start_shape[e] < old_min)
+          old_min = start_shape[e];
       }
       if (n == 0)
         continue;
