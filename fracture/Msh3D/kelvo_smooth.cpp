@@ -16,37 +16,43 @@ constexpr int kPasses = 4;
 
 using Tet = std::array<int, 4>;
 
-// Writes the tetrahedron lists of the nodes from their entries in the packed lists (node q's
-// from first[q] to first[q + 1], in list order). Each node's list keeps the records it has,
-// rewritten in place, takes more from the pool when it grows and gives back those it no
-// longer needs: the lists change little from one call to the next, and a node's records stay
-// where its first list put them, one after the other, instead of going back to the pool and
-// coming out all over it.
+// Writes the tetrahedron lists of nodes 0 .. num_nodes − 1, newest tetrahedron first, walking
+// the elements from the last. Each node's list keeps the records it has, rewritten in place,
+// takes more from the pool when it grows and gives back those it no longer needs: the lists
+// change little from one call to the next, so the records are met again in the order the
+// first call took them, the four of a tetrahedron side by side, instead of going back to the
+// pool and coming out all over it.
 void
-write_elem_lists(Msh3DBdryNodeList nodes,
-                 int num_nodes,
-                 const std::vector<size_t> &first,
-                 const std::vector<Tet> &tets,
-                 const std::vector<int> &tet_of)
+write_elem_lists(Msh3DBdryNodeList nodes, int num_nodes, int num_elems, const int *elements)
 {
-  for (int q = 0; q < num_nodes; q++) {
-    Msh3DAdjElem *link = &nodes[q].elems;
-    for (size_t i = first[static_cast<size_t>(q)]; i < first[static_cast<size_t>(q) + 1]; i++) {
-      Msh3DAdjElem a = *link;
+  std::vector<Msh3DAdjElem *> link(static_cast<size_t>(num_nodes));
+  for (int q = 0; q < num_nodes; q++)
+    link[static_cast<size_t>(q)] = &nodes[q].elems;
+  for (int e = num_elems; e-- > 0;) {
+    const int *t = elements + 4 * static_cast<size_t>(e);
+    if (t[0] < 0)
+      continue;
+    for (int j = 0; j < 4; j++) {
+      if (t[j] < 0 || t[j] >= num_nodes)
+        continue;
+      Msh3DAdjElem *at = link[static_cast<size_t>(t[j])];
+      Msh3DAdjElem a = *at;
       if (!a) {
         a = Msh3DAdjElemAlloc();
         if (!a)
-          break;
+          continue;
         a->next = nullptr;
-        *link = a;
+        *at = a;
       }
-      a->elem = tet_of[i];
+      a->elem = e;
       for (int k = 0; k < 4; k++)
-        a->verts[k] = tets[i][k];
-      link = &a->next;
+        a->verts[k] = t[k];
+      link[static_cast<size_t>(t[j])] = &a->next;
     }
-    Msh3DAdjElem rest = *link;
-    *link = nullptr;
+  }
+  for (int q = 0; q < num_nodes; q++) {
+    Msh3DAdjElem rest = *link[static_cast<size_t>(q)];
+    *link[static_cast<size_t>(q)] = nullptr;
     while (rest) {
       Msh3DAdjElem next = rest->next;
       Msh3DAdjElemFree(rest);
@@ -66,23 +72,28 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     return 1;
   if (bdr_nodes < 0)
     bdr_nodes = 0;
-  // The tetrahedra of each node in one array, node after node, each in its list's order (the
-  // newest tetrahedron first, one entry for each place of the node in it), from which the
-  // lists are written: the passes walk them many times and find them in one place. Each entry keeps
-  // its tetrahedron's index, for the shapes at the start of a pass, which every node around it
-  // shares.
-  std::vector<size_t> first(static_cast<size_t>(num_nodes) + 1, 0);
-  auto listed = [&](const int *t, int j) { return t[j] >= 0 && t[j] < num_nodes; };
+  write_elem_lists(nodes, num_nodes, num_elems, elements);
+
+  // The tetrahedra of each node that may move in one array, node after node, each in its
+  // list's order (the newest tetrahedron first, one entry for each place of the node in it):
+  // the passes walk them many times and find them in one place. Node q's are those from
+  // first[q − bdr_nodes] on. Each entry keeps its tetrahedron's index, for the shapes at the
+  // start of a pass, which every node around it shares. After the first call of a run only a
+  // few nodes move, and the array holds only theirs.
+  const size_t moving = bdr_nodes < num_nodes ? static_cast<size_t>(num_nodes - bdr_nodes) : 0;
+  std::vector<size_t> first(moving + 1, 0);
+  auto listed = [&](const int *t, int j) { return t[j] >= bdr_nodes && t[j] < num_nodes; };
+  auto slot = [&](int q) { return static_cast<size_t>(q - bdr_nodes); };
   for (int e = 0; e < num_elems; e++) {
     const int *t = elements + 4 * static_cast<size_t>(e);
     if (t[0] < 0)
       continue;
     for (int j = 0; j < 4; j++)
       if (listed(t, j))
-        first[static_cast<size_t>(t[j]) + 1]++;
+        first[slot(t[j]) + 1]++;
   }
-  for (int q = 0; q < num_nodes; q++)
-    first[static_cast<size_t>(q) + 1] += first[static_cast<size_t>(q)];
+  for (size_t i = 0; i < moving; i++)
+    first[i + 1] += first[i];
   std::vector<Tet> tets(first.back());
   std::vector<int> tet_of(first.back());
   {
@@ -93,13 +104,12 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         continue;
       for (int j = 0; j < 4; j++)
         if (listed(t, j)) {
-          size_t at = fill[static_cast<size_t>(t[j])]++;
+          size_t at = fill[slot(t[j])]++;
           tets[at] = {t[0], t[1], t[2], t[3]};
           tet_of[at] = e;
         }
     }
   }
-  write_elem_lists(nodes, num_nodes, first, tets, tet_of);
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
   // found once per pass when a node first needs it (stamped with the pass). The positions as
@@ -122,11 +132,11 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   // Of each node, the place in its list of the tetrahedron that last refused its move. A move
   // stands only when no tetrahedron refuses it, whichever is asked first, and the one that
   // refused last time is the likeliest to refuse again: it is asked first.
-  std::vector<unsigned> lead(static_cast<size_t>(num_nodes), 0);
+  std::vector<unsigned> lead(moving, 0);
 
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
-      const size_t lo = first[static_cast<size_t>(q)], hi = first[static_cast<size_t>(q) + 1];
+      const size_t lo = first[slot(q)], hi = first[slot(q) + 1];
       if (lo == hi)
         continue;
       const double *pq = start[static_cast<size_t>(q)].data();
@@ -177,7 +187,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       const size_t m = hi - lo;
       if (trial.size() < m)
         trial.resize(m);
-      size_t ask = lead[static_cast<size_t>(q)] < m ? lead[static_cast<size_t>(q)] : 0;
+      size_t ask = lead[slot(q)] < m ? lead[slot(q)] : 0;
       bool refused = false;
       for (size_t left = m; left > 0 && !refused; left--) {
         const Tet &a = tets[lo + ask];
@@ -196,7 +206,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
           refused = shp < old_min;
         }
         if (refused)
-          lead[static_cast<size_t>(q)] = static_cast<unsigned>(ask);
+          lead[slot(q)] = static_cast<unsigned>(ask);
         else if (++ask == m)
           ask = 0;
       }
