@@ -118,16 +118,18 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   for (int i = 0; i < num_nodes; i++)
     start[static_cast<size_t>(i)] = {nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]};
   std::vector<std::array<double, 3>> cur(start);
-  std::vector<double> start_shape(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
-  std::vector<int> shape_pass(start_shape.size(), -1);
   // A move that stands has measured every tetrahedron around the node where the pass leaves
   // the node; the last such move among a tetrahedron's nodes in a pass measured it where the
   // pass leaves all four, which is where the next pass starts: that shape is kept, with the
   // pass it holds for. A node moves only by a move that stands, so a tetrahedron has its shape
   // at the start of a pass without a new measure: the kept one when some move came after the
-  // last start shape, else that start shape itself.
-  std::vector<double> moved_shape(start_shape.size());
-  std::vector<int> moved_pass(start_shape.size(), -1);
+  // last start shape, else that start shape itself. The four fields of a tetrahedron lie
+  // together, since the tetrahedra of a node are all over the element array.
+  struct Shapes {
+    double start = 0.0, moved = 0.0;
+    int start_pass = -1, moved_pass = -1;
+  };
+  std::vector<Shapes> shapes(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
   std::vector<double> trial;
   // Of each node, the place in its list of the tetrahedron that last refused its move. A move
   // stands only when no tetrahedron refuses it, whichever is asked first, and the one that
@@ -154,25 +156,25 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
             sum[c] += pr[c] - pq[c];
           n++;
         }
-        const size_t e = static_cast<size_t>(tet_of[i]);
-        if (shape_pass[e] != pass) {
-          if (moved_pass[e] > shape_pass[e]) {
-            start_shape[e] = moved_shape[e];
-          } else if (shape_pass[e] < 0) {
+        Shapes &h = shapes[static_cast<size_t>(tet_of[i])];
+        if (h.start_pass != pass) {
+          if (h.moved_pass > h.start_pass) {
+            h.start = h.moved;
+          } else if (h.start_pass < 0) {
             double vol = 0.0, shp = 0.0;
             if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
                                       start[static_cast<size_t>(a[1])].data(),
                                       start[static_cast<size_t>(a[2])].data(),
                                       start[static_cast<size_t>(a[3])].data(), &vol, &shp))
               shp = 0.0;
-            start_shape[e] = shp;
+            h.start = shp;
           }
-          shape_pass[e] = pass;
+          h.start_pass = pass;
         }
         // fmin, but for the sign it gives a zero, which no comparison with old_min sees; a NaN
         // is passed over as fmin would.
-        if (start_shape[e] < old_min)
-          old_min = start_shape[e];
+        if (h.start < old_min)
+          old_min = h.start;
       }
       if (n == 0)
         continue;
@@ -216,9 +218,9 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         continue;
       }
       for (size_t i = 0; i < m; i++) {
-        const size_t e = static_cast<size_t>(tet_of[lo + i]);
-        moved_shape[e] = trial[i];
-        moved_pass[e] = pass + 1;
+        Shapes &h = shapes[static_cast<size_t>(tet_of[lo + i])];
+        h.moved = trial[i];
+        h.moved_pass = pass + 1;
       }
     }
     // Only the nodes from bdr_nodes on can have moved.
