@@ -467,6 +467,20 @@ retire_face(Msh3DBdryFace face)
 }
 
 bool
+in_shape_band(const int t[4], int step)
+{
+  Msh3DBdryNodeList nodes = msh3d_run_state().node_list;
+  Msh3DBdryFaceRec base{};
+  for (int k = 0; k < 3; k++)
+    base.verts[k] = t[k];
+  double vol = Msh3DVolum(&base, nodes, t[3]);
+  double rms = Msh3DSrms(&base, nodes, t[3]);
+  double shape = rms * rms * rms / vol;
+  double tau = 30.0 + 5.0 * (step - 1);
+  return 8.5 / tau < shape && shape < 8.5 * tau;
+}
+
+bool
 same_vertices(const int a[3], const int b[3])
 {
   int hits = 0;
@@ -708,14 +722,7 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
   const int *t = element(elems, ielem);
   if (!alive(t))
     return 0;
-  Msh3DBdryFaceRec base{};
-  for (int k = 0; k < 3; k++)
-    base.verts[k] = t[k];
-  double vol = Msh3DVolum(&base, run.node_list, t[3]);
-  double rms = Msh3DSrms(&base, run.node_list, t[3]);
-  double shape = rms * rms * rms / vol;
-  double tau = 30.0 + 5.0 * (step - 1);
-  if (8.5 / tau < shape && shape < 8.5 * tau)
+  if (kelvo_cavity::in_shape_band(t, step))
     return 0;
 
   if (cavity.adj_elem_dele)
