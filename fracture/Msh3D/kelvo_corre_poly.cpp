@@ -27,60 +27,54 @@ constexpr int kCorreNodeLimit = 1800;
 constexpr long long kCavityBase = 64;    // cavities allowed whatever the front
 constexpr long long kCavityPerFace = 16; // and for each face on the front at entry
 
-// The tetrahedra a reshaping step found in the band of its shapes, with the places of their
-// nodes. The band widens from step to step, and the shape is a function of the four places:
-// a later step finds a tetrahedron with the same nodes, each where it was, in its band
-// without measuring it again (Msh3DElemPoly reads nothing else before it leaves such a
-// tetrahedron alone). A node's place is the one it had when the first tetrahedron at it was
-// noted; a tetrahedron at a node that has moved since is not noted.
+// The tetrahedra a reshaping step found in the band of its shapes, with the places of the
+// nodes at the start of the step. The band widens from step to step, and the shape is a
+// function of the four places: a later step finds a tetrahedron with the same nodes, each
+// where it was, in its band without measuring it again (Msh3DElemPoly reads nothing else
+// before it leaves such a tetrahedron alone). A tetrahedron is noted only when its nodes are
+// where the step started with them.
 struct BandMemo {
   int step = 0;                          // the step that wrote it
   std::vector<std::array<int, 4>> verts; // by tetrahedron; −1 first: not noted
   std::vector<std::array<double, 3>> at; // by node
-  std::vector<unsigned char> placed;     // by node
 
   void release()
   {
     *this = BandMemo{};
   }
 
-  bool same_place(int v, Msh3DBdryNodeList nodes) const
+  void start(int s, Msh3DBdryNodeList nodes, int num_nodes, int num_elems)
   {
-    const size_t u = static_cast<size_t>(v);
-    return u < placed.size() && placed[u] &&
-           std::memcmp(at[u].data(), nodes[v].coord, sizeof(double) * 3) == 0;
+    release();
+    step = s;
+    at.resize(static_cast<size_t>(std::max(num_nodes, 0)));
+    for (size_t v = 0; v < at.size(); v++)
+      std::memcpy(at[v].data(), nodes[v].coord, sizeof(double) * 3);
+    verts.assign(static_cast<size_t>(std::max(num_elems, 0)), {-1, -1, -1, -1});
+  }
+
+  bool in_place(const int *t, Msh3DBdryNodeList nodes) const
+  {
+    for (int k = 0; k < 4; k++) {
+      const size_t u = static_cast<size_t>(t[k]);
+      if (u >= at.size() || std::memcmp(at[u].data(), nodes[t[k]].coord, sizeof(double) * 3))
+        return false;
+    }
+    return true;
   }
 
   bool holds(int e, const int *t, Msh3DBdryNodeList nodes) const
   {
     const size_t i = static_cast<size_t>(e);
-    if (i >= verts.size() || verts[i][0] < 0)
-      return false;
-    for (int k = 0; k < 4; k++)
-      if (verts[i][static_cast<size_t>(k)] != t[k] || !same_place(t[k], nodes))
-        return false;
-    return true;
+    return i < verts.size() && verts[i][0] == t[0] && verts[i][1] == t[1] && verts[i][2] == t[2] &&
+           verts[i][3] == t[3] && in_place(t, nodes);
   }
 
   void note(int e, const int *t, Msh3DBdryNodeList nodes)
   {
-    for (int k = 0; k < 4; k++) {
-      const size_t u = static_cast<size_t>(t[k]);
-      if (u >= placed.size()) {
-        placed.resize(u + 1, 0);
-        at.resize(u + 1);
-      }
-      if (!placed[u]) {
-        std::memcpy(at[u].data(), nodes[t[k]].coord, sizeof(double) * 3);
-        placed[u] = 1;
-      } else if (!same_place(t[k], nodes)) {
-        return;
-      }
-    }
     const size_t i = static_cast<size_t>(e);
-    if (i >= verts.size())
-      verts.resize(i + 1, {-1, -1, -1, -1});
-    verts[i] = {t[0], t[1], t[2], t[3]};
+    if (i < verts.size() && in_place(t, nodes))
+      verts[i] = {t[0], t[1], t[2], t[3]};
   }
 };
 
@@ -422,11 +416,7 @@ Msh3DShapePoly(int *nnodes, int *nelems, int **elems, int *shape, int *step, int
     std::swap(band_before, band_now);
   else
     band_before.release();
-  band_now.release();
-  band_now.step = *step;
-  band_now.verts.reserve(static_cast<size_t>(std::max(*nelems, 0)));
-  band_now.at.resize(static_cast<size_t>(std::max(*nnodes, 0)));
-  band_now.placed.resize(band_now.at.size(), 0);
+  band_now.start(*step, run.node_list, *nnodes, *nelems);
   const int entry = *nelems;
   double min_edge = 10000000.0;
   int *table = static_cast<int *>(utl_malloc(sizeof(int) * 3 * MSH3D_ELEM_POLY_FACES));
