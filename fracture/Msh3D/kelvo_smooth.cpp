@@ -131,10 +131,13 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   };
   std::vector<Shapes> shapes(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
   std::vector<double> trial;
-  // Of each node, the place in its list of the tetrahedron that last refused its move. A move
-  // stands only when no tetrahedron refuses it, whichever is asked first, and the one that
-  // refused last time is the likeliest to refuse again: it is asked first.
-  std::vector<unsigned> lead(moving, 0);
+  // Of each node, the place in its list of the tetrahedron that last refused its move (none
+  // yet: ~0). A move stands only when no tetrahedron refuses it, whichever is asked first; the
+  // one that refused last time is the likeliest to refuse again, and before any has, the one
+  // with the worst shape at the start of the pass, which refuses at any loss: it is asked
+  // first.
+  constexpr unsigned kNone = ~0u;
+  std::vector<unsigned> lead(moving, kNone);
 
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
@@ -145,6 +148,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       double sum[3] = {0.0, 0.0, 0.0};
       int n = 0;
       double old_min = 1.0;
+      size_t worst_at = 0;
       for (size_t i = lo; i < hi; i++) {
         const Tet &a = tets[i];
         for (int k = 0; k < 4; k++) {
@@ -173,8 +177,10 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         }
         // fmin, but for the sign it gives a zero, which no comparison with old_min sees; a NaN
         // is passed over as fmin would.
-        if (h.start < old_min)
+        if (h.start < old_min) {
           old_min = h.start;
+          worst_at = i - lo;
+        }
       }
       if (n == 0)
         continue;
@@ -189,7 +195,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
       const size_t m = hi - lo;
       if (trial.size() < m)
         trial.resize(m);
-      size_t ask = lead[slot(q)] < m ? lead[slot(q)] : 0;
+      size_t ask = lead[slot(q)] < m ? lead[slot(q)] : worst_at;
       bool refused = false;
       for (size_t left = m; left > 0 && !refused; left--) {
         const Tet &a = tets[lo + ask];
