@@ -94,6 +94,11 @@ void retire_face(Msh3DBdryFace face);
 /// True when both int[3] triples hold the same three vertices.
 bool same_vertices(const int a[3], const int b[3]);
 
+/// Whether the live tetrahedron t has its rms³/volume inside the band of a reshaping step,
+/// 8.5/τ .. 8.5·τ with τ = 30 + 5 (step − 1), which widens from step to step: such a
+/// tetrahedron is left as it is.
+bool in_shape_band(const int t[4], int step);
+
 } // namespace kelvo_cavity
 
 #endif

@@ -183,17 +183,10 @@ Msh3DCheckPoint(int node_indx, int pok)
 int
 Msh3DConsiFace(Msh3DBdryNodeList node_list, const int v[4])
 {
-  const double *p0 = node_list[v[0]].coord, *p1 = node_list[v[1]].coord,
-               *p2 = node_list[v[2]].coord, *p3 = node_list[v[3]].coord;
-  double r[3], s[3], d[3], n[3];
-  for (int k = 0; k < 3; k++) {
-    double c = (p0[k] + p1[k] + p2[k]) / 3.0;
-    r[k] = p1[k] - p0[k];
-    s[k] = p2[k] - p0[k];
-    d[k] = p3[k] - c;
-  }
-  cross(r, s, n);
-  return dot(n, d) > 0.0 ? 1 : 0;
+  return Msh3DConsiPoints(node_list[v[0]].coord, node_list[v[1]].coord, node_list[v[2]].coord,
+                          node_list[v[3]].coord)
+             ? 1
+             : 0;
 }
 
 int

@@ -36,6 +36,22 @@ int Msh3DCheckPoint(int node_indx, int pok);
 
 /// 1 when v[3] lies strictly on the positive side of (v[0], v[1], v[2]).
 int Msh3DConsiFace(Msh3DBdryNodeList node_list, const int v[4]);
+/// The same test on the points themselves, for callers that keep positions of their own; in
+/// the header so that loops over many tetrahedra run it without a call.
+inline bool
+Msh3DConsiPoints(const double p0[3], const double p1[3], const double p2[3], const double p3[3])
+{
+  double r[3], s[3], d[3];
+  for (int k = 0; k < 3; k++) {
+    double c = (p0[k] + p1[k] + p2[k]) / 3.0;
+    r[k] = p1[k] - p0[k];
+    s[k] = p2[k] - p0[k];
+    d[k] = p3[k] - c;
+  }
+  const double n0 = r[1] * s[2] - r[2] * s[1], n1 = r[2] * s[0] - r[0] * s[2],
+               n2 = r[0] * s[1] - r[1] * s[0];
+  return n0 * d[0] + n1 * d[1] + n2 * d[2] > 0.0;
+}
 /// 1 when every node of (face, node_indx) lies on the positive side of its opposite face.
 int Msh3DConsi(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);
 int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx);

@@ -8,9 +8,13 @@
 #include "Msh3D/kelvo_poly.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,59 @@ constexpr int kReshapeSteps = 4;
 constexpr int kCorreNodeLimit = 1800;
 constexpr long long kCavityBase = 64;    // cavities allowed whatever the front
 constexpr long long kCavityPerFace = 16; // and for each face on the front at entry
+
+// The tetrahedra a reshaping step found in the band of its shapes, with the places of the
+// nodes at the start of the step. The band widens from step to step, and the shape is a
+// function of the four places: a later step finds a tetrahedron with the same nodes, each
+// where it was, in its band without measuring it again (Msh3DElemPoly reads nothing else
+// before it leaves such a tetrahedron alone). A tetrahedron is noted only when its nodes are
+// where the step started with them.
+struct BandMemo {
+  int step = 0;                          // the step that wrote it
+  std::vector<std::array<int, 4>> verts; // by tetrahedron; −1 first: not noted
+  std::vector<std::array<double, 3>> at; // by node
+
+  void release()
+  {
+    *this = BandMemo{};
+  }
+
+  void start(int s, Msh3DBdryNodeList nodes, int num_nodes, int num_elems)
+  {
+    release();
+    step = s;
+    at.resize(static_cast<size_t>(std::max(num_nodes, 0)));
+    for (size_t v = 0; v < at.size(); v++)
+      std::memcpy(at[v].data(), nodes[v].coord, sizeof(double) * 3);
+    verts.assign(static_cast<size_t>(std::max(num_elems, 0)), {-1, -1, -1, -1});
+  }
+
+  bool in_place(const int *t, Msh3DBdryNodeList nodes) const
+  {
+    for (int k = 0; k < 4; k++) {
+      const size_t u = static_cast<size_t>(t[k]);
+      if (u >= at.size() || std::memcmp(at[u].data(), nodes[t[k]].coord, sizeof(double) * 3))
+        return false;
+    }
+    return true;
+  }
+
+  bool holds(int e, const int *t, Msh3DBdryNodeList nodes) const
+  {
+    const size_t i = static_cast<size_t>(e);
+    return i < verts.size() && verts[i][0] == t[0] && verts[i][1] == t[1] && verts[i][2] == t[2] &&
+           verts[i][3] == t[3] && in_place(t, nodes);
+  }
+
+  void note(int e, const int *t, Msh3DBdryNodeList nodes)
+  {
+    const size_t i = static_cast<size_t>(e);
+    if (i < verts.size() && in_place(t, nodes))
+      verts[i] = {t[0], t[1], t[2], t[3]};
+  }
+};
+
+BandMemo band_before, band_now;
 
 bool
 has_vertex(Msh3DBdryFace f, int v)
@@ -117,8 +174,8 @@ trial_passes(int node, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *
 // One node that sees every cavity face: nine trials at cavity means, then eight at the mean of
 // the ideal points around G. A trial node reuses one slot; a failed series gives it back.
 int
-search_node(Msh3DBdryFace G, int *nnodes, int nelems, int *elems, int pok, int dsp,
-            Msh3DBdryFace *visi)
+search_node(
+    Msh3DBdryFace G, int *nnodes, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *visi)
 {
   int alloc = 1;
   for (int k = 0; k < kPolTrials; k++)
@@ -348,14 +405,32 @@ Msh3DShapePoly(int *nnodes, int *nelems, int **elems, int *shape, int *step, int
   Msh3DRunState &run = msh3d_run_state();
   *shape = 0;
   (*step)++;
-  if (*step > kReshapeSteps)
+  if (*step > kReshapeSteps) {
+    band_before.release();
+    band_now.release();
     return 1;
+  }
+  // What an earlier step noted holds at this one; a memo of this step or a later one (a run
+  // that started again) does not.
+  if (band_now.step < *step)
+    std::swap(band_before, band_now);
+  else
+    band_before.release();
+  band_now.start(*step, run.node_list, *nnodes, *nelems);
   const int entry = *nelems;
   double min_edge = 10000000.0;
   int *table = static_cast<int *>(utl_malloc(sizeof(int) * 3 * MSH3D_ELEM_POLY_FACES));
   // The cavity searches walk the tetrahedra of a node, not the whole array.
   kelvo_cavity::ElemScope scope;
   for (int l = 0; l < entry; l++) {
+    // What Msh3DElemPoly would find of a tetrahedron that is gone or in the band: nothing to do.
+    const int *t = *elems + 4 * static_cast<size_t>(l);
+    if (!alive(t))
+      continue;
+    if (band_before.holds(l, t, run.node_list) || kelvo_cavity::in_shape_band(t, *step)) {
+      band_now.note(l, t, run.node_list);
+      continue;
+    }
     int nf = 0;
     if (!Msh3DElemPoly(l, *nelems, *elems, &nf, table, *step))
       continue;
@@ -390,6 +465,11 @@ Msh3DShapePoly(int *nnodes, int *nelems, int **elems, int *shape, int *step, int
     }
   }
   utl_free(table);
+  // With nothing reshaped the steps are over; the memos are not needed again.
+  if (!*shape) {
+    band_before.release();
+    band_now.release();
+  }
   return 1;
 }
 

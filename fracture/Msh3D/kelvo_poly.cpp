@@ -5,11 +5,11 @@
 #include "Msh3D/kelvo_intersect.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -121,7 +121,6 @@ alive(const int *t)
   return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[3] >= 0;
 }
 
-
 } // namespace
 
 // ---- Shared helpers ----
@@ -195,11 +194,18 @@ NodeSet::add(int node)
 
 namespace {
 
+// The tetrahedra of each node. The tetrahedra there are when the index is first needed go
+// into one array, node after node (node v's from first[v] to first[v + 1]), in a count and a
+// fill, instead of a vector for each node grown one push at a time; those taken in later go
+// into a vector of their node. A node's entries are those a push for each place of the node in
+// each live tetrahedron taken in would give, in the same number.
 struct ElemIndex {
   int depth = 0;
   bool built = false;
-  int upto = 0;              // slots below this one are indexed
-  std::vector<std::vector<int>> of_node;
+  int upto = 0; // slots below this one are indexed
+  std::vector<size_t> first;
+  std::vector<int> packed;
+  std::vector<std::vector<int>> later;
 };
 
 ElemIndex elem_index;
@@ -210,6 +216,25 @@ live_elem(const int *t)
   return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[3] >= 0;
 }
 
+// The entries of a node: its part of the packed array, then its later ones.
+struct NodeTets {
+  const int *packed, *packed_end;
+  const std::vector<int> *later;
+
+  size_t size() const
+  {
+    return static_cast<size_t>(packed_end - packed) + (later ? later->size() : 0);
+  }
+  template <class F> void each(F f) const
+  {
+    for (const int *j = packed; j != packed_end; j++)
+      f(*j);
+    if (later)
+      for (int j : *later)
+        f(j);
+  }
+};
+
 // Brings the index up to elems[0, nelems): the slots from its mark on are taken in. The array
 // may have moved since (it grows by reallocation): the index holds element numbers only.
 void
@@ -217,9 +242,36 @@ elem_sync(const int *elems, int nelems)
 {
   ElemIndex &x = elem_index;
   if (!x.built) {
-    x.of_node.clear();
+    x.first.clear();
+    x.packed.clear();
+    x.later.clear();
+    size_t nodes = 0;
+    for (int j = 0; j < nelems; j++) {
+      const int *t = elems + 4 * static_cast<size_t>(j);
+      if (live_elem(t))
+        for (int k = 0; k < 4; k++)
+          nodes = std::max(nodes, static_cast<size_t>(t[k]) + 1);
+    }
+    x.first.assign(nodes + 1, 0);
+    for (int j = 0; j < nelems; j++) {
+      const int *t = elems + 4 * static_cast<size_t>(j);
+      if (live_elem(t))
+        for (int k = 0; k < 4; k++)
+          x.first[static_cast<size_t>(t[k]) + 1]++;
+    }
+    for (size_t v = 0; v < nodes; v++)
+      x.first[v + 1] += x.first[v];
+    x.packed.resize(x.first[nodes]);
+    std::vector<size_t> fill(x.first.begin(), x.first.end() - 1);
+    for (int j = 0; j < nelems; j++) {
+      const int *t = elems + 4 * static_cast<size_t>(j);
+      if (live_elem(t))
+        for (int k = 0; k < 4; k++)
+          x.packed[fill[static_cast<size_t>(t[k])]++] = j;
+    }
     x.built = true;
-    x.upto = 0;
+    x.upto = nelems > 0 ? nelems : 0;
+    return;
   }
   if (nelems < x.upto)
     x.upto = nelems;
@@ -229,9 +281,9 @@ elem_sync(const int *elems, int nelems)
       continue;
     for (int k = 0; k < 4; k++) {
       size_t v = static_cast<size_t>(t[k]);
-      if (v >= x.of_node.size())
-        x.of_node.resize(std::max(v + 1, 2 * x.of_node.size()));
-      x.of_node[v].push_back(j);
+      if (v >= x.later.size())
+        x.later.resize(std::max(v + 1, 2 * x.later.size()));
+      x.later[v].push_back(j);
     }
   }
   x.upto = std::max(x.upto, nelems);
@@ -253,13 +305,21 @@ settle(IntList *out, Keep keep)
   out->count = n;
 }
 
-const std::vector<int> &
+NodeTets
 tets_of(int v)
 {
-  static const std::vector<int> none;
   const ElemIndex &x = elem_index;
-  return v >= 0 && static_cast<size_t>(v) < x.of_node.size() ? x.of_node[static_cast<size_t>(v)]
-                                                              : none;
+  NodeTets r{nullptr, nullptr, nullptr};
+  if (v < 0)
+    return r;
+  const size_t u = static_cast<size_t>(v);
+  if (u + 1 < x.first.size()) {
+    r.packed = x.packed.data() + x.first[u];
+    r.packed_end = x.packed.data() + x.first[u + 1];
+  }
+  if (u < x.later.size())
+    r.later = &x.later[u];
+  return r;
 }
 
 } // namespace
@@ -274,7 +334,9 @@ void
 elem_scope_close()
 {
   if (elem_index.depth > 0 && --elem_index.depth == 0) {
-    std::vector<std::vector<int>>().swap(elem_index.of_node);
+    std::vector<size_t>().swap(elem_index.first);
+    std::vector<int>().swap(elem_index.packed);
+    std::vector<std::vector<int>>().swap(elem_index.later);
     elem_index.built = false;
     elem_index.upto = 0;
   }
@@ -307,13 +369,14 @@ elems_holding(const int *elems, int nelems, const int *v, int n, IntList *out)
     return;
   }
   elem_sync(elems, nelems);
-  const std::vector<int> *shortest = &tets_of(v[0]);
+  NodeTets shortest = tets_of(v[0]);
   for (int k = 1; k < n; k++)
-    if (tets_of(v[k]).size() < shortest->size())
-      shortest = &tets_of(v[k]);
-  for (int j : *shortest)
+    if (tets_of(v[k]).size() < shortest.size())
+      shortest = tets_of(v[k]);
+  shortest.each([&](int j) {
     if (j < nelems)
       out->push(j);
+  });
   settle(out, holds);
 }
 
@@ -330,9 +393,10 @@ elems_touching(const int *elems, int nelems, const NodeSet &set, IntList *out)
   }
   elem_sync(elems, nelems);
   for (int i = 0; i < set.count(); i++)
-    for (int j : tets_of(set.at(i)))
+    tets_of(set.at(i)).each([&](int j) {
       if (j < nelems)
         out->push(j);
+    });
   settle(out, [&](int j) {
     if (!live_at(j))
       return false;
@@ -400,6 +464,20 @@ retire_face(Msh3DBdryFace face)
   clear_slot(face);
   face->rgn[0] = face->rgn[1] = -1;
   Msh3DBdryDelete(face);
+}
+
+bool
+in_shape_band(const int t[4], int step)
+{
+  Msh3DBdryNodeList nodes = msh3d_run_state().node_list;
+  Msh3DBdryFaceRec base{};
+  for (int k = 0; k < 3; k++)
+    base.verts[k] = t[k];
+  double vol = Msh3DVolum(&base, nodes, t[3]);
+  double rms = Msh3DSrms(&base, nodes, t[3]);
+  double shape = rms * rms * rms / vol;
+  double tau = 30.0 + 5.0 * (step - 1);
+  return 8.5 / tau < shape && shape < 8.5 * tau;
 }
 
 bool
@@ -644,14 +722,7 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
   const int *t = element(elems, ielem);
   if (!alive(t))
     return 0;
-  Msh3DBdryFaceRec base{};
-  for (int k = 0; k < 3; k++)
-    base.verts[k] = t[k];
-  double vol = Msh3DVolum(&base, run.node_list, t[3]);
-  double rms = Msh3DSrms(&base, run.node_list, t[3]);
-  double shape = rms * rms * rms / vol;
-  double tau = 30.0 + 5.0 * (step - 1);
-  if (8.5 / tau < shape && shape < 8.5 * tau)
+  if (kelvo_cavity::in_shape_band(t, step))
     return 0;
 
   if (cavity.adj_elem_dele)
@@ -666,7 +737,8 @@ Msh3DElemPoly(int ielem, int nelems, int *elems, int *nfaces, int *faces, int st
   auto shared = [&](const int *u, const NodeSet *set) {
     int n = 0;
     for (int k = 0; k < 4; k++)
-      n += set ? set->has(u[k]) : (u[k] == me[0] || u[k] == me[1] || u[k] == me[2] || u[k] == me[3]);
+      n +=
+          set ? set->has(u[k]) : (u[k] == me[0] || u[k] == me[1] || u[k] == me[2] || u[k] == me[3]);
     return n;
   };
 

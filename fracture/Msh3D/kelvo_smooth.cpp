@@ -3,7 +3,6 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_check_volum.h"
 #include "Msh3D/kelvo_tet_shape.h"
-#include "Utl/utl_mm.h"
 
 #include <algorithm>
 #include <array>
@@ -17,69 +16,49 @@ constexpr int kPasses = 4;
 
 using Tet = std::array<int, 4>;
 
-// The worst shape of the tetrahedra around a node, with the positions of nodes; a degenerate
-// tetrahedron counts as 0.
-double
-worst_shape(Msh3DBdryNodeList nodes, const Tet *around, const Tet *end)
-{
-  double worst = 1.0;
-  for (const Tet *a = around; a != end; a++) {
-    double vol = 0.0, shp = 0.0;
-    const int *v = a->data();
-    if (!Msh3DTetShapeMeasure(nodes[v[0]].coord, nodes[v[1]].coord, nodes[v[2]].coord,
-                              nodes[v[3]].coord, &vol, &shp))
-      shp = 0.0;
-    worst = std::fmin(worst, shp);
-  }
-  return worst;
-}
-
-// Gives back every record of the tetrahedron lists of the nodes and empties the lists. The
-// lists are walked several at a time, since each step waits for a record somewhere in memory,
-// and the records go back in the reverse of the order the last call took them (tetrahedron
-// after tetrahedron, by the position of the node in it), so that the next call, which takes
-// them in much the same order, finds them one after the other instead of all over the pool.
+// Writes the tetrahedron lists of nodes 0 .. num_nodes − 1, newest tetrahedron first, walking
+// the elements from the last. Each node's list keeps the records it has, rewritten in place,
+// takes more from the pool when it grows and gives back those it no longer needs: the lists
+// change little from one call to the next, so the records are met again in the order the
+// first call took them, the four of a tetrahedron side by side, instead of going back to the
+// pool and coming out all over it.
 void
-clear_elem_lists(Msh3DBdryNodeList nodes, int num_nodes)
+write_elem_lists(Msh3DBdryNodeList nodes, int num_nodes, int num_elems, const int *elements)
 {
-  std::vector<Msh3DAdjElem> slot; // by 4 × tetrahedron + position of the node in it
-  auto place = [&](Msh3DAdjElem a, int q) {
-    int j = 0;
-    while (j < 4 && a->verts[j] != q)
-      j++;
-    if (a->elem < 0 || j == 4) {
-      Msh3DAdjElemFree(a);
-      return;
-    }
-    const size_t at = 4 * static_cast<size_t>(a->elem) + static_cast<size_t>(j);
-    if (at >= slot.size())
-      slot.resize(std::max(at + 1, 2 * slot.size()), nullptr);
-    if (slot[at])
-      Msh3DAdjElemFree(a); // a tetrahedron with a repeated node
-    else
-      slot[at] = a;
-  };
-  constexpr int kWays = 8;
-  for (int i0 = 0; i0 < num_nodes; i0 += kWays) {
-    const int m = std::min(kWays, num_nodes - i0);
-    Msh3DAdjElem at[kWays];
-    for (int w = 0; w < m; w++) {
-      at[w] = nodes[i0 + w].elems;
-      nodes[i0 + w].elems = nullptr;
-    }
-    for (bool more = true; more;) {
-      more = false;
-      for (int w = 0; w < m; w++)
-        if (Msh3DAdjElem a = at[w]) {
-          at[w] = a->next;
-          place(a, i0 + w);
-          more = true;
-        }
+  std::vector<Msh3DAdjElem *> link(static_cast<size_t>(num_nodes));
+  for (int q = 0; q < num_nodes; q++)
+    link[static_cast<size_t>(q)] = &nodes[q].elems;
+  for (int e = num_elems; e-- > 0;) {
+    const int *t = elements + 4 * static_cast<size_t>(e);
+    if (t[0] < 0)
+      continue;
+    for (int j = 0; j < 4; j++) {
+      if (t[j] < 0 || t[j] >= num_nodes)
+        continue;
+      Msh3DAdjElem *at = link[static_cast<size_t>(t[j])];
+      Msh3DAdjElem a = *at;
+      if (!a) {
+        a = Msh3DAdjElemAlloc();
+        if (!a)
+          continue;
+        a->next = nullptr;
+        *at = a;
+      }
+      a->elem = e;
+      for (int k = 0; k < 4; k++)
+        a->verts[k] = t[k];
+      link[static_cast<size_t>(t[j])] = &a->next;
     }
   }
-  for (size_t k = slot.size(); k-- > 0;)
-    if (slot[k])
-      Msh3DAdjElemFree(slot[k]);
+  for (int q = 0; q < num_nodes; q++) {
+    Msh3DAdjElem rest = *link[static_cast<size_t>(q)];
+    *link[static_cast<size_t>(q)] = nullptr;
+    while (rest) {
+      Msh3DAdjElem next = rest->next;
+      Msh3DAdjElemFree(rest);
+      rest = next;
+    }
+  }
 }
 
 } // namespace
@@ -93,47 +72,28 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     return 1;
   if (bdr_nodes < 0)
     bdr_nodes = 0;
-  auto *smoo_list = static_cast<Msh3DBdryNodeRec *>(
-      utl_malloc(sizeof(Msh3DBdryNodeRec) * static_cast<size_t>(num_nodes)));
-  for (int i = 0; i < num_nodes; i++)
-    for (int k = 0; k < 3; k++)
-      smoo_list[i].coord[k] = nodes[i].coord[k];
+  write_elem_lists(nodes, num_nodes, num_elems, elements);
 
-  clear_elem_lists(nodes, num_nodes);
-  for (int e = 0; e < num_elems; e++) {
-    const int *t = elements + 4 * static_cast<size_t>(e);
-    if (t[0] < 0)
-      continue;
-    for (int j = 0; j < 4; j++) {
-      if (t[j] < 0 || t[j] >= num_nodes)
-        continue;
-      Msh3DAdjElem a = Msh3DAdjElemAlloc();
-      if (!a)
-        continue;
-      a->elem = e;
-      for (int k = 0; k < 4; k++)
-        a->verts[k] = t[k];
-      a->next = nodes[t[j]].elems;
-      nodes[t[j]].elems = a;
-    }
-  }
-
-  // The same lists in one array, node after node, each in its list's order (the newest
-  // tetrahedron first), taken from the element array rather than by walking the lists: the
-  // passes walk them many times and find them in one place. Each entry keeps its tetrahedron's
-  // index, for the shapes at the start of a pass, which every node around it shares.
-  std::vector<size_t> first(static_cast<size_t>(num_nodes) + 1, 0);
-  auto listed = [&](const int *t, int j) { return t[j] >= 0 && t[j] < num_nodes; };
+  // The tetrahedra of each node that may move in one array, node after node, each in its
+  // list's order (the newest tetrahedron first, one entry for each place of the node in it):
+  // the passes walk them many times and find them in one place. Node q's are those from
+  // first[q − bdr_nodes] on. Each entry keeps its tetrahedron's index, for the shapes at the
+  // start of a pass, which every node around it shares. After the first call of a run only a
+  // few nodes move, and the array holds only theirs.
+  const size_t moving = bdr_nodes < num_nodes ? static_cast<size_t>(num_nodes - bdr_nodes) : 0;
+  std::vector<size_t> first(moving + 1, 0);
+  auto listed = [&](const int *t, int j) { return t[j] >= bdr_nodes && t[j] < num_nodes; };
+  auto slot = [&](int q) { return static_cast<size_t>(q - bdr_nodes); };
   for (int e = 0; e < num_elems; e++) {
     const int *t = elements + 4 * static_cast<size_t>(e);
     if (t[0] < 0)
       continue;
     for (int j = 0; j < 4; j++)
       if (listed(t, j))
-        first[static_cast<size_t>(t[j]) + 1]++;
+        first[slot(t[j]) + 1]++;
   }
-  for (int q = 0; q < num_nodes; q++)
-    first[static_cast<size_t>(q) + 1] += first[static_cast<size_t>(q)];
+  for (size_t i = 0; i < moving; i++)
+    first[i + 1] += first[i];
   std::vector<Tet> tets(first.back());
   std::vector<int> tet_of(first.back());
   {
@@ -144,7 +104,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         continue;
       for (int j = 0; j < 4; j++)
         if (listed(t, j)) {
-          size_t at = fill[static_cast<size_t>(t[j])]++;
+          size_t at = fill[slot(t[j])]++;
           tets[at] = {t[0], t[1], t[2], t[3]};
           tet_of[at] = e;
         }
@@ -152,25 +112,43 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   }
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
-  // measured once per pass when a node first needs it (stamped with the pass).
+  // found once per pass when a node first needs it (stamped with the pass). The positions as
+  // the pass has left them so far, packed too, are the ones a move is tried against.
   std::vector<std::array<double, 3>> start(static_cast<size_t>(num_nodes));
   for (int i = 0; i < num_nodes; i++)
     start[static_cast<size_t>(i)] = {nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]};
-  std::vector<double> start_shape(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
-  std::vector<int> shape_pass(start_shape.size(), -1);
+  std::vector<std::array<double, 3>> cur(start);
+  // A move that stands has measured every tetrahedron around the node where the pass leaves
+  // the node; the last such move among a tetrahedron's nodes in a pass measured it where the
+  // pass leaves all four, which is where the next pass starts: that shape is kept, with the
+  // pass it holds for. A node moves only by a move that stands, so a tetrahedron has its shape
+  // at the start of a pass without a new measure: the kept one when some move came after the
+  // last start shape, else that start shape itself. The four fields of a tetrahedron lie
+  // together, since the tetrahedra of a node are all over the element array.
+  struct Shapes {
+    double start = 0.0, moved = 0.0;
+    int start_pass = -1, moved_pass = -1;
+  };
+  std::vector<Shapes> shapes(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
+  std::vector<double> trial;
+  // Of each node, the place in its list of the tetrahedron that last refused its move (none
+  // yet: ~0). A move stands only when no tetrahedron refuses it, whichever is asked first; the
+  // one that refused last time is the likeliest to refuse again, and before any has, the one
+  // with the worst shape at the start of the pass, which refuses at any loss: it is asked
+  // first.
+  constexpr unsigned kNone = ~0u;
+  std::vector<unsigned> lead(moving, kNone);
 
-  Msh3DBdryFaceRec f{}; // the consistency test reads the face's vertices only
   for (int pass = 0; pass < kPasses; pass++) {
     for (int q = bdr_nodes; q < num_nodes; q++) {
-      const size_t lo = first[static_cast<size_t>(q)], hi = first[static_cast<size_t>(q) + 1];
+      const size_t lo = first[slot(q)], hi = first[slot(q) + 1];
       if (lo == hi)
         continue;
-      const Tet *around = tets.data() + lo;
-      const Tet *end = tets.data() + hi;
       const double *pq = start[static_cast<size_t>(q)].data();
       double sum[3] = {0.0, 0.0, 0.0};
       int n = 0;
       double old_min = 1.0;
+      size_t worst_at = 0;
       for (size_t i = lo; i < hi; i++) {
         const Tet &a = tets[i];
         for (int k = 0; k < 4; k++) {
@@ -182,43 +160,81 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
             sum[c] += pr[c] - pq[c];
           n++;
         }
-        const size_t e = static_cast<size_t>(tet_of[i]);
-        if (shape_pass[e] != pass) {
-          shape_pass[e] = pass;
-          double vol = 0.0, shp = 0.0;
-          if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
-                                    start[static_cast<size_t>(a[1])].data(),
-                                    start[static_cast<size_t>(a[2])].data(),
-                                    start[static_cast<size_t>(a[3])].data(), &vol, &shp))
-            shp = 0.0;
-          start_shape[e] = shp;
+        Shapes &h = shapes[static_cast<size_t>(tet_of[i])];
+        if (h.start_pass != pass) {
+          if (h.moved_pass > h.start_pass) {
+            h.start = h.moved;
+          } else if (h.start_pass < 0) {
+            double vol = 0.0, shp = 0.0;
+            if (!Msh3DTetShapeMeasure(start[static_cast<size_t>(a[0])].data(),
+                                      start[static_cast<size_t>(a[1])].data(),
+                                      start[static_cast<size_t>(a[2])].data(),
+                                      start[static_cast<size_t>(a[3])].data(), &vol, &shp))
+              shp = 0.0;
+            h.start = shp;
+          }
+          h.start_pass = pass;
         }
-        old_min = std::fmin(old_min, start_shape[e]);
+        // fmin, but for the sign it gives a zero, which no comparison with old_min sees; a NaN
+        // is passed over as fmin would.
+        if (h.start < old_min) {
+          old_min = h.start;
+          worst_at = i - lo;
+        }
       }
       if (n == 0)
         continue;
+      double *pc = cur[static_cast<size_t>(q)].data();
       for (int c = 0; c < 3; c++)
-        smoo_list[q].coord[c] = pq[c] + sum[c] / n;
+        pc[c] = pq[c] + sum[c] / n;
 
-      bool consistent = true;
-      for (const Tet *a = around; a != end && consistent; a++) {
-        f.verts[0] = (*a)[0];
-        f.verts[1] = (*a)[1];
-        f.verts[2] = (*a)[2];
-        consistent = Msh3DCheckConsi(&f, smoo_list, (*a)[3]) != 0;
+      // The move is refused when a tetrahedron around the node turns over or when the worst of
+      // their shapes (1 to begin with, 0 for a degenerate one) falls below old_min; the worst
+      // falls below it as soon as one shape does, since a minimum only goes down (a NaN, which
+      // fmin passes over, refuses nothing either way).
+      const size_t m = hi - lo;
+      if (trial.size() < m)
+        trial.resize(m);
+      size_t ask = lead[slot(q)] < m ? lead[slot(q)] : worst_at;
+      bool refused = false;
+      for (size_t left = m; left > 0 && !refused; left--) {
+        const Tet &a = tets[lo + ask];
+        const double *p0 = cur[static_cast<size_t>(a[0])].data(),
+                     *p1 = cur[static_cast<size_t>(a[1])].data(),
+                     *p2 = cur[static_cast<size_t>(a[2])].data(),
+                     *p3 = cur[static_cast<size_t>(a[3])].data();
+        // The four tests of Msh3DConsi, in its order.
+        refused = !Msh3DConsiPoints(p1, p3, p2, p0) || !Msh3DConsiPoints(p0, p2, p3, p1) ||
+                  !Msh3DConsiPoints(p0, p3, p1, p2) || !Msh3DConsiPoints(p0, p1, p2, p3);
+        if (!refused) {
+          double vol = 0.0, shp = 0.0;
+          if (!Msh3DTetShapeMeasure(p0, p1, p2, p3, &vol, &shp))
+            shp = 0.0;
+          trial[ask] = shp;
+          refused = shp < old_min;
+        }
+        if (refused)
+          lead[slot(q)] = static_cast<unsigned>(ask);
+        else if (++ask == m)
+          ask = 0;
       }
-      double new_min = consistent ? worst_shape(smoo_list, around, end) : 0.0;
-      if (!consistent || old_min > new_min)
+      if (refused) {
         for (int c = 0; c < 3; c++)
-          smoo_list[q].coord[c] = pq[c];
+          pc[c] = pq[c];
+        continue;
+      }
+      for (size_t i = 0; i < m; i++) {
+        Shapes &h = shapes[static_cast<size_t>(tet_of[lo + i])];
+        h.moved = trial[i];
+        h.moved_pass = pass + 1;
+      }
     }
     // Only the nodes from bdr_nodes on can have moved.
     for (int i = bdr_nodes; i < num_nodes; i++)
       for (int k = 0; k < 3; k++) {
-        nodes[i].coord[k] = smoo_list[i].coord[k];
-        start[static_cast<size_t>(i)][k] = smoo_list[i].coord[k];
+        nodes[i].coord[k] = cur[static_cast<size_t>(i)][k];
+        start[static_cast<size_t>(i)][k] = cur[static_cast<size_t>(i)][k];
       }
   }
-  utl_free(smoo_list);
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -242,6 +243,49 @@ TEST_F(Msh3DCorre, PlantedSliverIsReshaped)
   EXPECT_EQ(step, 5);
   EXPECT_EQ(shape, 0);
   EXPECT_EQ(elems.count, before);
+}
+
+// A later step takes a tetrahedron the step before found well shaped as well shaped again only
+// while its nodes stay where they were: one flattened between the steps is reshaped.
+TEST_F(Msh3DCorre, TetFlattenedBetweenStepsIsReshaped)
+{
+  // Two separate copies of the planted pair of pyramids: the first with its sliver, the second
+  // well shaped until its middle edge is lowered after the first step.
+  Mesh m = planted_sliver(0.02), good = planted_sliver(0.5);
+  const int off = static_cast<int>(m.nodes.size());
+  for (P3 p : good.nodes) {
+    p[0] += 10;
+    m.nodes.push_back(p);
+  }
+  for (T4 t : good.tets) {
+    for (int &v : t)
+      v += off;
+    m.tets.push_back(t);
+  }
+  std::vector<F3> outer = boundary_of(m.tets);
+  start_mesh_run(m.nodes, outer, {});
+  Elems elems;
+  elems.set(m.tets);
+  // The second copy's a, b, c, d.
+  const T4 second{good.tets[0][0] + off, good.tets[0][1] + off, good.tets[0][2] + off,
+                  good.tets[0][3] + off};
+  ASSERT_LT(shape_of(second), 8.5 * 30);
+
+  int n = nodes_now(), shape = -1, step = 0;
+  ASSERT_EQ(Msh3DShapePoly(&n, &elems.count, &elems.data, &shape, &step, 0, 0), 1);
+  ASSERT_EQ(shape, 1);
+  std::vector<T4> live = elems.live();
+  ASSERT_NE(std::find(live.begin(), live.end(), second), live.end());
+
+  // c and d of the second copy, as low as those of the first.
+  for (int v : {off + 2, off + 3})
+    msh3d_run_state().node_list[v].coord[2] = 0.02;
+  ASSERT_GT(shape_of(second), 8.5 * 35);
+  ASSERT_EQ(Msh3DShapePoly(&n, &elems.count, &elems.data, &shape, &step, 0, 0), 1);
+  EXPECT_EQ(step, 2);
+  EXPECT_EQ(shape, 1);
+  live = elems.live();
+  EXPECT_EQ(std::find(live.begin(), live.end(), second), live.end());
 }
 
 // A hole opened in reshaping mode that needs more deletions than reshaping allows is given up:
