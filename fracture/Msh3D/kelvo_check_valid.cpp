@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -180,23 +181,8 @@ Msh3DCheckValid(Msh3DBdryFace face,
     int id = ids[h];
     return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];
   };
-  // The faces found lie anywhere in memory once the front has moved on, and most of the time
-  // here went into waiting for them: their table slots and records are fetched a few faces
-  // ahead, their corners a little later, when the record is at hand.
-  for (int h = 0; h < hits && h < kAheadRecord; h++)
-    prefetch_face(face_of(h));
-  for (int h = 0; h < hits && h < kAheadSlot; h++)
-    prefetch_slot(ids[h]);
-  for (int h = 0; h < hits; h++) {
-    if (h + kAheadSlot < hits)
-      prefetch_slot(ids[h + kAheadSlot]);
-    if (h + kAheadRecord < hits)
-      prefetch_face(face_of(h + kAheadRecord));
-    if (h + kAheadCorners < hits)
-      prefetch_corners(face_of(h + kAheadCorners), node_list);
-    Msh3DBdryFace g = face_of(h);
-    if (!g || g == face || !boxes_meet(g->min, g->max, bmin, bmax))
-      continue;
+  // Whether g passes the crossing tests against the new tetrahedron and keeps its clearance.
+  auto passes = [&](Msh3DBdryFace g) {
     const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,
                  *C = node_list[g->verts[2]].coord;
     const double *G[3] = {A, B, C};
@@ -211,30 +197,67 @@ Msh3DCheckValid(Msh3DBdryFace face,
     // The six edges of the new tetrahedron against g: each edge to the apex bounds two new
     // faces but is tested once, from its base corner to the apex.
     static constexpr int kEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
-    bool ok = true;
-    for (int j = 0; j < 6 && ok; j++) {
+    for (int j = 0; j < 6; j++) {
       double du = dT[kEdges[j][0]], dv = dT[kEdges[j][1]];
-      ok = msh3d::GeoTriSegApart(du, dv, eps) ||
-           msh3d::GeoTriSegIntersectD(gn, A, B, C, T[kEdges[j][0]], T[kEdges[j][1]], du, dv) != 0;
+      if (!msh3d::GeoTriSegApart(du, dv, eps) &&
+          msh3d::GeoTriSegIntersectD(gn, A, B, C, T[kEdges[j][0]], T[kEdges[j][1]], du, dv) == 0)
+        return false;
     }
-    for (int k = 0; k < 3 && ok; k++) {
-      const int k1 = (k + 1) % 3;
+    for (int k = 0; k < 3; k++) {
+      const int k1 = k == 2 ? 0 : k + 1;
       double dG[3];
       for (int j = 0; j < 3; j++)
         dG[j] = msh3d::GeoPlaneDist(side_n[k], side_off[k], G[j]);
-      for (int j = 0; j < 3 && ok; j++) {
-        const int j1 = (j + 1) % 3;
-        ok = msh3d::GeoTriSegApart(dG[j], dG[j1], eps) ||
-             msh3d::GeoTriSegIntersectD(side_n[k], fv[k], fv[k1], N, G[j], G[j1], dG[j],
-                                        dG[j1]) != 0;
+      for (int j = 0; j < 3; j++) {
+        const int j1 = j == 2 ? 0 : j + 1;
+        if (!msh3d::GeoTriSegApart(dG[j], dG[j1], eps) &&
+            msh3d::GeoTriSegIntersectD(side_n[k], fv[k], fv[k1], N, G[j], G[j1], dG[j], dG[j1]) ==
+                0)
+          return false;
       }
     }
-    if (ok)
-      ok = Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
-    if (!ok) {
-      QueryCleanRangeTree();
-      return 0;
-    }
+    return Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
+  };
+  // A face that shares an edge with face is the one that refuses the node more often than all
+  // the others together, so those are tested as the walk meets them and the others after them.
+  // The answer is the same in any order: every face found must pass.
+  auto edge_neighbour = [&](Msh3DBdryFace g) {
+    int shared = 0;
+    for (int a = 0; a < 3; a++)
+      shared += g->verts[a] == face->verts[0] || g->verts[a] == face->verts[1] ||
+                g->verts[a] == face->verts[2];
+    return shared >= 2;
+  };
+  static std::vector<Msh3DBdryFace> later;
+  later.clear();
+  // The faces found lie anywhere in memory once the front has moved on, and most of the time
+  // here went into waiting for them: their table slots and records are fetched a few faces
+  // ahead, their corners a little later, when the record is at hand.
+  for (int h = 0; h < hits && h < kAheadRecord; h++)
+    prefetch_face(face_of(h));
+  for (int h = 0; h < hits && h < kAheadSlot; h++)
+    prefetch_slot(ids[h]);
+  bool ok = true;
+  for (int h = 0; h < hits && ok; h++) {
+    if (h + kAheadSlot < hits)
+      prefetch_slot(ids[h + kAheadSlot]);
+    if (h + kAheadRecord < hits)
+      prefetch_face(face_of(h + kAheadRecord));
+    if (h + kAheadCorners < hits)
+      prefetch_corners(face_of(h + kAheadCorners), node_list);
+    Msh3DBdryFace g = face_of(h);
+    if (!g || g == face || !boxes_meet(g->min, g->max, bmin, bmax))
+      continue;
+    if (edge_neighbour(g))
+      ok = passes(g);
+    else
+      later.push_back(g);
+  }
+  for (size_t i = 0; i < later.size() && ok; i++)
+    ok = passes(later[i]);
+  if (!ok) {
+    QueryCleanRangeTree();
+    return 0;
   }
   QueryCleanRangeTree();
 
