@@ -172,6 +172,68 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
   }
 }
 
+// Groups the rows 0 to count - 1 by their key, first id then the rest: a count of each first id
+// puts the rows of one first id together, in row order; the few of them are sorted by the rest
+// and row order, and each run of equal keys is visited with its rows in row order. The groups
+// and their rows are those of a sort of the rows by key and row order; only the order in which
+// the groups are visited differs, and the visitor writes each group's own places.
+template <class Tail, class First, class MakeTail, class Less, class Same, class Visit>
+void
+group_by_first(int count, First first, MakeTail make_tail, Less less, Same same, Visit visit)
+{
+  if (count == 0)
+    return;
+  int lo = first(0), hi = lo;
+  for (int s = 1; s < count; s++) {
+    lo = std::min(lo, first(s));
+    hi = std::max(hi, first(s));
+  }
+  auto slot = [lo](int v) { return static_cast<size_t>(static_cast<long long>(v) - lo); };
+  std::vector<int> end(slot(hi) + 1, 0);
+  for (int s = 0; s < count; s++)
+    end[slot(first(s))]++;
+  int sum = 0;
+  for (int &e : end) {
+    const int c = e;
+    e = sum;
+    sum += c;
+  }
+  std::vector<Tail> tails(static_cast<size_t>(count));
+  for (int s = 0; s < count; s++)
+    tails[static_cast<size_t>(end[slot(first(s))]++)] = make_tail(s);
+  Tail *t = tails.data();
+  size_t b = 0;
+  for (const int e : end) {
+    std::sort(t + b, t + e, less);
+    for (size_t g = b; g < static_cast<size_t>(e);) {
+      size_t h = g + 1;
+      while (h < static_cast<size_t>(e) && same(t[g], t[h]))
+        h++;
+      visit(t + g, h - g);
+      g = h;
+    }
+    b = static_cast<size_t>(e);
+  }
+}
+
+// The rows 0 to count - 1 in the order their candidates are taken: by swap-order chain, newest
+// (last made) first within a chain; chain(s) gives the chain of row s by chain_of.
+template <class Chain>
+std::vector<int>
+swap_order(int count, Chain chain)
+{
+  // chain_of lies in (-kSwapOrderChains, kSwapOrderChains): shifted by its range
+  std::vector<int> start(2 * kSwapOrderChains + 1, 0);
+  for (int s = 0; s < count; s++)
+    start[static_cast<size_t>(chain(s) + kSwapOrderChains + 1)]++;
+  for (size_t c = 1; c < start.size(); c++)
+    start[c] += start[c - 1];
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int s = count - 1; s >= 0; s--)
+    order[static_cast<size_t>(start[static_cast<size_t>(chain(s) + kSwapOrderChains)]++)] = s;
+  return order;
+}
+
 // Grows the element and shape arrays to room for count tetrahedra; the element array keeps the
 // run's capacity record, since it is the array the element append grows.
 void
@@ -449,8 +511,8 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
 }
 
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
-// order the conflict rule depends on. One sort of the faces by chain, ids and sequence gives
-// both the tetrahedra of each face and, chain by chain, the rows to put in that order.
+// order the conflict rule depends on. The rows of the faces are grouped by face through their
+// smallest id (see group_by_first), and put in that order by a count of each chain.
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                  TavoHashFaceTable bdry_faces,
@@ -460,27 +522,6 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
 {
   const int n = *num_elements;
   const int *E = *elements;
-  // One row per face of each live tetrahedron (boundary faces left out), made in ascending
-  // sequence. Its key orders the rows by swap-order chain, then face ids (signed,
-  // lexicographic), then sequence: a chain's rows lie together, each face's rows together
-  // within it, in ascending tetrahedron order.
-  struct Row {
-    std::uint64_t a, b; // chain and first id; second and third id
-    int seq;
-    int tet;
-    bool operator<(const Row &o) const
-    {
-      return a != o.a ? a < o.a : b != o.b ? b < o.b : seq < o.seq;
-    }
-  };
-  auto word = [](int v) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
-  };
-  auto id_of = [](std::uint64_t w) {
-    return static_cast<int>(static_cast<std::uint32_t>(w) ^ 0x80000000u);
-  };
-  std::vector<Row> rows;
-  rows.reserve(static_cast<size_t>(n) * 4);
   // The boundary faces, taken from the table once: a set answers for each face in one probe.
   std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
   BoundaryNodes on_boundary;
@@ -496,7 +537,14 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
     if (bf)
       utl_free(bf);
   }
-  int seq = 0;
+  // One row per face of each live tetrahedron (boundary faces left out), its place the row's
+  // sequence: ascending tetrahedron, then local face.
+  struct Row {
+    std::array<int, 3> face; // sorted
+    int tet;
+  };
+  std::vector<Row> rows;
+  rows.reserve(static_cast<size_t>(n) * 4);
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -505,55 +553,52 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
       if (on_boundary.all(key.data(), 3) && boundary.count(key))
         continue;
-      // The chain is shifted by its range so that the order holds for any sign.
-      auto chain = static_cast<std::uint64_t>(
-          chain_of(static_cast<long long>(key[0]) + key[1] + key[2]) + kSwapOrderChains);
-      rows.push_back({chain << 32 | word(key[0]), word(key[1]) << 32 | word(key[2]), seq++, i});
+      rows.push_back({key, i});
     }
   }
-  std::sort(rows.begin(), rows.end());
+  const int count = static_cast<int>(rows.size());
+  // The two tetrahedra of each row's face in ascending order when there are exactly two, else
+  // -1.
+  std::vector<std::array<int, 2>> pair(static_cast<size_t>(count));
+  struct Tail {
+    int b, c;
+    int seq;
+    int tet;
+  };
+  group_by_first<Tail>(
+      count, [&](int s) { return rows[static_cast<size_t>(s)].face[0]; },
+      [&](int s) {
+        const Row &r = rows[static_cast<size_t>(s)];
+        return Tail{r.face[1], r.face[2], s, r.tet};
+      },
+      [](const Tail &x, const Tail &y) {
+        return x.b != y.b ? x.b < y.b : x.c != y.c ? x.c < y.c : x.seq < y.seq;
+      },
+      [](const Tail &x, const Tail &y) { return x.b == y.b && x.c == y.c; },
+      [&](const Tail *g, size_t h) {
+        const std::array<int, 2> two = {h == 2 ? g[0].tet : -1, h == 2 ? g[1].tet : -1};
+        for (size_t k = 0; k < h; k++)
+          pair[static_cast<size_t>(g[k].seq)] = two;
+      });
+  const std::vector<int> order = swap_order(count, [&](int s) {
+    const std::array<int, 3> &f = rows[static_cast<size_t>(s)].face;
+    return chain_of(static_cast<long long>(f[0]) + f[1] + f[2]);
+  });
   const MeshEdges edges(n, E);
 
-  // Chain after chain, the rows in swap order (sequence descending) with the tetrahedra of
-  // their face: the first two in ascending order and their number. A chain's rows take the
-  // same places in the swap order as in the sorted rows.
-  struct Item {
-    int seq;
-    int count, first, second;
-    std::array<int, 3> face;
-  };
-  std::vector<Item> items;
   std::vector<SwapFace> recs;
-  for (size_t c = 0; c < rows.size();) {
-    size_t end = c;
-    while (end < rows.size() && rows[end].a >> 32 == rows[c].a >> 32)
-      end++;
-    items.clear();
-    for (size_t g = c; g < end;) {
-      size_t h = g;
-      while (h < end && rows[h].a == rows[g].a && rows[h].b == rows[g].b)
-        h++;
-      const std::array<int, 3> face = {id_of(rows[g].a), id_of(rows[g].b >> 32), id_of(rows[g].b)};
-      const int first = rows[g].tet, second = h - g > 1 ? rows[g + 1].tet : -1;
-      for (size_t k = g; k < h; k++)
-        items.push_back({rows[k].seq, static_cast<int>(h - g), first, second, face});
-      g = h;
+  for (int k = 0; k < count; k++) {
+    const int s = order[static_cast<size_t>(k)];
+    const std::array<int, 2> &two = pair[static_cast<size_t>(s)];
+    if (two[0] < 0)
+      continue;
+    SwapFace rec{};
+    rec.face = k;
+    // Newest first, as the table returns them.
+    if (Msh3DTetCheckFaceSwap(node_list, rows[static_cast<size_t>(s)].face, two[1], two[0], E,
+                              *elem_shape, edges, &rec)) {
+      recs.push_back(rec);
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item &x, const Item &y) { return x.seq > y.seq; });
-    for (size_t k = 0; k < items.size(); k++) {
-      const Item &it = items[k];
-      if (it.count != 2)
-        continue;
-      SwapFace rec{};
-      rec.face = static_cast<int>(c + k);
-      // Newest first, as the table returns them.
-      if (Msh3DTetCheckFaceSwap(node_list, it.face, it.second, it.first, E, *elem_shape, edges,
-                                &rec)) {
-        recs.push_back(rec);
-      }
-    }
-    c = end;
   }
   std::vector<Row>().swap(rows);
   settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
@@ -566,19 +611,19 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   grow_arrays(n + standing, elements, elem_shape);
   int *el = *elements;
   double *sh = *elem_shape;
-  int count = n;
+  int made = n;
   for (const SwapFace &s : recs) {
     if (!s.flag)
       continue;
-    const int at[3] = {s.elem[0], s.elem[1], count};
+    const int at[3] = {s.elem[0], s.elem[1], made};
     for (int i = 0; i < 3; i++) {
       for (int k = 0; k < 4; k++)
         el[4 * static_cast<size_t>(at[i]) + k] = s.new_elem[i][k];
       sh[at[i]] = s.shape[i];
     }
-    count++;
+    made++;
   }
-  *num_elements = count;
+  *num_elements = made;
   return standing;
 }
 
@@ -604,22 +649,14 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     if (rows)
       utl_free(rows);
   }
-  // One row per edge of each live tetrahedron (boundary edges left out), made in ascending
-  // sequence, ordered by swap-order chain, then edge, then sequence, as for the faces.
+  // One row per edge of each live tetrahedron (boundary edges left out), its place the row's
+  // sequence, grouped and ordered as for the faces.
   struct Row {
-    std::uint64_t chain; // shifted by its range so that the order holds for any sign
-    std::uint64_t edge;
-    int seq;
-    int tet;
     int a, b; // as stored
-    bool operator<(const Row &o) const
-    {
-      return chain != o.chain ? chain < o.chain : edge != o.edge ? edge < o.edge : seq < o.seq;
-    }
+    int tet;
   };
   std::vector<Row> rows;
   rows.reserve(static_cast<size_t>(n) * 6);
-  int seq = 0;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -629,54 +666,56 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       const int ab[2] = {a, b};
       if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
-      auto chain =
-          static_cast<std::uint64_t>(chain_of(static_cast<long long>(a) + b) + kSwapOrderChains);
-      rows.push_back({chain, edge_key(a, b), seq++, i, a, b});
+      rows.push_back({a, b, i});
     }
   }
-  std::sort(rows.begin(), rows.end());
-
-  // Chain after chain, the rows in swap order with the tetrahedra of their edge in ascending
-  // order when there are exactly three.
-  struct Item {
+  const int count = static_cast<int>(rows.size());
+  // The tetrahedra of each row's edge in ascending order when there are exactly three, else -1.
+  std::vector<std::array<int, 3>> ring(static_cast<size_t>(count));
+  struct Tail {
+    int high;
     int seq;
-    int a, b;
-    int tet[3];
+    int tet;
   };
-  std::vector<Item> items;
+  group_by_first<Tail>(
+      count,
+      [&](int s) {
+        const Row &r = rows[static_cast<size_t>(s)];
+        return std::min(r.a, r.b);
+      },
+      [&](int s) {
+        const Row &r = rows[static_cast<size_t>(s)];
+        return Tail{std::max(r.a, r.b), s, r.tet};
+      },
+      [](const Tail &x, const Tail &y) {
+        return x.high != y.high ? x.high < y.high : x.seq < y.seq;
+      },
+      [](const Tail &x, const Tail &y) { return x.high == y.high; },
+      [&](const Tail *g, size_t h) {
+        const bool three = h == 3;
+        const std::array<int, 3> tets = {three ? g[0].tet : -1, three ? g[1].tet : -1,
+                                         three ? g[2].tet : -1};
+        for (size_t k = 0; k < h; k++)
+          ring[static_cast<size_t>(g[k].seq)] = tets;
+      });
+  const std::vector<int> order = swap_order(count, [&](int s) {
+    const Row &r = rows[static_cast<size_t>(s)];
+    return chain_of(static_cast<long long>(r.a) + r.b);
+  });
+
   std::vector<SwapEdge> recs;
-  for (size_t c = 0; c < rows.size();) {
-    size_t end = c;
-    while (end < rows.size() && rows[end].chain == rows[c].chain)
-      end++;
-    items.clear();
-    for (size_t g = c; g < end;) {
-      size_t h = g;
-      while (h < end && rows[h].edge == rows[g].edge)
-        h++;
-      const bool three = h - g == 3;
-      for (size_t k = g; k < h; k++)
-        items.push_back({rows[k].seq,
-                         rows[k].a,
-                         rows[k].b,
-                         {three ? rows[g].tet : -1, three ? rows[g + 1].tet : -1,
-                          three ? rows[g + 2].tet : -1}});
-      g = h;
+  for (int k = 0; k < count; k++) {
+    const int s = order[static_cast<size_t>(k)];
+    const std::array<int, 3> &tets = ring[static_cast<size_t>(s)];
+    if (tets[0] < 0)
+      continue;
+    SwapEdge rec{};
+    rec.edge = k;
+    const int T[3] = {tets[2], tets[1], tets[0]}; // newest first
+    const Row &r = rows[static_cast<size_t>(s)];
+    if (Msh3DTetCheckEdgeSwap(node_list, r.a, r.b, T, E, *elem_shape, &rec)) {
+      recs.push_back(rec);
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item &x, const Item &y) { return x.seq > y.seq; });
-    for (size_t k = 0; k < items.size(); k++) {
-      const Item &it = items[k];
-      if (it.tet[0] < 0)
-        continue;
-      SwapEdge rec{};
-      rec.edge = static_cast<int>(c + k);
-      const int T[3] = {it.tet[2], it.tet[1], it.tet[0]}; // newest first
-      if (Msh3DTetCheckEdgeSwap(node_list, it.a, it.b, T, E, *elem_shape, &rec)) {
-        recs.push_back(rec);
-      }
-    }
-    c = end;
   }
   std::vector<Row>().swap(rows);
   settle_conflicts(recs, [](const SwapEdge &s) {
