@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -144,19 +143,34 @@ template <class Rec, class Tets>
 void
 settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
 {
-  std::unordered_map<int, std::vector<int>> by_tet;
-  for (int i = 0; i < static_cast<int>(recs.size()); i++)
+  // The records of each tetrahedron, ascending, in one array: by_tet[start[t]] on.
+  const int num = static_cast<int>(recs.size());
+  int top = -1;
+  for (int i = 0; i < num; i++)
     for (int t : tets_of(recs[i]))
-      by_tet[t].push_back(i);
+      top = std::max(top, t);
+  std::vector<int> start(static_cast<size_t>(top) + 2, 0);
+  for (int i = 0; i < num; i++)
+    for (int t : tets_of(recs[i]))
+      start[static_cast<size_t>(t) + 1]++;
+  for (size_t t = 1; t < start.size(); t++)
+    start[t] += start[t - 1];
+  std::vector<int> by_tet(static_cast<size_t>(start.back()));
+  {
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = 0; i < num; i++)
+      for (int t : tets_of(recs[i]))
+        by_tet[static_cast<size_t>(fill[static_cast<size_t>(t)]++)] = i;
+  }
   std::vector<int> later;
-  for (int i = 0; i < static_cast<int>(recs.size()); i++) {
+  for (int i = 0; i < num; i++) {
     if (!recs[i].flag)
       continue;
     later.clear();
     for (int t : tets_of(recs[i]))
-      for (int j : by_tet[t])
-        if (j > i)
-          later.push_back(j);
+      for (int k = start[static_cast<size_t>(t)]; k < start[static_cast<size_t>(t) + 1]; k++)
+        if (by_tet[static_cast<size_t>(k)] > i)
+          later.push_back(by_tet[static_cast<size_t>(k)]);
     std::sort(later.begin(), later.end());
     later.erase(std::unique(later.begin(), later.end()), later.end());
     for (int j : later) {
