@@ -36,6 +36,9 @@ constexpr int kSwapOrderChains = 500;
 int
 chain_of(long long sum)
 {
+  // the same remainder; an unsigned one is cheaper
+  if (sum >= 0)
+    return static_cast<int>(static_cast<unsigned long long>(sum) % kSwapOrderChains);
   return static_cast<int>(sum % kSwapOrderChains);
 }
 
@@ -230,23 +233,42 @@ group_by_first(int count, First first, MakeTail make_tail, Less less, Same same,
   }
 }
 
-// The rows 0 to count - 1 in the order their candidates are taken: by swap-order chain, newest
-// (last made) first within a chain; chain(s) gives the chain of row s by chain_of.
-template <class Chain>
-std::vector<int>
-swap_order(int count, Chain chain)
+// The order in which the candidates are taken: by swap-order chain, newest (last made) first
+// within a chain. Noting the rows as they are made gives each its rank in its chain; once all
+// are noted, the place of a row follows from its chain and rank, so that only the rows that
+// are candidates need to be put in order.
+class SwapOrder
 {
-  // chain_of lies in (-kSwapOrderChains, kSwapOrderChains): shifted by its range
-  std::vector<int> start(2 * kSwapOrderChains + 1, 0);
-  for (int s = 0; s < count; s++)
-    start[static_cast<size_t>(chain(s) + kSwapOrderChains + 1)]++;
-  for (size_t c = 1; c < start.size(); c++)
-    start[c] += start[c - 1];
-  std::vector<int> order(static_cast<size_t>(count));
-  for (int s = count - 1; s >= 0; s--)
-    order[static_cast<size_t>(start[static_cast<size_t>(chain(s) + kSwapOrderChains)]++)] = s;
-  return order;
-}
+public:
+  /// The rank of the next row, of this id sum, in its chain.
+  int note(long long sum)
+  {
+    return count_[slot(sum)]++;
+  }
+  /// Once all rows are noted.
+  void close()
+  {
+    int sum = 0;
+    for (size_t k = 0; k < count_.size(); k++) {
+      start_[k] = sum;
+      sum += count_[k];
+    }
+  }
+  /// The place of the row of this id sum and rank.
+  int place(long long sum, int rank) const
+  {
+    const size_t k = slot(sum);
+    return start_[k] + count_[k] - 1 - rank;
+  }
+
+private:
+  // chain_of lies in (-kSwapOrderChains, kSwapOrderChains)
+  static size_t slot(long long sum)
+  {
+    return static_cast<size_t>(chain_of(sum) + kSwapOrderChains - 1);
+  }
+  std::array<int, 2 * kSwapOrderChains - 1> count_{}, start_{};
+};
 
 // Grows the element and shape arrays to room for count tetrahedra; the element array keeps the
 // run's capacity record, since it is the array the element append grows.
@@ -526,7 +548,8 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
 
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
 // order the conflict rule depends on. The rows of the faces are grouped by face through their
-// smallest id (see group_by_first), and put in that order by a count of each chain.
+// smallest id (see group_by_first), and the candidates among them put in that order by their
+// places (see SwapOrder).
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                  TavoHashFaceTable bdry_faces,
@@ -557,8 +580,12 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
     std::array<int, 3> face; // sorted
     int tet;
   };
+  auto id_sum = [](const std::array<int, 3> &f) { return static_cast<long long>(f[0]) + f[1] + f[2]; };
   std::vector<Row> rows;
+  std::vector<int> rank;
   rows.reserve(static_cast<size_t>(n) * 4);
+  rank.reserve(static_cast<size_t>(n) * 4);
+  SwapOrder order;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -568,12 +595,21 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       if (on_boundary.all(key.data(), 3) && boundary.count(key))
         continue;
       rows.push_back({key, i});
+      rank.push_back(order.note(id_sum(key)));
     }
   }
+  order.close();
   const int count = static_cast<int>(rows.size());
-  // The two tetrahedra of each row's face in ascending order when there are exactly two, else
-  // -1.
-  std::vector<std::array<int, 2>> pair(static_cast<size_t>(count));
+  // The rows whose face has exactly two tetrahedra (in ascending order), with their place. The
+  // check's first test, on the shapes of the two, is made here as well: most faces fail it,
+  // and so never need a place.
+  struct Candidate {
+    int place;
+    int seq;
+    int first, second;
+  };
+  std::vector<Candidate> cands;
+  const double *shape = *elem_shape;
   struct Tail {
     int b, c;
     int seq;
@@ -590,27 +626,27 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       },
       [](const Tail &x, const Tail &y) { return x.b == y.b && x.c == y.c; },
       [&](const Tail *g, size_t h) {
-        const std::array<int, 2> two = {h == 2 ? g[0].tet : -1, h == 2 ? g[1].tet : -1};
-        for (size_t k = 0; k < h; k++)
-          pair[static_cast<size_t>(g[k].seq)] = two;
+        if (h != 2)
+          return;
+        const int first = g[0].tet, second = g[1].tet;
+        if (std::fmin(shape[second], shape[first]) > kFaceSwapLimit)
+          return;
+        for (size_t k = 0; k < h; k++) {
+          const auto q = static_cast<size_t>(g[k].seq);
+          cands.push_back({order.place(id_sum(rows[q].face), rank[q]), g[k].seq, first, second});
+        }
       });
-  const std::vector<int> order = swap_order(count, [&](int s) {
-    const std::array<int, 3> &f = rows[static_cast<size_t>(s)].face;
-    return chain_of(static_cast<long long>(f[0]) + f[1] + f[2]);
-  });
+  std::sort(cands.begin(), cands.end(),
+            [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
   const MeshEdges edges(n, E);
 
   std::vector<SwapFace> recs;
-  for (int k = 0; k < count; k++) {
-    const int s = order[static_cast<size_t>(k)];
-    const std::array<int, 2> &two = pair[static_cast<size_t>(s)];
-    if (two[0] < 0)
-      continue;
+  for (const Candidate &c : cands) {
     SwapFace rec{};
-    rec.face = k;
+    rec.face = c.place;
     // Newest first, as the table returns them.
-    if (Msh3DTetCheckFaceSwap(node_list, rows[static_cast<size_t>(s)].face, two[1], two[0], E,
-                              *elem_shape, edges, &rec)) {
+    if (Msh3DTetCheckFaceSwap(node_list, rows[static_cast<size_t>(c.seq)].face, c.second, c.first,
+                              E, shape, edges, &rec)) {
       recs.push_back(rec);
     }
   }
@@ -670,7 +706,10 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     int tet;
   };
   std::vector<Row> rows;
+  std::vector<int> rank;
   rows.reserve(static_cast<size_t>(n) * 6);
+  rank.reserve(static_cast<size_t>(n) * 6);
+  SwapOrder order;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -681,11 +720,20 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
       rows.push_back({a, b, i});
+      rank.push_back(order.note(static_cast<long long>(a) + b));
     }
   }
+  order.close();
   const int count = static_cast<int>(rows.size());
-  // The tetrahedra of each row's edge in ascending order when there are exactly three, else -1.
-  std::vector<std::array<int, 3>> ring(static_cast<size_t>(count));
+  // The rows whose edge has exactly three tetrahedra (in ascending order), with their place;
+  // the check's first test made here, as for the faces.
+  struct Candidate {
+    int place;
+    int seq;
+    int tet[3];
+  };
+  std::vector<Candidate> cands;
+  const double *shape = *elem_shape;
   struct Tail {
     int high;
     int seq;
@@ -706,28 +754,29 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       },
       [](const Tail &x, const Tail &y) { return x.high == y.high; },
       [&](const Tail *g, size_t h) {
-        const bool three = h == 3;
-        const std::array<int, 3> tets = {three ? g[0].tet : -1, three ? g[1].tet : -1,
-                                         three ? g[2].tet : -1};
-        for (size_t k = 0; k < h; k++)
-          ring[static_cast<size_t>(g[k].seq)] = tets;
+        if (h != 3)
+          return;
+        const int t0 = g[0].tet, t1 = g[1].tet, t2 = g[2].tet;
+        if (std::fmin(shape[t2], std::fmin(shape[t1], shape[t0])) > kEdgeSwapLimit)
+          return;
+        for (size_t k = 0; k < h; k++) {
+          const Row &r = rows[static_cast<size_t>(g[k].seq)];
+          cands.push_back({order.place(static_cast<long long>(r.a) + r.b,
+                                       rank[static_cast<size_t>(g[k].seq)]),
+                           g[k].seq,
+                           {t0, t1, t2}});
+        }
       });
-  const std::vector<int> order = swap_order(count, [&](int s) {
-    const Row &r = rows[static_cast<size_t>(s)];
-    return chain_of(static_cast<long long>(r.a) + r.b);
-  });
+  std::sort(cands.begin(), cands.end(),
+            [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
 
   std::vector<SwapEdge> recs;
-  for (int k = 0; k < count; k++) {
-    const int s = order[static_cast<size_t>(k)];
-    const std::array<int, 3> &tets = ring[static_cast<size_t>(s)];
-    if (tets[0] < 0)
-      continue;
+  for (const Candidate &c : cands) {
     SwapEdge rec{};
-    rec.edge = k;
-    const int T[3] = {tets[2], tets[1], tets[0]}; // newest first
-    const Row &r = rows[static_cast<size_t>(s)];
-    if (Msh3DTetCheckEdgeSwap(node_list, r.a, r.b, T, E, *elem_shape, &rec)) {
+    rec.edge = c.place;
+    const int T[3] = {c.tet[2], c.tet[1], c.tet[0]}; // newest first
+    const Row &r = rows[static_cast<size_t>(c.seq)];
+    if (Msh3DTetCheckEdgeSwap(node_list, r.a, r.b, T, E, shape, &rec)) {
       recs.push_back(rec);
     }
   }
