@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -189,14 +190,23 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
   }
 }
 
-// Groups the rows 0 to count - 1 by their key, first id then the rest: a count of each first id
-// puts the rows of one first id together, in row order; the few of them are sorted by the rest
-// and row order, and each run of equal keys is visited with its rows in row order. The groups
+// A row of a face or an edge as grouped: the key after the first id (the third id 0 for an
+// edge), the row's place in the order the rows were made, and its tetrahedron.
+struct KeyTail {
+  int b, c;
+  int seq;
+  int tet;
+};
+
+// Groups the rows 0 to count - 1 by their key (first(s), then tail(s).b and .c): a count of
+// each first id puts the rows of one first id together, in row order; among them a mark of the
+// last first id each second id met leads to the few groups of that pair, so that each row finds
+// its group without a sort. Each group is visited once with its rows in row order: the groups
 // and their rows are those of a sort of the rows by key and row order; only the order in which
-// the groups are visited differs, and the visitor writes each group's own places.
-template <class Tail, class First, class MakeTail, class Less, class Same, class Visit>
+// the groups are visited differs, and the visitors do not depend on it.
+template <class First, class MakeTail, class Visit>
 void
-group_by_first(int count, First first, MakeTail make_tail, Less less, Same same, Visit visit)
+group_rows(int count, First first, MakeTail make_tail, Visit visit)
 {
   if (count == 0)
     return;
@@ -205,31 +215,83 @@ group_by_first(int count, First first, MakeTail make_tail, Less less, Same same,
     lo = std::min(lo, first(s));
     hi = std::max(hi, first(s));
   }
-  auto slot = [lo](int v) { return static_cast<size_t>(static_cast<long long>(v) - lo); };
-  std::vector<int> end(slot(hi) + 1, 0);
+  auto slot = [](int v, int from) {
+    return static_cast<size_t>(static_cast<long long>(v) - from);
+  };
+  std::vector<int> end(slot(hi, lo) + 1, 0);
   for (int s = 0; s < count; s++)
-    end[slot(first(s))]++;
+    end[slot(first(s), lo)]++;
   int sum = 0;
   for (int &e : end) {
     const int c = e;
     e = sum;
     sum += c;
   }
-  std::vector<Tail> tails(static_cast<size_t>(count));
-  for (int s = 0; s < count; s++)
-    tails[static_cast<size_t>(end[slot(first(s))]++)] = make_tail(s);
-  Tail *t = tails.data();
+  std::unique_ptr<KeyTail[]> tails(new KeyTail[static_cast<size_t>(count)]);
+  int lo_b = 0, hi_b = 0;
+  for (int s = 0; s < count; s++) {
+    const KeyTail t = make_tail(s);
+    lo_b = s == 0 ? t.b : std::min(lo_b, t.b);
+    hi_b = s == 0 ? t.b : std::max(hi_b, t.b);
+    tails[static_cast<size_t>(end[slot(first(s), lo)]++)] = t;
+  }
+  // Per second id: the first id whose rows last met it (from 1 on) and the newest group of the
+  // pair; the groups of a pair are linked through next.
+  std::vector<size_t> met(slot(hi_b, lo_b) + 1, 0);
+  std::vector<int> newest(met.size());
+  struct Group {
+    int c;
+    int next;
+    int size;
+    int at; // where its rows go, then where they end
+  };
+  std::vector<Group> groups;
+  std::vector<int> group_of;
+  std::vector<KeyTail> sorted;
   size_t b = 0;
-  for (const int e : end) {
-    std::sort(t + b, t + e, less);
-    for (size_t g = b; g < static_cast<size_t>(e);) {
-      size_t h = g + 1;
-      while (h < static_cast<size_t>(e) && same(t[g], t[h]))
-        h++;
-      visit(t + g, h - g);
-      g = h;
+  for (size_t v = 0; v < end.size(); v++) {
+    const auto e = static_cast<size_t>(end[v]);
+    const KeyTail *t = tails.get() + b;
+    const size_t h = e - b;
+    if (h <= 1) {
+      if (h == 1)
+        visit(t, 1);
+      b = e;
+      continue;
     }
-    b = static_cast<size_t>(e);
+    groups.clear();
+    group_of.resize(h);
+    for (size_t i = 0; i < h; i++) {
+      const size_t k = slot(t[i].b, lo_b);
+      const int head = met[k] == v + 1 ? newest[k] : -1;
+      int g = head;
+      while (g >= 0 && groups[static_cast<size_t>(g)].c != t[i].c)
+        g = groups[static_cast<size_t>(g)].next;
+      if (g < 0) {
+        g = static_cast<int>(groups.size());
+        groups.push_back({t[i].c, head, 0, 0});
+        met[k] = v + 1;
+        newest[k] = g;
+      }
+      groups[static_cast<size_t>(g)].size++;
+      group_of[i] = g;
+    }
+    if (groups.size() == h) {
+      for (size_t i = 0; i < h; i++)
+        visit(t + i, 1);
+    } else {
+      int at = 0;
+      for (Group &g : groups) {
+        g.at = at;
+        at += g.size;
+      }
+      sorted.resize(h);
+      for (size_t i = 0; i < h; i++)
+        sorted[static_cast<size_t>(groups[static_cast<size_t>(group_of[i])].at++)] = t[i];
+      for (const Group &g : groups)
+        visit(sorted.data() + (g.at - g.size), static_cast<size_t>(g.size));
+    }
+    b = e;
   }
 }
 
@@ -548,7 +610,7 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
 
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
 // order the conflict rule depends on. The rows of the faces are grouped by face through their
-// smallest id (see group_by_first), and the candidates among them put in that order by their
+// smallest id (see group_rows), and the candidates among them put in that order by their
 // places (see SwapOrder).
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
@@ -610,22 +672,13 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Candidate> cands;
   const double *shape = *elem_shape;
-  struct Tail {
-    int b, c;
-    int seq;
-    int tet;
-  };
-  group_by_first<Tail>(
+  group_rows(
       count, [&](int s) { return rows[static_cast<size_t>(s)].face[0]; },
       [&](int s) {
         const Row &r = rows[static_cast<size_t>(s)];
-        return Tail{r.face[1], r.face[2], s, r.tet};
+        return KeyTail{r.face[1], r.face[2], s, r.tet};
       },
-      [](const Tail &x, const Tail &y) {
-        return x.b != y.b ? x.b < y.b : x.c != y.c ? x.c < y.c : x.seq < y.seq;
-      },
-      [](const Tail &x, const Tail &y) { return x.b == y.b && x.c == y.c; },
-      [&](const Tail *g, size_t h) {
+      [&](const KeyTail *g, size_t h) {
         if (h != 2)
           return;
         const int first = g[0].tet, second = g[1].tet;
@@ -734,12 +787,7 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Candidate> cands;
   const double *shape = *elem_shape;
-  struct Tail {
-    int high;
-    int seq;
-    int tet;
-  };
-  group_by_first<Tail>(
+  group_rows(
       count,
       [&](int s) {
         const Row &r = rows[static_cast<size_t>(s)];
@@ -747,13 +795,9 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       },
       [&](int s) {
         const Row &r = rows[static_cast<size_t>(s)];
-        return Tail{std::max(r.a, r.b), s, r.tet};
+        return KeyTail{std::max(r.a, r.b), 0, s, r.tet};
       },
-      [](const Tail &x, const Tail &y) {
-        return x.high != y.high ? x.high < y.high : x.seq < y.seq;
-      },
-      [](const Tail &x, const Tail &y) { return x.high == y.high; },
-      [&](const Tail *g, size_t h) {
+      [&](const KeyTail *g, size_t h) {
         if (h != 3)
           return;
         const int t0 = g[0].tet, t1 = g[1].tet, t2 = g[2].tet;
