@@ -104,9 +104,14 @@ struct FaceKeyHash {
 std::array<int, 3>
 sorted3(int a, int b, int c)
 {
-  std::array<int, 3> f{a, b, c};
-  std::sort(f.begin(), f.end());
-  return f;
+  // a sorting network: the order std::sort gives, in three steps
+  if (a > b)
+    std::swap(a, b);
+  if (b > c)
+    std::swap(b, c);
+  if (a > b)
+    std::swap(a, b);
+  return {a, b, c};
 }
 
 // The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
@@ -190,106 +195,89 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
   }
 }
 
-// A row of a face or an edge as grouped: the key after the first id (the third id 0 for an
-// edge), the row's place in the order the rows were made, and its tetrahedron.
-struct KeyTail {
-  int b, c;
+// A row of a face or an edge: its key (the ids, smallest first; the third 0 for an edge) and
+// its tetrahedron. A row's place in the array is its sequence, the order it was made in.
+struct KeyRow {
+  int a, b, c;
+  int tet;
+};
+
+// One of the first three rows of a group.
+struct Member {
   int seq;
   int tet;
 };
 
-// Groups the rows 0 to count - 1 by their key (first(s), then tail(s).b and .c): a count of
-// each first id puts the rows of one first id together, in row order; among them a mark of the
-// last first id each second id met leads to the few groups of that pair, so that each row finds
-// its group without a sort. Each group is visited once with its rows in row order: the groups
-// and their rows are those of a sort of the rows by key and row order; only the order in which
-// the groups are visited differs, and the visitors do not depend on it.
-template <class First, class MakeTail, class Visit>
+// Groups the rows 0 to count - 1, their ids in lo..hi, by key: a count of each first id puts
+// the rows of one first id together, in row order; among them a mark of the last first id each
+// second id met leads to the few groups of that pair, so that each row finds its group without
+// a sort. Each group is visited once with its size and its first three rows in row order: the
+// groups and their rows are those of a sort of the rows by key and row order; only the order in
+// which the groups are visited differs, and the visitors do not depend on it.
+template <class Visit>
 void
-group_rows(int count, First first, MakeTail make_tail, Visit visit)
+group_rows(const KeyRow *rows, int count, int lo, int hi, Visit visit)
 {
   if (count == 0)
     return;
-  int lo = first(0), hi = lo;
-  for (int s = 1; s < count; s++) {
-    lo = std::min(lo, first(s));
-    hi = std::max(hi, first(s));
-  }
-  auto slot = [](int v, int from) {
-    return static_cast<size_t>(static_cast<long long>(v) - from);
+  const auto slot = [lo](int v) { return static_cast<size_t>(static_cast<long long>(v) - lo); };
+  const size_t range = slot(hi) + 1;
+  struct Tail {
+    int b, c;
+    Member m;
   };
-  std::vector<int> end(slot(hi, lo) + 1, 0);
+  std::vector<int> end(range, 0);
   for (int s = 0; s < count; s++)
-    end[slot(first(s), lo)]++;
+    end[slot(rows[s].a)]++;
   int sum = 0;
   for (int &e : end) {
     const int c = e;
     e = sum;
     sum += c;
   }
-  std::unique_ptr<KeyTail[]> tails(new KeyTail[static_cast<size_t>(count)]);
-  int lo_b = 0, hi_b = 0;
+  std::unique_ptr<Tail[]> tails(new Tail[static_cast<size_t>(count)]);
   for (int s = 0; s < count; s++) {
-    const KeyTail t = make_tail(s);
-    lo_b = s == 0 ? t.b : std::min(lo_b, t.b);
-    hi_b = s == 0 ? t.b : std::max(hi_b, t.b);
-    tails[static_cast<size_t>(end[slot(first(s), lo)]++)] = t;
+    const KeyRow &r = rows[s];
+    tails[static_cast<size_t>(end[slot(r.a)]++)] = {r.b, r.c, {s, r.tet}};
   }
   // Per second id: the first id whose rows last met it (from 1 on) and the newest group of the
   // pair; the groups of a pair are linked through next.
-  std::vector<size_t> met(slot(hi_b, lo_b) + 1, 0);
-  std::vector<int> newest(met.size());
+  std::vector<size_t> met(range, 0);
+  std::vector<int> newest(range);
   struct Group {
     int c;
     int next;
     int size;
-    int at; // where its rows go, then where they end
+    Member m[3];
   };
   std::vector<Group> groups;
-  std::vector<int> group_of;
-  std::vector<KeyTail> sorted;
   size_t b = 0;
-  for (size_t v = 0; v < end.size(); v++) {
+  for (size_t v = 0; v < range; v++) {
     const auto e = static_cast<size_t>(end[v]);
-    const KeyTail *t = tails.get() + b;
-    const size_t h = e - b;
-    if (h <= 1) {
-      if (h == 1)
-        visit(t, 1);
-      b = e;
-      continue;
-    }
-    groups.clear();
-    group_of.resize(h);
-    for (size_t i = 0; i < h; i++) {
-      const size_t k = slot(t[i].b, lo_b);
-      const int head = met[k] == v + 1 ? newest[k] : -1;
-      int g = head;
-      while (g >= 0 && groups[static_cast<size_t>(g)].c != t[i].c)
-        g = groups[static_cast<size_t>(g)].next;
-      if (g < 0) {
-        g = static_cast<int>(groups.size());
-        groups.push_back({t[i].c, head, 0, 0});
-        met[k] = v + 1;
-        newest[k] = g;
+    if (e - b == 1) {
+      visit(1, &tails[b].m);
+    } else if (e > b) {
+      groups.clear();
+      for (size_t i = b; i < e; i++) {
+        const Tail &t = tails[i];
+        const size_t k = slot(t.b);
+        const int head = met[k] == v + 1 ? newest[k] : -1;
+        int g = head;
+        while (g >= 0 && groups[static_cast<size_t>(g)].c != t.c)
+          g = groups[static_cast<size_t>(g)].next;
+        if (g < 0) {
+          g = static_cast<int>(groups.size());
+          groups.push_back({t.c, head, 0, {}});
+          met[k] = v + 1;
+          newest[k] = g;
+        }
+        Group &grp = groups[static_cast<size_t>(g)];
+        if (grp.size < 3)
+          grp.m[grp.size] = t.m;
+        grp.size++;
       }
-      groups[static_cast<size_t>(g)].size++;
-      group_of[i] = g;
-    }
-    if (groups.size() == h) {
-      for (size_t i = 0; i < h; i++)
-        visit(t + i, 1);
-    } else {
-      int at = 0;
-      for (Group &g : groups) {
-        g.at = at;
-        at += g.size;
-      }
-      sorted.resize(h);
-      for (size_t i = 0; i < h; i++)
-        sorted[static_cast<size_t>(groups[static_cast<size_t>(group_of[i])].at++)] = t[i];
       for (const Group &g : groups)
-        visit(sorted.data() + (g.at - g.size), static_cast<size_t>(g.size));
+        visit(g.size, g.m);
     }
     b = e;
   }
@@ -637,17 +625,12 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       utl_free(bf);
   }
   // One row per face of each live tetrahedron (boundary faces left out), its place the row's
-  // sequence: ascending tetrahedron, then local face.
-  struct Row {
-    std::array<int, 3> face; // sorted
-    int tet;
-  };
-  auto id_sum = [](const std::array<int, 3> &f) { return static_cast<long long>(f[0]) + f[1] + f[2]; };
-  std::vector<Row> rows;
-  std::vector<int> rank;
-  rows.reserve(static_cast<size_t>(n) * 4);
-  rank.reserve(static_cast<size_t>(n) * 4);
+  // sequence: ascending tetrahedron, then local face; with its rank in the swap order.
+  const size_t most = 4 * static_cast<size_t>(n);
+  std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
+  std::unique_ptr<int[]> rank(new int[most]);
   SwapOrder order;
+  int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -656,12 +639,18 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
       if (on_boundary.all(key.data(), 3) && boundary.count(key))
         continue;
-      rows.push_back({key, i});
-      rank.push_back(order.note(id_sum(key)));
+      lo = count == 0 ? key[0] : std::min(lo, key[0]);
+      hi = count == 0 ? key[2] : std::max(hi, key[2]);
+      rows[static_cast<size_t>(count)] = {key[0], key[1], key[2], i};
+      rank[static_cast<size_t>(count)] = order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
+      count++;
     }
   }
   order.close();
-  const int count = static_cast<int>(rows.size());
+  auto face_of = [&](int s) {
+    const KeyRow &r = rows[static_cast<size_t>(s)];
+    return std::array<int, 3>{r.a, r.b, r.c};
+  };
   // The rows whose face has exactly two tetrahedra (in ascending order), with their place. The
   // check's first test, on the shapes of the two, is made here as well: most faces fail it,
   // and so never need a place.
@@ -672,23 +661,19 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Candidate> cands;
   const double *shape = *elem_shape;
-  group_rows(
-      count, [&](int s) { return rows[static_cast<size_t>(s)].face[0]; },
-      [&](int s) {
-        const Row &r = rows[static_cast<size_t>(s)];
-        return KeyTail{r.face[1], r.face[2], s, r.tet};
-      },
-      [&](const KeyTail *g, size_t h) {
-        if (h != 2)
-          return;
-        const int first = g[0].tet, second = g[1].tet;
-        if (std::fmin(shape[second], shape[first]) > kFaceSwapLimit)
-          return;
-        for (size_t k = 0; k < h; k++) {
-          const auto q = static_cast<size_t>(g[k].seq);
-          cands.push_back({order.place(id_sum(rows[q].face), rank[q]), g[k].seq, first, second});
-        }
-      });
+  group_rows(rows.get(), count, lo, hi, [&](int size, const Member *m) {
+    if (size != 2)
+      return;
+    const int first = m[0].tet, second = m[1].tet;
+    if (std::fmin(shape[second], shape[first]) > kFaceSwapLimit)
+      return;
+    for (int k = 0; k < 2; k++) {
+      const KeyRow &r = rows[static_cast<size_t>(m[k].seq)];
+      cands.push_back({order.place(static_cast<long long>(r.a) + r.b + r.c,
+                                   rank[static_cast<size_t>(m[k].seq)]),
+                       m[k].seq, first, second});
+    }
+  });
   std::sort(cands.begin(), cands.end(),
             [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
   const MeshEdges edges(n, E);
@@ -698,12 +683,13 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
     SwapFace rec{};
     rec.face = c.place;
     // Newest first, as the table returns them.
-    if (Msh3DTetCheckFaceSwap(node_list, rows[static_cast<size_t>(c.seq)].face, c.second, c.first,
-                              E, shape, edges, &rec)) {
+    if (Msh3DTetCheckFaceSwap(node_list, face_of(c.seq), c.second, c.first, E, shape, edges,
+                              &rec)) {
       recs.push_back(rec);
     }
   }
-  std::vector<Row>().swap(rows);
+  rows.reset();
+  rank.reset();
   settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
 
   int standing = 0;
@@ -753,16 +739,16 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       utl_free(rows);
   }
   // One row per edge of each live tetrahedron (boundary edges left out), its place the row's
-  // sequence, grouped and ordered as for the faces.
-  struct Row {
-    int a, b; // as stored
-    int tet;
+  // sequence, grouped and ordered as for the faces; with its rank and its first id as stored.
+  struct Extra {
+    int rank;
+    int first;
   };
-  std::vector<Row> rows;
-  std::vector<int> rank;
-  rows.reserve(static_cast<size_t>(n) * 6);
-  rank.reserve(static_cast<size_t>(n) * 6);
+  const size_t most = 6 * static_cast<size_t>(n);
+  std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
+  std::unique_ptr<Extra[]> extra(new Extra[most]);
   SwapOrder order;
+  int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -772,12 +758,15 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       const int ab[2] = {a, b};
       if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
         continue;
-      rows.push_back({a, b, i});
-      rank.push_back(order.note(static_cast<long long>(a) + b));
+      const int low = std::min(a, b), high = std::max(a, b);
+      lo = count == 0 ? low : std::min(lo, low);
+      hi = count == 0 ? high : std::max(hi, high);
+      rows[static_cast<size_t>(count)] = {low, high, 0, i};
+      extra[static_cast<size_t>(count)] = {order.note(static_cast<long long>(a) + b), a};
+      count++;
     }
   }
   order.close();
-  const int count = static_cast<int>(rows.size());
   // The rows whose edge has exactly three tetrahedra (in ascending order), with their place;
   // the check's first test made here, as for the faces.
   struct Candidate {
@@ -787,30 +776,20 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   };
   std::vector<Candidate> cands;
   const double *shape = *elem_shape;
-  group_rows(
-      count,
-      [&](int s) {
-        const Row &r = rows[static_cast<size_t>(s)];
-        return std::min(r.a, r.b);
-      },
-      [&](int s) {
-        const Row &r = rows[static_cast<size_t>(s)];
-        return KeyTail{std::max(r.a, r.b), 0, s, r.tet};
-      },
-      [&](const KeyTail *g, size_t h) {
-        if (h != 3)
-          return;
-        const int t0 = g[0].tet, t1 = g[1].tet, t2 = g[2].tet;
-        if (std::fmin(shape[t2], std::fmin(shape[t1], shape[t0])) > kEdgeSwapLimit)
-          return;
-        for (size_t k = 0; k < h; k++) {
-          const Row &r = rows[static_cast<size_t>(g[k].seq)];
-          cands.push_back({order.place(static_cast<long long>(r.a) + r.b,
-                                       rank[static_cast<size_t>(g[k].seq)]),
-                           g[k].seq,
-                           {t0, t1, t2}});
-        }
-      });
+  group_rows(rows.get(), count, lo, hi, [&](int size, const Member *m) {
+    if (size != 3)
+      return;
+    const int t0 = m[0].tet, t1 = m[1].tet, t2 = m[2].tet;
+    if (std::fmin(shape[t2], std::fmin(shape[t1], shape[t0])) > kEdgeSwapLimit)
+      return;
+    for (int k = 0; k < 3; k++) {
+      const KeyRow &r = rows[static_cast<size_t>(m[k].seq)];
+      cands.push_back({order.place(static_cast<long long>(r.a) + r.b,
+                                   extra[static_cast<size_t>(m[k].seq)].rank),
+                       m[k].seq,
+                       {t0, t1, t2}});
+    }
+  });
   std::sort(cands.begin(), cands.end(),
             [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
 
@@ -819,12 +798,14 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     SwapEdge rec{};
     rec.edge = c.place;
     const int T[3] = {c.tet[2], c.tet[1], c.tet[0]}; // newest first
-    const Row &r = rows[static_cast<size_t>(c.seq)];
-    if (Msh3DTetCheckEdgeSwap(node_list, r.a, r.b, T, E, shape, &rec)) {
+    const KeyRow &r = rows[static_cast<size_t>(c.seq)];
+    const int a = extra[static_cast<size_t>(c.seq)].first, b = a == r.a ? r.b : r.a;
+    if (Msh3DTetCheckEdgeSwap(node_list, a, b, T, E, shape, &rec)) {
       recs.push_back(rec);
     }
   }
-  std::vector<Row>().swap(rows);
+  rows.reset();
+  extra.reset();
   settle_conflicts(recs, [](const SwapEdge &s) {
     return std::array<int, 3>{s.elem[0], s.elem[1], s.elem[2]};
   });
