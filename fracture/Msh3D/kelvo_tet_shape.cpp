@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -75,22 +74,6 @@ flavor(Msh3DBdryNodeList node_list, int a, int b, int c, int d)
   return t4_elem_flavor(coords);
 }
 
-struct PairHash {
-  size_t operator()(std::uint64_t k) const
-  {
-    return static_cast<size_t>(k * 0x9E3779B97F4A7C15ull >> 17);
-  }
-};
-
-std::uint64_t
-edge_key(int a, int b)
-{
-  if (a > b)
-    std::swap(a, b);
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-         static_cast<std::uint32_t>(b);
-}
-
 struct FaceKeyHash {
   size_t operator()(const std::array<int, 3> &f) const
   {
@@ -112,6 +95,59 @@ sorted3(int a, int b, int c)
   if (a > b)
     std::swap(a, b);
   return {a, b, c};
+}
+
+// The boundary faces or edges by their sorted ids (the third 0 for an edge), in one array probed
+// linearly: made once per pass, without an allocation per entry.
+class KeySet
+{
+public:
+  explicit KeySet(size_t n)
+  {
+    size_t size = 16;
+    while (size < 2 * n)
+      size *= 2;
+    slots_.assign(size, Slot{});
+  }
+  void insert(const std::array<int, 3> &k)
+  {
+    for (size_t i = FaceKeyHash()(k) & mask();; i = (i + 1) & mask()) {
+      Slot &s = slots_[i];
+      if (!s.used) {
+        s = {k, 1};
+        return;
+      }
+      if (s.key == k)
+        return;
+    }
+  }
+  bool has(const std::array<int, 3> &k) const
+  {
+    for (size_t i = FaceKeyHash()(k) & mask();; i = (i + 1) & mask()) {
+      const Slot &s = slots_[i];
+      if (!s.used)
+        return false;
+      if (s.key == k)
+        return true;
+    }
+  }
+
+private:
+  struct Slot {
+    std::array<int, 3> key{};
+    int used = 0;
+  };
+  size_t mask() const
+  {
+    return slots_.size() - 1;
+  }
+  std::vector<Slot> slots_;
+};
+
+std::array<int, 3>
+edge_key(int a, int b)
+{
+  return {std::min(a, b), std::max(a, b), 0};
 }
 
 // The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
@@ -610,19 +646,18 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   const int n = *num_elements;
   const int *E = *elements;
   // The boundary faces, taken from the table once: a set answers for each face in one probe.
-  std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
-  BoundaryNodes on_boundary;
-  if (bdry_faces) {
-    int nb = 0, *bf = nullptr;
+  int nb = 0, *bf = nullptr;
+  if (bdry_faces)
     TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
-    boundary.reserve(static_cast<size_t>(nb));
+  KeySet boundary(static_cast<size_t>(nb));
+  BoundaryNodes on_boundary;
+  if (bf) {
     for (int i = 0; i < nb; i++) {
       boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
       for (int k = 1; k <= 3; k++)
         on_boundary.mark(bf[4 * i + k]);
     }
-    if (bf)
-      utl_free(bf);
+    utl_free(bf);
   }
   // One row per face of each live tetrahedron (boundary faces left out), its place the row's
   // sequence: ascending tetrahedron, then local face; with its rank in the swap order.
@@ -637,7 +672,7 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       continue;
     for (const auto &f : TetFaces) {
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
-      if (on_boundary.all(key.data(), 3) && boundary.count(key))
+      if (on_boundary.all(key.data(), 3) && boundary.has(key))
         continue;
       lo = count == 0 ? key[0] : std::min(lo, key[0]);
       hi = count == 0 ? key[2] : std::max(hi, key[2]);
@@ -679,8 +714,10 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   const MeshEdges edges(n, E);
 
   std::vector<SwapFace> recs;
+  // A passing check writes every field it leaves to the caller, so one record cleared once
+  // serves all the checks.
+  SwapFace rec{};
   for (const Candidate &c : cands) {
-    SwapFace rec{};
     rec.face = c.place;
     // Newest first, as the table returns them.
     if (Msh3DTetCheckFaceSwap(node_list, face_of(c.seq), c.second, c.first, E, shape, edges,
@@ -725,18 +762,18 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
 {
   const int n = *num_elements;
   int *E = *elements;
-  std::unordered_set<std::uint64_t, PairHash> boundary;
+  int nb = 0, *be = nullptr;
+  if (bdry_edges)
+    TavoHashEdgeRetrieveAll(bdry_edges, &nb, &be);
+  KeySet boundary(static_cast<size_t>(nb));
   BoundaryNodes on_boundary;
-  if (bdry_edges) {
-    int nb = 0, *rows = nullptr;
-    TavoHashEdgeRetrieveAll(bdry_edges, &nb, &rows);
+  if (be) {
     for (int i = 0; i < nb; i++) {
-      boundary.insert(edge_key(rows[3 * i + 1], rows[3 * i + 2]));
-      on_boundary.mark(rows[3 * i + 1]);
-      on_boundary.mark(rows[3 * i + 2]);
+      boundary.insert(edge_key(be[3 * i + 1], be[3 * i + 2]));
+      on_boundary.mark(be[3 * i + 1]);
+      on_boundary.mark(be[3 * i + 2]);
     }
-    if (rows)
-      utl_free(rows);
+    utl_free(be);
   }
   // One row per edge of each live tetrahedron (boundary edges left out), its place the row's
   // sequence, grouped and ordered as for the faces; with its rank and its first id as stored.
@@ -756,7 +793,7 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     for (const auto &e : TetEdges) {
       int a = t[e[0]], b = t[e[1]];
       const int ab[2] = {a, b};
-      if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
+      if (on_boundary.all(ab, 2) && boundary.has(edge_key(a, b)))
         continue;
       const int low = std::min(a, b), high = std::max(a, b);
       lo = count == 0 ? low : std::min(lo, low);
@@ -794,8 +831,10 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
             [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
 
   std::vector<SwapEdge> recs;
+  // As for the faces; the places a check never writes (the fourth tetrahedra and shapes) stay
+  // cleared.
+  SwapEdge rec{};
   for (const Candidate &c : cands) {
-    SwapEdge rec{};
     rec.edge = c.place;
     const int T[3] = {c.tet[2], c.tet[1], c.tet[0]}; // newest first
     const KeyRow &r = rows[static_cast<size_t>(c.seq)];
