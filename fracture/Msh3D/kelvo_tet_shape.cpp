@@ -677,7 +677,8 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       lo = count == 0 ? key[0] : std::min(lo, key[0]);
       hi = count == 0 ? key[2] : std::max(hi, key[2]);
       rows[static_cast<size_t>(count)] = {key[0], key[1], key[2], i};
-      rank[static_cast<size_t>(count)] = order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
+      rank[static_cast<size_t>(count)] =
+          order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
       count++;
     }
   }

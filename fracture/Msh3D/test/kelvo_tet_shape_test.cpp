@@ -262,7 +262,8 @@ make_swap_block(SwapBlock *s)
   }
   const T4 &twice = b.mesh.tets[300];
   s->elems.insert(s->elems.end(), twice.begin(), twice.end());
-  s->elems.insert(s->elems.end(), {b.node(2, 2, 2), b.node(2, 2, 2), b.node(3, 2, 2), b.node(2, 3, 2)});
+  s->elems.insert(s->elems.end(),
+                  {b.node(2, 2, 2), b.node(2, 2, 2), b.node(3, 2, 2), b.node(2, 3, 2)});
   s->faces = TavoNewHashFaceTable();
   s->edges = TavoNewHashEdgeTable();
   int key = 0;
