@@ -231,6 +231,40 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
   }
 }
 
+// The nodes of the live tetrahedra whose shape is not above a limit (NaN counting as not). A
+// face or an edge of which some node is not among them belongs to no such tetrahedron; all of
+// its tetrahedra are above the limit, so that the first test of the checks, that the smallest
+// of their shapes by fmin is not above it, fails. Its rows, all alike, can be left out of the
+// grouping without touching any group that can pass. Negative ids count as such nodes.
+class PoorNodes
+{
+public:
+  PoorNodes(int num_elems, const int *elements, const double *elem_shape, double limit)
+  {
+    int top = -1;
+    for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
+      top = std::max(top, elements[i]);
+    on_.assign(static_cast<size_t>(top) + 1, 0);
+    for (int e = 0; e < num_elems; e++) {
+      const int *t = elements + 4 * static_cast<size_t>(e);
+      if (t[0] >= 0 && !(elem_shape[e] > limit))
+        for (int k = 0; k < 4; k++)
+          if (t[k] >= 0)
+            on_[static_cast<size_t>(t[k])] = 1;
+    }
+  }
+  bool all(const int *v, int n) const
+  {
+    for (int i = 0; i < n; i++)
+      if (v[i] >= 0 && !on_[static_cast<size_t>(v[i])])
+        return false;
+    return true;
+  }
+
+private:
+  std::vector<unsigned char> on_;
+};
+
 // A row of a face or an edge: its key (the ids, smallest first; the third 0 for an edge) and
 // its tetrahedron. A row's place in the array is its sequence, the order it was made in.
 struct KeyRow {
@@ -659,12 +693,14 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
     }
     utl_free(bf);
   }
-  // One row per face of each live tetrahedron (boundary faces left out), its place the row's
-  // sequence: ascending tetrahedron, then local face; with its rank in the swap order.
+  // One row per face of each live tetrahedron (boundary faces left out), in ascending
+  // tetrahedron, then local face, with its rank in the swap order; only the rows of faces of
+  // poor tetrahedra (see PoorNodes) are kept, in that order.
   const size_t most = 4 * static_cast<size_t>(n);
   std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
   std::unique_ptr<int[]> rank(new int[most]);
   SwapOrder order;
+  const PoorNodes poor(n, E, *elem_shape, kFaceSwapLimit);
   int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
@@ -674,11 +710,14 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
       if (on_boundary.all(key.data(), 3) && boundary.has(key))
         continue;
+      // Every row takes its place in the order, kept or not.
+      const int r = order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
+      if (!poor.all(key.data(), 3))
+        continue;
       lo = count == 0 ? key[0] : std::min(lo, key[0]);
       hi = count == 0 ? key[2] : std::max(hi, key[2]);
       rows[static_cast<size_t>(count)] = {key[0], key[1], key[2], i};
-      rank[static_cast<size_t>(count)] =
-          order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
+      rank[static_cast<size_t>(count)] = r;
       count++;
     }
   }
@@ -776,8 +815,8 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     }
     utl_free(be);
   }
-  // One row per edge of each live tetrahedron (boundary edges left out), its place the row's
-  // sequence, grouped and ordered as for the faces; with its rank and its first id as stored.
+  // One row per edge of each live tetrahedron (boundary edges left out), made, kept and
+  // ordered as for the faces; with its rank and its first id as stored.
   struct Extra {
     int rank;
     int first;
@@ -786,6 +825,7 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
   std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
   std::unique_ptr<Extra[]> extra(new Extra[most]);
   SwapOrder order;
+  const PoorNodes poor(n, E, *elem_shape, kEdgeSwapLimit);
   int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
@@ -796,11 +836,14 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
       const int ab[2] = {a, b};
       if (on_boundary.all(ab, 2) && boundary.has(edge_key(a, b)))
         continue;
+      const int r = order.note(static_cast<long long>(a) + b);
+      if (!poor.all(ab, 2))
+        continue;
       const int low = std::min(a, b), high = std::max(a, b);
       lo = count == 0 ? low : std::min(lo, low);
       hi = count == 0 ? high : std::max(hi, high);
       rows[static_cast<size_t>(count)] = {low, high, 0, i};
-      extra[static_cast<size_t>(count)] = {order.note(static_cast<long long>(a) + b), a};
+      extra[static_cast<size_t>(count)] = {r, a};
       count++;
     }
   }
