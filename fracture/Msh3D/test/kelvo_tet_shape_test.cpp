@@ -158,6 +158,25 @@ TEST(Msh3DTetFaceSwap, TurnsAFlatPairIntoThreeKeepingVolumeAndRaisingTheWorstSha
   release_run();
 }
 
+TEST(Msh3DTetFaceSwap, SwapsAPairUpToTheShapeLimitOnly)
+{
+  // Worst shapes 0.374 and 0.430 on either side of the limit 0.4: a pass that sorted out pairs
+  // before their check by a bound of its own shows here.
+  for (double h : {0.15, 0.175}) {
+    Pair c = pair_config(h);
+    set_nodes(c.nodes);
+    Arrays a(c.elems);
+    const bool below = min_shape(a.el, a.n) <= 0.4;
+    ASSERT_EQ(below, h < 0.16);
+    TavoHashFaceTable none = TavoNewHashFaceTable();
+    EXPECT_EQ(Msh3DTetFaceSwap(msh3d_run_state().node_list, none, &a.n, &a.el, &a.shape),
+              below ? 1 : 0)
+        << "h " << h;
+    TavoHashFaceFree(none);
+  }
+  release_run();
+}
+
 TEST(Msh3DTetFaceSwap, LeavesInputFacesAndGoodPairsAlone)
 {
   const int face[3] = {2, 0, 1};
