@@ -829,11 +829,12 @@ Msh3DBdryContraction(int ver,
   {
     double *shape = static_cast<double *>(
         utl_calloc(static_cast<size_t>(std::max(*num_elems, 1)), sizeof(double)));
+    // Each swap writes the shapes of the tetrahedra it makes, measured as a pass measures them,
+    // so the array stays current without a pass between the swaps; the pass below measures the
+    // smoothed mesh.
     Msh3DTetShape(*num_elems, *elems, shape, 0);
     Msh3DTetFaceSwap(run.node_list, face_table, num_elems, elems, &shape);
-    Msh3DTetShape(*num_elems, *elems, shape, 0);
     Msh3DTetEdgeSwap(run.node_list, edge_table, num_elems, elems, &shape);
-    Msh3DTetShape(*num_elems, *elems, shape, 0);
     phase_times.swaps = clock_now() - t_phase;
     t_phase = clock_now();
     Msh3DSmooth(n, last_from, *num_elems, *elems);

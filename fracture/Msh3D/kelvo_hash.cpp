@@ -2,8 +2,10 @@
 
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -170,26 +172,19 @@ TavoHashFaceRetrieve(TavoHashFaceTable table, int key[2], const int array[3])
 int
 TavoHashFaceRetrieveAll(TavoHashFaceTable table, int *num_retrieved, int **retrieved)
 {
-  int n = 0;
+  // One walk of the chains, whose entries lie scattered: the rows gathered in order, then copied.
+  std::vector<int> found;
   for (int c = 0; c < TAVO_HASH_CHAINS; c++)
     for (TavoHashFace e = table->table[c]; e; e = e->next)
-      n++;
+      found.insert(found.end(), {e->key, e->key_array[0], e->key_array[1], e->key_array[2]});
+  const int n = static_cast<int>(found.size() / 4);
   *num_retrieved = n;
   if (n == 0) {
     *retrieved = nullptr;
     return 0;
   }
-  int *rows = static_cast<int *>(utl_calloc(static_cast<size_t>(n) * 4, sizeof(int)));
-  int *row = rows;
-  for (int c = 0; c < TAVO_HASH_CHAINS; c++) {
-    for (TavoHashFace e = table->table[c]; e; e = e->next) {
-      row[0] = e->key;
-      row[1] = e->key_array[0];
-      row[2] = e->key_array[1];
-      row[3] = e->key_array[2];
-      row += 4;
-    }
-  }
+  int *rows = static_cast<int *>(utl_calloc(found.size(), sizeof(int)));
+  std::copy(found.begin(), found.end(), rows);
   *retrieved = rows;
   return n;
 }
@@ -283,25 +278,19 @@ TavoHashEdgeRetrieve(TavoHashEdgeTable table, int key[10], const int array[2])
 int
 TavoHashEdgeRetrieveAll(TavoHashEdgeTable table, int *num_retrieved, int **retrieved)
 {
-  int n = 0;
+  // As for the faces: one walk.
+  std::vector<int> found;
   for (int c = 0; c < TAVO_HASH_CHAINS; c++)
     for (TavoHashEdge e = table->table[c]; e; e = e->next)
-      n++;
+      found.insert(found.end(), {e->key, e->key_array[0], e->key_array[1]});
+  const int n = static_cast<int>(found.size() / 3);
   *num_retrieved = n;
   if (n == 0) {
     *retrieved = nullptr;
     return 0;
   }
-  int *rows = static_cast<int *>(utl_calloc(static_cast<size_t>(n) * 3, sizeof(int)));
-  int *row = rows;
-  for (int c = 0; c < TAVO_HASH_CHAINS; c++) {
-    for (TavoHashEdge e = table->table[c]; e; e = e->next) {
-      row[0] = e->key;
-      row[1] = e->key_array[0];
-      row[2] = e->key_array[1];
-      row += 3;
-    }
-  }
+  int *rows = static_cast<int *>(utl_calloc(found.size(), sizeof(int)));
+  std::copy(found.begin(), found.end(), rows);
   *retrieved = rows;
   return n;
 }

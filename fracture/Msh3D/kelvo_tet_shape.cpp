@@ -9,8 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,6 +36,9 @@ constexpr int kSwapOrderChains = 500;
 int
 chain_of(long long sum)
 {
+  // the same remainder; an unsigned one is cheaper
+  if (sum >= 0)
+    return static_cast<int>(static_cast<unsigned long long>(sum) % kSwapOrderChains);
   return static_cast<int>(sum % kSwapOrderChains);
 }
 
@@ -72,22 +74,6 @@ flavor(Msh3DBdryNodeList node_list, int a, int b, int c, int d)
   return t4_elem_flavor(coords);
 }
 
-struct PairHash {
-  size_t operator()(std::uint64_t k) const
-  {
-    return static_cast<size_t>(k * 0x9E3779B97F4A7C15ull >> 17);
-  }
-};
-
-std::uint64_t
-edge_key(int a, int b)
-{
-  if (a > b)
-    std::swap(a, b);
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-         static_cast<std::uint32_t>(b);
-}
-
 struct FaceKeyHash {
   size_t operator()(const std::array<int, 3> &f) const
   {
@@ -101,9 +87,67 @@ struct FaceKeyHash {
 std::array<int, 3>
 sorted3(int a, int b, int c)
 {
-  std::array<int, 3> f{a, b, c};
-  std::sort(f.begin(), f.end());
-  return f;
+  // a sorting network: the order std::sort gives, in three steps
+  if (a > b)
+    std::swap(a, b);
+  if (b > c)
+    std::swap(b, c);
+  if (a > b)
+    std::swap(a, b);
+  return {a, b, c};
+}
+
+// The boundary faces or edges by their sorted ids (the third 0 for an edge), in one array probed
+// linearly: made once per pass, without an allocation per entry.
+class KeySet
+{
+public:
+  explicit KeySet(size_t n)
+  {
+    size_t size = 16;
+    while (size < 2 * n)
+      size *= 2;
+    slots_.assign(size, Slot{});
+  }
+  void insert(const std::array<int, 3> &k)
+  {
+    for (size_t i = FaceKeyHash()(k) & mask();; i = (i + 1) & mask()) {
+      Slot &s = slots_[i];
+      if (!s.used) {
+        s = {k, 1};
+        return;
+      }
+      if (s.key == k)
+        return;
+    }
+  }
+  bool has(const std::array<int, 3> &k) const
+  {
+    for (size_t i = FaceKeyHash()(k) & mask();; i = (i + 1) & mask()) {
+      const Slot &s = slots_[i];
+      if (!s.used)
+        return false;
+      if (s.key == k)
+        return true;
+    }
+  }
+
+private:
+  struct Slot {
+    std::array<int, 3> key{};
+    int used = 0;
+  };
+  size_t mask() const
+  {
+    return slots_.size() - 1;
+  }
+  std::vector<Slot> slots_;
+};
+
+std::array<int, 3>
+edge_key(int a, int b)
+{
+  return {std::min(a, b), std::max(a, b), 0};
 }
 
 // The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
@@ -144,19 +188,34 @@ template <class Rec, class Tets>
 void
 settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
 {
-  std::unordered_map<int, std::vector<int>> by_tet;
-  for (int i = 0; i < static_cast<int>(recs.size()); i++)
+  // The records of each tetrahedron, ascending, in one array: by_tet[start[t]] on.
+  const int num = static_cast<int>(recs.size());
+  int top = -1;
+  for (int i = 0; i < num; i++)
     for (int t : tets_of(recs[i]))
-      by_tet[t].push_back(i);
+      top = std::max(top, t);
+  std::vector<int> start(static_cast<size_t>(top) + 2, 0);
+  for (int i = 0; i < num; i++)
+    for (int t : tets_of(recs[i]))
+      start[static_cast<size_t>(t) + 1]++;
+  for (size_t t = 1; t < start.size(); t++)
+    start[t] += start[t - 1];
+  std::vector<int> by_tet(static_cast<size_t>(start.back()));
+  {
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = 0; i < num; i++)
+      for (int t : tets_of(recs[i]))
+        by_tet[static_cast<size_t>(fill[static_cast<size_t>(t)]++)] = i;
+  }
   std::vector<int> later;
-  for (int i = 0; i < static_cast<int>(recs.size()); i++) {
+  for (int i = 0; i < num; i++) {
     if (!recs[i].flag)
       continue;
     later.clear();
     for (int t : tets_of(recs[i]))
-      for (int j : by_tet[t])
-        if (j > i)
-          later.push_back(j);
+      for (int k = start[static_cast<size_t>(t)]; k < start[static_cast<size_t>(t) + 1]; k++)
+        if (by_tet[static_cast<size_t>(k)] > i)
+          later.push_back(by_tet[static_cast<size_t>(k)]);
     std::sort(later.begin(), later.end());
     later.erase(std::unique(later.begin(), later.end()), later.end());
     for (int j : later) {
@@ -171,6 +230,165 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
     }
   }
 }
+
+// The nodes of the live tetrahedra whose shape is not above a limit (NaN counting as not). A
+// face or an edge of which some node is not among them belongs to no such tetrahedron; all of
+// its tetrahedra are above the limit, so that the first test of the checks, that the smallest
+// of their shapes by fmin is not above it, fails. Its rows, all alike, can be left out of the
+// grouping without touching any group that can pass. Negative ids count as such nodes.
+class PoorNodes
+{
+public:
+  PoorNodes(int num_elems, const int *elements, const double *elem_shape, double limit)
+  {
+    int top = -1;
+    for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
+      top = std::max(top, elements[i]);
+    on_.assign(static_cast<size_t>(top) + 1, 0);
+    for (int e = 0; e < num_elems; e++) {
+      const int *t = elements + 4 * static_cast<size_t>(e);
+      if (t[0] >= 0 && !(elem_shape[e] > limit))
+        for (int k = 0; k < 4; k++)
+          if (t[k] >= 0)
+            on_[static_cast<size_t>(t[k])] = 1;
+    }
+  }
+  bool all(const int *v, int n) const
+  {
+    for (int i = 0; i < n; i++)
+      if (v[i] >= 0 && !on_[static_cast<size_t>(v[i])])
+        return false;
+    return true;
+  }
+
+private:
+  std::vector<unsigned char> on_;
+};
+
+// A row of a face or an edge: its key (the ids, smallest first; the third 0 for an edge) and
+// its tetrahedron. A row's place in the array is its sequence, the order it was made in.
+struct KeyRow {
+  int a, b, c;
+  int tet;
+};
+
+// One of the first three rows of a group.
+struct Member {
+  int seq;
+  int tet;
+};
+
+// Groups the rows 0 to count - 1, their ids in lo..hi, by key: a count of each first id puts
+// the rows of one first id together, in row order; among them a mark of the last first id each
+// second id met leads to the few groups of that pair, so that each row finds its group without
+// a sort. Each group is visited once with its size and its first three rows in row order: the
+// groups and their rows are those of a sort of the rows by key and row order; only the order in
+// which the groups are visited differs, and the visitors do not depend on it.
+template <class Visit>
+void
+group_rows(const KeyRow *rows, int count, int lo, int hi, Visit visit)
+{
+  if (count == 0)
+    return;
+  const auto slot = [lo](int v) { return static_cast<size_t>(static_cast<long long>(v) - lo); };
+  const size_t range = slot(hi) + 1;
+  struct Tail {
+    int b, c;
+    Member m;
+  };
+  std::vector<int> end(range, 0);
+  for (int s = 0; s < count; s++)
+    end[slot(rows[s].a)]++;
+  int sum = 0;
+  for (int &e : end) {
+    const int c = e;
+    e = sum;
+    sum += c;
+  }
+  std::unique_ptr<Tail[]> tails(new Tail[static_cast<size_t>(count)]);
+  for (int s = 0; s < count; s++) {
+    const KeyRow &r = rows[s];
+    tails[static_cast<size_t>(end[slot(r.a)]++)] = {r.b, r.c, {s, r.tet}};
+  }
+  // Per second id: the first id whose rows last met it (from 1 on) and the newest group of the
+  // pair; the groups of a pair are linked through next.
+  std::vector<size_t> met(range, 0);
+  std::vector<int> newest(range);
+  struct Group {
+    int c;
+    int next;
+    int size;
+    Member m[3];
+  };
+  std::vector<Group> groups;
+  size_t b = 0;
+  for (size_t v = 0; v < range; v++) {
+    const auto e = static_cast<size_t>(end[v]);
+    if (e - b == 1) {
+      visit(1, &tails[b].m);
+    } else if (e > b) {
+      groups.clear();
+      for (size_t i = b; i < e; i++) {
+        const Tail &t = tails[i];
+        const size_t k = slot(t.b);
+        const int head = met[k] == v + 1 ? newest[k] : -1;
+        int g = head;
+        while (g >= 0 && groups[static_cast<size_t>(g)].c != t.c)
+          g = groups[static_cast<size_t>(g)].next;
+        if (g < 0) {
+          g = static_cast<int>(groups.size());
+          groups.push_back({t.c, head, 0, {}});
+          met[k] = v + 1;
+          newest[k] = g;
+        }
+        Group &grp = groups[static_cast<size_t>(g)];
+        if (grp.size < 3)
+          grp.m[grp.size] = t.m;
+        grp.size++;
+      }
+      for (const Group &g : groups)
+        visit(g.size, g.m);
+    }
+    b = e;
+  }
+}
+
+// The order in which the candidates are taken: by swap-order chain, newest (last made) first
+// within a chain. Noting the rows as they are made gives each its rank in its chain; once all
+// are noted, the place of a row follows from its chain and rank, so that only the rows that
+// are candidates need to be put in order.
+class SwapOrder
+{
+public:
+  /// The rank of the next row, of this id sum, in its chain.
+  int note(long long sum)
+  {
+    return count_[slot(sum)]++;
+  }
+  /// Once all rows are noted.
+  void close()
+  {
+    int sum = 0;
+    for (size_t k = 0; k < count_.size(); k++) {
+      start_[k] = sum;
+      sum += count_[k];
+    }
+  }
+  /// The place of the row of this id sum and rank.
+  int place(long long sum, int rank) const
+  {
+    const size_t k = slot(sum);
+    return start_[k] + count_[k] - 1 - rank;
+  }
+
+private:
+  // chain_of lies in (-kSwapOrderChains, kSwapOrderChains)
+  static size_t slot(long long sum)
+  {
+    return static_cast<size_t>(chain_of(sum) + kSwapOrderChains - 1);
+  }
+  std::array<int, 2 * kSwapOrderChains - 1> count_{}, start_{};
+};
 
 // Grows the element and shape arrays to room for count tetrahedra; the element array keeps the
 // run's capacity record, since it is the array the element append grows.
@@ -449,8 +667,9 @@ Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag)
 }
 
 // The candidates are taken by id sum modulo 500 (0 to 499), newest first for equal values, the
-// order the conflict rule depends on. One sort of the faces by chain, ids and sequence gives
-// both the tetrahedra of each face and, chain by chain, the rows to put in that order.
+// order the conflict rule depends on. The rows of the faces are grouped by face through their
+// smallest id (see group_rows), and the candidates among them put in that order by their
+// places (see SwapOrder).
 int
 Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                  TavoHashFaceTable bdry_faces,
@@ -460,102 +679,94 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
 {
   const int n = *num_elements;
   const int *E = *elements;
-  // One row per face of each live tetrahedron (boundary faces left out), made in ascending
-  // sequence. Its key orders the rows by swap-order chain, then face ids (signed,
-  // lexicographic), then sequence: a chain's rows lie together, each face's rows together
-  // within it, in ascending tetrahedron order.
-  struct Row {
-    std::uint64_t a, b; // chain and first id; second and third id
-    int seq;
-    int tet;
-    bool operator<(const Row &o) const
-    {
-      return a != o.a ? a < o.a : b != o.b ? b < o.b : seq < o.seq;
-    }
-  };
-  auto word = [](int v) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
-  };
-  auto id_of = [](std::uint64_t w) {
-    return static_cast<int>(static_cast<std::uint32_t>(w) ^ 0x80000000u);
-  };
-  std::vector<Row> rows;
-  rows.reserve(static_cast<size_t>(n) * 4);
   // The boundary faces, taken from the table once: a set answers for each face in one probe.
-  std::unordered_set<std::array<int, 3>, FaceKeyHash> boundary;
-  BoundaryNodes on_boundary;
-  if (bdry_faces) {
-    int nb = 0, *bf = nullptr;
+  int nb = 0, *bf = nullptr;
+  if (bdry_faces)
     TavoHashFaceRetrieveAll(bdry_faces, &nb, &bf);
-    boundary.reserve(static_cast<size_t>(nb));
+  KeySet boundary(static_cast<size_t>(nb));
+  BoundaryNodes on_boundary;
+  if (bf) {
     for (int i = 0; i < nb; i++) {
       boundary.insert({bf[4 * i + 1], bf[4 * i + 2], bf[4 * i + 3]});
       for (int k = 1; k <= 3; k++)
         on_boundary.mark(bf[4 * i + k]);
     }
-    if (bf)
-      utl_free(bf);
+    utl_free(bf);
   }
-  int seq = 0;
+  // One row per face of each live tetrahedron (boundary faces left out), in ascending
+  // tetrahedron, then local face, with its rank in the swap order; only the rows of faces of
+  // poor tetrahedra (see PoorNodes) are kept, in that order.
+  const size_t most = 4 * static_cast<size_t>(n);
+  std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
+  std::unique_ptr<int[]> rank(new int[most]);
+  SwapOrder order;
+  const PoorNodes poor(n, E, *elem_shape, kFaceSwapLimit);
+  int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
       continue;
     for (const auto &f : TetFaces) {
       std::array<int, 3> key = sorted3(t[f[0]], t[f[1]], t[f[2]]);
-      if (on_boundary.all(key.data(), 3) && boundary.count(key))
+      if (on_boundary.all(key.data(), 3) && boundary.has(key))
         continue;
-      // The chain is shifted by its range so that the order holds for any sign.
-      auto chain = static_cast<std::uint64_t>(
-          chain_of(static_cast<long long>(key[0]) + key[1] + key[2]) + kSwapOrderChains);
-      rows.push_back({chain << 32 | word(key[0]), word(key[1]) << 32 | word(key[2]), seq++, i});
+      // Every row takes its place in the order, kept or not.
+      const int r = order.note(static_cast<long long>(key[0]) + key[1] + key[2]);
+      if (!poor.all(key.data(), 3))
+        continue;
+      lo = count == 0 ? key[0] : std::min(lo, key[0]);
+      hi = count == 0 ? key[2] : std::max(hi, key[2]);
+      rows[static_cast<size_t>(count)] = {key[0], key[1], key[2], i};
+      rank[static_cast<size_t>(count)] = r;
+      count++;
     }
   }
-  std::sort(rows.begin(), rows.end());
+  order.close();
+  auto face_of = [&](int s) {
+    const KeyRow &r = rows[static_cast<size_t>(s)];
+    return std::array<int, 3>{r.a, r.b, r.c};
+  };
+  // The rows whose face has exactly two tetrahedra (in ascending order), with their place. The
+  // check's first test, on the shapes of the two, is made here as well: most faces fail it,
+  // and so never need a place.
+  struct Candidate {
+    int place;
+    int seq;
+    int first, second;
+  };
+  std::vector<Candidate> cands;
+  const double *shape = *elem_shape;
+  group_rows(rows.get(), count, lo, hi, [&](int size, const Member *m) {
+    if (size != 2)
+      return;
+    const int first = m[0].tet, second = m[1].tet;
+    if (std::fmin(shape[second], shape[first]) > kFaceSwapLimit)
+      return;
+    for (int k = 0; k < 2; k++) {
+      const KeyRow &r = rows[static_cast<size_t>(m[k].seq)];
+      cands.push_back({order.place(static_cast<long long>(r.a) + r.b + r.c,
+                                   rank[static_cast<size_t>(m[k].seq)]),
+                       m[k].seq, first, second});
+    }
+  });
+  std::sort(cands.begin(), cands.end(),
+            [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
   const MeshEdges edges(n, E);
 
-  // Chain after chain, the rows in swap order (sequence descending) with the tetrahedra of
-  // their face: the first two in ascending order and their number. A chain's rows take the
-  // same places in the swap order as in the sorted rows.
-  struct Item {
-    int seq;
-    int count, first, second;
-    std::array<int, 3> face;
-  };
-  std::vector<Item> items;
   std::vector<SwapFace> recs;
-  for (size_t c = 0; c < rows.size();) {
-    size_t end = c;
-    while (end < rows.size() && rows[end].a >> 32 == rows[c].a >> 32)
-      end++;
-    items.clear();
-    for (size_t g = c; g < end;) {
-      size_t h = g;
-      while (h < end && rows[h].a == rows[g].a && rows[h].b == rows[g].b)
-        h++;
-      const std::array<int, 3> face = {id_of(rows[g].a), id_of(rows[g].b >> 32), id_of(rows[g].b)};
-      const int first = rows[g].tet, second = h - g > 1 ? rows[g + 1].tet : -1;
-      for (size_t k = g; k < h; k++)
-        items.push_back({rows[k].seq, static_cast<int>(h - g), first, second, face});
-      g = h;
+  // A passing check writes every field it leaves to the caller, so one record cleared once
+  // serves all the checks.
+  SwapFace rec{};
+  for (const Candidate &c : cands) {
+    rec.face = c.place;
+    // Newest first, as the table returns them.
+    if (Msh3DTetCheckFaceSwap(node_list, face_of(c.seq), c.second, c.first, E, shape, edges,
+                              &rec)) {
+      recs.push_back(rec);
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item &x, const Item &y) { return x.seq > y.seq; });
-    for (size_t k = 0; k < items.size(); k++) {
-      const Item &it = items[k];
-      if (it.count != 2)
-        continue;
-      SwapFace rec{};
-      rec.face = static_cast<int>(c + k);
-      // Newest first, as the table returns them.
-      if (Msh3DTetCheckFaceSwap(node_list, it.face, it.second, it.first, E, *elem_shape, edges,
-                                &rec)) {
-        recs.push_back(rec);
-      }
-    }
-    c = end;
   }
-  std::vector<Row>().swap(rows);
+  rows.reset();
+  rank.reset();
   settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
 
   int standing = 0;
@@ -566,19 +777,19 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   grow_arrays(n + standing, elements, elem_shape);
   int *el = *elements;
   double *sh = *elem_shape;
-  int count = n;
+  int made = n;
   for (const SwapFace &s : recs) {
     if (!s.flag)
       continue;
-    const int at[3] = {s.elem[0], s.elem[1], count};
+    const int at[3] = {s.elem[0], s.elem[1], made};
     for (int i = 0; i < 3; i++) {
       for (int k = 0; k < 4; k++)
         el[4 * static_cast<size_t>(at[i]) + k] = s.new_elem[i][k];
       sh[at[i]] = s.shape[i];
     }
-    count++;
+    made++;
   }
-  *num_elements = count;
+  *num_elements = made;
   return standing;
 }
 
@@ -591,35 +802,31 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
 {
   const int n = *num_elements;
   int *E = *elements;
-  std::unordered_set<std::uint64_t, PairHash> boundary;
+  int nb = 0, *be = nullptr;
+  if (bdry_edges)
+    TavoHashEdgeRetrieveAll(bdry_edges, &nb, &be);
+  KeySet boundary(static_cast<size_t>(nb));
   BoundaryNodes on_boundary;
-  if (bdry_edges) {
-    int nb = 0, *rows = nullptr;
-    TavoHashEdgeRetrieveAll(bdry_edges, &nb, &rows);
+  if (be) {
     for (int i = 0; i < nb; i++) {
-      boundary.insert(edge_key(rows[3 * i + 1], rows[3 * i + 2]));
-      on_boundary.mark(rows[3 * i + 1]);
-      on_boundary.mark(rows[3 * i + 2]);
+      boundary.insert(edge_key(be[3 * i + 1], be[3 * i + 2]));
+      on_boundary.mark(be[3 * i + 1]);
+      on_boundary.mark(be[3 * i + 2]);
     }
-    if (rows)
-      utl_free(rows);
+    utl_free(be);
   }
-  // One row per edge of each live tetrahedron (boundary edges left out), made in ascending
-  // sequence, ordered by swap-order chain, then edge, then sequence, as for the faces.
-  struct Row {
-    std::uint64_t chain; // shifted by its range so that the order holds for any sign
-    std::uint64_t edge;
-    int seq;
-    int tet;
-    int a, b; // as stored
-    bool operator<(const Row &o) const
-    {
-      return chain != o.chain ? chain < o.chain : edge != o.edge ? edge < o.edge : seq < o.seq;
-    }
+  // One row per edge of each live tetrahedron (boundary edges left out), made, kept and
+  // ordered as for the faces; with its rank and its first id as stored.
+  struct Extra {
+    int rank;
+    int first;
   };
-  std::vector<Row> rows;
-  rows.reserve(static_cast<size_t>(n) * 6);
-  int seq = 0;
+  const size_t most = 6 * static_cast<size_t>(n);
+  std::unique_ptr<KeyRow[]> rows(new KeyRow[most]);
+  std::unique_ptr<Extra[]> extra(new Extra[most]);
+  SwapOrder order;
+  const PoorNodes poor(n, E, *elem_shape, kEdgeSwapLimit);
+  int count = 0, lo = 0, hi = -1;
   for (int i = 0; i < n; i++) {
     const int *t = E + 4 * static_cast<size_t>(i);
     if (!live(t))
@@ -627,58 +834,61 @@ Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
     for (const auto &e : TetEdges) {
       int a = t[e[0]], b = t[e[1]];
       const int ab[2] = {a, b};
-      if (on_boundary.all(ab, 2) && boundary.count(edge_key(a, b)))
+      if (on_boundary.all(ab, 2) && boundary.has(edge_key(a, b)))
         continue;
-      auto chain =
-          static_cast<std::uint64_t>(chain_of(static_cast<long long>(a) + b) + kSwapOrderChains);
-      rows.push_back({chain, edge_key(a, b), seq++, i, a, b});
+      const int r = order.note(static_cast<long long>(a) + b);
+      if (!poor.all(ab, 2))
+        continue;
+      const int low = std::min(a, b), high = std::max(a, b);
+      lo = count == 0 ? low : std::min(lo, low);
+      hi = count == 0 ? high : std::max(hi, high);
+      rows[static_cast<size_t>(count)] = {low, high, 0, i};
+      extra[static_cast<size_t>(count)] = {r, a};
+      count++;
     }
   }
-  std::sort(rows.begin(), rows.end());
-
-  // Chain after chain, the rows in swap order with the tetrahedra of their edge in ascending
-  // order when there are exactly three.
-  struct Item {
+  order.close();
+  // The rows whose edge has exactly three tetrahedra (in ascending order), with their place;
+  // the check's first test made here, as for the faces.
+  struct Candidate {
+    int place;
     int seq;
-    int a, b;
     int tet[3];
   };
-  std::vector<Item> items;
+  std::vector<Candidate> cands;
+  const double *shape = *elem_shape;
+  group_rows(rows.get(), count, lo, hi, [&](int size, const Member *m) {
+    if (size != 3)
+      return;
+    const int t0 = m[0].tet, t1 = m[1].tet, t2 = m[2].tet;
+    if (std::fmin(shape[t2], std::fmin(shape[t1], shape[t0])) > kEdgeSwapLimit)
+      return;
+    for (int k = 0; k < 3; k++) {
+      const KeyRow &r = rows[static_cast<size_t>(m[k].seq)];
+      cands.push_back({order.place(static_cast<long long>(r.a) + r.b,
+                                   extra[static_cast<size_t>(m[k].seq)].rank),
+                       m[k].seq,
+                       {t0, t1, t2}});
+    }
+  });
+  std::sort(cands.begin(), cands.end(),
+            [](const Candidate &x, const Candidate &y) { return x.place < y.place; });
+
   std::vector<SwapEdge> recs;
-  for (size_t c = 0; c < rows.size();) {
-    size_t end = c;
-    while (end < rows.size() && rows[end].chain == rows[c].chain)
-      end++;
-    items.clear();
-    for (size_t g = c; g < end;) {
-      size_t h = g;
-      while (h < end && rows[h].edge == rows[g].edge)
-        h++;
-      const bool three = h - g == 3;
-      for (size_t k = g; k < h; k++)
-        items.push_back({rows[k].seq,
-                         rows[k].a,
-                         rows[k].b,
-                         {three ? rows[g].tet : -1, three ? rows[g + 1].tet : -1,
-                          three ? rows[g + 2].tet : -1}});
-      g = h;
+  // As for the faces; the places a check never writes (the fourth tetrahedra and shapes) stay
+  // cleared.
+  SwapEdge rec{};
+  for (const Candidate &c : cands) {
+    rec.edge = c.place;
+    const int T[3] = {c.tet[2], c.tet[1], c.tet[0]}; // newest first
+    const KeyRow &r = rows[static_cast<size_t>(c.seq)];
+    const int a = extra[static_cast<size_t>(c.seq)].first, b = a == r.a ? r.b : r.a;
+    if (Msh3DTetCheckEdgeSwap(node_list, a, b, T, E, shape, &rec)) {
+      recs.push_back(rec);
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item &x, const Item &y) { return x.seq > y.seq; });
-    for (size_t k = 0; k < items.size(); k++) {
-      const Item &it = items[k];
-      if (it.tet[0] < 0)
-        continue;
-      SwapEdge rec{};
-      rec.edge = static_cast<int>(c + k);
-      const int T[3] = {it.tet[2], it.tet[1], it.tet[0]}; // newest first
-      if (Msh3DTetCheckEdgeSwap(node_list, it.a, it.b, T, E, *elem_shape, &rec)) {
-        recs.push_back(rec);
-      }
-    }
-    c = end;
   }
-  std::vector<Row>().swap(rows);
+  rows.reset();
+  extra.reset();
   settle_conflicts(recs, [](const SwapEdge &s) {
     return std::array<int, 3>{s.elem[0], s.elem[1], s.elem[2]};
   });

@@ -49,14 +49,16 @@ int t4_elem_flavor(const double coords[4][3]);
 /// prints the ten-bin histogram and the minimum by the echo rule. Always 1.
 int Msh3DTetShape(int num_elems, const int *elements, double *elem_shape, int pflag);
 /// One pass of 2-3 swaps of faces not in bdry_faces; both arrays may move; the count grows by
-/// one per swap. The shape array must be current. Returns the number of swaps.
+/// one per swap. The shape array must be current; it stays so, the new tetrahedra getting the
+/// shapes a pass would give them. Returns the number of swaps.
 int Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
                      TavoHashFaceTable bdry_faces,
                      int *num_elements,
                      int **elements,
                      double **elem_shape);
 /// One pass of 3-2 swaps of edges not in bdry_edges; the count is unchanged, the third
-/// tetrahedron of a swap gets −1 in all four places. Returns the number of swaps.
+/// tetrahedron of a swap gets −1 in all four places. The shape array stays current as for the
+/// face swaps. Returns the number of swaps.
 int Msh3DTetEdgeSwap(Msh3DBdryNodeList node_list,
                      TavoHashEdgeTable bdry_edges,
                      int *num_elements,

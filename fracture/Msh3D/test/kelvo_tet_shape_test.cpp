@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -157,6 +158,25 @@ TEST(Msh3DTetFaceSwap, TurnsAFlatPairIntoThreeKeepingVolumeAndRaisingTheWorstSha
   release_run();
 }
 
+TEST(Msh3DTetFaceSwap, SwapsAPairUpToTheShapeLimitOnly)
+{
+  // Worst shapes 0.374 and 0.430 on either side of the limit 0.4: a pass that sorted out pairs
+  // before their check by a bound of its own shows here.
+  for (double h : {0.15, 0.175}) {
+    Pair c = pair_config(h);
+    set_nodes(c.nodes);
+    Arrays a(c.elems);
+    const bool below = min_shape(a.el, a.n) <= 0.4;
+    ASSERT_EQ(below, h < 0.16);
+    TavoHashFaceTable none = TavoNewHashFaceTable();
+    EXPECT_EQ(Msh3DTetFaceSwap(msh3d_run_state().node_list, none, &a.n, &a.el, &a.shape),
+              below ? 1 : 0)
+        << "h " << h;
+    TavoHashFaceFree(none);
+  }
+  release_run();
+}
+
 TEST(Msh3DTetFaceSwap, LeavesInputFacesAndGoodPairsAlone)
 {
   const int face[3] = {2, 0, 1};
@@ -219,6 +239,117 @@ TEST(Msh3DTetEdgeSwap, LeavesInputEdgesAlone)
   EXPECT_EQ(Msh3DTetEdgeSwap(msh3d_run_state().node_list, bdry, &a.n, &a.el, &a.shape), 0);
   EXPECT_EQ(std::vector<int>(a.el, a.el + 12), ring_elems());
   TavoHashEdgeFree(bdry);
+  release_run();
+}
+
+// A block of 5 × 5 × 5 cubes with its inner nodes pushed far off their places and its tetrahedra
+// in a scattered order, so that many swaps compete for the same tetrahedra in an order of their
+// own; with the rows that share a face or an edge in unusual numbers: a tetrahedron given twice,
+// one with a repeated node, and deleted ones. The tables hold every second boundary face and
+// every third boundary edge of the block.
+struct SwapBlock {
+  std::vector<P3> nodes;
+  std::vector<int> elems;
+  TavoHashFaceTable faces = nullptr;
+  TavoHashEdgeTable edges = nullptr;
+  ~SwapBlock()
+  {
+    TavoHashFaceFree(faces);
+    TavoHashEdgeFree(edges);
+  }
+};
+
+void
+make_swap_block(SwapBlock *s)
+{
+  const int n = 5;
+  Block b = kuhn_block(n, n, n);
+  s->nodes = b.mesh.nodes;
+  for (int k = 1; k < n; k++)
+    for (int j = 1; j < n; j++)
+      for (int i = 1; i < n; i++) {
+        const int v = b.node(i, j, k);
+        for (int c = 0; c < 3; c++)
+          s->nodes[v][c] += 0.5 * std::sin(2.1 * v + 1.3 * c);
+      }
+  const int ne = static_cast<int>(b.mesh.tets.size());
+  for (int e = 0; e < ne; e++) {
+    const T4 &t = b.mesh.tets[static_cast<size_t>((e * 337) % ne)];
+    s->elems.insert(s->elems.end(), t.begin(), t.end());
+    if (e % 97 == 5)
+      s->elems.insert(s->elems.end(), {-1, -1, -1, -1});
+  }
+  const T4 &twice = b.mesh.tets[300];
+  s->elems.insert(s->elems.end(), twice.begin(), twice.end());
+  s->elems.insert(s->elems.end(),
+                  {b.node(2, 2, 2), b.node(2, 2, 2), b.node(3, 2, 2), b.node(2, 3, 2)});
+  s->faces = TavoNewHashFaceTable();
+  s->edges = TavoNewHashEdgeTable();
+  int key = 0;
+  for (const F3 &f : boundary_of(b.mesh.tets)) {
+    if (key % 2 == 0)
+      TavoHashFaceInsert(s->faces, key, f.data());
+    for (int k = 0; k < 3; k++) {
+      const int edge[2] = {f[k], f[(k + 1) % 3]};
+      if ((key + k) % 3 == 0)
+        TavoHashEdgeInsert(s->edges, key, edge);
+    }
+    key++;
+  }
+}
+
+// FNV-1a over the element array.
+std::uint64_t
+elem_digest(const int *el, int n)
+{
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (int i = 0; i < 4 * n; i++) {
+    h ^= static_cast<std::uint32_t>(el[i]);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+TEST(Msh3DTetSwaps, MakeThePinnedSwapsOfACrowdedBlock)
+{
+  // Which swaps stand depends on the order the candidates are taken in and on which
+  // tetrahedron of a face or an edge comes first; the values were taken from the swaps as they
+  // are, so a change of either shows here.
+  SwapBlock s;
+  make_swap_block(&s);
+  set_nodes(s.nodes);
+  Arrays a(s.elems);
+  Msh3DBdryNodeList nl = msh3d_run_state().node_list;
+  EXPECT_EQ(Msh3DTetFaceSwap(nl, s.faces, &a.n, &a.el, &a.shape), 17);
+  EXPECT_EQ(a.n, 777);
+  EXPECT_EQ(elem_digest(a.el, a.n), 7552485376514135369u);
+  EXPECT_EQ(Msh3DTetEdgeSwap(nl, s.edges, &a.n, &a.el, &a.shape), 14);
+  EXPECT_EQ(elem_digest(a.el, a.n), 12720093883692183841u);
+  release_run();
+}
+
+TEST(Msh3DTetSwaps, LeaveTheShapesAsAPassWouldWriteThem)
+{
+  // The quality phase takes no pass between and after the swaps: what they write must be the
+  // pass's values to the last bit.
+  SwapBlock s;
+  make_swap_block(&s);
+  set_nodes(s.nodes);
+  Arrays a(s.elems);
+  Msh3DBdryNodeList nl = msh3d_run_state().node_list;
+  auto expect_current = [&](const char *after) {
+    std::vector<double> fresh(a.shape, a.shape + a.n);
+    Msh3DTetShape(a.n, a.el, fresh.data(), 0);
+    for (int e = 0; e < a.n; e++) {
+      if (a.el[4 * e] < 0)
+        continue;
+      EXPECT_EQ(a.shape[e], fresh[static_cast<size_t>(e)]) << after << ", tetrahedron " << e;
+    }
+  };
+  ASSERT_GT(Msh3DTetFaceSwap(nl, s.faces, &a.n, &a.el, &a.shape), 0);
+  expect_current("face swaps");
+  ASSERT_GT(Msh3DTetEdgeSwap(nl, s.edges, &a.n, &a.el, &a.shape), 0);
+  expect_current("edge swaps");
   release_run();
 }
 
