@@ -146,11 +146,25 @@ public:
     return &leaves_[static_cast<size_t>(w.leaf)].entries[static_cast<size_t>(w.slot)];
   }
 
-  /// Calls hit(id) for every entry whose box meets the closed box.
+  /// Calls hit(id) for every entry whose box meets the closed box, leaf by leaf in the order of
+  /// the walk (left before right).
   template <class Hit> void query(const double imin[3], const double imax[3], Hit hit) const
   {
     if (nodes_.empty())
       return;
+    // The walk gathers the leaves it meets before reading any: their entries lie in arrays of
+    // their own all over memory, and fetched together they arrive together instead of one
+    // leaf's wait after another's.
+    constexpr int kGather = 32;
+    const Entry *first[kGather], *end[kGather];
+    int gathered = 0;
+    auto read = [&]() {
+      for (int i = 0; i < gathered; i++)
+        for (const Entry *e = first[i]; e != end[i]; e++)
+          if (meets(Traits::lo(*e), Traits::hi(*e), imin, imax))
+            hit(e->id);
+      gathered = 0;
+    };
     int stack[kMaxDepth + 2];
     int top = 0;
     stack[top++] = 0;
@@ -159,14 +173,24 @@ public:
       if (!node_meets(node, imin, imax))
         continue;
       if (node.leaf >= 0) {
-        for (const Entry &e : leaves_[static_cast<size_t>(node.leaf)].entries)
-          if (meets(Traits::lo(e), Traits::hi(e), imin, imax))
-            hit(e.id);
+        const std::vector<Entry> &entries = leaves_[static_cast<size_t>(node.leaf)].entries;
+        if (entries.empty())
+          continue;
+        if (gathered == kGather)
+          read();
+        first[gathered] = entries.data();
+        end[gathered] = entries.data() + entries.size();
+        const char *p = reinterpret_cast<const char *>(first[gathered]);
+        const char *last = reinterpret_cast<const char *>(end[gathered]) - 1;
+        for (int line = 0; line < 4 && p <= last; line++, p += 64)
+          __builtin_prefetch(p);
+        gathered++;
         continue;
       }
       stack[top++] = node.right;
       stack[top++] = node.left;
     }
+    read();
   }
 
   /// Calls f(entry) for every entry, leaf by leaf.
