@@ -226,6 +226,30 @@ GeoSegSegIntersect(
 {
   double d1[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
   double d2[3] = {q2[0] - p2[0], q2[1] - p2[1], q2[2] - p2[2]};
+  double e[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  // A crossing needs both parameters at least 0. Their signs are those of det3(e, d1, c) and
+  // det3(e, d2, c), which are the same determinants of the unnormalised directions over
+  // positive lengths. Against the exact values, the normalised determinant below is off by at
+  // most 23u|e| and the unnormalised one by 11u|e||d1|²|d2| (|e||d1||d2|² for the second), u
+  // the unit round-off, with every length left as it is over GeoNorm's threshold. So where an
+  // unnormalised one is negative by more than 64u times those lengths (taken in the 1-norm,
+  // which is not below them), the parameter below comes out negative, and there is no crossing
+  // to find: decided without the roots and divisions. A tiny absolute term covers products
+  // below the normal range; anything not finite goes on below.
+  {
+    const double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+    if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
+      double w[3];
+      GeoCrossProd(d1, d2, w);
+      const double n1 = std::fabs(d1[0]) + std::fabs(d1[1]) + std::fabs(d1[2]);
+      const double n2 = std::fabs(d2[0]) + std::fabs(d2[1]) + std::fabs(d2[2]);
+      const double ne = std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]);
+      const double u = 0x1p-53, tiny = 0x1p-900;
+      if (det3(e, d1, w) < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
+          det3(e, d2, w) < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
+        return 0;
+    }
+  }
   double len1 = GeoNorm(d1);
   double len2 = GeoNorm(d2);
   double c[3];
@@ -235,7 +259,6 @@ GeoSegSegIntersect(
   // divided by zero.
   if (m < msh3d_run_state().tol_inters || m == 0.0)
     return 0;
-  double e[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
   double s = det3(e, d1, c) / m; // along the second segment
   double r = det3(e, d2, c) / m; // along the first segment
   if (s < 0.0 || s > len2 || r < 0.0 || r > len1)

@@ -483,6 +483,71 @@ TEST_F(Msh3DPredicates, SegSegAgreesWithExactOracleOnRandomCases)
   EXPECT_GT(crossings, 300);
 }
 
+// The segment test turns down some pairs before its roots and divisions, from the signs of
+// unnormalised determinants. That must give what the plain evaluation gives, bit for bit: this
+// is the plain evaluation, from the public parts, on pairs whose parameters come out near 0 (an
+// end on or next to the other line, at every scale), where the signs are left to rounding.
+int
+plain_seg_seg(const double *p1, const double *q1, const double *p2, const double *q2, double *p)
+{
+  double d1[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+  double d2[3] = {q2[0] - p2[0], q2[1] - p2[1], q2[2] - p2[2]};
+  double len1 = msh3d::GeoNorm(d1), len2 = msh3d::GeoNorm(d2), c[3];
+  msh3d::GeoCrossProd(d1, d2, c);
+  double m = msh3d::GeoDot(c, c);
+  if (m < msh3d_run_state().tol_inters || m == 0.0)
+    return 0;
+  double e[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]}, w[3];
+  double s = msh3d::GeoDot(msh3d::GeoCrossProd(e, d1, w), c) / m;
+  double r = msh3d::GeoDot(msh3d::GeoCrossProd(e, d2, w), c) / m;
+  if (s < 0.0 || s > len2 || r < 0.0 || r > len1)
+    return 0;
+  for (int k = 0; k < 3; k++)
+    p[k] = p1[k] + r * d1[k];
+  return 1;
+}
+
+TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
+{
+  std::mt19937 rng(91);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double tols[] = {1e-6, 1e-9, 1e-12, 0.0};
+  const double scales[] = {1e-9, 1e-3, 1.0, 1e6};
+  int crossings = 0;
+  for (int trial = 0; trial < 40000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 4];
+    msh3d_run_state().kelvo_version = (trial / 4) % 2;
+    double scale = scales[(trial / 8) % 4], offset = 1e3 * scale * unit(rng);
+    double a[3], b[3], n[3] = {unit(rng), unit(rng), unit(rng)}, seg[4][3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = offset + scale * unit(rng);
+      b[k] = offset + scale * unit(rng);
+    }
+    // The first segment from a to b; the second from a point of its line (near an end, or
+    // anywhere) nudged off it by a few units in the last place or not at all, in any direction.
+    double t = trial % 3 == 0 ? 1e-15 * unit(rng) : trial % 3 == 1 ? 1 + 1e-15 * unit(rng)
+                                                                   : 1.5 * unit(rng);
+    double nudge = (trial / 32) % 3 == 0 ? 0.0 : std::ldexp(unit(rng), -50 + (trial / 96) % 8);
+    for (int k = 0; k < 3; k++) {
+      seg[0][k] = a[k];
+      seg[1][k] = b[k];
+      seg[2][k] = a[k] + t * (b[k] - a[k]) + nudge * scale * n[k];
+      seg[3][k] = seg[2][k] + scale * unit(rng);
+    }
+    if (trial % 2)
+      for (int k = 0; k < 3; k++)
+        std::swap(seg[2][k], seg[3][k]);
+    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
+        << "trial " << trial;
+    for (int k = 0; k < 3; k++)
+      ASSERT_EQ(got_p[k], want_p[k]) << "trial " << trial;
+    crossings += want;
+  }
+  EXPECT_GT(crossings, 4000);
+}
+
 // ---- Triangle against triangle ----
 
 struct TriTriCase {
