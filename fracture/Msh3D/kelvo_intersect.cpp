@@ -235,7 +235,9 @@ GeoSegSegIntersect(
   // unnormalised one is negative by more than 64u times those lengths (taken in the 1-norm,
   // which is not below them), the parameter below comes out negative, and there is no crossing
   // to find: decided without the roots and divisions. A tiny absolute term covers products
-  // below the normal range; anything not finite goes on below.
+  // below the normal range; anything not finite goes on below. Directions whose unnormalised
+  // cross product is exactly zero leave at most 15u in the normalised one, so that its square
+  // stays below any tolerance above 1e-28: parallel, as the test below would find.
   {
     const double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
     if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
@@ -245,6 +247,8 @@ GeoSegSegIntersect(
       const double n2 = std::fabs(d2[0]) + std::fabs(d2[1]) + std::fabs(d2[2]);
       const double ne = std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]);
       const double u = 0x1p-53, tiny = 0x1p-900;
+      if (w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && msh3d_run_state().tol_inters > 1e-28)
+        return 0;
       if (det3(e, d1, w) < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
           det3(e, d2, w) < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
         return 0;

@@ -524,7 +524,8 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
       b[k] = offset + scale * unit(rng);
     }
     // The first segment from a to b; the second from a point of its line (near an end, or
-    // anywhere) nudged off it by a few units in the last place or not at all, in any direction.
+    // anywhere) nudged off it by a few units in the last place or not at all, in any direction,
+    // and every fifth pair parallel to the first.
     double t = trial % 3 == 0 ? 1e-15 * unit(rng) : trial % 3 == 1 ? 1 + 1e-15 * unit(rng)
                                                                    : 1.5 * unit(rng);
     double nudge = (trial / 32) % 3 == 0 ? 0.0 : std::ldexp(unit(rng), -50 + (trial / 96) % 8);
@@ -532,7 +533,7 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
       seg[0][k] = a[k];
       seg[1][k] = b[k];
       seg[2][k] = a[k] + t * (b[k] - a[k]) + nudge * scale * n[k];
-      seg[3][k] = seg[2][k] + scale * unit(rng);
+      seg[3][k] = trial % 5 == 4 ? seg[2][k] + 0.5 * (b[k] - a[k]) : seg[2][k] + scale * unit(rng);
     }
     if (trial % 2)
       for (int k = 0; k < 3; k++)
