@@ -50,8 +50,12 @@ edge_side(const double n[3], const double x[3], const double a[3], const double 
 // other case takes edge_side itself, so the outcome is the one edge_side gives. zero is the
 // GeoNorm threshold of the run's kelvo_version, passed in by the caller.
 bool
-edge_side_at_least(const double n[3], const double x[3], const double a[3], const double b[3],
-                   double eps, double zero)
+edge_side_at_least(const double n[3],
+                   const double x[3],
+                   const double a[3],
+                   const double b[3],
+                   double eps,
+                   double zero)
 {
   double w[3];
   GeoCross(x, a, b, w);

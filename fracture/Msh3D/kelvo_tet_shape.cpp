@@ -99,8 +99,7 @@ sorted3(int a, int b, int c)
 
 // The boundary faces or edges by their sorted ids (the third 0 for an edge), in one array probed
 // linearly: made once per pass, without an allocation per entry.
-class KeySet
-{
+class KeySet {
 public:
   explicit KeySet(size_t n)
   {
@@ -236,8 +235,7 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
 // its tetrahedra are above the limit, so that the first test of the checks, that the smallest
 // of their shapes by fmin is not above it, fails. Its rows, all alike, can be left out of the
 // grouping without touching any group that can pass. Negative ids count as such nodes.
-class PoorNodes
-{
+class PoorNodes {
 public:
   PoorNodes(int num_elems, const int *elements, const double *elem_shape, double limit)
   {
@@ -357,8 +355,7 @@ group_rows(const KeyRow *rows, int count, int lo, int hi, Visit visit)
 // within a chain. Noting the rows as they are made gives each its rank in its chain; once all
 // are noted, the place of a row follows from its chain and rank, so that only the rows that
 // are candidates need to be put in order.
-class SwapOrder
-{
+class SwapOrder {
 public:
   /// The rank of the next row, of this id sum, in its chain.
   int note(long long sum)

@@ -526,8 +526,9 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     // The first segment from a to b; the second from a point of its line (near an end, or
     // anywhere) nudged off it by a few units in the last place or not at all, in any direction,
     // and every fifth pair parallel to the first.
-    double t = trial % 3 == 0 ? 1e-15 * unit(rng) : trial % 3 == 1 ? 1 + 1e-15 * unit(rng)
-                                                                   : 1.5 * unit(rng);
+    double t = trial % 3 == 0   ? 1e-15 * unit(rng)
+               : trial % 3 == 1 ? 1 + 1e-15 * unit(rng)
+                                : 1.5 * unit(rng);
     double nudge = (trial / 32) % 3 == 0 ? 0.0 : std::ldexp(unit(rng), -50 + (trial / 96) % 8);
     for (int k = 0; k < 3; k++) {
       seg[0][k] = a[k];
