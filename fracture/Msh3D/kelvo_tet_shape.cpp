@@ -230,6 +230,16 @@ settle_conflicts(std::vector<Rec> &recs, Tets tets_of)
   }
 }
 
+// The largest node id of the element array, −1 for none.
+int
+largest_id(int num_elems, const int *elements)
+{
+  int top = -1;
+  for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
+    top = std::max(top, elements[i]);
+  return top;
+}
+
 // The nodes of the live tetrahedra whose shape is not above a limit (NaN counting as not). A
 // face or an edge of which some node is not among them belongs to no such tetrahedron; all of
 // its tetrahedra are above the limit, so that the first test of the checks, that the smallest
@@ -239,9 +249,7 @@ class PoorNodes {
 public:
   PoorNodes(int num_elems, const int *elements, const double *elem_shape, double limit)
   {
-    int top = -1;
-    for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
-      top = std::max(top, elements[i]);
+    const int top = largest_id(num_elems, elements);
     on_.assign(static_cast<size_t>(top) + 1, 0);
     for (int e = 0; e < num_elems; e++) {
       const int *t = elements + 4 * static_cast<size_t>(e);
@@ -414,9 +422,7 @@ class MeshEdges
 public:
   MeshEdges(int num_elems, const int *elements)
   {
-    int top = -1;
-    for (size_t i = 0; i < 4 * static_cast<size_t>(num_elems); i++)
-      top = std::max(top, elements[i]);
+    const int top = largest_id(num_elems, elements);
     start_.assign(static_cast<size_t>(top) + 2, 0);
     for (int e = 0; e < num_elems; e++) {
       const int *t = elements + 4 * static_cast<size_t>(e);
