@@ -288,11 +288,16 @@ Msh3DCheckTrans(Msh3DBdryFace face,
   const double *A = node_list[face->verts[0]].coord, *B = node_list[face->verts[1]].coord,
                *C = node_list[face->verts[2]].coord;
   double max_new = std::fmax(tri_area(B, A, N), std::fmax(tri_area(C, B, N), tri_area(A, C, N)));
+  // The largest area of the faces at the node only grows along the list: once it passes a fifth
+  // of max_new, the test passes whatever the rest of the list holds.
   double max_adj = 0.0;
-  for (Msh3DAdjFace adj = node_list[node_indx].faces; adj; adj = adj->next)
-    max_adj = std::fmax(max_adj, adj->face->area);
   if (!(max_new > 5.0 * max_adj))
     return 1;
+  for (Msh3DAdjFace adj = node_list[node_indx].faces; adj; adj = adj->next) {
+    max_adj = std::fmax(max_adj, adj->face->area);
+    if (!(max_new > 5.0 * max_adj))
+      return 1;
+  }
   if (print) {
     std::printf("Transition problem:");
     std::printf("Face=%d\t%d\t%d\tNode=%d\n", face->verts[0], face->verts[1], face->verts[2],
