@@ -408,31 +408,57 @@ Msh3DTmp3(Msh3DBdryFace face,
 // edge, and any of them may lie wholly inside the new tetrahedron: such a face crosses none of
 // the new faces, so the crossing tests cannot see it, and only its third vertex shows it.
 // Every face on the edge is therefore looked at, not just the first one met.
+namespace {
+
+// Calls f(i, adj) for the entries of the faces lists of the three vertices of face, until f
+// returns false (then false). The lists are walked side by side: each step waits for records
+// somewhere in memory, and three walks wait together instead of one after the other.
+template <class F>
+bool
+each_vertex_face(Msh3DBdryFace face, Msh3DBdryNodeList node_list, F f)
+{
+  Msh3DAdjFace at[3] = {node_list[face->verts[0]].faces, node_list[face->verts[1]].faces,
+                        node_list[face->verts[2]].faces};
+  for (bool more = true; more;) {
+    more = false;
+    for (int i = 0; i < 3; i++) {
+      Msh3DAdjFace adj = at[i];
+      if (!adj)
+        continue;
+      at[i] = adj->next;
+      more = true;
+      if (!f(i, adj))
+        return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
 int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
 {
   Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
-  for (int i = 0; i < 3; i++) {
+  // Any face that shows the node refuses it, so the order of the faces is free.
+  bool clear = each_vertex_face(face, node_list, [&](int i, Msh3DAdjFace adj) {
+    if (adj->face == face)
+      return true;
     int vi = face->verts[i], vn = face->verts[(i + 1) % 3], vo = face->verts[(i + 2) % 3];
+    const int *v = adj->face->verts;
+    int third = -1;
+    for (int s = 0; s < 3; s++)
+      if (v[s] == vi && (v[(s + 1) % 3] == vn || v[(s + 2) % 3] == vn))
+        third = v[(s + 1) % 3] == vn ? v[(s + 2) % 3] : v[(s + 1) % 3];
+    if (third < 0 || third == node_indx)
+      return true;
     const double *O = node_list[vo].coord;
-    for (Msh3DAdjFace adj = node_list[vi].faces; adj; adj = adj->next) {
-      if (adj->face == face)
-        continue;
-      const int *v = adj->face->verts;
-      int third = -1;
-      for (int s = 0; s < 3; s++)
-        if (v[s] == vi && (v[(s + 1) % 3] == vn || v[(s + 2) % 3] == vn))
-          third = v[(s + 1) % 3] == vn ? v[(s + 2) % 3] : v[(s + 1) % 3];
-      if (third < 0 || third == node_indx)
-        continue;
-      const double *V = node_list[third].coord;
-      if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
-        continue;
-      if (msh3d::PtInsideElement(face, node_indx, V))
-        return 0;
-    }
-  }
-  return 1;
+    const double *V = node_list[third].coord;
+    if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
+      return true;
+    return !msh3d::PtInsideElement(face, node_indx, V);
+  });
+  return clear ? 1 : 0;
 }
 
 int
