@@ -269,18 +269,7 @@ Msh3DPushBdryFace(Msh3DBdryNodeRec *node_list, int A, int B, int C, int use, int
   const double *n = face->r_x_s;
   face->rs_dot_v1 = n[0] * a[0] + n[1] * a[1] + n[2] * a[2];
   face->area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
-  // The crossing tests take every front face they meet through GeoCrossNorm of its corners,
-  // which is r_x_s normalised: done once here, bit for bit the same.
-  for (int k = 0; k < 3; k++)
-    face->unit_n[k] = n[k];
-  double len = msh3d::GeoNorm(face->unit_n);
-  face->unit_na = msh3d::GeoDot(face->unit_n, a);
-  // The clearance test measures along r_x_s over its length, which unit_n is unless GeoNorm
-  // left a short normal as it was; then the test works it out itself.
-  face->clearance = 0.0;
-  if (len > 0.0 && face->area > 0.0 && face->unit_n[0] == n[0] / len &&
-      face->unit_n[1] == n[1] / len && face->unit_n[2] == n[2] / len)
-    face->clearance = Msh3DClearance(face->area);
+  Msh3DFaceUnitNormal(face, a);
   // Level-inserted faces get their key too: a later sorted insertion (a hole re-pushed while
   // push_version is 0, or a re-sort) compares with the keys of every face in its window.
   face->key = face->area;
@@ -289,6 +278,24 @@ Msh3DPushBdryFace(Msh3DBdryNodeRec *node_list, int A, int B, int C, int use, int
   else
     Msh3DBdryPushSmall(face);
   return face;
+}
+
+void
+Msh3DFaceUnitNormal(Msh3DBdryFace face, const double first[3])
+{
+  // The crossing tests take every front face they meet through GeoCrossNorm of its corners,
+  // which is r_x_s normalised: done once here, bit for bit the same.
+  const double *n = face->r_x_s;
+  for (int k = 0; k < 3; k++)
+    face->unit_n[k] = n[k];
+  double len = msh3d::GeoNorm(face->unit_n);
+  face->unit_na = msh3d::GeoDot(face->unit_n, first);
+  // The clearance test measures along r_x_s over its length, which unit_n is unless GeoNorm
+  // left a short normal as it was; then the test works it out itself.
+  face->clearance = 0.0;
+  if (len > 0.0 && face->area > 0.0 && face->unit_n[0] == n[0] / len &&
+      face->unit_n[1] == n[1] / len && face->unit_n[2] == n[2] / len)
+    face->clearance = Msh3DClearance(face->area);
 }
 
 Msh3DPolyFace

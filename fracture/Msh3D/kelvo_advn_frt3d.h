@@ -156,6 +156,9 @@ constexpr int MSH3D_POOL_BLOCK = 5000;
 /// sorted insertion while push_version is 0 and by the level insertion otherwise.
 Msh3DBdryFace
 Msh3DPushBdryFace(Msh3DBdryNodeRec *node_list, int A, int B, int C, int use, int layer);
+/// Sets unit_n, unit_na and clearance of a face whose r_x_s and area are set; first is the
+/// position of its first vertex.
+void Msh3DFaceUnitNormal(Msh3DBdryFace face, const double first[3]);
 /// A new cavity entry for face, appended to the cavity list.
 Msh3DPolyFace Msh3DPushPolyFace(Msh3DBdryFace face);
 

@@ -440,11 +440,16 @@ int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
 {
   Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
+  // Of each vertex of face: the next one, which makes the edge, and the position of the third.
+  const int *fv = face->verts;
+  const int next[3] = {fv[1], fv[2], fv[0]};
+  const double *opposite[3] = {node_list[fv[2]].coord, node_list[fv[0]].coord,
+                               node_list[fv[1]].coord};
   // Any face that shows the node refuses it, so the order of the faces is free.
   bool clear = each_vertex_face(face, node_list, [&](int i, Msh3DAdjFace adj) {
     if (adj->face == face)
       return true;
-    int vi = face->verts[i], vn = face->verts[(i + 1) % 3], vo = face->verts[(i + 2) % 3];
+    const int vi = fv[i], vn = next[i];
     const int *v = adj->face->verts;
     int third = -1;
     for (int s = 0; s < 3; s++)
@@ -452,7 +457,7 @@ Msh3DTmp4(Msh3DBdryFace face, int node_indx)
         third = v[(s + 1) % 3] == vn ? v[(s + 2) % 3] : v[(s + 1) % 3];
     if (third < 0 || third == node_indx)
       return true;
-    const double *O = node_list[vo].coord;
+    const double *O = opposite[i];
     const double *V = node_list[third].coord;
     if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
       return true;

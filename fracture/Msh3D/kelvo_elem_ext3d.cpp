@@ -2,7 +2,6 @@
 
 #include "Msh3D/kelvo_cavity_int.h"
 #include "Msh3D/kelvo_front_update.h"
-#include "Msh3D/kelvo_intersect.h"
 #include "Utl/utl_mm.h"
 
 #include <cmath>
@@ -86,10 +85,7 @@ scratch_face(Msh3DBdryNodeList nl, int a, int b, int c, Msh3DBdryFaceRec *f)
   vcross(f->r, f->s, f->r_x_s);
   f->rs_dot_v1 = vdot(f->r_x_s, P(nl, a));
   f->area = vlen(f->r_x_s) / 2;
-  for (int k = 0; k < 3; k++)
-    f->unit_n[k] = f->r_x_s[k];
-  msh3d::GeoNorm(f->unit_n);
-  f->unit_na = msh3d::GeoDot(f->unit_n, P(nl, a));
+  Msh3DFaceUnitNormal(f, P(nl, a));
   for (int k = 0; k < 3; k++) {
     f->center[k] = (P(nl, a)[k] + P(nl, b)[k] + P(nl, c)[k]) / 3;
     f->min[k] = std::fmin(P(nl, a)[k], std::fmin(P(nl, b)[k], P(nl, c)[k]));

@@ -7,6 +7,13 @@ namespace msh3d {
 
 namespace {
 
+// The length below which GeoNorm leaves a vector as it is, by the run's kelvo_version.
+double
+norm_zero()
+{
+  return msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+}
+
 // Scalar triple product (x × y) · z.
 double
 det3(const double x[3], const double y[3], const double z[3])
@@ -86,6 +93,16 @@ same_point(const double p[3], const double q[3])
 // and the point adds 3u·max|coordinate|; the bound below takes 64u and 4u. A direction shorter
 // than the GeoNorm threshold is left unnormalised, which makes m smaller than 1e-14 and the
 // pair parallel, as long as tol_inters exceeds 1e-13. Non-finite input fails the bound.
+// The rounding bound of shared_end_no_crossing for segments whose lengths in the 1-norm add up
+// to l and whose largest coordinate is r: it grows with both.
+bool
+shared_end_bound_holds(double l, double r, double eps)
+{
+  const double u = 0x1p-53;
+  double bound = 64.0 * u * l / std::sqrt(eps) + 4.0 * u * r;
+  return bound < 0.5 * eps;
+}
+
 bool
 shared_end_no_crossing(
     const double p1[3], const double q1[3], const double p2[3], const double q2[3], double eps)
@@ -104,9 +121,7 @@ shared_end_no_crossing(
     for (const double *p : {p1, q1, p2, q2})
       r = std::fabs(p[k]) > r ? std::fabs(p[k]) : r;
   }
-  const double u = 0x1p-53;
-  double bound = 64.0 * u * (l1 + l2) / std::sqrt(eps) + 4.0 * u * r;
-  return bound < 0.5 * eps;
+  return shared_end_bound_holds(l1 + l2, r, eps);
 }
 
 // edge_side(n, x, a, b) > 0, settled where it can be from the unnormalised cross product w and
@@ -155,9 +170,7 @@ corner_segment_apart(const double a[3], const double b[3], const double c[3], do
   for (int k = 0; k < 3; k++)
     for (const double *p : {a, b, c})
       r = std::fabs(p[k]) > r ? std::fabs(p[k]) : r;
-  const double u = 0x1p-53;
-  double bound = 64.0 * u * (13.0 * r) / std::sqrt(eps) + 4.0 * u * r;
-  return bound < 0.5 * eps;
+  return shared_end_bound_holds(13.0 * r, r, eps);
 }
 
 } // namespace
@@ -166,7 +179,7 @@ double
 GeoNorm(double v[3])
 {
   double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+  double zero = norm_zero();
   if (len > -zero && len < zero)
     return len;
   v[0] /= len;
@@ -243,7 +256,7 @@ GeoSegSegIntersect(
   // cross product is exactly zero leave at most 15u in the normalised one, so that its square
   // stays below any tolerance above 1e-28: parallel, as the test below would find.
   {
-    const double zero = msh3d_run_state().kelvo_version ? 1e-12 : 1e-7;
+    const double zero = norm_zero();
     if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
       double w[3];
       GeoCrossProd(d1, d2, w);
@@ -303,8 +316,7 @@ GeoTriSegIntersectD(const double n[3],
                     double du,
                     double dv)
 {
-  const Msh3DRunState &run = msh3d_run_state();
-  const double eps = run.tol_inters, zero = run.kelvo_version ? 1e-12 : 1e-7;
+  const double eps = msh3d_run_state().tol_inters, zero = norm_zero();
 
   if (std::fabs(du) < eps && std::fabs(dv) < eps) {
     // A front face met along one of its own edges, the usual coplanar case, is settled here.
