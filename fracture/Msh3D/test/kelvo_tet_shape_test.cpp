@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -310,15 +311,26 @@ elem_digest(const int *el, int n)
   return h;
 }
 
+// The crowded block in the node table, with its arrays and shapes.
+struct CrowdedRun {
+  SwapBlock s;
+  std::unique_ptr<Arrays> a;
+  CrowdedRun()
+  {
+    make_swap_block(&s);
+    set_nodes(s.nodes);
+    a = std::make_unique<Arrays>(s.elems);
+  }
+};
+
 TEST(Msh3DTetSwaps, MakeThePinnedSwapsOfACrowdedBlock)
 {
   // Which swaps stand depends on the order the candidates are taken in and on which
   // tetrahedron of a face or an edge comes first; the values were taken from the swaps as they
   // are, so a change of either shows here.
-  SwapBlock s;
-  make_swap_block(&s);
-  set_nodes(s.nodes);
-  Arrays a(s.elems);
+  CrowdedRun run;
+  SwapBlock &s = run.s;
+  Arrays &a = *run.a;
   Msh3DBdryNodeList nl = msh3d_run_state().node_list;
   EXPECT_EQ(Msh3DTetFaceSwap(nl, s.faces, &a.n, &a.el, &a.shape), 17);
   EXPECT_EQ(a.n, 777);
@@ -332,10 +344,9 @@ TEST(Msh3DTetSwaps, LeaveTheShapesAsAPassWouldWriteThem)
 {
   // The quality phase takes no pass between and after the swaps: what they write must be the
   // pass's values to the last bit.
-  SwapBlock s;
-  make_swap_block(&s);
-  set_nodes(s.nodes);
-  Arrays a(s.elems);
+  CrowdedRun run;
+  SwapBlock &s = run.s;
+  Arrays &a = *run.a;
   Msh3DBdryNodeList nl = msh3d_run_state().node_list;
   auto expect_current = [&](const char *after) {
     std::vector<double> fresh(a.shape, a.shape + a.n);
