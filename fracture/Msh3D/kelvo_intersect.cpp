@@ -1,4 +1,5 @@
 #include "Msh3D/kelvo_intersect.h"
+#include "Msh3D/kelvo_intersect_int.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -450,6 +451,66 @@ grow_expansion(double *h, int n, double b)
   return m;
 }
 
+// Whether orient_exact and det3_sign_exact are both exact for the points p[0..3]: every
+// coordinate is 0 or has a magnitude between 2^-250 and 2^250 (NaN and infinities fail). Then
+// every coordinate, and every difference of two that is itself a double, is a multiple of
+// 2^-302 below 2^251; a product of two such is a multiple of 2^-604 below 2^502, and of three a
+// multiple of 2^-906 below 2^753. two_product leaves an error that is an integer below 2^53
+// times the product of the lowest bits of its factors, here at least 2^-906, far above the
+// smallest subnormal 2^-1074, and nothing overflows: every split is exact, as is every two_sum.
+bool
+orient_in_range(const double *const p[4])
+{
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 3; k++) {
+      const double m = std::fabs(p[i][k]);
+      if (!(m <= 0x1p250) || (m < 0x1p-250 && m != 0.0))
+        return false;
+    }
+  return true;
+}
+
+// Whether s = a − b, as computed, is exact: the error term of two_sum(a, −b), zero exactly then.
+bool
+exact_difference(double a, double b, double s)
+{
+  const double bv = s - a;
+  return (a - (s - bv)) + (-b - bv) == 0.0;
+}
+
+// The sign of det3(u, v, w) = Σ (u_i v_j − u_j v_i) w_k over the cyclic (i, j, k), summed
+// exactly where every two_product below is exact (orient_in_range): each minor splits into four
+// doubles, each of them times w_k into two, and grow_expansion adds the at most 24 parts that
+// are not zero. A zero column, the usual case of points on a face of a box, leaves nothing.
+int
+det3_sign_exact(const double u[3], const double v[3], const double w[3])
+{
+  double h[24];
+  int n = 0;
+  for (int k = 0; k < 3; k++) {
+    if (w[k] == 0.0)
+      continue;
+    const int i = k == 2 ? 0 : k + 1, j = k == 0 ? 2 : k - 1;
+    double minor[4];
+    two_product(u[i], v[j], minor[0], minor[1]);
+    two_product(-u[j], v[i], minor[2], minor[3]);
+    for (double x : minor) {
+      if (x == 0.0)
+        continue;
+      double parts[2];
+      two_product(x, w[k], parts[0], parts[1]);
+      for (double part : parts)
+        if (part != 0.0)
+          n = grow_expansion(h, n, part);
+    }
+  }
+  if (n == 0)
+    return 0;
+  return h[n - 1] > 0.0 ? 1 : -1;
+}
+
+} // namespace
+
 // The sign of the 4 × 4 determinant | p_i 1 | summed exactly from its 24 products of three
 // coordinates; it is the negative of ((b − a) × (c − a)) · (d − a).
 int
@@ -484,8 +545,6 @@ orient_exact(const double *const p[4])
   return h[n - 1] > 0.0 ? -1 : 1;
 }
 
-} // namespace
-
 int
 GeoOrientSign(const double a[3], const double b[3], const double c[3], const double d[3])
 {
@@ -510,6 +569,25 @@ GeoOrientSign(const double a[3], const double b[3], const double c[3], const dou
   if (det < -bound)
     return -1;
   const double *p[4] = {a, b, c, d};
+  // Where both exact stages are exact and the nine differences came out exact, as they do for
+  // nodes of a mesh near one another, det is the plain evaluation of det3(u, v, w) itself and
+  // the 3 × 3 determinant of the differences gives the sign orient_exact would. Its rounding is
+  // then at most (5u + O(u²)) times the exact permanent (u = 2^-53: three roundings in each
+  // term, two in the sum, no underflow in range), and mag, five roundings short of it at most,
+  // times 8u = 2^-50 (exact) bounds that: a determinant beyond it has its sign. The rest takes
+  // the short exact sum. Anything out of range or not finite goes to orient_exact as it is.
+  bool exact = orient_in_range(p);
+  for (int k = 0; k < 3 && exact; k++)
+    exact = exact_difference(b[k], a[k], u[k]) && exact_difference(c[k], a[k], v[k]) &&
+            exact_difference(d[k], a[k], w[k]);
+  if (exact) {
+    const double tight = 0x1p-50 * mag;
+    if (det > tight)
+      return 1;
+    if (det < -tight)
+      return -1;
+    return det3_sign_exact(u, v, w);
+  }
   return orient_exact(p);
 }
 
