@@ -248,14 +248,35 @@ GeoSegSegIntersect(
   // A crossing needs both parameters at least 0. Their signs are those of det3(e, d1, c) and
   // det3(e, d2, c), which are the same determinants of the unnormalised directions over
   // positive lengths. Against the exact values, the normalised determinant below is off by at
-  // most 23u|e| and the unnormalised one by 11u|e||d1|²|d2| (|e||d1||d2|² for the second), u
+  // most 25u|e| and the unnormalised one by 11u|e||d1|²|d2| (|e||d1||d2|² for the second), u
   // the unit round-off, with every length left as it is over GeoNorm's threshold. So where an
   // unnormalised one is negative by more than 64u times those lengths (taken in the 1-norm,
   // which is not below them), the parameter below comes out negative, and there is no crossing
   // to find: decided without the roots and divisions. A tiny absolute term covers products
-  // below the normal range; anything not finite goes on below. Directions whose unnormalised
-  // cross product is exactly zero leave at most 15u in the normalised one, so that its square
-  // stays below any tolerance above 1e-28: parallel, as the test below would find.
+  // below the normal range. Directions whose unnormalised cross product is exactly zero leave
+  // at most 15u in the normalised one, so that its square stays below any tolerance above
+  // 1e-28: parallel, as the test below would find.
+  //
+  // A crossing also needs s ≤ len2 and r ≤ len1. With D1, D2 the unnormalised directions,
+  // W = D1 × D2 and T = det3(e, D1 / |D1|, c) in exact arithmetic, det3(e, D1, W) is
+  // |D1|²|D2| T and |W|² is |D1|²|D2|² m, so s > len2 is det3(e, D1, W) > |W|², and r > len1
+  // is det3(e, D2, W) > |W|² the same way. The margin follows the rounding of the path below:
+  // len2 is |D2| (1 + 2.6u) at most (three roundings in the sum of squares, half of them and
+  // one more through the root), the unit directions are off by 3.5u relatively, c by 14.2u in
+  // length (10u on each component), m by 28.4u|c| + 3.1u m, and the normalised determinant by
+  // 25u|e| (as above, taken as 26u). A quotient at least len2 (1 + 2u) rounds above len2, and
+  // m == 0 or m < tol_inters returns 0 anyway, so the path below finds s > len2 wherever
+  //   T − 26u|e| ≥ |D2| (1 + 7.9u) (m + 28.4u|c| + 202u²),
+  // that is, times |D1|²|D2| and with |W| ≤ |D1||D2|, wherever
+  //   det3(e, D1, W) ≥ (1 + 7.9u) |W|² + 26u|e||D1|²|D2| + 29u|D1|²|D2|².
+  // The computed W is off by 2.9u|D1||D2| in length, so the computed determinant is off by
+  // 10.1u|e||D1|²|D2| and the computed |W|² (ww) by 3.2u ww + 5.9u|D1|²|D2|²: it is enough that
+  // the computed determinant exceed (1 + 11.2u) ww + 36.1u|e||D1|²|D2| + 35u|D1|²|D2|². The
+  // bound below takes 64u on ww, on 1-norm products that are not below both such terms and
+  // cover those of r as well, and a tiny absolute term; its own roundings lose less than 8u of
+  // the 64u. The underflow of any product leaves an error far inside it too, as the directions
+  // are longer than 2e-12. Both shortcuts are taken only where the 1-norm products stay below
+  // 2^1000, so that no determinant overflows; anything larger or not finite goes on below.
   {
     const double zero = norm_zero();
     if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
@@ -267,9 +288,17 @@ GeoSegSegIntersect(
       const double u = 0x1p-53, tiny = 0x1p-900;
       if (w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && msh3d_run_state().tol_inters > 1e-28)
         return 0;
-      if (det3(e, d1, w) < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
-          det3(e, d2, w) < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
-        return 0;
+      const double size = n1 * n2 * (ne * (n1 + n2) + n1 * n2);
+      if (size < 0x1p1000) {
+        const double along2 = det3(e, d1, w), along1 = det3(e, d2, w);
+        if (along2 < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
+            along1 < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
+          return 0;
+        const double ww = GeoDot(w, w);
+        const double beyond = ww + 64.0 * u * (ww + size) + tiny;
+        if (along2 > beyond || along1 > beyond)
+          return 0;
+      }
     }
   }
   double len1 = GeoNorm(d1);

@@ -550,6 +550,61 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     crossings += want;
   }
   EXPECT_GT(crossings, 4000);
+
+  // Pairs whose crossing lies just beyond an end of either segment or just short of it, by a
+  // relative amount from a unit in the last place to 1e-10, at scales from 1e-9 to 1e12 and at
+  // every angle, down to nearly parallel: where the test of s > len2 and r > len1 from the
+  // unnormalised determinants needs its margin.
+  const double beyond[] = {0x1p-53, 0x1p-51, 0x1p-49, 1e-14, 1e-13, 1e-12, 1e-10};
+  const double wide_scales[] = {1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e12};
+  int near_end = 0, past_end = 0;
+  for (int trial = 0; trial < 48000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 4];
+    msh3d_run_state().kelvo_version = (trial / 4) % 2;
+    const double scale = wide_scales[(trial / 8) % 8];
+    const double offset = (trial / 64) % 2 ? 0.0 : 1e3 * scale * unit(rng);
+    const double delta =
+        beyond[(trial / 128) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    // The far end of the second segment at a small angle to the first in every third pair.
+    const double lean = trial % 3 == 2 ? std::ldexp(1.0, -4 - 8 * ((trial / 896) % 3)) : 1.0;
+    double a[3], b[3], c[3], x[3], seg[4][3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = offset + scale * unit(rng);
+      b[k] = offset + scale * unit(rng);
+    }
+    // The crossing x on the first line: beyond its end b by delta (r near len1), or inside it
+    // with the second segment ending short of x by delta (s near len2).
+    const bool first = trial % 2 == 0;
+    const double t = first ? 1.0 + delta : 0.5 + 0.3 * unit(rng);
+    for (int k = 0; k < 3; k++) {
+      x[k] = a[k] + t * (b[k] - a[k]);
+      c[k] = x[k] + scale * ((b[k] - a[k]) / scale * (1.0 - lean) + lean * unit(rng));
+    }
+    for (int k = 0; k < 3; k++) {
+      seg[0][k] = a[k];
+      seg[1][k] = b[k];
+      seg[2][k] = c[k];
+      seg[3][k] = first ? x[k] + (0.5 + 0.4 * unit(rng)) * (x[k] - c[k])
+                        : c[k] + (1.0 - delta) * (x[k] - c[k]);
+    }
+    // Either end first, on either segment: the same four ends seen from both sides.
+    if ((trial / 2) % 2)
+      for (int k = 0; k < 3; k++)
+        std::swap(seg[0][k], seg[1][k]);
+    if ((trial / 16) % 2)
+      for (int k = 0; k < 3; k++)
+        std::swap(seg[2][k], seg[3][k]);
+    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
+        << "end trial " << trial;
+    for (int k = 0; k < 3; k++)
+      ASSERT_EQ(got_p[k], want_p[k]) << "end trial " << trial;
+    near_end += want;
+    past_end += !want;
+  }
+  EXPECT_GT(near_end, 10000);
+  EXPECT_GT(past_end, 10000);
 }
 
 // ---- Triangle against triangle ----
