@@ -275,11 +275,20 @@ GeoSegSegIntersect(
   // bound below takes 64u on ww, on 1-norm products that are not below both such terms and
   // cover those of r as well, and a tiny absolute term; its own roundings lose less than 8u of
   // the 64u. The underflow of any product leaves an error far inside it too, as the directions
-  // are longer than 2e-12. Both shortcuts are taken only where the 1-norm products stay below
-  // 2^1000, so that no determinant overflows; anything larger or not finite goes on below.
+  // are longer than 2e-12.
+  //
+  // The pair is parallel when m < tol_inters. With m ≤ (|c| + 14.2u)² (1 + 3.1u), |c| ≤ 1,
+  // |W|² ≤ (1 + 3.2u) ww + 5.9u|D1|²|D2|² as above and |D1|²|D2|² ≥ dd1 dd2 / (1 + 6.3u) (dd1,
+  // dd2 the computed squared lengths, which are GeoNorm's sums of squares), the computed m is
+  // below (ww (1 + 9.6u) / (dd1 dd2) + 34.4u) (1 + 3.1u). So ww < (tol (1 − 128u) − 128u) dd1
+  // dd2, with its four roundings, makes it below tol_inters: parallel, without the roots.
+  //
+  // These three shortcuts are taken only where the 1-norm products stay below 2^1000, so that
+  // no determinant overflows; anything larger or not finite goes on below.
   {
     const double zero = norm_zero();
-    if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
+    const double dd1 = GeoDot(d1, d1), dd2 = GeoDot(d2, d2);
+    if (dd1 > 4.0 * zero * zero && dd2 > 4.0 * zero * zero) {
       double w[3];
       GeoCrossProd(d1, d2, w);
       const double n1 = std::fabs(d1[0]) + std::fabs(d1[1]) + std::fabs(d1[2]);
@@ -290,11 +299,13 @@ GeoSegSegIntersect(
         return 0;
       const double size = n1 * n2 * (ne * (n1 + n2) + n1 * n2);
       if (size < 0x1p1000) {
+        const double ww = GeoDot(w, w), tol = msh3d_run_state().tol_inters;
+        if (ww < (tol * (1.0 - 128.0 * u) - 128.0 * u) * dd1 * dd2)
+          return 0;
         const double along2 = det3(e, d1, w), along1 = det3(e, d2, w);
         if (along2 < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
             along1 < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
           return 0;
-        const double ww = GeoDot(w, w);
         const double beyond = ww + 64.0 * u * (ww + size) + tiny;
         if (along2 > beyond || along1 > beyond)
           return 0;

@@ -605,6 +605,50 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
   }
   EXPECT_GT(near_end, 10000);
   EXPECT_GT(past_end, 10000);
+
+  // Pairs at the parallel threshold, crossing inside both segments: the squared sine of their
+  // angle within a relative 1e-10 of tol_inters, down to a unit in the last place, either side.
+  int parallel = 0, crossing = 0;
+  for (int trial = 0; trial < 24000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 3];
+    msh3d_run_state().kelvo_version = (trial / 3) % 2;
+    const double scale = wide_scales[(trial / 6) % 8];
+    const double offset = (trial / 48) % 2 ? 0.0 : 1e3 * scale * unit(rng);
+    const double delta =
+        beyond[(trial / 96) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    double a[3], b[3], d[3], n[3], seg[4][3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = offset + scale * unit(rng);
+      b[k] = offset + scale * unit(rng);
+      n[k] = unit(rng);
+    }
+    for (int k = 0; k < 3; k++)
+      d[k] = b[k] - a[k];
+    const double len = std::sqrt(msh3d::GeoDot(d, d)), along = msh3d::GeoDot(n, d) / len;
+    for (int k = 0; k < 3; k++)
+      n[k] -= along * d[k] / len;
+    const double nlen = std::sqrt(msh3d::GeoDot(n, n));
+    const double sine = std::sqrt(msh3d_run_state().tol_inters * (1.0 + delta));
+    const double cosine = std::sqrt(1.0 - sine * sine), t = 0.2 + 0.6 * (0.5 + 0.5 * unit(rng));
+    const double before = scale * (0.6 + 0.4 * unit(rng)), after = scale * (0.6 + 0.4 * unit(rng));
+    for (int k = 0; k < 3; k++) {
+      const double dir = cosine * d[k] / len + sine * n[k] / nlen, x = a[k] + t * d[k];
+      seg[0][k] = a[k];
+      seg[1][k] = b[k];
+      seg[2][k] = x - before * dir;
+      seg[3][k] = x + after * dir;
+    }
+    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
+        << "parallel trial " << trial;
+    for (int k = 0; k < 3; k++)
+      ASSERT_EQ(got_p[k], want_p[k]) << "parallel trial " << trial;
+    crossing += want;
+    parallel += !want;
+  }
+  EXPECT_GT(crossing, 5000);
+  EXPECT_GT(parallel, 5000);
 }
 
 // ---- Triangle against triangle ----
