@@ -1,4 +1,5 @@
 #include "Msh3D/kelvo_intersect.h"
+#include "Msh3D/kelvo_intersect_int.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -247,17 +248,47 @@ GeoSegSegIntersect(
   // A crossing needs both parameters at least 0. Their signs are those of det3(e, d1, c) and
   // det3(e, d2, c), which are the same determinants of the unnormalised directions over
   // positive lengths. Against the exact values, the normalised determinant below is off by at
-  // most 23u|e| and the unnormalised one by 11u|e||d1|²|d2| (|e||d1||d2|² for the second), u
+  // most 25u|e| and the unnormalised one by 11u|e||d1|²|d2| (|e||d1||d2|² for the second), u
   // the unit round-off, with every length left as it is over GeoNorm's threshold. So where an
   // unnormalised one is negative by more than 64u times those lengths (taken in the 1-norm,
   // which is not below them), the parameter below comes out negative, and there is no crossing
   // to find: decided without the roots and divisions. A tiny absolute term covers products
-  // below the normal range; anything not finite goes on below. Directions whose unnormalised
-  // cross product is exactly zero leave at most 15u in the normalised one, so that its square
-  // stays below any tolerance above 1e-28: parallel, as the test below would find.
+  // below the normal range. Directions whose unnormalised cross product is exactly zero leave
+  // at most 15u in the normalised one, so that its square stays below any tolerance above
+  // 1e-28: parallel, as the test below would find.
+  //
+  // A crossing also needs s ≤ len2 and r ≤ len1. With D1, D2 the unnormalised directions,
+  // W = D1 × D2 and T = det3(e, D1 / |D1|, c) in exact arithmetic, det3(e, D1, W) is
+  // |D1|²|D2| T and |W|² is |D1|²|D2|² m, so s > len2 is det3(e, D1, W) > |W|², and r > len1
+  // is det3(e, D2, W) > |W|² the same way. The margin follows the rounding of the path below:
+  // len2 is |D2| (1 + 2.6u) at most (three roundings in the sum of squares, half of them and
+  // one more through the root), the unit directions are off by 3.5u relatively, c by 14.2u in
+  // length (10u on each component), m by 28.4u|c| + 3.1u m, and the normalised determinant by
+  // 25u|e| (as above, taken as 26u). A quotient at least len2 (1 + 2u) rounds above len2, and
+  // m == 0 or m < tol_inters returns 0 anyway, so the path below finds s > len2 wherever
+  //   T − 26u|e| ≥ |D2| (1 + 7.9u) (m + 28.4u|c| + 202u²),
+  // that is, times |D1|²|D2| and with |W| ≤ |D1||D2|, wherever
+  //   det3(e, D1, W) ≥ (1 + 7.9u) |W|² + 26u|e||D1|²|D2| + 29u|D1|²|D2|².
+  // The computed W is off by 2.9u|D1||D2| in length, so the computed determinant is off by
+  // 10.1u|e||D1|²|D2| and the computed |W|² (ww) by 3.2u ww + 5.9u|D1|²|D2|²: it is enough that
+  // the computed determinant exceed (1 + 11.2u) ww + 36.1u|e||D1|²|D2| + 35u|D1|²|D2|². The
+  // bound below takes 64u on ww, on 1-norm products that are not below both such terms and
+  // cover those of r as well, and a tiny absolute term; its own roundings lose less than 8u of
+  // the 64u. The underflow of any product leaves an error far inside it too, as the directions
+  // are longer than 2e-12.
+  //
+  // The pair is parallel when m < tol_inters. With m ≤ (|c| + 14.2u)² (1 + 3.1u), |c| ≤ 1,
+  // |W|² ≤ (1 + 3.2u) ww + 5.9u|D1|²|D2|² as above and |D1|²|D2|² ≥ dd1 dd2 / (1 + 6.3u) (dd1,
+  // dd2 the computed squared lengths, which are GeoNorm's sums of squares), the computed m is
+  // below (ww (1 + 9.6u) / (dd1 dd2) + 34.4u) (1 + 3.1u). So ww < (tol (1 − 128u) − 128u) dd1
+  // dd2, with its four roundings, makes it below tol_inters: parallel, without the roots.
+  //
+  // These three shortcuts are taken only where the 1-norm products stay below 2^1000, so that
+  // no determinant overflows; anything larger or not finite goes on below.
   {
     const double zero = norm_zero();
-    if (GeoDot(d1, d1) > 4.0 * zero * zero && GeoDot(d2, d2) > 4.0 * zero * zero) {
+    const double dd1 = GeoDot(d1, d1), dd2 = GeoDot(d2, d2);
+    if (dd1 > 4.0 * zero * zero && dd2 > 4.0 * zero * zero) {
       double w[3];
       GeoCrossProd(d1, d2, w);
       const double n1 = std::fabs(d1[0]) + std::fabs(d1[1]) + std::fabs(d1[2]);
@@ -266,9 +297,19 @@ GeoSegSegIntersect(
       const double u = 0x1p-53, tiny = 0x1p-900;
       if (w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && msh3d_run_state().tol_inters > 1e-28)
         return 0;
-      if (det3(e, d1, w) < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
-          det3(e, d2, w) < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
-        return 0;
+      const double size = n1 * n2 * (ne * (n1 + n2) + n1 * n2);
+      if (size < 0x1p1000) {
+        const double ww = GeoDot(w, w), tol = msh3d_run_state().tol_inters;
+        if (ww < (tol * (1.0 - 128.0 * u) - 128.0 * u) * dd1 * dd2)
+          return 0;
+        const double along2 = det3(e, d1, w), along1 = det3(e, d2, w);
+        if (along2 < -(64.0 * u * ne * n1 * n1 * n2 + tiny) ||
+            along1 < -(64.0 * u * ne * n1 * n2 * n2 + tiny))
+          return 0;
+        const double beyond = ww + 64.0 * u * (ww + size) + tiny;
+        if (along2 > beyond || along1 > beyond)
+          return 0;
+      }
     }
   }
   double len1 = GeoNorm(d1);
@@ -450,6 +491,66 @@ grow_expansion(double *h, int n, double b)
   return m;
 }
 
+// Whether orient_exact and det3_sign_exact are both exact for the points p[0..3]: every
+// coordinate is 0 or has a magnitude between 2^-250 and 2^250 (NaN and infinities fail). Then
+// every coordinate, and every difference of two that is itself a double, is a multiple of
+// 2^-302 below 2^251; a product of two such is a multiple of 2^-604 below 2^502, and of three a
+// multiple of 2^-906 below 2^753. two_product leaves an error that is an integer below 2^53
+// times the product of the lowest bits of its factors, here at least 2^-906, far above the
+// smallest subnormal 2^-1074, and nothing overflows: every split is exact, as is every two_sum.
+bool
+orient_in_range(const double *const p[4])
+{
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 3; k++) {
+      const double m = std::fabs(p[i][k]);
+      if (!(m <= 0x1p250) || (m < 0x1p-250 && m != 0.0))
+        return false;
+    }
+  return true;
+}
+
+// Whether s = a − b, as computed, is exact: the error term of two_sum(a, −b), zero exactly then.
+bool
+exact_difference(double a, double b, double s)
+{
+  const double bv = s - a;
+  return (a - (s - bv)) + (-b - bv) == 0.0;
+}
+
+// The sign of det3(u, v, w) = Σ (u_i v_j − u_j v_i) w_k over the cyclic (i, j, k), summed
+// exactly where every two_product below is exact (orient_in_range): each minor splits into four
+// doubles, each of them times w_k into two, and grow_expansion adds the at most 24 parts that
+// are not zero. A zero column, the usual case of points on a face of a box, leaves nothing.
+int
+det3_sign_exact(const double u[3], const double v[3], const double w[3])
+{
+  double h[24];
+  int n = 0;
+  for (int k = 0; k < 3; k++) {
+    if (w[k] == 0.0)
+      continue;
+    const int i = k == 2 ? 0 : k + 1, j = k == 0 ? 2 : k - 1;
+    double minor[4];
+    two_product(u[i], v[j], minor[0], minor[1]);
+    two_product(-u[j], v[i], minor[2], minor[3]);
+    for (double x : minor) {
+      if (x == 0.0)
+        continue;
+      double parts[2];
+      two_product(x, w[k], parts[0], parts[1]);
+      for (double part : parts)
+        if (part != 0.0)
+          n = grow_expansion(h, n, part);
+    }
+  }
+  if (n == 0)
+    return 0;
+  return h[n - 1] > 0.0 ? 1 : -1;
+}
+
+} // namespace
+
 // The sign of the 4 × 4 determinant | p_i 1 | summed exactly from its 24 products of three
 // coordinates; it is the negative of ((b − a) × (c − a)) · (d − a).
 int
@@ -484,8 +585,6 @@ orient_exact(const double *const p[4])
   return h[n - 1] > 0.0 ? -1 : 1;
 }
 
-} // namespace
-
 int
 GeoOrientSign(const double a[3], const double b[3], const double c[3], const double d[3])
 {
@@ -510,6 +609,25 @@ GeoOrientSign(const double a[3], const double b[3], const double c[3], const dou
   if (det < -bound)
     return -1;
   const double *p[4] = {a, b, c, d};
+  // Where both exact stages are exact and the nine differences came out exact, as they do for
+  // nodes of a mesh near one another, det is the plain evaluation of det3(u, v, w) itself and
+  // the 3 × 3 determinant of the differences gives the sign orient_exact would. Its rounding is
+  // then at most (5u + O(u²)) times the exact permanent (u = 2^-53: three roundings in each
+  // term, two in the sum, no underflow in range), and mag, five roundings short of it at most,
+  // times 8u = 2^-50 (exact) bounds that: a determinant beyond it has its sign. The rest takes
+  // the short exact sum. Anything out of range or not finite goes to orient_exact as it is.
+  bool exact = orient_in_range(p);
+  for (int k = 0; k < 3 && exact; k++)
+    exact = exact_difference(b[k], a[k], u[k]) && exact_difference(c[k], a[k], v[k]) &&
+            exact_difference(d[k], a[k], w[k]);
+  if (exact) {
+    const double tight = 0x1p-50 * mag;
+    if (det > tight)
+      return 1;
+    if (det < -tight)
+      return -1;
+    return det3_sign_exact(u, v, w);
+  }
   return orient_exact(p);
 }
 

@@ -1,4 +1,5 @@
 #include "Msh3D/kelvo_intersect.h"
+#include "Msh3D/kelvo_intersect_int.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/test/exact_rational.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -548,6 +550,105 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     crossings += want;
   }
   EXPECT_GT(crossings, 4000);
+
+  // Pairs whose crossing lies just beyond an end of either segment or just short of it, by a
+  // relative amount from a unit in the last place to 1e-10, at scales from 1e-9 to 1e12 and at
+  // every angle, down to nearly parallel: where the test of s > len2 and r > len1 from the
+  // unnormalised determinants needs its margin.
+  const double beyond[] = {0x1p-53, 0x1p-51, 0x1p-49, 1e-14, 1e-13, 1e-12, 1e-10};
+  const double wide_scales[] = {1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e12};
+  int near_end = 0, past_end = 0;
+  for (int trial = 0; trial < 48000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 4];
+    msh3d_run_state().kelvo_version = (trial / 4) % 2;
+    const double scale = wide_scales[(trial / 8) % 8];
+    const double offset = (trial / 64) % 2 ? 0.0 : 1e3 * scale * unit(rng);
+    const double delta =
+        beyond[(trial / 128) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    // The far end of the second segment at a small angle to the first in every third pair.
+    const double lean = trial % 3 == 2 ? std::ldexp(1.0, -4 - 8 * ((trial / 896) % 3)) : 1.0;
+    double a[3], b[3], c[3], x[3], seg[4][3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = offset + scale * unit(rng);
+      b[k] = offset + scale * unit(rng);
+    }
+    // The crossing x on the first line: beyond its end b by delta (r near len1), or inside it
+    // with the second segment ending short of x by delta (s near len2).
+    const bool first = trial % 2 == 0;
+    const double t = first ? 1.0 + delta : 0.5 + 0.3 * unit(rng);
+    for (int k = 0; k < 3; k++) {
+      x[k] = a[k] + t * (b[k] - a[k]);
+      c[k] = x[k] + scale * ((b[k] - a[k]) / scale * (1.0 - lean) + lean * unit(rng));
+    }
+    for (int k = 0; k < 3; k++) {
+      seg[0][k] = a[k];
+      seg[1][k] = b[k];
+      seg[2][k] = c[k];
+      seg[3][k] = first ? x[k] + (0.5 + 0.4 * unit(rng)) * (x[k] - c[k])
+                        : c[k] + (1.0 - delta) * (x[k] - c[k]);
+    }
+    // Either end first, on either segment: the same four ends seen from both sides.
+    if ((trial / 2) % 2)
+      for (int k = 0; k < 3; k++)
+        std::swap(seg[0][k], seg[1][k]);
+    if ((trial / 16) % 2)
+      for (int k = 0; k < 3; k++)
+        std::swap(seg[2][k], seg[3][k]);
+    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
+        << "end trial " << trial;
+    for (int k = 0; k < 3; k++)
+      ASSERT_EQ(got_p[k], want_p[k]) << "end trial " << trial;
+    near_end += want;
+    past_end += !want;
+  }
+  EXPECT_GT(near_end, 10000);
+  EXPECT_GT(past_end, 10000);
+
+  // Pairs at the parallel threshold, crossing inside both segments: the squared sine of their
+  // angle within a relative 1e-10 of tol_inters, down to a unit in the last place, either side.
+  int parallel = 0, crossing = 0;
+  for (int trial = 0; trial < 24000; trial++) {
+    msh3d_run_state().tol_inters = tols[trial % 3];
+    msh3d_run_state().kelvo_version = (trial / 3) % 2;
+    const double scale = wide_scales[(trial / 6) % 8];
+    const double offset = (trial / 48) % 2 ? 0.0 : 1e3 * scale * unit(rng);
+    const double delta =
+        beyond[(trial / 96) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    double a[3], b[3], d[3], n[3], seg[4][3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = offset + scale * unit(rng);
+      b[k] = offset + scale * unit(rng);
+      n[k] = unit(rng);
+    }
+    for (int k = 0; k < 3; k++)
+      d[k] = b[k] - a[k];
+    const double len = std::sqrt(msh3d::GeoDot(d, d)), along = msh3d::GeoDot(n, d) / len;
+    for (int k = 0; k < 3; k++)
+      n[k] -= along * d[k] / len;
+    const double nlen = std::sqrt(msh3d::GeoDot(n, n));
+    const double sine = std::sqrt(msh3d_run_state().tol_inters * (1.0 + delta));
+    const double cosine = std::sqrt(1.0 - sine * sine), t = 0.2 + 0.6 * (0.5 + 0.5 * unit(rng));
+    const double before = scale * (0.6 + 0.4 * unit(rng)), after = scale * (0.6 + 0.4 * unit(rng));
+    for (int k = 0; k < 3; k++) {
+      const double dir = cosine * d[k] / len + sine * n[k] / nlen, x = a[k] + t * d[k];
+      seg[0][k] = a[k];
+      seg[1][k] = b[k];
+      seg[2][k] = x - before * dir;
+      seg[3][k] = x + after * dir;
+    }
+    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
+        << "parallel trial " << trial;
+    for (int k = 0; k < 3; k++)
+      ASSERT_EQ(got_p[k], want_p[k]) << "parallel trial " << trial;
+    crossing += want;
+    parallel += !want;
+  }
+  EXPECT_GT(crossing, 5000);
+  EXPECT_GT(parallel, 5000);
 }
 
 // ---- Triangle against triangle ----
@@ -760,6 +861,111 @@ TEST_F(Msh3DPredicates, OrientSignAgreesWithExactIntegersNearAPlane)
   }
   EXPECT_GT(zeros, 1000);
   EXPECT_GT(flat, 1000);
+}
+
+// GeoOrientSign settles the flat cases whose differences are exact with a short sum over the
+// 3 × 3 determinant, behind a tighter filter; everything else goes to the plain exact sum of the
+// 4 × 4 determinant. Both must give that sum's sign for every input: here on points that are
+// exactly coplanar (on a grid, on a face of a box), on a plane whose coefficients no double
+// holds, one unit in the last place off those, with repeated points and signed zeros, at scales
+// from 2^-240 to 2^270 (the short sum is taken within 2^±250 only), in every order.
+TEST_F(Msh3DPredicates, OrientSignMatchesTheExactSum)
+{
+  std::mt19937_64 rng(23);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> small(-6, 6), coin(0, 1);
+  const double scales[] = {1.0, 0x1p-30, 0x1p30, 1e-60, 1e60, 0x1p-240, 0x1p240, 0x1p270};
+  int zeros = 0, flat = 0;
+  auto check = [&](const double (&q)[4][3], const char *what, int trial) {
+    static constexpr int kOrder[6][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {2, 3, 0, 1},
+                                         {3, 1, 2, 0}, {0, 2, 3, 1}, {1, 3, 0, 2}};
+    for (const auto &o : kOrder) {
+      const double *p[4] = {q[o[0]], q[o[1]], q[o[2]], q[o[3]]};
+      ASSERT_EQ(msh3d::GeoOrientSign(p[0], p[1], p[2], p[3]), msh3d::orient_exact(p))
+          << what << ", trial " << trial << ", order " << o[0] << o[1] << o[2] << o[3];
+    }
+  };
+  for (int trial = 0; trial < 30000; trial++) {
+    const double scale = scales[trial % 8];
+    const int kind = (trial / 8) % 6;
+    double q[4][3];
+    if (kind == 0 || kind == 1) {
+      // Points o + i s + j t of a grid of step h with small integer s, t: exactly coplanar,
+      // near the origin or far from it; kind 1 puts a whole grid plane on an axis plane.
+      const double h = std::ldexp(scale, -20 - 12 * coin(rng));
+      double o[3], s[3], t[3];
+      for (int k = 0; k < 3; k++) {
+        o[k] = h * std::round(std::ldexp(unit(rng), 4 + 20 * coin(rng)));
+        s[k] = small(rng);
+        t[k] = small(rng);
+      }
+      if (kind == 1)
+        s[trial % 3] = t[trial % 3] = 0.0;
+      for (auto &x : q) {
+        const int i = small(rng), j = small(rng);
+        for (int k = 0; k < 3; k++)
+          x[k] = o[k] + h * (i * s[k] + j * t[k]);
+      }
+    } else if (kind == 2 || kind == 3) {
+      // z = 0.1 x + y / 3 + 0.7 rounded, so the points are off the plane by rounding only; in
+      // kind 3 all coordinates lie in [1, 2) times the scale, where every difference is exact.
+      for (auto &x : q) {
+        for (int k = 0; k < 2; k++)
+          x[k] = kind == 3 ? scale * (1.5 + 0.25 * unit(rng)) : scale * unit(rng);
+        x[2] = 0.1 * x[0] + x[1] / 3.0 + 0.7 * scale;
+        if (kind == 3)
+          x[2] = scale * 1.5 + 0.01 * (x[2] - scale * 1.5);
+      }
+    } else if (kind == 4) {
+      // Repeated and collinear points among general ones.
+      for (auto &x : q)
+        for (int k = 0; k < 3; k++)
+          x[k] = scale * unit(rng);
+      const int i = trial % 4, j = (trial / 4) % 4;
+      for (int k = 0; k < 3; k++)
+        q[i][k] = trial % 3 ? q[j][k] : 2.0 * q[j][k] - q[(j + 1) % 4][k];
+    } else {
+      for (auto &x : q)
+        for (int k = 0; k < 3; k++)
+          x[k] = scale * unit(rng);
+    }
+    // One unit in the last place up or down on one coordinate of every other case.
+    if (trial % 16 >= 8) {
+      double &x = q[trial % 4][(trial / 4) % 3];
+      x = std::nextafter(x, coin(rng) ? std::numeric_limits<double>::infinity()
+                                      : -std::numeric_limits<double>::infinity());
+    }
+    // Signed zeros: an axis plane through the origin, with either zero.
+    if (trial % 7 == 0)
+      for (auto &x : q)
+        x[trial % 3] = coin(rng) ? 0.0 : -0.0;
+    const double *p[4] = {q[0], q[1], q[2], q[3]};
+    const int sign = msh3d::orient_exact(p);
+    zeros += sign == 0;
+    flat += sign != 0 && (kind == 2 || kind == 3 || trial % 16 >= 8);
+    check(q, "random", trial);
+    if (HasFatalFailure())
+      return;
+  }
+  EXPECT_GT(zeros, 10000);
+  EXPECT_GT(flat, 12000);
+
+  // Out of the range of the short sum, and not finite: the plain sum decides, as it always has.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double edge[] = {0x1p250, 0x1p-250, 0x1.8p250, 0x1p-251, 0x1p251, 0x1.fffffffffffffp-251};
+  for (double e : edge) {
+    const double q[4][3] = {{e, 0, 0}, {0, e, -0.0}, {0, 0, e}, {e, e, -e}};
+    check(q, "edge of the range", 0);
+    const double r[4][3] = {{e, e, e}, {e, 2 * e, e}, {2 * e, e, e}, {e, e, 3 * e}};
+    check(r, "edge of the range, flat", 0);
+  }
+  for (double bad : {inf, -inf, nan}) {
+    for (int k = 0; k < 12; k++) {
+      double q[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      q[k / 3][k % 3] = bad;
+      check(q, "not finite", k);
+    }
+  }
 }
 
 TEST_F(Msh3DPredicates, PtInsideElementAgreesWithExactBarycentrics)
