@@ -77,7 +77,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
   // The tetrahedra of each node that may move in one array, node after node, each in its
   // list's order (the newest tetrahedron first, one entry for each place of the node in it):
   // the passes walk them many times and find them in one place. Node q's are those from
-  // first[q − bdr_nodes] on. Each entry keeps its tetrahedron's index, for the shapes at the
+  // first[q − bdr_nodes] on. Each entry keeps its tetrahedron's number, for the shapes at the
   // start of a pass, which every node around it shares. After the first call of a run only a
   // few nodes move, and the array holds only theirs.
   const size_t moving = bdr_nodes < num_nodes ? static_cast<size_t>(num_nodes - bdr_nodes) : 0;
@@ -110,6 +110,19 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
         }
     }
   }
+  // The tetrahedra are numbered anew in the order the walk of the nodes first meets them: the
+  // shapes below are read and written by that walk, and by element index they would lie all
+  // over an array as long as the mesh.
+  int counted = 0;
+  {
+    std::vector<int> renumber(static_cast<size_t>(num_elems > 0 ? num_elems : 0), -1);
+    for (int &e : tet_of) {
+      int &r = renumber[static_cast<size_t>(e)];
+      if (r < 0)
+        r = counted++;
+      e = r;
+    }
+  }
 
   // The positions at the start of the pass, packed, and the shape of each tetrahedron at them,
   // found once per pass when a node first needs it (stamped with the pass). The positions as
@@ -129,7 +142,7 @@ Msh3DSmooth(int num_nodes, int bdr_nodes, int num_elems, const int *elements)
     double start = 0.0, moved = 0.0;
     int start_pass = -1, moved_pass = -1;
   };
-  std::vector<Shapes> shapes(static_cast<size_t>(num_elems > 0 ? num_elems : 0));
+  std::vector<Shapes> shapes(static_cast<size_t>(counted));
   std::vector<double> trial;
   // Of each node, the place in its list of the tetrahedron that last refused its move (none
   // yet: ~0). A move stands only when no tetrahedron refuses it, whichever is asked first; the
