@@ -509,6 +509,24 @@ plain_seg_seg(const double *p1, const double *q1, const double *p2, const double
   return 1;
 }
 
+// The segment test's answer and crossing point for seg, checked against the plain evaluation
+// bit for bit; the plain answer, or −1 (with the failure reported) when they differ.
+int
+checked_seg_seg(const double seg[4][3], const char *what, int trial)
+{
+  double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
+  const int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
+  const int got = msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p);
+  bool same = got == want;
+  for (int k = 0; k < 3; k++)
+    same = same && got_p[k] == want_p[k];
+  if (!same) {
+    ADD_FAILURE() << what << " trial " << trial << ": " << got << " against " << want;
+    return -1;
+  }
+  return want;
+}
+
 TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
 {
   std::mt19937 rng(91);
@@ -541,12 +559,8 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     if (trial % 2)
       for (int k = 0; k < 3; k++)
         std::swap(seg[2][k], seg[3][k]);
-    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
-    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
-    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
-        << "trial " << trial;
-    for (int k = 0; k < 3; k++)
-      ASSERT_EQ(got_p[k], want_p[k]) << "trial " << trial;
+    const int want = checked_seg_seg(seg, "shortcut", trial);
+    ASSERT_GE(want, 0);
     crossings += want;
   }
   EXPECT_GT(crossings, 4000);
@@ -594,12 +608,8 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     if ((trial / 16) % 2)
       for (int k = 0; k < 3; k++)
         std::swap(seg[2][k], seg[3][k]);
-    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
-    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
-    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
-        << "end trial " << trial;
-    for (int k = 0; k < 3; k++)
-      ASSERT_EQ(got_p[k], want_p[k]) << "end trial " << trial;
+    const int want = checked_seg_seg(seg, "end", trial);
+    ASSERT_GE(want, 0);
     near_end += want;
     past_end += !want;
   }
@@ -638,12 +648,8 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
       seg[2][k] = x - before * dir;
       seg[3][k] = x + after * dir;
     }
-    double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
-    int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
-    ASSERT_EQ(msh3d::GeoSegSegIntersect(seg[0], seg[1], seg[2], seg[3], got_p), want)
-        << "parallel trial " << trial;
-    for (int k = 0; k < 3; k++)
-      ASSERT_EQ(got_p[k], want_p[k]) << "parallel trial " << trial;
+    const int want = checked_seg_seg(seg, "parallel", trial);
+    ASSERT_GE(want, 0);
     crossing += want;
     parallel += !want;
   }
