@@ -401,6 +401,13 @@ struct Trees {
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
   kelvo_tree::BuildStamps given;   // the data given to the ordered tree since its build
+  // The build being given (BeginPointTree to EndPointTree): the points appended, whether their
+  // data are a plain set so far, and of the list the entries the set tree holds at their point
+  // and whether it holds one elsewhere or held one before.
+  int appended;
+  bool plain;
+  int kept;
+  bool held_elsewhere;
   int *result;
   int result_size;
   int alloca_size;
@@ -421,6 +428,10 @@ trees()
                     0,
                     0,
                     {},
+                    0,
+                    true,
+                    0,
+                    false,
                     nullptr,
                     0,
                     0};
@@ -828,20 +839,13 @@ member(int id)
 // unless the set tree is not in use, would have to take a datum it held before, or has been
 // edited more than a quarter as often as it has entries (its queries then slow down, with the
 // removed entries it still walks and the chains the insertions grow); then it is built from the
-// list.
+// list. kept: the entries of the list the set tree holds at their point; held_elsewhere: the set
+// tree holds or held a datum of the list at another point (both found as the list was given).
 void
-follow_set(const BuildEntry *list, int n)
+follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
 {
   Trees &t = trees();
-  bool rebuild = !t.set_usable;
-  int kept = 0; // entries of the list the set tree holds at their point
-  for (int i = 0; i < n; i++) {
-    Member &m = member(list[i].id);
-    if (m.active && same3(m.pt, list[i].pt))
-      kept++;
-    else if (m.active || m.in_set)
-      rebuild = true;
-  }
+  bool rebuild = !t.set_usable || held_elsewhere;
   if (!rebuild) {
     // Data the set tree holds that the list does not: out. Data of the list it does not hold:
     // in. A datum was never given twice to the set tree, which makes these plain set edits.
@@ -902,37 +906,70 @@ lazy_layout()
 } // namespace
 
 void
-InitPointTree(int num, const PointCoord *pts, const int *client_data)
+BeginPointTree(int room)
 {
   Trees &t = trees();
   // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
   retire_nodes(t.ordered);
   t.edits.clear();
   t.lazy_on = false;
-  if (num <= 0) {
+  t.pending.clear();
+  if (room > 0)
+    t.pending.reserve(static_cast<size_t>(room));
+  t.given.next_build();
+  t.appended = 0;
+  t.plain = true;
+  t.kept = 0;
+  t.held_elsewhere = false;
+}
+
+void
+AppendToPointTree(const double pt[3], int client_data)
+{
+  Trees &t = trees();
+  t.appended++;
+  if (!kelvo_tree::finite3(pt))
+    return;
+  BuildEntry e;
+  copy3(e.pt, pt);
+  e.id = client_data;
+  t.pending.push_back(e);
+  t.plain = t.plain && t.given.give_new(client_data);
+  if (t.plain) {
+    // What follow_set asks of each entry of the list, asked while the datum's records are at
+    // hand; it only reads them.
+    const Member &m = member(client_data);
+    if (m.active && same3(m.pt, pt))
+      t.kept++;
+    else if (m.active || m.in_set)
+      t.held_elsewhere = true;
+  }
+}
+
+void
+EndPointTree(void)
+{
+  Trees &t = trees();
+  if (t.appended <= 0) {
     CleanPointTree();
     return;
   }
-  t.pending.clear();
-  t.pending.reserve(static_cast<size_t>(num));
-  bool plain = true; // client data the set tree can follow: not negative, each given once
-  t.given.next_build();
-  for (int i = 0; i < num; i++) {
-    if (!kelvo_tree::finite3(pts[i]))
-      continue;
-    BuildEntry e;
-    copy3(e.pt, pts[i]);
-    e.id = client_data[i];
-    t.pending.push_back(e);
-    plain = plain && t.given.give_new(e.id);
-  }
   t.ordered_built = false;
-  if (!plain) {
+  if (!t.plain) {
     t.set_usable = false;
     ensure_ordered();
     return;
   }
-  follow_set(t.pending.data(), static_cast<int>(t.pending.size()));
+  follow_set(t.pending.data(), static_cast<int>(t.pending.size()), t.kept, t.held_elsewhere);
+}
+
+void
+InitPointTree(int num, const PointCoord *pts, const int *client_data)
+{
+  BeginPointTree(num);
+  for (int i = 0; i < num; i++)
+    AppendToPointTree(pts[i], client_data[i]);
+  EndPointTree();
 }
 
 void
