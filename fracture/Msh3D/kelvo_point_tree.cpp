@@ -837,9 +837,10 @@ member(int id)
 
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
 // unless the set tree is not in use, would have to take a datum it held before, or has been
-// edited more than a quarter as often as it has entries (its queries then slow down, with the
-// removed entries it still walks and the chains the insertions grow); then it is built from the
-// list. kept: the entries of the list the set tree holds at their point; held_elsewhere: the set
+// edited more often than it has entries (its queries then slow down, with the removed entries it
+// still walks and the chains the insertions grow); then it is built from the list. The layout of
+// the set tree changes no result, only the time: with the mesher's rebuilds, its builds cost more
+// than the queries gain from them once it is built at less than that. kept: the entries of the list the set tree holds at their point; held_elsewhere: the set
 // tree holds or held a datum of the list at another point (both found as the list was given).
 void
 follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
@@ -871,7 +872,7 @@ follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
       t.set_edits++;
       kept++;
     }
-    rebuild = 4 * t.set_edits > t.set_live;
+    rebuild = t.set_edits > t.set_live;
   }
   if (!rebuild)
     return;
