@@ -381,9 +381,11 @@ private:
   std::vector<int> rank_, sorted_;
 };
 
-// What the set tree knows of one client datum.
+// What the trees know of one client datum. The stamp lies with the set tree's record, so that
+// a build reads one record a datum.
 struct Member {
   double pt[3];
+  int given;   ///< the stamp of the last build it was given to the ordered tree by, or after
   bool active; ///< an entry of the set
   bool in_set; ///< given to the set tree since its build (active or not)
 };
@@ -400,7 +402,7 @@ struct Trees {
   std::vector<Member> members;     // by client datum
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
-  kelvo_tree::BuildStamps given;   // the data given to the ordered tree since its build
+  int stamp;                       // of the ordered tree's build (see Member::given); from 1
   // The build being given (BeginPointTree to EndPointTree): the points appended, whether their
   // data are a plain set so far, and of the list the entries the set tree holds at their point
   // and whether it holds one elsewhere or held one before.
@@ -427,7 +429,7 @@ trees()
                     {},
                     0,
                     0,
-                    {},
+                    0,
                     0,
                     true,
                     0,
@@ -831,8 +833,18 @@ member(int id)
 {
   Trees &t = trees();
   if (static_cast<size_t>(id) >= t.members.size())
-    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false});
+    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2,
+                     Member{{0, 0, 0}, 0, false, false});
   return t.members[static_cast<size_t>(id)];
+}
+
+// Whether the datum was given to the ordered tree since its build.
+bool
+given(int id)
+{
+  const Trees &t = trees();
+  return id >= 0 && static_cast<size_t>(id) < t.members.size() &&
+         t.members[static_cast<size_t>(id)].given == t.stamp;
 }
 
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
@@ -853,7 +865,7 @@ follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
     if (kept < t.set_live) {
       for (size_t id = 0; id < t.members.size(); id++) {
         Member &m = t.members[id];
-        if (m.active && !t.given.given(static_cast<int>(id))) {
+        if (m.active && m.given != t.stamp) {
           m.active = false;
           t.set.remove(static_cast<int>(id));
           t.set_live--;
@@ -917,7 +929,7 @@ BeginPointTree(int room)
   t.pending.clear();
   if (room > 0)
     t.pending.reserve(static_cast<size_t>(room));
-  t.given.next_build();
+  t.stamp++;
   t.appended = 0;
   t.plain = true;
   t.kept = 0;
@@ -935,11 +947,17 @@ AppendToPointTree(const double pt[3], int client_data)
   copy3(e.pt, pt);
   e.id = client_data;
   t.pending.push_back(e);
-  t.plain = t.plain && t.given.give_new(client_data);
+  // A set cannot follow a datum that is negative or given twice.
+  if (client_data < 0) {
+    t.plain = false;
+    return;
+  }
+  Member &m = member(client_data);
+  t.plain = t.plain && m.given != t.stamp;
+  m.given = t.stamp;
   if (t.plain) {
-    // What follow_set asks of each entry of the list, asked while the datum's records are at
-    // hand; it only reads them.
-    const Member &m = member(client_data);
+    // What follow_set asks of each entry of the list, asked while the datum's record is at
+    // hand; it only reads the set tree's part of it.
     if (m.active && same3(m.pt, pt))
       t.kept++;
     else if (m.active || m.in_set)
@@ -984,7 +1002,6 @@ CleanPointTree(void)
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
-  t.given.release();
   t.ordered_built = true; // an empty tree, built
   t.set_usable = false;
   t.set_live = t.set_edits = 0;
@@ -1009,12 +1026,12 @@ AddToPointTree(const double pt[3], int client_data)
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
   // entry.
   if (t.set_usable &&
-      (client_data < 0 || t.given.given(client_data) || member(client_data).in_set))
+      (client_data < 0 || given(client_data) || member(client_data).in_set))
     give_up_set();
   if (t.set_usable) {
     Member &m = member(client_data);
     m.active = m.in_set = true;
-    t.given.give(client_data);
+    m.given = t.stamp;
     copy3(m.pt, pt);
     BuildEntry e;
     copy3(e.pt, pt);
