@@ -397,6 +397,10 @@ struct Trees {
   std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
   std::vector<Edit> edits;         // and the edits since, in their order
   bool set_usable;                 // false: the ordered tree answers every query
+  // The set tree and the members hold the data given since the set tree's build and not
+  // removed, as a set, also while the ordered tree answers: the next build then brings the set
+  // tree to its list instead of building it anew.
+  bool set_followed;
   LazyTree lazy;                   // the ordered tree's order while it is not built
   bool lazy_on;                    // lazy follows the build and the insertions since
   std::vector<Member> members;     // by client datum
@@ -423,6 +427,7 @@ trees()
                     true,
                     {},
                     {},
+                    false,
                     false,
                     {},
                     false,
@@ -858,7 +863,7 @@ void
 follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
 {
   Trees &t = trees();
-  bool rebuild = !t.set_usable || held_elsewhere;
+  bool rebuild = !t.set_followed || held_elsewhere;
   if (!rebuild) {
     // Data the set tree holds that the list does not: out. Data of the list it does not hold:
     // in. A datum was never given twice to the set tree, which makes these plain set edits.
@@ -886,6 +891,7 @@ follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
     }
     rebuild = t.set_edits > t.set_live;
   }
+  t.set_usable = t.set_followed = true;
   if (!rebuild)
     return;
   for (Member &m : t.members)
@@ -898,7 +904,6 @@ follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
   t.set.build(list, n);
   t.set_live = n;
   t.set_edits = 0;
-  t.set_usable = true;
 }
 
 // Starts the lazy layout from the build list and the insertions since, unless it follows them.
@@ -975,7 +980,7 @@ EndPointTree(void)
   }
   t.ordered_built = false;
   if (!t.plain) {
-    t.set_usable = false;
+    t.set_usable = t.set_followed = false;
     ensure_ordered();
     return;
   }
@@ -1003,7 +1008,7 @@ CleanPointTree(void)
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
   t.ordered_built = true; // an empty tree, built
-  t.set_usable = false;
+  t.set_usable = t.set_followed = false;
   t.set_live = t.set_edits = 0;
 }
 
@@ -1024,11 +1029,17 @@ AddToPointTree(const double pt[3], int client_data)
     }
   }
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
-  // entry.
-  if (t.set_usable &&
-      (client_data < 0 || given(client_data) || member(client_data).in_set))
+  // entry. As a set nothing changes when the datum is held at this very point: the set tree
+  // goes on following the data, for the next build.
+  if (t.set_followed &&
+      (client_data < 0 || given(client_data) || member(client_data).in_set)) {
     give_up_set();
-  if (t.set_usable) {
+    if (client_data < 0 || !member(client_data).active || !same3(member(client_data).pt, pt))
+      t.set_followed = false;
+    edit_ordered(pt, client_data, true);
+    return;
+  }
+  if (t.set_followed) {
     Member &m = member(client_data);
     m.active = m.in_set = true;
     m.given = t.stamp;
@@ -1047,11 +1058,12 @@ void
 RemoveFromPointTree(const double pt[3], int client_data)
 {
   Trees &t = trees();
-  if (t.set_usable && client_data >= 0 &&
+  if (t.set_followed && client_data >= 0 &&
       static_cast<size_t>(client_data) < t.members.size()) {
     Member &m = t.members[static_cast<size_t>(client_data)];
     if (m.active && !same3(m.pt, pt)) {
       give_up_set(); // found or not by the search along the point's way
+      t.set_followed = false;
     } else if (m.active) {
       m.active = false;
       t.set.remove(client_data);
@@ -1077,6 +1089,7 @@ QueryPointTree(const double imin[3], const double imax[3], int *size)
   if (!lazy.order(t.result, t.result_size)) {
     // The trees do not hold the same data: the laid-out tree answers from now on.
     give_up_set();
+    t.set_followed = false;
     return query(t.ordered, imin, imax, size);
   }
   *size = t.result_size;

@@ -918,12 +918,25 @@ TEST_F(PointTree, RebuildOnKeptStorageMatchesAFreshBuild)
 // between the list and what the set tree holds (a datum at another point, one removed since and
 // given again, data left out or new, data inserted since, a datum twice, a negative one) must
 // give the answers of a fresh build: the ordered queries in its order, the unordered ones its
-// entries, before and after a few more edits.
+// entries, before and after a few more edits. So must a build after a period in which the
+// ordered tree answered: data of the build given again at their point (the set tree goes on
+// following the edits) or a removal at another point (it does not).
 TEST_F(PointTree, FollowUpBuildsMatchAFreshBuild)
 {
-  enum Kind { kSame, kMoved, kRemovedGivenAgain, kDroppedAndNew, kInsertedSince, kTwice, kNegative };
-  const Kind kinds[] = {kSame,          kMoved, kRemovedGivenAgain, kDroppedAndNew,
-                        kInsertedSince, kTwice, kNegative};
+  enum Kind {
+    kSame,
+    kMoved,
+    kRemovedGivenAgain,
+    kDroppedAndNew,
+    kInsertedSince,
+    kTwice,
+    kNegative,
+    kGivenAgainBefore,
+    kRemovedElsewhereBefore
+  };
+  const Kind kinds[] = {kSame,         kMoved,           kRemovedGivenAgain,
+                        kDroppedAndNew, kInsertedSince,   kTwice,
+                        kNegative,     kGivenAgainBefore, kRemovedElsewhereBefore};
   for (Kind kind : kinds) {
     std::mt19937 rng(300 + kind);
     std::uniform_int_distribution<int> g(0, 11);
@@ -1015,6 +1028,13 @@ TEST_F(PointTree, FollowUpBuildsMatchAFreshBuild)
       CleanPointTree();
       if (follow_up) {
         build_points(seed_pts, seed_ids);
+        if (kind == kGivenAgainBefore) // some of them become second entries
+          for (int k = 0; k < 12; k++)
+            AddToPointTree(seed_pts[k].x, seed_ids[k]);
+        if (kind == kRemovedElsewhereBefore) {
+          const P3 elsewhere{{-1, -1, -1}};
+          RemoveFromPointTree(elsewhere.x, seed_ids[5]);
+        }
         for (auto &e : removed)
           RemoveFromPointTree(e.second.x, e.first);
         for (auto &e : inserted)
