@@ -23,7 +23,9 @@
 // often since its last build. It follows the entries by client datum; client data that it
 // cannot follow as a plain set (negative, given twice, inserted again after a removal, removed
 // at another point than they were given with) make the ordered tree answer every query until
-// the next build, since its answer then depends on its layout.
+// the next build, since its answer then depends on its layout. A datum given again at the point
+// the set tree holds it changes nothing in the set, so after one the set tree goes on following
+// the data, and the next build brings it to its list instead of building it anew.
 
 namespace {
 
