@@ -43,6 +43,7 @@ Msh3DPhaseTimes phase_times;
 // the rebuild and the stale-tree test need not scan the whole node table.
 std::vector<int> active_ids;
 int active_upto = 0;
+std::vector<int> spare_ids; // the list of the build before, its room kept for the next one
 
 void
 reset_active(int node_count)
@@ -65,9 +66,16 @@ for_maybe_active(int node_count, F f)
         return;
     return;
   }
-  for (int i : active_ids)
-    if (!f(i))
+  // The node records of the ids lie far apart: fetched some ahead.
+  constexpr size_t kAhead = 16;
+  const Msh3DBdryNodeRec *nodes = msh3d_run_state().node_list;
+  const size_t count = active_ids.size();
+  for (size_t j = 0; j < count; j++) {
+    if (j + kAhead < count)
+      __builtin_prefetch(&nodes[active_ids[j + kAhead]]);
+    if (!f(active_ids[j]))
       return;
+  }
   for (int i = active_upto; i < node_count; i++)
     if (!f(i))
       return;
@@ -225,22 +233,21 @@ rebuild_trees(int node_count, Msh3DBdryFace closing, Msh3DBdryFace extra)
   ForgetRetiredInRangeTree();
   if (closing && closing != extra)
     RemoveFromRangeTree(closing->min, closing->max, closing->adtreeindx);
-  std::vector<double> pts;
-  std::vector<int> pids;
+  // One walk over the node records: each active node goes to the tree as it is met. The node
+  // records lie far apart, and are fetched ahead.
+  std::vector<int> &pids = spare_ids;
+  pids.clear();
   pids.reserve(active_ids.size() + static_cast<size_t>(std::max(node_count - active_upto, 0)));
+  BeginPointTree(static_cast<int>(pids.capacity()));
   for_maybe_active(node_count, [&](int i) {
-    if (run.node_list[i].active_flag)
+    const Msh3DBdryNodeRec &rec = run.node_list[i];
+    if (rec.active_flag) {
       pids.push_back(i);
+      AppendToPointTree(rec.coord, i);
+    }
     return true;
   });
-  pts.resize(pids.size() * 3);
-  for (size_t j = 0; j < pids.size(); j++) {
-    const double *c = run.node_list[pids[j]].coord;
-    for (int k = 0; k < 3; k++)
-      pts[3 * j + k] = c[k];
-  }
-  InitPointTree(static_cast<int>(pids.size()), reinterpret_cast<const PointCoord *>(pts.data()),
-                pids.data());
+  EndPointTree();
   active_ids.swap(pids);
   active_upto = node_count;
   return true;
@@ -282,6 +289,7 @@ release_run(TavoHashFaceTable *face_table, TavoHashEdgeTable *edge_table)
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
   run.test_tail = run.test_cursor = nullptr;
   std::vector<int>().swap(active_ids);
+  std::vector<int>().swap(spare_ids);
   active_upto = 0;
   run.adtreeindx = 0;
   run.num_elem_alloced = 0;
@@ -810,6 +818,7 @@ Msh3DBdryContraction(int ver,
   }
   run.bdry_last = run.bdry_use1 = run.bdry_use2 = nullptr;
   std::vector<int>().swap(active_ids);
+  std::vector<int>().swap(spare_ids);
   active_upto = 0;
   phase_times.main_loop = clock_now() - t_phase;
 

@@ -23,7 +23,9 @@
 // often since its last build. It follows the entries by client datum; client data that it
 // cannot follow as a plain set (negative, given twice, inserted again after a removal, removed
 // at another point than they were given with) make the ordered tree answer every query until
-// the next build, since its answer then depends on its layout.
+// the next build, since its answer then depends on its layout. A datum given again at the point
+// the set tree holds it changes nothing in the set, so after one the set tree goes on following
+// the data, and the next build brings it to its list instead of building it anew.
 
 namespace {
 
@@ -381,9 +383,11 @@ private:
   std::vector<int> rank_, sorted_;
 };
 
-// What the set tree knows of one client datum.
+// What the trees know of one client datum. The stamp lies with the set tree's record, so that
+// a build reads one record a datum.
 struct Member {
   double pt[3];
+  int given;   ///< the stamp of the last build it was given to the ordered tree by, or after
   bool active; ///< an entry of the set
   bool in_set; ///< given to the set tree since its build (active or not)
 };
@@ -395,12 +399,23 @@ struct Trees {
   std::vector<BuildEntry> pending; // the ordered tree's build list while it is not built
   std::vector<Edit> edits;         // and the edits since, in their order
   bool set_usable;                 // false: the ordered tree answers every query
+  // The set tree and the members hold the data given since the set tree's build and not
+  // removed, as a set, also while the ordered tree answers: the next build then brings the set
+  // tree to its list instead of building it anew.
+  bool set_followed;
   LazyTree lazy;                   // the ordered tree's order while it is not built
   bool lazy_on;                    // lazy follows the build and the insertions since
   std::vector<Member> members;     // by client datum
   int set_live;                    // active entries of the set tree
   int set_edits;                   // insertions and removals since the set tree was built
-  kelvo_tree::BuildStamps given;   // the data given to the ordered tree since its build
+  int stamp;                       // of the ordered tree's build (see Member::given); from 1
+  // The build being given (BeginPointTree to EndPointTree): the points appended, whether their
+  // data are a plain set so far, and of the list the entries the set tree holds at their point
+  // and whether it holds one elsewhere or held one before.
+  int appended;
+  bool plain;
+  int kept;
+  bool held_elsewhere;
   int *result;
   int result_size;
   int alloca_size;
@@ -415,12 +430,17 @@ trees()
                     {},
                     {},
                     false,
+                    false,
                     {},
                     false,
                     {},
                     0,
                     0,
-                    {},
+                    0,
+                    0,
+                    true,
+                    0,
+                    false,
                     nullptr,
                     0,
                     0};
@@ -820,35 +840,39 @@ member(int id)
 {
   Trees &t = trees();
   if (static_cast<size_t>(id) >= t.members.size())
-    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2, Member{{0, 0, 0}, false, false});
+    t.members.resize(static_cast<size_t>(id) + 1 + t.members.size() / 2,
+                     Member{{0, 0, 0}, 0, false, false});
   return t.members[static_cast<size_t>(id)];
+}
+
+// Whether the datum was given to the ordered tree since its build.
+bool
+given(int id)
+{
+  const Trees &t = trees();
+  return id >= 0 && static_cast<size_t>(id) < t.members.size() &&
+         t.members[static_cast<size_t>(id)].given == t.stamp;
 }
 
 // Brings the set tree to the entries of the list: entries that differ are inserted or removed,
 // unless the set tree is not in use, would have to take a datum it held before, or has been
-// edited more than a quarter as often as it has entries (its queries then slow down, with the
-// removed entries it still walks and the chains the insertions grow); then it is built from the
-// list.
+// edited more often than it has entries (its queries then slow down, with the removed entries it
+// still walks and the chains the insertions grow); then it is built from the list. The layout of
+// the set tree changes no result, only the time: with the mesher's rebuilds, its builds cost more
+// than the queries gain from them once it is built at less than that. kept: the entries of the list the set tree holds at their point; held_elsewhere: the set
+// tree holds or held a datum of the list at another point (both found as the list was given).
 void
-follow_set(const BuildEntry *list, int n)
+follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
 {
   Trees &t = trees();
-  bool rebuild = !t.set_usable;
-  int kept = 0; // entries of the list the set tree holds at their point
-  for (int i = 0; i < n; i++) {
-    Member &m = member(list[i].id);
-    if (m.active && same3(m.pt, list[i].pt))
-      kept++;
-    else if (m.active || m.in_set)
-      rebuild = true;
-  }
+  bool rebuild = !t.set_followed || held_elsewhere;
   if (!rebuild) {
     // Data the set tree holds that the list does not: out. Data of the list it does not hold:
     // in. A datum was never given twice to the set tree, which makes these plain set edits.
     if (kept < t.set_live) {
       for (size_t id = 0; id < t.members.size(); id++) {
         Member &m = t.members[id];
-        if (m.active && !t.given.given(static_cast<int>(id))) {
+        if (m.active && m.given != t.stamp) {
           m.active = false;
           t.set.remove(static_cast<int>(id));
           t.set_live--;
@@ -867,8 +891,9 @@ follow_set(const BuildEntry *list, int n)
       t.set_edits++;
       kept++;
     }
-    rebuild = 4 * t.set_edits > t.set_live;
+    rebuild = t.set_edits > t.set_live;
   }
+  t.set_usable = t.set_followed = true;
   if (!rebuild)
     return;
   for (Member &m : t.members)
@@ -881,7 +906,6 @@ follow_set(const BuildEntry *list, int n)
   t.set.build(list, n);
   t.set_live = n;
   t.set_edits = 0;
-  t.set_usable = true;
 }
 
 // Starts the lazy layout from the build list and the insertions since, unless it follows them.
@@ -902,37 +926,76 @@ lazy_layout()
 } // namespace
 
 void
-InitPointTree(int num, const PointCoord *pts, const int *client_data)
+BeginPointTree(int room)
 {
   Trees &t = trees();
   // The nodes of the old tree are kept for the new one: the mesher builds anew many times.
   retire_nodes(t.ordered);
   t.edits.clear();
   t.lazy_on = false;
-  if (num <= 0) {
+  t.pending.clear();
+  if (room > 0)
+    t.pending.reserve(static_cast<size_t>(room));
+  t.stamp++;
+  t.appended = 0;
+  t.plain = true;
+  t.kept = 0;
+  t.held_elsewhere = false;
+}
+
+void
+AppendToPointTree(const double pt[3], int client_data)
+{
+  Trees &t = trees();
+  t.appended++;
+  if (!kelvo_tree::finite3(pt))
+    return;
+  BuildEntry e;
+  copy3(e.pt, pt);
+  e.id = client_data;
+  t.pending.push_back(e);
+  // A set cannot follow a datum that is negative or given twice.
+  if (client_data < 0) {
+    t.plain = false;
+    return;
+  }
+  Member &m = member(client_data);
+  t.plain = t.plain && m.given != t.stamp;
+  m.given = t.stamp;
+  if (t.plain) {
+    // What follow_set asks of each entry of the list, asked while the datum's record is at
+    // hand; it only reads the set tree's part of it.
+    if (m.active && same3(m.pt, pt))
+      t.kept++;
+    else if (m.active || m.in_set)
+      t.held_elsewhere = true;
+  }
+}
+
+void
+EndPointTree(void)
+{
+  Trees &t = trees();
+  if (t.appended <= 0) {
     CleanPointTree();
     return;
   }
-  t.pending.clear();
-  t.pending.reserve(static_cast<size_t>(num));
-  bool plain = true; // client data the set tree can follow: not negative, each given once
-  t.given.next_build();
-  for (int i = 0; i < num; i++) {
-    if (!kelvo_tree::finite3(pts[i]))
-      continue;
-    BuildEntry e;
-    copy3(e.pt, pts[i]);
-    e.id = client_data[i];
-    t.pending.push_back(e);
-    plain = plain && t.given.give_new(e.id);
-  }
   t.ordered_built = false;
-  if (!plain) {
-    t.set_usable = false;
+  if (!t.plain) {
+    t.set_usable = t.set_followed = false;
     ensure_ordered();
     return;
   }
-  follow_set(t.pending.data(), static_cast<int>(t.pending.size()));
+  follow_set(t.pending.data(), static_cast<int>(t.pending.size()), t.kept, t.held_elsewhere);
+}
+
+void
+InitPointTree(int num, const PointCoord *pts, const int *client_data)
+{
+  BeginPointTree(num);
+  for (int i = 0; i < num; i++)
+    AppendToPointTree(pts[i], client_data[i]);
+  EndPointTree();
 }
 
 void
@@ -946,9 +1009,8 @@ CleanPointTree(void)
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
-  t.given.release();
   t.ordered_built = true; // an empty tree, built
-  t.set_usable = false;
+  t.set_usable = t.set_followed = false;
   t.set_live = t.set_edits = 0;
 }
 
@@ -969,14 +1031,20 @@ AddToPointTree(const double pt[3], int client_data)
     }
   }
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
-  // entry.
-  if (t.set_usable &&
-      (client_data < 0 || t.given.given(client_data) || member(client_data).in_set))
+  // entry. As a set nothing changes when the datum is held at this very point: the set tree
+  // goes on following the data, for the next build.
+  if (t.set_followed &&
+      (client_data < 0 || given(client_data) || member(client_data).in_set)) {
     give_up_set();
-  if (t.set_usable) {
+    if (client_data < 0 || !member(client_data).active || !same3(member(client_data).pt, pt))
+      t.set_followed = false;
+    edit_ordered(pt, client_data, true);
+    return;
+  }
+  if (t.set_followed) {
     Member &m = member(client_data);
     m.active = m.in_set = true;
-    t.given.give(client_data);
+    m.given = t.stamp;
     copy3(m.pt, pt);
     BuildEntry e;
     copy3(e.pt, pt);
@@ -992,11 +1060,12 @@ void
 RemoveFromPointTree(const double pt[3], int client_data)
 {
   Trees &t = trees();
-  if (t.set_usable && client_data >= 0 &&
+  if (t.set_followed && client_data >= 0 &&
       static_cast<size_t>(client_data) < t.members.size()) {
     Member &m = t.members[static_cast<size_t>(client_data)];
     if (m.active && !same3(m.pt, pt)) {
       give_up_set(); // found or not by the search along the point's way
+      t.set_followed = false;
     } else if (m.active) {
       m.active = false;
       t.set.remove(client_data);
@@ -1022,6 +1091,7 @@ QueryPointTree(const double imin[3], const double imax[3], int *size)
   if (!lazy.order(t.result, t.result_size)) {
     // The trees do not hold the same data: the laid-out tree answers from now on.
     give_up_set();
+    t.set_followed = false;
     return query(t.ordered, imin, imax, size);
   }
   *size = t.result_size;

@@ -25,6 +25,12 @@ struct PointNode {
 /// once the data are no longer a plain set; its queries' order is always that of an immediate
 /// build followed by the same edits.
 void InitPointTree(int num, const PointCoord *pts, const int *client_data);
+/// InitPointTree given point by point, for a caller whose points lie in records of its own:
+/// BeginPointTree (room: the points to come, a hint), AppendToPointTree for each point in the
+/// list's order, then EndPointTree, which builds the tree InitPointTree gives over the same list.
+void BeginPointTree(int room);
+void AppendToPointTree(const double pt[3], int client_data);
+void EndPointTree(void);
 /// Releases every node; a second call releases nothing.
 void CleanPointTree(void);
 /// Inserts one entry; nothing changes when the node reached or one of its children already

@@ -35,8 +35,9 @@ finite3(const double p[3])
 /// Index of the entry holding the (n / 2)-th smallest key (0-based), or of an equal one, found
 /// by repeated three-point averaging instead of sorting. key(i) is the key of entry i. Each
 /// pass compares the candidates, in their order, with the average of the first, middle and last
-/// key and keeps those below, at or above it, whichever side holds the target; one walk over the
-/// candidates sorts them into the three sides, in three buffers that the builds reuse.
+/// key and keeps those below, at or above it, whichever side holds the target: one walk counts
+/// the sides, a second copies the side kept, in its order, into a buffer that the builds reuse.
+/// Only the side kept is written: the copies of the others would be stores that nothing reads.
 template <class Key>
 int
 median(int n, Key key)
@@ -47,69 +48,68 @@ median(int n, Key key)
     double key;
     int index;
   };
-  static Entry *buffers[3] = {nullptr, nullptr, nullptr};
+  static Entry *buffer = nullptr;
   static int room = 0;
   if (n > room) {
     room = n > 2 * room ? n : 2 * room;
-    for (Entry *&b : buffers) {
-      std::free(b);
-      b = static_cast<Entry *>(checked(std::malloc(static_cast<size_t>(room) * sizeof(Entry))));
-    }
+    std::free(buffer);
+    buffer = static_cast<Entry *>(checked(std::malloc(static_cast<size_t>(room) * sizeof(Entry))));
   }
   int count = n, below = 0, target = n / 2, answer = -1;
-  Entry *list = buffers[0];
+  Entry *list = buffer;
   if (n == 2) {
     list[0] = {key(0), 0};
     list[1] = {key(1), 1};
   } else {
-    // The first pass reads the keys themselves; the later ones the side kept last, whose
-    // buffer also takes the entries below (never ahead of the one being read).
-    Entry *lo = buffers[0], *eq = buffers[1], *hi = buffers[2];
     Entry first = {key(0), 0};
     double v = (first.key + key(n / 2) + key(n - 1)) / 3.0;
-    int less = 0, equal = 0, greater = 0;
-    // Splits the m entries that entry(i) gives about v, in their order. Each entry is written
-    // to all three buffers and only the count of its side moves on, so the next entry of a side
-    // overwrites the copies left in the others: no branch on keys that fall either way. The
-    // slot written in the buffer being read is never ahead of the entry just read.
-    auto split = [&](int m, auto entry) {
-      less = equal = greater = 0;
+    // One pass over the m candidates that entry(i) gives: false when the average does not
+    // split them (the answer is then the first), else the side holding the target goes to the
+    // buffer. The later passes read the buffer itself, and a candidate kept is never written
+    // ahead of the one being read.
+    auto pass = [&](int m, auto entry) {
+      int less = 0, equal = 0;
       for (int i = 0; i < m; i++) {
-        Entry e = entry(i);
-        lo[less] = e;
-        eq[equal] = e;
-        hi[greater] = e;
-        less += e.key < v;
-        equal += e.key == v;
-        greater += e.key > v;
+        const double k = entry(i).key;
+        less += k < v;
+        equal += k == v;
       }
-    };
-    split(n, [&](int i) { return Entry{key(i), i}; });
-    for (;;) {
-      if (less + equal == 0 || less == count || equal == count) {
+      if (less + equal == 0 || less == m || equal == m) {
         answer = first.index;
-        break;
+        return false;
       }
+      int kept = 0;
       if (below + less > target) {
-        list = lo;
-        count = less;
+        for (int i = 0; i < m; i++) {
+          const Entry e = entry(i);
+          list[kept] = e;
+          kept += e.key < v;
+        }
       } else if (below + less + equal > target) {
-        list = eq;
-        count = equal;
+        for (int i = 0; i < m; i++) {
+          const Entry e = entry(i);
+          list[kept] = e;
+          kept += e.key == v;
+        }
         below += less;
       } else {
-        list = hi;
-        count = greater;
+        for (int i = 0; i < m; i++) {
+          const Entry e = entry(i);
+          list[kept] = e;
+          kept += e.key > v;
+        }
         below += less + equal;
       }
-      if (count <= 2)
-        break;
-      lo = list;
-      eq = list == buffers[0] ? buffers[1] : buffers[0];
-      hi = list == buffers[2] ? buffers[1] : buffers[2];
-      first = list[0];
-      v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
-      split(count, [&](int i) { return list[i]; });
+      count = kept;
+      return true;
+    };
+    if (pass(n, [&](int i) { return Entry{key(i), i}; })) {
+      while (count > 2) {
+        first = list[0];
+        v = (list[0].key + list[count / 2].key + list[count - 1].key) / 3.0;
+        if (!pass(count, [&](int i) { return list[i]; }))
+          break;
+      }
     }
   }
   if (answer < 0) {

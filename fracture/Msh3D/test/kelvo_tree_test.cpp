@@ -913,6 +913,165 @@ TEST_F(PointTree, RebuildOnKeptStorageMatchesAFreshBuild)
   EXPECT_EQ(layout(PointTreeRoot(), point_fields), fresh);
 }
 
+// A build that follows an earlier one on kept storage: the set tree is brought to the new list
+// entry by entry where it can be, and built anew where it cannot. Each kind of difference
+// between the list and what the set tree holds (a datum at another point, one removed since and
+// given again, data left out or new, data inserted since, a datum twice, a negative one) must
+// give the answers of a fresh build: the ordered queries in its order, the unordered ones its
+// entries, before and after a few more edits. So must a build after a period in which the
+// ordered tree answered: data of the build given again at their point (the set tree goes on
+// following the edits) or a removal at another point (it does not).
+TEST_F(PointTree, FollowUpBuildsMatchAFreshBuild)
+{
+  enum Kind {
+    kSame,
+    kMoved,
+    kRemovedGivenAgain,
+    kDroppedAndNew,
+    kInsertedSince,
+    kTwice,
+    kNegative,
+    kGivenAgainBefore,
+    kRemovedElsewhereBefore
+  };
+  const Kind kinds[] = {kSame,         kMoved,           kRemovedGivenAgain,
+                        kDroppedAndNew, kInsertedSince,   kTwice,
+                        kNegative,     kGivenAgainBefore, kRemovedElsewhereBefore};
+  for (Kind kind : kinds) {
+    std::mt19937 rng(300 + kind);
+    std::uniform_int_distribution<int> g(0, 11);
+    auto rnd = [&] {
+      P3 p;
+      for (int k = 0; k < 3; k++)
+        p.x[k] = g(rng) * 0.5;
+      return p;
+    };
+    // The first build, and the edits made before the second.
+    std::vector<P3> seed_pts;
+    std::vector<int> seed_ids;
+    for (int i = 0; i < 400; i++) {
+      seed_pts.push_back(rnd());
+      seed_ids.push_back(2 * i);
+    }
+    std::map<int, P3> live;
+    for (size_t i = 0; i < seed_ids.size(); i++)
+      live[seed_ids[i]] = seed_pts[i];
+    std::vector<std::pair<int, P3>> removed, inserted;
+    for (int i = 0; i < 40; i++) {
+      auto it = live.begin();
+      std::advance(it, rng() % live.size());
+      removed.push_back(*it);
+      live.erase(it);
+      const int id = 1001 + 2 * i;
+      inserted.push_back({id, rnd()});
+    }
+    if (kind != kInsertedSince) // else the inserted data stay out of the list
+      for (auto &e : inserted)
+        live[e.first] = e.second;
+    // The second build's list: the live set, changed as the kind says.
+    std::vector<P3> pts;
+    std::vector<int> ids;
+    for (auto &[id, p] : live) {
+      if (kind == kDroppedAndNew && rng() % 5 == 0)
+        continue;
+      ids.push_back(id);
+      pts.push_back(p);
+    }
+    if (kind == kInsertedSince)
+      for (auto &e : inserted) {
+        ids.push_back(e.first);
+        pts.push_back(e.second);
+      }
+    if (kind == kMoved)
+      pts[pts.size() / 2] = rnd();
+    if (kind == kRemovedGivenAgain) {
+      ids.push_back(removed[3].first);
+      pts.push_back(removed[3].second);
+    }
+    if (kind == kDroppedAndNew)
+      for (int i = 0; i < 30; i++) {
+        ids.push_back(3001 + 2 * i);
+        pts.push_back(rnd());
+      }
+    if (kind == kTwice) {
+      ids.push_back(ids[7]);
+      pts.push_back(rnd());
+    }
+    if (kind == kNegative) {
+      ids.push_back(-5);
+      pts.push_back(rnd());
+    }
+    // The queries and edits after the second build, the same for both runs: boxes, insertions
+    // of new data, removals at the point given, and a datum of the list given again.
+    struct Op {
+      int what; // 0 ordered query, 1 unordered query, 2 insertion, 3 removal
+      P3 a, b;
+      int id;
+    };
+    std::vector<Op> ops;
+    for (int i = 0; i < 120; i++) {
+      Op op{static_cast<int>(rng() % 4), rnd(), rnd(), 0};
+      if (i < 20)
+        op.what = i % 2; // queries first, on the build alone
+      if (op.what == 2) {
+        op.id = i == 20 ? ids[0] : 5001 + 2 * i;
+        if (i == 20)
+          op.a = pts[0];
+      } else if (op.what == 3) {
+        const size_t j = rng() % ids.size();
+        op.id = ids[j];
+        op.a = pts[j];
+      }
+      ops.push_back(op);
+    }
+    auto run = [&](bool follow_up) {
+      CleanPointTree();
+      if (follow_up) {
+        build_points(seed_pts, seed_ids);
+        if (kind == kGivenAgainBefore) // some of them become second entries
+          for (int k = 0; k < 12; k++)
+            AddToPointTree(seed_pts[k].x, seed_ids[k]);
+        if (kind == kRemovedElsewhereBefore) {
+          const P3 elsewhere{{-1, -1, -1}};
+          RemoveFromPointTree(elsewhere.x, seed_ids[5]);
+        }
+        for (auto &e : removed)
+          RemoveFromPointTree(e.second.x, e.first);
+        for (auto &e : inserted)
+          AddToPointTree(e.second.x, e.first);
+      }
+      build_points(pts, ids);
+      if (!follow_up)
+        PointTreeRoot(); // laid out at once: the reference
+      std::vector<std::vector<int>> answers;
+      for (const Op &op : ops) {
+        if (op.what < 2) {
+          double imin[3], imax[3];
+          for (int k = 0; k < 3; k++) {
+            imin[k] = std::min(op.a.x[k], op.b.x[k]);
+            imax[k] = std::max(op.a.x[k], op.b.x[k]);
+          }
+          int size = -1;
+          int *res = op.what == 0 || !follow_up ? QueryPointTree(imin, imax, &size)
+                                                : QueryPointTreeSet(imin, imax, &size);
+          std::vector<int> got(res, res + size);
+          answers.push_back(op.what == 0 ? got : sorted(got));
+          QueryCleanPointTree();
+        } else if (op.what == 2) {
+          AddToPointTree(op.a.x, op.id);
+        } else {
+          RemoveFromPointTree(op.a.x, op.id);
+        }
+      }
+      return answers;
+    };
+    const std::vector<std::vector<int>> reference = run(false), answers = run(true);
+    ASSERT_EQ(answers.size(), reference.size());
+    for (size_t i = 0; i < answers.size(); i++)
+      ASSERT_EQ(answers[i], reference[i]) << "kind " << kind << " query " << i;
+  }
+}
+
 // The layout is laid out only when an ordered query or the root needs it, and the set tree
 // answers the unordered queries. The same run of builds (new sets, the live set again),
 // insertions, removals, data given again (also at once after a build, as the mesher does),
