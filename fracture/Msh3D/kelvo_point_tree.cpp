@@ -859,8 +859,9 @@ given(int id)
 // edited more often than it has entries (its queries then slow down, with the removed entries it
 // still walks and the chains the insertions grow); then it is built from the list. The layout of
 // the set tree changes no result, only the time: with the mesher's rebuilds, its builds cost more
-// than the queries gain from them once it is built at less than that. kept: the entries of the list the set tree holds at their point; held_elsewhere: the set
-// tree holds or held a datum of the list at another point (both found as the list was given).
+// than the queries gain from them once it is built at less than that. kept: the entries of the
+// list the set tree holds at their point; held_elsewhere: the set tree holds or held a datum of
+// the list at another point (both found as the list was given).
 void
 follow_set(const BuildEntry *list, int n, int kept, bool held_elsewhere)
 {
@@ -1033,8 +1034,7 @@ AddToPointTree(const double pt[3], int client_data)
   // Whether a tree takes a datum it holds already depends on where the insertion meets the old
   // entry. As a set nothing changes when the datum is held at this very point: the set tree
   // goes on following the data, for the next build.
-  if (t.set_followed &&
-      (client_data < 0 || given(client_data) || member(client_data).in_set)) {
+  if (t.set_followed && (client_data < 0 || given(client_data) || member(client_data).in_set)) {
     give_up_set();
     if (client_data < 0 || !member(client_data).active || !same3(member(client_data).pt, pt))
       t.set_followed = false;
@@ -1060,8 +1060,7 @@ void
 RemoveFromPointTree(const double pt[3], int client_data)
 {
   Trees &t = trees();
-  if (t.set_followed && client_data >= 0 &&
-      static_cast<size_t>(client_data) < t.members.size()) {
+  if (t.set_followed && client_data >= 0 && static_cast<size_t>(client_data) < t.members.size()) {
     Member &m = t.members[static_cast<size_t>(client_data)];
     if (m.active && !same3(m.pt, pt)) {
       give_up_set(); // found or not by the search along the point's way
