@@ -571,14 +571,24 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
   // unnormalised determinants needs its margin.
   const double beyond[] = {0x1p-53, 0x1p-51, 0x1p-49, 1e-14, 1e-13, 1e-12, 1e-10};
   const double wide_scales[] = {1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e12};
+  // The setting of a trial, with the first n tolerances: each of the tolerance, the version, the
+  // scale, the offset and the relative amount cycles with a period of its own.
+  struct Setting {
+    double scale, offset, delta;
+  };
+  auto setting = [&](int trial, int n) {
+    msh3d_run_state().tol_inters = tols[trial % n];
+    msh3d_run_state().kelvo_version = (trial / n) % 2;
+    Setting st;
+    st.scale = wide_scales[(trial / (2 * n)) % 8];
+    st.offset = (trial / (16 * n)) % 2 ? 0.0 : 1e3 * st.scale * unit(rng);
+    st.delta =
+        beyond[(trial / (32 * n)) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    return st;
+  };
   int near_end = 0, past_end = 0;
   for (int trial = 0; trial < 48000; trial++) {
-    msh3d_run_state().tol_inters = tols[trial % 4];
-    msh3d_run_state().kelvo_version = (trial / 4) % 2;
-    const double scale = wide_scales[(trial / 8) % 8];
-    const double offset = (trial / 64) % 2 ? 0.0 : 1e3 * scale * unit(rng);
-    const double delta =
-        beyond[(trial / 128) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    const auto [scale, offset, delta] = setting(trial, 4);
     // The far end of the second segment at a small angle to the first in every third pair.
     const double lean = trial % 3 == 2 ? std::ldexp(1.0, -4 - 8 * ((trial / 896) % 3)) : 1.0;
     double a[3], b[3], c[3], x[3], seg[4][3];
@@ -620,12 +630,7 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
   // angle within a relative 1e-10 of tol_inters, down to a unit in the last place, either side.
   int parallel = 0, crossing = 0;
   for (int trial = 0; trial < 24000; trial++) {
-    msh3d_run_state().tol_inters = tols[trial % 3];
-    msh3d_run_state().kelvo_version = (trial / 3) % 2;
-    const double scale = wide_scales[(trial / 6) % 8];
-    const double offset = (trial / 48) % 2 ? 0.0 : 1e3 * scale * unit(rng);
-    const double delta =
-        beyond[(trial / 96) % 7] * (1.0 + 0.5 * unit(rng)) * (unit(rng) < 0 ? -1.0 : 1.0);
+    const auto [scale, offset, delta] = setting(trial, 3);
     double a[3], b[3], d[3], n[3], seg[4][3];
     for (int k = 0; k < 3; k++) {
       a[k] = offset + scale * unit(rng);
