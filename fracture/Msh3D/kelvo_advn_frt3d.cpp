@@ -18,8 +18,8 @@ constinit Msh3DRunState run;
 constexpr double kKeyTol = 1e-12; // keys closer than this count as equal
 
 // ---- Block pools ----
-// Every record type starts with its `next` link. A block's first record is never handed out:
-// its link holds the previous newest block, so the blocks form a chain from the block pointer.
+// Every record type has a `next` link. A block's first record is never handed out: its link
+// holds the previous newest block, so the blocks form a chain from the block pointer.
 
 template <class Rec>
 Rec *

@@ -53,19 +53,22 @@ typedef Msh3DBdryNodeRec *Msh3DBdryNodeList;
 /// links. The geometry is that of the nodes when the face was pushed, with the run's
 /// kelvo_version of then.
 struct Msh3DBdryFaceRec {
-  Msh3DBdryFaceRec *next; ///< successor; the free-list link while the record is free
-  Msh3DBdryFaceRec *prev; ///< predecessor, null at the head
-  int verts[3];           ///< node indices; r_x_s points into the volume still to mesh
-  int use;                ///< failed attempts: 0, 1 or 2
-  double center[3];
-  double area;     ///< |r_x_s| / 2
-  double r_x_s[3]; ///< r × s, not normalised
+  // What the validity test reads of every front face it meets comes first, in 128 bytes: the
+  // vertices and the box, then the plane and the clearance with the centre they are measured
+  // from.
+  int verts[3]; ///< node indices; r_x_s points into the volume still to mesh
+  int use;      ///< failed attempts: 0, 1 or 2
   double min[3];
   double max[3];
   double unit_n[3]; ///< r_x_s through msh3d::GeoNorm: the plane the crossing tests use
   double unit_na;   ///< unit_n · first node
   double clearance; ///< the clearance a node keeps from the face; 0 when not worked out
-  double rs_dot_v1; ///< r_x_s · first node (the plane constant)
+  double center[3];
+  Msh3DBdryFaceRec *next; ///< successor; the free-list link while the record is free
+  Msh3DBdryFaceRec *prev; ///< predecessor, null at the head
+  double area;            ///< |r_x_s| / 2
+  double r_x_s[3];        ///< r × s, not normalised
+  double rs_dot_v1;       ///< r_x_s · first node (the plane constant)
   double key;       ///< ordering key of the sorted insertion
   int adtreeindx;   ///< id in the range tree and in adtreehash
   int layer;        ///< 0 input boundary (or re-pushed cavity boundary), 1 made here

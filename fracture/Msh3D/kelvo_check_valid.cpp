@@ -106,14 +106,14 @@ prefetch_slot(int id)
     __builtin_prefetch(run.adtreehash + id);
 }
 
-// The fields the tests read, from the vertices to the clearance, lie together in the record.
+// The fields the tests read, from the vertices to the centre, lie together in the record.
 void
 prefetch_face(Msh3DBdryFace g)
 {
   if (!g)
     return;
   const char *first = reinterpret_cast<const char *>(g->verts);
-  const char *last = reinterpret_cast<const char *>(&g->clearance + 1) - 1;
+  const char *last = reinterpret_cast<const char *>(g->center + 3) - 1;
   for (const char *p = first; p < last; p += 64)
     __builtin_prefetch(p);
   __builtin_prefetch(last);
