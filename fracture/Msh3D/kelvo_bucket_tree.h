@@ -5,7 +5,10 @@
 // entries meet this closed box" in no particular order. The nodes lie in one array, each with
 // a box containing the boxes of its entries, and each leaf holds up to a few dozen entries in
 // an array of its own, so a query walks a few nodes and reads its entries in runs instead of
-// one scattered node an entry.
+// one scattered node an entry. What a query reads of an entry (its box in floats, and its
+// datum) lies in a second array beside it, in half the room or less: only the entries found
+// there are read in full, and a near query, for a caller that tests the boxes itself, reads
+// no full entry at all.
 //
 // An insertion goes down by the splits into a leaf, widening the boxes on its way; a leaf that
 // has grown to several times its size is split in place. A removal moves the leaf's last entry
@@ -19,6 +22,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace kelvo_tree {
@@ -45,6 +50,19 @@ float_above(double v)
     return -FLT_MAX;
   float f = static_cast<float>(v);
   return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
+
+/// The float nearest to v, infinite beyond the floats. The rounding keeps the order (a <= b
+/// gives float_near(a) <= float_near(b)), so a box that meets another in doubles meets it in
+/// floats too.
+inline float
+float_near(double v)
+{
+  if (v > FLT_MAX)
+    return INFINITY;
+  if (v < -FLT_MAX)
+    return -INFINITY;
+  return static_cast<float>(v);
 }
 
 /// Which client data were given to a tree since its build: each build starts a new stamp, so
@@ -109,17 +127,18 @@ public:
     }
     int at = 0, depth = 0;
     for (;;) {
-      Node &node = nodes_[static_cast<size_t>(at)];
-      widen(node, Traits::lo(e), Traits::hi(e));
-      if (node.leaf >= 0)
+      Node &n = node(at);
+      widen(n, Traits::lo(e), Traits::hi(e));
+      if (n.link < 0)
         break;
-      at = Traits::key(e, node.axis) < node.split ? node.left : node.right;
+      at = first_child(n) + (Traits::key(e, n.link & 3) < n.split ? 0 : 1);
       depth++;
     }
-    const int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    const int leaf = leaf_of(node(at));
     Leaf &l = leaves_[static_cast<size_t>(leaf)];
     place(e.id, leaf, static_cast<int>(l.entries.size()));
     l.entries.push_back(e);
+    l.keys.push_back(key_of(e));
     if (static_cast<int>(l.entries.size()) >= l.split_at && depth < kMaxDepth / 2)
       split_leaf(at, depth);
   }
@@ -129,9 +148,12 @@ public:
     const Where w = where_of(id);
     if (w.leaf < 0)
       return;
-    std::vector<Entry> &entries = leaves_[static_cast<size_t>(w.leaf)].entries;
+    Leaf &l = leaves_[static_cast<size_t>(w.leaf)];
+    std::vector<Entry> &entries = l.entries;
     entries[static_cast<size_t>(w.slot)] = entries.back();
     entries.pop_back();
+    l.keys[static_cast<size_t>(w.slot)] = l.keys.back();
+    l.keys.pop_back();
     if (w.slot < static_cast<int>(entries.size()))
       where_[static_cast<size_t>(entries[static_cast<size_t>(w.slot)].id)].slot = w.slot;
     where_[static_cast<size_t>(id)] = Where{-1, -1};
@@ -150,61 +172,28 @@ public:
   /// the walk (left before right).
   template <class Hit> void query(const double imin[3], const double imax[3], Hit hit) const
   {
-    if (nodes_.empty())
-      return;
-    // The walk gathers the leaves it meets before reading any: their entries lie in arrays of
-    // their own all over memory, and fetched together they arrive together instead of one
-    // leaf's wait after another's.
-    constexpr int kGather = 32;
-    const Entry *first[kGather], *end[kGather];
-    int gathered = 0;
-    auto read = [&]() {
-      for (int i = 0; i < gathered; i++)
-        for (const Entry *e = first[i]; e != end[i]; e++)
-          if (meets(Traits::lo(*e), Traits::hi(*e), imin, imax))
-            hit(e->id);
-      gathered = 0;
-    };
-    int stack[kMaxDepth + 2];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-      const Node &node = nodes_[static_cast<size_t>(stack[--top])];
-      if (!node_meets(node, imin, imax))
-        continue;
-      if (node.leaf >= 0) {
-        const std::vector<Entry> &entries = leaves_[static_cast<size_t>(node.leaf)].entries;
-        if (entries.empty())
-          continue;
-        if (gathered == kGather)
-          read();
-        first[gathered] = entries.data();
-        end[gathered] = entries.data() + entries.size();
-        const char *p = reinterpret_cast<const char *>(first[gathered]);
-        const char *last = reinterpret_cast<const char *>(end[gathered]) - 1;
-        for (int line = 0; line < 4 && p <= last; line++, p += 64)
-          __builtin_prefetch(p);
-        gathered++;
-        continue;
-      }
-      stack[top++] = node.right;
-      stack[top++] = node.left;
-    }
-    read();
+    walk<true>(imin, imax, hit);
+  }
+
+  /// As query, and for some entries more whose boxes lie within a float's rounding of the box:
+  /// for a caller that tests the boxes of what it is given itself.
+  template <class Hit> void query_near(const double imin[3], const double imax[3], Hit hit) const
+  {
+    walk<false>(imin, imax, hit);
   }
 
   /// Calls f(entry) for every entry, leaf by leaf.
   template <class F> void for_each(F f) const
   {
-    for (const Node &node : nodes_)
-      if (node.leaf >= 0)
-        for (const Entry &e : leaves_[static_cast<size_t>(node.leaf)].entries)
+    for (const Node &n : nodes_)
+      if (n.link < 0)
+        for (const Entry &e : leaves_[static_cast<size_t>(leaf_of(n))].entries)
           f(e);
   }
 
   void release()
   {
-    std::vector<Node>().swap(nodes_);
+    std::vector<Node, LineAligned<Node>>().swap(nodes_);
     std::vector<Leaf>().swap(leaves_);
     std::vector<Where>().swap(where_);
     std::vector<Entry>().swap(work_);
@@ -216,18 +205,162 @@ private:
   // Deep enough for any balanced build; a leaf deeper than half of it is no longer split.
   static constexpr int kMaxDepth = 126;
 
-  // The node boxes are kept in floats rounded outwards, which makes a node 48 bytes instead of
-  // 72: a box that contains the entries' boxes is all a query needs.
+  // What a query reads of an entry: its box (or point) in floats and its datum, in half the
+  // room of the entry or less, so that the entries a query passes over take half the cache
+  // lines. Only the entries whose floats meet the box are looked up in full.
+  struct BoxKey {
+    float lo[3], hi[3];
+    int id;
+  };
+  struct PointKey {
+    float at[3];
+    int id;
+  };
+  static constexpr bool kPoints = Traits::kPoints;
+  using Key = std::conditional_t<kPoints, PointKey, BoxKey>;
+
+  static Key key_of(const Entry &e)
+  {
+    Key k;
+    for (int i = 0; i < 3; i++) {
+      if constexpr (kPoints) {
+        k.at[i] = float_near(Traits::lo(e)[i]);
+      } else {
+        k.lo[i] = float_near(Traits::lo(e)[i]);
+        k.hi[i] = float_near(Traits::hi(e)[i]);
+      }
+    }
+    k.id = e.id;
+    return k;
+  }
+
+  static bool key_meets(const Key &k, const float qlo[3], const float qhi[3])
+  {
+    if constexpr (kPoints)
+      return qlo[0] <= k.at[0] && k.at[0] <= qhi[0] && qlo[1] <= k.at[1] && k.at[1] <= qhi[1] &&
+             qlo[2] <= k.at[2] && k.at[2] <= qhi[2];
+    else
+      return k.lo[0] <= qhi[0] && qlo[0] <= k.hi[0] && k.lo[1] <= qhi[1] && qlo[1] <= k.hi[1] &&
+             k.lo[2] <= qhi[2] && qlo[2] <= k.hi[2];
+  }
+
+  template <bool kExact, class Hit>
+  void walk(const double imin[3], const double imax[3], Hit hit) const
+  {
+    if (nodes_.empty())
+      return;
+    float qlo[3], qhi[3];
+    for (int k = 0; k < 3; k++) {
+      qlo[k] = float_near(imin[k]);
+      qhi[k] = float_near(imax[k]);
+    }
+    // The walk gathers the leaves it meets before reading any: their entries lie in arrays of
+    // their own all over memory, and fetched together they arrive together instead of one
+    // leaf's wait after another's.
+    constexpr int kGather = 32;
+    const Leaf *gather[kGather];
+    int gathered = 0;
+    auto read = [&]() {
+      for (int i = 0; i < gathered; i++) {
+        const Key *keys = gather[i]->keys.data();
+        const int n = static_cast<int>(gather[i]->keys.size());
+        for (int j = 0; j < n; j++) {
+          if (!key_meets(keys[j], qlo, qhi))
+            continue;
+          if constexpr (kExact) {
+            const Entry &e = gather[i]->entries[static_cast<size_t>(j)];
+            if (!meets(Traits::lo(e), Traits::hi(e), imin, imax))
+              continue;
+          }
+          hit(keys[j].id);
+        }
+      }
+      gathered = 0;
+    };
+    int stack[kMaxDepth + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node &n = node(stack[--top]);
+      if (!node_meets(n, imin, imax))
+        continue;
+      if (n.link < 0) {
+        const Leaf &leaf = leaves_[static_cast<size_t>(leaf_of(n))];
+        if (leaf.keys.empty())
+          continue;
+        if (gathered == kGather)
+          read();
+        gather[gathered++] = &leaf;
+        const char *p = reinterpret_cast<const char *>(leaf.keys.data());
+        const char *last = reinterpret_cast<const char *>(leaf.keys.data() + leaf.keys.size()) - 1;
+        for (int line = 0; line < 4 && p <= last; line++, p += 64)
+          __builtin_prefetch(p);
+        continue;
+      }
+      stack[top++] = first_child(n) + 1;
+      stack[top++] = first_child(n);
+    }
+    read();
+  }
+
+  // A node is 32 bytes, and the two children of a node lie side by side in one cache line: a
+  // query that goes down both sides reads one line for them. The boxes are kept in floats
+  // rounded outwards (a box that contains the entries' boxes is all a query needs), and so is
+  // the split, rounded down: it only routes insertions, which widen the boxes they pass
+  // whichever way they go.
   struct Node {
     float lo[3], hi[3];
-    double split; // internal: left below the split on the axis, right at or above it
-    int axis;
-    int left, right; // internal: the children
-    int leaf;        // leaf: index of its entries; −1 for an internal node
+    float split; // internal: left below the split on the axis, right at or above it
+    int link;    // internal: first child × 4 + axis (the second child follows the first);
+                 // leaf: −1 − the index of its entries
   };
+  static_assert(sizeof(Node) == 32);
+  // The node array starts on a cache line, and the root has the first pair to itself.
+  template <class T> struct LineAligned {
+    using value_type = T;
+    LineAligned() = default;
+    template <class U> LineAligned(const LineAligned<U> &) {}
+    T *allocate(size_t n)
+    {
+      return static_cast<T *>(::operator new(n * sizeof(T), std::align_val_t{64}));
+    }
+    void deallocate(T *p, size_t)
+    {
+      ::operator delete(p, std::align_val_t{64});
+    }
+    template <class U> bool operator==(const LineAligned<U> &) const
+    {
+      return true;
+    }
+  };
+
+  Node &node(int i)
+  {
+    return nodes_[static_cast<size_t>(i)];
+  }
+  const Node &node(int i) const
+  {
+    return nodes_[static_cast<size_t>(i)];
+  }
+  static int first_child(const Node &n)
+  {
+    return n.link >> 2;
+  }
+  static int leaf_of(const Node &n)
+  {
+    return -1 - n.link;
+  }
+  // A new pair of nodes; the index of the first.
+  int new_pair()
+  {
+    const int first = static_cast<int>(nodes_.size());
+    nodes_.resize(nodes_.size() + 2, Node{});
+    return first;
+  }
   struct Leaf {
-    std::vector<Entry> entries;
-    int split_at = 0; // the size at which an insertion splits the leaf
+    std::vector<Key> keys;      // by slot: what a query reads
+    std::vector<Entry> entries; // by slot
+    int split_at = 0;           // the size at which an insertion splits the leaf
   };
   struct Where {
     int leaf, slot;
@@ -274,11 +407,12 @@ private:
       for (const Entry &e : leaf.entries)
         where_[static_cast<size_t>(e.id)] = Where{-1, -1};
       leaf.entries.clear();
+      leaf.keys.clear();
     }
     nodes_.clear();
     leaves_used_ = 0;
     if (!work_.empty()) {
-      nodes_.push_back(Node{});
+      new_pair();
       build_rec(0, work_.data(), static_cast<int>(work_.size()), 0);
     }
   }
@@ -329,19 +463,22 @@ private:
       node.lo[k] = float_below(lo[k]);
       node.hi[k] = float_above(hi[k]);
     }
-    node.leaf = -1;
     int axis = 0;
     for (int k = 1; k < 3; k++)
       if (khi[k] - klo[k] > khi[axis] - klo[axis])
         axis = k;
     if (n <= kLeafEntries || khi[axis] == klo[axis] || depth >= kMaxDepth) {
-      node.leaf = new_leaf();
-      Leaf &leaf = leaves_[static_cast<size_t>(node.leaf)];
+      const int index = new_leaf();
+      node.link = -1 - index;
+      Leaf &leaf = leaves_[static_cast<size_t>(index)];
       leaf.entries.assign(list, list + n);
+      leaf.keys.resize(static_cast<size_t>(n));
+      for (int i = 0; i < n; i++)
+        leaf.keys[static_cast<size_t>(i)] = key_of(list[i]);
       leaf.split_at = std::max(4 * kLeafEntries, 2 * n);
       for (int i = 0; i < n; i++)
-        place(list[i].id, node.leaf, i);
-      nodes_[static_cast<size_t>(at)] = node;
+        place(list[i].id, index, i);
+      this->node(at) = node;
       return;
     }
     const int half = n / 2;
@@ -354,8 +491,7 @@ private:
         std::partition(list, list + half,
                        [&](const Entry &e) { return Traits::key(e, axis) < split; }) -
         list);
-    node.axis = axis;
-    node.split = split;
+    double at_split = split;
     if (left == 0) {
       // The whole lower half lies at the split: the entries at it go left, and the split moves
       // up to the lowest entry above it (there is one, the keys having a width on this axis).
@@ -363,34 +499,36 @@ private:
           std::partition(list, list + n,
                          [&](const Entry &e) { return Traits::key(e, axis) <= split; }) -
           list);
-      node.split = Traits::key(list[left], axis);
+      at_split = Traits::key(list[left], axis);
       for (int i = left + 1; i < n; i++)
-        node.split = std::min(node.split, Traits::key(list[i], axis));
+        at_split = std::min(at_split, Traits::key(list[i], axis));
     }
-    node.left = static_cast<int>(nodes_.size());
-    nodes_.push_back(Node{});
-    node.right = static_cast<int>(nodes_.size());
-    nodes_.push_back(Node{});
-    nodes_[static_cast<size_t>(at)] = node;
-    build_rec(node.left, list, left, depth + 1);
-    build_rec(node.right, list + left, n - left, depth + 1);
+    node.split = float_below(at_split);
+    const int first = new_pair();
+    node.link = first * 4 + axis;
+    this->node(at) = node;
+    build_rec(first, list, left, depth + 1);
+    build_rec(first + 1, list + left, n - left, depth + 1);
   }
 
   // The leaf at node at becomes a subtree of leaves over its entries. Its own array stays with
   // it when the entries cannot be split (all keys equal); it then waits for twice the size.
   void split_leaf(int at, int depth)
   {
-    const int leaf = nodes_[static_cast<size_t>(at)].leaf;
+    const int leaf = leaf_of(node(at));
     std::vector<Entry> entries;
     entries.swap(leaves_[static_cast<size_t>(leaf)].entries);
+    std::vector<Key> keys;
+    keys.swap(leaves_[static_cast<size_t>(leaf)].keys);
     const int n = static_cast<int>(entries.size());
     build_rec(at, entries.data(), n, depth);
-    if (nodes_[static_cast<size_t>(at)].leaf >= 0) {
+    if (node(at).link < 0) {
       // Not split: the node took a new leaf; the old one's array comes back to it.
-      const int fresh = nodes_[static_cast<size_t>(at)].leaf;
+      const int fresh = leaf_of(node(at));
       leaves_[static_cast<size_t>(leaf)].entries.swap(leaves_[static_cast<size_t>(fresh)].entries);
+      leaves_[static_cast<size_t>(leaf)].keys.swap(leaves_[static_cast<size_t>(fresh)].keys);
       leaves_[static_cast<size_t>(leaf)].split_at = 2 * n;
-      nodes_[static_cast<size_t>(at)].leaf = leaf;
+      node(at).link = -1 - leaf;
       for (int i = 0; i < n; i++)
         place(leaves_[static_cast<size_t>(leaf)].entries[static_cast<size_t>(i)].id, leaf, i);
       leaves_used_--;
@@ -399,8 +537,8 @@ private:
     // The old leaf's array is free now; it is kept, empty, until the next build.
   }
 
-  std::vector<Node> nodes_;
-  std::vector<Leaf> leaves_; // kept with their arrays from one build to the next
+  std::vector<Node, LineAligned<Node>> nodes_; // in pairs from the first
+  std::vector<Leaf> leaves_;                   // kept with their arrays from one build to the next
   int leaves_used_ = 0;
   std::vector<Where> where_; // by client datum
   std::vector<Entry> work_;  // the list of a build, which reorders it

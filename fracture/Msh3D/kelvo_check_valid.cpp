@@ -176,7 +176,8 @@ Msh3DCheckValid(Msh3DBdryFace face,
   const double eps = run.tol_inters;
 
   int hits = 0;
-  int *ids = QueryRangeTree(bmin, bmax, &hits);
+  // The near query is enough: every face found is tested against the box below.
+  int *ids = QueryRangeTreeNear(bmin, bmax, &hits);
   auto face_of = [&](int h) -> Msh3DBdryFace {
     int id = ids[h];
     return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];

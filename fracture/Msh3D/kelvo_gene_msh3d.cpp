@@ -316,7 +316,9 @@ fill_heap(Msh3DBdryFace F, int n, const double P[3], double rho, bool ordered)
     hi[k] = P[k] + kf * rho;
   }
   int hits = 0;
-  int *ids = ordered ? QueryPointTree(lo, hi, &hits) : QueryPointTreeSet(lo, hi, &hits);
+  // The near query may add nodes just outside the box: they are left out below, as the box
+  // leaves them out (the tree holds each node at its coordinates in the table).
+  int *ids = ordered ? QueryPointTree(lo, hi, &hits) : QueryPointTreeSetNear(lo, hi, &hits);
   Msh3DHeapInit(hits);
   bool numbers = true;
   constexpr int kAhead = 8; // the nodes found lie all over the node table: fetched ahead
@@ -330,6 +332,9 @@ fill_heap(Msh3DBdryFace F, int n, const double P[3], double rho, bool ordered)
     if (id >= n || !run.node_list[id].active_flag)
       continue;
     const double *c = run.node_list[id].coord;
+    if (!(lo[0] <= c[0] && c[0] <= hi[0] && lo[1] <= c[1] && c[1] <= hi[1] && lo[2] <= c[2] &&
+          c[2] <= hi[2]))
+      continue;
     double d[3] = {c[0] - F->center[0], c[1] - F->center[1], c[2] - F->center[2]};
     double delta = d[0] * F->r_x_s[0] + d[1] * F->r_x_s[1] + d[2] * F->r_x_s[2];
     if (!(delta > 0))

@@ -63,6 +63,7 @@ void copy3(double dst[3], const double src[3]);
 // The set tree of the points (see kelvo_bucket_tree.h): a point is a box of no extent.
 struct PointTraits {
   static constexpr int kLeafEntries = 24;
+  static constexpr bool kPoints = true;
   static const double *lo(const BuildEntry &e)
   {
     return e.pt;
@@ -790,10 +791,13 @@ edit_ordered(const double pt[3], int c_data, bool insertion)
 
 // The set tree's entries in the box, as the query result.
 void
-query_set(const double imin[3], const double imax[3])
+query_set(const double imin[3], const double imax[3], bool near = false)
 {
   start_result();
-  trees().set.query(imin, imax, append_result);
+  if (near)
+    trees().set.query_near(imin, imax, append_result);
+  else
+    trees().set.query(imin, imax, append_result);
 }
 
 // Builds the ordered tree from the kept list and plays the edits back.
@@ -1104,6 +1108,17 @@ QueryPointTreeSet(const double imin[3], const double imax[3], int *size)
   if (!t.set_usable)
     return QueryPointTree(imin, imax, size);
   query_set(imin, imax);
+  *size = t.result_size;
+  return t.result;
+}
+
+int *
+QueryPointTreeSetNear(const double imin[3], const double imax[3], int *size)
+{
+  Trees &t = trees();
+  if (!t.set_usable)
+    return QueryPointTree(imin, imax, size);
+  query_set(imin, imax, true);
   *size = t.result_size;
   return t.result;
 }

@@ -69,6 +69,7 @@ struct BoxEntry {
 
 struct BoxTraits {
   static constexpr int kLeafEntries = 16;
+  static constexpr bool kPoints = false;
   static const double *lo(const BoxEntry &e)
   {
     return e.lo;
@@ -619,6 +620,28 @@ remove_entry(const double min[3], const double max[3], int client_data)
   return removed;
 }
 
+// A query of the set tree, or of the node tree while the set tree does not follow the data.
+int *
+run_query(const double imin[3], const double imax[3], int *size, bool near)
+{
+  if (!tree.result) {
+    // Not cleared: the query writes every entry it hands out.
+    tree.result = static_cast<int *>(
+        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
+    tree.alloca_size = kResultStep;
+  }
+  tree.result_size = 0;
+  compact();
+  if (sets().set_usable && near)
+    sets().set.query_near(imin, imax, append_result);
+  else if (sets().set_usable)
+    sets().set.query(imin, imax, append_result);
+  else if (tree.root)
+    QueryRangeTreeRec(tree.root, imin, imax);
+  *size = tree.result_size;
+  return tree.result;
+}
+
 } // namespace
 
 void
@@ -720,20 +743,13 @@ CountRetiredInRangeTree(const double imin[3], const double imax[3])
 int *
 QueryRangeTree(const double imin[3], const double imax[3], int *size)
 {
-  if (!tree.result) {
-    // Not cleared: the query writes every entry it hands out.
-    tree.result = static_cast<int *>(
-        kelvo_tree::checked(std::malloc(static_cast<size_t>(kResultStep) * sizeof(int))));
-    tree.alloca_size = kResultStep;
-  }
-  tree.result_size = 0;
-  compact();
-  if (sets().set_usable)
-    sets().set.query(imin, imax, append_result);
-  else if (tree.root)
-    QueryRangeTreeRec(tree.root, imin, imax);
-  *size = tree.result_size;
-  return tree.result;
+  return run_query(imin, imax, size, false);
+}
+
+int *
+QueryRangeTreeNear(const double imin[3], const double imax[3], int *size)
+{
+  return run_query(imin, imax, size, true);
 }
 
 void

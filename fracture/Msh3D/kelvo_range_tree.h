@@ -48,6 +48,9 @@ void ForgetRetiredInRangeTree(void);
 /// inactive entries far outnumber the active ones the query first rebuilds the trees from the
 /// active entries (retired boxes are kept): the result set stays, the layout and order change.
 int *QueryRangeTree(const double imin[3], const double imax[3], int *size);
+/// As QueryRangeTree, and may add active entries whose box lies within a float's rounding of
+/// the query box: for a caller that tests the box of every entry it is given itself.
+int *QueryRangeTreeNear(const double imin[3], const double imax[3], int *size);
 void QueryCleanRangeTree(void);
 /// The root of the k-d tree, laid out now from its build and the edits since if need be; from
 /// then on it follows every edit until the next build.

@@ -1473,3 +1473,210 @@ TEST_F(RangeTree, DeferredLayoutMatchesAnImmediateOne)
 }
 
 } // namespace
+
+// ---- Near queries ----
+
+namespace {
+
+// A coordinate as the near queries compare it: the nearest float, infinite beyond them.
+double
+as_float(double v)
+{
+  if (v > std::numeric_limits<float>::max())
+    return HUGE_VAL;
+  if (v < -std::numeric_limits<float>::max())
+    return -HUGE_VAL;
+  return static_cast<float>(v);
+}
+
+bool
+meets_in_floats(const Entry &e, const double imin[3], const double imax[3])
+{
+  for (int k = 0; k < 3; k++)
+    if (!(as_float(imin[k]) <= as_float(e.hi[k]) && as_float(e.lo[k]) <= as_float(imax[k])))
+      return false;
+  return true;
+}
+
+// What a near query may answer: every entry the box meets, and besides only entries whose box
+// meets it once both are rounded to floats. Counts the extra entries in *extra.
+::testing::AssertionResult
+near_answer_holds(const std::vector<Entry> &model,
+                  const std::vector<int> &near,
+                  const double imin[3],
+                  const double imax[3],
+                  int *extra)
+{
+  std::map<int, const Entry *> by_id;
+  for (const Entry &e : model)
+    if (e.active)
+      by_id[e.id] = &e;
+  std::vector<int> got = sorted(near), exact;
+  if (std::adjacent_find(got.begin(), got.end()) != got.end())
+    return ::testing::AssertionFailure() << "an entry given twice";
+  for (int id : got) {
+    auto it = by_id.find(id);
+    if (it == by_id.end())
+      return ::testing::AssertionFailure() << "entry " << id << " is not held";
+    if (meets(*it->second, imin, imax))
+      exact.push_back(id);
+    else if (meets_in_floats(*it->second, imin, imax))
+      ++*extra;
+    else
+      return ::testing::AssertionFailure() << "entry " << id << " lies beyond the floats' reach";
+  }
+  if (exact != brute(model, imin, imax))
+    return ::testing::AssertionFailure() << "an entry the box meets is missing";
+  return ::testing::AssertionSuccess();
+}
+
+// Coordinates around which doubles and floats part: between two floats, at the floats' range
+// and beyond it, and a double either side of each.
+std::vector<double>
+float_edges()
+{
+  const double fmax = std::numeric_limits<float>::max();
+  std::vector<double> out;
+  for (double v : {1.0 / 3.0, -0.1, 1e-30, 1e-50, fmax, 1e39, -fmax, -1e300, 7.0}) {
+    out.push_back(v);
+    out.push_back(std::nextafter(v, HUGE_VAL));
+    out.push_back(std::nextafter(v, -HUGE_VAL));
+  }
+  return out;
+}
+
+std::vector<int>
+range_query_near(const double imin[3], const double imax[3])
+{
+  int size = -1;
+  int *res = QueryRangeTreeNear(imin, imax, &size);
+  EXPECT_NE(res, nullptr);
+  std::vector<int> ids(res, res + size);
+  QueryCleanRangeTree();
+  return ids;
+}
+
+std::vector<int>
+point_query_near(const double imin[3], const double imax[3])
+{
+  int size = -1;
+  int *res = QueryPointTreeSetNear(imin, imax, &size);
+  EXPECT_NE(res, nullptr);
+  std::vector<int> ids(res, res + size);
+  QueryCleanPointTree();
+  return ids;
+}
+
+} // namespace
+
+// Through a build, insertions (which split leaves), removals and retirements, a near query
+// answers every entry the exact one does and nothing beyond what rounding to floats cannot
+// tell apart; boxes and query edges a double away from one another show that the near answer
+// does go beyond the exact one there, while the exact query still tells them apart.
+TEST_F(RangeTree, NearQueriesHoldTheExactAnswerAndOnlyWhatFloatsCannotTell)
+{
+  std::mt19937 rng(11);
+  const std::vector<double> edges = float_edges();
+  auto edge = [&]() { return edges[rng() % edges.size()]; };
+  std::vector<Entry> model;
+  int next = 0;
+  auto fresh = [&]() {
+    double a[3], b[3];
+    for (int k = 0; k < 3; k++) {
+      a[k] = edge();
+      b[k] = rng() % 3 == 0 ? a[k] : edge();
+    }
+    Entry e = box_entry(0, 0, 0, 0, 0, 0);
+    for (int k = 0; k < 3; k++) {
+      e.lo[k] = std::min(a[k], b[k]);
+      e.hi[k] = std::max(a[k], b[k]);
+    }
+    e.id = next++;
+    return e;
+  };
+  for (int i = 0; i < 200; i++)
+    model.push_back(fresh());
+  build_boxes(model);
+  int extra = 0;
+  for (int step = 0; step < 2000; step++) {
+    int o = static_cast<int>(rng() % 10);
+    if (o < 3) {
+      model.push_back(fresh());
+      AddToRangeTree(model.back().lo, model.back().hi, model.back().id);
+    } else if (o < 5) {
+      Entry &e = model[rng() % model.size()];
+      if (!e.active)
+        continue;
+      if (o == 3)
+        RemoveFromRangeTree(e.lo, e.hi, e.id);
+      else
+        RetireFromRangeTree(e.lo, e.hi, e.id);
+      e.active = false;
+    } else {
+      double imin[3], imax[3];
+      for (int k = 0; k < 3; k++) {
+        double a = edge(), b = edge();
+        imin[k] = std::min(a, b);
+        imax[k] = std::max(a, b);
+      }
+      ASSERT_TRUE(near_answer_holds(model, range_query_near(imin, imax), imin, imax, &extra))
+          << "step " << step;
+      ASSERT_EQ(sorted(range_query(imin, imax)), brute(model, imin, imax)) << "step " << step;
+    }
+  }
+  EXPECT_GT(extra, 0);
+}
+
+TEST_F(PointTree, NearQueriesHoldTheExactAnswerAndOnlyWhatFloatsCannotTell)
+{
+  std::mt19937 rng(12);
+  const std::vector<double> edges = float_edges();
+  auto edge = [&]() { return edges[rng() % edges.size()]; };
+  std::vector<Entry> model;
+  std::vector<P3> pts;
+  std::vector<int> ids;
+  auto fresh = [&]() {
+    Entry e{};
+    e.id = static_cast<int>(model.size());
+    e.active = true;
+    for (int k = 0; k < 3; k++)
+      e.lo[k] = e.hi[k] = edge();
+    model.push_back(e);
+    return e;
+  };
+  for (int i = 0; i < 200; i++) {
+    Entry e = fresh();
+    pts.push_back({{e.lo[0], e.lo[1], e.lo[2]}});
+    ids.push_back(e.id);
+  }
+  build_points(pts, ids);
+  int extra = 0;
+  for (int step = 0; step < 2000; step++) {
+    int o = static_cast<int>(rng() % 10);
+    if (o < 3) {
+      Entry e = fresh();
+      AddToPointTree(e.lo, e.id);
+    } else if (o < 5) {
+      Entry &e = model[rng() % model.size()];
+      if (!e.active)
+        continue;
+      RemoveFromPointTree(e.lo, e.id);
+      e.active = false;
+    } else {
+      double imin[3], imax[3];
+      for (int k = 0; k < 3; k++) {
+        double a = edge(), b = edge();
+        imin[k] = std::min(a, b);
+        imax[k] = std::max(a, b);
+      }
+      ASSERT_TRUE(near_answer_holds(model, point_query_near(imin, imax), imin, imax, &extra))
+          << "step " << step;
+      int size = -1;
+      int *res = QueryPointTreeSet(imin, imax, &size);
+      std::vector<int> exact(res, res + size);
+      QueryCleanPointTree();
+      ASSERT_EQ(sorted(exact), brute(model, imin, imax)) << "step " << step;
+    }
+  }
+  EXPECT_GT(extra, 0);
+}
