@@ -173,26 +173,31 @@ preorder_hits(const Node *root, const double imin[3], const double imax[3])
   return ids;
 }
 
+// The answer of one of the trees' queries, its array handed back.
+std::vector<int>
+answer(int *(*query)(const double *, const double *, int *),
+       void (*clean)(void),
+       const double imin[3],
+       const double imax[3])
+{
+  int size = -1;
+  int *res = query(imin, imax, &size);
+  EXPECT_NE(res, nullptr);
+  std::vector<int> ids(res, res + size);
+  clean();
+  return ids;
+}
+
 std::vector<int>
 point_query(const double imin[3], const double imax[3])
 {
-  int size = -1;
-  int *res = QueryPointTree(imin, imax, &size);
-  EXPECT_NE(res, nullptr);
-  std::vector<int> ids(res, res + size);
-  QueryCleanPointTree();
-  return ids;
+  return answer(QueryPointTree, QueryCleanPointTree, imin, imax);
 }
 
 std::vector<int>
 range_query(const double imin[3], const double imax[3])
 {
-  int size = -1;
-  int *res = QueryRangeTree(imin, imax, &size);
-  EXPECT_NE(res, nullptr);
-  std::vector<int> ids(res, res + size);
-  QueryCleanRangeTree();
-  return ids;
+  return answer(QueryRangeTree, QueryCleanRangeTree, imin, imax);
 }
 
 std::vector<int>
@@ -1530,6 +1535,18 @@ near_answer_holds(const std::vector<Entry> &model,
   return ::testing::AssertionSuccess();
 }
 
+// A query box whose corners are drawn, coordinate by coordinate, from draw().
+template <class Draw>
+void
+box_between(Draw draw, double imin[3], double imax[3])
+{
+  for (int k = 0; k < 3; k++) {
+    double a = draw(), b = draw();
+    imin[k] = std::min(a, b);
+    imax[k] = std::max(a, b);
+  }
+}
+
 // Coordinates around which doubles and floats part: between two floats, at the floats' range
 // and beyond it, and a double either side of each.
 std::vector<double>
@@ -1543,28 +1560,6 @@ float_edges()
     out.push_back(std::nextafter(v, -HUGE_VAL));
   }
   return out;
-}
-
-std::vector<int>
-range_query_near(const double imin[3], const double imax[3])
-{
-  int size = -1;
-  int *res = QueryRangeTreeNear(imin, imax, &size);
-  EXPECT_NE(res, nullptr);
-  std::vector<int> ids(res, res + size);
-  QueryCleanRangeTree();
-  return ids;
-}
-
-std::vector<int>
-point_query_near(const double imin[3], const double imax[3])
-{
-  int size = -1;
-  int *res = QueryPointTreeSetNear(imin, imax, &size);
-  EXPECT_NE(res, nullptr);
-  std::vector<int> ids(res, res + size);
-  QueryCleanPointTree();
-  return ids;
 }
 
 } // namespace
@@ -1614,12 +1609,9 @@ TEST_F(RangeTree, NearQueriesHoldTheExactAnswerAndOnlyWhatFloatsCannotTell)
       e.active = false;
     } else {
       double imin[3], imax[3];
-      for (int k = 0; k < 3; k++) {
-        double a = edge(), b = edge();
-        imin[k] = std::min(a, b);
-        imax[k] = std::max(a, b);
-      }
-      ASSERT_TRUE(near_answer_holds(model, range_query_near(imin, imax), imin, imax, &extra))
+      box_between(edge, imin, imax);
+      ASSERT_TRUE(near_answer_holds(
+          model, answer(QueryRangeTreeNear, QueryCleanRangeTree, imin, imax), imin, imax, &extra))
           << "step " << step;
       ASSERT_EQ(sorted(range_query(imin, imax)), brute(model, imin, imax)) << "step " << step;
     }
@@ -1664,18 +1656,14 @@ TEST_F(PointTree, NearQueriesHoldTheExactAnswerAndOnlyWhatFloatsCannotTell)
       e.active = false;
     } else {
       double imin[3], imax[3];
-      for (int k = 0; k < 3; k++) {
-        double a = edge(), b = edge();
-        imin[k] = std::min(a, b);
-        imax[k] = std::max(a, b);
-      }
-      ASSERT_TRUE(near_answer_holds(model, point_query_near(imin, imax), imin, imax, &extra))
+      box_between(edge, imin, imax);
+      ASSERT_TRUE(near_answer_holds(model,
+                                    answer(QueryPointTreeSetNear, QueryCleanPointTree, imin, imax),
+                                    imin, imax, &extra))
           << "step " << step;
-      int size = -1;
-      int *res = QueryPointTreeSet(imin, imax, &size);
-      std::vector<int> exact(res, res + size);
-      QueryCleanPointTree();
-      ASSERT_EQ(sorted(exact), brute(model, imin, imax)) << "step " << step;
+      ASSERT_EQ(sorted(answer(QueryPointTreeSet, QueryCleanPointTree, imin, imax)),
+                brute(model, imin, imax))
+          << "step " << step;
     }
   }
   EXPECT_GT(extra, 0);
