@@ -25,9 +25,14 @@ using Tet = std::array<int, 4>;
 void
 write_elem_lists(Msh3DBdryNodeList nodes, int num_nodes, int num_elems, const int *elements)
 {
-  std::vector<Msh3DAdjElem *> link(static_cast<size_t>(num_nodes));
+  // Of each node: the record of its list to be rewritten next, and the one written last, behind
+  // which a record taken from the pool is linked. Kept here, so that the walk reads no record
+  // but the one it writes (the link to follow lies in the record just written, where the list
+  // itself would have to be read again at the node's next tetrahedron, long after).
+  std::vector<Msh3DAdjElem> reuse(static_cast<size_t>(num_nodes)),
+      last(static_cast<size_t>(num_nodes), nullptr);
   for (int q = 0; q < num_nodes; q++)
-    link[static_cast<size_t>(q)] = &nodes[q].elems;
+    reuse[static_cast<size_t>(q)] = nodes[q].elems;
   for (int e = num_elems; e-- > 0;) {
     const int *t = elements + 4 * static_cast<size_t>(e);
     if (t[0] < 0)
@@ -35,24 +40,32 @@ write_elem_lists(Msh3DBdryNodeList nodes, int num_nodes, int num_elems, const in
     for (int j = 0; j < 4; j++) {
       if (t[j] < 0 || t[j] >= num_nodes)
         continue;
-      Msh3DAdjElem *at = link[static_cast<size_t>(t[j])];
-      Msh3DAdjElem a = *at;
-      if (!a) {
+      const size_t q = static_cast<size_t>(t[j]);
+      Msh3DAdjElem a = reuse[q];
+      if (a) {
+        reuse[q] = a->next;
+      } else {
         a = Msh3DAdjElemAlloc();
         if (!a)
           continue;
         a->next = nullptr;
-        *at = a;
+        if (last[q])
+          last[q]->next = a;
+        else
+          nodes[t[j]].elems = a;
       }
       a->elem = e;
       for (int k = 0; k < 4; k++)
         a->verts[k] = t[k];
-      link[static_cast<size_t>(t[j])] = &a->next;
+      last[q] = a;
     }
   }
   for (int q = 0; q < num_nodes; q++) {
-    Msh3DAdjElem rest = *link[static_cast<size_t>(q)];
-    *link[static_cast<size_t>(q)] = nullptr;
+    Msh3DAdjElem rest = reuse[static_cast<size_t>(q)];
+    if (Msh3DAdjElem tail = last[static_cast<size_t>(q)])
+      tail->next = nullptr;
+    else
+      nodes[q].elems = nullptr;
     while (rest) {
       Msh3DAdjElem next = rest->next;
       Msh3DAdjElemFree(rest);
