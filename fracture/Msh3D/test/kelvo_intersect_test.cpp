@@ -510,9 +510,11 @@ plain_seg_seg(const double *p1, const double *q1, const double *p2, const double
 }
 
 // The segment test's answer and crossing point for seg, checked against the plain evaluation
-// bit for bit; the plain answer, or −1 (with the failure reported) when they differ.
-int
-checked_seg_seg(const double seg[4][3], const char *what, int trial)
+// bit for bit, the answer counted in *met (a crossing) or *missed (none, when given); false,
+// with the failure reported, when they differ.
+bool
+tally_seg_seg(
+    const double seg[4][3], const char *what, int trial, int *met, int *missed = nullptr)
 {
   double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
   const int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
@@ -522,9 +524,12 @@ checked_seg_seg(const double seg[4][3], const char *what, int trial)
     same = same && got_p[k] == want_p[k];
   if (!same) {
     ADD_FAILURE() << what << " trial " << trial << ": " << got << " against " << want;
-    return -1;
+    return false;
   }
-  return want;
+  *met += want != 0;
+  if (missed)
+    *missed += want == 0;
+  return true;
 }
 
 TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
@@ -559,9 +564,7 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     if (trial % 2)
       for (int k = 0; k < 3; k++)
         std::swap(seg[2][k], seg[3][k]);
-    const int want = checked_seg_seg(seg, "shortcut", trial);
-    ASSERT_GE(want, 0);
-    crossings += want;
+    ASSERT_TRUE(tally_seg_seg(seg, "shortcut", trial, &crossings));
   }
   EXPECT_GT(crossings, 4000);
 
@@ -618,10 +621,7 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
     if ((trial / 16) % 2)
       for (int k = 0; k < 3; k++)
         std::swap(seg[2][k], seg[3][k]);
-    const int want = checked_seg_seg(seg, "end", trial);
-    ASSERT_GE(want, 0);
-    near_end += want;
-    past_end += !want;
+    ASSERT_TRUE(tally_seg_seg(seg, "end", trial, &near_end, &past_end));
   }
   EXPECT_GT(near_end, 10000);
   EXPECT_GT(past_end, 10000);
@@ -653,10 +653,7 @@ TEST_F(Msh3DPredicates, SegSegShortcutMatchesThePlainEvaluation)
       seg[2][k] = x - before * dir;
       seg[3][k] = x + after * dir;
     }
-    const int want = checked_seg_seg(seg, "parallel", trial);
-    ASSERT_GE(want, 0);
-    crossing += want;
-    parallel += !want;
+    ASSERT_TRUE(tally_seg_seg(seg, "parallel", trial, &crossing, &parallel));
   }
   EXPECT_GT(crossing, 5000);
   EXPECT_GT(parallel, 5000);
