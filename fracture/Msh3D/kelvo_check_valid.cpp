@@ -4,6 +4,7 @@
 #include "Msh3D/kelvo_intersect.h"
 #include "Msh3D/kelvo_range_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -175,13 +176,6 @@ Msh3DCheckValid(Msh3DBdryFace face,
   }
   const double eps = run.tol_inters;
 
-  int hits = 0;
-  // The near query is enough: every face found is tested against the box below.
-  int *ids = QueryRangeTreeNear(bmin, bmax, &hits);
-  auto face_of = [&](int h) -> Msh3DBdryFace {
-    int id = ids[h];
-    return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];
-  };
   // Whether g passes the crossing tests against the new tetrahedron and keeps its clearance.
   auto passes = [&](Msh3DBdryFace g) {
     const double *A = node_list[g->verts[0]].coord, *B = node_list[g->verts[1]].coord,
@@ -219,9 +213,6 @@ Msh3DCheckValid(Msh3DBdryFace face,
     }
     return Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
   };
-  // A face that shares an edge with face is the one that refuses the node more often than all
-  // the others together, so those are tested as the walk meets them and the others after them.
-  // The answer is the same in any order: every face found must pass.
   auto edge_neighbour = [&](Msh3DBdryFace g) {
     int shared = 0;
     for (int a = 0; a < 3; a++)
@@ -229,15 +220,38 @@ Msh3DCheckValid(Msh3DBdryFace face,
                 g->verts[a] == face->verts[2];
     return shared >= 2;
   };
-  static std::vector<Msh3DBdryFace> later;
-  later.clear();
+  // A front face that shares an edge with face refuses the node in about half of the calls, all
+  // the other faces together in a few per cent. Those faces are on the faces lists of face's
+  // first two corners (each holds one of them), and they are tested before the tree is asked,
+  // which a refusal then spares. Every front face but face is in the tree, so the query would
+  // find each of them: the answer is the same, since every face found must pass.
+  static std::vector<Msh3DBdryFace> sharing;
+  sharing.clear();
+  for (int k = 0; k < 2; k++)
+    for (Msh3DAdjFace adj = node_list[face->verts[k]].faces; adj; adj = adj->next) {
+      Msh3DBdryFace g = adj->face;
+      if (g != face && edge_neighbour(g) &&
+          std::find(sharing.begin(), sharing.end(), g) == sharing.end())
+        sharing.push_back(g);
+    }
+  for (Msh3DBdryFace g : sharing)
+    if (boxes_meet(g->min, g->max, bmin, bmax) && !passes(g))
+      return 0;
+
+  int hits = 0;
+  // The near query is enough: every face found is tested against the box below.
+  int *ids = QueryRangeTreeNear(bmin, bmax, &hits);
+  auto face_of = [&](int h) -> Msh3DBdryFace {
+    int id = ids[h];
+    return id < 0 || id >= run.adtreeindx || id >= run.adtreesize ? nullptr : run.adtreehash[id];
+  };
   // The faces found lie anywhere in memory once the front has moved on, and most of the time
   // here went into waiting for them: their table slots and records are fetched a few faces
   // ahead, their corners a little later, when the record is at hand.
-  for (int h = 0; h < hits && h < kAheadRecord; h++)
-    prefetch_face(face_of(h));
   for (int h = 0; h < hits && h < kAheadSlot; h++)
     prefetch_slot(ids[h]);
+  for (int h = 0; h < hits && h < kAheadRecord; h++)
+    prefetch_face(face_of(h));
   bool ok = true;
   for (int h = 0; h < hits && ok; h++) {
     if (h + kAheadSlot < hits)
@@ -249,13 +263,9 @@ Msh3DCheckValid(Msh3DBdryFace face,
     Msh3DBdryFace g = face_of(h);
     if (!g || g == face || !boxes_meet(g->min, g->max, bmin, bmax))
       continue;
-    if (edge_neighbour(g))
+    if (!edge_neighbour(g) || std::find(sharing.begin(), sharing.end(), g) == sharing.end())
       ok = passes(g);
-    else
-      later.push_back(g);
   }
-  for (size_t i = 0; i < later.size() && ok; i++)
-    ok = passes(later[i]);
   if (!ok) {
     QueryCleanRangeTree();
     return 0;
