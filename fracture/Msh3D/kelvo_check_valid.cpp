@@ -129,6 +129,31 @@ prefetch_corners(Msh3DBdryFace g, Msh3DBdryNodeList node_list)
     __builtin_prefetch(node_list[g->verts[k]].coord);
 }
 
+// Calls f(i, adj) for the entries of the faces lists of the first Lists vertices of face, until
+// f returns false (then false). The lists are walked side by side: each step waits for records
+// somewhere in memory, and the walks wait together instead of one after the other.
+template <int Lists, class F>
+bool
+each_vertex_face(Msh3DBdryFace face, Msh3DBdryNodeList node_list, F f)
+{
+  Msh3DAdjFace at[Lists];
+  for (int i = 0; i < Lists; i++)
+    at[i] = node_list[face->verts[i]].faces;
+  for (bool more = true; more;) {
+    more = false;
+    for (int i = 0; i < Lists; i++) {
+      Msh3DAdjFace adj = at[i];
+      if (!adj)
+        continue;
+      at[i] = adj->next;
+      more = true;
+      if (!f(i, adj))
+        return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 void
@@ -227,13 +252,13 @@ Msh3DCheckValid(Msh3DBdryFace face,
   // find each of them: the answer is the same, since every face found must pass.
   static std::vector<Msh3DBdryFace> sharing;
   sharing.clear();
-  for (int k = 0; k < 2; k++)
-    for (Msh3DAdjFace adj = node_list[face->verts[k]].faces; adj; adj = adj->next) {
-      Msh3DBdryFace g = adj->face;
-      if (g != face && edge_neighbour(g) &&
-          std::find(sharing.begin(), sharing.end(), g) == sharing.end())
-        sharing.push_back(g);
-    }
+  each_vertex_face<2>(face, node_list, [&](int, Msh3DAdjFace adj) {
+    Msh3DBdryFace g = adj->face;
+    if (g != face && edge_neighbour(g) &&
+        std::find(sharing.begin(), sharing.end(), g) == sharing.end())
+      sharing.push_back(g);
+    return true;
+  });
   for (Msh3DBdryFace g : sharing)
     if (boxes_meet(g->min, g->max, bmin, bmax) && !passes(g))
       return 0;
@@ -419,33 +444,6 @@ Msh3DTmp3(Msh3DBdryFace face,
 // edge, and any of them may lie wholly inside the new tetrahedron: such a face crosses none of
 // the new faces, so the crossing tests cannot see it, and only its third vertex shows it.
 // Every face on the edge is therefore looked at, not just the first one met.
-namespace {
-
-// Calls f(i, adj) for the entries of the faces lists of the three vertices of face, until f
-// returns false (then false). The lists are walked side by side: each step waits for records
-// somewhere in memory, and three walks wait together instead of one after the other.
-template <class F>
-bool
-each_vertex_face(Msh3DBdryFace face, Msh3DBdryNodeList node_list, F f)
-{
-  Msh3DAdjFace at[3] = {node_list[face->verts[0]].faces, node_list[face->verts[1]].faces,
-                        node_list[face->verts[2]].faces};
-  for (bool more = true; more;) {
-    more = false;
-    for (int i = 0; i < 3; i++) {
-      Msh3DAdjFace adj = at[i];
-      if (!adj)
-        continue;
-      at[i] = adj->next;
-      more = true;
-      if (!f(i, adj))
-        return false;
-    }
-  }
-  return true;
-}
-
-} // namespace
 
 int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
@@ -457,7 +455,7 @@ Msh3DTmp4(Msh3DBdryFace face, int node_indx)
   const double *opposite[3] = {node_list[fv[2]].coord, node_list[fv[0]].coord,
                                node_list[fv[1]].coord};
   // Any face that shows the node refuses it, so the order of the faces is free.
-  bool clear = each_vertex_face(face, node_list, [&](int i, Msh3DAdjFace adj) {
+  bool clear = each_vertex_face<3>(face, node_list, [&](int i, Msh3DAdjFace adj) {
     if (adj->face == face)
       return true;
     const int vi = fv[i], vn = next[i];
