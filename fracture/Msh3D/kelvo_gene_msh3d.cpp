@@ -310,10 +310,20 @@ bool
 fill_heap(Msh3DBdryFace F, int n, const double P[3], double rho, bool ordered)
 {
   Msh3DRunState &run = msh3d_run_state();
-  double kf = F->use == 0 ? 1.5 : 3.0, lo[3], hi[3];
+  // A face's first try takes the nodes within rho of P (in front of it), a retry every node in
+  // front of it in the box of half-width 3 rho. The first try's nodes lie in the box of
+  // half-width rho: a node whose distance comes out below rho differs from P by less than rho
+  // in each coordinate, since the computed distance is at least each computed difference. The
+  // box's bounds are taken a step outwards from their rounded values to hold every such node.
+  double lo[3], hi[3];
   for (int k = 0; k < 3; k++) {
-    lo[k] = P[k] - kf * rho;
-    hi[k] = P[k] + kf * rho;
+    if (F->use == 0) {
+      lo[k] = std::nextafter(P[k] - rho, -HUGE_VAL);
+      hi[k] = std::nextafter(P[k] + rho, HUGE_VAL);
+    } else {
+      lo[k] = P[k] - 3.0 * rho;
+      hi[k] = P[k] + 3.0 * rho;
+    }
   }
   int hits = 0;
   // The near query may add nodes just outside the box: they are left out below, as the box
