@@ -250,15 +250,20 @@ Msh3DCheckValid(Msh3DBdryFace face,
   // first two corners (each holds one of them), and they are tested before the tree is asked,
   // which a refusal then spares. Every front face but face is in the tree, so the query would
   // find each of them: the answer is the same, since every face found must pass.
-  static std::vector<Msh3DBdryFace> sharing;
+  // The lists' records and the faces they name lie anywhere in memory: the lists are walked
+  // first, each face fetched as it is met, and the faces looked at once all are on their way.
+  static std::vector<Msh3DBdryFace> around, sharing;
+  around.clear();
   sharing.clear();
   each_vertex_face<2>(face, node_list, [&](int, Msh3DAdjFace adj) {
-    Msh3DBdryFace g = adj->face;
+    __builtin_prefetch(adj->face);
+    around.push_back(adj->face);
+    return true;
+  });
+  for (Msh3DBdryFace g : around)
     if (g != face && edge_neighbour(g) &&
         std::find(sharing.begin(), sharing.end(), g) == sharing.end())
       sharing.push_back(g);
-    return true;
-  });
   for (Msh3DBdryFace g : sharing)
     if (boxes_meet(g->min, g->max, bmin, bmax) && !passes(g))
       return 0;
