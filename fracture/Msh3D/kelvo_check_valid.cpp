@@ -154,6 +154,72 @@ each_vertex_face(Msh3DBdryFace face, Msh3DBdryNodeList node_list, F f)
   return true;
 }
 
+// Whether g has the edge from face's corner i to the next one, either way round; then its third
+// vertex, and whether it runs the edge the way face does.
+bool
+on_edge(Msh3DBdryFace face, int i, Msh3DBdryFace g, int *third, bool *same_way)
+{
+  const int va = face->verts[i], vb = face->verts[i == 2 ? 0 : i + 1];
+  const int *v = g->verts;
+  *third = -1;
+  for (int s = 0; s < 3; s++)
+    if (v[s] == va && (v[(s + 1) % 3] == vb || v[(s + 2) % 3] == vb)) {
+      *same_way = v[(s + 1) % 3] == vb;
+      *third = *same_way ? v[(s + 2) % 3] : v[(s + 1) % 3];
+    }
+  return *third >= 0;
+}
+
+// The corner test for the front face g met at face's corner i: false when g lies on the edge
+// from that corner and its third vertex shows the node.
+bool
+corner_clear(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int i, Msh3DBdryFace g)
+{
+  int third;
+  bool same_way;
+  if (g == face || !on_edge(face, i, g, &third, &same_way) || third == node_indx)
+    return true;
+  const double *O = node_list[face->verts[i == 0 ? 2 : i - 1]].coord;
+  const double *V = node_list[third].coord;
+  if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
+    return true;
+  return !msh3d::PtInsideElement(face, node_indx, V);
+}
+
+// The wedge test for the front face g met at face's corner i, for a node in front of face.
+bool
+wedge_clear(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int i, Msh3DBdryFace g)
+{
+  int third;
+  bool same_way;
+  if (g == face || !on_edge(face, i, g, &third, &same_way))
+    return true;
+  if (third == node_indx) {
+    // The face (vb, va, N) is the new side face's mate and closes with it; the face (va, vb, N)
+    // is that side face itself, with its element already on this side.
+    return !same_way;
+  }
+  const int *fv = face->verts;
+  const double *A = node_list[fv[i]].coord, *B = node_list[fv[(i + 1) % 3]].coord,
+               *C = node_list[fv[(i + 2) % 3]].coord, *N = node_list[node_indx].coord;
+  const double *G = node_list[third].coord;
+  // Only a face that rises on the normal side of face can lie between it and N, whose angle
+  // about the edge is below a half turn.
+  if (msh3d::GeoOrientSign(A, B, C, G) <= 0)
+    return true;
+  const int c_side = msh3d::GeoOrientSign(A, B, G, C);
+  const int node_side = msh3d::GeoOrientSign(A, B, G, N);
+  return !(c_side != 0 && node_side == -c_side);
+}
+
+bool
+in_front(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
+{
+  const int *fv = face->verts;
+  return msh3d::GeoOrientSign(node_list[fv[0]].coord, node_list[fv[1]].coord,
+                              node_list[fv[2]].coord, node_list[node_indx].coord) > 0;
+}
+
 } // namespace
 
 void
@@ -302,10 +368,17 @@ Msh3DCheckValid(Msh3DBdryFace face,
   }
   QueryCleanRangeTree();
 
-  if (!Msh3DTmp4(face, node_indx))
-    return 0;
-  if (!Msh3DCheckWedge(face, node_list, node_indx))
-    return 0;
+  // The corner and wedge tests look at the faces on face's edges, which are those of sharing:
+  // each face is on the faces list of both ends of the edge it shares.
+  for (Msh3DBdryFace g : sharing)
+    for (int i = 0; i < 3; i++)
+      if (!corner_clear(face, node_list, node_indx, i, g))
+        return 0;
+  if (in_front(face, node_list, node_indx))
+    for (Msh3DBdryFace g : sharing)
+      for (int i = 0; i < 3; i++)
+        if (!wedge_clear(face, node_list, node_indx, i, g))
+          return 0;
   if (run.kelvo_version == 0 && !Msh3DTmp9(face, node_list, node_indx, node_bdry))
     return 0;
   if (!Msh3DTmp10(face, node_list, node_indx))
@@ -454,28 +527,9 @@ int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
 {
   Msh3DBdryNodeList node_list = msh3d_run_state().node_list;
-  // Of each vertex of face: the next one, which makes the edge, and the position of the third.
-  const int *fv = face->verts;
-  const int next[3] = {fv[1], fv[2], fv[0]};
-  const double *opposite[3] = {node_list[fv[2]].coord, node_list[fv[0]].coord,
-                               node_list[fv[1]].coord};
   // Any face that shows the node refuses it, so the order of the faces is free.
   bool clear = each_vertex_face<3>(face, node_list, [&](int i, Msh3DAdjFace adj) {
-    if (adj->face == face)
-      return true;
-    const int vi = fv[i], vn = next[i];
-    const int *v = adj->face->verts;
-    int third = -1;
-    for (int s = 0; s < 3; s++)
-      if (v[s] == vi && (v[(s + 1) % 3] == vn || v[(s + 2) % 3] == vn))
-        third = v[(s + 1) % 3] == vn ? v[(s + 2) % 3] : v[(s + 1) % 3];
-    if (third < 0 || third == node_indx)
-      return true;
-    const double *O = opposite[i];
-    const double *V = node_list[third].coord;
-    if (V[0] == O[0] && V[1] == O[1] && V[2] == O[2])
-      return true;
-    return !msh3d::PtInsideElement(face, node_indx, V);
+    return corner_clear(face, node_list, node_indx, i, adj->face);
   });
   return clear ? 1 : 0;
 }
@@ -517,44 +571,11 @@ Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
 int
 Msh3DCheckWedge(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx)
 {
-  const double *N = node_list[node_indx].coord;
-  const int *fv = face->verts;
-  if (msh3d::GeoOrientSign(node_list[fv[0]].coord, node_list[fv[1]].coord, node_list[fv[2]].coord,
-                           N) <= 0)
+  if (!in_front(face, node_list, node_indx))
     return 1; // not in front of face: left to the other tests
-  for (int i = 0; i < 3; i++) {
-    const int va = fv[i], vb = fv[(i + 1) % 3], vc = fv[(i + 2) % 3];
-    const double *A = node_list[va].coord, *B = node_list[vb].coord, *C = node_list[vc].coord;
-    for (Msh3DAdjFace adj = node_list[va].faces; adj; adj = adj->next) {
-      if (adj->face == face)
-        continue;
-      const int *v = adj->face->verts;
-      int third = -1;
-      bool same_way = false; // the face runs the edge from va to vb, as face does
-      for (int s = 0; s < 3; s++)
-        if (v[s] == va && (v[(s + 1) % 3] == vb || v[(s + 2) % 3] == vb)) {
-          same_way = v[(s + 1) % 3] == vb;
-          third = same_way ? v[(s + 2) % 3] : v[(s + 1) % 3];
-        }
-      if (third < 0)
-        continue;
-      if (third == node_indx) {
-        // The face (vb, va, N) is the new side face's mate and closes with it; the face
-        // (va, vb, N) is that side face itself, with its element already on this side.
-        if (same_way)
-          return 0;
-        continue;
-      }
-      const double *G = node_list[third].coord;
-      // Only a face that rises on the normal side of face can lie between it and N, whose
-      // angle about the edge is below a half turn.
-      if (msh3d::GeoOrientSign(A, B, C, G) <= 0)
-        continue;
-      const int c_side = msh3d::GeoOrientSign(A, B, G, C);
-      const int node_side = msh3d::GeoOrientSign(A, B, G, N);
-      if (c_side != 0 && node_side == -c_side)
+  for (int i = 0; i < 3; i++)
+    for (Msh3DAdjFace adj = node_list[face->verts[i]].faces; adj; adj = adj->next)
+      if (!wedge_clear(face, node_list, node_indx, i, adj->face))
         return 0;
-    }
-  }
   return 1;
 }
