@@ -162,7 +162,8 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
 {
   struct Case {
     const char *name;
-    std::vector<F3> more; // node 4 lies outside the tetrahedron, node 5 inside
+    std::vector<F3> more; // node 4 lies outside the tetrahedron, nodes 5 and 6 inside, nodes 7
+                          // and 8 at F's corners 0 and 1
     int expected;
   };
   const Case cases[] = {
@@ -170,10 +171,20 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
       {"inside face met first", {{1, 0, 5}, {1, 0, 4}}, 0},
       {"inside face running the edge as F does", {{1, 0, 4}, {0, 1, 5}}, 0},
       {"both outside", {{1, 0, 4}, {0, 1, 4}}, 1},
+      {"inside face on the edge 1 -> 2", {{2, 1, 6}}, 0},
+      {"inside face on the edge 2 -> 0", {{0, 2, 6}}, 0},
+      {"third vertex at the corner opposite the edge 1 -> 2", {{2, 1, 7}}, 1},
+      {"third vertex at the corner opposite the edge 2 -> 0", {{0, 2, 8}}, 1},
   };
   for (const Case &c : cases) {
-    Msh3DBdryFace F = front({{0.3, 0.3, 0.8}, {0.5, -0.5, 0.3}, {0.2, 0.2, 0.2}}, c.more);
+    Msh3DBdryFace F =
+        front({{0.3, 0.3, 0.8}, {0.5, -0.5, 0.3}, {0.2, 0.2, 0.2}, {0.3, 0.3, 0.05}, {0, 0, 0},
+               {1, 0, 0}},
+              c.more);
     EXPECT_EQ(Msh3DTmp4(F, 3), c.expected) << c.name;
+    // The whole validity test refuses what the corner test refuses, on every edge of F.
+    if (c.expected == 0)
+      EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0) << c.name;
     Msh3DBdryFree(F);
   }
 }
