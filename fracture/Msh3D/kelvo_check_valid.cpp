@@ -522,7 +522,6 @@ Msh3DTmp3(Msh3DBdryFace face,
 // edge, and any of them may lie wholly inside the new tetrahedron: such a face crosses none of
 // the new faces, so the crossing tests cannot see it, and only its third vertex shows it.
 // Every face on the edge is therefore looked at, not just the first one met.
-
 int
 Msh3DTmp4(Msh3DBdryFace face, int node_indx)
 {
