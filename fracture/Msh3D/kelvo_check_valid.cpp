@@ -265,7 +265,7 @@ Msh3DCheckValid(Msh3DBdryFace face,
     msh3d::GeoCrossNorm(fv[k], fv[(k + 1) % 3], N, side_n[k]);
     side_off[k] = msh3d::GeoDot(side_n[k], fv[k]);
   }
-  const double eps = run.tol_inters;
+  const double eps = run.tol_inters, zero = msh3d::GeoNormZero();
 
   // Whether g passes the crossing tests against the new tetrahedron and keeps its clearance.
   auto passes = [&](Msh3DBdryFace g) {
@@ -286,7 +286,8 @@ Msh3DCheckValid(Msh3DBdryFace face,
     for (int j = 0; j < 6; j++) {
       double du = dT[kEdges[j][0]], dv = dT[kEdges[j][1]];
       if (!msh3d::GeoTriSegApart(du, dv, eps) &&
-          msh3d::GeoTriSegIntersectD(gn, A, B, C, T[kEdges[j][0]], T[kEdges[j][1]], du, dv) == 0)
+          msh3d::GeoTriSegIntersectD(gn, A, B, C, T[kEdges[j][0]], T[kEdges[j][1]], du, dv, eps,
+                                     zero) == 0)
         return false;
     }
     for (int k = 0; k < 3; k++) {
@@ -297,8 +298,8 @@ Msh3DCheckValid(Msh3DBdryFace face,
       for (int j = 0; j < 3; j++) {
         const int j1 = j == 2 ? 0 : j + 1;
         if (!msh3d::GeoTriSegApart(dG[j], dG[j1], eps) &&
-            msh3d::GeoTriSegIntersectD(side_n[k], fv[k], fv[k1], N, G[j], G[j1], dG[j], dG[j1]) ==
-                0)
+            msh3d::GeoTriSegIntersectD(side_n[k], fv[k], fv[k1], N, G[j], G[j1], dG[j], dG[j1], eps,
+                                       zero) == 0)
           return false;
       }
     }

@@ -176,17 +176,33 @@ corner_segment_apart(const double a[3], const double b[3], const double c[3], do
 
 } // namespace
 
+namespace {
+
+// GeoNorm with its threshold passed in.
 double
-GeoNorm(double v[3])
+norm_with(double v[3], double zero)
 {
   double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  double zero = norm_zero();
   if (len > -zero && len < zero)
     return len;
   v[0] /= len;
   v[1] /= len;
   v[2] /= len;
   return len;
+}
+
+} // namespace
+
+double
+GeoNormZero(void)
+{
+  return norm_zero();
+}
+
+double
+GeoNorm(double v[3])
+{
+  return norm_with(v, norm_zero());
 }
 
 double *
@@ -238,9 +254,17 @@ GeoTriSegIntersectCheck(const double p[3], const double q[3])
 // Both carriers are written p + t·d with unit d; the crossing parameters follow from the triple
 // products with c = d1 × d2. The parallel test compares |c|² (a squared sine) with the length
 // tolerance tol_inters, as the mesher always has.
+namespace {
+
+// GeoSegSegIntersect with the run's tol_inters and GeoNorm threshold passed in.
 int
-GeoSegSegIntersect(
-    const double p1[3], const double q1[3], const double p2[3], const double q2[3], double p[3])
+seg_seg(const double p1[3],
+        const double q1[3],
+        const double p2[3],
+        const double q2[3],
+        double p[3],
+        double tol_inters,
+        double zero)
 {
   double d1[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
   double d2[3] = {q2[0] - p2[0], q2[1] - p2[1], q2[2] - p2[2]};
@@ -286,7 +310,6 @@ GeoSegSegIntersect(
   // These three shortcuts are taken only where the 1-norm products stay below 2^1000, so that
   // no determinant overflows; anything larger or not finite goes on below.
   {
-    const double zero = norm_zero();
     const double dd1 = GeoDot(d1, d1), dd2 = GeoDot(d2, d2);
     if (dd1 > 4.0 * zero * zero && dd2 > 4.0 * zero * zero) {
       double w[3];
@@ -295,11 +318,11 @@ GeoSegSegIntersect(
       const double n2 = std::fabs(d2[0]) + std::fabs(d2[1]) + std::fabs(d2[2]);
       const double ne = std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]);
       const double u = 0x1p-53, tiny = 0x1p-900;
-      if (w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && msh3d_run_state().tol_inters > 1e-28)
+      if (w[0] == 0.0 && w[1] == 0.0 && w[2] == 0.0 && tol_inters > 1e-28)
         return 0;
       const double size = n1 * n2 * (ne * (n1 + n2) + n1 * n2);
       if (size < 0x1p1000) {
-        const double ww = GeoDot(w, w), tol = msh3d_run_state().tol_inters;
+        const double ww = GeoDot(w, w), tol = tol_inters;
         if (ww < (tol * (1.0 - 128.0 * u) - 128.0 * u) * dd1 * dd2)
           return 0;
         const double along2 = det3(e, d1, w), along1 = det3(e, d2, w);
@@ -312,14 +335,14 @@ GeoSegSegIntersect(
       }
     }
   }
-  double len1 = GeoNorm(d1);
-  double len2 = GeoNorm(d2);
+  double len1 = norm_with(d1, zero);
+  double len2 = norm_with(d2, zero);
   double c[3];
   GeoCrossProd(d1, d2, c);
   double m = GeoDot(c, c);
   // m == 0 also stands for parallel when no tolerance has been set yet, so that nothing is
   // divided by zero.
-  if (m < msh3d_run_state().tol_inters || m == 0.0)
+  if (m < tol_inters || m == 0.0)
     return 0;
   double s = det3(e, d1, c) / m; // along the second segment
   double r = det3(e, d2, c) / m; // along the first segment
@@ -329,6 +352,15 @@ GeoSegSegIntersect(
   p[1] = p1[1] + r * d1[1];
   p[2] = p1[2] + r * d1[2];
   return 1;
+}
+
+} // namespace
+
+int
+GeoSegSegIntersect(
+    const double p1[3], const double q1[3], const double p2[3], const double q2[3], double p[3])
+{
+  return seg_seg(p1, q1, p2, q2, p, msh3d_run_state().tol_inters, norm_zero());
 }
 
 int
@@ -344,6 +376,42 @@ GeoTriSegIntersect(int /*dir*/,
   return GeoTriSegIntersectD(n, a, b, c, u, v, GeoPlaneDist(n, na, u), GeoPlaneDist(n, na, v));
 }
 
+namespace {
+
+// The coplanar case of GeoTriSegIntersectD, apart from the rest so that the usual case, a
+// segment through the plane, runs without its register traffic.
+[[gnu::noinline]] int
+coplanar_tri_seg(const double n[3],
+                 const double a[3],
+                 const double b[3],
+                 const double c[3],
+                 const double u[3],
+                 const double v[3],
+                 double eps,
+                 double zero)
+{
+  // A front face met along one of its own edges, the usual coplanar case, is settled here.
+  if (at_corner(u, a, b, c) && at_corner(v, a, b, c) && corner_segment_apart(a, b, c, eps))
+    return 1;
+  const double *ends[2] = {u, v};
+  for (const double *x : ends) {
+    if (!is_corner(x, a, b, c, eps) && edge_side_positive(n, x, a, b) &&
+        edge_side_positive(n, x, b, c) && edge_side_positive(n, x, c, a))
+      return 0;
+  }
+  const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
+  for (auto &edge : edges) {
+    double x[3];
+    if (shared_end_no_crossing(u, v, edge[0], edge[1], eps))
+      continue;
+    if (seg_seg(u, v, edge[0], edge[1], x, eps, zero) && !is_corner(x, a, b, c, eps))
+      return 0;
+  }
+  return 1;
+}
+
+} // namespace
+
 // The corner test comes before the side tests in both conjunctions below: it is far cheaper,
 // and a segment that touches the triangle at a shared vertex, the usual case on a front, is
 // settled by it alone. Every test here is a pure function, so the order changes no outcome.
@@ -355,31 +423,12 @@ GeoTriSegIntersectD(const double n[3],
                     const double u[3],
                     const double v[3],
                     double du,
-                    double dv)
+                    double dv,
+                    double eps,
+                    double zero)
 {
-  const double eps = msh3d_run_state().tol_inters, zero = norm_zero();
-
-  if (std::fabs(du) < eps && std::fabs(dv) < eps) {
-    // A front face met along one of its own edges, the usual coplanar case, is settled here.
-    if (at_corner(u, a, b, c) && at_corner(v, a, b, c) && corner_segment_apart(a, b, c, eps))
-      return 1;
-    const double *ends[2] = {u, v};
-    for (const double *x : ends) {
-      if (!is_corner(x, a, b, c, eps) && edge_side_positive(n, x, a, b) &&
-          edge_side_positive(n, x, b, c) && edge_side_positive(n, x, c, a))
-        return 0;
-    }
-    const double *edges[3][2] = {{a, b}, {b, c}, {c, a}};
-    for (auto &edge : edges) {
-      double x[3];
-      if (shared_end_no_crossing(u, v, edge[0], edge[1], eps))
-        continue;
-      if (GeoSegSegIntersect(u, v, edge[0], edge[1], x) && !is_corner(x, a, b, c, eps))
-        return 0;
-    }
-    return 1;
-  }
-
+  if (std::fabs(du) < eps && std::fabs(dv) < eps)
+    return coplanar_tri_seg(n, a, b, c, u, v, eps, zero);
   if (du * dv >= 0.0)
     return 1;
   double t = du / (du - dv);
@@ -388,6 +437,19 @@ GeoTriSegIntersectD(const double n[3],
       edge_side_at_least(n, x, b, c, eps, zero) && edge_side_at_least(n, x, c, a, eps, zero))
     return 0;
   return 1;
+}
+
+int
+GeoTriSegIntersectD(const double n[3],
+                    const double a[3],
+                    const double b[3],
+                    const double c[3],
+                    const double u[3],
+                    const double v[3],
+                    double du,
+                    double dv)
+{
+  return GeoTriSegIntersectD(n, a, b, c, u, v, du, dv, msh3d_run_state().tol_inters, norm_zero());
 }
 
 int

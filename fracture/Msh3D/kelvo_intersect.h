@@ -62,6 +62,20 @@ int GeoTriSegIntersectD(const double n[3],
                         const double v[3],
                         double du,
                         double dv);
+/// The length below which GeoNorm leaves a vector as it is, by the run's kelvo_version.
+double GeoNormZero(void);
+/// GeoTriSegIntersectD with the run's tol_inters (eps) and GeoNormZero() (zero) passed in, for
+/// callers that test many segments in a row.
+int GeoTriSegIntersectD(const double n[3],
+                        const double a[3],
+                        const double b[3],
+                        const double c[3],
+                        const double u[3],
+                        const double v[3],
+                        double du,
+                        double dv,
+                        double eps,
+                        double zero);
 /// True when GeoTriSegIntersectD returns 1 from the plane distances alone (the segment stays on
 /// one side of the plane, and not both ends within eps of it); false settles nothing.
 inline bool
