@@ -1014,6 +1014,9 @@ CleanPointTree(void)
   std::vector<BuildEntry>().swap(t.pending);
   std::vector<Edit>().swap(t.edits);
   std::vector<Member>().swap(t.members);
+  std::free(t.result);
+  t.result = nullptr;
+  t.result_size = t.alloca_size = 0;
   t.ordered_built = true; // an empty tree, built
   t.set_usable = t.set_followed = false;
   t.set_live = t.set_edits = 0;
@@ -1126,11 +1129,8 @@ QueryPointTreeSetNear(const double imin[3], const double imax[3], int *size)
 void
 QueryCleanPointTree(void)
 {
-  Trees &t = trees();
-  std::free(t.result);
-  t.result = nullptr;
-  t.result_size = 0;
-  t.alloca_size = 0;
+  // The list is kept for the next query, which writes it anew.
+  trees().result_size = 0;
 }
 
 void

@@ -679,6 +679,9 @@ CleanRangeTree(void)
   std::free(tree.retired_min);
   std::free(tree.retired_max);
   tree.retired_min = tree.retired_max = nullptr;
+  std::free(tree.result);
+  tree.result = nullptr;
+  tree.result_size = tree.alloca_size = 0;
   tree.retired_size = tree.retired_alloc = 0;
   Sets &t = sets();
   t.set.release();
@@ -755,10 +758,9 @@ QueryRangeTreeNear(const double imin[3], const double imax[3], int *size)
 void
 QueryCleanRangeTree(void)
 {
-  std::free(tree.result);
-  tree.result = nullptr;
+  // The list is kept for the next query, which writes it anew: the mesher asks one for every
+  // node it tries.
   tree.result_size = 0;
-  tree.alloca_size = 0;
 }
 
 const RangeNode *
