@@ -174,10 +174,6 @@ corner_segment_apart(const double a[3], const double b[3], const double c[3], do
   return shared_end_bound_holds(13.0 * r, r, eps);
 }
 
-} // namespace
-
-namespace {
-
 // GeoNorm with its threshold passed in.
 double
 norm_with(double v[3], double zero)
@@ -251,12 +247,13 @@ GeoTriSegIntersectCheck(const double p[3], const double q[3])
   return within(p, q, msh3d_run_state().tol_inters) ? 1 : 0;
 }
 
-// Both carriers are written p + t·d with unit d; the crossing parameters follow from the triple
-// products with c = d1 × d2. The parallel test compares |c|² (a squared sine) with the length
-// tolerance tol_inters, as the mesher always has.
 namespace {
 
 // GeoSegSegIntersect with the run's tol_inters and GeoNorm threshold passed in.
+//
+// Both carriers are written p + t·d with unit d; the crossing parameters follow from the triple
+// products with c = d1 × d2. The parallel test compares |c|² (a squared sine) with the length
+// tolerance tol_inters, as the mesher always has.
 int
 seg_seg(const double p1[3],
         const double q1[3],

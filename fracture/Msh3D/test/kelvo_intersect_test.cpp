@@ -394,6 +394,10 @@ TEST_F(Msh3DPredicates, TriSegShortcutsMatchThePlainEvaluation)
         << "trial " << trial;
     double na = msh3d::GeoDot(n, tri[0]);
     double du = msh3d::GeoPlaneDist(n, na, seg[0]), dv = msh3d::GeoPlaneDist(n, na, seg[1]);
+    ASSERT_EQ(msh3d::GeoTriSegIntersectD(n, tri[0], tri[1], tri[2], seg[0], seg[1], du, dv,
+                                         msh3d_run_state().tol_inters, msh3d::GeoNormZero()),
+              want)
+        << "trial " << trial;
     if (msh3d::GeoTriSegApart(du, dv, msh3d_run_state().tol_inters)) {
       ASSERT_EQ(want, 1) << "trial " << trial;
     }
@@ -770,6 +774,7 @@ TEST_F(Msh3DPredicates, GeoNormZeroLimitFollowsTheVersion)
   };
   for (const auto &k : cases) {
     msh3d_run_state().kelvo_version = k.version;
+    EXPECT_EQ(msh3d::GeoNormZero(), k.version ? 1e-12 : 1e-7);
     double v[3] = {0.6 * k.len, 0.0, 0.8 * k.len};
     double len = msh3d::GeoNorm(v);
     EXPECT_NEAR(len, k.len, k.len * 1e-15);
