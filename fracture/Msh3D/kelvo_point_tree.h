@@ -44,11 +44,12 @@ void RemoveFromPointTree(const double pt[3], int client_data);
 /// until QueryCleanPointTree, which must come before the next query.
 int *QueryPointTree(const double imin[3], const double imax[3], int *size);
 /// The same entries as QueryPointTree in an order of no meaning, without laying out the tree;
-/// the array is released by QueryCleanPointTree as well.
+/// the array lives until QueryCleanPointTree as well.
 int *QueryPointTreeSet(const double imin[3], const double imax[3], int *size);
 /// As QueryPointTreeSet, and may add active entries whose point lies within a float's rounding
 /// of the box: for a caller that tests the point of every entry it is given itself.
 int *QueryPointTreeSetNear(const double imin[3], const double imax[3], int *size);
+/// Ends the use of the last query's array; the tree keeps it for the next query.
 void QueryCleanPointTree(void);
 /// Debug print on standard output, one line per node, indented four blanks per depth.
 void PrintPointTree(void);

@@ -51,6 +51,7 @@ int *QueryRangeTree(const double imin[3], const double imax[3], int *size);
 /// As QueryRangeTree, and may add active entries whose box lies within a float's rounding of
 /// the query box: for a caller that tests the box of every entry it is given itself.
 int *QueryRangeTreeNear(const double imin[3], const double imax[3], int *size);
+/// Ends the use of the last query's array; the tree keeps it for the next query.
 void QueryCleanRangeTree(void);
 /// The root of the k-d tree, laid out now from its build and the edits since if need be; from
 /// then on it follows every edit until the next build.
