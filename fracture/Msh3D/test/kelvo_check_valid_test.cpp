@@ -183,8 +183,9 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
               c.more);
     EXPECT_EQ(Msh3DTmp4(F, 3), c.expected) << c.name;
     // The whole validity test refuses what the corner test refuses, on every edge of F.
-    if (c.expected == 0)
+    if (c.expected == 0) {
       EXPECT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0) << c.name;
+    }
     Msh3DBdryFree(F);
   }
 }
