@@ -855,7 +855,11 @@ main(int argc, char **argv)
   // Sizes from about 5,000 of our tetrahedra to over a million (the sphere 1.8 million, the cube
   // 1.1, the L prism 2.1, the comb 2.8). The sizing octree's cells halve in steps, so the count
   // does not grow smoothly with the resolution of the surface: the L prism at 54 to 64 and the
-  // comb at 32 to 40 stay near 0.7 million, and the next steps up jump past 2 million.
+  // comb at 32 to 40 stay near 0.7 million, and the next steps up jump past 2 million. The cube
+  // comes to 1.1 million both at 84 and at 130, where its surface has 2.4 times the triangles
+  // and the mesh grades down to a much finer boundary (5 tetrahedra a boundary triangle,
+  // against 13 at 36 and 84); our mesher makes those boundary layers more slowly than the bulk
+  // of a volume. 84 keeps the proportions of the smaller sizes.
   struct Shape {
     const char *name;
     std::function<Surface(int)> make;
@@ -863,7 +867,7 @@ main(int argc, char **argv)
   };
   std::vector<Shape> shapes = {
       {"sphere", geodesic_sphere, {8, 30, 90}},
-      {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 130}},
+      {"cube", [](int n) { return box_surface(1, 1, 1, n, n, n); }, {10, 36, 84}},
       {"lprism", l_shape_surface, {6, 18, 72}},
       {"comb", comb_surface, {3, 12, 48}},
   };
