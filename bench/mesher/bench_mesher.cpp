@@ -13,7 +13,8 @@
 // dihedral angles, the radius ratio 3 r_in / r_circ (1 for the regular tetrahedron) and the
 // counts of tetrahedra with a dihedral angle below 5 or above 170 degrees. Each figure is the
 // median of the repetitions, with the spread (max - min) / median beside it, and for ours a
-// breakdown of the phases of the median run.
+// breakdown of the phases of the median run. The programs take turns on each surface, one run
+// of each a round (see measure).
 //
 // Usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] [sizes=A,B,..] [digests] [scale=N]
 //   quick:   small and middle sizes only     ours: skip the external programs
@@ -45,6 +46,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -698,36 +700,64 @@ using Runner = std::function<bool(Mesh *, double *)>;
 constexpr double kShortTotal = 2.0;
 constexpr int kShortMaxRuns = 25;
 
-Figures
-measure(const Runner &run, const Surface &input, int reps)
-{
+// One program's runs on one surface.
+struct Program {
+  Program(Runner r, int n) : run(std::move(r)), reps(n) {}
+  Runner run;
+  int reps;
   Figures f;
   std::vector<Msh3DPhaseTimes> phases;
   Mesh last;
   double total = 0;
-  for (int r = 0; r < reps || (total < kShortTotal && r < kShortMaxRuns); r++) {
-    Mesh m;
-    double sec = 0;
-    if (!run(&m, &sec)) {
-      f.ok = false;
-      return f;
-    }
-    f.seconds.push_back(sec);
-    total += sec;
-    phases.push_back(Msh3DLastPhaseTimes());
-    last = std::move(m);
+  bool failed = false;
+  bool wants(int r) const
+  {
+    return !failed && (r < reps || (total < kShortTotal && r < kShortMaxRuns));
   }
-  f.ok = true;
-  f.q = check(last, input);
-  f.digest = digest(last);
-  // The phases of the run whose time is the median.
-  std::vector<size_t> order(f.seconds.size());
-  for (size_t i = 0; i < order.size(); i++)
-    order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return f.seconds[a] < f.seconds[b]; });
-  f.phases = phases[order[order.size() / 2]];
-  return f;
+};
+
+// Times the programs on the same input in turns, one run of each program a round, so that a
+// machine that speeds up or slows down during the measurement does so for all of them alike
+// instead of favouring the program timed at its faster moment.
+void
+measure(std::vector<Program> &programs, const Surface &input)
+{
+  for (int r = 0;; r++) {
+    bool any = false;
+    for (Program &p : programs) {
+      if (!p.wants(r))
+        continue;
+      any = true;
+      Mesh m;
+      double sec = 0;
+      if (!p.run(&m, &sec)) {
+        p.failed = true;
+        continue;
+      }
+      p.f.seconds.push_back(sec);
+      p.total += sec;
+      p.phases.push_back(Msh3DLastPhaseTimes());
+      p.last = std::move(m);
+    }
+    if (!any)
+      break;
+  }
+  for (Program &p : programs) {
+    Figures &f = p.f;
+    f.ok = !p.failed;
+    if (!f.ok)
+      continue;
+    f.q = check(p.last, input);
+    f.digest = digest(p.last);
+    p.last = Mesh();
+    // The phases of the run whose time is the median.
+    std::vector<size_t> order(f.seconds.size());
+    for (size_t i = 0; i < order.size(); i++)
+      order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return f.seconds[a] < f.seconds[b]; });
+    f.phases = p.phases[order[order.size() / 2]];
+  }
 }
 
 void
@@ -883,8 +913,8 @@ main(int argc, char **argv)
               tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
               gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(), dir);
   std::printf("timed: the volume step alone, median of %d (runs shorter than %.0f s together are "
-              "repeated until they take that long, at most %d runs); spread = (max - min) / "
-              "median\n",
+              "repeated until they take that long, at most %d runs), the programs in turns, one "
+              "run of each a round; spread = (max - min) / median\n",
               reps, kShortTotal, kShortMaxRuns);
   std::printf("radius ratio rr = 3 r_in / r_circ, 1 for the regular tetrahedron (earlier versions "
               "of this benchmark printed half of it); dh: dihedral angles in degrees; <5, >170: "
@@ -912,36 +942,48 @@ main(int argc, char **argv)
       std::string label = std::to_string(size), stem = std::string(sh.name) + "_" + label;
       std::printf("# %s %s: %zu boundary triangles, load average %.1f\n", sh.name, label.c_str(),
                   s.faces.size(), load_average());
-      Figures ours = measure([&](Mesh *m, double *t) { return run_ours(s, m, t); }, s, reps);
+      // Ours and tetgen -pY and -pYq1.414 in turns; then gmsh's Delaunay and HXT in turns,
+      // where the size of our mesh allows.
+      std::vector<Program> programs;
+      std::vector<const char *> names;
+      programs.emplace_back([&](Mesh *m, double *t) { return run_ours(s, m, t); }, reps);
+      names.push_back("ours");
+      if (!tetgen.empty())
+        for (bool q : {false, true}) {
+          programs.emplace_back(
+              [&, q](Mesh *m, double *sec) { return run_tetgen(tetgen, dir, stem, s, q, m, sec); },
+              reps);
+          names.push_back(q ? "tetgen-pYq1.4" : "tetgen-pY");
+        }
+      measure(programs, s);
+      const Figures &ours = programs[0].f;
       print_row(label.c_str(), "ours", ours, expected);
       if (ours.ok)
         print_phases(ours.phases, ours.digest);
-      std::fflush(stdout);
       sum.ours.push_back(ours.rate());
       sum.tets.push_back(ours.ok ? ours.q.tets : 0);
       double tq = NAN;
-      if (!tetgen.empty())
-        for (bool q : {false, true}) {
-          Figures t = measure(
-              [&](Mesh *m, double *sec) { return run_tetgen(tetgen, dir, stem, s, q, m, sec); },
-              s, reps);
-          print_row(label.c_str(), q ? "tetgen-pYq1.4" : "tetgen-pY", t, expected);
-          if (q)
-            tq = t.rate();
-          std::fflush(stdout);
-        }
+      for (size_t i = 1; i < programs.size(); i++) {
+        print_row(label.c_str(), names[i], programs[i].f, expected);
+        if (std::string(names[i]) == "tetgen-pYq1.4")
+          tq = programs[i].f.rate();
+      }
       sum.tetgen_q.push_back(tq);
-      if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max)
+      std::fflush(stdout);
+      if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max) {
         std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n",
                     label.c_str(), "gmsh", gmsh_max);
-      else if (!gmsh.empty())
-        for (bool hxt : {false, true}) {
-          Figures g = measure(
-              [&](Mesh *m, double *sec) { return run_gmsh(gmsh, dir, stem, s, hxt, m, sec); }, s,
+      } else if (!gmsh.empty()) {
+        std::vector<Program> gmsh_runs;
+        for (bool hxt : {false, true})
+          gmsh_runs.emplace_back(
+              [&, hxt](Mesh *m, double *sec) { return run_gmsh(gmsh, dir, stem, s, hxt, m, sec); },
               gmsh_reps > 0 ? gmsh_reps : reps);
-          print_row(label.c_str(), hxt ? "gmsh-hxt" : "gmsh-delaunay", g, expected);
-          std::fflush(stdout);
-        }
+        measure(gmsh_runs, s);
+        print_row(label.c_str(), "gmsh-delaunay", gmsh_runs[0].f, expected);
+        print_row(label.c_str(), "gmsh-hxt", gmsh_runs[1].f, expected);
+      }
+      std::fflush(stdout);
     }
     summary.push_back(sum);
   }
