@@ -702,7 +702,8 @@ constexpr int kShortMaxRuns = 25;
 
 // One program's runs on one surface.
 struct Program {
-  Program(Runner r, int n) : run(std::move(r)), reps(n) {}
+  Program(const char *label, Runner r, int n) : name(label), run(std::move(r)), reps(n) {}
+  const char *name; // in the tables
   Runner run;
   int reps;
   Figures f;
@@ -945,30 +946,25 @@ main(int argc, char **argv)
       // Ours and tetgen -pY and -pYq1.414 in turns; then gmsh's Delaunay and HXT in turns,
       // where the size of our mesh allows.
       std::vector<Program> programs;
-      std::vector<const char *> names;
-      programs.emplace_back([&](Mesh *m, double *t) { return run_ours(s, m, t); }, reps);
-      names.push_back("ours");
+      programs.emplace_back(
+          "ours", [&](Mesh *m, double *t) { return run_ours(s, m, t); }, reps);
       if (!tetgen.empty())
-        for (bool q : {false, true}) {
+        for (bool q : {false, true})
           programs.emplace_back(
+              q ? "tetgen-pYq1.4" : "tetgen-pY",
               [&, q](Mesh *m, double *sec) { return run_tetgen(tetgen, dir, stem, s, q, m, sec); },
               reps);
-          names.push_back(q ? "tetgen-pYq1.4" : "tetgen-pY");
-        }
       measure(programs, s);
       const Figures &ours = programs[0].f;
-      print_row(label.c_str(), "ours", ours, expected);
+      print_row(label.c_str(), programs[0].name, ours, expected);
       if (ours.ok)
         print_phases(ours.phases, ours.digest);
       sum.ours.push_back(ours.rate());
       sum.tets.push_back(ours.ok ? ours.q.tets : 0);
-      double tq = NAN;
-      for (size_t i = 1; i < programs.size(); i++) {
-        print_row(label.c_str(), names[i], programs[i].f, expected);
-        if (std::string(names[i]) == "tetgen-pYq1.4")
-          tq = programs[i].f.rate();
-      }
-      sum.tetgen_q.push_back(tq);
+      for (size_t i = 1; i < programs.size(); i++)
+        print_row(label.c_str(), programs[i].name, programs[i].f, expected);
+      // tetgen -pYq1.414 is the last of them, when tetgen runs.
+      sum.tetgen_q.push_back(programs.size() > 1 ? programs.back().f.rate() : NAN);
       std::fflush(stdout);
       if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max) {
         std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n",
@@ -977,11 +973,12 @@ main(int argc, char **argv)
         std::vector<Program> gmsh_runs;
         for (bool hxt : {false, true})
           gmsh_runs.emplace_back(
+              hxt ? "gmsh-hxt" : "gmsh-delaunay",
               [&, hxt](Mesh *m, double *sec) { return run_gmsh(gmsh, dir, stem, s, hxt, m, sec); },
               gmsh_reps > 0 ? gmsh_reps : reps);
         measure(gmsh_runs, s);
-        print_row(label.c_str(), "gmsh-delaunay", gmsh_runs[0].f, expected);
-        print_row(label.c_str(), "gmsh-hxt", gmsh_runs[1].f, expected);
+        for (const Program &g : gmsh_runs)
+          print_row(label.c_str(), g.name, g.f, expected);
       }
       std::fflush(stdout);
     }
