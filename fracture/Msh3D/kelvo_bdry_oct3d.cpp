@@ -4,7 +4,9 @@
 #include "Utl/utl_mm.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,81 @@ finite3(const double p[3])
 }
 
 void
+drop_flat()
+{
+  if (!oct.flat)
+    return;
+  utl_free(oct.flat);
+  oct.flat = nullptr;
+  oct.flat_root = nullptr;
+}
+
+// The compact copy of the tree below oct.root, in breadth-first order.
+void
+make_flat()
+{
+  drop_flat();
+  if (!oct.root)
+    return;
+  std::vector<Msh3DOctTree> order{oct.root};
+  for (size_t i = 0; i < order.size(); i++)
+    for (Msh3DOctTree c : order[i]->child)
+      if (c)
+        order.push_back(c);
+  oct.flat = static_cast<Msh3DOctFlatCell *>(utl_malloc(sizeof(Msh3DOctFlatCell) * order.size()));
+  unsigned next = 1;
+  for (size_t i = 0; i < order.size(); i++) {
+    Msh3DOctFlatCell &f = oct.flat[i];
+    f.first = next;
+    f.child = 0;
+    f.flags = static_cast<unsigned char>(order[i]->flags);
+    for (int k = 0; k < 8; k++)
+      if (order[i]->child[k]) {
+        f.child = static_cast<unsigned char>(f.child | 1u << k);
+        next++;
+      }
+  }
+  oct.flat_root = oct.root;
+}
+
+// Msh3DOctSize over the compact copy from the root: the same boxes, halved the same way.
+double
+flat_size(const double pt[3], double tree_center[3], int *tree_level)
+{
+  double lo[3] = {oct.gmin[0], oct.gmin[1], oct.gmin[2]};
+  double hi[3] = {oct.gmax[0], oct.gmax[1], oct.gmax[2]};
+  const Msh3DOctFlatCell *cell = oct.flat;
+  int level = 1;
+  for (;;) {
+    int k = 0;
+    for (int a = 0; a < 3; a++)
+      if (pt[a] > (hi[a] + lo[a]) / 2.0)
+        k |= 1 << a;
+    double olo[3], ohi[3];
+    octant_box(k, lo, hi, olo, ohi);
+    if ((cell->child >> k) & 1) {
+      const unsigned below = cell->child & ((1u << k) - 1u);
+      cell = oct.flat + cell->first + std::popcount(below);
+      level++;
+      for (int a = 0; a < 3; a++) {
+        lo[a] = olo[a];
+        hi[a] = ohi[a];
+      }
+      continue;
+    }
+    *tree_level = level;
+    if ((cell->flags >> k) & 1) {
+      for (int a = 0; a < 3; a++)
+        tree_center[a] = pt[a];
+      return 0.0;
+    }
+    for (int a = 0; a < 3; a++)
+      tree_center[a] = (olo[a] + ohi[a]) / 2.0;
+    return ohi[0] - olo[0];
+  }
+}
+
+void
 release_tree_and_boxes()
 {
   Msh3DOctFreeAll();
@@ -114,6 +191,7 @@ Msh3DOctFree(Msh3DOctTree cell)
 {
   if (!cell)
     return;
+  drop_flat();
   cell->child[0] = oct.oct_free;
   oct.oct_free = cell;
 }
@@ -121,6 +199,7 @@ Msh3DOctFree(Msh3DOctTree cell)
 void
 Msh3DOctFreeAll(void)
 {
+  drop_flat();
   Msh3DOctTree block = oct.oct_block_ptr;
   while (block) {
     Msh3DOctTree older = block[0].child[0];
@@ -149,6 +228,7 @@ Msh3DBdryOct(Msh3DOctTree tree,
   double len = max[0] - min[0];
   if (area > len * len * factor || level > MSH3D_OCT_MAX_LEVEL)
     return tree;
+  drop_flat();
   if (!tree) {
     tree = Msh3DOctAlloc();
     tree->parent = parent;
@@ -217,6 +297,7 @@ Msh3DOctNeighbor(Msh3DOctTree tree, int level, int dir, int *c_level, int *octan
 void
 Msh3DTransOct(Msh3DOctTree tree, int level)
 {
+  drop_flat();
   for (int k = 0; k < 8; k++) {
     if (tree->child[k]) {
       Msh3DTransOct(tree->child[k], level + 1);
@@ -318,6 +399,7 @@ Msh3DInternalNodes(int num_node,
   if (!oct.root)
     oct.root = Msh3DOctAlloc();
   Msh3DTransOct(oct.root, 0);
+  make_flat();
   return oct.refused_faces == 0 ? 1 : 0;
 }
 
@@ -366,5 +448,7 @@ Msh3DOptimalNodes(const double face_center[3], double tree_center[3], int *tree_
 {
   if (!oct.root)
     return 0.0;
+  if (oct.flat && oct.flat_root == oct.root)
+    return flat_size(face_center, tree_center, tree_level);
   return Msh3DOctSize(oct.root, oct.gmin, oct.gmax, 1, face_center, tree_center, tree_level);
 }

@@ -15,6 +15,15 @@ struct Msh3DOctTreeRec {
 };
 typedef Msh3DOctTreeRec *Msh3DOctTree;
 
+/// A cell of the tree's compact copy, which the size queries of a mesher run walk: the cells
+/// in breadth-first order, each with its children next to one another in octant order, so that
+/// a descent reads a few small records rather than a cell record a level.
+struct Msh3DOctFlatCell {
+  unsigned first;      ///< index of the first child present
+  unsigned char child; ///< bit k: octant k has a child
+  unsigned char flags; ///< Msh3DOctTreeRec::flags
+};
+
 /// Records per pool block; the first record of a block links the blocks.
 constexpr int MSH3D_OCT_BLOCK = 100;
 /// Deepest level a cell may have (root 0). Faces so small that they would refine further stop
@@ -33,6 +42,10 @@ struct Msh3DOctState {
   Msh3DOctTree oct_block_ptr = nullptr;
   int nodes_alloced = 0;
   int refused_faces = 0; ///< faces the last build left out (bad index, not finite, no area)
+  /// Compact copy of root made by the last Msh3DInternalNodes (null: none); dropped by any
+  /// change through this file's functions and used only while root is still flat_root.
+  Msh3DOctFlatCell *flat = nullptr;
+  Msh3DOctTree flat_root = nullptr;
 };
 
 /// The tree's one state record (a static record of this file).

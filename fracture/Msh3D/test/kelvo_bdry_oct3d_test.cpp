@@ -289,6 +289,51 @@ TEST_F(Msh3DOct, BalancingLeavesNoEmptyOctantNextToOneTwoLevelsFiner)
   }
 }
 
+TEST_F(Msh3DOct, QueriesAfterABuildAnswerAsTheCellDescentAndFollowLaterEdits)
+{
+  // Faces of many sizes on a grid of mid-planes, so that queries meet deep and shallow cells
+  // and points exactly on the splits; the answers must be the cell descent's to the bit.
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> pos(0.0, 1.0), scale(1e-4, 0.1);
+  std::vector<P3> nodes = {{0, 0, 0}, {1, 1, 1}};
+  std::vector<F3> faces;
+  for (int f = 0; f < 60; f++) {
+    P3 c{pos(rng), pos(rng), pos(rng)};
+    double e = scale(rng);
+    int b = static_cast<int>(nodes.size());
+    nodes.push_back(c);
+    nodes.push_back({c[0] + e, c[1], c[2]});
+    nodes.push_back({c[0], c[1] + e, c[2]});
+    faces.push_back({b, b + 1, b + 2});
+  }
+  ASSERT_EQ(build(nodes, faces), 1);
+  Msh3DOctState &s = msh3d_oct_state();
+  ASSERT_GT(count_cells(s.root), 400);
+  auto same_as_descent = [&](const P3 &p) {
+    double c0[3] = {0, 0, 0}, c1[3] = {0, 0, 0};
+    int l0 = -1, l1 = -2;
+    double want = Msh3DOctSize(s.root, s.gmin, s.gmax, 1, p.data(), c0, &l0);
+    double got = Msh3DOptimalNodes(p.data(), c1, &l1);
+    return want == got && l0 == l1 && c0[0] == c1[0] && c0[1] == c1[1] && c0[2] == c1[2];
+  };
+  std::uniform_int_distribution<int> eighths(-1, 9);
+  for (int i = 0; i < 4000; i++) {
+    P3 p{pos(rng), pos(rng), pos(rng)};
+    if (i % 4 == 0) // on the mid-planes of the upper levels, and outside the cube
+      p = {eighths(rng) / 8.0, eighths(rng) / 8.0, eighths(rng) / 8.0};
+    ASSERT_TRUE(same_as_descent(p)) << p[0] << " " << p[1] << " " << p[2];
+  }
+
+  // A face added to the built tree is seen by the next query.
+  P3 far{0.93, 0.07, 0.51};
+  int before = 0, after = 0;
+  size_at(far, &before);
+  s.root = Msh3DBdryOct(s.root, nullptr, 0, s.gmin, s.gmax, 1e-8, far.data(), 0.4);
+  size_at(far, &after);
+  EXPECT_GT(after, before);
+  EXPECT_TRUE(same_as_descent(far));
+}
+
 TEST_F(Msh3DOct, DegenerateFacesAreRefusedAndTheDepthIsBounded)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
