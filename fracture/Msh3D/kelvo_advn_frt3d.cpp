@@ -78,6 +78,7 @@ pool_release(Rec *&free_list, Rec *&block_ptr)
 
 struct OrderBlock {
   std::vector<Msh3DBdryFace> faces; // in list order
+  std::vector<double> keys;         // their keys, side by side: the search reads no face record
   double max_key = -HUGE_VAL;
 };
 
@@ -109,9 +110,9 @@ order_first_above(double bound)
   for (OrderBlock *b : order_index.blocks) {
     if (!(b->max_key > bound))
       continue;
-    for (Msh3DBdryFace f : b->faces)
-      if (f->key > bound)
-        return f;
+    for (size_t i = 0; i < b->keys.size(); i++)
+      if (b->keys[i] > bound)
+        return b->faces[i];
   }
   return nullptr;
 }
@@ -133,21 +134,24 @@ order_record(Msh3DBdryFace face, Msh3DBdryFace before)
   }
   OrderBlock *b = x.blocks[bi];
   b->faces.insert(b->faces.begin() + static_cast<std::ptrdiff_t>(at), face);
+  b->keys.insert(b->keys.begin() + static_cast<std::ptrdiff_t>(at), face->key);
   b->max_key = std::max(b->max_key, face->key);
   x.block_of[face] = b;
   if (b->faces.size() < kOrderBlockMax)
     return;
   auto *half = new OrderBlock;
-  const auto mid = b->faces.begin() + static_cast<std::ptrdiff_t>(b->faces.size() / 2);
-  half->faces.assign(mid, b->faces.end());
-  b->faces.erase(mid, b->faces.end());
+  const auto mid = static_cast<std::ptrdiff_t>(b->faces.size() / 2);
+  half->faces.assign(b->faces.begin() + mid, b->faces.end());
+  half->keys.assign(b->keys.begin() + mid, b->keys.end());
+  b->faces.erase(b->faces.begin() + mid, b->faces.end());
+  b->keys.erase(b->keys.begin() + mid, b->keys.end());
   b->max_key = half->max_key = -HUGE_VAL;
-  for (Msh3DBdryFace f : b->faces)
-    b->max_key = std::max(b->max_key, f->key);
-  for (Msh3DBdryFace f : half->faces) {
-    half->max_key = std::max(half->max_key, f->key);
+  for (double k : b->keys)
+    b->max_key = std::max(b->max_key, k);
+  for (double k : half->keys)
+    half->max_key = std::max(half->max_key, k);
+  for (Msh3DBdryFace f : half->faces)
     x.block_of[f] = half;
-  }
   x.blocks.insert(x.blocks.begin() + static_cast<std::ptrdiff_t>(bi) + 1, half);
 }
 
