@@ -166,6 +166,9 @@ TEST(CdResults, TwoElementFilesMatchGoldenAndTheField)
   const std::string again = temp_path("again.tulout");
   captured([&] { cd_dump_solution_wrapper(again.c_str(), static_cast<int>(again.size())); });
   EXPECT_EQ(slurp(again), slurp(sol));
+  remove(sol.c_str());
+  remove(con.c_str());
+  remove(again.c_str());
 }
 
 TEST(CdResults, LargestElementNumberFillsItsColumns)
