@@ -1078,6 +1078,7 @@ TEST(TrnAnsysConvert, ListingsAreFoundBesideTheDeckWithoutChangingItsName)
     EXPECT_EQ(name, before);
     std::remove(dir.path(c.listing).c_str());
   }
+  rmdir(dir.path("v1.2").c_str());
   // A relative name beginning with "./".
   const std::string cwd_listing = "trn_rel_" + std::to_string(getpid()) + ".dsp";
   trn_write_file(cwd_listing, listing);
