@@ -300,7 +300,8 @@ TEST_F(CrkThreeD, DeletionIsRefusedBeforeAnyChange)
   ASSERT_EQ(gbl_write_fys((dir + "_c").c_str(), "", 1), 1);
   EXPECT_TRUE(gbl_fys_slurp(dir + "_b") == gbl_fys_slurp(dir + "_c"));
   EXPECT_NE(OdcObjectInstance(crk), nullptr);
-  for (const char *s : {"_b", "_c"})
+  // Each second write of a file kept the first as its backup.
+  for (const char *s : {"_b", "_c", "_b.bck", "_c.bck"})
     std::remove((dir + s).c_str());
 }
 

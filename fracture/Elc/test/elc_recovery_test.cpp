@@ -147,8 +147,17 @@ public:
   }
   ~InTempDir()
   {
+    leave();
+  }
+  // Back to the old directory, the temporary one removed. A death test's child calls it before
+  // it exits, since exiting runs no destructor of the objects on the stack.
+  void leave()
+  {
+    if (dir_.empty())
+      return;
     fs::current_path(old_);
     fs::remove_all(dir_);
+    dir_.clear();
   }
   const fs::path &dir() const
   {
@@ -295,6 +304,7 @@ smoothing_file_life(const Chain &ch)
   fs::remove(tmp.dir() / ch.file_name);
   check(ch.smooth(rgp, rnd) == 1 && rnd[4] == 4.0, "works without the file");
   check(reports.size() == 2, "no further reports");
+  tmp.leave();
   std::exit(bad ? 1 : 0);
 }
 
@@ -309,6 +319,7 @@ nodal_strain_without_file()
   for (auto &v : e)
     v = {7, 7, 7, 7, 7, 7};
   bool ok = NodalStrainB20(u.data(), x.data(), e) == 0 && e[0].xx == 7 && e[19].yz == 7;
+  tmp.leave();
   std::exit(ok ? 0 : 1);
 }
 

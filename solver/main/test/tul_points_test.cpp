@@ -35,10 +35,25 @@ namespace {
 
 // Each test runs in a process of its own, possibly beside the others: decks and their result
 // files carry the process id so that no two runs share a file.
+// The decks made, with the result files the solver writes beside them, are removed when the
+// process ends.
+struct ScratchFiles {
+  std::set<std::string> bases; // deck names without ".tul"
+  ~ScratchFiles()
+  {
+    for (const std::string &b : bases)
+      for (const char *ext : {".tul", ".q.con", ".q.tulout"})
+        std::remove((b + ext).c_str());
+  }
+};
+ScratchFiles scratch_files;
+
 std::string
 scratch_deck(const std::string &name)
 {
-  return std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid()) + ".tul";
+  const std::string base = std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid());
+  scratch_files.bases.insert(base);
+  return base + ".tul";
 }
 
 // Runs the program phases on the deck file with the words (program name first) and "-file";
