@@ -113,14 +113,22 @@ make_flat()
   oct.flat_root = oct.root;
 }
 
-// Msh3DOctSize over the compact copy from the root: the same boxes, halved the same way.
+// The descent of a size query from cell (box [min, max], the given level) to the empty octant
+// holding pt, over either form of the tree: child(cell, k) is the child in octant k or null,
+// flags(cell) the cell's flags.
+template <class Cell, class Child, class Flags>
 double
-flat_size(const double pt[3], double tree_center[3], int *tree_level)
+size_descent(Cell cell,
+             const double min[3],
+             const double max[3],
+             int level,
+             const double pt[3],
+             double tree_center[3],
+             int *tree_level,
+             Child child,
+             Flags flags)
 {
-  double lo[3] = {oct.gmin[0], oct.gmin[1], oct.gmin[2]};
-  double hi[3] = {oct.gmax[0], oct.gmax[1], oct.gmax[2]};
-  const Msh3DOctFlatCell *cell = oct.flat;
-  int level = 1;
+  double lo[3] = {min[0], min[1], min[2]}, hi[3] = {max[0], max[1], max[2]};
   for (;;) {
     int k = 0;
     for (int a = 0; a < 3; a++)
@@ -128,9 +136,8 @@ flat_size(const double pt[3], double tree_center[3], int *tree_level)
         k |= 1 << a;
     double olo[3], ohi[3];
     octant_box(k, lo, hi, olo, ohi);
-    if ((cell->child >> k) & 1) {
-      const unsigned below = cell->child & ((1u << k) - 1u);
-      cell = oct.flat + cell->first + std::popcount(below);
+    if (Cell next = child(cell, k)) {
+      cell = next;
       level++;
       for (int a = 0; a < 3; a++) {
         lo[a] = olo[a];
@@ -139,7 +146,7 @@ flat_size(const double pt[3], double tree_center[3], int *tree_level)
       continue;
     }
     *tree_level = level;
-    if ((cell->flags >> k) & 1) {
+    if ((flags(cell) >> k) & 1) {
       for (int a = 0; a < 3; a++)
         tree_center[a] = pt[a];
       return 0.0;
@@ -148,6 +155,21 @@ flat_size(const double pt[3], double tree_center[3], int *tree_level)
       tree_center[a] = (olo[a] + ohi[a]) / 2.0;
     return ohi[0] - olo[0];
   }
+}
+
+// Msh3DOctSize over the compact copy from the root.
+double
+flat_size(const double pt[3], double tree_center[3], int *tree_level)
+{
+  return size_descent(
+      static_cast<const Msh3DOctFlatCell *>(oct.flat), oct.gmin, oct.gmax, 1, pt, tree_center,
+      tree_level,
+      [](const Msh3DOctFlatCell *cell, int k) -> const Msh3DOctFlatCell * {
+        if (!((cell->child >> k) & 1))
+          return nullptr;
+        return oct.flat + cell->first + std::popcount(cell->child & ((1u << k) - 1u));
+      },
+      [](const Msh3DOctFlatCell *cell) { return static_cast<int>(cell->flags); });
 }
 
 void
@@ -414,33 +436,10 @@ Msh3DOctSize(Msh3DOctTree tree,
              double tree_center[3],
              int *tree_level)
 {
-  double lo[3] = {min[0], min[1], min[2]}, hi[3] = {max[0], max[1], max[2]};
-  for (;;) {
-    int k = 0;
-    for (int a = 0; a < 3; a++)
-      if (pt[a] > (hi[a] + lo[a]) / 2.0)
-        k |= 1 << a;
-    double olo[3], ohi[3];
-    octant_box(k, lo, hi, olo, ohi);
-    if (tree->child[k]) {
-      tree = tree->child[k];
-      level++;
-      for (int a = 0; a < 3; a++) {
-        lo[a] = olo[a];
-        hi[a] = ohi[a];
-      }
-      continue;
-    }
-    *tree_level = level;
-    if ((tree->flags >> k) & 1) {
-      for (int a = 0; a < 3; a++)
-        tree_center[a] = pt[a];
-      return 0.0;
-    }
-    for (int a = 0; a < 3; a++)
-      tree_center[a] = (olo[a] + ohi[a]) / 2.0;
-    return ohi[0] - olo[0];
-  }
+  return size_descent(
+      tree, min, max, level, pt, tree_center, tree_level,
+      [](Msh3DOctTree cell, int k) { return cell->child[k]; },
+      [](Msh3DOctTree cell) { return cell->flags; });
 }
 
 double

@@ -51,7 +51,8 @@ ScratchFiles scratch_files;
 std::string
 scratch_deck(const std::string &name)
 {
-  const std::string base = std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid());
+  const std::string base =
+      std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid());
   scratch_files.bases.insert(base);
   return base + ".tul";
 }
