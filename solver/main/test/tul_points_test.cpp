@@ -33,8 +33,6 @@
 
 namespace {
 
-// Each test runs in a process of its own, possibly beside the others: decks and their result
-// files carry the process id so that no two runs share a file.
 // The decks made, with the result files the solver writes beside them, are removed when the
 // process ends.
 struct ScratchFiles {
@@ -48,6 +46,8 @@ struct ScratchFiles {
 };
 ScratchFiles scratch_files;
 
+// Each test runs in a process of its own, possibly beside the others: decks and their result
+// files carry the process id so that no two runs share a file.
 std::string
 scratch_deck(const std::string &name)
 {
