@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -110,12 +111,26 @@ protected:
     crk_lib_ClearFlaw();
     crk_lib_DiscardFlaw();
     uikglobal.gbl_message = saved_hook_;
+    // The files of this test: those it wrote through path() and those the library wrote beside
+    // them.
+    const std::string prefix = "crk_flaw_" + std::string(current_name()) + "_";
+    std::error_code ec;
+    std::vector<std::filesystem::path> mine;
+    for (const auto &e : std::filesystem::directory_iterator(::testing::TempDir(), ec))
+      if (e.path().filename().string().rfind(prefix, 0) == 0)
+        mine.push_back(e.path());
+    for (const auto &p : mine)
+      std::filesystem::remove(p, ec);
+  }
+
+  static const char *current_name()
+  {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
 
   std::string path(const std::string &stem)
   {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "crk_flaw_" + info->name() + "_" + stem;
+    return ::testing::TempDir() + "crk_flaw_" + current_name() + "_" + stem;
   }
   std::string write(const std::string &stem, const std::string &text)
   {
