@@ -98,8 +98,8 @@ mesh(const Surface &s)
   int *tgen = nullptr, *el = nullptr;
   Result r;
   r.ok = Msh3DGeneration(1, 1, 0.4, 1e-6, 0, static_cast<int>(nodes.size()),
-                         static_cast<int>(faces.size()), np.data(), nullptr, fp.data(), &ngen,
-                         &gen, &tgen, &nel, &el);
+                         static_cast<int>(faces.size()), np.data(), nullptr, fp.data(), &ngen, &gen,
+                         &tgen, &nel, &el);
   char *text = nullptr;
   Msh3DError(&r.errnum, &text);
   r.nodes = s.nodes;
@@ -150,8 +150,8 @@ TEST(Msh3DCrackedBlock, EmbeddedAndSurfaceCracksGiveClosedPositiveMeshesOfTheBlo
       const double v6 = vol6(r.nodes[t[0]], r.nodes[t[1]], r.nodes[t[2]], r.nodes[t[3]]);
       non_positive += !(v6 > 0);
       total += v6;
-      for (const F3 &f : {F3{t[0], t[1], t[2]}, F3{t[0], t[3], t[1]}, F3{t[1], t[3], t[2]},
-                          F3{t[2], t[3], t[0]}})
+      for (const F3 &f :
+           {F3{t[0], t[1], t[2]}, F3{t[0], t[3], t[1]}, F3{t[1], t[3], t[2]}, F3{t[2], t[3], t[0]}})
         uses[rotate_min(f)]++;
     }
     EXPECT_EQ(non_positive, 0);

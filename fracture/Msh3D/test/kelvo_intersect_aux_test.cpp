@@ -146,8 +146,15 @@ TEST_F(Msh3DIntersectAux, SharedVerticesAndMatesCountAsContactsNotCrossings)
 {
   // Face 0-1-2 in z = 0; 3 inside its corner at 0, 4 outside it, 5 above the plane, 6 a
   // partner of 0 at the same place, 7 and 8 far away.
-  set_nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.3, 0.3, 0}, {-1, -0.5, 0}, {0.3, 0.3, 1},
-             {0, 0, 0}, {5, 5, 5}, {6, 5, 5}});
+  set_nodes({{0, 0, 0},
+             {1, 0, 0},
+             {0, 1, 0},
+             {0.3, 0.3, 0},
+             {-1, -0.5, 0},
+             {0.3, 0.3, 1},
+             {0, 0, 0},
+             {5, 5, 5},
+             {6, 5, 5}});
   nodes_[6].mates[0] = 1;
   nodes_[6].mates[1] = 0;
   Msh3DBdryFaceRec f = face(0, 1, 2);
@@ -208,8 +215,14 @@ TEST_F(Msh3DIntersectAux, NewFacesFoundOnTheFrontAndInTheTestList)
 
 TEST_F(Msh3DIntersectAux, NodeOverFaceAndItsCramerSolves)
 {
-  set_nodes({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0.5, 0.7}, {0.5, 0.5, -0.7}, {3, 3, 1},
-             {1, 1, 0}, {0, 0, 0}});
+  set_nodes({{0, 0, 0},
+             {2, 0, 0},
+             {0, 2, 0},
+             {0.5, 0.5, 0.7},
+             {0.5, 0.5, -0.7},
+             {3, 3, 1},
+             {1, 1, 0},
+             {0, 0, 0}});
   Msh3DBdryFaceRec f = face(0, 1, 2);
   double coef[3] = {};
   ASSERT_EQ(Msh3DTmp8(&f, 3, coef), 1);

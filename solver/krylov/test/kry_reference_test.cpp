@@ -367,13 +367,20 @@ int
 reference_count(int scheme, const Reference &r)
 {
   switch (scheme) {
-  case KRY_CG: return ref_cg(r);
-  case KRY_CGNR: return ref_cgnr(r);
-  case KRY_BICG: return ref_bicg(r);
-  case KRY_CGS: return ref_cgs(r);
-  case KRY_GMRES: return ref_gmres(r, KRY_GMRST);
-  case KRY_QMR: return ref_qmr(r);
-  default: return ref_tfqmr(r) + 1; // the solver numbers TFQMR's iterations from 1
+  case KRY_CG:
+    return ref_cg(r);
+  case KRY_CGNR:
+    return ref_cgnr(r);
+  case KRY_BICG:
+    return ref_bicg(r);
+  case KRY_CGS:
+    return ref_cgs(r);
+  case KRY_GMRES:
+    return ref_gmres(r, KRY_GMRST);
+  case KRY_QMR:
+    return ref_qmr(r);
+  default:
+    return ref_tfqmr(r) + 1; // the solver numbers TFQMR's iterations from 1
   }
 }
 
