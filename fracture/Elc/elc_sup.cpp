@@ -197,10 +197,8 @@ node_test(const Elem &e, const double *q, double toler, GeoPoint *clst, NatCoord
                         static_cast<float>(e.x[i][2] - q[2])};
     if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > toler)
       continue;
-    double r, s, t;
-    if (e.cls->nat_coord_at_node(i, &r, &s, &t)) {
+    if (NaturalAtNode(e.cls, i, natclst)) {
       *clst = to_point(e.x[i]);
-      *natclst = to_nat(r, s, t);
       return 4;
     }
     double nat[3], X[3];
@@ -523,6 +521,16 @@ ClosestPointInElement(
 }
 
 // ---- Interpolation and Jacobians ----
+
+int
+NaturalAtNode(const ElementClass *cls, int node, NatCoord *natclst)
+{
+  double r, s, t;
+  if (!cls || !cls->nat_coord_at_node(node, &r, &s, &t))
+    return 0;
+  *natclst = to_nat(r, s, t);
+  return 1;
+}
 
 int
 elc_ElementCentroid(int n_nodes, const GeoPoint *coords, GeoPoint *centroid)

@@ -27,6 +27,10 @@ int ClosestPointOnElement(
 int ClosestPointInElement(
     elcHandle *elc, int elem_offset, GeoPoint query, GeoPoint *clst, NatCoord *natclst);
 
+/// The natural coordinates of node `node` of an element of class cls, as floats: 1, or 0 and
+/// *natclst untouched when the class tabulates no coordinates for that node (or cls is null).
+int NaturalAtNode(const ElementClass *cls, int node, NatCoord *natclst);
+
 /// The element holding query_pt, or the nearest of those whose box (widened by *toler) holds
 /// it; crk_flag 2, 3 or 4 looks among the crack elements of that flag first (2 takes the main
 /// side of each crack-face pair), search_flag 1 uses the kd-tree. On a shell model line elements

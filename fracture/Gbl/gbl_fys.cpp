@@ -1,6 +1,7 @@
 // Writer and reader of the model file: its header, marker line and the order of its sections.
 
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_fys_int.h"
 
 #include "Ait/ait.h"
 #include "Att/att_mm.h"
@@ -28,25 +29,12 @@ namespace {
 constexpr char kHeaderId[] = "10101010101010101010101010101010";
 constexpr char kMarker[] = "This file contains red & att data\n";
 constexpr size_t kMarkerLen = 34;
-constexpr int kTitleLen = 160;
-constexpr int kDateLen = 25;
 constexpr int kCurMajor = 3;
 constexpr int kCurMinor = 2;
 static_assert(sizeof kMarker - 1 == kMarkerLen && sizeof kHeaderId - 1 == 32);
 
-enum FileType : int { B_REP = 0, FS_STATE, BEM_DATA, FEM_DATA, BEM_RESP1, BEM_RESP2, FEM_RESP };
 constexpr const char *kFileTypes[] = {"    B-REP\n", " FS State\n", " BEM Data\n", " FEM Data\n",
                                       "BEM Resp1\n", "BEM Resp2\n", " FEM Resp\n"};
-
-struct HeaderBlock {
-  char title[kTitleLen];
-  FileType filetype;
-  int version[2];
-  char create_date[kDateLen];
-  char modify_date[kDateLen];
-  unsigned long format; ///< 1 formatted, 2 unformatted; the reader adds 8
-  unsigned long dataflg[2];
-};
 
 struct FysState {
   char problem_desc[kTitleLen];
@@ -344,6 +332,174 @@ file_mode(const char *name)
 
 } // namespace
 
+// A save's new file and the backup of the file it replaces, both under temporary names until
+// the save has succeeded.
+struct GblPendingFile {
+  TempFile bck, out;
+  mode_t mode = 0;
+  std::string target; ///< the file replaced: the name, or the file a symbolic link names
+};
+
+int
+gbl_create_file(ControlBlock *cd, HeaderBlock *hd)
+{
+  const char *f_name = cd->file_name;
+  cd->fp = nullptr;
+  cd->pending = nullptr;
+  if (!f_name || !*f_name) {
+    open_error(f_name ? f_name : "");
+    return 0;
+  }
+  // Only a regular file is replaced: a directory, a device or a pipe under the name is no
+  // model file, and copying one to the backup would never end.
+  struct stat st;
+  const Existing was = existing(f_name, &st);
+  if (was == Existing::Other) {
+    printf("gbl_create_file(): %s is not a regular file\n", f_name);
+    open_error(f_name);
+    return 0;
+  }
+  auto *p = new GblPendingFile;
+  p->mode = file_mode(f_name);
+  // A symbolic link to a model file stays a link: the file it names is the one replaced.
+  p->target = f_name;
+  struct stat lst;
+  if (was == Existing::Regular && lstat(f_name, &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char *real = realpath(f_name, nullptr)) {
+      p->target = real;
+      free(real);
+    }
+  }
+  // The backup and the new file are both complete before either takes its name, so a failed
+  // save leaves the model file and its backup as they were.
+  if (was == Existing::Regular && !backup_copy(f_name, p->bck)) {
+    printf("gbl_create_file(): cannot back up %s\n", f_name);
+    delete p;
+    open_error(f_name);
+    return 0;
+  }
+  if (!p->out.open(p->target, cd->formatted ? "w" : "wb")) {
+    p->bck.discard();
+    delete p;
+    printf("gbl_create_file(): Error opening file %s\n", f_name);
+    open_error(f_name);
+    return 0;
+  }
+  hd->format = cd->formatted ? 1 : 2;
+  bool ok = current_time(hd->create_date);
+  if (ok) {
+    std::memcpy(hd->modify_date, hd->create_date, kDateLen);
+    ok = write_header(p->out.fp, *hd);
+  }
+  if (!ok) {
+    p->bck.discard();
+    p->out.discard();
+    delete p;
+    open_error(f_name);
+    return 0;
+  }
+  cd->fp = p->out.fp;
+  cd->pending = p;
+  return 1;
+}
+
+int
+gbl_open_file(ControlBlock *cd, HeaderBlock *hd)
+{
+  const char *file_name = cd->file_name;
+  cd->fp = nullptr;
+  cd->pending = nullptr;
+  cd->header_exists = 0;
+  // Read-only: nothing of the reader writes to the file, and a model file the user may only
+  // read must still open.
+  FILE *fp = nullptr;
+  const char *refusal = nullptr;
+  if (file_name) {
+    // Opened without waiting, so that a pipe under the name is refused instead of hung on.
+    const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+      if (S_ISDIR(st.st_mode))
+        refusal = "is a directory";
+      else if (!S_ISREG(st.st_mode))
+        refusal = "is not a regular file";
+      else if (st.st_size == 0)
+        refusal = "is empty";
+      else
+        fp = fdopen(fd, cd->formatted ? "r" : "rb");
+    }
+    if (!fp && fd >= 0)
+      close(fd);
+  }
+  if (!fp) {
+    if (refusal)
+      utl_echo_printf("gbl_open_file(): %s %s\n", file_name, refusal);
+    else
+      utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
+    open_error(file_name ? file_name : "");
+    return 0;
+  }
+  switch (read_header(fp, *hd)) {
+  case HeaderRead::BadType:
+    fclose(fp);
+    open_error(file_name);
+    return 0;
+  case HeaderRead::Short:
+    fclose(fp);
+    data_error(file_name);
+    return 0;
+  case HeaderRead::Ok:
+    cd->header_exists = 1;
+    break;
+  case HeaderRead::NoHeader:
+    break;
+  }
+  cd->fp = fp;
+  return 1;
+}
+
+int
+gbl_close_file(ControlBlock *cd)
+{
+  const char *name = cd->file_name ? cd->file_name : "";
+  GblPendingFile *p = cd->pending;
+  FILE *fp = cd->fp;
+  cd->pending = nullptr;
+  cd->fp = nullptr;
+  if (!p) {
+    if (fp && fclose(fp) != 0) {
+      utl_echo_printf("gbl_close_file(): Error closing file %s\n", name);
+      return 0;
+    }
+    return 1;
+  }
+  bool ok = true;
+  if (cd->failed) {
+    ok = false;
+  } else if (!p->out.finish(p->mode)) {
+    utl_echo_printf("gbl_close_file(): Error closing file %s\n", name);
+    ok = false;
+  }
+  if (ok && !p->bck.path.empty()) {
+    if (rename(p->bck.path.c_str(), (std::string(name) + ".bck").c_str()) == 0) {
+      p->bck.path.clear();
+    } else {
+      printf("gbl_write_fys(): cannot replace %s.bck\n", name);
+      ok = false;
+    }
+  }
+  if (ok && rename(p->out.path.c_str(), p->target.c_str()) != 0) {
+    printf("gbl_write_fys(): cannot replace %s\n", name);
+    ok = false;
+  }
+  if (!ok) {
+    p->bck.discard();
+    p->out.discard();
+  }
+  delete p;
+  return ok ? 1 : 0;
+}
+
 void
 gbl_fys_set_date(const char *date)
 {
@@ -368,73 +524,20 @@ gbl_write_fys(const char *f_name, const char *title_string, int ascii)
   hd.filetype = FS_STATE;
   hd.version[0] = kCurMajor;
   hd.version[1] = kCurMinor;
-  hd.format = ascii ? 1 : 2;
-
-  // Only a regular file is replaced: a directory, a device or a pipe under the name is no
-  // model file, and copying one to the backup would never end.
-  struct stat st;
-  const Existing was = existing(f_name, &st);
-  if (was == Existing::Other) {
-    printf("gbl_create_file(): %s is not a regular file\n", f_name);
-    open_error(f_name);
+  ControlBlock cd{f_name, ascii ? 1 : 0, 0, 0, nullptr, nullptr};
+  if (!gbl_create_file(&cd, &hd))
     return 0;
-  }
-  const mode_t mode = file_mode(f_name);
-  // A symbolic link to a model file stays a link: the file it names is the one replaced.
-  std::string target = f_name;
-  struct stat lst;
-  if (was == Existing::Regular && lstat(f_name, &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char *real = realpath(f_name, nullptr)) {
-      target = real;
-      free(real);
-    }
-  }
-  // The backup and the new file are both complete before either takes its name, so a failed
-  // save leaves the model file and its backup as they were.
-  TempFile bck, out;
-  if (was == Existing::Regular && !backup_copy(f_name, bck)) {
-    printf("gbl_create_file(): cannot back up %s\n", f_name);
-    open_error(f_name);
-    return 0;
-  }
-  if (!out.open(target, ascii ? "w" : "wb")) {
-    bck.discard();
-    printf("gbl_create_file(): Error opening file %s\n", f_name);
-    open_error(f_name);
-    return 0;
-  }
-  FILE *fp = out.fp;
-  bool ok = current_time(hd.create_date);
-  if (ok) {
-    std::memcpy(hd.modify_date, hd.create_date, kDateLen);
-    ok = write_header(fp, hd);
-  }
-  ok = ok && fwrite(kMarker, 1, kMarkerLen, fp) == kMarkerLen;
+  FILE *fp = cd.fp;
+  bool ok = fwrite(kMarker, 1, kMarkerLen, fp) == kMarkerLen;
   if (ok) {
     att_mark();
     ok = red_mem_write(fp, ascii);
     ok = ok && att_write(fp, ascii);
     ok = ok && gas_write(fp, ascii ? gasTrue : gasFalse) == gasTrue;
   }
-  ok = out.finish(mode) && ok;
-  if (ok && !bck.path.empty()) {
-    if (rename(bck.path.c_str(), (std::string(f_name) + ".bck").c_str()) == 0) {
-      bck.path.clear();
-    } else {
-      printf("gbl_write_fys(): cannot replace %s.bck\n", f_name);
-      ok = false;
-    }
-  }
-  if (ok && rename(out.path.c_str(), target.c_str()) != 0) {
-    printf("gbl_write_fys(): cannot replace %s\n", f_name);
-    ok = false;
-  }
-  if (!ok) {
-    bck.discard();
-    out.discard();
-    return 0;
-  }
-  return 1;
+  cd.failed = !ok;
+  ok = gbl_close_file(&cd) && ok;
+  return ok ? 1 : 0;
 }
 
 int
@@ -442,71 +545,34 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
 {
   file_vers[0] = 0;
   file_vers[1] = 0;
-  // Read-only: nothing of the reader writes to the file, and a model file the user may only
-  // read must still open.
-  FILE *fp = nullptr;
-  const char *refusal = nullptr;
-  if (file_name) {
-    // Opened without waiting, so that a pipe under the name is refused instead of hung on.
-    const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0) {
-      if (S_ISDIR(st.st_mode))
-        refusal = "is a directory";
-      else if (!S_ISREG(st.st_mode))
-        refusal = "is not a regular file";
-      else if (st.st_size == 0)
-        refusal = "is empty";
-      else
-        fp = fdopen(fd, ascii ? "r" : "rb");
-    }
-    if (!fp && fd >= 0)
-      close(fd);
-  }
-  if (!fp) {
-    if (refusal)
-      utl_echo_printf("gbl_open_file(): %s %s\n", file_name, refusal);
-    else
-      utl_echo_printf("gbl_open_file(): Error opening file %s\n", file_name ? file_name : "");
-    open_error(file_name ? file_name : "");
-    return 0;
-  }
+  ControlBlock cd{file_name, ascii ? 1 : 0, 0, 0, nullptr, nullptr};
   HeaderBlock hd{};
-  switch (read_header(fp, hd)) {
-  case HeaderRead::BadType:
-    fclose(fp);
-    open_error(file_name);
+  if (!gbl_open_file(&cd, &hd))
     return 0;
-  case HeaderRead::Short:
-    fclose(fp);
-    data_error(file_name);
-    return 0;
-  case HeaderRead::Ok:
+  FILE *fp = cd.fp;
+  if (cd.header_exists) {
     file_vers[0] = hd.version[0];
     file_vers[1] = hd.version[1];
-    break;
-  case HeaderRead::NoHeader:
-    break;
   }
   if (file_vers[0] == 0) {
     utl_echo_printf("The file: %s is in format of VELDRIX version 0.\n", file_name);
     utl_echo_printf("You are running VELDRIX version %d.\n", kCurMajor);
     utl_echo_printf("Files from version 0 cannot be read into the current VELDRIX version.\n");
-    fclose(fp);
+    gbl_close_file(&cd);
     return 0;
   }
   if (file_vers[0] == 1) {
     // Refused like version 0: ending the process here would lose an interactive session's
     // unsaved work and tell a batch caller that all went well.
     utl_echo_printf("Cannot restart from Version 0 or 1 files.\n");
-    fclose(fp);
+    gbl_close_file(&cd);
     return 0;
   }
   char marker[kMarkerLen];
   if (fread(marker, 1, kMarkerLen, fp) != kMarkerLen ||
       std::memcmp(marker, kMarker, kMarkerLen) != 0) {
     data_error(file_name);
-    fclose(fp);
+    gbl_close_file(&cd);
     return 0;
   }
   int cur_vers[2] = {kCurMajor, kCurMinor};
@@ -514,7 +580,7 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   ok = ok && att_read(fp, ascii);
   ok = ok && red_set_atts();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
-  ok = fclose(fp) == 0 && ok;
+  ok = gbl_close_file(&cd) && ok;
   if (ok)
     send_title_tag(hd.title);
   // Nothing of a refused file stays: a model whose attribute numbers were never turned back

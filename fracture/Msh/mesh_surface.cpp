@@ -98,16 +98,6 @@ dump_input()
     std::printf("edge: %d  (%ld,%ld)\n", i, edge_at(l, p)->nd0, edge_at(l, p)->nd1);
 }
 
-void
-pause_for_return()
-{
-  std::printf("\nmshPause():  Type <return> to continue. . .");
-  std::fflush(stdout);
-  char line[80];
-  if (!std::fgets(line, sizeof line, stdin))
-    return;
-}
-
 // Every second boundary point becomes the mid point of an edge of a boundary of half the
 // resolution; the split table remembers it for the quadrilateral split.
 mshBoolean
@@ -244,6 +234,17 @@ free_tables()
 }
 
 } // namespace
+
+void
+mshPause(void)
+{
+  std::printf("\nmshPause():  Type <return> to continue. . .");
+  std::fflush(stdout);
+  // The rest of a line longer than the buffer belongs to the same <return>.
+  char line[80];
+  while (std::fgets(line, sizeof line, stdin) && !std::strchr(line, '\n')) {
+  }
+}
 
 mshBoolean
 mshWarning(const char *routine, const char *text)
@@ -386,7 +387,7 @@ msh_CreateInternalPts(mshMesh *mesh)
     return mshFalse;
   if (st.display_params.major_steps) {
     dump_input();
-    pause_for_return();
+    mshPause();
   }
   lstHandle bdry = st.rgn_bdry.edge_list;
   // The triangulator and the quadtree read the ends of every boundary edge from the vertex

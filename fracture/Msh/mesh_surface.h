@@ -10,6 +10,10 @@
 #include "Msh/msh_defs.h"
 #include "Red/red_defs.h"
 
+/// Prints "mshPause():  Type <return> to continue. . ." and waits for a line on standard input
+/// (returns at its end, or at the end of the input).
+void mshPause(void);
+
 /// Starts a mesher with copies of the parameters; mapping_func is used when mapfunc_flag is set.
 void msh_Init(mshGenType gen_flag,
               const mshQtreeParams *quadtree_params,

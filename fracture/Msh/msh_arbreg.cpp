@@ -44,6 +44,9 @@ struct Times {
 };
 Times times = {0, 0, 0, 0};
 
+// Triangles among the elements the last generator call wrote on its face.
+int triangles_inserted = 0;
+
 // Adds the seconds since it was made to one of the times when it goes.
 class Clock {
 public:
@@ -323,6 +326,7 @@ bool
 insert_elements(const mshMesh *mesh)
 {
   Clock clock(&times.insertion);
+  int tris = 0;
   for (int e = 0; e < mesh->num_elems; ++e) {
     const mshElemConn &c = mesh->elemconn[e];
     int n = c.num_nodes;
@@ -336,7 +340,9 @@ insert_elements(const mshMesh *mesh)
     }
     if (!msh_put_elem2d(&n, coords, vts))
       return false;
+    tris += c.num_nodes == 3;
   }
+  triangles_inserted += tris;
   return true;
 }
 
@@ -533,6 +539,7 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
                         mshPt *intPtList)
 {
   times = {0, 0, 0, 0};
+  triangles_inserted = 0;
   st.c_tol = 0.01f * pt->c_tol;
   st.mu_tol = 0.01f * pt->mu_tol;
   st.mv_tol = 0.01f * pt->mv_tol;
@@ -662,9 +669,11 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
   }
   redPushModel();
   red_setmodel(MSH_MODEL);
+  int tris = 0;
   for (int e = 0; e < mesh->num_elems && ok; ++e) {
     const mshElemConn &c = mesh->elemconn[e];
     const int n = c.num_nodes;
+    tris += n == 3;
     std::vector<Map_pnt> mp(static_cast<size_t>(n));
     std::vector<Vertex *> vts(static_cast<size_t>(n), nullptr);
     for (int j = 0; j < n && ok; ++j) {
@@ -718,6 +727,8 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
   redPopModel();
   if (!ok)
     delete_partial(st.f_sdv);
+  else
+    triangles_inserted += tris;
   return ok ? 1 : 0;
 }
 
@@ -826,6 +837,7 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
                   mshBoolean tip_templates, mshBoolean quad_templates, int num_tiplayer)
 {
   times = {0, 0, 0, 0};
+  triangles_inserted = 0;
   Face *face = surf_pt->face;
   if (!face)
     return 0;
@@ -995,4 +1007,10 @@ msh_LastMeshTimes(double *mesher, double *templates, double *smoothing, double *
   *templates = times.templates;
   *smoothing = times.smoothing;
   *insertion = times.insertion;
+}
+
+int
+msh_arbreg_triangles(void)
+{
+  return triangles_inserted;
 }

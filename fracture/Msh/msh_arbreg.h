@@ -12,6 +12,10 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
+/// The triangles among the elements the last call of msh_srg_ArbitraryRegion or
+/// msh_surf_PlanarUV wrote on its face (crack-tip templates not counted).
+int msh_arbreg_triangles(void);
+
 /// Meshes the face of the pick in its parameters (interior points given in them when
 /// justUseThese or numInternalPts say so); 1, or 0 with the face left unmeshed.
 int msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_templates,

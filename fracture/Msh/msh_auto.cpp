@@ -210,6 +210,9 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
   red_setmodel(SRG_MODEL);
   const std::vector<Face *> faces = msh_model_faces();
   std::vector<size_t> entry(faces.size(), SIZE_MAX);
+  // The unstructured generators may give triangles where quadrilaterals were asked (a corner
+  // near 180 degrees split, or a retry in triangles); such faces are counted in the report.
+  const bool quads_asked = read_params().gen == ALL_QUADS;
   // Both passes: the SRG level current, the skip tests, the face's tolerances.
   auto take = [rflag](Face *f) {
     red_setmodel(SRG_MODEL);
@@ -225,14 +228,17 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
       continue;
     MshAutoMethod m = mapped(f, elem_type, tri_opt);
     red_setmodel(SRG_MODEL);
+    int triangles = 0;
     if (m == MshAutoMethod::Failed) {
       const float tol = msh_face_state.c_tol;
       if (msh_auto_arbitrary(f, tol) || msh_retry_arbitrary(f, tol, 1) ||
-          msh_retry_arbitrary(f, tol, -1))
+          msh_retry_arbitrary(f, tol, -1)) {
         m = MshAutoMethod::Free;
+        triangles = msh_arbreg_triangles();
+      }
     }
     entry[i] = auto_log.size();
-    auto_log.push_back({f, m, seconds_since(t0)});
+    auto_log.push_back({f, m, seconds_since(t0), triangles});
   }
   int failed = 0;
   for (size_t i = 0; i < faces.size(); ++i) {
@@ -241,6 +247,7 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
     if (!take(f))
       continue;
     const int ok = msh_auto_arbitrary(f, msh_face_state.c_tol);
+    const int triangles = msh_arbreg_triangles();
     red_setmodel(SRG_MODEL);
     if (entry[i] == SIZE_MAX) {
       entry[i] = auto_log.size();
@@ -248,12 +255,17 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
     }
     MshAutoFace &e = auto_log[entry[i]];
     e.seconds += seconds_since(t0);
-    if (ok)
+    if (ok) {
       e.method = MshAutoMethod::Free;
-    else
+      e.triangles = triangles;
+    } else {
       ++failed;
+    }
   }
   red_setmodel(SRG_MODEL);
+  int otherwise = 0;
+  for (const MshAutoFace &e : auto_log)
+    otherwise += quads_asked && e.method == MshAutoMethod::Free && e.triangles > 0;
   if (failed == 0) {
     if (echo_file && print_echo) {
       std::fputs("\nAll surfaces meshed successfully\n", echo_file);
@@ -266,6 +278,13 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
   } else {
     char text[64];
     std::snprintf(text, sizeof text, "Mesh generation failed for %d SRG faces.", failed);
+    message(text);
+  }
+  if (otherwise > 0) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "%d SRG faces meshed with triangles where quadrilaterals were asked.", otherwise);
+    utl_echo_printf("\n%s\n", text);
     message(text);
   }
   return failed;

@@ -17,7 +17,8 @@ int msh_retry_arbitrary(Face *f_srg, float c_tol, int factor);
 /// Meshes every SRG face whose SDV face is unmeshed, not on the other side of a crack and (unless
 /// rflag) not retained: mapped (bilinear, triangular, collapsed) where the boundary allows, else
 /// unstructured with retries; a second pass tries the faces left once more. Reports "All surfaces
-/// meshed successfully" or "Mesh generation failed for N SRG faces." on the message line; the
+/// meshed successfully" or "Mesh generation failed for N SRG faces." on the message line, then,
+/// when quadrilaterals were asked, the count of faces meshed with triangles all the same; the
 /// number of faces left unmeshed.
 int msh_automatic(int *elem_type, int *tri_opt, int rflag);
 
@@ -27,6 +28,7 @@ struct MshAutoFace {
   Face *f_srg;
   MshAutoMethod method;
   double seconds; ///< time spent on the face in both passes
+  int triangles = 0; ///< triangles of its unstructured mesh
 };
 /// The faces meshed (or failed) by the last msh_automatic call.
 const MshAutoFace *msh_automatic_log(int *n);

@@ -309,12 +309,25 @@ bp_hit_box(ODC_METHOD_PARAMS)
       gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.bza.centroid, c, 3));
 }
 
+int
+refine(double sp,
+       double fp,
+       OdcObject curve,
+       const void *patch,
+       GeoCoord *coord,
+       float *par_val,
+       double tol)
+{
+  return BzaIntersectRec(sp, fp, curve, static_cast<const BzaPatchRec *>(patch), coord, par_val,
+                         tol);
+}
+
 OdcReturnVal
 bp_intersect(ODC_METHOD_PARAMS)
 {
   return static_cast<OdcReturnVal>(
-      gobj_patch_intersect(static_cast<OdcObject>(a1), chord_test, &rec_of(self), "BzaPatch",
-                           nullptr, gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3),
+      gobj_patch_intersect(static_cast<OdcObject>(a1), chord_test, refine, &rec_of(self),
+                           "BzaPatch", gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3),
                            static_cast<int>(a4), gobj_arg<const GeoCoord>(a5)));
 }
 
@@ -523,3 +536,20 @@ ODC_DEFINE_CLASS(BzaPatch,
                  std::size(bp_items),
                  bp_factory_sels,
                  std::size(bp_factory_sels));
+
+int
+BzaIntersectRec(double sp,
+                double fp,
+                OdcObject curve,
+                const BzaPatchRec *bza,
+                GeoCoord *coord,
+                float *par_val,
+                double tol)
+{
+  double par = 0.0;
+  const int found = gobj_patch_bisect(curve, chord_test, bza, sp, fp, tol, coord, &par);
+  if (found != 1)
+    return 0;
+  *par_val = static_cast<float>(par);
+  return 1;
+}

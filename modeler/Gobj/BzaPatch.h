@@ -34,4 +34,15 @@ struct BzaPatchRec {
 
 ODC_DECLARE_CLASS(BzaPatch);
 
+/// Bisection of the crossing chord [sp, fp] of curve on the patch to within tol: 1 with the
+/// crossing in *coord and its curve parameter in *par_val; 0, nothing written, when the patch
+/// is lost (neither half crosses) or the bracket cannot be halved further.
+int BzaIntersectRec(double sp,
+                    double fp,
+                    OdcObject curve,
+                    const BzaPatchRec *bza,
+                    GeoCoord *coord,
+                    float *par_val,
+                    double tol);
+
 #endif

@@ -389,13 +389,26 @@ sp_hit_box(ODC_METHOD_PARAMS)
       gobj_patch_in_box(gobj_arg<const float[4]>(a1), static_cast<int>(a2), r.spl.centroid, c, 4));
 }
 
+int
+refine(double sp,
+       double fp,
+       OdcObject curve,
+       const void *patch,
+       GeoCoord *coord,
+       float *par_val,
+       double tol)
+{
+  return SplIntersectRec(sp, fp, curve, static_cast<const SplPatchRec *>(patch), coord, par_val,
+                         tol);
+}
+
 OdcReturnVal
 sp_intersect(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(gobj_patch_intersect(
-      static_cast<OdcObject>(a1), chord_test, &rec_of(self), "SplPatch",
-      "SplPatch:Intersect : Lost the surface (%e)\n", gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3),
-      static_cast<int>(a4), gobj_arg<const GeoCoord>(a5)));
+  return static_cast<OdcReturnVal>(
+      gobj_patch_intersect(static_cast<OdcObject>(a1), chord_test, refine, &rec_of(self),
+                           "SplPatch", gobj_arg<GeoCoord>(a2), gobj_arg<float>(a3),
+                           static_cast<int>(a4), gobj_arg<const GeoCoord>(a5)));
 }
 
 OdcReturnVal
@@ -684,3 +697,26 @@ ODC_DEFINE_CLASS(SplPatch,
                  std::size(sp_items),
                  sp_factory_sels,
                  std::size(sp_factory_sels));
+
+int
+SplIntersectRec(double sp,
+                double fp,
+                OdcObject curve,
+                const SplPatchRec *spl,
+                GeoCoord *coord,
+                float *par_val,
+                double tol)
+{
+  double par = 0.0;
+  const int found = gobj_patch_bisect(curve, chord_test, spl, sp, fp, tol, coord, &par);
+  if (found == -1) {
+    const GeoCoord start = gobj_curve_at(curve, static_cast<float>(sp));
+    const GeoCoord finish = gobj_curve_at(curve, static_cast<float>(fp));
+    utl_echo_printf("SplPatch:Intersect : Lost the surface (%e)\n",
+                    static_cast<double>(GeoDist(&start, &finish)));
+  }
+  if (found != 1)
+    return 0;
+  *par_val = static_cast<float>(par);
+  return 1;
+}

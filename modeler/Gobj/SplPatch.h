@@ -44,4 +44,16 @@ struct SplPatchRec {
 
 ODC_DECLARE_CLASS(SplPatch);
 
+/// Bisection of the crossing chord [sp, fp] of curve on the patch to within tol: 1 with the
+/// crossing in *coord and its curve parameter in *par_val; 0, nothing written, when the patch
+/// is lost (neither half crosses, after "SplPatch:Intersect : Lost the surface (%e)") or the
+/// bracket cannot be halved further.
+int SplIntersectRec(double sp,
+                    double fp,
+                    OdcObject curve,
+                    const SplPatchRec *spl,
+                    GeoCoord *coord,
+                    float *par_val,
+                    double tol);
+
 #endif

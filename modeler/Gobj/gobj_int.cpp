@@ -334,34 +334,33 @@ namespace {
 // which a bisection would only repeat itself.
 constexpr int kMaxBisections = 60;
 
-struct Refine {
-  OdcObject curve;
-  GobjChordTest test;
-  const void *patch;
-  double tol;
-};
+} // namespace
 
-// Bisection of a crossing chord [sp, fp]: the half whose chord still crosses is kept until the
-// curve's mid point lies within tol of the crossing. 0 when neither half crosses (the patch is
-// lost) or the bracket cannot be halved any further.
 int
-refine(const Refine &r, double sp, double fp, int depth, GeoCoord *coord, double *par)
+gobj_patch_bisect(OdcObject curve,
+                  GobjChordTest test,
+                  const void *patch,
+                  double sp,
+                  double fp,
+                  double tol,
+                  GeoCoord *coord,
+                  double *par)
 {
-  for (; depth < kMaxBisections; ++depth) {
+  for (int depth = 0; depth < kMaxBisections; ++depth) {
     const double mp = 0.5 * (sp + fp);
-    const GeoCoord start = gobj_curve_at(r.curve, static_cast<float>(sp));
-    const GeoCoord finish = gobj_curve_at(r.curve, static_cast<float>(fp));
-    const GeoCoord mid = gobj_curve_at(r.curve, static_cast<float>(mp));
+    const GeoCoord start = gobj_curve_at(curve, static_cast<float>(sp));
+    const GeoCoord finish = gobj_curve_at(curve, static_cast<float>(fp));
+    const GeoCoord mid = gobj_curve_at(curve, static_cast<float>(mp));
     GeoCoord hit;
-    if (r.test(r.patch, start, mid, &hit)) {
-      if (GeoDist(&mid, &hit) < r.tol) {
+    if (test(patch, start, mid, &hit)) {
+      if (GeoDist(&mid, &hit) < tol) {
         *coord = mid;
         *par = mp;
         return 1;
       }
       fp = mp;
-    } else if (r.test(r.patch, mid, finish, &hit)) {
-      if (GeoDist(&mid, &hit) < r.tol) {
+    } else if (test(patch, mid, finish, &hit)) {
+      if (GeoDist(&mid, &hit) < tol) {
         *coord = mid;
         *par = mp;
         return 1;
@@ -374,14 +373,12 @@ refine(const Refine &r, double sp, double fp, int depth, GeoCoord *coord, double
   return 0;
 }
 
-} // namespace
-
 int
 gobj_patch_intersect(OdcObject curve,
                      GobjChordTest test,
+                     GobjRefine refine,
                      const void *patch,
                      const char *cls,
-                     const char *lost_msg,
                      GeoCoord *coord,
                      float *par,
                      int ignore_flg,
@@ -399,18 +396,15 @@ gobj_patch_intersect(OdcObject curve,
       GeoCoord hit;
       if (!test(patch, start, finish, &hit))
         continue;
-      const Refine r{curve, test, patch, static_cast<double>(GeoDist(&start, &finish)) / 1000.0};
+      const double tol = static_cast<double>(GeoDist(&start, &finish)) / 1000.0;
       GeoCoord at;
-      double at_par = 0.0;
-      const int found = refine(r, s, f, 0, &at, &at_par);
-      if (found == -1 && lost_msg)
-        utl_echo_printf(lost_msg, static_cast<double>(GeoDist(&start, &finish)));
-      if (found != 1)
+      float at_par = 0.0f;
+      if (!refine(s, f, curve, patch, &at, &at_par, tol))
         continue;
       if (ignore_flg && ignore && at.x == ignore->x && at.y == ignore->y && at.z == ignore->z)
         continue;
       *coord = at;
-      *par = static_cast<float>(at_par);
+      *par = at_par;
       return 1;
     }
   }

@@ -99,16 +99,36 @@ typedef int (*GobjChordTest)(const void *patch,
                              const GeoCoord &start,
                              const GeoCoord &finish,
                              GeoCoord *hit);
+/// Refinement of a crossing chord [sp, fp] of a curve on a patch to within tol of the patch: 1
+/// with the crossing in *coord and its curve parameter in *par_val, else 0.
+typedef int (*GobjRefine)(double sp,
+                          double fp,
+                          OdcObject curve,
+                          const void *patch,
+                          GeoCoord *coord,
+                          float *par_val,
+                          double tol);
+/// The bisection the refinements share: the half of [sp, fp] whose chord still crosses is kept
+/// until the curve's mid point lies within tol of the crossing. 1 with *coord and *par; -1 when
+/// neither half crosses (the patch is lost); 0 when the bracket reaches the float resolution.
+int gobj_patch_bisect(OdcObject curve,
+                      GobjChordTest test,
+                      const void *patch,
+                      double sp,
+                      double fp,
+                      double tol,
+                      GeoCoord *coord,
+                      double *par);
 /// Where a curve object crosses a curved patch: chords of 0.05 in the curve parameter over
-/// 0..1, then 0..-1, then 1..2, the first crossing chord refined by bisection. With ignore_flg
-/// a crossing exactly at *ignore is passed over. 1 with *coord and *par written; else 0 and
-/// "<cls>:Intersect : no intersection " under the echo rule. A refinement that loses the patch
-/// gives no crossing (lost_msg, with the chord length for %e, is written first when not null).
+/// 0..1, then 0..-1, then 1..2, the first crossing chord refined by refine with tol = the chord
+/// length / 1000. With ignore_flg a crossing exactly at *ignore is passed over. 1 with *coord
+/// and *par written; else 0 and "<cls>:Intersect : no intersection " under the echo rule. A
+/// refinement that loses the patch gives no crossing: the sweep goes on.
 int gobj_patch_intersect(OdcObject curve,
                          GobjChordTest test,
+                         GobjRefine refine,
                          const void *patch,
                          const char *cls,
-                         const char *lost_msg,
                          GeoCoord *coord,
                          float *par,
                          int ignore_flg,

@@ -316,6 +316,33 @@ TEST_F(ElcSup, EveryKindRoundTripsNaturalCoordinatesOnADistortedElement)
   }
 }
 
+// Each class's tabulated node positions, as floats, are where its shape functions single out
+// that node; a node the class does not have gives 0 and leaves the output as it was.
+TEST_F(ElcSup, NaturalAtNodeGivesEachNodesOwnCoordinates)
+{
+  for (const Kind &k : kKinds) {
+    SCOPED_TRACE(etype_table[k.type].type);
+    const ElementClass &c = elem_class[k.type];
+    const int n = c.num_nodes();
+    for (int i = 0; i < n; i++) {
+      NatCoord nat{};
+      ASSERT_EQ(NaturalAtNode(&c, i, &nat), 1) << i;
+      double shape[32] = {};
+      c.shape_func(nat.r, nat.s, nat.t, shape);
+      for (int j = 0; j < n; j++)
+        EXPECT_NEAR(shape[j], i == j ? 1.0 : 0.0, 1e-6) << i << " " << j;
+    }
+    NatCoord kept{7.0f, 8.0f, 9.0f};
+    EXPECT_EQ(NaturalAtNode(&c, n, &kept), 0);
+    EXPECT_EQ(NaturalAtNode(&c, -1, &kept), 0);
+    EXPECT_EQ(kept.r, 7.0f);
+    EXPECT_EQ(kept.t, 9.0f);
+  }
+  NatCoord kept{1.0f, 2.0f, 3.0f};
+  EXPECT_EQ(NaturalAtNode(nullptr, 0, &kept), 0);
+  EXPECT_EQ(kept.s, 2.0f);
+}
+
 // A crack-tip element: an 8-node quadrilateral with one edge on the front (x = 0) and the
 // mid-side nodes of the two edges leaving the front at their quarter points, so that
 // x = L (1 + u)^2 / 4 along them, u being the natural coordinate across the front (r, -r, s or

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -384,4 +387,31 @@ TEST(MeshSurface, SmoothingThatSpoilsAnElementIsUndoneCompletely)
     }
     msh_Free(&mesh);
   }
+}
+
+// The debug pause prompts and then takes one whole line of standard input, however long, and
+// leaves the next line for whoever reads after it.
+TEST(MeshSurface, PauseTakesOneLineOfStandardInput)
+{
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string input = std::string(200, 'x') + "\nnext\n";
+  ASSERT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fds[1]);
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(dup2(fds[0], 0), 0);
+  close(fds[0]);
+  testing::internal::CaptureStdout();
+  mshPause();
+  const std::string out = testing::internal::GetCapturedStdout();
+  char rest[16] = {};
+  const char *got = std::fgets(rest, sizeof rest, stdin);
+  mshPause(); // at the end of the input it returns as well
+  dup2(saved, 0);
+  close(saved);
+  clearerr(stdin);
+  EXPECT_EQ(out, "\nmshPause():  Type <return> to continue. . .");
+  ASSERT_NE(got, nullptr);
+  EXPECT_STREQ(rest, "next\n");
 }

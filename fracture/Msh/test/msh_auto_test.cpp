@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -406,6 +407,64 @@ TEST_F(MshAuto, FailedFacesAreRetriedAndCounted)
   EXPECT_EQ(refusals, 12);
   EXPECT_FALSE(meshed(top));
   check("failed face");
+}
+
+// Quadrilaterals asked of the unstructured generator: a face whose mesh comes out with
+// triangles all the same (a corner near 180 degrees split, or a retry in triangles) is counted
+// in a line of its own after the closing message, which stays the success text when every face
+// was meshed. The count is checked against the meshes themselves.
+TEST_F(MshAuto, FacesMeshedInTrianglesWhereQuadrilateralsWereAskedAreCounted)
+{
+  struct Case {
+    RedBlock block;
+    int n;
+    int face;
+    std::vector<int> counts;
+  } cases[] = {{RedBlock::Cube, 4, 5, {6}},
+               {RedBlock::WedgeBezierEnd, 4, 3, {2}},
+               {RedBlock::WedgeBezierEnd, 6, 3, {2, 4}},
+               {RedBlock::WedgeBezierEnd, 5, 3, {3}}};
+  int seen = 0;
+  for (const Case &c : cases) {
+    const std::string what = std::to_string(c.n) + " with other counts";
+    build(c.block, c.n);
+    Face *srg = red_level_face_at(SRG, geo_[size_t(c.face)], c.face == 5 ? 0.5f : 0.0f,
+                                  c.face == 5 ? 0.5f : 0.25f, c.face == 5 ? 1.0f : 0.25f);
+    ASSERT_NE(srg, nullptr);
+    counts(srg, c.counts);
+    gblSetMeshParams(0, 1.0f, 0.5f, 0, 0); // quadrilaterals
+    heard.clear();
+    int kind = 4, opt = 1;
+    EXPECT_EQ(msh_automatic(&kind, &opt, 0), 0) << what;
+    EXPECT_TRUE(said("All surfaces meshed successfully")) << what;
+    int n = 0;
+    const MshAutoFace *log = msh_automatic_log(&n);
+    int with_triangles = 0;
+    for (int i = 0; i < n; ++i) {
+      if (log[i].method != MshAutoMethod::Free)
+        continue;
+      int tris = 0;
+      red_setmodel(MSH_MODEL);
+      for (Face *e : mesh_faces(sdv_of(log[i].f_srg))) {
+        size_t corners = 0;
+        for (Loop *l : msh_loops_from_outer(e))
+          corners += msh_loop_uses(l).size();
+        tris += corners == 3;
+      }
+      EXPECT_EQ(log[i].triangles, tris) << what << " face " << i;
+      with_triangles += tris > 0;
+    }
+    const std::string line = std::to_string(with_triangles) +
+                             " SRG faces meshed with triangles where quadrilaterals were asked.";
+    EXPECT_EQ(said(line), with_triangles > 0) << what;
+    bool any_count = false;
+    for (const Heard &h : heard)
+      any_count = any_count || h.text.find("where quadrilaterals were asked") != std::string::npos;
+    EXPECT_EQ(any_count, with_triangles > 0) << what;
+    seen += with_triangles;
+    check(what.c_str());
+  }
+  EXPECT_GT(seen, 0) << "no case showed the count";
 }
 
 } // namespace

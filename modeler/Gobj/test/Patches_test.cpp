@@ -775,4 +775,66 @@ TEST(SweepAlongCurve, SectionFollowsThePath)
     send(o, "free");
 }
 
+// The bisections themselves: a chord that crosses is refined to a point of the curve within
+// tol of the patch, with its curve parameter; a bracket that loses the patch gives 0 and
+// writes nothing (the spline patch says so, the triangular one silently).
+TEST(SplPatch, IntersectRecRefinesACrossingChordOfEitherPatch)
+{
+  const OdcObject s = new_spl(5, 4, wavy(5, 4));
+  const OdcObject b = new_bza(ten(dome));
+  const OdcObject swing = OdcSendFactoryMsg(SwingCurveClass, "new", 0, 0, 0, 0, 0);
+  struct Case {
+    OdcObject patch;
+    GeoCoord from, to;
+  } cases[] = {{s, {2.9f, 1.3f, 2.0f}, {3.1f, 1.1f, -2.0f}},
+               {b, {1.0f, 1.2f, 3.0f}, {1.3f, 0.9f, -3.0f}}};
+  for (const Case &c : cases) {
+    const bool spl = c.patch == s;
+    SCOPED_TRACE(spl ? "spline" : "Bezier");
+    const OdcObject l = new_line(c.from, c.to);
+    const double tol = 1e-4;
+    GeoCoord at{};
+    float par = -1;
+    const int found =
+        spl ? SplIntersectRec(0.0, 1.0, l, static_cast<const SplPatchRec *>(OdcObjectInstance(s)),
+                              &at, &par, tol)
+            : BzaIntersectRec(0.0, 1.0, l, static_cast<const BzaPatchRec *>(OdcObjectInstance(b)),
+                              &at, &par, tol);
+    ASSERT_EQ(found, 1);
+    EXPECT_LT(dist(at, crv_at(l, par)), 1e-6f);
+    // The point lies on the patch: a short pick across it there meets it in its middle.
+    GeoPickRec pick = pick_along({at.x, at.y, at.z + 0.01f}, {0, 0, -0.02f}, 0.001f);
+    float t = -1;
+    ASSERT_EQ(send(c.patch, "hitTest", P(&pick), P(&t)), 1u);
+    EXPECT_NEAR(t, 0.5f, 0.05f);
+    send(l, "free");
+
+    // The swing curve's chord [0, 0.05] leaves the patch in both halves.
+    testecho::Capture cap;
+    GeoCoord kept{7, 7, 7};
+    float kept_par = 9;
+    const OdcObject flat_patch =
+        spl ? new_spl(2, 2, flat(2, 2)) : new_bza(ten([](float u, float v) {
+          return GeoCoord{u, v, 0};
+        }));
+    const int lost =
+        spl ? SplIntersectRec(0.0, 0.05, swing,
+                              static_cast<const SplPatchRec *>(OdcObjectInstance(flat_patch)),
+                              &kept, &kept_par, 1e-6)
+            : BzaIntersectRec(0.0, 0.05, swing,
+                              static_cast<const BzaPatchRec *>(OdcObjectInstance(flat_patch)),
+                              &kept, &kept_par, 1e-6);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(kept.x, 7.0f);
+    EXPECT_EQ(kept_par, 9.0f);
+    if (spl)
+      EXPECT_EQ(cap.text().find("SplPatch:Intersect : Lost the surface ("), 0u) << cap.text();
+    else
+      EXPECT_EQ(cap.text(), "");
+    send(flat_patch, "free");
+  }
+  for (OdcObject o : {s, b, swing})
+    send(o, "free");
+}
+
 } // namespace
