@@ -277,6 +277,18 @@ TEST_F(CrkShellSif, GeometricOpeningGivesPositiveModeOneAtBothTips)
     kmcc(a, load_tip(a, L, 1.0f, end), K);
     const float G = 3.0f * opening / (2.0f * 1.0f * kT);
     EXPECT_NEAR(K[0], std::sqrt(G * kE), 1e-4f);
+    // The growth angle of the opening tip: straight ahead in pure mode I.
+    DgbShellCrkProp r{};
+    r.obj = a;
+    r.v_tip = reinterpret_cast<char *>(p->end_vt[end]);
+    r.sif_KI = K[0];
+    r.KIc1 = r.KIc2 = 1;
+    r.nexp = 2;
+    float angle = 7;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(send(a, "sigMaxAngle", ptr(&r), ptr(&angle)), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(angle, 0.0f);
   }
 }
 
