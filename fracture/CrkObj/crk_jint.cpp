@@ -560,7 +560,7 @@ compute_fem_jintegral(OdcObject self, Edge *edge, int n, JPts *g, bool sym)
         double G[1], K[1], DC[1];
         T6Jintegral_Sym(j.pts, j.dsp, m.emod[0], m.nu[0], j.radius, G, K, DC);
         K1[i] = static_cast<float>(std::fabs(K[0]));
-        K3[i] = static_cast<float>(std::fabs(DC[0]));
+        K3[i] = static_cast<float>(DC[0]);
       } else {
         double G[2], K[3], DC[3];
         T6Jintegral(j.pts, j.dsp, m.emod[0], m.nu[0], j.radius, G, K, DC);

@@ -243,15 +243,6 @@ Initiate(ODC_METHOD_PARAMS)
   return status ? 1 : 0;
 }
 
-// The crack-closure factors, the T-stresses and the coupler records of a shell crack: not
-// available in this build.
-OdcReturnVal
-method_pending(ODC_METHOD_PARAMS)
-{
-  utl_echo_printf("ShellCrk: \"%s\" is not available in this build.\n", msg ? msg : "");
-  return 0;
-}
-
 const OdcSelEntry shell_sels[] = {
     {"free", Free},
     {"write", Write},

@@ -7,7 +7,9 @@
 
 #include "Ait/ait.h"
 #include "Odcp/odc_object.h"
+#include "Red/red_defs.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,25 @@ geo_parent(Vertex *msh_tip)
   p.type = MODEL;
   sas_GetMshVtParentEntity(msh_tip, GEO, &p);
   return p.type == VERTEX ? p.top.v : nullptr;
+}
+
+// Whether the main side lies on the +n2 side of end 0: asked of the first mesh edge of the walk
+// from end 0, on its main side.
+bool
+main_on_n2_at_end0(OdcObject crack, ShellCrkPart *p)
+{
+  if (!p->end_vt[0])
+    return false;
+  redPushModel();
+  std::vector<BdryEntry> entries;
+  if (Vertex *start = ChildVt(MSH, p->end_vt[0]))
+    FillBdryLST(start, &entries);
+  Edge *e0 = entries.empty() ? nullptr : entries[0].e;
+  if (e0 && sas_GetDSedge(e0) != sMain && sas_GetMateEdge(e0))
+    e0 = sas_GetMateEdge(e0);
+  const bool on_n2 = e0 && MainOnN2(crack, e0);
+  redPopModel();
+  return on_n2;
 }
 
 OdcReturnVal
@@ -115,6 +137,7 @@ Ksigns(OdcObject crack,
   float d[4];
   for (int i = 0; i < 4; i++)
     d[i] = m[i] - q[i];
+  p->main_on_n2_at0 = main_on_n2_at_end0(crack, p) ? 1 : 0;
   if ((end == 0 && !p->main_on_n2_at0) || (end == 1 && p->main_on_n2_at0))
     for (float &x : d)
       x = -x;

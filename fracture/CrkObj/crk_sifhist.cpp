@@ -317,23 +317,38 @@ crk_number_of_name(const char *name)
 
 namespace {
 
-// Runs the point fill of front frt and stores the n_pts values at its points; when the fill
-// fails or lays another number of points, no value is kept (the front loses its factors).
+// Runs the point fill of front frt and stores the n_pts values at its points. The front's
+// earlier record is set aside during the fill: when the fill fails or lays another number of
+// points, the new record goes and the earlier one comes back, with the subdivision option it
+// was filled with (a refused call stores nothing and keeps what was there).
 OdcReturnVal
 store_at_fill(OdcObject self, OdcMsg msg, OdcArg a1, OdcArg a2, int n_pts, const SifVec *sifs,
-              bool nodes)
+              bool nodes, int n_sdv_option)
 {
   ThreeDCrkPart *p = ThreeDCrkData(self);
   const int frt = static_cast<int>(a1);
+  SifResp &r = p->sif_resp[frt];
+  const SifResp kept = r;
+  r = SifResp{};
+  const int kept_option = p->crk_options ? p->crk_options->n_sdv : 0;
+  if (p->crk_options && n_sdv_option > 0)
+    p->crk_options->n_sdv = n_sdv_option;
   const int filled = nodes ? static_cast<int>(FillSifsAtNodes(self, msg, a1, a2, 0, 0, 0, 0))
                            : static_cast<int>(FillSifsAtGeomPts(self, msg, a1, a2, 0, 0, 0, 0));
-  SifResp &r = p->sif_resp[frt];
   if (!filled || !r.pt_list || r.n_sdv + 1 != n_pts) {
     utl_echo_printf("ThreeDCrk:%s -> %d values for a front of %d points.\n",
                     nodes ? "SetSifsAtNodes" : "SetSifs", n_pts, r.pt_list ? r.n_sdv + 1 : 0);
     FreeSifResp(self, frt);
+    r = kept;
+    if (p->crk_options)
+      p->crk_options->n_sdv = kept_option;
     return 0;
   }
+  // The earlier record goes through the slot's own release.
+  SifResp filled_r = r;
+  r = kept;
+  FreeSifResp(self, frt);
+  r = filled_r;
   copy_values(r, n_pts, sifs);
   return 1;
 }
@@ -354,8 +369,7 @@ SetSifs(ODC_METHOD_PARAMS)
     utl_echo_printf("ThreeDCrk:SetSifs -> the front cannot hold %d geometry points.\n", n_pts);
     return 0;
   }
-  p->crk_options->n_sdv = req;
-  return store_at_fill(self, msg, a1, a2, n_pts, sifs, false);
+  return store_at_fill(self, msg, a1, a2, n_pts, sifs, false, req);
 }
 
 OdcReturnVal
@@ -366,7 +380,7 @@ SetSifsAtNodes(ODC_METHOD_PARAMS)
   const auto *sifs = static_cast<const SifVec *>(OdcArgToPtr(a4));
   if (!valid_front(p, static_cast<int>(a1)) || n_pts < 1 || !sifs)
     return 0;
-  return store_at_fill(self, msg, a1, a2, n_pts, sifs, true);
+  return store_at_fill(self, msg, a1, a2, n_pts, sifs, true, 0);
 }
 
 OdcReturnVal

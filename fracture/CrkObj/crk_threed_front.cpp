@@ -172,36 +172,50 @@ FillFrontLists(ODC_METHOD_PARAMS)
       }
       k++;
     }
-  } else {
-    // A closed front starts again where it started before when that vertex is still on it,
-    // so that a split of one of its edges does not move the start of its points.
-    Vertex *start = nullptr;
+  }
+  // Every closed loop of front edges that no tip starts is a front of its own (a donut flaw has
+  // two). A closed front starts again where it started before when that vertex is still on it,
+  // so that a split of one of its edges does not move the start of its points; the loops
+  // without such a vertex follow in the order of the level's vertices.
+  std::vector<Vertex *> taken;
+  for (int j = 0; j < k; j++)
+    for (Vertex *v : front_verts(p, j))
+      taken.push_back(v);
+  std::sort(taken.begin(), taken.end());
+  auto is_taken = [&](Vertex *v) { return std::binary_search(taken.begin(), taken.end(), v); };
+  std::vector<Vertex *> starts;
+  for (Vertex *v : old)
+    if (v && std::find(verts.begin(), verts.end(), v) != verts.end())
+      starts.push_back(v);
+  for (Vertex *v : verts)
+    starts.push_back(v);
+  for (Vertex *start : starts) {
+    if (!sas_VtIsPartOfCrkObj(start, self) || sas_GetDCvt(start) != vFrntBdry || is_taken(start))
+      continue;
+    Edge *first = crack_edge_at(start, eFrntBdry);
+    if (!first)
+      continue;
+    grow_slots(p, k + 1);
+    p->end_bdry_vt[k] = start;
+    p->end_bdry_edge[k] = first;
+    FrontLST &f = p->fronts[k];
+    new_lists(f);
+    FillFrontLST(self, start, first, f.frontVLST, f.frontELST);
+    for (Vertex *v : front_verts(p, k))
+      taken.insert(std::upper_bound(taken.begin(), taken.end(), v), v);
+    k++;
+  }
+  if (k == 0) {
+    Vertex *open = nullptr;
     for (Vertex *v : verts)
-      if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vFrntBdry &&
-          (!start || (!old.empty() && v == old[0]))) {
-        start = v;
-        if (old.empty() || v == old[0])
-          break;
+      if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vOpenBdry) {
+        open = v;
+        break;
       }
-    if (start) {
-      p->end_bdry_vt[0] = start;
-      p->end_bdry_edge[0] = crack_edge_at(start, eFrntBdry);
-      new_lists(p->fronts[0]);
-      if (p->end_bdry_edge[0])
-        FillFrontLST(self, start, p->end_bdry_edge[0], p->fronts[0].frontVLST,
-                     p->fronts[0].frontELST);
-      k = 1;
-    } else {
-      Vertex *open = nullptr;
-      for (Vertex *v : verts)
-        if (sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vOpenBdry) {
-          open = v;
-          break;
-        }
-      if (open) {
-        p->end_bdry_vt[0] = open;
-        p->end_bdry_edge[0] = crack_edge_at(open, eOpenBdry);
-      }
+    if (open) {
+      grow_slots(p, 1);
+      p->end_bdry_vt[0] = open;
+      p->end_bdry_edge[0] = crack_edge_at(open, eOpenBdry);
     }
   }
   p->num_fronts = k;

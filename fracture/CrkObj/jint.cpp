@@ -586,8 +586,12 @@ T6Jintegral_Sym(const GeoPoint pts[JINT_HALF_ROSETTE_NODES],
   G[0] = 2.0 * sum;
   K[0] = std::sqrt(std::fabs(G[0]) * m.Eprime);
   const double L = distance(pts[0], pts[6].x, pts[6].y, pts[6].z);
-  // d1 and d2 are the full openings at the corner and the quarter point.
-  const double d1 = 2.0 * std::fabs(double(disp[6].y)), d2 = 2.0 * std::fabs(double(disp[1].y));
+  // d1 and d2 are the full openings at the corner and the quarter point: twice the face's
+  // displacement away from the symmetry plane relative to the tip's, with its sign, so that a
+  // face pressed onto the plane reads as closed.
+  const double side = double(pts[6].y) - double(pts[0].y) < 0.0 ? -1.0 : 1.0;
+  const double d1 = 2.0 * side * (double(disp[6].y) - double(disp[0].y)),
+               d2 = 2.0 * side * (double(disp[1].y) - double(disp[0].y));
   DC[0] = std::sqrt(2.0 * kPi / L) * m.mu / (m.kappa + 1.0) * (4.0 * d2 - d1);
 }
 

@@ -17,6 +17,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -145,13 +147,95 @@ record_head(FILE *fp, bool has_elem, int *elem, int *count)
   return fscanf(fp, "%d ", count) == 1;
 }
 
-bool
+enum class Parse { ok, not_real, too_large };
+
+// A real of the solver's files: the decimal and exponent forms, and the form the solver writes
+// for an exponent of three digits, the "E" dropped as the Fortran edit descriptor drops it
+// (0.8903662+299, 0.1000000-100). A value beyond the range of the stored results (single
+// precision) is refused: it would be stored as an infinity.
+Parse
+parse_real(const char *text, double *value)
+{
+  char *end = nullptr, full[96];
+  double v = strtod(text, &end);
+  if (end == text)
+    return Parse::not_real;
+  if (*end == '+' || *end == '-') {
+    for (const char *c = text; c < end; c++)
+      if (!isdigit(static_cast<unsigned char>(*c)) && *c != '.' && *c != '+' && *c != '-')
+        return Parse::not_real;
+    const size_t digits = strlen(end + 1);
+    if (digits < 1 || digits > 3)
+      return Parse::not_real;
+    for (size_t i = 1; i <= digits; i++)
+      if (!isdigit(static_cast<unsigned char>(end[i])))
+        return Parse::not_real;
+    const int n = snprintf(full, sizeof full, "%.*se%s", static_cast<int>(end - text), text, end);
+    if (n < 0 || n >= static_cast<int>(sizeof full))
+      return Parse::not_real;
+    v = strtod(full, &end);
+  }
+  if (*end != '\0' || std::isnan(v))
+    return Parse::not_real;
+  if (std::fabs(v) > FLT_MAX)
+    return Parse::too_large;
+  *value = v;
+  return Parse::ok;
+}
+
+// The line of the file that holds the reading position (counted from 1).
+long
+line_at(FILE *fp)
+{
+  const long pos = ftell(fp);
+  if (pos < 0)
+    return 0;
+  rewind(fp);
+  long line = 1;
+  for (long i = 0; i < pos; i++) {
+    const int c = fgetc(fp);
+    if (c == EOF)
+      break;
+    if (c == '\n')
+      line++;
+  }
+  fseek(fp, pos, SEEK_SET);
+  return line;
+}
+
+enum class Real { ok, end, bad };
+
+// The next real of the file; a word that is not one is reported with its line by who.
+Real
+read_real(FILE *fp, double *value, const char *who)
+{
+  char word[64];
+  if (fscanf(fp, "%63s", word) != 1)
+    return Real::end;
+  switch (parse_real(word, value)) {
+  case Parse::ok:
+    return Real::ok;
+  case Parse::not_real:
+    utl_echo_printf("%s: line %ld: \"%s\" is not a number\n", who, line_at(fp), word);
+    break;
+  case Parse::too_large:
+    utl_echo_printf("%s: line %ld: %s is beyond the range of the results\n", who, line_at(fp),
+                    word);
+    break;
+  }
+  return Real::bad;
+}
+
+Real
 read_triples(FILE *fp, int n, double v[8][3])
 {
   for (int k = 0; k < n; k++)
-    if (fscanf(fp, "%lf %lf %lf ", &v[k][0], &v[k][1], &v[k][2]) != 3)
-      return false;
-  return true;
+    for (int i = 0; i < 3; i++) {
+      const Real r = read_real(fp, &v[k][i], "gbl_readtul");
+      if (r != Real::ok)
+        return r;
+    }
+  return Real::ok;
 }
 
 void
@@ -160,7 +244,7 @@ unrecognised(const char *word)
   utl_echo_printf(" Unrecognized TUL input %s \n", word);
 }
 
-enum class Rec { end, ok, short_read, bad_count };
+enum class Rec { end, ok, short_read, bad_count, bad_value };
 
 // Reads on to the next record, reporting unrecognised words: its keyword, element number,
 // node count and triples. end at "quit" or the end of the file.
@@ -181,7 +265,15 @@ next_record(FILE *fp, Word *key, int *elem, int *count, double v[8][3])
       return Rec::short_read;
     if (kind_of_count(*count) < 0)
       return Rec::bad_count;
-    return read_triples(fp, *count, v) ? Rec::ok : Rec::short_read;
+    switch (read_triples(fp, *count, v)) {
+    case Real::ok:
+      return Rec::ok;
+    case Real::bad:
+      return Rec::bad_value;
+    case Real::end:
+      break;
+    }
+    return Rec::short_read;
   }
 }
 
@@ -367,6 +459,8 @@ gbl_readtul(FILE *fp)
     case Rec::bad_count:
       utl_echo_printf("number of nodes incorrect in .tulout file\n");
       return 0;
+    case Rec::bad_value:
+      return 0;
     case Rec::ok:
       break;
     }
@@ -433,17 +527,21 @@ gbl_readtulStress(FILE *fp)
     AitGetMatProps(mat, &young, &poisson, &density);
     for (int j = 0; j < count; j++) {
       double x[3];
-      if (fscanf(fp, "%lf %lf %lf", &x[0], &x[1], &x[2]) != 3) {
-        printf("ioFSCANF3 macro failed in %s().\n", fn);
-        return 0;
+      for (double &c : x) {
+        const Real r = read_real(fp, &c, "gbl_readtulStress()");
+        if (r == Real::end)
+          printf("ioFSCANF3 macro failed in %s().\n", fn);
+        if (r != Real::ok)
+          return 0;
       }
       float str[6];
       for (float &s : str) {
         double d = 0;
-        if (fscanf(fp, "%lf", &d) != 1) {
+        const Real r = read_real(fp, &d, "gbl_readtulStress()");
+        if (r == Real::end)
           printf("ioFSCANF1 macro failed in %s().\n", fn);
+        if (r != Real::ok)
           return 0;
-        }
         s = static_cast<float>(d);
       }
       float prin[3], sed = 0, tau = 0, mises = 0;

@@ -20,6 +20,10 @@ struct FinishRec {
 
 HostDisplayRecord host_display = {};
 
+// The modeling window's context: a host without a display has none, and its segment calls never
+// read it.
+TdgCtxPtr ctx = nullptr;
+
 TdgSegment
 TdgOpenSegment(TdgCtxPtr, TdgSegment handle)
 {

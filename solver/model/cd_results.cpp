@@ -8,6 +8,7 @@
 #include "model/ce_element.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -116,6 +117,49 @@ int_field(const char *line, int start, int width, int *value)
   if (*end != '\0')
     return false;
   *value = static_cast<int>(v);
+  return true;
+}
+
+// A real field of a vector line: the decimal and exponent forms, and the form of a three-digit
+// exponent without the "E" (0.8903662+299) that cd_format_e writes. false for other text.
+bool
+real_field(const char *text, double *value)
+{
+  char *end = nullptr, full[96];
+  double v = strtod(text, &end);
+  if (end == text)
+    return false;
+  if (*end == '+' || *end == '-') {
+    for (const char *c = text; c < end; c++)
+      if (!isdigit(static_cast<unsigned char>(*c)) && *c != '.' && *c != '+' && *c != '-')
+        return false;
+    const size_t digits = strlen(end + 1);
+    if (digits < 1 || digits > 3)
+      return false;
+    for (size_t i = 1; i <= digits; i++)
+      if (!isdigit(static_cast<unsigned char>(end[i])))
+        return false;
+    const int n = snprintf(full, sizeof full, "%.*se%s", static_cast<int>(end - text), text, end);
+    if (n < 0 || n >= static_cast<int>(sizeof full))
+      return false;
+    v = strtod(full, &end);
+  }
+  if (*end != '\0' || !std::isfinite(v))
+    return false;
+  *value = v;
+  return true;
+}
+
+// The three reals that begin a vector line.
+bool
+vector_line(const char *line, double v[3])
+{
+  char words[3][64];
+  if (sscanf(line, "%63s %63s %63s", words[0], words[1], words[2]) != 3)
+    return false;
+  for (int i = 0; i < 3; i++)
+    if (!real_field(words[i], &v[i]))
+      return false;
   return true;
 }
 
@@ -354,8 +398,7 @@ cd_read_solution(FILE *file)
       return 0;
     for (int k = 1; k <= n; k++) {
       double v[3];
-      if (!fgets(line, sizeof line, file) ||
-          sscanf(line, "%lf %lf %lf", &v[0], &v[1], &v[2]) != 3) {
+      if (!fgets(line, sizeof line, file) || !vector_line(line, v)) {
         mark_error_i("cd_read_solution: short record of element", element);
         return 0;
       }

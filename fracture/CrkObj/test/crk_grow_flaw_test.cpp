@@ -45,6 +45,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using crk_test::ptr;
@@ -832,6 +834,191 @@ TEST_F(CrkGrowFlaw, SurfaceHalfEllipseGivesFactorsSymmetricAboutItsDeepestPoint)
     EXPECT_NEAR(r.ki[i], r.ki[j], 0.01 * std::max(r.ki[i], r.ki[j]))
         << i << " at " << p.x << " " << p.y;
   }
+}
+
+// ---- The donut: a crack with two closed fronts
+
+// The embedded donut of rings ri and ro about the middle of the cube, in the plane z = 0.5, both
+// rings fronts, inserted from a simple flaw file.
+OdcObject
+insert_donut(float ri, float ro)
+{
+  gbl_vldrreset();
+  crk_SetClasses();
+  EXPECT_EQ(red_block_build(RedBlock::Cube, nullptr, check_step), 1);
+  char dir[] = "/tmp/crk_donut_XXXXXX";
+  EXPECT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/donut.flaw";
+  if (FILE *fp = std::fopen(file.c_str(), "w")) {
+    std::fprintf(fp, "DonutCrk %g %g %g %g 0 0\nTranslation: 0.5 0.5 0.5\n", ri, ro, ri, ro);
+    std::fclose(fp);
+  }
+  crk_lib_ReadFlaw(1, file.c_str());
+  std::remove(file.c_str());
+  rmdir(dir);
+  OdcObject crk = 0;
+  EXPECT_TRUE(gas_GetCRKFromName("ThreeDCrack_0", &crk));
+  return crk;
+}
+
+// The points of front frt, n_sdv steps.
+FrontData
+front_points(OdcObject crk, int frt, int n_sdv)
+{
+  ThreeDCrkData(crk)->crk_options->n_sdv = n_sdv;
+  int np = 0;
+  std::vector<int> end_pos(64);
+  EXPECT_EQ(crk_send(crk, "fillCrackFrontPoints", frt, ptr(&np), ptr(end_pos.data()), 0), 1);
+  FrontData f;
+  f.r = &ThreeDCrkData(crk)->sif_resp[frt];
+  f.n = f.r->n_sdv + 1;
+  f.pts = f.r->pt_list;
+  f.edges = f.r->edge_list;
+  return f;
+}
+
+float
+radius(const GeoPoint &p)
+{
+  return std::hypot(p.x - 0.5f, p.y - 0.5f);
+}
+
+// The radius of the points of front frt, and how far the farthest lies from it.
+float
+front_radius(OdcObject crk, int frt, float *spread)
+{
+  const FrontData f = front_points(crk, frt, 32);
+  float lo = 1e30f, hi = 0;
+  for (int i = 0; i < f.n; i++) {
+    lo = std::min(lo, radius(f.pts[i]));
+    hi = std::max(hi, radius(f.pts[i]));
+    EXPECT_NEAR(f.pts[i].z, 0.5f, 1e-4f) << i;
+  }
+  *spread = hi - lo;
+  return 0.5f * (lo + hi);
+}
+
+// Both rings of the donut are fronts: two closed fronts whose lengths are the rings', each with
+// its factors. Its faces meshed and opened by the jump c0 sqrt((r - ri)(ro - r)), the factor by
+// displacement correlation at either front, sampled at s from it, is E c0 sqrt(2 pi L) /
+// (8 (1 - nu^2)) sqrt(1 - s / L) with L = ro - ri, within 1.5 %.
+TEST_F(CrkGrowFlaw, DonutHasTwoFrontsWithFactorsAtBoth)
+{
+  const float ri = 0.1f, ro = 0.15f, L = ro - ri;
+  OdcObject crk = insert_donut(ri, ro);
+  ASSERT_NE(crk, 0u);
+  check_step("inserted");
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "getNumFronts"), 2);
+  float total = 0;
+  ASSERT_EQ(crk_send(crk, "totalFrontLength", ptr(&total)), 1);
+  EXPECT_NEAR(total, 2 * M_PI * (ri + ro), 2e-3 * total);
+  float radii[2];
+  for (int frt = 0; frt < 2; frt++) {
+    EXPECT_EQ(crk_send(crk, "closedFront", frt), 1) << frt;
+    float spread = 0;
+    radii[frt] = front_radius(crk, frt, &spread);
+    EXPECT_LT(spread, 1e-3f) << frt;
+  }
+  EXPECT_NEAR(std::min(radii[0], radii[1]), ri, 1e-3f);
+  EXPECT_NEAR(std::max(radii[0], radii[1]), ro, 1e-3f);
+
+  mesh_crack_faces(crk, 24);
+  check_step("meshed");
+  prepare_factors(crk);
+  const GeoPoint inside{0.5f + 0.5f * (ri + ro), 0.5f, 0.5f};
+  sgCoordSys sys{};
+  Face *face = nullptr;
+  for (Face *f : crack_faces(crk))
+    if (sgUnitTriadAtPt(f, const_cast<GeoPoint *>(&inside), &sys) == sgTrue) {
+      face = f;
+      break;
+    }
+  ASSERT_NE(face, nullptr);
+  const GeoPoint n = sys.n3;
+  const float c0 = 1e-3f;
+  const auto half_jump = [=](GeoPoint p, float s) {
+    const float r = radius(p);
+    const float g = (r - ri) * (ro - r);
+    const float w = g > 0 ? s * c0 * std::sqrt(g) / 2 : 0.0f;
+    return GeoPoint{w * n.x, w * n.y, w * n.z};
+  };
+  const CrkField mate = [=](GeoPoint p) { return half_jump(p, 1); };
+  crk_set_test_mrp(
+      crk_faces_result_mesh([=](GeoPoint p) { return half_jump(p, -1); }, &mate, nullptr));
+  int fem = 1;
+  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&fem), 0);
+  const double k0 = kE * c0 * std::sqrt(2 * M_PI * L) / (8 * (1 - kNu * kNu));
+  for (int frt = 0; frt < 2; frt++) {
+    SCOPED_TRACE(frt);
+    FrontData f = front_points(crk, frt, 48);
+    DgbCrkOpt opt{0, 48, 0, 0, 0, 0, 0};
+    ASSERT_EQ(crk_send(crk, "getSifsAuto", ptr(f.edges[1]), ptr(&opt)), 1);
+    const SifResp &r = ThreeDCrkData(crk)->sif_resp[frt];
+    ASSERT_EQ(r.sif_avail, CrkTrue);
+    ASSERT_GE(r.n_sdv, 48);
+    for (int i = 0; i <= r.n_sdv; i++) {
+      ASSERT_GT(r.cd_dist[i], 0) << i;
+      EXPECT_LT(r.cd_dist[i], 0.2f * L) << i;
+      const double want = k0 * std::sqrt(1 - r.cd_dist[i] / L);
+      EXPECT_NEAR(r.ki[i], want, 0.015 * want) << i << " r " << r.cd_dist[i];
+    }
+  }
+}
+
+// One growth step of each front in turn: the inner ring moves in and the outer out by the
+// extension, the model passes every check, and the crack keeps its two closed fronts.
+TEST_F(CrkGrowFlaw, DonutGrowsBothFrontsOneStep)
+{
+  const float ri = 0.1f, ro = 0.15f, ext = 0.02f;
+  OdcObject crk = insert_donut(ri, ro);
+  ASSERT_NE(crk, 0u);
+  ThreeDCrkData(crk)->tolerance = kTol;
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "getNumFronts"), 2);
+  float spread = 0;
+  const int inner = front_radius(crk, 0, &spread) < front_radius(crk, 1, &spread) ? 0 : 1;
+  for (int ring : {inner, 1 - inner}) {
+    SCOPED_TRACE(ring == inner ? "inner" : "outer");
+    ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+    ASSERT_EQ(crk_send(crk, "getNumFronts"), 2);
+    // The ring's front now: the one of its radius.
+    const float want_r = ring == inner ? ri : ro;
+    int frt = -1;
+    for (int j = 0; j < 2; j++)
+      if (std::fabs(front_radius(crk, j, &spread) - want_r) < 2e-3f)
+        frt = j;
+    ASSERT_GE(frt, 0);
+    FrontData f = front_points(crk, frt, 32);
+    Edge *edge = f.edges[1];
+    std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+    ASSERT_EQ(crk_send(crk, "setSifs", frt, ptr(edge), f.n, ptr(k.data())), 1);
+    int dir_model = CrkSigmaMax;
+    DgbCrkExtPOW law{ext, 2, 0};
+    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+    ASSERT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
+    double mx = 0, mn = 0;
+    ASSERT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
+    ASSERT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
+    ASSERT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+    for (const GeoPoint &q : pts)
+      EXPECT_NEAR(radius(q), ring == inner ? ri - ext : ro + ext, 1e-3f);
+    DgbAutoProp prop{};
+    ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
+    ASSERT_EQ(crk_send(crk, "growCrack", ptr(edge), 1, 1), 1);
+    check_step("grown");
+    EXPECT_EQ(red_hier_report(), "");
+  }
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  ASSERT_EQ(crk_send(crk, "getNumFronts"), 2);
+  float radii[2];
+  for (int frt = 0; frt < 2; frt++) {
+    EXPECT_EQ(crk_send(crk, "closedFront", frt), 1) << frt;
+    radii[frt] = front_radius(crk, frt, &spread);
+    EXPECT_LT(spread, kTol) << frt;
+  }
+  EXPECT_NEAR(std::min(radii[0], radii[1]), ri - ext, kTol);
+  EXPECT_NEAR(std::max(radii[0], radii[1]), ro + ext, kTol);
 }
 
 } // namespace

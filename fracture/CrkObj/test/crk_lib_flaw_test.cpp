@@ -19,9 +19,6 @@
 #include <string>
 #include <vector>
 
-// The modeling window's context of a program; the display stand-ins never read it.
-TdgCtxPtr ctx = nullptr;
-
 namespace {
 
 constexpr double kPi = 3.141592653589793;

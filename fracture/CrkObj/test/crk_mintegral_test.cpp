@@ -623,16 +623,30 @@ TEST(CrkMintegral, RecoversTheFactorsOfAnisotropicFields)
 // The isotropic integral on the straight-front template with the exact mixed-mode field (rigid
 // motion and a T-stress on top), aligned and turned, arcs and chords, one and two rings. At an
 // interior node it gives the three factors within 1%, close to but not equal to the general
-// integral (its own weights and polar coordinates). The end codes split the interior node's
-// integral between them (they keep the derivative of q along the front, which the plane-strain
-// field of this template does not cancel, so each end alone is no measure here); the mid-side
-// node, whose weight is linear in the element coordinate across the quarter-point ring, is
-// within a few per cent.
+// integral (its own weights and polar coordinates).
+//
+// The other position codes cannot meet 1 % with these weights, and the test asserts what they
+// give (the largest error over the modes, placements and element edges, relative to
+// |K_I| + |K_II| + |K_III|):
+// - The end codes 1 and 2 keep the front-direction term of the gradient of q. At an end q falls
+//   from 1 to 0 along the front over one element, so that term does not cancel as it does over
+//   the two elements of an interior node; for a field that does not vary along the front it is
+//   a pure error, of the order of the ring radius over the element length, and larger with two
+//   rings (the wider domain): 7.9 % with one ring, 22.9 % with two. The two ends' errors are
+//   equal and opposite, their mean is the interior node's integral, and the general integral,
+//   which drops that term at the ends, is within 1 % there
+//   (CrkMintegral.RecoversTheFactorsOfTheExactNearFrontField).
+// - The mid-side code 3 has q = 1 only at the mid-plane front node and 0 at its quarter points
+//   (one ring) or a linear fall across the rings: its domain is the quarter-point ring of the
+//   singular elements, where the fields are least accurate: 3.7 % with one ring, 1.9 % with two.
 TEST(CrkIsoMintegral, ExactFieldGivesTheThreeFactors)
 {
   const double E = kMixed.E, nu = kMixed.nu;
   const double Kmag = std::fabs(kMixed.KI) + std::fabs(kMixed.KII) + std::fabs(kMixed.KIII);
   const double want[3] = {kMixed.KI, kMixed.KII, kMixed.KIII};
+  // Per ring count and position code: the largest error, and the figure it stays within.
+  double worst[2][4] = {};
+  const double bound[2][4] = {{0.01, 0.08, 0.08, 0.038}, {0.01, 0.23, 0.23, 0.019}};
   for (const Placement &pl : {kAligned, turned()}) {
     for (bool arcs : {true, false}) {
       const Template t = make_template(kMixed, pl, false, arcs);
@@ -643,12 +657,13 @@ TEST(CrkIsoMintegral, ExactFieldGivesTheThreeFactors)
           Template p = t;
           poison_unused(&p, code);
           ASSERT_EQ(IsoMIntegral(rings, code, E, nu, p.X, p.U, K[code]), 1) << what << code;
+          for (int a = 0; a < 3; a++)
+            worst[rings - 1][code] =
+                std::max(worst[rings - 1][code], std::fabs(K[code][a] - want[a]) / Kmag);
         }
         const Result general = run_isotropic(t, E, nu, rings, 0, kNoAngles);
         for (int a = 0; a < 3; a++) {
-          EXPECT_NEAR(K[0][a], want[a], 0.01 * Kmag) << what << " mode " << a;
           EXPECT_NEAR(0.5 * (K[1][a] + K[2][a]), K[0][a], 1e-9 * Kmag) << what << " mode " << a;
-          EXPECT_NEAR(K[3][a], want[a], (rings == 1 ? 0.07 : 0.035) * Kmag) << what << a;
           if (rings == 2) {
             EXPECT_NE(K[0][a], general.K[a]) << what;
             EXPECT_NEAR(K[0][a], general.K[a], 0.01 * Kmag) << what;
@@ -657,6 +672,13 @@ TEST(CrkIsoMintegral, ExactFieldGivesTheThreeFactors)
       }
     }
   }
+  for (int rings : {1, 2})
+    for (int code = 0; code <= 3; code++) {
+      EXPECT_LE(worst[rings - 1][code], bound[rings - 1][code]) << rings << " " << code;
+      // The figures are those of the weights, not a loose bound: within a tenth of the figure.
+      if (code != 0)
+        EXPECT_GT(worst[rings - 1][code], 0.9 * bound[rings - 1][code]) << rings << " " << code;
+    }
 }
 
 TEST(CrkIsoMintegral, CallsOutsideTheContractAreRefused)
@@ -704,3 +726,4 @@ TEST(CrkIsoMintegral, MaterialMatricesAndWeights)
   EXPECT_EQ(q[12], 1.0);
   EXPECT_EQ(q[13], 0.0);
 }
+

@@ -109,16 +109,16 @@ struct Load {
   float rigid[6]; ///< motion the pair shares
 };
 
-// Fills the rows of the tip node and the pair behind end 1's tip, every other row zero, and
-// answers the tip's MSH vertex.
+// Fills the rows of the tip node and the pair behind the tip of end `end` (1 unless given),
+// every other row zero, and answers the tip's MSH vertex.
 Vertex *
-load_tip(OdcObject a, const Load &L, float scale)
+load_tip(OdcObject a, const Load &L, float scale, int end = 1)
 {
   ShellCrkPart *p = ShellCrkData(a);
-  Vertex *tip = ChildVt(MSH, p->end_vt[1]);
+  Vertex *tip = ChildVt(MSH, p->end_vt[end]);
   EXPECT_NE(tip, nullptr);
   FillPtLST(a, tip);
-  const CrkPt *t = CSdataPtr(p, 1, 1), *pair = CSdataPtr(p, 1, 2);
+  const CrkPt *t = CSdataPtr(p, end, 1), *pair = CSdataPtr(p, end, 2);
   EXPECT_TRUE(t && pair && pair->main_nd != pair->mate_nd);
   if (!t || !pair)
     return tip;
@@ -142,6 +142,35 @@ load_tip(OdcObject a, const Load &L, float scale)
   return tip;
 }
 
+// The side of the crack line y = 2 on which the mesh elements of the node lie: +1 above, -1
+// below, 0 when none has it.
+int
+elements_side(int node)
+{
+  red_setmodel(MSH_MODEL);
+  float sum = 0;
+  int n_faces = 0;
+  for (Face *f : faces_of(MSH)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(static_cast<size_t>(n));
+    red_g_vflist(f, vs.data(), n);
+    bool has = false;
+    float y = 0;
+    for (Vertex *v : vs) {
+      has = has || static_cast<int>(reinterpret_cast<intptr_t>(sas_msh_vertex(
+                       GET_NODE_NUM, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0))) == node;
+      y += xyz(v).y / static_cast<float>(n);
+    }
+    if (has) {
+      sum += y - 2.0f;
+      n_faces++;
+    }
+  }
+  red_setmodel(GEO_MODEL);
+  return n_faces == 0 ? 0 : sum > 0 ? 1 : -1;
+}
+
 void
 kmcc(OdcObject a, Vertex *tip, float K[4])
 {
@@ -156,15 +185,20 @@ TEST_F(CrkShellSif, OpeningLoadGivesModeOneFromTheClosureEnergy)
   ShellCrkPart *p = ShellCrkData(a);
   const FracParam before{0, 0, 0, 0, 12.5f, 0.02f, 30.0f, 40.0f, 2.5f};
   p->frac_par[1] = before;
-  // Force and gap along the shell-plane normal of the crack line (the global y axis).
-  const Load L{{0, 3.0f, 0, 0, 0, 0}, {0, 0.004f, 0, 0, 0, 0}, {0.01f, 0.02f, 0, 0, 0, 0}};
+  // Force and gap along the shell-plane normal of the crack line (the global y axis), the
+  // pair moved apart, each node towards its own elements.
+  FillPtLST(a, ChildVt(MSH, p->end_vt[1]));
+  const int main_side = elements_side(CSdataPtr(p, 1, 2)->main_nd);
+  ASSERT_NE(main_side, 0);
+  const float s = -static_cast<float>(main_side);
+  const Load L{{0, 3.0f * s, 0, 0, 0, 0}, {0, 0.004f * s, 0, 0, 0, 0}, {0.01f, 0.02f, 0, 0, 0, 0}};
   Vertex *tip = load_tip(a, L, 1.0f);
   uikglobal.gbl_message = keep_message;
   float K[4] = {9, 9, 9, 9};
   kmcc(a, tip, K);
   // G = F gap / (2 da t) with da = 1.
   const float G = 3.0f * 0.004f / (2.0f * 1.0f * kT);
-  EXPECT_NEAR(std::fabs(K[0]), std::sqrt(G * kE), 1e-4f);
+  EXPECT_NEAR(K[0], std::sqrt(G * kE), 1e-4f);
   EXPECT_EQ(K[1], 0.0f);
   EXPECT_EQ(K[2], 0.0f);
   EXPECT_EQ(K[3], 0.0f);
@@ -217,6 +251,44 @@ TEST_F(CrkShellSif, ResponseFileFactorsAreStoredAtTheirTips)
       EXPECT_EQ(got[i], want[end][i]) << end << " " << i;
     EXPECT_EQ(p->frac_par[end].T, before.T);
     EXPECT_EQ(p->frac_par[end].nexp, before.nexp);
+  }
+}
+
+// The crack opened geometrically at each tip: each node of the pair behind the tip moves away
+// from the crack line towards its own elements. K_I is positive at both ends, sqrt(G E) with
+// G = F gap / (2 da t).
+TEST_F(CrkShellSif, GeometricOpeningGivesPositiveModeOneAtBothTips)
+{
+  const OdcObject a = cracked(3);
+  ShellCrkPart *p = ShellCrkData(a);
+  for (int end : {0, 1}) {
+    SCOPED_TRACE(end);
+    ASSERT_NE(ChildVt(MSH, p->end_vt[end]), nullptr);
+    FillPtLST(a, ChildVt(MSH, p->end_vt[end]));
+    const CrkPt *pair = CSdataPtr(p, end, 2);
+    ASSERT_NE(pair, nullptr);
+    const int main_side = elements_side(pair->main_nd);
+    ASSERT_NE(main_side, 0);
+    ASSERT_EQ(elements_side(pair->mate_nd), -main_side);
+    // Mate minus main along y: the mate moves to its side, the main node to its own.
+    const float opening = 0.004f;
+    const Load L{{0, -3.0f * main_side, 0, 0, 0, 0}, {0, -main_side * opening, 0, 0, 0, 0}, {}};
+    float K[4] = {};
+    kmcc(a, load_tip(a, L, 1.0f, end), K);
+    const float G = 3.0f * opening / (2.0f * 1.0f * kT);
+    EXPECT_NEAR(K[0], std::sqrt(G * kE), 1e-4f);
+    // The growth angle of the opening tip: straight ahead in pure mode I.
+    DgbShellCrkProp r{};
+    r.obj = a;
+    r.v_tip = reinterpret_cast<char *>(p->end_vt[end]);
+    r.sif_KI = K[0];
+    r.KIc1 = r.KIc2 = 1;
+    r.nexp = 2;
+    float angle = 7;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(send(a, "sigMaxAngle", ptr(&r), ptr(&angle)), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(angle, 0.0f);
   }
 }
 

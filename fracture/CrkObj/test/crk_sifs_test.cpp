@@ -946,12 +946,38 @@ TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
   ASSERT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 1);
   EXPECT_EQ(n, 193);
   EXPECT_EQ(ki, r.ki);
-  // One value per mesh node: 96 mesh front edges give 97 nodes, the last the first again.
+  // One value per mesh node: 96 mesh front edges give 97 nodes, the last the first again. A
+  // refused call, here by the node count after the fill, keeps the values and the subdivision
+  // option that were there.
+  const int option = p->crk_options->n_sdv;
+  std::vector<SifVec> other(200, SifVec{{-7.0f, 0, 0}});
   testing::internal::CaptureStdout();
-  EXPECT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 96, ptr(v.data())), 0);
+  EXPECT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 96, ptr(other.data())), 0);
+  EXPECT_EQ(send(crk, "setSifs", 0, ptr(edge), 146, ptr(other.data())), 0);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(send(crk, "sifsAvail", 0), 0);
-  EXPECT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 0);
+  EXPECT_EQ(send(crk, "sifsAvail", 0), 1);
+  EXPECT_EQ(p->crk_options->n_sdv, option);
+  ASSERT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 1);
+  EXPECT_EQ(n, 193);
+  EXPECT_EQ(ki[192], 202.0f);
+  EXPECT_EQ(r.kii[5], -5.0f);
+  // So does a fill that fails after the subdivisions for the new count are chosen (no material
+  // inside the crack face).
+  Region *inside = nullptr;
+  GetInsideRegion(geo, &inside);
+  ASSERT_NE(inside, nullptr);
+  const auto region = reinterpret_cast<Sas_arg>(inside->a_ptr);
+  const int mat = static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, region, 0, 0, 0)));
+  sas_geo_region(SET_MATNUM, region, 9999, 0, 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(send(crk, "setSifs", 0, ptr(edge), 145, ptr(other.data())), 0);
+  testing::internal::GetCapturedStdout();
+  sas_geo_region(SET_MATNUM, region, mat, 0, 0);
+  EXPECT_EQ(p->crk_options->n_sdv, option);
+  ASSERT_EQ(send(crk, "returnSifs", 0, ptr(&n), ptr(&ki)), 1);
+  EXPECT_EQ(n, 193);
+  EXPECT_EQ(ki[192], 202.0f);
   ASSERT_EQ(send(crk, "setSifsAtNodes", 0, ptr(edge), 97, ptr(v.data())), 1);
   EXPECT_EQ(r.n_sdv, 96);
   EXPECT_EQ(r.ki[96], 106.0f);

@@ -289,6 +289,35 @@ TEST(Jint, HalfRosetteGivesModeOneOnTheSymmetryPlane)
   }
 }
 
+// The correlation takes the faces' displacement relative to the tip, with its sign: a rigid
+// motion changes nothing, a face pressed onto the symmetry plane reads as closed (a negative
+// factor), and one that does not move reads zero.
+TEST(Jint, HalfRosetteCorrelationReadsAClosedCrackAsClosed)
+{
+  PlaneModeGuard guard;
+  jint_SetPlnMode(JINT_PLANE_STRAIN);
+  TipField f;
+  f.KI = 9.0;
+  const HalfRosette open = make_half_rosette(f, 1.0);
+  f.KI = -9.0;
+  HalfRosette closed = make_half_rosette(f, 1.0);
+  double G[1], K[1], DC[1];
+  T6Jintegral_Sym(closed.pts, closed.disp, float(f.E), float(f.nu), 0.0f, G, K, DC);
+  EXPECT_NEAR(DC[0], -9.0, 1e-4);
+  for (HalfRosette ro : {open, closed}) {
+    double want[1];
+    T6Jintegral_Sym(ro.pts, ro.disp, float(f.E), float(f.nu), 0.0f, G, K, want);
+    for (int k = 0; k < JINT_HALF_ROSETTE_NODES; k++)
+      ro.disp[k].y += 0.25f;
+    T6Jintegral_Sym(ro.pts, ro.disp, float(f.E), float(f.nu), 0.0f, G, K, DC);
+    EXPECT_NEAR(DC[0], want[0], 1e-3 * std::fabs(want[0]));
+  }
+  for (int k = 0; k < JINT_HALF_ROSETTE_NODES; k++)
+    closed.disp[k] = gp(0.1, -0.2, 0.05);
+  T6Jintegral_Sym(closed.pts, closed.disp, float(f.E), float(f.nu), 0.0f, G, K, DC);
+  EXPECT_EQ(DC[0], 0.0);
+}
+
 // One 3-node triangle with a linear field: the integrand is constant, so the contribution is
 // the area times the closed-form J integrand of that gradient.
 TEST(Jint, LinearTriangleContributionIsTheAreaTimesTheIntegrand)

@@ -375,6 +375,56 @@ TEST_F(GblImport, RecordsWithoutQuitEndAtTheEndOfTheFile)
   }
 }
 
+// The solver writes a value whose exponent takes three digits without the "E": 1e-300 as
+// "0.100000-299" in the stress file, 1e300 as "0.1000000+301" and -0.8903662e299 as
+// "-0.8903662+299" in either file. A tiny value reads as zero and the values after it keep their
+// places, in the solution and the stress file; a value too large for the stored results refuses
+// the file, naming its line.
+TEST_F(GblImport, ThreeDigitExponentsOfTheSolverAreRead)
+{
+  const std::string tiny = " UES     1  3\n"
+                           "   0.1000000-299  0.2500000E+01  0.1000000E+01\n"
+                           "   0.2000000E+01 -0.1000000-299  0.3000000E+01\n"
+                           "   0.4000000E+01  0.5000000E+01  0.6000000E+01\n";
+  std::string stress = tetra_stresses(4, 3);
+  // The first stress value of element 1: 100 -> 1e-300.
+  stress.replace(stress.find("   100 1"), 8, "    0.100000-299 1");
+  {
+    testecho::Capture echo;
+    ASSERT_EQ(import(tiny + "quit\n", stress), 1);
+    EXPECT_EQ(echo.text(), "");
+  }
+  int cnt = 0, conn[AIT_MAX_ELEM_NODES];
+  AitGetConnectivity(1, &cnt, conn);
+  ASSERT_EQ(cnt, 3);
+  EXPECT_EQ(node_values(conn[0], 3), (std::vector<float>{0, 2.5f, 1}));
+  EXPECT_EQ(node_values(conn[1], 3), (std::vector<float>{2, 0, 3}));
+  EXPECT_EQ(node_values(conn[2], 3), (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(elem_values(1, 0, 3, 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(elem_values(2, 0, 3, 1), std::vector<float>{200});
+  remove_outputs(base_);
+  for (const char *big : {"   0.1000000+301", "  -0.8903662+299"}) {
+    SCOPED_TRACE(big);
+    const std::string huge = " UES     1  3\n"
+                             "   0.1000000E+01  0.2500000E+01  0.1000000E+01\n" +
+                             std::string(big) + "  0.2000000E+01  0.3000000E+01\n"
+                             "   0.4000000E+01  0.5000000E+01  0.6000000E+01\n";
+    testecho::Capture echo;
+    EXPECT_EQ(import(huge + "quit\n", ""), 0);
+    std::string word(big);
+    word.erase(0, word.find_first_not_of(' '));
+    EXPECT_NE(echo.text().find("gbl_readtul: line 3: " + word +
+                               " is beyond the range of the results\n"),
+              std::string::npos)
+        << echo.text();
+    remove_outputs(base_);
+  }
+  testecho::Capture echo;
+  EXPECT_EQ(import(" UES     1  3\n 1 2 3\n 4 5+x 6\n 7 8 9\nquit\n", ""), 0);
+  EXPECT_NE(echo.text().find("gbl_readtul: line 3: \"5+x\" is not a number\n"), std::string::npos)
+      << echo.text();
+}
+
 TEST_F(GblImport, QuadraticRecordsAndStressesFollowTheNodeOrders)
 {
   std::string stress = tetra_stresses(4, 6);

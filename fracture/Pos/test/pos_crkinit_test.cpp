@@ -11,9 +11,6 @@
 #include <random>
 #include <string>
 
-// The modeling window's context, which the program's start-up defines.
-TdgCtxPtr ctx = nullptr;
-
 namespace {
 
 // Runs fn with the echo going into a temporary file; what was written.

@@ -171,6 +171,38 @@ TEST(CdResults, TwoElementFilesMatchGoldenAndTheField)
   remove(again.c_str());
 }
 
+// Values whose exponent takes three digits are written without the "E" and read back as
+// written, and the values after them keep their places (a value below 1e-15 is written as zero).
+TEST(CdResults, ThreeDigitExponentsSurviveTheRoundTrip)
+{
+  two_element_model();
+  CdModel *m = cd_model();
+  double u[3] = {1e300, -1e-300, 2.5};
+  cd_define_displacement(3, 1, u);
+  double t[3] = {-0.8903662e299, 1e-15, 4.5e150};
+  cd_define_traction(3, 2, t);
+  const std::string sol = temp_path("big.tulout");
+  captured([&] { EXPECT_EQ(cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())), 1); });
+  const std::string text = slurp(sol);
+  EXPECT_NE(text.find("   0.1000000+301  0.0000000E+00  0.2500000E+01\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  -0.8903662+299  0.1000000E-14  0.4500000+151\n"), std::string::npos) << text;
+  cd_zero_all_displacements();
+  cd_zero_all_tractions();
+  ASSERT_EQ(read_dts(sol.c_str()), 1);
+  EXPECT_EQ(m->u[3][0][0], 1e300);
+  EXPECT_EQ(m->u[3][0][1], 0.0);
+  EXPECT_EQ(m->u[3][0][2], 2.5);
+  EXPECT_EQ(m->t[3][1][0], -0.8903662e299);
+  EXPECT_EQ(m->t[3][1][1], 1e-15);
+  EXPECT_EQ(m->t[3][1][2], 4.5e150);
+  // The next node's values are the field's again.
+  double want[3];
+  field_u(m->xyz[m->nodes[3][1]], want);
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(m->u[3][1][i], want[i], 1e-12) << i;
+  remove(sol.c_str());
+}
+
 TEST(CdResults, LargestElementNumberFillsItsColumns)
 {
   captured([] {
