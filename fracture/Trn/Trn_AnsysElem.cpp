@@ -159,6 +159,8 @@ check_element_type(int elem_type, ElemInfo *elem_info, int cure)
     code = cnt;
   else if (b && cnt >= 8)
     code = 0;
+  else if (b && (cnt == 4 || cnt == 5 || cnt == 6))
+    code = cnt; // the corners of a tetrahedron, pyramid or wedge in their own layouts
   else if (c && cnt == 10)
     code = 10;
   else if (c && cnt >= 4)
