@@ -18,7 +18,8 @@ int ans_convert_fem_cdb(int fem_flag,
                         int out_mat,
                         int out_cs);
 /// Reads one neutral FE file into the deck model, after what it holds; 0 with a message on a
-/// damaged file (the model then holds what was read before the fault).
+/// damaged file or one cut short before its "#END" line (the model then holds what was read
+/// before the fault). Lines after "#END" are not read.
 int ansys_convert_fem_cdb(FILE *fp);
 /// Writes the deck of the deck model to ansys_output (fname is used in messages only);
 /// out_mat / out_cs >= 0 ask for material cards / coordinate systems. 0 with a message when

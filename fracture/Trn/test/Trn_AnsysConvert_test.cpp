@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -1618,6 +1619,31 @@ TEST(TrnAnsysConvert, ReadOnlyDeckDirectoryIsLeftAsItWas)
   trn_write_file(in.path("beam.cdb"), trn_read_file(deck));
   ASSERT_EQ(chmod(in.path("").c_str(), 0555), 0);
   const std::vector<std::string> before = in.files();
+  // A directory without write permission stops every user but the superuser: run as root,
+  // the import first runs once more as an unprivileged user, for whom a write there fails.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(out.path("").c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(2);
+      FILE *fp = std::fopen(in.path("beam.cdb").c_str(), "r");
+      if (!fp)
+        _exit(2); // the temporary directory is not open to that user: the listings below hold
+      FEMData fem{};
+      const char *names[] = {"NCOMP2"};
+      const int ok = Trn_ReadAnsysCdb(fp, in.path("beam.cdb").c_str(), &fem, 1, names, 0,
+                                      nullptr, out.path("user_vdx").c_str());
+      _exit(ok == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the import failed as an unprivileged user";
+    for (const std::string &f : out.files())
+      std::remove(out.path(f).c_str());
+  }
   Imported im;
   import_file(in.path("beam.cdb"), out.path("run_vdx"), &im, {"NCOMP2"});
   chmod(in.path("").c_str(), 0700);
