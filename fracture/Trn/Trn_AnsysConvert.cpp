@@ -215,7 +215,7 @@ struct Import {
   std::vector<ElemInfo> elems; ///< accepted elements, then the one being read
   int accepted = 0;
   std::vector<ETypeInfo> etypes;
-  int last_type = -1; ///< ANSYS type used last
+  int last_type = -1;                         ///< ANSYS type used last
   std::vector<int> types_met;                 ///< ANSYS types of the element records, in order
   std::vector<std::pair<int, int>> dropped;   ///< untranslated type and its element count
   int solids = 0;                             ///< accepted solid elements
@@ -1161,8 +1161,9 @@ run_import(Import &im, FEMData *fem, int num_load_cases, LoadCaseData *load_case
     if (p.complete)
       complete.push_back(p.t);
   if (!complete.empty()) {
-    ok = write_materials(material_prefix(im.fname, ftmp).c_str(), im.mat_ids.data(), static_cast<int>(im.mat_ids.size()),
-                         complete.data(), static_cast<int>(complete.size())) &&
+    ok = write_materials(material_prefix(im.fname, ftmp).c_str(), im.mat_ids.data(),
+                         static_cast<int>(im.mat_ids.size()), complete.data(),
+                         static_cast<int>(complete.size())) &&
          ok;
     // The tables' arrays were replaced by their completed forms.
     size_t c = 0;

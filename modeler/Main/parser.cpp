@@ -14,9 +14,9 @@ namespace {
 // A refused file names its own line in place of the reader's.
 struct ParserState {
   int line_base;
-  int error_line;               ///< 0, or the line a refused file names
-  std::vector<int> *cmd_lines;  ///< first line of each command of the file being read
-  size_t cmd;                   ///< the command being handled
+  int error_line;              ///< 0, or the line a refused file names
+  std::vector<int> *cmd_lines; ///< first line of each command of the file being read
+  size_t cmd;                  ///< the command being handled
 };
 constinit ParserState parser_state = {0, 0, nullptr, 0};
 
@@ -118,8 +118,7 @@ ParseFile(const char *file_name, ZarModel client)
   const int cut = scan_commands(fd, &lines);
   if (cut > 0 || std::ferror(fd) || std::fseek(fd, 0, SEEK_SET) != 0) {
     if (cut > 0)
-      std::printf("The file ends inside the brace group opened at line %d: nothing is read\n",
-                  cut);
+      std::printf("The file ends inside the brace group opened at line %d: nothing is read\n", cut);
     else
       std::printf("Cannot read file (%s)\n", file_name);
     parser_state.error_line = cut > 0 ? cut : 1;

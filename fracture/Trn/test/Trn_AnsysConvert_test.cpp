@@ -703,17 +703,16 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        10,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
        ""},
-      {"187 with a zero node",
-       187,
-       10,
-       {1, 2, 3, 4, 5, 0, 7, 8, 9, 10},
-       1,
-       4,
-       {1, 2, 3, 4},
-       ""},
+      {"187 with a zero node", 187, 10, {1, 2, 3, 4, 5, 0, 7, 8, 9, 10}, 1, 4, {1, 2, 3, 4}, ""},
       {"187 of nine nodes", 187, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 4, {1, 2, 3, 4}, ""},
       {"92 of its corners only", 92, 4, {1, 2, 3, 4}, 1, 4, {1, 2, 3, 4}, ""},
-      {"186 of its corners only", 186, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8},
+      {"186 of its corners only",
+       186,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       1,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
        ""},
       {"186 of tetrahedral corners in hexahedral form",
        186,
@@ -1303,7 +1302,7 @@ TEST(TrnAnsysConvert, CantileverBeamReadsWhole)
 
 struct BeamModel {
   std::vector<std::pair<int, std::array<double, 3>>> nodes; // number, coordinates
-  std::vector<std::vector<int>> hexes;                     // 20 node numbers each
+  std::vector<std::vector<int>> hexes;                      // 20 node numbers each
 };
 
 // The NBLOCK "(3i9,6e21.13e3)" and EBLOCK "(19i10)" records of the cantilever deck.
@@ -1370,7 +1369,8 @@ beam_deck(const std::vector<std::pair<int, int>> &types,
     std::snprintf(b, sizeof b, "%9d%9d%9d%21.13E%21.13E%21.13E\n", num, 0, 0, p[0], p[1], p[2]);
     d += b;
   }
-  d += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID," + i10(static_cast<int>(elems.size())) + "\n(19i10)\n";
+  d += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID," + i10(static_cast<int>(elems.size())) +
+       "\n(19i10)\n";
   for (const DeckElem &e : elems) {
     const int n = static_cast<int>(e.nodes.size());
     for (int v : {1, e.type_num, 1, 1, 0, 0, 0, 0, n, 0, e.num})
@@ -1402,8 +1402,8 @@ beam_hexes(const BeamModel &m)
 void
 beam_tets(const BeamModel &m, size_t hexes, BeamModel *out, std::vector<DeckElem> *tets)
 {
-  static constexpr int kTets[5][4] = {{0, 1, 3, 4}, {1, 2, 3, 6}, {1, 4, 5, 6}, {3, 4, 6, 7},
-                                      {1, 3, 4, 6}};
+  static constexpr int kTets[5][4] = {
+      {0, 1, 3, 4}, {1, 2, 3, 6}, {1, 4, 5, 6}, {3, 4, 6, 7}, {1, 3, 4, 6}};
   // Hexahedron edges (corner positions) to the position of their mid-side node.
   static constexpr int kEdges[12][3] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11},
                                         {4, 5, 12}, {5, 6, 13}, {6, 7, 14}, {7, 4, 15},
@@ -1432,7 +1432,8 @@ beam_tets(const BeamModel &m, size_t hexes, BeamModel *out, std::vector<DeckElem
           if (it == middle.end()) {
             std::array<double, 3> p{};
             for (int k = 0; k < 3; ++k)
-              p[static_cast<size_t>(k)] = (xyz[na][static_cast<size_t>(k)] + xyz[nb][static_cast<size_t>(k)]) / 2;
+              p[static_cast<size_t>(k)] =
+                  (xyz[na][static_cast<size_t>(k)] + xyz[nb][static_cast<size_t>(k)]) / 2;
             out->nodes.emplace_back(next, p);
             it = middle.emplace(key, next++).first;
           }
@@ -1583,11 +1584,12 @@ TEST(TrnAnsysConvert, UntranslatedTypesAreDroppedOrRefuseTheDeck)
   // type 152 on the bottom faces of the first nine.
   std::vector<DeckElem> thermal, mixed = beam_hexes(m);
   for (size_t h = 0; h < m.hexes.size(); ++h)
-    thermal.push_back({1, static_cast<int>(h) + 1,
-                       std::vector<int>(m.hexes[h].begin(), m.hexes[h].begin() + 8)});
+    thermal.push_back(
+        {1, static_cast<int>(h) + 1, std::vector<int>(m.hexes[h].begin(), m.hexes[h].begin() + 8)});
   for (int q = 0; q < 9; ++q)
-    thermal.push_back({2, 100 + q, std::vector<int>(m.hexes[static_cast<size_t>(q)].begin(),
-                                                    m.hexes[static_cast<size_t>(q)].begin() + 4)});
+    thermal.push_back({2, 100 + q,
+                       std::vector<int>(m.hexes[static_cast<size_t>(q)].begin(),
+                                        m.hexes[static_cast<size_t>(q)].begin() + 4)});
   for (size_t h = 0; h < 5; ++h)
     mixed[h] = {2, mixed[h].num, thermal[h].nodes};
   {
@@ -1633,8 +1635,8 @@ TEST(TrnAnsysConvert, ReadOnlyDeckDirectoryIsLeftAsItWas)
         _exit(2); // the temporary directory is not open to that user: the listings below hold
       FEMData fem{};
       const char *names[] = {"NCOMP2"};
-      const int ok = Trn_ReadAnsysCdb(fp, in.path("beam.cdb").c_str(), &fem, 1, names, 0,
-                                      nullptr, out.path("user_vdx").c_str());
+      const int ok = Trn_ReadAnsysCdb(fp, in.path("beam.cdb").c_str(), &fem, 1, names, 0, nullptr,
+                                      out.path("user_vdx").c_str());
       _exit(ok == 1 ? 0 : 1);
     }
     int status = 0;

@@ -377,8 +377,8 @@ TEST(ZarScript, ScriptCutInsideAGroupIsRefused)
   const std::string text = script_of(src);
   msg(src, "free");
   const auto line_at = [&](size_t pos) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(pos),
-                                           '\n'));
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(pos), '\n'));
   };
   const auto at = [&](const char *what) {
     const size_t p = text.find(what);
@@ -387,8 +387,8 @@ TEST(ZarScript, ScriptCutInsideAGroupIsRefused)
   };
   struct Case {
     const char *what;
-    size_t cut;     // bytes kept
-    size_t opened;  // where the group that is cut opened
+    size_t cut;    // bytes kept
+    size_t opened; // where the group that is cut opened
   } cases[] = {
       {"inside a point's coordinates", at("define point P1") + 20, at("define point P1") + 18},
       {"inside an attribute pair", at("{colour") + 4, at("{ {colour")},
