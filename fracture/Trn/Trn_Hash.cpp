@@ -61,13 +61,7 @@ TrnHashTable
 new_table(long size, int mixed)
 {
   auto *t = static_cast<TrnHashTable>(utl_calloc(1, sizeof(_TrnHashTableRec)));
-  if (!t)
-    return nullptr;
   t->table = static_cast<TrnHashData *>(utl_calloc(static_cast<size_t>(size), sizeof(TrnHashData)));
-  if (!t->table) {
-    utl_free(t);
-    return nullptr;
-  }
   t->size = static_cast<int>(size);
   t->mixed = mixed;
   return t;
@@ -98,7 +92,7 @@ TrnHashTable
 TrnNewHashTableSized(long expected)
 {
   // Beyond a record per bucket the table only costs memory; an odd size spreads the mix.
-  constexpr long kMaxBuckets = 1L << 30;
+  constexpr long kMaxBuckets = 1L << 27;
   const long size = expected < TRN_HASH_SIZE ? TRN_HASH_SIZE
                     : expected > kMaxBuckets ? kMaxBuckets
                                              : expected | 1;

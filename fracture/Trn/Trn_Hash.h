@@ -31,8 +31,8 @@ typedef _TrnHashTableRec *TrnHashTable;
 /// An empty table of TRN_HASH_SIZE buckets; freed with TrnHashFree.
 TrnHashTable TrnNewHashTable(void);
 /// An empty table with about one bucket per record for expected records (at least
-/// TRN_HASH_SIZE buckets), so that a search stays short whatever the mesh; freed with
-/// TrnHashFree. Null when memory runs out.
+/// TRN_HASH_SIZE buckets, at most 2^27), so that a search stays short whatever the mesh;
+/// freed with TrnHashFree.
 TrnHashTable TrnNewHashTableSized(long expected);
 /// Stores the set under key unless the bucket holds that key with the same set; the caller's
 /// nodes are sorted ascending when a record is made. Answers cur_num after the call.

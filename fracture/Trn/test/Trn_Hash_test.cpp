@@ -204,7 +204,6 @@ TEST(TrnHash, SizedTableAnswersAsTheFixedOne)
   for (const long expected : {0L, 1000L, 200000L}) {
     SCOPED_TRACE(expected);
     TrnHashTable fixed = TrnNewHashTable(), sized = TrnNewHashTableSized(expected);
-    ASSERT_NE(sized, nullptr);
     EXPECT_GE(sized->size, TRN_HASH_SIZE);
     std::mt19937 rng(115);
     std::vector<std::vector<int>> sets; // the set stored under key k, by k
