@@ -1,8 +1,7 @@
 // Converts hexahedral blocks of n^3 unit elements to geometry files and reports the time of
 // each size and its growth over the previous one (sizes as arguments; 20 40 60 by default).
-// The face search runs in a table of a fixed number of buckets keyed by the node sum, and the
-// faces of a structured block fill only a quarter of them, so the time grows with the square of
-// the element count: 40^3 takes minutes, 60^3 hours.
+// The face, edge and node searches run in tables sized to the mesh, so the time should grow
+// with the element count; with the former fixed 500 buckets it grew with its square.
 
 #include "Trn/Trn.h"
 #include "trn_fem_fixture.h"

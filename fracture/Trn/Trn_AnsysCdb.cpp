@@ -738,9 +738,16 @@ read_fem(FILE *fp)
       {"#MP", read_materials}, {"#DBC", read_disp},    {"#FBC", read_force}, {"#PBC", read_press},
       {"#TBF", read_temp},     {"#GRP", read_group}};
   bool counted = false;
+  bool ended = false;
   bool ok = true;
   bool bad = false;
   while (ok && r.next(&bad)) {
+    // The end line closes the file: what follows it is not read. A section still missing
+    // records when it comes fails in that section's reader.
+    if (counted && !std::strncmp(r.buf, "#END", 4)) {
+      ended = true;
+      break;
+    }
     for (const Section &s : sections) {
       if (std::strncmp(r.buf, s.key, std::strlen(s.key)))
         continue;
@@ -758,6 +765,8 @@ read_fem(FILE *fp)
     return false;
   if (ok && !counted)
     return r.fail("no #CNT section");
+  if (ok && !ended)
+    return r.fail("file ends without its #END line: it is cut short");
   return ok;
 }
 

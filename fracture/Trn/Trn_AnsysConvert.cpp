@@ -215,7 +215,12 @@ struct Import {
   std::vector<ElemInfo> elems; ///< accepted elements, then the one being read
   int accepted = 0;
   std::vector<ETypeInfo> etypes;
-  int last_type = -1; ///< ANSYS type used last
+  int last_type = -1;                         ///< ANSYS type used last
+  std::vector<int> types_met;                 ///< ANSYS types of the element records, in order
+  std::vector<std::pair<int, int>> dropped;   ///< untranslated type and its element count
+  int solids = 0;                             ///< accepted solid elements
+  int linear_missing = 0, linear_corners = 0; ///< quadratic types read as linear elements
+  int nodes_again = 0;                        ///< node records of a number given before
 
   std::vector<int> cm;
   bool cm_found = false;
@@ -291,7 +296,8 @@ struct Import {
       damage("node cannot be stored");
       return;
     }
-    node_of[num] = i;
+    if (!node_of.emplace(num, i).second)
+      ++nodes_again;
     ensure_nodes(static_cast<size_t>(i) + 1);
     nodes[static_cast<size_t>(i)] =
         NodeInfo{num, nodes[static_cast<size_t>(i)].used, xyz[0], xyz[1], xyz[2]};
@@ -460,12 +466,25 @@ Import::accept_element(ElemInfo e, int type_num)
     return;
   }
   const int etype = type_of(type_num);
+  if (std::find(types_met.begin(), types_met.end(), etype) == types_met.end())
+    types_met.push_back(etype);
+  const int group = trn_ansys_type_group(etype);
+  if (group == TRN_TYPE_NONE) {
+    // Counted and reported once per type after the deck; the next element takes this place.
+    auto it = std::find_if(dropped.begin(), dropped.end(),
+                           [&](const std::pair<int, int> &d) { return d.first == etype; });
+    if (it == dropped.end())
+      dropped.emplace_back(etype, 1);
+    else
+      ++it->second;
+    return;
+  }
+  const int given = e.ncnt;
   const size_t pos = static_cast<size_t>(accepted);
   if (elems.size() <= pos)
     elems.resize(pos + 1);
   elems[pos] = e;
-  if (!check_element_type(etype, elems.data(), accepted))
-    return; // reported there; the next element takes this place
+  check_element_type(etype, elems.data(), accepted);
   ElemInfo &a = elems[pos];
   if (trn_shape_nodes(a.type) == 0) {
     utl_echo_printf("element %d of type %d has no shape the import can use\n", a.num, etype);
@@ -484,6 +503,15 @@ Import::accept_element(ElemInfo e, int type_num)
   }
   for (int k = 0; k < a.ncnt; ++k)
     nodes[static_cast<size_t>(a.n[k])].used = 1;
+  const bool linear = a.type == 4 || a.type == 5 || a.type == 6 || a.type == 8;
+  if (group == TRN_TYPE_QUADRATIC_SOLID || group == TRN_TYPE_QUADRATIC_TET) {
+    if (linear && given == (group == TRN_TYPE_QUADRATIC_TET ? 4 : 8))
+      ++linear_corners;
+    else if (linear)
+      ++linear_missing;
+  }
+  if (a.type != 1 && a.type != 2)
+    ++solids;
   if (HashInsert(elem_hash, a.num) != accepted)
     utl_echo_printf("Error in current element index\n");
   ++accepted;
@@ -1050,13 +1078,35 @@ handed_over(const std::vector<T> &v)
   return p;
 }
 
+// Material files are named after the deck ("<deck name>_mat_<n>") but made in the directory
+// of the other side files: the deck's directory is only read.
+std::string
+material_prefix(const char *fname, const char *ftmp)
+{
+  const std::string deck = fname ? fname : "";
+  const std::string out = ftmp ? ftmp : "";
+  const size_t slash = deck.find_last_of('/');
+  const std::string name = slash == std::string::npos ? deck : deck.substr(slash + 1);
+  const size_t oslash = out.find_last_of('/');
+  return oslash == std::string::npos ? name : out.substr(0, oslash + 1) + name;
+}
+
 int
 run_import(Import &im, FEMData *fem, int num_load_cases, LoadCaseData *load_cases, const char *ftmp)
 {
   im.first_pass();
   im.second_pass();
-  if (im.accepted == 0) {
-    utl_echo_printf("no element of the deck can be used: nothing imported\n");
+  if (im.solids == 0) {
+    // A model of surface elements alone is no solid to analyse.
+    std::string met;
+    for (int t : im.types_met)
+      met += (met.empty() ? "" : ", ") + std::to_string(t);
+    if (met.empty())
+      utl_echo_printf("no element of the deck can be used: nothing imported\n");
+    else
+      utl_echo_printf("no solid element of the deck can be translated (element types met: "
+                      "%s): nothing imported\n",
+                      met.c_str());
     return 0;
   }
   if (im.damaged) {
@@ -1064,6 +1114,22 @@ run_import(Import &im, FEMData *fem, int num_load_cases, LoadCaseData *load_case
                     "imported\n");
     return 0;
   }
+  for (const auto &[type, count] : im.dropped)
+    utl_echo_printf("WARNING: %d elements of type %d not translated: dropped\n", count, type);
+  if (im.linear_missing + im.linear_corners > 0)
+    utl_echo_printf("%d elements of quadratic types read as linear elements (%d with mid-side "
+                    "nodes missing, %d written with their corners only)\n",
+                    im.linear_missing + im.linear_corners, im.linear_missing, im.linear_corners);
+  if (im.nodes_again > 0)
+    utl_echo_printf("%d node records repeat a node number given before: the last record of "
+                    "each holds\n",
+                    im.nodes_again);
+  // The node table holds the deck's nodes only: the hash numbers them densely from 0, so the
+  // entries that a declared count added after them are empty.
+  im.nodes.resize(im.node_of.size());
+  im.temps.resize(im.node_of.size());
+  im.disp.resize(im.node_of.size());
+  im.force.resize(im.node_of.size());
   const int n_nodes = static_cast<int>(im.nodes.size());
   const int n_elems = im.accepted;
   im.elems.resize(static_cast<size_t>(n_elems));
@@ -1095,8 +1161,9 @@ run_import(Import &im, FEMData *fem, int num_load_cases, LoadCaseData *load_case
     if (p.complete)
       complete.push_back(p.t);
   if (!complete.empty()) {
-    ok = write_materials(im.fname, im.mat_ids.data(), static_cast<int>(im.mat_ids.size()),
-                         complete.data(), static_cast<int>(complete.size())) &&
+    ok = write_materials(material_prefix(im.fname, ftmp).c_str(), im.mat_ids.data(),
+                         static_cast<int>(im.mat_ids.size()), complete.data(),
+                         static_cast<int>(complete.size())) &&
          ok;
     // The tables' arrays were replaced by their completed forms.
     size_t c = 0;

@@ -118,6 +118,20 @@ trn_shape_nodes(int code)
 }
 
 int
+trn_ansys_type_group(int elem_type)
+{
+  if (among(kLinearSolids, elem_type))
+    return TRN_TYPE_LINEAR_SOLID;
+  if (among(kQuadraticSolids, elem_type))
+    return TRN_TYPE_QUADRATIC_SOLID;
+  if (among(kQuadraticTets, elem_type))
+    return TRN_TYPE_QUADRATIC_TET;
+  if (among(kShells, elem_type))
+    return TRN_TYPE_SHELL;
+  return TRN_TYPE_NONE;
+}
+
+int
 check_element_type(int elem_type, ElemInfo *elem_info, int cure)
 {
   ElemInfo &e = elem_info[cure];
@@ -137,18 +151,24 @@ check_element_type(int elem_type, ElemInfo *elem_info, int cure)
   e.ncnt = std::clamp(e.ncnt, 0, 20);
   const int cnt = e.ncnt;
   int code = -1;
+  // A quadratic element written with fewer nodes than its type has (its corners only, or
+  // its last mid-side nodes left out) keeps its corners: code 0 below.
   if (a && (cnt == 8 || cnt == 6 || cnt == 4 || cnt == 5))
     code = cnt;
   else if (b && (cnt == 20 || cnt == 15 || cnt == 10 || cnt == 13))
     code = cnt;
-  else if (b && cnt > 8)
+  else if (b && cnt >= 8)
     code = 0;
-  else if (c && (cnt == 10 || cnt == 9))
+  else if (b && (cnt == 4 || cnt == 5 || cnt == 6))
+    code = cnt; // the corners of a tetrahedron, pyramid or wedge in their own layouts
+  else if (c && cnt == 10)
     code = 10;
+  else if (c && cnt >= 4)
+    code = 0;
+  // A missing node (0) makes the element collapsed; the import counts those it reads.
   for (int k = 0; k < cnt; ++k)
     if (n[k] == 0) {
       code = 0;
-      utl_echo_printf("collapsed element %d\n", e.num);
       break;
     }
 

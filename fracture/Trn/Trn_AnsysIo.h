@@ -18,7 +18,8 @@ int ans_convert_fem_cdb(int fem_flag,
                         int out_mat,
                         int out_cs);
 /// Reads one neutral FE file into the deck model, after what it holds; 0 with a message on a
-/// damaged file (the model then holds what was read before the fault).
+/// damaged file or one cut short before its "#END" line (the model then holds what was read
+/// before the fault). Lines after "#END" are not read.
 int ansys_convert_fem_cdb(FILE *fp);
 /// Writes the deck of the deck model to ansys_output (fname is used in messages only);
 /// out_mat / out_cs >= 0 ask for material cards / coordinate systems. 0 with a message when
@@ -69,12 +70,14 @@ struct StressInfo;
 struct MatTemp;
 struct _HashTableRec;
 
-/// Reads the deck fdi (fname names it: material files "<fname>_mat_<n>" and the listings
-/// "<fname>.dsp"/".str" beside it) into fem_data and writes the side files ftmp + "_3d.conn",
-/// "_2d.conn", "_temperature.mrp", ... Components named in cm_name (none: "CUT_SURF"); the
-/// load cases' node numbers become node indices. 1 on success; 0 with a message and fem_data
-/// without tables when the deck is damaged or yields no usable element (no side file is made
-/// then) or when a side file cannot be written.
+/// Reads the deck fdi (fname names it; its listings "<fname>.dsp"/".str" are read beside it)
+/// into fem_data, node table of the deck's nodes only, and writes the side files ftmp +
+/// "_3d.conn", "_2d.conn", "_temperature.mrp", ... and "<ftmp's directory>/<fname's last
+/// component>_mat_<n>"; nothing is written beside the deck. Components named in cm_name
+/// (none: "CUT_SURF"); the load cases' node numbers become node indices. Elements of
+/// untranslated types are dropped with a warning per type. 1 on success; 0 with a message and
+/// fem_data without tables when the deck is damaged or yields no solid element (no side file is
+/// made then) or when a side file cannot be written.
 int Trn_ReadAnsysCdb(FILE *fdi,
                      const char *fname,
                      FEMData *fem_data,

@@ -23,21 +23,48 @@ node_count(const int *key_array)
   return n < 0 ? 0 : (n > TRN_HASH_MAX_NODES ? TRN_HASH_MAX_NODES : n);
 }
 
-int
-bucket_of(const int *key_array)
-{
-  const int n = node_count(key_array);
-  long sum = 0;
-  for (int i = 1; i <= n; i++)
-    sum += key_array[i];
-  const long b = sum % TRN_HASH_SIZE;
-  return static_cast<int>(b < 0 ? b + TRN_HASH_SIZE : b);
-}
-
 void
 sort_nodes(int *key_array)
 {
   qsort(key_array + 1, static_cast<size_t>(node_count(key_array)), sizeof(int), CompareKey);
+}
+
+// The node sum, or for a sized table a multiplicative mix of the sorted nodes (Knuth's
+// golden-ratio multiplier, its high bits folded down): the faces of a structured block share
+// few sums, which would leave most of a large table empty.
+int
+bucket_of(const _TrnHashTableRec *tbl, const int *key_array)
+{
+  const int n = node_count(key_array);
+  if (!tbl->mixed) {
+    long sum = 0;
+    for (int i = 1; i <= n; i++)
+      sum += key_array[i];
+    const long b = sum % tbl->size;
+    return static_cast<int>(b < 0 ? b + tbl->size : b);
+  }
+  int sorted[TRN_HASH_MAX_NODES + 1];
+  for (int i = 0; i <= n; i++)
+    sorted[i] = key_array[i];
+  sorted[0] = n;
+  if (n > 1)
+    sort_nodes(sorted);
+  unsigned long long h = static_cast<unsigned>(n);
+  for (int i = 1; i <= n; i++) {
+    h = (h ^ static_cast<unsigned>(sorted[i])) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  }
+  return static_cast<int>(h % static_cast<unsigned long long>(tbl->size));
+}
+
+TrnHashTable
+new_table(long size, int mixed)
+{
+  auto *t = static_cast<TrnHashTable>(utl_calloc(1, sizeof(_TrnHashTableRec)));
+  t->table = static_cast<TrnHashData *>(utl_calloc(static_cast<size_t>(size), sizeof(TrnHashData)));
+  t->size = static_cast<int>(size);
+  t->mixed = mixed;
+  return t;
 }
 
 // Both sorted.
@@ -58,13 +85,24 @@ same_set(const int *rec, const int *key_array)
 TrnHashTable
 TrnNewHashTable(void)
 {
-  return static_cast<TrnHashTable>(utl_calloc(1, sizeof(_TrnHashTableRec)));
+  return new_table(TRN_HASH_SIZE, 0);
+}
+
+TrnHashTable
+TrnNewHashTableSized(long expected)
+{
+  // Beyond a record per bucket the table only costs memory; an odd size spreads the mix.
+  constexpr long kMaxBuckets = 1L << 27;
+  const long size = expected < TRN_HASH_SIZE ? TRN_HASH_SIZE
+                    : expected > kMaxBuckets ? kMaxBuckets
+                                             : expected | 1;
+  return new_table(size, 1);
 }
 
 int
 TrnHashInsert(TrnHashTable tbl, int key, int *key_array)
 {
-  const int b = bucket_of(key_array);
+  const int b = bucket_of(tbl, key_array);
   int sorted[TRN_HASH_MAX_NODES + 1] = {};
   const int n = node_count(key_array);
   for (int i = 0; i <= n; i++)
@@ -87,7 +125,7 @@ TrnHashInsert(TrnHashTable tbl, int key, int *key_array)
 TrnHashData
 TrnHashRetrieve(TrnHashTable tbl, int key, int *key_array)
 {
-  for (TrnHashData d = tbl->table[bucket_of(key_array)]; d; d = d->next)
+  for (TrnHashData d = tbl->table[bucket_of(tbl, key_array)]; d; d = d->next)
     if (d->key == key)
       return d;
   return nullptr;
@@ -96,7 +134,7 @@ TrnHashRetrieve(TrnHashTable tbl, int key, int *key_array)
 int
 TrnHashEqual(TrnHashTable tbl, int indx, int key, int *key_array)
 {
-  if (indx < 0 || indx >= TRN_HASH_SIZE || !tbl->table[indx])
+  if (indx < 0 || indx >= tbl->size || !tbl->table[indx])
     return -1;
   const TrnHashData d = tbl->table[indx];
   if (d->key != key || d->key_array[0] != key_array[0])
@@ -108,7 +146,7 @@ TrnHashEqual(TrnHashTable tbl, int indx, int key, int *key_array)
 int
 TrnHashDuplicate(TrnHashTable tbl, int key, int *key_array, int *indx)
 {
-  *indx = bucket_of(key_array);
+  *indx = bucket_of(tbl, key_array);
   TrnHashData d = tbl->table[*indx];
   if (!d)
     return -1;
@@ -122,7 +160,7 @@ TrnHashDuplicate(TrnHashTable tbl, int key, int *key_array, int *indx)
 void
 TrnHashDelete(TrnHashTable tbl, int key, int indx)
 {
-  if (indx < 0 || indx >= TRN_HASH_SIZE)
+  if (indx < 0 || indx >= tbl->size)
     return;
   for (TrnHashData *link = &tbl->table[indx]; *link; link = &(*link)->next)
     if ((*link)->key == key) {
@@ -138,11 +176,12 @@ TrnHashFree(TrnHashTable tbl)
 {
   if (!tbl)
     return;
-  for (TrnHashData &head : tbl->table)
-    while (head) {
-      const TrnHashData next = head->next;
-      utl_free(head);
-      head = next;
+  for (int b = 0; b < tbl->size; b++)
+    for (TrnHashData d = tbl->table[b]; d;) {
+      const TrnHashData next = d->next;
+      utl_free(d);
+      d = next;
     }
+  utl_free(tbl->table);
   utl_free(tbl);
 }

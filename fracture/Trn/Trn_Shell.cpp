@@ -141,7 +141,7 @@ void
 BuildFullFaces(Work &w)
 {
   w.full.reserve(w.conn.size() * kMaxFaces);
-  w.face_tbl = TrnNewHashTable();
+  w.face_tbl = TrnNewHashTableSized(static_cast<long>(w.conn.size()) * kMaxFaces);
   for (const Conn3d &c : w.conn) {
     const FaceMap *map = face_map(c.num_nodes);
     if (!map)
@@ -202,7 +202,7 @@ void
 resolve_mixed_faces(Work &w)
 {
   std::vector<TriFace> halves;
-  TrnHashTable tri_tbl = TrnNewHashTable();
+  TrnHashTable tri_tbl = TrnNewHashTableSized(4L * static_cast<long>(w.unique.size()));
   const int nu = static_cast<int>(w.unique.size());
   for (int q = 0; q < nu; q++) {
     const Conn2d &f = w.unique[q];
@@ -338,7 +338,7 @@ BuildUniqueNodes(const std::vector<int> &nodes, TrnHashTable tbl)
 void
 count_edges_and_nodes(const std::vector<Conn2d> &faces)
 {
-  TrnHashTable edge_tbl = TrnNewHashTable();
+  TrnHashTable edge_tbl = TrnNewHashTableSized(4L * static_cast<long>(faces.size()));
   utl_echo_printf("Full Edges of Unique Faces : \n");
   std::vector<Conn1d> edges = BuildFullEdges(faces, edge_tbl);
   utl_echo_printf("%d Full Edges : \n", static_cast<int>(edges.size()));
@@ -347,7 +347,7 @@ count_edges_and_nodes(const std::vector<Conn2d> &faces)
   utl_echo_printf("%d Unique Edges : \n", static_cast<int>(unique.size()));
   TrnHashFree(edge_tbl);
 
-  TrnHashTable node_tbl = TrnNewHashTable();
+  TrnHashTable node_tbl = TrnNewHashTableSized(2L * static_cast<long>(unique.size()));
   utl_echo_printf("Full Nodes of Unique Edges : \n");
   const std::vector<int> nodes = BuildFullNodes(unique, node_tbl);
   utl_echo_printf("%d Full Nodes : \n", static_cast<int>(nodes.size()));

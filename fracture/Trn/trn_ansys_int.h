@@ -3,6 +3,16 @@
 
 // Shared by the files of the ANSYS translators only.
 
+/// Groups of the translated ANSYS element types; TRN_TYPE_NONE for a type not translated.
+enum TrnTypeGroup : int {
+  TRN_TYPE_NONE = 0,
+  TRN_TYPE_LINEAR_SOLID = 1,
+  TRN_TYPE_QUADRATIC_SOLID = 2,
+  TRN_TYPE_QUADRATIC_TET = 3,
+  TRN_TYPE_SHELL = 4,
+};
+/// The group of ANSYS element type elem_type.
+int trn_ansys_type_group(int elem_type);
 /// Corner count of the linear form of shape code code (0 for a code without one) and, in
 /// *order, the positions of its corners in the orientation of flavour (1, else the other).
 int trn_linear_corners(int code, int flavor, const int **order);

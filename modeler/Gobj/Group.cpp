@@ -460,6 +460,9 @@ grp_mirror(ODC_METHOD_PARAMS)
   for_members(self, [&](const GroupItem &item) {
     int flag = 1;
     gobj_send(item.obj, "mirror", a1, a2, P(&flag));
+    // As the model does with its mirrored patches: the reflection is not to turn them inwards.
+    if (item.obj_type == GeoTypeSurface)
+      gobj_send(item.obj, "reverse");
     if (!flag && on_plane)
       *on_plane = 0;
     return true;

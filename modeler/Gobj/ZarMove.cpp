@@ -111,7 +111,7 @@ zo_translate_axis(ODC_METHOD_PARAMS)
   return self;
 }
 
-// Patches are mirrored as they are, without being turned.
+// Mirrored patches are turned, so that a mirrored solid faces outwards as its original does.
 OdcReturnVal
 zo_mirror(ODC_METHOD_PARAMS)
 {
@@ -145,6 +145,8 @@ zo_mirror(ODC_METHOD_PARAMS)
       objs[i] = copy;
       break;
     default:
+      // A reflection turns a closed solid's faces inwards: the copy is turned back.
+      gobj_send(copy, "reverse");
       if (keep_patch(self, copy))
         objs[i] = copy;
       break;

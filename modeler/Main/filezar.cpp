@@ -41,6 +41,7 @@ struct ReadSnapshot {
 
 struct ReaderState {
   OdcObject group_stack[kStackSize];
+  int group_line[kStackSize]; ///< the line of each open group's start command
   int group_stack_ptr;
   int version;
   ZarCoord *l_coord;
@@ -301,6 +302,12 @@ zar_read_undo(void)
   }
   send(model, "setVersionNumber", snap->version);
   reader.group_stack_ptr = 0;
+}
+
+int
+zar_read_open_group_line(void)
+{
+  return reader.group_stack_ptr > 0 ? reader.group_line[1] : 0;
 }
 
 int
@@ -589,6 +596,7 @@ ZarCmdGroup(ZarModel, int argc, char **argv)
       return 0;
     send(container(), "addGroup", static_cast<OdcArg>(group), 0);
     reader.group_stack[++reader.group_stack_ptr] = group;
+    reader.group_line[reader.group_stack_ptr] = zar_command_line();
     if (name)
       send(group, "setName", P(name));
     return 1;

@@ -7,4 +7,9 @@
 /// name settings and version as they were at ZarStartRead.
 void zar_read_undo(void);
 
+/// The line on which the command being handled begins (0 outside a read).
+int zar_command_line(void);
+/// The line of the outermost group that the read opened and has not closed, 0 when none.
+int zar_read_open_group_line(void);
+
 #endif

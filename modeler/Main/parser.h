@@ -19,10 +19,11 @@ extern const DispTableRec disp_table[];
 
 /// Reads the named file to its end, handing every command to its handler with client. 1 when
 /// the file was read (also when a misplaced brace ends it early); 0 when it cannot be opened
-/// ("Cannot open file (%s)" on standard output), a command has no row or a handler fails, and
-/// then every item the read added to the model is freed and its name settings are restored.
+/// ("Cannot open file (%s)" on standard output), it ends inside a brace group or a group,
+/// a command has no row or a handler fails, and then the model is as before the read.
 int ParseFile(const char *file_name, ZarModel client);
-/// The line the reader stands on: 1 at the start of the file, one more for every line end read.
+/// The line the reader stands on: 1 at the start of the file, one more for every line end read;
+/// after a file refused for ending inside a group, the line where that group opened.
 int ParseLineNumber(void);
 
 #endif

@@ -1,8 +1,10 @@
 #include "Trn/Trn_AnsysIo.h"
+#include "Utl/test/echo_capture.h"
 #include "trn_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -384,8 +386,48 @@ TEST(TrnAnsysCdb, FileCutAfterAnyLineIsHandled)
     convert(dir, dir.path("cut.fem"), "", 0, 0, &result);
     refused += result == 0;
   }
-  // Every cut inside the node, element and material records is refused.
-  EXPECT_GT(refused, 60);
+  // Only the whole file, with its end line, is read.
+  EXPECT_EQ(refused, static_cast<int>(std::count(full.begin(), full.end(), '\n')) - 1);
+}
+
+// A file without its end line, or whose last section lacks records when the end line comes,
+// is refused: its loads would be lost without a word.
+TEST(TrnAnsysCdb, FileWithoutItsEndLineIsRefused)
+{
+  const std::string full = trn_read_file(trn_data("kinds.fem"));
+  const size_t pbc = full.find("#PBC"), end = full.find("#END");
+  const size_t last_disp = full.find("8 n 0.000000");
+  ASSERT_NE(pbc, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(last_disp, std::string::npos);
+  std::string one_short = full;
+  one_short.erase(last_disp, full.find('\n', last_disp) + 1 - last_disp);
+  struct Case {
+    const char *what;
+    std::string text;
+    int result;
+    const char *message;
+  } cases[] = {
+      {"whole file", full, 1, ""},
+      {"lines after the end line are not read", full + "garbage\n", 1, ""},
+      {"cut before the pressure section", full.substr(0, pbc), 0, "without its #END line"},
+      {"cut inside the last displacement record", full.substr(0, last_disp + 30), 0,
+       "without its #END line"},
+      {"cut inside the end line", full.substr(0, end + 3), 0, "without its #END line"},
+      {"end line missing", full.substr(0, end), 0, "without its #END line"},
+      {"a displacement record short of the count", one_short, 0, "section ends before"},
+  };
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    trn_write_file(dir.path("cut.fem"), c.text);
+    testecho::Capture cap;
+    int result = 0;
+    const std::string deck = convert(dir, dir.path("cut.fem"), "", 0, 0, &result);
+    EXPECT_EQ(result, c.result) << cap.text();
+    EXPECT_EQ(deck.empty(), c.result == 0);
+    EXPECT_NE(cap.text().find(c.message), std::string::npos) << cap.text();
+  }
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -202,10 +204,10 @@ TEST(TrnAnsysConvert, ColumnDeckGivesItsMeshComponentAndLoads)
   import_text(dir, trn_read_file(trn_data("imp_column.cdb")), &im);
   ASSERT_EQ(im.result, 1) << im.log;
 
-  // Declared 20 nodes, 12 given: the node table has 20 entries, 8 of them empty.
-  ASSERT_EQ(im.fem.num_node, 20);
-  for (int i = 0; i < 20; ++i)
-    EXPECT_EQ(im.num(i), i < 12 ? i + 1 : -1);
+  // Declared 20 nodes, 12 given: the node table holds the 12.
+  ASSERT_EQ(im.fem.num_node, 12);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(im.num(i), i + 1);
   // Negative coordinates run into the previous field; trailing zeros are left out.
   EXPECT_DOUBLE_EQ(im.fem.node_info[2].x, 1.0);
   EXPECT_DOUBLE_EQ(im.fem.node_info[2].y, -1.0);
@@ -374,7 +376,7 @@ column_deck(int levels, int numoff, bool single_lines, int extra_nodes = 0)
   return d;
 }
 
-TEST(TrnAnsysConvert, TablesAreSizedByDeclaredCountsAndGrowWithTheRecords)
+TEST(TrnAnsysConvert, NodeTableHoldsTheRecordsWhateverTheDeclaredCount)
 {
   struct Case {
     const char *what;
@@ -382,9 +384,9 @@ TEST(TrnAnsysConvert, TablesAreSizedByDeclaredCountsAndGrowWithTheRecords)
     bool single;
     int extra, num_node, filled;
   } cases[] = {
-      {"declared 500, block of 300", 74, 500, false, 0, 500, 300},
+      {"declared 500, block of 300", 74, 500, false, 0, 300, 300},
       {"no count, block of 8: 8 entries", 1, 0, false, 0, 8, 8},
-      {"no count, 8 single-node lines: 200 entries", 1, 0, true, 0, 200, 8},
+      {"no count, 8 single-node lines: 8 entries", 1, 0, true, 0, 8, 8},
       {"no count, 250 single-node lines all kept", 61, 0, true, 2, 250, 250},
       {"declared too few", 30, 100, false, 0, 124, 124},
   };
@@ -538,7 +540,9 @@ TEST(TrnAnsysConvert, DecksThatCannotBeUsedAnswerZeroAndLeaveNothing)
       {"empty deck", "", "no element of the deck can be used"},
       {"only an untranslated type",
        replaced("ET,        1,185\nET,        2,154", "ET,        1,181\nET,        2,181"),
-       "Element type 181 not translated"},
+       "(element types met: 181): nothing imported"},
+      {"surface elements alone", replaced("ET,        1,185", "ET,        1,181"),
+       "(element types met: 181, 154): nothing imported"},
       {"deck cut inside the node block", col.substr(0, col.find("       7       0")),
        "node block not ended"},
       {"deck cut inside the element block", col.substr(0, col.find("      -1\nEN")),
@@ -666,7 +670,7 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        1,
        8,
        {1, 2, 3, 4, 5, 6, 7, 8},
-       "collapsed element 7"},
+       ""},
       {"186 zero mid-sides, tetrahedral corners",
        186,
        20,
@@ -674,7 +678,7 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        1,
        4,
        {1, 2, 3, 4},
-       "collapsed element 7"},
+       ""},
       {"186 zero mid-sides, pyramid corners",
        186,
        20,
@@ -682,7 +686,7 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        1,
        5,
        {1, 2, 3, 5, 6},
-       "collapsed element 7"},
+       ""},
       {"186 zero mid-sides, wedge corners",
        186,
        20,
@@ -690,7 +694,7 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        1,
        6,
        {1, 2, 3, 4, 5, 6},
-       "collapsed element 7"},
+       ""},
       {"187 ten nodes",
        187,
        10,
@@ -699,14 +703,34 @@ TEST(TrnAnsysConvert, ElementTypesAreClassifiedAndDegenerateFormsRewritten)
        10,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
        ""},
-      {"187 with a zero node",
-       187,
-       10,
-       {1, 2, 3, 4, 5, 0, 7, 8, 9, 10},
+      {"187 with a zero node", 187, 10, {1, 2, 3, 4, 5, 0, 7, 8, 9, 10}, 1, 4, {1, 2, 3, 4}, ""},
+      {"187 of nine nodes", 187, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 4, {1, 2, 3, 4}, ""},
+      {"92 of its corners only", 92, 4, {1, 2, 3, 4}, 1, 4, {1, 2, 3, 4}, ""},
+      {"186 of its corners only",
+       186,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       1,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       ""},
+      {"186 of tetrahedral corners in hexahedral form",
+       186,
+       8,
+       {1, 2, 3, 3, 4, 4, 4, 4},
        1,
        4,
        {1, 2, 3, 4},
-       "collapsed element 7"},
+       ""},
+      {"95 of a wedge's six corners", 95, 6, {1, 2, 3, 4, 5, 6}, 1, 6, {1, 2, 3, 4, 5, 6}, ""},
+      {"186 of seventeen nodes, hexahedral form with mid-sides missing",
+       186,
+       17,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+       1,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       ""},
       {"42 triangle", 42, 4, {1, 2, 3, 3}, 1, 1, {1, 2, 3, 3}, ""},
       {"42 quadrilateral", 42, 4, {1, 2, 3, 4}, 1, 2, {1, 2, 3, 4}, ""},
       {"154 surface quadrilateral",
@@ -1213,7 +1237,7 @@ TEST(TrnAnsysConvert, DecksOfOtherPrograms)
     EXPECT_EQ(trn_open_fds(), fds);
     ASSERT_EQ(im.result, c.result) << im.log;
     if (c.result == 0) {
-      EXPECT_TRUE(contains(im.log, "Element type 181 not translated")) << im.log;
+      EXPECT_TRUE(contains(im.log, "(element types met: 181)")) << im.log;
       EXPECT_EQ(dir.files().size(), 0u);
       continue;
     }
@@ -1270,6 +1294,370 @@ TEST(TrnAnsysConvert, CantileverBeamReadsWhole)
   EXPECT_EQ(m.rows,
             (std::vector<Row>{{"TEMP", {0}}, {"EX", {7e10}}, {"NUXY", {0.35}}, {"DENS", {2700}}}));
   EXPECT_FALSE(trn_file_exists(im.out + "_temperature.mrp"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decks built from the cantilever of another program by the edits a pre-processor makes: its
+// nodes and elements read from the real deck, written back in the same formats.
+
+struct BeamModel {
+  std::vector<std::pair<int, std::array<double, 3>>> nodes; // number, coordinates
+  std::vector<std::vector<int>> hexes;                      // 20 node numbers each
+};
+
+// The NBLOCK "(3i9,6e21.13e3)" and EBLOCK "(19i10)" records of the cantilever deck.
+bool
+read_beam(BeamModel *m)
+{
+  const std::string path = cdb_data("HexBeam.cdb");
+  if (!trn_file_exists(path))
+    return false;
+  const std::vector<std::string> lines = trn_lines(trn_read_file(path));
+  size_t i = 0;
+  while (i < lines.size() && lines[i].rfind("NBLOCK", 0) != 0)
+    ++i;
+  for (i += 2; i < lines.size() && lines[i][0] != 'N'; ++i) {
+    std::array<double, 3> p{0, 0, 0};
+    for (size_t k = 0; k < 3 && 27 + 21 * k < lines[i].size(); ++k)
+      p[k] = std::stod(lines[i].substr(27 + 21 * k, 21));
+    m->nodes.emplace_back(std::stoi(lines[i].substr(0, 9)), p);
+  }
+  while (i < lines.size() && lines[i].rfind("EBLOCK", 0) != 0)
+    ++i;
+  for (i += 2; i + 1 < lines.size() && std::stoi(lines[i].substr(0, 10)) != -1; i += 2) {
+    std::vector<int> n;
+    for (size_t k = 11; k < 19; ++k)
+      n.push_back(std::stoi(lines[i].substr(10 * k, 10)));
+    for (size_t k = 0; k < 12; ++k)
+      n.push_back(std::stoi(lines[i + 1].substr(10 * k, 10)));
+    m->hexes.push_back(n);
+  }
+  return m->nodes.size() == 321 && m->hexes.size() == 40;
+}
+
+struct DeckElem {
+  int type_num; // ET number
+  int num;
+  std::vector<int> nodes;
+};
+
+std::string
+i10(int v)
+{
+  char b[16];
+  std::snprintf(b, sizeof b, "%10d", v);
+  return b;
+}
+
+// A deck in the cantilever deck's own formats; numoff 0 writes no NUMOFF,NODE line.
+std::string
+beam_deck(const std::vector<std::pair<int, int>> &types,
+          const std::vector<std::pair<int, std::array<double, 3>>> &nodes,
+          const std::vector<DeckElem> &elems,
+          int numoff)
+{
+  std::string d = "/COM,ANSYS RELEASE 2019 R2           BUILD 19.4      UP20190416       13:35:55\n"
+                  "/PREP7\n";
+  if (numoff > 0)
+    d += "NUMOFF,NODE," + i10(numoff) + "\n";
+  for (const auto &[num, type] : types)
+    d += "ET," + i10(num) + "," + std::to_string(type) + "\n";
+  d += "NBLOCK,6,SOLID," + i10(numoff) + "," + i10(static_cast<int>(nodes.size())) +
+       "\n(3i9,6e21.13e3)\n";
+  for (const auto &[num, p] : nodes) {
+    char b[128];
+    std::snprintf(b, sizeof b, "%9d%9d%9d%21.13E%21.13E%21.13E\n", num, 0, 0, p[0], p[1], p[2]);
+    d += b;
+  }
+  d += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID," + i10(static_cast<int>(elems.size())) +
+       "\n(19i10)\n";
+  for (const DeckElem &e : elems) {
+    const int n = static_cast<int>(e.nodes.size());
+    for (int v : {1, e.type_num, 1, 1, 0, 0, 0, 0, n, 0, e.num})
+      d += i10(v);
+    for (int k = 0; k < n; ++k) {
+      if (k == 8)
+        d += "\n";
+      d += i10(e.nodes[static_cast<size_t>(k)]);
+    }
+    d += "\n";
+  }
+  d += "        -1\nMPTEMP,R5.0, 1, 1,  0.00000000    ,\n"
+       "MPDATA,R5.0, 1,EX  ,       1, 1, 7.000000000E+10,\nFINISH\n";
+  return d;
+}
+
+// The hexahedra of the cantilever as 20-node elements of ET 1.
+std::vector<DeckElem>
+beam_hexes(const BeamModel &m)
+{
+  std::vector<DeckElem> e;
+  for (size_t h = 0; h < m.hexes.size(); ++h)
+    e.push_back({1, static_cast<int>(h) + 1, m.hexes[h]});
+  return e;
+}
+
+// The first hexahedra split into five 10-node tetrahedra each: the mid-side nodes of the
+// hexahedron's edges, new nodes at the middle of the face and body diagonals.
+void
+beam_tets(const BeamModel &m, size_t hexes, BeamModel *out, std::vector<DeckElem> *tets)
+{
+  static constexpr int kTets[5][4] = {
+      {0, 1, 3, 4}, {1, 2, 3, 6}, {1, 4, 5, 6}, {3, 4, 6, 7}, {1, 3, 4, 6}};
+  // Hexahedron edges (corner positions) to the position of their mid-side node.
+  static constexpr int kEdges[12][3] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11},
+                                        {4, 5, 12}, {5, 6, 13}, {6, 7, 14}, {7, 4, 15},
+                                        {0, 4, 16}, {1, 5, 17}, {2, 6, 18}, {3, 7, 19}};
+  static constexpr int kTetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  *out = m;
+  std::map<int, std::array<double, 3>> xyz(m.nodes.begin(), m.nodes.end());
+  std::map<std::pair<int, int>, int> middle;
+  int next = 1000;
+  for (size_t h = 0; h < hexes; ++h) {
+    const std::vector<int> &n = m.hexes[h];
+    for (const auto &t : kTets) {
+      DeckElem e{1, static_cast<int>(tets->size()) + 1, {}};
+      for (int c : t)
+        e.nodes.push_back(n[static_cast<size_t>(c)]);
+      for (const auto &te : kTetEdges) {
+        const int a = t[te[0]], b = t[te[1]];
+        int mid = 0;
+        for (const auto &he : kEdges)
+          if ((he[0] == a && he[1] == b) || (he[0] == b && he[1] == a))
+            mid = n[static_cast<size_t>(he[2])];
+        if (mid == 0) {
+          const int na = n[static_cast<size_t>(a)], nb = n[static_cast<size_t>(b)];
+          const auto key = std::minmax(na, nb);
+          auto it = middle.find(key);
+          if (it == middle.end()) {
+            std::array<double, 3> p{};
+            for (int k = 0; k < 3; ++k)
+              p[static_cast<size_t>(k)] =
+                  (xyz[na][static_cast<size_t>(k)] + xyz[nb][static_cast<size_t>(k)]) / 2;
+            out->nodes.emplace_back(next, p);
+            it = middle.emplace(key, next++).first;
+          }
+          mid = it->second;
+        }
+        e.nodes.push_back(mid);
+      }
+      tets->push_back(e);
+    }
+  }
+}
+
+struct BeamImport {
+  TrnTempDir dir;
+  Imported im;
+  explicit BeamImport(const std::string &deck)
+  {
+    trn_write_file(dir.path("beam.cdb"), deck);
+    import_file(dir.path("beam.cdb"), dir.path("out"), &im, {"NONE"});
+  }
+};
+
+// Incomplete quadratic tetrahedra and tetrahedra of a quadratic type written with their
+// corners only are read as linear tetrahedra, with one line giving how many.
+TEST(TrnAnsysConvert, QuadraticTetrahedraWithoutMidsideNodesBecomeLinear)
+{
+  BeamModel m;
+  if (!read_beam(&m))
+    GTEST_SKIP() << "decks of other programs not found";
+  BeamModel tm;
+  std::vector<DeckElem> tets;
+  beam_tets(m, 4, &tm, &tets);
+  ASSERT_EQ(tets.size(), 20u);
+  struct Case {
+    const char *what;
+    int type, cut; // ANSYS type; nodes left out of every element, or of five
+    bool five;
+    int quadratic; // tetrahedra still quadratic when read (written as 10-node result meshes)
+    const char *line;
+  } cases[] = {
+      {"187, five of them with 9 nodes", 187, 1, true, 15,
+       "5 elements of quadratic types read as linear elements (5 with mid-side nodes missing, 0 "
+       "written with their corners only)"},
+      {"92, five with mid-side nodes 0", 92, -1, true, 15, "(5 with mid-side nodes missing"},
+      {"187 with corners only", 187, 6, false, 0, "(0 with mid-side nodes missing, 20 written"},
+      {"186 hexahedra with corners only", 186, 12, false, 0, "40 written with their corners only"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<DeckElem> el = c.type == 186 ? beam_hexes(m) : tets;
+    for (size_t i = 0; i < el.size(); ++i) {
+      if (c.five && i % 4 != 1)
+        continue;
+      if (c.cut > 0)
+        el[i].nodes.resize(el[i].nodes.size() - static_cast<size_t>(c.cut));
+      else
+        el[i].nodes[8] = 0;
+    }
+    const auto &nodes = c.type == 186 ? m.nodes : tm.nodes;
+    BeamImport b(beam_deck({{1, c.type}}, nodes, el, 0));
+    const Imported &im = b.im;
+    ASSERT_EQ(im.result, 1) << im.log;
+    EXPECT_TRUE(contains(im.log, c.line)) << im.log;
+    EXPECT_EQ(im.fem.num_node, static_cast<int>(nodes.size()));
+    ASSERT_EQ(im.fem.num_elem, static_cast<int>(el.size()));
+    const int corners = c.type == 186 ? 8 : 4;
+    for (int e = 0; e < im.fem.num_elem; ++e) {
+      const ElemInfo &got = im.fem.elem_info[e];
+      EXPECT_EQ(got.type, corners);
+      std::vector<int> have, want(el[static_cast<size_t>(e)].nodes.begin(),
+                                  el[static_cast<size_t>(e)].nodes.begin() + corners);
+      for (int k = 0; k < corners; ++k)
+        have.push_back(im.num(got.n[k]));
+      std::sort(have.begin(), have.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(have, want) << "element " << got.num;
+    }
+    Mrp f;
+    read_mrp(im.out + "_force_bc.mrp", &f);
+    int t10 = 0;
+    for (int e = 0; e < f.m->num_elems; ++e)
+      t10 += f.m->elem_info[e].elem_type == T10;
+    EXPECT_EQ(t10, c.quadratic);
+  }
+}
+
+// The node table holds the deck's nodes: a declared count above them, numbers with gaps and a
+// node record given twice add no entries.
+TEST(TrnAnsysConvert, NodeCountIsThatOfTheDecksNodes)
+{
+  BeamModel m;
+  if (!read_beam(&m))
+    GTEST_SKIP() << "decks of other programs not found";
+  // Numbers above 100 moved up by 357 (the largest becomes 678), in nodes and elements alike.
+  auto moved = [](int n) { return n > 100 ? n + 357 : n; };
+  BeamModel gaps = m;
+  for (auto &[num, p] : gaps.nodes)
+    num = moved(num);
+  for (auto &h : gaps.hexes)
+    for (int &n : h)
+      n = moved(n);
+  BeamModel twice = m;
+  twice.nodes.insert(twice.nodes.begin() + 200, twice.nodes[199]);
+  struct Case {
+    const char *what;
+    const BeamModel &model;
+    int numoff;
+    const char *line;
+  } cases[] = {
+      {"numbers up to 678, declared", gaps, 678, ""},
+      {"numbers up to 678, not declared", gaps, 0, ""},
+      {"node 200 twice", twice, 321,
+       "1 node records repeat a node number given before: the last record of each holds"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BeamImport b(beam_deck({{1, 186}}, c.model.nodes, beam_hexes(c.model), c.numoff));
+    const Imported &im = b.im;
+    ASSERT_EQ(im.result, 1) << im.log;
+    EXPECT_TRUE(contains(im.log, c.line)) << im.log;
+    ASSERT_EQ(im.fem.num_node, 321);
+    std::set<int> numbers;
+    for (int i = 0; i < im.fem.num_node; ++i) {
+      numbers.insert(im.num(i));
+      EXPECT_EQ(im.fem.node_info[i].used, 1) << i;
+    }
+    EXPECT_EQ(numbers.size(), 321u);
+    EXPECT_EQ(*numbers.rbegin(), c.numoff == 321 ? 321 : 678);
+    EXPECT_EQ(im.fem.num_elem, 40);
+    Mrp f;
+    read_mrp(im.out + "_force_bc.mrp", &f);
+    EXPECT_EQ(f.m->num_nodes, 321);
+    Conn c3;
+    read_conn(im.out + "_3d.conn", &c3);
+    EXPECT_EQ(c3.head[1], 321);
+    EXPECT_EQ(c3.head[2], 321);
+  }
+}
+
+// Elements of an untranslated type are dropped with one warning per type; a deck left with no
+// solid is refused naming the types it holds.
+TEST(TrnAnsysConvert, UntranslatedTypesAreDroppedOrRefuseTheDeck)
+{
+  BeamModel m;
+  if (!read_beam(&m))
+    GTEST_SKIP() << "decks of other programs not found";
+  // The thermal brick (type 70) of the hexahedra's corners, and nine surface quadrilaterals of
+  // type 152 on the bottom faces of the first nine.
+  std::vector<DeckElem> thermal, mixed = beam_hexes(m);
+  for (size_t h = 0; h < m.hexes.size(); ++h)
+    thermal.push_back(
+        {1, static_cast<int>(h) + 1, std::vector<int>(m.hexes[h].begin(), m.hexes[h].begin() + 8)});
+  for (int q = 0; q < 9; ++q)
+    thermal.push_back({2, 100 + q,
+                       std::vector<int>(m.hexes[static_cast<size_t>(q)].begin(),
+                                        m.hexes[static_cast<size_t>(q)].begin() + 4)});
+  for (size_t h = 0; h < 5; ++h)
+    mixed[h] = {2, mixed[h].num, thermal[h].nodes};
+  {
+    BeamImport b(beam_deck({{1, 70}, {2, 152}}, m.nodes, thermal, 321));
+    EXPECT_EQ(b.im.result, 0);
+    EXPECT_TRUE(contains(b.im.log, "no solid element of the deck can be translated (element "
+                                   "types met: 70, 152): nothing imported"))
+        << b.im.log;
+    EXPECT_EQ(b.im.fem.node_info, nullptr);
+    EXPECT_EQ(b.dir.files(), std::vector<std::string>{"beam.cdb"});
+  }
+  BeamImport b(beam_deck({{1, 186}, {2, 70}}, m.nodes, mixed, 321));
+  ASSERT_EQ(b.im.result, 1) << b.im.log;
+  EXPECT_TRUE(contains(b.im.log, "WARNING: 5 elements of type 70 not translated: dropped\n"))
+      << b.im.log;
+  EXPECT_FALSE(contains(b.im.log, "Element type 70 not translated")) << b.im.log;
+  EXPECT_EQ(b.im.fem.num_elem, 35);
+  EXPECT_EQ(b.im.fem.elem_info[0].num, 6);
+}
+
+// The deck's directory is only read: every side file, the material files among them, goes
+// to the directory of the output prefix.
+TEST(TrnAnsysConvert, ReadOnlyDeckDirectoryIsLeftAsItWas)
+{
+  const std::string deck = cdb_data("HexBeam.cdb");
+  if (!trn_file_exists(deck))
+    GTEST_SKIP() << "decks of other programs not found: " << deck;
+  TrnTempDir in, out;
+  trn_write_file(in.path("beam.cdb"), trn_read_file(deck));
+  ASSERT_EQ(chmod(in.path("").c_str(), 0555), 0);
+  const std::vector<std::string> before = in.files();
+  // A directory without write permission stops every user but the superuser: run as root,
+  // the import first runs once more as an unprivileged user, for whom a write there fails.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(out.path("").c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(2);
+      FILE *fp = std::fopen(in.path("beam.cdb").c_str(), "r");
+      if (!fp)
+        _exit(2); // the temporary directory is not open to that user: the listings below hold
+      FEMData fem{};
+      const char *names[] = {"NCOMP2"};
+      const int ok = Trn_ReadAnsysCdb(fp, in.path("beam.cdb").c_str(), &fem, 1, names, 0, nullptr,
+                                      out.path("user_vdx").c_str());
+      _exit(ok == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the import failed as an unprivileged user";
+    for (const std::string &f : out.files())
+      std::remove(out.path(f).c_str());
+  }
+  Imported im;
+  import_file(in.path("beam.cdb"), out.path("run_vdx"), &im, {"NCOMP2"});
+  chmod(in.path("").c_str(), 0700);
+  ASSERT_EQ(im.result, 1) << im.log;
+  EXPECT_EQ(in.files(), before);
+  EXPECT_EQ(out.files(), (std::vector<std::string>{"beam.cdb_mat_1", "run_vdx_2d.conn",
+                                                   "run_vdx_3d.conn", "run_vdx_force_bc.mrp"}));
+  EXPECT_TRUE(contains(im.log, "Saving material 1 to file: " + out.path("beam.cdb_mat_1")))
+      << im.log;
+  Material mat;
+  read_material(out.path("beam.cdb_mat_1"), &mat);
+  EXPECT_EQ(mat.head, "Material:  1  ansys_mat_1  ISOLE");
 }
 
 // The cantilevers of another program go through the deck writer of this system and come

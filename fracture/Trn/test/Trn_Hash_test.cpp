@@ -185,10 +185,68 @@ TEST(TrnHash, RandomOperationsAgreeWithAMultimap)
     }
   }
   long left = 0;
-  for (const auto &head : h.t->table)
-    for (TrnHashData d = head; d; d = d->next)
+  for (int b = 0; b < h.t->size; b++)
+    for (TrnHashData d = h.t->table[b]; d; d = d->next)
       left++;
   EXPECT_EQ(left, static_cast<long>(model.size()));
+}
+
+} // namespace
+
+namespace {
+
+// A table sized to its records answers every insertion, search, retrieval and deletion as the
+// table of TRN_HASH_SIZE buckets does, used as the shell extraction uses it: each record under
+// a key of its own, each deletion in the bucket its own table names. (A search in an empty
+// bucket leaves the query unsorted, and which buckets are empty differs.)
+TEST(TrnHash, SizedTableAnswersAsTheFixedOne)
+{
+  for (const long expected : {0L, 1000L, 200000L}) {
+    SCOPED_TRACE(expected);
+    TrnHashTable fixed = TrnNewHashTable(), sized = TrnNewHashTableSized(expected);
+    EXPECT_GE(sized->size, TRN_HASH_SIZE);
+    std::mt19937 rng(115);
+    std::vector<std::vector<int>> sets; // the set stored under key k, by k
+    const auto random_set = [&] {
+      if (!sets.empty() && rng() % 3 == 0)
+        return sets[rng() % sets.size()];
+      const int n = 1 + static_cast<int>(rng() % 4);
+      std::vector<int> a{n};
+      for (int i = 0; i < n; i++)
+        a.push_back(static_cast<int>(rng() % 400));
+      return a;
+    };
+    for (int op = 0; op < 60000; op++) {
+      const unsigned what = sets.empty() ? 0 : rng() % 10;
+      if (what < 5) {
+        std::vector<int> a = random_set(), b = a;
+        const int key = static_cast<int>(sets.size());
+        ASSERT_EQ(TrnHashInsert(sized, key, b.data()), TrnHashInsert(fixed, key, a.data()));
+        ASSERT_EQ(a, b) << "key arrays sorted alike";
+        sets.push_back(a);
+        continue;
+      }
+      const int key = static_cast<int>(rng() % sets.size());
+      std::vector<int> a = what < 7 ? random_set() : sets[static_cast<size_t>(key)], b = a;
+      int ia = 0, ib = 0;
+      const int query = what < 6 ? -1 : key;
+      ASSERT_EQ(TrnHashDuplicate(sized, query, b.data(), &ib),
+                TrnHashDuplicate(fixed, query, a.data(), &ia));
+      if (what == 7) {
+        const TrnHashData ra = TrnHashRetrieve(fixed, key, a.data());
+        const TrnHashData rb = TrnHashRetrieve(sized, key, b.data());
+        ASSERT_EQ(ra == nullptr, rb == nullptr);
+        if (ra)
+          ASSERT_TRUE(std::equal(ra->key_array, ra->key_array + 5, rb->key_array));
+      } else if (what > 7) {
+        TrnHashDelete(fixed, key, ia);
+        TrnHashDelete(sized, key, ib);
+      }
+    }
+    EXPECT_EQ(sized->cur_num, fixed->cur_num);
+    TrnHashFree(fixed);
+    TrnHashFree(sized);
+  }
 }
 
 } // namespace

@@ -278,6 +278,82 @@ TEST(ZarMove, MirrorAddsCopiesOfItemsOffThePlane)
   send(m, "free");
 }
 
+// The six faces of the box [x0, x0 + 1] x [0, 1] x [0, 1], each with its normal out of the box.
+std::vector<OdcObject>
+box_faces(float x0)
+{
+  const float a = x0, b = x0 + 1;
+  return {new_patch({{a, 0, 0}, {b, 0, 0}, {b, 1, 0}, {a, 1, 0}}, "bottom"),
+          new_patch({{a, 0, 1}, {a, 1, 1}, {b, 1, 1}, {b, 0, 1}}, "top"),
+          new_patch({{a, 0, 0}, {a, 0, 1}, {b, 0, 1}, {b, 0, 0}}, "front"),
+          new_patch({{a, 1, 0}, {b, 1, 0}, {b, 1, 1}, {a, 1, 1}}, "back"),
+          new_patch({{a, 0, 0}, {a, 1, 0}, {a, 1, 1}, {a, 0, 1}}, "left"),
+          new_patch({{b, 0, 0}, {b, 0, 1}, {b, 1, 1}, {b, 1, 0}}, "right")};
+}
+
+// Per face, the normal's component along the way from the box's centre to the face's middle
+// (positive: the face looks out of the box).
+std::vector<float>
+facing(const std::vector<OdcObject> &faces, const GeoCoord &centre)
+{
+  std::vector<float> f;
+  for (OdcObject p : faces) {
+    GeoCoord n{}, out{};
+    send(p, "normal", P(&n));
+    int n_corners = 0;
+    GeoCoord c[4];
+    send(p, "corners", P(&n_corners), P(c));
+    GeoCoord mid{0, 0, 0};
+    for (int k = 0; k < n_corners; ++k)
+      mid = {mid.x + c[k].x / float(n_corners), mid.y + c[k].y / float(n_corners),
+             mid.z + c[k].z / float(n_corners)};
+    GeoDiffVec(&mid, &centre, &out);
+    f.push_back(GeoDotProd(&n, &out));
+  }
+  return f;
+}
+
+// A closed box mirrored face by face, or as a group, faces outwards as the original does.
+TEST(ZarMove, MirroredClosedBoxFacesOutwards)
+{
+  for (const bool as_group : {false, true}) {
+    SCOPED_TRACE(as_group ? "mirrored as a group" : "mirrored face by face");
+    const OdcObject m = new_model();
+    const std::vector<OdcObject> faces = box_faces(1);
+    // Every face's normal points out of the box.
+    const std::vector<float> before = facing(faces, {1.5f, 0.5f, 0.5f});
+    ASSERT_EQ(before, std::vector<float>(6, before[0]));
+    ASSERT_GT(before[0], 0.0f);
+    std::vector<OdcObject> sel = faces;
+    if (as_group) {
+      const OdcObject g = new_group("box");
+      send(m, "addGroup", g, 0);
+      for (OdcObject f : faces)
+        send(g, "addSurface", f);
+      sel = {g};
+    } else {
+      for (OdcObject f : faces)
+        send(m, "addSurface", f);
+    }
+    float at = -1;
+    send(m, "mirror", int(sel.size()), P(sel.data()), 0, P(&at));
+    std::vector<OdcObject> mirrored = sel;
+    if (as_group) {
+      ASSERT_NE(sel[0], faces[0]);
+      auto *members = reinterpret_cast<OdcObject *>(send(sel[0], "itemList"));
+      ASSERT_NE(members, nullptr);
+      mirrored.assign(members, members + 6);
+      utl_free(members);
+    }
+    for (size_t i = 0; i < mirrored.size(); ++i)
+      ASSERT_NE(mirrored[i], faces[i]);
+    // The image of [1, 2] in x = -1 is [-4, -3].
+    EXPECT_EQ(facing(mirrored, {-3.5f, 0.5f, 0.5f}), before);
+    EXPECT_EQ(facing(faces, {1.5f, 0.5f, 0.5f}), before);
+    send(m, "free");
+  }
+}
+
 TEST(ZarMove, TranslateAndTurnMoveItemsOfTheModelOnly)
 {
   const OdcObject m = new_model();

@@ -288,12 +288,12 @@ TEST(ZarScript, PatchFormsByVersion)
 
 TEST(ZarScript, GroupsNestNinetyNineDeep)
 {
-  std::string deep;
+  std::string deep, ends;
   for (int i = 0; i < 99; ++i)
-    deep += "group start g" + std::to_string(i) + "\n";
+    deep += "group start g" + std::to_string(i) + "\n", ends += "group end\n";
   deep += "define point p = { 0 0 0 }\n";
   const OdcObject m = new_model();
-  EXPECT_EQ(read_text(m, deep).ok, 1);
+  EXPECT_EQ(read_text(m, deep + ends).ok, 1);
   const std::vector<ItemView> items = items_of(m);
   ASSERT_EQ(items.size(), 100u);
   EXPECT_EQ(std::count(items.back().path.begin(), items.back().path.end(), '/'), 99);
@@ -307,7 +307,7 @@ TEST(ZarScript, GroupsNestNinetyNineDeep)
 
   const OdcObject two = new_model();
   EXPECT_EQ(read_text(two, "group start A\ngroup start B\ngroup end\ngroup end\ngroup start\n"
-                           "define point q = { 0 0 0 }\n")
+                           "define point q = { 0 0 0 }\ngroup end\n")
                 .ok,
             1);
   EXPECT_EQ(paths_of(two), (std::vector<std::string>{"A", "A/B", "?", "?/q"}));
@@ -363,6 +363,77 @@ TEST(ZarScript, ValueReaders)
   EXPECT_EQ(GetIntList(list, 3, &n, got), 1);
   EXPECT_EQ(n, 5);
   EXPECT_EQ(got[2], 3);
+}
+
+} // namespace
+
+namespace {
+
+// The script cut at a point is refused, names the line where the cut group opened and leaves
+// the model as it was.
+TEST(ZarScript, ScriptCutInsideAGroupIsRefused)
+{
+  const OdcObject src = every_kind_model();
+  const std::string text = script_of(src);
+  msg(src, "free");
+  const auto line_at = [&](size_t pos) {
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(pos), '\n'));
+  };
+  const auto at = [&](const char *what) {
+    const size_t p = text.find(what);
+    EXPECT_NE(p, std::string::npos) << what;
+    return p;
+  };
+  struct Case {
+    const char *what;
+    size_t cut;    // bytes kept
+    size_t opened; // where the group that is cut opened
+  } cases[] = {
+      {"inside a point's coordinates", at("define point P1") + 20, at("define point P1") + 18},
+      {"inside an attribute pair", at("{colour") + 4, at("{ {colour")},
+      {"inside a curve's point list", at("define curve C1") + 30, at("define curve C1") + 18},
+      {"inside the curve list, between two points", text.find("\n", at("define curve C1") + 25),
+       at("define curve C1") + 18},
+      {"inside a patch's extra points", at("  1 0") + 2, at("  1 0") - 2},
+      {"inside a named group", at("group start G2"), at("group start G1")},
+      {"after the innermost group's end", at("group end"), at("group start G1")},
+      {"inside the last point, after every group", at("define point P2") + 22,
+       at("define point P2") + 18},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const OdcObject m = new_model();
+    GeoCoord p{1, 1, 1};
+    msg(m, "addPoint", OdcSendFactoryMsg(PointClass, "new", P(&p), P("old"), 0, 0, 0));
+    const ReadResult r = read_text(m, text.substr(0, c.cut));
+    EXPECT_EQ(r.ok, 0) << r.said;
+    EXPECT_EQ(r.line, line_at(c.opened)) << r.said;
+    EXPECT_NE(r.said.find("nothing is read"), std::string::npos) << r.said;
+    EXPECT_EQ(paths_of(m), (std::vector<std::string>{"old"}));
+    EXPECT_EQ(script_of(m).find("prefix"), std::string::npos);
+    msg(m, "free");
+  }
+
+  // Every cut inside a brace group or a group is refused and changes nothing.
+  int depth = 0, groups = 0, checked = 0;
+  for (size_t cut = 0; cut < text.size(); ++cut) {
+    const bool inside = depth > 0 || groups > 0;
+    if (text.compare(cut, 12, "group start ") == 0 && (cut == 0 || text[cut - 1] == '\n'))
+      ++groups;
+    if (text.compare(cut, 10, "group end\n") == 0)
+      --groups;
+    depth += text[cut] == '{' ? 1 : text[cut] == '}' ? -1 : 0;
+    if (!inside)
+      continue;
+    const OdcObject m = new_model();
+    const ReadResult r = read_text(m, text.substr(0, cut));
+    EXPECT_EQ(r.ok, 0) << "cut at " << cut;
+    EXPECT_TRUE(items_of(m).empty()) << "cut at " << cut;
+    msg(m, "free");
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#include "Main/zar_save.h"
+
+#include "Main/zar_xdr.h"
+
+#include "Odcp/odc_object.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_outfile.h"
+
+int
+zar_write_script(OdcObject model, FILE *fd)
+{
+  OdcSendMsg(model, "script", OdcPtrToArg(fd), 0, 0, 0, 0, 0);
+  return std::ferror(fd) == 0 ? 1 : 0;
+}
+
+int
+zar_write_xdr(OdcObject model, FILE *fd)
+{
+  return zar_xdr_output(model, fd);
+}
+
+int
+zar_save_model(OdcObject model, const char *path, ZarModelWriter write)
+{
+  UtlOutFile out;
+  if (!path || !write || !utl_out_open(path, &out)) {
+    std::printf("Could not open the model file %s\n", path ? path : "");
+    return 0;
+  }
+  if (!write(model, out.fp)) {
+    utl_out_abort(&out);
+    utl_echo_printf("The model file %s was not written: the old file is kept\n", path);
+    return 0;
+  }
+  if (!utl_out_commit(&out)) {
+    utl_echo_printf("The model file %s could not be completed: the old file is kept\n", path);
+    return 0;
+  }
+  return 1;
+}
