@@ -4,6 +4,7 @@
 #include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
+#include "element/ce_lanes_int.h"
 #include "element/ce_projection.h"
 #include "model/cd_bodyload.h"
 #include "model/ce_element.h"
@@ -303,7 +304,9 @@ linear_fields_integrand(const double x[3],
     double kd[27], ks[27];
     ce_dijk_sijk_point(origin, r, n, kd, ks);
     double aw[9 * CE_MAX_NODES], at[9 * CE_MAX_NODES];
+    const unsigned long long start = ce_phase_clock();
     cd_pbc_traction_conversion(n, f.table, table_ld, f.nodes, aw, at);
+    ce_phase_add(CE_PHASE_TRACTION_CONVERSION, ce_phase_clock() - start);
     const double w = weights[p];
     for (int k = 0; k < f.nodes; k++) {
       // Displacement of the field per unit w_k (lw) and per unit t_k (lt), 3 x 3.
