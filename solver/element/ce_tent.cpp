@@ -304,8 +304,8 @@ linear_fields_integrand(const double x[3],
   constexpr int unit_ld = 2;
   const double unit_table[3 * unit_ld] = {1.0, 0.0, 1.0, 0.0, 0.0, 1.0};
   double d_z[27] = {}, d_x[27] = {}, d_y[27] = {}; // sum w kd[ij, c] Z[c, c2] etc. at ij + 9 c2
-  double s_r[81] = {};                              // sum w ks[ij, c] r_j at ij + 9 (c + 3 j)
-  double s_diag[27 * CE_MAX_NODES] = {};            // per node: sum w ks[ij, c2] L_k[c2]
+  double s_r[81] = {};                             // sum w ks[ij, c] r_j at ij + 9 (c + 3 j)
+  double s_diag[27 * CE_MAX_NODES] = {};           // per node: sum w ks[ij, c2] L_k[c2]
   const double diag = f.less_fan ? 1.0 : 0.0;
   for (int p = 0; p < *count; p++) {
     double r[3], n[3], q[3];
@@ -349,8 +349,7 @@ linear_fields_integrand(const double x[3],
     for (int k = 0; k < node_count; k++) {
       // The diagonal of the displacement per unit w_k: n0_k + (B_k r)_cc, or with the fan's
       // correction (B_k r)_cc less the Taylor term of the shape value.
-      const double offset =
-          f.less_fan ? -(first[k + p * *ld] - second[k + p * *ld]) : f.n0[k];
+      const double offset = f.less_fan ? -(first[k + p * *ld] - second[k + p * *ld]) : f.n0[k];
       double *sd = s_diag + 27 * k;
       for (int c2 = 0; c2 < 3; c2++) {
         double l = offset;

@@ -104,7 +104,8 @@ normal_operators(const double p[27], bool p_finite, const Lame &e, NormalOperato
 
 // A_k and T_k of the node with shape value n_k and derivative values q, s.
 inline void
-node_operators_of(const NormalOperators &o, double n_k, double q, double s, double a[9], double t[9])
+node_operators_of(
+    const NormalOperators &o, double n_k, double q, double s, double a[9], double t[9])
 {
   if (!o.finite) {
     // A normal that is not a number: the full product, whose every entry it reaches.

@@ -103,9 +103,9 @@ tokenise(const std::vector<std::string> &lines)
         line.fields.push_back(f);
       }
     }
-    const bool zeros = !line.fields.empty() &&
-                       std::all_of(line.fields.begin(), line.fields.end(),
-                                   [](const Field &f) { return f.text == "0"; });
+    const bool zeros =
+        !line.fields.empty() && std::all_of(line.fields.begin(), line.fields.end(),
+                                            [](const Field &f) { return f.text == "0"; });
     int values = 0;
     for (Field &f : line.fields) {
       if (zeros) {
@@ -138,9 +138,9 @@ compare_lines(const std::vector<std::string> &expected_text,
     faults++;
   };
   if (expected.size() != actual.size())
-    fault(std::min(expected.size(), actual.size()),
-          "line count " + std::to_string(actual.size()) + ", expected " +
-              std::to_string(expected.size()));
+    fault(std::min(expected.size(), actual.size()), "line count " + std::to_string(actual.size()) +
+                                                        ", expected " +
+                                                        std::to_string(expected.size()));
   const size_t lines = std::min(expected.size(), actual.size());
   std::map<std::string, double> largest;
   for (size_t i = 0; i < lines; i++)
@@ -169,8 +169,9 @@ compare_lines(const std::vector<std::string> &expected_text,
         worst = std::max(worst, diff / tolerance);
       if (!(diff <= tolerance)) {
         char text[256];
-        snprintf(text, sizeof text, "field %zu is %s, expected %s (difference %.3e, tolerance %.3e)",
-                 j + 1, fa.text.c_str(), fe.text.c_str(), diff, tolerance);
+        snprintf(text, sizeof text,
+                 "field %zu is %s, expected %s (difference %.3e, tolerance %.3e)", j + 1,
+                 fa.text.c_str(), fe.text.c_str(), diff, tolerance);
         fault(i, text);
       }
     }
@@ -273,8 +274,7 @@ spots(const std::vector<std::string> &lines, Spot *largest, Spot *small, std::st
   double top = 0.0;
   for (size_t i = 0; i < t.size(); i++)
     for (size_t j = 0; j < t[i].fields.size(); j++)
-      if (t[i].group == *group && t[i].fields[j].value &&
-          std::fabs(t[i].fields[j].number) > top) {
+      if (t[i].group == *group && t[i].fields[j].value && std::fabs(t[i].fields[j].number) > top) {
         top = std::fabs(t[i].fields[j].number);
         *largest = {i, j, t[i].fields[j].number, t[i].fields[j].unit};
       }
@@ -321,8 +321,7 @@ selftest_file(const std::string &path, double relative)
   // The same values written with more digits compare equal; the largest value in its last
   // written digit is within, ten units of it is beyond.
   cases.push_back({"unchanged", true, lines});
-  cases.push_back({"largest value rewritten with more digits", true,
-                   changed(top, top.number, 12)});
+  cases.push_back({"largest value rewritten with more digits", true, changed(top, top.number, 12)});
   cases.push_back({"largest value changed by a tenth of the tolerance", true,
                    changed(top, top.number * (1.0 + relative / 10), 12)});
   cases.push_back({"largest value changed by 1e-5 of itself", false,
@@ -370,7 +369,8 @@ main(int argc, char **argv)
   if (mode == "golden" && argc >= 5)
     return golden(argc, argv);
   if (mode == "selftest" && argc == 4) {
-    const int wrong = selftest_file(argv[2], SOLUTION_RELATIVE) + selftest_file(argv[3], STRESS_RELATIVE);
+    const int wrong =
+        selftest_file(argv[2], SOLUTION_RELATIVE) + selftest_file(argv[3], STRESS_RELATIVE);
     printf("selftest: %s\n", wrong ? "WRONG" : "every case as it should");
     return wrong ? 1 : 0;
   }
