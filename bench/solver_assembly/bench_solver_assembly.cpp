@@ -14,6 +14,7 @@
 //   bench_solver_assembly --one deck m threads directory   (one run, deck sphere or penny;
 //                                                           prints its figures)
 #include "base/tul_error.h"
+#include "element/ce_kernels.h"
 #include "equations/mm_backend.h"
 #include "gauss/gauss_manager.h"
 #include "main/tul_run.h"
@@ -58,6 +59,8 @@ since(Clock::time_point &t)
 struct Run {
   int dense = 0;
   double sparse = 0, integration = 0, insertion = 0, assembly = 0, factor = 0, total = 0;
+  // Parts of the integration: kernel sums and the tents' traction conversion.
+  double kernel = 0, traction = 0;
   double load = 0; // one-minute load average when the run ended
   unsigned long long system = 0; // checksum of the assembled matrix and load cases
 };
@@ -107,6 +110,7 @@ run_one(const std::string &family, int m, int threads, const std::string &dir)
   cd_select_up_collocation();
   r.sparse = since(t);
   cd_reset_assembly_times();
+  ce_reset_phase_times();
   cd_build_dense_part(0);
   cd_build_dense_tract();
   r.assembly = since(t);
@@ -114,6 +118,12 @@ run_one(const std::string &family, int m, int threads, const std::string &dir)
   cd_assembly_times(&times);
   r.integration = times.integration;
   r.insertion = times.insertion;
+  CePhaseTimes phases;
+  ce_phase_times(&phases);
+  // Per thread doing them, as the integration.
+  const int workers = std::max(1, times.threads);
+  r.kernel = phases.kernel_sums / workers;
+  r.traction = phases.traction_conversion / workers;
   // The assembled system's bits, to compare runs over thread counts and builds.
   int order = 0;
   const double *a = gauss_matrix(&order);
@@ -128,6 +138,18 @@ run_one(const std::string &family, int m, int threads, const std::string &dir)
   r.factor = since(t);
   cd_dump_dof_range();
   cd_average_nodal_u(1);
+  // The solution to every digit, displacements then tractions, to compare builds with.
+  if (FILE *f = fopen((base + ".solution").c_str(), "w")) {
+    const CdModel *model = cd_model();
+    for (int which = 0; which < 2; which++)
+      for (int e = 1; e <= model->element_count; e++)
+        if (model->active[e] == 1)
+          for (int k = 0; k < model->type_code[e] / 10; k++)
+            fprintf(f, "%c %.17g %.17g %.17g\n", which ? 't' : 'u',
+                    (which ? model->t : model->u)[e][k][0], (which ? model->t : model->u)[e][k][1],
+                    (which ? model->t : model->u)[e][k][2]);
+    fclose(f);
+  }
   const std::string sol = base + ".q.tulout", con = base + ".q.con";
   const int ok = cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())) &&
                  cd_dump_nodal_stress_wrapper(con.c_str(), static_cast<int>(con.size()));
@@ -145,8 +167,9 @@ run_one(const std::string &family, int m, int threads, const std::string &dir)
   double load[1] = {0};
   getloadavg(load, 1);
   printf("system %016llx\n", system);
-  printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f\n", r.dense, r.sparse, r.integration,
-         r.insertion, r.assembly, r.factor, r.total, load[0]);
+  printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f %.6f %.6f\n", r.dense, r.sparse,
+         r.integration, r.insertion, r.assembly, r.factor, r.total, load[0], r.kernel,
+         r.traction);
   return ok ? 0 : 1;
 }
 
@@ -168,9 +191,9 @@ run_child(const char *self, const std::string &family, int m, int threads, const
   bool found = false;
   while (fgets(line, sizeof line, f)) {
     sscanf(line, "system %llx", &r->system);
-    found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
+    found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
                    &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
-                   &r->load) == 8 ||
+                   &r->load, &r->kernel, &r->traction) == 10 ||
             found;
   }
   fclose(f);
@@ -238,11 +261,12 @@ main(int argc, char **argv)
       return 1;
     dir = tmpl;
   }
-  printf("%s, 8-node elements; seconds; integration and insertion per thread doing "
-         "them; load: one-minute load average\n",
+  printf("%s, 8-node elements; seconds; integration (kernel sums and traction conversion "
+         "among it) and insertion per thread doing them; load: one-minute load average\n",
          family == "sphere" ? "sphere octant" : "penny crack between coincident faces");
-  printf("%3s %6s %3s %3s %8s %11s %9s %8s %8s %7s %5s %16s\n", "m", "n", "thr", "rep", "sparse",
-         "integration", "insertion", "assembly", "factor", "ratio", "load", "system");
+  printf("%3s %6s %3s %3s %8s %11s %8s %8s %9s %8s %8s %7s %5s %16s\n", "m", "n", "thr", "rep",
+         "sparse", "integration", "kernel", "traction", "insertion", "assembly", "factor", "ratio",
+         "load", "system");
   // Medians per thread count and size.
   std::map<int, std::vector<Run>> medians;
   bool failed = false;
@@ -256,9 +280,9 @@ main(int argc, char **argv)
           failed = true;
           continue;
         }
-        printf("%3d %6d %3d %3d %8.3f %11.3f %9.3f %8.3f %8.3f %7.2f %5.2f %016llx\n", m, r.dense,
-               threads, rep + 1, r.sparse, r.integration, r.insertion, r.assembly, r.factor,
-               r.assembly / r.factor, r.load, r.system);
+        printf("%3d %6d %3d %3d %8.3f %11.3f %8.3f %8.3f %9.3f %8.3f %8.3f %7.2f %5.2f %016llx\n",
+               m, r.dense, threads, rep + 1, r.sparse, r.integration, r.kernel, r.traction,
+               r.insertion, r.assembly, r.factor, r.assembly / r.factor, r.load, r.system);
         fflush(stdout);
         runs.push_back(r);
       }
@@ -273,6 +297,8 @@ main(int argc, char **argv)
       Run med = runs[0];
       med.integration = median(pick(&Run::integration));
       med.insertion = median(pick(&Run::insertion));
+      med.kernel = median(pick(&Run::kernel));
+      med.traction = median(pick(&Run::traction));
       med.assembly = median(pick(&Run::assembly));
       med.factor = median(pick(&Run::factor));
       std::vector<double> ratios;
@@ -280,27 +306,35 @@ main(int argc, char **argv)
         ratios.push_back(r.assembly / r.factor);
       if (reps > 1) {
         const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
-        printf("    median of %zu: assembly %.3f s, factor %.3f s, ratio %.2f (%.2f .. %.2f)\n",
-               runs.size(), med.assembly, med.factor, median(ratios), *lo, *hi);
+        const std::vector<double> a = pick(&Run::assembly), f = pick(&Run::factor);
+        const auto [alo, ahi] = std::minmax_element(a.begin(), a.end());
+        const auto [flo, fhi] = std::minmax_element(f.begin(), f.end());
+        printf("    median of %zu: assembly %.3f s (%.3f .. %.3f), factor %.3f s (%.3f .. %.3f), "
+               "ratio %.2f (%.2f .. %.2f)\n",
+               runs.size(), med.assembly, *alo, *ahi, med.factor, *flo, *fhi, median(ratios),
+               *lo, *hi);
       }
       medians[threads].push_back(med);
     }
   }
   printf("growth exponents in the dense order n (time ~ n^e), medians over the sizes\n");
-  printf("%3s %11s %9s %8s %8s\n", "thr", "integration", "insertion", "assembly", "factor");
+  printf("%3s %11s %8s %8s %9s %8s %8s\n", "thr", "integration", "kernel", "traction",
+         "insertion", "assembly", "factor");
   for (const auto &[threads, runs] : medians) {
     if (runs.size() < 2)
       continue;
-    std::vector<double> n, integ, ins, assem, fac;
+    std::vector<double> n, integ, kern, trac, ins, assem, fac;
     for (const Run &r : runs) {
       n.push_back(r.dense);
       integ.push_back(r.integration);
+      kern.push_back(r.kernel);
+      trac.push_back(r.traction);
       ins.push_back(r.insertion);
       assem.push_back(r.assembly);
       fac.push_back(r.factor);
     }
-    printf("%3d %11.2f %9.2f %8.2f %8.2f\n", threads, growth(n, integ), growth(n, ins),
-           growth(n, assem), growth(n, fac));
+    printf("%3d %11.2f %8.2f %8.2f %9.2f %8.2f %8.2f\n", threads, growth(n, integ),
+           growth(n, kern), growth(n, trac), growth(n, ins), growth(n, assem), growth(n, fac));
   }
   printf("solver logs and result files of the last run in %s\n", dir.c_str());
   return failed ? 1 : 0;

@@ -793,7 +793,7 @@ xyz_normals_lanes(const CeCurrent &ce,
   }
 }
 
-__attribute__((target("avx512f"))) void
+__attribute__((target("avx512f,fma"))) void
 xyz_normals_wide(const CeCurrent &ce,
                  int count,
                  const double *n,

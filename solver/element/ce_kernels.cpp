@@ -7,6 +7,8 @@
 #include "model/cd_domain.h"
 #include "model/ce_element.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,27 @@
 // Techniques" (1984), with r = y - x taken from the field point to the integration point.
 
 namespace {
+
+// ---- phase times ------------------------------------------------------------------------------
+
+// Ticks of each phase: those of threads that have ended, and each live thread's own.
+std::atomic<unsigned long long> g_phase_ended[2] = {};
+struct PhaseTicks {
+  unsigned long long ticks[2] = {0, 0};
+  ~PhaseTicks()
+  {
+    for (int i = 0; i < 2; i++)
+      g_phase_ended[i].fetch_add(ticks[i], std::memory_order_relaxed);
+  }
+};
+thread_local PhaseTicks g_phase_ticks;
+
+// The clock's rate: ticks and nanoseconds at the start of the program, against those when read.
+struct PhaseOrigin {
+  unsigned long long ticks;
+  std::chrono::steady_clock::time_point time;
+};
+const PhaseOrigin g_phase_origin = {__rdtsc(), std::chrono::steady_clock::now()};
 
 constexpr int FAR_CHUNK = 1000;
 
@@ -413,8 +436,8 @@ struct LanesOf<8> {
 };
 
 // The sums of one call, L nodes at a time: the sums of a (component, node group) take their
-// products in point order, each lane exactly as a single sum would, so that the width of the
-// lanes never changes a bit of the result.
+// products in point order, each lane as a single sum would, so that the results do not depend
+// on how the points are split over calls or threads.
 template <typename Eval, int L>
 [[gnu::always_inline]] inline void
 accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
@@ -427,21 +450,36 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   // Node groups in use; the one group of a wide register needs no count.
   const int used = groups == 1 ? 1 : (nodes + L - 1) / L;
   double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
-  for (int p = 0; p < count; p++)
-    for (int k = 0; k < CE_MAX_NODES; k++) {
-      const bool node = k < nodes;
-      wf[k + p * CE_MAX_NODES] = v1 && node ? call.weights[p] * call.first[k + p * ld] : 0.0;
-      ws[k + p * CE_MAX_NODES] = v2 && node ? call.weights[p] * call.second[k + p * ld] : 0.0;
-    }
+  // With a register of all the node slots of a point, the weighted shape values are formed in
+  // the register as the point's products are added; otherwise they are laid out beforehand.
+  const bool in_register = groups == 1 && ld == CE_MAX_NODES;
+  Lanes in_use = {};
+  for (int l = 0; l < L; l++)
+    in_use[l] = l < nodes ? 1.0 : 0.0;
+  if (!in_register)
+    for (int p = 0; p < count; p++)
+      for (int k = 0; k < CE_MAX_NODES; k++) {
+        const bool node = k < nodes;
+        wf[k + p * CE_MAX_NODES] = v1 && node ? call.weights[p] * call.first[k + p * ld] : 0.0;
+        ws[k + p * CE_MAX_NODES] = v2 && node ? call.weights[p] * call.second[k + p * ld] : 0.0;
+      }
   Lanes acc1[(v1 ? v1 : 1) * groups] = {};
   Lanes acc2[(v2 ? v2 : 1) * groups] = {};
   // Adds point p's products with its kernel values k1, k2.
   auto add = [&](int p, auto k1, auto k2) {
     Lanes a[groups], b[groups];
     using Any = typename LanesOf<L>::any;
-    for (int h = 0; h < used; h++) {
-      a[h] = *reinterpret_cast<const Any *>(wf + p * CE_MAX_NODES + h * L);
-      b[h] = *reinterpret_cast<const Any *>(ws + p * CE_MAX_NODES + h * L);
+    if (in_register) {
+      const Lanes w = in_use * call.weights[p];
+      if constexpr (v1 > 0)
+        a[0] = w * *reinterpret_cast<const Any *>(call.first + p * CE_MAX_NODES);
+      if constexpr (v2 > 0)
+        b[0] = w * *reinterpret_cast<const Any *>(call.second + p * CE_MAX_NODES);
+    } else {
+      for (int h = 0; h < used; h++) {
+        a[h] = *reinterpret_cast<const Any *>(wf + p * CE_MAX_NODES + h * L);
+        b[h] = *reinterpret_cast<const Any *>(ws + p * CE_MAX_NODES + h * L);
+      }
     }
     // Unrolled, the components' sums stay in registers.
 #pragma GCC unroll 32
@@ -500,11 +538,10 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   }
 }
 
-// The same sums eight nodes to a register where the processor has the wide registers. Its
-// multiplications and additions are the plain ones (never fused), so both forms agree to the
-// bit.
+// The same sums eight nodes to a register where the processor has the wide registers, with
+// products and sums fused; both forms agree to rounding.
 template <typename Eval>
-__attribute__((target("avx512f"))) void
+__attribute__((target("avx512f,fma"))) void
 accumulate_wide(const Eval &eval, const Constants &c, const Call &call)
 {
   accumulate_lanes<Eval, 8>(eval, c, call);
@@ -545,10 +582,12 @@ accumulate(const Eval &eval,
     return;
   const Constants c = domain_constants();
   const Call call = {x, count, nodes, ld, xyz, normals, weights, second, first, out1, out2};
+  const unsigned long long start = ce_phase_clock();
   if (wide_lanes())
     accumulate_wide(eval, c, call);
   else
     accumulate_narrow(eval, c, call);
+  ce_phase_add(CE_PHASE_KERNEL_SUMS, ce_phase_clock() - start);
   if (diagnosed && count <= 10)
     diagnose(l1, l2, eval, c, x, count, nodes, xyz, normals, weights);
 }
@@ -589,6 +628,38 @@ far_integral(CeAccumulate integrand,
 }
 
 } // namespace
+
+void
+ce_phase_add(int phase, unsigned long long ticks)
+{
+  g_phase_ticks.ticks[phase] += ticks;
+}
+
+void
+ce_phase_times(CePhaseTimes *times)
+{
+  const unsigned long long now = __rdtsc();
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                             g_phase_origin.time)
+                        .count();
+  const double seconds_per_tick =
+      now > g_phase_origin.ticks ? 1e-9 * ns / double(now - g_phase_origin.ticks) : 0.0;
+  double s[2];
+  for (int i = 0; i < 2; i++)
+    s[i] = seconds_per_tick *
+           double(g_phase_ended[i].load(std::memory_order_relaxed) + g_phase_ticks.ticks[i]);
+  times->kernel_sums = s[CE_PHASE_KERNEL_SUMS];
+  times->traction_conversion = s[CE_PHASE_TRACTION_CONVERSION];
+}
+
+void
+ce_reset_phase_times(void)
+{
+  for (int i = 0; i < 2; i++) {
+    g_phase_ended[i].store(0, std::memory_order_relaxed);
+    g_phase_ticks.ticks[i] = 0;
+  }
+}
 
 void
 accumulate_uik_and_pik(const double x[3],

@@ -35,10 +35,22 @@ using CeAccumulate = void (*)(const double x[3],
                               double *out2);
 
 /// Doubles a register the integration loops take: 2, or 8 where the processor has registers
-/// of eight (the default). The integrals are the same to the bit either way; 0 restores the
-/// default. Set it while no integration runs.
+/// of eight (the default). The integrals agree to rounding either way (the wide loops fuse
+/// products and sums), each the same bits run after run; 0 restores the default. Set it while
+/// no integration runs.
 void ce_set_register_width(int doubles);
 int ce_register_width(void);
+
+/// Time spent in two parts of the integration, summed over every thread since the last reset:
+/// the kernel sums (evaluation of the kernels at the points and their weighted sums per node)
+/// and the traction conversion of the tent integrals. Read and reset them while no
+/// integration runs.
+struct CePhaseTimes {
+  double kernel_sums;
+  double traction_conversion;
+};
+void ce_phase_times(CePhaseTimes *times);
+void ce_reset_phase_times(void);
 
 /// A far-field integrand: clears out1 and out2 and integrates over the far-field point set.
 using CeFarIntegrand = void (*)(const double x[3], double *out1, double *out2);

@@ -8,4 +8,15 @@
 typedef double Lanes2 __attribute__((vector_size(16)));
 typedef double Lanes8 __attribute__((vector_size(64)));
 
+/// The processor's time-stamp counter, the clock of the phase times (ce_phase_times); the time
+/// of a phase is added by the thread that spent it.
+#include <x86intrin.h>
+inline unsigned long long
+ce_phase_clock()
+{
+  return __rdtsc();
+}
+constexpr int CE_PHASE_KERNEL_SUMS = 0, CE_PHASE_TRACTION_CONVERSION = 1;
+void ce_phase_add(int phase, unsigned long long ticks);
+
 #endif

@@ -126,7 +126,7 @@ constexpr double OUTER_GRADING_RATIO = 0.1;
 /// Product rule: outer rule along the base at sqrt(d^2 + A^2) / B, then along each ray to an
 /// outer point c_i the inner rule at d / sqrt(A^2 + B^2 c_i^2).
 int
-product_rule(
+pqt_product_rule(
     int outer_table, bool inner_from_table, int inner, double *weights, double *points, int *count)
 {
   const TriangleState &t = g_quad.tri;
@@ -354,7 +354,7 @@ int
 pqt_sdivr7_pqu_tabv(
     const int *order1, const int *order2, double *weights, double *points, int *count)
 {
-  return product_rule(*order2, false, *order1, weights, points, count);
+  return pqt_product_rule(*order2, false, *order1, weights, points, count);
 }
 
 int
@@ -374,7 +374,7 @@ int
 pqt_AdivB_utab_vtab(
     const int *order1, const int *order2, double *weights, double *points, int *count)
 {
-  return product_rule(*order2, true, *order1, weights, points, count);
+  return pqt_product_rule(*order2, true, *order1, weights, points, count);
 }
 
 int

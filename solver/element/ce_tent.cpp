@@ -4,6 +4,7 @@
 #include "base/tul_threads.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_geometry.h"
+#include "element/ce_lanes_int.h"
 #include "element/ce_projection.h"
 #include "model/cd_bodyload.h"
 #include "model/ce_element.h"
@@ -293,6 +294,19 @@ linear_fields_integrand(const double x[3],
   (void)out2;
   LinearFields &f = g_fields;
   const double origin[3] = {0.0, 0.0, 0.0};
+  // The node's operators are linear in its table values: A_k = q_k X + s_k Y and T_k = n0_k Z
+  // with X, Y, Z of the normal alone, and the field's displacements are linear in r. So the
+  // sums over the points are taken once for all nodes, of the kernels times X, Y, Z and r,
+  // and combined with each node's values at the end; only the diagonal of the displacement
+  // per unit w_k, which the fan's Taylor term corrects point by point, is summed per node.
+  const int node_count = f.nodes;
+  // X, Y, Z from the conversion of two unit nodes.
+  constexpr int unit_ld = 2;
+  const double unit_table[3 * unit_ld] = {1.0, 0.0, 1.0, 0.0, 0.0, 1.0};
+  double d_z[27] = {}, d_x[27] = {}, d_y[27] = {}; // sum w kd[ij, c] Z[c, c2] etc. at ij + 9 c2
+  double s_r[81] = {};                             // sum w ks[ij, c] r_j at ij + 9 (c + 3 j)
+  double s_diag[27 * CE_MAX_NODES] = {};           // per node: sum w ks[ij, c2] L_k[c2]
+  const double diag = f.less_fan ? 1.0 : 0.0;
   for (int p = 0; p < *count; p++) {
     double r[3], n[3], q[3];
     v3_sub(xyz + 3 * p, f.origin, q);
@@ -302,43 +316,68 @@ linear_fields_integrand(const double x[3],
     }
     double kd[27], ks[27];
     ce_dijk_sijk_point(origin, r, n, kd, ks);
-    double aw[9 * CE_MAX_NODES], at[9 * CE_MAX_NODES];
-    cd_pbc_traction_conversion(n, f.table, table_ld, f.nodes, aw, at);
+    double aw[18], at[18];
+    const unsigned long long start = ce_phase_clock();
+    cd_pbc_traction_conversion(n, unit_table, unit_ld, 2, aw, at);
+    ce_phase_add(CE_PHASE_TRACTION_CONVERSION, ce_phase_clock() - start);
+    const double *x_op = aw, *y_op = aw + 9;
+    double z_op[9];
+    for (int i = 0; i < 9; i++)
+      z_op[i] = at[i];
+    // With the fan's correction the node's traction loses n0_k on the diagonal.
+    for (int m = 0; m < 3; m++)
+      z_op[4 * m] -= diag;
     const double w = weights[p];
-    for (int k = 0; k < f.nodes; k++) {
-      // Displacement of the field per unit w_k (lw) and per unit t_k (lt), 3 x 3.
-      double lw[9], lt[9];
-      for (int m = 0; m < 3; m++)
-        for (int c = 0; c < 3; c++) {
-          double gw = m == c ? f.n0[k] : 0.0, gt = 0.0;
-          for (int j = 0; j < 3; j++) {
-            gw += f.b[k][m + 3 * j + 9 * c] * r[j];
-            gt += f.c[k][m + 3 * j + 9 * c] * r[j];
-          }
-          lw[m + 3 * c] = gw;
-          lt[m + 3 * c] = gt;
-        }
-      double *tw = aw + 9 * k, *tt = at + 9 * k;
-      if (f.less_fan) {
-        const double taylor = first[k + p * *ld] - second[k + p * *ld];
-        for (int m = 0; m < 3; m++) {
-          lw[4 * m] -= f.n0[k] + taylor;
-          tt[4 * m] -= f.n0[k];
+    double wkd[27], wks[27];
+    for (int i = 0; i < 27; i++) {
+      wkd[i] = w * kd[i];
+      wks[i] = w * ks[i];
+    }
+    for (int c2 = 0; c2 < 3; c2++)
+      for (int c = 0; c < 3; c++) {
+        const double zc = z_op[c + 3 * c2], xc = x_op[c + 3 * c2], yc = y_op[c + 3 * c2];
+        for (int ij = 0; ij < 9; ij++) {
+          d_z[ij + 9 * c2] += wkd[ij + 9 * c] * zc;
+          d_x[ij + 9 * c2] += wkd[ij + 9 * c] * xc;
+          d_y[ij + 9 * c2] += wkd[ij + 9 * c] * yc;
         }
       }
-      double *dk = f.d + 27 * k, *sk = f.s + 27 * k;
-      for (int c2 = 0; c2 < 3; c2++)
-        for (int ij = 0; ij < 9; ij++) {
-          double dv = 0.0, sv = 0.0;
-          for (int c = 0; c < 3; c++) {
-            const double dk_c = kd[ij + 9 * c], sk_c = ks[ij + 9 * c];
-            dv += dk_c * tt[c + 3 * c2] - sk_c * lt[c + 3 * c2];
-            sv += sk_c * lw[c + 3 * c2] - dk_c * tw[c + 3 * c2];
-          }
-          dk[ij + 9 * c2] += w * dv;
-          sk[ij + 9 * c2] += w * sv;
-        }
+    for (int j = 0; j < 3; j++)
+      for (int c = 0; c < 3; c++)
+        for (int ij = 0; ij < 9; ij++)
+          s_r[ij + 9 * (c + 3 * j)] += wks[ij + 9 * c] * r[j];
+    for (int k = 0; k < node_count; k++) {
+      // The diagonal of the displacement per unit w_k: n0_k + (B_k r)_cc, or with the fan's
+      // correction (B_k r)_cc less the Taylor term of the shape value.
+      const double offset = f.less_fan ? -(first[k + p * *ld] - second[k + p * *ld]) : f.n0[k];
+      double *sd = s_diag + 27 * k;
+      for (int c2 = 0; c2 < 3; c2++) {
+        double l = offset;
+        for (int j = 0; j < 3; j++)
+          l += f.b[k][c2 + 3 * j + 9 * c2] * r[j];
+        for (int ij = 0; ij < 9; ij++)
+          sd[ij + 9 * c2] += wks[ij + 9 * c2] * l;
+      }
     }
+  }
+  for (int k = 0; k < node_count; k++) {
+    const double n0 = f.n0[k], qk = f.table[table_ld + k], sk_value = f.table[2 * table_ld + k];
+    double *dk = f.d + 27 * k, *sk = f.s + 27 * k;
+    const double *sd = s_diag + 27 * k;
+    for (int c2 = 0; c2 < 3; c2++)
+      for (int ij = 0; ij < 9; ij++) {
+        double dv = n0 * d_z[ij + 9 * c2];
+        double sv = sd[ij + 9 * c2] - qk * d_x[ij + 9 * c2] - sk_value * d_y[ij + 9 * c2];
+        for (int j = 0; j < 3; j++)
+          for (int c = 0; c < 3; c++) {
+            const double m = s_r[ij + 9 * (c + 3 * j)];
+            dv -= f.c[k][c + 3 * j + 9 * c2] * m;
+            if (c != c2)
+              sv += f.b[k][c + 3 * j + 9 * c2] * m;
+          }
+        dk[ij + 9 * c2] += dv;
+        sk[ij + 9 * c2] += sv;
+      }
   }
 }
 

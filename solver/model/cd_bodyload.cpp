@@ -61,30 +61,6 @@ gradient_of_traction(double n_k, const Lame &e, double c[27])
   c[grad_index(2, 2) + 9 * 2] = n_k / (e.lambda + 2.0 * e.mu);
 }
 
-// The rows of B_k (9 x 3, see form_bmnk) that can hold anything but zero, per column, in
-// ascending order; -1 ends a column.
-constexpr int bmnk_rows[3][5] = {{0, 3, 8, -1, -1}, {1, 4, 8, -1, -1}, {2, 5, 6, 7, -1}};
-
-// A_k = P B_k as mmult forms it. With P finite, the products of B_k's zeros are zeros that
-// leave the sums as they are (a sum that starts at +0 never becomes -0), so only the rows
-// that can hold anything else are taken, in mmult's order and precision.
-void
-node_operator_product(const double p[27], bool p_finite, const double b[27], double a[9])
-{
-  if (!p_finite) {
-    const int three = 3, nine = 9;
-    mmult(p, b, a, &three, &three, &nine);
-    return;
-  }
-  for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) {
-      long double sum = 0;
-      for (const int *row = bmnk_rows[j]; *row >= 0; row++)
-        sum += static_cast<long double>(p[i + 3 * *row]) * b[*row + 9 * j];
-      a[i + 3 * j] = static_cast<double>(sum);
-    }
-}
-
 bool
 all_finite(const double *v, int count)
 {
@@ -94,21 +70,55 @@ all_finite(const double *v, int count)
   return true;
 }
 
-// A_k and T_k of node k from P of the normal (cd_form_plmn).
+// The parts of the node operators that depend on the normal alone. B_k (form_bmnk) holds the
+// node's derivative shape values q, s and -r q, -r s, -q, -s in fixed places, so
+// A_k = P B_k = q X + s Y with X = [P(:,1) - r P(:,9), P(:,2), P(:,3) - P(:,7)] and
+// Y = [P(:,4), P(:,5) - r P(:,9), P(:,6) - P(:,8)] (columns of P in the gradient order), and
+// T_k = N_k Z with Z the columns of traction_of_traction for a unit shape value.
+struct NormalOperators {
+  bool finite;
+  double x[9], y[9], z[9];
+  double p[27];
+  double r;
+};
+
 void
-node_operators_of(const double p[27],
-                  bool p_finite,
-                  const double *table,
-                  int ld,
-                  int k,
-                  const Lame &e,
-                  double a[9],
-                  double t[9])
+normal_operators(const double p[27], bool p_finite, const Lame &e, NormalOperators *o)
 {
-  double b[27];
-  form_bmnk(e.lambda / (e.lambda + 2.0 * e.mu), table[ld + k], table[2 * ld + k], b);
-  node_operator_product(p, p_finite, b, a);
-  traction_of_traction(p, table[k], e, t);
+  o->finite = p_finite;
+  o->r = e.lambda / (e.lambda + 2.0 * e.mu);
+  for (int i = 0; i < 27; i++)
+    o->p[i] = p[i];
+  const double r = o->r;
+  for (int i = 0; i < 3; i++) {
+    const double p8 = r * p[i + 3 * 8];
+    o->x[i] = p[i] - p8;
+    o->x[i + 3] = p[i + 3 * 1];
+    o->x[i + 6] = p[i + 3 * 2] - p[i + 3 * 6];
+    o->y[i] = p[i + 3 * 3];
+    o->y[i + 3] = p[i + 3 * 4] - p8;
+    o->y[i + 6] = p[i + 3 * 5] - p[i + 3 * 7];
+  }
+  traction_of_traction(p, 1.0, e, o->z);
+}
+
+// A_k and T_k of the node with shape value n_k and derivative values q, s.
+inline void
+node_operators_of(
+    const NormalOperators &o, double n_k, double q, double s, double a[9], double t[9])
+{
+  if (!o.finite) {
+    // A normal that is not a number: the full product, whose every entry it reaches.
+    double b[27];
+    form_bmnk(o.r, q, s, b);
+    const int three = 3, nine = 9;
+    mmult(o.p, b, a, &three, &three, &nine);
+  } else {
+    for (int i = 0; i < 9; i++)
+      a[i] = q * o.x[i] + s * o.y[i];
+  }
+  for (int i = 0; i < 9; i++)
+    t[i] = n_k * o.z[i];
 }
 
 void
@@ -117,7 +127,9 @@ node_operators(
 {
   double p[27];
   cd_form_plmn(n, p);
-  node_operators_of(p, all_finite(p, 27), table, ld, k, e, a, t);
+  NormalOperators o;
+  normal_operators(p, all_finite(p, 27), e, &o);
+  node_operators_of(o, table[k], table[ld + k], table[2 * ld + k], a, t);
 }
 
 } // namespace
@@ -285,9 +297,10 @@ cd_pbc_traction_conversion(
   // P depends on the normal alone: one for all the nodes.
   double p[27];
   cd_form_plmn(n, p);
-  const bool p_finite = all_finite(p, 27);
+  NormalOperators o;
+  normal_operators(p, all_finite(p, 27), e, &o);
   for (int k = 0; k < count; k++)
-    node_operators_of(p, p_finite, table, ld, k, e, a + 9 * k, t + 9 * k);
+    node_operators_of(o, table[k], table[ld + k], table[2 * ld + k], a + 9 * k, t + 9 * k);
 }
 
 void

@@ -454,10 +454,10 @@ TEST_F(CdSurfaceOperators, LinearFieldsGiveTheirTractionsAndStressesExactly)
   }
 }
 
-// The traction operators of every node are those of the general product P B_k, bit for bit:
+// The traction operators of every node are those of the general product P B_k to rounding:
 // with normals and shape values that hold zeros of either sign, and with a normal that is
-// not a number.
-TEST_F(CdSurfaceOperators, TractionConversionIsThePlainProductBitForBit)
+// not a number (every entry the product makes not a number is one).
+TEST_F(CdSurfaceOperators, TractionConversionIsThePlainProduct)
 {
   const double nan = std::nan("");
   const double normals[][3] = {{0.36, -0.48, 0.8}, {0, 0, 1},        {-0.0, 0.0, -1},
@@ -480,8 +480,16 @@ TEST_F(CdSurfaceOperators, TractionConversionIsThePlainProductBitForBit)
       form_bmnk(lambda_ratio, table[ld + k], table[2 * ld + k], b);
       const int three = 3, nine = 9;
       mmult(p, b, want, &three, &three, &nine);
-      EXPECT_EQ(std::memcmp(a + 9 * k, want, sizeof want), 0)
-          << "normal " << n[0] << " " << n[1] << " " << n[2] << " node " << k;
+      double scale = 0.0;
+      for (double v : p)
+        scale = std::fmax(scale, std::fabs(v));
+      for (int i = 0; i < 9; i++) {
+        if (std::isnan(want[i]))
+          EXPECT_TRUE(std::isnan(a[9 * k + i])) << "normal " << n[0] << " node " << k;
+        else
+          EXPECT_NEAR(a[9 * k + i], want[i], 1e-15 * scale)
+              << "normal " << n[0] << " " << n[1] << " " << n[2] << " node " << k << " " << i;
+      }
     }
   }
 }
