@@ -9,6 +9,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_file.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utlfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -446,6 +447,7 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   // read must still open.
   FILE *fp = nullptr;
   const char *refusal = nullptr;
+  char too_large[96];
   if (file_name) {
     // Opened without waiting, so that a pipe under the name is refused instead of hung on.
     const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -457,7 +459,12 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
         refusal = "is not a regular file";
       else if (st.st_size == 0)
         refusal = "is empty";
-      else
+      else if (st.st_size > UtlFileReadLimit()) {
+        std::snprintf(too_large, sizeof too_large,
+                      "is %lld bytes, more than this machine's memory (%lld bytes)",
+                      static_cast<long long>(st.st_size), UtlFileReadLimit());
+        refusal = too_large;
+      } else
         fp = fdopen(fd, ascii ? "r" : "rb");
     }
     if (!fp && fd >= 0)

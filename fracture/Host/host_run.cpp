@@ -33,6 +33,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utlfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -161,6 +162,10 @@ stage_read(const HostJob *job)
                   std::strerror(errno));
   if (!S_ISREG(st.st_mode))
     return refuse(HostExitRead, "geometry file %s is not a regular file", path.c_str());
+  if (st.st_size > UtlFileReadLimit())
+    return refuse(HostExitRead,
+                  "geometry file %s is %lld bytes, more than this machine's memory (%lld bytes)",
+                  path.c_str(), static_cast<long long>(st.st_size), UtlFileReadLimit());
   FILE *fd = std::fopen(path.c_str(), "rb");
   if (!fd)
     return refuse(HostExitRead, "cannot open geometry file %s: %s", path.c_str(),

@@ -239,7 +239,8 @@ TEST_F(E2eFault, BadValuesRefused)
 }
 
 // Geometry that cannot make a solid is refused at the geometry stage, saying why: a tolerance
-// that is no number or negative, faces that leave edges open (the bottom left out).
+// that is no number or negative, faces that leave edges open (the bottom left out), a file
+// longer than the machine could hold.
 TEST_F(E2eFault, GeometryThatClosesNoSolidRefused)
 {
   const std::string block = read_file(std::string(E2E_EXAMPLES_DIR) + "/tension_block.dat");
@@ -253,10 +254,16 @@ TEST_F(E2eFault, GeometryThatClosesNoSolidRefused)
       {"-0.0001\n" + block.substr(first_line), "geometry file tension_block.dat refused"},
       {block.substr(0, first_line) + block.substr(front),
        "the faces do not close a solid; open edges ("},
+      {"", "bytes, more than this machine's memory"},
   };
   for (const Case &c : cases) {
     copy_example("tension_block");
     write_file(at("tension_block.dat"), c.geometry);
+    // A sparse file longer than the machine's memory.
+    if (c.geometry.empty())
+      ASSERT_EQ(truncate(at("tension_block.dat").c_str(),
+                         off_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) + 1),
+                0);
     FrRun r = run("tension_block.job");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

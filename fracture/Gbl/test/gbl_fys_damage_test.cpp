@@ -13,6 +13,7 @@
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
+#include "Utl/utlfile.h"
 
 #include <gtest/gtest.h>
 
@@ -481,7 +482,15 @@ TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
     const char *message;
   } cases[] = {{path("empty"), "is empty"},
                {dir_, "is a directory"},
-               {path("fifo"), "is not a regular file"}};
+               {path("fifo"), "is not a regular file"},
+               {path("huge"), "more than this machine's memory"}};
+  // A sparse file one byte longer than the memory can hold: refused before a byte is read.
+  {
+    const int fd = open(path("huge").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t(UtlFileReadLimit()) + 1), 0);
+    close(fd);
+  }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
     const ChildRun run = read_in_child(c.file, 0, dir_);
