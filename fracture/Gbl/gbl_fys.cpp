@@ -7,7 +7,9 @@
 #include "Err/err_pckg.h"
 #include "Gas/gas_file.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_defs.h"
 #include "Red/red_file.h"
+#include "Sas/sas_config.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utlfile.h"
 
@@ -18,11 +20,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -343,6 +347,75 @@ file_mode(const char *name)
   return 0666 & ~mask;
 }
 
+// The entities of every level against their records: each face, edge and vertex has its
+// generic record, which points back to it and names the entity's own level, and holds the
+// record of that level; a vertex's coordinates are finite. A file whose numbers still make a
+// closed topology can name the record of another entity, of another level or none; the first
+// such entity is printed and the file refused.
+template <class Entity, class Attrib>
+bool
+ring_sound(Entity *first,
+           Entity *Entity::*next,
+           Entity *Attrib::*back,
+           int level,
+           int level_base,
+           const char *kind)
+{
+  Entity *e = first;
+  do {
+    const Attrib *a = reinterpret_cast<const Attrib *>(e->a_ptr);
+    int type = -1;
+    const char *fault = nullptr;
+    if (!a)
+      fault = "has no attribute record";
+    else if (a->*back != e)
+      fault = "has the attribute record of another entity";
+    else if (static_cast<int>(a->sub_type) != level)
+      fault = "has an attribute record of another level";
+    else if (!a->data || att_query_type(a->data, &type) != 1 || type != level_base + level - 1)
+      fault = "has no record of its level";
+    if (!fault) {
+      if constexpr (std::is_same_v<Attrib, Vertex_attrib>)
+        if (!std::isfinite(a->x_coord) || !std::isfinite(a->y_coord) || !std::isfinite(a->z_coord))
+          fault = "has coordinates that are no finite numbers";
+    }
+    if (fault) {
+      utl_echo_printf("gbl_read_fys(): damaged model: %s %d of level %d %s.\n", kind,
+                      static_cast<int>(e->cnt), level, fault);
+      return false;
+    }
+    e = e->*next;
+  } while (e && e != first);
+  return true;
+}
+
+bool
+levels_sound()
+{
+  Model *first = nullptr;
+  red_getcurrmodel(&first);
+  Model *m = first;
+  while (m) {
+    const int level = static_cast<int>(red_model_level(m));
+    if (level >= GEO_MODEL && level <= MSH_MODEL) {
+      if ((m->mf_ptr &&
+           !ring_sound<Face, Face_attrib>(m->mf_ptr, &Face::f_next, &Face_attrib::f_ptr, level,
+                                          GEO_FACE_ATTR, "face")) ||
+          (m->me_ptr &&
+           !ring_sound<Edge, Edge_attrib>(m->me_ptr, &Edge::e_next, &Edge_attrib::e_ptr, level,
+                                          GEO_EDGE_ATTR, "edge")) ||
+          (m->mv_ptr &&
+           !ring_sound<Vertex, Vertex_attrib>(m->mv_ptr, &Vertex::v_next, &Vertex_attrib::v_ptr,
+                                              level, GEO_VERT_ATTR, "vertex")))
+        return false;
+    }
+    m = m->m_next;
+    if (m == first)
+      break;
+  }
+  return true;
+}
+
 } // namespace
 
 void
@@ -522,6 +595,7 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   ok = ok && red_set_atts();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
   ok = fclose(fp) == 0 && ok;
+  ok = ok && levels_sound();
   if (ok)
     send_title_tag(hd.title);
   // Nothing of a refused file stays: a model whose attribute numbers were never turned back
