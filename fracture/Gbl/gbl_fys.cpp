@@ -7,8 +7,10 @@
 #include "Err/err_pckg.h"
 #include "Gas/gas_file.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_defs.h"
 #include "Red/red_file.h"
+#include "Red/red_locate.h"
 #include "Sas/sas_config.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utlfile.h"
@@ -347,7 +349,54 @@ file_mode(const char *name)
   return 0666 & ~mask;
 }
 
-// The entities of every level against their records: each face, edge and vertex has its
+// The generic record of a descriptor of the kind; its level comes first in every such record.
+const int32_t *
+level_of(Desc_type kind, char *d)
+{
+  Attr_ptr a = nullptr;
+  switch (kind) {
+  case REGION:
+    a = reinterpret_cast<Region *>(d)->a_ptr;
+    break;
+  case FACE:
+    a = reinterpret_cast<Face *>(d)->a_ptr;
+    break;
+  case EDGE:
+    a = reinterpret_cast<Edge *>(d)->a_ptr;
+    break;
+  case VERTEX:
+    a = reinterpret_cast<Vertex *>(d)->a_ptr;
+    break;
+  default:
+    break;
+  }
+  return reinterpret_cast<const int32_t *>(a);
+}
+
+// The links between the levels: a parent that an entity names, and a child, are live entities
+// of the level above and the level below.
+const char *
+links_fault(int level, Desc_type kind, char *ent)
+{
+  const Hchy_level lv = static_cast<Hchy_level>(level - 1);
+  if (lv > GEO) {
+    if (char *p = red_lvl_parent(lv, kind, ent)) {
+      const int32_t *up = level_of(red_lvl_parent_kind(lv, kind, ent), p);
+      if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)) || !up || *up != level - 1)
+        return "names a parent that is not an entity of the level above";
+    }
+  }
+  if (lv < MSH) {
+    if (char *c = red_lvl_child(lv, kind, ent)) {
+      const int32_t *down = level_of(kind, c);
+      if (red_chk_deldesc(reinterpret_cast<Gendesc *>(c)) || !down || *down != level + 1)
+        return "names a child that is not an entity of the level below";
+    }
+  }
+  return nullptr;
+}
+
+// The entities of every level against their records: each region, face, edge and vertex has its
 // generic record, which points back to it and names the entity's own level, and holds the
 // record of that level; a vertex's coordinates are finite. A file whose numbers still make a
 // closed topology can name the record of another entity, of another level or none; the first
@@ -359,6 +408,7 @@ ring_sound(Entity *first,
            Entity *Attrib::*back,
            int level,
            int level_base,
+           Desc_type desc_kind,
            const char *kind)
 {
   Entity *e = first;
@@ -379,6 +429,8 @@ ring_sound(Entity *first,
         if (!std::isfinite(a->x_coord) || !std::isfinite(a->y_coord) || !std::isfinite(a->z_coord))
           fault = "has coordinates that are no finite numbers";
     }
+    if (!fault)
+      fault = links_fault(level, desc_kind, reinterpret_cast<char *>(e));
     if (fault) {
       utl_echo_printf("gbl_read_fys(): damaged model: %s %d of level %d %s.\n", kind,
                       static_cast<int>(e->cnt), level, fault);
@@ -398,15 +450,18 @@ levels_sound()
   while (m) {
     const int level = static_cast<int>(red_model_level(m));
     if (level >= GEO_MODEL && level <= MSH_MODEL) {
-      if ((m->mf_ptr &&
+      if ((m->mr_ptr &&
+           !ring_sound<Region, Region_attrib>(m->mr_ptr, &Region::mr_next, &Region_attrib::r_ptr,
+                                              level, GEO_REGION_ATTR, REGION, "region")) ||
+          (m->mf_ptr &&
            !ring_sound<Face, Face_attrib>(m->mf_ptr, &Face::f_next, &Face_attrib::f_ptr, level,
-                                          GEO_FACE_ATTR, "face")) ||
+                                          GEO_FACE_ATTR, FACE, "face")) ||
           (m->me_ptr &&
            !ring_sound<Edge, Edge_attrib>(m->me_ptr, &Edge::e_next, &Edge_attrib::e_ptr, level,
-                                          GEO_EDGE_ATTR, "edge")) ||
+                                          GEO_EDGE_ATTR, EDGE, "edge")) ||
           (m->mv_ptr &&
            !ring_sound<Vertex, Vertex_attrib>(m->mv_ptr, &Vertex::v_next, &Vertex_attrib::v_ptr,
-                                              level, GEO_VERT_ATTR, "vertex")))
+                                              level, GEO_VERT_ATTR, VERTEX, "vertex")))
         return false;
     }
     m = m->m_next;

@@ -62,8 +62,7 @@ start_child(char **words, pid_t parent)
   setpgid(0, 0);
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
     _exit(1);
-  for (int sig : kForwarded)
-    std::signal(sig, SIG_DFL);
+  // The exec gives caught signals their default action and keeps ignored ones ignored.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -333,8 +332,10 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
     sigaddset(&block, sig);
   sigset_t before;
   sigprocmask(SIG_BLOCK, &block, &before);
+  // A signal the caller ignores (a run under nohup) stays ignored, by both.
   for (size_t i = 0; i < std::size(kForwarded); i++)
-    sigaction(kForwarded[i], &forward, &old[i]);
+    if (sigaction(kForwarded[i], nullptr, &old[i]) == 0 && old[i].sa_handler != SIG_IGN)
+      sigaction(kForwarded[i], &forward, nullptr);
   const int started = spawn(argv, &pid, &held);
   if (started == 1)
     waited_child = pid;

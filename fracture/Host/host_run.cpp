@@ -1017,8 +1017,11 @@ stale_temporary(const Names &n, const std::string &name)
     if ((pid && name.compare(0, tmp, step + ".tul") == 0) || mkstemp_tail(name, tmp + 4))
       return true;
   }
+  // Six lower-case letters are a word, an extension of a real file, not a random name.
   const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || !mkstemp_tail(name, dot + 1))
+  if (dot == std::string::npos || !mkstemp_tail(name, dot + 1) ||
+      std::all_of(name.begin() + long(dot) + 1, name.end(),
+                  [](char c) { return c >= 'a' && c <= 'z'; }))
     return false;
   const std::string base = name.substr(0, dot);
   return base == saved || base == saved + ".bck" || base.compare(0, info.size(), info) == 0;

@@ -292,7 +292,8 @@ TEST_F(E2eFault, StaleTemporariesRemovedAtStart)
                          "tension_block_STEP_1.l.tulout.tmpAb12Cd",
                          "tension_block_STEP_2.fys.Xy12Zw", "tension_block_STEP_2.fys.bck.q9W8e7"};
   const char *kept[] = {"tension_block_STEP_1.keep", "tension_block_STEP_1.l.tulout.tmp",
-                        "other_STEP_1.l.tulout.tmpAb12Cd", "tension_block_STEP_2.fys.toolong1"};
+                        "other_STEP_1.l.tulout.tmpAb12Cd", "tension_block_STEP_2.fys.toolong1",
+                        "tension_block_STEP_2.fys.stress"};
   const struct timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
   for (const char *name : stale) {
     write_file(at(name), "partial");
