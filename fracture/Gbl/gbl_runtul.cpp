@@ -62,7 +62,13 @@ start_child(char **words, pid_t parent)
   setpgid(0, 0);
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
     _exit(1);
-  // The exec gives caught signals their default action and keeps ignored ones ignored.
+  // A signal passed on before the exec, still held, must act as it will on the solver: the
+  // caller's handler goes first (the exec would reset it, and keeps ignored signals ignored).
+  for (int sig : kForwarded) {
+    struct sigaction cur {};
+    if (sigaction(sig, nullptr, &cur) == 0 && cur.sa_handler == forward_to_solver)
+      std::signal(sig, SIG_DFL);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

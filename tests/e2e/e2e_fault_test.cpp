@@ -271,16 +271,24 @@ TEST_F(E2eFault, GeometryThatClosesNoSolidRefused)
   }
 }
 
-// A first row behind the front wider than the crack leaves no rows to sample its opening: the
-// mesh stage refuses it, naming the size.
-TEST_F(E2eFault, FrontSizeLargerThanCrackRefused)
+// Sizes the crack cannot take end the run at the mesh stage naming the size that failed: a
+// first row behind the front wider than the crack (it leaves no rows to sample the opening), a
+// crack size that asks for more segments than an edge can take.
+TEST_F(E2eFault, CrackSizesThatCannotBeMeshedNamed)
 {
-  write_file(at("surface.job"),
-             read_file(std::string(E2E_TESTS_DIR) + "/surface.job") + "front_size 1.5\n");
-  fs::copy_file(std::string(E2E_TESTS_DIR) + "/surface.dat", at("surface.dat"));
-  FrRun r = run("surface.job");
-  EXPECT_EQ(r.status, 4) << r.err;
-  EXPECT_NE(r.err.find("front_size 1.5 is not smaller than"), std::string::npos) << r.err;
+  const struct {
+    const char *extra, *message;
+  } cases[] = {{"front_size 1.5\n", "front_size 1.5 is not smaller than half the crack's extent"},
+               {"crack_mesh_size 1e-05\n", "could not be subdivided to crack_mesh_size 1e-05"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.extra);
+    write_file(at("surface.job"), read_file(std::string(E2E_TESTS_DIR) + "/surface.job") + c.extra);
+    fs::copy_file(std::string(E2E_TESTS_DIR) + "/surface.dat", at("surface.dat"),
+                  fs::copy_options::overwrite_existing);
+    FrRun r = run("surface.job");
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 // Temporaries a killed run left beside its outputs go when the next run starts, with one line
