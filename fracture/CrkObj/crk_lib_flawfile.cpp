@@ -522,8 +522,10 @@ crk_lib_ReadFlaw(int auto_flag, const char *name)
   WordReader in(fc.fp);
   if (!read_simple(in, s))
     return;
-  if (!s.shape)
+  if (!s.shape) {
+    refuse("The flaw file names no flaw shape");
     return;
+  }
   ArbCrackPointDesc desc =
       build_template(s.shape->shape, s.dims, s.shape->file_pts, 0, s.inner, s.outer);
   if (!desc)
@@ -545,6 +547,17 @@ crk_lib_ReadFlawFile(int auto_flag, const char *name)
   Description d;
   if (!read_description(in, d))
     return 0;
+  // The writer puts every section in; a file without one was cut or is not a flaw file, and
+  // its flaw would come out without a front or a plane.
+  const char *missing = !d.have_points     ? "control_points"
+                        : !d.have_edges    ? "control_edges"
+                        : !d.have_plane    ? "plane_equation"
+                        : !d.have_centroid ? "plane_centroid"
+                                           : nullptr;
+  if (missing) {
+    refuse("The flaw file has no %s section", missing);
+    return 0;
+  }
   load_description(d);
   return 1;
 }

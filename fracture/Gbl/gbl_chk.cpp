@@ -690,6 +690,42 @@ gbl_chk_modelsize(float *center, float *half_size)
 }
 
 int
+gbl_chk_open_edges(Edge **edges, int room)
+{
+  red_setmodel(GEO_MODEL);
+  int n = 0;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    // The uses around the edge, both sides of each face: where the faces close nothing, one
+    // face meets the edge once, with its two sides. A slit (one face twice) or a wire is not
+    // taken for an open edge.
+    constexpr int kRing = 64;
+    std::vector<Edgeuse *> seen;
+    bool wire = false;
+    Edgeuse *eu0 = e->eeu_ptr, *eu = eu0;
+    for (int k = 0; eu && k < kRing; k++) {
+      for (Edgeuse *u : {eu, eu->eueu_mate_ptr})
+        if (u && std::find(seen.begin(), seen.end(), u) == seen.end()) {
+          seen.push_back(u);
+          wire = wire || u->upptr != LOOPUSE;
+        }
+      eu = eu->eueu_radial_ptr;
+      if (eu == eu0)
+        break;
+    }
+    if (!wire && seen.size() == 2) {
+      if (n < room)
+        edges[n] = e;
+      n++;
+    }
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  return n;
+}
+
+int
 gbl_chk_closemodel(void)
 {
   return red_chk_closemodel();

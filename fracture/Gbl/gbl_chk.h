@@ -88,6 +88,9 @@ int gbl_chk_clstptelist(int n, Edge **e_list, GeoPoint *pt, EdgPnt *edge_pt);
 
 /// Centre and half of the largest extent of the geometry-level model box.
 int gbl_chk_modelsize(float *center, float *half_size);
+/// The geometry-level edges that only one face meets, once (where the faces do not close a
+/// solid): the first room of them into edges; their number. The GEO level is left current.
+int gbl_chk_open_edges(Edge **edges, int room);
 int gbl_chk_closemodel(void);
 int gbl_chk_closeregion(void);
 int gbl_chk_homogfaces(Hchy_level level);

@@ -8,8 +8,13 @@
 #include "Err/err_pckg.h"
 #include "Gas/gas_file.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_defs.h"
 #include "Red/red_file.h"
+#include "Red/red_locate.h"
+#include "Sas/sas_config.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utlfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +23,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -330,6 +337,128 @@ file_mode(const char *name)
   return 0666 & ~mask;
 }
 
+// The generic record of a descriptor of the kind; its level comes first in every such record.
+const int32_t *
+level_of(Desc_type kind, char *d)
+{
+  Attr_ptr a = nullptr;
+  switch (kind) {
+  case REGION:
+    a = reinterpret_cast<Region *>(d)->a_ptr;
+    break;
+  case FACE:
+    a = reinterpret_cast<Face *>(d)->a_ptr;
+    break;
+  case EDGE:
+    a = reinterpret_cast<Edge *>(d)->a_ptr;
+    break;
+  case VERTEX:
+    a = reinterpret_cast<Vertex *>(d)->a_ptr;
+    break;
+  default:
+    break;
+  }
+  return reinterpret_cast<const int32_t *>(a);
+}
+
+// The links between the levels: a parent that an entity names, and a child, are live entities
+// of the level above and the level below.
+const char *
+links_fault(int level, Desc_type kind, char *ent)
+{
+  const Hchy_level lv = static_cast<Hchy_level>(level - 1);
+  if (lv > GEO) {
+    if (char *p = red_lvl_parent(lv, kind, ent)) {
+      const int32_t *up = level_of(red_lvl_parent_kind(lv, kind, ent), p);
+      if (red_chk_deldesc(reinterpret_cast<Gendesc *>(p)) || !up || *up != level - 1)
+        return "names a parent that is not an entity of the level above";
+    }
+  }
+  if (lv < MSH) {
+    if (char *c = red_lvl_child(lv, kind, ent)) {
+      const int32_t *down = level_of(kind, c);
+      if (red_chk_deldesc(reinterpret_cast<Gendesc *>(c)) || !down || *down != level + 1)
+        return "names a child that is not an entity of the level below";
+    }
+  }
+  return nullptr;
+}
+
+// The entities of every level against their records: each region, face, edge and vertex has its
+// generic record, which points back to it and names the entity's own level, and holds the
+// record of that level; a vertex's coordinates are finite. A file whose numbers still make a
+// closed topology can name the record of another entity, of another level or none; the first
+// such entity is printed and the file refused.
+template <class Entity, class Attrib>
+bool
+ring_sound(Entity *first,
+           Entity *Entity::*next,
+           Entity *Attrib::*back,
+           int level,
+           int level_base,
+           Desc_type desc_kind,
+           const char *kind)
+{
+  Entity *e = first;
+  do {
+    const Attrib *a = reinterpret_cast<const Attrib *>(e->a_ptr);
+    int type = -1;
+    const char *fault = nullptr;
+    if (!a)
+      fault = "has no attribute record";
+    else if (a->*back != e)
+      fault = "has the attribute record of another entity";
+    else if (static_cast<int>(a->sub_type) != level)
+      fault = "has an attribute record of another level";
+    else if (!a->data || att_query_type(a->data, &type) != 1 || type != level_base + level - 1)
+      fault = "has no record of its level";
+    if (!fault) {
+      if constexpr (std::is_same_v<Attrib, Vertex_attrib>)
+        if (!std::isfinite(a->x_coord) || !std::isfinite(a->y_coord) || !std::isfinite(a->z_coord))
+          fault = "has coordinates that are no finite numbers";
+    }
+    if (!fault)
+      fault = links_fault(level, desc_kind, reinterpret_cast<char *>(e));
+    if (fault) {
+      utl_echo_printf("gbl_read_fys(): damaged model: %s %d of level %d %s.\n", kind,
+                      static_cast<int>(e->cnt), level, fault);
+      return false;
+    }
+    e = e->*next;
+  } while (e && e != first);
+  return true;
+}
+
+bool
+levels_sound()
+{
+  Model *first = nullptr;
+  red_getcurrmodel(&first);
+  Model *m = first;
+  while (m) {
+    const int level = static_cast<int>(red_model_level(m));
+    if (level >= GEO_MODEL && level <= MSH_MODEL) {
+      if ((m->mr_ptr &&
+           !ring_sound<Region, Region_attrib>(m->mr_ptr, &Region::mr_next, &Region_attrib::r_ptr,
+                                              level, GEO_REGION_ATTR, REGION, "region")) ||
+          (m->mf_ptr &&
+           !ring_sound<Face, Face_attrib>(m->mf_ptr, &Face::f_next, &Face_attrib::f_ptr, level,
+                                          GEO_FACE_ATTR, FACE, "face")) ||
+          (m->me_ptr &&
+           !ring_sound<Edge, Edge_attrib>(m->me_ptr, &Edge::e_next, &Edge_attrib::e_ptr, level,
+                                          GEO_EDGE_ATTR, EDGE, "edge")) ||
+          (m->mv_ptr &&
+           !ring_sound<Vertex, Vertex_attrib>(m->mv_ptr, &Vertex::v_next, &Vertex_attrib::v_ptr,
+                                              level, GEO_VERT_ATTR, VERTEX, "vertex")))
+        return false;
+    }
+    m = m->m_next;
+    if (m == first)
+      break;
+  }
+  return true;
+}
+
 } // namespace
 
 // A save's new file and the backup of the file it replaces, both under temporary names until
@@ -414,6 +543,7 @@ gbl_open_file(ControlBlock *cd, HeaderBlock *hd)
   // read must still open.
   FILE *fp = nullptr;
   const char *refusal = nullptr;
+  char too_large[96];
   if (file_name) {
     // Opened without waiting, so that a pipe under the name is refused instead of hung on.
     const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -425,7 +555,12 @@ gbl_open_file(ControlBlock *cd, HeaderBlock *hd)
         refusal = "is not a regular file";
       else if (st.st_size == 0)
         refusal = "is empty";
-      else
+      else if (st.st_size > UtlFileReadLimit()) {
+        std::snprintf(too_large, sizeof too_large,
+                      "is %lld bytes, more than this machine's memory (%lld bytes)",
+                      static_cast<long long>(st.st_size), UtlFileReadLimit());
+        refusal = too_large;
+      } else
         fp = fdopen(fd, cd->formatted ? "r" : "rb");
     }
     if (!fp && fd >= 0)
@@ -581,6 +716,7 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   ok = ok && red_set_atts();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
   ok = gbl_close_file(&cd) && ok;
+  ok = ok && levels_sound();
   if (ok)
     send_title_tag(hd.title);
   // Nothing of a refused file stays: a model whose attribute numbers were never turned back

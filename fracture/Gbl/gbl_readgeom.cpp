@@ -16,6 +16,7 @@
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -397,6 +398,12 @@ gbl_readgeom(FILE *fd)
   const int items = sscanf(line, "%f %79s", &tol, word);
   if (items < 1) {
     raise_eof();
+    return 0;
+  }
+  // Points are merged within the tolerance: a negative one or one that is no number would
+  // merge nothing, or everything, and no face would come out as the file draws it.
+  if (!std::isfinite(tol) || tol < 0) {
+    printf("Error reading the tolerance: %g is not a finite number of at least 0\n", double(tol));
     return 0;
   }
   const bool v3 = items == 2 && strcmp(word, "Version_3") == 0;

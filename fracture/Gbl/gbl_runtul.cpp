@@ -19,9 +19,12 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,87 @@ struct RunState {
   int num_pending;
 };
 RunState run_state = {};
+
+// The signals a waiting caller passes on to its solver's process group.
+constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The child being waited for and the last signal passed on to it; written by the handler.
+volatile sig_atomic_t waited_child = 0;
+volatile sig_atomic_t forwarded_signal = 0;
+
+extern "C" void
+forward_to_solver(int sig)
+{
+  forwarded_signal = sig;
+  const pid_t child = static_cast<pid_t>(waited_child);
+  if (child > 0)
+    kill(-child, sig);
+}
+
+// The child's side of the start: a process group of its own, so that the caller's signals reach
+// the solver and whatever it starts, and death with its parent, so that a killed caller leaves
+// no solver renaming results behind it. A parent that died before the request took hold is seen
+// through getppid().
+void
+start_child(char **words, pid_t parent)
+{
+  setpgid(0, 0);
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+    _exit(1);
+  // A signal passed on before the exec, still held, must act as it will on the solver: the
+  // caller's handler goes first (the exec would reset it, and keeps ignored signals ignored).
+  for (int sig : kForwarded) {
+    struct sigaction cur {};
+    if (sigaction(sig, nullptr, &cur) == 0 && cur.sa_handler == forward_to_solver)
+      std::signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execvp(words[0], words);
+  perror("execvp in gbl_runtul");
+  fprintf(stderr, "Failed trying to exec TUL from VELDRIX !\n");
+  fflush(stderr);
+  _exit(1);
+}
+
+// fork and start_child; the forwarded signals are held from before the fork until the caller
+// knows the child's id, so that none is lost or sent to a group that does not exist yet.
+int
+spawn(const std::vector<std::string> &argv, pid_t *pid, sigset_t *held)
+{
+  if (argv.empty())
+    return 0;
+  for (const std::string &w : argv)
+    printf("%s ", w.c_str());
+  printf("\n");
+  // Nothing buffered may be written twice by the child.
+  fflush(stdout);
+  fflush(stderr);
+  std::vector<char *> words;
+  for (const std::string &w : argv)
+    words.push_back(const_cast<char *>(w.c_str()));
+  words.push_back(nullptr);
+  sigset_t block;
+  sigemptyset(&block);
+  for (int sig : kForwarded)
+    sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, held);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    sigprocmask(SIG_SETMASK, held, nullptr);
+    perror("fork in gbl_runtul");
+    fprintf(stderr, "Failed trying to fork TUL from VELDRIX !\n");
+    return 0;
+  }
+  if (child == 0)
+    start_child(words.data(), parent);
+  // Both sides set the group, so that it exists whichever runs first.
+  setpgid(child, child);
+  *pid = child;
+  return 1;
+}
 
 // The last path component split at dots, empty parts skipped; the directory part apart.
 void
@@ -319,32 +403,10 @@ gbl_tul_argv(const DgbRunTUL *run, const char *deck, std::vector<std::string> *a
 int
 gbl_tul_spawn(const std::vector<std::string> &argv, pid_t *pid)
 {
-  if (argv.empty())
+  sigset_t held;
+  if (spawn(argv, pid, &held) != 1)
     return 0;
-  for (const std::string &w : argv)
-    printf("%s ", w.c_str());
-  printf("\n");
-  // Nothing buffered may be written twice by the child.
-  fflush(stdout);
-  fflush(stderr);
-  std::vector<char *> words;
-  for (const std::string &w : argv)
-    words.push_back(const_cast<char *>(w.c_str()));
-  words.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    perror("vfork in gbl_runtul");
-    fprintf(stderr, "Failed trying to fork TUL from VELDRIX !\n");
-    return 0;
-  }
-  if (child == 0) {
-    execvp(words[0], words.data());
-    perror("execvp in gbl_runtul");
-    fprintf(stderr, "Failed trying to exec TUL from VELDRIX !\n");
-    fflush(stderr);
-    _exit(1);
-  }
-  *pid = child;
+  sigprocmask(SIG_SETMASK, &held, nullptr);
   return 1;
 }
 
@@ -352,18 +414,51 @@ int
 gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
 {
   *status = -1;
+  forwarded_signal = 0;
+  struct sigaction forward {
+  }, old[std::size(kForwarded)];
+  forward.sa_handler = forward_to_solver;
+  sigemptyset(&forward.sa_mask);
+  for (int sig : kForwarded)
+    sigaddset(&forward.sa_mask, sig);
+  sigset_t held;
   pid_t pid = -1;
-  if (gbl_tul_spawn(argv, &pid) != 1)
-    return 0;
+  // The handlers are in place before the fork; the signals stay held until the child is known.
+  sigset_t block;
+  sigemptyset(&block);
+  for (int sig : kForwarded)
+    sigaddset(&block, sig);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &block, &before);
+  // A signal the caller ignores (a run under nohup) stays ignored, by both.
+  for (size_t i = 0; i < std::size(kForwarded); i++)
+    if (sigaction(kForwarded[i], nullptr, &old[i]) == 0 && old[i].sa_handler != SIG_IGN)
+      sigaction(kForwarded[i], &forward, nullptr);
+  const int started = spawn(argv, &pid, &held);
+  if (started == 1)
+    waited_child = pid;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   int st = 0;
-  pid_t got;
-  do {
-    got = waitpid(pid, &st, 0);
-  } while (got < 0 && errno == EINTR);
-  if (got != pid)
+  pid_t got = -1;
+  if (started == 1)
+    do {
+      got = waitpid(pid, &st, 0);
+    } while (got < 0 && errno == EINTR);
+  sigprocmask(SIG_BLOCK, &block, nullptr);
+  waited_child = 0;
+  for (size_t i = 0; i < std::size(kForwarded); i++)
+    sigaction(kForwarded[i], &old[i], nullptr);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (started != 1 || got != pid)
     return 0;
   *status = st;
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? 1 : 0;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0 && forwarded_signal == 0 ? 1 : 0;
+}
+
+int
+gbl_tul_interrupted(void)
+{
+  return static_cast<int>(forwarded_signal);
 }
 
 void

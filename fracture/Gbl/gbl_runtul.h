@@ -32,12 +32,16 @@ std::string gbl_tul_deck_name(const char *tul_file);
 /// the deck. Returns 1.
 int gbl_tul_argv(const DgbRunTUL *run, const char *deck, std::vector<std::string> *argv);
 /// Prints the words each followed by a blank, then starts the program (found through the
-/// executable search path) in a child; 1 and its id in *pid when a child was made. A child that
-/// cannot run the program reports it and ends with status 1.
+/// executable search path) in a child of its own process group, which dies with its parent;
+/// 1 and its id in *pid when a child was made. A child that cannot run the program reports it
+/// and ends with status 1.
 int gbl_tul_spawn(const std::vector<std::string> &argv, pid_t *pid);
-/// gbl_tul_spawn, then waits for that child only; 1 when it ended with status 0. The child's
-/// wait status in *status (-1 when none was made).
+/// gbl_tul_spawn, then waits for that child only, passing SIGINT, SIGTERM and SIGHUP on to its
+/// process group meanwhile; 1 when it ended with status 0 and no signal came. The child's wait
+/// status in *status (-1 when none was made).
 int gbl_tul_run_wait(const std::vector<std::string> &argv, int *status);
+/// The signal passed on to the solver during the last gbl_tul_run_wait, or 0.
+int gbl_tul_interrupted(void);
 /// Collects, without blocking, those children of gbl_runTUL that have ended.
 void gbl_tul_reap(void);
 /// How many children of gbl_runTUL have not been collected yet.

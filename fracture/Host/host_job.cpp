@@ -1,5 +1,9 @@
 #include "Host/host_job.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +23,7 @@ to_double(const std::string &word, double *out)
   char *end = nullptr;
   errno = 0;
   const double v = std::strtod(word.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v))
+  if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(v))
     return false;
   *out = v;
   return true;
@@ -43,7 +47,7 @@ to_int(const std::string &word, long lo, long hi, int *out)
   char *end = nullptr;
   errno = 0;
   const long v = std::strtol(word.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi)
+  if (errno != 0 || end != word.c_str() + word.size() || v < lo || v > hi)
     return false;
   *out = static_cast<int>(v);
   return true;
@@ -230,6 +234,12 @@ host_job_parse(const char *path, const std::string &text, HostJob *job, std::str
   std::string raw;
   while (std::getline(in, raw)) {
     p.line++;
+    // A NUL would end every value and name at it when handed on as C text.
+    if (raw.find('\0') != std::string::npos) {
+      p.fail("a NUL byte in the line");
+      *error = p.error;
+      return 0;
+    }
     const size_t hash = raw.find('#');
     std::istringstream words(hash == std::string::npos ? raw : raw.substr(0, hash));
     std::string key, w;
@@ -259,18 +269,54 @@ host_job_parse(const char *path, const std::string &text, HostJob *job, std::str
 int
 host_job_read(const char *path, HostJob *job, std::string *error)
 {
-  FILE *fp = path ? std::fopen(path, "rb") : nullptr;
-  if (!fp) {
-    *error = std::string("cannot open ") + (path ? path : "(null)") + ": " + std::strerror(errno);
+  if (!path) {
+    *error = "cannot open (null)";
     return 0;
+  }
+  // Opened without waiting, so that a pipe under the name is refused instead of hung on, and
+  // read no further than a job can be long, so that a device is refused instead of filling
+  // memory.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::string("cannot open ") + path + ": " + std::strerror(errno);
+    return 0;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *error =
+        std::string(path) + (S_ISDIR(st.st_mode) ? " is a directory" : " is not a regular file");
+    return 0;
+  }
+  auto too_long = [&]() {
+    *error = std::string(path) + " is longer than " + std::to_string(kHostJobMaxBytes) +
+             " bytes, more than a job file holds";
+    return 0;
+  };
+  if (st.st_size > kHostJobMaxBytes) {
+    close(fd);
+    return too_long();
   }
   std::string text;
   char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
-    text.append(buf, n);
-  const bool failed = std::ferror(fp) != 0;
-  std::fclose(fp);
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    if (n == 0)
+      break;
+    text.append(buf, size_t(n));
+    if (text.size() > size_t(kHostJobMaxBytes)) {
+      close(fd);
+      return too_long();
+    }
+  }
+  close(fd);
   if (failed) {
     *error = std::string("cannot read ") + path;
     return 0;

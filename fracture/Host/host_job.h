@@ -51,7 +51,10 @@ void host_job_defaults(HostJob *job);
 /// Parses the text of a job file whose path is path; 1 with *job filled, else 0 with the
 /// first fault (line number and reason) in *error and *job unchanged.
 int host_job_parse(const char *path, const std::string &text, HostJob *job, std::string *error);
-/// Reads and parses the job file; 0 with *error when it cannot be read or is refused.
+/// The longest job file read, in bytes.
+constexpr long kHostJobMaxBytes = 1L << 20;
+/// Reads and parses the job file; 0 with *error when it cannot be read, is not a regular file,
+/// is longer than kHostJobMaxBytes or is refused.
 int host_job_read(const char *path, HostJob *job, std::string *error);
 /// dir/file, or file when it is absolute or dir is ".".
 std::string host_job_path(const HostJob *job, const std::string &file);

@@ -26,18 +26,23 @@
 #include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
+#include "Red/red_chk.h"
 #include "Red/red_defs.h"
 #include "Red/red_hedit.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utlfile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -45,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -120,6 +126,32 @@ names_of(const HostJob *job)
 
 // ---- Read
 
+// The edges where the faces read do not close a solid, each by its two ends, the first few of
+// them; "" when there is none.
+std::string
+open_edges()
+{
+  constexpr int kNamed = 4;
+  Edge *edges[kNamed] = {};
+  const int n = gbl_chk_open_edges(edges, kNamed);
+  std::string text;
+  for (int i = 0; i < std::min(n, kNamed); i++) {
+    Edgeuse *eu = edges[i]->eeu_ptr;
+    Vertex *a = eu && eu->euvu_ptr ? eu->euvu_ptr->vuv_ptr : nullptr;
+    Vertex *b = eu && eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr
+                    ? eu->eueu_mate_ptr->euvu_ptr->vuv_ptr
+                    : nullptr;
+    const GeoPoint p = vertex_xyz(a), q = vertex_xyz(b);
+    char one[160];
+    std::snprintf(one, sizeof one, "%s(%g, %g, %g)-(%g, %g, %g)", i ? ", " : "", p.x, p.y, p.z, q.x,
+                  q.y, q.z);
+    text += one;
+  }
+  if (n > kNamed)
+    text += " and " + std::to_string(n - kNamed) + " more";
+  return text;
+}
+
 int
 stage_read(const HostJob *job)
 {
@@ -130,6 +162,10 @@ stage_read(const HostJob *job)
                   std::strerror(errno));
   if (!S_ISREG(st.st_mode))
     return refuse(HostExitRead, "geometry file %s is not a regular file", path.c_str());
+  if (st.st_size > UtlFileReadLimit())
+    return refuse(HostExitRead,
+                  "geometry file %s is %lld bytes, more than this machine's memory (%lld bytes)",
+                  path.c_str(), static_cast<long long>(st.st_size), UtlFileReadLimit());
   FILE *fd = std::fopen(path.c_str(), "rb");
   if (!fd)
     return refuse(HostExitRead, "cannot open geometry file %s: %s", path.c_str(),
@@ -138,6 +174,9 @@ stage_read(const HostJob *job)
   std::fclose(fd);
   if (ok != 1)
     return refuse(HostExitRead, "geometry file %s refused", path.c_str());
+  if (const std::string open = open_edges(); !open.empty())
+    return refuse(HostExitRead, "geometry file %s: the faces do not close a solid; open edges %s",
+                  path.c_str(), open.c_str());
   gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
   return HostExitOk;
 }
@@ -206,8 +245,56 @@ srg_faces()
   return faces;
 }
 
+// The job's size that an edge's subdivision follows, for messages.
+struct SizeUsed {
+  const char *name;
+  double value;
+};
+
+SizeUsed
+size_of_cut(const HostJob *job, const EdgeCut &c)
+{
+  if (c.ratio != 1.0f)
+    return {"front_size", job->front_size};
+  if (c.crack && job->crack_mesh_size > 0)
+    return {"crack_mesh_size", job->crack_mesh_size};
+  return {"mesh_size", job->mesh_size};
+}
+
+// The crack's smallest extent across its plane: the least non-zero side of the box around the
+// ends of its edges. A first row behind the front as wide as half of it leaves no room for the
+// rows that sample the crack's opening.
+double
+crack_extent(const std::vector<EdgeCut> &cuts)
+{
+  double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+  bool any = false;
+  for (const EdgeCut &c : cuts)
+    for (Vertex *v : c.ends)
+      if (c.crack && v) {
+        const GeoPoint p = vertex_xyz(v);
+        const double x[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; k++) {
+          lo[k] = std::min(lo[k], x[k]);
+          hi[k] = std::max(hi[k], x[k]);
+        }
+        any = true;
+      }
+  if (!any)
+    return 0;
+  double least = 0;
+  const double span = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  for (int k = 0; k < 3; k++) {
+    const double side = hi[k] - lo[k];
+    // A side of rounding's size is the plane's normal, not an extent.
+    if (side > 1e-6 * span && (least == 0 || side < least))
+      least = side;
+  }
+  return least;
+}
+
 int
-subdivide_edges(const HostJob *job, int layers)
+subdivide_edges(const HostJob *job, int layers, SizeUsed *failed)
 {
   const double size = job->mesh_size;
   const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
@@ -242,9 +329,12 @@ subdivide_edges(const HostJob *job, int layers)
     if (!e->a_ptr || sas_GetDSedge(e) == sOther)
       continue;
     float length = 0;
-    if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0))
-      return 0;
     const bool crack = sas_EdgeIsPartOfCrk(e) != 0;
+    if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0)) {
+      *failed = crack && job->crack_mesh_size > 0 ? SizeUsed{"crack_mesh_size", crack_size}
+                                                  : SizeUsed{"mesh_size", size};
+      return 0;
+    }
     EdgeCut c{e,
               {nullptr, nullptr},
               length,
@@ -286,6 +376,13 @@ subdivide_edges(const HostJob *job, int layers)
     }
   }
   if (front_size > 0) {
+    const double extent = crack_extent(cuts);
+    if (extent > 0 && !(front_size < extent / 2)) {
+      refuse(HostExitMesh, "front_size %g is not smaller than half the crack's extent %g",
+             front_size, extent);
+      failed->name = nullptr;
+      return 0;
+    }
     // Rows along the front: edges leaving it graded from the front size, linearly, so that
     // the mean segment (front size + last) / 2 fits the edge a whole number of times with the
     // last segment no longer than the crack size.
@@ -340,12 +437,12 @@ subdivide_edges(const HostJob *job, int layers)
         std::fmod(c.n + front, 2) != 0)
       c.n += 1;
   for (const EdgeCut &c : cuts) {
-    if (c.n > 10000)
-      return 0;
     float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
-    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)
+    if (c.n > 10000 || (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)) {
+      *failed = size_of_cut(job, c);
       return 0;
+    }
   }
   red_setmodel(SRG_MODEL);
   return 1;
@@ -381,6 +478,44 @@ mesh_crack_faces()
   red_setmodel(SRG_MODEL);
 }
 
+// The faces the last automatic meshing left unmeshed, each by the centre of its corners, the
+// first few of them.
+std::string
+failed_faces()
+{
+  constexpr int kNamed = 4;
+  int n = 0, named = 0;
+  const MshAutoFace *log = msh_automatic_log(&n);
+  std::string text;
+  for (int i = 0; i < n; i++) {
+    if (log[i].method != MshAutoMethod::Failed)
+      continue;
+    if (named++ == kNamed) {
+      text += ", ...";
+      break;
+    }
+    red_setmodel(SRG_MODEL);
+    GeoPoint c{0, 0, 0};
+    int corners = 0;
+    const std::vector<Loop *> loops = msh_loops_from_outer(log[i].f_srg);
+    if (!loops.empty())
+      for (Vertexuse *vu : msh_loop_uses(loops[0]))
+        if (vu && vu->vuv_ptr) {
+          const GeoPoint p = vertex_xyz(vu->vuv_ptr);
+          c = {c.x + p.x, c.y + p.y, c.z + p.z};
+          corners++;
+        }
+    if (corners > 0)
+      c = {c.x / corners, c.y / corners, c.z / corners};
+    char one[96];
+    std::snprintf(one, sizeof one, "%sthe face about (%g, %g, %g)", named > 1 ? ", " : "", c.x, c.y,
+                  c.z);
+    text += one;
+  }
+  red_setmodel(SRG_MODEL);
+  return text;
+}
+
 int
 stage_mesh(const HostJob *job)
 {
@@ -395,16 +530,23 @@ stage_mesh(const HostJob *job)
   gblSetMeshParams(job->elem_kind == 3, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
   // Crack tips always get their templates in a fracture run.
   gblSetMeshTemplates(1, layers);
+  SizeUsed failed_size{"mesh_size", job->mesh_size};
   if ((job->mesh_size > 0 || job->crack_mesh_size > 0 || job->front_size > 0) &&
-      !subdivide_edges(job, layers))
-    return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
+      !subdivide_edges(job, layers, &failed_size))
+    return failed_size.name ? refuse(HostExitMesh, "the edges could not be subdivided to %s %g",
+                                     failed_size.name, failed_size.value)
+                            : HostExitMesh;
   mesh_crack_faces();
   int kind = job->elem_kind, tri_opt = 1;
   const int failed = msh_automatic(&kind, &tri_opt, 0);
   if (print_echo)
     utl_echo_printf("\n");
   if (failed != 0)
-    return refuse(HostExitMesh, "%d faces could not be meshed", failed);
+    return refuse(HostExitMesh, "%d faces could not be meshed: %s", failed, failed_faces().c_str());
+  // Faces meshed one by one may still not join into the closed surface of a solid (a corner
+  // out of its face's plane): that is the mesh's failure, not the deck's.
+  if (red_chk_nonmanifold(MSH_MODEL) != 1)
+    return refuse(HostExitMesh, "the meshed faces do not close a solid");
   return HostExitOk;
 }
 
@@ -540,6 +682,10 @@ stage_solve(const HostJob *job, const Names &n, HostRunReport *report)
   gbl_tul_run_wait(argv, &status);
   if (status == -1)
     return refuse(HostExitSolverStart, "%s could not be started", argv[0].c_str());
+  // A run stopped from outside ends here, whatever the solver managed before it stopped.
+  if (const int sig = gbl_tul_interrupted())
+    return refuse(HostExitSolverStatus, "stopped by signal %d; %s was stopped with it", sig,
+                  argv[0].c_str());
   if (WIFSIGNALED(status))
     return refuse(HostExitSolverStatus, "%s was ended by signal %d", argv[0].c_str(),
                   WTERMSIG(status));
@@ -796,31 +942,117 @@ stage_save(const HostJob *job, const Names &n)
   return HostExitOk;
 }
 
+void put(bool *ok, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// One write of the summary; *ok turns false when it fails.
 void
+put(bool *ok, const char *fmt, ...)
+{
+  va_list ap;
+  va_start(ap, fmt);
+  if (std::vprintf(fmt, ap) < 0)
+    *ok = false;
+  va_end(ap);
+}
+
+// The summary is the run's answer: a write that fails, at once or at the final flush, fails
+// the run.
+bool
 print_summary(const HostJob *job, const HostRunReport &r, const std::vector<FrontTable> &tables)
 {
-  std::printf("fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts\n",
-              job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts);
+  bool ok = !std::ferror(stdout);
+  put(&ok, "fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts\n", job->name.c_str(),
+      r.nodes, r.elements, 3 * r.nodes, r.fronts);
   for (const FrontTable &t : tables) {
-    std::printf("crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
-    std::printf("%5s %13s %13s %13s %13s %13s %13s %9s %11s%s\n", "point", "x", "y", "z", "K_I",
-                "K_II", "K_III", "kink", "r", job->has_exact ? "     K_I exact" : "");
+    put(&ok, "crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
+    put(&ok, "%5s %13s %13s %13s %13s %13s %13s %9s %11s%s\n", "point", "x", "y", "z", "K_I",
+        "K_II", "K_III", "kink", "r", job->has_exact ? "     K_I exact" : "");
     for (size_t i = 0; i < t.pts.size(); i++) {
-      std::printf("%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f %11.5g", i, t.pts[i].x,
-                  t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i], t.r[i]);
+      put(&ok, "%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f %11.5g", i, t.pts[i].x,
+          t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i], t.r[i]);
       if (job->has_exact)
-        std::printf(" %13.6g", job->ki_exact);
-      std::printf("\n");
+        put(&ok, " %13.6g", job->ki_exact);
+      put(&ok, "\n");
     }
-    std::printf("crack %d front %d after growth: %zu vertices\n", t.crack_tag, t.number,
-                t.grown.size());
+    put(&ok, "crack %d front %d after growth: %zu vertices\n", t.crack_tag, t.number,
+        t.grown.size());
     for (size_t i = 0; i < t.grown.size(); i++)
-      std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.grown[i].x, t.grown[i].y, t.grown[i].z);
-    std::printf("crack %d front %d fitted: %zu points\n", t.crack_tag, t.number, t.fitted.size());
+      put(&ok, "%5zu %13.6g %13.6g %13.6g\n", i, t.grown[i].x, t.grown[i].y, t.grown[i].z);
+    put(&ok, "crack %d front %d fitted: %zu points\n", t.crack_tag, t.number, t.fitted.size());
     for (size_t i = 0; i < t.fitted.size(); i++)
-      std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.fitted[i].x, t.fitted[i].y, t.fitted[i].z);
+      put(&ok, "%5zu %13.6g %13.6g %13.6g\n", i, t.fitted[i].x, t.fitted[i].y, t.fitted[i].z);
   }
-  std::fflush(stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) && ok;
+}
+
+// ---- Start-up cleanup
+
+// The temporaries a killed run of this job may have left beside its outputs: "<deck>.tmp<id>"
+// of the deck, "<result>.tmpXXXXXX" of the solver's results (both under the step's name), and
+// "<model>.XXXXXX" of the saved model, its backup and the fronts' result files. Only regular
+// files older than this run are taken, so that nothing another program is writing now goes.
+bool
+mkstemp_tail(const std::string &s, size_t at)
+{
+  if (s.size() != at + 6)
+    return false;
+  for (size_t i = at; i < s.size(); i++)
+    if (!std::isalnum(static_cast<unsigned char>(s[i])))
+      return false;
+  return true;
+}
+
+bool
+stale_temporary(const Names &n, const std::string &name)
+{
+  const std::string step = n.step1.substr(n.step1.rfind('/') + 1);
+  const std::string saved = n.saved.substr(n.saved.rfind('/') + 1);
+  const std::string info = n.info.substr(n.info.rfind('/') + 1);
+  const size_t tmp = name.rfind(".tmp");
+  if (name.compare(0, step.size(), step) == 0 && tmp != std::string::npos && tmp > step.size()) {
+    const std::string tail = name.substr(tmp + 4);
+    const bool pid =
+        !tail.empty() && tail.size() <= 10 &&
+        std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((pid && name.compare(0, tmp, step + ".tul") == 0) || mkstemp_tail(name, tmp + 4))
+      return true;
+  }
+  // Six lower-case letters are a word, an extension of a real file, not a random name.
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || !mkstemp_tail(name, dot + 1) ||
+      std::all_of(name.begin() + long(dot) + 1, name.end(),
+                  [](char c) { return c >= 'a' && c <= 'z'; }))
+    return false;
+  const std::string base = name.substr(0, dot);
+  return base == saved || base == saved + ".bck" || base.compare(0, info.size(), info) == 0;
+}
+
+void
+remove_stale_temporaries(const HostJob *job, const Names &n, time_t run_start)
+{
+  DIR *d = opendir(job->dir.c_str());
+  if (!d)
+    return;
+  std::vector<std::string> removed;
+  while (const dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (!stale_temporary(n, name))
+      continue;
+    struct stat st {};
+    if (fstatat(dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        !(st.st_mtime < run_start))
+      continue;
+    if (unlinkat(dirfd(d), name.c_str(), 0) == 0)
+      removed.push_back(name);
+  }
+  closedir(d);
+  if (removed.empty())
+    return;
+  std::sort(removed.begin(), removed.end());
+  std::string list;
+  for (const std::string &r : removed)
+    list += (list.empty() ? "" : " ") + r;
+  std::printf("fr_run: removed stale temporary files of an earlier run: %s\n", list.c_str());
 }
 
 // The program state of a fresh run: the first run of a process starts it, later runs reset it.
@@ -883,10 +1115,12 @@ host_run_job(const HostJob *job, HostRunReport *report)
   r = HostRunReport{};
   r.solver_status = -1;
   const Names n = names_of(job);
+  const time_t run_start = std::time(nullptr);
   // A model that may not be replaced stops the run before anything is written.
   if (!job->overwrite && exists(n.saved))
     return refuse(HostExitSave, "%s exists; the job does not allow replacing it (overwrite yes)",
                   n.saved.c_str());
+  remove_stale_temporaries(job, n, run_start);
   start_program_state();
   std::vector<Front> fronts;
   std::vector<FrontTable> tables;
@@ -913,7 +1147,9 @@ host_run_job(const HostJob *job, HostRunReport *report)
           HostExitOk ||
       (status = timed(HostStageSave, [&] { return stage_save(job, n); })) != HostExitOk)
     return status;
-  print_summary(job, r, tables);
+  if (!print_summary(job, r, tables))
+    return refuse(HostExitSummary, "the summary could not be written to standard output: %s",
+                  std::strerror(errno));
   return HostExitOk;
 }
 

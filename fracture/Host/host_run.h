@@ -26,6 +26,7 @@ enum HostExit : int {
   HostExitSifs = 11,
   HostExitGrowth = 12,
   HostExitSave = 13,
+  HostExitSummary = 14, ///< the summary could not be written to standard output
 };
 
 /// The timed stages, in run order.

@@ -11,6 +11,11 @@
 namespace {
 
 constexpr float kShortestEdge = 0.000001f;
+// The bounds of the refinement: cells below a millionth of the face's square carry no more than
+// rounding in single precision, and a face that needs more cells than this has no sensible
+// mesh either; past them the call fails instead of eating the machine's memory.
+constexpr int kMaxDepth = 20;
+constexpr long kMaxCells = 1L << 20;
 
 struct MqtState {
   qtCell rootCell;
@@ -22,8 +27,11 @@ struct MqtState {
   qtBoolean UserIPPlusAuto;
   lstHandle UPvtLST;
   mshBoolean disp_qtree_construction;
+  long cells;    ///< cells made by the refinement to edge size
+  bool too_fine; ///< the refinement met kMaxDepth or kMaxCells
 };
-MqtState st = {nullptr, {0.0f, 0.0f}, 0.0f, 0.001f, nullptr, nullptr, 0, nullptr, mshFalse};
+MqtState st = {nullptr, {0.0f, 0.0f}, 0.0f,     0.001f, nullptr, nullptr,
+               0,       nullptr,      mshFalse, 0,      false};
 
 const mshPt *
 pt_of(tblKey key)
@@ -43,25 +51,32 @@ edge_at(lstHandle l, lstPos p)
 
 // Refines towards the midpoint m of an edge of length len (Part of the edge-size refinement).
 void
-refine_to_edge(qtCell cell, g2dPt o, float s, const g2dPt &m, float tol, float limit)
+refine_to_edge(qtCell cell, g2dPt o, float s, const g2dPt &m, float tol, float limit, int depth)
 {
+  if (st.too_fine)
+    return;
   if (qtLeaf(cell)) {
     if (!(s > limit))
       return;
+    if (depth >= kMaxDepth || st.cells + 4 > kMaxCells) {
+      st.too_fine = true;
+      return;
+    }
     qtDivide(cell);
+    st.cells += 4;
   }
   const float h = 0.5f * s;
   const float mx = o.x + h, my = o.y + h;
   const bool skip_east = m.x <= mx - tol, skip_west = m.x >= mx + tol;
   const bool skip_north = m.y <= my - tol, skip_south = m.y >= my + tol;
   if (!skip_north && !skip_west)
-    refine_to_edge(cell->NW, {o.x, o.y + h}, h, m, tol, limit);
+    refine_to_edge(cell->NW, {o.x, o.y + h}, h, m, tol, limit, depth + 1);
   if (!skip_north && !skip_east)
-    refine_to_edge(cell->NE, {o.x + h, o.y + h}, h, m, tol, limit);
+    refine_to_edge(cell->NE, {o.x + h, o.y + h}, h, m, tol, limit, depth + 1);
   if (!skip_south && !skip_west)
-    refine_to_edge(cell->SW, o, h, m, tol, limit);
+    refine_to_edge(cell->SW, o, h, m, tol, limit, depth + 1);
   if (!skip_south && !skip_east)
-    refine_to_edge(cell->SE, {o.x + h, o.y}, h, m, tol, limit);
+    refine_to_edge(cell->SE, {o.x + h, o.y}, h, m, tol, limit, depth + 1);
 }
 
 // Accepted points: a growing array of the program allocator.
@@ -200,6 +215,8 @@ mqtInteriorPts(const float *refinement_factor,
 
   // 2.-3. A single leaf, refined to the size of every boundary edge.
   st.rootCell = qtMakeRoot();
+  st.cells = 1;
+  st.too_fine = false;
   for (lstPos p = lstFIRST(edges); p != lstEND(edges); p = lstNEXT(edges, p)) {
     const mshEdge *e = edge_at(edges, p);
     const mshPt *a = pt_of(e->nd0), *b = pt_of(e->nd1);
@@ -210,7 +227,11 @@ mqtInteriorPts(const float *refinement_factor,
     }
     const g2dPt m = {0.5f * (a->u + b->u), 0.5f * (a->v + b->v)};
     const float tol = len > 0.001f ? 0.03f * len : 0.0003f;
-    refine_to_edge(st.rootCell, st.rootOrigin, st.rootSize, m, tol, *refinement_factor * len);
+    refine_to_edge(st.rootCell, st.rootOrigin, st.rootSize, m, tol, *refinement_factor * len, 0);
+    if (st.too_fine) {
+      release();
+      return 0;
+    }
   }
 
   // 4. No leaf larger than the largest leaf at a boundary edge.
@@ -223,6 +244,12 @@ mqtInteriorPts(const float *refinement_factor,
     float size = st.rootSize;
     qtFindCell(&m, st.rootCell, &o, &size);
     limit = std::fmax(limit, size);
+  }
+  // The interior cells no larger than the limit: as bounded as the refinement.
+  if (!(limit > 0.0f) ||
+      double(st.rootSize / limit) * double(st.rootSize / limit) > double(kMaxCells)) {
+    release();
+    return 0;
   }
   qtEnforceSmallerThanGivenSize(st.rootCell, &st.rootSize, &limit);
 

@@ -59,6 +59,9 @@ init_mesher(const Params &p)
 
 std::vector<MshAutoFace> auto_log;
 
+// The finest refinement factor a retry tries: cells at the boundary a tenth of its edges.
+constexpr float kMinRefFactor = 0.1f;
+
 void
 message(const char *text)
 {
@@ -116,6 +119,9 @@ msh_retry_arbitrary(Face *f_srg, float c_tol, int factor)
   for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
     ref += float(factor) * 0.2f;
     bdry += float(factor) * 0.1f;
+    // Finer than the floor the quadtree would only refine toward nothing.
+    if (ref < kMinRefFactor)
+      break;
     gblSetMeshParams(1, ref, bdry, 0, 1);
     ok = msh_auto_arbitrary(f_srg, c_tol);
   }

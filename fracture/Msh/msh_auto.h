@@ -11,8 +11,9 @@
 /// that is chosen, a plane-space failure tried once more in parameter space. 1, else 0.
 int msh_auto_arbitrary(Face *f_srg, float c_tol);
 /// Up to five further unstructured attempts with the quadtree factors moved by factor x 0.2
-/// and factor x 0.1 each time (factor +1 coarser, -1 finer), all triangles; every meshing
-/// parameter it changed is stored back afterwards. The last attempt's result.
+/// and factor x 0.1 each time (factor +1 coarser, -1 finer), all triangles, none with a
+/// refinement factor below 0.1; every meshing parameter it changed is stored back afterwards.
+/// The last attempt's result.
 int msh_retry_arbitrary(Face *f_srg, float c_tol, int factor);
 /// Meshes every SRG face whose SDV face is unmeshed, not on the other side of a crack and (unless
 /// rflag) not retained: mapped (bilinear, triangular, collapsed) where the boundary allows, else

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,4 +105,14 @@ UtlFileListFree(char **list)
   for (char **p = list; *p; ++p)
     std::free(*p);
   std::free(list);
+}
+
+long long
+UtlFileReadLimit(void)
+{
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  // Without an answer, the most a 32-bit count of bytes can say.
+  if (pages <= 0 || page <= 0)
+    return 1LL << 32;
+  return static_cast<long long>(pages) * page;
 }

@@ -1,7 +1,8 @@
 #ifndef UTLFILE_H
 #define UTLFILE_H
 
-// Listing of the working directory's files for a selection list that ends in "cancel".
+// Listing of the working directory's files for a selection list that ends in "cancel", and the
+// bound on the size of an input file.
 
 /// The regular files of the working directory whose names match the wildcard pattern
 /// search_str "." extn (as a shell would match it: "*" and "?" do not match a leading "."),
@@ -14,5 +15,9 @@ char **UtlFileListNew(const char *search_str, const char *extn, int *num);
 char **UtlFileList(const char *direct, const char *extn, int *num);
 /// Frees a list of UtlFileListNew or UtlFileList with its strings; null does nothing.
 void UtlFileListFree(char **list);
+
+/// The largest input file a reader takes, in bytes: the machine's physical memory, since what a
+/// larger file describes could not be held.
+long long UtlFileReadLimit(void);
 
 #endif

@@ -466,9 +466,18 @@ skipped_line(Reader &r)
   while (*p == ' ' || *p == '\t')
     p++;
   if (isalpha(static_cast<unsigned char>(*p)) || *p == '_') {
+    // A keyword counts only from the line's first character; one moved off it would drop its
+    // record as unknown and skip its data lines.
+    if (p != r.line && !r.piece && keyword_of(p)) {
+      mark_error_i("a keyword indented by blanks on line", r.line_number);
+      r.in_unknown = true;
+      return;
+    }
     for (const Keyword &k : keywords)
-      if (p == r.line && !r.piece && near_keyword(p, k.word)) {
-        mark_error_i("a keyword in the wrong case or misspelt on line", r.line_number);
+      if (!r.piece && near_keyword(p, k.word)) {
+        mark_error_i(p == r.line ? "a keyword in the wrong case or misspelt on line"
+                                 : "a keyword indented by blanks on line",
+                     r.line_number);
         r.in_unknown = true;
         return;
       }

@@ -481,9 +481,13 @@ TEST_F(FlawTest, SimpleFileShapesTakeTheirFixedCounts)
     crk_lib_ReadFlaw(1, write("shape", c.text).c_str());
     expect_flaw_like(*c.expected, c.text);
   }
-  // A file without a shape makes no flaw.
-  crk_lib_ReadFlaw(1, write("none", "Translation: 1 1 1\n").c_str());
-  EXPECT_EQ(crk_lib_flaw().nctrl_pts, 0);
+  // A file without a shape, or an empty one, makes no flaw, and says so.
+  for (const char *text : {"Translation: 1 1 1\n", ""}) {
+    g_messages.clear();
+    crk_lib_ReadFlaw(1, write("none", text).c_str());
+    EXPECT_EQ(crk_lib_flaw().nctrl_pts, 0) << text;
+    EXPECT_TRUE(cautioned()) << text;
+  }
 }
 
 TEST_F(FlawTest, SimpleFileRefusalsInsertNothing)
@@ -616,6 +620,7 @@ TEST_F(FlawTest, DescriptionFileReportsUnknownWordsAndReadsOn)
       crk_lib_ReadFlawFile(1, write("unknown", "crack_type QrtrEllipse stray_word\n"
                                                "control_points 2\n0 1\n0 0 0\n1 1\n1 0 0\n"
                                                "control_edges 1\n0 0 1\n1 1\n0\n"
+                                               "plane_equation 0 0 1 0\n"
                                                "plane_centroid 0.5 0 0\n")
                                   .c_str());
   echo_file = saved;
@@ -655,6 +660,13 @@ TEST_F(FlawTest, MalformedDescriptionFilesAreRefused)
       {"number that is not one", "control_points 1\n0 1\n0 0 1e\n"},
       {"count that is not an integer", "control_points 1.5\n"},
       {"points given twice", points + points},
+      // Empty, or cut before a section the writer always puts in.
+      {"empty file", ""},
+      {"only blanks", " \n\n"},
+      {"cut before the edges", "crack_type QrtrEllipse\n" + points},
+      {"cut before the plane", points + "control_edges 1\n0 0 1\n1 1\n0\n"},
+      {"cut before the centroid",
+       points + "control_edges 1\n0 0 1\n1 1\n0\nplane_equation 0 0 1 0\n"},
   };
   for (const Case &c : cases) {
     ArbCrackInfo good = batch("QrtrEllipse", 1, 1);

@@ -13,6 +13,7 @@
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
 #include "Sas/sas_defs.h"
+#include "Utl/utlfile.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,34 @@ TEST_F(GblFysDamage, MutatedFilesAreRefusedOrReadSound)
              (tally.count(READ_CONSISTENT) ? tally.at(READ_CONSISTENT) : 0));
 }
 
+// Single bit flips of the binary form that leave the topology closed but unlink an entity from
+// the record of its level (an attribute number turned into another one's): refused naming the
+// entity, where they used to be read and to fail at the first use of that record.
+TEST_F(GblFysDamage, EntityWithoutTheRecordOfItsLevelIsRefused)
+{
+  const std::string good = saved(0);
+  struct Case {
+    size_t at;
+    unsigned char before, bit;
+    const char *message;
+  } cases[] = {{45274, 070, 0x80, "edge 40 of level 1 has no record of its level"},
+               {37688, 0, 0x80, "vertex 36 of level 2 has no record of its level"},
+               {30665, 0, 0x01, "vertex 18 of level 5 has no record of its level"},
+               {29605, 0, 0x01, "face 32 of level 5 has no record of its level"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_LT(c.at, good.size());
+    ASSERT_EQ(static_cast<unsigned char>(good[c.at]), c.before) << "the model's layout changed";
+    std::string bad = good;
+    bad[c.at] = static_cast<char>(bad[c.at] ^ c.bit);
+    gbl_fys_spit(path("bad"), bad);
+    const ChildRun run = read_in_child(path("bad"), 0, dir_);
+    EXPECT_EQ(run.outcome, REFUSED) << run.out;
+    EXPECT_NE(run.out.find(std::string("damaged model: ") + c.message), std::string::npos)
+        << run.out;
+  }
+}
+
 // Files that are no model files at all.
 TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
 {
@@ -481,7 +510,15 @@ TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
     const char *message;
   } cases[] = {{path("empty"), "is empty"},
                {dir_, "is a directory"},
-               {path("fifo"), "is not a regular file"}};
+               {path("fifo"), "is not a regular file"},
+               {path("huge"), "more than this machine's memory"}};
+  // A sparse file one byte longer than the memory can hold: refused before a byte is read.
+  {
+    const int fd = open(path("huge").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t(UtlFileReadLimit()) + 1), 0);
+    close(fd);
+  }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
     const ChildRun run = read_in_child(c.file, 0, dir_);

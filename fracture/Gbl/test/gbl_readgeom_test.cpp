@@ -8,6 +8,7 @@
 #include "Err/err_pckg.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_group.h"
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -425,3 +426,37 @@ TEST_F(GblReadGeom, ModelerFilesReadIntoOneClosedRegion)
 }
 
 } // namespace
+
+// Points merge within the tolerance: one that is no finite number, or negative, is refused
+// before any record is read.
+TEST_F(GblReadGeom, ToleranceNotANumberOrNegativeIsRefused)
+{
+  const std::vector<float> sq = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  for (const char *tol : {"nan", "-0.001", "inf", "-inf"}) {
+    SCOPED_TRACE(tol);
+    restart();
+    std::string out;
+    EXPECT_EQ(gbl_tul_read_geom(std::string(tol) + "\n" + gbl_tul_planar("A", 1, sq) + "END -1\n",
+                                &out),
+              0);
+    EXPECT_NE(out.find("Error reading the tolerance: "), std::string::npos) << out;
+    EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 0u);
+  }
+  restart();
+  EXPECT_EQ(gbl_tul_read_geom("0\n" + gbl_tul_planar("A", 1, sq) + "END -1\n"), 1);
+}
+
+// The edges where the faces read close no solid: none of a closed block, every edge of a lone
+// square.
+TEST_F(GblReadGeom, OpenEdgesAreThoseOfOneFace)
+{
+  ASSERT_EQ(gbl_tul_read_geom(gbl_tul_block_file(RedBlock::Cube)), 1);
+  Edge *edges[8] = {};
+  EXPECT_EQ(gbl_chk_open_edges(edges, 8), 0);
+  restart();
+  const std::vector<float> sq = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  ASSERT_EQ(gbl_tul_read_geom("0.001\n" + gbl_tul_planar("A", 1, sq) + "END -1\n"), 1);
+  EXPECT_EQ(gbl_chk_open_edges(edges, 2), 4);
+  EXPECT_NE(edges[0], nullptr);
+  EXPECT_NE(edges[1], nullptr);
+}

@@ -154,3 +154,23 @@ TEST(MeshQtree, ShortEdgeFailsAndReleasesTheTree)
   EXPECT_GE(one_cell, 1u);
   EXPECT_GE(deep, one_cell + 4 * 8); // at least eight levels of four cells each
 }
+
+// A factor that passes as positive but asks for cells of nothing (4.8e-8 of an edge, where a
+// retry that shrinks it without a floor ends) fails at the bounds of depth and cell count
+// instead of refining until memory runs out.
+TEST(MeshQtree, RefinementBoundedByDepthAndCells)
+{
+  for (float ref : {4.8e-8f, 1e-4f}) {
+    SCOPED_TRACE(ref);
+    Rect r(4, 4);
+    int ok = -1;
+    EXPECT_TRUE(r.run(ref, 0.7f, 1, &ok).empty());
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(tblSIZE(r.vt), r.nb) << "no point appended";
+  }
+  // Fine but within the bounds: 1/64 of an edge.
+  Rect r(4, 4);
+  int ok = -1;
+  EXPECT_FALSE(r.run(1.0f / 64, 0.7f, 0, &ok).empty());
+  EXPECT_EQ(ok, 1);
+}

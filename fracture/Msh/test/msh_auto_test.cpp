@@ -379,8 +379,10 @@ TEST_F(MshAuto, FailedFacesAreRetriedAndCounted)
   for (int factor : {1, -1}) {
     heard.clear();
     EXPECT_EQ(msh_retry_arbitrary(top, msh_face_state.c_tol, factor), 0);
-    ASSERT_EQ(heard.size(), 5u) << factor;
-    for (size_t k = 0; k < 5; ++k) {
+    // Finer, the fifth factor would be 0: the retries stop at the floor of 0.1.
+    const size_t tries = factor > 0 ? 5u : 4u;
+    ASSERT_EQ(heard.size(), tries) << factor;
+    for (size_t k = 0; k < tries; ++k) {
       EXPECT_EQ(heard[k].text, refused);
       EXPECT_NEAR(heard[k].ref, 1.0f + factor * 0.2f * float(k + 1), 1e-5) << factor << k;
       EXPECT_NEAR(heard[k].bdry, 0.5f + factor * 0.1f * float(k + 1), 1e-5) << factor << k;
@@ -400,11 +402,11 @@ TEST_F(MshAuto, FailedFacesAreRetriedAndCounted)
   EXPECT_EQ(msh_automatic(&kind, &opt, 0), 1);
   EXPECT_TRUE(said("Mesh generation failed for 1 SRG faces."));
   EXPECT_FALSE(said("All surfaces meshed successfully"));
-  // One attempt, five coarser, five finer, one more in the second pass.
+  // One attempt, five coarser, four finer (down to the floor), one more in the second pass.
   int refusals = 0;
   for (const Heard &h : heard)
     refusals += h.text == refused;
-  EXPECT_EQ(refusals, 12);
+  EXPECT_EQ(refusals, 11);
   EXPECT_FALSE(meshed(top));
   check("failed face");
 }

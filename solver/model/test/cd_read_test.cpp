@@ -179,17 +179,19 @@ TEST_F(CdRead, EveryRecordKindReachesTheModel)
 }
 
 // Comments and blank lines read silently; lines that are no record are reported, with a count,
-// and skipped. An indented keyword is the keyword of no record: it and its data line go.
+// and skipped. An indented keyword is the keyword of no record: it and its data line go, and
+// since its record is lost the indented keyword is a counted error.
 TEST_F(CdRead, OnlyCommentsReadSilently)
 {
   int before = error_count();
   EXPECT_EQ(read_deck("# nothing here\n$ nor here\n\n"), "");
-  EXPECT_EQ(read_deck("# nothing here\n\n   cd_define_node (indented, so a comment)\n 1 2 3 "
-                      "4\ncd_\n"),
-            "line 3: not a record, skipped\nline 4: not a record, skipped\n"
-            "line 5: not a record, skipped\n"
-            "3 lines of the command file are not records and were skipped\n");
   EXPECT_EQ(error_count(), before);
+  EXPECT_EQ(read_deck("# nothing here\n\n   cd_define_node (indented)\n 1 2 3 "
+                      "4\ncd_\n"),
+            "line 3: not a record, skipped\n ERROR: a keyword indented by blanks on line 3\n"
+            "line 4: not a record, skipped\nline 5: not a record, skipped\n"
+            "3 lines of the command file are not records and were skipped\n");
+  EXPECT_EQ(error_count(), before + 1);
   EXPECT_EQ(cd_model()->node_count, 0);
   EXPECT_EQ(cd_model()->element_count, 0);
 }

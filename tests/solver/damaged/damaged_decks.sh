@@ -73,6 +73,10 @@ run_case keyword_capitals 1 "a keyword in the wrong case or misspelt on line" \
   "awk '$first_bc \$0=\"CD_SIMPLE_BC\"}} {print}'"
 run_case keyword_misspelt 1 "a keyword in the wrong case or misspelt on line" \
   "awk '$first_bc \$0=\"cd_simple_bx\"}} {print}'"
+run_case keyword_indented 1 "a keyword indented by blanks on line" \
+  "awk '$first_bc \$0=\"  cd_simple_bc\"}} {print}'"
+run_case keyword_indented_tab 1 "a keyword indented by blanks on line" \
+  "awk '$first_bc \$0=\"\tcd_simple_bc\"}} {print}'"
 run_case unknown_record 0 "3 lines of the command file are not records and were skipped" \
   "sed '1a cd_orthotropic_properties\n 1 2.0 3.0 4.0\n 5.0 6.0'"
 run_case absurd_rotation 1 "non-finite .* in the solution" \
