@@ -150,6 +150,30 @@ def upward(edges, layers):
     return out
 
 
+def source_tour(layers, order, inc, link, libs):
+    used = {}
+    for (a, b) in list(inc) + list(link):
+        used.setdefault(a, set()).add(b)
+    rows = ["| layer | directory | libraries | prefix | what it holds | uses |",
+            "|---|---|---|---|---|---|"]
+    for d in order:
+        n, prefix, purpose = layers[d]
+        uses = ", ".join(sorted(x.split("/", 1)[1] if x.split("/")[0] == d.split("/")[0]
+                                else x for x in used.get(d, ())))
+        lib = ", ".join(f"`{x}`" for x in sorted(libs.get(d, [])))
+        rows.append(f"| {n} | `{d}` | {lib} | `{prefix}` | {purpose} | {uses or '-'} |")
+    return "\n".join(rows) + "\n"
+
+
+def readme_tour():
+    """The table of the README's source tour, as lines."""
+    text = open(os.path.join(ROOT, "README.md")).read()
+    if "### Source tour" not in text:
+        return None
+    part = text.split("### Source tour", 1)[1].split("\n## ", 1)[0]
+    return "".join(line + "\n" for line in part.splitlines() if line.startswith("|"))
+
+
 def main():
     layers, order = read_layers()
     allowed = read_allowed()
@@ -159,18 +183,9 @@ def main():
         if d not in layers:
             print(f"layering: {d} has a library but no line in cmake/layers.txt")
 
+    tour = source_tour(layers, order, inc, link, libs)
     if "--map" in sys.argv:
-        used = {}
-        for (a, b) in list(inc) + list(link):
-            used.setdefault(a, set()).add(b)
-        print("| layer | directory | libraries | prefix | what it holds | uses |")
-        print("|---|---|---|---|---|---|")
-        for d in order:
-            n, prefix, purpose = layers[d]
-            uses = ", ".join(sorted(x.split("/", 1)[1] if x.split("/")[0] == d.split("/")[0]
-                                    else x for x in used.get(d, ())))
-            lib = ", ".join(f"`{x}`" for x in sorted(libs.get(d, [])))
-            print(f"| {n} | `{d}` | {lib} | `{prefix}` | {purpose} | {uses or '-'} |")
+        print(tour, end="")
         return 0
 
     up_inc = upward(inc, layers)
@@ -189,6 +204,9 @@ def main():
         if (a, b) not in up_inc and (a, b) not in up_link:
             bad.append(f"cmake/layering-allowed.txt lists {a} -> {b}, which no longer exists")
     bad += foreign
+    if readme_tour() != tour:
+        bad.append("the README's source tour differs from 'scripts/layering.sh --map': "
+                   "paste the map into it")
     for line in bad:
         print("layering: " + line)
     if bad:
