@@ -30,9 +30,11 @@
 #include "Red/red_hedit.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,20 +69,80 @@ oarg(const void *p)
 
 int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// The terminal's standard error: while the solver runs, descriptors 1 and 2 go to the run's log.
+int terminal_err = STDERR_FILENO;
+
 // One line on standard error; the status it gives back is the run's.
 int
 refuse(int status, const char *fmt, ...)
 {
   std::fflush(stdout);
-  std::fputs("fr_run: ", stderr);
+  std::fflush(stderr);
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(stderr, fmt, ap);
+  char buf[2048];
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  std::string line = "fr_run: ";
+  line += buf;
+  if (n >= int(sizeof buf))
+    line += "...";
+  line += '\n';
+  for (size_t done = 0; done < line.size();) {
+    const ssize_t w = write(terminal_err, line.data() + done, line.size() - done);
+    if (w < 0 && errno == EINTR)
+      continue;
+    if (w <= 0)
+      break;
+    done += size_t(w);
+  }
   return status;
 }
+
+// While it lives, standard output and standard error (the solver child's as well as the
+// run's own) go to the log file; its end puts them back.
+class SolverLog {
+public:
+  explicit SolverLog(const std::string &path)
+  {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+      return;
+    saved_out_ = dup(STDOUT_FILENO);
+    saved_err_ = dup(STDERR_FILENO);
+    if (saved_out_ < 0 || saved_err_ < 0 || dup2(fd, STDOUT_FILENO) < 0 ||
+        dup2(fd, STDERR_FILENO) < 0) {
+      restore();
+      ::close(fd);
+      return;
+    }
+    ::close(fd);
+    terminal_err = saved_err_;
+  }
+  ~SolverLog() { restore(); }
+  SolverLog(const SolverLog &) = delete;
+  SolverLog &operator=(const SolverLog &) = delete;
+
+private:
+  void restore()
+  {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (saved_out_ >= 0) {
+      dup2(saved_out_, STDOUT_FILENO);
+      ::close(saved_out_);
+    }
+    if (saved_err_ >= 0) {
+      dup2(saved_err_, STDERR_FILENO);
+      ::close(saved_err_);
+    }
+    saved_out_ = saved_err_ = -1;
+    terminal_err = STDERR_FILENO;
+  }
+  int saved_out_ = -1, saved_err_ = -1;
+};
 
 bool
 exists(const std::string &path)
@@ -104,6 +166,7 @@ struct Names {
   std::string deck;
   std::string saved;
   std::string info; ///< prefix of the per-front result files
+  std::string log;  ///< the solver's output
 };
 
 Names
@@ -112,6 +175,7 @@ names_of(const HostJob *job)
   Names n;
   n.step1 = host_job_path(job, job->name + "_STEP_1");
   n.deck = n.step1 + ".tul";
+  n.log = n.step1 + ".log";
   n.saved = host_job_path(job, job->name + "_STEP_2.fys");
   // The propagation loop's name of step 1, load case 1, displacement correlation.
   n.info = n.step1 + "_STEP_01_lc_01_DCor";
@@ -136,8 +200,11 @@ stage_read(const HostJob *job)
                   std::strerror(errno));
   const int ok = gbl_readgeom(fd);
   std::fclose(fd);
-  if (ok != 1)
-    return refuse(HostExitRead, "geometry file %s refused", path.c_str());
+  if (ok != 1) {
+    const std::string why = gbl_readgeom_fault();
+    return refuse(HostExitRead, "geometry file %s refused%s%s", path.c_str(),
+                  why.empty() ? "" : ": ", why.c_str());
+  }
   gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
   return HostExitOk;
 }
@@ -207,7 +274,7 @@ srg_faces()
 }
 
 int
-subdivide_edges(const HostJob *job, int layers)
+subdivide_edges(const HostJob *job, int layers, double *face_nodes)
 {
   const double size = job->mesh_size;
   const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
@@ -339,6 +406,95 @@ subdivide_edges(const HostJob *job, int layers)
     if (c.crack && c.templates && is_tip(c.ends[0]) && is_tip(c.ends[1]) && front > 0 &&
         std::fmod(c.n + front, 2) != 0)
       c.n += 1;
+  // The crack faces that are meshed unstructured (see mesh_crack_faces) need an even count of
+  // segments round them for quadrilaterals: a face with an odd count takes one more segment on
+  // an edge that it shares with another such face of odd count (both become even), else on an
+  // edge that no other crack face shares.
+  if (job->elem_kind == 4) {
+    struct Free {
+      Face *f;
+      std::vector<EdgeCut *> loop;
+    };
+    auto cut_of = [&](Edge *e) -> EdgeCut * {
+      for (EdgeCut &c : cuts)
+        if (c.e == e || c.e == sas_GetMateEdge(e))
+          return &c;
+      return nullptr;
+    };
+    std::vector<Free> free_faces;
+    for (Face *f : srg_faces()) {
+      red_setmodel(SRG_MODEL);
+      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+        continue;
+      const std::vector<Edge *> loop = loop_edges(f);
+      size_t fronts = 0;
+      for (Edge *e : loop)
+        if (sas_GetDCedge(e) == eFrntBdry)
+          fronts++;
+      if (loop.empty() || (fronts != 0 && fronts != loop.size()))
+        continue;
+      Free ff{f, {}};
+      for (Edge *e : loop)
+        if (EdgeCut *c = cut_of(e))
+          ff.loop.push_back(c);
+      free_faces.push_back(ff);
+    }
+    auto odd = [](const Free &ff) {
+      double k = 0;
+      for (const EdgeCut *c : ff.loop)
+        k += c->n;
+      return std::fmod(k, 2) != 0;
+    };
+    // How many crack faces hold the edge, mapped ones included.
+    auto holders = [&](const EdgeCut *c) {
+      int n = 0;
+      for (Face *f : srg_faces()) {
+        red_setmodel(SRG_MODEL);
+        if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+          continue;
+        for (Edge *e : loop_edges(f))
+          if (cut_of(e) == c)
+            n++;
+      }
+      return n;
+    };
+    for (Free &ff : free_faces) {
+      if (!odd(ff))
+        continue;
+      EdgeCut *pick = nullptr;
+      for (EdgeCut *c : ff.loop) {
+        if (c->front || c->templates || c->ratio != 1.0f)
+          continue;
+        for (const Free &other : free_faces)
+          if (&other != &ff && odd(other) &&
+              std::find(other.loop.begin(), other.loop.end(), c) != other.loop.end())
+            pick = c;
+        if (pick)
+          break;
+      }
+      for (size_t i = 0; !pick && i < ff.loop.size(); i++)
+        if (!ff.loop[i]->front && !ff.loop[i]->templates && holders(ff.loop[i]) == 1)
+          pick = ff.loop[i];
+      if (pick)
+        pick->n += 1;
+    }
+  }
+  // The nodes the faces will get: a face whose loop has k segments holds about (k / 4)^2, as a
+  // square of k / 4 segments a side does.
+  *face_nodes = 0;
+  for (Face *f : srg_faces()) {
+    red_setmodel(SRG_MODEL);
+    if (!f->a_ptr || sas_GetDSface(f) == sOther)
+      continue;
+    double k = 0;
+    for (Edge *e : loop_edges(f))
+      for (const EdgeCut &c : cuts)
+        if (c.e == e || c.e == sas_GetMateEdge(e)) {
+          k += c.n;
+          break;
+        }
+    *face_nodes += std::max(k, k * k / 16);
+  }
   for (const EdgeCut &c : cuts) {
     if (c.n > 10000)
       return 0;
@@ -381,6 +537,40 @@ mesh_crack_faces()
   red_setmodel(SRG_MODEL);
 }
 
+// The entities of a kind in the current model.
+long
+count_of(Desc_type kind)
+{
+  long n = 0;
+  char *first = red_g_b(FIRST, kind);
+  for (char *x = first; x;) {
+    n++;
+    x = red_g_b(NEXT, kind);
+    if (x == first)
+      break;
+  }
+  return n;
+}
+
+// The direct solver holds the whole system, n^2 values of 8 bytes for n equations: a model
+// whose system would not fit in the machine's memory is refused before its deck is written.
+int
+too_large(const HostJob *job, double equations, const char *verb)
+{
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page <= 0)
+    return HostExitOk;
+  const double memory = double(pages) * double(page);
+  const double need = equations * equations * 8.0;
+  if (need <= memory)
+    return HostExitOk;
+  return refuse(HostExitMesh,
+                "the model %s %.0f equations: its system needs %.3g GB, more than the %.3g GB of "
+                "this machine (mesh_size %g, crack_mesh_size %g, front_size %g)",
+                verb, equations, need / 1e9, memory / 1e9, double(job->mesh_size),
+                double(job->crack_mesh_size), double(job->front_size));
+}
+
 int
 stage_mesh(const HostJob *job)
 {
@@ -395,9 +585,14 @@ stage_mesh(const HostJob *job)
   gblSetMeshParams(job->elem_kind == 3, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
   // Crack tips always get their templates in a fracture run.
   gblSetMeshTemplates(1, layers);
+  double face_nodes = 0;
   if ((job->mesh_size > 0 || job->crack_mesh_size > 0 || job->front_size > 0) &&
-      !subdivide_edges(job, layers))
+      !subdivide_edges(job, layers, &face_nodes))
     return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
+  // Quadratic elements have about three nodes per corner node.
+  if (const int s = too_large(job, 3 * face_nodes * (job->quad ? 3 : 1), "would have about");
+      s != HostExitOk)
+    return s;
   mesh_crack_faces();
   int kind = job->elem_kind, tri_opt = 1;
   const int failed = msh_automatic(&kind, &tri_opt, 0);
@@ -405,6 +600,15 @@ stage_mesh(const HostJob *job)
     utl_echo_printf("\n");
   if (failed != 0)
     return refuse(HostExitMesh, "%d faces could not be meshed", failed);
+  red_setmodel(MSH_MODEL);
+  const double nodes = double(count_of(VERTEX)) + (job->quad ? double(count_of(EDGE)) : 0.0);
+  red_setmodel(SRG_MODEL);
+  if (const int s = too_large(job, 3 * nodes, "has"); s != HostExitOk)
+    return s;
+  if (job->quad == 0 && sas_chk_crksexist())
+    std::fprintf(stderr, "fr_run: warning: linear elements on a cracked model: K by displacement "
+                         "correlation needs quadratic (quarter-point) elements at the fronts and "
+                         "will be poor\n");
   return HostExitOk;
 }
 
@@ -903,7 +1107,11 @@ host_run_job(const HostJob *job, HostRunReport *report)
       (status = timed(HostStageConditions, [&] { return stage_conditions(job); })) != HostExitOk ||
       (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk ||
       (status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
-      (status = timed(HostStageSolve, [&] { return stage_solve(job, n, &r); })) != HostExitOk ||
+      (status = timed(HostStageSolve,
+                      [&] {
+                        const SolverLog log(n.log);
+                        return stage_solve(job, n, &r);
+                      })) != HostExitOk ||
       (status = timed(HostStageImport, [&] { return stage_import(n); })) != HostExitOk)
     return status;
   fronts = fronts_of_model();
