@@ -10,6 +10,7 @@
 #include "Dgb/dgb_params.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
+#include "Gas/gas_mp.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
@@ -20,7 +21,9 @@
 #include "Gbl/gbl_tulio.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/tul_stubs.h"
+#include "CrkObj/crk_grow.h"
 #include "Host/host_batch.h"
+#include "Host/host_crk_dialogs.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
@@ -72,17 +75,26 @@ int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)
 // The terminal's standard error: while the solver runs, descriptors 1 and 2 go to the run's log.
 int terminal_err = STDERR_FILENO;
 
+int vrefuse(int status, const char *fmt, va_list ap);
+
 // One line on standard error; the status it gives back is the run's.
 int
 refuse(int status, const char *fmt, ...)
 {
-  std::fflush(stdout);
-  std::fflush(stderr);
   va_list ap;
   va_start(ap, fmt);
+  const int s = vrefuse(status, fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+int
+vrefuse(int status, const char *fmt, va_list ap)
+{
+  std::fflush(stdout);
+  std::fflush(stderr);
   char buf[2048];
   const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
   std::string line = "fr_run: ";
   line += buf;
   if (n >= int(sizeof buf))
@@ -683,9 +695,43 @@ stage_conditions(const HostJob *job)
 
 // ---- Tables
 
+// The material of the solid: the job's, set into every material record, or the default record.
+void
+apply_material(const HostJob *job)
+{
+  int key = -1;
+  for (bool more = gas_GetFirstMP(&key) == gasTrue && job->has_material; more;
+       more = gas_GetNextMP(&key) == gasTrue) {
+    gasMatProps e{};
+    if (gas_GetMPs(key, &e) != gasTrue || !e.mp_handle)
+      continue;
+    e.mp_handle->E11 = job->young;
+    e.mp_handle->v12 = job->poisson;
+    e.mp_handle->G12 = job->young / (2 * (1 + job->poisson));
+    if (job->has_kic)
+      e.mp_handle->kIc1 = job->kic;
+  }
+}
+
+// The modulus and Poisson's ratio of the first material record.
+void
+material_of_model(float *young, float *poisson)
+{
+  *young = 0;
+  *poisson = 0;
+  gasMatProps e{};
+  const int key = gas_ValidMPNum();
+  if (key >= 0 && gas_GetMPs(key, &e) == gasTrue && e.mp_handle) {
+    *young = e.mp_handle->E11;
+    *poisson = e.mp_handle->v12;
+  }
+}
+
 int
 stage_tables(const HostJob *job, HostRunReport *report)
 {
+  apply_material(job);
+  material_of_model(&report->young, &report->poisson);
   AitSetGblAnalParams(job->quad, 0);
   if (AitInitialize(aitGET) != 1)
     return refuse(HostExitTables, "the analysis tables could not be built from the mesh");
@@ -879,10 +925,86 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 
 // ---- Growth
 
-// One step of the power law for every front, scaled to the largest raw extension over all
-// fronts, then the fit and the topological growth of each front and its lists rebuilt.
+void print_summary(const HostJob *job, const HostRunReport &r,
+                   const std::vector<FrontTable> &tables);
+void print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables);
+
+// A growth step that fails still prints what was computed, every front's table, before its
+// line.
+int grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
+              std::vector<FrontTable> *tables, const char *fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+
 int
-stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTable> *tables)
+grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
+          std::vector<FrontTable> *tables, const char *fmt, ...)
+{
+  if (tables->size() != fronts.size()) {
+    tables->clear();
+    for (const Front &f : fronts)
+      tables->push_back(table_of(f));
+  }
+  print_summary(job, report, *tables);
+  print_verdicts(job, *tables);
+  va_list ap;
+  va_start(ap, fmt);
+  const int s = vrefuse(HostExitGrowth, fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+// The raw extensions of every front by the job's law other than the power law, as the
+// propagation's own law computes them (GetCrkExtension), scaled over all fronts: the K-effective
+// law puts max_da at the largest effective K of all fronts, the K1c law gives extensions of its
+// own size. The smallest extension min_ext (negative: none) is applied last.
+bool
+law_extensions(const HostJob *job, const std::vector<Front> &fronts,
+               std::vector<std::vector<float>> *ext)
+{
+  DgbCrkExtK1c k1c = job->k1c;
+  DgbCrkExtKEff keff = job->keff;
+  keff.max_da = 1;
+  const HostCrkDialogPresets presets{nullptr, nullptr, &k1c, &keff, nullptr};
+  host_crk_dialog_presets(&presets);
+  std::vector<double> top;
+  for (const Front &f : fronts) {
+    ThreeDCrkPart *p = ThreeDCrkData(f.crk);
+    if (!p || f.number < 0 || f.number >= p->alloc_fronts)
+      return false;
+    SifResp &r = p->sif_resp[f.number];
+    const int n = r.n_sdv + 1;
+    std::vector<float> e(size_t(n), 0.0f);
+    if (!r.ki || !r.kii || !r.kiii ||
+        GetCrkExtension(job->ext_law, f.crk, n, r.pt_list, r.edge_list, r.ki, r.kii, r.kiii,
+                        r.loc_triad, e.data()) != 1)
+      return false;
+    double m = 0;
+    for (int i = 0; i < n; i++)
+      m = std::max(m, std::pow(double(r.ki[i]) * r.ki[i] + double(job->keff.F2) * r.kii[i] * r.kii[i] +
+                                   double(job->keff.F3) * r.kiii[i] * r.kiii[i],
+                               0.5 * job->keff.pow_b));
+    top.push_back(m);
+    ext->push_back(e);
+  }
+  host_crk_dialog_presets(nullptr);
+  const double gtop = top.empty() ? 0 : *std::max_element(top.begin(), top.end());
+  const float min_ext = job->ext_law == 1 ? job->k1c.min_ext : job->keff.min_ext;
+  for (size_t k = 0; k < ext->size(); k++)
+    for (float &x : (*ext)[k]) {
+      if (job->ext_law == 2)
+        x = gtop > 0 ? float(job->keff.max_da * x * top[k] / gtop) : 0.0f;
+      if (min_ext >= 0 && x < min_ext)
+        x = min_ext;
+    }
+  return true;
+}
+
+// One step of the job's law for every front (the power law scaled to the largest raw extension
+// over all fronts), then the fit and the topological growth of each front and its lists
+// rebuilt.
+int
+stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front> &fronts,
+             std::vector<FrontTable> *tables)
 {
   if (fronts.empty())
     return HostExitOk;
@@ -893,21 +1015,46 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
   for (const Front &f : fronts) {
     double fmax = 0, fmin = 1e30;
     if (!OdcSendMsg(f.crk, "getExtDirAuto", oarg(f.edge), oarg(&dir_model), oarg(&ext), 0, 0, 0))
-      return refuse(HostExitGrowth, "no growth directions for crack %d front %d", f.crack_tag,
-                    f.number);
+      return grow_fail(job, report, fronts, tables, "no growth directions for crack %d front %d",
+                       f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0, 0))
-      return refuse(HostExitGrowth, "no extensions for crack %d front %d", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "no extensions for crack %d front %d",
+                       f.crack_tag, f.number);
     gmax = std::max(gmax, fmax);
     gmin = std::min(gmin, fmin);
   }
-  utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
-  utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
-  if (!(gmax > 0) || !(gmin > 0))
-    return refuse(HostExitGrowth, "No crack growth; analysis stopped");
-  for (const Front &f : fronts)
-    if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
-      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
-                    f.number);
+  if (job->ext_law != 0) {
+    std::vector<std::vector<float>> law;
+    if (!law_extensions(job, fronts, &law))
+      return grow_fail(job, report, fronts, tables,
+                       "the extensions of the %s law could not be computed",
+                       job->ext_law == 1 ? "K1c" : "K-effective");
+    gmax = 0;
+    gmin = 1e30;
+    for (const std::vector<float> &e : law)
+      for (float x : e) {
+        gmax = std::max(gmax, double(x));
+        gmin = std::min(gmin, double(x));
+      }
+    utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
+    utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
+    if (!(gmax > 0))
+      return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
+    for (size_t i = 0; i < fronts.size(); i++)
+      if (!OdcSendMsg(fronts[i].crk, "setExtFrtPts", oarg(fronts[i].edge), oarg(law[i].data()), 0,
+                      0, 0, 0))
+        return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d",
+                         fronts[i].crack_tag, fronts[i].number);
+  } else {
+    utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
+    utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
+    if (!(gmax > 0) || !(gmin > 0))
+      return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
+    for (const Front &f : fronts)
+      if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
+        return grow_fail(job, report, fronts, tables,
+                         "no new front points for crack %d front %d", f.crack_tag, f.number);
+  }
   for (const Front &f : fronts)
     tables->push_back(table_of(f));
   DgbAutoProp prop{};
@@ -929,14 +1076,14 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
     const auto n =
         static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
     if (n <= 0)
-      return refuse(HostExitGrowth, "crack %d front %d has no front points", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d has no front points", f.crack_tag, f.number);
     std::vector<GeoPoint> pts(size_t(n) + 1);
     if (!OdcSendMsg(f.crk, "getNewFrtPts", oarg(f.edge), oarg(pts.data()), 0, 0, 0, 0))
-      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
+      return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d", f.crack_tag,
                     f.number);
     if (!OdcSendMsg(f.crk, "showNewFrontAuto", oarg(f.edge), oarg(pts.data()), oarg(&prop), 0, 0,
                     0))
-      return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
+      return grow_fail(job, report, fronts, tables, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
     // The fitted points, which an open front's new edge follows between its two ends.
     const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
@@ -947,9 +1094,9 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
         (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
     }
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
-      return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d could not be grown", f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
-      return refuse(HostExitGrowth, "the fronts of crack %d could not be rebuilt", f.crack_tag);
+      return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt", f.crack_tag);
   }
   // Every front takes as its tip the end of the grown front that continues an old tip.
   for (size_t i = 0; i < fronts.size(); i++) {
@@ -1003,8 +1150,10 @@ stage_save(const HostJob *job, const Names &n)
 void
 print_summary(const HostJob *job, const HostRunReport &r, const std::vector<FrontTable> &tables)
 {
-  std::printf("fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts\n",
-              job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts);
+  std::printf("fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts, material E %g "
+              "nu %g\n",
+              job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts, double(r.young),
+              double(r.poisson));
   for (const FrontTable &t : tables) {
     std::printf("crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
     std::printf("%5s %13s %13s %13s %13s %13s %13s %9s %11s%s\n", "point", "x", "y", "z", "K_I",
@@ -1023,6 +1172,40 @@ print_summary(const HostJob *job, const HostRunReport &r, const std::vector<Fron
     std::printf("crack %d front %d fitted: %zu points\n", t.crack_tag, t.number, t.fitted.size());
     for (size_t i = 0; i < t.fitted.size(); i++)
       std::printf("%5zu %13.6g %13.6g %13.6g\n", i, t.fitted[i].x, t.fitted[i].y, t.fitted[i].z);
+  }
+  std::fflush(stdout);
+}
+
+// With the job's closed-form K_I, one line per front: the worst and the mean error of K_I over
+// its points; a closed front, whose last point is its first again, counts that point once.
+void
+print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables)
+{
+  if (!job->has_exact || !(std::fabs(job->ki_exact) > 0))
+    return;
+  for (const FrontTable &t : tables) {
+    size_t n = t.pts.size();
+    if (n > 1) {
+      const GeoPoint &a = t.pts.front(), &b = t.pts.back();
+      const double d = std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
+                                 double(a.z - b.z) * (a.z - b.z));
+      if (d < 1e-5 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + 1))
+        n--;
+    }
+    double worst = 0, sum = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < n; i++) {
+      const double e = (t.ki[i] - job->ki_exact) / job->ki_exact;
+      sum += std::fabs(e);
+      if (std::fabs(e) > std::fabs(worst)) {
+        worst = e;
+        at = i;
+      }
+    }
+    std::printf("crack %d front %d: K_I against %g over %zu points: worst error %+.2f%% at point "
+                "%zu, mean error %.2f%%\n",
+                t.crack_tag, t.number, job->ki_exact, n, 100 * worst, at,
+                n ? 100 * sum / double(n) : 0.0);
   }
   std::fflush(stdout);
 }
@@ -1117,11 +1300,12 @@ host_run_job(const HostJob *job, HostRunReport *report)
   fronts = fronts_of_model();
   r.fronts = int(fronts.size());
   if ((status = timed(HostStageSifs, [&] { return stage_sifs(job, n, fronts); })) != HostExitOk ||
-      (status = timed(HostStageGrowth, [&] { return stage_growth(job, fronts, &tables); })) !=
+      (status = timed(HostStageGrowth, [&] { return stage_growth(job, r, fronts, &tables); })) !=
           HostExitOk ||
       (status = timed(HostStageSave, [&] { return stage_save(job, n); })) != HostExitOk)
     return status;
   print_summary(job, r, tables);
+  print_verdicts(job, tables);
   return HostExitOk;
 }
 
