@@ -382,6 +382,7 @@ subdivide_edges(const HostJob *job, int layers, double *face_nodes)
         c.n = std::ceil(c.length / w - 1e-4);
     }
     // A four-sided crack face with one front edge: the side opposite it takes its count.
+    std::vector<std::pair<EdgeCut *, EdgeCut *>> side_pairs;
     for (Face *f : srg_faces()) {
       red_setmodel(SRG_MODEL);
       if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
@@ -406,7 +407,31 @@ subdivide_edges(const HostJob *job, int layers, double *face_nodes)
       EdgeCut *fc = cut_of(loop[size_t(at)]), *oc = cut_of(loop[size_t((at + 2) % 4)]);
       if (fc && oc && !oc->templates)
         oc->n = fc->n;
+      // Its two sides leaving the front must have one count for the map: the sides of a ring
+      // of such faces (those of a non-circular front differ in length) are joined.
+      EdgeCut *a = cut_of(loop[size_t((at + 1) % 4)]), *b = cut_of(loop[size_t((at + 3) % 4)]);
+      if (a && b && a != b)
+        side_pairs.emplace_back(a, b);
     }
+    // Each set of joined sides takes its largest count, graded from the front size.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto [a, b] : side_pairs)
+        if (a->n != b->n) {
+          a->n = b->n = std::max(a->n, b->n);
+          changed = true;
+        }
+    }
+    for (auto [a, b] : side_pairs)
+      for (EdgeCut *c : {a, b}) {
+        if (c->templates || c->front || !c->crack)
+          continue;
+        const bool at0 = on_front(c->ends[0]), at1 = on_front(c->ends[1]);
+        if (at0 == at1)
+          continue;
+        const double w = front_size, last = 2 * c->length / c->n - w;
+        c->ratio = last > w ? float(at0 ? w / last : last / w) : 1.0f;
+      }
   }
   // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
   // mouth takes one more segment when the front's segments and its own add up to an odd count.
