@@ -434,4 +434,56 @@ TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
   std::printf("shear: grown front within %.2f%% of max_da of its place\n", 100 * worst_da / kDa);
 }
 
+// Irwin's embedded ellipse (semi-axes c along x, a along y, a <= c) under remote tension.
+double
+irwin(double a, double c, double phi)
+{
+  const double k2 = 1 - (a / c) * (a / c);
+  double e = 0;
+  const int n = 2000;
+  for (int i = 0; i < n; i++)
+    e += std::sqrt(1 - k2 * std::pow(std::sin((i + 0.5) * kPi / 2 / n), 2));
+  e *= kPi / 2 / n;
+  return kSigma * std::sqrt(kPi * a) / e *
+         std::pow(std::sin(phi) * std::sin(phi) + (a / c) * (a / c) * std::cos(phi) * std::cos(phi),
+                  0.25);
+}
+
+// A 2:1 elliptical crack in a block twenty crack lengths wide: the ring of crack faces along
+// its front is mapped into rows although its sides differ in length, so the opening is read
+// about front_size behind the front at every point (before, 0.11 to 0.18 between the axes,
+// with K_I 26 % off), and K_I follows Irwin's solution. Measured: K_I 1.5 to 2.4 % below it,
+// the opening read 0.024 to 0.030 behind the front (front_size 0.025); refining to
+// crack_mesh_size 0.1 and front_size 0.0125 leaves K_I 1.6 to 2.8 % below it.
+TEST_F(E2eCrack, EllipseFollowsIrwinWithItsFirstRowFrontSizeWide)
+{
+  use_real_solver();
+  host_write(at("ellipse.job"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.job"));
+  host_write(at("ellipse.dat"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.dat"));
+  const auto t0 = std::chrono::steady_clock::now();
+  const HostRunResult r = run("ellipse.job");
+  std::printf("ellipse: %.1f s, status %d\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+              r.status);
+  // The growth step of this front is not yet made (the connecting crack edges are refused);
+  // the table of K is printed all the same.
+  const std::vector<Front> fronts = fronts_of(r.out);
+  ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
+  const Front &f = fronts[0];
+  ASSERT_EQ(f.pts.size(), 25u);
+  const double a = 0.5, c = 1, front_size = 0.025;
+  double worst = 0, worst_r = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / a, f.pts[i].x / c);
+    const double want = irwin(a, c, phi);
+    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
+    worst_r = std::max(worst_r, std::fabs(f.r[i] - front_size) / front_size);
+    EXPECT_NEAR(f.ki[i], want, 0.03 * want) << "point " << i;
+    EXPECT_NEAR(f.r[i], front_size, 0.25 * front_size) << "point " << i;
+  }
+  std::printf("ellipse 2:1: worst K_I error against Irwin %.2f%%, opening read within %.0f%% "
+              "of front_size\n",
+              100 * worst, 100 * worst_r);
+}
+
 } // namespace
