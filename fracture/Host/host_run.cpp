@@ -574,6 +574,63 @@ mesh_crack_faces()
   red_setmodel(SRG_MODEL);
 }
 
+std::vector<std::pair<OdcObject, int>> solid_cracks();
+
+// The cracks whose fronts the job's front size cannot reach: a front edge that is not the front
+// side of a four-sided crack face (the faces mapped into rows along the front) lies on a crack
+// face that the mesher fills from the crack-tip templates, whose first row is the template's.
+void
+warn_unmapped_fronts(const HostJob *job)
+{
+  if (!(job->front_size > 0))
+    return;
+  red_setmodel(GEO_MODEL);
+  std::vector<Edge *> mapped;
+  std::vector<std::pair<Edge *, OdcObject>> fronts;
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  if (!m || !m->mf_ptr)
+    return;
+  Face *f = m->mf_ptr;
+  do {
+    if (f->a_ptr && sas_FaceIsPartOfCrk(f) && sas_GetDSface(f) != sOther) {
+      const std::vector<Edge *> loop = loop_edges(f);
+      red_setmodel(GEO_MODEL);
+      OdcObject crk = 0;
+      sas_GetCrkGeoFace(f, &crk);
+      int n = 0;
+      Edge *front = nullptr;
+      for (Edge *e : loop)
+        if (sas_GetDCedge(e) == eFrntBdry) {
+          n++;
+          front = e;
+          fronts.emplace_back(e, crk);
+        }
+      if (loop.size() == 4 && n == 1)
+        mapped.push_back(front);
+    }
+    f = f->f_next;
+  } while (f && f != m->mf_ptr);
+  std::vector<OdcObject> warned;
+  for (auto [e, crk] : fronts) {
+    if (std::find(mapped.begin(), mapped.end(), e) != mapped.end() ||
+        std::find(mapped.begin(), mapped.end(), sas_GetMateEdge(e)) != mapped.end() ||
+        std::find(warned.begin(), warned.end(), crk) != warned.end())
+      continue;
+    warned.push_back(crk);
+    int tag = -1;
+    for (auto [c, t] : solid_cracks())
+      if (c == crk)
+        tag = t;
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d: front_size %g is not honoured: its crack faces are "
+                 "not mapped into rows along the front, the first row is the crack-tip "
+                 "template's\n",
+                 tag, double(job->front_size));
+  }
+  red_setmodel(SRG_MODEL);
+}
+
 // The entities of a kind in the current model.
 long
 count_of(Desc_type kind)
@@ -626,6 +683,7 @@ stage_mesh(const HostJob *job)
   if ((job->mesh_size > 0 || job->crack_mesh_size > 0 || job->front_size > 0) &&
       !subdivide_edges(job, layers, &face_nodes))
     return refuse(HostExitMesh, "the edges could not be subdivided to size %g", job->mesh_size);
+  warn_unmapped_fronts(job);
   // Quadratic elements have about three nodes per corner node.
   if (const int s = too_large(job, 3 * face_nodes * (job->quad ? 3 : 1), "would have about");
       s != HostExitOk)

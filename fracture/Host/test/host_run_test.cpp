@@ -271,6 +271,13 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        box + interface + penny_z("penny", 0.45f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
        "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"mid\" at (0.5, ",
        all},
+      {"front size on a crack whose faces are not mapped into rows",
+       tension_job("front_size 0.05\n"),
+       box + "square 7\n4\n0.3 0.3 0.5\n0.7 0.3 0.5\n0.7 0.7 0.5\n0.3 0.7 0.5\nEND -1\n", Silent,
+       HostExitImport,
+       "fr_run: warning: crack 0: front_size 0.05 is not honoured: its crack faces are not mapped "
+       "into rows along the front, the first row is the crack-tip template's\n",
+       after_deck},
       {"system larger than the memory",
        std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
        cube_file(), Real,
