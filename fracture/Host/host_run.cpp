@@ -49,8 +49,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +78,59 @@ int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)
 
 // The terminal's standard error: while the solver runs, descriptors 1 and 2 go to the run's log.
 int terminal_err = STDERR_FILENO;
+int terminal_out = STDOUT_FILENO;
+
+void
+write_all(int fd, const std::string &text)
+{
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t w = write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR)
+      continue;
+    if (w <= 0)
+      break;
+    done += size_t(w);
+  }
+}
+
+// While it lives, a line on the terminal's standard output every ten seconds says that the
+// stage is still running and for how long.
+class Progress {
+public:
+  explicit Progress(const char *stage)
+      : stage_(stage), thread_([this] { run(); })
+  {
+  }
+  ~Progress()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+
+private:
+  void run()
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (int k = 1;; k++) {
+      if (wake_.wait_until(lock, t0 + std::chrono::seconds(10 * k), [this] { return done_; }))
+        return;
+      write_all(terminal_out, "fr_run: " + std::string(stage_) + " still running, " +
+                                  std::to_string(10 * k) + " s\n");
+    }
+  }
+  const char *stage_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 int vrefuse(int status, const char *fmt, va_list ap);
 
@@ -100,14 +157,7 @@ vrefuse(int status, const char *fmt, va_list ap)
   if (n >= int(sizeof buf))
     line += "...";
   line += '\n';
-  for (size_t done = 0; done < line.size();) {
-    const ssize_t w = write(terminal_err, line.data() + done, line.size() - done);
-    if (w < 0 && errno == EINTR)
-      continue;
-    if (w <= 0)
-      break;
-    done += size_t(w);
-  }
+  write_all(terminal_err, line);
   return status;
 }
 
@@ -132,6 +182,7 @@ public:
     }
     ::close(fd);
     terminal_err = saved_err_;
+    terminal_out = saved_out_;
   }
   ~SolverLog() { restore(); }
   SolverLog(const SolverLog &) = delete;
@@ -152,6 +203,7 @@ private:
     }
     saved_out_ = saved_err_ = -1;
     terminal_err = STDERR_FILENO;
+    terminal_out = STDOUT_FILENO;
   }
   int saved_out_ = -1, saved_err_ = -1;
 };
@@ -1363,7 +1415,12 @@ host_run_job(const HostJob *job, HostRunReport *report)
   using Clock = std::chrono::steady_clock;
   auto timed = [&r](HostStage s, auto &&body) {
     const auto t0 = Clock::now();
+    // Meshing and solving may take long: they say every ten seconds that they still run.
+    std::optional<Progress> progress;
+    if (s == HostStageMesh || s == HostStageSolve)
+      progress.emplace(host_stage_name(s));
     const int status = body();
+    progress.reset();
     r.seconds[s] += std::chrono::duration<double>(Clock::now() - t0).count();
     return status;
   };
@@ -1373,11 +1430,11 @@ host_run_job(const HostJob *job, HostRunReport *report)
       (status = timed(HostStageConditions, [&] { return stage_conditions(job); })) != HostExitOk ||
       (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk ||
       (status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
-      (status = timed(HostStageSolve,
-                      [&] {
-                        const SolverLog log(n.log);
-                        return stage_solve(job, n, &r);
-                      })) != HostExitOk ||
+      (status = [&] {
+         // The log is open for the whole stage, its progress lines included.
+         const SolverLog log(n.log);
+         return timed(HostStageSolve, [&] { return stage_solve(job, n, &r); });
+       }()) != HostExitOk ||
       (status = timed(HostStageImport, [&] { return stage_import(n); })) != HostExitOk)
     return status;
   fronts = fronts_of_model();
