@@ -149,7 +149,7 @@ note_crack_fault()
   std::snprintf(at, sizeof at, "(%g, %g, %g)", double(f->at.x), double(f->at.y), double(f->at.z));
   const std::string crack = "crack \"" + rg.record + "\"";
   if (f->kind == RedCrkOutside) {
-    rg.fault = crack + ": its point " + at + " lies outside the solid";
+    rg.fault = crack + ": its point " + at + " lies outside the solid or on one of its faces";
     return;
   }
   std::string other;

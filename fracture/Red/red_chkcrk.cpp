@@ -14,6 +14,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,6 +121,35 @@ red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre)
     float c[3] = {centre->x, centre->y, centre->z};
     Region *r = nullptr;
     if (!red_chk_region(c, &r)) {
+      // A centre on a face (an interface, another crack) is no point outside: a short segment
+      // through it across the crack's plane finds the face.
+      GeoPoint nrm{0, 0, 0};
+      for (int i = 0; i < n; i++) {
+        const GeoPoint &p = outline[i], &q = outline[(i + 1) % n];
+        const GeoPoint a{p.x - centre->x, p.y - centre->y, p.z - centre->z},
+            b{q.x - centre->x, q.y - centre->y, q.z - centre->z};
+        nrm.x += a.y * b.z - a.z * b.y;
+        nrm.y += a.z * b.x - a.x * b.z;
+        nrm.z += a.x * b.y - a.y * b.x;
+      }
+      const double len = std::sqrt(double(nrm.x) * nrm.x + double(nrm.y) * nrm.y +
+                                   double(nrm.z) * nrm.z);
+      double size = 0;
+      for (int i = 0; i < n; i++)
+        size = std::max(size, std::sqrt(double(outline[i].x - centre->x) * (outline[i].x - centre->x) +
+                                        double(outline[i].y - centre->y) * (outline[i].y - centre->y) +
+                                        double(outline[i].z - centre->z) * (outline[i].z - centre->z)));
+      if (len > 0 && size > 0) {
+        const float h = float(1e-2 * size / len);
+        const GeoPoint lo{centre->x - h * nrm.x, centre->y - h * nrm.y, centre->z - h * nrm.z},
+            hi{centre->x + h * nrm.x, centre->y + h * nrm.y, centre->z + h * nrm.z};
+        for (Face *f : faces)
+          if (crosses(f, lo, hi, &at)) {
+            red_setmodel(GEO_MODEL);
+            return refuse(sas_FaceIsPartOfCrk(f) ? RedCrkCrossesCrack : RedCrkCrossesFace, at, f,
+                          "CRK_CROSSES_FACE", "the crack surface crosses a face of the model.");
+          }
+      }
       red_setmodel(GEO_MODEL);
       return refuse(RedCrkOutside, *centre, nullptr, "CRK_OUTSIDE_SOLID",
                     "a point of the crack lies outside the solid.");
