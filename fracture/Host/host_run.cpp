@@ -457,11 +457,37 @@ subdivide_edges(const HostJob *job, int layers, double *face_nodes)
         return nullptr;
       };
       EdgeCut *fc = cut_of(loop[size_t(at)]), *oc = cut_of(loop[size_t((at + 2) % 4)]);
+      EdgeCut *a = cut_of(loop[size_t((at + 1) % 4)]), *b = cut_of(loop[size_t((at + 3) % 4)]);
+      // A front that is no circle (an ellipse: the sides from its inner curve, half-way to the
+      // centre, differ in length) is curved more sharply at the end of the longer side, by the
+      // cube of the side ratio for an ellipse between its axes: its segments are graded from
+      // the crack size at the other end down by the side ratio to the power 3/2 there, and the
+      // opposite side follows, so that the front's elements follow its curvature.
+      if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
+          !b->templates && a->length > 0 && b->length > 0) {
+        EdgeCut *longer = a->length > b->length ? a : b;
+        const double r = std::pow(std::min(a->length, b->length) / longer->length, 1.5);
+        Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
+        Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
+        auto near_end = [](const EdgeCut *c, Vertex *v) {
+          const GeoPoint p = vertex_xyz(v), e0 = vertex_xyz(c->ends[0]), e1 = vertex_xyz(c->ends[1]);
+          auto d2 = [&p](const GeoPoint &q) {
+            return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
+          };
+          return d2(e0) <= d2(e1) ? 0 : 1;
+        };
+        const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
+        if (r < 0.9 && s_max > 0) {
+          const double n = std::max(fc->n, std::ceil(2 * fc->length / (s_max * (1 + r)) - 1e-4));
+          fc->n = n;
+          fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
+          oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
+        }
+      }
       if (fc && oc && !oc->templates)
         oc->n = fc->n;
       // Its two sides leaving the front must have one count for the map: the sides of a ring
       // of such faces (those of a non-circular front differ in length) are joined.
-      EdgeCut *a = cut_of(loop[size_t((at + 1) % 4)]), *b = cut_of(loop[size_t((at + 3) % 4)]);
       if (a && b && a != b)
         side_pairs.emplace_back(a, b);
     }

@@ -452,8 +452,8 @@ irwin(double a, double c, double phi)
 // A 2:1 elliptical crack in a block twenty crack lengths wide: the ring of crack faces along
 // its front is mapped into rows although its sides differ in length, so the opening is read
 // about front_size behind the front at every point (before, 0.11 to 0.18 between the axes,
-// with K_I 26 % off), and K_I follows Irwin's solution. Measured: K_I 1.5 to 2.4 % below it,
-// the opening read 0.024 to 0.030 behind the front (front_size 0.025); refining to
+// with K_I 26 % off), and K_I follows Irwin's solution. Measured: K_I 1.8 to 2.5 % below it,
+// the opening read 0.025 to 0.030 behind the front (front_size 0.025); refining to
 // crack_mesh_size 0.1 and front_size 0.0125 leaves K_I 1.6 to 2.8 % below it.
 TEST_F(E2eCrack, EllipseFollowsIrwinWithItsFirstRowFrontSizeWide)
 {
