@@ -9,16 +9,20 @@
 #include "Gbl/gbl_group.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_addmanif.h"
+#include "Red/red_crk.h"
 #include "Red/red_defs.h"
 #include "Red/red_nmanif.h"
 #include "Red/red_pnts.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,6 +31,11 @@ namespace {
 
 struct ReadGeomState {
   float model_box[6]; ///< x min, x max, y min, y max, z min, z max of the points read
+  std::string record;  ///< name of the record being read
+  int location;        ///< its location (kExterior, kInterior, kCrack)
+  std::vector<std::pair<Face *, std::string>> faces;  ///< the faces made, by record name
+  std::vector<std::pair<OdcObject, std::string>> cracks; ///< the crack objects made
+  std::string fault;  ///< why the last crack record was refused
 };
 ReadGeomState rg = {};
 
@@ -130,6 +139,35 @@ read_header(FILE *fd, bool v3, char name[kNameMax + 2], int *kind, int *retain)
   return Header::ok;
 }
 
+// Why the crack of the current record was refused, from the kernel's check of its surface.
+void
+note_crack_fault()
+{
+  const RedCrkFault *f = red_crk_fault();
+  if (!f || f->kind == RedCrkNoFault)
+    return;
+  char at[96];
+  std::snprintf(at, sizeof at, "(%g, %g, %g)", double(f->at.x), double(f->at.y), double(f->at.z));
+  const std::string crack = "crack \"" + rg.record + "\"";
+  if (f->kind == RedCrkOutside) {
+    rg.fault = crack + ": its point " + at + " lies outside the solid or on one of its faces";
+    return;
+  }
+  std::string other;
+  OdcObject crk = 0;
+  if (f->face && sas_GetCrkGeoFace(f->face, &crk))
+    for (const auto &[o, name] : rg.cracks)
+      if (o == crk)
+        other = "crack \"" + name + "\"";
+  Face *mate = f->face ? sas_GetMateFace(f->face) : nullptr;
+  for (const auto &[face, name] : rg.faces)
+    if (other.empty() && f->face && (face == f->face || face == mate))
+      other = "face \"" + name + "\"";
+  if (other.empty())
+    other = f->kind == RedCrkCrossesCrack ? "another crack" : "a face of the model";
+  rg.fault = crack + " crosses " + other + " at " + at;
+}
+
 // A crack patch becomes the surface of a new three-dimensional crack object, which inserts it
 // into the model. A crack that could not be inserted is freed again, so no empty crack object
 // stays in the crack table.
@@ -140,11 +178,14 @@ crack_patch(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts)
   if (!crk)
     return 0;
   double dtol = tol;
+  red_crk_clear_fault();
   if (OdcSendMsg(crk, "oldNucleation", OdcPtrToArg(&dtol), static_cast<OdcArg>(type),
                  OdcPtrToArg(vts), OdcPtrToArg(pts), 0, 0) != 1) {
+    note_crack_fault();
     OdcSendMsg(crk, "free", 0, 0, 0, 0, 0, 0);
     return 0;
   }
+  rg.cracks.emplace_back(crk, rg.record);
   return 1;
 }
 
@@ -180,6 +221,8 @@ make_patch(
     return 0;
   if (f && f->a_ptr)
     sas_geo_face(SET_RETAIN, arg(f->a_ptr), retain, 0, 0);
+  if (f)
+    rg.faces.emplace_back(f, rg.record);
   return 1;
 }
 
@@ -373,12 +416,23 @@ gbl_read_pennyintcrk(FILE *fd, float tol)
   if (!crk)
     return 0;
   const double t = tol;
+  red_crk_clear_fault();
   const int made = static_cast<int>(OdcSendMsg(crk, "initiatePennyIntern", OdcPtrToArg(&t),
                                                OdcPtrToArg(&centre), OdcPtrToArg(points), 0, 0, 0));
+  if (made == 1)
+    rg.cracks.emplace_back(crk, rg.record);
+  else
+    note_crack_fault();
   // A crack left without faces would stay in the crack table and be saved with the model.
   if (made != 1 && !OdcSendMsg(crk, "isCrackValid", 0, 0, 0, 0, 0, 0))
     OdcSendMsg(crk, "free", 0, 0, 0, 0, 0, 0);
   return made;
+}
+
+const char *
+gbl_readgeom_fault(void)
+{
+  return rg.fault.c_str();
 }
 
 int
@@ -438,6 +492,7 @@ gbl_readgeom(FILE *fd)
     }
     if (kind == -1)
       break;
+    rg.record = name;
     int ok = 0;
     if (kind >= 1 && kind <= 9) {
       const int location = (kind - 1) / 3 + 1;

@@ -9,6 +9,9 @@
 /// Reads the whole file on fd (seekable; the caller opens and closes it) into the current
 /// reset model; 1, or 0 at the first error, leaving what was made so far in the model.
 int gbl_readgeom(FILE *fd);
+/// Why the last gbl_readgeom refused a crack record ("" when it did not): the record's name and
+/// the point of the crack outside the solid, or the face or crack its surface crosses.
+const char *gbl_readgeom_fault(void);
 /// The body of a planar, B-spline or Bezier record; location 1 exterior, 2 interior, 3 crack;
 /// the face made takes the retain flag. 1, or 0 when the body is short or refused.
 int gbl_read_pla(FILE *fd, float tol, int location, int retain);

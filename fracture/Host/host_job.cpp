@@ -103,7 +103,8 @@ constexpr Keyword kKeywords[] = {{"geometry", 1},  {"element", 1},         {"ord
                                  {"bc", 7},        {"sif_points", 1},      {"sif_location", 1},
                                  {"sif_ends", 1},  {"max_da", 1},          {"exponent", 1},
                                  {"min_ext", 1},   {"direction", 1},       {"edge_division", 1},
-                                 {"save_info", 1}, {"ki_exact", 1},        {"overwrite", 1}};
+                                 {"save_info", 1}, {"ki_exact", 1},        {"overwrite", 1},
+                                 {"material", 2},  {"extension", 1}};
 
 bool
 Parser::keyword(const std::string &key, const std::vector<std::string> &v)
@@ -114,10 +115,20 @@ Parser::keyword(const std::string &key, const std::vector<std::string> &v)
       k = &c;
   if (!k)
     return fail("unknown keyword \"" + key + "\"");
+  // The values of a law follow its name; a material may add its fracture toughness.
+  size_t most = k->values;
+  if (key == "extension" && !v.empty())
+    most = v[0] == "k1c" ? 5 : v[0] == "keff" ? 6 : 1;
+  if (key == "material")
+    most = 3;
+  if (key == "extension" && v.size() > 1 && v.size() < most)
+    return fail("missing value for \"" + key + " " + v[0] + "\"");
   if (v.size() < k->values)
     return fail("missing value for \"" + key + "\"");
-  if (v.size() > k->values)
+  if (v.size() > most)
     return fail("too many values for \"" + key + "\"");
+  if (key == "extension" && v.size() < most)
+    return fail("missing value for \"" + key + " " + v[0] + "\"");
   if (key != "bc" && !seen.insert(key).second)
     return fail("\"" + key + "\" given twice");
   const std::string &w = v[0];
@@ -187,6 +198,31 @@ Parser::keyword(const std::string &key, const std::vector<std::string> &v)
     if (!to_double(w, &job.ki_exact))
       return bad();
     job.has_exact = 1;
+  } else if (key == "material") {
+    for (size_t c = 0; c < v.size(); c++) {
+      float x = 0;
+      if (!to_float(v[c], &x) || !(x > 0) || (c == 1 && !(x < 0.5f)))
+        return fail("bad value \"" + v[c] + "\" for \"material\" (E > 0, 0 < nu < 0.5, K1c > 0)");
+      (c == 0 ? job.young : c == 1 ? job.poisson : job.kic) = x;
+    }
+    job.has_material = 1;
+    job.has_kic = v.size() == 3;
+  } else if (key == "extension") {
+    if ((job.ext_law = choice(w, {"power", "k1c", "keff"})) < 0)
+      return bad();
+    std::vector<float> x(v.size(), 0.0f);
+    for (size_t c = 1; c < v.size(); c++)
+      if (!to_float(v[c], &x[c]))
+        return fail("bad value \"" + v[c] + "\" for \"extension " + w + "\"");
+    if (job.ext_law == 1) {
+      job.k1c = DgbCrkExtK1c{x[1], x[2], x[3], x[4]};
+      if (!(job.k1c.ext_a > 0) || !(job.k1c.mul_c > 0))
+        return fail("\"extension k1c\" needs an extension > 0 and a multiplier > 0");
+    } else if (job.ext_law == 2) {
+      job.keff = DgbCrkExtKEff{x[1], x[2], x[3], x[4], x[5]};
+      if (!(job.keff.max_da > 0) || job.keff.F2 < 0 || job.keff.F3 < 0)
+        return fail("\"extension keff\" needs max_da > 0 and F2, F3 >= 0");
+    }
   } else if (key == "overwrite") {
     if ((job.overwrite = choice(w, {"no", "yes"})) < 0)
       return bad();
@@ -210,6 +246,14 @@ host_job_defaults(HostJob *job)
   // saved, the end values replaced by their neighbours'.
   job->sif = DgbCrkOpt{0, 24, 0, 0, 0, 1, 1};
   job->ext = DgbCrkExtPOW{0.0f, 2.0f, 0.0f};
+  job->ext_law = 0;
+  job->k1c = DgbCrkExtK1c{0.0f, 1.0f, 1.0f, 0.0f};
+  job->keff = DgbCrkExtKEff{0.0f, 2.0f, 1.0f, 1.0f, 0.0f};
+  job->has_material = 0;
+  job->young = 0;
+  job->poisson = 0;
+  job->has_kic = 0;
+  job->kic = 0;
   job->dir_model = 0;
   job->edge_division = 0;
   job->save_info = 1;

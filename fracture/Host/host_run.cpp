@@ -10,6 +10,7 @@
 #include "Dgb/dgb_params.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
+#include "Gas/gas_mp.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
@@ -20,7 +21,9 @@
 #include "Gbl/gbl_tulio.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/tul_stubs.h"
+#include "CrkObj/crk_grow.h"
 #include "Host/host_batch.h"
+#include "Host/host_crk_dialogs.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
@@ -31,6 +34,7 @@
 #include "Red/red_hedit.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utlfile.h"
@@ -49,9 +53,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,20 +81,137 @@ oarg(const void *p)
 
 int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// The terminal's standard error: while the solver runs, descriptors 1 and 2 go to the run's log.
+int terminal_err = STDERR_FILENO;
+int terminal_out = STDOUT_FILENO;
+
+void
+write_all(int fd, const std::string &text)
+{
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t w = write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR)
+      continue;
+    if (w <= 0)
+      break;
+    done += size_t(w);
+  }
+}
+
+// While it lives, a line on the terminal's standard output every ten seconds says that the
+// stage is still running and for how long.
+class Progress {
+public:
+  explicit Progress(const char *stage)
+      : stage_(stage), thread_([this] { run(); })
+  {
+  }
+  ~Progress()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+
+private:
+  void run()
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (int k = 1;; k++) {
+      if (wake_.wait_until(lock, t0 + std::chrono::seconds(10 * k), [this] { return done_; }))
+        return;
+      write_all(terminal_out, "fr_run: " + std::string(stage_) + " still running, " +
+                                  std::to_string(10 * k) + " s\n");
+    }
+  }
+  const char *stage_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+int vrefuse(int status, const char *fmt, va_list ap);
+
 // One line on standard error; the status it gives back is the run's.
 int
 refuse(int status, const char *fmt, ...)
 {
-  std::fflush(stdout);
-  std::fputs("fr_run: ", stderr);
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(stderr, fmt, ap);
+  const int s = vrefuse(status, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stderr);
+  return s;
+}
+
+int
+vrefuse(int status, const char *fmt, va_list ap)
+{
+  std::fflush(stdout);
   std::fflush(stderr);
+  char buf[2048];
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  std::string line = "fr_run: ";
+  line += buf;
+  if (n >= int(sizeof buf))
+    line += "...";
+  line += '\n';
+  write_all(terminal_err, line);
   return status;
 }
+
+// While it lives, standard output and standard error (the solver child's as well as the
+// run's own) go to the log file; its end puts them back.
+class SolverLog {
+public:
+  explicit SolverLog(const std::string &path)
+  {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+      return;
+    saved_out_ = dup(STDOUT_FILENO);
+    saved_err_ = dup(STDERR_FILENO);
+    if (saved_out_ < 0 || saved_err_ < 0 || dup2(fd, STDOUT_FILENO) < 0 ||
+        dup2(fd, STDERR_FILENO) < 0) {
+      restore();
+      ::close(fd);
+      return;
+    }
+    ::close(fd);
+    terminal_err = saved_err_;
+    terminal_out = saved_out_;
+  }
+  ~SolverLog() { restore(); }
+  SolverLog(const SolverLog &) = delete;
+  SolverLog &operator=(const SolverLog &) = delete;
+
+private:
+  void restore()
+  {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (saved_out_ >= 0) {
+      dup2(saved_out_, STDOUT_FILENO);
+      ::close(saved_out_);
+    }
+    if (saved_err_ >= 0) {
+      dup2(saved_err_, STDERR_FILENO);
+      ::close(saved_err_);
+    }
+    saved_out_ = saved_err_ = -1;
+    terminal_err = STDERR_FILENO;
+    terminal_out = STDOUT_FILENO;
+  }
+  int saved_out_ = -1, saved_err_ = -1;
+};
 
 bool
 exists(const std::string &path)
@@ -110,6 +235,7 @@ struct Names {
   std::string deck;
   std::string saved;
   std::string info; ///< prefix of the per-front result files
+  std::string log;  ///< the solver's output
 };
 
 Names
@@ -118,6 +244,7 @@ names_of(const HostJob *job)
   Names n;
   n.step1 = host_job_path(job, job->name + "_STEP_1");
   n.deck = n.step1 + ".tul";
+  n.log = n.step1 + ".log";
   n.saved = host_job_path(job, job->name + "_STEP_2.fys");
   // The propagation loop's name of step 1, load case 1, displacement correlation.
   n.info = n.step1 + "_STEP_01_lc_01_DCor";
@@ -172,8 +299,11 @@ stage_read(const HostJob *job)
                   std::strerror(errno));
   const int ok = gbl_readgeom(fd);
   std::fclose(fd);
-  if (ok != 1)
-    return refuse(HostExitRead, "geometry file %s refused", path.c_str());
+  if (ok != 1) {
+    const std::string why = gbl_readgeom_fault();
+    return refuse(HostExitRead, "geometry file %s refused%s%s", path.c_str(),
+                  why.empty() ? "" : ": ", why.c_str());
+  }
   if (const std::string open = open_edges(); !open.empty())
     return refuse(HostExitRead, "geometry file %s: the faces do not close a solid; open edges %s",
                   path.c_str(), open.c_str());
@@ -294,7 +424,7 @@ crack_extent(const std::vector<EdgeCut> &cuts)
 }
 
 int
-subdivide_edges(const HostJob *job, int layers, SizeUsed *failed)
+subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_nodes)
 {
   const double size = job->mesh_size;
   const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
@@ -400,6 +530,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed)
         c.n = std::ceil(c.length / w - 1e-4);
     }
     // A four-sided crack face with one front edge: the side opposite it takes its count.
+    std::vector<std::pair<EdgeCut *, EdgeCut *>> side_pairs;
     for (Face *f : srg_faces()) {
       red_setmodel(SRG_MODEL);
       if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
@@ -422,9 +553,59 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed)
         return nullptr;
       };
       EdgeCut *fc = cut_of(loop[size_t(at)]), *oc = cut_of(loop[size_t((at + 2) % 4)]);
+      EdgeCut *a = cut_of(loop[size_t((at + 1) % 4)]), *b = cut_of(loop[size_t((at + 3) % 4)]);
+      // A front that is no circle (an ellipse: the sides from its inner curve, half-way to the
+      // centre, differ in length) is curved more sharply at the end of the longer side, by the
+      // cube of the side ratio for an ellipse between its axes: its segments are graded from
+      // the crack size at the other end down by the side ratio to the power 3/2 there, and the
+      // opposite side follows, so that the front's elements follow its curvature.
+      if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
+          !b->templates && a->length > 0 && b->length > 0) {
+        EdgeCut *longer = a->length > b->length ? a : b;
+        const double r = std::pow(std::min(a->length, b->length) / longer->length, 1.5);
+        Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
+        Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
+        auto near_end = [](const EdgeCut *c, Vertex *v) {
+          const GeoPoint p = vertex_xyz(v), e0 = vertex_xyz(c->ends[0]), e1 = vertex_xyz(c->ends[1]);
+          auto d2 = [&p](const GeoPoint &q) {
+            return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
+          };
+          return d2(e0) <= d2(e1) ? 0 : 1;
+        };
+        const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
+        if (r < 0.9 && s_max > 0) {
+          const double n = std::max(fc->n, std::ceil(2 * fc->length / (s_max * (1 + r)) - 1e-4));
+          fc->n = n;
+          fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
+          oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
+        }
+      }
       if (fc && oc && !oc->templates)
         oc->n = fc->n;
+      // Its two sides leaving the front must have one count for the map: the sides of a ring
+      // of such faces (those of a non-circular front differ in length) are joined.
+      if (a && b && a != b)
+        side_pairs.emplace_back(a, b);
     }
+    // Each set of joined sides takes its largest count, graded from the front size.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto [a, b] : side_pairs)
+        if (a->n != b->n) {
+          a->n = b->n = std::max(a->n, b->n);
+          changed = true;
+        }
+    }
+    for (auto [a, b] : side_pairs)
+      for (EdgeCut *c : {a, b}) {
+        if (c->templates || c->front || !c->crack)
+          continue;
+        const bool at0 = on_front(c->ends[0]), at1 = on_front(c->ends[1]);
+        if (at0 == at1)
+          continue;
+        const double w = front_size, last = 2 * c->length / c->n - w;
+        c->ratio = last > w ? float(at0 ? w / last : last / w) : 1.0f;
+      }
   }
   // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
   // mouth takes one more segment when the front's segments and its own add up to an odd count.
@@ -436,6 +617,95 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed)
     if (c.crack && c.templates && is_tip(c.ends[0]) && is_tip(c.ends[1]) && front > 0 &&
         std::fmod(c.n + front, 2) != 0)
       c.n += 1;
+  // The crack faces that are meshed unstructured (see mesh_crack_faces) need an even count of
+  // segments round them for quadrilaterals: a face with an odd count takes one more segment on
+  // an edge that it shares with another such face of odd count (both become even), else on an
+  // edge that no other crack face shares.
+  if (job->elem_kind == 4) {
+    struct Free {
+      Face *f;
+      std::vector<EdgeCut *> loop;
+    };
+    auto cut_of = [&](Edge *e) -> EdgeCut * {
+      for (EdgeCut &c : cuts)
+        if (c.e == e || c.e == sas_GetMateEdge(e))
+          return &c;
+      return nullptr;
+    };
+    std::vector<Free> free_faces;
+    for (Face *f : srg_faces()) {
+      red_setmodel(SRG_MODEL);
+      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+        continue;
+      const std::vector<Edge *> loop = loop_edges(f);
+      size_t fronts = 0;
+      for (Edge *e : loop)
+        if (sas_GetDCedge(e) == eFrntBdry)
+          fronts++;
+      if (loop.empty() || (fronts != 0 && fronts != loop.size()))
+        continue;
+      Free ff{f, {}};
+      for (Edge *e : loop)
+        if (EdgeCut *c = cut_of(e))
+          ff.loop.push_back(c);
+      free_faces.push_back(ff);
+    }
+    auto odd = [](const Free &ff) {
+      double k = 0;
+      for (const EdgeCut *c : ff.loop)
+        k += c->n;
+      return std::fmod(k, 2) != 0;
+    };
+    // How many crack faces hold the edge, mapped ones included.
+    auto holders = [&](const EdgeCut *c) {
+      int n = 0;
+      for (Face *f : srg_faces()) {
+        red_setmodel(SRG_MODEL);
+        if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+          continue;
+        for (Edge *e : loop_edges(f))
+          if (cut_of(e) == c)
+            n++;
+      }
+      return n;
+    };
+    for (Free &ff : free_faces) {
+      if (!odd(ff))
+        continue;
+      EdgeCut *pick = nullptr;
+      for (EdgeCut *c : ff.loop) {
+        if (c->front || c->templates || c->ratio != 1.0f)
+          continue;
+        for (const Free &other : free_faces)
+          if (&other != &ff && odd(other) &&
+              std::find(other.loop.begin(), other.loop.end(), c) != other.loop.end())
+            pick = c;
+        if (pick)
+          break;
+      }
+      for (size_t i = 0; !pick && i < ff.loop.size(); i++)
+        if (!ff.loop[i]->front && !ff.loop[i]->templates && holders(ff.loop[i]) == 1)
+          pick = ff.loop[i];
+      if (pick)
+        pick->n += 1;
+    }
+  }
+  // The nodes the faces will get: a face whose loop has k segments holds about (k / 4)^2, as a
+  // square of k / 4 segments a side does.
+  *face_nodes = 0;
+  for (Face *f : srg_faces()) {
+    red_setmodel(SRG_MODEL);
+    if (!f->a_ptr || sas_GetDSface(f) == sOther)
+      continue;
+    double k = 0;
+    for (Edge *e : loop_edges(f))
+      for (const EdgeCut &c : cuts)
+        if (c.e == e || c.e == sas_GetMateEdge(e)) {
+          k += c.n;
+          break;
+        }
+    *face_nodes += std::max(k, k * k / 16);
+  }
   for (const EdgeCut &c : cuts) {
     float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
@@ -516,6 +786,97 @@ failed_faces()
   return text;
 }
 
+std::vector<std::pair<OdcObject, int>> solid_cracks();
+
+// The cracks whose fronts the job's front size cannot reach: a front edge that is not the front
+// side of a four-sided crack face (the faces mapped into rows along the front) lies on a crack
+// face that the mesher fills from the crack-tip templates, whose first row is the template's.
+void
+warn_unmapped_fronts(const HostJob *job)
+{
+  if (!(job->front_size > 0))
+    return;
+  red_setmodel(GEO_MODEL);
+  std::vector<Edge *> mapped;
+  std::vector<std::pair<Edge *, OdcObject>> fronts;
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  if (!m || !m->mf_ptr)
+    return;
+  Face *f = m->mf_ptr;
+  do {
+    if (f->a_ptr && sas_FaceIsPartOfCrk(f) && sas_GetDSface(f) != sOther) {
+      const std::vector<Edge *> loop = loop_edges(f);
+      red_setmodel(GEO_MODEL);
+      OdcObject crk = 0;
+      sas_GetCrkGeoFace(f, &crk);
+      int n = 0;
+      Edge *front = nullptr;
+      for (Edge *e : loop)
+        if (sas_GetDCedge(e) == eFrntBdry) {
+          n++;
+          front = e;
+          fronts.emplace_back(e, crk);
+        }
+      if (loop.size() == 4 && n == 1)
+        mapped.push_back(front);
+    }
+    f = f->f_next;
+  } while (f && f != m->mf_ptr);
+  std::vector<OdcObject> warned;
+  for (auto [e, crk] : fronts) {
+    if (std::find(mapped.begin(), mapped.end(), e) != mapped.end() ||
+        std::find(mapped.begin(), mapped.end(), sas_GetMateEdge(e)) != mapped.end() ||
+        std::find(warned.begin(), warned.end(), crk) != warned.end())
+      continue;
+    warned.push_back(crk);
+    int tag = -1;
+    for (auto [c, t] : solid_cracks())
+      if (c == crk)
+        tag = t;
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d: front_size %g is not honoured: its crack faces are "
+                 "not mapped into rows along the front, the first row is the crack-tip "
+                 "template's\n",
+                 tag, double(job->front_size));
+  }
+  red_setmodel(SRG_MODEL);
+}
+
+// The entities of a kind in the current model.
+long
+count_of(Desc_type kind)
+{
+  long n = 0;
+  char *first = red_g_b(FIRST, kind);
+  for (char *x = first; x;) {
+    n++;
+    x = red_g_b(NEXT, kind);
+    if (x == first)
+      break;
+  }
+  return n;
+}
+
+// The direct solver holds the whole system, n^2 values of 8 bytes for n equations: a model
+// whose system would not fit in the machine's memory is refused before its deck is written.
+int
+too_large(const HostJob *job, double equations, const char *verb)
+{
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page <= 0)
+    return HostExitOk;
+  const double memory = double(pages) * double(page);
+  const double need = equations * equations * 8.0;
+  if (need <= memory)
+    return HostExitOk;
+  return refuse(HostExitMesh,
+                "the model %s %.0f equations: its system needs %.3g GB, more than the %.3g GB of "
+                "this machine (mesh_size %g, crack_mesh_size %g, front_size %g)",
+                verb, equations, need / 1e9, memory / 1e9, double(job->mesh_size),
+                double(job->crack_mesh_size), double(job->front_size));
+}
+
 int
 stage_mesh(const HostJob *job)
 {
@@ -531,11 +892,17 @@ stage_mesh(const HostJob *job)
   // Crack tips always get their templates in a fracture run.
   gblSetMeshTemplates(1, layers);
   SizeUsed failed_size{"mesh_size", job->mesh_size};
+  double face_nodes = 0;
   if ((job->mesh_size > 0 || job->crack_mesh_size > 0 || job->front_size > 0) &&
-      !subdivide_edges(job, layers, &failed_size))
+      !subdivide_edges(job, layers, &failed_size, &face_nodes))
     return failed_size.name ? refuse(HostExitMesh, "the edges could not be subdivided to %s %g",
                                      failed_size.name, failed_size.value)
                             : HostExitMesh;
+  warn_unmapped_fronts(job);
+  // Quadratic elements have about three nodes per corner node.
+  if (const int s = too_large(job, 3 * face_nodes * (job->quad ? 3 : 1), "would have about");
+      s != HostExitOk)
+    return s;
   mesh_crack_faces();
   int kind = job->elem_kind, tri_opt = 1;
   const int failed = msh_automatic(&kind, &tri_opt, 0);
@@ -547,6 +914,15 @@ stage_mesh(const HostJob *job)
   // out of its face's plane): that is the mesh's failure, not the deck's.
   if (red_chk_nonmanifold(MSH_MODEL) != 1)
     return refuse(HostExitMesh, "the meshed faces do not close a solid");
+  red_setmodel(MSH_MODEL);
+  const double nodes = double(count_of(VERTEX)) + (job->quad ? double(count_of(EDGE)) : 0.0);
+  red_setmodel(SRG_MODEL);
+  if (const int s = too_large(job, 3 * nodes, "has"); s != HostExitOk)
+    return s;
+  if (job->quad == 0 && sas_chk_crksexist())
+    std::fprintf(stderr, "fr_run: warning: linear elements on a cracked model: K by displacement "
+                         "correlation needs quadratic (quarter-point) elements at the fronts and "
+                         "will be poor\n");
   return HostExitOk;
 }
 
@@ -621,9 +997,43 @@ stage_conditions(const HostJob *job)
 
 // ---- Tables
 
+// The material of the solid: the job's, set into every material record, or the default record.
+void
+apply_material(const HostJob *job)
+{
+  int key = -1;
+  for (bool more = gas_GetFirstMP(&key) == gasTrue && job->has_material; more;
+       more = gas_GetNextMP(&key) == gasTrue) {
+    gasMatProps e{};
+    if (gas_GetMPs(key, &e) != gasTrue || !e.mp_handle)
+      continue;
+    e.mp_handle->E11 = job->young;
+    e.mp_handle->v12 = job->poisson;
+    e.mp_handle->G12 = job->young / (2 * (1 + job->poisson));
+    if (job->has_kic)
+      e.mp_handle->kIc1 = job->kic;
+  }
+}
+
+// The modulus and Poisson's ratio of the first material record.
+void
+material_of_model(float *young, float *poisson)
+{
+  *young = 0;
+  *poisson = 0;
+  gasMatProps e{};
+  const int key = gas_ValidMPNum();
+  if (key >= 0 && gas_GetMPs(key, &e) == gasTrue && e.mp_handle) {
+    *young = e.mp_handle->E11;
+    *poisson = e.mp_handle->v12;
+  }
+}
+
 int
 stage_tables(const HostJob *job, HostRunReport *report)
 {
+  apply_material(job);
+  material_of_model(&report->young, &report->poisson);
   AitSetGblAnalParams(job->quad, 0);
   if (AitInitialize(aitGET) != 1)
     return refuse(HostExitTables, "the analysis tables could not be built from the mesh");
@@ -821,10 +1231,87 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 
 // ---- Growth
 
-// One step of the power law for every front, scaled to the largest raw extension over all
-// fronts, then the fit and the topological growth of each front and its lists rebuilt.
+bool print_summary(const HostJob *job, const HostRunReport &r,
+                   const std::vector<FrontTable> &tables);
+bool print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables);
+
+// A growth step that fails still prints what was computed, every front's table, before its
+// line.
+int grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
+              std::vector<FrontTable> *tables, const char *fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+
 int
-stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTable> *tables)
+grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
+          std::vector<FrontTable> *tables, const char *fmt, ...)
+{
+  if (tables->size() != fronts.size()) {
+    tables->clear();
+    for (const Front &f : fronts)
+      tables->push_back(table_of(f));
+  }
+  // The growth's failure is the run's status; a summary that could not be written is lost with it.
+  if (print_summary(job, report, *tables))
+    (void)print_verdicts(job, *tables);
+  va_list ap;
+  va_start(ap, fmt);
+  const int s = vrefuse(HostExitGrowth, fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+// The raw extensions of every front by the job's law other than the power law, as the
+// propagation's own law computes them (GetCrkExtension), scaled over all fronts: the K-effective
+// law puts max_da at the largest effective K of all fronts, the K1c law gives extensions of its
+// own size. The smallest extension min_ext (negative: none) is applied last.
+bool
+law_extensions(const HostJob *job, const std::vector<Front> &fronts,
+               std::vector<std::vector<float>> *ext)
+{
+  DgbCrkExtK1c k1c = job->k1c;
+  DgbCrkExtKEff keff = job->keff;
+  keff.max_da = 1;
+  const HostCrkDialogPresets presets{nullptr, nullptr, &k1c, &keff, nullptr};
+  host_crk_dialog_presets(&presets);
+  std::vector<double> top;
+  for (const Front &f : fronts) {
+    ThreeDCrkPart *p = ThreeDCrkData(f.crk);
+    if (!p || f.number < 0 || f.number >= p->alloc_fronts)
+      return false;
+    SifResp &r = p->sif_resp[f.number];
+    const int n = r.n_sdv + 1;
+    std::vector<float> e(size_t(n), 0.0f);
+    if (!r.ki || !r.kii || !r.kiii ||
+        GetCrkExtension(job->ext_law, f.crk, n, r.pt_list, r.edge_list, r.ki, r.kii, r.kiii,
+                        r.loc_triad, e.data()) != 1)
+      return false;
+    double m = 0;
+    for (int i = 0; i < n; i++)
+      m = std::max(m, std::pow(double(r.ki[i]) * r.ki[i] + double(job->keff.F2) * r.kii[i] * r.kii[i] +
+                                   double(job->keff.F3) * r.kiii[i] * r.kiii[i],
+                               0.5 * job->keff.pow_b));
+    top.push_back(m);
+    ext->push_back(e);
+  }
+  host_crk_dialog_presets(nullptr);
+  const double gtop = top.empty() ? 0 : *std::max_element(top.begin(), top.end());
+  const float min_ext = job->ext_law == 1 ? job->k1c.min_ext : job->keff.min_ext;
+  for (size_t k = 0; k < ext->size(); k++)
+    for (float &x : (*ext)[k]) {
+      if (job->ext_law == 2)
+        x = gtop > 0 ? float(job->keff.max_da * x * top[k] / gtop) : 0.0f;
+      if (min_ext >= 0 && x < min_ext)
+        x = min_ext;
+    }
+  return true;
+}
+
+// One step of the job's law for every front (the power law scaled to the largest raw extension
+// over all fronts), then the fit and the topological growth of each front and its lists
+// rebuilt.
+int
+stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front> &fronts,
+             std::vector<FrontTable> *tables)
 {
   if (fronts.empty())
     return HostExitOk;
@@ -835,21 +1322,46 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
   for (const Front &f : fronts) {
     double fmax = 0, fmin = 1e30;
     if (!OdcSendMsg(f.crk, "getExtDirAuto", oarg(f.edge), oarg(&dir_model), oarg(&ext), 0, 0, 0))
-      return refuse(HostExitGrowth, "no growth directions for crack %d front %d", f.crack_tag,
-                    f.number);
+      return grow_fail(job, report, fronts, tables, "no growth directions for crack %d front %d",
+                       f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0, 0))
-      return refuse(HostExitGrowth, "no extensions for crack %d front %d", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "no extensions for crack %d front %d",
+                       f.crack_tag, f.number);
     gmax = std::max(gmax, fmax);
     gmin = std::min(gmin, fmin);
   }
-  utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
-  utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
-  if (!(gmax > 0) || !(gmin > 0))
-    return refuse(HostExitGrowth, "No crack growth; analysis stopped");
-  for (const Front &f : fronts)
-    if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
-      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
-                    f.number);
+  if (job->ext_law != 0) {
+    std::vector<std::vector<float>> law;
+    if (!law_extensions(job, fronts, &law))
+      return grow_fail(job, report, fronts, tables,
+                       "the extensions of the %s law could not be computed",
+                       job->ext_law == 1 ? "K1c" : "K-effective");
+    gmax = 0;
+    gmin = 1e30;
+    for (const std::vector<float> &e : law)
+      for (float x : e) {
+        gmax = std::max(gmax, double(x));
+        gmin = std::min(gmin, double(x));
+      }
+    utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
+    utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
+    if (!(gmax > 0))
+      return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
+    for (size_t i = 0; i < fronts.size(); i++)
+      if (!OdcSendMsg(fronts[i].crk, "setExtFrtPts", oarg(fronts[i].edge), oarg(law[i].data()), 0,
+                      0, 0, 0))
+        return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d",
+                         fronts[i].crack_tag, fronts[i].number);
+  } else {
+    utl_echo_printf("maximum extension for all cracks is %lg\n", gmax);
+    utl_echo_printf("minimum extension for all cracks is %lg\n", gmin);
+    if (!(gmax > 0) || !(gmin > 0))
+      return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
+    for (const Front &f : fronts)
+      if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
+        return grow_fail(job, report, fronts, tables,
+                         "no new front points for crack %d front %d", f.crack_tag, f.number);
+  }
   for (const Front &f : fronts)
     tables->push_back(table_of(f));
   DgbAutoProp prop{};
@@ -871,14 +1383,14 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
     const auto n =
         static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
     if (n <= 0)
-      return refuse(HostExitGrowth, "crack %d front %d has no front points", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d has no front points", f.crack_tag, f.number);
     std::vector<GeoPoint> pts(size_t(n) + 1);
     if (!OdcSendMsg(f.crk, "getNewFrtPts", oarg(f.edge), oarg(pts.data()), 0, 0, 0, 0))
-      return refuse(HostExitGrowth, "no new front points for crack %d front %d", f.crack_tag,
+      return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d", f.crack_tag,
                     f.number);
     if (!OdcSendMsg(f.crk, "showNewFrontAuto", oarg(f.edge), oarg(pts.data()), oarg(&prop), 0, 0,
                     0))
-      return refuse(HostExitGrowth, "the new front of crack %d front %d could not be fitted",
+      return grow_fail(job, report, fronts, tables, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
     // The fitted points, which an open front's new edge follows between its two ends.
     const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
@@ -889,9 +1401,9 @@ stage_growth(const HostJob *job, std::vector<Front> &fronts, std::vector<FrontTa
         (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
     }
     if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
-      return refuse(HostExitGrowth, "crack %d front %d could not be grown", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d could not be grown", f.crack_tag, f.number);
     if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
-      return refuse(HostExitGrowth, "the fronts of crack %d could not be rebuilt", f.crack_tag);
+      return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt", f.crack_tag);
   }
   // Every front takes as its tip the end of the grown front that continues an old tip.
   for (size_t i = 0; i < fronts.size(); i++) {
@@ -961,8 +1473,10 @@ bool
 print_summary(const HostJob *job, const HostRunReport &r, const std::vector<FrontTable> &tables)
 {
   bool ok = !std::ferror(stdout);
-  put(&ok, "fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts\n", job->name.c_str(),
-      r.nodes, r.elements, 3 * r.nodes, r.fronts);
+  put(&ok,
+      "fr_run: %s: %d nodes, %d elements, %d equations, %d crack fronts, material E %g nu %g\n",
+      job->name.c_str(), r.nodes, r.elements, 3 * r.nodes, r.fronts, double(r.young),
+      double(r.poisson));
   for (const FrontTable &t : tables) {
     put(&ok, "crack %d front %d: %zu points\n", t.crack_tag, t.number, t.pts.size());
     put(&ok, "%5s %13s %13s %13s %13s %13s %13s %9s %11s%s\n", "point", "x", "y", "z", "K_I",
@@ -1055,6 +1569,41 @@ remove_stale_temporaries(const HostJob *job, const Names &n, time_t run_start)
   std::printf("fr_run: removed stale temporary files of an earlier run: %s\n", list.c_str());
 }
 
+// With the job's closed-form K_I, one line per front: the worst and the mean error of K_I over
+// its points; a closed front, whose last point is its first again, counts that point once.
+bool
+print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables)
+{
+  if (!job->has_exact || !(std::fabs(job->ki_exact) > 0))
+    return true;
+  bool ok = true;
+  for (const FrontTable &t : tables) {
+    size_t n = t.pts.size();
+    if (n > 1) {
+      const GeoPoint &a = t.pts.front(), &b = t.pts.back();
+      const double d = std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
+                                 double(a.z - b.z) * (a.z - b.z));
+      if (d < 1e-5 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + 1))
+        n--;
+    }
+    double worst = 0, sum = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < n; i++) {
+      const double e = (t.ki[i] - job->ki_exact) / job->ki_exact;
+      sum += std::fabs(e);
+      if (std::fabs(e) > std::fabs(worst)) {
+        worst = e;
+        at = i;
+      }
+    }
+    put(&ok, "crack %d front %d: K_I against %g over %zu points: worst error %+.2f%% at point "
+                "%zu, mean error %.2f%%\n",
+        t.crack_tag, t.number, job->ki_exact, n, 100 * worst, at,
+        n ? 100 * sum / double(n) : 0.0);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) && ok;
+}
+
 // The program state of a fresh run: the first run of a process starts it, later runs reset it.
 void
 start_program_state()
@@ -1127,7 +1676,12 @@ host_run_job(const HostJob *job, HostRunReport *report)
   using Clock = std::chrono::steady_clock;
   auto timed = [&r](HostStage s, auto &&body) {
     const auto t0 = Clock::now();
+    // Meshing and solving may take long: they say every ten seconds that they still run.
+    std::optional<Progress> progress;
+    if (s == HostStageMesh || s == HostStageSolve)
+      progress.emplace(host_stage_name(s));
     const int status = body();
+    progress.reset();
     r.seconds[s] += std::chrono::duration<double>(Clock::now() - t0).count();
     return status;
   };
@@ -1137,17 +1691,21 @@ host_run_job(const HostJob *job, HostRunReport *report)
       (status = timed(HostStageConditions, [&] { return stage_conditions(job); })) != HostExitOk ||
       (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk ||
       (status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
-      (status = timed(HostStageSolve, [&] { return stage_solve(job, n, &r); })) != HostExitOk ||
+      (status = [&] {
+         // The log is open for the whole stage, its progress lines included.
+         const SolverLog log(n.log);
+         return timed(HostStageSolve, [&] { return stage_solve(job, n, &r); });
+       }()) != HostExitOk ||
       (status = timed(HostStageImport, [&] { return stage_import(n); })) != HostExitOk)
     return status;
   fronts = fronts_of_model();
   r.fronts = int(fronts.size());
   if ((status = timed(HostStageSifs, [&] { return stage_sifs(job, n, fronts); })) != HostExitOk ||
-      (status = timed(HostStageGrowth, [&] { return stage_growth(job, fronts, &tables); })) !=
+      (status = timed(HostStageGrowth, [&] { return stage_growth(job, r, fronts, &tables); })) !=
           HostExitOk ||
       (status = timed(HostStageSave, [&] { return stage_save(job, n); })) != HostExitOk)
     return status;
-  if (!print_summary(job, r, tables))
+  if (!print_summary(job, r, tables) || !print_verdicts(job, tables))
     return refuse(HostExitSummary, "the summary could not be written to standard output: %s",
                   std::strerror(errno));
   return HostExitOk;

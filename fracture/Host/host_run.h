@@ -51,6 +51,7 @@ struct HostRunReport {
   int elements;                   ///< boundary elements
   int fronts;                     ///< crack fronts taking part
   int solver_status;              ///< the solver's exit status (-1 when it did not run)
+  float young, poisson;           ///< the solid's material
 };
 
 /// "read", "mesh", ... for a stage; "" outside the table.

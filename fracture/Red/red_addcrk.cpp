@@ -121,6 +121,13 @@ red_a_intrcrk(OdcObject crk,
     return status;
   GeoPoint cp{0, 0, 0};
   red_constrpntplan(vts, pts, &cp);
+  {
+    std::vector<GeoPoint> outline(nn);
+    for (std::size_t i = 0; i < nn; i++)
+      outline[i] = GeoPoint{vts->points[3 * i], vts->points[3 * i + 1], vts->points[3 * i + 2]};
+    if (!red_chk_embedded_crack(n, outline.data(), &cp))
+      return 0;
+  }
 
   // The crack's region: the SDM region holding the centroid (else the free region).
   Region *r[5] = {};

@@ -283,6 +283,30 @@ int red_a_genintrcrk(
 
 // ---- Crack faces from polygons, on all five levels ----
 
+/// What the last check of an embedded crack found (kind RedCrkNoFault when it passed): the
+/// point outside the solid, or the face crossed (a face of another crack for
+/// RedCrkCrossesCrack) and the point where the crack's surface crosses it.
+enum RedCrkFaultKind : int {
+  RedCrkNoFault = 0,
+  RedCrkOutside = 1,
+  RedCrkCrossesFace = 2,
+  RedCrkCrossesCrack = 3,
+};
+struct RedCrkFault {
+  int kind;
+  GeoPoint at;
+  Face *face; ///< geometry-level face crossed; null for a point outside
+};
+const RedCrkFault *red_crk_fault(void);
+void red_crk_clear_fault(void);
+/// 1 when the embedded crack whose surface is the fan from the centre over the closed outline
+/// (n points along its front, as fine as curved sides need) lies inside one region of the solid
+/// and crosses no face of the geometry level: every outline point inside the region of the
+/// centre, and no side of the outline nor a spoke from the centre crossing an outer face, a
+/// face between two regions or another crack. 0 with the fault recorded (red_crk_fault) and an
+/// information report; a model without a bounded region skips the inside test.
+int red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre);
+
 /// Inserts the polygon (corners vts, read and snapped to matched vertices; net pts) of the face
 /// type as an embedded or surface crack of crk; the five level models are made first on an
 /// empty database. 0 with an information report, and nothing changed, on a refusal.

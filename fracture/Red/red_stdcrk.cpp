@@ -437,6 +437,19 @@ red_ncl_intrpennycrk(OdcObject crk, float tol, GeoPoint *center, GeoPoint *frnt)
     Intrp_pts l = p.list();
     return copied(l, true);
   };
+  // The whole crack is checked before its first piece goes in: arc i runs from P(i+1) to P(i),
+  // so arcs 3, 2, 1, 0 close the front.
+  {
+    std::vector<GeoPoint> rim;
+    for (int i = 3; i >= 0; i--) {
+      const std::vector<float> &x = outer[static_cast<std::size_t>(i)].xyz;
+      for (std::size_t k = 0; k + 3 < x.size(); k += 3)
+        rim.push_back(GeoPoint{x[k], x[k + 1], x[k + 2]});
+    }
+    GeoPoint cc = c;
+    if (!red_chk_embedded_crack(static_cast<int>(rim.size()), rim.data(), &cc))
+      return 0;
+  }
 
   // The inner disc: triangles C, Qi, Qj; radial[i] from C to Qi, arc[i] the inner arcs.
   Edge *radial[4] = {}, *arc[4] = {};

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -286,6 +287,203 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
   EXPECT_NEAR(
       std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z)),
       kDa, 0.05 * kDa);
+}
+
+// The bundled penny's job with lines replaced (by their keyword) and lines added.
+std::string
+penny_job(const std::vector<std::pair<std::string, std::string>> &replace, const std::string &more)
+{
+  std::istringstream in(red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.job"));
+  std::string out, line;
+  while (std::getline(in, line)) {
+    for (const auto &[key, with] : replace)
+      if (line.rfind(key + " ", 0) == 0)
+        line = with;
+    if (!line.empty())
+      out += line + "\n";
+  }
+  return out + more;
+}
+
+// A cracked model with linear elements runs with a warning; a growth step that fails (no point
+// of K_I above the K1c law's threshold) prints every front's K table, writes the front's .info
+// file and ends with the growth status, saving nothing; the inputs are only read.
+TEST_F(E2eCrack, WarningsAndFailedGrowth)
+{
+  use_real_solver();
+  const std::string warning = "fr_run: warning: linear elements on a cracked model";
+  struct Case {
+    const char *what;
+    std::string job;
+    int status;
+    std::string err_end;
+    bool saved;
+  } cases[] = {
+      {"linear elements", penny_job({{"order", "order linear"}}, ""), HostExitOk, "", true},
+      {"failed growth step",
+       penny_job({{"order", "order linear"}, {"max_da", "extension k1c 0.1 1 10 0"}}, ""),
+       HostExitGrowth, "fr_run: No crack growth; analysis stopped\n", false},
+  };
+  const std::string geometry = red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.dat");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir());
+    std::filesystem::create_directories(dir());
+    use_real_solver();
+    host_write(at("penny.job"), c.job);
+    host_write(at("penny.dat"), geometry);
+    const auto t0 = std::chrono::steady_clock::now();
+    const HostRunResult r = run("penny.job");
+    std::printf("%s: %.1f s\n", c.what,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.err_end.empty() ? 1 : 2) << r.err;
+    if (!c.err_end.empty()) {
+      ASSERT_GE(r.err.size(), c.err_end.size());
+      EXPECT_EQ(r.err.substr(r.err.size() - c.err_end.size()), c.err_end);
+    }
+    const std::vector<Front> fronts = fronts_of(r.out);
+    ASSERT_EQ(fronts.size(), 1u) << r.out;
+    EXPECT_EQ(fronts[0].pts.size(), 25u);
+    EXPECT_NE(r.out.find("crack 0 front 0: K_I against 112.838 over 24 points: worst error "),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(host_exists(at("penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info")));
+    EXPECT_EQ(host_exists(at("penny_STEP_2.fys")), c.saved);
+    EXPECT_EQ(red_file_bytes(at("penny.job")), c.job);
+    EXPECT_EQ(red_file_bytes(at("penny.dat")), geometry);
+  }
+}
+
+// A penny under remote shear tau (tau_xz on the four faces that carry it) with the job's
+// Poisson's ratio: K_II = 4 tau sqrt(a / pi) cos(theta) / (2 - nu) and
+// K_III = -4 tau (1 - nu) sqrt(a / pi) sin(theta) / (2 - nu), theta from the x axis. The
+// K-effective law grows it one step: every point moves max_da (K_eff / K_eff,max)^2 from its
+// place along the kinked direction, K_eff^2 = K_I^2 + K_II^2 + K_III^2.
+TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
+{
+  use_real_solver();
+  const double nu = 0.25, tau = 100;
+  const std::string job =
+      penny_job({{"material", ""},
+                 {"bc face 0 0 -5", "bc face 0 0 -5 t=-100 t=0 t=0"},
+                 {"bc face 0 0 5", "bc face 0 0 5 t=100 t=0 t=0"},
+                 {"max_da", "extension keff 0.1 2 1 1 0"},
+                 {"exponent", ""},
+                 {"min_ext", ""},
+                 {"ki_exact", ""}},
+                "material 30e6 0.25\nbc face -5 0 0 t=0 t=0 t=-100\nbc face 5 0 0 t=0 t=0 t=100\n");
+  host_write(at("shear.job"), job);
+  host_write(at("penny.dat"), red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.dat"));
+  const auto t0 = std::chrono::steady_clock::now();
+  const HostRunResult r = run("shear.job");
+  std::printf("shear: %.1f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  ASSERT_EQ(r.status, HostExitOk) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("crack fronts, material E 3e+07 nu 0.25\n"), std::string::npos) << r.out;
+  const std::vector<Front> fronts = fronts_of(r.out);
+  ASSERT_EQ(fronts.size(), 1u);
+  const Front &f = fronts[0];
+  const double k = 4 * tau * std::sqrt(kA / kPi) / (2 - nu);
+  // The signs of K_II and K_III follow the crack's normal, which the front's frame may take as
+  // -z: one sign for both, from the data.
+  double along = 0;
+  for (size_t i = 0; i < f.pts.size(); i++)
+    along += f.kii[i] * std::cos(std::atan2(f.pts[i].y, f.pts[i].x));
+  const double sign = along < 0 ? -1 : 1;
+  double worst_ii = 0, worst_iii = 0, worst_i = 0, top = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double th = std::atan2(f.pts[i].y, f.pts[i].x);
+    worst_i = std::max(worst_i, std::fabs(f.ki[i]) / k);
+    worst_ii = std::max(worst_ii, std::fabs(sign * f.kii[i] - k * std::cos(th)) / k);
+    worst_iii =
+        std::max(worst_iii, std::fabs(sign * f.kiii[i] + k * (1 - nu) * std::sin(th)) / k);
+    top = std::max(top, f.ki[i] * f.ki[i] + f.kii[i] * f.kii[i] + f.kiii[i] * f.kiii[i]);
+  }
+  std::printf("shear: worst error against the closed forms over %zu points, in parts of "
+              "4 tau sqrt(a/pi)/(2 - nu): K_I %.2f%%, K_II %.2f%%, K_III %.2f%%\n",
+              f.pts.size(), 100 * worst_i, 100 * worst_ii, 100 * worst_iii);
+  EXPECT_LT(worst_i, 0.02);
+  EXPECT_LT(worst_ii, 0.02);
+  EXPECT_LT(worst_iii, 0.02);
+  // Each fitted point of the new front lies max_da K_eff^2 / K_eff,max^2 from its front point
+  // where the kink is steady. Where K_II changes sign (pure mode III, theta = +-90 degrees)
+  // the maximum-stress kink jumps from -70 to +70 degrees through a few degrees at that one
+  // point, and the smooth closed fit of the new front passes up to 0.15 max_da off those
+  // points and two neighbours on each side: they are left out.
+  ASSERT_EQ(f.fitted.size(), f.pts.size());
+  double worst_da = 0;
+  const size_t n = f.pts.size();
+  for (size_t i = 0; i < n; i++) {
+    // The closed front's last point is its first again.
+    bool steady = true;
+    for (int o = -2; o <= 2; o++)
+      steady = steady &&
+               std::fabs(f.kink[size_t((int(i) + o + 2 * int(n - 1)) % int(n - 1))]) >= 60;
+    if (!steady)
+      continue;
+    const double keff2 = f.ki[i] * f.ki[i] + f.kii[i] * f.kii[i] + f.kiii[i] * f.kiii[i];
+    const Point &p = f.pts[i], &q = f.fitted[i];
+    const double d =
+        std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z));
+    worst_da = std::max(worst_da, std::fabs(d - kDa * keff2 / top));
+    EXPECT_NEAR(d, kDa * keff2 / top, 0.1 * kDa) << "point " << i;
+  }
+  std::printf("shear: grown front within %.2f%% of max_da of its place\n", 100 * worst_da / kDa);
+}
+
+// Irwin's embedded ellipse (semi-axes c along x, a along y, a <= c) under remote tension.
+double
+irwin(double a, double c, double phi)
+{
+  const double k2 = 1 - (a / c) * (a / c);
+  double e = 0;
+  const int n = 2000;
+  for (int i = 0; i < n; i++)
+    e += std::sqrt(1 - k2 * std::pow(std::sin((i + 0.5) * kPi / 2 / n), 2));
+  e *= kPi / 2 / n;
+  return kSigma * std::sqrt(kPi * a) / e *
+         std::pow(std::sin(phi) * std::sin(phi) + (a / c) * (a / c) * std::cos(phi) * std::cos(phi),
+                  0.25);
+}
+
+// A 2:1 elliptical crack in a block twenty crack lengths wide: the ring of crack faces along
+// its front is mapped into rows although its sides differ in length, so the opening is read
+// about front_size behind the front at every point (before, 0.11 to 0.18 between the axes,
+// with K_I 26 % off), and K_I follows Irwin's solution. Measured: K_I 1.8 to 2.5 % below it,
+// the opening read 0.025 to 0.030 behind the front (front_size 0.025); refining to
+// crack_mesh_size 0.1 and front_size 0.0125 leaves K_I 1.6 to 2.8 % below it.
+TEST_F(E2eCrack, EllipseFollowsIrwinWithItsFirstRowFrontSizeWide)
+{
+  use_real_solver();
+  host_write(at("ellipse.job"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.job"));
+  host_write(at("ellipse.dat"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.dat"));
+  const auto t0 = std::chrono::steady_clock::now();
+  const HostRunResult r = run("ellipse.job");
+  std::printf("ellipse: %.1f s, status %d\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+              r.status);
+  // The growth step of this front is not yet made (the connecting crack edges are refused);
+  // the table of K is printed all the same.
+  const std::vector<Front> fronts = fronts_of(r.out);
+  ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
+  const Front &f = fronts[0];
+  ASSERT_EQ(f.pts.size(), 25u);
+  const double a = 0.5, c = 1, front_size = 0.025;
+  double worst = 0, worst_r = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / a, f.pts[i].x / c);
+    const double want = irwin(a, c, phi);
+    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
+    worst_r = std::max(worst_r, std::fabs(f.r[i] - front_size) / front_size);
+    EXPECT_NEAR(f.ki[i], want, 0.03 * want) << "point " << i;
+    EXPECT_NEAR(f.r[i], front_size, 0.25 * front_size) << "point " << i;
+  }
+  std::printf("ellipse 2:1: worst K_I error against Irwin %.2f%%, opening read within %.0f%% "
+              "of front_size\n",
+              100 * worst, 100 * worst_r);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -123,11 +125,15 @@ TEST_F(HostRun, CrackFreeBlockIsSolvedSavedAndReadBack)
     const HostRunResult r = run(job);
     ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find(std::string("tul_gauss ") + (c.quad ? "quad " : "") + "-file " + "cube_" +
-                         c.element + "_STEP_1.tul \n"),
+    // The solver's command line and output go to the run's log.
+    const std::string log = red_file_bytes(stem + "1.log");
+    EXPECT_NE(log.find(std::string("tul_gauss ") + (c.quad ? "quad " : "") + "-file " + "cube_" +
+                       c.element + "_STEP_1.tul \n"),
               std::string::npos)
+        << log;
+    EXPECT_EQ(r.out.find("tul_gauss"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" 0 crack fronts, material E 2.9e+07 nu 0.32\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(" 0 crack fronts\n"), std::string::npos) << r.out;
     EXPECT_EQ(analysis_type(), 0);
     expect_uniform_tension(c.quad);
     EXPECT_EQ(red_check_report(), "");
@@ -207,7 +213,25 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
     std::string err;
     std::vector<std::string> absent;
   };
-  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.l.tulout", "job_STEP_2.fys"};
+  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.log", "job_STEP_1.l.tulout",
+                                       "job_STEP_2.fys"};
+  // Cracks in the unit cube, checked before anything is meshed: a penny (centre, four rim
+  // points) in the plane z = 0.5 or y = 0.5, and a square polygon crack.
+  auto penny_z = [](const char *name, float x, float y, float r) {
+    std::ostringstream s;
+    s << name << " 10\n"
+      << x << " " << y << " 0.5\n"
+      << x + r << " " << y << " 0.5\n"
+      << x << " " << y + r << " 0.5\n"
+      << x - r << " " << y << " 0.5\n"
+      << x << " " << y - r << " 0.5\n";
+    return s.str();
+  };
+  const std::string box = host_box_records(0, 1, 0, 1, 0, 1);
+  const std::string crossing = "second 10\n0.55 0.5 0.55\n0.75 0.5 0.55\n0.55 0.5 0.75\n"
+                               "0.35 0.5 0.55\n0.55 0.5 0.35\n";
+  const std::string interface = "mid 4\n4\n0.5 0 0\n0.5 1 0\n0.5 1 1\n0.5 0 1\n";
+  const std::string sticking = "square 7\n4\n0.2 0.2 0.5\n1.3 0.2 0.5\n1.3 0.8 0.5\n0.2 0.8 0.5\n";
   const std::vector<std::string> after_deck = {"job_STEP_1.l.tulout", "job_STEP_2.fys"};
   const std::vector<Case> cases = {
       {"missing geometry file", "geometry nothere.dat\n", "", Real, HostExitRead,
@@ -227,6 +251,37 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        after_deck},
       {"unknown job keyword", tension_job("sif_point 12\n"), cube_file(), Real, HostExitJob,
        "fr_run: job file job.job refused: line 8: unknown keyword \"sif_point\"\n", all},
+      {"crack cutting a face", tension_job(""), box + penny_z("penny", 0.9f, 0.5f, 0.2f) + "END -1\n",
+       Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"f3\" at (1, 0.5, "
+       "0.5)\n",
+       all},
+      {"crack larger than the block", tension_job(""),
+       box + penny_z("big", 0.5f, 0.5f, 2.0f) + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"big\" crosses face \"f", all},
+      {"polygon crack sticking out", tension_job(""), box + sticking + "END -1\n", Real,
+       HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"square\" crosses face \"f3\" at (1, ",
+       all},
+      {"two embedded cracks crossing", tension_job(""),
+       box + penny_z("first", 0.5f, 0.5f, 0.3f) + crossing + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"second\" crosses crack \"first\" at (",
+       all},
+      {"crack crossing an interface", tension_job(""),
+       box + interface + penny_z("penny", 0.45f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"mid\" at (0.5, ",
+       all},
+      {"front size on a crack whose faces are not mapped into rows",
+       tension_job("front_size 0.05\n"),
+       box + "square 7\n4\n0.3 0.3 0.5\n0.7 0.3 0.5\n0.7 0.7 0.5\n0.3 0.7 0.5\nEND -1\n", Silent,
+       HostExitImport,
+       "fr_run: warning: crack 0: front_size 0.05 is not honoured: its crack faces are not mapped "
+       "into rows along the front, the first row is the crack-tip template's\n",
+       after_deck},
+      {"system larger than the memory",
+       std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
+       cube_file(), Real,
+       HostExitMesh, " equations: its system needs ", all},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

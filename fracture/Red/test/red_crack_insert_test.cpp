@@ -642,7 +642,8 @@ TEST_F(RedCrackInsert, NewGeometryOfASurfaceCrackReachesItsMateFromTheMouthVerte
 TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
 {
   struct Case {
-    int fixture; // 0 the cube with diagonals, 1 it with the surface quad, 2 the two-region box
+    int fixture; // 0 the cube with diagonals, 1 it with the surface quad, 2 the two-region box,
+                 // 3 the cube with the embedded triangle
     std::vector<float> corners;
     const char *tag;
   };
@@ -652,6 +653,12 @@ TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
       {0, {0, 0, 0, 1, 0, 0, 1, 1, 0}, "RED-I-ALL_CRKBDRY_EXIST"},
       {1, {1, 1, 0, 0.5f, 0.5f, 0.6f, 0.4f, 0.6f, 0.5f}, "RED-I-NO_CRK_INTERACTION"},
       {2, {1, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0.5f}, "RED-I-NONMANIF_CRKBDRYE"},
+      // An embedded polygon sticking out through the face x = 1, one wholly outside the
+      // solid, and one crossing the embedded triangle in the plane z = 0.5.
+      {0, {0.2f, 0.2f, 0.5f, 1.3f, 0.2f, 0.5f, 1.3f, 0.8f, 0.5f, 0.2f, 0.8f, 0.5f},
+       "RED-I-CRK_CROSSES_FACE"},
+      {0, {2, 2, 2, 3, 2, 2, 2, 3, 2}, "RED-I-CRK_OUTSIDE_SOLID"},
+      {3, {0.3f, 0.5f, 0.3f, 0.7f, 0.5f, 0.3f, 0.5f, 0.5f, 0.8f}, "RED-I-CRK_CROSSES_FACE"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag);
@@ -663,6 +670,10 @@ TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
       cube();
       if (c.fixture == 1) {
         ASSERT_EQ(crack(crk_, kQuad), 1);
+      }
+      if (c.fixture == 3) {
+        ASSERT_EQ(crack(crk_, kTriangle), 1);
+        crk_ = test_crack_new(gasThreeDCrack, nullptr);
       }
     }
     const std::string before = red_hier_snapshot(), topo = red_topology_text();
