@@ -28,6 +28,9 @@ if [ -z "$number" ]; then
   rm -rf "$dir"
   exit 1
 fi
+# Freed memory is filled before AddressSanitizer holds it back: the X toolkit is not
+# instrumented, so a widget it reads after freeing it would otherwise still look whole.
+export ASAN_OPTIONS="max_free_fill_size=65536${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 DISPLAY=":$number" "$@"
 status=$?
 kill "$server" 2>/dev/null
