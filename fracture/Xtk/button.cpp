@@ -192,15 +192,26 @@ str_width(XFontStruct *f, const char *s)
   return s ? xtk_text_width(f, s, int(strlen(s))) : 0;
 }
 
-/// The shared 50 % stipple of insensitive labels, made once per display.
+struct StippleCache {
+  Display *dpy;
+  Pixmap pm;
+};
+StippleCache stipple_cache;
+
+void
+drop_stipple(Display *dpy)
+{
+  if (stipple_cache.dpy == dpy)
+    stipple_cache = {};
+}
+
+/// The shared 50 % stipple of insensitive labels, made once per display connection.
 Pixmap
 stipple_for(Widget w)
 {
-  static struct {
-    Display *dpy;
-    Pixmap pm;
-  } cache;
+  StippleCache &cache = stipple_cache;
   if (cache.dpy != XtDisplay(w) || !cache.pm) {
+    xtk_on_display_close(XtDisplay(w), drop_stipple);
     static const unsigned char bits[32] = {
         0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
         0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
