@@ -8,10 +8,12 @@
 # leaves: a test that opens the display right after another closed it would otherwise meet the
 # server mid-reset.
 set -u
+# The one place where the tests' screen resolution is set (FR_TEST_DPI may try another).
+dpi=${FR_TEST_DPI:-127}
 depth=$1
 shift
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "1280x1600x${depth}" -dpi 127 \
+Xvfb -displayfd 3 -screen 0 "1280x1600x${depth}" -dpi "$dpi" \
   -fp "built-ins,/usr/share/fonts/X11/misc,/usr/share/fonts/X11/75dpi/:unscaled" \
   -noreset -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
