@@ -189,6 +189,7 @@ class TestLimit : public ::testing::EmptyTestEventListener {
   }
   void OnTestEnd(const ::testing::TestInfo &) override
   {
+    test_deadline = {};
     dog().disarm();
   }
 };
@@ -412,13 +413,17 @@ watchdog(int seconds)
 {
   (void)limit_installed;
   auto d = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  dog().arm(std::min(d, test_deadline), "a nested event loop did not end");
+  // No test limit where no test start was told (a death test's child process).
+  if (test_deadline != std::chrono::steady_clock::time_point{})
+    d = std::min(d, test_deadline);
+  dog().arm(d, "a nested event loop did not end");
 }
 
 void
 clear_watchdog()
 {
-  if (::testing::UnitTest::GetInstance()->current_test_info())
+  if (::testing::UnitTest::GetInstance()->current_test_info() &&
+      test_deadline != std::chrono::steady_clock::time_point{})
     dog().arm(test_deadline, "the test did not end within its limit");
   else
     dog().disarm();
