@@ -2,9 +2,9 @@
 # Runs one program under a virtual X server of its own, so that tests which share the pointer and
 # the keyboard focus never meet: xvfb_test.sh <depth> <program> [arguments...]
 # The server's font path puts the 75-dpi fonts first, unscaled, so that the program's default font
-# pattern always names the same face and size. At 127 dots per inch, with both sides multiples of
-# 5 pixels, the server gives exactly 5 pixels per millimetre each way (1280 x 1600 pixels are
-# 256 x 320 mm), and a whole portrait report page fits on the screen. No reset when a client
+# pattern always names the same face and size. At 127 dots per inch (1280 x 1600 pixels are
+# 256 x 320 mm) a whole portrait report page fits on the screen; the tests take every size from
+# what the server reports, so another resolution serves as well. No reset when a client
 # leaves: a test that opens the display right after another closed it would otherwise meet the
 # server mid-reset.
 set -u
