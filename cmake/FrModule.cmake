@@ -47,8 +47,9 @@ endfunction()
 #   fr_display_test(<name> SOURCES <files...> [DEPS <libs...>] [DEPTH <depth>])
 #     A GoogleTest binary whose tests need an X display. Each test runs under a virtual server
 #     of its own (cmake/xvfb_test.sh, screen depth 24 unless DEPTH is given) and carries the CTest
-#     label "display" ("display8" and names ending in ".depth8" on an 8-bit screen). The binary
-#     is never run at build time.
+#     label "display" ("display8" and names ending in ".depth8" on an 8-bit screen); the test
+#     <name>.all runs them all in one process on one server (label "display_all" as well). The
+#     binary is never run at build time.
 
 function(fr_x_libraries target)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
@@ -90,4 +91,8 @@ function(fr_display_test name)
   endif()
   gtest_add_tests(TARGET ${name} SOURCES ${A_SOURCES} TEST_SUFFIX "${suffix}" TEST_LIST tests)
   set_tests_properties(${tests} PROPERTIES LABELS ${label} TIMEOUT 120)
+  # And all of them in one process on one server, one after another as a run of the program
+  # uses the widgets. The watchdog of the test host ends a hung test long before this limit.
+  add_test(NAME ${name}.all COMMAND ${name})
+  set_tests_properties(${name}.all PROPERTIES LABELS "${label};display_all" TIMEOUT 1200)
 endfunction()

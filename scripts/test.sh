@@ -20,10 +20,12 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-# Tests that need an X display run under a virtual one.
+# Tests that need an X display each start a virtual server of their own (cmake/xvfb_test.sh),
+# so they run side by side: every test in a process of its own, and every display test program
+# once more with all its tests in one process on one server (the tests named <program>.all).
 if ctest -N -L display | grep -q "Total Tests: [1-9]"; then
   ctest -j "$(nproc)" --output-on-failure -LE display
-  xvfb-run -a ctest --output-on-failure -L display
+  ctest -j "$(nproc)" --output-on-failure -L display
 else
   ctest -j "$(nproc)" --output-on-failure
 fi

@@ -93,6 +93,7 @@ dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive)
   if (frame && XtIsRealized(frame))
     XRaiseWindow(XtDisplay(frame), XtWindow(frame));
   XtAddGrab(w, exclusive ? True : False, False);
+  VyxFocusSave focus = VyxDialogTakeFocus(frame && XtIsRealized(frame) ? frame : w);
   XtAppContext app = XtWidgetToApplicationContext(w);
   while (*flag == 0) {
     XEvent e;
@@ -100,6 +101,7 @@ dgb_wait_flag(Widget w, const volatile int *flag, bool exclusive)
     XtDispatchEvent(&e);
   }
   XtRemoveGrab(w);
+  VyxDialogGiveBackFocus(focus);
 }
 
 int

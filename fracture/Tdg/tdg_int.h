@@ -189,5 +189,7 @@ float tdg_ambient_frac();
 TdgCtxPtr tdg_new_ctx(Widget widget);
 /// Forgets the resources and the colour tables, as at program start (tests).
 void tdg_reset_library();
+/// Forgets the stipple pixmaps of the renderer (their display connection is closing).
+void tdg_render_forget_pixmaps();
 
 #endif

@@ -506,6 +506,9 @@ TdgXRequestTraversal(TdgCtxPtr ctx)
     else if (XtIsRealized(ctx->widget))
       XClearWindow(dpy, XtWindow(ctx->widget));
   }
+  // The polygon lists describe this traversal only: a picture without polygons leaves none of
+  // an earlier one (of this window or another) for the area subdivision to paint.
+  reset_lists();
   if (ctx->poly_on_off && ctx->struct_head)
     for (TdgXStructNode *n = ctx->struct_head->next; n; n = n->next ? n->next->next : nullptr) {
       auto *ref = reinterpret_cast<TdgXStructRef *>(n);
@@ -551,4 +554,11 @@ TdgRenderTimes *
 tdg_render_times()
 {
   return &R.times;
+}
+
+void
+tdg_render_forget_pixmaps()
+{
+  for (Pixmap &p : R.stipples)
+    p = 0;
 }

@@ -3,9 +3,16 @@
 #include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+
+#include <vector>
+
+#include <X11/Xlibint.h> // close hooks of a display connection
+#undef min
+#undef max
 
 #include "Tdg/tdg_int.h"
 #include "Utl/utl_mm.h"
@@ -272,6 +279,42 @@ colour_display(TdgCtxPtr ctx)
   return dpy;
 }
 
+// The colour cells of the tables, the pixels read from the resources and the stipples belong to
+// the display connection of the first window. When it closes they are forgotten, so that a
+// window on a later connection (which may even get the same Display address) makes its own.
+Display *colours_dpy = nullptr;
+// Connections told to report their closing.
+std::vector<Display *> watched;
+
+int
+display_closing(Display *dpy, XExtCodes *)
+{
+  watched.erase(std::remove(watched.begin(), watched.end(), dpy), watched.end());
+  if (dpy != colours_dpy)
+    return 0;
+  colours_dpy = nullptr;
+  R.filled = false;
+  R.num_colors = 0;
+  R.num_pixels = 0;
+  R.ps_matched = false;
+  tdg_render_forget_pixmaps();
+  return 0;
+}
+
+void
+watch_display(Display *dpy)
+{
+  if (std::find(watched.begin(), watched.end(), dpy) == watched.end()) {
+    XExtCodes *codes = XAddExtension(dpy);
+    if (!codes)
+      return;
+    XESetCloseDisplay(dpy, codes->extension, display_closing);
+    watched.push_back(dpy);
+  }
+  if (!colours_dpy)
+    colours_dpy = dpy;
+}
+
 } // namespace
 
 Display *
@@ -405,6 +448,7 @@ TdgMakeTDGWindow(
 {
   if (!dpy || !widget)
     return nullptr;
+  watch_display(dpy);
   TdgCtxPtr c = tdg_new_ctx(widget);
   TdgRenderInitialize(c);
   XGCValues v{};

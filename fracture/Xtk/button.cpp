@@ -78,6 +78,7 @@ struct BoolRec {
     int set;
     char *first_label, *second_label;
     Widget first, second;
+    Dimension first_width, second_width; // the halves' own widths, shared out in proportion
   } bool_;
 };
 
@@ -192,15 +193,26 @@ str_width(XFontStruct *f, const char *s)
   return s ? xtk_text_width(f, s, int(strlen(s))) : 0;
 }
 
-/// The shared 50 % stipple of insensitive labels, made once per display.
+struct StippleCache {
+  Display *dpy;
+  Pixmap pm;
+};
+StippleCache stipple_cache;
+
+void
+drop_stipple(Display *dpy)
+{
+  if (stipple_cache.dpy == dpy)
+    stipple_cache = {};
+}
+
+/// The shared 50 % stipple of insensitive labels, made once per display connection.
 Pixmap
 stipple_for(Widget w)
 {
-  static struct {
-    Display *dpy;
-    Pixmap pm;
-  } cache;
+  StippleCache &cache = stipple_cache;
   if (cache.dpy != XtDisplay(w) || !cache.pm) {
+    xtk_on_display_close(XtDisplay(w), drop_stipple);
     static const unsigned char bits[32] = {
         0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
         0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
@@ -745,6 +757,8 @@ bool_choose(Widget half, XtPointer client, XtPointer)
     XtCallCallbacks(w, XtNcallback, reinterpret_cast<XtPointer>(intptr_t(k)));
 }
 
+static void bool_layout(Widget w);
+
 static void
 bool_initialize(Widget, Widget nw, ArgList, Cardinal *)
 {
@@ -761,10 +775,35 @@ bool_initialize(Widget, Widget nw, ArgList, Cardinal *)
   }
   o.first = half[0];
   o.second = half[1];
-  XtMoveWidget(o.second, Position(o.first->core.width), 0);
-  nw->core.width = Dimension(o.first->core.width + o.second->core.width);
-  nw->core.height = o.first->core.height;
+  o.first_width = std::max<Dimension>(o.first->core.width, 1);
+  o.second_width = std::max<Dimension>(o.second->core.width, 1);
+  if (nw->core.width == 0)
+    nw->core.width = Dimension(o.first->core.width + o.second->core.width);
+  if (nw->core.height == 0)
+    nw->core.height = o.first->core.height;
+  bool_layout(nw);
   XtVyxCommandSet(o.set ? o.second : o.first);
+}
+
+// The two halves share the whole cell side by side, each as wide as its label asks in
+// proportion, both as high as the cell.
+static void
+bool_layout(Widget w)
+{
+  auto &o = op(w);
+  if (!o.first || !o.second)
+    return;
+  const int W = std::max<int>(w->core.width, 2), H = std::max<int>(w->core.height, 1);
+  int w1 = int(long(W) * o.first_width / (o.first_width + o.second_width));
+  w1 = std::clamp(w1, 1, W - 1);
+  XtConfigureWidget(o.first, 0, 0, Dimension(w1), Dimension(H), 0);
+  XtConfigureWidget(o.second, Position(w1), 0, Dimension(W - w1), Dimension(H), 0);
+}
+
+static void
+bool_resize(Widget w)
+{
+  bool_layout(w);
 }
 
 static void
@@ -869,7 +908,7 @@ static CompClassRec vyxTogBoxClassRec = {
 
 static CompClassRec vyxBoolClassRec = {
     CORE_CLASS(&compositeClassRec, "VyxBool", BoolRec, bool_initialize, nullptr, 0,
-               bool_resources, XtNumber(bool_resources), bool_destroy, XtInheritResize,
+               bool_resources, XtNumber(bool_resources), bool_destroy, bool_resize,
                XtInheritExpose, bool_set_values, nullptr, nullptr),
     {
         /* geometry_manager */ refuse_geometry,

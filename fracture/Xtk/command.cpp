@@ -232,6 +232,14 @@ popup_chosen(Widget, XtPointer client, XtPointer call)
     XtVyxCommandUnset(w);
 }
 
+// The popup list is a child of the layout manager, not of the button: when a whole tree goes,
+// the toolkit may free it before the button. Its destroy callback clears the button's reference.
+static void
+popup_gone(Widget, XtPointer client, XtPointer)
+{
+  cw(static_cast<Widget>(client))->command.popup_widget = nullptr;
+}
+
 static void
 command_initialize(Widget, Widget nw, ArgList, Cardinal *)
 {
@@ -266,8 +274,10 @@ command_initialize(Widget, Widget nw, ArgList, Cardinal *)
     }
     c.popup_widget = VyxRemCreatePopupChild(nw, "select", vyxSelectorWidgetClass, a, na);
     xtk_free(marks);
-    if (c.popup_widget)
+    if (c.popup_widget) {
       XtAddCallback(c.popup_widget, XtNcallback, popup_chosen, nw);
+      XtAddCallback(c.popup_widget, XtNdestroyCallback, popup_gone, nw);
+    }
   }
   place_label(nw);
 }
@@ -282,9 +292,15 @@ command_destroy(Widget w)
   XtReleaseGC(w, c.insensitive_GC);
   XtRemoveAllCallbacks(w, XtNcallback);
   XtRemoveAllCallbacks(w, (char *)"vyxBeforeList");
-  if (c.popup_widget)
-    XtDestroyWidget(c.popup_widget);
-  c.popup_widget = nullptr;
+  // A popup still there is the button's own: it no longer reports to the button, and goes with
+  // it unless it is already on its way out with the rest of the tree.
+  if (Widget p = c.popup_widget) {
+    c.popup_widget = nullptr;
+    XtRemoveCallback(p, XtNdestroyCallback, popup_gone, w);
+    XtRemoveCallback(p, XtNcallback, popup_chosen, w);
+    if (!p->core.being_destroyed)
+      XtDestroyWidget(p);
+  }
 }
 
 static void

@@ -183,7 +183,7 @@ static Boolean
 diagram_accept_focus(Widget w, Time *)
 {
   if (XtIsRealized(w))
-    XSetInputFocus(XtDisplay(w), XtWindow(w), RevertToNone, CurrentTime);
+    XSetInputFocus(XtDisplay(w), XtWindow(w), RevertToParent, CurrentTime);
   dg(w).selected = 1;
   return True;
 }

@@ -539,6 +539,50 @@ VyxDialogGetValues(Widget dialog, char *record)
   }
 }
 
+namespace {
+
+bool
+viewable(Display *dpy, Window win)
+{
+  // Only windows of this program's widgets are asked about: another may be gone already.
+  Widget w = XtWindowToWidget(dpy, win);
+  if (!w || w->core.being_destroyed || !XtIsRealized(w))
+    return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable;
+}
+
+} // namespace
+
+VyxFocusSave
+VyxDialogTakeFocus(Widget w)
+{
+  VyxFocusSave saved = {None, RevertToPointerRoot, nullptr};
+  if (!w || !XtIsRealized(w))
+    return saved;
+  Display *dpy = XtDisplay(w);
+  XSync(dpy, False);
+  if (!viewable(dpy, XtWindow(w)))
+    return saved;
+  XGetInputFocus(dpy, &saved.window, &saved.revert_to);
+  saved.display = dpy;
+  XSetInputFocus(dpy, XtWindow(w), RevertToPointerRoot, CurrentTime);
+  return saved;
+}
+
+void
+VyxDialogGiveBackFocus(VyxFocusSave saved)
+{
+  Display *dpy = saved.display;
+  if (!dpy)
+    return;
+  XSync(dpy, False);
+  if (saved.window != None && saved.window != PointerRoot && viewable(dpy, saved.window))
+    XSetInputFocus(dpy, saved.window, saved.revert_to, CurrentTime);
+  else
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
 int
 VyxDialogBlocking(Widget dialog)
 {
@@ -550,6 +594,7 @@ VyxDialogBlocking(Widget dialog)
   if (parent && XtIsRealized(parent))
     XRaiseWindow(XtDisplay(parent), XtWindow(parent));
   XtAddGrab(dialog, True, False);
+  VyxFocusSave focus = VyxDialogTakeFocus(parent && XtIsRealized(parent) ? parent : dialog);
   XtAppContext app = XtWidgetToApplicationContext(dialog);
   while (d.blocking_return == -1) {
     XEvent e;
@@ -557,6 +602,7 @@ VyxDialogBlocking(Widget dialog)
     XtDispatchEvent(&e);
   }
   XtRemoveGrab(dialog);
+  VyxDialogGiveBackFocus(focus);
   return d.blocking_return;
 }
 

@@ -39,6 +39,19 @@ void VyxDialogGetValues(Widget dialog, char *record);
 /// Raises the parent's window and runs the modal loop under an exclusive grab until a button
 /// sets the result; returns it.
 int VyxDialogBlocking(Widget dialog);
+/// The keyboard focus a shown dialog took, to give back when it ends.
+typedef struct {
+  Window window;
+  int revert_to;
+  Display *display;
+} VyxFocusSave;
+/// Gives the keyboard to the shown dialog w: the focus goes to the window of w (its frame or
+/// the dialog), so typed keys reach the field under the pointer or the field clicked last,
+/// whatever had the focus before. A w not yet viewable takes nothing.
+VyxFocusSave VyxDialogTakeFocus(Widget w);
+/// Gives the focus back to the window that had it, when that is still shown; else the keys go
+/// where the pointer is.
+void VyxDialogGiveBackFocus(VyxFocusSave saved);
 /// Sets the result (-1 counts as 1), which ends a running modal loop.
 void VyxDialogBlockingReturn(Widget dialog, int value);
 /// Widget of item n (0-based, table order); NULL outside the table.

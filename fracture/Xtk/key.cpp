@@ -159,7 +159,7 @@ key_accept_focus(Widget w, Time *)
 {
   if (!XtIsRealized(w))
     return False;
-  XSetInputFocus(XtDisplay(w), XtWindow(w), RevertToNone, CurrentTime);
+  XSetInputFocus(XtDisplay(w), XtWindow(w), RevertToParent, CurrentTime);
   return True;
 }
 

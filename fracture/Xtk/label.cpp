@@ -214,16 +214,27 @@ const unsigned char logo_bits[] = {
     0x02, 0x00, 0x00, 0x40, 0x02, 0x00, 0x00, 0x40, 0xfe, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x00, 0x00,
 };
 
-/// The logo pixmap, made once per display and kept for every title bar on it.
+struct LogoCache {
+  Display *dpy;
+  Pixmap pm;
+};
+LogoCache logo_cache;
+
+void
+drop_logo(Display *dpy)
+{
+  if (logo_cache.dpy == dpy)
+    logo_cache = {};
+}
+
+/// The logo pixmap, made once per display connection and kept for every title bar on it.
 Pixmap
 logo_for(Widget w, Pixel fg)
 {
-  static struct {
-    Display *dpy;
-    Pixmap pm;
-  } cache;
+  LogoCache &cache = logo_cache;
   if (cache.dpy != XtDisplay(w) || !cache.pm) {
     Display *dpy = XtDisplay(w);
+    xtk_on_display_close(dpy, drop_logo);
     cache.dpy = dpy;
     cache.pm = XCreatePixmapFromBitmapData(
         dpy, RootWindow(dpy, DefaultScreen(dpy)),

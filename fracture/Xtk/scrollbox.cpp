@@ -19,6 +19,7 @@
 #include "Xtk/list.h"
 #include "Xtk/scroll_int.h"
 #include "Xtk/scrollbar.h"
+#include "Xtk/dialog.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_int.h"
 
@@ -563,6 +564,7 @@ void
 run_modal(Widget grab, const int *done)
 {
   XtAddGrab(grab, True, False);
+  VyxFocusSave focus = VyxDialogTakeFocus(grab);
   XtAppContext app = XtWidgetToApplicationContext(grab);
   while (!*done) {
     XEvent e;
@@ -570,6 +572,7 @@ run_modal(Widget grab, const int *done)
     XtDispatchEvent(&e);
   }
   XtRemoveGrab(grab);
+  VyxDialogGiveBackFocus(focus);
 }
 
 char *

@@ -227,15 +227,28 @@ constexpr Picture pictures[8][2] = {{rot_h_up, rot_h_down},    {rot_v_right, rot
                                     {arrow_left, arrow_right}, {arrow_down, arrow_up},
                                     {mag_minus, mag_plus},     {arrow_in, arrow_out}};
 
-// Made once from the first panel and shared by every panel.
+// Made once from the first panel of a display connection and shared by every panel on it.
 constinit Pixmap pixmaps[num_pictures] = {};
+constinit Display *pixmaps_dpy = nullptr;
+
+void
+drop_pixmaps(Display *dpy)
+{
+  if (pixmaps_dpy != dpy)
+    return;
+  for (Pixmap &p : pixmaps)
+    p = 0;
+  pixmaps_dpy = nullptr;
+}
 
 void
 make_pixmaps(Widget w)
 {
-  if (pixmaps[0])
-    return;
   Display *dpy = XtDisplay(w);
+  if (pixmaps[0] && pixmaps_dpy == dpy)
+    return;
+  pixmaps_dpy = dpy;
+  xtk_on_display_close(dpy, drop_pixmaps);
   Window root = RootWindowOfScreen(XtScreen(w));
   for (int i = 0; i < num_pictures; ++i) {
     Bits b;
@@ -436,13 +449,23 @@ same_width(Widget a, Widget b)
   XtResizeWidget(b, w, b->core.height, b->core.border_width);
 }
 
+XtAppContext actions_added_to = nullptr;
+
+void
+forget_actions(Display *)
+{
+  actions_added_to = nullptr;
+}
+
 void
 initialize(Widget, Widget nw, ArgList, Cardinal *)
 {
-  static bool actions_added = false;
-  if (!actions_added) {
+  // Actions belong to an application context: each new one (known by its display's closing,
+  // as it may reuse the address of an old one) gets them.
+  if (actions_added_to != XtWidgetToApplicationContext(nw)) {
     XtAppAddActions(XtWidgetToApplicationContext(nw), panel_actions, XtNumber(panel_actions));
-    actions_added = true;
+    actions_added_to = XtWidgetToApplicationContext(nw);
+    xtk_on_display_close(XtDisplay(nw), forget_actions);
   }
   ViewPart &v = vp(nw);
   FacetPart &f = fp(nw);

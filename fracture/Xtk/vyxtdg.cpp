@@ -18,6 +18,7 @@
 #include "Utl/utl_outfile.h"
 #include "Vsp/dial.h"
 #include "Xtk/command.h"
+#include "Xtk/dialog.h"
 #include "Xtk/label.h"
 #include "Xtk/levels.h"
 #include "Xtk/scrollbox.h"
@@ -461,6 +462,7 @@ choose_camera_file(Widget w, bool output, std::string *name)
     frame->core.y = Position(ry);
   }
   VyxRemPopup(frame, 1);
+  VyxFocusSave focus = VyxDialogTakeFocus(frame);
   XtAppContext app = XtWidgetToApplicationContext(w);
   while (!c.done) {
     XEvent e;
@@ -468,6 +470,7 @@ choose_camera_file(Widget w, bool output, std::string *name)
     XtDispatchEvent(&e);
   }
   VyxRemPopdown(frame);
+  VyxDialogGiveBackFocus(focus);
   while (XtAppPending(app) & XtIMXEvent)
     XtAppProcessEvent(app, XtIMXEvent);
   XtDestroyWidget(frame);

@@ -67,4 +67,9 @@ int xtk_font_height(XFontStruct *font);
 /// "%6.4f" below 0.1 to "%7.1f" below 10000. Else, or for a value that is not finite, NULL.
 const char *xtk_decade_format(double value);
 
+/// Runs drop(dpy) when the display connection closes (each distinct drop once per display): the
+/// pixmaps, fonts and colour cells a class keeps for a display are forgotten with it, so a later
+/// connection (which may even reuse the same Display address) makes fresh ones.
+void xtk_on_display_close(Display *dpy, void (*drop)(Display *));
+
 #endif

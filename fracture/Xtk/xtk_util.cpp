@@ -4,6 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include <X11/Xlibint.h> // close hooks of a display connection
+#undef min
+#undef max
 
 #include "Utl/utl_mm.h"
 
@@ -217,4 +223,56 @@ xtk_configure(Widget child, int x, int y, int width, int height)
 {
   XtConfigureWidget(child, Position(x), Position(y), Dimension(std::max(width, 1)),
                     Dimension(std::max(height, 1)), 0);
+}
+
+namespace {
+
+// One entry per display connection this module has asked to be told about.
+struct CloseHooks {
+  Display *dpy;
+  std::vector<void (*)(Display *)> drops;
+};
+
+std::vector<CloseHooks> &
+close_hooks()
+{
+  static std::vector<CloseHooks> hooks;
+  return hooks;
+}
+
+int
+display_closing(Display *dpy, XExtCodes *)
+{
+  auto &hooks = close_hooks();
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    if (hooks[i].dpy != dpy)
+      continue;
+    std::vector<void (*)(Display *)> drops = std::move(hooks[i].drops);
+    hooks.erase(hooks.begin() + long(i));
+    for (auto drop : drops)
+      drop(dpy);
+    break;
+  }
+  return 0;
+}
+
+} // namespace
+
+void
+xtk_on_display_close(Display *dpy, void (*drop)(Display *))
+{
+  if (!dpy || !drop)
+    return;
+  auto &hooks = close_hooks();
+  for (auto &h : hooks)
+    if (h.dpy == dpy) {
+      if (std::find(h.drops.begin(), h.drops.end(), drop) == h.drops.end())
+        h.drops.push_back(drop);
+      return;
+    }
+  XExtCodes *codes = XAddExtension(dpy);
+  if (!codes)
+    return;
+  XESetCloseDisplay(dpy, codes->extension, display_closing);
+  hooks.push_back({dpy, {drop}});
 }

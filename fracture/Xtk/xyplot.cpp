@@ -45,6 +45,13 @@ struct XYPart {
   // the value font was loaded for this plot.
   int num_copied;
   int own_value_font;
+  // Names of the curves for the legend (own copies, num_names of them; none without a legend)
+  // and the GCs of the curves after the first, each in a colour of its own.
+  char **curve_names;
+  int num_names;
+  GC curve_GC[5];
+  Pixel curve_pixel[5];
+  int curve_pixel_ok[5];
 };
 
 struct XYRec {
@@ -97,6 +104,8 @@ XtResource resources[] = {
      XtRImmediate, (XtPointer)False},
     {(char *)"vyxDoubles", (char *)"VyxDoubles", XtRBool, sizeof(int), XYO(doubles), XtRImmediate,
      (XtPointer)False},
+    {(char *)"vyxCurveNames", (char *)"VyxCurveNames", XtRPointer, sizeof(char **),
+     XYO(curve_names), XtRImmediate, nullptr},
     {(char *)"vyxNoPreferedSize", (char *)"VyxNoPreferedSize", XtRBool, sizeof(int),
      XYO(no_prefered_size), XtRImmediate, (XtPointer)False},
 };
@@ -440,6 +449,112 @@ gc_with(Widget w, Pixel fg, Pixel bg, XFontStruct *font, bool with_bg)
   return XtGetGC(w, mask, &v);
 }
 
+// The first curve is drawn in the writing colour, the next ones each in a colour of its own
+// (after five the colours come round again).
+const char *const curve_colours[5] = {"#3fa9f5", "#7ac943", "#ff4d8d", "#ffd23f", "#b084f5"};
+
+GC
+curve_gc(const XYPart &p, int c)
+{
+  return c == 0 ? p.writing_GC : p.curve_GC[(c - 1) % 5];
+}
+
+void
+make_curve_gcs(Widget w)
+{
+  XYPart &p = xp(w);
+  Display *dpy = XtDisplay(w);
+  for (int k = 0; k < 5; ++k) {
+    XColor exact, screen;
+    p.curve_pixel_ok[k] =
+        XAllocNamedColor(dpy, w->core.colormap, curve_colours[k], &screen, &exact) ? 1 : 0;
+    p.curve_pixel[k] = p.curve_pixel_ok[k] ? screen.pixel : p.writing_color;
+    p.curve_GC[k] = gc_with(w, p.curve_pixel[k], w->core.background_pixel, p.value_font, true);
+  }
+}
+
+void
+free_curve_gcs(Widget w)
+{
+  XYPart &p = xp(w);
+  for (int k = 0; k < 5; ++k) {
+    XtReleaseGC(w, p.curve_GC[k]);
+    if (p.curve_pixel_ok[k])
+      XFreeColors(XtDisplay(w), w->core.colormap, &p.curve_pixel[k], 1, 0);
+  }
+}
+
+/// Own copies of the names given (NULL-terminated, at most one per curve); NULL for none.
+char **
+copy_names(char **given, int num_curves, int *count)
+{
+  *count = 0;
+  if (!given)
+    return nullptr;
+  int n = 0;
+  while (n < num_curves && given[n])
+    ++n;
+  if (n == 0)
+    return nullptr;
+  auto **own = static_cast<char **>(utl_calloc(size_t(n) + 1, sizeof(char *)));
+  for (int i = 0; i < n; ++i)
+    own[i] = xtk_strdup(given[i]);
+  *count = n;
+  return own;
+}
+
+void
+free_names(char **names, int count)
+{
+  for (int i = 0; names && i < count; ++i)
+    xtk_free(names[i]);
+  xtk_free(names);
+}
+
+constexpr int legend_sample = 24; // length of the line sample before each name
+
+/// The legend box in the top right corner of the frame: one row per named curve, a line sample
+/// in the curve's colour and its name.
+XRectangle
+legend_box(const XYPart &p)
+{
+  XRectangle r{};
+  if (p.num_names == 0)
+    return r;
+  int widest = 0;
+  for (int i = 0; i < p.num_names; ++i)
+    widest = std::max(widest, text_width(p.value_font, p.curve_names[i]));
+  const int row = ascent(p.value_font) + descent(p.value_font) + 2;
+  r.width = (unsigned short)(3 * p.space + legend_sample + widest);
+  r.height = (unsigned short)(p.num_names * row + p.space);
+  r.x = short(p.frame_x + p.frame_width - int(r.width) - p.space);
+  r.y = short(p.frame_y + p.space);
+  return r;
+}
+
+void
+draw_legend(Widget w)
+{
+  const XYPart &p = xp(w);
+  if (p.num_names == 0)
+    return;
+  Display *dpy = XtDisplay(w);
+  Window win = XtWindow(w);
+  const XRectangle r = legend_box(p);
+  XClearArea(dpy, win, r.x, r.y, r.width, r.height, False);
+  XDrawRectangle(dpy, win, p.writing_GC, r.x, r.y, r.width, r.height);
+  const int row = ascent(p.value_font) + descent(p.value_font) + 2;
+  for (int i = 0; i < p.num_names; ++i) {
+    const int top = r.y + p.space / 2 + i * row;
+    const int mid = top + row / 2;
+    GC gc = curve_gc(p, i);
+    XDrawLine(dpy, win, gc, r.x + p.space, mid, r.x + p.space + legend_sample, mid);
+    XDrawLine(dpy, win, gc, r.x + p.space, mid + 1, r.x + p.space + legend_sample, mid + 1);
+    draw_text(w, gc, r.x + 2 * p.space + legend_sample, top + 1 + ascent(p.value_font),
+              p.curve_names[i]);
+  }
+}
+
 void
 recompute(Widget w)
 {
@@ -465,6 +580,8 @@ xy_initialize(Widget, Widget nw, ArgList, Cardinal *)
   XGCValues v{};
   v.function = GXcopy;
   p.copy_GC = XtGetGC(nw, GCFunction, &v);
+  make_curve_gcs(nw);
+  p.curve_names = copy_names(p.curve_names, p.num_curves, &p.num_names);
   p.x_values = copy_values(p.x_values, p.doubles, p.num_copied, p.log_x);
   p.y_values = copy_values(p.y_values, p.doubles, p.num_copied, p.log_y);
   p.major_tick_length = 6;
@@ -489,6 +606,10 @@ xy_destroy(Widget w)
   XtReleaseGC(w, p.value_GC);
   XtReleaseGC(w, p.grid_GC);
   XtReleaseGC(w, p.copy_GC);
+  free_curve_gcs(w);
+  free_names(p.curve_names, p.num_names);
+  p.curve_names = nullptr;
+  p.num_names = 0;
   if (p.own_value_font)
     XFreeFont(XtDisplay(w), p.value_font);
 }
@@ -514,9 +635,15 @@ xy_expose(Widget w, XEvent *, Region)
   axis_ticks(p, false, ticks);
   for (const Seg &s : ticks)
     XDrawLine(dpy, win, p.writing_GC, s.x0, s.y0, s.x1, s.y1);
-  for (auto &c : curves(p))
-    if (c.size() > 1)
-      XDrawLines(dpy, win, p.writing_GC, c.data(), int(c.size()), CoordModeOrigin);
+  {
+    int k = 0;
+    for (auto &c : curves(p)) {
+      if (c.size() > 1)
+        XDrawLines(dpy, win, curve_gc(p, k), c.data(), int(c.size()), CoordModeOrigin);
+      ++k;
+    }
+  }
+  draw_legend(w);
   if (p.title)
     draw_text(w, p.writing_GC, int(w->core.width) / 2 - text_width(p.font, p.title) / 2,
               p.space + ascent(p.font), p.title);
@@ -554,6 +681,11 @@ xy_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
     xtk_free(o.curve_pts);
     n.new_plot_data = False;
     recompute(nw);
+  }
+  if (n.curve_names != o.curve_names || n.num_curves != o.num_curves) {
+    char **given = n.curve_names != o.curve_names ? n.curve_names : o.curve_names;
+    n.curve_names = copy_names(given, n.num_curves, &n.num_names);
+    free_names(o.curve_names, o.num_names);
   }
   char *o_texts[] = {o.title, o.xlabel, o.ylabel};
   char **n_texts[] = {&n.title, &n.xlabel, &n.ylabel};

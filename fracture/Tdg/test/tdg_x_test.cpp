@@ -321,30 +321,93 @@ TEST_F(TdgX, BadResourceWordsWarn)
 TEST_F(TdgX, FaceWithManyVerticesAndHoles)
 {
   open();
-  // Outer loop of 300 vertices, then two square holes, as one concatenated outline; part of it
-  // lies outside the view.
+  // An ellipse of 300 vertices (its right end outside the view) with two square holes, as one
+  // outline: each hole is reached by a bridge from the nearest outer vertex to the nearest hole
+  // corner, run round clockwise and left by the same bridge, so that the bridges cancel out
+  // under the even-odd rule and cross no hole.
+  const int n = 300;
+  auto outer = [&](int i) {
+    double t = 2 * M_PI * i / n;
+    return TdgVertex{float(0.2 + 0.7 * std::cos(t)), float(0.5 * std::sin(t)), 0};
+  };
+  struct Hole {
+    float x, y, h;
+  } holes[] = {{0.2f, 0, 0.1f}, {-0.2f, 0, 0.08f}};
+  // Clockwise from the corner nearest the bridge, back to it.
+  auto hole_loop = [](const Hole &q, bool right, std::vector<TdgVertex> &v) {
+    float s = right ? 1.0f : -1.0f;
+    TdgVertex c[4] = {{q.x + s * q.h, q.y - q.h, 0},
+                      {q.x - s * q.h, q.y - q.h, 0},
+                      {q.x - s * q.h, q.y + q.h, 0},
+                      {q.x + s * q.h, q.y + q.h, 0}};
+    if (!right) // from the bottom left corner: up the left side first
+      std::swap(c[1], c[3]);
+    for (const TdgVertex &p : c)
+      v.push_back(p);
+    v.push_back(c[0]);
+  };
   std::vector<TdgVertex> v;
-  for (int i = 0; i < 300; ++i) {
-    double t = 2 * M_PI * i / 300;
-    v.push_back({float(0.2 + 0.7 * std::cos(t)), float(0.5 * std::sin(t)), 0});
-  }
-  auto hole = square(0.2f, 0, 0, 0.1f);
-  auto hole2 = square(-0.2f, 0, 0, 0.08f);
-  v.insert(v.end(), hole.begin(), hole.end());
-  v.insert(v.end(), hole2.begin(), hole2.end());
+  for (int i = 0; i <= n / 2; ++i)
+    v.push_back(outer(i));
+  hole_loop(holes[1], false, v); // from the leftmost outer vertex
+  v.push_back(outer(n / 2));
+  for (int i = n / 2 + 1; i < n; ++i)
+    v.push_back(outer(i));
+  v.push_back(outer(0));
+  hole_loop(holes[0], true, v); // from the rightmost one; the outline closes back to it
   polygon(c, v);
   TdgUpdateDisplay(c);
   xth::Capture s = shot();
   xth::screenshot(s, "tdg_face_holes");
   int x, y;
-  pixel_of({0.2f, 0.05f, 0}, &x, &y);
-  EXPECT_EQ(s.at(x, y), background) << "hole 1";
-  pixel_of({-0.2f, -0.04f, 0}, &x, &y);
-  EXPECT_EQ(s.at(x, y), background) << "hole 2";
-  pixel_of({0.0f, 0.3f, 0}, &x, &y);
-  EXPECT_NE(s.at(x, y), background) << "the face";
-  pixel_of({0.45f, -0.2f, 0}, &x, &y);
-  EXPECT_NE(s.at(x, y), background) << "the face";
+  auto at = [&](float px, float py) {
+    pixel_of({px, py, 0}, &x, &y);
+    return s.at(x, y);
+  };
+  const uint32_t face = at(0.0f, 0.3f);
+  EXPECT_NE(face, background) << "the face";
+  const struct {
+    float x, y;
+    bool filled;
+    const char *what;
+  } probes[] = {
+      {0.45f, -0.2f, true, "the face"},
+      {-0.4f, 0.1f, true, "the face left of the second hole"},
+      {0.0f, 0.0f, true, "the face between the holes"},
+      {0.6f, -0.02f, true, "the face under the first bridge"},
+      {-0.4f, -0.06f, true, "the face under the second bridge"},
+      {0.2f, 0.47f, true, "just inside the outer boundary"},
+      {0.2f, 0.53f, false, "just outside the outer boundary"},
+      {-0.46f, 0.08f, true, "just inside the left end"},
+      {-0.54f, 0.0f, false, "just outside the left end"},
+      {0.2f, 0.0f, false, "inside the first hole"},
+      {0.2f, 0.05f, false, "inside the first hole"},
+      {0.28f, 0.08f, false, "inside the first hole at its corner"},
+      {0.32f, 0.0f, true, "just right of the first hole"},
+      {0.2f, -0.12f, true, "just under the first hole"},
+      {-0.2f, 0.0f, false, "inside the second hole"},
+      {-0.2f, -0.04f, false, "inside the second hole"},
+      {-0.26f, 0.06f, false, "inside the second hole at its corner"},
+      {-0.2f, 0.1f, true, "just above the second hole"},
+      {-0.1f, 0.0f, true, "just right of the second hole"},
+  };
+  for (const auto &p : probes) {
+    SCOPED_TRACE(p.what);
+    if (p.filled)
+      EXPECT_EQ(at(p.x, p.y), face) << p.x << ", " << p.y;
+    else
+      EXPECT_EQ(at(p.x, p.y), background) << p.x << ", " << p.y;
+  }
+  // Each hole is open over its whole area: background wherever the square lies, a pixel off
+  // its edges.
+  for (const Hole &q : holes) {
+    int x0, y0, x1, y1;
+    pixel_of({q.x - q.h, q.y + q.h, 0}, &x0, &y0);
+    pixel_of({q.x + q.h, q.y - q.h, 0}, &x1, &y1);
+    const int w = x1 - x0 - 3, h = y1 - y0 - 3;
+    ASSERT_GT(w, 5);
+    EXPECT_EQ(xth::count(s, background, nullptr, x0 + 2, y0 + 2, w, h), w * h);
+  }
 }
 
 TEST_F(TdgX, AreaSubdivisionRepaint)

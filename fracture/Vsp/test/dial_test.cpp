@@ -55,6 +55,8 @@ protected:
     steps.clear();
     fake_now = 0;
     vsp_reset_settings();
+    float step = 0.05f; // the panel's default step: a test may have set another
+    DialSetMagFac(&step);
     dial_set_spy(spy);
     vyx_view_set_clock(fake_clock);
     ASSERT_TRUE(xth::open(700, 500));

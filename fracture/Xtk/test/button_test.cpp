@@ -279,4 +279,36 @@ TEST_F(Buttons, BoolSwitchesOnlyOnTheOtherHalf)
   EXPECT_EQ(set, 1);
 }
 
+TEST_F(Buttons, BoolFillsTheCellItIsGiven)
+{
+  // Natural size, then a wider and taller cell (as a dialog gives it), then a narrower one.
+  Widget b = XtVaCreateManagedWidget("bool", vyxBoolWidgetClass, toplevel, "x", 20, "y", 300,
+                                     "vyxBoolFirstLabel", "Yes", "vyxBoolSecondLabel", "No",
+                                     nullptr);
+  xth::pump();
+  Widget first = XtNameToWidget(b, "first"), second = XtNameToWidget(b, "second");
+  ASSERT_TRUE(first && second);
+  const int natural_first = first->core.width, natural_second = second->core.width;
+  const uint32_t own = xth::rgb_of(b->core.background_pixel);
+  for (auto [w, h] : {std::pair{natural_first + natural_second, int(first->core.height)},
+                      std::pair{240, 40}, std::pair{60, 22}}) {
+    SCOPED_TRACE(w);
+    XtResizeWidget(b, Dimension(w), Dimension(h), 0);
+    xth::pump();
+    EXPECT_EQ(first->core.x, 0);
+    EXPECT_EQ(second->core.x, Position(first->core.width));
+    EXPECT_EQ(int(first->core.width + second->core.width), w);
+    EXPECT_EQ(int(first->core.height), h);
+    EXPECT_EQ(int(second->core.height), h);
+    // The halves keep the proportion of their labels' widths.
+    EXPECT_NEAR(double(first->core.width) / w,
+                double(natural_first) / (natural_first + natural_second), 1.0 / w);
+    // None of the switch's own background shows: the halves paint the whole cell.
+    xth::Capture c = xth::capture(b);
+    EXPECT_EQ(xth::count(c, own), 0);
+    if (w == 240)
+      EXPECT_TRUE(xth::screenshot(c, "bool_filled_cell"));
+  }
+}
+
 } // namespace

@@ -286,6 +286,49 @@ end_with_index(Widget b, XtPointer client, XtPointer call)
   VyxDialogBlockingReturn(XtParent(b), int(intptr_t(call)));
 }
 
+TEST_F(Dialog, EachDialogShownTakesTheKeysAndGivesTheFocusBack)
+{
+  Display *dpy = xth::display();
+  // A field of another dialog has the focus; the dialog shown next takes the keys for the field
+  // under the pointer and gives the focus back to that field when it ends.
+  Widget other = make(items, num_items);
+  Widget other_text = VyxDialogGetItemWidget(other, 1);
+  xth::click(other_text, 3, 3);
+  xth::pump_for(400); // the next click in a field is a single one again
+  Window before = None, now = None;
+  int revert = 0;
+  XGetInputFocus(dpy, &before, &revert);
+  ASSERT_EQ(before, XtWindow(other_text));
+  XtVaSetValues(frame_, XtNx, 20, XtNy, 300, nullptr);
+  Widget d = make(items, num_items);
+  Widget flt = VyxDialogGetItemWidget(d, 3);
+  xth::watchdog(10);
+  xth::at(200, [&] { retype(flt, "2.5"); });
+  xth::at(500, [&] { xth::click(XtNameToWidget(d, "Accept"), 5, 5); });
+  EXPECT_EQ(VyxDialogBlocking(d), 1);
+  Inner inner;
+  Rec out = {};
+  out.nested = reinterpret_cast<char *>(&inner);
+  VyxDialogGetValues(d, reinterpret_cast<char *>(&out));
+  EXPECT_FLOAT_EQ(out.f, 2.5f);
+  XGetInputFocus(dpy, &now, &revert);
+  EXPECT_EQ(now, XtWindow(other_text));
+
+  // The focus left with no window (as a connection's windows leave it when they go): the keys
+  // still reach the next dialog, and the pointer gets the focus back afterwards.
+  XtDestroyWidget(XtParent(other));
+  XSetInputFocus(dpy, None, RevertToNone, CurrentTime);
+  xth::pump();
+  xth::at(200, [&] { retype(flt, "7.25"); });
+  xth::at(500, [&] { xth::click(XtNameToWidget(d, "Accept"), 5, 5); });
+  EXPECT_EQ(VyxDialogBlocking(d), 1);
+  VyxDialogGetValues(d, reinterpret_cast<char *>(&out));
+  EXPECT_FLOAT_EQ(out.f, 7.25f);
+  XGetInputFocus(dpy, &now, &revert);
+  EXPECT_EQ(now, Window(PointerRoot));
+  xth::clear_watchdog();
+}
+
 TEST_F(Dialog, TableButtonsCallTheirRowsAndEndTheLoopThroughTheReturn)
 {
   VyxButtonItem buttons[] = {{"one", end_with_minus_one, client_a},

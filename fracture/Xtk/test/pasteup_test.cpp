@@ -20,8 +20,33 @@
 
 namespace {
 
-// The test server gives exactly 5 pixels per millimetre each way.
-constexpr int kPxPerMm = 5;
+// Pixels per millimetre across and down, as the server reports its screen.
+double
+px_per_mm_x()
+{
+  Screen *s = XtScreen(toplevel);
+  return double(WidthOfScreen(s)) / double(WidthMMOfScreen(s));
+}
+
+double
+px_per_mm_y()
+{
+  Screen *s = XtScreen(toplevel);
+  return double(HeightOfScreen(s)) / double(HeightMMOfScreen(s));
+}
+
+// Where the page puts a length in millimetres (with the margin added) in pixels.
+int
+px_x(double mm, int margin = 0)
+{
+  return int(float(mm) * float(px_per_mm_x()) + float(margin));
+}
+
+int
+px_y(double mm, int margin = 0)
+{
+  return int(float(mm) * float(px_per_mm_y()) + float(margin));
+}
 
 float xs[] = {0, 1, 2, 3, 4}, ys[] = {0, 1, 4, 9, 16}, ys2[] = {16, 9, 4, 1, 0};
 
@@ -85,41 +110,40 @@ margin(Widget w)
 
 TEST_F(Pasteup, PageTakesTheSheetAtTheScreensScaleAndPlacesChildren)
 {
-  ASSERT_EQ(WidthMMOfScreen(XtScreen(toplevel)) * kPxPerMm, WidthOfScreen(XtScreen(toplevel)));
-  ASSERT_EQ(HeightMMOfScreen(XtScreen(toplevel)) * kPxPerMm, HeightOfScreen(XtScreen(toplevel)));
+  // The sheet is 164 x 228 mm at the screen's own scale, whatever its resolution.
   Widget p = page();
   Widget label = child(p, vyxLabelWidgetClass, "label", 10, 20, 30, 10, 0);
   xth::pump();
   const int m = margin(p);
-  EXPECT_EQ(int(p->core.width), 820 + 2 * m);
-  EXPECT_EQ(int(p->core.height), 1140 + 2 * m);
+  EXPECT_EQ(int(p->core.width), px_x(164, 2 * m));
+  EXPECT_EQ(int(p->core.height), px_y(228, 2 * m));
   // A child at (10, 20) mm of 30 x 10 mm: one pixel inside its cell, its far ends without the
   // margin.
-  EXPECT_EQ(label->core.x, 50 + m + 1);
-  EXPECT_EQ(label->core.y, 100 + m + 1);
-  EXPECT_EQ(int(label->core.width), 200 - (50 + m));
-  EXPECT_EQ(int(label->core.height), 150 - (100 + m));
+  EXPECT_EQ(label->core.x, px_x(10, m) + 1);
+  EXPECT_EQ(label->core.y, px_y(20, m) + 1);
+  EXPECT_EQ(int(label->core.width), px_x(40) - px_x(10, m));
+  EXPECT_EQ(int(label->core.height), px_y(30) - px_y(20, m));
 
   // The buttons: at (1, 221) and (21, 221) mm on a portrait page; a landscape page swaps the
   // sides of its sheet and keeps its buttons 7 mm above the bottom of the sheet, on the page.
   const struct {
-    int orientation, width, height, button_y;
-  } cases[] = {{2, 820, 1140, 221 * kPxPerMm}, {1, 1140, 820, 157 * kPxPerMm}};
+    int orientation, width_mm, height_mm, button_mm;
+  } cases[] = {{2, 164, 228, 221}, {1, 228, 164, 157}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.orientation);
     Widget pg = c.orientation == 2 ? p : page(c.orientation);
     xth::pump();
     const int mg = margin(pg);
-    EXPECT_EQ(int(pg->core.width), c.width + 2 * mg);
-    EXPECT_EQ(int(pg->core.height), c.height + 2 * mg);
+    EXPECT_EQ(int(pg->core.width), px_x(c.width_mm, 2 * mg));
+    EXPECT_EQ(int(pg->core.height), px_y(c.height_mm, 2 * mg));
     Widget hard = XtNameToWidget(pg, "hardcopyButton");
     Widget dismiss = XtNameToWidget(pg, "dismissButton");
     ASSERT_NE(hard, nullptr);
     ASSERT_NE(dismiss, nullptr);
-    EXPECT_EQ(hard->core.x, 1 * kPxPerMm + mg + 1);
-    EXPECT_EQ(dismiss->core.x, 21 * kPxPerMm + mg + 1);
+    EXPECT_EQ(hard->core.x, px_x(1, mg) + 1);
+    EXPECT_EQ(dismiss->core.x, px_x(21, mg) + 1);
     for (Widget b : {hard, dismiss}) {
-      EXPECT_EQ(b->core.y, c.button_y + mg + 1);
+      EXPECT_EQ(b->core.y, px_y(c.button_mm, mg) + 1);
       EXPECT_LE(b->core.y + int(b->core.height), int(pg->core.height));
     }
   }

@@ -10,7 +10,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -35,7 +39,6 @@ struct State {
   XtAppContext app = nullptr;
   Display *dpy = nullptr;
   Widget shell = nullptr;
-  XtIntervalId watchdog = 0;
   bool catching = false;
   int scripted = 0;
   std::vector<std::string> warnings;
@@ -104,15 +107,97 @@ run_fn(XtPointer data, XtIntervalId *)
   delete fn;
 }
 
-void
-watchdog_fired(XtPointer, XtIntervalId *)
+// The watchdog runs on a thread of its own, so that it ends a test however the test hangs: in a
+// nested event loop, in a wait for the server or outside the toolkit. Every test has a limit
+// (FR_TEST_LIMIT seconds, 60 by default: below the limit of the test runner); watchdog() sets a
+// shorter one for a nested loop.
+class Watchdog {
+public:
+  Watchdog() : thread_([this] { run(); })
+  {
+    thread_.detach();
+  }
+  void arm(std::chrono::steady_clock::time_point deadline, const char *what)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deadline_ = deadline;
+    what_ = what;
+    wake_.notify_all();
+  }
+  void disarm()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deadline_.reset();
+    wake_.notify_all();
+  }
+
+private:
+  void run()
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (!deadline_) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (wake_.wait_until(lock, *deadline_) == std::cv_status::no_timeout)
+        continue;
+      if (deadline_ && std::chrono::steady_clock::now() >= *deadline_)
+        fire();
+    }
+  }
+  void fire()
+  {
+    // The main thread may be anywhere: only the name of the test and the exit are safe here.
+    std::string name = "(no test)";
+    if (const auto *t = ::testing::UnitTest::GetInstance()->current_test_info())
+      name = std::string(t->test_suite_name()) + "." + t->name();
+    fprintf(stderr, "[  FAILED  ] %s: watchdog: %s\n", name.c_str(), what_);
+    fflush(nullptr);
+    _exit(1);
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  const char *what_ = "";
+  std::thread thread_;
+};
+
+Watchdog &
+dog()
 {
-  st().watchdog = 0;
-  ADD_FAILURE() << "watchdog: a nested event loop did not end";
-  fprintf(stderr, "watchdog: a nested event loop did not end\n");
-  fflush(nullptr);
-  _exit(1);
+  static Watchdog *d = new Watchdog; // never destroyed: the thread outlives static destruction
+  return *d;
 }
+
+int
+test_limit()
+{
+  const char *e = getenv("FR_TEST_LIMIT");
+  int s = e ? atoi(e) : 0;
+  return s > 0 ? s : 60;
+}
+
+std::chrono::steady_clock::time_point test_deadline;
+
+// Arms the watchdog for each test of the program and disarms it when the test ends.
+class TestLimit : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo &) override
+  {
+    test_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_limit());
+    dog().arm(test_deadline, "the test did not end within its limit");
+  }
+  void OnTestEnd(const ::testing::TestInfo &) override
+  {
+    test_deadline = {};
+    dog().disarm();
+  }
+};
+
+const bool limit_installed = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestLimit);
+  return true;
+}();
 
 } // namespace
 
@@ -326,16 +411,22 @@ at(int ms, std::function<void()> fn)
 void
 watchdog(int seconds)
 {
-  clear_watchdog();
-  st().watchdog = XtAppAddTimeOut(app(), seconds * 1000, watchdog_fired, nullptr);
+  (void)limit_installed;
+  auto d = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // No test limit where no test start was told (a death test's child process).
+  if (test_deadline != std::chrono::steady_clock::time_point{})
+    d = std::min(d, test_deadline);
+  dog().arm(d, "a nested event loop did not end");
 }
 
 void
 clear_watchdog()
 {
-  if (st().watchdog)
-    XtRemoveTimeOut(st().watchdog);
-  st().watchdog = 0;
+  if (::testing::UnitTest::GetInstance()->current_test_info() &&
+      test_deadline != std::chrono::steady_clock::time_point{})
+    dog().arm(test_deadline, "the test did not end within its limit");
+  else
+    dog().disarm();
 }
 
 void

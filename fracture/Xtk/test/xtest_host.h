@@ -3,8 +3,9 @@
 
 // Test host of the widget set: an application context with the program's fallback resources,
 // the layout manager "rem" as toplevel, event pumping, scripted input through XTest and hand-
-// made events, a watchdog for nested loops, pixel probes and screenshots. Every X error and
-// every toolkit warning fails the running test unless the test catches warnings itself.
+// made events, a watchdog for every test and for nested loops, pixel probes and screenshots.
+// Every X error and every toolkit warning fails the running test unless the test catches
+// warnings itself.
 #include <X11/Intrinsic.h>
 
 #include <cstdint>
@@ -47,7 +48,9 @@ void send_button(Widget w, int type, unsigned button, int x, int y, Time time);
 
 /// Runs fn from an Xt timeout after ms milliseconds (inside whatever loop is running then).
 void at(int ms, std::function<void()> fn);
-/// Fails the test and ends the process when not cleared within the given seconds.
+/// Ends the process with a failure naming the running test when not cleared within the given
+/// seconds (or the test's own limit, FR_TEST_LIMIT seconds, 60 by default, whichever comes
+/// first); clearing leaves the test's own limit.
 void watchdog(int seconds);
 void clear_watchdog();
 

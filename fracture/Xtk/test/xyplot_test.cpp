@@ -17,6 +17,8 @@
 namespace {
 
 constexpr uint32_t kInk = 0xFF7200, kBack = 0x262626;
+// The colour of the second curve of a plot (the first is drawn in the writing colour).
+constexpr uint32_t kSecond = 0x3FA9F5;
 
 
 class XYPlot : public ::testing::Test {
@@ -66,7 +68,7 @@ TEST_F(XYPlot, CurvesAreSeparatePolylines)
                    {"vyxNumCurves", 2},
                    {"vyxCurvePts", reinterpret_cast<XtArgVal>(two_counts)}});
   xth::Capture c = xth::capture(p);
-  auto ink_between = [&](int i, int j) {
+  auto ink_between = [&](int i, int j, uint32_t ink_rgb) {
     int x0, y0, x1, y1;
     VyxXYMap(p, two_x[i], two_y[i], &x0, &y0);
     VyxXYMap(p, two_x[j], two_y[j], &x1, &y1);
@@ -74,15 +76,61 @@ TEST_F(XYPlot, CurvesAreSeparatePolylines)
     int ink = 0, n = 0;
     for (double t = 0.2; t <= 0.8; t += 0.02, ++n) {
       int x = int(x0 + t * (x1 - x0) + 0.5), y = int(y0 + t * (y1 - y0) + 0.5);
-      ink += c.at(x, y) == kInk;
+      ink += c.at(x, y) == ink_rgb;
     }
     return double(ink) / n;
   };
-  // 2 + 3 segments drawn; the last point of the first curve is not joined to the next.
-  for (auto [i, j] : {std::pair{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 6}})
-    EXPECT_GT(ink_between(i, j), 0.9) << i << "-" << j;
-  EXPECT_EQ(ink_between(2, 3), 0.0);
+  // 2 + 3 segments drawn, each curve in its own colour; the last point of the first curve is not
+  // joined to the next.
+  for (auto [i, j] : {std::pair{0, 1}, {1, 2}})
+    EXPECT_GT(ink_between(i, j, kInk), 0.9) << i << "-" << j;
+  for (auto [i, j] : {std::pair{3, 4}, {4, 5}, {5, 6}}) {
+    EXPECT_GT(ink_between(i, j, kSecond), 0.9) << i << "-" << j;
+    EXPECT_EQ(ink_between(i, j, kInk), 0.0) << i << "-" << j;
+  }
+  EXPECT_EQ(ink_between(2, 3, kInk), 0.0);
+  EXPECT_EQ(ink_between(2, 3, kSecond), 0.0);
   EXPECT_EQ(dump(p), "0 1\n1 2\n2 1\n3 1\n4 2\n5 1\n6 2\n");
+}
+
+TEST_F(XYPlot, LegendNamesEachCurveInItsColour)
+{
+  char a[] = "crack front A", b[] = "crack front B";
+  char *names[] = {a, b, nullptr};
+  Widget p = plot({{"vyxXYNumPoints", 7},
+                   {"vyxXValues", reinterpret_cast<XtArgVal>(two_x)},
+                   {"vyxYValues", reinterpret_cast<XtArgVal>(two_y)},
+                   {"vyxNumCurves", 2},
+                   {"vyxCurvePts", reinterpret_cast<XtArgVal>(two_counts)},
+                   {"vyxTitle", reinterpret_cast<XtArgVal>("Two crack fronts")},
+                   {"vyxCurveNames", reinterpret_cast<XtArgVal>(names)}});
+  a[0] = b[0] = 'X'; // the plot keeps its own copies
+  xth::pump();
+  xth::Capture c = xth::capture(p);
+  EXPECT_TRUE(xth::screenshot(c, "xyplot_legend"));
+  // The legend sits in the top right corner of the frame, above the curves (y from 1 to 2 on an
+  // axis from 0.5 to 2.5): a box with a sample line and a name per curve, each in its colour.
+  int fx0, fy0, fx1, fy1;
+  VyxXYMap(p, 0, 2.5f, &fx0, &fy0);
+  VyxXYMap(p, 6, 2.0f, &fx1, &fy1);
+  XRectangle box{};
+  const int top_w = int(p->core.width) - fx0, top_h = fy1 - fy0;
+  ASSERT_GT(top_h, 10);
+  const int first = xth::count(c, kInk, nullptr, fx0 + 2, fy0 + 2, top_w - 4, top_h - 4);
+  const int second = xth::count(c, kSecond, &box, fx0 + 2, fy0 + 2, top_w - 4, top_h - 4);
+  EXPECT_GT(second, 2 * 24) << "the sample line and the name of the second curve";
+  EXPECT_GT(first, 2 * 24 + second / 2) << "the box, the sample and the name of the first";
+  // The second curve's row (its colour's bounding box) lies in the right half of the frame,
+  // below the first row.
+  EXPECT_GT(box.x, fx0 + (fx1 - fx0) / 2);
+  EXPECT_GT(xth::count(c, kInk, nullptr, box.x, fy0 + 2, box.width, box.y - fy0 - 2), 24);
+  // Without names there is no legend: only the frame and its ticks in the corner.
+  XtVaSetValues(p, "vyxCurveNames", nullptr, nullptr);
+  xth::pump();
+  XClearArea(XtDisplay(p), XtWindow(p), 0, 0, 0, 0, True);
+  xth::pump();
+  xth::Capture bare = xth::capture(p);
+  EXPECT_EQ(xth::count(bare, kSecond, nullptr, fx0 + 8, fy0 + 8, top_w - 16, top_h - 16), 0);
 }
 
 TEST_F(XYPlot, YLabelReadsUpward)
