@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 
+# The order of the modules and their private headers, before anything is built.
+bash "$root/scripts/layering.sh"
+
 build="$root/build-test"
 # Builds go through ccache when it is installed; paths are hashed relative to the tree, so a
 # fresh clone in another folder reuses what an earlier build compiled.

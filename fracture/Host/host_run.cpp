@@ -25,7 +25,6 @@
 #include "Host/host_batch.h"
 #include "Host/host_crk_dialogs.h"
 #include "Msh/msh_auto.h"
-#include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
@@ -740,10 +739,7 @@ mesh_crack_faces()
         fronts++;
     if (loop.empty() || (fronts != 0 && fronts != loop.size()))
       continue;
-    msh_set_face_tolerances(f);
-    const float tol = msh_face_state.c_tol;
-    if (msh_auto_arbitrary(f, tol) != 1 && msh_retry_arbitrary(f, tol, 1) != 1)
-      msh_retry_arbitrary(f, tol, -1);
+    (void)msh_free_face(f);
   }
   red_setmodel(SRG_MODEL);
 }

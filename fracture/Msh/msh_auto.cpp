@@ -208,6 +208,18 @@ seconds_since(std::chrono::steady_clock::time_point t0)
 } // namespace
 
 int
+msh_free_face(Face *f_srg)
+{
+  red_setmodel(SRG_MODEL);
+  msh_set_face_tolerances(f_srg);
+  const float tol = msh_face_state.c_tol;
+  return msh_auto_arbitrary(f_srg, tol) == 1 || msh_retry_arbitrary(f_srg, tol, 1) == 1 ||
+                 msh_retry_arbitrary(f_srg, tol, -1) == 1
+             ? 1
+             : 0;
+}
+
+int
 msh_automatic(int *elem_type, int *tri_opt, int rflag)
 {
   auto_log.clear();

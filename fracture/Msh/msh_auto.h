@@ -15,6 +15,9 @@ int msh_auto_arbitrary(Face *f_srg, float c_tol);
 /// refinement factor below 0.1; every meshing parameter it changed is stored back afterwards.
 /// The last attempt's result.
 int msh_retry_arbitrary(Face *f_srg, float c_tol, int factor);
+/// The unstructured mesh of one SRG face with the face's own tolerances: msh_auto_arbitrary,
+/// then the coarser and the finer retries while it fails. 1 when one of them meshed it, else 0.
+int msh_free_face(Face *f_srg);
 /// Meshes every SRG face whose SDV face is unmeshed, not on the other side of a crack and (unless
 /// rflag) not retained: mapped (bilinear, triangular, collapsed) where the boundary allows, else
 /// unstructured with retries; a second pass tries the faces left once more. Reports "All surfaces

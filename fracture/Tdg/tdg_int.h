@@ -4,52 +4,7 @@
 // What the sources of the graphics library share: the context record, the structure nodes,
 // the renderer's working lists and the colour tables.
 #include "Tdg/tdg.h"
-
-typedef int TdgXBool;
-typedef int TdgXCardinal;
-typedef Pixel TdgXColor;
-typedef TdgVertex *TdgXCoordList;
-
-typedef enum { TdgXRefNode = 0, TdgXVectNode = 1, TdgXPolyNode = 2 } TdgXNodeType;
-
-struct TdgXStructNode {
-  TdgXStructNode *next, *prev;
-  TdgXNodeType type;
-};
-typedef TdgXStructNode *TdgXStructure;
-
-struct TdgXStructRef {
-  TdgXStructNode *next, *prev;
-  TdgXNodeType type;
-  TdgXBool on;
-  TdgXStructure structure;
-};
-
-struct TdgXStructVect {
-  TdgXStructNode *next, *prev;
-  TdgXNodeType type;
-  TdgXColor color;
-  TdgColor color_tdg;
-  TdgXCardinal num_vert;
-  TdgVecCon draw_mode;
-  TdgShade shade;
-  TdgXCoordList coords;
-};
-
-struct TdgXStructPoly {
-  TdgXStructNode *next, *prev;
-  TdgXNodeType type;
-  unsigned color_base;
-  TdgColor color_tdg;
-  TdgXCardinal num_vert;
-  TdgVertex normal;
-  TdgShade shade;
-  TdgXCoordList coords;
-};
-
-struct _TdgSegRec {
-  TdgXStructure vect_ref, poly_ref;
-};
+#include "Tdg/tdg_lists.h"
 
 struct TdgCtx {
   TdgXBool open_segment;
@@ -139,8 +94,6 @@ void _TdgCompCtm(TdgCamRec *camera, float (*ctm)[4]);
 /// Inverts a into b (a is destroyed); 0 when a is singular (b is then not an inverse).
 int inv_mat(float (*a)[4], float (*b)[4]);
 void premult(float (*a)[4], float (*b)[4], float (*c)[4]);
-/// The initial camera of every context.
-TdgCamRec tdg_initial_camera();
 
 // ---- Renderer (tdg_render.cpp) ----------------------------------------------------------------
 void TdgRenderInitialize(TdgContext *ctx);
@@ -150,8 +103,6 @@ void
 _TdgRenderPoly(TdgCtxPtr ctx, TdgXStructPoly *node, TdgResourcePtr resources, int hardcopy_mode);
 /// The renderer's working lists as the last polygon reference left them.
 void tdg_render_lists(TdgPolyDescr **descr, TdgScreenVert **verts, int *n_poly);
-/// Number of traversals since the program started (a hook for tests and benchmarks).
-long tdg_traversal_count();
 /// Time spent in transformation, sorting and filling since the last reset, in seconds.
 struct TdgRenderTimes {
   double transform, sort, fill;
@@ -184,11 +135,6 @@ const TdgPolyColorRec *tdg_poly_color(int i);
 const TdgVertex *tdg_lights();
 const float *tdg_light_fracs();
 float tdg_ambient_frac();
-/// A context on a widget (or none) without any X request: structure, initial camera and
-/// matrix; the base of the real context and of the tests without a display.
-TdgCtxPtr tdg_new_ctx(Widget widget);
-/// Forgets the resources and the colour tables, as at program start (tests).
-void tdg_reset_library();
 /// Forgets the stipple pixmaps of the renderer (their display connection is closing).
 void tdg_render_forget_pixmaps();
 

@@ -426,6 +426,24 @@ _TdgXPSShade(unsigned base)
   return 1.0f;
 }
 
+TdgXStructure
+tdg_structures(TdgCtxPtr ctx)
+{
+  return ctx ? ctx->struct_head : nullptr;
+}
+
+bool
+tdg_is_default_ref(TdgCtxPtr ctx, const TdgXStructRef *ref)
+{
+  return ctx && ref && (ref == ctx->def_vect || ref == ctx->def_poly);
+}
+
+Pixmap
+tdg_pixmap(TdgCtxPtr ctx)
+{
+  return ctx ? ctx->pixmap : 0;
+}
+
 TdgCtxPtr
 tdg_new_ctx(Widget widget)
 {

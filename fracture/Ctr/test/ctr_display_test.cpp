@@ -9,7 +9,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_Deform.h"
 #include "Gsw/gsw_Primtvs.h"
-#include "Tdg/tdg_int.h"
+#include "Tdg/tdg_lists.h"
 #include "Xtk/levels.h"
 #include "Xtk/test/xtest_host.h"
 #include "Xtk/vyxtdg.h"
@@ -105,7 +105,7 @@ protected:
     Dimension w = 0, h = 0;
     Colormap cmap = 0;
     XtVaGetValues(area, XtNwidth, &w, XtNheight, &h, XtNcolormap, &cmap, nullptr);
-    return xth::capture(c->pixmap, w, h, cmap);
+    return xth::capture(tdg_pixmap(c), w, h, cmap);
   }
   char old_cwd_[4096];
   char dir_[64];

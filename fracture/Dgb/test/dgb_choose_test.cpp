@@ -21,7 +21,7 @@
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_edit_util.h"
-#include "Tdg/tdg_int.h"
+#include "Tdg/tdg_lists.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
@@ -91,7 +91,7 @@ protected:
   {
     TdgXRequestTraversal(ctx);
     XSync(XtDisplay(area), False);
-    return xth::capture(ctx->pixmap, W, H, area->core.colormap);
+    return xth::capture(tdg_pixmap(ctx), W, H, area->core.colormap);
   }
   /// Reddish pixels between the columns of the world xs x0 and x1.
   int red_between(const xth::Capture &s, float x0, float x1)
@@ -117,11 +117,11 @@ Segments
 segments()
 {
   Segments s;
-  for (TdgXStructNode *n = ctx->struct_head; n; n = n->next) {
+  for (TdgXStructNode *n = tdg_structures(ctx); n; n = n->next) {
     if (n->type != TdgXRefNode)
       continue;
     auto *ref = reinterpret_cast<TdgXStructRef *>(n);
-    if (ref == ctx->def_vect || ref == ctx->def_poly)
+    if (tdg_is_default_ref(ctx, ref))
       continue;
     ++s.all;
     s.shown += ref->on && ref->structure;

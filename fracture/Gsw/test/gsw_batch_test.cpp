@@ -43,7 +43,7 @@ int
 references(TdgCtxPtr c)
 {
   int n = 0;
-  for (TdgXStructNode *r = c->struct_head; r; r = r->next)
+  for (TdgXStructNode *r = tdg_structures(c); r; r = r->next)
     n++;
   return n;
 }
@@ -52,7 +52,7 @@ int
 records(TdgCtxPtr c)
 {
   int n = 0;
-  for (TdgXStructNode *r = c->struct_head; r; r = r->next)
+  for (TdgXStructNode *r = tdg_structures(c); r; r = r->next)
     for (TdgXStructNode *p = reinterpret_cast<TdgXStructRef *>(r)->structure; p; p = p->next)
       n++;
   return n;

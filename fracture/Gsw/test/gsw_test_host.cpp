@@ -350,7 +350,7 @@ Scene::shot()
 {
   TdgXRequestTraversal(ctx);
   XSync(XtDisplay(area), False);
-  return xth::capture(ctx->pixmap, W, H, area->core.colormap);
+  return xth::capture(tdg_pixmap(ctx), W, H, area->core.colormap);
 }
 
 } // namespace gswt

@@ -14,7 +14,7 @@
 #include "Red/test/red_build.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_sgquery.h"
-#include "Tdg/tdg_int.h"
+#include "Tdg/tdg_lists.h"
 #include "Xtk/test/xtest_host.h"
 
 #include <string>
