@@ -219,6 +219,11 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   std::printf("penny: worst error against 2 sigma sqrt(a/pi) over %zu points: K_I %.2f%%, "
               "K_II %.2f%%, K_III %.2f%%\n",
               f.pts.size(), 100 * worst, 100 * worst_ii, 100 * worst_iii);
+  // The figures the README publishes for this example.
+  constexpr double kPublishedKi = 0.004, kPublishedShear = 0.002, kPublishedFit = 0.042;
+  EXPECT_LT(worst, kPublishedKi);
+  EXPECT_LT(worst_ii, kPublishedShear);
+  EXPECT_LT(worst_iii, kPublishedShear);
   // The grown front: in the crack plane, up to the kink that the residual K_II gives (below
   // two degrees, da tan(kink) off the plane); each vertex where the power law puts the point of
   // the same angle, so that the point of the largest K_I moves by max_da.
@@ -251,6 +256,7 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   }
   std::printf("penny: fitted new front within %.2f%% of da of radius a + da\n",
               100 * worst_fit / kDa);
+  EXPECT_LT(worst_fit, kPublishedFit * kDa);
 }
 
 // K_I along the front away from the free surface, through the whole run, the grown model
