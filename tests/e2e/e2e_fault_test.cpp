@@ -260,10 +260,11 @@ TEST_F(E2eFault, GeometryThatClosesNoSolidRefused)
     copy_example("tension_block");
     write_file(at("tension_block.dat"), c.geometry);
     // A sparse file longer than the machine's memory.
-    if (c.geometry.empty())
+    if (c.geometry.empty()) {
       ASSERT_EQ(truncate(at("tension_block.dat").c_str(),
                          off_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) + 1),
                 0);
+    }
     FrRun r = run("tension_block.job");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -332,8 +332,9 @@ TEST_F(AitStags, BoundaryConditionRecords)
     const std::vector<std::string> got =
         lines_of(with([](FILE *fp) { ait_writeSTAGSLoads(fp, 1, 0); }));
     const std::string out = testing::internal::GetCapturedStdout();
-    if (c.report)
+    if (c.report) {
       EXPECT_NE(out.find(c.report), std::string::npos) << out;
+    }
     std::vector<std::string> want;
     for (const std::string &l : c.want)
       want.push_back(fill_in(l));
@@ -767,8 +768,9 @@ TEST_F(AitCplr, RequestFileListsTheElementEdgeLoads)
                              std::to_string(std::stoi(edge)) + "\n" + (local ? "0" : "2") +
                              "\n2\n" + values + "1\n-1\n";
     EXPECT_EQ(slurp(file("rqst.cplr")), want);
-    if (!local)
+    if (!local) {
       EXPECT_EQ(lines_of(values)[1], "1.000000000e+02");
+    }
   }
 }
 

@@ -74,8 +74,9 @@ TEST_F(Ait, CubeLinearAndQuadraticNumbering)
         Vertex *p = corners[k], *q = corners[(k + 1) % corners.size()];
         Edge *e = edge_between(p, q);
         ASSERT_NE(e, nullptr) << "corners " << k << " and " << k + 1 << " are not adjacent";
-        if (order)
+        if (order) {
           EXPECT_EQ(c[2 * k + 1], enodenum(e));
+        }
       }
     }
     // Node records: positions of the vertices and of the mid-side points.
@@ -88,8 +89,9 @@ TEST_F(Ait, CubeLinearAndQuadraticNumbering)
       EXPECT_EQ(ni[k].node_num, k);
       EXPECT_FLOAT_EQ(ni[k].coords.x, p.x);
       EXPECT_FLOAT_EQ(ni[k].coords.z, p.z);
-      if (k > 8) // a mid-side node of a unit cube has exactly one coordinate 0.5
+      if (k > 8) { // a mid-side node of a unit cube has exactly one coordinate 0.5
         EXPECT_EQ((p.x == 0.5f) + (p.y == 0.5f) + (p.z == 0.5f), 1);
+      }
     }
     // Boxes: a unit square face in a coordinate plane is widened by 0.002 on every side.
     for (int k = 1; k <= ne; k++) {
@@ -148,8 +150,9 @@ TEST_F(Ait, RebuildProtocolAndResponseStorage)
       EXPECT_EQ(aitElc->elem_resp_code[i], posElemRespData[type].resp_code[i]);
     EXPECT_EQ(aitElc->node_resp[8].node_num, 8);
     EXPECT_EQ(aitElc->elem_resp[6].num_nodes, 4);
-    if (aitElc->num_fvs_per_elem)
+    if (aitElc->num_fvs_per_elem) {
       EXPECT_EQ(aitElc->elem_resp[6].resp_value[3][aitElc->num_fvs_per_elem - 1], 0.0f);
+    }
   }
   // The program reset frees the tables.
   gbl_vldrreset();

@@ -569,8 +569,9 @@ TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
     const std::string before = red_hier_snapshot();
     RedMessageLog log;
     EXPECT_EQ(crk_send(crk, "growCrack", ptr(f.edges[1]), 1, 1), 0);
-    if (c.message)
+    if (c.message) {
       EXPECT_TRUE(log.said(c.message));
+    }
     check_step(c.name);
     EXPECT_EQ(red_hier_report(), "");
     EXPECT_EQ(red_text_diff(before, red_hier_snapshot()).substr(0, 600), "");

@@ -290,10 +290,12 @@ TEST_F(CrkGrowFit, PiecesMeetAtMarkedPoints)
         marks.push_back(i);
         EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
       }
-      if (i > 0 && i < f.n - 1 && !f.r->fit_bdry[i])
+      if (i > 0 && i < f.n - 1 && !f.r->fit_bdry[i]) {
         EXPECT_EQ(f.r->fit_pts[i].pt.face, nullptr) << i;
-      if (i > 0 && i < f.n - 1)
+      }
+      if (i > 0 && i < f.n - 1) {
         EXPECT_LT(gap(at(f.r->fit_pts[i]), pts[static_cast<size_t>(i)]), tol) << i;
+      }
     }
     EXPECT_EQ(marks, c.marks);
     ASSERT_NE(f.r->fit_pts[0].pt.face, nullptr);

@@ -472,8 +472,9 @@ TEST_F(CrkNcl, RefusedInsertionLeavesTheModelAndTheCrackTableAsTheyWere)
     EXPECT_EQ(crk_lib_Nucleate(), 0);
     EXPECT_NE(echo.text().find(std::string("crk_lib_Nucleate: ") + c.message), std::string::npos)
         << echo.text();
-    if (c.same_ids)
+    if (c.same_ids) {
       EXPECT_EQ(red_text_diff(topo, red_topology_text()).substr(0, 600), "");
+    }
     EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()).substr(0, 600), "");
     EXPECT_EQ(counts, red_kind_counts());
     EXPECT_EQ(crack_names(), names);

@@ -676,8 +676,9 @@ TEST(CrkIsoMintegral, ExactFieldGivesTheThreeFactors)
     for (int code = 0; code <= 3; code++) {
       EXPECT_LE(worst[rings - 1][code], bound[rings - 1][code]) << rings << " " << code;
       // The figures are those of the weights, not a loose bound: within a tenth of the figure.
-      if (code != 0)
+      if (code != 0) {
         EXPECT_GT(worst[rings - 1][code], 0.9 * bound[rings - 1][code]) << rings << " " << code;
+      }
     }
 }
 

@@ -387,8 +387,9 @@ TEST_F(CrkShellSif, DisplacementPairsGiveTheAxialStrainTimesE)
     EXPECT_NEAR(p->frac_par[1].T, c.T, 1e-3f * kE * 1e-3f + 1e-6f) << out;
     // The points come back local: relative to the tip along n1.
     EXPECT_NEAR(d[0].coord.x, -0.6f, 1e-5f);
-    if (std::string(c.sel) == "computeTdsp")
+    if (std::string(c.sel) == "computeTdsp") {
       EXPECT_NEAR(value_after(out, "T-Stress (Distance Formula) "), c.T, 1e-3) << out;
+    }
     EXPECT_NEAR(value_after(out, "mid-x coordinates "), -0.4, 1e-5) << out;
   }
 }

@@ -324,8 +324,9 @@ TEST_F(CrkSifsPenny, MoreThanHalfTheChainSamplesFailedRepeatTheFillByStepping)
       if (!c.repeated) {
         // Exactly the chosen points failed; the others kept their chain samples.
         EXPECT_EQ(is_failed, was_chosen) << i;
-        if (!was_chosen)
+        if (!was_chosen) {
           EXPECT_LT(norm(sub(r.cd_points[i], chain[i])), 1e-5f) << i;
+        }
       } else if (!is_failed || !was_chosen) {
         // The repeat stepped at every point (a chosen one may fail again where its hole
         // covers the step too).

@@ -132,8 +132,9 @@ TEST_F(MrpQuery, AMeshReadBackAnswersQueriesAsTheOriginal)
     const std::vector<QueryResult> got = run_queries(back, 31, 1000);
     for (size_t q = 0; q < want.size(); q++) {
       ASSERT_EQ(got[q].found, want[q].found) << q;
-      if (want[q].found)
+      if (want[q].found) {
         EXPECT_EQ(std::memcmp(got[q].fval, want[q].fval, sizeof want[q].fval), 0) << q;
+      }
     }
     mrpFreeRep(back);
   }

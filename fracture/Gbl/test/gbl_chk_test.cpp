@@ -193,16 +193,19 @@ TEST_F(GblChk, PointsAreClassifiedByWhatLiesNearest)
     EXPECT_EQ(e == reinterpret_cast<Edge *>(&junk), c.code != EDGE);
     EXPECT_EQ(f == reinterpret_cast<Face *>(&junk), c.code != FACE);
     EXPECT_EQ(r == reinterpret_cast<Region *>(&junk), c.code != REGION);
-    if (c.code == VERTEX)
+    if (c.code == VERTEX) {
       EXPECT_EQ(v, geo_vertex_at(c.moved.x, c.moved.y, c.moved.z));
-    if (c.code == EDGE)
+    }
+    if (c.code == EDGE) {
       EXPECT_EQ(e, geo_edge_at(0.5f, 0, 1));
+    }
     if (c.code == FACE) {
       EXPECT_EQ(f, top);
       EXPECT_EQ(m.face, top);
     }
-    if (c.code == REGION)
+    if (c.code == REGION) {
       EXPECT_EQ(r, inner);
+    }
     // The same points as map points on the top face.
     if (c.p.z > 0.99f) {
       Map_pnt mp = on_surface(top, c.moved, tol);
@@ -314,9 +317,10 @@ TEST_F(GblChk, PointsInOneRegionCountTheRegionsTheyFallIn)
               1)
         << c.what;
     EXPECT_EQ(n, c.n_reg) << c.what;
-    if (c.reg)
+    if (c.reg) {
       for (const Reg_pnt &r : reg)
         EXPECT_EQ(r.reg, c.reg) << c.what;
+    }
   }
   // A first point on the interface is mapped onto it.
   GeoPoint pts[2] = {{0.5f, 0.5f, 0.503f}, {0.5f, 0.5f, 0.8f}};

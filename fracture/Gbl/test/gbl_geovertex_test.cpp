@@ -92,8 +92,9 @@ TEST_F(GblGeoVertex, PointsBecomeVerticesByWhatTheyLieNear)
     EXPECT_EQ(red_hier_report(), "");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v, geo_vertex_at(c.vx, c.vy, c.vz));
-    if (*c.told)
+    if (*c.told) {
       EXPECT_TRUE(said(c.told)) << messages();
+    }
     counts(after);
     for (int lv = GEO; lv <= MSH; lv++)
       EXPECT_EQ(after[lv], before[lv] + c.added) << lv;

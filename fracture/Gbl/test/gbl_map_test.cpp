@@ -50,12 +50,6 @@ box_of(float x0, float x1, float y0, float y1)
                   {x0, y0, -1}, {x1, y0, -1}, {x1, y1, -1}, {x0, y1, -1}};
 }
 
-GeoPoint
-xyz(const VtxPnt &v)
-{
-  return {v.x, v.y, v.z};
-}
-
 } // namespace
 
 TEST_F(GblMap, VertexPicksTakeTheNearerVertexAndTestACube)

@@ -39,8 +39,9 @@ void
 expect_consistent()
 {
   EXPECT_EQ(red_check_report(), "");
-  if (red_hier_model(GEO_MODEL))
+  if (red_hier_model(GEO_MODEL)) {
     EXPECT_EQ(red_hier_report(), "");
+  }
 }
 
 bool

@@ -98,8 +98,9 @@ check_record_order(const std::string &deck, int domains, bool rotation)
   EXPECT_EQ(rs.at(i++).keyword, "cd_clear_domain");
   EXPECT_EQ(rs[0].data, " 0");
   for (int d = 1; d <= domains; d++) {
-    if (rotation && d == 1)
+    if (rotation && d == 1) {
       EXPECT_EQ(rs.at(i++).keyword, "cd_define_omega");
+    }
     if (rotation) {
       EXPECT_EQ(rs.at(i).keyword, "cd_region_rho");
       EXPECT_EQ(atoi(rs.at(i++).data.c_str()), d);

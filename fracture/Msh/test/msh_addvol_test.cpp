@@ -137,8 +137,9 @@ TEST_F(MshVol, TrilinearRefusals)
           r = x;
       }
     }
-    if (c.setup == Twice)
+    if (c.setup == Twice) {
       ASSERT_EQ(msh3d_sdm_trimap(&tol, r, 0, nullptr), 1);
+    }
     msh_vol_faults = MshVolFaults{c.setup == EdgeNet, c.setup == SurfNet};
     Vertex *corners[8] = {};
     int flag = 0;

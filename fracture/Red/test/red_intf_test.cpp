@@ -231,8 +231,9 @@ TEST_F(RedIntf, SubdomainCutSplitsTheLowerLevelsOnly)
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(red_lvl_parent(SDM, FACE, red_hier_ptr(cut)), red_hier_ptr(r_geo));
   for (Region *r : red_hier_regions(SDM_MODEL))
-    if (r != red_hier_regions(SDM_MODEL)[0])
+    if (r != red_hier_regions(SDM_MODEL)[0]) {
       EXPECT_EQ(red_lvl_parent(SDM, REGION, red_hier_ptr(r)), red_hier_ptr(r_geo));
+    }
   auto *d = reinterpret_cast<Fgeomdesc_attr *>(
       sas_face(GET_F_GEOMDESC, red_hier_arg(cut->a_ptr), 0, 0, 0));
   ASSERT_NE(d, nullptr);

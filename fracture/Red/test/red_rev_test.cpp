@@ -323,7 +323,6 @@ TEST_F(RedRev, EdgeReversalUndoesRefinementThenReversesAndResubdivides)
   for (int l = SDM; l <= SRG; l++)
     sas_edge(CPY_E_GEOTYPE, a(t.lv[l].e[0]->a_ptr), a(e->a_ptr), 0, 0);
   const Spl_crv *crv = reinterpret_cast<const Spl_crv *>(edesc(e)->data);
-  const GeoPoint first = crv->coords[0], last = crv->coords[crv->n];
 
   // Split and subdivided first: squeezed back, reversed and subdivided again.
   Edge *ne = nullptr;

@@ -203,8 +203,9 @@ TEST_F(RedSplit, EdgeSplitTwiceSqueezesBackFromAnyPiece)
     for (int lv = GEO_MODEL; lv <= MSH_MODEL; lv++)
       EXPECT_EQ(edges_of(static_cast<M_sub_type>(lv)).size(), 12u) << "level " << lv;
     EXPECT_EQ(nseg(srg_of(k)), 1);
-    if (k == e)
+    if (k == e) {
       EXPECT_EQ(red_hier_snapshot(), before);
+    }
   }
 }
 

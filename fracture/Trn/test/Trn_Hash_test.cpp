@@ -236,8 +236,9 @@ TEST(TrnHash, SizedTableAnswersAsTheFixedOne)
         const TrnHashData ra = TrnHashRetrieve(fixed, key, a.data());
         const TrnHashData rb = TrnHashRetrieve(sized, key, b.data());
         ASSERT_EQ(ra == nullptr, rb == nullptr);
-        if (ra)
+        if (ra) {
           ASSERT_TRUE(std::equal(ra->key_array, ra->key_array + 5, rb->key_array));
+        }
       } else if (what > 7) {
         TrnHashDelete(fixed, key, ia);
         TrnHashDelete(sized, key, ib);

@@ -228,8 +228,9 @@ TEST_F(Buttons, BoxLayouts)
       EXPECT_EQ(n->core.x - (a->core.x + a->core.width), c.gap) << "case " << i;
     else
       EXPECT_EQ(n->core.y - (a->core.y + a->core.height), c.gap) << "case " << i;
-    if (i == 2)
+    if (i == 2) {
       EXPECT_EQ(a->core.width, c.width - 2 * (fw + 1));
+    }
   }
   // Squeezed: every toggle gets an equal share of the inner height.
   XtResizeWidget(vb, 200, Dimension(sum_h), 0);
@@ -306,8 +307,9 @@ TEST_F(Buttons, BoolFillsTheCellItIsGiven)
     // None of the switch's own background shows: the halves paint the whole cell.
     xth::Capture c = xth::capture(b);
     EXPECT_EQ(xth::count(c, own), 0);
-    if (w == 240)
+    if (w == 240) {
       EXPECT_TRUE(xth::screenshot(c, "bool_filled_cell"));
+    }
   }
 }
 

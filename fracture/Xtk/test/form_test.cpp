@@ -80,8 +80,9 @@ TEST_F(Form, CellsFitTheWidestChild)
   EXPECT_EQ(cols, 2);
   EXPECT_EQ(b->core.x, cw + space + margin);
   EXPECT_EQ(a->core.width, cw);
-  if (zero_width(a) == 6)
+  if (zero_width(a) == 6) {
     EXPECT_EQ(f->core.width, 215);
+  }
 }
 
 TEST_F(Form, SpanDividesNeedAndOffGridChildWidens)
@@ -96,8 +97,9 @@ TEST_F(Form, SpanDividesNeedAndOffGridChildWidens)
   int cw, ch, rows, cols, margin, space;
   VyxFormGetSizeInfo(f, &cw, &ch, &rows, &cols, &margin, &space);
   EXPECT_EQ(cw, need);
-  if (zero_width(s) == 6)
+  if (zero_width(s) == 6) {
     EXPECT_EQ(cw, 30);
+  }
   EXPECT_EQ(s->core.width, 3 * cw + 2 * space);
   EXPECT_GE(f->core.width, 360);
   EXPECT_EQ(off->core.x, 300);

@@ -620,8 +620,9 @@ TEST_F(GraphicsWindow, FilePulldownWritesThePlotDataAndPostscript)
   EXPECT_EQ(ps.substr(ps.size() - 16), "stroke\nshowpage\n");
   EXPECT_FALSE(std::ifstream("curve.ps.ps").good());
   int gs = xth::ghostscript("curve.ps");
-  if (gs != -2)
+  if (gs != -2) {
     EXPECT_EQ(gs, 0) << xth::slurp("curve.ps.gs.log");
+  }
   // New data reach the plot through the window.
   float y2[] = {1, 2, 3};
   XtVaSetValues(win, "vyxYValues", y2, nullptr);

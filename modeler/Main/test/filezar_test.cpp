@@ -339,8 +339,9 @@ TEST(ZarScript, ValueReaders)
   for (const IntCase &c : ints) {
     int v = 0;
     EXPECT_EQ(GetInt(c.text, &v), c.ok) << c.text;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   struct DoubleCase {
     const char *text;
@@ -351,8 +352,9 @@ TEST(ZarScript, ValueReaders)
   for (const DoubleCase &c : doubles) {
     double v = 0;
     EXPECT_EQ(GetDouble(c.text, &v), c.ok) << c.text;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
   char word[] = " a  interior ";
   char last[16];
