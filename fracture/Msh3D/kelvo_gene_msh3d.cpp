@@ -12,6 +12,7 @@
 #include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
+#include "Msh3D/kelvo_sliver.h"
 #include "Msh3D/kelvo_smooth.h"
 #include "Msh3D/kelvo_tet_shape.h"
 #include "Utl/utl_echo.h"
@@ -35,6 +36,7 @@ constexpr const char *kNoFaces = "\n\t Error: no faces on stack - refine surface
 constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new nodes wasn't enough";
 
 Msh3DPhaseTimes phase_times;
+Msh3DSliverStats sliver_stats;
 
 // The nodes that can be active, in ascending order: those active at the last build of the point
 // tree and every node made since (from active_upto on). In the main loop a node only becomes
@@ -609,6 +611,12 @@ Msh3DLastPhaseTimes(void)
   return phase_times;
 }
 
+const Msh3DSliverStats &
+Msh3DLastSliverStats(void)
+{
+  return sliver_stats;
+}
+
 int
 Msh3DBdryContraction(int ver,
                      int offset,
@@ -625,6 +633,7 @@ Msh3DBdryContraction(int ver,
 {
   Msh3DRunState &run = msh3d_run_state();
   phase_times = Msh3DPhaseTimes{};
+  sliver_stats = Msh3DSliverStats{};
   double t_phase = clock_now();
   TavoHashFaceTable face_table = nullptr;
   TavoHashEdgeTable edge_table = nullptr;
@@ -863,6 +872,16 @@ Msh3DBdryContraction(int ver,
     t_phase = clock_now();
     Msh3DSmooth(n, last_from, *num_elems, *elems);
     phase_times.smooth_reshape += clock_now() - t_phase;
+    t_phase = clock_now();
+    // The smoothing leaves slivers that neither it nor the swaps above can mend.
+    const int before = *num_elems;
+    Msh3DSliverRemoval(n, run.nbdrynode, num_elems, elems, &sliver_stats);
+    if (*num_elems > before) {
+      utl_free(shape);
+      shape = static_cast<double *>(
+          utl_calloc(static_cast<size_t>(std::max(*num_elems, 1)), sizeof(double)));
+    }
+    phase_times.slivers = clock_now() - t_phase;
     t_phase = clock_now();
     utl_echo_printf("\nTetrahedral Element Shape Measures (1.0 is best): \n");
     Msh3DTetShape(*num_elems, *elems, shape, 1);

@@ -3,12 +3,12 @@
 // the enclosed volume), the output numbering, repeatability, refused inputs and the release of
 // the run's storage on every exit.
 
-#include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_gene_msh3d.h"
+#include "Msh3D/kelvo_advn_frt3d.h"
+#include "Msh3D/kelvo_front_update.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_range_tree.h"
-#include "Msh3D/kelvo_front_update.h"
 #include "Utl/utl_mm.h"
 #include "kelvo_surfaces.h"
 
@@ -100,7 +100,8 @@ expect_valid_mesh(const Surface &s, const Result &r)
     double v = vol6(r.nodes[t[0]], r.nodes[t[1]], r.nodes[t[2]], r.nodes[t[3]]);
     non_positive += !(v > 0);
     total += v;
-    const F3 tf[4] = {{t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
+    const F3 tf[4] = {
+        {t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
     for (const F3 &f : tf)
       faces[rotate_min(f)]++;
   }
@@ -124,29 +125,70 @@ expect_valid_mesh(const Surface &s, const Result &r)
   EXPECT_NEAR(total, whole, 1e-9 * whole);
 }
 
-// Each surface with the tetrahedron count and the digest of the mesh the mesher makes of it: the
-// speed work on the mesher must leave every mesh as it is, node for node and tetrahedron for
-// tetrahedron, in the same order.
+// The smallest dihedral angle of the mesh and the number of its tetrahedra with a dihedral angle
+// below 5 or above 170 degrees. The angle at an edge is pi less the angle between the inward
+// normals of the two faces on it.
+void
+dihedral_figures(const Result &r, double *least, int *poor)
+{
+  *least = 180;
+  *poor = 0;
+  for (const T4 &t : r.tets) {
+    P3 n[4]; // inward normal of the face opposite each node
+    for (int i = 0; i < 4; i++) {
+      const P3 &a = r.nodes[size_t(t[(i + 1) % 4])], &b = r.nodes[size_t(t[(i + 2) % 4])],
+               &c = r.nodes[size_t(t[(i + 3) % 4])], &o = r.nodes[size_t(t[i])];
+      P3 u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      P3 m = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      double side = m[0] * (o[0] - a[0]) + m[1] * (o[1] - a[1]) + m[2] * (o[2] - a[2]);
+      double len = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * (side < 0 ? -1 : 1);
+      n[i] = {m[0] / len, m[1] / len, m[2] / len};
+    }
+    double lo = 180, hi = 0;
+    for (int k = 0; k < 4; k++)
+      for (int l = k + 1; l < 4; l++) {
+        double c = n[k][0] * n[l][0] + n[k][1] * n[l][1] + n[k][2] * n[l][2];
+        double deg = 180 - std::acos(std::fmax(-1.0, std::fmin(1.0, c))) * 180 / M_PI;
+        lo = std::fmin(lo, deg);
+        hi = std::fmax(hi, deg);
+      }
+    *least = std::fmin(*least, lo);
+    *poor += lo < 5 || hi > 170;
+  }
+}
+
+// Each surface with the tetrahedron count and the digest of the mesh the mesher makes of it, and
+// the mesh's quality: its smallest dihedral angle (degrees, to a hundredth) and the number of
+// tetrahedra with a dihedral angle below 5 or above 170 degrees. A change to the mesher that
+// changes a mesh must keep it valid and at least as good, and pin it anew.
 struct Shape {
   const char *name;
   Surface (*make)();
   size_t tets;
   unsigned long long digest;
+  double least_dihedral;
+  int poor;
 };
 
+// The quality figures follow each digest: the smallest dihedral angle and the count of
+// tetrahedra below 5 or above 170 degrees. The plate's nodes are all on its faces, 0.01 apart
+// across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 220, 0x6447854c5ae5d69aull},
-    {"icosphere", [] { return icosphere(2); }, 909, 0x53c6d40a06ad05daull},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 543, 0x3057c0ce3347f30aull},
-    {"lshape", [] { return l_shape_surface(2); }, 133, 0x46763b31d5302b56ull},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1205, 0xd4692db8b62c1cfdull},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 592, 0x1744337a5e4661a4ull},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 746, 0x573076150829532bull},
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 220, 0x6447854c5ae5d69aull, 23.54, 0},
+    {"icosphere", [] { return icosphere(2); }, 909, 0x53c6d40a06ad05daull, 10.40, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 543, 0x3057c0ce3347f30aull, 16.27, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 133, 0x46763b31d5302b56ull, 13.26, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1199, 0x97f217dbd807b479ull, 6.62,
+     87},
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 592, 0x1744337a5e4661a4ull, 32.30,
+     0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 745, 0x17de446fb41a894bull,
+     13.39, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11012,
-     0x477cd72f75e71d98ull},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 407, 0xa542dd421222cc43ull},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 10989,
+     0xf2e74240353762cbull, 10.04, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 408, 0xfd3cceea137dcc43ull, 10.20, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -166,8 +208,13 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
     std::printf("%s: %zu faces, %zu nodes -> %zu tets, %zu nodes\n", GetParam().name,
                 s.faces.size(), s.nodes.size(), r.tets.size(), r.nodes.size());
   expect_valid_mesh(s, r);
+  double least = 0;
+  int poor = 0;
+  dihedral_figures(r, &least, &poor);
   EXPECT_EQ(r.tets.size(), GetParam().tets);
   EXPECT_EQ(digest(r), GetParam().digest) << std::hex << digest(r);
+  EXPECT_NEAR(least, GetParam().least_dihedral, 0.005);
+  EXPECT_EQ(poor, GetParam().poor);
   Result again = mesh(s);
   EXPECT_EQ(again.tets, r.tets);
   EXPECT_EQ(again.nodes, r.nodes);
@@ -260,7 +307,10 @@ const BadInput kBadInputs[] = {
        s.nodes[f[0]] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
      }},
     {"not_finite", [](Surface &s) { s.nodes[2][1] = std::numeric_limits<double>::quiet_NaN(); }},
-    {"unused_node", [](Surface &s) { s.nodes.push_back({0.5, 0.5, 0.5}); }},
+    {"unused_node",
+     [](Surface &s) {
+       s.nodes.push_back({0.5, 0.5, 0.5});
+     }},
     {"all_flipped",
      [](Surface &s) {
        for (F3 &f : s.faces)
