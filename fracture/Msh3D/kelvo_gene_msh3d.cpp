@@ -36,6 +36,7 @@ constexpr const char *kNoFaces = "\n\t Error: no faces on stack - refine surface
 constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new nodes wasn't enough";
 
 Msh3DPhaseTimes phase_times;
+bool front_by_area = false; // the input faces go onto the front sorted by area alone
 Msh3DSliverStats sliver_stats;
 
 // The nodes that can be active, in ascending order: those active at the last build of the point
@@ -542,6 +543,76 @@ stale_check(Msh3DBdryFace F, int node, int n)
     rebuild_trees(n, F, nullptr);
 }
 
+// Spreads the low 21 bits of x to every third bit.
+uint64_t
+spread3(uint64_t x)
+{
+  x &= 0x1fffff;
+  x = (x | x << 32) & 0x1f00000000ffffull;
+  x = (x | x << 16) & 0x1f0000ff0000ffull;
+  x = (x | x << 8) & 0x100f00f00f00f00full;
+  x = (x | x << 4) & 0x10c30c30c30c30c3ull;
+  x = (x | x << 2) & 0x1249249249249249ull;
+  return x;
+}
+
+// The order the input faces go onto the front: by size class (the area's binary exponent taken
+// in steps of two, a factor of two in edge length), then by the Morton code of the centre in
+// the box of the nodes, then by number.
+std::vector<int>
+front_order(const Msh3DBdryNodeList nodes, int num_face, int **faces)
+{
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int j = 0; j < num_face; j++)
+    for (int k = 0; k < 3; k++)
+      for (int d = 0; d < 3; d++) {
+        lo[d] = std::fmin(lo[d], nodes[faces[j][k]].coord[d]);
+        hi[d] = std::fmax(hi[d], nodes[faces[j][k]].coord[d]);
+      }
+  double scale = 0;
+  for (int d = 0; d < 3; d++)
+    scale = std::fmax(scale, hi[d] - lo[d]);
+  scale = scale > 0 ? double(0x1fffff) / scale : 0;
+  struct Key {
+    int size_class;
+    uint64_t code;
+    int face;
+  };
+  std::vector<Key> keys(static_cast<size_t>(num_face));
+  for (int j = 0; j < num_face; j++) {
+    const double *a = nodes[faces[j][0]].coord, *b = nodes[faces[j][1]].coord,
+                 *c = nodes[faces[j][2]].coord;
+    const double r[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double t[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {r[1] * t[2] - r[2] * t[1], r[2] * t[0] - r[0] * t[2],
+                         r[0] * t[1] - r[1] * t[0]};
+    const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+    int exponent = 0;
+    if (area > 0 && std::isfinite(area))
+      std::frexp(area, &exponent);
+    uint64_t code = 0;
+    for (int d = 0; d < 3; d++) {
+      const double centre = (a[d] + b[d] + c[d]) / 3.0;
+      const double q = std::fmin(std::fmax((centre - lo[d]) * scale, 0.0), double(0x1fffff));
+      code |= spread3(static_cast<uint64_t>(q)) << d;
+    }
+    // floor(exponent / 2), also for negative exponents.
+    const int size_class = exponent >= 0 ? exponent / 2 : -((1 - exponent) / 2);
+    keys[static_cast<size_t>(j)] = {size_class, code, j};
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+    if (x.size_class != y.size_class)
+      return x.size_class < y.size_class;
+    if (x.code != y.code)
+      return x.code < y.code;
+    return x.face < y.face;
+  });
+  std::vector<int> order(static_cast<size_t>(num_face));
+  for (int j = 0; j < num_face; j++)
+    order[static_cast<size_t>(j)] = keys[static_cast<size_t>(j)].face;
+  return order;
+}
+
 } // namespace
 
 void
@@ -598,8 +669,23 @@ Msh3DGeneration(int ver,
   } else {
     *num_gen_nodes = 0;
   }
+  const int given = *num_gen_nodes;
+  front_by_area = false;
   int ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
                                 num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  // The advance and its back-tracking can fail on one visiting order and not on the other; the
+  // second run starts from the same input and the same octree.
+  if (!ok && run.Msh3D_errno != MSH3D_ERR_INPUT && *num_gen_nodes == given) {
+    if (*elems)
+      utl_free(*elems);
+    *elems = nullptr;
+    *num_elems = 0;
+    utl_echo_printf("\nTetrahedral meshing again, the front sorted by area:\n");
+    front_by_area = true;
+    ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces, num_gen_nodes,
+                              generated_nodes, tgenerated_nodes, num_elems, elems);
+    front_by_area = false;
+  }
   phase_times.setup += checks;
   phase_times.octree = octree;
   return ok;
@@ -696,8 +782,21 @@ Msh3DBdryContraction(int ver,
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
-    Msh3DBdryOrderIndex(1);
-    for (int j = 0; j < num_face; j++) {
+    // The input faces go onto the front smallest size class first and, within a class, in the
+    // order of a space-filling curve through their centres, each at the tail: the faces made
+    // from them follow in the same order, so that consecutive steps work side by side.
+    // A run that failed that way goes again with the faces sorted by area alone (the sorted
+    // insertion, smallest first): the two orders leave different fronts to the back-tracking.
+    std::vector<int> order(static_cast<size_t>(num_face));
+    if (front_by_area) {
+      for (int j = 0; j < num_face; j++)
+        order[static_cast<size_t>(j)] = j;
+      Msh3DBdryOrderIndex(1);
+    } else {
+      order = front_order(run.node_list, num_face, faces);
+      run.push_version = 1;
+    }
+    for (int j : order) {
       const int *f = faces[j];
       Msh3DBdryFace face = Msh3DPushBdryFace(run.node_list, f[0], f[1], f[2], 0, 0);
       face->adtreeindx = run.adtreeindx;
@@ -710,7 +809,9 @@ Msh3DBdryContraction(int ver,
       for (const auto &edge : e)
         TavoHashEdgeInsert(edge_table, j, edge);
     }
-    Msh3DBdryOrderIndex(0);
+    if (front_by_area)
+      Msh3DBdryOrderIndex(0);
+    run.push_version = 0;
     InitRangeTree(num_face, reinterpret_cast<const RangeCoord *>(mins.data()),
                   reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
   }

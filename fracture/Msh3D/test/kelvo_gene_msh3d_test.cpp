@@ -3,12 +3,12 @@
 // the enclosed volume), the output numbering, repeatability, refused inputs and the release of
 // the run's storage on every exit.
 
-#include "Msh3D/kelvo_gene_msh3d.h"
 #include "Msh3D/kelvo_advn_frt3d.h"
-#include "Msh3D/kelvo_front_update.h"
+#include "Msh3D/kelvo_gene_msh3d.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_range_tree.h"
+#include "Msh3D/kelvo_front_update.h"
 #include "Utl/utl_mm.h"
 #include "kelvo_surfaces.h"
 
@@ -36,7 +36,11 @@ struct Result {
 };
 
 Result
-mesh(const Surface &s, const int *tnodes = nullptr, int offset = 0, double ref = 0.4)
+mesh(const Surface &s,
+     const int *tnodes = nullptr,
+     int offset = 0,
+     double ref = 0.4,
+     double tol = 1e-6)
 {
   std::vector<double *> np;
   std::vector<int *> fp;
@@ -50,7 +54,7 @@ mesh(const Surface &s, const int *tnodes = nullptr, int offset = 0, double ref =
   double *gen = nullptr;
   int *tgen = nullptr, *el = nullptr;
   Result r;
-  r.ok = Msh3DGeneration(1, 1, ref, 1e-6, offset, static_cast<int>(nodes.size()),
+  r.ok = Msh3DGeneration(1, 1, ref, tol, offset, static_cast<int>(nodes.size()),
                          static_cast<int>(faces.size()), np.data(), const_cast<int *>(tnodes),
                          fp.data(), &ngen, &gen, &tgen, &nel, &el);
   char *text = nullptr;
@@ -100,8 +104,7 @@ expect_valid_mesh(const Surface &s, const Result &r)
     double v = vol6(r.nodes[t[0]], r.nodes[t[1]], r.nodes[t[2]], r.nodes[t[3]]);
     non_positive += !(v > 0);
     total += v;
-    const F3 tf[4] = {
-        {t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
+    const F3 tf[4] = {{t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
     for (const F3 &f : tf)
       faces[rotate_min(f)]++;
   }
@@ -174,21 +177,21 @@ struct Shape {
 // tetrahedra below 5 or above 170 degrees. The plate's nodes are all on its faces, 0.01 apart
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 220, 0x6447854c5ae5d69aull, 23.54, 0},
-    {"icosphere", [] { return icosphere(2); }, 909, 0x53c6d40a06ad05daull, 10.40, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 543, 0x3057c0ce3347f30aull, 16.27, 0},
-    {"lshape", [] { return l_shape_surface(2); }, 133, 0x46763b31d5302b56ull, 13.26, 0},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1199, 0x97f217dbd807b479ull, 6.62,
-     87},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 592, 0x1744337a5e4661a4ull, 32.30,
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
+    {"icosphere", [] { return icosphere(2); }, 916, 0xbbfde6113add14faull, 18.38, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x759f214e7656a12bull, 11.05, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 125, 0xb9fd10b754d99da1ull, 13.43, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x754b7f60b9491c85ull, 6.62,
+     96},
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 745, 0x17de446fb41a894bull,
-     13.39, 0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 701, 0xda7f6774c999c375ull,
+     11.20, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 10989,
-     0xf2e74240353762cbull, 10.04, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 408, 0xfd3cceea137dcc43ull, 10.20, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11510,
+     0x6240f9dc521e6d84ull, 9.19, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xf690d6234aedbc13ull, 11.31, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -223,6 +226,64 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
 INSTANTIATE_TEST_SUITE_P(Surfaces,
                          Msh3DGeneration,
                          ::testing::ValuesIn(kShapes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Closed surfaces the face meshing of cracked blocks gives (the block [-5, 5]^3 round a penny of
+// radius 1 in the plane z = 0), as the volume mesher gets them: nodes, then faces. Each once
+// made the run fail in its back-tracking, on a front of some 200 faces left by the advance in
+// one visiting order or the other.
+struct CrackedCase {
+  const char *name;
+  const char *file;
+};
+
+const CrackedCase kCracked[] = {
+    {"thin_first_row_triangles", "penny_thin_row_tri.txt"},    // crack 0.15, front 0.02
+    {"coarse_block_triangles", "penny_mesh2_tri.txt"},         // mesh 2, crack 0.2, front 0.02
+    {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"}, // crack 0.3, front 0.05
+};
+
+Surface
+read_surface(const std::string &path)
+{
+  Surface s;
+  FILE *fp = std::fopen(path.c_str(), "r");
+  if (!fp)
+    return s;
+  int nn = 0, nf = 0;
+  if (std::fscanf(fp, "%d %d", &nn, &nf) == 2 && nn > 0 && nf > 0) {
+    s.nodes.resize(size_t(nn));
+    s.faces.resize(size_t(nf));
+    for (P3 &p : s.nodes)
+      if (std::fscanf(fp, "%lf %lf %lf", &p[0], &p[1], &p[2]) != 3)
+        s.nodes.clear();
+    for (F3 &f : s.faces)
+      if (std::fscanf(fp, "%d %d %d", &f[0], &f[1], &f[2]) != 3)
+        s.faces.clear();
+  }
+  std::fclose(fp);
+  return s;
+}
+
+class Msh3DCracked : public ::testing::TestWithParam<CrackedCase> {};
+
+// Each is meshed, the mesh is valid for the surface and has no tetrahedron with a dihedral angle
+// below 5 or above 170 degrees.
+TEST_P(Msh3DCracked, FillsTheSurfaceWithAValidMeshFreeOfSlivers)
+{
+  Surface s = read_surface(std::string(MSH3D_TEST_DATA) + "/" + GetParam().file);
+  ASSERT_FALSE(s.nodes.empty() || s.faces.empty()) << GetParam().file;
+  Result r = mesh(s, nullptr, 0, 0.4, 5e-6);
+  expect_valid_mesh(s, r);
+  double least = 0;
+  int poor = 0;
+  dihedral_figures(r, &least, &poor);
+  EXPECT_EQ(poor, 0) << "smallest dihedral angle " << least;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pennies,
+                         Msh3DCracked,
+                         ::testing::ValuesIn(kCracked),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Nothing of a run is left behind: node table, pools, heap, trees, range ids, cavity tables.
