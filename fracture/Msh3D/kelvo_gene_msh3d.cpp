@@ -838,6 +838,14 @@ Msh3DBdryContraction(int ver,
                                           run.node_list[f->verts[(k + 1) % 3]].coord));
     }
   run.tol_inters = 0.001 * shortest;
+  // Six times the volume the input encloses, its faces' normals pointing into it.
+  double enclosed6 = 0;
+  for (int j = 0; j < num_face; j++) {
+    const double *a = nodes[faces[j][0]], *b = nodes[faces[j][1]], *c = nodes[faces[j][2]];
+    enclosed6 -= a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  enclosed6 = std::fabs(enclosed6);
 
   // 5. Main loop.
   phase_times.setup = clock_now() - t_phase;
@@ -848,6 +856,9 @@ Msh3DBdryContraction(int ver,
   // fails ends the loop, so the steps are bounded by the tetrahedra made; a run that makes an
   // absurd number of them for its boundary is taken to be lost.
   const long long elem_limit = 2000LL * (num_face + initial) + 1000000LL;
+  // Nor can the tetrahedra of a sound front fill more than the volume enclosed: a front that
+  // has crossed itself would go on filling until the step limit, in memory without bound.
+  double made6 = 0;
   auto fail = [&]() {
     release_run(&face_table, &edge_table);
     return 0;
@@ -909,7 +920,17 @@ Msh3DBdryContraction(int ver,
         stale_check(F, node, n);
       }
       Msh3DAddElem(num_elems, elems, F, node);
+      {
+        const double *a = run.node_list[F->verts[0]].coord, *d = run.node_list[node].coord;
+        made6 += F->r_x_s[0] * (d[0] - a[0]) + F->r_x_s[1] * (d[1] - a[1]) +
+                 F->r_x_s[2] * (d[2] - a[2]);
+      }
       Msh3DAddFaces(F, run.node_list, node, num_elems);
+      if (made6 > enclosed6 * (1 + 1e-9)) {
+        set_error(MSH3D_ERR_MESHING,
+                  "Msh3DBdryContraction : the elements fill more than the enclosed volume");
+        return fail();
+      }
       if (run.gbl_quit != 0 && *num_elems == run.gbl_quit) {
         Msh3DBdryDump(run.node_list);
         return fail();

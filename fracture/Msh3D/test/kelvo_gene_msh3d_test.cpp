@@ -229,15 +229,18 @@ INSTANTIATE_TEST_SUITE_P(Surfaces,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Closed surfaces the face meshing of cracked blocks gives (the block [-5, 5]^3 round a penny of
-// radius 1 in the plane z = 0), as the volume mesher gets them: nodes, then faces. Each once
-// made the run fail in its back-tracking, on a front of some 200 faces left by the advance in
-// one visiting order or the other.
+// radius 1, in the plane z = 0 unless said), as the volume mesher gets them: nodes, then faces.
+// Each once made the run fail in its back-tracking, on a front of some 200 faces left by the
+// advance in one visiting order or the other.
 struct CrackedCase {
   const char *name;
   const char *file;
 };
 
 const CrackedCase kCracked[] = {
+    // Tilted 60 degrees about y, centred at (0.4, 1, 0.6): its back-tracking once cut the front,
+    // whose walks then never ended.
+    {"inclined_off_centre_triangles", "penny_inclined_tri.txt"}, // crack 0.3, front 0.05
     {"thin_first_row_triangles", "penny_thin_row_tri.txt"},    // crack 0.15, front 0.02
     {"coarse_block_triangles", "penny_mesh2_tri.txt"},         // mesh 2, crack 0.2, front 0.02
     {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"}, // crack 0.3, front 0.05
