@@ -795,10 +795,10 @@ void
 print_phases(const Msh3DPhaseTimes &p, unsigned long long mesh_digest)
 {
   std::printf("        ours phases (s): set-up %.3f, octree %.3f, main loop %.3f (tree rebuilds "
-              "%.3f, back-tracking %.3f), smoothing and reshaping %.3f, swaps %.3f, extraction "
-              "%.3f; mesh digest %016llx\n",
+              "%.3f, back-tracking %.3f), smoothing and reshaping %.3f, swaps %.3f, sliver "
+              "removal %.3f, extraction %.3f; mesh digest %016llx\n",
               p.setup, p.octree, p.main_loop, p.rebuilds, p.backtrack, p.smooth_reshape, p.swaps,
-              p.extraction, mesh_digest);
+              p.slivers, p.extraction, mesh_digest);
 }
 
 double

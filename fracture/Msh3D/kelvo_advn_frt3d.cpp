@@ -204,13 +204,15 @@ next_with_use(Msh3DBdryFace from, int use)
   return from;
 }
 
-// The level marks move off a face that leaves the front.
+// The level marks move off a face that leaves the front. Both may rest on one face (a face
+// marked first of use 1 that failed again and was marked first of use 2): both move, or the one
+// left would name a face off the front, and the next face pushed before it would cut the front.
 void
 move_marks_past(Msh3DBdryFace face)
 {
   if (face == run.bdry_use1)
     run.bdry_use1 = next_with_use(face->next, face->use);
-  else if (face == run.bdry_use2)
+  if (face == run.bdry_use2)
     run.bdry_use2 = next_with_use(face->next, face->use);
 }
 

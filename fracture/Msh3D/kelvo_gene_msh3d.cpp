@@ -12,6 +12,7 @@
 #include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_range_tree.h"
+#include "Msh3D/kelvo_sliver.h"
 #include "Msh3D/kelvo_smooth.h"
 #include "Msh3D/kelvo_tet_shape.h"
 #include "Utl/utl_echo.h"
@@ -35,6 +36,8 @@ constexpr const char *kNoFaces = "\n\t Error: no faces on stack - refine surface
 constexpr const char *kBackTrackMsg = "Msh3DBdryContraction : Insertion of new nodes wasn't enough";
 
 Msh3DPhaseTimes phase_times;
+bool front_by_area = false; // the input faces go onto the front sorted by area alone
+Msh3DSliverStats sliver_stats;
 
 // The nodes that can be active, in ascending order: those active at the last build of the point
 // tree and every node made since (from active_upto on). In the main loop a node only becomes
@@ -540,6 +543,76 @@ stale_check(Msh3DBdryFace F, int node, int n)
     rebuild_trees(n, F, nullptr);
 }
 
+// Spreads the low 21 bits of x to every third bit.
+uint64_t
+spread3(uint64_t x)
+{
+  x &= 0x1fffff;
+  x = (x | x << 32) & 0x1f00000000ffffull;
+  x = (x | x << 16) & 0x1f0000ff0000ffull;
+  x = (x | x << 8) & 0x100f00f00f00f00full;
+  x = (x | x << 4) & 0x10c30c30c30c30c3ull;
+  x = (x | x << 2) & 0x1249249249249249ull;
+  return x;
+}
+
+// The order the input faces go onto the front: by size class (the area's binary exponent taken
+// in steps of two, a factor of two in edge length), then by the Morton code of the centre in
+// the box of the nodes, then by number.
+std::vector<int>
+front_order(const Msh3DBdryNodeList nodes, int num_face, int **faces)
+{
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int j = 0; j < num_face; j++)
+    for (int k = 0; k < 3; k++)
+      for (int d = 0; d < 3; d++) {
+        lo[d] = std::fmin(lo[d], nodes[faces[j][k]].coord[d]);
+        hi[d] = std::fmax(hi[d], nodes[faces[j][k]].coord[d]);
+      }
+  double scale = 0;
+  for (int d = 0; d < 3; d++)
+    scale = std::fmax(scale, hi[d] - lo[d]);
+  scale = scale > 0 ? double(0x1fffff) / scale : 0;
+  struct Key {
+    int size_class;
+    uint64_t code;
+    int face;
+  };
+  std::vector<Key> keys(static_cast<size_t>(num_face));
+  for (int j = 0; j < num_face; j++) {
+    const double *a = nodes[faces[j][0]].coord, *b = nodes[faces[j][1]].coord,
+                 *c = nodes[faces[j][2]].coord;
+    const double r[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double t[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {r[1] * t[2] - r[2] * t[1], r[2] * t[0] - r[0] * t[2],
+                         r[0] * t[1] - r[1] * t[0]};
+    const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+    int exponent = 0;
+    if (area > 0 && std::isfinite(area))
+      std::frexp(area, &exponent);
+    uint64_t code = 0;
+    for (int d = 0; d < 3; d++) {
+      const double centre = (a[d] + b[d] + c[d]) / 3.0;
+      const double q = std::fmin(std::fmax((centre - lo[d]) * scale, 0.0), double(0x1fffff));
+      code |= spread3(static_cast<uint64_t>(q)) << d;
+    }
+    // floor(exponent / 2), also for negative exponents.
+    const int size_class = exponent >= 0 ? exponent / 2 : -((1 - exponent) / 2);
+    keys[static_cast<size_t>(j)] = {size_class, code, j};
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+    if (x.size_class != y.size_class)
+      return x.size_class < y.size_class;
+    if (x.code != y.code)
+      return x.code < y.code;
+    return x.face < y.face;
+  });
+  std::vector<int> order(static_cast<size_t>(num_face));
+  for (int j = 0; j < num_face; j++)
+    order[static_cast<size_t>(j)] = keys[static_cast<size_t>(j)].face;
+  return order;
+}
+
 } // namespace
 
 void
@@ -596,8 +669,23 @@ Msh3DGeneration(int ver,
   } else {
     *num_gen_nodes = 0;
   }
+  const int given = *num_gen_nodes;
+  front_by_area = false;
   int ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
                                 num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+  // The advance and its back-tracking can fail on one visiting order and not on the other; the
+  // second run starts from the same input and the same octree.
+  if (!ok && run.Msh3D_errno != MSH3D_ERR_INPUT && *num_gen_nodes == given) {
+    if (*elems)
+      utl_free(*elems);
+    *elems = nullptr;
+    *num_elems = 0;
+    utl_echo_printf("\nTetrahedral meshing again, the front sorted by area:\n");
+    front_by_area = true;
+    ok = Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces, num_gen_nodes,
+                              generated_nodes, tgenerated_nodes, num_elems, elems);
+    front_by_area = false;
+  }
   phase_times.setup += checks;
   phase_times.octree = octree;
   return ok;
@@ -607,6 +695,12 @@ const Msh3DPhaseTimes &
 Msh3DLastPhaseTimes(void)
 {
   return phase_times;
+}
+
+const Msh3DSliverStats &
+Msh3DLastSliverStats(void)
+{
+  return sliver_stats;
 }
 
 int
@@ -625,6 +719,7 @@ Msh3DBdryContraction(int ver,
 {
   Msh3DRunState &run = msh3d_run_state();
   phase_times = Msh3DPhaseTimes{};
+  sliver_stats = Msh3DSliverStats{};
   double t_phase = clock_now();
   TavoHashFaceTable face_table = nullptr;
   TavoHashEdgeTable edge_table = nullptr;
@@ -687,8 +782,21 @@ Msh3DBdryContraction(int ver,
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
-    Msh3DBdryOrderIndex(1);
-    for (int j = 0; j < num_face; j++) {
+    // The input faces go onto the front smallest size class first and, within a class, in the
+    // order of a space-filling curve through their centres, each at the tail: the faces made
+    // from them follow in the same order, so that consecutive steps work side by side.
+    // A run that failed that way goes again with the faces sorted by area alone (the sorted
+    // insertion, smallest first): the two orders leave different fronts to the back-tracking.
+    std::vector<int> order(static_cast<size_t>(num_face));
+    if (front_by_area) {
+      for (int j = 0; j < num_face; j++)
+        order[static_cast<size_t>(j)] = j;
+      Msh3DBdryOrderIndex(1);
+    } else {
+      order = front_order(run.node_list, num_face, faces);
+      run.push_version = 1;
+    }
+    for (int j : order) {
       const int *f = faces[j];
       Msh3DBdryFace face = Msh3DPushBdryFace(run.node_list, f[0], f[1], f[2], 0, 0);
       face->adtreeindx = run.adtreeindx;
@@ -701,7 +809,9 @@ Msh3DBdryContraction(int ver,
       for (const auto &edge : e)
         TavoHashEdgeInsert(edge_table, j, edge);
     }
-    Msh3DBdryOrderIndex(0);
+    if (front_by_area)
+      Msh3DBdryOrderIndex(0);
+    run.push_version = 0;
     InitRangeTree(num_face, reinterpret_cast<const RangeCoord *>(mins.data()),
                   reinterpret_cast<const RangeCoord *>(maxs.data()), ids.data());
   }
@@ -728,6 +838,14 @@ Msh3DBdryContraction(int ver,
                                           run.node_list[f->verts[(k + 1) % 3]].coord));
     }
   run.tol_inters = 0.001 * shortest;
+  // Six times the volume the input encloses, its faces' normals pointing into it.
+  double enclosed6 = 0;
+  for (int j = 0; j < num_face; j++) {
+    const double *a = nodes[faces[j][0]], *b = nodes[faces[j][1]], *c = nodes[faces[j][2]];
+    enclosed6 -= a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  enclosed6 = std::fabs(enclosed6);
 
   // 5. Main loop.
   phase_times.setup = clock_now() - t_phase;
@@ -738,6 +856,9 @@ Msh3DBdryContraction(int ver,
   // fails ends the loop, so the steps are bounded by the tetrahedra made; a run that makes an
   // absurd number of them for its boundary is taken to be lost.
   const long long elem_limit = 2000LL * (num_face + initial) + 1000000LL;
+  // Nor can the tetrahedra of a sound front fill more than the volume enclosed: a front that
+  // has crossed itself would go on filling until the step limit, in memory without bound.
+  double made6 = 0;
   auto fail = [&]() {
     release_run(&face_table, &edge_table);
     return 0;
@@ -799,7 +920,17 @@ Msh3DBdryContraction(int ver,
         stale_check(F, node, n);
       }
       Msh3DAddElem(num_elems, elems, F, node);
+      {
+        const double *a = run.node_list[F->verts[0]].coord, *d = run.node_list[node].coord;
+        made6 += F->r_x_s[0] * (d[0] - a[0]) + F->r_x_s[1] * (d[1] - a[1]) +
+                 F->r_x_s[2] * (d[2] - a[2]);
+      }
       Msh3DAddFaces(F, run.node_list, node, num_elems);
+      if (made6 > enclosed6 * (1 + 1e-9)) {
+        set_error(MSH3D_ERR_MESHING,
+                  "Msh3DBdryContraction : the elements fill more than the enclosed volume");
+        return fail();
+      }
       if (run.gbl_quit != 0 && *num_elems == run.gbl_quit) {
         Msh3DBdryDump(run.node_list);
         return fail();
@@ -863,6 +994,16 @@ Msh3DBdryContraction(int ver,
     t_phase = clock_now();
     Msh3DSmooth(n, last_from, *num_elems, *elems);
     phase_times.smooth_reshape += clock_now() - t_phase;
+    t_phase = clock_now();
+    // The smoothing leaves slivers that neither it nor the swaps above can mend.
+    const int before = *num_elems;
+    Msh3DSliverRemoval(n, run.nbdrynode, num_elems, elems, &sliver_stats);
+    if (*num_elems > before) {
+      utl_free(shape);
+      shape = static_cast<double *>(
+          utl_calloc(static_cast<size_t>(std::max(*num_elems, 1)), sizeof(double)));
+    }
+    phase_times.slivers = clock_now() - t_phase;
     t_phase = clock_now();
     utl_echo_printf("\nTetrahedral Element Shape Measures (1.0 is best): \n");
     Msh3DTetShape(*num_elems, *elems, shape, 1);

@@ -1,6 +1,8 @@
 #ifndef KELVO_GENE_MSH3D_H
 #define KELVO_GENE_MSH3D_H
 
+#include "Msh3D/kelvo_sliver.h"
+
 // The tetrahedral mesher: fills the volume a closed triangulated surface encloses with linear
 // tetrahedra by boundary contraction. One run at a time (file-level state); every run releases
 // its working storage on every exit. The output arrays come from the program allocator and
@@ -57,8 +59,12 @@ struct Msh3DPhaseTimes {
   double backtrack = 0;      ///< cavity back-tracking that closes the rest of the front
   double smooth_reshape = 0; ///< smoothing passes and reshaping of poor regions
   double swaps = 0;          ///< face and edge swaps with their shape evaluations
+  double slivers = 0;        ///< the sliver removal after the last smoothing
   double extraction = 0;     ///< compaction, output arrays and release
 };
 const Msh3DPhaseTimes &Msh3DLastPhaseTimes(void);
+
+/// What the sliver removal of the last successful run did.
+const Msh3DSliverStats &Msh3DLastSliverStats(void);
 
 #endif

@@ -434,6 +434,31 @@ TEST_F(Msh3DFront, LevelInsertionAndMarks)
   EXPECT_EQ(run.bdry_tail, nullptr);
 }
 
+// A face that was marked first of use 1, failed again and was marked first of use 2 carries both
+// marks: deleting it moves both, so that a face pushed before the use-2 mark afterwards is
+// linked into the front and not in front of a face no longer on it.
+TEST_F(Msh3DFront, BothMarksOnOneFaceMoveWhenItLeaves)
+{
+  std::vector<Msh3DBdryNodeRec> nodes = make_nodes();
+  Msh3DRunState &run = msh3d_run_state();
+  run.push_version = 1;
+  Face a = Msh3DPushBdryFace(nodes.data(), 0, 2, 1, 2, 1);
+  Face b = Msh3DPushBdryFace(nodes.data(), 0, 2, 1, 2, 1);
+  Face c = Msh3DPushBdryFace(nodes.data(), 0, 2, 1, 2, 1);
+  run.bdry_use1 = run.bdry_use2 = a;
+  Msh3DBdryDelete(a);
+  EXPECT_EQ(run.bdry_use1, b);
+  EXPECT_EQ(run.bdry_use2, b);
+  run.bdry_use1 = nullptr;
+  // A face of use 1 goes in front of the first face of use 2.
+  Face d = Msh3DPushBdryFace(nodes.data(), 0, 2, 1, 1, 1);
+  EXPECT_EQ(run.bdry_stack, d);
+  EXPECT_EQ(d->next, b);
+  EXPECT_EQ(b->prev, d);
+  EXPECT_EQ(c->next, nullptr);
+  EXPECT_EQ(run.bdry_tail, c);
+}
+
 TEST_F(Msh3DFront, PushBdryFaceFillsTheGeometry)
 {
   Msh3DBdryNodeRec nodes[3] = {};

@@ -36,7 +36,11 @@ struct Result {
 };
 
 Result
-mesh(const Surface &s, const int *tnodes = nullptr, int offset = 0, double ref = 0.4)
+mesh(const Surface &s,
+     const int *tnodes = nullptr,
+     int offset = 0,
+     double ref = 0.4,
+     double tol = 1e-6)
 {
   std::vector<double *> np;
   std::vector<int *> fp;
@@ -50,7 +54,7 @@ mesh(const Surface &s, const int *tnodes = nullptr, int offset = 0, double ref =
   double *gen = nullptr;
   int *tgen = nullptr, *el = nullptr;
   Result r;
-  r.ok = Msh3DGeneration(1, 1, ref, 1e-6, offset, static_cast<int>(nodes.size()),
+  r.ok = Msh3DGeneration(1, 1, ref, tol, offset, static_cast<int>(nodes.size()),
                          static_cast<int>(faces.size()), np.data(), const_cast<int *>(tnodes),
                          fp.data(), &ngen, &gen, &tgen, &nel, &el);
   char *text = nullptr;
@@ -124,29 +128,70 @@ expect_valid_mesh(const Surface &s, const Result &r)
   EXPECT_NEAR(total, whole, 1e-9 * whole);
 }
 
-// Each surface with the tetrahedron count and the digest of the mesh the mesher makes of it: the
-// speed work on the mesher must leave every mesh as it is, node for node and tetrahedron for
-// tetrahedron, in the same order.
+// The smallest dihedral angle of the mesh and the number of its tetrahedra with a dihedral angle
+// below 5 or above 170 degrees. The angle at an edge is pi less the angle between the inward
+// normals of the two faces on it.
+void
+dihedral_figures(const Result &r, double *least, int *poor)
+{
+  *least = 180;
+  *poor = 0;
+  for (const T4 &t : r.tets) {
+    P3 n[4]; // inward normal of the face opposite each node
+    for (int i = 0; i < 4; i++) {
+      const P3 &a = r.nodes[size_t(t[(i + 1) % 4])], &b = r.nodes[size_t(t[(i + 2) % 4])],
+               &c = r.nodes[size_t(t[(i + 3) % 4])], &o = r.nodes[size_t(t[i])];
+      P3 u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      P3 m = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      double side = m[0] * (o[0] - a[0]) + m[1] * (o[1] - a[1]) + m[2] * (o[2] - a[2]);
+      double len = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * (side < 0 ? -1 : 1);
+      n[i] = {m[0] / len, m[1] / len, m[2] / len};
+    }
+    double lo = 180, hi = 0;
+    for (int k = 0; k < 4; k++)
+      for (int l = k + 1; l < 4; l++) {
+        double c = n[k][0] * n[l][0] + n[k][1] * n[l][1] + n[k][2] * n[l][2];
+        double deg = 180 - std::acos(std::fmax(-1.0, std::fmin(1.0, c))) * 180 / M_PI;
+        lo = std::fmin(lo, deg);
+        hi = std::fmax(hi, deg);
+      }
+    *least = std::fmin(*least, lo);
+    *poor += lo < 5 || hi > 170;
+  }
+}
+
+// Each surface with the tetrahedron count and the digest of the mesh the mesher makes of it, and
+// the mesh's quality: its smallest dihedral angle (degrees, to a hundredth) and the number of
+// tetrahedra with a dihedral angle below 5 or above 170 degrees. A change to the mesher that
+// changes a mesh must keep it valid and at least as good, and pin it anew.
 struct Shape {
   const char *name;
   Surface (*make)();
   size_t tets;
   unsigned long long digest;
+  double least_dihedral;
+  int poor;
 };
 
+// The quality figures follow each digest: the smallest dihedral angle and the count of
+// tetrahedra below 5 or above 170 degrees. The plate's nodes are all on its faces, 0.01 apart
+// across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 220, 0x6447854c5ae5d69aull},
-    {"icosphere", [] { return icosphere(2); }, 909, 0x53c6d40a06ad05daull},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 543, 0x3057c0ce3347f30aull},
-    {"lshape", [] { return l_shape_surface(2); }, 133, 0x46763b31d5302b56ull},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1205, 0xd4692db8b62c1cfdull},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 592, 0x1744337a5e4661a4ull},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 746, 0x573076150829532bull},
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
+    {"icosphere", [] { return icosphere(2); }, 916, 0xbbfde6113add14faull, 18.38, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x759f214e7656a12bull, 11.05, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 125, 0xb9fd10b754d99da1ull, 13.43, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x754b7f60b9491c85ull, 6.62,
+     96},
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
+     0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 701, 0xda7f6774c999c375ull,
+     11.20, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11012,
-     0x477cd72f75e71d98ull},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 407, 0xa542dd421222cc43ull},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11510,
+     0x6240f9dc521e6d84ull, 9.19, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xf690d6234aedbc13ull, 11.31, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -166,8 +211,13 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
     std::printf("%s: %zu faces, %zu nodes -> %zu tets, %zu nodes\n", GetParam().name,
                 s.faces.size(), s.nodes.size(), r.tets.size(), r.nodes.size());
   expect_valid_mesh(s, r);
+  double least = 0;
+  int poor = 0;
+  dihedral_figures(r, &least, &poor);
   EXPECT_EQ(r.tets.size(), GetParam().tets);
   EXPECT_EQ(digest(r), GetParam().digest) << std::hex << digest(r);
+  EXPECT_NEAR(least, GetParam().least_dihedral, 0.005);
+  EXPECT_EQ(poor, GetParam().poor);
   Result again = mesh(s);
   EXPECT_EQ(again.tets, r.tets);
   EXPECT_EQ(again.nodes, r.nodes);
@@ -176,6 +226,67 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
 INSTANTIATE_TEST_SUITE_P(Surfaces,
                          Msh3DGeneration,
                          ::testing::ValuesIn(kShapes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Closed surfaces the face meshing of cracked blocks gives (the block [-5, 5]^3 round a penny of
+// radius 1, in the plane z = 0 unless said), as the volume mesher gets them: nodes, then faces.
+// Each once made the run fail in its back-tracking, on a front of some 200 faces left by the
+// advance in one visiting order or the other.
+struct CrackedCase {
+  const char *name;
+  const char *file;
+};
+
+const CrackedCase kCracked[] = {
+    // Tilted 60 degrees about y, centred at (0.4, 1, 0.6): its back-tracking once cut the front,
+    // whose walks then never ended.
+    {"inclined_off_centre_triangles", "penny_inclined_tri.txt"}, // crack 0.3, front 0.05
+    {"thin_first_row_triangles", "penny_thin_row_tri.txt"},    // crack 0.15, front 0.02
+    {"coarse_block_triangles", "penny_mesh2_tri.txt"},         // mesh 2, crack 0.2, front 0.02
+    {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"}, // crack 0.3, front 0.05
+};
+
+Surface
+read_surface(const std::string &path)
+{
+  Surface s;
+  FILE *fp = std::fopen(path.c_str(), "r");
+  if (!fp)
+    return s;
+  int nn = 0, nf = 0;
+  if (std::fscanf(fp, "%d %d", &nn, &nf) == 2 && nn > 0 && nf > 0) {
+    s.nodes.resize(size_t(nn));
+    s.faces.resize(size_t(nf));
+    for (P3 &p : s.nodes)
+      if (std::fscanf(fp, "%lf %lf %lf", &p[0], &p[1], &p[2]) != 3)
+        s.nodes.clear();
+    for (F3 &f : s.faces)
+      if (std::fscanf(fp, "%d %d %d", &f[0], &f[1], &f[2]) != 3)
+        s.faces.clear();
+  }
+  std::fclose(fp);
+  return s;
+}
+
+class Msh3DCracked : public ::testing::TestWithParam<CrackedCase> {};
+
+// Each is meshed, the mesh is valid for the surface and has no tetrahedron with a dihedral angle
+// below 5 or above 170 degrees.
+TEST_P(Msh3DCracked, FillsTheSurfaceWithAValidMeshFreeOfSlivers)
+{
+  Surface s = read_surface(std::string(MSH3D_TEST_DATA) + "/" + GetParam().file);
+  ASSERT_FALSE(s.nodes.empty() || s.faces.empty()) << GetParam().file;
+  Result r = mesh(s, nullptr, 0, 0.4, 5e-6);
+  expect_valid_mesh(s, r);
+  double least = 0;
+  int poor = 0;
+  dihedral_figures(r, &least, &poor);
+  EXPECT_EQ(poor, 0) << "smallest dihedral angle " << least;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pennies,
+                         Msh3DCracked,
+                         ::testing::ValuesIn(kCracked),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Nothing of a run is left behind: node table, pools, heap, trees, range ids, cavity tables.
@@ -260,7 +371,10 @@ const BadInput kBadInputs[] = {
        s.nodes[f[0]] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
      }},
     {"not_finite", [](Surface &s) { s.nodes[2][1] = std::numeric_limits<double>::quiet_NaN(); }},
-    {"unused_node", [](Surface &s) { s.nodes.push_back({0.5, 0.5, 0.5}); }},
+    {"unused_node",
+     [](Surface &s) {
+       s.nodes.push_back({0.5, 0.5, 0.5});
+     }},
     {"all_flipped",
      [](Surface &s) {
        for (F3 &f : s.faces)
