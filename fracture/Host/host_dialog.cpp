@@ -30,6 +30,13 @@ DgbBlockingCrkSIFOpt(DgbCrkOpt *)
 }
 
 int
+DgbBlockingCrkMIntOpt(DgbCrkMIntOpt *)
+{
+  host_dialog.crk_mint_opts++;
+  return 1;
+}
+
+int
 DgbBlockingArbTetMesh(dgbArbTetMesh *)
 {
   host_dialog.tet_factors++;
