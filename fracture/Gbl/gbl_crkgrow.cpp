@@ -10,16 +10,14 @@
 #include "Dgb/dgb_value.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_int.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_GenDisp.h"
-#include "Gsw/gsw_Hilight.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
 #include "Sas/sas_fraccode.h"
-#include "Tdg/tdg.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
-#include "Xtk/xtk_host.h"
 
 #include <cstdio>
 #include <memory>
@@ -45,13 +43,6 @@ constexpr int kQuit = 1;
 // The displayable objects a growth changes: the geometry and the crack level.
 constexpr DspObj kGeoObject = 0;
 constexpr DspObj kCrackObject = 5;
-
-// The front whose fit the dialog shows.
-struct CrkGrowState {
-  OdcObject crk_show_obj;
-  Edge *crk_show_edge;
-};
-CrkGrowState grow = {};
 
 OdcArg
 arg(const void *p)
@@ -204,45 +195,7 @@ refresh_display(void)
   }
 }
 
-// The new points of the shown front and its fit with the dialog's choice.
-bool
-shown_fit(DgbPoly *poly, std::vector<GeoPoint> *pts, std::vector<GeoPoint> *fitted)
-{
-  if (!grow.crk_show_obj || !grow.crk_show_edge)
-    return false;
-  const long n = send(grow.crk_show_obj, "getNumSubdvPts", arg(grow.crk_show_edge)) + 1;
-  if (n < 2)
-    return false;
-  pts->assign(size_t(n), GeoPoint{});
-  fitted->assign(size_t(n), GeoPoint{});
-  if (!send(grow.crk_show_obj, "getNewFrtPts", arg(grow.crk_show_edge), arg(pts->data())))
-    return false;
-  return send(grow.crk_show_obj, "showNewFront_Helper", arg(grow.crk_show_edge), arg(poly),
-              arg(fitted->data())) != 0;
-}
-
-std::vector<TdgVertex>
-tdg_points(const std::vector<GeoPoint> &pts)
-{
-  std::vector<TdgVertex> out;
-  for (const GeoPoint &p : pts)
-    out.push_back(TdgVertex{float(p.x), float(p.y), float(p.z)});
-  return out;
-}
-
 } // namespace
-
-OdcObject
-gbl_crk_show_obj(void)
-{
-  return grow.crk_show_obj;
-}
-
-Edge *
-gbl_crk_show_edge(void)
-{
-  return grow.crk_show_edge;
-}
 
 int
 gbl_get_new_front(CrkObjEdgeDsc *dsc)
@@ -449,8 +402,7 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
   gsw_open_defseg();
   send(crk, "setNumSubdvPts", arg(edge), n);
   send(crk, "setSubdvPts", arg(edge), arg(pts.data()), arg(frames.data()));
-  grow.crk_show_obj = crk;
-  grow.crk_show_edge = edge;
+  gbl_crk_show_set(crk, edge);
   int edge_division = 0;
   if (!send(crk, "showNewFront", arg(edge), arg(new_pts.data()), arg(&edge_division))) {
     gsw_close_defseg();
@@ -527,49 +479,4 @@ gbl_prg_all_crks(void)
   }
   refresh_display();
   return r;
-}
-
-void
-gbl_prg_crk_front_helper(DgbPoly *poly)
-{
-  std::vector<GeoPoint> pts, fitted;
-  if (!shown_fit(poly, &pts, &fitted))
-    return;
-  if (!gsw_tst_defsegopen())
-    gsw_open_defseg();
-  gsw_clr_defseg();
-  std::vector<TdgVertex> a = tdg_points(pts), b = tdg_points(fitted);
-  gsw_hilite_pts(int(a.size()), a.data());
-  gsw_hilite_mypts(int(b.size()), b.data());
-  gsw_flush_defseg();
-}
-
-int
-gbl_save_crk_front_helper(DgbPoly *poly)
-{
-  std::vector<GeoPoint> pts, fitted;
-  if (!shown_fit(poly, &pts, &fitted))
-    return 0;
-  const char *chosen = BlockingFileBoxOutput(".fit", "");
-  if (!chosen)
-    return 0;
-  const std::string name = chosen;
-  // The file is replaced only once its successor is complete.
-  const std::string temp = name + ".tmp";
-  FILE *fp = std::fopen(temp.c_str(), "w");
-  if (!fp) {
-    utl_echo_printf("Error opening file %s\n", name.c_str());
-    return 0;
-  }
-  bool ok = std::fprintf(fp, "-1 FITCOORD\n# Coordinates of Fitted Crack Front Points\n") > 0;
-  for (const GeoPoint &p : fitted)
-    ok = ok && std::fprintf(fp, "  %f\t%f\t%f\n", double(p.x), double(p.y), double(p.z)) > 0;
-  ok = ok && std::fprintf(fp, "-1 END\n") > 0;
-  ok = (std::fclose(fp) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), name.c_str()) != 0) {
-    std::remove(temp.c_str());
-    utl_echo_printf("Error opening file %s\n", name.c_str());
-    return 0;
-  }
-  return 1;
 }

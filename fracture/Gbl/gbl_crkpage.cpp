@@ -8,7 +8,7 @@
 #include "Dgb/dgb_params.h"
 #include "Dgb/dgb_services.h"
 #include "Gas/gas_crk.h"
-#include "Gbl/gbl_runtul.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
 #include "Host/host_pending.h"
@@ -37,13 +37,6 @@ constexpr int kSymCrk = 4;
 
 constexpr int kBemResults = 0;
 constexpr int kFemResults = 1;
-
-// The options of the all-fronts command: filled on first use, kept until the program reset.
-struct CrkPageState {
-  bool crk_options_set;
-  DgbCrkOpt crk_options;
-};
-CrkPageState state = {};
 
 OdcArg
 arg(const void *p)
@@ -356,38 +349,21 @@ gbl_sif_read(CrkObjEdgeDsc *dsc)
   return r;
 }
 
-const DgbCrkOpt *
-gbl_crk_options(void)
-{
-  return state.crk_options_set ? &state.crk_options : nullptr;
-}
-
-void
-gbl_crk_options_reset(void)
-{
-  state = CrkPageState{};
-}
-
 int
 gbl_sif_all_dc(void)
 {
   if (!results_gate())
     return 0;
-  if (!state.crk_options_set) {
-    state.crk_options = DgbCrkOpt{};
-    state.crk_options.pt_opt = 1;
-    state.crk_options.n_sdv = 24;
-    state.crk_options_set = true;
-  }
-  DgbCrkOpt shown = state.crk_options;
+  DgbCrkOpt *crk_options = gbl_crk_options_use();
+  DgbCrkOpt shown = *crk_options;
   if (!DgbBlockingCrkSIFOpt(&shown))
     return 0;
-  state.crk_options = shown;
+  *crk_options = shown;
   gsw_open_defseg();
   for (OdcObject crk : cracks_of_type(kThreeDCrk, kSymCrk)) {
     const int n = num_fronts(crk);
     for (int f = 0; f < n; f++)
-      gbl_crk_precompute_sifs(crk, f, &state.crk_options);
+      gbl_crk_precompute_sifs(crk, f, crk_options);
   }
   gsw_close_defseg();
   return 1;
@@ -471,94 +447,4 @@ gbl_sif_all_Mintegral(void)
   if (gsw_tst_defsegopen())
     gsw_close_defseg();
   return 1;
-}
-
-// ---- Batch
-
-namespace {
-
-// The results of the batch computation: the solver solution, or a refusal for the kinds whose
-// import this program does not have.
-int
-load_results(const std::string &base, const std::string &ext, int res_type)
-{
-  if (res_type == -1) {
-    if (ext != "tulout" || gbl_input_tul_withname(base.c_str()) != 1) {
-      std::printf("Failed attempting to read tulout file\n");
-      return 0;
-    }
-    return 1;
-  }
-  const std::string results = base + "." + ext;
-  {
-    File fp(std::fopen(results.c_str(), "r"));
-    if (!fp) {
-      std::printf("Could not open the selected file (%s)\n", results.c_str());
-      return 0;
-    }
-  }
-  if (ext == "dsp") {
-    std::printf("ANSYS not done yet\n");
-    return 0;
-  }
-  // The finite-element model and its result import are not part of this program yet.
-  std::printf("Finite-element results cannot be imported yet (%s)\n", results.c_str());
-  return 0;
-}
-
-} // namespace
-
-int
-gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, int num_pts)
-{
-  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) == 1)
-    return 0;
-  const std::string base = file_disp_in ? file_disp_in : "";
-  const std::string extension = ext ? ext : "";
-  const std::string sifs_name = base + ".SIFs";
-  if (base.empty() || sifs_name.size() > size_t(kGblCrkFileNameMax) ||
-      base.size() + 1 + extension.size() > size_t(kGblCrkFileNameMax)) {
-    std::printf("Results file name too long or empty (%s)\n", base.c_str());
-    std::fflush(stdout);
-    return 0;
-  }
-  LevelKeeper level;
-  const int loaded = load_results(base, extension, res_type);
-  std::fflush(stdout);
-  if (!loaded)
-    return 0;
-  DgbCrkOpt opt{};
-  opt.pt_opt = 0;
-  opt.n_sdv = num_pts;
-  opt.save_sifs = 1;
-  // The file is replaced only once its successor is complete.
-  const std::string temp = sifs_name + ".tmp";
-  File fp(std::fopen(temp.c_str(), "w"));
-  if (!fp) {
-    utl_echo_printf("Error open %s for SIFs \n", sifs_name.c_str());
-    return 0;
-  }
-  utl_echo_printf("Dump out the SIFs information to %s\n", sifs_name.c_str());
-  red_setmodel(GEO_MODEL);
-  int status = 1;
-  for (OdcObject crk : cracks_of_type(kThreeDCrk, kInternCrk)) {
-    const int n = num_fronts(crk);
-    for (int f = 0; f < n; f++) {
-      auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
-      Edge *edge = gbl_crk_tip_front_edge(tip);
-      if (!edge)
-        continue;
-      if (!send(crk, "getSifsAuto", arg(edge), arg(&opt)) ||
-          !send(crk, "printSifsAuto", arg(edge), arg(fp.get())))
-        status = 0;
-    }
-  }
-  const bool written = std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
-  if (std::fclose(fp.release()) != 0 || !written ||
-      std::rename(temp.c_str(), sifs_name.c_str()) != 0) {
-    std::remove(temp.c_str());
-    utl_echo_printf("Error open %s for SIFs \n", sifs_name.c_str());
-    return 0;
-  }
-  return status;
 }

@@ -7,7 +7,7 @@
 
 #include "Col/col_crkedge.h"
 #include "Dgb/dgb_crk.h"
-#include "Dgb/dgb_params.h"
+#include "CrkObj/crk_threed.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_pnts.h"
 
@@ -42,7 +42,8 @@ int gbl_sif_all_Mintegral(void);
 
 /// The options of the all-fronts displacement correlation, kept between its runs.
 const DgbCrkOpt *gbl_crk_options(void);
-/// Forgets them: the next all-fronts run starts from the defaults. Called by the program reset.
+/// Forgets them (the next all-fronts run starts from the defaults) and the front whose fit is
+/// shown. Called by the program reset.
 void gbl_crk_options_reset(void);
 
 /// The batch SIFs: imports the results file_disp_in.ext (res_type -1 solver solution, 0 FE

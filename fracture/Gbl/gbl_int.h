@@ -4,6 +4,7 @@
 // Shared by the files of the command layer only.
 
 #include "Geo/geo_defs.h"
+#include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
@@ -136,5 +137,12 @@ gbl_each_surface(Fn fn)
       return;
   }
 }
+
+struct DgbCrkOpt;
+/// The all-fronts SIF options of the crack page, filled with their defaults on first use.
+DgbCrkOpt *gbl_crk_options_use(void);
+
+/// Names the front whose fit the crack page's fit dialog shows.
+void gbl_crk_show_set(OdcObject crk, Edge *edge);
 
 #endif
