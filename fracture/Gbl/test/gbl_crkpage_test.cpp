@@ -614,7 +614,7 @@ TEST_F(GblCrkPage, SavingTheFitWritesTheFittedFront)
   ASSERT_EQ(gbl_save_crk_front_helper(&poly), 1);
   const std::string text = read_file(fit);
   EXPECT_EQ(count_lines(text), 28);
-  EXPECT_EQ(text.substr(0, 59), "-1 FITCOORD\n# Coordinates of Fitted Crack Front Points\n  0.0");
+  EXPECT_EQ(text.substr(0, 60), "-1 FITCOORD\n# Coordinates of Fitted Crack Front Points\n  0.0");
   EXPECT_NE(text.find("  3.000000\t6.000000\t0.500000\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 7), "-1 END\n");
   // A file that cannot be written.
