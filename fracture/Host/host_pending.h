@@ -13,6 +13,7 @@
 #include "Red/red_defs.h"
 
 struct elcHandle;
+struct DgbCrkOpt;
 
 /// Opens an XY plot of n points; the arrays stay the caller's.
 void SetupXYPlt(const char *main_title,
@@ -49,6 +50,7 @@ struct HostDialogRecord {
   float plot_y[4][64]; ///< y values of the last four plots (plot k in row (k - 1) % 4), at most 64
   char plot_titles[4][140]; ///< their titles, in the same rows
   int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
+  const DgbCrkOpt *crk_sif_answer; ///< when set, the SIF options dialog accepts with a copy
   int crk_mint_opts; ///< DgbBlockingCrkMIntOpt calls (accepted, record unchanged)
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
   int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)

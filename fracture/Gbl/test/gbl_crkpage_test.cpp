@@ -617,6 +617,7 @@ TEST_F(GblCrkPage, SavingTheFitWritesTheFittedFront)
   EXPECT_EQ(text.substr(0, 60), "-1 FITCOORD\n# Coordinates of Fitted Crack Front Points\n  0.0");
   EXPECT_NE(text.find("  3.000000\t6.000000\t0.500000\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 7), "-1 END\n");
+  EXPECT_EQ(text, read_file(std::string(GBL_CRK_GOLDEN_DIR) + "/fitted_24.fit"));
   // A file that cannot be written.
   host_prompt_preset(path("no/such/dir.fit").c_str());
   print_echo = 1;
