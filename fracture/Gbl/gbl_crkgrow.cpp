@@ -36,6 +36,8 @@ constexpr const char *prop_msg_txt[] = {" Multiple cracks or crack fronts exist!
                                         " front before actually growing any of them. ", nullptr};
 constexpr const char *ok_btn[] = {" OK ", nullptr};
 constexpr const char *prop_btns[] = {" Continue anyway ", " Quit ", nullptr};
+constexpr const char *front_region_txt[] = {"Delete the crack-front region before growing the crack.",
+                                            nullptr};
 constexpr const char *no_growth_txt[] = {"No crack growth: no front has a positive K_I", nullptr};
 char dgb_fname[] = "MAXIMUM EXTENSION FOR ALL CRACKS";
 constexpr int kQuit = 1;
@@ -200,6 +202,7 @@ refresh_display(void)
 int
 gbl_get_new_front(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -221,6 +224,7 @@ gbl_get_new_front(CrkObjEdgeDsc *dsc)
 int
 gbl_get_new_front_all(void)
 {
+  LevelKeeper level;
   gsw_open_defseg();
   const std::vector<OdcObject> cracks = all_cracks();
   int fronts = 0;
@@ -270,6 +274,7 @@ gbl_get_new_front_all(void)
 int
 gbl_read_crack_inc(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -319,6 +324,7 @@ gbl_read_crack_inc(CrkObjEdgeDsc *dsc)
 int
 gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -362,6 +368,7 @@ gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
 int
 gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -380,6 +387,11 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
   if (send(crk, "extAvail", front) == 0) {
     std::printf("New front points must be computed before propagating\n");
     std::fflush(stdout);
+    return 0;
+  }
+  // The crack-front subvolume would have to go first; its removal is not part of this page.
+  if (send(crk, "getFrontRegionFlag")) {
+    DgbBlockingMessage(front_region_txt, nullptr);
     return 0;
   }
   // The front's data, which the rebuilt front lists drop.

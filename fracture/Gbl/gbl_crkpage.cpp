@@ -288,6 +288,7 @@ gbl_crk_tip_front_edge(Vertex *tip)
 int
 gbl_sif_show(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -300,6 +301,7 @@ gbl_sif_show(CrkObjEdgeDsc *dsc)
 int
 gbl_sif_dc(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!results_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -324,6 +326,7 @@ gbl_crk_open_user_file(const char *name)
 int
 gbl_sif_read(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!results_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -352,6 +355,7 @@ gbl_sif_read(CrkObjEdgeDsc *dsc)
 int
 gbl_sif_all_dc(void)
 {
+  LevelKeeper level;
   if (!results_gate())
     return 0;
   DgbCrkOpt *crk_options = gbl_crk_options_use();
@@ -382,6 +386,7 @@ gbl_crk_precompute_sifs(OdcObject crk_obj, int frt, DgbCrkOpt *crk_options)
 int
 gbl_sif_Mintegral(CrkObjEdgeDsc *dsc)
 {
+  LevelKeeper level;
   if (!mintegral_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);

@@ -84,6 +84,8 @@ answer(ODC_METHOD_PARAMS)
     *ptr<int>(a2) = k;
     return 1;
   }
+  if (s == "getFrontRegionFlag")
+    return c.answers.count(s) ? OdcReturnVal(c.answers[s]) : 0;
   if (s == "getFrontEdge") {
     if (c.fronts.empty())
       return 0;
@@ -247,7 +249,7 @@ const OdcSelEntry rec_sels[] = {
     {"setNewFrtPts", answer},    {"getNumSubdvPts", answer}, {"setNumSubdvPts", answer},
     {"getSubdvPts", answer},     {"setSubdvPts", answer},    {"getNewFrtPts", answer},
     {"showNewFront", answer},    {"showNewFront_Helper", answer}, {"growCrack", answer},
-    {"fillFrontLists", answer},  {"setSifsAtNodes", answer},
+    {"fillFrontLists", answer},  {"setSifsAtNodes", answer},  {"getFrontRegionFlag", answer},
 };
 
 } // namespace

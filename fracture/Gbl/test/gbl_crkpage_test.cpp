@@ -583,6 +583,13 @@ TEST_F(GblCrkPage, GrowthIsRefusedWithoutNewPoints)
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "New front points must be computed before propagating\n");
   EXPECT_EQ(rec_selectors(crk_a).find("growCrack"), std::string::npos);
+  // A front with its crack-front region is not grown through it.
+  rec_crack(crk_a).fronts[1].ext = true;
+  rec_crack(crk_a).answers["getFrontRegionFlag"] = 1;
+  EXPECT_EQ(gbl_prg_crk_front(&d), 0);
+  EXPECT_STREQ(host_dialog.first_line, "Delete the crack-front region before growing the crack.");
+  EXPECT_EQ(rec_selectors(crk_a).find("growCrack"), std::string::npos);
+  level_unchanged();
 }
 
 TEST_F(GblCrkPage, SavingTheFitWritesTheFittedFront)
