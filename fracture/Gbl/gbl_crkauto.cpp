@@ -70,7 +70,6 @@ solid_cracks()
   return out;
 }
 
-
 // The results of the batch computation: the solver solution, or a refusal for the kinds whose
 // import this program does not have.
 int

@@ -41,8 +41,8 @@ shown_fit(DgbPoly *poly, std::vector<GeoPoint> *pts, std::vector<GeoPoint> *fitt
   fitted->assign(size_t(n), GeoPoint{});
   if (!send(crk, "getNewFrtPts", edge, OdcPtrToArg(pts->data())))
     return false;
-  return send(crk, "showNewFront_Helper", edge, OdcPtrToArg(poly),
-              OdcPtrToArg(fitted->data())) != 0;
+  return send(crk, "showNewFront_Helper", edge, OdcPtrToArg(poly), OdcPtrToArg(fitted->data())) !=
+         0;
 }
 
 std::vector<TdgVertex>

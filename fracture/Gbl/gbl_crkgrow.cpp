@@ -36,8 +36,8 @@ constexpr const char *prop_msg_txt[] = {" Multiple cracks or crack fronts exist!
                                         " front before actually growing any of them. ", nullptr};
 constexpr const char *ok_btn[] = {" OK ", nullptr};
 constexpr const char *prop_btns[] = {" Continue anyway ", " Quit ", nullptr};
-constexpr const char *front_region_txt[] = {"Delete the crack-front region before growing the crack.",
-                                            nullptr};
+constexpr const char *front_region_txt[] = {
+    "Delete the crack-front region before growing the crack.", nullptr};
 constexpr const char *no_growth_txt[] = {"No crack growth: no front has a positive K_I", nullptr};
 char dgb_fname[] = "MAXIMUM EXTENSION FOR ALL CRACKS";
 constexpr int kQuit = 1;
@@ -360,7 +360,8 @@ gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
   hook(Info, text);
   std::snprintf(text, sizeof text, " maximum extension is %f \n", max_ext);
   hook(Info, text);
-  const int r = send(crk, "setNewFrtPts", arg(dsc->frt_edge), arg(&max_ext), arg(pts.data())) ? 1 : 0;
+  const int r =
+      send(crk, "setNewFrtPts", arg(dsc->frt_edge), arg(&max_ext), arg(pts.data())) ? 1 : 0;
   gsw_close_defseg();
   return r;
 }

@@ -162,8 +162,7 @@ read_sif_file(FILE *fp, const char *name, std::vector<SifVec> *out)
   int n = 0;
   char line[160];
   if (std::fscanf(fp, "%d", &n) != 1) {
-    std::snprintf(line, sizeof line, "SIF file %s does not start with its number of points ",
-                  name);
+    std::snprintf(line, sizeof line, "SIF file %s does not start with its number of points ", name);
     hook(Caution, line);
     return false;
   }
@@ -205,7 +204,8 @@ gbl_crk_crkobj(OdcObject *crk_obj, Edge **frt_edge, Vertex **frt_tip)
     Edge *edge = nullptr;
     int front = -1;
     Vertex *first = nullptr, *last = nullptr;
-    if (!send(crk, "getFrontEdge", arg(&edge)) || !send(crk, "getFrontFromEdge", arg(edge), arg(&front)) ||
+    if (!send(crk, "getFrontEdge", arg(&edge)) ||
+        !send(crk, "getFrontFromEdge", arg(edge), arg(&front)) ||
         !send(crk, "getTipVertices", front, arg(&first), arg(&last)))
       continue;
     *crk_obj = crk;

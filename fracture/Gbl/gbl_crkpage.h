@@ -6,8 +6,8 @@
 // a failure or refusal (reported to the user) and leaves the current model level as it found it.
 
 #include "Col/col_crkedge.h"
-#include "Dgb/dgb_crk.h"
 #include "CrkObj/crk_threed.h"
+#include "Dgb/dgb_crk.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_pnts.h"
 

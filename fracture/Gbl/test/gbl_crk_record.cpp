@@ -6,8 +6,8 @@
 #include "Odcp/odc_object.h"
 #include "Sas/sas_fraccode.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -240,16 +240,16 @@ answer(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry rec_sels[] = {
-    {"typeOf", answer},          {"getNumFronts", answer},   {"getFrontFromEdge", answer},
-    {"getFrontEdge", answer},    {"getTipVertices", answer}, {"getTipVertex", answer},
-    {"getTipEdge", answer},      {"setTipVertex", answer},   {"sifsAvail", answer},
-    {"extAvail", answer},        {"returnSifs", answer},     {"setSifs", answer},
-    {"getSifs", answer},         {"getSifsAuto", answer},    {"printSifsAuto", answer},
-    {"displaySifs", answer},     {"getExtDir", answer},      {"setExtFrtPts", answer},
-    {"setNewFrtPts", answer},    {"getNumSubdvPts", answer}, {"setNumSubdvPts", answer},
-    {"getSubdvPts", answer},     {"setSubdvPts", answer},    {"getNewFrtPts", answer},
-    {"showNewFront", answer},    {"showNewFront_Helper", answer}, {"growCrack", answer},
-    {"fillFrontLists", answer},  {"setSifsAtNodes", answer},  {"getFrontRegionFlag", answer},
+    {"typeOf", answer},         {"getNumFronts", answer},        {"getFrontFromEdge", answer},
+    {"getFrontEdge", answer},   {"getTipVertices", answer},      {"getTipVertex", answer},
+    {"getTipEdge", answer},     {"setTipVertex", answer},        {"sifsAvail", answer},
+    {"extAvail", answer},       {"returnSifs", answer},          {"setSifs", answer},
+    {"getSifs", answer},        {"getSifsAuto", answer},         {"printSifsAuto", answer},
+    {"displaySifs", answer},    {"getExtDir", answer},           {"setExtFrtPts", answer},
+    {"setNewFrtPts", answer},   {"getNumSubdvPts", answer},      {"setNumSubdvPts", answer},
+    {"getSubdvPts", answer},    {"setSubdvPts", answer},         {"getNewFrtPts", answer},
+    {"showNewFront", answer},   {"showNewFront_Helper", answer}, {"growCrack", answer},
+    {"fillFrontLists", answer}, {"setSifsAtNodes", answer},      {"getFrontRegionFlag", answer},
 };
 
 } // namespace

@@ -14,15 +14,15 @@
 #include <vector>
 
 struct RecFront {
-  Edge *edge = nullptr;             ///< the front's one edge
+  Edge *edge = nullptr; ///< the front's one edge
   Vertex *first = nullptr, *last = nullptr;
   Vertex *tip = nullptr;
-  Edge *grow_edge = nullptr;        ///< where a growth puts it, with its ends in reverse order
+  Edge *grow_edge = nullptr; ///< where a growth puts it, with its ends in reverse order
   Vertex *grow_first = nullptr, *grow_last = nullptr;
   int n_sdv = 4;
   bool sifs = false, ext = false, grown = false;
-  std::vector<float> ki;            ///< K_I at the n_sdv + 1 points
-  std::vector<float> ext_values;    ///< extensions the last "getExtDir" gave
+  std::vector<float> ki;         ///< K_I at the n_sdv + 1 points
+  std::vector<float> ext_values; ///< extensions the last "getExtDir" gave
   std::vector<GeoPoint> pts, new_pts;
 };
 

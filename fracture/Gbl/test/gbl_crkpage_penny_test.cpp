@@ -135,7 +135,8 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   const int n = part->sif_resp[0].n_sdv;
   EXPECT_EQ(n, 24);
   EXPECT_EQ(count_lines(sifs), 1 + (n + 1) + 1 + (n + 1));
-  EXPECT_EQ(sifs.rfind("Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos\n", 0), 0u);
+  EXPECT_EQ(sifs.rfind("Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos\n", 0),
+            0u);
   expect_golden(sifs, "penny.SIFs");
   check_ki("batch");
   host_dialog.crk_sif_answer = nullptr;

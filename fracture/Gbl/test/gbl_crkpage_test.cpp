@@ -2,8 +2,8 @@
 // sent: which front a pick names, the gates, the order of the messages, and the refusals that
 // must leave a front as it was.
 
-#include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Host/host_dialogs.h"
@@ -240,11 +240,13 @@ TEST_F(GblCrkPage, GatesRefuseWithTheirMessages)
       gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);
     gbl_vldrcurr(c.ait_valid ? SET_AIT_VALID : CLR_AIT_VALID, 0, 0);
     const std::vector<std::pair<const char *, std::function<int()>>> commands = {
-        {"dc", [&] {
+        {"dc",
+         [&] {
            CrkObjEdgeDsc d = pick(crk_a, 0, 0);
            return gbl_sif_dc(&d);
          }},
-        {"read", [&] {
+        {"read",
+         [&] {
            CrkObjEdgeDsc d = pick(crk_a, 0, 0);
            return gbl_sif_read(&d);
          }},
@@ -471,11 +473,13 @@ TEST_F(GblCrkPage, IncrementAndPointFilesAreCheckedWholeFirst)
     const char *message;
   };
   const Case cases[] = {
-      {"inc count", "4\n0.1 0.1 0.1 0.1\n", gbl_read_crack_inc, "match number of points on crack front \n"},
+      {"inc count", "4\n0.1 0.1 0.1 0.1\n", gbl_read_crack_inc,
+       "match number of points on crack front \n"},
       {"inc short", "5\n0.1 0.1\n", gbl_read_crack_inc, "holds fewer values than its 5 points"},
       {"pts one", "1\n0.1\n0 0 0\n", gbl_read_crack_pts, "points, not between 2 and 10000"},
       {"pts many", "20000\n0.1\n", gbl_read_crack_pts, "points, not between 2 and 10000"},
-      {"pts short", "3\n0.1\n0 0 0\n1 1 1\n", gbl_read_crack_pts, "holds fewer values than its 3 points"},
+      {"pts short", "3\n0.1\n0 0 0\n1 1 1\n", gbl_read_crack_pts,
+       "holds fewer values than its 3 points"},
       {"pts no ext", "3\n", gbl_read_crack_pts, "holds fewer values than its 3 points"},
   };
   for (const Case &c : cases) {
