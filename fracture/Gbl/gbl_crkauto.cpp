@@ -1,6 +1,7 @@
 // The batch computation of the stress intensity factors of every solid front, with the
 // ".SIFs" file of their values and local frames.
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_int.h"
 
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_runtul.h"
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kThreeDCrk = 1;
-constexpr int kInternCrk = 3;
-
-OdcArg
-arg(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-long
-send(OdcObject crk, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0)
-{
-  return static_cast<long>(OdcSendMsg(crk, sel, a1, a2, 0, 0, 0, 0));
-}
 
 struct LevelKeeper {
   LevelKeeper()
@@ -51,24 +37,6 @@ struct FileCloser {
   }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
-
-// The solid cracks of the table in slot order.
-std::vector<OdcObject>
-solid_cracks()
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const int t = static_cast<int>(send(crk, "typeOf"));
-    if (t >= kThreeDCrk && t <= kInternCrk)
-      out.push_back(crk);
-  }
-  return out;
-}
 
 // The results of the batch computation: the solver solution, or a refusal for the kinds whose
 // import this program does not have.
@@ -133,19 +101,7 @@ gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, in
   }
   utl_echo_printf("Dump out the SIFs information to %s\n", sifs_name.c_str());
   red_setmodel(GEO_MODEL);
-  int status = 1;
-  for (OdcObject crk : solid_cracks()) {
-    const int n = static_cast<int>(send(crk, "getNumFronts"));
-    for (int f = 0; f < n; f++) {
-      auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
-      Edge *edge = gbl_crk_tip_front_edge(tip);
-      if (!edge)
-        continue;
-      if (!send(crk, "getSifsAuto", arg(edge), arg(&opt)) ||
-          !send(crk, "printSifsAuto", arg(edge), arg(fp.get())))
-        status = 0;
-    }
-  }
+  const int status = gbl_crk_dump_sifs(fp.get(), &opt);
   const bool written = std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
   if (std::fclose(fp.release()) != 0 || !written ||
       std::rename(temp.c_str(), sifs_name.c_str()) != 0) {

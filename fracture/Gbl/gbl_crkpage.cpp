@@ -453,3 +453,23 @@ gbl_sif_all_Mintegral(void)
     gsw_close_defseg();
   return 1;
 }
+
+int
+gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt)
+{
+  int status = 1;
+  for (OdcObject crk : cracks_of_type(kThreeDCrk, kInternCrk)) {
+    const int n = num_fronts(crk);
+    for (int f = 0; f < n; f++) {
+      auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
+      Edge *edge = gbl_crk_tip_front_edge(tip);
+      if (!edge)
+        continue;
+      // A front that fails does not stop the others, but the whole computation fails.
+      if (!send(crk, "getSifsAuto", arg(edge), arg(opt)) ||
+          !send(crk, "printSifsAuto", arg(edge), arg(fp)))
+        status = 0;
+    }
+  }
+  return status;
+}

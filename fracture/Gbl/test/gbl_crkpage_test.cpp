@@ -3,6 +3,7 @@
 // must leave a front as it was.
 
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
@@ -346,6 +347,15 @@ TEST_F(GblCrkPage, AllFrontsAreComputedInTableAndFrontOrderWithKeptOptions)
   EXPECT_EQ(rec_selectors(crk_a),
             "typeOf getNumFronts getTipVertex getSifsAuto getTipVertex getSifsAuto ");
   EXPECT_EQ(host_dialog.crk_sif_opts, 1);
+  // The choice of the first run is shown by the second.
+  DgbCrkOpt chosen{};
+  chosen.n_sdv = 12;
+  host_dialog.crk_sif_answer = &chosen;
+  ASSERT_EQ(gbl_sif_all_dc(), 1);
+  host_dialog.crk_sif_answer = nullptr;
+  ASSERT_EQ(gbl_sif_all_dc(), 1);
+  EXPECT_EQ(gbl_crk_options()->n_sdv, 12);
+  EXPECT_EQ(gbl_crk_options()->pt_opt, 0);
   // The program reset forgets them.
   gbl_vldrreset();
   EXPECT_EQ(gbl_crk_options(), nullptr);
@@ -420,6 +430,46 @@ TEST_F(GblCrkPage, BatchSifsWriteOneBlockPerSolidFrontAndFailWhenAnyFrontFails)
   EXPECT_EQ(gbl_auto_ComputeSifs(long_name.c_str(), "tulout", -1, 24), 0);
   testing::internal::GetCapturedStdout();
   level_unchanged();
+}
+
+TEST_F(GblCrkPage, BatchDumpFailsWhenAnyFrontFailsAndSkipsSymmetryPlaneCracks)
+{
+  struct Case {
+    const char *name;
+    bool first_fails, last_fails, only_symmetry;
+    int status, blocks; // blocks: fronts printed (the double prints before it answers)
+  };
+  const Case cases[] = {
+      {"all computed", false, false, false, 1, 4},
+      {"first crack fails, last succeeds", true, false, false, 0, 2},
+      {"last crack's printing fails", false, true, false, 0, 4},
+      {"only a symmetry-plane crack", false, false, true, 1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_clear();
+    SetUp();
+    if (c.only_symmetry) {
+      RecCrack sym;
+      sym.type = 4;
+      sym.fronts = {front(0, 0, 1)};
+      rec_crack_new(sym);
+    } else {
+      two_cracks();
+      if (c.first_fails)
+        rec_crack(crk_a).answers["getSifsAuto"] = 0;
+      if (c.last_fails)
+        rec_crack(crk_b).answers["printSifsAuto"] = 0;
+    }
+    const std::string file = path("dump.SIFs");
+    FILE *fp = std::fopen(file.c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    DgbCrkOpt opt{};
+    opt.n_sdv = 24;
+    EXPECT_EQ(gbl_crk_dump_sifs(fp, &opt), c.status);
+    std::fclose(fp);
+    EXPECT_EQ(count_lines(read_file(file)), c.blocks);
+  }
 }
 
 // ---- New fronts
