@@ -185,6 +185,62 @@ read_sif_file(FILE *fp, const char *name, std::vector<SifVec> *out)
 
 } // namespace
 
+// ---- The page
+
+namespace {
+
+constexpr DspObj kGeoObject = 0;
+
+void
+geometry_level_active(void)
+{
+  gbl_vldrcurr(SET_HCHY_LEVEL, GEO, 0);
+  gbl_vldrcurr(SET_SURFTYPE, GEO, 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, kGblCrkPage, 0);
+}
+
+} // namespace
+
+void
+gbl_bldup_crkpage(void)
+{
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) == 1)
+    return;
+  gsw_UpdateDisplayableObject(kGeoObject);
+  geometry_level_active();
+}
+
+int
+gbl_trdwn_crkpage(void)
+{
+  gsw_clr_defseg();
+  return 1;
+}
+
+int
+gbl_avail_crk_data(void)
+{
+  return 1;
+}
+
+int
+gbl_avail_crkpage(void)
+{
+  return gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) != 1 && gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) != 1 &&
+                 gbl_vldrcurr(TST_SRG_DNGEDGES, 0, 0) != 1 && gbl_avail_crk_data() == 1
+             ? 1
+             : 0;
+}
+
+void
+gbl_bldup_crkcmd(void)
+{
+  gsw_UpdateDisplayableObject(kGeoObject);
+  if (gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0) == kGblCrkPage)
+    return;
+  geometry_level_active();
+}
+
 // ---- Front resolution
 
 int

@@ -13,6 +13,20 @@
 
 #include <cstdio>
 
+/// The page of ActivePage that the crack page is.
+constexpr int kGblCrkPage = 9;
+
+/// The crack page's build-up (nothing without a model: else the geometry level current, shown
+/// and active, and the page active), tear-down (the highlight segment off; 1), availability
+/// (a read model without dangling subregion edges) and command entry (the geometry level
+/// shown; the settings of the build-up unless the page is already active).
+void gbl_bldup_crkpage(void);
+int gbl_trdwn_crkpage(void);
+int gbl_avail_crkpage(void);
+void gbl_bldup_crkcmd(void);
+/// The crack-data part of the availability: 1 for every model.
+int gbl_avail_crk_data(void);
+
 /// Total number of fronts of the solid cracks (three-dimensional, surface, internal).
 int gbl_num_crack_fronts(int *num_crk_frts);
 /// The first solid crack with a front edge, that edge and the front's first tip: 1, else 0 and

@@ -3,8 +3,8 @@
 // must leave a front as it was.
 
 #include "Gbl/gbl_crkpage.h"
-#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_crkgrow.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Host/host_dialogs.h"
@@ -154,6 +154,36 @@ protected:
   UikGblMessage saved_hook = nullptr;
   std::string dir;
 };
+
+// ---- The page
+
+TEST_F(GblCrkPage, PageIsAvailableForAReadModelAndMakesItselfActive)
+{
+  // The reset leaves no model read.
+  EXPECT_EQ(gbl_avail_crkpage(), 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_bldup_crkpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
+  EXPECT_EQ(gbl_avail_crkpage(), 1);
+  gbl_vldrcurr(SET_SRG_DNGEDGES, 0, 0);
+  EXPECT_EQ(gbl_avail_crkpage(), 0);
+  gbl_vldrcurr(CLR_SRG_DNGEDGES, 0, 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  gbl_bldup_crkpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), kGblCrkPage);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+  EXPECT_EQ(gbl_vldrcurr(GET_SURFTYPE, 0, 0), GEO);
+  // A command of the active page leaves the settings alone.
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  gbl_bldup_crkcmd();
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), MSH);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_bldup_crkcmd();
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+  EXPECT_EQ(gbl_trdwn_crkpage(), 1);
+}
 
 // ---- Front resolution
 
