@@ -4,10 +4,13 @@
 // Shared by the files of the command layer only.
 
 #include "Geo/geo_defs.h"
+#include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_geomdesc.h"
+
+#include <cstdio>
 
 /// Selections of the group and cohesive-surface pages (-1 when none is selected); kept with the
 /// program state because every reset clears them.
@@ -136,5 +139,15 @@ gbl_each_surface(Fn fn)
       return;
   }
 }
+
+struct DgbCrkOpt;
+/// The all-fronts SIF options of the crack page, filled with their defaults on first use.
+DgbCrkOpt *gbl_crk_options_use(void);
+/// The SIFs of every solid front with the options, each front's block appended to fp; 0 when
+/// any front failed (the others are still handled), 1 otherwise (also without fronts).
+int gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt);
+
+/// Names the front whose fit the crack page's fit dialog shows.
+void gbl_crk_show_set(OdcObject crk, Edge *edge);
 
 #endif

@@ -9,6 +9,7 @@
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
 #include "Sas/sas_init.h"
 
@@ -375,4 +376,6 @@ gbl_vldrreset(void)
   ait_Reset();
   gbl_page_selection.active_group_num = -1;
   gbl_page_selection.active_cohsurf_num = -1;
+  // The crack page's options of the all-fronts SIF computation start from their defaults.
+  gbl_crk_options_reset();
 }

@@ -1,5 +1,6 @@
 #include "Host/host_pending.h"
 
+#include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_crk.h"
 #include "Dgb/dgb_csys.h"
 #include "Dgb/dgb_value.h"
@@ -23,9 +24,18 @@ DgbBlockingCrkFile(DgbCrkFile *)
 }
 
 int
-DgbBlockingCrkSIFOpt(DgbCrkOpt *)
+DgbBlockingCrkSIFOpt(DgbCrkOpt *opt)
 {
   host_dialog.crk_sif_opts++;
+  if (host_dialog.crk_sif_answer && opt)
+    *opt = *host_dialog.crk_sif_answer;
+  return 1;
+}
+
+int
+DgbBlockingCrkMIntOpt(DgbCrkMIntOpt *)
+{
+  host_dialog.crk_mint_opts++;
   return 1;
 }
 

@@ -147,3 +147,9 @@ gbl_close_userfile(FILE *fp)
   if (fp)
     fclose(fp);
 }
+
+const char *
+host_prompt_current(void)
+{
+  return hd.have_name ? hd.name : nullptr;
+}

@@ -25,6 +25,12 @@ const DgbRunTUL *host_run_dialog_last(void);
 /// preset is not among them, 0 for an empty or null list.
 int BlockingSelector(char **options);
 
+/// The preset name (valid until the next preset), or null when the prompts cancel.
+const char *host_prompt_current(void);
+/// The file boxes of library fr_host_fileboxes: they choose the preset name, or cancel.
+char *BlockingFileBox(const char *extensions);
+char *BlockingFileBoxOutput(const char *extension, const char *defname);
+
 /// 1 Accept with the record as given, 0 Cancel.
 int DgbBlockingRunTUL(DgbRunTUL *run);
 

@@ -1,9 +1,7 @@
-// Stand-ins of services that no module of the program provides yet: the XY plot and the
-// crack-front callbacks of the curve-fit dialog. Linked by headless programs (through
-// fr_host_dialog) and by programs with the real dialogs alike (fr_host_pending).
+// Stand-ins of services that no module of the program provides yet: the XY plot. Linked by
+// headless programs (through fr_host_dialog) and by programs with the real dialogs alike
+// (fr_host_pending).
 #include "Host/host_pending.h"
-
-#include "Dgb/dgb_services.h"
 
 #include <cstdio>
 
@@ -29,17 +27,4 @@ SetupXYPlt(const char *main_title,
                 main_title ? main_title : "");
   std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",
                 subtitle ? subtitle : "");
-}
-
-// The curve-fit dialog's buttons call back into the crack commands of the interactive
-// program, which do not exist yet: nothing is shown and nothing is written.
-void
-gbl_prg_crk_front_helper(DgbPoly *)
-{
-}
-
-int
-gbl_save_crk_front_helper(DgbPoly *)
-{
-  return 0;
 }

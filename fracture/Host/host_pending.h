@@ -9,8 +9,11 @@
 // program links each stand-in or the real module, never both.
 
 #include "Dgb/dgb_Message.h"
+#include "Odcp/odc_defs.h"
+#include "Red/red_defs.h"
 
 struct elcHandle;
+struct DgbCrkOpt;
 
 /// Opens an XY plot of n points; the arrays stay the caller's.
 void SetupXYPlt(const char *main_title,
@@ -22,6 +25,18 @@ void SetupXYPlt(const char *main_title,
                 const float *y);
 /// 1 and the finite-element result mesh when finite-element results were imported, else 0.
 int gbl_fem_get_mrp(elcHandle **mrp);
+/// 1 when finite-element results were imported, else 0.
+int gbl_fem_mrp_exists(void);
+struct SifVec;
+/// The M-integral factors of one front from finite-element results: 1 with count values in
+/// a new array (utl_free), else 0 with a message and nothing written.
+int gbl_fem_compute_Mintegral(OdcObject crk_obj,
+                              int crk_frt,
+                              Edge *frt_edge,
+                              int nrings,
+                              int end_opt,
+                              int *n_sif,
+                              SifVec **sif);
 
 /// What the dialog and plot stand-ins were asked.
 struct HostDialogRecord {
@@ -35,6 +50,8 @@ struct HostDialogRecord {
   float plot_y[4][64]; ///< y values of the last four plots (plot k in row (k - 1) % 4), at most 64
   char plot_titles[4][140]; ///< their titles, in the same rows
   int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
+  const DgbCrkOpt *crk_sif_answer; ///< when set, the SIF options dialog accepts with a copy
+  int crk_mint_opts; ///< DgbBlockingCrkMIntOpt calls (accepted, record unchanged)
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
   int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
   int tet_cancel;   ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)

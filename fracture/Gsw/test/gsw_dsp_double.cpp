@@ -129,3 +129,20 @@ gsw_clr_defseg(void)
 {
   gsw_defseg_double_calls++;
 }
+
+// The default segment's opening and flush and the second highlight style draw nothing either
+// (the crack page's fit preview, which the real dialogs reach, uses them).
+void
+gsw_open_defseg(void)
+{
+}
+
+void
+gsw_flush_defseg(void)
+{
+}
+
+void
+gsw_hilite_mypts(int, TdgVertex *)
+{
+}

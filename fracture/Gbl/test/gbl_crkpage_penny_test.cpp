@@ -1,0 +1,202 @@
+// The crack page's commands on the real crack: the bundled penny (radius a = 1, remote tension
+// sigma = 100) solved by our own direct solver, against K_I = 2 sigma sqrt(a / pi); the batch
+// ".SIFs" file against its golden; one growth step of all fronts, the grown
+// model checked by the kernel and read back from its model file.
+
+#include "CrkObj/crk_threed.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_crkgrow.h"
+#include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_crk_dialogs.h"
+#include "Host/host_dialogs.h"
+#include "Host/host_pending.h"
+#include "Host/host_run.h"
+#include "Host/host_value_dialogs.h"
+#include "Host/test/host_run_fixture.h"
+#include "Odcp/odc_object.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSigma = 100, kA = 1;
+
+std::string
+read_file(const std::string &path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int
+count_lines(const std::string &text)
+{
+  int n = 0;
+  for (char c : text)
+    n += c == '\n';
+  return n;
+}
+
+// The file against its golden; GBL_UPDATE_GOLDEN=1 writes the golden instead.
+void
+expect_golden(const std::string &text, const std::string &name)
+{
+  const std::string golden = std::string(GBL_CRK_GOLDEN_DIR) + "/" + name;
+  if (std::getenv("GBL_UPDATE_GOLDEN")) {
+    std::ofstream(golden) << text;
+    return;
+  }
+  EXPECT_EQ(text, read_file(golden)) << name;
+}
+
+int
+fronts_in_table(int *cracks)
+{
+  int fronts = 0;
+  gas_GetNumCRKs(cracks);
+  for (int s = 1; s <= *cracks; s++) {
+    OdcObject crk = 0;
+    if (gas_GetCRK(gas_CrknumOfSlot(s), &crk) == gasTrue)
+      fronts += static_cast<int>(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0));
+  }
+  return fronts;
+}
+
+class GblCrkPenny : public HostRun {};
+
+TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
+{
+  use_real_solver();
+  host_write(at("penny.job"), red_file_bytes(std::string(GBL_EXAMPLES_DIR) + "/penny.job"));
+  host_write(at("penny.dat"), red_file_bytes(std::string(GBL_EXAMPLES_DIR) + "/penny.dat"));
+  HostJob job;
+  std::string error;
+  ASSERT_EQ(host_job_read(at("penny.job").c_str(), &job, &error), 1) << error;
+  // The run stops after the SIFs, with the solved model and its results in memory, when the
+  // front's result file cannot be written: a directory stands in its place.
+  for (const char *info : {"penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info",
+                           "penny_STEP_1_STEP_01_lc_01_DCor_crk_1_frt_0.info"})
+    ASSERT_EQ(mkdir(at(info).c_str(), 0755), 0);
+  job.save_info = 1;
+  const DgbCrkExtPOW pow = job.ext;
+  ASSERT_EQ(host_run_job(&job, nullptr), HostExitSifs);
+  const double exact = 2 * kSigma * std::sqrt(kA / kPi);
+  // The results belong to the model in memory; the headless run leaves the model flagged as
+  // changed by the attributes its stages made, which the interactive program's save clears.
+  gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);
+  gbl_vldrcurr(SET_AIT_VALID, 0, 0);
+
+  // The one front is taken without a pick, with its first tip.
+  int n_fronts = 0;
+  ASSERT_EQ(gbl_num_crack_fronts(&n_fronts), 1);
+  ASSERT_EQ(n_fronts, 1);
+  CrkObjEdgeDsc dsc{};
+  OdcObject crk = 0;
+  ASSERT_EQ(gbl_crk_crkobj(&crk, &dsc.frt_edge, &dsc.frt_tip), 1);
+  dsc.crk_obj = long(crk);
+  const ThreeDCrkPart *part = ThreeDCrkData(crk);
+  ASSERT_NE(part, nullptr);
+  auto check_ki = [&](const char *what) {
+    SCOPED_TRACE(what);
+    const SifResp &r = part->sif_resp[0];
+    ASSERT_TRUE(r.sif_avail);
+    ASSERT_GE(r.n_sdv, 20);
+    for (int i = 0; i <= r.n_sdv; i++)
+      EXPECT_NEAR(r.ki[i], exact, 0.02 * exact) << "point " << i;
+  };
+  // The user takes the points on the geometry edges, 24 subdivisions.
+  DgbCrkOpt on_geometry{};
+  on_geometry.n_sdv = 24;
+  host_dialog.crk_sif_answer = &on_geometry;
+  ASSERT_EQ(gbl_sif_all_dc(), 1) << host_dialog.first_line;
+  check_ki("all fronts");
+  ASSERT_EQ(gbl_sif_dc(&dsc), 1);
+  check_ki("one front");
+
+  // The batch file: a header, the points, a header, the frames.
+  const std::string base = at("penny_STEP_1");
+  ASSERT_EQ(gbl_auto_ComputeSifs(base.c_str(), "tulout", -1, 24), 1);
+  const std::string sifs = read_file(base + ".SIFs");
+  const int n = part->sif_resp[0].n_sdv;
+  EXPECT_EQ(n, 24);
+  EXPECT_EQ(count_lines(sifs), 1 + (n + 1) + 1 + (n + 1));
+  EXPECT_EQ(sifs.rfind("Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos\n", 0),
+            0u);
+  expect_golden(sifs, "penny.SIFs");
+  check_ki("batch");
+  host_dialog.crk_sif_answer = nullptr;
+
+  // The gates on the real results.
+  // A change makes the tables stale: no results; tables built again for the changed model
+  // still are not its results.
+  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
+  EXPECT_EQ(gbl_sif_dc(&dsc), 0);
+  EXPECT_STREQ(host_dialog.first_line, "No results available!");
+  gbl_vldrcurr(SET_AIT_VALID, 0, 0);
+  EXPECT_EQ(gbl_sif_all_dc(), 0);
+  EXPECT_STREQ(host_dialog.first_line, "Model has been modified!");
+  gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);
+
+  // New points for all fronts: one front, so the crack's own law; the point of the largest
+  // K_I advances by max_da, every point stays in the crack plane.
+  const DgbCrkModel model{job.dir_model, 0};
+  DgbPoly poly{};
+  poly.edge_division = job.edge_division;
+  const HostCrkDialogPresets presets{&model, &pow, nullptr, nullptr, &poly};
+  host_crk_dialog_presets(&presets);
+  host_value_answers(nullptr, 0);
+  ASSERT_EQ(gbl_get_new_front_all(), 1);
+  EXPECT_EQ(host_value_dialog_calls(), 0); // no maximum extension asked for one front
+  const SifResp &r = part->sif_resp[0];
+  ASSERT_TRUE(r.ext_avail);
+  int top = 0;
+  for (int i = 0; i <= r.n_sdv; i++)
+    if (r.ki[i] > r.ki[top])
+      top = i;
+  const GeoPoint &p = r.pt_list[top], &q = r.new_pts[top];
+  EXPECT_NEAR(std::hypot(q.x - p.x, q.y - p.y, q.z - p.z), pow.max_da, 1e-4);
+  for (int i = 0; i <= r.n_sdv; i++)
+    EXPECT_NEAR(r.new_pts[i].z, 0, 0.05 * pow.max_da) << "point " << i;
+
+  // A closed front is fitted without the fit dialog: its Save button has nothing to save.
+  gbl_crk_show_set(crk, gbl_crk_tip_front_edge(reinterpret_cast<Vertex *>(
+                            OdcSendMsg(crk, "getTipVertex", 0, 0, 0, 0, 0, 0))));
+  host_prompt_preset(at("penny.fit").c_str());
+  EXPECT_EQ(gbl_save_crk_front_helper(&poly), 0);
+  host_prompt_preset(nullptr);
+
+  // One growth step; the grown model passes the kernel's checks and reads back the same.
+  ASSERT_EQ(gbl_prg_all_crks(), 1);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  int cracks = 0;
+  const int fronts = fronts_in_table(&cracks);
+  EXPECT_EQ(cracks, 1);
+  EXPECT_EQ(fronts, 1);
+  const std::vector<size_t> edges{red_hier_edges(GEO_MODEL).size()};
+  ASSERT_EQ(gbl_write_fys(at("grown.fys").c_str(), "", 0), 1);
+  gbl_vldrreset();
+  int vers[2] = {0, 0};
+  ASSERT_EQ(gbl_read_fys(at("grown.fys").c_str(), vers, 0), 1);
+  int cracks_read = 0;
+  EXPECT_EQ(fronts_in_table(&cracks_read), fronts);
+  EXPECT_EQ(cracks_read, cracks);
+  EXPECT_EQ(std::vector<size_t>{red_hier_edges(GEO_MODEL).size()}, edges);
+}
+
+} // namespace
