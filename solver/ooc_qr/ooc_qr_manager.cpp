@@ -106,7 +106,11 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_qr.n, i, j, v);
 }
 
-// Coefficients pass through the one insertion cache of the coefficient file.
+// Coefficients come from one thread, in the order of the source elements: the columns each
+// stretch of them touches lie close together, so that a round of additions to the file reads
+// and writes few groups of columns. (Rows from several threads would each touch every column:
+// every round would move the whole file.) The inserting thread only queues them; the file is
+// brought up to date on a thread of its own meanwhile.
 int
 mmb_rows_apart(void)
 {
