@@ -100,7 +100,6 @@ tul_apply_threads(const TulArgs *args)
   const int threads = tul_thread_count();
   openblas_set_num_threads(threads);
   cd_set_assembly_threads(threads);
-  fprintf(tul_output(), " Threads = %d\n", threads);
   return threads;
 }
 
@@ -185,6 +184,7 @@ process_commands(const TulArgs *args)
   }
   cd_select_up_collocation();
 
+  fprintf(out, " Threads = %d\n", tul_thread_count());
   fprintf(out, "Dense matrix\n");
   const auto assembly_start = std::chrono::steady_clock::now();
   cd_build_dense_part(0);

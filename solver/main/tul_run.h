@@ -17,8 +17,8 @@ TulNames *tul_names(void);
 void tul_set_program_name(const char *name);
 
 /// Sets the threads of the assembly and of the dense kernels from -np (args->num_procs; when
-/// not given, OPENBLAS_NUM_THREADS, else the machine's cores) and prints " Threads = N".
-/// Returns the count.
+/// not given, OPENBLAS_NUM_THREADS, else the machine's cores); the run prints the count as
+/// " Threads = N" before it assembles. Returns the count.
 int tul_apply_threads(const TulArgs *args);
 /// Sets the run-wide state before the command file is read.
 void initialize_tul(void);
