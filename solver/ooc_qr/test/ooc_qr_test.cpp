@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -302,6 +303,53 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
     ASSERT_NE(at, std::string::npos);
     EXPECT_LT(std::stod(text.substr(at + 31)), c.bound);
     mm_release();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Coefficients queued from several threads, each with rows of its own, reach the file whole,
+// those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
+// against 1e16 before -1e16 comes), however the rounds of additions fall; a thread's
+// coefficients are handed on when it ends.
+TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
+{
+  constexpr int n = 40;
+  // A small buffer: rounds of additions fall inside each thread's runs of coefficients.
+  ooc_qr_set_buffer_bytes(8.0 * n * 2);
+  captured([] { ooc_qr_open(n); });
+  auto fill = [](int first_row) {
+    for (int pass = 0; pass < 200; pass++)
+      for (int i = first_row; i < first_row + n / 4; i++)
+        for (int j = 0; j < n; j++) {
+          cinsert(n, i, j, 1.0);
+          cinsert(n, i, j, 1e16);
+          cinsert(n, i, j, -1e16);
+          cinsert(n, i, j, double(i + j));
+        }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < 4; t++)
+    threads.emplace_back(fill, t * n / 4);
+  fill(0);
+  for (std::thread &t : threads)
+    t.join();
+  flush_cache();
+  std::vector<double> col(n);
+  for (int j = 0; j < n; j++) {
+    GetCol(j, n, col.data());
+    for (int i = 0; i < n; i++) {
+      double in_order = 0.0;
+      for (int pass = 0; pass < 200; pass++) {
+        in_order += 1.0;
+        in_order += 1e16;
+        in_order += -1e16;
+        in_order += double(i + j);
+      }
+      ASSERT_EQ(col[size_t(i)], in_order) << i << "," << j;
+    }
   }
 }
 
