@@ -5,6 +5,7 @@
 #include "ooc/ocf_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <condition_variable>
@@ -173,8 +174,9 @@ private:
   std::thread applier_;
 };
 
-Inserter *g_inserter = nullptr;
-long g_generation = 0; // counts inserters, so that a chunk of an earlier one is never used
+std::atomic<Inserter *> g_inserter{nullptr};
+std::atomic<long> g_generation{0};
+std::mutex g_start; // counts inserters, so that a chunk of an earlier one is never used
 
 // The chunk a thread is filling. A thread that ends hands its chunk on.
 struct Holder {
@@ -182,11 +184,12 @@ struct Holder {
   long generation = 0;
   void hand_on()
   {
-    if (chunk && generation == g_generation && g_inserter) {
+    Inserter *ins = g_inserter.load();
+    if (chunk && generation == g_generation && ins) {
       if (chunk->fill > 0)
-        g_inserter->hand_on(chunk);
+        ins->hand_on(chunk);
       else
-        g_inserter->give_back(chunk);
+        ins->give_back(chunk);
     }
     chunk = nullptr;
   }
@@ -195,6 +198,31 @@ struct Holder {
 
 thread_local Holder t_holder;
 
+// The inserter holds half the buffer in waiting coefficients and half in a group of columns:
+// it lives from the first coefficient to the flush, so that the factorization has the buffer.
+void
+start_inserter(int n)
+{
+  if (g_inserter.load())
+    return;
+  std::lock_guard<std::mutex> lock(g_start);
+  if (g_inserter.load())
+    return;
+  g_generation++;
+  g_inserter = new Inserter(n, double(ooc_qr_buffer_bytes()), tul_thread_count());
+}
+
+void
+end_inserter(void)
+{
+  Inserter *ins = g_inserter.exchange(nullptr);
+  if (!ins)
+    return;
+  if (t_holder.generation == g_generation)
+    t_holder.chunk = nullptr; // the inserter owns every chunk
+  delete ins;
+}
+
 } // namespace
 
 void
@@ -202,21 +230,14 @@ ooc_qr_open(int n)
 {
   if (ocf_is_open())
     return;
-  assert(!g_inserter);
-  g_inserter = new Inserter(n, double(ooc_qr_buffer_bytes()), tul_thread_count());
-  g_generation++;
-  ocf_open(n, g_inserter->zeros(), g_inserter->width());
+  start_inserter(n);
+  ocf_open(n, g_inserter.load()->zeros(), g_inserter.load()->width());
 }
 
 void
 ooc_qr_close(void)
 {
-  if (g_inserter) {
-    if (t_holder.generation == g_generation)
-      t_holder.chunk = nullptr; // the inserter owns every chunk
-    delete g_inserter;
-    g_inserter = nullptr;
-  }
+  end_inserter();
   ocf_close();
 }
 
@@ -224,14 +245,15 @@ void
 cinsert(int n, int i, int j, double v)
 {
   ooc_qr_open(n);
+  start_inserter(n);
   Holder &h = t_holder;
   if (!h.chunk || h.generation != g_generation) {
-    h.chunk = g_inserter->take();
+    h.chunk = g_inserter.load()->take();
     h.generation = g_generation;
   }
   h.chunk->entries[h.chunk->fill++] = {i, j, v};
   if (h.chunk->fill == kChunk) {
-    g_inserter->hand_on(h.chunk);
+    g_inserter.load()->hand_on(h.chunk);
     h.chunk = nullptr;
   }
 }
@@ -248,7 +270,8 @@ flush_cache(void)
   if (!g_inserter)
     return;
   t_holder.hand_on();
-  g_inserter->finish();
+  g_inserter.load()->finish();
+  end_inserter();
 }
 
 void

@@ -11,7 +11,8 @@ void cinsert(int n, int i, int j, double v);
 /// Hands on the calling thread's queued entries, ahead of any queued later by other threads.
 void hand_on_coefficients(void);
 /// Applies every queued entry to the file (those of threads still running only as far as they
-/// were handed on); nothing when no entry was ever queued.
+/// were handed on) and frees the queue's memory (half the buffer in entries, half in a group of
+/// columns) for the factorization; nothing when no entry was ever queued.
 void flush_cache(void);
 /// Reads column j of the order-n matrix into buf (n doubles).
 void GetCol(int j, int n, double *buf);
