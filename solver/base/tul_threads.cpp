@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +67,26 @@ worker_main(void *arg)
 // The integration state of one thread takes a few megabytes of thread storage besides the
 // stack the recursion of the integration needs.
 constexpr size_t worker_stack = size_t(64) << 20;
+
+int g_thread_setting = 0;
+
+// A count from the environment: digits only, from 1 up; anything else gives 0.
+int
+count_from_environment(const char *name)
+{
+  const char *text = getenv(name);
+  if (!text || !*text)
+    return 0;
+  long value = 0;
+  for (const char *p = text; *p; p++) {
+    if (*p < '0' || *p > '9')
+      return 0;
+    value = value * 10 + (*p - '0');
+    if (value > 1000000)
+      return 0;
+  }
+  return static_cast<int>(value);
+}
 
 } // namespace
 
@@ -134,4 +156,26 @@ tul_worker_count_error(void)
     return 0;
   t_capture->errors++;
   return 1;
+}
+
+int
+tul_thread_count(void)
+{
+  int threads = g_thread_setting;
+  if (threads <= 0)
+    threads = count_from_environment("OPENBLAS_NUM_THREADS");
+  if (threads <= 0) {
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    threads = online > 0 ? static_cast<int>(online > tul_max_threads() ? tul_max_threads() : online)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+  }
+  if (threads < 1)
+    threads = 1;
+  return threads > tul_max_threads() ? tul_max_threads() : threads;
+}
+
+void
+tul_set_thread_count(int threads)
+{
+  g_thread_setting = threads > 0 ? threads : 0;
 }

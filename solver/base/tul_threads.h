@@ -37,3 +37,12 @@ void tul_take_worker_output(std::string *text, int *errors);
 FILE *tul_worker_stream(void);
 /// Counts one error for the calling worker; 0 (nothing counted) outside workers.
 int tul_worker_count_error(void);
+
+/// The threads a run uses for its assembly and its dense kernels: the count set by
+/// tul_set_thread_count when above 0, else OPENBLAS_NUM_THREADS when that is a number from 1
+/// up, else the processors the machine has online. Always between 1 and tul_max_threads().
+int tul_thread_count(void);
+/// Sets the count (the programs' -np); 0 or less returns to the default.
+void tul_set_thread_count(int threads);
+/// The most threads a run takes.
+constexpr int tul_max_threads() { return 64; }

@@ -12,6 +12,7 @@ main(int argc, char **argv)
   tul_default_args(&args);
   if (!parse_args(argc, argv, &args))
     return 1;
+  tul_apply_threads(&args);
   initialize_tul();
   if (!process_commands(&args)) {
     fprintf(tul_output(), "Failed processing TUL command!\n");

@@ -90,6 +90,8 @@ constexpr const char *usage_lines[] = {
     " dumpq -> dump stresses (quadratic) after reading in the displacement/traction solution ",
     " nostress -> do not write the stresses to a file ",
     " mem # -> set the out-of-core memory block size in MB (default=16)",
+    " np # -> threads of the assembly and the dense kernels (default: OPENBLAS_NUM_THREADS,",
+    "         else the machine's cores)",
     " ucci 'file' -> compute stresses at points listed in file ",
     " ",
     " Preconditioner flags for iterative solvers:",
@@ -170,7 +172,7 @@ tul_default_args(TulArgs *args)
 {
   *args = {};
   args->num_blocks = 24;
-  args->num_procs = 1;
+  args->num_procs = 0;
   args->it_choice = 0;
   args->suffix = 'l';
   args->element_order = 101;
@@ -250,7 +252,7 @@ parse_args(int argc, const char *const *argv, TulArgs *args)
       if (!matches(word, fw.word))
         continue;
       const char *value = nullptr;
-      if (takes_value(fw.flag) && !(fw.flag == Flag::parallel_init && args->num_procs != 1)) {
+      if (takes_value(fw.flag) && !(fw.flag == Flag::parallel_init && args->num_procs != 0 && args->num_procs != 1)) {
         if (pos + 1 >= argc)
           return refuse(" needs a value", fw.word);
         value = argv[++pos];

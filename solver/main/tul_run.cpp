@@ -1,6 +1,7 @@
 #include "main/tul_run.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 #include "element/ce_geometry.h"
 #include "element/itab.h"
 #include "equations/gm_facade.h"
@@ -15,6 +16,8 @@
 #include "model/cd_results.h"
 #include "model/fs_flex.h"
 
+#include <cblas.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +91,16 @@ disable_quarterpoints(void)
   const int off = 0;
   const double half = 0.5;
   set_quarter_point_flag(&off, &half, &half);
+}
+
+int
+tul_apply_threads(const TulArgs *args)
+{
+  tul_set_thread_count(args->num_procs);
+  const int threads = tul_thread_count();
+  openblas_set_num_threads(threads);
+  cd_set_assembly_threads(threads);
+  return threads;
 }
 
 void
@@ -171,9 +184,14 @@ process_commands(const TulArgs *args)
   }
   cd_select_up_collocation();
 
+  fprintf(out, " Threads = %d\n", tul_thread_count());
   fprintf(out, "Dense matrix\n");
+  const auto assembly_start = std::chrono::steady_clock::now();
   cd_build_dense_part(0);
   cd_build_dense_tract();
+  const double assembly_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - assembly_start).count();
+  fprintf(out, " Assembly time = %.3f s\n", assembly_seconds);
 
   if (args->solution == 106 || args->solution == 108) {
     join(n.out_flex, n.in_tul, ".q.flex");
@@ -187,10 +205,13 @@ process_commands(const TulArgs *args)
     unscale_properties();
     require(cd_dump_nodal_stress_wrapper(n.out_con, name_length(n.out_con)));
   } else {
+    const auto solve_start = std::chrono::steady_clock::now();
     if (args->it_choice != 0)
       cd_iterative_solve(args->it_choice);
     else
       cd_solve();
+    fprintf(out, " Solution time = %.3f s\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - solve_start).count());
     // Counted errors of the assembly and the solve (a failed projection among them) leave no
     // result files.
     halt_if_errors();

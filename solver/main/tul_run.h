@@ -16,6 +16,10 @@ TulNames *tul_names(void);
 /// The program's own name for its messages (static text owned by the caller).
 void tul_set_program_name(const char *name);
 
+/// Sets the threads of the assembly and of the dense kernels from -np (args->num_procs; when
+/// not given, OPENBLAS_NUM_THREADS, else the machine's cores); the run prints the count as
+/// " Threads = N" before it assembles. Returns the count.
+int tul_apply_threads(const TulArgs *args);
 /// Sets the run-wide state before the command file is read.
 void initialize_tul(void);
 /// Reads the command file named by the base name and runs the phases; 0 when the file cannot

@@ -3,6 +3,9 @@
 // (|v_j|^2 = 2, H_j = I - v_j v_j^T) from row j down; diag holds R(j, j).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 /// Forms in place, over rows a..last of column x, the reflector H with H x = (*diagonal) e_a.
 /// 0 (x untouched) when those rows are all zero: no reflector exists.
 int householder_vector(double *x, int a, int last, double *diagonal);
@@ -16,3 +19,17 @@ void reduce(int n, double *diag, int *status);
 /// Solves load cases 1..ncases-1 (cases[c], n doubles each) in place with the factors:
 /// R x = Q^T b. work holds n doubles.
 void solve(int n, int ncases, const double *diag, double *const *cases, double *work);
+
+/// Calls fn(first, count, columns) for the columns of the order-n file in blocks of half the
+/// buffer, first to last (ascending) or last to first, the next block read while fn works.
+void for_column_blocks(int n, bool ascending,
+                       const std::function<void(int, int, const double *)> &fn);
+
+/// Figures of the last reduce (and the passes over the file after it).
+struct OocQrTimes {
+  double factor_seconds; ///< the whole reduce
+  double wait_seconds;   ///< time the computing thread waited for transfers
+  double io_seconds;     ///< time the transfer thread spent transferring
+  int64_t io_bytes;      ///< bytes it moved
+};
+void ooc_qr_times(OocQrTimes *times);

@@ -1,10 +1,18 @@
-// The coefficient file as the out-of-core QR program uses it: one insertion list per column,
-// a cache of 4 n entries, and whole columns moved between the file and memory.
+// The coefficient file as the out-of-core QR program uses it: coefficients inserted from any
+// number of threads (each row from one thread at a time) gathered on a thread of their own and
+// added to the file a group of columns at a time, and whole columns moved between the file and
+// memory.
 #pragma once
 
 /// Queues v for entry (i, j) of the order-n matrix; the first call creates and zeroes the file.
+/// Threads may queue at once; the entries of one thread reach the file in the order it queued
+/// them, and when it ends its entries are handed on.
 void cinsert(int n, int i, int j, double v);
-/// Applies every queued entry to the file; nothing when no entry was ever queued.
+/// Hands on the calling thread's queued entries, ahead of any queued later by other threads.
+void hand_on_coefficients(void);
+/// Applies every queued entry to the file (those of threads still running only as far as they
+/// were handed on) and frees the queue's memory (half the buffer in entries, half in a group of
+/// columns) for the factorization; nothing when no entry was ever queued.
 void flush_cache(void);
 /// Reads column j of the order-n matrix into buf (n doubles).
 void GetCol(int j, int n, double *buf);

@@ -32,6 +32,16 @@ struct QrState {
 
 constinit QrState g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
 
+// The BLAS at one thread while alive: the passes over the file make many small calls.
+class OneBlasThreadCount {
+public:
+  OneBlasThreadCount() : threads_(openblas_get_num_threads()) { openblas_set_num_threads(1); }
+  ~OneBlasThreadCount() { openblas_set_num_threads(threads_); }
+
+private:
+  int threads_;
+};
+
 double *
 zeroed(int n)
 {
@@ -96,7 +106,11 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_qr.n, i, j, v);
 }
 
-// Coefficients pass through the one insertion cache of the coefficient file.
+// Coefficients come from one thread, in the order of the source elements: the columns each
+// stretch of them touches lie close together, so that a round of additions to the file reads
+// and writes few groups of columns. (Rows from several threads would each touch every column:
+// every round would move the whole file.) The inserting thread only queues them; the file is
+// brought up to date on a thread of its own meanwhile.
 int
 mmb_rows_apart(void)
 {
@@ -139,11 +153,16 @@ mm_factor(void)
   ooc_qr_open(g_qr.n);
   flush_cache();
   memset(g_qr.check, 0, sizeof(double) * size_t(g_qr.n));
-  for (int j = 0; j < g_qr.n; j++) {
-    GetCol(j, g_qr.n, g_qr.z);
-    g_qr.colmax[j] = std::fabs(g_qr.z[cblas_idamax(g_qr.n, g_qr.z, 1)]);
-    g_qr.x[j] = mm_check_entry(j, g_qr.colmax[j]);
-    cblas_daxpy(g_qr.n, g_qr.x[j], g_qr.z, 1, g_qr.check, 1);
+  {
+    OneBlasThreadCount one;
+    for_column_blocks(g_qr.n, true, [](int first, int count, const double *block) {
+      for (int j = first; j < first + count; j++) {
+        const double *col = block + size_t(j - first) * g_qr.n;
+        g_qr.colmax[j] = std::fabs(col[cblas_idamax(g_qr.n, col, 1)]);
+        g_qr.x[j] = mm_check_entry(j, g_qr.colmax[j]);
+        cblas_daxpy(g_qr.n, g_qr.x[j], col, 1, g_qr.check, 1);
+      }
+    });
   }
   int status = 0;
   reduce(g_qr.n, g_qr.diag, &status);
@@ -182,6 +201,13 @@ mm_backsub(void)
   memcpy(g_qr.x, g_qr.check, sizeof(double) * size_t(g_qr.n));
   fprintf(out, "\n STARTING BACKSUB with oc_qr_solver\n");
   solve(g_qr.n, g_qr.ncases + 1, g_qr.diag, cases.data(), g_qr.z);
+  OocQrTimes t{};
+  ooc_qr_times(&t);
+  fprintf(out,
+          " QR times: factorization %.3f s, waiting for the file %.3f s; file transfers %.3f s"
+          " for %.1f MB (%.0f MB/s)\n",
+          t.factor_seconds, t.wait_seconds, t.io_seconds, 1e-6 * double(t.io_bytes),
+          t.io_seconds > 0 ? 1e-6 * double(t.io_bytes) / t.io_seconds : 0.0);
   mm_check_verdict(g_qr.x, g_qr.colmax, g_qr.n);
 }
 

@@ -35,7 +35,7 @@ TEST(TulArgs, Defaults)
   TulArgs a;
   tul_default_args(&a);
   EXPECT_EQ(a.num_blocks, 24);
-  EXPECT_EQ(a.num_procs, 1);
+  EXPECT_EQ(a.num_procs, 0);
   EXPECT_EQ(a.it_choice, 0);
   EXPECT_EQ(a.suffix, 'l');
   EXPECT_EQ(a.element_order, 101);
@@ -58,7 +58,7 @@ TEST(TulArgs, FlagTable)
     int compat = 110;
     int stress = 1;
     int mem = 0;
-    int procs = 1;
+    int procs = 0;
     int blocks = 24;
     const char *user = "";
     const char *file = "";

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,13 +128,16 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     int block_cols;   // printed as the buffer size
     int columns_read; // the check's pass, block reads plus earlier columns once per block
     int read_calls;
+    int blocks;       // one write of each block's columns (blocks narrower than a panel)
+    int pass_calls;   // reads of one pass over the file in blocks of half the buffer
   };
-  // Before the factorization the solve check reads every column once, one by one.
+  // Before the factorization the solve check reads every column once, half a buffer at a time.
   const Case cases[] = {
       // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
-      {20, 6, 6, 20 + 20 + 36, 20 + 4 + 36},
-      // An eighth of 40 columns holds earlier vectors, 5 at a time: blocks of 35 at 0, 35, 70.
-      {100, 40, 35, 100 + 100 + 105, 100 + 3 + 7 + 14},
+      {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7},
+      // Two eighths of 40 columns hold earlier vectors, 5 at a time: blocks of 30 at 0, 30, 60,
+      // 90, and 0 + 6 + 12 + 18 reads of earlier ones.
+      {100, 40, 30, 100 + 100 + 180, 5 + 4 + 36, 4, 5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
@@ -151,7 +155,8 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     ocf_get_traffic(&t1);
     EXPECT_EQ(t1.read_bytes - t0.read_bytes, int64_t(c.columns_read) * c.n * 8);
     EXPECT_EQ(t1.read_calls - t0.read_calls, c.read_calls);
-    EXPECT_EQ(t1.write_calls - t0.write_calls, c.n); // every column written once
+    EXPECT_EQ(t1.write_bytes - t0.write_bytes, int64_t(c.n) * c.n * 8); // every column once
+    EXPECT_EQ(t1.write_calls - t0.write_calls, c.blocks);
     std::string head = "\n\n BLOCKED OUT-OF-CORE QR FACTORIZATION. \n  Buffer Size = " +
                        std::to_string(c.block_cols) + " Columns \n" +
                        "\n Reading buffer block starting at column 0 \n" +
@@ -164,7 +169,8 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     // With one load case the solve reads the file twice and writes nothing.
     captured([] { mm_backsub(); });
     ocf_get_traffic(&t2);
-    EXPECT_EQ(t2.read_calls - t1.read_calls, 2 * c.n);
+    EXPECT_EQ(t2.read_bytes - t1.read_bytes, int64_t(2) * c.n * c.n * 8);
+    EXPECT_EQ(t2.read_calls - t1.read_calls, 2 * c.pass_calls);
     EXPECT_EQ(t2.write_calls, t1.write_calls);
     EXPECT_LT(worst_relative_residual(s), 1e-12);
   }
@@ -297,6 +303,53 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
     ASSERT_NE(at, std::string::npos);
     EXPECT_LT(std::stod(text.substr(at + 31)), c.bound);
     mm_release();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Coefficients queued from several threads, each with rows of its own, reach the file whole,
+// those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
+// against 1e16 before -1e16 comes), however the rounds of additions fall; a thread's
+// coefficients are handed on when it ends.
+TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
+{
+  constexpr int n = 40;
+  // A small buffer: rounds of additions fall inside each thread's runs of coefficients.
+  ooc_qr_set_buffer_bytes(8.0 * n * 2);
+  captured([] { ooc_qr_open(n); });
+  auto fill = [](int first_row) {
+    for (int pass = 0; pass < 200; pass++)
+      for (int i = first_row; i < first_row + n / 4; i++)
+        for (int j = 0; j < n; j++) {
+          cinsert(n, i, j, 1.0);
+          cinsert(n, i, j, 1e16);
+          cinsert(n, i, j, -1e16);
+          cinsert(n, i, j, double(i + j));
+        }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < 4; t++)
+    threads.emplace_back(fill, t * n / 4);
+  fill(0);
+  for (std::thread &t : threads)
+    t.join();
+  flush_cache();
+  std::vector<double> col(n);
+  for (int j = 0; j < n; j++) {
+    GetCol(j, n, col.data());
+    for (int i = 0; i < n; i++) {
+      double in_order = 0.0;
+      for (int pass = 0; pass < 200; pass++) {
+        in_order += 1.0;
+        in_order += 1e16;
+        in_order += -1e16;
+        in_order += double(i + j);
+      }
+      ASSERT_EQ(col[size_t(i)], in_order) << i << "," << j;
+    }
   }
 }
 
