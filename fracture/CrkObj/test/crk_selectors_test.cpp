@@ -1,7 +1,7 @@
 // Every selector literal the fracture program's sources send to an object, checked against the
 // classes that may receive it: a misspelt selector fails here instead of ending a run.
 
-#include "crk_selector_scan.h"
+#include "Odcp/test/odc_selector_scan.h"
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_point.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using crk_test::SelectorSend;
+using odc_test::SelectorSend;
 
 struct Family {
   const char *what;
@@ -51,7 +51,7 @@ objects()
 }
 
 // Receivers whose class none of the fracture libraries defines: the line a geometry object is
-// rotated about comes from the modeler's geometry.
+// rotated about comes from the modeler's geometry, whose selector test checks these sends.
 struct Foreign {
   const char *file;
   const char *receiver;
@@ -86,7 +86,7 @@ bool
 answered(const Family &f, const std::string &selector)
 {
   for (OdcClass k : f.classes)
-    if (crk_test::class_answers(k, selector))
+    if (odc_test::class_answers(k, selector))
       return true;
   return false;
 }
@@ -120,7 +120,7 @@ const std::vector<SelectorSend> &
 product_sends()
 {
   static const std::vector<SelectorSend> sends =
-      crk_test::selector_sends_below(FR_SOURCE_DIR, "fracture");
+      odc_test::selector_sends_below(FR_SOURCE_DIR, "fracture");
   return sends;
 }
 
@@ -157,7 +157,7 @@ TEST(CrkSelectors, AMisspeltSelectorIsReportedAndCommentsAreNotScanned)
                              "int d = OdcSendMsg(crk, \"mapStagElNum\", 0, 0, 0, 0, 0, 0);\n"
                              "int e = OdcSendMsg(obj, msg, 0, 0, 0, 0, 0, 0);\n";
   const std::vector<SelectorSend> sends =
-      crk_test::selector_sends_in("fracture/CrkObj/probe.cpp", source);
+      odc_test::selector_sends_in("fracture/CrkObj/probe.cpp", source);
   ASSERT_EQ(sends.size(), 4u);
   EXPECT_EQ(sends[0].receiver, "f(x, y)");
   EXPECT_EQ(sends[0].line, 3);

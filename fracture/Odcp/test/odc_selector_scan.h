@@ -1,5 +1,5 @@
-#ifndef CRK_SELECTOR_SCAN_H
-#define CRK_SELECTOR_SCAN_H
+#ifndef ODC_SELECTOR_SCAN_H
+#define ODC_SELECTOR_SCAN_H
 
 // The selector literals the product sources send: every OdcSendMsg(receiver, "selector", ...)
 // outside comments and test directories, with its file, line and receiver expression, and the
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace crk_test {
+namespace odc_test {
 
 struct SelectorSend {
   std::string file; ///< relative to the scanned root
@@ -142,6 +142,6 @@ class_answers(OdcClass klass, const std::string &selector)
   return yes;
 }
 
-} // namespace crk_test
+} // namespace odc_test
 
 #endif
