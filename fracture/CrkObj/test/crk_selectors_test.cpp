@@ -136,6 +136,47 @@ TEST(CrkSelectors, EverySelectorTheFractureSourcesSendIsAnsweredByItsReceiversCl
   EXPECT_EQ(joined(unanswered(sends)), "");
 }
 
+// The classes the fracture sources send factory messages to, by the name they are sent as; a
+// class held in a variable may be any of them.
+struct NamedClass {
+  const char *name;
+  OdcClass klass;
+};
+const std::vector<NamedClass> &
+factory_receivers()
+{
+  static const std::vector<NamedClass> v{
+      {"ThreeDCrkClass", ThreeDCrkClass}, {"SurfCrkClass", SurfCrkClass},
+      {"InternCrkClass", InternCrkClass}, {"SymCrkClass", SymCrkClass},
+      {"ShellCrkClass", ShellCrkClass},   {"PointClass", PointClass},
+      {"AnalysisClass", AnalysisClass},   {"AnalSTAGSClass", AnalSTAGSClass}};
+  return v;
+}
+
+TEST(CrkSelectors, EveryFactoryMessageTheFractureSourcesSendIsAnsweredByItsClass)
+{
+  const std::vector<SelectorSend> sends =
+      odc_test::selector_sends_below(FR_SOURCE_DIR, "fracture", "OdcSendFactoryMsg");
+  ASSERT_GE(sends.size(), 5u);
+  std::string missing;
+  for (const SelectorSend &s : sends) {
+    std::vector<const NamedClass *> candidates;
+    for (const NamedClass &c : factory_receivers())
+      if (s.receiver == c.name)
+        candidates.push_back(&c);
+    if (candidates.empty())
+      for (const NamedClass &c : factory_receivers())
+        candidates.push_back(&c);
+    bool yes = false;
+    for (const NamedClass *c : candidates)
+      yes = yes || odc_test::class_answers(c->klass->klass, s.selector);
+    if (!yes)
+      missing += s.file + ":" + std::to_string(s.line) + ": \"" + s.selector + "\" sent to " +
+                 s.receiver + " is answered by no factory\n";
+  }
+  EXPECT_EQ(missing, "");
+}
+
 TEST(CrkSelectors, EveryForeignReceiverIsStillSentTo)
 {
   for (const Foreign &f : kForeign) {

@@ -2,8 +2,9 @@
 #define ODC_SELECTOR_SCAN_H
 
 // The selector literals the product sources send: every OdcSendMsg(receiver, "selector", ...)
-// outside comments and test directories, with its file, line and receiver expression, and the
-// check that a class the receiver may be answers it, asked through the object layer itself.
+// (or OdcSendFactoryMsg(class, "selector", ...)) outside comments and test directories, with its
+// file, line and receiver expression, and the check that a class the receiver may be answers it,
+// asked through the object layer itself.
 
 #include "Odcp/odc_object.h"
 
@@ -61,11 +62,15 @@ trimmed(const std::string &s)
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-/// The literal sends of one source text; sends whose selector is not a literal are left out.
+/// The literal sends through call (a sending function whose first two arguments are the
+/// receiver and the selector) of one source text; sends whose selector is not a literal are
+/// left out.
 inline std::vector<SelectorSend>
-selector_sends_in(const std::string &file, const std::string &source)
+selector_sends_in(const std::string &file,
+                  const std::string &source,
+                  const std::string &call = "OdcSendMsg")
 {
-  static const std::string kSend = "OdcSendMsg";
+  const std::string &kSend = call;
   const std::string text = without_comments(source);
   std::vector<SelectorSend> out;
   for (size_t at = text.find(kSend); at != std::string::npos; at = text.find(kSend, at + 1)) {
@@ -102,10 +107,12 @@ selector_sends_in(const std::string &file, const std::string &source)
   return out;
 }
 
-/// The literal sends of every .cpp and .h file below root/dir, test directories excepted, in
-/// file order.
+/// The literal sends through call of every .cpp and .h file below root/dir, test directories
+/// excepted, in file order.
 inline std::vector<SelectorSend>
-selector_sends_below(const std::filesystem::path &root, const std::string &dir)
+selector_sends_below(const std::filesystem::path &root,
+                     const std::string &dir,
+                     const std::string &call = "OdcSendMsg")
 {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
@@ -123,13 +130,15 @@ selector_sends_below(const std::filesystem::path &root, const std::string &dir)
     std::ifstream in(p, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    for (SelectorSend &s : selector_sends_in(fs::relative(p, root).generic_string(), text.str()))
+    for (SelectorSend &s :
+         selector_sends_in(fs::relative(p, root).generic_string(), text.str(), call))
       out.push_back(std::move(s));
   }
   return out;
 }
 
-/// Whether instances of klass answer selector: "respondsTo" sent to a bare instance of the
+/// Whether instances of klass answer selector (for a class's own messages, pass its factory,
+/// klass->klass): "respondsTo" sent to a bare instance of the
 /// class, which searches the class's table and those of its superclasses.
 inline bool
 class_answers(OdcClass klass, const std::string &selector)
