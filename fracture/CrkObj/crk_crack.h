@@ -31,6 +31,13 @@ struct CrackRec {
 
 ODC_DECLARE_CLASS(Crack);
 
+/// "typeOf": the crack type of any crack object.
+inline gasCrkType
+crk_type_of(OdcObject crack)
+{
+  return static_cast<gasCrkType>(OdcSendMsg(crack, "typeOf", 0, 0, 0, 0, 0, 0));
+}
+
 /// The Crack part of a crack object (of any crack class); null for a handle without instance.
 CrackPart *CrackData(OdcObject obj);
 /// Sets the crack number of every geometry face and edge that carries obj's to none; the

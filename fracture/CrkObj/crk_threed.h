@@ -103,6 +103,136 @@ struct ThreeDCrkRec {
 
 ODC_DECLARE_CLASS(ThreeDCrk);
 
+struct DgbAutoProp;
+struct DgbCrkExtPOW;
+
+// The messages the programs send to a solid crack, one typed call each: a mistyped name is a
+// compile error, and the selector test checks every selector below against the class's table.
+
+/// "getNumFronts": the number of fronts.
+inline int
+crk_get_num_fronts(OdcObject crack)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getNumFronts", 0, 0, 0, 0, 0, 0));
+}
+/// "getTipVertex" (frt): the start tip of front frt, or null.
+inline Vertex *
+crk_get_tip_vertex(OdcObject crack, int frt)
+{
+  return reinterpret_cast<Vertex *>(OdcSendMsg(crack, "getTipVertex", frt, 0, 0, 0, 0, 0));
+}
+/// "setTipVertex" (frt, edge, vt): front frt starts at tip vt on edge.
+inline int
+crk_set_tip_vertex(OdcObject crack, int frt, Edge *edge, Vertex *vt)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "setTipVertex", frt, OdcPtrToArg(edge), OdcPtrToArg(vt), 0, 0, 0));
+}
+/// "getTipEdge" (frt): the front edge at the start tip of front frt, or null.
+inline Edge *
+crk_get_tip_edge(OdcObject crack, int frt)
+{
+  return reinterpret_cast<Edge *>(OdcSendMsg(crack, "getTipEdge", frt, 0, 0, 0, 0, 0));
+}
+/// "getTipVertices" (frt, begin, end): the two end vertices of front frt.
+inline int
+crk_get_tip_vertices(OdcObject crack, int frt, Vertex **begin, Vertex **end)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "getTipVertices", frt, OdcPtrToArg(begin), OdcPtrToArg(end), 0, 0, 0));
+}
+/// "getFrontEdge" (edge): *edge a front edge of the crack.
+inline int
+crk_get_front_edge(OdcObject crack, Edge **edge)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getFrontEdge", OdcPtrToArg(edge), 0, 0, 0, 0, 0));
+}
+/// "getFrontVLST" (frt, list): *list the vertex list of front frt (owned by the crack).
+inline int
+crk_get_front_vlst(OdcObject crack, int frt, lstHandle *list)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getFrontVLST", frt, OdcPtrToArg(list), 0, 0, 0, 0));
+}
+/// "fillFrontLists": walks the fronts again from the topology.
+inline int
+crk_fill_front_lists(OdcObject crack)
+{
+  return static_cast<int>(OdcSendMsg(crack, "fillFrontLists", 0, 0, 0, 0, 0, 0));
+}
+/// "getNumSubdvPts" (edge): the number of subdivisions of the front of edge.
+inline int
+crk_get_num_subdv_pts(OdcObject crack, Edge *edge)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getNumSubdvPts", OdcPtrToArg(edge), 0, 0, 0, 0, 0));
+}
+/// "getSifsAuto" (edge, options): the stress intensity factors of the front of edge.
+inline int
+crk_get_sifs_auto(OdcObject crack, Edge *edge, const DgbCrkOpt *options)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "getSifsAuto", OdcPtrToArg(edge), OdcPtrToArg(options), 0, 0, 0, 0));
+}
+/// "fileInfo" (edge, auto_flag, model, frt): writes the result file of front frt.
+inline int
+crk_file_info(OdcObject crack, Edge *edge, int auto_flag, const char *model, int frt)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "fileInfo", OdcPtrToArg(edge), auto_flag, OdcPtrToArg(model), frt, 0, 0));
+}
+/// "getExtDirAuto" (edge, dir_model, law): the growth directions of the front of edge.
+inline int
+crk_get_ext_dir_auto(OdcObject crack, Edge *edge, int *dir_model, DgbCrkExtPOW *law)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getExtDirAuto", OdcPtrToArg(edge),
+                                     OdcPtrToArg(dir_model), OdcPtrToArg(law), 0, 0, 0));
+}
+/// "getMaxMinExtension" (edge, max, min): the largest and smallest raw extension of the front.
+inline int
+crk_get_max_min_extension(OdcObject crack, Edge *edge, double *max, double *min)
+{
+  return static_cast<int>(OdcSendMsg(crack, "getMaxMinExtension", OdcPtrToArg(edge),
+                                     OdcPtrToArg(max), OdcPtrToArg(min), 0, 0, 0));
+}
+/// "setExtFrtPts" (edge, ext): the new front points from the extensions ext, one per point.
+inline int
+crk_set_ext_frt_pts(OdcObject crack, Edge *edge, const float *ext)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "setExtFrtPts", OdcPtrToArg(edge), OdcPtrToArg(ext), 0, 0, 0, 0));
+}
+/// "setExtFrtPtsAuto" (edge, law, global_max): the new front points by the power law, scaled
+/// to the largest extension over all fronts.
+inline int
+crk_set_ext_frt_pts_auto(OdcObject crack,
+                         Edge *edge,
+                         const DgbCrkExtPOW *law,
+                         const double *global_max)
+{
+  return static_cast<int>(OdcSendMsg(crack, "setExtFrtPtsAuto", OdcPtrToArg(edge), OdcPtrToArg(law),
+                                     OdcPtrToArg(global_max), 0, 0, 0));
+}
+/// "getNewFrtPts" (edge, pts): copies the new front points (n_sdv + 1) to pts.
+inline int
+crk_get_new_frt_pts(OdcObject crack, Edge *edge, GeoPoint *pts)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "getNewFrtPts", OdcPtrToArg(edge), OdcPtrToArg(pts), 0, 0, 0, 0));
+}
+/// "showNewFrontAuto" (edge, pts, prop): fits the new front through pts.
+inline int
+crk_show_new_front_auto(OdcObject crack, Edge *edge, const GeoPoint *pts, DgbAutoProp *prop)
+{
+  return static_cast<int>(OdcSendMsg(crack, "showNewFrontAuto", OdcPtrToArg(edge), OdcPtrToArg(pts),
+                                     OdcPtrToArg(prop), 0, 0, 0));
+}
+/// "growCrack" (edge, -, edge_division): grows the front of edge to its fitted new front.
+inline int
+crk_grow_crack(OdcObject crack, Edge *edge, int edge_division)
+{
+  return static_cast<int>(
+      OdcSendMsg(crack, "growCrack", OdcPtrToArg(edge), 0, edge_division, 0, 0, 0));
+}
+
 /// The ThreeDCrk part of a crack object of this class or a subclass; null otherwise.
 ThreeDCrkPart *ThreeDCrkData(OdcObject obj);
 /// Gives front slot frt n_sdv + 1 zero-filled entries in every array and clears the three

@@ -72,12 +72,6 @@ arg(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-OdcArg
-oarg(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
 int refuse(int status, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // The terminal's standard error: while the solver runs, descriptors 1 and 2 go to the run's log.
@@ -1152,7 +1146,7 @@ solid_cracks()
     OdcObject crk = 0;
     if (gas_GetCRK(tag, &crk) != gasTrue || !crk)
       continue;
-    const auto type = static_cast<int>(OdcSendMsg(crk, "typeOf", 0, 0, 0, 0, 0, 0));
+    const auto type = static_cast<int>(crk_type_of(crk));
     if (type >= 1 && type <= 3)
       out.push_back({crk, int(tag)});
   }
@@ -1165,9 +1159,9 @@ fronts_of_model()
   red_setmodel(GEO_MODEL);
   std::vector<Front> out;
   for (auto [crk, tag] : solid_cracks()) {
-    const auto n = static_cast<int>(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0));
+    const auto n = crk_get_num_fronts(crk);
     for (int f = 0; f < n; f++) {
-      auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
+      auto *tip = crk_get_tip_vertex(crk, f);
       if (Edge *e = front_edge_at(tip))
         out.push_back({crk, tag, f, e});
     }
@@ -1211,14 +1205,14 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 {
   DgbCrkOpt opt = job->sif;
   for (const Front &f : fronts) {
-    if (!OdcSendMsg(f.crk, "getSifsAuto", oarg(f.edge), oarg(&opt), 0, 0, 0, 0)) {
+    if (!crk_get_sifs_auto(f.crk, f.edge, &opt)) {
       // The front's result file says what is missing.
-      OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0);
+      crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number);
       return refuse(HostExitSifs, "no stress intensity factors for crack %d front %d", f.crack_tag,
                     f.number);
     }
     if (job->save_info &&
-        !OdcSendMsg(f.crk, "fileInfo", oarg(f.edge), 1, oarg(n.info.c_str()), f.number, 0, 0))
+        !crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number))
       return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
                     f.crack_tag, f.number);
   }
@@ -1317,10 +1311,10 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
   double gmax = 0, gmin = 1e30;
   for (const Front &f : fronts) {
     double fmax = 0, fmin = 1e30;
-    if (!OdcSendMsg(f.crk, "getExtDirAuto", oarg(f.edge), oarg(&dir_model), oarg(&ext), 0, 0, 0))
+    if (!crk_get_ext_dir_auto(f.crk, f.edge, &dir_model, &ext))
       return grow_fail(job, report, fronts, tables, "no growth directions for crack %d front %d",
                        f.crack_tag, f.number);
-    if (!OdcSendMsg(f.crk, "getMaxMinExtension", oarg(f.edge), oarg(&fmax), oarg(&fmin), 0, 0, 0))
+    if (!crk_get_max_min_extension(f.crk, f.edge, &fmax, &fmin))
       return grow_fail(job, report, fronts, tables, "no extensions for crack %d front %d",
                        f.crack_tag, f.number);
     gmax = std::max(gmax, fmax);
@@ -1344,8 +1338,7 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
     if (!(gmax > 0))
       return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
     for (size_t i = 0; i < fronts.size(); i++)
-      if (!OdcSendMsg(fronts[i].crk, "setExtFrtPts", oarg(fronts[i].edge), oarg(law[i].data()), 0,
-                      0, 0, 0))
+      if (!crk_set_ext_frt_pts(fronts[i].crk, fronts[i].edge, law[i].data()))
         return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d",
                          fronts[i].crack_tag, fronts[i].number);
   } else {
@@ -1354,7 +1347,7 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
     if (!(gmax > 0) || !(gmin > 0))
       return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
     for (const Front &f : fronts)
-      if (!OdcSendMsg(f.crk, "setExtFrtPtsAuto", oarg(f.edge), oarg(&ext), oarg(&gmax), 0, 0, 0))
+      if (!crk_set_ext_frt_pts_auto(f.crk, f.edge, &ext, &gmax))
         return grow_fail(job, report, fronts, tables,
                          "no new front points for crack %d front %d", f.crack_tag, f.number);
   }
@@ -1367,25 +1360,21 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
   // The tips before growth: the rebuilt fronts are found again through them.
   std::vector<Vertex *> old_tips;
   for (const Front &f : fronts)
-    old_tips.push_back(
-        reinterpret_cast<Vertex *>(OdcSendMsg(f.crk, "getTipVertex", f.number, 0, 0, 0, 0, 0)));
+    old_tips.push_back(crk_get_tip_vertex(f.crk, f.number));
   for (size_t i = 0; i < fronts.size(); i++) {
     Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
     // The growth of an earlier front of the same crack may have replaced this front's edge.
-    if (auto *e =
-            reinterpret_cast<Edge *>(OdcSendMsg(f.crk, "getTipEdge", f.number, 0, 0, 0, 0, 0)))
+    if (Edge *e = crk_get_tip_edge(f.crk, f.number))
       f.edge = e;
-    const auto n =
-        static_cast<int>(OdcSendMsg(f.crk, "getNumSubdvPts", oarg(f.edge), 0, 0, 0, 0, 0));
+    const int n = crk_get_num_subdv_pts(f.crk, f.edge);
     if (n <= 0)
       return grow_fail(job, report, fronts, tables, "crack %d front %d has no front points", f.crack_tag, f.number);
     std::vector<GeoPoint> pts(size_t(n) + 1);
-    if (!OdcSendMsg(f.crk, "getNewFrtPts", oarg(f.edge), oarg(pts.data()), 0, 0, 0, 0))
+    if (!crk_get_new_frt_pts(f.crk, f.edge, pts.data()))
       return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d", f.crack_tag,
                     f.number);
-    if (!OdcSendMsg(f.crk, "showNewFrontAuto", oarg(f.edge), oarg(pts.data()), oarg(&prop), 0, 0,
-                    0))
+    if (!crk_show_new_front_auto(f.crk, f.edge, pts.data(), &prop))
       return grow_fail(job, report, fronts, tables, "the new front of crack %d front %d could not be fitted",
                     f.crack_tag, f.number);
     // The fitted points, which an open front's new edge follows between its two ends.
@@ -1396,9 +1385,9 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
       for (int k = 0; r.fit_avail && r.fit_pts && k <= r.n_sdv; k++)
         (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
     }
-    if (!OdcSendMsg(f.crk, "growCrack", oarg(f.edge), 0, job->edge_division, 0, 0, 0))
+    if (!crk_grow_crack(f.crk, f.edge, job->edge_division))
       return grow_fail(job, report, fronts, tables, "crack %d front %d could not be grown", f.crack_tag, f.number);
-    if (!OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0))
+    if (!crk_fill_front_lists(f.crk))
       return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt", f.crack_tag);
   }
   // Every front takes as its tip the end of the grown front that continues an old tip.
@@ -1406,11 +1395,11 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
     Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
     if (i == 0 || fronts[i - 1].crk != f.crk)
-      OdcSendMsg(f.crk, "fillFrontLists", 0, 0, 0, 0, 0, 0);
+      crk_fill_front_lists(f.crk);
     Edge *edge = nullptr;
     Vertex *begin = nullptr, *end = nullptr;
-    OdcSendMsg(f.crk, "getFrontEdge", oarg(&edge), 0, 0, 0, 0, 0);
-    OdcSendMsg(f.crk, "getTipVertices", f.number, oarg(&begin), oarg(&end), 0, 0, 0);
+    crk_get_front_edge(f.crk, &edge);
+    crk_get_tip_vertices(f.crk, f.number, &begin, &end);
     auto continues = [&old_tips](Vertex *v) {
       Edge *joint = nullptr;
       for (Vertex *old : old_tips)
@@ -1420,11 +1409,11 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
     };
     // A front joined to no old tip keeps its tip.
     if (continues(begin))
-      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(begin), 0, 0, 0);
+      crk_set_tip_vertex(f.crk, f.number, edge, begin);
     else if (continues(end))
-      OdcSendMsg(f.crk, "setTipVertex", f.number, oarg(edge), oarg(end), 0, 0, 0);
+      crk_set_tip_vertex(f.crk, f.number, edge, end);
     lstHandle vl = nullptr;
-    OdcSendMsg(f.crk, "getFrontVLST", f.number, oarg(&vl), 0, 0, 0, 0);
+    crk_get_front_vlst(f.crk, f.number, &vl);
     for (lstPos p = vl ? lstFIRST(vl) : nullptr; p && p != lstEND(vl); p = lstNEXT(vl, p)) {
       lstPtr d = nullptr;
       lstRETRIEVE(vl, p, &d);

@@ -1,0 +1,95 @@
+// Every selector literal the modeler's sources send to an object, checked against the classes
+// that may receive it: a misspelt selector fails here instead of ending a session.
+
+#include "Gobj/BzaPatch.h"
+#include "Gobj/GeoObject.h"
+#include "Gobj/GeomComp.h"
+#include "Gobj/Group.h"
+#include "Gobj/OctTree.h"
+#include "Gobj/PlnPatch.h"
+#include "Gobj/Point.h"
+#include "Gobj/PolyCrv.h"
+#include "Gobj/QuadPath.h"
+#include "Gobj/SplCrv.h"
+#include "Gobj/SplPatch.h"
+#include "Gobj/TriPath.h"
+#include "Gobj/ZarObject.h"
+#include "Host/zr_window.h"
+#include "Odcp/test/odc_selector_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using odc_test::SelectorSend;
+
+struct Family {
+  const char *what;
+  std::vector<OdcClass> classes;
+};
+
+const Family &
+windows()
+{
+  static const Family f{"the window class", {LocTdgWindowClass}};
+  return f;
+}
+const Family &
+geometry()
+{
+  static const Family f{"the model's classes",
+                        {ZarObjectClass, GeomCompClass, GroupClass, OctTreeClass, GeoObjectClass,
+                         PointClass, LineClass, SplCrvClass, ArcCrvClass, PolyCrvClass, PlaneClass,
+                         PlnPatchClass, BzaPatchClass, SplPatchClass, QuadPathClass, TriPathClass}};
+  return f;
+}
+const Family &
+lines()
+{
+  static const Family f{"the line class", {LineClass}};
+  return f;
+}
+
+// The window a model object draws itself into is named win, or is the first argument of its
+// "display" method; the fracture geometry objects rotate about a line of the modeler's
+// geometry; everything else is sent to an object of the model.
+const Family &
+family_of(const SelectorSend &s)
+{
+  if (s.receiver == "win" || s.receiver == "static_cast<OdcObject>(a1)")
+    return windows();
+  if (s.file == "fracture/Geo/geo_object.cpp" && s.receiver == "line")
+    return lines();
+  return geometry();
+}
+
+std::string
+unanswered(const std::vector<SelectorSend> &sends)
+{
+  std::string out;
+  for (const SelectorSend &s : sends) {
+    const Family &f = family_of(s);
+    bool yes = false;
+    for (OdcClass k : f.classes)
+      yes = yes || odc_test::class_answers(k, s.selector);
+    if (!yes)
+      out += s.file + ":" + std::to_string(s.line) + ": \"" + s.selector + "\" sent to " +
+             s.receiver + " is answered by none of " + f.what + "\n";
+  }
+  return out;
+}
+
+TEST(ZrSelectors, EverySelectorTheModelerSourcesSendIsAnsweredByItsReceiversClass)
+{
+  std::vector<SelectorSend> sends = odc_test::selector_sends_below(FR_SOURCE_DIR, "modeler");
+  ASSERT_GT(sends.size(), 80u);
+  for (SelectorSend &s : odc_test::selector_sends_below(FR_SOURCE_DIR, "fracture/Geo"))
+    if (s.receiver == "line")
+      sends.push_back(s);
+  EXPECT_EQ(unanswered(sends), "");
+}
+
+} // namespace
