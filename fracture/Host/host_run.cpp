@@ -576,8 +576,8 @@ front_size_fits(double front_size, const std::vector<EdgeCut> &cuts)
 {
   const double extent = crack_extent(cuts);
   if (extent > 0 && !(front_size < extent * kFrontShareOfExtent)) {
-    refuse(HostExitMesh, "front_size %g is not smaller than half the crack's extent %g",
-           front_size, extent);
+    refuse(HostExitMesh, "front_size %g is not smaller than half the crack's extent %g", front_size,
+           extent);
     return false;
   }
   return true;
@@ -647,12 +647,11 @@ near_end(const EdgeCut *c, Vertex *v)
 // the crack size at the other end down by the side ratio to the power 3/2 there, and the
 // opposite side oc follows, so that the front's elements follow its curvature.
 void
-follow_front_curvature(EdgeCut *fc, EdgeCut *oc, const EdgeCut *a, const EdgeCut *b,
-                       double crack_size)
+follow_front_curvature(
+    EdgeCut *fc, EdgeCut *oc, const EdgeCut *a, const EdgeCut *b, double crack_size)
 {
   const EdgeCut *longer = a->length > b->length ? a : b;
-  const double r =
-      std::pow(std::min(a->length, b->length) / longer->length, kEllipseGradingPower);
+  const double r = std::pow(std::min(a->length, b->length) / longer->length, kEllipseGradingPower);
   Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
   Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
   const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
