@@ -226,6 +226,124 @@ reverse_failed_frames(SifResp &r, int n)
     }
 }
 
+// The first step of the search across the crack for the opening's sample, in tolerances.
+constexpr float kSampleStepOverTolerance = 2.0f;
+// The points of a filled front that are marked: its start.
+constexpr int kMarkedStartPoints = 2;
+
+GeoPoint
+midpoint(GeoPoint a, GeoPoint b)
+{
+  return scale(add(a, b), 0.5f);
+}
+
+// The model edge that a mesh edge lies on, or null.
+Edge *
+parent_edge(Edge *me)
+{
+  redPushModel();
+  set_level(MSH);
+  const sasTopEntity t = geo_parent(me);
+  redPopModel();
+  return t.type == EDGE ? t.top.e : nullptr;
+}
+
+// The i-th point of a fill along the mesh's front: a mesh-edge midpoint with the edge's
+// direction, or a node with the mean direction of the edges beside it (the last node that of
+// its edge).
+struct FillPoint {
+  Edge *me;        ///< the mesh edge the point belongs to
+  Vertex *va, *vb; ///< its ends in the walk's order
+  bool last_node;  ///< the front's last node, the end of the last edge
+  GeoPoint pt, tangent;
+};
+
+FillPoint
+fill_point(const MeshWalk &w, int i, bool nodes)
+{
+  const int m = static_cast<int>(w.edges.size());
+  FillPoint fp{};
+  fp.last_node = nodes && i == m;
+  fp.me = w.edges[static_cast<size_t>(fp.last_node ? m - 1 : i)];
+  fp.va = w.verts[static_cast<size_t>(fp.last_node ? m - 1 : i)];
+  fp.vb = w.verts[static_cast<size_t>(fp.last_node ? m : i + 1)];
+  if (!nodes) {
+    Vertex *v1, *v2;
+    ends(fp.me, &v1, &v2);
+    fp.pt = midpoint(xyz(v1), xyz(v2));
+    fp.tangent = unit(sub(xyz(v2), xyz(v1)));
+  } else if (fp.last_node) {
+    fp.pt = xyz(fp.vb);
+    fp.tangent = direction_along(fp.me, fp.va);
+  } else {
+    fp.pt = xyz(fp.va);
+    fp.tangent = direction_along(fp.me, fp.va);
+    if (i > 0)
+      fp.tangent = unit(add(
+          direction_along(w.edges[static_cast<size_t>(i - 1)], w.verts[static_cast<size_t>(i - 1)]),
+          fp.tangent));
+  }
+  return fp;
+}
+
+// The crack face's normal at the point; at a node where it has none, at the middle of the
+// node's edge; else the previous point's, which lends its normal only when it had one of its
+// own or borrowed one. False when none is found.
+bool
+point_normal(Face *face, const FillPoint &fp, bool nodes, const SifResp &r, int i, GeoPoint *e2)
+{
+  bool framed = face_normal(face, fp.pt, e2);
+  if (!framed && nodes && !fp.last_node)
+    framed = face_normal(face, midpoint(xyz(fp.va), xyz(fp.vb)), e2);
+  if (!framed && i > 0 && norm(r.loc_triad[i - 1].e2) > 0.0f) {
+    *e2 = r.loc_triad[i - 1].e2;
+    framed = true;
+  }
+  return framed;
+}
+
+// The opening sampled across the crack from the point (which the search may move) along the
+// chain of mesh edges; answers how many frames the search reversed.
+int
+sample_opening(OdcObject self,
+               SifResp &r,
+               int i,
+               GeoPoint *pt,
+               Edge *parent,
+               const Chain &chain,
+               float tol,
+               const CrkPointMat &mat,
+               bool midpoints)
+{
+  GeoPoint sample = *pt;
+  LocPoint cd{};
+  float step = kSampleStepOverTolerance * tol, t_tol = tol;
+  int count = 0;
+  const int reversed = IntersectMeshEdges(self, pt, parent, chain.n, chain.edges, &t_tol, &count,
+                                          &step, &sample, &cd, &r.loc_triad[i]);
+  store_sample(r, i, mat, count, step, sample, cd, midpoints);
+  return reversed;
+}
+
+// The point's normalised distance along the front from its start tip: nodes from 0 at the
+// first to 1 at the last, midpoints from the tip.
+float
+arc_coordinate(const SifResp &r,
+               const MeshWalk &w,
+               int i,
+               bool nodes,
+               bool last_node,
+               GeoPoint pt,
+               GeoPoint tip,
+               float L)
+{
+  if (nodes)
+    return i == 0      ? 0.0f
+           : last_node ? 1.0f
+                       : r.csi[i - 1] + dist(xyz(w.verts[static_cast<size_t>(i - 1)]), pt) / L;
+  return i == 0 ? dist(pt, tip) / L : r.csi[i - 1] + dist(pt, r.pt_list[i - 1]) / L;
+}
+
 // The fill of the mesh-edge midpoints (nodes false) or of the mesh nodes (nodes true).
 int
 fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
@@ -242,7 +360,7 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
     return 0;
   const int m = static_cast<int>(w.edges.size());
   const int npts = nodes ? m + 1 : m;
-  if (!AllocSifResp(self, frt, nodes ? m + 1 : m))
+  if (!AllocSifResp(self, frt, npts))
     return 0;
   SifResp &r = p->sif_resp[frt];
   const GeoPoint tip = xyz(w.verts.front());
@@ -253,80 +371,37 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
   std::vector<Edge *> parents;
   for (int i = 0; i < npts; i++) {
     const bool last_node = nodes && i == m;
-    Edge *me = w.edges[static_cast<size_t>(last_node ? m - 1 : i)];
-    redPushModel();
-    set_level(MSH);
-    const sasTopEntity t = geo_parent(me);
-    redPopModel();
-    if (t.type != EDGE || !t.top.e)
+    Edge *parent = parent_edge(w.edges[static_cast<size_t>(last_node ? m - 1 : i)]);
+    if (!parent)
       return 0;
-    Edge *parent = t.top.e;
     parents.push_back(parent);
-    Vertex *va = w.verts[static_cast<size_t>(last_node ? m - 1 : i)];
-    Vertex *vb = w.verts[static_cast<size_t>(last_node ? m : i + 1)];
-    GeoPoint pt, tangent;
-    if (!nodes) {
-      Vertex *v1, *v2;
-      ends(me, &v1, &v2);
-      pt = scale(add(xyz(v1), xyz(v2)), 0.5f);
-      tangent = unit(sub(xyz(v2), xyz(v1)));
-    } else if (last_node) {
-      pt = xyz(vb);
-      tangent = direction_along(me, va);
-    } else {
-      pt = xyz(va);
-      tangent = direction_along(me, va);
-      if (i > 0)
-        tangent = unit(add(direction_along(w.edges[static_cast<size_t>(i - 1)],
-                                           w.verts[static_cast<size_t>(i - 1)]),
-                           tangent));
-    }
-    r.pt_list[i] = pt;
+    FillPoint fp = fill_point(w, i, nodes);
+    r.pt_list[i] = fp.pt;
     r.edge_list[i] = parent;
     CrkPointMat mat{};
-    if (!material_at(self, parent, pt, &mat))
+    if (!material_at(self, parent, fp.pt, &mat))
       return 0;
     keep_material(r, i, mat);
-    Face *face = crack_face_at(self, pt, parent, tol);
+    Face *face = crack_face_at(self, fp.pt, parent, tol);
     if (!face)
       return 0;
     GeoPoint e2{0, 0, 0};
-    bool framed = face_normal(face, pt, &e2);
-    if (!framed && nodes && !last_node)
-      framed = face_normal(face, scale(add(xyz(va), xyz(vb)), 0.5f), &e2);
-    // The previous point lends its normal only when it had one of its own or borrowed one.
-    if (!framed && i > 0 && norm(r.loc_triad[i - 1].e2) > 0.0f) {
-      e2 = r.loc_triad[i - 1].e2;
-      framed = true;
-    }
+    const bool framed = point_normal(face, fp, nodes, r, i, &e2);
     r.loc_triad[i].e2 = e2;
-    r.loc_triad[i].e3 = tangent;
+    r.loc_triad[i].e3 = fp.tangent;
     GetSurfVector(&r.loc_triad[i]);
-    if (!framed) {
+    if (!framed)
       set_failed(r, i);
-    } else {
-      GeoPoint sample = pt;
-      LocPoint cd{};
-      float step = 2.0f * tol, t_tol = tol;
-      int count = 0;
-      reversed += IntersectMeshEdges(self, &pt, parent, chain.n, chain.edges, &t_tol, &count,
-                                     &step, &sample, &cd, &r.loc_triad[i]);
-      store_sample(r, i, mat, count, step, sample, cd, !nodes);
-    }
-    if (nodes)
-      r.csi[i] = i == 0 ? 0.0f
-                 : last_node
-                     ? 1.0f
-                     : r.csi[i - 1] + dist(xyz(w.verts[static_cast<size_t>(i - 1)]), pt) / L;
     else
-      r.csi[i] = i == 0 ? dist(pt, tip) / L : r.csi[i - 1] + dist(pt, r.pt_list[i - 1]) / L;
+      reversed += sample_opening(self, r, i, &fp.pt, parent, chain, tol, mat, !nodes);
+    r.csi[i] = arc_coordinate(r, w, i, nodes, last_node, fp.pt, tip, L);
   }
   if (!nodes && r.csi[m - 1] > 1.0f)
     r.csi[m - 1] = 1.0f;
   r.n_sdv = nodes ? m : m - 1;
   if (reversed > 0)
     reverse_failed_frames(r, m);
-  mark_points(std::min(2, r.n_sdv + 1), r.pt_list);
+  mark_points(std::min(kMarkedStartPoints, r.n_sdv + 1), r.pt_list);
   gsw_hilite_edges(m, parents.data());
   if (!nodes)
     mark_points(m, r.cd_points);

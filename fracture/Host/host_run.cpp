@@ -416,12 +416,47 @@ crack_extent(const std::vector<EdgeCut> &cuts)
   return least;
 }
 
-int
-subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_nodes)
+// ---- Subdivision of the model's edges. Each step below sets the segment counts by one policy;
+// subdivide_edges takes them in order and then cuts the edges.
+
+// A count is the edge's length over the size rounded up, less this slack: an edge a whole
+// number of sizes long does not take one more segment for the rounding of its length.
+constexpr double kCountSlack = 1e-4;
+// The uses around one edge are walked at most this far: a ring that does not close is broken.
+constexpr int kMaxRadialUses = 64;
+// An edge leaving a tip on a crack face has segments no longer than this many of the shortest
+// front segment at the tip.
+constexpr double kTipSegmentsOverFront = 2;
+// The first row behind the front is narrower than this share of the crack's extent.
+constexpr double kFrontShareOfExtent = 0.5;
+// An ellipse between its axes is curved more sharply by the cube of the side ratio; its
+// segments are graded by the side ratio to this power.
+constexpr double kEllipseGradingPower = 1.5;
+// A side ratio of a four-sided crack face above this is a circle's: its segments stay even.
+constexpr double kCircularSideRatio = 0.9;
+// A face whose loop has k segments holds about the nodes of a square of k / this a side.
+constexpr double kSidesOfSquare = 4;
+// More segments than this on one edge is a size that does not fit the model.
+constexpr double kMaxSegmentsPerEdge = 10000;
+// The job's element kind of quadrilaterals.
+constexpr int kQuadrilaterals = 4;
+
+// The segments of a length cut at most size long.
+double
+whole_count(double length, double size)
 {
-  const double size = job->mesh_size;
-  const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
-  const double front_size = job->front_size;
+  return std::ceil(length / size - kCountSlack);
+}
+
+bool
+odd_count(double n)
+{
+  return std::fmod(n, 2) != 0;
+}
+
+std::vector<Edge *>
+srg_edges()
+{
   red_setmodel(SRG_MODEL);
   std::vector<Edge *> edges;
   Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
@@ -431,23 +466,41 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
     if (e == first)
       break;
   }
-  // Whether a face that takes crack-tip templates (one not of a crack) holds the edge.
-  auto on_template_face = [](Edge *e) {
-    Edgeuse *eu = e->eeu_ptr;
-    for (int i = 0; eu && i < 64; i++) {
-      if (eu->upptr == LOOPUSE && eu->up.eulu_ptr && eu->up.eulu_ptr->lufu_ptr) {
-        Face *f = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-        if (f && sas_FaceIsPartOfCrk(f) == 0)
-          return true;
-      }
-      eu = eu->eueu_radial_ptr;
-      if (eu == e->eeu_ptr)
-        break;
+  return edges;
+}
+
+// Whether a face that takes crack-tip templates (one not of a crack) holds the edge.
+bool
+on_template_face(Edge *e)
+{
+  Edgeuse *eu = e->eeu_ptr;
+  for (int i = 0; eu && i < kMaxRadialUses; i++) {
+    if (eu->upptr == LOOPUSE && eu->up.eulu_ptr && eu->up.eulu_ptr->lufu_ptr) {
+      Face *f = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
+      if (f && sas_FaceIsPartOfCrk(f) == 0)
+        return true;
     }
-    return false;
-  };
-  std::vector<EdgeCut> cuts;
-  for (Edge *e : edges) {
+    eu = eu->eueu_radial_ptr;
+    if (eu == e->eeu_ptr)
+      break;
+  }
+  return false;
+}
+
+bool
+is_tip(Vertex *v)
+{
+  return v && sas_VtIsTip(v) != 0;
+}
+
+// Every edge of the model with its ends, its kind and the count its mesh size gives; false,
+// with the size it followed, for an edge whose length could not be taken.
+bool
+collect_cuts(const HostJob *job, std::vector<EdgeCut> *cuts, SizeUsed *failed)
+{
+  const double size = job->mesh_size;
+  const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
+  for (Edge *e : srg_edges()) {
     red_setmodel(SRG_MODEL);
     if (!e->a_ptr || sas_GetDSedge(e) == sOther)
       continue;
@@ -456,15 +509,14 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
     if (gbl_geo_edge_length(e, &length) != 1 || !(length > 0)) {
       *failed = crack && job->crack_mesh_size > 0 ? SizeUsed{"crack_mesh_size", crack_size}
                                                   : SizeUsed{"mesh_size", size};
-      return 0;
+      return false;
     }
+    const double edge_size = crack ? crack_size : size;
     EdgeCut c{e,
               {nullptr, nullptr},
               length,
               // No size: the edge keeps its least subdivision.
-              (crack ? crack_size : size) > 0
-                  ? std::ceil(length / (crack ? crack_size : size) - 1e-4)
-                  : 1.0,
+              edge_size > 0 ? whole_count(length, edge_size) : 1.0,
               crack,
               on_template_face(e),
               sas_GetDCedge(e) == eFrntBdry,
@@ -474,218 +526,306 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
       c.ends[0] = eu->euvu_ptr->vuv_ptr;
       c.ends[1] = eu->eueu_mate_ptr->euvu_ptr->vuv_ptr;
     }
-    cuts.push_back(c);
+    cuts->push_back(c);
   }
-  auto is_tip = [](Vertex *v) { return v && sas_VtIsTip(v) != 0; };
-  // The shortest segment of the front edges at a tip: crack edges on crack faces only.
-  auto front_segment = [&](Vertex *tip) {
-    double best = 0;
-    for (const EdgeCut &o : cuts)
-      if (o.crack && !o.templates && (o.ends[0] == tip || o.ends[1] == tip)) {
-        const double seg = o.length / std::max(o.n, 1.0);
-        best = best > 0 ? std::min(best, seg) : seg;
-      }
-    return best;
-  };
+  return true;
+}
+
+// The shortest segment of the front edges at a tip: crack edges on crack faces only.
+double
+front_segment(const std::vector<EdgeCut> &cuts, Vertex *tip)
+{
+  double best = 0;
+  for (const EdgeCut &o : cuts)
+    if (o.crack && !o.templates && (o.ends[0] == tip || o.ends[1] == tip)) {
+      const double seg = o.length / std::max(o.n, 1.0);
+      best = best > 0 ? std::min(best, seg) : seg;
+    }
+  return best;
+}
+
+// An edge at a tip: on a template face it takes the template's rows from each tip end; on a
+// crack face beside the templates its segments follow the front's at the tip.
+void
+count_tip_rows(std::vector<EdgeCut> &cuts, int layers)
+{
   for (EdgeCut &c : cuts) {
     for (int k = 0; k < 2; k++) {
       if (!is_tip(c.ends[k]) || (k == 1 && c.ends[1] == c.ends[0]))
         continue;
+      const int tip_ends = is_tip(c.ends[1 - k]) ? 2 : 1;
       if (c.templates)
-        c.n = std::max(c.n, double(layers + 1) * (is_tip(c.ends[1 - k]) ? 2 : 1));
-      const double seg = c.crack && c.templates ? front_segment(c.ends[k]) : 0;
+        c.n = std::max(c.n, double(layers + 1) * tip_ends);
+      const double seg = c.crack && c.templates ? front_segment(cuts, c.ends[k]) : 0;
       if (seg > 0)
-        c.n = std::max(c.n, std::ceil(c.length / (2 * seg) - 1e-4));
+        c.n = std::max(c.n, whole_count(c.length, kTipSegmentsOverFront * seg));
     }
   }
-  if (front_size > 0) {
-    const double extent = crack_extent(cuts);
-    if (extent > 0 && !(front_size < extent / 2)) {
-      refuse(HostExitMesh, "front_size %g is not smaller than half the crack's extent %g",
-             front_size, extent);
-      failed->name = nullptr;
-      return 0;
-    }
-    // Rows along the front: edges leaving it graded from the front size, linearly, so that
-    // the mean segment (front size + last) / 2 fits the edge a whole number of times with the
-    // last segment no longer than the crack size.
-    for (EdgeCut &c : cuts) {
-      const bool at0 = on_front(c.ends[0]), at1 = on_front(c.ends[1]);
-      if (!c.crack || c.templates || c.front || at0 == at1 || !(c.length > front_size))
-        continue;
-      const double w = front_size, s = std::max(crack_size, w);
-      const double n = std::ceil(2 * c.length / (w + s) - 1e-4);
-      const double last = 2 * c.length / n - w;
-      c.n = n;
-      if (n > 1 && last > w)
-        c.ratio = float(at0 ? w / last : last / w);
-      else
-        c.n = std::ceil(c.length / w - 1e-4);
-    }
-    // A four-sided crack face with one front edge: the side opposite it takes its count.
-    std::vector<std::pair<EdgeCut *, EdgeCut *>> side_pairs;
-    for (Face *f : srg_faces()) {
-      red_setmodel(SRG_MODEL);
-      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
-        continue;
-      const std::vector<Edge *> loop = loop_edges(f);
-      if (loop.size() != 4)
-        continue;
-      int fronts = 0, at = -1;
-      for (int i = 0; i < 4; i++)
-        if (sas_GetDCedge(loop[size_t(i)]) == eFrntBdry) {
-          fronts++;
-          at = i;
-        }
-      if (fronts != 1)
-        continue;
-      auto cut_of = [&](Edge *e) -> EdgeCut * {
-        for (EdgeCut &c : cuts)
-          if (c.e == e || c.e == sas_GetMateEdge(e))
-            return &c;
-        return nullptr;
-      };
-      EdgeCut *fc = cut_of(loop[size_t(at)]), *oc = cut_of(loop[size_t((at + 2) % 4)]);
-      EdgeCut *a = cut_of(loop[size_t((at + 1) % 4)]), *b = cut_of(loop[size_t((at + 3) % 4)]);
-      // A front that is no circle (an ellipse: the sides from its inner curve, half-way to the
-      // centre, differ in length) is curved more sharply at the end of the longer side, by the
-      // cube of the side ratio for an ellipse between its axes: its segments are graded from
-      // the crack size at the other end down by the side ratio to the power 3/2 there, and the
-      // opposite side follows, so that the front's elements follow its curvature.
-      if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
-          !b->templates && a->length > 0 && b->length > 0) {
-        EdgeCut *longer = a->length > b->length ? a : b;
-        const double r = std::pow(std::min(a->length, b->length) / longer->length, 1.5);
-        Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
-        Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
-        auto near_end = [](const EdgeCut *c, Vertex *v) {
-          const GeoPoint p = vertex_xyz(v), e0 = vertex_xyz(c->ends[0]), e1 = vertex_xyz(c->ends[1]);
-          auto d2 = [&p](const GeoPoint &q) {
-            return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
-          };
-          return d2(e0) <= d2(e1) ? 0 : 1;
-        };
-        const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
-        if (r < 0.9 && s_max > 0) {
-          const double n = std::max(fc->n, std::ceil(2 * fc->length / (s_max * (1 + r)) - 1e-4));
-          fc->n = n;
-          fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
-          oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
-        }
+}
+
+// False, said on standard error, when the first row behind the front is too wide for the
+// rows that sample the crack's opening.
+bool
+front_size_fits(double front_size, const std::vector<EdgeCut> &cuts)
+{
+  const double extent = crack_extent(cuts);
+  if (extent > 0 && !(front_size < extent * kFrontShareOfExtent)) {
+    refuse(HostExitMesh, "front_size %g is not smaller than half the crack's extent %g", front_size,
+           extent);
+    return false;
+  }
+  return true;
+}
+
+// The ratio of first over last segment, from ends[0], of an edge leaving the front at one end
+// graded linearly from the front size w to a last segment.
+float
+front_grading(bool from_end0, double w, double last)
+{
+  return float(from_end0 ? w / last : last / w);
+}
+
+// Rows along the front: edges leaving it graded from the front size, linearly, so that the
+// mean segment (front size + last) / 2 fits the edge a whole number of times with the last
+// segment no longer than the crack size.
+void
+grade_rows_from_front(std::vector<EdgeCut> &cuts, double front_size, double crack_size)
+{
+  for (EdgeCut &c : cuts) {
+    const bool at0 = on_front(c.ends[0]), at1 = on_front(c.ends[1]);
+    if (!c.crack || c.templates || c.front || at0 == at1 || !(c.length > front_size))
+      continue;
+    const double w = front_size, s = std::max(crack_size, w);
+    const double n = whole_count(2 * c.length, w + s);
+    const double last = 2 * c.length / n - w;
+    c.n = n;
+    if (n > 1 && last > w)
+      c.ratio = front_grading(at0, w, last);
+    else
+      c.n = whole_count(c.length, w);
+  }
+}
+
+// The cut of an edge or of its mate.
+EdgeCut *
+cut_of(std::vector<EdgeCut> &cuts, Edge *e)
+{
+  for (EdgeCut &c : cuts)
+    if (c.e == e || c.e == sas_GetMateEdge(e))
+      return &c;
+  return nullptr;
+}
+
+// Whether a face is a crack's, in the model and meshed.
+bool
+meshed_crack_face(Face *f)
+{
+  red_setmodel(SRG_MODEL);
+  return f->a_ptr && sas_FaceIsPartOfCrk(f) && sas_GetDSface(f) != sOther;
+}
+
+// Which end of an edge lies nearer a vertex.
+int
+near_end(const EdgeCut *c, Vertex *v)
+{
+  const GeoPoint p = vertex_xyz(v), e0 = vertex_xyz(c->ends[0]), e1 = vertex_xyz(c->ends[1]);
+  auto d2 = [&p](const GeoPoint &q) {
+    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
+  };
+  return d2(e0) <= d2(e1) ? 0 : 1;
+}
+
+// A front that is no circle (an ellipse: the sides a and b from its inner curve, half-way to the
+// centre, differ in length) is curved more sharply at the end of the longer side, by the cube of
+// the side ratio for an ellipse between its axes: the front edge fc's segments are graded from
+// the crack size at the other end down by the side ratio to the power 3/2 there, and the
+// opposite side oc follows, so that the front's elements follow its curvature.
+void
+follow_front_curvature(
+    EdgeCut *fc, EdgeCut *oc, const EdgeCut *a, const EdgeCut *b, double crack_size)
+{
+  const EdgeCut *longer = a->length > b->length ? a : b;
+  const double r = std::pow(std::min(a->length, b->length) / longer->length, kEllipseGradingPower);
+  Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
+  Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
+  const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
+  if (r < kCircularSideRatio && s_max > 0) {
+    // The graded segments from s_max down to r s_max have the mean s_max (1 + r) / 2.
+    const double n = std::max(fc->n, whole_count(2 * fc->length, s_max * (1 + r)));
+    fc->n = n;
+    fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
+    oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
+  }
+}
+
+using SidePairs = std::vector<std::pair<EdgeCut *, EdgeCut *>>;
+
+// A four-sided crack face with one front edge: the side opposite it takes its count, and its
+// two sides leaving the front, which must have one count for the map, are answered as a pair.
+SidePairs
+match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size)
+{
+  SidePairs side_pairs;
+  for (Face *f : srg_faces()) {
+    if (!meshed_crack_face(f))
+      continue;
+    const std::vector<Edge *> loop = loop_edges(f);
+    if (loop.size() != 4)
+      continue;
+    int fronts = 0, at = -1;
+    for (int i = 0; i < 4; i++)
+      if (sas_GetDCedge(loop[size_t(i)]) == eFrntBdry) {
+        fronts++;
+        at = i;
       }
-      if (fc && oc && !oc->templates)
-        oc->n = fc->n;
-      // Its two sides leaving the front must have one count for the map: the sides of a ring
-      // of such faces (those of a non-circular front differ in length) are joined.
-      if (a && b && a != b)
-        side_pairs.emplace_back(a, b);
-    }
-    // Each set of joined sides takes its largest count, graded from the front size.
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (auto [a, b] : side_pairs)
-        if (a->n != b->n) {
-          a->n = b->n = std::max(a->n, b->n);
-          changed = true;
-        }
-    }
+    if (fronts != 1)
+      continue;
+    EdgeCut *fc = cut_of(cuts, loop[size_t(at)]), *oc = cut_of(cuts, loop[size_t((at + 2) % 4)]);
+    EdgeCut *a = cut_of(cuts, loop[size_t((at + 1) % 4)]);
+    EdgeCut *b = cut_of(cuts, loop[size_t((at + 3) % 4)]);
+    if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
+        !b->templates && a->length > 0 && b->length > 0)
+      follow_front_curvature(fc, oc, a, b, crack_size);
+    if (fc && oc && !oc->templates)
+      oc->n = fc->n;
+    // The sides of a ring of such faces (those of a non-circular front differ in length) are
+    // joined.
+    if (a && b && a != b)
+      side_pairs.emplace_back(a, b);
+  }
+  return side_pairs;
+}
+
+// Each set of joined sides takes its largest count, graded from the front size.
+void
+join_side_counts(const SidePairs &side_pairs, double front_size)
+{
+  for (bool changed = true; changed;) {
+    changed = false;
     for (auto [a, b] : side_pairs)
-      for (EdgeCut *c : {a, b}) {
-        if (c->templates || c->front || !c->crack)
-          continue;
-        const bool at0 = on_front(c->ends[0]), at1 = on_front(c->ends[1]);
-        if (at0 == at1)
-          continue;
-        const double w = front_size, last = 2 * c->length / c->n - w;
-        c->ratio = last > w ? float(at0 ? w / last : last / w) : 1.0f;
+      if (a->n != b->n) {
+        a->n = b->n = std::max(a->n, b->n);
+        changed = true;
       }
   }
-  // The all-quadrilateral mesher needs an even count of segments around the crack's face: a
-  // mouth takes one more segment when the front's segments and its own add up to an odd count.
+  for (auto [a, b] : side_pairs)
+    for (EdgeCut *c : {a, b}) {
+      if (c->templates || c->front || !c->crack)
+        continue;
+      const bool at0 = on_front(c->ends[0]), at1 = on_front(c->ends[1]);
+      if (at0 == at1)
+        continue;
+      const double w = front_size, last = 2 * c->length / c->n - w;
+      c->ratio = last > w ? front_grading(at0, w, last) : 1.0f;
+    }
+}
+
+// The all-quadrilateral mesher needs an even count of segments around the crack's face: a
+// mouth takes one more segment when the front's segments and its own add up to an odd count.
+void
+even_mouths(std::vector<EdgeCut> &cuts)
+{
   double front = 0;
   for (const EdgeCut &c : cuts)
     if (c.crack && !c.templates)
       front += c.n;
   for (EdgeCut &c : cuts)
     if (c.crack && c.templates && is_tip(c.ends[0]) && is_tip(c.ends[1]) && front > 0 &&
-        std::fmod(c.n + front, 2) != 0)
+        odd_count(c.n + front))
       c.n += 1;
-  // The crack faces that are meshed unstructured (see mesh_crack_faces) need an even count of
-  // segments round them for quadrilaterals: a face with an odd count takes one more segment on
-  // an edge that it shares with another such face of odd count (both become even), else on an
-  // edge that no other crack face shares.
-  if (job->elem_kind == 4) {
-    struct Free {
-      Face *f;
-      std::vector<EdgeCut *> loop;
-    };
-    auto cut_of = [&](Edge *e) -> EdgeCut * {
-      for (EdgeCut &c : cuts)
-        if (c.e == e || c.e == sas_GetMateEdge(e))
-          return &c;
-      return nullptr;
-    };
-    std::vector<Free> free_faces;
-    for (Face *f : srg_faces()) {
-      red_setmodel(SRG_MODEL);
-      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
-        continue;
-      const std::vector<Edge *> loop = loop_edges(f);
-      size_t fronts = 0;
-      for (Edge *e : loop)
-        if (sas_GetDCedge(e) == eFrntBdry)
-          fronts++;
-      if (loop.empty() || (fronts != 0 && fronts != loop.size()))
-        continue;
-      Free ff{f, {}};
-      for (Edge *e : loop)
-        if (EdgeCut *c = cut_of(e))
-          ff.loop.push_back(c);
-      free_faces.push_back(ff);
-    }
-    auto odd = [](const Free &ff) {
-      double k = 0;
-      for (const EdgeCut *c : ff.loop)
-        k += c->n;
-      return std::fmod(k, 2) != 0;
-    };
-    // How many crack faces hold the edge, mapped ones included.
-    auto holders = [&](const EdgeCut *c) {
-      int n = 0;
-      for (Face *f : srg_faces()) {
-        red_setmodel(SRG_MODEL);
-        if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
-          continue;
-        for (Edge *e : loop_edges(f))
-          if (cut_of(e) == c)
-            n++;
-      }
-      return n;
-    };
-    for (Free &ff : free_faces) {
-      if (!odd(ff))
-        continue;
-      EdgeCut *pick = nullptr;
-      for (EdgeCut *c : ff.loop) {
-        if (c->front || c->templates || c->ratio != 1.0f)
-          continue;
-        for (const Free &other : free_faces)
-          if (&other != &ff && odd(other) &&
-              std::find(other.loop.begin(), other.loop.end(), c) != other.loop.end())
-            pick = c;
-        if (pick)
-          break;
-      }
-      for (size_t i = 0; !pick && i < ff.loop.size(); i++)
-        if (!ff.loop[i]->front && !ff.loop[i]->templates && holders(ff.loop[i]) == 1)
-          pick = ff.loop[i];
-      if (pick)
-        pick->n += 1;
-    }
+}
+
+// A crack face meshed unstructured and the cuts of its loop.
+struct FreeFace {
+  Face *f;
+  std::vector<EdgeCut *> loop;
+};
+
+bool
+odd_loop(const FreeFace &ff)
+{
+  double k = 0;
+  for (const EdgeCut *c : ff.loop)
+    k += c->n;
+  return odd_count(k);
+}
+
+// The crack faces that are meshed unstructured (see mesh_crack_faces): those with no front
+// edge or only front edges.
+std::vector<FreeFace>
+free_crack_faces(std::vector<EdgeCut> &cuts)
+{
+  std::vector<FreeFace> free_faces;
+  for (Face *f : srg_faces()) {
+    if (!meshed_crack_face(f))
+      continue;
+    const std::vector<Edge *> loop = loop_edges(f);
+    size_t fronts = 0;
+    for (Edge *e : loop)
+      if (sas_GetDCedge(e) == eFrntBdry)
+        fronts++;
+    if (loop.empty() || (fronts != 0 && fronts != loop.size()))
+      continue;
+    FreeFace ff{f, {}};
+    for (Edge *e : loop)
+      if (EdgeCut *c = cut_of(cuts, e))
+        ff.loop.push_back(c);
+    free_faces.push_back(ff);
   }
-  // The nodes the faces will get: a face whose loop has k segments holds about (k / 4)^2, as a
-  // square of k / 4 segments a side does.
-  *face_nodes = 0;
+  return free_faces;
+}
+
+// How many crack faces hold the edge, mapped ones included.
+int
+crack_faces_holding(std::vector<EdgeCut> &cuts, const EdgeCut *c)
+{
+  int n = 0;
+  for (Face *f : srg_faces()) {
+    if (!meshed_crack_face(f))
+      continue;
+    for (Edge *e : loop_edges(f))
+      if (cut_of(cuts, e) == c)
+        n++;
+  }
+  return n;
+}
+
+// The unstructured crack faces need an even count of segments round them for quadrilaterals:
+// a face with an odd count takes one more segment on an edge that it shares with another such
+// face of odd count (both become even), else on an edge that no other crack face shares.
+void
+even_free_faces(std::vector<EdgeCut> &cuts)
+{
+  std::vector<FreeFace> free_faces = free_crack_faces(cuts);
+  for (FreeFace &ff : free_faces) {
+    if (!odd_loop(ff))
+      continue;
+    EdgeCut *pick = nullptr;
+    for (EdgeCut *c : ff.loop) {
+      if (c->front || c->templates || c->ratio != 1.0f)
+        continue;
+      for (const FreeFace &other : free_faces)
+        if (&other != &ff && odd_loop(other) &&
+            std::find(other.loop.begin(), other.loop.end(), c) != other.loop.end())
+          pick = c;
+      if (pick)
+        break;
+    }
+    for (size_t i = 0; !pick && i < ff.loop.size(); i++)
+      if (!ff.loop[i]->front && !ff.loop[i]->templates &&
+          crack_faces_holding(cuts, ff.loop[i]) == 1)
+        pick = ff.loop[i];
+    if (pick)
+      pick->n += 1;
+  }
+}
+
+// The nodes the faces will get: a face whose loop has k segments holds about (k / 4)^2, as a
+// square of k / 4 segments a side does.
+double
+face_node_estimate(const std::vector<EdgeCut> &cuts)
+{
+  double nodes = 0;
   for (Face *f : srg_faces()) {
     red_setmodel(SRG_MODEL);
     if (!f->a_ptr || sas_GetDSface(f) == sOther)
@@ -697,16 +837,51 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
           k += c.n;
           break;
         }
-    *face_nodes += std::max(k, k * k / 16);
+    const double side = k / kSidesOfSquare;
+    nodes += std::max(k, side * side);
   }
+  return nodes;
+}
+
+// Every edge cut into its count of segments; false, with the size it followed, for an edge
+// that could not be.
+bool
+cut_edges(const HostJob *job, const std::vector<EdgeCut> &cuts, SizeUsed *failed)
+{
   for (const EdgeCut &c : cuts) {
     float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
-    if (c.n > 10000 || (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)) {
+    if (c.n > kMaxSegmentsPerEdge || (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)) {
       *failed = size_of_cut(job, c);
-      return 0;
+      return false;
     }
   }
+  return true;
+}
+
+int
+subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_nodes)
+{
+  const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : job->mesh_size;
+  const double front_size = job->front_size;
+  std::vector<EdgeCut> cuts;
+  if (!collect_cuts(job, &cuts, failed))
+    return 0;
+  count_tip_rows(cuts, layers);
+  if (front_size > 0) {
+    if (!front_size_fits(front_size, cuts)) {
+      failed->name = nullptr;
+      return 0;
+    }
+    grade_rows_from_front(cuts, front_size, crack_size);
+    join_side_counts(match_four_sided_faces(cuts, crack_size), front_size);
+  }
+  even_mouths(cuts);
+  if (job->elem_kind == kQuadrilaterals)
+    even_free_faces(cuts);
+  *face_nodes = face_node_estimate(cuts);
+  if (!cut_edges(job, cuts, failed))
+    return 0;
   red_setmodel(SRG_MODEL);
   return 1;
 }
@@ -1296,6 +1471,60 @@ law_extensions(const HostJob *job, const std::vector<Front> &fronts,
   return true;
 }
 
+// ---- The fronts after growth
+
+// A crack's first front edge after growth and the ends of one of its fronts.
+struct GrownEnds {
+  Edge *edge = nullptr;
+  Vertex *begin = nullptr, *end = nullptr;
+};
+
+bool
+grown_ends(const Front &f, GrownEnds *out)
+{
+  return crk_get_front_edge(f.crk, &out->edge) && out->edge &&
+         crk_get_tip_vertices(f.crk, f.number, &out->begin, &out->end);
+}
+
+// Whether a grown front's end is joined to one of the tips before growth.
+bool
+continues_old_tip(Vertex *v, const std::vector<Vertex *> &old_tips)
+{
+  Edge *joint = nullptr;
+  for (Vertex *old : old_tips)
+    if (old && v && EdgesBtwnTips(old, v, &joint))
+      return true;
+  return false;
+}
+
+// The front takes as its tip the end that continues an old tip; a front joined to no old tip
+// keeps its tip.
+bool
+take_continuing_tip(const Front &f, const GrownEnds &ends, const std::vector<Vertex *> &old_tips)
+{
+  Vertex *tip = continues_old_tip(ends.begin, old_tips) ? ends.begin
+                : continues_old_tip(ends.end, old_tips) ? ends.end
+                                                        : nullptr;
+  return !tip || crk_set_tip_vertex(f.crk, f.number, ends.edge, tip);
+}
+
+// The vertices of the grown front, in its order.
+bool
+grown_vertices(const Front &f, std::vector<GeoPoint> *out)
+{
+  lstHandle vl = nullptr;
+  if (!crk_get_front_vlst(f.crk, f.number, &vl) || !vl)
+    return false;
+  for (lstPos p = lstFIRST(vl); p && p != lstEND(vl); p = lstNEXT(vl, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(vl, p, &d);
+    if (!d)
+      return false;
+    out->push_back(vertex_xyz(*reinterpret_cast<Vertex **>(d)));
+  }
+  return true;
+}
+
 // One step of the job's law for every front (the power law scaled to the largest raw extension
 // over all fronts), then the fit and the topological growth of each front and its lists
 // rebuilt.
@@ -1392,35 +1621,23 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
   }
   // Every front takes as its tip the end of the grown front that continues an old tip.
   for (size_t i = 0; i < fronts.size(); i++) {
-    Front &f = fronts[i];
+    const Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
-    if (i == 0 || fronts[i - 1].crk != f.crk)
-      crk_fill_front_lists(f.crk);
-    Edge *edge = nullptr;
-    Vertex *begin = nullptr, *end = nullptr;
-    crk_get_front_edge(f.crk, &edge);
-    crk_get_tip_vertices(f.crk, f.number, &begin, &end);
-    auto continues = [&old_tips](Vertex *v) {
-      Edge *joint = nullptr;
-      for (Vertex *old : old_tips)
-        if (old && v && EdgesBtwnTips(old, v, &joint))
-          return true;
-      return false;
-    };
-    // A front joined to no old tip keeps its tip.
-    if (continues(begin))
-      crk_set_tip_vertex(f.crk, f.number, edge, begin);
-    else if (continues(end))
-      crk_set_tip_vertex(f.crk, f.number, edge, end);
-    lstHandle vl = nullptr;
-    crk_get_front_vlst(f.crk, f.number, &vl);
-    for (lstPos p = vl ? lstFIRST(vl) : nullptr; p && p != lstEND(vl); p = lstNEXT(vl, p)) {
-      lstPtr d = nullptr;
-      lstRETRIEVE(vl, p, &d);
-      if (!d)
-        break;
-      (*tables)[i].grown.push_back(vertex_xyz(*reinterpret_cast<Vertex **>(d)));
-    }
+    if ((i == 0 || fronts[i - 1].crk != f.crk) &&
+        !crk_fill_front_lists(f.crk))
+      return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt",
+                       f.crack_tag);
+    GrownEnds ends;
+    if (!grown_ends(f, &ends))
+      return grow_fail(job, report, fronts, tables, "crack %d has no front after growth",
+                       f.crack_tag);
+    if (!take_continuing_tip(f, ends, old_tips))
+      return grow_fail(job, report, fronts, tables, "the tip of crack %d front %d could not be set",
+                       f.crack_tag, f.number);
+    if (!grown_vertices(f, &(*tables)[i].grown))
+      return grow_fail(job, report, fronts, tables,
+                       "the grown front of crack %d front %d could not be read", f.crack_tag,
+                       f.number);
   }
   red_setmodel(GEO_MODEL);
   return HostExitOk;
