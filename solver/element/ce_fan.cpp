@@ -408,8 +408,9 @@ accumulate_in_triangles(bool single, double *out_a, double *out_b)
   const FanRequest &rq = g_fan.request;
   FanBuffer &buf = g_fan.buffer;
   const CeCurrent &ce = *ce_current();
-  double apex_xyz[3], apex_normal[3], apex_jac;
-  ce_uv_to_cartesian(rq.apex_uv, apex_xyz, apex_normal, &apex_jac);
+  // Only the apex's position is needed: its normal may vanish (a quarter-point node).
+  double apex_xyz[3];
+  ce_uv_to_xyz(rq.apex_uv, apex_xyz);
   clear(out_a, ce.nodes * rq.values);
   clear(out_b, ce.nodes * rq.values);
   int edges = 0;

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,12 +149,138 @@ normal_of(const double *xu, const double *xv, double *normal)
   return jac;
 }
 
-void
-warn_zero_normal(const char *where)
+// A Jacobian at most this fraction of the square of the element's size is zero: the tangents
+// cancelled to rounding (a quarter-point node) or the element is degenerate there. A sound
+// element, even one of edge ratio 1,000, stays many orders above it.
+constexpr double ZERO_JACOBIAN = 1e-8;
+
+inline double
+zero_jacobian(const CeCurrent &ce)
 {
+  return ZERO_JACOBIAN * ce.size * ce.size;
+}
+
+inline double
+length(const double *a)
+{
+  return std::sqrt(dot(a, a));
+}
+
+// The elements and nodes whose degenerate normal has been reported: each is reported once.
+std::mutex g_warned_mutex;
+std::set<std::pair<int, int>> g_warned;
+
+// Reports the zero normal of the current element at (u, v) in one line naming the element and
+// the node (or the point when (u, v) is no node), once per element and node of a mesh.
+void
+warn_zero_normal(const CeCurrent &ce, const double uv[2])
+{
+  const CeKindTable *t = ce_kind_table(ce.type);
+  int position = 0;
+  for (int k = 0; t && k < t->nodes; k++)
+    if (std::fabs(t->uv[k][0] - uv[0]) <= 1e-12 && std::fabs(t->uv[k][1] - uv[1]) <= 1e-12)
+      position = k + 1;
+  const int node = position == 0 ? 0 : ce.global[position - 1] != 0 ? ce.global[position - 1] : position;
+  if (ce.element != 0) {
+    const std::lock_guard<std::mutex> lock(g_warned_mutex);
+    if (!g_warned.insert({ce.element, node}).second)
+      return;
+  }
   FILE *out = tul_output();
-  fprintf(out, " Warning: Zero length normal vector \n");
-  fprintf(out, "%s\n", where);
+  if (position != 0)
+    fprintf(out, " Warning: Zero length normal vector at element %d node %d\n", ce.element, node);
+  else
+    fprintf(out, " Warning: Zero length normal vector at element %d, u %.10g v %.10g\n",
+            ce.element, uv[0], uv[1]);
+}
+
+// The limit of the unit normal as (u, v) is approached from inside the element, along the line
+// from the element's centroid, where X_u x X_v vanishes because a mid-side node sits at a
+// quarter point: the Jacobian of the quarter-point map is zero by construction at the nodes of
+// the edge the quarter points face, while the surface is regular there. The element with its
+// mid-side nodes moved to the middles of their edges must be regular at (u, v); otherwise the
+// element is degenerate there (zero area, repeated nodes) and there is no limit: false.
+//
+// With d the direction into the element, X_u(p + e d) = X_u + e a + O(e^2) and
+// X_v(p + e d) = X_v + e b + O(e^2), a and b the derivatives of the tangents along d, so
+// X_u x X_v = e (a x X_v + X_u x b) + e^2 a x b + O(e^2 |X_u| + e^2 |X_v|). The first term that
+// does not vanish gives the normal: the first where one tangent vanishes (a node of the faced
+// edge), the second where both do (a corner between two quarter-point edges). e1 receives the
+// limit direction of X_u (the tangent where it does not vanish).
+bool
+limiting_normal(const CeCurrent &ce,
+                const double uv[2],
+                const double xu[3],
+                const double xv[3],
+                double normal[3],
+                double e1[3])
+{
+  const CeKindTable *t = ce_kind_table(ce.type);
+  const double zero = zero_jacobian(ce);
+  if (!t || t->nodes == t->edges || !(zero > 0.0))
+    return false;
+  double n[CE_MAX_NODES], nu[CE_MAX_NODES], nv[CE_MAX_NODES];
+  shapes_at(ce.type, uv, n, nu, nv);
+  // The same element with its mid-side nodes in the middles of their edges.
+  CeCurrent mid = ce;
+  for (int e = 1; e <= t->edges; e++) {
+    int a, b;
+    edge_corners(*t, e, &a, &b);
+    for (int i = 0; i < 3; i++)
+      mid.xyz[t->midside[e - 1] - 1][i] = 0.5 * (ce.xyz[a][i] + ce.xyz[b][i]);
+  }
+  double mu[3], mv[3], mn[3];
+  combine(mid, nu, mu);
+  combine(mid, nv, mv);
+  cross(mu, mv, mn);
+  if (!(length(mn) > zero))
+    return false;
+
+  double nuu[CE_MAX_NODES], nvv[CE_MAX_NODES], nuv[CE_MAX_NODES];
+  vec_eval_element_second(&ce.type, &one, uv, &two, &max_nodes, nuu, nvv, nuv);
+  double xuu[3], xvv[3], xuv[3];
+  combine(ce, nuu, xuu);
+  combine(ce, nvv, xvv);
+  combine(ce, nuv, xuv);
+  const double d[2] = {t->centroid[0] - uv[0], t->centroid[1] - uv[1]};
+  const double dl = std::hypot(d[0], d[1]);
+  if (!(dl > 0.0))
+    return false;
+  double a[3], b[3];
+  for (int i = 0; i < 3; i++) {
+    a[i] = (d[0] * xuu[i] + d[1] * xuv[i]) / dl;
+    b[i] = (d[0] * xuv[i] + d[1] * xvv[i]) / dl;
+  }
+  double first[3], c1[3], c2[3];
+  cross(a, xv, c1);
+  cross(xu, b, c2);
+  for (int i = 0; i < 3; i++)
+    first[i] = c1[i] + c2[i];
+  double second[3];
+  cross(a, b, second);
+  const double *lead = length(first) > zero ? first : length(second) > zero ? second : nullptr;
+  if (!lead)
+    return false;
+  const double l = length(lead);
+  for (int i = 0; i < 3; i++)
+    normal[i] = lead[i] / l;
+  // The limit direction of X_u, in the plane normal to the limit normal.
+  const double *along = length(xu) > std::sqrt(zero) ? xu : a;
+  double p[3];
+  const double s = dot(along, normal);
+  for (int i = 0; i < 3; i++)
+    p[i] = along[i] - s * normal[i];
+  double pl = length(p);
+  if (!(pl > 0.0)) {
+    // X_u has no direction of its own within the plane: any direction in the plane serves.
+    double q[3];
+    cross(normal, length(xv) > std::sqrt(zero) ? xv : b, q);
+    cross(q, normal, p);
+    pl = length(p);
+  }
+  for (int i = 0; i < 3; i++)
+    e1[i] = pl > 0.0 ? p[i] / pl : 0.0;
+  return pl > 0.0;
 }
 
 } // namespace
@@ -160,6 +289,13 @@ const CeGeometry *
 ce_geometry(void)
 {
   return &g_state.geo;
+}
+
+void
+ce_forget_normal_warnings(void)
+{
+  const std::lock_guard<std::mutex> lock(g_warned_mutex);
+  g_warned.clear();
 }
 
 namespace {
@@ -533,9 +669,12 @@ ce_uv_to_xyz_ni(const double uv[2],
   combine(ce, nu, xu);
   combine(ce, nv, xv);
   *jac = normal_of(xu, xv, normal);
-  if (*jac > 0.0)
+  if (*jac > zero_jacobian(ce))
     return 1;
-  warn_zero_normal(" ce_uv_to_xyz_Ni");
+  double e1[3];
+  if (limiting_normal(ce, uv, xu, xv, normal, e1))
+    return 1;
+  warn_zero_normal(ce, uv);
   return 0;
 }
 
@@ -582,10 +721,21 @@ ce_uv_to_q(const double uv[2],
   for (int a = 0; a < 3; a++)
     e1[a] = lu > 0.0 ? xu[a] / lu : 0.0;
   const double jac = normal_of(xu, xv, e3);
-  cross(e3, e1, e2);
-  if (jac > 0.0)
+  if (jac > zero_jacobian(ce)) {
+    cross(e3, e1, e2);
     return 1;
-  warn_zero_normal(" ce_xyz_to_xyz_T_Ni");
+  }
+  double limit_e3[3], limit_e1[3];
+  if (limiting_normal(ce, uv, xu, xv, limit_e3, limit_e1)) {
+    for (int a = 0; a < 3; a++) {
+      e1[a] = limit_e1[a];
+      e3[a] = limit_e3[a];
+    }
+    cross(e3, e1, e2);
+    return 1;
+  }
+  cross(e3, e1, e2);
+  warn_zero_normal(ce, uv);
   return 0;
 }
 

@@ -103,8 +103,12 @@ void set_quarter_point_flag(const int *flag, const double *detect, const double 
 void ce_uv_to_xyz(const double uv[2], double xyz[3]);
 /// Shape functions and their u and v derivatives.
 void ce_uv_to_ni(const double uv[2], double n[8], double nu[8], double nv[8]);
-/// Position, unit normal, Jacobian and shape functions. A Jacobian that is not positive is
-/// warned about; the normal is then left unnormalised and the result is 0.
+/// Position, unit normal, Jacobian and shape functions. Where the Jacobian vanishes because a
+/// mid-side node sits at a quarter point (the nodes of the edge the quarter points face), the
+/// normal is its limit from inside the element and the Jacobian the zero it is. Where the
+/// element is degenerate (zero area, repeated nodes) the zero normal is reported in one line
+/// naming the element and node, once per element and node; the normal is then left
+/// unnormalised and the result is 0.
 int ce_uv_to_xyz_ni(const double uv[2],
                     double xyz[3],
                     double normal[3],
@@ -112,12 +116,16 @@ int ce_uv_to_xyz_ni(const double uv[2],
                     double n[8],
                     double nu[8],
                     double nv[8]);
+/// Forgets which degenerate normals were reported (for a new mesh).
+void ce_forget_normal_warnings(void);
 /// ce_uv_to_xyz_ni without the shape functions.
 int ce_uv_to_cartesian(const double uv[2], double xyz[3], double normal[3], double *jac);
 /// Position, tangents (X_u, X_v) and second derivatives (X_uu, X_vv, X_uv), 3 doubles each.
 void ce_uv_to_xyz_tangents(const double uv[2], double xyz[3], double tangents[6], double second[9]);
-/// Position, tangents, shape functions and the local frame; 0 (warned) on a zero normal, the
-/// frame then being left as far as it could be formed.
+/// Position, tangents, shape functions and the local frame; at a quarter-point node the
+/// frame's limit from inside (e3 the limiting normal, e1 the limit direction of X_u); 0
+/// (reported as by ce_uv_to_xyz_ni) on a degenerate normal, the frame then being left as far
+/// as it could be formed.
 int ce_uv_to_q(const double uv[2],
                double xyz[3],
                double xu[3],

@@ -416,22 +416,147 @@ TEST_F(CeGeometryTest, EdgesNodesPotentialAndVectorisedEvaluation)
   EXPECT_NEAR(jac[count - 1], std::sqrt(5.0), 1e-13);
 }
 
+// The unit normal at (u, v) moved the fraction eps of the way to the element's centroid.
+void
+normal_inside(const double uv[2], double eps, double normal[3])
+{
+  double c[2], p[2], x[3], jac;
+  ce_centroid_uv(c);
+  for (int i = 0; i < 2; i++)
+    p[i] = uv[i] + eps * (c[i] - uv[i]);
+  ASSERT_EQ(ce_uv_to_cartesian(p, x, normal, &jac), 1);
+  ASSERT_GT(jac, 0.0);
+}
+
+TEST_F(CeGeometryTest, QuarterPointNodesTakeTheLimitingNormalQuietly)
+{
+  ce_forget_normal_warnings();
+  // Mid-side nodes at the quarter points next to the faced corners: a Q8 whose edges 2 and 4
+  // have their quarter points next to edge 1 (the Jacobian vanishes along edge 1, at its three
+  // nodes), and a T6 whose edges 1 and 3 have theirs next to corner 1 (both tangents vanish
+  // there). Each flat in the tilted plane and curved (lifted off it by `lift` z^2-like).
+  const struct {
+    int type;
+    Points corners;
+    std::vector<std::pair<int, double>> midside; // per edge: fraction from its first corner
+    std::vector<int> faced;                      // node positions where the Jacobian vanishes
+  } cases[] = {
+      {4, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {{0, 0.5}, {1, 0.25}, {2, 0.5}, {3, 0.75}},
+       {1, 2, 5}},
+      {3, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0.25}, {1, 0.5}, {2, 0.75}}, {1}},
+  };
+  for (const auto &c : cases)
+    for (double lift : {0.0, 0.3}) {
+      const size_t m = c.corners.size();
+      Points xyz;
+      for (const auto &p : c.corners)
+        xyz.push_back(in_plane(p[0], p[1]));
+      for (size_t e = 0; e < m; e++) {
+        const double f = c.midside[e].second;
+        const std::vector<double> &a = c.corners[e], &b = c.corners[(e + 1) % m];
+        xyz.push_back(in_plane(a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1])));
+      }
+      // Lift every node by lift * (s^2 + t^2) along the plane's normal: a curved surface.
+      double pn[3] = {a_dir[1] * b_dir[2] - a_dir[2] * b_dir[1],
+                      a_dir[2] * b_dir[0] - a_dir[0] * b_dir[2],
+                      a_dir[0] * b_dir[1] - a_dir[1] * b_dir[0]};
+      for (size_t k = 0; k < xyz.size(); k++) {
+        double s = 0, t = 0;
+        for (int i = 0; i < 3; i++) {
+          s += (xyz[k][i] - o[i]) * a_dir[i];
+          t += (xyz[k][i] - o[i]) * b_dir[i];
+        }
+        for (int i = 0; i < 3; i++)
+          xyz[k][i] += lift * (s * s + t * t) * pn[i];
+      }
+      std::string out;
+      ASSERT_EQ(make_element(c.type, xyz, 4, 7, &out), 1);
+      for (int node : c.faced) {
+        const std::string where = "type " + std::to_string(c.type) + " lift " +
+                                  std::to_string(lift) + " node " + std::to_string(node);
+        double uv[2], x[3], normal[3], jac = -1, n[8], nu[8], nv[8], frame[9], xu[3], xv[3];
+        ce_uv_of_node(&node, uv);
+        out = captured([&] {
+          EXPECT_EQ(ce_uv_to_xyz_ni(uv, x, normal, &jac, n, nu, nv), 1) << where;
+          EXPECT_EQ(ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame), 1) << where;
+        });
+        EXPECT_EQ(out, "") << where;
+        EXPECT_LT(jac, 1e-12) << where; // the map's Jacobian does vanish there
+        // The limit: the normals inside converge to it linearly in the distance.
+        double inside[3];
+        double last = 1.0;
+        for (double eps : {1e-2, 1e-3, 1e-4, 1e-5}) {
+          normal_inside(uv, eps, inside);
+          double diff = 0;
+          for (int i = 0; i < 3; i++)
+            diff += (inside[i] - normal[i]) * (inside[i] - normal[i]);
+          diff = std::sqrt(diff);
+          if (lift == 0.0)
+            EXPECT_LT(diff, 1e-9) << where << " eps " << eps; // the rounding of the inside
+          else
+            EXPECT_LT(diff, 0.5 * last + 1e-9) << where << " eps " << eps;
+          last = diff;
+        }
+        EXPECT_LT(last, 1e-4) << where;
+        if (lift == 0.0) // flat: the plane's normal
+          for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(normal[i], pn[i] / std::sqrt(dot(pn, pn)), 1e-14) << where;
+        // The frame: e3 the limiting normal, orthonormal and right-handed.
+        for (int i = 0; i < 3; i++)
+          EXPECT_NEAR(frame[6 + i], normal[i], 1e-14) << where;
+        for (int r = 0; r < 3; r++)
+          for (int q = 0; q < 3; q++)
+            EXPECT_NEAR(dot(frame + 3 * r, frame + 3 * q), r == q ? 1.0 : 0.0, 1e-13) << where;
+        double e1xe2[3] = {frame[1] * frame[5] - frame[2] * frame[4],
+                           frame[2] * frame[3] - frame[0] * frame[5],
+                           frame[0] * frame[4] - frame[1] * frame[3]};
+        EXPECT_GT(dot(e1xe2, frame + 6), 0.999) << where;
+      }
+    }
+}
+
 TEST_F(CeGeometryTest, DegenerateElementsWarnAndGoOn)
 {
-  // Collinear nodes: zero normal at the centroid during set-up and at every point later.
+  ce_forget_normal_warnings();
+  // Collinear nodes: zero normal at the centroid during set-up and at every point later, named
+  // once for the element.
   std::string out;
   ASSERT_EQ(make_element(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 4, 3, &out), 1);
-  EXPECT_NE(out.find(" Warning: Zero length normal vector \n ce_uv_to_xyz_Ni\n"), std::string::npos)
-      << out;
+  EXPECT_EQ(out, " Warning: Zero length normal vector at element 3, u 0.3333333333 v 0.3333333333\n");
   const double uv[2] = {0.2, 0.2};
   double x[3], normal[3], jac, n[8], nu[8], nv[8], frame[9];
   out = captured([&] { EXPECT_EQ(ce_uv_to_xyz_ni(uv, x, normal, &jac, n, nu, nv), 0); });
   EXPECT_EQ(jac, 0.0);
+  EXPECT_EQ(out, "");
   out = captured([&] {
     double xu[3], xv[3];
     EXPECT_EQ(ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame), 0);
   });
-  EXPECT_EQ(out, " Warning: Zero length normal vector \n ce_xyz_to_xyz_T_Ni\n");
+  EXPECT_EQ(out, "");
+  // A Q8 with its first edge collapsed (corners 1 and 2 and their mid-side node repeated):
+  // one line naming the element and the node, however often the node is evaluated.
+  Points q8 = with_midsides({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+  q8[0] = q8[1] = q8[4] = {2, 0, 0};
+  ASSERT_EQ(make_element(4, q8, 4, 9, &out), 1);
+  const int node = 2;
+  double at[2];
+  ce_uv_of_node(&node, at);
+  out = captured([&] {
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(ce_uv_to_xyz_ni(at, x, normal, &jac, n, nu, nv), 0);
+      double xu[3], xv[3];
+      EXPECT_EQ(ce_uv_to_q(at, x, xu, xv, n, nu, nv, frame), 0);
+    }
+  });
+  EXPECT_EQ(out, " Warning: Zero length normal vector at element 9 node " +
+                     std::to_string(ce_current()->global[node - 1]) + "\n");
+  ce_uv_to_xyz_ni(uv, x, normal, &jac, n, nu, nv);
+  // The collinear element's later points stay unreported until the warnings are forgotten.
+  ASSERT_EQ(make_element(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 4, 3, &out), 1);
+  EXPECT_EQ(out, "");
+  ce_forget_normal_warnings();
+  ASSERT_EQ(make_element(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 4, 3, &out), 1);
+  EXPECT_NE(out.find("Zero length normal vector at element 3"), std::string::npos) << out;
   out = captured([&] {
     double table[24], xu[3], xv[3];
     const int ld = 8;
