@@ -1,3 +1,5 @@
+// Boundary-condition rows of the element nodes: local frames, the traction scale of the regions,
+// the rows passed to the equations, and the traction sectors at crack fronts.
 #include "model/cd_bc.h"
 
 #include "base/tul_error.h"
