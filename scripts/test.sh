@@ -7,6 +7,8 @@ bash "$root/scripts/setup.sh"
 
 # The order of the modules and their private headers, before anything is built.
 bash "$root/scripts/layering.sh"
+# Every product source file opens with a line saying what it holds.
+python3 "$root/scripts/opening_lines.py" "$root"
 
 build="$root/build-test"
 # Builds go through ccache when it is installed; paths are hashed relative to the tree, so a

@@ -1,3 +1,6 @@
+// Renumbering of nodes or elements for a smaller bandwidth or profile: the bandwidth graph and its
+// level structures, Cuthill-McKee and its reverse, Gibbs-Poole-Stockmeyer, and the driver that
+// reads the connectivity and hands back the new numbers.
 #include "Ait/ait_reorder.h"
 
 #include "Ait/ait_int.h"

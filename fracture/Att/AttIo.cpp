@@ -1,3 +1,5 @@
+// Record descriptors at work: the in-memory and file sizes of a record, its encoding to and
+// decoding from the 32-bit little-endian file form, and its conversion to and from ASCII lines.
 #include "Att/AttIo.h"
 
 #include "Att/att_int.h"

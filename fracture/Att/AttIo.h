@@ -1,6 +1,9 @@
 #ifndef ATTIO_H
 #define ATTIO_H
 
+// The descriptors of attribute records and the conversion of one record to and from its binary
+// and ASCII file forms.
+
 #include <cstdio>
 
 /// Record descriptors and the conversion of one record to and from its two file forms.

@@ -1,3 +1,5 @@
+// Attribute blocks: allocation with a private header, reference counts, the ring of live blocks,
+// marks for the model file, and the writing and reading of every block as one file section.
 #include "Att/att_mm.h"
 
 #include "Att/att_int.h"

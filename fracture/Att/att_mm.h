@@ -1,6 +1,8 @@
 #ifndef ATT_MM_H
 #define ATT_MM_H
 
+// Reference-counted attribute blocks and their section of the model file.
+
 #include "Att/AttIo.h"
 
 #include <cstdio>

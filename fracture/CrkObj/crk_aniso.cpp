@@ -1,3 +1,6 @@
+// The material and near-front field library: orthotropic compliance and stiffness in any
+// orientation, the symmetry planes of a front frame, the complex roots of the anisotropic
+// equations, and the displacement and stress fields per unit stress intensity factor.
 #include "CrkObj/crk_aniso.h"
 
 #include "Utl/utl_echo.h"

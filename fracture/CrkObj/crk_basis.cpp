@@ -1,3 +1,5 @@
+// Local crack-front frames: building one, the rotations between it and the global frame, and the
+// repair of null tangents and normals along a front.
 #include "CrkObj/crk_basis.h"
 
 namespace {

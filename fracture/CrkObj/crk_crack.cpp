@@ -1,3 +1,5 @@
+// The root crack class "Crack": its factory, the crack table entry, the name and type, and the
+// crack part of the model-file record.
 #include "CrkObj/crk_crack.h"
 
 #include "CrkObj/crk_int.h"

@@ -1,3 +1,5 @@
+// Curve fitting through crack-front points: least-squares polynomial and cubic Hermite space
+// curves, their evaluation, linear fits, fit sums and the three-point running average.
 #include "CrkObj/crk_fit.h"
 
 #include "Utl/utl_echo.h"

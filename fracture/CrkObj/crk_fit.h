@@ -1,14 +1,14 @@
 #ifndef CRK_FIT_H
 #define CRK_FIT_H
 
-#include "Geo/geo_defs.h"
-#include "Utl/mtx.h"
-
 // Curve fitting through crack-front points: a dense matrix with pivoted LU, least-squares
 // polynomial space curves over the uniform parameter u = k / (n - 1), least-squares piecewise
 // cubic Hermite space curves over chord length (open or closed), their evaluation, fit sums and
 // a three-point running smoother. All memory comes from utl_calloc and goes back via utl_free.
 // Diagnostics go out by the echo rule, one line each.
+
+#include "Geo/geo_defs.h"
+#include "Utl/mtx.h"
 
 /// One stretch of consecutive points; len is the sum of the chords between them.
 struct HermSegment {

@@ -1,3 +1,5 @@
+// The seven standard flaw shapes built as flaw descriptions in the flaw's own plane, their
+// front-edge types and curve-fit choices, the centroid, and the release of a description.
 #include "CrkObj/crk_flawshape.h"
 
 #include "Utl/utl_mm.h"

@@ -1,3 +1,5 @@
+// The flaw-template objects of the flaw-template dialog: the picture, the parameter dialog and
+// the point operations of every standard flaw shape.
 #include "CrkObj/crk_flawtmpl.h"
 
 #include <array>

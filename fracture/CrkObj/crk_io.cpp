@@ -1,3 +1,5 @@
+// The crack records' codec on the model file: integers and floats in binary or ASCII, with the
+// first failure reported once and every count checked against what the file can still hold.
 #include "CrkObj/crk_int.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The interaction integral of an isotropic material at one crack-front node: auxiliary fields,
+// element contributions and the virtual-extension weights over the crack-front template.
 #include "CrkObj/crk_isomint.h"
 
 #include "CrkObj/crk_int.h"

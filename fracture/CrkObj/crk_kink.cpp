@@ -1,3 +1,5 @@
+// The kink angle of a growing crack by the maximum hoop stress and by the ratio of the effective
+// stress intensity to the directional toughness, and the scan that finds the ratio's minimum.
 #include "CrkObj/crk_kink.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #ifndef CRK_KINK_H
 #define CRK_KINK_H
 
-#include "CrkObj/crk_aniso.h"
-
 // Kink angle of a growing crack and the directional fracture toughness. Angles are in degrees,
 // measured in the plane normal to the front from the local x axis (ahead) towards +y; both
 // criteria use that one sense.
+
+#include "CrkObj/crk_aniso.h"
 
 /// Maximum hoop stress angle of an isotropic material; 0 for a closing crack (K_I < 0) or
 /// when both factors are below 1e-06.

@@ -1,3 +1,4 @@
+// The test whether a straight segment lies inside a mesh region.
 #include "CrkObj/crk_sup.h"
 
 #include "CrkObj/crk_sup_int.h"

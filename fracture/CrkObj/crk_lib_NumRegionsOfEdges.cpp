@@ -1,3 +1,4 @@
+// The distinct regions that a list of wire edges passes through.
 #include "CrkObj/crk_sup.h"
 
 #include "Utl/utl_mm.h"

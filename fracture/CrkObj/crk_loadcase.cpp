@@ -1,3 +1,5 @@
+// Crack extensions over a cycle of load cases: the reading of each load case's front results,
+// the K tables, the closure factor, the extension of every front point and its scaling.
 #include "CrkObj/crk_loadcase.h"
 
 #include "Utl/utl_mm.h"

@@ -1,16 +1,16 @@
 #ifndef CRK_LOADCASE_H
 #define CRK_LOADCASE_H
 
-#include "Geo/geo_defs.h"
-
-#include <cstddef>
-#include <cstdio>
-
 // Crack extensions of one front over a cycle of load cases: the per-load-case ".info" result
 // files of the front are read, a Paris law with a plasticity-induced closure factor is applied
 // to every rise of K_I from one load case to the next, each in its own kink direction, and the
 // sum is scaled so that the largest extension equals the requested one. Diagnostics are lines
 // on standard output.
+
+#include "Geo/geo_defs.h"
+
+#include <cstddef>
+#include <cstdio>
 
 /// Front data read from the first load case's file; arrays from utl_calloc, released with
 /// FreeCrackData.

@@ -1,3 +1,6 @@
+// The interaction integral (M-integral) at one crack-front node over the crack-front template:
+// the element shapes and integration rules, the front frame and material, the auxiliary fields,
+// the element contributions, and the J-integral and kink angle they give.
 #include "CrkObj/crk_mintegral.h"
 
 #include "CrkObj/crk_int.h"

@@ -1,3 +1,4 @@
+// The "Point" class: one named point, its factory, location, display and script line.
 #include "CrkObj/crk_point.h"
 
 #include "CrkObj/crk_int.h"

@@ -1,3 +1,5 @@
+// The shell through-crack class "ShellCrk": its factory and model-file record, its two ends,
+// their tip metric and fracture parameters, and its material and geometry properties.
 #include "CrkObj/crk_shell.h"
 
 #include "CrkObj/crk_int.h"

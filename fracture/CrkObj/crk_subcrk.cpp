@@ -1,3 +1,6 @@
+// The three-dimensional crack kinds made differently from "ThreeDCrk": the surface crack from
+// collected edges and front points, the embedded penny crack, and the crack in a plane of
+// symmetry with its own initiation, growth and deletion.
 #include "CrkObj/crk_subcrk.h"
 
 #include "CrkObj/crk_int.h"

@@ -1,3 +1,5 @@
+// Crack-front support beneath the crack objects: topology walks at the current level, where front
+// curves meet the model surfaces, front subdivision and frames, and the opening sample points.
 #include "CrkObj/crk_sup.h"
 
 #include "CrkObj/crk_sup_int.h"

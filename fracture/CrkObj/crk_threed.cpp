@@ -1,3 +1,5 @@
+// The solid-model crack class "ThreeDCrk": its factory, model-file record, fronts, stress
+// intensity response arrays, options and history, and the validity checks of a crack.
 #include "CrkObj/crk_threed.h"
 
 #include "CrkObj/crk_int.h"

@@ -1,3 +1,6 @@
+// Crack utilities: the crack opening at a point and at the nodes of a crack mesh face from the
+// current analysis, face area and opening volume, displacement correlation, K and G conversions
+// and the averaging of K along a front.
 #include "CrkObj/crk_utl.h"
 
 #include "Ait/ait.h"

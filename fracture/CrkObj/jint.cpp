@@ -1,3 +1,6 @@
+// Two-dimensional contour integrals around a crack tip by the domain method: the J-integral over
+// quarter-point 6-node triangles and 3-node triangles, and the J, T-stress and nonlinear J of
+// 4-node quadrilaterals for shell cracks.
 #include "CrkObj/jint.h"
 
 #include <cmath>

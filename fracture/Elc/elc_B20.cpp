@@ -1,3 +1,5 @@
+// The 20-node brick (B20): shape functions and their derivatives, integration points, natural
+// coordinates, and its own Jacobian, strain and stress evaluations.
 #include "Elc/elc_B20.h"
 
 #include "Elc/elc_int.h"

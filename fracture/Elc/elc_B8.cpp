@@ -1,3 +1,5 @@
+// The 8-node brick (B8): shape functions and their derivatives, integration points, faces and
+// the natural-coordinate inside test.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

@@ -1,3 +1,5 @@
+// The 13-node pyramid (P13), built on the 20-node brick: shape functions, integration points,
+// natural coordinates, Jacobian, strain and stress evaluations.
 #include "Elc/elc_P13.h"
 
 #include "Elc/elc_B20.h"

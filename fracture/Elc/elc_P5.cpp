@@ -1,3 +1,5 @@
+// The 5-node pyramid (P5), built on the 8-node brick: shape functions and their derivatives,
+// integration points, faces and natural coordinates.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

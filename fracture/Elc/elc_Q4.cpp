@@ -1,3 +1,5 @@
+// The 4-node quadrilateral (Q4): shape functions and their derivatives, integration points and
+// natural coordinates.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

@@ -1,3 +1,5 @@
+// The 8-node quadrilateral (Q8): shape functions and their derivatives, integration points and
+// natural coordinates.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

@@ -1,3 +1,5 @@
+// The 10-node tetrahedron (T10): shape functions and their derivatives, integration points, faces
+// and natural coordinates.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

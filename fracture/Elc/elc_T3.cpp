@@ -1,3 +1,5 @@
+// The 3-node triangle (T3): shape functions and their derivatives, integration points and natural
+// coordinates.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

@@ -1,3 +1,5 @@
+// The 15-node wedge (W15): shape functions and their derivatives, integration points, natural
+// coordinates, and its own Jacobian, strain and stress evaluations.
 #include "Elc/elc_W15.h"
 
 #include "Elc/elc_int.h"

@@ -1,3 +1,5 @@
+// The 6-node wedge (W6): shape functions and their derivatives, integration points, faces and the
+// natural-coordinate inside test.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 

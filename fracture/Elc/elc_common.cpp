@@ -1,3 +1,6 @@
+// What the element classes share over the mesh: the isotropic D matrix, node-number mappings, the
+// faces, vertices, material, element and topology type of a mesh region, the regions around a
+// vertex or an edge, and small lists of addresses.
 #include "Elc/elc_common.h"
 
 #include "Err/err_pckg.h"

@@ -1,3 +1,4 @@
+// The search for the element of a result mesh that holds, or lies closest to, a point.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 #include "Elc/mrp.h"

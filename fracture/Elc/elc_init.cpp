@@ -1,3 +1,4 @@
+// The table of element classes and the element type in use, filled once by elc_Init.
 #include "Elc/elc_defs.h"
 
 // The table is constant-initialised to nulls and filled by elc_Init; nothing else writes it.

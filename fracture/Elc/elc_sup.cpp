@@ -1,3 +1,5 @@
+// Operations over any element class: closest points on an edge, a surface or in a solid, natural
+// coordinates at a node, centroid, interpolation, Jacobians, B matrices and traction to force.
 #include "Elc/elc_sup.h"
 
 #include "Elc/elc_int.h"

@@ -1,3 +1,5 @@
+// The result-mesh record and its file (".mrp", binary or ASCII): writing, reading both versions,
+// release, and the response codes and element and node lookups.
 #include "Elc/mrp.h"
 
 #include "Elc/elc_int.h"

@@ -1,3 +1,4 @@
+// Value queries on a result mesh at points: the element found, its values interpolated.
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 #include "Elc/mrp.h"

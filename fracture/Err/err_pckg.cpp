@@ -1,3 +1,5 @@
+// The error package: the registry of messages by mnemonic, report flags and formatting, the log
+// file, the user action routine, and the raising of registered, asserted and direct errors.
 #include "Err/err_pckg.h"
 
 #include "Err/err_int.h"

@@ -1,3 +1,5 @@
+// This program's messages and reports: its registrations in the error package and the user
+// action routine that shows a report as two lines.
 #include "Err/err_vldr.h"
 
 #include "Err/err_int.h"

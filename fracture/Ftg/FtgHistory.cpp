@@ -1,3 +1,5 @@
+// The reading of a stress-intensity history file: its optional "key: value" header and the
+// pairs of crack length and K that follow.
 #include "Ftg/FtgHistory.h"
 
 #include "Ftg/FtgMdb.h"

@@ -1,3 +1,5 @@
+// Life integration of the fatigue tool: constant-amplitude lives by the FNK, Paris, Sinh and
+// look-up laws, and crack growth cycle by cycle under a spectrum.
 #include "Ftg/FtgIntegrate.h"
 
 #include "Ftg/FtgPredict.h"

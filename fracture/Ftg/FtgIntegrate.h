@@ -1,12 +1,12 @@
 #ifndef FTGINTEGRATE_H
 #define FTGINTEGRATE_H
 
-#include "Ftg/FtgLife.h"
-
 // Life integration: crack length against load cycles from a K history, a growth law and a
 // loading. Constant amplitude integrates dN = da / (da/dN) with the trapezoidal rule over
 // num_steps equal steps; spectrum loading grows the crack cycle by cycle. The curve goes to the
 // caller's arrays: *num_pts is their capacity on entry (at least 2) and the count on return.
+
+#include "Ftg/FtgLife.h"
 
 /// Results of the integrators.
 enum FtgLifeResult : int {

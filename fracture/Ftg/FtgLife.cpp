@@ -1,3 +1,4 @@
+// The fatigue tool's state record, one for the whole run.
 #include "Ftg/FtgLife.h"
 
 // The tool's state lives for the whole run; closing the window only hides it.

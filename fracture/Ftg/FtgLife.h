@@ -1,11 +1,11 @@
 #ifndef FTGLIFE_H
 #define FTGLIFE_H
 
-#include "Ftg/FtgSpectrum.h"
-
 // Records of the fatigue-life tool: its one state record with the history, growth-law,
 // loading and transfer sub-records. Widgets are handles of the widget set, null until the
 // tool window exists.
+
+#include "Ftg/FtgSpectrum.h"
 
 typedef void *FtgWidget;
 

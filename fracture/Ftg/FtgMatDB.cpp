@@ -1,10 +1,9 @@
-#include "Ftg/ftg_int.h"
-
 // Fatigue material constants, one table in US units (ksi, ksi sqrt(in), in) and one in metric
 // units (MPa, MPa sqrt(mm), mm). Sections "*1" to "*5": material class, alloy group, alloy,
 // condition, and the two lines of constants of each condition. A code begins with the code of
 // its parent. Condition texts and constant rows not listed here are still to be filled from
 // the published data; the hierarchy above them is complete.
+#include "Ftg/ftg_int.h"
 
 const char *const mat_db_us[] = {
     "*1, material class",

@@ -1,3 +1,5 @@
+// The built-in fatigue material database at work: level-by-level navigation, selection by code,
+// material texts and the loading of a material's constants.
 #include "Ftg/FtgMdb.h"
 
 #include "Ftg/FtgStrList.h"

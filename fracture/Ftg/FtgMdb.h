@@ -1,11 +1,11 @@
 #ifndef FTGMDB_H
 #define FTGMDB_H
 
-#include "Ftg/FtgLife.h"
-
 // The built-in fatigue material database: navigation level by level (the current choice list is
 // the string list of FtgStrList.h), positioning on a material code, and loading a material's
 // constants. The navigation state is made by the first FtgMdbMatInit and kept for the run.
+
+#include "Ftg/FtgLife.h"
 
 struct MdbDataRec_ {
   const char *const *db; ///< the table in use

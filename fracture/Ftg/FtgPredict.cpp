@@ -1,3 +1,5 @@
+// Crack-growth-rate laws of the fatigue tool: threshold and toughness, the closure function,
+// the FNK, Paris and Sinh rates, Willenborg retardation and an FNK material's rate curve.
 #include "Ftg/FtgPredict.h"
 
 #include "Ftg/ftg_int.h"

@@ -1,12 +1,12 @@
 #ifndef FTGPREDICT_H
 #define FTGPREDICT_H
 
-#include "Ftg/FtgLife.h"
-
 // Crack-growth-rate laws of the fatigue tool: Forman-Newman-de Koning with its threshold,
 // thickness toughness and crack-opening function, Paris, Sinh, Willenborg retardation, and
 // the growth-rate curve of an FNK material. Inputs are in the units of the unit code (FtgUnits);
 // the FNK constants are in their table's base units and converted here. No state is kept.
+
+#include "Ftg/FtgLife.h"
 
 /// Threshold range at crack length a and stress ratio R; 0 for null props or an unknown code.
 int ThresholdDK(double a, double R, int units, FtgFNKMatProps props, double *DK_th);

@@ -1,3 +1,5 @@
+// Load spectra: walking and counting the schedules of blocks and events, expanding them into
+// cycles, and the reading and writing of a spectrum file.
 #include "Ftg/FtgSpectrum.h"
 
 #include "Ftg/ftg_int.h"

@@ -1,12 +1,12 @@
 #ifndef FTGSPECTRUM_H
 #define FTGSPECTRUM_H
 
-#include <cstdio>
-
 // Load spectra of the fatigue tool: a schedule of blocks, each a schedule of events, each a
 // list of load cycles (minimum, maximum). Ids in schedules count from 1; an id outside
 // 1 .. the list's size ends that schedule for every function here. Every array and record
 // comes from the program allocator and is owned by its spectrum.
+
+#include <cstdio>
 
 struct FtgBlockSchedule {
   int block_id; ///< 1-based index into block_list

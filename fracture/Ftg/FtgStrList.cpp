@@ -1,3 +1,4 @@
+// The growable list of strings that the material database fills for the material browser.
 #include "Ftg/FtgStrList.h"
 
 #include "Utl/utl_mm.h"

@@ -1,3 +1,4 @@
+// The compiled-in flights of the TURBISTAN load sequence.
 #include "Ftg/ftg_int.h"
 
 // Flight tables of the TURBISTAN standard load sequence (100 flights, each cycle a byte pair

@@ -1,10 +1,10 @@
 #ifndef FTG_INT_H
 #define FTG_INT_H
 
+// Shared by the files of the fatigue module only.
+
 #include "Ftg/FtgLife.h"
 #include "Ftg/FtgSpectrum.h"
-
-// Shared by the files of the fatigue module only.
 
 /// The compiled-in TURBISTAN flights: the cycle count of each flight and its table of byte
 /// pairs (minimum, maximum) in percent of the maximum load. No flights while the sequence is

@@ -1,3 +1,6 @@
+// K against crack length for the life integrators: the cubic Hermite curve (monotone or chord
+// tangents) with its evaluation and look-ups by length or K, and the cubic spline over arc
+// length.
 #include "Ftg/hermite.h"
 
 #include "Utl/utl_echo.h"

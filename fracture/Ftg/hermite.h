@@ -1,11 +1,11 @@
 #ifndef HERMITE_H
 #define HERMITE_H
 
-#include "Ftg/FtgLife.h"
-
 // K against crack length for the life integrators: a piecewise cubic Hermite curve from the
 // origin through the history points, looked up by crack length or by K; and a cubic spline
 // over arc length with two searches along it.
+
+#include "Ftg/FtgLife.h"
 
 /// One coordinate of one segment: a0 + a1 t + a2 t^2 + a3 t^3, t in [0, 1].
 struct HermiteCoef {

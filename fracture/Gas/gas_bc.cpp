@@ -1,3 +1,5 @@
+// The boundary-condition tables of the model, faces, edges and vertices, with their layers, and
+// the table of boundary-condition sets.
 #include "Gas/gas_bc.h"
 
 #include "Gas/gas_int.h"

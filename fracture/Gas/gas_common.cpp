@@ -1,3 +1,5 @@
+// What the simulation tables share: the change notice, names, and the walking, counting and
+// filling of a table's slots.
 #include "Gas/gas_int.h"
 
 #include "Gbl/gbl_vldrcurr.h"

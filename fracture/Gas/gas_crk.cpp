@@ -1,3 +1,4 @@
+// The crack table: every crack object of the model under a small key, with its tag and name.
 #include "Gas/gas_crk.h"
 
 #include "Gas/gas_int.h"

@@ -1,3 +1,4 @@
+// The coordinate-system table: the user frames, their default entry, names and look-ups.
 #include "Gas/gas_cs.h"
 
 #include "Gas/gas_int.h"

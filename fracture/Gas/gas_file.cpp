@@ -1,3 +1,5 @@
+// The simulation-table section of the model file: every table's items, records and layers, and
+// the crack objects, written and read in a fixed order, binary or ASCII.
 #include "Gas/gas_file.h"
 
 #include "Att/AttIo.h"

@@ -1,3 +1,4 @@
+// The group-property table: shell and plate cross-sections as stacks of layers.
 #include "Gas/gas_gp.h"
 
 #include "Gas/gas_int.h"

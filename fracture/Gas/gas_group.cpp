@@ -1,3 +1,5 @@
+// The group and cohesive-surface tables: named sets of geometry-level entities, and the
+// geometry level through which they name them.
 #include "Gas/gas_group.h"
 
 #include "Gas/gas_int.h"

@@ -1,3 +1,4 @@
+// The reset of every simulation table to its default entries, in the order their references need.
 #include "Gas/gas_init.h"
 
 #include "Gas/gas_bc.h"

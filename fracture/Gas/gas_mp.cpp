@@ -1,3 +1,4 @@
+// The material table: base entries, their temperature records, default, names and look-ups.
 #include "Gas/gas_mp.h"
 
 #include "Gas/gas_int.h"

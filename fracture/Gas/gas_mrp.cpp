@@ -1,3 +1,5 @@
+// The result-mesh table: meshes whose response values supply non-uniform boundary-condition
+// values, each under its file name, hashed and boxed for look-ups.
 #include "Gas/gas_mrp.h"
 
 #include "Gas/gas_int.h"

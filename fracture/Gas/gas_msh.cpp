@@ -1,3 +1,4 @@
+// The volume-mesh table and the mesh records it owns: making, releasing and reading a mesh.
 #include "Gas/gas_msh.h"
 
 #include "Gas/gas_int.h"

@@ -1,3 +1,4 @@
+// The rivet-orientation table.
 #include "Gas/gas_rivet.h"
 
 #include "Gas/gas_int.h"

@@ -1,3 +1,4 @@
+// The spring and stress-strain sheet tables.
 #include "Gas/gas_spring.h"
 
 #include "Gas/gas_int.h"

@@ -1,3 +1,5 @@
+// The geometric object class: creation, tolerance, translation and rotation, hit test, extent,
+// printing, duplication, release and name.
 #include "Geo/geo_object.h"
 
 #include "Utl/utl_mm.h"

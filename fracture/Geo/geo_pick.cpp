@@ -1,3 +1,4 @@
+// The hit test of a pick line against a list of coordinates.
 #include "Geo/geo_pick.h"
 
 int

@@ -1,3 +1,5 @@
+// The interactive program's hooks and services answered for a batch run: messages and errors
+// printed, confirmations answered Ok, and the model, history and crack displays left alone.
 #include "Host/host_batch.h"
 
 #include "Utl/utl_echo.h"

@@ -1,3 +1,5 @@
+// The crack-growth dialogs of a host without a user interface, answered as given, from the
+// presets a test sets, or cancelled.
 #include "Host/host_crk_dialogs.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The message, crack-file, stress intensity option and tetrahedral mesh dialogs of a host without
+// a user interface: each counted in the dialog record and answered at once.
 #include "Host/host_pending.h"
 
 #include "CrkObj/crk_threed.h"

@@ -1,3 +1,5 @@
+// The job file of the headless fracture run: its keywords and values checked and read into the
+// job record, its defaults, and the paths it names.
 #include "Host/host_job.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The STAGS run dialog of a host without a user interface, answered as given, from a test's
+// preset, or cancelled.
 #include "Host/host_stags_dialog.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The integer and float value dialogs and the J-integral options dialog of a host without a user
+// interface, answered with the caller's record, a test's queued answers, or cancelled.
 #include "Host/host_value_dialogs.h"
 
 #include "Dgb/dgb_value.h"

@@ -1,3 +1,5 @@
+// Boundary-contraction triangulation of a planar region: the front, the search for the best
+// vertex of each front edge, the crossing tests, and the optional pairing into quadrilaterals.
 #include "Msh/mesh_geom.h"
 
 #include "Utl/mdb.h"

@@ -1,3 +1,4 @@
+// Interior points of the planar mesher from a quadtree refined near the region's boundary.
 #include "Msh/mesh_qtree.h"
 
 #include "Geo/geo_defs.h"

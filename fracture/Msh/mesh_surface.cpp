@@ -1,3 +1,5 @@
+// The front end of the planar unstructured mesher: boundary, isolated and interior points, the
+// mesh made from them, smoothing, the output mesh and the mesher's release.
 #include "Msh/mesh_surface.h"
 
 #include "Msh/mesh_geom.h"

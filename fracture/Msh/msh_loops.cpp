@@ -1,3 +1,5 @@
+// Loop walks shared by the face generators: the loops of a face from the outer one on, the
+// vertex uses of a loop and the faces of the current model.
 #include "Msh/msh_loops.h"
 
 #include "Red/red_adj.h"

@@ -1,9 +1,9 @@
 #ifndef POS_INT_H
 #define POS_INT_H
 
-#include "Geo/geo_defs.h"
-
 // What the files of the response modules share.
+
+#include "Geo/geo_defs.h"
 
 /// w = u x v and u . v for vectors of three doubles.
 inline void

@@ -1,3 +1,6 @@
+// Responses derived from stored values: the texts of response codes, principal stresses and
+// their directions, the largest shear, strain energy density, von Mises stress and the
+// displacement sum.
 #include "Pos/pos_sup.h"
 
 #include "Pos/pos_int.h"

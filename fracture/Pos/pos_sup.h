@@ -1,6 +1,8 @@
 #ifndef POS_SUP_H
 #define POS_SUP_H
 
+// Response texts and the responses derived from stored stresses and displacements.
+
 #include "Pos/pos.h"
 
 /// The short (long_str posFalse) or long text of a response code, "Bad response code given"

@@ -1,8 +1,7 @@
-#include "Pos/pos.h"
-
 // The response vocabulary as constant data. The lists are read by index and by their null
 // terminators; the counts of the descriptor rows are what the users take, so a list may hold
 // more names than its row counts (the boundary-element list of 25 behind a count of 22).
+#include "Pos/pos.h"
 
 const PosRespCodeTable resp_code_table[62] = {
     {"NO_RESP", NO_RESP},

@@ -1,3 +1,5 @@
+// The traction result meshes: the boundary of a volume mesh as a surface mesh, its copy, the
+// area around each node, and the result mesh of one load case.
 #include "Trn/TractMrp.h"
 
 #include "Trn/Trn.h"

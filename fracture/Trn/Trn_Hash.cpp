@@ -1,3 +1,4 @@
+// The keyed hash of small node sets that finds a stored face, edge or node in any node order.
 #include "Trn/Trn_Hash.h"
 
 #include "Utl/utl_mm.h"

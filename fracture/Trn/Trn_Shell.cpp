@@ -1,3 +1,5 @@
+// The boundary of the solid elements of an imported model as a geometry file: its unique faces,
+// edges and nodes, the faces that facets cut out, and the writing of the patches.
 #include "Trn/Trn.h"
 #include "Trn/Trn_Hash.h"
 #include "Trn/trn_int.h"

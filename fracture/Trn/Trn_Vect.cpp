@@ -1,3 +1,4 @@
+// Small vector helpers of the translators: cross and dot products and a comparison for sorting.
 #include "Trn/Trn_Vect.h"
 
 void

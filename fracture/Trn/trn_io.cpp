@@ -1,3 +1,4 @@
+// Line input and atomic file output of the translators.
 #include "Trn/trn_int.h"
 
 int

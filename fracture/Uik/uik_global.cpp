@@ -1,3 +1,5 @@
+// The interaction kernel's process-wide hooks and their start values: messages echoed to
+// standard output, every other hook empty.
 #include "Uik/uik_global.h"
 
 #include "Utl/utl_echo.h"

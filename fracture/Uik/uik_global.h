@@ -1,6 +1,8 @@
 #ifndef UIK_GLOBAL_H
 #define UIK_GLOBAL_H
 
+// The interaction kernel's process-wide hooks, through which every caller reaches the user.
+
 #include <cstdio>
 
 /// Process-wide hooks of the interaction kernel. Every caller reaches the user through the

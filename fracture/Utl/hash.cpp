@@ -1,3 +1,4 @@
+// The number hash: external numbers mapped to dense internal numbers in order of first insertion.
 #include "Utl/hash.h"
 
 #include "Utl/utl_mm.h"

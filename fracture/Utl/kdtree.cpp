@@ -1,3 +1,5 @@
+// The bounding-box kd-tree: building it over boxes with ids, and finding the boxes that hold a
+// point within a tolerance.
 #include "Utl/kdtree.h"
 
 #include "Utl/utl_mm.h"

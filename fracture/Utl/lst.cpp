@@ -1,3 +1,4 @@
+// The singly linked list of fixed-size entries: insertion, search, deletion and walking.
 #include "Utl/lst.h"
 
 #include "Utl/utl_mm.h"

@@ -1,3 +1,5 @@
+// The mesh adjacency store: planar meshes of polygonal faces as vertex loops, the face across
+// every edge and the faces around every vertex, with their adding, deleting and queries.
 #include "Utl/mdb.h"
 
 #include "Utl/utl_echo.h"

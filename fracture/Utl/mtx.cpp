@@ -1,3 +1,5 @@
+// Dense matrices of doubles: allocation, LU factorisation by partial pivoting, solution, and the
+// least-squares polynomial fit built on them.
 #include "Utl/mtx.h"
 
 #include "Utl/utl_echo.h"

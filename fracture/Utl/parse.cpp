@@ -1,3 +1,5 @@
+// Command words: the splitting of a string and the reading of one command from a file, with the
+// word lists' pool and its allocator.
 #include "Utl/parse.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The region quadtree over a square: cells, division, neighbour and cell searches, and the
+// refinements to a size and to a level difference.
 #include "Utl/qtree.h"
 
 #include "Utl/lst.h"

@@ -1,3 +1,5 @@
+// The slot table: entries under stable keys in one array, their adding, replacing, deleting and
+// walking, and the table written to and read from a file.
 #include "Utl/tbl.h"
 
 #include "Att/AttIo.h"

@@ -1,6 +1,8 @@
 #ifndef TBL_H
 #define TBL_H
 
+// The slot table: fixed-size entries addressed by stable keys, and its file form.
+
 #include <cstdio>
 
 struct AttItemDesc;

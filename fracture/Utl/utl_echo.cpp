@@ -1,3 +1,4 @@
+// Diagnostics written by the echo rule.
 #include "Utl/utl_echo.h"
 
 #include <cstdarg>

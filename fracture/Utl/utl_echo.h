@@ -1,6 +1,8 @@
 #ifndef UTL_ECHO_H
 #define UTL_ECHO_H
 
+// The echo rule for diagnostics and the host program's globals it reads.
+
 #include <cstdio>
 
 // The echo globals belong to the host program (the interactive program, a batch driver or the

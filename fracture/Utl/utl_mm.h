@@ -1,6 +1,8 @@
 #ifndef UTL_MM_H
 #define UTL_MM_H
 
+// The program-wide allocator of zero-filled blocks.
+
 #include <cstddef>
 
 /// Program-wide allocator: boundary-tagged blocks in arenas that are never given back.

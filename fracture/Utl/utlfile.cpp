@@ -1,3 +1,5 @@
+// The listing of the working directory's files for a selection list, and the bound on the size
+// of an input file.
 #include "Utl/utlfile.h"
 
 #include "Utl/utl_echo.h"

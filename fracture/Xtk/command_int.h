@@ -1,6 +1,8 @@
 #ifndef XTK_COMMAND_INT_H
 #define XTK_COMMAND_INT_H
 
+// Records of the command button widget class, shared by the module's files.
+
 #include "Xtk/command.h"
 #include "Xtk/facet_int.h"
 

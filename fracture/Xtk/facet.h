@@ -1,6 +1,9 @@
 #ifndef XTK_FACET_H
 #define XTK_FACET_H
 
+// The colour sets of the faceted look and the drawing of faceted rectangles, diamonds and
+// polygons.
+
 #include <X11/Intrinsic.h>
 
 /// Colour set of the faceted look, made for one widget from one background colour; the widget

@@ -1,6 +1,8 @@
 #ifndef XTK_FIELD_INT_H
 #define XTK_FIELD_INT_H
 
+// Records of the text field widget classes, shared by the module's files.
+
 #include <X11/IntrinsicP.h>
 
 #include <X11/CoreP.h>

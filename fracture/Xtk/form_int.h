@@ -1,6 +1,8 @@
 #ifndef XTK_FORM_INT_H
 #define XTK_FORM_INT_H
 
+// Records of the cell-grid form widget class, shared by the module's files.
+
 #include <X11/IntrinsicP.h>
 
 #include <X11/ConstrainP.h>

@@ -1,6 +1,8 @@
 #ifndef XTK_LIST_INT_H
 #define XTK_LIST_INT_H
 
+// Records of the list and selector widget classes, shared by the module's files.
+
 #include "Xtk/facet_int.h"
 #include "Xtk/list.h"
 

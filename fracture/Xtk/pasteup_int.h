@@ -1,6 +1,8 @@
 #ifndef XTK_PASTEUP_INT_H
 #define XTK_PASTEUP_INT_H
 
+// Records of the paste-up page widget class, shared by the module's files.
+
 #include "Xtk/form_int.h"
 #include "Xtk/pasteup.h"
 

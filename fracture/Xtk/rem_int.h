@@ -1,6 +1,9 @@
 #ifndef XTK_REM_INT_H
 #define XTK_REM_INT_H
 
+// Records of the top-level layout manager widget class and of the rows and columns it places in,
+// shared by the module's files.
+
 #include <X11/IntrinsicP.h>
 
 #include <X11/ConstrainP.h>

@@ -1,3 +1,5 @@
+// Helpers shared by the widget classes: geometry requests, strings, text sizes and graphics
+// contexts, resource conversion, pointer focus and PostScript output.
 #include "Xtk/xtk_int.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The "ArcCrv" class: circular arcs (to 180 degrees, beyond, closed) sampled as splines, with
+// their report, duplication, moves, mirror and script line.
 #include "Gobj/SplCrv.h"
 
 #include "Gobj/gobj_int.h"

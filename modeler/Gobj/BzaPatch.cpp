@@ -1,3 +1,5 @@
+// The "BzaPatch" class: the three-sided cubic Bezier patch through ten points, its evaluation and
+// normal, extra points, bounding curves, moves, mirror, hit tests and records.
 #include "Gobj/BzaPatch.h"
 
 #include "Gobj/PlnPatch.h"

@@ -1,3 +1,5 @@
+// The "GeoObject" base class: name, coordinates, tolerance, moves, hit tests, extent, duplication,
+// mirror and string attributes of every geometric item.
 #include "Gobj/GeoObject.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "GeomComp" container of a model's items: adding and deleting them, drawing them into one
+// display segment, and answering pick lines and pick boxes.
 #include "Gobj/GeomComp.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "Group" class: named sets of model items, their members added, deleted, copied and visited,
+// and the group's records in the model files.
 #include "Gobj/Group.h"
 
 #include "Gobj/BzaPatch.h"

@@ -1,3 +1,5 @@
+// The "Line" class: a named straight segment, its evaluation, length and tangent, sweeps, hit
+// test, display, duplication and script line.
 #include "Gobj/Point.h"
 
 #include "Gobj/SplCrv.h"

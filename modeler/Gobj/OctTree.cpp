@@ -1,3 +1,5 @@
+// The "OctTree" index of a model's points and curves by their centroids: cells, refinement and
+// the searches for a cell, a point and the nearest curve.
 #include "Gobj/OctTree.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "Plane" class: the unbounded plane through three points, its evaluation, normal, hit test,
+// intersection with curves, display and script line.
 #include "Gobj/PolyCrv.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "PlnPatch" class: the planar polygon patch given by its corners, its evaluation and
+// normal, extra points, bounding curves, moves, mirror, hit tests and records.
 #include "Gobj/PlnPatch.h"
 
 #include "Gobj/SplCrv.h"

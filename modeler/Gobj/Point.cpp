@@ -1,3 +1,5 @@
+// The "Point" class: a named point of a model, its location, hit test, display, duplication,
+// script lines and record.
 #include "Gobj/Point.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "PolyCrv" class: the vector polynomial curve fitted by least squares or given by its
+// coefficients, its evaluation, report, display, duplication and script line.
 #include "Gobj/PolyCrv.h"
 
 #include "Gobj/gobj_int.h"

@@ -1,3 +1,5 @@
+// The "SplCrv" class: the interpolating cubic B-spline curve, its control net, evaluation,
+// length, tangent and frames, report, display, duplication and records.
 #include "Gobj/SplCrv.h"
 
 #include "Gobj/Point.h"

@@ -1,3 +1,5 @@
+// The "SplPatch" class: the bicubic B-spline patch through a grid of points, its evaluation and
+// normal, extra points, bounding curves, moves, mirror, hit tests and records.
 #include "Gobj/SplPatch.h"
 
 #include "Gobj/PlnPatch.h"

@@ -1,3 +1,5 @@
+// The "ZarObject" class: one open model, its items and name table, the generated names, unique
+// points, the cutting plane and the group ids of the binary model file.
 #include "Gobj/ZarObject.h"
 
 #include "Gobj/BzaPatch.h"

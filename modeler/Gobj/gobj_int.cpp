@@ -1,3 +1,5 @@
+// What the modeler's object classes share: octree flags and centroids, record names, hit tests,
+// mirrors and rotations of coordinate sets, normals and materials, and the patch helpers.
 #include "Gobj/gobj_int.h"
 
 #include "Gobj/PolyCrv.h"

@@ -1,3 +1,4 @@
+// The name table of a model: item names hashed to their object handles in blocks of its own.
 #include "Gobj/zarhash.h"
 
 #include "Utl/utl_mm.h"

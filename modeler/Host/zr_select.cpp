@@ -1,3 +1,4 @@
+// The selection record of a headless modeler run and the append the model classes call.
 #include "Host/zr_select.h"
 
 #include "Utl/utl_mm.h"

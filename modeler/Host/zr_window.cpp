@@ -1,3 +1,4 @@
+// The "LocTdgWindow" of a headless modeler run: a model window that draws nothing.
 #include "Host/zr_window.h"
 
 #include <iterator>

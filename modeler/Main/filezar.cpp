@@ -1,3 +1,5 @@
+// The reading of the ASCII model script: its handlers, the value readers, the stack of open
+// groups, and the model put back as it was after a failed read.
 #include "Main/filezar.h"
 
 #include "Main/main_int.h"

@@ -1,3 +1,4 @@
+// The reader of command files: commands read, counted by line, and dispatched to their handlers.
 #include "Main/parser.h"
 
 #include "Main/main_int.h"

@@ -1,3 +1,5 @@
+// Saving a model as a script or a binary file, replacing the old file only after a complete
+// write.
 #include "Main/zar_save.h"
 
 #include "Main/zar_xdr.h"

@@ -1,3 +1,5 @@
+// The binary model file: the XDR records of groups, points, curves and patches written and read,
+// every count checked against the bytes left.
 #include "Main/zar_xdr.h"
 
 #include "Utl/utl_echo.h"

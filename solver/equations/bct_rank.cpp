@@ -1,3 +1,5 @@
+// The numerical rank of the boundary-condition triples stacked at one node, by QR with column
+// pivoting.
 #include "equations/bct_rank.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// The sparse/dense split behind the equation-system facade: dofs and equations paired, the
+// constraint rows eliminated with threshold pivoting, and the dense remainder handed on.
 #include "equations/dm_split.h"
 
 #include "base/tul_error.h"

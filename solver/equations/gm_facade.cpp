@@ -1,3 +1,5 @@
+// The equation-system facade: every call of the assembly and the driver passed to the one
+// sparse/dense split object.
 #include "equations/gm_facade.h"
 
 #include "equations/dm_split.h"

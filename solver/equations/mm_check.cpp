@@ -1,3 +1,4 @@
+// The check of the direct solve against a known solution multiplied by the assembled matrix.
 #include "equations/mm_check.h"
 
 #include "base/tul_error.h"

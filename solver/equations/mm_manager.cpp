@@ -1,3 +1,5 @@
+// The dense system manager: dense ids for equations, unknowns and load cases, the gathering of
+// coefficients and right sides, the solve by the back end and the values of the unknowns.
 #include "equations/mm_manager.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// In-core LU factorisation with partial pivoting, column-major, by panels with look-ahead on
+// worker threads, and the triangular solves after it.
 #include "gauss/gauss_lu.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Compressed-row storage of a sparse matrix filled row after row: entries added, rows moved to
+// make room, products with x and with the transpose, and the infinity norm.
 #include "krylov/kry_crs.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The preconditioner of the Krylov iteration: the diagonal, or the node-cluster approximate
+// inverse built by Gauss elimination of each cluster's submatrix, and its application.
 #include "krylov/kry_precond.h"
 
 #include "base/tul_error.h"

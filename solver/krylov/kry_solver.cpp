@@ -1,3 +1,5 @@
+// The Krylov iteration on the dense system: the shared vectors, the stopping test and report,
+// and the seven schemes CG, CGNR, BiCG, CGS, GMRES, QMR and TFQMR.
 #include "krylov/kry_solver.h"
 
 #include "base/tul_error.h"

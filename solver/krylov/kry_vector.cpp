@@ -1,3 +1,4 @@
+// Vector kernels of the Krylov schemes: dot products, norms, copies and the scaled sums.
 #include "krylov/kry_vector.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// Boundary-condition rows of the element nodes in their local frames, the rows passed to the
+// equations, the traction scale and the regions' scaled constants, and the table of local
+// coordinate systems.
 #include "model/cd_bc.h"
 
 #include "base/tul_error.h"

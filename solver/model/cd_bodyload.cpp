@@ -1,3 +1,5 @@
+// Particular solutions of the gravity and rotation body loads, and the elastic operators that
+// turn nodal displacements and tractions on a surface into a traction or a stress.
 #include "model/cd_bodyload.h"
 
 #include "base/tul_error.h"

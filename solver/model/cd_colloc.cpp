@@ -1,3 +1,5 @@
+// Dofs, equations and collocation points of the boundary-element system, the constraint rows of
+// the sparse phase, the choice of collocation types, and the results read back after a solve.
 #include "model/cd_colloc.h"
 
 #include "base/tul_error.h"

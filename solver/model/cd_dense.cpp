@@ -1,3 +1,5 @@
+// Dense collocation rows: the kernel integrals of every element bounding a point's region made
+// coefficients of the point's equations, pass by pass on worker threads.
 #include "model/cd_dense.h"
 
 #include "base/tul_error.h"

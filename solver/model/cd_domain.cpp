@@ -1,3 +1,5 @@
+// Region properties and the current-domain record: the regions' materials, the region the
+// kernels read now, the body loads and the integration orders.
 #include "model/cd_domain.h"
 
 #include "base/tul_error.h"

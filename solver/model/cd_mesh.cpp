@@ -1,3 +1,5 @@
+// The solver's mesh model: nodes, elements, node uses, coincident nodes and mate elements, the
+// crack state of each element, and the tables derived when the model is finished.
 #include "model/cd_mesh.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Element-node results: displacements, tractions, potentials and fluxes set and read, nodal
+// displacements smoothed over the uses of a node, and the surface stress at element nodes.
 #include "model/cd_nodal.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Values inside a region from the solved boundary values: displacements, stresses and potentials
+// at field points, with the source terms of the body loads.
 #include "model/cd_points.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Questions the assembly asks the mesh model: normals and edges at element nodes, approach
+// vectors, node positions and uses, loops over nodes and uses, and the sides elements face.
 #include "model/cd_queries.h"
 
 #include "base/tul_error.h"

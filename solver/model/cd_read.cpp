@@ -1,3 +1,5 @@
+// The reader of the model command file: keywords, value lines, elements, members and
+// flexibility sets, with every error reported and counted.
 #include "model/cd_read.h"
 
 #include "base/tul_error.h"

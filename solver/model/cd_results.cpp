@@ -1,3 +1,5 @@
+// The solution file and the nodal stress file of a run in their fixed-column layouts, the
+// collocation-point dumps, and the reading of a solution file.
 #include "model/cd_results.h"
 
 #include "base/tul_error.h"

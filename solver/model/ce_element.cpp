@@ -1,3 +1,5 @@
+// Element kinds and the current element: the node-order tables of the four kinds, the geometry
+// set up for the integration, and the definition and queries of an element's values.
 #include "model/ce_element.h"
 
 #include "base/tul_error.h"

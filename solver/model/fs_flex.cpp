@@ -1,3 +1,5 @@
+// Flexibility sets of element nodes: their making, members and load factors, and the queries
+// the solve asks of them.
 #include "model/fs_flex.h"
 
 #include "base/tul_error.h"
