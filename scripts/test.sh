@@ -18,8 +18,9 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# The benchmarks are compiled with the rest, so that they keep building; they are not run here.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFR_SANITIZE=ON \
-  -DFR_TESTS=ON -DFR_WERROR=ON "${launcher[@]}" >/dev/null
+  -DFR_TESTS=ON -DFR_WERROR=ON -DFR_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -31,9 +31,6 @@
 #include <cstdlib>
 #include <vector>
 
-// The flaw library draws into the program's display context; this program has none.
-TdgCtxPtr ctx = nullptr;
-
 namespace {
 
 double
