@@ -1,3 +1,5 @@
+// Groups of the model: making a new active group, adding faces and their crack mates to it,
+// and dropping list elements whose entities have gone.
 #include "Gbl/gbl_group.h"
 
 #include "Gas/gas_group.h"

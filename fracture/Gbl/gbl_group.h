@@ -1,6 +1,9 @@
 #ifndef GBL_GROUP_H
 #define GBL_GROUP_H
 
+// Groups of the model: a new active group, faces added to it, and the clean-up of lists whose
+// entities have been freed.
+
 #include "Red/red_collect.h"
 
 /// Drops from every group the list elements that are null or whose entity lies free in its

@@ -1,3 +1,5 @@
+// Current entries of the material, group-property and spring pages, reset to the first keys of
+// their simulation tables.
 #include "Gbl/gbl_sim_tables.h"
 
 #include "Gas/gas_gp.h"

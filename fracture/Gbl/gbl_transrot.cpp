@@ -1,3 +1,4 @@
+// The transformation matrix between two frames given by their axes, and its rotation angles.
 #include "Gbl/gbl_transrot.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The global program state and its dispatcher: one record of current items, set, tested,
+// cleared and read by message code, with its start-up and its reset to defaults.
 #include "Gbl/gbl_vldrcurr.h"
 
 #include "Ait/ait.h"

@@ -1,11 +1,11 @@
 #ifndef GBL_VLDRCURR_H
 #define GBL_VLDRCURR_H
 
-#include <cstdint>
+// The global program state behind one dispatcher. Every subsystem sets, tests, clears or gets
+// one item through gbl_vldrcurr with a message code and two pointer-wide arguments; codes
+// that take a pointer (102 to 105, 140, 141, 145, 146) pass it in the first argument.
 
-/// The global program state behind one dispatcher. Every subsystem sets, tests, clears or gets
-/// one item through gbl_vldrcurr with a message code and two pointer-wide arguments; codes
-/// that take a pointer (102 to 105, 140, 141, 145, 146) pass it in the first argument.
+#include <cstdint>
 
 /// The dispatcher's message codes; the gaps are invalid messages, as is every code from
 /// LAST_GBL_MESSG on.

@@ -1,3 +1,5 @@
+// The current model name, the default of the output prompts and the base of the analysis file
+// names.
 #include "Gbl/gbl_vldrio.h"
 
 #include <cstdio>

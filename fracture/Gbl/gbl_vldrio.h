@@ -1,6 +1,8 @@
 #ifndef GBL_VLDRIO_H
 #define GBL_VLDRIO_H
 
+// The current model name and the file prompts that open a model, input or output file with it.
+
 #include <cstdio>
 
 /// The current model name (a path without the model-file extension), initially "vldr": the

@@ -1,3 +1,5 @@
+// The finite-element result queries of this program: the result mesh, whether there is one,
+// and the M-integral over it.
 #include "Host/host_pending.h"
 
 #include "Uik/uik_global.h"

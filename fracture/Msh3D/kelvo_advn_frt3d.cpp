@@ -1,3 +1,5 @@
+// Working storage of the tetrahedral mesher: the block pools of its records, the front with
+// its order index, the cavity and test lists, and their release at the end of a run.
 #include "Msh3D/kelvo_advn_frt3d.h"
 
 #include "Msh3D/kelvo_check_valid.h"

@@ -1,3 +1,5 @@
+// The sizing octree of the tetrahedral mesher: its cell pool, its build on the boundary
+// triangulation with neighbours and level transitions, the size query and the nodes it places.
 #include "Msh3D/kelvo_bdry_oct3d.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"

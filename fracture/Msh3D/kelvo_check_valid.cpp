@@ -1,3 +1,5 @@
+// Ideal points of a front face and the validity tests of a candidate node against the front,
+// the range tree and the octree box.
 #include "Msh3D/kelvo_check_valid.h"
 
 #include "Msh3D/kelvo_bdry_oct3d.h"

@@ -1,11 +1,11 @@
 #ifndef KELVO_CHECK_VALID_H
 #define KELVO_CHECK_VALID_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Ideal points of a front face and the tests that decide whether a node may close it. They
 // read the node table, the front, the range tree and the octree box and change nothing; the
 // tests return 1 for valid and 0 for invalid.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// Writes centre + (octree size at the centre / debug) × unit normal into node; no octree or a
 /// face without a normal: the centre itself.

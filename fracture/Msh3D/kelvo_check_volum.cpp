@@ -1,3 +1,5 @@
+// Volume, edge-length and shape measures of a candidate element and the acceptance tests of
+// candidate elements and cavity nodes.
 #include "Msh3D/kelvo_check_volum.h"
 
 #include "Msh3D/kelvo_cavity_int.h"

@@ -1,11 +1,11 @@
 #ifndef KELVO_CHECK_VOLUM_H
 #define KELVO_CHECK_VOLUM_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Measures and acceptance tests of a candidate element (a face's three nodes in order, then the
 // apex) or of a candidate cavity node. Volumes are positive when the apex lies on the side the
 // face's r_x_s points to. The tests return 1 for accept and 0 for refuse.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// (1/6) · P[base_v] · Σ P[v[i]] × P[v[i+1]]: the cone from the origin over (v[0], v[1], v[2]).
 double Msh3DVolumFace(Msh3DBdryNodeList node_list, int base_v, const int v[3]);

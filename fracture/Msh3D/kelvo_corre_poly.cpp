@@ -1,3 +1,5 @@
+// Cavity back-tracking and cavity reshaping: cavities of front faces re-meshed around one new
+// node each, enlarged by deleting elements or nodes when no node sees all of them.
 #include "Msh3D/kelvo_corre_poly.h"
 
 #include "Msh3D/kelvo_cavity_int.h"

@@ -1,12 +1,12 @@
 #ifndef KELVO_CORRE_POLY_H
 #define KELVO_CORRE_POLY_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Cavity back-tracking: closes what is left of the front by re-meshing cavities of front faces
 // around one new node each, enlarging a cavity by deleting the element behind one of its faces
 // when no node sees all of it; and cavity reshaping, the same on holes opened around badly
 // shaped elements. Elements are int quadruples; the array belongs to the caller (utl_free).
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// Limit of enlargements of one cavity.
 constexpr int MSH3D_CORRE_LIMIT = 900;

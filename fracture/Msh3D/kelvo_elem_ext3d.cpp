@@ -1,3 +1,5 @@
+// Element extraction from a residual cavity: tetrahedra cut off at convex vertices, at convex
+// edges, or over a face with a new node, and the front updates that go with them.
 #include "Msh3D/kelvo_elem_ext3d.h"
 
 #include "Msh3D/kelvo_cavity_int.h"

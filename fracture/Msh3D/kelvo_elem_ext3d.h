@@ -1,12 +1,12 @@
 #ifndef KELVO_ELEM_EXT3D_H
 #define KELVO_ELEM_EXT3D_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Element extraction from a residual cavity: the front is cut down one tetrahedron at a time,
 // at a convex vertex (three front faces), else at a convex edge (two faces), else over one face
 // with a new node. Works on the run's front, adjacency lists and node table; elements are int
 // quadruples appended to the caller's array (utl_free).
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// 1 when the front ends empty (every element positive); 0 when no extraction is possible, an
 /// extraction would give a tetrahedron that is not positive, or faces remain after 1000 passes.

@@ -1,3 +1,5 @@
+// Element append, the front update around a new tetrahedron and the candidate heap with its
+// solid-angle key.
 #include "Msh3D/kelvo_front_update.h"
 
 #include "Msh3D/kelvo_point_tree.h"

@@ -1,11 +1,11 @@
 #ifndef KELVO_FRONT_UPDATE_H
 #define KELVO_FRONT_UPDATE_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Element append, the front update around a new tetrahedron (main loop and cavity variants)
 // and the candidate heap with its solid-angle key. Elements are int quadruples (base face's
 // three nodes, then the apex) in an array the caller owns and releases with utl_free.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// One heap entry: smaller values come out first.
 struct Msh3DHeapEntry {

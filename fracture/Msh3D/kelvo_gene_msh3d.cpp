@@ -1,3 +1,5 @@
+// The tetrahedral mesher's run: input checks, the boundary-contraction main loop with its choice
+// of nodes, the output arrays, and the error, phase times and sliver figures of the last run.
 #include "Msh3D/kelvo_gene_msh3d.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"

@@ -1,12 +1,12 @@
 #ifndef KELVO_GENE_MSH3D_H
 #define KELVO_GENE_MSH3D_H
 
-#include "Msh3D/kelvo_sliver.h"
-
 // The tetrahedral mesher: fills the volume a closed triangulated surface encloses with linear
 // tetrahedra by boundary contraction. One run at a time (file-level state); every run releases
 // its working storage on every exit. The output arrays come from the program allocator and
 // belong to the caller (utl_free).
+
+#include "Msh3D/kelvo_sliver.h"
 
 /// Error number and message of the last failed run (no failure yet: 0 and an empty text).
 constexpr int MSH3D_ERR_INPUT = 1;     ///< the input was refused before meshing

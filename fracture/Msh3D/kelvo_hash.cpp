@@ -1,3 +1,5 @@
+// Face and edge hash tables of the tetrahedral mesher: insertion, look-up and removal of the
+// client items that carry a triangle or an edge given by node ids.
 #include "Msh3D/kelvo_hash.h"
 
 #include "Utl/utl_mm.h"

@@ -1,3 +1,5 @@
+// Intersection and orientation predicates of the tetrahedral mesher, with the run's tolerance
+// and version.
 #include "Msh3D/kelvo_intersect.h"
 #include "Msh3D/kelvo_intersect_int.h"
 

@@ -1,14 +1,14 @@
 #ifndef KELVO_INTERSECT_H
 #define KELVO_INTERSECT_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
-#include <cmath>
-
 // Intersection and orientation predicates of the tetrahedral mesher. Points are double[3];
 // normals passed in are unit vectors. They read the run's tol_inters and kelvo_version and
 // allocate nothing. The geometry library has primitives of the same names with a fixed
 // tolerance; these differ on purpose, so they live in namespace msh3d.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+
+#include <cmath>
 
 namespace msh3d {
 

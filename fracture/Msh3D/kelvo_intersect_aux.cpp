@@ -1,3 +1,4 @@
+// The older face-crossing predicates of the tetrahedral mesher and their small helpers.
 #include "Msh3D/kelvo_intersect_aux.h"
 
 #include "Msh3D/kelvo_intersect.h"

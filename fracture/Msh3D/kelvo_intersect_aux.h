@@ -1,13 +1,13 @@
 #ifndef KELVO_INTERSECT_AUX_H
 #define KELVO_INTERSECT_AUX_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // The older face-crossing predicates of the tetrahedral mesher, beside the ones its validity
 // tests use (kelvo_intersect.h): tests with their own tolerances, the face-against-face tests by
 // node identity and plane intersection lines, and their small helpers. Nothing in the meshing
 // run calls them; the tests hold them to the predicates in use. Node indices are into the run's
 // node_list; all results are 1 for "no crossing" and 0 for a crossing unless said otherwise.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// For the edge n0–n1 against face: 1 when the edge is one of the face's edges, 2 when it has
 /// no vertex of the face; with exactly one shared vertex, 0 when the edge runs from it into the

@@ -1,3 +1,5 @@
+// Placement of a new node for a front face that no existing node closes: at the ideal points of
+// the face, of its neighbours or of its cavity, written into the last slot of the node table.
 #include "Msh3D/kelvo_new_node.h"
 
 #include "Msh3D/kelvo_check_valid.h"

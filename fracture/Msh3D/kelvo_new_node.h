@@ -1,13 +1,13 @@
 #ifndef KELVO_NEW_NODE_H
 #define KELVO_NEW_NODE_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Creation of a node for a front face that no existing node closes. Each routine computes a
 // position and writes it into one slot at the end of the node table: *a 1 opens a new slot
 // (count and nintnode rise by one, *a becomes 2), any other value rewrites the last record, so
 // repeated attempts for one face reuse one slot. The caller takes a refused node back.
 // face_pop and dsp are not read; debug divides the offset of the ideal points.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// At the octree ideal point; 1 when the node lies in front of face, else 0.
 int Msh3DInsertNewNodesBar(Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace face_pop);

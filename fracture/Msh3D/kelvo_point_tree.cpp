@@ -1,3 +1,5 @@
+// The mesher's point tree: the k-d tree of node points with its build, insertions, removals and
+// queries.
 #include "Msh3D/kelvo_point_tree.h"
 
 #include "Msh3D/kelvo_bucket_tree.h"

@@ -1,3 +1,5 @@
+// Cavity polyhedra: the cavity list gathered around a face, the hole opened around a badly
+// shaped tetrahedron, the table of deleted elements and the face predicates of back-tracking.
 #include "Msh3D/kelvo_poly.h"
 
 #include "Msh3D/kelvo_cavity_int.h"

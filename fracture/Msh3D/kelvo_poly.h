@@ -1,11 +1,11 @@
 #ifndef KELVO_POLY_H
 #define KELVO_POLY_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-
 // Cavity polyhedra: closed sets of front faces (the cavity list) gathered around a face, the
 // cavity opened around a badly shaped tetrahedron, and the face predicates of back-tracking.
 // Elements are int quadruples in the caller's array; a deleted one holds four −1.
+
+#include "Msh3D/kelvo_advn_frt3d.h"
 
 /// Room, in triangles, of the face table a caller gives Msh3DElemPoly.
 constexpr int MSH3D_ELEM_POLY_FACES = 1000;

@@ -1,3 +1,5 @@
+// The mesher's range tree: the k-d tree of front-face boxes with its build, insertions, removals
+// and queries.
 #include "Msh3D/kelvo_range_tree.h"
 
 #include "Msh3D/kelvo_bucket_tree.h"

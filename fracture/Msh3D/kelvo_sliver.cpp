@@ -1,3 +1,4 @@
+// Removal of slivers and other flat tetrahedra from a finished mesh by local reconnections.
 #include "Msh3D/kelvo_sliver.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"

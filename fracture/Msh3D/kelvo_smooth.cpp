@@ -1,3 +1,5 @@
+// Laplacian smoothing of the nodes a mesher run created, with the tetrahedron lists of the
+// nodes it reads.
 #include "Msh3D/kelvo_smooth.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"

@@ -1,3 +1,5 @@
+// Shape and volume of tetrahedra and the improvement of a mesh by 2-3 face swaps and 3-2 edge
+// swaps.
 #include "Msh3D/kelvo_tet_shape.h"
 
 #include "Trn/Trn_Vect.h"

@@ -1,12 +1,12 @@
 #ifndef KELVO_TET_SHAPE_H
 #define KELVO_TET_SHAPE_H
 
-#include "Msh3D/kelvo_advn_frt3d.h"
-#include "Msh3D/kelvo_hash.h"
-
 // Quality of tetrahedra and their improvement by local reconnection. Tetrahedra are int
 // quadruples of node indices into the run's node table; a first entry −1 marks a deleted one.
 // The shape array holds one double per tetrahedron. Arrays belong to the caller (utl_free).
+
+#include "Msh3D/kelvo_advn_frt3d.h"
+#include "Msh3D/kelvo_hash.h"
 
 /// Faces of a tetrahedron by local node, normals into it.
 constexpr int TetFaces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};

@@ -1,3 +1,5 @@
+// The solver's output stream and its error reports: messages with their values, the run's
+// error count and the halt when errors were counted.
 #include "base/tul_error.h"
 
 #include "base/tul_threads.h"

@@ -1,3 +1,5 @@
+// Per-thread working state of the integration modules: its registry, and worker threads that
+// start with a copy of the starting thread's state.
 #include "base/tul_threads.h"
 
 #include <cstdio>

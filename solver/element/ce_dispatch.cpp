@@ -1,3 +1,5 @@
+// Kernel integrals of the current element at one field point: projection and classification of
+// the point, choice of the rule and the far-field or near-field integration.
 #include "element/ce_dispatch.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Near-field integration over the current element as a fan of triangles about the projection of
+// the field point, each split into two right triangles.
 #include "element/ce_fan.h"
 
 #include "base/tul_error.h"

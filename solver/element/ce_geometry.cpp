@@ -1,3 +1,5 @@
+// Geometry of the current element: its set-up from the mesh, the map from parameters to space
+// with tangents, normal and Jacobian, the local frame and the Taylor gradients.
 #include "element/ce_geometry.h"
 
 #include "base/tul_error.h"

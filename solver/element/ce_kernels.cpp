@@ -1,3 +1,5 @@
+// Fundamental solutions of elasticity and of the potential problem at the integration points of
+// the current element, accumulated into its per-node kernel integrals, with the phase times.
 #include "element/ce_kernels.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Location of a field point against the current element: known points, projection onto its
+// edges and its surface, and the parametric domain tests.
 #include "element/ce_projection.h"
 
 #include "base/tul_error.h"

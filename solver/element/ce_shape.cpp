@@ -1,3 +1,5 @@
+// Shape functions of the element types and of the collapsed triangles, with their first and
+// second derivatives, at one point and over many points.
 #include "element/ce_shape.h"
 
 #include "base/tul_error.h"

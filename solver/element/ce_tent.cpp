@@ -1,3 +1,5 @@
+// Singular parts of the kernel integrals when the field point lies on the current element,
+// found from the integrals over a tent of faces that closes the element.
 #include "element/ce_tent.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Entry of the solver programs: reads the command line, starts the run and processes its
+// commands.
 #include "base/tul_error.h"
 #include "main/tul_args.h"
 #include "main/tul_run.h"

@@ -1,3 +1,5 @@
+// Command line of the solver programs: its defaults, the help text, the base name of the
+// command file and the parsing of the flags and their values.
 #include "main/tul_args.h"
 
 #include "base/tul_error.h"

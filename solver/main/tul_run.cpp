@@ -1,3 +1,5 @@
+// Run frame of the solver programs: the run-wide file names, the quarter-point settings, the
+// thread count, the start-up of the run and the processing of its commands.
 #include "main/tul_run.h"
 
 #include "base/tul_error.h"

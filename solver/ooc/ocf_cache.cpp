@@ -1,3 +1,5 @@
+// Insertion cache of the coefficient file: entries kept per group of columns and added to the
+// file a group at a time.
 #include "ooc/ocf_cache.h"
 
 #include "ooc/ocf_file.h"

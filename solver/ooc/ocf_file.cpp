@@ -1,3 +1,5 @@
+// The scratch coefficient file: its creation under a fresh name and its removal, checked reads
+// and writes of its columns, and its traffic figures.
 #include "ooc/ocf_file.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// The transfer queue of the coefficient file: reads and writes carried out in order on a thread
+// of their own, with waits for single transfers and for all of them.
 #include "ooc/ocf_queue.h"
 
 #include "ooc/ocf_file.h"

@@ -1,3 +1,5 @@
+// The coefficient file of the out-of-core iterative program: coefficient insertion through the
+// cache, and the blocks of columns the matrix products read.
 #include "ooc_iter/ooc_iter_file.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// Out-of-core blocked Householder QR of the coefficient file: the reduction to R with the
+// reflectors stored in place, and the solution of the load cases with it.
 #include "ooc_qr/ooc_qr.h"
 
 #include "base/tul_error.h"

@@ -1,3 +1,5 @@
+// The coefficient file of the out-of-core QR program: insertion from many threads gathered on a
+// thread of its own, and whole columns moved between the file and memory.
 #include "ooc_qr/ooc_qr_file.h"
 
 #include "base/tul_error.h"
