@@ -38,8 +38,6 @@ namespace {
 
 using crksup::geo_model;
 
-constexpr int kCurrentMajor = 3, kCurrentMinor = 2;
-
 ThreeDCrkRec *
 rec(OdcObject obj)
 {

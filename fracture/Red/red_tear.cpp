@@ -44,12 +44,11 @@ loop_above(Vertexuse *vu)
 int
 red_tear_vertex(Vertex *v, Vertexuse **vu_lst, int n_vu_newv, Vertex **newv)
 {
-  int n_lone = 0, n_loop = 0, n_edge = 0, n = 0;
+  int n_loop = 0, n_edge = 0, n = 0;
   if (Vertexuse *first = v->vvu_ptr) {
     Vertexuse *x = first;
     do {
       n++;
-      n_lone += x->upptr == SHELL;
       n_loop += x->upptr == LOOPUSE;
       n_edge += x->upptr == EDGEUSE;
       x = x->vu_next;
