@@ -17,27 +17,6 @@
 
 namespace {
 
-struct LevelKeeper {
-  LevelKeeper()
-  {
-    redPushModel();
-  }
-  ~LevelKeeper()
-  {
-    redPopModel();
-  }
-  LevelKeeper(const LevelKeeper &) = delete;
-  LevelKeeper &operator=(const LevelKeeper &) = delete;
-};
-
-struct FileCloser {
-  void operator()(FILE *fp) const
-  {
-    std::fclose(fp);
-  }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 // The results of the batch computation: the solver solution, or a refusal for the kinds whose
 // import this program does not have.
 int
@@ -52,7 +31,7 @@ load_results(const std::string &base, const std::string &ext, int res_type)
   }
   const std::string results = base + "." + ext;
   {
-    File fp(std::fopen(results.c_str(), "r"));
+    GblFile fp(std::fopen(results.c_str(), "r"));
     if (!fp) {
       std::printf("Could not open the selected file (%s)\n", results.c_str());
       return 0;
@@ -83,7 +62,7 @@ gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, in
     std::fflush(stdout);
     return 0;
   }
-  LevelKeeper level;
+  GblKeepLevel level;
   const int loaded = load_results(base, extension, res_type);
   std::fflush(stdout);
   if (!loaded)
@@ -94,7 +73,7 @@ gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, in
   opt.save_sifs = 1;
   // The file is replaced only once its successor is complete.
   const std::string temp = sifs_name + ".tmp";
-  File fp(std::fopen(temp.c_str(), "w"));
+  GblFile fp(std::fopen(temp.c_str(), "w"));
   if (!fp) {
     utl_echo_printf("Error open %s for SIFs \n", sifs_name.c_str());
     return 0;

@@ -71,27 +71,6 @@ hook(MsgCode code, const char *text)
     uikglobal.gbl_message(code, text);
 }
 
-struct LevelKeeper {
-  LevelKeeper()
-  {
-    redPushModel();
-  }
-  ~LevelKeeper()
-  {
-    redPopModel();
-  }
-  LevelKeeper(const LevelKeeper &) = delete;
-  LevelKeeper &operator=(const LevelKeeper &) = delete;
-};
-
-struct FileCloser {
-  void operator()(FILE *fp) const
-  {
-    std::fclose(fp);
-  }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 // Every crack of the table in slot order, whatever its type.
 std::vector<OdcObject>
 all_cracks()
@@ -202,7 +181,7 @@ refresh_display(void)
 int
 gbl_get_new_front(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -224,7 +203,7 @@ gbl_get_new_front(CrkObjEdgeDsc *dsc)
 int
 gbl_get_new_front_all(void)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   gsw_open_defseg();
   const std::vector<OdcObject> cracks = all_cracks();
   int fronts = 0;
@@ -274,7 +253,7 @@ gbl_get_new_front_all(void)
 int
 gbl_read_crack_inc(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -289,7 +268,7 @@ gbl_read_crack_inc(CrkObjEdgeDsc *dsc)
   const OdcObject crk = OdcObject(dsc->crk_obj);
   std::vector<float> incs;
   {
-    File fp(gbl_crk_open_user_file(name.c_str()));
+    GblFile fp(gbl_crk_open_user_file(name.c_str()));
     if (!fp)
       return 0;
     int n = 0;
@@ -324,7 +303,7 @@ gbl_read_crack_inc(CrkObjEdgeDsc *dsc)
 int
 gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -339,7 +318,7 @@ gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
   float max_ext = 0;
   std::vector<GeoPoint> pts;
   {
-    File fp(gbl_crk_open_user_file(name.c_str()));
+    GblFile fp(gbl_crk_open_user_file(name.c_str()));
     if (!fp || !read_count(fp.get(), name.c_str(), 2, &n))
       return 0;
     if (std::fscanf(fp.get(), "%f", &max_ext) != 1)
@@ -369,7 +348,7 @@ gbl_read_crack_pts(CrkObjEdgeDsc *dsc)
 int
 gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -434,7 +413,7 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
 int
 gbl_prg_all_crks(void)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   red_setmodel(GEO_MODEL);
   const std::vector<OdcObject> cracks = all_cracks();
   for (OdcObject crk : cracks) {

@@ -133,28 +133,6 @@ mintegral_gate(void)
   return 1;
 }
 
-// The current model level is the caller's again when the command ends.
-struct LevelKeeper {
-  LevelKeeper()
-  {
-    redPushModel();
-  }
-  ~LevelKeeper()
-  {
-    redPopModel();
-  }
-  LevelKeeper(const LevelKeeper &) = delete;
-  LevelKeeper &operator=(const LevelKeeper &) = delete;
-};
-
-struct FileCloser {
-  void operator()(FILE *fp) const
-  {
-    std::fclose(fp);
-  }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 // The user SIF file, read and checked whole.
 bool
 read_sif_file(FILE *fp, const char *name, std::vector<SifVec> *out)
@@ -344,7 +322,7 @@ gbl_crk_tip_front_edge(Vertex *tip)
 int
 gbl_sif_show(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -357,7 +335,7 @@ gbl_sif_show(CrkObjEdgeDsc *dsc)
 int
 gbl_sif_dc(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!results_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -382,7 +360,7 @@ gbl_crk_open_user_file(const char *name)
 int
 gbl_sif_read(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!results_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   hook(cLear, "");
@@ -393,7 +371,7 @@ gbl_sif_read(CrkObjEdgeDsc *dsc)
   const std::string name = chosen;
   std::vector<SifVec> sifs;
   {
-    File fp(gbl_crk_open_user_file(name.c_str()));
+    GblFile fp(gbl_crk_open_user_file(name.c_str()));
     if (!fp || !read_sif_file(fp.get(), name.c_str(), &sifs))
       return 0;
   }
@@ -411,7 +389,7 @@ gbl_sif_read(CrkObjEdgeDsc *dsc)
 int
 gbl_sif_all_dc(void)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!results_gate())
     return 0;
   DgbCrkOpt *crk_options = gbl_crk_options_use();
@@ -442,7 +420,7 @@ gbl_crk_precompute_sifs(OdcObject crk_obj, int frt, DgbCrkOpt *crk_options)
 int
 gbl_sif_Mintegral(CrkObjEdgeDsc *dsc)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   if (!mintegral_gate() || !dsc || !is_front_edge(dsc->frt_edge))
     return 0;
   const OdcObject crk = OdcObject(dsc->crk_obj);
@@ -470,7 +448,7 @@ gbl_sif_Mintegral(CrkObjEdgeDsc *dsc)
 int
 gbl_sif_all_Mintegral(void)
 {
-  LevelKeeper level;
+  GblKeepLevel level;
   red_setmodel(GEO_MODEL);
   if (!mintegral_gate())
     return 0;

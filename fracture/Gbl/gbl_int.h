@@ -11,6 +11,7 @@
 #include "Sas/sas_geomdesc.h"
 
 #include <cstdio>
+#include <memory>
 
 /// Selections of the group and cohesive-surface pages (-1 when none is selected); kept with the
 /// program state because every reset clears them.
@@ -20,6 +21,29 @@ struct GblPageSelection {
 };
 
 extern GblPageSelection gbl_page_selection;
+
+/// Brackets a command: the current model level is the caller's again when it goes.
+struct GblKeepLevel {
+  GblKeepLevel()
+  {
+    redPushModel();
+  }
+  ~GblKeepLevel()
+  {
+    redPopModel();
+  }
+  GblKeepLevel(const GblKeepLevel &) = delete;
+  GblKeepLevel &operator=(const GblKeepLevel &) = delete;
+};
+
+/// A file closed when its handle goes.
+struct GblFileCloser {
+  void operator()(FILE *fp) const
+  {
+    std::fclose(fp);
+  }
+};
+using GblFile = std::unique_ptr<FILE, GblFileCloser>;
 
 // ---- Access to the attribute records of entities ----
 
