@@ -1,6 +1,7 @@
 // The fit dialog's buttons: the preview of the fitted new front of the front being grown,
 // and its ".fit" file.
 #include "Gbl/gbl_crkgrow.h"
+#include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_int.h"
 
 #include "Geo/geo_defs.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
+using gbl_crk::send;
+
 // Most front points a shown front may have.
 constexpr long kMaxShownPoints = 10000;
-
-long
-send(OdcObject crk, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0)
-{
-  return static_cast<long>(OdcSendMsg(crk, sel, a1, a2, a3, 0, 0, 0));
-}
 
 // The new points of the shown front and their fit with the dialog's choice.
 bool

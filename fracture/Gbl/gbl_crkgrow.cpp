@@ -10,6 +10,7 @@
 #include "Dgb/dgb_value.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_int.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -25,6 +26,12 @@
 #include <vector>
 
 namespace {
+
+using gbl_crk::arg;
+using gbl_crk::send;
+using gbl_crk::num_fronts;
+using gbl_crk::is_front_edge;
+using gbl_crk::hook;
 
 constexpr const char *no_sif_txt[] = {"No SIFs available!", nullptr};
 constexpr const char *sifs_msg_txt[] = {" SIFs must be computed for every crack front",
@@ -46,31 +53,6 @@ constexpr int kQuit = 1;
 constexpr DspObj kGeoObject = 0;
 constexpr DspObj kCrackObject = 5;
 
-OdcArg
-arg(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-long
-send(OdcObject crk, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return static_cast<long>(OdcSendMsg(crk, sel, a1, a2, a3, a4, 0, 0));
-}
-
-bool
-is_front_edge(Edge *e)
-{
-  return e && sas_GetDCedge(e) == eFrntBdry;
-}
-
-void
-hook(MsgCode code, const char *text)
-{
-  if (uikglobal.gbl_message)
-    uikglobal.gbl_message(code, text);
-}
-
 // Every crack of the table in slot order, whatever its type.
 std::vector<OdcObject>
 all_cracks()
@@ -84,12 +66,6 @@ all_cracks()
       out.push_back(crk);
   }
   return out;
-}
-
-int
-num_fronts(OdcObject crk)
-{
-  return static_cast<int>(send(crk, "getNumFronts"));
 }
 
 Vertex *

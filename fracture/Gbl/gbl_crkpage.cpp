@@ -8,6 +8,7 @@
 #include "Dgb/dgb_params.h"
 #include "Dgb/dgb_services.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -27,6 +28,12 @@
 
 namespace {
 
+using gbl_crk::arg;
+using gbl_crk::send;
+using gbl_crk::num_fronts;
+using gbl_crk::is_front_edge;
+using gbl_crk::hook;
+
 constexpr const char *no_res_txt[] = {"No results available!", nullptr};
 constexpr const char *changed_txt[] = {"Model has been modified!", nullptr};
 
@@ -38,28 +45,10 @@ constexpr int kSymCrk = 4;
 constexpr int kBemResults = 0;
 constexpr int kFemResults = 1;
 
-OdcArg
-arg(const void *p)
-{
-  return OdcPtrToArg(p);
-}
-
-long
-send(OdcObject crk, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
-{
-  return static_cast<long>(OdcSendMsg(crk, sel, a1, a2, a3, a4, 0, 0));
-}
-
 int
 type_of(OdcObject crk)
 {
   return static_cast<int>(send(crk, "typeOf"));
-}
-
-int
-num_fronts(OdcObject crk)
-{
-  return static_cast<int>(send(crk, "getNumFronts"));
 }
 
 // The cracks of the table in slot order whose type lies in [lo, hi].
@@ -78,19 +67,6 @@ cracks_of_type(int lo, int hi)
       out.push_back(crk);
   }
   return out;
-}
-
-bool
-is_front_edge(Edge *e)
-{
-  return e && sas_GetDCedge(e) == eFrntBdry;
-}
-
-void
-hook(MsgCode code, const char *text)
-{
-  if (uikglobal.gbl_message)
-    uikglobal.gbl_message(code, text);
 }
 
 // The results gate of the displacement-correlation and reading commands.
