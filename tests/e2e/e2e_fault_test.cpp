@@ -272,6 +272,37 @@ TEST_F(E2eFault, GeometryThatClosesNoSolidRefused)
   }
 }
 
+// A corner of the block moved out of the plane of its three faces: by less than the planar
+// tolerance the faces are still meshed (in triangles where quadrilaterals fail) and the block
+// solves; by more, the geometry is refused before anything is meshed.
+TEST_F(E2eFault, CornerOutOfItsFacesPlanesMeshedOrRefused)
+{
+  const struct {
+    const char *z;
+    int status;
+    const char *said;
+  } cases[] = {{"1.001", 0, "SRG faces meshed with triangles where quadrilaterals were asked"},
+               {"1.05", 3, "geometry file tension_block.dat refused"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.z);
+    for (const fs::directory_entry &e : fs::directory_iterator(at(".")))
+      if (e.path().filename() != "bin")
+        fs::remove_all(e.path());
+    copy_example("tension_block");
+    std::string block = read_file(at("tension_block.dat"));
+    size_t moved = 0;
+    for (size_t at_corner = block.find("\n2 1 1\n"); at_corner != std::string::npos;
+         at_corner = block.find("\n2 1 1\n", at_corner + 1), ++moved)
+      block.replace(at_corner + 5, 1, c.z);
+    ASSERT_EQ(moved, 3u) << "the corner is on three faces";
+    write_file(at("tension_block.dat"), block);
+    FrRun r = run("tension_block.job");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(fs::exists(at("tension_block_STEP_1.tul")), c.status == 0);
+  }
+}
+
 // Sizes the crack cannot take end the run at the mesh stage naming the size that failed: a
 // first row behind the front wider than the crack (it leaves no rows to sample the opening), a
 // crack size that asks for more segments than an edge can take.
