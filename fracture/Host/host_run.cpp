@@ -848,10 +848,17 @@ face_node_estimate(const std::vector<EdgeCut> &cuts)
 bool
 cut_edges(const HostJob *job, const std::vector<EdgeCut> &cuts, SizeUsed *failed)
 {
+  // A count no edge can take is refused before any edge is cut: cutting the others first would
+  // only spend time and memory on a mesh that is thrown away.
+  for (const EdgeCut &c : cuts)
+    if (c.n > kMaxSegmentsPerEdge) {
+      *failed = size_of_cut(job, c);
+      return false;
+    }
   for (const EdgeCut &c : cuts) {
     float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
-    if (c.n > kMaxSegmentsPerEdge || (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1)) {
+    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1) {
       *failed = size_of_cut(job, c);
       return false;
     }
