@@ -125,7 +125,9 @@ MenuClsterCallback(Widget, XtPointer client_data, XtPointer call_data)
     rec->action(unsigned(int(d->men_but)), rec->data, unsigned(int(d->pop_but)));
 }
 
-// Whoever shows menus takes these message hooks with them: a program that also links the
-// headless ones of the host layer fails to link instead of running with the wrong pair.
-[[maybe_unused]] __attribute__((used)) static void (*const message_hooks_of_this_layer)(
-    MsgCode, const char *) = GblMessage;
+// Whoever shows menus takes the message hooks of this layer with them (the marker pulls their
+// file in): a program that also links the headless hooks of the host layer fails to link with
+// two definitions of each, instead of running with the wrong pair.
+extern const int ugn_message_hooks_linked;
+[[maybe_unused]] __attribute__((used)) static const int *const message_hooks_of_this_layer =
+    &ugn_message_hooks_linked;

@@ -146,6 +146,10 @@ confirm_pressed(char *)
 
 } // namespace
 
+// Marks this file's hooks as linked (see the interrupt menu's file).
+extern const int ugn_message_hooks_linked;
+const int ugn_message_hooks_linked = 1;
+
 void
 GblMessage(MsgCode code, const char *message)
 {

@@ -217,3 +217,56 @@ TEST_F(UgnMessage, QuitOfTheInterruptMenuQuitsTheCollectingCommand)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> confirmed;
+
+TEST_F(UgnMessage, ConfirmationsQueueBehindOneNoticeAndRunOldestFirst)
+{
+  static int first = 1, second = 2;
+  auto run = [](void *d) { confirmed.push_back(*static_cast<int *>(d)); };
+  confirmed.clear();
+  xth::move_to(toplevel, 300, 300);
+  GblConfirm(run, &first);
+  xth::pump();
+  Widget notice = XtNameToWidget(toplevel, "RealEstPopupWidget");
+  ASSERT_NE(notice, nullptr);
+  auto label = [&] {
+    char *l = nullptr;
+    XtVaGetValues(notice, "vyxLabel", &l, nullptr);
+    return std::string(l ? l : "");
+  };
+  EXPECT_EQ(label(), "Confirm");
+  GblConfirm(run, &second);
+  xth::pump();
+  EXPECT_EQ(label(), "There is an outstanding confirm, confirm this command first");
+
+  xth::click(notice, 5, 5);
+  xth::pump();
+  EXPECT_EQ(confirmed, std::vector<int>{1});
+  EXPECT_EQ(label(), "Confirm") << "up again for the one still waiting";
+  xth::click(notice, 5, 5);
+  xth::pump();
+  EXPECT_EQ(confirmed, (std::vector<int>{1, 2}));
+  XWindowAttributes a;
+  XGetWindowAttributes(xth::display(), XtWindow(notice), &a);
+  EXPECT_EQ(a.map_state, IsUnmapped) << "nothing left to confirm";
+}
+
+TEST_F(UgnMessage, HelpSwitchTurnsHelpModeOnAndOff)
+{
+  uikglobal.global_help_flag = 0;
+  GblHelp();
+  xth::pump();
+  Widget sw = XtNameToWidget(toplevel, "GlobalHelp");
+  ASSERT_NE(sw, nullptr);
+  xth::click(xth::nth_child(sw, 1), 5, 5);
+  xth::pump();
+  EXPECT_EQ(uikglobal.global_help_flag, 1);
+  xth::click(xth::nth_child(sw, 0), 5, 5);
+  xth::pump();
+  EXPECT_EQ(uikglobal.global_help_flag, 0);
+}
+
+} // namespace

@@ -421,3 +421,34 @@ TEST_F(UikCmdTest, HelpAppendsTheChainToTheHelpFileAndTheCommandKeepsWaiting)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UikCmdTest, MenuHelpIsWrittenOnlyInHelpMode)
+{
+  FILE *f = tmpfile();
+  ASSERT_NE(f, nullptr);
+  uikglobal.help_fd = f;
+  UikCommandRec title = command(" TITLE ", nullptr, 0, nullptr);
+  UikOptionRec o0{&title, nullptr, " TITLE ", nullptr, nullptr};
+  UikOptionRec o1{&Return, nullptr, "return", "closes it", nullptr};
+  UikOptionRec *opts[] = {&o0, &o1};
+  UikClusterRec menu{{Cluster}, 2,       nullptr,    nullptr,      nullptr, nullptr,
+                     nullptr,   nullptr, "Sub Menu", "about it\n", opts};
+  UikInterpClster(&menu, nullptr, nullptr);
+  int n = 0;
+  ClsterFrame *m = uik_test_roots(&n)[n - 1];
+  UikClsterHelp(m);
+  EXPECT_EQ(ftell(f), 0) << "not in help mode";
+  uikglobal.global_help_flag = 1;
+  UikClsterHelp(m);
+  std::string s;
+  rewind(f);
+  for (int ch; (ch = fgetc(f)) != EOF;)
+    s += char(ch);
+  EXPECT_EQ(s, "This is the Sub Menu\n\nabout it\nThe available options are: \n\n"
+               " TITLE \n\n\nreturn\ncloses it\n\n");
+  close_menus({&menu});
+}
+
+} // namespace
