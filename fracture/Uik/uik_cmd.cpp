@@ -209,6 +209,9 @@ void
 UikCmdQuit(void *data)
 {
   auto *f = static_cast<CmdFrame *>(data);
+  // A command past its collection runs its function, which frees the frame itself.
+  if (f->param_cur > f->param_cnt)
+    return;
   cancel_intrpts(f);
   if (f->param_cur >= 1 && f->param_cur <= f->param_cnt) {
     const unsigned cur = f->param_cur - 1;

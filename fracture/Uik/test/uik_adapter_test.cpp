@@ -110,4 +110,10 @@ TEST(UikAdapter, HooksAndPredicatesTakeTheirArgumentOrNoneAndAnswerZeroOrOne)
   EXPECT_EQ(uik_appl<NoAction>(nullptr, 0), 0);
 }
 
+TEST(UikAdapter, TearDownOfTheFirstMenuEndsTheProgramWithStatusZero)
+{
+  void *data = nullptr;
+  EXPECT_EXIT(uik_hook<trdwn_initpage>(&data), ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
