@@ -8,6 +8,8 @@
 #include "Uik/uik_interp.h"
 #include "Utl/utl_mm.h"
 
+static_assert(sizeof(ColObj) == 17 * sizeof(void *), "a collector is seventeen words");
+
 int collector_status = 0;
 
 namespace {

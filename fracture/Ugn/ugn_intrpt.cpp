@@ -6,6 +6,9 @@
 #include "Utl/utl_mm.h"
 #include "Xtk/rem.h"
 
+// The interpreter's availability bytes go to the menu widget as its selectable table.
+static_assert(sizeof(Boolean) == sizeof(char), "availability is one byte an option");
+
 void
 SetupIntrpts(UikIntrptFunc rubout_func,
              UikIntrptFunc quit_func,
