@@ -26,8 +26,20 @@ int Trn_MarcToConn(FILE *fdi, FILE *fdo);
 /// STI GEOM3D mesh file to connectivity file; the materials to keep are asked of the material
 /// chooser (Trn_SetStiMatChooser). 0 also when the user cancels (nothing written).
 int Trn_StiToConn(FILE *fdi, FILE *fdo);
+/// Reads a real number from the first num characters (at most 19) of buff: leading blanks
+/// and a leading "-" are taken off, a "+" or else a "-" after the first character starts a
+/// signed power of ten, and the sign is applied last. 1, or 0 with *value 0 when no number.
+int MarcFloat(const char *buff, int num, double *value);
 /// I-DEAS universal file to connectivity file.
 int Trn_UnivToConn(FILE *fdi, FILE *fdo);
+
+/// ANSYS archive file (fcdb its path) to connectivity file: a file of node or element blocks
+/// (or whose first line names release 5.4 or later) by Trn_AnsysToConn_5_4, else the earlier
+/// layout of single node and element records.
+int Trn_AnsysToConn(FILE *fdi, FILE *fdo, const char *fcdb);
+/// The translation of release 5.4 and later; fname is the input's base name ("part" of
+/// "part.cdb"). Reads fdi from its start.
+int Trn_AnsysToConn_5_4(FILE *fdi, FILE *fdo, const char *fname);
 
 /// Asks for the materials an STI GEOM3D translation keeps: 0 when cancelled, else 1 with
 /// *count numbers in *list (allocated with utl_calloc, freed by the caller); the single

@@ -33,7 +33,7 @@ public:
 private:
   void skip();
   size_t word_end() const;
-  const std::string &text_;
+  std::string text_; // a copy: callers may pass temporaries
   size_t pos_;
   bool commas_;
 };

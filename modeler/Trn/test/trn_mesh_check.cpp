@@ -292,6 +292,22 @@ check_closed_shell(const ConnMesh &mesh, const std::vector<std::vector<int>> &fa
 }
 
 std::string
+header_of(const std::string &conn)
+{
+  return conn.substr(0, conn.find('\n'));
+}
+
+double
+expect_closed_shell(const std::string &conn)
+{
+  const ShellRun s = run_shell(conn);
+  EXPECT_EQ(s.result, 1) << s.out;
+  const ConnMesh m = parse_conn(conn);
+  EXPECT_EQ(check_closed_shell(m, faces_of(s)), "");
+  return mesh_volume(m);
+}
+
+std::string
 slurp(const std::string &path)
 {
   FILE *f = std::fopen(path.c_str(), "rb");

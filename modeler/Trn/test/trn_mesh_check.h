@@ -48,6 +48,12 @@ std::string check_closed_shell(const ConnMesh &mesh, const std::vector<std::vect
 /// The sum of the element volumes of the mesh (each taken positive).
 double mesh_volume(const ConnMesh &mesh);
 
+/// The first line of a text.
+std::string header_of(const std::string &conn);
+/// Runs the shell extraction on a connectivity text, expects it to succeed and its shell to
+/// pass check_closed_shell; answers the mesh volume.
+double expect_closed_shell(const std::string &conn);
+
 /// The whole content of a file ("" when it cannot be read).
 std::string slurp(const std::string &path);
 

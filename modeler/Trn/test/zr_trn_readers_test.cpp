@@ -4,11 +4,14 @@
 
 #include "Trn/zr_trn.h"
 
+#include "Utl/utl_mm.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,23 +47,6 @@ run_reader(TrnConnReader reader, const std::string &text)
   std::fclose(in);
   std::fclose(out);
   return r;
-}
-
-std::string
-header_of(const std::string &conn)
-{
-  return conn.substr(0, conn.find('\n'));
-}
-
-// The connectivity text translated into a shell and checked; the mesh volume is returned.
-double
-expect_closed_shell(const std::string &conn)
-{
-  const ShellRun s = run_shell(conn);
-  EXPECT_EQ(s.result, 1) << s.out;
-  const ConnMesh m = parse_conn(conn);
-  EXPECT_EQ(check_closed_shell(m, faces_of(s)), "");
-  return mesh_volume(m);
 }
 
 const std::string kAbaqusNodes = "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n"
@@ -408,6 +394,182 @@ TEST(TrnReadToConnFile, RenamesOnlyWhatWasWrittenWhole)
   for (const auto &e : std::filesystem::directory_iterator("."))
     left += e.path().filename().string().find(".conn.") != std::string::npos;
   EXPECT_EQ(left, 0);
+}
+
+} // namespace
+
+// ---- DIANA and MARC
+
+namespace {
+
+const std::string kDianaNodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n"
+                                "7 1 1 1\n8 0 1 1\n";
+// One twenty-node brick of the unit cube: corners at places 0 2 4 6 (bottom) and 12 14 16 18.
+const std::string kDianaBrick = "CONNECTIVITY\n1 CHX60 1 11 2 12 3 13 4 14 15 16\n"
+                                "17 18 5 19 6 20 7 21 8 22\n";
+
+TEST(TrnDiana, CoordinateKeywordsAndTheBrick)
+{
+  for (const char *key : {"'COORDI'", "'COORDINATES'", "'coordinates'", "'Coordi'"}) {
+    SCOPED_TRACE(key);
+    const ReaderRun r =
+        run_reader(Trn_DianaToConn, std::string(key) + "\n" + kDianaNodes + "'ELEMENTS'\n" +
+                                        kDianaBrick + "'END'\n");
+    ASSERT_EQ(r.result, 1) << r.out;
+    EXPECT_EQ(header_of(r.conn), "1 8 8");
+    EXPECT_NE(r.conn.find("1 8 1 4 3 2 5 8 7 6\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Verify element node order\n"), std::string::npos);
+    EXPECT_NEAR(expect_closed_shell(r.conn), 1.0, 1e-15);
+  }
+}
+
+TEST(TrnDiana, OtherElementTypesAndMissingNodesAreRefused)
+{
+  const ReaderRun other = run_reader(
+      Trn_DianaToConn, "'COORDI'\n" + kDianaNodes + kDianaBrick +
+                           "2 CTE30 1 2 3 4 5 6 7 8 9 10\n11 12 13 14 15 16 17 18 19 20\n");
+  EXPECT_EQ(other.result, 0);
+  EXPECT_EQ(other.conn, "");
+  EXPECT_NE(other.out.find("Unknown element type (2).\n"), std::string::npos);
+  EXPECT_NE(other.out.find("type CTE30 is not supported"), std::string::npos);
+  const ReaderRun bare = run_reader(Trn_DianaToConn, kDianaBrick);
+  EXPECT_EQ(bare.result, 0);
+  EXPECT_NE(bare.out.find("uses node 1, which has no coordinates"), std::string::npos);
+}
+
+TEST(TrnMarc, FloatsCountsWithoutSizingAndRefusals)
+{
+  const struct {
+    const char *field;
+    double value;
+  } floats[] = {{"1.5-3", 1.5e-3}, {"-1.5+2", -150.0}, {"   7.", 7.0},
+                {"1.5E-3", 1.5e-3}, {"2.+4", 2e4},     {"-0.25", -0.25}};
+  for (const auto &f : floats) {
+    double v = -1;
+    EXPECT_EQ(MarcFloat(f.field, static_cast<int>(std::strlen(f.field)), &v), 1) << f.field;
+    EXPECT_NEAR(v, f.value, 1e-12 * std::fabs(f.value)) << f.field;
+  }
+  double v = 1;
+  EXPECT_EQ(MarcFloat("  ", 2, &v), 0);
+  EXPECT_EQ(v, 0.0);
+
+  const std::string coords = "COORDINATES\n3, 8, 0, 1\n1 0 0 0\n2 1.+0 0 0\n3 1. 1. 0\n"
+                             "4 0 1. 0\n5 0 0 1.0+0\n6 1 0 1\n7 1 1 1\n8 0 1 1\n";
+  const std::string conn = "CONNECTIVITY\n1 0 1\n1, 7, 1, 4, 3, 2, 5, 8, 7, 6\n";
+  const ReaderRun r = run_reader(Trn_MarcToConn, "TITLE a brick\n" + coords + conn);
+  ASSERT_EQ(r.result, 1) << r.out;
+  EXPECT_EQ(header_of(r.conn), "1 8 8");
+  EXPECT_NE(r.out.find("Verify node order\n"), std::string::npos);
+  EXPECT_NEAR(expect_closed_shell(r.conn), 1.0, 1e-15);
+  // SIZING counts win over the block headers.
+  const ReaderRun sized =
+      run_reader(Trn_MarcToConn, "SIZING, 0, 1, 8\n" + coords + "CONNECTIVITY\n5 0 1\n" +
+                                     "1, 7, 1, 4, 3, 2, 5, 8, 7, 6\n");
+  EXPECT_EQ(sized.conn, r.conn);
+
+  const ReaderRun other = run_reader(Trn_MarcToConn, coords + "CONNECTIVITY\n1 0 1\n1 117 1 2\n");
+  EXPECT_EQ(other.result, 0);
+  EXPECT_EQ(other.conn, "");
+  EXPECT_NE(other.out.find("Unknown element type (117).\n"), std::string::npos);
+  const ReaderRun short_block = run_reader(Trn_MarcToConn, "COORDINATES\n3 9 0 1\n1 0 0 0\n");
+  EXPECT_EQ(short_block.result, 0);
+  EXPECT_NE(short_block.out.find("ends after 1 of 9 node lines"), std::string::npos);
+}
+
+} // namespace
+
+// ---- STI GEOM3D
+
+namespace {
+
+// The materials a scripted chooser answers, or a cancel when empty.
+std::vector<int> sti_answer;
+
+int
+scripted_chooser(int *count, int **list)
+{
+  if (sti_answer.empty())
+    return 0;
+  *count = static_cast<int>(sti_answer.size());
+  *list = static_cast<int *>(utl_calloc(sti_answer.size(), sizeof(int)));
+  std::copy(sti_answer.begin(), sti_answer.end(), *list);
+  return 1;
+}
+
+// A unit cube of material 1 whose places 0 1 3 4 make a right-handed frame (flavour 1), and one
+// of material 2 beside it whose top lies below its base (flavour 2).
+const std::string kSti = "title\nsubtitle\n1 2 16\nblocks\n1 2\nb1\nb2\nend of block\n"
+                         "elements\n"
+                         "1 1 0 0 8 1 2 3 4 5 6 7 8\n"
+                         "2 2 0 0 8 9 10 11 12 13 14 15 16\n"
+                         "nodes\n"
+                         "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n"
+                         "9 2 0 0\n10 3 0 0\n11 3 1 0\n12 2 1 0\n13 2 0 -1\n14 3 0 -1\n"
+                         "15 3 1 -1\n16 2 1 -1\n";
+
+struct StiChooser {
+  explicit StiChooser(std::vector<int> answer)
+  {
+    sti_answer = std::move(answer);
+    Trn_SetStiMatChooser(scripted_chooser);
+  }
+  ~StiChooser()
+  {
+    Trn_SetStiMatChooser(nullptr);
+    sti_answer.clear();
+  }
+};
+
+TEST(TrnSti, FlavoursAndMaterialChoices)
+{
+  {
+    StiChooser all({0});
+    const ReaderRun r = run_reader(Trn_StiToConn, kSti);
+    ASSERT_EQ(r.result, 1) << r.out;
+    EXPECT_EQ(header_of(r.conn), "2 16 16");
+    EXPECT_NE(r.conn.find("\n1 8 1 4 3 2 5 8 7 6\n"), std::string::npos);
+    EXPECT_NE(r.conn.find("\n2 8 9 10 11 12 13 14 15 16\n"), std::string::npos);
+    EXPECT_NEAR(expect_closed_shell(r.conn), 2.0, 1e-15);
+  }
+  {
+    StiChooser second({2});
+    const ReaderRun r = run_reader(Trn_StiToConn, kSti);
+    ASSERT_EQ(r.result, 1) << r.out;
+    EXPECT_EQ(parse_conn(r.conn).elems.size(), 1u);
+  }
+  {
+    StiChooser cancel({});
+    const ReaderRun r = run_reader(Trn_StiToConn, kSti);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.conn, "");
+  }
+  const ReaderRun none = run_reader(Trn_StiToConn, kSti);
+  EXPECT_EQ(none.result, 0);
+  EXPECT_NE(none.out.find("no material chooser"), std::string::npos);
+}
+
+TEST(TrnSti, DamagedFilesAreRefused)
+{
+  StiChooser all({0});
+  const struct {
+    const char *what;
+    std::string text;
+    const char *message;
+  } cases[] = {
+      {"element number above the count",
+       "t\ns\n0 1 8\nblocks\nend\n9 1 0 0 8 1 2 3 4 5 6 7 8\nnodes\n", "outside 0..1"},
+      {"missing node", "t\ns\n0 1 1\nblocks\nend\n1 1 0 0 8 1 2 3 4 5 6 7 8\nnodes\n1 0 0 0\n",
+       "uses node 2"},
+      {"cut short", "t\ns\n0 2 8\nblocks\nend\n1 1 0 0 8 1 2 3 4 5 6 7 8\n", "ends after 1 of 2"},
+      {"no counts", "t\n", "counts line"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReaderRun r = run_reader(Trn_StiToConn, c.text);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.conn, "");
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
 }
 
 } // namespace
