@@ -17,6 +17,17 @@ int Trn_ConnToShell(FILE *fdi, FILE *fdo);
 /// value 3) goes to Trn_ConnToShell. 1 or 0 as there; no model script is written.
 int Trn_Conn2DToShell(FILE *fdi, FILE *fdo);
 
+/// The older layout of the connectivity file (a brick's nodes in another order, no shell
+/// flag): the shell as an XDR model to fdo, then the nodal stresses of a ".fstr" listing that
+/// the file chooser gives (none: nothing more) as the result-mesh file "<listing>_str.mrp".
+void Trn_OldConnToShell(FILE *fdi, FILE *fdo);
+/// Asks for a file of one of the extensions: the path (utl_calloc'd, freed by the caller) or
+/// null when cancelled.
+typedef char *(*TrnFileChooser)(const char *extensions);
+/// Installs the file chooser of Trn_OldConnToShell (the modeler's file box, or a test's
+/// script); null removes it, which reads as a cancel.
+void Trn_SetFileChooser(TrnFileChooser chooser);
+
 /// ABAQUS input deck to connectivity file.
 int Trn_AbaqusToConn(FILE *fdi, FILE *fdo);
 /// DIANA mesh file to connectivity file.

@@ -275,9 +275,9 @@ write_script_copy(const Shell &sh, const std::vector<Coords> &coords)
 }
 
 int
-solid_shell(FILE *fdi, FILE *fdo, const Header &h, const int *old_order, bool script)
+solid_shell(FILE *fdi, FILE *fdo, const Header &h, const int *old_order, bool script,
+            ConnFile &cf)
 {
-  ConnFile cf;
   if (!read_body(fdi, h, kReadSolid, old_order, cf))
     return 0;
   const int ne = static_cast<int>(cf.elems.size());
@@ -342,6 +342,136 @@ patch_order(const Conn2d &f, int *order)
     return 4;
   }
   return 0;
+}
+
+struct StressState {
+  TrnFileChooser chooser = nullptr;
+};
+StressState stress_state;
+
+// The mesh-file type code of a solid of n corners (0 for none).
+int
+mesh_type_of(int n)
+{
+  switch (n) {
+  case 4:
+    return 18;
+  case 5:
+    return 15;
+  case 6:
+    return 12;
+  case 8:
+    return 9;
+  default:
+    return 0;
+  }
+}
+
+// Nodal stresses of an old connectivity file's mesh, from a ".fstr" listing the user chooses,
+// into a result-mesh file beside it.
+int
+conn_stress(const ConnFile &cf)
+{
+  say("\nRead .fstr file to create MRP: \n");
+  if (!stress_state.chooser)
+    return 0;
+  char *chosen = stress_state.chooser("fstr");
+  if (!chosen)
+    return 0;
+  const std::string name = chosen;
+  utl_free(chosen);
+  say("Opening %s for stress results\n", name.c_str());
+  FILE *f = std::fopen(name.c_str(), "r");
+  if (!f) {
+    say("cannot open %s\n", name.c_str());
+    return 0;
+  }
+  std::string line;
+  int count = 0;
+  if (!read_line(f, line) || !Scanner(line).next_int(count) || count < 0) {
+    say("%s: no node count on its first line\n", name.c_str());
+    std::fclose(f);
+    return 0;
+  }
+  say("Reading stress for %d nodes from .fstr file.\n", count);
+  if (count != cf.num_nodes) {
+    say("Number of nodes in the .fstr file does not match\n");
+    say("the number of nodes in the .conn file. \n");
+  }
+  std::vector<std::array<double, 6>> stress(cf.coords.size(), std::array<double, 6>{});
+  while (read_line(f, line)) {
+    Scanner s(line);
+    int n = 0;
+    std::array<double, 6> v{};
+    if (!s.next_int(n))
+      continue;
+    bool ok = true;
+    for (int k = 0; k < 6 && ok; ++k)
+      ok = s.next_double(v[static_cast<size_t>(k)]);
+    if (!ok) {
+      say("%s: node %d has fewer than six stresses\n", name.c_str(), n);
+      std::fclose(f);
+      return 0;
+    }
+    if (n < 0 || static_cast<size_t>(n) >= cf.coords.size() ||
+        !cf.coords[static_cast<size_t>(n)].used) {
+      say("%s: node %d is no node of the mesh\n", name.c_str(), n);
+      std::fclose(f);
+      return 0;
+    }
+    stress[static_cast<size_t>(n)] = v;
+  }
+  std::fclose(f);
+  // Elements of other kinds are reported and left out; the counts are those written.
+  int elems = 0, nodes = 0;
+  for (size_t i = 0; i < cf.elems.size(); ++i) {
+    if (mesh_type_of(cf.elems[i].num_nodes))
+      ++elems;
+    else
+      say("ERROR: element (%zu)\n", i + 1);
+  }
+  for (const Coords &c : cf.coords)
+    nodes += c.used;
+  std::string out = "%+ nodal stress results\n";
+  appendf(out, "%d %d 6 0 0 0\n", elems, nodes);
+  int index = 0;
+  for (const Conn3d &e : cf.elems) {
+    ++index;
+    const int code = mesh_type_of(e.num_nodes);
+    if (!code)
+      continue;
+    appendf(out, "%d 0 %d %d", index, code, e.num_nodes);
+    for (int k = 0; k < e.num_nodes; ++k)
+      appendf(out, " %d", e.nodes[k]);
+    out += "\n";
+  }
+  for (size_t n = 0; n < cf.coords.size(); ++n)
+    if (cf.coords[n].used)
+      appendf(out, "%zu %16.9g %16.9g %16.9g\n", n, cf.coords[n].coord[0], cf.coords[n].coord[1],
+              cf.coords[n].coord[2]);
+  out += "20  21  22  23  24  25\n";
+  for (size_t n = 0; n < cf.coords.size(); ++n)
+    if (cf.coords[n].used) {
+      const auto &v = stress[n];
+      appendf(out, "%zu  %d %16.9g %16.9g %16.9g %16.9g %16.9g %16.9g\n", n, 1, v[0], v[1], v[2],
+              v[3], v[5], v[4]);
+    }
+  char mrp[4096];
+  std::snprintf(mrp, sizeof mrp, "%s_str.mrp", name.c_str());
+  say("Saving stress to mrp file: %s\n", mrp);
+  const std::string tmp = std::string(mrp) + ".part";
+  FILE *o = std::fopen(tmp.c_str(), "w");
+  if (!o) {
+    say("cannot create %s\n", mrp);
+    return 0;
+  }
+  const bool ok = std::fwrite(out.data(), 1, out.size(), o) == out.size();
+  if (std::fclose(o) != 0 || !ok || std::rename(tmp.c_str(), mrp) != 0) {
+    std::remove(tmp.c_str());
+    say("cannot write %s\n", mrp);
+    return 0;
+  }
+  return 1;
 }
 
 } // namespace
@@ -698,7 +828,8 @@ Trn_ConnToShell(FILE *fdi, FILE *fdo)
     std::rewind(fdo);
     return Trn_Conn2DToShell(fdi, fdo);
   }
-  return solid_shell(fdi, fdo, h, nullptr, true);
+  ConnFile cf;
+  return solid_shell(fdi, fdo, h, nullptr, true, cf);
 }
 
 int
@@ -737,4 +868,29 @@ Trn_Conn2DToShell(FILE *fdi, FILE *fdo)
     return 0;
   say("Finished writing .zar file : \n");
   return 1;
+}
+
+void
+Trn_SetFileChooser(TrnFileChooser chooser)
+{
+  stress_state.chooser = chooser;
+}
+
+void
+Trn_OldConnToShell(FILE *fdi, FILE *fdo)
+{
+  say("Warning: if the file is not an old .conn file\n");
+  say("it will not create a correct ZAR model.\n");
+  Header h = read_header(fdi);
+  if (h.count < 2) {
+    say("empty or unreadable connectivity file\n");
+    return;
+  }
+  h.count = std::min(h.count, 3);
+  // A brick's nodes o0 .. o7 of the old layout are taken in the order o0 o2 o3 o1 o4 o6 o7 o5.
+  static constexpr int kOldBrick[8] = {0, 2, 3, 1, 4, 6, 7, 5};
+  ConnFile cf;
+  if (!solid_shell(fdi, fdo, h, kOldBrick, false, cf))
+    return;
+  conn_stress(cf);
 }

@@ -5,9 +5,13 @@
 #include "Trn/zr_trn.h"
 #include "Trn/zr_trn_shell.h"
 
+#include "Utl/utl_mm.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,79 @@ TEST_F(TrnShell, BrickScriptMatchesGoldenFile)
   const std::string golden = slurp(std::string(ZR_TRN_TEST_DATA) + "/brick_tmp_conn.mod");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(slurp("tmp_conn.mod"), golden);
+}
+
+} // namespace
+
+namespace {
+
+std::string chosen_listing;
+
+char *
+scripted_file_box(const char *)
+{
+  if (chosen_listing.empty())
+    return nullptr;
+  char *p = static_cast<char *>(utl_calloc(chosen_listing.size() + 1, 1));
+  std::memcpy(p, chosen_listing.data(), chosen_listing.size());
+  return p;
+}
+
+TEST_F(TrnShell, OldLayoutWithNodalStresses)
+{
+  // A brick in the old node order, and stresses of two of its nodes (xx yy zz xy yz zx).
+  const std::string conn = std::string("1 8\n1 8 1 2 4 3 5 6 8 7\n") + kCubeNodes;
+  {
+    std::FILE *f = std::fopen("cube.fstr", "w");
+    std::fputs("8\n1 1 2 3 4 5 6\n7 -1 -2 -3 -4 -5 -6\n", f);
+    std::fclose(f);
+  }
+  chosen_listing = "cube.fstr";
+  Trn_SetFileChooser(scripted_file_box);
+  FILE *in = std::tmpfile();
+  FILE *out = std::tmpfile();
+  std::fputs(conn.c_str(), in);
+  std::rewind(in);
+  testing::internal::CaptureStdout();
+  Trn_OldConnToShell(in, out);
+  const std::string said = testing::internal::GetCapturedStdout();
+  Trn_SetFileChooser(nullptr);
+  chosen_listing.clear();
+  EXPECT_GT(std::ftell(out), 0L);
+  std::fclose(in);
+  std::fclose(out);
+  EXPECT_NE(said.find("Warning: if the file is not an old .conn file\n"), std::string::npos);
+  EXPECT_NE(said.find("Saving stress to mrp file: cube.fstr_str.mrp\n"), std::string::npos);
+  EXPECT_EQ(slurp("tmp_conn.mod"), ""); // no model script for the old layout
+  const std::string mrp = slurp("cube.fstr_str.mrp");
+  ASSERT_FALSE(mrp.empty()) << said;
+  std::istringstream lines(mrp);
+  std::string title, counts, elem;
+  std::getline(lines, title);
+  std::getline(lines, counts);
+  std::getline(lines, elem);
+  EXPECT_EQ(title, "%+ nodal stress results");
+  EXPECT_EQ(counts, "1 8 6 0 0 0");
+  EXPECT_EQ(elem, "1 0 9 8 1 4 3 2 5 8 7 6");
+  EXPECT_NE(mrp.find("\n20  21  22  23  24  25\n"), std::string::npos);
+  // xx yy zz xy zx yz: the listing's last two exchanged; nodes without a line get zeros.
+  EXPECT_NE(mrp.find("\n1  1                1                2                3                4"
+                     "                6                5\n"),
+            std::string::npos)
+      << mrp;
+  EXPECT_NE(mrp.find("\n2  1                0                0"), std::string::npos);
+
+  // Without a listing the shell is still written.
+  FILE *in2 = std::tmpfile();
+  FILE *out2 = std::tmpfile();
+  std::fputs(conn.c_str(), in2);
+  std::rewind(in2);
+  testing::internal::CaptureStdout();
+  Trn_OldConnToShell(in2, out2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(std::ftell(out2), 0L);
+  std::fclose(in2);
+  std::fclose(out2);
 }
 
 } // namespace
