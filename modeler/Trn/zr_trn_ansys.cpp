@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zr_trn::ansys {
@@ -120,9 +121,13 @@ namespace {
 // Numbers of a line read as a stream: integers and reals that may run together where a sign
 // starts the next one ("1.5E+00-2.0E+00").
 struct Stream {
+  std::string text; // a copy: callers may pass temporaries
   const char *p;
-  explicit Stream(const std::string &s, size_t from = 0) : p(s.c_str() + std::min(from, s.size()))
+  explicit Stream(std::string s, size_t from = 0)
+      : text(std::move(s)), p(text.c_str() + std::min(from, text.size()))
   {}
+  Stream(const Stream &) = delete;
+  Stream &operator=(const Stream &) = delete;
   bool boundary(const char *e) const
   {
     return *e == '\0' || *e == ' ' || *e == '\t' || *e == '-' || *e == '+' || *e == '\r';
@@ -456,6 +461,79 @@ eblock_record(FILE *fdi, const std::vector<int> &v, int fields, Mesh &m)
   return true;
 }
 
+// A single element record of the later layout: "EN,R5.x,ATTR" with its node line
+// "EN,R5.x,NODE" and the continuation lines of a quadratic element (nodes from position 14).
+// Records of other release tags are skipped.
+bool
+attr_record(FILE *fdi, const std::string &line, Mesh &m)
+{
+  const std::string tag = line.substr(3, 4);
+  const int ignored = tag == "R5.3" ? 1 : tag == "R5.4" ? 2 : tag == "R5.5" ? 3 : 0;
+  if (!ignored)
+    return true;
+  Stream s(line, 13);
+  ElemInfo e{};
+  int count = 0, set = 0, skip = 0;
+  bool ok = s.next_int(count) && s.next_int(e.mat) && s.next_int(set);
+  for (int k = 0; ok && k < ignored; ++k)
+    ok = s.next_int(skip);
+  if (!ok || !s.next_int(e.num)) {
+    say("ANSYS file: unreadable element attribute record\n");
+    return false;
+  }
+  const auto it = m.elem_type.find(set);
+  if (it == m.elem_type.end()) {
+    say("ANSYS file: element %d names element type set %d, which no ET record declares\n",
+        e.num, set);
+    return false;
+  }
+  if (!in(ansys_3d_types, it->second))
+    return true;
+  std::string l;
+  if (!read_line(fdi, l)) {
+    say("ANSYS file ends inside element %d\n", e.num);
+    return false;
+  }
+  l = commas_blank(l);
+  if (l.size() >= 12 && l.compare(8, 4, "NODE") == 0) {
+    Stream ns(l, 14);
+    for (int k = 0; k < 8; ++k)
+      if (!ns.next_int(e.n[k])) {
+        say("ANSYS file: element %d gives fewer than eight nodes\n", e.num);
+        return false;
+      }
+  }
+  auto more = [&](ElemInfo &el, int extra) {
+    for (int got = 0; got < extra;) {
+      std::string c;
+      if (!read_line(fdi, c)) {
+        say("ANSYS file: element %d lacks its continuation line\n", el.num);
+        return false;
+      }
+      Stream cs(commas_blank(c), 14);
+      int v = 0;
+      const int before = got;
+      while (got < extra && got - before < 8 && cs.next_int(v))
+        el.n[8 + got++] = v;
+      if (got == before) {
+        say("ANSYS file: element %d has an unreadable continuation line\n", el.num);
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!recognise(e, it->second, count, more))
+    return false;
+  if (e.type == 0) {
+    say("ANSYS file: element %d of type %d has a node 0 and no shape of repeated nodes\n", e.num,
+        it->second);
+    return false;
+  }
+  if (e.type > 0)
+    m.solids.push_back(e);
+  return true;
+}
+
 // Release 5.4 and later: ET and ETBLOCK records, NBLOCK, single node records, EBLOCK.
 int
 translate_54(FILE *fdi, FILE *fdo)
@@ -547,9 +625,9 @@ translate_54(FILE *fdi, FILE *fdo)
         if (!eblock_record(fdi, v, fields, m))
           return 0;
       }
-    } else if (starts(line, "EN R5") && line.compare(8, 4, "ATTR") == 0) {
-      say("ANSYS file: single element records (EN,R5.x,ATTR) are not supported\n");
-      return 0;
+    } else if (starts(line, "EN R5") && line.size() >= 12 && line.compare(8, 4, "ATTR") == 0) {
+      if (!attr_record(fdi, line, m))
+        return 0;
     }
   }
   return write_conn(fdo, m, false);

@@ -145,6 +145,13 @@ TEST(TrnAnsys, LayoutsAndReleaseLines)
     const AnsysRun r = run_ansys(deck(first, "ET,1,185", record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
     EXPECT_EQ(r.result, 1) << r.out;
   }
+  // Single element records of the later layout.
+  const AnsysRun single = run_ansys(std::string("/COM,ANSYS RELEASE 12.1\nET,1,45\n") + kNblock +
+                                    "EN,R5.3,ATTR,       8,       1,       1,       1,       9\n"
+                                    "EN,R5.3,NODE,       1,       2,       3,       4,       5,"
+                                    "       6,       7,       8\n");
+  ASSERT_EQ(single.result, 1) << single.out;
+  EXPECT_TRUE(has_line(single.conn, "9 8 1 4 3 2 5 8 7 6")) << single.conn;
   const AnsysRun etblock = run_ansys(deck("/PREP7", "ETBLOCK,1,1\n(2i9)\n        1       185\n-1",
                                      record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
   EXPECT_EQ(etblock.result, 1) << etblock.out;
