@@ -284,6 +284,9 @@ solid_shell(FILE *fdi, FILE *fdo, const Header &h, const int *old_order, bool sc
   std::vector<Conn2d> full_faces(static_cast<size_t>(ne) * kMaxElemFaces + 1);
   int nf = 0;
   say("Full Faces : \n");
+  // Tables sized by the item count, with the keys and duplicate rules of the 500-bucket table:
+  // with 500 buckets the searches grow with the square of the mesh (a million tetrahedra
+  // put thousands of faces in every bucket).
   TrnHashTable face_list = TrnNewHashTableSized(static_cast<long>(ne) * kMaxElemFaces);
   BuildFullFaces(ne, cf.elems.data(), &nf, full_faces.data(), face_list);
   say("%d Full Faces : \n", nf);
