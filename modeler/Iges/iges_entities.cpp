@@ -257,6 +257,21 @@ BSplBasis(int k, double v, const double *t)
   return n[0];
 }
 
+// A parameter range reversed or outside the knots (some writers mix up the order of the four
+// range values) is replaced by the knot range, with a message.
+void
+knot_range(const IgesParams &p, const std::vector<double> &t, int m, int k, double *lo, double *hi)
+{
+  const double a = t[size_t(m)], b = t[size_t(k) + 1];
+  const double tol = 1e-9 * (t.back() - t.front());
+  if (*lo <= *hi && *lo >= a - tol && *hi <= b + tol)
+    return;
+  utl_echo_printf("Entity %d: parameter range %g..%g outside its knots, %g..%g used\n",
+                  2 * p.index + 1, *lo, *hi, a, b);
+  *lo = a;
+  *hi = b;
+}
+
 // --- Parsers.
 
 int
@@ -422,9 +437,7 @@ iges_parse_b_spl_crv(IgesParams &p, void *rec, const char **why)
   if (!p.get_real(&d.v_0) || !p.get_real(&d.v_1) || !p.get_real(&d.xn) || !p.get_real(&d.yn) ||
       !p.get_real(&d.zn))
     return fail(why, "the parameter range is no number");
-  const double span = d.T.back() - d.T.front();
-  if (!(d.v_0 <= d.v_1) || d.v_0 < d.T.front() - 1e-9 * span || d.v_1 > d.T.back() + 1e-9 * span)
-    return fail(why, "parameter range outside the knots");
+  knot_range(p, d.T, d.m, d.k, &d.v_0, &d.v_1);
   d.evaluate = b_spl_crv_eval;
   return 1;
 }
@@ -462,8 +475,8 @@ iges_parse_b_spl_surf(IgesParams &p, void *rec, const char **why)
   d.v_1 = d.T[size_t(d.k2) + 1];
   if (!p.get_real(&d.u_0) || !p.get_real(&d.u_1) || !p.get_real(&d.v_0) || !p.get_real(&d.v_1))
     return fail(why, "the parameter range is no number");
-  if (!(d.u_0 <= d.u_1) || !(d.v_0 <= d.v_1))
-    return fail(why, "parameter range reversed");
+  knot_range(p, d.S, d.m1, d.k1, &d.u_0, &d.u_1);
+  knot_range(p, d.T, d.m2, d.k2, &d.v_0, &d.v_1);
   d.evaluate = b_spl_surf_eval;
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "Iges/igeslib.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,8 +57,17 @@ iges_text(const std::vector<Entity> &ents,
     const int de = int(2 * e + 1);
     std::string text = std::to_string(ents[e].type) + "," + ents[e].params;
     std::vector<std::string> chunks;
-    for (size_t i = 0; i < text.size(); i += 64)
-      chunks.push_back(text.substr(i, 64));
+    // Lines break after a delimiter: a number never runs over a line end.
+    for (size_t i = 0; i < text.size();) {
+      size_t n = std::min<size_t>(64, text.size() - i);
+      if (i + n < text.size()) {
+        const size_t cut = text.find_last_of(",;", i + n - 1);
+        if (cut != std::string::npos && cut >= i)
+          n = cut + 1 - i;
+      }
+      chunks.push_back(text.substr(i, n));
+      i += n;
+    }
     const int pstart = int(p_lines.size()) + 1;
     for (const std::string &c : chunks) {
       char deb[16];
