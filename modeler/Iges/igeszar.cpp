@@ -389,32 +389,43 @@ zar_b_spl_crv_handler(int, void *, void *rec)
     add_point(im, p1);
     curve = new_line(p0, p1);
   } else if (d.form == 2) {
-    GeoCoord a, b, c;
+    // In double precision: the centre of three points of a circle loses digits.
+    struct D3 {
+      double x, y, z;
+    };
+    auto ev = [&](double v) {
+      D3 p{};
+      d.evaluate(&d, v, &p.x, &p.y, &p.z);
+      return p;
+    };
+    D3 da, db, dc;
     if (d.closed_flag) {
-      a = eval_126(d, d.v_0);
-      c = eval_126(d, (3 * d.v_0 + d.v_1) / 4);
-      b = eval_126(d, (d.v_0 + d.v_1) / 2);
+      da = ev(d.v_0);
+      dc = ev((3 * d.v_0 + d.v_1) / 4);
+      db = ev((d.v_0 + d.v_1) / 2);
     } else {
-      a = eval_126(d, d.v_0);
-      b = eval_126(d, d.v_1);
-      c = eval_126(d, (d.v_0 + d.v_1) / 2);
+      da = ev(d.v_0);
+      db = ev(d.v_1);
+      dc = ev((d.v_0 + d.v_1) / 2);
     }
-    auto sub = [](const GeoCoord &p, const GeoCoord &q) {
-      return GeoCoord{p.x - q.x, p.y - q.y, p.z - q.z};
-    };
-    auto dot = [](const GeoCoord &p, const GeoCoord &q) {
-      return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z;
-    };
-    const double d1 = dot(sub(b, a), sub(c, a)), d2 = dot(sub(b, c), sub(a, c)),
-                 d3 = dot(sub(a, b), sub(c, b));
+    auto sub = [](const D3 &p, const D3 &q) { return D3{p.x - q.x, p.y - q.y, p.z - q.z}; };
+    auto dot = [](const D3 &p, const D3 &q) { return p.x * q.x + p.y * q.y + p.z * q.z; };
+    const double d1 = dot(sub(db, da), sub(dc, da)), d2 = dot(sub(db, dc), sub(da, dc)),
+                 d3 = dot(sub(da, db), sub(dc, db));
     const double c1 = d2 * d3, c2 = d3 * d1, c3 = d1 * d2, sum = c1 + c2 + c3;
-    GeoCoord z = a;
+    D3 dz = da;
     if (sum != 0.0) {
-      auto comb = [&](float pa, float pc, float pb) {
-        return static_cast<float>(((c2 + c3) * pa + (c3 + c1) * pc + (c1 + c2) * pb) / (2 * sum));
+      auto comb = [&](double pa, double pc, double pb) {
+        return ((c2 + c3) * pa + (c3 + c1) * pc + (c1 + c2) * pb) / (2 * sum);
       };
-      z = GeoCoord{comb(a.x, c.x, b.x), comb(a.y, c.y, b.y), comb(a.z, c.z, b.z)};
+      dz = D3{comb(da.x, dc.x, db.x), comb(da.y, dc.y, db.y), comb(da.z, dc.z, db.z)};
     }
+    // The arc's middle decides the way round: the short way when it lies on the short arc
+    // (on the side of the chord away from the centre), else the long way.
+    const D3 mid_chord{(da.x + db.x) / 2, (da.y + db.y) / 2, (da.z + db.z) / 2};
+    const bool long_way = dot(sub(dc, mid_chord), sub(mid_chord, dz)) < 0;
+    const GeoCoord a = coord(da.x, da.y, da.z), b = coord(db.x, db.y, db.z),
+                   c = coord(dc.x, dc.y, dc.z), z = coord(dz.x, dz.y, dz.z);
     char *name = name_of(im, "uniqueCurveName");
     const std::string kept = name ? name : "";
     if (d.closed_flag) {
@@ -425,10 +436,6 @@ zar_b_spl_crv_handler(int, void *, void *rec)
       add_point(im, a);
       add_point(im, b);
       add_point(im, z);
-      // The arc's middle decides the way round: the short way when it lies on the short arc
-      // (on the side of the chord away from the centre), else the long way.
-      const GeoCoord mid_chord{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-      const bool long_way = dot(sub(c, mid_chord), sub(mid_chord, z)) < 0;
       curve = OdcSendFactoryMsg(ArcCrvClass, long_way ? "newBigArc" : "new", P(&a), P(&b), P(&z),
                                 P(kept.c_str()), 0);
       if (!curve) {
