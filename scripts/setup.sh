@@ -12,6 +12,8 @@ packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100d
 packages+=(ghostscript)
 # The binary model file of the modeler is written through the RPC library's XDR routines.
 packages+=(libtirpc-dev)
+# The IGES import is compared with the bounding boxes another reader of IGES computes.
+packages+=(gmsh)
 # What the caller asks for besides.
 packages+=("$@")
 missing=()

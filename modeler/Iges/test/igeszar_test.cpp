@@ -1,6 +1,15 @@
 #include "Iges/igeszar.h"
 
 #include "Iges/igeslib.h"
+#include "Main/filezar.h"
+#include "Main/parser.h"
+
+#include "Gobj/BzaPatch.h"
+#include "Gobj/Point.h"
+#include "Gobj/SplCrv.h"
+#include "Gobj/ZarObject.h"
+
+#include "Host/zr_app.h"
 #include "Odcp/odc_object.h"
 #include "Utl/utl_mm.h"
 
@@ -15,6 +24,11 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <cmath>
@@ -26,6 +40,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char **environ;
 
 using namespace igestest;
 
@@ -499,6 +515,173 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   }
 }
 
+
+// The model box another IGES reader (Gmsh, with tight boxes of its shapes) gives a file: xmin,
+// ymin, zmin, xmax, ymax, zmax; empty when it is not installed or gives none.
+std::vector<double>
+gmsh_box(const char *name)
+{
+  const char *const dirs[] = {"/usr/bin/gmsh", "/usr/local/bin/gmsh"};
+  std::string gmsh;
+  for (const char *d : dirs)
+    if (access(d, X_OK) == 0)
+      gmsh = d;
+  if (gmsh.empty())
+    return {};
+  char dir[] = "/tmp/iges_gmsh_XXXXXX";
+  if (!mkdtemp(dir))
+    return {};
+  const std::string geo = std::string(dir) + "/box.geo", log = std::string(dir) + "/log";
+  {
+    std::ofstream g(geo);
+    g << "Geometry.OCCBoundsUseStl = 1;\nMerge \"" << real_path(name) << "\";\n"
+      << "Printf(\"BBOX %.9g %.9g %.9g %.9g %.9g %.9g\", General.MinX, General.MinY, "
+         "General.MinZ, General.MaxX, General.MaxY, General.MaxZ);\n";
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  std::vector<std::string> args = {gmsh, "-0", "-nopopup", geo};
+  std::vector<char *> argv;
+  for (std::string &a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, gmsh.c_str(), &fa, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&fa);
+  std::ifstream in(log);
+  std::vector<double> box;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("BBOX ");
+    if (at == std::string::npos)
+      continue;
+    std::stringstream v(line.substr(at + 5));
+    for (double x; v >> x;)
+      box.push_back(x);
+  }
+  std::filesystem::remove_all(dir);
+  return box.size() == 6 ? box : std::vector<double>{};
+}
+
+// The script read back as a model (the way the import opens it), and samples of every item:
+// points, 65 points along each curve, 9 x 9 on each patch. Empty when the script does not
+// read.
+struct ReadBack {
+  int ok = 0;
+  int items = 0;
+  std::vector<Coord> samples;
+};
+
+ReadBack
+read_back(const std::string &script)
+{
+  ReadBack r;
+  char path[] = "/tmp/iges_back_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0)
+    return r;
+  if (write(fd, script.data(), script.size()) != ssize_t(script.size())) {
+    close(fd);
+    return r;
+  }
+  close(fd);
+  const OdcObject model = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
+  ZarModelRec rec{model, 0, 0, 0};
+  {
+    testecho::Capture quiet;
+    model_from_file = 1;
+    ZarStartRead(model);
+    r.ok = ParseFile(path, &rec);
+    ZarEndRead();
+    model_from_file = 0;
+  }
+  std::remove(path);
+  auto *items = reinterpret_cast<OdcObject *>(OdcSendMsg(model, "itemList", 0, 0, 0, 0, 0, 0));
+  auto is = [](OdcObject o, OdcClass c) {
+    return OdcSendMsg(o, "isKindOf", OdcPtrToArg(c), 0, 0, 0, 0, 0) != 0;
+  };
+  for (OdcObject *it = items; it && *it; ++it) {
+    ++r.items;
+    GeoCoord p{};
+    if (is(*it, PointClass)) {
+      OdcSendMsg(*it, "location", OdcPtrToArg(&p), 0, 0, 0, 0, 0);
+      r.samples.push_back({p.x, p.y, p.z});
+    } else if (is(*it, LineClass) || is(*it, SplCrvClass)) {
+      for (int k = 0; k <= 64; ++k) {
+        float u = float(k) / 64;
+        OdcSendMsg(*it, "evaluate", OdcPtrToArg(&u), OdcPtrToArg(&p), 0, 0, 0, 0);
+        r.samples.push_back({p.x, p.y, p.z});
+      }
+    } else {
+      // A triangular patch lives on u + v <= 1.
+      const bool tri = is(*it, BzaPatchClass);
+      for (int a = 0; a <= 8; ++a)
+        for (int b = 0; b <= (tri ? 8 - a : 8); ++b) {
+          float u = float(a) / 8, v = float(b) / 8;
+          OdcSendMsg(*it, "evaluate", OdcPtrToArg(&u), OdcPtrToArg(&v), OdcPtrToArg(&p), 0, 0, 0);
+          r.samples.push_back({p.x, p.y, p.z});
+        }
+    }
+  }
+  if (items)
+    utl_free(items);
+  OdcSendMsg(model, "free", 0, 0, 0, 0, 0, 0);
+  return r;
+}
+
+// The script of each file reads back whole, and the box of its items agrees with Gmsh's box of
+// the same file within 2 % of its diagonal, for the files whose geometry reaches the output
+// (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not). Gmsh
+// reads only the first of the three points of the file with comments after its records. The
+// solid cone is left out: its side face is bounded by its base circle and its seam twice, and
+// the triangle blended from those bulges a tenth of its radius beyond the cone.
+TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
+{
+  if (!have_real_files())
+    GTEST_SKIP() << "no files of other programs beside the checkout";
+  for (const RealCase &rc : kRealCases) {
+    SCOPED_TRACE(rc.name);
+    const Converted c = convert_file(rc.name);
+    const ReadBack back = read_back(c.script);
+    EXPECT_EQ(back.ok, 1);
+    EXPECT_EQ(back.items, patches_of(c.script) + curves_of(c.script) +
+                              count_of(c.script, "define point "));
+    for (const Coord &p : back.samples)
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
+  const char *const files[] = {"Disc.igs",
+                               "OCC8842_cone_CATIA.igs",
+                               "OCC8842_cylinder_CATIA.igs",
+                               "OCC8842_cylinder_Ideas.igs",
+                               "bug23171_tube_surf.igs",
+                               "bug24012_face.igs",
+                               "bug24012_line.igs"};
+  for (const char *name : files) {
+    SCOPED_TRACE(name);
+    const std::vector<double> ref = gmsh_box(name);
+    if (ref.empty())
+      GTEST_SKIP() << "Gmsh is not installed";
+    const ReadBack back = read_back(convert_file(name).script);
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const Coord &p : back.samples) {
+      const double v[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], v[k]);
+        hi[k] = std::max(hi[k], v[k]);
+      }
+    }
+    const double diag = std::sqrt((ref[3] - ref[0]) * (ref[3] - ref[0]) +
+                                  (ref[4] - ref[1]) * (ref[4] - ref[1]) +
+                                  (ref[5] - ref[2]) * (ref[5] - ref[2]));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(lo[k], ref[size_t(k)], 0.02 * diag) << "axis " << k;
+      EXPECT_NEAR(hi[k], ref[size_t(k) + 3], 0.02 * diag) << "axis " << k;
+    }
+  }
+}
 
 TEST(IgesDump, Show)
 {
