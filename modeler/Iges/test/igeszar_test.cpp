@@ -683,6 +683,30 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
   }
 }
 
+// Frozen scripts of three files: a trimmed B-spline face, and the cylinder from two writers.
+// IGES_WRITE_GOLDEN=1 writes them anew (review the difference before committing it).
+TEST(IgesToZarRealFiles, GoldenScripts)
+{
+  if (!have_real_files())
+    GTEST_SKIP() << "no files of other programs beside the checkout";
+  for (const char *name :
+       {"bug24012_face.igs", "OCC8842_cylinder_CATIA.igs", "OCC8842_cylinder_Ideas.igs"}) {
+    SCOPED_TRACE(name);
+    const std::string golden = std::string(ZR_IGES_TEST_DATA) + "/" + name + ".mod";
+    const Converted c = convert_file(name);
+    if (std::getenv("IGES_WRITE_GOLDEN")) {
+      std::ofstream(golden, std::ios::binary) << c.script;
+      continue;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden;
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(c.script, want.str());
+    EXPECT_EQ(convert_file(name).script, c.script);
+  }
+}
+
 TEST(IgesDump, Show)
 {
   const char *name = std::getenv("IGES_DUMP");
