@@ -649,10 +649,16 @@ IgesProcessParameters(FILE *stream, char *buffer, igesFileData *file)
         row->free(rec);
       row->destroy(rec);
     }
-    // The rest of this record's lines.
+    // The rest of this record's lines; text after the record delimiter is reported.
     if (st == 2 || st == 1) {
-      while (next_line(s)) {
-      }
+      bool text_after = false;
+      for (int c = s.col + 1; c < kParamDataEnd; ++c)
+        text_after = text_after || buffer[c] != ' ';
+      while (next_line(s))
+        for (int c = 0; c < kParamDataEnd; ++c)
+          text_after = text_after || buffer[c] != ' ';
+      if (text_after)
+        utl_echo_printf("Entity %d: text after its record delimiter ignored\n", de);
     }
   }
   return 1;

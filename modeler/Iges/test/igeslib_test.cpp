@@ -235,6 +235,13 @@ TEST(IgesReader, UnhandledTypesAndDamagedRecords)
   EXPECT_NE(r.echo.find("Entity 9 (type 116) refused"), std::string::npos) << r.echo;
   ASSERT_EQ(r.seen.points.size(), 1u);
   EXPECT_EQ(r.seen.points[0].y, 2.0);
+  // Text after a record delimiter is reported and left out.
+  Reading note(iges_text({{116, "1.,2.,3.,0;a comment"}, {116, "4.,5.,6.,0;"}}));
+  ASSERT_EQ(note.seen.points.size(), 2u);
+  EXPECT_NE(note.echo.find("Entity 1: text after its record delimiter ignored\n"),
+            std::string::npos)
+      << note.echo;
+  EXPECT_EQ(note.echo.find("Entity 3: text after"), std::string::npos);
   // A record without its delimiter ends at the next record's lines, which read normally.
   std::string text = iges_text({{116, "1.,2.,3.,0"}, {116, "4.,5.,6.,0;"}});
   Reading open(text);

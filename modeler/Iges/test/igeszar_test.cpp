@@ -36,7 +36,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,17 +135,27 @@ coords_of(const std::string &script)
   return all;
 }
 
-// Every point triple of a text.
+// Every point triple "{ x y z }" of a text.
 std::vector<Coord>
 triples_of(const std::string &script)
 {
-  static const std::regex triple(
-      R"(\{\s*([-+0-9.eEnaif]+)\s+([-+0-9.eEnaif]+)\s+([-+0-9.eEnaif]+)\s*\})");
   std::vector<Coord> out;
-  for (std::sregex_iterator it(script.begin(), script.end(), triple), end; it != end; ++it)
-    out.push_back({std::strtod((*it)[1].str().c_str(), nullptr),
-                   std::strtod((*it)[2].str().c_str(), nullptr),
-                   std::strtod((*it)[3].str().c_str(), nullptr)});
+  for (size_t at = script.find('{'); at != std::string::npos; at = script.find('{', at + 1)) {
+    const char *p = script.c_str() + at + 1;
+    char *end = nullptr;
+    double v[3];
+    int k = 0;
+    for (; k < 3; ++k) {
+      v[k] = std::strtod(p, &end);
+      if (end == p)
+        break;
+      p = end;
+    }
+    while (k == 3 && *p == ' ')
+      ++p;
+    if (k == 3 && *p == '}')
+      out.push_back({v[0], v[1], v[2]});
+  }
   return out;
 }
 
@@ -704,26 +713,6 @@ TEST(IgesToZarRealFiles, GoldenScripts)
     want << in.rdbuf();
     EXPECT_EQ(c.script, want.str());
     EXPECT_EQ(convert_file(name).script, c.script);
-  }
-}
-
-TEST(IgesDump, Show)
-{
-  const char *name = std::getenv("IGES_DUMP");
-  if (!name)
-    GTEST_SKIP();
-  std::string list = name;
-  for (size_t at = 0; at < list.size();) {
-    size_t end = list.find(',', at);
-    if (end == std::string::npos)
-      end = list.size();
-    const std::string one = list.substr(at, end - at);
-    Converted c = convert_file(one.c_str());
-    if (std::getenv("IGES_DUMP_FULL"))
-      std::printf("=== echo\n%s\n=== script\n%s\n", c.echo.c_str(), c.script.c_str());
-    std::printf("%s: %d patches %d curves %d points\n", one.c_str(), patches_of(c.script),
-                curves_of(c.script), count_of(c.script, "define point "));
-    at = end + 1;
   }
 }
 
