@@ -24,6 +24,7 @@ struct Seen {
   std::vector<IgesCrvOnParamSurfData> cops;
   std::vector<IgesEdgeData> edges;
   std::vector<IgesParamSplCrvData> splines;
+  std::vector<IgesAttTblData> tables;
   std::vector<int> types;
   std::vector<int> progress;
 };
@@ -51,6 +52,9 @@ on_entity(int type, void *cd, void *rec)
     break;
   case 112:
     s.splines.push_back(*static_cast<IgesParamSplCrvData *>(rec));
+    break;
+  case 322:
+    s.tables.push_back(*static_cast<IgesAttTblData *>(rec));
     break;
   default:
     break;
@@ -252,6 +256,30 @@ TEST(IgesReader, UnhandledTypesAndDamagedRecords)
   const size_t d = cut.find("D      2");
   Reading c(cut.substr(0, d - 72));
   EXPECT_NE(c.echo.find("has no second line"), std::string::npos) << c.echo;
+}
+
+TEST(IgesReader, AttributeTablesOfFormOne)
+{
+  const std::vector<Entity> ents = {
+      {322, "5HMATER,5004,4,1,1,1,3,2,1,2,7,8,3,2,1,2.5,4,3,1,2HAB;", 1},
+      {322, "5HOTHER,5004,1,1,1,1,3;", 0},
+      {322, "5HBIG,5004,2,1,1,100,3;", 1}, // a value count the record does not hold
+  };
+  Reading r(iges_text(ents));
+  ASSERT_EQ(r.seen.tables.size(), 2u);
+  const IgesAttTblData &t = r.seen.tables[0];
+  EXPECT_STREQ(t.name.data(), "MATER");
+  EXPECT_EQ(t.list_type, 5004);
+  ASSERT_EQ(t.num_attributes, 4);
+  EXPECT_EQ(t.value[0][0].integer, 3);
+  ASSERT_EQ(t.value[1].size(), 2u);
+  EXPECT_EQ(t.value[1][0].integer, 7);
+  EXPECT_EQ(t.value[1][1].integer, 8);
+  EXPECT_EQ(t.value[2][0].real, 2.5);
+  EXPECT_STREQ(t.value[3][0].string.data(), "AB");
+  EXPECT_EQ(r.seen.tables[1].num_attributes, 0); // another form: nothing kept
+  EXPECT_NE(r.echo.find("Only form type 1 attribute tables implemented\n"), std::string::npos);
+  EXPECT_NE(r.echo.find("Entity 5 (type 322) refused"), std::string::npos) << r.echo;
 }
 
 TEST(IgesReader, ProgressTrailsTheEntities)
