@@ -658,7 +658,7 @@ zar_shell_handler(int, void *, void *rec)
 }
 
 void
-zar_msbo_build(const IgesMsboData &d)
+zar_msbo_build(const IgesMsboData &d, int material)
 {
   std::vector<OdcObject> shells{map_get(d.shell)};
   std::vector<int> orient{d.orientation};
@@ -668,13 +668,17 @@ zar_msbo_build(const IgesMsboData &d)
   }
   append_holder(d.directory_entry,
                 OdcSendFactoryMsg(IgesMsboClass, "new", OdcArg(shells.size()), P(shells.data()),
-                                  P(orient.data()), conv.mat_group, 0));
+                                  P(orient.data()), material, 0));
 }
 
+// The solid takes the material group current where it stands in the file.
 void
 zar_msbo_handler(int, void *, void *rec)
 {
-  defer(*static_cast<IgesMsboData *>(rec), zar_msbo_build);
+  const IgesMsboData &d = *static_cast<IgesMsboData *>(rec);
+  const int material = conv.mat_group;
+  conv.tables->pending[d.directory_entry] = [d, material]() { zar_msbo_build(d, material); };
+  conv.tables->pending_order.push_back(d.directory_entry);
 }
 
 void

@@ -182,12 +182,12 @@ patches_of(const std::string &s)
   return count_of(s, "define patch ") + count_of(s, "define tri_patch ");
 }
 
-// Entities of a solid whose faces are the loops given as edge numbers (1-based, into the edge
+// Entities of a solid (its entries numbered after base others) whose faces are the loops given as edge numbers (1-based, into the edge
 // list of lines between the listed vertices): vertex list, lines, edge list, loops, faces,
 // shell, solid. A face of several loops lists its outer loop first.
 std::vector<Entity>
 solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &edges,
-      const std::vector<std::vector<std::vector<int>>> &faces)
+      const std::vector<std::vector<std::vector<int>>> &faces, size_t base = 0)
 {
   std::vector<Entity> e;
   std::string v = std::to_string(verts.size());
@@ -202,10 +202,11 @@ solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &e
   }
   std::string el = std::to_string(edges.size());
   for (size_t i = 0; i < edges.size(); ++i)
-    el += "," + std::to_string(2 * (i + 1) + 1) + ",1," + std::to_string(edges[i].first) + ",1," +
+    el += "," + std::to_string(2 * (base + i + 1) + 1) + "," + std::to_string(2 * base + 1) +
+          "," + std::to_string(edges[i].first) + "," + std::to_string(2 * base + 1) + "," +
           std::to_string(edges[i].second);
   e.push_back({504, el + ";", 1});
-  const int edge_de = int(2 * e.size() - 1);
+  const int edge_de = int(2 * (base + e.size()) - 1);
   std::vector<std::vector<int>> face_loops;
   for (const auto &f : faces) {
     face_loops.emplace_back();
@@ -214,7 +215,7 @@ solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &e
       for (int m : loop)
         l += ",0," + std::to_string(edge_de) + "," + std::to_string(m) + ",1,0";
       e.push_back({508, l + ";", 1});
-      face_loops.back().push_back(int(2 * e.size() - 1));
+      face_loops.back().push_back(int(2 * (base + e.size()) - 1));
     }
   }
   std::string sh = std::to_string(faces.size());
@@ -223,10 +224,10 @@ solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &e
     for (int l : loops)
       f += "," + std::to_string(l);
     e.push_back({510, f + ";", 1});
-    sh += "," + std::to_string(2 * e.size() - 1) + ",1";
+    sh += "," + std::to_string(2 * (base + e.size()) - 1) + ",1";
   }
   e.push_back({514, sh + ";", 1});
-  e.push_back({186, std::to_string(2 * e.size() - 1) + ",1,0;"});
+  e.push_back({186, std::to_string(2 * (base + e.size()) - 1) + ",1,0;"});
   return e;
 }
 
@@ -320,6 +321,30 @@ TEST(IgesToZar, SolidsGiveOnePatchPerOuterLoop)
   EXPECT_EQ(patches_of(b.script), 0);
   EXPECT_NE(b.echo.find("member 3 names an edge outside its list"), std::string::npos) << b.echo;
   EXPECT_NE(b.echo.find(": no patch, a member has no curve"), std::string::npos) << b.echo;
+}
+
+// Two tetrahedra sharing a face, a material table between them: in a file of the ANSYS system
+// the second solid takes material 7 and their common face becomes an interior patch; in any
+// other file, also the one read next, the table is not read and the face is one exterior patch.
+TEST(IgesToZar, MaterialTablesOfAnsysFilesOnly)
+{
+  const std::vector<std::pair<int, int>> te = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+  const std::vector<std::vector<std::vector<int>>> tf = {
+      {{1, 4, 2}}, {{1, 5, 3}}, {{2, 6, 3}}, {{4, 6, 5}}};
+  std::vector<Entity> ents =
+      solid({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, te, tf);
+  ents.push_back({322, "5HMATER,5004,2,1,1,1,3,2,1,1,7;", 1});
+  const std::vector<Entity> b =
+      solid({{10, 10, 10}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, te, tf, ents.size());
+  ents.insert(ents.end(), b.begin(), b.end());
+  const std::string ansys = ",,4Hsend,8Hfile.igs,5HANSYS,4Hprep,32,38,6,308,15,4Hprod,1.,2,"
+                            "2HMM,1,0.01,8H20240101,0.001,100.,4Hauth,3Horg,11,0,8H20240101;";
+  const Converted a = convert_text(iges_text(ents, ansys));
+  EXPECT_EQ(patches_of(a.script), 8) << a.echo;
+  EXPECT_EQ(count_of(a.script, "{ interior }"), 1) << a.script;
+  const Converted plain = convert_text(iges_text(ents));
+  EXPECT_EQ(patches_of(plain.script), 7) << plain.echo;
+  EXPECT_EQ(count_of(plain.script, "{ interior }"), 0);
 }
 
 TEST(IgesToZar, TrimmedSurfacesNeedThreeOrFourCurves)
