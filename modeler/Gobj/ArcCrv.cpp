@@ -173,14 +173,29 @@ arc_script(ODC_METHOD_PARAMS)
   ArcCrvRec &r = rec_of(self);
   std::fprintf(fd, "define arc %s = %d {\n", gobj_name_or_empty(r.gobj), r.crv.num_segs);
   float u0 = 0.0f, u1 = r.arc.closed ? 0.25f : 1.0f;
-  GeoCoord p;
-  OdcSendMsg(self, "evaluate", OdcPtrToArg(&u0), OdcPtrToArg(&p), 0, 0, 0, 0);
-  gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g } ", p);
+  GeoCoord first, p;
+  OdcSendMsg(self, "evaluate", OdcPtrToArg(&u0), OdcPtrToArg(&first), 0, 0, 0, 0);
   OdcSendMsg(self, "evaluate", OdcPtrToArg(&u1), OdcPtrToArg(&p), 0, 0, 0, 0);
+  // A half circle ends opposite its start, which does not tell its side: it is written with
+  // a point of its middle instead of its end.
+  const GeoCoord &c = r.arc.center;
+  const GeoCoord off{first.x + p.x - 2 * c.x, first.y + p.y - 2 * c.y, first.z + p.z - 2 * c.z};
+  GeoCoord radius_vec{first.x - c.x, first.y - c.y, first.z - c.z};
+  const bool half = !r.arc.closed && r.arc.big_arc &&
+                    GeoVecLen(&off) <= 1e-3f * GeoVecLen(&radius_vec);
+  if (half) {
+    // The sample nearest the middle: it lies on the circle, where the spline between samples
+    // does not quite.
+    float um = float(r.crv.num_segs / 2) / float(r.crv.num_segs > 0 ? r.crv.num_segs : 1);
+    OdcSendMsg(self, "evaluate", OdcPtrToArg(&um), OdcPtrToArg(&p), 0, 0, 0, 0);
+  }
+  gobj_put_point(fd, "\t{ %16.9g %16.9g %16.9g } ", first);
   gobj_put_point(fd, "{ %16.9g %16.9g %16.9g } ", p);
   gobj_put_point(fd, "{ %16.9g %16.9g %16.9g }}", r.arc.center);
   if (r.arc.closed)
     std::fputs(" { closed 1 }", fd);
+  else if (half)
+    std::fputs(" { halfarc 1 }", fd);
   else if (r.arc.big_arc)
     std::fputs(" { bigarc 1 }", fd);
   std::fputs("\n\n", fd);

@@ -190,16 +190,18 @@ read_attributes(OdcObject obj, Values &v)
       std::puts("Trouble reading attributes");
 }
 
-// The closed and big-arc flags of an arc's last word: 0 neither, 1 closed, 2 big.
+// The closed, big-arc and half-circle flags of an arc's last word: 0 none, 1 closed, 2 big,
+// 3 a half circle (written with its middle point in place of its end).
 int
 arc_flag(const char *word)
 {
   Items it(word);
   if (!it.ok || it.argc < 1)
     return 0;
-  return std::strcmp(it.argv[0], "closed") == 0   ? 1
-         : std::strcmp(it.argv[0], "bigarc") == 0 ? 2
-                                                  : 0;
+  return std::strcmp(it.argv[0], "closed") == 0    ? 1
+         : std::strcmp(it.argv[0], "bigarc") == 0  ? 2
+         : std::strcmp(it.argv[0], "halfarc") == 0 ? 3
+                                                   : 0;
 }
 
 // A curve the model refuses as a duplicate stays with the reader, which frees it.
@@ -508,6 +510,12 @@ ZarCmdDefine(ZarModel, int argc, char **argv)
     // The flag word keeps a full circle and an arc of more than half a turn what they were.
     const char *flag = v.take();
     const int kind = flag ? arc_flag(flag) : 0;
+    if (kind == 3) {
+      const GeoCoord end{2 * c[2].x - c[0].x, 2 * c[2].y - c[0].y, 2 * c[2].z - c[0].z};
+      obj = OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&c[0]), P(&end), P(&c[2]), P(&c[1]),
+                              P(name));
+      break;
+    }
     const char *factory = kind == 1 ? "newClosed" : kind == 2 ? "newBigArc" : "new";
     obj = OdcSendFactoryMsg(ArcCrvClass, factory, P(&c[0]), P(&c[1]), P(&c[2]), P(name), 0);
     break;

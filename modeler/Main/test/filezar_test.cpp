@@ -439,3 +439,33 @@ TEST(ZarScript, ScriptCutInsideAGroupIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A half circle ends opposite its start: its script line carries its middle point, so that it
+// reads back turning the same way.
+TEST(ZarScript, HalfCircleReadsBackOnItsSide)
+{
+  const OdcObject m = new_model();
+  const GeoCoord s{2, 0, 0}, e{-2, 0, 0}, c{0, 0, 0}, side{0, -2, 0};
+  const OdcObject arc = OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&s), P(&e), P(&c), P(&side),
+                                          P("half"));
+  ASSERT_NE(arc, 0u);
+  msg(m, "addCurve", static_cast<OdcArg>(arc));
+  const std::string first = script_of(m);
+  EXPECT_NE(first.find("{ halfarc 1 }"), std::string::npos) << first;
+  const OdcObject back = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
+  ASSERT_EQ(read_script(back, first), 1);
+  EXPECT_NE(script_of(back).find("{ halfarc 1 }"), std::string::npos);
+  const OdcObject again = static_cast<OdcObject>(msg(back, "getObject", P("half")));
+  ASSERT_NE(again, 0u);
+  float u = 0.5f;
+  GeoCoord mid{};
+  msg(again, "evaluate", P(&u), P(&mid));
+  EXPECT_NEAR(mid.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(mid.y, -2.0f, 1e-4f);
+  msg(m, "free");
+  msg(back, "free");
+}
+
+} // namespace
