@@ -10,6 +10,7 @@
 #include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
+#include "Gbl/gbl_meshparams.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
@@ -380,4 +381,6 @@ gbl_vldrreset(void)
   gbl_page_selection.active_cohsurf_num = -1;
   // The crack page's options of the all-fronts SIF computation start from their defaults.
   gbl_crk_options_reset();
+  // The free-meshing defaults follow the new model unless they were set since the last reset.
+  gblMeshParamsNewModel();
 }
