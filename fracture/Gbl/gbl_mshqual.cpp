@@ -251,6 +251,9 @@ remesh_only(Face *srg_face, float c_tol, const std::vector<GeoPoint> &kept)
   }
   if (list.empty())
     return 0;
+  // The pick only names the face: the first point is handed again as an interior point, so that
+  // the mesh comes back with every interior vertex it had.
+  list.insert(list.begin(), list.front());
   gblPtCollection c = {int(list.size()), list.data()};
   red_setmodel(SRG_MODEL);
   return gbl_msh_useronly_ArbReg(&c);

@@ -10,6 +10,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Msh/msh_arbreg.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_check.h"
@@ -505,6 +506,226 @@ TEST_F(GblMesh, ElementMeasuresAndStatistics)
   EXPECT_EQ(hi, 4.0f);
   GeoPoint u{1, 0, 0}, v{0, 0, 0}, w{0, 1, 0};
   EXPECT_NEAR(gbl_msh_included_angle(&u, &v, &w), 90.0f, 1e-4);
+}
+
+// A cube with every subregion edge cut in n and every face meshed: by the bilinear map, or
+// free with generated points.
+void
+meshed_cube(int n, bool free_mesh)
+{
+  std::vector<Face *> geo;
+  ASSERT_EQ(red_block_build(RedBlock::Cube, &geo, nullptr), 1);
+  gbl_vldrcurr(SET_NUM_SEGS, n, 0);
+  gbl_sdv_all();
+  std::vector<Map_pnt> picks;
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    Map_pnt m{};
+    m.face = f;
+    m.f_type = SRG;
+    m.c_tol = 1e-3f;
+    picks.push_back(m);
+  }
+  gblPtCollection all = {int(picks.size()), picks.data()};
+  if (free_mesh)
+    gbl_msh_auto_ArbReg(&all);
+  else
+    ASSERT_EQ(gbl_msh_bimap(&all), 1);
+}
+
+Vertex *
+msh_vertex_at(float x, float y, float z)
+{
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+    if (std::fabs(p.x - x) + std::fabs(p.y - y) + std::fabs(p.z - z) < 1e-4f)
+      return v;
+  }
+  return nullptr;
+}
+
+Face *
+srg_face_of(Vertex *msh_v)
+{
+  sasTopEntity e{};
+  e.type = MODEL;
+  sas_GetMshVtParentEntity(msh_v, SRG, &e);
+  return e.type == FACE ? e.top.f : nullptr;
+}
+
+void
+move_to(Vertex *v, float x, float y, float z)
+{
+  GeoPoint p{x, y, z};
+  sas_vertex(SET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+}
+
+// The vertices the test finds bad at the cutoff, each of its faces' subregion face.
+int
+bad_vertices(float cutoff)
+{
+  int bad = 0;
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    int nf = 0;
+    Face **faces = nullptr;
+    gbl_msh_quality_about_vt(cutoff, v, &nf, &faces, nullptr);
+    utl_free(faces);
+    bad += nf > 0;
+  }
+  return bad;
+}
+
+TEST_F(GblMesh, VertexTestAtAMovedVertex)
+{
+  struct Case {
+    bool triangles;
+    float x, y, z;
+    bool bad, kink;
+  } cases[] = {
+      {false, 0.5f, 0.5f, 1.0f, false, false},  // four equal squares
+      {false, 0.5f, 0.5f, 1.01f, false, false}, // kinks of about a degree
+      {false, 0.5f, 0.5f, 1.3f, true, true},    // kinks of about 30 degrees
+      {true, 0.5f, 0.5f, 1.0f, false, false},   // equal right triangles
+      {true, 0.02f, 0.02f, 1.0f, true, false},  // areas hundreds of times apart
+  };
+  bool built_triangles = false;
+  Vertex *v = nullptr;
+  Face *srg = nullptr;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.triangles << ": " << c.x << " " << c.y << " " << c.z);
+    if (!v || c.triangles != built_triangles) {
+      RedEdit::reset();
+      gblResetMeshParams();
+      gbl_set_elemtype(c.triangles ? 0 : 1);
+      gbl_set_diagopt(0);
+      meshed_cube(2, false);
+      built_triangles = c.triangles;
+      v = msh_vertex_at(0.5f, 0.5f, 1.0f);
+      ASSERT_NE(v, nullptr);
+      srg = srg_face_of(v);
+      ASSERT_NE(srg, nullptr);
+    }
+    move_to(v, c.x, c.y, c.z);
+    int nf = -1;
+    Face **faces = nullptr;
+    const int kink = gbl_msh_quality_about_vt(80.0f, v, &nf, &faces, srg);
+    ASSERT_NE(faces, nullptr);
+    utl_free(faces);
+    EXPECT_EQ(kink, c.kink ? 1 : 0);
+    EXPECT_EQ(nf > 0, c.bad);
+    // Without the subregion face no kink is looked for.
+    faces = nullptr;
+    EXPECT_EQ(gbl_msh_quality_about_vt(80.0f, v, &nf, &faces, nullptr), 0);
+    utl_free(faces);
+  }
+}
+
+TEST_F(GblMesh, WholeMeshStatisticsOfAMappedCube)
+{
+  meshed_cube(2, false);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_msh_quality(1, 80.0f), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  // 24 squares of side 0.5: every length 0.5, area measure 2 x 0.25, aspect 1.
+  for (const char *line :
+       {"\nSurface Mesh Statistics:\n\n", "minimum mesh edge length = 0.500000 \n",
+        "maximum mesh edge length = 0.500000 \n", "avgerage mesh edge length = 0.500000 \n",
+        "minimum quad face area = 0.500000 \n", "avgerage quad face aspect ratio = 1.000000 \n",
+        "relative standard deviation = 0.000000 \n\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin\n" << out;
+  EXPECT_EQ(out.find("triangle"), std::string::npos);
+  EXPECT_EQ(out.find("not meshed"), std::string::npos);
+  int n_in = 0, n_bd = 0;
+  Vertex **in = nullptr, **bd = nullptr;
+  Face *top = srg_face_of(msh_vertex_at(0.5f, 0.5f, 1.0f));
+  gbl_msh_interior_vts_on_face(top, &n_in, &in);
+  gbl_msh_bdry_vts_on_face(top, &n_bd, &bd);
+  EXPECT_EQ(n_in, 1);
+  EXPECT_EQ(n_bd, 8);
+  utl_free(in);
+  utl_free(bd);
+}
+
+// The free mesher, failing on the calls told, else the real one.
+int fail_calls = 0;
+int
+failing_arbitrary(Map_pnt *pt, mshBoolean tips, mshBoolean quads, int numlay, mshBoolean given,
+                  mshBoolean just, int n, mshPt *pts)
+{
+  if (fail_calls > 0) {
+    fail_calls--;
+    return 0;
+  }
+  return msh_srg_ArbitraryRegion(pt, tips, quads, numlay, given, just, n, pts);
+}
+int
+failing_planar(Map_pnt *pt, gblPtCollection *in, int just, mshBoolean tips, mshBoolean quads,
+               int numlay)
+{
+  if (fail_calls > 0) {
+    fail_calls--;
+    return 0;
+  }
+  return msh_surf_PlanarUV(pt, in, just, tips, quads, numlay);
+}
+
+TEST_F(GblMesh, CorrectionKeepsOrRestoresFreeMeshes)
+{
+  meshed_cube(4, true);
+  all_levels_sound("free meshed");
+  const int bad0 = bad_vertices(80.0f);
+  const size_t faces0 = red_hier_faces(MSH_MODEL).size();
+  // Asked through the confirmation hook; not confirmed, nothing changes.
+  confirmations = 0;
+  confirm_ok = false;
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(gbl_msh_auto_correct(), 0);
+  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(red_hier_snapshot(), before);
+  confirm_ok = true;
+  confirmations = 0;
+  EXPECT_EQ(gbl_msh_correct(1), 1);
+  EXPECT_EQ(confirmations, 0);
+  all_levels_sound("corrected");
+  EXPECT_LE(bad_vertices(80.0f), bad0);
+  EXPECT_GT(red_hier_faces(MSH_MODEL).size(), 0u);
+  (void)faces0;
+
+  // A remesh that fails brings the earlier mesh back.
+  Face *srg = red_hier_faces(SRG_MODEL).at(0);
+  int n_in = 0;
+  Vertex **in = nullptr;
+  gbl_msh_interior_vts_on_face(srg, &n_in, &in);
+  utl_free(in);
+  ASSERT_GT(n_in, 0);
+  // Make one interior vertex bad so that the face is remeshed.
+  Vertex *v = nullptr;
+  gbl_msh_interior_vts_on_face(srg, &n_in, &in);
+  v = in[0];
+  utl_free(in);
+  red_setmodel(MSH_MODEL);
+  Face *around = nullptr;
+  red_g_fv(v, FIRST, &around);
+  ASSERT_NE(around, nullptr);
+  int nv = 0;
+  red_g_nvf(around, &nv);
+  std::vector<Vertex *> fv(size_t(nv), nullptr);
+  red_g_vflist(around, fv.data(), nv);
+  Vertex *w = fv[0] == v ? fv[1] : fv[0];
+  GeoPoint p{}, q{};
+  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  sas_vertex(GET_XYZ, a(w->a_ptr), a(&q), 0, 0);
+  move_to(v, p.x + 0.95f * (q.x - p.x), p.y + 0.95f * (q.y - p.y), p.z + 0.95f * (q.z - p.z));
+  gbl_mesher()->arbitrary = failing_arbitrary;
+  gbl_mesher()->planar = failing_planar;
+  fail_calls = 2; // the plane try and its fall-back in the parameters
+  gbl_msh_correct_one(srg);
+  EXPECT_EQ(fail_calls, 0) << "the face was not remeshed";
+  all_levels_sound("restored");
+  int n_after = 0;
+  gbl_msh_interior_vts_on_face(srg, &n_after, &in);
+  utl_free(in);
+  EXPECT_EQ(n_after, n_in);
 }
 
 // ---- Volume meshing through a recording mesher
