@@ -10,6 +10,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Msh/test/msh_vol_fixture.h"
 #include "Msh/msh_arbreg.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
@@ -215,7 +216,7 @@ TEST_F(GblMesh, AllRemainingResetAndPointsAlongAnEdge)
   const std::string before = red_hier_snapshot();
   GeoPoint near_end[3] = {p, at(0.001f), q};
   gbl_sdv_at_xyz(edges[1], 3, near_end, 1);
-  EXPECT_EQ(red_hier_snapshot(), before);
+  EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
   GeoPoint pts[4] = {p, at(0.2f), at(0.7f), q};
   gbl_sdv_at_xyz(edges[1], 4, pts, 1);
   all_levels_sound("at points");
@@ -775,6 +776,182 @@ TEST_F(GblMesh, VolumeCommandsGetTheModelTolerance)
     EXPECT_FLOAT_EQ(t, 5e-5f);
   RegData wrong{r, SRG};
   EXPECT_EQ(gbl_msh3d_delete(&wrong), 0);
+}
+
+// ---- Volume meshing with the real meshers
+
+std::vector<Face *>
+sdm_faces_on(int axis, float value)
+{
+  std::vector<Face *> out;
+  red_setmodel(SDM_MODEL);
+  for (Face *f : red_hier_faces(SDM_MODEL)) {
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> v(size_t(nv), nullptr);
+    red_g_vflist(f, v.data(), nv);
+    bool all = nv > 0;
+    for (Vertex *x : v) {
+      GeoPoint p{};
+      sas_vertex(GET_XYZ, a(x->a_ptr), a(&p), 0, 0);
+      const float c = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+      all = all && std::fabs(c - value) < 1e-5f;
+    }
+    if (all)
+      out.push_back(f);
+  }
+  return out;
+}
+
+Edge *
+sdm_edge_between(GeoPoint p, GeoPoint q)
+{
+  red_setmodel(SDM_MODEL);
+  for (Edge *e : red_hier_edges(SDM_MODEL)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    GeoPoint a1{}, a2{};
+    sas_vertex(GET_XYZ, a(v1->a_ptr), a(&a1), 0, 0);
+    sas_vertex(GET_XYZ, a(v2->a_ptr), a(&a2), 0, 0);
+    if ((GeoDist(&a1, &p) < 1e-5f && GeoDist(&a2, &q) < 1e-5f) ||
+        (GeoDist(&a1, &q) < 1e-5f && GeoDist(&a2, &p) < 1e-5f))
+      return e;
+  }
+  return nullptr;
+}
+
+TEST_F(GblMesh, RegionsMeshedByMapSweepAndTetrahedra)
+{
+  const int n[3] = {2, 2, 2};
+  // Trilinear map between the eight corners given.
+  ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Cube, n, 4), 1);
+  Region *r = mshvol::inner_regions().at(0);
+  std::vector<VtxPnt> corners;
+  for (Vertex *v : red_hier_vertices(SDM_MODEL))
+    corners.push_back({v, SDM, 0, 0, 0});
+  ASSERT_EQ(corners.size(), 8u);
+  VtsReg picked{{r, SDM}, corners.data()};
+  ASSERT_EQ(gbl_msh3d_trimapcorn(&picked), 1);
+  mshvol::VolumeReport rep = mshvol::check_volume(r);
+  EXPECT_EQ(rep.fault(), "");
+  EXPECT_EQ(rep.hexes, 8);
+  EXPECT_EQ(rep.bad_jacobian, 0);
+  EXPECT_EQ(gbl_msh3d_automatic(), 1) << "nothing left to mesh";
+  RegData reg{r, SDM};
+  ASSERT_EQ(gbl_msh3d_delete(&reg), 1);
+  EXPECT_FALSE(mshvol::volume_meshed(r));
+  all_levels_sound("volume cleared");
+
+  // A sweep from the bottom to the top along one chain edge.
+  SweptMeshDsc bad{};
+  std::vector<Face *> src = sdm_faces_on(2, 0), tgt = sdm_faces_on(2, 1), side = sdm_faces_on(0, 0);
+  Edge *chain = sdm_edge_between({0, 0, 0}, {0, 0, 1});
+  ASSERT_FALSE(src.empty());
+  ASSERT_FALSE(tgt.empty());
+  ASSERT_NE(chain, nullptr);
+  // Source and target that do not face each other are refused, the model as it was (the
+  // automatic flag keeps the target's mesh, which the mesher otherwise offers to clear first).
+  bad = {int(src.size()), src.data(), int(side.size()), side.data(), 1, &chain, nullptr, 1};
+  const std::string before = red_hier_snapshot();
+  EXPECT_EQ(gbl_msh3d_sweep(&bad), 0);
+  const std::string after = red_hier_snapshot();
+  EXPECT_TRUE(after == before) << "the model changed";
+  SweptMeshDsc dsc{int(src.size()), src.data(), int(tgt.size()), tgt.data(), 1, &chain, nullptr, 0};
+  ASSERT_EQ(gbl_msh3d_sweep(&dsc), 1);
+  rep = mshvol::check_volume(r);
+  EXPECT_EQ(rep.fault(), "");
+  EXPECT_EQ(rep.bad_jacobian, 0);
+  EXPECT_EQ(rep.hexes, 8);
+
+  // Tetrahedra in a block of triangles.
+  ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Box2x1x1, n, 3), 1);
+  r = mshvol::inner_regions().at(0);
+  reg = {r, SDM};
+  gbl_msh3d_arbmesh(&reg);
+  rep = mshvol::check_volume(r);
+  EXPECT_EQ(rep.fault(), "");
+  EXPECT_GT(rep.tets, 0);
+  EXPECT_EQ(rep.bad_jacobian, 0);
+  // Cleared after the confirmation; the automatic meshing leaves no region unmeshed.
+  gbl_msh3d_autodelete();
+  EXPECT_FALSE(mshvol::volume_meshed(r));
+  EXPECT_EQ(gbl_msh3d_automatic(), 1);
+  EXPECT_TRUE(mshvol::volume_meshed(r));
+  all_levels_sound("volumes");
+}
+
+// ---- Refusals
+
+TEST_F(GblMesh, RefusalsLeaveTheModelAsItWas)
+{
+  std::vector<Face *> geo = block(RedBlock::Cube);
+  gbl_vldrcurr(SET_NUM_SEGS, 2, 0);
+  gbl_sdv_all();
+  // A face of five edges: one of the cube's faces after a split of its edge.
+  Edge *e = red_hier_edges(SRG_MODEL).at(0);
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_setmodel(SRG_MODEL);
+  red_g_ve(e, &v1, &v2);
+  GeoPoint p{}, q{};
+  sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p), 0, 0);
+  sas_vertex(GET_XYZ, a(v2->a_ptr), a(&q), 0, 0);
+  EdgPnt half{e, SRG, (p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2, 0.5f};
+  ASSERT_EQ(GblSptSe(&half), 1);
+  Face *five = nullptr;
+  red_setmodel(SRG_MODEL);
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    int ne = 0;
+    red_g_nef(f, &ne);
+    if (ne == 5)
+      five = f;
+  }
+  ASSERT_NE(five, nullptr);
+  Map_pnt pick{};
+  pick.face = five;
+  pick.f_type = SRG;
+  pick.c_tol = 1e-3f;
+  gblPtCollection one = {1, &pick};
+  Face *other = geo[0] == five ? geo[1] : geo[0];
+  struct Case {
+    const char *what;
+    int (*run)(gblPtCollection *, Face *);
+  } cases[] = {
+      {"transition map of a face whose sides are all equal",
+       [](gblPtCollection *c, Face *) { return gbl_msh_transmap(c); }},
+      {"triangular map of a face of five edges",
+       [](gblPtCollection *c, Face *) { return gbl_msh_trimap(c); }},
+      {"subregion edge between points of two faces",
+       [](gblPtCollection *c, Face *o) {
+         Map_pnt s[2] = {c->pt_data[0], red_face_point(o, 0.5f, 0.5f, 0, 1e-3f)};
+         s[0].x = s[0].y = 0.5f;
+         s[0].z = 1.0f;
+         Edge *ne = nullptr;
+         Face *nf = nullptr;
+         return GblAddSe(s, &ne, &nf);
+       }},
+      {"split outside the edge",
+       [](gblPtCollection *, Face *) {
+         Edge *x = red_hier_edges(SRG_MODEL).at(1);
+         EdgPnt out{x, SRG, 0, 0, 0, -0.25f};
+         return GblSptSe(&out);
+       }},
+      {"free mesh whose mesher fails",
+       [](gblPtCollection *c, Face *) {
+         fail_calls = 2;
+         gbl_mesher()->arbitrary = failing_arbitrary;
+         gbl_mesher()->planar = failing_planar;
+         const int r = gbl_msh_nopoints_ArbReg(c);
+         *gbl_mesher() = gbl_real_mesher();
+         return r;
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = red_hier_snapshot();
+    EXPECT_EQ(c.run(&one, other), 0);
+    EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
+    all_levels_sound(c.what);
+  }
 }
 
 } // namespace
