@@ -4,9 +4,10 @@
 #include "Gbl/gbl_meshparams.h"
 
 #include "Dgb/dgb_csys.h"
-#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Msh/msh_arbreg.h"
+#include "Red/red_chk.h"
 #include "Red/red_defs.h"
 
 #include <algorithm>
@@ -21,9 +22,26 @@ int surf_size = 0;
 // the program state: then that reset keeps them, else the next model gets its own defaults.
 int set_since_reset = 0;
 
+unsigned seen_reset = 0;
+
+// After a reset of the program state the defaults are those of the new model, unless the
+// parameters were set since the reset before it.
+void
+follow_model()
+{
+  const unsigned n = gbl_vldrreset_count();
+  if (n == seen_reset)
+    return;
+  if (!set_since_reset || n - seen_reset > 1)
+    param_set = 0;
+  set_since_reset = 0;
+  seen_reset = n;
+}
+
 void
 defaults_once()
 {
+  follow_model();
   if (param_set)
     return;
   const bool shell = gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1;
@@ -49,7 +67,7 @@ gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams 
 {
   // A model without dangling geometry faces is a solid, whatever it was read as.
   redPushModel();
-  const int closed = gbl_chk_closeregion();
+  const int closed = red_chk_closeregion();
   redPopModel();
   if (closed == 1)
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
@@ -96,6 +114,7 @@ gblGetAutoMeshFlag(void)
 int
 gblGetMeshSpace(void)
 {
+  follow_model();
   return param_set ? mesh_params.planar_space : 0;
 }
 
@@ -131,14 +150,6 @@ gblSetMeshFactors(float ref_factor, float bdry_factor, float *old_ref, float *ol
 }
 
 void
-gblMeshParamsNewModel(void)
-{
-  if (!set_since_reset)
-    param_set = 0;
-  set_since_reset = 0;
-}
-
-void
 gblResetMeshParams(void)
 {
   mesh_params = dgbArbMesh{};
@@ -146,4 +157,5 @@ gblResetMeshParams(void)
   auto_mesh_flag = 0;
   surf_size = 0;
   set_since_reset = 0;
+  seen_reset = gbl_vldrreset_count();
 }

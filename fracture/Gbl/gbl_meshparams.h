@@ -38,10 +38,8 @@ void gblSetMeshSurfSize(int size);
 int gblGetMeshSurfSize(void);
 /// Sets the two quadtree factors, handing back the old ones (either pointer may be null).
 void gblSetMeshFactors(float ref_factor, float bdry_factor, float *old_ref, float *old_bdry);
-/// A reset of the program state for a new model: the defaults are filled in again on next use
-/// (from the new model's shell or solid kind) unless the parameters were set since the last
-/// reset, which they then outlive once.
-void gblMeshParamsNewModel(void);
+/// After every reset of the program state (a new model) the defaults are filled in again from
+/// that model's kind, unless the parameters were set since the reset before it.
 /// Forgets the parameters (defaults are filled in again on next use); for a new program state.
 void gblResetMeshParams(void);
 

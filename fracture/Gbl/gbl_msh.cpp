@@ -14,6 +14,7 @@
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_delvol.h"
+#include "Msh/msh_face.h"
 #include "Msh/msh_mapped.h"
 #include "Msh/msh_sweep.h"
 #include "Red/red_delmanif.h"
@@ -328,9 +329,13 @@ gbl_msh_curplus_ArbReg(gblPtCollection *pts)
     int nv = 0;
     Vertex **vts = nullptr;
     gbl_msh_interior_vts_on_face(face.face, &nv, &vts);
+    // A pick without a tolerance starts from the face's own.
+    float c_tol = face.c_tol;
+    if (!(c_tol > 0.0f))
+      msh_get_tolerance(face.face, &c_tol);
     for (int i = 0; i < nv; i++) {
       GeoPoint xyz = gbl_vertex_xyz(vts[i]);
-      float tol = face.c_tol;
+      float tol = c_tol;
       Map_pnt m{};
       bool mapped = false;
       for (int k = 0; k < 10 && !mapped; k++) {

@@ -10,7 +10,6 @@
 #include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
-#include "Gbl/gbl_meshparams.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
@@ -336,9 +335,21 @@ gbl_vldrinit(void)
   gbl_vldrreset();
 }
 
+namespace {
+// Resets of the program state so far: a new model for whoever keeps state of its own.
+unsigned reset_count = 0;
+} // namespace
+
+unsigned
+gbl_vldrreset_count(void)
+{
+  return reset_count;
+}
+
 void
 gbl_vldrreset(void)
 {
+  reset_count++;
   // Step 1: the simulation tables, then the attribute store and topology pools with their
   // hooks, and the tables' look-up of geometry-level entities.
   gas_init();
@@ -381,6 +392,4 @@ gbl_vldrreset(void)
   gbl_page_selection.active_cohsurf_num = -1;
   // The crack page's options of the all-fronts SIF computation start from their defaults.
   gbl_crk_options_reset();
-  // The free-meshing defaults follow the new model unless they were set since the last reset.
-  gblMeshParamsNewModel();
 }

@@ -3,6 +3,7 @@
 // the meshers receive (through recording meshers), the real meshers' results checked by the
 // kernel's consistency checks, and the refusals that leave the model as it was.
 
+#include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -194,6 +196,26 @@ TEST_F(GblMesh, AllRemainingResetAndPointsAlongAnEdge)
   EXPECT_EQ(nseg(edges[0]), 2);
   for (size_t i = 1; i < edges.size(); i++)
     EXPECT_EQ(nseg(edges[i]), 3) << i;
+  // By length, with a retained face: its edges are left alone unless asked for.
+  confirm_ok = true;
+  gbl_sdv_reset();
+  std::vector<Face *> geo = red_hier_faces(GEO_MODEL);
+  sas_geo_face(SET_RETAIN, a(geo[0]->a_ptr), Sas_arg(1), 0, 0);
+  float quarter = length_of(edges[0]) / 4.0f;
+  gbl_vldrcurr(SET_SDV_OPT, 1, 0);
+  gbl_vldrcurr(SET_LEN_SEGS, reinterpret_cast<intptr_t>(&quarter), 0);
+  gbl_sdv_all();
+  int kept_at_one = 0;
+  for (Edge *e : edges)
+    kept_at_one += nseg(e) == 1;
+  EXPECT_EQ(kept_at_one, 4) << "the retained face's four edges";
+  gbl_sdv_all_retain();
+  for (Edge *e : edges)
+    EXPECT_EQ(nseg(e), 4);
+  all_levels_sound("by length");
+  gbl_vldrcurr(SET_SDV_OPT, 0, 0);
+  gbl_sdv_reset();
+  gbl_sdv_all();
   // Not confirmed: nothing changes.
   confirm_ok = false;
   gbl_sdv_reset();
@@ -862,6 +884,27 @@ TEST_F(GblMesh, RegionsMeshedByMapSweepAndTetrahedra)
   EXPECT_EQ(rep.fault(), "");
   EXPECT_EQ(rep.bad_jacobian, 0);
   EXPECT_EQ(rep.hexes, 8);
+  // Written, read back and written again: the volume mesh stays, the later writes agree.
+  gbl_fys_set_date("29-Dec-2026 00:00:00");
+  const std::string dir = testing::TempDir();
+  std::string bytes[3];
+  for (int k = 0; k < 3; k++) {
+    const std::string f = dir + "gbl_mesh_" + std::to_string(k) + ".fys";
+    ASSERT_EQ(gbl_write_fys(f.c_str(), "volume", 0), 1);
+    bytes[k] = red_file_bytes(f);
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(f.c_str(), vers, 0), 1);
+    r = mshvol::inner_regions().at(0);
+    rep = mshvol::check_volume(r);
+    EXPECT_EQ(rep.fault(), "") << k;
+    EXPECT_EQ(rep.hexes, 8) << k;
+    std::remove(f.c_str());
+    std::remove((f + ".bck").c_str());
+  }
+  gbl_fys_set_date(nullptr);
+  EXPECT_FALSE(bytes[2].empty());
+  EXPECT_TRUE(bytes[1] == bytes[2]) << "the third write differs from the second";
 
   // Tetrahedra in a block of triangles.
   ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Box2x1x1, n, 3), 1);
