@@ -1,5 +1,5 @@
 // The surface mesh quality statistics and one automatic correction pass on a unit cube whose six
-// faces are meshed unstructured with triangles, every subregion edge cut in n segments (n = 90
+// faces are meshed unstructured with triangles, every subregion edge cut in n segments (n = 66
 // unless given: about 100,000 mesh faces). Prints the face count and the time per 1,000 faces of
 // each. Usage: bench_gbl_msh_quality [segments per edge].
 
@@ -41,7 +41,7 @@ main(int argc, char **argv)
   uikglobal.gbl_message = quiet;
   print_echo = 0;
   batch_run = 1;
-  const int n = argc > 1 ? std::atoi(argv[1]) : 90;
+  const int n = argc > 1 ? std::atoi(argv[1]) : 66;
   gbl_vldrreset();
   gblResetMeshParams();
   std::vector<Face *> faces;
