@@ -751,6 +751,85 @@ TEST_F(GblMesh, CorrectionKeepsOrRestoresFreeMeshes)
   EXPECT_EQ(n_after, n_in);
 }
 
+// Moves the first interior mesh vertex of the face the fraction t of the way to a vertex of a
+// mesh face around it (a worse element every time).
+void
+squeeze_first_interior(Face *srg, float t)
+{
+  int n = 0;
+  Vertex **in = nullptr;
+  gbl_msh_interior_vts_on_face(srg, &n, &in);
+  Vertex *v = n > 0 ? in[0] : nullptr;
+  utl_free(in);
+  if (!v)
+    return;
+  red_setmodel(MSH_MODEL);
+  Face *around = nullptr;
+  red_g_fv(v, FIRST, &around);
+  int nv = 0;
+  red_g_nvf(around, &nv);
+  std::vector<Vertex *> fv(size_t(nv), nullptr);
+  red_g_vflist(around, fv.data(), nv);
+  Vertex *w = fv[0] == v ? fv[1] : fv[0];
+  GeoPoint p{}, q{};
+  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  sas_vertex(GET_XYZ, a(w->a_ptr), a(&q), 0, 0);
+  move_to(v, p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
+}
+
+// The free mesher whose first mesh comes out worse than any before it.
+int worse_calls = 0;
+int last_n = -1;
+bool last_just = false;
+int
+worse_arbitrary(Map_pnt *pt, mshBoolean tips, mshBoolean quads, int numlay, mshBoolean given,
+                mshBoolean just, int n, mshPt *pts)
+{
+  last_n = n;
+  last_just = just == mshTrue;
+  const int ok = msh_srg_ArbitraryRegion(pt, tips, quads, numlay, given, just, n, pts);
+  if (ok && worse_calls > 0) {
+    worse_calls--;
+    squeeze_first_interior(pt->face, 0.999f);
+  }
+  return ok;
+}
+
+std::vector<GeoPoint>
+interior_points(Face *srg)
+{
+  int n = 0;
+  Vertex **in = nullptr;
+  gbl_msh_interior_vts_on_face(srg, &n, &in);
+  std::vector<GeoPoint> out;
+  for (int i = 0; i < n; i++) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, a(in[i]->a_ptr), a(&p), 0, 0);
+    out.push_back(p);
+  }
+  utl_free(in);
+  return out;
+}
+
+TEST_F(GblMesh, WorseCorrectionIsReplacedByTheEarlierPoints)
+{
+  meshed_cube(4, true);
+  gblSetMeshSpace(0);
+  Face *srg = red_hier_faces(SRG_MODEL).at(0);
+  squeeze_first_interior(srg, 0.95f);
+  const std::vector<GeoPoint> kept = interior_points(srg);
+  ASSERT_FALSE(kept.empty());
+  gbl_mesher()->arbitrary = worse_arbitrary;
+  worse_calls = 1;
+  gbl_msh_correct_one(srg);
+  EXPECT_EQ(worse_calls, 0) << "the face was not remeshed";
+  all_levels_sound("corrected back");
+  // Meshed again with only the earlier interior points, every one of them.
+  EXPECT_TRUE(last_just);
+  EXPECT_EQ(last_n, int(kept.size()));
+  EXPECT_EQ(interior_points(srg).size(), kept.size());
+}
+
 // ---- Volume meshing through a recording mesher
 
 std::vector<float> tols;
