@@ -77,6 +77,8 @@ long gbl_walk_bound(Desc_type kind);
 void gbl_display_refresh(int level);
 /// Sends an information text to the message hook.
 void gbl_info(const char *text);
+/// The number of resets of the program state so far (each one a new model).
+unsigned gbl_vldrreset_count(void);
 
 /// Calls fn(x) for each member of the current model's ring of faces, edges, vertices or
 /// regions from its entry, once round, stopping on a null step or when fn returns false.

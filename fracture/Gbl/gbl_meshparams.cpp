@@ -1,45 +1,61 @@
-// Free-meshing parameters of the program state.
+// Free-meshing parameters of the program state: the record the free mesher reads, its shell and
+// solid defaults, the meshing space and the surface mesh size option.
 
 #include "Gbl/gbl_meshparams.h"
 
+#include "Dgb/dgb_csys.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Msh/msh_arbreg.h"
+#include "Red/red_chk.h"
+#include "Red/red_defs.h"
 
 #include <algorithm>
 
 namespace {
 
-struct MeshParams {
-  int param_set;
-  int all_tris;
-  float ref_factor, bdry_factor;
-  int at_corners;
-  float quad_cutoff, polygon_cutoff;
-  int angle_in_cart;
-  int tip_templates;
-  int template_layers;
-  int planar_space;
-  int auto_mesh_flag;
-};
-MeshParams mp = {};
+dgbArbMesh mesh_params = {};
+int param_set = 0;
+int auto_mesh_flag = 0;
+int surf_size = 0;
+// Whether the parameters were set (by gblSetMeshParams or the dialog) since the last reset of
+// the program state: then that reset keeps them, else the next model gets its own defaults.
+int set_since_reset = 0;
+
+unsigned seen_reset = 0;
+
+// After a reset of the program state the defaults are those of the new model, unless the
+// parameters were set since the reset before it.
+void
+follow_model()
+{
+  const unsigned n = gbl_vldrreset_count();
+  if (n == seen_reset)
+    return;
+  if (!set_since_reset || n - seen_reset > 1)
+    param_set = 0;
+  set_since_reset = 0;
+  seen_reset = n;
+}
 
 void
 defaults_once()
 {
-  if (mp.param_set)
+  follow_model();
+  if (param_set)
     return;
   const bool shell = gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1;
-  mp.param_set = 1;
-  mp.all_tris = shell ? 0 : 1;
-  mp.ref_factor = shell ? 1.0f : 1.25f;
-  mp.bdry_factor = shell ? 0.7f : 0.75f;
-  mp.at_corners = 1;
-  mp.quad_cutoff = 1.5f;
-  mp.polygon_cutoff = shell ? 1.8f : 2.0f;
-  mp.angle_in_cart = 1;
-  mp.tip_templates = shell ? 1 : 0;
-  mp.template_layers = 1;
-  mp.planar_space = shell ? 0 : 1;
+  param_set = 1;
+  mesh_params.all_tris = shell ? 0 : 1;
+  mesh_params.ref_factor = shell ? 1.0f : 1.25f;
+  mesh_params.bdry_factor = shell ? 0.7f : 0.75f;
+  mesh_params.at_corners = 1;
+  mesh_params.quad_cutoff = 1.5f;
+  mesh_params.polygon_cutoff = shell ? 1.8f : 2.0f;
+  mesh_params.angle_in_cart = 1;
+  mesh_params.tip_templates = shell ? 1 : 0;
+  mesh_params.template_layers = 1;
+  mesh_params.planar_space = shell ? 0 : 1;
 }
 
 } // namespace
@@ -49,28 +65,35 @@ gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams 
                  mshGenType *gen_type, mshBoolean *mapfunc_flag, mshIntFunc *mapping_func,
                  mshBoolean *tip_templates, int *template_layers)
 {
+  // A model without dangling geometry faces is a solid, whatever it was read as.
+  redPushModel();
+  const int closed = red_chk_closeregion();
+  redPopModel();
+  if (closed == 1)
+    gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
   defaults_once();
-  *qtree = {mp.ref_factor, mp.bdry_factor, mp.at_corners};
-  *merge = {mp.quad_cutoff, mp.polygon_cutoff};
+  *qtree = {mesh_params.ref_factor, mesh_params.bdry_factor, mesh_params.at_corners};
+  *merge = {mesh_params.quad_cutoff, mesh_params.polygon_cutoff};
   *disp = {mshFalse, mshFalse, mshFalse};
-  *gen_type = mp.all_tris ? ALL_TRIS : ALL_QUADS;
-  *mapfunc_flag = mp.angle_in_cart ? mshTrue : mshFalse;
-  *mapping_func = mp.angle_in_cart ? mshSurfPt : nullptr;
-  *tip_templates = mp.tip_templates ? mshTrue : mshFalse;
-  mp.template_layers = std::clamp(mp.template_layers, 1, 3);
-  *template_layers = mp.template_layers;
+  *gen_type = mesh_params.all_tris ? ALL_TRIS : ALL_QUADS;
+  *mapfunc_flag = mesh_params.angle_in_cart ? mshTrue : mshFalse;
+  *mapping_func = mesh_params.angle_in_cart ? mshSurfPt : nullptr;
+  *tip_templates = mesh_params.tip_templates ? mshTrue : mshFalse;
+  mesh_params.template_layers = std::clamp(mesh_params.template_layers, 1, 3);
+  *template_layers = mesh_params.template_layers;
 }
 
 int
 gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart,
-                 int auto_mesh_flag)
+                 int flag)
 {
   defaults_once();
-  mp.all_tris = all_tris;
-  mp.ref_factor = ref_factor;
-  mp.bdry_factor = bdry_factor;
-  mp.angle_in_cart = angle_in_cart;
-  mp.auto_mesh_flag = auto_mesh_flag;
+  mesh_params.all_tris = all_tris;
+  mesh_params.ref_factor = ref_factor;
+  mesh_params.bdry_factor = bdry_factor;
+  mesh_params.angle_in_cart = angle_in_cart;
+  auto_mesh_flag = flag;
+  set_since_reset = 1;
   return 1;
 }
 
@@ -78,30 +101,61 @@ void
 gblSetMeshTemplates(int tip_templates, int template_layers)
 {
   defaults_once();
-  mp.tip_templates = tip_templates;
-  mp.template_layers = template_layers;
+  mesh_params.tip_templates = tip_templates;
+  mesh_params.template_layers = template_layers;
 }
 
 int
 gblGetAutoMeshFlag(void)
 {
-  return mp.auto_mesh_flag;
+  return auto_mesh_flag;
 }
 
 int
 gblGetMeshSpace(void)
 {
-  return mp.param_set ? mp.planar_space : 0;
+  follow_model();
+  return param_set ? mesh_params.planar_space : 0;
 }
 
 void
 gblSetMeshSpace(int space)
 {
-  mp.planar_space = space;
+  defaults_once();
+  mesh_params.planar_space = space;
+}
+
+int
+gblGetMeshSurfSize(void)
+{
+  return surf_size;
+}
+
+void
+gblSetMeshSurfSize(int size)
+{
+  surf_size = size;
+}
+
+void
+gblSetMeshFactors(float ref_factor, float bdry_factor, float *old_ref, float *old_bdry)
+{
+  defaults_once();
+  if (old_ref)
+    *old_ref = mesh_params.ref_factor;
+  if (old_bdry)
+    *old_bdry = mesh_params.bdry_factor;
+  mesh_params.ref_factor = ref_factor;
+  mesh_params.bdry_factor = bdry_factor;
 }
 
 void
 gblResetMeshParams(void)
 {
-  mp = MeshParams{};
+  mesh_params = dgbArbMesh{};
+  param_set = 0;
+  auto_mesh_flag = 0;
+  surf_size = 0;
+  set_since_reset = 0;
+  seen_reset = gbl_vldrreset_count();
 }

@@ -2,8 +2,8 @@
 #define GBL_MESHPARAMS_H
 
 // The free-meshing parameters of the program state and the point collection the collectors
-// hand the meshing commands: a small record with the defaults of shell and solid models, until
-// the surface meshing page that owns them is built.
+// hand the meshing commands: one record with the defaults of shell and solid models, the
+// meshing space and the surface mesh size option.
 
 #include "Msh/msh_defs.h"
 #include "Red/red_pnts.h"
@@ -33,6 +33,13 @@ int gblGetAutoMeshFlag(void);
 int gblGetMeshSpace(void);
 /// Stores the meshing space.
 void gblSetMeshSpace(int space);
+/// Stores and answers the surface mesh size option (0 at start).
+void gblSetMeshSurfSize(int size);
+int gblGetMeshSurfSize(void);
+/// Sets the two quadtree factors, handing back the old ones (either pointer may be null).
+void gblSetMeshFactors(float ref_factor, float bdry_factor, float *old_ref, float *old_bdry);
+/// After every reset of the program state (a new model) the defaults are filled in again from
+/// that model's kind, unless the parameters were set since the reset before it.
 /// Forgets the parameters (defaults are filled in again on next use); for a new program state.
 void gblResetMeshParams(void);
 

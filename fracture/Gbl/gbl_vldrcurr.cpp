@@ -335,9 +335,21 @@ gbl_vldrinit(void)
   gbl_vldrreset();
 }
 
+namespace {
+// Resets of the program state so far: a new model for whoever keeps state of its own.
+unsigned reset_count = 0;
+} // namespace
+
+unsigned
+gbl_vldrreset_count(void)
+{
+  return reset_count;
+}
+
 void
 gbl_vldrreset(void)
 {
+  reset_count++;
   // Step 1: the simulation tables, then the attribute store and topology pools with their
   // hooks, and the tables' look-up of geometry-level entities.
   gas_init();

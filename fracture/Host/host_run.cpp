@@ -16,8 +16,10 @@
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_runtul.h"
+#include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_tulio.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/tul_stubs.h"
@@ -858,7 +860,22 @@ cut_edges(const HostJob *job, const std::vector<EdgeCut> &cuts, SizeUsed *failed
   for (const EdgeCut &c : cuts) {
     float ratio = c.ratio;
     red_setmodel(SRG_MODEL);
-    if (c.n > 1 && red_sdv_ve(c.e, int(c.n), &ratio, 0) != 1) {
+    if (c.n <= 1)
+      continue;
+    // Uniform counts go through the subdivision service; graded ones keep their ratio.
+    bool ok = false;
+    if (ratio == 1.0f) {
+      SbdvData req{reinterpret_cast<char *>(c.e), 0, 0, 1.0f, int(c.n), {1, 1}};
+      GblSbdvCol col{1, &req};
+      gbl_sdv_ve(&col);
+      red_setmodel(SRG_MODEL);
+      ok = c.e->a_ptr &&
+           reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(c.e->a_ptr), 0, 0, 0)) ==
+               intptr_t(c.n);
+    } else {
+      ok = red_sdv_ve(c.e, int(c.n), &ratio, 0) == 1;
+    }
+    if (!ok) {
       *failed = size_of_cut(job, c);
       return false;
     }
@@ -1076,8 +1093,10 @@ stage_mesh(const HostJob *job)
       s != HostExitOk)
     return s;
   mesh_crack_faces();
-  int kind = job->elem_kind, tri_opt = 1;
-  const int failed = msh_automatic(&kind, &tri_opt, 0);
+  // Triangles or quadrilaterals, mapped cells split along their first diagonal.
+  gbl_set_elemtype(job->elem_kind == 3 ? 0 : 1);
+  gbl_set_diagopt(0);
+  const int failed = gbl_msh_automatic(0);
   if (print_echo)
     utl_echo_printf("\n");
   if (failed != 0)

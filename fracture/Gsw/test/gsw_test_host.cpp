@@ -117,20 +117,22 @@ ODC_DEFINE_CLASS(GswTestCrack,
                  nullptr,
                  0);
 
-void
+int
 gbl_sdv_center_bias(
     Edge *edge, int n_seg, float, float *par, GeoSurfPar *, GeoSurfPar *, GeoPoint *coords)
 {
   gswt::center_bias_calls++;
   even_points(edge, n_seg, par, coords);
+  return 1;
 }
 
-void
+int
 gbl_sdv_ansys_bias(
     Edge *edge, int n_seg, float, float *par, GeoSurfPar *, GeoSurfPar *, GeoPoint *coords)
 {
   gswt::ansys_bias_calls++;
   even_points(edge, n_seg, par, coords);
+  return 1;
 }
 
 namespace gswt {

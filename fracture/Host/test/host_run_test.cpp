@@ -10,9 +10,14 @@
 #include "Ait/ait.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh.h"
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -149,6 +154,48 @@ TEST_F(HostRun, CrackFreeBlockIsSolvedSavedAndReadBack)
     int vers[2] = {0, 0};
     ASSERT_EQ(gbl_read_fys((stem + "2.fys").c_str(), vers, 0), 1);
     EXPECT_EQ(level_counts(), before);
+    EXPECT_EQ(red_check_report(), "");
+  }
+}
+
+// The run's mesh of a crack-free block is the one the subdivision and meshing services give
+// when asked by hand with the job's size: every edge by length, every face automatically.
+TEST_F(HostRun, MeshIsTheSubdivisionAndMeshingServicesOne)
+{
+  use_real_solver();
+  host_write(at("block.dat"), host_box_records(0, 2, 0, 1, 0, 1) + "END -1\n");
+  for (const char *element : {"quad", "tri"}) {
+    SCOPED_TRACE(element);
+    const std::string job = std::string("block_") + element + ".job";
+    host_write(at(job), std::string("geometry block.dat\nmesh_size 0.5\n"
+                                            "bc face 0 0.5 0.5 u=0 t=0 t=0\n"
+                                            "bc face 1 0 0.5 t=0 u=0 t=0\n"
+                                            "bc face 1 0.5 0 t=0 t=0 u=0\n"
+                                            "bc face 2 0.5 0.5 t=100 t=0 t=0\n"
+                                            "order linear\nelement ") +
+                                    element + "\n");
+    const HostRunResult r = run(job);
+    ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
+    const std::string by_run = red_hier_shape();
+    const std::vector<size_t> counts = level_counts();
+
+    gbl_vldrreset();
+    gblResetMeshParams();
+    FILE *fd = std::fopen(at("block.dat").c_str(), "rb");
+    ASSERT_NE(fd, nullptr);
+    ASSERT_EQ(gbl_readgeom(fd), 1);
+    std::fclose(fd);
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    float len = 0.5f;
+    gbl_vldrcurr(SET_SDV_OPT, 1, 0);
+    gbl_vldrcurr(SET_LEN_SEGS, reinterpret_cast<intptr_t>(&len), 0);
+    gbl_sdv_all();
+    gblSetMeshParams(std::string(element) == "tri", 1.25f, 0.75f, 1, 1);
+    gbl_set_elemtype(std::string(element) == "tri" ? 0 : 1);
+    gbl_set_diagopt(0);
+    EXPECT_EQ(gbl_msh_auto(), 0);
+    EXPECT_EQ(level_counts(), counts);
+    EXPECT_TRUE(red_hier_shape() == by_run) << "the meshes differ";
     EXPECT_EQ(red_check_report(), "");
   }
 }
