@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the order of the modules: includes and link dependencies go to the module's own layer
 or below (cmake/layers.txt), except the edges cmake/layering-allowed.txt lists with their reason,
-and a module's *_int.h headers are included by that module's own files only.
+and a module's *_int.h headers are included by that module's own files only (and by the files of
+a module compiled from its sources in a configuration of its own).
 
   layering.py            check; prints every violation and exits 1 when there is one
   layering.py --map      print the source tour of the README (one row per module)
@@ -75,6 +76,11 @@ def source_files():
                 yield tree, path
 
 
+# A module compiled from another module's sources in a configuration of its own shares that
+# module's private headers.
+VARIANT_OF = {"modeler/Red": "fracture/Red", "modeler/Sas": "fracture/Sas"}
+
+
 def include_edges():
     """(from module, to module) -> first file:line; and the foreign *_int.h includes."""
     edges = {}
@@ -90,7 +96,7 @@ def include_edges():
             to = resolve_include(tree, m.group(1))
             if to is None or to == own:
                 continue
-            if m.group(1).endswith("_int.h"):
+            if m.group(1).endswith("_int.h") and VARIANT_OF.get(own) != to:
                 foreign.append(f"{rel}:{n}: includes {m.group(1)}, private to {to}")
             if not in_test:
                 edges.setdefault((own, to), f"{rel}:{n}")

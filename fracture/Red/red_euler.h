@@ -7,6 +7,7 @@
 // an information report of facility "RED" and nothing changed, when a precondition fails; every
 // descriptor made gets its attribute record from the kernel's instance hook right after.
 
+#include "Red/red_config.h"
 #include "Red/red_defs.h"
 
 /// A model, current and the newest of the ring, with its first region.
@@ -21,25 +22,11 @@ int red_m_vl(Face *f, Vertex **newv, Loop **newl);
 int red_m_ev(Vertex *v, Region *r, Edge **newe, Vertex **newv);
 /// A wire edge between two vertices used in r; their shells are merged.
 int red_m_e(Vertex *v1, Vertex *v2, Region *r, Edge **newe);
-/// A face with one loop on n existing edges in loop order; at an edge already used by faces
-/// the new face goes next to the use on f_list[i] with orientations f_orients[i] and
-/// e_orients[i]. When the face closes off a volume a new region and shell are made (else
-/// *newr and *news are null).
-int red_m_f(int n,
-            Edge **e_list,
-            Face **f_list,
-            Orient *f_orients,
-            Orient *e_orients,
-            Orient newf_orient,
-            Face **newf,
-            Loop **newl,
-            Region **newr,
-            Shell **news);
+// red_m_f, whose calling form is the configuration's own, is declared in Red/red_config.h.
 
 /// Puts a new vertex use of v next to the uses of the same edge (vu_type EDGEUSE, e_parent)
 /// or loop (LOOPUSE, l_parent), leaving the vertex's entry at the start of a run.
-void link_vu(Vertexuse *newvu, Vertex *v_parent, Desc_type vu_type, Edge *e_parent,
-             Loop *l_parent);
+void link_vu(Vertexuse *newvu, Vertex *v_parent, Desc_type vu_type, Edge *e_parent, Loop *l_parent);
 /// Makes l the first loop of f, moving both of its uses.
 void red_lmove(Loop *l, Face *f);
 /// Moves s to the head of r's shell ring (a ring of one when r has no shell).

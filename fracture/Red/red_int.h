@@ -112,4 +112,41 @@ enum : unsigned {
 /// the kernel keeps them all. Bounded by the pools' counts whatever the links hold.
 std::string red_verify_report(unsigned checks, int max_lines);
 
+// ---- Bodies shared by the configurations' own forms of the face maker and shell flood ----
+
+/// What the face maker has built before it decides about a new region: the face, its loop,
+/// its two uses and the shell its boundary lies in.
+struct RedNewFace {
+  Face *f;
+  Loop *l;
+  Faceuse *fu1, *fu2;
+  Shell *s;
+};
+/// Checks the edge list (red_i_el; information NO_MF_OKDATA and 0 when it does not form a
+/// closed loop) and makes the face, its loop, both uses, the edge and vertex uses of listed
+/// wire edges, all linked and with their attribute records. The face uses join no shell yet.
+int red_mf_build(int n,
+                 Edge **e_list,
+                 Face **f_list,
+                 Orient *f_orients,
+                 Orient *e_orients,
+                 Orient newf_orient,
+                 RedNewFace *nf);
+/// Ends the face maker: when the face encloses a volume a new region (last of the model's) and
+/// shell take the second face use and both shells' rings are rebuilt; otherwise both uses join
+/// the boundary's shell. *newr and *news get what was made, or null.
+void red_mf_settle(const RedNewFace &nf, bool encloses, Region **newr, Shell **news);
+
+/// Optional tracing of the face-use flood on standard output.
+struct RedFloodTrace {
+  void (*enter)(Faceuse *fu);
+  void (*adjacent)(Faceuse *adj, Edgeuse *eu);
+};
+/// The face-use flood of a shell (trace may be null): mark_flag 1 marks unmarked uses, 0
+/// unmarks marked ones; each visited use is linked into s's ring when s is given.
+void red_fu_flood(Faceuse *fu, Shell *s, int mark_flag, const RedFloodTrace *trace);
+/// The enclosure test of a new face over red_fu_flood: 1 when its two uses are no longer
+/// joined, with the reached side left marked; 0 with every mark cleared.
+int red_fu_enclose(Face *newf, Shell *s, const RedFloodTrace *trace);
+
 #endif

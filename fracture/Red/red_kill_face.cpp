@@ -1,10 +1,10 @@
-// Killing a face in the five-level configuration. The solid modeler has its own form of this
-// operator (it does not refuse faces with dangling edges), so it lives apart from the kill
-// operators that both configurations share.
+// Killing a face. Both configurations share the body; the fracture program refuses a face with
+// a dangling edge and the solid modeler does not (a constant of Red/red_config.h).
 
 #include "Red/red_kill.h"
 
 #include "Red/red_adj.h"
+#include "Red/red_config.h"
 #include "Red/red_edit_int.h"
 #include "Red/red_inq.h"
 
@@ -42,7 +42,7 @@ face_occurrences(Edge *e)
 int
 red_k_f(Face *f, Orient orient)
 {
-  if (!red_i_homogface(f, nullptr)) {
+  if (red_kf_refuses_dangling && !red_i_homogface(f, nullptr)) {
     red_edit_refuse("FOUND_KF_DANGLE");
     return 0;
   }

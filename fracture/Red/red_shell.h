@@ -7,15 +7,11 @@
 // red_fill_shell_fu that follows. The floods use an explicit stack, visiting in depth-first
 // order, so that the size of a shell does not bound them.
 
+#include "Red/red_config.h"
 #include "Red/red_defs.h"
 
-/// Floods over face uses joined across edges from fu: mark_flag 1 marks unmarked ones, 0
-/// unmarks marked ones; each visited use is linked into s's face-use ring when s is given.
-/// pflag 1 traces the visit on standard output.
-void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag, int pflag);
-/// 1 when the new face's two uses are no longer joined (the face closes off a volume), with
-/// the reached side left marked; 0 with every mark cleared.
-int red_i_enclose(Face *newf, Shell *s, int pflag);
+// red_traverse_fu_shell and red_i_enclose, whose calling forms are the configuration's own,
+// are declared in Red/red_config.h.
 /// Rebuilds s's face-use ring from everything joined to fu; the caller sets s's downptr.
 void red_fill_shell_fu(Faceuse *fu, Shell *s);
 /// Floods over the vertices of s connected to v through edges and faces; with plac_s given,

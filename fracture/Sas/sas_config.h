@@ -326,6 +326,9 @@ enum Geo_type : int32_t {
   BSPL_EDGE = 5
 };
 
+/// The highest vertex crack category this configuration knows (vBranchBdry).
+inline constexpr int SAS_VT_MAX_CATEGORY = 6;
+
 typedef struct m_attrib Model_attrib;
 typedef struct r_attrib Region_attrib;
 typedef struct f_attrib Face_attrib;
@@ -360,6 +363,11 @@ typedef struct egeomdesc_attr {
   Egeomfunc *geo_func;
   char *data;
 } Egeomdesc_attr;
+
+/// Gives a new or just read descriptor the operations of its geo_type: here the table of the
+/// kind (null for FREE_GEOT and unknown values).
+void sas_fdesc_install(Fgeomdesc_attr *desc);
+void sas_edesc_install(Egeomdesc_attr *desc);
 
 // ---- Generic records (a level record hangs from `data`) ----
 

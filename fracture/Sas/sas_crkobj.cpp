@@ -1,10 +1,12 @@
 // The crack objects of geometry-level faces, edges and vertices: the crack table key each
 // GEO face and edge keeps as its crack number, and the crack of a vertex found through its
-// crack edges.
+// crack edges; and the test for cracks in the geometry model.
 
 #include "Gas/gas_crk.h"
 #include "Red/red_adj.h"
+#include "Red/red_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Sas/sas_int.h"
 #include "Utl/utl_mm.h"
 
@@ -172,4 +174,32 @@ sas_VtIsPartOfCrkObj(Vertex *v, OdcObject crk)
 {
   OdcObject own;
   return sas_VtIsPartOfCrk(v) && sas_GetCrkGeoVt(v, &own) && own == crk;
+}
+
+int
+sas_chk_crksexist(void)
+{
+  if (sas_surf_st.crack_surf == 1)
+    return 1;
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  // Without a geometry model the current model stays what it was: its edges are not asked.
+  Model *geo = nullptr;
+  red_getcurrmodel(&geo);
+  int found = 0;
+  Edge *first =
+      red_model_level(geo) == GEO_MODEL ? reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE)) : nullptr;
+  Edge *e = first;
+  while (e) {
+    const intptr_t code = e->a_ptr ? sas_n(sas_edge(GET_FRAC_CODE, sas_a(e->a_ptr), 0, 0, 0)) : 0;
+    if (code == 0x0102 || code == 0x0002) {
+      found = 1;
+      break;
+    }
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  redPopModel();
+  return found;
 }

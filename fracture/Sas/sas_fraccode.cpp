@@ -19,7 +19,7 @@ template <> struct Kind<Edge> {
 };
 template <> struct Kind<Vertex> {
   static constexpr Sas_handler handler = sas_vertex;
-  static constexpr int max_category = vBranchBdry;
+  static constexpr int max_category = SAS_VT_MAX_CATEGORY;
 };
 
 template <class D>

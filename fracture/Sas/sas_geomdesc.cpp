@@ -238,7 +238,7 @@ new_face_desc(Geo_type type, char *data)
   Fgeomdesc_attr *d =
       reinterpret_cast<Fgeomdesc_attr *>(att_alloc(F_GEOM_DESC_ATTR, sizeof(Fgeomdesc_attr)));
   d->geo_type = type;
-  d->geo_func = sas_face_geomfunc(type);
+  sas_fdesc_install(d);
   d->ref_cnt = 1;
   d->level = 0;
   d->crk_flag = 0;
@@ -253,7 +253,7 @@ new_edge_desc(Geo_type type, char *data)
   Egeomdesc_attr *d =
       reinterpret_cast<Egeomdesc_attr *>(att_alloc(E_GEOM_DESC_ATTR, sizeof(Egeomdesc_attr)));
   d->geo_type = type;
-  d->geo_func = sas_edge_geomfunc(type);
+  sas_edesc_install(d);
   d->data = data;
   return d;
 }
@@ -410,11 +410,11 @@ convert(Sas_message msg, char *block, Sas_arg type, Sas_arg io_flag)
     convert_block(d->data, to_mark);
     if (to_mark)
       break;
-    // After a read the stored table addresses mean nothing; the ring is whole again once
+    // After a read the stored operation addresses mean nothing; the ring is whole again once
     // every descriptor is converted, headed by the last one. A write leaves the ring's order
     // as it was.
     if (io_flag == DOING_INPUT) {
-      d->geo_func = sas_face_geomfunc(d->geo_type);
+      sas_fdesc_install(d);
       sas_surf_st.surf_head = d;
     }
     if (d->crk_flag == 1)
@@ -425,7 +425,7 @@ convert(Sas_message msg, char *block, Sas_arg type, Sas_arg io_flag)
     Egeomdesc_attr *d = reinterpret_cast<Egeomdesc_attr *>(block);
     convert_block(d->data, to_mark);
     if (!to_mark && io_flag == DOING_INPUT)
-      d->geo_func = sas_edge_geomfunc(d->geo_type);
+      sas_edesc_install(d);
     break;
   }
   case PLAN_SURF_ATTR:
@@ -533,32 +533,4 @@ sas_g_surf(Query_type q_type)
     break;
   }
   return rec(st.surf_curr);
-}
-
-int
-sas_chk_crksexist(void)
-{
-  if (sas_surf_st.crack_surf == 1)
-    return 1;
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  // Without a geometry model the current model stays what it was: its edges are not asked.
-  Model *geo = nullptr;
-  red_getcurrmodel(&geo);
-  int found = 0;
-  Edge *first =
-      red_model_level(geo) == GEO_MODEL ? reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE)) : nullptr;
-  Edge *e = first;
-  while (e) {
-    const intptr_t code = e->a_ptr ? sas_n(sas_edge(GET_FRAC_CODE, sas_a(e->a_ptr), 0, 0, 0)) : 0;
-    if (code == 0x0102 || code == 0x0002) {
-      found = 1;
-      break;
-    }
-    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
-    if (e == first)
-      break;
-  }
-  redPopModel();
-  return found;
 }

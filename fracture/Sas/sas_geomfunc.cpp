@@ -1,5 +1,6 @@
 // The operation tables of the five kinds of face and edge geometry: the display layer's
-// drawing of each face surface, and the geometry operations of the editing module.
+// drawing of each face surface, and the geometry operations of the editing module; a
+// descriptor of this configuration holds the table of its kind.
 
 #include "Gsw/gsw_DspFunc.h"
 #include "Sas/sas_geomdesc.h"
@@ -59,4 +60,16 @@ sas_edge_geomfunc(Geo_type type)
   default:
     return nullptr;
   }
+}
+
+void
+sas_fdesc_install(Fgeomdesc_attr *desc)
+{
+  desc->geo_func = sas_face_geomfunc(desc->geo_type);
+}
+
+void
+sas_edesc_install(Egeomdesc_attr *desc)
+{
+  desc->geo_func = sas_edge_geomfunc(desc->geo_type);
 }

@@ -9,12 +9,12 @@
 #include "Sas/sas_defs.h"
 
 /// Empties the attribute store and the topology pools, registers the store's routines below,
-/// fills the kernel's hooks, empties the ring of face geometry descriptors and fills the
-/// geometry operation tables.
+/// fills the kernel's hooks and empties the ring of face geometry descriptors (the fracture
+/// program also fills its geometry operation tables).
 void sas_init(void);
 
 /// The instance hook: the generic record of a new model, region, face, edge or vertex (the
-/// model marked changed first); null for every other kind.
+/// fracture program marks its model changed first); null for every other kind.
 Attr_ptr sas_b_instance(Desc_type type, char *desc);
 /// The delete hook: releases a descriptor's record (null is ignored).
 void sas_b_delete(Desc_type type, Attr_ptr attr);

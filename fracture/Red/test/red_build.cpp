@@ -118,7 +118,7 @@ red_build_face(RedFixture &fx, const std::vector<int> &edges, const RedStepCheck
   Loop *l = nullptr;
   Region *r = nullptr;
   Shell *s = nullptr;
-  if (!red_m_f(n, el.data(), fl.data(), fo.data(), eo.data(), UNSPECIFIED, &f, &l, &r, &s))
+  if (!red_build_m_f(n, el.data(), fl.data(), fo.data(), eo.data(), &f, &l, &r, &s))
     return 0;
   leveled(FACE, reinterpret_cast<char *>(f), level_of(fx));
   fx.f.push_back(f);
@@ -221,7 +221,7 @@ red_build_face_on(RedFixture &fx,
   Loop *l = nullptr;
   Region *r = nullptr;
   Shell *s = nullptr;
-  if (!red_m_f(n, el.data(), fl.data(), fo.data(), eo.data(), UNSPECIFIED, &f, &l, &r, &s))
+  if (!red_build_m_f(n, el.data(), fl.data(), fo.data(), eo.data(), &f, &l, &r, &s))
     return 0;
   leveled(FACE, reinterpret_cast<char *>(f), level_of(fx));
   fx.f.push_back(f);

@@ -22,6 +22,18 @@ struct RedFixture {
 
 using RedStepCheck = std::function<void(const char *step)>;
 
+/// The face maker of the configuration under test, asked to test whether the new face closes
+/// off a volume (each configuration's test library defines it, in red_build_cfg.cpp).
+int red_build_m_f(int n,
+                  Edge **e_list,
+                  Face **f_list,
+                  Orient *f_orients,
+                  Orient *e_orients,
+                  Face **newf,
+                  Loop **newl,
+                  Region **newr,
+                  Shell **news);
+
 /// A model of the level (MAKE_x_MODEL) with its free region, current.
 RedFixture red_build_model(M_sub_type level);
 /// Vertices at the points (x, y, z triples), edges between vertex index pairs (wire edges),

@@ -1,0 +1,37 @@
+#ifndef RED_CONFIG_H
+#define RED_CONFIG_H
+
+// The topology kernel's configuration of the fracture program: the operators whose calling
+// form is its own (the solid modeler's single-level configuration has a header of this name
+// of its own, with its forms), and the small differences of shared bodies as constants. The
+// kernel sources that both configurations compile include it by this path.
+
+#include "Red/red_defs.h"
+
+/// A face with one loop on n existing edges in loop order; at an edge already used by faces
+/// the new face goes next to the use on f_list[i] with orientations f_orients[i] and
+/// e_orients[i]. When the face closes off a volume a new region and shell are made (else
+/// *newr and *news are null).
+int red_m_f(int n,
+            Edge **e_list,
+            Face **f_list,
+            Orient *f_orients,
+            Orient *e_orients,
+            Orient newf_orient,
+            Face **newf,
+            Loop **newl,
+            Region **newr,
+            Shell **news);
+
+/// Floods over face uses joined across edges from fu: mark_flag 1 marks unmarked ones, 0
+/// unmarks marked ones; each visited use is linked into s's face-use ring when s is given.
+/// pflag 1 traces the visit on standard output.
+void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag, int pflag);
+/// 1 when the new face's two uses are no longer joined (the face closes off a volume), with
+/// the reached side left marked; 0 with every mark cleared. pflag 1 traces the flood.
+int red_i_enclose(Face *newf, Shell *s, int pflag);
+
+/// Killing a face refuses one with a dangling edge (FOUND_KF_DANGLE).
+inline constexpr bool red_kf_refuses_dangling = true;
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef RED_CONFIG_H
+#define RED_CONFIG_H
+
+// The topology kernel's configuration of the solid modeler: one geometry level, no cracks
+// made, no program-state notifications. It declares the operators whose calling form is the
+// modeler's own and holds the small differences of shared bodies as constants; the kernel
+// sources shared with the fracture program include it by this path.
+
+#include "Red/red_defs.h"
+
+/// As the fracture program's face maker (the edge list checked with red_i_el, NO_MF_OKDATA
+/// and 0 when it is no closed loop), except that only with last not 0 is the new face tested
+/// for closing off a volume; *newr and *news get the region and shell made, or null.
+int red_m_f(int n,
+            Edge **e_list,
+            Face **f_list,
+            Orient *f_orients,
+            Orient *e_orients,
+            Orient newf_orient,
+            Face **newf,
+            Loop **newl,
+            Region **newr,
+            Shell **news,
+            int last);
+
+/// Floods over face uses joined across edges from fu: mark_flag 1 marks unmarked ones, 0
+/// unmarks marked ones; each visited use is linked into s's face-use ring when s is given.
+void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag);
+/// 1 when the new face's two uses are no longer joined (the face closes off a volume), with
+/// the reached side left marked for the red_fill_shell_fu that follows; 0 with every mark
+/// cleared.
+int red_i_enclose(Face *newf, Shell *s);
+
+/// Killing a face does not refuse one with a dangling edge.
+inline constexpr bool red_kf_refuses_dangling = false;
+
+#endif
