@@ -10,6 +10,7 @@
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Geo/geo_defs.h"
+#include "Msh/mesh_surface.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_arbreg.h"
@@ -328,6 +329,185 @@ TEST_F(GblFem, TwoRegionsMergeAlongTheirSharedFace)
   EXPECT_GT(kinds_seen[B8], 0);
   EXPECT_GT(kinds_seen[B20], 0);
   EXPECT_GT(kinds_seen[T10], 0);
+}
+
+
+Face *
+srg_of(Face *f_sdm)
+{
+  return reinterpret_cast<Face *>(sas_sdm_face(GET_D_S_PTR, a(f_sdm->a_ptr), 0, 0, 0));
+}
+
+// The cracked unit cell: its top meshed with triangular or quadrilateral crack-tip templates in
+// free triangles and swept along the straight front x = y = 0.5 to the bottom.
+void
+swept_crack(MshThroughCrack *crack, bool quad_templates)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  ASSERT_EQ(msh_through_crack_build(false, 8, 3, crack), 1);
+  const mshQtreeParams qt = {1.0f, 0.7f, 1};
+  const mshMergeParams mp = {1.5f, 1.8f};
+  const mshDisplayParams dp = {mshFalse, mshFalse, mshFalse};
+  msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
+  Map_pnt pt{};
+  pt.face = srg_of(crack->top);
+  pt.f_type = SRG;
+  msh_get_tolerance(pt.face, &pt.c_tol);
+  pt.mu_tol = pt.mv_tol = pt.c_tol;
+  const int ok =
+      msh_srg_ArbitraryRegion(&pt, mshTrue, quad_templates ? mshTrue : mshFalse, 2, mshFalse, mshFalse, 0, nullptr);
+  msh_Free(nullptr);
+  ASSERT_EQ(ok, 1);
+  Face *src[1] = {crack->top}, *tgt[1] = {crack->bottom};
+  Edge *chain[1] = {crack->front};
+  testing::internal::CaptureStdout();
+  const int swept = msh3d_sdm_sweep_crkfrt(&tol, 1, src, 1, tgt, 1, chain, nullptr, 1);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(swept, 1);
+}
+
+bool
+on_front(const mshPt3d &p)
+{
+  return std::fabs(p.x - 0.5f) < 1e-5f && std::fabs(p.y - 0.5f) < 1e-5f;
+}
+
+// The quarter-point rule on one renumbered front wedge: the front from position 4 to 13, the
+// four mid-side nodes of the triangle edges at it a quarter of the way from the front.
+void
+expect_front_wedge(const mshEl3d &el, const std::string &what)
+{
+  auto at = [&el](int pos) { return gbl_fem.global_nodes[el.vec_nodes[pos]].coord; };
+  const struct {
+    int mid, front, far;
+  } moved[] = {{3, 4, 2}, {5, 4, 0}, {12, 13, 11}, {14, 13, 9}};
+  for (const auto &m : moved) {
+    const mshPt3d t = at(m.front), p = at(m.far), q = at(m.mid);
+    EXPECT_NEAR(q.x, t.x + 0.25f * (p.x - t.x), 1e-5f) << what << " position " << m.mid;
+    EXPECT_NEAR(q.y, t.y + 0.25f * (p.y - t.y), 1e-5f) << what << " position " << m.mid;
+    EXPECT_NEAR(q.z, t.z + 0.25f * (p.z - t.z), 1e-5f) << what << " position " << m.mid;
+  }
+  // The front edge's own mid-side node stays at its midpoint.
+  const mshPt3d t0 = at(4), t1 = at(13), m8 = at(8);
+  EXPECT_NEAR(m8.x, (t0.x + t1.x) / 2, 1e-5f) << what;
+  EXPECT_NEAR(m8.y, (t0.y + t1.y) / 2, 1e-5f) << what;
+  EXPECT_NEAR(m8.z, (t0.z + t1.z) / 2, 1e-5f) << what;
+  EXPECT_GT(least_jacobian(el), 0) << what;
+}
+
+// A swept crack front: the wedges along it singular with quarter points (a mid-side node two
+// wedges share satisfies both), every element positive, the flanks apart off the front.
+TEST_F(GblFem, CrackFrontWedgesGetQuarterPoints)
+{
+  MshThroughCrack crack;
+  swept_crack(&crack, false);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  int front_wedges = 0;
+  std::map<int, int> mids_moved;
+  for (int e = 0; e < gbl_fem.num_elems; ++e) {
+    const mshEl3d &el = gbl_fem.elem_table[e];
+    EXPECT_GT(least_jacobian(el), 0) << "element " << e << " type " << el.elm_type;
+    int on = 0;
+    for (int k = 0; k < 15; ++k)
+      on += on_front(gbl_fem.global_nodes[el.vec_nodes[k]].coord) &&
+            gbl_fem.global_nodes[el.vec_nodes[k]].node_type == 0;
+    if (on != 2 || el.elm_type != W15)
+      continue;
+    ++front_wedges;
+    EXPECT_TRUE(on_front(gbl_fem.global_nodes[el.vec_nodes[4]].coord)) << e;
+    EXPECT_TRUE(on_front(gbl_fem.global_nodes[el.vec_nodes[13]].coord)) << e;
+    expect_front_wedge(el, "wedge " + std::to_string(e));
+    for (int pos : {3, 5, 12, 14})
+      ++mids_moved[el.vec_nodes[pos]];
+  }
+  EXPECT_GT(front_wedges, 0);
+  int shared = 0;
+  for (const auto &[node, n] : mids_moved)
+    shared += n > 1;
+  EXPECT_GT(shared, 0) << "neighbouring front wedges share moved nodes";
+  // The flanks: two corner nodes at every place of the crack plane off the front, one on it.
+  std::map<std::array<long, 3>, int> at;
+  for (int i = 0; i < gbl_fem.num_global_nodes; ++i) {
+    const gblElemNodes &n = gbl_fem.global_nodes[i];
+    if (n.node_type != 0 || std::fabs(n.coord.y - 0.5f) > 1e-5f || n.coord.x > 0.5f + 1e-5f)
+      continue;
+    ++at[{std::lround(n.coord.x * 1e4), std::lround(n.coord.z * 1e4), 0}];
+  }
+  int flank = 0, front = 0;
+  for (const auto &[p, n] : at) {
+    if (p[0] == 5000) {
+      EXPECT_EQ(n, 1) << "front at z " << p[1];
+      ++front;
+    } else {
+      EXPECT_EQ(n, 2) << p[0] << " " << p[1];
+      ++flank;
+    }
+  }
+  EXPECT_EQ(front, 4);
+  EXPECT_GT(flank, 0);
+}
+
+// A single wedge in each of its three lateral orientations on the crack front: renumbered to
+// the front at 4-13, with the quarter points exact.
+TEST_F(GblFem, SingleFrontWedgeInEachOrientation)
+{
+  MshThroughCrack crack;
+  swept_crack(&crack, true);
+  // A mesh-level front edge and its two vertices.
+  red_setmodel(MSH_MODEL);
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  for (Edge *e : red_hier_edges(MSH_MODEL))
+    if (sas_GetDCedge(e) == eFrntBdry) {
+      red_g_ve(e, &v0, &v1);
+      break;
+    }
+  ASSERT_TRUE(v0 && v1);
+  GeoPoint p0{}, p1{};
+  sas_vertex(GET_XYZ, a(v0->a_ptr), a(&p0), 0, 0);
+  sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p1), 0, 0);
+  if (p0.z > p1.z) {
+    std::swap(v0, v1);
+    std::swap(p0, p1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // Triangle A, B, C (counter-clockwise seen from +z) starting at corner i.
+    const float tri[3][2] = {{0, 0}, {0.2f, 0}, {0, 0.2f}};
+    mshMesh3dHandle m = mshNewRep(6, 1);
+    for (int k = 0; k < 3; ++k) {
+      const int c = (i + k) % 3;
+      for (int layer = 0; layer < 2; ++layer) {
+        mshMesh3dPt &q = m->coo_nodes[c + 3 * layer];
+        const GeoPoint &base = layer ? p1 : p0;
+        q.local_id = c + 3 * layer;
+        q.x = base.x + tri[k][0];
+        q.y = base.y - tri[k][1];
+        q.z = base.z;
+        q.vt_cnt = k == 0 ? (layer ? v1->cnt : v0->cnt) : -1;
+      }
+    }
+    // y flipped: the bottom triangle runs clockwise seen from +z, the class's orientation.
+    m->con_elems[0].num_nodes = 6;
+    m->con_elems[0].elm_type = W6;
+    const int order[6] = {0, 1, 2, 3, 4, 5};
+    for (int k = 0; k < 6; ++k)
+      m->con_elems[0].vec_nodes[k] = order[k];
+    int key = -1;
+    gas_AddMSH(gasFalse, "wedge", m, &key);
+    sas_sdm_region(SET_FEMDOMAIN_NUM, a(crack.cell->a_ptr), key, 0, 0);
+    ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+    ASSERT_EQ(gbl_fem.num_elems, 1);
+    const mshEl3d &el = gbl_fem.elem_table[0];
+    ASSERT_EQ(el.elm_type, W15);
+    EXPECT_EQ(gbl_fem.global_nodes[el.vec_nodes[4]].msh_node_cnt, v0->cnt);
+    EXPECT_EQ(gbl_fem.global_nodes[el.vec_nodes[13]].msh_node_cnt, v1->cnt);
+    expect_front_wedge(el, "orientation " + std::to_string(i));
+    // The linear assembly leaves the wedge as it is.
+    ASSERT_EQ(gbl_fem_initialize(0, 0), 1);
+    EXPECT_EQ(gbl_fem.elem_table[0].elm_type, W6);
+    EXPECT_EQ(gbl_fem.num_global_nodes, 6);
+  }
 }
 
 } // namespace
