@@ -18,6 +18,7 @@
 #include "Msh/msh_sweep.h"
 #include "Msh/test/msh_through_crack_fixture.h"
 #include "Msh/test/msh_vol_fixture.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <set>
@@ -121,8 +124,89 @@ det3(const double m[3][3])
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-// The smallest Jacobian determinant of an FE element over its class's integration points and,
-// where the class has no rule, points between the centroid and each node.
+// Integration points and weights in the class's natural coordinates: the class's own rule for
+// bricks and pyramids, the 4-point rule on tetrahedra and 3 x 2 points on wedges, placed by
+// the natural positions of the corners.
+void
+rule_points(const mshEl3d &el, std::vector<std::array<double, 3>> *pts, std::vector<double> *wts)
+{
+  const ElementClass *c = class_of(el.elm_type);
+  auto nat = [c](int k) {
+    std::array<double, 3> p{0, 0, 0};
+    c->nat_coord_at_node(k, &p[0], &p[1], &p[2]);
+    return p;
+  };
+  auto combo = [](const std::vector<std::array<double, 3>> &cs, const std::vector<double> &l) {
+    std::array<double, 3> p{0, 0, 0};
+    for (size_t i = 0; i < cs.size(); ++i)
+      for (int d = 0; d < 3; ++d)
+        p[size_t(d)] += l[i] * cs[i][size_t(d)];
+    return p;
+  };
+  if (el.elm_type == T4 || el.elm_type == T10) {
+    static const int t4[4] = {0, 1, 2, 3}, t10[4] = {0, 2, 4, 9};
+    const int *corner = el.elm_type == T4 ? t4 : t10;
+    std::vector<std::array<double, 3>> cs;
+    for (int k = 0; k < 4; ++k)
+      cs.push_back(nat(corner[k]));
+    double e[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int d = 0; d < 3; ++d)
+        e[r][d] = cs[size_t(r + 1)][size_t(d)] - cs[0][size_t(d)];
+    const double vol = std::fabs(det3(e)) / 6;
+    const double A = 0.5854101966249685, B = 0.1381966011250105;
+    for (int i = 0; i < 4; ++i) {
+      std::vector<double> l(4, B);
+      l[size_t(i)] = A;
+      pts->push_back(combo(cs, l));
+      wts->push_back(vol / 4);
+    }
+  } else if (el.elm_type == W6 || el.elm_type == W15) {
+    static const int w6[6] = {0, 1, 2, 3, 4, 5}, w15[6] = {0, 2, 4, 9, 11, 13};
+    const int *corner = el.elm_type == W6 ? w6 : w15;
+    std::vector<std::array<double, 3>> cs;
+    for (int k = 0; k < 6; ++k)
+      cs.push_back(nat(corner[k]));
+    const double area = std::fabs((cs[1][0] - cs[0][0]) * (cs[2][1] - cs[0][1]) -
+                                  (cs[2][0] - cs[0][0]) * (cs[1][1] - cs[0][1])) / 2;
+    const double height = std::fabs(cs[3][2] - cs[0][2]);
+    static const double tri[3][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {1.0 / 6, 1.0 / 6, 2.0 / 3}};
+    for (const auto &t : tri)
+      for (double g : {-0.5773502691896258, 0.5773502691896258}) {
+        const double lo = (1 - g) / 2, hi = (1 + g) / 2;
+        pts->push_back(combo(cs, {t[0] * lo, t[1] * lo, t[2] * lo, t[0] * hi, t[1] * hi, t[2] * hi}));
+        wts->push_back(area * height / 6);
+      }
+  } else {
+    double gr[64], gs[64], gt[64], w[64];
+    const int n = c->gauss_vals(3, gr, gs, gt, w);
+    for (int i = 0; i < n; ++i) {
+      pts->push_back({gr[i], gs[i], gt[i]});
+      wts->push_back(w[i]);
+    }
+  }
+}
+
+double
+jacobian_at(const mshEl3d &el, const std::array<double, 3> &p)
+{
+  double dr[20] = {}, ds[20] = {}, dt[20] = {};
+  class_of(el.elm_type)->shape_func_deriv(p[0], p[1], p[2], dr, ds, dt);
+  double j[3][3] = {};
+  for (int k = 0; k < el.num_nodes; ++k) {
+    const mshPt3d &x = gbl_fem.global_nodes[el.vec_nodes[k]].coord;
+    const double xs[3] = {x.x, x.y, x.z};
+    for (int d = 0; d < 3; ++d) {
+      j[0][d] += dr[k] * xs[d];
+      j[1][d] += ds[k] * xs[d];
+      j[2][d] += dt[k] * xs[d];
+    }
+  }
+  return det3(j);
+}
+
+// The smallest Jacobian determinant of an FE element over its integration points and points
+// between its centroid and each node.
 double
 least_jacobian(const mshEl3d &el)
 {
@@ -130,10 +214,10 @@ least_jacobian(const mshEl3d &el)
   if (!c)
     return -1;
   std::vector<std::array<double, 3>> pts;
-  double gr[64], gs[64], gt[64], w[64];
-  const int n = c->gauss_vals(3, gr, gs, gt, w);
-  for (int i = 0; i < n; ++i)
-    pts.push_back({gr[i], gs[i], gt[i]});
+  std::vector<double> wts;
+  rule_points(el, &pts, &wts);
+  if (pts.empty())
+    return -1;
   std::array<double, 3> mid{0, 0, 0};
   std::vector<std::array<double, 3>> nat;
   for (int k = 0; k < el.num_nodes; ++k) {
@@ -141,27 +225,13 @@ least_jacobian(const mshEl3d &el)
     c->nat_coord_at_node(k, &r, &s, &t);
     nat.push_back({r, s, t});
     for (int d = 0; d < 3; ++d)
-      mid[d] += nat.back()[size_t(d)] / el.num_nodes;
+      mid[size_t(d)] += nat.back()[size_t(d)] / el.num_nodes;
   }
-  pts.push_back(mid);
   for (const auto &p : nat)
     pts.push_back({0.7 * p[0] + 0.3 * mid[0], 0.7 * p[1] + 0.3 * mid[1], 0.7 * p[2] + 0.3 * mid[2]});
   double least = 1e300;
-  for (const auto &p : pts) {
-    double dr[20] = {}, ds[20] = {}, dt[20] = {};
-    c->shape_func_deriv(p[0], p[1], p[2], dr, ds, dt);
-    double j[3][3] = {};
-    for (int k = 0; k < el.num_nodes; ++k) {
-      const mshPt3d &x = gbl_fem.global_nodes[el.vec_nodes[k]].coord;
-      const double xs[3] = {x.x, x.y, x.z};
-      for (int d = 0; d < 3; ++d) {
-        j[0][d] += dr[k] * xs[d];
-        j[1][d] += ds[k] * xs[d];
-        j[2][d] += dt[k] * xs[d];
-      }
-    }
-    least = std::min(least, det3(j));
-  }
+  for (const auto &p : pts)
+    least = std::min(least, jacobian_at(el, p));
   return least;
 }
 
@@ -215,28 +285,13 @@ count_by_hand(void)
 double
 element_volume_sum(void)
 {
-  // The volume of each element by the class's rule where it has one.
   double v = 0;
   for (int e = 0; e < gbl_fem.num_elems; ++e) {
-    const mshEl3d &el = gbl_fem.elem_table[e];
-    const ElementClass *c = class_of(el.elm_type);
-    double gr[64], gs[64], gt[64], w[64];
-    const int n = c ? c->gauss_vals(3, gr, gs, gt, w) : 0;
-    for (int g = 0; g < n; ++g) {
-      double dr[20] = {}, ds[20] = {}, dt[20] = {};
-      c->shape_func_deriv(gr[g], gs[g], gt[g], dr, ds, dt);
-      double j[3][3] = {};
-      for (int k = 0; k < el.num_nodes; ++k) {
-        const mshPt3d &x = gbl_fem.global_nodes[el.vec_nodes[k]].coord;
-        const double xs[3] = {x.x, x.y, x.z};
-        for (int d = 0; d < 3; ++d) {
-          j[0][d] += dr[k] * xs[d];
-          j[1][d] += ds[k] * xs[d];
-          j[2][d] += dt[k] * xs[d];
-        }
-      }
-      v += w[g] * det3(j);
-    }
+    std::vector<std::array<double, 3>> pts;
+    std::vector<double> wts;
+    rule_points(gbl_fem.elem_table[e], &pts, &wts);
+    for (size_t g = 0; g < pts.size(); ++g)
+      v += wts[g] * jacobian_at(gbl_fem.elem_table[e], pts[g]);
   }
   return v;
 }
@@ -300,9 +355,7 @@ TEST_F(GblFem, TwoRegionsMergeAlongTheirSharedFace)
         }
       }
       volume = element_volume_sum();
-      if (c.kind == 4 && c.extra.empty()) {
-        EXPECT_NEAR(volume, 2.0, 1e-4);
-      }
+      EXPECT_NEAR(volume, 2.0, 1e-4) << "the elements fill the box";
       // The face between the halves: two records per mesh face, one from each side.
       std::map<char *, int> uses;
       for (int f = 0; f < gbl_fem.num_faces; ++f)
@@ -508,6 +561,179 @@ TEST_F(GblFem, SingleFrontWedgeInEachOrientation)
     EXPECT_EQ(gbl_fem.elem_table[0].elm_type, W6);
     EXPECT_EQ(gbl_fem.num_global_nodes, 6);
   }
+}
+
+
+// A crack and no named groups: one group, "crack_nodes", holding the flank nodes; the cracked
+// cell is a crack-front region whose tube group lists its quadratic wedges and bricks, and is
+// empty in a linear assembly.
+TEST_F(GblFem, CrackGivesCrackNodesAndTubeGroups)
+{
+  MshThroughCrack crack;
+  swept_crack(&crack, false);
+  const int number = std::atoi(std::strrchr(
+      reinterpret_cast<const char *>(OdcSendMsg(crack.crk, "nameOf", 0, 0, 0, 0, 0, 0)), '_') + 1);
+  for (int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    ASSERT_EQ(gbl_fem_initialize(flag, 0), 1);
+    ASSERT_EQ(gbl_fem.num_groups, 1);
+    EXPECT_STREQ(gbl_fem.group[0].name, "crack_nodes");
+    EXPECT_GT(gbl_fem.group[0].fcnt, 0);
+    ASSERT_EQ(gbl_fem.num_node_groups, 1);
+    const gblGroup &g = gbl_fem.node_group[0];
+    EXPECT_STREQ(g.name, "crack_nodes");
+    EXPECT_GT(g.cnt, 0);
+    for (int k = 0; k < g.cnt; ++k) {
+      const mshPt3d &p = gbl_fem.global_nodes[g.id[k]].coord;
+      EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+      EXPECT_LE(p.x, 0.5f + 1e-5f);
+    }
+    ASSERT_EQ(gbl_fem.num_grp_reg, 1);
+    EXPECT_EQ(gbl_fem.grp_reg[0], crack.cell);
+    ASSERT_EQ(gbl_fem.num_elem_groups, 2);
+    const gblGroup &tube = gbl_fem.elem_group[1];
+    EXPECT_EQ(std::string(tube.name), "tube_" + std::to_string(number + 1));
+    EXPECT_EQ(tube.type, 1);
+    EXPECT_EQ(tube.cnt, flag ? gbl_fem.num_elems : 0);
+    EXPECT_EQ(gbl_fem.elem_group[0].cnt, 0) << "the crack group has no member regions";
+  }
+  // Without conditions and groups (flags 2 and 3) nothing of them is built.
+  ASSERT_EQ(gbl_fem_initialize(3, 0), 1);
+  EXPECT_EQ(gbl_fem.num_groups, 0);
+  EXPECT_EQ(gbl_fem.num_elem_groups, 0);
+  EXPECT_EQ(gbl_fem.num_coords, 0);
+}
+
+mshMesh3dHandle
+single_tet(float dx)
+{
+  mshMesh3dHandle m = mshNewRep(4, 1);
+  const float p[4][3] = {{0.2f, 0.2f, 0.2f}, {0.8f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.2f}, {0.2f, 0.2f, 0.8f}};
+  for (int i = 0; i < 4; ++i)
+    m->coo_nodes[i] = mshMesh3dPt{i, -1, p[i][0] + dx, p[i][1], p[i][2]};
+  m->con_elems[0].elm_type = T4;
+  m->con_elems[0].num_nodes = 4;
+  for (int i = 0; i < 4; ++i)
+    m->con_elems[0].vec_nodes[i] = i;
+  return m;
+}
+
+void
+store_mesh(Region *r, mshMesh3dHandle m)
+{
+  int key = -1;
+  gas_AddMSH(gasFalse, "fixture", m, &key);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, a(r->a_ptr), key, 0, 0);
+}
+
+// One tetrahedron of generated nodes in each half: nothing merges, each gets its 6 mid-side
+// nodes, no node has a mesh-level entity or parent, and no face or edge lies on the mesh level.
+TEST_F(GblFem, GeneratedNodesNeverMerge)
+{
+  two_regions(3);
+  std::vector<Region *> rs = mshvol::inner_regions();
+  ASSERT_EQ(rs.size(), 2u);
+  store_mesh(rs[0], single_tet(0));
+  store_mesh(rs[1], single_tet(1));
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  ASSERT_EQ(gbl_fem.num_elems, 2);
+  EXPECT_EQ(gbl_fem.num_global_nodes, 2 * (4 + 6));
+  for (int i = 0; i < gbl_fem.num_global_nodes; ++i) {
+    const gblElemNodes &n = gbl_fem.global_nodes[i];
+    EXPECT_EQ(n.num_use, 1);
+    EXPECT_EQ(n.msh_node_cnt, -1);
+    EXPECT_EQ(n.parent_type, -1);
+    EXPECT_EQ(n.msh_node_ptr, nullptr);
+  }
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_EQ(gbl_fem.elem_table[e].elm_type, T10);
+    EXPECT_GT(least_jacobian(gbl_fem.elem_table[e]), 0);
+    // T10 volume of the corner tetrahedron: 0.6^3 / 6.
+  }
+  EXPECT_NEAR(element_volume_sum(), 2 * 0.216 / 6, 1e-5);
+  EXPECT_EQ(gbl_fem.num_faces, 0);
+  EXPECT_EQ(gbl_fem.num_edges, 0);
+}
+
+std::string
+capture_init(int flag, int shell, int *ok)
+{
+  testing::internal::CaptureStdout();
+  *ok = gbl_fem_initialize(flag, shell);
+  return testing::internal::GetCapturedStdout();
+}
+
+// Each failing step reports its short text through the message hook and its long text by the
+// echo rule, and leaves no model assembled.
+TEST_F(GblFem, FailingStepsReportTheirTexts)
+{
+  struct Case {
+    const char *what;
+    int flag, shell;
+    void (*spoil)(const std::vector<Region *> &);
+    const char *short_text, *long_text;
+  } cases[] = {
+      {"a region without a volume mesh", 1, 0,
+       [](const std::vector<Region *> &rs) { sas_sdm_region(SET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), -1, 0, 0); },
+       "Invalid nodes", "gbl_fem_initialize:  Invalid nodes.\n"},
+      {"an element of seven nodes, linear", 0, 0,
+       [](const std::vector<Region *> &rs) { mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7; },
+       "Invalid elements", "gbl_fem_initialize:  Invalid elements.\n"},
+      {"an element of seven nodes, quadratic", 1, 0,
+       [](const std::vector<Region *> &rs) { mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7; },
+       "Invalid nodes", "gbl_fem_initialize:  Invalid nodes.\n"},
+      {"no elements", 1, 0,
+       [](const std::vector<Region *> &rs) {
+         for (Region *r : rs)
+           mshvol::stored_mesh(r)->num_elems = 0;
+       },
+       "Invalid element incidence", "gbl_fem_initialize:  Invalid element incidence.\n"},
+      {"a shell model of solid regions", 1, 1, [](const std::vector<Region *> &) {},
+       "Not able to handle more than one shell region",
+       "gbl_fem_initialize: more than one shell region.\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    two_regions(3);
+    std::vector<Region *> rs = mshvol::inner_regions();
+    ASSERT_EQ(rs.size(), 2u);
+    // The spoiled meshes are restored from a copy of their counts afterwards.
+    const int e0 = mshvol::stored_mesh(rs[0])->num_elems, e1 = mshvol::stored_mesh(rs[1])->num_elems;
+    const int n0 = mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes;
+    RedMessageLog log;
+    c.spoil(rs);
+    int ok = -1;
+    const std::string out = capture_init(c.flag, c.shell, &ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(log.said(c.short_text));
+    EXPECT_NE(out.find(c.long_text), std::string::npos) << out;
+    EXPECT_EQ(gbl_fem_initialized, -1);
+    sas_sdm_region(SET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), -1, 0, 0);
+    if (mshvol::stored_mesh(rs[0])) {
+      mshvol::stored_mesh(rs[0])->num_elems = e0;
+      mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = n0;
+    }
+    (void)e1;
+  }
+}
+
+// Assembling twice releases the first model; releasing twice is harmless; the allocator's
+// live blocks come back to where they were.
+TEST_F(GblFem, ReleaseReturnsEveryBlock)
+{
+  two_regions(4);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  gbl_fem_done();
+  const unsigned base = get_alloc_cnt();
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  EXPECT_GT(get_alloc_cnt(), base);
+  gbl_fem_done();
+  gbl_fem_done();
+  EXPECT_EQ(get_alloc_cnt(), base);
+  EXPECT_EQ(gbl_fem_initialized, -1);
+  EXPECT_EQ(gbl_fem.global_nodes, nullptr);
+  EXPECT_EQ(gbl_fem.num_global_nodes, 0);
 }
 
 } // namespace
