@@ -7,6 +7,7 @@
 
 #include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
+#include "Gas/gas_group.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Geo/geo_defs.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
@@ -68,13 +70,15 @@ float tol = 1e-6f;
 
 // The two halves of the box [0, 2] x [0, 1] x [0, 1], surface-meshed with elements of kind
 // (3 triangles, 4 quadrilaterals) and volume-meshed automatically.
+Face *square = nullptr; ///< the GEO face between the halves of the last two_regions
+
 void
 two_regions(int kind, const std::vector<mshvol::EdgeCount> &extra = {})
 {
   RedEdit::reset();
   gblResetMeshParams();
-  Face *sq = nullptr;
-  ASSERT_EQ(red_two_region_build(&sq, nullptr, nullptr), 1);
+  square = nullptr;
+  ASSERT_EQ(red_two_region_build(&square, nullptr, nullptr), 1);
   float one = 1.0f;
   red_sdv_all(2, &one, 1);
   for (const mshvol::EdgeCount &x : extra)
@@ -734,6 +738,199 @@ TEST_F(GblFem, ReleaseReturnsEveryBlock)
   EXPECT_EQ(gbl_fem_initialized, -1);
   EXPECT_EQ(gbl_fem.global_nodes, nullptr);
   EXPECT_EQ(gbl_fem.num_global_nodes, 0);
+}
+
+
+Region *
+geo_region_of(Region *r_sdm)
+{
+  return reinterpret_cast<Region *>(sas_sdm_region(GET_D_G_PTR, a(r_sdm->a_ptr), 0, 0, 0));
+}
+
+gasMatProps
+material(const char *name, float ref_temp, int ref_mat)
+{
+  gasMatProps m{};
+  mpInit(&m.mp_handle);
+  m.mp_handle->ref_temp = ref_temp;
+  m.mp_handle->ref_mat = ref_mat;
+  std::snprintf(m.name, sizeof m.name, "%s", name);
+  return m;
+}
+
+// Temperature records of a material: at most 20 in key order, the base material joining them
+// unless one has its temperature (replacing the 20th when full), sorted with equal
+// temperatures in their order; the meshes of the regions made of it; steel elsewhere.
+TEST_F(GblFem, MaterialsWithTheirTemperatureRecords)
+{
+  struct Case {
+    const char *what;
+    float base;
+    std::vector<float> temps;
+    std::vector<float> want;      ///< the list's temperatures
+    std::vector<int> want_source; ///< index into temps of each entry, -1 the base
+  } cases[] = {
+      {"three apart", 70, {300, 100, 200}, {70, 100, 200, 300}, {-1, 1, 2, 0}},
+      {"one at the base's temperature", 70, {300, 70, 200}, {70, 200, 300}, {1, 2, 0}},
+      {"equal temperatures keep their order", 70, {200, 100, 200}, {70, 100, 200, 200}, {-1, 1, 0, 2}},
+      {"none", 70, {}, {70}, {-1}},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  {
+    // 25 records 125, 120, ..., 5: the first 20 (125 down to 30) stay and the base (1000)
+    // replaces the 20th (30).
+    Case c{"twenty-five", 1000, {}, {}, {}};
+    for (int i = 0; i < 25; ++i)
+      c.temps.push_back(float(125 - 5 * i));
+    for (int i = 18; i >= 0; --i) {
+      c.want.push_back(float(125 - 5 * i));
+      c.want_source.push_back(i);
+    }
+    c.want.push_back(1000);
+    c.want_source.push_back(-1);
+    all.push_back(c);
+    // The same with the base at 50, which the 16th record has: the base stays out.
+    Case d{"twenty-five, one at the base's temperature", 50, c.temps, {}, {}};
+    for (int i = 19; i >= 0; --i) {
+      d.want.push_back(float(125 - 5 * i));
+      d.want_source.push_back(i);
+    }
+    all.push_back(d);
+  }
+  for (const Case &c : all) {
+    SCOPED_TRACE(c.what);
+    two_regions(3);
+    std::vector<gasMatProps> recs;
+    for (float t : c.temps)
+      recs.push_back(material("alu", t, 1));
+    gasMatProps base = material("alu", c.base, 0);
+    int key = -1;
+    gas_AddMPs(&base, int(recs.size()), recs.data(), &key);
+    std::vector<Region *> rs = mshvol::inner_regions();
+    sas_geo_region(SET_MATNUM, a(geo_region_of(rs[1])->a_ptr), key, 0, 0);
+    ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+    ASSERT_EQ(gbl_fem.num_mats, 2);
+    EXPECT_STREQ(gbl_fem.mat_table[0].mat.name, "steel");
+    const gblMatList &m = gbl_fem.mat_table[1];
+    EXPECT_EQ(m.cur_mnum, key);
+    ASSERT_EQ(m.num_temp, int(c.want.size()));
+    for (int k = 0; k < m.num_temp; ++k) {
+      EXPECT_EQ(m.temp_mat[k].mp_handle->ref_temp, c.want[size_t(k)]) << k;
+      const mpHandle *src = c.want_source[size_t(k)] < 0 ? base.mp_handle
+                                                         : recs[size_t(c.want_source[size_t(k)])].mp_handle;
+      EXPECT_EQ(m.temp_mat[k].mp_handle, src) << k;
+    }
+    int mat = -1;
+    const int msh0 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
+    const int msh1 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), 0, 0, 0)));
+    ASSERT_EQ(gbl_fem_msh_mat(msh1, &mat), 1);
+    EXPECT_EQ(mat, 1);
+    ASSERT_EQ(gbl_fem_msh_mat(msh0, &mat), 1);
+    EXPECT_EQ(mat, 0);
+    EXPECT_EQ(gbl_fem_msh_mat(12345, &mat), 0);
+  }
+}
+
+template <class T>
+T **
+list_of(T *x)
+{
+  auto **l = static_cast<T **>(utl_calloc(1, sizeof(T *)));
+  l[0] = x;
+  return l;
+}
+
+// A cohesive surface and a group on the face between the halves, with no crack: every node on
+// the face comes twice, the second naming the first as its mate; only the first joins the
+// group; the table counts follow from the face's vertices and edges.
+TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
+{
+  two_regions(3);
+  ASSERT_NE(square, nullptr);
+  gasCohSurf cs{};
+  int ckey = -1;
+  ASSERT_EQ(gas_NewCohSurf("glue", &cs, &ckey), 1);
+  cs.cohsurf_handle->num_face = 1;
+  cs.cohsurf_handle->faces = list_of(square);
+  gasGroup grp{};
+  int gkey = -1;
+  ASSERT_EQ(gas_NewGroup("middle", &grp, &gkey), 1);
+  grp.handle->num_face = 1;
+  grp.handle->faces = list_of(square);
+  std::vector<Region *> rs = mshvol::inner_regions();
+  grp.handle->num_reg = 1;
+  grp.handle->regions = list_of(geo_region_of(rs[0]));
+  const HandCount hand = count_by_hand();
+  // Mesh-level vertices and edges on the face x = 1.
+  int v_sq = 0, e_sq = 0;
+  red_setmodel(MSH_MODEL);
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+    v_sq += std::fabs(p.x - 1) < 1e-5f;
+  }
+  for (Edge *e : red_hier_edges(MSH_MODEL)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    GeoPoint p{}, q{};
+    sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p), 0, 0);
+    sas_vertex(GET_XYZ, a(v2->a_ptr), a(&q), 0, 0);
+    e_sq += std::fabs(p.x - 1) < 1e-5f && std::fabs(q.x - 1) < 1e-5f;
+  }
+  ASSERT_GT(v_sq, 3);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  ASSERT_EQ(gbl_fem.num_cohesive_surface, 1);
+  EXPECT_STREQ(gbl_fem.cohesive_surface[0].name, "glue");
+  EXPECT_EQ(gbl_fem.cohesive_surface[0].vcnt, v_sq);
+  EXPECT_EQ(gbl_fem.cohesive_surface[0].ecnt, e_sq);
+  EXPECT_NEAR(std::fabs(gbl_fem.cohesive_surface[0].normal.x), 1.0f, 1e-5f);
+  EXPECT_EQ(gbl_fem.num_global_nodes, hand.corners + v_sq + hand.edges + e_sq);
+  ASSERT_EQ(gbl_fem.num_cohesive_nodes, 1);
+  const gblCohesiveNodes &cn = gbl_fem.cohesive_nodes[0];
+  EXPECT_EQ(cn.cnt, 2 * (v_sq + e_sq));
+  int mates = 0;
+  std::set<int> firsts;
+  for (int k = 0; k < cn.cnt; ++k) {
+    const gblCohNode &c = cn.coh_nodes[k];
+    EXPECT_EQ(c.mat, 0);
+    if (c.mate < 0) {
+      firsts.insert(c.node);
+      continue;
+    }
+    ++mates;
+    EXPECT_LT(c.mate, c.node);
+    const mshPt3d &p = gbl_fem.global_nodes[c.node].coord, &q = gbl_fem.global_nodes[c.mate].coord;
+    EXPECT_FLOAT_EQ(p.x, q.x);
+    EXPECT_FLOAT_EQ(p.y, q.y);
+    EXPECT_FLOAT_EQ(p.z, q.z);
+    EXPECT_NE(gbl_fem.global_nodes[c.node].msh_num[0], gbl_fem.global_nodes[c.mate].msh_num[0]);
+  }
+  EXPECT_EQ(mates, v_sq + e_sq);
+  // The group: its face's nodes (the first of each pair), and the elements of its region; the
+  // crack-node group follows, empty without cracks.
+  ASSERT_EQ(gbl_fem.num_groups, 2);
+  EXPECT_STREQ(gbl_fem.group[1].name, "crack_nodes");
+  EXPECT_EQ(gbl_fem.group[1].fcnt + gbl_fem.group[1].vcnt, 0);
+  EXPECT_EQ(gbl_fem.group[0].fcnt, gbl_fem.cohesive_surface[0].fcnt);
+  EXPECT_EQ(gbl_fem.group[0].rcnt, 1);
+  ASSERT_EQ(gbl_fem.num_node_groups, 2);
+  EXPECT_EQ(gbl_fem.node_group[1].cnt, 0);
+  const gblGroup &ng = gbl_fem.node_group[0];
+  EXPECT_STREQ(ng.name, "middle");
+  EXPECT_EQ(ng.cnt, v_sq + e_sq);
+  for (int k = 0; k < ng.cnt; ++k)
+    EXPECT_TRUE(firsts.count(ng.id[k])) << ng.id[k];
+  ASSERT_EQ(gbl_fem.num_elem_groups, 2);
+  EXPECT_EQ(gbl_fem.elem_group[1].cnt, 0);
+  const gblGroup &eg = gbl_fem.elem_group[0];
+  EXPECT_EQ(eg.type, 1);
+  const int msh0 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
+  int in_region = 0;
+  for (int e = 0; e < gbl_fem.num_elems; ++e)
+    in_region += gbl_fem.elem_table[e].msh_num == msh0;
+  EXPECT_EQ(eg.cnt, in_region);
+  for (int k = 0; k < eg.cnt; ++k)
+    EXPECT_EQ(gbl_fem.elem_table[eg.id[k]].msh_num, msh0);
 }
 
 } // namespace
