@@ -420,14 +420,16 @@ gbl_fem_define_coordsys(void)
     for (int k = 0; k < 3; ++k)
       c.origin[k] = rec.cs_handle->origin[k];
     if (rec.cs_handle->vec_rot == 0) {
-      const float *a = rec.cs_handle->local, *b = rec.cs_handle->local + 3;
+      // The record holds the local x axis and the local z axis; y completes the right-handed
+      // frame as z x x, so a system on the global axes has the identity as its frame.
+      const float *x = rec.cs_handle->local, *z = rec.cs_handle->local + 3;
       for (int k = 0; k < 3; ++k) {
-        c.local[k] = a[k];
-        c.local[3 + k] = b[k];
+        c.local[k] = x[k];
+        c.local[6 + k] = z[k];
       }
-      c.local[6] = a[1] * b[2] - a[2] * b[1];
-      c.local[7] = a[2] * b[0] - a[0] * b[2];
-      c.local[8] = a[0] * b[1] - a[1] * b[0];
+      c.local[3] = z[1] * x[2] - z[2] * x[1];
+      c.local[4] = z[2] * x[0] - z[0] * x[2];
+      c.local[5] = z[0] * x[1] - z[1] * x[0];
       DefineTransRot(&c);
       c.alpha *= 57.29577950560105f;
       c.beta *= 57.29577950560105f;
