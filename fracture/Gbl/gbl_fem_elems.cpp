@@ -9,6 +9,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace gbl_fem_detail;
@@ -517,17 +518,14 @@ gbl_fem_edge_incidence(void)
 
 namespace {
 
-template <class T>
-void
-append(T **list, int *count, int *alloc, T value)
-{
-  if (*count + 1 >= *alloc)
-    fem_room(list, *count, alloc, 5);
-  (*list)[(*count)++] = value;
-}
+// Counts every node's uses first and gives each list its room once: a list that grew in small
+// steps would leave the program allocator a trail of small free blocks to search.
+struct Counts {
+  std::vector<int> elems, edges, faces;
+};
 
 void
-start_lists(gblElemNodes *nodes, int n)
+give_room(gblElemNodes *nodes, int n, const Counts &c)
 {
   for (int i = 0; i < n; ++i) {
     gblElemNodes &x = nodes[i];
@@ -535,12 +533,34 @@ start_lists(gblElemNodes *nodes, int n)
     fem_free(x.incid_edges);
     fem_free(x.incid_faces);
     x.num_incid_elems = x.num_incid_edges = x.num_incid_faces = 0;
-    x.num_ielems_alloc = 8;
-    x.num_iedges_alloc = x.num_ifaces_alloc = 5;
-    x.incid_elems = fem_alloc<EIncid>(8);
-    x.incid_edges = fem_alloc<int>(5);
-    x.incid_faces = fem_alloc<int>(5);
+    x.num_ielems_alloc = std::max(8, c.elems[size_t(i)] + 1);
+    x.num_iedges_alloc = std::max(5, c.edges[size_t(i)] + 1);
+    x.num_ifaces_alloc = std::max(5, c.faces[size_t(i)] + 1);
+    x.incid_elems = fem_alloc<EIncid>(x.num_ielems_alloc);
+    x.incid_edges = fem_alloc<int>(x.num_iedges_alloc);
+    x.incid_faces = fem_alloc<int>(x.num_ifaces_alloc);
   }
+}
+
+// Walks every use of a node by an element, edge or face: visit(solid, node, kind, item, pos)
+// with kind 0 element, 1 edge, 2 face.
+template <class Visit>
+void
+walk_uses(Visit visit)
+{
+  const GblFemModel &g = gbl_fem;
+  for (int j = 0; j < g.num_elems; ++j)
+    for (int k = 0; k < g.elem_table[j].num_nodes; ++k)
+      visit(true, g.elem_table[j].vec_nodes[k], 0, j, k);
+  for (int j = 0; j < g.num_shell_elems; ++j)
+    for (int k = 0; k < g.shell_elems[j].num_nodes; ++k)
+      visit(false, g.shell_elems[j].vec_nodes[k], 0, j, k);
+  for (int i = 0; i < g.num_edges; ++i)
+    for (int k = 0; k < g.edge_table[i].num_nodes; ++k)
+      visit(g.edge_table[i].elem_type == 1, g.edge_table[i].nodes[k], 1, i, k);
+  for (int i = 0; i < g.num_faces; ++i)
+    for (int k = 0; k < g.face_table[i].num_nodes; ++k)
+      visit(g.face_table[i].elem_type == 1, g.face_table[i].nodes[k], 2, i, k);
 }
 
 } // namespace
@@ -549,37 +569,33 @@ void
 gbl_fem_node_incidence(void)
 {
   GblFemModel &g = gbl_fem;
-  start_lists(g.global_nodes, g.num_global_nodes);
-  start_lists(g.shell_nodes, g.num_shell_nodes);
-  for (int j = 0; j < g.num_elems; ++j)
-    for (int k = 0; k < g.elem_table[j].num_nodes; ++k) {
-      const int n = g.elem_table[j].vec_nodes[k];
-      if (n < 0 || n >= g.num_global_nodes)
-        continue;
-      gblElemNodes &x = g.global_nodes[n];
-      append(&x.incid_elems, &x.num_incid_elems, &x.num_ielems_alloc, EIncid{j, k});
-    }
-  for (int j = 0; j < g.num_shell_elems; ++j)
-    for (int k = 0; k < g.shell_elems[j].num_nodes; ++k) {
-      const int n = g.shell_elems[j].vec_nodes[k];
-      if (n < 0 || n >= g.num_shell_nodes)
-        continue;
-      gblElemNodes &x = g.shell_nodes[n];
-      append(&x.incid_elems, &x.num_incid_elems, &x.num_ielems_alloc, EIncid{j, k});
-    }
-  auto owner = [&g](int elem_type, int n) -> gblElemNodes * {
-    if (elem_type == 1)
-      return n >= 0 && n < g.num_global_nodes ? &g.global_nodes[n] : nullptr;
-    return n >= 0 && n < g.num_shell_nodes ? &g.shell_nodes[n] : nullptr;
-  };
-  for (int i = 0; i < g.num_edges; ++i)
-    for (int k = 0; k < g.edge_table[i].num_nodes; ++k)
-      if (gblElemNodes *x = owner(g.edge_table[i].elem_type, g.edge_table[i].nodes[k]))
-        append(&x->incid_edges, &x->num_incid_edges, &x->num_iedges_alloc, i);
-  for (int i = 0; i < g.num_faces; ++i)
-    for (int k = 0; k < g.face_table[i].num_nodes; ++k)
-      if (gblElemNodes *x = owner(g.face_table[i].elem_type, g.face_table[i].nodes[k]))
-        append(&x->incid_faces, &x->num_incid_faces, &x->num_ifaces_alloc, i);
+  Counts solid, shell;
+  for (Counts *c : {&solid, &shell}) {
+    const size_t n = size_t(c == &solid ? g.num_global_nodes : g.num_shell_nodes);
+    c->elems.assign(n, 0);
+    c->edges.assign(n, 0);
+    c->faces.assign(n, 0);
+  }
+  walk_uses([&](bool is_solid, int node, int kind, int, int) {
+    Counts &c = is_solid ? solid : shell;
+    if (node < 0 || size_t(node) >= c.elems.size())
+      return;
+    ++(kind == 0 ? c.elems : kind == 1 ? c.edges : c.faces)[size_t(node)];
+  });
+  give_room(g.global_nodes, g.num_global_nodes, solid);
+  give_room(g.shell_nodes, g.num_shell_nodes, shell);
+  walk_uses([&](bool is_solid, int node, int kind, int item, int pos) {
+    const int n = is_solid ? g.num_global_nodes : g.num_shell_nodes;
+    if (node < 0 || node >= n)
+      return;
+    gblElemNodes &x = (is_solid ? g.global_nodes : g.shell_nodes)[node];
+    if (kind == 0)
+      x.incid_elems[x.num_incid_elems++] = EIncid{item, pos};
+    else if (kind == 1)
+      x.incid_edges[x.num_incid_edges++] = item;
+    else
+      x.incid_faces[x.num_incid_faces++] = item;
+  });
 }
 
 int
