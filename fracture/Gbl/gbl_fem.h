@@ -256,6 +256,10 @@ int gbl_fem_num_mid_nodes(int *max_mid_nodes, int shell_flag);
 int gbl_fem_define_mid_nodes(int num_alloc, int shell_flag);
 /// The shell model of the one region without a volume mesh; 0 unless exactly one.
 int gbl_fem_define_shellmesh(int quad_flag, int cnt_nd, int cnt_el);
+/// The surface mesh bounding shell region r_sdm from the mesh-level numbering (cnt_nd nodes,
+/// cnt_el elements); the caller frees both arrays of *shell_mesh with utl_free.
+void gbl_femio_shell_mesh(int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes,
+                          mshMesh2d *shell_mesh);
 
 /// elem_table from the volume meshes, quarter points along crack fronts, element groups.
 int gbl_fem_define_elems(int quad_flag, int shell_flag);

@@ -421,19 +421,3 @@ gbl_fem_define_nodes(int quad_flag, int shell_flag, int)
   return 1;
 }
 
-int
-gbl_fem_define_shellmesh(int, int, int)
-{
-  OnLevel lv(SDM_MODEL);
-  int meshless = 0;
-  for (Region *r : fem_regions())
-    if (!region_mesh(r))
-      ++meshless;
-  if (meshless != 1)
-    return 0;
-  // The shell model (the surface mesh bounding its one region) is not assembled by this
-  // program yet: refused with its own text rather than with an empty model.
-  fem_message("Shell models cannot be assembled");
-  utl_echo_printf("gbl_fem_define_shellmesh: shell models cannot be assembled.\n");
-  return 0;
-}

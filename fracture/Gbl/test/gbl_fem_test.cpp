@@ -933,4 +933,82 @@ TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
     EXPECT_EQ(gbl_fem.elem_table[eg.id[k]].msh_num, msh0);
 }
 
+
+// A shell model: the unit cube surface-meshed and not volume-meshed is one shell region, whose
+// bounding mesh faces become shell elements of the right codes over the mesh-level vertices and
+// (quadratic) edge nodes, facing one way; two such regions are refused.
+TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
+{
+  for (int kind : {4, 3}) {
+    const int n[3] = {2, 3, 2};
+    ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Cube, n, kind), 1);
+    const int V = int(red_hier_vertices(MSH_MODEL).size()), E = int(red_hier_edges(MSH_MODEL).size()),
+              F = int(red_hier_faces(MSH_MODEL).size());
+    for (int flag : {1, 0}) {
+      SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(flag));
+      testing::internal::CaptureStdout();
+      const int ok = gbl_fem_initialize(flag, 1);
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(ok, 1);
+      EXPECT_EQ(gbl_fem.num_shell_nodes, V + (flag ? E : 0));
+      ASSERT_EQ(gbl_fem.num_shell_elems, F);
+      EXPECT_EQ(gbl_fem.num_elems, 0);
+      ASSERT_EQ(gbl_fem.num_global_nodes, gbl_fem.num_shell_nodes);
+      for (int i = 0; i < gbl_fem.num_shell_nodes; ++i) {
+        EXPECT_EQ(gbl_fem.shell_nodes[i].node_index, i);
+        EXPECT_EQ(gbl_fem.global_nodes[i].node_index, i);
+        EXPECT_EQ(gbl_fem.global_nodes[i].coord.x, gbl_fem.shell_nodes[i].coord.x);
+        EXPECT_EQ(gbl_fem.shell_nodes[i].node_type, i < V ? 0 : 1);
+      }
+      const int code = kind == 4 ? (flag ? 6 : 11) : (flag ? 5 : 10);
+      const int corners = kind == 4 ? 4 : 3;
+      int outward = 0, inward = 0;
+      for (int e = 0; e < gbl_fem.num_shell_elems; ++e) {
+        const mshEl3d &el = gbl_fem.shell_elems[e];
+        ASSERT_EQ(el.elm_type, code);
+        ASSERT_EQ(el.num_nodes, flag ? 2 * corners : corners);
+        EXPECT_EQ(el.msh_num, 1);
+        auto at = [&el](int k) { return gbl_fem.shell_nodes[el.vec_nodes[k]].coord; };
+        const int step = flag ? 2 : 1;
+        if (flag)
+          for (int c = 0; c < corners; ++c) {
+            const mshPt3d p = at(2 * c), q = at((2 * c + 2) % el.num_nodes), m = at(2 * c + 1);
+            EXPECT_NEAR(m.x, (p.x + q.x) / 2, 1e-5f);
+            EXPECT_NEAR(m.y, (p.y + q.y) / 2, 1e-5f);
+            EXPECT_NEAR(m.z, (p.z + q.z) / 2, 1e-5f);
+          }
+        const mshPt3d p0 = at(0), p1 = at(step), p2 = at(2 * step);
+        const double u[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, w[3] = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        const double nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const double out = nrm[0] * (p0.x - 0.5) + nrm[1] * (p0.y - 0.5) + nrm[2] * (p0.z - 0.5);
+        outward += out > 0;
+        inward += out < 0;
+      }
+      EXPECT_TRUE(outward == F || inward == F) << outward << " " << inward;
+      // One face record per shell element, on its mesh-level face; one edge record per side.
+      ASSERT_EQ(gbl_fem.num_faces, F);
+      EXPECT_EQ(gbl_fem.num_edges, F * corners);
+      for (int f = 0; f < gbl_fem.num_faces; ++f) {
+        EXPECT_EQ(gbl_fem.face_table[f].elem_type, 0);
+        EXPECT_EQ(gbl_fem.face_table[f].num_nodes, corners);
+        EXPECT_NE(gbl_fem.face_table[f].msh_face_ptr, nullptr);
+      }
+    }
+  }
+  // The two halves of the box, surface-meshed only: two shell regions.
+  RedEdit::reset();
+  gblResetMeshParams();
+  ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  int kind = 3, opt = 1;
+  ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+  RedMessageLog log;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_fem_initialize(1, 1), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.said("Not able to handle more than one shell region"));
+  EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos);
+}
+
 } // namespace
