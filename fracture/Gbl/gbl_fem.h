@@ -274,6 +274,13 @@ void gbl_fem_node_incidence(void);
 int gbl_fem_get_faceptr(const gblElemFace *face, Face **face_ptr);
 int gbl_fem_get_edgeptr(const gblElemEdge *edge, Edge **edge_ptr);
 
+/// Orientation of a linear pyramid, wedge or brick: 1 when (a x b) . c > 0 with b = p1 - p0 and
+/// a, c = p2, p4 (pyramid), p2, p3 (wedge), p3, p4 (brick) less p0; else 2; 0 for a null
+/// element or a node outside global_nodes.
+int gbl_fem_p5elem_flavor(const mshEl3d *elem);
+int gbl_fem_w6elem_flavor(const mshEl3d *elem);
+int gbl_fem_b8elem_flavor(const mshEl3d *elem);
+
 /// Boundary-condition numbers of nodes, edges and faces from their geometry parents; 1.
 int gbl_fem_define_bcs(void);
 /// cs_table from the simulation table; 1.

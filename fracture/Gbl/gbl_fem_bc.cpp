@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 const int NODE_BC_CODE[6] = {1, 2, 3, 4, 5, 6};
@@ -170,11 +169,16 @@ add_condition(GeoPoint coord, const BC &bc, KinBC *k, const sgCoordSys *triad, b
   return 1;
 }
 
+// The condition a displacement came from, for the conflict message. Plain text buffers keep
+// this file free of string templates.
+struct Label {
+  char text[80];
+};
+
 // Merges the displacements of one condition (in t) into acc; false on a conflicting value,
 // reported with the node, the component and both conditions.
 bool
-merge_into(KinBC *acc, const KinBC &t, int node, const std::string &what,
-           std::vector<std::string> *sources)
+merge_into(KinBC *acc, const KinBC &t, int node, const Label &what, Label sources[6])
 {
   acc->cs_num = t.cs_num;
   acc->local = t.local;
@@ -185,12 +189,12 @@ merge_into(KinBC *acc, const KinBC &t, int node, const std::string &what,
     if (t.comp[i] != 1)
       continue;
     if (acc->comp[i] == 1 && !same_value(acc->disp[i], t.disp[i])) {
-      char text[256];
+      char text[320];
       std::snprintf(text, sizeof text,
                     "Conflicting prescribed displacements at node %d, component %d: %g from %s, %g "
                     "from %s",
-                    node, i + 1, double(acc->disp[i]), (*sources)[size_t(i)].c_str(),
-                    double(t.disp[i]), what.c_str());
+                    node, i + 1, double(acc->disp[i]), sources[i].text, double(t.disp[i]),
+                    what.text);
       fem_message(text);
       utl_echo_printf("%s\n", text);
       return false;
@@ -198,7 +202,7 @@ merge_into(KinBC *acc, const KinBC &t, int node, const std::string &what,
     if (acc->comp[i] != 1) {
       acc->comp[i] = 1;
       acc->disp[i] = t.disp[i];
-      (*sources)[size_t(i)] = what;
+      sources[i] = what;
     }
     acc->defined = 1;
   }
@@ -217,10 +221,12 @@ scratch_of(const KinBC &acc)
   return t;
 }
 
-std::string
+Label
 label(const char *kind, int bc, const char *name)
 {
-  return std::string(kind) + " condition " + std::to_string(bc) + " \"" + (name ? name : "") + "\"";
+  Label l{};
+  std::snprintf(l.text, sizeof l.text, "%s condition %d \"%s\"", kind, bc, name ? name : "");
+  return l;
 }
 
 sgCoordSys
@@ -243,7 +249,7 @@ node_kinbc(gblElemNodes *nodes, int count, int node_id, KinBC *kin_bc, int layer
     return 0;
   const gblElemNodes &n = nodes[node_id];
   const GeoPoint at = to_geo(n.coord);
-  std::vector<std::string> sources(6);
+  Label sources[6] = {};
   std::vector<std::pair<int, char *>> done_faces;
   for (int f = 0; f < n.num_incid_faces; ++f) {
     const int fi = n.incid_faces[f];
@@ -268,7 +274,7 @@ node_kinbc(gblElemNodes *nodes, int count, int node_id, KinBC *kin_bc, int layer
     if (!gbl_fem_face_kinbc(at, rec, &t, triad))
       return 0;
     if (!merge_into(kin_bc, t, node_id,
-                    label("face", face.face_bc_num, gas_GetFaceBCName(face.face_bc_num)), &sources))
+                    label("face", face.face_bc_num, gas_GetFaceBCName(face.face_bc_num)), sources))
       return -1;
   }
   std::vector<int> done_edges;
@@ -292,7 +298,7 @@ node_kinbc(gblElemNodes *nodes, int count, int node_id, KinBC *kin_bc, int layer
     if (!gbl_fem_edge_kinbc(at, rec, &t))
       return 0;
     if (!merge_into(kin_bc, t, node_id,
-                    label("edge", edge.edge_bc_num, gas_GetEdgeBCName(edge.edge_bc_num)), &sources))
+                    label("edge", edge.edge_bc_num, gas_GetEdgeBCName(edge.edge_bc_num)), sources))
       return -1;
   }
   if (n.node_bc_num >= 0) {
@@ -305,7 +311,7 @@ node_kinbc(gblElemNodes *nodes, int count, int node_id, KinBC *kin_bc, int layer
           prescribe(&t, i, rec.unif_val[i]);
       }
       if (!merge_into(kin_bc, t, node_id,
-                      label("vertex", n.node_bc_num, gas_GetVertBCName(n.node_bc_num)), &sources))
+                      label("vertex", n.node_bc_num, gas_GetVertBCName(n.node_bc_num)), sources))
         return -1;
     }
   }
@@ -660,26 +666,27 @@ gbl_output_basename(const char *name, const char *token, const char *ext)
   buf[0] = '\0';
   if (!name)
     return buf;
-  const std::string delims = token ? token : "";
-  std::vector<std::string> pieces;
-  std::string cur;
-  for (const char *c = name; *c; ++c) {
-    if (delims.find(*c) != std::string::npos) {
-      if (!cur.empty())
-        pieces.push_back(cur);
-      cur.clear();
-    } else {
-      cur += *c;
-    }
-  }
-  if (!cur.empty())
-    pieces.push_back(cur);
-  std::string out;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0 && ext && pieces[i] == ext)
+  const char *delims = token ? token : "";
+  size_t used = 0;
+  int pieces = 0;
+  for (const char *c = name; *c;) {
+    while (*c && std::strchr(delims, *c))
+      ++c;
+    if (!*c)
       break;
-    out += (i ? "." : "") + pieces[i];
+    const char *end = c;
+    while (*end && !std::strchr(delims, *end))
+      ++end;
+    const size_t len = size_t(end - c);
+    if (pieces > 0 && ext && std::strlen(ext) == len && std::strncmp(c, ext, len) == 0)
+      break;
+    if (pieces > 0 && used + 1 < sizeof buf)
+      buf[used++] = '.';
+    for (size_t k = 0; k < len && used + 1 < sizeof buf; ++k)
+      buf[used++] = c[k];
+    buf[used] = '\0';
+    ++pieces;
+    c = end;
   }
-  std::snprintf(buf, sizeof buf, "%s", out.c_str());
   return buf;
 }

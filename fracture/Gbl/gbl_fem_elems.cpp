@@ -607,3 +607,68 @@ gbl_fem_define_incidence(void)
   gbl_fem_node_incidence();
   return ok;
 }
+
+namespace {
+
+void
+VectCross(const double a[3], const double b[3], double c[3])
+{
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+double
+VectDot(const double a[3], const double b[3])
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// 1 when (a x b) . c > 0 for b = p1 - p0, a = p[ia] - p0, c = p[ic] - p0, else 2; 0 for a node
+// outside the table.
+int
+flavor(const mshEl3d *el, int ia, int ic)
+{
+  if (!el)
+    return 0;
+  double p[3][3];
+  const int which[4] = {0, 1, ia, ic};
+  double q[4][3];
+  for (int k = 0; k < 4; ++k) {
+    const int n = el->vec_nodes[which[k]];
+    if (n < 0 || n >= gbl_fem.num_global_nodes)
+      return 0;
+    const mshPt3d &c = gbl_fem.global_nodes[n].coord;
+    q[k][0] = c.x;
+    q[k][1] = c.y;
+    q[k][2] = c.z;
+  }
+  for (int d = 0; d < 3; ++d) {
+    p[0][d] = q[2][d] - q[0][d]; // a
+    p[1][d] = q[1][d] - q[0][d]; // b
+    p[2][d] = q[3][d] - q[0][d]; // c
+  }
+  double axb[3];
+  VectCross(p[0], p[1], axb);
+  return VectDot(axb, p[2]) > 0 ? 1 : 2;
+}
+
+} // namespace
+
+int
+gbl_fem_p5elem_flavor(const mshEl3d *elem)
+{
+  return flavor(elem, 2, 4);
+}
+
+int
+gbl_fem_w6elem_flavor(const mshEl3d *elem)
+{
+  return flavor(elem, 2, 3);
+}
+
+int
+gbl_fem_b8elem_flavor(const mshEl3d *elem)
+{
+  return flavor(elem, 3, 4);
+}

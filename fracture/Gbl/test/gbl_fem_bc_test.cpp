@@ -6,7 +6,10 @@
 #include "Gbl/gbl_fem_bc.h"
 
 #include "Gas/gas_bc.h"
+#include "Elc/elc_defs.h"
+#include "Elc/test/elc_mixed_mesh.h"
 #include "Gas/gas_cs.h"
+#include "Gas/gas_mrp.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
@@ -260,6 +263,13 @@ TEST_F(GblFemBc, VertexForcesInCoordinateSystems)
   };
   const float none[3] = {0, 0, 0}, quarter_z[3] = {0, 0, 90};
   const int cyl = add_cs(1, 0, none), turned = add_cs(0, 1, quarter_z);
+  // Axes x along global y and z along global z: the frame turned 90 degrees about z.
+  gasCoordSys ax{};
+  gas_DefaultCS(&ax);
+  ax.cs_handle->local[1] = 2;
+  ax.cs_handle->local[5] = 1;
+  int axes_key = -1;
+  gas_AddCS(&ax, &axes_key);
   struct Case {
     const char *what;
     int cs;
@@ -271,6 +281,7 @@ TEST_F(GblFemBc, VertexForcesInCoordinateSystems)
       {"cylindrical, 10 at 0 degrees and 2 along z", cyl, {10, 0, 2}, 1, {10, 0, 2}},
       {"Cartesian turned 90 degrees about z by its angles", turned, {10, 0, 0}, 1, {0, 10, 0}},
       {"a system that is not there", 99, {10, 0, 0}, 0, {0, 0, 0}},
+      {"Cartesian given by its axes", axes_key, {10, 0, 0}, 1, {0, 10, 0}},
   };
   Vertex *v = geo_vertex(0, 0, 0);
   ASSERT_NE(v, nullptr);
@@ -278,7 +289,21 @@ TEST_F(GblFemBc, VertexForcesInCoordinateSystems)
   gas_NewVertBCs("force", 1, &vkey);
   sas_geo_vertex(ADD_BC, a(v->a_ptr), vkey, 0, 0);
   ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
-  ASSERT_GE(gbl_fem.num_coords, 3);
+  ASSERT_GE(gbl_fem.num_coords, 4);
+  const CoordSys *by_axes = nullptr;
+  for (int i = 0; i < gbl_fem.num_coords; ++i)
+    if (gbl_fem.cs_table[i].cs_num == axes_key)
+      by_axes = &gbl_fem.cs_table[i];
+  ASSERT_NE(by_axes, nullptr);
+  // Columns of trans are the unit axes; the angles are in degrees.
+  const float want_trans[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(by_axes->trans[r][c], want_trans[r][c], 1e-6f) << r << c;
+  EXPECT_NEAR(by_axes->alpha, 0, 1e-4f);
+  EXPECT_NEAR(by_axes->beta, 0, 1e-4f);
+  EXPECT_NEAR(by_axes->gamma, 90, 1e-3f);
+  EXPECT_EQ(by_axes->entity_type, -1);
   const int node = node_at(0, 0, 0);
   ASSERT_GE(node, 0);
   EXPECT_EQ(gbl_fem.global_nodes[node].node_bc_num, vkey);
@@ -373,6 +398,60 @@ TEST(GblFemBasename, CutsAtTheExtension)
   // 79 characters at most.
   const std::string longname(200, 'x');
   EXPECT_EQ(std::string(gbl_output_basename(longname.c_str(), ".", "fem")).size(), 79u);
+}
+
+
+// Body temperatures from the model condition's result mesh: a field equal to x is reproduced
+// at every node; nodes the mesh does not cover get 0 and the failure is reported once.
+TEST_F(GblFemBc, BodyTemperaturesFromAResultMesh)
+{
+  elc_Init();
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  std::vector<float> t(size_t(gbl_fem.num_global_nodes), -1);
+  EXPECT_EQ(gbl_fem_model_bc(0, 0, t.data()), 0) << "no model condition";
+  int previous = -1;
+  for (int cells : {2, 1}) {
+    SCOPED_TRACE(cells);
+    elc_test::MixedMeshOptions opt;
+    opt.n = cells;
+    opt.jitter = 0;
+    opt.shells = false;
+    opt.only_linear = true;
+    int mkey = -1;
+    gas_AddMRP("temperature", elc_test::mixed_mesh(opt), &mkey);
+    int bkey = -1;
+    gas_NewModelBCs("heat", &bkey);
+    gasModelBCs rec{};
+    rec.mrp_num = mkey;
+    ASSERT_EQ(gas_SetModelBCs(bkey, 0, &rec), gasTrue);
+    red_setmodel(GEO_MODEL);
+    Model *m = nullptr;
+    red_getcurrmodel(&m);
+    if (previous >= 0)
+      sas_geo_model(DEL_BC, a(m->a_ptr), previous, 0, 0);
+    sas_geo_model(ADD_BC, a(m->a_ptr), bkey, 0, 0);
+    previous = bkey;
+    red_setmodel(SDM_MODEL);
+    RedMessageLog log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gbl_fem_model_bc(0, 0, t.data()), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    int missed = 0;
+    for (int i = 0; i < gbl_fem.num_global_nodes; ++i) {
+      const float x = gbl_fem.global_nodes[i].coord.x;
+      if (x > float(cells) + 1e-4f) {
+        EXPECT_EQ(t[size_t(i)], 0);
+        ++missed;
+      } else {
+        EXPECT_NEAR(t[size_t(i)], x, 1e-4f) << i;
+      }
+    }
+    EXPECT_EQ(log.said("Error interpolating model bc's from mrp"), missed > 0);
+    EXPECT_EQ(out.find("Error interpolating model bc's from mrp") != std::string::npos, missed > 0);
+    Model *cur = nullptr;
+    red_getcurrmodel(&cur);
+    EXPECT_EQ(red_model_level(cur), SDM_MODEL) << "the caller's level is kept";
+  }
 }
 
 } // namespace

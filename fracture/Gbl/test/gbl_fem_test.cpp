@@ -1011,4 +1011,31 @@ TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
   EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos);
 }
 
+
+// The orientation tests of the linear kinds: all bricks of a mesh answer alike, and a mirrored
+// brick, wedge or pyramid answers the other way.
+TEST_F(GblFem, OrientationOfLinearElements)
+{
+  two_regions(4, {{{0.5f, 0, 0}, 4}});
+  ASSERT_EQ(gbl_fem_initialize(0, 0), 1);
+  std::map<int, std::set<int>> answers;
+  for (int e = 0; e < gbl_fem.num_elems; ++e) {
+    mshEl3d el = gbl_fem.elem_table[e];
+    int (*test)(const mshEl3d *) = el.elm_type == B8   ? gbl_fem_b8elem_flavor
+                                   : el.elm_type == W6 ? gbl_fem_w6elem_flavor
+                                   : el.elm_type == P5 ? gbl_fem_p5elem_flavor
+                                                       : nullptr;
+    if (!test)
+      continue;
+    const int f = test(&el);
+    answers[el.elm_type].insert(f);
+    std::swap(el.vec_nodes[0], el.vec_nodes[1]);
+    EXPECT_EQ(test(&el), 3 - f) << "element " << e;
+  }
+  ASSERT_TRUE(answers.count(B8));
+  for (const auto &[type, set] : answers)
+    EXPECT_EQ(set.size(), 1u) << type;
+  EXPECT_EQ(gbl_fem_b8elem_flavor(nullptr), 0);
+}
+
 } // namespace
