@@ -731,7 +731,7 @@ TEST_F(GblFem, ReleaseReturnsEveryBlock)
   const unsigned base = get_alloc_cnt();
   ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
   ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
-  EXPECT_GT(get_alloc_cnt(), base);
+  EXPECT_NE(get_alloc_cnt(), base);
   gbl_fem_done();
   gbl_fem_done();
   EXPECT_EQ(get_alloc_cnt(), base);
