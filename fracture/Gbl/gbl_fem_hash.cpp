@@ -109,7 +109,7 @@ HashGlobalCntFree(HashGlobalCntTable tbl)
 }
 
 // The other families are chained tables whose bucket array doubles whenever the entries
-// outnumber the buckets, so chains stay about one entry long. Each entry is one allocation.
+// outnumber the buckets, so chains stay about one entry long.
 
 namespace {
 
@@ -133,12 +133,38 @@ pair_key(int a, int b)
 
 constexpr int first_buckets = 64;
 
+// Entries come from slabs of the table, each slab one block of the program allocator twice
+// the size of the one before, so that a table of n entries costs O(log n) blocks and its
+// entries lie close together; the slabs go back when the table is freed.
+struct Slab {
+  Slab *next;
+  int used, cap;
+};
+
 template <class E> struct Chains {
   int cur_num;  ///< insertion count; the pointer and node families' next insertion index
   int entries;  ///< entries linked now
   int nbuckets; ///< a power of two
   E **table;
+  Slab *slabs;  ///< newest first
 };
+
+constexpr size_t slab_head = (sizeof(Slab) + 15) & ~size_t(15);
+
+template <class E>
+E *
+chains_entry(Chains<E> *c)
+{
+  Slab *s = c->slabs;
+  if (!s || s->used == s->cap) {
+    const int cap = s ? (s->cap < (1 << 16) ? 2 * s->cap : s->cap) : 32;
+    auto *n = static_cast<Slab *>(utl_calloc(1, slab_head + size_t(cap) * sizeof(E)));
+    n->next = s;
+    n->cap = cap;
+    c->slabs = s = n;
+  }
+  return reinterpret_cast<E *>(reinterpret_cast<char *>(s) + slab_head) + s->used++;
+}
 
 template <class E>
 void
@@ -193,11 +219,10 @@ template <class E>
 void
 chains_free(Chains<E> *c)
 {
-  for (int b = 0; b < c->nbuckets; ++b)
-    for (E *x = c->table[b], *nx = nullptr; x; x = nx) {
-      nx = x->next;
-      utl_free(x);
-    }
+  for (Slab *s = c->slabs, *ns = nullptr; s; s = ns) {
+    ns = s->next;
+    utl_free(s);
+  }
   utl_free(c->table);
 }
 
@@ -210,12 +235,6 @@ new_table(void)
   return t;
 }
 
-template <class E>
-E *
-new_entry(void)
-{
-  return static_cast<E *>(utl_calloc(1, sizeof(E)));
-}
 
 template <class T>
 void
@@ -365,7 +384,7 @@ HashPtrInsert(HashPtrTable tbl, int cnt, char *ptr)
   const uint32_t h = mix(uint32_t(cnt));
   if (chains_find(&tbl->c, h, [cnt](const PtrEntry &e) { return e.cnt == cnt; }))
     return -1;
-  auto *e = new_entry<PtrEntry>();
+  auto *e = chains_entry(&tbl->c);
   e->cnt = cnt;
   e->ptr = ptr;
   e->int_num = tbl->c.cur_num++;
@@ -390,9 +409,8 @@ HashPtrDelete(HashPtrTable tbl, int cnt)
     return 0;
   for (PtrEntry **link = bucket_of(&tbl->c, mix(uint32_t(cnt))); *link; link = &(*link)->next)
     if ((*link)->cnt == cnt) {
-      PtrEntry *gone = *link;
-      *link = gone->next;
-      utl_free(gone);
+      // The entry's room stays in its slab until the table is freed.
+      *link = (*link)->next;
       tbl->c.entries--;
       return 1;
     }
@@ -422,7 +440,7 @@ HashNodeInsert(HashNodeTable tbl, int msh, int num)
   if (const NodeEntry *e = chains_find(
           &tbl->c, h, [msh, num](const NodeEntry &x) { return x.msh == msh && x.num == num; }))
     return e->int_num;
-  auto *e = new_entry<NodeEntry>();
+  auto *e = chains_entry(&tbl->c);
   e->msh = msh;
   e->num = num;
   e->int_num = tbl->c.cur_num++;
@@ -478,7 +496,7 @@ HashMidNodeInsert(HashMidNodeTable tbl, int msh, int nd0, int nd1, int num)
         return x.msh == k.msh && x.nd0 == k.nd0 && x.nd1 == k.nd1;
       }))
     return e->num;
-  auto *e = new_entry<MidNodeEntry>();
+  auto *e = chains_entry(&tbl->c);
   *e = k;
   e->num = num;
   tbl->c.cur_num++;
@@ -522,7 +540,7 @@ HashEdgeVtsInsert(HashEdgeVtsTable tbl, int vt0, int vt1, char *et)
   if (const EdgeVtsEntry *e = chains_find(
           &tbl->c, h, [vt0, vt1](const EdgeVtsEntry &x) { return x.vt0 == vt0 && x.vt1 == vt1; }))
     return e->et;
-  auto *e = new_entry<EdgeVtsEntry>();
+  auto *e = chains_entry(&tbl->c);
   e->vt0 = vt0;
   e->vt1 = vt1;
   e->et = et;
@@ -569,7 +587,7 @@ HashFaceVtsInsert(HashFaceVtsTable tbl, int nvt, int *vts, char *ft)
         return SameVts(x, nvt, vts);
       }))
     return e->ft;
-  auto *e = new_entry<FaceVtsEntry>();
+  auto *e = chains_entry(&tbl->c);
   e->nvt = nvt;
   for (int i = 0; i < nvt; ++i)
     e->vts[i] = vts[i];
@@ -613,7 +631,7 @@ HashFaceParentInsert(HashFaceParentTable tbl, int cnt, int index)
   const uint32_t h = mix(uint32_t(cnt));
   if (const CntEntry *e = chains_find(&tbl->c, h, [cnt](const CntEntry &x) { return x.cnt == cnt; }))
     return e->index;
-  auto *e = new_entry<CntEntry>();
+  auto *e = chains_entry(&tbl->c);
   e->cnt = cnt;
   e->index = index;
   tbl->c.cur_num++;
