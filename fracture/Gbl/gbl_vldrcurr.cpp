@@ -12,6 +12,7 @@
 #include "Gas/gas_init.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_int.h"
 #include "Sas/sas_init.h"
 
@@ -385,9 +386,10 @@ gbl_vldrreset(void)
   copy_filename(gbl.curr_anal_filename, kNoResultsFile);
   // An analysis object always exists from the first reset on.
   OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg(gbl.curr_anal_filename), 0, 0, 0, 0);
-  // Step 6: the analysis-interface tables; once they exist, the history of stress intensity
-  // factors (gbl_clear_sif_hist) and the assembled finite-element model (gbl_fem_done).
+  // Step 6: the analysis-interface tables and the assembled finite-element model; once it
+  // exists, the history of stress intensity factors (gbl_clear_sif_hist).
   ait_Reset();
+  gbl_fem_done();
   gbl_page_selection.active_group_num = -1;
   gbl_page_selection.active_cohsurf_num = -1;
   // The crack page's options of the all-fronts SIF computation start from their defaults.

@@ -32,10 +32,6 @@ host_batch_install(void)
 }
 
 void
-gbl_fem_done(void)
-{}
-
-void
 gbl_clear_sif_hist(void)
 {}
 

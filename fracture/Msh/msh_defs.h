@@ -90,6 +90,23 @@ struct mshElemConn {
   int nodenum[8];
 };
 
+/// One point of a surface mesh of mesh-level entities: a vertex (type 0) or the mid-side node
+/// of an edge (type 1), its node number and the entity's id.
+struct mshMesh2dPt {
+  int local_id;
+  int vt_cnt;
+  int type;
+  float x, y, z;
+};
+
+/// A surface mesh of mesh-level faces; whoever builds it owns both arrays (utl_free).
+struct mshMesh2d {
+  int num_nodes;
+  int num_elems;
+  mshMesh2dPt *coo_nodes;
+  mshElemConn *con_elems;
+};
+
 /// The mesher's output; its arrays belong to the mesher until msh_Free.
 struct mshMesh {
   int num_nodes;

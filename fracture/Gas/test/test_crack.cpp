@@ -72,8 +72,27 @@ crack_fill_fronts(ODC_METHOD_PARAMS)
   return self;
 }
 
-const OdcSelEntry crack_sels[] = {
-    {"nameOf", crack_name_of}, {"free", crack_free}, {"fillFrontLists", crack_fill_fronts}};
+// The type the crack was made with.
+OdcReturnVal
+crack_type_of(ODC_METHOD_PARAMS)
+{
+  return OdcReturnVal(rec(self)->type);
+}
+
+// Every front edge lies on front 0.
+OdcReturnVal
+crack_front_from_edge(ODC_METHOD_PARAMS)
+{
+  if (auto *frt = static_cast<int *>(OdcArgToPtr(a2)))
+    *frt = 0;
+  return 1;
+}
+
+const OdcSelEntry crack_sels[] = {{"nameOf", crack_name_of},
+                                  {"free", crack_free},
+                                  {"fillFrontLists", crack_fill_fronts},
+                                  {"typeOf", crack_type_of},
+                                  {"getFrontFromEdge", crack_front_from_edge}};
 const OdcSelEntry crack_factory_sels[] = {{"new", crack_new}, {"read", crack_read}};
 
 } // namespace
