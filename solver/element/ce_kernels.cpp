@@ -59,11 +59,6 @@ struct LaneState {
 
 constinit LaneState g_lanes = {0};
 
-bool
-wide_lanes()
-{
-  return ce_register_width() == 8;
-}
 
 // Constants of the current domain, derived once per call.
 struct Constants {
@@ -423,6 +418,7 @@ struct Call {
 
 // The registers loaded from any double in memory.
 typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double Lanes4Any __attribute__((vector_size(32), aligned(8), may_alias));
 typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
 template <int L>
 struct LanesOf;
@@ -430,6 +426,11 @@ template <>
 struct LanesOf<2> {
   using type = Lanes2;
   using any = Lanes2Any;
+};
+template <>
+struct LanesOf<4> {
+  using type = Lanes4;
+  using any = Lanes4Any;
 };
 template <>
 struct LanesOf<8> {
@@ -549,6 +550,15 @@ accumulate_wide(const Eval &eval, const Constants &c, const Call &call)
   accumulate_lanes<Eval, 8>(eval, c, call);
 }
 
+// Four nodes to a register where the processor has registers of four doubles and fused
+// products and sums but not the wide ones; these agree with the others to rounding.
+template <typename Eval>
+__attribute__((target("avx2,fma"))) void
+accumulate_mid(const Eval &eval, const Constants &c, const Call &call)
+{
+  accumulate_lanes<Eval, 4>(eval, c, call);
+}
+
 template <typename Eval>
 void
 accumulate_narrow(const Eval &eval, const Constants &c, const Call &call)
@@ -585,8 +595,11 @@ accumulate(const Eval &eval,
   const Constants c = domain_constants();
   const Call call = {x, count, nodes, ld, xyz, normals, weights, second, first, out1, out2};
   const unsigned long long start = ce_phase_clock();
-  if (wide_lanes())
+  const int width = ce_register_width();
+  if (width == 8)
     accumulate_wide(eval, c, call);
+  else if (width == 4)
+    accumulate_mid(eval, c, call);
   else
     accumulate_narrow(eval, c, call);
   ce_phase_add(CE_PHASE_KERNEL_SUMS, ce_phase_clock() - start);
@@ -825,7 +838,13 @@ ce_set_register_width(int doubles)
 int
 ce_register_width(void)
 {
-  return !g_lanes.narrow && __builtin_cpu_supports("avx512f") ? 8 : 2;
+  if (g_lanes.narrow)
+    return 2;
+  // The processor's answers do not change while the program runs: asked once.
+  static const int widest = __builtin_cpu_supports("avx512f")                               ? 8
+                            : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4
+                                                                                                : 2;
+  return widest;
 }
 
 void
