@@ -958,6 +958,19 @@ xyz_normals_wide(const CeCurrent &ce,
   xyz_normals_lanes<Lanes8, 8>(ce, count, n, nu, nv, xyz, normals, jac);
 }
 
+__attribute__((target("avx2,fma"))) void
+xyz_normals_mid(const CeCurrent &ce,
+                int count,
+                const double *n,
+                const double *nu,
+                const double *nv,
+                double *xyz,
+                double *normals,
+                double *jac)
+{
+  xyz_normals_lanes<Lanes4, 4>(ce, count, n, nu, nv, xyz, normals, jac);
+}
+
 void
 xyz_normals_narrow(const CeCurrent &ce,
                    int count,
@@ -985,16 +998,19 @@ vec_ce_uv_to_xyz_ni(const int *count,
   const CeCurrent &ce = *ce_current();
   if (!vec_eval_element(&ce.type, count, uv, stride, &max_nodes, n))
     return;
-  const bool wide = ce_register_width() == 8;
+  const int width = ce_register_width();
   for (int first = 0; first < *count; first += VEC_CHUNK) {
     const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
     const double *chunk_uv = uv + static_cast<long>(first) * *stride;
     vec_eval_element_tangents(&ce.type, &m, chunk_uv, stride, &max_nodes, g_state.chunk_nu,
                               g_state.chunk_nv);
     const double *chunk_n = n + static_cast<long>(first) * CE_MAX_NODES;
-    if (wide)
+    if (width == 8)
       xyz_normals_wide(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
                        normals + 3L * first, jac + first);
+    else if (width == 4)
+      xyz_normals_mid(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+                      normals + 3L * first, jac + first);
     else
       xyz_normals_narrow(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
                          normals + 3L * first, jac + first);

@@ -59,11 +59,6 @@ struct LaneState {
 
 constinit LaneState g_lanes = {0};
 
-bool
-wide_lanes()
-{
-  return ce_register_width() == 8;
-}
 
 // Constants of the current domain, derived once per call.
 struct Constants {
@@ -423,6 +418,7 @@ struct Call {
 
 // The registers loaded from any double in memory.
 typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double Lanes4Any __attribute__((vector_size(32), aligned(8), may_alias));
 typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
 template <int L>
 struct LanesOf;
@@ -432,10 +428,73 @@ struct LanesOf<2> {
   using any = Lanes2Any;
 };
 template <>
+struct LanesOf<4> {
+  using type = Lanes4;
+  using any = Lanes4Any;
+};
+template <>
 struct LanesOf<8> {
   using type = Lanes8;
   using any = Lanes8Any;
 };
+
+// The components whose sums a kernel of v values takes: all, or the lower triangle of each
+// 3 x 3 block where the kernel is symmetric.
+struct Components {
+  int count;
+  int index[27];
+};
+
+template <int V, bool Symmetric>
+constexpr Components
+summed_components()
+{
+  Components c{};
+  for (int i = 0; i < V; i++)
+    if (!Symmetric || lower_triangle(i) == i)
+      c.index[c.count++] = i;
+  return c;
+}
+
+// Points whose kernel values are held at once by the sums that take a node group at a time.
+constexpr int BLOCK_POINTS = 64;
+
+// Adds to the sums acc (component-major, groups node groups a component) of node group h the
+// products of m points: weights w (CE_MAX_NODES doubles a point, L at h), kernel values kb
+// (BLOCK_POINTS a component); chunk components at a time, held in registers, point after point.
+template <int L, int chunk, int groups, int count, const int *index>
+[[gnu::always_inline]] inline void
+add_block_sums(typename LanesOf<L>::type *acc, int h, const double *kb, const double *w, int m)
+{
+  using Lanes = typename LanesOf<L>::type;
+  // Through the type itself: a template argument would lose its alignment.
+  using Any = typename LanesOf<L>::any;
+#pragma GCC unroll 4
+  for (int c0 = 0; c0 < count; c0 += chunk) {
+    Lanes s[chunk];
+#pragma GCC unroll 27
+    for (int c = 0; c < chunk; c++)
+      s[c] = acc[index[c0 + c] * groups + h];
+    for (int p = 0; p < m; p++) {
+      const Lanes a = *reinterpret_cast<const Any *>(w + p * CE_MAX_NODES);
+#pragma GCC unroll 27
+      for (int c = 0; c < chunk; c++)
+        s[c] += a * kb[index[c0 + c] * BLOCK_POINTS + p];
+    }
+#pragma GCC unroll 27
+    for (int c = 0; c < chunk; c++)
+      acc[index[c0 + c] * groups + h] = s[c];
+  }
+}
+
+template <int V, bool Symmetric>
+constexpr Components components_of = summed_components<V, Symmetric>();
+
+constexpr int
+chunk_of(int count)
+{
+  return count % 9 == 0 ? 9 : count % 6 == 0 ? 6 : count % 3 == 0 ? 3 : 1;
+}
 
 // The sums of one call, L nodes at a time: the sums of a (component, node group) take their
 // products in point order, each lane as a single sum would, so that the results do not depend
@@ -500,7 +559,47 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
         acc2[i * groups + h] += b[h] * ki;
     }
   };
-  if constexpr (by_points<Eval>) {
+  if constexpr (by_points<Eval> && groups > 1) {
+    // The kernels of L points at a time, one a lane, for a block of points; then the sums of
+    // the block a node group and a few components at a time, each still point after point,
+    // so that the sums stay in registers.
+    constexpr int n1 = v1 ? v1 : 1, n2 = v2 ? v2 : 1;
+    using Any = typename LanesOf<L>::any;
+    alignas(64) double kb1[n1 * BLOCK_POINTS], kb2[n2 * BLOCK_POINTS];
+    for (int first = 0; first < count; first += BLOCK_POINTS) {
+      const int m = count - first < BLOCK_POINTS ? count - first : BLOCK_POINTS;
+      for (int f = 0; f < m; f += L) {
+        Lanes y[3], n[3];
+        for (int l = 0; l < L; l++) {
+          const int p = first + f + l < count ? first + f + l : count - 1;
+          for (int a = 0; a < 3; a++) {
+            y[a][l] = xyz[3 * p + a];
+            n[a][l] = normals[3 * p + a];
+          }
+        }
+        PtOf<Lanes> g;
+        Lanes k1[n1], k2[n2];
+        point_geometry(x, y, n, g);
+        eval(g, c, k1, k2);
+        for (int i = 0; i < v1; i++)
+          *reinterpret_cast<Any *>(kb1 + i * BLOCK_POINTS + f) = k1[i];
+        for (int i = 0; i < v2; i++)
+          *reinterpret_cast<Any *>(kb2 + i * BLOCK_POINTS + f) = k2[i];
+      }
+      for (int h = 0; h < used; h++) {
+        if constexpr (v1 > 0) {
+          constexpr const Components &k = components_of<v1, first_symmetric<Eval>>;
+          add_block_sums<L, chunk_of(k.count), groups, k.count, k.index>(
+              acc1, h, kb1, wf + first * CE_MAX_NODES + h * L, m);
+        }
+        if constexpr (v2 > 0) {
+          constexpr const Components &k = components_of<v2, false>;
+          add_block_sums<L, chunk_of(k.count), groups, k.count, k.index>(
+              acc2, h, kb2, ws + first * CE_MAX_NODES + h * L, m);
+        }
+      }
+    }
+  } else if constexpr (by_points<Eval>) {
     // The kernels of L points at a time, one a lane; their sums still point after point.
     for (int first = 0; first < count; first += L) {
       Lanes y[3], n[3];
@@ -549,6 +648,15 @@ accumulate_wide(const Eval &eval, const Constants &c, const Call &call)
   accumulate_lanes<Eval, 8>(eval, c, call);
 }
 
+// Four nodes to a register where the processor has registers of four doubles and fused
+// products and sums but not the wide ones; these agree with the others to rounding.
+template <typename Eval>
+__attribute__((target("avx2,fma"))) void
+accumulate_mid(const Eval &eval, const Constants &c, const Call &call)
+{
+  accumulate_lanes<Eval, 4>(eval, c, call);
+}
+
 template <typename Eval>
 void
 accumulate_narrow(const Eval &eval, const Constants &c, const Call &call)
@@ -585,8 +693,11 @@ accumulate(const Eval &eval,
   const Constants c = domain_constants();
   const Call call = {x, count, nodes, ld, xyz, normals, weights, second, first, out1, out2};
   const unsigned long long start = ce_phase_clock();
-  if (wide_lanes())
+  const int width = ce_register_width();
+  if (width == 8)
     accumulate_wide(eval, c, call);
+  else if (width == 4)
+    accumulate_mid(eval, c, call);
   else
     accumulate_narrow(eval, c, call);
   ce_phase_add(CE_PHASE_KERNEL_SUMS, ce_phase_clock() - start);
@@ -825,7 +936,13 @@ ce_set_register_width(int doubles)
 int
 ce_register_width(void)
 {
-  return !g_lanes.narrow && __builtin_cpu_supports("avx512f") ? 8 : 2;
+  if (g_lanes.narrow)
+    return 2;
+  // The processor's answers do not change while the program runs: asked once.
+  static const int widest = __builtin_cpu_supports("avx512f")                               ? 8
+                            : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4
+                                                                                                : 2;
+  return widest;
 }
 
 void

@@ -34,10 +34,11 @@ using CeAccumulate = void (*)(const double x[3],
                               double *out1,
                               double *out2);
 
-/// Doubles a register the integration loops take: 2, or 8 where the processor has registers
-/// of eight (the default). The integrals agree to rounding either way (the wide loops fuse
-/// products and sums), each the same bits run after run; 0 restores the default. Set it while
-/// no integration runs.
+/// Doubles a register the integration loops take: 2, or by default the processor's widest of 8
+/// (registers of eight), 4 (registers of four with fused products and sums) and 2. The
+/// integrals agree to rounding whichever (the loops of 4 and 8 fuse products and sums), each
+/// the same bits run after run; 2 asks for the narrow loops, 0 restores the default. Set it
+/// while no integration runs.
 void ce_set_register_width(int doubles);
 int ce_register_width(void);
 

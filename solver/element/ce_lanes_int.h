@@ -4,8 +4,9 @@
 // Register types of the integration loops that take several points or nodes at once, one a
 // lane; shared by the files of this module, never included from another one.
 
-/// Registers of two and of eight doubles.
+/// Registers of two, four and eight doubles.
 typedef double Lanes2 __attribute__((vector_size(16)));
+typedef double Lanes4 __attribute__((vector_size(32)));
 typedef double Lanes8 __attribute__((vector_size(64)));
 
 /// The processor's time-stamp counter, the clock of the phase times (ce_phase_times); the time

@@ -375,6 +375,79 @@ DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const 
   }
 }
 
+void
+DM_add_to_block(DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs,
+                const double *values)
+{
+  constexpr int most_rows = 8;
+  int order = 0;
+  double *a = dm->state == 1 && rows <= most_rows ? mm_columns(&order) : nullptr;
+  const int eqn_end = std::min(dm->eqn_count, dm->map_size);
+  const int dof_end = std::min(dm->dof_count, dm->map_size);
+  int row[most_rows];
+  for (int i = 0; a && i < rows; i++) {
+    row[i] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
+    if (row[i] < 0 || row[i] >= order)
+      a = nullptr;
+  }
+  if (!a) {
+    for (int j = 0; j < cols; j++)
+      for (int i = 0; i < rows; i++)
+        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + rows * j]);
+    return;
+  }
+  // The rows and each column resolved once; the additions of DM_add_to_coff in their order.
+  double *rhs = mm_case_values(dm->transformation_case);
+  for (int j = 0; j < cols; j++) {
+    const int dof = dofs[j];
+    const double *v = values + size_t(rows) * size_t(j);
+    if (dof < 1 || dof > dof_end) {
+      for (int i = 0; i < rows; i++)
+        DM_add_to_coff(dm, eqns[i], dof, v[i]);
+      continue;
+    }
+    const int col = dm->dof_map[dof];
+    if (col >= 0 && col < order) {
+      double *column = a + size_t(col) * size_t(order);
+      for (int i = 0; i < rows; i++)
+        column[row[i]] += v[i];
+      continue;
+    }
+    if (col >= 0) {
+      for (int i = 0; i < rows; i++)
+        mm_add_to_coefficient(row[i], col, v[i]);
+      continue;
+    }
+    const int *into;
+    const double *by;
+    int n = 0;
+    elimination_row(dm, dof, &into, &by, &n);
+    const double particular = dm->particular[dof];
+    for (int i = 0; i < rows; i++) {
+      const double value = v[i];
+      for (int k = 0; k < n; k++) {
+        const double e = -value * by[k];
+        if (e == 0.0)
+          continue;
+        const int c = into[k];
+        if (c < 0) {
+          fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof,
+                  k);
+          continue;
+        }
+        if (c < order)
+          a[size_t(c) * size_t(order) + size_t(row[i])] += e;
+        else
+          mm_add_to_coefficient(row[i], c, e);
+      }
+      if (rhs)
+        rhs[row[i]] += -value * particular;
+      else
+        mm_add_to_case(dm->transformation_case, row[i], -value * particular);
+    }
+  }
+}
+
 int
 DM_prepare_concurrent_rows(DmSplit *dm)
 {

@@ -68,6 +68,12 @@ gm_add_to_coffs(int count, const int *eqns, const int *dofs, const double *value
 }
 
 void
+gm_add_to_block(int rows, const int *eqns, int cols, const int *dofs, const double *values)
+{
+  DM_add_to_block(dm(), rows, eqns, cols, dofs, values);
+}
+
+void
 gm_add_to_rhs(int load_case, int eqn, double value)
 {
   DM_add_to_rhs(dm(), load_case, eqn, value);

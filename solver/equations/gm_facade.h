@@ -25,6 +25,9 @@ void gm_add_to_coff(int eqn, int dof, double value);
 /// Adds values[i] to (eqns[i], dofs[i]) for i = 0 .. count - 1 in turn, as count calls of
 /// gm_add_to_coff would.
 void gm_add_to_coffs(int count, const int *eqns, const int *dofs, const double *values);
+/// Adds values[i + rows * j] to (eqns[i], dofs[j]), column after column and in each column row
+/// after row, as the calls of gm_add_to_coff in that order would.
+void gm_add_to_block(int rows, const int *eqns, int cols, const int *dofs, const double *values);
 /// Adds value to the right side of eqn in load_case, routed by the state.
 void gm_add_to_rhs(int load_case, int eqn, double value);
 

@@ -618,26 +618,25 @@ cd_build_dense_part(int tent)
     const double *u = slot, *pk = slot + 9 * CE_MAX_NODES;
     const int *eq = c->eqns[r][p];
     double *body = g_dense.body[r][p];
-    // The visit's coefficients in the order of single additions.
-    int eqns[visit_slot], dofs[visit_slot];
+    // The visit's coefficients as a block of the point's three equations: for every node and
+    // direction of q its traction column, then its displacement column.
+    int dofs[visit_slot / 3];
     double values[visit_slot];
     int n = 0;
     for (int j = 0; j < nq; j++) {
       const double *uj = u + 9 * j, *pj = pk + 9 * j;
       for (int k = 0; k < 3; k++) {
-        const int dt = c->dof_t[q][j][k], du = c->dof_u[q][j][k];
-        for (int a = 0; a < 3; a++) {
-          eqns[n] = eq[a];
-          dofs[n] = dt;
+        dofs[2 * (3 * j + k)] = c->dof_t[q][j][k];
+        dofs[2 * (3 * j + k) + 1] = c->dof_u[q][j][k];
+        for (int a = 0; a < 3; a++)
           values[n++] = s * uj[a + 3 * k];
-          eqns[n] = eq[a];
-          dofs[n] = du;
+        for (int a = 0; a < 3; a++) {
           values[n++] = -s * pj[a + 3 * k];
           body[a + 3 * k] += s * pj[a + 3 * k];
         }
       }
     }
-    gm_add_to_coffs(n, eqns, dofs, values);
+    gm_add_to_block(3, eq, n / 3, dofs, values);
   };
   run_pass(0, 10, integrate, insert);
   if (tent)
@@ -654,16 +653,12 @@ cd_insert_coffs(char kind, double scale, const double k[9], int element, int pos
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];
   double *sums = kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
-  int rows[9], cols[9];
   double values[9];
-  for (int a = 0; a < 3; a++)
-    for (int b = 0; b < 3; b++) {
-      rows[a * 3 + b] = eqns[a];
-      cols[a * 3 + b] = dofs[b];
-      values[a * 3 + b] = scale * k[a + 3 * b];
-      sums[a + 3 * b] += scale * k[a + 3 * b];
-    }
-  gm_add_to_coffs(9, rows, cols, values);
+  for (int i = 0; i < 9; i++) {
+    values[i] = scale * k[i];
+    sums[i] += scale * k[i];
+  }
+  gm_add_to_block(3, eqns, 3, dofs, values);
 }
 
 void

@@ -143,10 +143,14 @@ TEST(DenseGaussThreads, SystemAndSolutionDoNotDependOnTheThreadCount)
   }
 }
 
-// The deck's system after the sparse phase with a fixed set of coefficients added, as one
-// list per visit-sized run or one coefficient at a time: the dense system and the log.
+// How add_coefficients hands its coefficients over.
+enum class Adding { singly, as_lists, as_blocks };
+
+// The deck's system after the sparse phase with a fixed set of coefficients added in blocks of
+// up to three equations by sixteen dofs, as blocks, as lists of a visit's length or one
+// coefficient at a time in the blocks' order: the dense system and the log.
 Solved
-add_coefficients(const std::string &deck, bool as_lists, int *eliminated)
+add_coefficients(const std::string &deck, Adding adding, int *eliminated)
 {
   Solved s;
   FILE *log = tmpfile();
@@ -169,29 +173,47 @@ add_coefficients(const std::string &deck, bool as_lists, int *eliminated)
     dofs.push_back(d);
     *eliminated += DM_dense_dof_id(dm, d) == -1;
   }
-  // Every dof in every third live equation, each entry twice; an eliminated equation and a
-  // dof beyond the system among them.
-  std::vector<int> eqns, cols;
-  std::vector<double> values;
+  // Every dof in every live equation, each entry twice; an eliminated equation and a dof
+  // beyond the system among them.
+  struct Block {
+    std::vector<int> rows, cols;
+    std::vector<double> values; // column after column
+  };
+  std::vector<Block> blocks;
   for (int round = 0; round < 2; round++)
     for (size_t k = 0; k < live.size(); k += 3)
-      for (int d : dofs) {
-        eqns.push_back(live[k]);
-        cols.push_back(d);
-        values.push_back((round ? -1.0 : 1.0) / double(3 + (d * 7 + int(k)) % 11));
+      for (size_t d = 0; d < dofs.size(); d += 16) {
+        Block b;
+        for (size_t i = k; i < std::min(k + 3, live.size()); i++)
+          b.rows.push_back(live[i]);
+        for (size_t j = d; j < std::min(d + 16, dofs.size()); j++)
+          b.cols.push_back(dofs[j]);
+        for (int col : b.cols)
+          for (int row : b.rows)
+            b.values.push_back((round ? -1.0 : 1.0) / double(3 + (col * 7 + row) % 11));
+        blocks.push_back(b);
       }
-  if (!dead.empty()) {
-    eqns.insert(eqns.begin() + long(eqns.size() / 2), dead[0]);
-    cols.insert(cols.begin() + long(cols.size() / 2), dofs[0]);
-    values.insert(values.begin() + long(values.size() / 2), 1.0);
+  if (!dead.empty())
+    blocks.insert(blocks.begin() + long(blocks.size() / 2),
+                  Block{{live[0], dead[0]}, {dofs[0]}, {1.0, 1.0}});
+  blocks.push_back(Block{{live[0]}, {int(dofs.size()) + 1}, {1.0}});
+  std::vector<int> eqns, cols;
+  std::vector<double> values;
+  for (const Block &b : blocks) {
+    if (adding == Adding::as_blocks)
+      gm_add_to_block(int(b.rows.size()), b.rows.data(), int(b.cols.size()), b.cols.data(),
+                      b.values.data());
+    for (size_t j = 0; j < b.cols.size(); j++)
+      for (size_t i = 0; i < b.rows.size(); i++) {
+        eqns.push_back(b.rows[i]);
+        cols.push_back(b.cols[j]);
+        values.push_back(b.values[i + b.rows.size() * j]);
+      }
   }
-  eqns.push_back(live[0]);
-  cols.push_back(int(dofs.size()) + 1);
-  values.push_back(1.0);
   constexpr size_t run = 144;
-  for (size_t at = 0; at < eqns.size(); at += run) {
+  for (size_t at = 0; adding != Adding::as_blocks && at < eqns.size(); at += run) {
     const int n = int(std::min(run, eqns.size() - at));
-    if (as_lists)
+    if (adding == Adding::as_lists)
       gm_add_to_coffs(n, &eqns[at], &cols[at], &values[at]);
     else
       for (int i = 0; i < n; i++)
@@ -246,22 +268,26 @@ TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
   }
 }
 
-TEST(DenseGaussCoefficients, AListAddsAsSingleCoefficientsDo)
+TEST(DenseGaussCoefficients, AListOrABlockAddsAsSingleCoefficientsDo)
 {
   const std::string deck =
       std::string(::testing::TempDir()) + "sphere_quad_2_list_" + std::to_string(getpid()) + ".tul";
   ASSERT_TRUE(write_deck(sphere_mesh(2, true), deck.c_str()));
   int eliminated = 0;
-  const Solved single = add_coefficients(deck, false, &eliminated);
+  const Solved single = add_coefficients(deck, Adding::singly, &eliminated);
   ASSERT_GT(single.order, 0);
   // The symmetry planes eliminate dofs, whose coefficients expand into the others.
   EXPECT_GT(eliminated, 0);
-  const Solved lists = add_coefficients(deck, true, &eliminated);
-  ASSERT_EQ(lists.order, single.order);
-  EXPECT_EQ(first_difference(single.matrix, lists.matrix), -1) << "matrix entry";
-  EXPECT_EQ(first_difference(single.cases, lists.cases), -1) << "right side entry";
   EXPECT_NE(single.log.find("outside the system"), std::string::npos);
-  EXPECT_EQ(lists.log, single.log);
+  EXPECT_NE(single.log.find("eliminated equation"), std::string::npos);
+  for (Adding adding : {Adding::as_lists, Adding::as_blocks}) {
+    SCOPED_TRACE(adding == Adding::as_lists ? "lists" : "blocks");
+    const Solved other = add_coefficients(deck, adding, &eliminated);
+    ASSERT_EQ(other.order, single.order);
+    EXPECT_EQ(first_difference(single.matrix, other.matrix), -1) << "matrix entry";
+    EXPECT_EQ(first_difference(single.cases, other.cases), -1) << "right side entry";
+    EXPECT_EQ(other.log, single.log);
+  }
   remove(deck.c_str());
 }
 
