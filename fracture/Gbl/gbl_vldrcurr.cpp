@@ -11,6 +11,7 @@
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
 #include "Sas/sas_init.h"
@@ -376,6 +377,7 @@ gbl_vldrreset(void)
   // Step 6: the analysis-interface tables; once they exist, the history of stress intensity
   // factors (gbl_clear_sif_hist) and the assembled finite-element model (gbl_fem_done).
   ait_Reset();
+  gbl_clear_sif_hist();
   gbl_page_selection.active_group_num = -1;
   gbl_page_selection.active_cohsurf_num = -1;
   // The crack page's options of the all-fronts SIF computation start from their defaults.

@@ -3,8 +3,7 @@
 
 // The interactive program's hooks and services that a batch run answers in their place: the
 // message hook prints by the echo rule, the error hook prints its text, the confirmation hook
-// answers Ok at once; the finite-element model, the history plots and the crack display are
-// not kept, so their services do nothing. Library fr_host_batch_state; veldrix links the real
+// answers Ok at once; the finite-element model is not kept, so its release does nothing. Library fr_host_batch_state; veldrix links the real
 // ones instead.
 
 #include "Uik/uik_global.h"
@@ -20,11 +19,5 @@ void host_batch_install(void);
 
 /// No finite-element model is assembled in a batch run: nothing to release.
 void gbl_fem_done(void);
-/// No history plots are kept: nothing to free.
-void gbl_clear_sif_hist(void);
-/// Nothing is displayed; answers 1.
-int gbl_ncl_update_display(void);
-/// Nothing is displayed.
-void UpdateCrackDisplay(void);
 
 #endif

@@ -86,6 +86,15 @@ answer(ODC_METHOD_PARAMS)
   }
   if (s == "getFrontRegionFlag")
     return c.answers.count(s) ? OdcReturnVal(c.answers[s]) : 0;
+  if (s == "delSubVolume") {
+    c.answers["getFrontRegionFlag"] = 0;
+    return flag(c, msg);
+  }
+  if (s == "getSIFHistory") {
+    *ptr<FatigData *>(a2) = c.history.empty() ? nullptr : c.history.data();
+    *ptr<int>(a3) = int(c.history.size());
+    return 1;
+  }
   if (s == "getFrontEdge") {
     if (c.fronts.empty())
       return 0;
@@ -250,6 +259,7 @@ const OdcSelEntry rec_sels[] = {
     {"getSubdvPts", answer},    {"setSubdvPts", answer},         {"getNewFrtPts", answer},
     {"showNewFront", answer},   {"showNewFront_Helper", answer}, {"growCrack", answer},
     {"fillFrontLists", answer}, {"setSifsAtNodes", answer},      {"getFrontRegionFlag", answer},
+    {"delSubVolume", answer},   {"getSIFHistory", answer},
 };
 
 } // namespace
