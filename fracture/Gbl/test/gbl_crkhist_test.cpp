@@ -262,6 +262,14 @@ TEST_F(GblCrkHist, UserPathFollowsTheCutPointsOfTheSteps)
   EXPECT_FLOAT_EQ(h.sif_hist.x_a[0], 0); // no crack face under the start of the path
   EXPECT_NEAR(h.sif_hist.x_a[1], 2, 1e-5);
   EXPECT_STREQ(host_dialog.plot_subtitle, "KI versus Crack Advance");
+  // A front pick that meets no edge: refused with its message.
+  picks[0] = Pick_pnt{GeoPoint{5, 5, -5}, GeoPoint{5, 5, 5}, 0.05f, 0.05f};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_sif_hist_userPath(picks), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to find crack front edge\n"),
+            std::string::npos);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "Failed to find crack front edge");
 }
 
 TEST_F(GblCrkHist, FrontRegionIsDeletedOnlyAtAFrontEdge)

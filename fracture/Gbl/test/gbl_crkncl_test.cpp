@@ -5,7 +5,9 @@
 
 #include "CrkObj/crk_threed.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
@@ -24,6 +26,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -420,6 +423,193 @@ TEST_F(GblCrkNcl, SegmentWalkOverALongRingOfFaces)
   gbl_GetAdjBranchFaces(fx.f[0], &col, &middle, 1, &list, &count);
   EXPECT_EQ(count, n / 2);
   utl_free(list);
+}
+
+// The faces of the model whose vertices all satisfy the test.
+std::vector<Face *>
+faces_where(bool (*on)(const GeoPoint &))
+{
+  std::vector<Face *> out;
+  gbl_each_face([&](Face *f) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> v(size_t(n > 0 ? n : 0));
+    if (n > 0)
+      red_g_vflist(f, v.data(), n);
+    bool all = n > 0;
+    for (Vertex *x : v)
+      all = all && on(gbl_vertex_xyz(x));
+    if (all)
+      out.push_back(f);
+    return true;
+  });
+  return out;
+}
+
+// Three faces at one edge make a branching crack: one segment each. A collected face that
+// no segment reaches fails the command, and no crack survives; so does a refused start.
+TEST_F(GblCrkNcl, BranchingFacesAtAnEdge)
+{
+  RedFixture fx = red_build_edge_blocks(GEO_MODEL, [](const char *) {});
+  red_setmodel(GEO_MODEL);
+  Edge *shared = fx.e[10];
+  std::vector<Face *> around(size_t(red_g_nfe_unique(shared)));
+  ASSERT_EQ(around.size(), 4u);
+  red_g_f_on_e(shared, around.data(), 4);
+  // The cube's two faces at the edge and the second block's face on y = 1 (f[7]); its face on
+  // y = 2 touches none of them.
+  std::vector<Face *> at_edge;
+  for (Face *f : around)
+    if (f != fx.f[7] && f != fx.f[8])
+      at_edge.push_back(f);
+  ASSERT_EQ(at_edge.size(), 2u);
+  at_edge.push_back(fx.f[7]);
+  const std::vector<Face *> far = faces_where([](const GeoPoint &p) { return p.y > 1.99f; });
+  ASSERT_EQ(far.size(), 1u);
+  const std::string before = red_topology_text();
+
+  Faces stray({at_edge[0], at_edge[1], at_edge[2], far[0]});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_ncl_3Dcrk(&stray.col), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  // (The blocks have the geometry level only: the kernel notes each other level it is asked for.)
+  EXPECT_EQ(out.rfind("New branching crack!\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\nFace does not belong to a single branch segment of the crack.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(said_has("New branching crack"));
+  EXPECT_EQ(crack_count(), 0);
+  EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+  // The collector's record is read only: every face is still in it.
+  for (const FaceData &d : stray.data)
+    EXPECT_NE(d.face, nullptr);
+
+  // The three faces alone: each its own segment; the crack class refuses to start on a face of
+  // the model's boundary, so the new crack is freed again.
+  Faces three(at_edge);
+  testing::internal::CaptureStdout();
+  const int r = gbl_ncl_3Dcrk(&three.col);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("New branching crack!\n", 0), 0u) << out;
+  if (r == 0) {
+    EXPECT_EQ(crack_count(), 0);
+    EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+  } else {
+    EXPECT_EQ(crack_count(), 1);
+    check("branching crack");
+  }
+}
+
+// Faces that touch a crack along an edge of its surface add a branch segment to that crack.
+TEST_F(GblCrkNcl, FacesAtASurfaceEdgeAddABranchSegment)
+{
+  box();
+  ASSERT_FALSE(HasFailure());
+  Faces one({p});
+  ASSERT_EQ(gbl_new_3Dcrk(&one.col), 1);
+  // The edge p shares with q marked a crack-surface edge by hand.
+  Edge *ep[4] = {}, *eq[4] = {};
+  red_g_eflist(p, ep, 4);
+  red_g_eflist(q, eq, 4);
+  Edge *common = nullptr;
+  for (Edge *a : ep)
+    for (Edge *b : eq)
+      if (a == b)
+        common = a;
+  ASSERT_NE(common, nullptr);
+  red_def_crkedge(common, eSurf, -1);
+  Faces next({q});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_ncl_3Dcrk(&next.col), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "New branch crack segment\n");
+  EXPECT_EQ(crack_count(), 1);
+}
+
+// Every refusal leaves the caller's level current.
+TEST_F(GblCrkNcl, RefusalsKeepTheCurrentLevel)
+{
+  box();
+  ASSERT_FALSE(HasFailure());
+  Face *left = red_midsquare_cell(0, 0.2f, 0, 1), *right = red_midsquare_cell(0.8f, 1, 0, 1);
+  Edge *es[4] = {};
+  red_g_eflist(left, es, 4);
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(es[0], &a, &b);
+  gblFaceCollection empty{0, nullptr};
+  Faces apart({left, right});
+  CrkObjEdgeDsc off{0, es[0], nullptr};
+  VtxPnt plain{a, GEO, 0, 0, 0};
+  EdgPnt pick{es[0], GEO, 0, 0, 0, 0.5f};
+  CrkNclDsc few{};
+  few.n_crke = 3;
+  struct Case {
+    const char *what;
+    std::function<int()> run;
+  };
+  const Case cases[] = {
+      {"empty collection", [&] { return gbl_ncl_3Dcrk(&empty); }},
+      {"faces apart", [&] { return gbl_ncl_3Dcrk(&apart.col); }},
+      {"new crack apart", [&] { return gbl_new_3Dcrk(&apart.col); }},
+      {"branch crack apart", [&] { return gbl_new_branch_crk(&apart.col, 1, es); }},
+      {"merge", [&] { return gbl_merge_3Dcrk(); }},
+      {"front region off the front", [&] { return gbl_del_crkfrtreg(&off); }},
+      {"growth at a plain vertex", [&] { return gbl_grow_virgin_shellcrk(&plain); }},
+      {"increment at a plain vertex", [&] { return gbl_show_inc_shellcrk(&plain); }},
+      {"penny with three edges", [&] { return gbl_ncl_pennysurfcrk(&few); }},
+      {"marking nothing", [&] { return gbl_def_crkface(&empty); }},
+      {"maximum K off the front", [&] { return gbl_sif_hist_maxKvsArea(&off); }},
+      {"mode II off the front", [&] { return gbl_sif_hist_SIF_error(&off); }},
+      {"file info off the front", [&] { return gbl_file_crk_info(&off); }},
+      {"name off the front", [&] { return gbl_crk_name(&off); }},
+      {"front length off the front", [&] { return gbl_crk_frtlen(&off); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    red_setmodel(SRG_MODEL);
+    Model *srg = nullptr;
+    red_getcurrmodel(&srg);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(c.run(), 0);
+    testing::internal::GetCapturedStdout();
+    Model *now = nullptr;
+    red_getcurrmodel(&now);
+    EXPECT_EQ(now, srg);
+  }
+  // A plain edge is not merged: nothing to do, 1, level kept.
+  red_setmodel(SRG_MODEL);
+  Model *srg = nullptr;
+  red_getcurrmodel(&srg);
+  EXPECT_EQ(gbl_merge_crkfaces(&pick), 1);
+  Model *now = nullptr;
+  red_getcurrmodel(&now);
+  EXPECT_EQ(now, srg);
+  EXPECT_EQ(crack_count(), 0);
+}
+
+// The pages' callbacks and the homogeneity refresh.
+TEST_F(GblCrkNcl, PageCallbacksAndHomogeneity)
+{
+  // Without a model: the build-up changes nothing, the refresh answers 0.
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_bldup_crknclpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  EXPECT_EQ(gbl_update_homog_data(), 0);
+  box();
+  ASSERT_FALSE(HasFailure());
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, SDM, 0);
+  gbl_bldup_crknclpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), kGblCrkNclPage);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_bldup_crknclcmd();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), kGblCrkNclPage);
+  // The closed two-region box is homogeneous: both flags clear, 1.
+  gbl_vldrcurr(SET_GEO_DNGEDGES, 0, 0);
+  EXPECT_EQ(gbl_trdwn_crknclpage(), 1);
+  EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGEDGES, 0, 0), 0);
+  EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGFACES, 0, 0), 0);
+  EXPECT_EQ(gbl_ncl_update_display(), 1);
 }
 
 } // namespace
