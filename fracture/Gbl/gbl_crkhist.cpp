@@ -35,7 +35,7 @@ using gbl_crk::hook;
 using gbl_crk::is_front_edge;
 using gbl_crk::send;
 
-GblSifHistState state = {};
+GblSifHistState &state = gbl_crk::sif_hist_state();
 
 constexpr const char *sif_error_msg_txt[] = {"average mode II sif increasing from previous step",
                                              "Please re-examine amount of crack advance!", nullptr};
@@ -122,23 +122,6 @@ crack_number(const char *name)
 }
 
 } // namespace
-
-const GblSifHistState &
-gbl_sif_hist_state(void)
-{
-  return state;
-}
-
-void
-gbl_clear_sif_hist(void)
-{
-  // The arrays go whenever they exist: the batch curve fills them without the available flag.
-  if (state.sif_hist.x_a)
-    utl_free(state.sif_hist.x_a);
-  if (state.sif_hist.y_K)
-    utl_free(state.sif_hist.y_K);
-  state = GblSifHistState{};
-}
 
 int
 gbl_sif_hist_maxKvsArea(CrkObjEdgeDsc *dsc)

@@ -40,6 +40,8 @@ int gbl_show_inc_shellcrk(VtxPnt *vt);
 int gbl_extend_shellcrk(gblEdgeCollection *edges);
 
 // ---- Library flaws ----
+/// Opens the flaw template dialog; its answer. In library fr_gbl_flawlib, over the widget set.
+int gbl_ncl_lib_flaw(void);
 int gbl_ncl_read_simple_flaw(void);
 int gbl_ncl_read_flaw(void);
 int gbl_ncl_show_flaw(void);

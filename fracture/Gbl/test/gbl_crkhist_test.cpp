@@ -165,8 +165,9 @@ TEST_F(GblCrkHist, ModeTwoCheckWarnsOnASignedIncreaseAndDropsTheCurve)
               c.warns)
         << out;
     EXPECT_EQ(host_dialog.messages, c.warns ? 1 : 0);
-    if (c.warns)
+    if (c.warns) {
       EXPECT_STREQ(host_dialog.first_line, "average mode II sif increasing from previous step");
+    }
     // The fatigue tool gets no curve after the check.
     EXPECT_EQ(gbl_sif_hist_state().sif_hist_avail, 0);
     testing::internal::CaptureStdout();

@@ -26,6 +26,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <climits>
 #include <cstdlib>
@@ -610,6 +611,84 @@ TEST_F(GblCrkNcl, PageCallbacksAndHomogeneity)
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGEDGES, 0, 0), 0);
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGFACES, 0, 0), 0);
   EXPECT_EQ(gbl_ncl_update_display(), 1);
+}
+
+// The geometry edge between two points, found by position.
+Edge *
+edge_between(const GeoPoint &a, const GeoPoint &b)
+{
+  red_setmodel(GEO_MODEL);
+  auto near = [](const GeoPoint &p, const GeoPoint &q) {
+    return std::abs(p.x - q.x) + std::abs(p.y - q.y) + std::abs(p.z - q.z) < 1e-4f;
+  };
+  Edge *found = nullptr;
+  gbl_each_edge([&](Edge *e) {
+    Vertex *u = nullptr, *w = nullptr;
+    red_g_ve(e, &u, &w);
+    const GeoPoint pu = gbl_vertex_xyz(u), pw = gbl_vertex_xyz(w);
+    if ((near(pu, a) && near(pw, b)) || (near(pu, b) && near(pw, a)))
+      found = e;
+    return !found;
+  });
+  return found;
+}
+
+// A symmetry-plane crack on the cube's bottom: one crack of that class with its one front; a
+// closed mouth is refused, the new crack freed and the model left as it was.
+TEST_F(GblCrkNcl, SymmetryPlaneCrackOnACubeFace)
+{
+  const GeoPoint c[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  struct Run {
+    std::vector<int> mouth, front;
+    int result;
+  };
+  for (const Run &run : {Run{{3}, {0, 1, 2}, 1}, Run{{0, 1, 2, 3}, {0}, 0}}) {
+    SCOPED_TRACE(run.result);
+    gbl_vldrreset();
+    std::vector<Face *> faces;
+    ASSERT_EQ(red_block_build(RedBlock::Cube, &faces, nullptr), 1);
+    red_setmodel(GEO_MODEL);
+    Face *bottom = nullptr;
+    for (Face *f : faces) {
+      int n = 0;
+      red_g_nvf(f, &n);
+      std::vector<Vertex *> v(static_cast<size_t>(n), nullptr);
+      red_g_vflist(f, v.data(), n);
+      bool low = n == 4;
+      for (Vertex *x : v)
+        low = low && std::abs(gbl_vertex_xyz(x).z) < 1e-5f;
+      if (low)
+        bottom = f;
+    }
+    ASSERT_NE(bottom, nullptr);
+    auto collect = [&](const std::vector<int> &sides) {
+      std::vector<EdgeData> out;
+      for (int i : sides)
+        out.push_back(EdgeData{edge_between(c[i], c[(i + 1) % 4]), GEO});
+      return out;
+    };
+    std::vector<EdgeData> mouth = collect(run.mouth), front = collect(run.front);
+    for (const EdgeData &d : mouth)
+      ASSERT_NE(d.edge, nullptr);
+    FaceData fd{bottom, GEO};
+    gblFaceCollection fc{1, &fd};
+    gblEdgeCollection mc{int(mouth.size()), mouth.data()}, frc{int(front.size()), front.data()};
+    const std::string before = red_topology_text();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gbl_ncl_symmetrycrack(&fc, &mc, &frc), run.result);
+    testing::internal::GetCapturedStdout();
+    if (run.result) {
+      ASSERT_EQ(crack_count(), 1);
+      const OdcObject crk = crack_at(1);
+      EXPECT_EQ(msg(crk, "typeOf"), 4);
+      EXPECT_EQ(msg(crk, "getNumFronts"), 1);
+      EXPECT_TRUE(sas_FaceIsPartOfCrkObj(bottom, crk));
+      check("symmetry crack");
+    } else {
+      EXPECT_EQ(crack_count(), 0);
+      EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
+    }
+  }
 }
 
 } // namespace
