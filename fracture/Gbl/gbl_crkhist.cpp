@@ -25,7 +25,6 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -303,19 +302,23 @@ gbl_file_crk_info(CrkObjEdgeDsc *dsc)
     return 0;
   }
   const char *model = gbl_get_cur_file_name();
-  const std::string base = model ? model : "";
-  // The file is named base_crk_<c>_frt_<f>.info; the program's file names hold 79 characters.
-  const char *crk_name = static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(crk, "nameOf"))));
-  const std::string name = base + "_crk_" + std::to_string(crack_number(crk_name)) + "_frt_" +
-                           std::to_string(front) + ".info";
-  if (name.size() > size_t(kGblCrkFileNameMax)) {
+  const char *base = model ? model : "";
+  // The file is named base_crk_<c>_frt_<f>.info, sized to fit; the program's file names hold
+  // 79 characters.
+  const char *crk_name =
+      static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(crk, "nameOf"))));
+  const int c = crack_number(crk_name);
+  const int len = std::snprintf(nullptr, 0, "%s_crk_%d_frt_%d.info", base, c, front);
+  if (len < 0 || len > kGblCrkFileNameMax) {
+    std::vector<char> name(size_t(len > 0 ? len : 0) + 1, '\0');
+    std::snprintf(name.data(), name.size(), "%s_crk_%d_frt_%d.info", base, c, front);
     hook(Caution, "Model name too long for the crack information file name");
     utl_echo_printf("gbl_file_crk_info: the file name %s is longer than %d characters\n",
-                    name.c_str(), kGblCrkFileNameMax);
+                    name.data(), kGblCrkFileNameMax);
     gsw_close_defseg();
     return 0;
   }
-  const int r = send(crk, "fileInfo", arg(dsc->frt_edge), 0, arg(base.c_str()), front) ? 1 : 0;
+  const int r = send(crk, "fileInfo", arg(dsc->frt_edge), 0, arg(base), front) ? 1 : 0;
   gsw_close_defseg();
   return r;
 }

@@ -164,6 +164,8 @@ gbl_trdwn_crknclpage(void)
 void
 UpdateCrackDisplay(void)
 {
+  // The homogeneity check below makes the geometry level current.
+  GblKeepLevel level;
   gsw_ResetFeatures();
   if (gsw_tst_defsegopen()) {
     gsw_UpdateDisplayableObject(kGeoObject);

@@ -610,7 +610,14 @@ TEST_F(GblCrkNcl, PageCallbacksAndHomogeneity)
   EXPECT_EQ(gbl_trdwn_crknclpage(), 1);
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGEDGES, 0, 0), 0);
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGFACES, 0, 0), 0);
+  // The flaw library's hook leaves its caller's level current.
+  red_setmodel(SRG_MODEL);
+  Model *srg = nullptr;
+  red_getcurrmodel(&srg);
   EXPECT_EQ(gbl_ncl_update_display(), 1);
+  Model *now = nullptr;
+  red_getcurrmodel(&now);
+  EXPECT_EQ(now, srg);
 }
 
 // The geometry edge between two points, found by position.
