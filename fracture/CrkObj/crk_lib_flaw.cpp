@@ -3,8 +3,8 @@
 // the modeling window.
 #include "CrkObj/crk_lib.h"
 
+#include "Gbl/gbl_crkncl.h"
 #include "Gsw/gsw_Hilight.h"
-#include "Host/host_batch.h"
 #include "Host/host_display.h"
 #include "Utl/utl_mm.h"
 

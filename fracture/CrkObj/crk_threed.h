@@ -79,6 +79,8 @@ struct ThreeDCrkPart {
   FrontLST *fronts;     ///< per front slot
   int alloc_fronts;     ///< slots of the four per-front arrays, at least 1
   SifResp *sif_resp;    ///< per front slot
+  /// This crack's options of its own SIF computations; the crack page's all-fronts options
+  /// are a different record of the same name in the command layer.
   DgbCrkOpt *crk_options;
   Vertex **cd_verts; ///< mesh vertices used as crack-opening sample points
   int num_verts;

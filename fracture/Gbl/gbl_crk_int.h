@@ -9,7 +9,12 @@
 #include "Sas/sas_fraccode.h"
 #include "Uik/uik_global.h"
 
+struct GblSifHistState;
+
 namespace gbl_crk {
+
+/// The history curve's state, written by the history commands only.
+GblSifHistState &sif_hist_state(void);
 
 inline OdcArg
 arg(const void *p)

@@ -11,6 +11,7 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_int.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -43,8 +44,6 @@ constexpr const char *prop_msg_txt[] = {" Multiple cracks or crack fronts exist!
                                         " front before actually growing any of them. ", nullptr};
 constexpr const char *ok_btn[] = {" OK ", nullptr};
 constexpr const char *prop_btns[] = {" Continue anyway ", " Quit ", nullptr};
-constexpr const char *front_region_txt[] = {
-    "Delete the crack-front region before growing the crack.", nullptr};
 constexpr const char *no_growth_txt[] = {"No crack growth: no front has a positive K_I", nullptr};
 char dgb_fname[] = "MAXIMUM EXTENSION FOR ALL CRACKS";
 constexpr int kQuit = 1;
@@ -345,11 +344,6 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
     std::fflush(stdout);
     return 0;
   }
-  // The crack-front subvolume would have to go first; its removal is not part of this page.
-  if (send(crk, "getFrontRegionFlag")) {
-    DgbBlockingMessage(front_region_txt, nullptr);
-    return 0;
-  }
   // The front's data, which the rebuilt front lists drop.
   Vertex *tip = tip_vertex(crk, front);
   const long n = send(crk, "getNumSubdvPts", arg(dsc->frt_edge));
@@ -359,6 +353,8 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
   std::vector<LocBasis> frames(size_t(n) + 1);
   send(crk, "getSubdvPts", arg(dsc->frt_edge), arg(pts.data()), arg(frames.data()));
   send(crk, "getNewFrtPts", arg(dsc->frt_edge), arg(new_pts.data()));
+  // The crack-front subvolume goes first: the growth rebuilds the front's surroundings.
+  gbl_del_crkfrtreg(dsc);
   send(crk, "fillFrontLists");
   Edge *edge = gbl_crk_tip_front_edge(tip);
   if (!edge)
@@ -383,6 +379,7 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
     }
   }
   refresh_display();
+  gbl_update_homog_data();
   return r;
 }
 

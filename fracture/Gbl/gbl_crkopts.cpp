@@ -8,6 +8,8 @@ namespace {
 
 struct CrkOptionsState {
   bool set;
+  /// The page's own options of the all-fronts run; not the field of the same name that each
+  /// three-dimensional crack keeps (ThreeDCrkPart::crk_options), which holds that crack's.
   DgbCrkOpt crk_options;
   OdcObject crk_show_obj; ///< set before the fit dialog opens, kept after it
   Edge *crk_show_edge;

@@ -11,6 +11,7 @@
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_init.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_int.h"
@@ -390,6 +391,7 @@ gbl_vldrreset(void)
   // exists, the history of stress intensity factors (gbl_clear_sif_hist).
   ait_Reset();
   gbl_fem_done();
+  gbl_clear_sif_hist();
   gbl_page_selection.active_group_num = -1;
   gbl_page_selection.active_cohsurf_num = -1;
   // The crack page's options of the all-fronts SIF computation start from their defaults.

@@ -1,5 +1,5 @@
 // The interactive program's hooks and services answered for a batch run: messages and errors
-// printed, confirmations answered Ok, and the model, history and crack displays left alone.
+// printed, confirmations answered Ok, and the finite-element model left alone.
 #include "Host/host_batch.h"
 
 #include "Utl/utl_echo.h"
@@ -30,17 +30,3 @@ host_batch_install(void)
   uikglobal.gbl_error = GblError;
   uikglobal.gbl_confirm = GblConfirm;
 }
-
-void
-gbl_clear_sif_hist(void)
-{}
-
-int
-gbl_ncl_update_display(void)
-{
-  return 1;
-}
-
-void
-UpdateCrackDisplay(void)
-{}

@@ -3,8 +3,7 @@
 
 // The interactive program's hooks and services that a batch run answers in their place: the
 // message hook prints by the echo rule, the error hook prints its text, the confirmation hook
-// answers Ok at once; the history plots and the crack display are not kept, so their services
-// do nothing. Library fr_host_batch_state; veldrix links the real ones instead.
+// answers Ok at once. Library fr_host_batch_state; veldrix links the real ones instead.
 
 #include "Uik/uik_global.h"
 
@@ -16,12 +15,5 @@ void GblError(const char *error_text);
 void GblConfirm(void (*function)(void *), void *data);
 /// Installs the three hooks into uikglobal.
 void host_batch_install(void);
-
-/// No history plots are kept: nothing to free.
-void gbl_clear_sif_hist(void);
-/// Nothing is displayed; answers 1.
-int gbl_ncl_update_display(void);
-/// Nothing is displayed.
-void UpdateCrackDisplay(void);
 
 #endif

@@ -14,6 +14,7 @@
 
 struct elcHandle;
 struct DgbCrkOpt;
+struct SIFHist;
 
 /// Opens an XY plot of n points; the arrays stay the caller's.
 void SetupXYPlt(const char *main_title,
@@ -23,6 +24,9 @@ void SetupXYPlt(const char *main_title,
                 int n,
                 const float *x,
                 const float *y);
+/// The fatigue tool over a history curve (used only while avail is set); until the tool can
+/// be opened it prints "fatigue tool not available", records what it was handed and answers 0.
+int FtgLife(int avail, const SIFHist *hist);
 /// 1 and the finite-element result mesh when finite-element results were imported, else 0.
 int gbl_fem_get_mrp(elcHandle **mrp);
 /// 1 when finite-element results were imported, else 0.
@@ -55,6 +59,9 @@ struct HostDialogRecord {
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
   int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
   int tet_cancel;   ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)
+  int ftg_calls;    ///< FtgLife calls
+  int ftg_avail;    ///< the available flag of the last one
+  const SIFHist *ftg_hist; ///< the curve it was handed (the caller's record)
 };
 extern HostDialogRecord host_dialog;
 

@@ -37,4 +37,10 @@ typedef struct _gbl_edge_collection {
   EdgeData *edge_data;
 } gblEdgeCollection;
 
+/// A counted list of collected vertices; the array belongs to the collector.
+typedef struct _gbl_vt_collection {
+  int num_vts;
+  VtData *vt_data;
+} gblVtCollection;
+
 #endif

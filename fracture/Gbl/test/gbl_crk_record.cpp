@@ -86,6 +86,18 @@ answer(ODC_METHOD_PARAMS)
   }
   if (s == "getFrontRegionFlag")
     return c.answers.count(s) ? OdcReturnVal(c.answers[s]) : 0;
+  if (s == "computeTint_PF" || s == "computeTint_BR" || s == "computeTintGN_PF" ||
+      s == "computeTintGN_BR")
+    return flag(c, msg);
+  if (s == "delSubVolume") {
+    c.answers["getFrontRegionFlag"] = 0;
+    return flag(c, msg);
+  }
+  if (s == "getSIFHistory") {
+    *ptr<FatigData *>(a2) = c.history.empty() ? nullptr : c.history.data();
+    *ptr<int>(a3) = int(c.history.size());
+    return 1;
+  }
   if (s == "getFrontEdge") {
     if (c.fronts.empty())
       return 0;
@@ -250,6 +262,8 @@ const OdcSelEntry rec_sels[] = {
     {"getSubdvPts", answer},    {"setSubdvPts", answer},         {"getNewFrtPts", answer},
     {"showNewFront", answer},   {"showNewFront_Helper", answer}, {"growCrack", answer},
     {"fillFrontLists", answer}, {"setSifsAtNodes", answer},      {"getFrontRegionFlag", answer},
+    {"delSubVolume", answer},   {"getSIFHistory", answer},       {"computeTint_PF", answer},
+    {"computeTint_BR", answer}, {"computeTintGN_PF", answer},    {"computeTintGN_BR", answer},
 };
 
 } // namespace

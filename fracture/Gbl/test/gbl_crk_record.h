@@ -5,6 +5,7 @@
 // arguments, for the tests of the crack commands. Its fronts are edges of a model the test
 // built; a growth moves a front onto the edges the script names.
 
+#include "CrkObj/crk_threed.h"
 #include "Geo/geo_defs.h"
 #include "Odcp/odc_defs.h"
 #include "Red/red_defs.h"
@@ -31,6 +32,7 @@ struct RecCrack {
   std::vector<RecFront> fronts;
   std::map<std::string, long> answers; ///< answers of selectors that answer a flag (default 1)
   std::vector<GeoPoint> shown;         ///< first new point of every "showNewFront"
+  std::vector<FatigData> history;      ///< what "getSIFHistory" answers (arrays the test's)
 };
 
 struct RecCall {

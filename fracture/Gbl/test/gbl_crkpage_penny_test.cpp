@@ -6,10 +6,12 @@
 #include "CrkObj/crk_threed.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crkgrow.h"
+#include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
 #include "Host/host_crk_dialogs.h"
 #include "Host/host_dialogs.h"
 #include "Host/host_pending.h"
@@ -127,6 +129,41 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   check_ki("all fronts");
   ASSERT_EQ(gbl_sif_dc(&dsc), 1);
   check_ki("one front");
+
+  // The measures of the penny: area pi a^2 and front length 2 pi a, within 1%.
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(gbl_crk_area(&dsc), 1);
+  ASSERT_EQ(gbl_crk_frtlen(&dsc), 1);
+  const std::string measures = testing::internal::GetCapturedStdout();
+  float area = 0, length = 0;
+  int front_no = -1;
+  ASSERT_EQ(std::sscanf(measures.c_str(), "Crack area is %g\nCrack front %d has length of %f",
+                        &area, &front_no, &length),
+            3)
+      << measures;
+  EXPECT_NEAR(area, kPi * kA * kA, 0.01 * kPi * kA * kA);
+  EXPECT_EQ(front_no, 0);
+  EXPECT_NEAR(length, 2 * kPi * kA, 0.01 * 2 * kPi * kA);
+
+  // One saved step of the history: one entry for the one front, plotted at sqrt(area).
+  ASSERT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 1u);
+  FatigData *steps = nullptr;
+  int n_steps = 0;
+  OdcSendMsg(crk, "getSIFHistory", OdcPtrToArg(dsc.frt_edge), OdcPtrToArg(&steps),
+             OdcPtrToArg(&n_steps), 0, 0, 0);
+  ASSERT_EQ(n_steps, 1);
+  EXPECT_EQ(steps[0].n_frt, 1);
+  ASSERT_EQ(gbl_sif_hist_maxKvsArea(&dsc), 1);
+  const GblSifHistState &hist = gbl_sif_hist_state();
+  ASSERT_EQ(hist.sif_hist.n_pts, 1);
+  EXPECT_FLOAT_EQ(hist.sif_hist.x_a[0], std::sqrt(steps[0].area));
+  EXPECT_NEAR(hist.sif_hist.y_K[0], exact, 0.02 * exact);
+
+  // The front's result file, named after the model, against its golden.
+  const std::string info = std::string(gbl_get_cur_file_name()) + "_crk_0_frt_0.info";
+  std::remove(info.c_str());
+  ASSERT_EQ(gbl_file_crk_info(&dsc), 1);
+  expect_golden(read_file(info), "penny_frt_0.info");
 
   // The batch file: a header, the points, a header, the frames.
   const std::string base = at("penny_STEP_1");

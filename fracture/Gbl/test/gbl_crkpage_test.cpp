@@ -667,12 +667,31 @@ TEST_F(GblCrkPage, GrowthIsRefusedWithoutNewPoints)
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "New front points must be computed before propagating\n");
   EXPECT_EQ(rec_selectors(crk_a).find("growCrack"), std::string::npos);
-  // A front with its crack-front region is not grown through it.
-  rec_crack(crk_a).fronts[1].ext = true;
-  rec_crack(crk_a).answers["getFrontRegionFlag"] = 1;
-  EXPECT_EQ(gbl_prg_crk_front(&d), 0);
-  EXPECT_STREQ(host_dialog.first_line, "Delete the crack-front region before growing the crack.");
-  EXPECT_EQ(rec_selectors(crk_a).find("growCrack"), std::string::npos);
+  level_unchanged();
+}
+
+// A front with a crack-front subvolume loses it before the front lists are rebuilt and the
+// front grows; the level is the caller's afterwards.
+TEST_F(GblCrkPage, GrowthDeletesTheFrontRegionFirst)
+{
+  RecCrack a;
+  a.fronts = {front(0, 0, 1)};
+  a.fronts[0].n_sdv = 2;
+  a.fronts[0].sifs = a.fronts[0].ext = true;
+  a.fronts[0].pts.assign(3, GeoPoint{});
+  a.fronts[0].new_pts.assign(3, GeoPoint{});
+  a.fronts[0].grow_edge = e(4);
+  a.fronts[0].grow_first = v(4);
+  a.fronts[0].grow_last = v(5);
+  a.answers["getFrontRegionFlag"] = 1;
+  crk_a = rec_crack_new(a);
+  CrkObjEdgeDsc d = pick(crk_a, 0, 0);
+  ASSERT_EQ(gbl_prg_crk_front(&d), 1);
+  const std::string sels = rec_selectors(crk_a);
+  const size_t del = sels.find("delSubVolume ");
+  ASSERT_NE(del, std::string::npos) << sels;
+  EXPECT_LT(del, sels.find("fillFrontLists "));
+  EXPECT_LT(del, sels.find("growCrack "));
   level_unchanged();
 }
 

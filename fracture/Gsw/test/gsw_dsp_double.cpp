@@ -146,3 +146,25 @@ void
 gsw_hilite_mypts(int, TdgVertex *)
 {
 }
+
+// The refreshes after a crack edit close the default segment and rebuild the crack features and
+// the subvolume view; nothing is drawn.
+void
+gsw_close_defseg(void)
+{
+}
+
+void
+gsw_ResetFeatures(void)
+{
+}
+
+void
+gsw_BuildFeatureView(gswFeatureIndex)
+{
+}
+
+void
+gsw_PresentFeatureView(void)
+{
+}
