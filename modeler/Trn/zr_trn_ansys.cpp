@@ -759,9 +759,11 @@ using namespace zr_trn;
 int
 Trn_AnsysToConn_5_4(FILE *fdi, FILE *fdo, const char *fname)
 {
-  (void)fname; // the material, load and result files named from it are written elsewhere
   std::rewind(fdi);
-  return ansys::translate_54(fdi, fdo);
+  const int ok = ansys::translate_54(fdi, fdo);
+  if (ok == 1 && fname && *fname)
+    ansys::write_materials(fdi, fname);
+  return ok;
 }
 
 std::string
