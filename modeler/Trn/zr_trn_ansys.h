@@ -5,9 +5,43 @@
 // input, from which the translation's further files are named, and the material files.
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace zr_trn::ansys {
+
+/// The translators' element record: nodes in ANSYS order, material, kind (its node count,
+/// 0 undecided, -1 rejected; 1 triangle, 2 quadrilateral among surface elements), element
+/// number, orientation flavour and a bounding box this reader does not use.
+struct ElemInfo {
+  int n[20];
+  int mat;
+  int type;
+  int num;
+  int flavor;
+  double max[3];
+  double min[3];
+};
+/// A node: its number (-1 an unused slot) and coordinates.
+struct NodeInfo {
+  int node;
+  double x, y, z;
+};
+
+using NodeTable = std::map<int, NodeInfo>;
+
+/// What one translation gathers: the solid elements (kinds 4, 5, 6, 8, 10, 13, 15, 20, nodes in
+/// the order the reader settles, flavour set when the connectivity file is written) and the
+/// surface elements (1 triangle, 2 quadrilateral).
+struct Mesh {
+  NodeTable nodes;
+  std::vector<ElemInfo> solids;
+  std::vector<ElemInfo> surfaces;
+  std::map<int, int> elem_type; // type-set number -> ANSYS element type
+  std::set<int> not_translated;
+};
 
 /// The path split at every "."; the first piece kept and every further piece except one that
 /// is exactly "cdb" appended again after a ".": part.cdb gives part, run.b.cdb run.b.
@@ -19,6 +53,13 @@ std::string base_name(const char *fcdb);
 /// the number of files written; a table that does not fit its counts writes none (the reason
 /// printed).
 int write_materials(FILE *fdi, const std::string &base);
+
+/// Reads the temperatures (BFUNIF, BF), displacements (D), forces (F) and face pressures (SFE)
+/// of the archive file fdi and writes those it holds as the result-mesh files "<base>_temp.mrp",
+/// "<base>_disp.mrp", "<base>_force.mrp" and "<base>_sfe.mrp" over the translated mesh m.
+/// Records that cannot be read are left out and a mesh with nodes lacking a node record writes
+/// no load file, each with a message; 0 (with a message) only when a file cannot be written.
+int write_loads(FILE *fdi, const std::string &base, const Mesh &m);
 
 } // namespace zr_trn::ansys
 

@@ -1,14 +1,17 @@
-// The material files of the ANSYS translation: common temperature lists, kinds, numbering, and
-// every file read back by the fracture program's material-file reader.
+// The material and load files of the ANSYS translation: common temperature lists, kinds and
+// numbering of materials, temperatures, displacements, forces and face pressures, every file
+// read back by the fracture program's readers.
 #include "trn_mesh_check.h"
 
 #include "Trn/zr_trn.h"
 #include "Trn/zr_trn_ansys.h"
 
 #include "Dgb/dgb_matfile.h"
+#include "Elc/mrp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -213,6 +216,160 @@ TEST(TrnAnsysMaterials, DecksOfOtherPrograms)
     EXPECT_FLOAT_EQ(iso[0].poisson_ratio, c.nuxy);
     EXPECT_FLOAT_EQ(iso[0].density, c.dens);
     EXPECT_FALSE(std::filesystem::exists("deck_mat_2"));
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A result-mesh file read back by the fracture program's reader (null when it refuses).
+struct Mrp {
+  elcHandle *h = nullptr;
+  explicit Mrp(const std::string &path)
+  {
+    FILE *f = std::fopen(path.c_str(), "r");
+    if (!f)
+      return;
+    elcHandle *m = nullptr;
+    const int ok = mrpRead(f, 1, &m);
+    std::fclose(f);
+    if (ok)
+      h = m;
+    else
+      mrpFreeRep(m);
+  }
+  ~Mrp() { mrpFreeRep(h); }
+  Mrp(const Mrp &) = delete;
+  Mrp &operator=(const Mrp &) = delete;
+  const elcNodeResp *node(int num) const
+  {
+    for (int i = 0; i < h->num_nodes; ++i)
+      if (h->node_resp[i].node_num == num)
+        return &h->node_resp[i];
+    return nullptr;
+  }
+};
+
+const char *kSurface = "ET,2,63\nEBLOCK,19,SOLID\n(19i8)\n"
+                       "1 2 1 1 0 0 0 0 4 0 2 5 6 7 7\n      -1\n";
+
+TEST(TrnAnsysLoads, TemperaturesForcesPressures)
+{
+  InTempDir dir;
+  const std::string loads = std::string(kSurface) +
+                            "BFUNIF,TEMP,20.0\nBFUNIF,TEMP,70.0\n"
+                            "BF,       3,TEMP, 150.0\n"
+                            "BFE,      1,TEMP,1, 999.0\n"
+                            "D,       1,UX  ,  0.0\nD,       2,UZ  ,  0.0\n"
+                            "F,       2,FX  ,  5.0\nF,       4,FZ  , -2.5\n"
+                            "SFE,       1,     1,PRES, 1,R5.0\n  5.00000000    ,\n"
+                            "SFE,       1,     6,PRES, 2,R5.0\n  9.00000000    ,\n"
+                            "SFE,       2,     1,PRES, 1,R5.0\n  5.00000000    ,\n";
+  const MatRun r = translate(loads);
+  ASSERT_EQ(r.result, 1) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("part_disp.mrp")) << "only zero displacements";
+
+  const Mrp temp("part_temp.mrp");
+  ASSERT_NE(temp.h, nullptr) << slurp("part_temp.mrp");
+  EXPECT_EQ(temp.h->num_elems, 1);
+  EXPECT_EQ(temp.h->num_nodes, 8);
+  ASSERT_EQ(temp.h->num_fvs_per_node, 1);
+  EXPECT_EQ(temp.h->node_resp_code[0], 200);
+  EXPECT_EQ(temp.h->elem_info[0].elem_type, B8);
+  EXPECT_EQ(temp.node(3)->resp_value[0], 150.0f);
+  EXPECT_EQ(temp.node(5)->resp_value[0], 70.0f);
+
+  const Mrp force("part_force.mrp");
+  ASSERT_NE(force.h, nullptr) << slurp("part_force.mrp");
+  ASSERT_EQ(force.h->num_fvs_per_node, 3);
+  EXPECT_EQ(force.h->node_resp_code[2], 12);
+  EXPECT_EQ(force.node(2)->resp_value[0], 5.0f);
+  EXPECT_EQ(force.node(4)->resp_value[2], -2.5f);
+  EXPECT_EQ(force.node(1)->resp_value[0], 0.0f);
+
+  // Face 1 of the brick (J I L K) keeps its sign; the triangle's pressure changes sign; the
+  // record of key 2 is left out.
+  const Mrp sfe("part_sfe.mrp");
+  ASSERT_NE(sfe.h, nullptr) << slurp("part_sfe.mrp");
+  ASSERT_EQ(sfe.h->num_elems, 2);
+  EXPECT_EQ(sfe.h->num_nodes, 7);
+  ASSERT_EQ(sfe.h->num_fvs_per_elem, 1);
+  EXPECT_EQ(sfe.h->elem_resp_code[0], 7);
+  const elcElemInfo &quad = sfe.h->elem_info[0];
+  ASSERT_EQ(quad.num_nodes, 4);
+  EXPECT_EQ(quad.elem_type, Q4);
+  EXPECT_EQ(std::vector<int>(quad.connectivity, quad.connectivity + 4),
+            (std::vector<int>{2, 1, 4, 3}));
+  EXPECT_EQ(sfe.h->elem_resp[0].resp_value[3][0], 5.0f);
+  const elcElemInfo &tri = sfe.h->elem_info[1];
+  ASSERT_EQ(tri.num_nodes, 3);
+  EXPECT_EQ(tri.elem_type, T3);
+  EXPECT_EQ(sfe.h->elem_resp[1].resp_value[2][0], -5.0f);
+}
+
+TEST(TrnAnsysLoads, DisplacementsCarryAllThreeComponents)
+{
+  InTempDir dir;
+  const MatRun r = translate("D,       1,UY  ,  0.5\nD,       7,UZ  , -1.0\nD,  2,ROTX, 3.0\n");
+  ASSERT_EQ(r.result, 1) << r.out;
+  const Mrp d("part_disp.mrp");
+  ASSERT_NE(d.h, nullptr) << slurp("part_disp.mrp");
+  ASSERT_EQ(d.h->num_fvs_per_node, 3);
+  EXPECT_EQ(std::vector<int>(d.h->node_resp_code, d.h->node_resp_code + 3),
+            (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(d.h->num_nodes, 8);
+  EXPECT_EQ(d.node(1)->resp_value[1], 0.5f);
+  EXPECT_EQ(d.node(1)->resp_value[0], 0.0f);
+  EXPECT_EQ(d.node(7)->resp_value[2], -1.0f);
+  EXPECT_EQ(d.node(2)->resp_value[0], 0.0f);
+  EXPECT_FALSE(std::filesystem::exists("part_temp.mrp"));
+  EXPECT_FALSE(std::filesystem::exists("part_force.mrp"));
+  EXPECT_FALSE(std::filesystem::exists("part_sfe.mrp"));
+
+  // A load file that cannot be written ends the translation with 0 and a message.
+  const MatRun lost = translate("F,2,FX,1.0\n", "no_such_dir/part.cdb");
+  EXPECT_EQ(lost.result, 0);
+  EXPECT_NE(lost.out.find("cannot write no_such_dir/part_force.mrp"), std::string::npos)
+      << lost.out;
+}
+
+TEST(TrnAnsysLoads, WedgeFacePressuresLieOnTheLoadedFaces)
+{
+  InTempDir dir;
+  // The wedge I J K K M N O O over nodes 1 2 4 / 5 6 8 of the unit cube, a pressure on each of
+  // its faces 1, 2, 3, 5 and 6 (face 4 is the collapsed one).
+  std::string text = kBrick;
+  const std::string rec = "1 1 1 1 0 0 0 0 8 0 1 1 2 3 4 5 6 7 8\n";
+  text.replace(text.find(rec), rec.size(), "1 1 1 1 0 0 0 0 8 0 1 1 2 4 4 5 6 8 8\n");
+  for (int face : {1, 2, 3, 4, 5, 6})
+    text += "SFE,1," + std::to_string(face) + ",PRES,1,R5.0\n" + std::to_string(face) + ".0\n";
+  FILE *in = std::tmpfile();
+  FILE *out = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  const int result = Trn_AnsysToConn(in, out, "wedge.cdb");
+  std::fflush(stdout);
+  const std::string said = testing::internal::GetCapturedStdout();
+  std::fclose(in);
+  std::fclose(out);
+  ASSERT_EQ(result, 1) << said;
+  EXPECT_NE(said.find("element 1 has no face 4"), std::string::npos) << said;
+  const Mrp sfe("wedge_sfe.mrp");
+  ASSERT_NE(sfe.h, nullptr) << slurp("wedge_sfe.mrp");
+  ASSERT_EQ(sfe.h->num_elems, 5);
+  EXPECT_EQ(sfe.h->num_nodes, 6);
+  // The faces of the wedge drawn by hand: bottom, y = 0, the slanted side, x = 0, top.
+  const std::vector<std::vector<int>> faces = {
+      {1, 2, 4}, {1, 2, 5, 6}, {2, 4, 6, 8}, {1, 4, 5, 8}, {5, 6, 8}};
+  for (int i = 0; i < 5; ++i) {
+    const elcElemInfo &e = sfe.h->elem_info[i];
+    std::vector<int> got(e.connectivity, e.connectivity + e.num_nodes);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, faces[static_cast<size_t>(i)]) << "record " << i;
+    EXPECT_EQ(sfe.h->elem_resp[i].resp_value[0][0], static_cast<float>(i < 3 ? i + 1 : i + 2));
   }
 }
 
