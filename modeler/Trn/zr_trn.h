@@ -61,8 +61,9 @@ typedef int (*TrnStiMatChooser)(int *count, int **list);
 void Trn_SetStiMatChooser(TrnStiMatChooser chooser);
 
 /// NASTRAN bulk data deck (small- and large-field GRID, CORD2R and CORD2C systems, CTETRA,
-/// CPENTA and CHEXA) to connectivity file. fname, the deck's path, is kept for the stress
-/// listing beside it, which is not converted here.
+/// CPENTA and CHEXA) to connectivity file. With fname, the deck's path, a nodal stress listing
+/// "<fname>.str" beside it becomes the result-mesh file "<fname>_res_str.mrp". Answers the
+/// result of the connectivity file.
 int Trn_NastranToConn(FILE *fdi, FILE *fdo, const char *fname);
 /// The integer of a NASTRAN field of num characters: blanks are 0. 1, or 0 with *value 0 when
 /// the field holds anything but one integer.

@@ -735,6 +735,8 @@ Trn_AnsysToConn_5_4(FILE *fdi, FILE *fdo, const char *fname)
   if (ok == 1 && fname && *fname) {
     ansys::write_materials(fdi, fname);
     ok = ansys::write_loads(fdi, fname, m);
+    ansys::Trn_AnsysStress(fname, m);
+    ansys::Trn_AnsysDisplacement(fname, m);
   }
   return ok;
 }

@@ -61,6 +61,31 @@ int write_materials(FILE *fdi, const std::string &base);
 /// no load file, each with a message; 0 (with a message) only when a file cannot be written.
 int write_loads(FILE *fdi, const std::string &base, const Mesh &m);
 
+/// True when every node of every solid element has a node record and every kind has a type
+/// code of the result-mesh file (else false with the reason printed).
+bool mesh_fits(const Mesh &m);
+/// The element block (element position from 1, material, type code, node count and nodes in
+/// the order of the element's flavour) and the node block of a result-mesh file over m.
+void mesh_blocks(std::string &out, const Mesh &m);
+/// Prints "Saving <what> to mrp file: <name>" and writes the text to a file beside name,
+/// renamed into place: true, or false with a message and no file.
+bool save_mrp(const std::string &name, const std::string &text, const char *what);
+
+/// A nodal stress (stress set) or displacement listing as the result-mesh file result over m;
+/// count_missing reports gaps in the stress listing's numbering. 1 when written, 0 when the
+/// listing cannot be opened, m has no solid that fits, or the file could not be written.
+int convert_listing(const std::string &listing,
+                    const std::string &result,
+                    const Mesh &m,
+                    bool stress,
+                    bool count_missing);
+/// The nodal stress listing "<fbase>.str" as the result-mesh file "<fbase>_res_str.mrp" over m,
+/// mid-side nodes without values averaged from the corners of their edge: 1 when written, 0
+/// when there is no listing or the file could not be written.
+int Trn_AnsysStress(const char *fbase, const Mesh &m);
+/// The nodal displacement listing "<fbase>.dsp" as "<fbase>_res_dsp.mrp": 1 or 0 as above.
+int Trn_AnsysDisplacement(const char *fbase, const Mesh &m);
+
 } // namespace zr_trn::ansys
 
 #endif

@@ -92,9 +92,10 @@ struct Sfe {
   double pres[4];
 };
 
-// The element and node blocks shared by the temperature, displacement and force files.
+} // namespace
+
 void
-mesh_blocks(std::string &out, const Mesh &m)
+ansys::mesh_blocks(std::string &out, const Mesh &m)
 {
   for (size_t i = 0; i < m.solids.size(); ++i) {
     const ElemInfo &e = m.solids[i];
@@ -109,7 +110,7 @@ mesh_blocks(std::string &out, const Mesh &m)
 }
 
 bool
-save(const std::string &name, const std::string &text, const char *what)
+ansys::save_mrp(const std::string &name, const std::string &text, const char *what)
 {
   say("Saving %s to mrp file: %s\n", what, name.c_str());
   const std::string tmp = name + ".part";
@@ -124,7 +125,23 @@ save(const std::string &name, const std::string &text, const char *what)
   return false;
 }
 
-} // namespace
+bool
+ansys::mesh_fits(const Mesh &m)
+{
+  for (const ElemInfo &e : m.solids) {
+    const BlockRow *r = row_of(e.type);
+    if (!r) {
+      say("ERROR: element with type (%d)\n", e.type);
+      return false;
+    }
+    for (int k = 0; k < r->count; ++k)
+      if (!m.nodes.count(e.n[k])) {
+        say("ANSYS file: element %d uses node %d, which has no node record\n", e.num, e.n[k]);
+        return false;
+      }
+  }
+  return true;
+}
 
 int
 ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
@@ -266,19 +283,9 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
   if (!bf_cnt && !dsp_cnt && !force_cnt && sfe.empty())
     return 1;
   // The files hold every node of every element: a mesh that lacks some writes none of them.
-  for (const ElemInfo &e : m.solids) {
-    const BlockRow *r = row_of(e.type);
-    if (!r) {
-      say("ERROR: element with type (%d)\n", e.type);
-      return 1;
-    }
-    for (int k = 0; k < r->count; ++k)
-      if (!m.nodes.count(e.n[k])) {
-        say("ANSYS file: element %d uses node %d, which has no node record; no load file "
-            "written\n",
-            e.num, e.n[k]);
-        return 1;
-      }
+  if (!mesh_fits(m)) {
+    say("ANSYS file: no load file written\n");
+    return 1;
   }
   const int cure = static_cast<int>(m.solids.size()), curn = static_cast<int>(m.nodes.size());
   const bool solids = cure > 0;
@@ -296,7 +303,7 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
       const auto it = bf.find(num);
       appendf(out, "%d  %d %16.9g\n", num, 1, it == bf.end() ? uniform : it->second);
     }
-    if (!save(base + "_temp.mrp", out, "temperature"))
+    if (!save_mrp(base + "_temp.mrp", out, "temperature"))
       return 0;
   }
   bool axis_counts = false;
@@ -313,7 +320,7 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
       const std::array<double, 3> d = it == dsp.end() ? std::array<double, 3>{0, 0, 0} : it->second;
       appendf(out, "%d  %d %16.9g %16.9g %16.9g\n", num, 1, d[0], d[1], d[2]);
     }
-    if (!save(base + "_disp.mrp", out, "displacement"))
+    if (!save_mrp(base + "_disp.mrp", out, "displacement"))
       return 0;
   }
   if (force_cnt) {
@@ -327,7 +334,7 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
           it == force.end() ? std::array<double, 3>{0, 0, 0} : it->second;
       appendf(out, "%d  %d %16.9g %16.9g %16.9g\n", num, 1, f[0], f[1], f[2]);
     }
-    if (!save(base + "_force.mrp", out, "forcelacement"))
+    if (!save_mrp(base + "_force.mrp", out, "forcelacement"))
       return 0;
   }
   if (!sfe.empty()) {
@@ -363,7 +370,7 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
         appendf(out, "%16.9g ", r.pres[j]);
       out += "\n";
     }
-    if (!save(base + "_sfe.mrp", out, "SFE pressure"))
+    if (!save_mrp(base + "_sfe.mrp", out, "SFE pressure"))
       return 0;
   }
   return 1;

@@ -1,6 +1,7 @@
 // NASTRAN bulk data decks to the connectivity file: rectangular and cylindrical coordinate
 // systems, small- and large-field grid points, and the solid elements CPENTA, CHEXA and CTETRA.
 #include "Trn/zr_trn.h"
+#include "Trn/zr_trn_ansys.h"
 #include "Trn/zr_trn_int.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ class Deck {
 public:
   explicit Deck(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   int translate(FILE *fdo);
+  int stress(const char *fname) const;
 
 private:
   bool read_coord(size_t &i);
@@ -125,6 +127,7 @@ private:
   std::map<int, CoordCard> coords_;
   std::vector<Grid> grids_;
   std::vector<Elem> elems_;
+  std::vector<std::array<double, 3>> xyz_; // basic coordinates of grids_
 };
 
 bool
@@ -432,7 +435,8 @@ Deck::translate(FILE *fdo)
   }
   std::set<int> known;
   int max_node = 0;
-  std::vector<std::array<double, 3>> xyz(grids_.size());
+  std::vector<std::array<double, 3>> &xyz = xyz_;
+  xyz.assign(grids_.size(), {0, 0, 0});
   for (size_t k = 0; k < grids_.size(); ++k) {
     const Grid &g = grids_[k];
     if (!known.insert(g.num).second) {
@@ -481,6 +485,53 @@ Deck::translate(FILE *fdo)
   for (size_t k = 0; k < grids_.size(); ++k)
     appendf(out, "%d %.17g %.17g %.17g\n", grids_[k].num, xyz[k][0], xyz[k][1], xyz[k][2]);
   return put_text(fdo, out, "Trn_NastranToConn");
+}
+
+// The nodal stress listing "<deck>.str" as "<deck>_res_str.mrp": the elements with their
+// corners first (the ten-node tetrahedron G1..G10), pyramids, wedges and bricks written in
+// card order. 1 when written; 0 without a listing or when the file could not be written.
+int
+Deck::stress(const char *fname) const
+{
+  zr_trn::ansys::Mesh m;
+  for (size_t k = 0; k < grids_.size(); ++k)
+    m.nodes[grids_[k].num] = {grids_[k].num, xyz_[k][0], xyz_[k][1], xyz_[k][2]};
+  for (const Elem &e : elems_) {
+    zr_trn::ansys::ElemInfo a{};
+    a.num = e.num;
+    a.flavor = 0;
+    switch (e.kind) {
+    case Kind::tet:
+      a.type = 4;
+      a.flavor = 1;
+      std::copy(e.n, e.n + 4, a.n);
+      break;
+    case Kind::tet10: {
+      a.type = 10;
+      a.flavor = 1;
+      // back from the connectivity layout G1 G5 G2 G6 G3 G7 G8 G9 G10 G4
+      const int from[10] = {0, 2, 4, 9, 1, 3, 5, 6, 7, 8};
+      for (int k = 0; k < 10; ++k)
+        a.n[k] = e.n[from[k]];
+      break;
+    }
+    case Kind::pyramid:
+      a.type = 5;
+      std::copy(e.n, e.n + 5, a.n);
+      break;
+    case Kind::wedge:
+      a.type = 6;
+      std::copy(e.n, e.n + 6, a.n);
+      break;
+    case Kind::brick:
+      a.type = 8;
+      std::copy(e.n, e.n + 8, a.n);
+      break;
+    }
+    m.solids.push_back(a);
+  }
+  const std::string base = fname;
+  return zr_trn::ansys::convert_listing(base + ".str", base + "_res_str.mrp", m, true, false);
 }
 
 } // namespace
@@ -559,10 +610,12 @@ NasFloat(const char *buff, int num, double *value)
 int
 Trn_NastranToConn(FILE *fdi, FILE *fdo, const char *fname)
 {
-  (void)fname; // the stress listing beside the deck is not converted here
   std::vector<std::string> lines;
   for (std::string line; read_line(fdi, line);)
     lines.push_back(line);
   Deck deck(std::move(lines));
-  return deck.translate(fdo);
+  const int ok = deck.translate(fdo);
+  if (ok == 1 && fname && *fname)
+    deck.stress(fname);
+  return ok;
 }

@@ -4,6 +4,8 @@
 
 #include "Trn/zr_trn.h"
 
+#include "Elc/mrp.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -516,6 +518,66 @@ TEST(TrnPatran, PacketsAndRefusals)
     EXPECT_EQ(rr.conn, "");
     EXPECT_NE(rr.out.find(c.message), std::string::npos) << rr.out;
   }
+}
+
+TEST(TrnNastran, StressListingBesideTheDeck)
+{
+  InTempDir dir;
+  // A ten-node tetrahedron with stresses at its corners only: each mid-side node takes the
+  // mean of the corners of its edge. Nodes in the listing beyond the mesh are reported.
+  std::string deck = kTet;
+  deck.replace(deck.find(card({"CTETRA", "1", "1", "1", "2", "3", "4"})),
+               card({"CTETRA", "1", "1", "1", "2", "3", "4"}).size(),
+               card({"CTETRA", "1", "1", "1", "2", "3", "4", "5", "6"}) +
+                   card({"", "7", "8", "9", "10"}));
+  for (int k = 5; k <= 10; ++k)
+    deck += card({"GRID", std::to_string(k), "", "0.5", "0.5", "0.5"});
+  {
+    FILE *f = std::fopen("t.bdf", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(deck.c_str(), f);
+    std::fclose(f);
+    f = std::fopen("t.bdf.str", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("  NODE    SX     SY     SZ     SXY    SYZ    SXZ\n", f);
+    for (int n = 1; n <= 4; ++n)
+      std::fprintf(f, "%d %d 0 0 0 %d %d\n", n, 10 * n, n, -n);
+    std::fputs("99 1 1 1 1 1 1\n", f);
+    std::fclose(f);
+  }
+  FILE *in = std::fopen("t.bdf", "r");
+  FILE *out = std::tmpfile();
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  const int result = Trn_NastranToConn(in, out, "t.bdf");
+  std::fflush(stdout);
+  const std::string said = testing::internal::GetCapturedStdout();
+  std::fclose(in);
+  std::fclose(out);
+  ASSERT_EQ(result, 1) << said;
+  EXPECT_NE(said.find("Opening t.bdf.str for stress results\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Maximum node id's differ in .cdb and .str files"), std::string::npos);
+  EXPECT_EQ(said.find("missing stress values"), std::string::npos);
+  FILE *f = std::fopen("t.bdf_res_str.mrp", "r");
+  ASSERT_NE(f, nullptr) << said;
+  elcHandle *m = nullptr;
+  ASSERT_EQ(mrpRead(f, 1, &m), 1);
+  std::fclose(f);
+  EXPECT_EQ(m->num_elems, 1);
+  EXPECT_EQ(m->elem_info[0].elem_type, T10);
+  EXPECT_EQ(m->num_nodes, 10);
+  // Mid-side nodes G5 (1-2) .. G10 (3-4).
+  const int edge[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}};
+  for (int i = 0; i < m->num_nodes; ++i) {
+    const elcNodeResp &r = m->node_resp[i];
+    const int n = r.node_num;
+    EXPECT_EQ(r.real_resp, 1) << n;
+    const double sx = n <= 4 ? 10.0 * n : 5.0 * (edge[n - 5][0] + edge[n - 5][1]);
+    const double sxz = n <= 4 ? -n : -0.5 * (edge[n - 5][0] + edge[n - 5][1]);
+    EXPECT_FLOAT_EQ(r.resp_value[0], static_cast<float>(sx)) << n;
+    EXPECT_FLOAT_EQ(r.resp_value[4], static_cast<float>(sxz)) << n;
+  }
+  mrpFreeRep(m);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -371,6 +372,152 @@ TEST(TrnAnsysLoads, WedgeFacePressuresLieOnTheLoadedFaces)
     EXPECT_EQ(got, faces[static_cast<size_t>(i)]) << "record " << i;
     EXPECT_EQ(sfe.h->elem_resp[i].resp_value[0][0], static_cast<float>(i < 3 ? i + 1 : i + 2));
   }
+}
+
+} // namespace
+
+namespace {
+
+void
+put(const std::string &path, const std::string &text)
+{
+  FILE *f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+std::string
+stress_line(int node, const std::array<double, 6> &v)
+{
+  char b[200];
+  std::snprintf(b, sizeof b, "%8d %12.4E %12.4E %12.4E %12.4E %12.4E %12.4E\n", node, v[0], v[1],
+                v[2], v[3], v[4], v[5]);
+  return b;
+}
+
+TEST(TrnAnsysListings, StressBlocks)
+{
+  InTempDir dir;
+  const std::string head = "\n  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
+  // Nodes 1..7 and a blank line; node 8 has no line.
+  std::string plain = "PRINT S NODAL SOLUTION PER NODE\n" + head;
+  for (int n = 1; n <= 7; ++n)
+    plain += stress_line(n, {1.0 * n, 2, 3, 4, 5, 6});
+  plain += "\n";
+  put("plain.str", plain);
+  const MatRun r = translate("", "plain.cdb");
+  ASSERT_EQ(r.result, 1) << r.out;
+  EXPECT_NE(r.out.find("Opening plain.str for stress results\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Possibly (2) missing stress values\n"), std::string::npos) << r.out;
+  {
+    const Mrp s("plain_res_str.mrp");
+    ASSERT_NE(s.h, nullptr) << slurp("plain_res_str.mrp");
+    EXPECT_EQ(s.h->num_nodes, 8);
+    ASSERT_EQ(s.h->num_fvs_per_node, 6);
+    EXPECT_EQ(std::vector<int>(s.h->node_resp_code, s.h->node_resp_code + 6),
+              (std::vector<int>{20, 21, 22, 23, 24, 25}));
+    EXPECT_EQ(s.node(3)->resp_value[0], 3.0f);
+    EXPECT_EQ(s.node(3)->resp_value[4], 6.0f) << "XZ before YZ";
+    EXPECT_EQ(s.node(3)->resp_value[5], 5.0f);
+    EXPECT_EQ(s.node(8)->real_resp, 0);
+    EXPECT_EQ(s.node(8)->resp_value[0], 0.0f);
+  }
+  EXPECT_FALSE(std::filesystem::exists("plain_res_dsp.mrp"));
+
+  // A block-ending line whose numbers run together is split before a minus after a digit,
+  // never inside an exponent; the line after it is no longer read as data. "NODES" heads a
+  // stress block too.
+  std::string joined = "  NODES    SX          SY          SZ          SXY         SYZ         SXZ\n";
+  for (int n = 1; n <= 6; ++n)
+    joined += stress_line(n, {1, 1, 1, 1, 1, 1});
+  joined += "       7  1.5-2.5  3.0E-01-4.0E-02 1.0 2.0\n";
+  joined += stress_line(8, {9, 9, 9, 9, 9, 9});
+  put("joined.str", joined);
+  ASSERT_EQ(translate("", "joined.cdb").result, 1);
+  const Mrp j("joined_res_str.mrp");
+  ASSERT_NE(j.h, nullptr);
+  const float want[] = {1.5f, -2.5f, 0.3f, -0.04f, 2.0f, 1.0f};
+  for (int k = 0; k < 6; ++k)
+    EXPECT_FLOAT_EQ(j.node(7)->resp_value[k], want[k]) << k;
+  EXPECT_EQ(j.node(8)->real_resp, 0);
+}
+
+TEST(TrnAnsysListings, MidSideNodesTakeTheMeanOfTheirCorners)
+{
+  InTempDir dir;
+  // A 20-node brick: corners 1..8 of the unit cube, mid-side nodes 9..20 in ANSYS order.
+  const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                          {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  std::string deck = "/COM,ANSYS RELEASE  5.4\nET,1,95\nNBLOCK,6,SOLID\n(3i8,6e16.9)\n";
+  char b[160];
+  for (int k = 0; k < 8; ++k) {
+    std::snprintf(b, sizeof b, "%8d%8d%8d %g %g %g\n", k + 1, 0, 0, c[k][0], c[k][1], c[k][2]);
+    deck += b;
+  }
+  for (int k = 0; k < 12; ++k) {
+    const double *p = c[edges[k][0]], *q = c[edges[k][1]];
+    std::snprintf(b, sizeof b, "%8d%8d%8d %g %g %g\n", k + 9, 0, 0, (p[0] + q[0]) / 2,
+                  (p[1] + q[1]) / 2, (p[2] + q[2]) / 2);
+    deck += b;
+  }
+  deck += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID\n(19i8)\n"
+          "1 1 1 1 0 0 0 0 20 0 1 1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16 17 18 19 20\n"
+          "      -1\n";
+  std::string listing = "  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
+  for (int n = 1; n <= 8; ++n)
+    listing += stress_line(n, {10.0 * n, 1, 1, 1, 1, -1.0 * n});
+  put("quad.str", listing);
+  FILE *in = std::tmpfile();
+  FILE *out = std::tmpfile();
+  std::fwrite(deck.data(), 1, deck.size(), in);
+  std::rewind(in);
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  const int result = Trn_AnsysToConn(in, out, "quad.cdb");
+  std::fflush(stdout);
+  const std::string said = testing::internal::GetCapturedStdout();
+  std::fclose(in);
+  std::fclose(out);
+  ASSERT_EQ(result, 1) << said;
+  const Mrp s("quad_res_str.mrp");
+  ASSERT_NE(s.h, nullptr) << slurp("quad_res_str.mrp");
+  EXPECT_EQ(s.h->num_nodes, 20);
+  EXPECT_EQ(s.h->elem_info[0].elem_type, B20);
+  for (int k = 0; k < 12; ++k) {
+    const int a = edges[k][0] + 1, bb = edges[k][1] + 1;
+    const elcNodeResp *r = s.node(k + 9);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->real_resp, 1);
+    EXPECT_FLOAT_EQ(r->resp_value[0], 5.0f * (a + bb)) << "node " << k + 9;
+    EXPECT_FLOAT_EQ(r->resp_value[4], -0.5f * (a + bb)) << "node " << k + 9;
+  }
+}
+
+TEST(TrnAnsysListings, DisplacementHeaders)
+{
+  InTempDir dir;
+  const std::string lines = "       1  0.1  0.2  -0.3\n       2  1.0  2.0  3.0\n";
+  put("d.dsp", "  NODES     UX     UY     UZ\n" + lines + "  NODE      UX     UY     UZ\n" +
+                   "       3  0.5  0.5  0.5\n");
+  ASSERT_EQ(translate("", "d.cdb").result, 1);
+  const Mrp d("d_res_dsp.mrp");
+  ASSERT_NE(d.h, nullptr) << slurp("d_res_dsp.mrp");
+  EXPECT_EQ(d.h->num_nodes, 8);
+  ASSERT_EQ(d.h->num_fvs_per_node, 3);
+  EXPECT_EQ(d.h->node_resp_code[0], 1);
+  EXPECT_EQ(d.node(1)->resp_value[0], 0.0f) << "a NODES header heads no displacement block";
+  EXPECT_EQ(d.node(3)->resp_value[2], 0.5f);
+  EXPECT_EQ(d.node(3)->real_resp, 1);
+
+  // Without a listing no file is written, and one left by an earlier translation stays.
+  put("e_res_dsp.mrp", "stale");
+  const MatRun r = translate("", "e.cdb");
+  ASSERT_EQ(r.result, 1);
+  EXPECT_NE(r.out.find("Opening e.dsp for displacement results\n"), std::string::npos);
+  EXPECT_EQ(slurp("e_res_dsp.mrp"), "stale");
 }
 
 } // namespace
