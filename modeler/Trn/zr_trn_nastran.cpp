@@ -413,6 +413,9 @@ Deck::translate(FILE *fdo)
       ok = read_grid(i, true);
     } else if (head.rfind("GRID ", 0) == 0 || head == "GRID") {
       ok = read_grid(i, false);
+    } else if (head.rfind("CPYRAM", 0) == 0) {
+      say("NASTRAN deck line %zu: CPYRAM cards are not supported\n", i + 1);
+      return 0;
     } else if (head.rfind("GRID", 0) == 0 && head.size() > 4 && head[4] == ',') {
       say("NASTRAN deck line %zu: free-field GRID cards are not supported\n", i + 1);
       return 0;

@@ -234,6 +234,8 @@ TEST(TrnNastran, RefusedDecksWriteNothing)
            card({"", "15", "16", "17", "18", "19", "20", "21", "22"}) +
            card({"", "23", "24", "25", "26", "27"}),
        "CHEXA 1 with 27 nodes is not supported"},
+      {"pyramid card", kTet + card({"CPYRAM", "2", "1", "1", "2", "3", "4", "4"}),
+       "CPYRAM cards are not supported"},
       {"five-node tetrahedron", kTet + card({"CTETRA", "2", "1", "1", "2", "3", "4", "4"}),
        "CTETRA 2 with 5 nodes"},
       {"brick collapsed to a wedge",
