@@ -60,6 +60,22 @@ typedef int (*TrnStiMatChooser)(int *count, int **list);
 /// and an STI translation without a chooser is refused.
 void Trn_SetStiMatChooser(TrnStiMatChooser chooser);
 
+/// NASTRAN bulk data deck (small- and large-field GRID, CORD2R and CORD2C systems, CTETRA,
+/// CPENTA and CHEXA) to connectivity file. With fname, the deck's path, a nodal stress listing
+/// "<fname>.str" beside it becomes the result-mesh file "<fname>_res_str.mrp". Answers the
+/// result of the connectivity file.
+int Trn_NastranToConn(FILE *fdi, FILE *fdo, const char *fname);
+/// The integer of a NASTRAN field of num characters: blanks are 0. 1, or 0 with *value 0 when
+/// the field holds anything but one integer.
+int NasInt(const char *buff, int num, int *value);
+/// The real number of a NASTRAN field of num characters: a sign after the first character
+/// starts the power of ten ("1.5-3", "2.+4"), an E or D before it is allowed, blanks are 0.
+/// 1, or 0 with *value 0 when the field holds no such number.
+int NasFloat(const char *buff, int num, double *value);
+/// PATRAN neutral file (title, summary, node and element packets; other packets skipped by
+/// their card counts) to connectivity file.
+int Trn_PatranToConn(FILE *fdi, FILE *fdo);
+
 /// A reader of the shape above.
 typedef int (*TrnConnReader)(FILE *fdi, FILE *fdo);
 /// Runs reader from in_path into a temporary file beside conn_path, renamed into place when

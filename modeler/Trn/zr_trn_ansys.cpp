@@ -21,29 +21,9 @@
 
 namespace zr_trn::ansys {
 
-/// The translators' element record: nodes in ANSYS order, material, kind (its node count,
-/// 0 undecided, -1 rejected; 1 triangle, 2 quadrilateral among surface elements), element
-/// number, orientation flavour and a bounding box this reader does not use.
-struct ElemInfo {
-  int n[20];
-  int mat;
-  int type;
-  int num;
-  int flavor;
-  double max[3];
-  double min[3];
-};
-/// A node: its number (-1 an unused slot) and coordinates.
-struct NodeInfo {
-  int node;
-  double x, y, z;
-};
-
 constexpr int ansys_3d_types[] = {45, 87, 90, 92, 95, 185, 186, 187};
 constexpr int ansys_2d_types[] = {2,  25, 35, 42, 53, 55, 56, 63, 67,  74,  75,
                                   76, 78, 82, 83, 84, 88, 93, 152, 154, 200};
-
-using NodeTable = std::map<int, NodeInfo>;
 
 namespace {
 
@@ -167,15 +147,6 @@ starts(const std::string &s, const char *prefix)
 {
   return s.rfind(prefix, 0) == 0;
 }
-
-// What one translation gathers.
-struct Mesh {
-  NodeTable nodes;
-  std::vector<ElemInfo> solids;
-  std::vector<ElemInfo> surfaces;
-  std::map<int, int> elem_type; // type-set number -> ANSYS element type
-  std::set<int> not_translated;
-};
 
 void
 store_node(Mesh &m, int num, const double *x)
@@ -536,9 +507,8 @@ attr_record(FILE *fdi, const std::string &line, Mesh &m)
 
 // Release 5.4 and later: ET and ETBLOCK records, NBLOCK, single node records, EBLOCK.
 int
-translate_54(FILE *fdi, FILE *fdo)
+translate_54(FILE *fdi, FILE *fdo, Mesh &m)
 {
-  Mesh m;
   std::string raw;
   int fields = 19;
   while (read_line(fdi, raw)) {
@@ -759,9 +729,16 @@ using namespace zr_trn;
 int
 Trn_AnsysToConn_5_4(FILE *fdi, FILE *fdo, const char *fname)
 {
-  (void)fname; // the material, load and result files named from it are written elsewhere
   std::rewind(fdi);
-  return ansys::translate_54(fdi, fdo);
+  ansys::Mesh m;
+  int ok = ansys::translate_54(fdi, fdo, m);
+  if (ok == 1 && fname && *fname) {
+    ansys::write_materials(fdi, fname);
+    ok = ansys::write_loads(fdi, fname, m);
+    ansys::Trn_AnsysStress(fname, m);
+    ansys::Trn_AnsysDisplacement(fname, m);
+  }
+  return ok;
 }
 
 std::string

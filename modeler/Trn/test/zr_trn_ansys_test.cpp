@@ -212,6 +212,7 @@ TEST(TrnAnsys, RefusedDecksWriteNothing)
 
 TEST(TrnAnsys, DecksOfOtherPrograms)
 {
+  InTempDir here; // the beam's material file is written beside its name
   const std::string dir = std::string(ZR_TRN_SHARED_DATA) + "/ansys-cdb/";
   const AnsysRun beam = run_ansys(slurp(dir + "HexBeam.cdb"), "HexBeam.cdb");
   ASSERT_EQ(beam.result, 1) << beam.out;
