@@ -18,7 +18,6 @@
 
 const char *const host_pending_names[] = {
     "InitMenu",
-    "MakeModelingWindowMenus",
     "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
     "gbl_vldr_batch_TUL",
@@ -62,12 +61,6 @@ UikOptionRec *const init_opts[] = {&init_title_opt, &init_return_opt};
 UikClusterRec InitMenu = {{Cluster}, 2,       nullptr,      nullptr, MenuRealize,
                           MenuDestroy, nullptr, nullptr,      "InitMenu", nullptr,
                           init_opts};
-
-void
-MakeModelingWindowMenus(Widget)
-{
-  not_yet("MakeModelingWindowMenus");
-}
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)

@@ -20,6 +20,19 @@ void CvtStringTogswTopFlag(XrmValuePtr args,
                            XrmValuePtr fromVal,
                            XrmValuePtr toVal);
 
+/// The Features dialog's value: bits 0-6 vertices, edges, faces, crack vertices, crack edges,
+/// crack faces, finite-element mesh.
+extern int disp_DB_data;
+
+/// The Model dialog's handler: the chosen level becomes the displayed one, then the feature
+/// object is rebuilt.
+void ModelHandler(Widget w, XtPointer client_data, XtPointer call_data);
+/// The Display pulldown's handler (call data XtVyxMenuData *): 0 the Features dialog at the
+/// pointer, 1 redraw, 2 bigger and 3 smaller vertex markers, each followed by a redraw.
+void DisplayHandler(Widget w, XtPointer client_data, XtPointer call_data);
+/// The Features dialog's "OK": the flags go to the displayed level and the feature views.
+void DispDialogHandler(Widget w, XtPointer client_data, XtPointer call_data);
+
 /// The displayable object of a level: SDM 1, SRG 2, SDV 3, MSH 4, anything else 0.
 int GetDspObj(Hchy_level level);
 

@@ -14,7 +14,7 @@
 #include "Gbl/gbl_vldr_batch.h"
 #include "Host/host_pending_cmds.h"
 #include "Men/men_pages.h"
-#include "Ugn/ugn_hooks.h"
+#include "Gsw/gsw_host.h"
 #include "Uik/uik_global.h"
 
 namespace {
@@ -31,7 +31,6 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; never add one.
   const std::set<std::string> allowed = {
       "InitMenu",
-      "MakeModelingWindowMenus",
       "gbl_vldr_batch_FEM",
       "gbl_vldr_batch_LUMEX",
       "gbl_vldr_batch_TUL",
@@ -52,10 +51,10 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   UikGlobalStuff saved = uikglobal;
   said.clear();
   uikglobal.gbl_message = record;
-  MakeModelingWindowMenus(nullptr);
+  EXPECT_EQ(gbl_sdv_center_bias(nullptr, 2, 1.0f, nullptr, nullptr, nullptr, nullptr), 0);
   uikglobal = saved;
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].second, "MakeModelingWindowMenus: not available yet");
+  EXPECT_EQ(said[0].second, "gbl_sdv_center_bias: not available yet");
 
   ASSERT_EQ(InitMenu.num_opts, 2u);
   EXPECT_EQ(InitMenu.opts[1]->binding, static_cast<UikObject>(&Return));
