@@ -50,16 +50,18 @@ batch_pending(const char *keyword, int argc, char **argv)
   return 0;
 }
 
-UikCommandRec init_title = {{Command}, 0, nullptr, SetupIntrpts, CancelIntrpts,
-                            " VELDRIX ", nullptr, nullptr};
-UikOptionRec init_title_opt = {&init_title, nullptr, " VELDRIX ", nullptr, nullptr};
+UikCommandRec init_title = {{Command},    0,       nullptr,
+                            SetupIntrpts, CancelIntrpts, "VELDRIX Main Menu Driver Command",
+                            nullptr,      nullptr};
+UikOptionRec init_title_opt = {&init_title, nullptr, "VELDRIX MAIN MENU", nullptr, nullptr};
 UikOptionRec init_return_opt = {&Return, nullptr, "return", nullptr, nullptr};
 UikOptionRec *const init_opts[] = {&init_title_opt, &init_return_opt};
 
 } // namespace
 
-UikClusterRec InitMenu = {{Cluster}, 2,       nullptr,      nullptr, MenuRealize,
-                          MenuDestroy, nullptr, nullptr,      "InitMenu", nullptr,
+// Leaving the first menu ends the program, as its real tear-down does.
+UikClusterRec InitMenu = {{Cluster},   2,       nullptr, uik_hook<trdwn_initpage>, MenuRealize,
+                          MenuDestroy, nullptr, nullptr, "Initial Menu",           nullptr,
                           init_opts};
 
 int
