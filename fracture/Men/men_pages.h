@@ -40,6 +40,7 @@
 //   CrkSHELLMenu, SHELLSIFMenu: gbl_bldup_analpage_msh / gbl_trdwn_analpage / gbl_bldup_poscmd
 
 #include "Gbl/gbl_crkpage.h"
+#include "Uik/uik_interp.h"
 
 // Build-up hooks.
 void gbl_bldup_mainpage(void);
@@ -116,5 +117,8 @@ int gbl_avail_analpage(void);        ///< STAGSMenu, TULMenu, ABQMenu, FEMMenu, 
 int gbl_avail_autoProppage(void);    ///< AutoPropTULMenu, AutoPropFEMenu
 int gbl_avail_pospage(void);         ///< PosMenu, CrkSHELLMenu
 // gbl_avail_crkpage (Crk3DMenu and one option of PosMenu) comes with the crack page's header.
+
+/// The first menu, opened as the root at start-up.
+extern UikClusterRec InitMenu;
 
 #endif

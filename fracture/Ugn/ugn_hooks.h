@@ -66,4 +66,7 @@ void MenuDestroy(void **realize_data);
 /// The callback of the menu widgets: the action with the option and the popup entry.
 void MenuClsterCallback(Widget w, XtPointer client_data, XtPointer call_data);
 
+/// Adds the "Model" dialog and the "Display" pulldown to the modelling window w.
+void MakeModelingWindowMenus(Widget w);
+
 #endif
