@@ -3,6 +3,7 @@
 #include "model/cd_queries.h"
 
 #include "base/tul_error.h"
+#include "element/ce_geometry.h"
 #include "model/cd_mesh.h"
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
@@ -10,6 +11,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -55,6 +57,70 @@ list_degenerate_normal(int element,
   echo_v3_array("  Centroid", c, 1);
 }
 
+// The tangents at (u, v) of the current element give its surface normal there when neither is
+// below SHORT_TANGENT times the element's size and they are further from parallel than
+// PARALLEL_TANGENTS (the sine of their angle). At a quarter-point node one tangent vanishes or
+// both turn parallel, and rounding (of the arithmetic, or of the deck's coordinates) leaves
+// them of the order of the rounding there, in any direction.
+constexpr double SHORT_TANGENT = 1e-4;
+constexpr double PARALLEL_TANGENTS = 1e-3;
+
+bool
+regular_normal_at(const double uv[2], double size, double normal[3])
+{
+  double xyz[3], tan[6], second[9], lu, lv, len;
+  ce_uv_to_xyz_tangents(uv, xyz, tan, second);
+  v3_length(tan, &lu);
+  v3_length(tan + 3, &lv);
+  v3_cross_len(tan, tan + 3, normal, &len);
+  if (!(lu > SHORT_TANGENT * size && lv > SHORT_TANGENT * size && len > PARALLEL_TANGENTS * lu * lv))
+    return false;
+  for (int a = 0; a < 3; a++)
+    normal[a] /= len;
+  return true;
+}
+
+// The unit normal of the element's own surface at a node: X_u x X_v of its shape functions at
+// the node's parametric position or, where the tangents vanish there (a quarter-point node), the
+// normal's limit from inside, taken a small step from the node towards the centroid. False
+// where the surface has none. The element is taken with the mesh's coordinates; the current
+// element is left as it was.
+bool
+surface_normal_at_node(int element, int position, int kind, double normal[3])
+{
+  const CdModel &m = *cd_model();
+  const CeKindTable *t = ce_kind_table(kind);
+  CeCurrent &ce = *ce_current();
+  const CeCurrent saved = ce;
+  ce.type = kind;
+  ce.nodes = t->nodes;
+  ce.element = element;
+  for (int k = 0; k < CE_MAX_NODES; k++) {
+    const int node = k < t->nodes ? m.nodes[element][k] : 0;
+    ce.global[k] = node;
+    for (int a = 0; a < 3; a++)
+      ce.xyz[k][a] = node != 0 ? m.xyz[node][a] : 0.0;
+  }
+  double size, smallest;
+  element_sizes(ce.xyz, &kind, &size, &smallest);
+  const double *uv = t->uv[position - 1];
+  bool found = regular_normal_at(uv, size, normal);
+  for (double step : {1e-3, 1e-2, 1e-1, 0.3}) {
+    if (found)
+      break;
+    const double inside[2] = {uv[0] + step * (t->centroid[0] - uv[0]),
+                              uv[1] + step * (t->centroid[1] - uv[1])};
+    found = regular_normal_at(inside, size, normal);
+  }
+  ce = saved;
+  return found;
+}
+
+// Below this cosine with the surface normal the normal through the node, its predecessor and
+// the centroid has left the surface (a thin curved element whose node mean lies near the
+// chord) and the surface normal is taken instead.
+constexpr double LEAVES_SURFACE = 0.7;
+
 } // namespace
 
 void
@@ -83,6 +149,21 @@ cd_normal_and_edge_at_node(int element, int position, double normal[3], double *
   }
   for (int a = 0; a < 3; a++)
     normal[a] = len > 0.0 ? cr[a] / len : 0.0;
+  // The node, its predecessor and the centroid give the normal's direction, but not its sense:
+  // on a thin curved element the centroid can lie beyond the chord, across from the surface.
+  // The element's own surface normal at the node orients it.
+  int kind, variant, count;
+  et_unpack(m.type_code[element], &kind, &variant, &count);
+  double surface[3];
+  if (surface_normal_at_node(element, position, kind, surface)) {
+    double cosine;
+    v3_dot(normal, surface, &cosine);
+    if (std::fabs(cosine) < LEAVES_SURFACE)
+      v3_copy(surface, normal);
+    else if (cosine < 0.0)
+      for (int a = 0; a < 3; a++)
+        normal[a] = -normal[a];
+  }
   double dq, dr;
   v3_dist(q, p, &dq);
   v3_dist(r, p, &dr);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -375,6 +376,109 @@ TEST(CdSides, CrackSurfaceCheckFindsFacesOfTheSameOrientation)
   EXPECT_NE(listing.find("   element 1 mate 2\n"), std::string::npos);
   EXPECT_NE(listing.find(" Crack elements 4\n"), std::string::npos);
   EXPECT_NE(listing.find("   4 tip 0\n"), std::string::npos);
+}
+
+// Thin curved quadratic elements, each alone in a model: a sector of a flat ring r in
+// [1, 1 + w] (curved in its own plane, as a row along a crack front) or of a cylinder of radius
+// 1 with height w (curved across its surface), as quadrilaterals and as triangles, with the
+// mid-side nodes next to the edge s = 0 at the quarter points or not, in both node orders, with
+// exact and with rounded coordinates. At
+// every node the normal has the sense of the analytic surface normal X_s x X_t of the element's
+// (s, t) map; on the flat ring it is the plane's normal exactly, on the cylinder within 45
+// degrees of it (the normal through the node, its predecessor and the centroid tilts with the
+// curvature across the element; beyond that the surface's own is taken).
+TEST(CdQueriesThin, NormalsOfThinCurvedElementsFollowTheSurface)
+{
+  struct Surface {
+    bool flat;
+    void at(double s, double t, double w, double span, double x[3], double n[3]) const
+    {
+      const double phi = span * t, c = std::cos(phi), si = std::sin(phi);
+      if (flat) {
+        const double r = 1.0 + w * s;
+        x[0] = r * c, x[1] = r * si, x[2] = 0.0;
+        n[0] = 0.0, n[1] = 0.0, n[2] = 1.0; // radial x tangential
+      } else {
+        x[0] = c, x[1] = si, x[2] = w * s;
+        n[0] = -c, n[1] = -si, n[2] = 0.0; // axial x tangential
+      }
+    }
+  };
+  // (s, t) of the corners and mid-sides in storage order, counter-clockwise; the quarter-point
+  // variant moves the mid-sides of the edges leaving s = 0 to a quarter of their length. The
+  // triangle has its edge on s = 0 and its apex on s = 1 (no quarter points: on so thin a
+  // triangle they would fold it).
+  const double quad[8][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
+  const double quad_qp[8][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.25, 0}, {1, 0.5}, {0.25, 1}, {0, 0.5}};
+  const double tri[6][2] = {{0, 0}, {1, 0.5}, {0, 1}, {0.5, 0.25}, {0.5, 0.75}, {0, 0.5}};
+  const struct {
+    int nodes;
+    const double (*st)[2];
+  } shapes[] = {{8, quad}, {8, quad_qp}, {6, tri}};
+  // Node order read backwards along the boundary cycle: corners 1, n, ..., 2, then the
+  // mid-sides of the reversed edges.
+  const int reverse8[8] = {0, 3, 2, 1, 7, 6, 5, 4};
+  const int reverse6[6] = {0, 2, 1, 5, 4, 3};
+  const double pi = std::acos(-1.0);
+  int checked = 0;
+  for (bool flat : {true, false})
+    for (const auto &shape : shapes)
+      for (double w : {0.003, 0.01, 0.05, 0.3})
+        for (int sectors : {2, 6, 24})
+          for (bool reversed : {false, true})
+            for (bool rounded : {false, true}) {
+            // Corners of a fraction of a degree leave a triangle no normal to speak of there.
+            if (shape.nodes == 6 && w < 0.01)
+              continue;
+            const Surface surf{flat};
+            const double span = 0.5 * pi / sectors;
+            const int n = shape.nodes;
+            int order[8];
+            for (int k = 0; k < n; k++)
+              order[k] = !reversed ? k : n == 8 ? reverse8[k] : reverse6[k];
+            double expected[8][3];
+            captured([&] {
+              cd_clear_domain(0);
+              for (int k = 0; k < n; k++) {
+                const double *st = shape.st[order[k]];
+                double x[3];
+                surf.at(st[0], st[1], w, span, x, expected[k]);
+                for (double &c : expected[k])
+                  c = reversed ? -c : c;
+                // Coordinates written with six decimals, as the mesher's decks have them:
+                // the tangents at a quarter-point node are then rounding, not zero.
+                if (rounded)
+                  for (double &c : x)
+                    c = std::round(c * 1e6) / 1e6;
+                add_node(k + 1, x[0], x[1], x[2]);
+              }
+              std::vector<int> ids(n);
+              for (int k = 0; k < n; k++)
+                ids[k] = k + 1;
+              cd_define_element(1, n, ids.data());
+              cd_element_regions(1, 1, 0);
+              int errors;
+              cd_finish_domain(&errors);
+            });
+            for (int p = 1; p <= n; p++) {
+              double normal[3], edge = 0.0;
+              const std::string text =
+                  captured([&] { cd_normal_and_edge_at_node(1, p, normal, &edge); });
+              const double *e = expected[p - 1];
+              const double cosine = normal[0] * e[0] + normal[1] * e[1] + normal[2] * e[2];
+              SCOPED_TRACE(testing::Message()
+                           << (flat ? "ring" : "cylinder") << " nodes " << n
+                           << (shape.st == quad_qp ? " quarter points" : "") << " w " << w
+                           << " sectors " << sectors << (reversed ? " reversed" : "")
+                           << (rounded ? " rounded" : "")
+                           << " position " << p << " normal " << normal[0] << " " << normal[1]
+                           << " " << normal[2]);
+              EXPECT_EQ(text, "");
+              EXPECT_GT(cosine, flat ? 1.0 - 1e-12 : 0.7);
+              checked++;
+            }
+          }
+  EXPECT_EQ(checked, 2 * (8 * 4 + 8 * 4 + 6 * 3) * 3 * 2 * 2);
 }
 
 // A collinear triangle: node, predecessor and centroid on one line.
