@@ -546,5 +546,19 @@ TEST_F(SasGeom, ACubeOfPlanesAnswersItsQueriesWithoutAnUnansweredRequest)
     EXPECT_NEAR(GeoDotProd(&sys.n1, &sys.n3), 0.0f, 1e-5f);
   }
   EXPECT_EQ(sas_chk_crksexist(), 0);
+
+  // A face or an edge asked to set its reverse operation again sets that one only.
+  auto *f_att = reinterpret_cast<Face_attrib *>(fx.f[0]->a_ptr);
+  auto *e_att = reinterpret_cast<Edge_attrib *>(fx.e[0]->a_ptr);
+  f_att->geo_ptr->reverse_func = nullptr;
+  f_att->geo_ptr->eval_func = nullptr;
+  e_att->geo_ptr->reverse_func = nullptr;
+  e_att->geo_ptr->len_func = nullptr;
+  sas_face(SET_REVFUNC, arg(f_att), 0, 0, 0);
+  sas_edge(SET_REVFUNC, arg(e_att), 0, 0, 0);
+  EXPECT_EQ(f_att->geo_ptr->reverse_func, red_reverseplan);
+  EXPECT_EQ(f_att->geo_ptr->eval_func, nullptr);
+  EXPECT_EQ(e_att->geo_ptr->reverse_func, red_reverseline);
+  EXPECT_EQ(e_att->geo_ptr->len_func, nullptr);
   kCheck("the queries");
 }
