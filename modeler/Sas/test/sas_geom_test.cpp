@@ -359,6 +359,46 @@ TEST_F(SasGeom, PatchQueriesAgreeWithTheSplineLibrary)
   EXPECT_EQ(GeoVecLen(&normal), 0.0f) << "and the normal is not written";
 }
 
+TEST_F(SasGeom, TriangleQueriesAgreeWithTheSplineLibrary)
+{
+  RedFixture fx = red_build_model(GEO_MODEL);
+  red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 0, 1, 0}, kCheck);
+  red_build_edges(fx, {{0, 1}, {1, 2}, {2, 0}}, kCheck);
+  ASSERT_EQ(red_build_face(fx, {0, 1, 2}, kCheck), 1);
+  Face *f = fx.f[0];
+  std::vector<float> ten = flat_triangle();
+  for (size_t i = 0; i < ten.size(); i += 3)
+    ten[i + 2] = 0.2f * ten[i] * ten[i + 1];
+  Intrp_pts ip{3, 0, ten.data()};
+  sas_face(SET_F_GEOTYPE, arg(f->a_ptr), BZIE_FACE, arg(&ip), 0);
+  const float box[4] = {0, 1, 0, 1};
+  sas_face(SET_FACE_BOX, arg(f->a_ptr), arg(box), 0, 0);
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, arg(f->a_ptr), 0, 0, 0));
+  ASSERT_NE(d, nullptr);
+  Spl_tri *tri = reinterpret_cast<Spl_tri *>(d->data);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> at(0.05f, 0.45f);
+  for (int k = 0; k < 20; ++k) {
+    float u = at(rng), v = at(rng), val[3], du[3], dv[3], nrm[3];
+    ASSERT_TRUE(spl_evl_tri_jac(&u, &v, reinterpret_cast<float(*)[3]>(tri->coords), val, du, dv, nrm));
+    GeoSurfPar par{u, v};
+    GeoPoint p{0, 0, 0};
+    sgPtAtPar(f, &par, &p);
+    EXPECT_NEAR(p.z, val[2], 1e-6f);
+    sgCoordSys sys{};
+    sgUnitTriadAtPar(f, &par, &sys);
+    EXPECT_NEAR(sys.n2.y, std::fabs(dv[1]) < 1e-6f ? 0.0f : dv[1], 1e-6f);
+    GeoSurfPar found{-1, -1};
+    ASSERT_EQ(sgClstParToPt(f, &p, &found, nullptr), sgTrue);
+    EXPECT_NEAR(found.u, u, 1e-3f);
+    EXPECT_NEAR(found.v, v, 1e-3f);
+    sgCoordSys at_pt{};
+    ASSERT_EQ(sgUnitTriadAtPt(f, &p, &at_pt), sgTrue);
+    EXPECT_NEAR(GeoVecLen(&at_pt.n1), 1.0f, 1e-5f);
+    EXPECT_NEAR(GeoDotProd(&at_pt.n2, &at_pt.n3), 0.0f, 1e-4f);
+  }
+}
+
 // ---- Operations of the modeler's own form ----
 
 TEST_F(SasGeom, AStraightPickCountsOnlyBetweenTheEnds)
