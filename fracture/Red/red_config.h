@@ -34,4 +34,15 @@ int red_i_enclose(Face *newf, Shell *s, int pflag);
 /// Killing a face refuses one with a dangling edge (FOUND_KF_DANGLE).
 inline constexpr bool red_kf_refuses_dangling = true;
 
+/// A pick of a straight edge or chord is taken this far (as a fraction of its length) beyond
+/// either end.
+inline constexpr float red_pick_window = 0.01f;
+
+/// The corner walk over a new patch's net refuses once every corner is placed before its
+/// last side.
+inline constexpr bool red_vtxpar_stops_when_placed = false;
+/// The construction normal of a patch or triangle is first that of the least-squares plane of
+/// its points.
+inline constexpr bool red_constrnorm_fits_plane = false;
+
 #endif

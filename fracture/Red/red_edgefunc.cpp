@@ -4,6 +4,8 @@
 
 #include "Red/red_edgefunc.h"
 
+#include "Red/red_config.h"
+
 #include "Red/red_geom_int.h"
 #include "Utl/utl_mm.h"
 
@@ -90,7 +92,7 @@ chord_hit(const GeoPoint &p0,
     return false;
   const float d = std::fabs(t3) * GeoVecLen(&perp.e);
   const float allowed = (1.0f - t2) * toler[0] + t2 * toler[1];
-  if (!(allowed >= d && t1 >= -0.01f && t1 <= 1.01f))
+  if (!(allowed >= d && t1 >= -red_pick_window && t1 <= 1.0f + red_pick_window))
     return false;
   *p = t1;
   *t = t2;
@@ -483,40 +485,6 @@ eu_segment(Edgeuse *eu, GeoSurfPar *a0, GeoSurfPar *a1)
 }
 
 } // namespace
-
-int
-red_eu_proxmty(Edgeuse *eu, Map_pnt *coords)
-{
-  GeoSurfPar e0, e1;
-  eu_segment(eu, &e0, &e1);
-  const float umin = std::min(e0.u, e1.u), umax = std::max(e0.u, e1.u);
-  const float vmin = std::min(e0.v, e1.v), vmax = std::max(e0.v, e1.v);
-  const float pu = coords->u, pv = coords->v;
-  const float mu = coords->mu_tol, mv = coords->mv_tol;
-  if (pv < vmin - mv || pv > vmax + mv || pu < umin - mu || pu > umax + mu)
-    return 0;
-  if (std::fabs(e0.v - e1.v) < mv) {
-    coords->v = 0.5f * (e0.v + e1.v);
-    return 1;
-  }
-  if (std::fabs(e0.u - e1.u) < mu) {
-    coords->u = 0.5f * (e0.u + e1.u);
-    return 1;
-  }
-  const GeoSurfPar &a = e0.v <= e1.v ? e0 : e1;
-  const GeoSurfPar &b = e0.v <= e1.v ? e1 : e0;
-  const float s = (pu - a.u) * (b.v - a.v) - (pv - a.v) * (b.u - a.u);
-  if (!(std::fabs(s) < mu * std::fabs(b.v - a.v) + mv * std::fabs(b.u - a.u)))
-    return 0;
-  const float c = (b.v - a.v) / (b.u - a.u);
-  float u = (c * (a.u * c - a.v + pv) + pu) / (c * c + 1.0f);
-  u = std::clamp(u, umin, umax);
-  float v = (u - a.u) * c + a.v;
-  v = std::clamp(v, vmin, vmax);
-  coords->u = u;
-  coords->v = v;
-  return 1;
-}
 
 int
 red_eu_intrct(Edgeuse *eu, Map_pnt *coords)

@@ -53,20 +53,6 @@ widen(float *box, const GeoPoint &p, bool first)
   box[5] = std::max(box[5], p.z);
 }
 
-void
-set_xyz(Map_pnt *coords, const GeoPoint &p)
-{
-  coords->x = p.x;
-  coords->y = p.y;
-  coords->z = p.z;
-}
-
-GeoPoint
-xyz_of(const Map_pnt *coords)
-{
-  return GeoPoint{coords->x, coords->y, coords->z};
-}
-
 float
 max_abs(const GeoPoint &p)
 {
@@ -100,12 +86,12 @@ count_crossing(Face_attrib *f_att, const GeoLine *line, const GeoPoint &pt, floa
   const float tol = boundary_tol(line, pt);
   float ratio[2] = {1.0f, 1.0f};
   Fgeomdesc_attr *fdesc = f_att->geo_ptr;
-  if (fdesc->geo_func && fdesc->geo_func->maptol_func &&
-      !fdesc->geo_func->maptol_func(fdesc, ratio))
+  if (sas_fops(fdesc) && sas_fops(fdesc)->maptol_func &&
+      !sas_fops(fdesc)->maptol_func(fdesc, ratio))
     ratio[0] = ratio[1] = 1.0f;
   Map_pnt mp{};
   mp.face = f_att->f_ptr;
-  set_xyz(&mp, pt);
+  red_geom_set_xyz(&mp, pt);
   mp.u = par.u;
   mp.v = par.v;
   mp.c_tol = tol;
@@ -126,40 +112,6 @@ step_ratio(float step, const GeoPoint &p0, const GeoPoint &p1)
 {
   const float d = GeoDist(&p0, &p1);
   return d > 0.0f ? step / d : 1.0f;
-}
-
-// The new-edge point list along the straight parameter line between the two map points,
-// clamped into [u0, u1] × [v0, v1] and evaluated by eval.
-template <typename Eval>
-int
-sample_param_line(
-    Map_pnt *coords, int n, float u0, float u1, float v0, float v1, Eval eval, Intrp_pts *pts)
-{
-  pts->n = n;
-  pts->m = 0;
-  pts->points = red_geom_alloc_pts(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const float f = static_cast<float>(i) / static_cast<float>(n);
-    float u = (1.0f - f) * coords[0].u + f * coords[1].u;
-    float v = (1.0f - f) * coords[0].v + f * coords[1].v;
-    u = std::clamp(u, u0, u1);
-    v = std::clamp(v, v0, v1);
-    GeoPoint p;
-    if (!eval(u, v, &p)) {
-      utl_free(pts->points);
-      pts->points = nullptr;
-      pts->n = 0;
-      return 0;
-    }
-    red_geom_set_pt(pts->points, i, p);
-  }
-  return 1;
-}
-
-int
-ceil_int(float x)
-{
-  return static_cast<int>(std::ceil(x));
 }
 
 } // namespace
@@ -336,7 +288,7 @@ red_evalplan(Fgeomdesc_attr *fdesc, Map_pnt *coords, int norm_flag, GeoPoint *no
   const GeoSurfPar par{coords->u, coords->v};
   GeoPoint p;
   GeoEvalPlane(&par, &plane, &p);
-  set_xyz(coords, p);
+  red_geom_set_xyz(coords, p);
   if (norm_flag == 1 && normal)
     *normal = poly->n;
   return 1;
@@ -349,7 +301,7 @@ red_evalbspl(Fgeomdesc_attr *fdesc, Map_pnt *coords, int norm_flag, GeoPoint *no
   const bool want = norm_flag == 1 && normal;
   if (!red_geom_qua_eval(qua_of(fdesc), coords->u, coords->v, &p, want ? &n : nullptr))
     return 0;
-  set_xyz(coords, p);
+  red_geom_set_xyz(coords, p);
   if (want)
     *normal = n;
   return 1;
@@ -362,7 +314,7 @@ red_evalbzie(Fgeomdesc_attr *fdesc, Map_pnt *coords, int norm_flag, GeoPoint *no
   const bool want = norm_flag == 1 && normal;
   if (!red_geom_tri_eval(tri_of(fdesc), coords->u, coords->v, &p, want ? &n : nullptr))
     return 0;
-  set_xyz(coords, p);
+  red_geom_set_xyz(coords, p);
   if (want)
     *normal = n;
   return 1;
@@ -373,7 +325,7 @@ red_evalbzie(Fgeomdesc_attr *fdesc, Map_pnt *coords, int norm_flag, GeoPoint *no
 int
 red_i_planprox(Fgeomdesc_attr *fdesc, Map_pnt *coords)
 {
-  const GeoPoint pt = xyz_of(coords);
+  const GeoPoint pt = red_geom_xyz_of(coords);
   GeoPoint clst;
   GeoSurfPar par;
   const GeoStatus inside = GeoClstPtPoly(poly_of(fdesc), &pt, &clst, &par);
@@ -381,14 +333,14 @@ red_i_planprox(Fgeomdesc_attr *fdesc, Map_pnt *coords)
   coords->v = par.v;
   if (inside != GeoValid || GeoDist(&pt, &clst) > coords->c_tol)
     return 0;
-  set_xyz(coords, clst);
+  red_geom_set_xyz(coords, clst);
   return 1;
 }
 
 int
 red_i_bsplprox(Fgeomdesc_attr *fdesc, Map_pnt *coords)
 {
-  GeoPoint pt = xyz_of(coords);
+  GeoPoint pt = red_geom_xyz_of(coords);
   GeoPoint clst;
   GeoSurfPar par;
   if (!spl_clst_pt_qua(qua_of(fdesc), &pt, &clst, &par))
@@ -397,31 +349,8 @@ red_i_bsplprox(Fgeomdesc_attr *fdesc, Map_pnt *coords)
   coords->v = par.v;
   if (GeoDist(&pt, &clst) > coords->c_tol)
     return 0;
-  set_xyz(coords, clst);
+  red_geom_set_xyz(coords, clst);
   return 1;
-}
-
-int
-red_i_bzieprox(Fgeomdesc_attr *fdesc, Map_pnt *coords)
-{
-  GeoPoint pt = xyz_of(coords);
-  GeoPoint clst;
-  GeoSurfPar par;
-  if (!spl_clst_pt_tri(tri_of(fdesc), &pt, &clst, &par))
-    return 0;
-  coords->u = par.u;
-  coords->v = par.v;
-  const float d = GeoDist(&pt, &clst);
-  if (d <= coords->c_tol) {
-    set_xyz(coords, clst);
-    return 1;
-  }
-  if (d <= 1.5f * coords->c_tol) {
-    coords->c_tol *= 1.5f;
-    set_xyz(coords, clst);
-    return 2;
-  }
-  return 0;
 }
 
 // ---- Pick ----
@@ -434,7 +363,7 @@ red_hittestplan(Fgeomdesc_attr *fdesc, const GeoLine *line, float *par_line, Map
   GeoSurfPar par;
   if (GeoIntscLinePoly(line, poly_of(fdesc), &pt, &t, &par) != GeoValid)
     return 0;
-  set_xyz(coords, pt);
+  red_geom_set_xyz(coords, pt);
   coords->u = par.u;
   coords->v = par.v;
   *par_line = t;
@@ -450,7 +379,7 @@ red_hittestbspl(Fgeomdesc_attr *fdesc, const GeoLine *line, float *par_line, Map
   GeoSurfPar par;
   if (!spl_intsct_line_qua(&l, qua_of(fdesc), &pt, &t, &par))
     return 0;
-  set_xyz(coords, pt);
+  red_geom_set_xyz(coords, pt);
   coords->u = par.u;
   coords->v = par.v;
   *par_line = t;
@@ -466,7 +395,7 @@ red_hittestbzie(Fgeomdesc_attr *fdesc, const GeoLine *line, float *par_line, Map
   GeoSurfPar par;
   if (!spl_intsct_line_tri(&l, tri_of(fdesc), &pt, &t, &par))
     return 0;
-  set_xyz(coords, pt);
+  red_geom_set_xyz(coords, pt);
   coords->u = par.u;
   coords->v = par.v;
   *par_line = t;
@@ -482,41 +411,9 @@ red_planedgedesc(Fgeomdesc_attr *, Map_pnt *coords, Geo_type *type, Intrp_pts *p
   pts->n = 1;
   pts->m = 0;
   pts->points = red_geom_alloc_pts(2);
-  red_geom_set_pt(pts->points, 0, xyz_of(&coords[0]));
-  red_geom_set_pt(pts->points, 1, xyz_of(&coords[1]));
+  red_geom_set_pt(pts->points, 0, red_geom_xyz_of(&coords[0]));
+  red_geom_set_pt(pts->points, 1, red_geom_xyz_of(&coords[1]));
   return 1;
-}
-
-int
-red_bspledgedesc(Fgeomdesc_attr *fdesc, Map_pnt *coords, Geo_type *type, Intrp_pts *pts)
-{
-  Spl_qua *qua = qua_of(fdesc);
-  const float su = qua->u[1] - qua->u[0], sv = qua->v[1] - qua->v[0];
-  const int ku = su > 0.0f ? ceil_int(std::fabs(coords[1].u - coords[0].u) / su) : 0;
-  const int kv = sv > 0.0f ? ceil_int(std::fabs(coords[1].v - coords[0].v) / sv) : 0;
-  const int k = std::max(ku, kv);
-  const int n = std::max(1, k <= 49 ? 2 * k : k);
-  *type = BSPL_EDGE;
-  auto eval = [qua](float u, float v, GeoPoint *p) {
-    return red_geom_qua_eval(qua, u, v, p, nullptr);
-  };
-  return sample_param_line(coords, n, qua->u[2], qua->u[qua->n], qua->v[2], qua->v[qua->m], eval,
-                           pts);
-}
-
-int
-red_bzieedgedesc(Fgeomdesc_attr *fdesc, Map_pnt *coords, Geo_type *type, Intrp_pts *pts)
-{
-  Spl_tri *tri = tri_of(fdesc);
-  const int k = std::max(ceil_int(3.0f * std::fabs(coords[1].u - coords[0].u)),
-                         ceil_int(3.0f * std::fabs(coords[1].v - coords[0].v)));
-  int n = k <= 9 ? 20 * k : k <= 19 ? 5 * k : k <= 49 ? 2 * k : k;
-  n = std::max(1, n);
-  *type = BSPL_EDGE;
-  auto eval = [tri](float u, float v, GeoPoint *p) {
-    return red_geom_tri_eval(tri, u, v, p, nullptr);
-  };
-  return sample_param_line(coords, n, 0.0f, 1.0f, 0.0f, 1.0f, eval, pts);
 }
 
 // ---- Normals ----

@@ -174,4 +174,7 @@ int red_lst_sqr_plane(Face *face, GeoNormPlane *plane);
 int red_facefunc_get_order(
     Fgeomdesc_attr *fdesc, Geo_type f_type, GeoSurfPar *par0, GeoSurfPar *par1, int *order);
 
+/// The knot steps of a B-spline patch: u[1] − u[0] and v[1] − v[0].
+void GetStepSizeFromKnots(const float *u, const float *v, GeoSurfPar *step);
+
 #endif

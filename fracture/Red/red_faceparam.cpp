@@ -4,6 +4,8 @@
 
 #include "Red/red_facefunc.h"
 
+#include "Red/red_config.h"
+
 #include "Err/err_pckg.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_geom_int.h"
@@ -14,36 +16,11 @@
 
 namespace {
 
-Sas_arg
-arg(const void *p)
-{
-  return reinterpret_cast<Sas_arg>(p);
-}
-
 void
 report(const char *mnemonic)
 {
   err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM);
 }
-
-// Saves the global tolerance, sets a tight one and puts the saved one back when it goes.
-class TightTolerance {
-public:
-  TightTolerance()
-  {
-    GeoGetTolerance(&saved_);
-    GeoSetTolerance(1e-12f);
-  }
-  ~TightTolerance()
-  {
-    GeoSetTolerance(saved_);
-  }
-  TightTolerance(const TightTolerance &) = delete;
-  TightTolerance &operator=(const TightTolerance &) = delete;
-
-private:
-  float saved_ = 0.0f;
-};
 
 bool
 matches(const GeoPoint &a, const GeoPoint &b, float tol)
@@ -80,11 +57,14 @@ struct Matcher {
   Map_pnt *coords;
   float tol;
   int next = 0;
+  bool full = false; ///< a point was offered with every corner placed
 
   bool offer(const GeoPoint &p, float u, float v)
   {
-    if (next >= vts->n_verts)
+    if (next >= vts->n_verts) {
+      full = true;
       return false;
+    }
     if (!matches(red_geom_pt(vts->points, next), p, tol))
       return false;
     set_map(&coords[next], p, u, v);
@@ -165,6 +145,10 @@ red_vtxparvalbspl(Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords)
       if (j == mp)
         v = fmp * sv;
       const bool hit = match.offer(grid(i, j), u, v);
+      if (red_vtxpar_stops_when_placed && side < 3 && match.full) {
+        report("WRNG_NUMB_TOPOL_PT");
+        return 0;
+      }
       if (k == 0 && !hit) {
         report("CORNER_ISNOT_VERT");
         return 0;
@@ -248,24 +232,55 @@ red_constrnormplan(Tplgy_pts *vts, Intrp_pts *, GeoPoint *normal)
   return 1;
 }
 
+namespace {
+
+// The unit normal of the least-squares plane of the construction points, where the
+// configuration tries that first.
+bool
+lstsqr_normal(int ok, const GeoNormPlane &plane, GeoPoint *normal)
+{
+  if (!red_constrnorm_fits_plane || ok != 1)
+    return false;
+  *normal = plane.n;
+  if (GeoVecLen(normal) > 0.0f)
+    GeoVecNormalize(normal, normal);
+  return true;
+}
+
+} // namespace
+
 int
 red_constrnormbspl(Tplgy_pts *, Intrp_pts *pts, GeoPoint *normal)
 {
   const int np = pts->n, mp = pts->m, w = np + 1;
+  if (red_constrnorm_fits_plane) {
+    int n = np, m = mp;
+    GeoNormPlane plane{};
+    if (lstsqr_normal(spl_get_qua_lstsqrplane(&n, &m, reinterpret_cast<GeoPoint *>(pts->points),
+                                              &plane),
+                      plane, normal))
+      return 1;
+  }
   const int ci = static_cast<int>(std::ceil(0.75f * static_cast<float>(np)));
   const int cj = static_cast<int>(std::ceil(0.75f * static_cast<float>(mp)));
   const GeoPoint q[4] = {red_geom_pt(pts->points, 0), red_geom_pt(pts->points, w * cj),
                          red_geom_pt(pts->points, w * cj + ci), red_geom_pt(pts->points, ci)};
-  TightTolerance tight;
+  RedTightTolerance tight;
   return normal_of(4, q, normal);
 }
 
 int
 red_constrnormbzie(Tplgy_pts *, Intrp_pts *pts, GeoPoint *normal)
 {
+  if (red_constrnorm_fits_plane) {
+    GeoNormPlane plane{};
+    if (lstsqr_normal(spl_get_tri_lstsqrplane(reinterpret_cast<GeoPoint *>(pts->points), &plane),
+                      plane, normal))
+      return 1;
+  }
   const GeoPoint q[4] = {red_geom_pt(pts->points, 1), red_geom_pt(pts->points, 3),
                          red_geom_pt(pts->points, 8), red_geom_pt(pts->points, 5)};
-  TightTolerance tight;
+  RedTightTolerance tight;
   return normal_of(4, q, normal);
 }
 
@@ -299,164 +314,6 @@ red_faceconstrnorm(Face *f, GeoPoint *normal)
     return 0;
   }
   return 1;
-}
-
-// ---- Least-squares plane ----
-
-namespace {
-
-// The surface point at (u, v), optionally with the unit normal and the unit u tangent.
-int
-surface_at(Geo_type type,
-           Fgeomdesc_attr *desc,
-           float u,
-           float v,
-           GeoPoint *pt,
-           GeoPoint *normal,
-           GeoPoint *u_tan)
-{
-  switch (type) {
-  case PLAN_FACE: {
-    GeoPoly *poly = reinterpret_cast<GeoPoly *>(desc->data);
-    const GeoPlane plane{poly->a, poly->u, poly->v};
-    const GeoSurfPar par{u, v};
-    GeoEvalPlane(&par, &plane, pt);
-    if (normal)
-      *normal = poly->n;
-    if (u_tan)
-      *u_tan = poly->u;
-    return 1;
-  }
-  case BSPL_FACE: {
-    Spl_qua *qua = reinterpret_cast<Spl_qua *>(desc->data);
-    if (!u_tan)
-      return red_geom_qua_eval(qua, u, v, pt, normal);
-    Spl_bdy_cond bc = qua->bound_cond;
-    int n = qua->n, m = qua->m;
-    float val[3], du[3], dv[3], nrm[3];
-    if (!spl_evl_qua_jac(&bc, &u, &v, qua->u, qua->v, reinterpret_cast<float(*)[3]>(qua->coords),
-                         &n, &m, val, du, dv, nrm))
-      return 0;
-    *pt = GeoPoint{val[0], val[1], val[2]};
-    if (normal)
-      *normal = GeoPoint{nrm[0], nrm[1], nrm[2]};
-    const GeoPoint t{du[0], du[1], du[2]};
-    GeoVecNormalize(&t, u_tan);
-    return 1;
-  }
-  case BZIE_FACE: {
-    Spl_tri *tri = reinterpret_cast<Spl_tri *>(desc->data);
-    if (!u_tan)
-      return red_geom_tri_eval(tri, u, v, pt, normal);
-    float val[3], du[3], dv[3], nrm[3];
-    if (!spl_evl_tri_jac(&u, &v, reinterpret_cast<float(*)[3]>(tri->coords), val, du, dv, nrm))
-      return 0;
-    *pt = GeoPoint{val[0], val[1], val[2]};
-    if (normal)
-      *normal = GeoPoint{nrm[0], nrm[1], nrm[2]};
-    const GeoPoint t{du[0], du[1], du[2]};
-    GeoVecNormalize(&t, u_tan);
-    return 1;
-  }
-  default:
-    return 0;
-  }
-}
-
-// The face's local frame at (u, v): n3 the unit normal (reversed on faces marked opposite),
-// n1 the unit u tangent turned about n3 by the face's rotation angle.
-int
-local_frame(
-    Face *face, Geo_type type, Fgeomdesc_attr *desc, float u, float v, GeoPoint *n1, GeoPoint *n3)
-{
-  GeoPoint pt;
-  if (!surface_at(type, desc, u, v, &pt, n3, n1))
-    return 0;
-  const Sas_arg att = arg(face->a_ptr);
-  if (reinterpret_cast<intptr_t>(sas_geo_face(GET_OPPOSITE, att, 0, 0, 0)) != 0) {
-    const float minus = -1.0f;
-    GeoProdScalVec(n3, &minus, n3);
-  }
-  float angle = 0.0f;
-  sas_geo_face(GET_ROTANG, att, arg(&angle), 0, 0);
-  if (angle != 0.0f)
-    GeoRotateAxis(n3, &angle, n1, n1);
-  return 1;
-}
-
-// The point projected onto the plane along its normal.
-GeoPoint
-project(const GeoNormPlane &plane, const GeoPoint &p)
-{
-  GeoPoint d;
-  GeoDiffVec(&p, &plane.a, &d);
-  const float s = -GeoDotProd(&d, &plane.n);
-  GeoPoint out;
-  GeoVecLinComb(1.0f, &p, s, &plane.n, &out);
-  return out;
-}
-
-} // namespace
-
-int
-red_lst_sqr_plane(Face *face, GeoNormPlane *plane)
-{
-  if (!face || !face->a_ptr)
-    return 0;
-  const Sas_arg att = arg(face->a_ptr);
-  const Face_attrib *f_att = reinterpret_cast<const Face_attrib *>(face->a_ptr);
-  const Geo_type type = f_att->geo_type;
-  if (type != PLAN_FACE && type != BSPL_FACE && type != BZIE_FACE)
-    return 0;
-  float box[4];
-  sas_face(GET_FACE_BOX, att, arg(box), 0, 0);
-  Fgeomdesc_attr *desc = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, att, 0, 0, 0));
-  if (!desc || !desc->data)
-    return 0;
-  const float u0 = box[0], u1 = box[1], v0 = box[2], v1 = box[3];
-  const float um = 0.5f * (u0 + u1), vm = 0.5f * (v0 + v1);
-  const GeoSurfPar at[9] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {um, v0},
-                            {u1, vm}, {um, v1}, {u0, vm}, {um, vm}};
-  GeoPoint samples[9];
-  int n = 0;
-  while (n < 9 && surface_at(type, desc, at[n].u, at[n].v, &samples[n], nullptr, nullptr))
-    ++n;
-  if (n < 3)
-    return 0;
-  GeoPlanEqn eqn;
-  {
-    TightTolerance tight;
-    if (GeoLstSqrPlanEqn(&n, samples, &eqn) != GeoValid)
-      return 0;
-  }
-  GeoNormPlane fit;
-  GeoPlanEqnToParPlan(&eqn, &fit);
-  fit.a = project(fit, samples[0]);
-
-  GeoPoint n1, n3;
-  const bool framed = local_frame(face, type, desc, um, vm, &n1, &n3) != 0;
-  if (framed && GeoDotProd(&n3, &fit.n) < 0.0f) {
-    const float minus = -1.0f;
-    GeoProdScalVec(&fit.n, &minus, &fit.n);
-  }
-  GeoPoint corner;
-  int ok = surface_at(type, desc, u1, v0, &corner, nullptr, nullptr);
-  if (ok) {
-    const GeoPoint proj = project(fit, corner);
-    GeoDiffVec(&proj, &fit.a, &fit.u);
-    if (framed && GeoDotProd(&n1, &fit.u) < 0.0f) {
-      const float minus = -1.0f;
-      GeoProdScalVec(&fit.u, &minus, &fit.u);
-    }
-    const float len = GeoVecLen(&fit.u);
-    if (len > 0.0f)
-      GeoVecNormalize(&fit.u, &fit.u);
-  }
-  GeoCrossProd(&fit.n, &fit.u, &fit.v);
-  if (GeoVecLen(&fit.v) > 0.0f)
-    GeoVecNormalize(&fit.v, &fit.v);
-  *plane = fit;
-  return ok && framed ? 1 : 0;
 }
 
 int

@@ -5,6 +5,7 @@
 
 #include "Red/red_adj.h"
 #include "Red/red_edgefunc.h"
+#include "Red/red_facefunc.h"
 #include "Sas/sas_defs.h"
 #include "Utl/utl_mm.h"
 
@@ -125,4 +126,11 @@ red_geom_tri_eval(Spl_tri *tri, float u, float v, GeoPoint *pt, GeoPoint *normal
   if (normal)
     *normal = GeoPoint{nrm[0], nrm[1], nrm[2]};
   return 1;
+}
+
+void
+GetStepSizeFromKnots(const float *u, const float *v, GeoSurfPar *step)
+{
+  step->u = u[1] - u[0];
+  step->v = v[1] - v[0];
 }

@@ -123,7 +123,7 @@ rq_fdesc(Face *f)
     return nullptr;
   auto *d =
       reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, rq_arg(f->a_ptr), 0, 0, 0));
-  return d && d->geo_func ? d : nullptr;
+  return d && sas_fops(d) ? d : nullptr;
 }
 /// The face parameter box u_min, u_max, v_min, v_max (zeros without a record).
 inline void

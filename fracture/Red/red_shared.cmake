@@ -18,4 +18,8 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_verify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_geom_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_gensurf_step.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_edgefunc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_facefunc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_faceparam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_incl_loop.cpp
 )

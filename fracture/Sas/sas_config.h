@@ -369,6 +369,25 @@ typedef struct egeomdesc_attr {
 void sas_fdesc_install(Fgeomdesc_attr *desc);
 void sas_edesc_install(Egeomdesc_attr *desc);
 
+/// The descriptor requests this configuration answers beyond the common ones: none.
+inline bool
+sas_geomdesc_own(Sas_message, char *)
+{
+  return false;
+}
+
+/// The operations of a descriptor: here the table of its kind (null when it has none).
+inline Fgeomfunc *
+sas_fops(const Fgeomdesc_attr *desc)
+{
+  return desc->geo_func;
+}
+inline Egeomfunc *
+sas_eops(const Egeomdesc_attr *desc)
+{
+  return desc->geo_func;
+}
+
 // ---- Generic records (a level record hangs from `data`) ----
 
 struct m_attrib {

@@ -503,6 +503,8 @@ sas_geomdesc(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg a3, Sas_arg)
     return desc;
   }
   default:
+    if (sas_geomdesc_own(msg, desc))
+      return desc;
     sas_invalid_message("sas_geomdesc");
   }
 }

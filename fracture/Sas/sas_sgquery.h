@@ -24,8 +24,8 @@ struct sgCoordSys {
 
 // ---- Edges (geometry-level) ----
 
-/// Parameter range: [0, 1] for a line, the knot range for a B-spline curve.
-void segEdgeParBox(Edge *e, float *lo, float *hi);
+/// Parameter range: [0, 1] for a line, the knot range for a B-spline curve; 1 when written.
+int segEdgeParBox(Edge *e, float *lo, float *hi);
 /// The middle of the parameter range.
 void segParCenter(Edge *e, GeoPointPar *t);
 /// lo + *ratio·(hi − lo) over the parameter range.
@@ -58,7 +58,8 @@ float sgLength(Face *f);
 void sgParCenter(Face *f, GeoSurfPar *par);
 void sgPtAtPar(Face *f, GeoSurfPar *par, GeoPoint *pt);
 /// sgTrue with the parameters of the closest surface point within *tol; a Bezier surface
-/// that accepted the point within 1.5·*tol widens *tol.
+/// that accepted the point within 1.5·*tol widens *tol. The modeler's form takes its own
+/// tolerance from the face's size and neither reads nor writes *tol (null allowed).
 sgBool sgClstParToPt(Face *f, GeoPoint *pt, GeoSurfPar *par, float *tol);
 /// Plane: its unit axes and normal; spline: the raw derivatives and the unit normal, components
 /// below 1e-6 set to 0.

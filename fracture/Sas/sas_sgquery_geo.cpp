@@ -90,19 +90,23 @@ opposite(Attr *a, Handler h)
 
 // ---- Edges ----
 
-void
+int
 segEdgeParBox(Edge *e, float *lo, float *hi)
 {
   Egeomdesc_attr *d = edesc(e);
   if (!d)
-    return;
+    return 0;
   if (d->geo_type == LINE_EDGE) {
     *lo = 0.0f;
     *hi = 1.0f;
-  } else if (Spl_crv *c = curve_of(e)) {
+    return 1;
+  }
+  if (Spl_crv *c = curve_of(e)) {
     *lo = c->bound_cond == FREE_END_NET ? c->u[2] : c->u[0];
     *hi = c->u[c->n];
+    return 1;
   }
+  return 0;
 }
 
 sgBool

@@ -6,4 +6,5 @@ set(SAS_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sas_geomdesc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sas_surf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sas_fraccode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sas_sgquery.cpp
 )

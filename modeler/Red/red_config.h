@@ -34,4 +34,14 @@ int red_i_enclose(Face *newf, Shell *s);
 /// Killing a face does not refuse one with a dangling edge.
 inline constexpr bool red_kf_refuses_dangling = false;
 
+/// A pick of a straight edge or chord counts only between its ends (both included).
+inline constexpr float red_pick_window = 0.0f;
+
+/// The corner walk over a new patch's net refuses once every corner is placed before its
+/// last side.
+inline constexpr bool red_vtxpar_stops_when_placed = true;
+/// The construction normal of a patch or triangle is first that of the least-squares plane of
+/// its points.
+inline constexpr bool red_constrnorm_fits_plane = true;
+
 #endif

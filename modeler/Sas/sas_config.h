@@ -355,8 +355,8 @@ typedef struct egeomdesc_attr Egeomdesc_attr;
 
 // ---- Operations a geometry descriptor holds, by kind of geometry ----
 
-typedef void (*Sas_f_maptol_op)(Fgeomdesc_attr *fdesc, float *ratio_tol);
-typedef void (*Sas_f_bndbox_op)(Face_attrib *f_att, float *bnd_box);
+typedef int (*Sas_f_maptol_op)(Fgeomdesc_attr *fdesc, float *ratio_tol);
+typedef int (*Sas_f_bndbox_op)(Face_attrib *f_att, float *bnd_box);
 typedef int (*Sas_f_intsctline_op)(Face_attrib *f_att, const GeoLine *line);
 typedef int (*Sas_f_eval_op)(Fgeomdesc_attr *fdesc,
                              Map_pnt *m_pnt,
@@ -364,17 +364,27 @@ typedef int (*Sas_f_eval_op)(Fgeomdesc_attr *fdesc,
                              GeoPoint *normal);
 typedef int (*Sas_f_proxmty_op)(Fgeomdesc_attr *fdesc, Map_pnt *coords);
 typedef int (*Sas_f_hit_op)(Fgeomdesc_attr *fdesc, const GeoLine *pick, float *t, Map_pnt *m_pnt);
-typedef void (*Sas_f_edgedesc_op)(
-    Fgeomdesc_attr *fdesc, Map_pnt *m0, Map_pnt *m1, Geo_type *e_type, Intrp_pts *pts);
-typedef void (*Sas_f_facenorm_op)(Face_attrib *f_att, GeoPoint *normal);
-typedef int (*Sas_f_none_op)(void);
+/// coords[0] and coords[1]: the two ends of the new edge.
+typedef int (*Sas_f_edgedesc_op)(Fgeomdesc_attr *fdesc,
+                                 Map_pnt *coords,
+                                 Geo_type *e_type,
+                                 Intrp_pts *pts);
+typedef int (*Sas_f_facenorm_op)(Face_attrib *f_att, GeoPoint *normal);
+/// Plane sections and splits of faces are not made by any kind of surface: they answer 0.
+typedef int (*Sas_f_intsctplan_op)(Face_attrib *f_att, const GeoPlane *plane, Intrp_pts *pts);
+typedef int (*Sas_f_split_op)(Face_attrib *f_att,
+                              Edge *e,
+                              Tplgy_pts *vts0,
+                              Intrp_pts *pts0,
+                              Tplgy_pts *vts1,
+                              Intrp_pts *pts1);
 typedef int (*Sas_f_squeeze_op)(
     Face_attrib *f0_att, Face_attrib *f1_att, Edge *e, Vertex **v0, Tplgy_pts *vts, Intrp_pts *pts);
 typedef int (*Sas_f_reverse_op)(Fgeomdesc_attr *fdesc);
 
 typedef int (*Sas_e_hit_op)(Edge_attrib *e_att,
                             const GeoLine *pick,
-                            float *tol,
+                            const float *tol,
                             GeoPointPar *t,
                             GeoPoint *clst,
                             float *ratio);
@@ -407,8 +417,8 @@ struct fgeomdesc_attr {
   Sas_f_hit_op hit_func;
   Sas_f_edgedesc_op edgedesc_func;
   Sas_f_facenorm_op facenorm_func;
-  Sas_f_none_op intsctplan_func;
-  Sas_f_none_op split_func;
+  Sas_f_intsctplan_op intsctplan_func;
+  Sas_f_split_op split_func;
   Sas_f_squeeze_op squeeze_func;
   char *data; ///< GeoPoly, Spl_qua or Spl_tri
   Sas_f_reverse_op reverse_func;
@@ -432,6 +442,25 @@ struct egeomdesc_attr {
 /// Gives a new or just read descriptor the operations of its geo_type, in its own fields.
 void sas_fdesc_install(Fgeomdesc_attr *desc);
 void sas_edesc_install(Egeomdesc_attr *desc);
+
+/// Installs again only the reverse operation of the descriptor's geo_type (null: nothing).
+void sas_fdesc_set_reverse(Fgeomdesc_attr *desc);
+void sas_edesc_set_reverse(Egeomdesc_attr *desc);
+/// The descriptor requests this configuration answers beyond the common ones (SET_REVFUNC):
+/// true when msg was one of them and has been answered for desc.
+bool sas_geomdesc_own(Sas_message msg, char *desc);
+
+/// The operations of a descriptor: here its own fields.
+inline const Fgeomdesc_attr *
+sas_fops(const Fgeomdesc_attr *desc)
+{
+  return desc;
+}
+inline const Egeomdesc_attr *
+sas_eops(const Egeomdesc_attr *desc)
+{
+  return desc;
+}
 
 // ---- Generic records (the geometry-level record hangs from `data`) ----
 

@@ -4,6 +4,7 @@
 
 #include "Red/red_adj.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
 #include "Sas/sas_int.h"
 
 #include <vector>
@@ -124,5 +125,22 @@ sas_EdgeIsPartOfCrkObj(Edge *, OdcObject)
 sasBoolean
 sas_VtIsPartOfCrkObj(Vertex *, OdcObject)
 {
+  return 0;
+}
+
+int
+sas_chk_crksexist(void)
+{
+  if (sas_surf_st.crack_surf == 1)
+    return 1;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    const intptr_t code = e->a_ptr ? sas_n(sas_edge(GET_FRAC_CODE, sas_a(e->a_ptr), 0, 0, 0)) : 0;
+    if (code == 258 || code == 2)
+      return 1;
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
   return 0;
 }

@@ -69,14 +69,12 @@ side_test(Sas_message msg, int32_t code, int max_symm_category)
 void
 reinstall_reverse(Fgeomdesc_attr *desc)
 {
-  if (desc)
-    sas_fdesc_install(desc);
+  sas_fdesc_set_reverse(desc);
 }
 void
 reinstall_reverse(Egeomdesc_attr *desc)
 {
-  if (desc)
-    sas_edesc_install(desc);
+  sas_edesc_set_reverse(desc);
 }
 
 } // namespace

@@ -17,5 +17,8 @@ char *sas_g_surf(Query_type q_type);
 void sas_surf_reset(void);
 /// 1 once any face descriptor has been marked a crack surface since the last reset.
 int sas_chk_crksurf(void);
+/// 1 when a crack surface was marked or an edge of the current model carries the frac code
+/// of a crack (258 or 2).
+int sas_chk_crksexist(void);
 
 #endif

@@ -11,11 +11,19 @@
 #include "Red/red_shell.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_check.h"
+#include "Red/red_edgefunc.h"
+#include "Red/red_facefunc.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_geomdesc.h"
 #include "Sas/sas_init.h"
+#include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -204,3 +212,120 @@ TEST_F(RedContract, KillingAVertexTakesItsEdges)
 }
 
 } // namespace
+
+// ---- Geometry operations both configurations share ----
+
+namespace {
+
+Sas_arg
+sarg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+GeoPoint
+vertex_xyz(Vertex *v)
+{
+  GeoPoint p;
+  sas_vertex(GET_XYZ, sarg(v->a_ptr), sarg(&p), 0, 0);
+  return p;
+}
+
+// Planes on the cube's faces (their corners) and lines on its edges, through the handlers.
+void
+give_cube_geometry(RedFixture &fx)
+{
+  for (Edge *e : fx.e)
+    sas_edge(SET_E_GEOTYPE, sarg(e->a_ptr), LINE_EDGE, 0, 0);
+  for (Face *f : fx.f) {
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> vs(static_cast<size_t>(nv));
+    red_g_vflist(f, vs.data(), nv);
+    std::vector<float> xyz;
+    for (Vertex *v : vs) {
+      const GeoPoint p = vertex_xyz(v);
+      xyz.insert(xyz.end(), {p.x, p.y, p.z});
+    }
+    Tplgy_pts vts{nv, xyz.data()};
+    sas_face(SET_F_GEOTYPE, sarg(f->a_ptr), PLAN_FACE, 0, sarg(&vts));
+    kCheck("a face given its plane");
+  }
+}
+
+} // namespace
+
+// The operations the modeler takes as the fracture program has them give the same answers in
+// both kernels; each is reached through the descriptor as the kernel of the configuration
+// reaches it.
+TEST_F(RedContract, SharedGeometryOperationsOnTheCube)
+{
+  RedFixture fx = red_build_cube(GEO_MODEL, kCheck);
+  give_cube_geometry(fx);
+  for (Edge *e : fx.e) {
+    auto *att = reinterpret_cast<Edge_attrib *>(e->a_ptr);
+    ASSERT_NE(att->geo_ptr, nullptr);
+    const auto *ops = sas_eops(att->geo_ptr);
+    ASSERT_NE(ops, nullptr);
+    EXPECT_EQ(ops->len_func, red_linelen);
+    EXPECT_FLOAT_EQ(ops->len_func(att), 1.0f);
+    int n_seg = 0;
+    EXPECT_EQ(ops->minsubdv_func(att, &n_seg), 1);
+    EXPECT_EQ(n_seg, 1);
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    const GeoPoint pa = vertex_xyz(a), pb = vertex_xyz(b);
+    // A point off the middle within the tolerance moves onto the edge there.
+    GeoPoint pt{0.5f * (pa.x + pb.x) + 0.01f, 0.5f * (pa.y + pb.y) + 0.01f,
+                0.5f * (pa.z + pb.z) + 0.01f};
+    float tol = 0.1f, ratio = -1;
+    GeoPoint tang{0, 0, 0};
+    ASSERT_EQ(ops->proxmty_func(&tol, att, &pt, &ratio, &tang), 1);
+    GeoPoint dir;
+    GeoDiffVec(&pb, &pa, &dir);
+    EXPECT_NEAR(ratio, 0.5f + 0.01f * (dir.x + dir.y + dir.z), 1e-5f);
+    EXPECT_NEAR(std::fabs(GeoDotProd(&tang, &dir)), 1.0f, 1e-5f);
+    // The plane through the middle, across the edge, cuts it there.
+    GeoPoint mid{0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y), 0.5f * (pa.z + pb.z)};
+    GeoPoint s0{dir.y, dir.z, dir.x}, s1{dir.z, dir.x, dir.y};
+    const GeoPlane across{mid, s0, s1};
+    GeoPoint hit{0, 0, 0};
+    float at = -1;
+    EXPECT_EQ(ops->intsctplan_func(att, &across, &hit, &at), 1);
+    EXPECT_NEAR(at, 0.5f, 1e-5f);
+    EXPECT_NEAR(GeoDist(&hit, &mid), 0.0f, 1e-5f);
+  }
+  for (Face *f : fx.f) {
+    auto *att = reinterpret_cast<Face_attrib *>(f->a_ptr);
+    Fgeomdesc_attr *d = att->geo_ptr;
+    ASSERT_NE(d, nullptr);
+    const auto *ops = sas_fops(d);
+    ASSERT_NE(ops, nullptr);
+    float box[6];
+    ops->bndbox_func(att, box);
+    for (int k = 0; k < 3; ++k) {
+      const float lo = box[2 * k], hi = box[2 * k + 1];
+      EXPECT_TRUE((lo == 0.0f && hi == 1.0f) || lo == hi) << "axis " << k;
+    }
+    GeoPoint normal{0, 0, 0};
+    EXPECT_EQ(ops->facenorm_func(att, &normal), 1);
+    EXPECT_NEAR(GeoVecLen(&normal), 1.0f, 1e-6f);
+    float ratios[2] = {0, 0};
+    ops->maptol_func(d, ratios);
+    EXPECT_EQ(ratios[0], 1.0f);
+    EXPECT_EQ(ratios[1], 1.0f);
+    // A straight new edge on a plane is a line between the two points.
+    Map_pnt ends[2] = {};
+    ends[1].x = ends[1].y = ends[1].z = 1.0f;
+    Geo_type type = FREE_GEOT;
+    Intrp_pts pts{};
+    EXPECT_EQ(ops->edgedesc_func(d, ends, &type, &pts), 1);
+    EXPECT_EQ(type, LINE_EDGE);
+    EXPECT_EQ(pts.n, 1);
+    utl_free(pts.points);
+    EXPECT_EQ(ops->split_func(att, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(ops->squeeze_func(att, att, nullptr, nullptr, nullptr, nullptr), 0);
+  }
+  kCheck("the operations");
+}
+
