@@ -1,5 +1,5 @@
-// Load spectra: walking and counting the schedules of blocks and events, expanding them into
-// cycles, and the reading and writing of a spectrum file.
+// Load histories of the fatigue tool: walking and counting the schedules of blocks and events,
+// expanding them into cycles, and reading and writing their files.
 #include "Ftg/FtgSpectrum.h"
 
 #include "Ftg/ftg_int.h"

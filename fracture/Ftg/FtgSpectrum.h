@@ -1,10 +1,10 @@
 #ifndef FTGSPECTRUM_H
 #define FTGSPECTRUM_H
 
-// Load spectra of the fatigue tool: a schedule of blocks, each a schedule of events, each a
+// Load histories of the fatigue tool: a schedule of blocks, each a schedule of events, each a
 // list of load cycles (minimum, maximum). Ids in schedules count from 1; an id outside
 // 1 .. the list's size ends that schedule for every function here. Every array and record
-// comes from the program allocator and is owned by its spectrum.
+// comes from the program allocator and is owned by its load history.
 
 #include <cstdio>
 
