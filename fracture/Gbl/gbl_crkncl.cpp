@@ -69,15 +69,24 @@ shell_refresh(void)
   gsw_BuildDisplayableObject(kCrackObject);
 }
 
-// A new surface or symmetry-plane crack answers "isCrackValid" or is freed again; the
-// command's answer: the initiator's, but 0 for a crack that was freed.
+// A new surface or symmetry-plane crack of the class, initiated by the message: it answers
+// "isCrackValid" or is freed again, and the display follows an initiated one. The command's
+// answer: the initiator's, but 0 for a crack that was freed.
 int
-keep_if_valid(OdcObject crk, int initiated)
+new_valid_crack(OdcClass cls, const char *initiate, OdcArg a1, OdcArg a2 = 0, OdcArg a3 = 0)
 {
-  if (send(crk, "isCrackValid") != 0)
-    return initiated;
-  send(crk, "free");
-  return 0;
+  const OdcObject crk = OdcObject(OdcSendFactoryMsg(cls, "new", 0, 0, 0, 0, 0));
+  if (!crk)
+    return 0;
+  const int initiated = send(crk, initiate, a1, a2, a3) ? 1 : 0;
+  int r = initiated;
+  if (send(crk, "isCrackValid") == 0) {
+    send(crk, "free");
+    r = 0;
+  }
+  if (initiated)
+    UpdateCrackDisplay();
+  return r;
 }
 
 // The crack of a vertex, when it lies on one.
@@ -335,14 +344,7 @@ gbl_ncl_partthrucrk(CrkNclDsc *dsc)
   Intrp_pts front{};
   front.n = dsc->n_frntseg;
   front.points = dsc->frntpts;
-  const OdcObject crk = OdcObject(OdcSendFactoryMsg(SurfCrkClass, "new", 0, 0, 0, 0, 0));
-  if (!crk)
-    return 0;
-  const int initiated = send(crk, "initiatePartThru", arg(dsc), arg(corners), arg(&front)) ? 1 : 0;
-  const int r = keep_if_valid(crk, initiated);
-  if (initiated)
-    UpdateCrackDisplay();
-  return r;
+  return new_valid_crack(SurfCrkClass, "initiatePartThru", arg(dsc), arg(corners), arg(&front));
 }
 
 int
@@ -365,14 +367,7 @@ gbl_ncl_pennysurfcrk(CrkNclDsc *dsc)
   Intrp_pts front{};
   front.n = dsc->n_frntseg;
   front.points = dsc->frntpts;
-  const OdcObject crk = OdcObject(OdcSendFactoryMsg(SurfCrkClass, "new", 0, 0, 0, 0, 0));
-  if (!crk)
-    return 0;
-  const int initiated = send(crk, "initiatePennySurf", arg(dsc), arg(corner), arg(&front)) ? 1 : 0;
-  const int r = keep_if_valid(crk, initiated);
-  if (initiated)
-    UpdateCrackDisplay();
-  return r;
+  return new_valid_crack(SurfCrkClass, "initiatePennySurf", arg(dsc), arg(corner), arg(&front));
 }
 
 int
@@ -384,14 +379,7 @@ gbl_ncl_surfloopcrk(CrkNclDsc *dsc)
   Intrp_pts front{};
   front.n = dsc->n_crke + 1;
   front.points = dsc->frntpts;
-  const OdcObject crk = OdcObject(OdcSendFactoryMsg(SurfCrkClass, "new", 0, 0, 0, 0, 0));
-  if (!crk)
-    return 0;
-  const int initiated = send(crk, "initiateSurfLoop", arg(dsc), arg(&front)) ? 1 : 0;
-  const int r = keep_if_valid(crk, initiated);
-  if (initiated)
-    UpdateCrackDisplay();
-  return r;
+  return new_valid_crack(SurfCrkClass, "initiateSurfLoop", arg(dsc), arg(&front));
 }
 
 int
@@ -400,14 +388,7 @@ gbl_ncl_symmetrycrack(gblFaceCollection *faces,
                       gblEdgeCollection *frt_edges)
 {
   GblKeepLevel level;
-  const OdcObject crk = OdcObject(OdcSendFactoryMsg(SymCrkClass, "new", 0, 0, 0, 0, 0));
-  if (!crk)
-    return 0;
-  const int initiated = send(crk, "initiate", arg(faces), arg(crk_edges), arg(frt_edges)) ? 1 : 0;
-  const int r = keep_if_valid(crk, initiated);
-  if (initiated)
-    UpdateCrackDisplay();
-  return r;
+  return new_valid_crack(SymCrkClass, "initiate", arg(faces), arg(crk_edges), arg(frt_edges));
 }
 
 // ---- Crack codes ----
