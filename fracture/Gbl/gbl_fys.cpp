@@ -341,23 +341,7 @@ file_mode(const char *name)
 const int32_t *
 level_of(Desc_type kind, char *d)
 {
-  Attr_ptr a = nullptr;
-  switch (kind) {
-  case REGION:
-    a = reinterpret_cast<Region *>(d)->a_ptr;
-    break;
-  case FACE:
-    a = reinterpret_cast<Face *>(d)->a_ptr;
-    break;
-  case EDGE:
-    a = reinterpret_cast<Edge *>(d)->a_ptr;
-    break;
-  case VERTEX:
-    a = reinterpret_cast<Vertex *>(d)->a_ptr;
-    break;
-  default:
-    break;
-  }
+  const Attr_ptr a = red_attr_of(kind, d);
   return reinterpret_cast<const int32_t *>(a);
 }
 

@@ -39,22 +39,7 @@ each_record(Desc_type kind, F f)
 {
   char *first = red_g_b(FIRST, kind);
   for (char *d = first; d;) {
-    // Faces, edges and vertices all keep their attribute after the same links.
-    Attr_ptr a = nullptr;
-    switch (kind) {
-    case FACE:
-      a = reinterpret_cast<Face *>(d)->a_ptr;
-      break;
-    case EDGE:
-      a = reinterpret_cast<Edge *>(d)->a_ptr;
-      break;
-    case VERTEX:
-      a = reinterpret_cast<Vertex *>(d)->a_ptr;
-      break;
-    default:
-      break;
-    }
-    if (a)
+    if (const Attr_ptr a = red_attr_of(kind, d))
       f(a);
     d = red_g_b(NEXT, kind);
     if (d == first)

@@ -284,4 +284,23 @@ void redPopModel(void);
 /// or a model without attribute.
 M_sub_type red_model_level(Model *m);
 
+
+/// The attribute record of a region, face, edge or vertex descriptor; null for other kinds.
+inline Attr_ptr
+red_attr_of(Desc_type kind, char *d)
+{
+  switch (kind) {
+  case REGION:
+    return reinterpret_cast<Region *>(d)->a_ptr;
+  case FACE:
+    return reinterpret_cast<Face *>(d)->a_ptr;
+  case EDGE:
+    return reinterpret_cast<Edge *>(d)->a_ptr;
+  case VERTEX:
+    return reinterpret_cast<Vertex *>(d)->a_ptr;
+  default:
+    return nullptr;
+  }
+}
+
 #endif
