@@ -46,21 +46,6 @@ const Sas_handler kLevelHandler[5][4] = {
 const Sas_message kSetDown[4] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
 const Sas_message kGetDown[4] = {GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR};
 
-Attr_ptr
-attr_of(Desc_type kind, char *ent)
-{
-  switch (kind) {
-  case REGION:
-    return reinterpret_cast<Region *>(ent)->a_ptr;
-  case FACE:
-    return reinterpret_cast<Face *>(ent)->a_ptr;
-  case EDGE:
-    return reinterpret_cast<Edge *>(ent)->a_ptr;
-  default:
-    return reinterpret_cast<Vertex *>(ent)->a_ptr;
-  }
-}
-
 // The level of an entity's record (0 while it has none): every generic record starts with it.
 int
 level_of_record(Attr_ptr a)
@@ -160,7 +145,7 @@ red_lvl_child(Hchy_level lv, Desc_type kind, char *ent)
 {
   if (!ent || lv < GEO || lv > SDV)
     return nullptr;
-  Attr_ptr a = attr_of(kind, ent);
+  Attr_ptr a = red_attr_of(kind, ent);
   if (level_of_record(a) != lv + 1)
     return nullptr;
   return kLevelHandler[lv][kind_slot(kind)](kGetDown[lv], go_arg(a), 0, 0, 0);
@@ -171,7 +156,7 @@ red_lvl_parent(Hchy_level lv, Desc_type kind, char *ent)
 {
   if (!ent || lv < SDM || lv > MSH)
     return nullptr;
-  Attr_ptr a = attr_of(kind, ent);
+  Attr_ptr a = red_attr_of(kind, ent);
   if (level_of_record(a) != lv + 1)
     return nullptr;
   return kLevelHandler[lv][kind_slot(kind)](up_link(lv, kind).get, go_arg(a), 0, 0, 0);
@@ -182,7 +167,7 @@ red_lvl_parent_kind(Hchy_level lv, Desc_type kind, char *ent)
 {
   if (!ent || lv < SDM || lv > MSH)
     return kind;
-  Attr_ptr a = attr_of(kind, ent);
+  Attr_ptr a = red_attr_of(kind, ent);
   const UpLink up = up_link(lv, kind);
   if (!up.with_kind || level_of_record(a) != lv + 1)
     return kind;
@@ -194,7 +179,7 @@ void
 red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_kind, char *parent)
 {
   const UpLink up = up_link(lv, kind);
-  Sas_arg rec = go_arg(attr_of(kind, ent));
+  Sas_arg rec = go_arg(red_attr_of(kind, ent));
   if (up.with_kind)
     kLevelHandler[lv][kind_slot(kind)](up.set, rec, parent_kind, go_arg(parent), 0);
   else
@@ -204,7 +189,7 @@ red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_ki
 void
 red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower)
 {
-  kLevelHandler[lv][kind_slot(kind)](kSetDown[lv], go_arg(attr_of(kind, upper)), go_arg(lower), 0,
+  kLevelHandler[lv][kind_slot(kind)](kSetDown[lv], go_arg(red_attr_of(kind, upper)), go_arg(lower), 0,
                                      0);
   red_lvl_set_parent(static_cast<Hchy_level>(lv + 1), kind, lower, kind, upper);
 }

@@ -45,4 +45,18 @@ inline constexpr bool red_vtxpar_stops_when_placed = false;
 /// its points.
 inline constexpr bool red_constrnorm_fits_plane = false;
 
+/// The deepest level whose model the descriptor iteration walks.
+inline constexpr int red_top_level = MSH_MODEL;
+/// The descriptor iteration without a current model only warns (WRNG_GB_MODTYPE).
+inline constexpr bool red_gb_reports_empty_db = false;
+
+/// Told of every make (made true) and kill of a descriptor: marks the program state changed
+/// and the analysis stale.
+void red_cfg_desc_changed(bool made);
+/// Told of a face made or killed and of a model killed, so that the point-location scope
+/// forgets them.
+void red_cfg_face_made(Model *m, Face *f);
+void red_cfg_face_killed(Model *m, Face *f);
+void red_cfg_model_gone(Model *m);
+
 #endif

@@ -1,98 +1,17 @@
-// Making, killing and iterating single descriptors in the five-level configuration, and the
-// face maker of that configuration: every make and kill marks the program state, and the
-// iteration keeps one cursor per kind and level.
+// The five-level configuration's own forms: the hooks that mark the program state and keep
+// the point-location scope when a descriptor is made or killed, and the face maker.
 
-#include "Err/err_pckg.h"
 #include "Gbl/gbl_vldrcurr.h"
-#include "Red/red_adj.h"
-#include "Red/red_adj_int.h"
-#include "Red/red_defs.h"
+#include "Red/red_config.h"
 #include "Red/red_euler.h"
-#include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate_scope.h"
 #include "Red/red_shell.h"
 
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-constexpr int kLevels = 6;
-RedCursors &cur = red_st.cur;
-
-// Ring helpers over the next/last members of one kind.
-template <class T, T *T::*Next, T *T::*Last>
-void
-ring_insert(T *&entry, T *x)
-{
-  if (!entry) {
-    x->*Next = x;
-    x->*Last = x;
-  } else {
-    T *last = entry->*Last;
-    x->*Next = entry;
-    x->*Last = last;
-    last->*Next = x;
-    entry->*Last = x;
-  }
-  entry = x;
-}
-
-template <class T, T *T::*Next, T *T::*Last>
-void
-ring_remove(T **entry, T *x)
-{
-  T *next = x->*Next;
-  T *last = x->*Last;
-  if (entry && *entry == x)
-    *entry = next == x || !next ? nullptr : next;
-  if (next && last && next != x) {
-    last->*Next = next;
-    next->*Last = last;
-  }
-  x->*Next = nullptr;
-  x->*Last = nullptr;
-}
-
-template <class T, T *T::*Next, T *T::*Last>
-T *
-ring_step(T *entry, T *&cursor, Query_type q)
-{
-  if (!entry) {
-    cursor = nullptr;
-    fputs("dll_query : empty list\n", stdout);
-    return nullptr;
-  }
-  switch (q) {
-  case FIRST:
-    cursor = entry;
-    break;
-  case LAST:
-    cursor = entry->*Last;
-    break;
-  case NEXT:
-    cursor = cursor ? cursor->*Next : entry;
-    break;
-  case PREVIOUS:
-    cursor = cursor ? cursor->*Last : entry->*Last;
-    break;
-  default:
-    break;
-  }
-  return cursor;
-}
+#include <cstdint>
 
 void
-kind_warning(const char *mnemonic, int value)
-{
-  Param p;
-  p.param_i = value;
-  err_assert_error(ERR_WARNING, mnemonic, &p, ERR_INT_PARAM);
-}
-
-void
-notify_changed(bool made)
+red_cfg_desc_changed(bool made)
 {
   int none = -1;
   gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
@@ -101,144 +20,23 @@ notify_changed(bool made)
   gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
 }
 
-// A killed descriptor must not stay under a cursor: the next step from it would walk freed
-// storage.
-template <class T>
 void
-forget_cursor(T *(&cursors)[kLevels], T *x)
+red_cfg_face_made(Model *m, Face *f)
 {
-  for (T *&c : cursors)
-    if (c == x)
-      c = nullptr;
-}
-
-} // namespace
-
-char *
-red_make(Desc_type type)
-{
-  notify_changed(true);
-  if (!red_valid_kind(type)) {
-    kind_warning("WRNG_MK_DESC", type);
-    return nullptr;
-  }
-  Model *cm = red_st.curr_model;
-  const bool in_model_ring = type == FACE || type == LOOP || type == EDGE || type == VERTEX;
-  if (in_model_ring && !cm)
-    return nullptr;
-  char *d = red_desc_alloc(type);
-  switch (type) {
-  case MODEL: {
-    Model *m = reinterpret_cast<Model *>(d);
-    ring_insert<Model, &Model::m_next, &Model::m_last>(red_st.head.model, m);
-    red_st.curr_model = m;
-    break;
-  }
-  case FACE:
-    ring_insert<Face, &Face::f_next, &Face::f_last>(cm->mf_ptr, reinterpret_cast<Face *>(d));
-    red_scope_face_made(cm, reinterpret_cast<Face *>(d));
-    break;
-  case LOOP:
-    ring_insert<Loop, &Loop::l_next, &Loop::l_last>(cm->ml_ptr, reinterpret_cast<Loop *>(d));
-    break;
-  case EDGE:
-    ring_insert<Edge, &Edge::e_next, &Edge::e_last>(cm->me_ptr, reinterpret_cast<Edge *>(d));
-    break;
-  case VERTEX:
-    ring_insert<Vertex, &Vertex::v_next, &Vertex::v_last>(cm->mv_ptr,
-                                                          reinterpret_cast<Vertex *>(d));
-    break;
-  default:
-    break;
-  }
-  return d;
+  red_scope_face_made(m, f);
 }
 
 void
-red_kill(Desc_type type, char *addr)
+red_cfg_face_killed(Model *m, Face *f)
 {
-  notify_changed(false);
-  if (!red_valid_kind(type)) {
-    kind_warning("WRNG_KL_DESC", type);
-    return;
-  }
-  if (!addr)
-    return;
-  Model *cm = red_st.curr_model;
-  switch (type) {
-  case MODEL: {
-    Model *m = reinterpret_cast<Model *>(addr);
-    red_scope_model_gone(m);
-    ring_remove<Model, &Model::m_next, &Model::m_last>(&red_st.head.model, m);
-    if (cur.m == m)
-      cur.m = nullptr;
-    // A current model that is freed would be read again by the next operation.
-    if (red_st.curr_model == m)
-      red_st.curr_model = nullptr;
-    break;
-  }
-  case REGION:
-    forget_cursor(cur.r, reinterpret_cast<Region *>(addr));
-    break;
-  case FACE:
-    red_scope_face_killed(cm, reinterpret_cast<Face *>(addr));
-    ring_remove<Face, &Face::f_next, &Face::f_last>(cm ? &cm->mf_ptr : nullptr,
-                                                    reinterpret_cast<Face *>(addr));
-    forget_cursor(cur.f, reinterpret_cast<Face *>(addr));
-    break;
-  case LOOP:
-    ring_remove<Loop, &Loop::l_next, &Loop::l_last>(cm ? &cm->ml_ptr : nullptr,
-                                                    reinterpret_cast<Loop *>(addr));
-    break;
-  case EDGE:
-    ring_remove<Edge, &Edge::e_next, &Edge::e_last>(cm ? &cm->me_ptr : nullptr,
-                                                    reinterpret_cast<Edge *>(addr));
-    forget_cursor(cur.e, reinterpret_cast<Edge *>(addr));
-    break;
-  case VERTEX:
-    ring_remove<Vertex, &Vertex::v_next, &Vertex::v_last>(cm ? &cm->mv_ptr : nullptr,
-                                                          reinterpret_cast<Vertex *>(addr));
-    forget_cursor(cur.v, reinterpret_cast<Vertex *>(addr));
-    break;
-  default:
-    break;
-  }
-  red_desc_free(type, addr);
+  red_scope_face_killed(m, f);
 }
 
-char *
-red_g_b(Query_type q_type, Desc_type type)
+void
+red_cfg_model_gone(Model *m)
 {
-  if (type == MODEL)
-    return reinterpret_cast<char *>(
-        ring_step<Model, &Model::m_next, &Model::m_last>(red_st.head.model, cur.m, q_type));
-  if (type != REGION && type != FACE && type != EDGE && type != VERTEX) {
-    kind_warning("WRNG_GB_TYPE", type);
-    return nullptr;
-  }
-  Model *cm = red_st.curr_model;
-  const int level = red_model_level(cm);
-  if (!cm || level < GEO_MODEL || level > MSH_MODEL) {
-    kind_warning("WRNG_GB_MODTYPE", level);
-    return nullptr;
-  }
-  switch (type) {
-  case REGION:
-    return reinterpret_cast<char *>(
-        ring_step<Region, &Region::mr_next, &Region::mr_last>(cm->mr_ptr, cur.r[level], q_type));
-  case FACE:
-    return reinterpret_cast<char *>(
-        ring_step<Face, &Face::f_next, &Face::f_last>(cm->mf_ptr, cur.f[level], q_type));
-  case EDGE:
-    return reinterpret_cast<char *>(
-        ring_step<Edge, &Edge::e_next, &Edge::e_last>(cm->me_ptr, cur.e[level], q_type));
-  default:
-    return reinterpret_cast<char *>(
-        ring_step<Vertex, &Vertex::v_next, &Vertex::v_last>(cm->mv_ptr, cur.v[level], q_type));
-  }
+  red_scope_model_gone(m);
 }
-
-// ---- The face maker of the five-level configuration ----
 
 int
 red_m_f(int n,

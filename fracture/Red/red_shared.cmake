@@ -4,6 +4,7 @@
 # state, so that the modeler links them without any of those.
 set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_mm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_desc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_euler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_mkface.cpp

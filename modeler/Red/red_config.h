@@ -44,4 +44,28 @@ inline constexpr bool red_vtxpar_stops_when_placed = true;
 /// its points.
 inline constexpr bool red_constrnorm_fits_plane = true;
 
+/// The descriptor iteration walks the geometry level only.
+inline constexpr int red_top_level = GEO_MODEL;
+/// The descriptor iteration without a current model says "No entities in radial-edge
+/// database." and finds nothing.
+inline constexpr bool red_gb_reports_empty_db = true;
+
+/// No program state and no point-location scope to tell of a make or kill.
+inline void
+red_cfg_desc_changed(bool)
+{
+}
+inline void
+red_cfg_face_made(Model *, Face *)
+{
+}
+inline void
+red_cfg_face_killed(Model *, Face *)
+{
+}
+inline void
+red_cfg_model_gone(Model *)
+{
+}
+
 #endif
