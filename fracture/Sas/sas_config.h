@@ -612,4 +612,10 @@ typedef struct mshv_attr {
   int32_t node_num;
 } Mshvert_attr;
 
+/// Told of every attribute record made or released: marks the program state changed.
+void sas_cfg_changed(void);
+/// What the reset of the attribute layer does after the surface tables are cleared: the
+/// descriptor operation tables filled again.
+void sas_cfg_after_reset(void);
+
 #endif

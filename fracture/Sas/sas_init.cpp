@@ -1,5 +1,5 @@
-// The attribute hooks of the kernel, the reset of the attribute layer and the file layouts
-// of the attribute records.
+// The fracture program's attribute records laid out for the files, the conversion of a block
+// by the handler of its type, and what the shared hooks tell the program state.
 
 #include "Sas/sas_init.h"
 
@@ -270,61 +270,6 @@ convert(Sas_message msg, int type, char *block, int io_type)
 
 } // namespace
 
-Attr_ptr
-sas_b_instance(Desc_type type, char *desc)
-{
-  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
-  const Sas_arg d = sas_a(desc);
-  switch (type) {
-  case MODEL:
-    return sas_model(INSTANCE, d, 0, 0, 0);
-  case REGION:
-    return sas_region(INSTANCE, d, 0, 0, 0);
-  case FACE:
-    return sas_face(INSTANCE, d, 0, 0, 0);
-  case EDGE:
-    return sas_edge(INSTANCE, d, 0, 0, 0);
-  case VERTEX:
-    return sas_vertex(INSTANCE, d, 0, 0, 0);
-  default:
-    return nullptr;
-  }
-}
-
-void
-sas_b_delete(Desc_type type, Attr_ptr attr)
-{
-  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
-  if (!attr)
-    return;
-  const Sas_arg a = sas_a(attr);
-  switch (type) {
-  case MODEL:
-    sas_model(DELETE, a, 0, 0, 0);
-    break;
-  case REGION:
-    sas_region(DELETE, a, 0, 0, 0);
-    break;
-  case FACE:
-    sas_face(DELETE, a, 0, 0, 0);
-    break;
-  case EDGE:
-    sas_edge(DELETE, a, 0, 0, 0);
-    break;
-  case VERTEX:
-    sas_vertex(DELETE, a, 0, 0, 0);
-    break;
-  case EDGEUSE:
-    sas_edgeuse(DELETE, a, 0, 0, 0);
-    break;
-  case VERTEXUSE:
-    sas_vertexuse(DELETE, a, 0, 0, 0);
-    break;
-  default:
-    break;
-  }
-}
-
 int
 sas_b_size(int type)
 {
@@ -349,27 +294,19 @@ sas_getdesc(int type, int size, const AttItemDesc **desc)
 }
 
 void
-in_rtn(int type, char *block, int io_type)
+sas_convert_block(Sas_message msg, int type, char *block, int io_type)
 {
-  convert(CTXT_FULL, type, block, io_type);
+  convert(msg, type, block, io_type);
 }
 
 void
-out_rtn(int type, char *block)
+sas_cfg_changed(void)
 {
-  convert(CTXT_FREE, type, block, DOING_OUTPUT);
+  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
 }
 
 void
-sas_init(void)
+sas_cfg_after_reset(void)
 {
-  att_mm_delete();
-  red_mm_delete();
-  att_register_io(in_rtn, out_rtn);
-  att_register_bsize(sas_b_size);
-  att_register_desc(sas_getdesc);
-  att_instance = sas_b_instance;
-  att_delete = sas_b_delete;
-  sas_surf_reset();
   sas_init_geomfunc();
 }

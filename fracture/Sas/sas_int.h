@@ -71,6 +71,10 @@ Face_attrib *sas_face_repeat_target(const Face_attrib *face);
 Edge_attrib *sas_edge_repeat_target(const Edge_attrib *edge);
 Vertex_attrib *sas_vertex_repeat_target(const Vertex_attrib *vertex);
 
+/// CTXT_FREE or CTXT_FULL (with the direction io_type) of one block of the attribute type,
+/// by the handler its configuration gives that type; other types are left alone.
+void sas_convert_block(Sas_message msg, int type, char *block, int io_type);
+
 /// Pointer fields of a record and their marks for the model file (CTXT_FREE, CTXT_FULL): a
 /// descriptor by its id, an attribute block by its mark, null as 0.
 template <class T>

@@ -580,4 +580,15 @@ typedef struct geov_attr {
   float unif_val[6];
 } Geovert_attr;
 
+/// The modeler keeps no program state to tell of a record made or released.
+inline void
+sas_cfg_changed(void)
+{
+}
+/// Nothing to do after the surface tables are cleared: descriptors carry their own operations.
+inline void
+sas_cfg_after_reset(void)
+{
+}
+
 #endif
