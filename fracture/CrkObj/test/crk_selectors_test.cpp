@@ -136,6 +136,16 @@ TEST(CrkSelectors, EverySelectorTheFractureSourcesSendIsAnsweredByItsReceiversCl
   EXPECT_EQ(joined(unanswered(sends)), "");
 }
 
+// The command layer's crack pages send through a helper of their own (send(crk, "...")): its
+// literal selectors go to cracks, the analysis object and points as the others do.
+TEST(CrkSelectors, EverySelectorTheCommandLayerSendsThroughItsHelperIsAnswered)
+{
+  const std::vector<SelectorSend> sends =
+      odc_test::selector_sends_below(FR_SOURCE_DIR, "fracture/Gbl", "send");
+  ASSERT_GT(sends.size(), 50u);
+  EXPECT_EQ(joined(unanswered(sends)), "");
+}
+
 // The classes the fracture sources send factory messages to, by the name they are sent as; a
 // class held in a variable may be any of them.
 struct NamedClass {
