@@ -2,7 +2,7 @@
 // vertex of each front edge, the crossing tests, and the optional pairing into quadrilaterals.
 #include "Msh/mesh_geom.h"
 
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 

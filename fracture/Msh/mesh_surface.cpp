@@ -6,7 +6,7 @@
 #include "Msh/mesh_qtree.h"
 #include "Msh/msh_arbreg.h"
 #include "Uik/uik_global.h"
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 

@@ -7,7 +7,7 @@
 #include "Msh/mesh_geom.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_loops.h"
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 
 #include <cmath>
 #include <set>

@@ -16,7 +16,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 #include "Utl/tbl.h"
 
 #include <algorithm>

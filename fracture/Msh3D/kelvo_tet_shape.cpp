@@ -2,7 +2,6 @@
 // swaps.
 #include "Msh3D/kelvo_tet_shape.h"
 
-#include "Trn/Trn_Vect.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -576,14 +575,15 @@ Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList node_list,
 int
 t4_elem_flavor(const double coords[4][3])
 {
-  double a[3], b[3], c[3], n[3], d = 0.0;
+  double a[3], b[3], c[3];
   for (int k = 0; k < 3; k++) {
     a[k] = coords[1][k] - coords[0][k];
     b[k] = coords[2][k] - coords[0][k];
     c[k] = coords[3][k] - coords[0][k];
   }
-  VectCross(a, b, n);
-  VectDot(n, c, &d);
+  // (a x b) . c: six times the signed volume.
+  const double d = (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] +
+                   (a[0] * b[1] - a[1] * b[0]) * c[2];
   return d > 0.0 ? 1 : 2;
 }
 

@@ -1,6 +1,6 @@
 #include "Msh/mesh_geom.h"
 
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 #include "mesh_check.h"
 #include "Utl/test/echo_capture.h"
 

@@ -1,6 +1,6 @@
 // The mesh adjacency store: planar meshes of polygonal faces as vertex loops, the face across
 // every edge and the faces around every vertex, with their adding, deleting and queries.
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"

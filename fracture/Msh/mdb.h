@@ -3,7 +3,7 @@
 
 // Mesh adjacency store: a planar mesh of polygonal faces kept as vertex loops with the face
 // across every edge, and the faces around every vertex. Vertices are keys of a vertex table of
-// mdbPt that the caller owns. The records (Msh/msh_defs.h) are walked directly by callers.
+// mdbPt that the caller owns. The records (msh_defs.h) are walked directly by callers.
 // Not re-entrant: the operations share scratch buffers kept for the life of the program.
 
 #include "Msh/msh_defs.h"

@@ -1,4 +1,4 @@
-#include "Utl/mdb.h"
+#include "Msh/mdb.h"
 
 #include "Utl/test/echo_capture.h"
 
