@@ -189,15 +189,15 @@ ftg_open_tool(int sif_hist_avail, int n, const float *a, const float *K)
     FtgLifeDefaults(d);
     FtgLifeSetStarted(1);
   }
+  if (sif_hist_avail == 1)
+    FtgLifeTakeModelHistory(d, n, a, K);
   if (!d->frame) {
     if (!toplevel)
       return;
     build_window(d);
   }
   ftg_update_compute_button(d);
-  if (sif_hist_avail == 1)
-    if (FtgLifeTakeModelHistory(d, n, a, K))
-      ftg_show(d->hist_widget, d->hist_print);
+  ftg_show(d->hist_widget, d->hist_print);
   Widget frame = static_cast<Widget>(d->frame);
   XtManageChild(frame);
   if (XtIsRealized(frame))
