@@ -5,6 +5,7 @@
 
 #include <X11/StringDefs.h>
 
+#include "Utl/utl_mm.h"
 #include "Utl/utl_outfile.h"
 #include "Xtk/button.h"
 #include "Xtk/dialog.h"
@@ -152,7 +153,7 @@ forget_frame(Widget, XtPointer client, XtPointer)
   *p->frame = nullptr;
   if (p->db)
     *p->db = nullptr;
-  delete p;
+  utl_free(p);
 }
 
 } // namespace
@@ -163,7 +164,10 @@ ftg_make_frame(Widget *frame, Widget *db, int x, int y)
   if (!toplevel)
     return nullptr;
   *frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, x, XtNy, y, nullptr);
-  XtAddCallback(*frame, XtNdestroyCallback, forget_frame, new FramePair{frame, db});
+  auto *pair = static_cast<FramePair *>(utl_malloc(sizeof(FramePair)));
+  pair->frame = frame;
+  pair->db = db;
+  XtAddCallback(*frame, XtNdestroyCallback, forget_frame, pair);
   return *frame;
 }
 
