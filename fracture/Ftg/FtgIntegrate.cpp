@@ -6,10 +6,44 @@
 #include "Ftg/hermite.h"
 #include "Utl/utl_echo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// What the integrators said about the last computation, for the tool to show the user.
+struct NoteState {
+  char text[640];
+  size_t len;
+};
+NoteState notes = {};
+
+void
+reset_note()
+{
+  notes.text[0] = '\0';
+  notes.len = 0;
+}
+
+// Echoes a diagnostic and keeps it (as far as it fits) for FtgLifeMessage.
+__attribute__((format(printf, 1, 2))) void
+note(const char *fmt, ...)
+{
+  char piece[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(piece, sizeof piece, fmt, ap);
+  va_end(ap);
+  utl_echo_printf("%s", piece);
+  const size_t room = sizeof notes.text - notes.len;
+  if (room > 1) {
+    std::snprintf(notes.text + notes.len, room, "%s", piece);
+    notes.len += std::min(std::strlen(piece), room - 1);
+  }
+}
 
 // Sinh passes double the step count each time; beyond this many the last pass is kept.
 constexpr int kMaxSinhPasses = 12;
@@ -56,16 +90,16 @@ usable(const char *who,
        const float *l)
 {
   if (!hist || hist->num_pts < 1 || !hist->a || !hist->K) {
-    utl_echo_printf("%s: no stress intensity history\n", who);
+    note("%s: no stress intensity history\n", who);
     return false;
   }
   if (!num_pts || !c || !l || *num_pts < 2) {
-    utl_echo_printf("%s: no room for the life curve\n", who);
+    note("%s: no room for the life curve\n", who);
     return false;
   }
   const double a_last = hist->a[hist->num_pts - 1];
   if (!(a0 >= 0 && a0 <= a_last)) {
-    utl_echo_printf("%s: initial length %g outside the history (0 to %g)\n", who, a0, a_last);
+    note("%s: initial length %g outside the history (0 to %g)\n", who, a0, a_last);
     return false;
   }
   return true;
@@ -75,7 +109,7 @@ bool
 law_constants(const char *who, double C, double n)
 {
   if (!(C > 0) || !(n > 0) || !std::isfinite(C) || !std::isfinite(n)) {
-    utl_echo_printf("%s: growth constants C = %g, n = %g unusable (unknown material?)\n", who, C,
+    note("%s: growth constants C = %g, n = %g unusable (unknown material?)\n", who, C,
                     n);
     return false;
   }
@@ -121,13 +155,13 @@ ca_run(const char *who,
       break;
     }
     if (!std::isfinite(rate) || !std::isfinite(K)) {
-      utl_echo_printf("%s: no finite growth rate at a = %g\n", who, a);
+      note("%s: no finite growth rate at a = %g\n", who, a);
       a = prev_a;
       result = FTG_LIFE_FAILED;
       break;
     }
     if (rate <= 0) {
-      utl_echo_printf("%s: crack arrested at a = %g after %g cycles\n", who, a, N);
+      note("%s: crack arrested at a = %g after %g cycles\n", who, a, N);
       result = FTG_LIFE_ARRESTED;
       break;
     }
@@ -165,7 +199,7 @@ fnk_prepare(const char *who,
   double K0;
   if (!ThresholdDK(a0, R, units, m, th) || !CritToughness(thickness, units, prob_type, m, K_c) ||
       HermiteFindY(h, a0, &K0) != 0) {
-    utl_echo_printf("%s: unknown unit code %d\n", who, units);
+    note("%s: unknown unit code %d\n", who, units);
     return FTG_LIFE_REFUSED;
   }
   if (*th > (1 - R) * apply(str, apply(ktr, K0)))
@@ -216,6 +250,7 @@ FtgConstantAmpFNKLife(FtgKvsAData hist,
                       double *threshold,
                       int *critical)
 {
+  reset_note();
   const char *who = "FtgConstantAmpFNKLife";
   if (!usable(who, hist, initial_length, num_pts, cycles, length) || !props || !threshold ||
       !critical || !law_constants(who, props->C, props->n) || num_steps < 2)
@@ -263,6 +298,7 @@ FtgConstantAmpParisLife(FtgKvsAData hist,
                         float *cycles,
                         float *length)
 {
+  reset_note();
   const char *who = "FtgConstantAmpParisLife";
   if (!usable(who, hist, initial_length, num_pts, cycles, length) || !paris ||
       !law_constants(who, paris->C, paris->n) || num_steps < 2)
@@ -294,6 +330,7 @@ FtgConstantAmpSinhLife(FtgKvsAData hist,
                        float *cycles,
                        float *length)
 {
+  reset_note();
   const char *who = "FtgConstantAmpSinhLife";
   if (!usable(who, hist, initial_length, num_pts, cycles, length) || !sinh_data || num_steps < 2)
     return FTG_LIFE_REFUSED;
@@ -320,7 +357,7 @@ FtgConstantAmpSinhLife(FtgKvsAData hist,
     if (res != FTG_LIFE_DONE || N == 0 || std::fabs(N - N_prev) / N <= kSinhTol)
       break;
     if (pass == kMaxSinhPasses || num_steps > (1 << 29)) {
-      utl_echo_printf("%s: life still changing by %g %% after %d passes\n", who,
+      note("%s: life still changing by %g %% after %d passes\n", who,
                       100 * std::fabs(N - N_prev) / N, pass);
       break;
     }
@@ -343,9 +380,10 @@ FtgConstantAmpLookUpLife(FtgKvsAData,
                          float *,
                          float *)
 {
-  utl_echo_printf("Lookup table integration not implemented yet!\n");
-  utl_echo_printf("Need to redefine the lookup table spreadsheet\n");
-  utl_echo_printf("and define the integration scheme in FtgPredict\n");
+  reset_note();
+  note("Lookup table integration not implemented yet!\n");
+  note("Need to redefine the lookup table spreadsheet\n");
+  note("and define the integration scheme in FtgPredict\n");
   return 1;
 }
 
@@ -394,7 +432,7 @@ spectrum_run(const char *who,
   *critical = 0;
   while (a < a_last) {
     if (N >= max_cycles) {
-      utl_echo_printf("%s: stopped at the cap of %g cycles, a = %g\n", who, max_cycles, a);
+      note("%s: stopped at the cap of %g cycles, a = %g\n", who, max_cycles, a);
       res = FTG_LIFE_CAPPED;
       break;
     }
@@ -422,7 +460,7 @@ spectrum_run(const char *who,
       rate = law(a, dK, R);
     }
     if (!std::isfinite(rate) || !std::isfinite(K) || !std::isfinite(a + rate)) {
-      utl_echo_printf("%s: no finite growth rate at a = %g after %g cycles\n", who, a, N);
+      note("%s: no finite growth rate at a = %g after %g cycles\n", who, a, N);
       res = FTG_LIFE_FAILED;
       break;
     }
@@ -434,7 +472,7 @@ spectrum_run(const char *who,
     }
     if (pass_len > 0 && ++in_pass >= pass_len) {
       if (a == a_pass) {
-        utl_echo_printf("%s: crack arrested at a = %g after %g cycles\n", who, a, N);
+        note("%s: crack arrested at a = %g after %g cycles\n", who, a, N);
         res = FTG_LIFE_ARRESTED;
         break;
       }
@@ -450,15 +488,15 @@ bool
 spectrum_usable(const char *who, FtgSpectrum spect, int retard_model, double ys, double max_cycles)
 {
   if (FtgSpectCountCycles(spect) < 1) {
-    utl_echo_printf("%s: the spectrum holds no load cycle\n", who);
+    note("%s: the spectrum holds no load cycle\n", who);
     return false;
   }
   if (retard_model == 1 && !(ys > 0)) {
-    utl_echo_printf("%s: retardation needs a yield stress above 0\n", who);
+    note("%s: retardation needs a yield stress above 0\n", who);
     return false;
   }
   if (!(max_cycles > 0)) {
-    utl_echo_printf("%s: no cycle cap given\n", who);
+    note("%s: no cycle cap given\n", who);
     return false;
   }
   return true;
@@ -480,6 +518,7 @@ FtgSpectrumParisLife(FtgKvsAData hist,
                      float *cycles,
                      float *length)
 {
+  reset_note();
   const char *who = "FtgSpectrumParisLife";
   if (!usable(who, hist, initial_length, num_pts, cycles, length) || !paris ||
       !law_constants(who, paris->C, paris->n) ||
@@ -520,6 +559,7 @@ FtgSpectrumFNKLife(FtgKvsAData hist,
                    double *threshold,
                    int *critical)
 {
+  reset_note();
   const char *who = "FtgSpectrumFNKLife";
   if (!usable(who, hist, initial_length, num_pts, cycles, length) || !props || !threshold ||
       !critical || !law_constants(who, props->C, props->n))
@@ -550,4 +590,10 @@ FtgSpectrumFNKLife(FtgKvsAData hist,
   *num_pts = out.n;
   *threshold = th;
   return res;
+}
+
+const char *
+FtgLifeMessage(void)
+{
+  return notes.text;
 }

@@ -100,4 +100,8 @@ int FtgSpectrumFNKLife(FtgKvsAData hist,
                        double *threshold,
                        int *critical);
 
+/// The diagnostics the last integrator call wrote by the echo rule, one line each, "" when it
+/// wrote none; valid until the next integrator call.
+const char *FtgLifeMessage(void);
+
 #endif

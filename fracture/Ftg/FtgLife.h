@@ -110,7 +110,7 @@ struct FtgDataRec {
   int hist_data; ///< 0 none, 1 current model data, 2 history file
   char hist_print[60];
   FtgWidget hist_widget;
-  FtgKvsAData model_data; ///< not used
+  FtgKvsAData model_data; ///< the model history handed over at the last opening
   FtgKvsAData file_data;  ///< the history computed with, null until first filled
   char hist_trans_print[60];
   FtgWidget hist_trans_widget;
@@ -146,5 +146,39 @@ typedef FtgDataRec *FtgData;
 
 /// The tool's one state record, alive for the whole run (all zero until the tool first opens).
 FtgData ftg_global_data(void);
+
+/// 1 when data has a history source, a growth law and a loads model, else 0 (also for null).
+int FtgValidData(FtgData data);
+/// 1 once a computation produced a life curve, else 0.
+int FtgLifeAvail(void);
+/// The point count and the tool's own two life-curve arrays (cycles, crack length), not copies.
+void FtgGetLifeData(int *num, float **cycles, float **length);
+
+/// The settings of the tool's first opening, their texts included; frees nothing and keeps
+/// the widgets. Both transfer records are made when absent and belong to data.
+void FtgLifeDefaults(FtgData data);
+/// Copies n model points (crack length a, K) into data's history (file_data) and its model
+/// copy (model_data), replacing what they held. A history read from a file is renamed "model
+/// history" and its file name dropped; 0 and nothing changed for n < 1 or missing arrays.
+int FtgLifeTakeModelHistory(FtgData data, int n, const float *a, const float *K);
+/// Frees every sub-record of data and zeroes it, widgets included, and forgets the life curve;
+/// the next opening starts again from the defaults.
+void FtgLifeReset(FtgData data);
+/// 1 once the defaults were set (by the first opening), until FtgLifeReset.
+int FtgLifeStarted(void);
+void FtgLifeSetStarted(int started);
+
+/// What a life computation asks the window to show: message lines (the integrator's or the
+/// tool's) and, when plot is 1, the life curve of FtgGetLifeData.
+struct FtgLifeOutcome {
+  int result; ///< FtgLifeResult of the integrator, FTG_LIFE_REFUSED when none ran
+  int plot;
+  int num_lines;
+  char lines[6][160];
+};
+
+/// Runs the integration that the loads model and growth law of data select, from the initial
+/// length that flaw_flag chooses. The life curve changes only when plot is set in *out.
+void FtgLifeCompute(FtgData data, FtgLifeOutcome *out);
 
 #endif

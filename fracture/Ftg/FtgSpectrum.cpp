@@ -484,6 +484,48 @@ FtgFreeSpectrum(FtgSpectrum s)
   utl_free(s);
 }
 
+namespace {
+
+template <class T>
+T *
+copy_array(const T *src, int n)
+{
+  if (!src || n <= 0)
+    return nullptr;
+  T *c = static_cast<T *>(utl_calloc(size_t(n), sizeof(T)));
+  std::memcpy(c, src, size_t(n) * sizeof(T));
+  return c;
+}
+
+} // namespace
+
+FtgSpectrum
+FtgCopySpectrum(FtgSpectrum s)
+{
+  if (!s)
+    return nullptr;
+  FtgSpectrum c = static_cast<FtgSpectrum>(utl_calloc(1, sizeof(FtgSpectrumRec)));
+  *c = *s;
+  c->block_schedule = copy_array(s->block_schedule, s->schedule_size);
+  c->block_list = copy_array(s->block_list, s->num_blocks);
+  c->event_list = copy_array(s->event_list, s->num_events);
+  for (int i = 0; c->block_list && i < c->num_blocks; i++)
+    c->block_list[i].event_schedule =
+        copy_array(s->block_list[i].event_schedule, s->block_list[i].schedule_size);
+  for (int i = 0; c->event_list && i < c->num_events; i++) {
+    const FtgEvent &e = s->event_list[i];
+    c->event_list[i].min_values = copy_array(e.min_values, e.num_cycles);
+    c->event_list[i].max_values = copy_array(e.max_values, e.num_cycles);
+  }
+  if (!c->block_list)
+    c->num_blocks = 0;
+  if (!c->event_list)
+    c->num_events = 0;
+  if (!c->block_schedule)
+    c->schedule_size = 0;
+  return c;
+}
+
 int
 FtgSpectCountCycles(FtgSpectrum spect)
 {

@@ -80,6 +80,9 @@ int FtgSaveSpectrum(const char *file_name, FtgSpectrum spect);
 /// does nothing.
 void FtgFreeSpectrum(FtgSpectrum spect);
 
+/// A deep copy of spect that the caller owns (free it with FtgFreeSpectrum); null for null.
+FtgSpectrum FtgCopySpectrum(FtgSpectrum spect);
+
 /// Load cycles of the whole spectrum, of one pass of block `block`, of event `event` (1-based
 /// numbers; 0 or out of range gives 0). A count beyond the int range gives 0.
 int FtgSpectCountCycles(FtgSpectrum spect);

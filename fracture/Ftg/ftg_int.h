@@ -32,4 +32,7 @@ extern const char *const mat_db_metric[];
 /// Points the database navigation at db (made on first use) and resets it to depth 0.
 void ftg_mdb_select(const char *const *db);
 
+/// Makes n points (at most 100) the tool's life curve and marks a life as available.
+void ftg_store_life(int n, const float *cycles, const float *length);
+
 #endif

@@ -1,0 +1,777 @@
+#include <gtest/gtest.h>
+
+#include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
+#include <X11/StringDefs.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Dgb/test/dgb_drive.h"
+#include "Ftg/FtgHistory.h"
+#include "Ftg/FtgTool.h"
+#include "Ftg/ftg_ui_int.h"
+#include "Utl/utl_mm.h"
+#include "Xtk/dialog.h"
+#include "Xtk/field.h"
+#include "Xtk/label.h"
+#include "Xtk/test/xtest_host.h"
+
+// The crack page's history record (its module is not linked here).
+struct SIFHist {
+  int n_pts;
+  float *x_a;
+  float *y_K;
+};
+
+namespace {
+
+using namespace dgbt;
+
+constexpr double kPi = 3.14159265358979323846;
+
+FtgData
+D()
+{
+  return ftg_global_data();
+}
+
+Widget
+tool_item(int i)
+{
+  return VyxDialogGetItemWidget(static_cast<Widget>(D()->db), i);
+}
+
+std::string
+field(int k)
+{
+  return text_of(tool_item(3 * k + 2));
+}
+
+Widget
+tool_button(const char *label)
+{
+  CompositeWidget d = reinterpret_cast<CompositeWidget>(D()->db);
+  for (Cardinal i = 0; d && i < d->composite.num_children; ++i)
+    if (!std::strcmp(XtName(d->composite.children[i]), label))
+      return d->composite.children[i];
+  ADD_FAILURE() << "no tool button " << label;
+  return nullptr;
+}
+
+void
+configure(int k)
+{
+  xth::click(tool_item(3 * k + 1), 5, 5);
+  xth::pump();
+}
+
+// The item of the shown dialog with that label.
+Widget
+labelled(const char *label)
+{
+  Widget d = shown_dialog();
+  for (int i = 0; Widget w = VyxDialogGetItemWidget(d, i); i++)
+    if (label_of(w) == label)
+      return w;
+  ADD_FAILURE() << "no item " << label;
+  return nullptr;
+}
+
+int
+num_items(Widget dialog)
+{
+  int n = 0;
+  while (VyxDialogGetItemWidget(dialog, n))
+    n++;
+  return n;
+}
+
+// Runs trigger, whose work opens a modal window, with the steps run inside it 400 ms apart.
+void
+modal(const std::function<void()> &trigger, const std::vector<std::function<void()>> &steps)
+{
+  int ran = 0;
+  for (size_t i = 0; i < steps.size(); i++)
+    xth::at(400 * int(i + 1), [&, i] {
+      steps[i]();
+      ran++;
+    });
+  trigger();
+  xth::pump();
+  xth::pump_for(100);
+  EXPECT_EQ(ran, int(steps.size())) << "a step found no window to act on";
+}
+
+// Replaces a field's text as a user does. Until the toolkit has seen a click in a dialog the
+// keys reach the field under the pointer, afterwards the field clicked: so a dialog's fields
+// are all typed in one step.
+void
+enter(Widget field, const char *text)
+{
+  retype(field, text);
+}
+
+void
+choose(const char *label)
+{
+  Widget w = labelled(label);
+  if (w)
+    xth::click(w, 5, 5);
+}
+
+// The acknowledgement box shown now: its lines, acknowledged.
+std::vector<std::string>
+acknowledge()
+{
+  Widget b = XtNameToWidget(toplevel, "acknowledge");
+  if (!b)
+    return {};
+  std::vector<std::string> lines = xth::get_strings(b, "vyxText");
+  xth::click(xth::nth_child(b, 0), 5, 5);
+  return lines;
+}
+
+// The frame of a shown plot dialog of that name.
+Widget
+plot_dialog(const char *name)
+{
+  Widget d = shown_dialog();
+  return d && !std::strcmp(XtName(d), name) ? d : nullptr;
+}
+
+// Centre crack in a wide plate, K = S sqrt(pi a), S = 100 MPa, a from 1 to 10 mm (in m).
+struct CentreCrack {
+  std::vector<float> a, K;
+  SIFHist h{};
+  explicit CentreCrack(double scale = 1)
+  {
+    for (int i = 0; i < 50; i++) {
+      a.push_back(float(scale * (0.001 + 0.009 * i / 49)));
+      K.push_back(float(100 * std::sqrt(kPi * a.back())));
+    }
+    h = SIFHist{50, a.data(), K.data()};
+  }
+};
+
+double
+centre_life(double C, double m, double dS, double a0, double a)
+{
+  const double e = 1 - m / 2;
+  return (std::pow(a, e) - std::pow(a0, e)) / (e * C * std::pow(dS * std::sqrt(kPi), m));
+}
+
+class FtgTool : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    FtgLifeReset(D());
+    ASSERT_TRUE(xth::open(1100, 950));
+    xth::watchdog(90);
+    xth::move_to(toplevel, 600, 500);
+    snprintf(dir_, sizeof dir_, "/tmp/ftg_tool_%d_XXXXXX", int(getpid()));
+    ASSERT_NE(mkdtemp(dir_), nullptr);
+    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
+    ASSERT_EQ(chdir(dir_), 0);
+  }
+  void TearDown() override
+  {
+    xth::file_answer = nullptr;
+    xth::close();
+    FtgLifeReset(D());
+    EXPECT_EQ(chdir(old_cwd_), 0);
+    for (const std::string &f : made_)
+      unlink(f.c_str());
+    rmdir(dir_);
+  }
+  std::string write(const char *name, const std::string &text)
+  {
+    std::string path = std::string(dir_) + "/" + name;
+    FILE *f = fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      fputs(text.c_str(), f);
+      fclose(f);
+    }
+    made_.push_back(path);
+    return path;
+  }
+  // A y inside row j of the file box's list.
+  int row_y(int j)
+  {
+    XFontStruct *f = XLoadQueryFont(xth::display(), "*helvetica-medium-r-*-100*");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+      return 0;
+    const int descent = f->max_bounds.descent, item = f->max_bounds.ascent + 2 * descent;
+    XFreeFont(xth::display(), f);
+    return 7 + j * item + item / 2 - descent / 2;
+  }
+  // Chooses "Read From File" and picks the first file of the box; then does `then` in the
+  // history plot.
+  void read_history(const std::function<void()> &then)
+  {
+    configure(1);
+    modal([] { choose("Read From File"); },
+          {[&] {
+             Widget box = XtNameToWidget(toplevel, "frame.filescroll");
+             ASSERT_NE(box, nullptr);
+             xth::click(XtNameToWidget(box, "listbox"), 20, row_y(0));
+           },
+           [] { xth::click(XtNameToWidget(toplevel, "frame.filescroll.Accept"), 5, 5); },
+           then});
+  }
+  char dir_[64];
+  char old_cwd_[4096];
+  std::vector<std::string> made_;
+};
+
+TEST_F(FtgTool, FirstOpeningShowsTheDefaultsAndCancelOnlyHides)
+{
+  FtgLife(0, nullptr);
+  xth::pump();
+  ASSERT_NE(D()->db, nullptr);
+  EXPECT_EQ(num_items(static_cast<Widget>(D()->db)), 27);
+  const char *labels[9] = {"Units:",           "SIF History:",         "SIF Transfer Function:",
+                           "Fatigue Growth Model:", "Retardation Model:", "Loads Model:",
+                           "Loads Transfer Function:", "Initial Flaw Size:", "Thickness:"};
+  const char *texts[9] = {"ksi - in",       "none specified",         "effective K = 1 * K + 0",
+                          "none specified", "no retardation",         "none specified",
+                          "effective S = 1 * S + 0", "from history data", "thickness: 1"};
+  for (int k = 0; k < 9; k++) {
+    EXPECT_EQ(label_of(tool_item(3 * k)), labels[k]);
+    EXPECT_EQ(label_of(tool_item(3 * k + 1)), "Configure");
+    EXPECT_EQ(field(k), texts[k]);
+    EXPECT_EQ(xth::get_int(tool_item(3 * k + 2), "vyxFormY"), 2 * k + 2);
+  }
+  EXPECT_FALSE(XtIsSensitive(tool_button("Fatigue Life")));
+  EXPECT_TRUE(XtIsSensitive(tool_button("Reports")));
+  xth::screenshot(xth::capture(static_cast<Widget>(D()->frame)), "ftg_tool_window");
+
+  xth::click(tool_button("Cancel"), 5, 5);
+  xth::pump();
+  EXPECT_FALSE(XtIsManaged(static_cast<Widget>(D()->frame)));
+  D()->thickness = 2;
+  FtgLife(0, nullptr);
+  xth::pump();
+  EXPECT_TRUE(XtIsManaged(static_cast<Widget>(D()->frame)));
+  EXPECT_EQ(D()->thickness, 2) << "a second opening keeps the settings";
+
+  // "Reports" is not there yet: it says so and changes nothing.
+  std::vector<std::string> said;
+  modal([] { xth::click(tool_button("Reports"), 5, 5); }, {[&] { said = acknowledge(); }});
+  EXPECT_EQ(said, std::vector<std::string>{"not built yet"});
+}
+
+TEST_F(FtgTool, CentreCrackLifeSetThroughTheDialogsMatchesTheClosedForm)
+{
+  CentreCrack crack;
+  FtgLife(1, &crack.h);
+  xth::pump();
+  configure(1);
+  modal([] { choose("Use Current Model Data"); },
+        {[] {
+          ASSERT_NE(plot_dialog("ftgHistPlot"), nullptr);
+          EXPECT_EQ(xth::get_int(item(0), "vyxXYNumPoints"), 50);
+          shoot("ftg_history_plot");
+          press("Use Data");
+        }});
+  EXPECT_EQ(field(1), "Current Model Data");
+  configure(0);
+  choose("MPa - m");
+  xth::pump();
+  EXPECT_EQ(field(0), "MPa - m");
+  EXPECT_EQ(D()->units, 3);
+  EXPECT_FALSE(XtIsSensitive(tool_button("Fatigue Life")));
+
+  configure(3);
+  modal([] { choose("Paris"); }, {[] {
+                                    enter(item(2), "1e-11");
+                                    enter(item(4), "3");
+                                  },
+                                  [] { press("Accept"); }});
+  EXPECT_EQ(field(3), "Paris: C = 1e-11, n = 3 : ");
+  configure(5);
+  modal([] { choose("Constant Amplitude"); }, {[] { enter(item(2), "0"); },
+                                               [] { press("Accept"); }});
+  EXPECT_EQ(field(5), "Constant Amplitude: R=0");
+  ASSERT_TRUE(XtIsSensitive(tool_button("Fatigue Life")));
+
+  const std::string out = std::string(dir_) + "/life.txt";
+  made_.push_back(out);
+  xth::file_answer = out.c_str();
+  int shown_points = -1;
+  modal([] { xth::click(tool_button("Fatigue Life"), 5, 5); },
+        {[&] {
+           ASSERT_NE(plot_dialog("ftgXYPlot"), nullptr);
+           shown_points = xth::get_int(item(0), "vyxXYNumPoints");
+           shoot("ftg_life_plot");
+           press("File");
+         },
+         [] { press("Dismiss"); }});
+  EXPECT_EQ(FtgLifeAvail(), 1);
+  int n;
+  float *N, *a;
+  FtgGetLifeData(&n, &N, &a);
+  EXPECT_EQ(shown_points, n);
+
+  // The file holds the plotted points, one "%g\t%g" line each.
+  FILE *f = fopen(out.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::pair<double, double>> pts;
+  char line[128];
+  while (fgets(line, sizeof line, f)) {
+    double x, y;
+    char tail[8];
+    ASSERT_EQ(sscanf(line, "%lf\t%lf%1s", &x, &y, tail), 2) << line;
+    ASSERT_NE(strchr(line, '\t'), nullptr);
+    pts.emplace_back(x, y);
+  }
+  fclose(f);
+  ASSERT_EQ(int(pts.size()), n);
+  EXPECT_NEAR(pts.back().first, 776634, 0.005 * 776634);
+  for (size_t k = 1; k < pts.size(); k++)
+    EXPECT_NEAR(pts[k].first, centre_life(1e-11, 3, 100, 0.001, pts[k].second),
+                0.005 * centre_life(1e-11, 3, 100, 0.001, pts[k].second))
+        << "point " << k;
+}
+
+// What pressing "Fatigue Life" shows: the acknowledged lines and whether a life plot came up.
+struct Shown {
+  std::vector<std::string> said;
+  bool plot = false;
+};
+
+Shown
+press_fatigue_life()
+{
+  Shown s;
+  auto look = [&s] {
+    if (XtNameToWidget(toplevel, "acknowledge")) {
+      for (const std::string &l : acknowledge())
+        s.said.push_back(l);
+    } else if (plot_dialog("ftgXYPlot")) {
+      s.plot = true;
+      press("Dismiss");
+    }
+  };
+  int step = 0;
+  std::function<void()> again = [&] {
+    look();
+    if (++step < 4)
+      xth::at(400, again);
+  };
+  xth::at(400, again);
+  xth::click(tool_button("Fatigue Life"), 5, 5);
+  xth::pump();
+  while (step < 4)
+    xth::pump_for(100);
+  return s;
+}
+
+TEST_F(FtgTool, EveryLoadingAndLawThroughTheWindow)
+{
+  // A spectrum of one cycle from 0 to 1, named in a history file's header.
+  const std::string fsf = write("one.fsf", "1 1 1\n1 1\n1 b\n1 1\n1 e\n0 1\n");
+  std::string hst = "%\nunits: mpa_mm\nspectrum: " + fsf + "\n%%\n";
+  for (int i = 0; i < 50; i++) {
+    const double a = 1 + 9.0 * i / 49;
+    char pair[64];
+    snprintf(pair, sizeof pair, "%.9g %.9g\n\n", a, 100 * std::sqrt(kPi * a));
+    hst += pair;
+  }
+  const std::string path = write("centre.hst", hst);
+  const std::string none = "No life integration exists for this growth law and loading.";
+  const std::vector<std::string> below = {"The stress intensity factor range is less than the",
+                                          "threshold value for a crack of this initial length.",
+                                          "This crack will not grow under fatigue loading."};
+  const std::vector<std::string> no_ys = {"A non-zero yield stress must be specified before",
+                                          "the Willenborg retardation model can be used."};
+  struct Case {
+    const char *what;
+    int loads, law, retard;
+    float ys, DK_0, C;
+    bool plot;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"constant FNK", 1, FTG_GROWTH_FNK, 0, 0, 0, 1e-11f, true, {}},
+      {"constant Paris", 1, FTG_GROWTH_PARIS, 0, 0, 0, 1e-11f, true, {}},
+      {"constant Sinh", 1, FTG_GROWTH_SINH, 0, 0, 0, 1e-11f, true, {}},
+      {"constant lookup", 1, FTG_GROWTH_LOOKUP, 0, 0, 0, 1e-11f, false, {none}},
+      {"constant FNK below threshold", 1, FTG_GROWTH_FNK, 0, 0, 1000, 1e-11f, false, below},
+      {"spectrum FNK", 2, FTG_GROWTH_FNK, 0, 0, 0, 1e-11f, true, {}},
+      {"spectrum FNK below threshold", 2, FTG_GROWTH_FNK, 0, 0, 1000, 1e-11f, false, below},
+      {"spectrum FNK refused", 2, FTG_GROWTH_FNK, 0, 0, 0, -1, false,
+       {"FtgSpectrumFNKLife: growth constants C = -1, n = 3 unusable (unknown material?)"}},
+      {"spectrum Paris", 2, FTG_GROWTH_PARIS, 0, 0, 0, 1e-11f, true, {}},
+      {"spectrum Paris Willenborg", 2, FTG_GROWTH_PARIS, 1, 500, 0, 1e-11f, true, {}},
+      {"spectrum Paris Willenborg without ys", 2, FTG_GROWTH_PARIS, 1, 0, 0, 1e-11f, false, no_ys},
+      {"spectrum Sinh", 2, FTG_GROWTH_SINH, 0, 0, 0, 1e-11f, false, {none}},
+      {"spectrum lookup", 2, FTG_GROWTH_LOOKUP, 0, 0, 0, 1e-11f, false, {none}},
+  };
+  FtgLife(0, nullptr);
+  xth::pump();
+  FtgData d = D();
+  FILE *fp = fopen(path.c_str(), "r");
+  ASSERT_NE(fp, nullptr);
+  ASSERT_EQ(FtgReadHistory(fp, d), 1);
+  fclose(fp);
+  ASSERT_EQ(d->loads_model, 2);
+  FtgSpectrum spectrum = d->spect_data->spectrum;
+  d->hist_data = 2;
+  d->paris_data = static_cast<FtgParisData>(utl_calloc(1, sizeof(FtgParisDataRec)));
+  d->paris_data->n = 3;
+  d->sinh_data = static_cast<FtgSinhData>(utl_calloc(1, sizeof(FtgSinhDataRec)));
+  d->sinh_data->A = 0.5f, d->sinh_data->B = 2, d->sinh_data->C = -1.2f, d->sinh_data->D = -7.5f;
+  d->lookup_data = static_cast<FtgLookUpData>(utl_calloc(1, sizeof(FtgLookUpDataRec)));
+  d->fnk_data = static_cast<FtgFNKMatProps>(utl_calloc(1, sizeof(FtgFNKPropsRec)));
+  FtgFNKMatProps m = d->fnk_data;
+  m->ys = 524, m->K_Ic = 1e6, m->n = 3, m->R_cl = 0.7, m->alpha = 1.9, m->S_ratio = 0.3;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    d->loads_model = c.loads;
+    d->growth_model = c.law;
+    d->retard_model = c.retard;
+    d->paris_data->ys = c.ys;
+    d->paris_data->C = c.C;
+    m->C = c.C;
+    m->DK_0 = c.DK_0;
+    ftg_update_compute_button(d);
+    int n0;
+    float *N, *a;
+    FtgGetLifeData(&n0, &N, &a);
+    const std::vector<float> before(N, N + n0);
+    const int avail = FtgLifeAvail();
+    const Shown s = press_fatigue_life();
+    EXPECT_EQ(s.plot, c.plot);
+    EXPECT_EQ(s.said, c.said);
+    int n;
+    FtgGetLifeData(&n, &N, &a);
+    if (c.plot) {
+      EXPECT_EQ(FtgLifeAvail(), 1);
+    } else {
+      EXPECT_EQ(FtgLifeAvail(), avail) << "a life not computed leaves the last one";
+      EXPECT_EQ(std::vector<float>(N, N + n), before);
+    }
+  }
+  EXPECT_EQ(d->spect_data->spectrum, spectrum);
+}
+
+TEST_F(FtgTool, HistoryFromTheModelOrAFileIsShownToAcceptOrDiscard)
+{
+  std::string hst = "%\nunits: mpa_m\nparis: 1e-11 3 0 plate\nconstant_amp: 0\n%%\n";
+  for (int i = 0; i < 20; i++) {
+    const double a = 0.001 + 0.009 * i / 19;
+    char pair[64];
+    snprintf(pair, sizeof pair, "%.9g %.9g\n\n", a, 100 * std::sqrt(kPi * a));
+    hst += pair;
+  }
+  write("centre.hst", hst);
+  FtgLife(0, nullptr);
+  xth::pump();
+
+  // Without model history the model choice cannot be taken; Cancel changes nothing.
+  configure(1);
+  EXPECT_FALSE(XtIsSensitive(labelled("Use Current Model Data")));
+  EXPECT_TRUE(XtIsSensitive(labelled("Read From File")));
+  press("Cancel");
+  xth::pump();
+  EXPECT_EQ(field(1), "none specified");
+
+  // A freshly read file discarded: no history, while its header's settings stay.
+  int points = -1;
+  read_history([&] {
+    ASSERT_NE(plot_dialog("ftgHistPlot"), nullptr);
+    points = xth::get_int(item(0), "vyxXYNumPoints");
+    press("Discard");
+  });
+  EXPECT_EQ(points, 20);
+  EXPECT_EQ(field(1), "none specified");
+  EXPECT_EQ(D()->file_data, nullptr);
+  EXPECT_EQ(field(0), "MPa - m");
+  EXPECT_EQ(field(3), "Paris: C = 1e-11, n = 3 : plate");
+  EXPECT_EQ(field(5), "Constant Amplitude: R=0");
+  EXPECT_FALSE(XtIsSensitive(tool_button("Fatigue Life")));
+
+  // Kept, the header alone makes a computable setting.
+  read_history([] { press("Use Data"); });
+  EXPECT_EQ(field(1), "History File: centre.hst");
+  EXPECT_TRUE(XtIsSensitive(tool_button("Fatigue Life")));
+
+  // The model history replaces the file's points and the field says so.
+  CentreCrack crack;
+  FtgLife(1, &crack.h);
+  xth::pump();
+  EXPECT_EQ(field(1), "model history");
+  EXPECT_EQ(D()->file_data->num_pts, 50);
+  EXPECT_STREQ(D()->file_data->file, "");
+
+  // Back to the file, then the model: the plot shows the model's own points.
+  read_history([] { press("Use Data"); });
+  EXPECT_EQ(D()->file_data->num_pts, 20);
+  configure(1);
+  EXPECT_TRUE(XtIsSensitive(labelled("Use Current Model Data")));
+  modal([] { choose("Use Current Model Data"); },
+        {[&] {
+          points = xth::get_int(item(0), "vyxXYNumPoints");
+          press("Use Data");
+        }});
+  EXPECT_EQ(points, 50);
+  EXPECT_EQ(field(1), "Current Model Data");
+
+  // A model history discarded leaves none.
+  configure(1);
+  modal([] { choose("Use Current Model Data"); }, {[] { press("Discard"); }});
+  EXPECT_EQ(field(1), "none specified");
+  EXPECT_FALSE(XtIsSensitive(tool_button("Fatigue Life")));
+}
+
+TEST_F(FtgTool, ChoiceDialogsSetCodesTextsAndTheComputeButton)
+{
+  CentreCrack crack;
+  FtgLife(1, &crack.h);
+  xth::pump();
+  FtgData d = D();
+
+  // The dialog opens 20 pixels up and left of the pointer.
+  configure(3);
+  Window root, child;
+  int rx, ry, px, py;
+  unsigned mask;
+  XQueryPointer(xth::display(), XtWindow(toplevel), &root, &child, &rx, &ry, &px, &py, &mask);
+  Widget frame = XtParent(shown_dialog());
+  EXPECT_EQ(frame->core.x, px - 20);
+  EXPECT_EQ(frame->core.y, py - 20);
+  // Paris cancelled keeps the previous law.
+  modal([] { choose("Paris"); }, {[] { press("Cancel"); }});
+  EXPECT_EQ(field(3), "none specified");
+  EXPECT_EQ(d->growth_model, 0);
+  ASSERT_NE(d->paris_data, nullptr) << "the record is made for the dialog";
+
+  struct Case {
+    const char *what;
+    int row;
+    const char *choice;
+    std::vector<std::function<void()>> steps; ///< in the dialog the choice opens
+    std::string text;
+    int FtgDataRec::*code;
+    int value;
+  } cases[] = {
+      {"Paris accepted", 3, "Paris",
+       {[] {
+          enter(item(2), "2e-10");
+          enter(item(8), "plate");
+        },
+        [] { press("Accept"); }},
+       "Paris: C = 2e-10, n = 0 : plate", &FtgDataRec::growth_model, 2},
+      {"Sinh cancelled", 3, "Sinh", {[] { press("Cancel"); }}, "Paris: C = 2e-10, n = 0 : plate",
+       &FtgDataRec::growth_model, 2},
+      {"lookup cancelled is still chosen", 3, "Lookup Table", {[] { press("Cancel"); }},
+       "Lookup Table: ... ", &FtgDataRec::growth_model, 4},
+      {"FNK with the browser not there", 3, "Forman-Newman-de Koning",
+       {[] { EXPECT_EQ(acknowledge(), std::vector<std::string>{"not built yet"}); }},
+       "Lookup Table: ... ", &FtgDataRec::growth_model, 4},
+      {"Willenborg", 4, "Willenborg", {}, "Willenborg", &FtgDataRec::retard_model, 1},
+      {"no retardation", 4, "no retardation", {}, "no retardation", &FtgDataRec::retard_model, 0},
+      {"constant amplitude cancelled", 5, "Constant Amplitude", {[] { press("Cancel"); }},
+       "none specified", &FtgDataRec::loads_model, 0},
+      {"spectrum with the editor not there", 5, "Spectrum Loading",
+       {[] { EXPECT_EQ(acknowledge(), std::vector<std::string>{"not built yet"}); }},
+       "none specified", &FtgDataRec::loads_model, 0},
+      {"constant amplitude", 5, "Constant Amplitude",
+       {[] { enter(item(2), "0.1"); }, [] { press("Accept"); }}, "Constant Amplitude: R=0.1",
+       &FtgDataRec::loads_model, 1},
+      {"initial size", 7, "Specify Initial Size",
+       {[] { enter(item(2), "0.002"); }, [] { press("Accept"); }}, "Initial Flaw Size: 0.002",
+       &FtgDataRec::flaw_flag, 1},
+      {"from history after a size", 7, "From History Data", {}, "from history data",
+       &FtgDataRec::flaw_flag, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    configure(c.row);
+    if (c.steps.empty()) {
+      choose(c.choice);
+      xth::pump();
+    } else {
+      const char *choice = c.choice;
+      modal([choice] { choose(choice); }, c.steps);
+    }
+    EXPECT_EQ(field(c.row), c.text);
+    EXPECT_EQ(d->*c.code, c.value);
+    EXPECT_FALSE(XtIsManaged(ftg_button_data[1].conf_data->frame)) << "the choice dialog is hidden";
+  }
+  EXPECT_EQ(d->fnk_data, nullptr);
+  EXPECT_FLOAT_EQ(d->init_flaw_size, 0.002f) << "the size is kept, unused";
+  EXPECT_FLOAT_EQ(d->const_R, 0.1f);
+  EXPECT_FALSE(XtIsSensitive(tool_button("Fatigue Life"))) << "no history source was chosen";
+
+  // A choice dialog's Cancel changes nothing; changing units converts nothing.
+  configure(0);
+  press("Cancel");
+  xth::pump();
+  EXPECT_EQ(field(0), "ksi - in");
+  configure(0);
+  choose("MPa - mm");
+  xth::pump();
+  EXPECT_EQ(field(0), "MPa - mm");
+  EXPECT_EQ(d->units, 2);
+  EXPECT_FLOAT_EQ(d->paris_data->C, 2e-10f);
+  EXPECT_EQ(d->file_data->a[49], double(crack.a[49]));
+  EXPECT_FLOAT_EQ(d->init_flaw_size, 0.002f);
+}
+
+TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
+{
+  FtgLife(0, nullptr);
+  xth::pump();
+  FtgData d = D();
+  d->paris_data = static_cast<FtgParisData>(utl_calloc(1, sizeof(FtgParisDataRec)));
+  d->sinh_data = static_cast<FtgSinhData>(utl_calloc(1, sizeof(FtgSinhDataRec)));
+  d->lookup_data = static_cast<FtgLookUpData>(utl_calloc(1, sizeof(FtgLookUpDataRec)));
+  std::snprintf(d->paris_data->material, 40, "old paris");
+  std::snprintf(d->sinh_data->material, 40, "old sinh");
+  std::snprintf(d->lookup_data->material, 40, "mine");
+  d->lookup_data->da_dN[1] = 7;
+  d->lookup_data->dK[9] = 8;
+  const std::string long_name(45, 'x');
+
+  struct Case {
+    const char *what;
+    int (*open)(FtgData);
+    int items;
+    std::vector<std::pair<int, const char *>> labels;
+    int value_row; ///< form row of the edited field
+    std::vector<std::pair<int, std::string>> typed;
+    std::function<void()> check; ///< the record after Accept
+  } cases[] = {
+      {"SIF transfer", FtgSIFTransDB, 6,
+       {{0, "SIF History Transfer Function:"}, {1, "effective K = factor * K + offset"},
+        {2, "Factor"}, {4, "Offset"}},
+       3, {{3, "2"}, {5, "0.5"}},
+       [d] {
+         EXPECT_EQ(d->hist_trans_data->factor, 2);
+         EXPECT_EQ(d->hist_trans_data->offset, 0.5f);
+       }},
+      {"Paris", FtgParisDB, 9,
+       {{0, "Paris Model Parameters:"}, {1, "intercept, C"}, {3, "slope, n"},
+        {5, "yield stress (for retardation)"}, {7, "material name"}},
+       2, {{2, "3e-10"}, {4, "3.2"}, {6, "450"}, {8, long_name}},
+       [d, long_name] {
+         EXPECT_FLOAT_EQ(d->paris_data->C, 3e-10f);
+         EXPECT_FLOAT_EQ(d->paris_data->n, 3.2f);
+         EXPECT_EQ(d->paris_data->ys, 450);
+         EXPECT_EQ(std::string(d->paris_data->material), long_name.substr(0, 39));
+       }},
+      {"Sinh", FtgSinhDB, 16,
+       {{0, "Sinh Model Parameters:"}, {1, "log(da/dN) = A*sinh(B*(log(DK)+C))+D"}, {2, "A"},
+        {10, "Kc"}, {12, "yield stress (for retardation)"}, {14, "material name"}},
+       3, {{3, "0.5"}, {5, "2"}, {7, "-1.2"}, {9, "-7.5"}, {11, "60"}, {15, "steel"}},
+       [d] {
+         EXPECT_EQ(d->sinh_data->A, 0.5f);
+         EXPECT_EQ(d->sinh_data->B, 2);
+         EXPECT_EQ(d->sinh_data->C, -1.2f);
+         EXPECT_EQ(d->sinh_data->D, -7.5f);
+         EXPECT_EQ(d->sinh_data->Kc, 60);
+         EXPECT_STREQ(d->sinh_data->material, "steel");
+       }},
+      {"lookup", FtgLookUpDB, 7,
+       {{0, "LookUp Model Parameters:"}, {1, "num data points"}, {3, "da_dN"}, {5, "dK"}},
+       2, {{2, "12"}, {4, "0.5"}, {6, "3"}},
+       [d] {
+         EXPECT_EQ(d->lookup_data->n_pts, 12) << "stored as typed, also above 10";
+         EXPECT_EQ(d->lookup_data->da_dN[0], 0.5f);
+         EXPECT_EQ(d->lookup_data->dK[0], 3);
+         EXPECT_EQ(d->lookup_data->da_dN[1], 7);
+         EXPECT_EQ(d->lookup_data->dK[9], 8);
+         EXPECT_STREQ(d->lookup_data->material, "Lookup Table Data");
+       }},
+      {"constant amplitude", FtgConstAmpDB, 3,
+       {{0, "Constant Amplitude Loads:"}, {1, "load ratio, R"}}, 2, {{2, "-1"}},
+       [d] { EXPECT_EQ(d->const_R, -1); }},
+      {"load transfer", FtgLinTransDB, 6,
+       {{0, "Load Transfer Function:"}, {1, "effective load = factor * load + offset"},
+        {2, "Factor"}, {4, "Offset"}},
+       3, {{3, "1.5"}, {5, "-2"}},
+       [d] {
+         EXPECT_EQ(d->trans_data->factor, 1.5f);
+         EXPECT_EQ(d->trans_data->offset, -2);
+       }},
+      {"initial flaw", FtgInitialFlawDB, 3, {{0, "Initial Flaw Size:"}, {1, "Initial Size"}}, 2,
+       {{2, "0.01"}}, [d] { EXPECT_EQ(d->init_flaw_size, 0.01f); }},
+      {"thickness", FtgThicknessDB, 2, {{0, "Thickness"}}, 1, {{1, "0.25"}},
+       [d] { EXPECT_EQ(d->thickness, 0.25f); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // The dialogs open at the pointer and grow with what is typed: keep them on the screen.
+    xth::move_to(toplevel, 60, 60);
+    // Cancel after typing: the record, names included, as it was.
+    const FtgDataRec rec = *d;
+    const FtgTransferDataRec kt = *d->hist_trans_data, lt = *d->trans_data;
+    const FtgParisDataRec pr = *d->paris_data;
+    const FtgSinhDataRec sr = *d->sinh_data;
+    const FtgLookUpDataRec lr = *d->lookup_data;
+    int result = -1;
+    std::vector<std::string> shown;
+    auto type_all = [&c] {
+      for (const auto &t : c.typed)
+        enter(item(t.first), t.second.c_str());
+    };
+    modal([&] { result = c.open(d); },
+          {[&] {
+             Widget dlg = shown_dialog();
+             EXPECT_EQ(num_items(dlg), c.items);
+             for (const auto &l : c.labels)
+               EXPECT_EQ(label_of(item(l.first)), l.second);
+             EXPECT_EQ(xth::get_int(item(c.typed[0].first), "vyxFormY"), c.value_row);
+             EXPECT_EQ(xth::get_int(item(c.typed[0].first), "vyxFormX"), 2);
+             for (const auto &t : c.typed)
+               shown.push_back(text_of(item(t.first)));
+             type_all();
+           },
+           [] { press("Cancel"); }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::memcmp(&rec, d, sizeof rec), 0);
+    EXPECT_EQ(std::memcmp(&kt, d->hist_trans_data, sizeof kt), 0);
+    EXPECT_EQ(std::memcmp(&lt, d->trans_data, sizeof lt), 0);
+    EXPECT_EQ(std::memcmp(&pr, d->paris_data, sizeof pr), 0);
+    EXPECT_EQ(std::memcmp(&sr, d->sinh_data, sizeof sr), 0);
+    EXPECT_EQ(std::memcmp(&lr, d->lookup_data, sizeof lr), 0);
+
+    // The next opening shows the record again; Accept stores what was typed.
+    std::vector<std::string> again;
+    modal([&] { result = c.open(d); },
+          {[&] {
+             for (const auto &t : c.typed)
+               again.push_back(text_of(item(t.first)));
+             type_all();
+           },
+           [] { press("Accept"); }});
+    EXPECT_EQ(again, shown);
+    EXPECT_EQ(result, 1);
+    c.check();
+  }
+  EXPECT_STREQ(d->paris_data->material, std::string(39, 'x').c_str());
+  EXPECT_EQ(d->paris_data->mat_ptr, nullptr);
+
+  // A value that does not read as a number keeps the old one; 0 points keep the name.
+  std::snprintf(d->lookup_data->material, 40, "kept");
+  modal([&] { FtgLookUpDB(d); }, {[] {
+                                     enter(item(2), "0");
+                                     enter(item(4), "-");
+                                   },
+                                   [] { press("Accept"); }});
+  EXPECT_EQ(d->lookup_data->n_pts, 0);
+  EXPECT_EQ(d->lookup_data->da_dN[0], 0.5f);
+  EXPECT_STREQ(d->lookup_data->material, "kept");
+}
+
+} // namespace
