@@ -6,6 +6,7 @@
 #include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_Message.h"
+#include "Ftg/FtgOpen.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"

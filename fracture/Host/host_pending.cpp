@@ -1,5 +1,4 @@
-// Stand-ins of services that no module of the program provides yet: the XY plot and the
-// fatigue tool. Linked by
+// Stand-ins of services that no module of the program provides yet: the XY plot. Linked by
 // headless programs (through fr_host_dialog) and by programs with the real dialogs alike
 // (fr_host_pending).
 #include "Host/host_pending.h"
@@ -28,15 +27,4 @@ SetupXYPlt(const char *main_title,
                 main_title ? main_title : "");
   std::snprintf(host_dialog.plot_subtitle, sizeof host_dialog.plot_subtitle, "%s",
                 subtitle ? subtitle : "");
-}
-
-int
-FtgLife(int avail, const SIFHist *hist)
-{
-  host_dialog.ftg_calls++;
-  host_dialog.ftg_avail = avail;
-  host_dialog.ftg_hist = hist;
-  std::printf("fatigue tool not available\n");
-  std::fflush(stdout);
-  return 0;
 }

@@ -24,9 +24,8 @@ void SetupXYPlt(const char *main_title,
                 int n,
                 const float *x,
                 const float *y);
-/// The fatigue tool over a history curve (used only while avail is set); until the tool can
-/// be opened it prints "fatigue tool not available", records what it was handed and answers 0.
-int FtgLife(int avail, const SIFHist *hist);
+// FtgLife (Ftg/FtgOpen.h) without a display: it prints "fatigue tool not available" and
+// records what it was handed.
 /// 1 and the finite-element result mesh when finite-element results were imported, else 0.
 int gbl_fem_get_mrp(elcHandle **mrp);
 /// 1 when finite-element results were imported, else 0.
