@@ -1,0 +1,737 @@
+// The picking collectors run by test commands through the command interpreter, with picks
+// clicked in a drawing area at the pixels where model points project; the fixture models of
+// the picking tests, seen obliquely. Also the pick-line intersection and the points-file reader.
+#include "Gsw/gsw_tdg.h"
+
+#include <gtest/gtest.h>
+
+#define Region XRegion
+#include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
+#undef Region
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Col/col_pick.h"
+#include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/test/gbl_chk_fixture.h"
+#include "Gsw/gsw_CoreDisp.h"
+#include "Gsw/gsw_Primtvs.h"
+#include "Red/red_collect.h"
+#include "Tdg/tdg_lists.h"
+#include "Uik/uik_global.h"
+#include "Uik/uik_interp.h"
+#include "Ugn/ugn_choosers.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+#include "Xtk/scrollbox.h"
+#include "Xtk/tdgraphics.h"
+#include "Xtk/test/xtest_host.h"
+
+namespace {
+
+constexpr int W = 300, H = 300;
+constexpr int LW = 1100, LH = 800;
+
+// ---- Pick lines and points files (no window needed) ----
+
+TdgPickVector
+line(TdgVertex p0, TdgVertex p1, float t0, float t1)
+{
+  return TdgPickVector{p0, p1, t0, t1};
+}
+
+TEST(ColPickLines, SecondLineMustPassTheFirstWithinItsApertureBetweenItsEnds)
+{
+  // The first line runs down the z axis from z = 1 (u = 0) to z = -1 (u = 1); the second runs
+  // along x at height g from x = -0.5 (v = 0) to 1.5, so it passes x = 0 at v = 0.25, where its
+  // aperture is 0.75 t0 + 0.25 t1 = 0.015.
+  const TdgPickVector first = line({0, 0, 1}, {0, 0, -1}, 0.01f, 0.01f);
+  struct Case {
+    const char *what;
+    float g, z0;
+    int ok;
+  } cases[] = {
+      {"meeting at the middle", 0.0f, 0.0f, 1},   {"gap just inside", 0.0148f, 0.4f, 1},
+      {"gap just outside", 0.0152f, 0.4f, 0},     {"beyond the far point", 0.0f, -1.2f, 0},
+      {"before the near point", 0.0f, 1.2f, 0},   {"at the far point", 0.0f, -1.0f, 1},
+  };
+  for (const Case &c : cases) {
+    TdgPickVector second = line({-0.5f, c.g, c.z0}, {1.5f, c.g, c.z0}, 0.01f, 0.03f);
+    GeoPoint p{9, 9, 9};
+    ASSERT_EQ(IntscPickVecs(&first, &second, &p), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_NEAR(p.x, 0, 1e-5) << c.what;
+      EXPECT_NEAR(p.y, 0, 1e-5) << c.what;
+      EXPECT_NEAR(p.z, c.z0, 1e-5) << c.what << ": the point lies on the first line";
+    }
+  }
+  // The same view again: parallel lines never give a point.
+  TdgPickVector again = line({0.001f, 0, 1}, {0.001f, 0, -1}, 0.01f, 0.01f);
+  GeoPoint p{};
+  EXPECT_EQ(IntscPickVecs(&first, &again, &p), 0);
+}
+
+std::vector<std::string> said;
+void
+record(MsgCode code, const char *text)
+{
+  said.push_back(std::to_string(int(code)) + " " + (text ? text : ""));
+}
+
+bool
+has(const std::string &text)
+{
+  for (const std::string &s : said)
+    if (s.size() > 2 && s.substr(2) == text)
+      return true;
+  return false;
+}
+
+TEST(ColPointsFile, ReadsUntilTheFirstLineWithoutThreeNumbers)
+{
+  UikGblMessage saved = uikglobal.gbl_message;
+  uikglobal.gbl_message = record;
+  const std::string path = "/tmp/col_points_" + std::to_string(getpid()) + ".txt";
+  const std::string long_line = "1 2 3" + std::string(300, ' ') + "\n4 5 6\n";
+  struct Case {
+    const char *what;
+    std::string text;
+    int count;
+    bool caution;
+    float last_z;
+  } cases[] = {
+      {"empty last line", "1 2 3\n4 5 6\n\n", 2, true, 6},
+      {"empty file", "", 0, false, 0},
+      {"short line in the middle", "1 2 3\n4 5\n7 8 9\n", 1, true, 3},
+      {"text after the third number", "1 2 3 four\n-1e2 0.5 7", 2, false, 7},
+      {"not a number", "nan 1 2\n", 0, true, 0},
+      {"a long line", long_line, 2, false, 6},
+  };
+  for (const Case &c : cases) {
+    said.clear();
+    FILE *f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(c.text.c_str(), f);
+    std::fclose(f);
+    f = std::fopen(path.c_str(), "r");
+    GeoPoint *pts = nullptr;
+    int n = -1;
+    ColReadPoints(f, &pts, &n);
+    std::fclose(f);
+    EXPECT_EQ(n, c.count) << c.what;
+    EXPECT_EQ(pts == nullptr, c.count == 0) << c.what;
+    EXPECT_EQ(has("Error reading points from the file"), c.caution) << c.what;
+    if (c.caution)
+      EXPECT_EQ(said.back(), "1 Error reading points from the file") << "a caution";
+    if (n > 0)
+      EXPECT_FLOAT_EQ(pts[n - 1].z, c.last_z) << c.what;
+    if (pts)
+      utl_free(pts);
+  }
+  unlink(path.c_str());
+  uikglobal.gbl_message = saved;
+}
+
+// ---- The collectors in a window ----
+
+/// What the test command received, copied while it runs.
+struct Received {
+  int calls = 0;
+  std::function<void(Argument)> copy;
+};
+Received got;
+
+int
+test_appl(const Argument *args, int n)
+{
+  ++got.calls;
+  if (n > 0 && got.copy)
+    got.copy(args[0]);
+  return 0;
+}
+
+struct Segments {
+  int all = 0, shown = 0;
+};
+
+class ColPick : public GblModel {
+protected:
+  void SetUp() override
+  {
+    GblModel::SetUp();
+    batch_run = 0;
+    got = Received{};
+    said.clear();
+    uikglobal.gbl_message = record;
+    tdg_reset_library();
+    ASSERT_TRUE(xth::open(LW, LH));
+    xth::watchdog(50);
+    area = XtVaCreateManagedWidget("modelingWindow", tdGraphicsWidgetClass, toplevel, "width", W,
+                                   "height", H, nullptr);
+    xth::pump();
+    ctx = reinterpret_cast<TdgCtxPtr>(XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area)));
+    ASSERT_NE(ctx, nullptr);
+    TdgCameraAtts a{};
+    a.cam = {2.2f, 1.8f, 3.0f};
+    a.ref = {0.5f, 0.5f, 0.5f};
+    a.up = {0, 1, 0};
+    a.front = 1.5f;
+    a.back = 5.5f;
+    a.fov = 35;
+    TdgFlags f = 0x5F;
+    ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+    gsw_Init();
+    gsw_SetDefaultColors();
+    gsw_set_colormode(DEFAULT_COLOR);
+  }
+  void TearDown() override
+  {
+    if (CmdFrame *f = uik_test_active_command())
+      UikCmdQuit(f);
+    ctx = nullptr;
+    xth::close();
+    GblModel::TearDown();
+  }
+
+  /// Starts a test command whose one argument the collector gathers.
+  void start(ColObj *collector, UikCommandRec *cmd, ColRec *arg)
+  {
+    *arg = {collector, nullptr};
+    *cmd = UikCommandRec{{Command}, 1, test_appl, nullptr, nullptr, "Test", nullptr, arg};
+    UikInterpCmd(cmd, nullptr, nullptr, 0);
+  }
+  void run(ColObj *collector)
+  {
+    start(collector, &cmd_, &arg_);
+    before_ = segments();
+  }
+
+  /// The pixel where a model point projects.
+  void pixel_of(float x, float y, float z, int *px, int *py)
+  {
+    float m[4][4];
+    TdgInqCameraMatrix(ctx, m);
+    double X = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+    double Y = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+    double Wc = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+    *px = int(std::lround((X / Wc + 1) * W / 2));
+    *py = int(std::lround((1 - Y / Wc) * H / 2));
+  }
+  /// A click where the model point projects.
+  void click_at(float x, float y, float z)
+  {
+    int px, py;
+    pixel_of(x, y, z, &px, &py);
+    xth::click(area, px, py);
+    xth::pump();
+  }
+  void click_empty()
+  {
+    xth::click(area, 3, 3);
+    xth::pump();
+  }
+  bool armed()
+  {
+    return XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area));
+  }
+
+  Segments segments()
+  {
+    Segments s;
+    for (TdgXStructNode *n = tdg_structures(ctx); n; n = n->next) {
+      if (n->type != TdgXRefNode)
+        continue;
+      auto *ref = reinterpret_cast<TdgXStructRef *>(n);
+      if (tdg_is_default_ref(ctx, ref))
+        continue;
+      ++s.all;
+      s.shown += ref->on && ref->structure;
+    }
+    return s;
+  }
+
+  /// The button at those edge distances, or null.
+  Widget button_at(int nx, int ny)
+  {
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
+    for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+      Widget w = c->composite.children[i];
+      if (w->core.being_destroyed || !XtIsManaged(w))
+        continue;
+      if (w->core.x == LW + nx && w->core.y == LH + ny)
+        return w;
+    }
+    return nullptr;
+  }
+  void press_at(int nx, int ny)
+  {
+    Widget b = button_at(nx, ny);
+    ASSERT_NE(b, nullptr) << nx << ", " << ny;
+    xth::click(b, 5, 5);
+    xth::pump();
+  }
+  void press_named(const char *name)
+  {
+    Widget b = XtNameToWidget(toplevel, name);
+    ASSERT_NE(b, nullptr) << name;
+    xth::click(b, 5, 5);
+    xth::pump();
+  }
+  std::vector<std::string> collected_list()
+  {
+    Widget l = XtNameToWidget(toplevel, "list");
+    return l ? xth::get_strings(l, "vyxList") : std::vector<std::string>{};
+  }
+  /// After a command: its echoes gone and the pick free.
+  void expect_clean()
+  {
+    xth::pump();
+    Segments s = segments();
+    EXPECT_EQ(s.all, before_.all) << "segments left behind";
+    EXPECT_EQ(ColPickHolder(), nullptr);
+    EXPECT_FALSE(armed());
+  }
+
+  Widget area = nullptr;
+  UikCommandRec cmd_{};
+  ColRec arg_{};
+  Segments before_;
+};
+
+TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheTolerance)
+{
+  build_box();
+  VtxPnt v{};
+  got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
+  run(&HitVertex);
+  EXPECT_TRUE(has("Specify a vertex"));
+  click_empty();
+  EXPECT_TRUE(has("Hit a vertex on the screen.  Try again or Quit"));
+  EXPECT_TRUE(armed()) << "still waiting for a pick";
+  EXPECT_EQ(got.calls, 0);
+  click_at(1, 1, 1);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(v.vertex, geo_vertex_at(1, 1, 1));
+  expect_clean();
+
+  // Keyed: half the tolerance off in x finds the vertex with its own coordinates; twice the
+  // tolerance finds nothing and the collector waits for the button.
+  struct Case {
+    const char *x;
+    int found;
+  } cases[] = {{"1.0002", 0}, {"1.00005", 1}};
+  got = Received{};
+  got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
+  run(&HitVertex);
+  for (const Case &c : cases) {
+    xth::at(300, [&] {
+      dgbt::retype(dgbt::item(2), c.x);
+      dgbt::retype(dgbt::item(4), "0");
+      dgbt::retype(dgbt::item(6), "1");
+      dgbt::press("Accept");
+    });
+    press_at(-550, -150);
+    EXPECT_EQ(got.calls, c.found) << c.x;
+    if (!c.found) {
+      EXPECT_FALSE(armed()) << "keyed miss waits for the button";
+      EXPECT_NE(button_at(-550, -150), nullptr);
+    }
+  }
+  EXPECT_EQ(v.vertex, geo_vertex_at(1, 0, 1));
+  EXPECT_FLOAT_EQ(v.x, 1.0f) << "the vertex's own coordinates";
+  expect_clean();
+}
+
+TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
+{
+  build_box();
+  EdgPnt e{};
+  got.copy = [&](Argument a) { e = *reinterpret_cast<EdgPnt *>(a); };
+  run(&HitEdge);
+  // The edge x = 1, z = 1 along y, seen from the camera.
+  press_at(-550, -150);
+  EXPECT_TRUE(has("First hit a point on an edge.  Then key in coordinates"));
+  std::string preset_y;
+  xth::at(300, [&] {
+    preset_y = dgbt::text_of(dgbt::item(4));
+    dgbt::press("Cancel");
+  });
+  click_at(1, 0.4f, 1);
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_NEAR(std::stof(preset_y), 0.4f, 0.05f) << "preset to the clicked point";
+  EXPECT_TRUE(has("Hit a point on an edge on the screen. Try again or Quit"));
+  EXPECT_TRUE(armed());
+
+  // Keyed 0.015 off the edge (within 0.02 of its length) maps onto it.
+  press_at(-550, -150);
+  xth::at(300, [&] {
+    dgbt::retype(dgbt::item(2), "1.015");
+    dgbt::retype(dgbt::item(4), "0.7");
+    dgbt::retype(dgbt::item(6), "1");
+    dgbt::press("Accept");
+  });
+  click_at(1, 0.4f, 1);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(e.edge, geo_edge_at(1, 0.5f, 1));
+  EXPECT_NEAR(e.x, 1.0f, 1e-5);
+  EXPECT_NEAR(e.y, 0.7f, 1e-4);
+  xth::pump();
+  xth::screenshot(xth::capture(area), "col_hitedge_wirebox");
+  expect_clean();
+}
+
+TEST_F(ColPick, FacesMeetingUnderThePointerOpenTheChooser)
+{
+  build_box();
+  Face *f = nullptr;
+  got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
+  run(&HitFace);
+  // On the edge between the top face and the face x = 1 both are hit at once.
+  std::string count;
+  xth::at(300, [&] {
+    count = dgbt::label_of(dgbt::item(2));
+    dgbt::press("Cancel");
+  });
+  click_at(1, 0.5f, 1);
+  EXPECT_TRUE(has("Multiple faces found; choose desired face."));
+  EXPECT_TRUE(has("A face was not found at this location.  Try again or Quit"));
+  EXPECT_EQ(got.calls, 0);
+  xth::at(300, [&] {
+    dgbt::press("Next");
+    dgbt::press("Accept");
+  });
+  click_at(1, 0.5f, 1);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(f == geo_face_at(1, 0.5f, 0.5f) || f == geo_face_at(0.5f, 0.5f, 1));
+  expect_clean();
+  // A plain pick inside one face takes it.
+  got = Received{};
+  got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
+  run(&HitFace);
+  click_at(0.5f, 0.5f, 1);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(f, geo_face_at(0.5f, 0.5f, 1));
+  expect_clean();
+}
+
+TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
+{
+  build_box();
+  std::vector<VtxPnt> v;
+  got.copy = [&](Argument a) {
+    auto *p = reinterpret_cast<VtxPnt *>(a);
+    v.assign(p, p + 4);
+  };
+  run(&Hit4Vertex);
+  for (int i = 0; i < 4; ++i)
+    click_at(1, 1, 1);
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(v.size(), 4u);
+  for (const VtxPnt &x : v)
+    EXPECT_EQ(x.vertex, geo_vertex_at(1, 1, 1));
+  expect_clean();
+
+  got = Received{};
+  run(&Hit4Vertex);
+  click_at(1, 1, 1);
+  click_at(1, 0, 1);
+  EXPECT_EQ(segments().all, before_.all + 1) << "the markers of the first two picks";
+  Collector inst = static_cast<Collector>(uik_test_active_command()->collector[0]);
+  EXPECT_EQ(ColInterpDisarm(inst), 1) << "something had been collected";
+  uik_test_active_command()->collector[0] = nullptr;
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColPick, FaceSetsAddOnceUnpickRemovesAndSelectAllVisibleAppends)
+{
+  build_box();
+  std::vector<Face *> set;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblFaceCollection *>(a);
+    set.clear();
+    for (int i = 0; i < c->num_faces; ++i)
+      set.push_back(c->face_data[i].face);
+  };
+  run(&HitNFaces);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"0 faces"});
+  Face *top = geo_face_at(0.5f, 0.5f, 1), *side = geo_face_at(1, 0.5f, 0.5f);
+  click_at(0.5f, 0.5f, 1);
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"}) << "the same face once";
+  xth::capture(area);
+  xth::pump();
+  TdgXRequestTraversal(ctx);
+  XSync(xth::display(), False);
+  xth::Capture shot = xth::capture(area);
+  EXPECT_GT(xth::count(shot, 0x0000ff), 0) << "the collected face in the highlight colour";
+  xth::screenshot(xth::capture(toplevel), "col_hitnfaces_collected");
+
+  // Unpick mode: a face outside the set changes nothing and the mode stays.
+  press_at(-550, -90);
+  click_at(1, 0.5f, 0.5f);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"});
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"0 faces"}) << "removed while unpicking";
+
+  // Select All Visible after two picks keeps them first.
+  click_at(1, 0.5f, 0.5f);
+  click_at(0.5f, 0.5f, 1);
+  press_at(-550, -120);
+  EXPECT_TRUE(has("Visible faces collected. Hit FINISH if done."));
+  press_named("commandFinish");
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(set.size(), 6u) << "the whole cube lies in the view volume";
+  EXPECT_EQ(set[0], side);
+  EXPECT_EQ(set[1], top);
+  expect_clean();
+  EXPECT_EQ(XtNameToWidget(toplevel, "list"), nullptr);
+  EXPECT_EQ(button_at(-550, -120), nullptr);
+}
+
+TEST_F(ColPick, UnSelectAfterSelectAllDropsTheKernelsLastAndEmptyFinishGivesZero)
+{
+  build_box();
+  std::vector<Edge *> set;
+  int count = -1;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblEdgeCollection *>(a);
+    count = c->num_edges;
+    set.clear();
+    for (int i = 0; i < c->num_edges; ++i)
+      set.push_back(c->edge_data[i].edge);
+  };
+  run(&HitNEdges);
+  press_named("commandFinish");
+  EXPECT_EQ(count, 0);
+  expect_clean();
+
+  got.calls = 0;
+  run(&HitNEdges);
+  press_named("commandSelectAll");
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"12 edges"});
+  press_named("commandUnSelect");
+  EXPECT_TRUE(has("Previously added edge removed from list."));
+  press_named("commandFinish");
+  ASSERT_EQ(count, 11);
+  red_setmodel(static_cast<M_sub_type>(GEO + 1));
+  std::vector<Edge *> ring;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e && ring.size() < 20;) {
+    ring.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  ASSERT_EQ(ring.size(), 12u);
+  ring.pop_back();
+  EXPECT_EQ(set, ring);
+  expect_clean();
+}
+
+TEST_F(ColPick, TwentyOnePicksGrowTheVertexSetAndRuboutClearsEverything)
+{
+  build_box();
+  const float corner[8][3] = {{1, 1, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0},
+                              {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+  int count = -1;
+  got.copy = [&](Argument a) { count = reinterpret_cast<gblVtCollection *>(a)->num_vts; };
+  run(&HitNVertex);
+  for (int i = 0; i < 21; ++i)
+    click_at(corner[i % 7][0], corner[i % 7][1], corner[i % 7][2]);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"7 vertices"}) << "each vertex once";
+  Collector inst = static_cast<Collector>(uik_test_active_command()->collector[0]);
+  EXPECT_EQ(ColInterpDisarm(inst), 1);
+  uik_test_active_command()->collector[0] = nullptr;
+  UikCmdQuit(uik_test_active_command());
+  EXPECT_EQ(XtNameToWidget(toplevel, "list"), nullptr);
+  EXPECT_EQ(XtNameToWidget(toplevel, "commandFinish"), nullptr);
+  EXPECT_EQ(XtNameToWidget(toplevel, "commandSelectAll"), nullptr);
+  EXPECT_EQ(XtNameToWidget(toplevel, "commandUnSelect"), nullptr);
+  expect_clean();
+  EXPECT_EQ(count, -1);
+}
+
+TEST_F(ColPick, ASecondCollectingCommandIsRefusedAndTheFirstGoesOn)
+{
+  build_box();
+  int count = -1;
+  got.copy = [&](Argument a) { count = reinterpret_cast<gblFaceCollection *>(a)->num_faces; };
+  run(&HitNFaces);
+  CmdFrame *first = uik_test_active_command();
+  UikCommandRec cmd2{};
+  ColRec arg2{};
+  start(&HitNFaces, &cmd2, &arg2);
+  EXPECT_TRUE(has(kColPickBusy));
+  EXPECT_EQ(uik_test_active_command(), nullptr) << "the second command quit";
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"});
+  ASSERT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
+  (void)first;
+  press_named("commandFinish");
+  EXPECT_EQ(got.calls, 1);
+  EXPECT_EQ(count, 1);
+  expect_clean();
+}
+
+TEST_F(ColPick, PointInSpaceFromTwoViewsAndKeyedPoints)
+{
+  build_box();
+  GeoPoint p{};
+  got.copy = [&](Argument a) { p = *reinterpret_cast<GeoPoint *>(a); };
+  run(&TdPoint);
+  click_at(0.5f, 0.5f, 0.5f);
+  EXPECT_EQ(segments().all, before_.all + 1) << "the view line";
+  EXPECT_EQ(button_at(-550, -150), nullptr) << "no key-in after the first pick";
+  // Without rotating: the same line again gives no point.
+  click_at(0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(has("This point is not along the view line specified in first hit."));
+  // Rotate the view about the model and pick the same point.
+  TdgCameraAtts a{};
+  a.cam = {-1.5f, 1.2f, 3.0f};
+  TdgFlags f = 0x1;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  click_at(0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_NEAR(p.x, 0.5f, 0.03f);
+  EXPECT_NEAR(p.y, 0.5f, 0.03f);
+  EXPECT_NEAR(p.z, 0.5f, 0.03f);
+  expect_clean();
+
+  // A cancelled coordinates dialog leaves no key-in button; picks remain.
+  got = Received{};
+  run(&TdPoint);
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  press_at(-550, -150);
+  EXPECT_EQ(button_at(-550, -150), nullptr);
+  EXPECT_TRUE(armed());
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColPick, NPointsFromFileRowsAndTheirCubeMarkers)
+{
+  build_box();
+  std::vector<GeoPoint> pts;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblTdPtCollection *>(a);
+    pts.assign(c->pt_data, c->pt_data + c->num_pts);
+  };
+  // An add-points dialog accepted with no rows counts as cancel.
+  run(&TdNPoint);
+  xth::at(300, [] { dgbt::press("Accept"); });
+  press_at(-550, -150);
+  EXPECT_TRUE(has("No points added from dialog box."));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+
+  const std::string path = "/tmp/col_npoints_" + std::to_string(getpid()) + ".txt";
+  FILE *out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("0.2 0.2 1.2\n0.8 0.5 1.2\n\n", out);
+  std::fclose(out);
+  got.calls = 0;
+  run(&TdNPoint);
+  xth::at(300, [&] {
+    Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+    ASSERT_NE(scroll, nullptr);
+    VyxScrollboxCallbackRec rec{0, const_cast<char *>(path.c_str()), 0, 0, 0};
+    XtCallCallbacks(scroll, XtNcallback, &rec);
+  });
+  press_at(-550, -120);
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_FLOAT_EQ(pts[1].x, 0.8f);
+  EXPECT_TRUE(has("Error reading points from the file"));
+  xth::pump();
+  xth::screenshot(xth::capture(area), "col_tdnpoint_cubes");
+  expect_clean();
+}
+
+TEST_F(ColPick, MappedPointsOnOneFaceAndOnSeveralFaces)
+{
+  build_box();
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblPtCollection *>(a);
+    pts.assign(c->pt_data, c->pt_data + c->num_pts);
+  };
+  run(&MapNPts);
+  click_at(0.5f, 0.5f, 1);
+  press_named("commandUnSelect");
+  EXPECT_TRUE(has("No points to remove from list."));
+  click_at(0.3f, 0.6f, 1);
+  click_at(1, 0.5f, 0.5f); // another face: refused
+  EXPECT_TRUE(has("Hit a point on the same surface.  Try again or quit"));
+  press_named("commandFinish");
+  ASSERT_EQ(pts.size(), 2u);
+  Face *top = geo_face_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(pts[0].face, top);
+  EXPECT_NEAR(pts[1].x, 0.3f, 0.03f);
+  EXPECT_NEAR(pts[1].z, 1.0f, 1e-4);
+  expect_clean();
+
+  // One point on each face: twice the same face once, unpick of an uncollected face keeps the
+  // mode, Select All twice gives no duplicates.
+  pts.clear();
+  got.calls = 0;
+  run(&TdMapNFacePoints);
+  click_at(0.5f, 0.5f, 1);
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"});
+  press_at(-550, -90);
+  click_at(1, 0.5f, 0.5f);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"});
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"0 faces"});
+  press_named("commandSelectAll");
+  press_named("commandSelectAll");
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"6 faces"});
+  press_named("commandFinish");
+  EXPECT_EQ(pts.size(), 6u);
+  expect_clean();
+
+  // Finish with nothing collected delivers an empty collection.
+  pts.assign(1, Map_pnt{});
+  got.calls = 0;
+  run(&TdMapNFacePoints);
+  press_named("commandFinish");
+  EXPECT_EQ(got.calls, 1);
+  EXPECT_TRUE(pts.empty());
+  expect_clean();
+}
+
+TEST_F(ColPick, KeyedPointFarFromThePickedFaceIsRefused)
+{
+  build_box();
+  Map_pnt m{};
+  got.copy = [&](Argument a) { m = *reinterpret_cast<Map_pnt *>(a); };
+  run(&TdMapPoint);
+  press_at(-550, -120);
+  xth::at(300, [] {
+    dgbt::retype(dgbt::item(6), "1.5");
+    dgbt::press("Accept");
+  });
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(has("Hit a point on a surface.  Try again, Rubout or Quit"));
+  click_at(0.4f, 0.5f, 1);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(m.face, geo_face_at(0.5f, 0.5f, 1));
+  expect_clean();
+}
+
+} // namespace
