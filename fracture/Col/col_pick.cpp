@@ -25,7 +25,7 @@ namespace {
 
 Collector g_holder = nullptr;
 
-/// The instance's root: the argument of a command that owns it.
+/// 1 when the instance holds the modelling window's pick.
 bool
 armed_by(Collector owner)
 {

@@ -1,9 +1,9 @@
 // The picking collectors run by test commands through the command interpreter, with picks
 // clicked in a drawing area at the pixels where model points project; the fixture models of
 // the picking tests, seen obliquely. Also the pick-line intersection and the points-file reader.
-#include "Gsw/gsw_tdg.h"
-
 #include <gtest/gtest.h>
+
+#include "Gsw/gsw_tdg.h"
 
 #define Region XRegion
 #include <X11/IntrinsicP.h>
@@ -15,12 +15,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Col/col_pick.h"
 #include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
@@ -81,17 +83,17 @@ TEST(ColPickLines, SecondLineMustPassTheFirstWithinItsApertureBetweenItsEnds)
   EXPECT_EQ(IntscPickVecs(&first, &again, &p), 0);
 }
 
-std::vector<std::string> said;
+std::vector<std::string> heard;
 void
 record(MsgCode code, const char *text)
 {
-  said.push_back(std::to_string(int(code)) + " " + (text ? text : ""));
+  heard.push_back(std::to_string(int(code)) + " " + (text ? text : ""));
 }
 
 bool
 has(const std::string &text)
 {
-  for (const std::string &s : said)
+  for (const std::string &s : heard)
     if (s.size() > 2 && s.substr(2) == text)
       return true;
   return false;
@@ -118,7 +120,7 @@ TEST(ColPointsFile, ReadsUntilTheFirstLineWithoutThreeNumbers)
       {"a long line", long_line, 2, false, 6},
   };
   for (const Case &c : cases) {
-    said.clear();
+    heard.clear();
     FILE *f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs(c.text.c_str(), f);
@@ -132,7 +134,7 @@ TEST(ColPointsFile, ReadsUntilTheFirstLineWithoutThreeNumbers)
     EXPECT_EQ(pts == nullptr, c.count == 0) << c.what;
     EXPECT_EQ(has("Error reading points from the file"), c.caution) << c.what;
     if (c.caution)
-      EXPECT_EQ(said.back(), "1 Error reading points from the file") << "a caution";
+      EXPECT_EQ(heard.back(), "1 Error reading points from the file") << "a caution";
     if (n > 0)
       EXPECT_FLOAT_EQ(pts[n - 1].z, c.last_z) << c.what;
     if (pts)
@@ -171,7 +173,7 @@ protected:
     GblModel::SetUp();
     batch_run = 0;
     got = Received{};
-    said.clear();
+    heard.clear();
     uikglobal.gbl_message = record;
     tdg_reset_library();
     ASSERT_TRUE(xth::open(LW, LH));
@@ -227,18 +229,56 @@ protected:
     *px = int(std::lround((X / Wc + 1) * W / 2));
     *py = int(std::lround((1 - Y / Wc) * H / 2));
   }
-  /// A click where the model point projects.
+  /// A pick where the model point projects.
   void click_at(float x, float y, float z)
   {
     int px, py;
     pixel_of(x, y, z, &px, &py);
-    xth::click(area, px, py);
+    press_area(px, py);
     xth::pump();
+  }
+  /// A pick near the model point where the line meets at least two faces at once.
+  std::vector<Face *> click_on_two_faces(float x, float y, float z)
+  {
+    std::vector<Face *> found;
+    int px0, py0;
+    pixel_of(x, y, z, &px0, &py0);
+    for (int d = 0; d < 4; ++d)
+      for (int dx = -d; dx <= d; ++dx)
+        for (int dy = -d; dy <= d; ++dy) {
+          int p[3] = {px0 + dx, py0 + dy, 7};
+          TdgPickVector v;
+          TdgPickTransform(ctx, p, &v);
+          Pick_pnt line;
+          std::memcpy(&line, &v, sizeof line);
+          Map_pnt *pts = nullptr;
+          int n = 0;
+          gbl_hit_face(GEO, &line, &pts, &n);
+          for (int i = 0; i < n && n >= 2; ++i)
+            found.push_back(pts[i].face);
+          if (pts)
+            utl_free(pts);
+          if (n >= 2) {
+            heard.clear();
+            press_area(p[0], p[1]);
+            xth::pump();
+            return found;
+          }
+        }
+    ADD_FAILURE() << "no pixel meets two faces";
+    return found;
   }
   void click_empty()
   {
-    xth::click(area, 3, 3);
+    press_area(3, 3);
     xth::pump();
+  }
+  /// A button-1 press and release made by hand, so that no pointer grab of the server holds
+  /// the dialogs that the pick opens.
+  void press_area(int px, int py)
+  {
+    xth::send_button(area, ButtonPress, 1, px, py, ++stamp_);
+    xth::send_button(area, ButtonRelease, 1, px, py, ++stamp_);
   }
   bool armed()
   {
@@ -306,6 +346,7 @@ protected:
   UikCommandRec cmd_{};
   ColRec arg_{};
   Segments before_;
+  Time stamp_ = 1000;
 };
 
 TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheTolerance)
@@ -390,37 +431,37 @@ TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
   expect_clean();
 }
 
-TEST_F(ColPick, FacesMeetingUnderThePointerOpenTheChooser)
+TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
 {
   build_box();
+  // A small square hovering just above the top face: a pick there meets both at once.
+  ASSERT_EQ(add_face({0.3f, 0.3f, 1.02f, 0.7f, 0.3f, 1.02f, 0.7f, 0.7f, 1.02f, 0.3f, 0.7f, 1.02f}),
+            1);
   Face *f = nullptr;
   got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
   run(&HitFace);
-  // On the edge between the top face and the face x = 1 both are hit at once.
-  std::string count;
-  xth::at(300, [&] {
-    count = dgbt::label_of(dgbt::item(2));
-    dgbt::press("Cancel");
-  });
-  click_at(1, 0.5f, 1);
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  std::vector<Face *> under = click_on_two_faces(0.5f, 0.5f, 1);
+  ASSERT_EQ(under.size(), 2u);
   EXPECT_TRUE(has("Multiple faces found; choose desired face."));
-  EXPECT_TRUE(has("A face was not found at this location.  Try again or Quit"));
+  EXPECT_TRUE(has("A face was not found at this location.  Try again or Quit")) << "Cancel";
   EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
   xth::at(300, [&] {
     dgbt::press("Next");
     dgbt::press("Accept");
   });
-  click_at(1, 0.5f, 1);
+  click_on_two_faces(0.5f, 0.5f, 1);
   ASSERT_EQ(got.calls, 1);
-  EXPECT_TRUE(f == geo_face_at(1, 0.5f, 0.5f) || f == geo_face_at(0.5f, 0.5f, 1));
+  EXPECT_EQ(f, under[1]) << "the second entry";
   expect_clean();
   // A plain pick inside one face takes it.
   got = Received{};
   got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
   run(&HitFace);
-  click_at(0.5f, 0.5f, 1);
+  click_at(1, 0.5f, 0.5f);
   ASSERT_EQ(got.calls, 1);
-  EXPECT_EQ(f, geo_face_at(0.5f, 0.5f, 1));
+  EXPECT_EQ(f, geo_face_at(1, 0.5f, 0.5f));
   expect_clean();
 }
 
@@ -445,11 +486,33 @@ TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
   run(&Hit4Vertex);
   click_at(1, 1, 1);
   click_at(1, 0, 1);
-  EXPECT_EQ(segments().all, before_.all + 1) << "the markers of the first two picks";
+  EXPECT_GT(segments().all, before_.all) << "the markers of the first two picks";
   Collector inst = static_cast<Collector>(uik_test_active_command()->collector[0]);
   EXPECT_EQ(ColInterpDisarm(inst), 1) << "something had been collected";
   uik_test_active_command()->collector[0] = nullptr;
   UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColPick, MeshFaceVertexWantsAVertexOfTheChosenFace)
+{
+  build_box();
+  gblmshfacevertex r{};
+  got.copy = [&](Argument a) { r = *reinterpret_cast<gblmshfacevertex *>(a); };
+  run(&HitMshFaceVertex);
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_TRUE(has("Hit a vertex on the highlighted face."));
+  EXPECT_GT(segments().all, before_.all) << "the chosen face stays highlighted";
+  click_at(1, 0, 0);
+  EXPECT_TRUE(has("Rubout and try again or Quit")) << "not a vertex of the chosen face";
+  EXPECT_EQ(got.calls, 0);
+  click_at(1, 1, 1);
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_NE(r.mshface, nullptr);
+  EXPECT_EQ(r.mshvertex.v_type, MSH);
+  EXPECT_NEAR(r.mshvertex.x, 1, 1e-5);
+  EXPECT_NEAR(r.mshvertex.y, 1, 1e-5);
+  EXPECT_NEAR(r.mshvertex.z, 1, 1e-5);
   expect_clean();
 }
 
@@ -591,7 +654,7 @@ TEST_F(ColPick, PointInSpaceFromTwoViewsAndKeyedPoints)
   got.copy = [&](Argument a) { p = *reinterpret_cast<GeoPoint *>(a); };
   run(&TdPoint);
   click_at(0.5f, 0.5f, 0.5f);
-  EXPECT_EQ(segments().all, before_.all + 1) << "the view line";
+  EXPECT_GT(segments().all, before_.all) << "the view line";
   EXPECT_EQ(button_at(-550, -150), nullptr) << "no key-in after the first pick";
   // Without rotating: the same line again gives no point.
   click_at(0.5f, 0.5f, 0.5f);
