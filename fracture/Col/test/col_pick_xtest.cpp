@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Col/col_pick.h"
+#include "Col/test/col_recorder.h"
 #include "Dgb/test/dgb_drive.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
@@ -327,6 +328,16 @@ protected:
     xth::click(b, 5, 5);
     xth::pump();
   }
+  /// Answers the file box that the next press opens with the name.
+  void answer_file_box(const std::string &name)
+  {
+    xth::at(300, [name] {
+      Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+      ASSERT_NE(scroll, nullptr);
+      VyxScrollboxCallbackRec rec{0, const_cast<char *>(name.c_str()), 0, 0, 0};
+      XtCallCallbacks(scroll, XtNcallback, &rec);
+    });
+  }
   std::vector<std::string> collected_list()
   {
     Widget l = XtNameToWidget(toplevel, "list");
@@ -602,7 +613,7 @@ TEST_F(ColPick, UnSelectAfterSelectAllDropsTheKernelsLastAndEmptyFinishGivesZero
   expect_clean();
 }
 
-TEST_F(ColPick, TwentyOnePicksGrowTheVertexSetAndRuboutClearsEverything)
+TEST_F(ColPick, RepeatedVertexPicksAddEachOnceAndRuboutClearsEverything)
 {
   build_box();
   const float corner[8][3] = {{1, 1, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0},
@@ -623,6 +634,53 @@ TEST_F(ColPick, TwentyOnePicksGrowTheVertexSetAndRuboutClearsEverything)
   EXPECT_EQ(XtNameToWidget(toplevel, "commandUnSelect"), nullptr);
   expect_clean();
   EXPECT_EQ(count, -1);
+}
+
+TEST_F(ColPick, MoreThanTwentyEdgesGrowTheSetWithoutLoss)
+{
+  build_three_boxes();
+  TdgCameraAtts a{};
+  a.cam = {4.5f, 3.5f, 8.0f};
+  a.ref = {2.5f, 0.5f, 0.5f};
+  a.front = 3;
+  a.back = 14;
+  TdgFlags f = 0x1 | 0x2 | 0x4 | 0x8;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  std::vector<Edge *> set;
+  got.copy = [&](Argument arg) {
+    auto *c = reinterpret_cast<gblEdgeCollection *>(arg);
+    set.clear();
+    for (int i = 0; i < c->num_edges; ++i)
+      set.push_back(c->edge_data[i].edge);
+  };
+  run(&HitNEdges);
+  // Edge middles of the three boxes, picked until 21 edges are in the set.
+  std::vector<GeoPoint> mids;
+  for (float ox : {0.0f, 2.0f, 4.0f})
+    for (float p : {0.0f, 1.0f})
+      for (float q : {0.0f, 1.0f}) {
+        mids.push_back({ox + 0.5f, p, q});
+        mids.push_back({ox + p, 0.5f, q});
+        mids.push_back({ox + p, q, 0.5f});
+      }
+  int count = 0;
+  Edge *twenty_first = nullptr;
+  for (const GeoPoint &m : mids) {
+    click_at(m.x, m.y, m.z);
+    std::vector<std::string> l = collected_list();
+    ASSERT_EQ(l.size(), 1u);
+    int now = std::stoi(l[0]);
+    if (now > count && now == 21)
+      twenty_first = geo_edge_at(m.x, m.y, m.z);
+    count = now;
+    if (count == 21)
+      break;
+  }
+  ASSERT_EQ(count, 21);
+  press_named("commandFinish");
+  ASSERT_EQ(set.size(), 21u);
+  EXPECT_EQ(set.back(), twenty_first);
+  expect_clean();
 }
 
 TEST_F(ColPick, ASecondCollectingCommandIsRefusedAndTheFirstGoesOn)
@@ -707,12 +765,7 @@ TEST_F(ColPick, NPointsFromFileRowsAndTheirCubeMarkers)
   std::fclose(out);
   got.calls = 0;
   run(&TdNPoint);
-  xth::at(300, [&] {
-    Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
-    ASSERT_NE(scroll, nullptr);
-    VyxScrollboxCallbackRec rec{0, const_cast<char *>(path.c_str()), 0, 0, 0};
-    XtCallCallbacks(scroll, XtNcallback, &rec);
-  });
+  answer_file_box(path);
   press_at(-550, -120);
   unlink(path.c_str());
   ASSERT_EQ(got.calls, 1);
@@ -774,6 +827,112 @@ TEST_F(ColPick, MappedPointsOnOneFaceAndOnSeveralFaces)
   press_named("commandFinish");
   EXPECT_EQ(got.calls, 1);
   EXPECT_TRUE(pts.empty());
+  expect_clean();
+}
+
+TEST_F(ColPick, PointsFileBeforeAnyPickAsksForTheFaceAndKeepsThePointsOnIt)
+{
+  build_box();
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblPtCollection *>(a);
+    pts.assign(c->pt_data, c->pt_data + c->num_pts);
+  };
+  const std::string path = "/tmp/col_mapfile_" + std::to_string(getpid()) + ".txt";
+  FILE *out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  // Two points on the top face, one far below it.
+  std::fputs("0.25 0.25 1.0\n0.5 -3 -2\n0.75 0.6 1.0\n", out);
+  std::fclose(out);
+  run(&MapNPts);
+  answer_file_box(path);
+  press_at(-550, -120);
+  EXPECT_TRUE(has("Pick face to add points"));
+  EXPECT_EQ(got.calls, 0);
+  click_at(0.5f, 0.5f, 1);
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1) << "finished at once";
+  ASSERT_EQ(pts.size(), 3u) << "the face pick and the two points on it";
+  EXPECT_EQ(pts[0].face, geo_face_at(0.5f, 0.5f, 1));
+  EXPECT_NEAR(pts[1].x, 0.25f, 1e-4);
+  EXPECT_NEAR(pts[2].y, 0.6f, 1e-4);
+  expect_clean();
+
+  // A file that cannot be opened says so and leaves the collector as it was.
+  got.calls = 0;
+  run(&MapNPts);
+  answer_file_box("/nonexistent/points.txt");
+  press_at(-550, -120);
+  EXPECT_TRUE(has("Could not open selected file "));
+  EXPECT_NE(button_at(-550, -120), nullptr);
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColPick, SelectAllVisibleTakesOnlyWhatLiesWhollyInsideTheView)
+{
+  build_box();
+  // A narrow view on the corner (1, 1, 1): only part of the cube is inside it.
+  TdgCameraAtts a{};
+  a.ref = {0.9f, 0.9f, 0.9f};
+  a.fov = 12;
+  TdgFlags f = 0x2 | 0x40;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  std::vector<Edge *> set;
+  got.copy = [&](Argument arg) {
+    auto *c = reinterpret_cast<gblEdgeCollection *>(arg);
+    set.clear();
+    for (int i = 0; i < c->num_edges; ++i)
+      set.push_back(c->edge_data[i].edge);
+  };
+  run(&HitNEdges);
+  press_at(-550, -120);
+  EXPECT_TRUE(has("Visible edges collected. Hit FINISH if done."));
+  press_named("commandFinish");
+  ASSERT_EQ(got.calls, 1);
+  // None of the twelve edges lies wholly in the narrow view; the unit edges all reach out.
+  EXPECT_TRUE(set.empty()) << set.size();
+  expect_clean();
+
+  // Zoomed out again, every edge is inside.
+  a.fov = 35;
+  a.ref = {0.5f, 0.5f, 0.5f};
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  got.calls = 0;
+  run(&HitNEdges);
+  press_at(-550, -120);
+  press_named("commandFinish");
+  EXPECT_EQ(set.size(), 12u);
+  expect_clean();
+}
+
+TEST_F(ColPick, ACommandThatDoesNotPickRunsBesideACollectingOne)
+{
+  build_box();
+  run(&HitNEdges);
+  ColObj keyed = rec::full("Keyed");
+  static int keyed_runs;
+  keyed_runs = 0;
+  ColRec arg2{&keyed, nullptr};
+  UikCommandRec cmd2{{Command},
+                     1,
+                     [](const Argument *, int) { return ++keyed_runs; },
+                     nullptr,
+                     nullptr,
+                     "Keyed value",
+                     nullptr,
+                     &arg2};
+  UikInterpCmd(&cmd2, nullptr, nullptr, 0);
+  CmdFrame *second = uik_test_active_command();
+  ASSERT_NE(second, nullptr) << "not refused";
+  rec::deliver(static_cast<Collector>(second->collector[0]));
+  EXPECT_EQ(keyed_runs, 1);
+  EXPECT_FALSE(has(kColPickBusy));
+  // The collecting command still picks.
+  click_at(1, 0.5f, 1);
+  EXPECT_EQ(collected_list(), std::vector<std::string>{"1 edges"});
+  press_named("commandFinish");
+  EXPECT_EQ(got.calls, 1);
   expect_clean();
 }
 
