@@ -281,6 +281,13 @@ protected:
     xth::send_button(area, ButtonPress, 1, px, py, ++stamp_);
     xth::send_button(area, ButtonRelease, 1, px, py, ++stamp_);
   }
+  /// The window's picture as it is drawn now.
+  xth::Capture shot()
+  {
+    TdgXRequestTraversal(ctx);
+    XSync(xth::display(), False);
+    return xth::capture(area);
+  }
   bool armed()
   {
     return XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area));
@@ -408,7 +415,14 @@ TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
 {
   build_box();
   EdgPnt e{};
-  got.copy = [&](Argument a) { e = *reinterpret_cast<EdgPnt *>(a); };
+  int red = 0;
+  got.copy = [&](Argument a) {
+    e = *reinterpret_cast<EdgPnt *>(a);
+    // The echo shows while the command runs: the wire box around the point, in red.
+    xth::Capture c = shot();
+    red = xth::count(c, 0xff0000);
+    xth::screenshot(c, "col_hitedge_wirebox");
+  };
   run(&HitEdge);
   // The edge x = 1, z = 1 along y, seen from the camera.
   press_at(-550, -150);
@@ -437,8 +451,7 @@ TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
   EXPECT_EQ(e.edge, geo_edge_at(1, 0.5f, 1));
   EXPECT_NEAR(e.x, 1.0f, 1e-5);
   EXPECT_NEAR(e.y, 0.7f, 1e-4);
-  xth::pump();
-  xth::screenshot(xth::capture(area), "col_hitedge_wirebox");
+  EXPECT_GT(red, 0) << "the red wire box";
   expect_clean();
 }
 
@@ -543,12 +556,7 @@ TEST_F(ColPick, FaceSetsAddOnceUnpickRemovesAndSelectAllVisibleAppends)
   click_at(0.5f, 0.5f, 1);
   click_at(0.5f, 0.5f, 1);
   EXPECT_EQ(collected_list(), std::vector<std::string>{"1 faces"}) << "the same face once";
-  xth::capture(area);
-  xth::pump();
-  TdgXRequestTraversal(ctx);
-  XSync(xth::display(), False);
-  xth::Capture shot = xth::capture(area);
-  EXPECT_GT(xth::count(shot, 0x0000ff), 0) << "the collected face in the highlight colour";
+  EXPECT_GT(xth::count(shot(), 0x0000ff), 0) << "the collected face in the highlight colour";
   xth::screenshot(xth::capture(toplevel), "col_hitnfaces_collected");
 
   // Unpick mode: a face outside the set changes nothing and the mode stays.
@@ -744,9 +752,13 @@ TEST_F(ColPick, NPointsFromFileRowsAndTheirCubeMarkers)
 {
   build_box();
   std::vector<GeoPoint> pts;
+  int red = 0;
   got.copy = [&](Argument a) {
     auto *c = reinterpret_cast<gblTdPtCollection *>(a);
     pts.assign(c->pt_data, c->pt_data + c->num_pts);
+    xth::Capture shown = shot();
+    red = xth::count(shown, 0xff0000);
+    xth::screenshot(shown, "col_tdnpoint_cubes");
   };
   // An add-points dialog accepted with no rows counts as cancel.
   run(&TdNPoint);
@@ -772,8 +784,7 @@ TEST_F(ColPick, NPointsFromFileRowsAndTheirCubeMarkers)
   ASSERT_EQ(pts.size(), 2u);
   EXPECT_FLOAT_EQ(pts[1].x, 0.8f);
   EXPECT_TRUE(has("Error reading points from the file"));
-  xth::pump();
-  xth::screenshot(xth::capture(area), "col_tdnpoint_cubes");
+  EXPECT_GT(red, 0) << "the red cube markers";
   expect_clean();
 }
 
