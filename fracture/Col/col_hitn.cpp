@@ -176,7 +176,7 @@ update_list(NData<K> *p)
 
 template <class K>
 void
-draw_set(NData<K> *p, TdgSegment *seg, const typename K::Entry *list, unsigned n)
+draw_set(TdgSegment *seg, const typename K::Entry *list, unsigned n)
 {
   if (!open_seg(seg))
     return;
@@ -187,7 +187,6 @@ draw_set(NData<K> *p, TdgSegment *seg, const typename K::Entry *list, unsigned n
   K::hilite(int(n), ents);
   utl_free(ents);
   show_seg(*seg);
-  (void)p;
 }
 
 template <class K>
@@ -234,7 +233,7 @@ pick_step(TdgPickVector *pick, char *data)
     p->unpick_flag = 0;
   }
   update_list(p);
-  draw_set(p, &p->segment, p->list, p->n_col);
+  draw_set<K>(&p->segment, p->list, p->n_col);
   arm(p);
 }
 
@@ -260,7 +259,7 @@ unselect_cb(void *data)
     update_list(p);
     say(Info, K::unselect);
     if (p->n_col > 0)
-      draw_set(p, &p->segment, p->list, p->n_col);
+      draw_set<K>(&p->segment, p->list, p->n_col);
   }
   arm(p);
 }
@@ -283,7 +282,7 @@ select_all_cb(void *data)
       break;
   }
   update_list(p);
-  draw_set(p, &p->segment, p->list, p->n_col);
+  draw_set<K>(&p->segment, p->list, p->n_col);
   say(Info, K::all);
   arm(p);
 }
@@ -315,7 +314,7 @@ select_visible_cb(void *data)
       utl_free(found);
   }
   update_list(p);
-  draw_set(p, &p->segment, p->list, p->n_col);
+  draw_set<K>(&p->segment, p->list, p->n_col);
   say(Info, K::visib);
   arm(p);
 }
