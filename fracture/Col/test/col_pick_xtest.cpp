@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -882,38 +883,44 @@ TEST_F(ColPick, PointsFileBeforeAnyPickAsksForTheFaceAndKeepsThePointsOnIt)
 
 TEST_F(ColPick, SelectAllVisibleTakesOnlyWhatLiesWhollyInsideTheView)
 {
-  build_box();
-  // A narrow view on the corner (1, 1, 1): only part of the cube is inside it.
+  build_three_boxes();
+  // Straight down on the boxes at x = 0, 2 and 4: the view reaches x = 4.07 at the top, so the
+  // third box is cut through; only its face x = 4 and the edges on it lie wholly inside.
   TdgCameraAtts a{};
-  a.ref = {0.9f, 0.9f, 0.9f};
-  a.fov = 12;
-  TdgFlags f = 0x2 | 0x40;
+  a.cam = {2.0f, 0.5f, 6.0f};
+  a.ref = {2.0f, 0.5f, 0.5f};
+  a.up = {0, 1, 0};
+  a.front = 2;
+  a.back = 10;
+  a.fov = 45;
+  TdgFlags f = 0x5F;
   ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
-  std::vector<Edge *> set;
+  std::vector<Face *> faces_in;
   got.copy = [&](Argument arg) {
-    auto *c = reinterpret_cast<gblEdgeCollection *>(arg);
-    set.clear();
-    for (int i = 0; i < c->num_edges; ++i)
-      set.push_back(c->edge_data[i].edge);
+    auto *c = reinterpret_cast<gblFaceCollection *>(arg);
+    faces_in.clear();
+    for (int i = 0; i < c->num_faces; ++i)
+      faces_in.push_back(c->face_data[i].face);
   };
-  run(&HitNEdges);
+  run(&HitNFaces);
   press_at(-550, -120);
-  EXPECT_TRUE(has("Visible edges collected. Hit FINISH if done."));
+  EXPECT_TRUE(has("Visible faces collected. Hit FINISH if done."));
   press_named("commandFinish");
   ASSERT_EQ(got.calls, 1);
-  // None of the twelve edges lies wholly in the narrow view; the unit edges all reach out.
-  EXPECT_TRUE(set.empty()) << set.size();
+  EXPECT_EQ(faces_in.size(), 13u);
+  Face *cut[] = {geo_face_at(5, 0.5f, 0.5f), geo_face_at(4.5f, 0.5f, 1), geo_face_at(4.5f, 0, 0.5f)};
+  for (Face *c : cut)
+    EXPECT_EQ(std::count(faces_in.begin(), faces_in.end(), c), 0) << "a face reaching outside";
+  EXPECT_EQ(std::count(faces_in.begin(), faces_in.end(), geo_face_at(4, 0.5f, 0.5f)), 1);
   expect_clean();
 
-  // Zoomed out again, every edge is inside.
-  a.fov = 35;
-  a.ref = {0.5f, 0.5f, 0.5f};
-  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
-  got.calls = 0;
+  int edges = -1;
+  got = Received{};
+  got.copy = [&](Argument arg) { edges = reinterpret_cast<gblEdgeCollection *>(arg)->num_edges; };
   run(&HitNEdges);
   press_at(-550, -120);
   press_named("commandFinish");
-  EXPECT_EQ(set.size(), 12u);
+  EXPECT_EQ(edges, 28) << "two whole boxes and the four edges of the face x = 4";
   expect_clean();
 }
 
