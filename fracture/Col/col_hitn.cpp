@@ -3,6 +3,7 @@
 // Visible, a "Collected:" list window with the count, and Finish.
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "Col/col_pick_int.h"
 #include "Gsw/gsw_Hilight.h"
@@ -306,8 +307,13 @@ select_visible_cb(void *data)
     typename K::Entry *found = nullptr;
     int n = 0;
     if (K::bound(lv, &box, &found, &n) && found) {
+      // Membership through a set: a level may hold tens of thousands of entities.
+      std::unordered_set<const void *> have;
+      have.reserve(p->n_col + unsigned(n));
+      for (unsigned i = 0; i < p->n_col; ++i)
+        have.insert(K::of(p->list[i]));
       for (int i = 0; i < n; ++i)
-        if (find(p, K::of(found[i])) < 0)
+        if (have.insert(K::of(found[i])).second)
           append(p, K::make(K::of(found[i]), lv));
     }
     if (found)

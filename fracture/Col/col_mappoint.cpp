@@ -3,6 +3,7 @@
 // points file), and one point on each of several faces with unpick and select-all.
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "Col/col_pick_int.h"
 #include "Dgb/dgb_value.h"
@@ -579,8 +580,12 @@ nfp_select_visible(void *data)
     Map_pnt *found = nullptr;
     int n = 0;
     if (gbl_bound_face(lv, &box, &found, &n) && found) {
+      std::unordered_set<const Face *> have;
+      have.reserve(p->n_colpts + unsigned(n));
+      for (unsigned i = 0; i < p->n_colpts; ++i)
+        have.insert(p->pts[i].face);
       for (int i = 0; i < n; ++i) {
-        if (nfp_has(p, found[i].face))
+        if (!have.insert(found[i].face).second)
           continue;
         // A point that stands for the face, so that the markers have a place.
         Map_pnt m{};
