@@ -216,8 +216,8 @@ protected:
   }
   void run(ColObj *collector)
   {
-    start(collector, &cmd_, &arg_);
     before_ = segments();
+    start(collector, &cmd_, &arg_);
   }
 
   /// The pixel where a model point projects.
