@@ -9,6 +9,20 @@
 #include "Dgb/dgb_params.h"
 #include "Gbl/gbl_runtul.h"
 
+/// The stage at which the last propagation loop stopped (none after a full run).
+enum GblAutoStage : int {
+  GblAutoStageNone = 0,
+  GblAutoStageSettings,     ///< no growth settings, or the run dialog cancelled
+  GblAutoStageName,         ///< the step names would be too long
+  GblAutoStageSave,         ///< a step model could not be written or read back
+  GblAutoStageDeck,         ///< the solver deck
+  GblAutoStageSolverStart,  ///< the solver could not be started
+  GblAutoStageSolverStatus, ///< the solver ended with a non-zero status or by a signal
+  GblAutoStageImport,       ///< the results
+  GblAutoStageGrowth,       ///< factors, extensions or growth
+  GblAutoStageRemesh        ///< the remeshing after growth
+};
+
 /// The module's state. The two tables of auto_prop and the three texts of auto_FEM are owned
 /// by it (utl allocator); auto_TUL.tul_file points into tul_name.
 struct GblAutoState {
@@ -21,6 +35,11 @@ struct GblAutoState {
   int FEM_selected;   ///< 1 once the finite-element settings were read or copied
   int compute_MInt;   ///< 0 displacement correlation, 1 M-integral, 2 both
   int cur_step;       ///< the step the running loop is at
+  /// Called by a propagation step once every front holds the factors and extensions it grows
+  /// with, before anything grows (step number and step name); null for none.
+  void (*step_hook)(int step, const char *step_name);
+  GblAutoStage failed_stage; ///< where the last loop stopped
+  int solver_status;         ///< the solver's exit status in the last loop (-1 none)
 };
 
 /// The state; never null.

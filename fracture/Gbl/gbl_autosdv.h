@@ -42,6 +42,40 @@ int gbl_auto_SubdivideSegment(EdgeSegment *edge_seg,
                               int *e_sdv,
                               int n_edges,
                               int *given_nsdv);
+/// The 3 or 4 corners of a subregion face (room for 4 in v_corners): its vertices when it has 3
+/// or 4, else chosen by its geometry; 0 for several loops or too few vertices.
+int gbl_auto_GetCornerVerts(Face *f, Vertex **v_corners, int *n_corners);
+/// The corners on the face's parameter box, else the *n_corners sharpest turns; 1.
+int gbl_auto_GetBestCorners(
+    Face *f, Vertex **v_list, int n_verts, Vertex **v_corners, int *n_corners);
+/// The chains of the face's edges (e_list, nel of them) between consecutive corners, one
+/// per corner (each with room for nel edges); 1.
+int gbl_auto_EdgeSegments(
+    Vertex **v_corners, int n_corners, Edge **e_list, int nel, EdgeSegment *edge_seg);
+/// A band edge across a face with one front edge, parallel to it at distance srg_len; the
+/// status of the last stage (callers ignore it).
+int gbl_auto_AddSRGFace(Face *f, float srg_len);
+/// The segment with an edge marked 1 that is longest, else the longest; 1.
+int gbl_auto_LongestSubdividedSegment(
+    EdgeSegment *edge_seg, int n_corners, int *seg, Edge **e_list, int *e_sdv, int n_edges);
+/// Which of two opposite segments leads (seg1) and whether its count is fixed (subd); 1.
+int gbl_auto_OtherLongestSegment(EdgeSegment *edge_seg,
+                                 int pos1,
+                                 int pos2,
+                                 Edge **e_list,
+                                 int *e_sdv,
+                                 int n_edges,
+                                 int *seg1,
+                                 int *seg2,
+                                 int *subd,
+                                 float *l1,
+                                 float *l2);
+/// The count of the side opposite a subdivided one, lowered by the transition factor; 1.
+int gbl_auto_OppositeLength(EdgeSegment *edge_seg, int cur_seg, int opp_seg, int *nsdv);
+/// Subdivides the edges of one face by its class so that opposite sides match; 0 when the face
+/// has no usable corners.
+int gbl_auto_SubdivideEdges(
+    Face *f, FaceClass f_class, float size_frtsdv, Edge **e_list, int *e_sdv, int n_edges);
 /// Every solid crack's main-side faces take the first condition of the first of them that
 /// has one; 1.
 int gbl_auto_ApplyBCs(void);

@@ -284,6 +284,8 @@ gbl_auto_PropagateAllCrks(const char *model_name, int front_region)
   }
   for (const StepFront &t : table)
     send(t.crk, "setExtFrtPtsAuto", arg(t.edge), arg(&law), arg(&gmax));
+  if (s->step_hook)
+    s->step_hook(s->cur_step, model_name ? model_name : "");
   if (p.save_info == 1) {
     const std::string &name = s->compute_MInt == 1 || s->compute_MInt == 2 ? mi_name : dc_name;
     for (const StepFront &t : table)
