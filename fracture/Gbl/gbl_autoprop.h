@@ -40,6 +40,7 @@ struct GblAutoState {
   void (*step_hook)(int step, const char *step_name);
   GblAutoStage failed_stage; ///< where the last loop stopped
   int solver_status;         ///< the solver's exit status in the last loop (-1 none)
+  double seconds[GblAutoStageRemesh + 1]; ///< wall time of the last loop by stage (Save ...)
 };
 
 /// The state; never null.

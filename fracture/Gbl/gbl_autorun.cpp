@@ -20,12 +20,35 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Adds the wall time from its making to its end to one stage of the loop's record.
+class StageClock {
+public:
+  StageClock(GblAutoState *s, GblAutoStage stage)
+      : s_(s), stage_(stage), t0_(std::chrono::steady_clock::now())
+  {
+    s_->failed_stage = stage;
+  }
+  ~StageClock()
+  {
+    s_->seconds[stage_] +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+  }
+  StageClock(const StageClock &) = delete;
+  StageClock &operator=(const StageClock &) = delete;
+
+private:
+  GblAutoState *s_;
+  GblAutoStage stage_;
+  std::chrono::steady_clock::time_point t0_;
+};
 
 std::string
 step_name(const std::string &base, int step)
@@ -101,6 +124,8 @@ gbl_auto_RunTUL(void)
   s->compute_MInt = 0;
   s->failed_stage = GblAutoStageSettings;
   s->solver_status = -1;
+  for (double &t : s->seconds)
+    t = 0;
   if (s->model_selected != 1) {
     gbl_crk::hook(cLear, "");
     gbl_crk::hook(Info, "No crack growth model selected.");
@@ -131,17 +156,28 @@ gbl_auto_RunTUL(void)
   int remesh = 0;
   do {
     const std::string name = step_name(base, s->cur_step);
-    s->failed_stage = GblAutoStageSave;
-    if (!save_and_reload(name + ".fys"))
+    bool ok = false;
+    {
+      const StageClock c(s, GblAutoStageSave);
+      ok = save_and_reload(name + ".fys");
+    }
+    if (!ok)
       return 0;
-    s->failed_stage = GblAutoStageDeck;
-    if (!write_deck(name + ".tul", s->auto_TUL.quad))
+    {
+      const StageClock c(s, GblAutoStageDeck);
+      ok = write_deck(name + ".tul", s->auto_TUL.quad);
+    }
+    if (!ok)
       return 0;
     std::vector<std::string> argv;
     const std::string deck = name + ".tul";
     gbl_tul_argv(&s->auto_TUL, deck.c_str(), &argv);
     int status = -1;
-    const bool ran = gbl_tul_run_wait(argv, &status) == 1;
+    bool ran = false;
+    {
+      const StageClock c(s, GblAutoStageSolverStatus);
+      ran = gbl_tul_run_wait(argv, &status) == 1;
+    }
     if (!ran) {
       const int code = status == -1            ? -1
                        : WIFEXITED(status)     ? WEXITSTATUS(status)
@@ -153,18 +189,26 @@ gbl_auto_RunTUL(void)
       return 0;
     }
     s->solver_status = 0;
-    s->failed_stage = GblAutoStageImport;
-    if (gbl_input_tul_withname(name.c_str()) != 1) {
+    {
+      const StageClock c(s, GblAutoStageImport);
+      ok = gbl_input_tul_withname(name.c_str()) == 1;
+    }
+    if (!ok) {
       utl_echo_printf("Failed attempting to read tulout file\n");
       return 0;
     }
-    s->failed_stage = GblAutoStageGrowth;
-    if (!gbl_auto_PropagateAllCrks(name.c_str(), 0)) {
+    {
+      const StageClock c(s, GblAutoStageGrowth);
+      ok = gbl_auto_PropagateAllCrks(name.c_str(), 0) != 0;
+    }
+    if (!ok) {
       utl_echo_printf("Failed attempting to propagate crack(s). \n");
       return 0;
     }
-    s->failed_stage = GblAutoStageRemesh;
-    remesh = gbl_auto_Remesh_TUL(0, 0, &surf_trans, &surf_bdry, 0);
+    {
+      const StageClock c(s, GblAutoStageRemesh);
+      remesh = gbl_auto_Remesh_TUL(0, 0, &surf_trans, &surf_bdry, 0);
+    }
     if (remesh == 0) {
       utl_echo_printf("Failed attempting to rebuild mesh. \n");
       return 0;
@@ -176,8 +220,12 @@ gbl_auto_RunTUL(void)
   s->auto_prop.cur_step = s->cur_step;
   const std::string final_name = step_name(base, s->cur_step);
   gbl_set_cur_file_name(final_name.c_str());
-  s->failed_stage = GblAutoStageSave;
-  if (!save_and_reload(final_name + ".fys"))
+  bool saved = false;
+  {
+    const StageClock c(s, GblAutoStageSave);
+    saved = save_and_reload(final_name + ".fys");
+  }
+  if (!saved)
     return 0;
   s->failed_stage = GblAutoStageNone;
   gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);

@@ -4,6 +4,7 @@
 #include "Gbl/gbl_autorun.h"
 
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrio.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Red/red_adj.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,49 @@ TEST_F(GblAutoStep, AFrontThatCannotGrowFailsTheStep)
   EXPECT_EQ(gbl_auto_PropagateAllCrks("plate_STEP_1", 0), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(count(rec_selectors(cb), "growCrack"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GblAutoRun, BaseNameCutsBeforeTheStepWordAndKeepsTheDirectory)
+{
+  const std::pair<const char *, const char *> cases[] = {
+      {"plate_STEP_4", "plate"},       {"my_part", "my_part"},
+      {"a__b_STEP_2_x", "a_b"},        {"./plate", "./plate"},
+      {"../x/plate_STEP_9", "../x/plate"}, {"d_STEP_1/plate", "d_STEP_1/plate"},
+      {"STEP_3", ""},
+  };
+  for (const auto &[name, base] : cases)
+    EXPECT_EQ(gbl_auto_BaseName(name), base) << name;
+}
+
+TEST_F(GblAutoStep, LoopRefusesWithoutSettingsOrWithNamesTooLong)
+{
+  gbl_auto_reset();
+  EXPECT_EQ(gbl_auto_RunTUL(), 0);
+  EXPECT_EQ(gbl_auto_state()->failed_stage, GblAutoStageSettings);
+  // Settings, but a model name whose step files would pass the solver's limit: nothing is run.
+  std::vector<float> ext{0.05f};
+  std::vector<int> elems{10};
+  DgbAutoProp p{};
+  p.num_steps = 12;
+  p.cur_step = 1;
+  p.n_max_values = 1;
+  p.max_ext_values = ext.data();
+  p.n_elem_values = 1;
+  p.num_elems = elems.data();
+  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  gbl_auto_state()->TUL_selected = 1;
+  const std::string name = testing::TempDir() + std::string(70, 'x');
+  gbl_set_cur_file_name(name.c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_auto_RunTUL(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gbl_auto_state()->failed_stage, GblAutoStageName);
+  EXPECT_NE(out.find("too long for the step files"), std::string::npos) << out;
+  EXPECT_FALSE(std::ifstream(std::string(gbl_get_cur_file_name()) + "_STEP_1.fys").good());
 }
 
 } // namespace
