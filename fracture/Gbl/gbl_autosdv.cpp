@@ -268,7 +268,7 @@ gbl_auto_DetermineEdgeLength(Edge *e, Vertex *vt, float *len)
   *len = 0;
   if (!e || !vt || !vt->a_ptr)
     return 0;
-  Vertex *sdv = reinterpret_cast<Srgvert_attr *>(vt->a_ptr)->vv_ptr;
+  Vertex *sdv = reinterpret_cast<Vertex *>(sas_srg_vertex(GET_S_V_PTR, a(vt->a_ptr), 0, 0, 0));
   if (!sdv)
     return 0;
   for (Edge *se : edges_at(sdv)) {
@@ -423,15 +423,28 @@ gbl_auto_ApplyBCs(void)
 
 namespace {
 
+// The outer loop of the face; a face of one loop whose orientation cannot be told (no
+// geometry) has that loop.
+Loop *
+outer_loop(Face *f)
+{
+  const std::vector<Loop *> loops = msh_loops_from_outer(f);
+  if (!loops.empty())
+    return loops[0];
+  Loop *l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  return l;
+}
+
 // The vertices of the face's first loop in loop order.
 std::vector<Vertex *>
 loop_vertices(Face *f)
 {
   std::vector<Vertex *> out;
-  const std::vector<Loop *> loops = msh_loops_from_outer(f);
-  if (loops.empty())
+  Loop *l = outer_loop(f);
+  if (!l)
     return out;
-  for (Vertexuse *vu : msh_loop_uses(loops[0]))
+  for (Vertexuse *vu : msh_loop_uses(l))
     if (vu && vu->vuv_ptr)
       out.push_back(vu->vuv_ptr);
   return out;
@@ -442,10 +455,10 @@ std::vector<Edge *>
 loop_edges(Face *f)
 {
   std::vector<Edge *> out;
-  const std::vector<Loop *> loops = msh_loops_from_outer(f);
-  if (loops.empty())
+  Loop *l = outer_loop(f);
+  if (!l)
     return out;
-  for (Vertexuse *vu : msh_loop_uses(loops[0]))
+  for (Vertexuse *vu : msh_loop_uses(l))
     if (vu && vu->upptr == EDGEUSE && vu->up.vueu_ptr)
       out.push_back(vu->up.vueu_ptr->eue_ptr);
   return out;

@@ -2,6 +2,7 @@
 // factors computed once per front, the per-front result files and the growth of every front.
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autorun.h"
+#include "Gbl/gbl_autosdv.h"
 
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrio.h"
@@ -9,10 +10,12 @@
 #include "Gbl/test/gbl_crk_record.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_build.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -213,6 +216,65 @@ TEST_F(GblAutoStep, LoopRefusesWithoutSettingsOrWithNamesTooLong)
   EXPECT_EQ(gbl_auto_state()->failed_stage, GblAutoStageName);
   EXPECT_NE(out.find("too long for the step files"), std::string::npos) << out;
   EXPECT_FALSE(std::ifstream(std::string(gbl_get_cur_file_name()) + "_STEP_1.fys").good());
+}
+
+} // namespace
+
+namespace {
+
+// The faces of the cube by the crack categories of their edges, their corners and the chains
+// of edges between the corners.
+TEST_F(GblAutoStep, FacesAreClassedByTheirFrontAndMouthEdges)
+{
+  const RedFixture srg = red_build_cube(SRG_MODEL, [](const char *) {});
+  Face *f = srg.f[0];
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge *> edges(static_cast<size_t>(n));
+  red_g_eflist(f, edges.data(), n);
+  ASSERT_EQ(n, 4);
+  struct Case {
+    DCedge first, second;
+    FaceClass want;
+  };
+  const Case cases[] = {
+      {eNot, eNot, 2}, {eFrntBdry, eNot, 4}, {eOpenBdry, eNot, 0}, {eFrntBdry, eOpenBdry, 4},
+      {eSurf, eNot, 2},
+  };
+  for (const Case &c : cases) {
+    sas_SetDCedge(edges[0], c.first);
+    sas_SetDCedge(edges[1], c.second);
+    FaceClass got = -1;
+    EXPECT_EQ(gbl_auto_ClassifyFace(f, &got), 1);
+    EXPECT_EQ(got, c.want) << c.first << " " << c.second;
+  }
+  sas_SetDCedge(edges[0], eNot);
+  sas_SetDCedge(edges[1], eNot);
+  Face *order[] = {srg.f[0], srg.f[1], srg.f[2], srg.f[3]};
+  FaceClass classes[] = {2, 0, 4, 5};
+  ASSERT_EQ(gbl_auto_OrderFaceByClass(order, classes, 4), 1);
+  EXPECT_EQ(std::vector<FaceClass>(classes, classes + 4), (std::vector<FaceClass>{4, 5, 2, 0}));
+  EXPECT_EQ(order[0], srg.f[2]);
+  EXPECT_EQ(order[3], srg.f[1]);
+
+  // A four-sided face: its vertices are its corners, one edge between each two of them.
+  Vertex *corners[4] = {};
+  int nc = 0;
+  ASSERT_EQ(gbl_auto_GetCornerVerts(f, corners, &nc), 1);
+  ASSERT_EQ(nc, 4);
+  std::vector<std::vector<Edge *>> store(4, std::vector<Edge *>(4));
+  EdgeSegment segs[4];
+  for (int k = 0; k < 4; k++)
+    segs[k] = EdgeSegment{0, store[size_t(k)].data()};
+  ASSERT_EQ(gbl_auto_EdgeSegments(corners, 4, edges.data(), 4, segs), 1);
+  std::vector<Edge *> walked;
+  for (const EdgeSegment &s : segs) {
+    EXPECT_EQ(s.num_edges, 1);
+    walked.push_back(s.edges[0]);
+  }
+  std::sort(walked.begin(), walked.end());
+  std::sort(edges.begin(), edges.end());
+  EXPECT_EQ(walked, edges);
 }
 
 } // namespace
