@@ -6,7 +6,12 @@
 #include "Host/host_run.h"
 #include "Host/test/host_run_fixture.h"
 
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -122,6 +127,19 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
     for (size_t i = 0; i + 1 < pts.size(); i++)
       grow += kDa * std::pow(pts[i].ki / kmax, kPower);
     predicted = a + grow / double(pts.size() - 1);
+  }
+
+  // The model after the last step and every step's model pass the kernel's checks on all
+  // five levels.
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  for (int n = 1; n <= 3; n++) {
+    SCOPED_TRACE("model of step " + std::to_string(n));
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(step(n, ".fys").c_str(), vers, 0), 1);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
   }
 
   // A second run into the same directory is refused before any work and changes nothing.
