@@ -2,7 +2,10 @@
 // dialogs' exports read back, and refused files that change nothing.
 #include "Gbl/gbl_autoprop.h"
 
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_crk_dialogs.h"
+#include "Red/red_defs.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +275,44 @@ TEST_F(GblAutoProp, DialogInstallsDefaultsOnceAndCancelChangesNothing)
   host_crk_dialogs_accept(1);
   EXPECT_EQ(s->auto_prop.num_geom_pts, 31);
   EXPECT_EQ(s->model_selected, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GblAutoProp, PagesAreAvailableForAReadModelAndMakeThemselvesActive)
+{
+  static bool started = false;
+  if (!started) {
+    gbl_vldrinit();
+    started = true;
+  }
+  gbl_vldrreset();
+  // The reset leaves no model read: the page stays as it was.
+  EXPECT_EQ(gbl_avail_autoProppage(), 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  EXPECT_EQ(gbl_bldup_autoProppage(), 1);
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
+  EXPECT_EQ(gbl_avail_autoProppage(), 1);
+  for (Gbl_message dangling : {SET_GEO_DNGEDGES, SET_GEO_DNGFACES}) {
+    gbl_vldrcurr(dangling, 0, 0);
+    EXPECT_EQ(gbl_avail_autoProppage(), 0);
+    gbl_vldrcurr(static_cast<Gbl_message>(dangling + 2), 0, 0);
+  }
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  gbl_bldup_autoProppage();
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 10);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+  // A command of the active page leaves the level alone and answers the page.
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  EXPECT_EQ(gbl_bldup_autoPropcmd(), 10);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), MSH);
+  EXPECT_EQ(gbl_trdwn_autoProppage(), 1);
+  EXPECT_EQ(gbl_init_autoProp(), 1);
+  gbl_close_autoProp();
 }
 
 } // namespace
