@@ -2,6 +2,8 @@
 // presets a test sets, or cancelled.
 #include "Host/host_crk_dialogs.h"
 
+#include "Dgb/dgb_autoprop.h"
+
 namespace {
 
 struct HostCrkState {
@@ -122,4 +124,12 @@ dgbShellCrkProp
 host_crk_dialog_last_shell(void)
 {
   return state.last_shell;
+}
+
+// The propagation dialog accepts its record as given, or cancels with the other dialogs.
+int
+DgbBlockingAutoProp(DgbAutoProp *)
+{
+  state.calls++;
+  return state.reject ? 0 : 1;
 }

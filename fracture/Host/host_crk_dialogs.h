@@ -1,10 +1,10 @@
 #ifndef HOST_CRK_DIALOGS_H
 #define HOST_CRK_DIALOGS_H
 
-// The crack-growth dialogs of a host without a user interface: each accepts its record as
-// given, or filled from the presets a test sets, or cancels. Library fr_host_dialog (with the
-// message dialog) or fr_host_crk_dialogs (alone); a program links one of them or the real
-// dialogs, never two.
+// The crack-growth dialogs and the automatic propagation dialog of a host without a user
+// interface: each accepts its record as given, or filled from the presets a test sets, or
+// cancels. Library fr_host_dialog (with the message dialog); a program links it or the real
+// dialogs, never both.
 
 #include "Dgb/dgb_crk.h"
 

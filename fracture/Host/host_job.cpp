@@ -106,7 +106,7 @@ constexpr Keyword kKeywords[] = {{"geometry", 1},  {"element", 1},         {"ord
                                  {"sif_ends", 1},  {"max_da", 1},          {"exponent", 1},
                                  {"min_ext", 1},   {"direction", 1},       {"edge_division", 1},
                                  {"save_info", 1}, {"ki_exact", 1},        {"overwrite", 1},
-                                 {"material", 2},  {"extension", 1}};
+                                 {"material", 2},  {"extension", 1},       {"steps", 1}};
 
 bool
 Parser::keyword(const std::string &key, const std::vector<std::string> &v)
@@ -228,6 +228,9 @@ Parser::keyword(const std::string &key, const std::vector<std::string> &v)
   } else if (key == "overwrite") {
     if ((job.overwrite = choice(w, {"no", "yes"})) < 0)
       return bad();
+  } else if (key == "steps") {
+    if (!to_int(w, 1, kHostJobMaxSteps, &job.steps))
+      return bad();
   }
   return true;
 }
@@ -262,6 +265,7 @@ host_job_defaults(HostJob *job)
   job->has_exact = 0;
   job->ki_exact = 0;
   job->overwrite = 0;
+  job->steps = 0;
 }
 
 int

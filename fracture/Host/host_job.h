@@ -50,6 +50,7 @@ struct HostJob {
   int has_exact;     ///< 1 when ki_exact is given
   double ki_exact;   ///< closed-form K_I printed beside the computed one
   int overwrite;     ///< 1 the saved model may replace a file of its name
+  int steps;         ///< propagation steps of the automatic loop; 0 the single analysis
 };
 
 /// The defaults of a job before its file is read: no geometry, linear triangles, the least
@@ -58,6 +59,8 @@ void host_job_defaults(HostJob *job);
 /// Parses the text of a job file whose path is path; 1 with *job filled, else 0 with the
 /// first fault (line number and reason) in *error and *job unchanged.
 int host_job_parse(const char *path, const std::string &text, HostJob *job, std::string *error);
+/// The most propagation steps a job may ask for.
+constexpr int kHostJobMaxSteps = 1000;
 /// The longest job file read, in bytes.
 constexpr long kHostJobMaxBytes = 1L << 20;
 /// Reads and parses the job file; 0 with *error when it cannot be read, is not a regular file,

@@ -31,6 +31,10 @@ int gbl_fem_get_mrp(elcHandle **mrp);
 /// 1 when finite-element results were imported, else 0.
 int gbl_fem_mrp_exists(void);
 struct SifVec;
+struct CrkObjEdgeDsc;
+/// The crack-front subvolume of one front for the automatic remeshing (radius, segment count
+/// and chop value only read); 1 when it was built. No builder yet: always 0.
+int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop);
 /// The M-integral factors of one front from finite-element results: 1 with count values in
 /// a new array (utl_free), else 0 with a message and nothing written.
 int gbl_fem_compute_Mintegral(OdcObject crk_obj,

@@ -11,6 +11,8 @@
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_mp.h"
+#include "Gbl/gbl_autoprop.h"
+#include "Gbl/gbl_autorun.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
@@ -22,6 +24,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_tulio.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
 #include "Gbl/tul_stubs.h"
 #include "CrkObj/crk_grow.h"
 #include "Host/host_batch.h"
@@ -1849,6 +1852,163 @@ start_program_state()
   host_batch_install();
 }
 
+// ---- The propagation loop of "steps N"
+
+// The files the loop writes for a job of n steps: per step its model, deck, results and K
+// table, then the final model.
+std::vector<std::string>
+step_files(const HostJob *job)
+{
+  std::vector<std::string> out;
+  for (int k = 1; k <= job->steps + 1; k++) {
+    const std::string stem = host_job_path(job, job->name + "_STEP_" + std::to_string(k));
+    out.push_back(stem + ".fys");
+    if (k <= job->steps)
+      for (const char *ext : {".tul", ".sifs.txt", ".l.tulout", ".q.tulout"})
+        out.push_back(stem + ext);
+  }
+  return out;
+}
+
+bool sifs_table_failed = false;
+
+// The step's K table beside its model: per front and point the coordinates, K_I, K_II, K_III
+// and the kink angle, written whole or not at all.
+void
+write_sifs_table(int step, const char *step_name)
+{
+  const std::string path = std::string(step_name) + ".sifs.txt";
+  const std::string tmp = path + ".tmp" + std::to_string(getpid());
+  FILE *fp = std::fopen(tmp.c_str(), "w");
+  if (!fp) {
+    sifs_table_failed = true;
+    return;
+  }
+  bool ok = std::fprintf(fp, "# step %d\n", step) > 0;
+  for (const Front &f : fronts_of_model()) {
+    const FrontTable t = table_of(f);
+    ok = ok && std::fprintf(fp, "crack %d front %d: %zu points\n", t.crack_tag, t.number,
+                            t.pts.size()) > 0;
+    ok = ok && std::fprintf(fp, "%5s %13s %13s %13s %13s %13s %13s %9s\n", "point", "x", "y", "z",
+                            "K_I", "K_II", "K_III", "kink") > 0;
+    for (size_t i = 0; i < t.pts.size(); i++)
+      ok = ok && std::fprintf(fp, "%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f\n", i,
+                              t.pts[i].x, t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i],
+                              t.angle[i]) > 0;
+  }
+  ok = std::fflush(fp) == 0 && !std::ferror(fp) && ok;
+  ok = std::fclose(fp) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    sifs_table_failed = true;
+  }
+  red_setmodel(GEO_MODEL);
+}
+
+struct StageOfLoop {
+  const char *name;
+  int status;
+};
+
+StageOfLoop
+loop_stage(GblAutoStage s)
+{
+  switch (s) {
+  case GblAutoStageName:
+    return {"names", HostExitJob};
+  case GblAutoStageSave:
+    return {"save", HostExitSave};
+  case GblAutoStageDeck:
+    return {"deck", HostExitDeck};
+  case GblAutoStageSolverStart:
+    return {"solver start", HostExitSolverStart};
+  case GblAutoStageSolverStatus:
+    return {"solver status", HostExitSolverStatus};
+  case GblAutoStageImport:
+    return {"import", HostExitImport};
+  case GblAutoStageRemesh:
+    return {"mesh", HostExitMesh};
+  default:
+    return {"growth", HostExitGrowth};
+  }
+}
+
+// The job's sizes, conditions and growth settings are in the model; the loop runs its steps
+// from step 1 and leaves the model of step N + 1.
+int
+run_steps(const HostJob *job)
+{
+  if (job->ext_law != 0)
+    return refuse(HostExitJob, "\"steps\" grows by the power law only (extension power)");
+  if (!(job->ext.max_da > 0))
+    return refuse(HostExitJob, "\"steps\" needs max_da > 0");
+  gbl_auto_reset();
+  std::vector<float> ext{job->ext.max_da};
+  std::vector<int> elems{0};
+  DgbAutoProp p{};
+  p.num_steps = job->steps + 1;
+  p.cur_step = 1;
+  p.tot_steps = p.num_steps;
+  p.sif_opt = job->sif.pt_opt;
+  p.num_geom_pts = job->sif.n_sdv;
+  p.dir_model = job->dir_model;
+  p.power = job->ext.pow_b;
+  p.n_max_values = 1;
+  p.max_ext_values = ext.data();
+  p.poly_order = 0;
+  p.save_info = job->save_info;
+  p.transition = 1.0f;
+  p.n_elem_values = 1;
+  p.num_elems = elems.data();
+  p.min_extension = job->ext.min_ext;
+  p.vol_mesh = 1;
+  p.edge_division = job->edge_division;
+  p.surf_trans = 1.3f;
+  p.surf_bdry = 0.8f;
+  p.vol_mesh_trans = 0.45f;
+  p.end_sifs_option = job->sif.end_sifs_option;
+  if (gbl_auto_SetCrkGrowth(&p) != 1)
+    return refuse(HostExitGrowth, "the growth settings could not be set");
+  GblAutoState *s = gbl_auto_state();
+  s->auto_TUL = DgbRunTUL{s->tul_name, 1, 0, job->quad, 0, 0, 1};
+  s->TUL_selected = 1;
+  s->step_hook = write_sifs_table;
+  sifs_table_failed = false;
+  const std::string model = host_job_path(job, job->name);
+  if (int(model.size()) > kGblAutoStepNameMax)
+    return refuse(HostExitJob, "the job's path %s is too long for the step files", model.c_str());
+  gbl_set_cur_file_name(model.c_str());
+  if (!host_on_path("tul_gauss"))
+    return refuse(HostExitSolverStart, "tul_gauss not found on the search path (PATH)");
+  const int r = gbl_auto_RunTUL();
+  s->step_hook = nullptr;
+  if (r == 0) {
+    const StageOfLoop st = loop_stage(s->failed_stage);
+    std::string why;
+    if (s->failed_stage == GblAutoStageSolverStatus)
+      why = "tul_gauss ended with status " + std::to_string(s->solver_status);
+    else if (s->failed_stage == GblAutoStageSolverStart)
+      why = "tul_gauss could not be started";
+    else if (s->failed_stage == GblAutoStageImport)
+      why = "the results could not be imported";
+    else if (s->failed_stage == GblAutoStageRemesh)
+      why = "the model could not be remeshed after growth";
+    else if (s->failed_stage == GblAutoStageSave)
+      why = "the step's model could not be written and read back";
+    else if (s->failed_stage == GblAutoStageDeck)
+      why = "the deck could not be written";
+    else
+      why = "the cracks could not be grown";
+    return refuse(st.status, "step %d: %s: %s; the files of the steps before it are kept",
+                  s->cur_step, st.name, why.c_str());
+  }
+  if (sifs_table_failed)
+    return refuse(HostExitSifs, "a K table of the steps could not be written");
+  std::printf("fr_run: %s: %d propagation steps; the model after the last is %s_STEP_%d.fys\n",
+              job->name.c_str(), s->cur_step - 1, model.c_str(), s->cur_step);
+  return std::fflush(stdout) == 0 ? HostExitOk : HostExitSummary;
+}
+
 } // namespace
 
 const char *
@@ -1894,9 +2054,17 @@ host_run_job(const HostJob *job, HostRunReport *report)
   const Names n = names_of(job);
   const time_t run_start = std::time(nullptr);
   // A model that may not be replaced stops the run before anything is written.
-  if (!job->overwrite && exists(n.saved))
+  if (job->steps > 0) {
+    if (!job->overwrite)
+      for (const std::string &f : step_files(job))
+        if (exists(f))
+          return refuse(HostExitSave,
+                        "%s exists; the job does not allow replacing it (overwrite yes)",
+                        f.c_str());
+  } else if (!job->overwrite && exists(n.saved)) {
     return refuse(HostExitSave, "%s exists; the job does not allow replacing it (overwrite yes)",
                   n.saved.c_str());
+  }
   remove_stale_temporaries(job, n, run_start);
   start_program_state();
   std::vector<Front> fronts;
@@ -1917,8 +2085,11 @@ host_run_job(const HostJob *job, HostRunReport *report)
   if ((status = timed(HostStageRead, [&] { return stage_read(job); })) != HostExitOk ||
       (status = timed(HostStageMesh, [&] { return stage_mesh(job); })) != HostExitOk ||
       (status = timed(HostStageConditions, [&] { return stage_conditions(job); })) != HostExitOk ||
-      (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk ||
-      (status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
+      (status = timed(HostStageTables, [&] { return stage_tables(job, &r); })) != HostExitOk)
+    return status;
+  if (job->steps > 0)
+    return run_steps(job);
+  if ((status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
       (status = [&] {
          // The log is open for the whole stage, its progress lines included.
          const SolverLog log(n.log);

@@ -2,6 +2,7 @@
 
 #include "CrkObj/crk_basis.h"
 #include "CrkObj/crk_sifs.h"
+#include "Dgb/dgb_crk.h"
 #include "Gas/gas_crk.h"
 #include "Odcp/odc_object.h"
 #include "Sas/sas_fraccode.h"
@@ -104,6 +105,13 @@ answer(ODC_METHOD_PARAMS)
     *ptr<Edge *>(a1) = c.fronts[0].edge;
     return 1;
   }
+  if (s == "saveSIFHistory" || s == "setNumCrkFrntElems" || s == "setFrontRegionFlag")
+    return flag(c, msg);
+  if (s == "getFrontRegion") {
+    *ptr<int>(a1) = int(c.answers.count("getFrontRegionFlag") ? c.answers["getFrontRegionFlag"] : 0);
+    *ptr<float>(a2) = 0;
+    return 1;
+  }
   RecFront *f = nullptr;
   if (s == "getTipVertices" || s == "getTipVertex" || s == "getTipEdge" || s == "setTipVertex" ||
       s == "sifsAvail" || s == "extAvail" || s == "returnSifs" || s == "setSifs") {
@@ -168,6 +176,39 @@ answer(ODC_METHOD_PARAMS)
     for (float k : f->ki)
       f->ext_values.push_back(max_ext > 0 ? max_ext * k / max_sif : 0.1f);
     f->ext = true;
+    return flag(c, msg);
+  }
+  if (s == "getExtDirAuto") {
+    // Raw extensions in proportion to K_I.
+    f->ext_values.assign(f->ki.begin(), f->ki.end());
+    return flag(c, msg);
+  }
+  if (s == "getMaxMinExtension") {
+    if (f->ext_values.empty())
+      return 0;
+    *ptr<double>(a2) = *std::max_element(f->ext_values.begin(), f->ext_values.end());
+    *ptr<double>(a3) = *std::min_element(f->ext_values.begin(), f->ext_values.end());
+    return flag(c, msg);
+  }
+  if (s == "setExtFrtPtsAuto") {
+    const auto *law = ptr<const DgbCrkExtPOW>(a2);
+    const double top = *ptr<const double>(a3);
+    for (float &x : f->ext_values) {
+      x = top > 0 ? float(law->max_da * x / top) : 0.0f;
+      if (law->min_ext >= 0 && x < law->min_ext)
+        x = law->min_ext;
+    }
+    f->new_pts.assign(size_t(f->n_sdv) + 1, GeoPoint{});
+    f->ext = true;
+    return flag(c, msg);
+  }
+  if (s == "fileInfo") {
+    c.info.push_back({ptr<const char>(a3) ? ptr<const char>(a3) : "", int(a4)});
+    return flag(c, msg);
+  }
+  if (s == "showNewFrontAuto") {
+    f->new_pts.assign(ptr<const GeoPoint>(a2), ptr<const GeoPoint>(a2) + f->n_sdv + 1);
+    c.shown.push_back(f->new_pts[0]);
     return flag(c, msg);
   }
   if (s == "setExtFrtPts") {
@@ -264,6 +305,9 @@ const OdcSelEntry rec_sels[] = {
     {"fillFrontLists", answer}, {"setSifsAtNodes", answer},      {"getFrontRegionFlag", answer},
     {"delSubVolume", answer},   {"getSIFHistory", answer},       {"computeTint_PF", answer},
     {"computeTint_BR", answer}, {"computeTintGN_PF", answer},    {"computeTintGN_BR", answer},
+    {"saveSIFHistory", answer}, {"setNumCrkFrntElems", answer},  {"setFrontRegionFlag", answer},
+    {"getFrontRegion", answer}, {"getExtDirAuto", answer},       {"getMaxMinExtension", answer},
+    {"setExtFrtPtsAuto", answer}, {"fileInfo", answer},          {"showNewFrontAuto", answer},
 };
 
 } // namespace

@@ -33,6 +33,7 @@ struct RecCrack {
   std::map<std::string, long> answers; ///< answers of selectors that answer a flag (default 1)
   std::vector<GeoPoint> shown;         ///< first new point of every "showNewFront"
   std::vector<FatigData> history;      ///< what "getSIFHistory" answers (arrays the test's)
+  std::vector<std::pair<std::string, int>> info; ///< name and front of every "fileInfo"
 };
 
 struct RecCall {

@@ -33,6 +33,7 @@ TEST(HostJob, EveryKeywordReachesItsField)
                            "save_info no\n"
                            "ki_exact 1.128379\n"
                            "overwrite yes\n"
+                           "steps 1000\n"
                            "\n";
   HostJob job;
   std::string error;
@@ -71,6 +72,7 @@ TEST(HostJob, EveryKeywordReachesItsField)
   EXPECT_EQ(job.has_exact, 1);
   EXPECT_DOUBLE_EQ(job.ki_exact, 1.128379);
   EXPECT_EQ(job.overwrite, 1);
+  EXPECT_EQ(job.steps, 1000);
 }
 
 TEST(HostJob, DefaultsOfAShortJob)
@@ -94,6 +96,7 @@ TEST(HostJob, DefaultsOfAShortJob)
   EXPECT_EQ(job.save_info, 1);
   EXPECT_EQ(job.has_exact, 0);
   EXPECT_EQ(job.overwrite, 0);
+  EXPECT_EQ(job.steps, 0);
   // A name without an extension is the job's name; a leading dot is not an extension.
   ASSERT_EQ(host_job_parse("/tmp/x/run", "geometry g\n", &job, &error), 1);
   EXPECT_EQ(job.dir, "/tmp/x");
@@ -113,6 +116,9 @@ TEST(HostJob, RefusedFilesNameTheLineAndChangeNothing)
       {"geometry g.dat h.dat\n", "line 1: too many values for \"geometry\""},
       {"geometry g.dat\ngeometry h.dat\n", "line 2: \"geometry\" given twice"},
       {"geometry g.dat\nelement hex\n", "line 2: bad value \"hex\" for \"element\""},
+      {"geometry g.dat\nsteps 0\n", "line 2: bad value \"0\" for \"steps\""},
+      {"geometry g.dat\nsteps x\n", "line 2: bad value \"x\" for \"steps\""},
+      {"geometry g.dat\nsteps 1001\n", "line 2: bad value \"1001\" for \"steps\""},
       {"geometry g.dat\norder cubic\n", "line 2: bad value \"cubic\" for \"order\""},
       {"geometry g.dat\nmesh_size 0\n", "line 2: bad value \"0\" for \"mesh_size\""},
       {"geometry g.dat\nmesh_size -1\n", "line 2: bad value \"-1\" for \"mesh_size\""},

@@ -1,0 +1,208 @@
+// The automatic propagation loop of fr_run ("steps N") on the bundled penny crack through our
+// own direct solver: K_I of every step against 2 sigma sqrt(a / pi) for the radius the step's
+// front reached, the radius after each step against the power law, the front in the crack
+// plane, the step files, a second run refused, and a solver failing at a later step.
+
+#include "Host/host_run.h"
+#include "Host/test/host_run_fixture.h"
+
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+
+#include <algorithm>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSigma = 100, kDa = 0.1, kPower = 2;
+
+struct Point {
+  double x, y, z, ki;
+};
+
+// The points of the first front of a step's K table.
+std::vector<Point>
+step_table(const std::string &path)
+{
+  std::ifstream in(path);
+  std::vector<Point> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    int k = 0;
+    Point p{};
+    double kii = 0, kiii = 0, kink = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf", &k, &p.x, &p.y, &p.z, &p.ki,
+                    &kii, &kiii, &kink) == 8)
+      out.push_back(p);
+  }
+  return out;
+}
+
+double
+radius(const Point &p)
+{
+  return std::hypot(p.x, p.y);
+}
+
+// The mean radius of a closed front, its repeated last point counted once.
+double
+mean_radius(const std::vector<Point> &pts)
+{
+  double s = 0;
+  const size_t n = pts.size() - 1;
+  for (size_t i = 0; i < n; i++)
+    s += radius(pts[i]);
+  return s / double(n);
+}
+
+std::string
+penny_job(int steps)
+{
+  std::istringstream in(red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.job"));
+  std::string text, line;
+  while (std::getline(in, line))
+    if (line.rfind("ki_exact", 0) != 0)
+      text += line + "\n";
+  return text + "steps " + std::to_string(steps) + "\n";
+}
+
+class E2eProp : public HostRun {
+protected:
+  void write_penny(int steps)
+  {
+    host_write(at("penny.job"), penny_job(steps));
+    host_write(at("penny.dat"), red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.dat"));
+  }
+  std::string step(int n, const char *ext) const
+  {
+    return at("penny_STEP_" + std::to_string(n) + ext);
+  }
+};
+
+TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
+{
+  write_penny(2);
+  use_real_solver();
+  const HostRunResult r = run("penny.job");
+  ASSERT_EQ(r.status, HostExitOk) << r.err;
+  EXPECT_NE(r.out.find("Completed 2 step(s) of propagation."), std::string::npos);
+  for (int n = 1; n <= 2; n++)
+    for (const char *ext : {".fys", ".tul", ".sifs.txt"})
+      EXPECT_TRUE(host_exists(step(n, ext))) << n << ext;
+  EXPECT_TRUE(host_exists(step(3, ".fys")));
+  EXPECT_FALSE(host_exists(step(3, ".tul")));
+  EXPECT_FALSE(host_exists(step(4, ".fys")));
+
+  double predicted = 1.0;
+  for (int n = 1; n <= 2; n++) {
+    SCOPED_TRACE("step " + std::to_string(n));
+    const std::vector<Point> pts = step_table(step(n, ".sifs.txt"));
+    ASSERT_GE(pts.size(), 20u);
+    const double a = mean_radius(pts);
+    // The front the step solved is where the power law put it.
+    EXPECT_NEAR(a, predicted, 0.05 * kDa);
+    const double exact = 2 * kSigma * std::sqrt(a / kPi);
+    double kmax = 0, worst = 0;
+    for (const Point &p : pts) {
+      kmax = std::max(kmax, p.ki);
+      worst = std::max(worst, std::fabs(p.ki - exact) / exact);
+      // A circle in the crack plane.
+      EXPECT_NEAR(radius(p), a, 0.01 * a);
+      EXPECT_NEAR(p.z, 0.0, 1e-3);
+    }
+    EXPECT_LT(worst, 0.02) << "K_I against " << exact;
+    std::printf("step %d: radius %.4f, worst K_I error %.2f%%\n", n, a, 100 * worst);
+    double grow = 0;
+    for (size_t i = 0; i + 1 < pts.size(); i++)
+      grow += kDa * std::pow(pts[i].ki / kmax, kPower);
+    predicted = a + grow / double(pts.size() - 1);
+  }
+
+  // The model after the last step and every step's model pass the kernel's checks on all
+  // five levels.
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  for (int n = 1; n <= 3; n++) {
+    SCOPED_TRACE("model of step " + std::to_string(n));
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(step(n, ".fys").c_str(), vers, 0), 1);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+  }
+
+  // A second run into the same directory is refused before any work and changes nothing.
+  const std::string before = red_file_bytes(step(1, ".fys"));
+  const auto listed = [&] {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> files = listed();
+  const HostRunResult again = run("penny.job");
+  EXPECT_EQ(again.status, HostExitSave);
+  EXPECT_NE(again.err.find("penny_STEP_1.fys exists"), std::string::npos) << again.err;
+  EXPECT_EQ(listed(), files);
+  EXPECT_EQ(red_file_bytes(step(1, ".fys")), before);
+}
+
+TEST_F(E2eProp, SolverFailingAtALaterStepKeepsTheStepsBefore)
+{
+  write_penny(3);
+  const std::string bin = at("bin/tul_gauss");
+  std::filesystem::create_symlink(E2E_TUL_FAILAT, bin);
+  setenv("PATH", (dir() + "/bin:" + std::getenv("PATH")).c_str(), 1);
+  setenv("E2E_FAIL_STEP", "2", 1);
+  setenv("E2E_REAL_SOLVER", (std::string(HOST_TUL_SOLVER_DIR) + "/tul_gauss").c_str(), 1);
+  const HostRunResult r = run("penny.job");
+  unsetenv("E2E_FAIL_STEP");
+  unsetenv("E2E_REAL_SOLVER");
+  EXPECT_EQ(r.status, HostExitSolverStatus);
+  EXPECT_NE(r.err.find("fr_run: step 2: solver status: tul_gauss ended with status 1"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("Solver failed at step 2 with status 1"), std::string::npos);
+  for (const char *ext : {".fys", ".tul", ".sifs.txt"})
+    EXPECT_TRUE(host_exists(step(1, ext))) << ext;
+  EXPECT_EQ(step_table(step(1, ".sifs.txt")).size(), 25u);
+  // The step that failed wrote its model and deck and nothing after them.
+  EXPECT_TRUE(host_exists(step(2, ".tul")));
+  EXPECT_FALSE(host_exists(step(2, ".sifs.txt")));
+  EXPECT_FALSE(host_exists(step(3, ".fys")));
+  EXPECT_FALSE(host_exists(step(4, ".fys")));
+}
+
+TEST_F(E2eProp, SolverFailingAtTheFirstStepWritesNoLaterFile)
+{
+  write_penny(2);
+  use_stand_in(1);
+  const HostRunResult r = run("penny.job");
+  EXPECT_EQ(r.status, HostExitSolverStatus);
+  EXPECT_NE(r.err.find("fr_run: step 1: solver status:"), std::string::npos) << r.err;
+  EXPECT_TRUE(host_exists(step(1, ".tul")));
+  EXPECT_FALSE(host_exists(step(1, ".sifs.txt")));
+  EXPECT_FALSE(host_exists(step(2, ".fys")));
+  // The same solver without results: the import stage.
+  std::filesystem::remove(step(1, ".fys"));
+  std::filesystem::remove(step(1, ".tul"));
+  use_stand_in(0);
+  const HostRunResult i = run("penny.job");
+  EXPECT_EQ(i.status, HostExitImport);
+  EXPECT_NE(i.err.find("fr_run: step 1: import:"), std::string::npos) << i.err;
+  EXPECT_FALSE(host_exists(step(2, ".fys")));
+}
+
+} // namespace
