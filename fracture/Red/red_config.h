@@ -45,4 +45,9 @@ inline constexpr bool red_vtxpar_stops_when_placed = false;
 /// its points.
 inline constexpr bool red_constrnorm_fits_plane = false;
 
+/// The list queries store what fits in silence.
+inline constexpr bool red_list_diagnostics = false;
+/// The loop, shell and region lists at a vertex keep the first answer even when it is null.
+inline constexpr bool red_vertex_lists_keep_null_first = false;
+
 #endif

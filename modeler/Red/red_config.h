@@ -44,4 +44,10 @@ inline constexpr bool red_vtxpar_stops_when_placed = true;
 /// its points.
 inline constexpr bool red_constrnorm_fits_plane = true;
 
+/// A list query reports on standard output a list too short for what it found and a tail vertex
+/// off the edge.
+inline constexpr bool red_list_diagnostics = true;
+/// The loop, shell and region lists at a vertex keep the first answer even when it is null.
+inline constexpr bool red_vertex_lists_keep_null_first = true;
+
 #endif
