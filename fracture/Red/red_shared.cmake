@@ -24,5 +24,6 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_incl_loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_orient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_locate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_locate_normal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_inq_surf.cpp
 )

@@ -35,6 +35,9 @@ int red_chk_face_regions(void);
 /// descriptors' box operation over every shell, or the position of a first shell's lone vertex.
 /// bnd_box is untouched when the region has neither.
 void red_chk_bndbox(Region *r, float *bnd_box);
+/// The centre of the geometry model's stored box and half its largest extent; zeros without a
+/// current geometry model.
+void red_chk_modelsize(float *center, float *half_size);
 /// *type 1 for a face of one loop of 3 edge uses, 2 for 4, else 0.
 void red_chk_bemface(Face *f, int *type);
 
@@ -43,6 +46,10 @@ void red_chk_bemface(Face *f, int *type);
 /// For each point the first vertex (other crack sides skipped) within tol on every axis; the
 /// point then takes the vertex's position. Unfound points keep verts[i] null, found_verts[i] 0.
 void red_chk_verts(float tol, int num_verts, GeoPoint *coords, Vertex **verts, int *found_verts);
+/// For each map point the vertex of a use on a face of the point's surface whose (u, v) lies
+/// within the point's tolerances (the nearest of a loop's), other crack sides standing for
+/// their mates; the point takes its position and (u, v). Unfound points stay cleared.
+void red_chk_mapverts(int num_verts, Map_pnt *coords, Vertex **verts, int *found_verts);
 /// The first edge joining v0 and v1 in v0's use order (*found 1) with the face of its first use
 /// (null for a wire edge); *found 0, *e and *f null without one.
 void red_chk_ev(Vertex *v0, Vertex *v1, Edge **e, int *found, Face **f);
@@ -60,6 +67,14 @@ int red_chk_face(Map_pnt *coords, Face **f);
 int red_chk_region(float *coords, Region **r);
 /// 1 when the point lies inside r by its stored box and the point-in-region test.
 int red_chk_cur_region(float *coords, Region *r);
+/// The unit mean of the face normals at a vertex, or along an edge at a parameter ratio (other
+/// crack sides skipped); 0 for a lone vertex, a wire edge or a sum of length 0.001 or less.
+int red_chk_vnormal(Vertex *v, GeoPoint *normal);
+int red_chk_enormal(Edge *e, float ratio_uv, GeoPoint *normal);
+/// The use of v on f (*vu); 0 when it has none there or is a lone vertex.
+int red_chk_vuonface(Vertex *v, Face *f, Vertexuse **vu);
+/// A main-side crack face that both vertices lie on; 0 when there is none (always here).
+int red_chk_cmncrkface(Vertex *v0, Vertex *v1, Face **f);
 /// The crack-side copy of a vertex, or of a face, on the side of the surface where pt lies; 0
 /// for an entity on neither crack side (always so in this kernel, which makes no cracks).
 int red_chk_vmshcrkside(GeoPoint *pt, Vertex **v);

@@ -212,3 +212,22 @@ red_chk_bemface(Face *f, int *type)
   else if (count == 4)
     *type = 2;
 }
+
+void
+red_chk_modelsize(float *center, float *half_size)
+{
+  center[0] = center[1] = center[2] = 0.0f;
+  *half_size = 0.0f;
+  Model *m = red_st.curr_model;
+  const auto *rec = m ? reinterpret_cast<const Model_attrib *>(m->a_ptr) : nullptr;
+  if (!rec || !rec->data)
+    return;
+  float box[6] = {0, 0, 0, 0, 0, 0};
+  sas_geo_model(GET_GMODEL_BOX, rq_arg(m->a_ptr), rq_arg(box), 0, 0);
+  float big = 0.0f;
+  for (int k = 0; k < 3; k++) {
+    center[k] = 0.5f * (box[2 * k] + box[2 * k + 1]);
+    big = std::max(big, box[2 * k + 1] - box[2 * k]);
+  }
+  *half_size = 0.5f * big;
+}

@@ -11,6 +11,7 @@
 #include "Red/red_query_int.h"
 #include "Sas/sas_sgquery.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -117,6 +118,69 @@ red_chk_verts(float tol, int num_verts, GeoPoint *coords, Vertex **verts, int *f
         }
         return left == 0;
       });
+}
+
+void
+red_chk_mapverts(int num_verts, Map_pnt *coords, Vertex **verts, int *found_verts)
+{
+  for (int i = 0; i < num_verts; i++) {
+    verts[i] = nullptr;
+    found_verts[i] = 0;
+  }
+  Model *m = red_st.curr_model;
+  if (!m || !m->mv_ptr || !m->mf_ptr || num_verts <= 0)
+    return;
+  int found = 0;
+  struct Candidate {
+    Vertexuse *vu;
+    Vertex *v;
+  };
+  std::vector<Candidate> cands;
+  each_face(m, [&](Face *f) {
+    if (other_side(f) || !f->ffu_ptr)
+      return false;
+    for (int i = 0; i < num_verts; i++) {
+      Map_pnt *p = &coords[i];
+      if (found_verts[i] || !same_surface(f, p->face) || !band_meets_box(p, f))
+        continue;
+      rq_each_lu(f->ffu_ptr, [&](Loopuse *lu) {
+        cands.clear();
+        rq_each_loop_vu(lu, [&](Vertexuse *vu) {
+          const GeoSurfPar uv = rq_uv(vu);
+          if (std::fabs(uv.u - p->u) <= p->mu_tol && std::fabs(uv.v - p->v) <= p->mv_tol) {
+            Vertex *v = vu->vuv_ptr;
+            Vertex *mate = asks(TST_OTHR_CRKSIDE, v) ? vertex_mate(v) : nullptr;
+            cands.push_back({vu, mate ? mate : v});
+          }
+          return false;
+        });
+        if (cands.empty())
+          return false;
+        const Candidate *best = nullptr;
+        float best_d = 0.0f;
+        for (const Candidate &c : cands) {
+          const GeoSurfPar uv = rq_uv(c.vu);
+          const float d = std::hypot(uv.u - p->u, uv.v - p->v);
+          if (!best || d < best_d) {
+            best = &c;
+            best_d = d;
+          }
+        }
+        verts[i] = best->v;
+        found_verts[i] = 1;
+        found++;
+        const GeoPoint q = rq_xyz(best->v);
+        p->x = q.x;
+        p->y = q.y;
+        p->z = q.z;
+        const GeoSurfPar uv = rq_uv(best->vu);
+        p->u = uv.u;
+        p->v = uv.v;
+        return true;
+      });
+    }
+    return found == num_verts;
+  });
 }
 
 void

@@ -5,6 +5,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
+#include "Red/red_sup.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,48 @@ TEST_F(RedChk, VerticesAndEdgesByPosition)
   const float want[6] = {0, 1, 0, 1, 0, 1};
   for (int k = 0; k < 6; k++)
     EXPECT_NEAR(box[k], want[k], 1e-6f) << k;
+  // Normals over the faces at a corner and along an edge: unit, along the diagonals.
+  GeoPoint n{0, 0, 0};
+  ASSERT_EQ(red_chk_vnormal(c.v[0], &n), 1);
+  EXPECT_NEAR(GeoVecLen(&n), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(n.x), 1.0f / std::sqrt(3.0f), 1e-5f);
+  EXPECT_NEAR(std::fabs(n.y), std::fabs(n.z), 1e-5f);
+  ASSERT_EQ(red_chk_enormal(c.e[0], 0.5f, &n), 1);
+  EXPECT_NEAR(n.x, 0.0f, 1e-5f) << "edge 0 runs along x";
+  EXPECT_NEAR(std::fabs(n.y), std::fabs(n.z), 1e-5f);
+  Vertexuse *vu = nullptr;
+  EXPECT_EQ(red_chk_vuonface(c.v[0], c.f[0], &vu), 1);
+  EXPECT_EQ(vu->vuv_ptr, c.v[0]);
+  EXPECT_EQ(red_chk_vuonface(c.v[6], c.f[0], &vu), 0);
+  EXPECT_EQ(red_chk_cmncrkface(c.v[0], c.v[1], &face), 0);
+
+  // A map point near a corner's (u, v) on the bottom's plane finds that corner.
+  Map_pnt at{};
+  red_GetUVCoords_VonF(c.v[2], c.f[0], &at);
+  at.face = c.f[0];
+  at.u += 0.001f;
+  at.mu_tol = at.mv_tol = 0.01f;
+  Vertex *mv = nullptr;
+  int mfound = 0;
+  red_chk_mapverts(1, &at, &mv, &mfound);
+  EXPECT_EQ(mfound, 1);
+  EXPECT_EQ(mv, c.v[2]);
+  EXPECT_EQ(at.x, 1.0f);
+  at.u += 0.1f;
+  red_chk_mapverts(1, &at, &mv, &mfound);
+  EXPECT_EQ(mfound, 0);
+  EXPECT_EQ(mv, nullptr);
+
+  // The model's size from its stored box.
+  float centre[3] = {9, 9, 9}, half = 9;
+  const float mbox[6] = {0, 2, 0, 1, 0, 4};
+  sas_geo_model(SET_GMODEL_BOX, reinterpret_cast<Sas_arg>(c.m->a_ptr),
+                reinterpret_cast<Sas_arg>(mbox), 0, 0);
+  red_chk_modelsize(centre, &half);
+  EXPECT_EQ(centre[0], 1.0f);
+  EXPECT_EQ(centre[2], 2.0f);
+  EXPECT_EQ(half, 2.0f);
+
   GeoPoint p{0.5f, 0.5f, 2.0f};
   Vertex *v = c.v[0];
   Face *top = c.f[5];
