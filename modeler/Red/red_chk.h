@@ -75,10 +75,13 @@ int red_chk_enormal(Edge *e, float ratio_uv, GeoPoint *normal);
 int red_chk_vuonface(Vertex *v, Face *f, Vertexuse **vu);
 /// A main-side crack face that both vertices lie on; 0 when there is none (always here).
 int red_chk_cmncrkface(Vertex *v0, Vertex *v1, Face **f);
+/// Replaces *v by its crack mate when the mate, and not *v, lies on f; 1 when one of them lies
+/// on f (without cracks: whether v lies on f). The map point is not read.
+int red_chk_vcrkside(Vertex **v, Face *f, Map_pnt *coords);
 /// The crack-side copy of a vertex, or of a face, on the side of the surface where pt lies; 0
 /// for an entity on neither crack side (always so in this kernel, which makes no cracks).
-int red_chk_vmshcrkside(GeoPoint *pt, Vertex **v);
-int red_chk_fmshcrkside(GeoPoint *pt, Face **f);
+int red_chk_vmshcrkside(const GeoPoint *pt, Vertex **v);
+int red_chk_fmshcrkside(const GeoPoint *pt, Face **f);
 
 // ---- Picked edge chains, corners and patches ----
 

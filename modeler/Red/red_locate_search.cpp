@@ -239,7 +239,7 @@ red_chk_face_exists(float tol, int num_pts, GeoPoint *pts, Face **f)
 }
 
 int
-red_chk_vmshcrkside(GeoPoint *pt, Vertex **v)
+red_chk_vmshcrkside(const GeoPoint *pt, Vertex **v)
 {
   if (!pt || !v || !*v)
     return 0;
@@ -262,7 +262,7 @@ red_chk_vmshcrkside(GeoPoint *pt, Vertex **v)
 }
 
 int
-red_chk_fmshcrkside(GeoPoint *pt, Face **f)
+red_chk_fmshcrkside(const GeoPoint *pt, Face **f)
 {
   if (!f || !*f || !(*f)->ffu_ptr)
     return 0;
@@ -340,4 +340,22 @@ red_chk_face(Map_pnt *coords, Face **f)
   *f = nullptr;
   info("NO_FACE_FOUND");
   return 0;
+}
+
+int
+red_chk_vcrkside(Vertex **v, Face *f, Map_pnt *coords)
+{
+  (void)coords;
+  Vertexuse *vu = nullptr;
+  const bool on_v = red_chk_vuonface(*v, f, &vu) == 1;
+  Vertex *mate = vertex_mate(*v);
+  if (!mate || mate == *v)
+    return on_v ? 1 : 0;
+  Vertexuse *mvu = nullptr;
+  const bool on_mate = red_chk_vuonface(mate, f, &mvu) == 1;
+  if (on_mate && !on_v) {
+    *v = mate;
+    return 1;
+  }
+  return on_v ? 1 : 0;
 }

@@ -203,6 +203,11 @@ TEST_F(RedChk, VerticesAndEdgesByPosition)
   EXPECT_EQ(red_chk_vmshcrkside(&p, &v), 0);
   EXPECT_EQ(red_chk_fmshcrkside(&p, &top), 0);
   EXPECT_EQ(v, c.v[0]);
+  EXPECT_EQ(red_chk_vcrkside(&v, c.f[0], &at), 1) << "without cracks: the vertex is on the face";
+  EXPECT_EQ(v, c.v[0]);
+  Vertex *far_v = c.v[6];
+  EXPECT_EQ(red_chk_vcrkside(&far_v, c.f[0], &at), 0);
+
   red_plane_check("locators");
 }
 
