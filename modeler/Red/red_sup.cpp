@@ -12,6 +12,8 @@
 #include "Red/red_query_int.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_sgquery.h"
+#include "Spl/spl_defs.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -318,5 +320,59 @@ red_rev_face(gblFaceCollection *faces)
   for (int i = 0; i < faces->num_faces; i++)
     if (!red_rev_geoface(faces->face_data[i].face))
       printf("Multiple faces use surface %d; geometry NOT reversed.\n", i);
+  return 1;
+}
+
+int
+red_rev_edge_geom(Edge *e)
+{
+  if (!e || !e->a_ptr ||
+      sas_edge(GET_E_GEOTYPE, rq_arg(e->a_ptr), 0, 0, 0) != reinterpret_cast<char *>(BSPL_EDGE))
+    return 1;
+  auto *desc =
+      reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, rq_arg(e->a_ptr), 0, 0, 0));
+  const Spl_crv *crv = desc ? reinterpret_cast<const Spl_crv *>(desc->data) : nullptr;
+  if (!crv || crv->n < 3)
+    return 1;
+  GeoPoint c2 = crv->coords[2], c3 = crv->coords[3];
+  GeoPointPar t2 = 0, t3 = 0;
+  const float old_dir =
+      segClstParToPt(e, &c2, &t2) == sgTrue && segClstParToPt(e, &c3, &t3) == sgTrue ? t2 - t3
+                                                                                     : 0.0f;
+  Vertex *p = nullptr, *q = nullptr;
+  red_g_ve(e, &p, &q);
+  for (Vertex *v : {p, q})
+    if (v && v->a_ptr)
+      sas_geo_vertex(CLR_SPLIT_GV, rq_arg(v->a_ptr), 0, 0, 0);
+  Face *f = nullptr;
+  Loop *l = nullptr;
+  red_g_fe(e, p, LAST, &f, &l);
+  Fgeomdesc_attr *fdesc = rq_fdesc(f);
+  if (!fdesc || !sas_fops(fdesc)->edgedesc_func)
+    return 1;
+  Map_pnt ends[2] = {};
+  for (int k = 0; k < 2; k++) {
+    const GeoPoint at = rq_xyz(k ? q : p);
+    ends[k].face = f;
+    ends[k].x = at.x;
+    ends[k].y = at.y;
+    ends[k].z = at.z;
+    red_GetUVCoords_VonF(k ? q : p, f, &ends[k]);
+  }
+  Geo_type type = FREE_GEOT;
+  Intrp_pts fresh{0, 0, nullptr};
+  sas_fops(fdesc)->edgedesc_func(fdesc, ends, &type, &fresh);
+  float new_dir = 0.0f;
+  if (fresh.points && fresh.n >= 1) {
+    GeoPoint f0{fresh.points[0], fresh.points[1], fresh.points[2]};
+    GeoPoint f1{fresh.points[3], fresh.points[4], fresh.points[5]};
+    GeoPointPar s0 = 0, s1 = 0;
+    if (segClstParToPt(e, &f0, &s0) == sgTrue && segClstParToPt(e, &f1, &s1) == sgTrue)
+      new_dir = s0 - s1;
+  }
+  if (old_dir * new_dir < 0 && e->eeu_ptr && e->eeu_ptr->orientation == SAME)
+    sas_edge(SET_E_GEOTYPE, rq_arg(e->a_ptr), type, rq_arg(&fresh), 0);
+  if (fresh.points)
+    utl_free(fresh.points);
   return 1;
 }

@@ -27,6 +27,10 @@ int red_reverse_eu_on_ge(Edge *edge);
 int red_reverse_fu_on_gf(Face *face);
 /// new_e gets a copy of e's geometry, its uses reversed when reverse is set. Returns 1.
 int red_CopyEdgeGeometry(Edge *e, int reverse, Edge *new_e);
+/// A B-spline edge whose curve runs against the description its last face gives between its
+/// vertices, with a SAME first use, takes that description; the split marks of its vertices are
+/// cleared. Returns 1 (nothing for another kind of edge).
+int red_rev_edge_geom(Edge *e);
 /// The (u, v) of v's first use on f into m->u, m->v; m's other members untouched.
 void red_GetUVCoords_VonF(Vertex *v, Face *f, Map_pnt *m);
 /// After f's parameterisation was reversed: the (u, v) of the vertex uses of its first use

@@ -438,6 +438,40 @@ TEST_F(RedSup, ArcLengthCurveOfTwoPoints)
   red_plane_check("copied edge geometry");
 }
 
+TEST_F(RedSup, BsplineEdgeAgainstItsFaceTakesTheFacesDescription)
+{
+  RedFixture c = plane_cube();
+  Edge *e = c.e[0]; // from (0,0,0) to (1,0,0)
+  e->eeu_ptr->orientation = SAME;
+  e->eeu_ptr->eueu_mate_ptr->orientation = OPPOSITE;
+  auto curve = [&](bool forwards) {
+    std::vector<float> pts;
+    for (int i = 0; i <= 4; i++) {
+      const float x = static_cast<float>(forwards ? i : 4 - i) / 4.0f;
+      pts.insert(pts.end(), {x, 0.0f, 0.0f});
+    }
+    Intrp_pts ip{4, 0, pts.data()};
+    sas_edge(SET_E_GEOTYPE, a(e->a_ptr), BSPL_EDGE, a(&ip), 0);
+    return reinterpret_cast<Edge_attrib *>(e->a_ptr)->geo_ptr;
+  };
+  sas_geo_vertex(SET_SPLIT_GV, a(c.v[0]->a_ptr), a(c.e[0]), a(c.e[3]), 0);
+  Egeomdesc_attr *along = curve(true);
+  ASSERT_EQ(red_rev_edge_geom(e), 1);
+  EXPECT_EQ(reinterpret_cast<Edge_attrib *>(e->a_ptr)->geo_ptr, along) << "runs with its face";
+  EXPECT_FALSE(sas_geo_vertex(TST_SPLIT_GV, a(c.v[0]->a_ptr), 0, 0, 0)) << "marks cleared";
+  Egeomdesc_attr *against = curve(false);
+  ASSERT_EQ(red_rev_edge_geom(e), 1);
+  EXPECT_NE(reinterpret_cast<Edge_attrib *>(e->a_ptr)->geo_ptr, against) << "replaced";
+  // The new curve runs from the first vertex to the second.
+  float lo = 0, hi = 0;
+  ASSERT_TRUE(segEdgeParBox(e, &lo, &hi));
+  GeoPoint start;
+  GeoPointPar t = lo;
+  segPtAtPar(e, &t, &start);
+  EXPECT_NEAR(start.x, 0.0f, 1e-4f);
+  red_plane_check("edge geometry reversed");
+}
+
 TEST_F(RedSup, FaceAloneOnItsSurface)
 {
   RedFixture c = plane_cube();
