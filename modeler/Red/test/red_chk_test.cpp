@@ -187,6 +187,32 @@ TEST_F(RedChk, VerticesAndEdgesByPosition)
   EXPECT_EQ(mfound, 0);
   EXPECT_EQ(mv, nullptr);
 
+  // The face holding a map point, and the edge whose band holds one beside it.
+  Map_pnt inner{}, corner{}, edge_pt{};
+  red_GetUVCoords_VonF(c.v[0], c.f[0], &corner);
+  Map_pnt opposite{};
+  red_GetUVCoords_VonF(c.v[2], c.f[0], &opposite);
+  inner.face = edge_pt.face = c.f[0];
+  inner.u = 0.5f * (corner.u + opposite.u);
+  inner.v = 0.5f * (corner.v + opposite.v);
+  inner.mu_tol = inner.mv_tol = 1e-3f;
+  Face *in_face = nullptr;
+  EXPECT_EQ(red_chk_face(&inner, &in_face), 1);
+  EXPECT_EQ(in_face, c.f[0]);
+  Map_pnt v1{};
+  red_GetUVCoords_VonF(c.v[1], c.f[0], &v1);
+  edge_pt.u = 0.5f * (corner.u + v1.u) + 1e-4f * (opposite.u - corner.u);
+  edge_pt.v = 0.5f * (corner.v + v1.v) + 1e-4f * (opposite.v - corner.v);
+  edge_pt.mu_tol = edge_pt.mv_tol = 1e-2f;
+  Edge *near_e = nullptr;
+  Face *near_f = nullptr;
+  int on_edge = 0;
+  red_chk_ef(&edge_pt, &near_e, &on_edge, &near_f);
+  EXPECT_EQ(on_edge, 1);
+  EXPECT_EQ(near_e, c.e[0]);
+  EXPECT_EQ(near_f, c.f[0]);
+  EXPECT_NEAR(edge_pt.y, 0.0f, 1e-5f) << "moved onto the edge and evaluated there";
+
   // The model's size from its stored box.
   float centre[3] = {9, 9, 9}, half = 9;
   const float mbox[6] = {0, 2, 0, 1, 0, 4};
