@@ -248,23 +248,6 @@ red_chk_reg_edges(int n, EdgeData *edge_data, Region **region)
   return 1;
 }
 
-void
-GetSmallestAngle(const float *angles, int n, float *smallest, int *slot)
-{
-  int best = 0;
-  for (int i = 1; i < n; i++)
-    if (std::fabs(angles[i]) < std::fabs(angles[best]))
-      best = i;
-  *smallest = n > 0 ? std::fabs(angles[best]) : 0.0f;
-  *slot = best;
-}
-
-int
-CompareSlots(const int *a, const int *b)
-{
-  return *a < *b ? -1 : *a > *b ? 1 : 0;
-}
-
 int
 red_chk_patch(int n_edges, EdgeData *edge_data, int n_corners, int *face_type)
 {

@@ -59,4 +59,9 @@ void red_cfg_face_made(Model *m, Face *f);
 void red_cfg_face_killed(Model *m, Face *f);
 void red_cfg_model_gone(Model *m);
 
+/// The list queries store what fits in silence.
+inline constexpr bool red_list_diagnostics = false;
+/// The loop, shell and region lists at a vertex keep the first answer even when it is null.
+inline constexpr bool red_vertex_lists_keep_null_first = false;
+
 #endif

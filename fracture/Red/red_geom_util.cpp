@@ -1,14 +1,17 @@
 // Access helpers of the geometry operations: vertex positions and vertex-use parameters go
-// through the attribute requests, curves and patches through the spline evaluators.
+// through the attribute requests, curves and patches through the spline evaluators; and the
+// angle picks of the corner search.
 
 #include "Red/red_geom_int.h"
 
 #include "Red/red_adj.h"
+#include "Red/red_chk.h"
 #include "Red/red_edgefunc.h"
 #include "Red/red_facefunc.h"
 #include "Sas/sas_defs.h"
 #include "Utl/utl_mm.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -133,4 +136,21 @@ GetStepSizeFromKnots(const float *u, const float *v, GeoSurfPar *step)
 {
   step->u = u[1] - u[0];
   step->v = v[1] - v[0];
+}
+
+void
+GetSmallestAngle(const float *angles, int n, float *smallest, int *slot)
+{
+  int best = 0;
+  for (int i = 1; i < n; i++)
+    if (std::fabs(angles[i]) < std::fabs(angles[best]))
+      best = i;
+  *smallest = n > 0 ? std::fabs(angles[best]) : 0.0f;
+  *slot = best;
+}
+
+int
+CompareSlots(const int *a, const int *b)
+{
+  return *a < *b ? -1 : *a > *b ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // Whether a face is alone on its surface: the one inquiry whose answer depends on the
-// geometry descriptors, which the solid modeler's kernel keeps in its own form.
+// geometry descriptors, compared by identity in both kernel configurations.
 
 #include "Red/red_adj_int.h"
 #include "Red/red_inq.h"

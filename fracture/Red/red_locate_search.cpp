@@ -1,7 +1,8 @@
 // The searches of point location that know about crack copies and levels: vertices, edges and
 // faces at a point or map point, faces on given corners, region and model boxes across levels,
-// and surface normals at vertices and edges. The modeler's single-level kernel has its own
-// forms of these (one crack mate, no branch rings, no levels).
+// and a face's normal for display. The modeler's single-level kernel has its own forms of these
+// (one crack mate, no branch rings, no levels); the normals at vertices and edges are shared
+// (red_locate_normal.cpp).
 
 #include "Red/red_locate.h"
 
@@ -138,38 +139,6 @@ centre_of(const float *b, float *center, float *half_size)
   *half_size = 0.5f * big;
 }
 
-// Evaluates the face geometry with its normal at (u, v) and adds the normal to sum.
-bool
-add_normal(Face *f, GeoSurfPar uv, GeoPoint *sum)
-{
-  Fgeomdesc_attr *d = rq_fdesc(f);
-  if (!d || !d->geo_func->eval_func)
-    return false;
-  Map_pnt mp{};
-  mp.face = f;
-  mp.u = uv.u;
-  mp.v = uv.v;
-  GeoPoint n{0, 0, 0};
-  d->geo_func->eval_func(d, &mp, 1, &n);
-  sum->x += n.x;
-  sum->y += n.y;
-  sum->z += n.z;
-  return true;
-}
-
-int
-normalise_sum(GeoPoint *n)
-{
-  const float len = std::sqrt(n->x * n->x + n->y * n->y + n->z * n->z);
-  if (len > 0.001f) {
-    n->x /= len;
-    n->y /= len;
-    n->z /= len;
-    return 1;
-  }
-  return 0;
-}
-
 std::vector<Edge *>
 edges_at(Vertex *v)
 {
@@ -178,17 +147,6 @@ edges_at(Vertex *v)
   std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0));
   if (n > 0)
     red_g_evlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Face *>
-faces_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nfv(v, &n);
-  std::vector<Face *> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0)
-    red_g_fvlist(v, out.data(), n);
   return out;
 }
 
@@ -543,42 +501,6 @@ red_chk_modelsize(float *center, float *half_size)
 // ---- Normals ----
 
 int
-red_chk_vnormal(Vertex *v, GeoPoint *normal)
-{
-  if (rq_lone_vertex(v))
-    return 0;
-  *normal = GeoPoint{0, 0, 0};
-  for (Face *f : faces_at(v)) {
-    if (sas_GetDSface(f) == sOther || !rq_fdesc(f))
-      continue;
-    Vertexuse *vu = nullptr;
-    if (!red_chk_vuonface(v, f, &vu))
-      continue;
-    add_normal(f, rq_uv(vu), normal);
-  }
-  return normalise_sum(normal);
-}
-
-int
-red_chk_enormal(Edge *e, float ratio_uv, GeoPoint *normal)
-{
-  if (rq_wire_edge(e))
-    return 0;
-  *normal = GeoPoint{0, 0, 0};
-  rq_each_radial(e->eeu_ptr, [&](Edgeuse *eu) {
-    Face *f = rq_eu_face(eu);
-    if (!f || sas_GetDSface(f) == sOther || !rq_fdesc(f) || !eu->eueu_mate_ptr)
-      return false;
-    const GeoSurfPar a = rq_uv(eu->euvu_ptr), b = rq_uv(eu->eueu_mate_ptr->euvu_ptr);
-    const GeoSurfPar uv{(1.0f - ratio_uv) * a.u + ratio_uv * b.u,
-                        (1.0f - ratio_uv) * a.v + ratio_uv * b.v};
-    add_normal(f, uv, normal);
-    return false;
-  });
-  return normalise_sum(normal);
-}
-
-int
 red_i_face_normal(Face *face, GeoPoint *pts)
 {
   Fgeomdesc_attr *d = rq_fdesc(face);
@@ -599,21 +521,4 @@ red_i_face_normal(Face *face, GeoPoint *pts)
   pts[0] = GeoPoint{mp.x, mp.y, mp.z};
   pts[1] = GeoPoint{mp.x + scale * n.x, mp.y + scale * n.y, mp.z + scale * n.z};
   return status;
-}
-
-// ---- Incidence ----
-
-int
-red_chk_vuonface(Vertex *v, Face *f, Vertexuse **vu)
-{
-  if (rq_lone_vertex(v))
-    return 0;
-  *vu = rq_each_vu(v, [&](Vertexuse *x) { return rq_vu_face(x) == f; });
-  return *vu ? 1 : 0;
-}
-
-int
-red_chk_cmncrkface(Vertex *v0, Vertex *v1, Face **f)
-{
-  return rq_common_face(v0, v1, f, [](Face *x) { return sas_GetDSface(x) == sMain; });
 }

@@ -1,6 +1,6 @@
 // Orientation flips of single edges and faces in the current model.
 
-#include "Red/red_orient.h"
+#include "Red/red_flip.h"
 
 #include "Red/red_adj.h"
 

@@ -7,16 +7,9 @@
 #include "Geo/geo_defs.h"
 #include "Red/red_collect.h"
 #include "Red/red_defs.h"
+#include "Red/red_flip.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
-
-/// SAME <-> OPPOSITE, INSIDE <-> OUTSIDE; anything else becomes UNSPECIFIED.
-void red_reverse_orient(Orient *orient);
-/// Flips every use of the edge; the mate (wire edge) or radial partner becomes the entry use.
-int red_reverse_eu(Edge *edge);
-/// Flips both face uses; the mate becomes the first face use and carries the first loop's
-/// entry. A face without face use is left alone.
-int red_reverse_fu(Face *face);
 
 // ---- Five levels (each level made current before the work on it) ----
 

@@ -23,4 +23,8 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_facefunc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_faceparam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_incl_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_orient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_locate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_locate_normal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_inq_surf.cpp
 )

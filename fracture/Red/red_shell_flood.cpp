@@ -100,6 +100,9 @@ red_fu_enclose(Face *newf, Shell *s, const RedFloodTrace *trace)
   red_fu_flood(fu1, nullptr, 1, trace);
   if (fu2->cnt > 0)
     return 1;
+  // Every use the flood reached is joined to fu1, so a flood that unmarks from fu1 restores
+  // each id it negated, also those of uses outside s's ring.
+  red_fu_flood(fu1, nullptr, 0, nullptr);
   fu1->cnt = std::abs(fu1->cnt);
   fu2->cnt = std::abs(fu2->cnt);
   if (s && s->downptr == FACEUSE && s->dwn.sfu_ptr) {

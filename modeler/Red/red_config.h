@@ -68,4 +68,10 @@ red_cfg_model_gone(Model *)
 {
 }
 
+/// A list query reports on standard output a list too short for what it found and a tail vertex
+/// off the edge.
+inline constexpr bool red_list_diagnostics = true;
+/// The loop, shell and region lists at a vertex keep the first answer even when it is null.
+inline constexpr bool red_vertex_lists_keep_null_first = true;
+
 #endif
