@@ -84,7 +84,7 @@ TestHandler(void *, int item)
     auto w = reinterpret_cast<Widget>(send(m->window, "getWidget"));
     if (!w)
       return;
-    static int colours[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    static Pixel colours[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     static float levels[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     XtVaSetValues(w, "vyxHasContour", 1, "vyxTdgNumCon", 10, "vyxTdgNumVals", 11,
                   "vyxTdgConColors", colours, "vyxTdgConVals", levels, nullptr);
