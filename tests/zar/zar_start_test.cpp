@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -203,6 +204,50 @@ has_box(const std::vector<Box> &boxes, auto pred)
   return false;
 }
 
+/// The menus along the top, left to right (the title bar stands right of them).
+std::vector<Box>
+menus(const std::vector<Box> &boxes)
+{
+  std::vector<Box> m;
+  for (const Box &b : boxes)
+    if (b.y == 10 && b.h > 60)
+      m.push_back(b);
+  std::sort(m.begin(), m.end(), [](const Box &p, const Box &q) { return p.x < q.x; });
+  return m;
+}
+
+constexpr uint32_t kGreyed = 0xb22222;    // FireBrick: an option that is not available
+constexpr uint32_t kAvailable = 0x191970; // MidnightBlue
+
+/// For each option row of the menu (the title row left out): 1 when its label is drawn in the
+/// available colour only, 0 in the greyed colour only, -1 otherwise.
+std::vector<int>
+row_states(const xth::Capture &c, const Box &menu, int rows)
+{
+  std::vector<int> states;
+  const int h = menu.h / rows;
+  for (int r = 1; r < rows; ++r) {
+    const int grey = xth::count(c, kGreyed, nullptr, menu.x, menu.y + r * h, menu.w, h);
+    const int blue = xth::count(c, kAvailable, nullptr, menu.x, menu.y + r * h, menu.w, h);
+    states.push_back(grey == 0 && blue > 0 ? 1 : grey > 0 && blue == 0 ? 0 : -1);
+  }
+  return states;
+}
+
+/// Presses and releases button 1 at (x, y) of the window.
+void
+click_at(Window w, int x, int y)
+{
+  Display *d = xth::display();
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, 0);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XTestFakeButtonEvent(d, 1, False, 30);
+  XSync(d, False);
+}
+
 /// A model window: the resources make it 600 by 600 pixels, more than any panel.
 int
 model_windows(const std::vector<Box> &boxes)
@@ -230,7 +275,15 @@ TEST_F(ZarStart, PanelsAndMenusStandWhereTheirConstraintsPutThem)
   EXPECT_EQ(std::count_if(kids.begin(), kids.end(), [](const Box &b) { return b.y == 10; }), 8)
       << "seven menus and the title bar along the top: " << all;
   EXPECT_EQ(model_windows(kids), 0) << all;
-  xth::screenshot(run.capture(rem), "zar_start");
+  const xth::Capture c = run.capture(rem);
+  xth::screenshot(c, "zar_start");
+  // Labels of options that are not available are greyed: reading, making and ending are
+  // available, and so is every translation; what needs a model or a selection is not.
+  const std::vector<Box> m = menus(kids);
+  ASSERT_EQ(m.size(), 7u) << all;
+  EXPECT_EQ(row_states(c, m[0], 9), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(row_states(c, m[1], 9), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row_states(c, m[6], 13), (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(run.output().find("HANDLER"), std::string::npos) << run.output();
 }
 
@@ -248,7 +301,12 @@ TEST_F(ZarStart, EveryScriptOpensAWindowAndAMissingOneOpensNone)
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::vector<Box> kids = run.children(rem);
   EXPECT_EQ(model_windows(kids), 2) << describe(kids);
-  xth::screenshot(run.capture(rem), "zar_two_models");
+  const xth::Capture c = run.capture(rem);
+  xth::screenshot(c, "zar_two_models");
+  const std::vector<Box> m = menus(kids);
+  ASSERT_EQ(m.size(), 7u) << describe(kids);
+  EXPECT_EQ(row_states(c, m[0], 9), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1}))
+      << "a model makes every option of the main menu available";
   const std::string out = run.output();
   EXPECT_NE(out.find("zar: -f needs a value; ignored"), std::string::npos) << out;
 }
@@ -271,6 +329,18 @@ TEST_F(ZarStart, EchoToAFileThatCannotBeMadeNoticesOnlyWhileEchoing)
     EXPECT_NE(run.output().find("zar: -echo needs a value; ignored"), std::string::npos)
         << run.output();
   }
+}
+
+TEST_F(ZarStart, EndWithoutUnsavedModelsEndsAtOnceWithStatusZero)
+{
+  ZarRun run({});
+  Window rem = run.wait_started();
+  ASSERT_NE(rem, 0u) << run.output();
+  const std::vector<Box> m = menus(run.children(rem));
+  ASSERT_EQ(m.size(), 7u);
+  const int row = m[0].h / 9;
+  click_at(rem, m[0].x + m[0].w / 2, m[0].y + 8 * row + row / 2);
+  EXPECT_EQ(run.wait_exit(10), 0) << run.output();
 }
 
 } // namespace
