@@ -73,6 +73,10 @@ int DgbBlockingMirrorPlane(DgbMirror *rec);
 int DgbBlockingNumberSegments(int *count);
 int DgbBlockingtolerance(DgbTolerance *rec);
 int DgbBlockingEllipse(DgbEllipse *rec);
+/// The points dialog of the modeler, titled "Type in Point Coordinates and Select Accept", its
+/// entry fields 16 characters wide: on "Accept" 1 with the array reallocated to the typed points
+/// and the count set; on "Cancel" 0 with both unchanged.
+int DgbBlockingAddPoints(int *count, GeoPoint **points);
 /// The STI GEOM3D material numbers typed into a one-column sheet: on "Accept" 1 with the
 /// filled rows in row order; the list belongs to the dialog until its next use.
 int DgbBlockingSTIMatList(int *count, int **list);

@@ -13,10 +13,18 @@
 
 #include "Dgb/test/dgb_drive.h"
 #include "Dgb/zr_dgb.h"
+#include "Utl/utl_mm.h"
 #include "Xtk/button.h"
 #include "Xtk/dialog.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
+
+// The file box of the points sheet's "Import": no file is chosen in these tests.
+char *
+BlockingFileBox(const char *)
+{
+  return nullptr;
+}
 
 namespace {
 
@@ -245,6 +253,39 @@ TEST_F(ZrDgb, ValueDialogsShowTheRecordAndUpdateItOnlyOnAccept)
   EXPECT_EQ(vectors, 30);
   EXPECT_EQ(shown, "12");
   EXPECT_EQ(e.num_pts, 12);
+}
+
+TEST_F(ZrDgb, AddPointsReturnsTheTypedPointsOnAcceptAndLeavesThemOnCancel)
+{
+  int count = 1;
+  auto *pts = static_cast<GeoPoint *>(utl_calloc(1, sizeof(GeoPoint)));
+  pts[0] = {1, 2, 3};
+  std::string title;
+  int width = 0;
+  xth::at(300, [&] {
+    title = label_of(item(0));
+    width = xth::get_int(item(5), "vyxInitialSize");
+    retype(item(5), "4");
+    retype(item(6), "5");
+    retype(item(7), "6");
+    press("Add");
+    shoot("zar_add_points");
+  });
+  xth::at(900, [] { press("Accept"); });
+  ASSERT_EQ(DgbBlockingAddPoints(&count, &pts), 1);
+  EXPECT_EQ(title, "Type in Point Coordinates and Select Accept");
+  EXPECT_EQ(width, 16);
+  ASSERT_EQ(count, 2);
+  EXPECT_FLOAT_EQ(pts[0].x, 1);
+  EXPECT_FLOAT_EQ(pts[1].x, 4);
+  EXPECT_FLOAT_EQ(pts[1].z, 6);
+  GeoPoint *before = pts;
+  xth::at(300, [] { press("Clear"); });
+  xth::at(600, [] { press("Cancel"); });
+  EXPECT_EQ(DgbBlockingAddPoints(&count, &pts), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(pts, before);
+  utl_free(pts);
 }
 
 } // namespace
