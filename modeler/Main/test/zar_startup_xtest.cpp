@@ -6,6 +6,7 @@
 #include <X11/IntrinsicP.h>
 
 #include <X11/CompositeP.h>
+#include <X11/StringDefs.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "Main/zar_startup.h"
 #include "Men/zr_men.h"
 #include "Uik/uik_interp.h"
+#include "Xtk/button.h"
 #include "Xtk/command.h"
 #include "Xtk/xtk_host.h"
 
@@ -81,8 +83,39 @@ child_named(Widget w, const char *name, WidgetClass cls)
   return nullptr;
 }
 
+/// The labels of the buttons of the message box under toplevel; presses the one named press.
+std::vector<std::string> box_labels;
+const char *to_press = nullptr;
+void
+answer_box(XtPointer, XtIntervalId *)
+{
+  box_labels.clear();
+  Widget box = XtNameToWidget(toplevel, "message");
+  if (!box)
+    return;
+  auto *c = reinterpret_cast<CompositeWidget>(box);
+  Widget chosen = nullptr;
+  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+    char *label = nullptr;
+    XtVaGetValues(c->composite.children[i], "vyxLabel", &label, nullptr);
+    if (!label)
+      continue;
+    box_labels.emplace_back(label);
+    if (to_press && box_labels.back() == to_press)
+      chosen = c->composite.children[i];
+  }
+  static VyxButtonCallbackRec where{0.5f, 0.5f};
+  if (!chosen)
+    return;
+  XtCallCallbacks(chosen, XtNcallback, &where);
+  // The box's loop waits for the next event before it looks at the answer: an exposure.
+  XClearArea(XtDisplay(box), XtWindow(box), 0, 0, 1, 1, True);
+  XFlush(XtDisplay(box));
+}
+
 TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
 {
+  alarm(60); // a modal loop that never ends fails the test instead of hanging it
   char tmpl[] = "/tmp/zar_inproc_XXXXXX";
   const std::string home = mkdtemp(tmpl);
   std::ofstream(home + "/Zar") << "*testMenu: True\n";
@@ -143,10 +176,19 @@ TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
   XtVaGetValues(w, "vyxHasContour", &has_contour, nullptr);
   EXPECT_EQ(has_contour, 1);
   pump(app, 10);
+
+  // "end" with an unsaved model asks; "Cancel" keeps the program running.
+  mod_tbl[0]->dirty = 1;
+  to_press = "Cancel";
+  XtAppAddTimeOut(app, 300, answer_box, nullptr);
+  EXPECT_EQ(ZarExit(), 0);
+  EXPECT_EQ(box_labels, (std::vector<std::string>{"End", "Cancel"}));
+  mod_tbl[0]->dirty = 0;
   *select_info = {};
   for (const char *name : {"/Zar", "/a.mod", "/b.mod"})
     std::remove((home + name).c_str());
   rmdir(home.c_str());
+  alarm(0);
 }
 
 } // namespace

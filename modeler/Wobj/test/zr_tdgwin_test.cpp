@@ -5,6 +5,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <string>
@@ -52,6 +53,16 @@ on_pick(void *data, TdgPickVector *line, int shift, int)
   c->line = *line;
   c->shift = shift;
 }
+PickBoxRec got_box{};
+int box_shift = -1, boxes = 0;
+void
+on_box(void *, PickBoxRec *box, int shift, int)
+{
+  got_box = *box;
+  box_shift = shift;
+  ++boxes;
+}
+
 void
 on_menu(void *data, int option)
 {
@@ -178,6 +189,39 @@ TEST_F(ModelWindow, SelectBeforeRegistrationCallsAtOnceAndPicksReachTheirCallbac
   EXPECT_GT(std::fabs(l.p1.z - l.p0.z) + std::fabs(l.p1.x - l.p0.x) + std::fabs(l.p1.y - l.p0.y),
             0.0f);
   EXPECT_GE(calls.selects, 2) << "a press in the window selects it";
+}
+
+bool
+same(const TdgVertex &a, const TdgVertex &b)
+{
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+TEST_F(ModelWindow, ShiftRubberBandGivesTheEightCornersOfTheBox)
+{
+  boxes = 0;
+  send(win, "addPickBoxCallback", fn(on_box), 0);
+  Widget area = XtNameToWidget(widget, "tdg");
+  ASSERT_NE(area, nullptr);
+  xth::move_to(area, 40, 40);
+  xth::key(XK_Shift_L, true);
+  xth::press(1);
+  xth::move_to(area, 90, 70);
+  xth::move_to(area, 140, 120);
+  xth::release(1);
+  xth::key(XK_Shift_L, false);
+  xth::pump();
+  ASSERT_EQ(boxes, 1);
+  EXPECT_EQ(box_shift, 1);
+  // The corners of the pick lines through the box's corners: near points in front, far ones
+  // behind, lower-left, lower-right, upper-right, upper-left.
+  TdgPickVector ll{}, lr{}, ur{}, ul{};
+  TdgPickTransformBox(context(), 40, 120, 140, 40, &ll, &lr, &ur, &ul);
+  EXPECT_TRUE(same(got_box.fll, ll.p0) && same(got_box.bll, ll.p1));
+  EXPECT_TRUE(same(got_box.flr, lr.p0) && same(got_box.blr, lr.p1));
+  EXPECT_TRUE(same(got_box.fur, ur.p0) && same(got_box.bur, ur.p1));
+  EXPECT_TRUE(same(got_box.ful, ul.p0) && same(got_box.bul, ul.p1));
+  EXPECT_FALSE(same(got_box.fll, got_box.fur));
 }
 
 TEST_F(ModelWindow, OwnPulldownReportsTheChosenOption)
