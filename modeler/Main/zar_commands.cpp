@@ -45,6 +45,12 @@ ZarRefresh(void)
   return 1;
 }
 
+int
+ZarCommandInterp(void)
+{
+  return ZarRefresh();
+}
+
 std::string
 zar_exit_question(int n)
 {

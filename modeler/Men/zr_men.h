@@ -37,6 +37,8 @@ ZR_MEN_DYNAMIC_COMMANDS(ZR_MEN_DECLARE_DYNAMIC)
 
 /// "Refresh the Display": the focus window's model draws itself into its window again.
 int ZarRefresh(void);
+/// What "Refresh the Display" does, under a name no option binds.
+int ZarCommandInterp(void);
 /// "end": ends the program (asking first while a model has unsaved changes).
 int ZarExit(void);
 

@@ -167,6 +167,7 @@ TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
 
   // The commands of the start-up on the focus window's model.
   EXPECT_EQ(ZarRefresh(), 1);
+  EXPECT_EQ(ZarCommandInterp(), 1);
   TestHandler(nullptr, 0);
   TestHandler(nullptr, 1);
   TestHandler(nullptr, 7);
