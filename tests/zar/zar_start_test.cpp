@@ -311,7 +311,7 @@ TEST_F(ZarStart, EveryScriptOpensAWindowAndAMissingOneOpensNone)
   EXPECT_NE(out.find("zar: -f needs a value; ignored"), std::string::npos) << out;
 }
 
-TEST_F(ZarStart, EchoToAFileThatCannotBeMadeNoticesOnlyWhileEchoing)
+TEST_F(ZarStart, EchoFileAndTheNoticeWhenItCannotBeMade)
 {
   {
     ZarRun run({"-echo", "/nonexistent/dir/log"});
@@ -322,6 +322,15 @@ TEST_F(ZarStart, EchoToAFileThatCannotBeMadeNoticesOnlyWhileEchoing)
     ZarRun run({"-echo", "/nonexistent/dir/log", "-noecho", "-mf", "2", "-sync", "-err"});
     ASSERT_NE(run.wait_started(), 0u) << run.output();
     EXPECT_EQ(run.output().find("Error/Info messages being sent to stdout"), std::string::npos);
+  }
+  {
+    // A file that can be made receives the diagnostics; nothing is noticed.
+    ZarRun run({"-echo", "@echo.txt", "-f", "@missing.mod"});
+    ASSERT_NE(run.wait_started(), 0u) << run.output();
+    EXPECT_EQ(run.output().find("Error/Info messages being sent to stdout"), std::string::npos);
+    struct stat st {};
+    EXPECT_EQ(stat((run.home() + "/echo.txt").c_str(), &st), 0);
+    std::remove((run.home() + "/echo.txt").c_str());
   }
   {
     ZarRun run({"-unknown", "-echo"});
