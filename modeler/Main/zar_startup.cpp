@@ -27,6 +27,7 @@
 #include "Xtk/zr_title.h"
 
 AppResources app_resources = {0};
+Widget select_widget = nullptr;
 char echo_file_name[256] = "";
 float zar_mag_factor = 0.05f;
 
@@ -175,7 +176,7 @@ zar_startup(int count, char **vector)
       "appVertDist", 150, nullptr);
 
   // 9-10: the selection panel and the collection list.
-  Widget select_widget = MakeSelectDgb(ZarDisplayCallback, nullptr, ZarWireframeCallback, nullptr);
+  select_widget = MakeSelectDgb(ZarDisplayCallback, nullptr, ZarWireframeCallback, nullptr);
   // The panel was placed by its own constraints when it was made, before it knew its size;
   // shown, it has its size, and these move it.
   ShowSelectDgb();

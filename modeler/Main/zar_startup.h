@@ -18,6 +18,8 @@ struct AppResources {
 };
 extern AppResources app_resources;
 
+/// The frame of the selection panel, made at start-up.
+extern Widget select_widget;
 /// The name given with "-echo" (at most 255 characters), empty when none.
 extern char echo_file_name[256];
 /// The magnification factor of "-mf" (0.05 unless given); kept and used nowhere else.
