@@ -13,6 +13,7 @@
 #include "Xtk/facet_int.h"
 #include "Xtk/field_int.h"
 #include "Xtk/label.h"
+#include "Xtk/title_p.h"
 #include "Xtk/xtk_int.h"
 
 namespace {
@@ -38,19 +39,6 @@ struct FrameRec {
     XtTranslations aux_trans;
     Vyx3DBorder border;
   } frame;
-};
-
-struct TitleRec {
-  CorePart core;
-  CompositePart composite;
-  FacetPart facet;
-  struct {
-    XFontStruct *title_font;
-    char *title;
-    GC title_GC;
-    short title_x, title_y;
-    Widget logo;
-  } title;
 };
 
 auto &
@@ -412,10 +400,9 @@ title_initialize(Widget, Widget nw, ArgList, Cardinal *)
   auto &t = ttl(nw);
   FacetPart &facet = reinterpret_cast<TitleRec *>(nw)->facet;
   Pixmap logo = logo_for(nw, facet.writing_color);
-  t.title_GC = xtk_text_gc(nw, facet.writing_color, t.title_font);
-  t.title = t.title && *t.title ? xtk_strdup(t.title) : nullptr;
-  int tw = t.title ? xtk_text_width(t.title_font, t.title, int(strlen(t.title))) : 0;
-  int asc = t.title && t.title_font ? t.title_font->max_bounds.ascent : 0;
+  CopyTitle(t.title, &t.title);
+  t.title_GC = nullptr;
+  VyxTitleLayout(nw);
   Arg a[4];
   XtSetArg(a[0], XtNwidth, logo_size);
   XtSetArg(a[1], XtNheight, logo_size);
@@ -423,10 +410,6 @@ title_initialize(Widget, Widget nw, ArgList, Cardinal *)
   XtSetArg(a[3], "vyxPixmap", logo);
   t.logo = XtCreateWidget("logo", vyxCommandWidgetClass, nw, a, 4);
   XtAddCallback(t.logo, XtNcallback, logo_pressed, nullptr);
-  nw->core.width = Dimension(logo_size + tw + 2 * facet.facet_width + 12);
-  nw->core.height = logo_size;
-  t.title_x = short(facet.facet_width + logo_size + 5);
-  t.title_y = short(asc / 2 + logo_size / 2 - 5);
   XtManageChild(t.logo);
 }
 
@@ -445,10 +428,7 @@ title_expose(Widget w, XEvent *event, Region region)
   if (!XtIsRealized(w))
     return;
   xtk_facet_redisplay(w, event, region);
-  auto &t = ttl(w);
-  if (t.title)
-    XDrawString(XtDisplay(w), XtWindow(w), t.title_GC, t.title_x, t.title_y, t.title,
-                int(strlen(t.title)));
+  DrawTitle(w);
 }
 
 } // extern "C"
@@ -468,15 +448,6 @@ struct FrameClassRec {
   struct {
     int empty;
   } own;
-};
-
-struct TitleClassRec {
-  CoreClassPart core_class;
-  CompositeClassPart composite_class;
-  FacetClassPart facet_class;
-  struct {
-    int placeholder;
-  } title_class;
 };
 
 } // namespace
@@ -517,7 +488,7 @@ static FrameClassRec vyxFrameClassRec = {
     },
     {0}};
 
-static TitleClassRec vyxTitleClassRec = {
+TitleClassRec vyxTitleClassRec = {
     CORE_CLASS(&vyxCompClassRec, "VyxTitle", TitleRec, title_initialize, title_resources,
                XtNumber(title_resources), title_destroy, title_expose, nullptr,
                XtInheritQueryGeometry),
@@ -562,6 +533,50 @@ VyxLabelPostscript(Widget label, FILE *file, double x_scale, double y_scale)
   int tx = l.justify == 0 ? l.margin : l.justify == 1 ? W - l.margin : W / 2;
   xtk_text_postscript(XtDisplay(label), file, l.font, l.text, l.justify, tx,
                       label_baseline(label), x_scale, y_scale);
+}
+
+void
+CopyTitle(const char *text, char **dest)
+{
+  if (!dest)
+    return;
+  *dest = text && *text ? xtk_strdup(text) : nullptr;
+}
+
+void
+FreeTitle(char **dest)
+{
+  if (!dest)
+    return;
+  xtk_free(*dest);
+  *dest = nullptr;
+}
+
+void
+DrawTitle(Widget w)
+{
+  if (!w || !XtIsRealized(w))
+    return;
+  auto &t = ttl(w);
+  if (t.title && t.title_GC)
+    XDrawString(XtDisplay(w), XtWindow(w), t.title_GC, t.title_x, t.title_y, t.title,
+                int(strlen(t.title)));
+}
+
+void
+VyxTitleLayout(Widget w)
+{
+  auto &t = ttl(w);
+  FacetPart &facet = reinterpret_cast<TitleRec *>(w)->facet;
+  if (t.title_GC)
+    XtReleaseGC(w, t.title_GC);
+  t.title_GC = xtk_text_gc(w, facet.writing_color, t.title_font);
+  int tw = t.title ? xtk_text_width(t.title_font, t.title, int(strlen(t.title))) : 0;
+  int asc = t.title && t.title_font ? t.title_font->max_bounds.ascent : 0;
+  w->core.width = Dimension(logo_size + tw + 2 * facet.facet_width + 12);
+  w->core.height = logo_size;
+  t.title_x = short(facet.facet_width + logo_size + 5);
+  t.title_y = short(asc / 2 + logo_size / 2 - 5);
 }
 
 void

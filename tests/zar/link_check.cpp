@@ -5,7 +5,7 @@
 #include "Gobj/GeomComp.h"
 #include "Gobj/OctTree.h"
 #include "Gobj/zarhash.h"
-#include "Host/zr_window.h"
+#include "Host/test/zr_window_fake.h"
 
 #include <cstdio>
 #include <cstring>

@@ -14,13 +14,16 @@
 #include "Gobj/SplPatch.h"
 #include "Gobj/TriPath.h"
 #include "Gobj/ZarObject.h"
-#include "Host/zr_window.h"
+#include "Col/zr_winmgr.h"
 #include "Odcp/test/odc_selector_scan.h"
+#include "Wobj/zr_tdgwin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+OdcObject gbl_win_mgr = 0;
 
 namespace {
 
@@ -35,6 +38,12 @@ const Family &
 windows()
 {
   static const Family f{"the window class", {LocTdgWindowClass}};
+  return f;
+}
+const Family &
+window_manager()
+{
+  static const Family f{"the window manager's class", {WinMgrClass}};
   return f;
 }
 const Family &
@@ -54,13 +63,16 @@ lines()
 }
 
 // The window a model object draws itself into is named win, or is the first argument of its
-// "display" method; the fracture geometry objects rotate about a line of the modeler's
+// "display" method; the window manager is gbl_win_mgr; the fracture geometry objects rotate about a line of the modeler's
 // geometry; everything else is sent to an object of the model.
 const Family &
 family_of(const SelectorSend &s)
 {
-  if (s.receiver == "win" || s.receiver == "static_cast<OdcObject>(a1)")
+  if (s.receiver == "win" || s.receiver == "window" ||
+      s.receiver == "static_cast<OdcObject>(a1)")
     return windows();
+  if (s.receiver == "gbl_win_mgr")
+    return window_manager();
   if (s.file == "fracture/Geo/geo_object.cpp" && s.receiver == "line")
     return lines();
   return geometry();

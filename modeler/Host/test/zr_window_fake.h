@@ -1,7 +1,7 @@
-#ifndef ZR_WINDOW_H
-#define ZR_WINDOW_H
+#ifndef ZR_WINDOW_FAKE_H
+#define ZR_WINDOW_FAKE_H
 
-// "LocTdgWindow" of a headless modeler run: a model window that accepts every message the
+// A "LocTdgWindow" for the tests of the model classes: a model window that accepts every message the
 // model classes send it and draws nothing. Answers the window, except "openSeg" (int seg),
 // which answers seg, or a new segment number (0 upward) for -1, and "characteristicSize"
 // (float *size), which writes 0.01 (the size of a unit view). Freed with "free".

@@ -1,5 +1,5 @@
 // The "LocTdgWindow" of a headless modeler run: a model window that draws nothing.
-#include "Host/zr_window.h"
+#include "Host/test/zr_window_fake.h"
 
 #include <iterator>
 
