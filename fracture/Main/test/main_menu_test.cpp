@@ -6,10 +6,20 @@
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
+#include "Gbl/gbl_chk.h"
+#include "Xtk/scrollbox.h"
 #include "Main/main_startup.h"
 #include "Men/men_pages.h"
 #include "Ugn/ugn_hooks.h"
@@ -116,6 +126,92 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
   }
   EXPECT_EQ(root(), init);
   gbl_vldrcurr(SET_EMPTY_DATABASE, 0, 0);
+}
+
+/// Answers the next file box with the name, from inside its modal loop.
+void
+answer_file_box(XtPointer name, XtIntervalId *)
+{
+  Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+  if (!scroll) {
+    ADD_FAILURE() << "no file box";
+    return;
+  }
+  VyxScrollboxCallbackRec rec{0, static_cast<char *>(name), 0, 0, 0};
+  XtCallCallbacks(scroll, XtNcallback, &rec);
+}
+
+std::string
+window_label()
+{
+  char *label = nullptr;
+  XtVaGetValues(mod_wind, "vyxLabel", &label, nullptr);
+  return label ? label : "";
+}
+
+std::string
+slurp(const char *path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A block read from a geometry file through the first menu's file box, written as a model
+// file and read back through the boxes again.
+TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
+{
+  XtAppContext app = started();
+  pump(app);
+  ClsterFrame *init = root();
+  ASSERT_NE(init, nullptr);
+  char tmpl[] = "/tmp/veldrix_files_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(tmpl), 0);
+  {
+    std::ofstream dat("box.dat");
+    dat << "0.0001\n";
+    const float c[6][12] = {{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
+                            {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0},
+                            {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}};
+    for (int f = 0; f < 6; f++) {
+      dat << "f" << f << " 1\n4\n";
+      for (int k = 0; k < 4; k++)
+        dat << c[f][3 * k] << " " << c[f][3 * k + 1] << " " << c[f][3 * k + 2] << "\n";
+    }
+    dat << "END -1\n";
+  }
+  gbl_fys_set_date("Tue Dec 29 06:00:00 2026");
+
+  static char geom[] = "box.dat", out[] = "m1", in[] = "m1.fys";
+  XtAppAddTimeOut(app, 100, answer_file_box, geom);
+  UikClsterAction(1, init, 0);
+  pump(app);
+  EXPECT_EQ(gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0), 0);
+  EXPECT_EQ(gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0), 0);
+  EXPECT_EQ(window_label(), "box");
+
+  XtAppAddTimeOut(app, 100, answer_file_box, out);
+  UikClsterAction(4, init, 0);
+  pump(app);
+  EXPECT_EQ(window_label(), "m1");
+  EXPECT_EQ(gbl_vldrcurr(TST_CHANGES_MADE, 0, 0), 0);
+  const std::string written = slurp("m1.fys");
+  EXPECT_GT(written.size(), 512u);
+
+  XtAppAddTimeOut(app, 100, answer_file_box, in);
+  UikClsterAction(2, init, 0);
+  pump(app);
+  EXPECT_EQ(gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0), 0);
+  EXPECT_EQ(gbl_chk_closemodel(), 1);
+  EXPECT_EQ(slurp("m1.fys"), written);
+
+  gbl_fys_set_date(nullptr);
+  gbl_vldrreset();
+  EXPECT_EQ(chdir(cwd), 0);
+  const std::string rm = std::string("rm -rf '") + tmpl + "'";
+  (void)!std::system(rm.c_str());
 }
 
 } // namespace
