@@ -12,6 +12,7 @@
 #include "Host/host_display.h"
 #include "Host/host_pending.h"
 #include "Red/red_defs.h"
+#include "Red/red_euler.h"
 #include "Uik/uik_global.h"
 
 #include <sys/stat.h>
@@ -376,8 +377,9 @@ TEST_F(GblVldrio, RefusedModelFilesLeaveTheModel)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
     const std::string before = slurp(c.file);
-    if (faces(GEO) != want)
+    if (faces(GEO) != want) {
       ASSERT_EQ(read_geom("box2.dat", gbl_tul_block_file(RedBlock::Box2x1x1)), 1);
+    }
     GblTul::restart_reports();
     choose(c.file);
     EXPECT_EQ(c.read(), 0);
@@ -518,6 +520,24 @@ TEST_F(GblVldrio, MainPageChecksTheTopologyWhenLeft)
   EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), kGblMainPage);
   EXPECT_EQ(gbl_trdwn_mainpage(), 1);
   EXPECT_TRUE(gbl_tul_reports().empty());
+
+  // A vertex loop in a geometry-level face is a dangling edge there: reported once, the
+  // geometry level's flag set and the later levels' flags left as they were.
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Vertex *lone = nullptr;
+  Loop *loop = nullptr;
+  ASSERT_EQ(red_m_vl(red_hier_faces(GEO_MODEL).front(), &lone, &loop), 1);
+  redPopModel();
+  gbl_vldrcurr(SET_SRG_DNGEDGES, 0, 0);
+  GblTul::restart_reports();
+  EXPECT_EQ(gbl_trdwn_mainpage(), 0);
+  EXPECT_EQ(count_reports("NOT_HOMOGFACES"), 1);
+  EXPECT_FALSE(reported("NOT_HOMOGREGNS"));
+  EXPECT_EQ(flag(TST_GEO_DNGEDGES), 1);
+  EXPECT_EQ(flag(TST_SDM_DNGEDGES), 0);
+  EXPECT_EQ(flag(TST_SRG_DNGEDGES), 1);
+  EXPECT_EQ(flag(TST_GEO_DNGFACES), 0);
 
   // An open box read as a shell: its faces have the one region on both sides, which sets the
   // geometry level's dangling-face flag without a report; the face checks pass and clear the
