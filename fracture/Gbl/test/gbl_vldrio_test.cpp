@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,9 +79,12 @@ protected:
     uikglobal = saved_;
     gbl_set_cur_file_name("vldr");
     EXPECT_EQ(chdir(cwd_), 0);
-    const std::string rm = "rm -rf '" + dir_ + "'";
     // The scratch tree is this test's alone.
-    (void)!std::system(rm.c_str());
+    std::error_code ec;
+    for (const char *locked : {"locked", "m1.fys"})
+      std::filesystem::permissions(dir_ + "/" + locked, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(dir_, ec);
     GblTul::TearDown();
   }
 

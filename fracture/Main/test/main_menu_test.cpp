@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -210,8 +211,8 @@ TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
   gbl_fys_set_date(nullptr);
   gbl_vldrreset();
   EXPECT_EQ(chdir(cwd), 0);
-  const std::string rm = std::string("rm -rf '") + tmpl + "'";
-  (void)!std::system(rm.c_str());
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
 }
 
 } // namespace

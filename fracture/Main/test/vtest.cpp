@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct Step {
 
 struct Player {
   XtAppContext app = nullptr;
+  std::string scratch;
   std::vector<Step> steps;
   size_t next = 0;
   int current_line = 0;
@@ -43,12 +45,23 @@ struct Player {
 };
 Player player;
 
+void
+remove_scratch()
+{
+  if (player.scratch.empty())
+    return;
+  std::error_code ec;
+  std::filesystem::remove_all(player.scratch, ec);
+  player.scratch.clear();
+}
+
 [[noreturn]] void
 fail(const Step &s, const std::string &why)
 {
   std::fprintf(stderr, "vtest: line %d: %s %s: %s\n", s.line, s.verb.c_str(), s.arg.c_str(),
                why.c_str());
   std::fflush(nullptr);
+  remove_scratch();
   std::_Exit(1);
 }
 
@@ -312,6 +325,7 @@ run_step(XtPointer, XtIntervalId *)
   if (player.next >= player.steps.size()) {
     std::printf("vtest: %zu steps done\n", player.steps.size());
     std::fflush(nullptr);
+    remove_scratch();
     std::_Exit(0);
   }
   const Step &s = player.steps[player.next++];
@@ -336,8 +350,13 @@ run_step(XtPointer, XtIntervalId *)
 } // namespace
 
 bool
-vtest_start(XtAppContext app, const char *script_path)
+vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
 {
+  if (scratch_dir) {
+    // Also when the program ends itself ("end").
+    player.scratch = scratch_dir;
+    std::atexit(remove_scratch);
+  }
   std::ifstream in(script_path);
   if (!in) {
     std::fprintf(stderr, "vtest: cannot read %s\n", script_path);

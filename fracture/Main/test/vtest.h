@@ -17,7 +17,8 @@
 #include <X11/Intrinsic.h>
 
 /// Reads the script and plays it from the application's event loop, which the caller enters.
-/// False (with a message) when the script cannot be read or holds an unknown step.
-bool vtest_start(XtAppContext app, const char *script_path);
+/// The scratch directory (may be null) is removed however the run ends. False (with a message)
+/// when the script cannot be read or holds an unknown step.
+bool vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir);
 
 #endif

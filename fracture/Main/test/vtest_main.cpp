@@ -27,7 +27,7 @@ main(int count, char **vector)
   static char a0[] = "veldrix", a1[] = "-noecho";
   static char *v[] = {a0, a1, nullptr};
   XtAppContext app = veldrix_startup(2, v);
-  if (!vtest_start(app, resolved))
+  if (!vtest_start(app, resolved, tmpl))
     return 2;
   XtAppMainLoop(app);
 }
