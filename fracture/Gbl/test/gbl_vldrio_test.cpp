@@ -5,6 +5,8 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/test/gbl_tul_fixture.h"
 
+#include "Gas/gas_bc.h"
+#include "Gas/gas_group.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_main.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -297,8 +299,27 @@ TEST_F(GblVldrio, GeometryFileGivesAFiveLevelModel)
 // each form agree byte for byte, and every read gives the model that was written.
 TEST_F(GblVldrio, ModelFilesRoundTripInBothForms)
 {
-  ASSERT_EQ(read_geom("box.dat", gbl_tul_block_file(RedBlock::Box2x1x1)), 1);
+  // Two retained faces (a group) and a face condition go with the model.
+  std::string text = "0.0001 Version_3\n";
+  const std::vector<RedBlockFace> block = red_block_faces(RedBlock::Box2x1x1);
+  for (size_t i = 0; i < block.size(); i++)
+    text += gbl_tul_planar("f" + std::to_string(i), 1, block[i].corners, i == 1 || i == 4);
+  text += "END  -1\n";
+  ASSERT_EQ(read_geom("box.dat", text), 1);
   const int want = faces(GEO);
+  const std::vector<Face *> bottom = gbl_tul_faces_on(2, 0.0f);
+  ASSERT_FALSE(bottom.empty());
+  gbl_tul_give_face(bottom[0], gbl_tul_free_face());
+  auto counts = [] {
+    int groups = 0, face_bcs = 0;
+    gas_GetNumGroup(&groups);
+    gas_GetNumFaceBCs(&face_bcs);
+    gasGroup g{};
+    const int members = gas_GetGroup(0, &g) && g.handle ? g.handle->num_face : -1;
+    return std::vector<int>{groups, face_bcs, members};
+  };
+  const std::vector<int> tables = counts();
+  EXPECT_EQ(tables, (std::vector<int>{1, 1, 2}));
   gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
 
   choose("m1");
@@ -324,6 +345,7 @@ TEST_F(GblVldrio, ModelFilesRoundTripInBothForms)
     ASSERT_EQ(s.read(), 1);
     EXPECT_EQ(faces(GEO), want);
     EXPECT_EQ(faces(MSH), want);
+    EXPECT_EQ(counts(), tables);
     EXPECT_EQ(flag(TST_EMPTY_DATABASE), 0);
     choose(s.as);
     ASSERT_EQ(s.write(), 1);
