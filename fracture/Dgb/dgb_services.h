@@ -28,6 +28,9 @@ void gbl_sim_BCShowVert(int n);
 /// Modal choice of an input file, filtered by the comma-separated extensions (NULL: every
 /// file): the name in a static buffer valid until the next file box, or NULL.
 char *BlockingFileBox(const char *extensions);
+/// Modal choice of an output file, filtered by the extension and preset to defname (may be
+/// NULL): the name in the same buffer, or NULL.
+char *BlockingFileBoxOutput(const char *extension, const char *defname);
 
 /// The crack page's new-front services for the curve fit: fit the front being shown with the
 /// options and highlight the new and fitted points; write the fitted points to a ".fit" file

@@ -2,8 +2,9 @@
 #define GBL_FYS_INT_H
 
 // The model file's header record and the record of a model file while one save or one read
-// has it open, with the three steps that open, create and close it. Shared by gbl_fys.cpp and
-// its tests only; never included from another module.
+// has it open, with the three steps that open, create and close it. Shared by gbl_fys.cpp, the
+// model-file commands (which check a header before they replace the model) and the tests;
+// never included from another module.
 
 #include <cstdio>
 

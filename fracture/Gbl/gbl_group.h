@@ -4,6 +4,7 @@
 // Groups of the model: a new active group, faces added to it, and the clean-up of lists whose
 // entities have been freed.
 
+#include "Gbl/gbl_collect.h"
 #include "Red/red_collect.h"
 
 /// Drops from every group the list elements that are null or whose entity lies free in its
@@ -18,5 +19,20 @@ void gbl_new_group(void);
 /// Appends to the active group each collected face it lacks and that face's crack mate, in
 /// collection order; nothing without an active group. Marks the model changed.
 void gbl_add_face_group(gblFaceCollection *faces);
+
+/// The group page's commands: a new named group, the active group chosen from a list, the
+/// collected region, edges or vertices added to the active group, the collected entities taken
+/// out of it, the active group deleted, and its entities highlighted.
+void gbl_create_group(void);
+void gbl_select_group(void);
+void gbl_add_region_group(RegData *reg);
+void gbl_add_edge_group(gblEdgeCollection *edges);
+void gbl_add_vert_group(gblVtCollection *verts);
+void gbl_delete_region_group(RegData *reg);
+void gbl_delete_face_group(gblFaceCollection *faces);
+void gbl_delete_edge_group(gblEdgeCollection *edges);
+void gbl_delete_vert_group(gblVtCollection *verts);
+void gbl_delete_group(void);
+void gbl_display_group(void);
 
 #endif

@@ -1,5 +1,5 @@
-// The message, crack-file, stress intensity option and tetrahedral mesh dialogs of a host without
-// a user interface: each counted in the dialog record and answered at once.
+// The message, end-of-program, crack-file, stress intensity option and tetrahedral mesh dialogs
+// of a host without a user interface: each counted in the dialog record and answered at once.
 #include "Host/host_pending.h"
 
 #include "CrkObj/crk_threed.h"
@@ -46,4 +46,17 @@ DgbBlockingArbTetMesh(dgbArbTetMesh *)
 {
   host_dialog.tet_factors++;
   return host_dialog.tet_cancel ? 0 : 1;
+}
+
+int
+DgbBlockingEndVeldr(dgbEndVeldr *end)
+{
+  host_dialog.end_dialogs++;
+  if (!host_dialog.end_answer)
+    return 0;
+  if (end) {
+    end->save_file = host_dialog.end_save;
+    end->ascii = host_dialog.end_ascii;
+  }
+  return 1;
 }

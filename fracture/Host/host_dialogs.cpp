@@ -1,10 +1,8 @@
-// The prompts open the preset name as the real prompts open the user's choice, with the same
-// extension rule and messages.
+// The preset answers of a host without a user interface: the name its file boxes choose, the
+// entry its selector chooses and the answer of the solver run dialog.
 #include "Host/host_dialogs.h"
 
-#include "Err/err_pckg.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Uik/uik_global.h"
 
 #include <cstring>
 
@@ -21,22 +19,6 @@ struct HostDialogState {
   char offered[1024];
 };
 HostDialogState hd = {{}, false, 1, {}, {}, {}, false, {}};
-
-void
-message(MsgCode code, const char *text)
-{
-  if (uikglobal.gbl_message)
-    uikglobal.gbl_message(code, text);
-}
-
-int
-open_error(const char *name)
-{
-  Param *p = reinterpret_cast<Param *>(const_cast<char *>(name));
-  err_direct_error(ERR_INFORMATION, "GBL", "FILE_OPEN_ERR", "gbl_vldrio : Error openning file ", "",
-                   p, ERR_CHAR_PARAM);
-  return 0;
-}
 
 } // namespace
 
@@ -99,57 +81,26 @@ DgbBlockingRunTUL(DgbRunTUL *run)
   return hd.run_accepts ? 1 : 0;
 }
 
-int
-gbl_getopen_userfile(const char *, FILE **fp, char *fname, int ascii)
-{
-  if (!hd.have_name)
-    return 0;
-  snprintf(fname, GBL_FILE_NAME_ROOM, "%s", hd.name);
-  FILE *f = fopen(fname, ascii == 1 ? "r+" : "rb+");
-  if (!f)
-    return open_error(fname);
-  *fp = f;
-  return 1;
-}
-
-int
-gbl_getopen_outputfile(const char *extn, FILE **fp, char *fname, int ascii)
-{
-  char text[GBL_FILE_NAME_ROOM + 64];
-  message(cLear, "");
-  if (extn)
-    snprintf(text, sizeof text, "Enter .%s file name [ %s ] ", extn, gbl_get_cur_file_name());
-  else
-    snprintf(text, sizeof text, "Enter file name [ %s ] ", gbl_get_cur_file_name());
-  message(Info, text);
-  message(cLear, "");
-  if (!hd.have_name)
-    return 0;
-  const char *dot = strrchr(hd.name, '.');
-  const bool ends_in_extension = extn && dot && strcmp(dot + 1, extn) == 0;
-  if (extn && !ends_in_extension) {
-    if (strlen(hd.name) + 1 + strlen(extn) >= GBL_FILE_NAME_ROOM)
-      return open_error(hd.name);
-    snprintf(fname, GBL_FILE_NAME_ROOM, "%s.%s", hd.name, extn);
-  } else {
-    snprintf(fname, GBL_FILE_NAME_ROOM, "%s", hd.name);
-  }
-  FILE *f = fopen(fname, ascii == 1 ? "w" : "wb");
-  if (!f)
-    return open_error(fname);
-  *fp = f;
-  return 1;
-}
-
-void
-gbl_close_userfile(FILE *fp)
-{
-  if (fp)
-    fclose(fp);
-}
-
 const char *
 host_prompt_current(void)
 {
   return hd.have_name ? hd.name : nullptr;
+}
+
+// The file boxes choose the preset name. They yield to the file boxes of a test host that has
+// its own (a program with a display links the interface's and never these).
+__attribute__((weak)) char *
+BlockingFileBox(const char *)
+{
+  static char chosen[GBL_FILE_NAME_ROOM];
+  if (!hd.have_name)
+    return nullptr;
+  snprintf(chosen, sizeof chosen, "%s", hd.name);
+  return chosen;
+}
+
+__attribute__((weak)) char *
+BlockingFileBoxOutput(const char *, const char *)
+{
+  return BlockingFileBox(nullptr);
 }

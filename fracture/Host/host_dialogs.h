@@ -1,15 +1,15 @@
 #ifndef HOST_DIALOGS_H
 #define HOST_DIALOGS_H
 
-// The file prompts, the modal selector and the solver run dialog of a host without a user
-// interface: the prompts choose a preset name, the selector a preset entry, and the dialog
-// accepts its record unchanged (or all of them cancel), so batch runs and tests drive the menu
-// commands that use them. Library fr_host_prompts; a program
-// links it or the real dialogs, never both.
+// The file boxes, the modal selector and the solver run dialog of a host without a user
+// interface: the file boxes choose a preset name (the program's file prompts run over them as
+// they run over the real boxes), the selector a preset entry, and the dialog accepts its record
+// unchanged (or all of them cancel), so batch runs and tests drive the menu commands that use
+// them. Library fr_host_prompts; a program links it or the real boxes and dialogs, never both.
 
 #include "Gbl/gbl_runtul.h"
 
-/// The name the next prompts choose; null makes them cancel (the initial state).
+/// The name the next file boxes choose; null makes them cancel (the initial state).
 void host_prompt_preset(const char *name);
 /// The entry the next selectors choose (copied); null chooses the last option, which the
 /// option lists of this program make "cancel" (the initial state).
@@ -27,7 +27,8 @@ int BlockingSelector(char **options);
 
 /// The preset name (valid until the next preset), or null when the prompts cancel.
 const char *host_prompt_current(void);
-/// The file boxes of library fr_host_fileboxes: they choose the preset name, or cancel.
+/// The file boxes: they choose the preset name, or cancel. A test host's own file boxes take
+/// their place.
 char *BlockingFileBox(const char *extensions);
 char *BlockingFileBoxOutput(const char *extension, const char *defname);
 

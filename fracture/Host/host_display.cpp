@@ -3,6 +3,7 @@
 
 #include "Gsw/gsw_Hilight.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 struct _TdgSegRec {
@@ -152,4 +153,19 @@ host_PressFinish()
     return 0;
   host_display.finish_func(host_display.finish_client);
   return 1;
+}
+
+void
+ResetModView(struct _VyxTdgView *view)
+{
+  host_display.view_resets++;
+  if (view)
+    host_display.view = view;
+}
+
+void
+ResetModName(char *name)
+{
+  host_display.label_resets++;
+  std::snprintf(host_display.label, sizeof host_display.label, "%s", name ? name : "");
 }

@@ -34,6 +34,12 @@ void gsw_DisplayTriad(const GeoPoint *pts);
 void SetupFinish(void (*finish_func)(void *), void *client_data, void **finish_data);
 void CancelFinish(void **finish_data);
 
+struct _VyxTdgView;
+/// The modelling window's view and title: remembered, nothing shown. A null view leaves the
+/// remembered one.
+void ResetModView(struct _VyxTdgView *view);
+void ResetModName(char *name);
+
 /// What the stand-ins were asked to do.
 struct HostDisplayRecord {
   int live_segments; ///< segments opened and not freed
@@ -51,6 +57,10 @@ struct HostDisplayRecord {
   int live_finish;    ///< Finish buttons shown and not cancelled
   void (*finish_func)(void *);
   void *finish_client;
+  int view_resets;                    ///< ResetModView calls
+  const struct _VyxTdgView *view;     ///< the view last given (the caller's record)
+  int label_resets;                   ///< ResetModName calls
+  char label[80];                     ///< the title last given
 };
 extern HostDisplayRecord host_display;
 

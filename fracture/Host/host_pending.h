@@ -65,6 +65,10 @@ struct HostDialogRecord {
   int ftg_calls;    ///< FtgLife calls
   int ftg_avail;    ///< the available flag of the last one
   const SIFHist *ftg_hist; ///< the curve it was handed (the caller's record)
+  int end_dialogs;   ///< DgbBlockingEndVeldr calls
+  int end_answer;    ///< what they answer: 1 Accept (0 Cancel, the initial state)
+  int end_save;      ///< with Accept: the save choice (1 save) and the form (1 ASCII)
+  int end_ascii;
 };
 extern HostDialogRecord host_dialog;
 

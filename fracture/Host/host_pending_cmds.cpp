@@ -1,7 +1,9 @@
-// Commands, menus and entry points that the interactive program names and no library defines
-// yet. A pending function says "<name>: not available yet" through the message hook and answers
-// 0; a pending menu holds only its title and "return"; a pending batch mode prints its keyword
-// and its argument vector and answers failure. Each name goes when its real one lands.
+// Commands, menus, collectors and entry points that the interactive program names and no
+// library defines yet. A pending function says "<name>: not available yet" through the message
+// hook and answers 0 (a pending availability predicate answers 0 silently); a pending collector
+// says the same and gives up, so its command quits; a pending menu holds only its title and
+// "return"; a pending batch mode prints its keyword and its argument vector and answers
+// failure. Each name goes when its real one lands.
 #include "Host/host_pending_cmds.h"
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Col/col_interp.h"
+#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_pages.h"
@@ -17,7 +21,31 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "InitMenu",
+    "AnalMenu",
+    "GeoMenu",
+    "Msh3dMenu",
+    "MshMenu",
+    "PosMenu",
+    "SdmMenu",
+    "SdvMenu",
+    "SimMenu",
+    "SrgMenu",
+    "TdRegion",
+    "gbl_add_edge_group",
+    "gbl_add_region_group",
+    "gbl_add_vert_group",
+    "gbl_avail_grouppage",
+    "gbl_bldup_groupcmd",
+    "gbl_bldup_grouppage",
+    "gbl_create_group",
+    "gbl_delete_edge_group",
+    "gbl_delete_face_group",
+    "gbl_delete_group",
+    "gbl_delete_region_group",
+    "gbl_delete_vert_group",
+    "gbl_display_group",
+    "gbl_select_group",
+    "gbl_trdwn_grouppage",
     "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
     "gbl_vldr_batch_TUL",
@@ -50,19 +78,96 @@ batch_pending(const char *keyword, int argc, char **argv)
   return 0;
 }
 
-UikCommandRec init_title = {{Command},    0,       nullptr,
-                            SetupIntrpts, CancelIntrpts, "VELDRIX Main Menu Driver Command",
-                            nullptr,      nullptr};
-UikOptionRec init_title_opt = {&init_title, nullptr, "VELDRIX MAIN MENU", nullptr, nullptr};
-UikOptionRec init_return_opt = {&Return, nullptr, "return", nullptr, nullptr};
-UikOptionRec *const init_opts[] = {&init_title_opt, &init_return_opt};
+/// A collector that is not there yet: it says so and gives up, so its command quits.
+void
+pending_collector(ColContinFunc, ColClosure *, void **, Collector instance)
+{
+  not_yet(instance && instance->print_name ? instance->print_name : "collector");
+  collector_status = -1;
+}
+
+constexpr ColObj
+pending_prototype(const char *name)
+{
+  return {{Collectable}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+          pending_collector, nullptr, nullptr, 0, nullptr, nullptr, nullptr, name, nullptr};
+}
+
+/// A menu that is not there yet: its title and "return".
+struct PendingMenu {
+  UikCommandRec title;
+  UikOptionRec title_opt;
+  UikOptionRec return_opt;
+  UikOptionRec *opts[2];
+};
+
+#define PENDING_MENU(record, heading)                                                          \
+  PendingMenu record##_pending = {                                                             \
+      {{Command}, 0, nullptr, SetupIntrpts, CancelIntrpts, heading, nullptr, nullptr},         \
+      {&record##_pending.title, nullptr, heading, nullptr, nullptr},                           \
+      {&Return, nullptr, "return", nullptr, nullptr},                                          \
+      {&record##_pending.title_opt, &record##_pending.return_opt}};
+
+PENDING_MENU(GeoMenu, "MODIFY GEOMETRY")
+PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
+PENDING_MENU(SdmMenu, "Region Subdivision Menu")
+PENDING_MENU(SrgMenu, "Face Subdivision Menu (Subregion Level)")
+PENDING_MENU(SdvMenu, "Subdivie Edges Menu")
+PENDING_MENU(MshMenu, "Surface Mesh Level Menu")
+PENDING_MENU(Msh3dMenu, "Volume Mesh Menu")
+PENDING_MENU(AnalMenu, "Analysis Page Menu")
+PENDING_MENU(PosMenu, "Visualization Menu")
 
 } // namespace
 
-// Leaving the first menu ends the program, as its real tear-down does.
-UikClusterRec InitMenu = {{Cluster},   2,       nullptr, uik_hook<trdwn_initpage>, MenuRealize,
-                          MenuDestroy, nullptr, nullptr, "Initial Menu",           nullptr,
-                          init_opts};
+#define PENDING_CLUSTER(record)                                                                \
+  UikClusterRec record = {{Cluster},   2,       nullptr,                                       \
+                          nullptr,     MenuRealize,                                            \
+                          MenuDestroy, nullptr, nullptr,                                       \
+                          record##_pending.title.print_name, nullptr,                          \
+                          record##_pending.opts};
+
+PENDING_CLUSTER(GeoMenu)
+PENDING_CLUSTER(SimMenu)
+PENDING_CLUSTER(SdmMenu)
+PENDING_CLUSTER(SrgMenu)
+PENDING_CLUSTER(SdvMenu)
+PENDING_CLUSTER(MshMenu)
+PENDING_CLUSTER(Msh3dMenu)
+PENDING_CLUSTER(AnalMenu)
+PENDING_CLUSTER(PosMenu)
+
+ColObj TdRegion = pending_prototype("TdRegion");
+
+#define PENDING_VOID(name, ...)                                                                \
+  void name(__VA_ARGS__) { not_yet(#name); }
+
+PENDING_VOID(gbl_create_group)
+PENDING_VOID(gbl_select_group)
+PENDING_VOID(gbl_add_region_group, RegData *)
+PENDING_VOID(gbl_add_edge_group, gblEdgeCollection *)
+PENDING_VOID(gbl_add_vert_group, gblVtCollection *)
+PENDING_VOID(gbl_delete_region_group, RegData *)
+PENDING_VOID(gbl_delete_face_group, gblFaceCollection *)
+PENDING_VOID(gbl_delete_edge_group, gblEdgeCollection *)
+PENDING_VOID(gbl_delete_vert_group, gblVtCollection *)
+PENDING_VOID(gbl_delete_group)
+PENDING_VOID(gbl_display_group)
+PENDING_VOID(gbl_bldup_grouppage)
+PENDING_VOID(gbl_bldup_groupcmd)
+
+int
+gbl_trdwn_grouppage(void)
+{
+  return not_yet("gbl_trdwn_grouppage");
+}
+
+// Evaluated after every command: a pending page is simply never available, without a word.
+int
+gbl_avail_grouppage(void)
+{
+  return 0;
+}
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)

@@ -28,6 +28,18 @@
 #include "Xtk/view.h"
 #include "Xtk/vyxtdg.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In a build with the address checker: the resource manager keeps the toolkit's resource names
+// by address and compares a longer name against them up to its own length, stopping at the
+// first difference. A check of the whole range would take that for a read past the shorter
+// name, so the comparisons are checked up to their first difference only.
+extern "C" const char *
+__asan_default_options()
+{
+  return "strict_memcmp=0";
+}
+#endif
+
 unsigned int argc = 0;
 char **argv = nullptr;
 Widget mod_wind = nullptr;

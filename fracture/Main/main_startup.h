@@ -53,7 +53,4 @@ int veldrix_command_line(int count, char **vector);
 /// for the event loop.
 XtAppContext veldrix_startup(int count, char **vector);
 
-/// Sets the title text of the modelling window when it exists.
-void ResetModName(char *name);
-
 #endif

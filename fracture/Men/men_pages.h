@@ -39,6 +39,7 @@
 //   Crk3DMenu: gbl_bldup_crkpage / gbl_trdwn_crkpage / gbl_bldup_crkcmd
 //   CrkSHELLMenu, SHELLSIFMenu: gbl_bldup_analpage_msh / gbl_trdwn_analpage / gbl_bldup_poscmd
 
+#include "Col/col_pick.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Uik/uik_interp.h"
 
@@ -118,7 +119,19 @@ int gbl_avail_autoProppage(void);    ///< AutoPropTULMenu, AutoPropFEMenu
 int gbl_avail_pospage(void);         ///< PosMenu, CrkSHELLMenu
 // gbl_avail_crkpage (Crk3DMenu and one option of PosMenu) comes with the crack page's header.
 
+// The menu records, each defined with its table.
 /// The first menu, opened as the root at start-up.
 extern UikClusterRec InitMenu;
+/// The main page, opened from the first menu's "Develop Model".
+extern UikClusterRec MainMenu;
+/// The group page, opened from the main menu's "Create Groups".
+extern UikClusterRec GroupMenu;
+/// The pages the first and main menus open.
+extern UikClusterRec GeoMenu, SimMenu, SdmMenu, SrgMenu, SdvMenu, MshMenu, Msh3dMenu;
+extern UikClusterRec AnalMenu, PosMenu;
+
+// The collector prototypes that the group menu's commands gather their arguments with: a
+// region, and faces, edges or vertices picked in the modelling window (Col/col_pick.h).
+extern ColObj TdRegion;
 
 #endif

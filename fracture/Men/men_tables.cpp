@@ -3,5 +3,8 @@
 #include "Men/men_pages.h"
 
 UikCluster const men_all_menus[] = {
+    &InitMenu,
+    &MainMenu,
+    &GroupMenu,
     nullptr,
 };

@@ -19,6 +19,8 @@ struct _VyxTdgView;
 /// A non-NULL view becomes the modelling window's remembered view; with NULL the remembered
 /// view is given to the modelling window again (nothing when none was ever given).
 void ResetModView(struct _VyxTdgView *view);
+/// Sets the title text of the modelling window when it exists.
+void ResetModName(char *name);
 /// The modal output-file box filtered by the extension, preset to defname (may be NULL):
 /// the chosen name (valid until the next call), or NULL when the user cancels.
 char *BlockingFileBoxOutput(const char *extension, const char *defname);

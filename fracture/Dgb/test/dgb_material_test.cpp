@@ -43,17 +43,26 @@ namespace {
 using namespace dgbx;
 using namespace dgbt;
 
+/// The name the file prompts choose next: the input box of the headless host and the output
+/// box of the test host both answer it (null: they cancel).
+void
+preset_file(const char *name)
+{
+  host_prompt_preset(name);
+  xth::file_answer = name;
+}
+
 class DgbMaterial : public ::testing::Test {
 protected:
   void SetUp() override
   {
     ASSERT_TRUE(xth::open(1000, 900));
     xth::watchdog(30);
-    host_prompt_preset(nullptr);
+    preset_file(nullptr);
   }
   void TearDown() override
   {
-    host_prompt_preset(nullptr);
+    preset_file(nullptr);
     xth::close();
   }
 };
@@ -313,7 +322,7 @@ TEST_F(DgbMaterial, ExportThenImportGivesTheSameRows)
   xth::at(300, [] { press("Temperature"); });
   xth::at(800, [&] {
     exported = shown();
-    host_prompt_preset(file.c_str());
+    preset_file(file.c_str());
     press("Export");
   });
   xth::at(1200, [] { VyxSpreadSheetClear(sheet()); });

@@ -44,17 +44,26 @@ namespace {
 using namespace dgbx;
 using namespace dgbt;
 
+/// The name the file prompts choose next: the input box of the headless host and the output
+/// box of the test host both answer it (null: they cancel).
+void
+preset_file(const char *name)
+{
+  host_prompt_preset(name);
+  xth::file_answer = name;
+}
+
 class DgbResMesh : public ::testing::Test {
 protected:
   void SetUp() override
   {
     ASSERT_TRUE(xth::open(1100, 1000));
     xth::watchdog(40);
-    host_prompt_preset(nullptr);
+    preset_file(nullptr);
   }
   void TearDown() override
   {
-    host_prompt_preset(nullptr);
+    preset_file(nullptr);
     xth::close();
   }
 };
@@ -386,7 +395,7 @@ TEST_F(DgbResMesh, ExportThenImportRoundTripsTheMesh)
   std::string file = "dgb_resmesh_" + std::to_string(getpid()) + ".mrp";
   dgbMRP r = sample();
   xth::at(300, [&] {
-    host_prompt_preset(file.c_str());
+    preset_file(file.c_str());
     press("Export");
   });
   xth::at(900, [] { press("Cancel"); });
@@ -396,7 +405,7 @@ TEST_F(DgbResMesh, ExportThenImportRoundTripsTheMesh)
   dgbMRP back = {};
   std::string node_count;
   xth::at(300, [&] {
-    host_prompt_preset(file.c_str());
+    preset_file(file.c_str());
     press("Import");
   });
   xth::at(900, [&] {
@@ -422,7 +431,7 @@ TEST_F(DgbResMesh, ImportOfABadFileThenCancelLeavesTheRecord)
   std::string before = image(r);
   std::string count;
   xth::at(300, [&] {
-    host_prompt_preset(file.c_str());
+    preset_file(file.c_str());
     press("Import");
   });
   xth::at(900, [&] {
@@ -448,7 +457,7 @@ TEST_F(DgbResMesh, ExportWithoutNodesAsksForNoFile)
   dgbMRP r = {};
   std::vector<std::string> box;
   xth::at(300, [&] {
-    host_prompt_preset(file.c_str());
+    preset_file(file.c_str());
     press("Export");
   });
   xth::at(900, [&] { acknowledge(&box); });

@@ -113,6 +113,12 @@ GblTul::restart()
 }
 
 void
+GblTul::restart_reports()
+{
+  g_reports.clear();
+}
+
+void
 GblTul::TearDown()
 {
   err_user_action_routine(err_rpt);

@@ -36,6 +36,8 @@ protected:
   void TearDown() override;
   /// Empties the model and the program state again and forgets the reports.
   static void restart();
+  /// Forgets the reports only.
+  static void restart_reports();
 };
 
 #endif

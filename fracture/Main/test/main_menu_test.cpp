@@ -1,0 +1,218 @@
+// The program started in the test's own process with "-noecho": echoing off, the first menu
+// open as the only root with its ten labels on a realised menu, the main menu's pages greyed
+// until a model is loaded, and every menu reachable from the first one opened and closed again.
+#include <gtest/gtest.h>
+
+// The topology kernel comes in with the tables: the X headers first, their region renamed.
+#include "Gsw/gsw_tdg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
+#include "Gbl/gbl_chk.h"
+#include "Xtk/scrollbox.h"
+#include "Main/main_startup.h"
+#include "Men/men_pages.h"
+#include "Ugn/ugn_hooks.h"
+#include "Uik/uik_interp.h"
+#include "Utl/utl_echo.h"
+
+namespace {
+
+XtAppContext
+started()
+{
+  // The toolkit starts once per process.
+  static XtAppContext app = [] {
+    static char a0[] = "veldrix", a1[] = "-noecho";
+    static char *v[] = {a0, a1, nullptr};
+    return veldrix_startup(2, v);
+  }();
+  return app;
+}
+
+void
+pump(XtAppContext app)
+{
+  while (XtAppPending(app))
+    XtAppProcessEvent(app, XtIMAll);
+}
+
+ClsterFrame *
+root()
+{
+  int n = 0;
+  ClsterFrame *const *roots = uik_test_roots(&n);
+  return n == 1 ? roots[0] : nullptr;
+}
+
+std::vector<std::string>
+labels(const ClsterFrame *f)
+{
+  std::vector<std::string> out;
+  for (unsigned i = 0; i < f->cluster->num_opts; i++)
+    out.push_back(f->cluster->opt_strings[i]);
+  return out;
+}
+
+TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
+{
+  XtAppContext app = started();
+  pump(app);
+  EXPECT_EQ(print_echo, 0);
+  ClsterFrame *init = root();
+  ASSERT_NE(init, nullptr);
+  EXPECT_EQ(init->cluster, &InitMenu);
+  const std::vector<std::string> want = {"VELDRIX MAIN MENU",        "Read Geometry File",
+                                         "Read VELDRIX File",        "Read VELDRIX Ascii File",
+                                         "Write VELDRIX File",       "Write VELDRIX ASCII File",
+                                         "Develop Model",            "Read/Write Analysis Files",
+                                         "Visualize/Analyze Results", "end"};
+  EXPECT_EQ(labels(init), want);
+  auto *realized = static_cast<MenuRealizeRec *>(init->realize_data);
+  ASSERT_NE(realized, nullptr);
+  ASSERT_NE(realized->menu, nullptr);
+  EXPECT_TRUE(XtIsRealized(realized->menu));
+  EXPECT_TRUE(XtIsManaged(realized->menu));
+
+  // The main menu's pages wait for a model.
+  UikClsterAction(6, init, 0);
+  pump(app);
+  ASSERT_NE(init->slots[6], nullptr);
+  auto *main_menu = static_cast<ClsterFrame *>(init->slots[6]);
+  ASSERT_EQ(main_menu->cluster, &MainMenu);
+  for (unsigned i = 1; i <= 8; i++)
+    EXPECT_EQ(main_menu->avail_data[i], 0) << i;
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  UikAvailCheck();
+  for (unsigned i = 1; i <= 8; i++)
+    EXPECT_EQ(main_menu->avail_data[i], 1) << i;
+
+  // Every page of the main menu opens and closes by its "return".
+  for (unsigned i = 1; i <= 8; i++) {
+    SCOPED_TRACE(main_menu->cluster->opt_strings[i]);
+    UikClsterAction(i, main_menu, 0);
+    pump(app);
+    ASSERT_NE(main_menu->slots[i], nullptr);
+    auto *page = static_cast<ClsterFrame *>(main_menu->slots[i]);
+    const unsigned last = page->cluster->num_opts - 1;
+    EXPECT_STREQ(page->cluster->opt_strings[last], "return");
+    UikClsterAction(last, page, 0);
+    pump(app);
+    EXPECT_EQ(main_menu->slots[i], nullptr);
+  }
+  UikClsterAction(9, main_menu, 0);
+  pump(app);
+  EXPECT_EQ(init->slots[6], nullptr);
+
+  // The analysis and results menus of the first menu.
+  for (unsigned i : {7u, 8u}) {
+    UikClsterAction(i, init, 0);
+    pump(app);
+    ASSERT_NE(init->slots[i], nullptr) << i;
+    auto *page = static_cast<ClsterFrame *>(init->slots[i]);
+    UikClsterAction(page->cluster->num_opts - 1, page, 0);
+    pump(app);
+    EXPECT_EQ(init->slots[i], nullptr) << i;
+  }
+  EXPECT_EQ(root(), init);
+  gbl_vldrcurr(SET_EMPTY_DATABASE, 0, 0);
+}
+
+/// Answers the next file box with the name, from inside its modal loop.
+void
+answer_file_box(XtPointer name, XtIntervalId *)
+{
+  Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+  if (!scroll) {
+    ADD_FAILURE() << "no file box";
+    return;
+  }
+  VyxScrollboxCallbackRec rec{0, static_cast<char *>(name), 0, 0, 0};
+  XtCallCallbacks(scroll, XtNcallback, &rec);
+}
+
+std::string
+window_label()
+{
+  char *label = nullptr;
+  XtVaGetValues(mod_wind, "vyxLabel", &label, nullptr);
+  return label ? label : "";
+}
+
+std::string
+slurp(const char *path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A block read from a geometry file through the first menu's file box, written as a model
+// file and read back through the boxes again.
+TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
+{
+  XtAppContext app = started();
+  pump(app);
+  ClsterFrame *init = root();
+  ASSERT_NE(init, nullptr);
+  char tmpl[] = "/tmp/veldrix_files_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(tmpl), 0);
+  {
+    std::ofstream dat("box.dat");
+    dat << "0.0001\n";
+    const float c[6][12] = {{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
+                            {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0},
+                            {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}};
+    for (int f = 0; f < 6; f++) {
+      dat << "f" << f << " 1\n4\n";
+      for (int k = 0; k < 4; k++)
+        dat << c[f][3 * k] << " " << c[f][3 * k + 1] << " " << c[f][3 * k + 2] << "\n";
+    }
+    dat << "END -1\n";
+  }
+  gbl_fys_set_date("Tue Dec 29 06:00:00 2026");
+
+  static char geom[] = "box.dat", out[] = "m1", in[] = "m1.fys";
+  XtAppAddTimeOut(app, 100, answer_file_box, geom);
+  UikClsterAction(1, init, 0);
+  pump(app);
+  EXPECT_EQ(gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0), 0);
+  EXPECT_EQ(gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0), 0);
+  EXPECT_EQ(window_label(), "box");
+
+  XtAppAddTimeOut(app, 100, answer_file_box, out);
+  UikClsterAction(4, init, 0);
+  pump(app);
+  EXPECT_EQ(window_label(), "m1");
+  EXPECT_EQ(gbl_vldrcurr(TST_CHANGES_MADE, 0, 0), 0);
+  const std::string written = slurp("m1.fys");
+  EXPECT_GT(written.size(), 512u);
+
+  XtAppAddTimeOut(app, 100, answer_file_box, in);
+  UikClsterAction(2, init, 0);
+  pump(app);
+  EXPECT_EQ(gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0), 0);
+  EXPECT_EQ(gbl_chk_closemodel(), 1);
+  EXPECT_EQ(slurp("m1.fys"), written);
+
+  gbl_fys_set_date(nullptr);
+  gbl_vldrreset();
+  EXPECT_EQ(chdir(cwd), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+} // namespace
