@@ -4,8 +4,8 @@
 // Services of the dialogs, the interaction kernel and the result import that a host without
 // them answers in their place: the message dialog accepts (its first button), the crack
 // options, crack file and tetrahedral factor dialogs accept with the record unchanged, the XY plot
-// shows nothing, and no finite-element result mesh is loaded. Each call is counted. The
-// dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
+// shows nothing, and the M-integral over FE results answers nothing. Each call is counted. The
+// dialog and plot stand-ins are library fr_host_dialog, the M-integral fr_host_results; a
 // program links each stand-in or the real module, never both.
 
 #include "Dgb/dgb_Message.h"
@@ -27,10 +27,6 @@ void SetupXYPlt(const char *main_title,
 /// The fatigue tool over a history curve (used only while avail is set); until the tool can
 /// be opened it prints "fatigue tool not available", records what it was handed and answers 0.
 int FtgLife(int avail, const SIFHist *hist);
-/// 1 and the finite-element result mesh when finite-element results were imported, else 0.
-int gbl_fem_get_mrp(elcHandle **mrp);
-/// 1 when finite-element results were imported, else 0.
-int gbl_fem_mrp_exists(void);
 struct SifVec;
 /// The M-integral factors of one front from finite-element results: 1 with count values in
 /// a new array (utl_free), else 0 with a message and nothing written.
