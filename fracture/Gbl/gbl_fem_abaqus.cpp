@@ -4,12 +4,16 @@
 
 #include "Gbl/gbl_fem_abaqus.h"
 
+#include "Ait/ait.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_fem_write.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Trn/Trn.h"
+#include "Sas/sas_parent.h"
+#include "Uik/uik_global.h"
+#include "Utl/lst.h"
 #include "Utl/utl_echo.h"
 
 #include <algorithm>
@@ -789,5 +793,318 @@ read_abaqusSOLIDfil(int quad_flag)
   }
   const int ok = gbl_input_fem_results(ffr.c_str(), rp, 0, 0);
   std::fclose(rp);
+  return ok;
+}
+
+// ---- Shell decks from the analysis view, and their results ----
+
+namespace {
+
+struct ShellSection {
+  float thickness, eccent;
+  aitMat mat;
+  int layer;
+};
+
+struct EdgeBCs {
+  long elem_num;
+  int coord_sys;
+  long top_edge;
+  int edge_num_on_elem;
+  aitNode nodes[2];
+  int force_flag[6];
+  float bc_val[6];
+};
+
+// The shell edge number of the edge at 1-based list position pos.
+int
+shell_edge_number(AitCoreTopologyType topo, int quad_flag, int pos)
+{
+  if (!quad_flag)
+    return pos;
+  if (topo == aitTRIANGLE)
+    return (pos + 1) / 2;
+  static constexpr int quad_edges[4] = {4, 1, 2, 3};
+  const int k = (pos - 1) / 2;
+  return k >= 0 && k < 4 ? quad_edges[k] : 0;
+}
+
+} // namespace
+
+int
+abaqus_write_shell_inp(FILE *fp_inp, int quad_flag)
+{
+  if (!fp_inp)
+    return 0;
+  Out o{fp_inp};
+  auto finish = [&](int ok) {
+    const int closed = std::fclose(fp_inp) == 0;
+    return ok && o.ok && closed ? 1 : 0;
+  };
+  o.put("** %d\n*HEADING\nVELDRIX Generated Abaqus .inp file\n", quad_flag);
+  AitSetGblAnalParams(quad_flag, 4);
+  if (AitInitialize(aitSET) != 1)
+    return finish(0);
+  int nn = 0, tri = 0, quad = 0;
+  AitGetNumNodes(&nn);
+  AitGetNumShellElements(&tri, &quad);
+  const int ne = tri + quad;
+  o.put("**Total number of nodes: %4d\n**Total number of elements: %4d\n", nn, ne);
+  o.put("**Node List\n*NODE, NSET = ALL_NODES\n");
+  for (int i = 1; i <= nn; ++i) {
+    aitNode num = 0;
+    Ait3DVect p{0, 0, 0};
+    AitGetNodeNum(i, &num);
+    AitGetDiscreteCoord(i, &p);
+    o.put("%4ld, %f, %f, %f\n", num, double(p.x), double(p.y), double(p.z));
+  }
+  // Sections: distinct (thickness, eccentricity, material), in order of first use.
+  std::vector<ShellSection> sections;
+  std::vector<int> elem_section(size_t(ne) + 1, 0);
+  for (int e = 1; e <= ne; ++e) {
+    ShellSection s{0, 0, 0, AitElemLayer(e)};
+    int conn = 0, geo = 0;
+    AitGetGeomProps(e, &s.thickness, &s.eccent, &s.mat, &conn, &geo);
+    size_t k = 0;
+    while (k < sections.size() && !(sections[k].thickness == s.thickness &&
+                                     sections[k].eccent == s.eccent && sections[k].mat == s.mat))
+      ++k;
+    if (k == sections.size())
+      sections.push_back(s);
+    elem_section[size_t(e)] = int(k);
+  }
+  o.put("**Element List\n");
+  for (int e = 1; e <= ne; ++e) {
+    AitCoreTopologyType topo = aitTRIANGLE;
+    AitGetCoreTopology(e, &topo);
+    int count = 0, c[AIT_MAX_ELEM_NODES] = {};
+    if (AitGetConnectivity(e, &count, c) != 1)
+      return finish(0);
+    const bool tri_el = topo == aitTRIANGLE;
+    const char *type = tri_el ? (quad_flag ? "STRI65" : "S3") : (quad_flag ? "S8R5" : "S4");
+    static constexpr int s3[] = {0, 1, 2}, stri65[] = {0, 2, 4, 1, 3, 5}, s4[] = {0, 1, 2, 3},
+                         s8r5[] = {2, 4, 6, 0, 3, 5, 7, 1};
+    const int *order = tri_el ? (quad_flag ? stri65 : s3) : (quad_flag ? s8r5 : s4);
+    const int n = tri_el ? (quad_flag ? 6 : 3) : (quad_flag ? 8 : 4);
+    o.put("*ELEMENT, TYPE=%s, ELSET=SHELL_SECTION_%d\n%4d", type, elem_section[size_t(e)], e);
+    for (int k = 0; k < n; ++k)
+      o.put(", %4d", c[order[k]]);
+    o.put("\n");
+  }
+  o.put("**Define Shell Section\n");
+  for (size_t s = 0; s < sections.size(); ++s) {
+    const ShellSection &x = sections[s];
+    o.put("*SHELL SECTION, ELSET=SHELL_SECTION_%d, OFFSET=%f, MATERIAL=Mat_%d\n", int(s),
+          x.thickness != 0 ? double(x.eccent / x.thickness) : 0.0, x.mat);
+    o.put("%f, 5\n", double(x.thickness));
+  }
+  // Edge conditions.
+  std::vector<EdgeBCs> edges;
+  std::vector<long> distinct;
+  lstHandle list = nullptr;
+  lstINIT(&list, sizeof(aitEdge));
+  for (int e = 1; e <= ne; ++e) {
+    aitElem num = 0;
+    if (AitGetElemNum(e, &num) != 1 || AitGetEdgesAboutElem(e, list) != 1)
+      continue;
+    AitCoreTopologyType topo = aitTRIANGLE;
+    AitGetCoreTopology(e, &topo);
+    int pos = 0;
+    for (lstPos p = lstFIRST(list); p != lstEND(list); p = lstNEXT(list, p)) {
+      ++pos;
+      lstPtr data = nullptr;
+      lstRETRIEVE(list, p, &data);
+      const aitEdge &ed = *reinterpret_cast<aitEdge *>(data);
+      aitBC bc{};
+      if (AitGetElemEdgeBC(e, ed.nd0, ed.nd1, &bc) != 1)
+        continue;
+      EdgeBCs r{};
+      r.elem_num = num;
+      r.coord_sys = bc.local;
+      Edge *me = MshEdge(ed.nd0, ed.nd1);
+      sasTopEntity top{};
+      top.type = MODEL;
+      if (me)
+        sas_GetMshEdgeParentEntity(me, 0, &top);
+      r.top_edge = top.type == EDGE && top.top.e ? long(top.top.e->cnt) : 0;
+      r.edge_num_on_elem = shell_edge_number(topo, quad_flag, pos);
+      r.nodes[0] = ed.nd0, r.nodes[1] = ed.nd1;
+      for (int k = 0; k < 6; ++k)
+        r.force_flag[k] = bc.force[k] ? 1 : 0, r.bc_val[k] = bc.bc_val[k];
+      edges.push_back(r);
+      if (std::find(distinct.begin(), distinct.end(), r.top_edge) == distinct.end())
+        distinct.push_back(r.top_edge);
+    }
+  }
+  lstFREE(&list);
+  for (long id : distinct) {
+    bool head = false;
+    for (const EdgeBCs &r : edges)
+      if (r.top_edge == id && r.edge_num_on_elem >= 1 && r.edge_num_on_elem <= 4) {
+        if (!head)
+          o.put("*Surface, type=ELEMENT, name=Surf-%ld\n", id);
+        head = true;
+        o.put("%ld, E%d\n", r.elem_num, r.edge_num_on_elem);
+      }
+  }
+  o.put("**Define Material\n");
+  int nm = 0;
+  AitGetNumMatPropEntries(&nm);
+  for (int m = 1; m <= nm; ++m) {
+    float young = 0, poisson = 0, density = 0;
+    AitGetMatProps(m, &young, &poisson, &density);
+    o.put("*MATERIAL, NAME=MAT_%d\n*ELASTIC, TYPE=ISOTROPIC\n%f, %f\n", m, double(young),
+          double(poisson));
+  }
+  o.put("*STEP, PERTURBATION\n*STATIC\n**Define Boundary Conditions\n"
+        "*BOUNDARY, TYPE = DISPLACEMENT\n");
+  for (int i = 1; i <= nn; ++i) {
+    aitNode num = 0;
+    AitGetNodeNum(i, &num);
+    aitBC bc{};
+    if (AitGetPointBC(i, &bc) == 1) {
+      int fix[7] = {};
+      AitGetFixity(i, fix);
+      for (int d = 1; d <= 6; ++d) {
+        if (fix[d] && !bc.non_zero[d - 1])
+          o.put("%4ld, %4d\n", num, d);
+        else if (!fix[d] && bc.non_zero[d - 1])
+          o.put("%4ld, %4d, %4d, %f\n", num, d, d, double(bc.bc_val[d - 1]));
+      }
+      continue;
+    }
+    for (const EdgeBCs &r : edges)
+      if (r.nodes[0] == i)
+        for (int d = 1; d <= 6; ++d)
+          if (!r.force_flag[d - 1])
+            o.put("%4ld, %4d, %4d, %f\n", num, d, d, double(r.bc_val[d - 1]));
+  }
+  // Loads: every non-zero component is written.
+  o.put("**Define Loads\n*DSLOAD\n");
+  for (long id : distinct)
+    for (const EdgeBCs &r : edges) {
+      if (r.top_edge != id || r.edge_num_on_elem < 1 || r.edge_num_on_elem > 4)
+        continue;
+      double load[3];
+      for (int k = 0; k < 3; ++k)
+        load[k] = r.force_flag[k] ? r.bc_val[k] : 0.0;
+      if (load[0] == 0 && load[1] == 0 && load[2] == 0)
+        continue;
+      if (r.coord_sys == 0) {
+        const double len = std::sqrt(load[0] * load[0] + load[1] * load[1] + load[2] * load[2]);
+        o.put("Surf-%ld, EDLD, %f, %f, %f, %f\n", id, len, load[0], load[1], load[2]);
+      } else {
+        if (load[0] != 0)
+          o.put("Surf-%ld, EDTRA, %f\n", id, load[0]);
+        if (load[1] != 0)
+          o.put("Surf-%ld, EDSHR, %f\n", id, load[1]);
+        if (load[2] != 0)
+          o.put("Surf-%ld, EDNOR, %f\n", id, -load[2]);
+      }
+      break;
+    }
+  o.put("*DLOAD\n");
+  for (int e = 1; e <= ne; ++e) {
+    int count = 0, c[AIT_MAX_ELEM_NODES] = {};
+    if (AitGetConnectivity(e, &count, c) != 1 || count < 1)
+      continue;
+    aitBC bc{};
+    if (AitGetSurfaceBC(e, c[0], &bc) != 1)
+      continue;
+    const double v[3] = {bc.bc_val[0], bc.bc_val[1], bc.bc_val[2]};
+    if (bc.local == 0 && (v[0] != 0 || v[1] != 0 || v[2] != 0)) {
+      const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      o.put("%d, SPOS, TRVEC, %f, %f, %f, %f\n", e, len, v[0], v[1], v[2]);
+    } else if (bc.local == 1) {
+      if (v[0] != 0)
+        o.put("%d, P, %f\n", e, v[0]);
+      if (v[1] != 0)
+        o.put("%d, TRSHR, %f\n", e, v[1]);
+    }
+  }
+  o.put("*FILE FORMAT, ASCII\n*NODE FILE, FREQUENCY=1\nU\n*EL FILE, FREQUENCY=1\nNFORC, \n"
+        "*RESTART,WRITE, FREQUENCY=1\n*NODE PRINT, FREQUENCY=1\n*EL PRINT, FREQUENCY=1\n"
+        "*END STEP\n");
+  return finish(1);
+}
+
+int
+write_abaqusSHELLinp(int quad_flag)
+{
+  if (quad_flag == 2)
+    return 1;
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0))
+    return 0;
+  FILE *fp = nullptr;
+  char fname[GBL_FILE_NAME_ROOM] = {};
+  if (gbl_getopen_outputfile("inp", &fp, fname, 1) != 1 || !fp)
+    return 0;
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  const int ok = abaqus_write_shell_inp(fp, quad_flag);
+  if (!ok)
+    std::remove(fname);
+  return ok;
+}
+
+int
+read_abaqusSHELLfil(void)
+{
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0))
+    return 0;
+  FILE *fp = nullptr;
+  char fname[GBL_FILE_NAME_ROOM] = {};
+  if (gbl_getopen_userfile("fil", &fp, fname, 1) != 1 || !fp)
+    return 0;
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  const std::string base = less_four(fname);
+  int order = 0;
+  if (FILE *inp = std::fopen((base + ".inp").c_str(), "r")) {
+    char a = 0, b = 0, c = 0;
+    if (std::fscanf(inp, "%c%c%c%d", &a, &b, &c, &order) != 4 || order < 0 || order > 1)
+      order = -1;
+    std::fclose(inp);
+  } else {
+    order = -1;
+  }
+  if (order < 0) {
+    std::fclose(fp);
+    utl_echo_printf("read_abaqusSHELLfil: %s.inp does not name the element order\n",
+                    base.c_str());
+    return 0;
+  }
+  AitSetGblAnalParams(order, 4);
+  int nn = 0;
+  if (AitInitialize(aitSET) != 1 || !AitGetNumNodes(&nn)) {
+    std::fclose(fp);
+    return 0;
+  }
+  const std::string ffr = base + ".ffr";
+  if (abaqus_convert_fil(fp, fname, ffr.c_str(), nn) != 1)
+    return 0;
+  FILE *rp = std::fopen(ffr.c_str(), "r");
+  if (!rp) {
+    utl_echo_printf("Could not open the selected file (%s)\n", ffr.c_str());
+    return 0;
+  }
+  static constexpr int slots[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  char line[512];
+  int ok = 1;
+  while (std::fgets(line, sizeof line, rp)) {
+    char tag = 0;
+    int node = 0;
+    float v[12] = {};
+    if (std::sscanf(line, "%c %d %f %f %f %f %f %f %f %f %f %f %f %f", &tag, &node, &v[0], &v[1],
+                    &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
+                    &v[11]) != 14)
+      continue;
+    if (node < 0 || node >= nn)
+      continue;
+    AitDefineNodeRespCode();
+    if (AitDefineNodeResponse(node + 1, 12, slots, v) != 1)
+      ok = 0;
+  }
+  std::fclose(rp);
+  if (ok && uikglobal.gbl_message)
+    uikglobal.gbl_message(Info, "ABAQUS results file was read successfully.");
   return ok;
 }

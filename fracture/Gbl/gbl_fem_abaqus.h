@@ -27,6 +27,16 @@ int abaqus_get_elem_mat(const Elem &elem, int num_mats, const Material *mats);
 /// the corner sets of both numberings; 0 for a kind or face without one.
 int abaqus_face_of(int kind, int face);
 
+/// "Write Shell .inp" (quad_flag 0 linear, 1 quadratic elements, 2 cancel: 1, nothing written):
+/// the deck of the shell model from the analysis view; 0 when nothing was written.
+int write_abaqusSHELLinp(int quad_flag);
+/// Writes the whole shell deck into fp_inp and closes it; 0 when an element's connectivity
+/// cannot be had or a write failed.
+int abaqus_write_shell_inp(FILE *fp_inp, int quad_flag);
+/// "Read Shell Results": the ".fil" file's twelve node responses per node, the element order
+/// read back from the deck's first line; 1 when read.
+int read_abaqusSHELLfil(void);
+
 /// "Run ABAQUS Analysis": asks for a deck and runs it; 1 when ABAQUS ended with status 0.
 int run_abaqus(int quad_flag);
 /// Starts "abaqus.bat interactive job=JOB -analysis" through the search path and waits for that

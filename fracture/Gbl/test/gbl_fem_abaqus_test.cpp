@@ -1,8 +1,9 @@
 // The neutral FE file read back by the ABAQUS deck converter and the ANSYS deck writer, the face
-// numberings derived from corner sets, and ABAQUS solid decks solved by CalculiX behind the
-// ABAQUS stand-in: uniaxial tension of quadratic bricks and tetrahedra against the exact linear
-// field, a cantilever of bricks against beam theory, the package's cantilever decks against
-// their reference listings, and the failure paths of the run.
+// numberings derived from corner sets, and decks solved by CalculiX behind the ABAQUS and ANSYS
+// stand-ins: uniaxial tension of quadratic bricks and tetrahedra against the exact linear field
+// through both paths, a unit pressure on each face of each element kind against its resultant,
+// a cantilever of bricks and a shell strip against beam theory, the package's cantilever decks
+// against their reference listings, and the failure paths of the runs.
 
 #include "Gbl/gbl_fem_abaqus.h"
 
@@ -28,10 +29,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+extern char **environ;
 
 namespace {
 
@@ -429,6 +435,158 @@ TEST_F(GblAbaqus, NeutralFileReadBackByBothReaders)
   EXPECT_NE(ansys.find("TREF"), std::string::npos) << "the reference temperature reaches it";
 }
 
+// One element of a kind in the deck's standard geometry, corners and mid-sides listed in the
+// deck's node order; the neutral element follows through the deck's node order of the kind.
+struct KindShape {
+  int kind;
+  std::vector<int> order;    // deck node j is neutral node order[j]
+  std::vector<P3> corners;   // the deck's corners
+  std::vector<std::array<int, 2>> mids; // the deck's mid-side nodes as corner pairs
+};
+
+Mesh
+single(const KindShape &k)
+{
+  Mesh m;
+  m.h = 0.25;
+  std::vector<P3> deck = k.corners;
+  for (const auto &e : k.mids)
+    deck.push_back(mid(k.corners[size_t(e[0])], k.corners[size_t(e[1])]));
+  std::vector<int> neutral(size_t(*std::max_element(k.order.begin(), k.order.end()) + 1), -1);
+  for (size_t j = 0; j < k.order.size(); ++j)
+    neutral[size_t(k.order[j])] = m.node(deck[j]);
+  m.elems.push_back({k.kind, neutral});
+  return m;
+}
+
+std::vector<KindShape>
+kind_shapes(void)
+{
+  const std::vector<P3> hex = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                               {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const std::vector<std::array<int, 2>> hex_mids = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
+                                                    {4, 5}, {5, 6}, {6, 7}, {7, 4},
+                                                    {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const std::vector<P3> tet = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const std::vector<P3> wedge = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+  const P3 apex{0.5, 0.5, 1};
+  const std::vector<P3> pyramid = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                   apex,      apex,      apex,      apex};
+  return {
+      {1, {0, 1, 3, 2, 4, 8, 9, 6, 5, 7}, tet, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}},
+      {2, deck_order.at(2), hex, hex_mids},
+      {3, {0, 2, 1, 3, 5, 4, 8, 7, 6, 11, 10, 9, 12, 14, 13}, wedge,
+       {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}}},
+      {4, {3, 2, 1, 0, 4, 4, 4, 4, 7, 6, 5, 8, 4, 4, 4, 4, 12, 11, 10, 9}, pyramid, hex_mids},
+      {7, deck_order.at(7), hex, {}},
+  };
+}
+
+// The sum of the reactions of the last CalculiX run of job over the nodes held (0-based).
+bool
+total_reaction(const std::string &job, const std::vector<bool> &held, double r[3])
+{
+  std::ifstream in(job + "_ccx.dat");
+  std::string line;
+  bool in_block = false, any = false;
+  r[0] = r[1] = r[2] = 0;
+  while (std::getline(in, line)) {
+    if (line.find("forces (fx,fy,fz) for set") != std::string::npos &&
+        line.find("total") == std::string::npos) {
+      in_block = true;
+      continue;
+    }
+    long n = 0;
+    double f[3];
+    if (in_block && std::sscanf(line.c_str(), "%ld %lf %lf %lf", &n, &f[0], &f[1], &f[2]) == 4) {
+      any = true;
+      if (n >= 1 && size_t(n) <= held.size() && held[size_t(n - 1)])
+        for (int k = 0; k < 3; ++k)
+          r[k] += f[k];
+    } else if (in_block && any && line.find_first_not_of(' ') != std::string::npos) {
+      break;
+    }
+  }
+  return any;
+}
+
+// A unit pressure on each face of one element, all its nodes off the face held: the reactions
+// balance the pressure times the face area along the face's normal, and every node of the face
+// moves. Of the linear kinds the brick is taken: the linear tetrahedron, wedge and pyramid have
+// too few nodes off a face to hold one element that way.
+TEST_F(GblAbaqus, EachFaceIsLoadedWhereItWasGiven)
+{
+  for (const KindShape &k : kind_shapes()) {
+    for (int f = 0; f < gbl_fem_kind_num_faces(k.kind); ++f) {
+      SCOPED_TRACE("kind " + std::to_string(k.kind) + " face " + std::to_string(f));
+      Mesh m = single(k);
+      const auto &nodes = m.elems[0].second;
+      int c[4];
+      const int nc = gbl_fem_kind_face_corners(k.kind, f, c);
+      std::vector<P3> corner;
+      for (int j = 0; j < nc; ++j)
+        corner.push_back(m.nodes[size_t(nodes[size_t(c[j])])]);
+      // The face's plane: its normal and area. The corners come in ascending order, not around
+      // the face: of the three ways to pair four corners into two diagonals the true one gives
+      // the largest product.
+      auto cross = [](const P3 &p, const P3 &q) {
+        return P3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+      };
+      auto sub = [](const P3 &p, const P3 &q) { return P3{p.x - q.x, p.y - q.y, p.z - q.z}; };
+      auto norm = [](const P3 &p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); };
+      P3 n{0, 0, 0};
+      if (nc == 3) {
+        n = cross(sub(corner[1], corner[0]), sub(corner[2], corner[0]));
+      } else {
+        static const int pairs[3][4] = {{0, 2, 1, 3}, {0, 1, 2, 3}, {0, 3, 1, 2}};
+        for (const auto &q : pairs) {
+          const P3 c2 = cross(sub(corner[size_t(q[1])], corner[size_t(q[0])]),
+                              sub(corner[size_t(q[3])], corner[size_t(q[2])]));
+          if (norm(c2) > norm(n))
+            n = c2;
+        }
+      }
+      const double len = norm(n);
+      const double area = 0.5 * len;
+      n = {n.x / len, n.y / len, n.z / len};
+      const P3 &a = corner[0];
+      P3 centre{0, 0, 0};
+      for (const P3 &p : m.nodes)
+        centre = {centre.x + p.x / m.nodes.size(), centre.y + p.y / m.nodes.size(),
+                  centre.z + p.z / m.nodes.size()};
+      if ((a.x - centre.x) * n.x + (a.y - centre.y) * n.y + (a.z - centre.z) * n.z < 0)
+        n = {-n.x, -n.y, -n.z};
+      auto on_face = [&](const P3 &p) {
+        return std::fabs((p.x - a.x) * n.x + (p.y - a.y) * n.y + (p.z - a.z) * n.z) < 1e-9;
+      };
+      Loads l;
+      std::vector<bool> held(m.nodes.size(), false);
+      for (size_t i = 0; i < m.nodes.size(); ++i)
+        if (!on_face(m.nodes[i])) {
+          l.fix(int(i), 'x'), l.fix(int(i), 'y'), l.fix(int(i), 'z');
+          held[i] = true;
+        }
+      l.load(0, f, 0, 1.0f);
+      const std::string job = "face_" + std::to_string(k.kind) + "_" + std::to_string(f);
+      ASSERT_EQ(write_fem(job + ".fem", m, l, 200000, 0.3f), 1);
+      const auto disp = solve(job, int(m.nodes.size()));
+      ASSERT_EQ(disp.size(), m.nodes.size());
+      double r[3] = {};
+      ASSERT_TRUE(total_reaction(job, held, r));
+      // A unit pull along the outward normal over the face; the reactions hold it back.
+      EXPECT_NEAR(r[0], -area * n.x, 1e-5) << r[0] << " " << r[1] << " " << r[2];
+      EXPECT_NEAR(r[1], -area * n.y, 1e-5);
+      EXPECT_NEAR(r[2], -area * n.z, 1e-5);
+      for (size_t i = 0; i < m.nodes.size(); ++i) {
+        if (!on_face(m.nodes[i]))
+          continue;
+        EXPECT_GT(std::fabs(disp[i][0]) + std::fabs(disp[i][1]) + std::fabs(disp[i][2]), 0)
+            << "node " << i;
+      }
+    }
+  }
+}
+
 // A write to a full device answers 0.
 TEST_F(GblAbaqus, FullDeviceAnswersFailure)
 {
@@ -611,6 +769,225 @@ TEST_F(GblAbaqus, PackageCantileverDecksMatchTheirReferences)
       ++checked;
     }
     EXPECT_EQ(checked, int(ref.size()));
+  }
+}
+
+// Runs a stand-in with argv (its standard error into err); its exit status, -1 when it could not
+// be started.
+int
+run_program(const std::vector<std::string> &args, const std::string &err)
+{
+  std::vector<char *> argv;
+  std::vector<std::string> copy = args;
+  for (std::string &a : copy)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int st = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (st != 0)
+    return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The ANSYS path: the neutral file through the ANSYS deck writer, the ANSYS stand-in and the
+// listing converter; the displacements of every node, or empty on a failure.
+std::vector<std::array<double, 3>>
+solve_ansys(const std::string &step, int num_nodes)
+{
+  testing::internal::CaptureStdout();
+  const int cdb = ans_convert_fem_cdb(1, (step + ".fem").c_str(), 0, "", 1,
+                                      (step + ".cdb").c_str(), 0, -1);
+  std::ofstream acf(step + ".acf");
+  acf << "/FIL," << step << "\n/INPUT," << step << ".cdb\n/SOLU\nSOLVE\n/POST1\n/OUTPUT,"
+      << step << ",dsp\nPRNSOL,U\n/OUTPUT\nFINISH\n";
+  acf.close();
+  const int ran = cdb ? run_program({"ansys81", "-b", "-p", "ansys", "-i", step + ".acf", "-o",
+                                     step + ".out"},
+                                    step + ".err")
+                      : -1;
+  const int conv = ran == 0 ? ans_convert_results(1, (step + ".dsp").c_str(), 0, "", 0, "", 1,
+                                                  (step + ".ffr").c_str())
+                            : 0;
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(cdb, 1) << out;
+  EXPECT_EQ(ran, 0) << slurp(step + ".err") << slurp(step + "_ccx.log");
+  EXPECT_EQ(conv, 1) << out;
+  if (!conv)
+    return {};
+  gbl_fem.num_global_nodes = num_nodes;
+  std::vector<std::array<float, 10>> data(static_cast<size_t>(num_nodes));
+  std::vector<std::array<int, 4>> missing(static_cast<size_t>(num_nodes));
+  FILE *ffr = std::fopen((step + ".ffr").c_str(), "r");
+  const int ok = ffr ? gbl_fem_read_results(ffr, reinterpret_cast<FEMResults *>(data.data()),
+                                            reinterpret_cast<FEMMissing *>(missing.data()))
+                     : 0;
+  if (ffr)
+    std::fclose(ffr);
+  gbl_fem.num_global_nodes = 0;
+  EXPECT_EQ(ok, 1);
+  std::vector<std::array<double, 3>> u;
+  for (const std::array<float, 10> &r : data)
+    u.push_back({r[0], r[1], r[2]});
+  return u;
+}
+
+// Uniaxial tension through the ANSYS path gives the exact field too, and both paths agree.
+TEST_F(GblAbaqus, AnsysPathGivesTheSameField)
+{
+  const float young = 200000, nu = 0.3f, sigma = 100;
+  for (bool tets : {false, true}) {
+    SCOPED_TRACE(tets ? "tetrahedra" : "bricks");
+    Mesh m = box(tets, 2, 1, 1, 1.0);
+    Loads l;
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const P3 &p = m.nodes[i];
+      if (p.x < 1e-9)
+        l.fix(int(i), 'x');
+      if (p.x < 1e-9 && p.y < 1e-9 && p.z < 1e-9)
+        l.fix(int(i), 'y'), l.fix(int(i), 'z');
+      if (p.x < 1e-9 && p.y > 0.999 && p.z < 1e-9)
+        l.fix(int(i), 'z');
+      if (p.x < 1e-9 && p.y < 1e-9 && p.z > 0.999)
+        l.fix(int(i), 'y');
+    }
+    for (size_t e = 0; e < m.elems.size(); ++e)
+      for (int f : faces_where(m, e, [](const P3 &p) { return p.x > 1.999; }))
+        l.load(int(e), f, 0, sigma);
+    const std::string step = tets ? "ans_t10" : "ans_b20";
+    ASSERT_EQ(write_fem(step + ".fem", m, l, young, nu), 1);
+    const auto ua = solve_ansys(step, int(m.nodes.size()));
+    ASSERT_EQ(ua.size(), m.nodes.size());
+    const auto ub = solve(step, int(m.nodes.size()));
+    ASSERT_EQ(ub.size(), m.nodes.size());
+    const double e = sigma / young, umax = 2 * e;
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const P3 &p = m.nodes[i];
+      const double exact[3] = {e * p.x, -nu * e * p.y, -nu * e * p.z};
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(ua[i][size_t(k)], exact[k], 1e-5 * umax) << i << " " << k;
+        EXPECT_NEAR(ua[i][size_t(k)], ub[i][size_t(k)], 1e-5 * umax) << i << " " << k;
+      }
+    }
+  }
+}
+
+// What the ANSYS stand-in cannot emulate ends it with status 2 and a message; it records its
+// argument vector beside the step.
+TEST_F(GblAbaqus, AnsysStandInRefusesAUserModel)
+{
+  std::ofstream("merge.acf") << "/FIL,merge\nRESUME,user_model,db\n/INPUT,merge.cdb\n";
+  EXPECT_EQ(run_program({"ansys81", "-b", "-p", "lic", "-m", "512", "-i", "merge.acf", "-o",
+                         "merge.out"},
+                        "merge.err"),
+            2);
+  EXPECT_NE(slurp("merge.err").find("a user model to merge cannot be emulated"),
+            std::string::npos)
+      << slurp("merge.err");
+  EXPECT_EQ(slurp("merge.argv"), "ansys81\n-b\n-p\nlic\n-m\n512\n-i\nmerge.acf\n-o\nmerge.out\n");
+  setenv("FR_STANDIN_MODE", "fail:4", 1);
+  EXPECT_EQ(run_program({"ansys81", "-b", "-p", "lic", "-i", "merge.acf", "-o", "merge.out"},
+                        "merge.err"),
+            4);
+}
+
+// A shell strip [0, 10] x [0, 1] of thickness 0.1 in the shell deck's layout, clamped at x = 0
+// and loaded at its far end by a force in z; kind S3, STRI65, S4 or S8R5.
+std::string
+shell_strip(const std::string &kind, int n, double force)
+{
+  const bool quad = kind == "S4" || kind == "S8R5";
+  const bool second = kind == "STRI65" || kind == "S8R5";
+  const int nx = second ? 2 * n + 1 : n + 1, ny = second ? 3 : 2;
+  const double dx = 10.0 / (nx - 1), dy = 1.0 / (ny - 1);
+  auto id = [&](int i, int j) { return j * nx + i + 1; };
+  std::ostringstream d;
+  d << "** " << (second ? 1 : 0) << "\n*HEADING\nVELDRIX Generated Abaqus .inp file\n";
+  d << "**Node List\n*NODE, NSET = ALL_NODES\n";
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      d << id(i, j) << ", " << i * dx << ", " << j * dy << ", 0.0\n";
+  d << "**Element List\n";
+  int e = 0;
+  auto element = [&](const std::vector<int> &nodes) {
+    d << "*ELEMENT, TYPE=" << kind << ", ELSET=SHELL_SECTION_0\n" << ++e;
+    for (int v : nodes)
+      d << ", " << v;
+    d << "\n";
+  };
+  const int step = second ? 2 : 1;
+  for (int i = 0; i + step < nx; i += step) {
+    const int a = id(i, 0), b = id(i + step, 0), c = id(i + step, ny - 1), dd = id(i, ny - 1);
+    if (quad && !second)
+      element({a, b, c, dd});
+    else if (quad)
+      element({a, b, c, dd, id(i + 1, 0), id(i + 2, 1), id(i + 1, 2), id(i, 1)});
+    else if (!second)
+      element({a, b, c}), element({a, c, dd});
+    else
+      element({a, b, c, id(i + 1, 0), id(i + 2, 1), id(i + 1, 1)}),
+          element({a, c, dd, id(i + 1, 1), id(i + 1, 2), id(i, 1)});
+  }
+  d << "**Define Shell Section\n*SHELL SECTION, ELSET=SHELL_SECTION_0, OFFSET=0.000000, "
+       "MATERIAL=Mat_1\n0.100000, 5\n**Define Material\n*MATERIAL, NAME=MAT_1\n"
+       "*ELASTIC, TYPE=ISOTROPIC\n200000.000000, 0.000000\n";
+  d << "*STEP, PERTURBATION\n*STATIC\n**Define Boundary Conditions\n"
+       "*BOUNDARY, TYPE = DISPLACEMENT\n";
+  for (int j = 0; j < ny; ++j)
+    for (int k = 1; k <= 6; ++k)
+      d << id(0, j) << ", " << k << "\n";
+  d << "*CLOAD\n";
+  for (int j = 0; j < ny; ++j)
+    d << id(nx - 1, j) << ", 3, " << force / ny << "\n";
+  d << "*FILE FORMAT, ASCII\n*NODE FILE, FREQUENCY=1\nU\n*EL FILE, FREQUENCY=1\nNFORC, \n"
+       "*RESTART,WRITE, FREQUENCY=1\n*NODE PRINT, FREQUENCY=1\n*EL PRINT, FREQUENCY=1\n"
+       "*END STEP\n";
+  return d.str();
+}
+
+// Shell decks of the four kinds run through the stand-in; a strip of S8R5 elements bends as a
+// cantilever, its shell records carrying six values per node.
+TEST_F(GblAbaqus, ShellDecksRunAndBend)
+{
+  const double force = 0.01, length = 10, inertia = 1.0 * 0.1 * 0.1 * 0.1 / 12;
+  const double beam = force * length * length * length / (3 * 200000 * inertia);
+  for (const char *kind : {"S3", "STRI65", "S4", "S8R5"}) {
+    SCOPED_TRACE(kind);
+    const std::string job = std::string("strip_") + kind;
+    std::ofstream(job + ".inp") << shell_strip(kind, 10, force);
+    testing::internal::CaptureStdout();
+    const int ran = run_abaqus_cmd(job);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ran, 1) << slurp(job + "_ccx.log");
+    if (std::string(kind) != "S8R5")
+      continue;
+    const std::string fil = slurp(job + ".fil");
+    FILE *fp = std::fopen((job + ".fil").c_str(), "r");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(abaqus_convert_fil(fp, "fil", (job + ".ffr").c_str(), 63), 1);
+    testing::internal::GetCapturedStdout();
+    std::ifstream ffr(job + ".ffr");
+    double tip = 0;
+    int n = 0;
+    for (std::string line; std::getline(ffr, line);) {
+      long node = 0;
+      double v[6];
+      if (std::sscanf(line.c_str(), "D %ld %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2],
+                      &v[3], &v[4], &v[5]) == 7 &&
+          node % 21 == 20) {
+        tip += v[2];
+        ++n;
+        EXPECT_EQ(v[3], 0.0);
+      }
+    }
+    ASSERT_EQ(n, 3);
+    EXPECT_NEAR(tip / n / beam, 1.0, 0.03) << tip / n << " against " << beam;
   }
 }
 

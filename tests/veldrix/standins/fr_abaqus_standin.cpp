@@ -1,7 +1,7 @@
 // Test stand-in of the ABAQUS command (installed in the build's standins/bin as "abaqus.bat"):
 // takes "interactive job=JOB -analysis", records its argument vector in JOB.argv, adapts JOB.inp
 // to CalculiX (element lines wrapped at 16 items, STRI65 and S8R5 as S6 and S8R, a node set of
-// all nodes printed with U), runs "ccx -i JOB_ccx", and writes the displacements as the key-101
+// all nodes printed with U and the reaction forces RF), runs "ccx -i JOB_ccx", and writes the displacements as the key-101
 // records of the ASCII results file JOB.fil. FR_STANDIN_MODE selects "ccx" (the default), "zero"
 // (a zero solution without CalculiX) or "fail:N" (exit N after recording the arguments).
 
@@ -150,6 +150,8 @@ convert(const std::vector<std::string> &in, Deck *d)
       if (key.rfind("*END STEP", 0) == 0) {
         d->out.push_back(std::string("*NODE PRINT, NSET=") + kAllSet);
         d->out.push_back("U");
+        d->out.push_back(std::string("*NODE PRINT, NSET=") + kAllSet + ", TOTALS=YES");
+        d->out.push_back("RF");
       }
       if (key.rfind("*NODE PRINT", 0) == 0 || key.rfind("*NODE FILE", 0) == 0 ||
           key.rfind("*EL PRINT", 0) == 0 || key.rfind("*EL FILE", 0) == 0 ||
