@@ -8,9 +8,17 @@
 #include "Gbl/gbl_fem_abaqus.h"
 
 #include "Elc/elc_defs.h"
+#include "Err/err_vldr.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_fem_write.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Geo/geo_defs.h"
+#include "Msh/msh_addvol.h"
+#include "Msh/msh_auto.h"
+#include "Red/red_subdiv.h"
+#include "Red/test/red_edit_util.h"
+#include "Red/test/red_region_fixture.h"
 #include "Trn/Trn.h"
 #include "Trn/Trn_AnsysIo.h"
 #include "Utl/utl_mm.h"
@@ -63,7 +71,7 @@ protected:
     setenv("PATH", old_path_.c_str(), 1);
     unsetenv("FR_STANDIN_MODE");
     fs::current_path(old_cwd_);
-    gbl_fem = GblFemModel{};
+    gbl_fem_done();
     if (!HasFailure())
       fs::remove_all(dir_);
   }
@@ -989,6 +997,91 @@ TEST_F(GblAbaqus, ShellDecksRunAndBend)
     ASSERT_EQ(n, 3);
     EXPECT_NEAR(tip / n / beam, 1.0, 0.03) << tip / n << " against " << beam;
   }
+}
+
+// The box [0, 2] x [0, 1] x [0, 1] in two halves, volume-meshed with tetrahedra and assembled
+// with mid-side nodes.
+void
+assembled_tet_box(void)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  Face *square = nullptr;
+  ASSERT_EQ(red_two_region_build(&square, nullptr, nullptr), 1);
+  float one = 1.0f;
+  red_sdv_all(2, &one, 1);
+  int kind = 3, opt = 1;
+  float tol = 1e-6f;
+  testing::internal::CaptureStdout();
+  const int surfaces = msh_automatic(&kind, &opt, 0);
+  const int failures = msh3d_automatic(&tol);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(surfaces, 0);
+  ASSERT_EQ(failures, 0);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+}
+
+// An assembled quadratic model written by the file writer, with nodes held by constraints and a
+// residual pressure, is read back by both readers with its counts, and its elements, in the
+// file's node order, solve in CalculiX (which refuses an element turned inside out).
+TEST_F(GblAbaqus, AssembledModelWrittenReadBackAndSolved)
+{
+  static bool registered = false;
+  if (!registered)
+    err_vldr();
+  registered = true;
+  float saved_tol = 0;
+  GeoGetTolerance(&saved_tol);
+  GeoSetTolerance(1e-10f);
+  assembled_tet_box();
+  GeoSetTolerance(saved_tol);
+  const int nn = gbl_fem.num_global_nodes, ne = gbl_fem.num_elems;
+  ASSERT_GT(ne, 0);
+  std::vector<Constraint> held;
+  for (int i = 0; i < nn; ++i)
+    if (gbl_fem.global_nodes[i].coord.x < 1e-6f)
+      held.push_back({i});
+  // A residual traction on every face of the elements touching x = 2.
+  std::vector<CrackResid> resid;
+  for (int e = 0; e < ne; ++e)
+    for (int f = 0; f < 4; ++f) {
+      int c[4];
+      const int n = gbl_fem_face_corners(T10, f, c);
+      bool on = n == 3;
+      for (int k = 0; k < n && on; ++k)
+        on = gbl_fem.global_nodes[gbl_fem.elem_table[e].vec_nodes[c[k]]].coord.x > 1.999f;
+      if (on)
+        resid.push_back({e, f, 3, {1, 0, 0}, {50, 50, 50, 0}});
+    }
+  ASSERT_FALSE(resid.empty());
+  FILE *fp = std::fopen("box.fem", "w");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(gbl_write_femFmt(fp, "box", 1, int(resid.size()), resid.data(), int(held.size()),
+                             held.data()),
+            1);
+  std::fclose(fp);
+  int cnt[4] = {};
+  {
+    std::ifstream in("box.fem");
+    std::string line;
+    std::getline(in, line);
+    in >> cnt[0] >> cnt[1] >> cnt[2] >> cnt[3];
+  }
+  EXPECT_EQ(cnt[0], nn);
+  EXPECT_EQ(cnt[1], ne);
+  EXPECT_EQ(cnt[2], 1);
+  FILE *inp = std::fopen("box.inp", "w");
+  ASSERT_EQ(abaqus_convert_fem_inp(inp, "box"), 1);
+  std::fclose(inp);
+  const std::string deck = slurp("box.inp");
+  EXPECT_EQ(count_of(deck, "*ELEMENT, TYPE=C3D10"), ne);
+  EXPECT_EQ(count_of(deck, ", P"), int(resid.size()));
+  EXPECT_EQ(count_of(deck, ",1,1, 0"), int(held.size()));
+  EXPECT_EQ(ans_convert_fem_cdb(1, "box.fem", 0, "", 1, "box.cdb", 0, -1), 1);
+  EXPECT_EQ(count_of(slurp("box.cdb"), "SFE,"), int(resid.size()));
+  EXPECT_EQ(run_abaqus_cmd("box"), 1) << slurp("box_ccx.log");
+  testing::internal::GetCapturedStdout();
+  gbl_fem_done();
 }
 
 // The run's failure paths and its recorded argument vector.
