@@ -605,12 +605,14 @@ TEST_F(GblAbaqus, FullDeviceAnswersFailure)
 }
 
 // Uniaxial tension of a block of quadratic bricks and of quadratic tetrahedra with minimal
-// supports gives the exact linear field at every node.
+// supports gives the exact linear field at every node, given as a pressure or as a traction
+// (which the stand-in turns into the nodal forces of each face).
 TEST_F(GblAbaqus, UniaxialTensionGivesTheExactField)
 {
   const float young = 200000, nu = 0.3f, sigma = 100;
-  for (bool tets : {false, true}) {
-    SCOPED_TRACE(tets ? "tetrahedra" : "bricks");
+  for (int c = 0; c < 4; ++c) {
+    const bool tets = c % 2 == 1, traction = c >= 2;
+    SCOPED_TRACE(std::string(tets ? "tetrahedra" : "bricks") + (traction ? ", traction" : ""));
     Mesh m = box(tets, 2, 1, 1, 1.0);
     Loads l;
     for (size_t i = 0; i < m.nodes.size(); ++i) {
@@ -628,8 +630,12 @@ TEST_F(GblAbaqus, UniaxialTensionGivesTheExactField)
     // it into their pressures, which push into the face): tension is positive.
     for (size_t e = 0; e < m.elems.size(); ++e)
       for (int f : faces_where(m, e, [](const P3 &p) { return p.x > 1.999; }))
-        l.load(int(e), f, 0, sigma);
-    const std::string job = tets ? "tension_t10" : "tension_b20";
+        if (traction)
+          l.load(int(e), f, 1, sigma, 0, 0);
+        else
+          l.load(int(e), f, 0, sigma);
+    const std::string job = std::string(tets ? "tension_t10" : "tension_b20") +
+                            (traction ? "_ct" : "");
     ASSERT_EQ(write_fem(job + ".fem", m, l, young, nu), 1);
     const auto u = solve(job, int(m.nodes.size()));
     ASSERT_EQ(u.size(), m.nodes.size());
@@ -1103,6 +1109,14 @@ TEST_F(GblAbaqus, RunFailuresAndArgumentVector)
   setenv("FR_STANDIN_MODE", "zero", 1);
   EXPECT_EQ(run_abaqus_cmd("cube"), 1);
   EXPECT_TRUE(fs::exists("cube.fil"));
+
+  // A traction on a face the stand-in cannot resolve ends it with status 2.
+  unsetenv("FR_STANDIN_MODE");
+  std::string deck = slurp("cube.inp");
+  deck.replace(deck.find("*FILE FORMAT"), 0, "*DLOAD\n99, TRVEC1, 1.0, 1.0, 0.0, 0.0\n");
+  std::ofstream("bad.inp") << deck;
+  EXPECT_EQ(run_abaqus_cmd("bad"), 0);
+  EXPECT_FALSE(fs::exists("bad.fil"));
 
   setenv("PATH", "/nonexistent", 1);
   EXPECT_EQ(run_abaqus_cmd("cube"), 0);

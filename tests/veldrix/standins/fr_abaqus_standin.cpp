@@ -1,11 +1,14 @@
 // Test stand-in of the ABAQUS command (installed in the build's standins/bin as "abaqus.bat"):
 // takes "interactive job=JOB -analysis", records its argument vector in JOB.argv, adapts JOB.inp
 // to CalculiX (element lines wrapped at 16 items, STRI65 and S8R5 as S6 and S8R, a node set of
-// all nodes printed with U and the reaction forces RF), runs "ccx -i JOB_ccx", and writes the displacements as the key-101
+// all nodes printed with U and the reaction forces RF, element tractions as the nodal forces of
+// the face), runs "ccx -i JOB_ccx", and writes the displacements as the key-101
 // records of the ASCII results file JOB.fil. FR_STANDIN_MODE selects "ccx" (the default), "zero"
 // (a zero solution without CalculiX) or "fail:N" (exit N after recording the arguments).
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -77,7 +80,148 @@ struct Deck {
   std::vector<std::string> out;
   std::vector<long> nodes;
   bool shells = false;
+  std::map<long, std::array<double, 3>> coords;
+  std::map<long, std::pair<std::string, std::vector<long>>> elements; // type, nodes
 };
+
+// Face nodes (element positions: corners, then mid-sides in edge order) of the solid types.
+struct FaceDef {
+  std::vector<int> corners, mids;
+};
+
+const std::vector<FaceDef> *
+faces_of(const std::string &type)
+{
+  static const std::vector<FaceDef> tet = {{{0, 1, 2}, {4, 5, 6}}, {{0, 1, 3}, {4, 8, 7}},
+                                           {{1, 2, 3}, {5, 9, 8}}, {{2, 0, 3}, {6, 7, 9}}};
+  static const std::vector<FaceDef> hex = {
+      {{0, 1, 2, 3}, {8, 9, 10, 11}},   {{4, 7, 6, 5}, {15, 14, 13, 12}},
+      {{0, 4, 5, 1}, {16, 12, 17, 8}},  {{1, 5, 6, 2}, {17, 13, 18, 9}},
+      {{2, 6, 7, 3}, {18, 14, 19, 10}}, {{3, 7, 4, 0}, {19, 15, 16, 11}}};
+  static const std::vector<FaceDef> wedge = {{{0, 1, 2}, {6, 7, 8}},
+                                             {{3, 5, 4}, {11, 10, 9}},
+                                             {{0, 3, 4, 1}, {12, 9, 13, 6}},
+                                             {{1, 4, 5, 2}, {13, 10, 14, 7}},
+                                             {{2, 5, 3, 0}, {14, 11, 12, 8}}};
+  const std::string u = upper(type);
+  if (u == "C3D4" || u == "C3D10")
+    return &tet;
+  if (u == "C3D8" || u == "C3D20" || u == "C3D20R" || u == "C3D8R")
+    return &hex;
+  if (u == "C3D6" || u == "C3D15")
+    return &wedge;
+  return nullptr;
+}
+
+// Shape functions of a face of n corners, quadratic when mids is set, at (r, s).
+void
+face_shape(int n, bool quad, double r, double s, std::vector<double> *N, std::vector<double> *Nr,
+           std::vector<double> *Ns)
+{
+  N->clear(), Nr->clear(), Ns->clear();
+  if (n == 3) {
+    const double L[3] = {1 - r - s, r, s};
+    const double Lr[3] = {-1, 1, 0}, Ls[3] = {-1, 0, 1};
+    if (!quad) {
+      for (int i = 0; i < 3; ++i)
+        N->push_back(L[i]), Nr->push_back(Lr[i]), Ns->push_back(Ls[i]);
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      N->push_back(L[i] * (2 * L[i] - 1));
+      Nr->push_back((4 * L[i] - 1) * Lr[i]);
+      Ns->push_back((4 * L[i] - 1) * Ls[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      N->push_back(4 * L[i] * L[j]);
+      Nr->push_back(4 * (Lr[i] * L[j] + L[i] * Lr[j]));
+      Ns->push_back(4 * (Ls[i] * L[j] + L[i] * Ls[j]));
+    }
+    return;
+  }
+  static const double xi[4] = {-1, 1, 1, -1}, eta[4] = {-1, -1, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    const double a = 1 + r * xi[i], b = 1 + s * eta[i];
+    if (!quad) {
+      N->push_back(a * b / 4), Nr->push_back(xi[i] * b / 4), Ns->push_back(a * eta[i] / 4);
+      continue;
+    }
+    const double c = r * xi[i] + s * eta[i] - 1;
+    N->push_back(a * b * c / 4);
+    Nr->push_back(xi[i] * b * c / 4 + a * b * xi[i] / 4);
+    Ns->push_back(a * eta[i] * c / 4 + a * b * eta[i] / 4);
+  }
+  if (!quad)
+    return;
+  static const double mx[4] = {0, 1, 0, -1}, my[4] = {-1, 0, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    if (mx[i] == 0) {
+      N->push_back((1 - r * r) * (1 + s * my[i]) / 2);
+      Nr->push_back(-r * (1 + s * my[i]));
+      Ns->push_back((1 - r * r) * my[i] / 2);
+    } else {
+      N->push_back((1 + r * mx[i]) * (1 - s * s) / 2);
+      Nr->push_back(mx[i] * (1 - s * s) / 2);
+      Ns->push_back(-(1 + r * mx[i]) * s);
+    }
+  }
+}
+
+// The nodal forces of a uniform traction t over face face (1-based) of element id, added into
+// forces; false when the element, its type or the face is unknown.
+bool
+traction_forces(const Deck &d, long id, int face, const double t[3],
+                std::map<long, std::array<double, 3>> *forces)
+{
+  const auto e = d.elements.find(id);
+  if (e == d.elements.end())
+    return false;
+  const std::vector<FaceDef> *defs = faces_of(e->second.first);
+  if (!defs || face < 1 || face > int(defs->size()))
+    return false;
+  const FaceDef &f = (*defs)[size_t(face - 1)];
+  const std::vector<long> &en = e->second.second;
+  const bool quad = en.size() > 8 || (en.size() == 10 && f.corners.size() == 3);
+  std::vector<long> nodes;
+  for (int c : f.corners)
+    nodes.push_back(en.at(size_t(c)));
+  if (quad)
+    for (int m : f.mids)
+      nodes.push_back(en.at(size_t(m)));
+  std::vector<std::array<double, 3>> x;
+  for (long n : nodes) {
+    const auto p = d.coords.find(n);
+    if (p == d.coords.end())
+      return false;
+    x.push_back(p->second);
+  }
+  std::vector<std::array<double, 3>> pts; // r, s, weight
+  const int nc = int(f.corners.size());
+  if (nc == 3) {
+    pts = {{1.0 / 6, 1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}};
+  } else {
+    const double g[3] = {-std::sqrt(0.6), 0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        pts.push_back({g[i], g[j], w[i] * w[j]});
+  }
+  std::vector<double> N, Nr, Ns;
+  for (const auto &q : pts) {
+    face_shape(nc, quad, q[0], q[1], &N, &Nr, &Ns);
+    double xr[3] = {0, 0, 0}, xs[3] = {0, 0, 0};
+    for (size_t k = 0; k < x.size(); ++k)
+      for (int a = 0; a < 3; ++a)
+        xr[a] += Nr[k] * x[k][size_t(a)], xs[a] += Ns[k] * x[k][size_t(a)];
+    const double nx = xr[1] * xs[2] - xr[2] * xs[1], ny = xr[2] * xs[0] - xr[0] * xs[2],
+                 nz = xr[0] * xs[1] - xr[1] * xs[0];
+    const double jac = std::sqrt(nx * nx + ny * ny + nz * nz) * q[2];
+    for (size_t k = 0; k < x.size(); ++k)
+      for (int a = 0; a < 3; ++a)
+        (*forces)[nodes[k]][size_t(a)] += N[k] * jac * t[a];
+  }
+  return true;
+}
 
 int
 fail(const char *fmt, const std::string &what)
@@ -114,11 +258,31 @@ convert(const std::vector<std::string> &in, Deck *d)
 {
   enum class Block { none, node, element, dload, commented, other } block = Block::none;
   std::vector<std::string> pending; // element items continued over lines
+  std::string element_type;
+  std::map<long, std::array<double, 3>> tractions; // nodal forces of element tractions
   bool set_written = false;
   auto flush_element = [&]() {
-    if (!pending.empty())
+    if (!pending.empty()) {
       emit_items(d, pending);
+      std::vector<long> nodes;
+      for (size_t k = 1; k < pending.size(); ++k)
+        nodes.push_back(std::atol(pending[k].c_str()));
+      d->elements[std::atol(pending[0].c_str())] = {element_type, nodes};
+    }
     pending.clear();
+  };
+  auto flush_tractions = [&]() {
+    if (tractions.empty())
+      return;
+    d->out.push_back("*CLOAD");
+    char line[160];
+    for (const auto &[n, f] : tractions)
+      for (int a = 0; a < 3; ++a)
+        if (f[size_t(a)] != 0) {
+          std::snprintf(line, sizeof line, "%ld, %d, %.12g", n, a + 1, f[size_t(a)]);
+          d->out.push_back(line);
+        }
+    tractions.clear();
   };
   for (const std::string &raw : in) {
     std::string line = raw;
@@ -131,6 +295,7 @@ convert(const std::vector<std::string> &in, Deck *d)
     }
     if (is_keyword(line)) {
       flush_element();
+      flush_tractions();
       const std::string key = upper(line);
       if (key.rfind("*STEP", 0) == 0 && !set_written) {
         d->out.push_back(std::string("*NSET, NSET=") + kAllSet);
@@ -174,6 +339,11 @@ convert(const std::vector<std::string> &in, Deck *d)
             l = l.substr(0, at) + "TYPE=" + to + l.substr(at + 5 + from.size());
         }
         const std::string u = upper(l);
+        const size_t at = u.find("TYPE=");
+        element_type.clear();
+        for (size_t k = at == std::string::npos ? u.size() : at + 5;
+             k < u.size() && u[k] != ',' && !std::isspace(static_cast<unsigned char>(u[k])); ++k)
+          element_type += u[k];
         for (const char *s : {"TYPE=S3", "TYPE=S4", "TYPE=S6", "TYPE=S8"})
           if (u.find(s) != std::string::npos)
             d->shells = true;
@@ -193,8 +363,13 @@ convert(const std::vector<std::string> &in, Deck *d)
       if (!items.empty()) {
         char *end = nullptr;
         const long n = std::strtol(items[0].c_str(), &end, 10);
-        if (end != items[0].c_str())
+        if (end != items[0].c_str()) {
           d->nodes.push_back(n);
+          std::array<double, 3> p{0, 0, 0};
+          for (size_t k = 1; k < 4 && k < items.size(); ++k)
+            p[k - 1] = std::atof(items[k].c_str());
+          d->coords[n] = p;
+        }
       }
       d->out.push_back(line);
     } else if (block == Block::element) {
@@ -205,9 +380,21 @@ convert(const std::vector<std::string> &in, Deck *d)
       if (!continues)
         flush_element();
     } else if (block == Block::dload) {
-      if (upper(line).find("TRVEC") != std::string::npos)
-        return fail("abaqus.bat: element traction cannot be resolved into nodal forces: %s",
-                    line);
+      const std::vector<std::string> items = split_items(line);
+      const std::string kind = items.size() > 1 ? upper(items[1]) : "";
+      if (kind.rfind("TRVEC", 0) == 0) {
+        // CalculiX has no element tractions: their nodal forces over the face.
+        if (items.size() < 6)
+          return fail("abaqus.bat: element traction without magnitude and direction: %s", line);
+        const double mag = std::atof(items[2].c_str());
+        const double t[3] = {mag * std::atof(items[3].c_str()), mag * std::atof(items[4].c_str()),
+                             mag * std::atof(items[5].c_str())};
+        const int face = kind.size() > 5 ? std::atoi(kind.c_str() + 5) : 0;
+        if (!traction_forces(*d, std::atol(items[0].c_str()), face, t, &tractions))
+          return fail("abaqus.bat: element traction cannot be resolved into nodal forces: %s",
+                      line);
+        continue;
+      }
       d->out.push_back(line);
     } else if (block == Block::commented) {
       d->out.push_back("**" + line);
@@ -216,6 +403,7 @@ convert(const std::vector<std::string> &in, Deck *d)
     }
   }
   flush_element();
+  flush_tractions();
   return 0;
 }
 
