@@ -5,6 +5,7 @@
 #include "Gbl/gbl_fem_write.h"
 
 #include "Elc/elc_defs.h"
+#include "Gas/gas_bc.h"
 #include "Gbl/gbl_fem_bc.h"
 #include "Gbl/gbl_fem_int.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -593,6 +594,61 @@ gbl_fem_write_cohesive_nodes(FILE *fd)
     tag(o, "GRP");
     o.put("%s  %s  %d\n", g_type[0], c.name, c.cnt);
     members(o, c.cnt, ids.data());
+  }
+  return o.ok;
+}
+
+int
+gbl_fem_write_bcgroup(FILE *fd)
+{
+  int nsets = 0;
+  gas_GetNumBCSet(&nsets);
+  if (nsets == 1)
+    return 1;
+  Out o{fd};
+  const GblFemModel &g = gbl_fem;
+  int key = 0;
+  bool have = gas_GetFirstBCSet(&key) == gasTrue;
+  for (int step = 0; step < nsets && have; ++step) {
+    gasBCSet set{};
+    if (key != 0 && gas_GetBCSet(key, &set) == gasTrue) {
+      o.put("L  %s \n", set.name);
+      for (int i = 0; i < g.num_global_nodes; ++i) {
+        KinBC k{};
+        for (int c = 0; c < 6; ++c)
+          k.comp[c] = -1;
+        gbl_fem_node_kinbc(i, &k, 0, key);
+        for (int c = 0; c < 3; ++c)
+          if (k.comp[c] == 1)
+            o.put("D  %d  %d %12.6g\n", i, c, k.disp[c]);
+      }
+      for (int i = 0; i < g.num_global_nodes; ++i) {
+        NodeForceBC f;
+        for (int c = 0; c < 6; ++c)
+          f.comp[c] = -1, f.force[c] = 0;
+        gbl_fem_node_force(i, &f, 0, key);
+        for (int c = 0; c < 3; ++c)
+          if (f.comp[c] == 2)
+            o.put("F  %d  %d %12.6g\n", i, c, f.force[c]);
+      }
+      for (int i = 0; i < g.num_faces; ++i) {
+        const gblElemFace &face = g.face_table[i];
+        if (face.num_nodes <= 0 || face.face_bc_num == -1)
+          continue;
+        DistPress p{};
+        for (int c = 0; c < 6; ++c)
+          p.comp[c] = -1;
+        gbl_fem_face_press(i, &p, 0, key);
+        int top = -1;
+        for (int c = 0; c < 3; ++c)
+          if (p.comp[c] == 3 && p.press[0][c] != 0)
+            top = c;
+        if (top >= 0)
+          o.put("P  %d  %d %12.6g\n", p.element, p.type_id, p.press[0][top]);
+      }
+      o.put("$L  %s \n", set.name);
+    }
+    have = gas_GetNextBCSet(&key) == gasTrue;
   }
   return o.ok;
 }

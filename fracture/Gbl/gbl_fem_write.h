@@ -95,5 +95,8 @@ int gbl_fem_write_rotation(FILE *fd, int axis, const float *rotation);
 int gbl_fem_write_acceleration(FILE *fd, int axis, const float *acceleration);
 int gbl_fem_write_body_force(FILE *fd);
 int gbl_fem_write_cohesive_nodes(FILE *fd);
+/// The conditions of every boundary-condition set but the default one as "L" blocks; nothing
+/// when there is one set only.
+int gbl_fem_write_bcgroup(FILE *fd);
 
 #endif

@@ -12,6 +12,9 @@
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_fem_write.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_dialogs.h"
+#include "Elc/mrp.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Geo/geo_defs.h"
 #include "Msh/msh_addvol.h"
@@ -1085,8 +1088,31 @@ TEST_F(GblAbaqus, AssembledModelWrittenReadBackAndSolved)
   EXPECT_EQ(count_of(deck, ",1,1, 0"), int(held.size()));
   EXPECT_EQ(ans_convert_fem_cdb(1, "box.fem", 0, "", 1, "box.cdb", 0, -1), 1);
   EXPECT_EQ(count_of(slurp("box.cdb"), "SFE,"), int(resid.size()));
-  EXPECT_EQ(run_abaqus_cmd("box"), 1) << slurp("box_ccx.log");
-  testing::internal::GetCapturedStdout();
+  // The menu commands: a failed run imports nothing; a run and the solid results import give
+  // the results mesh.
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  setenv("FR_STANDIN_MODE", "fail:3", 1);
+  host_prompt_preset("box.inp");
+  EXPECT_EQ(run_abaqus(0), 0);
+  EXPECT_FALSE(fs::exists("box.fil"));
+  unsetenv("FR_STANDIN_MODE");
+  EXPECT_EQ(run_abaqus(0), 1) << slurp("box_ccx.log");
+  host_prompt_preset("box.fil");
+  EXPECT_EQ(read_abaqusSOLIDfil(0), 1);
+  host_prompt_preset(nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gbl_fem_mrp_exists(), 1) << out;
+  elcHandle *mrp = nullptr;
+  ASSERT_EQ(gbl_fem_get_mrp(&mrp), 1);
+  // The pulled end moves out, the held end stays.
+  for (int i = 0; i < mrp->num_nodes; ++i) {
+    const float x = mrp->node_info[i].coords.x;
+    if (x < 1e-6f) {
+      EXPECT_EQ(mrp->node_resp[i].resp_value[0], 0.0f);
+    } else if (x > 1.999f) {
+      EXPECT_GT(mrp->node_resp[i].resp_value[0], 0.0f);
+    }
+  }
   gbl_fem_done();
 }
 
