@@ -446,6 +446,72 @@ TEST_F(GblAbaqus, NeutralFileReadBackByBothReaders)
   EXPECT_NE(ansys.find("TREF"), std::string::npos) << "the reference temperature reaches it";
 }
 
+// Runs a stand-in with argv (its standard error into err); its exit status, -1 when it could not
+// be started.
+int
+run_program(const std::vector<std::string> &args, const std::string &err)
+{
+  std::vector<char *> argv;
+  std::vector<std::string> copy = args;
+  for (std::string &a : copy)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int st = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (st != 0)
+    return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The ANSYS path: the neutral file through the ANSYS deck writer, the ANSYS stand-in and the
+// listing converter; the displacements of every node, or empty on a failure.
+std::vector<std::array<double, 3>>
+solve_ansys(const std::string &step, int num_nodes)
+{
+  testing::internal::CaptureStdout();
+  const int cdb = ans_convert_fem_cdb(1, (step + ".fem").c_str(), 0, "", 1,
+                                      (step + ".cdb").c_str(), 0, -1);
+  std::ofstream acf(step + ".acf");
+  acf << "/FIL," << step << "\n/INPUT," << step << ".cdb\n/SOLU\nSOLVE\n/POST1\n/OUTPUT,"
+      << step << ",dsp\nPRNSOL,U\n/OUTPUT\nFINISH\n";
+  acf.close();
+  const int ran = cdb ? run_program({"ansys81", "-b", "-p", "ansys", "-i", step + ".acf", "-o",
+                                     step + ".out"},
+                                    step + ".err")
+                      : -1;
+  const int conv = ran == 0 ? ans_convert_results(1, (step + ".dsp").c_str(), 0, "", 0, "", 1,
+                                                  (step + ".ffr").c_str())
+                            : 0;
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(cdb, 1) << out;
+  EXPECT_EQ(ran, 0) << slurp(step + ".err") << slurp(step + "_ccx.log");
+  EXPECT_EQ(conv, 1) << out;
+  if (!conv)
+    return {};
+  gbl_fem.num_global_nodes = num_nodes;
+  std::vector<std::array<float, 10>> data(static_cast<size_t>(num_nodes));
+  std::vector<std::array<int, 4>> missing(static_cast<size_t>(num_nodes));
+  FILE *ffr = std::fopen((step + ".ffr").c_str(), "r");
+  const int ok = ffr ? gbl_fem_read_results(ffr, reinterpret_cast<FEMResults *>(data.data()),
+                                            reinterpret_cast<FEMMissing *>(missing.data()))
+                     : 0;
+  if (ffr)
+    std::fclose(ffr);
+  gbl_fem.num_global_nodes = 0;
+  EXPECT_EQ(ok, 1);
+  std::vector<std::array<double, 3>> u;
+  for (const std::array<float, 10> &r : data)
+    u.push_back({r[0], r[1], r[2]});
+  return u;
+}
+
 // One element of a kind in the deck's standard geometry, corners and mid-sides listed in the
 // deck's node order; the neutral element follows through the deck's node order of the kind.
 struct KindShape {
@@ -521,9 +587,9 @@ total_reaction(const std::string &job, const std::vector<bool> &held, double r[3
   return any;
 }
 
-// A unit pressure on each face of one element, all its nodes off the face held: the reactions
-// balance the pressure times the face area along the face's normal, and every node of the face
-// moves. Of the linear kinds the brick is taken: the linear tetrahedron, wedge and pyramid have
+// A unit pressure on each face of one element, all its nodes off the face held, through both
+// decks: the reactions balance the pressure times the face area along the face's normal, and
+// every node of the face moves. Of the linear kinds the brick is taken: the linear tetrahedron, wedge and pyramid have
 // too few nodes off a face to hold one element that way.
 TEST_F(GblAbaqus, EachFaceIsLoadedWhereItWasGiven)
 {
@@ -578,21 +644,27 @@ TEST_F(GblAbaqus, EachFaceIsLoadedWhereItWasGiven)
           held[i] = true;
         }
       l.load(0, f, 0, 1.0f);
-      const std::string job = "face_" + std::to_string(k.kind) + "_" + std::to_string(f);
-      ASSERT_EQ(write_fem(job + ".fem", m, l, 200000, 0.3f), 1);
-      const auto disp = solve(job, int(m.nodes.size()));
-      ASSERT_EQ(disp.size(), m.nodes.size());
-      double r[3] = {};
-      ASSERT_TRUE(total_reaction(job, held, r));
-      // A unit pull along the outward normal over the face; the reactions hold it back.
-      EXPECT_NEAR(r[0], -area * n.x, 1e-5) << r[0] << " " << r[1] << " " << r[2];
-      EXPECT_NEAR(r[1], -area * n.y, 1e-5);
-      EXPECT_NEAR(r[2], -area * n.z, 1e-5);
-      for (size_t i = 0; i < m.nodes.size(); ++i) {
-        if (!on_face(m.nodes[i]))
-          continue;
-        EXPECT_GT(std::fabs(disp[i][0]) + std::fabs(disp[i][1]) + std::fabs(disp[i][2]), 0)
-            << "node " << i;
+      // Through the ABAQUS deck and through the ANSYS deck.
+      for (const char *path : {"face_", "ans_face_"}) {
+        SCOPED_TRACE(path);
+        const std::string job = path + std::to_string(k.kind) + "_" + std::to_string(f);
+        ASSERT_EQ(write_fem(job + ".fem", m, l, 200000, 0.3f), 1);
+        const bool ansys = std::string(path) == "ans_face_";
+        const auto disp = ansys ? solve_ansys(job, int(m.nodes.size()))
+                                : solve(job, int(m.nodes.size()));
+        ASSERT_EQ(disp.size(), m.nodes.size());
+        double r[3] = {};
+        ASSERT_TRUE(total_reaction(job, held, r));
+        // A unit pull along the outward normal over the face; the reactions hold it back.
+        EXPECT_NEAR(r[0], -area * n.x, 1e-5) << r[0] << " " << r[1] << " " << r[2];
+        EXPECT_NEAR(r[1], -area * n.y, 1e-5);
+        EXPECT_NEAR(r[2], -area * n.z, 1e-5);
+        for (size_t i = 0; i < m.nodes.size(); ++i) {
+          if (!on_face(m.nodes[i]))
+            continue;
+          EXPECT_GT(std::fabs(disp[i][0]) + std::fabs(disp[i][1]) + std::fabs(disp[i][2]), 0)
+              << "node " << i;
+        }
       }
     }
   }
@@ -787,72 +859,6 @@ TEST_F(GblAbaqus, PackageCantileverDecksMatchTheirReferences)
     }
     EXPECT_EQ(checked, int(ref.size()));
   }
-}
-
-// Runs a stand-in with argv (its standard error into err); its exit status, -1 when it could not
-// be started.
-int
-run_program(const std::vector<std::string> &args, const std::string &err)
-{
-  std::vector<char *> argv;
-  std::vector<std::string> copy = args;
-  for (std::string &a : copy)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int st = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (st != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The ANSYS path: the neutral file through the ANSYS deck writer, the ANSYS stand-in and the
-// listing converter; the displacements of every node, or empty on a failure.
-std::vector<std::array<double, 3>>
-solve_ansys(const std::string &step, int num_nodes)
-{
-  testing::internal::CaptureStdout();
-  const int cdb = ans_convert_fem_cdb(1, (step + ".fem").c_str(), 0, "", 1,
-                                      (step + ".cdb").c_str(), 0, -1);
-  std::ofstream acf(step + ".acf");
-  acf << "/FIL," << step << "\n/INPUT," << step << ".cdb\n/SOLU\nSOLVE\n/POST1\n/OUTPUT,"
-      << step << ",dsp\nPRNSOL,U\n/OUTPUT\nFINISH\n";
-  acf.close();
-  const int ran = cdb ? run_program({"ansys81", "-b", "-p", "ansys", "-i", step + ".acf", "-o",
-                                     step + ".out"},
-                                    step + ".err")
-                      : -1;
-  const int conv = ran == 0 ? ans_convert_results(1, (step + ".dsp").c_str(), 0, "", 0, "", 1,
-                                                  (step + ".ffr").c_str())
-                            : 0;
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(cdb, 1) << out;
-  EXPECT_EQ(ran, 0) << slurp(step + ".err") << slurp(step + "_ccx.log");
-  EXPECT_EQ(conv, 1) << out;
-  if (!conv)
-    return {};
-  gbl_fem.num_global_nodes = num_nodes;
-  std::vector<std::array<float, 10>> data(static_cast<size_t>(num_nodes));
-  std::vector<std::array<int, 4>> missing(static_cast<size_t>(num_nodes));
-  FILE *ffr = std::fopen((step + ".ffr").c_str(), "r");
-  const int ok = ffr ? gbl_fem_read_results(ffr, reinterpret_cast<FEMResults *>(data.data()),
-                                            reinterpret_cast<FEMMissing *>(missing.data()))
-                     : 0;
-  if (ffr)
-    std::fclose(ffr);
-  gbl_fem.num_global_nodes = 0;
-  EXPECT_EQ(ok, 1);
-  std::vector<std::array<double, 3>> u;
-  for (const std::array<float, 10> &r : data)
-    u.push_back({r[0], r[1], r[2]});
-  return u;
 }
 
 // Uniaxial tension through the ANSYS path gives the exact field too, and both paths agree.

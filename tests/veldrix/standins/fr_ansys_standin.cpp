@@ -2,8 +2,8 @@
 // takes "-b -p LICENSE [-m M] [-db D] -i STEP.acf -o STEP.out", records its argument vector in
 // STEP.argv, reads the command file for the job name, the deck, the listings and the load-case
 // forces, translates the deck to CalculiX (nodes, solid elements, materials, constraints with
-// nodal frames, forces, face pressures, one step per load case), runs "ccx -i JOB_ccx" and writes
-// each displacement listing. What it cannot emulate (a user model to merge, the meshing and
+// nodal frames, forces, face pressures, one step per load case), runs "ccx -i JOB_ccx" (its
+// listing also holds the reaction forces) and writes each displacement listing. What it cannot emulate (a user model to merge, the meshing and
 // fracture macros, shell elements) ends it with status 2 and a message. FR_STANDIN_MODE selects
 // "ccx" (the default), "zero" (zero displacements without CalculiX) or "fail:N".
 
@@ -397,7 +397,7 @@ write_ccx(const std::string &name, const Deck &d, const Command &c)
       for (const std::string &l : d.dloads)
         out << l << "\n";
     }
-    out << "*NODE PRINT, NSET=NALL\nU\n*END STEP\n";
+    out << "*NODE PRINT, NSET=NALL\nU\n*NODE PRINT, NSET=NALL\nRF\n*END STEP\n";
   }
 }
 
