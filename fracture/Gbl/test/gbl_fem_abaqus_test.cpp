@@ -901,6 +901,68 @@ TEST_F(GblAbaqus, AnsysPathGivesTheSameField)
   }
 }
 
+// The ANSYS stand-in solves one step per load case of the command file, each written to its own
+// listing, and holds a node with a normal constraint along that normal only.
+TEST_F(GblAbaqus, AnsysLoadCasesAndNormalConstraints)
+{
+  Mesh m = box(false, 2, 1, 1, 1.0);
+  Loads l;
+  int normal_node = -1;
+  std::vector<int> tip;
+  for (size_t i = 0; i < m.nodes.size(); ++i) {
+    const P3 &p = m.nodes[i];
+    if (p.x < 1e-9)
+      l.fix(int(i), 'x');
+    if (p.x < 1e-9 && p.y < 1e-9 && p.z < 1e-9)
+      l.fix(int(i), 'y'), l.fix(int(i), 'z');
+    if (p.x < 1e-9 && p.y > 0.999 && p.z < 1e-9)
+      l.fix(int(i), 'z');
+    if (p.x > 1.999 && p.y < 1e-9 && p.z > 0.999) {
+      l.normal(int(i), {0, 0.6f, 0.8f});
+      normal_node = int(i);
+    }
+    if (p.x > 1.999)
+      tip.push_back(int(i));
+  }
+  ASSERT_GE(normal_node, 0);
+  ASSERT_EQ(write_fem("lc.fem", m, l, 200000, 0.3f), 1);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(ans_convert_fem_cdb(1, "lc.fem", 0, "", 1, "lc.cdb", 0, -1), 1);
+  testing::internal::GetCapturedStdout();
+  std::ofstream acf("lc.acf");
+  acf << "/FIL,lc\n/INPUT,lc.cdb\n/SOLU\n";
+  for (int k = 1; k <= 2; ++k) {
+    for (int n : tip)
+      acf << "F," << n + 1 << ",FX," << 1.0 * k << "\n";
+    acf << "LSWRITE," << k << "\n";
+  }
+  acf << "lssolve,1,L,1\n/POST1\n";
+  for (int k = 1; k <= 2; ++k)
+    acf << "SET," << k << "\n/OUTPUT,lc_lc_" << k << ",dsp\nPRNSOL,U\n/OUTPUT\n";
+  acf.close();
+  ASSERT_EQ(run_program({"ansys81", "-b", "-p", "lic", "-i", "lc.acf", "-o", "lc.out"}, "lc.err"),
+            0)
+      << slurp("lc.err") << slurp("lc_ccx.log");
+  std::vector<std::map<long, std::array<double, 3>>> cases(2);
+  for (int k = 0; k < 2; ++k) {
+    std::ifstream in("lc_lc_" + std::to_string(k + 1) + ".dsp");
+    for (std::string line; std::getline(in, line);) {
+      long n = 0;
+      double x, y, z;
+      if (std::sscanf(line.c_str(), "%ld %lf %lf %lf", &n, &x, &y, &z) == 4)
+        cases[size_t(k)][n] = {x, y, z};
+    }
+    ASSERT_EQ(cases[size_t(k)].size(), m.nodes.size());
+  }
+  for (const auto &[n, u] : cases[0])
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(cases[1][n][size_t(c)], 2 * u[size_t(c)], 1e-9) << n;
+  EXPECT_GT(cases[0][long(tip[0]) + 1][0], 0);
+  const auto &u = cases[0][long(normal_node) + 1];
+  EXPECT_NEAR(0.6 * u[1] + 0.8 * u[2], 0, 1e-9);
+  EXPECT_GT(std::fabs(u[1]) + std::fabs(u[2]), 1e-9) << "free across the normal";
+}
+
 // What the ANSYS stand-in cannot emulate ends it with status 2 and a message; it records its
 // argument vector beside the step.
 TEST_F(GblAbaqus, AnsysStandInRefusesAUserModel)
