@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libopenblas-dev xvfb xauth calculix-ccx-test ccache python3)
+          libopenblas-dev xvfb xauth calculix-ccx calculix-ccx-test ccache python3)
 
 # The X toolkit and the test extension the widget tests drive, and the fonts they measure.
 packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100dpi)

@@ -19,6 +19,7 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gsw/gsw_Hilight.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Sas/sas_sgquery.h"
 #include "Uik/uik_global.h"

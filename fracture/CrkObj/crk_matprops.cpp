@@ -8,6 +8,7 @@
 #include "Elc/mrp.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_mp.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Sas/sas_defs.h"
 #include "Utl/utl_echo.h"

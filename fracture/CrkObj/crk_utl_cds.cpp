@@ -8,6 +8,7 @@
 #include "Elc/elc_defs.h"
 #include "Elc/mrp.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 
 #include <cstdint>

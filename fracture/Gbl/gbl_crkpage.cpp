@@ -12,6 +12,7 @@
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"

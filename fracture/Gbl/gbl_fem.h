@@ -281,6 +281,13 @@ int gbl_fem_p5elem_flavor(const mshEl3d *elem);
 int gbl_fem_w6elem_flavor(const mshEl3d *elem);
 int gbl_fem_b8elem_flavor(const mshEl3d *elem);
 
+/// Faces of an element of one of the eight solid types (0 for another type).
+int gbl_fem_num_faces(int elm_type);
+/// The element positions of the corners of face face (internal face numbering: the rows the
+/// face table and the results mesh use) into corners; their count, 0 for a face or type
+/// outside the tables.
+int gbl_fem_face_corners(int elm_type, int face, int corners[4]);
+
 /// Boundary-condition numbers of nodes, edges and faces from their geometry parents; 1.
 int gbl_fem_define_bcs(void);
 /// cs_table from the simulation table; 1.

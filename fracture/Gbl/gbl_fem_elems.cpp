@@ -672,3 +672,45 @@ gbl_fem_b8elem_flavor(const mshEl3d *elem)
 {
   return flavor(elem, 3, 4);
 }
+
+namespace {
+
+struct CornerRows {
+  int type;
+  int nfaces;
+  const int (*rows)[4];
+};
+
+const CornerRows *
+corner_rows(int type)
+{
+  static const CornerRows rows[] = {
+      {B8, 6, face_mapB8},   {B20, 6, face_mapB20}, {W6, 5, face_mapW6}, {W15, 5, face_mapW15},
+      {P5, 5, face_mapP5},   {P13, 5, face_mapP13}, {T4, 4, face_mapT4}, {T10, 4, face_mapT10},
+  };
+  for (const CornerRows &r : rows)
+    if (r.type == type)
+      return &r;
+  return nullptr;
+}
+
+} // namespace
+
+int
+gbl_fem_num_faces(int elm_type)
+{
+  const CornerRows *r = corner_rows(elm_type);
+  return r ? r->nfaces : 0;
+}
+
+int
+gbl_fem_face_corners(int elm_type, int face, int corners[4])
+{
+  const CornerRows *r = corner_rows(elm_type);
+  if (!r || face < 0 || face >= r->nfaces)
+    return 0;
+  int n = 0;
+  for (int k = 0; k < 4 && r->rows[face][k] >= 0; ++k)
+    corners[n++] = r->rows[face][k];
+  return n;
+}

@@ -2,6 +2,7 @@
 // materials with their temperature records, cohesive surfaces and groups.
 
 #include "Gbl/gbl_fem_int.h"
+#include "Gbl/gbl_fem_results.h"
 
 #include "Gas/gas_crk.h"
 #include "Odcp/odc_object.h"
@@ -584,6 +585,7 @@ void
 gbl_fem_done(void)
 {
   gbl_fem_initialized = -1;
+  gbl_fem_dsp_mrp_done();
   GblFemModel &m = gbl_fem;
   free_node_lists(m.shell_nodes, m.num_shell_nodes);
   fem_free(m.shell_elems);

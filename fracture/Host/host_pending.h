@@ -4,8 +4,8 @@
 // Services of the dialogs, the interaction kernel and the result import that a host without
 // them answers in their place: the message dialog accepts (its first button), the crack
 // options, crack file and tetrahedral factor dialogs accept with the record unchanged, the XY plot
-// shows nothing, and no finite-element result mesh is loaded. Each call is counted. The
-// dialog and plot stand-ins are library fr_host_dialog, the result mesh fr_host_results; a
+// shows nothing, and the M-integral over FE results answers nothing. Each call is counted. The
+// dialog and plot stand-ins are library fr_host_dialog, the M-integral fr_host_results; a
 // program links each stand-in or the real module, never both.
 
 #include "Dgb/dgb_Message.h"
@@ -26,10 +26,6 @@ void SetupXYPlt(const char *main_title,
                 const float *y);
 // FtgLife (Ftg/FtgOpen.h) without a display: it prints "fatigue tool not available" and
 // records what it was handed.
-/// 1 and the finite-element result mesh when finite-element results were imported, else 0.
-int gbl_fem_get_mrp(elcHandle **mrp);
-/// 1 when finite-element results were imported, else 0.
-int gbl_fem_mrp_exists(void);
 struct SifVec;
 struct CrkObjEdgeDsc;
 /// The crack-front subvolume of one front for the automatic remeshing (radius, segment count

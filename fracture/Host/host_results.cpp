@@ -1,21 +1,7 @@
-// The finite-element result queries of this program: the result mesh, whether there is one,
-// and the M-integral over it.
+// The M-integral over the finite-element results, answered without a crack-front subvolume.
 #include "Host/host_pending.h"
 
 #include "Uik/uik_global.h"
-
-// No finite-element result mesh is ever loaded: the finite-element branch answers nothing.
-int
-gbl_fem_get_mrp(elcHandle **)
-{
-  return 0;
-}
-
-int
-gbl_fem_mrp_exists(void)
-{
-  return 0;
-}
 
 int
 gbl_fem_compute_Mintegral(OdcObject, int, Edge *, int, int, int *, SifVec **)

@@ -92,10 +92,12 @@ lex_field(const char *text, size_t len, size_t *pos, Rec_Attrib *a)
   size_t width = 0;
   int type = 0;
   if (letter == 'I') {
-    if (p + 2 > len || !std::isdigit(static_cast<unsigned char>(text[p])) ||
+    // The width is two characters, a blank or a digit and a digit ("I 16" or "I016").
+    if (p + 2 > len ||
+        !(text[p] == ' ' || std::isdigit(static_cast<unsigned char>(text[p]))) ||
         !std::isdigit(static_cast<unsigned char>(text[p + 1])))
       return false;
-    width = static_cast<size_t>((text[p] - '0') * 10 + (text[p + 1] - '0'));
+    width = static_cast<size_t>((text[p] == ' ' ? 0 : text[p] - '0') * 10 + (text[p + 1] - '0'));
     p += 2;
     type = 1;
   } else if (letter == 'D') {

@@ -1149,7 +1149,7 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
       num += mat_off;
       for (int p = 0; p < mt.nprop; ++p) {
         const char *label = mt.prop_label[p];
-        if (!std::strcmp(label, "Ref_temp")) {
+        if (!std::strcmp(label, "REFT") || !std::strcmp(label, "Ref_temp")) {
           fprintf(fp, "MP, %s, %d, %g\n", "TREF", num, mt.props[p]);
           continue;
         }

@@ -2,6 +2,7 @@
 #include "CrkObj/test/crk_fem_double.h"
 
 #include "Gas/gas_mrp.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_hier_fixture.h"
@@ -22,6 +23,12 @@ gbl_fem_get_mrp(elcHandle **mrp)
     return 0;
   *mrp = crk_test_mrp;
   return 1;
+}
+
+int
+gbl_fem_mrp_exists(void)
+{
+  return crk_test_mrp ? 1 : 0;
 }
 
 void

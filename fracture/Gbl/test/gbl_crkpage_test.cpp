@@ -8,6 +8,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Host/host_dialogs.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Host/host_value_dialogs.h"
 #include "Red/red_adj.h"

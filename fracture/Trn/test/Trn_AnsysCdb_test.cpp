@@ -126,7 +126,9 @@ TEST(TrnAnsysCdb, DeckOfEveryKindShowsItsCases)
   EXPECT_EQ(count_prefix("NANG,       7,"), 1);
   EXPECT_EQ(count_prefix("D,       7,"), 2);
   EXPECT_EQ(count_prefix("NANG,       9,"), 0); // a zero normal gives no NANG
-  // "Ref_temp" is written as TREF; a label outside the card labels is not written.
+  // "REFT" of the neutral file, and "Ref_temp", are written as TREF; a label outside the card
+  // labels is not written.
+  EXPECT_GE(find("MP, TREF, 3, 20"), 0);
   EXPECT_GE(find("MP, TREF, 4, 25"), 0);
   EXPECT_EQ(count_prefix("MP, KIC1"), 0);
   // 16 node ids: two full lines and an empty one.
