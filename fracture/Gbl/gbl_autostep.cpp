@@ -10,6 +10,7 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
 #include "Red/red_adj.h"
