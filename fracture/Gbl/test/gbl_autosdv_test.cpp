@@ -307,6 +307,25 @@ TEST_F(GblAutoRemesh, FiniteElementRemeshLaddersAndTheFinalRefusal)
   }
 }
 
+TEST_F(GblAutoRemesh, LadderDownStopsBeforeAFactorReachesZero)
+{
+  // From small factors the ladder down has one rung with both factors positive; the ladder up
+  // then runs in full.
+  subdivide_all();
+  surface_fails = 100;
+  int chop = -1;
+  float f = 0.25f, b = 0.1f, v = 0.4f;
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&chop, 24, &f, &b, &v, 0, 0), 0);
+  const std::vector<std::pair<float, float>> want = {
+      {0.25f, 0.1f}, {0.15f, 0.05f}, {0.35f, 0.15f}, {0.45f, 0.2f}, {0.55f, 0.25f}};
+  ASSERT_EQ(surface_calls.size(), want.size());
+  for (size_t i = 0; i < want.size(); i++) {
+    EXPECT_NEAR(surface_calls[i].first, want[i].first, 1e-5f) << i;
+    EXPECT_NEAR(surface_calls[i].second, want[i].second, 1e-5f) << i;
+  }
+  EXPECT_TRUE(volume_calls.empty());
+}
+
 TEST_F(GblAutoRemesh, FirstMeshRetriesOnceAndLeavesAPassingMeshAlone)
 {
   // Unsubdivided, the cube's faces are elements already: nothing is meshed.
