@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -324,6 +326,58 @@ TEST_F(GblAutoRemesh, LadderDownStopsBeforeAFactorReachesZero)
     EXPECT_NEAR(surface_calls[i].second, want[i].second, 1e-5f) << i;
   }
   EXPECT_TRUE(volume_calls.empty());
+}
+
+// A crack mouth edge in four segments on the cube's edge x = y = 1 (no crack behind it, so
+// no tip is near): option 3 cuts every other edge of the two faces at the mouth that is longer
+// than a mouth segment into three, options 1 and 2 want a tip near and cut nothing.
+TEST_F(GblAutoRemesh, MouthFacesRefinedBySizeOption)
+{
+  auto segments = [](Edge *e) {
+    return int(reinterpret_cast<intptr_t>(
+        sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+  };
+  for (int option : {1, 2, 3}) {
+    SCOPED_TRACE(option);
+    RedEdit::reset();
+    std::vector<Face *> geo;
+    ASSERT_EQ(red_block_build(RedBlock::Cube, &geo, nullptr), 1);
+    red_setmodel(SRG_MODEL);
+    Edge *mouth = nullptr;
+    for (Edge *e : red_hier_edges(SRG_MODEL)) {
+      Vertex *v0 = nullptr, *v1 = nullptr;
+      red_g_ve(e, &v0, &v1);
+      const GeoPoint p = xyz(v0), q = xyz(v1);
+      if (p.x == 1 && p.y == 1 && q.x == 1 && q.y == 1)
+        mouth = e;
+    }
+    ASSERT_NE(mouth, nullptr);
+    sas_SetDCedge(mouth, eOpenBdry);
+    gbl_sdv_se(mouth, 4);
+    red_setmodel(SRG_MODEL);
+    std::vector<Edge *> beside;
+    int n = 0;
+    red_g_nfe(mouth, &n);
+    std::vector<Face *> mouths(static_cast<size_t>(n));
+    red_g_f_on_e(mouth, mouths.data(), n);
+    ASSERT_EQ(n, 2);
+    for (Face *f : mouths)
+      for (Edge *e : edges_of(f))
+        if (e != mouth)
+          beside.push_back(e);
+    ASSERT_EQ(beside.size(), 6u);
+    EXPECT_EQ(gbl_auto_SdvMeshAdj(option), 1);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    red_setmodel(SRG_MODEL);
+    EXPECT_EQ(segments(mouth), 4);
+    for (Edge *e : red_hier_edges(SRG_MODEL)) {
+      if (e == mouth)
+        continue;
+      const bool near_mouth = std::find(beside.begin(), beside.end(), e) != beside.end();
+      EXPECT_EQ(segments(e), option == 3 && near_mouth ? 3 : 1);
+    }
+  }
 }
 
 TEST_F(GblAutoRemesh, FirstMeshRetriesOnceAndLeavesAPassingMeshAlone)
