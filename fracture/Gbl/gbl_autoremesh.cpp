@@ -635,6 +635,11 @@ gbl_auto_Remesh_FEM(int *chop,
     status = gbl_auto_ChkFREEFace();
     if (status)
       break;
+    // The factors are sizes: the ladder down ends before a rung would take one of them to
+    // (or, by rounding, next to) zero.
+    constexpr float kLeastFactor = 0.01f;
+    if (!(f - 0.1f >= kLeastFactor) || !(b - 0.05f >= kLeastFactor))
+      break;
     f -= 0.1f;
     b -= 0.05f;
     set_params(f, b);

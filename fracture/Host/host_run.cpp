@@ -1975,8 +1975,13 @@ run_steps(const HostJob *job)
   s->step_hook = write_sifs_table;
   sifs_table_failed = false;
   const std::string model = host_job_path(job, job->name);
-  if (int(model.size()) > kGblAutoStepNameMax)
-    return refuse(HostExitJob, "the job's path %s is too long for the step files", model.c_str());
+  // The longest name the loop makes is the final model's.
+  const std::string last = model + "_STEP_" + std::to_string(job->steps + 1);
+  if (int(last.size()) > kGblAutoStepNameMax)
+    return refuse(HostExitJob,
+                  "the job's path %s is too long for the step files (%s has more than %d "
+                  "characters)",
+                  model.c_str(), last.c_str(), kGblAutoStepNameMax);
   gbl_set_cur_file_name(model.c_str());
   if (!host_on_path("tul_gauss"))
     return refuse(HostExitSolverStart, "tul_gauss not found on the search path (PATH)");
@@ -1997,6 +2002,8 @@ run_steps(const HostJob *job)
       why = "the step's model could not be written and read back";
     else if (s->failed_stage == GblAutoStageDeck)
       why = "the deck could not be written";
+    else if (s->failed_stage == GblAutoStageName)
+      why = "the step files' names would be too long";
     else
       why = "the cracks could not be grown";
     return refuse(st.status, "step %d: %s: %s; the files of the steps before it are kept",

@@ -206,3 +206,23 @@ TEST_F(E2eProp, SolverFailingAtTheFirstStepWritesNoLaterFile)
 }
 
 } // namespace
+
+namespace {
+
+// A job whose own name fits but whose final step model's name would pass the solver's limit
+// is refused before the first step, with that cause.
+TEST_F(E2eProp, JobNameTooLongForTheStepFilesIsRefused)
+{
+  use_real_solver();
+  const std::string stem(76, 'p');
+  host_write(at(stem + ".job"), penny_job(2));
+  host_write(at("penny.dat"), red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.dat"));
+  const HostRunResult r = run(stem + ".job");
+  EXPECT_EQ(r.status, HostExitJob);
+  EXPECT_NE(r.err.find("too long for the step files"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(stem + "_STEP_3"), std::string::npos) << r.err;
+  EXPECT_FALSE(host_exists(at(stem + "_STEP_1.fys")));
+  EXPECT_FALSE(host_exists(at(stem + "_STEP_1.tul")));
+}
+
+} // namespace

@@ -10,12 +10,15 @@
 #include "Gbl/test/gbl_crk_record.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_build.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -275,6 +278,73 @@ TEST_F(GblAutoStep, FacesAreClassedByTheirFrontAndMouthEdges)
   std::sort(walked.begin(), walked.end());
   std::sort(edges.begin(), edges.end());
   EXPECT_EQ(walked, edges);
+}
+
+} // namespace
+
+namespace {
+
+Sas_arg
+arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+int
+conditions(Face *f)
+{
+  return int(reinterpret_cast<intptr_t>(sas_geo_face(GET_NUMBC, arg(f->a_ptr), 0, 0, 0)));
+}
+
+int
+condition(Face *f, int i)
+{
+  return int(reinterpret_cast<intptr_t>(sas_geo_face(GET_BC, arg(f->a_ptr), i, 0, 0)));
+}
+
+// After growth every main-side face of a crack carries the first condition of the first of its
+// faces that has one: once, and only on that crack's faces.
+TEST_F(GblAutoStep, CrackFacesTakeTheFirstConditionOfTheirCrack)
+{
+  RecCrack solid, bare, shell;
+  shell.type = 0;
+  const OdcObject a = rec_crack_new(solid), b = rec_crack_new(bare), s = rec_crack_new(shell);
+  auto own = [](Face *f, OdcObject crk, DSentity side) {
+    sas_SetCrkGeoFace(f, crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, side);
+  };
+  red_setmodel(GEO_MODEL);
+  Face **f = cube.f.data();
+  // Crack a: faces 0 to 2 on the main side, face 3 on its other side.
+  for (int i = 0; i < 3; i++)
+    own(f[i], a, sMain);
+  own(f[3], a, sOther);
+  // One face of a carries conditions 7 and 9, another already holds 7.
+  for (int bc : {7, 9})
+    ASSERT_NE(sas_geo_face(ADD_BC, arg(f[1]->a_ptr), bc, 0, 0), nullptr);
+  ASSERT_NE(sas_geo_face(ADD_BC, arg(f[2]->a_ptr), 7, 0, 0), nullptr);
+  // Crack b has no condition on its face; the shell crack's face is not a solid crack's.
+  own(f[4], b, sMain);
+  own(f[5], s, sMain);
+  ASSERT_NE(sas_geo_face(ADD_BC, arg(f[5]->a_ptr), 3, 0, 0), nullptr);
+
+  EXPECT_EQ(gbl_auto_ApplyBCs(), 1);
+  struct Want {
+    int face;
+    std::vector<int> bcs;
+  };
+  const Want want[] = {{0, {7}}, {1, {7, 9}}, {2, {7}}, {3, {}}, {4, {}}, {5, {3}}};
+  for (const Want &w : want) {
+    std::vector<int> got;
+    for (int i = 0; i < conditions(f[w.face]); i++)
+      got.push_back(condition(f[w.face], i));
+    EXPECT_EQ(got, w.bcs) << "face " << w.face;
+  }
+  // A second pass after the next step adds nothing.
+  EXPECT_EQ(gbl_auto_ApplyBCs(), 1);
+  EXPECT_EQ(conditions(f[0]), 1);
+  EXPECT_EQ(conditions(f[2]), 1);
 }
 
 } // namespace
