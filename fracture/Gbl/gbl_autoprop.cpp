@@ -10,6 +10,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -232,6 +233,18 @@ geometry_level_active(void)
   gbl_vldrcurr(SET_SURFTYPE, GEO, 0);
 }
 
+// Makes work (expanded) the settings, with the room of its tables: a lookup never reads past
+// them, whatever num_steps is set to later.
+void
+install_prop(const DgbAutoProp &work)
+{
+  free_prop(&state.auto_prop);
+  state.auto_prop = work;
+  state.max_ext_room = work.max_ext_values ? room_of(work.n_max_values, work.num_steps) : 0;
+  state.num_elems_room = work.num_elems ? room_of(work.n_elem_values, work.num_steps) : 0;
+  state.model_selected = 1;
+}
+
 } // namespace
 
 GblAutoState *
@@ -259,7 +272,7 @@ float
 gbl_auto_StepMaxExtension(int step)
 {
   const DgbAutoProp &p = state.auto_prop;
-  const int k = lookup_index(step, gbl_auto_TableLength(p.n_max_values));
+  const int k = lookup_index(step, std::min(gbl_auto_TableLength(p.n_max_values), state.max_ext_room));
   return k >= 0 && p.max_ext_values ? p.max_ext_values[k] : 0.0f;
 }
 
@@ -267,7 +280,8 @@ int
 gbl_auto_StepElements(int step)
 {
   const DgbAutoProp &p = state.auto_prop;
-  const int k = lookup_index(step, gbl_auto_TableLength(p.n_elem_values));
+  const int k =
+      lookup_index(step, std::min(gbl_auto_TableLength(p.n_elem_values), state.num_elems_room));
   return k >= 0 && p.num_elems ? p.num_elems[k] : 0;
 }
 
@@ -349,9 +363,7 @@ gbl_auto_CrkGrowth(void)
     free_prop(&work);
     return 0;
   }
-  free_prop(&state.auto_prop);
-  state.auto_prop = work;
-  state.model_selected = 1;
+  install_prop(work);
   return 1;
 }
 
@@ -365,9 +377,7 @@ gbl_auto_SetCrkGrowth(const DgbAutoProp *src)
     free_prop(&work);
     return 0;
   }
-  free_prop(&state.auto_prop);
-  state.auto_prop = work;
-  state.model_selected = 1;
+  install_prop(work);
   return 1;
 }
 
@@ -411,9 +421,7 @@ gbl_auto_ReadCrkGrowth(const char *file_name)
     free_prop(&work);
     return 0;
   }
-  free_prop(&state.auto_prop);
-  state.auto_prop = work;
-  state.model_selected = 1;
+  install_prop(work);
   return 1;
 }
 

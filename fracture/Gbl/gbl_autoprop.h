@@ -41,6 +41,8 @@ struct GblAutoState {
   GblAutoStage failed_stage; ///< where the last loop stopped
   int solver_status;         ///< the solver's exit status in the last loop (-1 none)
   double seconds[GblAutoStageRemesh + 1]; ///< wall time of the last loop by stage (Save ...)
+  int max_ext_room; ///< entries auto_prop.max_ext_values holds (0 without a table)
+  int num_elems_room; ///< entries auto_prop.num_elems holds (0 without a table)
 };
 
 /// The state; never null.

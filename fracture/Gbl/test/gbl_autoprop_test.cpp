@@ -119,6 +119,10 @@ TEST_F(GblAutoProp, StepLookupReadsItsEntryThenTheLast)
   EXPECT_FLOAT_EQ(gbl_auto_StepMaxExtension(9), 0.04f);
   EXPECT_EQ(gbl_auto_StepElements(1), 12);
   EXPECT_EQ(gbl_auto_StepElements(40), 17);
+  // A step count raised past the expanded tables (without the setters) still reads inside them.
+  gbl_auto_state()->auto_prop.num_steps = 40;
+  EXPECT_FLOAT_EQ(gbl_auto_StepMaxExtension(30), 0.04f);
+  EXPECT_EQ(gbl_auto_StepElements(30), 17);
 }
 
 TEST_F(GblAutoProp, ExportedGrowthFileReadsBackIntoTheSameRecord)
