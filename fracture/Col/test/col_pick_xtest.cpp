@@ -26,6 +26,7 @@
 #include "Dgb/test/dgb_drive.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Gsw/gsw_CoreDisp.h"
@@ -207,6 +208,18 @@ protected:
     GblModel::TearDown();
   }
 
+  /// Reads a fixture model from its geometry file, as a run of the program does.
+  void load(const char *name)
+  {
+    const std::string path = std::string(FR_COL_GEOM_DIR) + "/" + name;
+    FILE *fd = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(fd, nullptr) << path;
+    const int ok = gbl_readgeom(fd);
+    std::fclose(fd);
+    ASSERT_EQ(ok, 1) << path << ": " << gbl_readgeom_fault();
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  }
+
   /// Starts a test command whose one argument the collector gathers.
   void start(ColObj *collector, UikCommandRec *cmd, ColRec *arg)
   {
@@ -370,7 +383,7 @@ protected:
 
 TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheTolerance)
 {
-  build_box();
+  load("box.dat");
   VtxPnt v{};
   got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
   run(&HitVertex);
@@ -412,9 +425,52 @@ TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheT
   expect_clean();
 }
 
+// The same single picks on each fixture file: the vertex pick asks again after a miss, and a
+// vertex, an edge and an outer face are each taken at their first hit.
+TEST_F(ColPick, SinglePicksOnEachFixtureFile)
+{
+  for (const char *file : {"box.dat", "two_boxes.dat", "cracked_box.dat"}) {
+    SCOPED_TRACE(file);
+    reset();
+    load(file);
+    VtxPnt v{};
+    got = Received{};
+    got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
+    run(&HitVertex);
+    click_empty();
+    EXPECT_TRUE(has("Hit a vertex on the screen.  Try again or Quit"));
+    EXPECT_TRUE(armed());
+    click_at(1, 1, 1);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(v.vertex, geo_vertex_at(1, 1, 1));
+    EXPECT_FLOAT_EQ(v.z, 1.0f);
+    expect_clean();
+
+    EdgPnt e{};
+    got = Received{};
+    got.copy = [&](Argument a) { e = *reinterpret_cast<EdgPnt *>(a); };
+    run(&HitEdge);
+    click_at(1, 0.4f, 1);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(e.edge, geo_edge_at(1, 0.5f, 1));
+    EXPECT_NEAR(e.x, 1.0f, 1e-4);
+    EXPECT_NEAR(e.z, 1.0f, 1e-4);
+    expect_clean();
+
+    Face *f = nullptr;
+    got = Received{};
+    got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
+    run(&HitFace);
+    click_at(1, 0.5f, 0.8f);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(f, geo_face_at(1, 0.5f, 0.75f));
+    expect_clean();
+  }
+}
+
 TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
 {
-  build_box();
+  load("box.dat");
   EdgPnt e{};
   int red = 0;
   got.copy = [&](Argument a) {
@@ -458,7 +514,7 @@ TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
 
 TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
 {
-  build_box();
+  load("box.dat");
   // A small square hovering just above the top face: a pick there meets both at once.
   ASSERT_EQ(add_face({0.3f, 0.3f, 1.02f, 0.7f, 0.3f, 1.02f, 0.7f, 0.7f, 1.02f, 0.3f, 0.7f, 1.02f}),
             1);
@@ -492,7 +548,7 @@ TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
 
 TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
 {
-  build_box();
+  load("box.dat");
   std::vector<VtxPnt> v;
   got.copy = [&](Argument a) {
     auto *p = reinterpret_cast<VtxPnt *>(a);
@@ -521,7 +577,7 @@ TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
 
 TEST_F(ColPick, MeshFaceVertexWantsAVertexOfTheChosenFace)
 {
-  build_box();
+  load("box.dat");
   gblmshfacevertex r{};
   got.copy = [&](Argument a) { r = *reinterpret_cast<gblmshfacevertex *>(a); };
   run(&HitMshFaceVertex);
