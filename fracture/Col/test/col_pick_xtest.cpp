@@ -32,6 +32,8 @@
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_collect.h"
+#include "Red/red_inq.h"
+#include "Sas/sas_fraccode.h"
 #include "Tdg/tdg_lists.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
@@ -595,6 +597,65 @@ TEST_F(ColPick, MeshFaceVertexWantsAVertexOfTheChosenFace)
   EXPECT_NEAR(r.mshvertex.y, 1, 1e-5);
   EXPECT_NEAR(r.mshvertex.z, 1, 1e-5);
   expect_clean();
+}
+
+// The crack of the fixture opens at the front face y = 0 along z = 0.5; the mouth's middle vertex
+// is split into two mates, one on the front face below the mouth and one on the face above it.
+// Whichever of the two the vertex pick meets, the collector hands over the chosen face's own.
+TEST_F(ColPick, MeshFaceVertexTakesTheMateOnTheChosenFace)
+{
+  load("cracked_box.dat");
+  // Seen from in front, so that the mouth faces the camera.
+  TdgCameraAtts a{};
+  a.cam = {2.2f, -1.8f, 3.0f};
+  TdgFlags f = 0x1;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  int px, py;
+  pixel_of(0.5f, 0, 0.5f, &px, &py);
+  int p[3] = {px, py, 7};
+  TdgPickVector pv;
+  TdgPickTransform(ctx, p, &pv);
+  Pick_pnt line;
+  std::memcpy(&line, &pv, sizeof line);
+  VtxPnt direct{};
+  ASSERT_EQ(gbl_hit_vertex(MSH, &line, &direct), 1);
+  ASSERT_TRUE(sas_VtHasMate(direct.vertex)) << "the mouth vertex is split";
+  Vertex *mate = sas_GetMateVt(direct.vertex);
+  ASSERT_NE(mate, direct.vertex);
+
+  std::vector<Vertex *> returned;
+  for (float z : {0.25f, 0.75f}) {
+    SCOPED_TRACE(z);
+    gblmshfacevertex r{};
+    got = Received{};
+    got.copy = [&](Argument a) { r = *reinterpret_cast<gblmshfacevertex *>(a); };
+    run(&HitMshFaceVertex);
+    click_at(0.5f, 0, z);
+    ASSERT_TRUE(has("Hit a vertex on the highlighted face."));
+    // The faces on both sides of the mouth meet the line there: the chooser asks which one,
+    // and the choice does not matter.
+    xth::at(300, [] { dgbt::press("Accept"); });
+    click_at(0.5f, 0, 0.5f);
+    EXPECT_TRUE(has("Multiple faces found; choose desired face."));
+    ASSERT_EQ(got.calls, 1);
+    ASSERT_NE(r.mshface, nullptr);
+    EXPECT_EQ(r.mshvertex.v_type, MSH);
+    Vertexuse *vu = nullptr;
+    Edgeuse *eu = nullptr;
+    Loopuse *lu = nullptr;
+    Faceuse *fu = nullptr;
+    EXPECT_EQ(red_i_vf(r.mshvertex.vertex, r.mshface, &vu, &eu, &lu, &fu), 1)
+        << "a vertex of the chosen face";
+    EXPECT_NEAR(r.mshvertex.x, 0.5f, 1e-5);
+    EXPECT_NEAR(r.mshvertex.y, 0, 1e-5);
+    EXPECT_NEAR(r.mshvertex.z, 0.5f, 1e-5);
+    returned.push_back(r.mshvertex.vertex);
+    expect_clean();
+  }
+  ASSERT_EQ(returned.size(), 2u);
+  EXPECT_EQ(std::count(returned.begin(), returned.end(), direct.vertex), 1);
+  EXPECT_EQ(std::count(returned.begin(), returned.end(), mate), 1)
+      << "the face on the other side gets the mate";
 }
 
 TEST_F(ColPick, FaceSetsAddOnceUnpickRemovesAndSelectAllVisibleAppends)
