@@ -548,6 +548,27 @@ TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
   expect_clean();
 }
 
+// The face between the two boxes of the fixture, reached through a front clipping plane that
+// cuts the upper box: one face of the kernel shared by both regions, so the pick takes it at
+// once without the chooser.
+TEST_F(ColPick, TheInterfaceFaceIsPickedThroughTheFrontClippingPlane)
+{
+  load("two_boxes.dat");
+  TdgCameraAtts a{};
+  a.front = 3.0f;
+  a.back = 5.5f;
+  TdgFlags fl = 0x4 | 0x8;
+  ASSERT_EQ(TdgCamera(ctx, &a, &fl), 1);
+  Face *f = nullptr;
+  got.copy = [&](Argument arg) { f = reinterpret_cast<Face *>(arg); };
+  run(&HitFace);
+  click_at(0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(f, geo_face_at(0.5f, 0.5f, 0.5f));
+  EXPECT_FALSE(has("Multiple faces found; choose desired face."));
+  expect_clean();
+}
+
 TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
 {
   load("box.dat");
