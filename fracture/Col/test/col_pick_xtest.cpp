@@ -26,11 +26,14 @@
 #include "Dgb/test/dgb_drive.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_collect.h"
+#include "Red/red_inq.h"
+#include "Sas/sas_fraccode.h"
 #include "Tdg/tdg_lists.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
@@ -207,6 +210,18 @@ protected:
     GblModel::TearDown();
   }
 
+  /// Reads a fixture model from its geometry file, as a run of the program does.
+  void load(const char *name)
+  {
+    const std::string path = std::string(FR_COL_GEOM_DIR) + "/" + name;
+    FILE *fd = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(fd, nullptr) << path;
+    const int ok = gbl_readgeom(fd);
+    std::fclose(fd);
+    ASSERT_EQ(ok, 1) << path << ": " << gbl_readgeom_fault();
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  }
+
   /// Starts a test command whose one argument the collector gathers.
   void start(ColObj *collector, UikCommandRec *cmd, ColRec *arg)
   {
@@ -370,7 +385,7 @@ protected:
 
 TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheTolerance)
 {
-  build_box();
+  load("box.dat");
   VtxPnt v{};
   got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
   run(&HitVertex);
@@ -412,9 +427,52 @@ TEST_F(ColPick, VertexPickRetriesOnEmptySpaceAndKeyedCoordinatesMustBeWithinTheT
   expect_clean();
 }
 
+// The same single picks on each fixture file: the vertex pick asks again after a miss, and a
+// vertex, an edge and an outer face are each taken at their first hit.
+TEST_F(ColPick, SinglePicksOnEachFixtureFile)
+{
+  for (const char *file : {"box.dat", "two_boxes.dat", "cracked_box.dat"}) {
+    SCOPED_TRACE(file);
+    reset();
+    load(file);
+    VtxPnt v{};
+    got = Received{};
+    got.copy = [&](Argument a) { v = *reinterpret_cast<VtxPnt *>(a); };
+    run(&HitVertex);
+    click_empty();
+    EXPECT_TRUE(has("Hit a vertex on the screen.  Try again or Quit"));
+    EXPECT_TRUE(armed());
+    click_at(1, 1, 1);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(v.vertex, geo_vertex_at(1, 1, 1));
+    EXPECT_FLOAT_EQ(v.z, 1.0f);
+    expect_clean();
+
+    EdgPnt e{};
+    got = Received{};
+    got.copy = [&](Argument a) { e = *reinterpret_cast<EdgPnt *>(a); };
+    run(&HitEdge);
+    click_at(1, 0.4f, 1);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(e.edge, geo_edge_at(1, 0.5f, 1));
+    EXPECT_NEAR(e.x, 1.0f, 1e-4);
+    EXPECT_NEAR(e.z, 1.0f, 1e-4);
+    expect_clean();
+
+    Face *f = nullptr;
+    got = Received{};
+    got.copy = [&](Argument a) { f = reinterpret_cast<Face *>(a); };
+    run(&HitFace);
+    click_at(1, 0.5f, 0.8f);
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_EQ(f, geo_face_at(1, 0.5f, 0.75f));
+    expect_clean();
+  }
+}
+
 TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
 {
-  build_box();
+  load("box.dat");
   EdgPnt e{};
   int red = 0;
   got.copy = [&](Argument a) {
@@ -458,7 +516,7 @@ TEST_F(ColPick, EdgeKeyedPointMapsOntoThePickedEdgeAndCancelAsksAgain)
 
 TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
 {
-  build_box();
+  load("box.dat");
   // A small square hovering just above the top face: a pick there meets both at once.
   ASSERT_EQ(add_face({0.3f, 0.3f, 1.02f, 0.7f, 0.3f, 1.02f, 0.7f, 0.7f, 1.02f, 0.3f, 0.7f, 1.02f}),
             1);
@@ -490,9 +548,30 @@ TEST_F(ColPick, FacesOnTopOfEachOtherOpenTheChooser)
   expect_clean();
 }
 
+// The face between the two boxes of the fixture, reached through a front clipping plane that
+// cuts the upper box: one face of the kernel shared by both regions, so the pick takes it at
+// once without the chooser.
+TEST_F(ColPick, TheInterfaceFaceIsPickedThroughTheFrontClippingPlane)
+{
+  load("two_boxes.dat");
+  TdgCameraAtts a{};
+  a.front = 3.0f;
+  a.back = 5.5f;
+  TdgFlags fl = 0x4 | 0x8;
+  ASSERT_EQ(TdgCamera(ctx, &a, &fl), 1);
+  Face *f = nullptr;
+  got.copy = [&](Argument arg) { f = reinterpret_cast<Face *>(arg); };
+  run(&HitFace);
+  click_at(0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(f, geo_face_at(0.5f, 0.5f, 0.5f));
+  EXPECT_FALSE(has("Multiple faces found; choose desired face."));
+  expect_clean();
+}
+
 TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
 {
-  build_box();
+  load("box.dat");
   std::vector<VtxPnt> v;
   got.copy = [&](Argument a) {
     auto *p = reinterpret_cast<VtxPnt *>(a);
@@ -521,7 +600,7 @@ TEST_F(ColPick, FourVerticesKeepTheirOrderAndRuboutDropsThePartialEcho)
 
 TEST_F(ColPick, MeshFaceVertexWantsAVertexOfTheChosenFace)
 {
-  build_box();
+  load("box.dat");
   gblmshfacevertex r{};
   got.copy = [&](Argument a) { r = *reinterpret_cast<gblmshfacevertex *>(a); };
   run(&HitMshFaceVertex);
@@ -539,6 +618,65 @@ TEST_F(ColPick, MeshFaceVertexWantsAVertexOfTheChosenFace)
   EXPECT_NEAR(r.mshvertex.y, 1, 1e-5);
   EXPECT_NEAR(r.mshvertex.z, 1, 1e-5);
   expect_clean();
+}
+
+// The crack of the fixture opens at the front face y = 0 along z = 0.5; the mouth's middle vertex
+// is split into two mates, one on the front face below the mouth and one on the face above it.
+// Whichever of the two the vertex pick meets, the collector hands over the chosen face's own.
+TEST_F(ColPick, MeshFaceVertexTakesTheMateOnTheChosenFace)
+{
+  load("cracked_box.dat");
+  // Seen from in front, so that the mouth faces the camera.
+  TdgCameraAtts a{};
+  a.cam = {2.2f, -1.8f, 3.0f};
+  TdgFlags f = 0x1;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  int px, py;
+  pixel_of(0.5f, 0, 0.5f, &px, &py);
+  int p[3] = {px, py, 7};
+  TdgPickVector pv;
+  TdgPickTransform(ctx, p, &pv);
+  Pick_pnt line;
+  std::memcpy(&line, &pv, sizeof line);
+  VtxPnt direct{};
+  ASSERT_EQ(gbl_hit_vertex(MSH, &line, &direct), 1);
+  ASSERT_TRUE(sas_VtHasMate(direct.vertex)) << "the mouth vertex is split";
+  Vertex *mate = sas_GetMateVt(direct.vertex);
+  ASSERT_NE(mate, direct.vertex);
+
+  std::vector<Vertex *> returned;
+  for (float z : {0.25f, 0.75f}) {
+    SCOPED_TRACE(z);
+    gblmshfacevertex r{};
+    got = Received{};
+    got.copy = [&](Argument a) { r = *reinterpret_cast<gblmshfacevertex *>(a); };
+    run(&HitMshFaceVertex);
+    click_at(0.5f, 0, z);
+    ASSERT_TRUE(has("Hit a vertex on the highlighted face."));
+    // The faces on both sides of the mouth meet the line there: the chooser asks which one,
+    // and the choice does not matter.
+    xth::at(300, [] { dgbt::press("Accept"); });
+    click_at(0.5f, 0, 0.5f);
+    EXPECT_TRUE(has("Multiple faces found; choose desired face."));
+    ASSERT_EQ(got.calls, 1);
+    ASSERT_NE(r.mshface, nullptr);
+    EXPECT_EQ(r.mshvertex.v_type, MSH);
+    Vertexuse *vu = nullptr;
+    Edgeuse *eu = nullptr;
+    Loopuse *lu = nullptr;
+    Faceuse *fu = nullptr;
+    EXPECT_EQ(red_i_vf(r.mshvertex.vertex, r.mshface, &vu, &eu, &lu, &fu), 1)
+        << "a vertex of the chosen face";
+    EXPECT_NEAR(r.mshvertex.x, 0.5f, 1e-5);
+    EXPECT_NEAR(r.mshvertex.y, 0, 1e-5);
+    EXPECT_NEAR(r.mshvertex.z, 0.5f, 1e-5);
+    returned.push_back(r.mshvertex.vertex);
+    expect_clean();
+  }
+  ASSERT_EQ(returned.size(), 2u);
+  EXPECT_EQ(std::count(returned.begin(), returned.end(), direct.vertex), 1);
+  EXPECT_EQ(std::count(returned.begin(), returned.end(), mate), 1)
+      << "the face on the other side gets the mate";
 }
 
 TEST_F(ColPick, FaceSetsAddOnceUnpickRemovesAndSelectAllVisibleAppends)
