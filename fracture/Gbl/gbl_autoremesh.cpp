@@ -7,6 +7,7 @@
 #include "Gbl/gbl_autosdv.h"
 
 #include "CrkObj/crk_sup.h"
+#include "Gbl/gbl_auto_int.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_map.h"
@@ -36,6 +37,10 @@
 
 namespace {
 
+using gbl_auto::KeepLevel;
+using gbl_auto::ends_of;
+using gbl_auto::xyz;
+
 using gbl_crk::arg;
 using gbl_crk::send;
 
@@ -44,13 +49,6 @@ a(const void *p)
 {
   return reinterpret_cast<Sas_arg>(p);
 }
-
-struct KeepLevel {
-  KeepLevel() { redPushModel(); }
-  ~KeepLevel() { redPopModel(); }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
 
 template <class T>
 std::vector<T *>
@@ -123,28 +121,6 @@ front_elements(OdcObject crk, int num_pts, int n_cracks, int fallback)
     n = k > 0 ? k : last;
   }
   return n <= 1 ? fallback : n;
-}
-
-void
-ends_of(Edge *e, Vertex **v0, Vertex **v1)
-{
-  *v0 = *v1 = nullptr;
-  Edgeuse *eu = e ? e->eeu_ptr : nullptr;
-  if (!eu)
-    return;
-  if (eu->euvu_ptr)
-    *v0 = eu->euvu_ptr->vuv_ptr;
-  if (eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr)
-    *v1 = eu->eueu_mate_ptr->euvu_ptr->vuv_ptr;
-}
-
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  if (v && v->a_ptr)
-    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
 }
 
 double

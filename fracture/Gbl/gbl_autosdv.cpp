@@ -26,40 +26,14 @@
 
 namespace {
 
+using gbl_auto::KeepLevel;
+using gbl_auto::ends_of;
+using gbl_auto::xyz;
+
 Sas_arg
 a(const void *p)
 {
   return reinterpret_cast<Sas_arg>(p);
-}
-
-// Brackets a switch of the current level.
-struct KeepLevel {
-  KeepLevel() { redPushModel(); }
-  ~KeepLevel() { redPopModel(); }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
-
-void
-ends_of(Edge *e, Vertex **v0, Vertex **v1)
-{
-  *v0 = *v1 = nullptr;
-  Edgeuse *eu = e ? e->eeu_ptr : nullptr;
-  if (!eu)
-    return;
-  if (eu->euvu_ptr)
-    *v0 = eu->euvu_ptr->vuv_ptr;
-  if (eu->eueu_mate_ptr && eu->eueu_mate_ptr->euvu_ptr)
-    *v1 = eu->eueu_mate_ptr->euvu_ptr->vuv_ptr;
-}
-
-GeoPoint
-xyz(Vertex *v)
-{
-  GeoPoint p{0, 0, 0};
-  if (v && v->a_ptr)
-    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-  return p;
 }
 
 double
