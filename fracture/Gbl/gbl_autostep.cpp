@@ -10,6 +10,7 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
@@ -49,24 +50,6 @@ solid_cracks()
       out.push_back(crk);
   }
   return out;
-}
-
-// The first crack-front edge at the vertex, or null.
-Edge *
-front_edge_at(Vertex *tip)
-{
-  if (!tip)
-    return nullptr;
-  int n = 0;
-  red_g_nev(tip, &n);
-  if (n <= 0)
-    return nullptr;
-  std::vector<Edge *> edges(size_t(n), nullptr);
-  red_g_evlist(tip, edges.data(), n);
-  for (Edge *e : edges)
-    if (e && sas_GetDCedge(e) == eFrntBdry)
-      return e;
-  return nullptr;
 }
 
 Vertex *
@@ -142,7 +125,7 @@ gbl_auto_prop_crack_front(CrkObjEdgeDsc *dsc)
     return 0;
   gbl_del_crkfrtreg(dsc);
   send(crk, "fillFrontLists");
-  Edge *edge = front_edge_at(tip);
+  Edge *edge = gbl_crk_tip_front_edge(tip);
   if (!edge)
     return 0;
   dsc->frt_edge = edge;
@@ -200,7 +183,7 @@ gbl_auto_PropagateAllCrks(const char *model_name, int front_region)
   if (s->compute_MInt == 0 || s->compute_MInt == 2)
     for (size_t c = 0; c < cracks.size(); c++)
       for (size_t f = 0; f < done[c].size(); f++) {
-        Edge *edge = front_edge_at(tip_of(cracks[c], int(f)));
+        Edge *edge = gbl_crk_tip_front_edge(tip_of(cracks[c], int(f)));
         if (!edge)
           continue;
         if (!send(cracks[c], "getSifsAuto", arg(edge), arg(&opt))) {
@@ -224,7 +207,7 @@ gbl_auto_PropagateAllCrks(const char *model_name, int front_region)
         Vertex *tip = tip_of(cracks[c], int(f));
         if (!tip)
           continue;
-        Edge *edge = front_edge_at(tip);
+        Edge *edge = gbl_crk_tip_front_edge(tip);
         if (!edge) {
           std::printf("Error getting crack front edge\n");
           std::fflush(stdout);
@@ -252,7 +235,7 @@ gbl_auto_PropagateAllCrks(const char *model_name, int front_region)
     send(crk, "setNumCrkFrntElems");
     const int nf = gbl_crk::num_fronts(crk);
     for (int f = 0; f < nf; f++) {
-      Edge *edge = front_edge_at(tip_of(crk, f));
+      Edge *edge = gbl_crk_tip_front_edge(tip_of(crk, f));
       if (!edge)
         continue;
       const bool have = size_t(f) < done[c].size() && done[c][size_t(f)];

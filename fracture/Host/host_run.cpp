@@ -14,6 +14,7 @@
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autorun.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_map.h"
@@ -1320,24 +1321,6 @@ struct Front {
   Edge *edge; ///< front edge at the tip
 };
 
-// The first crack-front edge at the vertex, or null.
-Edge *
-front_edge_at(Vertex *tip)
-{
-  if (!tip)
-    return nullptr;
-  int n = 0;
-  red_g_nev(tip, &n);
-  if (n <= 0)
-    return nullptr;
-  std::vector<Edge *> edges(size_t(n), nullptr);
-  red_g_evlist(tip, edges.data(), n);
-  for (Edge *e : edges)
-    if (e && sas_GetDCedge(e) == eFrntBdry)
-      return e;
-  return nullptr;
-}
-
 // The solid cracks (three-dimensional, surface, internal) in table order.
 std::vector<std::pair<OdcObject, int>>
 solid_cracks()
@@ -1366,7 +1349,7 @@ fronts_of_model()
     const auto n = crk_get_num_fronts(crk);
     for (int f = 0; f < n; f++) {
       auto *tip = crk_get_tip_vertex(crk, f);
-      if (Edge *e = front_edge_at(tip))
+      if (Edge *e = gbl_crk_tip_front_edge(tip))
         out.push_back({crk, tag, f, e});
     }
   }
