@@ -6,6 +6,8 @@
 // records of the ASCII results file JOB.fil. FR_STANDIN_MODE selects "ccx" (the default), "zero"
 // (a zero solution without CalculiX) or "fail:N" (exit N after recording the arguments).
 
+#include "standin_ccx.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -486,35 +488,6 @@ write_fil(const std::string &name, const std::vector<long> &nodes,
   for (size_t i = 0; i < stream.size(); i += 80)
     ok = std::fprintf(fp, "%s\n", stream.substr(i, 80).c_str()) > 0 && ok;
   return std::fclose(fp) == 0 && ok;
-}
-
-// Runs ccx on job with its output in log; the child's exit status, or 127 when it could not run.
-int
-run_ccx(const std::string &job, const std::string &log)
-{
-  const pid_t pid = fork();
-  if (pid < 0)
-    return 127;
-  if (pid == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      dup2(fd, STDOUT_FILENO);
-      dup2(fd, STDERR_FILENO);
-      close(fd);
-    }
-    std::vector<std::string> args = {"ccx", "-i", job};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp("ccx", argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
-      return 127;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace

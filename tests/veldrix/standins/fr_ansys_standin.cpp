@@ -7,6 +7,8 @@
 // fracture macros, shell elements) ends it with status 2 and a message. FR_STANDIN_MODE selects
 // "ccx" (the default), "zero" (zero displacements without CalculiX) or "fail:N".
 
+#include "standin_ccx.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -442,34 +444,6 @@ write_listing(const std::string &name, const Deck &d, const std::map<long, std::
                  std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
   }
   return std::fclose(fp) == 0;
-}
-
-int
-run_ccx(const std::string &job, const std::string &log)
-{
-  const pid_t pid = fork();
-  if (pid < 0)
-    return 127;
-  if (pid == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      dup2(fd, STDOUT_FILENO);
-      dup2(fd, STDERR_FILENO);
-      close(fd);
-    }
-    std::vector<std::string> args = {"ccx", "-i", job};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp("ccx", argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
-      return 127;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
