@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "Main/main_startup.h"
+#include "Tdg/tdg.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
+#include "Xtk/button.h"
+#include "Xtk/command.h"
+#include "Xtk/dialog.h"
+#include "Xtk/field.h"
+#include "Xtk/key.h"
+#include "Xtk/label.h"
 #include "Xtk/scrollbox.h"
+#include "Xtk/tdgraphics.h"
 #include "Xtk/xtk_host.h"
 
 namespace {
@@ -69,8 +79,8 @@ void
 timed_out(int)
 {
   char text[64];
-  const int n = std::snprintf(text, sizeof text, "vtest: line %d: step timed out\n",
-                              player.current_line);
+  const int n =
+      std::snprintf(text, sizeof text, "vtest: line %d: step timed out\n", player.current_line);
   (void)!write(2, text, size_t(n));
   _exit(1);
 }
@@ -166,7 +176,8 @@ press_menu(const Step &s)
   if (press_option(s, s.arg, ""))
     return;
   const size_t slash = s.arg.find('/');
-  if (slash != std::string::npos && press_option(s, s.arg.substr(0, slash), s.arg.substr(slash + 1)))
+  if (slash != std::string::npos &&
+      press_option(s, s.arg.substr(0, slash), s.arg.substr(slash + 1)))
     return;
   fail(s, "no available option of that label in the open menus");
 }
@@ -180,7 +191,10 @@ answer_file(const Step &s)
     if (Widget scroll = XtNameToWidget(frame, "filescroll")) {
       static std::string name;
       name = s.arg;
+      // No name: the box's Cancel.
       VyxScrollboxCallbackRec rec{0, name.data(), 0, 0, 0};
+      if (name.empty())
+        rec = VyxScrollboxCallbackRec{-1, nullptr, 0, 0, 0};
       schedule(100);
       XtCallCallbacks(scroll, XtNcallback, &rec);
       return;
@@ -189,31 +203,285 @@ answer_file(const Step &s)
   retry(s, "no file box is up");
 }
 
+/// A button-1 click through the server at the middle of the widget.
+void
+click(Widget w)
+{
+  Display *d = XtDisplay(w);
+  Window child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(d, XtWindow(w), DefaultRootWindow(d), int(w->core.width) / 2,
+                        int(w->core.height) / 2, &x, &y, &child);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+}
+
+/// The words of a step split at '|', each trimmed of blanks at its ends.
+std::vector<std::string>
+fields(const std::string &text)
+{
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t bar = text.find('|', from);
+    std::string f = text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    while (!f.empty() && f.front() == ' ')
+      f.erase(f.begin());
+    while (!f.empty() && f.back() == ' ')
+      f.pop_back();
+    out.push_back(f);
+    if (bar == std::string::npos)
+      return out;
+    from = bar + 1;
+  }
+}
+
+/// The toggle boxes and editable fields of a value dialog, in the order they were made.
+void
+value_items(Widget w, std::vector<Widget> &out)
+{
+  for (Widget c : children(w)) {
+    if (XtIsSubclass(c, vyxTogBoxWidgetClass)) {
+      out.push_back(c);
+      continue;
+    }
+    if (XtIsSubclass(c, vyxFieldWidgetClass)) {
+      int editable = 0;
+      XtVaGetValues(c, "vyxEditable", &editable, nullptr);
+      if (editable)
+        out.push_back(c);
+      continue;
+    }
+    value_items(c, out);
+  }
+}
+
+/// Sets a toggle box to the entry of that label, or a field to the text.
+bool
+set_value(Widget item, const std::string &value)
+{
+  if (XtIsSubclass(item, vyxFieldWidgetClass)) {
+    VyxFieldSetText(item, value.c_str());
+    return true;
+  }
+  char **list = nullptr;
+  XtVaGetValues(item, "vyxList", &list, nullptr);
+  for (int i = 0; list && list[i]; i++)
+    if (value == list[i]) {
+      VyxTogBoxChange(item, i, 1);
+      return true;
+    }
+  return false;
+}
+
+/// The label a button of a dialog shows: its label, else its name.
+std::string
+button_label(Widget b)
+{
+  char *label = nullptr;
+  XtVaGetValues(b, "vyxLabel", &label, nullptr);
+  return label ? label : XtName(b);
+}
+
+/// Presses the button of that label in the message dialog or the value dialog that is up,
+/// after giving the value dialog's toggle boxes and fields the values that follow it.
 void
 press_dialog(const Step &s)
 {
-  for (Widget box : children(toplevel)) {
-    if (std::strcmp(XtName(box), "message") != 0 || !XtIsManaged(box))
+  const std::vector<std::string> words = fields(s.arg);
+  for (Widget top : children(toplevel)) {
+    if (!XtIsManaged(top))
       continue;
-    for (Widget b : children(box)) {
-      char *label = nullptr;
-      XtVaGetValues(b, "vyxLabel", &label, nullptr);
-      if (!label || s.arg != label || !XtIsRealized(b))
-        continue;
-      Display *d = XtDisplay(b);
-      Window child;
-      int x = 0, y = 0;
-      XTranslateCoordinates(d, XtWindow(b), DefaultRootWindow(d), int(b->core.width) / 2,
-                            int(b->core.height) / 2, &x, &y, &child);
-      XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-      XTestFakeButtonEvent(d, 1, True, CurrentTime);
-      XTestFakeButtonEvent(d, 1, False, CurrentTime);
-      XFlush(d);
-      schedule(100);
-      return;
+    std::vector<Widget> dialogs;
+    if (std::strcmp(XtName(top), "message") == 0)
+      dialogs.push_back(top);
+    // The value dialogs stand in frames of their own (the modelling window keeps one too).
+    else if (XtIsSubclass(top, vyxFrameWidgetClass))
+      for (Widget c : children(top))
+        if (XtIsSubclass(c, vyxDialogWidgetClass))
+          dialogs.push_back(c);
+    for (Widget box : dialogs) {
+      for (Widget b : children(box)) {
+        if (!XtIsSubclass(b, vyxButtonWidgetClass) || words[0] != button_label(b) ||
+            !XtIsRealized(b))
+          continue;
+        std::vector<Widget> items;
+        value_items(box, items);
+        if (words.size() - 1 > items.size())
+          fail(s, "the dialog has fewer toggle boxes and fields than values");
+        for (size_t i = 1; i < words.size(); i++)
+          if (!set_value(items[i - 1], words[i]))
+            fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
+        click(b);
+        schedule(100);
+        return;
+      }
     }
   }
-  retry(s, "no dialog with the button \"" + s.arg + "\" is up");
+  retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+}
+
+/// Answers the modal scrolled list that is up with its entry at the 1-based position, or
+/// cancels it ("cancel").
+void
+answer_list(const Step &s)
+{
+  for (Widget frame : children(toplevel)) {
+    // The message area is a list of its own.
+    if (std::strcmp(XtName(frame), "frame") != 0 || !XtIsManaged(frame) ||
+        frame == static_cast<Widget>(uikglobal.message_private))
+      continue;
+    Widget scroll = XtNameToWidget(frame, "listscroll");
+    if (!scroll)
+      continue;
+    char **list = nullptr;
+    XtVaGetValues(scroll, "vyxList", &list, nullptr);
+    int count = 0;
+    while (list && list[count])
+      count++;
+    VyxScrollboxCallbackRec rec{-1, nullptr, 0, 0, 0};
+    if (s.arg != "cancel") {
+      char *end = nullptr;
+      const long at = std::strtol(s.arg.c_str(), &end, 10);
+      if (end == s.arg.c_str() || *end || at < 1 || at > count)
+        fail(s, "wants a position from 1 to " + std::to_string(count) + ", or cancel");
+      rec.list_position = int(at - 1);
+      rec.list_item = list[at - 1];
+    }
+    schedule(100);
+    XtCallCallbacks(scroll, XtNcallback, &rec);
+    return;
+  }
+  retry(s, "no list box is up");
+}
+
+/// The first widget of the class below w, depth first.
+Widget
+find_class(Widget w, WidgetClass wc)
+{
+  for (Widget c : children(w)) {
+    if (c->core.being_destroyed)
+      continue;
+    if (XtIsSubclass(c, wc))
+      return c;
+    if (Widget f = find_class(c, wc))
+      return f;
+  }
+  return nullptr;
+}
+
+/// A key of the keypad by the label it shows (the labels hold blanks).
+Widget
+key_of(Widget keypad, const char *label)
+{
+  for (Widget k : children(keypad))
+    if (std::strcmp(XtName(k), label) == 0)
+      return k;
+  return nullptr;
+}
+
+/// Enters the value on the keypad that is up, key by key, and presses its enter key.
+void
+enter_keypad(const Step &s)
+{
+  Widget keypad = find_class(toplevel, vyxKeyWidgetClass);
+  if (!keypad || !XtIsRealized(keypad) || !XtIsManaged(XtParent(keypad))) {
+    retry(s, "no keypad is up");
+    return;
+  }
+  std::vector<Widget> keys;
+  for (char ch : s.arg) {
+    char label[4] = {' ', ch == 'e' ? 'E' : ch, ' ', 0};
+    Widget k = key_of(keypad, label);
+    if (!k)
+      fail(s, std::string("the keypad has no key for '") + ch + "'");
+    keys.push_back(k);
+  }
+  Widget enter = key_of(keypad, "ENT");
+  if (keys.empty() || !enter)
+    fail(s, "wants a value, and a keypad with an enter key");
+  keys.push_back(enter);
+  for (Widget k : keys)
+    click(k);
+  schedule(200);
+}
+
+/// Clicks the collector button that shows the label (blanks at its ends aside).
+void
+press_button(const Step &s)
+{
+  const std::string want = fields(s.arg)[0];
+  for (Widget w : children(toplevel)) {
+    if (!XtIsSubclass(w, vyxMenuWidgetClass) || !XtIsManaged(w) || !XtIsRealized(w) ||
+        w->core.being_destroyed)
+      continue;
+    char **strings = nullptr;
+    XtVaGetValues(w, "vyxMenuStrings", &strings, nullptr);
+    if (!strings || !strings[0] || strings[1] || fields(strings[0])[0] != want)
+      continue;
+    click(w);
+    schedule(150);
+    return;
+  }
+  retry(s, "no button \"" + want + "\" is up");
+}
+
+/// A button-1 press and release at the pixel where the model point projects in the modelling
+/// window, once the window waits for a pick. The events are handed to the toolkit directly, so
+/// that no pointer grab of the server holds a dialog that the pick opens.
+void
+pick_point(const Step &s)
+{
+  float x = 0, y = 0, z = 0;
+  char extra = 0;
+  if (std::sscanf(s.arg.c_str(), "%f %f %f %c", &x, &y, &z, &extra) != 3)
+    fail(s, "wants <x> <y> <z>");
+  Widget area = find_class(mod_wind, tdGraphicsWidgetClass);
+  TdgCtxPtr area_ctx = area ? reinterpret_cast<TdgCtxPtr>(
+                                  XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area)))
+                            : nullptr;
+  if (!area_ctx || !XtIsRealized(area))
+    fail(s, "no modelling window");
+  if (!XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area))) {
+    retry(s, "the modelling window does not wait for a pick");
+    return;
+  }
+  float m[4][4];
+  TdgInqCameraMatrix(area_ctx, m);
+  const double X = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+  const double Y = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+  const double W = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+  const int width = area->core.width, height = area->core.height;
+  if (!(W > 0))
+    fail(s, "the point is behind the camera");
+  const int px = int(std::lround((X / W + 1) * width / 2));
+  const int py = int(std::lround((1 - Y / W) * height / 2));
+  if (px < 0 || py < 0 || px >= width || py >= height)
+    fail(s, "the point projects outside the modelling window");
+  Display *d = XtDisplay(area);
+  static Time stamp = 1;
+  XEvent e{};
+  e.xbutton.display = d;
+  e.xbutton.window = XtWindow(area);
+  e.xbutton.root = DefaultRootWindow(d);
+  e.xbutton.x = px;
+  e.xbutton.y = py;
+  Window child;
+  XTranslateCoordinates(d, XtWindow(area), e.xbutton.root, px, py, &e.xbutton.x_root,
+                        &e.xbutton.y_root, &child);
+  e.xbutton.button = 1;
+  e.xbutton.same_screen = True;
+  // The next step is due from within a dialog that the pick may hold up.
+  schedule(150);
+  e.xbutton.type = ButtonPress;
+  e.xbutton.time = ++stamp;
+  XtDispatchEvent(&e);
+  e.xbutton.type = ButtonRelease;
+  e.xbutton.time = ++stamp;
+  e.xbutton.state = Button1Mask;
+  XtDispatchEvent(&e);
 }
 
 void
@@ -229,7 +497,14 @@ expect_message(const Step &s)
         return;
       }
   }
-  retry(s, "the message area does not hold the line");
+  std::string held;
+  for (Widget scroll : children(frame)) {
+    char **list = nullptr;
+    XtVaGetValues(scroll, "vyxList", &list, nullptr);
+    for (int i = 0; list && list[i]; i++)
+      held += "\n  " + trimmed(list[i]);
+  }
+  retry(s, "the message area does not hold the line; it holds:" + held);
 }
 
 XImage *
@@ -276,6 +551,9 @@ screenshot(const Step &s)
   XImage *img = window_image();
   if (!img)
     fail(s, "no image of the window");
+  // The first screenshot of a build makes the directory.
+  std::error_code ec;
+  std::filesystem::create_directories(FR_ARTEFACTS_DIR, ec);
   const std::string path = std::string(FR_ARTEFACTS_DIR) + "/" + s.arg + ".ppm";
   std::FILE *f = std::fopen(path.c_str(), "wb");
   if (!f) {
@@ -341,6 +619,14 @@ run_step(XtPointer, XtIntervalId *)
     press_dialog(s);
   else if (s.verb == "expect")
     expect_message(s);
+  else if (s.verb == "list")
+    answer_list(s);
+  else if (s.verb == "keypad")
+    enter_keypad(s);
+  else if (s.verb == "pick")
+    pick_point(s);
+  else if (s.verb == "button")
+    press_button(s);
   else if (s.verb == "shot")
     screenshot(s);
   else
@@ -371,9 +657,19 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
       continue;
     for (size_t at; (at = text.find("@DATA@")) != std::string::npos;)
       text.replace(at, 6, dir);
+    if (text.find("@OUT@") != std::string::npos) {
+      const char *out = std::getenv("FR_VTEST_OUT");
+      if (!out || !*out) {
+        std::fprintf(stderr, "vtest: line %d: @OUT@ without FR_VTEST_OUT\n", line);
+        return false;
+      }
+      for (size_t at; (at = text.find("@OUT@")) != std::string::npos;)
+        text.replace(at, 5, out);
+    }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu", "file", "dialog", "expect", "shot", "probe"};
+    static const char *const verbs[] = {"menu", "file",   "dialog", "list", "keypad",
+                                        "pick", "button", "expect", "shot", "probe"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

@@ -7,12 +7,24 @@
 //   menu <label>            presses the available option of that label in the open menus
 //   menu <label>/<entry>    the same, choosing the entry of the option's popup list
 //   file <name>             answers the file box that is up (or comes up next)
-//   dialog <button>         presses the button of that label in the message dialog that is up
+//   file                    cancels it
+//   dialog <button>         presses the button of that label in the message or value dialog
+//                           that is up
+//   dialog <button>|<v>|... the same, after setting the value dialog's toggle boxes (to the
+//                           entry of that label) and editable fields (to the text) in order
+//   list <n> | list cancel  answers the scrolled list box that is up with its n-th entry
+//                           (counted from 1), or cancels it
+//   keypad <value>          enters the value on the keypad that is up, key by key, then ENT
+//   pick <x> <y> <z>        a button-1 press and release at the pixel where the model point
+//                           projects in the modelling window, once the window waits for a pick
+//   button <label>          clicks the collector button of that label (blanks at its ends
+//                           aside), e.g. "button Finish"
 //   expect <text>           the message area holds that line
 //   shot <name>             writes a screenshot of the program's window into the artefacts
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
-// script. A step that does not finish in 10 seconds, or fails, ends the process with status 1
+// script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
+// run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails, ends the process with status 1
 // and a line naming it; after the last step the process ends with status 0.
 #include <X11/Intrinsic.h>
 
@@ -20,5 +32,12 @@
 /// The scratch directory (may be null) is removed however the run ends. False (with a message)
 /// when the script cannot be read or holds an unknown step.
 bool vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir);
+
+/// Opens the scripted runs' own menu beside the first menu: "Collect Faces" (the face-set
+/// collector; says "Collected faces: <n>"), "Choose Entry" (the scrolled list of "first",
+/// "second", "third"; says "Chosen entry: <index>", -1 when cancelled), "Enter Value" (a
+/// keypad; says "Entered value: <v>") and "Show Button" (a collector button "Check Button";
+/// says "Button pressed 1" and goes).
+void vtest_open_checks();
 
 #endif

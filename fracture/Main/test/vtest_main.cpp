@@ -1,5 +1,6 @@
-// A scripted run of the fracture program: vtest_main <script>. The program starts with echoing
-// off in a scratch directory of its own, and the script is played in its event loop.
+// A scripted run of the fracture program: vtest_main [--checks] <script>. The program starts
+// with echoing off in a scratch directory of its own, and the script is played in its event
+// loop; with --checks the scripted runs' own menu stands beside the first menu.
 #include "Main/main_startup.h"
 #include "Main/test/vtest.h"
 
@@ -12,13 +13,15 @@
 int
 main(int count, char **vector)
 {
-  if (count != 2) {
-    std::fprintf(stderr, "usage: vtest_main <script>\n");
+  const bool checks = count == 3 && std::string(vector[1]) == "--checks";
+  if (count != 2 && !checks) {
+    std::fprintf(stderr, "usage: vtest_main [--checks] <script>\n");
     return 2;
   }
+  const char *script = vector[count - 1];
   char resolved[4096];
-  if (!realpath(vector[1], resolved)) {
-    std::fprintf(stderr, "vtest: no script %s\n", vector[1]);
+  if (!realpath(script, resolved)) {
+    std::fprintf(stderr, "vtest: no script %s\n", script);
     return 2;
   }
   char tmpl[] = "/tmp/veldrix_vtest_XXXXXX";
@@ -27,6 +30,8 @@ main(int count, char **vector)
   static char a0[] = "veldrix", a1[] = "-noecho";
   static char *v[] = {a0, a1, nullptr};
   XtAppContext app = veldrix_startup(2, v);
+  if (checks)
+    vtest_open_checks();
   if (!vtest_start(app, resolved, tmpl))
     return 2;
   XtAppMainLoop(app);

@@ -1,0 +1,26 @@
+# A scripted run that leaves files for its caller: runs the player on the script with
+# FR_VTEST_OUT naming a fresh directory, wants status 0, and then each file that a
+# "# leaves: <name>" line of the script names, holding the model file's marker line.
+# cmake -DXVFB=... -DPLAYER=... -DSCRIPT=... -DOUT=... -P script_leaves.cmake
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+set(ENV{FR_VTEST_OUT} "${OUT}")
+execute_process(COMMAND "${XVFB}" 24 "${PLAYER}" "${SCRIPT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the scripted run ended with status ${status}")
+endif()
+file(STRINGS "${SCRIPT}" leaves REGEX "^# leaves: ")
+if(NOT leaves)
+  message(FATAL_ERROR "the script names no file it leaves")
+endif()
+foreach(line IN LISTS leaves)
+  string(REGEX REPLACE "^# leaves: *" "" name "${line}")
+  if(NOT EXISTS "${OUT}/${name}")
+    message(FATAL_ERROR "the run left no ${name}")
+  endif()
+  file(STRINGS "${OUT}/${name}" marker REGEX "This file contains red & att data" LIMIT_COUNT 1)
+  if(NOT marker)
+    message(FATAL_ERROR "${name} is not a model file")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
