@@ -7,6 +7,9 @@
 
 #include <cstdio>
 
+// The kernel's region, by its tag: this header is also read beside the window system's names.
+struct region_desc;
+
 /// The current model name (a path without the model-file extension), initially "vldr": the
 /// default of every output prompt and the base of the analysis file names. The buffer itself
 /// (80 characters with the terminator); the program-state reset leaves it as it is.
@@ -69,5 +72,8 @@ int gbl_output_veldrix_file(int ascii, char *fname);
 /// 1 when type is 2 or a model is loaded, else 0.
 int gbl_output_hyf(int type);
 int gbl_output_coh(int type);
+/// The subdomain-level region whose link to the geometry level is geo_region: 1 with it in
+/// *sdm_region, else 0 with null there. The current level is restored.
+int find_uppt_D_G(region_desc *geo_region, region_desc **sdm_region);
 
 #endif

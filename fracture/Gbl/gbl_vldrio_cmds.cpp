@@ -19,7 +19,9 @@
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
+#include "Red/red_defs.h"
 #include "Red/red_locate.h"
+#include "Sas/sas_parent.h"
 #include "Uik/uik_global.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/xtk_host.h"
@@ -255,3 +257,30 @@ gbl_output_coh(int type)
 {
   return type == 2 || gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) != 1 ? 1 : 0;
 }
+
+int
+find_uppt_D_G(Region *geo_region, Region **sdm_region)
+{
+  if (sdm_region)
+    *sdm_region = nullptr;
+  if (!geo_region || !sdm_region || red_i_emptydb())
+    return 0;
+  redPushModel();
+  red_setmodel(SDM_MODEL);
+  int found = 0;
+  Region *first = reinterpret_cast<Region *>(red_g_b(FIRST, REGION));
+  for (Region *r = first; r && !found;) {
+    sasTopEntity up{};
+    sas_GetSdmRegionParentEntity(r, GEO, &up);
+    if (up.type == REGION && up.top.r == geo_region) {
+      *sdm_region = r;
+      found = 1;
+    }
+    r = reinterpret_cast<Region *>(red_g_b(NEXT, REGION));
+    if (r == first)
+      break;
+  }
+  redPopModel();
+  return found;
+}
+

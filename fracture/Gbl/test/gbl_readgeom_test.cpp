@@ -12,6 +12,7 @@
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
@@ -242,6 +243,26 @@ TEST_F(GblReadGeom, InteriorPatchSplitsTheRegion)
   for (M_sub_type level : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
     EXPECT_EQ(red_hier_regions(level).size(), 3u) << level; // the free region and two
   EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 11u);
+
+  // Each geometry-level region finds the subdomain region linked to it, a different one each;
+  // a region of another level finds none; the current level stays.
+  red_setmodel(SRG_MODEL);
+  std::vector<Region *> seen;
+  for (Region *g : red_hier_regions(GEO_MODEL)) {
+    Region *d = nullptr;
+    ASSERT_EQ(find_uppt_D_G(g, &d), 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), d), 0);
+    seen.push_back(d);
+    const std::vector<Region *> sdm = red_hier_regions(SDM_MODEL);
+    EXPECT_NE(std::find(sdm.begin(), sdm.end(), d), sdm.end());
+  }
+  Region *d = reinterpret_cast<Region *>(1);
+  EXPECT_EQ(find_uppt_D_G(red_hier_regions(MSH_MODEL).front(), &d), 0);
+  EXPECT_EQ(d, nullptr);
+  const std::vector<Region *> srg = red_hier_regions(SRG_MODEL);
+  EXPECT_NE(std::find(srg.begin(), srg.end(), reinterpret_cast<Region *>(red_g_b(FIRST, REGION))),
+            srg.end());
 }
 
 // Cut after any item, a cube file ends with "RDGEOM_EOF"; every record read whole is kept as a
