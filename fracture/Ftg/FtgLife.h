@@ -5,7 +5,7 @@
 // loading and transfer sub-records. Widgets are handles of the widget set, null until the
 // tool window exists.
 
-#include "Ftg/FtgSpectrum.h"
+#include "Ftg/FtgLoadHistory.h"
 
 typedef void *FtgWidget;
 

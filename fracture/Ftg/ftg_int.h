@@ -4,7 +4,7 @@
 // Shared by the files of the fatigue module only.
 
 #include "Ftg/FtgLife.h"
-#include "Ftg/FtgSpectrum.h"
+#include "Ftg/FtgLoadHistory.h"
 
 /// The compiled-in TURBISTAN flights: the cycle count of each flight and its table of byte
 /// pairs (minimum, maximum) in percent of the maximum load. No flights while the sequence is

@@ -1,4 +1,4 @@
-#include "Ftg/FtgSpectrum.h"
+#include "Ftg/FtgLoadHistory.h"
 
 #include "Ftg/ftg_int.h"
 #include "Utl/utl_mm.h"

@@ -1,6 +1,6 @@
 // Load histories of the fatigue tool: walking and counting the schedules of blocks and events,
 // expanding them into cycles, and reading and writing their files.
-#include "Ftg/FtgSpectrum.h"
+#include "Ftg/FtgLoadHistory.h"
 
 #include "Ftg/ftg_int.h"
 #include "Utl/utl_echo.h"

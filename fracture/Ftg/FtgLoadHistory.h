@@ -1,5 +1,5 @@
-#ifndef FTGSPECTRUM_H
-#define FTGSPECTRUM_H
+#ifndef FTGLOADHISTORY_H
+#define FTGLOADHISTORY_H
 
 // Load histories of the fatigue tool: a schedule of blocks, each a schedule of events, each a
 // list of load cycles (minimum, maximum). Ids in schedules count from 1; an id outside
@@ -80,8 +80,9 @@ int FtgSaveSpectrum(const char *file_name, FtgSpectrum spect);
 /// does nothing.
 void FtgFreeSpectrum(FtgSpectrum spect);
 
-/// A deep copy of spect that the caller owns (free it with FtgFreeSpectrum); null for null.
-FtgSpectrum FtgCopySpectrum(FtgSpectrum spect);
+/// A deep copy of a load history that the caller owns (free it with FtgFreeSpectrum); null
+/// for null.
+FtgSpectrum FtgCopySpectrum(FtgSpectrum history);
 
 /// Load cycles of the whole spectrum, of one pass of block `block`, of event `event` (1-based
 /// numbers; 0 or out of range gives 0). A count beyond the int range gives 0.
