@@ -286,15 +286,9 @@ npt_file(void *data)
 {
   auto *p = static_cast<ColNPtData *>(data);
   ColPickCancel(p->self);
-  say(Info, "Enter file name for points");
-  const char *name = BlockingFileBox(nullptr);
-  if (!name)
+  FILE *in = open_points_file();
+  if (!in)
     return;
-  FILE *in = std::fopen(name, "r");
-  if (!in) {
-    say(Caution, "Could not open selected file ");
-    return;
-  }
   p->file_flag = 1;
   p->in_file = in;
   npt_second(nullptr, reinterpret_cast<char *>(p));

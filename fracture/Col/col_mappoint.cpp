@@ -322,15 +322,9 @@ mnp_file(void *data)
 {
   auto *p = static_cast<ColMapNPtsData *>(data);
   ColPickCancel(p->self);
-  say(Info, "Enter file name for points");
-  const char *name = BlockingFileBox(nullptr);
-  if (!name)
+  FILE *in = open_points_file();
+  if (!in)
     return;
-  FILE *in = std::fopen(name, "r");
-  if (!in) {
-    say(Caution, "Could not open selected file ");
-    return;
-  }
   if (p->in_file)
     std::fclose(p->in_file);
   p->file_flag = 1;

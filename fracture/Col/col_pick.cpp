@@ -12,6 +12,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_Hilight.h"
 #include "Gsw/gsw_Primtvs.h"
+#include "Ugn/ugn_choosers.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/xtk_host.h"
 
@@ -322,6 +323,19 @@ grow(void *array, unsigned count, unsigned *alloc, size_t size)
     utl_free(array);
   }
   return bigger;
+}
+
+FILE *
+open_points_file()
+{
+  say(Info, "Enter file name for points");
+  const char *name = BlockingFileBox(nullptr);
+  if (!name)
+    return nullptr;
+  FILE *in = std::fopen(name, "r");
+  if (!in)
+    say(Caution, "Could not open selected file ");
+  return in;
 }
 
 } // namespace colp

@@ -5,6 +5,7 @@
 // the surface pick with face choice, echo segments and the cube marker.
 
 #include <cstddef>
+#include <cstdio>
 
 #include "Col/col_pick.h"
 #include "Gbl/gbl_map.h"
@@ -86,6 +87,10 @@ echo_with(void **echo_data, Fn draw)
 
 /// Grows a utl_malloc'ed array by 20 entries when count reached alloc.
 void *grow(void *array, unsigned count, unsigned *alloc, size_t size);
+
+/// Asks for a points file in the file box and opens it for reading; null when the box was
+/// cancelled or the file cannot be opened (said as a caution).
+FILE *open_points_file();
 
 } // namespace colp
 
