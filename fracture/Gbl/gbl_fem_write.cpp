@@ -908,6 +908,26 @@ collect_residuals(Loads *l, bool shell, int ncrk_res, const CrackResid *crk_res)
   }
 }
 
+// The kinematic conditions, nodal forces and surface loads of the solid or shell model.
+int
+write_conditions(FILE *fd,
+                 int num_nodes,
+                 bool shell,
+                 int ncrk_res,
+                 const CrackResid *crk_res,
+                 int n_cstrnt,
+                 const Constraint *cstrnt)
+{
+  Disp d;
+  collect_displacements(&d, num_nodes, shell, n_cstrnt, cstrnt);
+  int ok = d.write(fd);
+  ok = ok && gbl_fem_write_node_force(fd);
+  Loads l;
+  collect_face_loads(&l, shell);
+  collect_residuals(&l, shell, ncrk_res, crk_res);
+  return ok && l.write(fd);
+}
+
 } // namespace
 
 int
@@ -934,14 +954,7 @@ gbl_write_femFmt(FILE *fd,
   ok = ok && gbl_fem_write_material(fd, g.num_mats, g.mat_table, int(coh.size()), coh.data());
   if (!ok)
     return 0;
-  Disp d;
-  collect_displacements(&d, g.num_global_nodes, false, n_cstrnt, cstrnt);
-  ok = d.write(fd);
-  ok = ok && gbl_fem_write_node_force(fd);
-  Loads l;
-  collect_face_loads(&l, false);
-  collect_residuals(&l, false, ncrk_res, crk_res);
-  ok = ok && l.write(fd);
+  ok = write_conditions(fd, g.num_global_nodes, false, ncrk_res, crk_res, n_cstrnt, cstrnt);
   ok = ok && gbl_fem_write_group(fd);
   Out o{fd};
   tag(o, "END");
@@ -967,14 +980,7 @@ gbl_write_femShellFmt(FILE *fd,
   ok = ok && gbl_fem_write_material(fd, g.num_mats, g.mat_table, 0, nullptr);
   if (!ok)
     return 0;
-  Disp d;
-  collect_displacements(&d, g.num_shell_nodes, true, n_cstrnt, cstrnt);
-  ok = d.write(fd);
-  ok = ok && gbl_fem_write_node_force(fd);
-  Loads l;
-  collect_face_loads(&l, true);
-  collect_residuals(&l, true, ncrk_res, crk_res);
-  ok = ok && l.write(fd);
+  ok = write_conditions(fd, g.num_shell_nodes, true, ncrk_res, crk_res, n_cstrnt, cstrnt);
   ok = ok && gbl_fem_write_shell_group(fd);
   Out o{fd};
   tag(o, "END");
