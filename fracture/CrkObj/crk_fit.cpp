@@ -37,11 +37,22 @@ chord(const HermSegment &seg, int j)
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The tangent unknowns are derivatives along the chord length, not along an interval's own
+// parameter: a node shared by intervals of different lengths then has one geometric tangent,
+// and the closed curve's first and last tangents are the same vector.
+void
+chord_basis(double s, double len, double h[4])
+{
+  hermite_basis(s, h);
+  h[1] *= len;
+  h[3] *= len;
+}
+
 void
 hermite_point(const HermPoly *hp, int i, double s, GeoPoint *out)
 {
   double h[4];
-  hermite_basis(s, h);
+  chord_basis(s, hp->len[i], h);
   const double *c[3] = {hp->x_coef, hp->y_coef, hp->z_coef};
   double v[3];
   for (int a = 0; a < 3; a++)
@@ -146,7 +157,7 @@ HermPolyCoefs(
       if (j > 0)
         c += chord(seg, j);
       double h[4];
-      hermite_basis(local_param(c, seg.len), h);
+      chord_basis(local_param(c, seg.len), seg.len, h);
       for (int p = 0; p < 4; p++) {
         for (int q = 0; q < 4; q++)
           a[2 * i + p][2 * i + q] += h[p] * h[q];

@@ -371,12 +371,14 @@ TEST_F(CrkGrowFit, AutomaticOrderImprovesBothSumsOrStaysAtTwo)
 }
 
 // New points on a circle around the embedded crack's centre are fitted back onto the circle
-// by the closed curve.
+// by the closed curve: so closely that the grown front has no wave of its own, which would show
+// in K along the next front (tangents along each interval's own parameter left 0.8 %).
 TEST_F(CrkGrowFit, ClosedFrontThroughACircleIsFittedBack)
 {
   FrontData f = crack(cells_, 24);
   ASSERT_TRUE(crk_send(crk_, "closedFront", 0));
   const float cy = 0.5f, cz = 0.5f, radius = 0.35f;
+  float worst = 0;
   std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
   for (int i = 0; i < f.n; i++) {
     const float dy = f.pts[i].y - cy, dz = f.pts[i].z - cz, len = std::hypot(dy, dz);
@@ -390,7 +392,9 @@ TEST_F(CrkGrowFit, ClosedFrontThroughACircleIsFittedBack)
     EXPECT_NEAR(std::hypot(p.y - cy, p.z - cz), radius, tol) << i;
     EXPECT_NEAR(p.x, 1.1f, tol) << i;
     EXPECT_LT(gap(p, pts[static_cast<size_t>(i)]), tol) << i;
+    worst = std::max(worst, std::fabs(std::hypot(p.y - cy, p.z - cz) - radius));
   }
+  EXPECT_LT(worst, 2e-3f * radius);
 }
 
 // ---- Growth in the model ----
