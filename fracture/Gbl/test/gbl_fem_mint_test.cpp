@@ -27,12 +27,12 @@ protected:
   }
 
   static std::vector<std::array<double, 3>> run(const GblMintFront &f, int end_opt = 0,
-                                                int *result = nullptr)
+                                                int *result = nullptr, int nrings = 2)
   {
     int n = 0;
     SifVec *s = nullptr;
     testing::internal::CaptureStdout();
-    const int r = gbl_fem_mint_front(f, 2, end_opt, &n, &s);
+    const int r = gbl_fem_mint_front(f, nrings, end_opt, &n, &s);
     testing::internal::GetCapturedStdout();
     if (result)
       *result = r;
@@ -47,20 +47,21 @@ protected:
 
 TEST_F(GblFemMint, ImposedFieldsGiveTheirFactorsAtInteriorNodes)
 {
-  for (int mode = 0; mode < 3; mode++) {
-    RingModel m;
-    m.K[0] = m.K[1] = m.K[2] = 0;
-    m.K[mode] = 1;
-    m.build();
-    m.install();
-    const auto k = run(m.front(m.front_node.front()));
-    ASSERT_EQ(k.size(), size_t(m.n + 1)) << "mode " << mode;
-    for (size_t i = 1; i + 1 < k.size(); i++)
-      for (int c = 0; c < 3; c++)
-        EXPECT_NEAR(k[i][size_t(c)], c == mode ? 1.0 : 0.0, 0.02)
-            << "mode " << mode << " node " << i << " factor " << c;
-    gbl_fem_dsp_mrp_done();
-  }
+  for (int rings = 1; rings <= 2; rings++)
+    for (int mode = 0; mode < 3; mode++) {
+      RingModel m;
+      m.K[0] = m.K[1] = m.K[2] = 0;
+      m.K[mode] = 1;
+      m.build();
+      m.install();
+      const auto k = run(m.front(m.front_node.front()), 0, nullptr, rings);
+      ASSERT_EQ(k.size(), size_t(m.n + 1)) << "mode " << mode;
+      for (size_t i = 1; i + 1 < k.size(); i++)
+        for (int c = 0; c < 3; c++)
+          EXPECT_NEAR(k[i][size_t(c)], c == mode ? 1.0 : 0.0, 0.02)
+              << rings << " ring(s), mode " << mode << " node " << i << " factor " << c;
+      gbl_fem_dsp_mrp_done();
+    }
 }
 
 TEST_F(GblFemMint, FrameIsPinnedByTheMainSide)
