@@ -56,22 +56,10 @@ step_name(const std::string &base, int step)
   return base + "_STEP_" + std::to_string(step);
 }
 
-// The step's model written and read back: the analysis runs on the model as stored. The
-// element type the remeshing meshes with survives the read.
 bool
 save_and_reload(const std::string &fys)
 {
-  if (gbl_write_fys(fys.c_str(), "", 0) != 1)
-    return false;
-  const int elem_type = gbl_vldrcurr(GET_ELEM_TYPE, 0, 0);
-  gbl_vldrreset();
-  int vers[2] = {0, 0};
-  if (gbl_read_fys(fys.c_str(), vers, 0) != 1)
-    return false;
-  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
-  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
-  gbl_vldrcurr(SET_ELEM_TYPE, elem_type, 0);
-  return true;
+  return gbl_auto_SaveAndReload(fys.c_str()) == 1;
 }
 
 bool
@@ -91,6 +79,28 @@ write_deck(const std::string &deck, int quad)
 }
 
 } // namespace
+
+int
+gbl_auto_ReadBack(const char *fys)
+{
+  const int elem_type = gbl_vldrcurr(GET_ELEM_TYPE, 0, 0);
+  gbl_vldrreset();
+  int vers[2] = {0, 0};
+  if (gbl_read_fys(fys, vers, 0) != 1)
+    return 0;
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_vldrcurr(SET_ELEM_TYPE, elem_type, 0);
+  return 1;
+}
+
+int
+gbl_auto_SaveAndReload(const char *fys)
+{
+  if (gbl_write_fys(fys, "", 0) != 1)
+    return 0;
+  return gbl_auto_ReadBack(fys);
+}
 
 std::string
 gbl_auto_BaseName(const char *model_name)

@@ -41,6 +41,12 @@ int gbl_auto_InitMesh(void);
 /// The base of a run's file names: the model name's last component cut before its first
 /// underscore-separated word "STEP" (runs of underscores count as one), its directory kept.
 std::string gbl_auto_BaseName(const char *model_name);
+/// Replaces the model in memory by the binary model file fys (the program state reset first,
+/// the element type the remeshing meshes with kept); 1, or 0 when it cannot be read.
+int gbl_auto_ReadBack(const char *fys);
+/// Writes the model to the binary model file fys and reads it back, so that the analysis runs
+/// on the model as stored; 1, or 0 when either fails.
+int gbl_auto_SaveAndReload(const char *fys);
 /// The longest step name the solver takes (its deck name buffer less ".tul").
 constexpr int kGblAutoStepNameMax = 79;
 /// Runs the propagation loop with the boundary-element solver from auto_prop.cur_step while

@@ -287,6 +287,10 @@ int gbl_fem_num_faces(int elm_type);
 /// face table and the results mesh use) into corners; their count, 0 for a face or type
 /// outside the tables.
 int gbl_fem_face_corners(int elm_type, int face, int corners[4]);
+/// The element positions of all nodes of face face of a quadratic solid type, in the face's
+/// cyclic order (corners and mid-side nodes alternating); their count (6 or 8), 0 for a linear
+/// type or a face outside the tables.
+int gbl_fem_face_nodes(int elm_type, int face, int nodes[8]);
 
 /// Boundary-condition numbers of nodes, edges and faces from their geometry parents; 1.
 int gbl_fem_define_bcs(void);

@@ -714,3 +714,15 @@ gbl_fem_face_corners(int elm_type, int face, int corners[4])
     corners[n++] = r->rows[face][k];
   return n;
 }
+
+int
+gbl_fem_face_nodes(int elm_type, int face, int nodes[8])
+{
+  const SolidMaps *sm = solid_maps(elm_type);
+  if (!sm || !sm->faces8 || face < 0 || face >= sm->nfaces)
+    return 0;
+  int n = 0;
+  for (int k = 0; k < 8 && sm->faces8[face][k] >= 0; ++k)
+    nodes[n++] = sm->faces8[face][k];
+  return n;
+}

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,11 @@ RunState run_state = {};
 
 // The signals a waiting caller passes on to its solver's process group.
 constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Who starts the child and the line that follows a failure to make or start it.
+const char *child_caller = "gbl_runtul";
+const char *child_exec_failed = "Failed trying to exec TUL from VELDRIX !";
+const char *child_fork_failed = "Failed trying to fork TUL from VELDRIX !";
 
 // The child being waited for and the last signal passed on to it; written by the handler.
 volatile sig_atomic_t waited_child = 0;
@@ -75,8 +81,9 @@ start_child(char **words, pid_t parent)
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   execvp(words[0], words);
-  perror("execvp in gbl_runtul");
-  fprintf(stderr, "Failed trying to exec TUL from VELDRIX !\n");
+  const std::string what = std::string("execvp in ") + child_caller;
+  perror(what.c_str());
+  fprintf(stderr, "%s\n", child_exec_failed);
   fflush(stderr);
   _exit(1);
 }
@@ -107,8 +114,9 @@ spawn(const std::vector<std::string> &argv, pid_t *pid, sigset_t *held)
   const pid_t child = fork();
   if (child < 0) {
     sigprocmask(SIG_SETMASK, held, nullptr);
-    perror("fork in gbl_runtul");
-    fprintf(stderr, "Failed trying to fork TUL from VELDRIX !\n");
+    const std::string what = std::string("fork in ") + child_caller;
+    perror(what.c_str());
+    fprintf(stderr, "%s\n", child_fork_failed);
     return 0;
   }
   if (child == 0)
@@ -453,6 +461,21 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
     return 0;
   *status = st;
   return WIFEXITED(st) && WEXITSTATUS(st) == 0 && forwarded_signal == 0 ? 1 : 0;
+}
+
+int
+gbl_child_run_wait(const std::vector<std::string> &argv, int *status, const char *caller,
+                   const char *failed)
+{
+  const char *old_caller = child_caller, *old_exec = child_exec_failed,
+             *old_fork = child_fork_failed;
+  child_caller = caller;
+  child_exec_failed = child_fork_failed = failed;
+  const int r = gbl_tul_run_wait(argv, status);
+  child_caller = old_caller;
+  child_exec_failed = old_exec;
+  child_fork_failed = old_fork;
+  return r;
 }
 
 int

@@ -81,6 +81,12 @@ DgbBlockingRunTUL(DgbRunTUL *run)
   return hd.run_accepts ? 1 : 0;
 }
 
+int
+DgbBlockingRunFEM(DgbRunFEM *)
+{
+  return hd.run_accepts ? 1 : 0;
+}
+
 const char *
 host_prompt_current(void)
 {

@@ -34,5 +34,8 @@ char *BlockingFileBoxOutput(const char *extension, const char *defname);
 
 /// 1 Accept with the record as given, 0 Cancel.
 int DgbBlockingRunTUL(DgbRunTUL *run);
+struct DgbRunFEM;
+/// The same for the finite-element run record.
+int DgbBlockingRunFEM(DgbRunFEM *fem);
 
 #endif

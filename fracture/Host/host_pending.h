@@ -4,8 +4,8 @@
 // Services of the dialogs, the interaction kernel and the result import that a host without
 // them answers in their place: the message dialog accepts (its first button), the crack
 // options, crack file and tetrahedral factor dialogs accept with the record unchanged, the XY plot
-// shows nothing, and the M-integral over FE results answers nothing. Each call is counted. The
-// dialog and plot stand-ins are library fr_host_dialog, the M-integral fr_host_results; a
+// shows nothing, and no crack-front subvolume is built. Each call is counted. The
+// dialog and plot stand-ins are library fr_host_dialog, the subvolume fr_host_results; a
 // program links each stand-in or the real module, never both.
 
 #include "Dgb/dgb_Message.h"
@@ -31,15 +31,6 @@ struct CrkObjEdgeDsc;
 /// The crack-front subvolume of one front for the automatic remeshing (radius, segment count
 /// and chop value only read); 1 when it was built. No builder yet: always 0.
 int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop);
-/// The M-integral factors of one front from finite-element results: 1 with count values in
-/// a new array (utl_free), else 0 with a message and nothing written.
-int gbl_fem_compute_Mintegral(OdcObject crk_obj,
-                              int crk_frt,
-                              Edge *frt_edge,
-                              int nrings,
-                              int end_opt,
-                              int *n_sif,
-                              SifVec **sif);
 
 /// What the dialog and plot stand-ins were asked.
 struct HostDialogRecord {

@@ -85,7 +85,7 @@ answer(ODC_METHOD_PARAMS)
     *ptr<int>(a2) = k;
     return 1;
   }
-  if (s == "getFrontRegionFlag")
+  if (s == "getFrontRegionFlag" || s == "closedFront")
     return c.answers.count(s) ? OdcReturnVal(c.answers[s]) : 0;
   if (s == "computeTint_PF" || s == "computeTint_BR" || s == "computeTintGN_PF" ||
       s == "computeTintGN_BR")
@@ -308,6 +308,7 @@ const OdcSelEntry rec_sels[] = {
     {"saveSIFHistory", answer}, {"setNumCrkFrntElems", answer},  {"setFrontRegionFlag", answer},
     {"getFrontRegion", answer}, {"getExtDirAuto", answer},       {"getMaxMinExtension", answer},
     {"setExtFrtPtsAuto", answer}, {"fileInfo", answer},          {"showNewFrontAuto", answer},
+    {"closedFront", answer},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Host/host_dialogs.h"
+#include "Gbl/gbl_fem_mint.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Host/host_value_dialogs.h"
@@ -321,9 +322,10 @@ TEST_F(GblCrkPage, MIntegralWithoutAFiniteElementBranchComputesNothing)
   EXPECT_EQ(gbl_fem_mrp_exists(), 0);
   int n = 0;
   SifVec *s = nullptr;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_fem_compute_Mintegral(crk_a, 0, e(0), 2, 1, &n, &s), 0);
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.back(), "Error computing M-integral: no crack-front subvolume");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "gbl_fem_compute_Mintegral: no FEM mrp results\n");
   EXPECT_EQ(s, nullptr);
 }
 
