@@ -128,6 +128,8 @@ ZarSelectDisplay(SelectInfo info)
     return;
   ZarSelectOffDisplay(info);
   const OdcObject win = m->window;
+  // One repaint for the whole highlight, not one per object.
+  send(win, "startBatch");
   info->segment = static_cast<int>(static_cast<long>(send(win, "openSeg", -1)));
   highlight.window = win;
   highlight.model = int(m - mod_tbl);
@@ -145,6 +147,7 @@ ZarSelectDisplay(SelectInfo info)
     send(info->selected[i], "display", static_cast<OdcArg>(win), 1, 1, 0);
   send(win, "closeSeg");
   send(win, "onSeg", info->segment);
+  send(win, "releaseBatch");
 }
 
 void
