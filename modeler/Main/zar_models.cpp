@@ -298,10 +298,8 @@ ZarWritePtsFile(void)
   char name[kNameRoom];
   if (!output_name("mod", name))
     return 0;
-  if (!write_file(m->geom, name, write_points, 0, "Could not open the file %s\n"))
-    return 0;
-  m->dirty = 0;
-  return 1;
+  // A points file holds the points alone: the model's changes stay unsaved.
+  return write_file(m->geom, name, write_points, 0, "Could not open the file %s\n");
 }
 
 int

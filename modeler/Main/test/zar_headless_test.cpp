@@ -330,9 +330,19 @@ TEST_F(ZarModels, GeometryFilesOfTheFocusModelAsSolidAndShell)
   ASSERT_TRUE(dat_read(slurp(solid), &read, &why)) << why;
   EXPECT_TRUE(dat_one_closed_region(read, &why)) << why;
   EXPECT_EQ(read.faces.size(), 6u);
-  // Without a focus window nothing is asked or written.
-  msg(mod_tbl[m].window, "free");
-  mod_tbl[m].window = 0;
+  // The points file of the current model holds its eight points; the model stays unsaved.
+  const std::string points_base = dir_ + "corners", points = file("corners.mod");
+  zrt::file_answer = points_base.c_str();
+  mod_tbl[m].dirty = 1;
+  EXPECT_EQ(ZarWritePtsFile(), 1);
+  EXPECT_EQ(mod_tbl[m].dirty, 1);
+  const std::string corners = slurp(points);
+  std::istringstream rows(corners);
+  std::vector<GeoCoord> read_back;
+  for (GeoCoord p{}; rows >> p.x >> p.y >> p.z;)
+    read_back.push_back(p);
+  ASSERT_EQ(read_back.size(), 8u) << corners;
+  EXPECT_FLOAT_EQ(read_back[7].x + read_back[7].y + read_back[7].z, 3.0f);
 }
 
 TEST_F(ZarModels, CutCopyPasteGroupAndUngroupOnTheSelection)
