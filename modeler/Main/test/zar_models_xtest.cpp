@@ -263,6 +263,51 @@ TEST_F(ZarWindows, RubberBandsAndAShiftBandInAnotherWindowReplaces)
   shot(0, "zar_pasted_copy");
 }
 
+std::string
+slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ZarWindows, WrittenAndReadBackThroughTheFileBoxes)
+{
+  const std::string name = write("trip.mod", "define point p = { 1 2 3 }\n" + std::string(kTwoLines) +
+                                                 "group start g\ndefine point q = { 4 5 6 }\n"
+                                                 "group end\n");
+  xth::at(150, [&] { choose_file(name); });
+  ASSERT_EQ(ZarReadModel(), 1);
+  // A name without suffix gets ".mod"; a ".mod" name chosen for the XDR file gets ".zar".
+  const std::string base = "/tmp/zr_xt_" + std::to_string(getpid()) + "_out";
+  files_.insert(files_.end(), {base + ".mod", base + ".mod.zar", base + "2.mod", base + "2.zar"});
+  xth::at(150, [&] { choose_file(base); });
+  EXPECT_EQ(ZarWriteModel(), 1);
+  xth::at(150, [&] { choose_file(base + ".mod"); });
+  EXPECT_EQ(ZarWriteXdrModel(), 1);
+  xth::at(150, [&] { choose_file(base + ".mod"); });
+  ASSERT_EQ(ZarReadModel(), 1);
+  xth::at(150, [&] { choose_file(base + ".mod.zar"); });
+  ASSERT_EQ(ZarReadXdrModel(), 1);
+  ASSERT_EQ(num_mods, 3);
+  EXPECT_EQ(slurp(base + ".mod").rfind("configure version 300\ndefine point p = {", 0), 0u);
+  // The script of the script-read model and the binary file of the binary-read one are the
+  // files they were read from.
+  focus_model = 1;
+  xth::at(150, [&] { choose_file(base + "2"); });
+  EXPECT_EQ(ZarWriteModel(), 1);
+  focus_model = 2;
+  xth::at(150, [&] { choose_file(base + "2"); });
+  EXPECT_EQ(ZarWriteXdrModel(), 1);
+  EXPECT_EQ(slurp(base + "2.mod"), slurp(base + ".mod"));
+  EXPECT_EQ(slurp(base + "2.zar"), slurp(base + ".mod.zar"));
+  // A cancelled box writes nothing.
+  xth::at(150, [&] {
+    VyxScrollboxCallbackRec rec{-1, nullptr, 0, 0, 0};
+    XtCallCallbacks(XtNameToWidget(toplevel, "frame.filescroll"), XtNcallback, &rec);
+  });
+  EXPECT_EQ(ZarWriteModel(), 0);
+}
+
 TEST_F(ZarWindows, AnArcThroughThreeSelectedPoints)
 {
   ASSERT_EQ(ZarNewModel(), 1);
