@@ -194,7 +194,17 @@ ZarFileVertices(void)
   char line[255];
   while (std::fgets(line, sizeof line, fd)) {
     GeoCoord p{0, 0, 0};
-    if (std::sscanf(line, "%f %f %f", &p.x, &p.y, &p.z) != 3) {
+    // A line too long for the buffer would be read in pieces, each taken for a point: it is
+    // refused like any other line that holds no point.
+    const size_t length = std::strlen(line);
+    bool cut = false;
+    if (length == sizeof line - 1 && line[length - 1] != '\n') {
+      const int next = std::fgetc(fd);
+      cut = next != EOF;
+      if (cut)
+        std::ungetc(next, fd);
+    }
+    if (cut || std::sscanf(line, "%f %f %f", &p.x, &p.y, &p.z) != 3) {
       std::printf("error reading the vertex file %s\n", name);
       std::fclose(fd);
       return 0;

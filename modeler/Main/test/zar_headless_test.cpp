@@ -475,6 +475,8 @@ TEST_F(ZarModels, PointFilesTypedPointsAndCurvesThroughSelectedPoints)
       {"0 0 0\n1 0 0\n1 1 0.5\n", 3, false},
       {"0 0 0\n1 0 0\n\n", 2, true},   // an empty last line
       {"0 0 0\n1 0\n2 2 2\n", 1, true}, // two numbers
+      // A line longer than 254 characters is refused, not read in pieces.
+      {"5 5 5\n1 2 3" + std::string(260, ' ') + "4 5 6\n", 1, true},
   };
   int before = 0;
   for (const Case &c : cases) {
