@@ -330,6 +330,13 @@ TEST_F(ZarModels, GeometryFilesOfTheFocusModelAsSolidAndShell)
   ASSERT_TRUE(dat_read(slurp(solid), &read, &why)) << why;
   EXPECT_TRUE(dat_one_closed_region(read, &why)) << why;
   EXPECT_EQ(read.faces.size(), 6u);
+  // The vector-field file of the focus model.
+  const std::string field_base = dir_ + "field", field = file("field.mrep");
+  zrt::file_answer = field_base.c_str();
+  EXPECT_EQ(ZarWriteVecFldFile(), 1);
+  const std::string vectors = slurp(field);
+  EXPECT_EQ(vectors.rfind("%+ Mrep File\n6 8 3 0 0\n", 0), 0u) << vectors; // 6 faces, 8 points
+  EXPECT_NE(vectors.find("~name P7 8\n"), std::string::npos) << vectors;
   // The points file of the current model holds its eight points; the model stays unsaved.
   const std::string points_base = dir_ + "corners", points = file("corners.mod");
   zrt::file_answer = points_base.c_str();
