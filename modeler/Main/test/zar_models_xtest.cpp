@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 
@@ -306,6 +308,46 @@ TEST_F(ZarWindows, WrittenAndReadBackThroughTheFileBoxes)
     XtCallCallbacks(XtNameToWidget(toplevel, "frame.filescroll"), XtNcallback, &rec);
   });
   EXPECT_EQ(ZarWriteModel(), 0);
+}
+
+/// Presses the button of that label in the message box that is up.
+void
+answer_box(const char *label)
+{
+  Widget box = XtNameToWidget(toplevel, "message");
+  if (!box) {
+    ADD_FAILURE() << "no message box";
+    return;
+  }
+  auto *bc = reinterpret_cast<CompositeWidget>(box);
+  for (Cardinal i = 0; i < bc->composite.num_children; ++i) {
+    char *text = nullptr;
+    XtVaGetValues(bc->composite.children[i], "vyxLabel", &text, nullptr);
+    if (text && std::string(text) == label)
+      xth::click(bc->composite.children[i], 3, 3);
+  }
+}
+
+TEST_F(ZarWindows, ClosingTheOnlyWindowLeavesNoModel)
+{
+  const std::string name = write("one.mod", kTwoLines);
+  ASSERT_EQ(ZarReadModelHelp(name.c_str(), 0), 0);
+  xth::pump();
+  click(0, on(0, true));
+  ASSERT_EQ(select_info->num_selected, 1);
+  EXPECT_EQ(ZarModelAvail(), 1);
+  auto w = reinterpret_cast<Widget>(send(mod_tbl[0].window, "getWidget"));
+  Widget grip = XtNameToWidget(w, "closeGrip");
+  ASSERT_NE(grip, nullptr);
+  xth::at(400, [] { answer_box("Ok"); });
+  xth::click(grip, 5, 5);
+  xth::pump_for(300);
+  EXPECT_EQ(mod_tbl[0].removed, 1);
+  EXPECT_EQ(mod_tbl[0].geom, 0u);
+  EXPECT_EQ(select_info->num_selected, 0);
+  EXPECT_EQ(focus_model, -1);
+  EXPECT_EQ(ZarModelAvail(), 0);
+  EXPECT_EQ(collection(1), "Curves: 0");
 }
 
 TEST_F(ZarWindows, AnArcThroughThreeSelectedPoints)
