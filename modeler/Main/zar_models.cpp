@@ -11,11 +11,11 @@
 #include "Main/filezar.h"
 #include "Main/zar_select.h"
 #include "Main/zar_windows.h"
+#include "Main/zar_save.h"
 #include "Main/zar_xdr.h"
 #include "Men/zr_men.h"
 #include "Ugn/ugn_choosers.h"
 #include "Uik/uik_global.h"
-#include "Utl/utl_outfile.h"
 #include "Wobj/zr_tdgwin.h"
 #include "Xtk/xtk_host.h"
 
@@ -61,38 +61,30 @@ add_to_manager(int index)
                static_cast<OdcArg>(mod_tbl[index].geom), index, 0, 0, 0);
 }
 
-/// Writes through a temporary file, so that the user's file is replaced only by a whole write.
-typedef bool (*Writer)(OdcObject model, FILE *fd, int kind);
-
-bool
-write_script(OdcObject model, FILE *fd, int)
+// The writers of the files of a model; each answers whether everything reached the stream.
+int
+write_fsys_solid(OdcObject model, FILE *fd)
 {
-  send(model, "script", P(fd));
+  send(model, "printFSYSFile", P(fd), 0);
   return std::ferror(fd) == 0;
 }
 
-bool
-write_xdr(OdcObject model, FILE *fd, int)
+int
+write_fsys_shell(OdcObject model, FILE *fd)
 {
-  return zar_xdr_output(model, fd) != 0;
-}
-
-bool
-write_fsys(OdcObject model, FILE *fd, int kind)
-{
-  send(model, "printFSYSFile", P(fd), kind);
+  send(model, "printFSYSFile", P(fd), 1);
   return std::ferror(fd) == 0;
 }
 
-bool
-write_points(OdcObject model, FILE *fd, int)
+int
+write_points(OdcObject model, FILE *fd)
 {
   send(model, "scriptPts", P(fd));
   return std::ferror(fd) == 0;
 }
 
-bool
-write_vector_field(OdcObject model, FILE *fd, int)
+int
+write_vector_field(OdcObject model, FILE *fd)
 {
   send(model, "printVecFldFile", P(fd));
   return std::ferror(fd) == 0;
@@ -112,32 +104,21 @@ output_name(const char *ext, char *name)
   return true;
 }
 
-/// 1 when the file was written whole; else the file at name is as it was and the failure is
-/// reported (open_failure on standard output when it cannot be created).
+/// 1 when the file was written whole, through a temporary file; else the file at name is as
+/// it was and the failure is said through the message hook as well (open_failure on standard
+/// output when it cannot be created).
 int
-write_file(OdcObject model, const char *name, Writer write, int kind, const char *open_failure)
+write_file(OdcObject model, const char *name, ZarModelWriter write, const char *open_failure)
 {
-  UtlOutFile out;
-  if (!utl_out_open(name, &out)) {
-    std::printf(open_failure, name);
-    caution("Could not write the file %s", name);
-    return 0;
-  }
-  if (!write(model, out.fp, kind)) {
-    utl_out_abort(&out);
-    caution("The file %s was not written: the old file is kept", name);
-    return 0;
-  }
-  if (!utl_out_commit(&out)) {
-    caution("The file %s could not be completed: the old file is kept", name);
-    return 0;
-  }
-  return 1;
+  if (zar_save_file(model, name, write, open_failure))
+    return 1;
+  caution("The file %s was not written: the file that was there is kept", name);
+  return 0;
 }
 
 /// Writes the current model as a script or an XDR file and names its window after the file.
 int
-write_current(const char *ext, Writer write)
+write_current(const char *ext, ZarModelWriter write)
 {
   ZarModel m = zar_model_at(focus_model);
   if (!m)
@@ -145,7 +126,7 @@ write_current(const char *ext, Writer write)
   char name[kNameRoom];
   if (!output_name(ext, name))
     return 0;
-  if (!write_file(m->geom, name, write, 0, "Could not open the model file %s\n"))
+  if (!write_file(m->geom, name, write, "Could not open the model file %s"))
     return 0;
   m->dirty = 0;
   if (m->window)
@@ -266,13 +247,13 @@ ZarReadXdrModel(void)
 int
 ZarWriteModel(void)
 {
-  return write_current("mod", write_script);
+  return write_current("mod", zar_write_script);
 }
 
 int
 ZarWriteXdrModel(void)
 {
-  return write_current("zar", write_xdr);
+  return write_current("zar", zar_write_xdr);
 }
 
 int
@@ -286,7 +267,8 @@ ZarWriteFSYSFile(int kind)
   char name[kNameRoom];
   if (!output_name("dat", name))
     return 0;
-  return write_file(m->geom, name, write_fsys, kind, "Could not open the veldrix file %s\n");
+  return write_file(m->geom, name, kind == 0 ? write_fsys_solid : write_fsys_shell,
+                    "Could not open the veldrix file %s");
 }
 
 int
@@ -299,7 +281,7 @@ ZarWritePtsFile(void)
   if (!output_name("mod", name))
     return 0;
   // A points file holds the points alone: the model's changes stay unsaved.
-  return write_file(m->geom, name, write_points, 0, "Could not open the file %s\n");
+  return write_file(m->geom, name, write_points, "Could not open the file %s");
 }
 
 int
@@ -318,8 +300,7 @@ ZarWriteVecFldFile(void)
     caution("The file name %s is too long", chosen);
     return 0;
   }
-  return write_file(m->geom, name, write_vector_field, 0,
-                    "Could not open the vector field file %s\n");
+  return write_file(m->geom, name, write_vector_field, "Could not open the vector field file %s");
 }
 
 int
