@@ -10,7 +10,7 @@
 #include "Gobj/SplCrv.h"
 #include "Gobj/ZarObject.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

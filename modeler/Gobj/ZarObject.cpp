@@ -12,7 +12,7 @@
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 #include "Odcp/odc_object.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"

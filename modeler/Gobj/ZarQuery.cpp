@@ -6,8 +6,8 @@
 
 #include "Gobj/gobj_int.h"
 
-#include "Host/zr_app.h"
-#include "Host/zr_select.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 

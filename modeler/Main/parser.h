@@ -4,7 +4,7 @@
 // The reader of command files: each command (its words up to the end of its line, brace groups
 // as one word) goes to the handler that the command table names for its first word.
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 
 /// A command handler: (model record, word count, words with word 0 the command) -> 1 or 0.
 typedef int (*DispFunc)(ZarModel model, int argc, char **argv);

@@ -8,7 +8,7 @@
 
 #include "Col/zr_winmgr.h"
 #include "Dgb/dgb_Message.h"
-#include "Host/zr_models.h"
+#include "Main/zar_models.h"
 #include "Men/zr_men.h"
 #include "Tdg/tdg.h"
 #include "Utl/utl_echo.h"
@@ -25,9 +25,7 @@ send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 
 ZarModel
 live_model(long index)
 {
-  if (index < 0 || index >= num_mods || !mod_tbl[index] || mod_tbl[index]->removed)
-    return nullptr;
-  return mod_tbl[index];
+  return zar_model_at(int(index));
 }
 
 } // namespace
@@ -62,7 +60,7 @@ ZarExit(void)
 {
   int dirty = 0;
   for (int i = 0; i < num_mods; ++i)
-    if (live_model(i) && mod_tbl[i]->dirty)
+    if (live_model(i) && mod_tbl[i].dirty)
       ++dirty;
   if (dirty > 0 && !batch_run) {
     const std::string question = zar_exit_question(dirty);

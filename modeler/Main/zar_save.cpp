@@ -22,21 +22,28 @@ zar_write_xdr(OdcObject model, FILE *fd)
 }
 
 int
-zar_save_model(OdcObject model, const char *path, ZarModelWriter write)
+zar_save_file(OdcObject model, const char *path, ZarModelWriter write, const char *open_failure)
 {
   UtlOutFile out;
   if (!path || !write || !utl_out_open(path, &out)) {
-    std::printf("Could not open the model file %s\n", path ? path : "");
+    std::printf(open_failure, path ? path : "");
+    std::printf("\n");
     return 0;
   }
   if (!write(model, out.fp)) {
     utl_out_abort(&out);
-    utl_echo_printf("The model file %s was not written: the old file is kept\n", path);
+    utl_echo_printf("The file %s was not written: the old file is kept\n", path);
     return 0;
   }
   if (!utl_out_commit(&out)) {
-    utl_echo_printf("The model file %s could not be completed: the old file is kept\n", path);
+    utl_echo_printf("The file %s could not be completed: the old file is kept\n", path);
     return 0;
   }
   return 1;
+}
+
+int
+zar_save_model(OdcObject model, const char *path, ZarModelWriter write)
+{
+  return zar_save_file(model, path, write, "Could not open the model file %s");
 }

@@ -13,8 +13,9 @@
 
 #include "Col/zr_winmgr.h"
 #include "Dgb/zr_dgb.h"
-#include "Host/zr_models.h"
-#include "Host/zr_read.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
+#include "Main/zar_windows.h"
 #include "Men/zr_men.h"
 #include "Ugn/ugn_hooks.h"
 #include "Ugn/ugn_resources.h"
@@ -203,8 +204,12 @@ zar_startup(int count, char **vector)
     }
   }
 
-  // 13-15: the window manager, the dynamic availability and the root menus.
+  // 13-15: the window manager, the selection and the cut buffer, the dynamic availability and
+  // the root menus.
   gbl_win_mgr = OdcSendFactoryMsg(WinMgrClass, "new", 0, 0, 0, 0, 0);
+  select_info = ZarSelectInit();
+  cut_info = ZarCutInit();
+  zar_select_show_counts = UpdateCollectorList;
   UikSetDynamicAvailChecks(1);
   for (UikCluster const *m = zr_root_menus; *m; ++m)
     UikInterpClster(*m, nullptr, nullptr);
@@ -215,7 +220,7 @@ zar_startup(int count, char **vector)
   for (const std::string &line : missing)
     std::fprintf(stderr, "%s\n", line.c_str());
   for (const std::string &file : files)
-    zr_read_script(file.c_str());
+    ZarReadModelHelp(file.c_str(), 0);
   UikAvailCheck();
   return app;
 }

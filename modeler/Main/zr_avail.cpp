@@ -1,6 +1,8 @@
 // Availability of the modeler's menu options: a model exists, the selection's counts by kind,
 // the cut buffer and the radial-edge database.
-#include "Host/zr_models.h"
+#include "Host/zr_pending.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
 #include "Men/zr_men.h"
 
 namespace {
@@ -23,7 +25,7 @@ int
 ZarModelAvail(void)
 {
   for (int i = 0; i < num_mods; ++i)
-    if (mod_tbl[i] && !mod_tbl[i]->removed)
+    if (!mod_tbl[i].removed)
       return 1;
   return 0;
 }
@@ -128,7 +130,7 @@ ZarSelectAvail(void)
 int
 ZarCutAvail(void)
 {
-  return cut_info && cut_info->num_objects > 0;
+  return cut_info && cut_info->num_cut > 0;
 }
 
 int

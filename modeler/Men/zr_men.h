@@ -8,15 +8,19 @@
 
 #include "Uik/uik_interp.h"
 
-// Commands whose work lands with the model table, the selection, the geometry, radial-edge,
-// translation and information commands; each list row is X(name).
-#define ZR_MEN_DIRECT_COMMANDS(X)                                                                  \
+// The commands of the menus; each list row is X(name). Those of the model table, the
+// selection and the point and curve creation are built; the others are pending and answer
+// "not built yet" until their work lands.
+#define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
-  X(ZarShowAll) X(ZarVertexOn) X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn)            \
-  X(ZarPatchOff) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)          \
+  X(ZarShowAll) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)           \
   X(ZarUnGroup) X(ZarAddVertices) X(ZarFileVertices) X(ZarAddCurve) X(ZarDefineArc)                \
-  X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
+  X(ZarDefineLineSegments)
+#define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
+  X(ZarVertexOn)                                                                                   \
+  X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn) X(ZarPatchOff)                          \
+  X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                                             \
   X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly) X(ZarFaceBoundCrv)                       \
   X(ZarFaceOverlayCrv) X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
   X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
@@ -24,9 +28,12 @@
   X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \
   X(ZarREDKeyPoints) X(ZarREDExtractFeatures) X(ZarStiGeom3d) X(ZarUniversalIdeas)                 \
   X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc) X(ZarDiana) X(ZarAnsys) X(ZarIges)
+#define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) X(ZarWriteFSYSFile) X(ZarPasteSpecial)
+#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)                                                         \
+  X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv) X(ZarEvaluateCrv)
+#define ZR_MEN_DIRECT_COMMANDS(X) ZR_MEN_BUILT_DIRECT_COMMANDS(X) ZR_MEN_PENDING_DIRECT_COMMANDS(X)
 #define ZR_MEN_DYNAMIC_COMMANDS(X)                                                                 \
-  X(ZarWriteFSYSFile)                                                                              \
-  X(ZarPasteSpecial) X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv) X(ZarEvaluateCrv)
+  ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)
 
 #define ZR_MEN_DECLARE_DIRECT(name) int name(void);
 #define ZR_MEN_DECLARE_DYNAMIC(name) int name(int index);

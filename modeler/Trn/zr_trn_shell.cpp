@@ -4,7 +4,7 @@
 #include "Trn/zr_trn_int.h"
 #include "Trn/zr_trn_shell.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 #include "Main/zar_xdr.h"
 
 #include "Utl/utl_echo.h"

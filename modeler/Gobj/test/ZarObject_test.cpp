@@ -5,7 +5,7 @@
 #include "Gobj/gobj_int.h"
 #include "Gobj/zar_xdr.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 

@@ -3,8 +3,8 @@
 #include "Gobj/ZarObject.h"
 #include "Gobj/gobj_int.h"
 
-#include "Host/zr_app.h"
-#include "Host/zr_select.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 

@@ -9,7 +9,7 @@
 #include "Gobj/SplCrv.h"
 #include "Gobj/ZarObject.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 
 #include "send.h"
 

@@ -26,6 +26,22 @@ win_open_seg(ODC_METHOD_PARAMS)
   return static_cast<OdcReturnVal>(rec->next_seg++);
 }
 
+/// The window that grabbed the focus last.
+OdcObject focused = 0;
+
+OdcReturnVal
+win_grab_focus(ODC_METHOD_PARAMS)
+{
+  focused = self;
+  return self;
+}
+
+OdcReturnVal
+win_has_focus(ODC_METHOD_PARAMS)
+{
+  return self == focused ? 1 : 0;
+}
+
 OdcReturnVal
 win_characteristic_size(ODC_METHOD_PARAMS)
 {
@@ -48,6 +64,17 @@ const OdcSelEntry win_sels[] = {
     {"characteristicSize", win_characteristic_size},
     {"resetView", win_self},
     {"forceUpdate", win_self},
+    {"setName", win_self},
+    {"offSeg", win_self},
+    {"freeSeg", win_self},
+    {"raiseWindow", win_self},
+    {"addDestroyCallback", win_self},
+    {"addSelectCallback", win_self},
+    {"addPickCallback", win_self},
+    {"addPickBoxCallback", win_self},
+    {"addMenu", win_self},
+    {"grabFocus", win_grab_focus},
+    {"hasFocus", win_has_focus},
 };
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "Gobj/SplPatch.h"
 #include "Gobj/ZarObject.h"
 
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 #include "Odcp/odc_object.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"

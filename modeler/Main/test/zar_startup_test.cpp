@@ -2,13 +2,16 @@
 // selections, and the menu records the start-up puts up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Host/zr_models.h"
+#include "Host/zr_pending.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
 #include "Main/zar_startup.h"
 #include "Men/zr_men.h"
 #include "Uik/uik_global.h"
@@ -16,6 +19,27 @@
 OdcObject gbl_win_mgr = 0;
 
 namespace {
+
+/// Appends an open model of the given handles to the table and makes it current.
+void
+add_model(OdcObject geom, OdcObject window)
+{
+  if (num_mods == mods_alloced) {
+    mods_alloced += 2;
+    mod_tbl = static_cast<ZarModelRec *>(realloc(mod_tbl, size_t(mods_alloced) * sizeof(ZarModelRec)));
+  }
+  mod_tbl[num_mods] = {geom, window, 0, 0};
+  focus_model = num_mods++;
+}
+
+void
+clear_models()
+{
+  free(mod_tbl);
+  mod_tbl = nullptr;
+  num_mods = mods_alloced = 0;
+  focus_model = 0;
+}
 
 std::vector<char *>
 argv_of(std::vector<std::string> &words)
@@ -102,9 +126,9 @@ protected:
     *select_info = {};
     select_info->select_model = -1;
     select_info->segment = -1;
-    cut_info->num_objects = 0;
+    cut_info->num_cut = 0;
     radial_edge = 0;
-    zr_models_clear();
+    clear_models();
   }
   static void select(int np, int nc, int ns, int ng, int model = 0)
   {
@@ -138,15 +162,15 @@ TEST_F(ZarAvail, NoModelLeavesOnlyReadingMakingEndingAndTranslating)
       "Translate DIANA",         "Translate ANSYS .cdb", "Translate ANSYS .igs"};
   EXPECT_EQ(available(), expected);
   // A model whose window was closed counts as none.
-  zr_models_add(11, 12);
+  add_model(11, 12);
   EXPECT_TRUE(available().count("Write ZAR Model File ..."));
-  mod_tbl[0]->removed = 1;
+  mod_tbl[0].removed = 1;
   EXPECT_EQ(available(), expected);
 }
 
 TEST_F(ZarAvail, SelectionPredicatesOverScriptedCounts)
 {
-  zr_models_add(11, 12);
+  add_model(11, 12);
   struct Case {
     int np, nc, ns, ng;
     std::vector<std::string> on, off;
@@ -195,15 +219,15 @@ TEST_F(ZarAvail, ThreeCurvesPointsTruthTable)
 
 TEST_F(ZarAvail, FocusCutBufferAndRadialEdge)
 {
-  zr_models_add(11, 12);
-  zr_models_add(21, 22); // current: 1
+  add_model(11, 12);
+  add_model(21, 22); // current: 1
   select(1, 0, 0, 0, 0);
   EXPECT_TRUE(ZarSelectAvail());
   EXPECT_FALSE(ZarSelectInFocus()) << "the selection is in another model";
   focus_model = 0;
   EXPECT_TRUE(ZarSelectInFocus());
   EXPECT_FALSE(ZarCutAvail());
-  cut_info->num_objects = 1;
+  cut_info->num_cut = 1;
   EXPECT_TRUE(ZarCutAvail());
   EXPECT_TRUE(available().count("Paste Special"));
   EXPECT_FALSE(ZarREDAvail());
@@ -248,10 +272,10 @@ TEST(ZarMenus, CommandsNotBuiltYetSayItAndChangeNothing)
   static std::vector<std::string> *sink = nullptr;
   sink = &said;
   uikglobal.gbl_message = [](MsgCode, const char *t) { sink->emplace_back(t); };
-  EXPECT_EQ(ZarNewModel(), 0);
+  EXPECT_EQ(ZarMergeCrv(), 0);
   EXPECT_EQ(ZarSweep(1), 0);
   uikglobal.gbl_message = saved;
-  EXPECT_EQ(said, (std::vector<std::string>{"not built yet: ZarNewModel",
+  EXPECT_EQ(said, (std::vector<std::string>{"not built yet: ZarMergeCrv",
                                             "not built yet: ZarSweep"}));
   EXPECT_EQ(num_mods, 0);
 }

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "Col/zr_winmgr.h"
-#include "Host/zr_models.h"
+#include "Main/zar_models.h"
+#include "Main/zar_select.h"
 #include "Main/zar_startup.h"
 #include "Men/zr_men.h"
 #include "Uik/uik_interp.h"
@@ -143,7 +144,7 @@ TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
   EXPECT_EQ(focus_model, 1);
   for (int i = 0; i < 2; ++i) {
     auto w = reinterpret_cast<Widget>(
-        OdcSendMsg(mod_tbl[i]->window, "getWidget", 0, 0, 0, 0, 0, 0));
+        OdcSendMsg(mod_tbl[i].window, "getWidget", 0, 0, 0, 0, 0, 0));
     ASSERT_NE(w, nullptr);
     EXPECT_NE(child_named(w, "Test", vyxMenuWidgetClass), nullptr) << "window " << i;
   }
@@ -172,19 +173,19 @@ TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
   TestHandler(nullptr, 1);
   TestHandler(nullptr, 7);
   auto w = reinterpret_cast<Widget>(
-      OdcSendMsg(mod_tbl[focus_model]->window, "getWidget", 0, 0, 0, 0, 0, 0));
+      OdcSendMsg(mod_tbl[focus_model].window, "getWidget", 0, 0, 0, 0, 0, 0));
   int has_contour = 0;
   XtVaGetValues(w, "vyxHasContour", &has_contour, nullptr);
   EXPECT_EQ(has_contour, 1);
   pump(app, 10);
 
   // "end" with an unsaved model asks; "Cancel" keeps the program running.
-  mod_tbl[0]->dirty = 1;
+  mod_tbl[0].dirty = 1;
   to_press = "Cancel";
   XtAppAddTimeOut(app, 300, answer_box, nullptr);
   EXPECT_EQ(ZarExit(), 0);
   EXPECT_EQ(box_labels, (std::vector<std::string>{"End", "Cancel"}));
-  mod_tbl[0]->dirty = 0;
+  mod_tbl[0].dirty = 0;
   *select_info = {};
   for (const char *name : {"/Zar", "/a.mod", "/b.mod"})
     std::remove((home + name).c_str());

@@ -6,7 +6,7 @@
 #include "Main/zar_xdr.h"
 
 #include "Gobj/ZarObject.h"
-#include "Host/zr_app.h"
+#include "Main/zar_models.h"
 #include "Odcp/odc_object.h"
 
 #include <gtest/gtest.h>
