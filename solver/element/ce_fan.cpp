@@ -337,7 +337,12 @@ right_triangle_quad_setup(int edge, const RightTriangle *tri, int count)
     // rule's order (split triangles only, whose base starts at the foot).
     const bool flat = rq.distance == 0.0 && rq.code >= 0 && rq.rule == pqt_conv_rule &&
                       t.a < FLAT_TRIANGLE_RATIO * t.b;
-    const RightTriangleRule rule = flat ? pqt_conv_graded_rule : rq.rule;
+    // A point on a quarter-point element: the map's squeeze across the front makes the
+    // integrand vary on scales the table's rules do not resolve (pqt_AdivB_simple_graded_rule).
+    const bool graded = rq.distance == 0.0 && rq.rule == pqt_AdivB_simple_utab_vtab &&
+                        ce_geometry()->quarter_edges > 0;
+    const RightTriangleRule rule =
+        flat ? pqt_conv_graded_rule : (graded ? pqt_AdivB_simple_graded_rule : rq.rule);
     int n = 0;
     double *points = buf.rule_points + 2 * buf.count, *weights = buf.rule_weights + buf.count;
     if (!rule(&rq.order1, &rq.order2, weights, points, &n) || n <= 0)

@@ -51,6 +51,7 @@ struct CeGeometry {
   int quarter_flag;      ///< 1: move mid-side nodes near a corner to the quarter point
   double quarter_detect; ///< detection fraction
   double quarter_place;  ///< placement fraction
+  int quarter_edges;     ///< edges of the current element whose mid-side node is a quarter point
   CeFarSet far;
 };
 
