@@ -140,9 +140,12 @@ traction_may_be_singular(int element, int n)
   for (int k = 0; k < n; k++) {
     const int *code = m->bc_code[element][k];
     const double *value = m->bc_value[element][k];
+    // Symmetry takes the node's normal frame whatever the other axes say.
+    if (code[0] == 8)
+      continue;
     bool held = false;
     for (int a = 0; a < 3; a++) {
-      if (code[a] == 3 || (a == 0 && code[a] == 8))
+      if (code[a] == 3)
         held = true;
       else if (!((code[a] == 4 || code[a] == 5) && value[a] == 0.0))
         return 0;
