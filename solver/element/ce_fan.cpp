@@ -78,6 +78,8 @@ struct FanBuffer {
 struct FanState {
   FanRequest request;
   FanBuffer buffer;
+  // The traction shapes of one chunk on an element with a singular front side.
+  double traction_first[CE_FAN_CHUNK][CE_MAX_NODES];
 };
 
 constinit thread_local FanState g_fan = {};
@@ -337,7 +339,12 @@ right_triangle_quad_setup(int edge, const RightTriangle *tri, int count)
     // rule's order (split triangles only, whose base starts at the foot).
     const bool flat = rq.distance == 0.0 && rq.code >= 0 && rq.rule == pqt_conv_rule &&
                       t.a < FLAT_TRIANGLE_RATIO * t.b;
-    const RightTriangleRule rule = flat ? pqt_conv_graded_rule : rq.rule;
+    // A point on a quarter-point element: the map's squeeze across the front makes the
+    // integrand vary on scales the table's rules do not resolve (pqt_AdivB_simple_graded_rule).
+    const bool graded = rq.distance == 0.0 && rq.rule == pqt_AdivB_simple_utab_vtab &&
+                        ce_geometry()->quarter_edges > 0;
+    const RightTriangleRule rule =
+        flat ? pqt_conv_graded_rule : (graded ? pqt_AdivB_simple_graded_rule : rq.rule);
     int n = 0;
     double *points = buf.rule_points + 2 * buf.count, *weights = buf.rule_weights + buf.count;
     if (!rule(&rq.order1, &rq.order2, weights, points, &n) || n <= 0)
@@ -418,6 +425,17 @@ accumulate_in_triangles(bool single, double *out_a, double *out_b)
   int edges = 0;
   ce_query_edges(&edges);
   FanCache *cache = nullptr;
+  // On an element with a singular front side the traction kernels take the traction shapes,
+  // formed from the plain shape values of the first array (modes 0 and 1). The Taylor modes
+  // subtract the apex's values, which are infinite on the front side: the traction equation
+  // is not collocated on such an element (it has no coincident partner).
+  const CeTractionShapes &traction = ce_geometry()->traction;
+  const bool singular = traction.active && ce_traction_kernels(rq.integrand);
+  if (singular && rq.mode != CE_REG_NONE && rq.mode != CE_REG_VALUE) {
+    mark_error_i(" traction-singular element met by a Taylor-regularised integral ",
+                 ce.element);
+    return;
+  }
   for (int e = 1; e <= edges; e++) {
     int on_edge = 0;
     ce_uv_on_edge(&e, rq.apex_uv, &on_edge);
@@ -449,8 +467,13 @@ accumulate_in_triangles(bool single, double *out_a, double *out_b)
                         &points.n[0][0], &points.first[0][0], &points.second[0][0]);
     for (int first = 0; first < buf.count; first += CE_FAN_CHUNK) {
       const int m = buf.count - first < CE_FAN_CHUNK ? buf.count - first : CE_FAN_CHUNK;
+      const double *shapes = points.first[first];
+      if (singular) {
+        ce_traction_shapes(traction, ce.nodes, m, max_nodes, shapes, &g_fan.traction_first[0][0]);
+        shapes = &g_fan.traction_first[0][0];
+      }
       rq.integrand(rq.x, &m, &ce.nodes, &max_nodes, points.xyz[first], points.normal[first],
-                   points.weight + first, points.second[first], points.first[first], out_a, out_b);
+                   points.weight + first, points.second[first], shapes, out_a, out_b);
     }
   }
 }

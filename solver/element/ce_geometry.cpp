@@ -9,6 +9,7 @@
 #include "element/ce_projection.h"
 #include "element/ce_quadrature.h"
 #include "element/ce_shape.h"
+#include "element/ce_singular.h"
 #include "model/cd_mesh.h"
 #include "model/ce_element.h"
 #include "vec/tul_vec.h"
@@ -37,7 +38,7 @@ struct GeometryState {
 
 // The quarter-point settings start as the driver sets them at start-up.
 constinit thread_local GeometryState g_state = {
-    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, {}}, {}, {}, {}, {},
+    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, 0, {}, {}}, {}, {}, {}, {},
 };
 TUL_THREAD_STATE(g_state);
 
@@ -92,6 +93,9 @@ edge_corners(const CeKindTable &t, int e, int *a, int *b)
 void
 adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
 {
+  g_state.geo.quarter_edges = 0;
+  int near[4] = {0, 0, 0, 0};
+  g_state.geo.traction = CeTractionShapes{};
   if (t.nodes == t.edges)
     return;
   const double detect = g_state.geo.quarter_detect;
@@ -116,7 +120,12 @@ adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
       for (int i = 0; i < 3; i++)
         mid[i] = p * xa[i] + (1.0 - p) * xb[i];
     }
+    if ((s < detect || s > 1.0 - detect) && p != 0.5) {
+      g_state.geo.quarter_edges++;
+      near[e - 1] = s < detect ? 1 : 2;
+    }
   }
+  ce_find_traction_front(t, near, ce.traction_front, &g_state.geo.traction);
 }
 
 void
@@ -342,6 +351,8 @@ copy_geometry(const CeGeometry &from, CeGeometry &to)
   to.quarter_flag = from.quarter_flag;
   to.quarter_detect = from.quarter_detect;
   to.quarter_place = from.quarter_place;
+  to.quarter_edges = from.quarter_edges;
+  to.traction = from.traction;
   t.kind = f.kind;
   t.order = f.order;
   t.count = f.count;

@@ -14,6 +14,7 @@
 // Shape tables hold three columns of ld doubles: N_k, dN_k/ds1, dN_k/ds2 for node k (the
 // derivatives along e1 and e2).
 
+#include "element/ce_singular.h"
 #include "model/ce_element.h"
 
 constexpr int CE_MAX_FAR_POINTS = 3000;
@@ -51,6 +52,8 @@ struct CeGeometry {
   int quarter_flag;      ///< 1: move mid-side nodes near a corner to the quarter point
   double quarter_detect; ///< detection fraction
   double quarter_place;  ///< placement fraction
+  int quarter_edges;     ///< edges of the current element whose mid-side node is a quarter point
+  CeTractionShapes traction; ///< traction shapes of a side on a crack front (ce_singular.h)
   CeFarSet far;
 };
 

@@ -48,6 +48,8 @@ struct KernelState {
   // The two weighted shape arrays of one call, point by point (8 node slots per point).
   double weighted_first[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
   double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
+  // The traction shapes of one far-set chunk on an element with a singular front side.
+  double traction_first[1000 * CE_MAX_NODES];
 };
 
 constinit thread_local KernelState g_kern = {};
@@ -723,10 +725,18 @@ far_integral(CeAccumulate integrand,
   for (int i = 0; out2 && i < ce.nodes * v2; i++)
     out2[i] = 0.0;
   const int ld = CE_MAX_NODES;
+  static_assert(FAR_CHUNK * CE_MAX_NODES <= sizeof(g_kern.traction_first) / sizeof(double));
+  const CeTractionShapes &traction = ce_geometry()->traction;
+  const bool singular = traction.active && ce_traction_kernels(integrand);
   for (int first = 0; first < f.count; first += FAR_CHUNK) {
     const int m = f.count - first < FAR_CHUNK ? f.count - first : FAR_CHUNK;
+    const double *shapes = f.n[first];
+    if (singular) {
+      ce_traction_shapes(traction, ce.nodes, m, ld, f.n[first], g_kern.traction_first);
+      shapes = g_kern.traction_first;
+    }
     integrand(x, &m, &ce.nodes, &ld, f.xyz[first], f.normal[first], f.wj + first, f.n[first],
-              f.n[first], out1, out2);
+              shapes, out1, out2);
   }
   if (debug_switch(CE_DEBUG_KERNELS)) {
     FILE *out = tul_output();
@@ -1005,4 +1015,10 @@ void
 ce_far_hls(const double x[3], double *hl, double *unused)
 {
   far_integral(accumulate_hls, 9, 9, "HL ", "", x, hl, unused);
+}
+
+bool
+ce_traction_kernels(CeAccumulate integrand)
+{
+  return integrand == accumulate_uik_and_pik || integrand == accumulate_dijk_and_sijk;
 }

@@ -53,6 +53,10 @@ struct CePhaseTimes {
 void ce_phase_times(CePhaseTimes *times);
 void ce_reset_phase_times(void);
 
+/// True for the accumulation routines whose first kernel multiplies the traction (U and P, D
+/// and S): on an element with a singular front side (element/ce_singular.h) their first array
+/// holds the traction shapes.
+bool ce_traction_kernels(CeAccumulate integrand);
 /// A far-field integrand: clears out1 and out2 and integrates over the far-field point set.
 using CeFarIntegrand = void (*)(const double x[3], double *out1, double *out2);
 

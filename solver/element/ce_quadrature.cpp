@@ -12,6 +12,11 @@
 
 namespace {
 
+// The graded rule of the quarter-point elements: panels per direction and the ratio of
+// consecutive panel lengths (the first panel 4^-5, about 1e-3, of the ray or the base).
+constexpr int GRADED_PANELS = 6;
+constexpr double GRADED_RATIO = 4.0;
+
 struct TriangleState {
   double d, a, b;
 };
@@ -395,6 +400,59 @@ pqt_AdivB_simple_utab_vtab(
       points[2 * n + 1] = eta[j];
       weights[n] = xi[i] * wxi[i] * weta[j];
     }
+  *count = n;
+  return 1;
+}
+
+// Cuts of [0, 1] into the panels [0, e], [e, q e], ... [.., 1], panels of them.
+void
+geometric_cuts(int panels, double q, double *cuts)
+{
+  cuts[panels] = 1.0;
+  for (int p = panels - 1; p >= 1; --p)
+    cuts[p] = cuts[p + 1] / q;
+  cuts[0] = 0.0;
+}
+
+int
+pqt_AdivB_simple_graded_rule(
+    const int *order1, const int *order2, double *weights, double *points, int *count)
+{
+  const TriangleState &t = g_quad.tri;
+  double ratio = t.a / t.b;
+  double xi[PQT_MAX_1D], wxi[PQT_MAX_1D], eta[PQT_MAX_1D], weta[PQT_MAX_1D];
+  int nxi, neta, flag;
+  if (!getpgq_tab(order1, &ratio, &flag, xi, wxi, &nxi) ||
+      !getpgq_tab(order2, &ratio, &flag, eta, weta, &neta) || nxi <= 0 || neta <= 0)
+    return fail(count);
+  // Along the base the table's point count, as Gauss points on each panel.
+  if (!getpg0q_unit(&neta, eta, weta, &neta))
+    return fail(count);
+  int px = GRADED_PANELS, pe = GRADED_PANELS;
+  while (px * pe * nxi * neta > PQT_MAX_POINTS && (px > 1 || pe > 1)) {
+    if (px >= pe)
+      --px;
+    else
+      --pe;
+  }
+  double xcut[GRADED_PANELS + 1], ecut[GRADED_PANELS + 1];
+  geometric_cuts(px, GRADED_RATIO, xcut);
+  geometric_cuts(pe, GRADED_RATIO, ecut);
+  int n = 0;
+  for (int p = 0; p < px; ++p) {
+    const double lo = xcut[p], len = xcut[p + 1] - lo;
+    for (int i = 0; i < nxi; ++i) {
+      const double x = lo + len * xi[i], w = len * wxi[i];
+      for (int r = 0; r < pe; ++r) {
+        const double elo = ecut[r], elen = ecut[r + 1] - elo;
+        for (int j = 0; j < neta; ++j, ++n) {
+          points[2 * n] = x;
+          points[2 * n + 1] = elo + elen * eta[j];
+          weights[n] = x * w * elen * weta[j];
+        }
+      }
+    }
+  }
   *count = n;
   return 1;
 }

@@ -77,5 +77,15 @@ int pqt_AdivB_utab_vtab(
 /// xi_i w_i w_j.
 int pqt_AdivB_simple_utab_vtab(
     const int *order1, const int *order2, double *weights, double *points, int *count);
+/// The independent rules of pqt_AdivB_simple_utab_vtab on a grid of panels graded towards the
+/// apex and the foot: the xi rule on each of the panels [0, e], [e, 4 e], ... [.., 1] along the
+/// ray and Gauss points of the eta rule's count on the same panels along the base (e = 4^-5,
+/// fewer panels where the point limit needs it). For a point on a quarter-point element,
+/// whose map squeezes the distance across the front (it grows with the square of the
+/// parameter) but not along it: the kernel then varies on a scale that shrinks towards the
+/// rays leaving the front, next to the apex and next to the foot.
+int pqt_AdivB_simple_graded_rule(
+    const int *order1, const int *order2, double *weights, double *points, int *count);
+
 
 #endif

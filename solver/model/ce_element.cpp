@@ -106,6 +106,7 @@ load_current(int kind, int element, const int *global, const double (*xyz)[3])
   g_ce.nsing = d->integration[kind - 1][1];
   g_ce.params = 0;
   g_ce.element = element;
+  g_ce.traction_front = 0;
   for (int k = 0; k < CE_MAX_NODES; k++) {
     g_ce.global[k] = (global && k < t.nodes) ? global[k] : 0;
     for (int a = 0; a < 3; a++) {
@@ -124,6 +125,35 @@ set_up_geometry(const double (*coords)[3])
 {
   static constexpr int local[CE_MAX_NODES] = {0, 1, 2, 3, 4, 5, 6, 7};
   return ce_setup_element(&g_ce.element, local, coords, &g_ce.ngauss, &g_ce.nodes, &g_ce.type);
+}
+
+// A quadratic element without a coincident partner whose every node has its displacement
+// held on some axis (given, or the normal one of a symmetry plane) and no traction but zero
+// given: beside a crack front its unknown traction is singular (the ligament ahead of a front
+// on a symmetry plane, a held face the front ends on).
+int
+traction_may_be_singular(int element, int n)
+{
+  const CdModel *m = cd_model();
+  if ((n != 6 && n != 8) || m->element_mate[element] != 0)
+    return 0;
+  for (int k = 0; k < n; k++) {
+    const int *code = m->bc_code[element][k];
+    const double *value = m->bc_value[element][k];
+    // Symmetry takes the node's normal frame whatever the other axes say.
+    if (code[0] == 8)
+      continue;
+    bool held = false;
+    for (int a = 0; a < 3; a++) {
+      if (code[a] == 3)
+        held = true;
+      else if (!((code[a] == 4 || code[a] == 5) && value[a] == 0.0))
+        return 0;
+    }
+    if (!held)
+      return 0;
+  }
+  return 1;
 }
 
 } // namespace
@@ -175,6 +205,7 @@ cd_choose_element(int element)
       xyz[k][a] = m->xyz[node][a];
   }
   load_current(kind, element, m->nodes[element], xyz);
+  g_ce.traction_front = traction_may_be_singular(element, n);
   set_up_geometry(xyz);
   // The set-up reads the local list; the record keeps the mesh's node numbers.
   for (int k = 0; k < n; k++)

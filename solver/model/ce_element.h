@@ -36,6 +36,10 @@ struct CeCurrent {
   double phi[CE_MAX_NODES];    ///< nodal potentials
   double size;                 ///< element size (set by the element set-up)
   double centre[3];            ///< element centre (set by the element set-up)
+  /// 1: the element's traction may be singular along a side on a crack front (prescribed
+  /// displacement or symmetry, no traction but zero given); the set-up keeps it only for a
+  /// side that its quarter points face (element/ce_singular.h).
+  int traction_front;
 };
 
 /// The current element.

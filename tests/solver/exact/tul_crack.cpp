@@ -6,7 +6,7 @@
 //   tul_crack compare <solver> <problem> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
-// by a relative 1e-15). "run" requires the half opening at every crack-face node with r <= 0.9
+// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6). "run" requires the half opening at every crack-face node with r <= 0.9
 // within the tolerance of the closed form (Sneddon's for the penny crack, Griffith's for the
 // through crack), relative to the local value; on quadratic penny decks (quarter points at the
 // front) it reports K_I from the front elements, and with a K tolerance requires every front
@@ -22,6 +22,7 @@
 // v(rho) = (4 v_b - v_c) sqrt(rho / L) near the front, and plane strain gives
 // v = 4 (1 - nu^2) K sqrt(rho / (2 pi)) / E, so K = E sqrt(2 pi / L) (4 v_b - v_c) /
 // (4 (1 - nu^2)).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,12 @@ make_deck(std::string problem, bool quad, int sectors)
   const bool noisy = problem.size() > 6 && problem.substr(problem.size() - 6) == ":noise";
   if (noisy)
     problem = problem.substr(0, problem.size() - 6);
+  // "penny_sym/12": the penny with 12 sectors per quarter in place of the default.
+  const size_t slash = problem.find('/');
+  if (slash != std::string::npos) {
+    sectors = std::max(1, atoi(problem.c_str() + slash + 1));
+    problem = problem.substr(0, slash);
+  }
   CrackDeck d = problem == "through" ? through_deck(quad)
                                      : penny_deck(problem == "penny_pair", quad, sectors);
   if (noisy)
