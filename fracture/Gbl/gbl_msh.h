@@ -45,6 +45,9 @@ GblMesher gbl_real_mesher(void);
 void gbl_set_elemtype(int entry);
 /// Diagonal option of the chosen entry: 0 .. 3 give 1 .. 4; any other entry changes nothing.
 void gbl_set_diagopt(int entry);
+/// Called after either of the two set calls changed the state (the page's data box); null for
+/// none.
+void gbl_msh_option_listener(void (*listener)(void));
 
 /// Mapped meshing of every collected face (the corners found by the mesher, the corner flag
 /// cleared before every face); goes on after a failed face; 1 when every face was meshed.
