@@ -1,6 +1,7 @@
 # A scripted run that leaves files for its caller: runs the player on the script with
 # FR_VTEST_OUT naming a fresh directory, wants status 0, and then each file that a
 # "# leaves: <name>" line of the script names, holding the model file's marker line.
+# Each "# same: <a> <b>" line names two of them that must be byte for byte the same.
 # cmake -DXVFB=... -DPLAYER=... -DSCRIPT=... -DOUT=... -P script_leaves.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -21,6 +22,19 @@ foreach(line IN LISTS leaves)
   file(STRINGS "${OUT}/${name}" marker REGEX "This file contains red & att data" LIMIT_COUNT 1)
   if(NOT marker)
     message(FATAL_ERROR "${name} is not a model file")
+  endif()
+endforeach()
+# "# same: <a> <b>" lines: the two files left are byte for byte the same.
+file(STRINGS "${SCRIPT}" sames REGEX "^# same: ")
+foreach(line IN LISTS sames)
+  string(REGEX REPLACE "^# same: *" "" pair "${line}")
+  separate_arguments(pair)
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${a}" "${OUT}/${b}"
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${a} and ${b} differ")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${OUT}")
