@@ -151,6 +151,21 @@ gbl_bldup_mshcmd(void)
     page_settings();
 }
 
+void
+gbl_bldup_mshcopypage(void)
+{
+  if (!model_loaded())
+    return;
+  gsw_UpdateDisplayableObject(kMshObject);
+  page_settings();
+}
+
+int
+gbl_trdwn_mshcopypage(void)
+{
+  return 1;
+}
+
 int
 gbl_msh_DgbSetParams(void)
 {

@@ -21,6 +21,11 @@ int gbl_avail_mshsurfpage(void);
 /// Before every command of the pages: the mesh level shown, the page's levels current.
 void gbl_bldup_mshcmd(void);
 
+/// Hooks of a mesh copy page (bound by no menu): with a model, the mesh level shown and the
+/// surface meshing page's levels current; the tear-down answers 1.
+void gbl_bldup_mshcopypage(void);
+int gbl_trdwn_mshcopypage(void);
+
 /// Rebuilds the five lines of the data box from the element type and the diagonal option; the
 /// null-terminated list, owned by the page.
 char **gbl_bldmsg_msh(void);
