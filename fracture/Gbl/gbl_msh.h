@@ -81,8 +81,8 @@ int gbl_msh_useronly_ArbReg(gblPtCollection *pts);
 int gbl_msh_curplus_ArbReg(gblPtCollection *pts);
 
 /// Meshes every subregion face without a valid mesh (rflag 1 also those of retained faces),
-/// after the confirmation hook unless the automatic-meshing flag is set or a batch mode runs;
-/// the number of faces left unmeshed, or -1 when not confirmed.
+/// after " Automatically Mesh All UnMeshed Faces ?" unless the automatic-meshing flag is set or
+/// a batch mode runs; the number of faces left unmeshed, or -1 when not confirmed.
 int gbl_msh_automatic(int rflag);
 /// gbl_msh_automatic with 0 and with 1.
 int gbl_msh_auto(void);
