@@ -159,19 +159,6 @@ skipped(Face *f_srg, int rflag)
   return sas_GetDSface(f_sdv) == sOther;
 }
 
-// A face meshed by a map keeps its class, as the maps of picked faces record it (1 bilinear,
-// 2 triangular, 3 collapsed); the free mesher records its own.
-void
-record_mapped_class(Face *f, MshAutoMethod m)
-{
-  const intptr_t cls = m == MshAutoMethod::Bilinear     ? 1
-                       : m == MshAutoMethod::Triangular ? 2
-                       : m == MshAutoMethod::Collapsed  ? 3
-                                                        : 0;
-  if (cls && f->a_ptr)
-    sas_srg_face(SET_MESH_CLASS, arg(f->a_ptr), reinterpret_cast<Sas_arg>(cls), 0, 0);
-}
-
 // The mapped methods the face's boundary allows, tried in the order of the table: a convex
 // four-cornered face with equal opposite counts bilinearly, a three-sided face triangularly
 // when its sides are equal, collapsed when two are. The volume meshes beside the face are
@@ -259,7 +246,6 @@ msh_automatic(int *elem_type, int *tri_opt, int rflag)
       continue;
     MshAutoMethod m = mapped(f, elem_type, tri_opt);
     red_setmodel(SRG_MODEL);
-    record_mapped_class(f, m);
     int triangles = 0;
     if (m == MshAutoMethod::Failed) {
       const float tol = msh_face_state.c_tol;

@@ -20,7 +20,10 @@
 #include "Col/col_keypad.h"
 #include "Col/col_pick.h"
 #include "Col/col_subdv.h"
+#include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_sdv.h"
+#include "Gbl/gbl_sdvpage.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Gsw/gsw_CoreDisp.h"
@@ -29,6 +32,8 @@
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
+#include "Red/red_collect.h"
+#include "Red/red_hedit.h"
 #include "Xtk/key.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/test/xtest_host.h"
@@ -176,6 +181,31 @@ protected:
     }
     return n;
   }
+  /// Reads the geometry file of the block beside the scripted runs.
+  void load_block()
+  {
+    FILE *fd = std::fopen(COL_BLOCK_FILE, "rb");
+    ASSERT_NE(fd, nullptr) << COL_BLOCK_FILE;
+    const int ok = gbl_readgeom(fd);
+    std::fclose(fd);
+    ASSERT_EQ(ok, 1) << gbl_readgeom_fault();
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  }
+  /// The text lines of the message box that is up.
+  static std::vector<std::string> message_lines()
+  {
+    std::vector<std::string> out;
+    Widget box = XtNameToWidget(toplevel, "acknowledge");
+    if (!box)
+      box = XtNameToWidget(toplevel, "message");
+    if (!box)
+      return out;
+    char **text = nullptr;
+    XtVaGetValues(box, "vyxText", &text, nullptr);
+    for (int i = 0; text && text[i]; i++)
+      out.emplace_back(text[i]);
+    return out;
+  }
   void set_segments(int n)
   {
     gbl_vldrcurr(SET_NUM_SEGS, n, 0);
@@ -302,6 +332,68 @@ TEST_F(ColSubdv, AMissSaysSoAndKeepsWaiting)
   xth::pump();
   EXPECT_EQ(ColPickHolder(), nullptr);
   EXPECT_EQ(shown_segments(), 0);
+}
+
+TEST_F(ColSubdv, ShowEdgeSubdivisionGivesTheEdgesCountAndRatio)
+{
+  load_block();
+  red_setmodel(SRG_MODEL);
+  Edge *e = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  ASSERT_NE(e, nullptr);
+  float one = 1.0f;
+  ASSERT_EQ(red_sdv_ve(e, 5, &one, 0), 1);
+  std::vector<std::string> lines;
+  xth::at(300, [&] {
+    lines = message_lines();
+    Widget box = XtNameToWidget(toplevel, "acknowledge");
+    ASSERT_NE(box, nullptr);
+    xth::click(xth::nth_child(box, 0), 5, 5);
+  });
+  EdgPnt pick{};
+  pick.edge = e;
+  pick.e_type = SRG;
+  EXPECT_EQ(gbl_sdv_get_cur(&pick), 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Current edge subdivision data:",
+                                             "5 segments with ratio 1.000000"}));
+}
+
+TEST_F(ColSubdv, ACancelledLengthDialogStillSwitchesToSubdivisionByLength)
+{
+  float len = 2.5f;
+  gbl_vldrcurr(SET_LEN_SEGS, reinterpret_cast<intptr_t>(&len), 0);
+  gbl_vldrcurr(SET_SDV_OPT, 0, 0);
+  gbl_vldrcurr(SET_SDV_BIAS, 2, 0);
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  EXPECT_EQ(gbl_set_lensdvs(), 1);
+  float now = 0;
+  gbl_vldrcurr(GET_LEN_SEGS, reinterpret_cast<intptr_t>(&now), 0);
+  EXPECT_EQ(now, 2.5f) << "the length as it was";
+  EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), 1);
+  EXPECT_EQ(gbl_vldrcurr(GET_SDV_BIAS, 0, 0), 0) << "the bias cleared";
+
+  // A length of zero accepted changes nothing; a positive one is the new length.
+  gbl_vldrcurr(SET_SDV_OPT, 0, 0);
+  struct Case {
+    const char *typed;
+    int result;
+    float length;
+    int opt;
+  } cases[] = {{"0", 0, 2.5f, 0}, {"0.75", 1, 0.75f, 1}};
+  for (const Case &c : cases) {
+    std::string field;
+    xth::at(300, [&] {
+      Widget f = dgbt::item(1);
+      ASSERT_NE(f, nullptr);
+      field = dgbt::text_of(f);
+      dgbt::retype(f, c.typed);
+      dgbt::press("Accept");
+    });
+    EXPECT_EQ(gbl_set_lensdvs(), c.result) << c.typed;
+    gbl_vldrcurr(GET_LEN_SEGS, reinterpret_cast<intptr_t>(&now), 0);
+    EXPECT_FLOAT_EQ(now, c.length) << c.typed;
+    EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), c.opt) << c.typed;
+    EXPECT_EQ(field.rfind("2.5", 0), 0u) << "preset to the current length: " << field;
+  }
 }
 
 } // namespace

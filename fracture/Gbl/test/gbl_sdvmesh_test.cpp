@@ -35,14 +35,16 @@ TEST_F(GblTul, SubdividedAndMeshedBlockIsTheModelTheMenusGive)
   gbl_sdv_all();
   gbl_set_elemtype(1);
   EXPECT_EQ(gbl_msh_auto(), 0) << "no face left unmeshed";
+  // Every subregion face has its mesh on the mesh level; the automatic maps record no class
+  // of their own, the free mesher its class 5.
   int faces = 0;
   for (Face *f : red_hier_faces(SRG_MODEL)) {
     faces++;
-    EXPECT_NE(reinterpret_cast<intptr_t>(
-                  sas_srg_face(GET_MESH_CLASS, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)),
-              0)
-        << "a mesh class on every subregion face";
+    const auto cls = reinterpret_cast<intptr_t>(
+        sas_srg_face(GET_MESH_CLASS, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0));
+    EXPECT_TRUE(cls == 0 || cls == 5) << cls;
   }
+  EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), 7u * 36u) << "six by six quadrilaterals a face";
   EXPECT_EQ(faces, 7) << "the six sides and the interior patch";
   EXPECT_EQ(red_check_report(), "");
 
