@@ -396,4 +396,33 @@ TEST_F(ColSubdv, ACancelledLengthDialogStillSwitchesToSubdivisionByLength)
   }
 }
 
+TEST_F(ColSubdv, SubdivisionDialogStoresOnlyPositiveValuesOnAccept)
+{
+  int sizes[2] = {2, 7};
+  gbl_vldrcurr(SET_SEG_SIZES, reinterpret_cast<intptr_t>(sizes), 0);
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  EXPECT_EQ(gbl_sdv_db(), 0);
+  EXPECT_EQ(gbl_vldrcurr(GET_NUM_SEGS, 0, 0), 4);
+
+  // The number 9 is stored; a first size of 0 keeps both sizes, a length of 0 the length.
+  xth::at(300, [] {
+    dgbt::retype(dgbt::item(7), "9");
+    dgbt::retype(dgbt::item(9), "0");
+    dgbt::retype(dgbt::item(11), "3");
+    dgbt::retype(dgbt::item(14), "0");
+    dgbt::press("Accept");
+  });
+  EXPECT_EQ(gbl_sdv_db(), 1);
+  EXPECT_EQ(gbl_vldrcurr(GET_NUM_SEGS, 0, 0), 9);
+  int now[2] = {0, 0};
+  gbl_vldrcurr(GET_SEG_SIZES, reinterpret_cast<intptr_t>(now), 0);
+  EXPECT_EQ(now[0], 2);
+  EXPECT_EQ(now[1], 7);
+  float len = 0;
+  gbl_vldrcurr(GET_LEN_SEGS, reinterpret_cast<intptr_t>(&len), 0);
+  EXPECT_EQ(len, 1.0f);
+  EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), 0);
+  EXPECT_EQ(gbl_vldrcurr(GET_SDV_BIAS, 0, 0), 0);
+}
+
 } // namespace

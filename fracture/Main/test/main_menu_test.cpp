@@ -97,8 +97,9 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
   UikAvailCheck();
   for (unsigned i = 1; i <= 8; i++)
     EXPECT_EQ(main_menu->avail_data[i], 1) << i;
+  int subpages = 0;
 
-  // Every page of the main menu opens and closes by its "return".
+  // Every page of the main menu and every sub-page of a page opens and closes by its "return".
   for (unsigned i = 1; i <= 8; i++) {
     SCOPED_TRACE(main_menu->cluster->opt_strings[i]);
     UikClsterAction(i, main_menu, 0);
@@ -107,10 +108,25 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
     auto *page = static_cast<ClsterFrame *>(main_menu->slots[i]);
     const unsigned last = page->cluster->num_opts - 1;
     EXPECT_STREQ(page->cluster->opt_strings[last], "return");
+    for (unsigned k = 1; k < last; k++) {
+      if (page->cluster->opts[k]->binding->type != Cluster)
+        continue;
+      SCOPED_TRACE(page->cluster->opt_strings[k]);
+      UikClsterAction(k, page, 0);
+      pump(app);
+      ASSERT_NE(page->slots[k], nullptr);
+      auto *sub = static_cast<ClsterFrame *>(page->slots[k]);
+      EXPECT_STREQ(sub->cluster->opt_strings[sub->cluster->num_opts - 1], "return");
+      UikClsterAction(sub->cluster->num_opts - 1, sub, 0);
+      pump(app);
+      EXPECT_EQ(page->slots[k], nullptr);
+      subpages++;
+    }
     UikClsterAction(last, page, 0);
     pump(app);
     EXPECT_EQ(main_menu->slots[i], nullptr);
   }
+  EXPECT_EQ(subpages, 2) << "the mapped-mesh and mesh-construction pages";
   UikClsterAction(9, main_menu, 0);
   pump(app);
   EXPECT_EQ(init->slots[6], nullptr);
