@@ -3,7 +3,6 @@
 
 #include "Gbl/gbl_sdv.h"
 
-#include "Dgb/dgb_Message.h"
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_int.h"
@@ -158,15 +157,6 @@ graded(SbdvData *s, bool centre)
 }
 
 } // namespace
-
-int
-gbl_confirmed(const char *question)
-{
-  // The question waits for its answer: the command goes on only once "Ok" was pressed.
-  const char *const lines[] = {question, nullptr};
-  const char *const buttons[] = {"Ok", "Cancel", nullptr};
-  return DgbBlockingMessage(lines, buttons) == 0 ? 1 : 0;
-}
 
 int
 gbl_sdv_center_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,

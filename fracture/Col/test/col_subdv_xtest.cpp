@@ -21,6 +21,8 @@
 #include "Col/col_pick.h"
 #include "Col/col_subdv.h"
 #include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_msh.h"
+#include "Gbl/gbl_mshsurfpage.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_sdvpage.h"
@@ -423,6 +425,65 @@ TEST_F(ColSubdv, SubdivisionDialogStoresOnlyPositiveValuesOnAccept)
   EXPECT_EQ(len, 1.0f);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), 0);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_BIAS, 0, 0), 0);
+}
+
+/// The lines and the title of the data box that is up; empty when none is.
+std::vector<std::string>
+data_box(std::string *title = nullptr)
+{
+  Widget l = XtNameToWidget(toplevel, "list");
+  if (!l || l->core.being_destroyed)
+    return {};
+  if (title) {
+    char *head = nullptr;
+    XtVaGetValues(l, "vyxListHead", &head, nullptr);
+    *title = head ? head : "";
+  }
+  return xth::get_strings(l, "vyxList");
+}
+
+TEST_F(ColSubdv, DataBoxesShowTheSettingsAfterEveryCommand)
+{
+  gbl_bldup_sdvpage();
+  xth::pump();
+  std::string title;
+  std::vector<std::string> lines = data_box(&title);
+  EXPECT_EQ(title, "     ACTIVE SUBDIVISION DATA     ");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "Number of Subdivisions = 4");
+  float six = 6.9f;
+  gbl_set_numsdvs(&six);
+  xth::pump();
+  EXPECT_EQ(data_box()[2], "Number of Subdivisions = 6");
+  int sizes[2] = {2, 7};
+  gbl_vldrcurr(SET_SEG_SIZES, reinterpret_cast<intptr_t>(sizes), 0);
+  gbl_unit_sdvratio();
+  xth::pump();
+  lines = data_box();
+  EXPECT_EQ(lines[4], "First segment = 3");
+  EXPECT_EQ(lines[5], "Last segment  = 3");
+  EXPECT_EQ(gbl_trdwn_sdvpage(), 1);
+  xth::pump();
+  EXPECT_TRUE(data_box().empty()) << "the box goes with the page";
+
+  gbl_bldup_mshsurfpage();
+  xth::pump();
+  EXPECT_EQ(data_box(&title).size(), 5u);
+  EXPECT_EQ(title, "ACTIVE SURFACE MESHING DATA");
+  gbl_set_elemtype(0);
+  xth::pump();
+  EXPECT_EQ(data_box()[1], "   3-noded triangles");
+  gbl_set_elemtype(1);
+  xth::pump();
+  EXPECT_EQ(data_box(), (std::vector<std::string>{"Element type for surface meshing:",
+                                                  "   4-noded quads    ", "   ", "   ", "   "}));
+  gbl_set_elemtype(2);
+  gbl_set_diagopt(4);
+  xth::pump();
+  EXPECT_EQ(data_box()[1], "   4-noded quads    ") << "the cancel entries change nothing";
+  EXPECT_EQ(gbl_trdwn_mshsurfpage(), 1);
+  xth::pump();
+  EXPECT_TRUE(data_box().empty());
 }
 
 } // namespace
