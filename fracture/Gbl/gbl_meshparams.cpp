@@ -98,6 +98,21 @@ gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in
 }
 
 void
+gblGetMeshParamsRecord(dgbArbMesh *out)
+{
+  defaults_once();
+  *out = mesh_params;
+}
+
+void
+gblSetMeshParamsRecord(const dgbArbMesh *in)
+{
+  defaults_once();
+  mesh_params = *in;
+  set_since_reset = 1;
+}
+
+void
 gblSetMeshTemplates(int tip_templates, int template_layers)
 {
   defaults_once();

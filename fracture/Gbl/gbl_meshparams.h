@@ -5,6 +5,7 @@
 // hand the meshing commands: one record with the defaults of shell and solid models, the
 // meshing space and the surface mesh size option.
 
+#include "Dgb/dgb_csys.h"
 #include "Msh/msh_defs.h"
 #include "Red/red_pnts.h"
 
@@ -38,6 +39,10 @@ void gblSetMeshSurfSize(int size);
 int gblGetMeshSurfSize(void);
 /// Sets the two quadtree factors, handing back the old ones (either pointer may be null).
 void gblSetMeshFactors(float ref_factor, float bdry_factor, float *old_ref, float *old_bdry);
+/// The whole record, defaults filled in first from the model's kind as it is flagged now.
+void gblGetMeshParamsRecord(dgbArbMesh *out);
+/// Stores the whole record (as the free-meshing dialog edited it).
+void gblSetMeshParamsRecord(const dgbArbMesh *in);
 /// After every reset of the program state (a new model) the defaults are filled in again from
 /// that model's kind, unless the parameters were set since the reset before it.
 /// Forgets the parameters (defaults are filled in again on next use); for a new program state.

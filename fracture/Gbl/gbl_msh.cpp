@@ -30,6 +30,14 @@ namespace {
 constexpr DspObj kMshObject = 4;
 
 GblMesher mesher = gbl_real_mesher();
+void (*option_listener)(void) = nullptr;
+
+void
+options_changed()
+{
+  if (option_listener)
+    option_listener();
+}
 
 int
 node_count(void)
@@ -190,17 +198,25 @@ gbl_mesher(void)
 void
 gbl_set_elemtype(int entry)
 {
-  if (entry == 0)
-    gbl_vldrcurr(SET_ELEM_TYPE, 2, 0);
-  else if (entry == 1)
-    gbl_vldrcurr(SET_ELEM_TYPE, 3, 0);
+  if (entry != 0 && entry != 1)
+    return;
+  gbl_vldrcurr(SET_ELEM_TYPE, entry == 0 ? 2 : 3, 0);
+  options_changed();
 }
 
 void
 gbl_set_diagopt(int entry)
 {
-  if (entry >= 0 && entry <= 3)
-    gbl_vldrcurr(SET_DIAG_OPT, entry + 1, 0);
+  if (entry < 0 || entry > 3)
+    return;
+  gbl_vldrcurr(SET_DIAG_OPT, entry + 1, 0);
+  options_changed();
+}
+
+void
+gbl_msh_option_listener(void (*listener)(void))
+{
+  option_listener = listener;
 }
 
 int
@@ -365,7 +381,7 @@ gbl_msh_curplus_ArbReg(gblPtCollection *pts)
 int
 gbl_msh_automatic(int rflag)
 {
-  if (!gblGetAutoMeshFlag() && !batch_run && !gbl_confirmed())
+  if (!gblGetAutoMeshFlag() && !batch_run && !gbl_confirmed(" Automatically Mesh All UnMeshed Faces ?"))
     return -1;
   int n = node_count();
   int diag = gbl_vldrcurr(GET_DIAG_OPT, 0, 0);

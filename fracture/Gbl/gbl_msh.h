@@ -45,6 +45,9 @@ GblMesher gbl_real_mesher(void);
 void gbl_set_elemtype(int entry);
 /// Diagonal option of the chosen entry: 0 .. 3 give 1 .. 4; any other entry changes nothing.
 void gbl_set_diagopt(int entry);
+/// Called after either of the two set calls changed the state (the page's data box); null for
+/// none.
+void gbl_msh_option_listener(void (*listener)(void));
 
 /// Mapped meshing of every collected face (the corners found by the mesher, the corner flag
 /// cleared before every face); goes on after a failed face; 1 when every face was meshed.
@@ -78,8 +81,8 @@ int gbl_msh_useronly_ArbReg(gblPtCollection *pts);
 int gbl_msh_curplus_ArbReg(gblPtCollection *pts);
 
 /// Meshes every subregion face without a valid mesh (rflag 1 also those of retained faces),
-/// after the confirmation hook unless the automatic-meshing flag is set or a batch mode runs;
-/// the number of faces left unmeshed, or -1 when not confirmed.
+/// after " Automatically Mesh All UnMeshed Faces ?" unless the automatic-meshing flag is set or
+/// a batch mode runs; the number of faces left unmeshed, or -1 when not confirmed.
 int gbl_msh_automatic(int rflag);
 /// gbl_msh_automatic with 0 and with 1.
 int gbl_msh_auto(void);

@@ -150,7 +150,7 @@ gbl_msh3d_delete(RegData *reg)
 void
 gbl_msh3d_autodelete(void)
 {
-  if (!gbl_confirmed())
+  if (!gbl_confirmed(" Clear All Meshed Volumes ?"))
     return;
   {
     GblKeepLevel keep;

@@ -43,7 +43,7 @@ void gbl_msh3d_arbmesh(RegData *reg);
 int gbl_msh3d_automatic(void);
 /// Clears the volume mesh of the subdomain region; 1 or 0.
 int gbl_msh3d_delete(RegData *reg);
-/// Clears every volume mesh after the confirmation hook.
+/// Clears every volume mesh after " Clear All Meshed Volumes ?".
 void gbl_msh3d_autodelete(void);
 
 #endif

@@ -782,7 +782,7 @@ gbl_msh_correct_one(Face *srg_face)
 int
 gbl_msh_correct(int auto_flag)
 {
-  if (auto_flag == 0 && !gbl_confirmed())
+  if (auto_flag == 0 && !gbl_confirmed(" Automatically Adjust Mesh Quality ?"))
     return 0;
   std::vector<Face *> faces;
   faces.reserve(100);

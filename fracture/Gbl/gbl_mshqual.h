@@ -53,7 +53,7 @@ int gbl_msh_face_at_bdry(Face *msh_face);
 /// Corrects the free mesh of one subregion face with points near its bad vertices; the earlier
 /// mesh comes back whenever the new one is worse or could not be made.
 void gbl_msh_correct_one(Face *srg_face);
-/// Corrects every free mesh not on a crack (auto_flag 0: after the confirmation hook, and also
+/// Corrects every free mesh not on a crack (auto_flag 0: after its question, and also
 /// the main sides of cracks); 1, or 0 when not confirmed.
 int gbl_msh_correct(int auto_flag);
 /// gbl_msh_correct with 0.

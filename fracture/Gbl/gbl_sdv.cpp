@@ -156,27 +156,7 @@ graded(SbdvData *s, bool centre)
   return red_sdv_se_at_parcoords(e, s->n_seg, par.data(), par0, par1, pts.data(), vts.data());
 }
 
-bool confirm_answer = false;
-
-void
-confirm_yes(void *)
-{
-  confirm_answer = true;
-}
-
 } // namespace
-
-int
-gbl_confirmed(void)
-{
-  if (!uikglobal.gbl_confirm)
-    return 1;
-  confirm_answer = false;
-  uikglobal.gbl_confirm(confirm_yes, nullptr);
-  const bool yes = confirm_answer;
-  confirm_answer = false;
-  return yes ? 1 : 0;
-}
 
 int
 gbl_sdv_center_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,
@@ -278,7 +258,7 @@ gbl_sdv_ve(GblSbdvCol *data)
 void
 gbl_sdv_all_edges(int rflag)
 {
-  if (!gbl_confirmed())
+  if (!gbl_confirmed(" Subdivide All Remaining Edges ?"))
     return;
   if (gbl_vldrcurr(GET_SDV_OPT, 0, 0) == 0) {
     int n = std::max(1, gbl_vldrcurr(GET_NUM_SEGS, 0, 0));
@@ -327,7 +307,7 @@ gbl_sdv_all_retain(void)
 void
 gbl_sdv_reset(void)
 {
-  if (!gbl_confirmed())
+  if (!gbl_confirmed(" Reset All Edge Subdivisions ?"))
     return;
   {
     GblKeepLevel keep;

@@ -23,13 +23,14 @@ struct GblSbdvCol {
 /// loop goes on; the subdivision level is redrawn when any edge succeeded.
 void gbl_sdv_ve(GblSbdvCol *data);
 /// Subdivides every subregion edge still at its minimum subdivision with the current options
-/// (the bias option is not applied); rflag 0 leaves edges of retained faces alone. Asks through
-/// the confirmation hook first; redraws the subdivision level.
+/// (the bias option is not applied); rflag 0 leaves edges of retained faces alone. Asks
+/// " Subdivide All Remaining Edges ?" first; redraws the subdivision level.
 void gbl_sdv_all_edges(int rflag);
 /// gbl_sdv_all_edges with 0 and with 1.
 void gbl_sdv_all(void);
 void gbl_sdv_all_retain(void);
-/// Gives every subregion edge its minimum subdivision again, after the confirmation hook.
+/// Gives every subregion edge its minimum subdivision again, after " Reset All Edge
+/// Subdivisions ?".
 void gbl_sdv_reset(void);
 
 /// The interior points of a grading of the edge into n_seg segments toward both ends (an odd
@@ -50,7 +51,7 @@ void gbl_sdv_at_xyz(Edge *edge, int n_pts, GeoPoint *pts, int redraw);
 /// Subdivides the edge into n equal segments; redraws on success.
 void gbl_sdv_se(Edge *edge, int n);
 
-/// 1 when the confirmation hook confirms at once (also without a hook installed), else 0.
-int gbl_confirmed(void);
+/// Asks the question in the modal message with the buttons "Ok" and "Cancel": 1 for "Ok".
+int gbl_confirmed(const char *question);
 
 #endif

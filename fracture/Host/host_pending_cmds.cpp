@@ -16,43 +16,88 @@
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
+#include "Men/men_cmds.h"
 #include "Men/men_pages.h"
 #include "Ugn/ugn_hooks.h"
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
     "AnalMenu",
+    "CreateFace",
     "GeoMenu",
-    "Msh3dMenu",
-    "MshMenu",
+    "IntrFcFromBdy",
     "PosMenu",
-    "SdmMenu",
-    "SdvMenu",
     "SimMenu",
-    "SrgMenu",
+    "SweptMesh",
+    "TdHit8VtsOnReg",
+    "TdMapLine",
     "TdRegion",
+    "gbl_add_de",
+    "gbl_add_dfe",
+    "gbl_add_dfv",
+    "gbl_add_dv",
     "gbl_add_edge_group",
+    "gbl_add_me",
+    "gbl_add_ndv",
+    "gbl_add_nsv",
     "gbl_add_region_group",
+    "gbl_add_se",
+    "gbl_add_sv",
     "gbl_add_vert_group",
+    "gbl_avail_cstrmshsurfpage",
+    "gbl_avail_geopage",
     "gbl_avail_grouppage",
+    "gbl_avail_msh3dpage",
+    "gbl_avail_sdmpage",
+    "gbl_avail_srgpage",
+    "gbl_bldup_cstrmshcmd",
+    "gbl_bldup_cstrmshsurfpage",
     "gbl_bldup_groupcmd",
     "gbl_bldup_grouppage",
+    "gbl_bldup_msh3dcmd",
+    "gbl_bldup_msh3dpage",
+    "gbl_bldup_sdmcmd",
+    "gbl_bldup_sdmpage",
+    "gbl_bldup_srgcmd",
+    "gbl_bldup_srgpage",
     "gbl_create_group",
+    "gbl_del_de",
+    "gbl_del_df",
+    "gbl_del_dv",
+    "gbl_del_me",
+    "gbl_del_mv",
+    "gbl_del_se",
+    "gbl_del_sv",
     "gbl_delete_edge_group",
     "gbl_delete_face_group",
     "gbl_delete_group",
     "gbl_delete_region_group",
     "gbl_delete_vert_group",
     "gbl_display_group",
+    "gbl_dsp_bemelmtype",
+    "gbl_dsp_nodecoord",
+    "gbl_move_mv",
+    "gbl_msh3d_nontri_faces",
+    "gbl_msh_deleteFaces",
+    "gbl_msh_delete_allFaces",
+    "gbl_msh_hilite_quality",
+    "gbl_msh_hilite_unFaces",
+    "gbl_msh_hilite_unRegions",
     "gbl_select_group",
+    "gbl_spt_de",
+    "gbl_spt_se",
+    "gbl_trdwn_cstrmshsurfpage",
     "gbl_trdwn_grouppage",
+    "gbl_trdwn_msh3dpage",
+    "gbl_trdwn_sdmpage",
+    "gbl_trdwn_srgpage",
+    "gbl_unspt_de",
+    "gbl_unspt_se",
     "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
     "gbl_vldr_batch_TUL",
     "gbl_vldr_batch_compute_sifs",
     "gbl_vldr_batch_read_write",
-    "gbl_sdv_ansys_bias",
-    "gbl_sdv_center_bias",
     nullptr,
 };
 
@@ -110,11 +155,6 @@ struct PendingMenu {
 
 PENDING_MENU(GeoMenu, "MODIFY GEOMETRY")
 PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
-PENDING_MENU(SdmMenu, "Region Subdivision Menu")
-PENDING_MENU(SrgMenu, "Face Subdivision Menu (Subregion Level)")
-PENDING_MENU(SdvMenu, "Subdivie Edges Menu")
-PENDING_MENU(MshMenu, "Surface Mesh Level Menu")
-PENDING_MENU(Msh3dMenu, "Volume Mesh Menu")
 PENDING_MENU(AnalMenu, "Analysis Page Menu")
 PENDING_MENU(PosMenu, "Visualization Menu")
 
@@ -129,15 +169,15 @@ PENDING_MENU(PosMenu, "Visualization Menu")
 
 PENDING_CLUSTER(GeoMenu)
 PENDING_CLUSTER(SimMenu)
-PENDING_CLUSTER(SdmMenu)
-PENDING_CLUSTER(SrgMenu)
-PENDING_CLUSTER(SdvMenu)
-PENDING_CLUSTER(MshMenu)
-PENDING_CLUSTER(Msh3dMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
 
 ColObj TdRegion = pending_prototype("TdRegion");
+ColObj TdMapLine = pending_prototype("TdMapLine");
+ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
+ColObj CreateFace = pending_prototype("CreateFace");
+ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
+ColObj SweptMesh = pending_prototype("SweptMesh");
 
 #define PENDING_VOID(name, ...)                                                                \
   void name(__VA_ARGS__) { not_yet(#name); }
@@ -199,14 +239,95 @@ gbl_vldr_batch_compute_sifs(int argc, char **argv)
   return batch_pending("-sifs", argc, argv);
 }
 
+// The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
+PENDING_VOID(gbl_add_dv, Map_pnt *)
+PENDING_VOID(gbl_add_ndv, gblPtCollection *)
+PENDING_VOID(gbl_add_de, Map_pnt *)
+PENDING_VOID(gbl_add_dfv, IntrFcBdyDsc *)
+PENDING_VOID(gbl_add_dfe, CreateFaceDsc *)
+PENDING_VOID(gbl_spt_de, EdgPnt *)
+PENDING_VOID(gbl_unspt_de, EdgPnt *)
+PENDING_VOID(gbl_del_dv, gblVtCollection *)
+PENDING_VOID(gbl_del_de, gblEdgeCollection *)
+PENDING_VOID(gbl_del_df, Map_pnt *)
+PENDING_VOID(gbl_add_sv, Map_pnt *)
+PENDING_VOID(gbl_add_nsv, gblPtCollection *)
+PENDING_VOID(gbl_del_sv, VtxPnt *)
+PENDING_VOID(gbl_add_se, Map_pnt *)
+PENDING_VOID(gbl_del_se, gblEdgeCollection *)
+PENDING_VOID(gbl_spt_se, EdgPnt *)
+PENDING_VOID(gbl_unspt_se, EdgPnt *)
+PENDING_VOID(gbl_msh_deleteFaces, gblFaceCollection *)
+PENDING_VOID(gbl_msh_delete_allFaces)
+PENDING_VOID(gbl_msh_hilite_unFaces)
+PENDING_VOID(gbl_msh_hilite_quality)
+PENDING_VOID(gbl_add_me, Map_pnt *)
+PENDING_VOID(gbl_del_me, EdgPnt *)
+PENDING_VOID(gbl_del_mv, Map_pnt *)
+PENDING_VOID(gbl_move_mv, Map_pnt *, Map_pnt *)
+PENDING_VOID(gbl_dsp_bemelmtype, Map_pnt *)
+PENDING_VOID(gbl_dsp_nodecoord, VtxPnt *)
+PENDING_VOID(gbl_msh_hilite_unRegions)
+PENDING_VOID(gbl_msh3d_nontri_faces)
+PENDING_VOID(gbl_bldup_sdmpage)
+PENDING_VOID(gbl_bldup_sdmcmd)
+PENDING_VOID(gbl_bldup_srgpage)
+PENDING_VOID(gbl_bldup_srgcmd)
+PENDING_VOID(gbl_bldup_cstrmshsurfpage)
+PENDING_VOID(gbl_bldup_cstrmshcmd)
+PENDING_VOID(gbl_bldup_msh3dpage)
+PENDING_VOID(gbl_bldup_msh3dcmd)
+
 int
-gbl_sdv_center_bias(Edge *, int, float, float *, GeoSurfPar *, GeoSurfPar *, GeoPoint *)
+gbl_trdwn_sdmpage(void)
 {
-  return not_yet("gbl_sdv_center_bias");
+  return 1;
 }
 
 int
-gbl_sdv_ansys_bias(Edge *, int, float, float *, GeoSurfPar *, GeoSurfPar *, GeoPoint *)
+gbl_trdwn_srgpage(void)
 {
-  return not_yet("gbl_sdv_ansys_bias");
+  return 1;
+}
+
+int
+gbl_trdwn_cstrmshsurfpage(void)
+{
+  return 1;
+}
+
+int
+gbl_trdwn_msh3dpage(void)
+{
+  return 1;
+}
+
+int
+gbl_avail_geopage(void)
+{
+  return 0;
+}
+
+int
+gbl_avail_sdmpage(void)
+{
+  return 0;
+}
+
+int
+gbl_avail_srgpage(void)
+{
+  return 0;
+}
+
+int
+gbl_avail_cstrmshsurfpage(void)
+{
+  return 0;
+}
+
+int
+gbl_avail_msh3dpage(void)
+{
+  return 0;
 }

@@ -192,6 +192,9 @@ check_option(Walk &w, UikCluster m, const UikOptionRec *o)
     auto *c = static_cast<UikCommand>(b);
     if (has_dynamic_argument(c))
       check_popup_cancel(w, who, o->sub_options);
+    else if (o->sub_options)
+      // Every entry would start the same command, which never learns the entry chosen.
+      slip(w, who, "popup list on a command without a popup index argument");
     check_command(w, c);
     break;
   }

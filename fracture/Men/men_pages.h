@@ -129,6 +129,8 @@ extern UikClusterRec GroupMenu;
 /// The pages the first and main menus open.
 extern UikClusterRec GeoMenu, SimMenu, SdmMenu, SrgMenu, SdvMenu, MshMenu, Msh3dMenu;
 extern UikClusterRec AnalMenu, PosMenu;
+/// The sub-pages of the surface meshing page.
+extern UikClusterRec MappedMshMenu, CnstrMshMenu;
 
 // The collector prototypes that the group menu's commands gather their arguments with: a
 // region, and faces, edges or vertices picked in the modelling window (Col/col_pick.h).

@@ -6,5 +6,12 @@ UikCluster const men_all_menus[] = {
     &InitMenu,
     &MainMenu,
     &GroupMenu,
+    &SdmMenu,
+    &SrgMenu,
+    &SdvMenu,
+    &MshMenu,
+    &MappedMshMenu,
+    &CnstrMshMenu,
+    &Msh3dMenu,
     nullptr,
 };

@@ -1,6 +1,7 @@
 # A scripted run that leaves files for its caller: runs the player on the script with
 # FR_VTEST_OUT naming a fresh directory, wants status 0, and then each file that a
 # "# leaves: <name>" line of the script names, holding the model file's marker line.
+# Each "# same: <a> <b>" line names two model files whose bodies must agree.
 # cmake -DXVFB=... -DPLAYER=... -DSCRIPT=... -DOUT=... -P script_leaves.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -21,6 +22,32 @@ foreach(line IN LISTS leaves)
   file(STRINGS "${OUT}/${name}" marker REGEX "This file contains red & att data" LIMIT_COUNT 1)
   if(NOT marker)
     message(FATAL_ERROR "${name} is not a model file")
+  endif()
+endforeach()
+# "# same: <a> <b>" lines: the two model files agree byte for byte after their 512-byte header
+# (which holds the dates of the write); a name starting with @DATA@ lies beside the script.
+get_filename_component(data "${SCRIPT}" DIRECTORY)
+file(STRINGS "${SCRIPT}" sames REGEX "^# same: ")
+foreach(line IN LISTS sames)
+  string(REGEX REPLACE "^# same: *" "" pair "${line}")
+  separate_arguments(pair)
+  set(bodies "")
+  foreach(name IN LISTS pair)
+    if(name MATCHES "^@DATA@")
+      string(REPLACE "@DATA@" "${data}" path "${name}")
+    else()
+      set(path "${OUT}/${name}")
+    endif()
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "no ${name} to compare")
+    endif()
+    file(READ "${path}" body OFFSET 512 HEX)
+    list(APPEND bodies "${body}")
+  endforeach()
+  list(GET bodies 0 first)
+  list(GET bodies 1 second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "${pair}: the models differ")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${OUT}")

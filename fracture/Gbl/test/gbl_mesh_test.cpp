@@ -11,6 +11,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_pending.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Msh/msh_arbreg.h"
 #include "Red/red_adj.h"
@@ -57,17 +58,6 @@ length_of(Edge *e)
   return GeoDist(&p, &q);
 }
 
-// Counts every confirmation asked; answers as told.
-int confirmations = 0;
-bool confirm_ok = true;
-void
-record_confirm(void (*fn)(void *), void *data)
-{
-  confirmations++;
-  if (confirm_ok && fn)
-    fn(data);
-}
-
 class GblMesh : public RedEdit {
 protected:
   void
@@ -76,16 +66,14 @@ protected:
     RedEdit::SetUp();
     RedEdit::reset();
     gblResetMeshParams();
-    saved_confirm_ = uikglobal.gbl_confirm;
-    uikglobal.gbl_confirm = record_confirm;
-    confirmations = 0;
-    confirm_ok = true;
+    // The questions are answered by the host's message dialog: "Ok" unless a test says.
+    host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
   }
   void
   TearDown() override
   {
-    uikglobal.gbl_confirm = saved_confirm_;
+    host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
     gblResetMeshParams();
     RedEdit::TearDown();
@@ -104,7 +92,6 @@ protected:
     EXPECT_EQ(red_check_report(), "");
     EXPECT_EQ(red_hier_report(), "");
   }
-  UikGblConfirm saved_confirm_ = nullptr;
 };
 
 // ---- Subdivision
@@ -191,13 +178,13 @@ TEST_F(GblMesh, AllRemainingResetAndPointsAlongAnEdge)
   gbl_vldrcurr(SET_NUM_SEGS, 3, 0);
   gbl_vldrcurr(SET_SDV_BIAS, 1, 0);
   gbl_sdv_all();
-  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(host_dialog.messages, 1);
   all_levels_sound("all remaining");
   EXPECT_EQ(nseg(edges[0]), 2);
   for (size_t i = 1; i < edges.size(); i++)
     EXPECT_EQ(nseg(edges[i]), 3) << i;
   // By length, with a retained face: its edges are left alone unless asked for.
-  confirm_ok = true;
+  host_dialog.answer = 0;
   gbl_sdv_reset();
   std::vector<Face *> geo = red_hier_faces(GEO_MODEL);
   sas_geo_face(SET_RETAIN, a(geo[0]->a_ptr), Sas_arg(1), 0, 0);
@@ -217,10 +204,10 @@ TEST_F(GblMesh, AllRemainingResetAndPointsAlongAnEdge)
   gbl_sdv_reset();
   gbl_sdv_all();
   // Not confirmed: nothing changes.
-  confirm_ok = false;
+  host_dialog.answer = 1;
   gbl_sdv_reset();
   EXPECT_EQ(nseg(edges[1]), 3);
-  confirm_ok = true;
+  host_dialog.answer = 0;
   gbl_sdv_reset();
   all_levels_sound("reset");
   for (Edge *e : edges)
@@ -368,9 +355,9 @@ TEST_F(GblMesh, FreeMeshingParametersReachTheMesher)
   // The stored parameters are the next automatic meshing's, with no confirmation asked.
   gblResetMeshParams();
   EXPECT_EQ(gblSetMeshParams(1, 1.3f, 0.8f, 0, 1), 1);
-  confirmations = 0;
+  host_dialog.messages = 0;
   EXPECT_EQ(gbl_msh_auto(), 0);
-  EXPECT_EQ(confirmations, 0);
+  EXPECT_EQ(host_dialog.messages, 0);
   EXPECT_FLOAT_EQ(last_qt.ref_factor, 1.3f);
   EXPECT_FLOAT_EQ(last_qt.bdry_factor, 0.8f);
 }
@@ -699,16 +686,16 @@ TEST_F(GblMesh, CorrectionKeepsOrRestoresFreeMeshes)
   const int bad0 = bad_vertices(80.0f);
   const size_t faces0 = red_hier_faces(MSH_MODEL).size();
   // Asked through the confirmation hook; not confirmed, nothing changes.
-  confirmations = 0;
-  confirm_ok = false;
+  host_dialog.messages = 0;
+  host_dialog.answer = 1;
   const std::string before = red_hier_snapshot();
   EXPECT_EQ(gbl_msh_auto_correct(), 0);
-  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(host_dialog.messages, 1);
   EXPECT_EQ(red_hier_snapshot(), before);
-  confirm_ok = true;
-  confirmations = 0;
+  host_dialog.answer = 0;
+  host_dialog.messages = 0;
   EXPECT_EQ(gbl_msh_correct(1), 1);
-  EXPECT_EQ(confirmations, 0);
+  EXPECT_EQ(host_dialog.messages, 0);
   all_levels_sound("corrected");
   EXPECT_LE(bad_vertices(80.0f), bad0);
   EXPECT_GT(red_hier_faces(MSH_MODEL).size(), 0u);

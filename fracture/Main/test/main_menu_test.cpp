@@ -21,6 +21,7 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/gbl_chk.h"
 #include "Xtk/scrollbox.h"
+#include "Xtk/xtk_host.h"
 #include "Main/main_startup.h"
 #include "Men/men_pages.h"
 #include "Ugn/ugn_hooks.h"
@@ -97,8 +98,9 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
   UikAvailCheck();
   for (unsigned i = 1; i <= 8; i++)
     EXPECT_EQ(main_menu->avail_data[i], 1) << i;
+  int subpages = 0;
 
-  // Every page of the main menu opens and closes by its "return".
+  // Every page of the main menu and every sub-page of a page opens and closes by its "return".
   for (unsigned i = 1; i <= 8; i++) {
     SCOPED_TRACE(main_menu->cluster->opt_strings[i]);
     UikClsterAction(i, main_menu, 0);
@@ -107,10 +109,25 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
     auto *page = static_cast<ClsterFrame *>(main_menu->slots[i]);
     const unsigned last = page->cluster->num_opts - 1;
     EXPECT_STREQ(page->cluster->opt_strings[last], "return");
+    for (unsigned k = 1; k < last; k++) {
+      if (page->cluster->opts[k]->binding->type != Cluster)
+        continue;
+      SCOPED_TRACE(page->cluster->opt_strings[k]);
+      UikClsterAction(k, page, 0);
+      pump(app);
+      ASSERT_NE(page->slots[k], nullptr);
+      auto *sub = static_cast<ClsterFrame *>(page->slots[k]);
+      EXPECT_STREQ(sub->cluster->opt_strings[sub->cluster->num_opts - 1], "return");
+      UikClsterAction(sub->cluster->num_opts - 1, sub, 0);
+      pump(app);
+      EXPECT_EQ(page->slots[k], nullptr);
+      subpages++;
+    }
     UikClsterAction(last, page, 0);
     pump(app);
     EXPECT_EQ(main_menu->slots[i], nullptr);
   }
+  EXPECT_EQ(subpages, 2) << "the mapped-mesh and mesh-construction pages";
   UikClsterAction(9, main_menu, 0);
   pump(app);
   EXPECT_EQ(init->slots[6], nullptr);
@@ -213,6 +230,45 @@ TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
   EXPECT_EQ(chdir(cwd), 0);
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
+}
+
+/// The value reported by the keypad that is up; false when none is.
+bool
+enter_on_keypad(XtAppContext app, float value)
+{
+  pump(app);
+  Widget k = XtNameToWidget(toplevel, "*keypad");
+  if (!k)
+    return false;
+  XtCallCallbacks(k, XtNcallback, &value);
+  pump(app);
+  return true;
+}
+
+TEST(VeldrixMenus, KeypadValuesReachTheSubdivisionOptionsThroughTheTable)
+{
+  XtAppContext app = started();
+  gbl_vldrreset();
+  // "Set Number of Subdivisions": 3.7 on the keypad gives 3 segments.
+  auto *number = static_cast<UikCommand>(SdvMenu.opts[2]->binding);
+  ASSERT_STREQ(SdvMenu.opts[2]->print_name, "Set Number of Subdivisions");
+  UikInterpCmd(number, nullptr, nullptr, 0);
+  ASSERT_TRUE(enter_on_keypad(app, 3.7f));
+  EXPECT_EQ(gbl_vldrcurr(GET_NUM_SEGS, 0, 0), 3);
+  EXPECT_EQ(XtNameToWidget(toplevel, "*keypad"), nullptr) << "the keypad is gone";
+
+  // "set n:m ratio": the two keypads give the first and the last size, in that order.
+  ASSERT_EQ(SdvMenu.opts[4]->binding->type, BindList);
+  auto *ratio = static_cast<UikCommand>(
+      static_cast<UikBindListRec *>(SdvMenu.opts[4]->binding)->bind_list[0]);
+  UikInterpCmd(ratio, nullptr, nullptr, 0);
+  ASSERT_TRUE(enter_on_keypad(app, 2.0f));
+  ASSERT_TRUE(enter_on_keypad(app, 7.5f));
+  int sizes[2] = {0, 0};
+  gbl_vldrcurr(GET_SEG_SIZES, reinterpret_cast<intptr_t>(sizes), 0);
+  EXPECT_EQ(sizes[0], 2);
+  EXPECT_EQ(sizes[1], 7);
+  gbl_vldrreset();
 }
 
 } // namespace

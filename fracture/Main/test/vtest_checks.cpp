@@ -1,24 +1,21 @@
 // A menu of the scripted runs' own, shown beside the first menu on request: commands over the
-// program's collector buttons, face collector, scrolled list and keypad that say what they were
-// given in the message area, so that scripts can drive those pieces before a page offers them.
+// program's collector buttons, face collector, scrolled list and keypad collector that say what
+// they were given in the message area, so that scripts can drive those pieces before a page
+// offers them.
 // The topology kernel comes in with the interpreters: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
 
 #include "Main/test/vtest.h"
 
-#include <X11/StringDefs.h>
-
 #include <cstdio>
 
+#include "Col/col_keypad.h"
 #include "Col/col_pick.h"
 #include "Red/red_collect.h"
 #include "Ugn/ugn_choosers.h"
 #include "Ugn/ugn_hooks.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
-#include "Xtk/key.h"
-#include "Xtk/label.h"
-#include "Xtk/xtk_host.h"
 
 namespace {
 
@@ -47,24 +44,10 @@ choose_entry()
   return 1;
 }
 
-extern "C" void
-keypad_entered(Widget, XtPointer frame, XtPointer call)
-{
-  say("Entered value: %g", *static_cast<float *>(call));
-  XtDestroyWidget(static_cast<Widget>(frame));
-}
-
-/// A keypad in a frame of its own at (250, 250), gone once a value is entered.
 int
-enter_value()
+entered_value(float *value)
 {
-  if (!toplevel)
-    return 0;
-  Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 250, XtNy, 250, nullptr);
-  Widget keypad = XtVaCreateManagedWidget("keypad", vyxKeyWidgetClass, frame, nullptr);
-  XtAddCallback(keypad, XtNcallback, keypad_entered, frame);
-  XtManageChild(frame);
-  VyxKeyClear(keypad);
+  say("Entered value: %g", value ? *value : -1);
   return 1;
 }
 
@@ -104,9 +87,9 @@ UikCommandRec FacesCmd = {kCommand,
 UikCommandRec ListCmd = {
     kCommand, 0,      uik_appl<choose_entry>, SetupIntrpts, CancelIntrpts, "Choose Entry Check",
     nullptr,  nullptr};
-UikCommandRec KeypadCmd = {
-    kCommand, 0,      uik_appl<enter_value>, SetupIntrpts, CancelIntrpts, "Enter Value Check",
-    nullptr,  nullptr};
+const ColRec keypad_arg[] = {{&Keypad, nullptr}};
+UikCommandRec KeypadCmd = {kCommand,      1, uik_appl<entered_value>, SetupIntrpts,
+                           CancelIntrpts, "Enter Value Check", nullptr, keypad_arg};
 UikCommandRec ButtonCmd = {
     kCommand, 0,      uik_appl<show_button>, SetupIntrpts, CancelIntrpts, "Show Button Check",
     nullptr,  nullptr};

@@ -162,6 +162,10 @@ TEST(MenCheck, EachSeededSlipIsReportedByItsRecord)
       {"an option bound to nothing",
        [](Table &t) { t.sub_face.binding = nullptr; },
        {"option \"Delete Face\" of menu \"Sub Menu\": bound to nothing"}},
+      {"a popup list on a command that takes no popup index",
+       [](Table &t) { t.sub_face.sub_options = t.index_sub; },
+       {"option \"Delete Face\" of menu \"Sub Menu\": popup list on a command without a popup "
+        "index argument"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

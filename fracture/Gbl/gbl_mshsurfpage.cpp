@@ -1,0 +1,178 @@
+// The surface meshing page: hooks of the page and of its mapped-mesh sub-page, the data box
+// "ACTIVE SURFACE MESHING DATA" and the free-meshing parameters dialog command.
+// The topology kernel comes in with the interface: the X headers first, their region renamed.
+#include "Gsw/gsw_tdg.h"
+
+#include "Gbl/gbl_mshsurfpage.h"
+
+#include <cstdio>
+
+#include "Dgb/dgb_csys.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gsw/gsw_GenDisp.h"
+#include "Ugn/ugn_choosers.h"
+#include "Utl/utl_echo.h"
+
+namespace {
+
+constexpr DspObj kMshObject = 4;
+constexpr int kBoxX = -300, kBoxY = 620;
+
+char msg0[] = "Element type for surface meshing:";
+char msg2[] = "Diagonal option for bi-linear ";
+char msg3[] = "mapping with triangular elements:";
+char msg5[] = "   ";
+char box_title[] = "ACTIVE SURFACE MESHING DATA";
+
+/// The data box: its variable lines, the list and its window.
+struct MshPage {
+  char msg1[25];     ///< the element type
+  char msg4[15];     ///< the diagonal option
+  char *msg_list[6]; ///< five lines and the terminating null
+  void *msh_msg_box; ///< the list window while box_setup is 1
+  int box_setup;
+};
+MshPage page = {};
+
+bool
+model_loaded()
+{
+  return gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) != 1;
+}
+
+void
+page_settings()
+{
+  gbl_vldrcurr(SET_HCHY_LEVEL, SRG, 0);
+  gbl_vldrcurr(SET_SURFTYPE, SRG, 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, kGblMshSurfPage, 0);
+}
+
+// After the element type or the diagonal option changed.
+void
+refresh_box()
+{
+  gbl_bldmsg_msh();
+  if (page.box_setup && page.msh_msg_box && !batch_run)
+    ModifyList(page.msg_list, &page.msh_msg_box);
+}
+
+} // namespace
+
+char **
+gbl_bldmsg_msh(void)
+{
+  const int type = gbl_vldrcurr(GET_ELEM_TYPE, 0, 0);
+  const int diag = gbl_vldrcurr(GET_DIAG_OPT, 0, 0);
+  const bool tris = type == 2 || type == 4;
+  const char *kind = type == 2   ? "   3-noded triangles"
+                     : type == 3 ? "   4-noded quads    "
+                     : type == 4 ? "   6-noded triangles"
+                     : type == 5 ? "   8-noded quads    "
+                                 : "";
+  std::snprintf(page.msg1, sizeof page.msg1, "%s", kind);
+  const char *how = diag == 1   ? "   Right"
+                    : diag == 2 ? "   Left"
+                    : diag == 3 ? "   Union Jack"
+                    : diag == 4 ? "   Optimum"
+                                : "   ";
+  std::snprintf(page.msg4, sizeof page.msg4, "%s", tris ? how : "   ");
+  page.msg_list[0] = msg0;
+  page.msg_list[1] = page.msg1;
+  page.msg_list[2] = tris ? msg2 : msg5;
+  page.msg_list[3] = tris ? msg3 : msg5;
+  page.msg_list[4] = page.msg4;
+  page.msg_list[5] = nullptr;
+  return page.msg_list;
+}
+
+void
+gbl_bldup_mshsurfpage(void)
+{
+  if (model_loaded()) {
+    gsw_UpdateDisplayableObject(kMshObject);
+    page_settings();
+  }
+  gbl_msh_option_listener(refresh_box);
+  gbl_bldmsg_msh();
+  if (!page.box_setup) {
+    page.box_setup = 1;
+    if (!batch_run)
+      SetupList(kBoxX, kBoxY, box_title, page.msg_list, &page.msh_msg_box);
+  }
+}
+
+void
+gbl_bldup_mappedmshsurfpage(void)
+{
+  if (model_loaded())
+    page_settings();
+}
+
+int
+gbl_trdwn_mshsurfpage(void)
+{
+  if (page.box_setup) {
+    page.box_setup = 0;
+    if (page.msh_msg_box)
+      CancelList(&page.msh_msg_box);
+    page.msh_msg_box = nullptr;
+  }
+  gbl_msh_option_listener(nullptr);
+  return 1;
+}
+
+int
+gbl_trdwn_mappedmshsurfpage(void)
+{
+  return 1;
+}
+
+int
+gbl_avail_mshsurfpage(void)
+{
+  if (!model_loaded() || gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) == 1)
+    return 0;
+  static const Gbl_message flags[] = {TST_GEO_DNGEDGES, TST_GEO_DNGFACES, TST_SDM_DNGEDGES,
+                                      TST_SDM_DNGFACES, TST_SRG_DNGEDGES};
+  for (Gbl_message m : flags)
+    if (gbl_vldrcurr(m, 0, 0) == 1)
+      return 0;
+  return 1;
+}
+
+void
+gbl_bldup_mshcmd(void)
+{
+  gsw_UpdateDisplayableObject(kMshObject);
+  if (gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0) != kGblMshSurfPage)
+    page_settings();
+}
+
+void
+gbl_bldup_mshcopypage(void)
+{
+  if (!model_loaded())
+    return;
+  gsw_UpdateDisplayableObject(kMshObject);
+  page_settings();
+}
+
+int
+gbl_trdwn_mshcopypage(void)
+{
+  return 1;
+}
+
+int
+gbl_msh_DgbSetParams(void)
+{
+  dgbArbMesh params{};
+  gblGetMeshParamsRecord(&params);
+  if (!DgbBlockingArbMesh(&params))
+    return 0;
+  gblSetMeshParamsRecord(&params);
+  return 1;
+}

@@ -1,0 +1,54 @@
+#ifndef MEN_CMDS_H
+#define MEN_CMDS_H
+
+// The application functions that the subdomain, subregion, mesh construction, mesh clearing,
+// highlight and volume pages bind and that no page header declares yet, in the shapes their
+// pages will define them; and the collector prototypes their commands gather with. Each
+// declaration moves to its page's or module's header when that lands.
+
+#include "Col/col_interp.h"
+#include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Red/red_collect.h"
+#include "Red/red_pnts.h"
+
+
+// Subdomain page.
+void gbl_add_dv(Map_pnt *pt);
+void gbl_add_ndv(gblPtCollection *pts);
+void gbl_add_de(Map_pnt *line);
+void gbl_add_dfv(IntrFcBdyDsc *dsc);
+void gbl_add_dfe(CreateFaceDsc *dsc);
+void gbl_spt_de(EdgPnt *pt);
+void gbl_unspt_de(EdgPnt *pt);
+void gbl_del_dv(gblVtCollection *vts);
+void gbl_del_de(gblEdgeCollection *edges);
+void gbl_del_df(Map_pnt *pt);
+// Subregion page.
+void gbl_add_sv(Map_pnt *pt);
+void gbl_add_nsv(gblPtCollection *pts);
+void gbl_del_sv(VtxPnt *vt);
+void gbl_add_se(Map_pnt *line);
+void gbl_del_se(gblEdgeCollection *edges);
+void gbl_spt_se(EdgPnt *pt);
+void gbl_unspt_se(EdgPnt *pt);
+// Clearing, highlighting and mesh construction.
+void gbl_msh_deleteFaces(gblFaceCollection *faces);
+void gbl_msh_delete_allFaces(void);
+void gbl_msh_hilite_unFaces(void);
+void gbl_msh_hilite_quality(void);
+void gbl_add_me(Map_pnt *line);
+void gbl_del_me(EdgPnt *pt);
+void gbl_del_mv(Map_pnt *pt);
+void gbl_move_mv(Map_pnt *from, Map_pnt *to);
+void gbl_dsp_bemelmtype(Map_pnt *pt);
+void gbl_dsp_nodecoord(VtxPnt *vt);
+// Volume page.
+void gbl_msh_hilite_unRegions(void);
+void gbl_msh3d_nontri_faces(void);
+
+/// Collectors of lines mapped onto faces, of faces bounded by picked vertices or edges, of
+/// regions with eight corners, and of sweeps.
+extern ColObj TdMapLine, IntrFcFromBdy, CreateFace, TdHit8VtsOnReg, SweptMesh;
+
+#endif
