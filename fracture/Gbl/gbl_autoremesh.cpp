@@ -15,7 +15,7 @@
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_mshqual.h"
-#include "Host/host_pending.h"
+#include "Gbl/gbl_crkfrtreg.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_face.h"

@@ -28,9 +28,6 @@ void SetupXYPlt(const char *main_title,
 // records what it was handed.
 struct SifVec;
 struct CrkObjEdgeDsc;
-/// The crack-front subvolume of one front for the automatic remeshing (radius, segment count
-/// and chop value only read); 1 when it was built. No builder yet: always 0.
-int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop);
 /// The M-integral factors of one front from finite-element results: 1 with count values in
 /// a new array (utl_free), else 0 with a message and nothing written.
 int gbl_fem_compute_Mintegral(OdcObject crk_obj,

@@ -11,10 +11,3 @@ gbl_fem_compute_Mintegral(OdcObject, int, Edge *, int, int, int *, SifVec **)
   return 0;
 }
 
-// No crack-front subvolume can be built yet: the finite-element remeshing falls back to its
-// surface-only ladder.
-int
-gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *, float *, int *, int *)
-{
-  return 0;
-}
