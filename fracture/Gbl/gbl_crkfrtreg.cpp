@@ -219,6 +219,19 @@ region_behind_main_face(GblTube *t, Shell **shell, Region *avoid = nullptr)
   return nullptr;
 }
 
+// The tube region and, across the first parallel face, the solid around it: the kernel may
+// have kept the old region on either side.
+void
+find_tube_region(GblTube *t, Shell **tube_shell)
+{
+  t->tube_region = region_behind_main_face(t, tube_shell);
+  if (Face *pf = t->par_faces.empty() ? nullptr : t->par_faces.front()) {
+    Region *r1 = nullptr, *r2 = nullptr;
+    red_g_rf(pf, &r1, &r2);
+    t->crk_region = r1 == t->tube_region ? r2 : r1;
+  }
+}
+
 void
 tag_face(Face *f, int crk_num)
 {
@@ -410,7 +423,7 @@ build(GblTube *t, const DgbCrkReg &p)
     t->crk_region = region_behind_main_face(t, &shell);
   }
   t->n = p.subdivide_edge ? p.num_rings_along : 0;
-  if ((gbl_PtsAroundFrnt(t) != 1 || t->n == 0))
+  if (gbl_PtsAroundFrnt(t) != 1 || t->n == 0)
     return 0;
   t->strip_vt.assign(t->verts.size(), nullptr);
   if (!t->closed && p.chop_ends) {
@@ -426,26 +439,28 @@ build(GblTube *t, const DgbCrkReg &p)
     return 0;
   if (parallel_faces(t) != 1)
     return 0;
+  // The tube region: behind the main-side face around the first front edge. A tube that ends
+  // inside the solid is closed only by its end discs, inside the region that holds it.
   Shell *tube_shell = nullptr;
-  t->tube_region = region_behind_main_face(t, &tube_shell);
-  // The solid outside the tube lies across the parallel faces; the kernel may have kept the
-  // old region on either side.
-  if (Face *pf = t->par_faces.empty() ? nullptr : t->par_faces.front()) {
-    Region *r1 = nullptr, *r2 = nullptr;
-    red_g_rf(pf, &r1, &r2);
-    t->crk_region = r1 == t->tube_region ? r2 : r1;
+  find_tube_region(t, &tube_shell);
+  if (t->tube_region && t->tube_region != t->crk_region) {
+    int ns = 0;
+    red_g_nsr(t->tube_region, &ns);
+    if (ns > 1)
+      gbl_crkncl_relink_shells(t->tube_region, tube_shell, t->crk_region);
+    geo_level();
+    if (t->tube_region->a_ptr)
+      sas_geo_region(SET_TMPL, attr(t->tube_region->a_ptr), 1, 0, 0);
   }
-  if ((!t->tube_region || t->tube_region == t->crk_region))
+  if (!t->tube_region)
     return 0;
-  int ns = 0;
-  red_g_nsr(t->tube_region, &ns);
-  if (ns > 1)
-    gbl_crkncl_relink_shells(t->tube_region, tube_shell, t->crk_region);
-  geo_level();
-  if (t->tube_region->a_ptr)
-    sas_geo_region(SET_TMPL, attr(t->tube_region->a_ptr), 1, 0, 0);
   if (gbl_SpokeEdges(t) != 1)
     return 0;
+  find_tube_region(t, &tube_shell);
+  if (!t->tube_region || t->tube_region == t->crk_region)
+    return 0;
+  if (t->tube_region->a_ptr)
+    sas_geo_region(SET_TMPL, attr(t->tube_region->a_ptr), 1, 0, 0);
   for (Face *f : t->par_faces)
     tag_face(f, t->crk_num);
   for (Edge *e : t->parallel)

@@ -5,9 +5,13 @@
 #include "Gbl/gbl_crkfrtreg.h"
 #include "Gbl/gbl_crkfrtreg_int.h"
 
+#include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_autorun.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_tul_fixture.h"
 #include "Host/host_crk_dialogs.h"
@@ -226,10 +230,15 @@ TEST_F(GblTubeBuild, ThroughAndEmbeddedFrontsGetTheirTubes)
     const char *name;
     bool (*build)();
     float radius;
+    int chop;
     bool closed;
   };
-  const Case cases[] = {{"through", through_model, 0.1f, false},
-                        {"penny", penny_model, 0.04f, true}};
+  // A chop of k station intervals at each end stops the tube inside the solid, closed by two
+  // discs of its own, as the closed front's tube is.
+  const Case cases[] = {{"through", through_model, 0.1f, 0, false},
+                        {"through chopped by 1", through_model, 0.05f, 1, false},
+                        {"through chopped by 2", through_model, 0.05f, 2, false},
+                        {"penny", penny_model, 0.04f, 0, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     restart();
@@ -244,22 +253,24 @@ TEST_F(GblTubeBuild, ThroughAndEmbeddedFrontsGetTheirTubes)
     const int stations = gbl_crkfrt_station_count(front_length(crk), c.radius);
     const size_t regions_before = red_hier_regions(GEO_MODEL).size();
     float r = c.radius;
-    int n = 0, chop = 0;
+    int n = 0, chop = c.chop;
     testing::internal::CaptureStdout();
     const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(ok, 1) << out;
-    EXPECT_EQ(r, c.radius) << "the caller's radius is only read";
+    EXPECT_EQ(r, c.radius) << "the caller's values are only read";
+    EXPECT_EQ(chop, c.chop);
+    const int intervals = stations - 1 - 2 * c.chop;
     EXPECT_EQ(red_check_report(), "");
     EXPECT_EQ(red_hier_report(), "");
-    EXPECT_EQ(tube_faces(crk_num), 8 * n_edges + (c.closed ? 16 : 0));
+    EXPECT_EQ(tube_faces(crk_num), 8 * n_edges + (c.closed || c.chop ? 16 : 0));
     EXPECT_GE(template_regions(), 1);
     EXPECT_GT(red_hier_regions(GEO_MODEL).size(), regions_before);
     EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
     const Sweep s = swept_elements();
     EXPECT_EQ(s.faults, "");
-    EXPECT_EQ(s.wedges, 8 * (stations - 1));
-    EXPECT_EQ(s.bricks, 8 * (stations - 1));
+    EXPECT_EQ(s.wedges, 8 * intervals);
+    EXPECT_EQ(s.bricks, 8 * intervals);
     EXPECT_EQ(s.other, 0);
 
     ASSERT_TRUE(first_front(&crk, &dsc));
@@ -346,6 +357,94 @@ TEST_F(GblTubeBuild, RefusalsLeaveTheModelAsItWas)
   RedMessageLog log;
   EXPECT_EQ(gbl_add_crkfrtreg(&off), 0);
   EXPECT_TRUE(log.said("Edge is not a crack front"));
+}
+
+
+// The remeshing after growth builds the tube of every front that asks for one, meshes the rest
+// of the solid in tetrahedra around it, and the finite-element model assembled from it holds
+// eight quadratic wedges and eight quadratic bricks per element along the front.
+TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
+{
+  struct Case {
+    const char *name;
+    bool (*build)();
+    float radius;
+  };
+  for (const Case &c : {Case{"through", through_model, 0.1f}, Case{"penny", penny_model, 0.04f}}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ASSERT_TRUE(c.build());
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    float radius = c.radius;
+    OdcSendMsg(crk, "setFrontRegion", 1, OdcPtrToArg(&radius), 0, 0, 0, 0);
+    int chop = 0;
+    float st = 1.3f, sb = 0.8f, vt = 1.0f;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_auto_Remesh_FEM(&chop, 0, &st, &sb, &vt, 0, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+    // The elements along the front: the segments of its subregion edges.
+    int front_elems = 0;
+    for (Edge *e : red_hier_edges(SRG_MODEL))
+      if (sas_GetDCedge(e) == eFrntBdry)
+        front_elems +=
+            int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+    EXPECT_GE(front_elems, 4);
+    testing::internal::CaptureStdout();
+    const int fem = gbl_fem_initialize(1, 0);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(fem, 1) << out;
+    int w15 = 0, b20 = 0, tets = 0;
+    for (int e = 0; e < gbl_fem.num_elems; e++) {
+      const int t = gbl_fem.elem_table[e].elm_type;
+      w15 += t == W15;
+      b20 += t == B20;
+      tets += t == T10;
+    }
+    EXPECT_EQ(w15, 8 * front_elems);
+    EXPECT_EQ(b20, 8 * front_elems);
+    EXPECT_GT(tets, 0);
+    EXPECT_GT(gbl_fem.num_global_nodes, 0);
+    gbl_fem_done();
+  }
+}
+
+int
+no_collapsed_map(Map_pnt *, int *, int *, int *, Vertex **)
+{
+  return 0;
+}
+
+int
+sweep_anyway(float *, int, Face **, int, Face **, int, Edge **, Region *, int)
+{
+  return 1;
+}
+
+// A collapsed mesh that fails is a failure of the build even when the sweep after it answers
+// success, and the model reads back as it was.
+TEST_F(GblTubeBuild, AnyFailedMeshFailsTheBuild)
+{
+  ASSERT_TRUE(through_model());
+  OdcObject crk = 0;
+  CrkObjEdgeDsc dsc{};
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  const std::string before = red_hier_snapshot();
+  const GblMesher saved = *gbl_mesher();
+  gbl_mesher()->bimapcoll = no_collapsed_map;
+  gbl_mesher()->sweep3d_crkfrt = sweep_anyway;
+  float r = 0.1f;
+  int n = 0, chop = 0;
+  testing::internal::CaptureStdout();
+  const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+  testing::internal::GetCapturedStdout();
+  *gbl_mesher() = saved;
+  EXPECT_EQ(ok, 0);
+  EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
 }
 
 } // namespace
