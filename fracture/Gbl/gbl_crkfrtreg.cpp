@@ -459,8 +459,15 @@ build(GblTube *t, const DgbCrkReg &p)
   find_tube_region(t, &tube_shell);
   if (!t->tube_region || t->tube_region == t->crk_region)
     return 0;
-  if (t->tube_region->a_ptr)
-    sas_geo_region(SET_TMPL, attr(t->tube_region->a_ptr), 1, 0, 0);
+  // The discs of a closed front part its tube in two: both halves are the tube.
+  Model *m = gbl_current_model();
+  for (Face *f : t->par_faces) {
+    Region *r[2] = {nullptr, nullptr};
+    red_g_rf(f, &r[0], &r[1]);
+    for (Region *x : r)
+      if (x && x != t->crk_region && (!m || x != m->mr_ptr) && x->a_ptr)
+        sas_geo_region(SET_TMPL, attr(x->a_ptr), 1, 0, 0);
+  }
   for (Face *f : t->par_faces)
     tag_face(f, t->crk_num);
   for (Edge *e : t->parallel)

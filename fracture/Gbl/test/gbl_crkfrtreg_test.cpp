@@ -128,17 +128,19 @@ edge_on(int axis, float value, GeoPoint p, GeoPoint q)
   return red_a_ge(ends, &e, &cut);
 }
 
-// The through crack y = 0.5, 0 <= x <= 0.5 of the unit cube: its mouth on the side x = 0 and
-// the slits in the top and the bottom, its front the straight edge x = y = 0.5.
+// A through crack in the plane y = 0.5 of the unit cube from x = x0 to x = x1, cut into the top
+// and the bottom: from the side x = 0 (x0 = 0) its mouth lies on that side and its one front is
+// the straight edge x = x1, y = 0.5; inside, both of its straight sides are fronts.
 bool
-through_model()
+through_crack(float x0, float x1)
 {
   std::string out;
   if (gbl_tul_read_geom(gbl_tul_block_file(RedBlock::Cube), &out) != 1)
     return false;
   gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
-  const GeoPoint m0{0, 0.5f, 0}, m1{0, 0.5f, 1}, t0{0.5f, 0.5f, 0}, t1{0.5f, 0.5f, 1};
-  if (edge_on(0, 0, m0, m1) != 1 || edge_on(2, 1, m1, t1) != 1 || edge_on(2, 0, m0, t0) != 1)
+  const GeoPoint m0{x0, 0.5f, 0}, m1{x0, 0.5f, 1}, t0{x1, 0.5f, 0}, t1{x1, 0.5f, 1};
+  if ((x0 == 0 && edge_on(0, 0, m0, m1) != 1) || edge_on(2, 1, m1, t1) != 1 ||
+      edge_on(2, 0, m0, t0) != 1)
     return false;
   Face *f = nullptr;
   std::vector<float> corners;
@@ -149,6 +151,18 @@ through_model()
   FaceData fd{f, GEO};
   gblFaceCollection col{1, &fd};
   return gbl_new_3Dcrk(&col) == 1;
+}
+
+bool
+through_model()
+{
+  return through_crack(0, 0.5f);
+}
+
+bool
+centre_crack_model()
+{
+  return through_crack(0.3f, 0.7f);
 }
 
 intptr_t
@@ -370,7 +384,8 @@ TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
     bool (*build)();
     float radius;
   };
-  for (const Case &c : {Case{"through", through_model, 0.1f}, Case{"penny", penny_model, 0.04f}}) {
+  for (const Case &c : {Case{"through", through_model, 0.1f}, Case{"penny", penny_model, 0.04f},
+                        Case{"two fronts", centre_crack_model, 0.1f}}) {
     SCOPED_TRACE(c.name);
     restart();
     ASSERT_TRUE(c.build());
@@ -387,6 +402,11 @@ TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
     ASSERT_EQ(ok, 1) << out;
     ASSERT_TRUE(first_front(&crk, &dsc));
     EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+    int tubes = 0;
+    for (Region *r : red_hier_regions(GEO_MODEL))
+      tubes += r->a_ptr && reinterpret_cast<intptr_t>(
+                               sas_geo_region(GET_TMPL, red_hier_arg(r->a_ptr), 0, 0, 0)) == 1;
+    EXPECT_EQ(tubes, c.build == penny_model ? 2 : int(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0)));
     // The elements along the front: the segments of its subregion edges.
     int front_elems = 0;
     for (Edge *e : red_hier_edges(SRG_MODEL))
