@@ -558,8 +558,9 @@ gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop)
       return 0;
   } else {
     p.radius = *radius;
+    // A count below one asks for the count computed from the front's length.
     if (nsdv)
-      p.num_rings_along = *nsdv;
+      p.num_rings_along = *nsdv > 0 ? *nsdv : 0;
     if (chop && *chop > 0) {
       p.chop_ends = 1;
       p.chop_length = *chop;

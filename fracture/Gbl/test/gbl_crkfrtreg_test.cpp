@@ -364,6 +364,17 @@ TEST_F(GblTubeBuild, RefusalsLeaveTheModelAsItWas)
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(red_hier_snapshot() == before) << "a cancelled dialog changed the model";
 
+  // Accepted with its start values: the radius is a fifth of the crack's tolerance.
+  host_crk_dialogs_accept(1);
+  const int calls = host_crk_dialog_calls();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_add_crkfrtreg(&dsc), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(host_crk_dialog_calls(), calls + 1);
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+  EXPECT_EQ(red_check_report(), "");
+
   CrkObjEdgeDsc off = dsc;
   for (Edge *e : red_hier_edges(GEO_MODEL))
     if (sas_GetDCedge(e) != eFrntBdry)
