@@ -15,7 +15,7 @@
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_mshqual.h"
-#include "Host/host_pending.h"
+#include "Gbl/gbl_crkfrtreg.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_face.h"
@@ -29,6 +29,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
 #include "Sas/sas_sgquery.h"
+#include "Utl/lst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -509,9 +510,18 @@ gbl_auto_Remesh_FEM(int *chop,
                                       : std::min(num_sdv, 1 + nearest_int(L, radius));
       const int nf = gbl_crk::num_fronts(crk);
       for (int q = 0; q < nf; q++) {
+        // An edge of this front: the crack's first front edge stands for its first front only.
         Edge *edge = nullptr;
         Vertex *t0 = nullptr, *t1 = nullptr;
-        send(crk, "getFrontEdge", arg(&edge));
+        lstHandle elst = nullptr;
+        send(crk, "getFrontELST", q, arg(&elst));
+        if (elst && lstSIZE(elst) > 0) {
+          lstPtr d = nullptr;
+          lstRETRIEVE(elst, lstFIRST(elst), &d);
+          edge = d ? *reinterpret_cast<Edge **>(d) : nullptr;
+        }
+        if (!edge)
+          return -1;
         send(crk, "getTipVertices", q, arg(&t0), arg(&t1));
         CrkObjEdgeDsc dsc{long(crk), edge, t0};
         if (!gbl_add_crkfrtreg_auto(&dsc, &radius, &nsdv, chop))

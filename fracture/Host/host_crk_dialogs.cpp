@@ -3,6 +3,7 @@
 #include "Host/host_crk_dialogs.h"
 
 #include "Dgb/dgb_autoprop.h"
+#include "Dgb/dgb_csys.h"
 
 namespace {
 
@@ -132,4 +133,12 @@ DgbBlockingAutoProp(DgbAutoProp *)
 {
   state.calls++;
   return state.reject ? 0 : 1;
+}
+
+// The crack-front region dialog: accepted with the start values it was given, or cancelled.
+int
+DgbBlockingCrkReg(DgbCrkReg *reg)
+{
+  state.calls++;
+  return state.reject || !reg ? 0 : 1;
 }

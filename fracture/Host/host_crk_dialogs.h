@@ -21,7 +21,8 @@ struct HostCrkDialogPresets {
 void host_crk_dialog_presets(const HostCrkDialogPresets *presets);
 /// Whether the dialogs accept (1, the initial state) or cancel (0).
 void host_crk_dialogs_accept(int accept);
-/// Number of growth dialogs shown since the last preset call.
+/// Number of growth dialogs (and crack-front region dialogs, which accept their record as
+/// given) shown since the last preset call.
 int host_crk_dialog_calls(void);
 /// The preset of the shell-crack growth dialog (every value but obj and v_tip); null leaves
 /// the record unchanged (the initial state). Kept until the next call.

@@ -3,10 +3,9 @@
 
 // Services of the dialogs, the interaction kernel and the result import that a host without
 // them answers in their place: the message dialog accepts (its first button), the crack
-// options, crack file and tetrahedral factor dialogs accept with the record unchanged, the XY plot
-// shows nothing, and no crack-front subvolume is built. Each call is counted. The
-// dialog and plot stand-ins are library fr_host_dialog, the subvolume fr_host_results; a
-// program links each stand-in or the real module, never both.
+// options, crack file and tetrahedral factor dialogs accept with the record unchanged and the XY
+// plot shows nothing. Each call is counted. The dialog and plot stand-ins are library
+// fr_host_dialog; a program links each stand-in or the real module, never both.
 
 #include "Dgb/dgb_Message.h"
 #include "Odcp/odc_defs.h"
@@ -26,11 +25,6 @@ void SetupXYPlt(const char *main_title,
                 const float *y);
 // FtgLife (Ftg/FtgOpen.h) without a display: it prints "fatigue tool not available" and
 // records what it was handed.
-struct SifVec;
-struct CrkObjEdgeDsc;
-/// The crack-front subvolume of one front for the automatic remeshing (radius, segment count
-/// and chop value only read); 1 when it was built. No builder yet: always 0.
-int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop);
 
 /// What the dialog and plot stand-ins were asked.
 struct HostDialogRecord {

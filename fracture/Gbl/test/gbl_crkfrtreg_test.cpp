@@ -1,0 +1,481 @@
+// The crack-front subvolume builder on the unit cube with a through crack (both front ends on
+// the surface) and with an embedded penny (a closed front): the tube's faces, tags and flags,
+// its swept mesh of wedges and bricks, its deletion, the station counts and the refusals that
+// leave the model as it was.
+#include "Gbl/gbl_crkfrtreg.h"
+#include "Gbl/gbl_crkfrtreg_int.h"
+
+#include "Elc/elc_defs.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_autorun.h"
+#include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_msh.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/test/gbl_tul_fixture.h"
+#include "Host/host_crk_dialogs.h"
+#include "Msh/test/msh_vol_fixture.h"
+#include "Odcp/odc_object.h"
+#include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
+#include "Red/red_collect.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
+#include "Red/test/red_region_fixture.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
+#include "Utl/lst.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GblTubeBuild : public ::GblTul {
+protected:
+  // The crack classes read the cracks of a model file, as in the program.
+  void SetUp() override
+  {
+    static bool started = false;
+    if (!started) {
+      gbl_vldrinit();
+      started = true;
+    }
+    GblTul::SetUp();
+    host_crk_dialogs_accept(1);
+  }
+  void TearDown() override
+  {
+    host_crk_dialogs_accept(1);
+    GblTul::TearDown();
+  }
+};
+
+// The first crack of the model and the first edge of its first front.
+bool
+first_front(OdcObject *crk, CrkObjEdgeDsc *dsc)
+{
+  if (gas_GetCRK(gas_GetFirst(), crk) != gasTrue)
+    return false;
+  Edge *e = nullptr;
+  OdcSendMsg(*crk, "getFrontEdge", OdcPtrToArg(&e), 0, 0, 0, 0, 0);
+  Vertex *t0 = nullptr, *t1 = nullptr;
+  OdcSendMsg(*crk, "getTipVertices", 0, OdcPtrToArg(&t0), OdcPtrToArg(&t1), 0, 0, 0);
+  *dsc = CrkObjEdgeDsc{long(*crk), e, t0};
+  return e != nullptr;
+}
+
+// The penny of radius 0.2 at the centre of the unit cube, in the plane z = 0.5.
+bool
+penny_model()
+{
+  std::string text = gbl_tul_block_file(RedBlock::Cube);
+  text.insert(text.rfind("END"),
+              "penny 10\n0.5 0.5 0.5\n0.7 0.5 0.5\n0.5 0.7 0.5\n0.3 0.5 0.5\n0.5 0.3 0.5\n");
+  std::string out;
+  if (gbl_tul_read_geom(text, &out) != 1)
+    return false;
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  return true;
+}
+
+// The GEO face on the plane coordinate[axis] = value whose vertex box holds the point.
+Face *
+geo_face_at(int axis, float value, GeoPoint at)
+{
+  for (Face *f : red_hier_faces(GEO_MODEL)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> v(static_cast<size_t>(n));
+    red_g_vflist(f, v.data(), n);
+    bool on = n > 0;
+    GeoPoint lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (Vertex *x : v) {
+      const GeoPoint p = gbl_vertex_xyz(x);
+      const float c = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+      on = on && std::fabs(c - value) < 1e-4f;
+      lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+      hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    }
+    const float e = 1e-4f;
+    if (on && at.x > lo.x - e && at.x < hi.x + e && at.y > lo.y - e && at.y < hi.y + e &&
+        at.z > lo.z - e && at.z < hi.z + e)
+      return f;
+  }
+  return nullptr;
+}
+
+int
+edge_on(int axis, float value, GeoPoint p, GeoPoint q)
+{
+  red_setmodel(GEO_MODEL);
+  Face *f = geo_face_at(axis, value, {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2});
+  if (!f)
+    return 0;
+  Map_pnt ends[2] = {red_face_point(f, p.x, p.y, p.z, 1e-3f),
+                     red_face_point(f, q.x, q.y, q.z, 1e-3f)};
+  ends[0].face = ends[1].face = f;
+  Edge *e = nullptr;
+  Face *cut = nullptr;
+  return red_a_ge(ends, &e, &cut);
+}
+
+// A through crack in the plane y = 0.5 of the unit cube from x = x0 to x = x1, cut into the top
+// and the bottom: from the side x = 0 (x0 = 0) its mouth lies on that side and its one front is
+// the straight edge x = x1, y = 0.5; inside, both of its straight sides are fronts.
+bool
+through_crack(float x0, float x1)
+{
+  std::string out;
+  if (gbl_tul_read_geom(gbl_tul_block_file(RedBlock::Cube), &out) != 1)
+    return false;
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  const GeoPoint m0{x0, 0.5f, 0}, m1{x0, 0.5f, 1}, t0{x1, 0.5f, 0}, t1{x1, 0.5f, 1};
+  if ((x0 == 0 && edge_on(0, 0, m0, m1) != 1) || edge_on(2, 1, m1, t1) != 1 ||
+      edge_on(2, 0, m0, t0) != 1)
+    return false;
+  Face *f = nullptr;
+  std::vector<float> corners;
+  for (const GeoPoint &p : {m0, t0, t1, m1})
+    corners.insert(corners.end(), {p.x, p.y, p.z});
+  if (red_plane_quad_add(GEO_MODEL, corners, &f) != 1 || !f)
+    return false;
+  FaceData fd{f, GEO};
+  gblFaceCollection col{1, &fd};
+  return gbl_new_3Dcrk(&col) == 1;
+}
+
+bool
+through_model()
+{
+  return through_crack(0, 0.5f);
+}
+
+bool
+centre_crack_model()
+{
+  return through_crack(0.3f, 0.7f);
+}
+
+intptr_t
+geo_face_value(Face *f, Sas_message m)
+{
+  return reinterpret_cast<intptr_t>(sas_geo_face(m, red_hier_arg(f->a_ptr), 0, 0, 0));
+}
+
+// Geometry faces with the template flag and the crack's number.
+int
+tube_faces(int crk_num)
+{
+  int n = 0;
+  for (Face *f : red_hier_faces(GEO_MODEL))
+    n += geo_face_value(f, GET_TMPL) == 1 && geo_face_value(f, GET_CRKNUM) == crk_num;
+  return n;
+}
+
+int
+template_regions()
+{
+  int n = 0;
+  for (Region *r : red_hier_regions(GEO_MODEL))
+    n += r->a_ptr &&
+         reinterpret_cast<intptr_t>(sas_geo_region(GET_TMPL, red_hier_arg(r->a_ptr), 0, 0, 0)) == 1;
+  return n;
+}
+
+float
+front_length(OdcObject crk)
+{
+  lstHandle l = nullptr;
+  OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+  float sum = 0;
+  for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(l, p, &d);
+    sum += segLength(*reinterpret_cast<Edge **>(d));
+  }
+  return sum;
+}
+
+int
+front_edges(OdcObject crk)
+{
+  int n = 0;
+  OdcSendMsg(crk, "getNumCrkFrntEdges", 0, OdcPtrToArg(&n), 0, 0, 0, 0);
+  return n;
+}
+
+struct Sweep {
+  int wedges = 0, bricks = 0, other = 0;
+  std::string faults;
+};
+
+Sweep
+swept_elements()
+{
+  Sweep s;
+  for (Region *r : mshvol::inner_regions()) {
+    if (!mshvol::volume_meshed(r))
+      continue;
+    const mshvol::VolumeReport rep = mshvol::check_volume(r);
+    s.wedges += rep.wedges;
+    s.bricks += rep.hexes;
+    s.other += rep.elems - rep.wedges - rep.hexes;
+    s.faults += rep.fault();
+  }
+  return s;
+}
+
+// Every front of either kind gets its tube: eight parallel faces per front edge with the
+// crack's number and the template flag (and the sixteen disc faces inside a closed front), a
+// template region, the front-region flag, and a sweep of eight wedges and eight bricks per
+// station interval. Deleting the subvolume leaves a sound model without any of it.
+TEST_F(GblTubeBuild, ThroughAndEmbeddedFrontsGetTheirTubes)
+{
+  struct Case {
+    const char *name;
+    bool (*build)();
+    float radius;
+    int chop;
+    bool closed;
+  };
+  // A chop of k station intervals at each end stops the tube inside the solid, closed by two
+  // discs of its own, as the closed front's tube is.
+  const Case cases[] = {{"through", through_model, 0.1f, 0, false},
+                        {"through chopped by 1", through_model, 0.05f, 1, false},
+                        {"through chopped by 2", through_model, 0.05f, 2, false},
+                        {"penny", penny_model, 0.04f, 0, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ASSERT_TRUE(c.build());
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    ASSERT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), c.closed ? 1u : 0u);
+    const int crk_num = int(reinterpret_cast<intptr_t>(
+        sas_geo_edge(GET_CRKNUM, red_hier_arg(dsc.frt_edge->a_ptr), 0, 0, 0)));
+    const int n_edges = front_edges(crk);
+    const int stations = gbl_crkfrt_station_count(front_length(crk), c.radius);
+    const size_t regions_before = red_hier_regions(GEO_MODEL).size();
+    float r = c.radius;
+    int n = 0, chop = c.chop;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_EQ(r, c.radius) << "the caller's values are only read";
+    EXPECT_EQ(chop, c.chop);
+    const int intervals = stations - 1 - 2 * c.chop;
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(tube_faces(crk_num), 8 * n_edges + (c.closed || c.chop ? 16 : 0));
+    EXPECT_GE(template_regions(), 1);
+    EXPECT_GT(red_hier_regions(GEO_MODEL).size(), regions_before);
+    EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+    const Sweep s = swept_elements();
+    EXPECT_EQ(s.faults, "");
+    EXPECT_EQ(s.wedges, 8 * intervals);
+    EXPECT_EQ(s.bricks, 8 * intervals);
+    EXPECT_EQ(s.other, 0);
+
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gbl_del_crkfrtreg(&dsc), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(tube_faces(crk_num), 0);
+  }
+}
+
+// With no count asked for, a front of length 2r gets 5 stations (the least 4 intervals), one
+// of 20r 25 (the most 24) and one of 10r 16.
+TEST_F(GblTubeBuild, StationCountFollowsTheFrontLength)
+{
+  ASSERT_TRUE(through_model());
+  OdcObject crk = 0;
+  CrkObjEdgeDsc dsc{};
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  const float L = front_length(crk);
+  ASSERT_NEAR(L, 1.0f, 1e-5f);
+  const struct {
+    float r;
+    int stations;
+  } cases[] = {{L / 2, 5}, {L / 20, 25}, {L / 10, 16}, {L, 5}, {L / 40, 25}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.r);
+    EXPECT_EQ(gbl_crkfrt_station_count(L, c.r), c.stations);
+    GblTube t;
+    t.crk = crk;
+    t.radius = c.r;
+    t.edges = {dsc.frt_edge};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(dsc.frt_edge, &v0, &v1);
+    t.verts = {v0, v1};
+    ASSERT_EQ(gbl_PtsAroundFrnt(&t), 1);
+    EXPECT_EQ(t.n, c.stations);
+    ASSERT_EQ(t.rings.size(), size_t(c.stations));
+    // Point 0 lies on the crack at r behind the front, point 4 ahead of it, point 2 above.
+    const GeoPoint p = t.pts[0];
+    const ring_pts &ring = t.rings[0];
+    EXPECT_NEAR(ring.rpt[0].x, p.x - c.r, 1e-4f);
+    EXPECT_NEAR(ring.rpt[0].y, 0.5f, 1e-4f);
+    EXPECT_NEAR(ring.rpt[4].x, p.x + c.r, 1e-4f);
+    EXPECT_NEAR(std::fabs(ring.rpt[2].y - 0.5f), c.r, 1e-4f);
+  }
+}
+
+// A radius that reaches past the nearest face of the block is refused, and the model reads
+// back exactly as it was before the first edit; so does a cancelled dialog, and a picked edge
+// that is no front is refused with its message.
+TEST_F(GblTubeBuild, RefusalsLeaveTheModelAsItWas)
+{
+  ASSERT_TRUE(through_model());
+  OdcObject crk = 0;
+  CrkObjEdgeDsc dsc{};
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  const std::string before = red_hier_snapshot();
+  float r = 0.7f;
+  int n = 0, chop = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
+  EXPECT_EQ(red_check_report(), "");
+  int cracks = 0;
+  gas_GetNumCRKs(&cracks);
+  EXPECT_EQ(cracks, 1);
+  // The crack object read back is a new one; its front still takes a tube.
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 0u);
+
+  host_crk_dialogs_accept(0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_add_crkfrtreg(&dsc), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(red_hier_snapshot() == before) << "a cancelled dialog changed the model";
+
+  // Accepted with its start values: the radius is a fifth of the crack's tolerance.
+  host_crk_dialogs_accept(1);
+  const int calls = host_crk_dialog_calls();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_add_crkfrtreg(&dsc), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(host_crk_dialog_calls(), calls + 1);
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+  EXPECT_EQ(red_check_report(), "");
+
+  CrkObjEdgeDsc off = dsc;
+  for (Edge *e : red_hier_edges(GEO_MODEL))
+    if (sas_GetDCedge(e) != eFrntBdry)
+      off.frt_edge = e;
+  RedMessageLog log;
+  EXPECT_EQ(gbl_add_crkfrtreg(&off), 0);
+  EXPECT_TRUE(log.said("Edge is not a crack front"));
+}
+
+
+// The remeshing after growth builds the tube of every front that asks for one, meshes the rest
+// of the solid in tetrahedra around it, and the finite-element model assembled from it holds
+// eight quadratic wedges and eight quadratic bricks per element along the front.
+TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
+{
+  struct Case {
+    const char *name;
+    bool (*build)();
+    float radius;
+  };
+  for (const Case &c : {Case{"through", through_model, 0.1f}, Case{"penny", penny_model, 0.04f},
+                        Case{"two fronts", centre_crack_model, 0.1f}}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ASSERT_TRUE(c.build());
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    float radius = c.radius;
+    OdcSendMsg(crk, "setFrontRegion", 1, OdcPtrToArg(&radius), 0, 0, 0, 0);
+    int chop = 0;
+    float st = 1.3f, sb = 0.8f, vt = 1.0f;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_auto_Remesh_FEM(&chop, 0, &st, &sb, &vt, 0, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+    int tubes = 0;
+    for (Region *r : red_hier_regions(GEO_MODEL))
+      tubes += r->a_ptr && reinterpret_cast<intptr_t>(
+                               sas_geo_region(GET_TMPL, red_hier_arg(r->a_ptr), 0, 0, 0)) == 1;
+    EXPECT_EQ(tubes, c.build == penny_model ? 2 : int(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0)));
+    // The elements along the front: the segments of its subregion edges.
+    int front_elems = 0;
+    for (Edge *e : red_hier_edges(SRG_MODEL))
+      if (sas_GetDCedge(e) == eFrntBdry)
+        front_elems +=
+            int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+    EXPECT_GE(front_elems, 4);
+    testing::internal::CaptureStdout();
+    const int fem = gbl_fem_initialize(1, 0);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(fem, 1) << out;
+    int w15 = 0, b20 = 0, tets = 0;
+    for (int e = 0; e < gbl_fem.num_elems; e++) {
+      const int t = gbl_fem.elem_table[e].elm_type;
+      w15 += t == W15;
+      b20 += t == B20;
+      tets += t == T10;
+    }
+    EXPECT_EQ(w15, 8 * front_elems);
+    EXPECT_EQ(b20, 8 * front_elems);
+    EXPECT_GT(tets, 0);
+    EXPECT_GT(gbl_fem.num_global_nodes, 0);
+    gbl_fem_done();
+  }
+}
+
+int
+no_collapsed_map(Map_pnt *, int *, int *, int *, Vertex **)
+{
+  return 0;
+}
+
+int
+sweep_anyway(float *, int, Face **, int, Face **, int, Edge **, Region *, int)
+{
+  return 1;
+}
+
+// A collapsed mesh that fails is a failure of the build even when the sweep after it answers
+// success, and the model reads back as it was.
+TEST_F(GblTubeBuild, AnyFailedMeshFailsTheBuild)
+{
+  ASSERT_TRUE(through_model());
+  OdcObject crk = 0;
+  CrkObjEdgeDsc dsc{};
+  ASSERT_TRUE(first_front(&crk, &dsc));
+  const std::string before = red_hier_snapshot();
+  const GblMesher saved = *gbl_mesher();
+  gbl_mesher()->bimapcoll = no_collapsed_map;
+  gbl_mesher()->sweep3d_crkfrt = sweep_anyway;
+  float r = 0.1f;
+  int n = 0, chop = 0;
+  testing::internal::CaptureStdout();
+  const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+  testing::internal::GetCapturedStdout();
+  *gbl_mesher() = saved;
+  EXPECT_EQ(ok, 0);
+  EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
+}
+
+} // namespace
