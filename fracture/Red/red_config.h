@@ -58,6 +58,8 @@ void red_cfg_desc_changed(bool made);
 void red_cfg_face_made(Model *m, Face *f);
 void red_cfg_face_killed(Model *m, Face *f);
 void red_cfg_model_gone(Model *m);
+/// Told of a face whose parameter box was stored anew.
+void red_cfg_face_box_set(Face *f);
 
 /// The list queries store what fits in silence.
 inline constexpr bool red_list_diagnostics = false;

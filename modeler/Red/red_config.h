@@ -67,6 +67,10 @@ inline void
 red_cfg_model_gone(Model *)
 {
 }
+inline void
+red_cfg_face_box_set(Face *)
+{
+}
 
 /// A list query reports on standard output a list too short for what it found and a tail vertex
 /// off the edge.
