@@ -165,8 +165,10 @@ add_face(float tol,
   int ok;
   if (interior) {
     float nrm[3] = {normal.x, normal.y, normal.z};
+    // An interface face may close off part of its region: the face maker tests for it, so
+    // that the part becomes a region of its own with its box.
     ok = red_a_genf(n, coords.data(), r, nrm, edges.data(), fe.data(), verts.data(), fv.data(),
-                    &nf, &nr, &constsh, &ns, 0);
+                    &nf, &nr, &constsh, &ns, 1);
   } else {
     ok = red_a_genextf(n, coords.data(), r, edges.data(), fe.data(), verts.data(), fv.data(), &nf,
                        &nr, &constsh, &ns, last);
