@@ -7,6 +7,7 @@
 #include "Red/red_adj_int.h"
 #include "Red/red_chk.h"
 #include "Red/red_delgeo.h"
+#include "Red/red_facefunc.h"
 #include "Red/red_genops_geo.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
@@ -319,6 +320,26 @@ TEST_F(RedGeoEdit, VertexBetweenTwoEdgesBecomesOneCurve)
   }
 }
 
+TEST_F(RedGeoEdit, SplitCubeEdgeMergesBackIntoOneCurve)
+{
+  ASSERT_TRUE(geo_build(geo_box(0, 1, 0, 1, 0, 1), nullptr));
+  Edge *e = edge_between(vertex_at(0, 0, 0), vertex_at(1, 0, 0));
+  EdgPnt p{e, GEO, 0.5f, 0, 0, 0.5f};
+  Edge *ne = nullptr;
+  ASSERT_EQ(red_spt_ge(&p, &ne), 1);
+  EXPECT_EQ(geo_count_edges(), 13);
+  ASSERT_EQ(red_d_gve(vertex_at(0.5f, 0, 0)), 1);
+  red_plane_check("merge on the cube");
+  EXPECT_EQ(geo_count_edges(), 12);
+  EXPECT_EQ(geo_count_vertices(), 8);
+  Edge *m = edge_between(vertex_at(0, 0, 0), vertex_at(1, 0, 0));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(etype(m), BSPL_EDGE);
+  const std::vector<GeoPoint> d = division(m, 2);
+  EXPECT_NEAR(d[0].x, 0.5f, 1e-4f);
+  EXPECT_NEAR(d[0].y, 0.0f, 1e-5f);
+}
+
 TEST_F(RedGeoEdit, OpposedEdgesMergeFromTheSurvivorsFirstVertex)
 {
   // (1,0,0) -> (0,0,0) and (1,0,0) -> (2,0,0): one is reversed before the merge.
@@ -379,6 +400,46 @@ TEST_F(RedGeoEdit, EdgeAndFaceDeletesRefuseWithoutChanges)
   red_plane_check("face kill");
   EXPECT_EQ(geo_count_faces(), 5);
   EXPECT_EQ(geo_count_edges(), 12);
+}
+
+TEST_F(RedGeoEdit, TwoSplinePatchesMergeIntoOne)
+{
+  std::vector<Face *> faces;
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  // The vertical edge at angle 90 degrees between side patches 0 and 1.
+  Edge *e = edge_between(vertex_at(0, 1, 0), vertex_at(0, 1, 2));
+  ASSERT_NE(e, nullptr);
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts net{0, 0, nullptr};
+  Vertex *first = nullptr;
+  const std::string out = red_plane_stdout([&] {
+    EXPECT_EQ(red_squeezebspl(reinterpret_cast<Face_attrib *>(faces[4]->a_ptr),
+                              reinterpret_cast<Face_attrib *>(faces[0]->a_ptr), e, &first, &vts,
+                              &net),
+              0);
+  });
+  EXPECT_EQ(out, " One or both faces are not b_splines.\n");
+  ASSERT_EQ(red_mrg_gf(e), 1);
+  red_plane_check("patches merged");
+  EXPECT_EQ(geo_count_faces(), 5);
+  EXPECT_EQ(geo_count_edges(), 9);
+  EXPECT_EQ(geo_count_vertices(), 6);
+  // The merged face lies on the cylinder.
+  Face *fa = nullptr;
+  ASSERT_EQ(red_chk_cmnface(vertex_at(1, 0, 0), vertex_at(-1, 0, 0), &fa), 1);
+  EXPECT_EQ(fdesc(fa)->geo_type, BSPL_FACE);
+  auto *att = reinterpret_cast<Face_attrib *>(fa->a_ptr);
+  Fgeomdesc_attr *d = fdesc(fa);
+  for (int k = 0; k <= 4; k++) {
+    Map_pnt m{};
+    m.face = fa;
+    m.f_type = GEO;
+    m.u = att->u_min + (att->u_max - att->u_min) * k / 4;
+    m.v = att->v_min + (att->v_max - att->v_min) / 3;
+    GeoPoint n{0, 0, 0};
+    ASSERT_EQ(d->eval_func(d, &m, 0, &n), 1);
+    EXPECT_NEAR(std::hypot(m.x, m.y), 1.0f, 3e-2f);
+  }
 }
 
 // The cube with an interface face at x = 0.5: the four edges across x are split at their middle,

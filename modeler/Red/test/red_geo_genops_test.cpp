@@ -78,17 +78,6 @@ uv(Vertexuse *vu)
   return p;
 }
 
-Vertex *
-vertex_at(float x, float y, float z)
-{
-  for (Vertex *v : geo_vertices()) {
-    const GeoPoint p = geo_xyz(v);
-    if (std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f && std::fabs(p.z - z) < 1e-5f)
-      return v;
-  }
-  return nullptr;
-}
-
 // The first two faces of the unit cube (they share the edge (1,0,0)-(0,0,0)).
 void
 two_cube_faces(Face **f0, Face **f1)
@@ -276,6 +265,42 @@ TEST_F(RedGeoGenops, FaceKillKeepsOrRemovesTheEdgesItLeavesAlone)
     EXPECT_EQ(geo_count_vertices(), flag ? 6 : 4);
     TearDown();
   }
+}
+
+TEST_F(RedGeoGenops, LoopInsideAFaceCutsItsFaceOffOrFindsTheFaceThere)
+{
+  Face *f0 = nullptr, *f1 = nullptr;
+  two_cube_faces(&f0, &f1);
+  std::vector<Edge *> e(4);
+  std::vector<Vertex *> v(4);
+  std::vector<int> fe(4), fv(4);
+  Face *last = nullptr, *nf = nullptr;
+  // Two points make no loop.
+  std::vector<Map_pnt> two = {on_face(f0, 0.2f, 0.2f, 0), on_face(f0, 0.8f, 0.2f, 0)};
+  clear_reports();
+  EXPECT_EQ(red_a_genloop(2, two.data(), e.data(), fe.data(), v.data(), fv.data(), &last, &nf), 0);
+  EXPECT_TRUE(warned("LESS_AGL_3_EDGES"));
+  // A square of new points inside the bottom: a hole loop closed into a face of its own.
+  std::vector<Map_pnt> sq = {on_face(f0, 0.2f, 0.2f, 0), on_face(f0, 0.8f, 0.2f, 0),
+                             on_face(f0, 0.8f, 0.8f, 0), on_face(f0, 0.2f, 0.8f, 0)};
+  ASSERT_EQ(red_a_genloop(4, sq.data(), e.data(), fe.data(), v.data(), fv.data(), &last, &nf), 1);
+  red_plane_check("loop in a face");
+  EXPECT_EQ(last, f0);
+  EXPECT_NE(nf, f0);
+  EXPECT_EQ(geo_count_faces(), 3);
+  EXPECT_EQ(geo_count_edges(), 11);
+  // The caller gives the new face its geometry, the bottom's plane.
+  sas_face(CPY_F_GEOTYPE, a(nf->a_ptr), a(f0->a_ptr), 0, 0);
+  sas_face(MAKE_GEO_FACE, a(nf->a_ptr), 0, 0, 0);
+  // The same loop again is there already: nothing is made.
+  std::vector<Map_pnt> again = {on_face(nf, 0.2f, 0.2f, 0), on_face(nf, 0.8f, 0.2f, 0),
+                                on_face(nf, 0.8f, 0.8f, 0), on_face(nf, 0.2f, 0.8f, 0)};
+  Face *last2 = nullptr, *nf2 = nullptr;
+  ASSERT_EQ(red_a_genloop(4, again.data(), e.data(), fe.data(), v.data(), fv.data(), &last2, &nf2),
+            1);
+  EXPECT_EQ(fe, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(geo_count_edges(), 11);
+  EXPECT_EQ(last2, nf2);
 }
 
 // A boundary of new edges for the interface builders: positions, each side's point list.
