@@ -38,24 +38,6 @@ tell(const char *text)
     uikglobal.gbl_message(Info, text);
 }
 
-// The edges of the face's first loop.
-std::vector<Edge *>
-loop_edges(Face *f)
-{
-  std::vector<Edge *> el;
-  Loopuse *lu = f && f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
-  if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
-    return el;
-  Edgeuse *eu0 = lu->dwn.lueu_ptr, *eu = eu0;
-  for (int k = 0; eu && k < kWalkMax; k++) {
-    el.push_back(eu->eue_ptr);
-    eu = eu->fwd.lueu_cw;
-    if (eu == eu0)
-      break;
-  }
-  return el;
-}
-
 // The box of the region that survived between r1 and r2, and the outside face uses.
 void
 after_region_join(Region *r1, Region *r2)
@@ -352,7 +334,7 @@ red_d_gintf(Face *f)
     red_edit_refuse("NOT_WHOLE_SURFACE");
     return 0;
   }
-  std::vector<Edge *> el = loop_edges(f);
+  std::vector<Edge *> el = rg_loop_edges(f);
   if (red_d_genf(f, 0) != 1)
     return 0;
   int st = 1;

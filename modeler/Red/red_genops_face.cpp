@@ -9,6 +9,7 @@
 #include "Red/red_config.h"
 #include "Red/red_euler.h"
 #include "Red/red_genops_int.h"
+#include "Red/red_geo_int.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_inq.h"
 #include "Red/red_kill.h"
@@ -228,11 +229,7 @@ red_d_genf(Face *f, int flag)
 {
   if (!f)
     return 0;
-  int ne = 0;
-  red_g_nef(f, &ne);
-  std::vector<Edge *> el(static_cast<std::size_t>(ne > 0 ? ne : 0), nullptr);
-  if (ne > 0)
-    red_g_eflist(f, el.data(), ne);
+  const std::vector<Edge *> el = rg_loop_edges(f);
   if (!red_k_f(f, go_face_orient(f)))
     return 0;
   if (flag != 0)

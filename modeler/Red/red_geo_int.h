@@ -10,6 +10,7 @@
 #include "Sas/sas_config.h"
 
 #include <cstdint>
+#include <vector>
 
 inline Edge_attrib *
 rg_eatt(Edge *e)
@@ -95,5 +96,7 @@ rg_other_end(Edge *e, Vertex *v)
 }
 /// The edge at v other than e, when v has exactly two; else null.
 Edge *rg_other_edge(Vertex *v, Edge *e);
+/// The edges of the face's first loop in loop order (none for a vertex loop).
+std::vector<Edge *> rg_loop_edges(Face *f);
 
 #endif

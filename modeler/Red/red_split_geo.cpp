@@ -69,6 +69,23 @@ rg_other_edge(Vertex *v, Edge *e)
   return el[0] == e ? el[1] : el[0];
 }
 
+std::vector<Edge *>
+rg_loop_edges(Face *f)
+{
+  std::vector<Edge *> el;
+  Loopuse *lu = f && f->ffu_ptr ? f->ffu_ptr->fulu_ptr : nullptr;
+  if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
+    return el;
+  Edgeuse *eu0 = lu->dwn.lueu_ptr, *eu = eu0;
+  for (int k = 0; eu && k < kWalkMax; k++) {
+    el.push_back(eu->eue_ptr);
+    eu = eu->fwd.lueu_cw;
+    if (eu == eu0)
+      break;
+  }
+  return el;
+}
+
 int
 red_spt_ge(EdgPnt *p, Edge **newe)
 {
