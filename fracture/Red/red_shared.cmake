@@ -31,6 +31,7 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_genops_vertex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_genops_uv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_genops_splituv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_genops_sector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_ratiouv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_addnmanif.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_delnmanif.cpp

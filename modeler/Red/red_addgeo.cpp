@@ -120,6 +120,8 @@ parameterise(Geo_type type,
     }
     break;
   default:
+    // Without a kind there are no map points to place the corners: nothing is made.
+    st = 0;
     break;
   }
   return st;

@@ -557,8 +557,10 @@ random_step(std::mt19937 &rng, int *done)
     Vertex *v0 = pick(fv), *v1 = pick(fv);
     if (v0 == v1 || edge_between(v0, v1))
       return 0;
-    const int st = red_spt_gfdesc(v0, v1, LINE_EDGE, nullptr, 8, 2);
-    return st;
+    const GeoPoint p0 = geo_xyz(v0), p1 = geo_xyz(v1);
+    float line[6] = {p0.x, p0.y, p0.z, p1.x, p1.y, p1.z};
+    Intrp_pts lp{1, 0, line};
+    return red_spt_gfdesc(v0, v1, LINE_EDGE, &lp, 8, 2);
   }
   case 2: { // delete an edge between two faces on one surface
     Edge *e = pick(edges);

@@ -143,6 +143,10 @@ TEST_F(RedGeoSolid, ClosedSolidsHaveOneRegionWithTheirBoxAndTheirSurfaces)
 TEST_F(RedGeoSolid, CubeFacesReuseEdgesAndReturnThemInBoundaryOrder)
 {
   const std::vector<GeoFace> box = geo_box(0, 1, 0, 1, 0, 1);
+  // A face of no known kind has no corners to place: nothing is made.
+  GeoFace odd = box[0];
+  odd.type = FREE_GEOT;
+  EXPECT_EQ(geo_add(odd, nullptr, nullptr, 0), 0);
   // The first face makes the model with its outer region.
   EXPECT_EQ(geo_count_regions(), 0);
   std::vector<Edge *> e0;
