@@ -6,6 +6,7 @@
 // geometry and links between the levels.
 
 #include "Red/red_defs.h"
+#include "Red/red_genops.h"
 #include "Red/red_pnts.h"
 #include "Sas/sas_config.h"
 
@@ -71,10 +72,6 @@ int red_a_hve(Map_pnt *coords,
               Edge *srg_newe,
               Face *srg_constf,
               Face *srg_newf);
-/// 1 with *ratio_uv the position of the point along e (0 at v_tail, or at the start of its
-/// first use), measured on a use on a face with the point's geometry; 0 for a wire edge or
-/// when no use lies on such a face.
-int red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv);
 
 // ---- Vertices placed on one level and carried down ----
 

@@ -58,6 +58,17 @@ void red_cfg_desc_changed(bool made);
 void red_cfg_face_made(Model *m, Face *f);
 void red_cfg_face_killed(Model *m, Face *f);
 void red_cfg_model_gone(Model *m);
+/// The faces of the manifold sector from e1 to e2 about their common vertex (this kernel's form
+/// also names the face to start from).
+int red_i_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Vertex **common_vt, int *n,
+                      Edgeuse **eu);
+inline int
+red_cfg_manifsector(Edge *e1, Edge *e2, Face *f1, Orient side, Vertex **v, int *n, Edgeuse **eu)
+{
+  return red_i_manifsector(e1, e2, f1, side, v, n, eu);
+}
+/// Told of a face whose parameter box was stored anew.
+void red_cfg_face_box_set(Face *f);
 
 /// The list queries store what fits in silence.
 inline constexpr bool red_list_diagnostics = false;

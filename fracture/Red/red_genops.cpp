@@ -308,36 +308,3 @@ red_a_genelemf(float tol,
   FaceJob j{FaceKind::Element, num_verts, nullptr, coords, tol, cntrd, r, nrm, 1, nullptr, nullptr};
   return build_face(j, SAME, edges, found_edges, verts, found_verts, newf, newr, nullptr, nullptr);
 }
-
-int
-red_add_vf(Map_pnt *point, Vertex **v, Face *f)
-{
-  Vertex *nv = nullptr;
-  Loop *l = nullptr;
-  if (!red_m_vl(f, &nv, &l))
-    return 0;
-  go_set_xyz(nv, point->x, point->y, point->z);
-  red_set_lpvt_parcoords(nv, GeoSurfPar{point->u, point->v});
-  *v = nv;
-  return 1;
-}
-
-int
-red_add_vr(Map_pnt *point, Vertex **v, Region *r)
-{
-  Shell *s = nullptr;
-  Vertex *nv = nullptr;
-  if (!red_m_sv(r, &s, &nv))
-    return 0;
-  go_set_xyz(nv, point->x, point->y, point->z);
-  red_set_shvt_parcoords(nv);
-  *v = nv;
-  return 1;
-}
-
-int
-red_del_v(Vertex *v)
-{
-  Face *f = nullptr;
-  return red_k_v(v, &f);
-}

@@ -122,6 +122,11 @@ int red_tv_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Face *f_s
 /// Removes loop vertices and dangling edges from f and renews its parameter box.
 int red_homogface(Face *f);
 
+/// 1 with *ratio_uv the position of the point along e (0 at v_tail, or at the start of its
+/// first use), measured on a use on a face with the point's geometry; 0 for a wire edge or
+/// when no use lies on such a face.
+int red_chk_ratiouv(Edge *e, Vertex *v_tail, Map_pnt *coords, float *ratio_uv);
+
 // ---- Edge split, merge and deletion ----
 
 /// Splits e at a new vertex: *newe runs from v to *newv at v_coord, ratio_uv along e from v.

@@ -124,6 +124,23 @@ go_loop_vertex(const Vertex *v)
   return v && v->vvu_ptr && v->vvu_ptr->upptr == LOOPUSE;
 }
 
+/// (1 - t) a + t b.
+inline GeoSurfPar
+go_mix(GeoSurfPar a, GeoSurfPar b, float t)
+{
+  return GeoSurfPar{(1.0f - t) * a.u + t * b.u, (1.0f - t) * a.v + t * b.v};
+}
+/// The face geometry descriptor of f, or null.
+inline Fgeomdesc_attr *
+go_fdesc(Face *f)
+{
+  return f && f->a_ptr ? reinterpret_cast<Fgeomdesc_attr *>(
+                             sas_face(GET_F_GEOMDESC, go_arg(f->a_ptr), 0, 0, 0))
+                       : nullptr;
+}
+/// Every other use of v takes a reference to the record of src.
+void go_share_all(Vertex *v, Vertexuse *src);
+
 /// The loop of f that holds a use of v, or null.
 Loop *go_loop_of(Vertex *v, Face *f);
 /// The parameter box of a face recomputed from its uses and stored.

@@ -33,6 +33,12 @@ red_cfg_face_killed(Model *m, Face *f)
 }
 
 void
+red_cfg_face_box_set(Face *f)
+{
+  red_scope_box_set(f);
+}
+
+void
 red_cfg_model_gone(Model *m)
 {
   red_scope_model_gone(m);

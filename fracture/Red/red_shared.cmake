@@ -27,4 +27,12 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_locate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_locate_normal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_inq_surf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_wing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_genops_vertex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_genops_uv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_genops_splituv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_genops_sector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_ratiouv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_addnmanif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_delnmanif.cpp
 )

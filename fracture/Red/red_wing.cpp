@@ -6,6 +6,7 @@
 
 #include "Err/err_pckg.h"
 #include "Red/red_adj.h"
+#include "Red/red_config.h"
 #include "Red/red_query_int.h"
 
 #include <initializer_list>
@@ -221,7 +222,7 @@ red_chk_manifsector(Edge *ebdry0,
     Vertex *common = nullptr;
     int n = 0;
     Edgeuse *eu = nullptr;
-    if (red_i_manifsector(t.bdry, ebdry_sector, t.face, t.o, &common, &n, &eu)) {
+    if (red_cfg_manifsector(t.bdry, ebdry_sector, t.face, t.o, &common, &n, &eu)) {
       *e1 = t.bdry;
       *e2 = ebdry_sector;
       *f1 = t.face;

@@ -31,6 +31,15 @@ void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag);
 /// cleared.
 int red_i_enclose(Face *newf, Shell *s);
 
+/// The faces of the manifold sector from e1 to e2 about their common vertex, walked from e1's
+/// use of orientation side (the face named by shared callers is not needed).
+int red_i_manifsector(Edge *e1, Edge *e2, Orient side, Vertex **v, int *n, Edgeuse **eu);
+inline int
+red_cfg_manifsector(Edge *e1, Edge *e2, Face *, Orient side, Vertex **v, int *n, Edgeuse **eu)
+{
+  return red_i_manifsector(e1, e2, side, v, n, eu);
+}
+
 /// Killing a face does not refuse one with a dangling edge.
 inline constexpr bool red_kf_refuses_dangling = false;
 
@@ -65,6 +74,10 @@ red_cfg_face_killed(Model *, Face *)
 }
 inline void
 red_cfg_model_gone(Model *)
+{
+}
+inline void
+red_cfg_face_box_set(Face *)
 {
 }
 

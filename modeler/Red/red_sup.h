@@ -40,6 +40,9 @@ void red_reset_hier_uvcoords(Face *f);
 /// Reverses the surface of a face that alone uses its descriptor, with its (u, v) and face
 /// uses; 0, nothing changed, when another face shares the descriptor.
 int red_rev_geoface(Face *f);
+/// Each edge of the collection squeezed (red_sqz_ge) and, when that succeeds and the edge is
+/// still there, its uses reversed. Returns 1.
+int red_rev_edge(gblEdgeCollection *edges);
 /// red_rev_geoface on every face of the collection, each refusal reported by its index.
 /// Returns 1.
 int red_rev_face(gblFaceCollection *faces);

@@ -80,10 +80,7 @@ sas_fdesc_install(Fgeomdesc_attr *d)
     d->facenorm_func = red_bsplfacenorm;
     d->intsctplan_func = red_intsctplanbspl;
     d->split_func = red_splitbspl;
-    // The merged patch across a squeezed edge needs the surface-face test and the
-    // interface-surface builder of the modeler's support operations; until they come a
-    // B-spline face offers no squeeze, and callers find the field empty.
-    d->squeeze_func = nullptr;
+    d->squeeze_func = red_squeezebspl;
     break;
   case BZIE_FACE:
     d->maptol_func = red_bziemaptol;

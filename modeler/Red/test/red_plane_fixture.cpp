@@ -54,6 +54,15 @@ RedPlaneTest::reported(const char *mnemonic)
   return false;
 }
 
+bool
+RedPlaneTest::warned(const char *mnemonic)
+{
+  for (const std::string &m : g_reports)
+    if (m.find(std::string("-W-") + mnemonic) != std::string::npos)
+      return true;
+  return false;
+}
+
 void
 RedPlaneTest::clear_reports()
 {

@@ -22,6 +22,8 @@ protected:
   void TearDown() override;
   /// True when an information report with this mnemonic was raised since SetUp.
   static bool reported(const char *mnemonic);
+  /// True when a warning report with this mnemonic was raised since SetUp.
+  static bool warned(const char *mnemonic);
   static void clear_reports();
 };
 

@@ -1,12 +1,14 @@
 // (u, v) of the vertex uses that the editing operations make: every use of a vertex on a face
 // carries a parameter record, and the two uses of one corner (one on each face use) share it.
+// Also the parameter box renewed on a changed face and the small searches these operations repeat: the loop of a vertex on a face, the growing
+// face list, the parametric midpoint and the refusals at the ends of a new edge in a face.
 
+#include "Red/red_config.h"
 #include "Red/red_genops.h"
 #include "Red/red_genops_int.h"
 #include "Red/red_incl.h"
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
-#include "Red/red_locate_scope.h"
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
@@ -63,7 +65,7 @@ go_refresh_box(Face *f)
   float box[4];
   red_chk_parbndbox(f, box);
   sas_face(SET_FACE_BOX, go_arg(f->a_ptr), go_arg(box), 0, 0);
-  red_scope_box_set(f);
+  red_cfg_face_box_set(f);
 }
 
 void
