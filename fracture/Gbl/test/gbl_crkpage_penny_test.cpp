@@ -24,9 +24,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,16 +56,55 @@ count_lines(const std::string &text)
   return n;
 }
 
-// The file against its golden; GBL_UPDATE_GOLDEN=1 writes the golden instead.
+// The numbers of a file are the solver's: a change of the solver's integration moves their last
+// digits without changing what they are worth. A file is held to its golden word for word, and
+// number for number within the noise its section allows (absolute, by section and column) or six
+// digits. GBL_UPDATE_GOLDEN=1 writes the golden instead.
+using Noise = std::function<double(const std::string &section, int column)>;
+
+bool
+as_number(const std::string &word, double *v)
+{
+  char *end = nullptr;
+  *v = std::strtod(word.c_str(), &end);
+  return !word.empty() && end && *end == '\0';
+}
+
 void
-expect_golden(const std::string &text, const std::string &name)
+expect_golden(const std::string &text, const std::string &name, const Noise &noise)
 {
   const std::string golden = std::string(GBL_CRK_GOLDEN_DIR) + "/" + name;
   if (std::getenv("GBL_UPDATE_GOLDEN")) {
     std::ofstream(golden) << text;
     return;
   }
-  EXPECT_EQ(text, read_file(golden)) << name;
+  std::istringstream got(text), want(read_file(golden));
+  std::string g, w, section;
+  int line = 0;
+  while (true) {
+    const bool more_g = bool(std::getline(got, g)), more_w = bool(std::getline(want, w));
+    ASSERT_EQ(more_g, more_w) << name << ": line count differs after line " << line;
+    if (!more_g)
+      break;
+    line++;
+    std::istringstream gl(g), wl(w);
+    std::vector<std::string> gw, ww;
+    for (std::string t; gl >> t;)
+      gw.push_back(t);
+    for (std::string t; wl >> t;)
+      ww.push_back(t);
+    ASSERT_EQ(gw.size(), ww.size()) << name << " line " << line << ": " << g;
+    if (ww.size() >= 2 && ww[0] == "-1")
+      section = ww[1];
+    for (size_t i = 0; i < ww.size(); i++) {
+      double a = 0, b = 0;
+      if (as_number(gw[i], &a) && as_number(ww[i], &b))
+        EXPECT_LE(std::fabs(a - b), std::max(1e-6 * std::fabs(b), noise(section, int(i))))
+            << name << " line " << line << " word " << i << ": " << g;
+      else
+        EXPECT_EQ(gw[i], ww[i]) << name << " line " << line << ": " << g;
+    }
+  }
 }
 
 int
@@ -163,7 +204,13 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   const std::string info = std::string(gbl_get_cur_file_name()) + "_crk_0_frt_0.info";
   std::remove(info.c_str());
   ASSERT_EQ(gbl_file_crk_info(&dsc), 1);
-  expect_golden(read_file(info), "penny_frt_0.info");
+  // K within 1e-4 of K_I, the openings within 1e-4 of the largest.
+  const double k_noise = 1e-4 * exact;
+  expect_golden(read_file(info), "penny_frt_0.info", [&](const std::string &section, int) {
+    return section == "MISIF" || section == "MIISIF" || section == "MIIISIF" ? k_noise
+           : section == "CRKDISPL"                                           ? 2.5e-10
+                                                                             : 0.0;
+  });
 
   // The batch file: a header, the points, a header, the frames.
   const std::string base = at("penny_STEP_1");
@@ -174,7 +221,9 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_EQ(count_lines(sifs), 1 + (n + 1) + 1 + (n + 1));
   EXPECT_EQ(sifs.rfind("Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos\n", 0),
             0u);
-  expect_golden(sifs, "penny.SIFs");
+  // The table's columns 1 to 3 are K_I, K_II and K_III.
+  expect_golden(sifs, "penny.SIFs",
+                [&](const std::string &, int column) { return column >= 1 && column <= 3 ? k_noise : 0.0; });
   check_ki("batch");
   host_dialog.crk_sif_answer = nullptr;
 
