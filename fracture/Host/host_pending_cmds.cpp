@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Col/col_interp.h"
-#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_pages.h"
@@ -31,21 +30,6 @@ const char *const host_pending_names[] = {
     "SimMenu",
     "SrgMenu",
     "TdRegion",
-    "gbl_add_edge_group",
-    "gbl_add_region_group",
-    "gbl_add_vert_group",
-    "gbl_avail_grouppage",
-    "gbl_bldup_groupcmd",
-    "gbl_bldup_grouppage",
-    "gbl_create_group",
-    "gbl_delete_edge_group",
-    "gbl_delete_face_group",
-    "gbl_delete_group",
-    "gbl_delete_region_group",
-    "gbl_delete_vert_group",
-    "gbl_display_group",
-    "gbl_select_group",
-    "gbl_trdwn_grouppage",
     "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
     "gbl_vldr_batch_TUL",
@@ -138,36 +122,6 @@ PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
 
 ColObj TdRegion = pending_prototype("TdRegion");
-
-#define PENDING_VOID(name, ...)                                                                \
-  void name(__VA_ARGS__) { not_yet(#name); }
-
-PENDING_VOID(gbl_create_group)
-PENDING_VOID(gbl_select_group)
-PENDING_VOID(gbl_add_region_group, RegData *)
-PENDING_VOID(gbl_add_edge_group, gblEdgeCollection *)
-PENDING_VOID(gbl_add_vert_group, gblVtCollection *)
-PENDING_VOID(gbl_delete_region_group, RegData *)
-PENDING_VOID(gbl_delete_face_group, gblFaceCollection *)
-PENDING_VOID(gbl_delete_edge_group, gblEdgeCollection *)
-PENDING_VOID(gbl_delete_vert_group, gblVtCollection *)
-PENDING_VOID(gbl_delete_group)
-PENDING_VOID(gbl_display_group)
-PENDING_VOID(gbl_bldup_grouppage)
-PENDING_VOID(gbl_bldup_groupcmd)
-
-int
-gbl_trdwn_grouppage(void)
-{
-  return not_yet("gbl_trdwn_grouppage");
-}
-
-// Evaluated after every command: a pending page is simply never available, without a word.
-int
-gbl_avail_grouppage(void)
-{
-  return 0;
-}
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)
