@@ -1,9 +1,7 @@
-// Commands, menus, collectors and entry points that the interactive program names and no
-// library defines yet. A pending function says "<name>: not available yet" through the message
-// hook and answers 0 (a pending availability predicate answers 0 silently); a pending collector
-// says the same and gives up, so its command quits; a pending menu holds only its title and
-// "return"; a pending batch mode prints its keyword and its argument vector and answers
-// failure. Each name goes when its real one lands.
+// Commands, menus and entry points that the interactive program names and no library defines
+// yet. A pending function says "<name>: not available yet" through the message hook and answers
+// 0; a pending menu holds only its title and "return"; a pending batch mode prints its keyword
+// and its argument vector and answers failure. Each name goes when its real one lands.
 #include "Host/host_pending_cmds.h"
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -12,7 +10,6 @@
 #include <cstdio>
 #include <string>
 
-#include "Col/col_interp.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_pages.h"
@@ -29,7 +26,6 @@ const char *const host_pending_names[] = {
     "SdvMenu",
     "SimMenu",
     "SrgMenu",
-    "TdRegion",
     "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
     "gbl_vldr_batch_TUL",
@@ -60,21 +56,6 @@ batch_pending(const char *keyword, int argc, char **argv)
   std::printf("\n");
   std::fflush(stdout);
   return 0;
-}
-
-/// A collector that is not there yet: it says so and gives up, so its command quits.
-void
-pending_collector(ColContinFunc, ColClosure *, void **, Collector instance)
-{
-  not_yet(instance && instance->print_name ? instance->print_name : "collector");
-  collector_status = -1;
-}
-
-constexpr ColObj
-pending_prototype(const char *name)
-{
-  return {{Collectable}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-          pending_collector, nullptr, nullptr, 0, nullptr, nullptr, nullptr, name, nullptr};
 }
 
 /// A menu that is not there yet: its title and "return".
@@ -120,8 +101,6 @@ PENDING_CLUSTER(MshMenu)
 PENDING_CLUSTER(Msh3dMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
-
-ColObj TdRegion = pending_prototype("TdRegion");
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)

@@ -39,7 +39,6 @@ TEST(HostPending, NamesOnlyShrink)
       "SdvMenu",
       "SimMenu",
       "SrgMenu",
-      "TdRegion",
       "gbl_vldr_batch_FEM",
       "gbl_vldr_batch_LUMEX",
       "gbl_vldr_batch_TUL",
@@ -72,16 +71,6 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
     EXPECT_EQ(m->opts[1]->binding, static_cast<UikObject>(&Return));
     EXPECT_STREQ(m->opts[1]->print_name, "return");
   }
-
-  // A pending collector says so and gives up.
-  said.clear();
-  uikglobal.gbl_message = record;
-  collector_status = 1;
-  TdRegion.setup_func(nullptr, nullptr, nullptr, &TdRegion);
-  uikglobal = saved;
-  EXPECT_EQ(collector_status, -1);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].second, "TdRegion: not available yet");
 
   char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
   char *v[] = {a0, a1, a2, nullptr};
