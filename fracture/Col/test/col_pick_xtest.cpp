@@ -1307,4 +1307,69 @@ TEST_F(ColRegion, ASweptMeshAsksAgainUntilEachSetHasMembers)
   expect_clean();
 }
 
+
+// ---- Lines on faces ----
+
+TEST_F(ColRegion, TheFirstEndPointChoosesTheFaceOfTheLine)
+{
+  load("box.dat");
+  MapLine l{};
+  got.copy = [&](Argument a) { l = *reinterpret_cast<MapLine *>(a); };
+  run(&TdMapLine);
+  EXPECT_NE(button_at(-550, -90), nullptr) << "Pick Vertex as Point";
+  click_at(1, 0.5f, 0.5f);
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_TRUE(has("Pick second point on same surface "));
+  EXPECT_EQ(got.calls, 0);
+  click_at(1, 0.2f, 0.8f);
+  ASSERT_EQ(got.calls, 1);
+  Face *side = geo_face_at(1, 0.5f, 0.5f);
+  EXPECT_EQ(l.pt0.face, side);
+  EXPECT_EQ(l.pt1.face, side);
+  EXPECT_NEAR(l.pt0.x, 1, 1e-4);
+  EXPECT_NEAR(l.pt1.x, 1, 1e-4);
+  EXPECT_GT(std::fabs(l.pt1.z - l.pt0.z), 0.1f);
+  expect_clean();
+
+  // Two picks on the same spot still give a line.
+  got = Received{};
+  got.copy = [&](Argument a) { l = *reinterpret_cast<MapLine *>(a); };
+  run(&TdMapLine);
+  click_at(1, 0.5f, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_FLOAT_EQ(l.pt0.y, l.pt1.y);
+  expect_clean();
+}
+
+TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
+{
+  load("box.dat");
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblPtCollection *>(a);
+    pts.assign(c->pt_data, c->pt_data + c->num_pts);
+  };
+  run(&TdMapNLines);
+  click_at(1, 0.3f, 0.3f);
+  click_at(1, 0.7f, 0.7f);
+  click_at(1, 0.5f, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  press_named("commandFinish");
+  EXPECT_TRUE(has("At least one of the lines has zero length. Try again or Quit"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed()) << "starting over";
+  click_at(1, 0.3f, 0.3f);
+  click_at(1, 0.7f, 0.7f);
+  click_at(0.5f, 0.5f, 1) ; // the first point of a line left open
+  EXPECT_TRUE(has("Hit the end point of the line on the indicated face. "));
+  press_named("commandFinish");
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(pts.size(), 2u) << "only the completed line";
+  EXPECT_NEAR(pts[0].y, 0.3f, 0.02f);
+  EXPECT_NEAR(pts[1].y, 0.7f, 0.02f);
+  EXPECT_EQ(pts[0].face, pts[1].face);
+  expect_clean();
+}
+
 } // namespace
