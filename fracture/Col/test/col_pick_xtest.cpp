@@ -26,6 +26,7 @@
 #include "Dgb/test/dgb_drive.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_msh3d.h"
+#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_readgeom.h"
@@ -1370,6 +1371,37 @@ TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
   EXPECT_NEAR(pts[1].y, 0.7f, 0.02f);
   EXPECT_EQ(pts[0].face, pts[1].face);
   expect_clean();
+}
+
+
+// ---- The group highlight ----
+
+TEST_F(ColRegion, TheGroupHighlightShowsTheGroupsFacesUntilItsFinishButton)
+{
+  load("box.dat");
+  gbl_new_group();
+  Face *side = geo_face_at(1, 0.5f, 0.5f);
+  std::vector<FaceData> d = {FaceData{side, GEO}};
+  gblFaceCollection c{1, d.data()};
+  gbl_add_face_group(&c);
+  EXPECT_EQ(xth::count(shot(), 0x0000ff), 0) << "nothing highlighted yet";
+  gbl_display_group();
+  xth::pump();
+  xth::Capture after = shot();
+  xth::screenshot(after, "gbl_group_highlight");
+  // The probe: the highlight colour on the grouped face, around its projected centre.
+  int px, py, qx, qy;
+  pixel_of(1, 0, 0, &px, &py);
+  pixel_of(1, 1, 1, &qx, &qy);
+  const int x0 = std::min(px, qx) - 2, y0 = std::min(py, qy) - 2;
+  EXPECT_GT(xth::count(after, 0x0000ff, nullptr, x0, y0, std::abs(qx - px) + 4,
+                       std::abs(qy - py) + 4),
+            0)
+      << "the face highlight on the grouped face";
+  ASSERT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
+  press_named("commandFinish");
+  EXPECT_EQ(xth::count(shot(), 0x0000ff), 0) << "Finish removed the highlight";
+  EXPECT_EQ(XtNameToWidget(toplevel, "commandFinish"), nullptr);
 }
 
 } // namespace
