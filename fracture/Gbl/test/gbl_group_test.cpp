@@ -17,7 +17,10 @@
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Host/host_display.h"
@@ -417,19 +420,59 @@ TEST_F(GblGroup, FreedEntitiesLeaveEveryGroupBeforeTheirSlotsAreHandedOutAgain)
     EXPECT_EQ(g->faces[0], other);
     EXPECT_EQ(g->num_reg, int(regs.size()) - 1) << "the region that went has left too";
   } while (gas_GetNextGroup(&key));
-  // A tear makes a new face, which takes the freed descriptor.
-  red_setmodel(GEO_MODEL);
-  Face *nf = nullptr;
-  Loop *nl = nullptr;
-  Shell *ns = nullptr;
-  Region *nr = nullptr;
-  ASSERT_EQ(red_tear_face(other, &nf, &nl, &ns, &nr), 1);
-  EXPECT_EQ(nf, shared) << "last in, first out";
+  // Every face meshed: the mesh level's new faces take the freed descriptors.
+  gbl_vldrcurr(SET_NUM_SEGS, 2, 0);
+  gbl_sdv_all();
+  gblSetMeshParams(1, 1.25f, 0.75f, 1, 1);
+  std::vector<Map_pnt> picks;
+  red_setmodel(SRG_MODEL);
+  Face *sf = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  for (Face *f = sf; f;) {
+    Map_pnt m{};
+    m.face = f;
+    m.f_type = SRG;
+    m.c_tol = 1e-4f;
+    picks.push_back(m);
+    f = reinterpret_cast<Face *>(red_g_b(NEXT, FACE));
+    if (f == sf)
+      break;
+  }
+  gblPtCollection all = {int(picks.size()), picks.data()};
+  ASSERT_EQ(gbl_msh_auto_ArbReg(&all), 1);
+  bool reused = false;
+  red_setmodel(MSH_MODEL);
+  Face *mf = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  for (Face *f = mf; f;) {
+    reused = reused || f == shared;
+    f = reinterpret_cast<Face *>(red_g_b(NEXT, FACE));
+    if (f == mf)
+      break;
+  }
+  EXPECT_TRUE(reused) << "a mesh face took the freed descriptor";
+  const GeoPoint kept = centre(other);
   ASSERT_TRUE(gas_GetFirstGroup(&key));
   do {
     groupHandle *g = lists(key);
     ASSERT_EQ(g->num_face, 1);
-    EXPECT_EQ(g->faces[0], other) << "the new face is in no group";
+    EXPECT_EQ(g->faces[0], other) << "no mesh face in the group";
+  } while (gas_GetNextGroup(&key));
+  // Written and read back, the groups name the same face.
+  const std::string path = "/tmp/gbl_group_freed_" + std::to_string(getpid()) + ".afys";
+  ASSERT_EQ(gbl_write_fys(path.c_str(), "freed", 1), 1);
+  gbl_vldrreset();
+  int vers[2];
+  ASSERT_EQ(gbl_read_fys(path.c_str(), vers, 1), 1);
+  unlink(path.c_str());
+  ASSERT_TRUE(gas_GetFirstGroup(&key));
+  do {
+    groupHandle *g = lists(key);
+    ASSERT_EQ(g->num_face, 1);
+    ASSERT_NE(g->faces[0], nullptr);
+    const GeoPoint c = centre(g->faces[0]);
+    EXPECT_NEAR(c.x, kept.x, 1e-6);
+    EXPECT_NEAR(c.y, kept.y, 1e-6);
+    EXPECT_NEAR(c.z, kept.z, 1e-6);
+    EXPECT_EQ(g->num_reg, int(regs.size()) - 1);
   } while (gas_GetNextGroup(&key));
 }
 
