@@ -35,6 +35,7 @@
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_collect.h"
+#include "Red/red_inq.h"
 #include "Sas/sas_fraccode.h"
 #include "Tdg/tdg_lists.h"
 #include "Uik/uik_global.h"
