@@ -3,7 +3,9 @@
 // groups of 200 geometry faces each: each time, and the ratio of the second to the first. The
 // meshing frees and makes only mesh-level entities, so the groups should not show in the ratio.
 // The best time of each case over the repeats counts; the order of the two cases alternates.
-// Usage: bench_gbl_group_kill [segments per edge] [repeats].
+// With "cleared" as the third argument the groups are made and emptied again before the
+// grouped meshing, which separates what the groups cost from what making them left behind.
+// Usage: bench_gbl_group_kill [segments per edge] [repeats] [cleared].
 
 #include "Err/err_vldr.h"
 #include "Gas/gas_group.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +98,7 @@ main(int argc, char **argv)
   batch_run = 1;
   const int n = argc > 1 ? std::atoi(argv[1]) : 3;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+  const bool cleared = argc > 3 && std::string(argv[3]) == "cleared";
   if (n < 1 || repeats < 1) {
     std::printf("usage: bench_gbl_group_kill [segments per edge >= 1] [repeats >= 1]\n");
     return 1;
@@ -120,6 +124,8 @@ main(int argc, char **argv)
           gblFaceCollection c{int(d.size()), d.data()};
           gbl_add_face_group(&c);
         }
+        if (cleared)
+          gas_InitGroup();
       }
       const double t = mesh_all();
       mesh_faces = red_hier_faces(MSH_MODEL).size();
@@ -130,8 +136,8 @@ main(int argc, char **argv)
     }
   }
   std::printf("%zu geometry faces, %d segments per edge, %zu mesh faces; best of %d: "
-              "no groups %.3f s, %d groups of %d faces %.3f s, ratio %.3f\n",
-              geo_count, n, mesh_faces, repeats, best_plain, kGroups, kGroupFaces, best_grouped,
-              best_grouped / best_plain);
+              "no groups %.3f s, %d groups of %d faces%s %.3f s, ratio %.3f\n",
+              geo_count, n, mesh_faces, repeats, best_plain, kGroups, kGroupFaces,
+              cleared ? " (emptied again)" : "", best_grouped, best_grouped / best_plain);
   return 0;
 }
