@@ -21,6 +21,12 @@ extern ColObj HitEdge, HitFace, HitMshFaceVertex;
 extern ColObj HitNVertex, HitNEdges, HitNFaces;
 extern ColObj TdPoint, TdNPoint;
 extern ColObj TdMapPoint, MapNPts, TdMapNFacePoints;
+/// A region (RegData), a crack path (three pick vectors: the crack-front pick, the path's start
+/// and end) and the entities of a swept mesh (SweptMeshDsc, region empty and flag 0).
+extern ColObj TdRegion, TdRegLine, SweptMesh;
+/// A line on a face (MapLine) and lines on faces (gblPtCollection, line k from entry 2k to
+/// entry 2k + 1).
+extern ColObj TdMapLine, TdMapNLines;
 
 // ---- Result records ----
 

@@ -280,3 +280,56 @@ gas_GetCohSurfnumCohSurf(int slot, int *key)
 {
   return by_position<gasCohSurf>(gs.cohsurf, slot, key);
 }
+
+namespace {
+
+// Clears the elements equal to x and closes the gaps in order; an emptied list loses its array.
+template <class T>
+void
+forget_in(T **&list, int &count, const void *x)
+{
+  if (count <= 0 || !list)
+    return;
+  int kept = 0;
+  for (int i = 0; i < count; i++)
+    if (list[i] != x)
+      list[kept++] = list[i];
+  if (kept == count)
+    return;
+  count = kept;
+  if (kept == 0) {
+    utl_free(list);
+    list = nullptr;
+  }
+}
+
+} // namespace
+
+void
+gas_GroupForget(int kind, const void *entity)
+{
+  if (!entity || !gs.group_initialised)
+    return;
+  gas_tb_each<gasGroup>(gs.group, [&](int, gasGroup &g) {
+    groupHandle *h = g.handle;
+    if (!h)
+      return true;
+    switch (kind) {
+    case gasGeoRegion:
+      forget_in(h->regions, h->num_reg, entity);
+      break;
+    case gasGeoFace:
+      forget_in(h->faces, h->num_face, entity);
+      break;
+    case gasGeoEdge:
+      forget_in(h->edges, h->num_edge, entity);
+      break;
+    case gasGeoVertex:
+      forget_in(h->verts, h->num_vert, entity);
+      break;
+    default:
+      break;
+    }
+    return true;
+  });
+}

@@ -71,6 +71,11 @@ void gas_SetGeoLevel(const gasGeoLevel *level);
 /// The installed look-up, or null.
 const gasGeoLevel *gas_GetGeoLevel(void);
 
+/// Takes the entity (of a kind above) out of every group, closing the gaps in list order; an
+/// emptied list loses its array. Told by the attribute layer of each geometry-level entity
+/// that the kernel frees, so that no group keeps a descriptor the pool may hand out again.
+void gas_GroupForget(int kind, const void *entity);
+
 /// Empty the table, releasing every record.
 void gas_InitGroup(void);
 void gas_InitCohSurf(void);

@@ -9,6 +9,7 @@
 #include "Elc/elc_defs.h"
 #include "Elc/elc_sup.h"
 #include "Gas/gas_geolevel.h"
+#include "Gas/gas_group.h"
 #include "Gas/gas_init.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_crkhist.h"
@@ -340,6 +341,14 @@ gbl_vldrinit(void)
 namespace {
 // Resets of the program state so far: a new model for whoever keeps state of its own.
 unsigned reset_count = 0;
+
+// A geometry-level entity the kernel frees leaves every group at once: its descriptor may be
+// handed out again at once (free lists are last in, first out), perhaps on another level.
+void
+geo_entity_freed(Desc_type kind, void *entity)
+{
+  gas_GroupForget(static_cast<int>(kind), entity);
+}
 } // namespace
 
 unsigned
@@ -357,6 +366,7 @@ gbl_vldrreset(void)
   gas_init();
   sas_init();
   gas_InstallGeoLevel();
+  sas_SetGeoFreedHook(geo_entity_freed);
   // Step 2: the model display's segments and level views.
   gsw_Reset();
   for (int &age : gbl.dsp_obj)

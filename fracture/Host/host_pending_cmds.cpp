@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Col/col_interp.h"
-#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_cmds.h"
@@ -28,39 +27,29 @@ const char *const host_pending_names[] = {
     "IntrFcFromBdy",
     "PosMenu",
     "SimMenu",
-    "SweptMesh",
     "TdHit8VtsOnReg",
-    "TdMapLine",
-    "TdRegion",
     "gbl_add_de",
     "gbl_add_dfe",
     "gbl_add_dfv",
     "gbl_add_dv",
-    "gbl_add_edge_group",
     "gbl_add_me",
     "gbl_add_ndv",
     "gbl_add_nsv",
-    "gbl_add_region_group",
     "gbl_add_se",
     "gbl_add_sv",
-    "gbl_add_vert_group",
     "gbl_avail_cstrmshsurfpage",
     "gbl_avail_geopage",
-    "gbl_avail_grouppage",
     "gbl_avail_msh3dpage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
     "gbl_bldup_cstrmshcmd",
     "gbl_bldup_cstrmshsurfpage",
-    "gbl_bldup_groupcmd",
-    "gbl_bldup_grouppage",
     "gbl_bldup_msh3dcmd",
     "gbl_bldup_msh3dpage",
     "gbl_bldup_sdmcmd",
     "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
     "gbl_bldup_srgpage",
-    "gbl_create_group",
     "gbl_del_de",
     "gbl_del_df",
     "gbl_del_dv",
@@ -68,12 +57,6 @@ const char *const host_pending_names[] = {
     "gbl_del_mv",
     "gbl_del_se",
     "gbl_del_sv",
-    "gbl_delete_edge_group",
-    "gbl_delete_face_group",
-    "gbl_delete_group",
-    "gbl_delete_region_group",
-    "gbl_delete_vert_group",
-    "gbl_display_group",
     "gbl_dsp_bemelmtype",
     "gbl_dsp_nodecoord",
     "gbl_move_mv",
@@ -83,11 +66,9 @@ const char *const host_pending_names[] = {
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
     "gbl_msh_hilite_unRegions",
-    "gbl_select_group",
     "gbl_spt_de",
     "gbl_spt_se",
     "gbl_trdwn_cstrmshsurfpage",
-    "gbl_trdwn_grouppage",
     "gbl_trdwn_msh3dpage",
     "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
@@ -172,42 +153,9 @@ PENDING_CLUSTER(SimMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
 
-ColObj TdRegion = pending_prototype("TdRegion");
-ColObj TdMapLine = pending_prototype("TdMapLine");
 ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
 ColObj CreateFace = pending_prototype("CreateFace");
 ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
-ColObj SweptMesh = pending_prototype("SweptMesh");
-
-#define PENDING_VOID(name, ...)                                                                \
-  void name(__VA_ARGS__) { not_yet(#name); }
-
-PENDING_VOID(gbl_create_group)
-PENDING_VOID(gbl_select_group)
-PENDING_VOID(gbl_add_region_group, RegData *)
-PENDING_VOID(gbl_add_edge_group, gblEdgeCollection *)
-PENDING_VOID(gbl_add_vert_group, gblVtCollection *)
-PENDING_VOID(gbl_delete_region_group, RegData *)
-PENDING_VOID(gbl_delete_face_group, gblFaceCollection *)
-PENDING_VOID(gbl_delete_edge_group, gblEdgeCollection *)
-PENDING_VOID(gbl_delete_vert_group, gblVtCollection *)
-PENDING_VOID(gbl_delete_group)
-PENDING_VOID(gbl_display_group)
-PENDING_VOID(gbl_bldup_grouppage)
-PENDING_VOID(gbl_bldup_groupcmd)
-
-int
-gbl_trdwn_grouppage(void)
-{
-  return not_yet("gbl_trdwn_grouppage");
-}
-
-// Evaluated after every command: a pending page is simply never available, without a word.
-int
-gbl_avail_grouppage(void)
-{
-  return 0;
-}
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)
@@ -240,6 +188,9 @@ gbl_vldr_batch_compute_sifs(int argc, char **argv)
 }
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
+#define PENDING_VOID(name, ...)                                                                \
+  void name(__VA_ARGS__) { not_yet(#name); }
+
 PENDING_VOID(gbl_add_dv, Map_pnt *)
 PENDING_VOID(gbl_add_ndv, gblPtCollection *)
 PENDING_VOID(gbl_add_de, Map_pnt *)

@@ -5,11 +5,14 @@
 #include "Att/att_mm.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_DspFunc.h"
+#include "Sas/sas_init.h"
 #include "Sas/sas_int.h"
 
 #include <cstring>
 
 namespace {
+
+SasGeoFreedHook geo_freed_hook = nullptr;
 
 constexpr int kLevels = 6; // sub types 0 (no level) to 5 (MSH)
 
@@ -142,7 +145,22 @@ side_test(Sas_message msg, int32_t code, int max_symm_category)
   }
 }
 
+/// Tells the installed hook of a geometry-level entity about to be freed; below that level
+/// only the level test is paid.
+inline void
+sas_geo_freed(bool geo_level, Desc_type kind, void *entity)
+{
+  if (geo_level && geo_freed_hook && entity)
+    geo_freed_hook(kind, entity);
+}
+
 } // namespace
+
+void
+sas_SetGeoFreedHook(SasGeoFreedHook hook)
+{
+  geo_freed_hook = hook;
+}
 
 // ---- Models ----
 
@@ -205,6 +223,7 @@ sas_region(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg, Sas_arg)
   case DELETE:
     if (!r)
       return nullptr;
+    sas_geo_freed(r->sub_type == GEO_REGION, REGION, r->r_ptr);
     release_level(r->data, r->sub_type, kRegionLevel);
     att_free(rec(r));
     return rec(r);
@@ -271,6 +290,7 @@ sas_face(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg a3, Sas_arg a4)
   case DELETE:
     if (!r)
       return nullptr;
+    sas_geo_freed(r->sub_type == GEO_FACE, FACE, r->f_ptr);
     release_face_geometry(r);
     release_level(r->data, r->sub_type, kFaceLevel);
     att_free(rec(r));
@@ -418,6 +438,7 @@ sas_edge(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg a3, Sas_arg)
   case DELETE:
     if (!r)
       return nullptr;
+    sas_geo_freed(r->sub_type == GEO_EDGE, EDGE, r->e_ptr);
     release_edge_geometry(r);
     release_level(r->data, r->sub_type, kEdgeLevel);
     att_free(rec(r));
@@ -560,6 +581,7 @@ sas_vertex(Sas_message msg, Sas_arg a1, Sas_arg a2, Sas_arg, Sas_arg)
   case DELETE:
     if (!r)
       return nullptr;
+    sas_geo_freed(r->sub_type == GEO_VERT, VERTEX, r->v_ptr);
     release_level(r->data, r->sub_type, kVertexLevel);
     att_free(rec(r));
     return rec(r);

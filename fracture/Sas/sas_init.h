@@ -18,6 +18,11 @@ void sas_init(void);
 Attr_ptr sas_b_instance(Desc_type type, char *desc);
 /// The delete hook: releases a descriptor's record (null is ignored).
 void sas_b_delete(Desc_type type, Attr_ptr attr);
+/// Told of every geometry-level region, face, edge or vertex whose record the delete hook
+/// releases, before its descriptor goes back to the pool: kind and descriptor.
+typedef void (*SasGeoFreedHook)(Desc_type kind, void *entity);
+/// Installs the hook (null: none); it stays across resets.
+void sas_SetGeoFreedHook(SasGeoFreedHook hook);
 /// In-memory record size of an attribute type; 1 for the kinds that get no record, 0 for
 /// types without a fixed record and unknown values.
 int sas_b_size(int type);

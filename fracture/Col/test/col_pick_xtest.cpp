@@ -24,6 +24,9 @@
 #include "Col/col_pick.h"
 #include "Col/test/col_recorder.h"
 #include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_msh3d.h"
+#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_readgeom.h"
@@ -1110,6 +1113,295 @@ TEST_F(ColPick, KeyedPointFarFromThePickedFaceIsRefused)
   ASSERT_EQ(got.calls, 1);
   EXPECT_EQ(m.face, geo_face_at(0.5f, 0.5f, 1));
   expect_clean();
+}
+
+
+// ---- Regions, crack paths and swept meshes ----
+
+class ColRegion : public ColPick {
+protected:
+  void key_in(const char *x, const char *y, const char *z)
+  {
+    xth::at(300, [=] {
+      dgbt::retype(dgbt::item(2), x);
+      dgbt::retype(dgbt::item(4), y);
+      dgbt::retype(dgbt::item(6), z);
+      dgbt::press("Accept");
+    });
+    press_at(-550, -150);
+  }
+  Region *region_at(float x, float y, float z)
+  {
+    GeoPoint p{x, y, z};
+    Region *r = nullptr;
+    red_setmodel(GEO_MODEL);
+    return gbl_chk_region(GEO, &p, &r) ? r : nullptr;
+  }
+  /// A pick at the model point whose face chooser takes the first candidate that pred
+  /// accepts (after as many Next presses).
+  void click_choosing(float x, float y, float z, const std::function<bool(Face *)> &pred)
+  {
+    int px, py;
+    pixel_of(x, y, z, &px, &py);
+    int p[3] = {px, py, 7};
+    TdgPickVector v;
+    TdgPickTransform(ctx, p, &v);
+    Pick_pnt line;
+    std::memcpy(&line, &v, sizeof line);
+    Map_pnt *pts = nullptr;
+    int n = 0;
+    gbl_hit_face(GEO, &line, &pts, &n);
+    int k = 0;
+    while (k < n && !pred(pts[k].face))
+      ++k;
+    if (pts)
+      utl_free(pts);
+    ASSERT_LT(k, n) << "no candidate fits";
+    if (n > 1)
+      xth::at(300, [k] {
+        for (int i = 0; i < k; ++i)
+          dgbt::press("Next");
+        dgbt::press("Accept");
+      });
+    press_area(px, py);
+    xth::pump();
+  }
+};
+
+TEST_F(ColRegion, TheOnlyRegionIsTakenAtOnce)
+{
+  load("box.dat");
+  RegData r{};
+  got.copy = [&](Argument a) { r = *reinterpret_cast<RegData *>(a); };
+  run(&TdRegion);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(has("Only region in model automatically selected."));
+  EXPECT_EQ(r.region, region_at(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(r.r_type, GEO);
+  EXPECT_EQ(button_at(-450, -150), nullptr) << "the buttons went with the delivery";
+  EXPECT_EQ(button_at(-450, -125), nullptr);
+  expect_clean();
+}
+
+TEST_F(ColRegion, APointInTheFreeRegionIsRefusedAndCancelInTheChooserTurnsToAPoint)
+{
+  load("two_boxes.dat");
+  Region *lower = region_at(0.5f, 0.5f, 0.25f), *upper = region_at(0.5f, 0.5f, 0.75f);
+  ASSERT_NE(lower, nullptr);
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, upper);
+  RegData r{};
+  got.copy = [&](Argument a) { r = *reinterpret_cast<RegData *>(a); };
+  run(&TdRegion);
+  EXPECT_EQ(got.calls, 0);
+  ASSERT_NE(button_at(-450, -150), nullptr);
+  press_at(-450, -125);
+  EXPECT_EQ(button_at(-450, -150), nullptr) << "both buttons go";
+  key_in("5", "5", "5");
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(has("The external, free region cannot be selected."));
+  EXPECT_TRUE(has("Please specify another region or Quit "));
+  EXPECT_TRUE(has("Select region other than external free region")) << "the new point's prompt";
+  key_in("0.5", "0.5", "0.75");
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(r.region, upper);
+  expect_clean();
+
+  // Cancel in the chooser of region numbers asks for a point instead.
+  got = Received{};
+  got.copy = [&](Argument a) { r = *reinterpret_cast<RegData *>(a); };
+  heard.clear();
+  run(&TdRegion);
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  press_at(-450, -150);
+  EXPECT_TRUE(has("Multiple regions exist. Choose desired region."));
+  EXPECT_EQ(got.calls, 0);
+  ASSERT_NE(button_at(-550, -150), nullptr) << "the point collector's key-in button";
+  key_in("0.5", "0.5", "0.25");
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(r.region, lower);
+  expect_clean();
+
+  // Accept in the chooser takes the region shown.
+  got = Received{};
+  got.copy = [&](Argument a) { r = *reinterpret_cast<RegData *>(a); };
+  run(&TdRegion);
+  xth::at(300, [] { dgbt::press("Accept"); });
+  press_at(-450, -150);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(r.region == lower || r.region == upper);
+  expect_clean();
+}
+
+TEST_F(ColRegion, ACrackPathStartsAtAFrontEdgeAndCrossesTheCrackSurface)
+{
+  load("cracked_box.dat");
+  std::vector<TdgPickVector> v;
+  got.copy = [&](Argument a) {
+    auto *p = reinterpret_cast<TdgPickVector *>(a);
+    v.assign(p, p + 3);
+  };
+  run(&TdRegLine);
+  // The crack's mouth on the front face is an open boundary, not a front.
+  click_at(0.4f, 0, 0.5f);
+  EXPECT_TRUE(has("Hit a crack front edge first"));
+  EXPECT_TRUE(armed());
+  click_at(0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(has("Pick start and end point of path"));
+  auto crack = [](Face *f) { return sas_GetDCface(f) != fNot; };
+  auto not_crack = [](Face *f) { return sas_GetDCface(f) == fNot; };
+  // A face that is no crack surface is refused.
+  click_choosing(0.5f, 0.7f, 1.0f, not_crack);
+  EXPECT_TRUE(has("Start path on crack surface near origin"));
+  EXPECT_EQ(got.calls, 0);
+  // The crack surface, reached through a front clipping plane that cuts the box above it.
+  TdgCameraAtts cam{};
+  cam.front = 3.0f;
+  cam.back = 5.5f;
+  TdgFlags fl = 0x4 | 0x8;
+  ASSERT_EQ(TdgCamera(ctx, &cam, &fl), 1);
+  click_choosing(0.5f, 0.3f, 0.5f, crack);
+  EXPECT_TRUE(has("Pick end of path"));
+  click_at(0.4f, 0.4f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_NE(std::memcmp(&v[1], &v[2], sizeof v[1]), 0) << "start and end picks in order";
+  expect_clean();
+}
+
+TEST_F(ColRegion, ASweptMeshAsksAgainUntilEachSetHasMembers)
+{
+  load("box.dat");
+  SweptMeshDsc d{};
+  std::vector<Face *> src, tgt;
+  std::vector<Edge *> swp;
+  got.copy = [&](Argument a) {
+    d = *reinterpret_cast<SweptMeshDsc *>(a);
+    src.assign(d.src_face, d.src_face + d.num_src);
+    tgt.assign(d.tgt_face, d.tgt_face + d.num_tgt);
+    swp.assign(d.swp_edge, d.swp_edge + d.num_swp);
+  };
+  run(&SweptMesh);
+  EXPECT_TRUE(has("Specify sweep mesh source face(s)"));
+  press_named("commandFinish");
+  EXPECT_TRUE(has("No source faces selected. Select again."));
+  click_at(1, 0.5f, 0.5f);
+  press_named("commandFinish");
+  EXPECT_TRUE(has("Specify sweep mesh target face(s)"));
+  click_at(0.5f, 0.5f, 1);
+  press_named("commandFinish");
+  EXPECT_TRUE(has("Specify sweep line edge(s)"));
+  press_named("commandFinish");
+  EXPECT_TRUE(has("No sweep line edges selected. Select again."));
+  EXPECT_EQ(got.calls, 0) << "nothing handed over without edges";
+  click_at(1, 0.4f, 1);
+  press_named("commandFinish");
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(src.size(), 1u);
+  ASSERT_EQ(tgt.size(), 1u);
+  ASSERT_EQ(swp.size(), 1u);
+  EXPECT_EQ(src[0], geo_face_at(1, 0.5f, 0.5f));
+  EXPECT_EQ(tgt[0], geo_face_at(0.5f, 0.5f, 1));
+  EXPECT_EQ(swp[0], geo_edge_at(1, 0.5f, 1));
+  EXPECT_EQ(d.reg, nullptr);
+  EXPECT_EQ(d.flag, 0);
+  expect_clean();
+}
+
+
+// ---- Lines on faces ----
+
+TEST_F(ColRegion, TheFirstEndPointChoosesTheFaceOfTheLine)
+{
+  load("box.dat");
+  MapLine l{};
+  got.copy = [&](Argument a) { l = *reinterpret_cast<MapLine *>(a); };
+  run(&TdMapLine);
+  EXPECT_NE(button_at(-550, -90), nullptr) << "Pick Vertex as Point";
+  click_at(1, 0.5f, 0.5f);
+  click_at(0.5f, 0.5f, 1);
+  EXPECT_TRUE(has("Pick second point on same surface "));
+  EXPECT_EQ(got.calls, 0);
+  click_at(1, 0.2f, 0.8f);
+  ASSERT_EQ(got.calls, 1);
+  Face *side = geo_face_at(1, 0.5f, 0.5f);
+  EXPECT_EQ(l.pt0.face, side);
+  EXPECT_EQ(l.pt1.face, side);
+  EXPECT_NEAR(l.pt0.x, 1, 1e-4);
+  EXPECT_NEAR(l.pt1.x, 1, 1e-4);
+  EXPECT_GT(std::fabs(l.pt1.z - l.pt0.z), 0.1f);
+  expect_clean();
+
+  // Two picks on the same spot still give a line.
+  got = Received{};
+  got.copy = [&](Argument a) { l = *reinterpret_cast<MapLine *>(a); };
+  run(&TdMapLine);
+  click_at(1, 0.5f, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_FLOAT_EQ(l.pt0.y, l.pt1.y);
+  expect_clean();
+}
+
+TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
+{
+  load("box.dat");
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    auto *c = reinterpret_cast<gblPtCollection *>(a);
+    pts.assign(c->pt_data, c->pt_data + c->num_pts);
+  };
+  run(&TdMapNLines);
+  click_at(1, 0.3f, 0.3f);
+  click_at(1, 0.7f, 0.7f);
+  click_at(1, 0.5f, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  press_named("commandFinish");
+  EXPECT_TRUE(has("At least one of the lines has zero length. Try again or Quit"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed()) << "starting over";
+  click_at(1, 0.3f, 0.3f);
+  click_at(1, 0.7f, 0.7f);
+  click_at(0.5f, 0.5f, 1) ; // the first point of a line left open
+  EXPECT_TRUE(has("Hit the end point of the line on the indicated face. "));
+  press_named("commandFinish");
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(pts.size(), 2u) << "only the completed line";
+  EXPECT_NEAR(pts[0].y, 0.3f, 0.02f);
+  EXPECT_NEAR(pts[1].y, 0.7f, 0.02f);
+  EXPECT_EQ(pts[0].face, pts[1].face);
+  expect_clean();
+}
+
+
+// ---- The group highlight ----
+
+TEST_F(ColRegion, TheGroupHighlightShowsTheGroupsFacesUntilItsFinishButton)
+{
+  load("box.dat");
+  gbl_new_group();
+  Face *side = geo_face_at(1, 0.5f, 0.5f);
+  std::vector<FaceData> d = {FaceData{side, GEO}};
+  gblFaceCollection c{1, d.data()};
+  gbl_add_face_group(&c);
+  EXPECT_EQ(xth::count(shot(), 0x0000ff), 0) << "nothing highlighted yet";
+  gbl_display_group();
+  xth::pump();
+  xth::Capture after = shot();
+  xth::screenshot(after, "gbl_group_highlight");
+  // The probe: the highlight colour on the grouped face, around its projected centre.
+  int px, py, qx, qy;
+  pixel_of(1, 0, 0, &px, &py);
+  pixel_of(1, 1, 1, &qx, &qy);
+  const int x0 = std::min(px, qx) - 2, y0 = std::min(py, qy) - 2;
+  EXPECT_GT(xth::count(after, 0x0000ff, nullptr, x0, y0, std::abs(qx - px) + 4,
+                       std::abs(qy - py) + 4),
+            0)
+      << "the face highlight on the grouped face";
+  ASSERT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
+  press_named("commandFinish");
+  EXPECT_EQ(xth::count(shot(), 0x0000ff), 0) << "Finish removed the highlight";
+  EXPECT_EQ(XtNameToWidget(toplevel, "commandFinish"), nullptr);
 }
 
 } // namespace

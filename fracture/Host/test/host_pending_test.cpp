@@ -38,39 +38,29 @@ TEST(HostPending, NamesOnlyShrink)
       "IntrFcFromBdy",
       "PosMenu",
       "SimMenu",
-      "SweptMesh",
       "TdHit8VtsOnReg",
-      "TdMapLine",
-      "TdRegion",
       "gbl_add_de",
       "gbl_add_dfe",
       "gbl_add_dfv",
       "gbl_add_dv",
-      "gbl_add_edge_group",
       "gbl_add_me",
       "gbl_add_ndv",
       "gbl_add_nsv",
-      "gbl_add_region_group",
       "gbl_add_se",
       "gbl_add_sv",
-      "gbl_add_vert_group",
       "gbl_avail_cstrmshsurfpage",
       "gbl_avail_geopage",
-      "gbl_avail_grouppage",
       "gbl_avail_msh3dpage",
       "gbl_avail_sdmpage",
       "gbl_avail_srgpage",
       "gbl_bldup_cstrmshcmd",
       "gbl_bldup_cstrmshsurfpage",
-      "gbl_bldup_groupcmd",
-      "gbl_bldup_grouppage",
       "gbl_bldup_msh3dcmd",
       "gbl_bldup_msh3dpage",
       "gbl_bldup_sdmcmd",
       "gbl_bldup_sdmpage",
       "gbl_bldup_srgcmd",
       "gbl_bldup_srgpage",
-      "gbl_create_group",
       "gbl_del_de",
       "gbl_del_df",
       "gbl_del_dv",
@@ -78,12 +68,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_del_mv",
       "gbl_del_se",
       "gbl_del_sv",
-      "gbl_delete_edge_group",
-      "gbl_delete_face_group",
-      "gbl_delete_group",
-      "gbl_delete_region_group",
-      "gbl_delete_vert_group",
-      "gbl_display_group",
       "gbl_dsp_bemelmtype",
       "gbl_dsp_nodecoord",
       "gbl_move_mv",
@@ -93,11 +77,9 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_msh_hilite_quality",
       "gbl_msh_hilite_unFaces",
       "gbl_msh_hilite_unRegions",
-      "gbl_select_group",
       "gbl_spt_de",
       "gbl_spt_se",
       "gbl_trdwn_cstrmshsurfpage",
-      "gbl_trdwn_grouppage",
       "gbl_trdwn_msh3dpage",
       "gbl_trdwn_sdmpage",
       "gbl_trdwn_srgpage",
@@ -138,11 +120,11 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   said.clear();
   uikglobal.gbl_message = record;
   collector_status = 1;
-  TdRegion.setup_func(nullptr, nullptr, nullptr, &TdRegion);
+  CreateFace.setup_func(nullptr, nullptr, nullptr, &CreateFace);
   uikglobal = saved;
   EXPECT_EQ(collector_status, -1);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].second, "TdRegion: not available yet");
+  EXPECT_EQ(said[0].second, "CreateFace: not available yet");
 
   char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
   char *v[] = {a0, a1, a2, nullptr};

@@ -507,6 +507,34 @@ expect_message(const Step &s)
   retry(s, "the message area does not hold the line; it holds:" + held);
 }
 
+/// "window <title>|<line>": a list window with that head holds the line.
+void
+expect_window(const Step &s)
+{
+  const size_t bar = s.arg.find('|');
+  if (bar == std::string::npos)
+    fail(s, "wants <title>|<line>");
+  const std::string title = trimmed(s.arg.substr(0, bar)), line = trimmed(s.arg.substr(bar + 1));
+  std::string held;
+  for (Widget w : children(toplevel)) {
+    if (std::strcmp(XtName(w), "list") != 0 || !XtIsManaged(w) || w->core.being_destroyed)
+      continue;
+    char *head = nullptr;
+    char **list = nullptr;
+    XtVaGetValues(w, "vyxListHead", &head, "vyxList", &list, nullptr);
+    if (!head || trimmed(head) != title)
+      continue;
+    for (int i = 0; list && list[i]; i++) {
+      if (trimmed(list[i]) == line) {
+        schedule(10);
+        return;
+      }
+      held += "\n  " + trimmed(list[i]);
+    }
+  }
+  retry(s, "no list window \"" + title + "\" holds the line; they hold:" + held);
+}
+
 XImage *
 window_image()
 {
@@ -629,6 +657,8 @@ run_step(XtPointer, XtIntervalId *)
     press_button(s);
   else if (s.verb == "shot")
     screenshot(s);
+  else if (s.verb == "window")
+    expect_window(s);
   else
     probe(s);
 }
@@ -668,8 +698,8 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu", "file",   "dialog", "list", "keypad",
-                                        "pick", "button", "expect", "shot", "probe"};
+    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
+                                        "button", "expect", "shot",   "probe", "window"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

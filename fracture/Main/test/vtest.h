@@ -20,6 +20,7 @@
 //   button <label>          clicks the collector button of that label (blanks at its ends
 //                           aside), e.g. "button Finish"
 //   expect <text>           the message area holds that line
+//   window <title>|<line>   a list window with that title holds that line
 //   shot <name>             writes a screenshot of the program's window into the artefacts
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
