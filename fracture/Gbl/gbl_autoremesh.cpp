@@ -265,6 +265,83 @@ subdivide_listed(std::vector<ListedFace> &faces, bool all_open)
     gbl_auto_SubdivideEdges(lf.f, lf.c, lf.target, edges.data(), marks.data(), n_edges);
 }
 
+// Crack-face edges that continue an edge of much finer segments (the band and the rows of the
+// strips grown before it) are graded from that fine size up to their own, so that the rows
+// behind a band do not jump from its width to the crack's element size at once. The graded
+// segments from the fine size w to the last one have the mean (w + uniform) / 2; the count
+// stays even when it was, so that the faces' loops keep the parity the quadrilateral mesher
+// needs.
+void
+grade_behind_bands(const std::vector<ListedFace> &faces)
+{
+  std::vector<Edge *> edges;
+  for (const ListedFace &lf : faces)
+    for (Edge *e : face_edges(lf.f))
+      if (std::find(edges.begin(), edges.end(), e) == edges.end())
+        edges.push_back(e);
+  auto direction = [](Edge *e, Vertex *from) {
+    Vertex *v0, *v1;
+    ends_of(e, &v0, &v1);
+    const GeoPoint p = xyz(from), q = xyz(from == v0 ? v1 : v0);
+    const double l = dist(p, q);
+    return l > 0 ? GeoPoint{float((q.x - p.x) / l), float((q.y - p.y) / l), float((q.z - p.z) / l)}
+                 : GeoPoint{0, 0, 0};
+  };
+  struct Regrade {
+    Edge *e;
+    int n;
+    float ratio;
+  };
+  std::vector<Regrade> out;
+  for (Edge *e : edges) {
+    const int n = nseg(e);
+    if (n < 1 || sas_GetDCedge(e) == eFrntBdry)
+      continue;
+    Vertex *ends[2];
+    ends_of(e, &ends[0], &ends[1]);
+    if (!ends[0] || !ends[1] || ends[0] == ends[1])
+      continue;
+    const double len = dist(xyz(ends[0]), xyz(ends[1]));
+    const double uniform = len / n;
+    double fine[2] = {0, 0};
+    for (int k = 0; k < 2; k++) {
+      const GeoPoint d = direction(e, ends[k]);
+      for (Edge *o : edges_at(ends[k])) {
+        if (o == e || std::find(edges.begin(), edges.end(), o) == edges.end() ||
+            sas_GetDCedge(o) == eFrntBdry || nseg(o) < 1)
+          continue;
+        // The edge it continues runs the other way from the shared vertex.
+        const GeoPoint od = direction(o, ends[k]);
+        if (d.x * od.x + d.y * od.y + d.z * od.z > -0.9)
+          continue;
+        Vertex *o0, *o1;
+        ends_of(o, &o0, &o1);
+        const double seg = dist(xyz(o0), xyz(o1)) / nseg(o);
+        if (seg > 0 && (fine[k] == 0 || seg < fine[k]))
+          fine[k] = seg;
+      }
+    }
+    // With fine segments at both ends the finer one leads.
+    const bool ok0 = fine[0] > 0 && 2 * fine[0] < uniform;
+    const bool ok1 = fine[1] > 0 && 2 * fine[1] < uniform;
+    if (!ok0 && !ok1)
+      continue;
+    if (ok0 && ok1 && fine[0] == fine[1])
+      continue;
+    const bool at0 = ok0 && (!ok1 || fine[0] < fine[1]);
+    const double w = at0 ? fine[0] : fine[1];
+    int m = int(std::ceil(2 * len / (w + uniform) - 1e-4));
+    if (n % 2 == 0 && m % 2 == 1)
+      m++;
+    const double last = 2 * len / m - w;
+    if (m <= n || !(last > w))
+      continue;
+    out.push_back({e, m, float(at0 ? w / last : last / w)});
+  }
+  for (const Regrade &r : out)
+    subdivide(r.e, r.n, r.ratio, 1);
+}
+
 // The edges that run from a crack tip into the body get their graded subdivision.
 void
 grade_tip_edges()
@@ -423,6 +500,8 @@ gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bd
   }
   red_setmodel(SRG_MODEL);
   subdivide_listed(listed, false);
+  red_setmodel(SRG_MODEL);
+  grade_behind_bands(listed);
   grade_tip_edges();
   red_setmodel(SRG_MODEL);
   if (all_tris == 1) {

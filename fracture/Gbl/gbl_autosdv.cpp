@@ -550,6 +550,48 @@ band_point(Face *f, GeoPoint pt, float srg_len, Map_pnt *mp, bool *fresh, EdgPnt
   return gbl_i_clstpt_face(SRG, &ftol, f, &pt, mp, 0) == 1;
 }
 
+// A vertex of the face's loop, other than its corners, within a quarter of the band's width
+// of the point.
+Vertex *
+side_vertex(Face *f, const std::vector<Vertex *> &corners, GeoPoint pt, float srg_len)
+{
+  Vertex *best = nullptr;
+  double best_d = 0.25 * srg_len;
+  for (Vertex *v : loop_vertices(f)) {
+    if (std::find(corners.begin(), corners.end(), v) != corners.end())
+      continue;
+    const GeoPoint q = xyz(v);
+    const double d = std::sqrt(double(q.x - pt.x) * (q.x - pt.x) + double(q.y - pt.y) * (q.y - pt.y) +
+                               double(q.z - pt.z) * (q.z - pt.z));
+    if (d <= best_d) {
+      best = v;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+// The face's map point at one of its vertices.
+bool
+on_face(Face *f, Vertex *v, float srg_len, Map_pnt *mp)
+{
+  GeoPoint pt = xyz(v);
+  float ftol = 0.25f * srg_len;
+  return gbl_i_clstpt_face(SRG, &ftol, f, &pt, mp, 0) == 1;
+}
+
+// Whether an edge already runs between the two vertices.
+bool
+joined(Vertex *a, Vertex *b)
+{
+  if (!a || !b)
+    return false;
+  for (Edge *e : edges_at(a))
+    if (has_end(e, b))
+      return true;
+  return false;
+}
+
 // Undoes the split that made the vertex at the edge point.
 void
 unsplit(const EdgPnt &ep)
@@ -718,7 +760,18 @@ gbl_auto_AddSRGFace(Face *f, float srg_len)
     }
     return nullptr;
   };
-  Vertex *c0 = s.corners[size_t(r)], *c1 = s.corners[size_t((r + 1) % n)];
+  // The front segment's own two corners: the walk that numbers the segments may run against
+  // the order of the corners, so segment r need not run from corner r to corner r + 1.
+  std::vector<Vertex *> front_corners;
+  const EdgeSegment &fs = s.segs[size_t(r)];
+  for (Vertex *c : s.corners)
+    for (int i = 0; i < fs.num_edges; i++)
+      if (has_end(fs.edges[i], c) &&
+          std::find(front_corners.begin(), front_corners.end(), c) == front_corners.end())
+        front_corners.push_back(c);
+  if (front_corners.size() != 2)
+    return 0;
+  Vertex *c0 = front_corners[0], *c1 = front_corners[1];
   Edge *e0 = side_edge(c0), *e1 = side_edge(c1);
   if (!e0 || !e1)
     return 0;
@@ -733,14 +786,21 @@ gbl_auto_AddSRGFace(Face *f, float srg_len)
   Map_pnt ends[2] = {};
   bool fresh0 = false, fresh1 = false;
   EdgPnt split0{}, split1{};
-  if (!band_point(f, along(e0, c0), srg_len, &ends[0], &fresh0, &split0))
+  // Around a closed front the band of the face next door has already split the side this face
+  // shares with it: that vertex, on this face's loop and no corner of it, is this band's end
+  // as well, so that every face along the front gets its band.
+  Vertex *shared0 = side_vertex(f, s.corners, along(e0, c0), srg_len);
+  Vertex *shared1 = side_vertex(f, s.corners, along(e1, c1), srg_len);
+  if (!(shared0 ? on_face(f, shared0, srg_len, &ends[0])
+                : band_point(f, along(e0, c0), srg_len, &ends[0], &fresh0, &split0)))
     return 0;
-  if (!band_point(f, along(e1, c1), srg_len, &ends[1], &fresh1, &split1)) {
+  if (!(shared1 ? on_face(f, shared1, srg_len, &ends[1])
+                : band_point(f, along(e1, c1), srg_len, &ends[1], &fresh1, &split1))) {
     if (fresh0)
       unsplit(split0);
     return 0;
   }
-  if (fresh0 && fresh1) {
+  if ((fresh0 || shared0) && (fresh1 || shared1) && !joined(shared0, shared1)) {
     Edge *ne = nullptr;
     Face *nf = nullptr;
     ends[0].face = ends[1].face = f;

@@ -1966,6 +1966,17 @@ run_steps(const HostJob *job)
                   "characters)",
                   model.c_str(), last.c_str(), kGblAutoStepNameMax);
   gbl_set_cur_file_name(model.c_str());
+  // The first row along every grown front keeps the job's front size: the remeshing lays a band
+  // of that width, one element across, along each front (its front-region flag is kept).
+  if (job->front_size > 0)
+    for (auto [crk, tag] : solid_cracks()) {
+      int flag = 0;
+      float radius = 0;
+      OdcSendMsg(crk, "getFrontRegion", OdcPtrToArg(&flag), OdcPtrToArg(&radius), 0, 0, 0, 0);
+      radius = job->front_size;
+      OdcSendMsg(crk, "setFrontRegion", static_cast<OdcArg>(flag), OdcPtrToArg(&radius), 0, 0, 0,
+                 0);
+    }
   if (!host_on_path("tul_gauss"))
     return refuse(HostExitSolverStart, "tul_gauss not found on the search path (PATH)");
   const int r = gbl_auto_RunTUL();

@@ -90,22 +90,33 @@ protected:
   }
 };
 
+// Three steps here; the long label runs five (E2E_PENNY_STEPS).
+int
+penny_steps()
+{
+  const char *v = std::getenv("E2E_PENNY_STEPS");
+  const int n = v ? std::atoi(v) : 0;
+  return n >= 1 && n <= 10 ? n : 3;
+}
+
 TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
 {
-  write_penny(2);
+  const int steps = penny_steps();
+  write_penny(steps);
   use_real_solver();
   const HostRunResult r = run("penny.job");
   ASSERT_EQ(r.status, HostExitOk) << r.err;
-  EXPECT_NE(r.out.find("Completed 2 step(s) of propagation."), std::string::npos);
-  for (int n = 1; n <= 2; n++)
+  EXPECT_NE(r.out.find("Completed " + std::to_string(steps) + " step(s) of propagation."),
+            std::string::npos);
+  for (int n = 1; n <= steps; n++)
     for (const char *ext : {".fys", ".tul", ".sifs.txt"})
       EXPECT_TRUE(host_exists(step(n, ext))) << n << ext;
-  EXPECT_TRUE(host_exists(step(3, ".fys")));
-  EXPECT_FALSE(host_exists(step(3, ".tul")));
-  EXPECT_FALSE(host_exists(step(4, ".fys")));
+  EXPECT_TRUE(host_exists(step(steps + 1, ".fys")));
+  EXPECT_FALSE(host_exists(step(steps + 1, ".tul")));
+  EXPECT_FALSE(host_exists(step(steps + 2, ".fys")));
 
   double predicted = 1.0;
-  for (int n = 1; n <= 2; n++) {
+  for (int n = 1; n <= steps; n++) {
     SCOPED_TRACE("step " + std::to_string(n));
     const std::vector<Point> pts = step_table(step(n, ".sifs.txt"));
     ASSERT_GE(pts.size(), 20u);
@@ -133,7 +144,7 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
   // five levels.
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
-  for (int n = 1; n <= 3; n++) {
+  for (int n = 1; n <= steps + 1; n++) {
     SCOPED_TRACE("model of step " + std::to_string(n));
     gbl_vldrreset();
     int vers[2] = {0, 0};

@@ -217,6 +217,48 @@ TEST_F(GblAutoRemesh, BandEdgeRunsAlongTheOneFrontEdgeAtTheBandWidth)
   EXPECT_EQ(found, 1);
 }
 
+TEST_F(GblAutoRemesh, EveryFaceOfARingAlongAClosedFrontGetsItsBand)
+{
+  // The four sides of the cube, each with its top edge as a front: a closed front whose faces
+  // share their side edges, as the faces along a grown penny do. Each band splits the sides it
+  // does not share with a band made before it and ends on the vertices its neighbours made.
+  red_setmodel(SRG_MODEL);
+  std::vector<Face *> ring;
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    int tops = 0, bottoms = 0;
+    for (Edge *e : edges_of(f)) {
+      Vertex *v0 = nullptr, *v1 = nullptr;
+      red_g_ve(e, &v0, &v1);
+      const float z0 = xyz(v0).z, z1 = xyz(v1).z;
+      if (z0 > 0.99f && z1 > 0.99f) {
+        tops++;
+        sas_SetDCedge(e, eFrntBdry);
+      }
+      bottoms += z0 < 0.01f && z1 < 0.01f ? 1 : 0;
+    }
+    if (tops == 1 && bottoms == 1)
+      ring.push_back(f);
+  }
+  ASSERT_EQ(ring.size(), 4u);
+  const size_t faces = red_hier_faces(SRG_MODEL).size(), n_edges = red_hier_edges(SRG_MODEL).size();
+  for (Face *f : ring)
+    EXPECT_EQ(gbl_auto_AddSRGFace(f, 0.25f), 1);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  red_setmodel(SRG_MODEL);
+  EXPECT_EQ(red_hier_faces(SRG_MODEL).size(), faces + 4);
+  // The four vertical edges split once each, and four band edges.
+  EXPECT_EQ(red_hier_edges(SRG_MODEL).size(), n_edges + 8);
+  int bands = 0;
+  for (Edge *e : red_hier_edges(SRG_MODEL)) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    if (std::fabs(xyz(v0).z - 0.75f) < 1e-4f && std::fabs(xyz(v1).z - 0.75f) < 1e-4f)
+      bands++;
+  }
+  EXPECT_EQ(bands, 4);
+}
+
 TEST_F(GblAutoRemesh, NoBandEdgeWithoutOneFrontEdgeOrAWidthThatMakesNewVertices)
 {
   red_setmodel(SRG_MODEL);
