@@ -255,6 +255,16 @@ FtgMdbGetMatProps(const char *code, FtgFNKMatProps props)
   props->C = -1;
 }
 
+int
+FtgMdbHasMaterial(const char *code)
+{
+  if (!code || !code[0])
+    return 0;
+  FtgFNKPropsRec p = {};
+  FtgMdbGetMatProps(code, &p);
+  return std::strcmp(p.mat_code, code) == 0;
+}
+
 const char *
 GetMatVal(const char *pos, char *value)
 {

@@ -33,6 +33,8 @@ int FtgSetMaterial(const char *code);
 const char *FtgMatText(int depth);
 /// Loads the constants of code into props and its mat_code; only C = -1 when not held.
 void FtgMdbGetMatProps(const char *code, FtgFNKMatProps props);
+/// 1 when the current table holds a material of that code; the navigation is not touched.
+int FtgMdbHasMaterial(const char *code);
 /// Copies the comma-separated value at pos into value (at most 39 chars); answers the position
 /// after its comma, or null when the line ended.
 const char *GetMatVal(const char *pos, char *value);

@@ -1,4 +1,4 @@
-// The material browser, the spectrum editor and the report window of the fatigue tool, until
+// The spectrum editor and the report window of the fatigue tool, until
 // they exist: each says so in a message box and changes nothing.
 #include "Ftg/FtgTool.h"
 #include "Ftg/ftg_ui_int.h"
@@ -13,13 +13,6 @@ not_built(void)
 }
 
 } // namespace
-
-int
-FtgBlockingMatData(int, double, FtgFNKMatProps)
-{
-  not_built();
-  return 0;
-}
 
 int
 FtgBlockingDefSpectrum(FtgSpectrum *, char *)

@@ -2,6 +2,8 @@
 // the FNK, Paris and Sinh rates, Willenborg retardation and an FNK material's rate curve.
 #include "Ftg/FtgPredict.h"
 
+#include <algorithm>
+
 #include "Ftg/ftg_int.h"
 
 #include <cmath>
@@ -282,4 +284,45 @@ FtgFNKData(FtgFNKMatProps props,
   ydata[100] = float(maxy);
   *num_pts = 101;
   return 1;
+}
+
+int
+ftg_dadn_curves(FtgFNKMatProps props, int units, double thickness, float *x, float *y,
+                int counts[2])
+{
+  if (!props || !x || !y || !counts)
+    return 0;
+  counts[0] = counts[1] = 0;
+  const double R[2] = {0.0, props->R_cl};
+  float lo = 0, hi = 0;
+  int have = 0;
+  for (double r : R) {
+    float x0, y0, x1, y1;
+    if (!FtgFNKLimits(props, units, r, thickness, &x0, &y0, &x1, &y1))
+      continue;
+    lo = have ? std::min(lo, y0) : y0;
+    hi = have ? std::max(hi, y1) : y1;
+    have = 1;
+  }
+  if (!have)
+    return 0;
+  for (int k = 0; k < 2; k++) {
+    const int at = counts[0];
+    if (!FtgFNKData(props, units, R[k], thickness, lo, hi, x + at, y + at, &counts[k]))
+      counts[k] = 0;
+  }
+  return counts[0] + counts[1];
+}
+
+const char *
+ftg_dadn_label(int units, int axis)
+{
+  static const char *const labels[4][2] = {
+      {"Stress Intensity Factor Range (ksi*sqrt(in))", "Crack Growth Rate (in/cycle)"},
+      {"Stress Intensity Factor Range (psi*sqrt(in))", "Crack Growth Rate (in/cycle)"},
+      {"Stress Intensity Factor Range (MPa*sqrt(mm))", "Crack Growth Rate (mm/cycle)"},
+      {"Stress Intensity Factor Range (MPa*sqrt(m))", "Crack Growth Rate (m/cycle)"}};
+  if (units < 0 || units > 3 || axis < 0 || axis > 1)
+    return "";
+  return labels[units][axis];
 }

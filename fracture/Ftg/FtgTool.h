@@ -8,6 +8,7 @@
 #include <X11/Intrinsic.h>
 
 #include "Ftg/FtgLife.h"
+#include "Ftg/FtgMatFile.h"
 #include "Ftg/FtgOpen.h"
 
 /// The record of one configuration dialog; made on first use and kept for the run.
@@ -68,9 +69,46 @@ int FtgLinTransDB(FtgData data);
 int FtgInitialFlawDB(FtgData data);
 int FtgThicknessDB(FtgData data);
 
-/// The material browser, the spectrum editor and the report window. Until they exist each
-/// says "not built yet" in a message box; the first two answer 0 and change nothing.
+/// State of the material browser for one opening.
+struct FtgMatDataRec {
+  Widget scroll;      ///< the option list
+  Widget db;          ///< the browser dialog
+  Widget desc[4];     ///< the entries chosen on levels 0 to 3
+  Widget props[14];   ///< the 14 constants in record order
+  Widget abb;         ///< frame of the abbreviation list, null until shown in this opening
+  int mats_level;     ///< level of the option list, 0 to 4 (material reached)
+  int props_displayed; ///< 1 while a material's constants are shown
+  char mat_code[11];  ///< the code last reached, or "UserDefine"
+  FtgFNKMatProps mat_props; ///< the caller's record, written while browsing
+};
+typedef FtgMatDataRec *FtgMatData;
+
+/// The modal material browser over the built-in database (metric table for units 2 and 3):
+/// 1 on "Use Data" with the material in props, 0 on "Discard". props is written while
+/// browsing whatever the result, so callers pass a scratch copy.
 int FtgBlockingMatData(int units, double thickness, FtgFNKMatProps props);
+/// Modal dialog of a user-defined material: 1 on "Accept" with the fields stored, 0 on
+/// "Cancel" with the record unchanged.
+int FtgBlockingMatProps(FtgFNKUserMat record);
+void FtgDisplayMatProps(FtgFNKPropsRec record, Widget *fields);
+void FtgClearMatProps(Widget *fields);
+void ScrollboxCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void UseButtonCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void PlotButtonCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void AbbButtonCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void DisButtonCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void AbbDismissCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void ImportCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void ExportCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void AcceptCallback(Widget w, XtPointer client_data, XtPointer call_data);
+void CancelCallback(Widget w, XtPointer client_data, XtPointer call_data);
+/// Modal log-log plot of the rate curves at R = 0 and R = R_cl of the shown material, with
+/// "File" ("%g\t%g" lines) and "Dismiss"; 1 when dismissed, 0 without a display.
+int FtgBlockingdadNPlot(FtgMatData data, int units, double thickness, Widget parent);
+void DadNPlotButton(Widget w, XtPointer client_data, XtPointer call_data);
+
+/// The spectrum editor and the report window. Until they exist each says "not built yet" in
+/// a message box; the editor answers 0 and changes nothing.
 int FtgBlockingDefSpectrum(FtgSpectrum *spectrum, char *name);
 void FtgReports(Widget w, XtPointer client_data, XtPointer call_data);
 

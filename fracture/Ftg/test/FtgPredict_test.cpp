@@ -1,5 +1,6 @@
 #include "Ftg/FtgPredict.h"
 
+#include "Ftg/FtgMdb.h"
 #include "Ftg/ftg_int.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,54 @@ TEST(FtgPredict, GrowthRateCurve)
   EXPECT_EQ(FtgFNKData(&m, 0, 0, 0.25, 1e-9, 1e-3, x, y, &n), 0);
   EXPECT_EQ(FtgFNKLimits(&m, 0, 0, 0.25, &a, &b, &c, &d), 0);
   EXPECT_EQ(n, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The rate plot's curves of a database material: R = 0 then R = R_cl, ends at the common
+// powers-of-ten limits, inner points on the law.
+TEST(FtgRatePlot, CurvesOfADatabaseMaterial)
+{
+  FtgMdbMatInit(0);
+  FtgFNKPropsRec m = {};
+  FtgMdbGetMatProps("M7HB11AB1", &m);
+  ASSERT_STREQ(m.mat_code, "M7HB11AB1");
+  for (double R_cl : {m.R_cl, 0.0}) {
+    m.R_cl = R_cl;
+    float x[250], y[250];
+    int counts[2];
+    ASSERT_EQ(ftg_dadn_curves(&m, 0, 0.25, x, y, counts), 202);
+    EXPECT_EQ(counts[0], 101);
+    EXPECT_EQ(counts[1], 101);
+    const float lo = y[0], hi = y[100];
+    for (float v : {lo, hi})
+      EXPECT_NEAR(std::log10(double(v)), std::round(std::log10(double(v))), 1e-6);
+    const double R[2] = {0.0, R_cl};
+    for (int k = 0; k < 2; k++) {
+      const float *cx = x + 101 * k, *cy = y + 101 * k;
+      EXPECT_EQ(cy[0], lo);
+      EXPECT_EQ(cy[100], hi);
+      for (int i = 1; i < 100; i++) {
+        // The range is stored as a float: the rate lies between those of its two float
+        // neighbours, to 1e-6.
+        double r0, r1;
+        FtgFNKGrowthRate(double(std::nextafter(cx[i], 0.0f)), 1.0, R[k], 0.25, 0, 1, &m, &r0);
+        FtgFNKGrowthRate(double(std::nextafter(cx[i], 1e30f)), 1.0, R[k], 0.25, 0, 1, &m, &r1);
+        EXPECT_GE(double(cy[i]), r0 * (1 - 1e-6)) << k << " " << i;
+        EXPECT_LE(double(cy[i]), r1 * (1 + 1e-6)) << k << " " << i;
+        EXPECT_GT(cy[i], lo);
+        EXPECT_LT(cy[i], hi);
+      }
+    }
+    if (R_cl == 0.0)
+      for (int i = 0; i < 101; i++)
+        EXPECT_TRUE(x[i] == x[101 + i] && y[i] == y[101 + i]) << i;
+  }
+  EXPECT_EQ(ftg_dadn_curves(nullptr, 0, 0.25, nullptr, nullptr, nullptr), 0);
+  EXPECT_STREQ(ftg_dadn_label(3, 0), "Stress Intensity Factor Range (MPa*sqrt(m))");
+  EXPECT_STREQ(ftg_dadn_label(2, 1), "Crack Growth Rate (mm/cycle)");
 }
 
 } // namespace
