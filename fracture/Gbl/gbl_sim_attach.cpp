@@ -496,28 +496,29 @@ show_which(int position)
   if (key < 0)
     return;
   K::current() = key;
-  int shown = 0;
-  hl.seg = TdgOpenSegment(ctx, nullptr);
+  std::vector<typename K::E *> carriers;
   {
     GeoLevel geo;
     if (geo.ok)
-      K::each([key, &shown](typename K::E *x) {
-        if (x->a_ptr && carries(K::h, x->a_ptr, key)) {
-          K::hilite(x);
-          shown++;
-        }
+      K::each([key, &carriers](typename K::E *x) {
+        if (x->a_ptr && carries(K::h, x->a_ptr, key))
+          carriers.push_back(x);
         return true;
       });
+    if (!carriers.empty()) {
+      hl.seg = TdgOpenSegment(ctx, nullptr);
+      for (typename K::E *x : carriers)
+        K::hilite(x);
+      TdgCloseSegment(ctx);
+      TdgOnSegment(ctx, hl.seg);
+    }
   }
-  TdgCloseSegment(ctx);
-  TdgOnSegment(ctx, hl.seg);
-  if (shown > 0) {
-    SetupFinish(K::off_fn(), nullptr, &hl.finish);
-    K::display(key);
-  } else {
+  if (carriers.empty()) {
     gbl_sim_message(K::nowhere, nullptr);
-    off(hl);
+    return;
   }
+  SetupFinish(K::off_fn(), nullptr, &hl.finish);
+  K::display(key);
 }
 
 } // namespace

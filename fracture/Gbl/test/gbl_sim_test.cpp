@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Elc/mrp.h"
+#include "Gas/gas_cs.h"
+#include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_sim_dialogs.h"
 #include "Host/host_display.h"
@@ -65,6 +70,13 @@ new_face_entry(const char *name, int layers)
   int key = -1;
   gas_NewFaceBCs(name, layers, &key);
   return key;
+}
+
+const char *
+mrp_name_of(int key)
+{
+  char *name = nullptr;
+  return gas_GetMRPfname(key, &name) && name ? name : "";
 }
 
 // Position in the face list of the key.
@@ -830,6 +842,168 @@ TEST_F(GblSim, AResultMeshExportedAndImportedEqualsTheFirstFieldByField)
   EXPECT_EQ(back.elem_resp_codes[0], 10);
   EXPECT_EQ(back.elem_values[0].elem_id, 4);
   FreeDgbMRP(&back);
+}
+
+// ---- The model file ----
+
+// Every entry of the four tables with all its layers, the sets, the result meshes and what the
+// geometry-level faces, edges, vertices and the model carry, as text.
+std::string
+tables_text()
+{
+  std::string out;
+  char line[256];
+  auto put = [&](const char *fmt, auto... a) {
+    std::snprintf(line, sizeof line, fmt, a...);
+    out += line;
+  };
+  int key = -1;
+  for (bool more = gas_GetFirstModelBC(&key); more; more = gas_GetNextModelBC(&key)) {
+    gasModelBCs r{};
+    gas_GetModelBCs(key, 0, &r);
+    put("model %d %s: %d %g %g set %d mrp %d\n", key, gas_GetModelBCName(key), r.model_bc,
+        r.rotation[2], r.acceleration[1], r.bc_setid, r.mrp_num);
+  }
+  auto layered = [&](const char *kind, auto first, auto next, auto name, auto layers, auto get) {
+    int k = -1;
+    for (bool more = first(&k); more; more = next(&k))
+      for (int l = 0; l < layers(k); l++) {
+        decltype(get(k, l)) r = get(k, l);
+        put("%s %d %s layer %d: local %d set %d cs %d", kind, k, name(k), l, r.local, r.bc_setid,
+            r.cs_num);
+        for (int c = 0; c < 6; c++)
+          put(" %d/%g", int(r.force[c]), r.unif_val[c]);
+        out += "\n";
+      }
+  };
+  layered("face", gas_GetFirstFaceBC, gas_GetNextFaceBC, gas_GetFaceBCName, gas_GetFaceBCNumLayers,
+          [](int k, int l) {
+            gasFaceBCs r{};
+            gas_GetFaceBCs(k, l, &r);
+            return r;
+          });
+  layered("edge", gas_GetFirstEdgeBC, gas_GetNextEdgeBC, gas_GetEdgeBCName, gas_GetEdgeBCNumLayers,
+          [](int k, int l) {
+            gasEdgeBCs r{};
+            gas_GetEdgeBCs(k, l, &r);
+            return r;
+          });
+  layered("vert", gas_GetFirstVertBC, gas_GetNextVertBC, gas_GetVertBCName, gas_GetVertBCNumLayers,
+          [](int k, int l) {
+            gasVtBCs r{};
+            gas_GetVtBCs(k, l, &r);
+            return r;
+          });
+  for (bool more = gas_GetFirstBCSet(&key); more; more = gas_GetNextBCSet(&key)) {
+    gasBCSet set{};
+    gas_GetBCSet(key, &set);
+    put("set %d %s\n", key, set.name);
+  }
+  for (bool more = gas_GetFirstMRP(&key); more; more = gas_GetNextMRP(&key)) {
+    elcHandle *m = nullptr;
+    gas_GetMRP(key, &m);
+    put("mrp %d %s: %d nodes %d elements\n", key, mrp_name_of(key), m->num_nodes, m->num_elems);
+  }
+  red_setmodel(GEO_MODEL);
+  for (Face *f : faces_of(GEO))
+    for (int k : face_bcs(f))
+      put("face carries %d\n", k);
+  for (Vertex *v : verts_of(GEO))
+    for (int k : carried(sas_geo_vertex, v))
+      put("vertex carries %d\n", k);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  for (int k : carried(sas_geo_model, m))
+    put("model carries %d\n", k);
+  return out;
+}
+
+TEST_F(GblSim, EntriesLayersSetsAndResultMeshesComeBackFromTheModelFileUnderTheirKeys)
+{
+  cube();
+  // Three sets whose keys are not their list positions, and a system of key 2.
+  int s1 = -1, s2 = -1, s3 = -1;
+  gasBCSet set{};
+  std::snprintf(set.name, sizeof set.name, "pressure");
+  gas_AddBCSet(&set, &s1);
+  std::snprintf(set.name, sizeof set.name, "gone");
+  gas_AddBCSet(&set, &s2);
+  std::snprintf(set.name, sizeof set.name, "thermal");
+  gas_AddBCSet(&set, &s3);
+  ASSERT_TRUE(gas_DeleteBCSet(s2));
+  gasCoordSys cs{};
+  int c1 = -1, c2 = -1;
+  gas_DefaultCS(&cs);
+  gas_AddCS(&cs, &c1);
+  gas_DefaultCS(&cs);
+  gas_AddCS(&cs, &c2);
+  const int mrp = brick_mrp("field.mrp", {20}, {3.0f});
+
+  int model = -1;
+  gas_NewModelBCs("spin", &model);
+  gasModelBCs mr{};
+  gas_GetModelBCs(model, 0, &mr);
+  mr.model_bc = 1;
+  mr.rotation[2] = 12.5f;
+  mr.bc_setid = s3;
+  gas_SetModelBCs(model, 0, &mr);
+  const int face = new_face_entry("wall", 3);
+  for (int l = 0; l < 3; l++) {
+    gasFaceBCs r{};
+    gas_GetFaceBCs(face, l, &r);
+    r.bc_setid = l == 0 ? 0 : l == 1 ? s1 : s3;
+    r.local = 2;
+    r.cs_num = c2;
+    r.force[l] = gasFalse;
+    r.unif_val[l] = 0.5f + float(l);
+    r.mrp_num = l == 2 ? mrp : -1;
+    gas_SetFaceBCs(face, l, &r);
+  }
+  int edge = -1, vert = -1;
+  gas_NewEdgeBCs("rim", 2, &edge);
+  gasEdgeBCs er{};
+  gas_GetEdgeBCs(edge, 1, &er);
+  er.bc_setid = s3;
+  er.unif_val[4] = -2.0f;
+  gas_SetEdgeBCs(edge, 1, &er);
+  gas_NewVertBCs("pin", 1, &vert);
+  gasVtBCs vr{};
+  gas_GetVtBCs(vert, 0, &vr);
+  vr.bc_setid = s1;
+  vr.cs_num = c1;
+  vr.local = 2;
+  gas_SetVtBCs(vert, 0, &vr);
+  std::vector<Face *> f = faces_of(GEO);
+  sas_geo_face(ADD_BC, arg(f[2]->a_ptr), face, 0, 0);
+  sas_geo_vertex(ADD_BC, arg(verts_of(GEO)[1]->a_ptr), vert, 0, 0);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  sas_geo_model(ADD_BC, arg(m->a_ptr), model, 0, 0);
+  const std::string before = tables_text();
+  ASSERT_NE(before.find("set 3 cs 2"), std::string::npos) << before;
+
+  char tmpl[] = "/tmp/gbl_sim_fys_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  gbl_fys_set_date("Thu Jan  1 00:00:00 2026");
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    const std::string a = dir + "/a", b = dir + "/b", c = dir + "/c";
+    ASSERT_EQ(gbl_write_fys(a.c_str(), "loads", ascii), 1);
+    for (const std::string *from : {&a, &b}) {
+      reset();
+      int vers[2] = {0, 0};
+      ASSERT_EQ(gbl_read_fys(from->c_str(), vers, ascii), 1);
+      EXPECT_EQ(tables_text(), before);
+      ASSERT_EQ(gbl_write_fys(from == &a ? b.c_str() : c.c_str(), "loads", ascii), 1);
+    }
+    EXPECT_EQ(slurp(b), slurp(c));
+    EXPECT_EQ(slurp(a), slurp(b));
+    for (const std::string &p : {a, b, c, a + ".bck", b + ".bck", c + ".bck"})
+      unlink(p.c_str());
+  }
+  gbl_fys_set_date(nullptr);
+  rmdir(dir.c_str());
 }
 
 } // namespace
