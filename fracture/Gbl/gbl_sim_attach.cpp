@@ -423,6 +423,8 @@ reset()
       clear_bcs(K::h, x->a_ptr);
     return true;
   });
+  // The attachments are part of the model file: a reset is a change to save.
+  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
 }
 
 // The entries an entity carries: a message for none, the entry for one, else a list to
@@ -730,6 +732,7 @@ gbl_sim_ResetBCModel(void)
   GeoLevel geo;
   if (Model *m = geo.ok ? geo_model() : nullptr)
     clear_bcs(sas_geo_model, m->a_ptr);
+  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
 }
 
 void

@@ -482,9 +482,12 @@ TEST_F(GblSim, ResetsAskPerKindAndClearEveryAttachment)
   sas_geo_face(ADD_BC, arg(f[0]->a_ptr), key, 0, 0);
   sas_geo_face(ADD_BC, arg(f[1]->a_ptr), key, 0, 0);
   script.message_answers = {1};
+  gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);
   gbl_sim_ResetBCFace();
   EXPECT_EQ(face_bcs(f[0]), std::vector<int>({key}));
+  EXPECT_EQ(gbl_vldrcurr(TST_CHANGES_MADE, 0, 0), 0);
   gbl_sim_ResetBCAll();
+  EXPECT_EQ(gbl_vldrcurr(TST_CHANGES_MADE, 0, 0), 1);
   EXPECT_EQ(first_lines(), Lines({" Reset All Face BC's To Default Values ?",
                                   " Reset All Face BC's To Default Values ?"}));
   EXPECT_TRUE(face_bcs(f[0]).empty());
