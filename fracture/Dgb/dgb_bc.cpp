@@ -21,7 +21,10 @@
 void
 dgb_bc_set_label(Widget button, int bc_setid, char *buffer)
 {
-  if (!gas_GetBCSetName(bc_setid + 1, buffer))
+  gasBCSet set;
+  if (gas_GetBCSet(bc_setid, &set))
+    snprintf(buffer, DGB_BC_NAME_ROOM, "%s", set.name);
+  else
     snprintf(buffer, DGB_BC_NAME_ROOM, "%s", "unknown");
   VyxButtonSetLabel(button, buffer);
 }
@@ -35,11 +38,11 @@ dgb_bc_mrp_label(Widget button, int mrp_num)
 int
 dgb_bc_choose_set(Widget button, int *bc_setid, char *buffer)
 {
-  int p = 0;
-  gbl_sim_select_BCSet(&p);
-  if (p < 1)
+  int key = -1;
+  gbl_sim_select_BCSet(&key);
+  if (key < 0)
     return 0;
-  *bc_setid = p - 1;
+  *bc_setid = key;
   dgb_bc_set_label(button, *bc_setid, buffer);
   return 1;
 }
@@ -244,7 +247,7 @@ show_system(BcState &s, Kind k)
   const Layout &L = layouts[k];
   int gl = get_int(k, L.global_local), cs = get_int(k, L.cs_num);
   if (gl == 2 && cs != -1) {
-    if (!gas_GetCSName(cs, s.cs_name))
+    if (!gas_GetCSName_num(cs, s.cs_name))
       snprintf(s.cs_name, sizeof s.cs_name, "%s", "unknown");
   } else {
     snprintf(s.cs_name, sizeof s.cs_name, "%s",
@@ -351,12 +354,12 @@ CoordSysCallback(Widget box, XtPointer client, XtPointer call)
   }
   if (choice != 2)
     return;
-  int p = 0;
-  gbl_sim_CSSelectEntry(&p);
-  if (p < 1)
+  int key = -1;
+  gbl_sim_CSSelectEntry(&key);
+  if (key < 0)
     return;
-  put_int(k, layouts[k].cs_num, p);
-  if (gas_GetCSName(p, s.cs_name))
+  put_int(k, layouts[k].cs_num, key);
+  if (gas_GetCSName_num(key, s.cs_name))
     VyxLabelSetText(label, s.cs_name);
 }
 

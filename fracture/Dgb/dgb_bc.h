@@ -27,8 +27,8 @@ typedef struct {
   int num_layers;
   int layer_num;    ///< 1-based number of the shown layer
   int global_local; ///< 0 global Cartesian, 1 entity-local, 2 user-defined system
-  int cs_num;       ///< 1-based position of the user system in the system list
-  int bc_setid;     ///< 0-based position of the condition set in the set list
+  int cs_num;       ///< key of the user system, -1 for none
+  int bc_setid;     ///< key of the condition set (0 the default set)
   int mrp_num;      ///< key of a result mesh, -1 for none
   DGB_BC_PAIRS
 } dgbBCedge;

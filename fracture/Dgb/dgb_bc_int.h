@@ -9,7 +9,7 @@
 /// Room of the texts shown on the set button and the system label.
 enum { DGB_BC_NAME_ROOM = 40 };
 
-/// The name of set bc_setid + 1 (0-based id) into buffer and onto the button.
+/// The name of the set of key bc_setid into buffer and onto the button.
 void dgb_bc_set_label(Widget button, int bc_setid, char *buffer);
 /// "no MRP" for -1, else the file name of the result mesh of that key.
 void dgb_bc_mrp_label(Widget button, int mrp_num);

@@ -348,11 +348,10 @@ coord_sys(Widget, XtPointer, XtPointer)
 {
   if (!st.open_rec)
     return;
-  int item = 0;
-  gbl_sim_CSSelectEntry(&item);
-  int key = 0;
+  int key = -1;
+  gbl_sim_CSSelectEntry(&key);
   gasString32 name;
-  if (item < 1 || !gas_GetCSnumCS(item, &key) || !gas_GetCSName(item, name))
+  if (key < 0 || !gas_GetCSName_num(key, name))
     return;
   st.cs_num = key;
   snprintf(st.cs_name, sizeof st.cs_name, "%s", name);

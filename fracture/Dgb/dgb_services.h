@@ -5,10 +5,12 @@
 // simulation commands and the modal file box of the interaction kernel. The program defines
 // them; the dialogs only call them.
 
-/// Modal lists of the condition sets, the coordinate systems and the result meshes: store and
-/// return the chosen 1-based position, 0 when the list was left without a choice.
+/// Modal lists of the condition sets and the coordinate systems: store and return the chosen
+/// entry's key, -1 when the list was left without a choice.
 int gbl_sim_select_BCSet(int *item);
 int gbl_sim_CSSelectEntry(int *item);
+/// Modal list of the result meshes: stores and returns the chosen 1-based position, 0 when the
+/// list was left without a choice.
 int gbl_sim_MRPSelectEntry(int *item);
 
 /// A new NULL-terminated array of 32-byte copies of the names of every condition of the kind,

@@ -10,12 +10,12 @@
 #include <cstdio>
 
 int
-DgbBlockingMessage(const char *const *lines, const char *const *)
+DgbBlockingMessage(const char *const *lines, const char *const *labels)
 {
   host_dialog.messages++;
   std::snprintf(host_dialog.first_line, sizeof host_dialog.first_line, "%s",
                 lines && lines[0] ? lines[0] : "");
-  return host_dialog.answer;
+  return host_dialog.message_hook ? host_dialog.message_hook(lines, labels) : host_dialog.answer;
 }
 
 int

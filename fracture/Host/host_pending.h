@@ -50,6 +50,8 @@ struct HostDialogRecord {
   int end_answer;    ///< what they answer: 1 Accept (0 Cancel, the initial state)
   int end_save;      ///< with Accept: the save choice (1 save) and the form (1 ASCII)
   int end_ascii;
+  /// When set, every message goes on to it (after being counted) and it gives the answer.
+  int (*message_hook)(const char *const *lines, const char *const *labels);
 };
 extern HostDialogRecord host_dialog;
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_services.h"
-#include "Utl/utl_mm.h"
 #include "Xtk/test/xtest_host.h"
 
 namespace dgbt {
@@ -29,14 +29,7 @@ DialogTest::TearDown()
 
 using dgbt::services;
 
-int
-gbl_sim_select_BCSet(int *item)
-{
-  ++services.set_calls;
-  *item = services.set_answer;
-  return *item;
-}
-
+// The coordinate-system chooser of the attribute pages, recorded: it answers the preset key.
 int
 gbl_sim_CSSelectEntry(int *item)
 {
@@ -45,75 +38,20 @@ gbl_sim_CSSelectEntry(int *item)
   return *item;
 }
 
+// The modal scrolled list behind the program state's set and result-mesh choosers.
 int
-gbl_sim_MRPSelectEntry(int *item)
+BlockingScrollList(char **options)
 {
-  ++services.mrp_calls;
-  *item = services.mrp_answer;
-  return *item;
-}
-
-namespace {
-
-void
-copy_list(const std::vector<std::string> &names, char ***list, int *count)
-{
-  *count = int(names.size());
-  *list = static_cast<char **>(utl_calloc(names.size() + 1, sizeof(char *)));
-  for (size_t i = 0; i < names.size(); ++i) {
-    (*list)[i] = static_cast<char *>(utl_calloc(32, 1));
-    std::strncpy((*list)[i], names[i].c_str(), 31);
-  }
-}
-
-} // namespace
-
-void
-GetBCModelList(char ***list, int *count)
-{
-  copy_list(services.lists[0], list, count);
-}
-
-void
-GetBCFaceList(char ***list, int *count)
-{
-  copy_list(services.lists[1], list, count);
-}
-
-void
-GetBCEdgeList(char ***list, int *count)
-{
-  copy_list(services.lists[2], list, count);
-}
-
-void
-GetBCVertList(char ***list, int *count)
-{
-  copy_list(services.lists[3], list, count);
-}
-
-void
-gbl_sim_BCShowModel(int n)
-{
-  services.shown[0].push_back(n);
-}
-
-void
-gbl_sim_BCShowFace(int n)
-{
-  services.shown[1].push_back(n);
-}
-
-void
-gbl_sim_BCShowEdge(int n)
-{
-  services.shown[2].push_back(n);
-}
-
-void
-gbl_sim_BCShowVert(int n)
-{
-  services.shown[3].push_back(n);
+  ++services.scroll_calls;
+  std::vector<std::string> shown;
+  for (char **p = options; p && *p; ++p)
+    shown.emplace_back(*p);
+  services.scrolled.push_back(shown);
+  if (services.scroll.empty())
+    return -1;
+  const int pick = services.scroll.front();
+  services.scroll.pop_front();
+  return pick;
 }
 
 char *

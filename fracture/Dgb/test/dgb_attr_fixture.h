@@ -1,12 +1,13 @@
 #ifndef DGB_TEST_DGB_ATTR_FIXTURE_H
 #define DGB_TEST_DGB_ATTR_FIXTURE_H
 
-// Test host of the attribute dialogs: recording selectors, condition lists and show functions,
-// a file box that answers a preset name.
+// Test host of the attribute dialogs: a recording system chooser and scrolled list behind the
+// program state's real choosers, and a file box that answers a preset name.
 #include <gtest/gtest.h>
 
 #include "Dgb/test/dgb_drive.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@ namespace dgbt {
 
 /// What the recording services answer and what they were asked.
 struct Services {
-  int set_answer = 0, cs_answer = 0, mrp_answer = 0; ///< positions the selectors choose
-  int set_calls = 0, cs_calls = 0, mrp_calls = 0;
-  std::vector<std::string> lists[4]; ///< model, face, edge, vertex condition names
-  std::vector<int> shown[4];         ///< the n of each gbl_sim_BCShow* call, per kind
-  std::string file;                  ///< what the file box answers; empty: cancel
+  int cs_answer = -1; ///< the key the system chooser answers (-1: cancelled)
+  int cs_calls = 0;
+  std::deque<int> scroll;                         ///< 0-based picks of the scrolled list, -1 cancel
+  int scroll_calls = 0;                           ///< scrolled lists shown
+  std::vector<std::vector<std::string>> scrolled; ///< their entries
+  std::string file;                               ///< what the file box answers; empty: cancel
 };
 extern Services services;
 

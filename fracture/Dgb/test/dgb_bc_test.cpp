@@ -16,6 +16,7 @@
 #include "Gas/gas_bc.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_mrp.h"
+#include "Gbl/gbl_sim.h"
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
 #include "Xtk/test/xtest_host.h"
@@ -221,9 +222,12 @@ TEST_F(DgbBC, SelectorsSetTheLabelsAndAcceptStoresTheirChoices)
   f.cs_num = -1;
   f.mrp_num = -1;
   std::string cs_before, mrp_before, set_before, cs_after, mrp_after, set_after, local;
-  services.mrp_answer = 2;
-  services.set_answer = 2;
-  services.cs_answer = 2;
+  // The result mesh and the set at list position 2, the system of "frame A" by its key.
+  services.scroll = {1, 1};
+  int frame = -1, loads = -1;
+  ASSERT_TRUE(gas_GetCSnumCS(2, &frame));
+  ASSERT_TRUE(gas_GetBCSetnumBCSet(2, &loads));
+  services.cs_answer = frame;
   xth::at(300, [&] {
     cs_before = label_of(item(6));
     mrp_before = label_of(item(11));
@@ -251,8 +255,8 @@ TEST_F(DgbBC, SelectorsSetTheLabelsAndAcceptStoresTheirChoices)
   EXPECT_EQ(mrp_after, "second.mrp");
   EXPECT_EQ(set_after, "loads 2");
   EXPECT_EQ(f.mrp_num, second);
-  EXPECT_EQ(f.bc_setid, 1);
-  EXPECT_EQ(f.cs_num, 2);
+  EXPECT_EQ(f.bc_setid, loads);
+  EXPECT_EQ(f.cs_num, frame);
   EXPECT_EQ(f.global_local, 2);
 
   // A cancelled selector changes nothing.
@@ -264,7 +268,7 @@ TEST_F(DgbBC, SelectorsSetTheLabelsAndAcceptStoresTheirChoices)
     press("Accept");
   });
   ASSERT_EQ(DgbBlockingFaceBC(&g, 0, 1, nullptr), 1);
-  EXPECT_EQ(services.mrp_calls, 1);
+  EXPECT_EQ(services.scroll_calls, 1);
   EXPECT_EQ(mrp_after, "second.mrp");
   EXPECT_EQ(g.mrp_num, second);
 }
@@ -293,7 +297,7 @@ TEST_F(DgbBC, ViewDialogOnlyLoadsTheLayersItStepsThrough)
   EXPECT_FALSE(value_sensitive);
   EXPECT_EQ(shown, "3");
   EXPECT_EQ(std::memcmp(&e, &e0, sizeof e), 0);
-  EXPECT_EQ(services.set_calls + services.mrp_calls, 0);
+  EXPECT_EQ(services.scroll_calls, 0);
   ASSERT_EQ(layers.seen.size(), 1u);
   EXPECT_EQ(std::memcmp(&layers.seen[0], &before[0], sizeof e), 0) << "handed over as loaded";
   for (size_t i = 0; i < before.size(); ++i)
@@ -305,7 +309,7 @@ TEST_F(DgbBC, ModelConditionEditAndView)
   tables_with_names();
   char name[] = "spin";
   dgbBCmodel m = {name, 0, 0, 0, 0, 0, 0, 0, -9.81f, -1};
-  services.mrp_answer = 1;
+  services.scroll = {0};
   std::string mrp_before, mrp_after, title;
   xth::at(300, [&] {
     title = XtName(item(0));
@@ -329,6 +333,7 @@ TEST_F(DgbBC, ModelConditionEditAndView)
   EXPECT_STREQ(m.name, "spin");
 
   const dgbBCmodel m0 = m;
+  const int lists_before = services.scroll_calls;
   bool frozen = false;
   xth::at(300, [&] {
     frozen = !XtIsSensitive(item(5)) && !XtIsSensitive(item(8));
@@ -337,7 +342,7 @@ TEST_F(DgbBC, ModelConditionEditAndView)
   });
   EXPECT_EQ(DgbBlockingShowModelBC(&m, nullptr), 0);
   EXPECT_TRUE(frozen);
-  EXPECT_EQ(services.set_calls, 0);
+  EXPECT_EQ(services.scroll_calls, lists_before);
   EXPECT_EQ(std::memcmp(&m, &m0, sizeof m), 0);
 }
 
@@ -378,15 +383,23 @@ TEST_F(DgbBC, NewConditionAndSetNamesOutliveTheirDialogs)
 
 TEST_F(DgbBC, ShowAllWindowListsEveryKindAndShowsTheDoubleClickedOne)
 {
-  services.lists[0] = {"model_bc"};
-  services.lists[1] = {"face_bc_1", "face_bc_2", "face_bc_3"};
-  services.lists[2] = {"edge_bc_1"};
+  gas_InitBCs();
+  int key = -1;
+  gas_NewModelBCs("model_bc", &key);
+  const std::vector<std::string> faces_named = {"face_bc_1", "face_bc_2", "face_bc_3"};
+  std::vector<int> face_keys;
+  for (const std::string &n : faces_named) {
+    gas_NewFaceBCs(n.c_str(), 1, &key);
+    face_keys.push_back(key);
+  }
+  gas_NewEdgeBCs("edge_bc_1", 1, &key);
+  gbl_sim_bc.cur_face_bcnum = -1;
   DgbBCshow();
   xth::pump();
   Widget window = XtNameToWidget(toplevel, "*BCshow");
   ASSERT_NE(window, nullptr);
   Widget faces = VyxDialogGetItemWidget(window, 6);
-  EXPECT_EQ(xth::get_strings(faces, "vyxList"), services.lists[1]);
+  EXPECT_EQ(xth::get_strings(faces, "vyxList"), faces_named);
   EXPECT_TRUE(xth::get_strings(VyxDialogGetItemWidget(window, 8), "vyxList").empty());
   XFontStruct *f = XLoadQueryFont(xth::display(), "*helvetica-medium-r-*-100*");
   ASSERT_NE(f, nullptr);
@@ -394,18 +407,30 @@ TEST_F(DgbBC, ShowAllWindowListsEveryKindAndShowsTheDoubleClickedOne)
   XFreeFont(xth::display(), f);
   Widget listbox = XtNameToWidget(faces, "listbox");
   int y = 7 + row + row / 2 - descent / 2;
+  // The second entry becomes current; no face carries it, which a message says.
+  std::string said;
+  xth::at(600, [&] {
+    Widget box = XtNameToWidget(toplevel, "acknowledge");
+    Widget ack = box ? xth::nth_child(box, 0) : nullptr;
+    said = ack ? "acknowledged" : "";
+    if (ack)
+      xth::click(ack, 5, 5);
+  });
   xth::click(listbox, 20, y);
   xth::click(listbox, 20, y);
   xth::pump();
-  EXPECT_EQ(services.shown[1], (std::vector<int>{2}));
+  EXPECT_EQ(gbl_sim_bc.cur_face_bcnum, face_keys[1]);
+  EXPECT_EQ(said, "acknowledged");
   xth::screenshot(xth::capture(XtParent(window)), "dgb_bc_show_all");
 
   // A second call rebuilds the lists in the same window.
-  services.lists[3] = {"vert_bc_1", "vert_bc_2"};
+  const std::vector<std::string> verts_named = {"vert_bc_1", "vert_bc_2"};
+  for (const std::string &n : verts_named)
+    gas_NewVertBCs(n.c_str(), 1, &key);
   DgbBCshow();
   xth::pump();
   EXPECT_EQ(XtNameToWidget(toplevel, "*BCshow"), window);
-  EXPECT_EQ(xth::get_strings(VyxDialogGetItemWidget(window, 8), "vyxList"), services.lists[3]);
+  EXPECT_EQ(xth::get_strings(VyxDialogGetItemWidget(window, 8), "vyxList"), verts_named);
   xth::click(button("Cancel"), 5, 5);
   xth::pump();
   EXPECT_FALSE(XtIsManaged(XtParent(window)));

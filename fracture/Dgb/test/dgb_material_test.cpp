@@ -23,10 +23,10 @@
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
 
-// The coordinate-system selector of the program state, recorded: it answers the preset
-// position.
+// The coordinate-system selector of the program state, recorded: it answers the preset key
+// (-1: cancelled).
 namespace {
-int cs_pick = 0;
+int cs_pick = -1;
 int cs_calls = 0;
 } // namespace
 
@@ -195,7 +195,7 @@ TEST_F(DgbMaterial, OrthotropicDialogShowsTheGlobalSystemAndKeepsOrChangesIt)
   snprintf(cs.name, sizeof cs.name, "wing frame");
   int key = -1;
   gas_AddCS(&cs, &key);
-  cs_pick = 2;
+  cs_pick = key;
   cs_calls = 0;
   xth::at(300, [] { xth::click(item(42), 5, 5); });
   xth::at(700, [&] { label = button_label(item(42)); });

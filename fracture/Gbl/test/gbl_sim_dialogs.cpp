@@ -1,0 +1,185 @@
+// Scripted dialogs, lists and messages for the tests of the simulation pages.
+#include "Gbl/test/gbl_sim_dialogs.h"
+
+#include <cstring>
+
+#include "Dgb/dgb_Message.h"
+#include "Dgb/dgb_value.h"
+#include "Host/host_pending.h"
+
+namespace gst {
+
+Script script;
+
+int record_message(const char *const *lines, const char *const *labels);
+
+void
+reset()
+{
+  script = Script();
+  host_dialog = HostDialogRecord{};
+  host_dialog.message_hook = record_message;
+}
+
+} // namespace gst
+
+using gst::script;
+
+namespace {
+
+std::vector<std::string>
+strings(const char *const *p)
+{
+  std::vector<std::string> out;
+  for (; p && *p; p++)
+    out.emplace_back(*p);
+  return out;
+}
+
+int
+pop(std::deque<int> &q, int empty)
+{
+  if (q.empty())
+    return empty;
+  const int v = q.front();
+  q.pop_front();
+  return v;
+}
+
+// A name buffer that outlives the dialog call, as the real dialogs' own copies do.
+char answered_name[80];
+
+template <class R>
+int
+new_entry(R *r, bool layers)
+{
+  script.proposals.emplace_back(r->name ? r->name : "");
+  if (script.news.empty())
+    return 0;
+  gst::NewAnswer a = script.news.front();
+  script.news.pop_front();
+  if (!a.accept)
+    return 0;
+  std::snprintf(answered_name, sizeof answered_name, "%s",
+                a.name.empty() ? (r->name ? r->name : "") : a.name.c_str());
+  r->name = answered_name;
+  if constexpr (requires { r->num_layers; })
+    if (layers && a.layers > 0)
+      r->num_layers = a.layers;
+  return 1;
+}
+
+} // namespace
+
+int
+gst::record_message(const char *const *lines, const char *const *labels)
+{
+  script.messages.push_back(strings(lines));
+  script.buttons.push_back(strings(labels));
+  return pop(script.message_answers, 0);
+}
+
+int
+BlockingScrollList(char **entries)
+{
+  script.scrolls.push_back(strings(entries));
+  return pop(script.scroll, -1);
+}
+
+int
+DgbBlockingList(dgbList *list)
+{
+  script.list_titles.emplace_back(list->title ? list->title : "");
+  script.list_items.push_back(strings(list->items));
+  const int pick = pop(script.list_picks, -1);
+  if (pick < 0)
+    return 0;
+  list->pick = pick;
+  return 1;
+}
+
+int
+DgbBlockingNewFaceBC(dgbBCface *bc)
+{
+  return new_entry(bc, true);
+}
+int
+DgbBlockingNewEdgeBC(dgbBCedge *bc)
+{
+  return new_entry(bc, true);
+}
+int
+DgbBlockingNewVertBC(dgbBCvt *bc)
+{
+  return new_entry(bc, true);
+}
+int
+DgbBlockingNewModelBC(dgbBCmodel *bc)
+{
+  return new_entry(bc, false);
+}
+int
+DgbBlockingBCSet(dgbBCSet *set)
+{
+  return new_entry(set, false);
+}
+
+int
+DgbBlockingFaceBC(dgbBCface *bc, int layer, int n, DgbBCFaceUpdate update)
+{
+  return script.face_edit ? script.face_edit(bc, layer, n, update) : 0;
+}
+int
+DgbBlockingEdgeBC(dgbBCedge *bc, int layer, int n, DgbBCEdgeUpdate update)
+{
+  return script.edge_edit ? script.edge_edit(bc, layer, n, update) : 0;
+}
+int
+DgbBlockingVertBC(dgbBCvt *bc, int layer, int n, DgbBCVertUpdate update)
+{
+  return script.vert_edit ? script.vert_edit(bc, layer, n, update) : 0;
+}
+int
+DgbBlockingModelBC(dgbBCmodel *bc, DgbBCModelUpdate update)
+{
+  return script.model_edit ? script.model_edit(bc, update) : 0;
+}
+
+int
+DgbBlockingShowFaceBC(dgbBCface *bc, int layer, int n, DgbBCFaceUpdate update)
+{
+  script.shown.emplace_back(bc->name ? bc->name : "");
+  if (script.face_show)
+    script.face_show(bc, layer, n, update);
+  return 0;
+}
+int
+DgbBlockingShowEdgeBC(dgbBCedge *bc, int, int, DgbBCEdgeUpdate)
+{
+  script.shown.emplace_back(bc->name ? bc->name : "");
+  return 0;
+}
+int
+DgbBlockingShowVertBC(dgbBCvt *bc, int, int, DgbBCVertUpdate)
+{
+  script.shown.emplace_back(bc->name ? bc->name : "");
+  return 0;
+}
+int
+DgbBlockingShowModelBC(dgbBCmodel *bc, DgbBCModelUpdate)
+{
+  script.shown.emplace_back(bc->name ? bc->name : "");
+  return 0;
+}
+
+void
+DgbBCshow(void)
+{
+  script.bcshow_calls++;
+}
+
+int
+DgbBlockingMRP(dgbMRP *mrp)
+{
+  return script.mrp_dialog ? script.mrp_dialog(mrp) : 0;
+}

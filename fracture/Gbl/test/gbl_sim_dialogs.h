@@ -1,0 +1,52 @@
+#ifndef GBL_SIM_DIALOGS_H
+#define GBL_SIM_DIALOGS_H
+
+// Scripted dialogs, lists and messages for the tests of the simulation pages: every call is
+// recorded, and each answers from its queue (an empty queue cancels).
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Dgb/dgb_MRP.h"
+#include "Dgb/dgb_bc.h"
+
+namespace gst {
+
+/// The answer of a new-entry or set dialog: accept, the name to write (empty: keep the
+/// proposal) and the layer count (0: keep).
+struct NewAnswer {
+  bool accept = true;
+  std::string name;
+  int layers = 0;
+};
+
+struct Script {
+  std::deque<int> scroll;                         ///< 0-based picks, -1 cancel
+  std::vector<std::vector<std::string>> scrolls;  ///< the lists shown
+  std::deque<int> message_answers;                ///< buttons pressed (default 0)
+  std::vector<std::vector<std::string>> messages; ///< lines of each message
+  std::vector<std::vector<std::string>> buttons;  ///< buttons of each message
+  std::deque<NewAnswer> news;                     ///< new-entry and set dialogs
+  std::vector<std::string> proposals;             ///< names they were opened with
+  std::deque<int> list_picks;                     ///< list dialog picks, -1 cancel
+  std::vector<std::string> list_titles;
+  std::vector<std::vector<std::string>> list_items;
+  std::function<int(dgbBCface *, int, int, DgbBCFaceUpdate)> face_edit;
+  std::function<int(dgbBCedge *, int, int, DgbBCEdgeUpdate)> edge_edit;
+  std::function<int(dgbBCvt *, int, int, DgbBCVertUpdate)> vert_edit;
+  std::function<int(dgbBCmodel *, DgbBCModelUpdate)> model_edit;
+  std::function<void(dgbBCface *, int, int, DgbBCFaceUpdate)> face_show;
+  std::vector<std::string> shown; ///< names of the entries the show dialogs opened on
+  std::function<int(dgbMRP *)> mrp_dialog;
+  int bcshow_calls = 0;
+};
+extern Script script;
+
+/// Empties the script.
+void reset();
+
+} // namespace gst
+
+#endif
