@@ -517,7 +517,9 @@ gbl_fem_node_force(int node_id, NodeForceBC *node_force, int layer, int)
   gasVtBCs rec{};
   if (gas_GetVtBCs(n.node_bc_num, layer, &rec) != gasTrue)
     return 0;
-  if (rec.local && rec.cs_num != 0 && !gbl_fem_transform(rec.force, rec.unif_val, rec.cs_num))
+  // A system key of 0 or below is the global system (the dialogs store -1 for none), whose
+  // components need no turning; a missing system drops the force with a message.
+  if (rec.local && rec.cs_num > 0 && !gbl_fem_transform(rec.force, rec.unif_val, rec.cs_num))
     return 0;
   int added = 0;
   for (int i = 0; i < 6; ++i)

@@ -281,6 +281,7 @@ TEST_F(GblFemBc, VertexForcesInCoordinateSystems)
       {"cylindrical, 10 at 0 degrees and 2 along z", cyl, {10, 0, 2}, 1, {10, 0, 2}},
       {"Cartesian turned 90 degrees about z by its angles", turned, {10, 0, 0}, 1, {0, 10, 0}},
       {"a system that is not there", 99, {10, 0, 0}, 0, {0, 0, 0}},
+      {"no system: the global one, as the dialogs store it", -1, {10, 0, 3}, 1, {10, 0, 3}},
       {"Cartesian given by its axes", axes_key, {10, 0, 0}, 1, {0, 10, 0}},
   };
   Vertex *v = geo_vertex(0, 0, 0);
