@@ -7,6 +7,7 @@
 
 #include "Err/err_pckg.h"
 #include "Red/red_geom_int.h"
+#include "Red/red_gensurf_int.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using namespace red_gensurf;
 
 Edge_attrib *
 edge_att(Edge *e)
@@ -28,102 +31,6 @@ edge_ops(Edge *e)
 {
   Edge_attrib *att = edge_att(e);
   return att && att->geo_ptr ? att->geo_ptr->geo_func : nullptr;
-}
-
-int
-near_int(float x)
-{
-  return static_cast<int>(std::floor(x + 0.5f));
-}
-
-void
-clear_outputs(Tplgy_pts *vts, Intrp_pts *pts)
-{
-  vts->n_verts = 0;
-  vts->points = nullptr;
-  pts->n = 0;
-  pts->m = 0;
-  pts->points = nullptr;
-}
-
-void
-free_outputs(Tplgy_pts *vts, Intrp_pts *pts)
-{
-  if (vts->points)
-    utl_free(vts->points);
-  if (pts->points)
-    utl_free(pts->points);
-  clear_outputs(vts, pts);
-}
-
-// Interpolating curves of the sides without an edge, owned here and freed with the object.
-struct SideCurves {
-  std::vector<Spl_crv> crv;
-  std::vector<bool> made;
-
-  SideCurves(int n, const int *found_edge, const Intrp_pts *edgpts_list)
-      : crv(static_cast<size_t>(n)), made(static_cast<size_t>(n), false)
-  {
-    for (int i = 0; i < n; ++i) {
-      if (found_edge[i] || !edgpts_list || edgpts_list[i].n < 1 || !edgpts_list[i].points)
-        continue;
-      int np = edgpts_list[i].n;
-      Spl_crv &c = crv[static_cast<size_t>(i)];
-      c.bound_cond = FREE_END_NET;
-      c.n = np + 2;
-      c.u = static_cast<float *>(utl_calloc(static_cast<size_t>(np) + 5, sizeof(float)));
-      c.coords = static_cast<GeoPoint *>(utl_calloc(static_cast<size_t>(np) + 3, sizeof(GeoPoint)));
-      c.step_size = 1.0f;
-      spl_get_crv_net(&np, reinterpret_cast<float(*)[3]>(edgpts_list[i].points), c.u,
-                      reinterpret_cast<float(*)[3]>(c.coords));
-      made[static_cast<size_t>(i)] = true;
-    }
-  }
-  ~SideCurves()
-  {
-    for (size_t i = 0; i < crv.size(); ++i)
-      if (made[i]) {
-        utl_free(crv[i].u);
-        utl_free(crv[i].coords);
-      }
-  }
-  SideCurves(const SideCurves &) = delete;
-  SideCurves &operator=(const SideCurves &) = delete;
-
-  Spl_crv *at(int i)
-  {
-    return made[static_cast<size_t>(i)] ? &crv[static_cast<size_t>(i)] : nullptr;
-  }
-};
-
-// Step 2 of both generators: one point per position, in walking order from `first`.
-int
-corner_list(int n,
-            int first,
-            Vertex **v_list,
-            const int *found_vert,
-            const int *found_edge,
-            const Intrp_pts *edgpts_list,
-            Tplgy_pts *vts)
-{
-  vts->n_verts = n;
-  vts->points = red_geom_alloc_pts(n);
-  for (int k = 0; k < n; ++k) {
-    const int p = (first + k) % n;
-    GeoPoint pt;
-    if (found_vert[p] && v_list[p]) {
-      red_geom_vertex_xyz(v_list[p], &pt);
-    } else if (found_edge[p]) {
-      err_assert_error(ERR_INFORMATION, "BAD_INTRFC_VERT", nullptr, ERR_NO_PARAM);
-      return 0;
-    } else if (edgpts_list && edgpts_list[p].points) {
-      pt = red_geom_pt(edgpts_list[p].points, 0);
-    } else {
-      return 0;
-    }
-    red_geom_set_pt(vts->points, k, pt);
-  }
-  return 1;
 }
 
 // The interior points of side p cut into `count` equal steps, running from position p to p+1:

@@ -2,10 +2,13 @@
 // of surface generation that both configurations share.
 
 #include "Red/red_gensurf.h"
+#include "Red/red_gensurf_int.h"
 
 #include "Err/err_pckg.h"
 #include "Red/red_geom_int.h"
+#include "Utl/utl_mm.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -134,3 +137,92 @@ red_gen_bsplknotscaling(Tplgy_pts *vts,
   for (int j = 0; j < pts->m + 5; ++j)
     v_knots[j] *= step.v;
 }
+
+// ---- Outputs, side curves and corners of the generators ----
+
+namespace red_gensurf {
+
+int
+near_int(float x)
+{
+  return static_cast<int>(std::floor(x + 0.5f));
+}
+
+void
+clear_outputs(Tplgy_pts *vts, Intrp_pts *pts)
+{
+  vts->n_verts = 0;
+  vts->points = nullptr;
+  pts->n = 0;
+  pts->m = 0;
+  pts->points = nullptr;
+}
+
+void
+free_outputs(Tplgy_pts *vts, Intrp_pts *pts)
+{
+  if (vts->points)
+    utl_free(vts->points);
+  if (pts->points)
+    utl_free(pts->points);
+  clear_outputs(vts, pts);
+}
+
+SideCurves::SideCurves(int n, const int *found_edge, const Intrp_pts *edgpts_list)
+    : crv(static_cast<size_t>(n)), made(static_cast<size_t>(n), false)
+{
+  for (int i = 0; i < n; ++i) {
+    if (found_edge[i] || !edgpts_list || edgpts_list[i].n < 1 || !edgpts_list[i].points)
+      continue;
+    int np = edgpts_list[i].n;
+    Spl_crv &c = crv[static_cast<size_t>(i)];
+    c.bound_cond = FREE_END_NET;
+    c.n = np + 2;
+    c.u = static_cast<float *>(utl_calloc(static_cast<size_t>(np) + 5, sizeof(float)));
+    c.coords = static_cast<GeoPoint *>(utl_calloc(static_cast<size_t>(np) + 3, sizeof(GeoPoint)));
+    c.step_size = 1.0f;
+    spl_get_crv_net(&np, reinterpret_cast<float(*)[3]>(edgpts_list[i].points), c.u,
+                    reinterpret_cast<float(*)[3]>(c.coords));
+    made[static_cast<size_t>(i)] = true;
+  }
+}
+
+SideCurves::~SideCurves()
+{
+  for (size_t i = 0; i < crv.size(); ++i)
+    if (made[i]) {
+      utl_free(crv[i].u);
+      utl_free(crv[i].coords);
+    }
+}
+
+int
+corner_list(int n,
+            int first,
+            Vertex **v_list,
+            const int *found_vert,
+            const int *found_edge,
+            const Intrp_pts *edgpts_list,
+            Tplgy_pts *vts)
+{
+  vts->n_verts = n;
+  vts->points = red_geom_alloc_pts(n);
+  for (int k = 0; k < n; ++k) {
+    const int p = (first + k) % n;
+    GeoPoint pt;
+    if (found_vert[p] && v_list[p]) {
+      red_geom_vertex_xyz(v_list[p], &pt);
+    } else if (found_edge[p]) {
+      err_assert_error(ERR_INFORMATION, "BAD_INTRFC_VERT", nullptr, ERR_NO_PARAM);
+      return 0;
+    } else if (edgpts_list && edgpts_list[p].points) {
+      pt = red_geom_pt(edgpts_list[p].points, 0);
+    } else {
+      return 0;
+    }
+    red_geom_set_pt(vts->points, k, pt);
+  }
+  return 1;
+}
+
+} // namespace red_gensurf
