@@ -85,6 +85,23 @@ labelled(const char *label)
   return nullptr;
 }
 
+// The child of a top-level box (a message box) with that label.
+Widget
+labelled_child(const char *box, const char *label)
+{
+  Widget b = XtNameToWidget(toplevel, box);
+  if (!b) {
+    ADD_FAILURE() << "no " << box;
+    return nullptr;
+  }
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(b);
+  for (Cardinal i = 0; i < c->composite.num_children; i++)
+    if (label_of(c->composite.children[i]) == label)
+      return c->composite.children[i];
+  ADD_FAILURE() << "no button " << label;
+  return nullptr;
+}
+
 int
 num_items(Widget dialog)
 {
@@ -581,8 +598,9 @@ TEST_F(FtgTool, ChoiceDialogsSetCodesTextsAndTheComputeButton)
       {"no retardation", 4, "no retardation", {}, "no retardation", &FtgDataRec::retard_model, 0},
       {"constant amplitude cancelled", 5, "Constant Amplitude", {[] { press("Cancel"); }},
        "none specified", &FtgDataRec::loads_model, 0},
-      {"spectrum with the editor not there", 5, "Spectrum Loading",
-       {[] { EXPECT_EQ(acknowledge(), std::vector<std::string>{"not built yet"}); }},
+      {"spectrum editor discarded", 5, "Spectrum Loading",
+       {[] { press("Clear All"); }, [] { press("Dismiss"); },
+        [] { xth::click(labelled_child("message", "Discard"), 5, 5); }},
        "none specified", &FtgDataRec::loads_model, 0},
       {"constant amplitude", 5, "Constant Amplitude",
        {[] { enter(item(2), "0.1"); }, [] { press("Accept"); }}, "Constant Amplitude: R=0.1",
