@@ -479,6 +479,33 @@ TEST_F(FtgTool, EveryLoadingAndLawThroughTheWindow)
     }
   }
   EXPECT_EQ(d->spect_data->spectrum, spectrum);
+
+  // The spectrum read in the editor becomes the tool's own: what the editor clears and
+  // discards afterwards leaves the tool computing on it.
+  configure(5);
+  modal([] { choose("Spectrum Loading"); },
+        {[] { press("Read Spectrum"); },
+         [&] {
+           Widget box = XtNameToWidget(toplevel, "*filescroll");
+           ASSERT_NE(box, nullptr);
+           xth::click(XtNameToWidget(box, "listbox"), 20, row_y(0));
+         },
+         [] { xth::click(XtNameToWidget(toplevel, "*filescroll.Accept"), 5, 5); },
+         [] { press("Dismiss"); }});
+  ASSERT_EQ(d->loads_model, 2);
+  EXPECT_EQ(FtgSpectCountCycles(d->spect_data->spectrum), 1);
+  EXPECT_NE(d->spect_data->spectrum, spectrum);
+  configure(5);
+  modal([] { choose("Spectrum Loading"); },
+        {[] { press("Clear All"); }, [] { press("Dismiss"); },
+         [] { xth::click(labelled_child("message", "Discard"), 5, 5); }});
+  EXPECT_EQ(d->loads_model, 2);
+  d->growth_model = FTG_GROWTH_PARIS;
+  d->retard_model = 0;
+  d->paris_data->C = 1e-11f;
+  ftg_update_compute_button(d);
+  EXPECT_TRUE(press_fatigue_life().plot);
+  EXPECT_EQ(FtgSpectCountCycles(d->spect_data->spectrum), 1);
 }
 
 TEST_F(FtgTool, HistoryFromTheModelOrAFileIsShownToAcceptOrDiscard)
