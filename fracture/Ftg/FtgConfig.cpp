@@ -390,10 +390,10 @@ FtgConfigLoadsHandler(Widget, XtPointer client_data, XtPointer)
     char name[80] = "";
     if (FtgBlockingDefSpectrum(&edited, name) != 1 || !edited)
       return;
-    // The editor keeps (and later frees) its own spectrum: the tool stores a copy of its own.
+    // The editor keeps its own spectrum and hands over a copy that the tool now owns.
     FtgSpectLdData sd = make(d->spect_data);
     FtgFreeSpectrum(sd->spectrum);
-    sd->spectrum = FtgCopySpectrum(edited);
+    sd->spectrum = edited;
     name[sizeof name - 1] = '\0';
     std::snprintf(sd->name, sizeof sd->name, "%s", name);
     d->loads_model = 2;

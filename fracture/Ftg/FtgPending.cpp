@@ -1,5 +1,5 @@
-// The spectrum editor and the report window of the fatigue tool, until
-// they exist: each says so in a message box and changes nothing.
+// The report window of the fatigue tool, until it exists: it says so in a
+// message box and changes nothing.
 #include "Ftg/FtgTool.h"
 #include "Ftg/ftg_ui_int.h"
 
@@ -13,13 +13,6 @@ not_built(void)
 }
 
 } // namespace
-
-int
-FtgBlockingDefSpectrum(FtgSpectrum *, char *)
-{
-  not_built();
-  return 0;
-}
 
 void
 FtgReports(Widget, XtPointer, XtPointer)

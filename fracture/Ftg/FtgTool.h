@@ -107,9 +107,11 @@ void CancelCallback(Widget w, XtPointer client_data, XtPointer call_data);
 int FtgBlockingdadNPlot(FtgMatData data, int units, double thickness, Widget parent);
 void DadNPlotButton(Widget w, XtPointer client_data, XtPointer call_data);
 
-/// The spectrum editor and the report window. Until they exist each says "not built yet" in
-/// a message box; the editor answers 0 and changes nothing.
+/// The modal spectrum editor over a spectrum of its own that it keeps between openings. 1:
+/// *spectrum is a new copy of the edited spectrum that the caller owns (free it with
+/// FtgFreeSpectrum) and name (80 characters) its name; 0: discarded, nothing stored.
 int FtgBlockingDefSpectrum(FtgSpectrum *spectrum, char *name);
+/// The report window. Until it exists it says "not built yet" in a message box.
 void FtgReports(Widget w, XtPointer client_data, XtPointer call_data);
 
 #endif

@@ -85,6 +85,23 @@ labelled(const char *label)
   return nullptr;
 }
 
+// The child of a top-level box (a message box) with that label.
+Widget
+labelled_child(const char *box, const char *label)
+{
+  Widget b = XtNameToWidget(toplevel, box);
+  if (!b) {
+    ADD_FAILURE() << "no " << box;
+    return nullptr;
+  }
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(b);
+  for (Cardinal i = 0; i < c->composite.num_children; i++)
+    if (label_of(c->composite.children[i]) == label)
+      return c->composite.children[i];
+  ADD_FAILURE() << "no button " << label;
+  return nullptr;
+}
+
 int
 num_items(Widget dialog)
 {
@@ -462,6 +479,33 @@ TEST_F(FtgTool, EveryLoadingAndLawThroughTheWindow)
     }
   }
   EXPECT_EQ(d->spect_data->spectrum, spectrum);
+
+  // The spectrum read in the editor becomes the tool's own: what the editor clears and
+  // discards afterwards leaves the tool computing on it.
+  configure(5);
+  modal([] { choose("Spectrum Loading"); },
+        {[] { press("Read Spectrum"); },
+         [&] {
+           Widget box = XtNameToWidget(toplevel, "*filescroll");
+           ASSERT_NE(box, nullptr);
+           xth::click(XtNameToWidget(box, "listbox"), 20, row_y(0));
+         },
+         [] { xth::click(XtNameToWidget(toplevel, "*filescroll.Accept"), 5, 5); },
+         [] { press("Dismiss"); }});
+  ASSERT_EQ(d->loads_model, 2);
+  EXPECT_EQ(FtgSpectCountCycles(d->spect_data->spectrum), 1);
+  EXPECT_NE(d->spect_data->spectrum, spectrum);
+  configure(5);
+  modal([] { choose("Spectrum Loading"); },
+        {[] { press("Clear All"); }, [] { press("Dismiss"); },
+         [] { xth::click(labelled_child("message", "Discard"), 5, 5); }});
+  EXPECT_EQ(d->loads_model, 2);
+  d->growth_model = FTG_GROWTH_PARIS;
+  d->retard_model = 0;
+  d->paris_data->C = 1e-11f;
+  ftg_update_compute_button(d);
+  EXPECT_TRUE(press_fatigue_life().plot);
+  EXPECT_EQ(FtgSpectCountCycles(d->spect_data->spectrum), 1);
 }
 
 TEST_F(FtgTool, HistoryFromTheModelOrAFileIsShownToAcceptOrDiscard)
@@ -581,8 +625,9 @@ TEST_F(FtgTool, ChoiceDialogsSetCodesTextsAndTheComputeButton)
       {"no retardation", 4, "no retardation", {}, "no retardation", &FtgDataRec::retard_model, 0},
       {"constant amplitude cancelled", 5, "Constant Amplitude", {[] { press("Cancel"); }},
        "none specified", &FtgDataRec::loads_model, 0},
-      {"spectrum with the editor not there", 5, "Spectrum Loading",
-       {[] { EXPECT_EQ(acknowledge(), std::vector<std::string>{"not built yet"}); }},
+      {"spectrum editor discarded", 5, "Spectrum Loading",
+       {[] { press("Clear All"); }, [] { press("Dismiss"); },
+        [] { xth::click(labelled_child("message", "Discard"), 5, 5); }},
        "none specified", &FtgDataRec::loads_model, 0},
       {"constant amplitude", 5, "Constant Amplitude",
        {[] { enter(item(2), "0.1"); }, [] { press("Accept"); }}, "Constant Amplitude: R=0.1",
