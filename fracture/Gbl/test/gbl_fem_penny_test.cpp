@@ -19,9 +19,11 @@
 #include "Gbl/test/gbl_tul_fixture.h"
 #include "Host/host_crk_dialogs.h"
 #include "Odcp/odc_object.h"
+#include "Red/red_adj.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Utl/lst.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,49 @@ factors_at_growth(const char *, int)
     utl_free(s);
   }
   return 1;
+}
+
+// The mean radius of the first crack's front vertices about the penny's axis.
+double
+front_radius()
+{
+  OdcObject crk = 0;
+  if (gas_GetCRK(gas_GetFirst(), &crk) != gasTrue)
+    return 0;
+  lstHandle l = nullptr;
+  OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+  double sum = 0;
+  int n = 0;
+  for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(l, p, &d);
+    Edge *e = d ? *reinterpret_cast<Edge **>(d) : nullptr;
+    Vertex *a = nullptr, *b = nullptr;
+    if (e)
+      red_g_ve(e, &a, &b);
+    if (a) {
+      const GeoPoint q = gbl_vertex_xyz(a);
+      sum += std::sqrt(double(q.x) * q.x + double(q.y) * q.y);
+      n++;
+    }
+  }
+  return n ? sum / n : 0;
+}
+
+// Per step: the mean front radius and the factors, then the real growth.
+struct StepSeen {
+  double radius;
+  std::vector<SifVec> sifs;
+};
+std::vector<StepSeen> steps_seen;
+
+int
+factors_then_grow(const char *name, int front_region)
+{
+  seen = Seen{};
+  factors_at_growth(name, front_region);
+  steps_seen.push_back({front_radius(), seen.sifs});
+  return gbl_auto_PropagateAllCrks(name, front_region);
 }
 
 int
@@ -222,6 +267,64 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
   const size_t at = log.find("Total CalculiX Time");
   if (at != std::string::npos)
     std::printf("penny: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+}
+
+// Three steps of growth by the loop with CalculiX and the real remeshing: every step's
+// factors against the closed form at its own radius, and the radius grown by the step's
+// maximum extension (the extension law gives every point of a uniform front the maximum).
+// Disabled: growing a front that holds a tube leaves the tube's crack-face edges in place (their
+// deletion is refused as non-manifold), the tube of the grown front is then refused and the
+// later steps have no wedges to take the factors from.
+TEST_F(GblFemPenny, DISABLED_ThreeStepsGrowTheRadiusByTheMaximumExtension)
+{
+  ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
+  const float max_da = 0.05f;
+  std::vector<float> ext{max_da};
+  std::vector<int> elems{0};
+  DgbAutoProp p{};
+  p.num_steps = 4;
+  p.cur_step = 1;
+  p.tot_steps = 4;
+  p.num_geom_pts = 24;
+  p.dir_model = 0;
+  p.power = 2;
+  p.n_max_values = 1;
+  p.max_ext_values = ext.data();
+  p.transition = 1.0f;
+  p.n_elem_values = 1;
+  p.num_elems = elems.data();
+  p.vol_mesh = 1;
+  p.surf_trans = 1.3f;
+  p.surf_bdry = 0.8f;
+  p.vol_mesh_trans = 0.45f;
+  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  steps_seen.clear();
+  gbl_auto_fem_stages()->grow = factors_then_grow;
+  const auto t0 = std::chrono::steady_clock::now();
+  testing::internal::CaptureStdout();
+  const int r = gbl_auto_RunFEM();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(r, 1) << out;
+  ASSERT_EQ(steps_seen.size(), 3u) << out;
+  const double final_radius = front_radius();
+  for (size_t k = 0; k < steps_seen.size(); k++) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    const StepSeen &st = steps_seen[k];
+    ASSERT_FALSE(st.sifs.empty());
+    const double exact = 2 * kSigma * std::sqrt(st.radius / kPi);
+    double worst = 0;
+    for (const SifVec &v : st.sifs) {
+      worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
+      EXPECT_NEAR(v.mode[0], exact, 0.04 * exact);
+    }
+    const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
+    EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
+    std::printf("step %zu: radius %.4f, worst K_I error %.2f%%, growth %.4f\n", k + 1, st.radius,
+                100 * worst, next - st.radius);
+  }
+  std::printf("three steps: %.1f s\n", secs);
 }
 
 } // namespace
