@@ -718,9 +718,22 @@ gbl_fem_mint_front(const GblMintFront &front, int nrings, int end_opt, int *n_si
   int T[CRK_TMPL_NODES];
   for (int &t : T)
     t = 0;
+  // A closed front has no ends: its start node takes the whole template across the last and
+  // the first edge, and the repeated start node at the end the same value.
+  const bool wrap = front.closed && N >= 2;
   for (int n = 0; n <= N; n++) {
     int code = 0, lo = 0, hi = CRK_TMPL_NODES - 1;
-    if (n == 0) {
+    if (wrap && n == N) {
+      K[size_t(N)] = K[0];
+      continue;
+    }
+    if (wrap && n == 0) {
+      fill_corner(L, N - 1, 0, T);
+      fill_mid(L, N - 1, 53, T);
+      fill_corner(L, 0, 72, T);
+      fill_mid(L, 0, 125, T);
+      fill_corner(L, 1, 144, T);
+    } else if (n == 0) {
       code = 2, lo = 72;
       fill_corner(L, 0, 72, T);
       fill_mid(L, 0, 125, T);

@@ -855,7 +855,8 @@ msh_smooth_blinear(Face *f_srg)
     const auto &entry = around[v];
     if (entry.first != 4)
       continue;
-    Vertex *tip_end = nullptr, *far_end = nullptr;
+    Vertex *tip_end = nullptr;
+    std::vector<Vertex *> far_ends;
     for (Vertex *w : entry.second) {
       if (sas_GetDCvt(w) == vFrntBdry)
         tip_end = w;
@@ -865,12 +866,36 @@ msh_smooth_blinear(Face *f_srg)
       if (parent.type == EDGE && parent.top.e && sas_GetDCedge(parent.top.e) == eSurf &&
           reinterpret_cast<intptr_t>(
               sas_geo_edge(GET_TMPL, arg(parent.top.e->a_ptr), 0, 0, 0)) == 1)
-        far_end = w;
+        far_ends.push_back(w);
     }
-    if (!tip_end || !far_end)
+    if (!tip_end || far_ends.empty())
       continue;
-    GeoPoint a{}, b{};
+    GeoPoint a{}, b{}, c{};
     sas_vertex(GET_XYZ, arg(tip_end->a_ptr), arg(&a), 0, 0);
+    sas_vertex(GET_XYZ, arg(v->a_ptr), arg(&c), 0, 0);
+    // The far end is the neighbour across the vertex from the tip: next to the last row
+    // before a face's end, the vertex on the end's radial edge is a neighbour on a template
+    // edge as well, and taking it would pull the row along the front.
+    Vertex *far_end = nullptr;
+    double best = -0.5; // across, not beside
+
+    for (Vertex *w : far_ends) {
+      GeoPoint q{};
+      sas_vertex(GET_XYZ, arg(w->a_ptr), arg(&q), 0, 0);
+      const double tx = a.x - c.x, ty = a.y - c.y, tz = a.z - c.z;
+      const double fx = q.x - c.x, fy = q.y - c.y, fz = q.z - c.z;
+      const double lt = std::sqrt(tx * tx + ty * ty + tz * tz),
+                   lf = std::sqrt(fx * fx + fy * fy + fz * fz);
+      if (!(lt > 0) || !(lf > 0))
+        continue;
+      const double cosine = (tx * fx + ty * fy + tz * fz) / (lt * lf);
+      if (cosine < best) {
+        best = cosine;
+        far_end = w;
+      }
+    }
+    if (!far_end)
+      continue;
     sas_vertex(GET_XYZ, arg(far_end->a_ptr), arg(&b), 0, 0);
     GeoPoint mid = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y), 0.5f * (a.z + b.z)};
     sas_vertex(SET_XYZ, arg(v->a_ptr), arg(&mid), 0, 0);

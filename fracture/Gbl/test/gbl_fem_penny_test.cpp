@@ -1,0 +1,330 @@
+// Stress intensity factors from a real finite-element solution: the penny of radius 1 in the
+// block [-5, 5]^3 opened by a remote tension of 100, meshed with its front tube, written, solved
+// by CalculiX behind the ANSYS stand-in through the propagation loop, its results read back and
+// the factors found by the interaction integral on the tube's rings, against the closed form
+// K_I = 2 sigma sqrt(a / pi).
+
+#include "CrkObj/crk_sifs.h"
+#include "Err/err_vldr.h"
+#include "Gas/gas_bc.h"
+#include "Gas/gas_crk.h"
+#include "Gbl/gbl_autofem.h"
+#include "Gbl/gbl_autoprop.h"
+#include "Gbl/gbl_autorun.h"
+#include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_fem_mint.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
+#include "Gbl/test/gbl_tul_fixture.h"
+#include "Host/host_crk_dialogs.h"
+#include "Odcp/odc_object.h"
+#include "Red/red_adj.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+#include "Utl/lst.h"
+#include "Utl/utl_mm.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kSigma = 100.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// What the growth stage of the loop saw: the factors of every front point and the FE model's
+// size, read while the step's results are loaded.
+struct Seen {
+  std::vector<SifVec> sifs;
+  int nodes = 0;
+  int elems = 0;
+  int mint = 0;
+};
+Seen seen;
+
+int
+factors_at_growth(const char *, int)
+{
+  seen.nodes = gbl_fem.num_global_nodes;
+  seen.elems = gbl_fem.num_elems;
+  OdcObject crk = 0;
+  if (gas_GetCRK(gas_GetFirst(), &crk) != gasTrue)
+    return 0;
+  Edge *edge = nullptr;
+  OdcSendMsg(crk, "getFrontEdge", OdcPtrToArg(&edge), 0, 0, 0, 0, 0);
+  int n = 0;
+  SifVec *s = nullptr;
+  seen.mint = gbl_fem_compute_Mintegral(crk, 0, edge, 2, 1, &n, &s);
+  if (seen.mint == 1 && s) {
+    seen.sifs.assign(s, s + n);
+    utl_free(s);
+  }
+  return 1;
+}
+
+// The mean radius of the first crack's front vertices about the penny's axis.
+double
+front_radius()
+{
+  OdcObject crk = 0;
+  if (gas_GetCRK(gas_GetFirst(), &crk) != gasTrue)
+    return 0;
+  lstHandle l = nullptr;
+  OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+  double sum = 0;
+  int n = 0;
+  for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(l, p, &d);
+    Edge *e = d ? *reinterpret_cast<Edge **>(d) : nullptr;
+    Vertex *a = nullptr, *b = nullptr;
+    if (e)
+      red_g_ve(e, &a, &b);
+    if (a) {
+      const GeoPoint q = gbl_vertex_xyz(a);
+      sum += std::sqrt(double(q.x) * q.x + double(q.y) * q.y);
+      n++;
+    }
+  }
+  return n ? sum / n : 0;
+}
+
+// Per step: the mean front radius and the factors, then the real growth.
+struct StepSeen {
+  double radius;
+  std::vector<SifVec> sifs;
+};
+std::vector<StepSeen> steps_seen;
+
+int
+factors_then_grow(const char *name, int front_region)
+{
+  seen = Seen{};
+  factors_at_growth(name, front_region);
+  steps_seen.push_back({front_radius(), seen.sifs});
+  return gbl_auto_PropagateAllCrks(name, front_region);
+}
+
+int
+keep_mesh(int *, int, float *, float *, float *, int, int)
+{
+  return 1;
+}
+
+int
+no_surface_remesh(int, int, float *, float *, int)
+{
+  return 1;
+}
+
+class GblFemPenny : public ::GblTul {
+protected:
+  void SetUp() override
+  {
+    static bool started = false;
+    if (!started) {
+      gbl_vldrinit();
+      err_vldr();
+      started = true;
+    }
+    GblTul::SetUp();
+    host_crk_dialogs_accept(1);
+    dir_ = fs::temp_directory_path() / ("gbl_fem_penny_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
+    unsetenv("FR_STANDIN_MODE");
+    seen = Seen{};
+  }
+  void TearDown() override
+  {
+    gbl_auto_fem_stages_reset();
+    gbl_auto_reset();
+    gbl_fem_done();
+    fs::current_path(old_cwd_);
+    if (!HasFailure())
+      fs::remove_all(dir_);
+    host_crk_dialogs_accept(1);
+    GblTul::TearDown();
+  }
+
+  // The bundled penny: the block [-5, 5]^3 with the penny of radius 1 in the plane z = 0, its
+  // top and bottom pulled apart by sigma and three bottom corners holding it against rigid motion.
+  static void build_penny(float tube_radius)
+  {
+    const std::string text = gbl_tul_read(std::string(GBL_EXAMPLES_DIR) + "/penny.dat");
+    ASSERT_FALSE(text.empty());
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    for (float side : {-5.0f, 5.0f}) {
+      std::vector<Face *> faces = gbl_tul_faces_on(2, side);
+      ASSERT_EQ(faces.size(), 1u) << side;
+      gasFaceBCs r = gbl_tul_free_face();
+      r.unif_val[2] = float(side > 0 ? kSigma : -kSigma);
+      gbl_tul_give_face(faces[0], r);
+    }
+    struct Hold {
+      float x, y, z;
+      bool fixed[3];
+    };
+    for (const Hold &h : {Hold{-5, -5, -5, {true, true, true}}, Hold{5, -5, -5, {false, true, true}},
+                          Hold{-5, 5, -5, {false, false, true}}}) {
+      Vertex *at = nullptr;
+      for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
+        const GeoPoint p = gbl_vertex_xyz(v);
+        if (std::fabs(p.x - h.x) < 1e-3f && std::fabs(p.y - h.y) < 1e-3f &&
+            std::fabs(p.z - h.z) < 1e-3f)
+          at = v;
+      }
+      ASSERT_NE(at, nullptr);
+      gasVtBCs r{};
+      r.cs_num = -1;
+      for (int c = 0; c < 6; c++)
+        r.force[c] = c < 3 && h.fixed[c] ? gasFalse : gasTrue;
+      int key = -1;
+      gas_AddVertBCs(&r, &key);
+      ASSERT_NE(sas_geo_vertex(ADD_BC, red_hier_arg(at->a_ptr), key, 0, 0), nullptr);
+    }
+    OdcObject crk = 0;
+    ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+    float radius = tube_radius;
+    OdcSendMsg(crk, "setFrontRegion", 1, OdcPtrToArg(&radius), 0, 0, 0, 0);
+    int chop = 0;
+    float st = 1.3f, sb = 0.8f, vt = 1.0f;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_auto_Remesh_FEM(&chop, 0, &st, &sb, &vt, 0, 0);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+  }
+
+  // The loop set to run steps first .. stop - 1 with the ANSYS stand-in.
+  static void set_loop(int first, int stop)
+  {
+    gbl_set_cur_file_name("penny");
+    GblAutoState *s = gbl_auto_state();
+    s->model_selected = 1;
+    s->auto_prop.cur_step = first;
+    s->auto_prop.num_steps = stop;
+    static const std::string exe = std::string(GBL_STANDIN_DIR) + "/ansys81";
+    DgbRunFEM fem{};
+    fem.executable = const_cast<char *>(exe.c_str());
+    fem.license = const_cast<char *>("lic");
+    fem.model = const_cast<char *>("");
+    fem.solver = 1;
+    ASSERT_EQ(gbl_auto_SetFEM(&fem), 1);
+  }
+
+  fs::path dir_, old_cwd_;
+};
+
+TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
+{
+  ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 1));
+  GblAutoFemStages *st = gbl_auto_fem_stages();
+  st->grow = factors_at_growth;
+  st->remesh_fem = keep_mesh;
+  st->remesh_tul = no_surface_remesh;
+  const auto t0 = std::chrono::steady_clock::now();
+  testing::internal::CaptureStdout();
+  const int r = gbl_auto_RunFEM();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(r, 1) << out;
+  ASSERT_EQ(seen.mint, 1) << out;
+  ASSERT_GE(seen.sifs.size(), 9u);
+  const double exact = 2 * kSigma * std::sqrt(1.0 / kPi);
+  double worst_i = 0, worst_mix = 0;
+  for (size_t i = 0; i < seen.sifs.size(); i++) {
+    const SifVec &k = seen.sifs[i];
+    SCOPED_TRACE("front point " + std::to_string(i));
+    if (std::getenv("GBL_PENNY_TABLE"))
+      std::printf("%2zu %9.3f %8.3f %8.3f\n", i, k.mode[0], k.mode[1], k.mode[2]);
+    worst_i = std::fmax(worst_i, std::fabs(k.mode[0] - exact) / exact);
+    worst_mix = std::fmax(worst_mix, std::fmax(std::fabs(k.mode[1]), std::fabs(k.mode[2])) / exact);
+    EXPECT_NEAR(k.mode[0], exact, 0.03 * exact);
+    EXPECT_LT(std::fabs(k.mode[1]), 0.02 * k.mode[0]);
+    EXPECT_LT(std::fabs(k.mode[2]), 0.02 * k.mode[0]);
+  }
+  std::printf("penny: %d nodes, %d elements, %zu front points, worst K_I error %.2f%%, "
+              "worst |K_II|,|K_III| %.2f%% of K_I, loop step %.1f s\n",
+              seen.nodes, seen.elems, seen.sifs.size(), 100 * worst_i, 100 * worst_mix, secs);
+  const std::string log = gbl_tul_read("penny_STEP_1_ccx.log");
+  const size_t at = log.find("Total CalculiX Time");
+  if (at != std::string::npos)
+    std::printf("penny: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+}
+
+// Three steps of growth by the loop with CalculiX and the real remeshing: every step's
+// factors against the closed form at its own radius, and the radius grown by the step's
+// maximum extension (the extension law gives every point of a uniform front the maximum).
+// Disabled: growing a front that holds a tube leaves the tube's crack-face edges in place (their
+// deletion is refused as non-manifold), the tube of the grown front is then refused and the
+// later steps have no wedges to take the factors from.
+TEST_F(GblFemPenny, DISABLED_ThreeStepsGrowTheRadiusByTheMaximumExtension)
+{
+  ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
+  const float max_da = 0.05f;
+  std::vector<float> ext{max_da};
+  std::vector<int> elems{0};
+  DgbAutoProp p{};
+  p.num_steps = 4;
+  p.cur_step = 1;
+  p.tot_steps = 4;
+  p.num_geom_pts = 24;
+  p.dir_model = 0;
+  p.power = 2;
+  p.n_max_values = 1;
+  p.max_ext_values = ext.data();
+  p.transition = 1.0f;
+  p.n_elem_values = 1;
+  p.num_elems = elems.data();
+  p.vol_mesh = 1;
+  p.surf_trans = 1.3f;
+  p.surf_bdry = 0.8f;
+  p.vol_mesh_trans = 0.45f;
+  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  steps_seen.clear();
+  gbl_auto_fem_stages()->grow = factors_then_grow;
+  const auto t0 = std::chrono::steady_clock::now();
+  testing::internal::CaptureStdout();
+  const int r = gbl_auto_RunFEM();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(r, 1) << out;
+  ASSERT_EQ(steps_seen.size(), 3u) << out;
+  const double final_radius = front_radius();
+  for (size_t k = 0; k < steps_seen.size(); k++) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    const StepSeen &st = steps_seen[k];
+    ASSERT_FALSE(st.sifs.empty());
+    const double exact = 2 * kSigma * std::sqrt(st.radius / kPi);
+    double worst = 0;
+    for (const SifVec &v : st.sifs) {
+      worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
+      EXPECT_NEAR(v.mode[0], exact, 0.04 * exact);
+    }
+    const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
+    EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
+    std::printf("step %zu: radius %.4f, worst K_I error %.2f%%, growth %.4f\n", k + 1, st.radius,
+                100 * worst, next - st.radius);
+  }
+  std::printf("three steps: %.1f s\n", secs);
+}
+
+} // namespace
