@@ -23,6 +23,7 @@
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
@@ -101,12 +102,12 @@ protected:
   TdgCtxPtr saved_ctx_ = nullptr;
 };
 
-/// The SRG face whose vertices all lie on the plane coordinate[axis] == value.
+/// The face of the level whose vertices all lie on the plane coordinate[axis] == value.
 Face *
-srg_face_on(int axis, float value)
+face_on(M_sub_type level, int axis, float value)
 {
-  red_setmodel(SRG_MODEL);
-  for (Face *f : red_hier_faces(SRG_MODEL)) {
+  red_setmodel(level);
+  for (Face *f : red_hier_faces(level)) {
     int nv = 0;
     red_g_nvf(f, &nv);
     std::vector<Vertex *> v(size_t(nv), nullptr);
@@ -124,18 +125,11 @@ srg_face_on(int axis, float value)
   return nullptr;
 }
 
+/// A point on the geometry face, mapped as a pick would.
 Map_pnt
-point_on(Face *f, float x, float y, float z)
+point_on(Face *geo_face, float x, float y, float z)
 {
-  Map_pnt p{};
-  p.face = f;
-  p.f_type = SRG;
-  p.c_tol = 1e-4f;
-  p.x = x;
-  p.y = y;
-  p.z = z;
-  p.mu_tol = p.mv_tol = 1e-4f;
-  return p;
+  return red_face_point(geo_face, x, y, z, 1e-3f);
 }
 
 int
@@ -266,7 +260,7 @@ TEST_F(GblMeshPages, ConstructionHooksAndRefusedEditsLeaveTheDisplay)
   EXPECT_EQ(gbl_avail_cstrmshsurfpage(), 1);
   EXPECT_EQ(gbl_trdwn_cstrmshsurfpage(), 1);
 
-  Face *bottom = srg_face_on(2, 0), *top = srg_face_on(2, 1);
+  Face *bottom = face_on(GEO_MODEL, 2, 0), *top = face_on(GEO_MODEL, 2, 1);
   ASSERT_NE(bottom, nullptr);
   ASSERT_NE(top, nullptr);
   const std::string before = red_hier_snapshot();
@@ -282,6 +276,15 @@ TEST_F(GblMeshPages, ConstructionHooksAndRefusedEditsLeaveTheDisplay)
   // The element under the point is a four-node face.
   Map_pnt inside = point_on(bottom, 0.25f, 0.25f, 0);
   EXPECT_EQ(gbl_dsp_bemelmtype(&inside), 3);
+
+  // A mesh edge across one quadrilateral, between two of its mesh vertices.
+  MapLine line{point_on(bottom, 0, 0, 0), point_on(bottom, 0.5f, 0.5f, 0)};
+  ASSERT_EQ(gbl_add_me(&line.pt0), 1);
+  EXPECT_EQ(host_display.dspobj_builds, builds + 1);
+  EXPECT_EQ(host_display.last_dspobj, 4);
+  EXPECT_FALSE(red_hier_snapshot() == before);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 TEST_F(GblMeshPages, FacesClearedWithTheVolumeMeshesBesideThem)
@@ -298,7 +301,7 @@ TEST_F(GblMeshPages, FacesClearedWithTheVolumeMeshesBesideThem)
   EXPECT_EQ(meshed_count(inner), 1);
   const std::string kept = red_hier_snapshot();
   // One face: its surface mesh and the volume mesh beside it go.
-  Face *bottom = srg_face_on(2, 0);
+  Face *bottom = face_on(SRG_MODEL, 2, 0);
   ASSERT_NE(bottom, nullptr);
   FaceData fd{bottom, SRG};
   gblFaceCollection faces{1, &fd};
