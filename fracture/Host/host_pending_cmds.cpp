@@ -32,20 +32,13 @@ const char *const host_pending_names[] = {
     "gbl_add_dfe",
     "gbl_add_dfv",
     "gbl_add_dv",
-    "gbl_add_me",
     "gbl_add_ndv",
     "gbl_add_nsv",
     "gbl_add_se",
     "gbl_add_sv",
-    "gbl_avail_cstrmshsurfpage",
     "gbl_avail_geopage",
-    "gbl_avail_msh3dpage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
-    "gbl_bldup_cstrmshcmd",
-    "gbl_bldup_cstrmshsurfpage",
-    "gbl_bldup_msh3dcmd",
-    "gbl_bldup_msh3dpage",
     "gbl_bldup_sdmcmd",
     "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
@@ -53,23 +46,12 @@ const char *const host_pending_names[] = {
     "gbl_del_de",
     "gbl_del_df",
     "gbl_del_dv",
-    "gbl_del_me",
-    "gbl_del_mv",
     "gbl_del_se",
     "gbl_del_sv",
-    "gbl_dsp_bemelmtype",
-    "gbl_dsp_nodecoord",
-    "gbl_move_mv",
-    "gbl_msh3d_nontri_faces",
-    "gbl_msh_deleteFaces",
-    "gbl_msh_delete_allFaces",
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
-    "gbl_msh_hilite_unRegions",
     "gbl_spt_de",
     "gbl_spt_se",
-    "gbl_trdwn_cstrmshsurfpage",
-    "gbl_trdwn_msh3dpage",
     "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
@@ -208,26 +190,12 @@ PENDING_VOID(gbl_add_se, Map_pnt *)
 PENDING_VOID(gbl_del_se, gblEdgeCollection *)
 PENDING_VOID(gbl_spt_se, EdgPnt *)
 PENDING_VOID(gbl_unspt_se, EdgPnt *)
-PENDING_VOID(gbl_msh_deleteFaces, gblFaceCollection *)
-PENDING_VOID(gbl_msh_delete_allFaces)
 PENDING_VOID(gbl_msh_hilite_unFaces)
 PENDING_VOID(gbl_msh_hilite_quality)
-PENDING_VOID(gbl_add_me, Map_pnt *)
-PENDING_VOID(gbl_del_me, EdgPnt *)
-PENDING_VOID(gbl_del_mv, Map_pnt *)
-PENDING_VOID(gbl_move_mv, Map_pnt *, Map_pnt *)
-PENDING_VOID(gbl_dsp_bemelmtype, Map_pnt *)
-PENDING_VOID(gbl_dsp_nodecoord, VtxPnt *)
-PENDING_VOID(gbl_msh_hilite_unRegions)
-PENDING_VOID(gbl_msh3d_nontri_faces)
 PENDING_VOID(gbl_bldup_sdmpage)
 PENDING_VOID(gbl_bldup_sdmcmd)
 PENDING_VOID(gbl_bldup_srgpage)
 PENDING_VOID(gbl_bldup_srgcmd)
-PENDING_VOID(gbl_bldup_cstrmshsurfpage)
-PENDING_VOID(gbl_bldup_cstrmshcmd)
-PENDING_VOID(gbl_bldup_msh3dpage)
-PENDING_VOID(gbl_bldup_msh3dcmd)
 
 int
 gbl_trdwn_sdmpage(void)
@@ -237,18 +205,6 @@ gbl_trdwn_sdmpage(void)
 
 int
 gbl_trdwn_srgpage(void)
-{
-  return 1;
-}
-
-int
-gbl_trdwn_cstrmshsurfpage(void)
-{
-  return 1;
-}
-
-int
-gbl_trdwn_msh3dpage(void)
 {
   return 1;
 }
@@ -267,18 +223,6 @@ gbl_avail_sdmpage(void)
 
 int
 gbl_avail_srgpage(void)
-{
-  return 0;
-}
-
-int
-gbl_avail_cstrmshsurfpage(void)
-{
-  return 0;
-}
-
-int
-gbl_avail_msh3dpage(void)
 {
   return 0;
 }

@@ -7,8 +7,10 @@
 // declaration moves to its page's or module's header when that lands.
 
 #include "Col/col_interp.h"
+#include "Gbl/gbl_cnstrmshpage.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh3dpage.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
@@ -32,20 +34,9 @@ void gbl_add_se(Map_pnt *line);
 void gbl_del_se(gblEdgeCollection *edges);
 void gbl_spt_se(EdgPnt *pt);
 void gbl_unspt_se(EdgPnt *pt);
-// Clearing, highlighting and mesh construction.
-void gbl_msh_deleteFaces(gblFaceCollection *faces);
-void gbl_msh_delete_allFaces(void);
+// Highlighting.
 void gbl_msh_hilite_unFaces(void);
 void gbl_msh_hilite_quality(void);
-void gbl_add_me(Map_pnt *line);
-void gbl_del_me(EdgPnt *pt);
-void gbl_del_mv(Map_pnt *pt);
-void gbl_move_mv(Map_pnt *from, Map_pnt *to);
-void gbl_dsp_bemelmtype(Map_pnt *pt);
-void gbl_dsp_nodecoord(VtxPnt *vt);
-// Volume page.
-void gbl_msh_hilite_unRegions(void);
-void gbl_msh3d_nontri_faces(void);
 
 /// Collectors of lines mapped onto faces, of faces bounded by picked vertices or edges, of
 /// regions with eight corners, and of sweeps.
