@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CrkObj/crk_threed.h"
@@ -69,8 +70,65 @@ crack_shapes()
   return out;
 }
 
+/// The model file written from the model in memory, with the object handles of its crack
+/// table set to 0: they are live handles of the object table, which hands out its slots in an
+/// order of its own after every read, and mean nothing on reading. The table's entries
+/// (handle, type) are found as they are stored: in binary after the table's count, in ASCII
+/// after the end mark of its slot list and before the first crack's type and name. A file in
+/// which they are not found once gives "".
+inline std::string
+written_without_handles(const std::string &path, const char *title, int ascii)
+{
+  std::vector<std::pair<int, int>> entries;
+  std::string first_name;
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int slot = 1; slot <= n; slot++) {
+    OdcObject crk = 0;
+    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk))
+      continue;
+    entries.emplace_back(static_cast<int>(crk),
+                         static_cast<int>(OdcSendMsg(crk, "typeOf", 0, 0, 0, 0, 0, 0)));
+    if (entries.size() == 1)
+      first_name = reinterpret_cast<const char *>(OdcSendMsg(crk, "nameOf", 0, 0, 0, 0, 0, 0));
+  }
+  if (entries.empty())
+    return "";
+  if (gbl_write_fys(path.c_str(), title, ascii) != 1)
+    return "";
+  std::string bytes = slurp(path), stored, masked;
+  auto word = [&](std::string &out, int v) {
+    if (ascii) {
+      out += std::to_string(v) + "\n";
+      return;
+    }
+    for (int k = 0; k < 4; k++)
+      out += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xff);
+  };
+  if (ascii)
+    stored = masked = "\n";
+  for (std::string *s : {&stored, &masked})
+    word(*s, ascii ? -1 : static_cast<int>(entries.size()));
+  for (const auto &[handle, type] : entries) {
+    word(stored, handle);
+    word(stored, type);
+    word(masked, 0);
+    word(masked, type);
+  }
+  if (ascii)
+    for (std::string *s : {&stored, &masked}) {
+      word(*s, entries[0].second);
+      *s += first_name + "\n";
+    }
+  const size_t at = bytes.find(stored);
+  if (at == std::string::npos || bytes.find(stored, at + 1) != std::string::npos)
+    return "";
+  return bytes.replace(at, stored.size(), masked);
+}
+
 /// The model in memory written in both forms, read back, written and read again: same
-/// cracks, fronts and front vertices, and the third write equal to the first.
+/// cracks, fronts and front vertices, and the third write the second byte for byte but for
+/// the crack table's object handles.
 inline void
 expect_crack_round_trip(const char *title)
 {
@@ -83,11 +141,22 @@ expect_crack_round_trip(const char *title)
     const std::string a = base + (ascii ? "_a.afys" : "_a.fys");
     const std::string b = base + (ascii ? "_b.afys" : "_b.fys");
     const std::string c = base + (ascii ? "_c.afys" : "_c.fys");
+    struct Cleanup {
+      std::vector<std::string> files;
+      ~Cleanup()
+      {
+        for (const std::string &p : files) {
+          unlink(p.c_str());
+          unlink((p + ".bck").c_str());
+        }
+      }
+    } cleanup{{a, b, c}};
     int vers[2];
     ASSERT_EQ(gbl_write_fys(a.c_str(), title, ascii), 1);
     gbl_vldrreset();
     ASSERT_EQ(gbl_read_fys(a.c_str(), vers, ascii), 1);
-    ASSERT_EQ(gbl_write_fys(b.c_str(), title, ascii), 1);
+    const std::string second = written_without_handles(b, title, ascii);
+    ASSERT_NE(second, "");
     gbl_vldrreset();
     ASSERT_EQ(gbl_read_fys(b.c_str(), vers, ascii), 1);
     const std::vector<CrackShape> after = crack_shapes();
@@ -105,14 +174,9 @@ expect_crack_round_trip(const char *title)
         }
       }
     }
-    ASSERT_EQ(gbl_write_fys(c.c_str(), title, ascii), 1);
-    // The crack table keeps each crack's live object handle, which alternates between two
-    // slots of the object table from one read to the next; every other byte is the same.
-    EXPECT_TRUE(slurp(c) == slurp(a)) << "the third write is the first";
-    for (const std::string &p : {a, b, c}) {
-      unlink(p.c_str());
-      unlink((p + ".bck").c_str());
-    }
+    const std::string third = written_without_handles(c, title, ascii);
+    ASSERT_NE(third, "");
+    EXPECT_TRUE(third == second) << "the third write is the second";
   }
   gbl_fys_set_date(nullptr);
 }

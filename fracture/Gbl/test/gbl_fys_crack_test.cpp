@@ -1,6 +1,5 @@
 // Cracked models through the model file: a crack read from a geometry file, written in both
-// forms and read back, keeps its fronts and their vertices, and the third write is the first
-// byte for byte.
+// forms and read back, keeps its fronts and their vertices, and the third write is the second.
 #include <gtest/gtest.h>
 
 #include <cstdio>
