@@ -1001,17 +1001,24 @@ gas_ReadCRK(FILE *fp, gasBoolean ascii, int *, int *file_vers)
     gasCrk *e = gas_tb_at<gasCrk>(tb, keys[i]);
     const int type = e->type;
     OdcClass klass = type >= 0 && type <= 4 ? crk.classes[type] : nullptr;
+    if (!klass) {
+      // Said, so that a refused model file does not fail without a word.
+      if (type < 0 || type > 4)
+        printf("gas_ReadCRK(): crack %d has the unknown crack type %d.\n", keys[i], type);
+      else
+        printf("gas_ReadCRK(): no crack class reads crack type %d.\n", type);
+      drop_from(tb, keys, i);
+      return gasFalse;
+    }
     OdcBool ok = 0;
-    OdcObject obj = 0;
     // A crack class reads its object in a form of its own.
     AttSetLineValues(0);
-    if (klass)
-      obj = type == gasShellCrack
-                ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
-                : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
-                                    OdcPtrToArg(file_vers), 0);
+    const OdcObject obj = type == gasShellCrack
+              ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
+              : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
+                                  OdcPtrToArg(file_vers), 0);
     AttSetLineValues(ascii);
-    if (!klass || !ok || !obj) {
+    if (!ok || !obj) {
       drop_from(tb, keys, i);
       return gasFalse;
     }

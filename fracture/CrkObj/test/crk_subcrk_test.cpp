@@ -10,6 +10,7 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_fys.h"
+#include "Gbl/test/gbl_fys_crack.h"
 #include "Host/host_display.h"
 #include "Red/red_crk.h"
 #include "Red/red_stdcrk.h"
@@ -437,6 +438,15 @@ TEST_F(CrkSymCrk, SavedAndReadBackWithItsClass)
   for (const std::string &f : {path, path + ".bck"})
     unlink(f.c_str());
   rmdir(dir.c_str());
+}
+
+// A symmetric crack beside a three-dimensional one, through the model file in both forms:
+// the same cracks with the same fronts vertex by vertex, the third write the first.
+TEST_F(CrkSymCrk, SymmetricAndThreeDCracksRoundTripTheModelFile)
+{
+  ASSERT_EQ(define({3}, {0, 1, 2}, true), 1);
+  make(SurfCrkClass);
+  gbl_fys_crack::expect_crack_round_trip("sym");
 }
 
 TEST(CrkPoint, LocationScriptAndMarker)

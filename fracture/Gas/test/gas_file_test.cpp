@@ -7,6 +7,7 @@
 #include "Gas/gas_mrp.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
+#include "Gas/test/test_crack.h"
 #include "Utl/utl_mm.h"
 #include "gas_test_util.h"
 
@@ -684,20 +685,40 @@ TEST_F(GasFile, VolumeMeshRecordsAreChecked)
   }
 }
 
+// A crack entry of an unknown type, or of a type whose class was never registered, refuses the
+// table with a message naming the type, and leaves no entry behind.
 TEST_F(GasFile, CrackEntriesNeedAKnownType)
 {
-  Bin b;
-  b.i(5).i(8).i(5).i(1).i(1);
-  b.i(0).i(5).zeros(4 * 8);
-  for (int v : {-2, 2, 3, 4, -1})
-    b.i(v);
-  FILE *fp = tmpfile();
-  fwrite(b.s.data(), 1, b.s.size(), fp);
-  rewind(fp);
-  int vers[2] = {3, 2};
-  EXPECT_FALSE(gas_ReadCRK(fp, gasFalse, cur_vers, vers));
-  fclose(fp);
-  int n;
-  EXPECT_EQ(gas_GetNumCRKs(&n), 0); // no entry without its object is left
-  gas_init();
+  const struct {
+    int type;
+    bool classes;
+    const char *said;
+  } cases[] = {{5, true, "unknown crack type 5"},
+               {-1, true, "unknown crack type -1"},
+               {1, false, "no crack class reads crack type 1"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.said);
+    gas_SetCrkClasses(nullptr);
+    if (c.classes)
+      test_crack_register_reader();
+    Bin b;
+    b.i(5).i(8).i(5).i(1).i(1);
+    b.i(0).i(c.type).zeros(4 * 8);
+    for (int v : {-2, 2, 3, 4, -1})
+      b.i(v);
+    FILE *fp = tmpfile();
+    fwrite(b.s.data(), 1, b.s.size(), fp);
+    rewind(fp);
+    int vers[2] = {3, 2};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(gas_ReadCRK(fp, gasFalse, cur_vers, vers));
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(c.said), std::string::npos);
+    fclose(fp);
+    int n;
+    gas_GetNumCRKs(&n);
+    EXPECT_EQ(n, 0); // no entry without its object is left
+    gas_init();
+  }
+  gas_SetCrkClasses(nullptr);
 }

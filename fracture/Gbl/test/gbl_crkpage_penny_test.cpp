@@ -12,6 +12,7 @@
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
+#include "Gbl/test/gbl_fys_crack.h"
 #include "Host/host_crk_dialogs.h"
 #include "Host/host_dialogs.h"
 #include "Host/host_pending.h"
@@ -283,6 +284,8 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_EQ(fronts_in_table(&cracks_read), fronts);
   EXPECT_EQ(cracks_read, cracks);
   EXPECT_EQ(std::vector<size_t>{red_hier_edges(GEO_MODEL).size()}, edges);
+  // The grown crack through the model file in both forms keeps its front vertex by vertex.
+  gbl_fys_crack::expect_crack_round_trip("grown");
 }
 
 } // namespace
