@@ -453,6 +453,39 @@ TEST_F(ZarModels, CutCopyPasteGroupAndUngroupOnTheSelection)
   EXPECT_EQ(n, 4); // f, c, d, e
 }
 
+// The buffers' listings and a selection given as a list of objects.
+TEST_F(ZarModels, BuffersListTheirItemsAndAListBecomesTheSelection)
+{
+  const int m = new_model_in_focus();
+  const OdcObject a = add_point(m, {0, 0, 0}, "a"), b = add_point(m, {1, 0, 0}, "b");
+  testing::internal::CaptureStdout();
+  ZarSelectPrint(select_info);
+  ZarCutPrint(cut_info);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Select Buffer is EmptyCut Buffer is Empty");
+
+  OdcObject two[] = {b, a};
+  _ZarObjList list{2, two};
+  ZarSelectSome(&list);
+  EXPECT_EQ(selected_names(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(select_info->select_model, m);
+  testing::internal::CaptureStdout();
+  ZarSelectPrint(select_info);
+  const std::string listed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(listed.rfind("Select Buffer has 2 items\n", 0), 0u) << listed;
+  EXPECT_NE(listed.find("\tb\n"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("\ta\n"), std::string::npos) << listed;
+
+  ASSERT_EQ(ZarCopy(), 1);
+  testing::internal::CaptureStdout();
+  ZarCutPrint(cut_info);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Cut Buffer has 2 items\n", 0), 0u);
+
+  // An empty list clears the selection.
+  _ZarObjList none{0, nullptr};
+  ZarSelectSome(&none);
+  EXPECT_EQ(select_info->num_selected, 0);
+}
+
 TEST_F(ZarModels, PasteIntoAnotherWindowSelectsOnlyTheCopiesThere)
 {
   const int a = new_model_in_focus();
