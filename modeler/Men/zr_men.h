@@ -9,20 +9,19 @@
 #include "Uik/uik_interp.h"
 
 // The commands of the menus; each list row is X(name). Those of the model table, the
-// selection and the point and curve creation are built; the others are pending and answer
-// "not built yet" until their work lands.
+// selection, the point and curve creation and the patch creation are built; the others are
+// pending and answer "not built yet" until their work lands.
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
   X(ZarShowAll) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)           \
   X(ZarUnGroup) X(ZarAddVertices) X(ZarFileVertices) X(ZarAddCurve) X(ZarDefineArc)                \
-  X(ZarDefineLineSegments)
+  X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
+  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)
 #define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
   X(ZarVertexOn)                                                                                   \
   X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn) X(ZarPatchOff)                          \
-  X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                                             \
-  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly) X(ZarFaceBoundCrv)                       \
-  X(ZarFaceOverlayCrv) X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
+  X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv) X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
   X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
   X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges) X(ZarCutCurveWithPlane)       \
   X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \

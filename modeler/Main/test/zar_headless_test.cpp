@@ -14,6 +14,7 @@
 #include "Main/test/model_fixture.h"
 #include "Main/test/zar_headless_host.h"
 #include "Main/zar_models.h"
+#include "Main/zar_patches.h"
 #include "Main/zar_points.h"
 #include "Main/zar_select.h"
 #include "Uik/uik_global.h"
@@ -41,6 +42,10 @@ int ZarAddCurve(void);
 int ZarDefineLineSegments(void);
 int ZarDefineArc(void);
 int ZarModelAvail(void);
+int ZarDefinePatchByCorners(void);
+int ZarDefinePatchByCurves(void);
+int ZarDefinePatchByCurvesCorners(void);
+int ZarDefinePlanarPoly(void);
 
 namespace {
 
@@ -681,3 +686,313 @@ TEST_F(ZarModels, ClosingTheOnlyWindowLeavesNoModel)
 }
 
 } // namespace
+
+namespace {
+
+int
+item_count(OdcObject model, const char *selector)
+{
+  int n = -1;
+  msg(model, selector, P(&n));
+  return n;
+}
+
+OdcObject
+add_line(OdcObject model, GeoCoord a, GeoCoord b, const char *name)
+{
+  const OdcObject ln = OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b), P(name), 0, 0);
+  msg(model, "addCurve", ln);
+  return ln;
+}
+
+/// The volume the faces enclose (each face a fan from its first vertex).
+double
+enclosed_volume(const DatFile &file)
+{
+  double v = 0.0;
+  for (const DatFace &f : file.faces)
+    for (size_t i = 1; i + 1 < f.loop.size(); ++i) {
+      const GeoCoord &a = f.loop[0], &b = f.loop[i], &c = f.loop[i + 1];
+      v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+            double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+           6.0;
+    }
+  return v;
+}
+
+const char *const kBadPts = "This is not a valid selection for creating a surface patch. / "
+                            "To be valid, the selection must contain 3 or 4 unique";
+const char *const kCoincident = "No patch was added because the new patch would have / "
+                                "been coincident with an already existing patch.";
+const char *const kBadCrvs = "This is not a valid selection for creating a surface patch. / "
+                             "The selected curves do not form a 3 or 4 sided closed region.";
+const char *const kBadCorners = "This is not a valid selection for creating a surface patch. / "
+                                "The selected curves and corners do not match.";
+
+} // namespace
+
+TEST(FindQuadCorners, OrdersByCrossingDiagonalsAndRefusesNonConvexFours)
+{
+  struct Case {
+    GeoCoord in[4];
+    int found;
+    GeoCoord out[4];
+  };
+  const Case cases[] = {
+      // Already in border order, a bow tie, and the other bow tie.
+      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      // A dart: the fourth point inside the triangle of the others.
+      {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}, 0, {}},
+      // A skew four whose diagonals pass 0.2 apart still orders.
+      {{{0, 0, 0}, {1, 1, 0.2f}, {1, 0, 0}, {0, 1, 0.2f}}, 1,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.2f}, {0, 1, 0.2f}}},
+  };
+  for (const Case &c : cases) {
+    GeoCoord out[4] = {};
+    ASSERT_EQ(FindQuadCorners(c.in[0], c.in[1], c.in[2], c.in[3], out), c.found);
+    for (int i = 0; c.found && i < 4; ++i) {
+      EXPECT_FLOAT_EQ(out[i].x, c.out[i].x) << i;
+      EXPECT_FLOAT_EQ(out[i].y, c.out[i].y) << i;
+      EXPECT_FLOAT_EQ(out[i].z, c.out[i].z) << i;
+    }
+  }
+}
+
+TEST_F(ZarModels, PatchesByCornersFromTheSelectedPoints)
+{
+  const int m = new_model_in_focus();
+  struct Case {
+    std::vector<GeoCoord> pts;
+    int made, curves_added;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      // Two of four coincide exactly: a triangle from the three distinct ones.
+      {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 1, 3, {}},
+      // Four in any order make the quadrilateral with four sides.
+      {{{5, 0, 0}, {6, 1, 0}, {6, 0, 0}, {5, 1, 0}}, 1, 4, {}},
+      {{{10, 0, 0}, {14, 0, 0}, {10, 4, 0}, {11, 1, 0}}, 0, 0, {kBadPts}},
+      {{{20, 0, 0}, {21, 0, 0}, {20, 0, 0}}, 0, 0, {kBadPts}},
+  };
+  int k = 0;
+  for (const Case &c : cases) {
+    ZarSelectClear(select_info);
+    for (const GeoCoord &p : c.pts)
+      ZarSelectAdd(select_info, add_point(m, p, ("c" + std::to_string(k++)).c_str()));
+    const int surfaces = item_count(geom(m), "numberOfSurfaces");
+    const int curves = item_count(geom(m), "numberOfCurves");
+    zrt::message_boxes.clear();
+    mod_tbl[m].dirty = 0;
+    EXPECT_EQ(ZarDefinePatchByCorners(), c.made);
+    EXPECT_EQ(zrt::message_boxes, c.said);
+    EXPECT_EQ(item_count(geom(m), "numberOfSurfaces"), surfaces + c.made);
+    EXPECT_EQ(item_count(geom(m), "numberOfCurves"), curves + c.curves_added);
+    EXPECT_EQ(mod_tbl[m].dirty, c.made);
+    EXPECT_EQ(select_info->num_selected, int(c.pts.size())); // the selection stays
+  }
+  // The triangle runs through its corners in selection order: its sides join them in turn.
+  GeoCoord a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
+  for (const auto &[p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+    OdcObject side = 0;
+    GeoCoord s = p, e = q;
+    EXPECT_EQ(msg(geom(m), "joiningCurve", P(&s), P(&e), P(&side)), 1u);
+  }
+  // The same quadrilateral again: refused as coincident, nothing added.
+  ZarSelectClear(select_info);
+  for (GeoCoord p : {GeoCoord{5, 0, 0}, GeoCoord{6, 0, 0}, GeoCoord{6, 1, 0}, GeoCoord{5, 1, 0}})
+    ZarSelectAdd(select_info, add_point(m, p, ("d" + std::to_string(k++)).c_str()));
+  const int surfaces = item_count(geom(m), "numberOfSurfaces");
+  const int curves = item_count(geom(m), "numberOfCurves");
+  zrt::message_boxes.clear();
+  EXPECT_EQ(ZarDefinePatchByCorners(), 0);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kCoincident});
+  EXPECT_EQ(item_count(geom(m), "numberOfSurfaces"), surfaces);
+  EXPECT_EQ(item_count(geom(m), "numberOfCurves"), curves);
+}
+
+TEST_F(ZarModels, PatchesByALoopOfCurvesInAnyOrderAndOrientation)
+{
+  const int m = new_model_in_focus();
+  const OdcObject g = geom(m);
+  // The unit square's sides, out of order and two of them running backwards.
+  const OdcObject right = add_line(g, {1, 0, 0}, {1, 1, 0}, "right");
+  const OdcObject left = add_line(g, {0, 0, 0}, {0, 1, 0}, "left");
+  const OdcObject bottom = add_line(g, {1, 0, 0}, {0, 0, 0}, "bottom");
+  const OdcObject top = add_line(g, {1, 1, 0}, {0, 1, 0}, "top");
+  for (OdcObject c : {right, left, bottom, top})
+    ZarSelectAdd(select_info, c);
+  EXPECT_EQ(ZarDefinePatchByCurves(), 1);
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  EXPECT_EQ(item_count(g, "numberOfSurfaces"), 1);
+  EXPECT_EQ(mod_tbl[m].dirty, 1);
+  EXPECT_EQ(selected_names(), (std::vector<std::string>{"right", "left", "bottom", "top"}));
+  // Again: the existing patch is handed back and reported.
+  OdcObject loop[4] = {top, bottom, left, right}, patch = 0;
+  EXPECT_EQ(Zar_PatchByCurves(4, loop, &patch, 1), 0);
+  EXPECT_NE(patch, 0u);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kCoincident});
+  // The loop came back in loop order: each curve meets the next.
+  EXPECT_EQ(loop[0], top);
+  EXPECT_EQ(loop[1], left);
+  EXPECT_EQ(loop[2], bottom);
+  EXPECT_EQ(loop[3], right);
+  // A gap above the smallest tolerance (0.001 of the unit sides) leaves an open loop, and a
+  // gap within it closes.
+  struct Gap {
+    float gap;
+    int made;
+  };
+  for (const Gap gp : {Gap{0.01f, 0}, Gap{0.0004f, 1}}) {
+    const float x = 10.0f;
+    OdcObject sides[3] = {add_line(g, {x, 0, 0}, {x + 1, 0, 0}, "s0"),
+                          add_line(g, {x + 1, 0, 0}, {x, 1, 0}, "s1"),
+                          add_line(g, {x, 1, 0}, {x, gp.gap, 0}, "s2")};
+    zrt::message_boxes.clear();
+    const int before = item_count(g, "numberOfSurfaces");
+    OdcObject made = 0;
+    EXPECT_EQ(Zar_PatchByCurves(3, sides, &made, 0), gp.made) << gp.gap;
+    EXPECT_EQ(item_count(g, "numberOfSurfaces"), before + gp.made);
+    EXPECT_EQ(zrt::message_boxes,
+              gp.made ? std::vector<std::string>{} : std::vector<std::string>{kBadCrvs});
+    for (OdcObject s : sides)
+      if (!gp.made) {
+        msg(g, "deleteCurve", s);
+        msg(s, "free");
+      }
+  }
+}
+
+TEST_F(ZarModels, PatchesByCurvesAndCornersWithSidesOfSeveralCurves)
+{
+  const int m = new_model_in_focus();
+  const OdcObject g = geom(m);
+  const GeoCoord c0{0, 0, 0}, c1{2, 0, 0}, c2{2, 2, 0}, c3{0, 2, 0}, mid{1, 0, 0};
+  const OdcObject corners[4] = {add_point(m, c0, "k0"), add_point(m, c1, "k1"),
+                                add_point(m, c2, "k2"), add_point(m, c3, "k3")};
+  add_point(m, mid, "between");
+  const OdcObject curves[5] = {add_line(g, c3, c2, "t"), add_line(g, c0, mid, "b0"),
+                               add_line(g, c1, c2, "r"), add_line(g, c1, mid, "b1"),
+                               add_line(g, c3, c0, "l")};
+  for (OdcObject c : curves)
+    ZarSelectAdd(select_info, c);
+  for (OdcObject p : corners)
+    ZarSelectAdd(select_info, p);
+  EXPECT_EQ(ZarDefinePatchByCurvesCorners(), 1);
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  ASSERT_EQ(item_count(g, "numberOfSurfaces"), 1);
+  EXPECT_EQ(mod_tbl[m].dirty, 1);
+  // The same once more: the equal patch is reported.
+  EXPECT_EQ(ZarDefinePatchByCurvesCorners(), 0);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kCoincident});
+  EXPECT_EQ(item_count(g, "numberOfSurfaces"), 1);
+
+  // A curve end on no corner and no model point.
+  const GeoCoord stray{11, 0, 0}, d0{10, 0, 0}, d1{12, 0, 0}, d2{12, 2, 0}, d3{10, 2, 0};
+  OdcObject pts[4] = {add_point(m, d0, "e0"), add_point(m, d1, "e1"), add_point(m, d2, "e2"),
+                      add_point(m, d3, "e3")};
+  OdcObject loop[5] = {add_line(g, d0, stray, "u0"), add_line(g, stray, d1, "u1"),
+                       add_line(g, d1, d2, "u2"), add_line(g, d2, d3, "u3"),
+                       add_line(g, d3, d0, "u4")};
+  zrt::message_boxes.clear();
+  OdcObject patch = 0;
+  EXPECT_EQ(Zar_PatchByCurvesCorners(5, loop, 4, pts, &patch, 0), 0);
+  EXPECT_EQ(patch, 0u);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kBadCorners});
+  // With the point there the loop closes: three corners of the four given are too few sides
+  // only when a corner is missed, so all four make the patch.
+  add_point(m, stray, "e_mid");
+  zrt::message_boxes.clear();
+  EXPECT_EQ(Zar_PatchByCurvesCorners(5, loop, 4, pts, &patch, 0), 1);
+  EXPECT_NE(patch, 0u);
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  // A loop that does not come back to its first corner.
+  OdcObject open[3] = {loop[2], loop[3], loop[4]};
+  OdcObject from[3] = {pts[1], pts[2], pts[0]};
+  zrt::message_boxes.clear();
+  EXPECT_EQ(Zar_PatchByCurvesCorners(3, open, 3, from, &patch, 1), 0);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kBadCorners});
+}
+
+TEST_F(ZarModels, PlanarPolygonsThroughEveryDistinctPoint)
+{
+  const int m = new_model_in_focus();
+  const GeoCoord hexagon[6] = {{2, 0, 0}, {1, 1.7f, 0}, {-1, 1.7f, 0},
+                               {-2, 0, 0}, {-1, -1.7f, 0}, {1, -1.7f, 0}};
+  for (int i = 0; i < 6; ++i)
+    ZarSelectAdd(select_info, add_point(m, hexagon[i], ("h" + std::to_string(i)).c_str()));
+  ZarSelectAdd(select_info, add_point(m, hexagon[2], "again"));
+  EXPECT_EQ(ZarDefinePlanarPoly(), 1);
+  ASSERT_EQ(item_count(geom(m), "numberOfSurfaces"), 1);
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  // The polygon holds the six points in order: its record in the model's script.
+  const std::string path = file("hex.mod");
+  FILE *fd = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fd, nullptr);
+  msg(geom(m), "script", P(fd));
+  std::fclose(fd);
+  const std::string script = slurp(path);
+  const size_t line = script.find("define pln_patch");
+  std::istringstream words(line == std::string::npos ? script : script.substr(line));
+  std::vector<float> numbers;
+  for (std::string w; words >> w;) {
+    char *end = nullptr;
+    const float v = std::strtof(w.c_str(), &end);
+    if (end && *end == 0 && end != w.c_str())
+      numbers.push_back(v);
+  }
+  ASSERT_GE(numbers.size(), 18u) << script;
+  const size_t first = numbers.size() - 18;
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(numbers[first + 3 * i], hexagon[i].x) << i;
+    EXPECT_FLOAT_EQ(numbers[first + 3 * i + 1], hexagon[i].y) << i << script;
+  }
+  ZarSelectClear(select_info);
+  for (int i = 0; i < 6; ++i)
+    ZarSelectAdd(select_info, add_point(m, hexagon[i], ("r" + std::to_string(i)).c_str()));
+  // The same again is coincident; two distinct points make nothing and say nothing.
+  EXPECT_EQ(ZarDefinePlanarPoly(), 0);
+  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{kCoincident});
+  ZarSelectClear(select_info);
+  ZarSelectAdd(select_info, add_point(m, {5, 5, 5}, "q0"));
+  ZarSelectAdd(select_info, add_point(m, {6, 5, 5}, "q1"));
+  ZarSelectAdd(select_info, add_point(m, {5, 5, 5}, "q2"));
+  zrt::message_boxes.clear();
+  EXPECT_EQ(ZarDefinePlanarPoly(), 0);
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  EXPECT_EQ(item_count(geom(m), "numberOfSurfaces"), 1);
+}
+
+TEST_F(ZarModels, ABoxOfPatchesByCornersIsOneClosedRegionInItsGeometryFile)
+{
+  const int m = new_model_in_focus();
+  OdcObject corner[8];
+  for (int i = 0; i < 8; ++i)
+    corner[i] = add_point(m, {float(i & 1), float(i >> 1 & 1), float(i >> 2)},
+                          ("P" + std::to_string(i)).c_str());
+  // Each face's corners run anticlockwise seen from outside.
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto &f : faces) {
+    ZarSelectClear(select_info);
+    // Picked across a diagonal: the command orders them.
+    for (int k : {f[0], f[2], f[1], f[3]})
+      ZarSelectAdd(select_info, corner[k]);
+    ASSERT_EQ(ZarDefinePatchByCorners(), 1);
+  }
+  EXPECT_TRUE(zrt::message_boxes.empty());
+  EXPECT_EQ(item_count(geom(m), "numberOfSurfaces"), 6);
+  EXPECT_EQ(item_count(geom(m), "numberOfCurves"), 12); // each edge shared by two patches
+  const std::string base = dir_ + "made_box", path = file("made_box.dat");
+  zrt::file_answer = base.c_str();
+  ASSERT_EQ(ZarWriteFSYSFile(0), 1);
+  DatFile read;
+  std::string why;
+  ASSERT_TRUE(dat_read(slurp(path), &read, &why)) << why;
+  ASSERT_EQ(read.faces.size(), 6u) << slurp(path);
+  EXPECT_TRUE(dat_one_closed_region(read, &why)) << why << slurp(path);
+  // The blended sides put the corners within float rounding (1.5e-8) of the cube's.
+  EXPECT_NEAR(std::fabs(enclosed_volume(read)), 1.0, 1e-6) << slurp(path);
+}
