@@ -4,6 +4,7 @@
 #include "Gsw/gsw_tdg.h"
 
 #include "Gbl/gbl_mshsurfpage.h"
+#include "Gbl/gbl_sdvpage.h"
 
 #include <cstdio>
 
@@ -133,14 +134,7 @@ gbl_trdwn_mappedmshsurfpage(void)
 int
 gbl_avail_mshsurfpage(void)
 {
-  if (!model_loaded() || gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) == 1)
-    return 0;
-  static const Gbl_message flags[] = {TST_GEO_DNGEDGES, TST_GEO_DNGFACES, TST_SDM_DNGEDGES,
-                                      TST_SDM_DNGFACES, TST_SRG_DNGEDGES};
-  for (Gbl_message m : flags)
-    if (gbl_vldrcurr(m, 0, 0) == 1)
-      return 0;
-  return 1;
+  return gbl_mesh_pages_avail();
 }
 
 void

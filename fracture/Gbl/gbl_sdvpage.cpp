@@ -155,14 +155,7 @@ gbl_trdwn_sdvpage(void)
 int
 gbl_avail_sdvpage(void)
 {
-  if (!model_loaded() || gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) == 1)
-    return 0;
-  static const Gbl_message flags[] = {TST_GEO_DNGEDGES, TST_GEO_DNGFACES, TST_SDM_DNGEDGES,
-                                      TST_SDM_DNGFACES, TST_SRG_DNGEDGES};
-  for (Gbl_message m : flags)
-    if (gbl_vldrcurr(m, 0, 0) == 1)
-      return 0;
-  return 1;
+  return gbl_mesh_pages_avail();
 }
 
 void

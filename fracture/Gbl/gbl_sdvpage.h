@@ -18,6 +18,9 @@ void gbl_bldup_sdvpage(void);
 int gbl_trdwn_sdvpage(void);
 /// 1 with a model that is not being opened and no dangling-entity flag set, else 0.
 int gbl_avail_sdvpage(void);
+/// Whether a meshing page (subdivision, surfaces, volumes, mesh construction) may open: a model
+/// is read and is not an open model, and no level has dangling edges or faces.
+int gbl_mesh_pages_avail(void);
 /// Before every command of the page: the subdivision level shown, the page's levels current.
 void gbl_bldup_sdvcmd(void);
 
