@@ -1,6 +1,6 @@
 // The spectrum editor's update rules as a table of edits with the spectrum they leave, the
 // cell-leaving rule, the cycle rows shown, the plot points and the saved file name.
-#include "Ftg/FtgSpectEdit.h"
+#include "Ftg/FtgLoadEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Edit {
 };
 
 struct Editor {
-  FtgSpectEditRec ed{ftg_spect_new(), 0, 0, 0};
+  FtgLoadEditRec ed{ftg_load_edit_new(), 0, 0, 0};
   ~Editor() { FtgFreeSpectrum(ed.spectrum); }
   // Sheet -1 selects the block whose id is the text, as entering its row does.
   void apply(const Edit &e)
@@ -27,20 +27,20 @@ struct Editor {
     if (e.sheet < 0)
       ed.cur_block = std::atoi(e.text);
     else
-      ftg_spect_apply(&ed, e.sheet, e.row, e.col, e.text, e.repeat_empty);
+      ftg_load_edit_apply(&ed, e.sheet, e.row, e.col, e.text, e.repeat_empty);
   }
 };
 
-TEST(FtgSpectEdit, EditsBuildTheSpectrum)
+TEST(FtgLoadEdit, EditsBuildTheSpectrum)
 {
   struct Case {
     const char *what;
     std::vector<Edit> edits;
-    std::function<void(const FtgSpectEditRec &)> check;
+    std::function<void(const FtgLoadEditRec &)> check;
   } cases[] = {
       {"block id in row 1 of an empty editor",
        {{FTG_BLOCK_SHEET, 1, 1, "3", 1}},
-       [](const FtgSpectEditRec &e) {
+       [](const FtgLoadEditRec &e) {
          ASSERT_EQ(e.spectrum->schedule_size, 1);
          EXPECT_EQ(e.spectrum->block_schedule[0].block_id, 3);
          EXPECT_EQ(e.spectrum->block_schedule[0].repeat_count, 1);
@@ -54,7 +54,7 @@ TEST(FtgSpectEdit, EditsBuildTheSpectrum)
         {-1, 0, 0, "1", 0},
         {FTG_CYCLE_SHEET, 1, 2, "5", 0},
         {FTG_BLOCK_SHEET, 4, 1, "1", 1}},
-       [](const FtgSpectEditRec &e) {
+       [](const FtgLoadEditRec &e) {
          ASSERT_EQ(e.spectrum->schedule_size, 4);
          EXPECT_EQ(e.spectrum->block_schedule[2].block_id, 0);
          EXPECT_EQ(e.spectrum->block_schedule[2].repeat_count, 0);
@@ -65,7 +65,7 @@ TEST(FtgSpectEdit, EditsBuildTheSpectrum)
        }},
       {"first cycle value of an empty editor",
        {{FTG_CYCLE_SHEET, 1, 2, "2.5", 0}},
-       [](const FtgSpectEditRec &e) {
+       [](const FtgLoadEditRec &e) {
          FtgSpectrum s = e.spectrum;
          ASSERT_EQ(s->schedule_size, 1);
          EXPECT_EQ(s->block_schedule[0].block_id, 1);
@@ -83,14 +83,14 @@ TEST(FtgSpectEdit, EditsBuildTheSpectrum)
        }},
       {"event id above the events and a later repeat",
        {{FTG_EVENT_SHEET, 1, 1, "2", 1}, {FTG_EVENT_SHEET, 1, 2, "7", 0}},
-       [](const FtgSpectEditRec &e) {
+       [](const FtgLoadEditRec &e) {
          EXPECT_EQ(e.spectrum->num_events, 2);
          EXPECT_EQ(e.spectrum->block_list[0].event_schedule[0].event_id, 2);
          EXPECT_EQ(e.spectrum->block_list[0].event_schedule[0].repeat_count, 7);
        }},
       {"texts that are no number change nothing",
        {{FTG_BLOCK_SHEET, 1, 1, "x", 1}, {FTG_CYCLE_SHEET, 1, 1, "", 0}},
-       [](const FtgSpectEditRec &e) {
+       [](const FtgLoadEditRec &e) {
          EXPECT_EQ(e.spectrum->schedule_size, 0);
          EXPECT_EQ(e.spectrum->num_blocks, 0);
          EXPECT_EQ(e.spectrum->num_events, 0);
@@ -105,26 +105,26 @@ TEST(FtgSpectEdit, EditsBuildTheSpectrum)
   }
 }
 
-TEST(FtgSpectEdit, LeavingACellAppliesOnlyAChange)
+TEST(FtgLoadEdit, LeavingACellAppliesOnlyAChange)
 {
   Editor ed;
-  EXPECT_EQ(ftg_spect_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 1, 1, nullptr, "2", 1), 1);
+  EXPECT_EQ(ftg_load_edit_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 1, 1, nullptr, "2", 1), 1);
   EXPECT_EQ(ed.ed.dirty, 1);
   EXPECT_EQ(ed.ed.spectrum->num_blocks, 2);
   ed.ed.dirty = 0;
-  EXPECT_EQ(ftg_spect_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 1, 0, "2", "2", 0), 0);
+  EXPECT_EQ(ftg_load_edit_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 1, 0, "2", "2", 0), 0);
   EXPECT_EQ(ed.ed.dirty, 0) << "unchanged leaves dirty as it was";
   ed.ed.dirty = 1;
-  EXPECT_EQ(ftg_spect_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 2, 1, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(ftg_load_edit_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 2, 1, nullptr, nullptr, 0), 0);
   EXPECT_EQ(ed.ed.dirty, 1);
-  EXPECT_EQ(ftg_spect_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 2, 0, "", "4", 0), 1);
+  EXPECT_EQ(ftg_load_edit_leave_cell(&ed.ed, FTG_BLOCK_SHEET, 1, 2, 0, "", "4", 0), 1);
   EXPECT_EQ(ed.ed.spectrum->block_schedule[0].repeat_count, 4);
 }
 
-TEST(FtgSpectEdit, RowsPlotAndFileName)
+TEST(FtgLoadEdit, RowsPlotAndFileName)
 {
-  EXPECT_EQ(ftg_spect_cycle_rows(150), 99);
-  EXPECT_EQ(ftg_spect_cycle_rows(12), 12);
+  EXPECT_EQ(ftg_load_edit_cycle_rows(150), 99);
+  EXPECT_EQ(ftg_load_edit_cycle_rows(12), 12);
 
   Editor ed;
   ed.apply({FTG_CYCLE_SHEET, 1, 1, "1", 0});
@@ -132,7 +132,7 @@ TEST(FtgSpectEdit, RowsPlotAndFileName)
   float *x = nullptr, *y = nullptr;
   int alloc = 0;
   for (int view = 0; view < 3; view++) {
-    ASSERT_EQ(ftg_spect_plot(&ed.ed, view, &x, &y, &alloc), 3) << view;
+    ASSERT_EQ(ftg_load_edit_plot(&ed.ed, view, &x, &y, &alloc), 3) << view;
     const float want[3][2] = {{0, 1}, {0.5f, 2}, {1, 0}};
     for (int i = 0; i < 3; i++) {
       EXPECT_EQ(x[i], want[i][0]) << view << " " << i;
@@ -141,7 +141,7 @@ TEST(FtgSpectEdit, RowsPlotAndFileName)
   }
   EXPECT_EQ(alloc, 3);
   Editor empty;
-  EXPECT_EQ(ftg_spect_plot(&empty.ed, 0, &x, &y, &alloc), 0);
+  EXPECT_EQ(ftg_load_edit_plot(&empty.ed, 0, &x, &y, &alloc), 0);
   utl_free(x);
   utl_free(y);
 
@@ -151,7 +151,7 @@ TEST(FtgSpectEdit, RowsPlotAndFileName)
                {"", ".fsf"}};
   for (auto n : names) {
     char out[80];
-    ftg_spect_file_name(n.in, out, sizeof out);
+    ftg_load_edit_file_name(n.in, out, sizeof out);
     EXPECT_STREQ(out, n.out) << n.in;
   }
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Ftg/FtgLoadHistory.h"
-#include "Ftg/FtgSpectEdit.h"
+#include "Ftg/FtgLoadEdit.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Utl/utl_outfile.h"
@@ -40,7 +40,7 @@ namespace {
 struct FtgSpectDataRec {
   Widget blk_sht, event_sht, cycle_sht, spect_plot, event_lab, cycle_lab, db, frame, name_field;
   char name[80];
-  FtgSpectEditRec edit; // spectrum, selection and dirty flag
+  FtgLoadEditRec edit; // spectrum, selection and dirty flag
   int num_allocated;
   float *cycles;
   float *loads;
@@ -189,7 +189,7 @@ FillCycleSchedule(int b, int e)
   if (b == 0 || !valid_event(e))
     return;
   const FtgEvent &ev = spect()->event_list[e - 1];
-  const int n = ftg_spect_cycle_rows(ev.num_cycles);
+  const int n = ftg_load_edit_cycle_rows(ev.num_cycles);
   for (int r = 1; r <= n; r++) {
     char t[32];
     std::snprintf(t, sizeof t, "%g", double(ev.min_values[r - 1]));
@@ -210,7 +210,7 @@ show_points(int n)
 void
 FtgUpdatePlot(void)
 {
-  const int n = ftg_spect_plot(&def_spect.edit, def_spect.plot_type, &def_spect.cycles,
+  const int n = ftg_load_edit_plot(&def_spect.edit, def_spect.plot_type, &def_spect.cycles,
                                &def_spect.loads, &def_spect.num_allocated);
   if (n > 0)
     show_points(n);
@@ -266,14 +266,14 @@ InitSpect(void)
     FillBlockSchedule();
     FillEventSchedule(def_spect.edit.cur_block);
     FillCycleSchedule(def_spect.edit.cur_block, def_spect.edit.cur_event);
-    const int n = ftg_spect_plot(&def_spect.edit, 0, &def_spect.cycles, &def_spect.loads,
+    const int n = ftg_load_edit_plot(&def_spect.edit, 0, &def_spect.cycles, &def_spect.loads,
                                  &def_spect.num_allocated);
     if (n > 0)
       show_points(n);
     else
       empty_plot();
   } else {
-    def_spect.edit.spectrum = ftg_spect_new();
+    def_spect.edit.spectrum = ftg_load_edit_new();
     VyxLabelSetText(def_spect.event_lab, "Event Schedule: Block [-]");
     VyxLabelSetText(def_spect.cycle_lab, "Cycles: Event [-]");
     empty_plot();
@@ -305,7 +305,7 @@ commit_cell(void)
   FtgSpectrum s = spect();
   const int had_blocks = s ? s->num_blocks : 0;
   const int had_events = s ? s->num_events : 0;
-  if (ftg_spect_leave_cell(&def_spect.edit, kind, def_spect.old_row, def_spect.old_col,
+  if (ftg_load_edit_leave_cell(&def_spect.edit, kind, def_spect.old_row, def_spect.old_col,
                            def_spect.old_null,
                            def_spect.old_null ? nullptr : def_spect.old_text.c_str(), now,
                            repeat_empty)) {
@@ -342,7 +342,7 @@ SaveFile(void)
   if (!chosen || !chosen[0])
     return 0;
   char file[1024];
-  ftg_spect_file_name(chosen, file, sizeof file);
+  ftg_load_edit_file_name(chosen, file, sizeof file);
   UtlOutFile out;
   if (!utl_out_open(file, &out)) {
     char line[1100];

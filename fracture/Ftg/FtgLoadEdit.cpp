@@ -1,6 +1,6 @@
 // The update rules of the load-spectrum editor: cell edits applied to the spectrum, the
 // plot points of a view and the name of a saved spectrum file.
-#include "Ftg/FtgSpectEdit.h"
+#include "Ftg/FtgLoadEdit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +69,7 @@ ensure_events(FtgSpectrum s, int n)
 
 // Block 1 scheduled once, made and selected when the spectrum has no block.
 void
-first_block(FtgSpectEdit ed)
+first_block(FtgLoadEdit ed)
 {
   FtgSpectrum s = ed->spectrum;
   if (s->num_blocks > 0)
@@ -84,7 +84,7 @@ first_block(FtgSpectEdit ed)
 }
 
 int
-update_block(FtgSpectEdit ed, int r, int c, int v, int repeat_empty)
+update_block(FtgLoadEdit ed, int r, int c, int v, int repeat_empty)
 {
   FtgSpectrum s = ed->spectrum;
   if (s->schedule_size < r) {
@@ -105,7 +105,7 @@ update_block(FtgSpectEdit ed, int r, int c, int v, int repeat_empty)
 }
 
 int
-update_event(FtgSpectEdit ed, int r, int c, int v, int repeat_empty)
+update_event(FtgLoadEdit ed, int r, int c, int v, int repeat_empty)
 {
   FtgSpectrum s = ed->spectrum;
   first_block(ed);
@@ -130,7 +130,7 @@ update_event(FtgSpectEdit ed, int r, int c, int v, int repeat_empty)
 }
 
 int
-update_cycles(FtgSpectEdit ed, int r, int c, float v)
+update_cycles(FtgLoadEdit ed, int r, int c, float v)
 {
   FtgSpectrum s = ed->spectrum;
   first_block(ed);
@@ -161,18 +161,18 @@ update_cycles(FtgSpectEdit ed, int r, int c, float v)
 } // namespace
 
 FtgSpectrum
-ftg_spect_new(void)
+ftg_load_edit_new(void)
 {
   return static_cast<FtgSpectrum>(utl_calloc(1, sizeof(FtgSpectrumRec)));
 }
 
 int
-ftg_spect_apply(FtgSpectEdit ed, int sheet, int row, int col, const char *text, int repeat_empty)
+ftg_load_edit_apply(FtgLoadEdit ed, int sheet, int row, int col, const char *text, int repeat_empty)
 {
   if (!ed || row < 1 || col < 1 || col > 2)
     return 0;
   if (!ed->spectrum)
-    ed->spectrum = ftg_spect_new();
+    ed->spectrum = ftg_load_edit_new();
   if (sheet == FTG_CYCLE_SHEET) {
     float v;
     return read_float(text, &v) ? update_cycles(ed, row, col, v) : 0;
@@ -188,7 +188,7 @@ ftg_spect_apply(FtgSpectEdit ed, int sheet, int row, int col, const char *text, 
 }
 
 int
-ftg_spect_leave_cell(FtgSpectEdit ed, int sheet, int row, int col, int entered_null,
+ftg_load_edit_leave_cell(FtgLoadEdit ed, int sheet, int row, int col, int entered_null,
                      const char *entered_text, const char *now_text, int repeat_empty)
 {
   if (!ed)
@@ -201,18 +201,18 @@ ftg_spect_leave_cell(FtgSpectEdit ed, int sheet, int row, int col, int entered_n
   if (!changed)
     return 0;
   ed->dirty = 1;
-  ftg_spect_apply(ed, sheet, row, col, now_text, repeat_empty);
+  ftg_load_edit_apply(ed, sheet, row, col, now_text, repeat_empty);
   return 1;
 }
 
 int
-ftg_spect_cycle_rows(int num_cycles)
+ftg_load_edit_cycle_rows(int num_cycles)
 {
   return num_cycles < 0 ? 0 : num_cycles > 99 ? 99 : num_cycles;
 }
 
 int
-ftg_spect_plot(const FtgSpectEditRec *ed, int view, float **x, float **y, int *allocated)
+ftg_load_edit_plot(const FtgLoadEditRec *ed, int view, float **x, float **y, int *allocated)
 {
   if (!ed || !ed->spectrum || !x || !y || !allocated)
     return 0;
@@ -244,7 +244,7 @@ ftg_spect_plot(const FtgSpectEditRec *ed, int view, float **x, float **y, int *a
 }
 
 void
-ftg_spect_file_name(const char *name, char *out, size_t size)
+ftg_load_edit_file_name(const char *name, char *out, size_t size)
 {
   if (!out || size == 0)
     return;

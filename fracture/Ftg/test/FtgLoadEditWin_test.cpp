@@ -132,14 +132,14 @@ const std::vector<std::string> kSaveQuestion = {"Do you wish to save and retain 
 const std::vector<std::string> kNoCycles = {"There are no load cycles defined in this",
                                             "spectrum.  Do you wish to continue?"};
 
-class FtgSpectWin : public ::testing::Test {
+class FtgLoadEditWin : public ::testing::Test {
 protected:
   void SetUp() override
   {
     ASSERT_TRUE(xth::open(1300, 1000));
     xth::watchdog(120);
     xth::move_to(toplevel, 650, 500);
-    snprintf(dir_, sizeof dir_, "/tmp/ftg_spect_%d_XXXXXX", int(getpid()));
+    snprintf(dir_, sizeof dir_, "/tmp/ftg_load_edit_%d_XXXXXX", int(getpid()));
     ASSERT_NE(mkdtemp(dir_), nullptr);
   }
   void TearDown() override
@@ -179,7 +179,7 @@ protected:
   std::vector<std::string> made_;
 };
 
-TEST_F(FtgSpectWin, TypedCyclesSavedAtOnceReadBackEqual)
+TEST_F(FtgLoadEditWin, TypedCyclesSavedAtOnceReadBackEqual)
 {
   const std::string base = path("two");
   path("two.fsf");
@@ -230,7 +230,7 @@ TEST_F(FtgSpectWin, TypedCyclesSavedAtOnceReadBackEqual)
   FtgFreeSpectrum(s);
 }
 
-TEST_F(FtgSpectWin, DismissAsksOnlyWhatItMust)
+TEST_F(FtgLoadEditWin, DismissAsksOnlyWhatItMust)
 {
   const std::string saved = path("kept.fsf");
   // Typed, then "Dismiss" while still in the cell: the edit counts and is offered for saving.
@@ -294,7 +294,7 @@ TEST_F(FtgSpectWin, DismissAsksOnlyWhatItMust)
   EXPECT_EQ(r, 0);
 }
 
-TEST_F(FtgSpectWin, SpectrumHandedOutOutlivesWhatTheEditorDoesNext)
+TEST_F(FtgLoadEditWin, SpectrumHandedOutOutlivesWhatTheEditorDoesNext)
 {
   FtgSpectrum mine = nullptr;
   const std::string one = path("one.fsf");
