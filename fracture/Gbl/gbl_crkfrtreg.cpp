@@ -55,7 +55,8 @@ geo_level()
 }
 
 template <class T>
-std::vector<T> list_of(lstHandle l)
+std::vector<T>
+list_of(lstHandle l)
 {
   std::vector<T> out;
   for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
@@ -140,40 +141,44 @@ parallel_faces(GblTube *t)
           {p0, q1, p1, q0}, {p0, q0, p1, q1}, {q0, p0, q1, p1}, {p1, q0, p0, q1}};
       if (!p0 || !p1 || !q0 || !q1)
         return 0;
-      // Faces made from the orders in turn until one is accepted.
+      // Faces made from the orders in turn until one is accepted. A sector whose corners are
+      // not coplanar (a front grown a little out of its plane, its stations' bases turning
+      // from one to the next) is made as a B-spline face from the same edges.
       bool made = false;
-      for (const std::vector<Edge *> &order : orders) {
-        std::vector<EdgeData> d;
-        for (Edge *e : order)
-          d.push_back({e, GEO});
-        Vertex *vb = nullptr, *ve = nullptr;
-        Region *r = nullptr;
-        VtData corners[8] = {};
-        int nc = 0;
-        geo_level();
-        if (gbl_chk_face_edges(d.data(), 4, &vb, &ve) != 1)
-          continue;
-        geo_level();
-        if (gbl_chk_reg_edges(d.data(), 4, &r) != 1)
-          continue;
-        geo_level();
-        if (gbl_chk_corners(4, d.data(), corners, &nc, vb, ve) != 1)
-          continue;
-        geo_level();
-        CreateFaceDsc fd{};
-        fd.reg.region = r;
-        fd.reg.r_type = GEO;
-        fd.n_edges = 4;
-        fd.edges = d.data();
-        fd.v_begin = vb;
-        fd.n_corners = nc;
-        fd.corners = corners;
-        fd.face_type = 0;
-        const int ok = GblCreateNewFace(&fd, &f, 0);
-        geo_level();
-        if (ok == 1 && f) {
-          made = true;
-          break;
+      for (int face_type = 0; face_type < 2 && !made; face_type++) {
+        for (const std::vector<Edge *> &order : orders) {
+          std::vector<EdgeData> d;
+          for (Edge *e : order)
+            d.push_back({e, GEO});
+          Vertex *vb = nullptr, *ve = nullptr;
+          Region *r = nullptr;
+          VtData corners[8] = {};
+          int nc = 0;
+          geo_level();
+          if (gbl_chk_face_edges(d.data(), 4, &vb, &ve) != 1)
+            continue;
+          geo_level();
+          if (gbl_chk_reg_edges(d.data(), 4, &r) != 1)
+            continue;
+          geo_level();
+          if (gbl_chk_corners(4, d.data(), corners, &nc, vb, ve) != 1)
+            continue;
+          geo_level();
+          CreateFaceDsc fd{};
+          fd.reg.region = r;
+          fd.reg.r_type = GEO;
+          fd.n_edges = 4;
+          fd.edges = d.data();
+          fd.v_begin = vb;
+          fd.n_corners = nc;
+          fd.corners = corners;
+          fd.face_type = face_type;
+          const int ok = GblCreateNewFace(&fd, &f, 0);
+          geo_level();
+          if (ok == 1 && f) {
+            made = true;
+            break;
+          }
         }
       }
       if (!made)
@@ -253,7 +258,9 @@ tag_edge(Edge *e, int crk_num)
 // The copy of a geometry-level entity on a lower level (1 SDM, 2 SRG), or null.
 template <class T>
 T *
-lower_copy(T *geo, int level, char *(*geo_fn)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg),
+lower_copy(T *geo,
+           int level,
+           char *(*geo_fn)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg),
            char *(*sdm_fn)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg))
 {
   if (!geo || !geo->a_ptr)
@@ -280,10 +287,9 @@ face_copy(Face *f, int level)
 int
 segments_of(Edge *srg)
 {
-  return srg && srg->a_ptr
-             ? static_cast<int>(reinterpret_cast<intptr_t>(
-                   sas_srg_edge(GET_NSEG_SE, attr(srg->a_ptr), 0, 0, 0)))
-             : 0;
+  return srg && srg->a_ptr ? static_cast<int>(reinterpret_cast<intptr_t>(
+                                 sas_srg_edge(GET_NSEG_SE, attr(srg->a_ptr), 0, 0, 0)))
+                           : 0;
 }
 
 bool
@@ -324,7 +330,8 @@ subdivide_and_mesh(GblTube *t, const DgbCrkReg &p)
           status = 0;
   }
   for (int o = 0; o < t->n_edges(); o++) {
-    const int s0 = t->st_index[static_cast<size_t>(o)], s1 = t->st_index[static_cast<size_t>(o + 1)];
+    const int s0 = t->st_index[static_cast<size_t>(o)],
+              s1 = t->st_index[static_cast<size_t>(o + 1)];
     std::vector<GeoPoint> along;
     for (int q = 0; q <= 8; q++) {
       along.clear();
@@ -369,9 +376,10 @@ subdivide_and_mesh(GblTube *t, const DgbCrkReg &p)
     geo_level();
     if (gbl_crkfrt_region(static_cast<int>(geo_edges.size()), geo_edges.data(), &reg) != 1)
       return 0;
-    Region *sdm_reg = reg && reg->a_ptr ? reinterpret_cast<Region *>(sas_geo_region(
-                                              GET_G_D_PTR, attr(reg->a_ptr), 0, 0, 0))
-                                        : nullptr;
+    Region *sdm_reg =
+        reg && reg->a_ptr
+            ? reinterpret_cast<Region *>(sas_geo_region(GET_G_D_PTR, attr(reg->a_ptr), 0, 0, 0))
+            : nullptr;
     std::vector<Edge *> swp;
     for (Edge *e : geo_edges)
       swp.push_back(edge_copy(e, 1));
@@ -543,8 +551,8 @@ gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop)
   GblTube t;
   t.crk = OdcObject(dsc->crk_obj);
   Edge *picked = dsc->frt_edge;
-  t.crk_num = picked->a_ptr ? static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_edge(
-                                  GET_CRKNUM, attr(picked->a_ptr), 0, 0, 0)))
+  t.crk_num = picked->a_ptr ? static_cast<int>(reinterpret_cast<intptr_t>(
+                                  sas_geo_edge(GET_CRKNUM, attr(picked->a_ptr), 0, 0, 0)))
                             : 0;
   send(t.crk, "getCrackTolerance", arg(&t.crk_tol));
   if (!(t.crk_tol > 0)) {

@@ -78,6 +78,19 @@ joins_one_surface(Edge *e)
          face_desc(f0) == face_desc(f1);
 }
 
+// Whether the join of crack-face edge e waits for the other crack side: the edge goes together
+// with its mate, which still bounds a face of the interface being taken apart (a crack-front
+// subvolume touches both crack sides, and its faces on the other side go later).
+bool
+mate_still_bound(Edge *e)
+{
+  if ((go_ecode(e) & 0xff) != eSurf)
+    return false;
+  Edge *mate = sas_GetMateEdge(e);
+  Face *f0 = nullptr, *f1 = nullptr;
+  return mate && !dead(mate) && red_i_manife(mate, &f0, &f1) != 1;
+}
+
 // The surviving copy on a level: the first region's unless it was deleted, else the second's.
 Region *
 survivor(Region *a, Region *b)
@@ -262,7 +275,7 @@ red_d_gintf(Face *f_geo)
     return 0;
   // Faces of one surface on either side of the square's edges become one again.
   for (Edge *e : edges)
-    if (joins_one_surface(e) && red_d_ge(e) != 1)
+    if (joins_one_surface(e) && !mate_still_bound(e) && red_d_ge(e) != 1)
       return 0;
   return r1 != r2 ? nm_join_regions(r1, r2) : 1;
 }
