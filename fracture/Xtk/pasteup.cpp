@@ -8,6 +8,7 @@
 #include "Xtk/button.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
+#include "Xtk/message.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xyplot.h"
 
@@ -88,10 +89,18 @@ hardcopy(Widget, XtPointer client, XtPointer)
   FILE *fp = fopen(name.c_str(), "w");
   if (!fp) {
     printf("Cannot open hardcopy file name (%s)\n", name.c_str());
+    const char *text[3] = {"Cannot open hardcopy file name", name.c_str(), nullptr};
+    VyxBlockingAcknowledge(text, parent);
     return;
   }
   VyxPasteupPostscript(is_pasteup(parent) ? parent : page, fp);
-  fclose(fp);
+  // A page cut short (a full disk) is not a hardcopy: say so.
+  const bool written = !ferror(fp);
+  if (fclose(fp) != 0 || !written) {
+    printf("Cannot write hardcopy file (%s)\n", name.c_str());
+    const char *text[3] = {"Cannot write hardcopy file", name.c_str(), nullptr};
+    VyxBlockingAcknowledge(text, parent);
+  }
 }
 
 void

@@ -6,6 +6,8 @@
 #include <X11/StringDefs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +18,17 @@
 
 #include "Dgb/test/dgb_drive.h"
 #include "Ftg/FtgHistory.h"
+#include "Ftg/FtgReports.h"
 #include "Ftg/FtgTool.h"
 #include "Ftg/ftg_ui_int.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
+#include "Xtk/pasteup.h"
+#include "Xtk/scrollbox.h"
 #include "Xtk/test/xtest_host.h"
+#include "Xtk/xyplot.h"
 
 // The crack page's history record (its module is not linked here).
 struct SIFHist {
@@ -242,8 +248,7 @@ protected:
              ASSERT_NE(box, nullptr);
              xth::click(XtNameToWidget(box, "listbox"), 20, row_y(0));
            },
-           [] { xth::click(XtNameToWidget(toplevel, "frame.filescroll.Accept"), 5, 5); },
-           then});
+           [] { xth::click(XtNameToWidget(toplevel, "frame.filescroll.Accept"), 5, 5); }, then});
   }
   char dir_[64];
   char old_cwd_[4096];
@@ -256,12 +261,19 @@ TEST_F(FtgTool, FirstOpeningShowsTheDefaultsAndCancelOnlyHides)
   xth::pump();
   ASSERT_NE(D()->db, nullptr);
   EXPECT_EQ(num_items(static_cast<Widget>(D()->db)), 27);
-  const char *labels[9] = {"Units:",           "SIF History:",         "SIF Transfer Function:",
-                           "Fatigue Growth Model:", "Retardation Model:", "Loads Model:",
-                           "Loads Transfer Function:", "Initial Flaw Size:", "Thickness:"};
-  const char *texts[9] = {"ksi - in",       "none specified",         "effective K = 1 * K + 0",
-                          "none specified", "no retardation",         "none specified",
-                          "effective S = 1 * S + 0", "from history data", "thickness: 1"};
+  const char *labels[9] = {"Units:",
+                           "SIF History:",
+                           "SIF Transfer Function:",
+                           "Fatigue Growth Model:",
+                           "Retardation Model:",
+                           "Loads Model:",
+                           "Loads Transfer Function:",
+                           "Initial Flaw Size:",
+                           "Thickness:"};
+  const char *texts[9] = {
+      "ksi - in",       "none specified", "effective K = 1 * K + 0", "none specified",
+      "no retardation", "none specified", "effective S = 1 * S + 0", "from history data",
+      "thickness: 1"};
   for (int k = 0; k < 9; k++) {
     EXPECT_EQ(label_of(tool_item(3 * k)), labels[k]);
     EXPECT_EQ(label_of(tool_item(3 * k + 1)), "Configure");
@@ -281,10 +293,12 @@ TEST_F(FtgTool, FirstOpeningShowsTheDefaultsAndCancelOnlyHides)
   EXPECT_TRUE(XtIsManaged(static_cast<Widget>(D()->frame)));
   EXPECT_EQ(D()->thickness, 2) << "a second opening keeps the settings";
 
-  // "Reports" is not there yet: it says so and changes nothing.
+  // With nothing configured a report has no panel to offer: it says so.
   std::vector<std::string> said;
-  modal([] { xth::click(tool_button("Reports"), 5, 5); }, {[&] { said = acknowledge(); }});
-  EXPECT_EQ(said, std::vector<std::string>{"not built yet"});
+  modal(
+      [] { xth::click(tool_button("Reports"), 5, 5); },
+      {[] { xth::click(item(2), 5, 5); }, [&] { said = acknowledge(); }, [] { press("Cancel"); }});
+  EXPECT_EQ(said, std::vector<std::string>{"There in no information available to create a report"});
 }
 
 TEST_F(FtgTool, CentreCrackLifeSetThroughTheDialogsMatchesTheClosedForm)
@@ -293,8 +307,7 @@ TEST_F(FtgTool, CentreCrackLifeSetThroughTheDialogsMatchesTheClosedForm)
   FtgLife(1, &crack.h);
   xth::pump();
   configure(1);
-  modal([] { choose("Use Current Model Data"); },
-        {[] {
+  modal([] { choose("Use Current Model Data"); }, {[] {
           ASSERT_NE(plot_dialog("ftgHistPlot"), nullptr);
           EXPECT_EQ(xth::get_int(item(0), "vyxXYNumPoints"), 50);
           shoot("ftg_history_plot");
@@ -316,8 +329,8 @@ TEST_F(FtgTool, CentreCrackLifeSetThroughTheDialogsMatchesTheClosedForm)
                                   [] { press("Accept"); }});
   EXPECT_EQ(field(3), "Paris: C = 1e-11, n = 3 : ");
   configure(5);
-  modal([] { choose("Constant Amplitude"); }, {[] { enter(item(2), "0"); },
-                                               [] { press("Accept"); }});
+  modal([] { choose("Constant Amplitude"); },
+        {[] { enter(item(2), "0"); }, [] { press("Accept"); }});
   EXPECT_EQ(field(5), "Constant Amplitude: R=0");
   ASSERT_TRUE(XtIsSensitive(tool_button("Fatigue Life")));
 
@@ -425,7 +438,14 @@ TEST_F(FtgTool, EveryLoadingAndLawThroughTheWindow)
       {"constant FNK below threshold", 1, FTG_GROWTH_FNK, 0, 0, 1000, 1e-11f, false, below},
       {"spectrum FNK", 2, FTG_GROWTH_FNK, 0, 0, 0, 1e-11f, true, {}},
       {"spectrum FNK below threshold", 2, FTG_GROWTH_FNK, 0, 0, 1000, 1e-11f, false, below},
-      {"spectrum FNK refused", 2, FTG_GROWTH_FNK, 0, 0, 0, -1, false,
+      {"spectrum FNK refused",
+       2,
+       FTG_GROWTH_FNK,
+       0,
+       0,
+       0,
+       -1,
+       false,
        {"FtgSpectrumFNKLife: growth constants C = -1, n = 3 unusable (unknown material?)"}},
       {"spectrum Paris", 2, FTG_GROWTH_PARIS, 0, 0, 0, 1e-11f, true, {}},
       {"spectrum Paris Willenborg", 2, FTG_GROWTH_PARIS, 1, 500, 0, 1e-11f, true, {}},
@@ -562,8 +582,7 @@ TEST_F(FtgTool, HistoryFromTheModelOrAFileIsShownToAcceptOrDiscard)
   EXPECT_EQ(D()->file_data->num_pts, 20);
   configure(1);
   EXPECT_TRUE(XtIsSensitive(labelled("Use Current Model Data")));
-  modal([] { choose("Use Current Model Data"); },
-        {[&] {
+  modal([] { choose("Use Current Model Data"); }, {[&] {
           points = xth::get_int(item(0), "vyxXYNumPoints");
           press("Use Data");
         }});
@@ -608,35 +627,76 @@ TEST_F(FtgTool, ChoiceDialogsSetCodesTextsAndTheComputeButton)
     int FtgDataRec::*code;
     int value;
   } cases[] = {
-      {"Paris accepted", 3, "Paris",
+      {"Paris accepted",
+       3,
+       "Paris",
        {[] {
           enter(item(2), "2e-10");
           enter(item(8), "plate");
         },
         [] { press("Accept"); }},
-       "Paris: C = 2e-10, n = 0 : plate", &FtgDataRec::growth_model, 2},
-      {"Sinh cancelled", 3, "Sinh", {[] { press("Cancel"); }}, "Paris: C = 2e-10, n = 0 : plate",
-       &FtgDataRec::growth_model, 2},
-      {"lookup cancelled is still chosen", 3, "Lookup Table", {[] { press("Cancel"); }},
-       "Lookup Table: ... ", &FtgDataRec::growth_model, 4},
-      {"FNK browser discarded", 3, "Forman-Newman-de Koning", {[] { press("Discard"); }},
-       "Lookup Table: ... ", &FtgDataRec::growth_model, 4},
+       "Paris: C = 2e-10, n = 0 : plate",
+       &FtgDataRec::growth_model,
+       2},
+      {"Sinh cancelled",
+       3,
+       "Sinh",
+       {[] { press("Cancel"); }},
+       "Paris: C = 2e-10, n = 0 : plate",
+       &FtgDataRec::growth_model,
+       2},
+      {"lookup cancelled is still chosen",
+       3,
+       "Lookup Table",
+       {[] { press("Cancel"); }},
+       "Lookup Table: ... ",
+       &FtgDataRec::growth_model,
+       4},
+      {"FNK browser discarded",
+       3,
+       "Forman-Newman-de Koning",
+       {[] { press("Discard"); }},
+       "Lookup Table: ... ",
+       &FtgDataRec::growth_model,
+       4},
       {"Willenborg", 4, "Willenborg", {}, "Willenborg", &FtgDataRec::retard_model, 1},
       {"no retardation", 4, "no retardation", {}, "no retardation", &FtgDataRec::retard_model, 0},
-      {"constant amplitude cancelled", 5, "Constant Amplitude", {[] { press("Cancel"); }},
-       "none specified", &FtgDataRec::loads_model, 0},
-      {"spectrum editor discarded", 5, "Spectrum Loading",
+      {"constant amplitude cancelled",
+       5,
+       "Constant Amplitude",
+       {[] { press("Cancel"); }},
+       "none specified",
+       &FtgDataRec::loads_model,
+       0},
+      {"spectrum editor discarded",
+       5,
+       "Spectrum Loading",
        {[] { press("Clear All"); }, [] { press("Dismiss"); },
         [] { xth::click(labelled_child("message", "Discard"), 5, 5); }},
-       "none specified", &FtgDataRec::loads_model, 0},
-      {"constant amplitude", 5, "Constant Amplitude",
-       {[] { enter(item(2), "0.1"); }, [] { press("Accept"); }}, "Constant Amplitude: R=0.1",
-       &FtgDataRec::loads_model, 1},
-      {"initial size", 7, "Specify Initial Size",
-       {[] { enter(item(2), "0.002"); }, [] { press("Accept"); }}, "Initial Flaw Size: 0.002",
-       &FtgDataRec::flaw_flag, 1},
-      {"from history after a size", 7, "From History Data", {}, "from history data",
-       &FtgDataRec::flaw_flag, 0},
+       "none specified",
+       &FtgDataRec::loads_model,
+       0},
+      {"constant amplitude",
+       5,
+       "Constant Amplitude",
+       {[] { enter(item(2), "0.1"); }, [] { press("Accept"); }},
+       "Constant Amplitude: R=0.1",
+       &FtgDataRec::loads_model,
+       1},
+      {"initial size",
+       7,
+       "Specify Initial Size",
+       {[] { enter(item(2), "0.002"); }, [] { press("Accept"); }},
+       "Initial Flaw Size: 0.002",
+       &FtgDataRec::flaw_flag,
+       1},
+      {"from history after a size",
+       7,
+       "From History Data",
+       {},
+       "from history data",
+       &FtgDataRec::flaw_flag,
+       0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -696,28 +756,46 @@ TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
     std::vector<std::pair<int, std::string>> typed;
     std::function<void()> check; ///< the record after Accept
   } cases[] = {
-      {"SIF transfer", FtgSIFTransDB, 6,
-       {{0, "SIF History Transfer Function:"}, {1, "effective K = factor * K + offset"},
-        {2, "Factor"}, {4, "Offset"}},
-       3, {{3, "2"}, {5, "0.5"}},
+      {"SIF transfer",
+       FtgSIFTransDB,
+       6,
+       {{0, "SIF History Transfer Function:"},
+        {1, "effective K = factor * K + offset"},
+        {2, "Factor"},
+        {4, "Offset"}},
+       3,
+       {{3, "2"}, {5, "0.5"}},
        [d] {
          EXPECT_EQ(d->hist_trans_data->factor, 2);
          EXPECT_EQ(d->hist_trans_data->offset, 0.5f);
        }},
-      {"Paris", FtgParisDB, 9,
-       {{0, "Paris Model Parameters:"}, {1, "intercept, C"}, {3, "slope, n"},
-        {5, "yield stress (for retardation)"}, {7, "material name"}},
-       2, {{2, "3e-10"}, {4, "3.2"}, {6, "450"}, {8, long_name}},
+      {"Paris",
+       FtgParisDB,
+       9,
+       {{0, "Paris Model Parameters:"},
+        {1, "intercept, C"},
+        {3, "slope, n"},
+        {5, "yield stress (for retardation)"},
+        {7, "material name"}},
+       2,
+       {{2, "3e-10"}, {4, "3.2"}, {6, "450"}, {8, long_name}},
        [d, long_name] {
          EXPECT_FLOAT_EQ(d->paris_data->C, 3e-10f);
          EXPECT_FLOAT_EQ(d->paris_data->n, 3.2f);
          EXPECT_EQ(d->paris_data->ys, 450);
          EXPECT_EQ(std::string(d->paris_data->material), long_name.substr(0, 39));
        }},
-      {"Sinh", FtgSinhDB, 16,
-       {{0, "Sinh Model Parameters:"}, {1, "log(da/dN) = A*sinh(B*(log(DK)+C))+D"}, {2, "A"},
-        {10, "Kc"}, {12, "yield stress (for retardation)"}, {14, "material name"}},
-       3, {{3, "0.5"}, {5, "2"}, {7, "-1.2"}, {9, "-7.5"}, {11, "60"}, {15, "steel"}},
+      {"Sinh",
+       FtgSinhDB,
+       16,
+       {{0, "Sinh Model Parameters:"},
+        {1, "log(da/dN) = A*sinh(B*(log(DK)+C))+D"},
+        {2, "A"},
+        {10, "Kc"},
+        {12, "yield stress (for retardation)"},
+        {14, "material name"}},
+       3,
+       {{3, "0.5"}, {5, "2"}, {7, "-1.2"}, {9, "-7.5"}, {11, "60"}, {15, "steel"}},
        [d] {
          EXPECT_EQ(d->sinh_data->A, 0.5f);
          EXPECT_EQ(d->sinh_data->B, 2);
@@ -726,9 +804,12 @@ TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
          EXPECT_EQ(d->sinh_data->Kc, 60);
          EXPECT_STREQ(d->sinh_data->material, "steel");
        }},
-      {"lookup", FtgLookUpDB, 7,
+      {"lookup",
+       FtgLookUpDB,
+       7,
        {{0, "LookUp Model Parameters:"}, {1, "num data points"}, {3, "da_dN"}, {5, "dK"}},
-       2, {{2, "12"}, {4, "0.5"}, {6, "3"}},
+       2,
+       {{2, "12"}, {4, "0.5"}, {6, "3"}},
        [d] {
          EXPECT_EQ(d->lookup_data->n_pts, 12) << "stored as typed, also above 10";
          EXPECT_EQ(d->lookup_data->da_dN[0], 0.5f);
@@ -737,20 +818,39 @@ TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
          EXPECT_EQ(d->lookup_data->dK[9], 8);
          EXPECT_STREQ(d->lookup_data->material, "Lookup Table Data");
        }},
-      {"constant amplitude", FtgConstAmpDB, 3,
-       {{0, "Constant Amplitude Loads:"}, {1, "load ratio, R"}}, 2, {{2, "-1"}},
+      {"constant amplitude",
+       FtgConstAmpDB,
+       3,
+       {{0, "Constant Amplitude Loads:"}, {1, "load ratio, R"}},
+       2,
+       {{2, "-1"}},
        [d] { EXPECT_EQ(d->const_R, -1); }},
-      {"load transfer", FtgLinTransDB, 6,
-       {{0, "Load Transfer Function:"}, {1, "effective load = factor * load + offset"},
-        {2, "Factor"}, {4, "Offset"}},
-       3, {{3, "1.5"}, {5, "-2"}},
+      {"load transfer",
+       FtgLinTransDB,
+       6,
+       {{0, "Load Transfer Function:"},
+        {1, "effective load = factor * load + offset"},
+        {2, "Factor"},
+        {4, "Offset"}},
+       3,
+       {{3, "1.5"}, {5, "-2"}},
        [d] {
          EXPECT_EQ(d->trans_data->factor, 1.5f);
          EXPECT_EQ(d->trans_data->offset, -2);
        }},
-      {"initial flaw", FtgInitialFlawDB, 3, {{0, "Initial Flaw Size:"}, {1, "Initial Size"}}, 2,
-       {{2, "0.01"}}, [d] { EXPECT_EQ(d->init_flaw_size, 0.01f); }},
-      {"thickness", FtgThicknessDB, 2, {{0, "Thickness"}}, 1, {{1, "0.25"}},
+      {"initial flaw",
+       FtgInitialFlawDB,
+       3,
+       {{0, "Initial Flaw Size:"}, {1, "Initial Size"}},
+       2,
+       {{2, "0.01"}},
+       [d] { EXPECT_EQ(d->init_flaw_size, 0.01f); }},
+      {"thickness",
+       FtgThicknessDB,
+       2,
+       {{0, "Thickness"}},
+       1,
+       {{1, "0.25"}},
        [d] { EXPECT_EQ(d->thickness, 0.25f); }},
   };
   for (const Case &c : cases) {
@@ -792,13 +892,12 @@ TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
 
     // The next opening shows the record again; Accept stores what was typed.
     std::vector<std::string> again;
-    modal([&] { result = c.open(d); },
-          {[&] {
-             for (const auto &t : c.typed)
-               again.push_back(text_of(item(t.first)));
-             type_all();
-           },
-           [] { press("Accept"); }});
+    modal([&] { result = c.open(d); }, {[&] {
+                                          for (const auto &t : c.typed)
+                                            again.push_back(text_of(item(t.first)));
+                                          type_all();
+                                        },
+                                        [] { press("Accept"); }});
     EXPECT_EQ(again, shown);
     EXPECT_EQ(result, 1);
     c.check();
@@ -809,13 +908,270 @@ TEST_F(FtgTool, ParameterDialogsStoreOnAcceptAndKeepEverythingOnCancel)
   // A value that does not read as a number keeps the old one; 0 points keep the name.
   std::snprintf(d->lookup_data->material, 40, "kept");
   modal([&] { FtgLookUpDB(d); }, {[] {
-                                     enter(item(2), "0");
-                                     enter(item(4), "-");
-                                   },
-                                   [] { press("Accept"); }});
+                                    enter(item(2), "0");
+                                    enter(item(4), "-");
+                                  },
+                                  [] { press("Accept"); }});
   EXPECT_EQ(d->lookup_data->n_pts, 0);
   EXPECT_EQ(d->lookup_data->da_dN[0], 0.5f);
   EXPECT_STREQ(d->lookup_data->material, "kept");
+}
+
+// The report's kind chooser shown now (a scroll box in a frame of its own under toplevel).
+Widget
+report_chooser()
+{
+  CompositeWidget top = reinterpret_cast<CompositeWidget>(toplevel);
+  for (Cardinal i = top->composite.num_children; i-- > 0;) {
+    Widget f = top->composite.children[i];
+    if (!XtIsManaged(f) || !XtIsComposite(f))
+      continue;
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(f);
+    for (Cardinal k = 0; k < c->composite.num_children; k++)
+      if (XtIsSubclass(c->composite.children[k], vyxScrollboxWidgetClass))
+        return c->composite.children[k];
+  }
+  return nullptr;
+}
+
+// The chooser's entries; then the entry of that text is chosen (none: Cancel).
+std::vector<std::string>
+choose_report(const char *text)
+{
+  Widget box = report_chooser();
+  if (!box) {
+    ADD_FAILURE() << "no report chooser";
+    return {};
+  }
+  std::vector<std::string> list = xth::get_strings(box, "vyxList");
+  static std::string chosen;
+  VyxScrollboxCallbackRec rec = {-1, nullptr, 0, 0, 0};
+  for (size_t i = 0; text && i < list.size(); i++)
+    if (list[i] == text) {
+      chosen = list[i];
+      rec = {int(i), chosen.data(), 0, 0, 0};
+    }
+  XtCallCallbacks(box, XtNcallback, &rec);
+  // The chooser's loop looks at its flag after each event: one wakes it.
+  XEvent wake{};
+  wake.xclient.type = ClientMessage;
+  wake.xclient.window = XtWindow(box);
+  wake.xclient.format = 32;
+  XSendEvent(XtDisplay(box), XtWindow(box), False, NoEventMask, &wake);
+  XFlush(XtDisplay(box));
+  return list;
+}
+
+// Children of a paste-up of that class.
+int
+children_of_class(Widget w, WidgetClass wc)
+{
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+  int n = 0;
+  for (Cardinal i = 0; i < c->composite.num_children; i++)
+    n += XtIsSubclass(c->composite.children[i], wc) ? 1 : 0;
+  return n;
+}
+
+// A report page made through the dialog with the kinds of both panels ("" leaves a panel
+// unspecified); the dialog's two fields as they were before "Accept".
+Widget
+make_report(const char *first, const char *second, std::vector<std::string> *fields = nullptr)
+{
+  std::vector<std::function<void()>> steps;
+  for (int p = 0; p < 2; p++) {
+    const char *kind = p == 0 ? first : second;
+    if (!*kind)
+      continue;
+    steps.push_back([p] { xth::click(item(p == 0 ? 2 : 5), 5, 5); });
+    steps.push_back([kind] { choose_report(kind); });
+  }
+  steps.push_back([fields] {
+    if (fields)
+      *fields = {text_of(item(3)), text_of(item(6))};
+    press("Accept");
+  });
+  modal([] { xth::click(tool_button("Reports"), 5, 5); }, steps);
+  xth::pump();
+  Widget page = XtNameToWidget(toplevel, "hc");
+  EXPECT_NE(page, nullptr);
+  return page;
+}
+
+TEST_F(FtgTool, ReportPagesShowTheChosenPanelsAndPrint)
+{
+  CentreCrack crack;
+  FtgLife(1, &crack.h);
+  xth::pump();
+  configure(1);
+  modal([] { choose("Use Current Model Data"); }, {[] { press("Use Data"); }});
+
+  // Only a history: the chooser offers the two K kinds; a cancelled choice keeps the panel
+  // unspecified.
+  std::vector<std::string> offered, fields;
+  modal([] { xth::click(tool_button("Reports"), 5, 5); },
+        {[] { xth::click(item(2), 5, 5); }, [&] { offered = choose_report(nullptr); },
+         [&] {
+           fields = {text_of(item(3)), text_of(item(6))};
+           press("Cancel");
+         }});
+  EXPECT_EQ(offered, (std::vector<std::string>{"input delta K vs. length",
+                                               "transfered delta K vs. length"}));
+  EXPECT_EQ(fields, (std::vector<std::string>{"(unspecified)", "(unspecified)"}));
+  EXPECT_EQ(XtNameToWidget(toplevel, "hc"), nullptr) << "Cancel makes no page";
+
+  // Both panels unspecified: the legend and information blocks only.
+  Widget empty = make_report("", "");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(XtNameToWidget(empty, "panel1")->core.width,
+            XtNameToWidget(empty, "panel2")->core.width);
+  EXPECT_EQ(children_of_class(XtNameToWidget(empty, "panel1"), vyxXYWidgetClass) +
+                children_of_class(XtNameToWidget(empty, "panel2"), vyxXYWidgetClass),
+            0);
+  EXPECT_EQ(children_of_class(XtNameToWidget(empty, "legend"), vyxLabelWidgetClass), 5);
+  EXPECT_EQ(children_of_class(XtNameToWidget(empty, "info"), vyxLabelWidgetClass), 8);
+  EXPECT_EQ(children_of_class(XtNameToWidget(empty, "info"), vyxFieldWidgetClass), 2);
+  XtDestroyWidget(empty);
+  xth::pump();
+
+  // The same kind twice draws it twice; the transferred one shows factor * K + offset.
+  D()->hist_trans_data->factor = 2;
+  D()->hist_trans_data->offset = 5;
+  Widget twice =
+      make_report("transfered delta K vs. length", "transfered delta K vs. length", &fields);
+  ASSERT_NE(twice, nullptr);
+  EXPECT_EQ(fields, (std::vector<std::string>{"transfered delta K vs. length",
+                                              "transfered delta K vs. length"}));
+  for (const char *name : {"panel1", "panel2"}) {
+    Widget plot = XtNameToWidget(twice, (std::string(name) + ".plot").c_str());
+    ASSERT_NE(plot, nullptr) << name;
+    EXPECT_EQ(xth::get_int(plot, "vyxXYNumPoints"), 50);
+  }
+  XtDestroyWidget(twice);
+  xth::pump();
+  D()->hist_trans_data->factor = 1;
+  D()->hist_trans_data->offset = 0;
+
+  // A life computed, then the page of the history and the life, printed with "Hardcopy".
+  configure(0);
+  choose("MPa - m");
+  configure(3);
+  modal([] { choose("Paris"); }, {[] {
+                                    enter(item(2), "1e-11");
+                                    enter(item(4), "3");
+                                  },
+                                  [] { press("Accept"); }});
+  configure(5);
+  modal([] { choose("Constant Amplitude"); },
+        {[] { enter(item(2), "0"); }, [] { press("Accept"); }});
+  ASSERT_TRUE(press_fatigue_life().plot);
+  ASSERT_EQ(FtgLifeAvail(), 1);
+  modal([] { xth::click(tool_button("Reports"), 5, 5); },
+        {[] { xth::click(item(2), 5, 5); }, [&] { offered = choose_report(nullptr); },
+         [] { press("Cancel"); }});
+  EXPECT_EQ(offered.size(), 6u) << "history, law, loading and a life offer every kind";
+  Widget page = make_report("input delta K vs. length", "predicted fatigue life");
+  ASSERT_NE(page, nullptr);
+  xth::screenshot(xth::capture(page), "ftg_report_page");
+  static std::string typed;
+  typed = "report";
+  made_.push_back(std::string(dir_) + "/report.ps");
+  xth::at(300, [] {
+    Widget box = XtNameToWidget(toplevel, "frame.filescroll");
+    ASSERT_NE(box, nullptr);
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(box);
+    for (Cardinal i = 0; i < c->composite.num_children; ++i)
+      if (XtIsSubclass(c->composite.children[i], vyxFieldWidgetClass))
+        VyxFieldSetText(c->composite.children[i], typed.c_str());
+    xth::click(XtNameToWidget(box, "Accept"), 5, 5);
+  });
+  // The page is taller than the test's screen area: its button is pressed by its callback.
+  XtCallCallbacks(XtNameToWidget(page, "hardcopyButton"), XtNcallback, nullptr);
+  xth::pump();
+  const std::string ps = std::string(dir_) + "/report.ps";
+  ASSERT_NE(xth::slurp(ps).find("showpage"), std::string::npos);
+  ASSERT_EQ(xth::ghostscript(ps), 0) << xth::slurp(ps + ".gs.log");
+  made_.push_back(ps + ".gs.log");
+
+  // The drawing's bounding box lies on the letter page.
+  const std::string bbox = std::string(dir_) + "/bbox.txt";
+  made_.push_back(bbox);
+  ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps}, bbox),
+            0);
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+  const std::string box = xth::slurp(bbox);
+  const size_t at = box.find("%%BoundingBox:");
+  ASSERT_NE(at, std::string::npos) << box;
+  ASSERT_EQ(sscanf(box.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+  EXPECT_GE(x0, 0);
+  EXPECT_GE(y0, 0);
+  EXPECT_LE(x1, 612);
+  EXPECT_LE(y1, 792);
+  EXPECT_GT(x1 - x0, 300) << "the page's drawing spans most of the sheet";
+
+  // At 72 dpi the life curve's dark pixels lie inside the second panel, between its axes.
+  const std::string ppm = std::string(dir_) + "/report.ppm";
+  const std::string png = std::string(FR_ARTEFACTS_DIR) + "/ftg_report_page_72dpi.png";
+  made_.push_back(ppm);
+  ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72", "-sDEVICE=ppmraw",
+                      "-sOutputFile=" + ppm, ps},
+                     "/dev/null"),
+            0);
+  ASSERT_EQ(xth::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72", "-sDEVICE=png16m",
+                      "-sOutputFile=" + png, ps},
+                     "/dev/null"),
+            0);
+  const std::string img = xth::slurp(ppm);
+  // The header's four fields, past the comment lines the renderer writes.
+  int fields_read[4] = {0, 0, 0, 0}, nf = 0;
+  size_t pos = 0;
+  while (nf < 4 && pos < img.size()) {
+    if (img[pos] == '#') {
+      pos = img.find('\n', pos);
+      if (pos == std::string::npos)
+        break;
+    } else if (!std::isspace(static_cast<unsigned char>(img[pos]))) {
+      size_t end = pos;
+      while (end < img.size() && !std::isspace(static_cast<unsigned char>(img[end])))
+        end++;
+      const std::string word = img.substr(pos, end - pos);
+      fields_read[nf] = nf == 0 ? (word == "P6" ? 6 : -1) : std::atoi(word.c_str());
+      nf++;
+      pos = end;
+      continue;
+    }
+    pos++;
+  }
+  ASSERT_EQ(nf, 4);
+  ASSERT_EQ(fields_read[0], 6) << "a binary colour image";
+  const int w = fields_read[1], h = fields_read[2];
+  const size_t data = pos + 1;
+  ASSERT_GT(w, 0);
+  ASSERT_GE(img.size(), data + size_t(3 * w * h));
+  // Dark pixels in a box of the rendering (pixel rows run down from the paper's top edge).
+  auto dark = [&](int left, int top_row, int right, int bottom_row) {
+    int n = 0;
+    for (int y = std::max(top_row, 0); y < bottom_row && y < h; y++)
+      for (int x = std::max(left, 0); x < right && x < w; x++) {
+        const unsigned char *p =
+            reinterpret_cast<const unsigned char *>(img.data() + data + 3 * size_t(y * w + x));
+        n += p[0] < 128 && p[1] < 128 && p[2] < 128 ? 1 : 0;
+      }
+    return n;
+  };
+  // The sheet is the drawing's box: 228 mm down, panel 1 in its first 100 mm, panel 2 in the
+  // next 100. Inside each plot, away from axes and texts, only the curve is drawn.
+  const int sheet_top = 792 - y1, sheet_h = y1 - y0, sheet_w = x1 - x0;
+  auto inner = [&](int panel) {
+    const double mm = sheet_h / 228.0;
+    const int panel_top = sheet_top + int(100 * mm * panel);
+    return dark(x0 + int(0.3 * sheet_w), panel_top + int(45 * mm), x0 + int(0.6 * sheet_w),
+                panel_top + int(85 * mm));
+  };
+  EXPECT_GT(inner(0), 20) << "the K history is drawn in panel 1";
+  EXPECT_GT(inner(1), 20) << "the life curve is drawn in panel 2";
+  XtDestroyWidget(page);
+  xth::pump();
 }
 
 } // namespace
