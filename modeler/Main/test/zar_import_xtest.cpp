@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Col/zr_winmgr.h"
+#include "Dgb/test/dgb_drive.h"
 #include "Dgb/zr_dgb.h"
 #include "Main/test/mesh_fixtures.h"
 #include "Main/zar_models.h"
@@ -23,6 +24,7 @@
 #include "Uik/uik_global.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/scrollbox.h"
+#include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
 
 // What the program's own globals file defines.
@@ -212,6 +214,25 @@ TEST_F(ZarImportX, EachOptionOpensAWindowTitledWithItsModelFile)
   // Codes without a reader put up no file box (one would hold the call until the watchdog).
   EXPECT_EQ(TranslateToZAR(3), 0);
   EXPECT_EQ(TranslateToZAR(4), 0);
+}
+
+TEST_F(ZarImportX, StiMaterialsChosenInTheMaterialDialog)
+{
+  const std::string name = put("two.sti", kSti, "");
+  xth::at(150, [name] { answer_file_box(name); });
+  xth::at(700, [] {
+    VyxSpreadSheetSetText(dgbt::item(1), 1, 1, "2");
+    dgbt::press("Accept");
+  });
+  testing::internal::CaptureStdout();
+  const int ran = ZarStiGeom3d();
+  const std::string said = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ran, 1) << said;
+  // Material 2 alone: one cube of six faces.
+  int patches = 0;
+  OdcSendMsg(mod_tbl[0].geom, "numberOfSurfaces", OdcPtrToArg(&patches), 0, 0, 0, 0, 0);
+  EXPECT_EQ(patches, 6);
+  EXPECT_EQ(title(0), name + ".zar");
 }
 
 TEST_F(ZarImportX, CancelledBoxesAndBrokenFilesOpenNothing)
