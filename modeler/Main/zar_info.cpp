@@ -20,8 +20,6 @@
 
 ODC_DECLARE_CLASS(Point);
 
-int zar_evaluate_segments = 2;
-
 namespace {
 
 constexpr size_t kNameRoom = 256;
@@ -32,6 +30,8 @@ constexpr int kShowPoints = 1, kShowCurves = 2, kShowPatches = 4;
 
 /// The coordinates "Point Information" showed last.
 GeoCoord coord{0, 0, 0};
+/// The segment count "Evaluate Curve" offers next: the last one accepted, 2 at start.
+int num_pts = 2;
 
 OdcReturnVal
 send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0)
@@ -145,6 +145,13 @@ switch_display(int bits, bool on, bool redraw = true)
 
 } // namespace
 
+void
+zar_info_reset(void)
+{
+  coord = {0, 0, 0};
+  num_pts = 2;
+}
+
 int
 ZarShowVertices(void)
 {
@@ -196,7 +203,7 @@ ZarEvaluateCrv(int index)
   if (!m)
     return 0;
   for (OdcObject curve : selected_of_kind(2)) {
-    int n = zar_evaluate_segments;
+    int n = num_pts;
     if (!DgbBlockingNumberSegments(&n))
       return 0;
     if (n < 1) {
@@ -204,7 +211,7 @@ ZarEvaluateCrv(int index)
       tell("The number of segments must be at least 1.");
       return 0;
     }
-    zar_evaluate_segments = n;
+    num_pts = n;
     const std::vector<GeoPoint> pts = samples(curve, n);
     if (index == 0) {
       const char *chosen = BlockingFileBoxOutput(nullptr, nullptr);

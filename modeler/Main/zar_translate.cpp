@@ -90,7 +90,10 @@ public:
   }
   ModelFile(const ModelFile &) = delete;
   ModelFile &operator=(const ModelFile &) = delete;
-  FILE *stream() const { return fd_; }
+  FILE *stream() const
+  {
+    return fd_;
+  }
   /// Closes the stream and renames the file into place: false (nothing left) when either fails.
   bool keep()
   {
@@ -125,8 +128,7 @@ holds_a_model(const std::string &name)
   const bool read = zar_xdr_input(probe, fd) != 0;
   model_from_file = saved;
   std::fclose(fd);
-  const bool valid =
-      read && OdcSendMsg(probe, "validDataExists", 0, 0, 0, 0, 0, 0) != 0;
+  const bool valid = read && OdcSendMsg(probe, "validDataExists", 0, 0, 0, 0, 0, 0) != 0;
   OdcSendMsg(probe, "free", 0, 0, 0, 0, 0, 0);
   return valid;
 }
@@ -156,7 +158,9 @@ open_model(const std::string &model_name, const std::string &input)
 /// model) as the model file "<base>.zar", opened in a new window; input names the file the
 /// user chose.
 int
-shell_to_model(const std::string &conn, const std::string &base, const std::string &input,
+shell_to_model(const std::string &conn,
+               const std::string &base,
+               const std::string &input,
                int (*extract)(FILE *, FILE *))
 {
   FILE *fdi = std::fopen(conn.c_str(), "r");
@@ -250,18 +254,14 @@ from_conn_file(int (*extract)(FILE *, FILE *))
 int
 TranslateToZAR(int code)
 {
-  TrnConnReader reader = nullptr;
-  switch (code) {
-  case 0: reader = Trn_StiToConn; break;
-  case 1: reader = Trn_UnivToConn; break;
-  case 2: reader = read_ansys; break;
-  case 5: reader = read_nastran; break;
-  case 6: reader = Trn_PatranToConn; break;
-  case 7: reader = Trn_AbaqusToConn; break;
-  case 8: reader = Trn_MarcToConn; break;
-  case 9: reader = Trn_DianaToConn; break;
-  default: return 0;
-  }
+  // The reader of each code; the codes without one do nothing.
+  static const TrnConnReader readers[] = {
+      Trn_StiToConn, Trn_UnivToConn,   read_ansys,       nullptr,        nullptr,
+      read_nastran,  Trn_PatranToConn, Trn_AbaqusToConn, Trn_MarcToConn, Trn_DianaToConn};
+  const int count = int(sizeof readers / sizeof readers[0]);
+  const TrnConnReader reader = code >= 0 && code < count ? readers[code] : nullptr;
+  if (!reader)
+    return 0;
   std::string name;
   if (!chosen_input(code == 2 ? "cdb" : nullptr, name))
     return 0;

@@ -29,10 +29,10 @@ using namespace zrt::mesh;
 struct Option {
   const char *what;
   int (*command)(void);
-  std::string file;  ///< the input's name in the test directory
-  std::string text;  ///< its text, or
-  std::string copy;  ///< the file it is copied from
-  int patches;       ///< boundary faces of the mesh
+  std::string file; ///< the input's name in the test directory
+  std::string text; ///< its text, or
+  std::string copy; ///< the file it is copied from
+  int patches;      ///< boundary faces of the mesh
 };
 
 class ZarImport : public zrt::CommandTest {
@@ -133,8 +133,9 @@ TEST_F(ZarImport, OtherCodesAndCancelledBoxesDoNothing)
 TEST_F(ZarImport, FailedTranslationsCautionAndOpenNothing)
 {
   // A good model first: the failures leave it open.
-  const std::string good = write("good.dat", "COORDINATES\n3, 8, 0, 1\n" + kCubeNodes +
-                                                 "CONNECTIVITY\n1 0 1\n1, 7, 1, 4, 3, 2, 5, 8, 7, 6\n");
+  const std::string good =
+      write("good.dat", "COORDINATES\n3, 8, 0, 1\n" + kCubeNodes +
+                            "CONNECTIVITY\n1 0 1\n1, 7, 1, 4, 3, 2, 5, 8, 7, 6\n");
   zrt::file_answer = good.c_str();
   testing::internal::CaptureStdout();
   ASSERT_EQ(ZarMarc(), 1);

@@ -33,8 +33,7 @@ TdgCtxPtr ctx = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 namespace {
 
@@ -240,7 +239,8 @@ TEST_F(ZarImportX, CancelledBoxesAndBrokenFilesOpenNothing)
   const std::string good = put("cube.dat", kMarcCube, "");
   testing::internal::CaptureStdout();
   ASSERT_EQ(through_box(ZarMarc, good), 1);
-  const std::string broken = put("broken.inp", "*NODE\n1,0,0,0\n*ELEMENT,TYPE=C3D4\n1,1,2,3,4\n", "");
+  const std::string broken =
+      put("broken.inp", "*NODE\n1,0,0,0\n*ELEMENT,TYPE=C3D4\n1,1,2,3,4\n", "");
   EXPECT_EQ(through_box(ZarAbaqus, ""), 0);
   EXPECT_EQ(through_box(ZarIges, ""), 0);
   EXPECT_TRUE(hook.empty());

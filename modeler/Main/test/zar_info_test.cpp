@@ -28,17 +28,19 @@ protected:
   void SetUp() override
   {
     CommandTest::SetUp();
-    saved_segments_ = zar_evaluate_segments;
-    zar_evaluate_segments = 2;
+    zar_info_reset();
     model_ = new_model_in_focus();
     select_info->select_model = model_;
   }
   void TearDown() override
   {
-    zar_evaluate_segments = saved_segments_;
+    zar_info_reset();
     CommandTest::TearDown();
   }
-  OdcObject point(GeoCoord p, const char *name) { return add_point(model_, p, name); }
+  OdcObject point(GeoCoord p, const char *name)
+  {
+    return add_point(model_, p, name);
+  }
   OdcObject line(GeoCoord a, GeoCoord b, const char *name)
   {
     const OdcObject l = OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b), P(name), 0, 0);
@@ -71,7 +73,6 @@ protected:
   }
 
   int model_ = -1;
-  int saved_segments_ = 2;
 };
 
 TEST_F(ZarInfo, DistanceInAFieldOfSixteenAndTheAngleAtTheFirstPoint)
@@ -126,8 +127,10 @@ TEST_F(ZarInfo, CurvesSampledIntoAFile)
   EXPECT_EQ(ZarEvaluateCrv(0), 1);
   EXPECT_EQ(zrt::segments_shown, (std::vector<int>{2}));
   char expected[256];
-  std::snprintf(expected, sizeof expected, "%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n"
-                "%16.9g %16.9g %16.9g\n", 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 0.0, 0.0);
+  std::snprintf(expected, sizeof expected,
+                "%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n"
+                "%16.9g %16.9g %16.9g\n",
+                0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 0.0, 0.0);
   EXPECT_EQ(zrt::slurp(out), expected);
   // The count accepted last is offered next; 4 segments give five lines.
   zrt::give_segments = true;
@@ -148,7 +151,7 @@ TEST_F(ZarInfo, CurvesSampledIntoAFile)
     EXPECT_EQ(ZarEvaluateCrv(0), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(zrt::message_boxes.size(), 1u);
-    EXPECT_EQ(zar_evaluate_segments, 4);
+    EXPECT_EQ(zrt::segments_shown.back(), 4) << "a refused count is not offered again";
   }
   zrt::give_segments = false;
   zrt::file_answer = nullptr;

@@ -35,8 +35,7 @@ TdgCtxPtr ctx = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 ODC_DECLARE_CLASS(Point);
 ODC_DECLARE_CLASS(Line);
@@ -83,8 +82,7 @@ protected:
     select_info = ZarSelectInit();
     cut_info = ZarCutInit();
     zar_models_reset();
-    saved_segments_ = zar_evaluate_segments;
-    zar_evaluate_segments = 2;
+    zar_info_reset();
     ASSERT_EQ(ZarNewModel(), 1);
     send(mod_tbl[0].window, "grabFocus");
     select_info->select_model = 0;
@@ -92,7 +90,7 @@ protected:
   }
   void TearDown() override
   {
-    zar_evaluate_segments = saved_segments_;
+    zar_info_reset();
     for (int i = 0; i < num_mods; ++i) {
       if (!mod_tbl[i].removed && mod_tbl[i].geom)
         send(mod_tbl[i].geom, "free");
@@ -137,7 +135,6 @@ protected:
   std::vector<std::string> files_;
   SelectInfo saved_select_ = nullptr;
   CutInfo saved_cut_ = nullptr;
-  int saved_segments_ = 2;
 };
 
 TEST_F(ZarInfoX, DistanceAndAngleInMessageBoxes)
@@ -148,8 +145,8 @@ TEST_F(ZarInfoX, DistanceAndAngleInMessageBoxes)
   std::vector<std::string> shown;
   xth::at(300, [&] { shown = answer_message("OK"); });
   EXPECT_EQ(ZarCartesianDistance(), 1);
-  EXPECT_EQ(shown, (std::vector<std::string>{"Cartesian Distance is : " + std::string(15, ' ') +
-                                             "5"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Cartesian Distance is : " + std::string(15, ' ') + "5"}));
   select({x, o, y});
   xth::at(300, [&] { shown = answer_message("OK"); });
   EXPECT_EQ(ZarAngleBtwnPts(), 1);
@@ -182,8 +179,8 @@ TEST_F(ZarInfoX, ACurveSampledIntoAFileAndIntoPoints)
   EXPECT_EQ(offered, "2");
   char expected[256];
   std::snprintf(expected, sizeof expected,
-                "%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n", 0.0, 0.0,
-                0.0, 1.0, 0.0, 0.0, 2.0, 0.0, 0.0);
+                "%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n", 0.0, 0.0, 0.0,
+                1.0, 0.0, 0.0, 2.0, 0.0, 0.0);
   EXPECT_EQ(xth::slurp(out), expected);
 
   // Into points, twice: the second acceptance adds nothing.
