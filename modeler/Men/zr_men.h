@@ -18,7 +18,7 @@
   X(ZarShowAll) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)           \
   X(ZarUnGroup) X(ZarAddVertices) X(ZarFileVertices) X(ZarAddCurve) X(ZarDefineArc)                \
   X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
-  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)                                         \
+  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)                                          \
   X(ZarStiGeom3d) X(ZarUniversalIdeas) X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc)          \
   X(ZarDiana) X(ZarAnsys) X(ZarIges) X(ZarShowVertices) X(ZarCartesianDistance)                    \
   X(ZarAngleBtwnPts) X(ZarVertexOn) X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn)       \
