@@ -21,6 +21,9 @@ ResetModView(struct _VyxTdgView *)
 
 namespace zrt {
 const char *file_answer = nullptr;
+std::vector<std::string> file_answers;
+int file_boxes = 0;
+std::string file_filter;
 int dialogs_accept = 1;
 GeoPoint translation{0, 0, 0};
 std::vector<GeoPoint> typed_points;
@@ -28,11 +31,28 @@ float turn_degrees = 0;
 int turn_axis = 0;
 int centre_dialogs = 0;
 std::vector<std::string> message_boxes;
+std::vector<int> sti_materials;
+bool give_segments = false;
+int segments = 0;
+std::vector<int> segments_shown;
+GeoPoint shown_coordinates{0, 0, 0};
+std::vector<GeoPoint> shown_points;
+bool keep_shown_points = false;
 
 void
 reset()
 {
   file_answer = nullptr;
+  file_answers.clear();
+  file_boxes = 0;
+  file_filter.clear();
+  sti_materials.clear();
+  give_segments = false;
+  segments = 0;
+  segments_shown.clear();
+  shown_coordinates = {0, 0, 0};
+  shown_points.clear();
+  keep_shown_points = false;
   dialogs_accept = 1;
   translation = {0, 0, 0};
   typed_points.clear();
@@ -43,21 +63,40 @@ reset()
 }
 } // namespace zrt
 
+namespace {
+
 char *
-BlockingFileBox(const char *)
+file_box(const char *extensions)
 {
-  return const_cast<char *>(zrt::file_answer);
+  ++zrt::file_boxes;
+  zrt::file_filter = extensions ? extensions : "";
+  if (zrt::file_answers.empty())
+    return const_cast<char *>(zrt::file_answer);
+  // One buffer for every box, as the program's own file boxes have.
+  static std::string chosen;
+  chosen = zrt::file_answers.front();
+  zrt::file_answers.erase(zrt::file_answers.begin());
+  return chosen.data();
+}
+
+} // namespace
+
+char *
+BlockingFileBox(const char *extensions)
+{
+  return file_box(extensions);
 }
 
 char *
-BlockingFileBoxOutput(const char *, const char *)
+BlockingFileBoxOutput(const char *extensions, const char *)
 {
-  return const_cast<char *>(zrt::file_answer);
+  return file_box(extensions);
 }
 
 int
 DgbBlockingCoordinates(DgbCoordinates *coords)
 {
+  zrt::shown_coordinates = {coords->x, coords->y, coords->z};
   if (!zrt::dialogs_accept)
     return 0;
   *coords = {zrt::translation.x, zrt::translation.y, zrt::translation.z};
@@ -93,12 +132,41 @@ DgbBlockingMessage(const char *const *lines, const char *const *)
 int
 DgbBlockingAddPoints(int *count, GeoPoint **points)
 {
+  zrt::shown_points.clear();
+  if (*points && *count > 0)
+    zrt::shown_points.assign(*points, *points + *count);
   if (!zrt::dialogs_accept)
     return 0;
+  if (zrt::keep_shown_points)
+    return 1;
   *count = int(zrt::typed_points.size());
   *points = static_cast<GeoPoint *>(
       utl_realloc(*points, (zrt::typed_points.size() + 1) * sizeof(GeoPoint)));
   for (size_t i = 0; i < zrt::typed_points.size(); ++i)
     (*points)[i] = zrt::typed_points[i];
+  return 1;
+}
+
+int
+DgbBlockingNumberSegments(int *count)
+{
+  zrt::segments_shown.push_back(*count);
+  if (!zrt::dialogs_accept)
+    return 0;
+  if (zrt::give_segments)
+    *count = zrt::segments;
+  return 1;
+}
+
+int
+DgbBlockingSTIMatList(int *count, int **list)
+{
+  // The list stays the dialog's, as the program's own dialog keeps it.
+  static std::vector<int> kept;
+  if (!zrt::dialogs_accept || zrt::sti_materials.empty())
+    return 0;
+  kept = zrt::sti_materials;
+  *count = int(kept.size());
+  *list = kept.data();
   return 1;
 }
