@@ -19,7 +19,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_Deform.h"
 #include "Pos/pos_query.h"
-#include "Red/red_locate.h"
 #include "Ugn/ugn_lineplot.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_mm.h"
@@ -33,7 +32,6 @@ namespace {
 constexpr const char *kWindow = "defCon";
 constexpr const char *kTitle = "Contour";
 constexpr int kCascadeSelectable = 12;
-constexpr float kPerspective = 30.0f;
 constexpr AnalType kSTAGS = 2;
 constexpr int kStartConCode = 3;
 constexpr int kCheckToggles = 1, kRadioToggles = 0, kVertical = 2;
@@ -319,8 +317,7 @@ UgnCreateDefConWidget(float *magnification)
     return nullptr;
   auto *d = static_cast<widgetData *>(utl_calloc(1, sizeof(widgetData)));
   VyxTdgView view{};
-  red_chk_modelsize(view.center, &view.half_space);
-  view.pers_angle = kPerspective;
+  ugn_ResultView(&view);
   d->dcw = XtVaCreateManagedWidget(kWindow, vyxTdgWidgetClass, toplevel, "type",
                                    kCascadeSelectable, "vyxTdgView", &view, nullptr);
   d->ctx = XtGetTdgCtx(d->dcw);

@@ -76,6 +76,21 @@ values_of(const widgetNData *d, posResp code)
   return d->resp[0];
 }
 
+/// The points handed to the plot: the samples of the plotted response that have a value (a
+/// sample off the mesh has none, and the plot scales its axes by all the points it gets).
+void
+plot_points(widgetNData *d)
+{
+  const float *y = values_of(d, d->code);
+  d->plot_n = 0;
+  for (int i = 0; i < d->num_data; i++)
+    if (std::isfinite(y[i]) && std::isfinite(d->length[i])) {
+      d->plot_x[d->plot_n] = d->length[i];
+      d->plot_y[d->plot_n] = y[i];
+      d->plot_n++;
+    }
+}
+
 /// The y label and plot title of the plotted response.
 void
 plot_texts(widgetNData *d)
@@ -174,6 +189,16 @@ ugn_ReOK(const char *fname)
   char file[80];
   analysis_file(file);
   return std::strncmp(fname, file, sizeof file) == 0 ? 1 : 0;
+}
+
+void
+ugn_ResultView(VyxTdgView *view)
+{
+  *view = VyxTdgView{};
+  red_chk_modelsize(view->center, &view->half_space);
+  if (!(view->half_space > 0) || !std::isfinite(view->half_space))
+    view->half_space = 1.0f;
+  view->pers_angle = kPerspective;
 }
 
 int
@@ -311,9 +336,10 @@ LineHandler(Widget menu, XtPointer client, XtPointer call_data)
   if (!d->resp_computed)
     GetPlotResponseData(d);
   plot_texts(d);
+  plot_points(d);
   XtVaSetValues(d->lpw, "vyxTitle", d->title, "vyxYLabel", d->ylabel, "vyxXYNumPoints",
-                d->num_data, "vyxXValues", d->length, "vyxYValues", values_of(d, d->code),
-                "vyxNewPlotData", True, nullptr);
+                d->plot_n, "vyxXValues", d->plot_x, "vyxYValues", d->plot_y, "vyxNewPlotData",
+                True, nullptr);
 }
 
 widgetNData *
@@ -341,14 +367,14 @@ UgnCreateNLinePlotWidget(gblPtCollection *lines, int layer)
   GetPlotResponseData(d);
 
   VyxTdgView view{};
-  red_chk_modelsize(view.center, &view.half_space);
-  view.pers_angle = kPerspective;
+  ugn_ResultView(&view);
   plot_texts(d);
+  plot_points(d);
   d->lpw = XtVaCreateManagedWidget(
       kLineWindow, vyxTdgWidgetClass, toplevel, "type", kCascadeSelectable, XtNwidth, kLineWidth,
       XtNheight, kLineHeight, "vyxTdgView", &view, "vyxHasXYPlot", True, "vyxTitle", d->title,
-      "vyxXLabel", kXLabel, "vyxYLabel", d->ylabel, "vyxXYNumPoints", d->num_data, "vyxXValues",
-      d->length, "vyxYValues", values_of(d, d->code), "vyxLabel",
+      "vyxXLabel", kXLabel, "vyxYLabel", d->ylabel, "vyxXYNumPoints", d->plot_n, "vyxXValues",
+      d->plot_x, "vyxYValues", d->plot_y, "vyxLabel",
       ugn_TitleString(kLineTitle, d->code), nullptr);
   XtAddCallback(d->lpw, XtNdestroyCallback, free_line_plot, d);
   VyxTdgAddDestroyCallback(d->lpw, close_window, nullptr);

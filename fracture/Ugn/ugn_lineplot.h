@@ -11,6 +11,7 @@
 #include "Pos/pos.h"
 #include "Red/red_pnts.h"
 #include "Tdg/tdg.h"
+#include "Xtk/tdgraphics.h"
 
 /// Samples of one line plot, shared among all its lines, and the responses sampled at each.
 enum { UGN_LP_SAMPLES = 100, UGN_LP_RESPONSES = 25 };
@@ -38,6 +39,8 @@ typedef struct _widgetNData {
   Boolean *resp_chks;                        ///< check marks of the response popup
   char title[160];                           ///< plot title and y label handed to the plot
   char ylabel[120];
+  int plot_n;                                ///< the samples with a value, handed to the plot
+  float plot_x[UGN_LP_SAMPLES], plot_y[UGN_LP_SAMPLES];
 } widgetNData;
 
 /// "<begin>   <short name of resp>  [<BEM|FEM|STAGS|ABAQUS|???>: <analysis file name>]" in one
@@ -71,6 +74,10 @@ void SetupXYPlt(const char *main_title,
                 int n,
                 const float *x,
                 const float *y);
+
+/// The view of a result window: the model's centre and half size (1 for a model without a
+/// size), perspective angle 30 degrees.
+void ugn_ResultView(VyxTdgView *view);
 
 /// The contour list (def_con 1) or line-plot list of an analysis type: names ended by a null
 /// entry and their codes; 0 entries for a type without results.
