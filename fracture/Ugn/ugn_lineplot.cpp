@@ -281,7 +281,8 @@ GetPlotResponseData(widgetNData *d)
     char msg[100];
     std::snprintf(msg, sizeof msg, "At most %d lines share one plot; %d were given", UGN_LP_MAX_LINES,
                   num_lines);
-    uikglobal.gbl_message(Caution, msg);
+    if (uikglobal.gbl_message)
+      uikglobal.gbl_message(Caution, msg);
     return;
   }
   for (int k = 0; k < num_lines; k++)
