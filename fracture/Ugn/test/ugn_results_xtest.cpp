@@ -312,6 +312,23 @@ TEST_F(UgnResults, RangeWithMinimumAboveMaximumIsPassedOnAsKeyed)
   close_window(d->dcw);
 }
 
+TEST_F(UgnResults, NewMagnificationRedrawsTheDeformedShapeAndItsContours)
+{
+  strip(0);
+  float mag = 1;
+  widgetData *d = UgnCreateDefConWidget(&mag);
+  ASSERT_NE(d, nullptr);
+  choose(ConHandler, d, "Contour", 0, index_of(d->resp_names, "SIGMA_XX"));
+  ASSERT_TRUE(d->con_data.seg_valid);
+  xth::at(300, [] { dgbt::retype(dgbt::item(1), "50"); });
+  xth::at(900, [] { dgbt::press("Accept"); });
+  choose(DefHandler, d, "Deformation", 0, 0);
+  EXPECT_FLOAT_EQ(d->def_data.magfac, 50);
+  EXPECT_TRUE(d->con_data.seg_valid) << "mode 3 draws the contours on the new shape";
+  EXPECT_TRUE(d->con_data.seg_on);
+  close_window(d->dcw);
+}
+
 TEST_F(UgnResults, ContourModeChosenInOneWindowStartsTheNext)
 {
   strip(0);
