@@ -1,6 +1,6 @@
-// Stand-ins of services that no module of the program provides yet: the XY plot. Linked by
-// headless programs (through fr_host_dialog) and by programs with the real dialogs alike
-// (fr_host_pending).
+// The XY plot of a host without the result windows: it shows nothing and records what it was
+// handed. Linked by headless programs (through fr_host_dialog) and by test programs with the
+// real dialogs but no result windows (fr_host_pending); the interactive program shows its plots.
 #include "Host/host_pending.h"
 
 #include <cstdio>

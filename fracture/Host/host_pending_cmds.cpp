@@ -21,13 +21,15 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "AnalMenu",
     "CreateFace",
     "GeoMenu",
+    "HitCrkEdge",
+    "HitCrkEdgeVt",
     "IntrFcFromBdy",
-    "PosMenu",
     "SimMenu",
     "TdHit8VtsOnReg",
+    "gbl_DeformAndContour",
+    "gbl_SurfLinePlot",
     "gbl_add_de",
     "gbl_add_dfe",
     "gbl_add_dfv",
@@ -36,22 +38,49 @@ const char *const host_pending_names[] = {
     "gbl_add_nsv",
     "gbl_add_se",
     "gbl_add_sv",
+    "gbl_anal_MapMRP",
+    "gbl_anal_ReadMRP",
+    "gbl_anal_WriteEdgeMRP",
+    "gbl_anal_WriteMRP",
+    "gbl_avail_analpage",
     "gbl_avail_geopage",
+    "gbl_avail_pospage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
+    "gbl_bldup_analcmd",
+    "gbl_bldup_analpage",
+    "gbl_bldup_analpage_msh",
+    "gbl_bldup_poscmd",
+    "gbl_bldup_pospage",
     "gbl_bldup_sdmcmd",
     "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
     "gbl_bldup_srgpage",
+    "gbl_bldup_stags_analcmd",
+    "gbl_closecrk_bef_estsh_STAGS",
+    "gbl_crack_bef_estsh_STAGS",
     "gbl_del_de",
     "gbl_del_df",
     "gbl_del_dv",
     "gbl_del_se",
     "gbl_del_sv",
+    "gbl_establish_STAGS",
+    "gbl_fem_ConvertANSYS",
+    "gbl_free_bef_estsh_STAGS",
+    "gbl_map_STAGS",
+    "gbl_master_bef_estsh_STAGS",
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
+    "gbl_pos_ElemNode",
+    "gbl_pos_NodalAvg",
+    "gbl_pos_SurfPoint",
+    "gbl_pos_crk_init",
+    "gbl_scrk_bef_estsh_STAGS",
+    "gbl_shellcrk",
     "gbl_spt_de",
     "gbl_spt_se",
+    "gbl_trdwn_analpage",
+    "gbl_trdwn_pospage",
     "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
@@ -61,6 +90,7 @@ const char *const host_pending_names[] = {
     "gbl_vldr_batch_TUL",
     "gbl_vldr_batch_compute_sifs",
     "gbl_vldr_batch_read_write",
+    "gbl_write_nodes",
     nullptr,
 };
 
@@ -118,8 +148,6 @@ struct PendingMenu {
 
 PENDING_MENU(GeoMenu, "MODIFY GEOMETRY")
 PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
-PENDING_MENU(AnalMenu, "Analysis Page Menu")
-PENDING_MENU(PosMenu, "Visualization Menu")
 
 } // namespace
 
@@ -132,12 +160,12 @@ PENDING_MENU(PosMenu, "Visualization Menu")
 
 PENDING_CLUSTER(GeoMenu)
 PENDING_CLUSTER(SimMenu)
-PENDING_CLUSTER(AnalMenu)
-PENDING_CLUSTER(PosMenu)
 
 ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
 ColObj CreateFace = pending_prototype("CreateFace");
 ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
+ColObj HitCrkEdge = pending_prototype("HitCrkEdge");
+ColObj HitCrkEdgeVt = pending_prototype("HitCrkEdgeVt");
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)
@@ -223,6 +251,61 @@ gbl_avail_sdmpage(void)
 
 int
 gbl_avail_srgpage(void)
+{
+  return 0;
+}
+
+// The analysis, STAGS, result-mesh and results pages.
+#define PENDING_INT(name, ...)                                                                 \
+  int name(__VA_ARGS__) { return not_yet(#name); }
+
+PENDING_INT(gbl_establish_STAGS, void)
+PENDING_INT(gbl_map_STAGS, void)
+PENDING_INT(gbl_write_nodes, void)
+PENDING_INT(gbl_free_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
+PENDING_INT(gbl_master_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
+PENDING_INT(gbl_crack_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
+PENDING_INT(gbl_scrk_bef_estsh_STAGS, gblVtCollection *)
+PENDING_INT(gbl_closecrk_bef_estsh_STAGS, gblVtCollection *)
+PENDING_INT(gbl_fem_ConvertANSYS, void)
+PENDING_INT(gbl_anal_WriteMRP, void)
+PENDING_INT(gbl_anal_ReadMRP, void)
+PENDING_INT(gbl_anal_MapMRP, void)
+PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
+PENDING_INT(gbl_DeformAndContour, float *)
+PENDING_INT(gbl_SurfLinePlot, gblPtCollection *)
+PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
+PENDING_INT(gbl_pos_NodalAvg, VtxPnt *)
+PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
+PENDING_INT(gbl_pos_crk_init, void)
+PENDING_INT(gbl_shellcrk, VtxPnt *)
+PENDING_VOID(gbl_bldup_analpage)
+PENDING_VOID(gbl_bldup_analpage_msh)
+PENDING_VOID(gbl_bldup_analcmd)
+PENDING_VOID(gbl_bldup_stags_analcmd)
+PENDING_VOID(gbl_bldup_pospage)
+PENDING_VOID(gbl_bldup_poscmd)
+
+int
+gbl_trdwn_analpage(void)
+{
+  return 1;
+}
+
+int
+gbl_trdwn_pospage(void)
+{
+  return 1;
+}
+
+int
+gbl_avail_analpage(void)
+{
+  return 0;
+}
+
+int
+gbl_avail_pospage(void)
 {
   return 0;
 }

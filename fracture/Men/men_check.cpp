@@ -190,9 +190,11 @@ check_option(Walk &w, UikCluster m, const UikOptionRec *o)
   switch (b->type) {
   case Command: {
     auto *c = static_cast<UikCommand>(b);
-    if (has_dynamic_argument(c))
-      check_popup_cancel(w, who, o->sub_options);
-    else if (o->sub_options)
+    if (has_dynamic_argument(c)) {
+      // Without a popup list the option itself starts the command with index 0.
+      if (o->sub_options)
+        check_popup_cancel(w, who, o->sub_options);
+    } else if (o->sub_options)
       // Every entry would start the same command, which never learns the entry chosen.
       slip(w, who, "popup list on a command without a popup index argument");
     check_command(w, c);

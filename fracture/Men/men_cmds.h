@@ -7,6 +7,7 @@
 // declaration moves to its page's or module's header when that lands.
 
 #include "Col/col_interp.h"
+#include "Col/col_pick.h"
 #include "Gbl/gbl_cnstrmshpage.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
@@ -37,6 +38,32 @@ void gbl_unspt_se(EdgPnt *pt);
 // Highlighting.
 void gbl_msh_hilite_unFaces(void);
 void gbl_msh_hilite_quality(void);
+
+// Analysis page: STAGS coupler, result meshes and outside models.
+int gbl_establish_STAGS(void);
+int gbl_map_STAGS(void);
+int gbl_write_nodes(void);
+int gbl_free_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
+int gbl_master_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
+int gbl_crack_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
+int gbl_scrk_bef_estsh_STAGS(gblVtCollection *vts);
+int gbl_closecrk_bef_estsh_STAGS(gblVtCollection *vts);
+int gbl_fem_ConvertANSYS(void);
+int gbl_anal_WriteMRP(void);
+int gbl_anal_ReadMRP(void);
+int gbl_anal_MapMRP(void);
+int gbl_anal_WriteEdgeMRP(gblVtCollection *vts);
+// Results page and shell cracks.
+int gbl_DeformAndContour(float *magnification);
+int gbl_SurfLinePlot(gblPtCollection *lines);
+int gbl_pos_SurfPoint(Map_pnt *pt);
+int gbl_pos_NodalAvg(VtxPnt *vt);
+int gbl_pos_ElemNode(gblMshFaceVertex *fv);
+int gbl_pos_crk_init(void);
+int gbl_shellcrk(VtxPnt *tip);
+
+/// Collectors of a picked crack front, without and with one of its tips.
+extern ColObj HitCrkEdge, HitCrkEdgeVt;
 
 /// Collectors of lines mapped onto faces, of faces bounded by picked vertices or edges, of
 /// regions with eight corners, and of sweeps.

@@ -43,6 +43,15 @@ menu(unsigned n,
                        opts};
 }
 
+/// The call adapter of an option that collects nothing for a function of one int whose 2 means
+/// cancel: the function runs with 0, so that it proceeds.
+template <auto F>
+int
+no_value(const Argument *, int)
+{
+  return F(0) ? 1 : 0;
+}
+
 /// The argument record of a popup index.
 extern ColDynamicRec popup_index;
 

@@ -62,7 +62,6 @@ void gbl_bldup_msh3dpage(void);
 void gbl_bldup_grouppage(void);
 void gbl_bldup_analpage(void);
 void gbl_bldup_analpage_msh(void);
-void gbl_bldup_autoProppage(void);
 void gbl_bldup_pospage(void);
 
 // Tear-down hooks.
@@ -84,7 +83,6 @@ int gbl_trdwn_cstrmshsurfpage(void);
 int gbl_trdwn_msh3dpage(void);
 int gbl_trdwn_grouppage(void);
 int gbl_trdwn_analpage(void);
-int gbl_trdwn_autoProppage(void);
 int gbl_trdwn_pospage(void);
 
 // Command build-up hooks.
@@ -100,7 +98,6 @@ void gbl_bldup_msh3dcmd(void);
 void gbl_bldup_groupcmd(void);
 void gbl_bldup_analcmd(void);
 void gbl_bldup_stags_analcmd(void);
-void gbl_bldup_autoPropcmd(void);
 void gbl_bldup_poscmd(void);
 
 // Availability predicates (the menus whose options use them).
@@ -115,9 +112,9 @@ int gbl_avail_cstrmshsurfpage(void); ///< CnstrMshMenu
 int gbl_avail_msh3dpage(void);       ///< Msh3dMenu
 int gbl_avail_grouppage(void);       ///< GroupMenu
 int gbl_avail_analpage(void);        ///< STAGSMenu, TULMenu, ABQMenu, FEMMenu, MRPMenu
-int gbl_avail_autoProppage(void);    ///< AutoPropTULMenu, AutoPropFEMenu
 int gbl_avail_pospage(void);         ///< PosMenu, CrkSHELLMenu
-// gbl_avail_crkpage (Crk3DMenu and one option of PosMenu) comes with the crack page's header.
+// gbl_avail_crkpage (Crk3DMenu and one option of PosMenu) comes with the crack page's header,
+// the hooks and predicate of the automatic-propagation pages with theirs (Gbl/gbl_autoprop.h).
 
 // The menu records, each defined with its table.
 /// The first menu, opened as the root at start-up.
@@ -129,6 +126,11 @@ extern UikClusterRec GroupMenu;
 /// The pages the first and main menus open.
 extern UikClusterRec GeoMenu, SimMenu, SdmMenu, SrgMenu, SdvMenu, MshMenu, Msh3dMenu;
 extern UikClusterRec AnalMenu, PosMenu;
+/// The pages of the analysis page and their sub-pages.
+extern UikClusterRec STAGSMenu, TULMenu, AutoPropTULMenu, ABQMenu, FEMMenu, AutoPropFEMenu,
+    ConvertFEMenu, MRPMenu;
+/// The fracture pages of the results page and their sub-pages.
+extern UikClusterRec Crk3DMenu, CrkSHELLMenu, SHELLSIFMenu, TSTRESSMenu;
 /// The sub-pages of the surface meshing page.
 extern UikClusterRec MappedMshMenu, CnstrMshMenu;
 

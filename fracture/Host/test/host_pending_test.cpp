@@ -32,13 +32,15 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; a name is added only when a real menu
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
-      "AnalMenu",
       "CreateFace",
       "GeoMenu",
+      "HitCrkEdge",
+      "HitCrkEdgeVt",
       "IntrFcFromBdy",
-      "PosMenu",
       "SimMenu",
       "TdHit8VtsOnReg",
+      "gbl_DeformAndContour",
+      "gbl_SurfLinePlot",
       "gbl_add_de",
       "gbl_add_dfe",
       "gbl_add_dfv",
@@ -47,22 +49,49 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_add_nsv",
       "gbl_add_se",
       "gbl_add_sv",
+      "gbl_anal_MapMRP",
+      "gbl_anal_ReadMRP",
+      "gbl_anal_WriteEdgeMRP",
+      "gbl_anal_WriteMRP",
+      "gbl_avail_analpage",
       "gbl_avail_geopage",
+      "gbl_avail_pospage",
       "gbl_avail_sdmpage",
       "gbl_avail_srgpage",
+      "gbl_bldup_analcmd",
+      "gbl_bldup_analpage",
+      "gbl_bldup_analpage_msh",
+      "gbl_bldup_poscmd",
+      "gbl_bldup_pospage",
       "gbl_bldup_sdmcmd",
       "gbl_bldup_sdmpage",
       "gbl_bldup_srgcmd",
       "gbl_bldup_srgpage",
+      "gbl_bldup_stags_analcmd",
+      "gbl_closecrk_bef_estsh_STAGS",
+      "gbl_crack_bef_estsh_STAGS",
       "gbl_del_de",
       "gbl_del_df",
       "gbl_del_dv",
       "gbl_del_se",
       "gbl_del_sv",
+      "gbl_establish_STAGS",
+      "gbl_fem_ConvertANSYS",
+      "gbl_free_bef_estsh_STAGS",
+      "gbl_map_STAGS",
+      "gbl_master_bef_estsh_STAGS",
       "gbl_msh_hilite_quality",
       "gbl_msh_hilite_unFaces",
+      "gbl_pos_ElemNode",
+      "gbl_pos_NodalAvg",
+      "gbl_pos_SurfPoint",
+      "gbl_pos_crk_init",
+      "gbl_scrk_bef_estsh_STAGS",
+      "gbl_shellcrk",
       "gbl_spt_de",
       "gbl_spt_se",
+      "gbl_trdwn_analpage",
+      "gbl_trdwn_pospage",
       "gbl_trdwn_sdmpage",
       "gbl_trdwn_srgpage",
       "gbl_unspt_de",
@@ -72,6 +101,7 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_vldr_batch_TUL",
       "gbl_vldr_batch_compute_sifs",
       "gbl_vldr_batch_read_write",
+      "gbl_write_nodes",
   };
   std::set<std::string> seen;
   for (const char *const *n = host_pending_names; *n; ++n) {
@@ -91,7 +121,7 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
   EXPECT_EQ(said[0].second, "gbl_add_dv: not available yet");
 
-  for (UikCluster m : {&GeoMenu, &SimMenu, &AnalMenu, &PosMenu}) {
+  for (UikCluster m : {&GeoMenu, &SimMenu}) {
     ASSERT_EQ(m->num_opts, 2u) << m->print_name;
     EXPECT_STREQ(m->opts[0]->print_name, m->print_name);
     EXPECT_EQ(m->opts[1]->binding, static_cast<UikObject>(&Return));

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/gbl_chk.h"
+#include "Uik/uik_global.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_host.h"
 #include "Main/main_startup.h"
@@ -64,6 +66,26 @@ labels(const ClsterFrame *f)
   for (unsigned i = 0; i < f->cluster->num_opts; i++)
     out.push_back(f->cluster->opt_strings[i]);
   return out;
+}
+
+/// Opens option k of the frame (a menu), every menu below it in turn, and closes it again by its
+/// "return"; the names of the menus opened go into *opened in the order they opened.
+void
+walk(XtAppContext app, ClsterFrame *frame, unsigned k, std::vector<std::string> *opened)
+{
+  UikClsterAction(k, frame, 0);
+  pump(app);
+  ASSERT_NE(frame->slots[k], nullptr);
+  auto *page = static_cast<ClsterFrame *>(frame->slots[k]);
+  opened->push_back(page->cluster->print_name);
+  const unsigned last = page->cluster->num_opts - 1;
+  EXPECT_STREQ(page->cluster->opt_strings[last], "return");
+  for (unsigned i = 1; i < last; i++)
+    if (page->cluster->opts[i]->binding->type == Cluster)
+      walk(app, page, i, opened);
+  UikClsterAction(last, page, 0);
+  pump(app);
+  EXPECT_EQ(frame->slots[k], nullptr);
 }
 
 TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
@@ -132,16 +154,21 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
   pump(app);
   EXPECT_EQ(init->slots[6], nullptr);
 
-  // The analysis and results menus of the first menu.
+  // The analysis and results branches of the first menu: every sub-menu below them opens and
+  // closes again by its "return".
+  std::vector<std::string> opened;
   for (unsigned i : {7u, 8u}) {
-    UikClsterAction(i, init, 0);
-    pump(app);
-    ASSERT_NE(init->slots[i], nullptr) << i;
-    auto *page = static_cast<ClsterFrame *>(init->slots[i]);
-    UikClsterAction(page->cluster->num_opts - 1, page, 0);
-    pump(app);
-    EXPECT_EQ(init->slots[i], nullptr) << i;
+    SCOPED_TRACE(init->cluster->opt_strings[i]);
+    walk(app, init, i, &opened);
+    EXPECT_EQ(init->slots[i], nullptr);
   }
+  const std::vector<std::string> pages = {
+      "Analysis Page Menu", "STAGS Menu",         "TUL Menu",
+      "TUL Auto Propagation Menu", "3D FEM Menu", "3D FEM Menu",
+      "FEM Auto Propagation Menu", "Convert FE Model Menu", "MRP Menu",
+      "Visualization Menu", "3D Fracture Analysis Menu", "Shell Crack Menu",
+      "Shell SIF Analysis", "T-STRESS Menu"};
+  EXPECT_EQ(opened, pages);
   EXPECT_EQ(root(), init);
   gbl_vldrcurr(SET_EMPTY_DATABASE, 0, 0);
 }
@@ -230,6 +257,37 @@ TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
   EXPECT_EQ(chdir(cwd), 0);
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
+}
+
+std::vector<std::string> said;
+void
+record_message(MsgCode, const char *text)
+{
+  said.emplace_back(text);
+}
+
+// An option of the analysis and results pages whose command has not landed says so when chosen,
+// and cancelling the solver deck's popup writes nothing.
+TEST(VeldrixMenus, PendingAnalysisAndResultsCommandsSaySo)
+{
+  XtAppContext app = started();
+  gbl_vldrreset();
+  const UikGlobalStuff saved = uikglobal;
+  said.clear();
+  uikglobal.gbl_message = record_message;
+  UikInterpCmd(static_cast<UikCommand>(STAGSMenu.opts[1]->binding), nullptr, nullptr, 0);
+  pump(app);
+  UikInterpCmd(static_cast<UikCommand>(PosMenu.opts[6]->binding), nullptr, nullptr, 0);
+  pump(app);
+  UikInterpCmd(static_cast<UikCommand>(TULMenu.opts[1]->binding), nullptr, nullptr, 2);
+  pump(app);
+  uikglobal = saved;
+  auto has = [](const std::string &t) {
+    return std::find(said.begin(), said.end(), t) != said.end();
+  };
+  EXPECT_TRUE(has("gbl_establish_STAGS: not available yet"));
+  EXPECT_TRUE(has("gbl_pos_crk_init: not available yet"));
+  EXPECT_EQ(XtNameToWidget(toplevel, "frame.filescroll"), nullptr) << "no file box for cancel";
 }
 
 /// The value reported by the keypad that is up; false when none is.

@@ -166,6 +166,9 @@ TEST(MenCheck, EachSeededSlipIsReportedByItsRecord)
        [](Table &t) { t.sub_face.sub_options = t.index_sub; },
        {"option \"Delete Face\" of menu \"Sub Menu\": popup list on a command without a popup "
         "index argument"}},
+      {"a popup index command without a popup list, started with index 0",
+       [](Table &t) { t.sub_index.sub_options = nullptr; },
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
