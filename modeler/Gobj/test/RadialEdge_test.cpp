@@ -1,0 +1,307 @@
+#include "Gobj/RadialEdge.h"
+#include "Gobj/gobj_red_int.h"
+
+#include "Gobj/SplPatch.h"
+#include "Red/red_adj.h"
+#include "Red/red_int.h"
+#include "Utl/test/echo_capture.h"
+#include "Utl/utl_mm.h"
+
+#include "items.h"
+#include "red_model_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+RadialEdgePart &
+part(OdcObject red)
+{
+  return static_cast<RadialEdgeRec *>(OdcObjectInstance(red))->red;
+}
+
+OdcObject
+new_red()
+{
+  return OdcSendFactoryMsg(RadialEdgeClass, "new", 0, 0, 0, 0, 0);
+}
+
+// The database of the model's patches, as the command builds it.
+int
+build(OdcObject model, OdcObject red)
+{
+  send(model, "octTreeBndBox");
+  send(model, "insertInOctTree");
+  send(red, "clearObjectList");
+  return static_cast<int>(send(model, "addSurfaceToRED", red));
+}
+
+std::vector<OdcObject>
+found()
+{
+  int n = 0;
+  OdcObject *list = red_found_list(&n);
+  return std::vector<OdcObject>(list, list + n);
+}
+
+int
+faces_around(Edge *e)
+{
+  int n = 0;
+  red_g_nfe(e, &n);
+  return n;
+}
+
+struct Fresh : testing::Test {
+  void TearDown() override { red_angle_hook = nullptr; }
+};
+
+TEST_F(Fresh, ClosedSolidsBuildWithEveryEdgeBetweenTwoFaces)
+{
+  struct Case {
+    const char *what;
+    OdcObject (*make)();
+    size_t faces, edges, vertices;
+  } cases[] = {
+      {"cube", [] { return red_fx_box(0, 1, 0, 1, 0, 1); }, 6, 12, 8},
+      // Planar polygons of five and six vertices keep every vertex.
+      {"pentagon top", red_fx_pentagon_box, 6, 13, 9},
+      {"hexagonal prism", red_fx_hex_prism, 8, 18, 12},
+  };
+  for (const Case &c : cases) {
+    const OdcObject m = c.make();
+    const OdcObject red = new_red();
+    EXPECT_EQ(build(m, red), 1) << c.what;
+    EXPECT_EQ(red_all_faces().size(), c.faces) << c.what;
+    EXPECT_EQ(red_all_edges().size(), c.edges) << c.what;
+    EXPECT_EQ(red_all_vertices().size(), c.vertices) << c.what;
+    for (Edge *e : red_all_edges())
+      EXPECT_EQ(faces_around(e), 2) << c.what;
+    EXPECT_EQ(send(red, "closedRegion"), 1u) << c.what;
+    EXPECT_EQ(send(red, "searchForOpenEdges", m), 0u) << c.what;
+    EXPECT_EQ(send(red, "searchForNonManifEdges", m), 0u) << c.what;
+    EXPECT_EQ(send(red, "searchForNonManifFaces", m), 0u) << c.what;
+    int n = 7;
+    OdcObject *array = reinterpret_cast<OdcObject *>(0x1);
+    EXPECT_EQ(send(red, "getObjectsToRemove", P(&n), P(&array)), 0u);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(array, reinterpret_cast<OdcObject *>(0x1));
+    send(red, "free");
+    send(m, "free");
+  }
+}
+
+TEST_F(Fresh, AnOpenBoxListsTheFourCurvesAroundTheHoleOnce)
+{
+  const OdcObject m = red_fx_box(0, 2, 0, 1, 0, 1, 1);
+  const OdcObject red = new_red();
+  EXPECT_EQ(build(m, red), 1);
+  EXPECT_EQ(send(red, "closedRegion"), 0u);
+  EXPECT_EQ(send(red, "searchForOpenEdges", m), 4u);
+  EXPECT_EQ(send(red, "searchForNonManifEdges", m), 0u);
+  // A second search finds the same curves: the list keeps each once.
+  EXPECT_EQ(send(red, "searchForOpenEdges", m), 4u);
+  const std::vector<OdcObject> list = found();
+  ASSERT_EQ(list.size(), 4u);
+  for (OdcObject c : list) {
+    // Each listed curve lies in the plane of the missing top, z = 1.
+    EXPECT_NEAR(eval(c, 0.0f).z, 1.0f, 1e-6f);
+    EXPECT_NEAR(eval(c, 1.0f).z, 1.0f, 1e-6f);
+  }
+  int n = 0;
+  OdcObject *array = nullptr;
+  EXPECT_EQ(send(red, "getObjectsToRemove", P(&n), P(&array)), 1u);
+  EXPECT_EQ(n, 4);
+  send(red, "clearObjectList");
+  EXPECT_EQ(RED_FoundCount(), 0);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, NothingToAddChangesNothingAndANewObjectStartsEmpty)
+{
+  const OdcObject m = red_fx_box(0, 1, 0, 1, 0, 1);
+  const OdcObject red = new_red();
+  float tol = 0.001f;
+  EXPECT_EQ(send(red, "addSurfaceToRED", P(&tol), 0, 0, 0), 1u);
+  EXPECT_EQ(red_st.curr_model, nullptr);
+  EXPECT_EQ(build(m, red), 1);
+  EXPECT_EQ(red_all_faces().size(), 6u);
+  // Another object empties the database of the first.
+  const OdcObject second = new_red();
+  EXPECT_EQ(red_i_emptydb(), 1);
+  EXPECT_EQ(part(second).num_kvalloc, 500);
+  EXPECT_EQ(part(second).extracted, 0);
+  send(second, "free");
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, ASplinePatchEntersThroughItsCornersAndListedSidePoints)
+{
+  // nu = 2, nv = 4 with the extra point (0, 2) on the first side.
+  std::vector<GeoCoord> grid;
+  for (int j = 0; j <= 4; j++)
+    for (int i = 0; i <= 2; i++)
+      grid.push_back(GeoCoord{static_cast<float>(i), static_cast<float>(j), 0});
+  const OdcObject m = new_model();
+  const OdcObject patch =
+      OdcSendFactoryMsg(SplPatchClass, "new", 3, 5, P(grid.data()), P("s"), 0);
+  ASSERT_NE(patch, 0u);
+  int pair[2] = {0, 2};
+  send(patch, "insertExtraPoints", 1, P(pair));
+  send(m, "addSurface", patch);
+  const OdcObject red = new_red();
+  EXPECT_EQ(build(m, red), 1);
+  const std::vector<Vertex *> vts = red_all_vertices();
+  ASSERT_EQ(vts.size(), 5u);
+  const GeoCoord want[5] = {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {2, 4, 0}, {2, 0, 0}};
+  for (const GeoCoord &w : want) {
+    bool hit = false;
+    for (Vertex *v : vts) {
+      const GeoPoint p = red_vt_xyz(v);
+      hit = hit || (std::fabs(p.x - w.x) < 1e-5f && std::fabs(p.y - w.y) < 1e-5f);
+    }
+    EXPECT_TRUE(hit) << w.x << " " << w.y;
+  }
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, ProgressFollowsThePatchAtIndexOneThousand)
+{
+  const OdcObject m = new_model();
+  std::vector<OdcObject> patches;
+  for (int k = 0; k < 1001; k++)
+    patches.push_back(square(static_cast<float>(2 * k), 1));
+  const OdcObject red = new_red();
+  float tol = 0.001f;
+  testing::internal::CaptureStdout();
+  send(red, "addSurfaceToRED", P(&tol), 1001, P(patches.data()), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  // One line only: none after the patch at index 0.
+  EXPECT_EQ(out, "1000 faces added to RadialEdge database\n");
+  EXPECT_EQ(red_all_faces().size(), 1001u);
+  send(red, "free");
+  for (OdcObject p : patches)
+    send(p, "free");
+  send(m, "free");
+}
+
+// ---- Key features and loops ----
+
+TEST_F(Fresh, ACubeHasEightKeyVerticesAndTwelveChainsAlsoWithSplitEdges)
+{
+  for (bool split : {false, true}) {
+    const OdcObject m = red_fx_box(0, 1, 0, 1, 0, 1, -1, split);
+    const OdcObject red = new_red();
+    ASSERT_EQ(build(m, red), 1);
+    testecho::Capture echo;
+    send(red, "hilightKeyFeatures", m);
+    const RadialEdgePart &r = part(red);
+    EXPECT_EQ(r.extracted, 1);
+    EXPECT_EQ(r.num_end_key, 8) << split;
+    EXPECT_EQ(r.num_all, 12) << split;
+    EXPECT_EQ(r.num_key_vts, split ? 20 : 8);
+    for (int k = 0; k < r.num_all; k++)
+      EXPECT_EQ(r.all_bound_edges[k].num_vts, split ? 3 : 2);
+    const std::string text = echo.text();
+    EXPECT_NE(text.find("8 key geometry vertices were found.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("12 bounding edges were found.\n"), std::string::npos) << text;
+    send(red, "free");
+    send(m, "free");
+  }
+}
+
+TEST_F(Fresh, CancellingTheAngleLeavesNoFeatures)
+{
+  const OdcObject m = red_fx_box(0, 1, 0, 1, 0, 1);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  red_angle_hook = [](float *degrees) {
+    *degrees = 45;
+    return 0;
+  };
+  send(red, "hilightKeyFeatures", m);
+  EXPECT_EQ(part(red).num_end_key, 0);
+  EXPECT_EQ(part(red).num_key_vts, 0);
+  EXPECT_EQ(part(red).num_all, 0);
+  EXPECT_EQ(part(red).extracted, 0);
+  EXPECT_NEAR(RED_AngleTolerance(), 0.17453292f, 1e-7f);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, TwelveCubeChainsGiveSixFourChainLoopsNoneTwice)
+{
+  const OdcObject m = red_fx_box(0, 1, 0, 1, 0, 1);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  send(red, "hilightKeyFeatures", m);
+  RadialEdgePart &r = part(red);
+  ASSERT_EQ(r.num_all, 12);
+  int n = 1;
+  BoundLoop *loops = nullptr;
+  ASSERT_EQ(RED_CreateLoops(r.num_all, r.all_bound_edges, &n, &loops), 1);
+  ASSERT_EQ(n, 6);
+  std::vector<std::vector<KeyEdge *>> seen;
+  for (int k = 0; k < n; k++) {
+    ASSERT_EQ(loops[k].num_edges, 4);
+    std::vector<KeyEdge *> set(loops[k].loop_edges, loops[k].loop_edges + 4);
+    std::sort(set.begin(), set.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), set), seen.end());
+    seen.push_back(set);
+    // The four chains run around one face: they share one coordinate value.
+    int common = 0;
+    for (int axis = 0; axis < 3; axis++) {
+      bool all = true;
+      float value = -1;
+      for (KeyEdge *c : set)
+        for (int i = 0; i < c->num_vts; i++) {
+          const GeoPoint p = red_vt_xyz(c->vts[i]);
+          const float v = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+          if (value < 0)
+            value = v;
+          all = all && std::fabs(v - value) < 1e-6f;
+        }
+      common += all ? 1 : 0;
+    }
+    EXPECT_EQ(common, 1);
+  }
+  RED_FreeLoops(n, loops);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, ExtractionOnACubeGivesSixPatchesInTheGivenModel)
+{
+  const OdcObject m = red_fx_box(0, 1, 0, 1, 0, 1);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  int np0 = 0, nc0 = 0, ns0 = 0;
+  red_fx_counts(m, &np0, &nc0, &ns0);
+  const OdcObject scratch = new_model();
+  int count = 1;
+  auto *array = static_cast<OdcObject *>(utl_calloc(1, sizeof(OdcObject)));
+  send(red, "extractFeatures", m, P(&count), P(&array), scratch);
+  int np = 0, nc = 0, ns = 0;
+  red_fx_counts(scratch, &np, &nc, &ns);
+  EXPECT_EQ(nc, 12);
+  EXPECT_EQ(ns, 6);
+  // 8 points of the source, 12 new curves and 6 new patches.
+  EXPECT_EQ(count, 26);
+  red_fx_counts(m, &np, &nc, &ns);
+  EXPECT_EQ(np, np0);
+  EXPECT_EQ(nc, nc0);
+  EXPECT_EQ(ns, ns0);
+  utl_free(array);
+  send(red, "free");
+  send(scratch, "free");
+  send(m, "free");
+}
+
+} // namespace

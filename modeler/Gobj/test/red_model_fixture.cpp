@@ -1,0 +1,132 @@
+// Models of patches with their points and lines for the tests of the radial-edge database.
+#include "red_model_fixture.h"
+
+#include "items.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+bool
+same(const GeoCoord &a, const GeoCoord &b)
+{
+  return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f &&
+         std::fabs(a.z - b.z) < 1e-6f;
+}
+
+// What each model holds already, so that shared points and sides are made once.
+struct Held {
+  std::vector<GeoCoord> points;
+  std::vector<std::pair<GeoCoord, GeoCoord>> lines;
+};
+std::map<OdcObject, Held> g_held;
+
+void
+add_point(OdcObject model, Held &h, const GeoCoord &p)
+{
+  for (const GeoCoord &q : h.points)
+    if (same(p, q))
+      return;
+  h.points.push_back(p);
+  send(model, "addPoint", new_point(p));
+}
+
+void
+add_line(OdcObject model, Held &h, const GeoCoord &a, const GeoCoord &b)
+{
+  for (const auto &l : h.lines)
+    if ((same(l.first, a) && same(l.second, b)) || (same(l.first, b) && same(l.second, a)))
+      return;
+  h.lines.emplace_back(a, b);
+  send(model, "addCurve", new_line(a, b));
+}
+
+std::vector<GeoCoord>
+split_sides(const std::vector<GeoCoord> &pts)
+{
+  std::vector<GeoCoord> out;
+  for (size_t k = 0; k < pts.size(); k++) {
+    const GeoCoord &a = pts[k], &b = pts[(k + 1) % pts.size()];
+    out.push_back(a);
+    out.push_back(GeoCoord{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+  }
+  return out;
+}
+
+} // namespace
+
+OdcObject
+red_fx_polygon(OdcObject model, const std::vector<GeoCoord> &pts)
+{
+  Held &h = g_held[model];
+  for (size_t k = 0; k < pts.size(); k++) {
+    add_point(model, h, pts[k]);
+    add_line(model, h, pts[k], pts[(k + 1) % pts.size()]);
+  }
+  const OdcObject patch = new_patch(pts);
+  send(model, "addSurface", patch);
+  return patch;
+}
+
+OdcObject
+red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip, bool split)
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  auto c = [&](int x, int y, int z) { return GeoCoord{x ? x1 : x0, y ? y1 : y0, z ? z1 : z0}; };
+  const std::vector<std::vector<GeoCoord>> faces = {
+      {c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)}, {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+      {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)}, {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
+      {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)}, {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}};
+  for (size_t k = 0; k < faces.size(); k++)
+    if (static_cast<int>(k) != skip)
+      red_fx_polygon(m, split ? split_sides(faces[k]) : faces[k]);
+  return m;
+}
+
+OdcObject
+red_fx_pentagon_box()
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  auto c = [](float x, float y, float z) { return GeoCoord{x, y, z}; };
+  const GeoCoord mid = c(0.5f, 1, 1);
+  red_fx_polygon(m, {c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)});
+  red_fx_polygon(m, {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), mid, c(0, 1, 1)});
+  red_fx_polygon(m, {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)});
+  red_fx_polygon(m, {c(0, 1, 0), c(0, 1, 1), mid, c(1, 1, 1), c(1, 1, 0)});
+  red_fx_polygon(m, {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)});
+  red_fx_polygon(m, {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)});
+  return m;
+}
+
+OdcObject
+red_fx_hex_prism()
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  std::vector<GeoCoord> bottom, top;
+  for (int k = 0; k < 6; k++) {
+    const float a = static_cast<float>(k) * 3.14159265f / 3.0f;
+    bottom.push_back(GeoCoord{std::cos(a), std::sin(a), 0});
+    top.push_back(GeoCoord{std::cos(a), std::sin(a), 1});
+  }
+  red_fx_polygon(m, std::vector<GeoCoord>(bottom.rbegin(), bottom.rend()));
+  red_fx_polygon(m, top);
+  for (int k = 0; k < 6; k++) {
+    const int n = (k + 1) % 6;
+    red_fx_polygon(m, {bottom[static_cast<size_t>(k)], bottom[static_cast<size_t>(n)],
+                       top[static_cast<size_t>(n)], top[static_cast<size_t>(k)]});
+  }
+  return m;
+}
+
+void
+red_fx_counts(OdcObject model, int *np, int *nc, int *ns)
+{
+  send(model, "numberOfPoints", P(np));
+  send(model, "numberOfCurves", P(nc));
+  send(model, "numberOfSurfaces", P(ns));
+}

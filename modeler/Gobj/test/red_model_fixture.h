@@ -1,0 +1,28 @@
+#ifndef ZR_TEST_RED_MODEL_FIXTURE_H
+#define ZR_TEST_RED_MODEL_FIXTURE_H
+
+// Models of patches with the points and lines along their sides, for the tests of the
+// radial-edge database: boxes, boxes whose edges are split at their midpoints, a box with a
+// pentagonal top, a hexagonal prism and grids of squares.
+
+#include "Odcp/odc_object.h"
+#include "Geo/geo_pick.h"
+
+#include <vector>
+
+/// Adds a planar polygon, the points at its vertices and the lines along its sides (each once
+/// in the model) to the model; the patch.
+OdcObject red_fx_polygon(OdcObject model, const std::vector<GeoCoord> &pts);
+/// The six faces of the box [x0, x1] x [y0, y1] x [z0, z1] (skipping face `skip`, 0..5, when not
+/// -1); with split every side gets its midpoint as a polygon vertex.
+OdcObject red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip = -1,
+                     bool split = false);
+/// The unit box whose top is a pentagon (a vertex at the middle of one top side, the side
+/// face below it a pentagon too).
+OdcObject red_fx_pentagon_box();
+/// The prism of a regular hexagon of radius 1 from z 0 to 1.
+OdcObject red_fx_hex_prism();
+/// Counts of the model's points, curves and surfaces.
+void red_fx_counts(OdcObject model, int *np, int *nc, int *ns);
+
+#endif
