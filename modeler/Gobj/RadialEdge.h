@@ -32,7 +32,10 @@
 #include "Geo/geo_pick.h"
 #include "Odcp/odc_object.h"
 
-#include "Red/red_defs.h"
+// The kernel's entities by name only: the kernel's headers stay out of the programs' sources.
+typedef struct face_desc Face;
+typedef struct edge_desc Edge;
+typedef struct vertex_desc Vertex;
 
 /// A chain of kernel edges between key vertices.
 struct KeyEdge {

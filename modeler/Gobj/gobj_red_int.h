@@ -8,6 +8,7 @@
 #include "Gobj/RadialEdge.h"
 
 #include "Odcp/odc_defs.h"
+#include "Red/red_defs.h"
 
 #include <vector>
 

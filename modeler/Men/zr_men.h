@@ -17,15 +17,16 @@
   X(ZarShowAll) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)           \
   X(ZarUnGroup) X(ZarAddVertices) X(ZarFileVertices) X(ZarAddCurve) X(ZarDefineArc)                \
   X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
-  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)
+  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly) X(ZarCreateRED)  \
+  X(ZarREDKeyPoints) X(ZarREDExtractFeatures)
 #define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
   X(ZarVertexOn)                                                                                   \
   X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn) X(ZarPatchOff)                          \
   X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv) X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
   X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
   X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges) X(ZarCutCurveWithPlane)       \
-  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \
-  X(ZarREDKeyPoints) X(ZarREDExtractFeatures) X(ZarStiGeom3d) X(ZarUniversalIdeas)                 \
+  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch)                                        \
+  X(ZarStiGeom3d) X(ZarUniversalIdeas)                 \
   X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc) X(ZarDiana) X(ZarAnsys) X(ZarIges)
 #define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) X(ZarWriteFSYSFile) X(ZarPasteSpecial)
 #define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)                                                         \

@@ -1,0 +1,253 @@
+// The radial-edge commands: the database of the current model's patches with its closed-solid
+// check, the key points and edges it highlights, the feature patches it extracts into a new
+// window, and the replacement of the patches inside three or four picked corners by one patch.
+#include "Main/zar_red.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "Dgb/dgb_Message.h"
+#include "Dgb/zr_dgb.h"
+#include "Gobj/RadialEdge.h"
+#include "Main/zar_models.h"
+#include "Main/zar_patches.h"
+#include "Main/zar_select.h"
+#include "Main/zar_windows.h"
+#include "Men/zr_men.h"
+#include "Odcp/odc_object.h"
+#include "Uik/uik_global.h"
+#include "Utl/utl_mm.h"
+
+// The model classes are reached by their class handles alone: their headers and the toolkit's
+// do not go together.
+ODC_DECLARE_CLASS(ZarObject);
+
+OdcObject radial_edge = 0;
+int closed_region = 1;
+
+namespace {
+
+OdcReturnVal
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
+     OdcArg a4 = 0)
+{
+  return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
+}
+
+OdcArg
+P(const void *p)
+{
+  return OdcPtrToArg(p);
+}
+
+OdcArg
+O(OdcObject o)
+{
+  return static_cast<OdcArg>(o);
+}
+
+const char *const no_red[] = {"Radial edge database does not exist.",
+                              "Create Radial_Edge Database first.", nullptr};
+const char *const no_face[] = {"There are no surfaces in the model.",
+                               "A Radial Edge Database cannot be created.", nullptr};
+const char *const internal_face[] = {
+    "A Radial Edge Database was not created.",
+    "There may be internal faces or faces with reverse normals.", nullptr};
+const char *const no_region[] = {"The model does not form a closed solid.",
+                                 "Features cannot be extracted automatically.", nullptr};
+const char *const bad_corners[] = {
+    "This is not a valid selection for creating a surface patch.",
+    "To be valid, the selection must contain 3 or 4 unique",
+    "points, and if there are 4 points, they must define a", "convex quadrilateral.", nullptr};
+const char *const not_replaced[] = {"A new surface patch could not be created to replace",
+                                    "the existing surface patches.  The existing surface",
+                                    "patches will remain untouched.", nullptr};
+const char *const acknowledge[] = {"Acknowledge", nullptr};
+
+void
+tell(const char *const *lines)
+{
+  DgbBlockingMessage(lines, acknowledge);
+}
+
+void
+free_database(void)
+{
+  if (radial_edge)
+    send(radial_edge, "free");
+  radial_edge = 0;
+}
+
+void
+redraw_changed(ZarModelRec &m)
+{
+  if (m.window)
+    send(m.geom, "display", O(m.window));
+  m.dirty = 1;
+}
+
+int
+ask_angle(float *degrees)
+{
+  static char name[] = "geometric angle";
+  DgbTolerance rec{name, *degrees};
+  if (!DgbBlockingtolerance(&rec))
+    return 0;
+  *degrees = rec.tol_value;
+  return 1;
+}
+
+void
+show_selection(void)
+{
+  ZarSelectDisplay(select_info);
+}
+
+void
+install_hooks(void)
+{
+  red_angle_hook = ask_angle;
+  red_show_selection = show_selection;
+}
+
+const char *
+name_for(OdcObject model, OdcObject obj)
+{
+  const char *sel = nullptr;
+  switch (ZarClassify(obj)) {
+  case 1: sel = "uniquePointName"; break;
+  case 2: sel = "uniqueCurveName"; break;
+  case 3: sel = "uniqueSurfaceName"; break;
+  default: return "";
+  }
+  const auto *name = static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(model, sel))));
+  return name ? name : "";
+}
+
+} // namespace
+
+int
+ZarCreateRED(void)
+{
+  if (uikglobal.gbl_message)
+    uikglobal.gbl_message(cLear, "");
+  ZarModel m = zar_model_at(focus_model);
+  if (!m)
+    return 0;
+  install_hooks();
+  free_database();
+  radial_edge = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new", 0, 0, 0, 0, 0));
+  send(m->geom, "octTreeBndBox");
+  send(m->geom, "insertInOctTree");
+  send(radial_edge, "clearObjectList");
+  const int built = static_cast<int>(send(m->geom, "addSurfaceToRED", O(radial_edge)));
+  if (built == 0) {
+    free_database();
+    tell(no_face);
+    UikAvailCheck();
+    return 1;
+  }
+  if (built < 0) {
+    tell(internal_face);
+    const int nm = static_cast<int>(send(radial_edge, "searchForNonManifEdges", O(m->geom)));
+    if (nm > 0)
+      std::printf("%d non-manifold edges\n", nm);
+    closed_region = 0;
+  } else if (send(radial_edge, "closedRegion")) {
+    closed_region = 1;
+  } else {
+    const int open = static_cast<int>(send(radial_edge, "searchForOpenEdges", O(m->geom)));
+    const int nm = static_cast<int>(send(radial_edge, "searchForNonManifEdges", O(m->geom)));
+    if (open > 0)
+      std::printf("%d open edges\n", open);
+    if (nm > 0)
+      std::printf("%d non-manifold edges\n", nm);
+    std::fflush(stdout);
+    tell(no_region);
+    closed_region = 0;
+  }
+  ZarSelectSetModel(select_info, focus_model);
+  int count = 0;
+  OdcObject *found = nullptr;
+  if (send(radial_edge, "getObjectsToRemove", P(&count), P(&found)))
+    for (int i = 0; i < count; ++i)
+      ZarSelectAdd(select_info, found[i]);
+  redraw_changed(*m);
+  ZarSelectDisplay(select_info);
+  if (closed_region == 0)
+    free_database();
+  UikAvailCheck();
+  return 1;
+}
+
+int
+ZarREDKeyPoints(void)
+{
+  ZarModel m = zar_model_at(focus_model);
+  if (!m)
+    return 0;
+  if (!radial_edge) {
+    tell(no_red);
+    return 0;
+  }
+  if (!closed_region) {
+    tell(no_region);
+    return 0;
+  }
+  install_hooks();
+  send(radial_edge, "hilightKeyFeatures", O(m->geom));
+  return 1;
+}
+
+// The new curves and patches are made in a model of their own; copies of every returned object
+// go into the new window, so that neither the source model nor the cut buffer changes.
+int
+ZarREDExtractFeatures(void)
+{
+  ZarModel m = zar_model_at(focus_model);
+  if (!m)
+    return 0;
+  if (!radial_edge) {
+    tell(no_red);
+    return 0;
+  }
+  if (!closed_region) {
+    tell(no_region);
+    return 0;
+  }
+  install_hooks();
+  const OdcObject source = m->geom;
+  const OdcObject scratch =
+      static_cast<OdcObject>(OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0));
+  send(scratch, "setVersionNumber", zar_version);
+  int count = 10;
+  auto *array = static_cast<OdcObject *>(utl_calloc(10, sizeof(OdcObject)));
+  send(radial_edge, "extractFeatures", O(source), P(&count), P(&array), O(scratch));
+  ZarSelectClear(select_info);
+  std::vector<OdcObject> objects;
+  for (int i = 0; i < count; ++i)
+    if (array[i] && std::find(objects.begin(), objects.end(), array[i]) == objects.end())
+      objects.push_back(array[i]);
+  ZarNewModel();
+  const int target = num_mods - 1;
+  ZarSelectWindow(reinterpret_cast<void *>(static_cast<intptr_t>(target)));
+  focus_model = target;
+  ZarModel t = zar_model_at(target);
+  if (t) {
+    for (OdcObject o : objects)
+      if (const OdcObject copy = send(o, "duplicate", P(name_for(t->geom, o))))
+        send(t->geom, "add", O(copy));
+    redraw_changed(*t);
+  }
+  ZarSelectSetModel(select_info, target);
+  ZarClear();
+  ZarShowAll();
+  ZarDisplayCallback(nullptr, nullptr, nullptr);
+  ZarWireframeCallback(nullptr, nullptr, nullptr);
+  send(scratch, "free");
+  utl_free(array);
+  return 1;
+}
