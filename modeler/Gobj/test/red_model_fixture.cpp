@@ -74,6 +74,14 @@ OdcObject
 red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip, bool split)
 {
   const OdcObject m = new_model();
+  red_fx_box_in(m, x0, x1, y0, y1, z0, z1, skip, split);
+  return m;
+}
+
+void
+red_fx_box_in(OdcObject m, float x0, float x1, float y0, float y1, float z0, float z1, int skip,
+              bool split)
+{
   g_held.erase(m);
   auto c = [&](int x, int y, int z) { return GeoCoord{x ? x1 : x0, y ? y1 : y0, z ? z1 : z0}; };
   const std::vector<std::vector<GeoCoord>> faces = {
@@ -83,7 +91,6 @@ red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip,
   for (size_t k = 0; k < faces.size(); k++)
     if (static_cast<int>(k) != skip)
       red_fx_polygon(m, split ? split_sides(faces[k]) : faces[k]);
-  return m;
 }
 
 OdcObject

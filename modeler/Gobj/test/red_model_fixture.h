@@ -17,6 +17,9 @@ OdcObject red_fx_polygon(OdcObject model, const std::vector<GeoCoord> &pts);
 /// -1); with split every side gets its midpoint as a polygon vertex.
 OdcObject red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip = -1,
                      bool split = false);
+/// The same faces added to an existing model.
+void red_fx_box_in(OdcObject model, float x0, float x1, float y0, float y1, float z0, float z1,
+                   int skip = -1, bool split = false);
 /// The unit box whose top is a pentagon (a vertex at the middle of one top side, the side
 /// face below it a pentagon too).
 OdcObject red_fx_pentagon_box();
