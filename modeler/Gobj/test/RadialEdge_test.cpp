@@ -304,4 +304,127 @@ TEST_F(Fresh, ExtractionOnACubeGivesSixPatchesInTheGivenModel)
   send(m, "free");
 }
 
+// ---- Patch replacement ----
+
+struct Sides {
+  BoundEdge sides[4]{};
+  BoundFace faces{};
+  int n = 0;
+  ~Sides() { RED_FreeSides(4, sides, &faces); }
+};
+
+GeoPoint
+at(Vertex *v)
+{
+  return red_vt_xyz(v);
+}
+
+bool
+near(const GeoPoint &p, float x, float y)
+{
+  return std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f && std::fabs(p.z) < 1e-5f;
+}
+
+// The vertices of a side's edges in order from the first point.
+std::vector<GeoPoint>
+side_path(const BoundEdge &side, const GeoCoord &from)
+{
+  std::vector<GeoPoint> out{from};
+  for (int k = 0; k < side.n_edges; k++) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_edge_ends(side.edges[k], &a, &b);
+    const GeoPoint &last = out.back();
+    out.push_back(near(at(a), last.x, last.y) ? at(b) : at(a));
+  }
+  return out;
+}
+
+TEST_F(Fresh, SidesOnAGridOfSquaresAreFoundOrMade)
+{
+  const OdcObject m = red_fx_grid(3);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  ASSERT_EQ(red_all_edges().size(), 24u);
+  {
+    // Joined by an existing inner edge: that edge, with the two squares beside it.
+    Sides s;
+    GeoCoord pts[2] = {{1, 1, 0}, {1, 2, 0}};
+    ASSERT_EQ(send(red, "traversePatches", 2, P(pts), P(s.sides), P(&s.faces)), 1u);
+    EXPECT_EQ(s.sides[0].n_edges, 1);
+    EXPECT_EQ(s.faces.n_faces, 2);
+    EXPECT_EQ(s.sides[1].n_edges, 0);
+    EXPECT_EQ(red_all_edges().size(), 24u);
+  }
+  {
+    // On one square but not joined: a new edge across it.
+    Sides s;
+    GeoCoord pts[2] = {{0, 0, 0}, {1, 1, 0}};
+    ASSERT_EQ(send(red, "traversePatches", 2, P(pts), P(s.sides), P(&s.faces)), 1u);
+    ASSERT_EQ(s.sides[0].n_edges, 1);
+    EXPECT_EQ(red_all_edges().size(), 25u);
+    EXPECT_EQ(red_all_faces().size(), 10u);
+  }
+  {
+    // Over three squares: the two crossed edges are split and one edge made per square.
+    Sides s;
+    GeoCoord pts[2] = {{0, 1, 0}, {3, 2, 0}};
+    ASSERT_EQ(send(red, "traversePatches", 2, P(pts), P(s.sides), P(&s.faces)), 1u);
+    ASSERT_EQ(s.sides[0].n_edges, 3);
+    const std::vector<GeoPoint> path = side_path(s.sides[0], pts[0]);
+    EXPECT_TRUE(near(path[1], 1, 1 + 1.0f / 3)) << path[1].x << " " << path[1].y;
+    EXPECT_TRUE(near(path[2], 2, 1 + 2.0f / 3)) << path[2].x << " " << path[2].y;
+    EXPECT_TRUE(near(path[3], 3, 2));
+    EXPECT_EQ(red_all_vertices().size(), 18u);
+  }
+  {
+    // A point on no vertex.
+    Sides s;
+    GeoCoord pts[2] = {{0.5f, 0.25f, 0}, {3, 3, 0}};
+    EXPECT_EQ(send(red, "traversePatches", 2, P(pts), P(s.sides), P(&s.faces)), 0u);
+    EXPECT_EQ(s.faces.faces, nullptr);
+  }
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, RemovingTheFacesInsideFourCornersListsTheirObjectsOnly)
+{
+  const OdcObject m = red_fx_grid(3);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  Sides s;
+  GeoCoord pts[4] = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}};
+  ASSERT_EQ(send(red, "traversePatches", 4, P(pts), P(s.sides), P(&s.faces)), 1u);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(s.sides[k].n_edges, 3) << k;
+    const std::vector<GeoPoint> path = side_path(s.sides[k], pts[k]);
+    EXPECT_TRUE(near(path.back(), pts[(k + 1) % 4].x, pts[(k + 1) % 4].y)) << k;
+  }
+  EXPECT_EQ(red_all_edges().size(), 24u);
+  ASSERT_EQ(send(red, "removePatches", m, P(&s.faces), 4, P(s.sides)), 1u);
+  int n = 0;
+  OdcObject *list = nullptr;
+  ASSERT_EQ(send(red, "getObjectsToRemove", P(&n), P(&list)), 1u);
+  int points = 0, curves = 0, patches = 0;
+  for (int k = 0; k < n; k++) {
+    GeoCoord c{};
+    if (send(list[k], "isKindOf", P(PlnPatchClass))) {
+      patches++;
+    } else if (send(list[k], "isKindOf", P(PointClass))) {
+      points++;
+      send(list[k], "location", P(&c));
+      EXPECT_TRUE(c.x > 0.5f && c.x < 2.5f && c.y > 0.5f && c.y < 2.5f);
+    } else {
+      curves++;
+      const GeoCoord mid = eval(list[k], 0.5f);
+      EXPECT_TRUE(mid.x > 0.25f && mid.x < 2.75f && mid.y > 0.25f && mid.y < 2.75f);
+    }
+  }
+  EXPECT_EQ(patches, 9);
+  EXPECT_EQ(curves, 12);
+  EXPECT_EQ(points, 4);
+  send(red, "free");
+  send(m, "free");
+}
+
 } // namespace

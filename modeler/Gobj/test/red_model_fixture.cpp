@@ -137,3 +137,16 @@ red_fx_counts(OdcObject model, int *np, int *nc, int *ns)
   send(model, "numberOfCurves", P(nc));
   send(model, "numberOfSurfaces", P(ns));
 }
+
+OdcObject
+red_fx_grid(int n)
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  for (int j = 0; j < n; j++)
+    for (int i = 0; i < n; i++) {
+      const float x = static_cast<float>(i), y = static_cast<float>(j);
+      red_fx_polygon(m, {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+    }
+  return m;
+}

@@ -25,6 +25,8 @@ void red_fx_box_in(OdcObject model, float x0, float x1, float y0, float y1, floa
 OdcObject red_fx_pentagon_box();
 /// The prism of a regular hexagon of radius 1 from z 0 to 1.
 OdcObject red_fx_hex_prism();
+/// n x n unit squares in z = 0 from the origin, counter-clockwise seen from +z.
+OdcObject red_fx_grid(int n);
 /// Counts of the model's points, curves and surfaces.
 void red_fx_counts(OdcObject model, int *np, int *nc, int *ns);
 
