@@ -251,3 +251,113 @@ ZarREDExtractFeatures(void)
   utl_free(array);
   return 1;
 }
+
+namespace {
+
+GeoCoord
+location(OdcObject point)
+{
+  GeoCoord p{0, 0, 0};
+  send(point, "location", P(&p));
+  return p;
+}
+
+// The distinct locations of the selected points in selection order (an exact repeat skipped),
+// at most five: enough to tell too many.
+std::vector<GeoCoord>
+selected_corners(void)
+{
+  std::vector<GeoCoord> kept;
+  OdcObject *array = nullptr;
+  const int n = ZarSelectGet(select_info, &array);
+  for (int i = 0; i < n && kept.size() < 5; ++i) {
+    if (ZarClassify(array[i]) != 1)
+      continue;
+    const GeoCoord p = location(array[i]);
+    bool seen = false;
+    for (const GeoCoord &q : kept)
+      seen = seen || (p.x == q.x && p.y == q.y && p.z == q.z);
+    if (!seen)
+      kept.push_back(p);
+  }
+  return kept;
+}
+
+} // namespace
+
+// The faces inside the corners leave the database before the new patch is made: when they
+// cannot be removed the model stays as it was. The patches, curves and points the removal
+// lists are deleted from the model and freed; the user's cut buffer is not touched.
+int
+ZarREDReplace(void)
+{
+  ZarModel m = zar_model_at(focus_model);
+  if (!m)
+    return 0;
+  if (!radial_edge) {
+    tell(no_red);
+    return 0;
+  }
+  std::vector<GeoCoord> corners = selected_corners();
+  if (corners.size() < 3 || corners.size() > 4) {
+    tell(bad_corners);
+    return 0;
+  }
+  if (corners.size() == 4) {
+    GeoCoord ordered[4];
+    if (!FindQuadCorners(corners[0], corners[1], corners[2], corners[3], ordered)) {
+      tell(bad_corners);
+      return 0;
+    }
+    corners.assign(ordered, ordered + 4);
+  }
+  const int n = static_cast<int>(corners.size());
+  BoundEdge sides[4]{};
+  BoundFace faces{};
+  OdcObject curves[4] = {0, 0, 0, 0};
+  auto give_up = [&](const char *const *lines) {
+    for (OdcObject &c : curves)
+      if (c)
+        send(c, "free");
+    RED_FreeSides(4, sides, &faces);
+    tell(lines);
+    return 0;
+  };
+  if (!send(radial_edge, "traversePatches", n, P(corners.data()), P(sides), P(&faces)))
+    return give_up(not_replaced);
+  if (!send(radial_edge, "mergeZarEdges", O(m->geom), P(sides), n, P(curves)))
+    return give_up(not_replaced);
+  if (!send(radial_edge, "removePatches", O(m->geom), P(&faces), n, P(sides)))
+    return give_up(not_replaced);
+  RED_FreeSides(4, sides, &faces);
+  ZarSelectClear(select_info);
+  ZarSelectSetModel(select_info, focus_model);
+  for (OdcObject &c : curves) {
+    float tol = 0;
+    send(c, "tolerance", P(&tol));
+    OdcObject dup = 0;
+    if (send(m->geom, "duplicateCurve", O(c), P(&tol), P(&dup)) && dup) {
+      send(c, "free");
+      c = dup;
+    } else {
+      send(m->geom, "addCurve", O(c));
+    }
+    ZarSelectAdd(select_info, c);
+  }
+  OdcObject patch = 0;
+  Zar_PatchByCurves(n, curves, &patch, 1);
+  int count = 0;
+  OdcObject *found = nullptr;
+  if (patch && send(radial_edge, "getObjectsToRemove", P(&count), P(&found))) {
+    const std::vector<OdcObject> doomed(found, found + count);
+    send(radial_edge, "clearObjectList");
+    for (OdcObject o : doomed) {
+      send(m->geom, "delete", O(o));
+      send(o, "free");
+    }
+  }
+  redraw_changed(*m);
+  ZarSelectClear(select_info);
+  ZarSelectOffDisplay(select_info);
+  return patch ? 1 : 0;
+}

@@ -150,3 +150,32 @@ red_fx_grid(int n)
     }
   return m;
 }
+
+void
+red_fx_grid_box_in(OdcObject m)
+{
+  g_held.erase(m);
+  auto c = [](float x, float y, float z) { return GeoCoord{x, y, z}; };
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) {
+      const float x = static_cast<float>(i), y = static_cast<float>(j);
+      red_fx_polygon(m, {c(x, y, 1), c(x + 1, y, 1), c(x + 1, y + 1, 1), c(x, y + 1, 1)});
+    }
+  std::vector<GeoCoord> bottom;
+  for (int k = 0; k < 3; k++)
+    bottom.push_back(c(0, static_cast<float>(k), 0));
+  for (int k = 0; k < 3; k++)
+    bottom.push_back(c(static_cast<float>(k), 3, 0));
+  for (int k = 3; k > 0; k--)
+    bottom.push_back(c(3, static_cast<float>(k), 0));
+  for (int k = 3; k > 0; k--)
+    bottom.push_back(c(static_cast<float>(k), 0, 0));
+  red_fx_polygon(m, bottom);
+  for (int k = 0; k < 3; k++) {
+    const float a = static_cast<float>(k), b = a + 1;
+    red_fx_polygon(m, {c(a, 0, 0), c(b, 0, 0), c(b, 0, 1), c(a, 0, 1)});
+    red_fx_polygon(m, {c(a, 3, 0), c(a, 3, 1), c(b, 3, 1), c(b, 3, 0)});
+    red_fx_polygon(m, {c(0, a, 0), c(0, a, 1), c(0, b, 1), c(0, b, 0)});
+    red_fx_polygon(m, {c(3, a, 0), c(3, b, 0), c(3, b, 1), c(3, a, 1)});
+  }
+}

@@ -27,6 +27,9 @@ OdcObject red_fx_pentagon_box();
 OdcObject red_fx_hex_prism();
 /// n x n unit squares in z = 0 from the origin, counter-clockwise seen from +z.
 OdcObject red_fx_grid(int n);
+/// The closed box [0, 3] x [0, 3] x [0, 1] whose top is a 3 x 3 grid of unit squares, each side
+/// three unit squares and the bottom one polygon of twelve vertices, added to the model.
+void red_fx_grid_box_in(OdcObject model);
 /// Counts of the model's points, curves and surfaces.
 void red_fx_counts(OdcObject model, int *np, int *nc, int *ns);
 

@@ -21,6 +21,7 @@ int ZarCreateRED(void);
 int ZarREDKeyPoints(void);
 int ZarREDExtractFeatures(void);
 int ZarREDAvail(void);
+int ZarREDReplace(void);
 
 namespace {
 
@@ -163,6 +164,100 @@ TEST_F(ZarRed, ExtractionOpensAnUntitledWindowOfCopiesLeavingSourceAndCutBuffer)
   EXPECT_EQ(counts(1), (std::vector<int>{8, 12, 6}));
   EXPECT_EQ(cut_info->num_cut, 1);
   EXPECT_EQ(cut_info->cut[0], kept);
+}
+
+OdcObject
+point_at(int index, GeoCoord at)
+{
+  OdcObject found = 0;
+  float tol = 1e-5f;
+  msg(mod_tbl[index].geom, "octTreeBndBox");
+  msg(mod_tbl[index].geom, "insertInOctTree");
+  found = static_cast<OdcObject>(msg(mod_tbl[index].geom, "locatePoint", P(&at), P(&tol)));
+  return found;
+}
+
+GeoCoord
+location(OdcObject point)
+{
+  GeoCoord p{};
+  msg(point, "location", P(&p));
+  return p;
+}
+
+TEST_F(ZarRed, FourCornersReplaceTheNinePatchesInsideThemByOne)
+{
+  const int m = new_model_in_focus();
+  red_fx_grid_box_in(geom(m));
+  EXPECT_EQ(counts(m), (std::vector<int>{28, 48, 22}));
+  ASSERT_EQ(ZarCreateRED(), 1);
+  ASSERT_NE(radial_edge, 0u);
+  ZarSelectSetModel(select_info, m);
+  const GeoCoord picks[4] = {{0, 0, 1}, {3, 3, 1}, {3, 0, 1}, {0, 3, 1}};
+  for (const GeoCoord &p : picks) {
+    const OdcObject pt = point_at(m, p);
+    ASSERT_NE(pt, 0u);
+    ZarSelectAdd(select_info, pt);
+  }
+  EXPECT_EQ(ZarREDReplace(), 1);
+  EXPECT_TRUE(zrt::message_boxes.empty()) << zrt::message_boxes[0];
+  // The four inner points and twelve inner lines go; four side curves come.
+  EXPECT_EQ(counts(m), (std::vector<int>{24, 40, 14}));
+  EXPECT_EQ(select_info->num_selected, 0);
+  // The new patch has its corners at the picked points.
+  auto *array = static_cast<OdcObject *>(OdcArgToPtr(static_cast<OdcArg>(msg(geom(m), "itemList"))));
+  int matching = 0;
+  for (int i = 0; array && array[i]; ++i) {
+    if (ZarClassify(array[i]) != 3)
+      continue;
+    int nc = 0;
+    GeoCoord corners[4];
+    msg(array[i], "corners", P(&nc), P(corners));
+    int hits = 0;
+    for (int k = 0; k < nc; ++k)
+      for (const GeoCoord &p : picks)
+        hits += std::fabs(corners[k].x - p.x) + std::fabs(corners[k].y - p.y) +
+                            std::fabs(corners[k].z - p.z) <
+                        1e-5f
+                    ? 1
+                    : 0;
+    matching += nc == 4 && hits == 4 ? 1 : 0;
+  }
+  EXPECT_EQ(matching, 1);
+  utl_free(array);
+}
+
+TEST_F(ZarRed, AReplacementWhoseRemovalFailsLeavesTheModelAsItWas)
+{
+  const int m = new_model_in_focus();
+  red_fx_grid_box_in(geom(m));
+  ASSERT_EQ(ZarCreateRED(), 1);
+  ASSERT_NE(radial_edge, 0u);
+  ZarSelectSetModel(select_info, m);
+  // The corners of one square: no face lies inside its sides but the square itself.
+  for (const GeoCoord &p : {GeoCoord{1, 1, 1}, GeoCoord{2, 1, 1}, GeoCoord{2, 2, 1}, GeoCoord{1, 2, 1}})
+    ZarSelectAdd(select_info, point_at(m, p));
+  const std::vector<int> before = counts(m);
+  EXPECT_EQ(ZarREDReplace(), 0);
+  ASSERT_EQ(zrt::message_boxes.size(), 1u);
+  EXPECT_EQ(zrt::message_boxes[0], "A new surface patch could not be created to replace / the "
+                                   "existing surface patches.  The existing surface");
+  EXPECT_EQ(counts(m), before);
+}
+
+TEST_F(ZarRed, ReplacementNeedsThreeOrFourDistinctCorners)
+{
+  const int m = new_model_in_focus();
+  red_fx_grid_box_in(geom(m));
+  ASSERT_EQ(ZarCreateRED(), 1);
+  ZarSelectSetModel(select_info, m);
+  ZarSelectAdd(select_info, point_at(m, GeoCoord{0, 0, 1}));
+  ZarSelectAdd(select_info, point_at(m, GeoCoord{0, 0, 1}));
+  ZarSelectAdd(select_info, point_at(m, GeoCoord{3, 0, 1}));
+  EXPECT_EQ(ZarREDReplace(), 0);
+  ASSERT_EQ(zrt::message_boxes.size(), 1u);
+  EXPECT_EQ(zrt::message_boxes[0], "This is not a valid selection for creating a surface patch. / "
+                                   "To be valid, the selection must contain 3 or 4 unique");
 }
 
 } // namespace
