@@ -65,12 +65,11 @@ const char *const bad_corners[] = {
 const char *const not_replaced[] = {"A new surface patch could not be created to replace",
                                     "the existing surface patches.  The existing surface",
                                     "patches will remain untouched.", nullptr};
-const char *const acknowledge[] = {"Acknowledge", nullptr};
 
 void
 tell(const char *const *lines)
 {
-  DgbBlockingMessage(lines, acknowledge);
+  DgbBlockingMessage(lines, nullptr);
 }
 
 void
