@@ -9,7 +9,6 @@
 #include "Red/red_addgeo.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
-#include "Red/red_int.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_init.h"
@@ -48,12 +47,20 @@ sa(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
+Model *
+current_model()
+{
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  return m;
+}
+
 template <class T>
 std::vector<T *>
 walk(Desc_type type)
 {
   std::vector<T *> out;
-  if (!red_st.curr_model)
+  if (!current_model())
     return out;
   T *first = reinterpret_cast<T *>(red_g_b(FIRST, type));
   for (T *x = first; x;) {
@@ -68,7 +75,7 @@ walk(Desc_type type)
 bool
 model_has(Desc_type type)
 {
-  const Model *m = red_st.curr_model;
+  const Model *m = current_model();
   if (!m)
     return false;
   switch (type) {
@@ -320,7 +327,7 @@ OdcReturnVal
 red_closed_region(ODC_METHOD_PARAMS)
 {
   (void)self;
-  if (!red_st.curr_model)
+  if (!current_model())
     return 0;
   return static_cast<OdcReturnVal>(red_chk_closemodel());
 }

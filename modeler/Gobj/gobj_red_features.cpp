@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 int (*red_angle_hook)(float *degrees) = nullptr;
 void (*red_show_selection)(void) = nullptr;
@@ -31,6 +32,8 @@ namespace {
 
 constexpr float kTenDegrees = 0.17453292f;
 float g_angle = kTenDegrees;
+// Most steps of a walk along feature lines: the database's edge count, taken once per search.
+size_t g_walk_limit = 0;
 
 RadialEdgePart &
 part_of(OdcObject o)
@@ -49,15 +52,6 @@ grow(T *old, int count, int now)
     utl_free(old);
   }
   return list;
-}
-
-bool
-in_list(Vertex *const *list, int n, const Vertex *v)
-{
-  for (int k = 0; k < n; k++)
-    if (list[k] == v)
-      return true;
-  return false;
 }
 
 // The unit normal of a face at a point of it.
@@ -111,6 +105,8 @@ edge_face_angle(Edge *e, float *angle)
   return true;
 }
 
+typedef std::unordered_set<Vertex *> KeySet;
+
 // A chain under construction.
 struct Chain {
   std::vector<Vertex *> vts;
@@ -120,9 +116,9 @@ struct Chain {
 
 // Does the key vertex lie on a closed smooth run of key edges?
 int
-check_for_closed_loop(Vertex *v, float tol, const std::vector<Vertex *> &keys)
+check_for_closed_loop(Vertex *v, float tol, const KeySet &keys)
 {
-  auto is_key = [&](Vertex *x) { return std::find(keys.begin(), keys.end(), x) != keys.end(); };
+  auto is_key = [&](Vertex *x) { return keys.count(x) != 0; };
   Edge *arrive = nullptr;
   Vertex *cur = nullptr;
   for (Edge *e : red_vt_edges(v)) {
@@ -134,8 +130,7 @@ check_for_closed_loop(Vertex *v, float tol, const std::vector<Vertex *> &keys)
     }
   }
   Vertex *prev = v;
-  const size_t limit = red_all_edges().size() + 1;
-  for (size_t step = 0; cur && step < limit; step++) {
+  for (size_t step = 0; cur && step <= g_walk_limit; step++) {
     if (cur == v)
       return 1;
     Edge *leave = nullptr;
@@ -163,15 +158,12 @@ check_for_closed_loop(Vertex *v, float tol, const std::vector<Vertex *> &keys)
 
 // The chains that start at one end key.
 std::vector<Chain>
-key_bound_edges(Vertex *end_key,
-                const std::vector<Vertex *> &ends,
-                const std::vector<Vertex *> &keys,
-                float tol)
+key_bound_edges(Vertex *end_key, const KeySet &ends, const KeySet &keys, float tol)
 {
-  auto is_key = [&](Vertex *x) { return std::find(keys.begin(), keys.end(), x) != keys.end(); };
-  auto is_end = [&](Vertex *x) { return std::find(ends.begin(), ends.end(), x) != ends.end(); };
+  auto is_key = [&](Vertex *x) { return keys.count(x) != 0; };
+  auto is_end = [&](Vertex *x) { return ends.count(x) != 0; };
   std::vector<Chain> out;
-  const size_t limit = red_all_edges().size() + 1;
+  const size_t limit = g_walk_limit + 1;
   for (Edge *e : red_vt_edges(end_key)) {
     Vertex *o = red_other_end(e, end_key);
     if (!o || o == end_key || !is_key(o))
@@ -301,6 +293,7 @@ find_key_features(RadialEdgePart &r, float tol)
   // Key vertices.
   std::vector<Vertex *> keys;
   const std::vector<Vertex *> all = red_all_vertices();
+  g_walk_limit = red_all_edges().size();
   for (Vertex *v : all) {
     const std::vector<Face *> faces = red_vt_faces(v);
     bool key = false;
@@ -312,20 +305,21 @@ find_key_features(RadialEdgePart &r, float tol)
   }
   if (keys.empty())
     keys = all;
+  const KeySet keyset(keys.begin(), keys.end());
   // End keys.
   std::vector<Vertex *> ends;
   for (Vertex *v : keys) {
     std::vector<Edge *> key_edges;
     for (Edge *e : red_vt_edges(v)) {
       Vertex *o = red_other_end(e, v);
-      if (o && o != v && std::find(keys.begin(), keys.end(), o) != keys.end())
+      if (o && o != v && keyset.count(o))
         key_edges.push_back(e);
     }
     bool straight = false;
     for (size_t i = 0; i < key_edges.size() && !straight; i++)
       for (size_t j = i + 1; j < key_edges.size() && !straight; j++)
         straight = red_straight(red_edge_dir(key_edges[i], v), red_edge_dir(key_edges[j], v), tol);
-    if (!straight || check_for_closed_loop(v, tol, keys))
+    if (!straight || check_for_closed_loop(v, tol, keyset))
       ends.push_back(v);
   }
   if (ends.empty())
@@ -341,13 +335,14 @@ find_key_features(RadialEdgePart &r, float tol)
   for (Vertex *v : ends)
     append_end(r, v);
   // Bounding chains.
+  KeySet endset(r.end_key, r.end_key + r.num_end_key);
   for (int k = 0; k < r.num_end_key; k++) {
-    const std::vector<Vertex *> now(r.end_key, r.end_key + r.num_end_key);
-    for (Chain &c : key_bound_edges(r.end_key[k], now, keys, tol)) {
+    for (Chain &c : key_bound_edges(r.end_key[k], endset, keyset, tol)) {
       for (Vertex *v : {c.vts.front(), c.vts.back()}) {
-        if (in_list(r.end_key, r.num_end_key, v))
+        if (endset.count(v))
           continue;
         append_end(r, v);
+        endset.insert(v);
         split_at(r, v);
       }
       if (!bound_edge_exists(r, c))

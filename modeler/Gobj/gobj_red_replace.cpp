@@ -12,7 +12,6 @@
 #include "Red/red_delgeo.h"
 #include "Red/red_facefunc.h"
 #include "Red/red_incl.h"
-#include "Red/red_int.h"
 #include "Red/red_split_geo.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -443,7 +442,7 @@ traverse_patches(int n, const GeoCoord *points, BoundEdge *sides, BoundFace *fac
   for (int k = 0; k < n_sides; k++)
     sides[k] = BoundEdge{};
   red_found_clear();
-  if (n < 2 || n > 4 || !red_st.curr_model) {
+  if (n < 2 || n > 4 || red_i_emptydb()) {
     RED_FreeSides(n_sides, sides, faces);
     return 0;
   }

@@ -3,7 +3,6 @@
 
 #include "Gobj/SplPatch.h"
 #include "Red/red_adj.h"
-#include "Red/red_int.h"
 #include "Utl/test/echo_capture.h"
 #include "Utl/utl_mm.h"
 
@@ -128,7 +127,7 @@ TEST_F(Fresh, NothingToAddChangesNothingAndANewObjectStartsEmpty)
   const OdcObject red = new_red();
   float tol = 0.001f;
   EXPECT_EQ(send(red, "addSurfaceToRED", P(&tol), 0, 0, 0), 1u);
-  EXPECT_EQ(red_st.curr_model, nullptr);
+  EXPECT_EQ(red_i_emptydb(), 1);
   EXPECT_EQ(build(m, red), 1);
   EXPECT_EQ(red_all_faces().size(), 6u);
   // Another object empties the database of the first.
