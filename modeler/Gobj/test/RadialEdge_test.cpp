@@ -303,15 +303,6 @@ TEST_F(Fresh, ExtractionOnACubeGivesSixPatchesInTheGivenModel)
   send(m, "free");
 }
 
-// ---- Patch replacement ----
-
-struct Sides {
-  BoundEdge sides[4]{};
-  BoundFace faces{};
-  int n = 0;
-  ~Sides() { RED_FreeSides(4, sides, &faces); }
-};
-
 GeoPoint
 at(Vertex *v)
 {
@@ -323,6 +314,173 @@ near(const GeoPoint &p, float x, float y)
 {
   return std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f && std::fabs(p.z) < 1e-5f;
 }
+
+// ---- Loops of hand-made chains ----
+
+Vertex *
+vertex_at(float x, float y)
+{
+  for (Vertex *v : red_all_vertices()) {
+    const GeoPoint p = red_vt_xyz(v);
+    if (std::fabs(p.x - x) < 1e-4f && std::fabs(p.y - y) < 1e-4f)
+      return v;
+  }
+  return nullptr;
+}
+
+Edge *
+edge_of(Vertex *a, Vertex *b)
+{
+  for (Edge *e : red_vt_edges(a))
+    if (red_other_end(e, a) == b)
+      return e;
+  return nullptr;
+}
+
+// Chains through the listed (x, y) vertices of the current database, kept for one test.
+struct Chains {
+  std::vector<std::vector<Vertex *>> vts;
+  std::vector<std::vector<Edge *>> edges;
+  std::vector<KeyEdge> list;
+  void add(std::initializer_list<std::pair<float, float>> pts)
+  {
+    std::vector<Vertex *> v;
+    for (const auto &p : pts)
+      v.push_back(vertex_at(p.first, p.second));
+    std::vector<Edge *> e;
+    for (size_t k = 0; k + 1 < v.size(); k++)
+      e.push_back(edge_of(v[k], v[k + 1]));
+    vts.push_back(v);
+    edges.push_back(e);
+  }
+  void add_edges(const std::vector<Edge *> &all)
+  {
+    for (Edge *e : all) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_edge_ends(e, &a, &b);
+      vts.push_back({a, b});
+      edges.push_back({e});
+    }
+  }
+  KeyEdge *make()
+  {
+    list.clear();
+    for (size_t k = 0; k < vts.size(); k++)
+      list.push_back(KeyEdge{0, static_cast<int>(vts[k].size()), vts[k].data(), edges[k].data(), 0, 0});
+    return list.data();
+  }
+};
+
+TEST_F(Fresh, TheShorterOfTwoLoopsThroughAStartChainIsTaken)
+{
+  const OdcObject m = red_fx_grid(3);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  Chains c;
+  c.add({{0, 0}, {1, 0}});         // A, the start
+  c.add({{1, 0}, {1, 1}, {1, 2}}); // a longer way round two squares first
+  c.add({{1, 2}, {0, 2}});
+  c.add({{0, 2}, {0, 1}, {0, 0}});
+  c.add({{1, 0}, {1, 1}});         // then round one square
+  c.add({{1, 1}, {0, 1}});
+  c.add({{0, 1}, {0, 0}});
+  KeyEdge *chains = c.make();
+  for (const auto &e : c.edges)
+    for (Edge *x : e)
+      ASSERT_NE(x, nullptr);
+  int n = 1;
+  BoundLoop *loops = nullptr;
+  RED_CreateLoops(7, chains, &n, &loops);
+  ASSERT_GE(n, 1);
+  ASSERT_EQ(loops[0].num_edges, 4);
+  std::vector<KeyEdge *> got(loops[0].loop_edges, loops[0].loop_edges + 4);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<KeyEdge *>{&chains[0], &chains[4], &chains[5], &chains[6]}));
+  EXPECT_NEAR(loops[0].loop_length, 4.0f, 1e-5f);
+  RED_FreeLoops(n, loops);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, AChainBackToAVertexOfTheLoopIsRefusedEitherWay)
+{
+  const OdcObject m = red_fx_grid(1);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  Chains c;
+  c.add({{0, 0}, {1, 0}});
+  c.add({{1, 0}, {1, 1}});
+  c.add({{1, 1}, {1, 0}}); // back along the same side
+  c.add({{1, 0}, {0, 0}});
+  int n = 1;
+  BoundLoop *loops = nullptr;
+  KeyEdge *chains = c.make();
+  RED_CreateLoops(4, chains, &n, &loops);
+  EXPECT_EQ(n, 0);
+  for (int k = 0; k < 4; k++)
+    EXPECT_EQ(chains[k].used, -1) << k;
+  RED_FreeLoops(n, loops);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, ASearchOverADenseGraphStopsAtTheStepLimit)
+{
+  // Every side of a honeycomb is a chain: no three or four of them close around a face.
+  const OdcObject m = red_fx_honeycomb(3, 4);
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  Chains c;
+  c.add_edges(red_all_edges());
+  ASSERT_GT(c.vts.size(), 30u);
+  int n = 1;
+  BoundLoop *loops = nullptr;
+  KeyEdge *chains = c.make();
+  RED_CreateLoops(static_cast<int>(c.vts.size()), chains, &n, &loops);
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(RED_LastSearchSteps(), kRedLoopSteps);
+  RED_FreeLoops(n, loops);
+  send(red, "free");
+  send(m, "free");
+}
+
+TEST_F(Fresh, AChainReachingAnEndKeyFoundLaterIsSplitThere)
+{
+  const OdcObject m = red_fx_t_junction();
+  const OdcObject red = new_red();
+  ASSERT_EQ(build(m, red), 1);
+  ASSERT_EQ(send(red, "closedRegion"), 1u);
+  send(red, "hilightKeyFeatures", m);
+  const RadialEdgePart &r = part(red);
+  // Ten corners and the middle of the bent edge, where the crease ends.
+  EXPECT_EQ(r.num_end_key, 10);
+  EXPECT_EQ(r.num_all, 15);
+  Vertex *mid = nullptr;
+  for (Vertex *v : red_all_vertices())
+    if (std::fabs(red_vt_xyz(v).x - 1) + std::fabs(red_vt_xyz(v).y) + std::fabs(red_vt_xyz(v).z - 1) < 1e-6f)
+      mid = v;
+  ASSERT_NE(mid, nullptr);
+  EXPECT_NE(std::find(r.end_key, r.end_key + r.num_end_key, mid), r.end_key + r.num_end_key);
+  int ending_there = 0;
+  for (int k = 0; k < r.num_all; k++) {
+    const KeyEdge &c = r.all_bound_edges[k];
+    for (int i = 1; i + 1 < c.num_vts; i++)
+      EXPECT_NE(c.vts[i], mid) << "chain " << k << " runs through the crease's end";
+    ending_there += c.vts[0] == mid || c.vts[c.num_vts - 1] == mid ? 1 : 0;
+  }
+  EXPECT_EQ(ending_there, 3);
+  send(red, "free");
+  send(m, "free");
+}
+
+// ---- Patch replacement ----
+
+struct Sides {
+  BoundEdge sides[4]{};
+  BoundFace faces{};
+  int n = 0;
+  ~Sides() { RED_FreeSides(4, sides, &faces); }
+};
 
 // The vertices of a side's edges in order from the first point.
 std::vector<GeoPoint>

@@ -179,3 +179,42 @@ red_fx_grid_box_in(OdcObject m)
     red_fx_polygon(m, {c(3, a, 0), c(3, b, 0), c(3, b, 1), c(3, a, 1)});
   }
 }
+
+OdcObject
+red_fx_t_junction()
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  const float h = 0.14054083f, s = 0.3f; // the front's top edge bends by 8 degrees at its middle
+  const GeoCoord p0{0, 0, 0}, p1{2, 0, 0}, p2{2, 1, 0}, p3{0, 1, 0};
+  const GeoCoord t0{0, 0, 1}, mid{1, 0, 1}, t1{2, 0, 1 + h}, t2{2, 1, 1}, t3{0, 1, 1}, q{2, s, 1};
+  red_fx_polygon(m, {mid, t1, q});
+  red_fx_polygon(m, {p0, p3, p2, p1});
+  red_fx_polygon(m, {p0, p1, t1, mid, t0});
+  red_fx_polygon(m, {p0, t0, t3, p3});
+  red_fx_polygon(m, {p3, t3, t2, p2});
+  red_fx_polygon(m, {p1, p2, t2, q, t1});
+  red_fx_polygon(m, {t0, mid, q, t2, t3});
+  return m;
+}
+
+OdcObject
+red_fx_honeycomb(int rows, int cols)
+{
+  const OdcObject m = new_model();
+  g_held.erase(m);
+  const double r = 1.0, w = std::sqrt(3.0) * r;
+  for (int j = 0; j < rows; j++)
+    for (int i = 0; i < cols; i++) {
+      const double cx = w * i + (j % 2 ? w / 2 : 0), cy = 1.5 * r * j;
+      std::vector<GeoCoord> hex;
+      for (int k = 0; k < 6; k++) {
+        const double a = (30.0 + 60.0 * k) * 3.14159265358979 / 180.0;
+        // Rounded so that the corners shared by neighbours come out equal.
+        auto snap = [](double v) { return static_cast<float>(std::round(v * 1e5) / 1e5); };
+        hex.push_back(GeoCoord{snap(cx + r * std::cos(a)), snap(cy + r * std::sin(a)), 0});
+      }
+      red_fx_polygon(m, hex);
+    }
+  return m;
+}

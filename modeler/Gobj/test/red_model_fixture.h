@@ -30,6 +30,12 @@ OdcObject red_fx_grid(int n);
 /// The closed box [0, 3] x [0, 3] x [0, 1] whose top is a 3 x 3 grid of unit squares, each side
 /// three unit squares and the bottom one polygon of twelve vertices, added to the model.
 void red_fx_grid_box_in(OdcObject model);
+/// A closed block whose front top edge runs from (0, 0, 1) over (1, 0, 1) to (2, 0, 1.14), bent
+/// there by 8 degrees, with a sharp crease of the top from (1, 0, 1) to (2, 0.3, 1): a feature
+/// line that ends on the inside of another. The crease's triangle comes first.
+OdcObject red_fx_t_junction();
+/// rows x cols regular hexagons of side 1 in z = 0, counter-clockwise seen from +z.
+OdcObject red_fx_honeycomb(int rows, int cols);
 /// Counts of the model's points, curves and surfaces.
 void red_fx_counts(OdcObject model, int *np, int *nc, int *ns);
 
