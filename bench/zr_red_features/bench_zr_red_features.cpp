@@ -92,7 +92,10 @@ main(int argc, char **argv)
     const OdcObject model = OdcSendFactoryMsg(ZarObjectClass, "new", 0, 0, 0, 0, 0);
     msg(model, "setVersionNumber", zar_version);
     std::rewind(xdr);
+    // As the program loads a model file: no duplicate searches while the items come in.
+    model_from_file = 1;
     ok = ok && zar_xdr_input(model, xdr);
+    model_from_file = 0;
     int facets = 0;
     msg(model, "numberOfSurfaces", P(&facets));
     const auto t0 = std::chrono::steady_clock::now();

@@ -94,7 +94,9 @@ shell_model(FILE *conn)
   }
   std::rewind(xdr);
   const OdcObject m = new_model();
+  model_from_file = 1;
   const int read = zar_xdr_input(m, xdr);
+  model_from_file = 0;
   std::fclose(xdr);
   if (!read) {
     msg(m, "free");
