@@ -1,8 +1,6 @@
 // The menu commands whose work has not landed yet: each says "not built yet: <command>"
 // through the message hook and changes nothing, so that the menus and their availability are
-// whole from the start; and the radial-edge database the menus' availability reads.
-#include "Host/zr_pending.h"
-
+// whole from the start.
 #include "Men/zr_men.h"
 
 #include <string>
@@ -34,5 +32,3 @@ not_built(const char *name)
   }
 ZR_MEN_PENDING_DIRECT_COMMANDS(ZR_PENDING_DIRECT)
 ZR_MEN_PENDING_DYNAMIC_COMMANDS(ZR_PENDING_DYNAMIC)
-
-OdcObject radial_edge = 0;

@@ -10,7 +10,7 @@
 
 // The commands of the menus; each list row is X(name). Those of the model table, the
 // selection, the point and curve creation, the patch creation, the mesh translations, the IGES
-// import and the information and display switches are built; the others are pending and answer
+// import, the information and display switches and the radial-edge database are built; the others are pending and answer
 // "not built yet" until their work lands.
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
@@ -22,13 +22,12 @@
   X(ZarStiGeom3d) X(ZarUniversalIdeas) X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc)          \
   X(ZarDiana) X(ZarAnsys) X(ZarIges) X(ZarShowVertices) X(ZarCartesianDistance)                    \
   X(ZarAngleBtwnPts) X(ZarVertexOn) X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn)       \
-  X(ZarPatchOff)
+  X(ZarPatchOff) X(ZarCreateRED) X(ZarREDKeyPoints) X(ZarREDExtractFeatures)
 #define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
   X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv)                                                          \
   X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
   X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges) X(ZarCutCurveWithPlane)       \
-  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \
-  X(ZarREDKeyPoints) X(ZarREDExtractFeatures)
+  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch)
 #define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) X(ZarWriteFSYSFile) X(ZarPasteSpecial) X(ZarEvaluateCrv)
 #define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)                                                         \
   X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv)

@@ -41,7 +41,7 @@ const OdcSelEntry fake_sels[] = {{"addSurfaceToRED", fake_add}, {"free", fake_fr
 } // namespace
 
 ODC_DEFINE_CLASS(RadialEdgeFake,
-                 "RadialEdge",
+                 "RadialEdgeRecorder",
                  OdcObject,
                  sizeof(FakeRec),
                  fake_sels,

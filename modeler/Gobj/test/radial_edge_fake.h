@@ -1,8 +1,9 @@
 #ifndef ZR_TEST_RADIAL_EDGE_FAKE_H
 #define ZR_TEST_RADIAL_EDGE_FAKE_H
 
-// A radial-edge database for the model tests: "addSurfaceToRED" (float *tol, int count,
-// OdcObject *patches, int interior) records each call and answers the set answer (1 or -1).
+// A recorder in place of the radial-edge database for the model tests: "addSurfaceToRED"
+// (float *tol, int count, OdcObject *patches, int interior) records each call and answers the
+// set answer (1 or -1).
 
 #include "Odcp/odc_object.h"
 

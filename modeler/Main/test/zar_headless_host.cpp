@@ -129,6 +129,13 @@ DgbBlockingMessage(const char *const *lines, const char *const *)
   return 0;
 }
 
+// The tolerance dialog keeps the value it opens with.
+int
+DgbBlockingtolerance(DgbTolerance *)
+{
+  return zrt::dialogs_accept;
+}
+
 int
 DgbBlockingAddPoints(int *count, GeoPoint **points)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/zr_pending.h"
+#include "Main/zar_red.h"
 #include "Main/zar_models.h"
 #include "Main/zar_select.h"
 #include "Main/zar_startup.h"
