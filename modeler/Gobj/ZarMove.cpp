@@ -3,12 +3,15 @@
 
 #include "Gobj/ZarObject.h"
 
+#include "Gobj/PlnPatch.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
 #include "Gobj/gobj_int.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,63 @@ side_patch(OdcObject self, int n, GeoCoord *corners)
   OdcObject dup = 0;
   zo_add_patch_by_corners(self, "addPatchByCorners", n, gobj_ptr(corners), gobj_ptr(name),
                           gobj_ptr(&dup), 0, 0);
+}
+
+// The patch's boundary vertices in the order its loop runs: every vertex of a planar polygon,
+// the corners of the others.
+std::vector<GeoCoord>
+loop_vertices(OdcObject patch)
+{
+  if (gobj_send(patch, "isKindOf", gobj_ptr(PlnPatchClass))) {
+    GeoCoord *pts = nullptr;
+    int n = 0;
+    gobj_send(patch, "interpPoints", gobj_ptr(&pts), gobj_ptr(&n));
+    std::vector<GeoCoord> out(pts, pts + (pts && n > 0 ? n : 0));
+    if (pts)
+      utl_free(pts);
+    return out;
+  }
+  int n = 0;
+  GeoCoord corners[4];
+  gobj_send(patch, "corners", gobj_ptr(&n), gobj_ptr(corners));
+  return std::vector<GeoCoord>(corners, corners + (n > 0 && n <= 4 ? n : 0));
+}
+
+// Whether a patch of the list runs along the curve from its start s to its end e (two
+// consecutive vertices of its loop). A side swept from such a curve must run the other way
+// along it, or the side and the patch face opposite ways and the swept shell bounds no solid.
+bool
+listed_patch_runs_along(OdcObject self, int n, const OdcObject *objs, const GeoCoord &s,
+                        const GeoCoord &e, float tol)
+{
+  for (int i = 0; i < n; ++i) {
+    if (item_kind(self, objs[i]) != GeoTypeSurface)
+      continue;
+    const std::vector<GeoCoord> loop = loop_vertices(objs[i]);
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const GeoCoord &a = loop[k], &b = loop[(k + 1) % loop.size()];
+      if (gobj_within(a, s, tol) && gobj_within(b, e, tol))
+        return true;
+      if (gobj_within(a, e, tol) && gobj_within(b, s, tol))
+        return false;
+    }
+  }
+  return false;
+}
+
+// The side's corners from the curve's start, turned round (first kept) when a listed patch
+// runs along the curve.
+void
+side_patch_of(OdcObject self, int n, const OdcObject *objs, OdcObject curve, int count,
+              GeoCoord *corners)
+{
+  float tol = 0.0f;
+  gobj_send(curve, "tolerance", gobj_ptr(&tol));
+  const GeoCoord s = gobj_curve_at(curve, 0.0f), e = gobj_curve_at(curve, 1.0f);
+  if (listed_patch_runs_along(self, n, objs, s, e, tol))
+    for (int a = 1, b = count - 1; a < b; ++a, --b)
+      std::swap(corners[a], corners[b]);
+  side_patch(self, count, corners);
 }
 
 void
@@ -182,7 +242,7 @@ zo_sweep(ODC_METHOD_PARAMS)
       GeoCoord corners[4] = {gobj_curve_at(item, 0.0f), gobj_curve_at(item, 1.0f),
                              gobj_curve_at(copy, 1.0f), gobj_curve_at(copy, 0.0f)};
       const OdcObject kept = keep_curve(self, copy);
-      side_patch(self, 4, corners);
+      side_patch_of(self, static_cast<int>(a1), objs, item, 4, corners);
       replace(&objs[i], kept);
     } else {
       gobj_send(copy, "reverse");
@@ -242,10 +302,10 @@ zo_sweep_axis(ODC_METHOD_PARAMS)
       const OdcObject kept = keep_curve(self, copy);
       if (s_on || e_on) {
         GeoCoord corners[3] = {s_on ? e : s, e2, s2};
-        side_patch(self, 3, corners);
+        side_patch_of(self, static_cast<int>(a1), objs, item, 3, corners);
       } else {
         GeoCoord corners[4] = {s, e, e2, s2};
-        side_patch(self, 4, corners);
+        side_patch_of(self, static_cast<int>(a1), objs, item, 4, corners);
       }
       replace(&objs[i], kept);
     } else if (kind == GeoTypeSurface) {

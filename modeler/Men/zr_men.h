@@ -9,27 +9,29 @@
 #include "Uik/uik_interp.h"
 
 // The commands of the menus; each list row is X(name). Those of the model table, the
-// selection, the point and curve creation and the patch creation are built; the others are
-// pending and answer "not built yet" until their work lands.
+// selection, the point and curve creation, the patch creation and the sweeps
+// are built; the others are pending and answer "not built yet" until their work lands.
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
   X(ZarShowAll) X(ZarSelectAll) X(ZarClear) X(ZarCut) X(ZarCopy) X(ZarPaste) X(ZarGroup)           \
   X(ZarUnGroup) X(ZarAddVertices) X(ZarFileVertices) X(ZarAddCurve) X(ZarDefineArc)                \
   X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
-  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)
+  X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)                                          \
+  X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv)
 #define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
   X(ZarVertexOn)                                                                                   \
   X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn) X(ZarPatchOff)                          \
-  X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv) X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
+  X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
   X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
   X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges) X(ZarCutCurveWithPlane)       \
   X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \
   X(ZarREDKeyPoints) X(ZarREDExtractFeatures) X(ZarStiGeom3d) X(ZarUniversalIdeas)                 \
   X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc) X(ZarDiana) X(ZarAnsys) X(ZarIges)
-#define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) X(ZarWriteFSYSFile) X(ZarPasteSpecial)
-#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)                                                         \
-  X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv) X(ZarEvaluateCrv)
+#define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X)                                                           \
+  X(ZarWriteFSYSFile) X(ZarPasteSpecial)                                                           \
+  X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv)
+#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X) X(ZarEvaluateCrv)
 #define ZR_MEN_DIRECT_COMMANDS(X) ZR_MEN_BUILT_DIRECT_COMMANDS(X) ZR_MEN_PENDING_DIRECT_COMMANDS(X)
 #define ZR_MEN_DYNAMIC_COMMANDS(X)                                                                 \
   ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)

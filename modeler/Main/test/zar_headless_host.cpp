@@ -28,6 +28,18 @@ float turn_degrees = 0;
 int turn_axis = 0;
 int centre_dialogs = 0;
 std::vector<std::string> message_boxes;
+int coordinates_as_shown = 0;
+GeoPoint coordinates_shown{0, 0, 0};
+float turn_shown = 0;
+int mirror_axis = 0;
+float mirror_value = 0;
+int mirror_shown = -1;
+int segments = 0;
+int segments_shown = 0;
+float tolerance = -1;
+float tolerance_shown = 0;
+std::string tolerance_text;
+float ellipse_shown[4] = {0, 0, 0, 0};
 
 void
 reset()
@@ -40,6 +52,19 @@ reset()
   turn_axis = 0;
   centre_dialogs = 0;
   message_boxes.clear();
+  coordinates_as_shown = 0;
+  coordinates_shown = {0, 0, 0};
+  turn_shown = 0;
+  mirror_axis = 0;
+  mirror_value = 0;
+  mirror_shown = -1;
+  segments = 0;
+  segments_shown = 0;
+  tolerance = -1;
+  tolerance_shown = 0;
+  tolerance_text.clear();
+  for (float &v : ellipse_shown)
+    v = 0;
 }
 } // namespace zrt
 
@@ -58,15 +83,18 @@ BlockingFileBoxOutput(const char *, const char *)
 int
 DgbBlockingCoordinates(DgbCoordinates *coords)
 {
+  zrt::coordinates_shown = {coords->x, coords->y, coords->z};
   if (!zrt::dialogs_accept)
     return 0;
-  *coords = {zrt::translation.x, zrt::translation.y, zrt::translation.z};
+  if (!zrt::coordinates_as_shown)
+    *coords = {zrt::translation.x, zrt::translation.y, zrt::translation.z};
   return 1;
 }
 
 int
 DgbBlockingAxisRotate(DgbAxisRotate *rec)
 {
+  zrt::turn_shown = rec->amount;
   if (!zrt::dialogs_accept)
     return 0;
   rec->amount = zrt::turn_degrees;
@@ -101,4 +129,48 @@ DgbBlockingAddPoints(int *count, GeoPoint **points)
   for (size_t i = 0; i < zrt::typed_points.size(); ++i)
     (*points)[i] = zrt::typed_points[i];
   return 1;
+}
+
+int
+DgbBlockingMirrorPlane(DgbMirror *rec)
+{
+  zrt::mirror_shown = rec->axis;
+  if (!zrt::dialogs_accept)
+    return 0;
+  rec->axis = zrt::mirror_axis;
+  rec->value = zrt::mirror_value;
+  return 1;
+}
+
+int
+DgbBlockingNumberSegments(int *count)
+{
+  zrt::segments_shown = *count;
+  if (!zrt::dialogs_accept)
+    return 0;
+  if (zrt::segments)
+    *count = zrt::segments;
+  return 1;
+}
+
+int
+DgbBlockingtolerance(DgbTolerance *rec)
+{
+  zrt::tolerance_shown = rec->tol_value;
+  zrt::tolerance_text = rec->tol_name ? rec->tol_name : "";
+  if (!zrt::dialogs_accept)
+    return 0;
+  if (zrt::tolerance >= 0)
+    rec->tol_value = zrt::tolerance;
+  return 1;
+}
+
+int
+DgbBlockingEllipse(DgbEllipse *rec)
+{
+  zrt::ellipse_shown[0] = float(rec->num_pts);
+  zrt::ellipse_shown[1] = rec->a;
+  zrt::ellipse_shown[2] = rec->b;
+  zrt::ellipse_shown[3] = rec->c_deg;
+  return zrt::dialogs_accept;
 }

@@ -272,11 +272,11 @@ TEST(ZarMenus, CommandsNotBuiltYetSayItAndChangeNothing)
   static std::vector<std::string> *sink = nullptr;
   sink = &said;
   uikglobal.gbl_message = [](MsgCode, const char *t) { sink->emplace_back(t); };
-  EXPECT_EQ(ZarMergeCrv(), 0);
-  EXPECT_EQ(ZarSweep(1), 0);
+  EXPECT_EQ(ZarCreateRED(), 0);
+  EXPECT_EQ(ZarEvaluateCrv(1), 0);
   uikglobal.gbl_message = saved;
-  EXPECT_EQ(said, (std::vector<std::string>{"not built yet: ZarMergeCrv",
-                                            "not built yet: ZarSweep"}));
+  EXPECT_EQ(said, (std::vector<std::string>{"not built yet: ZarCreateRED",
+                                            "not built yet: ZarEvaluateCrv"}));
   EXPECT_EQ(num_mods, 0);
 }
 
