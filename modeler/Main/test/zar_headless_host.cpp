@@ -34,7 +34,7 @@ float turn_shown = 0;
 int mirror_axis = 0;
 float mirror_value = 0;
 int mirror_shown = -1;
-int segments = 0;
+int segments = kAsShown;
 int segments_shown = 0;
 float tolerance = -1;
 float tolerance_shown = 0;
@@ -58,7 +58,7 @@ reset()
   mirror_axis = 0;
   mirror_value = 0;
   mirror_shown = -1;
-  segments = 0;
+  segments = kAsShown;
   segments_shown = 0;
   tolerance = -1;
   tolerance_shown = 0;
@@ -148,7 +148,7 @@ DgbBlockingNumberSegments(int *count)
   zrt::segments_shown = *count;
   if (!zrt::dialogs_accept)
     return 0;
-  if (zrt::segments)
+  if (zrt::segments != zrt::kAsShown)
     *count = zrt::segments;
   return 1;
 }

@@ -31,7 +31,9 @@ extern float turn_shown;
 extern int mirror_axis;
 extern float mirror_value;
 extern int mirror_shown;
-/// The count the segment dialog gives (0: the one it was opened with) and was opened with.
+/// The count the segment dialog gives (kAsShown: the one it was opened with) and was opened
+/// with.
+constexpr int kAsShown = -1000000;
 extern int segments;
 extern int segments_shown;
 /// The tolerance dialog: the value it gives (negative: the one it was opened with), and the
