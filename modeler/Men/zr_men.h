@@ -9,8 +9,9 @@
 #include "Uik/uik_interp.h"
 
 // The commands of the menus; each list row is X(name). Those of the model table, the
-// selection, the point and curve creation, the patch creation, the sweeps and the curve edits
-// are built; the others are pending and answer "not built yet" until their work lands.
+// selection, the point and curve creation, the patch creation, the sweeps and the curve, patch
+// and node edits are built; the others are pending and answer "not built yet" until their work
+// lands.
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
@@ -19,14 +20,14 @@
   X(ZarDefineLineSegments) X(ZarDefinePatchByCorners) X(ZarDefinePatchByCurves)                    \
   X(ZarDefinePatchByCurvesCorners) X(ZarDefinePlanarPoly)                                          \
   X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv)                                                          \
-  X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments) X(ZarCutCurveWithPlane)
+  X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments) X(ZarCutCurveWithPlane)            \
+  X(ZarMergeFace) X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges)               \
+  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch)
 #define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
   X(ZarVertexOn)                                                                                   \
   X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn) X(ZarPatchOff)                          \
-  X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)               \
-  X(ZarMergeFace)                    \
-  X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges)       \
-  X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch) X(ZarCreateRED)                       \
+  X(ZarShowVertices) X(ZarCartesianDistance) X(ZarAngleBtwnPts)                                    \
+  X(ZarCreateRED)                                                                                  \
   X(ZarREDKeyPoints) X(ZarREDExtractFeatures) X(ZarStiGeom3d) X(ZarUniversalIdeas)                 \
   X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc) X(ZarDiana) X(ZarAnsys) X(ZarIges)
 #define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X)                                                           \
