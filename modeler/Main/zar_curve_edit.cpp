@@ -5,6 +5,7 @@
 // user's cut buffer stays as it was.
 #include "Main/zar_curve_edit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -418,6 +419,11 @@ ZarDefinePoly(float *order, ZarObjList objects)
 {
   if (!objects || objects->number < 2 || !objects->list || !order) {
     std::puts("Must specify at least two points");
+    return;
+  }
+  // Below order 1 there is no curve to fit (and a negative order sizes nothing).
+  if (!(std::isfinite(*order) && *order >= 1.0f && *order <= float(objects->number - 1))) {
+    std::puts("The order must be at least 1 and below the number of points");
     return;
   }
   ZarModel m = zar_model_at(zar_focus_index());

@@ -12,7 +12,8 @@
 /// when the curve cannot place the point strictly between its ends.
 int SplitCurve(OdcObject curve, GeoCoord *point, OdcObject *first, OdcObject *second);
 /// The polynomial curve of that order fitted through the listed objects' locations, added to
-/// the focus window's model; fewer than two objects are reported on standard output.
+/// the focus window's model; fewer than two objects, or an order below 1 or not below their
+/// number, are reported on standard output.
 void ZarDefinePoly(float *order, ZarObjList objects);
 /// A point of the focus window's model where the first curve meets the first patch.
 void ZarIntersect(ZarObjList curves, ZarObjList patches);

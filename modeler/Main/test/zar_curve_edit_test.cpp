@@ -253,6 +253,11 @@ TEST_F(ZarCurveEdit, ListCommandsFitCrossAndSpan)
   _ZarObjList few{1, pts}, three{3, pts};
   float order = 1.0f;
   EXPECT_EQ(echo_of([&] { ZarDefinePoly(&order, &few); }), "Must specify at least two points\n");
+  for (float bad : {0.0f, -3.0f, 3.0f, std::nanf("")}) {
+    EXPECT_EQ(echo_of([&] { ZarDefinePoly(&bad, &three); }),
+              "The order must be at least 1 and below the number of points\n");
+    EXPECT_EQ(count("numberOfCurves"), 0);
+  }
   ZarDefinePoly(&order, &three);
   ASSERT_EQ(count("numberOfCurves"), 1);
   const std::vector<OdcObject> curves = items(0);

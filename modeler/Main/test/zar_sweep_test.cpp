@@ -1,6 +1,7 @@
 // The sweep menu's commands without a display: sweeps and moves along vectors and about axes,
 // mirrors, ellipse points, boundary and overlay curves of patches, and a closed box made from
 // the menus alone.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -258,6 +259,34 @@ TEST_F(ZarSweepCmd, OverlayOnAPlanarPatchIsALineBetweenTheTwoPoints)
   select({a, b, made});
   EXPECT_EQ(ZarFaceOverlayCrv(), 1);
   EXPECT_EQ(counts(), (std::vector<int>{2, 1, 1}));
+}
+
+TEST_F(ZarSweepCmd, OverlayOnACurvedPatchIsASplineWithItsPointsInTheModel)
+{
+  std::vector<GeoCoord> grid;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      grid.push_back({float(i), float(j), i == 1 ? 0.5f : 0.0f});
+  const OdcObject patch =
+      surface(OdcSendFactoryMsg(SplPatchClass, "new", 3, 3, P(grid.data()), P("arch"), 0));
+  const OdcObject a = point({0, 1, 0}, "a"), b = point({2, 1, 0}, "b");
+  double merge = 0.01;
+  msg(g, "setAddTol", P(&merge));
+  select({a, b, patch});
+  ASSERT_EQ(ZarFaceOverlayCrv(), 1);
+  ASSERT_GT(selected().size(), 4u);
+  const OdcObject made = selected().back();
+  EXPECT_NE(msg(made, "isKindOf", P(SplCrvClass)), 0u);
+  expect_near(at(made, 0), {0, 1, 0}, 1e-4f);
+  expect_near(at(made, 0.5f), {1, 1, 0.5f}, 1e-3f);
+  expect_near(at(made, 1), {2, 1, 0}, 1e-4f);
+  // The curve's points beyond the first are the model's, except the last, which lies on b:
+  // every selected object is an item of the model.
+  const std::vector<OdcObject> pts = items(1);
+  EXPECT_EQ(pts.size(), selected().size() - 2); // a, b and the new points
+  for (OdcObject o : selected())
+    EXPECT_TRUE(std::find(pts.begin(), pts.end(), o) != pts.end() || o == patch || o == made)
+        << name_of(o);
 }
 
 TEST_F(ZarSweepCmd, ABoxSweptFromOneFaceIsOneClosedRegionOfVolumeOne)
