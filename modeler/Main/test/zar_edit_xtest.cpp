@@ -1,11 +1,13 @@
-// The sweep and modify commands on a virtual display with their own dialogs, answered by input
-// scheduled inside the dialogs' loops: a box swept from one face, a merged curve and curves
-// split into equal pieces, a merged patch and merged nodes, each drawn and kept as a screenshot.
+// The sweep and modify commands on a virtual display, picked in their menus' widgets, with their
+// own dialogs answered by input scheduled inside the dialogs' loops: a box swept from one face,
+// a merged curve and curves split into equal pieces, a merged patch and merged nodes, each drawn
+// and kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
 
 #include <X11/CompositeP.h>
+#include <X11/StringDefs.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +25,9 @@
 #include "Main/zar_sweep.h"
 #include "Main/zar_windows.h"
 #include "Men/zr_men.h"
+#include "Uik/uik_interp.h"
 #include "Utl/utl_mm.h"
+#include "Xtk/command.h"
 #include "Xtk/test/xtest_host.h"
 
 // What the program's own globals file defines.
@@ -73,6 +77,44 @@ answer_box(const char *label)
   }
 }
 
+/// Picks the option of that label, and the popup entry, in the menu's own widget as a click on
+/// it does; the option must be available. The menu is opened as a root first.
+void
+pick(UikCluster menu, const char *label, int popup = 0)
+{
+  int n = 0;
+  ClsterFrame *const *roots = uik_test_roots(&n);
+  bool open = false;
+  for (int i = 0; i < n; ++i)
+    open = open || roots[i]->cluster == menu;
+  if (!open) {
+    ASSERT_EQ(UikInterpClster(menu, nullptr, nullptr), 1);
+  }
+  xth::pump();
+  int option = -1;
+  for (unsigned i = 0; i < menu->num_opts; ++i)
+    if (std::string(menu->opts[i]->print_name) == label)
+      option = int(i);
+  ASSERT_GE(option, 0) << label;
+  ASSERT_NE(menu->opts[option]->avail, nullptr);
+  ASSERT_EQ(menu->opts[option]->avail(label), 1) << label << " is not available";
+  Widget widget = nullptr;
+  auto *top = reinterpret_cast<CompositeWidget>(toplevel);
+  for (Cardinal i = 0; i < top->composite.num_children; ++i) {
+    char **strings = nullptr;
+    Widget w = top->composite.children[i];
+    if (std::string(XtName(w)) != "menu")
+      continue;
+    XtVaGetValues(w, "vyxMenuStrings", &strings, nullptr);
+    if (strings && strings[0] && std::string(strings[0]) == menu->print_name)
+      widget = w;
+  }
+  ASSERT_NE(widget, nullptr) << menu->print_name;
+  XtVyxMenuData data{short(option), short(popup)};
+  XtCallCallbacks(widget, XtNcallback, &data);
+  xth::pump();
+}
+
 class ZarEditX : public ::testing::Test {
 protected:
   void SetUp() override
@@ -98,6 +140,7 @@ protected:
   }
   void TearDown() override
   {
+    uik_test_close_roots();
     for (int i = 0; i < num_mods; ++i) {
       if (!mod_tbl[i].removed && mod_tbl[i].geom)
         send(mod_tbl[i].geom, "free");
@@ -204,7 +247,7 @@ TEST_F(ZarEditX, ABoxSweptFromOneFaceThroughTheVectorDialog)
     retype(item(6), "1");
   });
   xth::at(900, [] { press("Accept"); });
-  ASSERT_EQ(ZarSweep(0), 1);
+  pick(&SweepMenu, "Sweep/Extrude", 0);
   EXPECT_EQ(shown, "0 0 0");
   EXPECT_EQ(counts(), (std::vector<int>{8, 12, 6}));
   EXPECT_EQ(select_info->num_selected, 9); // the copies
@@ -213,7 +256,7 @@ TEST_F(ZarEditX, ABoxSweptFromOneFaceThroughTheVectorDialog)
     shown = text_of(item(2)) + " " + text_of(item(4)) + " " + text_of(item(6));
     press("Cancel");
   });
-  ASSERT_EQ(ZarTranslate(0), 1);
+  pick(&SweepMenu, "Translate/Move", 0);
   EXPECT_EQ(shown, "0 0 1");
   EXPECT_GT(shot("zar_swept_box"), 0);
 }
@@ -224,7 +267,7 @@ TEST_F(ZarEditX, ACurveMergedAndSplitInEqualSegmentsThroughTheCountDialog)
   const OdcObject b = curve({{3, 0, 0}, {2, 0, 0}}, "b");
   const OdcObject c = curve({{3, 0, 0}, {4, -0.5f, 0}, {5, 0, 0}}, "c");
   select({b, c, a});
-  ASSERT_EQ(ZarMergeCrv(), 1);
+  pick(&ModifyMenu, "Merge Curves");
   ASSERT_EQ(counts(), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(int(send(items(2)[0], "getNumSegments")), 21);
   EXPECT_GT(shot("zar_merged_curve"), 0);
@@ -235,7 +278,7 @@ TEST_F(ZarEditX, ACurveMergedAndSplitInEqualSegmentsThroughTheCountDialog)
     retype(item(2), "4");
   });
   xth::at(900, [] { press("Accept"); });
-  ASSERT_EQ(ZarSplitCrvInSegments(), 1);
+  pick(&ModifyMenu, "Split Curve", 1);
   EXPECT_EQ(shown, "3");
   EXPECT_EQ(counts(), (std::vector<int>{3, 4, 0}));
   // A count of 0 typed in is refused with the message and the model stays.
@@ -265,7 +308,7 @@ TEST_F(ZarEditX, PatchesMergedAndNodesMergedThroughTheToleranceDialog)
     ASSERT_EQ(ZarDefinePatchByCorners(), 1);
   }
   select(items(3));
-  ASSERT_EQ(ZarMergeFace(), 1);
+  pick(&ModifyMenu, "Merge Surfaces");
   EXPECT_EQ(count("numberOfSurfaces"), 3);
   ASSERT_EQ(select_info->num_selected, 1);
   EXPECT_GT(shot("zar_merged_patch"), 0);
