@@ -1,7 +1,7 @@
 // The sweep and modify commands on a virtual display, picked in their menus' widgets, with their
 // own dialogs answered by input scheduled inside the dialogs' loops: a box swept from one face,
-// a merged curve and curves split into equal pieces, a merged patch and merged nodes, each drawn
-// and kept as a screenshot.
+// a merged curve and curves split into equal pieces, a merged patch and merged nodes, and the
+// other options of both menus, each drawn and kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
@@ -42,6 +42,8 @@ ResetModView(struct _VyxTdgView *)
 ODC_DECLARE_CLASS(Point);
 ODC_DECLARE_CLASS(Line);
 ODC_DECLARE_CLASS(SplCrv);
+ODC_DECLARE_CLASS(PlnPatch);
+ODC_DECLARE_CLASS(SplPatch);
 
 namespace {
 
@@ -223,6 +225,30 @@ protected:
     return lit;
   }
 
+  static GeoCoord where(OdcObject pt)
+  {
+    GeoCoord p{0, 0, 0};
+    send(pt, "location", P(&p));
+    return p;
+  }
+  static GeoCoord at(OdcObject curve, float u)
+  {
+    GeoCoord p{0, 0, 0};
+    send(curve, "evaluate", P(&u), P(&p));
+    return p;
+  }
+  static void expect_near(GeoCoord a, GeoCoord b, float tol)
+  {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+  }
+  OdcObject surface(OdcObject patch)
+  {
+    send(g, "addSurface", patch);
+    return patch;
+  }
+
   OdcObject g = 0;
   SelectInfo saved_select_ = nullptr;
   CutInfo saved_cut_ = nullptr;
@@ -327,6 +353,117 @@ TEST_F(ZarEditX, PatchesMergedAndNodesMergedThroughTheToleranceDialog)
   EXPECT_EQ(text, "tolerance for nodal equivalence");
   EXPECT_NEAR(std::strtod(offered.c_str(), nullptr), 0.251, 1e-6);
   EXPECT_EQ(count("numberOfPoints"), 6);
+}
+
+TEST_F(ZarEditX, TheOtherSweepMenuOptionsWithTheirDialogs)
+{
+  // About the z axis by 90 degrees: a quarter circle to the turned copy.
+  select({point({1, 0, 0}, "p")});
+  xth::at(300, [] {
+    retype(item(2), "90");
+    tick(5, 2);
+  });
+  xth::at(900, [] { press("Accept"); });
+  pick(&SweepMenu, "Sweep/Extrude", 1);
+  EXPECT_EQ(counts(), (std::vector<int>{2, 1, 0}));
+  ASSERT_EQ(select_info->num_selected, 1);
+  expect_near(where(select_info->selected[0]), {0, 1, 0}, 1e-5f);
+  // Mirrored in x = 3.
+  xth::at(300, [] {
+    tick(1, 0);
+    retype(item(2), "3");
+  });
+  xth::at(900, [] { press("Accept"); });
+  pick(&SweepMenu, "Mirror about axis");
+  EXPECT_EQ(counts(), (std::vector<int>{3, 1, 0}));
+  expect_near(where(select_info->selected[0]), {6, 1, 0}, 1e-5f);
+  // The ellipse dialog offers 24 points on the unit circle.
+  std::vector<std::string> offered;
+  xth::at(300, [&] {
+    for (int i : {2, 4, 6, 8})
+      offered.push_back(text_of(item(i)));
+  });
+  xth::at(900, [] { press("Accept"); });
+  pick(&SweepMenu, "Generate Curve", 0);
+  EXPECT_EQ(offered, (std::vector<std::string>{"24", "1", "1", "360"}));
+  EXPECT_EQ(count("numberOfPoints"), 3 + 24);
+  // Boundary curves of a spline patch, and a line over a planar one between two points.
+  std::vector<GeoCoord> grid;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i)
+      grid.push_back({float(i) + 10, float(j), 0});
+  const OdcObject spl =
+      surface(OdcSendFactoryMsg(SplPatchClass, "new", 2, 2, P(grid.data()), P("s"), 0));
+  select({spl});
+  pick(&SweepMenu, "Bounding Curves of Face");
+  EXPECT_EQ(count("numberOfCurves"), 1 + 4);
+  EXPECT_EQ(select_info->num_selected, 5);
+  const GeoCoord sq[4] = {{20, 0, 0}, {22, 0, 0}, {22, 2, 0}, {20, 2, 0}};
+  const OdcObject pln = surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(sq), P("f"), 0, 0));
+  select({point({20.5f, 0.5f, 0}, "a"), pln, point({21.5f, 1.5f, 0}, "b")});
+  pick(&SweepMenu, "Overlay Curve on Face");
+  ASSERT_EQ(select_info->num_selected, 4);
+  const OdcObject made = select_info->selected[3];
+  EXPECT_NE(send(made, "isKindOf", P(LineClass)), 0u);
+  expect_near(at(made, 1), {21.5f, 1.5f, 0}, 1e-6f);
+  EXPECT_GT(shot("zar_sweep_menu"), 0);
+}
+
+TEST_F(ZarEditX, TheOtherModifyMenuOptionsWithTheirDialogs)
+{
+  // Split at the point the dialog offers: the curve's middle.
+  const OdcObject arch = curve({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, "arch");
+  select({arch});
+  std::string offered;
+  xth::at(300, [&] { offered = text_of(item(2)) + " " + text_of(item(4)); });
+  xth::at(900, [] { press("Accept"); });
+  pick(&ModifyMenu, "Split Curve", 0);
+  EXPECT_EQ(offered.substr(0, 1), "1");
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0}));
+  ASSERT_EQ(select_info->num_selected, 1);
+  expect_near(where(select_info->selected[0]), {1, 1, 0}, 1e-3f);
+  // Cut with the plane x = 0.5 typed as three points: the first piece is split.
+  select(items(2));
+  xth::at(300, [] {
+    const char *rows[3][3] = {{"0.5", "0", "0"}, {"0.5", "1", "0"}, {"0.5", "0", "1"}};
+    for (const auto &r : rows) {
+      retype(item(5), r[0]);
+      retype(item(6), r[1]);
+      retype(item(7), r[2]);
+      press("Add");
+    }
+  });
+  xth::at(1500, [] { press("Accept"); });
+  pick(&ModifyMenu, "Cut Curve with Plane");
+  EXPECT_EQ(counts(), (std::vector<int>{2, 3, 0}));
+  ASSERT_EQ(select_info->num_selected, 1);
+  EXPECT_NEAR(where(select_info->selected[0]).x, 0.5f, 1e-3f);
+  // Two curve ends pulled onto a point.
+  const OdcObject hub = point({5, 5, 0}, "hub");
+  const OdcObject c1 = curve({{5.01f, 5, 0}, {6, 5, 0}}, "c1");
+  const OdcObject c2 = curve({{5, 6, 0}, {5, 5.02f, 0}}, "c2");
+  select({c1, c2, hub});
+  pick(&ModifyMenu, "Congruent Edges At Point");
+  expect_near(at(c1, 0), {5, 5, 0}, 0);
+  expect_near(at(c2, 1), {5, 5, 0}, 0);
+  // The nearest nodes: the message box, then both selected.
+  xth::at(300, [] { answer_box("OK"); });
+  pick(&ModifyMenu, "Check Duplicate Nodes", 0);
+  EXPECT_EQ(select_info->num_selected, 2);
+  // Patch flags and orientation.
+  const GeoCoord sq[4] = {{0, 0, 3}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}};
+  const OdcObject pln = surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(sq), P("f"), 0, 0));
+  select({pln});
+  pick(&ModifyMenu, "Set Interior/Exterior Patch", 0);
+  EXPECT_EQ(send(pln, "getInteriorFlag"), 1u);
+  pick(&ModifyMenu, "Set Interior/Exterior Patch", 1);
+  EXPECT_EQ(send(pln, "getInteriorFlag"), 0u);
+  GeoCoord before{0, 0, 0}, after{0, 0, 0};
+  send(pln, "normal", P(&before));
+  pick(&ModifyMenu, "Reverse Patch Geometry");
+  send(pln, "normal", P(&after));
+  expect_near(after, {-before.x, -before.y, -before.z}, 1e-6f);
+  EXPECT_GT(shot("zar_modify_menu"), 0);
 }
 
 } // namespace
