@@ -90,17 +90,21 @@ selected_curves()
   return out;
 }
 
-/// A spline of the model through the points, parametrised by arc length.
+/// A spline through the points under a new name of the model, not yet in it; 0 when none can be
+/// made.
 OdcObject
-add_spline(OdcObject model, const std::vector<GeoCoord> &pts)
+make_spline(OdcObject model, const std::vector<GeoCoord> &pts)
 {
-  const OdcObject curve = OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()),
-                                            P(pts.data()), P(unique(model, "uniqueCurveName")),
-                                            0, 0);
-  if (!curve)
-    return 0;
+  return OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()), P(pts.data()),
+                           P(unique(model, "uniqueCurveName")), 0, 0);
+}
+
+/// The spline joins the model, parametrised by arc length; when the model holds an equal curve
+/// already, that one stands for it and the spline is freed (0).
+OdcObject
+keep_spline(OdcObject model, OdcObject curve)
+{
   if (!send(model, "addCurve", O(curve))) {
-    // An equal curve is in the model already and stands for this one.
     send(curve, "free");
     return 0;
   }
@@ -253,7 +257,11 @@ ZarMergeCrv(void)
         pts.push_back(curve_at(c, float(back ? 10 - s : s) / 10.0f));
     pts.push_back(curve_at(c, back ? 0.0f : 1.0f));
   }
-  add_spline(m->geom, pts);
+  // Without the new curve the chain stays as it is.
+  const OdcObject merged = make_spline(m->geom, pts);
+  if (!merged)
+    return 0;
+  keep_spline(m->geom, merged);
   redraw(*m);
   m->dirty = 1;
 
@@ -280,25 +288,42 @@ ZarSplitCrvInSegments(void)
     return 0;
   }
   state.num_seg = count;
-  const std::vector<OdcObject> curves = selected_curves();
-  for (OdcObject c : curves) {
+  std::vector<OdcObject> replaced;
+  for (OdcObject c : selected_curves()) {
     send(c, "uniformParam");
-    // The curve leaves the model before its pieces come in: the model would refuse a single
-    // piece as equal to it, and the curve would go with nothing in its place.
-    send(m->geom, "delete", O(c));
+    std::vector<OdcObject> pieces;
+    std::vector<GeoCoord> ends;
     for (int i = 0; i < count; ++i) {
       std::vector<GeoCoord> pts{curve_at(c, float(i) / float(count))};
       for (int k = 1; k <= NPTS; ++k)
         pts.push_back(curve_at(c, float(NPTS * i + k) / float(NPTS * count)));
       if (i + 1 < count)
-        add_point(m->geom, pts.back());
-      add_spline(m->geom, pts);
-      m->dirty = 1;
+        ends.push_back(pts.back());
+      pieces.push_back(make_spline(m->geom, pts));
     }
+    // A curve keeps its place unless every piece could be made.
+    bool whole = true;
+    for (OdcObject piece : pieces)
+      whole = whole && piece;
+    if (!whole) {
+      for (OdcObject piece : pieces)
+        if (piece)
+          send(piece, "free");
+      continue;
+    }
+    // The curve leaves the model before its pieces come in: the model would refuse a single
+    // piece as equal to it, and the curve would go with nothing in its place.
+    send(m->geom, "delete", O(c));
+    replaced.push_back(c);
+    for (const GeoCoord &p : ends)
+      add_point(m->geom, p);
+    for (OdcObject piece : pieces)
+      keep_spline(m->geom, piece);
+    m->dirty = 1;
   }
   ZarSelectClear(select_info);
   ZarSelectOffDisplay(select_info);
-  for (OdcObject c : curves)
+  for (OdcObject c : replaced)
     send(c, "free");
   redraw(*m);
   return 1;
@@ -332,7 +357,15 @@ SplitCurve(OdcObject curve, GeoCoord *point, OdcObject *first, OdcObject *second
   }
   a.push_back(curve_at(curve, t));
   b.push_back(curve_at(curve, 1.0f));
-  const OdcObject one = add_spline(m->geom, a), two = add_spline(m->geom, b);
+  OdcObject one = make_spline(m->geom, a), two = make_spline(m->geom, b);
+  if (!one || !two) {
+    for (OdcObject piece : {one, two})
+      if (piece)
+        send(piece, "free");
+    return 0;
+  }
+  one = keep_spline(m->geom, one);
+  two = keep_spline(m->geom, two);
   if (first)
     *first = one;
   if (second)
