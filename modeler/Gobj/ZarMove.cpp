@@ -105,40 +105,33 @@ loop_vertices(OdcObject patch)
   return std::vector<GeoCoord>(corners, corners + (n > 0 && n <= 4 ? n : 0));
 }
 
-// Whether a patch of the list runs along the curve from its start s to its end e (two
-// consecutive vertices of its loop). A side swept from such a curve must run the other way
-// along it, or the side and the patch face opposite ways and the swept shell bounds no solid.
-bool
-listed_patch_runs_along(OdcObject self, int n, const OdcObject *objs, const GeoCoord &s,
-                        const GeoCoord &e, float tol)
+// 1 when the loop runs from s to e between two consecutive vertices, -1 from e to s, else 0.
+int
+runs_along(const std::vector<GeoCoord> &loop, const GeoCoord &s, const GeoCoord &e, float tol)
 {
-  for (int i = 0; i < n; ++i) {
-    if (item_kind(self, objs[i]) != GeoTypeSurface)
-      continue;
-    const std::vector<GeoCoord> loop = loop_vertices(objs[i]);
-    for (size_t k = 0; k < loop.size(); ++k) {
-      const GeoCoord &a = loop[k], &b = loop[(k + 1) % loop.size()];
-      if (gobj_within(a, s, tol) && gobj_within(b, e, tol))
-        return true;
-      if (gobj_within(a, e, tol) && gobj_within(b, s, tol))
-        return false;
-    }
+  for (size_t k = 0; k < loop.size(); ++k) {
+    const GeoCoord &a = loop[k], &b = loop[(k + 1) % loop.size()];
+    if (gobj_within(a, s, tol) && gobj_within(b, e, tol))
+      return 1;
+    if (gobj_within(a, e, tol) && gobj_within(b, s, tol))
+      return -1;
   }
-  return false;
+  return 0;
 }
 
-// The side's corners from the curve's start, turned round (first kept) when a listed patch
-// runs along the curve.
+// The side of a curve of the list, oriented against the listed patches of the model.
 void
 side_patch_of(OdcObject self, int n, const OdcObject *objs, OdcObject curve, int count,
               GeoCoord *corners)
 {
   float tol = 0.0f;
   gobj_send(curve, "tolerance", gobj_ptr(&tol));
-  const GeoCoord s = gobj_curve_at(curve, 0.0f), e = gobj_curve_at(curve, 1.0f);
-  if (listed_patch_runs_along(self, n, objs, s, e, tol))
-    for (int a = 1, b = count - 1; a < b; ++a, --b)
-      std::swap(corners[a], corners[b]);
+  std::vector<OdcObject> patches;
+  for (int i = 0; i < n; ++i)
+    if (item_kind(self, objs[i]) == GeoTypeSurface)
+      patches.push_back(objs[i]);
+  gobj_orient_side(corners, count, gobj_curve_at(curve, 0.0f), gobj_curve_at(curve, 1.0f), tol,
+                   patches.data(), static_cast<int>(patches.size()));
   side_patch(self, count, corners);
 }
 
@@ -150,6 +143,24 @@ replace(OdcObject *entry, OdcObject by)
 }
 
 } // namespace
+
+void
+gobj_orient_side(GeoCoord *corners,
+                 int count,
+                 const GeoCoord &s,
+                 const GeoCoord &e,
+                 float tol,
+                 const OdcObject *patches,
+                 int npatches)
+{
+  const int side = runs_along(std::vector<GeoCoord>(corners, corners + count), s, e, tol);
+  int loop = 0;
+  for (int i = 0; i < npatches && loop == 0; ++i)
+    loop = runs_along(loop_vertices(patches[i]), s, e, tol);
+  if (side != 0 && side == loop)
+    for (int a = 1, b = count - 1; a < b; ++a, --b)
+      std::swap(corners[a], corners[b]);
+}
 
 OdcReturnVal
 zo_translate(ODC_METHOD_PARAMS)
