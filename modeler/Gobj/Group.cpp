@@ -617,6 +617,27 @@ degenerate(const GeoCoord c[4], float tol)
   return false;
 }
 
+// The patches among the items, which the sides swept from their boundary curves must face
+// alike.
+std::vector<OdcObject>
+surfaces_of(const std::vector<GroupItem> &all)
+{
+  std::vector<OdcObject> out;
+  for (const GroupItem &item : all)
+    if (item.obj_type == GeoTypeSurface)
+      out.push_back(item.obj);
+  return out;
+}
+
+void
+orient_side(OdcObject curve, GeoCoord *corners, int count, const std::vector<OdcObject> &patches)
+{
+  float tol = 0.0f;
+  gobj_send(curve, "tolerance", P(&tol));
+  gobj_orient_side(corners, count, gobj_curve_at(curve, 0.0f), gobj_curve_at(curve, 1.0f), tol,
+                   patches.data(), static_cast<int>(patches.size()));
+}
+
 OdcReturnVal
 grp_sweep(ODC_METHOD_PARAMS)
 {
@@ -624,6 +645,7 @@ grp_sweep(ODC_METHOD_PARAMS)
   const int nested = static_cast<int>(a3);
   const OdcObject n = new_sweep_group(geom, nested);
   const std::vector<GroupItem> all = gobj_entries(self);
+  const std::vector<OdcObject> patches = surfaces_of(all);
   bool ok = true;
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypePoint)
@@ -658,6 +680,7 @@ grp_sweep(ODC_METHOD_PARAMS)
     const GeoCoord s = gobj_curve_at(copy, 0.0f), e = gobj_curve_at(copy, 1.0f);
     if (degenerate(corners, GeoDist(&s, &e) / 1000.0f))
       continue;
+    orient_side(item.obj, corners, 4, patches);
     OdcObject dup = 0;
     gobj_send(geom, "addPatchByCorners", 4, P(corners), P(unique(geom, "uniqueSurfaceName")),
               P(&dup));
@@ -703,6 +726,7 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
     return c;
   };
   const std::vector<GroupItem> all = gobj_entries(self);
+  const std::vector<OdcObject> patches = surfaces_of(all);
   for (const GroupItem &item : all) {
     if (item.obj_type != GeoTypePoint)
       continue;
@@ -746,6 +770,7 @@ grp_sweep_axis(ODC_METHOD_PARAMS)
       corners[2] = e2;
       count = 3;
     }
+    orient_side(item.obj, corners, count, patches);
     OdcObject dup = 0;
     gobj_send(geom, "addPatchByCorners", count, P(corners), P(name), P(&dup));
   }

@@ -24,13 +24,8 @@
 //   "setMaterial" (int), "getMaterial", "reverseNormal", "setNormal" (int), "getNormal",
 //   "xDR_Write" (ZarPatchClass *, int grp), "free"
 
+#include "Gobj/GeoCurve.h"
 #include "Gobj/GeoObject.h"
-
-/// A polyline handed out by the patch protocol; pts from the program allocator.
-struct GeoCurve {
-  int npts;
-  GeoCoord *pts;
-};
 
 struct PlnPatchPart {
   GeoPlane plane; ///< corner 0, corner 1 - corner 0, corner 2 - corner 0

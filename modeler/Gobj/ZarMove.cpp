@@ -3,12 +3,15 @@
 
 #include "Gobj/ZarObject.h"
 
+#include "Gobj/PlnPatch.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
 #include "Gobj/gobj_int.h"
+#include "Utl/utl_mm.h"
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,56 @@ side_patch(OdcObject self, int n, GeoCoord *corners)
                           gobj_ptr(&dup), 0, 0);
 }
 
+// The patch's boundary vertices in the order its loop runs: every vertex of a planar polygon,
+// the corners of the others.
+std::vector<GeoCoord>
+loop_vertices(OdcObject patch)
+{
+  if (gobj_send(patch, "isKindOf", gobj_ptr(PlnPatchClass))) {
+    GeoCoord *pts = nullptr;
+    int n = 0;
+    gobj_send(patch, "interpPoints", gobj_ptr(&pts), gobj_ptr(&n));
+    std::vector<GeoCoord> out(pts, pts + (pts && n > 0 ? n : 0));
+    if (pts)
+      utl_free(pts);
+    return out;
+  }
+  int n = 0;
+  GeoCoord corners[4];
+  gobj_send(patch, "corners", gobj_ptr(&n), gobj_ptr(corners));
+  return std::vector<GeoCoord>(corners, corners + (n > 0 && n <= 4 ? n : 0));
+}
+
+// 1 when the loop runs from s to e between two consecutive vertices, -1 from e to s, else 0.
+int
+runs_along(const std::vector<GeoCoord> &loop, const GeoCoord &s, const GeoCoord &e, float tol)
+{
+  for (size_t k = 0; k < loop.size(); ++k) {
+    const GeoCoord &a = loop[k], &b = loop[(k + 1) % loop.size()];
+    if (gobj_within(a, s, tol) && gobj_within(b, e, tol))
+      return 1;
+    if (gobj_within(a, e, tol) && gobj_within(b, s, tol))
+      return -1;
+  }
+  return 0;
+}
+
+// The side of a curve of the list, oriented against the listed patches of the model.
+void
+side_patch_of(OdcObject self, int n, const OdcObject *objs, OdcObject curve, int count,
+              GeoCoord *corners)
+{
+  float tol = 0.0f;
+  gobj_send(curve, "tolerance", gobj_ptr(&tol));
+  std::vector<OdcObject> patches;
+  for (int i = 0; i < n; ++i)
+    if (item_kind(self, objs[i]) == GeoTypeSurface)
+      patches.push_back(objs[i]);
+  gobj_orient_side(corners, count, gobj_curve_at(curve, 0.0f), gobj_curve_at(curve, 1.0f), tol,
+                   patches.data(), static_cast<int>(patches.size()));
+  side_patch(self, count, corners);
+}
+
 void
 replace(OdcObject *entry, OdcObject by)
 {
@@ -90,6 +143,24 @@ replace(OdcObject *entry, OdcObject by)
 }
 
 } // namespace
+
+void
+gobj_orient_side(GeoCoord *corners,
+                 int count,
+                 const GeoCoord &s,
+                 const GeoCoord &e,
+                 float tol,
+                 const OdcObject *patches,
+                 int npatches)
+{
+  const int side = runs_along(std::vector<GeoCoord>(corners, corners + count), s, e, tol);
+  int loop = 0;
+  for (int i = 0; i < npatches && loop == 0; ++i)
+    loop = runs_along(loop_vertices(patches[i]), s, e, tol);
+  if (side != 0 && side == loop)
+    for (int a = 1, b = count - 1; a < b; ++a, --b)
+      std::swap(corners[a], corners[b]);
+}
 
 OdcReturnVal
 zo_translate(ODC_METHOD_PARAMS)
@@ -182,7 +253,7 @@ zo_sweep(ODC_METHOD_PARAMS)
       GeoCoord corners[4] = {gobj_curve_at(item, 0.0f), gobj_curve_at(item, 1.0f),
                              gobj_curve_at(copy, 1.0f), gobj_curve_at(copy, 0.0f)};
       const OdcObject kept = keep_curve(self, copy);
-      side_patch(self, 4, corners);
+      side_patch_of(self, static_cast<int>(a1), objs, item, 4, corners);
       replace(&objs[i], kept);
     } else {
       gobj_send(copy, "reverse");
@@ -242,10 +313,10 @@ zo_sweep_axis(ODC_METHOD_PARAMS)
       const OdcObject kept = keep_curve(self, copy);
       if (s_on || e_on) {
         GeoCoord corners[3] = {s_on ? e : s, e2, s2};
-        side_patch(self, 3, corners);
+        side_patch_of(self, static_cast<int>(a1), objs, item, 3, corners);
       } else {
         GeoCoord corners[4] = {s, e, e2, s2};
-        side_patch(self, 4, corners);
+        side_patch_of(self, static_cast<int>(a1), objs, item, 4, corners);
       }
       replace(&objs[i], kept);
     } else if (kind == GeoTypeSurface) {

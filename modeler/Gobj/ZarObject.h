@@ -80,6 +80,7 @@
 //     lines (arcs) to their moved copies, curves side patches, patches reversed caps, groups
 //     their own sweeps; points first, then curves, so that the sides find their lines
 
+#include "Gobj/GeoCurve.h"
 #include "Gobj/GeomComp.h"
 #include "Gobj/zarhash.h"
 
@@ -145,13 +146,6 @@ void ObjAdd(ObjBuf buf, OdcObject obj);
 void ObjClear(ObjBuf buf);
 /// The count, and in *list the buffer's own array (not a copy).
 int ObjGet(ObjBuf buf, OdcObject **list);
-
-/// The elliptic arc x = b cos t, y = a sin t, z = 0 from t = 0 to c degrees, of about num_pts
-/// points.
-struct EllipseData {
-  int num_pts;
-  float a, b, c;
-};
 
 /// The arc's points, quarter turn by quarter turn (the ends of consecutive quarters both listed),
 /// into a new array from the program allocator that the caller frees: 1, or 0 with a message on

@@ -335,6 +335,16 @@ OdcObject gobj_sweep_arc(OdcObject line,
                          const GeoCoord &p2,
                          const GeoCoord &centre,
                          const char *name);
+/// The corners of the side patch swept from the curve s..e, turned round (the first kept) when
+/// the side runs along the curve the same way as the loop of one of the patches: the two then
+/// face the same way, and a face swept with its boundary would bound no solid.
+void gobj_orient_side(GeoCoord *corners,
+                      int count,
+                      const GeoCoord &s,
+                      const GeoCoord &e,
+                      float tol,
+                      const OdcObject *patches,
+                      int npatches);
 
 /// A patch's tolerance as the geometry file and the radial-edge build take it: above 0.001
 /// or below 1e-5 it becomes 0.001.

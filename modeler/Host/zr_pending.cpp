@@ -9,7 +9,7 @@
 
 namespace {
 
-int
+[[maybe_unused]] int
 not_built(const char *name)
 {
   const std::string text = std::string("not built yet: ") + name;

@@ -9,9 +9,10 @@
 #include "Uik/uik_interp.h"
 
 // The commands of the menus; each list row is X(name). Those of the model table, the
-// selection, the point and curve creation, the patch creation, the mesh translations, the IGES
-// import, the information and display switches and the radial-edge database are built; the others are pending and answer
-// "not built yet" until their work lands.
+// selection, the point and curve creation, the patch creation, the sweeps and the curve, patch
+// and node edits, the mesh translations, the IGES import, the information and display switches
+// and the radial-edge database are all built; a command whose work has not landed would be
+// listed as pending and answer "not built yet".
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
@@ -22,15 +23,16 @@
   X(ZarStiGeom3d) X(ZarUniversalIdeas) X(ZarNastran) X(ZarPatran) X(ZarAbaqus) X(ZarMarc)          \
   X(ZarDiana) X(ZarAnsys) X(ZarIges) X(ZarShowVertices) X(ZarCartesianDistance)                    \
   X(ZarAngleBtwnPts) X(ZarVertexOn) X(ZarVertexOff) X(ZarEdgeOn) X(ZarEdgeOff) X(ZarPatchOn)       \
-  X(ZarPatchOff) X(ZarCreateRED) X(ZarREDKeyPoints) X(ZarREDExtractFeatures)
-#define ZR_MEN_PENDING_DIRECT_COMMANDS(X)                                                          \
+  X(ZarPatchOff) X(ZarCreateRED) X(ZarREDKeyPoints) X(ZarREDExtractFeatures)                       \
   X(ZarFaceBoundCrv) X(ZarFaceOverlayCrv)                                                          \
-  X(ZarMergeFace) X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments)                    \
-  X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges) X(ZarCutCurveWithPlane)       \
+  X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments) X(ZarCutCurveWithPlane)            \
+  X(ZarMergeFace) X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges)               \
   X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch)
-#define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) X(ZarWriteFSYSFile) X(ZarPasteSpecial) X(ZarEvaluateCrv)
-#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)                                                         \
+#define ZR_MEN_PENDING_DIRECT_COMMANDS(X)
+#define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X)                                                           \
+  X(ZarWriteFSYSFile) X(ZarPasteSpecial) X(ZarEvaluateCrv)                                         \
   X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv)
+#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)
 #define ZR_MEN_DIRECT_COMMANDS(X) ZR_MEN_BUILT_DIRECT_COMMANDS(X) ZR_MEN_PENDING_DIRECT_COMMANDS(X)
 #define ZR_MEN_DYNAMIC_COMMANDS(X)                                                                 \
   ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)

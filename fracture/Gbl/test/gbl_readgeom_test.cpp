@@ -431,10 +431,12 @@ TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
 }
 
 // Geometry files written by the modeler (a box as a solid and as a thin shell; a solid of
-// spline and Bezier patches in nested groups) read into one closed region on every level.
+// spline and Bezier patches in nested groups; a box swept from one face) read into one closed
+// region on every level.
 TEST_F(GblReadGeom, ModelerFilesReadIntoOneClosedRegion)
 {
-  for (const char *name : {"box_solid.dat", "box_shell.dat", "mixed_solid.dat"}) {
+  for (const char *name :
+       {"box_solid.dat", "box_shell.dat", "mixed_solid.dat", "swept_box_solid.dat"}) {
     SCOPED_TRACE(name);
     restart();
     const std::string text = gbl_tul_read(std::string(GBL_MODELER_FILES) + "/" + name);

@@ -126,6 +126,47 @@ TEST(ZarMove, SweepingASquareFaceBuildsAClosedBox)
   send(m, "free");
 }
 
+// A face whose corners run the way of its edge lines (as a patch made by corners gets them):
+// the sides then run the other way along the lines, and the box is closed all the same.
+TEST(ZarMove, SweepingAFaceThatRunsAlongItsLinesBuildsAClosedBoxToo)
+{
+  const OdcObject m = new_model();
+  const std::vector<GeoCoord> square = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  std::vector<OdcObject> sel = face(m, square);
+  send(m, "deleteSurface", sel[8]);
+  send(sel[8], "free");
+  sel[8] = new_patch(square, reinterpret_cast<const char *>(send(m, "uniqueSurfaceName")));
+  send(m, "addSurface", sel[8]);
+  GeoCoord up{0, 0, 1};
+  send(m, "sweep", int(sel.size()), P(sel.data()), P(&up));
+  EXPECT_EQ(count_of(m, GeoTypeSurface), 6);
+  expect_closed_region(m);
+  send(m, "free");
+}
+
+// The same face in a group: the group's sweep orients its sides alike.
+TEST(ZarMove, SweepingAGroupedFaceThatRunsAlongItsLinesBuildsAClosedBox)
+{
+  const OdcObject m = new_model();
+  const std::vector<GeoCoord> square = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  std::vector<OdcObject> sel = face(m, square);
+  send(m, "deleteSurface", sel[8]);
+  send(sel[8], "free");
+  sel[8] = new_patch(square, reinterpret_cast<const char *>(send(m, "uniqueSurfaceName")));
+  const OdcObject g = new_group("face");
+  for (size_t i = 0; i < sel.size(); ++i) {
+    if (i < 8)
+      send(m, "delete", sel[i]);
+    send(g, i < 4 ? "addPoint" : i < 8 ? "addCurve" : "addSurface", sel[i]);
+  }
+  send(m, "addGroup", g, 0);
+  GeoCoord up{0, 0, 1};
+  OdcObject list[1] = {g};
+  send(m, "sweep", 1, P(list), P(&up));
+  expect_closed_region(m);
+  send(m, "free");
+}
+
 TEST(ZarMove, SweepingALoneCurveMakesTheLinesOfItsSidePatch)
 {
   const OdcObject m = new_model();

@@ -32,10 +32,19 @@ int turn_axis = 0;
 int centre_dialogs = 0;
 std::vector<std::string> message_boxes;
 std::vector<int> sti_materials;
-bool give_segments = false;
-int segments = 0;
-std::vector<int> segments_shown;
-GeoPoint shown_coordinates{0, 0, 0};
+int segments = kAsShown;
+int segments_shown = 0;
+std::vector<int> segments_offered;
+int coordinates_as_shown = 0;
+GeoPoint coordinates_shown{0, 0, 0};
+float turn_shown = 0;
+int mirror_axis = 0;
+float mirror_value = 0;
+int mirror_shown = -1;
+float tolerance = -1;
+float tolerance_shown = 0;
+std::string tolerance_text;
+float ellipse_shown[4] = {0, 0, 0, 0};
 std::vector<GeoPoint> shown_points;
 bool keep_shown_points = false;
 
@@ -47,10 +56,20 @@ reset()
   file_boxes = 0;
   file_filter.clear();
   sti_materials.clear();
-  give_segments = false;
-  segments = 0;
-  segments_shown.clear();
-  shown_coordinates = {0, 0, 0};
+  segments = kAsShown;
+  segments_shown = 0;
+  segments_offered.clear();
+  coordinates_as_shown = 0;
+  coordinates_shown = {0, 0, 0};
+  turn_shown = 0;
+  mirror_axis = 0;
+  mirror_value = 0;
+  mirror_shown = -1;
+  tolerance = -1;
+  tolerance_shown = 0;
+  tolerance_text.clear();
+  for (float &v : ellipse_shown)
+    v = 0;
   shown_points.clear();
   keep_shown_points = false;
   dialogs_accept = 1;
@@ -96,16 +115,18 @@ BlockingFileBoxOutput(const char *extensions, const char *)
 int
 DgbBlockingCoordinates(DgbCoordinates *coords)
 {
-  zrt::shown_coordinates = {coords->x, coords->y, coords->z};
+  zrt::coordinates_shown = {coords->x, coords->y, coords->z};
   if (!zrt::dialogs_accept)
     return 0;
-  *coords = {zrt::translation.x, zrt::translation.y, zrt::translation.z};
+  if (!zrt::coordinates_as_shown)
+    *coords = {zrt::translation.x, zrt::translation.y, zrt::translation.z};
   return 1;
 }
 
 int
 DgbBlockingAxisRotate(DgbAxisRotate *rec)
 {
+  zrt::turn_shown = rec->amount;
   if (!zrt::dialogs_accept)
     return 0;
   rec->amount = zrt::turn_degrees;
@@ -129,11 +150,16 @@ DgbBlockingMessage(const char *const *lines, const char *const *)
   return 0;
 }
 
-// The tolerance dialog keeps the value it opens with.
 int
-DgbBlockingtolerance(DgbTolerance *)
+DgbBlockingtolerance(DgbTolerance *rec)
 {
-  return zrt::dialogs_accept;
+  zrt::tolerance_shown = rec->tol_value;
+  zrt::tolerance_text = rec->tol_name ? rec->tol_name : "";
+  if (!zrt::dialogs_accept)
+    return 0;
+  if (zrt::tolerance >= 0)
+    rec->tol_value = zrt::tolerance;
+  return 1;
 }
 
 int
@@ -157,12 +183,34 @@ DgbBlockingAddPoints(int *count, GeoPoint **points)
 int
 DgbBlockingNumberSegments(int *count)
 {
-  zrt::segments_shown.push_back(*count);
+  zrt::segments_shown = *count;
+  zrt::segments_offered.push_back(*count);
   if (!zrt::dialogs_accept)
     return 0;
-  if (zrt::give_segments)
+  if (zrt::segments != zrt::kAsShown)
     *count = zrt::segments;
   return 1;
+}
+
+int
+DgbBlockingMirrorPlane(DgbMirror *rec)
+{
+  zrt::mirror_shown = rec->axis;
+  if (!zrt::dialogs_accept)
+    return 0;
+  rec->axis = zrt::mirror_axis;
+  rec->value = zrt::mirror_value;
+  return 1;
+}
+
+int
+DgbBlockingEllipse(DgbEllipse *rec)
+{
+  zrt::ellipse_shown[0] = float(rec->num_pts);
+  zrt::ellipse_shown[1] = rec->a;
+  zrt::ellipse_shown[2] = rec->b;
+  zrt::ellipse_shown[3] = rec->c_deg;
+  return zrt::dialogs_accept;
 }
 
 int

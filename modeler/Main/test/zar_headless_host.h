@@ -26,19 +26,35 @@ extern float turn_degrees;
 extern int turn_axis;
 /// The materials the STI GEOM3D material dialog gives.
 extern std::vector<int> sti_materials;
-/// The segment count the segments dialog gives when give_segments (else the one it was shown),
-/// and every count it was shown.
-extern bool give_segments;
+/// The count the segment dialog gives (kAsShown: the one it was opened with), the count it was
+/// opened with last and every count it was opened with.
+constexpr int kAsShown = -1000000;
 extern int segments;
-extern std::vector<int> segments_shown;
-/// What the coordinates and the points dialogs were shown last; with keep_shown_points the
-/// points dialog gives back what it showed instead of typed_points.
-extern GeoPoint shown_coordinates;
+extern int segments_shown;
+extern std::vector<int> segments_offered;
+/// With 1 the coordinates dialog accepts what it was opened with; what it was opened with.
+extern int coordinates_as_shown;
+extern GeoPoint coordinates_shown;
+/// What the points dialog was shown last; with keep_shown_points it gives back what it showed
+/// instead of typed_points.
 extern std::vector<GeoPoint> shown_points;
 extern bool keep_shown_points;
 /// How often the centre dialog opened; the first line of every message box.
 extern int centre_dialogs;
 extern std::vector<std::string> message_boxes;
+/// The rotation the axis dialog was opened with.
+extern float turn_shown;
+/// The axis (0 x, 1 y, 2 z) and value the mirror dialog gives, and the axis it was opened with.
+extern int mirror_axis;
+extern float mirror_value;
+extern int mirror_shown;
+/// The tolerance dialog: the value it gives (negative: the one it was opened with), and the
+/// value and text it was opened with.
+extern float tolerance;
+extern float tolerance_shown;
+extern std::string tolerance_text;
+/// The ellipse dialog accepts what it was opened with; that record's four values.
+extern float ellipse_shown[4];
 /// Back to the initial answers.
 void reset();
 } // namespace zrt

@@ -112,9 +112,9 @@ TEST_F(ZarInfo, PointInformationShowsTheFirstPointAndChangesNothing)
   zrt::translation = {4, 4, 4};
   const auto before = items_of(mod_tbl[model_].geom);
   EXPECT_EQ(ZarShowVertices(), 1);
-  EXPECT_EQ(zrt::shown_coordinates.x, 1.5f);
-  EXPECT_EQ(zrt::shown_coordinates.y, -2.0f);
-  EXPECT_EQ(zrt::shown_coordinates.z, 7.0f);
+  EXPECT_EQ(zrt::coordinates_shown.x, 1.5f);
+  EXPECT_EQ(zrt::coordinates_shown.y, -2.0f);
+  EXPECT_EQ(zrt::coordinates_shown.z, 7.0f);
   expect_same_items(items_of(mod_tbl[model_].geom), before, 0);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ZarInfo, CurvesSampledIntoAFile)
   const std::string out = dir_ + "samples.txt";
   zrt::file_answer = out.c_str();
   EXPECT_EQ(ZarEvaluateCrv(0), 1);
-  EXPECT_EQ(zrt::segments_shown, (std::vector<int>{2}));
+  EXPECT_EQ(zrt::segments_offered, (std::vector<int>{2}));
   char expected[256];
   std::snprintf(expected, sizeof expected,
                 "%16.9g %16.9g %16.9g\n%16.9g %16.9g %16.9g\n"
@@ -133,17 +133,15 @@ TEST_F(ZarInfo, CurvesSampledIntoAFile)
                 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 0.0, 0.0);
   EXPECT_EQ(zrt::slurp(out), expected);
   // The count accepted last is offered next; 4 segments give five lines.
-  zrt::give_segments = true;
   zrt::segments = 4;
   EXPECT_EQ(ZarEvaluateCrv(0), 1);
-  zrt::give_segments = false;
+  zrt::segments = zrt::kAsShown;
   EXPECT_EQ(ZarEvaluateCrv(0), 1);
-  EXPECT_EQ(zrt::segments_shown, (std::vector<int>{2, 2, 4}));
+  EXPECT_EQ(zrt::segments_offered, (std::vector<int>{2, 2, 4}));
   const std::string five = zrt::slurp(out);
   EXPECT_EQ(std::count(five.begin(), five.end(), '\n'), 5);
   // Counts below one are refused before anything is written; cancel and a file that cannot be
   // opened write nothing either.
-  zrt::give_segments = true;
   for (int n : {0, -2}) {
     std::remove(out.c_str());
     zrt::message_boxes.clear();
@@ -151,9 +149,9 @@ TEST_F(ZarInfo, CurvesSampledIntoAFile)
     EXPECT_EQ(ZarEvaluateCrv(0), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(zrt::message_boxes.size(), 1u);
-    EXPECT_EQ(zrt::segments_shown.back(), 4) << "a refused count is not offered again";
+    EXPECT_EQ(zrt::segments_offered.back(), 4) << "a refused count is not offered again";
   }
-  zrt::give_segments = false;
+  zrt::segments = zrt::kAsShown;
   zrt::file_answer = nullptr;
   EXPECT_EQ(ZarEvaluateCrv(0), 0);
   EXPECT_FALSE(std::filesystem::exists(out));
@@ -172,7 +170,7 @@ TEST_F(ZarInfo, CurvesSampledIntoPointsOnceEach)
   select({a, b});
   zrt::keep_shown_points = true;
   EXPECT_EQ(ZarEvaluateCrv(1), 1);
-  EXPECT_EQ(zrt::segments_shown.size(), 2u) << "one count per curve";
+  EXPECT_EQ(zrt::segments_offered.size(), 2u) << "one count per curve";
   EXPECT_EQ(points_of_model().size(), 6u);
   EXPECT_EQ(mod_tbl[model_].dirty, 1);
   // The same points accepted again are within the add tolerance of the first: none is added.

@@ -265,19 +265,4 @@ TEST(ZarMenus, SevenRootMenusInStartUpOrderEveryOptionBound)
   EXPECT_EQ(DisplayMenu.num_opts, 7u);
 }
 
-TEST(ZarMenus, CommandsNotBuiltYetSayItAndChangeNothing)
-{
-  std::vector<std::string> said;
-  const auto saved = uikglobal.gbl_message;
-  static std::vector<std::string> *sink = nullptr;
-  sink = &said;
-  uikglobal.gbl_message = [](MsgCode, const char *t) { sink->emplace_back(t); };
-  EXPECT_EQ(ZarMergeCrv(), 0);
-  EXPECT_EQ(ZarSweep(1), 0);
-  uikglobal.gbl_message = saved;
-  EXPECT_EQ(said, (std::vector<std::string>{"not built yet: ZarMergeCrv",
-                                            "not built yet: ZarSweep"}));
-  EXPECT_EQ(num_mods, 0);
-}
-
 } // namespace
