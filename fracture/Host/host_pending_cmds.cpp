@@ -24,10 +24,8 @@ const char *const host_pending_names[] = {
     "AnalMenu",
     "CreateFace",
     "GeoMenu",
-    "IntrFcFromBdy",
     "PosMenu",
     "SimMenu",
-    "TdHit8VtsOnReg",
     "gbl_add_de",
     "gbl_add_dfe",
     "gbl_add_dfv",
@@ -36,7 +34,6 @@ const char *const host_pending_names[] = {
     "gbl_add_nsv",
     "gbl_add_se",
     "gbl_add_sv",
-    "gbl_avail_geopage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
     "gbl_bldup_sdmcmd",
@@ -135,9 +132,7 @@ PENDING_CLUSTER(SimMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
 
-ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
 ColObj CreateFace = pending_prototype("CreateFace");
-ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)
@@ -207,12 +202,6 @@ int
 gbl_trdwn_srgpage(void)
 {
   return 1;
-}
-
-int
-gbl_avail_geopage(void)
-{
-  return 0;
 }
 
 int
