@@ -22,8 +22,12 @@
 
 const char *const host_pending_names[] = {
     "AnalMenu",
-    "CreateFace",
     "GeoMenu",
+    "HitCrkEdge",
+    "NclPartThruCrk",
+    "NclPnySurfCrk",
+    "NclShellCrk",
+    "NclSurfLoopCrk",
     "PosMenu",
     "SimMenu",
     "gbl_add_de",
@@ -132,7 +136,11 @@ PENDING_CLUSTER(SimMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)
 
-ColObj CreateFace = pending_prototype("CreateFace");
+ColObj HitCrkEdge = pending_prototype("HitCrkEdge");
+ColObj NclPartThruCrk = pending_prototype("NclPartThruCrk");
+ColObj NclPnySurfCrk = pending_prototype("NclPnySurfCrk");
+ColObj NclShellCrk = pending_prototype("NclShellCrk");
+ColObj NclSurfLoopCrk = pending_prototype("NclSurfLoopCrk");
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)

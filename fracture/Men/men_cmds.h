@@ -7,6 +7,7 @@
 // declaration moves to its page's or module's header when that lands.
 
 #include "Col/col_interp.h"
+#include "Col/col_pick.h"
 #include "Gbl/gbl_cnstrmshpage.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
@@ -38,8 +39,8 @@ void gbl_unspt_se(EdgPnt *pt);
 void gbl_msh_hilite_unFaces(void);
 void gbl_msh_hilite_quality(void);
 
-/// Collectors of lines mapped onto faces, of faces bounded by picked vertices or edges, of
-/// regions with eight corners, and of sweeps.
-extern ColObj TdMapLine, IntrFcFromBdy, CreateFace, TdHit8VtsOnReg, SweptMesh;
+/// The collectors of the crack definition pages that have not landed: part-through, penny and
+/// surface-loop surface cracks, shell cracks and a crack-front edge of a crack object.
+extern ColObj NclPartThruCrk, NclPnySurfCrk, NclSurfLoopCrk, NclShellCrk, HitCrkEdge;
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_geo.h"
+#include "Gbl/gbl_geoadd.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_readgeom.h"
@@ -31,7 +33,6 @@
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
-#include "Men/men_cmds.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
 #include "Tdg/tdg_lists.h"
@@ -39,6 +40,7 @@
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
+#include "Xtk/scrollbox.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/test/xtest_host.h"
 
@@ -183,6 +185,41 @@ protected:
     UikCmdQuit(uik_test_active_command());
     xth::pump();
     return had;
+  }
+  void answer_file_box(const std::string &name)
+  {
+    xth::at(300, [name] {
+      Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+      ASSERT_NE(scroll, nullptr);
+      VyxScrollboxCallbackRec rec{0, const_cast<char *>(name.c_str()), 0, 0, 0};
+      XtCallCallbacks(scroll, XtNcallback, &rec);
+    });
+  }
+  /// Answers the coordinates dialog that the next pick opens: the keyed point, or Cancel.
+  void key_point(const char *x, const char *y, const char *z)
+  {
+    xth::at(300, [=] {
+      dgbt::retype(dgbt::item(2), x);
+      dgbt::retype(dgbt::item(4), y);
+      dgbt::retype(dgbt::item(6), z);
+      dgbt::press("Accept");
+    });
+  }
+  /// The numbers the coordinates dialog shows when it opens, then Cancel.
+  void cancel_point(std::string *shown)
+  {
+    xth::at(300, [shown] {
+      *shown = dgbt::text_of(dgbt::item(2)) + " " + dgbt::text_of(dgbt::item(4)) + " " +
+               dgbt::text_of(dgbt::item(6));
+      dgbt::press("Cancel");
+    });
+  }
+  std::string all_heard() const
+  {
+    std::string s;
+    for (const std::string &h : heard)
+      s += h + "\n";
+    return s;
   }
   Region *region_at(float x, float y, float z)
   {
@@ -420,6 +457,197 @@ TEST_F(ColBuild, CornersPickedFromTheThirdVertexStartTheCorners)
   EXPECT_EQ(d.geo_type, int(BSPL_FACE));
   EXPECT_EQ(corners, (std::vector<Vertex *>{geo_vertex_at(1, 1, 0), geo_vertex_at(0, 1, 1),
                                             geo_vertex_at(0, 0, 0), geo_vertex_at(1, 0, 0)}));
+}
+
+// ---- The points of a new edge ----
+
+TEST_F(ColBuild, EdgePointsFromPicksKeysAndAFileWithoutARegionTest)
+{
+  load("box.dat");
+  CreateEdgeDsc d{};
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    d = *reinterpret_cast<CreateEdgeDsc *>(a);
+    pts.assign(d.pts, d.pts + d.n_points);
+  };
+  run(&CreateEdge);
+  ASSERT_NE(button_at(-550, -150), nullptr);
+  click_at(1, 1, 1);
+  EXPECT_EQ(button_at(-550, -150), nullptr) << "a point before the region removes its button";
+  // A miss opens the dialog preset with the last point; Cancel adds nothing.
+  std::string shown;
+  cancel_point(&shown);
+  heard.clear();
+  click_at(3, 3, 3);
+  EXPECT_TRUE(has("Hit Finish if done or Quit/Rubout to start over.")) << all_heard();
+  EXPECT_NE(shown.find("1"), std::string::npos) << shown;
+  key_point("5", "5", "5");
+  click_at(3, 3, 3);
+  finish();
+  ASSERT_EQ(got.calls, 1) << "no region test: the point outside counts" << all_heard();
+  EXPECT_EQ(d.reg.region, nullptr);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_FLOAT_EQ(pts[0].x, 1);
+  EXPECT_FLOAT_EQ(pts[1].x, 5);
+  EXPECT_EQ(pts[1].vt, nullptr);
+  EXPECT_EQ(ColPickHolder(), nullptr);
+
+  // A file of five lines after eight picks gives the five; a blank third line stops at two.
+  const std::string path = "/tmp/col_edgepts_" + std::to_string(getpid()) + ".txt";
+  struct Case {
+    const char *text;
+    size_t count;
+    bool caution;
+  } cases[] = {{"0.1 0.2 0.3\n0.2 0.2 0.3\n0.3 0.2 0.3\n0.4 0.2 0.3\n0.5 0.2 0.3\n", 5, false},
+               {"0.1 0.2 0.3\n0.2 0.2 0.3\n\n0.4 0.2 0.3\n", 2, true}};
+  for (const Case &c : cases) {
+    FILE *out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(c.text, out);
+    std::fclose(out);
+    got.calls = 0;
+    heard.clear();
+    run(&CreateEdge);
+    for (int i = 0; i < 8; ++i)
+      click_at(i % 2, 1, 1);
+    answer_file_box(path);
+    press_at(-550, -90);
+    ASSERT_EQ(got.calls, 1) << c.text << all_heard();
+    EXPECT_EQ(pts.size(), c.count) << c.text;
+    EXPECT_FLOAT_EQ(pts.back().x, float(c.count) / 10) << c.text;
+    EXPECT_EQ(has("Error reading the file"), c.caution) << c.text;
+  }
+  unlink(path.c_str());
+}
+
+TEST_F(ColBuild, ARegionGivenMakesTheFinishTestThePoints)
+{
+  load("box.dat");
+  CreateEdgeDsc d{};
+  got.copy = [&](Argument a) { d = *reinterpret_cast<CreateEdgeDsc *>(a); };
+  run(&CreateEdge);
+  press_at(-550, -150);
+  EXPECT_TRUE(has("Only one region exists, it has been selected automatically."));
+  key_point("0.5", "0.5", "0.5");
+  click_at(3, 3, 3);
+  key_point("5", "5", "5");
+  click_at(3, 3, 3);
+  heard.clear();
+  finish();
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(has("All points are NOT in same region. ")) << all_heard();
+  EXPECT_TRUE(has("Quit or Rubout to start over. "));
+  // The points were dropped; two inside are taken.
+  key_point("0.5", "0.5", "0.5");
+  click_at(3, 3, 3);
+  click_at(1, 1, 1);
+  finish();
+  ASSERT_EQ(got.calls, 1) << all_heard();
+  EXPECT_EQ(d.n_points, 2);
+  EXPECT_EQ(d.reg.region, region_at(0.5f, 0.5f, 0.5f));
+}
+
+// ---- The edges of a new face ----
+
+class ColBuildFace : public ColBuild {
+protected:
+  /// The face collector through its edges step, the edges picked at their midpoints.
+  void edges(const std::vector<GeoPoint> &mids)
+  {
+    for (const GeoPoint &m : mids)
+      click(m);
+    finish();
+  }
+  void vertices(const std::vector<GeoPoint> &vs)
+  {
+    for (const GeoPoint &v : vs)
+      click(v);
+    finish();
+  }
+  const std::vector<GeoPoint> top = {{0.5f, 0, 1}, {1, 0.5f, 1}, {0.5f, 1, 1}, {0, 0.5f, 1}};
+  const std::vector<GeoPoint> top_corners = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+};
+
+TEST_F(ColBuildFace, FoundCornersOfAFourSidedChainAndATwoEdgeLoopRefused)
+{
+  load("box.dat");
+  // A curved wire edge between two corners: with the bottom edge it closes a chain of two.
+  red_setmodel(GEO_MODEL);
+  std::vector<Map_pnt> wire(3, Map_pnt{});
+  const GeoPoint at[3] = {{0, 0, 0}, {0.5f, 0.3f, 0.3f}, {1, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    wire[size_t(i)].f_type = GEO;
+    wire[size_t(i)].x = at[i].x;
+    wire[size_t(i)].y = at[i].y;
+    wire[size_t(i)].z = at[i].z;
+  }
+  CreateEdgeDsc wd{RegData{nullptr, GEO}, 3, wire.data()};
+  float tol = 1e-3f;
+  Edge *curve = nullptr;
+  ASSERT_EQ(GblCreateNewEdge(&wd, &tol, &curve), 1) << messages();
+  CreateFaceDsc d{};
+  std::vector<Vertex *> corners;
+  got.copy = [&](Argument a) {
+    d = *reinterpret_cast<CreateFaceDsc *>(a);
+    corners.clear();
+    for (int i = 0; i < d.n_corners; ++i)
+      corners.push_back(d.corners[i].vt);
+  };
+  run(&CreateFace);
+  click_at(3, 3, 3); // any pick starts the edges
+  EXPECT_EQ(button_at(-550, -150), nullptr) << "the buttons go with the edges step";
+  heard.clear();
+  edges({{0.5f, 0, 0}, {0.5f, 0.3f, 0.3f}});
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(has("Invalid face type for given edges and corners.")) << all_heard();
+  // The wire edge settled the region, which the outer edges of the top touch.
+  edges(top);
+  ASSERT_EQ(got.calls, 1) << all_heard();
+  EXPECT_EQ(d.n_edges, 4);
+  EXPECT_EQ(d.n_corners, 4);
+  EXPECT_EQ(d.reg.r_type, GEO);
+  EXPECT_NE(d.v_begin, nullptr);
+  for (const GeoPoint &c : top_corners)
+    EXPECT_NE(std::find(corners.begin(), corners.end(), geo_vertex_at(c.x, c.y, c.z)),
+              corners.end());
+  EXPECT_EQ(ColPickHolder(), nullptr);
+}
+
+TEST_F(ColBuildFace, PickedCornersMustMatchTheDialogAndBeThreeOrFour)
+{
+  load("box.dat");
+  struct Case {
+    const char *dialog; ///< the corner count keyed, or null to cancel the dialog
+    const char *refusal;
+  } cases[] = {{"5", "Number of corner points must be three or four."},
+               {nullptr, "Incorrect number of corner points. Select again."}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.refusal);
+    got.calls = 0;
+    run(&CreateFace);
+    xth::at(300, [c] {
+      if (c.dialog) {
+        dgbt::retype(dgbt::item(3), c.dialog);
+        dgbt::press("Accept");
+      } else {
+        dgbt::press("Cancel");
+      }
+    });
+    press_at(-550, -150);
+    press_at(-550, -120);
+    edges(top);
+    heard.clear();
+    std::vector<GeoPoint> five = top_corners;
+    five.push_back({1, 1, 0});
+    vertices(c.dialog ? five : top_corners);
+    EXPECT_TRUE(has(c.refusal)) << all_heard();
+    heard.clear();
+    vertices(top_corners);
+    // Four corners against the dialog's count (five, or none after Cancel) are refused too.
+    EXPECT_TRUE(has("Incorrect number of corner points. Select again.")) << all_heard();
+    EXPECT_EQ(got.calls, 0);
+    EXPECT_EQ(rubout(), 0) << "no region highlight";
+  }
 }
 
 } // namespace

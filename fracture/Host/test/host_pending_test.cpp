@@ -33,8 +33,12 @@ TEST(HostPending, NamesOnlyShrink)
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
       "AnalMenu",
-      "CreateFace",
       "GeoMenu",
+      "HitCrkEdge",
+      "NclPartThruCrk",
+      "NclPnySurfCrk",
+      "NclShellCrk",
+      "NclSurfLoopCrk",
       "PosMenu",
       "SimMenu",
       "gbl_add_de",
@@ -99,11 +103,11 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   said.clear();
   uikglobal.gbl_message = record;
   collector_status = 1;
-  CreateFace.setup_func(nullptr, nullptr, nullptr, &CreateFace);
+  NclShellCrk.setup_func(nullptr, nullptr, nullptr, &NclShellCrk);
   uikglobal = saved;
   EXPECT_EQ(collector_status, -1);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].second, "CreateFace: not available yet");
+  EXPECT_EQ(said[0].second, "NclShellCrk: not available yet");
 
   char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
   char *v[] = {a0, a1, a2, nullptr};
