@@ -22,7 +22,6 @@
 
 const char *const host_pending_names[] = {
     "AnalMenu",
-    "GeoMenu",
     "HitCrkEdge",
     "NclPartThruCrk",
     "NclPnySurfCrk",
@@ -117,7 +116,6 @@ struct PendingMenu {
       {&Return, nullptr, "return", nullptr, nullptr},                                          \
       {&record##_pending.title_opt, &record##_pending.return_opt}};
 
-PENDING_MENU(GeoMenu, "MODIFY GEOMETRY")
 PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
 PENDING_MENU(AnalMenu, "Analysis Page Menu")
 PENDING_MENU(PosMenu, "Visualization Menu")
@@ -131,7 +129,6 @@ PENDING_MENU(PosMenu, "Visualization Menu")
                           record##_pending.title.print_name, nullptr,                          \
                           record##_pending.opts};
 
-PENDING_CLUSTER(GeoMenu)
 PENDING_CLUSTER(SimMenu)
 PENDING_CLUSTER(AnalMenu)
 PENDING_CLUSTER(PosMenu)

@@ -33,7 +33,6 @@ TEST(HostPending, NamesOnlyShrink)
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
       "AnalMenu",
-      "GeoMenu",
       "HitCrkEdge",
       "NclPartThruCrk",
       "NclPnySurfCrk",
@@ -92,7 +91,7 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
   EXPECT_EQ(said[0].second, "gbl_add_dv: not available yet");
 
-  for (UikCluster m : {&GeoMenu, &SimMenu, &AnalMenu, &PosMenu}) {
+  for (UikCluster m : {&SimMenu, &AnalMenu, &PosMenu}) {
     ASSERT_EQ(m->num_opts, 2u) << m->print_name;
     EXPECT_STREQ(m->opts[0]->print_name, m->print_name);
     EXPECT_EQ(m->opts[1]->binding, static_cast<UikObject>(&Return));
