@@ -12,6 +12,7 @@
 
 #include "Gas/gas_crk.h"
 #include "Gas/gas_group.h"
+#include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_geoadd.h"
 #include "Gbl/gbl_group.h"
@@ -28,6 +29,10 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -93,6 +98,13 @@ ODC_DEFINE_CLASS(DeletingCrack,
 namespace {
 
 std::vector<std::vector<std::string>> boxes;
+
+std::string
+slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 int
 keep_box(const char *const *lines, const char *const *)
@@ -445,4 +457,116 @@ TEST_F(GblGeoPage, HooksSetTheGeometryLevelAndTheTearDownReports)
   EXPECT_EQ(gbl_trdwn_geopage(), 0);
   EXPECT_TRUE(said("NOT_HOMOGFACES")) << messages();
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGEDGES, 0, 0), 1);
+}
+
+TEST_F(GblGeoPage, EdgeEndsAreAttachedByWhatTheyLieNear)
+{
+  build_box();
+  const int e0 = count(GEO, EDGE);
+  // A first point on an edge splits it and starts the new edge there.
+  std::vector<Map_pnt> pts(2, Map_pnt{});
+  const GeoPoint at[2] = {{0.5f, 0.00001f, 0.00001f}, {0.5f, 0.5f, 0.5f}};
+  for (int i = 0; i < 2; i++) {
+    pts[size_t(i)].f_type = GEO;
+    pts[size_t(i)].x = at[i].x;
+    pts[size_t(i)].y = at[i].y;
+    pts[size_t(i)].z = at[i].z;
+  }
+  CreateEdgeDsc d{RegData{nullptr, GEO}, 2, pts.data()};
+  clear_messages();
+  ASSERT_EQ(gbl_create_ge(&d), 1) << messages();
+  EXPECT_TRUE(said("Point near existing edge, but no vertex exists.")) << messages();
+  EXPECT_TRUE(said("Automatically adding a vertex to the edge.")) << messages();
+  all_sound("wire edge from an edge");
+  EXPECT_NE(geo_vertex_at(0.5f, 0, 0), nullptr);
+  // The split and the wire edge: two edges more; a wire edge dangles in the region.
+  EXPECT_EQ(count(GEO, EDGE), e0 + 2);
+
+  // Two points on one face make an edge on that face, not a wire edge.
+  Face *bottom = geo_face_at(0.5f, 0.5f, 0);
+  std::vector<Map_pnt> across_pts = {on(bottom, 0.3f, 0.3f, 0), on(bottom, 0.7f, 0.6f, 0)};
+  CreateEdgeDsc a{RegData{nullptr, GEO}, 2, across_pts.data()};
+  clear_messages();
+  ASSERT_EQ(gbl_create_ge(&a), 1) << messages();
+  EXPECT_TRUE(said("Point near existing face, but no vertex exists.")) << messages();
+  all_sound("edge on a face");
+  Edge *on_face = geo_edge_at(0.5f, 0.45f, 0);
+  ASSERT_NE(on_face, nullptr);
+  EXPECT_EQ(on_face->eeu_ptr->upptr, LOOPUSE);
+
+  // The wire edge is deleted "from Region"; asked "from Face" it is refused.
+  Edge *wire = geo_edge_at(0.5f, 0.25f, 0.25f);
+  ASSERT_NE(wire, nullptr);
+  ASSERT_EQ(wire->eeu_ptr->upptr, SHELL);
+  EdgeData one{wire, GEO};
+  gblEdgeCollection c{1, &one};
+  EXPECT_EQ(gbl_del_ge(&c), 0);
+  ASSERT_EQ(gbl_del_ger(&c), 1) << messages();
+  all_sound("wire edge deleted");
+}
+
+TEST_F(GblGeoPage, APolylineThroughTheSolidDropsItsEndsOutside)
+{
+  build_box();
+  const int e0 = count(GEO, EDGE);
+  // Six points along x at y = z = 0.5: the first two and the last two lie outside.
+  std::vector<Map_pnt> pts;
+  for (float x : {-0.6f, -0.3f, 0.3f, 0.7f, 1.3f, 1.6f}) {
+    Map_pnt m{};
+    m.f_type = GEO;
+    m.x = x;
+    m.y = 0.5f;
+    m.z = 0.5f;
+    pts.push_back(m);
+  }
+  CreateEdgeDsc d{RegData{nullptr, GEO}, int(pts.size()), pts.data()};
+  clear_messages();
+  ASSERT_EQ(gbl_create_gefr(&d), 1) << messages();
+  EXPECT_FALSE(said("No edge added to region")) << messages();
+  all_sound("polyline");
+  // One edge inside, ending on the two side faces at the path's crossings.
+  EXPECT_GT(count(GEO, EDGE), e0);
+  EXPECT_NE(geo_vertex_at(0, 0.5f, 0.5f), nullptr);
+  EXPECT_NE(geo_vertex_at(1, 0.5f, 0.5f), nullptr);
+}
+
+// A run of edits on every kind leaves a model that passes the kernel's checks on all five
+// levels, and whose model file written, read, written and read again writes the same bytes.
+TEST_F(GblGeoPage, ARunOfEditsSurvivesTheModelFile)
+{
+  build_box();
+  GeoPoint p{0, 0.25f, 0};
+  gblTdPtCollection one{1, &p};
+  ASSERT_EQ(gbl_add_gvr(&one), 1);
+  ASSERT_NE(across({0.5f, 0.5f, 1}, {0.3f, 0, 1}, {0.3f, 1, 1}), nullptr);
+  EdgPnt mid = along(geo_edge_at(1, 0.5f, 0), 0.5f);
+  ASSERT_EQ(gbl_add_gve(&mid), 1);
+  Map_pnt in_face = on(geo_face_at(0.5f, 0, 0.5f), 0.5f, 0, 0.5f);
+  ASSERT_EQ(gbl_add_gvf(&in_face), 1);
+  all_sound("edits");
+  gbl_fys_set_date("29-DEC-2026 00:00:00");
+  const std::string dir = "/tmp/gbl_geopage_" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  for (int ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    const std::string a = dir + "/a.fys", b = dir + "/b.fys", c = dir + "/c.fys";
+    ASSERT_EQ(gbl_write_fys(a.c_str(), "", ascii), 1);
+    int vers[2] = {0, 0};
+    gbl_vldrreset();
+    ASSERT_EQ(gbl_read_fys(a.c_str(), vers, ascii), 1);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    ASSERT_EQ(gbl_write_fys(b.c_str(), "", ascii), 1);
+    gbl_vldrreset();
+    ASSERT_EQ(gbl_read_fys(b.c_str(), vers, ascii), 1);
+    ASSERT_EQ(gbl_write_fys(c.c_str(), "", ascii), 1);
+    EXPECT_EQ(slurp(b), slurp(c));
+    for (const std::string &f : {a, b, c}) {
+      unlink(f.c_str());
+      unlink((f + ".bck").c_str());
+    }
+  }
+  gbl_fys_set_date(nullptr);
+  rmdir(dir.c_str());
+  EXPECT_NE(geo_vertex_at(0, 0.25f, 0), nullptr) << "the split vertex read back";
 }
