@@ -285,7 +285,7 @@ gbl_del_crk(EdgPnt *edge_pt)
   OdcObject crk = 0;
   if ((kind != eFrntBdry && kind != eOpenBdry) || !sas_GetCrkGeoEdge(e, &crk) || !crk)
     return 0;
-  // The crack's entities leave every group, one at a time.
+  // The crack's entities, each to leave every group one at a time.
   std::vector<FaceData> fs;
   std::vector<EdgeData> es;
   std::vector<VtData> vs;
@@ -310,6 +310,13 @@ gbl_del_crk(EdgPnt *edge_pt)
     if (v == first)
       break;
   }
+  red_setmodel(GEO_MODEL);
+  const OdcReturnVal answer = OdcSendMsg(crk, "deleteCrack", reinterpret_cast<OdcArg>(e), 0, 0, 0,
+                                         0, 0);
+  red_setmodel(GEO_MODEL);
+  if (!answer)
+    return 0;
+  // Only a crack that went leaves the groups (its entities were listed while they lived).
   for (FaceData &f : fs) {
     gblFaceCollection c{1, &f};
     gbl_group_del_gf(&c);
@@ -323,11 +330,6 @@ gbl_del_crk(EdgPnt *edge_pt)
     gbl_group_del_gv(&c);
   }
   red_setmodel(GEO_MODEL);
-  const OdcReturnVal answer = OdcSendMsg(crk, "deleteCrack", reinterpret_cast<OdcArg>(e), 0, 0, 0,
-                                         0, 0);
-  red_setmodel(GEO_MODEL);
-  if (!answer)
-    return 0;
   UpdateCrackDisplay();
   return 1;
 }

@@ -47,6 +47,7 @@ struct DeletingCrackRec {
 };
 
 int fills = 0, deletes = 0;
+OdcReturnVal delete_answer = 1; ///< what "deleteCrack" answers
 
 OdcReturnVal
 dc_fill(ODC_METHOD_PARAMS)
@@ -59,7 +60,7 @@ OdcReturnVal
 dc_delete(ODC_METHOD_PARAMS)
 {
   deletes++;
-  return 1;
+  return delete_answer;
 }
 
 OdcReturnVal
@@ -390,8 +391,14 @@ TEST_F(GblGeoPage, CrackEdgesAreNotMergedAndACrackIsDeletedByItsObject)
   EdgeData one{crack_edge, GEO};
   gblEdgeCollection c{1, &one};
   gbl_add_edge_group(&c);
-  EXPECT_EQ(gbl_del_crk(&ep), 1);
+  // A crack that is not deleted keeps its groups.
+  delete_answer = 0;
+  EXPECT_EQ(gbl_del_crk(&ep), 0);
+  delete_answer = 1;
   EXPECT_EQ(deletes, 1);
+  EXPECT_EQ(group()->num_edge, 1);
+  EXPECT_EQ(gbl_del_crk(&ep), 1);
+  EXPECT_EQ(deletes, 2);
   EXPECT_EQ(group()->num_edge, 0) << "the crack's edges leave the groups";
   sas_SetDCedge(crack_edge, eNot);
   sas_SetDSedge(crack_edge, sNot);
