@@ -35,6 +35,7 @@
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
+#include "Sas/sas_fraccode.h"
 #include "Tdg/tdg_lists.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
@@ -287,7 +288,39 @@ TEST_F(ColBuild, EightCornersOfTheAdoptedRegionInPickOrder)
   EXPECT_EQ(ColPickHolder(), nullptr);
 }
 
-TEST_F(ColBuild, TheOnlyRegionIsTakenByTheButtonAndAMateInTheRegionStandsIn)
+// A vertex outside the region whose crack mate lies in it is taken as the mate. A real mate
+// stands where its vertex stands; here a vertex of the other box plays the mate.
+TEST_F(ColBuild, AVertexWhoseMateLiesInTheRegionIsTakenAsTheMate)
+{
+  load("two_boxes.dat");
+  int n = 0;
+  Region *last = nullptr;
+  red_setmodel(GEO_MODEL);
+  gbl_chk_NumReg(&n, &last);
+  const bool upper = last == region_at(0.5f, 0.5f, 0.75f);
+  const float inside = upper ? 1 : 0, outside = upper ? 0 : 1;
+  Vertex *v = geo_vertex_at(0, 0, outside), *mate = geo_vertex_at(1, 1, inside);
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(mate, nullptr);
+  sas_SetMateVt(v, mate);
+  std::vector<Vertex *> verts;
+  got.copy = [&](Argument a) {
+    auto *r = reinterpret_cast<VtsReg *>(a);
+    for (int i = 0; i < 8; ++i)
+      verts.push_back(r->vert[i].vertex);
+  };
+  run(&TdHit8VtsOnReg);
+  click_at(0, 0, outside);
+  EXPECT_FALSE(has("Vertex must lie on chosen region."));
+  heard.clear();
+  click_at(1, 1, inside);
+  EXPECT_TRUE(has("Vertex has already been chosen.")) << "the mate was taken";
+  sas_RemoveMateVt(v);
+  EXPECT_EQ(rubout(), 1);
+  EXPECT_EQ(got.calls, 0);
+}
+
+TEST_F(ColBuild, TheOnlyRegionIsTakenByTheButton)
 {
   load("box.dat");
   run(&TdHit8VtsOnReg);
