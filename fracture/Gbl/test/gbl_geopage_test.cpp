@@ -20,6 +20,7 @@
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
+#include "Host/host_dialogs.h"
 #include "Host/host_display.h"
 #include "Host/host_pending.h"
 #include "Odcp/odc_object.h"
@@ -32,6 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -576,4 +578,36 @@ TEST_F(GblGeoPage, ARunOfEditsSurvivesTheModelFile)
   gbl_fys_set_date(nullptr);
   rmdir(dir.c_str());
   EXPECT_NE(geo_vertex_at(0, 0.25f, 0), nullptr) << "the split vertex read back";
+}
+
+TEST_F(GblGeoPage, AnEdgeIsSplitAtThePointsOfAFileAndTheUnboundServicesRefuseSafely)
+{
+  build_box();
+  const std::string path = "/tmp/gbl_geopage_pts_" + std::to_string(getpid()) + ".txt";
+  FILE *out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("0.25 0 0\n0.75 0 0\nnot a point\n0.5 0 0\n", out);
+  std::fclose(out);
+  const int v0 = count(GEO, VERTEX);
+  host_prompt_preset(path.c_str());
+  EdgPnt ep = along(geo_edge_at(0.5f, 0, 0), 0.5f);
+  clear_messages();
+  EXPECT_EQ(gbl_add_ngve(&ep), 1);
+  host_prompt_preset(nullptr);
+  unlink(path.c_str());
+  EXPECT_TRUE(said("Error reading points from the file")) << messages();
+  EXPECT_EQ(count(GEO, VERTEX), v0 + 2) << "the points before the bad line";
+  all_sound("file splits");
+
+  // An outer face is not torn; faces and edges are reversed in place.
+  clear_messages();
+  EXPECT_EQ(gbl_tear_gf(geo_face_at(0.5f, 0.5f, 1)), 0);
+  EXPECT_TRUE(said("Failed tearing face")) << messages();
+  FaceData top{geo_face_at(0.5f, 0.5f, 1), GEO};
+  gblFaceCollection fc{1, &top};
+  EXPECT_EQ(gbl_rev_face(&fc), 1) << messages();
+  EXPECT_EQ(gbl_rev_face(&fc), 1) << messages();
+  all_sound("reversed twice");
+  gbl_geo_reg_bndbox();
+  all_sound("boxes");
 }
