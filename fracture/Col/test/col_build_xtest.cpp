@@ -580,6 +580,40 @@ TEST_F(ColBuild, ARegionGivenMakesTheFinishTestThePoints)
   EXPECT_EQ(d.reg.region, region_at(0.5f, 0.5f, 0.5f));
 }
 
+// The region chosen among two by a point inside it; points in both boxes are refused at
+// Finish, and the points of the chosen one taken.
+TEST_F(ColBuild, PointsInTwoRegionsAreRefusedAtFinish)
+{
+  load("two_boxes.dat");
+  Region *lower = region_at(0.5f, 0.5f, 0.25f);
+  CreateEdgeDsc d{};
+  got.copy = [&](Argument a) { d = *reinterpret_cast<CreateEdgeDsc *>(a); };
+  run(&CreateEdge);
+  press_at(-550, -150);
+  ASSERT_NE(button_at(-450, -125), nullptr) << "the region collector's buttons";
+  press_at(-450, -125);
+  key_point("0.5", "0.5", "0.25");
+  press_at(-550, -150); // the point collector's key-in button
+  EXPECT_TRUE(has("Select points in the modeling window,")) << all_heard();
+  key_point("0.5", "0.5", "0.2");
+  click_at(3, 3, 3);
+  key_point("0.5", "0.5", "0.8");
+  click_at(3, 3, 3);
+  heard.clear();
+  finish();
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(has("Points in more than one region")) << all_heard();
+  EXPECT_TRUE(has("All points are NOT in same region. "));
+  key_point("0.5", "0.5", "0.2");
+  click_at(3, 3, 3);
+  key_point("0.2", "0.5", "0.3");
+  click_at(3, 3, 3);
+  finish();
+  ASSERT_EQ(got.calls, 1) << all_heard();
+  EXPECT_EQ(d.reg.region, lower);
+  EXPECT_EQ(d.n_points, 2);
+}
+
 // ---- The edges of a new face ----
 
 class ColBuildFace : public ColBuild {
