@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
+#include "Gbl/gbl_geopage.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_adj.h"
@@ -490,6 +492,61 @@ TEST_F(ColBuild, CornersPickedFromTheThirdVertexStartTheCorners)
   EXPECT_EQ(d.geo_type, int(BSPL_FACE));
   EXPECT_EQ(corners, (std::vector<Vertex *>{geo_vertex_at(1, 1, 0), geo_vertex_at(0, 1, 1),
                                             geo_vertex_at(0, 0, 0), geo_vertex_at(1, 0, 0)}));
+}
+
+// ---- A command run through its collector, seen in the window ----
+
+namespace {
+int
+add_vertex_appl(const Argument *args, int n)
+{
+  return uik_appl<gbl_add_gve>(args, n);
+}
+} // namespace
+
+TEST_F(ColBuild, AVertexAddedOnAPickedEdgeShowsInTheWindow)
+{
+  load("box.dat");
+  gsw_AlterCoreView(GEO, 1, 1, 0);
+  gsw_BuildCoreView(GEO);
+  gsw_PresentCoreView(GEO, 1);
+  // The lit pixels within a few pixels of where the edge's midpoint projects.
+  auto lit = [&] {
+    float m[4][4];
+    TdgInqCameraMatrix(ctx, m);
+    const float x = 0.5f, y = 0, z = 1;
+    double X = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+    double Y = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+    double Wc = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+    const int px = int(std::lround((X / Wc + 1) * W / 2));
+    const int py = int(std::lround((1 - Y / Wc) * H / 2));
+    TdgXRequestTraversal(ctx);
+    XSync(xth::display(), False);
+    xth::pump();
+    const xth::Capture c = xth::capture(area);
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const int u = px + dx, v = py + dy;
+        if (u >= 0 && v >= 0 && u < c.width && v < c.height)
+          n += c.at(u, v) != 0;
+      }
+    return n;
+  };
+  const int before = lit();
+  ASSERT_GT(before, 0) << "the edge is drawn there";
+  arg_ = {&HitEdge, nullptr};
+  cmd_ = UikCommandRec{{Command}, 1, add_vertex_appl, nullptr, nullptr, "Add Vertex", nullptr,
+                       &arg_};
+  UikInterpCmd(&cmd_, nullptr, nullptr, 0);
+  xth::pump();
+  click_at(0.5f, 0, 1);
+  Vertex *v = geo_vertex_at(0.5f, 0, 1);
+  ASSERT_NE(v, nullptr);
+  GeoPoint at{0, 0, 0};
+  gbl_chk_vcoords(v, &at);
+  EXPECT_NEAR(at.x, 0.5f, 0.05f) << "split where the edge was picked";
+  EXPECT_GT(lit(), before) << "the new vertex's marker beside the edge";
 }
 
 // ---- The points of a new edge ----
