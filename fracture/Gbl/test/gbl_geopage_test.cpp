@@ -12,6 +12,7 @@
 
 #include "Gas/gas_crk.h"
 #include "Gas/gas_group.h"
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_geoadd.h"
@@ -610,4 +611,49 @@ TEST_F(GblGeoPage, AnEdgeIsSplitAtThePointsOfAFileAndTheUnboundServicesRefuseSaf
   all_sound("reversed twice");
   gbl_geo_reg_bndbox();
   all_sound("boxes");
+}
+
+// An interior face from the four vertices of a section through the box, as the interface
+// collector describes it: the region splits in two on every level.
+TEST_F(GblGeoPage, AnInteriorFaceFromFourVerticesSplitsTheRegion)
+{
+  build_box();
+  const float h = 0.5f;
+  for (Edge *e : {across({0.5f, 0, h}, {0, 0, h}, {1, 0, h}), across({1, 0.5f, h}, {1, 0, h}, {1, 1, h}),
+                  across({0.5f, 1, h}, {1, 1, h}, {0, 1, h}), across({0, 0.5f, h}, {0, 1, h}, {0, 0, h})})
+    ASSERT_NE(e, nullptr);
+  int regions[5];
+  for (int lv = GEO; lv <= MSH; lv++)
+    regions[lv] = count(static_cast<Hchy_level>(lv), REGION);
+  std::vector<Vertex *> vs = {geo_vertex_at(0, 0, h), geo_vertex_at(1, 0, h), geo_vertex_at(1, 1, h),
+                              geo_vertex_at(0, 1, h)};
+  std::vector<GeoPoint> pts;
+  for (Vertex *v : vs)
+    pts.push_back(gbl_vertex_xyz(v));
+  std::vector<Edge *> es(4, nullptr);
+  std::vector<int> found_v(4, 1), found_e(4, 0);
+  std::vector<Intrp_pts> lines(4, Intrp_pts{0, 0, nullptr});
+  IntrFcBdyDsc d{};
+  d.f_type = GEO;
+  d.n_verts = d.n_found_v = 4;
+  d.v_list = vs.data();
+  d.e_list = es.data();
+  d.found_vert = found_v.data();
+  d.found_edge = found_e.data();
+  d.edpts_list = lines.data();
+  ASSERT_EQ(gbl_chk_ecircuit(&d), 1);
+  EXPECT_EQ(d.n_found_e, 4);
+  ASSERT_EQ(gbl_chk_intrfacetype(&d, pts.data()), 1);
+  ASSERT_EQ(d.n_corners, 4);
+  std::vector<VtxPnt> corners;
+  for (size_t i = 0; i < 4; i++)
+    corners.push_back(VtxPnt{vs[i], GEO, pts[i].x, pts[i].y, pts[i].z});
+  d.v_corners = corners.data();
+  GeoPoint mid{0.5f, 0.5f, 0.25f};
+  ASSERT_EQ(gbl_chk_region(GEO, &mid, &d.region), 1);
+  ASSERT_EQ(gbl_add_gf(&d), 1) << messages();
+  all_sound("interior face");
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(count(static_cast<Hchy_level>(lv), REGION), regions[lv] + 1) << lv;
+  EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGFACES, 0, 0), 0);
 }
