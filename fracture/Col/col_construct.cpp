@@ -193,8 +193,7 @@ ce_pick(TdgPickVector *pick, char *data)
     }
   } else {
     if (p->n_pts > 0)
-      c = DgbCoordinates{p->pts[p->n_pts - 1].x, p->pts[p->n_pts - 1].y,
-                         p->pts[p->n_pts - 1].z};
+      c = DgbCoordinates{p->pts[p->n_pts - 1].x, p->pts[p->n_pts - 1].y, p->pts[p->n_pts - 1].z};
     take = DgbBlockingCoordinates(&c) != 0;
   }
   p->keycoords_flag = 0;
@@ -554,8 +553,8 @@ cf_edges(Argument a, void *data)
   }
   if (unsigned(c->num_edges) > p->n_edges || !p->edges) {
     release(p->edges);
-    p->edges = static_cast<EdgeData *>(
-        utl_calloc(size_t(std::max(c->num_edges, 4)), sizeof(EdgeData)));
+    p->edges =
+        static_cast<EdgeData *>(utl_calloc(size_t(std::max(c->num_edges, 4)), sizeof(EdgeData)));
   }
   p->n_edges = unsigned(c->num_edges);
   std::memcpy(p->edges, c->edge_data, sizeof(EdgeData) * p->n_edges);
@@ -719,15 +718,23 @@ cf_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj CreateEdge = proto(" Specify wire-frame edge data ", ce_echo, ce_setup, ce_disarm,
-                          ce_destroy, "Create Edge Collector",
+ColObj CreateEdge = proto(" Specify wire-frame edge data ",
+                          ce_echo,
+                          ce_setup,
+                          ce_disarm,
+                          ce_destroy,
+                          "Create Edge Collector",
                           "The Create Edge collector allows you to enter an arbitrary line. \n"
                           "Hit the Specify Region button to pick the region for the edge.   \n"
                           "Hit the modeling window and specify coordinates of the points on \n"
                           "the edge.  Hit the File button to read a set of points from a file.",
                           ce_finish);
-ColObj CreateFace = proto(" Specify geometry face data ", cf_echo, cf_setup, cf_disarm,
-                          cf_destroy, "Create Face Collector",
+ColObj CreateFace = proto(" Specify geometry face data ",
+                          cf_echo,
+                          cf_setup,
+                          cf_disarm,
+                          cf_destroy,
+                          "Create Face Collector",
                           "The Create Face collector allows you to select a number of edges\n"
                           "to define a new face. The corner points can be selected or will be\n"
                           "found by getting the four (three for Bezier) smallest angles between\n"

@@ -546,8 +546,7 @@ ic_corner(TdgPickVector *pick, char *data)
   // Never more corners than the circuit's type asked for.
   if (p->n_colcor >= unsigned(f.n_corners))
     return;
-  f.v_corners[p->n_colcor++] =
-      VtxPnt{v.vertex, GEO, p->pts[at].x, p->pts[at].y, p->pts[at].z};
+  f.v_corners[p->n_colcor++] = VtxPnt{v.vertex, GEO, p->pts[at].x, p->pts[at].y, p->pts[at].z};
   ic_redraw(p);
   if (p->n_colcor == unsigned(f.n_corners)) {
     ic_deliver(p);
@@ -698,17 +697,26 @@ ic_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj TdHit8VtsOnReg = proto(
-    "Specify a region, then 8 vertices on it", vr_echo, vr_setup, vr_disarm, vr_destroy,
-    "8 Vertices on Region Collector",
-    "The Hit-8-Vertices-on-Region collector allows you to choose a region of \n"
-    "the current model and then choose 8 different vertices on that region.\n"
-    "First, the region must be chosen.  It will remain highlighted throughout \n"
-    "the remaining vertex collection process. \n"
-    "Next, the 8 vertices must be chosen.  Only vertices which lie on the \n"
-    "chosen region (and have not already been selected) may be selected.  \n"
-    "As each vertex is chosen, a red wireframe box will appear about it.  \n"
-    "These boxes will remain until all 8 vertices have been selected.\n");
-ColObj IntrFcFromBdy = proto("Specify the interface vertices in clockwise order.", ic_echo,
-                             ic_setup, ic_disarm, ic_destroy,
-                             "Collector of Interface from its Boundaries", "", ic_finish_circuit);
+ColObj TdHit8VtsOnReg =
+    proto("Specify a region, then 8 vertices on it",
+          vr_echo,
+          vr_setup,
+          vr_disarm,
+          vr_destroy,
+          "8 Vertices on Region Collector",
+          "The Hit-8-Vertices-on-Region collector allows you to choose a region of \n"
+          "the current model and then choose 8 different vertices on that region.\n"
+          "First, the region must be chosen.  It will remain highlighted throughout \n"
+          "the remaining vertex collection process. \n"
+          "Next, the 8 vertices must be chosen.  Only vertices which lie on the \n"
+          "chosen region (and have not already been selected) may be selected.  \n"
+          "As each vertex is chosen, a red wireframe box will appear about it.  \n"
+          "These boxes will remain until all 8 vertices have been selected.\n");
+ColObj IntrFcFromBdy = proto("Specify the interface vertices in clockwise order.",
+                             ic_echo,
+                             ic_setup,
+                             ic_disarm,
+                             ic_destroy,
+                             "Collector of Interface from its Boundaries",
+                             "",
+                             ic_finish_circuit);

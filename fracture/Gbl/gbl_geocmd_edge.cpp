@@ -175,7 +175,8 @@ gbl_create_gefr(CreateEdgeDsc *edgeDSC)
   // Ends outside the solid are dropped while the neighbour is outside too.
   std::vector<bool> keep(static_cast<size_t>(n), true);
   if (n > 4) {
-    for (int i = 0; i < n / 2 && reg[size_t(i)].reg == outer && reg[size_t(i + 1)].reg == outer; i++)
+    for (int i = 0; i < n / 2 && reg[size_t(i)].reg == outer && reg[size_t(i + 1)].reg == outer;
+         i++)
       keep[size_t(i)] = false;
     for (int i = n - 1; i > n / 2 && reg[size_t(i)].reg == outer && reg[size_t(i - 1)].reg == outer;
          i--)
@@ -194,8 +195,8 @@ gbl_create_gefr(CreateEdgeDsc *edgeDSC)
     run.assign(room, run[0]);
     run.back() = last;
   }
-  int status = crk_lib_IntersectFront(type, static_cast<int>(run.size()), run.data(), n_reg, &tol,
-                                      1, mdist);
+  int status =
+      crk_lib_IntersectFront(type, static_cast<int>(run.size()), run.data(), n_reg, &tol, 1, mdist);
   int pieces = 0;
   if (status == 1) {
     crk_lib_NumInternEdge(static_cast<int>(run.size()), run.data(), &pieces);

@@ -311,8 +311,8 @@ gbl_del_crk(EdgPnt *edge_pt)
       break;
   }
   red_setmodel(GEO_MODEL);
-  const OdcReturnVal answer = OdcSendMsg(crk, "deleteCrack", reinterpret_cast<OdcArg>(e), 0, 0, 0,
-                                         0, 0);
+  const OdcReturnVal answer =
+      OdcSendMsg(crk, "deleteCrack", reinterpret_cast<OdcArg>(e), 0, 0, 0, 0, 0);
   red_setmodel(GEO_MODEL);
   if (!answer)
     return 0;
@@ -398,8 +398,8 @@ gbl_geo_info_edges_angle(EdgPnt *e0, EdgPnt *e1)
                cz = a[0] * b[1] - a[1] * b[0];
   const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   const double deg = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * 180.0 / M_PI;
-  return show({line("Angle between edges at point (%f, %f, %f) is %f\n", double(p.x),
-                    double(p.y), double(p.z), deg)});
+  return show({line("Angle between edges at point (%f, %f, %f) is %f\n", double(p.x), double(p.y),
+                    double(p.z), deg)});
 }
 
 // ---- Services no option binds ----

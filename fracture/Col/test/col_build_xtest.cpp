@@ -27,12 +27,12 @@
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_geo.h"
 #include "Gbl/gbl_geoadd.h"
+#include "Gbl/gbl_geopage.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
-#include "Gbl/gbl_geopage.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Red/red_adj.h"
@@ -151,7 +151,10 @@ protected:
     xth::send_button(area, ButtonRelease, 1, px, py, ++stamp_);
     xth::pump();
   }
-  void click(const GeoPoint &p) { click_at(p.x, p.y, p.z); }
+  void click(const GeoPoint &p)
+  {
+    click_at(p.x, p.y, p.z);
+  }
   Widget button_at(int nx, int ny)
   {
     CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
@@ -178,7 +181,10 @@ protected:
     xth::click(b, 5, 5);
     xth::pump();
   }
-  void finish() { press_named("commandFinish"); }
+  void finish()
+  {
+    press_named("commandFinish");
+  }
   /// Ends the command by Rubout: the lowest waiting collector is disarmed.
   int rubout()
   {
@@ -412,7 +418,9 @@ TEST_F(ColBuild, TwentyOneVerticesGrowTheArraysOnce)
   struct Side {
     GeoPoint a, b;
     int pieces;
-  } sides[] = {{{0, 0, 0}, {1, 0, 0}, 6}, {{1, 0, 0}, {1, 1, 0}, 5}, {{1, 1, 0}, {0, 1, 0}, 5},
+  } sides[] = {{{0, 0, 0}, {1, 0, 0}, 6},
+               {{1, 0, 0}, {1, 1, 0}, 5},
+               {{1, 1, 0}, {0, 1, 0}, 5},
                {{0, 1, 0}, {0, 0, 0}, 5}};
   std::vector<GeoPoint> ring;
   for (const Side &s : sides) {
@@ -536,8 +544,8 @@ TEST_F(ColBuild, AVertexAddedOnAPickedEdgeShowsInTheWindow)
   const int before = lit();
   ASSERT_GT(before, 0) << "the edge is drawn there";
   arg_ = {&HitEdge, nullptr};
-  cmd_ = UikCommandRec{{Command}, 1, add_vertex_appl, nullptr, nullptr, "Add Vertex", nullptr,
-                       &arg_};
+  cmd_ =
+      UikCommandRec{{Command}, 1, add_vertex_appl, nullptr, nullptr, "Add Vertex", nullptr, &arg_};
   UikInterpCmd(&cmd_, nullptr, nullptr, 0);
   xth::pump();
   click_at(0.5f, 0, 1);

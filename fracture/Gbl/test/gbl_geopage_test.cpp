@@ -174,8 +174,7 @@ protected:
     gasGroup g{};
     return gas_GetGroup(gbl_page_selection.active_group_num, &g) ? g.handle : nullptr;
   }
-  template <class T>
-  static bool in(T **list, int n, T *x)
+  template <class T> static bool in(T **list, int n, T *x)
   {
     for (int i = 0; i < n; i++)
       if (list[i] == x)
@@ -344,10 +343,12 @@ TEST_F(GblGeoPage, FacesAreMergedOnceAndDeletedOncePerSurface)
     ASSERT_NE(e, nullptr);
     chain.push_back({e, GEO});
   }
-  std::vector<VtData> corners = {{geo_vertex_at(0, 0, h), GEO}, {geo_vertex_at(1, 0, h), GEO},
-                                 {geo_vertex_at(1, 1, h), GEO}, {geo_vertex_at(0, 1, h), GEO}};
+  std::vector<VtData> corners = {{geo_vertex_at(0, 0, h), GEO},
+                                 {geo_vertex_at(1, 0, h), GEO},
+                                 {geo_vertex_at(1, 1, h), GEO},
+                                 {geo_vertex_at(0, 1, h), GEO}};
   CreateFaceDsc dsc{RegData{nullptr, GEO}, 4, chain.data(), geo_vertex_at(0, 0, h), 4,
-                    corners.data(), 0};
+                    corners.data(),        0};
   ASSERT_EQ(gbl_create_gf(&dsc), 1) << messages();
   all_sound("cut");
   ASSERT_EQ(count(GEO, REGION), r0 + 1);
@@ -619,14 +620,15 @@ TEST_F(GblGeoPage, AnInteriorFaceFromFourVerticesSplitsTheRegion)
 {
   build_box();
   const float h = 0.5f;
-  for (Edge *e : {across({0.5f, 0, h}, {0, 0, h}, {1, 0, h}), across({1, 0.5f, h}, {1, 0, h}, {1, 1, h}),
-                  across({0.5f, 1, h}, {1, 1, h}, {0, 1, h}), across({0, 0.5f, h}, {0, 1, h}, {0, 0, h})})
+  for (Edge *e :
+       {across({0.5f, 0, h}, {0, 0, h}, {1, 0, h}), across({1, 0.5f, h}, {1, 0, h}, {1, 1, h}),
+        across({0.5f, 1, h}, {1, 1, h}, {0, 1, h}), across({0, 0.5f, h}, {0, 1, h}, {0, 0, h})})
     ASSERT_NE(e, nullptr);
   int regions[5];
   for (int lv = GEO; lv <= MSH; lv++)
     regions[lv] = count(static_cast<Hchy_level>(lv), REGION);
-  std::vector<Vertex *> vs = {geo_vertex_at(0, 0, h), geo_vertex_at(1, 0, h), geo_vertex_at(1, 1, h),
-                              geo_vertex_at(0, 1, h)};
+  std::vector<Vertex *> vs = {geo_vertex_at(0, 0, h), geo_vertex_at(1, 0, h),
+                              geo_vertex_at(1, 1, h), geo_vertex_at(0, 1, h)};
   std::vector<GeoPoint> pts;
   for (Vertex *v : vs)
     pts.push_back(gbl_vertex_xyz(v));
