@@ -658,4 +658,12 @@ TEST_F(GblGeoPage, AnInteriorFaceFromFourVerticesSplitsTheRegion)
   for (int lv = GEO; lv <= MSH; lv++)
     EXPECT_EQ(count(static_cast<Hchy_level>(lv), REGION), regions[lv] + 1) << lv;
   EXPECT_EQ(gbl_vldrcurr(TST_GEO_DNGFACES, 0, 0), 0);
+
+  // "face and edges": the face goes, the regions join again.
+  FaceData cut{geo_face_at(0.5f, 0.5f, h), GEO};
+  gblFaceCollection c{1, &cut};
+  ASSERT_EQ(gbl_del_gf(&c), 1) << messages();
+  all_sound("interior face deleted");
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(count(static_cast<Hchy_level>(lv), REGION), regions[lv]) << lv;
 }
