@@ -264,7 +264,7 @@ hide_seg(TdgSegment seg)
 }
 
 void
-cube_markers(int n, const GeoPoint *pts)
+cube_markers(int n, const GeoPoint *pts, TdgColor color, float scale)
 {
   if (!ctx || n <= 0 || !pts)
     return;
@@ -272,7 +272,7 @@ cube_markers(int n, const GeoPoint *pts)
                                      {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}};
   static const TdgEdge edges[12] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {3, 7},
                                     {1, 5}, {2, 6}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
-  float h = 0.5f * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
+  float h = scale * 0.5f * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
   for (int i = 0; i < n; ++i) {
     TdgVertex v[8];
     for (int k = 0; k < 8; ++k)
@@ -283,7 +283,7 @@ cube_markers(int n, const GeoPoint *pts)
     int nv = 8, ne = 12;
     TdgGraphAtts atts{};
     atts.color_src = TdgSrcVector;
-    atts.vect_color = {1, 0, 0};
+    atts.vect_color = color;
     TdgFlags flags = 0x3; // colour source and vector colour
     TdgGraph(ctx, &nv, &ne, e, v, &atts, &flags);
   }

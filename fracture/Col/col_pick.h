@@ -27,6 +27,12 @@ extern ColObj TdRegion, TdRegLine, SweptMesh;
 /// A line on a face (MapLine) and lines on faces (gblPtCollection, line k from entry 2k to
 /// entry 2k + 1).
 extern ColObj TdMapLine, TdMapNLines;
+/// Eight corner vertices of a region (VtsReg) and the vertex circuit of an interface face with
+/// its corners (IntrFcBdyDsc).
+extern ColObj TdHit8VtsOnReg, IntrFcFromBdy;
+/// The points of a new edge with its region (CreateEdgeDsc) and the edge chain of a new face
+/// with its corners and type (CreateFaceDsc).
+extern ColObj CreateEdge, CreateFace;
 
 // ---- Result records ----
 

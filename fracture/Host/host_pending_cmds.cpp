@@ -21,13 +21,7 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "CreateFace",
-    "GeoMenu",
-    "HitCrkEdge",
-    "HitCrkEdgeVt",
-    "IntrFcFromBdy",
     "SimMenu",
-    "TdHit8VtsOnReg",
     "gbl_DeformAndContour",
     "gbl_SurfLinePlot",
     "gbl_add_de",
@@ -43,7 +37,6 @@ const char *const host_pending_names[] = {
     "gbl_anal_WriteEdgeMRP",
     "gbl_anal_WriteMRP",
     "gbl_avail_analpage",
-    "gbl_avail_geopage",
     "gbl_avail_pospage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
@@ -116,21 +109,6 @@ batch_pending(const char *keyword, int argc, char **argv)
   return 0;
 }
 
-/// A collector that is not there yet: it says so and gives up, so its command quits.
-void
-pending_collector(ColContinFunc, ColClosure *, void **, Collector instance)
-{
-  not_yet(instance && instance->print_name ? instance->print_name : "collector");
-  collector_status = -1;
-}
-
-constexpr ColObj
-pending_prototype(const char *name)
-{
-  return {{Collectable}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-          pending_collector, nullptr, nullptr, 0, nullptr, nullptr, nullptr, name, nullptr};
-}
-
 /// A menu that is not there yet: its title and "return".
 struct PendingMenu {
   UikCommandRec title;
@@ -146,7 +124,6 @@ struct PendingMenu {
       {&Return, nullptr, "return", nullptr, nullptr},                                          \
       {&record##_pending.title_opt, &record##_pending.return_opt}};
 
-PENDING_MENU(GeoMenu, "MODIFY GEOMETRY")
 PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
 
 } // namespace
@@ -158,14 +135,8 @@ PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
                           record##_pending.title.print_name, nullptr,                          \
                           record##_pending.opts};
 
-PENDING_CLUSTER(GeoMenu)
 PENDING_CLUSTER(SimMenu)
 
-ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
-ColObj CreateFace = pending_prototype("CreateFace");
-ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
-ColObj HitCrkEdge = pending_prototype("HitCrkEdge");
-ColObj HitCrkEdgeVt = pending_prototype("HitCrkEdgeVt");
 
 int
 gbl_vldr_batch_TUL(int argc, char **argv)
@@ -235,12 +206,6 @@ int
 gbl_trdwn_srgpage(void)
 {
   return 1;
-}
-
-int
-gbl_avail_geopage(void)
-{
-  return 0;
 }
 
 int

@@ -133,6 +133,8 @@ extern UikClusterRec STAGSMenu, TULMenu, AutoPropTULMenu, ABQMenu, FEMMenu, Auto
 extern UikClusterRec Crk3DMenu, CrkSHELLMenu, SHELLSIFMenu, TSTRESSMenu;
 /// The sub-pages of the surface meshing page.
 extern UikClusterRec MappedMshMenu, CnstrMshMenu;
+/// The geometric information page and the crack definition pages of the geometry page.
+extern UikClusterRec GeoInfoMenu, CrkNclMenu, ShellCrkMenu, ThreeDCrkMenu;
 
 // The collector prototypes that the group menu's commands gather their arguments with: a
 // region, and faces, edges or vertices picked in the modelling window (Col/col_pick.h).

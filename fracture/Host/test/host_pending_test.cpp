@@ -32,13 +32,7 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; a name is added only when a real menu
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
-      "CreateFace",
-      "GeoMenu",
-      "HitCrkEdge",
-      "HitCrkEdgeVt",
-      "IntrFcFromBdy",
       "SimMenu",
-      "TdHit8VtsOnReg",
       "gbl_DeformAndContour",
       "gbl_SurfLinePlot",
       "gbl_add_de",
@@ -54,7 +48,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_anal_WriteEdgeMRP",
       "gbl_anal_WriteMRP",
       "gbl_avail_analpage",
-      "gbl_avail_geopage",
       "gbl_avail_pospage",
       "gbl_avail_sdmpage",
       "gbl_avail_srgpage",
@@ -121,22 +114,12 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
   EXPECT_EQ(said[0].second, "gbl_add_dv: not available yet");
 
-  for (UikCluster m : {&GeoMenu, &SimMenu}) {
+  for (UikCluster m : {&SimMenu}) {
     ASSERT_EQ(m->num_opts, 2u) << m->print_name;
     EXPECT_STREQ(m->opts[0]->print_name, m->print_name);
     EXPECT_EQ(m->opts[1]->binding, static_cast<UikObject>(&Return));
     EXPECT_STREQ(m->opts[1]->print_name, "return");
   }
-
-  // A pending collector says so and gives up.
-  said.clear();
-  uikglobal.gbl_message = record;
-  collector_status = 1;
-  CreateFace.setup_func(nullptr, nullptr, nullptr, &CreateFace);
-  uikglobal = saved;
-  EXPECT_EQ(collector_status, -1);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].second, "CreateFace: not available yet");
 
   char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
   char *v[] = {a0, a1, a2, nullptr};

@@ -140,6 +140,20 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
       ASSERT_NE(page->slots[k], nullptr);
       auto *sub = static_cast<ClsterFrame *>(page->slots[k]);
       EXPECT_STREQ(sub->cluster->opt_strings[sub->cluster->num_opts - 1], "return");
+      // The crack definition page's own pages.
+      for (unsigned j = 1; j + 1 < sub->cluster->num_opts; j++) {
+        if (sub->cluster->opts[j]->binding->type != Cluster)
+          continue;
+        SCOPED_TRACE(sub->cluster->opt_strings[j]);
+        UikClsterAction(j, sub, 0);
+        pump(app);
+        ASSERT_NE(sub->slots[j], nullptr);
+        auto *inner = static_cast<ClsterFrame *>(sub->slots[j]);
+        UikClsterAction(inner->cluster->num_opts - 1, inner, 0);
+        pump(app);
+        EXPECT_EQ(sub->slots[j], nullptr);
+        subpages++;
+      }
       UikClsterAction(sub->cluster->num_opts - 1, sub, 0);
       pump(app);
       EXPECT_EQ(page->slots[k], nullptr);
@@ -149,7 +163,9 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
     pump(app);
     EXPECT_EQ(main_menu->slots[i], nullptr);
   }
-  EXPECT_EQ(subpages, 2) << "the mapped-mesh and mesh-construction pages";
+  EXPECT_EQ(subpages, 6) << "the crack definition page with its shell and three-D crack pages, "
+                            "the geometric information page, the mapped-mesh and "
+                            "mesh-construction pages";
   UikClsterAction(9, main_menu, 0);
   pump(app);
   EXPECT_EQ(init->slots[6], nullptr);

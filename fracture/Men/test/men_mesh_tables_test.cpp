@@ -1,4 +1,5 @@
-// The subdomain, subregion, edge-subdivision, surface and volume meshing menus dumped as text
+// The geometry, geometric information and crack definition menus and the subdomain, subregion,
+// edge-subdivision, surface and volume meshing menus dumped as text
 // (labels with their popup entries, bindings, functions, collector records with their prompts,
 // predicates, command names) against the tables as the program's design states them; and the
 // element type chosen through the popup index of its option.
@@ -15,6 +16,9 @@
 #include "Col/col_keypad.h"
 #include "Col/col_pick.h"
 #include "Col/col_subdv.h"
+#include "Gbl/gbl_crkfrtreg.h"
+#include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_geopage.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_mshqual.h"
@@ -65,6 +69,19 @@ name_of_appl(CmdApplFunc f)
       APPL(gbl_msh3d_sweep_crkfrt), APPL(gbl_msh3d_arbmesh), APPL(gbl_msh3d_automatic),
       APPL(gbl_msh3d_delete), APPL(gbl_msh3d_autodelete), APPL(gbl_msh_hilite_unRegions),
       APPL(gbl_msh3d_nontri_faces),
+      APPL(gbl_add_gf), APPL(gbl_create_gf), APPL(gbl_create_gf_ext), APPL(gbl_del_gf),
+      APPL(gbl_del_gfr), APPL(gbl_mrg_gf), APPL(gbl_add_ge), APPL(gbl_create_ge),
+      APPL(gbl_create_bsplge), APPL(gbl_create_gefr), APPL(gbl_del_ge), APPL(gbl_del_ger),
+      APPL(gbl_add_gve), APPL(gbl_add_gvf), APPL(gbl_add_ngvf), APPL(gbl_add_gvr),
+      APPL(gbl_del_gve), APPL(gbl_del_gv), APPL(gbl_geo_info_vt_coord),
+      APPL(gbl_geo_info_vt_dist), APPL(gbl_geo_info_surfpt_coord),
+      APPL(gbl_geo_info_surfpt_dist), APPL(gbl_geo_info_edges_angle),
+      APPL(gbl_ncl_symmetrycrack), APPL(gbl_del_crk), APPL(gbl_ncl_shellcrk),
+      APPL(gbl_grow_shellcrk), APPL(gbl_grow_virgin_shellcrk), APPL(gbl_show_inc_shellcrk),
+      APPL(gbl_ncl_lib_flaw), APPL(gbl_ncl_read_simple_flaw), APPL(gbl_ncl_read_flaw),
+      APPL(gbl_ncl_show_flaw), APPL(gbl_ncl_add_flaw), APPL(gbl_ncl_partthrucrk),
+      APPL(gbl_ncl_pennysurfcrk), APPL(gbl_ncl_surfloopcrk), APPL(gbl_ncl_3Dcrk),
+      APPL(gbl_add_crkfrtreg), APPL(gbl_del_crkfrtreg),
   };
   return lookup(known, f, "none");
 }
@@ -98,6 +115,9 @@ name_of_hook(UikPageHook h)
       HOOK(gbl_bldup_cstrmshsurfpage),  HOOK(gbl_trdwn_cstrmshsurfpage),
       HOOK(gbl_bldup_cstrmshcmd),       HOOK(gbl_bldup_msh3dpage),
       HOOK(gbl_trdwn_msh3dpage),        HOOK(gbl_bldup_msh3dcmd),
+      HOOK(gbl_bldup_geopage),          HOOK(gbl_trdwn_geopage),
+      HOOK(gbl_bldup_geocmd),           HOOK(gbl_bldup_crknclpage),
+      HOOK(gbl_trdwn_crknclpage),       HOOK(gbl_bldup_crknclcmd),
   };
   return lookup(known, h, "none");
 }
@@ -115,6 +135,8 @@ name_of_collector(const ColGenericRec *c)
       REC(Hit1MshVertex), REC(Hit3Vertex), REC(Hit4Vertex),    REC(TdMapPoint),
       REC(MapNPts),    REC(TdMapNFacePoints), REC(TdMapLine),  REC(IntrFcFromBdy),
       REC(CreateFace), REC(TdRegion),   REC(TdHit8VtsOnReg),   REC(SweptMesh),
+      REC(CreateEdge), REC(TdNPoint),   REC(NclShellCrk),      REC(NclPartThruCrk),
+      REC(NclPnySurfCrk), REC(NclSurfLoopCrk), REC(HitCrkEdge),
   };
   return lookup(known, c, "none");
 }
@@ -125,6 +147,7 @@ name_of_menu(const UikClusterRec *m)
   static const std::map<const UikClusterRec *, std::string> known = {
       REC(SdmMenu), REC(SrgMenu),       REC(SdvMenu),      REC(MshMenu),
       REC(Msh3dMenu), REC(MappedMshMenu), REC(CnstrMshMenu),
+      REC(GeoMenu), REC(GeoInfoMenu), REC(CrkNclMenu), REC(ShellCrkMenu), REC(ThreeDCrkMenu),
   };
   return lookup(known, m, "none");
 }
@@ -195,6 +218,19 @@ TEST(MenTables, SubdivisionAndMeshingMenusAsDesigned)
   std::string got;
   for (const UikClusterRec *m :
        {&SdmMenu, &SrgMenu, &SdvMenu, &MshMenu, &MappedMshMenu, &CnstrMshMenu, &Msh3dMenu})
+    got += dump(*m) + "\n";
+  got.pop_back();
+  EXPECT_EQ(got, want.str());
+}
+
+TEST(MenTables, GeometryAndCrackDefinitionMenusAsDesigned)
+{
+  std::ifstream golden(MEN_GOLDEN_DIR "/men_geo_tables.txt");
+  ASSERT_TRUE(golden.good());
+  std::stringstream want;
+  want << golden.rdbuf();
+  std::string got;
+  for (const UikClusterRec *m : {&GeoMenu, &GeoInfoMenu, &CrkNclMenu, &ShellCrkMenu, &ThreeDCrkMenu})
     got += dump(*m) + "\n";
   got.pop_back();
   EXPECT_EQ(got, want.str());
