@@ -264,7 +264,7 @@ hide_seg(TdgSegment seg)
 }
 
 void
-cube_markers(int n, const GeoPoint *pts)
+cube_markers(int n, const GeoPoint *pts, TdgColor colour)
 {
   if (!ctx || n <= 0 || !pts)
     return;
@@ -283,7 +283,7 @@ cube_markers(int n, const GeoPoint *pts)
     int nv = 8, ne = 12;
     TdgGraphAtts atts{};
     atts.color_src = TdgSrcVector;
-    atts.vect_color = {1, 0, 0};
+    atts.vect_color = colour;
     TdgFlags flags = 0x3; // colour source and vector colour
     TdgGraph(ctx, &nv, &ne, e, v, &atts, &flags);
   }

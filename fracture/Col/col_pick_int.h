@@ -67,8 +67,9 @@ void free_seg(TdgSegment *seg);
 /// Hides the segment and keeps it.
 void hide_seg(TdgSegment seg);
 
-/// The red cube marker (half size 0.5 * marker ratio * characteristic size) at each point.
-void cube_markers(int n, const GeoPoint *pts);
+/// The cube marker (half size 0.5 * marker ratio * characteristic size) at each point, red
+/// unless another colour is given.
+void cube_markers(int n, const GeoPoint *pts, TdgColor colour = TdgColor{1, 0, 0});
 /// Point markers at the points.
 void point_markers(int n, const float *xyz, size_t stride);
 

@@ -1,0 +1,537 @@
+// The crack collectors run by test commands through the command interpreter on cracked, slotted
+// and shell fixture models read from geometry files, with picks clicked in a drawing area at
+// the pixels where model points project: crack fronts and tips, the mouths and fronts of new
+// part-through, penny and surface-loop cracks, and the edges and faces of shell cracks.
+#include <gtest/gtest.h>
+
+#include "Gsw/gsw_tdg.h"
+
+#define Region XRegion
+#include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
+#undef Region
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Col/col_crk.h"
+#include "CrkObj/crk_shell.h"
+#include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_map.h"
+#include "Gbl/gbl_int.h"
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/test/gbl_chk_fixture.h"
+#include "Gsw/gsw_CoreDisp.h"
+#include "Gsw/gsw_Primtvs.h"
+#include "Red/red_adj.h"
+#include "Red/red_locate.h"
+#include "Sas/sas_fraccode.h"
+#include "Tdg/tdg_lists.h"
+#include "Uik/uik_global.h"
+#include "Uik/uik_interp.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+#include "Xtk/scrollbox.h"
+#include "Xtk/tdgraphics.h"
+#include "Xtk/test/xtest_host.h"
+
+namespace {
+
+constexpr int W = 300, H = 300;
+constexpr int LW = 1100, LH = 800;
+
+std::vector<std::string> heard;
+void
+record(MsgCode code, const char *text)
+{
+  heard.push_back(std::to_string(int(code)) + " " + (text ? text : ""));
+}
+
+bool
+has(const std::string &text)
+{
+  for (const std::string &s : heard)
+    if (s.size() > 2 && s.substr(2) == text)
+      return true;
+  return false;
+}
+
+/// What the test command received, copied while it runs.
+struct Received {
+  int calls = 0;
+  std::function<void(Argument)> copy;
+};
+Received got;
+
+int
+test_appl(const Argument *args, int n)
+{
+  ++got.calls;
+  if (n > 0 && got.copy)
+    got.copy(args[0]);
+  return 0;
+}
+
+/// A crack description copied out of the collector's record.
+struct Ncl {
+  int n_crke = 0;
+  std::vector<Edge *> e_list;
+  std::vector<Vertex *> v_list;
+  VtxPnt v_begin{}, v_end{};
+  std::vector<VtxPnt> corners;
+  int n_frntseg = 0;
+  std::vector<GeoPoint> front;
+  EdgPnt mid{};
+  Region *region = nullptr;
+};
+
+/// n_v vertex slots, n_corners corners and n_front points of the record.
+Ncl
+copy_ncl(const CrkNclDsc *d, int n_v, int n_corners, int n_front)
+{
+  Ncl c;
+  c.n_crke = d->n_crke;
+  c.e_list.assign(d->e_list, d->e_list + d->n_crke);
+  if (d->v_list)
+    c.v_list.assign(d->v_list, d->v_list + n_v);
+  c.v_begin = d->v_begin;
+  c.v_end = d->v_end;
+  if (d->v_corners)
+    c.corners.assign(d->v_corners, d->v_corners + n_corners);
+  c.n_frntseg = d->n_frntseg;
+  for (int i = 0; d->frntpts && i < n_front; ++i)
+    c.front.push_back({d->frntpts[3 * i], d->frntpts[3 * i + 1], d->frntpts[3 * i + 2]});
+  c.mid = d->midcrkept;
+  c.region = d->region;
+  return c;
+}
+
+/// The chain as the checks order it: a description built by the test from the same edges.
+CrkNclDsc
+checked_chain(const std::vector<Edge *> &edges, bool loop, int *loop_state)
+{
+  CrkNclDsc d{};
+  d.n_crke = int(edges.size());
+  d.e_list = static_cast<Edge **>(utl_calloc(edges.size(), sizeof(Edge *)));
+  std::copy(edges.begin(), edges.end(), d.e_list);
+  d.v_list = static_cast<Vertex **>(utl_calloc(edges.size() + 1, sizeof(Vertex *)));
+  const int ok = loop ? gbl_chk_crkedgeloop(&d, loop_state) : gbl_chk_crkedge(&d);
+  EXPECT_EQ(ok, 1) << "the test's own chain";
+  return d;
+}
+
+void
+free_chain(CrkNclDsc *d)
+{
+  utl_free(d->e_list);
+  utl_free(d->v_list);
+}
+
+GeoPoint
+xyz(const VtxPnt &v)
+{
+  return {v.x, v.y, v.z};
+}
+
+GeoPoint
+vertex_xyz(Vertex *v)
+{
+  GeoPoint q{};
+  gbl_chk_vcoords(v, &q);
+  return q;
+}
+
+void
+expect_near(const GeoPoint &a, const GeoPoint &b, float tol, const std::string &what)
+{
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+void
+expect_same_ends(const Ncl &got_d, const CrkNclDsc &want)
+{
+  EXPECT_EQ(got_d.e_list, std::vector<Edge *>(want.e_list, want.e_list + want.n_crke));
+  EXPECT_EQ(got_d.v_begin.vertex, want.v_begin.vertex);
+  EXPECT_EQ(got_d.v_end.vertex, want.v_end.vertex);
+  expect_near(xyz(got_d.v_begin), xyz(want.v_begin), 0, "v_begin");
+  expect_near(xyz(got_d.v_end), xyz(want.v_end), 0, "v_end");
+  EXPECT_EQ(got_d.v_begin.v_type, want.v_begin.v_type);
+  EXPECT_EQ(got_d.region, nullptr);
+}
+
+std::string
+temp_file(const char *tag, const std::string &text)
+{
+  const std::string path =
+      "/tmp/col_crk_" + std::string(tag) + "_" + std::to_string(getpid()) + ".frt";
+  FILE *f = std::fopen(path.c_str(), "w");
+  EXPECT_NE(f, nullptr);
+  if (f) {
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+std::string
+lines_of(const std::vector<GeoPoint> &pts)
+{
+  std::string s;
+  char buf[128];
+  for (const GeoPoint &p : pts) {
+    std::snprintf(buf, sizeof buf, "%.6f %.6f %.6f\n", p.x, p.y, p.z);
+    s += buf;
+  }
+  return s;
+}
+
+struct Segments {
+  int all = 0, shown = 0;
+};
+
+class ColCrk : public GblModel {
+protected:
+  void SetUp() override
+  {
+    GblModel::SetUp();
+    batch_run = 0;
+    got = Received{};
+    heard.clear();
+    uikglobal.gbl_message = record;
+    tdg_reset_library();
+    ASSERT_TRUE(xth::open(LW, LH));
+    xth::watchdog(60);
+    area = XtVaCreateManagedWidget("modelingWindow", tdGraphicsWidgetClass, toplevel, "width", W,
+                                   "height", H, nullptr);
+    xth::pump();
+    ctx = reinterpret_cast<TdgCtxPtr>(XtGetTdGraphicsCtx(reinterpret_cast<TdGraphicsWidget>(area)));
+    ASSERT_NE(ctx, nullptr);
+    camera({2.2f, 1.8f, 3.0f}, {0.5f, 0.5f, 0.5f}, {0, 1, 0});
+    gsw_Init();
+    gsw_SetDefaultColors();
+    gsw_set_colormode(DEFAULT_COLOR);
+  }
+  void TearDown() override
+  {
+    if (CmdFrame *f = uik_test_active_command())
+      UikCmdQuit(f);
+    ctx = nullptr;
+    xth::close();
+    GblModel::TearDown();
+  }
+
+  void camera(TdgVertex cam, TdgVertex ref, TdgVertex up = {0, 0, 1})
+  {
+    TdgCameraAtts a{};
+    a.cam = cam;
+    a.ref = ref;
+    a.up = up;
+    a.front = 0.5f;
+    a.back = 8.0f;
+    a.fov = 35;
+    TdgFlags f = 0x5F;
+    ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  }
+
+  void load(const char *name)
+  {
+    const std::string path = std::string(FR_COL_GEOM_DIR) + "/" + name;
+    FILE *fd = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(fd, nullptr) << path;
+    const int ok = gbl_readgeom(fd);
+    std::fclose(fd);
+    ASSERT_EQ(ok, 1) << path << ": " << gbl_readgeom_fault();
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  }
+
+  void run(ColObj *collector)
+  {
+    before_ = segments();
+    arg_ = {collector, nullptr};
+    cmd_ = UikCommandRec{{Command}, 1, test_appl, nullptr, nullptr, "Test", nullptr, &arg_};
+    UikInterpCmd(&cmd_, nullptr, nullptr, 0);
+  }
+
+  void pixel_of(float x, float y, float z, int *px, int *py)
+  {
+    float m[4][4];
+    TdgInqCameraMatrix(ctx, m);
+    double X = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+    double Y = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+    double Wc = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+    *px = int(std::lround((X / Wc + 1) * W / 2));
+    *py = int(std::lround((1 - Y / Wc) * H / 2));
+  }
+  void click_at(float x, float y, float z)
+  {
+    int px, py;
+    pixel_of(x, y, z, &px, &py);
+    press_area(px, py);
+    xth::pump();
+  }
+  void click_at(const GeoPoint &p) { click_at(p.x, p.y, p.z); }
+  void click_empty()
+  {
+    press_area(3, 3);
+    xth::pump();
+  }
+  void press_area(int px, int py)
+  {
+    xth::send_button(area, ButtonPress, 1, px, py, ++stamp_);
+    xth::send_button(area, ButtonRelease, 1, px, py, ++stamp_);
+  }
+  xth::Capture shot()
+  {
+    TdgXRequestTraversal(ctx);
+    XSync(xth::display(), False);
+    return xth::capture(area);
+  }
+  bool armed() { return XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area)); }
+
+  Segments segments()
+  {
+    Segments s;
+    for (TdgXStructNode *n = tdg_structures(ctx); n; n = n->next) {
+      if (n->type != TdgXRefNode)
+        continue;
+      auto *ref = reinterpret_cast<TdgXStructRef *>(n);
+      if (tdg_is_default_ref(ctx, ref))
+        continue;
+      ++s.all;
+      s.shown += ref->on && ref->structure;
+    }
+    return s;
+  }
+
+  Widget button_at(int nx, int ny)
+  {
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(toplevel);
+    for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+      Widget w = c->composite.children[i];
+      if (w->core.being_destroyed || !XtIsManaged(w))
+        continue;
+      if (w->core.x == LW + nx && w->core.y == LH + ny)
+        return w;
+    }
+    return nullptr;
+  }
+  void press_at(int nx, int ny)
+  {
+    Widget b = button_at(nx, ny);
+    ASSERT_NE(b, nullptr) << nx << ", " << ny;
+    xth::click(b, 5, 5);
+    xth::pump();
+  }
+  void press_named(const char *name)
+  {
+    Widget b = XtNameToWidget(toplevel, name);
+    ASSERT_NE(b, nullptr) << name;
+    xth::click(b, 5, 5);
+    xth::pump();
+  }
+  void finish() { press_named("commandFinish"); }
+  void unselect() { press_named("commandUnSelect"); }
+  /// "Key In Coordinates" and "Crack Front File".
+  void key_in() { press_at(-550, -150); }
+  void front_file() { press_at(-550, -120); }
+  /// Answers the file box that the next press opens with the name, or cancels it.
+  void answer_file_box(const std::string &name)
+  {
+    xth::at(300, [name] {
+      Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+      ASSERT_NE(scroll, nullptr);
+      VyxScrollboxCallbackRec rec{0, const_cast<char *>(name.c_str()), 0, 0, 0};
+      XtCallCallbacks(scroll, XtNcallback, &rec);
+    });
+  }
+  void cancel_file_box()
+  {
+    xth::at(300, [] {
+      Widget scroll = XtNameToWidget(toplevel, "frame.filescroll");
+      ASSERT_NE(scroll, nullptr);
+      VyxScrollboxCallbackRec rec{-1, nullptr, 0, 0, 0};
+      XtCallCallbacks(scroll, XtNcallback, &rec);
+    });
+  }
+  /// Keys the point into the coordinates dialog that the next pick opens, after reading its
+  /// preset into *preset when given.
+  void key_point(const GeoPoint &p, GeoPoint *preset = nullptr)
+  {
+    xth::at(300, [p, preset] {
+      if (preset)
+        *preset = GeoPoint{std::stof(dgbt::text_of(dgbt::item(2))),
+                           std::stof(dgbt::text_of(dgbt::item(4))),
+                           std::stof(dgbt::text_of(dgbt::item(6)))};
+      char buf[3][32];
+      std::snprintf(buf[0], sizeof buf[0], "%.7g", p.x);
+      std::snprintf(buf[1], sizeof buf[1], "%.7g", p.y);
+      std::snprintf(buf[2], sizeof buf[2], "%.7g", p.z);
+      dgbt::retype(dgbt::item(2), buf[0]);
+      dgbt::retype(dgbt::item(4), buf[1]);
+      dgbt::retype(dgbt::item(6), buf[2]);
+      dgbt::press("Accept");
+    });
+  }
+  void expect_clean()
+  {
+    xth::pump();
+    Segments s = segments();
+    EXPECT_EQ(s.all, before_.all) << "segments left behind";
+    EXPECT_EQ(ColPickHolder(), nullptr);
+    EXPECT_FALSE(armed());
+  }
+
+  /// Straight down on the model: the crack plane z = 0.5 in full view.
+  void top_view() { camera({0.5f, 0.5f, 4.0f}, {0.5f, 0.5f, 0.5f}, {0, 1, 0}); }
+  /// From above the front: the slot on the top face across the view, the normal line below it.
+  void front_view() { camera({0.5f, -2.0f, 2.5f}, {0.5f, 0.5f, 0.5f}); }
+
+  Widget area = nullptr;
+  UikCommandRec cmd_{};
+  ColRec arg_{};
+  Segments before_;
+  Time stamp_ = 1000;
+};
+
+// ---- Crack fronts ----
+
+CrkObjEdgeDsc
+front_of(Argument a)
+{
+  return *reinterpret_cast<CrkObjEdgeDsc *>(a);
+}
+
+TEST_F(ColCrk, OneFrontNeedsNoPick)
+{
+  load("cracked_box.dat");
+  int n = 0;
+  gbl_num_crack_fronts(&n);
+  ASSERT_EQ(n, 1);
+  OdcObject crk = 0;
+  Edge *edge = nullptr;
+  Vertex *tip = nullptr;
+  ASSERT_EQ(gbl_crk_crkobj(&crk, &edge, &tip), 1);
+  CrkObjEdgeDsc d{};
+  got.copy = [&](Argument a) { d = front_of(a); };
+  run(&HitCrkEdge);
+  ASSERT_EQ(got.calls, 1) << "finished in its set-up";
+  EXPECT_EQ(d.crk_obj, long(crk));
+  EXPECT_EQ(d.frt_edge, edge);
+  EXPECT_EQ(d.frt_tip, tip);
+  EXPECT_NE(d.frt_tip, nullptr) << "the front's first tip";
+  expect_clean();
+}
+
+TEST_F(ColCrk, APickNamesTheFrontOfItsCrackAndOrdinaryEdgesAreRefused)
+{
+  load("two_cracks.dat");
+  int n = 0;
+  gbl_num_crack_fronts(&n);
+  ASSERT_EQ(n, 2);
+  Edge *second = geo_edge_at(0.5f, 0.6f, 0.5f);
+  Edge *first = geo_edge_at(0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(sas_GetDCedge(second), eFrntBdry);
+  EdgPnt e1{first, GEO, 0.5f, 0.5f, 0.5f, 0.5f}, e2{second, GEO, 0.5f, 0.6f, 0.5f, 0.5f};
+  OdcObject crk1 = 0, crk2 = 0;
+  Vertex *tip1 = nullptr, *tip2 = nullptr;
+  ASSERT_EQ(gbl_crk_hitedge(&e1, &crk1, &tip1), 1);
+  ASSERT_EQ(gbl_crk_hitedge(&e2, &crk2, &tip2), 1);
+  ASSERT_NE(crk1, crk2);
+
+  top_view();
+  CrkObjEdgeDsc d{};
+  got.copy = [&](Argument a) { d = front_of(a); };
+  run(&HitCrkEdge);
+  EXPECT_TRUE(has("Specify a point on a crack front edge"));
+  click_at(1, 0.5f, 1); // an edge of the box
+  EXPECT_TRUE(has("Hit a crack edge on the screen.  Try again or Quit"));
+  EXPECT_EQ(segments().all, before_.all) << "nothing left highlighted";
+  EXPECT_TRUE(armed());
+  click_at(0.5f, 0.6f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(d.crk_obj, long(crk2));
+  EXPECT_EQ(d.frt_edge, second);
+  EXPECT_EQ(d.frt_tip, tip2);
+  expect_clean();
+}
+
+TEST_F(ColCrk, AnOpenCrackBoundaryEdgeGivesTheCrackWithoutTip)
+{
+  load("two_cracks.dat");
+  // The crack's edges on the model surface bound the open crack surface.
+  Edge *open = nullptr;
+  GeoPoint at{};
+  for (float x : {0.375f, 0.625f}) {
+    Edge *e = geo_edge_at(x, 1, 0.5f);
+    if (e && sas_GetDCedge(e) == eOpenBdry) {
+      open = e;
+      at = GeoPoint{x, 1, 0.5f};
+    }
+  }
+  ASSERT_NE(open, nullptr) << "an open crack boundary edge in the fixture";
+  camera({0.5f, 3.5f, 2.0f}, {0.5f, 0.5f, 0.5f});
+  CrkObjEdgeDsc d{};
+  int shown = 0;
+  got.copy = [&](Argument a) {
+    d = front_of(a);
+    shown = segments().shown;
+  };
+  run(&HitCrkEdge);
+  click_at(at);
+  ASSERT_EQ(got.calls, 1);
+  // The pick gives the edge of the crack's main side.
+  ASSERT_NE(d.frt_edge, nullptr);
+  EXPECT_EQ(sas_GetDCedge(d.frt_edge), eOpenBdry);
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(d.frt_edge, &a, &b);
+  const GeoPoint pa = vertex_xyz(a), pb = vertex_xyz(b);
+  expect_near(GeoPoint{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2}, at, 1e-5f,
+              "the picked mouth edge");
+  EdgPnt e{d.frt_edge, GEO, at.x, at.y, at.z, 0.5f};
+  OdcObject crk = 0;
+  Vertex *tip = nullptr;
+  ASSERT_EQ(gbl_crk_hitedge(&e, &crk, &tip), 1);
+  EXPECT_EQ(d.crk_obj, long(crk));
+  EXPECT_EQ(d.frt_tip, nullptr) << "no tip: the echo shows the edge only";
+  EXPECT_EQ(shown, before_.shown + 1) << "the echo";
+  expect_clean();
+}
+
+TEST_F(ColCrk, TheTipMustBeAnEndOfThePickedFrontEdge)
+{
+  load("cracked_box.dat");
+  Edge *edge = geo_edge_at(0.75f, 0.25f, 0.5f);
+  ASSERT_EQ(sas_GetDCedge(edge), eFrntBdry);
+  top_view();
+  CrkObjEdgeDsc d{};
+  got.copy = [&](Argument a) { d = front_of(a); };
+  run(&HitCrkEdgeVt);
+  click_at(0.75f, 0.25f, 0.5f);
+  EXPECT_TRUE(has("Hit a crack 'tip' vertex on the edge."));
+  heard.clear();
+  click_at(0.25f, 0.5f, 0.5f); // a vertex of the front, not of the edge
+  EXPECT_TRUE(has("Hit a crack tip vertex.  Try again or Quit"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_EQ(segments().shown, before_.shown + 1) << "the edge stays highlighted";
+  click_at(0.75f, 0.5f, 0.5f);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(d.frt_edge, edge);
+  EXPECT_EQ(d.frt_tip, geo_vertex_at(0.75f, 0.5f, 0.5f));
+  EXPECT_NE(d.crk_obj, 0);
+  expect_clean();
+}
+
+} // namespace
