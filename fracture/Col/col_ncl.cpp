@@ -219,6 +219,22 @@ dist2(const GeoPoint &a, const GeoPoint &b)
   return x * x + y * y + z * z;
 }
 
+int
+outward(const GeoPoint &at_pt, float h, GeoPoint *n)
+{
+  auto inside = [&](float sign) {
+    GeoPoint q{at_pt.x + sign * h * n->x, at_pt.y + sign * h * n->y, at_pt.z + sign * h * n->z};
+    Region *r = nullptr;
+    return gbl_chk_region(level(), &q, &r) == 1 && r;
+  };
+  const bool ahead = inside(1), behind = inside(-1);
+  if (ahead == behind)
+    return 0;
+  if (ahead)
+    *n = GeoPoint{-n->x, -n->y, -n->z};
+  return 1;
+}
+
 Data *
 setup(Kind kind,
       const Texts *texts,

@@ -116,6 +116,11 @@ at(const TdgVertex &v)
 }
 float dist2(const GeoPoint &a, const GeoPoint &b);
 
+/// Turns the unit surface normal n at the point out of the solid, probing the regions h away
+/// on either side: 1 when one side lies inside a region and the other does not, else 0 (n
+/// unchanged), as for a point inside the solid.
+int outward(const GeoPoint &at_pt, float h, GeoPoint *n);
+
 /// Lines through the points in one colour: one connected polyline, or separate pairs.
 void draw_lines(int n, const GeoPoint *pts, TdgColor colour, bool connected);
 /// Green cube markers at the chain's two ends.

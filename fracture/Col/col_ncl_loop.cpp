@@ -38,13 +38,15 @@ vertex_xyz(Vertex *v)
   return q;
 }
 
-/// The unit surface normal at the vertex (null when it has none).
+/// The unit surface normal at the vertex, out of the solid where that can be told (null when
+/// the vertex has none).
 GeoPoint
-vertex_normal(Vertex *v)
+vertex_normal(Vertex *v, float probe)
 {
   GeoPoint n{0, 0, 0};
   if (!red_chk_vnormal(v, &n))
-    n = GeoPoint{0, 0, 0};
+    return GeoPoint{0, 0, 0};
+  outward(vertex_xyz(v), probe, &n);
   return n;
 }
 
@@ -68,7 +70,7 @@ front_at_depth(Data *p, float depth)
 {
   for (int i = 0; i < n_vertices(p); ++i) {
     const GeoPoint v = vertex_xyz(p->crkdata.v_list[i]);
-    const GeoPoint n = vertex_normal(p->crkdata.v_list[i]);
+    const GeoPoint n = vertex_normal(p->crkdata.v_list[i], mean_edge(p) / 100);
     p->loop_pts[3 * i] = v.x - depth * n.x;
     p->loop_pts[3 * i + 1] = v.y - depth * n.y;
     p->loop_pts[3 * i + 2] = v.z - depth * n.z;
@@ -81,7 +83,7 @@ GetNormLine(Data *p)
 {
   const float len = mean_edge(p) / 3;
   const GeoPoint v = vertex_xyz(p->crkdata.v_list[0]);
-  const GeoPoint n = vertex_normal(p->crkdata.v_list[0]);
+  const GeoPoint n = vertex_normal(p->crkdata.v_list[0], mean_edge(p) / 100);
   p->norm_line[0] = {v.x, v.y, v.z};
   p->norm_line[1] = {v.x - len * n.x, v.y - len * n.y, v.z - len * n.z};
   p->norm_made = 1;

@@ -49,7 +49,8 @@ unit(GeoPoint *v)
 }
 
 /// The normal line from the mouth into the solid, twice the tips' distance long, and the
-/// start of it on the mouth: 0 when the chain gives no plane or no surface normal.
+/// start of it on the mouth: 0 when the chain gives no plane, no surface normal or no side
+/// out of the solid.
 int
 GetNormLine(Data *p)
 {
@@ -89,6 +90,10 @@ GetNormLine(Data *p)
   if (GeoProjVecPlane(&n, &in_plane, &projected) == GeoValid && unit(&projected))
     n = projected;
   else if (!unit(&n))
+    return 0;
+  // The line runs into the solid: the normal is taken pointing out of it. A chain without an
+  // outside (inside the solid, or on a sheet) has no normal line.
+  if (!outward(GeoPoint{mouth.x, mouth.y, mouth.z}, s / 100, &n))
     return 0;
   p->norm_line[0] = {mouth.x, mouth.y, mouth.z};
   p->norm_line[1] = {mouth.x - 2 * s * n.x, mouth.y - 2 * s * n.y, mouth.z - 2 * s * n.z};

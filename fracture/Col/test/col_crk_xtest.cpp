@@ -152,6 +152,12 @@ vertex_xyz(Vertex *v)
   return q;
 }
 
+float
+dist2(const GeoPoint &a, const GeoPoint &b)
+{
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+}
+
 void
 expect_near(const GeoPoint &a, const GeoPoint &b, float tol, const std::string &what)
 {
@@ -531,6 +537,319 @@ TEST_F(ColCrk, TheTipMustBeAnEndOfThePickedFrontEdge)
   EXPECT_EQ(d.frt_edge, edge);
   EXPECT_EQ(d.frt_tip, geo_vertex_at(0.75f, 0.5f, 0.5f));
   EXPECT_NE(d.crk_obj, 0);
+  expect_clean();
+}
+
+// ---- Part-through and penny cracks ----
+
+constexpr float kSlotY = 0.5f, kTop = 1.0f;
+/// Points on the slot's edges along the top face, from x = 0: 0 to 0.2, 0.45, 0.7 and 1.
+const float kSlotEdge[4] = {0.1f, 0.325f, 0.575f, 0.85f};
+
+class ColNcl : public ColCrk {
+protected:
+  void SetUp() override
+  {
+    ColCrk::SetUp();
+    load("slot_box.dat");
+    front_view();
+  }
+  /// Clicks the first n edges of the slot; their GEO edges in pick order.
+  std::vector<Edge *> pick_slot(int n)
+  {
+    std::vector<Edge *> edges;
+    for (int i = 0; i < n; ++i) {
+      click_at(kSlotEdge[i], kSlotY, kTop);
+      edges.push_back(geo_edge_at(kSlotEdge[i], kSlotY, kTop));
+    }
+    return edges;
+  }
+  std::string last() const { return heard.empty() ? "" : heard.back().substr(2); }
+
+  Ncl d;
+  void take(int n_v, int n_corners)
+  {
+    got.copy = [this, n_v, n_corners](Argument a) {
+      auto *r = reinterpret_cast<CrkNclDsc *>(a);
+      d = copy_ncl(r, n_v, n_corners, r->n_frntseg + 1);
+    };
+  }
+};
+
+/// The depth below the chord of a circular front that sweeps theta degrees over chord c.
+float
+depth_for(float c, float theta)
+{
+  const double half = theta * M_PI / 360;
+  const double r = c / (2 * std::sin(half));
+  return float(r * (1 - std::cos(half)));
+}
+
+TEST_F(ColNcl, AThreeEdgeChainTakesItsInnerVerticesAsCornersAndTheStraightFront)
+{
+  take(2, 2);
+  run(&NclPartThruCrk);
+  EXPECT_TRUE(has("First specify the lines that form the crack edge line"));
+  std::vector<Edge *> edges = pick_slot(3);
+  click_at(kSlotEdge[1], kSlotY, kTop);
+  EXPECT_EQ(last(), "Hit FINISH when all the crack edges are collected.");
+  EXPECT_TRUE(has("This line was already selected.  Try again or Quit"));
+  finish();
+  EXPECT_TRUE(has("select a point on the normal to this line."));
+  EXPECT_FALSE(has("Indicate the third crack surface corner point along the crack edge line "));
+  // The straight line between the tips, away from the normal line, accepts it.
+  click_at(0.1f, kSlotY, kTop);
+  ASSERT_EQ(got.calls, 1);
+  CrkNclDsc want = checked_chain(edges, false, nullptr);
+  expect_same_ends(d, want);
+  EXPECT_EQ(d.n_crke, 3);
+  EXPECT_EQ(d.v_list, std::vector<Vertex *>(want.v_list, want.v_list + 2));
+  ASSERT_EQ(d.corners.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(d.corners[size_t(i)].vertex, want.v_list[i]) << "corner " << i;
+    expect_near(xyz(d.corners[size_t(i)]), vertex_xyz(want.v_list[i]), 0, "corner");
+  }
+  ASSERT_EQ(d.n_frntseg, 1);
+  expect_near(d.front[0], xyz(want.v_end), 0, "from v_end");
+  expect_near(d.front[1], xyz(want.v_begin), 0, "to v_begin");
+  // The normal line starts where the mid-plane of the tips (x = 0.35) meets the chain.
+  EXPECT_EQ(d.mid.edge, geo_edge_at(0.325f, kSlotY, kTop));
+  expect_near(GeoPoint{d.mid.x, d.mid.y, d.mid.z}, GeoPoint{0.35f, kSlotY, kTop}, 1e-5f, "mouth");
+  EXPECT_NEAR(std::min(d.mid.ratio, 1 - d.mid.ratio), 0.4f, 1e-5f);
+  free_chain(&want);
+  expect_clean();
+}
+
+TEST_F(ColNcl, CornersArePickedInAnyOrderAndComeOutInChainOrder)
+{
+  take(3, 2);
+  run(&NclPartThruCrk);
+  pick_slot(2);
+  finish();
+  EXPECT_TRUE(has("This crack edge line needs at least 3 edges. Collect lines again or Quit."));
+  EXPECT_EQ(last(), "Hit FINISH when all the crack edges are collected.");
+  EXPECT_TRUE(armed());
+  heard.clear();
+  std::vector<Edge *> edges = pick_slot(4);
+  finish();
+  EXPECT_EQ(last(), "Indicate the third crack surface corner point along the crack edge line ");
+  heard.clear();
+  click_empty();
+  EXPECT_TRUE(has("A vertex was not found at this location.  Try again or Quit"));
+  EXPECT_EQ(last(), "Indicate the third crack surface corner point along the crack edge line ")
+      << "the third corner is still expected";
+  click_at(0.7f, kSlotY, kTop);
+  EXPECT_EQ(last(), "Indicate the fourth crack surface corner point along the crack edge line ");
+  click_at(0.7f, kSlotY, kTop);
+  EXPECT_TRUE(has("This vertex was already selected.  Try again or Quit"));
+  click_at(0, kSlotY, kTop);
+  EXPECT_TRUE(has("This vertex was not along the crack edge line.  Try again or Quit"));
+  EXPECT_EQ(last(), "Indicate the fourth crack surface corner point along the crack edge line ");
+  click_at(0.2f, kSlotY, kTop);
+  EXPECT_TRUE(has("select a point on the normal to this line."));
+  click_at(0.1f, kSlotY, kTop);
+  ASSERT_EQ(got.calls, 1);
+  CrkNclDsc want = checked_chain(edges, false, nullptr);
+  expect_same_ends(d, want);
+  const std::vector<Vertex *> inner(want.v_list, want.v_list + 3);
+  EXPECT_EQ(d.v_list, inner);
+  ASSERT_EQ(d.corners.size(), 2u);
+  auto pos = [&](Vertex *v) { return std::find(inner.begin(), inner.end(), v) - inner.begin(); };
+  EXPECT_LT(pos(d.corners[0].vertex), pos(d.corners[1].vertex)) << "chain order";
+  EXPECT_EQ(std::min(d.corners[0].vertex, d.corners[1].vertex),
+            std::min(geo_vertex_at(0.2f, kSlotY, kTop), geo_vertex_at(0.7f, kSlotY, kTop)));
+  EXPECT_EQ(d.n_frntseg, 1);
+  free_chain(&want);
+  expect_clean();
+}
+
+// Circular fronts through a keyed point on the normal line of the three-edge chain (tips 0.7
+// apart, the normal line from x = 0.35 straight down): the segment count follows the swept
+// angle, and a point closer to the tip line than a tenth of the tips' distance is refused.
+TEST_F(ColNcl, CircularFrontsFromTheNormalLine)
+{
+  const float c = 0.7f, mx = 0.35f;
+  struct Case {
+    const char *what;
+    float depth;
+    int segments; ///< 0: refused
+  } cases[] = {
+      {"120 degrees", depth_for(c, 120), 16},
+      {"just under 90 degrees", depth_for(c, 89.9f), 8},
+      {"just over a tenth of the tip distance", 0.101f * c, 8},
+      {"just under a tenth", 0.099f * c, 0},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    got = Received{};
+    take(2, 2);
+    heard.clear();
+    run(&NclPartThruCrk);
+    std::vector<Edge *> edges = pick_slot(3);
+    finish();
+    key_in();
+    EXPECT_TRUE(has("First hit a point on the normal line.  Then key in coordinates."));
+    GeoPoint preset{};
+    key_point({mx, kSlotY, kTop - k.depth}, &preset);
+    click_at(mx, kSlotY, 0.5f);
+    EXPECT_NEAR(preset.x, mx, 1e-3f) << "preset on the normal line";
+    EXPECT_NEAR(preset.y, kSlotY, 1e-3f);
+    EXPECT_EQ(got.calls, 0);
+    if (k.segments == 0) {
+      EXPECT_TRUE(has("This point was too close to edge, Try again or Quit."));
+      click_at(0.1f, kSlotY, kTop);
+      ASSERT_EQ(got.calls, 1);
+      EXPECT_EQ(d.n_frntseg, 1) << "the straight front again";
+      expect_clean();
+      continue;
+    }
+    EXPECT_TRUE(has("point on the proposed crack front to accept it."));
+    // Accept on the arc, a quarter of the sweep from its start.
+    const double half = std::asin(c / 2 / ((c * c / 4 + k.depth * k.depth) / (2 * k.depth)));
+    const float r = (c * c / 4 + k.depth * k.depth) / (2 * k.depth);
+    const float zc = kTop - k.depth + r;
+    const float sx = float(r * std::sin(half / 2)), sz = float(r * std::cos(half / 2));
+    if (k.segments == 16)
+      xth::screenshot(shot(), "col_partthru_circular_front");
+    click_at(mx - sx, kSlotY, zc - sz);
+    if (got.calls == 0)
+      click_at(mx + sx, kSlotY, zc - sz);
+    ASSERT_EQ(got.calls, 1);
+    CrkNclDsc want = checked_chain(edges, false, nullptr);
+    EXPECT_EQ(d.n_frntseg, k.segments);
+    expect_near(d.front.front(), xyz(want.v_end), 1e-5f, "from v_end");
+    expect_near(d.front.back(), xyz(want.v_begin), 1e-5f, "to v_begin");
+    for (const GeoPoint &q : d.front)
+      EXPECT_NEAR(std::hypot(q.x - mx, q.z - zc), r, 1e-4f) << "on the circle";
+    free_chain(&want);
+    expect_clean();
+  }
+}
+
+TEST_F(ColNcl, AFrontFileRunsFromTheEndSideWhicheverWayItIsWritten)
+{
+  std::vector<GeoPoint> pts;
+  for (int k = 0; k < 10; ++k)
+    pts.push_back({0.7f * float(k) / 9, kSlotY, kTop - 0.2f * float(std::sin(M_PI * k / 9))});
+  std::vector<GeoPoint> reversed(pts.rbegin(), pts.rend());
+  std::string blank4 = lines_of({pts[0], pts[1], pts[2]}) + "\n" +
+                       lines_of(std::vector<GeoPoint>(pts.begin() + 3, pts.end()));
+  struct Case {
+    const char *what;
+    std::string text;
+    int segments;
+    bool caution;
+  } cases[] = {
+      {"forwards", lines_of(pts), 9, false},
+      {"reversed", lines_of(reversed), 9, false},
+      {"a blank fourth line", blank4, 2, true},
+  };
+  std::vector<GeoPoint> first_front;
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    got = Received{};
+    take(2, 2);
+    heard.clear();
+    run(&NclPartThruCrk);
+    std::vector<Edge *> edges = pick_slot(3);
+    finish();
+    const std::string path = temp_file("front", k.text);
+    answer_file_box(path);
+    front_file();
+    unlink(path.c_str());
+    ASSERT_EQ(got.calls, 1);
+    EXPECT_TRUE(has("Enter file name for crack front points "));
+    EXPECT_EQ(has("Error reading the file"), k.caution);
+    EXPECT_EQ(d.n_frntseg, k.segments);
+    CrkNclDsc want = checked_chain(edges, false, nullptr);
+    EXPECT_GT(dist2(d.front.front(), xyz(want.v_begin)), dist2(d.front.back(), xyz(want.v_begin)))
+        << "from the side of v_end to the side of v_begin";
+    if (first_front.empty())
+      first_front = d.front;
+    else if (k.segments == 9)
+      for (size_t i = 0; i < d.front.size(); ++i)
+        expect_near(d.front[i], first_front[i], 1e-6f, "the same front");
+    free_chain(&want);
+    expect_clean();
+  }
+}
+
+TEST_F(ColNcl, ACancelledOrTooShortFrontFileKeepsTheProposedFront)
+{
+  take(2, 2);
+  run(&NclPartThruCrk);
+  pick_slot(3);
+  finish();
+  cancel_file_box();
+  front_file();
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed()) << "still in the front step";
+  const std::string path = temp_file("one", "0.1 0.5 0.9\n");
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  EXPECT_TRUE(has("Not enough front points in the file"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
+  click_at(0.1f, kSlotY, kTop);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(d.n_frntseg, 1) << "the proposed straight front";
+  expect_clean();
+}
+
+TEST_F(ColNcl, APennyChainNeedsFourEdgesAndProposesACircularFront)
+{
+  take(3, 0);
+  run(&NclPnySurfCrk);
+  EXPECT_TRUE(has("First specify the lines that form the crack edge line."));
+  click_empty();
+  EXPECT_TRUE(has("An edge  was not found at this location.  Try again or Quit"));
+  std::vector<Edge *> edges = pick_slot(3);
+  finish();
+  EXPECT_EQ(last(), "Need at least 4 edges.");
+  EXPECT_TRUE(armed());
+  click_at(kSlotEdge[3], kSlotY, kTop);
+  edges.push_back(geo_edge_at(kSlotEdge[3], kSlotY, kTop));
+  finish();
+  EXPECT_TRUE(has("point on the proposed crack front to accept it."));
+  // The suggested point lies as deep as the mouth point is far from v_end: a half circle of
+  // radius 0.5 about the mouth at x = 0.5.
+  xth::Capture c = shot();
+  EXPECT_GT(xth::count(c, 0xff0000), 0) << "the normal line and the proposed front in red";
+  xth::screenshot(c, "col_penny_proposed_front");
+  click_at(0.5f - 0.3536f, kSlotY, kTop - 0.3536f);
+  if (got.calls == 0)
+    click_at(0.5f + 0.3536f, kSlotY, kTop - 0.3536f);
+  ASSERT_EQ(got.calls, 1);
+  CrkNclDsc want = checked_chain(edges, false, nullptr);
+  expect_same_ends(d, want);
+  EXPECT_EQ(d.v_list, std::vector<Vertex *>(want.v_list, want.v_list + 3));
+  EXPECT_TRUE(d.corners.empty()) << "no corners";
+  EXPECT_EQ(d.n_frntseg, 16);
+  expect_near(d.front.front(), xyz(want.v_end), 1e-5f, "from v_end");
+  expect_near(d.front.back(), xyz(want.v_begin), 1e-5f, "to v_begin");
+  for (const GeoPoint &q : d.front)
+    EXPECT_NEAR(std::hypot(q.x - 0.5f, q.z - kTop), 0.5f, 1e-4f);
+  EXPECT_EQ(d.mid.edge, geo_edge_at(0.575f, kSlotY, kTop));
+  free_chain(&want);
+  expect_clean();
+}
+
+// Crack front edges lie inside the solid: no side of them is outside, so no normal line.
+TEST_F(ColCrk, AChainWithoutSurfaceNormalIsRefused)
+{
+  load("cracked_box.dat");
+  top_view();
+  run(&NclPartThruCrk);
+  click_at(0.75f, 0.25f, 0.5f);
+  click_at(0.5f, 0.5f, 0.5f);
+  click_at(0.25f, 0.25f, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Cannot form the crack's normal line; collect the edges again"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed()) << "back to the edges";
+  EXPECT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
+  UikCmdQuit(uik_test_active_command());
   expect_clean();
 }
 
