@@ -853,4 +853,171 @@ TEST_F(ColCrk, AChainWithoutSurfaceNormalIsRefused)
   expect_clean();
 }
 
+// ---- Shell cracks ----
+
+struct Shell {
+  std::vector<Edge *> edges;
+  std::vector<Face *> faces;
+  bool null_faces = false;
+  Vertex *v_begin = nullptr, *v_end = nullptr;
+};
+
+class ColShell : public ColCrk {
+protected:
+  void take()
+  {
+    got.copy = [this](Argument a) {
+      auto *r = reinterpret_cast<ShellCrkDsc *>(a);
+      d = Shell{};
+      d.edges.assign(r->edges, r->edges + r->n_edges);
+      if (r->faces)
+        d.faces.assign(r->faces, r->faces + r->n_faces);
+      d.null_faces = r->faces == nullptr;
+      d.v_begin = r->v_begin;
+      d.v_end = r->v_end;
+    };
+  }
+  /// The ends of the chain as the check gives them.
+  void expect_chain(std::vector<Edge *> edges)
+  {
+    Vertex *b = nullptr, *e = nullptr;
+    ASSERT_EQ(gbl_chk_shcrk_edges(int(edges.size()), edges.data(), &b, &e), 1);
+    EXPECT_EQ(d.edges, edges);
+    EXPECT_EQ(d.v_begin, b);
+    EXPECT_EQ(d.v_end, e);
+  }
+  /// Two boxes on each other: every edge around their shared face has three faces.
+  void tee()
+  {
+    load("two_boxes.dat");
+    front_view();
+  }
+  Shell d;
+};
+
+TEST_F(ColShell, AManifoldChainFinishesAtOnceWithoutFaces)
+{
+  load("shell_plate.dat");
+  take();
+  run(&NclShellCrk);
+  EXPECT_TRUE(has("First specify the edges that form the crack "));
+  unselect();
+  EXPECT_FALSE(has("Previously added edge removed from list.")) << "nothing to remove";
+  EXPECT_TRUE(armed());
+  finish();
+  EXPECT_TRUE(has("Need at least 1 edge. Collect edges again or Quit."));
+  click_at(1, 0.5f, 0);
+  click_at(1, 0.5f, 0);
+  EXPECT_TRUE(has("This edge was already selected.  Try again or Quit"));
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.null_faces);
+  EXPECT_TRUE(d.faces.empty());
+  expect_chain({geo_edge_at(1, 0.5f, 0)});
+  expect_clean();
+}
+
+TEST_F(ColShell, DisconnectedEdgesAreRefusedAndTheListEmptied)
+{
+  load("shell_plate.dat");
+  take();
+  run(&NclShellCrk);
+  click_at(0, 0.5f, 0);
+  click_at(2, 0.5f, 0);
+  finish();
+  EXPECT_TRUE(has("Crack edge data is not consistent.  Collect lines again or Quit."));
+  EXPECT_EQ(segments().all, before_.all) << "the highlight is gone";
+  heard.clear();
+  finish();
+  EXPECT_TRUE(has("Need at least 1 edge. Collect edges again or Quit.")) << "the list is empty";
+  EXPECT_EQ(got.calls, 0);
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColShell, ABranchedEdgeAsksForTheFacesOfOneSide)
+{
+  tee();
+  Edge *branch = geo_edge_at(0.5f, 0, 0.5f);
+  ASSERT_EQ(red_g_nfe_unique(branch), 3);
+  Face *left = geo_face_at(0.5f, 0, 0.25f);
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  EXPECT_EQ(got.calls, 0);
+  // A small square hovering just in front of the lower front face: a pick there meets both,
+  // and the chooser's Cancel adds nothing.
+  ASSERT_EQ(add_face({0.3f, -0.02f, 0.1f, 0.7f, -0.02f, 0.1f, 0.7f, -0.02f, 0.4f, 0.3f, -0.02f,
+                      0.4f}),
+            1);
+  heard.clear();
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  click_at(0.5f, -0.01f, 0.25f);
+  EXPECT_TRUE(has("Multiple faces found; choose desired face."));
+  EXPECT_TRUE(has("Face not found at this location.  Try again or Quit"));
+  EXPECT_TRUE(armed());
+  Face *chosen = nullptr;
+  click_at(0.15f, 0, 0.25f);
+  xth::Capture c = shot();
+  xth::screenshot(c, "col_shell_crack_face_step");
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(d.faces.size(), 1u);
+  chosen = d.faces[0];
+  EXPECT_EQ(chosen, left);
+  expect_chain({branch});
+  expect_clean();
+}
+
+// UNSELECT in the face step drops the last edge (not a face); Finish then hands over the ends of
+// the chain that is left, checked again.
+TEST_F(ColShell, UnselectInTheFaceStepDropsTheLastEdgeAndTheEndsFollow)
+{
+  tee();
+  Edge *branch = geo_edge_at(0.5f, 0, 0.5f);
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  unselect();
+  EXPECT_TRUE(has("Previously added edge removed from list."));
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.faces.empty());
+  expect_chain({branch});
+  expect_clean();
+}
+
+// Finish in the face step before any face: the pick is given up with the collector, so a later
+// click reaches nothing and the next collector gets its picks.
+TEST_F(ColShell, FinishBeforeAnyFaceLeavesNoPickArmed)
+{
+  tee();
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(armed()) << "waiting for a face";
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.null_faces);
+  expect_clean();
+  click_at(0.5f, 0, 0.25f);
+  EXPECT_EQ(got.calls, 1);
+  got = Received{};
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  ASSERT_NE(uik_test_active_command(), nullptr);
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+  EXPECT_EQ(got.calls, 0);
+}
+
 } // namespace
