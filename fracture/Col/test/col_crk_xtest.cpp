@@ -567,11 +567,12 @@ protected:
   std::string last() const { return heard.empty() ? "" : heard.back().substr(2); }
 
   Ncl d;
-  void take(int n_v, int n_corners)
+  /// A loop's n_frntseg counts its front points, the others' its segments.
+  void take(int n_v, int n_corners, bool loop = false)
   {
-    got.copy = [this, n_v, n_corners](Argument a) {
+    got.copy = [this, n_v, n_corners, loop](Argument a) {
       auto *r = reinterpret_cast<CrkNclDsc *>(a);
-      d = copy_ncl(r, n_v, n_corners, r->n_frntseg + 1);
+      d = copy_ncl(r, n_v, n_corners, loop ? r->n_frntseg : r->n_frntseg + 1);
     };
   }
 };
@@ -1018,6 +1019,72 @@ TEST_F(ColShell, FinishBeforeAnyFaceLeavesNoPickArmed)
   UikCmdQuit(uik_test_active_command());
   expect_clean();
   EXPECT_EQ(got.calls, 0);
+}
+
+// ---- Surface-loop cracks ----
+
+TEST_F(ColNcl, AnOpenLoopChainProposesOnePointAVertexAndTakesFilesOfItsLength)
+{
+  take(5, 0, true);
+  run(&NclSurfLoopCrk);
+  EXPECT_TRUE(has("First specify the edges that form the crack."));
+  std::vector<Edge *> edges = pick_slot(4);
+  finish();
+  EXPECT_TRUE(has("edge line to key-in the crack front coordinates."));
+  // Too few points for the five vertices: refused, the proposed front kept.
+  std::vector<GeoPoint> pts;
+  for (float x : {0.0f, 0.2f, 0.45f, 0.7f, 1.0f})
+    pts.push_back({x, kSlotY, 0.8f});
+  std::string path = temp_file("short", lines_of({pts[0], pts[1], pts[2]}));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  EXPECT_TRUE(has("Not enough front points in the file"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
+  // One line too many: the file is not used and the proposed front is taken.
+  std::vector<GeoPoint> six = pts;
+  six.push_back({0.5f, kSlotY, 0.5f});
+  path = temp_file("long", lines_of(six));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1);
+  int state = 0;
+  CrkNclDsc want = checked_chain(edges, true, &state);
+  EXPECT_EQ(state, 1) << "an open chain";
+  expect_same_ends(d, want);
+  EXPECT_EQ(d.v_list, std::vector<Vertex *>(want.v_list, want.v_list + 5));
+  EXPECT_EQ(d.n_frntseg, 5);
+  ASSERT_EQ(d.front.size(), 5u);
+  // The mean edge is 0.25: the inner vertices' front points lie 0.025 below them.
+  for (int i = 1; i < 4; ++i)
+    expect_near(d.front[size_t(i)], GeoPoint{vertex_xyz(want.v_list[i]).x, kSlotY, 0.975f},
+                1e-5f, "a tenth of the mean edge below the vertex");
+  free_chain(&want);
+  expect_clean();
+
+  // A file written from the last vertex to the first is turned round.
+  got = Received{};
+  take(5, 0, true);
+  run(&NclSurfLoopCrk);
+  edges = pick_slot(4);
+  finish();
+  want = checked_chain(edges, true, &state);
+  std::vector<GeoPoint> along;
+  for (int i = 0; i < 5; ++i) {
+    GeoPoint v = vertex_xyz(want.v_list[i]);
+    along.push_back({v.x, v.y, 0.8f});
+  }
+  path = temp_file("back", lines_of(std::vector<GeoPoint>(along.rbegin(), along.rend())));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1);
+  for (int i = 0; i < 5; ++i)
+    expect_near(d.front[size_t(i)], along[size_t(i)], 1e-5f, "from the first vertex");
+  free_chain(&want);
+  expect_clean();
 }
 
 } // namespace
