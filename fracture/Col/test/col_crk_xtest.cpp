@@ -1087,4 +1087,128 @@ TEST_F(ColNcl, AnOpenLoopChainProposesOnePointAVertexAndTakesFilesOfItsLength)
   expect_clean();
 }
 
+class ColLoop : public ColNcl {
+protected:
+  void SetUp() override
+  {
+    ColCrk::SetUp();
+    load("box.dat");
+    camera({0.5f, -0.8f, 3.2f}, {0.5f, 0.5f, 0.8f});
+  }
+  /// Collects the four edges around the top face; the loop as the check orders it.
+  void collect_top()
+  {
+    got = Received{};
+    take(5, 0, true);
+    run(&NclSurfLoopCrk);
+    std::vector<Edge *> edges;
+    for (GeoPoint m : {GeoPoint{0.5f, 0, 1}, GeoPoint{1, 0.5f, 1}, GeoPoint{0.5f, 1, 1},
+                       GeoPoint{0, 0.5f, 1}}) {
+      click_at(m);
+      edges.push_back(geo_edge_at(m.x, m.y, m.z));
+    }
+    finish();
+    int state = 0;
+    CrkNclDsc want = checked_chain(edges, true, &state);
+    EXPECT_EQ(state, 2) << "a closed loop";
+    for (int i = 0; i < 4; ++i)
+      verts.push_back(vertex_xyz(want.v_list[i]));
+    want_edges.assign(want.e_list, want.e_list + 4);
+    want_v.assign(want.v_list, want.v_list + 4);
+    free_chain(&want);
+  }
+  /// The outward normal at a top corner of the unit box.
+  static GeoPoint normal_at(const GeoPoint &v)
+  {
+    const float k = 1 / std::sqrt(3.0f);
+    return {(v.x > 0.5f ? 1 : -1) * k, (v.y > 0.5f ? 1 : -1) * k, k};
+  }
+  GeoPoint below(int i, float depth) const
+  {
+    const GeoPoint n = normal_at(verts[size_t(i)]);
+    const GeoPoint &v = verts[size_t(i)];
+    return {v.x - depth * n.x, v.y - depth * n.y, v.z - depth * n.z};
+  }
+  static GeoPoint mid(const GeoPoint &a, const GeoPoint &b)
+  {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  }
+  std::vector<GeoPoint> verts;
+  std::vector<Edge *> want_edges;
+  std::vector<Vertex *> want_v;
+};
+
+// The top face's boundary, a loop of four unit edges: the normal line runs a third of an edge
+// from vertex 0 along its corner normal, and the proposed front lies a tenth of an edge below
+// the corners; a keyed point on the normal line sets the depth of every point, and a keyed
+// point at a vertex replaces that vertex's point only.
+TEST_F(ColLoop, AClosedLoopMovesItsFrontByDepthAndPointByPoint)
+{
+  collect_top();
+  ASSERT_EQ(verts.size(), 4u);
+  // Accepted at once, the proposed front: four points, the fifth slot zero.
+  click_at(mid(below(1, 0.1f), below(2, 0.1f)));
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(d.e_list, want_edges);
+  ASSERT_EQ(d.v_list.size(), 5u);
+  EXPECT_EQ(std::vector<Vertex *>(d.v_list.begin(), d.v_list.begin() + 4), want_v);
+  EXPECT_EQ(d.v_list[4], nullptr);
+  EXPECT_EQ(d.n_frntseg, 5);
+  ASSERT_EQ(d.front.size(), 5u);
+  for (int i = 0; i < 4; ++i)
+    expect_near(d.front[size_t(i)], below(i, 0.1f), 1e-5f, "a tenth of an edge below");
+  expect_near(d.front[4], GeoPoint{0, 0, 0}, 0, "the unused slot");
+  EXPECT_EQ(d.mid.edge, nullptr);
+  expect_clean();
+
+  verts.clear();
+  collect_top();
+  // The normal line ends a third of an edge below vertex 0: a pick there finds it.
+  key_in();
+  EXPECT_TRUE(has("Then key in coordinates for the crack front at that location."));
+  GeoPoint preset{};
+  key_point(below(0, 0.2f), &preset);
+  click_at(below(0, 0.3f));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_NEAR(std::sqrt(dist2(preset, verts[0])), 0.3f, 0.02f) << "preset on the normal line";
+  EXPECT_TRUE(has("crack edge or a point on the proposed crack front to accept it."));
+  // Vertex 2 keyed: its point alone changes.
+  key_in();
+  GeoPoint at2{};
+  const GeoPoint moved{0.7f, 0.7f, 0.6f};
+  key_point(moved, &at2);
+  click_at(verts[2]);
+  EXPECT_EQ(got.calls, 0);
+  expect_near(at2, below(2, 0.2f), 1e-3f, "the dialog preset with front point 2");
+  click_at(mid(below(3, 0.2f), below(0, 0.2f)));
+  ASSERT_EQ(got.calls, 1);
+  for (int i = 0; i < 4; ++i)
+    expect_near(d.front[size_t(i)], i == 2 ? moved : below(i, 0.2f), 1e-5f, "depth 0.2");
+  expect_clean();
+}
+
+TEST_F(ColLoop, AClosedLoopFileIsAlignedWithTheLoopWhateverItsStartAndDirection)
+{
+  std::vector<GeoPoint> first;
+  for (int run_no = 0; run_no < 2; ++run_no) {
+    SCOPED_TRACE(run_no == 0 ? "from vertex 0 in loop order" : "reversed, from vertex 3");
+    verts.clear();
+    collect_top();
+    std::vector<GeoPoint> q;
+    for (int i = 0; i < 4; ++i)
+      q.push_back(below(i, 0.3f));
+    if (run_no == 1)
+      q = {q[3], q[2], q[1], q[0]};
+    const std::string path = temp_file("loop", lines_of(q));
+    answer_file_box(path);
+    front_file();
+    unlink(path.c_str());
+    ASSERT_EQ(got.calls, 1);
+    for (int i = 0; i < 4; ++i)
+      expect_near(d.front[size_t(i)], below(i, 0.3f), 1e-5f, "slot of vertex i");
+    expect_near(d.front[4], GeoPoint{0, 0, 0}, 0, "the unused slot");
+    expect_clean();
+  }
+}
+
 } // namespace
