@@ -753,6 +753,33 @@ TEST_F(ColNcl, CircularFrontsFromTheNormalLine)
   }
 }
 
+// Where the normal line leaves the mouth it meets the straight front: a pick there takes the
+// normal line (its point lies on the tip line, too close for a circle). With the key-in pressed,
+// a pick on the proposed front still accepts that front, and the keyed values go unused.
+TEST_F(ColNcl, TheNormalLineGoesFirstAndAKeyedPickOnTheFrontAcceptsIt)
+{
+  take(2, 2);
+  run(&NclPartThruCrk);
+  std::vector<Edge *> edges = pick_slot(3);
+  finish();
+  heard.clear();
+  click_at(0.35f, kSlotY, kTop);
+  EXPECT_TRUE(has("This point was too close to edge, Try again or Quit.")) << "the normal line";
+  EXPECT_EQ(got.calls, 0);
+  key_in();
+  GeoPoint preset{};
+  key_point({0.3f, 0.3f, 0.3f}, &preset);
+  click_at(0.1f, kSlotY, kTop);
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_NEAR(preset.z, kTop, 1e-3f) << "the dialog opened at the front";
+  CrkNclDsc want = checked_chain(edges, false, nullptr);
+  ASSERT_EQ(d.n_frntseg, 1);
+  expect_near(d.front[0], xyz(want.v_end), 0, "the proposed front");
+  expect_near(d.front[1], xyz(want.v_begin), 0, "the proposed front");
+  free_chain(&want);
+  expect_clean();
+}
+
 TEST_F(ColNcl, AFrontFileRunsFromTheEndSideWhicheverWayItIsWritten)
 {
   std::vector<GeoPoint> pts;
@@ -891,6 +918,363 @@ TEST_F(ColCrk, AChainWithoutAnOutsideIsRefused)
     EXPECT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
     EXPECT_EQ(segments().all, before_.all) << "the edges are let go";
     UikCmdQuit(uik_test_active_command());
+    expect_clean();
+  }
+}
+
+// ---- Shell cracks ----
+
+struct Shell {
+  std::vector<Edge *> edges;
+  std::vector<Face *> faces;
+  bool null_faces = false;
+  Vertex *v_begin = nullptr, *v_end = nullptr;
+};
+
+class ColShell : public ColCrk {
+protected:
+  void take()
+  {
+    got.copy = [this](Argument a) {
+      auto *r = reinterpret_cast<ShellCrkDsc *>(a);
+      d = Shell{};
+      d.edges.assign(r->edges, r->edges + r->n_edges);
+      if (r->faces)
+        d.faces.assign(r->faces, r->faces + r->n_faces);
+      d.null_faces = r->faces == nullptr;
+      d.v_begin = r->v_begin;
+      d.v_end = r->v_end;
+    };
+  }
+  /// The ends of the chain as the check gives them.
+  void expect_chain(std::vector<Edge *> edges)
+  {
+    Vertex *b = nullptr, *e = nullptr;
+    ASSERT_EQ(gbl_chk_shcrk_edges(int(edges.size()), edges.data(), &b, &e), 1);
+    EXPECT_EQ(d.edges, edges);
+    EXPECT_EQ(d.v_begin, b);
+    EXPECT_EQ(d.v_end, e);
+  }
+  /// Two boxes on each other: every edge around their shared face has three faces.
+  void tee()
+  {
+    load("two_boxes.dat");
+    front_view();
+  }
+  Shell d;
+};
+
+TEST_F(ColShell, AManifoldChainFinishesAtOnceWithoutFaces)
+{
+  load("shell_plate.dat");
+  take();
+  run(&NclShellCrk);
+  EXPECT_TRUE(has("First specify the edges that form the crack "));
+  unselect();
+  EXPECT_FALSE(has("Previously added edge removed from list.")) << "nothing to remove";
+  EXPECT_TRUE(armed());
+  finish();
+  EXPECT_TRUE(has("Need at least 1 edge. Collect edges again or Quit."));
+  click_at(1, 0.5f, 0);
+  click_at(1, 0.5f, 0);
+  EXPECT_TRUE(has("This edge was already selected.  Try again or Quit"));
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.null_faces);
+  EXPECT_TRUE(d.faces.empty());
+  expect_chain({geo_edge_at(1, 0.5f, 0)});
+  expect_clean();
+}
+
+TEST_F(ColShell, DisconnectedEdgesAreRefusedAndTheListEmptied)
+{
+  load("shell_plate.dat");
+  take();
+  run(&NclShellCrk);
+  click_at(0, 0.5f, 0);
+  click_at(2, 0.5f, 0);
+  finish();
+  EXPECT_TRUE(has("Crack edge data is not consistent.  Collect lines again or Quit."));
+  EXPECT_EQ(segments().all, before_.all) << "the highlight is gone";
+  heard.clear();
+  finish();
+  EXPECT_TRUE(has("Need at least 1 edge. Collect edges again or Quit.")) << "the list is empty";
+  EXPECT_EQ(got.calls, 0);
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
+TEST_F(ColShell, ABranchedEdgeAsksForTheFacesOfOneSide)
+{
+  tee();
+  Edge *branch = geo_edge_at(0.5f, 0, 0.5f);
+  ASSERT_EQ(red_g_nfe_unique(branch), 3);
+  Face *left = geo_face_at(0.5f, 0, 0.25f);
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  EXPECT_EQ(got.calls, 0);
+  // A small square hovering just in front of the lower front face: a pick there meets both,
+  // and the chooser's Cancel adds nothing.
+  ASSERT_EQ(add_face({0.3f, -0.02f, 0.1f, 0.7f, -0.02f, 0.1f, 0.7f, -0.02f, 0.4f, 0.3f, -0.02f,
+                      0.4f}),
+            1);
+  heard.clear();
+  xth::at(300, [] { dgbt::press("Cancel"); });
+  click_at(0.5f, -0.01f, 0.25f);
+  EXPECT_TRUE(has("Multiple faces found; choose desired face."));
+  EXPECT_TRUE(has("Face not found at this location.  Try again or Quit"));
+  EXPECT_TRUE(armed());
+  Face *chosen = nullptr;
+  click_at(0.15f, 0, 0.25f);
+  xth::Capture c = shot();
+  xth::screenshot(c, "col_shell_crack_face_step");
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(d.faces.size(), 1u);
+  chosen = d.faces[0];
+  EXPECT_EQ(chosen, left);
+  expect_chain({branch});
+  expect_clean();
+}
+
+// UNSELECT in the face step drops the last edge (not a face); Finish then hands over the ends of
+// the chain that is left, checked again.
+TEST_F(ColShell, UnselectInTheFaceStepDropsTheLastEdgeAndTheEndsFollow)
+{
+  tee();
+  Edge *branch = geo_edge_at(0.5f, 0, 0.5f);
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  click_at(1, 0.5f, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  unselect();
+  EXPECT_TRUE(has("Previously added edge removed from list."));
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.faces.empty());
+  expect_chain({branch});
+  expect_clean();
+}
+
+// Finish in the face step before any face: the pick is given up with the collector, so a later
+// click reaches nothing and the next collector gets its picks.
+TEST_F(ColShell, FinishBeforeAnyFaceLeavesNoPickArmed)
+{
+  tee();
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(armed()) << "waiting for a face";
+  finish();
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_TRUE(d.null_faces);
+  expect_clean();
+  click_at(0.5f, 0, 0.25f);
+  EXPECT_EQ(got.calls, 1);
+  got = Received{};
+  take();
+  run(&NclShellCrk);
+  click_at(0.5f, 0, 0.5f);
+  finish();
+  EXPECT_TRUE(has("Specify all the faces that lie on one side of the crack. "));
+  ASSERT_NE(uik_test_active_command(), nullptr);
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+  EXPECT_EQ(got.calls, 0);
+}
+
+// ---- Surface-loop cracks ----
+
+TEST_F(ColNcl, AnOpenLoopChainProposesOnePointAVertexAndTakesFilesOfItsLength)
+{
+  take(5, 0, true);
+  run(&NclSurfLoopCrk);
+  EXPECT_TRUE(has("First specify the edges that form the crack."));
+  std::vector<Edge *> edges = pick_slot(4);
+  finish();
+  EXPECT_TRUE(has("edge line to key-in the crack front coordinates."));
+  // Too few points for the five vertices: refused, the proposed front kept.
+  std::vector<GeoPoint> pts;
+  for (float x : {0.0f, 0.2f, 0.45f, 0.7f, 1.0f})
+    pts.push_back({x, kSlotY, 0.8f});
+  std::string path = temp_file("short", lines_of({pts[0], pts[1], pts[2]}));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  EXPECT_TRUE(has("Not enough front points in the file"));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
+  // One line too many: the file is not used and the proposed front is taken.
+  std::vector<GeoPoint> six = pts;
+  six.push_back({0.5f, kSlotY, 0.5f});
+  path = temp_file("long", lines_of(six));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1);
+  int state = 0;
+  CrkNclDsc want = checked_chain(edges, true, &state);
+  EXPECT_EQ(state, 1) << "an open chain";
+  expect_same_ends(d, want);
+  EXPECT_EQ(d.v_list, std::vector<Vertex *>(want.v_list, want.v_list + 5));
+  EXPECT_EQ(d.n_frntseg, 5);
+  ASSERT_EQ(d.front.size(), 5u);
+  // The mean edge is 0.25: the inner vertices' front points lie 0.025 below them.
+  for (int i = 1; i < 4; ++i)
+    expect_near(d.front[size_t(i)], GeoPoint{vertex_xyz(want.v_list[i]).x, kSlotY, 0.975f},
+                1e-5f, "a tenth of the mean edge below the vertex");
+  free_chain(&want);
+  expect_clean();
+
+  // A file written from the last vertex to the first is turned round.
+  got = Received{};
+  take(5, 0, true);
+  run(&NclSurfLoopCrk);
+  edges = pick_slot(4);
+  finish();
+  want = checked_chain(edges, true, &state);
+  std::vector<GeoPoint> along;
+  for (int i = 0; i < 5; ++i) {
+    GeoPoint v = vertex_xyz(want.v_list[i]);
+    along.push_back({v.x, v.y, 0.8f});
+  }
+  path = temp_file("back", lines_of(std::vector<GeoPoint>(along.rbegin(), along.rend())));
+  answer_file_box(path);
+  front_file();
+  unlink(path.c_str());
+  ASSERT_EQ(got.calls, 1);
+  for (int i = 0; i < 5; ++i)
+    expect_near(d.front[size_t(i)], along[size_t(i)], 1e-5f, "from the first vertex");
+  free_chain(&want);
+  expect_clean();
+}
+
+class ColLoop : public ColNcl {
+protected:
+  void SetUp() override
+  {
+    ColCrk::SetUp();
+    load("box.dat");
+    camera({0.5f, -0.8f, 3.2f}, {0.5f, 0.5f, 0.8f});
+  }
+  /// Collects the four edges around the top face; the loop as the check orders it.
+  void collect_top()
+  {
+    got = Received{};
+    take(5, 0, true);
+    run(&NclSurfLoopCrk);
+    std::vector<Edge *> edges;
+    for (GeoPoint m : {GeoPoint{0.5f, 0, 1}, GeoPoint{1, 0.5f, 1}, GeoPoint{0.5f, 1, 1},
+                       GeoPoint{0, 0.5f, 1}}) {
+      click_at(m);
+      edges.push_back(geo_edge_at(m.x, m.y, m.z));
+    }
+    finish();
+    int state = 0;
+    CrkNclDsc want = checked_chain(edges, true, &state);
+    EXPECT_EQ(state, 2) << "a closed loop";
+    for (int i = 0; i < 4; ++i)
+      verts.push_back(vertex_xyz(want.v_list[i]));
+    want_edges.assign(want.e_list, want.e_list + 4);
+    want_v.assign(want.v_list, want.v_list + 4);
+    free_chain(&want);
+  }
+  /// The outward normal at a top corner of the unit box.
+  static GeoPoint normal_at(const GeoPoint &v)
+  {
+    const float k = 1 / std::sqrt(3.0f);
+    return {(v.x > 0.5f ? 1 : -1) * k, (v.y > 0.5f ? 1 : -1) * k, k};
+  }
+  GeoPoint below(int i, float depth) const
+  {
+    const GeoPoint n = normal_at(verts[size_t(i)]);
+    const GeoPoint &v = verts[size_t(i)];
+    return {v.x - depth * n.x, v.y - depth * n.y, v.z - depth * n.z};
+  }
+  static GeoPoint mid(const GeoPoint &a, const GeoPoint &b)
+  {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  }
+  std::vector<GeoPoint> verts;
+  std::vector<Edge *> want_edges;
+  std::vector<Vertex *> want_v;
+};
+
+// The top face's boundary, a loop of four unit edges: the normal line runs a third of an edge
+// from vertex 0 along its corner normal, and the proposed front lies a tenth of an edge below
+// the corners; a keyed point on the normal line sets the depth of every point, and a keyed
+// point at a vertex replaces that vertex's point only.
+TEST_F(ColLoop, AClosedLoopMovesItsFrontByDepthAndPointByPoint)
+{
+  collect_top();
+  ASSERT_EQ(verts.size(), 4u);
+  // Accepted at once, the proposed front: four points, the fifth slot zero.
+  click_at(mid(below(1, 0.1f), below(2, 0.1f)));
+  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(d.e_list, want_edges);
+  ASSERT_EQ(d.v_list.size(), 5u);
+  EXPECT_EQ(std::vector<Vertex *>(d.v_list.begin(), d.v_list.begin() + 4), want_v);
+  EXPECT_EQ(d.v_list[4], nullptr);
+  EXPECT_EQ(d.n_frntseg, 5);
+  ASSERT_EQ(d.front.size(), 5u);
+  for (int i = 0; i < 4; ++i)
+    expect_near(d.front[size_t(i)], below(i, 0.1f), 1e-5f, "a tenth of an edge below");
+  expect_near(d.front[4], GeoPoint{0, 0, 0}, 0, "the unused slot");
+  EXPECT_EQ(d.mid.edge, nullptr);
+  expect_clean();
+
+  verts.clear();
+  collect_top();
+  // The normal line ends a third of an edge below vertex 0: a pick there finds it.
+  key_in();
+  EXPECT_TRUE(has("Then key in coordinates for the crack front at that location."));
+  GeoPoint preset{};
+  key_point(below(0, 0.2f), &preset);
+  click_at(below(0, 0.3f));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_NEAR(std::sqrt(dist2(preset, verts[0])), 0.3f, 0.02f) << "preset on the normal line";
+  EXPECT_TRUE(has("crack edge or a point on the proposed crack front to accept it."));
+  // Vertex 2 keyed: its point alone changes.
+  key_in();
+  GeoPoint at2{};
+  const GeoPoint moved{0.7f, 0.7f, 0.6f};
+  key_point(moved, &at2);
+  click_at(verts[2]);
+  EXPECT_EQ(got.calls, 0);
+  expect_near(at2, below(2, 0.2f), 1e-3f, "the dialog preset with front point 2");
+  click_at(mid(below(3, 0.2f), below(0, 0.2f)));
+  ASSERT_EQ(got.calls, 1);
+  for (int i = 0; i < 4; ++i)
+    expect_near(d.front[size_t(i)], i == 2 ? moved : below(i, 0.2f), 1e-5f, "depth 0.2");
+  expect_clean();
+}
+
+TEST_F(ColLoop, AClosedLoopFileIsAlignedWithTheLoopWhateverItsStartAndDirection)
+{
+  std::vector<GeoPoint> first;
+  for (int run_no = 0; run_no < 2; ++run_no) {
+    SCOPED_TRACE(run_no == 0 ? "from vertex 0 in loop order" : "reversed, from vertex 3");
+    verts.clear();
+    collect_top();
+    std::vector<GeoPoint> q;
+    for (int i = 0; i < 4; ++i)
+      q.push_back(below(i, 0.3f));
+    if (run_no == 1)
+      q = {q[3], q[2], q[1], q[0]};
+    const std::string path = temp_file("loop", lines_of(q));
+    answer_file_box(path);
+    front_file();
+    unlink(path.c_str());
+    ASSERT_EQ(got.calls, 1);
+    for (int i = 0; i < 4; ++i)
+      expect_near(d.front[size_t(i)], below(i, 0.3f), 1e-5f, "slot of vertex i");
+    expect_near(d.front[4], GeoPoint{0, 0, 0}, 0, "the unused slot");
     expect_clean();
   }
 }
