@@ -889,6 +889,22 @@ TEST_F(ColNcl, APennyChainNeedsFourEdgesAndProposesACircularFront)
   expect_clean();
 }
 
+// Rubout while the tip is awaited: the shown edge counts as collected and goes with the
+// collector.
+TEST_F(ColCrk, RuboutDuringTheTipPickReportsTheShownEdge)
+{
+  load("cracked_box.dat");
+  top_view();
+  run(&HitCrkEdgeVt);
+  click_at(0.75f, 0.25f, 0.5f);
+  ASSERT_TRUE(has("Hit a crack 'tip' vertex on the edge."));
+  Collector inst = static_cast<Collector>(uik_test_active_command()->collector[0]);
+  EXPECT_EQ(ColInterpDisarm(inst), 1) << "the edge was shown";
+  uik_test_active_command()->collector[0] = nullptr;
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
 // Crack front edges lie inside the solid: no side of them is outside, so no normal line. The
 // part-through chain is the front; the penny's adds a mouth edge before it.
 TEST_F(ColCrk, AChainWithoutAnOutsideIsRefused)
