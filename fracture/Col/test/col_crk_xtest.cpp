@@ -660,6 +660,8 @@ TEST_F(ColNcl, CornersArePickedInAnyOrderAndComeOutInChainOrder)
   std::vector<Edge *> edges = pick_slot(4);
   finish();
   EXPECT_EQ(last(), "Indicate the third crack surface corner point along the crack edge line ");
+  front_file();
+  EXPECT_EQ(last(), "Pick corner points first.") << "no file before the corners";
   heard.clear();
   click_empty();
   EXPECT_TRUE(has("A vertex was not found at this location.  Try again or Quit"));
