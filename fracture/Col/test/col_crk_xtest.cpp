@@ -891,6 +891,26 @@ TEST_F(ColNcl, APennyChainNeedsFourEdgesAndProposesACircularFront)
   expect_clean();
 }
 
+// A penny point too close to the tip line leaves no proposed front: a pick where the arc was
+// finds nothing.
+TEST_F(ColNcl, ARefusedPennyCircleLeavesNoFront)
+{
+  run(&NclPnySurfCrk);
+  pick_slot(4);
+  finish();
+  key_in();
+  key_point({0.5f, kSlotY, kTop - 0.04f});
+  click_at(0.5f, kSlotY, 0.5f);
+  EXPECT_TRUE(has("This point was too close to edge, Try again or Quit."));
+  heard.clear();
+  click_at(0.5f - 0.3536f, kSlotY, kTop - 0.3536f);
+  EXPECT_TRUE(has("crack front was hit, Try again or Quit."));
+  EXPECT_EQ(got.calls, 0);
+  EXPECT_TRUE(armed());
+  UikCmdQuit(uik_test_active_command());
+  expect_clean();
+}
+
 // Rubout while the tip is awaited: the shown edge counts as collected and goes with the
 // collector.
 TEST_F(ColCrk, RuboutDuringTheTipPickReportsTheShownEdge)
