@@ -8,10 +8,15 @@
 
 #include <cstdio>
 
+#include "Dgb/dgb_MP.h"
+#include "Dgb/dgb_csys.h"
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_bc.h"
 #include "Gas/gas_bc.h"
+#include "Gas/gas_cs.h"
+#include "Gas/gas_mp.h"
 #include "Gas/gas_mrp.h"
+#include "Gbl/gbl_collect.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
@@ -218,5 +223,65 @@ int gbl_mrpError(const char *failing_routine, const char *warning_msg);
 /// outside 0..3 or without a material. A null value pointer keeps that value.
 int gbl_sim_SetMP(int kind, const char *name, const float *temperature, const float *E,
                   const float *nu, const float *density);
+
+/// Base entry and its first num_temp temperature records (temps may be null for none) to the
+/// dialog record: name, kind and, for every kind's part, the reference row and the table
+/// rows, each naming the base's hardening table. Missing tables of the parts are made here
+/// (DGB_MP_MAX_TEMP rows); FreeDgbTempData frees them.
+void MapGasToDgbMP(const gasMatProps *ref, int num_temp, const gasMatProps *temps, dgbMP *dgb);
+/// The record's kind part back into the base entry (its record changed in place: name, kind,
+/// base, system of the orthotropic kinds, hardening table by name or the first) and into
+/// temps (room for DGB_MP_MAX_TEMP; entries without a record get a copy of the base's);
+/// answers the number of temperature records filled, 0 also for a kind outside 0..3.
+int MapDgbToGasMP(const dgbMP *dgb, gasMatProps *ref, gasMatProps *temps);
+void FreeDgbTempData(dgbMP *dgb);
+
+/// The material page: its hooks and the box of the active material, refilled by every command
+/// that changes the active material.
+void gbl_bldup_simMPpage(void);
+int gbl_trdwn_simMPpage(void);
+void BuildmboxMPList(void);
+/// The selector "cancel" and the base materials in key order: 1-based position, 0 cancelled.
+int MPList(void);
+void gbl_sim_MPAddEntry(void);
+void gbl_sim_MPAlterActive(void);
+void gbl_sim_MPSetActive(void);
+void gbl_sim_MPSetActiveMatchRegion(RegData *reg);
+void gbl_sim_MPShowRegion(RegData *reg);
+/// Attaching marks the model changed.
+void gbl_sim_MPAttachActiveRegion(RegData *reg);
+void gbl_sim_MPAttachFromList(int *position, RegData *reg);
+void gbl_sim_MPDeleteActive(void);
+void gbl_sim_MPShowAll(void);
+void OffHilightingMP(void *unused);
+
+// ---- Coordinate systems ----
+
+/// Entry to dialog record (the name in a buffer the next call overwrites) and back (the name
+/// cut to 31 characters; the entry's record changed in place).
+void MapGasToDgbCS(const gasCoordSys *gas, dgbCoordSys *dgb);
+void MapDgbToGasCS(const dgbCoordSys *dgb, gasCoordSys *gas);
+/// The system names in key order (freed as the lists above) and their chooser: the 1-based
+/// position, 0 when cancelled.
+void GetCoordSysList(char ***list, int *count);
+int CoordSysList(void);
+/// The chooser for the dialogs: the chosen system's key into *item (may be null) and returned,
+/// -1 when cancelled.
+int gbl_sim_CSSelectEntry(int *item);
+/// The first system becomes current; its key (-1 for an empty table).
+int gbl_sim_SetCurrCS(void);
+void gbl_sim_CSAddEntry(void);
+/// Accept writes the system back and marks the model changed.
+void gbl_sim_CSEditEntry(void);
+/// Refused, with a message naming it, while a boundary-condition layer or a material uses the
+/// system.
+void gbl_sim_CSDeleteEntry(void);
+void gbl_sim_CSDisplayEntry(void);
+/// The triad of a system: origin and the ends of its three axes. Rotations give unit axes of
+/// R = Rz(thxy) Rx(thyz) Ry(thzx); axes give x, y and x cross y as stored, or, when they make
+/// no frame, the global axes of length fallback.
+void gbl_sim_CSTriad(const csHandle *h, float fallback, GeoPoint pts[4]);
+/// Switches the triad display off (and its Finish button), when present.
+void OffCSDisplay(void *unused);
 
 #endif

@@ -6,7 +6,7 @@
 #include "Gas/gas_mp.h"
 #include "Gas/gas_spring.h"
 
-constinit GblSimTables gbl_sim_cur{-1, -1, -1, -1};
+constinit GblSimTables gbl_sim_cur{-1, -1, -1, -1, 0};
 
 int
 gbl_sim_SetCurrTablesMP(void)

@@ -5,12 +5,13 @@
 // the simulation tables are reset.
 
 /// The current entries: keys of the active material (always a base material), geometric
-/// property, spring and data table; -1 for none.
+/// property, spring, data table and coordinate system; -1 for none.
 struct GblSimTables {
   int cur_matnum;
   int cur_gpnum;
   int cur_spring_num;
   int cur_spdsheet_num;
+  int cur_cs_num;
 };
 extern GblSimTables gbl_sim_cur;
 

@@ -34,6 +34,8 @@ gbl_trdwn_simpage(void)
   OffEdgeBCs(nullptr);
   OffVertexBCs(nullptr);
   OffOneEmrp(nullptr);
+  OffHilightingMP(nullptr);
+  OffCSDisplay(nullptr);
   return 1;
 }
 

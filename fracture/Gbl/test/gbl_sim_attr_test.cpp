@@ -4,16 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "Gas/gas_cs.h"
+#include "Gas/gas_gp.h"
 #include "Gas/gas_init.h"
 #include "Gas/gas_mp.h"
+#include "Gas/gas_spring.h"
+#include "Host/host_dialogs.h"
+#include "Sas/sas_defs.h"
+#include "Gbl/gbl_chk.h"
+#include "Red/red_locate.h"
 #include "Gbl/gbl_sim_tables.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_sim_dialogs.h"
 #include "Host/host_display.h"
 #include "Red/test/red_cracked_box.h"
+#include "Uik/uik_global.h"
 #include "Utl/utl_mm.h"
 
 using gst::script;
@@ -74,6 +84,72 @@ clear_changed()
   gbl_vldrcurr(CLR_CHANGES_MADE, 0, 0);
 }
 
+Sas_arg
+arg(const void *p)
+{
+  return reinterpret_cast<Sas_arg>(p);
+}
+
+int
+region_material(Region *r)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, arg(r->a_ptr), 0, 0, 0)));
+}
+
+std::vector<Region *>
+geo_regions()
+{
+  std::vector<Region *> out;
+  Region *first = red_hier_model(GEO_MODEL)->mr_ptr;
+  for (Region *r = first; r; r = r->mr_next == first ? nullptr : r->mr_next)
+    out.push_back(r);
+  return out;
+}
+
+int
+face_gp(Face *f)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_face(GET_GPNUM, arg(f->a_ptr), 0, 0, 0)));
+}
+
+void
+set_face_gp(Face *f, int key)
+{
+  sas_geo_face(SET_GPNUM, arg(f->a_ptr), key, 0, 0);
+}
+
+int
+spdsheet(const char *name, int pairs)
+{
+  gasSpdSheet t{};
+  std::snprintf(t.name, sizeof t.name, "%s", name);
+  t.num_vals = pairs;
+  for (int i = 0; i < pairs; i++) {
+    t.stress[i] = 100.0f * float(i + 1);
+    t.strain[i] = 0.01f * float(i + 1);
+  }
+  int key = -1;
+  gas_AddSpdSheets(&t, &key);
+  return key;
+}
+
+std::vector<std::string>
+first_lines()
+{
+  std::vector<std::string> out;
+  for (const auto &m : script.messages)
+    out.push_back(m.empty() ? "" : m[0]);
+  return out;
+}
+
+// The messages of the message area, as the interpreter's hook receives them.
+std::vector<std::string> area;
+void
+record_area(MsgCode, const char *text)
+{
+  area.emplace_back(text ? text : "");
+}
+
 class GblSimAttr : public RedCrackedBox {
 protected:
   void SetUp() override
@@ -81,12 +157,20 @@ protected:
     RedCrackedBox::SetUp();
     gst::reset();
     host_display = HostDisplayRecord{};
+    host_selector_preset(nullptr);
+    area.clear();
+    saved_hook_ = uikglobal.gbl_message;
+    uikglobal.gbl_message = record_area;
   }
   void TearDown() override
   {
+    gbl_trdwn_simMPpage();
+    uikglobal.gbl_message = saved_hook_;
+    host_selector_preset(nullptr);
     gst::reset();
     RedCrackedBox::TearDown();
   }
+  void (*saved_hook_)(MsgCode, const char *) = nullptr;
 };
 
 // ---- Materials ----
@@ -132,6 +216,384 @@ TEST_F(GblSimAttr, BatchOverwriteSetsTheActiveMaterialAndDropsItsTemperatureReco
   ASSERT_TRUE(gas_GetMPs(0, &first));
   EXPECT_STREQ(first.name, "last");
   EXPECT_EQ(gbl_sim_cur.cur_matnum, 0);
+}
+
+TEST_F(GblSimAttr, EditingKeepsTemperatureRowsAndTheHardeningTable)
+{
+  cube();
+  const int curve = spdsheet("curve", 3);
+  const int alu = add_material("alu", 1, {100.0f, 200.0f});
+  gasMatProps base{};
+  ASSERT_TRUE(gas_GetMPs(alu, &base));
+  base.mp_handle->harden_num = curve;
+  base.mp_handle->sigma_eff = 40000.0f;
+  base.mp_handle->alpha22 = 7.0f; // no dialog shows it: it stays
+  {
+    gasMatProps *temps = nullptr;
+    int n = 0;
+    gas_GetMPs_Temp(base, &n, &temps);
+    ASSERT_EQ(n, 2);
+    temps[0].mp_handle->E11 = 9.0e6f;
+    temps[1].mp_handle->E11 = 8.0e6f;
+    utl_free(temps);
+  }
+  gbl_sim_cur.cur_matnum = alu;
+  clear_changed();
+  int seen_rows = -1;
+  script.edit_mp = [&](dgbMP *mp) {
+    EXPECT_EQ(mp->mat_type, 1);
+    EXPECT_EQ(mp->id, alu + 1);
+    seen_rows = mp->ep_iso.num_temp;
+    EXPECT_STREQ(mp->ep_iso.ref_mat.harden_name, "curve");
+    EXPECT_EQ(mp->ep_iso.ref_mat.sigma_eff, 40000.0f);
+    EXPECT_EQ(mp->ep_iso.temp_data[0].young_modulus, 9.0e6f);
+    EXPECT_EQ(mp->ep_iso.temp_data[1].ref_temp, 200.0f);
+    EXPECT_STREQ(mp->ep_iso.temp_data[1].harden_name, "curve");
+    return 1;
+  };
+  gbl_sim_MPAlterActive();
+  EXPECT_EQ(seen_rows, 2);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(temp_count(alu), 2);
+  ASSERT_TRUE(gas_GetMPs(alu, &base));
+  EXPECT_EQ(base.mp_handle->harden_num, curve);
+  EXPECT_EQ(base.mp_handle->alpha22, 7.0f);
+  gasMatProps *temps = nullptr;
+  int n = 0;
+  gas_GetMPs_Temp(base, &n, &temps);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(temps[0].mp_handle->E11, 9.0e6f);
+  EXPECT_EQ(temps[0].mp_handle->ref_temp, 100.0f);
+  EXPECT_EQ(temps[1].mp_handle->E11, 8.0e6f);
+  EXPECT_EQ(temps[1].mp_handle->ref_temp, 200.0f);
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(temps[i].mp_handle->harden_num, curve);
+    EXPECT_EQ(temps[i].mp_handle->ref_mat, 1);
+    EXPECT_EQ(temps[i].mp_handle->mat_type, 1);
+  }
+  utl_free(temps);
+  EXPECT_EQ(total_materials(), 4);
+
+  // An unknown hardening name falls back to the first data table; an orthotropic kind keeps
+  // its system.
+  script.edit_mp = [&](dgbMP *mp) {
+    mp->mat_type = 3;
+    mp->ep_ortho.cs_num = 4;
+    mp->ep_ortho.ref_mat.harden_name = const_cast<char *>("nothing");
+    mp->ep_ortho.num_temp = 0;
+    return 1;
+  };
+  gbl_sim_MPAlterActive();
+  ASSERT_TRUE(gas_GetMPs(alu, &base));
+  EXPECT_EQ(base.mp_handle->mat_type, 3);
+  EXPECT_EQ(base.mp_handle->cs_num, 4);
+  EXPECT_EQ(base.mp_handle->harden_num, gas_ValidSpdSheetNum());
+  EXPECT_EQ(temp_count(alu), 0);
+}
+
+TEST_F(GblSimAttr, AddingProposesByCountRefusesKnownNamesAndCancelKeepsTheActiveMaterial)
+{
+  cube();
+  gbl_bldup_simMPpage();
+  ASSERT_EQ(script.box_titles, std::vector<std::string>({"Active Material Properties Entry:"}));
+  EXPECT_EQ(script.box_lines.back(), std::vector<std::string>({"steel"}));
+  std::string proposed;
+  script.add_mp = [&](dgbMP *mp) {
+    proposed = mp->name;
+    return 0;
+  };
+  gbl_sim_MPAddEntry();
+  EXPECT_EQ(proposed, "mat_2");
+  EXPECT_EQ(gbl_sim_cur.cur_matnum, 0);
+  EXPECT_EQ(script.box_lines.back(), std::vector<std::string>({"steel"}));
+  EXPECT_EQ(total_materials(), 1);
+
+  script.add_mp = [&](dgbMP *mp) {
+    mp->name = const_cast<char *>("steel");
+    return 1;
+  };
+  gbl_sim_MPAddEntry();
+  EXPECT_EQ(first_lines(), std::vector<std::string>({"<steel> exists; material property not created "}));
+  EXPECT_EQ(total_materials(), 1);
+
+  // A new orthotropic material with one temperature row becomes active.
+  script.add_mp = [&](dgbMP *mp) {
+    mp->name = const_cast<char *>("carbon");
+    mp->mat_type = 2;
+    return 1;
+  };
+  script.edit_mp = [&](dgbMP *mp) {
+    EXPECT_EQ(mp->mat_type, 2);
+    EXPECT_STREQ(mp->name, "carbon");
+    mp->le_ortho.ref_mat.E22 = 1.5e6f;
+    mp->le_ortho.cs_num = 0;
+    mp->le_ortho.num_temp = 1;
+    mp->le_ortho.temp_data[0] = mp->le_ortho.ref_mat;
+    mp->le_ortho.temp_data[0].ref_temp = 300.0f;
+    return 1;
+  };
+  gbl_sim_MPAddEntry();
+  const int carbon = gbl_sim_cur.cur_matnum;
+  ASSERT_GT(carbon, 0);
+  EXPECT_EQ(script.box_lines.back(), std::vector<std::string>({"carbon"}));
+  EXPECT_EQ(temp_count(carbon), 1);
+  gasMatProps e{};
+  ASSERT_TRUE(gas_GetMPs(carbon, &e));
+  EXPECT_EQ(e.mp_handle->E22, 1.5e6f);
+  EXPECT_EQ(e.mp_handle->mat_type, 2);
+
+  // The add dialog's Cancel after the chooser adds nothing and keeps the active material.
+  script.add_mp = [&](dgbMP *mp) {
+    mp->name = const_cast<char *>("glass");
+    return 1;
+  };
+  script.edit_mp = nullptr;
+  gbl_sim_MPAddEntry();
+  EXPECT_EQ(gbl_sim_cur.cur_matnum, carbon);
+  EXPECT_FALSE(gas_ReferenceMPName("glass"));
+}
+
+TEST_F(GblSimAttr, DeletingAMaterialRepointsRegionsAndLayersAndAttachingMarksTheChange)
+{
+  cracked();
+  const int alu = add_material("alu", 0, {});
+  const int ti = add_material("ti", 0, {});
+  const std::vector<Region *> regions = geo_regions();
+  ASSERT_GE(regions.size(), 3u); // the outer region and the box's regions
+
+  // Attach alu to both halves: once as the active material, once from the list.
+  gbl_sim_cur.cur_matnum = alu;
+  for (Region *r : {regions[1], regions[2]}) {
+    clear_changed();
+    RegData reg{r, GEO};
+    if (r == regions[1]) {
+      gbl_sim_MPAttachActiveRegion(&reg);
+    } else {
+      int pos = 2;
+      gbl_sim_MPAttachFromList(&pos, &reg);
+    }
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(region_material(r), alu);
+  }
+  int gp = -1;
+  gas_NewGPs("shell", 2, &gp);
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(gp, 0, &lp));
+  lp.mp_num = alu;
+  ASSERT_TRUE(gas_SetGPs(gp, 0, &lp));
+  set_face_gp(sq_, gp);
+
+  // The selector offers "cancel" first, then the materials in key order.
+  host_selector_preset("alu");
+  gbl_sim_MPDeleteActive();
+  EXPECT_NE(std::string(host_selector_last()).find("cancel\nsteel\nalu\nti\n"), std::string::npos);
+  EXPECT_FALSE(gas_ReferenceMPName("alu"));
+  for (Region *r : {regions[1], regions[2]})
+    EXPECT_EQ(region_material(r), 0); // the active material is now the first one
+  ASSERT_TRUE(gas_GetGPs(gp, 0, &lp));
+  EXPECT_EQ(lp.mp_num, 0);
+  EXPECT_EQ(gbl_sim_cur.cur_matnum, 0);
+  (void)ti;
+
+  host_selector_preset("ti");
+  gbl_sim_MPDeleteActive();
+  host_selector_preset("steel");
+  gbl_sim_MPDeleteActive();
+  EXPECT_EQ(area, std::vector<std::string>(
+                      {"Cannot delete the last remaining active material property entry."}));
+  EXPECT_TRUE(gas_ReferenceMPName("steel"));
+}
+
+TEST_F(GblSimAttr, ShowingRegionsOfAMaterialLeavesOutTheOuterRegion)
+{
+  cracked();
+  const std::vector<Region *> regions = geo_regions();
+  ASSERT_GE(regions.size(), 3u);
+  // Every region, the outer one too, names steel.
+  for (Region *r : regions)
+    sas_geo_region(SET_MATNUM, arg(r->a_ptr), 0, 0, 0);
+  host_selector_preset("steel");
+  gbl_sim_MPShowAll();
+  EXPECT_EQ(host_display.hilite_regions, int(regions.size()) - 1);
+  EXPECT_NE(host_display.last_region, regions[0]);
+  EXPECT_EQ(host_display.live_finish, 1);
+  EXPECT_EQ(host_display.visible, 1);
+  // The page's tear-down takes the highlight away.
+  gbl_trdwn_simMPpage();
+  EXPECT_EQ(host_display.live_finish, 0);
+  EXPECT_EQ(host_display.live_segments, 0);
+}
+
+// ---- Coordinate systems ----
+
+int
+add_cs(const char *name, std::initializer_list<float> rot = {0, 0, 0}, int vec_rot = 0)
+{
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  std::snprintf(cs.name, sizeof cs.name, "%s", name);
+  int i = 0;
+  for (float r : rot)
+    cs.cs_handle->rot[i++] = r;
+  cs.cs_handle->vec_rot = vec_rot;
+  int key = -1;
+  gas_AddCS(&cs, &key);
+  return key;
+}
+
+TEST_F(GblSimAttr, ASystemIsAddedOnceUnderItsNameAndEditedByListPosition)
+{
+  cube();
+  script.cs_dialog = [](dgbCoordSys *cs) {
+    EXPECT_STREQ(cs->name, "local coord sys");
+    EXPECT_EQ(cs->vec_rot, 0);
+    return 1;
+  };
+  gbl_sim_CSAddEntry();
+  gbl_sim_CSAddEntry();
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"<local coord sys> exists; coordinate system not created "}));
+  int n = 0;
+  EXPECT_EQ(gas_GetNumCS(&n), 2);
+  EXPECT_EQ(gbl_sim_cur.cur_cs_num, 1);
+
+  add_cs("third");
+  script.scroll = {1}; // the second position: "local coord sys"
+  gbl_sim_CSDeleteEntry();
+  EXPECT_EQ(script.scrolls.back(),
+            std::vector<std::string>({"default coord sys", "local coord sys", "third"}));
+  script.scroll = {1};
+  std::string edited;
+  script.cs_dialog = [&](dgbCoordSys *cs) {
+    edited = cs->name;
+    cs->origin[2] = 5.0f;
+    return 1;
+  };
+  clear_changed();
+  gbl_sim_CSEditEntry();
+  EXPECT_EQ(script.scrolls.back(), std::vector<std::string>({"default coord sys", "third"}));
+  EXPECT_EQ(edited, "third");
+  EXPECT_TRUE(changed());
+  gasCoordSys third{};
+  ASSERT_TRUE(gas_GetCS(2, &third));
+  EXPECT_EQ(third.cs_handle->origin[2], 5.0f);
+}
+
+TEST_F(GblSimAttr, TheChooserAnswersKeysAndASystemInUseIsNotDeleted)
+{
+  cube();
+  const int one = add_cs("one"), two = add_cs("two");
+  ASSERT_EQ(two, 2);
+  // Positions 1 and 3 are keys 0 and 2: the dialogs store the key.
+  struct {
+    int pick;
+    int key;
+  } const cases[] = {{0, 0}, {2, two}, {-1, -1}};
+  for (const auto &c : cases) {
+    script.scroll = {c.pick};
+    int item = 99;
+    EXPECT_EQ(gbl_sim_CSSelectEntry(&item), c.key) << c.pick;
+    EXPECT_EQ(item, c.key) << c.pick;
+  }
+
+  const int ortho = add_material("carbon", 2, {});
+  gasMatProps m{};
+  ASSERT_TRUE(gas_GetMPs(ortho, &m));
+  m.mp_handle->cs_num = one;
+  script.scroll = {1};
+  gbl_sim_CSDeleteEntry();
+  ASSERT_EQ(script.messages.size(), 1u);
+  EXPECT_EQ(script.messages[0],
+            std::vector<std::string>({"Coordinate system used in <carbon>", "cannot delete selected entry"}));
+  int n = 0;
+  EXPECT_EQ(gas_GetNumCS(&n), 3);
+
+  // A face condition's layer 2 names the system with key 2.
+  int bc = -1;
+  gas_NewFaceBCs("pressure", 2, &bc);
+  gasFaceBCs layer{};
+  ASSERT_TRUE(gas_GetFaceBCs(bc, 1, &layer));
+  layer.local = 2;
+  layer.cs_num = two;
+  ASSERT_TRUE(gas_SetFaceBCs(bc, 1, &layer));
+  script.scroll = {2};
+  gbl_sim_CSDeleteEntry();
+  EXPECT_EQ(script.messages.back()[0], "Coordinate system used in <pressure>");
+  EXPECT_EQ(gas_GetNumCS(&n), 3);
+}
+
+TEST_F(GblSimAttr, TriadsFollowTheRotationMatrixOrTheStoredAxes)
+{
+  cube();
+  constexpr float kTol = 1e-6f;
+  struct {
+    float rot[3];
+    GeoPoint x, y, z;
+  } const cases[] = {
+      {{90, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},  // about z: x along global y
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // about x
+      {{0, 0, 90}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},  // about y
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+  };
+  for (const auto &c : cases) {
+    csHandle h{};
+    h.vec_rot = 1;
+    h.origin[0] = 2.0f;
+    for (int i = 0; i < 3; i++)
+      h.rot[i] = c.rot[i];
+    GeoPoint p[4];
+    gbl_sim_CSTriad(&h, 0.1f, p);
+    const GeoPoint want[3] = {c.x, c.y, c.z};
+    for (int j = 0; j < 3; j++) {
+      EXPECT_NEAR(p[j + 1].x - p[0].x, want[j].x, kTol) << c.rot[0] << c.rot[1] << c.rot[2] << j;
+      EXPECT_NEAR(p[j + 1].y - p[0].y, want[j].y, kTol) << j;
+      EXPECT_NEAR(p[j + 1].z - p[0].z, want[j].z, kTol) << j;
+    }
+    EXPECT_EQ(p[0].x, 2.0f);
+  }
+  // Any angles: the axes stay an orthonormal right-handed frame.
+  csHandle h{};
+  h.vec_rot = 1;
+  h.rot[0] = 17.0f, h.rot[1] = -41.0f, h.rot[2] = 123.0f;
+  GeoPoint p[4];
+  gbl_sim_CSTriad(&h, 0.1f, p);
+  GeoPoint x = p[1], y = p[2], z = p[3], xy{};
+  EXPECT_NEAR(GeoDotProd(&x, &y), 0.0f, kTol);
+  EXPECT_NEAR(GeoDotProd(&y, &z), 0.0f, kTol);
+  GeoCrossProd(&x, &y, &xy);
+  EXPECT_NEAR(GeoDotProd(&xy, &z), 1.0f, 1e-5f);
+
+  // The default system has no axes: the global ones, a tenth of the half size long.
+  float center[3], half = 0;
+  red_chk_modelbndbox(center, &half); // the box a geometry file's reader stores
+  gbl_chk_modelsize(center, &half);
+  EXPECT_NEAR(half, 0.5f, 1e-6f); // the unit cube
+  script.scroll = {0};
+  gbl_sim_CSDisplayEntry();
+  EXPECT_EQ(host_display.triads, 1);
+  const GeoPoint *t = host_display.last_triad;
+  EXPECT_EQ(t[0].x, 0.0f);
+  EXPECT_NEAR(t[1].x, 0.05f, kTol);
+  EXPECT_NEAR(t[2].y, 0.05f, kTol);
+  EXPECT_NEAR(t[3].z, 0.05f, kTol);
+  EXPECT_EQ(host_display.live_finish, 1);
+  // Stored axes are drawn as they are, with x cross y.
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  std::snprintf(cs.name, sizeof cs.name, "axes");
+  const float local[6] = {0, 2, 0, 0, 0, 3};
+  for (int i = 0; i < 6; i++)
+    cs.cs_handle->local[i] = local[i];
+  int key = -1;
+  gas_AddCS(&cs, &key);
+  script.scroll = {1};
+  gbl_sim_CSDisplayEntry();
+  EXPECT_EQ(host_display.live_finish, 1); // the first display gave way
+  EXPECT_EQ(t[1].y, 2.0f);
+  EXPECT_EQ(t[2].z, 3.0f);
+  EXPECT_EQ(t[3].x, 6.0f);
+  gbl_trdwn_simpage();
+  EXPECT_EQ(host_display.live_finish, 0);
 }
 
 } // namespace

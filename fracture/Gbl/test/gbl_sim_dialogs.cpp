@@ -1,4 +1,7 @@
 // Scripted dialogs, lists and messages for the tests of the simulation pages.
+// The X headers of the list windows first, with their region type renamed.
+#include "Gsw/gsw_tdg.h"
+
 #include "Gbl/test/gbl_sim_dialogs.h"
 
 #include <cstring>
@@ -6,6 +9,7 @@
 #include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_value.h"
 #include "Host/host_pending.h"
+#include "Ugn/ugn_choosers.h"
 
 namespace gst {
 
@@ -182,4 +186,49 @@ int
 DgbBlockingMRP(dgbMRP *mrp)
 {
   return script.mrp_dialog ? script.mrp_dialog(mrp) : 0;
+}
+
+int
+DgbBlockingAddMP(dgbMP *mp)
+{
+  return script.add_mp ? script.add_mp(mp) : 0;
+}
+
+int
+DgbBlockingEditMP(dgbMP *mp)
+{
+  return script.edit_mp ? script.edit_mp(mp) : 0;
+}
+
+// A list window's handle is its index in the script's record, plus one.
+Widget
+SetupList(int, int, char *title, char **items, void **handle)
+{
+  script.box_titles.emplace_back(title ? title : "");
+  script.box_lines.push_back(strings(items));
+  script.live_boxes++;
+  *handle = reinterpret_cast<void *>(script.box_titles.size());
+  return nullptr;
+}
+
+void
+ModifyList(char **items, void **handle)
+{
+  const size_t i = reinterpret_cast<size_t>(*handle);
+  if (i >= 1 && i <= script.box_lines.size())
+    script.box_lines[i - 1] = strings(items);
+}
+
+void
+CancelList(void **handle)
+{
+  if (*handle)
+    script.live_boxes--;
+  *handle = nullptr;
+}
+
+int
+DgbBlockingCoordSys(dgbCoordSys *cs)
+{
+  return script.cs_dialog ? script.cs_dialog(cs) : 0;
 }

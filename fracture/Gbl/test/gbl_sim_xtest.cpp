@@ -27,14 +27,6 @@
 
 using namespace dgbt;
 
-// The coordinate-system chooser of the attribute pages, which these tests never open.
-int
-gbl_sim_CSSelectEntry(int *item)
-{
-  *item = -1;
-  return -1;
-}
-
 // The input-file box, which these tests never open (the output box comes with the test host).
 char *
 BlockingFileBox(const char *)
