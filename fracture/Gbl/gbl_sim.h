@@ -14,6 +14,7 @@
 #include "Dgb/dgb_bc.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_cs.h"
+#include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_mrp.h"
 #include "Gbl/gbl_collect.h"
@@ -254,6 +255,54 @@ void gbl_sim_MPAttachFromList(int *position, RegData *reg);
 void gbl_sim_MPDeleteActive(void);
 void gbl_sim_MPShowAll(void);
 void OffHilightingMP(void *unused);
+
+// ---- Geometric properties (the group-property table) ----
+
+/// The working record of the property edits: the name (the table's), the layer count, the
+/// layer shown (0-based) and its values.
+struct GPinfo {
+  char *name;
+  int num_layers;
+  int cur_layer;
+  gasLP layer_prop;
+};
+extern GPinfo gas_gp;
+
+/// Working record to dialog record (layer_num = cur_layer + 1; the material and spring names
+/// in records of their own, valid until the next call) and back (layer_num outside 1..
+/// num_layers gives the first layer; names that fit no entry give the first material or
+/// spring).
+void MapGasToDgbGP(const GPinfo *gas, dgbGP *dgb);
+void MapDgbToGasGP(const dgbGP *dgb, GPinfo *gas);
+/// The page hooks and the box of the active property, refilled by every command that changes
+/// it.
+void gbl_bldup_simGPpage(void);
+int gbl_trdwn_simGPpage(void);
+void BuildmboxGPList(void);
+/// The selector "cancel" and the properties in key order: the 1-based position, 0 cancelled.
+int GPList(void);
+/// The layer update of the property dialog: the shown layer stored, then layer (0-based)
+/// loaded into the record.
+void gbl_sim_GPAlter_help(dgbGP *dgb, int layer);
+void gbl_sim_GPAlterActive(void);
+void gbl_sim_GPAddEntry(void);
+void gbl_sim_GPSetActive(void);
+void gbl_sim_GPSetActiveMatchFace(Map_pnt *point);
+void gbl_sim_GPShowFace(Map_pnt *point);
+/// Attaching marks the model changed.
+void gbl_sim_GPAttachActiveFace(gblFaceCollection *faces);
+void gbl_sim_GPAttachFromList(int *position, gblFaceCollection *faces);
+void gbl_sim_GPDeleteActive(void);
+void gbl_sim_GPShowAll(void);
+void OffHilightingGP(void *unused);
+/// The rivet rows of the face run along parallel and across perpendicular (crack edges may
+/// stand for their mates); the orientation is added and named by the face, marking the model
+/// changed. Edges off the face or without a common vertex are refused with a message.
+void gbl_sim_GPOrientRivet(Map_pnt *point, EdgPnt *parallel, EdgPnt *perpendicular);
+/// The rivets of the chosen layer on every face with a pattern and an orientation, or the
+/// message that there are none.
+void gbl_sim_GPShowAllRivetLoc(void);
+void OffAllRivetLoc(void *unused);
 
 // ---- Coordinate systems ----
 

@@ -35,6 +35,7 @@ gbl_trdwn_simpage(void)
   OffVertexBCs(nullptr);
   OffOneEmrp(nullptr);
   OffHilightingMP(nullptr);
+  OffHilightingGP(nullptr);
   OffCSDisplay(nullptr);
   return 1;
 }

@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Gas/gas_cs.h"
 #include "Gas/gas_gp.h"
 #include "Gas/gas_init.h"
 #include "Gas/gas_mp.h"
+#include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
 #include "Host/host_dialogs.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Gbl/gbl_chk.h"
+#include "Red/red_adj.h"
 #include "Red/red_locate.h"
 #include "Gbl/gbl_sim_tables.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -422,6 +426,316 @@ TEST_F(GblSimAttr, ShowingRegionsOfAMaterialLeavesOutTheOuterRegion)
   gbl_trdwn_simMPpage();
   EXPECT_EQ(host_display.live_finish, 0);
   EXPECT_EQ(host_display.live_segments, 0);
+}
+
+// ---- Geometric properties ----
+
+gblFaceCollection
+collection(std::vector<FaceData> &data, const std::vector<Face *> &faces)
+{
+  data.clear();
+  for (Face *f : faces)
+    data.push_back(FaceData{f, GEO});
+  return gblFaceCollection{static_cast<int>(data.size()), data.data()};
+}
+
+TEST_F(GblSimAttr, PagingThroughANewPropertyKeepsEveryLayerEdited)
+{
+  cube();
+  gbl_bldup_simGPpage();
+  script.news.push_back({true, "wing", 3});
+  std::vector<int> shown;
+  script.gp_edit = [&](dgbGP *gp, int layer, int layers, DgbGPUpdate update) {
+    EXPECT_EQ(layer, 0);
+    EXPECT_EQ(layers, 3);
+    EXPECT_STREQ(gp->name, "wing");
+    EXPECT_STREQ(gp->mp_name, "steel");
+    EXPECT_STREQ(gp->low_rp_name, "spring_1");
+    shown.push_back(gp->layer_num);
+    update(gp, 1);
+    shown.push_back(gp->layer_num);
+    gp->thick = 0.25f;
+    update(gp, 0);
+    shown.push_back(gp->layer_num);
+    gp->lay_offset = 0.01f;
+    return 1;
+  };
+  clear_changed();
+  gbl_sim_GPAddEntry();
+  EXPECT_EQ(script.proposals, std::vector<std::string>({"geom_set_2"}));
+  EXPECT_EQ(shown, std::vector<int>({1, 2, 1}));
+  const int wing = gbl_sim_cur.cur_gpnum;
+  ASSERT_EQ(gas_GetGPNumLayers(wing), 3);
+  EXPECT_TRUE(changed());
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(wing, 1, &lp));
+  EXPECT_EQ(lp.thickness, 0.25f);
+  ASSERT_TRUE(gas_GetGPs(wing, 0, &lp));
+  EXPECT_EQ(lp.thickness, 0.036f);
+  EXPECT_EQ(lp.offset, 0.01f);
+  EXPECT_EQ(script.box_lines.back(), std::vector<std::string>({"wing"}));
+
+  // A name in use is refused.
+  script.news.push_back({true, "wing", 1});
+  gbl_sim_GPAddEntry();
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"<wing> exists; geometric property not created "}));
+  gbl_trdwn_simGPpage();
+  EXPECT_EQ(script.live_boxes, 0);
+}
+
+TEST_F(GblSimAttr, LayerNamesThatFitNothingGiveTheFirstMaterialAndSpring)
+{
+  cube();
+  const int alu = add_material("alu", 0, {});
+  gasSpring rivet{};
+  std::snprintf(rivet.name, sizeof rivet.name, "rivet");
+  int rivet_key = -1;
+  gas_AddSprings(&rivet, &rivet_key);
+  struct {
+    const char *mp, *rp;
+    int mp_key, rp_key;
+  } const cases[] = {
+      {"alu", "rivet", alu, rivet_key},
+      {"nothing", "nothing", 0, 0},
+      {nullptr, nullptr, 0, 0},
+  };
+  for (const auto &c : cases) {
+    GPinfo info{};
+    info.num_layers = 2;
+    dgbGP d{};
+    d.layer_num = 2;
+    d.mp_name = const_cast<char *>(c.mp);
+    d.low_rp_name = const_cast<char *>(c.rp);
+    d.low_adh_name = const_cast<char *>(c.rp);
+    MapDgbToGasGP(&d, &info);
+    EXPECT_EQ(info.cur_layer, 1);
+    EXPECT_EQ(info.layer_prop.mp_num, c.mp_key) << (c.mp ? c.mp : "null");
+    EXPECT_EQ(info.layer_prop.low_rp_num, c.rp_key);
+    EXPECT_EQ(info.layer_prop.low_adh_num, c.rp_key);
+  }
+}
+
+TEST_F(GblSimAttr, DeletingAPropertyGivesItsFacesTheFirstAndAttachingMarksTheChange)
+{
+  cube();
+  int flap = -1;
+  gas_NewGPs("flap", 1, &flap);
+  std::vector<FaceData> data;
+  gblFaceCollection three = collection(data, {faces_[0], faces_[1], faces_[2]});
+  clear_changed();
+  int pos = 2;
+  gbl_sim_GPAttachFromList(&pos, &three);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(gbl_sim_cur.cur_gpnum, flap);
+  for (Face *f : {faces_[0], faces_[1], faces_[2]})
+    EXPECT_EQ(face_gp(f), flap);
+  EXPECT_EQ(face_gp(faces_[3]), 0);
+
+  // Deleting the first property gives its faces "flap", now first in the list.
+  host_selector_preset("geom_set_1");
+  gbl_sim_GPDeleteActive();
+  EXPECT_EQ(host_selector_last(), std::string("cancel\ngeom_set_1\nflap\n"));
+  for (Face *f : faces_)
+    EXPECT_EQ(face_gp(f), flap);
+  EXPECT_EQ(gbl_sim_cur.cur_gpnum, flap);
+  gbl_sim_GPDeleteActive();
+  EXPECT_EQ(area, std::vector<std::string>(
+                      {"Cannot delete the last remaining active geometric property entry."}));
+
+  // The faces of a property are highlighted until the page goes.
+  host_selector_preset("flap");
+  gbl_sim_GPShowAll();
+  EXPECT_EQ(host_display.hilite_faces, int(faces_.size()));
+  EXPECT_EQ(host_display.live_finish, 1);
+  gbl_trdwn_simGPpage();
+  EXPECT_EQ(host_display.live_finish, 0);
+}
+
+// The two edges of a face that meet at v, the first not through w.
+std::pair<Edge *, Edge *>
+edges_at(Face *f, Vertex *v)
+{
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge *> es(static_cast<size_t>(n));
+  red_g_eflist(f, es.data(), n);
+  std::vector<Edge *> at;
+  for (Edge *e : es) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    if (a == v || b == v)
+      at.push_back(e);
+  }
+  return at.size() == 2 ? std::make_pair(at[0], at[1]) : std::make_pair<Edge *, Edge *>(nullptr, nullptr);
+}
+
+// The geometry-level face whose edges include e.
+Face *
+face_with(Edge *e)
+{
+  for (Face *f : faces_of(GEO)) {
+    int n = 0;
+    red_g_nef(f, &n);
+    std::vector<Edge *> es(static_cast<size_t>(n));
+    red_g_eflist(f, es.data(), n);
+    if (std::find(es.begin(), es.end(), e) != es.end())
+      return f;
+  }
+  return nullptr;
+}
+
+Vertex *
+common(Edge *e, Edge *g)
+{
+  Vertex *a0 = nullptr, *a1 = nullptr, *b0 = nullptr, *b1 = nullptr;
+  red_g_ve(e, &a0, &a1);
+  red_g_ve(g, &b0, &b1);
+  return a0 == b0 || a0 == b1 ? a0 : a1 == b0 || a1 == b1 ? a1 : nullptr;
+}
+
+Vertex *
+far_end(Edge *e, Vertex *v)
+{
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  return a == v ? b : a;
+}
+
+int
+rivet_ort_of(Face *f)
+{
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_RIVET_ORTNUM, arg(f->a_ptr), 0, 0, 0)));
+}
+
+TEST_F(GblSimAttr, RivetRowsAreOrientedByTwoTouchingEdgesOfTheFaceOrTheirMates)
+{
+  cracked();
+  // Two crack edges meeting on the main side, each with its mate on the other side.
+  Edge *e1 = crack_edge(0.5f, 0.2f, 0.5f, 0.5f);
+  Edge *e2 = crack_edge(0.5f, 0.5f, 0.5f, 0.8f);
+  ASSERT_NE(e1, nullptr);
+  ASSERT_NE(e2, nullptr);
+  red_setmodel(GEO_MODEL);
+  Edge *m1 = sas_GetMateEdge(e1), *m2 = sas_GetMateEdge(e2);
+  ASSERT_NE(m1, nullptr);
+  ASSERT_NE(m2, nullptr);
+  Face *other = face_with(m1);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(face_with(m2), other);
+  ASSERT_EQ(common(e1, m2), nullptr);
+
+  // The parallel edge picked on the main side stands for its mate on the other side's face.
+  Map_pnt on_other{};
+  on_other.face = other;
+  EdgPnt par{e1, GEO, 0, 0, 0, 0.5f}, perp{m2, GEO, 0, 0, 0, 0.5f};
+  clear_changed();
+  gbl_sim_GPOrientRivet(&on_other, &par, &perp);
+  EXPECT_TRUE(script.messages.empty());
+  EXPECT_TRUE(changed());
+  gasRivet_ort ort{};
+  ASSERT_TRUE(gas_GetRivet_orts(rivet_ort_of(other), &ort));
+  EXPECT_EQ(ort.rivet_ort, 1);
+  EXPECT_STREQ(ort.name, "");
+  Vertex *b = common(m1, m2);
+  ASSERT_NE(b, nullptr);
+  const GeoPoint want[3] = {xyz(far_end(m1, b)), xyz(b), xyz(far_end(m2, b))};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(ort.rivet_ref[3 * i], want[i].x) << i;
+    EXPECT_EQ(ort.rivet_ref[3 * i + 1], want[i].y) << i;
+    EXPECT_EQ(ort.rivet_ref[3 * i + 2], want[i].z) << i;
+  }
+  EXPECT_NEAR(ort.rivet_ref[1], 0.5f, 1e-6f); // the far end of the first edge, (1, 0.5, 0.2)
+  EXPECT_NEAR(ort.rivet_ref[2], 0.2f, 1e-6f);
+}
+
+TEST_F(GblSimAttr, RivetOrientationRefusesEdgesOffTheFaceOrNotTouching)
+{
+  cube();
+  red_setmodel(GEO_MODEL);
+  Face *f = faces_[0];
+  int n = 0;
+  red_g_nef(f, &n);
+  ASSERT_EQ(n, 4);
+  std::vector<Edge *> es(4);
+  red_g_eflist(f, es.data(), 4);
+  Edge *opposite = nullptr, *next = nullptr;
+  for (Edge *e : es)
+    if (e != es[0])
+      (common(es[0], e) ? next : opposite) = e;
+  ASSERT_NE(opposite, nullptr);
+  Edge *elsewhere = nullptr;
+  for (Edge *e : edges_of(model(GEO)))
+    if (!elsewhere && face_with(e) && std::find(es.begin(), es.end(), e) == es.end())
+      elsewhere = e;
+  ASSERT_NE(elsewhere, nullptr);
+  struct {
+    Edge *par, *perp;
+    const char *text;
+  } const refused[] = {
+      {es[0], opposite, "No shared vertex found for selected edges!"},
+      {es[0], elsewhere, "Selected edges are not on the face!"},
+      {elsewhere, next, "Selected edges are not on the face!"},
+  };
+  Map_pnt on{};
+  on.face = f;
+  for (const auto &r : refused) {
+    script.messages.clear();
+    EdgPnt p{r.par, GEO, 0, 0, 0, 0.5f}, q{r.perp, GEO, 0, 0, 0, 0.5f};
+    gbl_sim_GPOrientRivet(&on, &p, &q);
+    EXPECT_EQ(first_lines(), std::vector<std::string>({r.text}));
+    EXPECT_EQ(rivet_ort_of(f), -1);
+  }
+}
+
+TEST_F(GblSimAttr, RivetLocationsAreDrawnOnlyWherePatternAndOrientationExist)
+{
+  cube();
+  int lap = -1;
+  gas_NewGPs("lap", 2, &lap);
+  set_face_gp(faces_[0], lap);
+  // Layer 2 joined by three rows of four rivets, but no orientation yet.
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
+  lp.conn_low_layer = 1;
+  lp.num_rivet_rows = 3;
+  lp.rivets_each_row = 4;
+  lp.space_row = lp.space_column = 0.1f;
+  ASSERT_TRUE(gas_SetGPs(lap, 1, &lp));
+  host_selector_preset("layer 2");
+  gbl_sim_GPShowAllRivetLoc();
+  EXPECT_EQ(host_selector_last(), std::string("cancel\nlayer 1\nlayer 2\n"));
+  EXPECT_EQ(first_lines(), std::vector<std::string>({"No rivet pattern or orientation is defined!"}));
+  EXPECT_EQ(host_display.hilite_pts, 0);
+  EXPECT_EQ(host_display.live_segments, 0);
+
+  red_setmodel(GEO_MODEL);
+  Vertex *corner = nullptr, *b = nullptr;
+  {
+    int n = 0;
+    red_g_nef(faces_[0], &n);
+    std::vector<Edge *> es(static_cast<size_t>(n));
+    red_g_eflist(faces_[0], es.data(), n);
+    red_g_ve(es[0], &corner, &b);
+  }
+  auto [along, across] = edges_at(faces_[0], corner);
+  Map_pnt on{};
+  on.face = faces_[0];
+  EdgPnt par{along, GEO, 0, 0, 0, 0.5f}, perp{across, GEO, 0, 0, 0, 0.5f};
+  gbl_sim_GPOrientRivet(&on, &par, &perp);
+  script.messages.clear();
+  gbl_sim_GPShowAllRivetLoc();
+  EXPECT_TRUE(script.messages.empty());
+  EXPECT_EQ(host_display.hilite_pts, 12);
+  EXPECT_EQ(host_display.live_finish, 1);
+  // The page's tear-down leaves the rivets; the next display replaces them.
+  gbl_trdwn_simpage();
+  EXPECT_EQ(host_display.live_finish, 1);
+  gbl_sim_GPShowAllRivetLoc();
+  EXPECT_EQ(host_display.live_finish, 1);
+  EXPECT_EQ(host_display.live_segments, 1);
+  OffAllRivetLoc(nullptr);
 }
 
 // ---- Coordinate systems ----

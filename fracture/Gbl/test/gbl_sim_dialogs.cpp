@@ -232,3 +232,15 @@ DgbBlockingCoordSys(dgbCoordSys *cs)
 {
   return script.cs_dialog ? script.cs_dialog(cs) : 0;
 }
+
+int
+DgbBlockingNewGP(dgbGP *gp)
+{
+  return new_entry(gp, true);
+}
+
+int
+DgbBlockingGP(dgbGP *gp, int layer, int num_layers, DgbGPUpdate update)
+{
+  return script.gp_edit ? script.gp_edit(gp, layer, num_layers, update) : 0;
+}

@@ -50,6 +50,7 @@ struct Script {
   std::vector<std::vector<std::string>> box_lines;
   int live_boxes = 0;
   std::function<int(dgbCoordSys *)> cs_dialog; ///< the coordinate-system dialog (unset: cancel)
+  std::function<int(dgbGP *, int, int, DgbGPUpdate)> gp_edit; ///< the property dialog
 };
 extern Script script;
 
