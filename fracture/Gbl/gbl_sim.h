@@ -10,6 +10,7 @@
 
 #include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_csys.h"
+#include "Dgb/dgb_spring.h"
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_bc.h"
 #include "Gas/gas_bc.h"
@@ -17,6 +18,7 @@
 #include "Gas/gas_gp.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_mrp.h"
+#include "Gas/gas_spring.h"
 #include "Gbl/gbl_collect.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
@@ -303,6 +305,38 @@ void gbl_sim_GPOrientRivet(Map_pnt *point, EdgPnt *parallel, EdgPnt *perpendicul
 /// message that there are none.
 void gbl_sim_GPShowAllRivetLoc(void);
 void OffAllRivetLoc(void *unused);
+
+// ---- Springs and data tables ----
+
+/// Spring to dialog record (the name and the six table names in records of their own, valid
+/// until the next call) and back (the name cut to 31 characters; a table name that fits no
+/// table gives the first table).
+void MapGasToDgbSpring(const gasSpring *gas, dgbSpring *dgb);
+void MapDgbToGasSpring(const dgbSpring *dgb, gasSpring *gas);
+/// Data table to dialog record and back: name and the pairs in use (a count outside 0..12
+/// gives none).
+void MapGasToDgbSpdSheet(const gasSpdSheet *gas, dgbSpdSheet *dgb);
+void MapDgbToGasSpdSheet(const dgbSpdSheet *dgb, gasSpdSheet *gas);
+/// The names in key order (freed as the lists above) and their choosers: the 1-based
+/// position, 0 when cancelled.
+void GetSpringList(char ***list, int *count);
+void GetSpdSheetList(char ***list, int *count);
+int SpringList(void);
+int SpdSheetList(void);
+/// A new spring from the current one under the first free name "spring_n" from the count + 1.
+void gbl_sim_SpringAddEntry(void);
+void gbl_sim_SpringEditEntry(void);
+/// The last spring stays; the layers that named the deleted one as rivet or adhesive get the
+/// first spring.
+void gbl_sim_SpringDeleteEntry(void);
+void gbl_sim_SpdSheetAddEntry(void);
+/// A data table from its text file: a name line, then at most 12 lines "stress strain". A
+/// file that cannot be opened still leads to the dialog; a malformed one is reported by the
+/// echo rule and adds nothing.
+void gbl_sim_FileAddEntry(void);
+void gbl_sim_SpdSheetEditEntry(void);
+/// The last table stays; springs and materials that named the deleted one get the current.
+void gbl_sim_SpdSheetDeleteEntry(void);
 
 // ---- Coordinate systems ----
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "Host/host_display.h"
 #include "Red/test/red_cracked_box.h"
 #include "Uik/uik_global.h"
+#include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
 using gst::script;
@@ -736,6 +738,246 @@ TEST_F(GblSimAttr, RivetLocationsAreDrawnOnlyWherePatternAndOrientationExist)
   EXPECT_EQ(host_display.live_finish, 1);
   EXPECT_EQ(host_display.live_segments, 1);
   OffAllRivetLoc(nullptr);
+}
+
+// ---- Springs and data tables ----
+
+// Echoed reports, read back from a file of their own.
+class Echoes {
+public:
+  Echoes() : saved_file_(echo_file), saved_print_(print_echo)
+  {
+    echo_file = std::tmpfile();
+    print_echo = 1;
+  }
+  ~Echoes()
+  {
+    std::fclose(echo_file);
+    echo_file = saved_file_;
+    print_echo = saved_print_;
+  }
+  std::string text()
+  {
+    std::fflush(echo_file);
+    std::rewind(echo_file);
+    std::string out;
+    for (int c = std::fgetc(echo_file); c != EOF; c = std::fgetc(echo_file))
+      out.push_back(static_cast<char>(c));
+    return out;
+  }
+
+private:
+  FILE *saved_file_;
+  int saved_print_;
+};
+
+std::string
+write_file(const std::string &dir, const char *name, const std::string &text)
+{
+  const std::string path = dir + "/" + name;
+  FILE *f = std::fopen(path.c_str(), "w");
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  return path;
+}
+
+std::string
+pairs(int n)
+{
+  std::string out;
+  for (int i = 1; i <= n; i++)
+    out += std::to_string(100 * i) + " " + std::to_string(i) + ".5\n";
+  return out;
+}
+
+int
+sheet_count()
+{
+  int n = 0;
+  return gas_GetNumSpdSheets(&n);
+}
+
+TEST_F(GblSimAttr, DataTableFilesAreReadOrRefusedWithTheirReport)
+{
+  cube();
+  char tmpl[] = "/tmp/gbl_sim_table_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  struct {
+    const char *file;
+    std::string text;
+    int pairs;           // pairs of the table added, -1 none added
+    const char *report;  // the last line reported
+  } const cases[] = {
+      {"twelve", "curve_a  extra words\n" + pairs(12), 12, nullptr},
+      {"thirteen", "curve_b\n" + pairs(13), -1, "Exceeded limit error reading the file %s\n"},
+      {"blank", "curve_c\n\n" + pairs(2), -1, "error reading the vertex file %s\n"},
+      {"word", "curve_d\n1.0 x\n", -1, "error reading the vertex file %s\n"},
+      {"known", "data_1\n" + pairs(1), -1, "error reading the file %s\n"},
+      {"noname", "   \n" + pairs(1), -1, "error reading the file %s\n"},
+      {"long", "curve_e\n1.0 2.0" + std::string(80, ' ') + "\n", -1,
+       "error reading the vertex file %s\n"},
+      {"empty_ok", "curve_f\n", 0, nullptr},
+  };
+  script.sheet_dialog = [](dgbSpdSheet *) { return 1; };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    Echoes echoes;
+    const std::string path = write_file(dir, c.file, c.text);
+    host_prompt_preset(path.c_str());
+    const int before = sheet_count();
+    gbl_sim_FileAddEntry();
+    const std::string said = echoes.text();
+    if (c.pairs < 0) {
+      EXPECT_EQ(sheet_count(), before);
+      char line[256];
+      std::snprintf(line, sizeof line, c.report, path.c_str());
+      EXPECT_NE(said.find(line), std::string::npos) << said;
+    } else {
+      ASSERT_EQ(sheet_count(), before + 1);
+      gasSpdSheet t{};
+      ASSERT_TRUE(gas_GetSpdSheets(gbl_sim_cur.cur_spdsheet_num, &t));
+      EXPECT_EQ(t.num_vals, c.pairs);
+      EXPECT_EQ(said, "");
+      if (c.pairs == 12) {
+        EXPECT_STREQ(t.name, "curve_a");
+        EXPECT_EQ(t.stress[11], 1200.0f);
+        EXPECT_EQ(t.strain[11], 12.5f);
+      }
+    }
+    unlink(path.c_str());
+  }
+  {
+    Echoes echoes;
+    const std::string known = write_file(dir, "known", "data_1\n");
+    host_prompt_preset(known.c_str());
+    gbl_sim_FileAddEntry();
+    EXPECT_NE(echoes.text().find("File already exist "), std::string::npos);
+    unlink(known.c_str());
+  }
+  // A file that cannot be opened is reported and still leads to the dialog, on the current
+  // table's name.
+  Echoes echoes;
+  const std::string missing = dir + "/missing";
+  host_prompt_preset(missing.c_str());
+  std::string shown;
+  script.sheet_dialog = [&](dgbSpdSheet *d) {
+    shown = d->name;
+    EXPECT_EQ(d->num_vals, 0);
+    return 0;
+  };
+  gbl_sim_FileAddEntry();
+  EXPECT_EQ(echoes.text(), " Could not open the file " + missing + " \n");
+  gasSpdSheet current{};
+  ASSERT_TRUE(gas_GetSpdSheets(gbl_sim_cur.cur_spdsheet_num, &current));
+  EXPECT_EQ(shown, current.name);
+  host_prompt_preset(nullptr);
+  rmdir(dir.c_str());
+}
+
+TEST_F(GblSimAttr, ANewSpringTakesTheFirstFreeNameAndConvertsTablesByName)
+{
+  cube();
+  gasSpring s{};
+  ASSERT_TRUE(gas_GetSprings(0, &s));
+  std::snprintf(s.name, sizeof s.name, "spring_3");
+  int third = -1;
+  gas_AddSprings(&s, &third);
+  const int curve = spdsheet("curve", 2);
+  std::string proposed;
+  script.spring_dialog = [&](dgbSpring *d) {
+    proposed = d->name;
+    EXPECT_STREQ(d->table_name[5], "data_1");
+    d->elem_type = 1;
+    d->spring_type[5] = 3;
+    d->table_name[5] = const_cast<char *>("curve");
+    d->table_name[4] = const_cast<char *>("unknown");
+    return 1;
+  };
+  gbl_sim_SpringAddEntry();
+  EXPECT_EQ(proposed, "spring_4");
+  const int added = gbl_sim_cur.cur_spring_num;
+  ASSERT_TRUE(gas_GetSprings(added, &s));
+  EXPECT_STREQ(s.name, "spring_4");
+  EXPECT_EQ(s.elem_type, 1);
+  EXPECT_EQ(s.spring_type[5], 3);
+  EXPECT_EQ(s.sheet_table[5], curve);
+  EXPECT_EQ(s.sheet_table[4], 0);
+
+  // A typed-in table starts from the proposal without pairs.
+  script.sheet_dialog = [&](dgbSpdSheet *d) {
+    proposed = d->name;
+    EXPECT_EQ(d->num_vals, 0);
+    d->num_vals = 1;
+    d->stress[0] = 5.0f;
+    d->strain[0] = 0.5f;
+    return 1;
+  };
+  gbl_sim_SpdSheetAddEntry();
+  EXPECT_EQ(proposed, "data_3");
+  gasSpdSheet t{};
+  ASSERT_TRUE(gas_GetSpdSheets(gbl_sim_cur.cur_spdsheet_num, &t));
+  EXPECT_STREQ(t.name, "data_3");
+  EXPECT_EQ(t.num_vals, 1);
+  EXPECT_EQ(t.stress[0], 5.0f);
+}
+
+TEST_F(GblSimAttr, DeletingATableOrASpringRepointsWhatUsedIt)
+{
+  cube();
+  const int curve = spdsheet("curve", 3);
+  gasSpring s{};
+  ASSERT_TRUE(gas_GetSprings(0, &s));
+  s.sheet_table[5] = curve; // rotation about z
+  ASSERT_TRUE(gas_SetSprings(&s, 0));
+  const int alu = add_material("alu", 1, {100.0f, 200.0f});
+  for (int key = alu; key <= alu + 2; key++) {
+    gasMatProps m{};
+    ASSERT_TRUE(gas_GetMPs(key, &m));
+    m.mp_handle->harden_num = curve;
+  }
+  gbl_sim_cur.cur_spdsheet_num = curve;
+  script.scroll = {1}; // "curve"
+  gbl_sim_SpdSheetDeleteEntry();
+  EXPECT_FALSE(gas_ReferenceSpdSheetName("curve"));
+  EXPECT_EQ(gbl_sim_cur.cur_spdsheet_num, 0);
+  ASSERT_TRUE(gas_GetSprings(0, &s));
+  EXPECT_EQ(s.sheet_table[5], 0);
+  EXPECT_EQ(temp_count(alu), 2);
+  for (int key = alu; key <= alu + 2; key++) {
+    gasMatProps m{};
+    ASSERT_TRUE(gas_GetMPs(key, &m));
+    EXPECT_EQ(m.mp_handle->harden_num, 0) << key;
+  }
+  script.scroll = {0};
+  gbl_sim_SpdSheetDeleteEntry();
+  EXPECT_EQ(first_lines(), std::vector<std::string>({"Cannot delete the last remaining active entry."}));
+
+  // A layer naming the deleted spring as rivet and as adhesive gets the first spring for both.
+  gasSpring rivet{};
+  std::snprintf(rivet.name, sizeof rivet.name, "rivet");
+  int rivet_key = -1;
+  gas_AddSprings(&rivet, &rivet_key);
+  int lap = -1;
+  gas_NewGPs("lap", 2, &lap);
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
+  lp.conn_low_layer = 2;
+  lp.low_rp_num = lp.low_adh_num = rivet_key;
+  ASSERT_TRUE(gas_SetGPs(lap, 1, &lp));
+  set_face_gp(faces_[0], lap);
+  script.messages.clear();
+  script.scroll = {1};
+  gbl_sim_SpringDeleteEntry();
+  EXPECT_FALSE(gas_ReferenceSpringName("rivet"));
+  ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
+  EXPECT_EQ(lp.low_rp_num, 0);
+  EXPECT_EQ(lp.low_adh_num, 0);
+  EXPECT_EQ(lp.conn_low_layer, 2);
+  script.scroll = {0};
+  gbl_sim_SpringDeleteEntry();
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"Cannot delete the last remaining active spring property entry."}));
+  EXPECT_TRUE(gas_ReferenceSpringName("spring_1"));
 }
 
 // ---- Coordinate systems ----

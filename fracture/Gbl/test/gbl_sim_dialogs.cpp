@@ -244,3 +244,15 @@ DgbBlockingGP(dgbGP *gp, int layer, int num_layers, DgbGPUpdate update)
 {
   return script.gp_edit ? script.gp_edit(gp, layer, num_layers, update) : 0;
 }
+
+int
+DgbBlockingSpring(dgbSpring *spring)
+{
+  return script.spring_dialog ? script.spring_dialog(spring) : 0;
+}
+
+int
+DgbBlockingSpdSheet(dgbSpdSheet *sheet)
+{
+  return script.sheet_dialog ? script.sheet_dialog(sheet) : 0;
+}

@@ -13,6 +13,7 @@
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_bc.h"
 #include "Dgb/dgb_csys.h"
+#include "Dgb/dgb_spring.h"
 
 namespace gst {
 
@@ -51,6 +52,8 @@ struct Script {
   int live_boxes = 0;
   std::function<int(dgbCoordSys *)> cs_dialog; ///< the coordinate-system dialog (unset: cancel)
   std::function<int(dgbGP *, int, int, DgbGPUpdate)> gp_edit; ///< the property dialog
+  std::function<int(dgbSpring *)> spring_dialog;   ///< unset: cancel
+  std::function<int(dgbSpdSheet *)> sheet_dialog;  ///< unset: cancel
 };
 extern Script script;
 
