@@ -20,6 +20,7 @@
 #include "Gas/gas_mrp.h"
 #include "Gas/gas_spring.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_meshparams.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
@@ -337,6 +338,42 @@ void gbl_sim_FileAddEntry(void);
 void gbl_sim_SpdSheetEditEntry(void);
 /// The last table stays; springs and materials that named the deleted one get the current.
 void gbl_sim_SpdSheetDeleteEntry(void);
+
+// ---- Local systems of faces, edges and crack tips ----
+
+/// The face and edge system pages: the simulation page's hooks, and every face's (edge's)
+/// system drawn while the page is shown.
+void gbl_bldup_CSFace(void);
+int gbl_trdwn_CSFace(void);
+void gbl_bldup_CSEdge(void);
+int gbl_trdwn_CSEdge(void);
+/// Each point's face has its normal reversed (again: restored) / its system turned about the
+/// normal by the angle asked (preset to the last one); the systems are drawn again and the
+/// model marked changed.
+void gbl_sim_ReverseFaceNormal(gblPtCollection *points);
+void gbl_sim_RotateFaceSys(gblPtCollection *points);
+/// After "Ok": every face's system back to its default, the current level kept.
+void gbl_sim_ResetFaceSys(void);
+/// Each edge's tangent reversed with its crack mate's, or else with every other edge of its
+/// branch.
+void gbl_sim_ReverseEdgeTangent(gblEdgeCollection *edges);
+void gbl_sim_ResetEdgeSys(void);
+/// The local system at a crack tip, until finished; any other vertex is only reported.
+void gbl_sim_PresentCrackTipCS(VtxPnt *point);
+/// One face's (edge's) system at its parametric centre, in a display of its own, and its
+/// removal; at a picked point, with a Finish button.
+void ShowFaceLocalCoordSys(Face *face);
+void RemoveFaceLocalCoordSys(void);
+void ShowEdgeLocalCoordSys(Edge *edge);
+void RemoveEdgeLocalCoordSys(void);
+void gbl_sim_PresentOneFaceCS(Map_pnt *point);
+void gbl_sim_PresentOneEdgeCS(EdgPnt *point);
+/// Switch a display of these systems off, when present.
+void OffAllFcs(void *unused);
+void OffOneFcs(void *unused);
+void OffAllEcs(void *unused);
+void OffOneEcs(void *unused);
+void OffOneTcs(void *unused);
 
 // ---- Coordinate systems ----
 

@@ -37,6 +37,11 @@ gbl_trdwn_simpage(void)
   OffHilightingMP(nullptr);
   OffHilightingGP(nullptr);
   OffCSDisplay(nullptr);
+  OffAllFcs(nullptr);
+  OffAllEcs(nullptr);
+  OffOneFcs(nullptr);
+  OffOneEcs(nullptr);
+  OffOneTcs(nullptr);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include "Host/host_dialogs.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
 #include "Gbl/gbl_chk.h"
 #include "Red/red_adj.h"
 #include "Red/red_locate.h"
@@ -978,6 +980,196 @@ TEST_F(GblSimAttr, DeletingATableOrASpringRepointsWhatUsedIt)
   EXPECT_EQ(first_lines(),
             std::vector<std::string>({"Cannot delete the last remaining active spring property entry."}));
   EXPECT_TRUE(gas_ReferenceSpringName("spring_1"));
+}
+
+// ---- Local systems ----
+
+template <class E>
+int
+opposite(Sas_handler h, E *x)
+{
+  return static_cast<int>(reinterpret_cast<intptr_t>(h(GET_OPPOSITE, arg(x->a_ptr), 0, 0, 0)));
+}
+
+float
+rotation(Face *f)
+{
+  float a = -1.0f;
+  sas_geo_face(GET_ROTANG, arg(f->a_ptr), arg(&a), 0, 0);
+  return a;
+}
+
+sgCoordSys
+local_sys(Face *f)
+{
+  GeoSurfPar par{};
+  sgParCenter(f, &par);
+  sgCoordSys sys{};
+  sgLocalSys(f, &par, &sys);
+  return sys;
+}
+
+gblPtCollection
+points_on(std::vector<Map_pnt> &pts, const std::vector<Face *> &faces)
+{
+  pts.clear();
+  for (Face *f : faces) {
+    Map_pnt p{};
+    p.face = f;
+    pts.push_back(p);
+  }
+  return gblPtCollection{static_cast<int>(pts.size()), pts.data()};
+}
+
+M_sub_type
+current_level()
+{
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  return red_model_level(m);
+}
+
+TEST_F(GblSimAttr, FaceSystemsAreReversedRotatedAndResetAndMarkTheChange)
+{
+  cube();
+  gbl_bldup_CSFace();
+  EXPECT_EQ(host_display.face_systems, 6);
+  EXPECT_EQ(host_display.live_segments, 1);
+  gbl_bldup_CSFace(); // the command build-up: already drawn
+  EXPECT_EQ(host_display.face_systems, 6);
+
+  Face *f = faces_[0], *g = faces_[1];
+  red_setmodel(GEO_MODEL);
+  const sgCoordSys start = local_sys(f);
+  std::vector<Map_pnt> pts;
+  gblPtCollection one = points_on(pts, {f});
+  for (int flag : {1, 0}) {
+    clear_changed();
+    gbl_sim_ReverseFaceNormal(&one);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(opposite(sas_geo_face, f), flag);
+    red_setmodel(GEO_MODEL);
+    const sgCoordSys now = local_sys(f);
+    EXPECT_NEAR(GeoDotProd(&now.n3, &start.n3), flag ? -1.0f : 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(host_display.live_segments, 1); // redrawn in the same segment
+
+  gblPtCollection two = points_on(pts, {f, g});
+  script.rotations = {30.0f, 15.0f};
+  clear_changed();
+  gbl_sim_RotateFaceSys(&two);
+  EXPECT_TRUE(changed());
+  one = points_on(pts, {g});
+  gbl_sim_RotateFaceSys(&one);
+  EXPECT_EQ(script.rotation_presets, std::vector<float>({0.0f, 30.0f}));
+  EXPECT_EQ(rotation(f), 30.0f);
+  EXPECT_EQ(rotation(g), 45.0f);
+  red_setmodel(GEO_MODEL);
+  const sgCoordSys turned = local_sys(g);
+  const sgCoordSys g0 = [&] {
+    const float keep = rotation(g), zero = 0.0f;
+    sas_geo_face(SET_ROTANG, arg(g->a_ptr), arg(&zero), 0, 0);
+    const sgCoordSys s0 = local_sys(g);
+    sas_geo_face(SET_ROTANG, arg(g->a_ptr), arg(&keep), 0, 0);
+    return s0;
+  }();
+  EXPECT_NEAR(GeoDotProd(&turned.n1, &g0.n1), std::cos(45.0 * 3.141592653589793 / 180.0), 1e-5);
+  gbl_sim_RotateFaceSys(&one); // cancelled
+  EXPECT_EQ(rotation(g), 45.0f);
+
+  // A reset asks first; it keeps the level that was current.
+  gbl_sim_ReverseFaceNormal(&one);
+  red_setmodel(SDM_MODEL);
+  script.message_answers = {1};
+  gbl_sim_ResetFaceSys();
+  EXPECT_EQ(rotation(g), 45.0f);
+  EXPECT_EQ(script.messages.back(), std::vector<std::string>({" Reset All Face Systems ?"}));
+  EXPECT_EQ(script.buttons.back(), std::vector<std::string>({"Ok", "Cancel"}));
+  clear_changed();
+  gbl_sim_ResetFaceSys();
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(current_level(), SDM_MODEL);
+  for (Face *x : {f, g}) {
+    EXPECT_EQ(rotation(x), 0.0f);
+    EXPECT_EQ(opposite(sas_geo_face, x), 0);
+  }
+  gbl_trdwn_CSFace();
+  EXPECT_EQ(host_display.live_segments, 0);
+}
+
+TEST_F(GblSimAttr, EdgeTangentsAreReversedWithTheirMatesOrTheirBranches)
+{
+  cracked();
+  Edge *e1 = crack_edge(0.5f, 0.2f, 0.5f, 0.4f);
+  Edge *e2 = crack_edge(0.2f, 0.6f, 0.4f, 0.6f);
+  Edge *e3 = crack_edge(0.6f, 0.8f, 0.8f, 0.8f);
+  ASSERT_TRUE(e1 && e2 && e3);
+  red_setmodel(GEO_MODEL);
+  Edge *m1 = sas_GetMateEdge(e1), *m2 = sas_GetMateEdge(e2), *m3 = sas_GetMateEdge(e3);
+  ASSERT_TRUE(m1 && m2 && m3);
+  gbl_bldup_CSEdge();
+  const int drawn = host_display.edge_systems;
+  EXPECT_EQ(drawn, int(edges_of(GEO_MODEL).size()));
+
+  // A crack edge and its mate.
+  std::vector<EdgeData> data{{e1, GEO}};
+  gblEdgeCollection picked{1, data.data()};
+  clear_changed();
+  gbl_sim_ReverseEdgeTangent(&picked);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(opposite(sas_geo_edge, e1), 1);
+  EXPECT_EQ(opposite(sas_geo_edge, m1), 1);
+  EXPECT_EQ(host_display.edge_systems, 2 * drawn);
+
+  // Two branch rings: three edges, and two.
+  Edge *ring_a[3] = {e2, m2, e1};
+  Edge *ring_b[2] = {e3, m3};
+  ASSERT_TRUE(sas_EdgeSetBranchMates(3, ring_a));
+  ASSERT_TRUE(sas_EdgeSetBranchMates(2, ring_b));
+  data = {{e2, GEO}, {m3, GEO}};
+  picked = gblEdgeCollection{2, data.data()};
+  gbl_sim_ReverseEdgeTangent(&picked);
+  struct {
+    Edge *e;
+    int flag;
+  } const want[] = {{e2, 1}, {m2, 1}, {e1, 0}, {e3, 1}, {m3, 1}, {m1, 1}};
+  for (const auto &w : want)
+    EXPECT_EQ(opposite(sas_geo_edge, w.e), w.flag);
+
+  script.message_answers = {0};
+  gbl_sim_ResetEdgeSys();
+  for (const auto &w : want)
+    EXPECT_EQ(opposite(sas_geo_edge, w.e), 0);
+  gbl_trdwn_CSEdge();
+  EXPECT_EQ(host_display.live_segments, 0);
+}
+
+TEST_F(GblSimAttr, OnlyACrackTipShowsItsSystem)
+{
+  cracked();
+  red_setmodel(GEO_MODEL);
+  Vertex *tip = nullptr, *plain = nullptr;
+  // A vertex of the crack's rim coded as the tip of a shell crack's front.
+  for (Vertex *v : verts_of(GEO))
+    (!tip && at_point(xyz(v), 1, 0, 0) ? tip : plain) = v;
+  ASSERT_NE(tip, nullptr);
+  ASSERT_NE(plain, nullptr);
+  sas_SetDCvt(tip, vMixedBdry);
+  ASSERT_TRUE(sas_VtIsTip(tip));
+  ASSERT_FALSE(sas_VtIsTip(plain));
+  Echoes echoes;
+  VtxPnt p{plain, GEO, 0, 0, 0};
+  gbl_sim_PresentCrackTipCS(&p);
+  EXPECT_EQ(echoes.text(), "The vertex chosen is not a crack tip.\n");
+  EXPECT_EQ(host_display.tip_systems, 0);
+  VtxPnt t{tip, GEO, 0, 0, 0};
+  gbl_sim_PresentCrackTipCS(&t);
+  gbl_sim_PresentCrackTipCS(&t);
+  EXPECT_EQ(host_display.tip_systems, 2);
+  EXPECT_EQ(host_display.live_finish, 1);
+  EXPECT_EQ(host_display.live_segments, 1);
+  gbl_trdwn_simpage();
+  EXPECT_EQ(host_display.live_segments, 0);
 }
 
 // ---- Coordinate systems ----

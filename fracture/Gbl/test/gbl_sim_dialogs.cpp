@@ -256,3 +256,14 @@ DgbBlockingSpdSheet(dgbSpdSheet *sheet)
 {
   return script.sheet_dialog ? script.sheet_dialog(sheet) : 0;
 }
+
+int
+DgbBlockingRotation(float *angle)
+{
+  script.rotation_presets.push_back(*angle);
+  if (script.rotations.empty())
+    return 0;
+  *angle = script.rotations.front();
+  script.rotations.pop_front();
+  return 1;
+}
