@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Ait/ait.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_gp.h"
 #include "Gas/gas_init.h"
@@ -1342,6 +1343,151 @@ TEST_F(GblSimAttr, TriadsFollowTheRotationMatrixOrTheStoredAxes)
   EXPECT_EQ(t[3].x, 6.0f);
   gbl_trdwn_simpage();
   EXPECT_EQ(host_display.live_finish, 0);
+}
+
+// ---- The model file and the analysis tables ----
+
+TEST_F(GblSimAttr, EveryKindOfEntryTravelsThroughTheModelFileInBothForms)
+{
+  cube();
+  const int curve = spdsheet("curve", 3);
+  const int alu = add_material("alu", 1, {100.0f, 200.0f});
+  gasMatProps m{};
+  ASSERT_TRUE(gas_GetMPs(alu, &m));
+  m.mp_handle->harden_num = curve;
+  const int frame = add_cs("frame", {90, 0, 0}, 1);
+  const int carbon = add_material("carbon", 2, {});
+  ASSERT_TRUE(gas_GetMPs(carbon, &m));
+  m.mp_handle->cs_num = frame;
+  gasSpring rivet{};
+  std::snprintf(rivet.name, sizeof rivet.name, "rivet");
+  rivet.elem_type = 1;
+  rivet.sheet_table[2] = curve;
+  int rivet_key = -1;
+  gas_AddSprings(&rivet, &rivet_key);
+  int lap = -1;
+  gas_NewGPs("lap", 2, &lap);
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
+  lp.conn_low_layer = 2;
+  lp.low_rp_num = lp.low_adh_num = rivet_key;
+  lp.mp_num = carbon;
+  lp.num_rivet_rows = 2;
+  lp.rivets_each_row = 3;
+  ASSERT_TRUE(gas_SetGPs(lap, 1, &lp));
+
+  red_setmodel(GEO_MODEL);
+  Face *f = faces_[0];
+  std::vector<FaceData> data;
+  gblFaceCollection on_f = collection(data, {f});
+  gbl_sim_cur.cur_gpnum = lap;
+  gbl_sim_GPAttachActiveFace(&on_f);
+  Vertex *corner = nullptr, *b = nullptr;
+  {
+    std::vector<Edge *> es(4);
+    red_g_eflist(f, es.data(), 4);
+    red_g_ve(es[0], &corner, &b);
+  }
+  auto [along, across] = edges_at(f, corner);
+  Map_pnt on{};
+  on.face = f;
+  EdgPnt par{along, GEO, 0, 0, 0, 0.5f}, perp{across, GEO, 0, 0, 0, 0.5f};
+  gbl_sim_GPOrientRivet(&on, &par, &perp);
+  std::vector<Map_pnt> pts;
+  gblPtCollection one = points_on(pts, {faces_[1]});
+  gbl_sim_ReverseFaceNormal(&one);
+  script.rotations = {30.0f};
+  gbl_sim_RotateFaceSys(&one);
+  std::vector<EdgeData> edge_data{{along, GEO}};
+  gblEdgeCollection edges{1, edge_data.data()};
+  gbl_sim_ReverseEdgeTangent(&edges);
+  gbl_sim_cur.cur_matnum = alu;
+  RegData reg{geo_regions()[1], GEO};
+  gbl_sim_MPAttachActiveRegion(&reg);
+
+  expect_round_trip("attributes");
+
+  // What was read back.
+  EXPECT_EQ(temp_count(alu), 2);
+  ASSERT_TRUE(gas_GetMPs(alu, &m));
+  EXPECT_STREQ(m.name, "alu");
+  EXPECT_EQ(m.mp_handle->harden_num, curve);
+  ASSERT_TRUE(gas_GetMPs(carbon, &m));
+  EXPECT_EQ(m.mp_handle->cs_num, frame);
+  gasCoordSys cs{};
+  ASSERT_TRUE(gas_GetCS(frame, &cs));
+  EXPECT_EQ(cs.cs_handle->rot[0], 90.0f);
+  EXPECT_EQ(cs.cs_handle->vec_rot, 1);
+  ASSERT_TRUE(gas_GetSprings(rivet_key, &rivet));
+  EXPECT_EQ(rivet.sheet_table[2], curve);
+  ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
+  EXPECT_EQ(lp.rivets_each_row, 3);
+  EXPECT_EQ(lp.low_adh_num, rivet_key);
+  red_setmodel(GEO_MODEL);
+  int laps = 0, reversed = 0, turned = 0, oriented = 0, reversed_edges = 0, alu_regions = 0;
+  for (Face *x : faces_of(GEO)) {
+    laps += face_gp(x) == lap;
+    reversed += opposite(sas_geo_face, x) == 1;
+    turned += rotation(x) == 30.0f;
+    oriented += rivet_ort_of(x) >= 0;
+  }
+  for (Edge *e : edges_of(GEO_MODEL))
+    reversed_edges += opposite(sas_geo_edge, e) == 1;
+  for (Region *r : geo_regions())
+    alu_regions += region_material(r) == alu;
+  EXPECT_EQ(laps, 1);
+  EXPECT_EQ(reversed, 1);
+  EXPECT_EQ(turned, 1);
+  EXPECT_EQ(oriented, 1);
+  EXPECT_EQ(reversed_edges, 1);
+  EXPECT_EQ(alu_regions, 1);
+}
+
+TEST_F(GblSimAttr, AnAttachedPropertyReachesTheAnalysisTablesBuiltNext)
+{
+  reset();
+  Face *geo = nullptr;
+  RedBlockFace square{PLAN_FACE, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {}, 0, 0};
+  ASSERT_EQ(red_block_add(square, &geo), 1);
+  AitSetGblAnalParams(0, 0);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  aitGeomProp before = 0;
+  ASSERT_EQ(AitGetGeomPropNum(1, &before), 1);
+
+  gasMatProps alu{};
+  gas_DefaultMP(&alu);
+  std::snprintf(alu.name, sizeof alu.name, "alu");
+  alu.mp_handle->E11 = 1.0e7f;
+  int alu_key = -1;
+  gas_AddMPs(&alu, 0, nullptr, &alu_key);
+  int skin = -1;
+  gas_NewGPs("skin", 1, &skin);
+  gasLP lp{};
+  ASSERT_TRUE(gas_GetGPs(skin, 0, &lp));
+  lp.mp_num = alu_key;
+  lp.thickness = 0.05f;
+  ASSERT_TRUE(gas_SetGPs(skin, 0, &lp));
+  // The tables are built again only when the program state says they are stale.
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  gbl_vldrcurr(SET_AIT_VALID, 0, 0);
+
+  std::vector<FaceData> data;
+  gblFaceCollection on = collection(data, {geo});
+  gbl_sim_cur.cur_gpnum = skin;
+  gbl_sim_GPAttachActiveFace(&on);
+  EXPECT_EQ(gbl_vldrcurr(TST_AIT_VALID, 0, 0), 0);
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  aitGeomProp after = 0;
+  ASSERT_EQ(AitGetGeomPropNum(1, &after), 1);
+  EXPECT_NE(after, before);
+  float t = 0, ecc = 0, young = 0, nu = 0, rho = 0;
+  aitMat mat = 0;
+  int c = -1, geo_type = -1;
+  ASSERT_EQ(AitGetGeomProps(1, &t, &ecc, &mat, &c, &geo_type), 1);
+  EXPECT_EQ(t, 0.05f);
+  ASSERT_EQ(AitGetMatProps(mat, &young, &nu, &rho), 1);
+  EXPECT_EQ(young, 1.0e7f);
 }
 
 } // namespace
