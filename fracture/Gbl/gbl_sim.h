@@ -375,6 +375,32 @@ void OffAllEcs(void *unused);
 void OffOneEcs(void *unused);
 void OffOneTcs(void *unused);
 
+// ---- Cohesive surfaces ----
+
+/// The page's tear-down: the highlight and the window of the active surface removed; 1.
+int gbl_trdwn_cohsurfpage(void);
+/// Shows or refreshes the window "Current Cohesive Surface" (the active surface's name and
+/// face count, or "none selected") once a command of the page has run.
+void gbl_listbox_cohsurf(void);
+/// The surface names in key order (freed as the lists above) and their chooser: the position
+/// from 0, -1 when cancelled.
+void GetCohesiveSurfaceList(char ***list, int *count);
+int CohesiveSurfaceList(void);
+/// A surface from the dialog, with the default material, made active.
+void gbl_sim_add_CohesiveSurface(void);
+void gbl_sim_select_CohesiveSurface(void);
+void gbl_sim_edit_CohesiveSurface(void);
+/// The chosen surface deleted; when it was active, its successor in the list (its predecessor
+/// for the last) becomes active.
+void gbl_sim_delete_CohesiveSurface(void);
+/// The faces appended to the active surface, each followed by its crack mate; taken out one
+/// entry per collected face (the face or its mate). Both mark the model changed.
+void gbl_sim_add_FaceToCohSurf(gblFaceCollection *faces);
+void gbl_sim_delete_FaceFromCohSurf(gblFaceCollection *faces);
+/// The faces of the active surface highlighted until the Finish button.
+void gbl_sim_show_CohesiveSurface(void);
+void OffHilightingCohSurf(void *unused);
+
 // ---- Coordinate systems ----
 
 /// Entry to dialog record (the name in a buffer the next call overwrites) and back (the name

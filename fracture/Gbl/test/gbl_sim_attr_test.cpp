@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,9 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_sgquery.h"
+#include "Gas/gas_group.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_int.h"
 #include "Red/red_adj.h"
 #include "Red/red_locate.h"
 #include "Gbl/gbl_sim_tables.h"
@@ -1488,6 +1491,166 @@ TEST_F(GblSimAttr, AnAttachedPropertyReachesTheAnalysisTablesBuiltNext)
   EXPECT_EQ(t, 0.05f);
   ASSERT_EQ(AitGetMatProps(mat, &young, &nu, &rho), 1);
   EXPECT_EQ(young, 1.0e7f);
+}
+
+// ---- Cohesive surfaces ----
+
+std::vector<std::string>
+cohsurf_box()
+{
+  return script.box_lines.empty() ? std::vector<std::string>{} : script.box_lines.back();
+}
+
+int
+active_cohsurf_faces()
+{
+  gasCohSurf e{};
+  int key = gbl_page_selection.active_cohsurf_num;
+  return key >= 0 && gas_GetCohSurf(key, &e) && e.cohsurf_handle ? e.cohsurf_handle->num_face : -1;
+}
+
+std::vector<Face *>
+active_cohsurf_list()
+{
+  gasCohSurf e{};
+  int key = gbl_page_selection.active_cohsurf_num;
+  if (key < 0 || !gas_GetCohSurf(key, &e) || !e.cohsurf_handle || !e.cohsurf_handle->faces)
+    return {};
+  return std::vector<Face *>(e.cohsurf_handle->faces,
+                             e.cohsurf_handle->faces + e.cohsurf_handle->num_face);
+}
+
+class GblSimCohSurf : public GblSimAttr {
+protected:
+  void TearDown() override
+  {
+    gbl_trdwn_cohsurfpage();
+    GblSimAttr::TearDown();
+  }
+  void add(const char *name)
+  {
+    script.cohsurf_names.push_back(name);
+    gbl_sim_add_CohesiveSurface();
+  }
+};
+
+TEST_F(GblSimCohSurf, NewSurfacesAreProposedByCountAndFilledWithFacesAndTheirMates)
+{
+  cracked();
+  gbl_sim_add_FaceToCohSurf(nullptr);
+  EXPECT_EQ(area, std::vector<std::string>({"No active cohesive surface - faces not added"}));
+  add("");
+  EXPECT_EQ(script.cohsurf_shown, std::vector<std::string>({"CohesiveSurface_0"}));
+  EXPECT_EQ(script.box_titles, std::vector<std::string>({"Current Cohesive Surface"}));
+  EXPECT_EQ(cohsurf_box(), std::vector<std::string>({"CohesiveSurface_0", "# of Faces: 0"}));
+  gasCohSurf e{};
+  ASSERT_TRUE(gas_GetCohSurf(gbl_page_selection.active_cohsurf_num, &e));
+  EXPECT_EQ(e.cohsurf_handle->mat.mat_id, 19);
+  EXPECT_EQ(e.cohsurf_handle->mat.sigma_crit, 10.415f);
+
+  // Highlighting a surface without faces shows nothing.
+  gbl_sim_show_CohesiveSurface();
+  EXPECT_EQ(host_display.live_segments, 0);
+  EXPECT_EQ(host_display.live_finish, 0);
+
+  red_setmodel(GEO_MODEL);
+  Face *plain = nullptr;
+  for (Face *f : faces_of(GEO))
+    if (!plain && f != sq_ && f != copy_)
+      plain = f;
+  std::vector<FaceData> data;
+  gblFaceCollection two = collection(data, {sq_, plain});
+  clear_changed();
+  gbl_sim_add_FaceToCohSurf(&two);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(active_cohsurf_list(), std::vector<Face *>({sq_, copy_, plain}));
+  EXPECT_EQ(cohsurf_box()[1], "# of Faces: 3");
+  gbl_sim_show_CohesiveSurface();
+  EXPECT_EQ(host_display.live_finish, 1);
+
+  // The crack face takes its mate with it; each collected face takes one entry out.
+  gblFaceCollection main_side = collection(data, {copy_});
+  gbl_sim_delete_FaceFromCohSurf(&main_side);
+  EXPECT_EQ(active_cohsurf_list(), std::vector<Face *>({copy_, plain}));
+  gblFaceCollection both = collection(data, {sq_, plain});
+  gbl_sim_delete_FaceFromCohSurf(&both);
+  EXPECT_TRUE(active_cohsurf_list().empty());
+  EXPECT_EQ(active_cohsurf_faces(), 0);
+
+  // A, B, C less A and C leaves B.
+  std::vector<Face *> abc_faces;
+  for (Face *x : faces_of(GEO))
+    if (abc_faces.size() < 3 && !sas_FaceHasMate(x))
+      abc_faces.push_back(x);
+  ASSERT_EQ(abc_faces.size(), 3u);
+  gblFaceCollection abc = collection(data, abc_faces);
+  gbl_sim_add_FaceToCohSurf(&abc);
+  gblFaceCollection ac = collection(data, {abc_faces[0], abc_faces[2]});
+  gbl_sim_delete_FaceFromCohSurf(&ac);
+  EXPECT_EQ(active_cohsurf_list(), std::vector<Face *>({abc_faces[1]}));
+  EXPECT_EQ(cohsurf_box()[1], "# of Faces: 1");
+
+  // Edited under a new name and material.
+  script.cohsurf_names.push_back("glue");
+  gbl_sim_edit_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box()[0], "glue");
+}
+
+TEST_F(GblSimCohSurf, SelectAndDeleteActOnTheSurfaceChosenInTheList)
+{
+  cube();
+  for (const char *n : {"s0", "s1", "s2", "s3"})
+    add(n);
+  // Keys 0..3; deleting the second leaves positions and keys apart.
+  script.scroll = {1};
+  gbl_sim_delete_CohesiveSurface();
+  EXPECT_EQ(script.scrolls.back(), std::vector<std::string>({"s0", "s1", "s2", "s3"}));
+  EXPECT_EQ(cohsurf_box()[0], "s3");
+  script.scroll = {1};
+  gbl_sim_select_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box()[0], "s2");
+  EXPECT_EQ(gbl_page_selection.active_cohsurf_num, 2);
+  // Deleting the active surface when it is the last of three makes the second active.
+  script.scroll = {2};
+  gbl_sim_select_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box()[0], "s3");
+  script.scroll = {2};
+  gbl_sim_delete_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box()[0], "s2");
+  // The active first one goes to its successor; the only one leaves none.
+  script.scroll = {0};
+  gbl_sim_select_CohesiveSurface();
+  script.scroll = {0};
+  gbl_sim_delete_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box()[0], "s2");
+  script.scroll = {0};
+  gbl_sim_delete_CohesiveSurface();
+  EXPECT_EQ(cohsurf_box(), std::vector<std::string>({"none selected", "# of Faces: 0"}));
+  // Cancel changes nothing.
+  add("last");
+  gbl_sim_delete_CohesiveSurface();
+  int n = 0;
+  EXPECT_EQ(gas_GetNumCohSurf(&n), 1);
+  gbl_trdwn_cohsurfpage();
+  EXPECT_EQ(script.live_boxes, 0);
+}
+
+TEST_F(GblSimCohSurf, SurfacesTravelThroughTheModelFile)
+{
+  cube();
+  add("glue");
+  std::vector<FaceData> data;
+  gblFaceCollection two = collection(data, {faces_[0], faces_[3]});
+  gbl_sim_add_FaceToCohSurf(&two);
+  expect_round_trip("cohesive");
+  gasCohSurf e{};
+  int key = -1;
+  ASSERT_TRUE(gas_GetFirstCohSurf(&key));
+  ASSERT_TRUE(gas_GetCohSurf(key, &e));
+  EXPECT_STREQ(e.name, "glue");
+  ASSERT_NE(e.cohsurf_handle, nullptr);
+  EXPECT_EQ(e.cohsurf_handle->num_face, 2);
+  EXPECT_EQ(e.cohsurf_handle->mat.initial_k, 288.036f);
 }
 
 } // namespace

@@ -267,3 +267,19 @@ DgbBlockingRotation(float *angle)
   script.rotations.pop_front();
   return 1;
 }
+
+int
+DgbBlockingCohSurf(dgbCohSurf *cs)
+{
+  script.cohsurf_shown.emplace_back(cs->name ? cs->name : "");
+  if (script.cohsurf_names.empty())
+    return 0;
+  static char name[64];
+  const std::string answer = script.cohsurf_names.front();
+  script.cohsurf_names.pop_front();
+  if (!answer.empty()) {
+    std::snprintf(name, sizeof name, "%s", answer.c_str());
+    cs->name = name;
+  }
+  return 1;
+}
