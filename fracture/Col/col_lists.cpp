@@ -83,26 +83,29 @@ template <int (*list)()>
 constexpr ColObj
 member(const char *prompt_string, const char *print_name, const char *help_text)
 {
-  return ColObj{{CollectOnce}, list_prompt,      list_off_prompt, prompt_string, nullptr,
-                list_echo,     list_echo,        nullptr,         list_setup<list>,
-                list_contin,   nullptr,          0,               list_disarm,   list_destroy,
-                nullptr,       print_name,       help_text};
+  return ColObj{{CollectOnce}, list_prompt,  list_off_prompt,  prompt_string, nullptr,  list_echo,
+                list_echo,     nullptr,      list_setup<list>, list_contin,   nullptr,  0,
+                list_disarm,   list_destroy, nullptr,          print_name,    help_text};
 }
 
 } // namespace
 
-ColObj ColEbcList = member<BCEdgeList>(
-    "Specify Edge BC Set.", "A Edge BC Collector",
-    "The Edge BC Collector allows you to select a Edge BC Set\nfrom the list of available Edge BCs.");
-ColObj ColFbcList = member<BCFaceList>(
-    "Specify Face BC Set.", "A Face BC Collector",
-    "The Face BC Collector allows you to select a Face BC Set\nfrom the list of available Face BCs.");
-ColObj ColVbcList = member<BCVertList>("Specify Vertex BC Set.", "A Vertex BC Collector",
+ColObj ColEbcList = member<BCEdgeList>("Specify Edge BC Set.",
+                                       "A Edge BC Collector",
+                                       "The Edge BC Collector allows you to select a Edge BC "
+                                       "Set\nfrom the list of available Edge BCs.");
+ColObj ColFbcList = member<BCFaceList>("Specify Face BC Set.",
+                                       "A Face BC Collector",
+                                       "The Face BC Collector allows you to select a Face BC "
+                                       "Set\nfrom the list of available Face BCs.");
+ColObj ColVbcList = member<BCVertList>("Specify Vertex BC Set.",
+                                       "A Vertex BC Collector",
                                        "The Vertex BC Collector allows you to select a Vertex BC "
                                        "Set\nfrom the list of available Vertex BCs.");
-ColObj ColMPList = member<MPList>(
-    "Specify Material Set.", "A Material Collector",
-    "The Material Collector allows you to select a Material Set\nfrom the list of available materials.");
+ColObj ColMPList = member<MPList>("Specify Material Set.",
+                                  "A Material Collector",
+                                  "The Material Collector allows you to select a Material "
+                                  "Set\nfrom the list of available materials.");
 ColObj ColGPList = member<GPList>("Specify Geometric Property Set.",
                                   "A Geometric Property Collector",
                                   "The Geometric Property Collector allows you to select a \n"

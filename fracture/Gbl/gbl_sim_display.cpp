@@ -90,8 +90,8 @@ gbl_sim_geo_edges(void)
 int
 gbl_sim_face_gp(Face *f)
 {
-  return static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_geo_face(GET_GPNUM, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(reinterpret_cast<intptr_t>(
+      sas_geo_face(GET_GPNUM, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)));
 }
 
 void

@@ -427,7 +427,9 @@ gbl_sim_GPOrientRivet(Map_pnt *point, EdgPnt *parallel, EdgPnt *perpendicular)
   red_setmodel(GEO_MODEL);
   Face *face = point->face;
   const std::vector<Edge *> edges = face_edges(face);
-  auto on_face = [&](Edge *e) { return e && std::find(edges.begin(), edges.end(), e) != edges.end(); };
+  auto on_face = [&](Edge *e) {
+    return e && std::find(edges.begin(), edges.end(), e) != edges.end();
+  };
   Edge *picked[2] = {parallel->edge, perpendicular->edge};
   Edge *mate[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; i++)
@@ -512,8 +514,8 @@ gbl_sim_GPShowAllRivetLoc(void)
     const long long rivets = static_cast<long long>(lp.num_rivet_rows) * lp.rivets_each_row;
     const int n = rivets <= kMostRivets ? static_cast<int>(rivets) : 0;
     gasRivet_ort ort{};
-    const int ort_key =
-        static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_face(GET_RIVET_ORTNUM, arg(f->a_ptr), 0, 0, 0)));
+    const int ort_key = static_cast<int>(
+        reinterpret_cast<intptr_t>(sas_geo_face(GET_RIVET_ORTNUM, arg(f->a_ptr), 0, 0, 0)));
     if (lp.num_rivet_rows <= 0 || lp.rivets_each_row <= 0 || n <= 0 ||
         (lp.conn_low_layer != 1 && lp.conn_low_layer != 2) || ort_key < 0 ||
         !gas_GetRivet_orts(ort_key, &ort) || ort.rivet_ort == 0)

@@ -82,6 +82,8 @@ reopen(GblSimDisplay &d)
 void
 display_face_systems(void)
 {
+  if (red_i_emptydb())
+    return;
   TdgSegment seg = reopen(lcs.all_faces);
   if (!seg)
     return;
@@ -108,6 +110,8 @@ off_face_systems(void)
 void
 display_edge_systems(void)
 {
+  if (red_i_emptydb())
+    return;
   TdgSegment seg = reopen(lcs.all_edges);
   if (!seg)
     return;

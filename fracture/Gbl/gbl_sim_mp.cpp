@@ -18,8 +18,8 @@ bool
 is_base_key(int key)
 {
   gasMatProps e{};
-  return gbl_sim_in_use(key, gas_GetFirstMP, gas_GetNextMP) && gas_GetMPs(key, &e) &&
-         e.mp_handle && e.mp_handle->ref_mat == 0;
+  return gbl_sim_in_use(key, gas_GetFirstMP, gas_GetNextMP) && gas_GetMPs(key, &e) && e.mp_handle &&
+         e.mp_handle->ref_mat == 0;
 }
 
 } // namespace
@@ -48,8 +48,12 @@ gbl_sim_mp_active(void)
 }
 
 int
-gbl_sim_SetMP(int kind, const char *name, const float *temperature, const float *E,
-              const float *nu, const float *density)
+gbl_sim_SetMP(int kind,
+              const char *name,
+              const float *temperature,
+              const float *E,
+              const float *nu,
+              const float *density)
 {
   if (kind < 0 || kind > 3)
     return 0;

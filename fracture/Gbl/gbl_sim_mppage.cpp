@@ -45,7 +45,8 @@ arg(const void *p)
 int
 region_material(Region *r)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, arg(r->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, arg(r->a_ptr), 0, 0, 0)));
 }
 
 void
@@ -78,7 +79,10 @@ order_by_temperature(int key)
 // A dialog record with its temperature tables; they are freed with it.
 struct DialogRecord {
   dgbMP d{};
-  ~DialogRecord() { FreeDgbTempData(&d); }
+  ~DialogRecord()
+  {
+    FreeDgbTempData(&d);
+  }
 };
 
 // The material of key with its temperature records in the edit dialog; on Accept the
@@ -300,10 +304,12 @@ gbl_sim_MPDeleteActive(void)
   for (Region *r : gbl_sim_geo_regions())
     if (region_material(r) == deleted)
       set_region_material(r, active);
+  // Every property's layers, attached to a face or not: a layer left naming the deleted slot
+  // would name whatever material takes that slot next.
   const int first = gbl_sim_mp_first();
-  for (Face *f : gbl_sim_geo_faces()) {
-    const int gp = gbl_sim_face_gp(f);
-    const int layers = gp >= 0 ? gas_GetGPNumLayers(gp) : 0;
+  int gp = -1;
+  for (bool more = gas_GetFirstGP(&gp); more; more = gas_GetNextGP(&gp)) {
+    const int layers = gas_GetGPNumLayers(gp);
     for (int i = 0; i < layers; i++) {
       gasLP lp{};
       if (gas_GetGPs(gp, i, &lp) && lp.mp_num == deleted) {

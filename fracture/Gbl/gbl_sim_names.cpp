@@ -47,8 +47,9 @@ gbl_sim_spring_name(int key)
 {
   static gasSpring e;
   e = gasSpring{};
-  return gbl_sim_in_use(key, gas_GetFirstSpring, gas_GetNextSpring) && gas_GetSprings(key, &e) ? e.name
-                                                                                     : "";
+  return gbl_sim_in_use(key, gas_GetFirstSpring, gas_GetNextSpring) && gas_GetSprings(key, &e)
+             ? e.name
+             : "";
 }
 
 const char *

@@ -80,7 +80,10 @@ propose(const char *prefix, int count, gasBoolean (*taken)(const char *), gasStr
 
 template <class K>
 void
-names_of(char ***list, int *count, gasBoolean (*first)(int *), gasBoolean (*next)(int *),
+names_of(char ***list,
+         int *count,
+         gasBoolean (*first)(int *),
+         gasBoolean (*next)(int *),
          const char *(*name)(int))
 {
   std::vector<int> keys;
@@ -91,7 +94,10 @@ names_of(char ***list, int *count, gasBoolean (*first)(int *), gasBoolean (*next
 }
 
 struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
+  void operator()(FILE *f) const
+  {
+    std::fclose(f);
+  }
 };
 
 // One line of the file into line (without its line break): 1 read, 0 at the end, -1 for a

@@ -92,7 +92,7 @@ TEST_F(ColLists, AChosenConditionStartsTheNextCollectorAndIsHandedOnAsItsPositio
     int pick; // 0-based in the scrolled list, -1 cancel
     int position;
   } const cases[] = {
-      {&ColFbcList, 1, 2}, {&ColEbcList, 2, 3}, {&ColVbcList, 0, 1},
+      {&ColFbcList, 1, 2},  {&ColEbcList, 2, 3},  {&ColVbcList, 0, 1},
       {&ColFbcList, -1, 0}, {&ColEbcList, -1, 0}, {&ColVbcList, -1, 0},
   };
   const unsigned allocs = get_alloc_cnt();

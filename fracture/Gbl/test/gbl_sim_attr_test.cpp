@@ -16,24 +16,24 @@
 #include "Ait/ait.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_gp.h"
+#include "Gas/gas_group.h"
 #include "Gas/gas_init.h"
 #include "Gas/gas_mp.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
-#include "Host/host_dialogs.h"
-#include "Sas/sas_defs.h"
-#include "Sas/sas_fraccode.h"
-#include "Sas/sas_sgquery.h"
-#include "Gas/gas_group.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_int.h"
-#include "Red/red_adj.h"
-#include "Red/red_locate.h"
 #include "Gbl/gbl_sim_tables.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_sim_dialogs.h"
+#include "Host/host_dialogs.h"
 #include "Host/host_display.h"
+#include "Red/red_adj.h"
+#include "Red/red_locate.h"
 #include "Red/test/red_cracked_box.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_sgquery.h"
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
@@ -105,7 +105,8 @@ arg(const void *p)
 int
 region_material(Region *r)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, arg(r->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, arg(r->a_ptr), 0, 0, 0)));
 }
 
 std::vector<Region *>
@@ -121,7 +122,8 @@ geo_regions()
 int
 face_gp(Face *f)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_face(GET_GPNUM, arg(f->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_geo_face(GET_GPNUM, arg(f->a_ptr), 0, 0, 0)));
 }
 
 void
@@ -325,7 +327,8 @@ TEST_F(GblSimAttr, AddingProposesByCountRefusesKnownNamesAndCancelKeepsTheActive
     return 1;
   };
   gbl_sim_MPAddEntry();
-  EXPECT_EQ(first_lines(), std::vector<std::string>({"<steel> exists; material property not created "}));
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"<steel> exists; material property not created "}));
   EXPECT_EQ(total_materials(), 1);
 
   // A new orthotropic material with one temperature row becomes active.
@@ -394,6 +397,12 @@ TEST_F(GblSimAttr, DeletingAMaterialRepointsRegionsAndLayersAndAttachingMarksThe
   lp.mp_num = alu;
   ASSERT_TRUE(gas_SetGPs(gp, 0, &lp));
   set_face_gp(sq_, gp);
+  // A property on no face is re-pointed as well: the freed slot will name another material.
+  int spare = -1;
+  gas_NewGPs("spare", 1, &spare);
+  ASSERT_TRUE(gas_GetGPs(spare, 0, &lp));
+  lp.mp_num = alu;
+  ASSERT_TRUE(gas_SetGPs(spare, 0, &lp));
 
   // The selector offers "cancel" first, then the materials in key order.
   host_selector_preset("alu");
@@ -403,6 +412,8 @@ TEST_F(GblSimAttr, DeletingAMaterialRepointsRegionsAndLayersAndAttachingMarksThe
   for (Region *r : {regions[1], regions[2]})
     EXPECT_EQ(region_material(r), 0); // the active material is now the first one
   ASSERT_TRUE(gas_GetGPs(gp, 0, &lp));
+  EXPECT_EQ(lp.mp_num, 0);
+  ASSERT_TRUE(gas_GetGPs(spare, 0, &lp));
   EXPECT_EQ(lp.mp_num, 0);
   EXPECT_EQ(gbl_sim_cur.cur_matnum, 0);
   (void)ti;
@@ -575,7 +586,8 @@ edges_at(Face *f, Vertex *v)
     if (a == v || b == v)
       at.push_back(e);
   }
-  return at.size() == 2 ? std::make_pair(at[0], at[1]) : std::make_pair<Edge *, Edge *>(nullptr, nullptr);
+  return at.size() == 2 ? std::make_pair(at[0], at[1])
+                        : std::make_pair<Edge *, Edge *>(nullptr, nullptr);
 }
 
 // The geometry-level face whose edges include e.
@@ -714,7 +726,8 @@ TEST_F(GblSimAttr, RivetLocationsAreDrawnOnlyWherePatternAndOrientationExist)
   host_selector_preset("layer 2");
   gbl_sim_GPShowAllRivetLoc();
   EXPECT_EQ(host_selector_last(), std::string("cancel\nlayer 1\nlayer 2\n"));
-  EXPECT_EQ(first_lines(), std::vector<std::string>({"No rivet pattern or orientation is defined!"}));
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"No rivet pattern or orientation is defined!"}));
   EXPECT_EQ(host_display.hilite_pts, 0);
   EXPECT_EQ(host_display.live_segments, 0);
 
@@ -811,8 +824,8 @@ TEST_F(GblSimAttr, DataTableFilesAreReadOrRefusedWithTheirReport)
   struct {
     const char *file;
     std::string text;
-    int pairs;           // pairs of the table added, -1 none added
-    const char *report;  // the last line reported
+    int pairs;          // pairs of the table added, -1 none added
+    const char *report; // the last line reported
   } const cases[] = {
       {"twelve", "curve_a  extra words\n" + pairs(12), 12, nullptr},
       {"thirteen", "curve_b\n" + pairs(13), -1, "Exceeded limit error reading the file %s\n"},
@@ -956,7 +969,8 @@ TEST_F(GblSimAttr, DeletingATableOrASpringRepointsWhatUsedIt)
   }
   script.scroll = {0};
   gbl_sim_SpdSheetDeleteEntry();
-  EXPECT_EQ(first_lines(), std::vector<std::string>({"Cannot delete the last remaining active entry."}));
+  EXPECT_EQ(first_lines(),
+            std::vector<std::string>({"Cannot delete the last remaining active entry."}));
 
   // A layer naming the deleted spring as rivet and as adhesive gets the first spring for both.
   gasSpring rivet{};
@@ -971,9 +985,16 @@ TEST_F(GblSimAttr, DeletingATableOrASpringRepointsWhatUsedIt)
   lp.low_rp_num = lp.low_adh_num = rivet_key;
   ASSERT_TRUE(gas_SetGPs(lap, 1, &lp));
   set_face_gp(faces_[0], lap);
+  int spare = -1;
+  gas_NewGPs("spare", 1, &spare);
+  ASSERT_TRUE(gas_GetGPs(spare, 0, &lp));
+  lp.low_adh_num = rivet_key;
+  ASSERT_TRUE(gas_SetGPs(spare, 0, &lp));
   script.messages.clear();
   script.scroll = {1};
   gbl_sim_SpringDeleteEntry();
+  ASSERT_TRUE(gas_GetGPs(spare, 0, &lp));
+  EXPECT_EQ(lp.low_adh_num, 0) << "a property on no face too";
   EXPECT_FALSE(gas_ReferenceSpringName("rivet"));
   ASSERT_TRUE(gas_GetGPs(lap, 1, &lp));
   EXPECT_EQ(lp.low_rp_num, 0);
@@ -981,8 +1002,8 @@ TEST_F(GblSimAttr, DeletingATableOrASpringRepointsWhatUsedIt)
   EXPECT_EQ(lp.conn_low_layer, 2);
   script.scroll = {0};
   gbl_sim_SpringDeleteEntry();
-  EXPECT_EQ(first_lines(),
-            std::vector<std::string>({"Cannot delete the last remaining active spring property entry."}));
+  EXPECT_EQ(first_lines(), std::vector<std::string>(
+                               {"Cannot delete the last remaining active spring property entry."}));
   EXPECT_TRUE(gas_ReferenceSpringName("spring_1"));
 }
 
@@ -1255,8 +1276,8 @@ TEST_F(GblSimAttr, TheChooserAnswersKeysAndASystemInUseIsNotDeleted)
   script.scroll = {1};
   gbl_sim_CSDeleteEntry();
   ASSERT_EQ(script.messages.size(), 1u);
-  EXPECT_EQ(script.messages[0],
-            std::vector<std::string>({"Coordinate system used in <carbon>", "cannot delete selected entry"}));
+  EXPECT_EQ(script.messages[0], std::vector<std::string>({"Coordinate system used in <carbon>",
+                                                          "cannot delete selected entry"}));
   int n = 0;
   EXPECT_EQ(gas_GetNumCS(&n), 3);
 
@@ -1282,9 +1303,9 @@ TEST_F(GblSimAttr, TriadsFollowTheRotationMatrixOrTheStoredAxes)
     float rot[3];
     GeoPoint x, y, z;
   } const cases[] = {
-      {{90, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},  // about z: x along global y
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // about x
-      {{0, 0, 90}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},  // about y
+      {{90, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, // about z: x along global y
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, // about x
+      {{0, 0, 90}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, // about y
       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
   };
   for (const auto &c : cases) {
