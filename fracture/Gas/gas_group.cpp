@@ -306,6 +306,18 @@ forget_in(T **&list, int &count, const void *x)
 } // namespace
 
 void
+gas_CohSurfForget(const void *face)
+{
+  if (!face || !gs.cohsurf_initialised)
+    return;
+  gas_tb_each<gasCohSurf>(gs.cohsurf, [face](int, gasCohSurf &c) {
+    if (cohsurfHandle *h = c.cohsurf_handle)
+      forget_in(h->faces, h->num_face, face);
+    return true;
+  });
+}
+
+void
 gas_GroupForget(int kind, const void *entity)
 {
   if (!entity || !gs.group_initialised)

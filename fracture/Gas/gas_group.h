@@ -75,6 +75,8 @@ const gasGeoLevel *gas_GetGeoLevel(void);
 /// emptied list loses its array. Told by the attribute layer of each geometry-level entity
 /// that the kernel frees, so that no group keeps a descriptor the pool may hand out again.
 void gas_GroupForget(int kind, const void *entity);
+/// Takes the face out of every cohesive surface in the same way, for the same reason.
+void gas_CohSurfForget(const void *face);
 
 /// Empty the table, releasing every record.
 void gas_InitGroup(void);

@@ -34,6 +34,14 @@ gbl_trdwn_simpage(void)
   OffEdgeBCs(nullptr);
   OffVertexBCs(nullptr);
   OffOneEmrp(nullptr);
+  OffHilightingMP(nullptr);
+  OffHilightingGP(nullptr);
+  OffCSDisplay(nullptr);
+  OffAllFcs(nullptr);
+  OffAllEcs(nullptr);
+  OffOneFcs(nullptr);
+  OffOneEcs(nullptr);
+  OffOneTcs(nullptr);
   return 1;
 }
 

@@ -342,12 +342,15 @@ namespace {
 // Resets of the program state so far: a new model for whoever keeps state of its own.
 unsigned reset_count = 0;
 
-// A geometry-level entity the kernel frees leaves every group at once: its descriptor may be
-// handed out again at once (free lists are last in, first out), perhaps on another level.
+// A geometry-level entity the kernel frees leaves every group and cohesive surface at once: its
+// descriptor may be handed out again at once (free lists are last in, first out), perhaps on
+// another level.
 void
 geo_entity_freed(Desc_type kind, void *entity)
 {
   gas_GroupForget(static_cast<int>(kind), entity);
+  if (kind == FACE)
+    gas_CohSurfForget(entity);
 }
 } // namespace
 

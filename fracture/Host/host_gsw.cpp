@@ -1,12 +1,14 @@
 // The rest of the model display's names in a host without a display: each does nothing, so
 // that a program without the graphics library links the layers that store and call them.
 // (The displayable objects, the default-segment test, the triad and the point markers are
-// counted in host_display.cpp.)
+// counted in host_display.cpp; the face and region highlights and the local-system triads
+// here, in the same record.)
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_DspFunc.h"
 #include "Gsw/gsw_GenDisp.h"
 #include "Gsw/gsw_Hilight.h"
 #include "Gsw/gsw_Primtvs.h"
+#include "Host/host_display.h"
 
 #include <initializer_list>
 
@@ -87,13 +89,19 @@ gsw_DisplayLine(GeoPoint *, float *)
 {}
 void
 gsw_dsp_FaceSys(Face *, GeoSurfPar *)
-{}
+{
+  host_display.face_systems++;
+}
 void
 gsw_dsp_EdgeSys(Edge *, GeoPointPar *)
-{}
+{
+  host_display.edge_systems++;
+}
 void
 gsw_dsp_CrackTipSys(Vertex *)
-{}
+{
+  host_display.tip_systems++;
+}
 void
 gsw_dsp_CrackTipGrowVec(Vertex *, GeoPoint *)
 {}
@@ -192,7 +200,9 @@ gsw_hilite_vts(int, Vertex **)
 {}
 void
 gsw_hilite_face(Face *)
-{}
+{
+  host_display.hilite_faces++;
+}
 void
 gsw_hilite_faces(int, Face **)
 {}
@@ -203,8 +213,11 @@ void
 gsw_hilite_msh_face(Face *)
 {}
 void
-gsw_hilite_region(Hchy_level, Region *)
-{}
+gsw_hilite_region(Hchy_level, Region *r)
+{
+  host_display.hilite_regions++;
+  host_display.last_region = r;
+}
 void
 gsw_hilite_esdv(SbdvData *)
 {}

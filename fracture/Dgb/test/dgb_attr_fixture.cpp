@@ -29,16 +29,7 @@ DialogTest::TearDown()
 
 using dgbt::services;
 
-// The coordinate-system chooser of the attribute pages, recorded: it answers the preset key.
-int
-gbl_sim_CSSelectEntry(int *item)
-{
-  ++services.cs_calls;
-  *item = services.cs_answer;
-  return *item;
-}
-
-// The modal scrolled list behind the program state's set and result-mesh choosers.
+// The modal scrolled list behind the program state's set, result-mesh and system choosers.
 int
 BlockingScrollList(char **options)
 {

@@ -15,8 +15,6 @@ namespace dgbt {
 
 /// What the recording services answer and what they were asked.
 struct Services {
-  int cs_answer = -1; ///< the key the system chooser answers (-1: cancelled)
-  int cs_calls = 0;
   std::deque<int> scroll;                         ///< 0-based picks of the scrolled list, -1 cancel
   int scroll_calls = 0;                           ///< scrolled lists shown
   std::vector<std::vector<std::string>> scrolled; ///< their entries

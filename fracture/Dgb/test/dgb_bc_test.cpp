@@ -222,12 +222,11 @@ TEST_F(DgbBC, SelectorsSetTheLabelsAndAcceptStoresTheirChoices)
   f.cs_num = -1;
   f.mrp_num = -1;
   std::string cs_before, mrp_before, set_before, cs_after, mrp_after, set_after, local;
-  // The result mesh and the set at list position 2, the system of "frame A" by its key.
-  services.scroll = {1, 1};
+  // The result mesh, the set and the system at list position 2; the system stored by its key.
+  services.scroll = {1, 1, 1};
   int frame = -1, loads = -1;
   ASSERT_TRUE(gas_GetCSnumCS(2, &frame));
   ASSERT_TRUE(gas_GetBCSetnumBCSet(2, &loads));
-  services.cs_answer = frame;
   xth::at(300, [&] {
     cs_before = label_of(item(6));
     mrp_before = label_of(item(11));
@@ -271,6 +270,45 @@ TEST_F(DgbBC, SelectorsSetTheLabelsAndAcceptStoresTheirChoices)
   EXPECT_EQ(services.scroll_calls, 1);
   EXPECT_EQ(mrp_after, "second.mrp");
   EXPECT_EQ(g.mrp_num, second);
+}
+
+TEST_F(DgbBC, AChosenSystemIsStoredByItsKey)
+{
+  tables_with_names();
+  gasCoordSys cs = {};
+  gas_DefaultCS(&cs);
+  std::strcpy(cs.name, "frame B");
+  int frame_b = -1;
+  gas_AddCS(&cs, &frame_b);
+  ASSERT_EQ(frame_b, 2);
+  // List positions 1 and 3: the default system (key 0) and "frame B" (key 2).
+  struct {
+    int pick;
+    int key;
+    const char *label;
+  } const cases[] = {{0, 0, "default coord sys"}, {2, 2, "frame B"}};
+  for (const auto &c : cases) {
+    services = Services();
+    services.scroll = {c.pick};
+    dgbBCface f = {};
+    f.name = name_a;
+    f.num_layers = 1;
+    f.layer_num = 1;
+    f.cs_num = -1;
+    f.mrp_num = -1;
+    std::string label;
+    xth::at(300, [] { tick(7, 2); });
+    xth::at(700, [&] {
+      label = label_of(item(6));
+      press("Accept");
+    });
+    ASSERT_EQ(DgbBlockingFaceBC(&f, 0, 1, nullptr), 1);
+    EXPECT_EQ(f.cs_num, c.key) << c.pick;
+    EXPECT_EQ(f.global_local, 2);
+    EXPECT_EQ(label, c.label);
+    EXPECT_EQ(services.scrolled.back(),
+              std::vector<std::string>({"default coord sys", "frame A", "frame B"}));
+  }
 }
 
 TEST_F(DgbBC, ViewDialogOnlyLoadsTheLayersItStepsThrough)

@@ -28,6 +28,7 @@
 #include "Red/red_delmanif.h"
 #include "Red/red_tear.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mm.h"
 
 namespace {
 
@@ -474,6 +475,71 @@ TEST_F(GblGroup, FreedEntitiesLeaveEveryGroupBeforeTheirSlotsAreHandedOutAgain)
     EXPECT_NEAR(c.z, kept.z, 1e-6);
     EXPECT_EQ(g->num_reg, int(regs.size()) - 1);
   } while (gas_GetNextGroup(&key));
+}
+
+// The same for cohesive surfaces: a face the kernel frees leaves every surface, so the mesh
+// face that takes its descriptor later is in none.
+TEST_F(GblGroup, FreedFacesLeaveEveryCohesiveSurface)
+{
+  reset();
+  load("two_boxes.dat");
+  Face *shared = nullptr, *other = nullptr;
+  walk_faces([&](Face *f) {
+    if (!shared && f->ffu_ptr && f->ffu_ptr->fufu_mate_ptr && f->ffu_ptr->fus_ptr &&
+        f->ffu_ptr->fufu_mate_ptr->fus_ptr &&
+        f->ffu_ptr->fus_ptr->sr_ptr != f->ffu_ptr->fufu_mate_ptr->fus_ptr->sr_ptr &&
+        std::fabs(centre(f).z - 0.5f) < 1e-4f)
+      shared = f;
+  });
+  ASSERT_NE(shared, nullptr);
+  walk_faces([&](Face *f) {
+    if (!other && f != shared)
+      other = f;
+  });
+  std::vector<int> keys;
+  for (const char *name : {"glue_a", "glue_b"}) {
+    gasCohSurf c{};
+    int key = -1;
+    ASSERT_EQ(gas_NewCohSurf(name, &c, &key), 1);
+    ASSERT_TRUE(gas_GetCohSurf(key, &c));
+    c.cohsurf_handle->faces = static_cast<Face **>(utl_calloc(3, sizeof(Face *)));
+    c.cohsurf_handle->faces[0] = shared;
+    c.cohsurf_handle->faces[1] = other;
+    c.cohsurf_handle->faces[2] = shared;
+    c.cohsurf_handle->num_face = 3;
+    keys.push_back(key);
+  }
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_d_gf(shared), 1);
+  auto only_other = [&](const char *when) {
+    for (int key : keys) {
+      gasCohSurf c{};
+      ASSERT_TRUE(gas_GetCohSurf(key, &c));
+      ASSERT_EQ(c.cohsurf_handle->num_face, 1) << when << " " << key;
+      EXPECT_EQ(c.cohsurf_handle->faces[0], other) << when;
+    }
+  };
+  only_other("freed");
+  // Meshing hands the freed descriptor to a mesh face.
+  gbl_vldrcurr(SET_NUM_SEGS, 2, 0);
+  gbl_sdv_all();
+  gblSetMeshParams(1, 1.25f, 0.75f, 1, 1);
+  std::vector<Map_pnt> picks;
+  red_setmodel(SRG_MODEL);
+  Face *sf = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  for (Face *f = sf; f;) {
+    Map_pnt m{};
+    m.face = f;
+    m.f_type = SRG;
+    m.c_tol = 1e-4f;
+    picks.push_back(m);
+    f = reinterpret_cast<Face *>(red_g_b(NEXT, FACE));
+    if (f == sf)
+      break;
+  }
+  gblPtCollection all = {int(picks.size()), picks.data()};
+  ASSERT_EQ(gbl_msh_auto_ArbReg(&all), 1);
+  only_other("meshed");
 }
 
 // Three groups holding all four kinds, written and read in both forms: the third write is the

@@ -1,4 +1,7 @@
 // Scripted dialogs, lists and messages for the tests of the simulation pages.
+// The X headers of the list windows first, with their region type renamed.
+#include "Gsw/gsw_tdg.h"
+
 #include "Gbl/test/gbl_sim_dialogs.h"
 
 #include <cstring>
@@ -6,6 +9,7 @@
 #include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_value.h"
 #include "Host/host_pending.h"
+#include "Ugn/ugn_choosers.h"
 
 namespace gst {
 
@@ -182,4 +186,100 @@ int
 DgbBlockingMRP(dgbMRP *mrp)
 {
   return script.mrp_dialog ? script.mrp_dialog(mrp) : 0;
+}
+
+int
+DgbBlockingAddMP(dgbMP *mp)
+{
+  return script.add_mp ? script.add_mp(mp) : 0;
+}
+
+int
+DgbBlockingEditMP(dgbMP *mp)
+{
+  return script.edit_mp ? script.edit_mp(mp) : 0;
+}
+
+// A list window's handle is its index in the script's record, plus one.
+Widget
+SetupList(int, int, char *title, char **items, void **handle)
+{
+  script.box_titles.emplace_back(title ? title : "");
+  script.box_lines.push_back(strings(items));
+  script.live_boxes++;
+  *handle = reinterpret_cast<void *>(script.box_titles.size());
+  return nullptr;
+}
+
+void
+ModifyList(char **items, void **handle)
+{
+  const size_t i = reinterpret_cast<size_t>(*handle);
+  if (i >= 1 && i <= script.box_lines.size())
+    script.box_lines[i - 1] = strings(items);
+}
+
+void
+CancelList(void **handle)
+{
+  if (*handle)
+    script.live_boxes--;
+  *handle = nullptr;
+}
+
+int
+DgbBlockingCoordSys(dgbCoordSys *cs)
+{
+  return script.cs_dialog ? script.cs_dialog(cs) : 0;
+}
+
+int
+DgbBlockingNewGP(dgbGP *gp)
+{
+  return new_entry(gp, true);
+}
+
+int
+DgbBlockingGP(dgbGP *gp, int layer, int num_layers, DgbGPUpdate update)
+{
+  return script.gp_edit ? script.gp_edit(gp, layer, num_layers, update) : 0;
+}
+
+int
+DgbBlockingSpring(dgbSpring *spring)
+{
+  return script.spring_dialog ? script.spring_dialog(spring) : 0;
+}
+
+int
+DgbBlockingSpdSheet(dgbSpdSheet *sheet)
+{
+  return script.sheet_dialog ? script.sheet_dialog(sheet) : 0;
+}
+
+int
+DgbBlockingRotation(float *angle)
+{
+  script.rotation_presets.push_back(*angle);
+  if (script.rotations.empty())
+    return 0;
+  *angle = script.rotations.front();
+  script.rotations.pop_front();
+  return 1;
+}
+
+int
+DgbBlockingCohSurf(dgbCohSurf *cs)
+{
+  script.cohsurf_shown.emplace_back(cs->name ? cs->name : "");
+  if (script.cohsurf_names.empty())
+    return 0;
+  static char name[64];
+  const std::string answer = script.cohsurf_names.front();
+  script.cohsurf_names.pop_front();
+  if (!answer.empty()) {
+    std::snprintf(name, sizeof name, "%s", answer.c_str());
+    cs->name = name;
+  }
+  return 1;
 }

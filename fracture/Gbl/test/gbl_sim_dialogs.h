@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Dgb/dgb_MP.h"
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_bc.h"
+#include "Dgb/dgb_csys.h"
+#include "Dgb/dgb_spring.h"
 
 namespace gst {
 
@@ -41,6 +44,21 @@ struct Script {
   std::vector<std::string> shown; ///< names of the entries the show dialogs opened on
   std::function<int(dgbMRP *)> mrp_dialog;
   int bcshow_calls = 0;
+  std::function<int(dgbMP *)> add_mp;  ///< the material chooser (unset: cancel)
+  std::function<int(dgbMP *)> edit_mp; ///< the material dialog (unset: cancel)
+  /// The list windows shown: title and lines of each, in order of set-up; live ones only.
+  std::vector<std::string> box_titles;
+  std::vector<std::vector<std::string>> box_lines;
+  int live_boxes = 0;
+  std::function<int(dgbCoordSys *)> cs_dialog; ///< the coordinate-system dialog (unset: cancel)
+  std::function<int(dgbGP *, int, int, DgbGPUpdate)> gp_edit; ///< the property dialog
+  std::function<int(dgbSpring *)> spring_dialog;   ///< unset: cancel
+  std::deque<std::string> cohsurf_names; ///< the cohesive-surface dialog accepts with each
+                                         ///< ("" keeps the name; empty queue: cancel)
+  std::vector<std::string> cohsurf_shown; ///< the names it was opened with
+  std::deque<float> rotations;                     ///< angles entered (empty: cancel)
+  std::vector<float> rotation_presets;             ///< angles the rotation dialog showed
+  std::function<int(dgbSpdSheet *)> sheet_dialog;  ///< unset: cancel
 };
 extern Script script;
 

@@ -10,6 +10,8 @@
 #undef Region
 
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,18 +24,12 @@
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_defs.h"
+#include "Gas/gas_cs.h"
 #include "Tdg/tdg_lists.h"
+#include "Xtk/scrollbox.h"
 #include "Xtk/test/xtest_host.h"
 
 using namespace dgbt;
-
-// The coordinate-system chooser of the attribute pages, which these tests never open.
-int
-gbl_sim_CSSelectEntry(int *item)
-{
-  *item = -1;
-  return -1;
-}
 
 // The input-file box, which these tests never open (the output box comes with the test host).
 char *
@@ -110,6 +106,38 @@ protected:
         int r = int(c >> 16), g = int((c >> 8) & 0xff), bl = int(c & 0xff);
         n += bl > r + 0x20 && bl > g + 0x20;
       }
+    return n;
+  }
+  /// Window pixel of a world point on the plane z = 0.
+  std::pair<int, int> pixel_of(float x, float y)
+  {
+    float m[4][4];
+    TdgInqCameraMatrix(ctx, m);
+    const double X = x * m[0][0] + y * m[1][0] + m[3][0];
+    const double Y = x * m[0][1] + y * m[1][1] + m[3][1];
+    const double Wh = x * m[0][3] + y * m[1][3] + m[3][3];
+    return {int(X / Wh * (H / 2) + H / 2 + (W - H) / 2), int(H / 2 - Y / Wh * (H / 2))};
+  }
+  /// Green pixels (the triad's x axis) within two pixels of the segment between two world
+  /// points, sampled along it.
+  int green_along(const xth::Capture &s, float x0, float y0, float x1, float y1)
+  {
+    int n = 0;
+    for (int k = 0; k <= 20; ++k) {
+      const float t = k / 20.0f;
+      const auto [px, py] = pixel_of(x0 + t * (x1 - x0), y0 + t * (y1 - y0));
+      bool hit = false;
+      for (int dy = -2; dy <= 2 && !hit; ++dy)
+        for (int dx = -2; dx <= 2 && !hit; ++dx) {
+          const int x = px + dx, y = py + dy;
+          if (x < 0 || y < 0 || x >= W || y >= H)
+            continue;
+          const uint32_t c = s.at(x, y);
+          const int r = int(c >> 16), g = int((c >> 8) & 0xff), b = int(c & 0xff);
+          hit = g > r + 0x40 && g > b + 0x40;
+        }
+      n += hit;
+    }
     return n;
   }
   Widget area = nullptr;
@@ -201,6 +229,37 @@ TEST_F(GblSimX, ANewFaceEntryIsPagedAndStoredAndItsFacesShowUntilFinish)
   xth::pump();
   EXPECT_EQ(XtNameToWidget(toplevel, "commandFinish"), nullptr);
   EXPECT_EQ(blue_between(shot(), 0.0f, 1.0f), 0);
+}
+
+TEST_F(GblSimX, ASystemTurnedNinetyDegreesAboutZDrawsItsXAxisAlongGlobalY)
+{
+  three_squares();
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  std::snprintf(cs.name, sizeof cs.name, "turned");
+  cs.cs_handle->origin[0] = 0.3f;
+  cs.cs_handle->origin[1] = 0.1f;
+  cs.cs_handle->rot[0] = 90.0f;
+  cs.cs_handle->vec_rot = 1;
+  int key = -1;
+  gas_AddCS(&cs, &key);
+  // The second system of the list.
+  xth::at(300, [] {
+    Widget list = XtNameToWidget(toplevel, "frame.listscroll");
+    ASSERT_NE(list, nullptr);
+    VyxScrollboxCallbackRec rec{1, const_cast<char *>("turned"), 0, 0, 0};
+    XtCallCallbacks(list, XtNcallback, &rec);
+  });
+  gbl_sim_CSDisplayEntry();
+  const xth::Capture s = shot();
+  xth::screenshot(s, "gbl_sim_cs_triad");
+  EXPECT_GE(green_along(s, 0.3f, 0.3f, 0.3f, 0.9f), 18) << "x along global y";
+  EXPECT_EQ(green_along(s, 0.5f, 0.1f, 0.9f, 0.1f), 0) << "nothing along global x";
+  Widget finish = XtNameToWidget(toplevel, "commandFinish");
+  ASSERT_NE(finish, nullptr);
+  xth::click(finish, 5, 5);
+  xth::pump();
+  EXPECT_EQ(green_along(shot(), 0.3f, 0.3f, 0.3f, 0.9f), 0);
 }
 
 } // namespace
