@@ -2,8 +2,8 @@
 // library defines yet. A pending function says "<name>: not available yet" through the message
 // hook and answers 0 (a pending availability predicate answers 0 silently); a pending collector
 // says the same and gives up, so its command quits; a pending menu holds only its title and
-// "return"; a pending batch mode prints its keyword and its argument vector and answers
-// failure. Each name goes when its real one lands.
+// "return"; a pending batch mode prints its keyword and its argument vector and answers the
+// batch status of invalid keywords (2). Each name goes when its real one lands.
 #include "Host/host_pending_cmds.h"
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -56,11 +56,7 @@ const char *const host_pending_names[] = {
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
     "gbl_unspt_se",
-    "gbl_vldr_batch_FEM",
     "gbl_vldr_batch_LUMEX",
-    "gbl_vldr_batch_TUL",
-    "gbl_vldr_batch_compute_sifs",
-    "gbl_vldr_batch_read_write",
     nullptr,
 };
 
@@ -83,7 +79,7 @@ batch_pending(const char *keyword, int argc, char **argv)
     std::printf(" %s", argv[i] ? argv[i] : "(null)");
   std::printf("\n");
   std::fflush(stdout);
-  return 0;
+  return 2;
 }
 
 /// A collector that is not there yet: it says so and gives up, so its command quits.
@@ -140,33 +136,9 @@ ColObj CreateFace = pending_prototype("CreateFace");
 ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
 
 int
-gbl_vldr_batch_TUL(int argc, char **argv)
-{
-  return batch_pending("-TUL", argc, argv);
-}
-
-int
-gbl_vldr_batch_FEM(int argc, char **argv)
-{
-  return batch_pending("-FEM", argc, argv);
-}
-
-int
 gbl_vldr_batch_LUMEX(int argc, char **argv)
 {
   return batch_pending("-lumex", argc, argv);
-}
-
-int
-gbl_vldr_batch_read_write(int argc, char **argv)
-{
-  return batch_pending("-in", argc, argv);
-}
-
-int
-gbl_vldr_batch_compute_sifs(int argc, char **argv)
-{
-  return batch_pending("-sifs", argc, argv);
 }
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.

@@ -67,11 +67,7 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_trdwn_srgpage",
       "gbl_unspt_de",
       "gbl_unspt_se",
-      "gbl_vldr_batch_FEM",
       "gbl_vldr_batch_LUMEX",
-      "gbl_vldr_batch_TUL",
-      "gbl_vldr_batch_compute_sifs",
-      "gbl_vldr_batch_read_write",
   };
   std::set<std::string> seen;
   for (const char *const *n = host_pending_names; *n; ++n) {
@@ -108,13 +104,13 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].second, "CreateFace: not available yet");
 
-  char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
+  char a0[] = "veldrix", a1[] = "-lumex", a2[] = "x";
   char *v[] = {a0, a1, a2, nullptr};
   testing::internal::CaptureStdout();
-  const int ok = gbl_vldr_batch_TUL(3, v);
+  const int status = gbl_vldr_batch_LUMEX(3, v);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(out, "-TUL veldrix -TUL x\n");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(out, "-lumex veldrix -lumex x\n");
 }
 
 } // namespace
