@@ -210,4 +210,13 @@ void FreeDgbMRP(dgbMRP *dgb);
 /// "Error occurred in gbl sim mrp-package" with the routine and the text; 0.
 int gbl_mrpError(const char *failing_routine, const char *warning_msg);
 
+// ---- Materials ----
+
+/// Overwrites the active material: name (31 characters at most), kind (0..3), reference
+/// temperature, modulus, Poisson ratio and density; base entry, global system, other values
+/// kept, no temperature records. Marks the model changed; 0 (nothing changed) for a kind
+/// outside 0..3 or without a material. A null value pointer keeps that value.
+int gbl_sim_SetMP(int kind, const char *name, const float *temperature, const float *E,
+                  const float *nu, const float *density);
+
 #endif
