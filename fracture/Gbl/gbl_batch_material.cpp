@@ -1,6 +1,7 @@
 // The material file of the batch modes and the model import: one isotropic linear elastic
 // material as words, its header and then property records of a keyword, a count and values.
 #include "Gbl/gbl_batch_int.h"
+#include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_vldr_batch.h"
 
 #include <cstdio>
@@ -85,5 +86,11 @@ gbl_read_material(const char *mat)
   std::fclose(fp);
   if (!ok)
     return 0;
+  if (gbl_sim_SetMP(0, rec.name.c_str(), &rec.temperature, &rec.modulus, &rec.poisson,
+                    &rec.density) != 1) {
+    std::printf("The material of %s could not be made the current material\n", mat);
+    std::fflush(stdout);
+    return 0;
+  }
   return 1;
 }

@@ -1,5 +1,6 @@
 // The pieces of the batch modes that stand alone: the model-name rule with its step suffix,
 // the material file, the facet file and the scaling of load-case forces to their totals.
+#include "Gbl/gbl_auto_loadcase.h"
 #include "Gbl/gbl_batch_int.h"
 #include "Gbl/gbl_fem_loadcase.h"
 
@@ -155,6 +156,22 @@ TEST(GblBatchForces, ScaledPerComponentUnlessInEquilibrium)
   const double same[3] = {4, 0, 0};
   gbl_fem_scale_forces(same, same, &f);
   EXPECT_FLOAT_EQ(f[1].force[0], 3);
+}
+
+TEST(GblLoadCase, InfoNamesAndResidualProfile)
+{
+  EXPECT_EQ(gbl_auto_LoadCaseInfoName("b", 3, 8, 0), "b_STEP_03_lc_009_DCor");
+  EXPECT_EQ(gbl_auto_LoadCaseInfoName("b", 3, 9, 0), "b_STEP_03_lc_010_DCor");
+  EXPECT_EQ(gbl_auto_LoadCaseInfoName("b", 3, 99, 1), "b_STEP_03_lc_100_MInt");
+  EXPECT_EQ(gbl_auto_LoadCaseInfoName("b", 12, 0, 1), "b_STEP_12_lc_001_MInt");
+  // The profile 0, 1, 2 against 100, 50, 0; the residual stress on the faces is its negation.
+  const float depth[] = {0, 1, 2}, stress[] = {100, 50, 0};
+  EXPECT_FLOAT_EQ(-gbl_residual_profile_stress(3, depth, stress, 0.5), -75);
+  EXPECT_FLOAT_EQ(-gbl_residual_profile_stress(3, depth, stress, 0), -100);
+  EXPECT_FLOAT_EQ(gbl_residual_profile_stress(3, depth, stress, 2), 0);
+  EXPECT_FLOAT_EQ(gbl_residual_profile_stress(3, depth, stress, 1e32), 0);
+  EXPECT_FLOAT_EQ(gbl_residual_profile_stress(3, depth, stress, 1.5), 25);
+  EXPECT_FLOAT_EQ(gbl_residual_profile_stress(0, depth, stress, 0.5), 0);
 }
 
 } // namespace
