@@ -448,4 +448,41 @@ TEST_F(VeldrixBatch, TulFailures)
   EXPECT_EQ(r.status, 6) << r.out;
 }
 
+// -FEM without control files: a model with its material written back; an ANSYS model file
+// imported with its side files; refused material and facet files leave the inputs as they were
+// and write nothing of a later stage.
+TEST_F(VeldrixBatch, FemImportsWithoutControls)
+{
+  copy_penny("m");
+  spit(at("mat.txt"), "MAT 1 steel ISOLE\nTEMP 1 20\nEX 1 2.1e5\nNUXY 1 0.3\nDENS 1 7.8e-9\n");
+  spit(at("ortho.txt"), "MAT 1 steel ORTHO\nEX 1 2.1e5\n");
+  Result r = veldrix({"-FEM", "-fys", "m.fys", "-mat", "mat.txt"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("No crack growth model or ansys control given\n"), std::string::npos)
+      << r.out;
+  const std::string model = slurp(at("m.fys"));
+  r = veldrix({"-FEM", "-fys", "m.fys", "-mat", "ortho.txt"});
+  EXPECT_EQ(r.status, 4) << r.out;
+  EXPECT_NE(r.out.find("Only ISOLE material supported now"), std::string::npos) << r.out;
+  EXPECT_EQ(slurp(at("m.fys")), model);
+
+  fs::copy_file(fs::path(VELDRIX_DATA) / "ansys-cdb" / "HexBeam.cdb", at("HexBeam.cdb"));
+  spit(at("facet.txt"), "FACETS 1\nF1 3\n1 1\n1 2\n3 4\n");
+  r = veldrix({"-FEM", "-cdb", "HexBeam.cdb", "-facet", "facet.txt"});
+  EXPECT_EQ(r.status, 4) << r.out;
+  EXPECT_NE(r.out.find("facet 1 has surface type 3"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(at("HexBeam_vdx.dat")));
+  EXPECT_FALSE(fs::exists(at("HexBeam.fys")));
+  r = veldrix({"-FEM", "-cdb", "HexBeam.cdb"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char *f : {"HexBeam_vdx.dat", "HexBeam.cdb_mat_1", "HexBeam_vdx_force_bc.mrp",
+                        "HexBeam.fys"})
+    EXPECT_TRUE(fs::exists(at(f))) << f;
+  // A model that cannot be imported.
+  spit(at("broken.cdb"), "/COM, nothing here\n");
+  r = veldrix({"-FEM", "-cdb", "broken.cdb"});
+  EXPECT_EQ(r.status, 5) << r.out;
+  EXPECT_FALSE(fs::exists(at("broken.fys")));
+}
+
 } // namespace
