@@ -475,8 +475,8 @@ TEST_F(VeldrixBatch, FemImportsWithoutControls)
   EXPECT_FALSE(fs::exists(at("HexBeam.fys")));
   r = veldrix({"-FEM", "-cdb", "HexBeam.cdb"});
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char *f : {"HexBeam_vdx.dat", "HexBeam.cdb_mat_1", "HexBeam_vdx_force_bc.mrp",
-                        "HexBeam.fys"})
+  for (const char *f :
+       {"HexBeam_vdx.dat", "HexBeam.cdb_mat_1", "HexBeam_vdx_force_bc.mrp", "HexBeam.fys"})
     EXPECT_TRUE(fs::exists(at(f))) << f;
   // A model that cannot be imported.
   spit(at("broken.cdb"), "/COM, nothing here\n");

@@ -3,6 +3,8 @@
 #include "Gbl/gbl_auto_loadcase.h"
 #include "Gbl/gbl_batch_int.h"
 #include "Gbl/gbl_fem_loadcase.h"
+#include "Gbl/gbl_int.h"
+#include "Host/host_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,27 @@ TEST(GblBatchForces, ScaledPerComponentUnlessInEquilibrium)
   const double same[3] = {4, 0, 0};
   gbl_fem_scale_forces(same, same, &f);
   EXPECT_FLOAT_EQ(f[1].force[0], 3);
+}
+
+// Cancelling the file box of the ANSYS import leaves the model in memory alone; a chosen file
+// that cannot be opened resets it and says so.
+TEST_F(GblBatchFiles, ConvertAnsysCancelledKeepsTheModel)
+{
+  host_prompt_preset(nullptr);
+  const unsigned resets = gbl_vldrreset_count();
+  EXPECT_EQ(gbl_fem_ConvertANSYS(), 0);
+  EXPECT_EQ(gbl_vldrreset_count(), resets);
+  EXPECT_EQ(gbl_fem_ConvertABAQUS(), 0);
+  EXPECT_EQ(gbl_vldrreset_count(), resets);
+  const std::string none = (dir_ / "none.cdb").string();
+  host_prompt_preset(none.c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_fem_ConvertANSYS(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open the selected file (" +
+                                                        none + ")"),
+            std::string::npos);
+  EXPECT_EQ(gbl_vldrreset_count(), resets + 1);
+  host_prompt_preset(nullptr);
 }
 
 TEST(GblLoadCase, InfoNamesAndResidualProfile)
