@@ -42,6 +42,24 @@ int gbl_fem_ConvertANSYS(void);
 /// The ABAQUS form of the import, which this program does not translate: 0.
 int gbl_fem_ConvertABAQUS(void);
 
+/// The consistent nodal forces of load case lc (index into load_cases) from the traction result
+/// mesh ftmp + "_lc_<load_case>.mrp" over the faces of the assembled FE model on model faces,
+/// the forces on nodes the import did not find appended, scaled to the case's sums
+/// (gbl_fem_scale_forces). 1; 0 when the file is missing (silently), unreadable (reported) or
+/// holds no tractions.
+int gbl_fem_apply_load_case(int lc,
+                            const std::vector<LoadCaseData> &load_cases,
+                            std::vector<NodalForce> *nodal_forces,
+                            const char *ftmp);
+/// The nodes of the assembled FE model held by the constraint result mesh base_name +
+/// "_vdx_disp_bc.mrp" ("tmp" without a base): global node numbers, then shell node numbers. 1;
+/// 0 when the file is missing (silently) or unreadable (reported).
+int gbl_fem_apply_constraints(const char *base_name, std::vector<Constraint> *cstrnt);
+/// One residual traction record per element face on a crack face, its corner values the
+/// residual stresses of the mesh vertices in the face's vertex order (zero for a face of more
+/// than four vertices or a vertex without a value); 1.
+int gbl_fem_apply_residual(const ResidStressData &residual, std::vector<CrackResid> *crk_res);
+
 /// Scales the forces per component to the load case's sums: a component is scaled by
 /// case_sum / applied_sum only when its applied sum is not negligible against the resultant of
 /// the applied sums and the two sums differ; a component that sums to nothing (forces in
