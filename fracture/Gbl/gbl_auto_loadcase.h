@@ -6,6 +6,15 @@
 // below the crack mouth.
 
 #include <string>
+#include <vector>
+
+/// The fracture data of a load-case run, one row per case depth (the growth uses the last).
+struct FractureData {
+  std::string prop_model;
+  int num_data = 0;
+  std::vector<float> case_depth, paris_c, paris_n, walker_c, walker_m, walker_n, frac_tough,
+      delta_k_thresh, smax, flow_stress;
+};
 
 /// The stem of the per-front result files of step `step` and load case index lc (from 0):
 /// base "_STEP_" and the step (two digits at least), "_lc_" and lc + 1 (three digits at least),
