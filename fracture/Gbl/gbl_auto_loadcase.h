@@ -5,6 +5,8 @@
 // files of one step and load case, and the residual stress of a profile given against the depth
 // below the crack mouth.
 
+#include "Geo/geo_defs.h"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,33 @@ struct FractureData {
   std::vector<float> case_depth, paris_c, paris_n, walker_c, walker_m, walker_n, frac_tough,
       delta_k_thresh, smax, flow_stress;
 };
+
+struct ResidStressData;
+
+/// The residual stress and crack-face normal at every mesh vertex of the crack faces of every
+/// solid crack, from the profile (num points of depth, ascending, and stress) against the
+/// distance to the crack mouth; the record is filled from empty (its arrays owned by the
+/// caller's vectors). 1.
+int gbl_residual_stress_on_crack(int num,
+                                 const float *depth,
+                                 const float *stress,
+                                 ResidStressData *out,
+                                 std::vector<int> *vt_cnt,
+                                 std::vector<float> *resid,
+                                 std::vector<GeoPoint> *norm);
+/// The factors of every front of every solid crack after the results of load case lc (from 0)
+/// were imported, filed under the per-load-case names of the current step. At the first load
+/// case the method of the whole step is settled: a crack without a front subvolume makes every
+/// crack and load case of the step use displacement correlation (one message). Each info file
+/// is removed before it is written. 1 when every front was filed, 0 on the first failure.
+int gbl_auto_KsForAllCrks(int lc, const char *base_name);
+/// After all load cases: each front's extension over the sequence from its info files and the
+/// last row of the fracture data, then the growth of every front that has extensions; 1 when
+/// at least one front grew.
+int gbl_auto_PropCrk_LoadCase(const char *base_name,
+                              int num_load_cases,
+                              const FractureData *frac,
+                              int front_region);
 
 /// The stem of the per-front result files of step `step` and load case index lc (from 0):
 /// base "_STEP_" and the step (two digits at least), "_lc_" and lc + 1 (three digits at least),

@@ -2,8 +2,7 @@
 // library defines yet. A pending function says "<name>: not available yet" through the message
 // hook and answers 0 (a pending availability predicate answers 0 silently); a pending collector
 // says the same and gives up, so its command quits; a pending menu holds only its title and
-// "return"; a pending batch mode prints its keyword and its argument vector and answers the
-// batch status of invalid keywords (2). Each name goes when its real one lands.
+// "return". Each name goes when its real one lands.
 #include "Host/host_pending_cmds.h"
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -13,7 +12,6 @@
 #include <string>
 
 #include "Col/col_interp.h"
-#include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_cmds.h"
 #include "Men/men_pages.h"
@@ -56,7 +54,6 @@ const char *const host_pending_names[] = {
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
     "gbl_unspt_se",
-    "gbl_vldr_batch_LUMEX",
     nullptr,
 };
 
@@ -69,17 +66,6 @@ not_yet(const char *name)
   if (uikglobal.gbl_message)
     uikglobal.gbl_message(Info, text.c_str());
   return 0;
-}
-
-int
-batch_pending(const char *keyword, int argc, char **argv)
-{
-  std::printf("%s", keyword);
-  for (int i = 0; i < argc; i++)
-    std::printf(" %s", argv[i] ? argv[i] : "(null)");
-  std::printf("\n");
-  std::fflush(stdout);
-  return 2;
 }
 
 /// A collector that is not there yet: it says so and gives up, so its command quits.
@@ -134,12 +120,6 @@ PENDING_CLUSTER(PosMenu)
 ColObj IntrFcFromBdy = pending_prototype("IntrFcFromBdy");
 ColObj CreateFace = pending_prototype("CreateFace");
 ColObj TdHit8VtsOnReg = pending_prototype("TdHit8VtsOnReg");
-
-int
-gbl_vldr_batch_LUMEX(int argc, char **argv)
-{
-  return batch_pending("-lumex", argc, argv);
-}
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
 #define PENDING_VOID(name, ...)                                                                \

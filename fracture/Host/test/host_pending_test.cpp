@@ -1,6 +1,5 @@
 // The pending commands unit: its list of names only shrinks, a pending function says so through
-// the message hook, a pending batch mode prints its vector and fails, a pending menu holds only
-// its title and "return".
+// the message hook, a pending menu holds only its title and "return".
 #include <gtest/gtest.h>
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Gbl/gbl_vldr_batch.h"
 #include "Host/host_pending_cmds.h"
 #include "Men/men_cmds.h"
 #include "Men/men_pages.h"
@@ -67,7 +65,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_trdwn_srgpage",
       "gbl_unspt_de",
       "gbl_unspt_se",
-      "gbl_vldr_batch_LUMEX",
   };
   std::set<std::string> seen;
   for (const char *const *n = host_pending_names; *n; ++n) {
@@ -104,13 +101,6 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].second, "CreateFace: not available yet");
 
-  char a0[] = "veldrix", a1[] = "-lumex", a2[] = "x";
-  char *v[] = {a0, a1, a2, nullptr};
-  testing::internal::CaptureStdout();
-  const int status = gbl_vldr_batch_LUMEX(3, v);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(out, "-lumex veldrix -lumex x\n");
 }
 
 } // namespace
