@@ -35,28 +35,31 @@ load_results(const std::string &base, const std::string &ext, int res_type)
     }
     return 1;
   }
-  if (gbl_fem_initialize(1, 0) != 1)
-    return 0;
-  const int num_nodes = gbl_fem_num_nodes();
   const std::string results = base + "." + ext;
   const std::string ffr = base + ".ffr";
   {
-    GblFile fp(std::fopen(results.c_str(), "r"));
-    if (!fp) {
+    GblFile probe(std::fopen(results.c_str(), "r"));
+    if (!probe) {
       std::printf("Could not open the selected file (%s)\n", results.c_str());
       return 0;
     }
-    if (ext == "fil") {
-      // The translator closes the file.
-      if (abaqus_convert_fil(fp.release(), results.c_str(), ffr.c_str(), num_nodes) != 1) {
-        last_failure = GblSifsFailTranslate;
-        return 0;
-      }
-    } else if (ext == "dsp") {
-      std::printf("ANSYS not done yet\n");
-      return 0;
-    } else if (ext != "ffr") {
-      std::printf("Could not open the selected file (%s)\n", results.c_str());
+  }
+  if (ext == "dsp") {
+    std::printf("ANSYS not done yet\n");
+    return 0;
+  }
+  if (ext != "fil" && ext != "ffr") {
+    std::printf("Could not open the selected file (%s)\n", results.c_str());
+    return 0;
+  }
+  // The FE model the results belong to, then (ABAQUS results) their translation.
+  if (gbl_fem_initialize(1, 0) != 1)
+    return 0;
+  if (ext == "fil") {
+    FILE *fil = std::fopen(results.c_str(), "r");
+    // The translator closes the file.
+    if (!fil || abaqus_convert_fil(fil, results.c_str(), ffr.c_str(), gbl_fem_num_nodes()) != 1) {
+      last_failure = GblSifsFailTranslate;
       return 0;
     }
   }

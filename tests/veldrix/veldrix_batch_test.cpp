@@ -485,4 +485,204 @@ TEST_F(VeldrixBatch, FemImportsWithoutControls)
   EXPECT_FALSE(fs::exists(at("broken.fys")));
 }
 
+// A block [0, 2] x [0, 2] x [0, 4] of 4 x 4 x 8 linear hexahedra as an ANSYS deck: held on
+// z = 0 (3-2-1 in the plane), load cases of uniform tension sigma on z = 4 as nodal forces.
+std::string
+block_deck()
+{
+  const int nx = 4, ny = 4, nz = 8;
+  auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+  std::ostringstream s;
+  char buf[256];
+  const int nn = (nx + 1) * (ny + 1) * (nz + 1), ne = nx * ny * nz;
+  s << "/COM,block\n/PREP7\nET,        1,185\n";
+  std::snprintf(buf, sizeof buf, "NBLOCK,6,SOLID,%10d,%10d\n(3i8,6e20.13)\n", nn, nn);
+  s << buf;
+  for (int k = 0; k <= nz; k++)
+    for (int j = 0; j <= ny; j++)
+      for (int i = 0; i <= nx; i++) {
+        std::snprintf(buf, sizeof buf, "%8d%8d%8d%20.13E%20.13E%20.13E\n", id(i, j, k), 0, 0,
+                      2.0 * i / nx, 2.0 * j / ny, 4.0 * k / nz);
+        s << buf;
+      }
+  std::snprintf(buf, sizeof buf, "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID,%10d,%10d\n(19i8)\n", ne,
+                ne);
+  s << buf;
+  int e = 0;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++) {
+        const int c[8] = {
+            id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+            id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+        std::snprintf(buf, sizeof buf, "%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d%8d", 1, 1, 1, 1, 0, 0, 0, 0,
+                      8, 0, ++e);
+        s << buf;
+        for (int v : c) {
+          std::snprintf(buf, sizeof buf, "%8d", v);
+          s << buf;
+        }
+        s << "\n";
+      }
+  s << "      -1\nMPTEMP,R5.0, 1, 1,  0.00000000    ,\n"
+       "MPDATA,R5.0, 1,EX  ,       1, 1, 200000.000    ,\n"
+       "MPTEMP,R5.0, 1, 1,  0.00000000    ,\n"
+       "MPDATA,R5.0, 1,NUXY,       1, 1, 0.300000000    ,\n";
+  for (int j = 0; j <= ny; j++)
+    for (int i = 0; i <= nx; i++) {
+      const int n = id(i, j, 0);
+      std::snprintf(buf, sizeof buf, "D,%8d,UZ  ,  0.00000000    ,  0.00000000\n", n);
+      s << buf;
+      if (j == 0 && (i == 0 || i == nx)) {
+        std::snprintf(buf, sizeof buf, "D,%8d,UY  ,  0.00000000    ,  0.00000000\n", n);
+        s << buf;
+      }
+      if (j == 0 && i == 0) {
+        std::snprintf(buf, sizeof buf, "D,%8d,UX  ,  0.00000000    ,  0.00000000\n", n);
+        s << buf;
+      }
+    }
+  s << "FINISH\n";
+  return s.str();
+}
+
+/// The lumex job on the block: a semicircular surface crack a = c = 0.5 on y = 0 in the plane
+/// z = 2, load cases of tension 100 and 50, one step from step 1 (the finite-element remesh
+/// after a growth does not build the second step's volume mesh yet).
+std::string
+block_job()
+{
+  const int nx = 4, ny = 4, nz = 8;
+  std::ostringstream s;
+  s << ":DESCRIPTION\nblock in tension with a semicircular surface crack\n:FE_MODEL\n"
+       "block.cdb\nblock.cdb\nJobname: JOB\n:LOAD_CASES\n2\n";
+  for (const auto &[c, sigma] : {std::pair{1, 100.0}, std::pair{2, 50.0}}) {
+    s << c << " " << (nx + 1) * (ny + 1) << "\n";
+    for (int j = 0; j <= ny; j++)
+      for (int i = 0; i <= nx; i++) {
+        const double share = (i == 0 || i == nx ? 0.5 : 1) * (j == 0 || j == ny ? 0.5 : 1);
+        s << 1 + i + (nx + 1) * (j + (ny + 1) * nz) << " 0 0 " << share * 0.25 * sigma << "\n";
+      }
+  }
+  s << ":FRACTURE_DATA\nModel: paris\nCase_depth: 1\nDepths: 0\nParis_c: 1e-10\n"
+       "Paris_n: 3\nSmax: 100\nFlow_stress: 400\n:INITIAL_CRACK\n1\nHalfEllipse\n0.5 0.5\n"
+       "Translation:\n1.0 0.0 2.0\nFront_Region: 1\nFront_Radius: 0.1\n"
+       ":CRACK_PROPAGATION_CONTROL\nCurrent_Step: 1\nNumber_of_Steps: 1\n"
+       "Compute_MIntegral: 1\nNumber_of_Extension_Values: 1\nv 0.1\n:ANSYS_SETTING\n"
+       "Executable: ansys81\nLicense: prf\nSolver: SPARSE\nElement_shape_check: 0\n"
+       "Write_material: 1\nWrite_coordinate_system: 0\nAnsys_File_Option: 0\n"
+       "Delete_files: 2\nesav\nfull\n:END\n";
+  return s.str();
+}
+
+/// The mode-I factors of an info file's first block of values after `tag`.
+std::vector<double>
+info_values(const std::string &text, const std::string &tag)
+{
+  std::vector<double> out;
+  std::istringstream in(text.substr(std::min(text.find(tag), text.size())));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.rfind("-1", 0) != 0)
+    if (!line.empty() && line[0] != '#')
+      out.push_back(std::atof(line.c_str()));
+  return out;
+}
+
+// A new job on the block against the ANSYS stand-in with CalculiX: the step files, the listings
+// and info files of each load case, the history file with one block for the crack, and the
+// deepest point's K_I within 5 % of the Newman-Raju value; then a restart that grows step 1
+// again from its results on disk, without running ANSYS.
+TEST_F(VeldrixBatch, LumexNewJobAndRestart)
+{
+  spit(at("block.cdb"), block_deck());
+  spit(at("run.inp"), block_job());
+  path_ = std::string(STANDINS_DIR) + ":" + path_;
+  const std::string deck = slurp(at("block.cdb")), input = slurp(at("run.inp"));
+  Result r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-job", "JOB", "run.inp"},
+                    {{"PATH", path_}, {"HOME", dir_.string()}});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_EQ(slurp(at("block.cdb")), deck);
+  EXPECT_EQ(slurp(at("run.inp")), input);
+  for (const char *f :
+       {"JOB.fys", "JOB_vdx.dat", "JOB_vdx_lc_1.mrp", "JOB_vdx_lc_2.mrp", "JOB_STEP_1.fys",
+        "JOB_STEP_1.cdb", "JOB_STEP_1_lc_1.dsp", "JOB_STEP_1_lc_2.dsp", "JOB_STEP_1_lc_1.ffr",
+        "JOB_STEP_1_lc_2.ffr", "JOB_STEP_01_lc_001_MInt_crk_0_frt_0.info",
+        "JOB_STEP_01_lc_002_MInt_crk_0_frt_0.info", "JOB_STEP_2.fys", "JOB.vdxout"})
+    EXPECT_TRUE(fs::exists(at(f))) << f;
+  // The scratch files listed for deletion are gone, the step past the last is not analysed.
+  EXPECT_FALSE(fs::exists(at("JOB_STEP_1.esav")));
+  EXPECT_FALSE(fs::exists(at("JOB_STEP_2.cdb")));
+  EXPECT_NE(r.out.find("Crack(s) successfully propagated.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Completed step 1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCompleted 1 step(s) of propagation.\n"), std::string::npos);
+  const std::string history = slurp(at("JOB.vdxout"));
+  size_t blocks = 0;
+  for (size_t p = history.find("K1 vs delta_a"); p != std::string::npos;
+       p = history.find("K1 vs delta_a", p + 1))
+    blocks++;
+  EXPECT_EQ(blocks, 1u) << history;
+  // The deepest point of the front, the middle one, against the closed form (a/c 1, a/t 0.25,
+  // 2c/b 0.5): 87.4 under the tension 100, half of it under 50.
+  const std::vector<double> k1 =
+      info_values(slurp(at("JOB_STEP_01_lc_001_MInt_crk_0_frt_0.info")), "-1 MISIF");
+  const std::vector<double> k2 =
+      info_values(slurp(at("JOB_STEP_01_lc_002_MInt_crk_0_frt_0.info")), "-1 MISIF");
+  ASSERT_GE(k1.size(), 3u);
+  ASSERT_EQ(k1.size(), k2.size());
+  const double nr = 87.41;
+  EXPECT_NEAR(k1[k1.size() / 2], nr, 0.05 * nr);
+  EXPECT_NEAR(k2[k2.size() / 2], nr / 2, 0.05 * nr / 2);
+
+  // A restart at step 1: its model and results read from disk and the cracks grown again, with
+  // no analysis run; the remesh that follows answers "Ready to analyse step 2" or, where the
+  // volume mesh of the grown model cannot be built, ends with the remesh status.
+  const std::string argv_file = slurp(at("JOB_STEP_1.argv"));
+  fs::remove(at("JOB_STEP_2.fys"));
+  r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-r", "1", "-job", "JOB", "run.inp"},
+             {{"PATH", path_}, {"HOME", dir_.string()}});
+  EXPECT_TRUE(r.status == 0 || r.status == 10)
+      << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("Crack(s) successfully propagated.\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(at("JOB_STEP_2.fys")));
+  EXPECT_EQ(slurp(at("JOB_STEP_1.argv")), argv_file);
+  if (r.status == 0) {
+    EXPECT_NE(r.out.find("Ready to analyse step 2\n"), std::string::npos);
+  } else {
+    EXPECT_NE(r.out.find("Failed to rebuild mesh after crack growth"), std::string::npos);
+  }
+}
+
+// The lumex mode's refusals, each with its message and status: a missing input file, a missing
+// key, an input line the splitter refuses, no ANSYS on the search path.
+TEST_F(VeldrixBatch, LumexRefusals)
+{
+  spit(at("block.cdb"), block_deck());
+  std::string job = block_job();
+  const std::string no_license =
+      job.substr(0, job.find("License: prf\n")) + job.substr(job.find("License: prf\n") + 13);
+  spit(at("nolicense.inp"), no_license);
+  spit(at("braces.inp"), ":FRACTURE_DATA\nModel: m\nCase_depth: 1\nDepths: {0\n:END\n");
+  spit(at("run.inp"), job);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char *says;
+  };
+  const std::vector<Case> cases = {
+      {{"-lumex", "-job", "JOB"}, 2, "Invalid batch keywords:"},
+      {{"-lumex", "none.inp"}, 4, "Error opening file: none.inp"},
+      {{"-lumex", "nolicense.inp"}, 4, ":ANSYS_SETTING - License: NOT GIVEN"},
+      {{"-lumex", "braces.inp"}, 4, "Lumex input line 4 cannot be split into words"},
+      {{"-lumex", "-r", "x", "run.inp"}, 2, "The restart step after -r"},
+      {{"-lumex", "-r", "2", "run.inp"}, 3, "Error reading VELDRIX file:  JOB_STEP_2.fys"},
+  };
+  for (const Case &c : cases) {
+    const Result r = veldrix(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args.back() << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(at("JOB.fys")));
+  }
+}
+
 } // namespace
