@@ -277,7 +277,7 @@ gbl_auto_KsForAllCrks(int lc, const char *base_name)
     return stem + "_crk_" + std::to_string(crack_number(crk)) + "_frt_" + std::to_string(f) +
            ".info";
   };
-  if (s->compute_MInt == 0 || s->compute_MInt == 2)
+  auto dc_pass = [&]() {
     for (OdcObject crk : cracks) {
       const int nf = gbl_crk::num_fronts(crk);
       for (int f = 0; f < nf; f++) {
@@ -286,14 +286,18 @@ gbl_auto_KsForAllCrks(int lc, const char *base_name)
           continue;
         if (!send(crk, "getSifsAuto", arg(edge), arg(&opt))) {
           utl_echo_printf("Error computing displacement corelation SIFs\n");
-          return 0;
+          return false;
         }
         std::remove(info_file(dc, crk, f).c_str());
         send(crk, "fileInfo", arg(edge), 1, arg(dc.c_str()), long(f));
       }
       send(crk, "saveSIFHistory");
     }
-  if (s->compute_MInt == 1 || s->compute_MInt == 2)
+    return true;
+  };
+  // 0: every front filed; 1: a front failed before anything of the M-integral was filed.
+  auto mi_pass = [&]() {
+    bool filed = false;
     for (OdcObject crk : cracks) {
       const int nf = gbl_crk::num_fronts(crk);
       for (int f = 0; f < nf; f++) {
@@ -308,15 +312,32 @@ gbl_auto_KsForAllCrks(int lc, const char *base_name)
           if (sifs)
             utl_free(sifs);
           utl_echo_printf("Error computing M-integral\n");
-          return 0;
+          return filed ? 2 : 1;
         }
         send(crk, "setSifsAtNodes", long(f), arg(edge), count, arg(sifs));
         std::remove(info_file(mi, crk, f).c_str());
         send(crk, "fileInfo", arg(edge), 1, arg(mi.c_str()), long(f));
+        filed = true;
         utl_free(sifs);
       }
       send(crk, "saveSIFHistory");
     }
+    return 0;
+  };
+  if ((s->compute_MInt == 0 || s->compute_MInt == 2) && !dc_pass())
+    return 0;
+  if (s->compute_MInt == 1 || s->compute_MInt == 2) {
+    const int mi_failed = mi_pass();
+    if (mi_failed == 1 && lc == 0 && s->compute_MInt == 1) {
+      // The fronts have no interaction-integral region (no subvolume after the remesh): the
+      // whole step, every load case, by displacement correlation.
+      utl_echo_printf("Error computing M-integral: use DC\n");
+      s->compute_MInt = 0;
+      return dc_pass() ? 1 : 0;
+    }
+    if (mi_failed)
+      return 0;
+  }
   return 1;
 }
 

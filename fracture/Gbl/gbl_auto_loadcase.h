@@ -33,9 +33,10 @@ int gbl_residual_stress_on_crack(int num,
                                  std::vector<GeoPoint> *norm);
 /// The factors of every front of every solid crack after the results of load case lc (from 0)
 /// were imported, filed under the per-load-case names of the current step. At the first load
-/// case the method of the whole step is settled: a crack without a front subvolume makes every
-/// crack and load case of the step use displacement correlation (one message). Each info file
-/// is removed before it is written. 1 when every front was filed, 0 on the first failure.
+/// case the method of the whole step is settled: a crack without a front region, or a front
+/// whose interaction integral cannot be computed there (no subvolume), makes every crack and
+/// load case of the step use displacement correlation (one message). Each info file is removed
+/// before it is written. 1 when every front was filed, 0 on the first failure.
 int gbl_auto_KsForAllCrks(int lc, const char *base_name);
 /// After all load cases: each front's extension over the sequence from its info files and the
 /// last row of the fracture data, then the growth of every front that has extensions; 1 when

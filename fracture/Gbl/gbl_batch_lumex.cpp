@@ -282,8 +282,8 @@ gbl_vldr_batch_LUMEX(int argc, char **argv)
       return GblBatchModel;
     }
     GblAutoState *s = gbl_auto_state();
+    // The run goes on from the restart step to the file's last step.
     in.prop.cur_step = restart_step;
-    in.prop.tot_steps = restart_step + in.prop.num_steps;
     if (gbl_auto_SetCrkGrowth(&in.prop) != 1) {
       utl_echo_printf("Error reading crack growth parameters.\n");
       return GblBatchInput;

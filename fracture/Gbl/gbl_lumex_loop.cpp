@@ -528,7 +528,7 @@ gbl_auto_GrowOneLumex(const GblLumexJob &job)
     for (Region *r = first; r && count < 100000000; count++) {
       if (r != first && !red_chk_reg_is_crk(r)) {
         const intptr_t dom = reinterpret_cast<intptr_t>(
-            sas_region(GET_FEMDOMAIN_NUM, reinterpret_cast<Sas_arg>(r->a_ptr), 0, 0, 0));
+            sas_sdm_region(GET_FEMDOMAIN_NUM, reinterpret_cast<Sas_arg>(r->a_ptr), 0, 0, 0));
         if (dom == -1)
           import_shell = 1;
       }
@@ -618,7 +618,7 @@ gbl_auto_MeshLumex(const std::string &base_name, int mint, int front_region)
       sas_GetSdmRegionParentEntity(r, GEO, &p);
       const bool front = p.type == REGION && red_chk_reg_is_crkfrt(p.top.r);
       const intptr_t dom = reinterpret_cast<intptr_t>(
-          sas_region(GET_FEMDOMAIN_NUM, reinterpret_cast<Sas_arg>(r->a_ptr), 0, 0, 0));
+          sas_sdm_region(GET_FEMDOMAIN_NUM, reinterpret_cast<Sas_arg>(r->a_ptr), 0, 0, 0));
       if (r == first || red_chk_reg_is_crk(r) || front) {
         if (front && dom == -1)
           templates_go = true;

@@ -377,6 +377,39 @@ TEST_F(VeldrixBatch, TulRunsTwoSteps)
   EXPECT_FALSE(fs::exists(at("m_STEP_4.fys")));
 }
 
+// Two steps of the penny with the real solver: the factors of the second step's model from its
+// own solution put the front at radius 1 + max_da, K_I at the closed form of that radius, and
+// the model after the last step is there.
+TEST_F(VeldrixBatch, TulGrowsThePenny)
+{
+  copy_penny("m");
+  std::string g = growth_params(1, 3);
+  g.replace(g.find("Minimum_Extension: 0.05"), 23, "Minimum_Extension: 0");
+  spit(at("g.txt"), g);
+  spit(at("t.txt"), kTulParams);
+  Result r = run_in(dir_, VELDRIX_PROGRAM, {"-TUL", "-f", "m.fys", "-c", "g.txt", "-tul", "t.txt"},
+                    {{"PATH", path_}, {"HOME", dir_.string()}});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  EXPECT_NE(r.out.find("\nCompleted 2 step(s) of propagation.\n"), std::string::npos);
+  ASSERT_TRUE(fs::exists(at("m_STEP_3.fys")));
+  r = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "m_STEP_2.fys", "-tul", "m_STEP_2.tulout"},
+             {{"PATH", path_}, {"HOME", dir_.string()}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::istringstream in(slurp(at("m_STEP_2.SIFs")));
+  std::string line;
+  std::getline(in, line);
+  const double exact = 2 * 100 * std::sqrt(1.1 / M_PI);
+  int points = 0;
+  while (std::getline(in, line) && line != "Local Basis:") {
+    double pos = 0, k1 = 0, k2 = 0, k3 = 0, x = 0, y = 0, z = 0;
+    std::istringstream(line) >> pos >> k1 >> k2 >> k3 >> x >> y >> z;
+    EXPECT_NEAR(std::hypot(x, y), 1.1, 0.005) << line;
+    EXPECT_NEAR(k1, exact, 0.03 * exact) << line;
+    points++;
+  }
+  EXPECT_GT(points, 12);
+}
+
 // One failing invocation per status of the table that -TUL reaches, each with its message,
 // the inputs unchanged and nothing of a later stage written.
 TEST_F(VeldrixBatch, TulFailures)
@@ -441,6 +474,17 @@ TEST_F(VeldrixBatch, TulFailures)
   }
   // The solver ended at step 2: step 1 was done, nothing of step 3 exists.
   EXPECT_TRUE(fs::exists(at("m_STEP_2.fys")));
+  // The step's model cannot be written (its name is taken by a directory): status 11, and no
+  // deck of the step.
+  fs::remove(at("m_STEP_1.fys"));
+  fs::remove(at("m_STEP_1.tul"));
+  fs::create_directory(at("m_STEP_1.fys"));
+  Result w = veldrix({"-TUL", "-f", "m.fys", "-c", "g.txt", "-tul", "t.txt"});
+  EXPECT_EQ(w.status, 11) << w.out;
+  EXPECT_FALSE(fs::exists(at("m_STEP_1.tul")));
+  w = veldrix({"-in", "m.fys", "-out", "m_STEP_1.fys"});
+  EXPECT_EQ(w.status, 11) << w.out;
+  fs::remove(at("m_STEP_1.fys"));
   // No solver on the search path at all.
   path_ = "/nonexistent";
   fs::remove(at("m_STEP_1.tul"));
