@@ -4,7 +4,10 @@
 #include "Gbl/gbl_int.h"
 
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_runtul.h"
+#include "Trn/Trn.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
@@ -17,11 +20,14 @@
 
 namespace {
 
-// The results of the batch computation: the solver solution, or a refusal for the kinds whose
-// import this program does not have.
+GblSifsFailure last_failure = GblSifsFailNone;
+
+// The results of the batch computation: the solver solution, or the FE results file (an ABAQUS
+// results file translated into one first) on the FE model assembled from the mesh.
 int
 load_results(const std::string &base, const std::string &ext, int res_type)
 {
+  last_failure = GblSifsFailResults;
   if (res_type == -1) {
     if (ext != "tulout" || gbl_input_tul_withname(base.c_str()) != 1) {
       std::printf("Failed attempting to read tulout file\n");
@@ -30,9 +36,10 @@ load_results(const std::string &base, const std::string &ext, int res_type)
     return 1;
   }
   const std::string results = base + "." + ext;
+  const std::string ffr = base + ".ffr";
   {
-    GblFile fp(std::fopen(results.c_str(), "r"));
-    if (!fp) {
+    GblFile probe(std::fopen(results.c_str(), "r"));
+    if (!probe) {
       std::printf("Could not open the selected file (%s)\n", results.c_str());
       return 0;
     }
@@ -41,16 +48,41 @@ load_results(const std::string &base, const std::string &ext, int res_type)
     std::printf("ANSYS not done yet\n");
     return 0;
   }
-  // The finite-element model and its result import are not part of this program yet.
-  std::printf("Finite-element results cannot be imported yet (%s)\n", results.c_str());
-  return 0;
+  if (ext != "fil" && ext != "ffr") {
+    std::printf("Could not open the selected file (%s)\n", results.c_str());
+    return 0;
+  }
+  // The FE model the results belong to, then (ABAQUS results) their translation.
+  if (gbl_fem_initialize(1, 0) != 1)
+    return 0;
+  if (ext == "fil") {
+    FILE *fil = std::fopen(results.c_str(), "r");
+    // The translator closes the file.
+    if (!fil || abaqus_convert_fil(fil, results.c_str(), ffr.c_str(), gbl_fem_num_nodes()) != 1) {
+      last_failure = GblSifsFailTranslate;
+      return 0;
+    }
+  }
+  GblFile fp(std::fopen(ffr.c_str(), "r"));
+  if (!fp) {
+    std::printf("Could not open the selected file (%s)\n", results.c_str());
+    return 0;
+  }
+  return gbl_input_fem_results(ffr.c_str(), fp.get(), 0, 0) == 1 ? 1 : 0;
 }
 
 } // namespace
 
+GblSifsFailure
+gbl_auto_ComputeSifsFailure(void)
+{
+  return last_failure;
+}
+
 int
 gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, int num_pts)
 {
+  last_failure = GblSifsFailResults;
   if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) == 1)
     return 0;
   const std::string base = file_disp_in ? file_disp_in : "";
@@ -75,6 +107,7 @@ gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, in
   const std::string temp = sifs_name + ".tmp";
   GblFile fp(std::fopen(temp.c_str(), "w"));
   if (!fp) {
+    last_failure = GblSifsFailWrite;
     utl_echo_printf("Error open %s for SIFs \n", sifs_name.c_str());
     return 0;
   }
@@ -84,9 +117,11 @@ gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, in
   const bool written = std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
   if (std::fclose(fp.release()) != 0 || !written ||
       std::rename(temp.c_str(), sifs_name.c_str()) != 0) {
+    last_failure = GblSifsFailWrite;
     std::remove(temp.c_str());
     utl_echo_printf("Error open %s for SIFs \n", sifs_name.c_str());
     return 0;
   }
+  last_failure = status == 1 ? GblSifsFailNone : GblSifsFailCompute;
   return status;
 }

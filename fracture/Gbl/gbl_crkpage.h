@@ -64,6 +64,15 @@ void gbl_crk_options_reset(void);
 /// results, 1 ANSYS listing, 2 ABAQUS results), computes every solid front at num_pts
 /// subdivisions and writes file_disp_in.SIFs; 0 when anything failed.
 int gbl_auto_ComputeSifs(const char *file_disp_in, const char *ext, int res_type, int num_pts);
+/// Why the last gbl_auto_ComputeSifs answered 0 (GblSifsFailNone after a success).
+enum GblSifsFailure : int {
+  GblSifsFailNone = 0,
+  GblSifsFailResults,   ///< the results could not be opened or imported
+  GblSifsFailTranslate, ///< the ABAQUS results could not be translated
+  GblSifsFailCompute,   ///< a front's factors could not be computed or written
+  GblSifsFailWrite      ///< the ".SIFs" file could not be written
+};
+GblSifsFailure gbl_auto_ComputeSifsFailure(void);
 
 /// Longest file name the commands build (the 80-character names of the program's files).
 constexpr int kGblCrkFileNameMax = 79;

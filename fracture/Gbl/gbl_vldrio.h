@@ -16,6 +16,9 @@ struct region_desc;
 char *gbl_get_cur_file_name(void);
 /// Copies at most 79 characters of name (null is ignored).
 void gbl_set_cur_file_name(const char *name);
+/// What every read of a new model ends with: the modelling window's view (centre, half size,
+/// 30 degrees) and label, the shell check, the state flags and the displayable objects.
+void gbl_show_new_model(const float center[3], float half_size);
 
 /// The file prompts. fname is the caller's buffer of at least GBL_FILE_NAME_ROOM characters;
 /// the chosen name is copied into it.

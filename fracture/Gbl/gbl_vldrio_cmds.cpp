@@ -84,10 +84,12 @@ header_acceptable(const char *name, int ascii)
   return true;
 }
 
+} // namespace
+
 /// What every read of a new model ends with: the view and label of the modelling window, the
 /// shell check, the state flags and the displayable objects.
 void
-show_new_model(const float center[3], float half_size)
+gbl_show_new_model(const float center[3], float half_size)
 {
   std::memcpy(view_data.center, center, sizeof view_data.center);
   view_data.half_space = half_size;
@@ -106,8 +108,6 @@ show_new_model(const float center[3], float half_size)
   for (DspObj d = 0; d <= 5; d++)
     gsw_UpdateDisplayableObject(d);
 }
-
-} // namespace
 
 int
 gbl_input_veldrix_file(int ascii, char *)
@@ -141,7 +141,7 @@ gbl_input_veldrix_file(int ascii, char *)
   }
   float center[3] = {0, 0, 0}, half = 0;
   red_chk_modelbndbox(center, &half);
-  show_new_model(center, half);
+  gbl_show_new_model(center, half);
   return 1;
 }
 
@@ -217,7 +217,7 @@ gbl_read_geom(void)
     gbl_set_cur_file_name(model);
     float center[3] = {0, 0, 0}, half = 0;
     red_chk_modelsize(center, &half);
-    show_new_model(center, half);
+    gbl_show_new_model(center, half);
   }
   gbl_close_userfile(fp);
   return ok;

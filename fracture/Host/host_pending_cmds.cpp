@@ -2,8 +2,7 @@
 // library defines yet. A pending function says "<name>: not available yet" through the message
 // hook and answers 0 (a pending availability predicate answers 0 silently); a pending collector
 // says the same and gives up, so its command quits; a pending menu holds only its title and
-// "return"; a pending batch mode prints its keyword and its argument vector and answers
-// failure. Each name goes when its real one lands.
+// "return". Each name goes when its real one lands.
 #include "Host/host_pending_cmds.h"
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -13,7 +12,6 @@
 #include <string>
 
 #include "Col/col_interp.h"
-#include "Gbl/gbl_vldr_batch.h"
 #include "Gsw/gsw_host.h"
 #include "Men/men_cmds.h"
 #include "Men/men_pages.h"
@@ -78,11 +76,6 @@ const char *const host_pending_names[] = {
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
     "gbl_unspt_se",
-    "gbl_vldr_batch_FEM",
-    "gbl_vldr_batch_LUMEX",
-    "gbl_vldr_batch_TUL",
-    "gbl_vldr_batch_compute_sifs",
-    "gbl_vldr_batch_read_write",
     "gbl_write_nodes",
     nullptr,
 };
@@ -95,17 +88,6 @@ not_yet(const char *name)
   const std::string text = std::string(name) + ": not available yet";
   if (uikglobal.gbl_message)
     uikglobal.gbl_message(Info, text.c_str());
-  return 0;
-}
-
-int
-batch_pending(const char *keyword, int argc, char **argv)
-{
-  std::printf("%s", keyword);
-  for (int i = 0; i < argc; i++)
-    std::printf(" %s", argv[i] ? argv[i] : "(null)");
-  std::printf("\n");
-  std::fflush(stdout);
   return 0;
 }
 
@@ -137,36 +119,6 @@ PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
 
 PENDING_CLUSTER(SimMenu)
 
-
-int
-gbl_vldr_batch_TUL(int argc, char **argv)
-{
-  return batch_pending("-TUL", argc, argv);
-}
-
-int
-gbl_vldr_batch_FEM(int argc, char **argv)
-{
-  return batch_pending("-FEM", argc, argv);
-}
-
-int
-gbl_vldr_batch_LUMEX(int argc, char **argv)
-{
-  return batch_pending("-lumex", argc, argv);
-}
-
-int
-gbl_vldr_batch_read_write(int argc, char **argv)
-{
-  return batch_pending("-in", argc, argv);
-}
-
-int
-gbl_vldr_batch_compute_sifs(int argc, char **argv)
-{
-  return batch_pending("-sifs", argc, argv);
-}
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
 #define PENDING_VOID(name, ...)                                                                \

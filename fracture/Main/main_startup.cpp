@@ -131,6 +131,14 @@ XtResource app_resources[] = {
     APP_COLOR("crackFaceColor", "CrackFaceColor", crack_face_color, "rgbi:0.695/0.746/0.797"),
 };
 
+/// The message hook of a batch run: the text and a line break by the echo rule.
+void
+batch_message(MsgCode, const char *text)
+{
+  if (text && *text)
+    utl_echo_printf("%s\n", text);
+}
+
 bool
 is_batch(const char *a)
 {
@@ -146,19 +154,22 @@ int
 run_batch(int count, char **vector)
 {
   const char *a = vector[1];
-  int ok = 0;
+  // No window exists in a batch run: messages go by the echo rule only.
+  uikglobal.gbl_message = batch_message;
+  int status = 0;
   if (std::strcmp(a, "-TUL") == 0)
-    ok = gbl_vldr_batch_TUL(count, vector);
+    status = gbl_vldr_batch_TUL(count, vector);
   else if (std::strcmp(a, "-FEM") == 0)
-    ok = gbl_vldr_batch_FEM(count, vector);
+    status = gbl_vldr_batch_FEM(count, vector);
   else if (std::strcmp(a, "-in") == 0)
-    ok = gbl_vldr_batch_read_write(count, vector);
+    status = gbl_vldr_batch_read_write(count, vector);
   else if (std::strcmp(a, "-sifs") == 0)
-    ok = gbl_vldr_batch_compute_sifs(count, vector);
+    status = gbl_vldr_batch_compute_sifs(count, vector);
   else
-    ok = gbl_vldr_batch_LUMEX(count, vector);
+    status = gbl_vldr_batch_LUMEX(count, vector);
   std::fflush(stdout);
-  return ok ? 0 : 1;
+  // The mode's own status; 1 stays the runtime's.
+  return status;
 }
 
 } // namespace

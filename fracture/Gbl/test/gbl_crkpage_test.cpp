@@ -448,11 +448,11 @@ TEST_F(GblCrkPage, BatchSifsWriteOneBlockPerSolidFrontAndFailWhenAnyFrontFails)
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed attempting to read tulout file"),
             std::string::npos);
   EXPECT_FALSE(std::ifstream(base + ".SIFs").good());
-  // Finite-element kinds are refused while their import does not exist.
-  write_file(path("fe.ffr"), "");
+  // A finite-element results file that is not there; an ANSYS listing, which is not read.
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_ComputeSifs(path("fe").c_str(), "ffr", 0, 24), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot be imported"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open the selected file"),
+            std::string::npos);
   write_file(path("fe.dsp"), "");
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_ComputeSifs(path("fe").c_str(), "dsp", 1, 24), 0);

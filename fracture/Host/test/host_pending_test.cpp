@@ -1,6 +1,5 @@
 // The pending commands unit: its list of names only shrinks, a pending function says so through
-// the message hook, a pending batch mode prints its vector and fails, a pending menu holds only
-// its title and "return".
+// the message hook, a pending menu holds only its title and "return".
 #include <gtest/gtest.h>
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Gbl/gbl_vldr_batch.h"
 #include "Host/host_pending_cmds.h"
 #include "Men/men_cmds.h"
 #include "Men/men_pages.h"
@@ -89,11 +87,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_trdwn_srgpage",
       "gbl_unspt_de",
       "gbl_unspt_se",
-      "gbl_vldr_batch_FEM",
-      "gbl_vldr_batch_LUMEX",
-      "gbl_vldr_batch_TUL",
-      "gbl_vldr_batch_compute_sifs",
-      "gbl_vldr_batch_read_write",
       "gbl_write_nodes",
   };
   std::set<std::string> seen;
@@ -121,13 +114,6 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
     EXPECT_STREQ(m->opts[1]->print_name, "return");
   }
 
-  char a0[] = "veldrix", a1[] = "-TUL", a2[] = "x";
-  char *v[] = {a0, a1, a2, nullptr};
-  testing::internal::CaptureStdout();
-  const int ok = gbl_vldr_batch_TUL(3, v);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(out, "-TUL veldrix -TUL x\n");
 }
 
 } // namespace
