@@ -56,7 +56,6 @@ const char *const host_pending_names[] = {
     "gbl_del_se",
     "gbl_del_sv",
     "gbl_establish_STAGS",
-    "gbl_fem_ConvertANSYS",
     "gbl_free_bef_estsh_STAGS",
     "gbl_map_STAGS",
     "gbl_master_bef_estsh_STAGS",
@@ -184,7 +183,6 @@ PENDING_INT(gbl_master_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
 PENDING_INT(gbl_crack_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
 PENDING_INT(gbl_scrk_bef_estsh_STAGS, gblVtCollection *)
 PENDING_INT(gbl_closecrk_bef_estsh_STAGS, gblVtCollection *)
-PENDING_INT(gbl_fem_ConvertANSYS, void)
 PENDING_INT(gbl_anal_WriteMRP, void)
 PENDING_INT(gbl_anal_ReadMRP, void)
 PENDING_INT(gbl_anal_MapMRP, void)

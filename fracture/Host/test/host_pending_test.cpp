@@ -67,7 +67,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_del_se",
       "gbl_del_sv",
       "gbl_establish_STAGS",
-      "gbl_fem_ConvertANSYS",
       "gbl_free_bef_estsh_STAGS",
       "gbl_map_STAGS",
       "gbl_master_bef_estsh_STAGS",
