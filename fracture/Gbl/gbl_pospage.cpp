@@ -20,6 +20,7 @@
 #include "Pos/pos_query.h"
 #include "Pos/pos_sup.h"
 #include "Red/red_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_choosers.h"
 
 namespace {
@@ -150,6 +151,74 @@ gbl_PrintElemResponse(int anal_type, int layer, int elem, const float *values, c
   else
     std::printf("(Element number: %d)\n", elem);
   print_entries(values, codes, 6, 18);
+}
+
+// ---- Nodal average
+
+namespace {
+
+void
+print_coords(const GeoPoint &p)
+{
+  std::printf("   X................: %+10.5e\n", static_cast<double>(p.x));
+  std::printf("   Y................: %+10.5e\n", static_cast<double>(p.y));
+  std::printf("   Z................: %+10.5e\n", static_cast<double>(p.z));
+}
+
+struct RespBuffers {
+  float values[25];
+  int codes[25];
+  void clear()
+  {
+    for (int i = 0; i < 25; i++) {
+      values[i] = 0.0f;
+      codes[i] = -1;
+    }
+  }
+};
+
+} // namespace
+
+int
+gbl_pos_NodalAvg(VtxPnt *vt)
+{
+  if (!vt || !vt->vertex || !tables_valid())
+    return 0;
+  const int type = current_anal_type();
+  RespBuffers buf{};
+  GeoPoint at{};
+  int ndnum = 0;
+  std::printf("\nMesh Node smoothed response data");
+  if (type == 2) {
+    const int layers = pos_NdNumLayers(vt->vertex);
+    for (int layer = 0; layer < layers; layer++) {
+      buf.clear();
+      int num_elem = 0;
+      pos_AvgNodeData_STAGS(vt->vertex, layer, &at, &ndnum, &num_elem, buf.values, buf.codes);
+      std::printf("   (Node Number: %d)\n", ndnum);
+      std::printf("Layer : %d  \n", layer + 1);
+      std::printf("Number of Elements Around Node: %d \n", num_elem);
+      print_coords(at);
+      gbl_PrintNodalResponse(type, buf.values, buf.codes);
+      gbl_PrintElemResponse(type, layer, -1, buf.values, buf.codes);
+    }
+    return 0;
+  }
+  buf.clear();
+  pos_AvgNodeData(vt->vertex, &at, &ndnum, buf.values, buf.codes);
+  std::printf("   (Node Number: %d)\n", ndnum);
+  print_coords(at);
+  gbl_PrintNodalResponse(type, buf.values, buf.codes);
+  Vertex *mate = sas_GetMateVt(vt->vertex);
+  if (mate && sas_VtHasMate(vt->vertex)) {
+    std::printf("\nOther Crack Face Information");
+    buf.clear();
+    pos_AvgNodeData(mate, &at, &ndnum, buf.values, buf.codes);
+    std::printf("   (Node Number: %d)\n", ndnum);
+    print_coords(at);
+    gbl_PrintNodalResponse(type, buf.values, buf.codes);
+  }
+  return 0;
 }
 
 // ---- Crack initiation

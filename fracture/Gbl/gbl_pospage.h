@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Gbl/gbl_meshparams.h"
+#include "Red/red_pnts.h"
 
 /// Active-page number of the post-processing page.
 inline constexpr int kGblPosPage = 8;
@@ -25,6 +26,9 @@ int gbl_avail_pospage(void);
 int gbl_DeformAndContour(float *magnification);
 /// One line-plot window per shell layer; the number of layers, 0 without valid tables.
 int gbl_SurfLinePlot(gblPtCollection *lines);
+/// The averaged responses at a picked mesh vertex (per shell layer for STAGS results) and at its
+/// crack mate; prints on standard output, 0.
+int gbl_pos_NodalAvg(VtxPnt *vt);
 /// The crack-initiation frame at the place of greatest tension (types 0 and 1 only); 0.
 int gbl_pos_crk_init(void);
 

@@ -57,7 +57,6 @@ const char *const host_pending_names[] = {
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
     "gbl_pos_ElemNode",
-    "gbl_pos_NodalAvg",
     "gbl_pos_SurfPoint",
     "gbl_scrk_bef_estsh_STAGS",
     "gbl_shellcrk",
@@ -181,7 +180,6 @@ PENDING_INT(gbl_anal_ReadMRP, void)
 PENDING_INT(gbl_anal_MapMRP, void)
 PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
 PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
-PENDING_INT(gbl_pos_NodalAvg, VtxPnt *)
 PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
 PENDING_INT(gbl_shellcrk, VtxPnt *)
 PENDING_VOID(gbl_bldup_analpage)

@@ -301,3 +301,31 @@ TEST_F(GblPosPage, EveryCancelWritesNothing)
   EXPECT_EQ(gbl_pos_DataExplorer(4), 0);
   EXPECT_NE(access(file.c_str(), F_OK), 0) << "choice 4";
 }
+
+// The averaged node values of a picked mesh vertex, with its node number and position.
+TEST_F(GblPosPage, NodalAverageAtAPickedVertex)
+{
+  build();
+  const int nd = pos_fixture_node(1, 1, 0);
+  ASSERT_GT(nd, 0);
+  VtxPnt vt{AitGetMSHVert(nd), MSH, 1, 1, 0};
+  ASSERT_NE(vt.vertex, nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_pos_NodalAvg(&vt), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "\nMesh Node smoothed response data   (Node Number: %d)\n"
+                "   X................: +1.00000e+00\n"
+                "   Y................: +1.00000e+00\n"
+                "   Z................: +0.00000e+00\n"
+                "DISPL_X..........: +4.00000e+00\n"
+                "DISPL_Y..........: +5.00000e+00\n"
+                "DISPL_Z..........: +6.00000e+00\n",
+                nd);
+  EXPECT_EQ(out.substr(0, std::string(expected).size()), expected);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  testing::internal::CaptureStdout();
+  gbl_pos_NodalAvg(&vt);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing without valid tables";
+}

@@ -68,7 +68,6 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_msh_hilite_quality",
       "gbl_msh_hilite_unFaces",
       "gbl_pos_ElemNode",
-      "gbl_pos_NodalAvg",
       "gbl_pos_SurfPoint",
       "gbl_scrk_bef_estsh_STAGS",
       "gbl_shellcrk",
