@@ -221,6 +221,60 @@ gbl_pos_NodalAvg(VtxPnt *vt)
   return 0;
 }
 
+// ---- Crack-mouth displacements
+
+namespace {
+
+// One crack-mouth line: node number, position and the displacements present among the
+// averaged values (a component no value carries is left out).
+void
+print_mouth_vertex(Vertex *v)
+{
+  RespBuffers buf{};
+  buf.clear();
+  GeoPoint at{};
+  int ndnum = 0;
+  pos_AvgNodeData(v, &at, &ndnum, buf.values, buf.codes);
+  std::printf(" %d ", ndnum);
+  std::printf(" %10.5e %10.5e %10.5e ", static_cast<double>(at.x), static_cast<double>(at.y),
+              static_cast<double>(at.z));
+  for (const posResp code : {DISPL_X, DISPL_Y, DISPL_Z}) {
+    for (int i = 0; i < 25; i++) {
+      if (buf.codes[i] == static_cast<int>(code)) {
+        std::printf(" %10.5e ", static_cast<double>(buf.values[i]));
+        break;
+      }
+    }
+  }
+  std::printf("\n");
+}
+
+} // namespace
+
+void
+gbl_pos_crk_disp(void)
+{
+  if (!tables_valid() || current_anal_type() == 2)
+    return;
+  std::printf("\nCrack mouth node displacements:");
+  std::printf(" Node#    X    Y    Z    X-Disp    Y-Disp    Z-Disp");
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Vertex *first = m ? m->mv_ptr : nullptr;
+  for (Vertex *v = first; v; v = v->v_next) {
+    if (sas_GetDSvt(v) == sOther && sas_GetDCvt(v) == vOpenBdry) {
+      print_mouth_vertex(v);
+      if (Vertex *mate = sas_GetMateVt(v))
+        print_mouth_vertex(mate);
+    }
+    if (v->v_next == first)
+      break;
+  }
+  redPopModel();
+}
+
 // ---- Crack initiation
 
 int

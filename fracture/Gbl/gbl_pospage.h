@@ -29,6 +29,9 @@ int gbl_SurfLinePlot(gblPtCollection *lines);
 /// The averaged responses at a picked mesh vertex (per shell layer for STAGS results) and at its
 /// crack mate; prints on standard output, 0.
 int gbl_pos_NodalAvg(VtxPnt *vt);
+/// The displacements of the crack-mouth nodes (other side, open boundary) and of their mates,
+/// on standard output; nothing for STAGS results or without valid tables.
+void gbl_pos_crk_disp(void);
 /// The crack-initiation frame at the place of greatest tension (types 0 and 1 only); 0.
 int gbl_pos_crk_init(void);
 

@@ -26,6 +26,7 @@
 #include "Host/host_value_dialogs.h"
 #include "Pos/pos.h"
 #include "Pos/test/pos_ait_fixture.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 
 namespace {
@@ -328,4 +329,25 @@ TEST_F(GblPosPage, NodalAverageAtAPickedVertex)
   testing::internal::CaptureStdout();
   gbl_pos_NodalAvg(&vt);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing without valid tables";
+}
+
+// A crack-mouth vertex prints its node, position and three displacements; other vertices none.
+TEST_F(GblPosPage, CrackMouthLinesOfTheOtherSide)
+{
+  build();
+  const int nd = pos_fixture_node(1, 1, 0);
+  Vertex *v = AitGetMSHVert(nd);
+  ASSERT_NE(v, nullptr);
+  sas_SetDSvt(v, sOther);
+  sas_SetDCvt(v, vOpenBdry);
+  testing::internal::CaptureStdout();
+  gbl_pos_crk_disp();
+  const std::vector<std::string> l = lines_of(testing::internal::GetCapturedStdout());
+  ASSERT_EQ(l.size(), 2u);
+  char expected[200];
+  std::snprintf(expected, sizeof expected,
+                "Crack mouth node displacements: Node#    X    Y    Z    X-Disp    Y-Disp    Z-Disp"
+                " %d  1.00000e+00 1.00000e+00 0.00000e+00  4.00000e+00  5.00000e+00  6.00000e+00 ",
+                nd);
+  EXPECT_EQ(l[1], expected);
 }
