@@ -5,6 +5,7 @@
 // The choosers bring the topology kernel in: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,7 +20,9 @@
 #include "Pos/pos_crkinit.h"
 #include "Pos/pos_query.h"
 #include "Pos/pos_sup.h"
+#include "Red/red_adj.h"
 #include "Red/red_defs.h"
+#include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_choosers.h"
 
@@ -473,4 +476,120 @@ gbl_pos_DataExplorer(int choice)
   if (r != 1)
     std::remove(name.c_str());
   return r;
+}
+
+// ---- OpenDX crack-front file
+
+void
+gbl_dx_write_front(FILE *fp, const std::vector<std::array<float, 3>> &positions)
+{
+  const int n = static_cast<int>(positions.size());
+  std::fprintf(fp, "object 1 class array type float rank 1 shape 3 items %d data follows\n", n);
+  for (const auto &p : positions)
+    std::fprintf(fp, "%f %f %f\n", static_cast<double>(p[0]), static_cast<double>(p[1]),
+                 static_cast<double>(p[2]));
+  std::fprintf(fp, "attribute \"dep\" string \"positions\"\n");
+  std::fprintf(fp, "object 2 class array type int rank 1 shape 2 items %d data follows\n",
+               n > 0 ? n - 1 : 0);
+  for (int i = 0; i + 1 < n; i++)
+    std::fprintf(fp, "%d %d\n", i, i + 1);
+  std::fprintf(fp, "attribute \"ref\" string \"positions\"\n");
+  std::fprintf(fp, "attribute \"element type\" string \"lines\"\n");
+  std::fprintf(fp, "object \"gear\" class field\n");
+  std::fprintf(fp, "  component \"positions\" value 1\n");
+  std::fprintf(fp, "  component \"connections\" value 2\n");
+  std::fprintf(fp, "end\n");
+}
+
+namespace {
+
+// The front from the first front-tip vertex of the mesh level, along front-boundary edges; it
+// stops where no further edge leads on or where the walk comes back to a vertex it holds.
+std::vector<Vertex *>
+front_vertices(void)
+{
+  std::vector<Vertex *> out;
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Vertex *first = m ? m->mv_ptr : nullptr;
+  Vertex *tip = nullptr;
+  for (Vertex *v = first; v; v = v->v_next) {
+    if (sas_GetDCvt(v) == vMixedBdry) {
+      tip = v;
+      break;
+    }
+    if (v->v_next == first)
+      break;
+  }
+  Edge *came = nullptr;
+  for (Vertex *v = tip; v;) {
+    if (std::find(out.begin(), out.end(), v) != out.end())
+      break;
+    out.push_back(v);
+    int n = 0;
+    red_g_nev(v, &n);
+    std::vector<Edge *> edges(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+    if (n > 0)
+      red_g_evlist(v, edges.data(), n);
+    Vertex *next = nullptr;
+    for (Edge *e : edges) {
+      if (!e || e == came || sas_GetDCedge(e) != eFrntBdry)
+        continue;
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      next = v1 == v ? v2 : v1;
+      came = e;
+      break;
+    }
+    v = next;
+  }
+  redPopModel();
+  return out;
+}
+
+} // namespace
+
+void
+gbl_pos_crkfrtpos(void)
+{
+  if (!tables_valid() || AitInitialize(aitGET) != 1 || current_anal_type() == 2)
+    return;
+  FILE *fp = nullptr;
+  char fname[GBL_FILE_NAME_ROOM] = {};
+  if (gbl_getopen_outputfile("dx", &fp, fname, 1) != 1 || !fp)
+    return;
+  const std::string name(fname);
+  const auto discard = [&] {
+    gbl_close_userfile(fp);
+    std::remove(name.c_str());
+  };
+  dgbFloatValue mag{1.0f, dx_mag_label};
+  if (!DgbBlockingFloatValue(&mag)) {
+    discard();
+    return;
+  }
+  std::vector<std::array<float, 3>> positions;
+  for (Vertex *v : front_vertices()) {
+    const aitNode nd = static_cast<aitNode>(reinterpret_cast<intptr_t>(
+        sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<Sas_arg>(v->a_ptr), 0, 0, 0)));
+    Ait3DVect p{};
+    float *val = nullptr;
+    int *codes = nullptr;
+    if (AitGetCoord(nd, &p) != 1 || AitGetNodeResponse(nd, &val, &codes) != 1 || !val ||
+        AitGetLengthNodeFvals() < 3) {
+      discard();
+      return;
+    }
+    const float m = mag.float_value;
+    positions.push_back({p.x + m * val[0], p.y + m * val[1], p.z + m * val[2]});
+  }
+  if (positions.empty()) {
+    std::printf("gbl_pos_crkfrtpos: no crack front tip in the mesh\n");
+    discard();
+    return;
+  }
+  gbl_dx_write_front(fp, positions);
+  gbl_close_userfile(fp);
 }

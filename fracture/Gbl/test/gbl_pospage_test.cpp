@@ -351,3 +351,74 @@ TEST_F(GblPosPage, CrackMouthLinesOfTheOtherSide)
                 nd);
   EXPECT_EQ(l[1], expected);
 }
+
+TEST(GblDxModel, CrackFrontIsAChainOfSegments)
+{
+  FILE *fp = std::tmpfile();
+  gbl_dx_write_front(fp, {{0, 0, 0}, {1, 0.5f, 0}, {2, 0, -1}});
+  std::rewind(fp);
+  std::string out;
+  for (int c; (c = std::fgetc(fp)) != EOF;)
+    out.push_back(static_cast<char>(c));
+  std::fclose(fp);
+  EXPECT_EQ(out, "object 1 class array type float rank 1 shape 3 items 3 data follows\n"
+                 "0.000000 0.000000 0.000000\n1.000000 0.500000 0.000000\n"
+                 "2.000000 0.000000 -1.000000\n"
+                 "attribute \"dep\" string \"positions\"\n"
+                 "object 2 class array type int rank 1 shape 2 items 2 data follows\n"
+                 "0 1\n1 2\n"
+                 "attribute \"ref\" string \"positions\"\n"
+                 "attribute \"element type\" string \"lines\"\n"
+                 "object \"gear\" class field\n"
+                 "  component \"positions\" value 1\n"
+                 "  component \"connections\" value 2\n"
+                 "end\n");
+}
+
+// Without a front tip, or with the magnification cancelled, no crack-front file is left.
+TEST_F(GblPosPage, CrackFrontFileLeftOutWithoutAFrontOrOnCancel)
+{
+  build();
+  const std::string file = path("front.dx");
+  host_prompt_preset(file.c_str());
+  testing::internal::CaptureStdout();
+  gbl_pos_crkfrtpos();
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(access(file.c_str(), F_OK), 0) << "no front tip";
+  host_value_dialogs_accept(0);
+  gbl_pos_crkfrtpos();
+  EXPECT_NE(access(file.c_str(), F_OK), 0) << "magnification cancelled";
+}
+
+// A front from its tip along front-boundary edges, displaced by the magnification.
+TEST_F(GblPosPage, CrackFrontFileFollowsTheFrontFromItsTip)
+{
+  build();
+  Vertex *a = AitGetMSHVert(pos_fixture_node(0, 0, 0));
+  Vertex *b = AitGetMSHVert(pos_fixture_node(1, 0, 0));
+  Vertex *c = AitGetMSHVert(pos_fixture_node(1, 1, 0));
+  ASSERT_TRUE(a && b && c);
+  Edge *ab = edge_between(a, b), *bc = edge_between(b, c);
+  ASSERT_TRUE(ab && bc);
+  sas_SetDCvt(a, vMixedBdry);
+  sas_SetDCedge(ab, eFrntBdry);
+  sas_SetDCedge(bc, eFrntBdry);
+  const double mag = 0.5;
+  host_value_answers(&mag, 1);
+  const std::string file = path("front2.dx");
+  host_prompt_preset(file.c_str());
+  gbl_pos_crkfrtpos();
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::remove(file.c_str());
+  const std::vector<std::string> l = lines_of(ss.str());
+  ASSERT_GE(l.size(), 7u);
+  EXPECT_EQ(l[0], "object 1 class array type float rank 1 shape 3 items 3 data follows");
+  // Node values code + x + 2y + 3z: DISPL_X 1, DISPL_Y 2, DISPL_Z 3 plus that sum.
+  EXPECT_EQ(l[1], "0.500000 1.000000 1.500000");
+  EXPECT_EQ(l[2], "2.000000 1.500000 2.000000");
+  EXPECT_EQ(l[3], "3.000000 3.500000 3.000000");
+  EXPECT_EQ(l[5], "object 2 class array type int rank 1 shape 2 items 2 data follows");
+  EXPECT_EQ(l[6], "0 1");
+}
