@@ -20,8 +20,6 @@
 
 const char *const host_pending_names[] = {
     "SimMenu",
-    "gbl_DeformAndContour",
-    "gbl_SurfLinePlot",
     "gbl_add_de",
     "gbl_add_dfe",
     "gbl_add_dfv",
@@ -35,14 +33,11 @@ const char *const host_pending_names[] = {
     "gbl_anal_WriteEdgeMRP",
     "gbl_anal_WriteMRP",
     "gbl_avail_analpage",
-    "gbl_avail_pospage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
     "gbl_bldup_analcmd",
     "gbl_bldup_analpage",
     "gbl_bldup_analpage_msh",
-    "gbl_bldup_poscmd",
-    "gbl_bldup_pospage",
     "gbl_bldup_sdmcmd",
     "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
@@ -62,15 +57,12 @@ const char *const host_pending_names[] = {
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
     "gbl_pos_ElemNode",
-    "gbl_pos_NodalAvg",
     "gbl_pos_SurfPoint",
-    "gbl_pos_crk_init",
     "gbl_scrk_bef_estsh_STAGS",
     "gbl_shellcrk",
     "gbl_spt_de",
     "gbl_spt_se",
     "gbl_trdwn_analpage",
-    "gbl_trdwn_pospage",
     "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
@@ -187,19 +179,13 @@ PENDING_INT(gbl_anal_WriteMRP, void)
 PENDING_INT(gbl_anal_ReadMRP, void)
 PENDING_INT(gbl_anal_MapMRP, void)
 PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
-PENDING_INT(gbl_DeformAndContour, float *)
-PENDING_INT(gbl_SurfLinePlot, gblPtCollection *)
 PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
-PENDING_INT(gbl_pos_NodalAvg, VtxPnt *)
 PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
-PENDING_INT(gbl_pos_crk_init, void)
 PENDING_INT(gbl_shellcrk, VtxPnt *)
 PENDING_VOID(gbl_bldup_analpage)
 PENDING_VOID(gbl_bldup_analpage_msh)
 PENDING_VOID(gbl_bldup_analcmd)
 PENDING_VOID(gbl_bldup_stags_analcmd)
-PENDING_VOID(gbl_bldup_pospage)
-PENDING_VOID(gbl_bldup_poscmd)
 
 int
 gbl_trdwn_analpage(void)
@@ -208,19 +194,7 @@ gbl_trdwn_analpage(void)
 }
 
 int
-gbl_trdwn_pospage(void)
-{
-  return 1;
-}
-
-int
 gbl_avail_analpage(void)
-{
-  return 0;
-}
-
-int
-gbl_avail_pospage(void)
 {
   return 0;
 }

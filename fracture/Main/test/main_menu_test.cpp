@@ -302,7 +302,8 @@ TEST(VeldrixMenus, PendingAnalysisAndResultsCommandsSaySo)
     return std::find(said.begin(), said.end(), t) != said.end();
   };
   EXPECT_TRUE(has("gbl_establish_STAGS: not available yet"));
-  EXPECT_TRUE(has("gbl_pos_crk_init: not available yet"));
+  // The fracture initiation command is real: without results it does nothing and says nothing.
+  EXPECT_FALSE(has("gbl_pos_crk_init: not available yet"));
   EXPECT_EQ(XtNameToWidget(toplevel, "frame.filescroll"), nullptr) << "no file box for cancel";
 }
 
