@@ -10,8 +10,6 @@
 # holds: a2.afys ThreeDCrack_0
 menu Read Geometry File
 file @DATA@/../slot_box.dat
-menu Write VELDRIX ASCII File
-file @OUT@/a0
 menu Develop Model
 menu Modify Geometry
 menu Nucleate/Delete Cracks
@@ -55,6 +53,11 @@ file @OUT@/a2
 menu Develop Model
 menu Modify Geometry
 menu Nucleate/Delete Cracks
+# The model's one crack front is taken without a pick: the front region's dialog comes up.
+menu Three-D Cracks
+menu Add Front Region
+dialog Cancel
+menu return
 menu Delete Crack
 expect Select an edge on the crack front.
 pick 0.1 0.5 1
@@ -62,6 +65,7 @@ probe 200 603 f29902
 menu return
 menu return
 menu return
+# Written so that the program ends without asking about unsaved changes.
 menu Write VELDRIX ASCII File
 file @OUT@/a3
 menu end
