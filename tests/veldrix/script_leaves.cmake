@@ -1,7 +1,8 @@
 # A scripted run that leaves files for its caller: runs the player on the script with
 # FR_VTEST_OUT naming a fresh directory, wants status 0, and then each file that a
 # "# leaves: <name>" line of the script names, holding the model file's marker line.
-# Each "# same: <a> <b>" line names two model files whose bodies must agree.
+# Each "# same: <a> <b>" line names two model files whose bodies must agree, and each
+# "# holds: <name> <line>" line a file of the run that must hold that line whole.
 # cmake -DXVFB=... -DPLAYER=... -DSCRIPT=... -DOUT=... -P script_leaves.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -48,6 +49,20 @@ foreach(line IN LISTS sames)
   list(GET bodies 1 second)
   if(NOT first STREQUAL second)
     message(FATAL_ERROR "${pair}: the models differ")
+  endif()
+endforeach()
+# "# holds: <name> <line>" lines: the file left by the run holds the line, whole.
+file(STRINGS "${SCRIPT}" holds REGEX "^# holds: ")
+foreach(line IN LISTS holds)
+  string(REGEX REPLACE "^# holds: *([^ ]+) +(.*)$" "\\1" name "${line}")
+  string(REGEX REPLACE "^# holds: *([^ ]+) +(.*)$" "\\2" text "${line}")
+  if(NOT EXISTS "${OUT}/${name}")
+    message(FATAL_ERROR "no ${name} to search")
+  endif()
+  file(STRINGS "${OUT}/${name}" lines)
+  list(FIND lines "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name} holds no line \"${text}\"")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${OUT}")
