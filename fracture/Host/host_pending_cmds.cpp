@@ -19,7 +19,6 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "SimMenu",
     "gbl_DeformAndContour",
     "gbl_SurfLinePlot",
     "gbl_add_de",
@@ -105,8 +104,6 @@ struct PendingMenu {
       {&Return, nullptr, "return", nullptr, nullptr},                                          \
       {&record##_pending.title_opt, &record##_pending.return_opt}};
 
-PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
-
 } // namespace
 
 #define PENDING_CLUSTER(record)                                                                \
@@ -116,7 +113,6 @@ PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
                           record##_pending.title.print_name, nullptr,                          \
                           record##_pending.opts};
 
-PENDING_CLUSTER(SimMenu)
 
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
