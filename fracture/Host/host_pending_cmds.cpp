@@ -19,7 +19,6 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "SimMenu",
     "gbl_add_de",
     "gbl_add_dfe",
     "gbl_add_dfv",
@@ -97,8 +96,6 @@ struct PendingMenu {
       {&Return, nullptr, "return", nullptr, nullptr},                                          \
       {&record##_pending.title_opt, &record##_pending.return_opt}};
 
-PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
-
 } // namespace
 
 #define PENDING_CLUSTER(record)                                                                \
@@ -108,7 +105,6 @@ PENDING_MENU(SimMenu, "Simulation Attributes Page Menu")
                           record##_pending.title.print_name, nullptr,                          \
                           record##_pending.opts};
 
-PENDING_CLUSTER(SimMenu)
 
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.

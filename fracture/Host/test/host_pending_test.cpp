@@ -30,7 +30,6 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; a name is added only when a real menu
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
-      "SimMenu",
       "gbl_add_de",
       "gbl_add_dfe",
       "gbl_add_dfv",
@@ -97,13 +96,6 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   uikglobal = saved;
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
   EXPECT_EQ(said[0].second, "gbl_add_dv: not available yet");
-
-  for (UikCluster m : {&SimMenu}) {
-    ASSERT_EQ(m->num_opts, 2u) << m->print_name;
-    EXPECT_STREQ(m->opts[0]->print_name, m->print_name);
-    EXPECT_EQ(m->opts[1]->binding, static_cast<UikObject>(&Return));
-    EXPECT_STREQ(m->opts[1]->print_name, "return");
-  }
 
 }
 

@@ -163,9 +163,10 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
     pump(app);
     EXPECT_EQ(main_menu->slots[i], nullptr);
   }
-  EXPECT_EQ(subpages, 6) << "the crack definition page with its shell and three-D crack pages, "
-                            "the geometric information page, the mapped-mesh and "
-                            "mesh-construction pages";
+  EXPECT_EQ(subpages, 16) << "the crack definition page with its shell and three-D crack pages, "
+                             "the geometric information page, the mapped-mesh and "
+                             "mesh-construction pages, and the ten pages below the attribute "
+                             "page";
   UikClsterAction(9, main_menu, 0);
   pump(app);
   EXPECT_EQ(init->slots[6], nullptr);
