@@ -81,31 +81,7 @@ not_yet(const char *name)
   return 0;
 }
 
-/// A menu that is not there yet: its title and "return".
-struct PendingMenu {
-  UikCommandRec title;
-  UikOptionRec title_opt;
-  UikOptionRec return_opt;
-  UikOptionRec *opts[2];
-};
-
-#define PENDING_MENU(record, heading)                                                          \
-  PendingMenu record##_pending = {                                                             \
-      {{Command}, 0, nullptr, SetupIntrpts, CancelIntrpts, heading, nullptr, nullptr},         \
-      {&record##_pending.title, nullptr, heading, nullptr, nullptr},                           \
-      {&Return, nullptr, "return", nullptr, nullptr},                                          \
-      {&record##_pending.title_opt, &record##_pending.return_opt}};
-
 } // namespace
-
-#define PENDING_CLUSTER(record)                                                                \
-  UikClusterRec record = {{Cluster},   2,       nullptr,                                       \
-                          nullptr,     MenuRealize,                                            \
-                          MenuDestroy, nullptr, nullptr,                                       \
-                          record##_pending.title.print_name, nullptr,                          \
-                          record##_pending.opts};
-
-
 
 // The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
 #define PENDING_VOID(name, ...)                                                                \
