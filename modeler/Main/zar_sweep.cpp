@@ -57,7 +57,7 @@ unique(OdcObject model, OdcMsg selector)
   return name ? name : "";
 }
 
-const char *const zero_rot_angle[] = {"This is not a valid specification for a sweep about an",
+const char *const zero_rot_angle[] = {"This is not a valid setting for a sweep about an",
                                       "axis because an angle of zero was indicated.", nullptr};
 const char *const ok_label[] = {"OK", nullptr};
 

@@ -185,12 +185,12 @@ TEST(MenTables, TheMainMenuOpensTheRealAttributePage)
 {
   // "Specify Attributes" leads to the whole page, every sub-page of it keeps the conventions,
   // and each sub-page is listed once among the program's menus.
-  const UikOptionRec *spec = nullptr;
+  const UikOptionRec *attributes = nullptr;
   for (unsigned i = 0; i < MainMenu.num_opts; i++)
     if (std::string(MainMenu.opts[i]->print_name) == "Specify Attributes")
-      spec = MainMenu.opts[i];
-  ASSERT_NE(spec, nullptr);
-  EXPECT_EQ(spec->binding, static_cast<UikObject>(&SimMenu));
+      attributes = MainMenu.opts[i];
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->binding, static_cast<UikObject>(&SimMenu));
   EXPECT_EQ(SimMenu.num_opts, 8u);
 
   std::string slips;

@@ -20,7 +20,7 @@ int ZarWriteFSYSFile(int);
 
 namespace {
 
-const std::string kZeroAngle = "This is not a valid specification for a sweep about an / "
+const std::string kZeroAngle = "This is not a valid setting for a sweep about an / "
                                "axis because an angle of zero was indicated.";
 
 class ZarSweepCmd : public ZarEdit {
