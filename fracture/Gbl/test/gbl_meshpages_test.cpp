@@ -218,6 +218,24 @@ TEST_F(GblMeshPages, UnmeshedRegionsAreCountedHighlightedAndCleared)
   EXPECT_EQ(red_check_report(), "");
 }
 
+TEST_F(GblMeshPages, OnlyTheUnmeshedOfThreeRegionsAreHighlighted)
+{
+  const int n[3] = {2, 2, 2};
+  ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Box3x1x1Thirds, n, 4), 1);
+  model_loaded();
+  const std::vector<Region *> inner = mshvol::inner_regions();
+  ASSERT_EQ(inner.size(), 3u);
+  RegData middle{inner[1], SDM};
+  ASSERT_EQ(gbl_msh3d_trimap(&middle), 1);
+  ASSERT_EQ(meshed_count(inner), 1);
+  const int lit = host_display.hilite_regions;
+  EXPECT_EQ(echoed([] { gbl_msh_hilite_unRegions(); }), "2 of 3 regions unmeshed\n");
+  EXPECT_EQ(host_display.hilite_regions, lit + 2);
+  EXPECT_NE(host_display.last_region, inner[1]) << "the meshed region was highlighted";
+  EXPECT_EQ(host_display.live_finish, 1);
+  EXPECT_EQ(host_PressFinish(), 1);
+}
+
 TEST_F(GblMeshPages, NonTriangleFacesAreHighlightedWithoutAMessageWhenThereAreNone)
 {
   const int n[3] = {2, 2, 2};

@@ -8,6 +8,7 @@
 #include "Red/red_hedit.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
+#include "Red/test/red_region_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 
@@ -229,8 +230,10 @@ build_meshed_block(RedBlock block, const int n[3], int kind, const std::vector<E
 {
   RedEdit::reset();
   gblResetMeshParams();
+  // The thirds get their two inner walls: three regions side by side.
   std::vector<Face *> geo;
-  if (red_block_build(block, &geo, nullptr) != 1)
+  if (block == RedBlock::Box3x1x1Thirds ? red_three_region_build(nullptr, nullptr) != 1
+                                        : red_block_build(block, &geo, nullptr) != 1)
     return 0;
   float one = 1.0f;
   red_sdv_all(n[0], &one, 1);
