@@ -429,6 +429,19 @@ TEST_F(GblSdmPage, AFaceFromVerticesUpdatesBothFlagsAndAVertexOnlyTheDanglingFac
   EXPECT_EQ(flag(TST_SDM_DNGEDGES), 0);
   EXPECT_EQ(gbl_chk_homogfaces(SDM), 0);
   all_sound("vertex");
+  // "N vertex to Face": the first entry only chose the face; one pick alone adds nothing.
+  const int vertices = count(SDM, VERTEX);
+  std::vector<Map_pnt> picks = {on(sdm_face_at(0.5f, 0.5f, 0), 0.5f, 0.5f, 0),
+                                on(sdm_face_at(0.5f, 0.5f, 0), 0.3f, 0.6f, 0)};
+  gblPtCollection only_face{1, picks.data()};
+  EXPECT_EQ(gbl_add_ndv(&only_face), 0);
+  EXPECT_EQ(count(SDM, VERTEX), vertices);
+  gblPtCollection face_and_one{2, picks.data()};
+  ASSERT_EQ(gbl_add_ndv(&face_and_one), 1) << messages();
+  EXPECT_EQ(count(SDM, VERTEX), vertices + 1);
+  VtData second{sdm_vertex_at(0.3f, 0.6f, 0), SDM};
+  gblVtCollection gone{1, &second};
+  ASSERT_EQ(gbl_del_dv(&gone), 1) << messages();
   // Deleting it runs the dangling-edge update: clear again.
   gbl_vldrcurr(SET_SDM_DNGEDGES, 0, 0);
   VtData v{sdm_vertex_at(0.4f, 0.6f, 1), SDM};
