@@ -24,6 +24,7 @@
 #include "Host/host_dialogs.h"
 #include "Host/host_display.h"
 #include "Red/red_adj.h"
+#include "Sas/sas_fraccode.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 
@@ -741,6 +742,49 @@ TEST_F(GblSdmPage, AnEdgeIsSplitAtThePointsOfAFileAndTheNormalShowsUntilFinish)
   EXPECT_EQ(host_display.live_segments, 0);
   EXPECT_EQ(host_display.live_finish, 0);
   ctx = saved;
+}
+
+// An end of a new subdomain edge at a vertex with a crack mate stays at that vertex, and the
+// pair is printed.
+TEST_F(GblSdmPage, AnEdgeEndingAtACrackMateVertexKeepsThatVertex)
+{
+  load("cracked_box.dat");
+  Vertex *paired = nullptr;
+  for (Vertex *v : red_hier_vertices(SDM_MODEL))
+    if (!paired && sas_VtHasMate(v) && sas_GetMateVt(v))
+      paired = v;
+  ASSERT_NE(paired, nullptr) << "a subdomain vertex of the crack mouth";
+  const GeoPoint at = xyz(paired);
+  std::vector<Map_pnt> pts(2, Map_pnt{});
+  const GeoPoint ends[2] = {{0.5f, 0.75f, 0.75f}, at};
+  for (int i = 0; i < 2; i++) {
+    pts[size_t(i)].f_type = SDM;
+    pts[size_t(i)].x = ends[i].x;
+    pts[size_t(i)].y = ends[i].y;
+    pts[size_t(i)].z = ends[i].z;
+  }
+  CreateEdgeDsc d{RegData{nullptr, SDM}, 2, pts.data()};
+  float tol = 1e-4f;
+  Edge *e = nullptr;
+  testing::internal::CaptureStdout();
+  const int ok = GblSdmCreateNewEdge(&d, &tol, &e);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ok, 1) << messages();
+  // The vertex the point was found at, of the pair at that place, is the end.
+  int cnt = 0, mate_cnt = 0;
+  const size_t at_line = out.find("SDM mate vertex found: ");
+  ASSERT_NE(at_line, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at_line, "SDM mate vertex found: cnt=%d and mate_cnt=%d",
+                        &cnt, &mate_cnt),
+            2)
+      << out;
+  const std::set<int> pair = {paired->cnt, sas_GetMateVt(paired)->cnt};
+  EXPECT_EQ(pair, (std::set<int>{cnt, mate_cnt}));
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  red_g_ve(e, &v0, &v1);
+  EXPECT_TRUE(v0->cnt == cnt || v1->cnt == cnt);
+  EXPECT_FALSE(v0->cnt == mate_cnt || v1->cnt == mate_cnt);
+  all_sound("edge to a mate vertex");
 }
 
 } // namespace
