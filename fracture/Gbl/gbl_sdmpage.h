@@ -7,7 +7,6 @@
 // subregion and lower levels by the hierarchical editor and leaves the geometry level as it
 // was; the commands keep the subdomain dangling flags and the display in step.
 
-#include "Col/col_pick.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Red/red_collect.h"
