@@ -333,7 +333,7 @@ TEST_F(GblSdmPage, HooksSetTheSubdomainLevelAndTheGeometryFlagsGateThePage)
 }
 
 // The tear-down on a box with a dangling subdomain edge, and on a plate (a dangling face) as a
-// shell and as a solid: flags set, the report only where the Part's rules give one.
+// shell and as a solid: flags set, and a report for all but the dangling faces of the shell.
 TEST_F(GblSdmPage, TheTearDownReportsExceptTheDanglingFacesOfAShell)
 {
   struct Case {
