@@ -1,8 +1,10 @@
-// Geometry-level services of the geometry page.
+// Geometry-level services of the geometry page, and the placing of a vertex and the closeness
+// test of a split that the subdomain level shares.
 #include "Gbl/gbl_geo.h"
 
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_geo_int.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -35,7 +37,7 @@ gbl_geo_edge_length(Edge *edge, float *length)
 }
 
 int
-gbl_spt_ge(EdgPnt *edge_pt)
+gbl_split_point_near_end(EdgPnt *edge_pt)
 {
   Edge *e = edge_pt->edge;
   float len = 0.0f;
@@ -48,9 +50,18 @@ gbl_spt_ge(EdgPnt *edge_pt)
     const GeoPoint q = gbl_vertex_xyz(v);
     if (v && GeoDist(&p, &q) < tol) {
       err_assert_error(ERR_INFORMATION, "SPLIT_PT_CLS_V", nullptr, ERR_NO_PARAM);
-      return 0;
+      return 1;
     }
   }
+  return 0;
+}
+
+int
+gbl_spt_ge(EdgPnt *edge_pt)
+{
+  if (gbl_split_point_near_end(edge_pt))
+    return 0;
+  Edge *e = edge_pt->edge;
   // The crack object is looked up before the split changes the edge.
   OdcObject crk = 0;
   const bool front = sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk);
@@ -74,6 +85,75 @@ gbl_geo_state_update(void)
 }
 
 int
+gbl_place_vertex(Hchy_level level,
+                 int st,
+                 Map_pnt *point,
+                 float *tol,
+                 Edge *e,
+                 Face *f,
+                 Region *r,
+                 GblSplitFunc split,
+                 const char *none,
+                 Vertex **made)
+{
+  const bool sdm = level == SDM;
+  auto add = [&](Desc_type where, char *ent, Vertex **v) {
+    return sdm ? red_a_dv(where, level, point, v, ent) : red_a_gv(where, level, point, v, ent);
+  };
+  Vertex *v = nullptr;
+  const GeoPoint at{point->x, point->y, point->z};
+  switch (st) {
+  case 0:
+    gbl_info(none);
+    return 0;
+  case 3:
+    if (!f || add(FACE, reinterpret_cast<char *>(f), &v) != 1) {
+      gbl_info("Vertex could not be added to face.");
+      return 0;
+    }
+    break;
+  case 1:
+    if (!r || add(REGION, reinterpret_cast<char *>(r), &v) != 1) {
+      gbl_info("Vertex could not be added to region.");
+      return 0;
+    }
+    break;
+  case 5: {
+    gbl_info("Splitting edge to add vertex. ");
+    GeoPoint q = at;
+    EdgPnt ep{};
+    if (!e || gbl_i_clstpt_edge(level, tol, e, &q, &ep, 0) != 1 || split(&ep) != 1)
+      return 0;
+    GeoPoint sp{ep.x, ep.y, ep.z};
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(level, tol, &sp, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    v = vp.vertex;
+    break;
+  }
+  case 6: {
+    gbl_info("Vertex already exists. ");
+    GeoPoint q = at;
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(level, tol, &q, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    v = vp.vertex;
+    break;
+  }
+  default:
+    return 0;
+  }
+  *made = v;
+  if (st == 5 || st == 6) {
+    const GeoPoint p = gbl_vertex_xyz(v);
+    point->x = p.x;
+    point->y = p.y;
+    point->z = p.z;
+  }
+  return 1;
+}
+
+int
 gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
 {
   red_setmodel(GEO_MODEL);
@@ -83,55 +163,10 @@ gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
   Region *r = nullptr;
   const int st = chk_flag == 3 ? 3 : gbl_chk_point(GEO, tol, point, &v, &e, &f, &r);
   Vertex *made = nullptr;
-  const GeoPoint at{point->x, point->y, point->z};
-  switch (st) {
-  case 0:
-    gbl_info("gbl_add_vertex: vertex not created\n");
+  if (gbl_place_vertex(GEO, st, point, tol, e, f, r, gbl_spt_ge,
+                       "gbl_add_vertex: vertex not created\n", &made) != 1)
     return 0;
-  case 3:
-    if (!f || red_a_gv(FACE, GEO, point, &made, reinterpret_cast<char *>(f)) != 1) {
-      gbl_info("Vertex could not be added to face.");
-      return 0;
-    }
-    break;
-  case 1:
-    if (!r || red_a_gv(REGION, GEO, point, &made, reinterpret_cast<char *>(r)) != 1) {
-      gbl_info("Vertex could not be added to region.");
-      return 0;
-    }
-    break;
-  case 5: {
-    gbl_info("Splitting edge to add vertex. ");
-    GeoPoint q = at;
-    EdgPnt ep{};
-    if (!e || gbl_i_clstpt_edge(GEO, tol, e, &q, &ep, 0) != 1 || gbl_spt_ge(&ep) != 1)
-      return 0;
-    GeoPoint sp{ep.x, ep.y, ep.z};
-    VtxPnt vp{};
-    if (gbl_clstpt_vertex(GEO, tol, &sp, &vp, 0) != 1 || !vp.vertex)
-      return 0;
-    made = vp.vertex;
-    break;
-  }
-  case 6: {
-    gbl_info("Vertex already exists. ");
-    GeoPoint q = at;
-    VtxPnt vp{};
-    if (gbl_clstpt_vertex(GEO, tol, &q, &vp, 0) != 1 || !vp.vertex)
-      return 0;
-    made = vp.vertex;
-    break;
-  }
-  default:
-    return 0;
-  }
   *new_vt = made;
-  if (st == 5 || st == 6) {
-    const GeoPoint p = gbl_vertex_xyz(made);
-    point->x = p.x;
-    point->y = p.y;
-    point->z = p.z;
-  }
   red_setmodel(GEO_MODEL);
   gbl_geo_state_update();
   gbl_display_refresh(GEO);

@@ -11,6 +11,7 @@
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_geo.h"
+#include "Gbl/gbl_geo_int.h"
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_map.h"
@@ -344,7 +345,7 @@ gbl_del_gv(gblVtCollection *vts)
 }
 
 int
-gbl_add_ngve(EdgPnt *edge_pt)
+gbl_split_at_file_points(EdgPnt *edge_pt, GblSplitFunc split)
 {
   if (!edge_pt || !edge_pt->edge)
     return 0;
@@ -369,7 +370,7 @@ gbl_add_ngve(EdgPnt *edge_pt)
     pts.push_back(p);
   }
   std::fclose(in);
-  int split = 0;
+  int done = 0;
   Edge *e = edge_pt->edge;
   for (GeoPoint p : pts) {
     float len = 0;
@@ -377,7 +378,13 @@ gbl_add_ngve(EdgPnt *edge_pt)
     float tol = 0.001f * len;
     EdgPnt ep{};
     if (gbl_clstpt_edge(edge_pt->e_type, &tol, &p, &ep, 1) == 1 && ep.edge)
-      split += gbl_spt_ge(&ep);
+      done += split(&ep);
   }
-  return split > 0 ? 1 : 0;
+  return done > 0 ? 1 : 0;
+}
+
+int
+gbl_add_ngve(EdgPnt *edge_pt)
+{
+  return gbl_split_at_file_points(edge_pt, gbl_spt_ge);
 }

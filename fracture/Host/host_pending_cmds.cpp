@@ -19,11 +19,6 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "gbl_add_de",
-    "gbl_add_dfe",
-    "gbl_add_dfv",
-    "gbl_add_dv",
-    "gbl_add_ndv",
     "gbl_add_nsv",
     "gbl_add_se",
     "gbl_add_sv",
@@ -32,21 +27,15 @@ const char *const host_pending_names[] = {
     "gbl_anal_WriteEdgeMRP",
     "gbl_anal_WriteMRP",
     "gbl_avail_analpage",
-    "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
     "gbl_bldup_analcmd",
     "gbl_bldup_analpage",
     "gbl_bldup_analpage_msh",
-    "gbl_bldup_sdmcmd",
-    "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
     "gbl_bldup_srgpage",
     "gbl_bldup_stags_analcmd",
     "gbl_closecrk_bef_estsh_STAGS",
     "gbl_crack_bef_estsh_STAGS",
-    "gbl_del_de",
-    "gbl_del_df",
-    "gbl_del_dv",
     "gbl_del_se",
     "gbl_del_sv",
     "gbl_establish_STAGS",
@@ -59,12 +48,9 @@ const char *const host_pending_names[] = {
     "gbl_pos_SurfPoint",
     "gbl_scrk_bef_estsh_STAGS",
     "gbl_shellcrk",
-    "gbl_spt_de",
     "gbl_spt_se",
     "gbl_trdwn_analpage",
-    "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
-    "gbl_unspt_de",
     "gbl_unspt_se",
     "gbl_write_nodes",
     nullptr,
@@ -83,20 +69,10 @@ not_yet(const char *name)
 
 } // namespace
 
-// The subdomain, subregion, mesh clearing, highlight, mesh construction and volume pages.
+// The subregion, mesh clearing, highlight, mesh construction and volume pages.
 #define PENDING_VOID(name, ...)                                                                \
   void name(__VA_ARGS__) { not_yet(#name); }
 
-PENDING_VOID(gbl_add_dv, Map_pnt *)
-PENDING_VOID(gbl_add_ndv, gblPtCollection *)
-PENDING_VOID(gbl_add_de, Map_pnt *)
-PENDING_VOID(gbl_add_dfv, IntrFcBdyDsc *)
-PENDING_VOID(gbl_add_dfe, CreateFaceDsc *)
-PENDING_VOID(gbl_spt_de, EdgPnt *)
-PENDING_VOID(gbl_unspt_de, EdgPnt *)
-PENDING_VOID(gbl_del_dv, gblVtCollection *)
-PENDING_VOID(gbl_del_de, gblEdgeCollection *)
-PENDING_VOID(gbl_del_df, Map_pnt *)
 PENDING_VOID(gbl_add_sv, Map_pnt *)
 PENDING_VOID(gbl_add_nsv, gblPtCollection *)
 PENDING_VOID(gbl_del_sv, VtxPnt *)
@@ -106,27 +82,13 @@ PENDING_VOID(gbl_spt_se, EdgPnt *)
 PENDING_VOID(gbl_unspt_se, EdgPnt *)
 PENDING_VOID(gbl_msh_hilite_unFaces)
 PENDING_VOID(gbl_msh_hilite_quality)
-PENDING_VOID(gbl_bldup_sdmpage)
-PENDING_VOID(gbl_bldup_sdmcmd)
 PENDING_VOID(gbl_bldup_srgpage)
 PENDING_VOID(gbl_bldup_srgcmd)
-
-int
-gbl_trdwn_sdmpage(void)
-{
-  return 1;
-}
 
 int
 gbl_trdwn_srgpage(void)
 {
   return 1;
-}
-
-int
-gbl_avail_sdmpage(void)
-{
-  return 0;
 }
 
 int

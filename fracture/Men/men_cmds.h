@@ -1,7 +1,7 @@
 #ifndef MEN_CMDS_H
 #define MEN_CMDS_H
 
-// The application functions that the subdomain, subregion, mesh construction, mesh clearing,
+// The application functions that the subregion, mesh construction, mesh clearing,
 // highlight and volume pages bind and that no page header declares yet, in the shapes their
 // pages will define them; and the collector prototypes their commands gather with. Each
 // declaration moves to its page's or module's header when that lands.
@@ -12,21 +12,11 @@
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh3dpage.h"
+#include "Gbl/gbl_sdmpage.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
 
-// Subdomain page.
-void gbl_add_dv(Map_pnt *pt);
-void gbl_add_ndv(gblPtCollection *pts);
-void gbl_add_de(Map_pnt *line);
-void gbl_add_dfv(IntrFcBdyDsc *dsc);
-void gbl_add_dfe(CreateFaceDsc *dsc);
-void gbl_spt_de(EdgPnt *pt);
-void gbl_unspt_de(EdgPnt *pt);
-void gbl_del_dv(gblVtCollection *vts);
-void gbl_del_de(gblEdgeCollection *edges);
-void gbl_del_df(Map_pnt *pt);
 // Subregion page.
 void gbl_add_sv(Map_pnt *pt);
 void gbl_add_nsv(gblPtCollection *pts);

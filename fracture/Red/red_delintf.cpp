@@ -334,7 +334,7 @@ red_d_dintf(Face *f_sdm)
   // The SDM edges the cut added on the faces around it, where those faces are one surface.
   for (Edge *e : edges) {
     if (dead(e) || red_lvl_parent_kind(SDM, EDGE, nm_ptr(e)) == EDGE ||
-        !sas_edge(TST_SPLIT_DE, go_arg(e->a_ptr), 0, 0, 0) || !joins_one_surface(e))
+        !sas_sdm_edge(TST_SPLIT_DE, go_arg(e->a_ptr), 0, 0, 0) || !joins_one_surface(e))
       continue;
     if (red_d_de(e) != 1)
       return 0;

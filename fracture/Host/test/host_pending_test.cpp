@@ -30,11 +30,6 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; a name is added only when a real menu
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
-      "gbl_add_de",
-      "gbl_add_dfe",
-      "gbl_add_dfv",
-      "gbl_add_dv",
-      "gbl_add_ndv",
       "gbl_add_nsv",
       "gbl_add_se",
       "gbl_add_sv",
@@ -43,21 +38,15 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_anal_WriteEdgeMRP",
       "gbl_anal_WriteMRP",
       "gbl_avail_analpage",
-      "gbl_avail_sdmpage",
       "gbl_avail_srgpage",
       "gbl_bldup_analcmd",
       "gbl_bldup_analpage",
       "gbl_bldup_analpage_msh",
-      "gbl_bldup_sdmcmd",
-      "gbl_bldup_sdmpage",
       "gbl_bldup_srgcmd",
       "gbl_bldup_srgpage",
       "gbl_bldup_stags_analcmd",
       "gbl_closecrk_bef_estsh_STAGS",
       "gbl_crack_bef_estsh_STAGS",
-      "gbl_del_de",
-      "gbl_del_df",
-      "gbl_del_dv",
       "gbl_del_se",
       "gbl_del_sv",
       "gbl_establish_STAGS",
@@ -70,12 +59,9 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_pos_SurfPoint",
       "gbl_scrk_bef_estsh_STAGS",
       "gbl_shellcrk",
-      "gbl_spt_de",
       "gbl_spt_se",
       "gbl_trdwn_analpage",
-      "gbl_trdwn_sdmpage",
       "gbl_trdwn_srgpage",
-      "gbl_unspt_de",
       "gbl_unspt_se",
       "gbl_write_nodes",
   };
@@ -91,11 +77,11 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   UikGlobalStuff saved = uikglobal;
   said.clear();
   uikglobal.gbl_message = record;
-  gbl_add_dv(nullptr);
-  EXPECT_EQ(gbl_avail_sdmpage(), 0) << "a pending page is never available";
+  gbl_add_sv(nullptr);
+  EXPECT_EQ(gbl_avail_srgpage(), 0) << "a pending page is never available";
   uikglobal = saved;
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
-  EXPECT_EQ(said[0].second, "gbl_add_dv: not available yet");
+  EXPECT_EQ(said[0].second, "gbl_add_sv: not available yet");
 
 }
 

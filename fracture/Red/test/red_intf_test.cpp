@@ -6,6 +6,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
 #include "Red/red_locate.h"
+#include "Red/red_split.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
@@ -299,6 +300,86 @@ TEST_F(RedIntf, RefusalsChangeNothing)
   EXPECT_EQ(red_a_gintf(1e-4f, BSPL_FACE, &sq, &flat, nullptr, &f, 0, fe, e, fv, v), 0);
   EXPECT_FALSE(log_.has("CORNER_ISNOT_VERT"));
   EXPECT_EQ(red_text_diff(snap, red_hier_snapshot()), "");
+}
+
+// A subdomain cut bounded by subdomain edges drawn across the sides of a box: deleting it asks
+// each of those edges (children of faces, not of edges) for its split mark, joins the regions
+// again and leaves the edges, which the cut did not make.
+TEST_F(RedIntf, DeletingACutOnSubdomainEdgesRejoinsTheRegions)
+{
+  ASSERT_EQ(red_block_build(RedBlock::Box2x1x1, nullptr, red_edit_hier_check), 1);
+  const size_t sdm_edges = red_hier_edges(SDM_MODEL).size();
+  // The cut's corners: the four vertical subdomain edges split at half height.
+  std::vector<Edge *> verticals;
+  for (Edge *e : red_hier_edges(SDM_MODEL)) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    GeoPoint p{}, q{};
+    sas_vertex(GET_XYZ, red_hier_arg(a->a_ptr), red_hier_arg(&p), 0, 0);
+    sas_vertex(GET_XYZ, red_hier_arg(b->a_ptr), red_hier_arg(&q), 0, 0);
+    if (p.x == q.x && p.y == q.y)
+      verticals.push_back(e);
+  }
+  ASSERT_EQ(verticals.size(), 4u);
+  for (Edge *e : verticals) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, red_hier_arg(a->a_ptr), red_hier_arg(&p), 0, 0);
+    EdgPnt ep{e, SDM, p.x, p.y, 0.5f, 0.5f};
+    ASSERT_EQ(red_spt_de(&ep), 1);
+  }
+  red_edit_hier_check("splits");
+  // Subdomain edges across the four sides between them.
+  auto xyz = [](Vertex *v) {
+    GeoPoint p{};
+    sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+    return p;
+  };
+  const float ring[5][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}};
+  for (int i = 0; i < 4; i++) {
+    const float *a = ring[i], *b = ring[i + 1];
+    Face *side = nullptr;
+    for (Face *f : red_hier_faces(GEO_MODEL)) {
+      int n = 0;
+      red_g_nvf(f, &n);
+      std::vector<Vertex *> vs(static_cast<size_t>(n));
+      red_g_vflist(f, vs.data(), n);
+      bool holds = n > 0;
+      for (Vertex *v : vs) {
+        const GeoPoint p = xyz(v);
+        // On the side's vertical plane through a and b.
+        const float cross = (b[0] - a[0]) * (p.y - a[1]) - (b[1] - a[1]) * (p.x - a[0]);
+        holds = holds && cross * cross < 1e-12f;
+      }
+      if (holds)
+        side = f;
+    }
+    ASSERT_NE(side, nullptr) << i;
+    Map_pnt d[2] = {red_face_point(side, a[0], a[1], 0.5f, 1e-4f),
+                    red_face_point(side, b[0], b[1], 0.5f, 1e-4f)};
+    Edge *e = nullptr;
+    Face *f = nullptr;
+    ASSERT_EQ(red_a_de(d, &e, &f), 1) << i;
+  }
+  red_edit_hier_check("ring");
+  ASSERT_EQ(red_plane_quad_add(SDM_MODEL, {0, 0, 0.5f, 2, 0, 0.5f, 2, 1, 0.5f, 0, 1, 0.5f},
+                               nullptr),
+            1);
+  red_edit_hier_check("cut");
+  ASSERT_EQ(red_hier_regions(SDM_MODEL).size(), 3u);
+  Face *cut = nullptr;
+  for (Face *f : red_hier_faces(SDM_MODEL))
+    if (red_lvl_parent_kind(SDM, FACE, red_hier_ptr(f)) == REGION)
+      cut = f;
+  ASSERT_NE(cut, nullptr);
+  // The four edges across the sides and the four pieces of the split vertical edges.
+  EXPECT_EQ(red_hier_edges(SDM_MODEL).size(), sdm_edges + 8);
+  ASSERT_EQ(red_d_dintf(cut), 1);
+  red_edit_hier_check("cut deleted");
+  for (int lv = SDM_MODEL; lv <= MSH_MODEL; lv++)
+    EXPECT_EQ(red_hier_regions(static_cast<M_sub_type>(lv)).size(), 2u) << lv;
+  EXPECT_EQ(red_hier_edges(SDM_MODEL).size(), sdm_edges + 8);
 }
 
 } // namespace
