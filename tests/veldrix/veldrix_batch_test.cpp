@@ -835,7 +835,7 @@ uncracked_block(const fs::path &dir, const std::string &path, const std::string 
 // penny goes into the uncracked block, is meshed with its crack-front subvolume and grows one
 // step; the step's files are kept and its scratch files deleted, and K_I along the front by the
 // M-integral is within 3 % of 2 sigma sqrt(a / pi). Then -sifs on the step's model from the
-// results of ABAQUS and of ANSYS.
+// results of ABAQUS and of ANSYS, and from results that hold no numbers.
 TEST_F(VeldrixBatch, FemGrowsAFlaw)
 {
   path_ = std::string(STANDINS_DIR) + ":" + path_;
@@ -883,6 +883,27 @@ TEST_F(VeldrixBatch, FemGrowsAFlaw)
   EXPECT_EQ(std::count(tables[0].begin(), tables[0].end(), '\n'), 28);
   EXPECT_EQ(tables[1], tables[0]);
   EXPECT_EQ(tables[2], tables[0]);
+
+  // Results whose displacements are no numbers give no factors: status 8 after the message,
+  // the model and the results as they were.
+  std::istringstream ffr(slurp(at("M_STEP_1.ffr")));
+  std::string nan_results;
+  for (std::string l; std::getline(ffr, l);) {
+    long node = 0;
+    nan_results += l.rfind("D", 0) == 0 && std::sscanf(l.c_str() + 1, "%ld", &node) == 1
+                       ? "D  " + std::to_string(node) + " nan nan nan\n"
+                       : l + "\n";
+  }
+  spit(at("N.ffr"), nan_results);
+  const std::string model = slurp(at("R.fys"));
+  const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", "N.ffr"},
+                          {{"PATH", path_}, {"HOME", dir_.string()}});
+  EXPECT_EQ(s.status, 8) << s.out;
+  EXPECT_NE(s.out.find("The stress intensity factors of front 0 of crack 1 are not numbers"),
+            std::string::npos)
+      << s.out;
+  EXPECT_EQ(slurp(at("N.ffr")), nan_results);
+  EXPECT_EQ(slurp(at("R.fys")), model);
 }
 
 // -FEM with a flaw whose crack-front subvolume cannot be meshed (its front 0.1 below the top
