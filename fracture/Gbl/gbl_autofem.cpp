@@ -10,6 +10,7 @@
 #include "Gbl/gbl_autosdv.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_fem_loadcase.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_fem_write.h"
 #include "Gbl/gbl_fys.h"
@@ -225,7 +226,12 @@ gbl_auto_RunFEM(void)
       utl_echo_printf("Failed to initialize FEM database \n");
       return 0;
     }
-    const int written = gbl_write_femFmt(fp, name.c_str(), 1, 0, nullptr, 0, nullptr);
+    // The nodes an imported ANSYS model holds fixed (its import wrote them beside the model
+    // under the base name) stay fixed in every step's deck.
+    std::vector<Constraint> cst;
+    gbl_fem_apply_constraints(base.c_str(), &cst);
+    const int written =
+        gbl_write_femFmt(fp, name.c_str(), 1, 0, nullptr, int(cst.size()), cst.data());
     if (std::fclose(fp) != 0 || written != 1) {
       utl_echo_printf("Failed to write the FE file %s\n", femf.c_str());
       return 0;

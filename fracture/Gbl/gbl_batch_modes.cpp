@@ -380,6 +380,10 @@ gbl_vldr_batch_FEM(int argc, char **argv)
       utl_echo_printf("Failed to read flaw from file:  %s\n", flaw.c_str());
       return GblBatchInput;
     }
+    // The flaw description carries no crack-front region: the flaw gets the one every crack
+    // grown by the finite-element loop gets, so that its first mesh has the crack-front
+    // subvolume the M-integral of the loop needs.
+    crk_lib_flaw().front_region = 1;
     if (crk_lib_Nucleate() != 1) {
       utl_echo_printf("Failed to create flaw in model! \n");
       return GblBatchInput;

@@ -22,6 +22,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -468,8 +469,9 @@ gbl_sif_all_Mintegral(void)
 int
 gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt)
 {
-  int status = 1;
+  int status = 1, number = 0;
   for (OdcObject crk : cracks_of_type(kThreeDCrk, kInternCrk)) {
+    number++;
     const int n = num_fronts(crk);
     for (int f = 0; f < n; f++) {
       auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", f, 0, 0, 0, 0, 0));
@@ -477,8 +479,25 @@ gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt)
       if (!edge)
         continue;
       // A front that fails does not stop the others, but the whole computation fails.
-      if (!send(crk, "getSifsAuto", arg(edge), arg(opt)) ||
-          !send(crk, "printSifsAuto", arg(edge), arg(fp)))
+      if (!send(crk, "getSifsAuto", arg(edge), arg(opt))) {
+        status = 0;
+        continue;
+      }
+      // Results that hold values which are no numbers give factors that are none: the front
+      // is not written and the computation fails.
+      int count = 0;
+      float *ki = nullptr;
+      bool numbers = true;
+      if (send(crk, "returnSifs", f, arg(&count), arg(&ki)) && ki)
+        for (int i = 0; i < count; i++)
+          numbers = numbers && std::isfinite(ki[i]);
+      if (!numbers) {
+        utl_echo_printf("The stress intensity factors of front %d of crack %d are not numbers\n",
+                        f, number);
+        status = 0;
+        continue;
+      }
+      if (!send(crk, "printSifsAuto", arg(edge), arg(fp)))
         status = 0;
     }
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct elcHandle;
+
 /// A consistent nodal force of one load case on an FE node (counted from 0).
 struct NodalForce {
   int node_id;
@@ -51,6 +53,9 @@ int gbl_fem_apply_load_case(int lc,
                             const std::vector<LoadCaseData> &load_cases,
                             std::vector<NodalForce> *nodal_forces,
                             const char *ftmp);
+/// Reads result mesh file name and builds its search structures into *mrp (freed by the caller
+/// with mrpFreeRep): 1; 0 when the file is missing (silently); -1 when it cannot be read.
+int gbl_fem_read_result_mesh(const char *name, elcHandle **mrp);
 /// The nodes of the assembled FE model held by the constraint result mesh base_name +
 /// "_vdx_disp_bc.mrp" ("tmp" without a base): global node numbers, then shell node numbers. 1;
 /// 0 when the file is missing (silently) or unreadable (reported).

@@ -1,6 +1,6 @@
 // The loads an imported model brings to the assembled FE model: consistent nodal forces of a
-// load case from its traction result mesh, the fixed nodes from the constraint result mesh,
-// and the residual tractions on the element faces that lie on crack faces.
+// load case from its traction result mesh and the residual tractions on the element faces that
+// lie on crack faces.
 #include "Gbl/gbl_fem_loadcase.h"
 
 #include "Elc/elc_defs.h"
@@ -34,15 +34,7 @@ struct MeshCloser {
 int
 read_mesh(const std::string &name, MeshCloser *m)
 {
-  FILE *fp = std::fopen(name.c_str(), "r");
-  if (!fp)
-    return 0;
-  const int ok = mrpRead(fp, 1, &m->mrp);
-  std::fclose(fp);
-  if (!ok || !m->mrp || gas_HashMRP(&m->mrp) != gasTrue)
-    return -1;
-  gas_KDTreeMRP(m->mrp);
-  return 1;
+  return gbl_fem_read_result_mesh(name.c_str(), &m->mrp);
 }
 
 GeoPoint
@@ -200,36 +192,6 @@ gbl_fem_apply_load_case(int lc,
   utl_echo_printf("load_case %d force sum: %f %f %f\n", lc, case_sum[0], case_sum[1], case_sum[2]);
   utl_echo_printf("     applied force sum: %f %f %f\n", applied[0], applied[1], applied[2]);
   gbl_fem_scale_forces(case_sum, applied, &out);
-  return 1;
-}
-
-int
-gbl_fem_apply_constraints(const char *base_name, std::vector<Constraint> *cstrnt)
-{
-  cstrnt->clear();
-  const std::string name =
-      std::string(base_name && *base_name ? base_name : "tmp") + "_vdx_disp_bc.mrp";
-  MeshCloser m;
-  const int read = read_mesh(name, &m);
-  if (read == 0)
-    return 0;
-  if (read < 0) {
-    utl_echo_printf("Cannot read displacement mrp (%s)\n", name.c_str());
-    return 0;
-  }
-  float tol = m.mrp->tol > 0 ? m.mrp->tol : 0.001f;
-  GblFemModel &fem = gbl_fem;
-  auto test = [&](const gblElemNodes &n, int index) {
-    if (n.msh_node_cnt == -1)
-      return;
-    double d[3] = {0, 0, 0};
-    if (mrpCloseNodeDisp(m.mrp, point_of(n), &tol, d, 0, 1))
-      cstrnt->push_back(Constraint{index});
-  };
-  for (int i = 0; i < fem.num_global_nodes; i++)
-    test(fem.global_nodes[i], i);
-  for (int i = 0; i < fem.num_shell_nodes; i++)
-    test(fem.shell_nodes[i], i);
   return 1;
 }
 

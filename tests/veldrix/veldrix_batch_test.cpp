@@ -11,12 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -418,6 +421,10 @@ TEST_F(VeldrixBatch, TulFailures)
   use_recorder();
   spit(at("g.txt"), growth_params(1, 3));
   spit(at("g0.txt"), growth_params(1, 0));
+  // Without a minimum extension nothing grows under the stand-in's zero solution.
+  std::string still = growth_params(1, 3);
+  still.replace(still.find("Minimum_Extension: 0.05"), 23, "Minimum_Extension: 0");
+  spit(at("gs.txt"), still);
   spit(at("t.txt"), kTulParams);
   spit(at("tw.txt"), "TUL_Parameters\nSolver: one\nIn_Memory: 1\nLinear_Elements: 1\n"
                      "Flex_Sets: 0\nConforming_Integration: 0\nStress_Output: 0\n");
@@ -455,6 +462,11 @@ TEST_F(VeldrixBatch, TulFailures)
        {},
        4,
        "Error reading TUL parameters."},
+      {"nothing grows",
+       {"-TUL", "-f", "m.fys", "-c", "gs.txt", "-tul", "t.txt"},
+       {},
+       9,
+       "No crack growth; analysis stopped"},
       {"solver fails at step 2",
        {"-TUL", "-f", "m.fys", "-c", "g.txt", "-tul", "t.txt"},
        {{"GBL_TUL_FAIL_STEP", "2"}},
@@ -468,7 +480,9 @@ TEST_F(VeldrixBatch, TulFailures)
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
     EXPECT_EQ(slurp(at("m.fys")), model) << c.what;
     EXPECT_FALSE(fs::exists(at("m_STEP_3.fys"))) << c.what;
-    if (c.status != 6) {
+    if (c.status == 9) {
+      EXPECT_FALSE(fs::exists(at("m_STEP_2.fys"))) << c.what;
+    } else if (c.status != 6) {
       EXPECT_FALSE(fs::exists(at("m_STEP_1.tul"))) << c.what;
     }
   }
@@ -591,10 +605,10 @@ block_deck()
 }
 
 /// The lumex job on the block: a semicircular surface crack a = c = 0.5 on y = 0 in the plane
-/// z = 2, load cases of tension 100 and 50, one step from step 1 (the finite-element remesh
-/// after a growth does not build the second step's volume mesh yet).
+/// z = 2, load cases of tension 100 and 50, `steps` steps from step 1 of up to 0.1 each; the
+/// crack-front subvolume's radius 0.05 is below a step, so the grown front gets its own.
 std::string
-block_job()
+block_job(int steps = 2)
 {
   const int nx = 4, ny = 4, nz = 8;
   std::ostringstream s;
@@ -610,9 +624,10 @@ block_job()
   }
   s << ":FRACTURE_DATA\nModel: paris\nCase_depth: 1\nDepths: 0\nParis_c: 1e-10\n"
        "Paris_n: 3\nSmax: 100\nFlow_stress: 400\n:INITIAL_CRACK\n1\nHalfEllipse\n0.5 0.5\n"
-       "Translation:\n1.0 0.0 2.0\nFront_Region: 1\nFront_Radius: 0.1\n"
-       ":CRACK_PROPAGATION_CONTROL\nCurrent_Step: 1\nNumber_of_Steps: 1\n"
-       "Compute_MIntegral: 1\nNumber_of_Extension_Values: 1\nv 0.1\n:ANSYS_SETTING\n"
+       "Translation:\n1.0 0.0 2.0\nFront_Region: 1\nFront_Radius: 0.05\n"
+       ":CRACK_PROPAGATION_CONTROL\nCurrent_Step: 1\nNumber_of_Steps: "
+    << steps
+    << "\nCompute_MIntegral: 1\nNumber_of_Extension_Values: 1\nv 0.1\n:ANSYS_SETTING\n"
        "Executable: ansys81\nLicense: prf\nSolver: SPARSE\nElement_shape_check: 0\n"
        "Write_material: 1\nWrite_coordinate_system: 0\nAnsys_File_Option: 0\n"
        "Delete_files: 2\nesav\nfull\n:END\n";
@@ -633,33 +648,44 @@ info_values(const std::string &text, const std::string &tag)
   return out;
 }
 
-// A new job on the block against the ANSYS stand-in with CalculiX: the step files, the listings
-// and info files of each load case, the history file with one block for the crack, and the
-// deepest point's K_I within 5 % of the Newman-Raju value; then a restart that grows step 1
-// again from its results on disk, without running ANSYS.
+// A new job of two steps on the block against the ANSYS stand-in with CalculiX: the step files,
+// the listings and info files of each load case, the history file with one block for the crack
+// and a value per step, and the deepest point's K_I within 5 % of the Newman-Raju value; then a
+// restart at step 2 that grows it again from its results on disk and analyses step 3.
 TEST_F(VeldrixBatch, LumexNewJobAndRestart)
 {
   spit(at("block.cdb"), block_deck());
-  spit(at("run.inp"), block_job());
+  spit(at("run.inp"), block_job(2));
   path_ = std::string(STANDINS_DIR) + ":" + path_;
   const std::string deck = slurp(at("block.cdb")), input = slurp(at("run.inp"));
+  const auto tail = [](const std::string &out) {
+    return out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  };
   Result r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-job", "JOB", "run.inp"},
                     {{"PATH", path_}, {"HOME", dir_.string()}});
-  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << tail(r.out);
   EXPECT_EQ(slurp(at("block.cdb")), deck);
   EXPECT_EQ(slurp(at("run.inp")), input);
-  for (const char *f :
-       {"JOB.fys", "JOB_vdx.dat", "JOB_vdx_lc_1.mrp", "JOB_vdx_lc_2.mrp", "JOB_STEP_1.fys",
-        "JOB_STEP_1.cdb", "JOB_STEP_1_lc_1.dsp", "JOB_STEP_1_lc_2.dsp", "JOB_STEP_1_lc_1.ffr",
-        "JOB_STEP_1_lc_2.ffr", "JOB_STEP_01_lc_001_MInt_crk_0_frt_0.info",
-        "JOB_STEP_01_lc_002_MInt_crk_0_frt_0.info", "JOB_STEP_2.fys", "JOB.vdxout"})
+  std::vector<std::string> made = {"JOB.fys", "JOB_vdx.dat", "JOB_vdx_lc_1.mrp",
+                                   "JOB_vdx_lc_2.mrp", "JOB_STEP_3.fys", "JOB.vdxout"};
+  for (const char *step : {"1", "2"})
+    for (const char *f :
+         {"JOB_STEP_%s.fys", "JOB_STEP_%s.cdb", "JOB_STEP_%s_lc_1.dsp", "JOB_STEP_%s_lc_2.dsp",
+          "JOB_STEP_%s_lc_1.ffr", "JOB_STEP_%s_lc_2.ffr",
+          "JOB_STEP_0%s_lc_001_MInt_crk_0_frt_0.info", "JOB_STEP_0%s_lc_002_MInt_crk_0_frt_0.info"}) {
+      char name[128];
+      std::snprintf(name, sizeof name, f, step);
+      made.push_back(name);
+    }
+  for (const std::string &f : made)
     EXPECT_TRUE(fs::exists(at(f))) << f;
-  // The scratch files listed for deletion are gone, the step past the last is not analysed.
-  EXPECT_FALSE(fs::exists(at("JOB_STEP_1.esav")));
-  EXPECT_FALSE(fs::exists(at("JOB_STEP_2.cdb")));
+  // The scratch files listed for deletion are gone; the step past the last is not analysed.
+  for (const char *f : {"JOB_STEP_1.esav", "JOB_STEP_2.full", "JOB_STEP_3.cdb"})
+    EXPECT_FALSE(fs::exists(at(f))) << f;
   EXPECT_NE(r.out.find("Crack(s) successfully propagated.\n"), std::string::npos);
   EXPECT_NE(r.out.find("Completed step 1\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\nCompleted 1 step(s) of propagation.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Completed step 2\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCompleted 2 step(s) of propagation.\n"), std::string::npos);
   const std::string history = slurp(at("JOB.vdxout"));
   size_t blocks = 0;
   for (size_t p = history.find("K1 vs delta_a"); p != std::string::npos;
@@ -677,24 +703,25 @@ TEST_F(VeldrixBatch, LumexNewJobAndRestart)
   const double nr = 87.41;
   EXPECT_NEAR(k1[k1.size() / 2], nr, 0.05 * nr);
   EXPECT_NEAR(k2[k2.size() / 2], nr / 2, 0.05 * nr / 2);
+  // The second step's crack is deeper: its mid-front factor is larger.
+  const std::vector<double> k1_2 =
+      info_values(slurp(at("JOB_STEP_02_lc_001_MInt_crk_0_frt_0.info")), "-1 MISIF");
+  ASSERT_GE(k1_2.size(), 3u);
+  EXPECT_GT(k1_2[k1_2.size() / 2], k1[k1.size() / 2]);
 
-  // A restart at step 1: its model and results read from disk and the cracks grown again, with
-  // no analysis run; the remesh that follows answers "Ready to analyse step 2" or, where the
-  // volume mesh of the grown model cannot be built, ends with the remesh status.
-  const std::string argv_file = slurp(at("JOB_STEP_1.argv"));
-  fs::remove(at("JOB_STEP_2.fys"));
-  r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-r", "1", "-job", "JOB", "run.inp"},
+  // A restart at step 2: its model read from disk and its cracks grown again from the results
+  // there, without running ANSYS for step 2; then step 3 is analysed.
+  const std::string argv_file = slurp(at("JOB_STEP_2.argv"));
+  fs::remove(at("JOB_STEP_3.fys"));
+  r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-r", "2", "-job", "JOB", "run.inp"},
              {{"PATH", path_}, {"HOME", dir_.string()}});
-  EXPECT_TRUE(r.status == 0 || r.status == 10)
-      << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_EQ(r.status, 0) << tail(r.out);
   EXPECT_NE(r.out.find("Crack(s) successfully propagated.\n"), std::string::npos);
-  EXPECT_TRUE(fs::exists(at("JOB_STEP_2.fys")));
-  EXPECT_EQ(slurp(at("JOB_STEP_1.argv")), argv_file);
-  if (r.status == 0) {
-    EXPECT_NE(r.out.find("Ready to analyse step 2\n"), std::string::npos);
-  } else {
-    EXPECT_NE(r.out.find("Failed to rebuild mesh after crack growth"), std::string::npos);
-  }
+  EXPECT_NE(r.out.find("Ready to analyse step 3\n"), std::string::npos) << tail(r.out);
+  EXPECT_EQ(slurp(at("JOB_STEP_2.argv")), argv_file);
+  for (const char *f : {"JOB_STEP_3.fys", "JOB_STEP_3.cdb", "JOB_STEP_3_lc_1.ffr",
+                        "JOB_STEP_3_lc_2.ffr", "JOB_STEP_03_lc_001_MInt_crk_0_frt_0.info"})
+    EXPECT_TRUE(fs::exists(at(f))) << f;
 }
 
 // The lumex mode's refusals, each with its message and status: a missing input file, a missing
@@ -726,6 +753,241 @@ TEST_F(VeldrixBatch, LumexRefusals)
     EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args.back() << "\n" << r.out;
     EXPECT_FALSE(fs::exists(at("JOB.fys")));
+  }
+}
+
+/// A flaw description of a penny crack of radius r centred at (x, y, z) in the plane of that z:
+/// its centre and four front points, four radial lines and four quarter arcs of 8 points each.
+std::string
+penny_flaw(double x, double y, double z, double r)
+{
+  const int q = 8;
+  std::ostringstream s;
+  s.precision(9);
+  s << "crack_type\nFullEllipse\ncontrol_points\n5\n0 0\n" << x << " " << y << " " << z << "\n";
+  for (int k = 0; k < 4; k++)
+    s << k + 1 << " 0\n"
+      << x + r * std::cos(k * M_PI / 2) << " " << y + r * std::sin(k * M_PI / 2) << " " << z
+      << "\n";
+  s << "control_edges\n8\n";
+  for (int k = 0; k < 4; k++)
+    s << k << " 0 " << k + 1 << "\n0 1\n0\n";
+  for (int k = 0; k < 4; k++) {
+    s << 4 + k << " " << k + 1 << " " << (k + 1) % 4 + 1 << "\n0 0\n" << q << "\n";
+    for (int j = 1; j <= q; j++) {
+      const double t = (k + double(j) / (q + 1)) * M_PI / 2;
+      s << x + r * std::cos(t) << " " << y + r * std::sin(t) << " " << z << "\n";
+    }
+  }
+  s << "plane_equation\n0 0 1 " << -z << "\nplane_centroid\n" << x << " " << y << " " << z << "\n";
+  return s.str();
+}
+
+/// The ANSYS control file of the finite-element loop: the stand-in on the search path, no model
+/// of the user's to merge (a name without a ".db" or ".cdb" part reads none).
+const std::string kFemParams =
+    "FEM_Parameters\nANSYS_executable: ansys81\nProduct_license: prf\nModel: none\nMemory: 0\n"
+    "Database_memory: 0\nWrite_material: 1\nWrite_CS: 0\nSolver: 1\n";
+
+/// The crack-growth control file of one finite-element step: each front point grows by up to
+/// 0.3, the factors filed.
+std::string
+fem_growth_params()
+{
+  std::string g = growth_params(1, 1);
+  g.replace(g.find("Extension_Values: 0.1"), 21, "Extension_Values: 0.3");
+  g.replace(g.find("Minimum_Extension: 0.05"), 23, "Minimum_Extension: 0");
+  g.replace(g.find("Save_Info: 0"), 12, "Save_Info: 1");
+  return g;
+}
+
+/// The block [-5, 5]^3 of the penny example without its crack, with the example's conditions,
+/// meshed and solved by the headless run and saved as name.fys.
+void
+uncracked_block(const fs::path &dir, const std::string &path, const std::string &name)
+{
+  std::string geometry = "0.0001\n";
+  const char *faces[] = {
+      "bottom 1\n4\n5 -5 -5\n5 5 -5\n-5 5 -5\n-5 -5 -5\n",
+      "front 1\n4\n-5 -5 5\n5 -5 5\n5 -5 -5\n-5 -5 -5\n",
+      "left 1\n4\n-5 5 -5\n-5 5 5\n-5 -5 5\n-5 -5 -5\n",
+      "right 1\n4\n5 -5 5\n5 5 5\n5 5 -5\n5 -5 -5\n",
+      "back 1\n4\n5 5 -5\n5 5 5\n-5 5 5\n-5 5 -5\n",
+      "top 1\n4\n-5 5 5\n5 5 5\n5 -5 5\n-5 -5 5\n",
+  };
+  for (const char *f : faces)
+    geometry += f;
+  spit(dir / "block.dat", geometry + "END -1\n");
+  spit(dir / "block.job", "geometry block.dat\nelement quad\norder linear\nmesh_size 2.5\n"
+                          "bc face 0 0 -5 t=0 t=0 t=-100\nbc face 0 0 5 t=0 t=0 t=100\n"
+                          "bc vertex -5 -5 -5 u=0 u=0 u=0\nbc vertex 5 -5 -5 t=0 u=0 u=0\n"
+                          "bc vertex -5 5 -5 t=0 t=0 u=0\n");
+  const Result r =
+      run_in(dir, FR_RUN_PROGRAM, {"block.job"}, {{"PATH", path}, {"HOME", dir.string()}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  fs::rename(dir / "block_STEP_2.fys", dir / (name + ".fys"));
+  for (const auto &e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("block", 0) == 0)
+      fs::remove(e.path());
+}
+
+// -FEM with a flaw description and both control files, CalculiX behind the ANSYS stand-in: the
+// penny goes into the uncracked block, is meshed with its crack-front subvolume and grows one
+// step; the step's files are kept and its scratch files deleted, and K_I along the front by the
+// M-integral is within 3 % of 2 sigma sqrt(a / pi). Then -sifs on the step's model from the
+// results of ABAQUS and of ANSYS, and from results that hold no numbers.
+TEST_F(VeldrixBatch, FemGrowsAFlaw)
+{
+  path_ = std::string(STANDINS_DIR) + ":" + path_;
+  uncracked_block(dir_, path_, "M");
+  spit(at("penny.flw"), penny_flaw(0, 0, 0, 1));
+  spit(at("g.txt"), fem_growth_params());
+  spit(at("a.txt"), kFemParams);
+  const Result r =
+      run_in(dir_, VELDRIX_PROGRAM,
+             {"-FEM", "-fys", "M.fys", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"},
+             {{"PATH", path_}, {"HOME", dir_.string()}});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("ansys81 -b -p prf -i M_STEP_1.acf -o M_STEP_1.out \n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCompleted 2 step(s) of propagation.\n"), std::string::npos);
+  for (const char *f : {"M_STEP_1.fys", "M_STEP_1.cdb", "M_STEP_1.dsp", "M_STEP_1.ffr", "tmp.fys",
+                        "M_STEP_2.fys", "M_STEP_1_STEP_01_lc_01_MInt_crk_0_frt_0.info"})
+    EXPECT_TRUE(fs::exists(at(f))) << f;
+  for (const char *f : {"M_STEP_1.acf", "M_STEP_1.fem", "M_STEP_1.out", "M_STEP_2.cdb"})
+    EXPECT_FALSE(fs::exists(at(f))) << f;
+  const std::vector<double> k1 =
+      info_values(slurp(at("M_STEP_1_STEP_01_lc_01_MInt_crk_0_frt_0.info")), "-1 MISIF");
+  ASSERT_GE(k1.size(), 13u);
+  const double exact = 2 * 100 * std::sqrt(1 / M_PI);
+  for (size_t i = 0; i < k1.size(); i++)
+    EXPECT_NEAR(k1[i], exact, 0.03 * exact) << "point " << i;
+
+  // The step's model solved again through abaqus.bat (the deck the ANSYS stand-in gave
+  // CalculiX is an ABAQUS input deck): -sifs gives the same factors from its ".fil", from the
+  // ".ffr" translated from it and from the ".ffr" of the ANSYS listing.
+  fs::copy_file(at("M_STEP_1.fys"), at("R.fys"));
+  fs::copy_file(at("M_STEP_1_ccx.inp"), at("R.inp"));
+  const Result abq = run_in(dir_, std::string(STANDINS_DIR) + "/abaqus.bat",
+                            {"interactive", "job=R", "-analysis"},
+                            {{"PATH", path_}, {"HOME", dir_.string()}});
+  ASSERT_EQ(abq.status, 0) << abq.out;
+  std::vector<std::string> tables;
+  for (const char *res : {"R.fil", "R.ffr", "M_STEP_1.ffr"}) {
+    const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", res, "-npts", "12"},
+                            {{"PATH", path_}, {"HOME", dir_.string()}});
+    ASSERT_EQ(s.status, 0) << res << "\n" << s.out;
+    const std::string name = std::string(res).substr(0, std::string(res).find('.')) + ".SIFs";
+    tables.push_back(slurp(at(name)));
+    fs::remove(at(name));
+  }
+  EXPECT_EQ(std::count(tables[0].begin(), tables[0].end(), '\n'), 28);
+  EXPECT_EQ(tables[1], tables[0]);
+  EXPECT_EQ(tables[2], tables[0]);
+
+  // Results whose displacements are no numbers give no factors: status 8 after the message,
+  // the model and the results as they were.
+  std::istringstream ffr(slurp(at("M_STEP_1.ffr")));
+  std::string nan_results;
+  for (std::string l; std::getline(ffr, l);) {
+    long node = 0;
+    nan_results += l.rfind("D", 0) == 0 && std::sscanf(l.c_str() + 1, "%ld", &node) == 1
+                       ? "D  " + std::to_string(node) + " nan nan nan\n"
+                       : l + "\n";
+  }
+  spit(at("N.ffr"), nan_results);
+  const std::string model = slurp(at("R.fys"));
+  const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", "N.ffr"},
+                          {{"PATH", path_}, {"HOME", dir_.string()}});
+  EXPECT_EQ(s.status, 8) << s.out;
+  EXPECT_NE(s.out.find("The stress intensity factors of front 0 of crack 1 are not numbers"),
+            std::string::npos)
+      << s.out;
+  EXPECT_EQ(slurp(at("N.ffr")), nan_results);
+  EXPECT_EQ(slurp(at("R.fys")), model);
+}
+
+// -FEM with a flaw whose crack-front subvolume cannot be meshed (its front 0.1 below the top
+// face): status 10 after the message, the model file written once with the flaw, before the
+// remesh, and not over again (its backup is the model given), and no step of the loop run.
+TEST_F(VeldrixBatch, FemRemeshFailureKeepsTheModel)
+{
+  path_ = std::string(STANDINS_DIR) + ":" + path_;
+  uncracked_block(dir_, path_, "M");
+  spit(at("penny.flw"), penny_flaw(0, 0, 4.9, 1));
+  spit(at("g.txt"), fem_growth_params());
+  spit(at("a.txt"), kFemParams);
+  const std::string model = slurp(at("M.fys"));
+  const Result r = veldrix(
+      {"-FEM", "-fys", "M.fys", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"});
+  EXPECT_EQ(r.status, 10) << r.out;
+  EXPECT_NE(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(slurp(at("M.fys.bck")), model);
+  EXPECT_NE(slurp(at("M.fys")), model);
+  EXPECT_FALSE(fs::exists(at("M_STEP_1.fys")));
+  EXPECT_FALSE(fs::exists(at("tmp.fys")));
+  // What was written is a whole model.
+  EXPECT_EQ(veldrix({"-in", "M.fys", "-out", "M.afys"}).status, 0);
+}
+
+// -FEM on an imported ANSYS model: the nodes its deck holds fixed stay fixed in the step's deck;
+// the analysis program ending with status 1 ends the mode with status 6.
+TEST_F(VeldrixBatch, FemKeepsTheImportedConstraints)
+{
+  path_ = std::string(STANDINS_DIR) + ":" + path_;
+  spit(at("M.cdb"), block_deck());
+  spit(at("penny.flw"), penny_flaw(1, 1, 2, 0.5));
+  spit(at("g.txt"), fem_growth_params());
+  spit(at("a.txt"), kFemParams);
+  const Result r = veldrix(
+      {"-FEM", "-cdb", "M.cdb", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"},
+      {{"FR_STANDIN_MODE", "fail:1"}});
+  EXPECT_EQ(r.status, 6) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("ANSYS failed at step 1 with status 1"), std::string::npos);
+  EXPECT_EQ(slurp(at("M.cdb")), block_deck());
+  EXPECT_FALSE(fs::exists(at("M_STEP_1.dsp")));
+  EXPECT_FALSE(fs::exists(at("M_STEP_2.fys")));
+  // The deck's fixed nodes: the node at each of the 25 places on z = 0 that the imported deck
+  // holds, and nodes within the constraint mesh's tolerance of one (a tenth of its smallest
+  // element's diagonal) only.
+  std::istringstream in(slurp(at("M_STEP_1.cdb")));
+  std::map<long, std::array<double, 3>> xyz;
+  std::set<long> fixed;
+  bool nodes = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("NBLOCK", 0) == 0) {
+      nodes = true;
+      std::getline(in, l);
+      continue;
+    }
+    long id = 0;
+    if (nodes && l.size() >= 72 && l.rfind("N,", 0) != 0 &&
+        std::sscanf(l.c_str(), "%8ld", &id) == 1) {
+      for (int c = 0; c < 3; c++)
+        xyz[id][size_t(c)] = std::atof(l.substr(24 + 16 * size_t(c), 16).c_str());
+      continue;
+    }
+    nodes = false;
+    if (l.rfind("D,", 0) == 0)
+      fixed.insert(std::atol(l.c_str() + 2));
+  }
+  ASSERT_FALSE(xyz.empty());
+  const double tol = 0.1 * std::sqrt(3 * 0.5 * 0.5);
+  auto distance = [](const std::array<double, 3> &p, double x, double y) {
+    return std::sqrt((p[0] - x) * (p[0] - x) + (p[1] - y) * (p[1] - y) + p[2] * p[2]);
+  };
+  int held = 0;
+  for (const auto &[id, p] : xyz)
+    for (int i = 0; i <= 4; i++)
+      for (int j = 0; j <= 4; j++)
+        if (distance(p, 0.5 * i, 0.5 * j) < 1e-6) {
+          held++;
+          EXPECT_EQ(fixed.count(id), 1u) << id;
+        }
+  EXPECT_EQ(held, 25);
+  for (long id : fixed) {
+    ASSERT_EQ(xyz.count(id), 1u) << id;
+    const auto &p = xyz[id];
+    EXPECT_LE(distance(p, 0.5 * std::round(p[0] / 0.5), 0.5 * std::round(p[1] / 0.5)), tol) << id;
   }
 }
 

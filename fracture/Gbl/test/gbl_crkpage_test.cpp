@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -469,14 +470,15 @@ TEST_F(GblCrkPage, BatchDumpFailsWhenAnyFrontFailsAndSkipsSymmetryPlaneCracks)
 {
   struct Case {
     const char *name;
-    bool first_fails, last_fails, only_symmetry;
+    bool first_fails, last_fails, only_symmetry, not_a_number;
     int status, blocks; // blocks: fronts printed (the double prints before it answers)
   };
   const Case cases[] = {
-      {"all computed", false, false, false, 1, 4},
-      {"first crack fails, last succeeds", true, false, false, 0, 2},
-      {"last crack's printing fails", false, true, false, 0, 4},
-      {"only a symmetry-plane crack", false, false, true, 1, 0},
+      {"all computed", false, false, false, false, 1, 4},
+      {"first crack fails, last succeeds", true, false, false, false, 0, 2},
+      {"last crack's printing fails", false, true, false, false, 0, 4},
+      {"only a symmetry-plane crack", false, false, true, false, 1, 0},
+      {"a factor of the second front is no number", false, false, false, true, 0, 3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -493,13 +495,18 @@ TEST_F(GblCrkPage, BatchDumpFailsWhenAnyFrontFailsAndSkipsSymmetryPlaneCracks)
         rec_crack(crk_a).answers["getSifsAuto"] = 0;
       if (c.last_fails)
         rec_crack(crk_b).answers["printSifsAuto"] = 0;
+      if (c.not_a_number)
+        rec_crack(crk_a).fronts[1].ki = {1.0f, std::nanf(""), 1.0f};
     }
     const std::string file = path("dump.SIFs");
     FILE *fp = std::fopen(file.c_str(), "w");
     ASSERT_NE(fp, nullptr);
     DgbCrkOpt opt{};
     opt.n_sdv = 24;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(gbl_crk_dump_sifs(fp, &opt), c.status);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.find("are not numbers") != std::string::npos, c.not_a_number) << said;
     std::fclose(fp);
     EXPECT_EQ(count_lines(read_file(file)), c.blocks);
   }
