@@ -17,6 +17,7 @@
 #include "Dgb/test/dgb_drive.h"
 #include "Ftg/FtgLoadHistory.h"
 #include "Ftg/FtgTool.h"
+#include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
@@ -567,14 +568,28 @@ TEST_F(FtgLoadEditWin, FileFailuresAreShownAndChangeNothing)
   write_spectrum(path("views.fsf"), s);
   write_spectrum(path("gone.fsf"), s);
   FtgFreeSpectrum(s);
+  // A file the reader refuses: no event has cycles.
+  FILE *bad = fopen(path("bad.fsf").c_str(), "w");
+  ASSERT_NE(bad, nullptr);
+  fputs("1 1 1\n1 1\n1 b\n1 1\n0 e\n", bad);
+  fclose(bad);
+  FILE *echo = tmpfile(), *old_echo = echo_file;
+  ASSERT_NE(echo, nullptr);
+  echo_file = echo;
   const std::string block1 = points_of({Cycle{0, 1}});
   std::vector<std::string> read_said, save_said;
-  std::string after_read, after_save, after_reread;
+  std::string after_bad, after_read, after_save, after_reread;
   const int r = run(
       {[] { press("Read Spectrum"); },
        [] { pick_file("views.fsf"); },
        [] { tick(7, 1); },
        [] { press("Read Spectrum"); },
+       [] { pick_file("bad.fsf"); },
+       [&] {
+         expect_editor_open();
+         after_bad = text_of(item(10)) + "|" + plotted(item(8));
+         press("Read Spectrum");
+       },
        [&] {
          // Gone between the listing and the choice.
          unlink(path("gone.fsf").c_str());
@@ -600,7 +615,15 @@ TEST_F(FtgLoadEditWin, FileFailuresAreShownAndChangeNothing)
          after_reread = plotted(item(8));
          press("Dismiss");
        }});
+  echo_file = old_echo;
+  rewind(echo);
+  std::string echoed;
+  for (int ch; (ch = fgetc(echo)) != EOF;)
+    echoed.push_back(char(ch));
+  fclose(echo);
   EXPECT_EQ(r, 1);
+  EXPECT_NE(echoed.find("Error reading Spectrum (bad.fsf)\n"), std::string::npos) << echoed;
+  EXPECT_EQ(after_bad, "views.fsf|" + block1) << "a refused file keeps the spectrum";
   EXPECT_EQ(read_said, std::vector<std::string>{"Could not open file (gone.fsf)\n"});
   EXPECT_EQ(save_said, std::vector<std::string>{"Could not open file (no/such/dir/kept.fsf)\n"});
   EXPECT_EQ(after_read, "views.fsf|" + block1) << "a failed read keeps the spectrum";
