@@ -906,7 +906,18 @@ TEST_F(GblGeoServices, AWireEdgeIsTornIntoACoincidentPair)
     EXPECT_EQ(e1[lv], e0[lv] + 1) << lv;
     EXPECT_EQ(v1[lv], v0[lv]) << lv;
   }
-  // Refusals: nothing picked, or a face that is not at the edge.
+  // Refusals: a face that is not at the edge (said, and nothing changes), nothing picked.
+  EdgPnt box_edge = along(geo_edge_at(0.5f, 0, 0), 0.5f);
+  FaceData far_face{geo_face_at(0.5f, 0.5f, 1), GEO};
+  gblFaceCollection far{1, &far_face};
+  clear_messages();
+  EXPECT_EQ(gbl_tear_ge(&box_edge, &far), 0);
+  EXPECT_TRUE(said("Failed tearing edge")) << messages();
+  all_sound("refused edge tear");
+  int e2[5];
+  levels(EDGE, e2);
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(e2[lv], e1[lv]) << lv;
   EdgPnt no_edge{};
   EXPECT_EQ(gbl_tear_ge(&no_edge, &none), 0);
   EXPECT_EQ(gbl_tear_ge(&ep, nullptr), 0);
