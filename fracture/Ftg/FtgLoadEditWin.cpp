@@ -272,6 +272,10 @@ InitSpect(void)
       show_points(n);
     else
       empty_plot();
+    // The plot shows the view the toggle box names: a block or an event view is of the new
+    // selection (the whole spectrum stays shown when that view has no cycles).
+    if (def_spect.plot_type != 0)
+      FtgUpdatePlot();
   } else {
     def_spect.edit.spectrum = ftg_load_edit_new();
     VyxLabelSetText(def_spect.event_lab, "Event Schedule: Block [-]");

@@ -87,16 +87,27 @@ XtResource rpt_resources[] = {
 };
 #undef RPT
 
+RptResources rpt_res;
+bool rpt_res_read = false;
+
+// The fonts belong to the display of toplevel: they are read again for a new one.
+extern "C" void
+forget_rpt_resources(Widget, XtPointer, XtPointer)
+{
+  rpt_res = RptResources{};
+  rpt_res_read = false;
+}
+
 RptResourcePtr
 VyxGetRptResources(void)
 {
-  static RptResources res;
-  static bool read = false;
-  if (!read && toplevel) {
-    XtGetApplicationResources(toplevel, &res, rpt_resources, XtNumber(rpt_resources), nullptr, 0);
-    read = true;
+  if (!rpt_res_read && toplevel) {
+    XtGetApplicationResources(toplevel, &rpt_res, rpt_resources, XtNumber(rpt_resources),
+                              nullptr, 0);
+    XtAddCallback(toplevel, XtNdestroyCallback, forget_rpt_resources, nullptr);
+    rpt_res_read = true;
   }
-  return &res;
+  return &rpt_res;
 }
 
 // ---- Panel contents ----

@@ -20,6 +20,7 @@
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
+#include "Red/red_hedit.h"
 #include "Red/red_locate.h"
 #include "Red/red_mrggf.h"
 #include "Red/red_nmanif.h"
@@ -47,6 +48,23 @@ bool
 alive(const Face *f)
 {
   return f && f->cnt > 0;
+}
+
+// Whether the edge is one of the geometry level's edges now (the GEO model left current).
+bool
+geo_edge_in_model(const Edge *e)
+{
+  red_setmodel(GEO_MODEL);
+  if (!e || red_chk_deldesc(reinterpret_cast<Gendesc *>(const_cast<Edge *>(e))))
+    return false;
+  bool found = false;
+  for (auto *x = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE)), *first = x; x && !found;) {
+    found = x == e;
+    x = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (x == first)
+      break;
+  }
+  return found;
 }
 
 void
@@ -520,12 +538,30 @@ gbl_rev_edge(gblEdgeCollection *edge_col)
     return 0;
   red_setmodel(GEO_MODEL);
   int ok = 1;
+  // A reversal first joins the pieces of a split edge into one: a later entry that was one of
+  // those pieces is gone (its descriptor may already serve another level), and an entry that
+  // is the joined edge must not be reversed a second time.
+  std::vector<Edge *> reversed;
   for (int i = 0; i < edge_col->num_edges; i++) {
     Edge *e = edge_col->edge_data[i].edge;
-    if (e && red_rev_edge(e) != 1) {
+    if (!e || !geo_edge_in_model(e))
+      continue;
+    if (!red_sqz_ge(&e)) {
       ok = 0;
       break;
     }
+    red_setmodel(GEO_MODEL);
+    bool again = false;
+    for (Edge *x : reversed)
+      again = again || x == e;
+    if (again)
+      continue;
+    if (red_rev_edge(e) != 1) {
+      ok = 0;
+      break;
+    }
+    red_setmodel(GEO_MODEL);
+    reversed.push_back(e);
   }
   red_setmodel(GEO_MODEL);
   if (!ok) {

@@ -17,8 +17,12 @@
 #include "Dgb/test/dgb_drive.h"
 #include "Ftg/FtgLoadHistory.h"
 #include "Ftg/FtgTool.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mm.h"
+#include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/test/xtest_host.h"
+#include "Xtk/xyplot.h"
 
 namespace {
 
@@ -330,6 +334,301 @@ TEST_F(FtgLoadEditWin, SpectrumHandedOutOutlivesWhatTheEditorDoesNext)
   EXPECT_EQ(cycles_of(copy), cycles_of(mine));
   FtgFreeSpectrum(copy);
   FtgFreeSpectrum(mine);
+}
+
+// Block 1 plays event 1 once; block 2 plays event 2 twice, then event 1. Event 1 is the cycle
+// (0, 1), event 2 the cycles (0.25, 2) and (0.5, 3).
+FtgSpectrum
+two_blocks()
+{
+  auto *s = static_cast<FtgSpectrum>(utl_calloc(1, sizeof(FtgSpectrumRec)));
+  s->schedule_size = 2;
+  s->block_schedule = static_cast<FtgBlockSchedule *>(utl_calloc(2, sizeof(FtgBlockSchedule)));
+  s->block_schedule[0] = {1, 1};
+  s->block_schedule[1] = {2, 1};
+  s->num_blocks = 2;
+  s->block_list = static_cast<FtgBlockList *>(utl_calloc(2, sizeof(FtgBlockList)));
+  const std::vector<std::vector<FtgEventSchedule>> scheds = {{{1, 1}}, {{2, 2}, {1, 1}}};
+  for (size_t b = 0; b < 2; b++) {
+    FtgBlock &blk = s->block_list[b];
+    blk.schedule_size = int(scheds[b].size());
+    blk.event_schedule = static_cast<FtgEventSchedule *>(
+        utl_calloc(scheds[b].size(), sizeof(FtgEventSchedule)));
+    for (size_t j = 0; j < scheds[b].size(); j++)
+      blk.event_schedule[j] = scheds[b][j];
+  }
+  const std::vector<std::vector<Cycle>> events = {{{0, 1}}, {{0.25f, 2}, {0.5f, 3}}};
+  s->num_events = 2;
+  s->event_list = static_cast<FtgEvent *>(utl_calloc(2, sizeof(FtgEvent)));
+  for (size_t e = 0; e < 2; e++) {
+    FtgEvent &ev = s->event_list[e];
+    ev.num_cycles = int(events[e].size());
+    ev.min_values = static_cast<float *>(utl_calloc(events[e].size(), sizeof(float)));
+    ev.max_values = static_cast<float *>(utl_calloc(events[e].size(), sizeof(float)));
+    for (size_t c = 0; c < events[e].size(); c++) {
+      ev.min_values[c] = events[e][c].min;
+      ev.max_values[c] = events[e][c].max;
+    }
+  }
+  return s;
+}
+
+void
+write_spectrum(const std::string &file, FtgSpectrum s)
+{
+  FILE *fp = fopen(file.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(FtgWriteSpectrum(fp, s), 1);
+  fclose(fp);
+}
+
+// The plot's points as the plot writes them: "x y" lines.
+std::string
+plotted(Widget plot)
+{
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *fp = open_memstream(&text, &size);
+  VyxXYDumpData(plot, fp);
+  fclose(fp);
+  std::string out = text ? text : "";
+  free(text);
+  return out;
+}
+
+// The points of a view of the cycles in play order: (k, min), (k + 0.5, max), then
+// (n, 0) after the last.
+std::string
+points_of(const std::vector<Cycle> &cycles)
+{
+  std::string out;
+  char line[64];
+  for (size_t k = 0; k < cycles.size(); k++) {
+    snprintf(line, sizeof line, "%g %g\n%g %g\n", double(k), double(cycles[k].min), k + 0.5,
+             double(cycles[k].max));
+    out += line;
+  }
+  snprintf(line, sizeof line, "%g 0\n", double(cycles.size()));
+  return out + line;
+}
+
+// Share of the pixels along the inner part of the segment between two plotted points that are
+// of the plot's ink.
+double
+ink_between(Widget plot, const xth::Capture &c, float xa, float ya, float xb, float yb)
+{
+  constexpr uint32_t kInk = 0xFF7200;
+  int x0, y0, x1, y1;
+  VyxXYMap(plot, xa, ya, &x0, &y0);
+  VyxXYMap(plot, xb, yb, &x1, &y1);
+  int ink = 0, n = 0;
+  for (double t = 0.2; t <= 0.8; t += 0.05, ++n) {
+    const int x = int(x0 + t * (x1 - x0) + 0.5), y = int(y0 + t * (y1 - y0) + 0.5);
+    // A pixel or one of its neighbours: the line is one pixel wide.
+    bool hit = false;
+    for (int dx = -1; dx <= 1 && !hit; dx++)
+      for (int dy = -1; dy <= 1 && !hit; dy++)
+        hit = x + dx >= 0 && y + dy >= 0 && x + dx < c.width && y + dy < c.height &&
+              c.at(x + dx, y + dy) == kInk;
+    ink += hit;
+  }
+  return double(ink) / n;
+}
+
+// Picks the entry of the shown input file box and accepts it.
+void
+pick_file(const char *name)
+{
+  Widget box = XtNameToWidget(toplevel, "frame.filescroll");
+  ASSERT_NE(box, nullptr) << "no file box";
+  const std::vector<std::string> list = xth::get_strings(box, "vyxList");
+  int at = -1;
+  for (size_t i = 0; i < list.size(); i++)
+    if (list[i] == name)
+      at = int(i);
+  ASSERT_GE(at, 0) << name << " is not listed";
+  VyxScrollBoxSetSelected(box, at);
+  xth::click(XtNameToWidget(box, "Accept"), 5, 5);
+}
+
+// The acknowledgement box shown now: its lines, acknowledged.
+std::vector<std::string>
+acknowledge()
+{
+  Widget b = XtNameToWidget(toplevel, "acknowledge");
+  if (!b) {
+    ADD_FAILURE() << "no acknowledgement";
+    return {};
+  }
+  std::vector<std::string> lines = xth::get_strings(b, "vyxText");
+  xth::click(xth::nth_child(b, 0), 5, 5);
+  return lines;
+}
+
+// Working directory of a test: the file box lists it.
+class InDirectory {
+public:
+  explicit InDirectory(const char *dir)
+  {
+    EXPECT_NE(getcwd(old_, sizeof old_), nullptr);
+    EXPECT_EQ(chdir(dir), 0);
+  }
+  ~InDirectory()
+  {
+    EXPECT_EQ(chdir(old_), 0);
+  }
+
+private:
+  char old_[4096];
+};
+
+TEST_F(FtgLoadEditWin, PlotViewsFollowTheChosenBlockAndEvent)
+{
+  InDirectory here(dir_);
+  FtgSpectrum s = two_blocks();
+  write_spectrum(path("views.fsf"), s);
+  FtgFreeSpectrum(s);
+  const Cycle e1{0, 1}, e2a{0.25f, 2}, e2b{0.5f, 3};
+  const std::string whole = points_of({e1, e2a, e2b, e2a, e2b, e1});
+  const std::string block1 = points_of({e1}), block2 = points_of({e2a, e2b, e2a, e2b, e1});
+  const std::string event1 = points_of({e1}), event2 = points_of({e2a, e2b});
+  struct Seen {
+    std::string points, event_title, cycle_title;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    seen.push_back({plotted(item(8)), label_of(item(2)), label_of(item(4))});
+  };
+  const int r = run({[] { press("Read Spectrum"); },
+                     [] { pick_file("views.fsf"); },
+                     [&] {
+                       EXPECT_EQ(text_of(item(10)), "views.fsf");
+                       look(); // the whole spectrum
+                       tick(7, 1);
+                     },
+                     [&] {
+                       look(); // block 1, the first scheduled
+                       xth::click(cell(item(1), 2, 1), 5, 5);
+                     },
+                     [&] {
+                       look(); // block 2
+                       tick(7, 2);
+                     },
+                     [&] {
+                       look(); // event 2, the first of block 2
+                       EXPECT_EQ(text_of(cell(item(5), 2, 2)), "3");
+                       xth::click(cell(item(3), 2, 1), 5, 5);
+                     },
+                     [&] {
+                       look(); // event 1, the second of block 2
+                       tick(7, 0);
+                     },
+                     [&] {
+                       look(); // the whole spectrum again
+                       tick(7, 1);
+                     },
+                     [&] {
+                       // Block 2 is still selected; its curve is drawn where its points map.
+                       Widget plot = item(8);
+                       const xth::Capture c = xth::capture(plot);
+                       xth::screenshot(c, "ftg_spectrum_block_view");
+                       for (float k : {0.0f, 1.0f, 2.0f, 3.0f})
+                         EXPECT_GT(ink_between(plot, c, k, k == 0 || k == 2 ? 0.25f : 0.5f,
+                                               k + 0.5f, k == 0 || k == 2 ? 2.0f : 3.0f),
+                                   0.9)
+                             << "rise of cycle " << k;
+                       EXPECT_GT(ink_between(plot, c, 4, 0, 4.5f, 1), 0.9) << "event 1";
+                       // Nothing drawn above the curve's first rise, clear of the axis ticks.
+                       int x0, y0, x1, y1;
+                       VyxXYMap(plot, 0.15f, 3.4f, &x0, &y0);
+                       VyxXYMap(plot, 0.4f, 2.4f, &x1, &y1);
+                       EXPECT_GT(x1 - x0, 5);
+                       EXPECT_GT(y1 - y0, 5);
+                       EXPECT_EQ(xth::count(c, 0xFF7200, nullptr, x0, y0, x1 - x0, y1 - y0), 0);
+                       press("Dismiss"); // moved about, edited nothing: no question
+                     }});
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(std::string(name_), "views.fsf");
+  const std::vector<std::string> titles2 = {"Event Schedule: Block [2]", "Cycles: Event [2]"};
+  ASSERT_EQ(seen.size(), 6u);
+  const std::vector<std::string> want = {whole, block1, block2, event2, event1, whole};
+  for (size_t i = 0; i < seen.size(); i++)
+    EXPECT_EQ(seen[i].points, want[i]) << "view " << i;
+  EXPECT_EQ(seen[0].event_title, "Event Schedule: Block [1]");
+  EXPECT_EQ(seen[0].cycle_title, "Cycles: Event [1]");
+  EXPECT_EQ(seen[2].event_title, titles2[0]);
+  EXPECT_EQ(seen[2].cycle_title, titles2[1]);
+  EXPECT_EQ(seen[4].cycle_title, "Cycles: Event [1]");
+}
+
+TEST_F(FtgLoadEditWin, FileFailuresAreShownAndChangeNothing)
+{
+  InDirectory here(dir_);
+  FtgSpectrum s = two_blocks();
+  write_spectrum(path("views.fsf"), s);
+  write_spectrum(path("gone.fsf"), s);
+  FtgFreeSpectrum(s);
+  // A file the reader refuses: no event has cycles.
+  FILE *bad = fopen(path("bad.fsf").c_str(), "w");
+  ASSERT_NE(bad, nullptr);
+  fputs("1 1 1\n1 1\n1 b\n1 1\n0 e\n", bad);
+  fclose(bad);
+  FILE *echo = tmpfile(), *old_echo = echo_file;
+  ASSERT_NE(echo, nullptr);
+  echo_file = echo;
+  const std::string block1 = points_of({Cycle{0, 1}});
+  std::vector<std::string> read_said, save_said;
+  std::string after_bad, after_read, after_save, after_reread;
+  const int r = run(
+      {[] { press("Read Spectrum"); },
+       [] { pick_file("views.fsf"); },
+       [] { tick(7, 1); },
+       [] { press("Read Spectrum"); },
+       [] { pick_file("bad.fsf"); },
+       [&] {
+         expect_editor_open();
+         after_bad = text_of(item(10)) + "|" + plotted(item(8));
+         press("Read Spectrum");
+       },
+       [&] {
+         // Gone between the listing and the choice.
+         unlink(path("gone.fsf").c_str());
+         pick_file("gone.fsf");
+       },
+       [&] { read_said = acknowledge(); },
+       [&] {
+         expect_editor_open();
+         after_read = text_of(item(10)) + "|" + plotted(item(8));
+         xth::file_answer = "no/such/dir/kept";
+         press("Save Spectrum");
+       },
+       [&] { save_said = acknowledge(); },
+       [&] {
+         expect_editor_open();
+         xth::file_answer = nullptr;
+         after_save = text_of(item(10)) + "|" + plotted(item(8));
+         // Read again in the block view: the plot is of the first block, as the toggle says.
+         press("Read Spectrum");
+       },
+       [] { pick_file("views.fsf"); },
+       [&] {
+         after_reread = plotted(item(8));
+         press("Dismiss");
+       }});
+  echo_file = old_echo;
+  rewind(echo);
+  std::string echoed;
+  for (int ch; (ch = fgetc(echo)) != EOF;)
+    echoed.push_back(char(ch));
+  fclose(echo);
+  EXPECT_EQ(r, 1);
+  EXPECT_NE(echoed.find("Error reading Spectrum (bad.fsf)\n"), std::string::npos) << echoed;
+  EXPECT_EQ(after_bad, "views.fsf|" + block1) << "a refused file keeps the spectrum";
+  EXPECT_EQ(read_said, std::vector<std::string>{"Could not open file (gone.fsf)\n"});
+  EXPECT_EQ(save_said, std::vector<std::string>{"Could not open file (no/such/dir/kept.fsf)\n"});
+  EXPECT_EQ(after_read, "views.fsf|" + block1) << "a failed read keeps the spectrum";
+  EXPECT_EQ(after_save, "views.fsf|" + block1) << "a failed save keeps the name";
+  EXPECT_EQ(after_reread, block1);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include "Dgb/test/dgb_drive.h"
 #include "Ftg/FtgHistory.h"
+#include "Ftg/FtgMdb.h"
+#include "Ftg/FtgPredict.h"
 #include "Ftg/FtgReports.h"
 #include "Ftg/FtgTool.h"
 #include "Ftg/ftg_ui_int.h"
@@ -1172,6 +1174,144 @@ TEST_F(FtgTool, ReportPagesShowTheChosenPanelsAndPrint)
   EXPECT_GT(inner(1), 20) << "the life curve is drawn in panel 2";
   XtDestroyWidget(page);
   xth::pump();
+}
+
+// The texts of a report panel's labels, in order, and its plot (null when it has none).
+struct PanelView {
+  std::vector<std::string> lines;
+  Widget plot = nullptr;
+  int children = 0;
+};
+
+PanelView
+view_of(Widget page, const char *panel)
+{
+  PanelView v;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(XtNameToWidget(page, panel));
+  if (!c) {
+    ADD_FAILURE() << "no " << panel;
+    return v;
+  }
+  v.children = int(c->composite.num_children);
+  for (Cardinal i = 0; i < c->composite.num_children; i++) {
+    Widget w = c->composite.children[i];
+    if (XtIsSubclass(w, vyxLabelWidgetClass))
+      v.lines.push_back(label_of(w));
+    else if (XtIsSubclass(w, vyxXYWidgetClass))
+      v.plot = w;
+  }
+  return v;
+}
+
+std::string
+points_of(Widget plot)
+{
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *fp = open_memstream(&text, &size);
+  VyxXYDumpData(plot, fp);
+  fclose(fp);
+  std::string out = text ? text : "";
+  free(text);
+  return out;
+}
+
+std::string
+string_of(Widget w, const char *resource)
+{
+  char *s = nullptr;
+  XtVaGetValues(w, resource, &s, nullptr);
+  return s ? s : "";
+}
+
+// The growth-rate panel of each law, by unit code: its lines, its points, its axis texts and
+// logarithmic axes. The FNK panel draws the material's two rate curves with the tool's units
+// and thickness; the Sinh law leaves its panel empty.
+TEST_F(FtgTool, GrowthRatePanelsShowTheLawOfTheTool)
+{
+  FtgMdbMatInit(0);
+  FtgFNKPropsRec mat{};
+  FtgMdbGetMatProps("M7HB11AB1", &mat);
+  ASSERT_GT(mat.C, 0);
+  mat.R_cl = 0.7;
+  snprintf(mat.name, sizeof mat.name, "%s", "7075-T7351");
+  snprintf(mat.con, sizeof mat.con, "%s", "plate; L-T");
+  float fx[202], fy[202];
+  int counts[2] = {0, 0};
+  const int n_fnk = ftg_dadn_curves(&mat, 0, 0.125f, fx, fy, counts);
+  ASSERT_EQ(n_fnk, 202);
+  std::string fnk_points;
+  for (int i = 0; i < n_fnk; i++) {
+    char line[64];
+    snprintf(line, sizeof line, "%g %g\n", double(fx[i]), double(fy[i]));
+    fnk_points += line;
+  }
+  const std::string paris = "da/dN = 2e-10 * (delta K)^3";
+  struct Case {
+    int model, units;
+    std::vector<std::string> lines;
+    std::string points, xlabel, ylabel;
+  };
+  const Case cases[] = {
+      {2, 0, {"Paris Fatigue Crack Growth Model", paris}, "1 2e-10\n100 0.0002\n",
+       "Stress Intensity Factor Range (ksi*sqrt(in))", "Crack Growth Rate (in/cycle)"},
+      {2, 1, {"Paris Fatigue Crack Growth Model", paris}, "1000 0.2\n100000 200000\n",
+       "Stress Intensity Factor Range (psi*sqrt(in))", "Crack Growth Rate (in/cycle)"},
+      {2, 2, {"Paris Fatigue Crack Growth Model", paris}, "100 0.0002\n10000 200\n",
+       "Stress Intensity Factor Range (MPa*sqrt(mm))", "Crack Gowth Rate (mm/cycle)"},
+      {2, 3, {"Paris Fatigue Crack Growth Model", paris}, "1 2e-10\n100 0.0002\n",
+       "Stress Intensity Factor Range(MPa*sqrt(m))", "Crack Growth Rate (m/cycle)"},
+      // The lookup law's stand-in curve from (0, 1): a logarithmic axis keeps 0 as its floor.
+      {4, 3, {"Table Lookup Fatigue Crack Growth Model", "!! identify material !!"},
+       "3e-37 1\n1 1\n", "Stress Intensity Factor Range(MPa*sqrt(m))", "Crack Growth Rate (m/cycle)"},
+      {1, 0,
+       {"Forman-Newman-deKoning Fatigue Crack Growth Model",
+        "7075-T7351  plate; L-T", "Plotted for R = 0.0 and R = 0.70"},
+       fnk_points, "Stress Intensity Factor Range (ksi*sqrt(in))", "Crack Growth Rate (in/cycle)"},
+      {3, 0, {}, "", "", ""},
+  };
+  D()->paris_data = static_cast<FtgParisData>(utl_calloc(1, sizeof(FtgParisDataRec)));
+  D()->paris_data->C = 2e-10f;
+  D()->paris_data->n = 3;
+  D()->fnk_data = static_cast<FtgFNKMatProps>(utl_calloc(1, sizeof(FtgFNKPropsRec)));
+  *D()->fnk_data = mat;
+  D()->thickness = 0.125f;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "law " << c.model << ", units " << c.units);
+    D()->growth_model = c.model;
+    D()->units = c.units;
+    FtgRptsData *r = ftg_rpts_data();
+    r->ftg_data = D();
+    r->panel1_rpt = 2; // "da/dN vs. delta K"
+    r->panel2_rpt = -1;
+    Widget page = FtgCreateReport();
+    ASSERT_NE(page, nullptr);
+    xth::pump();
+    const PanelView v = view_of(page, "panel1");
+    EXPECT_EQ(v.lines, c.lines);
+    if (c.lines.empty()) {
+      EXPECT_EQ(v.children, 0) << "an empty panel";
+    } else {
+      ASSERT_NE(v.plot, nullptr);
+      EXPECT_EQ(points_of(v.plot), c.points);
+      EXPECT_EQ(string_of(v.plot, "vyxXLabel"), c.xlabel);
+      EXPECT_EQ(string_of(v.plot, "vyxYLabel"), c.ylabel);
+      EXPECT_EQ(xth::get_int(v.plot, "vyxLogX"), 1);
+      EXPECT_EQ(xth::get_int(v.plot, "vyxLogY"), 1);
+      EXPECT_EQ(xth::get_int(v.plot, "vyxNumCurves"), c.model == 1 ? 2 : 1);
+      // The plot fills the panel below its text lines.
+      EXPECT_EQ(xth::get_int(v.plot, "vyxFormY"), 2 + 5 * int(c.lines.size()));
+    }
+    if (c.model == 1)
+      xth::screenshot(xth::capture(XtNameToWidget(page, "panel1")), "ftg_report_fnk_panel");
+    EXPECT_EQ(view_of(page, "panel2").children, 0);
+    XtDestroyWidget(page);
+    xth::pump();
+  }
+  // The two FNK curves share their lower and upper limits.
+  EXPECT_EQ(counts[0], 101);
+  EXPECT_EQ(fy[0], fy[101]);
+  EXPECT_EQ(fy[100], fy[201]);
 }
 
 } // namespace

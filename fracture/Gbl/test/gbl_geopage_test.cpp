@@ -30,6 +30,8 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Sas/sas_geomdesc.h"
+#include "Spl/spl_defs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -667,3 +669,315 @@ TEST_F(GblGeoPage, AnInteriorFaceFromFourVerticesSplitsTheRegion)
   for (int lv = GEO; lv <= MSH; lv++)
     EXPECT_EQ(count(static_cast<Hchy_level>(lv), REGION), regions[lv]) << lv;
 }
+
+namespace {
+
+Map_pnt
+inside(float x, float y, float z)
+{
+  Map_pnt m{};
+  m.f_type = GEO;
+  m.x = x;
+  m.y = y;
+  m.z = z;
+  m.c_tol = 1e-3f;
+  return m;
+}
+
+class GblGeoServices : public GblGeoPage {
+protected:
+  void SetUp() override
+  {
+    GblGeoPage::SetUp();
+    saved_ctx_ = ctx;
+  }
+  void TearDown() override
+  {
+    ctx = saved_ctx_;
+    GblGeoPage::TearDown();
+  }
+  /// The unit box without its top face: the top's four edges are left dangling.
+  void open_box()
+  {
+    const std::vector<GblQuad> sides = {{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0},
+                                        {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1},
+                                        {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0},
+                                        {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1},
+                                        {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}};
+    for (const GblQuad &q : sides)
+      ASSERT_EQ(add_face(q), 1);
+  }
+  /// A wire edge through the points inside the box (straight for two, a B-spline for more).
+  Edge *wire(std::vector<Map_pnt> pts)
+  {
+    CreateEdgeDsc d{RegData{nullptr, GEO}, int(pts.size()), pts.data()};
+    const int ok = pts.size() > 2 ? gbl_create_bsplge(&d) : gbl_create_ge(&d);
+    EXPECT_EQ(ok, 1) << messages();
+    GeoPoint mid{0, 0, 0};
+    for (const Map_pnt &p : pts)
+      mid = GeoPoint{mid.x + p.x / float(pts.size()), mid.y + p.y / float(pts.size()),
+                     mid.z + p.z / float(pts.size())};
+    return ok == 1 ? geo_edge_at(mid.x, mid.y, mid.z) : nullptr;
+  }
+  void levels(Desc_type kind, int out[5])
+  {
+    for (int lv = GEO; lv <= MSH; lv++)
+      out[lv] = count(static_cast<Hchy_level>(lv), kind);
+  }
+  static std::pair<Vertex *, Vertex *> ends(Edge *e)
+  {
+    Vertex *a = nullptr, *b = nullptr;
+    red_setmodel(GEO_MODEL);
+    red_g_ve(e, &a, &b);
+    return {a, b};
+  }
+  static const Spl_crv *curve(Edge *e)
+  {
+    auto *d = reinterpret_cast<Egeomdesc_attr *>(
+        sas_edge(GET_E_GEOMDESC, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0));
+    return d ? reinterpret_cast<const Spl_crv *>(d->data) : nullptr;
+  }
+  TdgCtxPtr saved_ctx_ = nullptr;
+};
+
+TEST_F(GblGeoServices, AFaceSystemIsShownUntilFinish)
+{
+  build_box();
+  Map_pnt top = on(geo_face_at(0.5f, 0.5f, 1), 0.5f, 0.5f, 1);
+  Map_pnt side = on(geo_face_at(1, 0.5f, 0.5f), 1, 0.5f, 0.5f);
+  // Without a modelling window, or without a face, nothing is drawn or set up.
+  ctx = nullptr;
+  EXPECT_EQ(gbl_norm_gf(&top), 0);
+  static int window_stand_in = 0;
+  ctx = reinterpret_cast<TdgCtxPtr>(&window_stand_in);
+  Map_pnt no_face = top;
+  no_face.face = nullptr;
+  EXPECT_EQ(gbl_norm_gf(&no_face), 0);
+  EXPECT_EQ(gbl_norm_gf(nullptr), 0);
+  EXPECT_EQ(host_display.face_systems, 0);
+  EXPECT_EQ(host_display.live_segments, 0);
+  EXPECT_EQ(host_display.live_finish, 0);
+
+  // Each display replaces the one before: one segment shown, one Finish button.
+  for (Map_pnt *p : {&top, &side}) {
+    ASSERT_EQ(gbl_norm_gf(p), 1);
+    EXPECT_EQ(host_display.open, 0) << "the segment is closed";
+    EXPECT_EQ(host_display.live_segments, 1);
+    EXPECT_EQ(host_display.visible, 1);
+    EXPECT_EQ(host_display.live_finish, 1);
+  }
+  EXPECT_EQ(host_display.face_systems, 2);
+  // Finish takes the display and its button away.
+  ASSERT_EQ(host_PressFinish(), 1);
+  EXPECT_EQ(host_display.live_segments, 0);
+  EXPECT_EQ(host_display.visible, 0);
+  EXPECT_EQ(host_display.live_finish, 0);
+  EXPECT_EQ(host_PressFinish(), 0) << "no button is left";
+}
+
+// An exterior face from the dangling edges of an open box, in clockwise order seen from
+// outside, closes the solid on every level; a chain that does not start at its first vertex
+// makes nothing.
+TEST_F(GblGeoServices, AnExteriorFaceFromEdgesClosesAnOpenBox)
+{
+  open_box();
+  Edge *open[8];
+  EXPECT_EQ(gbl_chk_open_edges(open, 8), 4);
+  int faces0[5], regions0[5];
+  levels(FACE, faces0);
+  levels(REGION, regions0);
+  // Seen from above: (0, 0) -> (0, 1) -> (1, 1) -> (1, 0).
+  std::vector<EdgeData> chain = {{geo_edge_at(0, 0.5f, 1), GEO},
+                                 {geo_edge_at(0.5f, 1, 1), GEO},
+                                 {geo_edge_at(1, 0.5f, 1), GEO},
+                                 {geo_edge_at(0.5f, 0, 1), GEO}};
+  std::vector<VtData> corners = {{geo_vertex_at(0, 0, 1), GEO},
+                                 {geo_vertex_at(0, 1, 1), GEO},
+                                 {geo_vertex_at(1, 1, 1), GEO},
+                                 {geo_vertex_at(1, 0, 1), GEO}};
+  for (const EdgeData &e : chain)
+    ASSERT_NE(e.edge, nullptr);
+
+  CreateFaceDsc wrong{RegData{nullptr, GEO}, 4, chain.data(), geo_vertex_at(1, 1, 1), 4,
+                      corners.data(),        0};
+  clear_messages();
+  EXPECT_EQ(gbl_create_gf_ext(&wrong), 0);
+  EXPECT_TRUE(said("Vertex list not consistent")) << messages();
+  EXPECT_TRUE(said("Failed creating new face")) << messages();
+  all_sound("refused chain");
+  int faces1[5];
+  levels(FACE, faces1);
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(faces1[lv], faces0[lv]) << lv;
+
+  CreateFaceDsc dsc{RegData{nullptr, GEO}, 4, chain.data(), geo_vertex_at(0, 0, 1), 4,
+                    corners.data(),        0};
+  clear_messages();
+  ASSERT_EQ(gbl_create_gf_ext(&dsc), 1) << messages();
+  all_sound("closed");
+  int faces2[5], regions2[5];
+  levels(FACE, faces2);
+  levels(REGION, regions2);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    EXPECT_EQ(faces2[lv], faces0[lv] + 1) << lv;
+    EXPECT_EQ(regions2[lv], regions0[lv] + 1) << lv << ": the inside is a region of its own";
+  }
+  EXPECT_EQ(gbl_chk_open_edges(open, 8), 0) << "a closed solid";
+  // The new top is used as the other outer faces are.
+  Face *top = geo_face_at(0.5f, 0.5f, 1);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->ffu_ptr->orientation, geo_face_at(0.5f, 0.5f, 0)->ffu_ptr->orientation);
+}
+
+// A vertex torn along one edge of a branch ring takes the whole ring with it; a vertex torn
+// along an edge that does not reach it is refused and the model is left as it was.
+TEST_F(GblGeoServices, AVertexIsTornAlongItsEdgesAndTheirBranchMates)
+{
+  build_box();
+  Edge *e1 = wire({inside(0.2f, 0.5f, 0.5f), inside(0.5f, 0.5f, 0.5f)});
+  Edge *e2 = wire({inside(0.5f, 0.5f, 0.5f), inside(0.8f, 0.5f, 0.5f)});
+  Edge *e3 = wire({inside(0.5f, 0.5f, 0.5f), inside(0.5f, 0.8f, 0.5f)});
+  ASSERT_TRUE(e1 && e2 && e3);
+  all_sound("three wire edges");
+  Vertex *b = geo_vertex_at(0.5f, 0.5f, 0.5f);
+  ASSERT_NE(b, nullptr);
+  for (Edge *e : {e1, e2, e3})
+    ASSERT_TRUE(ends(e).first == b || ends(e).second == b);
+  Edge *ring[2] = {e1, e2};
+  sas_EdgeSetBranchMates(2, ring);
+  int v0[5];
+  levels(VERTEX, v0);
+
+  Vertex *d = geo_vertex_at(0.5f, 0.8f, 0.5f);
+  EdgeData far{e1, GEO};
+  gblEdgeCollection not_at_d{1, &far};
+  VtxPnt at_d{d, GEO, 0.5f, 0.8f, 0.5f};
+  clear_messages();
+  EXPECT_EQ(gbl_tear_gv(&at_d, &not_at_d), 0);
+  EXPECT_TRUE(said("Failed tearing vertex")) << messages();
+  all_sound("refused tear");
+  int v1[5];
+  levels(VERTEX, v1);
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(v1[lv], v0[lv]) << lv;
+
+  EdgeData picked{e1, GEO};
+  gblEdgeCollection one{1, &picked};
+  VtxPnt at_b{b, GEO, 0.5f, 0.5f, 0.5f};
+  ASSERT_EQ(gbl_tear_gv(&at_b, &one), 1) << messages();
+  all_sound("vertex torn");
+  int v2[5];
+  levels(VERTEX, v2);
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(v2[lv], v0[lv] + 1) << lv;
+  // The ring's two edges left b together for one new vertex; the third edge stays on b.
+  auto shared = [](Edge *x, Edge *y) -> Vertex * {
+    auto [a0, a1] = ends(x);
+    auto [b0, b1] = ends(y);
+    return a0 == b0 || a0 == b1 ? a0 : a1 == b0 || a1 == b1 ? a1 : nullptr;
+  };
+  Vertex *moved = shared(e1, e2);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NE(moved, b);
+  EXPECT_TRUE(ends(e3).first == b || ends(e3).second == b);
+  EXPECT_EQ(shared(e1, e3), nullptr);
+  const GeoPoint p = gbl_vertex_xyz(moved);
+  EXPECT_FLOAT_EQ(p.x, 0.5f);
+  EXPECT_FLOAT_EQ(p.y, 0.5f);
+  EXPECT_FLOAT_EQ(p.z, 0.5f);
+}
+
+TEST_F(GblGeoServices, AWireEdgeIsTornIntoACoincidentPair)
+{
+  build_box();
+  Edge *e = wire({inside(0.2f, 0.4f, 0.5f), inside(0.8f, 0.4f, 0.5f)});
+  ASSERT_NE(e, nullptr);
+  int e0[5], v0[5];
+  levels(EDGE, e0);
+  levels(VERTEX, v0);
+  EdgPnt ep = along(e, 0.5f);
+  gblFaceCollection none{0, nullptr};
+  ASSERT_EQ(gbl_tear_ge(&ep, &none), 1) << messages();
+  all_sound("edge torn");
+  int e1[5], v1[5];
+  levels(EDGE, e1);
+  levels(VERTEX, v1);
+  for (int lv = GEO; lv <= MSH; lv++) {
+    EXPECT_EQ(e1[lv], e0[lv] + 1) << lv;
+    EXPECT_EQ(v1[lv], v0[lv]) << lv;
+  }
+  // Refusals: a face that is not at the edge (said, and nothing changes), nothing picked.
+  EdgPnt box_edge = along(geo_edge_at(0.5f, 0, 0), 0.5f);
+  FaceData far_face{geo_face_at(0.5f, 0.5f, 1), GEO};
+  gblFaceCollection far{1, &far_face};
+  clear_messages();
+  EXPECT_EQ(gbl_tear_ge(&box_edge, &far), 0);
+  EXPECT_TRUE(said("Failed tearing edge")) << messages();
+  all_sound("refused edge tear");
+  int e2[5];
+  levels(EDGE, e2);
+  for (int lv = GEO; lv <= MSH; lv++)
+    EXPECT_EQ(e2[lv], e1[lv]) << lv;
+  EdgPnt no_edge{};
+  EXPECT_EQ(gbl_tear_ge(&no_edge, &none), 0);
+  EXPECT_EQ(gbl_tear_ge(&ep, nullptr), 0);
+}
+
+// Reversal runs each picked edge's geometry the other way once: a B-spline edge's points are
+// reversed (and back again), and the two pieces of a split edge picked together are joined and
+// reversed as one edge, not reversed twice or read after the join freed one.
+TEST_F(GblGeoServices, EdgesAreReversedOncePerEdgeWhateverPiecesArePicked)
+{
+  build_box();
+  Edge *curved = wire({inside(0.2f, 0.3f, 0.3f), inside(0.4f, 0.5f, 0.4f),
+                       inside(0.6f, 0.6f, 0.5f), inside(0.8f, 0.7f, 0.7f)});
+  ASSERT_NE(curved, nullptr);
+  const Spl_crv *c = curve(curved);
+  ASSERT_NE(c, nullptr);
+  ASSERT_GT(c->n, 0);
+  const GeoPoint first = c->coords[0], last = c->coords[c->n];
+  EdgeData one{curved, GEO};
+  gblEdgeCollection col{1, &one};
+  ASSERT_EQ(gbl_rev_edge(&col), 1) << messages();
+  all_sound("reversed");
+  c = curve(curved);
+  EXPECT_FLOAT_EQ(c->coords[0].x, last.x);
+  EXPECT_FLOAT_EQ(c->coords[c->n].x, first.x);
+  ASSERT_EQ(gbl_rev_edge(&col), 1) << messages();
+  c = curve(curved);
+  EXPECT_FLOAT_EQ(c->coords[0].x, first.x);
+  EXPECT_FLOAT_EQ(c->coords[c->n].z, last.z);
+  all_sound("reversed back");
+
+  // Both pieces of the split curve picked, the new piece first: the join keeps the second,
+  // which is then not reversed again.
+  const int e0 = count(GEO, EDGE);
+  EdgPnt mid = along(curved, 0.5f);
+  Edge *ne = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(GblSptGe(&mid, &ne, &nv), 1) << messages();
+  ASSERT_EQ(count(GEO, EDGE), e0 + 1);
+  EdgeData pieces[2] = {{ne, GEO}, {curved, GEO}};
+  gblEdgeCollection both{2, pieces};
+  EXPECT_EQ(gbl_rev_edge(&both), 1) << messages();
+  all_sound("pieces reversed");
+  ASSERT_EQ(count(GEO, EDGE), e0) << "the pieces are one edge again";
+  c = curve(geo_edge_at(0.5f, 0.525f, 0.475f));
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->coords[0].x, last.x, 2e-3);
+  EXPECT_NEAR(c->coords[c->n].x, first.x, 2e-3);
+
+  // The two pieces of a split box edge, the first piece first: the join releases the second.
+  const int e1 = count(GEO, EDGE);
+  Edge *bottom = geo_edge_at(0.5f, 0, 0);
+  EdgPnt half = along(bottom, 0.5f);
+  ASSERT_EQ(GblSptGe(&half, &ne, &nv), 1);
+  ASSERT_EQ(count(GEO, EDGE), e1 + 1);
+  EdgeData sides[2] = {{bottom, GEO}, {ne, GEO}};
+  gblEdgeCollection split{2, sides};
+  EXPECT_EQ(gbl_rev_edge(&split), 1) << messages();
+  all_sound("box edge pieces reversed");
+  EXPECT_EQ(count(GEO, EDGE), e1);
+}
+
+} // namespace
