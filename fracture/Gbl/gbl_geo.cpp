@@ -13,7 +13,9 @@
 #include "Red/red_split.h"
 #include "Sas/sas_fraccode.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 void
 gbl_display_refresh(int level)
@@ -35,7 +37,7 @@ gbl_geo_edge_length(Edge *edge, float *length)
 }
 
 int
-gbl_spt_ge(EdgPnt *edge_pt)
+gbl_split_pt_near_end(EdgPnt *edge_pt)
 {
   Edge *e = edge_pt->edge;
   float len = 0.0f;
@@ -48,9 +50,18 @@ gbl_spt_ge(EdgPnt *edge_pt)
     const GeoPoint q = gbl_vertex_xyz(v);
     if (v && GeoDist(&p, &q) < tol) {
       err_assert_error(ERR_INFORMATION, "SPLIT_PT_CLS_V", nullptr, ERR_NO_PARAM);
-      return 0;
+      return 1;
     }
   }
+  return 0;
+}
+
+int
+gbl_spt_ge(EdgPnt *edge_pt)
+{
+  Edge *e = edge_pt->edge;
+  if (gbl_split_pt_near_end(edge_pt))
+    return 0;
   // The crack object is looked up before the split changes the edge.
   OdcObject crk = 0;
   const bool front = sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk);
@@ -73,9 +84,92 @@ gbl_geo_state_update(void)
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
 }
 
+float
+gbl_face_shortest_span(Face *face)
+{
+  float shortest = 1e9f;
+  int n = 0;
+  red_g_nef(face, &n);
+  if (n <= 0)
+    return shortest;
+  std::vector<Edge *> edges(static_cast<size_t>(n), nullptr);
+  red_g_eflist(face, edges.data(), n);
+  for (Edge *e : edges) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if (!v1 || !v2)
+      continue;
+    const GeoPoint p = gbl_vertex_xyz(v1), q = gbl_vertex_xyz(v2);
+    shortest = std::min(shortest, GeoDist(&p, &q));
+  }
+  return shortest;
+}
+
+int
+gbl_place_vertex(const GblVertexLevel &lv, int status, Map_pnt *point, float *tol, Edge *e,
+                 Face *f, Region *r, Vertex **made)
+{
+  const M_sub_type model = gblGetModelType(lv.level);
+  red_setmodel(model);
+  Vertex *v = nullptr;
+  switch (status) {
+  case 0:
+    gbl_info(lv.not_created);
+    return 0;
+  case 3:
+    if (!f || lv.add(FACE, lv.level, point, &v, reinterpret_cast<char *>(f)) != 1) {
+      gbl_info("Vertex could not be added to face.");
+      return 0;
+    }
+    break;
+  case 1:
+    if (!r || lv.add(REGION, lv.level, point, &v, reinterpret_cast<char *>(r)) != 1) {
+      gbl_info("Vertex could not be added to region.");
+      return 0;
+    }
+    break;
+  case 5: {
+    gbl_info("Splitting edge to add vertex. ");
+    GeoPoint q{point->x, point->y, point->z};
+    EdgPnt ep{};
+    if (!e || gbl_i_clstpt_edge(lv.level, tol, e, &q, &ep, 0) != 1 || lv.split(&ep) != 1)
+      return 0;
+    red_setmodel(model);
+    GeoPoint sp{ep.x, ep.y, ep.z};
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(lv.level, tol, &sp, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    v = vp.vertex;
+    break;
+  }
+  case 6: {
+    gbl_info("Vertex already exists. ");
+    GeoPoint q{point->x, point->y, point->z};
+    VtxPnt vp{};
+    if (gbl_clstpt_vertex(lv.level, tol, &q, &vp, 0) != 1 || !vp.vertex)
+      return 0;
+    v = vp.vertex;
+    break;
+  }
+  default:
+    return 0;
+  }
+  *made = v;
+  if (status == 5 || status == 6) {
+    const GeoPoint p = gbl_vertex_xyz(v);
+    point->x = p.x;
+    point->y = p.y;
+    point->z = p.z;
+  }
+  red_setmodel(model);
+  return 1;
+}
+
 int
 gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
 {
+  static const GblVertexLevel geo = {GEO, red_a_gv, gbl_spt_ge,
+                                     "gbl_add_vertex: vertex not created\n"};
   red_setmodel(GEO_MODEL);
   Vertex *v = nullptr;
   Edge *e = nullptr;
@@ -83,56 +177,9 @@ gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
   Region *r = nullptr;
   const int st = chk_flag == 3 ? 3 : gbl_chk_point(GEO, tol, point, &v, &e, &f, &r);
   Vertex *made = nullptr;
-  const GeoPoint at{point->x, point->y, point->z};
-  switch (st) {
-  case 0:
-    gbl_info("gbl_add_vertex: vertex not created\n");
+  if (!gbl_place_vertex(geo, st, point, tol, e, f, r, &made))
     return 0;
-  case 3:
-    if (!f || red_a_gv(FACE, GEO, point, &made, reinterpret_cast<char *>(f)) != 1) {
-      gbl_info("Vertex could not be added to face.");
-      return 0;
-    }
-    break;
-  case 1:
-    if (!r || red_a_gv(REGION, GEO, point, &made, reinterpret_cast<char *>(r)) != 1) {
-      gbl_info("Vertex could not be added to region.");
-      return 0;
-    }
-    break;
-  case 5: {
-    gbl_info("Splitting edge to add vertex. ");
-    GeoPoint q = at;
-    EdgPnt ep{};
-    if (!e || gbl_i_clstpt_edge(GEO, tol, e, &q, &ep, 0) != 1 || gbl_spt_ge(&ep) != 1)
-      return 0;
-    GeoPoint sp{ep.x, ep.y, ep.z};
-    VtxPnt vp{};
-    if (gbl_clstpt_vertex(GEO, tol, &sp, &vp, 0) != 1 || !vp.vertex)
-      return 0;
-    made = vp.vertex;
-    break;
-  }
-  case 6: {
-    gbl_info("Vertex already exists. ");
-    GeoPoint q = at;
-    VtxPnt vp{};
-    if (gbl_clstpt_vertex(GEO, tol, &q, &vp, 0) != 1 || !vp.vertex)
-      return 0;
-    made = vp.vertex;
-    break;
-  }
-  default:
-    return 0;
-  }
   *new_vt = made;
-  if (st == 5 || st == 6) {
-    const GeoPoint p = gbl_vertex_xyz(made);
-    point->x = p.x;
-    point->y = p.y;
-    point->z = p.z;
-  }
-  red_setmodel(GEO_MODEL);
   gbl_geo_state_update();
   gbl_display_refresh(GEO);
   return 1;
