@@ -287,7 +287,7 @@ gbl_msh_hilite_quality(void)
   dgbFloatValue value = {gbl_msh_rsd_cutoff(), label};
   if (!DgbBlockingFloatValue(&value))
     return 0;
-  // A cutoff that is no positive number would judge no vertex at all.
+  // Below zero every vertex would be judged bad, and a NaN would judge none.
   if (!std::isfinite(value.float_value) || value.float_value <= 0.0f) {
     if (uikglobal.gbl_message)
       uikglobal.gbl_message(Info, "The cutoff must be a positive number.");
