@@ -15,7 +15,9 @@
 #include "Red/red_split.h"
 #include "Sas/sas_fraccode.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 void
 gbl_display_refresh(int level)
@@ -37,7 +39,7 @@ gbl_geo_edge_length(Edge *edge, float *length)
 }
 
 int
-gbl_split_point_near_end(EdgPnt *edge_pt)
+gbl_split_pt_near_end(EdgPnt *edge_pt)
 {
   Edge *e = edge_pt->edge;
   float len = 0.0f;
@@ -59,9 +61,9 @@ gbl_split_point_near_end(EdgPnt *edge_pt)
 int
 gbl_spt_ge(EdgPnt *edge_pt)
 {
-  if (gbl_split_point_near_end(edge_pt))
-    return 0;
   Edge *e = edge_pt->edge;
+  if (gbl_split_pt_near_end(edge_pt))
+    return 0;
   // The crack object is looked up before the split changes the edge.
   OdcObject crk = 0;
   const bool front = sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk);
@@ -84,58 +86,69 @@ gbl_geo_state_update(void)
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
 }
 
-int
-gbl_place_vertex(Hchy_level level,
-                 int st,
-                 Map_pnt *point,
-                 float *tol,
-                 Edge *e,
-                 Face *f,
-                 Region *r,
-                 GblSplitFunc split,
-                 const char *none,
-                 Vertex **made)
+float
+gbl_face_shortest_span(Face *face)
 {
-  const bool sdm = level == SDM;
-  auto add = [&](Desc_type where, char *ent, Vertex **v) {
-    return sdm ? red_a_dv(where, level, point, v, ent) : red_a_gv(where, level, point, v, ent);
-  };
+  float shortest = 1e9f;
+  int n = 0;
+  red_g_nef(face, &n);
+  if (n <= 0)
+    return shortest;
+  std::vector<Edge *> edges(static_cast<size_t>(n), nullptr);
+  red_g_eflist(face, edges.data(), n);
+  for (Edge *e : edges) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if (!v1 || !v2)
+      continue;
+    const GeoPoint p = gbl_vertex_xyz(v1), q = gbl_vertex_xyz(v2);
+    shortest = std::min(shortest, GeoDist(&p, &q));
+  }
+  return shortest;
+}
+
+int
+gbl_place_vertex(const GblVertexLevel &lv, int status, Map_pnt *point, float *tol, Edge *e,
+                 Face *f, Region *r, Vertex **made)
+{
+  const M_sub_type model = gblGetModelType(lv.level);
+  red_setmodel(model);
   Vertex *v = nullptr;
-  const GeoPoint at{point->x, point->y, point->z};
-  switch (st) {
+  switch (status) {
   case 0:
-    gbl_info(none);
+    gbl_info(lv.not_created);
     return 0;
   case 3:
-    if (!f || add(FACE, reinterpret_cast<char *>(f), &v) != 1) {
+    if (!f || lv.add(FACE, lv.level, point, &v, reinterpret_cast<char *>(f)) != 1) {
       gbl_info("Vertex could not be added to face.");
       return 0;
     }
     break;
   case 1:
-    if (!r || add(REGION, reinterpret_cast<char *>(r), &v) != 1) {
+    if (!r || lv.add(REGION, lv.level, point, &v, reinterpret_cast<char *>(r)) != 1) {
       gbl_info("Vertex could not be added to region.");
       return 0;
     }
     break;
   case 5: {
     gbl_info("Splitting edge to add vertex. ");
-    GeoPoint q = at;
+    GeoPoint q{point->x, point->y, point->z};
     EdgPnt ep{};
-    if (!e || gbl_i_clstpt_edge(level, tol, e, &q, &ep, 0) != 1 || split(&ep) != 1)
+    if (!e || gbl_i_clstpt_edge(lv.level, tol, e, &q, &ep, 0) != 1 || lv.split(&ep) != 1)
       return 0;
+    red_setmodel(model);
     GeoPoint sp{ep.x, ep.y, ep.z};
     VtxPnt vp{};
-    if (gbl_clstpt_vertex(level, tol, &sp, &vp, 0) != 1 || !vp.vertex)
+    if (gbl_clstpt_vertex(lv.level, tol, &sp, &vp, 0) != 1 || !vp.vertex)
       return 0;
     v = vp.vertex;
     break;
   }
   case 6: {
     gbl_info("Vertex already exists. ");
-    GeoPoint q = at;
+    GeoPoint q{point->x, point->y, point->z};
     VtxPnt vp{};
-    if (gbl_clstpt_vertex(level, tol, &q, &vp, 0) != 1 || !vp.vertex)
+    if (gbl_clstpt_vertex(lv.level, tol, &q, &vp, 0) != 1 || !vp.vertex)
       return 0;
     v = vp.vertex;
     break;
@@ -144,18 +157,21 @@ gbl_place_vertex(Hchy_level level,
     return 0;
   }
   *made = v;
-  if (st == 5 || st == 6) {
+  if (status == 5 || status == 6) {
     const GeoPoint p = gbl_vertex_xyz(v);
     point->x = p.x;
     point->y = p.y;
     point->z = p.z;
   }
+  red_setmodel(model);
   return 1;
 }
 
 int
 gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
 {
+  static const GblVertexLevel geo = {GEO, red_a_gv, gbl_spt_ge,
+                                     "gbl_add_vertex: vertex not created\n"};
   red_setmodel(GEO_MODEL);
   Vertex *v = nullptr;
   Edge *e = nullptr;
@@ -163,11 +179,9 @@ gbl_add_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
   Region *r = nullptr;
   const int st = chk_flag == 3 ? 3 : gbl_chk_point(GEO, tol, point, &v, &e, &f, &r);
   Vertex *made = nullptr;
-  if (gbl_place_vertex(GEO, st, point, tol, e, f, r, gbl_spt_ge,
-                       "gbl_add_vertex: vertex not created\n", &made) != 1)
+  if (!gbl_place_vertex(geo, st, point, tol, e, f, r, &made))
     return 0;
   *new_vt = made;
-  red_setmodel(GEO_MODEL);
   gbl_geo_state_update();
   gbl_display_refresh(GEO);
   return 1;

@@ -24,4 +24,27 @@ int gbl_spt_ge(EdgPnt *edge_pt);
 /// homogeneity checks, and clears the shell-topology flag once the model is a closed solid.
 void gbl_geo_state_update(void);
 
+/// 1, with SPLIT_PT_CLS_V raised, when the point of edge_pt (an edge of any level) lies nearer
+/// than a thousandth of the edge's length to one of its end vertices; else 0.
+int gbl_split_pt_near_end(EdgPnt *edge_pt);
+
+/// The shortest straight distance between the two end vertices of an edge of the face (1e9
+/// for a face without edges).
+float gbl_face_shortest_span(Face *face);
+
+/// How one level of the model makes a vertex: the level, its operation that adds a vertex on a
+/// face or in a region, the split of its edges and the text shown when a point makes no vertex.
+struct GblVertexLevel {
+  Hchy_level level;
+  int (*add)(Desc_type type, Hchy_level level, Map_pnt *point, Vertex **made, char *where);
+  int (*split)(EdgPnt *edge_pt);
+  const char *not_created;
+};
+/// The vertex of a point classified with status (6 near the vertex there, 5 near edge e, 3 on
+/// face f, 1 inside region r, 0 nowhere) on the level of lv: found, made by splitting e, or added
+/// to f or r; for 5 and 6 the point moves onto the vertex. 1 with *made, else 0 with a message.
+/// The caller updates the state and the display.
+int gbl_place_vertex(const GblVertexLevel &lv, int status, Map_pnt *point, float *tol, Edge *e,
+                     Face *f, Region *r, Vertex **made);
+
 #endif

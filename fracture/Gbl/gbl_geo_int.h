@@ -9,6 +9,7 @@
 // Shared by the files of the command layer only.
 
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_geo.h"
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
@@ -17,24 +18,6 @@ using GblSplitFunc = int (*)(EdgPnt *edge_pt);
 /// Makes an interface face from the description on a level, with that level's display refresh,
 /// state update and failure message.
 using GblAddFaceFunc = int (*)(IntrFcBdyDsc *facedata, Face **face, int loc);
-
-/// Places a vertex of the level at point by its classification st (6 an existing vertex, 5 on
-/// edge e, 3 on face f, 1 in region r, 0 nothing): made on the face or in the region, by
-/// splitting the edge with split, or the one there; the point moves onto a vertex it split or
-/// found. none is the message of status 0. 1 with *made; 0 after the message of the failure.
-int gbl_place_vertex(Hchy_level level,
-                     int st,
-                     Map_pnt *point,
-                     float *tol,
-                     Edge *e,
-                     Face *f,
-                     Region *r,
-                     GblSplitFunc split,
-                     const char *none,
-                     Vertex **made);
-/// 1 (after SPLIT_PT_CLS_V) when the point of edge_pt is nearer to an end vertex of its edge
-/// than a thousandth of the edge's length.
-int gbl_split_point_near_end(EdgPnt *edge_pt);
 
 /// The diagnostics of an edge made through points, which name the service.
 struct GblEdgeTexts {

@@ -267,6 +267,12 @@ gbl_msh_rsd_cutoff(void)
   return rsd_cutoff;
 }
 
+void
+gbl_msh_set_rsd_cutoff(float cutoff)
+{
+  rsd_cutoff = cutoff;
+}
+
 int
 gbl_msh_tri_area(Vertex **vts, int nv, float *length, float *area, float *aspect)
 {

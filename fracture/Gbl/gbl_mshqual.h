@@ -60,5 +60,7 @@ int gbl_msh_correct(int auto_flag);
 int gbl_msh_auto_correct(void);
 /// The cutoff of the vertex tests (80 at start).
 float gbl_msh_rsd_cutoff(void);
+/// Sets that cutoff (percent), kept for the life of the process.
+void gbl_msh_set_rsd_cutoff(float cutoff);
 
 #endif

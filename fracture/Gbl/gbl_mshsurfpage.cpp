@@ -1,18 +1,31 @@
 // The surface meshing page: hooks of the page and of its mapped-mesh sub-page, the data box
-// "ACTIVE SURFACE MESHING DATA" and the free-meshing parameters dialog command.
+// "ACTIVE SURFACE MESHING DATA", the free-meshing parameters dialog command, and the highlights
+// of unmeshed faces and of badly meshed vertices, each with its Finish button.
 // The topology kernel comes in with the interface: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
 
 #include "Gbl/gbl_mshsurfpage.h"
 #include "Gbl/gbl_sdvpage.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_csys.h"
+#include "Dgb/dgb_value.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
+#include "Gbl/gbl_mshqual.h"
+#include "Gbl/gbl_sim_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
+#include "Gsw/gsw_Hilight.h"
+#include "Red/red_chk.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_parent.h"
+#include "Uik/uik_global.h"
 #include "Ugn/ugn_choosers.h"
 #include "Utl/utl_echo.h"
 
@@ -36,6 +49,46 @@ struct MshPage {
   int box_setup;
 };
 MshPage page = {};
+
+/// The page's highlight and the data display, each a retained segment with its Finish button.
+GblSimDisplay hilite = {nullptr, nullptr};
+GblSimDisplay data_display = {nullptr, nullptr};
+
+/// The Finish action and the tear-down of the highlight. (The volume page's remover of its own
+/// highlight carries the public name; this one is the surface page's.)
+void
+off_hilighting(void *)
+{
+  gbl_sim_display_off(&hilite);
+}
+
+/// A segment opened for a new highlight; null without the modelling window or while another
+/// segment is open.
+TdgSegment
+open_hilite()
+{
+  return ctx ? gbl_sim_display_open() : nullptr;
+}
+
+/// Closes the highlight's segment and shows it.
+void
+show_hilite(TdgSegment seg)
+{
+  if (!seg)
+    return;
+  gbl_sim_display_show(seg);
+  hilite.seg = seg;
+}
+
+/// The face drawn by the display function of its attribute.
+void
+draw_face(Face *f)
+{
+  auto draw = reinterpret_cast<Sas_face_dspfunc>(
+      sas_face(GET_DSPFUNC, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0));
+  if (draw)
+    draw(reinterpret_cast<Face_attrib *>(f->a_ptr));
+}
 
 bool
 model_loaded()
@@ -115,6 +168,7 @@ gbl_bldup_mappedmshsurfpage(void)
 int
 gbl_trdwn_mshsurfpage(void)
 {
+  off_hilighting(nullptr);
   if (page.box_setup) {
     page.box_setup = 0;
     if (page.msh_msg_box)
@@ -168,5 +222,83 @@ gbl_msh_DgbSetParams(void)
   if (!DgbBlockingArbMesh(&params))
     return 0;
   gblSetMeshParamsRecord(&params);
+  return 1;
+}
+
+// ---- Highlights ----
+
+void
+OffDataSegment(void)
+{
+  gbl_sim_display_off(&data_display);
+}
+
+int
+gbl_msh_hilite_unFaces(void)
+{
+  off_hilighting(nullptr);
+  TdgSegment seg = open_hilite();
+  std::vector<Face *> unmeshed;
+  unmeshed.reserve(10);
+  {
+    GblKeepLevel keep;
+    red_setmodel(MSH_MODEL);
+    gbl_each_face([&](Face *f) {
+      Mesh_f_type type = NO_ELEMENT;
+      red_chk_bemface(f, &type);
+      if (type != NO_ELEMENT)
+        return true;
+      sasTopEntity p{};
+      p.type = MODEL;
+      sas_GetMshFaceParentEntity(f, SRG, &p);
+      if (p.type == FACE && p.top.f) {
+        bool listed = false;
+        for (Face *g : unmeshed)
+          listed = listed || g == p.top.f;
+        if (!listed)
+          unmeshed.push_back(p.top.f);
+      }
+      return true;
+    });
+  }
+  {
+    GblKeepLevel keep;
+    red_setmodel(SRG_MODEL);
+    for (Face *f : unmeshed) {
+      draw_face(f);
+      gsw_hilite_face(f);
+    }
+  }
+  show_hilite(seg);
+  if (!unmeshed.empty()) {
+    SetupFinish(off_hilighting, nullptr, &hilite.finish);
+  } else {
+    const char *const lines[] = {"All faces are meshed!", nullptr};
+    DgbBlockingMessage(lines, nullptr);
+    off_hilighting(nullptr);
+  }
+  return 1;
+}
+
+int
+gbl_msh_hilite_quality(void)
+{
+  char label[] = "Relative Standard Deviation Cutoff";
+  dgbFloatValue value = {gbl_msh_rsd_cutoff(), label};
+  if (!DgbBlockingFloatValue(&value))
+    return 0;
+  // Below zero every vertex would be judged bad, and a NaN would judge none.
+  if (!std::isfinite(value.float_value) || value.float_value <= 0.0f) {
+    if (uikglobal.gbl_message)
+      uikglobal.gbl_message(Info, "The cutoff must be a positive number.");
+    return 0;
+  }
+  gbl_msh_set_rsd_cutoff(value.float_value);
+  off_hilighting(nullptr);
+  TdgSegment seg = open_hilite();
+  gbl_msh_quality(1, value.float_value);
+  show_hilite(seg);
+  if (hilite.seg)
+    SetupFinish(off_hilighting, nullptr, &hilite.finish);
   return 1;
 }

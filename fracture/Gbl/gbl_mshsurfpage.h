@@ -34,4 +34,14 @@ char **gbl_bldmsg_msh(void);
 /// stores the edited record, 0 on Cancel.
 int gbl_msh_DgbSetParams(void);
 
+/// Highlights the subregion faces whose mesh holds a face that is no element, until Finish; with
+/// none, says "All faces are meshed!" and highlights nothing. 1.
+int gbl_msh_hilite_unFaces(void);
+/// Asks for the cutoff of the vertex tests (kept for later tests), prints the statistics of the
+/// whole surface mesh and highlights every bad vertex with its faces until Finish; 0 when
+/// cancelled or the cutoff is no positive number, else 1.
+int gbl_msh_hilite_quality(void);
+/// Switches the data display off, frees it and removes its Finish button.
+void OffDataSegment(void);
+
 #endif

@@ -193,8 +193,9 @@ gbl_add_sdm_vertex(Map_pnt *point, float *tol, int chk_flag, Vertex **new_vt)
   const int st = chk_flag == 0 ? gbl_chk_point(SDM, tol, point, &v, &e, &f, &r) : chk_flag;
   red_setmodel(SDM_MODEL);
   Vertex *made = nullptr;
-  if (gbl_place_vertex(SDM, st, point, tol, e, f, r, gbl_spt_de,
-                       "gbl_add_sdm_vertex: vertex not created\n", &made) != 1) {
+  static const GblVertexLevel sdm = {SDM, red_a_dv, gbl_spt_de,
+                                     "gbl_add_sdm_vertex: vertex not created\n"};
+  if (!gbl_place_vertex(sdm, st, point, tol, e, f, r, &made)) {
     red_setmodel(SDM_MODEL);
     return 0;
   }
@@ -295,7 +296,7 @@ gbl_spt_de(EdgPnt *edge_pt)
   if (!edge_pt || !alive(edge_pt->edge))
     return 0;
   red_setmodel(SDM_MODEL);
-  if (gbl_split_point_near_end(edge_pt))
+  if (gbl_split_pt_near_end(edge_pt))
     return 0;
   const int ok = red_spt_de(edge_pt);
   red_setmodel(SDM_MODEL);

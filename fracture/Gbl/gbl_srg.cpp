@@ -17,14 +17,6 @@ namespace {
 
 constexpr DspObj kSrgObject = 2;
 
-// The dangling-edge flag of the subregion level from its homogeneity.
-void
-srg_state_update()
-{
-  GblKeepLevel keep;
-  gbl_vldrcurr(gbl_chk_homogfaces(SRG) ? CLR_SRG_DNGEDGES : SET_SRG_DNGEDGES, 0, 0);
-}
-
 bool
 inside_edge(const EdgPnt *p)
 {
@@ -32,6 +24,15 @@ inside_edge(const EdgPnt *p)
 }
 
 } // namespace
+
+int
+gbl_srg_state_update(void)
+{
+  GblKeepLevel keep;
+  const int closed = gbl_chk_homogfaces(SRG) ? 1 : 0;
+  gbl_vldrcurr(closed ? CLR_SRG_DNGEDGES : SET_SRG_DNGEDGES, 0, 0);
+  return closed;
+}
 
 int
 GblAddSe(Map_pnt *coords, Edge **srg_edge, Face **srg_face)
@@ -47,7 +48,7 @@ GblAddSe(Map_pnt *coords, Edge **srg_edge, Face **srg_face)
   if (ok != 1)
     return 0;
   gsw_BuildDisplayableObject(kSrgObject);
-  srg_state_update();
+  gbl_srg_state_update();
   return 1;
 }
 
@@ -77,7 +78,7 @@ GblDelSe(Edge *edge)
   if (ok != 1)
     return 0;
   gsw_BuildDisplayableObject(kSrgObject);
-  srg_state_update();
+  gbl_srg_state_update();
   return 1;
 }
 

@@ -8,6 +8,9 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
+/// Sets the subregion level's dangling-edge flag when its faces do not form closed outlines,
+/// else clears it; 1 when they do. The current level is kept.
+int gbl_srg_state_update(void);
 /// A subregion edge between the two points (their face first): the new edge and face handed
 /// back; 1, or 0 with the model unchanged.
 int GblAddSe(Map_pnt *coords, Edge **srg_edge, Face **srg_face);

@@ -42,6 +42,13 @@ DgbBlockingCrkMIntOpt(DgbCrkMIntOpt *)
 }
 
 int
+DgbBlockingArbMesh(dgbArbMesh *)
+{
+  host_dialog.arb_meshes++;
+  return 1;
+}
+
+int
 DgbBlockingArbTetMesh(dgbArbTetMesh *)
 {
   host_dialog.tet_factors++;

@@ -62,6 +62,8 @@ struct HostDisplayRecord {
   int label_resets;                   ///< ResetModName calls
   char label[80];                     ///< the title last given
   int hilite_faces;                   ///< gsw_hilite_face calls
+  int hilite_msh_faces;               ///< gsw_hilite_msh_face calls
+  int hilite_vts;                     ///< vertices given to gsw_hilite_vts, in all
   int hilite_regions;                 ///< gsw_hilite_region calls
   const void *last_region;            ///< the region of the last of those
   int face_systems;                   ///< gsw_dsp_FaceSys calls

@@ -196,8 +196,10 @@ void
 gsw_hilite_mypts(int, TdgVertex *)
 {}
 void
-gsw_hilite_vts(int, Vertex **)
-{}
+gsw_hilite_vts(int num_v, Vertex **)
+{
+  host_display.hilite_vts += num_v > 0 ? num_v : 0;
+}
 void
 gsw_hilite_face(Face *)
 {
@@ -211,7 +213,9 @@ gsw_hilite_faceid(Face *)
 {}
 void
 gsw_hilite_msh_face(Face *)
-{}
+{
+  host_display.hilite_msh_faces++;
+}
 void
 gsw_hilite_region(Hchy_level, Region *r)
 {

@@ -42,6 +42,7 @@ struct HostDialogRecord {
   int crk_mint_opts; ///< DgbBlockingCrkMIntOpt calls (accepted, record unchanged)
   int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
   int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
+  int arb_meshes;   ///< DgbBlockingArbMesh calls (accepted, record unchanged)
   int tet_cancel;   ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)
   int ftg_calls;    ///< FtgLife calls
   int ftg_avail;    ///< the available flag of the last one

@@ -19,39 +19,26 @@
 #include "Uik/uik_global.h"
 
 const char *const host_pending_names[] = {
-    "gbl_add_nsv",
-    "gbl_add_se",
-    "gbl_add_sv",
     "gbl_anal_MapMRP",
     "gbl_anal_ReadMRP",
     "gbl_anal_WriteEdgeMRP",
     "gbl_anal_WriteMRP",
     "gbl_avail_analpage",
-    "gbl_avail_srgpage",
     "gbl_bldup_analcmd",
     "gbl_bldup_analpage",
     "gbl_bldup_analpage_msh",
-    "gbl_bldup_srgcmd",
-    "gbl_bldup_srgpage",
     "gbl_bldup_stags_analcmd",
     "gbl_closecrk_bef_estsh_STAGS",
     "gbl_crack_bef_estsh_STAGS",
-    "gbl_del_se",
-    "gbl_del_sv",
     "gbl_establish_STAGS",
     "gbl_free_bef_estsh_STAGS",
     "gbl_map_STAGS",
     "gbl_master_bef_estsh_STAGS",
-    "gbl_msh_hilite_quality",
-    "gbl_msh_hilite_unFaces",
     "gbl_pos_ElemNode",
     "gbl_pos_SurfPoint",
     "gbl_scrk_bef_estsh_STAGS",
     "gbl_shellcrk",
-    "gbl_spt_se",
     "gbl_trdwn_analpage",
-    "gbl_trdwn_srgpage",
-    "gbl_unspt_se",
     "gbl_write_nodes",
     nullptr,
 };
@@ -69,35 +56,9 @@ not_yet(const char *name)
 
 } // namespace
 
-// The subregion, mesh clearing, highlight, mesh construction and volume pages.
+// The analysis, STAGS, result-mesh and results pages.
 #define PENDING_VOID(name, ...)                                                                \
   void name(__VA_ARGS__) { not_yet(#name); }
-
-PENDING_VOID(gbl_add_sv, Map_pnt *)
-PENDING_VOID(gbl_add_nsv, gblPtCollection *)
-PENDING_VOID(gbl_del_sv, VtxPnt *)
-PENDING_VOID(gbl_add_se, Map_pnt *)
-PENDING_VOID(gbl_del_se, gblEdgeCollection *)
-PENDING_VOID(gbl_spt_se, EdgPnt *)
-PENDING_VOID(gbl_unspt_se, EdgPnt *)
-PENDING_VOID(gbl_msh_hilite_unFaces)
-PENDING_VOID(gbl_msh_hilite_quality)
-PENDING_VOID(gbl_bldup_srgpage)
-PENDING_VOID(gbl_bldup_srgcmd)
-
-int
-gbl_trdwn_srgpage(void)
-{
-  return 1;
-}
-
-int
-gbl_avail_srgpage(void)
-{
-  return 0;
-}
-
-// The analysis, STAGS, result-mesh and results pages.
 #define PENDING_INT(name, ...)                                                                 \
   int name(__VA_ARGS__) { return not_yet(#name); }
 

@@ -12,22 +12,13 @@
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh3dpage.h"
+#include "Gbl/gbl_mshsurfpage.h"
 #include "Gbl/gbl_sdmpage.h"
+#include "Gbl/gbl_srgpage.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
 
-// Subregion page.
-void gbl_add_sv(Map_pnt *pt);
-void gbl_add_nsv(gblPtCollection *pts);
-void gbl_del_sv(VtxPnt *vt);
-void gbl_add_se(Map_pnt *line);
-void gbl_del_se(gblEdgeCollection *edges);
-void gbl_spt_se(EdgPnt *pt);
-void gbl_unspt_se(EdgPnt *pt);
-// Highlighting.
-void gbl_msh_hilite_unFaces(void);
-void gbl_msh_hilite_quality(void);
 
 // Analysis page: STAGS coupler, result meshes and outside models.
 int gbl_establish_STAGS(void);

@@ -11,6 +11,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/test/gbl_msh_fixture.h"
 #include "Host/host_pending.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Msh/msh_arbreg.h"
@@ -516,51 +517,6 @@ TEST_F(GblMesh, ElementMeasuresAndStatistics)
   EXPECT_EQ(hi, 4.0f);
   GeoPoint u{1, 0, 0}, v{0, 0, 0}, w{0, 1, 0};
   EXPECT_NEAR(gbl_msh_included_angle(&u, &v, &w), 90.0f, 1e-4);
-}
-
-// A cube with every subregion edge cut in n and every face meshed: by the bilinear map, or
-// free with generated points.
-void
-meshed_cube(int n, bool free_mesh)
-{
-  std::vector<Face *> geo;
-  ASSERT_EQ(red_block_build(RedBlock::Cube, &geo, nullptr), 1);
-  gbl_vldrcurr(SET_NUM_SEGS, n, 0);
-  gbl_sdv_all();
-  std::vector<Map_pnt> picks;
-  for (Face *f : red_hier_faces(SRG_MODEL)) {
-    Map_pnt m{};
-    m.face = f;
-    m.f_type = SRG;
-    m.c_tol = 1e-3f;
-    picks.push_back(m);
-  }
-  gblPtCollection all = {int(picks.size()), picks.data()};
-  if (free_mesh)
-    gbl_msh_auto_ArbReg(&all);
-  else
-    ASSERT_EQ(gbl_msh_bimap(&all), 1);
-}
-
-Vertex *
-msh_vertex_at(float x, float y, float z)
-{
-  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
-    GeoPoint p{};
-    sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
-    if (std::fabs(p.x - x) + std::fabs(p.y - y) + std::fabs(p.z - z) < 1e-4f)
-      return v;
-  }
-  return nullptr;
-}
-
-Face *
-srg_face_of(Vertex *msh_v)
-{
-  sasTopEntity e{};
-  e.type = MODEL;
-  sas_GetMshVtParentEntity(msh_v, SRG, &e);
-  return e.type == FACE ? e.top.f : nullptr;
 }
 
 void

@@ -30,39 +30,26 @@ TEST(HostPending, NamesOnlyShrink)
   // Remove a name here when its real definition lands; a name is added only when a real menu
   // table replaces a pending menu and binds a command whose page has not landed.
   const std::set<std::string> allowed = {
-      "gbl_add_nsv",
-      "gbl_add_se",
-      "gbl_add_sv",
       "gbl_anal_MapMRP",
       "gbl_anal_ReadMRP",
       "gbl_anal_WriteEdgeMRP",
       "gbl_anal_WriteMRP",
       "gbl_avail_analpage",
-      "gbl_avail_srgpage",
       "gbl_bldup_analcmd",
       "gbl_bldup_analpage",
       "gbl_bldup_analpage_msh",
-      "gbl_bldup_srgcmd",
-      "gbl_bldup_srgpage",
       "gbl_bldup_stags_analcmd",
       "gbl_closecrk_bef_estsh_STAGS",
       "gbl_crack_bef_estsh_STAGS",
-      "gbl_del_se",
-      "gbl_del_sv",
       "gbl_establish_STAGS",
       "gbl_free_bef_estsh_STAGS",
       "gbl_map_STAGS",
       "gbl_master_bef_estsh_STAGS",
-      "gbl_msh_hilite_quality",
-      "gbl_msh_hilite_unFaces",
       "gbl_pos_ElemNode",
       "gbl_pos_SurfPoint",
       "gbl_scrk_bef_estsh_STAGS",
       "gbl_shellcrk",
-      "gbl_spt_se",
       "gbl_trdwn_analpage",
-      "gbl_trdwn_srgpage",
-      "gbl_unspt_se",
       "gbl_write_nodes",
   };
   std::set<std::string> seen;
@@ -77,12 +64,11 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   UikGlobalStuff saved = uikglobal;
   said.clear();
   uikglobal.gbl_message = record;
-  gbl_add_sv(nullptr);
-  EXPECT_EQ(gbl_avail_srgpage(), 0) << "a pending page is never available";
+  gbl_shellcrk(nullptr);
+  EXPECT_EQ(gbl_avail_analpage(), 0) << "a pending page is never available";
   uikglobal = saved;
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
-  EXPECT_EQ(said[0].second, "gbl_add_sv: not available yet");
-
+  EXPECT_EQ(said[0].second, "gbl_shellcrk: not available yet");
 }
 
 } // namespace

@@ -295,7 +295,8 @@ press_dialog(const Step &s)
     if (!XtIsManaged(top))
       continue;
     std::vector<Widget> dialogs;
-    if (std::strcmp(XtName(top), "message") == 0)
+    // A message box with buttons of its own, or the one with the single "Acknowledge".
+    if (std::strcmp(XtName(top), "message") == 0 || std::strcmp(XtName(top), "acknowledge") == 0)
       dialogs.push_back(top);
     // The value dialogs stand in frames of their own (the modelling window keeps one too).
     else if (XtIsSubclass(top, vyxFrameWidgetClass))
