@@ -42,23 +42,13 @@ const char *const host_pending_names[] = {
     "gbl_bldup_srgcmd",
     "gbl_bldup_srgpage",
     "gbl_bldup_stags_analcmd",
-    "gbl_closecrk_bef_estsh_STAGS",
-    "gbl_crack_bef_estsh_STAGS",
     "gbl_del_de",
     "gbl_del_df",
     "gbl_del_dv",
     "gbl_del_se",
     "gbl_del_sv",
-    "gbl_establish_STAGS",
-    "gbl_free_bef_estsh_STAGS",
-    "gbl_map_STAGS",
-    "gbl_master_bef_estsh_STAGS",
     "gbl_msh_hilite_quality",
     "gbl_msh_hilite_unFaces",
-    "gbl_pos_ElemNode",
-    "gbl_pos_SurfPoint",
-    "gbl_scrk_bef_estsh_STAGS",
-    "gbl_shellcrk",
     "gbl_spt_de",
     "gbl_spt_se",
     "gbl_trdwn_analpage",
@@ -66,7 +56,6 @@ const char *const host_pending_names[] = {
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
     "gbl_unspt_se",
-    "gbl_write_nodes",
     nullptr,
 };
 
@@ -139,21 +128,10 @@ gbl_avail_srgpage(void)
 #define PENDING_INT(name, ...)                                                                 \
   int name(__VA_ARGS__) { return not_yet(#name); }
 
-PENDING_INT(gbl_establish_STAGS, void)
-PENDING_INT(gbl_map_STAGS, void)
-PENDING_INT(gbl_write_nodes, void)
-PENDING_INT(gbl_free_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_master_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_crack_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_scrk_bef_estsh_STAGS, gblVtCollection *)
-PENDING_INT(gbl_closecrk_bef_estsh_STAGS, gblVtCollection *)
 PENDING_INT(gbl_anal_WriteMRP, void)
 PENDING_INT(gbl_anal_ReadMRP, void)
 PENDING_INT(gbl_anal_MapMRP, void)
 PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
-PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
-PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
-PENDING_INT(gbl_shellcrk, VtxPnt *)
 PENDING_VOID(gbl_bldup_analpage)
 PENDING_VOID(gbl_bldup_analpage_msh)
 PENDING_VOID(gbl_bldup_analcmd)
