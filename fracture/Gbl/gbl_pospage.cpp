@@ -598,7 +598,9 @@ gbl_dx_write_front(FILE *fp, const std::vector<std::array<float, 3>> &positions)
 namespace {
 
 // The front from the first front-tip vertex of the mesh level, along front-boundary edges; it
-// stops where no further edge leads on or where the walk comes back to a vertex it holds.
+// stops where no further edge leads on or where the walk comes back to a vertex it holds. A
+// closed front (a crack inside the body: no tip) is walked from its first front vertex once
+// round, and that vertex ends the list again, so that the line closes.
 std::vector<Vertex *>
 front_vertices(void)
 {
@@ -608,19 +610,26 @@ front_vertices(void)
   Model *m = nullptr;
   red_getcurrmodel(&m);
   Vertex *first = m ? m->mv_ptr : nullptr;
-  Vertex *tip = nullptr;
+  Vertex *tip = nullptr, *on_front = nullptr;
   for (Vertex *v = first; v; v = v->v_next) {
     if (sas_GetDCvt(v) == vMixedBdry) {
       tip = v;
       break;
     }
+    if (!on_front && sas_GetDCvt(v) == vFrntBdry)
+      on_front = v;
     if (v->v_next == first)
       break;
   }
+  if (!tip)
+    tip = on_front;
   Edge *came = nullptr;
   for (Vertex *v = tip; v;) {
-    if (std::find(out.begin(), out.end(), v) != out.end())
+    if (std::find(out.begin(), out.end(), v) != out.end()) {
+      if (v == tip && out.size() > 2)
+        out.push_back(v);
       break;
+    }
     out.push_back(v);
     int n = 0;
     red_g_nev(v, &n);
@@ -680,7 +689,7 @@ gbl_pos_crkfrtpos(void)
     positions.push_back({p.x + m * val[0], p.y + m * val[1], p.z + m * val[2]});
   }
   if (positions.empty()) {
-    std::printf("gbl_pos_crkfrtpos: no crack front tip in the mesh\n");
+    std::printf("gbl_pos_crkfrtpos: no crack front in the mesh\n");
     discard();
     return;
   }

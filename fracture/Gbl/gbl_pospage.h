@@ -70,8 +70,9 @@ int gbl_dx_write_model(FILE *fp,
                        const std::vector<std::optional<float>> &data);
 
 /// Asks for a ".dx" file and the magnification and writes the displaced crack front walked from
-/// the first front tip; a cancelled dialog, a front node without values or a model without a
-/// front tip leave no file.
+/// the first front tip (in a model without one, from the first front vertex once round a closed
+/// front, that vertex again at the end); a cancelled dialog, a front node without values or a
+/// model without a front leave no file.
 void gbl_pos_crkfrtpos(void);
 /// The OpenDX crack-front text: the positions joined in order by line segments.
 void gbl_dx_write_front(FILE *fp, const std::vector<std::array<float, 3>> &positions);

@@ -20,6 +20,7 @@
 
 #include "Ait/test/ait_fixture.h"
 #include "Col/col_pick.h"
+#include "CrkObj/test/crk_penny_model.h"
 #include "Elc/elc_defs.h"
 #include "Gbl/gbl_pospage.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -632,4 +633,48 @@ TEST_F(GblPosPage, CrackInitiationAtTheNodeOfGreatestTension)
                                             "Possibly no stress data available!"}));
   set_type(2);
   EXPECT_TRUE(printed_by([] { gbl_pos_crk_init(); }).empty());
+}
+
+// The crack front of a penny of eight sides: its closed front walked once round from the first
+// front vertex and closed by that vertex again, each vertex displaced by the magnification times its displacements (node values code
+// + x + 2y + 3z, so that the points on the unit circle can be recovered), against a golden file.
+TEST_F(GblPosPage, CrackFrontFileOfThePenny)
+{
+  CrkPennyShape shape;
+  shape.sides = 8;
+  shape.segments = 1;
+  CrkPennyModel penny;
+  ASSERT_TRUE(crk_penny_build(shape, &penny));
+  pos_fixture_fill(0, [](const Elc3DVect &p, int code, int elem) {
+    return static_cast<float>(code) + p.x + 2 * p.y + 3 * p.z + 100.0f * elem;
+  });
+  set_type(0);
+  ASSERT_EQ(gbl_vldrcurr(TST_AIT_VALID, 0, 0), 1);
+  const double mag = 0.5;
+  host_value_answers(&mag, 1);
+  const std::string file = path("penny.dx");
+  host_prompt_preset(file.c_str());
+  gbl_pos_crkfrtpos();
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::remove(file.c_str());
+  const std::string text = ss.str();
+  std::ifstream g(std::string(GBL_POS_GOLDEN_DIR) + "/gbl_penny_front.dx");
+  std::stringstream gs;
+  gs << g.rdbuf();
+  EXPECT_EQ(text, gs.str()) << text;
+  // Every point is a front corner moved by 0.5 (code + x + 2y): z = 0.5 (3 + s).
+  const std::vector<std::string> l = lines_of(text);
+  ASSERT_GE(l.size(), 12u);
+  EXPECT_EQ(l[0], "object 1 class array type float rank 1 shape 3 items 9 data follows");
+  EXPECT_EQ(l[9], l[1]) << "the line closes";
+  EXPECT_EQ(l[11], "object 2 class array type int rank 1 shape 2 items 8 data follows");
+  for (size_t i = 1; i <= 8; i++) {
+    float X = 0, Y = 0, Z = 0;
+    ASSERT_EQ(std::sscanf(l[i].c_str(), "%f %f %f", &X, &Y, &Z), 3) << l[i];
+    const float s = 2 * Z - 3, x = X - 0.5f * (1 + s), y = Y - 0.5f * (2 + s);
+    EXPECT_NEAR(std::hypot(x, y), 1.0f, 1e-5f) << l[i];
+    EXPECT_NEAR(x + 2 * y, s, 1e-5f) << l[i];
+  }
 }
