@@ -124,7 +124,7 @@ gbl_avail_srgpage(void)
   return 0;
 }
 
-// The analysis, STAGS, result-mesh and results pages.
+// The analysis and result-mesh pages.
 #define PENDING_INT(name, ...)                                                                 \
   int name(__VA_ARGS__) { return not_yet(#name); }
 
