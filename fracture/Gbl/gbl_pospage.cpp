@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Ait/ait.h"
+#include "Col/col_pick.h"
 #include "Dgb/dgb_value.h"
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -220,6 +222,98 @@ gbl_pos_NodalAvg(VtxPnt *vt)
     std::printf("   (Node Number: %d)\n", ndnum);
     print_coords(at);
     gbl_PrintNodalResponse(type, buf.values, buf.codes);
+  }
+  return 0;
+}
+
+// ---- Surface point
+
+int
+gbl_pos_SurfPoint(Map_pnt *pt)
+{
+  if (!pt || !pt->face || !tables_valid())
+    return 0;
+  const int type = current_anal_type();
+  gbl_chk_mapcoords(GEO, pt);
+  const int layers = pos_SurfPointNumLayers(pt);
+  const int conn = pos_SurfPointConnOpt(pt);
+  std::printf("\nSurface Point Information (number of layers: %d)\n", layers);
+  if (conn)
+    std::printf("Layer : %d  \n", 1);
+  print_coords(GeoPoint{pt->x, pt->y, pt->z});
+  RespBuffers buf{};
+  buf.clear();
+  pos_SurfPointData(pt, 0, buf.values, buf.codes, 0);
+  gbl_PrintNodalResponse(type, buf.values, buf.codes);
+  gbl_PrintElemResponse(type, 0, -1, buf.values, buf.codes);
+  for (int layer = 1; layer < layers; layer++) {
+    buf.clear();
+    pos_SurfPointData(pt, layer, buf.values, buf.codes, 0);
+    if (conn) {
+      std::printf("Layer : %d  \n", layer + 1);
+      gbl_PrintNodalResponse(type, buf.values, buf.codes);
+    }
+    gbl_PrintElemResponse(type, layer, -1, buf.values, buf.codes);
+  }
+  if (sas_GetMateFace(pt->face)) {
+    std::printf("\nOther Crack Face Information");
+    buf.clear();
+    pos_SurfPointData(pt, 0, buf.values, buf.codes, 2);
+    gbl_PrintNodalResponse(type, buf.values, buf.codes);
+    gbl_PrintElemResponse(type, 0, -1, buf.values, buf.codes);
+  }
+  return 0;
+}
+
+// ---- Element node
+
+int
+gbl_pos_ElemNode(gblMshFaceVertex *fv)
+{
+  if (!fv || !fv->mshface || !fv->mshvertex.vertex || !tables_valid())
+    return 0;
+  const int type = current_anal_type();
+  Face *face = fv->mshface;
+  Vertex *vt = fv->mshvertex.vertex;
+  const aitNode picked = static_cast<aitNode>(reinterpret_cast<intptr_t>(
+      sas_msh_vertex(GET_NODE_NUM, reinterpret_cast<Sas_arg>(vt->a_ptr), 0, 0, 0)));
+  const int layers = pos_ElemNdNumLayers(face);
+  const int opt = AitNodeRivetOpt(picked);
+  std::printf("\nMesh Node on Element Information (number of layers: %d)\n", layers);
+  RespBuffers buf{};
+  GeoPoint at{};
+  int ndnum = 0, elnum = -1;
+  buf.clear();
+  pos_ElemNodeData(face, vt, 0, &at, &ndnum, &elnum, buf.values, buf.codes);
+  if (opt)
+    std::printf("Layer : %d  ", 1);
+  std::printf("   (Node Number: %d)\n", ndnum);
+  print_coords(at);
+  gbl_PrintNodalResponse(type, buf.values, buf.codes);
+  gbl_PrintElemResponse(type, 0, elnum, buf.values, buf.codes);
+  for (int layer = 1; layer < layers; layer++) {
+    buf.clear();
+    elnum = -1;
+    pos_ElemNodeData(face, vt, layer, &at, &ndnum, &elnum, buf.values, buf.codes);
+    if (opt) {
+      std::printf("Layer : %d  ", layer + 1);
+      std::printf("   (Node Number: %d)\n", ndnum);
+      print_coords(at);
+      gbl_PrintNodalResponse(type, buf.values, buf.codes);
+    }
+    gbl_PrintElemResponse(type, layer, elnum, buf.values, buf.codes);
+  }
+  Vertex *mate_vt = sas_VtHasMate(vt) ? sas_GetMateVt(vt) : nullptr;
+  Face *mate_face = sas_GetMateFace(face);
+  if (mate_vt) {
+    std::printf("\nOther Crack Face Information");
+    // The mate vertex lies on the mate face; without one it is looked for on the picked face.
+    buf.clear();
+    elnum = -1;
+    pos_ElemNodeData(mate_face ? mate_face : face, mate_vt, 0, &at, &ndnum, &elnum, buf.values,
+                     buf.codes);
+    gbl_PrintNodalResponse(type, buf.values, buf.codes);
+    gbl_PrintElemResponse(type, 0, elnum, buf.values, buf.codes);
   }
   return 0;
 }
@@ -504,7 +598,9 @@ gbl_dx_write_front(FILE *fp, const std::vector<std::array<float, 3>> &positions)
 namespace {
 
 // The front from the first front-tip vertex of the mesh level, along front-boundary edges; it
-// stops where no further edge leads on or where the walk comes back to a vertex it holds.
+// stops where no further edge leads on or where the walk comes back to a vertex it holds. A
+// closed front (a crack inside the body: no tip) is walked from its first front vertex once
+// round, and that vertex ends the list again, so that the line closes.
 std::vector<Vertex *>
 front_vertices(void)
 {
@@ -514,19 +610,26 @@ front_vertices(void)
   Model *m = nullptr;
   red_getcurrmodel(&m);
   Vertex *first = m ? m->mv_ptr : nullptr;
-  Vertex *tip = nullptr;
+  Vertex *tip = nullptr, *on_front = nullptr;
   for (Vertex *v = first; v; v = v->v_next) {
     if (sas_GetDCvt(v) == vMixedBdry) {
       tip = v;
       break;
     }
+    if (!on_front && sas_GetDCvt(v) == vFrntBdry)
+      on_front = v;
     if (v->v_next == first)
       break;
   }
+  if (!tip)
+    tip = on_front;
   Edge *came = nullptr;
   for (Vertex *v = tip; v;) {
-    if (std::find(out.begin(), out.end(), v) != out.end())
+    if (std::find(out.begin(), out.end(), v) != out.end()) {
+      if (v == tip && out.size() > 2)
+        out.push_back(v);
       break;
+    }
     out.push_back(v);
     int n = 0;
     red_g_nev(v, &n);
@@ -586,7 +689,7 @@ gbl_pos_crkfrtpos(void)
     positions.push_back({p.x + m * val[0], p.y + m * val[1], p.z + m * val[2]});
   }
   if (positions.empty()) {
-    std::printf("gbl_pos_crkfrtpos: no crack front tip in the mesh\n");
+    std::printf("gbl_pos_crkfrtpos: no crack front in the mesh\n");
     discard();
     return;
   }

@@ -12,6 +12,9 @@
 #include "Gbl/gbl_meshparams.h"
 #include "Red/red_pnts.h"
 
+// A picked mesh face with one of its vertices (the collectors' record).
+struct _gbl_msh_face_vertex;
+
 /// Active-page number of the post-processing page.
 inline constexpr int kGblPosPage = 8;
 
@@ -26,6 +29,13 @@ int gbl_avail_pospage(void);
 int gbl_DeformAndContour(float *magnification);
 /// One line-plot window per shell layer; the number of layers, 0 without valid tables.
 int gbl_SurfLinePlot(gblPtCollection *lines);
+/// The responses at a picked point of a geometry face: every shell layer's element list, the
+/// node list of the first layer (of every layer when the layers are connected) and that of the
+/// crack mate face; prints on standard output, 0.
+int gbl_pos_SurfPoint(Map_pnt *pt);
+/// The responses at one node of one element: the picked mesh face's element at the picked
+/// vertex, per shell layer, and at the crack mates of both; prints on standard output, 0.
+int gbl_pos_ElemNode(struct _gbl_msh_face_vertex *fv);
 /// The averaged responses at a picked mesh vertex (per shell layer for STAGS results) and at its
 /// crack mate; prints on standard output, 0.
 int gbl_pos_NodalAvg(VtxPnt *vt);
@@ -60,8 +70,9 @@ int gbl_dx_write_model(FILE *fp,
                        const std::vector<std::optional<float>> &data);
 
 /// Asks for a ".dx" file and the magnification and writes the displaced crack front walked from
-/// the first front tip; a cancelled dialog, a front node without values or a model without a
-/// front tip leave no file.
+/// the first front tip (in a model without one, from the first front vertex once round a closed
+/// front, that vertex again at the end); a cancelled dialog, a front node without values or a
+/// model without a front leave no file.
 void gbl_pos_crkfrtpos(void);
 /// The OpenDX crack-front text: the positions joined in order by line segments.
 void gbl_dx_write_front(FILE *fp, const std::vector<std::array<float, 3>> &positions);

@@ -28,18 +28,7 @@ const char *const host_pending_names[] = {
     "gbl_bldup_analpage",
     "gbl_bldup_analpage_msh",
     "gbl_bldup_stags_analcmd",
-    "gbl_closecrk_bef_estsh_STAGS",
-    "gbl_crack_bef_estsh_STAGS",
-    "gbl_establish_STAGS",
-    "gbl_free_bef_estsh_STAGS",
-    "gbl_map_STAGS",
-    "gbl_master_bef_estsh_STAGS",
-    "gbl_pos_ElemNode",
-    "gbl_pos_SurfPoint",
-    "gbl_scrk_bef_estsh_STAGS",
-    "gbl_shellcrk",
     "gbl_trdwn_analpage",
-    "gbl_write_nodes",
     nullptr,
 };
 
@@ -62,21 +51,10 @@ not_yet(const char *name)
 #define PENDING_INT(name, ...)                                                                 \
   int name(__VA_ARGS__) { return not_yet(#name); }
 
-PENDING_INT(gbl_establish_STAGS, void)
-PENDING_INT(gbl_map_STAGS, void)
-PENDING_INT(gbl_write_nodes, void)
-PENDING_INT(gbl_free_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_master_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_crack_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
-PENDING_INT(gbl_scrk_bef_estsh_STAGS, gblVtCollection *)
-PENDING_INT(gbl_closecrk_bef_estsh_STAGS, gblVtCollection *)
 PENDING_INT(gbl_anal_WriteMRP, void)
 PENDING_INT(gbl_anal_ReadMRP, void)
 PENDING_INT(gbl_anal_MapMRP, void)
 PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
-PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
-PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
-PENDING_INT(gbl_shellcrk, VtxPnt *)
 PENDING_VOID(gbl_bldup_analpage)
 PENDING_VOID(gbl_bldup_analpage_msh)
 PENDING_VOID(gbl_bldup_analcmd)

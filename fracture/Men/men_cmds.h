@@ -13,35 +13,21 @@
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh3dpage.h"
 #include "Gbl/gbl_mshsurfpage.h"
+#include "Gbl/gbl_pospage.h"
 #include "Gbl/gbl_sdmpage.h"
 #include "Gbl/gbl_srgpage.h"
+#include "Gbl/gbl_stagspage.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
 
 
 
-// Analysis page: STAGS coupler, result meshes and outside models.
-int gbl_establish_STAGS(void);
-int gbl_map_STAGS(void);
-int gbl_write_nodes(void);
-int gbl_free_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
-int gbl_master_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
-int gbl_crack_bef_estsh_STAGS(gblVtCollection *vts, gblFaceCollection *faces);
-int gbl_scrk_bef_estsh_STAGS(gblVtCollection *vts);
-int gbl_closecrk_bef_estsh_STAGS(gblVtCollection *vts);
+// Analysis page: result meshes and outside models.
 int gbl_fem_ConvertANSYS(void);
 int gbl_anal_WriteMRP(void);
 int gbl_anal_ReadMRP(void);
 int gbl_anal_MapMRP(void);
 int gbl_anal_WriteEdgeMRP(gblVtCollection *vts);
-// Results page and shell cracks.
-int gbl_DeformAndContour(float *magnification);
-int gbl_SurfLinePlot(gblPtCollection *lines);
-int gbl_pos_SurfPoint(Map_pnt *pt);
-int gbl_pos_NodalAvg(VtxPnt *vt);
-int gbl_pos_ElemNode(gblMshFaceVertex *fv);
-int gbl_pos_crk_init(void);
-int gbl_shellcrk(VtxPnt *tip);
 
 /// Collectors of a picked crack front, without and with one of its tips, and of the crack
 /// definition pages: part-through, penny and surface-loop surface cracks and shell cracks.

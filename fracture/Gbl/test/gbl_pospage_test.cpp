@@ -19,9 +19,13 @@
 #include <vector>
 
 #include "Ait/test/ait_fixture.h"
+#include "Col/col_pick.h"
+#include "CrkObj/test/crk_penny_model.h"
+#include "Elc/elc_defs.h"
 #include "Gbl/gbl_pospage.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_dialogs.h"
+#include "Host/host_display.h"
 #include "Host/host_lists.h"
 #include "Host/host_value_dialogs.h"
 #include "Pos/pos.h"
@@ -421,4 +425,256 @@ TEST_F(GblPosPage, CrackFrontFileFollowsTheFrontFromItsTip)
   EXPECT_EQ(l[3], "3.000000 3.500000 3.000000");
   EXPECT_EQ(l[5], "object 2 class array type int rank 1 shape 2 items 2 data follows");
   EXPECT_EQ(l[6], "0 1");
+}
+
+namespace {
+
+// The lines of what f prints on standard output.
+template <class F>
+std::vector<std::string>
+printed_by(F f)
+{
+  testing::internal::CaptureStdout();
+  f();
+  return lines_of(testing::internal::GetCapturedStdout());
+}
+
+std::string
+joined(const std::vector<std::string> &l)
+{
+  std::string out;
+  for (const std::string &x : l)
+    out += x + "\n";
+  return out;
+}
+
+size_t
+count_of(const std::vector<std::string> &l, const std::string &line)
+{
+  return static_cast<size_t>(std::count(l.begin(), l.end(), line));
+}
+
+size_t
+index_of(const std::vector<std::string> &l, const std::string &line, size_t from = 0)
+{
+  for (size_t i = from; i < l.size(); i++)
+    if (l[i] == line)
+      return i;
+  return l.size();
+}
+
+} // namespace
+
+// The page's hooks: nothing for an empty model; otherwise the mesh drawing, the geometry levels
+// and the page, which the command entry sets only when another page is active.
+TEST_F(GblPosPage, HooksSetTheMeshDrawingLevelsAndPage)
+{
+  auto state = [] {
+    return std::vector<int>{gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0),
+                            gbl_vldrcurr(GET_SURFTYPE, 0, 0)};
+  };
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  host_display.last_dspobj = -1;
+  gbl_bldup_pospage();
+  EXPECT_EQ(state(), (std::vector<int>{3, MSH, gbl_vldrcurr(GET_SURFTYPE, 0, 0)})) << "empty";
+  EXPECT_EQ(host_display.last_dspobj, -1);
+  build();
+  gbl_vldrcurr(SET_SURFTYPE, MSH, 0);
+  gbl_bldup_pospage();
+  EXPECT_EQ(state(), (std::vector<int>{kGblPosPage, GEO, GEO}));
+  EXPECT_EQ(host_display.last_dspobj, 4);
+  EXPECT_EQ(gbl_trdwn_pospage(), 1);
+  // The command entry on the page keeps the levels a command left; from another page it sets
+  // them and the page.
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  host_display.last_dspobj = -1;
+  gbl_bldup_poscmd();
+  EXPECT_EQ(state(), (std::vector<int>{kGblPosPage, MSH, GEO}));
+  EXPECT_EQ(host_display.last_dspobj, 4);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  gbl_bldup_poscmd();
+  EXPECT_EQ(state(), (std::vector<int>{kGblPosPage, GEO, GEO}));
+}
+
+// A point on the square of boundary-element results: its coordinates and the node values of the
+// linear field there; on a crack pair also the values of the other side.
+TEST_F(GblPosPage, SurfacePointOfBoundaryElementResults)
+{
+  elc_Init();
+  const float gap = 0.1f;
+  const std::vector<Face *> g = pos_fixture_faces(
+      {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 0, gap, 1, 0, gap, 1, 1, gap, 0, 1, gap}});
+  pos_fixture_crack_pair(g[0], g[1]);
+  pos_fixture_fill(0, [](const Elc3DVect &p, int code, int elem) {
+    return static_cast<float>(code) + p.x + 2 * p.y + 3 * p.z + 100.0f * elem;
+  });
+  set_type(0);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
+  Map_pnt pt{};
+  pt.face = g[0];
+  pt.f_type = GEO;
+  pt.x = 0.5f;
+  pt.y = 0.25f;
+  int r = -1;
+  const std::vector<std::string> l = printed_by([&] { r = gbl_pos_SurfPoint(&pt); });
+  EXPECT_EQ(r, 0);
+  ASSERT_GE(l.size(), 8u) << joined(l);
+  EXPECT_EQ(l[0], "");
+  EXPECT_EQ(l[1].rfind("Surface Point Information (number of layers: ", 0), 0u) << l[1];
+  EXPECT_EQ(l[2], "   X................: +5.00000e-01");
+  EXPECT_EQ(l[3], "   Y................: +2.50000e-01");
+  EXPECT_EQ(l[4], "   Z................: +0.00000e+00");
+  // DISPL_X, _Y and _Z: their codes 1, 2, 3 plus x + 2y.
+  EXPECT_EQ(l[5], "DISPL_X..........: +2.00000e+00");
+  EXPECT_EQ(l[6], "DISPL_Y..........: +3.00000e+00");
+  EXPECT_EQ(l[7], "DISPL_Z..........: +4.00000e+00");
+  EXPECT_EQ(count_of(l, "Layer : 1  "), 0u) << "no element lists but for STAGS";
+  // The other side lies gap above: its field is 3 gap larger. Its heading ends without a line
+  // end, as that of the nodal average does.
+  EXPECT_EQ(count_of(l, "Other Crack Face InformationDISPL_X..........: +2.30000e+00"), 1u)
+      << joined(l);
+
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  EXPECT_TRUE(printed_by([&] { r = gbl_pos_SurfPoint(&pt); }).empty());
+  EXPECT_EQ(r, 0);
+}
+
+// STAGS results of a square of two joined layers, the second 0.1 above the first: the point's
+// element list of each layer, thirteen values each, and the node list of each layer.
+TEST_F(GblPosPage, SurfacePointAndMeshNodeOfTwoShellLayers)
+{
+  elc_Init();
+  const std::vector<Face *> g = pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}});
+  pos_fixture_layers(g[0], {{0, 0, 1}, {0.1f, 1, 0.5f}});
+  pos_fixture_fill(2, [](const Elc3DVect &p, int code, int elem) {
+    return static_cast<float>(code) + p.x + 2 * p.y + 100.0f * elem;
+  });
+  set_type(2);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(CLR_OPEN_MODEL, 0, 0);
+  ASSERT_EQ(gbl_vldrcurr(TST_AIT_VALID, 0, 0), 1);
+  const int e0 = pos_fixture_elem(0.5f, 0.5f, 0, 0), e1 = pos_fixture_elem(0.5f, 0.5f, 0, 1);
+  ASSERT_TRUE(e0 && e1);
+
+  Map_pnt pt{};
+  pt.face = g[0];
+  pt.f_type = GEO;
+  pt.x = 0.5f;
+  pt.y = 0.25f;
+  const std::vector<std::string> s = printed_by([&] { gbl_pos_SurfPoint(&pt); });
+  ASSERT_GE(s.size(), 3u) << joined(s);
+  EXPECT_EQ(s[1], "Surface Point Information (number of layers: 2)");
+  EXPECT_EQ(s[2], "Layer : 1  ") << "the layers are joined";
+  EXPECT_EQ(s[6], "DISPL_X..........: +2.00000e+00");
+  // Two element lists, "Layer : 1" and "Layer : 2", and the second layer's node list after its
+  // own layer line.
+  EXPECT_EQ(count_of(s, "Layer : 1  "), 2u);
+  EXPECT_EQ(count_of(s, "Layer : 2  "), 2u);
+  const size_t second = index_of(s, "Layer : 2  ");
+  ASSERT_LT(second + 1, s.size());
+  EXPECT_EQ(s[second + 1].rfind("DISPL_X..........: ", 0), 0u) << s[second + 1];
+  const size_t last = index_of(s, "Layer : 2  ", second + 1);
+  ASSERT_LT(last + 13, s.size() + 1);
+  EXPECT_EQ(s.size() - last - 1, 13u) << "thirteen element values";
+
+  // The element node at the corner (1, 1) of the first layer's element, per layer.
+  const int nd = pos_fixture_node(1, 1, 0);
+  ASSERT_GT(nd, 0);
+  gblMshFaceVertex fv{AitGetMSHFace(e0), VtxPnt{AitGetMSHVert(nd), MSH, 1, 1, 0}};
+  ASSERT_TRUE(fv.mshface && fv.mshvertex.vertex);
+  const std::vector<std::string> m = printed_by([&] { EXPECT_EQ(gbl_pos_ElemNode(&fv), 0); });
+  ASSERT_GE(m.size(), 3u) << joined(m);
+  EXPECT_EQ(m[1], "Mesh Node on Element Information (number of layers: 2)");
+  char line[80];
+  for (const auto &[layer, elem] : {std::pair{1, e0}, std::pair{2, e1}}) {
+    std::snprintf(line, sizeof line, "Layer : %d  (Element number: %d)", layer, elem);
+    EXPECT_EQ(count_of(m, line), 1u) << line;
+  }
+  std::snprintf(line, sizeof line, "   (Node Number: %d)", nd);
+  EXPECT_TRUE(count_of(m, line) == 1u || count_of(m, std::string("Layer : 1  ") + line) == 1u)
+      << line;
+  // The node's values: code 1 plus x + 2y at (1, 1).
+  EXPECT_EQ(count_of(m, "DISPL_X..........: +4.00000e+00"), 1u);
+
+  // The nodal average of a STAGS node: per layer the node, the layer, the elements about it.
+  VtxPnt vt{AitGetMSHVert(nd), MSH, 1, 1, 0};
+  const std::vector<std::string> a = printed_by([&] { gbl_pos_NodalAvg(&vt); });
+  EXPECT_EQ(count_of(a, "Number of Elements Around Node: 1 "), 2u);
+  EXPECT_EQ(count_of(a, "Layer : 1  "), 2u) << "the layer line and its element list";
+  EXPECT_EQ(count_of(a, "Layer : 2  "), 2u);
+}
+
+// The frame of crack initiation at the element node of greatest tension: at the node that
+// position names in the element's node list; none without positive tension or for STAGS
+// results.
+TEST_F(GblPosPage, CrackInitiationAtTheNodeOfGreatestTension)
+{
+  pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {2, 0, 0, 3, 0, 0, 2, 1, 0}});
+  for (const auto &[at_x, at_y] : {std::pair{2.0f, 0.0f}, std::pair{3.0f, 0.0f},
+                                   std::pair{1.0f, 1.0f}}) {
+    pos_fixture_fill(0, [x = at_x, y = at_y](const Elc3DVect &p, int code, int elem) {
+      if (code != SIGMA_1)
+        return code == SIGMA_XX && elem > 0 ? 10.0f : 0.0f;
+      return elem > 0 && p.x == x && p.y == y ? 50.0f : elem > 0 ? 1.0f : 0.0f;
+    });
+    set_type(0);
+    const std::vector<std::string> l = printed_by([] { EXPECT_EQ(gbl_pos_crk_init(), 0); });
+    char origin[96];
+    std::snprintf(origin, sizeof origin, "Origin for crack initiation: x=%f  y=%f  z=%f",
+                  static_cast<double>(at_x), static_cast<double>(at_y), 0.0);
+    EXPECT_EQ(count_of(l, origin), 1u) << origin;
+  }
+  pos_fixture_fill(0, [](const Elc3DVect &, int, int) { return 0.0f; });
+  set_type(0);
+  const std::vector<std::string> none = printed_by([] { gbl_pos_crk_init(); });
+  EXPECT_EQ(none, (std::vector<std::string>{"Maximum tension is 0.0",
+                                            "Possibly no stress data available!"}));
+  set_type(2);
+  EXPECT_TRUE(printed_by([] { gbl_pos_crk_init(); }).empty());
+}
+
+// The crack front of a penny of eight sides: its closed front walked once round from the first
+// front vertex and closed by that vertex again, each vertex displaced by the magnification times its displacements (node values code
+// + x + 2y + 3z, so that the points on the unit circle can be recovered), against a golden file.
+TEST_F(GblPosPage, CrackFrontFileOfThePenny)
+{
+  CrkPennyShape shape;
+  shape.sides = 8;
+  shape.segments = 1;
+  CrkPennyModel penny;
+  ASSERT_TRUE(crk_penny_build(shape, &penny));
+  pos_fixture_fill(0, [](const Elc3DVect &p, int code, int elem) {
+    return static_cast<float>(code) + p.x + 2 * p.y + 3 * p.z + 100.0f * elem;
+  });
+  set_type(0);
+  ASSERT_EQ(gbl_vldrcurr(TST_AIT_VALID, 0, 0), 1);
+  const double mag = 0.5;
+  host_value_answers(&mag, 1);
+  const std::string file = path("penny.dx");
+  host_prompt_preset(file.c_str());
+  gbl_pos_crkfrtpos();
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::remove(file.c_str());
+  const std::string text = ss.str();
+  std::ifstream g(std::string(GBL_POS_GOLDEN_DIR) + "/gbl_penny_front.dx");
+  std::stringstream gs;
+  gs << g.rdbuf();
+  EXPECT_EQ(text, gs.str()) << text;
+  // Every point is a front corner moved by 0.5 (code + x + 2y): z = 0.5 (3 + s).
+  const std::vector<std::string> l = lines_of(text);
+  ASSERT_GE(l.size(), 12u);
+  EXPECT_EQ(l[0], "object 1 class array type float rank 1 shape 3 items 9 data follows");
+  EXPECT_EQ(l[9], l[1]) << "the line closes";
+  EXPECT_EQ(l[11], "object 2 class array type int rank 1 shape 2 items 8 data follows");
+  for (size_t i = 1; i <= 8; i++) {
+    float X = 0, Y = 0, Z = 0;
+    ASSERT_EQ(std::sscanf(l[i].c_str(), "%f %f %f", &X, &Y, &Z), 3) << l[i];
+    const float s = 2 * Z - 3, x = X - 0.5f * (1 + s), y = Y - 0.5f * (2 + s);
+    EXPECT_NEAR(std::hypot(x, y), 1.0f, 1e-5f) << l[i];
+    EXPECT_NEAR(x + 2 * y, s, 1e-5f) << l[i];
+  }
 }

@@ -39,18 +39,7 @@ TEST(HostPending, NamesOnlyShrink)
       "gbl_bldup_analpage",
       "gbl_bldup_analpage_msh",
       "gbl_bldup_stags_analcmd",
-      "gbl_closecrk_bef_estsh_STAGS",
-      "gbl_crack_bef_estsh_STAGS",
-      "gbl_establish_STAGS",
-      "gbl_free_bef_estsh_STAGS",
-      "gbl_map_STAGS",
-      "gbl_master_bef_estsh_STAGS",
-      "gbl_pos_ElemNode",
-      "gbl_pos_SurfPoint",
-      "gbl_scrk_bef_estsh_STAGS",
-      "gbl_shellcrk",
       "gbl_trdwn_analpage",
-      "gbl_write_nodes",
   };
   std::set<std::string> seen;
   for (const char *const *n = host_pending_names; *n; ++n) {
@@ -64,11 +53,11 @@ TEST(HostPending, PendingFunctionsMenusAndBatchModes)
   UikGlobalStuff saved = uikglobal;
   said.clear();
   uikglobal.gbl_message = record;
-  gbl_shellcrk(nullptr);
+  gbl_anal_WriteMRP();
   EXPECT_EQ(gbl_avail_analpage(), 0) << "a pending page is never available";
   uikglobal = saved;
   ASSERT_EQ(said.size(), 1u) << "and says nothing";
-  EXPECT_EQ(said[0].second, "gbl_shellcrk: not available yet");
+  EXPECT_EQ(said[0].second, "gbl_anal_WriteMRP: not available yet");
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include "Ctr/ctr.h"
 #include "Gas/gas_bc.h"
+#include "Gbl/gbl_pospage.h"
 #include "Gbl/gbl_runtul.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
@@ -293,8 +294,35 @@ TEST(VeldrixAnalysis, CubeUnderTensionSolvedFromTheSolverPageAndContoured)
   EXPECT_GT(band, 250) << "the band of the uniform stress fills the face";
   EXPECT_EQ(other, 0) << "and no other band";
 
+  const std::string window = XtName(d->dcw);
   VyxTdgDestroy(d->dcw);
   pump(app);
+
+  // "Deformation & Contour" opens the same window with the collected magnification; without
+  // valid analysis tables it opens nothing.
+  auto open_windows = [&window] {
+    std::vector<Widget> out;
+    CompositeWidget top = reinterpret_cast<CompositeWidget>(toplevel);
+    for (Cardinal i = 0; i < top->composite.num_children; i++) {
+      Widget w = top->composite.children[i];
+      if (!w->core.being_destroyed && XtIsManaged(w) && window == XtName(w))
+        out.push_back(w);
+    }
+    return out;
+  };
+  ASSERT_TRUE(open_windows().empty());
+  float mag2 = 10;
+  EXPECT_EQ(gbl_DeformAndContour(&mag2), 1);
+  pump(app);
+  const std::vector<Widget> opened = open_windows();
+  ASSERT_EQ(opened.size(), 1u);
+  VyxTdgDestroy(opened[0]);
+  pump(app);
+  gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
+  EXPECT_EQ(gbl_DeformAndContour(&mag2), 0);
+  EXPECT_EQ(gbl_SurfLinePlot(nullptr), 0);
+  pump(app);
+  EXPECT_TRUE(open_windows().empty());
   gbl_vldrreset();
   EXPECT_EQ(chdir(cwd), 0);
   std::error_code ec;

@@ -5,6 +5,11 @@
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
+#define Region XRegion
+#include <X11/IntrinsicP.h>
+// The dialog's button row is found among its children.
+#include <X11/CompositeP.h>
+#undef Region
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +27,8 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/gbl_chk.h"
 #include "Uik/uik_global.h"
+#include "Xtk/button.h"
+#include "Xtk/label.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_host.h"
 #include "Main/main_startup.h"
@@ -276,6 +283,39 @@ TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
   std::filesystem::remove_all(tmpl, ec);
 }
 
+/// Presses the button of that name on the topmost dialog shown, from inside its modal loop.
+void
+press_on_dialog(XtPointer name, XtIntervalId *)
+{
+  CompositeWidget top = reinterpret_cast<CompositeWidget>(toplevel);
+  for (Cardinal i = top->composite.num_children; i-- > 0;) {
+    Widget f = top->composite.children[i];
+    if (!XtIsManaged(f) || !XtIsSubclass(f, vyxFrameWidgetClass) || f->core.being_destroyed)
+      continue;
+    CompositeWidget frame = reinterpret_cast<CompositeWidget>(f);
+    if (frame->composite.num_children == 0)
+      break;
+    CompositeWidget d = reinterpret_cast<CompositeWidget>(frame->composite.children[0]);
+    for (Cardinal k = 0; k < d->composite.num_children; k++) {
+      if (std::string(XtName(d->composite.children[k])) == static_cast<const char *>(name)) {
+        VyxButtonCallbackRec rec{0.5f, 0.5f};
+        XtCallCallbacks(d->composite.children[k], XtNcallback, &rec);
+        // The modal loop looks at its answer after the next event: one is sent.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.display = XtDisplay(toplevel);
+        e.xclient.window = XtWindow(toplevel);
+        e.xclient.format = 8;
+        XSendEvent(XtDisplay(toplevel), XtWindow(toplevel), False, NoEventMask, &e);
+        XFlush(XtDisplay(toplevel));
+        return;
+      }
+    }
+    break;
+  }
+  ADD_FAILURE() << "no dialog with a button " << static_cast<const char *>(name);
+}
+
 std::vector<std::string> said;
 void
 record_message(MsgCode, const char *text)
@@ -283,17 +323,24 @@ record_message(MsgCode, const char *text)
   said.emplace_back(text);
 }
 
-// An option of the analysis and results pages whose command has not landed says so when chosen,
-// and cancelling the solver deck's popup writes nothing.
-TEST(VeldrixMenus, PendingAnalysisAndResultsCommandsSaySo)
+// Options of the analysis and results pages run their own commands, none a pending one: the
+// coupler command's run dialog is cancelled, and cancelling the solver deck's popup writes
+// nothing.
+TEST(VeldrixMenus, AnalysisAndResultsCommandsRunTheirOwn)
 {
   XtAppContext app = started();
   gbl_vldrreset();
   const UikGlobalStuff saved = uikglobal;
   said.clear();
   uikglobal.gbl_message = record_message;
+  // The coupler command is real: its run dialog comes up, and Cancel ends it.
+  static char cancel[] = "Cancel";
+  XtAppAddTimeOut(app, 300, press_on_dialog, cancel);
+  testing::internal::CaptureStdout();
   UikInterpCmd(static_cast<UikCommand>(STAGSMenu.opts[1]->binding), nullptr, nullptr, 0);
   pump(app);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to write the stags-coupler model."),
+            std::string::npos);
   UikInterpCmd(static_cast<UikCommand>(PosMenu.opts[6]->binding), nullptr, nullptr, 0);
   pump(app);
   UikInterpCmd(static_cast<UikCommand>(TULMenu.opts[1]->binding), nullptr, nullptr, 2);
@@ -302,7 +349,7 @@ TEST(VeldrixMenus, PendingAnalysisAndResultsCommandsSaySo)
   auto has = [](const std::string &t) {
     return std::find(said.begin(), said.end(), t) != said.end();
   };
-  EXPECT_TRUE(has("gbl_establish_STAGS: not available yet"));
+  EXPECT_FALSE(has("gbl_establish_STAGS: not available yet"));
   // The fracture initiation command is real: without results it does nothing and says nothing.
   EXPECT_FALSE(has("gbl_pos_crk_init: not available yet"));
   EXPECT_EQ(XtNameToWidget(toplevel, "frame.filescroll"), nullptr) << "no file box for cancel";
