@@ -27,21 +27,12 @@ const char *const host_pending_names[] = {
     "gbl_add_nsv",
     "gbl_add_se",
     "gbl_add_sv",
-    "gbl_anal_MapMRP",
-    "gbl_anal_ReadMRP",
-    "gbl_anal_WriteEdgeMRP",
-    "gbl_anal_WriteMRP",
-    "gbl_avail_analpage",
     "gbl_avail_sdmpage",
     "gbl_avail_srgpage",
-    "gbl_bldup_analcmd",
-    "gbl_bldup_analpage",
-    "gbl_bldup_analpage_msh",
     "gbl_bldup_sdmcmd",
     "gbl_bldup_sdmpage",
     "gbl_bldup_srgcmd",
     "gbl_bldup_srgpage",
-    "gbl_bldup_stags_analcmd",
     "gbl_closecrk_bef_estsh_STAGS",
     "gbl_crack_bef_estsh_STAGS",
     "gbl_del_de",
@@ -61,7 +52,6 @@ const char *const host_pending_names[] = {
     "gbl_shellcrk",
     "gbl_spt_de",
     "gbl_spt_se",
-    "gbl_trdwn_analpage",
     "gbl_trdwn_sdmpage",
     "gbl_trdwn_srgpage",
     "gbl_unspt_de",
@@ -147,26 +137,6 @@ PENDING_INT(gbl_master_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
 PENDING_INT(gbl_crack_bef_estsh_STAGS, gblVtCollection *, gblFaceCollection *)
 PENDING_INT(gbl_scrk_bef_estsh_STAGS, gblVtCollection *)
 PENDING_INT(gbl_closecrk_bef_estsh_STAGS, gblVtCollection *)
-PENDING_INT(gbl_anal_WriteMRP, void)
-PENDING_INT(gbl_anal_ReadMRP, void)
-PENDING_INT(gbl_anal_MapMRP, void)
-PENDING_INT(gbl_anal_WriteEdgeMRP, gblVtCollection *)
 PENDING_INT(gbl_pos_SurfPoint, Map_pnt *)
 PENDING_INT(gbl_pos_ElemNode, gblMshFaceVertex *)
 PENDING_INT(gbl_shellcrk, VtxPnt *)
-PENDING_VOID(gbl_bldup_analpage)
-PENDING_VOID(gbl_bldup_analpage_msh)
-PENDING_VOID(gbl_bldup_analcmd)
-PENDING_VOID(gbl_bldup_stags_analcmd)
-
-int
-gbl_trdwn_analpage(void)
-{
-  return 1;
-}
-
-int
-gbl_avail_analpage(void)
-{
-  return 0;
-}
