@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -258,7 +259,8 @@ value_items(Widget w, std::vector<Widget> &out)
   }
 }
 
-/// Sets a toggle box to the entry of that label, or a field to the text.
+/// Sets a toggle box to the entry of that label (a box of check marks to each entry of labels
+/// joined by '&'), or a field to the text.
 bool
 set_value(Widget item, const std::string &value)
 {
@@ -268,12 +270,22 @@ set_value(Widget item, const std::string &value)
   }
   char **list = nullptr;
   XtVaGetValues(item, "vyxList", &list, nullptr);
-  for (int i = 0; list && list[i]; i++)
-    if (value == list[i]) {
-      VyxTogBoxChange(item, i, 1);
+  size_t from = 0;
+  for (;;) {
+    const size_t amp = value.find('&', from);
+    const std::string want = value.substr(from, amp == std::string::npos ? amp : amp - from);
+    bool found = false;
+    for (int i = 0; list && list[i] && !found; i++)
+      if (want == list[i]) {
+        VyxTogBoxChange(item, i, 1);
+        found = true;
+      }
+    if (!found)
+      return false;
+    if (amp == std::string::npos)
       return true;
-    }
-  return false;
+    from = amp + 1;
+  }
 }
 
 /// The label a button of a dialog shows: its label, else its name.
@@ -625,6 +637,94 @@ probe(const Step &s)
   schedule(10);
 }
 
+/// "wait <seconds> <path>": the file is there and its size stayed the same for half a second,
+/// within the seconds given (a child program that the previous step started writes it).
+void
+wait_file(const Step &s)
+{
+  static std::string last_path;
+  static long long last_size = -1;
+  static int polls = 0;
+  char path[4096] = {};
+  int seconds = 0;
+  if (std::sscanf(s.arg.c_str(), "%d %4095s", &seconds, path) != 2 || seconds < 1)
+    fail(s, "wants <seconds> <path>");
+  if (last_path != path) {
+    last_path = path;
+    last_size = -1;
+    polls = 0;
+  }
+  alarm(unsigned(seconds) + 5);
+  std::error_code ec;
+  const long long size = std::filesystem::exists(path, ec)
+                             ? static_cast<long long>(std::filesystem::file_size(path, ec))
+                             : -1;
+  if (size >= 0 && size == last_size) {
+    last_path.clear();
+    schedule(10);
+    return;
+  }
+  last_size = size;
+  if (++polls > 2 * seconds)
+    fail(s, size < 0 ? "the file did not come" : "the file is still growing");
+  // Not a retry: the player's count of retries is for widgets that come up at once.
+  player.next--;
+  schedule(500);
+}
+
+/// "penny <path> <sigma> <percent>": the crack-front information file holds the front points
+/// and the mode I factors, one per point, each within percent of the penny crack's closed form
+/// 2 sigma sqrt(a / pi), a the point's distance from the centre of the front points.
+void
+check_penny(const Step &s)
+{
+  char path[4096] = {};
+  double sigma = 0, percent = 0;
+  if (std::sscanf(s.arg.c_str(), "%4095s %lf %lf", path, &sigma, &percent) != 3 || percent <= 0)
+    fail(s, "wants <path> <sigma> <percent>");
+  std::ifstream in(path);
+  if (!in) {
+    retry(s, "no such file");
+    return;
+  }
+  std::vector<std::array<double, 3>> points;
+  std::vector<double> ki;
+  std::string line, section;
+  while (std::getline(in, line)) {
+    if (line.rfind("-1 ", 0) == 0) {
+      section = trimmed(line.substr(3));
+      continue;
+    }
+    if (line.empty() || line[0] == '#')
+      continue;
+    double a = 0, b = 0, c = 0;
+    if (section == "FRTCOORD" && std::sscanf(line.c_str(), "%lf %lf %lf", &a, &b, &c) == 3)
+      points.push_back({a, b, c});
+    else if (section == "MISIF" && std::sscanf(line.c_str(), "%lf", &a) == 1)
+      ki.push_back(a);
+  }
+  if (points.empty() || points.size() != ki.size())
+    fail(s, "the file holds " + std::to_string(points.size()) + " front points and " +
+                std::to_string(ki.size()) + " mode I factors");
+  std::array<double, 3> centre{0, 0, 0};
+  for (const auto &p : points)
+    for (int k = 0; k < 3; k++)
+      centre[k] += p[k] / double(points.size());
+  for (size_t i = 0; i < points.size(); i++) {
+    double r2 = 0;
+    for (int k = 0; k < 3; k++)
+      r2 += (points[i][k] - centre[k]) * (points[i][k] - centre[k]);
+    const double exact = 2 * sigma * std::sqrt(std::sqrt(r2) / M_PI);
+    if (!(std::fabs(ki[i] - exact) <= percent / 100 * exact)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "point %zu: K_I %g, the closed form %g for a = %g", i + 1,
+                    ki[i], exact, std::sqrt(r2));
+      fail(s, text);
+    }
+  }
+  schedule(10);
+}
+
 void
 run_step(XtPointer, XtIntervalId *)
 {
@@ -659,6 +759,10 @@ run_step(XtPointer, XtIntervalId *)
     screenshot(s);
   else if (s.verb == "window")
     expect_window(s);
+  else if (s.verb == "wait")
+    wait_file(s);
+  else if (s.verb == "penny")
+    check_penny(s);
   else
     probe(s);
 }
@@ -699,7 +803,8 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
     static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
-                                        "button", "expect", "shot",   "probe", "window"};
+                                        "button", "expect", "shot",   "probe", "window", "wait",
+                                        "penny"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;
