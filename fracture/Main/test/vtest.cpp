@@ -53,6 +53,7 @@ struct Player {
   size_t next = 0;
   int current_line = 0;
   int retries = 0;
+  unsigned next_alarm = 0; // seconds the next step may take, 0 the usual 10
 };
 Player player;
 
@@ -303,6 +304,12 @@ void
 press_dialog(const Step &s)
 {
   const std::vector<std::string> words = fields(s.arg);
+  // Every dialog that is up with the button; a dialog opened from another's button stands
+  // above it (a modal dialog raises its frame), so the topmost one is answered.
+  struct Candidate {
+    Widget top, box, button;
+  };
+  std::vector<Candidate> found;
   for (Widget top : children(toplevel)) {
     if (!XtIsManaged(top))
       continue;
@@ -314,25 +321,39 @@ press_dialog(const Step &s)
       for (Widget c : children(top))
         if (XtIsSubclass(c, vyxDialogWidgetClass))
           dialogs.push_back(c);
-    for (Widget box : dialogs) {
-      for (Widget b : children(box)) {
-        if (!XtIsSubclass(b, vyxButtonWidgetClass) || words[0] != button_label(b) ||
-            !XtIsRealized(b))
-          continue;
-        std::vector<Widget> items;
-        value_items(box, items);
-        if (words.size() - 1 > items.size())
-          fail(s, "the dialog has fewer toggle boxes and fields than values");
-        for (size_t i = 1; i < words.size(); i++)
-          if (!set_value(items[i - 1], words[i]))
-            fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
-        click(b);
-        schedule(100);
-        return;
-      }
+    for (Widget box : dialogs)
+      for (Widget b : children(box))
+        if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
+            XtIsRealized(b))
+          found.push_back({top, box, b});
+  }
+  if (found.empty()) {
+    retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+    return;
+  }
+  Candidate pick = found.front();
+  if (found.size() > 1 && XtIsRealized(toplevel)) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(XtDisplay(toplevel), XtWindow(toplevel), &root, &parent, &kids, &n)) {
+      // Bottom first: the last window of a candidate's frame is the topmost.
+      for (unsigned i = 0; i < n; i++)
+        for (const Candidate &c : found)
+          if (XtIsRealized(c.top) && XtWindow(c.top) == kids[i])
+            pick = c;
+      if (kids)
+        XFree(kids);
     }
   }
-  retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+  std::vector<Widget> items;
+  value_items(pick.box, items);
+  if (words.size() - 1 > items.size())
+    fail(s, "the dialog has fewer toggle boxes and fields than values");
+  for (size_t i = 1; i < words.size(); i++)
+    if (!set_value(items[i - 1], words[i]))
+      fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
+  click(pick.button);
+  schedule(100);
 }
 
 /// Answers the modal scrolled list that is up with its entry at the 1-based position, or
@@ -738,7 +759,17 @@ run_step(XtPointer, XtIntervalId *)
   if (player.current_line != s.line)
     player.retries = 0;
   player.current_line = s.line;
-  alarm(10);
+  // A step that lets a command run long ("allow") holds only for the step after it.
+  if (s.verb == "allow") {
+    unsigned seconds = 0;
+    if (std::sscanf(s.arg.c_str(), "%u", &seconds) != 1 || seconds < 1)
+      fail(s, "wants <seconds>");
+    player.next_alarm = seconds;
+    schedule(10);
+    return;
+  }
+  alarm(player.next_alarm ? player.next_alarm : 10);
+  player.next_alarm = 0;
   if (s.verb == "menu")
     press_menu(s);
   else if (s.verb == "file")
@@ -804,7 +835,7 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
     static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
                                         "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny"};
+                                        "penny",  "allow"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

@@ -26,6 +26,8 @@
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
 //   wait <seconds> <path>   the file is there and no longer grows (a child program started by
 //                           an earlier step writes it), within the seconds given
+//   allow <seconds>         the next step may take that long (a command that runs a child
+//                           program and waits for it, started by the next step's press)
 //   penny <path> <sigma> <percent>
 //                           the crack-front information file at path holds, at every front
 //                           point, a mode I factor within percent of a penny crack's closed form
