@@ -8,12 +8,6 @@
 #include "Gas/gas_defs.h"
 #include "Utl/tbl.h"
 
-struct elcHandle;
-
-/// Turns the node numbers of a hashed mesh's connectivity (gas_UnHashMRP) back into indices
-/// through its hash, in place: the record and its tree stay what they were.
-void gas_mrp_reindex(elcHandle *mesh);
-
 /// Marks the model changed (SET_CHANGES_MADE), as every changing table operation must.
 void gas_mark_changed(void);
 

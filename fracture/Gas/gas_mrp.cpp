@@ -159,10 +159,11 @@ gas_GetMRPnumMRP(int slot, int *key)
   return found >= 0 ? gasTrue : gasFalse;
 }
 
-gasBoolean
-gas_HashMRP(elcHandle **mesh)
+elcHandle *
+gas_HashedCopyMRP(const elcHandle *old)
 {
-  const elcHandle *old = *mesh;
+  if (!old)
+    return nullptr;
   const int nn = std::max(0, old->node_info ? old->num_nodes : 0);
   const int ne = std::max(0, old->elem_info ? old->num_elems : 0);
   const int fvn = std::max(0, old->num_fvs_per_node);
@@ -171,7 +172,7 @@ gas_HashMRP(elcHandle **mesh)
   // Node numbers are chain indices of the hash: a negative one has no place.
   for (int i = 0; i < nn; i++)
     if (old->node_info[i].node_num < 0)
-      return gasFalse;
+      return nullptr;
   HashTable hash = NewHashTable();
   for (int i = 0; i < nn; i++)
     HashInsert(hash, old->node_info[i].node_num);
@@ -181,7 +182,7 @@ gas_HashMRP(elcHandle **mesh)
     for (int k = 0; el.connectivity && k < el.num_nodes; k++)
       if (HashRetrieve(hash, el.connectivity[k]) < 0) {
         HashFree(hash);
-        return gasFalse;
+        return nullptr;
       }
   }
 
@@ -276,6 +277,15 @@ gas_HashMRP(elcHandle **mesh)
     m->num_crk_elems = 0;
   }
 
+  return m;
+}
+
+gasBoolean
+gas_HashMRP(elcHandle **mesh)
+{
+  elcHandle *m = gas_HashedCopyMRP(*mesh);
+  if (!m)
+    return gasFalse;
   mrpFreeRep(*mesh);
   *mesh = m;
   return gasTrue;

@@ -42,9 +42,15 @@ gasBoolean gas_GetMRPnumMRP(int slot, int *key);
 /// tolerance of 0 becomes 0.1 times the smallest element-box diagonal, any other is kept.
 /// gasFalse, with the mesh unchanged, when an element names a node that the mesh lacks.
 gasBoolean gas_HashMRP(elcHandle **mesh);
+/// The same hashed record made anew from a raw mesh that is left as it was; null when an
+/// element names a node that the mesh lacks or a node number is negative.
+elcHandle *gas_HashedCopyMRP(const elcHandle *raw);
 /// Turns the connectivity of a hashed mesh back into node numbers (the hash stays, and so does
 /// hash_created); gasFalse for a raw mesh.
 gasBoolean gas_UnHashMRP(elcHandle **mesh);
+/// Turns the node numbers of a hashed mesh's connectivity (gas_UnHashMRP) back into indices
+/// through its hash, in place: the record and its tree stay what they were.
+void gas_mrp_reindex(elcHandle *mesh);
 /// Builds the kd-tree of the element boxes (element numbers as ids, 4 boxes a leaf), replacing
 /// one built before.
 void gas_KDTreeMRP(elcHandle *mesh);

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ struct Player {
   size_t next = 0;
   int current_line = 0;
   int retries = 0;
+  unsigned next_alarm = 0; // seconds the next step may take, 0 the usual 10
 };
 Player player;
 
@@ -258,7 +260,8 @@ value_items(Widget w, std::vector<Widget> &out)
   }
 }
 
-/// Sets a toggle box to the entry of that label, or a field to the text.
+/// Sets a toggle box to the entry of that label (a box of check marks to each entry of labels
+/// joined by '&'), or a field to the text.
 bool
 set_value(Widget item, const std::string &value)
 {
@@ -268,12 +271,22 @@ set_value(Widget item, const std::string &value)
   }
   char **list = nullptr;
   XtVaGetValues(item, "vyxList", &list, nullptr);
-  for (int i = 0; list && list[i]; i++)
-    if (value == list[i]) {
-      VyxTogBoxChange(item, i, 1);
+  size_t from = 0;
+  for (;;) {
+    const size_t amp = value.find('&', from);
+    const std::string want = value.substr(from, amp == std::string::npos ? amp : amp - from);
+    bool found = false;
+    for (int i = 0; list && list[i] && !found; i++)
+      if (want == list[i]) {
+        VyxTogBoxChange(item, i, 1);
+        found = true;
+      }
+    if (!found)
+      return false;
+    if (amp == std::string::npos)
       return true;
-    }
-  return false;
+    from = amp + 1;
+  }
 }
 
 /// The label a button of a dialog shows: its label, else its name.
@@ -291,6 +304,12 @@ void
 press_dialog(const Step &s)
 {
   const std::vector<std::string> words = fields(s.arg);
+  // Every dialog that is up with the button; a dialog opened from another's button stands
+  // above it (a modal dialog raises its frame), so the topmost one is answered.
+  struct Candidate {
+    Widget top, box, button;
+  };
+  std::vector<Candidate> found;
   for (Widget top : children(toplevel)) {
     if (!XtIsManaged(top))
       continue;
@@ -303,25 +322,39 @@ press_dialog(const Step &s)
       for (Widget c : children(top))
         if (XtIsSubclass(c, vyxDialogWidgetClass))
           dialogs.push_back(c);
-    for (Widget box : dialogs) {
-      for (Widget b : children(box)) {
-        if (!XtIsSubclass(b, vyxButtonWidgetClass) || words[0] != button_label(b) ||
-            !XtIsRealized(b))
-          continue;
-        std::vector<Widget> items;
-        value_items(box, items);
-        if (words.size() - 1 > items.size())
-          fail(s, "the dialog has fewer toggle boxes and fields than values");
-        for (size_t i = 1; i < words.size(); i++)
-          if (!set_value(items[i - 1], words[i]))
-            fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
-        click(b);
-        schedule(100);
-        return;
-      }
+    for (Widget box : dialogs)
+      for (Widget b : children(box))
+        if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
+            XtIsRealized(b))
+          found.push_back({top, box, b});
+  }
+  if (found.empty()) {
+    retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+    return;
+  }
+  Candidate pick = found.front();
+  if (found.size() > 1 && XtIsRealized(toplevel)) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(XtDisplay(toplevel), XtWindow(toplevel), &root, &parent, &kids, &n)) {
+      // Bottom first: the last window of a candidate's frame is the topmost.
+      for (unsigned i = 0; i < n; i++)
+        for (const Candidate &c : found)
+          if (XtIsRealized(c.top) && XtWindow(c.top) == kids[i])
+            pick = c;
+      if (kids)
+        XFree(kids);
     }
   }
-  retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+  std::vector<Widget> items;
+  value_items(pick.box, items);
+  if (words.size() - 1 > items.size())
+    fail(s, "the dialog has fewer toggle boxes and fields than values");
+  for (size_t i = 1; i < words.size(); i++)
+    if (!set_value(items[i - 1], words[i]))
+      fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
+  click(pick.button);
+  schedule(100);
 }
 
 /// Answers the modal scrolled list that is up with its entry at the 1-based position, or
@@ -626,6 +659,94 @@ probe(const Step &s)
   schedule(10);
 }
 
+/// "wait <seconds> <path>": the file is there and its size stayed the same for half a second,
+/// within the seconds given (a child program that the previous step started writes it).
+void
+wait_file(const Step &s)
+{
+  static std::string last_path;
+  static long long last_size = -1;
+  static int polls = 0;
+  char path[4096] = {};
+  int seconds = 0;
+  if (std::sscanf(s.arg.c_str(), "%d %4095s", &seconds, path) != 2 || seconds < 1)
+    fail(s, "wants <seconds> <path>");
+  if (last_path != path) {
+    last_path = path;
+    last_size = -1;
+    polls = 0;
+  }
+  alarm(unsigned(seconds) + 5);
+  std::error_code ec;
+  const long long size = std::filesystem::exists(path, ec)
+                             ? static_cast<long long>(std::filesystem::file_size(path, ec))
+                             : -1;
+  if (size >= 0 && size == last_size) {
+    last_path.clear();
+    schedule(10);
+    return;
+  }
+  last_size = size;
+  if (++polls > 2 * seconds)
+    fail(s, size < 0 ? "the file did not come" : "the file is still growing");
+  // Not a retry: the player's count of retries is for widgets that come up at once.
+  player.next--;
+  schedule(500);
+}
+
+/// "penny <path> <sigma> <percent>": the crack-front information file holds the front points
+/// and the mode I factors, one per point, each within percent of the penny crack's closed form
+/// 2 sigma sqrt(a / pi), a the point's distance from the centre of the front points.
+void
+check_penny(const Step &s)
+{
+  char path[4096] = {};
+  double sigma = 0, percent = 0;
+  if (std::sscanf(s.arg.c_str(), "%4095s %lf %lf", path, &sigma, &percent) != 3 || percent <= 0)
+    fail(s, "wants <path> <sigma> <percent>");
+  std::ifstream in(path);
+  if (!in) {
+    retry(s, "no such file");
+    return;
+  }
+  std::vector<std::array<double, 3>> points;
+  std::vector<double> ki;
+  std::string line, section;
+  while (std::getline(in, line)) {
+    if (line.rfind("-1 ", 0) == 0) {
+      section = trimmed(line.substr(3));
+      continue;
+    }
+    if (line.empty() || line[0] == '#')
+      continue;
+    double a = 0, b = 0, c = 0;
+    if (section == "FRTCOORD" && std::sscanf(line.c_str(), "%lf %lf %lf", &a, &b, &c) == 3)
+      points.push_back({a, b, c});
+    else if (section == "MISIF" && std::sscanf(line.c_str(), "%lf", &a) == 1)
+      ki.push_back(a);
+  }
+  if (points.empty() || points.size() != ki.size())
+    fail(s, "the file holds " + std::to_string(points.size()) + " front points and " +
+                std::to_string(ki.size()) + " mode I factors");
+  std::array<double, 3> centre{0, 0, 0};
+  for (const auto &p : points)
+    for (int k = 0; k < 3; k++)
+      centre[k] += p[k] / double(points.size());
+  for (size_t i = 0; i < points.size(); i++) {
+    double r2 = 0;
+    for (int k = 0; k < 3; k++)
+      r2 += (points[i][k] - centre[k]) * (points[i][k] - centre[k]);
+    const double exact = 2 * sigma * std::sqrt(std::sqrt(r2) / M_PI);
+    if (!(std::fabs(ki[i] - exact) <= percent / 100 * exact)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "point %zu: K_I %g, the closed form %g for a = %g", i + 1,
+                    ki[i], exact, std::sqrt(r2));
+      fail(s, text);
+    }
+  }
+  schedule(10);
+}
+
 void
 run_step(XtPointer, XtIntervalId *)
 {
@@ -639,7 +760,17 @@ run_step(XtPointer, XtIntervalId *)
   if (player.current_line != s.line)
     player.retries = 0;
   player.current_line = s.line;
-  alarm(10);
+  // A step that lets a command run long ("allow") holds only for the step after it.
+  if (s.verb == "allow") {
+    unsigned seconds = 0;
+    if (std::sscanf(s.arg.c_str(), "%u", &seconds) != 1 || seconds < 1)
+      fail(s, "wants <seconds>");
+    player.next_alarm = seconds;
+    schedule(10);
+    return;
+  }
+  alarm(player.next_alarm ? player.next_alarm : 10);
+  player.next_alarm = 0;
   if (s.verb == "menu")
     press_menu(s);
   else if (s.verb == "file")
@@ -660,6 +791,10 @@ run_step(XtPointer, XtIntervalId *)
     screenshot(s);
   else if (s.verb == "window")
     expect_window(s);
+  else if (s.verb == "wait")
+    wait_file(s);
+  else if (s.verb == "penny")
+    check_penny(s);
   else
     probe(s);
 }
@@ -700,7 +835,8 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
     static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
-                                        "button", "expect", "shot",   "probe", "window"};
+                                        "button", "expect", "shot",   "probe", "window", "wait",
+                                        "penny",  "allow"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

@@ -11,7 +11,8 @@
 //   dialog <button>         presses the button of that label in the message or value dialog
 //                           that is up
 //   dialog <button>|<v>|... the same, after setting the value dialog's toggle boxes (to the
-//                           entry of that label) and editable fields (to the text) in order
+//                           entry of that label; a box of check marks to each of several
+//                           labels joined by '&') and editable fields (to the text) in order
 //   list <n> | list cancel  answers the scrolled list box that is up with its n-th entry
 //                           (counted from 1), or cancels it
 //   keypad <value>          enters the value on the keypad that is up, key by key, then ENT
@@ -23,6 +24,14 @@
 //   window <title>|<line>   a list window with that title holds that line
 //   shot <name>             writes a screenshot of the program's window into the artefacts
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
+//   wait <seconds> <path>   the file is there and no longer grows (a child program started by
+//                           an earlier step writes it), within the seconds given
+//   allow <seconds>         the next step may take that long (a command that runs a child
+//                           program and waits for it, started by the next step's press)
+//   penny <path> <sigma> <percent>
+//                           the crack-front information file at path holds, at every front
+//                           point, a mode I factor within percent of a penny crack's closed form
+//                           2 sigma sqrt(a / pi), a the point's distance from the front's centre
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
 // script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
 // run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails, ends the process with status 1
