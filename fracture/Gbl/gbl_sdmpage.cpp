@@ -214,24 +214,9 @@ gbl_add_dv(Map_pnt *point)
   if (!point || !point->face)
     return 0;
   red_setmodel(SDM_MODEL);
-  // The shortest edge of the face, measured between its end vertices.
-  float shortest = 1e9f;
-  bool measured = false;
-  int n = 0;
-  red_g_nef(point->face, &n);
-  if (n > 0) {
-    std::vector<Edge *> edges(static_cast<size_t>(n));
-    red_g_eflist(point->face, edges.data(), n);
-    for (Edge *x : edges) {
-      Vertex *a = nullptr, *b = nullptr;
-      red_g_ve(x, &a, &b);
-      if (!a || !b)
-        continue;
-      GeoPoint pa = gbl_vertex_xyz(a), pb = gbl_vertex_xyz(b);
-      shortest = std::min(shortest, GeoDist(&pa, &pb));
-      measured = true;
-    }
-  }
+  // The shortest edge of the face, measured between its end vertices (1e9 when none can be).
+  const float shortest = gbl_face_shortest_span(point->face);
+  const bool measured = shortest < 1e9f;
   float tol = model_tol();
   // A face without a measurable edge keeps the model's tolerance.
   if (measured && tol < shortest)
