@@ -8,11 +8,10 @@
 
 #include "Uik/uik_interp.h"
 
-// The commands of the menus; each list row is X(name). Those of the model table, the
-// selection, the point and curve creation, the patch creation, the sweeps and the curve, patch
-// and node edits, the mesh translations, the IGES import, the information and display switches
-// and the radial-edge database are all built; a command whose work has not landed would be
-// listed as pending and answer "not built yet".
+// The commands of the menus; each list row is X(name): the model table, the selection, the
+// point and curve creation, the patch creation, the sweeps and the curve, patch and node edits,
+// the mesh translations, the IGES import, the information and display switches and the
+// radial-edge database.
 #define ZR_MEN_BUILT_DIRECT_COMMANDS(X)                                                            \
   X(ZarReadModel)                                                                                  \
   X(ZarReadXdrModel) X(ZarNewModel) X(ZarWriteModel) X(ZarWriteXdrModel) X(ZarWritePtsFile)        \
@@ -28,14 +27,11 @@
   X(ZarMergeCrv) X(ZarSplitCrvAtPoint) X(ZarSplitCrvInSegments) X(ZarCutCurveWithPlane)            \
   X(ZarMergeFace) X(ZarNearestNodes) X(ZarDeleteDuplicateNodes) X(ZarCongruentEdges)               \
   X(ZarReversePatch) X(ZarInteriorPatch) X(ZarExteriorPatch)
-#define ZR_MEN_PENDING_DIRECT_COMMANDS(X)
 #define ZR_MEN_BUILT_DYNAMIC_COMMANDS(X)                                                           \
   X(ZarWriteFSYSFile) X(ZarPasteSpecial) X(ZarEvaluateCrv)                                         \
   X(ZarSweep) X(ZarTranslate) X(ZarMirror) X(ZarGenerateCrv)
-#define ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)
-#define ZR_MEN_DIRECT_COMMANDS(X) ZR_MEN_BUILT_DIRECT_COMMANDS(X) ZR_MEN_PENDING_DIRECT_COMMANDS(X)
-#define ZR_MEN_DYNAMIC_COMMANDS(X)                                                                 \
-  ZR_MEN_BUILT_DYNAMIC_COMMANDS(X) ZR_MEN_PENDING_DYNAMIC_COMMANDS(X)
+#define ZR_MEN_DIRECT_COMMANDS(X) ZR_MEN_BUILT_DIRECT_COMMANDS(X)
+#define ZR_MEN_DYNAMIC_COMMANDS(X) ZR_MEN_BUILT_DYNAMIC_COMMANDS(X)
 
 #define ZR_MEN_DECLARE_DIRECT(name) int name(void);
 #define ZR_MEN_DECLARE_DYNAMIC(name) int name(int index);
