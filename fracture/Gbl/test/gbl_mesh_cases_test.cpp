@@ -1,6 +1,6 @@
-// Meshing services on models of more than one region and on the bundled penny: two regions
-// meshed across their shared face, the clearing of every volume mesh but the exterior region's,
-// and on the penny the whole-mesh statistics against figures computed here from the mesh
+// Meshing services on models of more than one region and on models read from geometry files:
+// two regions meshed across their shared face, the clearing of every volume mesh but the
+// exterior region's, an L-shaped block filled with tetrahedra, and on the bundled penny the whole-mesh statistics against figures computed here from the mesh
 // faces, and the correction pass, which leaves the crack faces as they were.
 
 #include "Gbl/gbl_meshparams.h"
@@ -229,9 +229,9 @@ TEST_F(GblMeshRegions, ClearingAllVolumesSparesTheExteriorRegion)
     EXPECT_EQ(mshvol::check_volume(r).fault(), "");
 }
 
-// ---- The bundled penny
+// ---- Models read from geometry files
 
-class GblMeshPenny : public GblTul {
+class GblMeshRead : public GblTul {
 protected:
   void
   SetUp() override
@@ -274,6 +274,62 @@ protected:
     testing::internal::GetCapturedStdout();
   }
 };
+
+// The L-shaped block [0, 2] x [0, 2] x [0, 1] without [1, 2] x [1, 2]: its two L faces of six
+// sides and six rectangles, surface-meshed automatically by the automatic command and filled
+// with tetrahedra; every element has positive Jacobians and the elements fill the volume 3.
+TEST_F(GblMeshRead, LShapedBlockMeshedWithTetrahedra)
+{
+  const float ring[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  std::vector<float> bottom, top;
+  for (int k = 0; k < 6; k++)
+    bottom.insert(bottom.end(), {ring[k][0], ring[k][1], 0.0f});
+  for (int k = 5; k >= 0; k--)
+    top.insert(top.end(), {ring[k][0], ring[k][1], 1.0f});
+  std::string text = "0.0001\n" + gbl_tul_planar("bottom", 1, bottom) + gbl_tul_planar("top", 1, top);
+  for (int k = 0; k < 6; k++) {
+    const float *p = ring[k], *q = ring[(k + 1) % 6];
+    text += gbl_tul_planar("side" + std::to_string(k), 1,
+                           {p[0], p[1], 1, q[0], q[1], 1, q[0], q[1], 0, p[0], p[1], 0});
+  }
+  text += "END -1\n";
+  for (int elemtype : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "element type " << elemtype);
+    restart();
+    gblResetMeshParams();
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
+    gbl_vldrcurr(SET_NUM_SEGS, 2, 0);
+    gbl_sdv_all();
+    gbl_set_elemtype(elemtype);
+    testing::internal::CaptureStdout();
+    const int left = gbl_msh_auto();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(left, 0) << "no face left unmeshed";
+    all_levels_sound("surface meshed");
+    int quads = 0;
+    for (Face *f : red_hier_faces(MSH_MODEL)) {
+      red_setmodel(MSH_MODEL);
+      quads += face_vertices(f).size() == 4;
+    }
+    EXPECT_EQ(quads > 0, elemtype == 1);
+    const std::vector<Region *> regions = mshvol::inner_regions();
+    ASSERT_EQ(regions.size(), 1u);
+    RegData reg{regions[0], SDM};
+    testing::internal::CaptureStdout();
+    gbl_msh3d_arbmesh(&reg);
+    testing::internal::GetCapturedStdout();
+    const mshvol::VolumeReport rep = mshvol::check_volume(regions[0]);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_GT(rep.tets, 0);
+    EXPECT_EQ(rep.hexes + rep.wedges, 0);
+    EXPECT_EQ(rep.pyramids > 0, quads > 0) << "pyramids on the quadrilaterals";
+    EXPECT_EQ(rep.bad_jacobian, 0);
+    EXPECT_NEAR(rep.volume, 3.0, 1e-4);
+    EXPECT_EQ(gbl_msh3d_automatic(), 1) << "nothing left to mesh";
+    all_levels_sound("volume meshed");
+  }
+}
 
 // The subregion faces on a crack (either side), each with its interior mesh-vertex positions.
 std::map<Face *, std::vector<GeoPoint>>
@@ -362,7 +418,7 @@ same_points(const std::vector<GeoPoint> &p, const std::vector<GeoPoint> &q)
   return true;
 }
 
-TEST_F(GblMeshPenny, CorrectionLeavesTheCrackFacesAlone)
+TEST_F(GblMeshRead, CorrectionLeavesTheCrackFacesAlone)
 {
   free_meshed_penny(4);
   EXPECT_TRUE(sides_match()) << "the crack's flanks differ as meshed";
@@ -466,7 +522,7 @@ printed(const std::string &out, const std::string &label)
   return std::atof(out.c_str() + at + label.size() + 3);
 }
 
-TEST_F(GblMeshPenny, StatisticsAgreeWithTheMeshFaces)
+TEST_F(GblMeshRead, StatisticsAgreeWithTheMeshFaces)
 {
   free_meshed_penny(4);
   // Bad vertices on the block's faces: the first interior vertex of each moved near a neighbour.
