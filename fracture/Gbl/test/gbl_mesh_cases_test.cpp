@@ -1,7 +1,8 @@
 // Meshing services on models of more than one region and on models read from geometry files:
 // two regions meshed across their shared face, the clearing of every volume mesh but the
-// exterior region's, an L-shaped block filled with tetrahedra, and on the bundled penny the whole-mesh statistics against figures computed here from the mesh
-// faces, and the correction pass, which leaves the crack faces as they were.
+// exterior region's, an L-shaped block filled with tetrahedra, and on the bundled penny the
+// whole-mesh statistics against figures computed here from the mesh faces, and the correction
+// pass, which leaves the crack faces as they were.
 
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
