@@ -542,8 +542,22 @@ give_room(gblElemNodes *nodes, int n, const Counts &c)
   }
 }
 
+// The quadratic shell element of a shell face or edge record (T6 or Q8), or null.
+const mshEl3d *
+quadratic_shell_of(int elem_type, const EIncid &owner)
+{
+  const GblFemModel &g = gbl_fem;
+  if (elem_type != 0 || owner.elem < 0 || owner.elem >= g.num_shell_elems)
+    return nullptr;
+  const mshEl3d &el = g.shell_elems[owner.elem];
+  return (el.elm_type == 5 || el.elm_type == 6) && el.num_nodes >= 6 ? &el : nullptr;
+}
+
 // Walks every use of a node by an element, edge or face: visit(solid, node, kind, item, pos)
-// with kind 0 element, 1 edge, 2 face.
+// with kind 0 element, 1 edge, 2 face. A shell face or edge record holds the corner nodes of
+// its quadratic element only; the element's mid-side nodes (odd positions, side j's at 2 j + 1)
+// count as uses of its face and of their side's edge, so that conditions of the geometry face
+// or edge reach them as they reach the mid-side nodes of solid faces.
 template <class Visit>
 void
 walk_uses(Visit visit)
@@ -555,12 +569,25 @@ walk_uses(Visit visit)
   for (int j = 0; j < g.num_shell_elems; ++j)
     for (int k = 0; k < g.shell_elems[j].num_nodes; ++k)
       visit(false, g.shell_elems[j].vec_nodes[k], 0, j, k);
-  for (int i = 0; i < g.num_edges; ++i)
-    for (int k = 0; k < g.edge_table[i].num_nodes; ++k)
-      visit(g.edge_table[i].elem_type == 1, g.edge_table[i].nodes[k], 1, i, k);
-  for (int i = 0; i < g.num_faces; ++i)
-    for (int k = 0; k < g.face_table[i].num_nodes; ++k)
-      visit(g.face_table[i].elem_type == 1, g.face_table[i].nodes[k], 2, i, k);
+  for (int i = 0; i < g.num_edges; ++i) {
+    const gblElemEdge &e = g.edge_table[i];
+    for (int k = 0; k < e.num_nodes; ++k)
+      visit(e.elem_type == 1, e.nodes[k], 1, i, k);
+    const mshEl3d *el =
+        e.num_incid_elems > 0 ? quadratic_shell_of(e.elem_type, e.incid_elems[0]) : nullptr;
+    const int mid = el ? 2 * e.incid_elems[0].type_id + 1 : -1;
+    if (el && mid > 0 && mid < el->num_nodes)
+      visit(false, el->vec_nodes[mid], 1, i, e.num_nodes);
+  }
+  for (int i = 0; i < g.num_faces; ++i) {
+    const gblElemFace &f = g.face_table[i];
+    for (int k = 0; k < f.num_nodes; ++k)
+      visit(f.elem_type == 1, f.nodes[k], 2, i, k);
+    const mshEl3d *el =
+        f.num_incid_elems > 0 ? quadratic_shell_of(f.elem_type, f.incid_elems[0]) : nullptr;
+    for (int k = 1; el && k < el->num_nodes; k += 2)
+      visit(false, el->vec_nodes[k], 2, i, f.num_nodes + k / 2);
+  }
 }
 
 } // namespace
