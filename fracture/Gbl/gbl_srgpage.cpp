@@ -8,6 +8,7 @@
 #include "Err/err_pckg.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_geo.h"
+#include "Gbl/gbl_geo_int.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -203,4 +204,10 @@ gbl_unspt_se(EdgPnt *edge_pt)
     return 0;
   gsw_BuildDisplayableObject(kSrgObject);
   return 1;
+}
+
+int
+gbl_add_nsv_edge(EdgPnt *edge_pt)
+{
+  return gbl_split_at_file_points(edge_pt, gbl_spt_se);
 }

@@ -55,5 +55,8 @@ int gbl_del_se(gblEdgeCollection *edges);
 int gbl_spt_se(EdgPnt *edge_pt);
 /// Joins the subregion edge of edge_pt again where a split vertex cut it.
 int gbl_unspt_se(EdgPnt *edge_pt);
+/// Splits the subregion edge of edge_pt at the points of a file the user names, as
+/// gbl_add_ngve does on the geometry level; 1 when any point split it.
+int gbl_add_nsv_edge(EdgPnt *edge_pt);
 
 #endif

@@ -17,10 +17,13 @@
 #include "Gbl/gbl_srg.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
+#include "Host/host_dialogs.h"
 #include "Host/host_display.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -308,6 +311,29 @@ TEST_F(GblSrgPage, SplitsNearAnEndAreRefusedWhereTheServiceSplits)
   ASSERT_EQ(gbl_unspt_se(&mid), 1);
   all_sound("joined again");
   EXPECT_EQ(shape(), start);
+}
+
+TEST_F(GblSrgPage, AnEdgeIsSplitAtThePointsOfAFile)
+{
+  const std::string path = "/tmp/gbl_srgpage_pts_" + std::to_string(getpid()) + ".txt";
+  FILE *out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("0.25 0 0\n0.75 0 0\n0.0001 0 0\n", out);
+  std::fclose(out);
+  Edge *e = srg_edge_at(0.5f, 0, 0);
+  ASSERT_NE(e, nullptr);
+  const int srg_e = count(SRG, EDGE), geo_e = count(GEO, EDGE);
+  host_prompt_preset(path.c_str());
+  EdgPnt ep = along(e, 0.5f);
+  clear_messages();
+  EXPECT_EQ(gbl_add_nsv_edge(&ep), 1) << messages();
+  host_prompt_preset(nullptr);
+  unlink(path.c_str());
+  // Two splits; the point next to the corner is refused as too close.
+  EXPECT_EQ(count(SRG, EDGE), srg_e + 2);
+  EXPECT_EQ(count(GEO, EDGE), geo_e) << "the levels above are left alone";
+  EXPECT_TRUE(said("SPLIT_PT_CLS_V")) << messages();
+  all_sound("splits from a file");
 }
 
 TEST_F(GblSrgPage, EdgeEditsAndTheirServicesUndoEachOther)
