@@ -329,16 +329,33 @@ red_squeezeline(Edge_attrib *e_rem_att, Edge_attrib *e_del_att, Intrp_pts *pts)
 }
 
 // Either edge may be straight: a straight edge counts as a curve of one interval, so the
-// remaining spline never reads a curve that a straight removed edge does not have.
+// remaining spline never reads a curve that a straight removed edge does not have. The joined
+// list runs along the edge that comes first where the two meet, then along the other: the
+// removed edge first when it ends where the remaining one starts, the remaining edge first
+// when it ends where the removed one starts. Edges that meet neither way are refused, since
+// any join of them would jump between their ends.
 int
 red_squeezesple(Edge_attrib *e_rem_att, Edge_attrib *e_del_att, Intrp_pts *pts)
 {
-  const int n_del = edge_netsize(e_del_att);
-  const int n_rem = edge_netsize(e_rem_att);
-  const int n = n_del + n_rem;
-  const float l_del = polyline_len(e_del_att, n_del);
-  const float l_rem = polyline_len(e_rem_att, n_rem);
-  const float q = l_del + l_rem > 0.0f ? l_del / (l_del + l_rem) : 0.5f;
+  Vertex *r1, *r2, *d1, *d2;
+  red_geom_edge_verts(e_rem_att->e_ptr, &r1, &r2);
+  red_geom_edge_verts(e_del_att->e_ptr, &d1, &d2);
+  Edge_attrib *head, *tail;
+  if (d2 == r1) {
+    head = e_del_att;
+    tail = e_rem_att;
+  } else if (r2 == d1) {
+    head = e_rem_att;
+    tail = e_del_att;
+  } else {
+    return 0;
+  }
+  const int n_head = edge_netsize(head);
+  const int n_tail = edge_netsize(tail);
+  const int n = n_head + n_tail;
+  const float l_head = polyline_len(head, n_head);
+  const float l_tail = polyline_len(tail, n_tail);
+  const float q = l_head + l_tail > 0.0f ? l_head / (l_head + l_tail) : 0.5f;
   pts->n = n;
   pts->m = 0;
   pts->points = red_geom_alloc_pts(n + 1);
@@ -347,9 +364,9 @@ red_squeezesple(Edge_attrib *e_rem_att, Edge_attrib *e_del_att, Intrp_pts *pts)
     GeoPoint p;
     int ok;
     if (q > e)
-      ok = edge_point_at(e_del_att, e / q, &p);
+      ok = edge_point_at(head, e / q, &p);
     else
-      ok = edge_point_at(e_rem_att, q < 1.0f ? (e - q) / (1.0f - q) : 1.0f, &p);
+      ok = edge_point_at(tail, q < 1.0f ? (e - q) / (1.0f - q) : 1.0f, &p);
     if (!ok) {
       free_list(pts);
       return 0;

@@ -238,6 +238,54 @@ TEST_F(RedEdgefunc, SplineSqueezeJoinsInOrderAndAcceptsAStraightNeighbour)
   free_list(&pts);
 }
 
+// The two edges are joined in the order their ends meet, whichever of them is kept; edges that
+// do not meet end to start are refused. The arc a-b (two intervals) and the straight b-c.
+TEST_F(RedEdgefunc, SplineSqueezeFollowsTheWayTheEndsMeet)
+{
+  Vertex *a = vertex({0, 0, 0}), *b = vertex({1, 1, 0}), *c = vertex({3, 1, 0});
+  Vertex *d = vertex({5, 5, 0});
+  Edge *ab = spline_edge(a, b, {{0, 0, 0}, {0.3f, 0.7f, 0}, {1, 1, 0}});
+  Edge *bc = spline_edge(b, c, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
+  Edge *cd = spline_edge(c, d, {{3, 1, 0}, {4, 3, 0}, {5, 5, 0}});
+  struct Case {
+    const char *name;
+    Edge *kept, *removed;
+    int result;
+    GeoPoint first, last;
+  };
+  const Case cases[] = {
+      {"removed ends where kept starts", bc, ab, 1, {0, 0, 0}, {3, 1, 0}},
+      {"kept ends where removed starts", ab, bc, 1, {0, 0, 0}, {3, 1, 0}},
+      {"ends do not meet", ab, cd, 0, {}, {}},
+      {"ends do not meet, other order", cd, ab, 0, {}, {}},
+  };
+  std::vector<GeoPoint> joined;
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Intrp_pts pts{};
+    ASSERT_EQ(red_squeezesple(eatt(k.kept), eatt(k.removed), &pts), k.result);
+    if (k.result == 0) {
+      EXPECT_EQ(pts.points, nullptr);
+      continue;
+    }
+    ASSERT_EQ(pts.n, 4);
+    EXPECT_PT_NEAR(list_pt(pts, 0), k.first, 1e-5);
+    EXPECT_PT_NEAR(list_pt(pts, pts.n), k.last, 1e-5);
+    // The same list whichever edge is kept: the arc first, then the straight piece.
+    for (int i = 0; i <= pts.n; ++i) {
+      SCOPED_TRACE(i);
+      if (joined.size() <= static_cast<size_t>(i)) {
+        joined.push_back(list_pt(pts, i));
+      } else {
+        EXPECT_PT_NEAR(list_pt(pts, i), joined[static_cast<size_t>(i)], 1e-6);
+      }
+    }
+    for (int i = 0; i < pts.n; ++i)
+      EXPECT_LE(list_pt(pts, i).x, list_pt(pts, i + 1).x + 1e-6f) << i;
+    free_list(&pts);
+  }
+}
+
 TEST_F(RedEdgefunc, SplineReversalSwapsTheEndsAndTwiceRestores)
 {
   Edge *e = arc(4);

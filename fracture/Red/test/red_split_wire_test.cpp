@@ -5,6 +5,7 @@
 #include "Red/red_split.h"
 
 #include "Red/red_adj.h"
+#include "Red/red_geom_int.h"
 #include "Red/red_hedit_int.h"
 #include "Red/red_nmanif.h"
 #include "Red/test/red_edge_edit_util.h"
@@ -14,6 +15,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -157,6 +159,104 @@ TEST_F(RedSplitWire, LowerWireSqueezedBackCopiesTheEdgeAbove)
   ASSERT_NE(sdm, nullptr);
   EXPECT_EQ(edges_of(SDM_MODEL).size(), edges_of(GEO_MODEL).size());
   EXPECT_EQ(desc_of(sdm), desc_of(e));
+}
+
+// Distance of p from a polyline, and the index of the polyline's segment nearest to it.
+float
+polyline_distance(const std::vector<GeoPoint> &line, const GeoPoint &p, size_t *segment)
+{
+  float best = 1e30f;
+  for (size_t i = 0; i + 1 < line.size(); i++) {
+    const GeoPoint &a0 = line[i], &a1 = line[i + 1];
+    const float dx = a1.x - a0.x, dy = a1.y - a0.y, dz = a1.z - a0.z;
+    const float len2 = dx * dx + dy * dy + dz * dz;
+    float t = len2 > 0.0f ? ((p.x - a0.x) * dx + (p.y - a0.y) * dy + (p.z - a0.z) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a0.x + t * dx - p.x, ey = a0.y + t * dy - p.y, ez = a0.z + t * dz - p.z;
+    const float d = std::sqrt(ex * ex + ey * ey + ez * ez);
+    if (d < best) {
+      best = d;
+      *segment = i;
+    }
+  }
+  return best;
+}
+
+void
+expect_point_near(const GeoPoint &p, const GeoPoint &q, float tol, int at)
+{
+  EXPECT_NEAR(p.x, q.x, tol) << "at " << at;
+  EXPECT_NEAR(p.y, q.y, tol) << "at " << at;
+  EXPECT_NEAR(p.z, q.z, tol) << "at " << at;
+}
+
+// A B-spline wire along an arch, split at 0.4 of its parameter range and joined back through
+// either piece: the joined curve runs from the wire's first end along the original curve to its
+// second end, and both joins give the same curve.
+TEST_F(RedSplitWire, SplitSplineJoinedThroughEitherPieceFollowsTheCurve)
+{
+  constexpr int kArch = 17;
+  constexpr int kDense = 4000;
+  constexpr int kChecks = 20;
+  std::vector<GeoPoint> reference;
+  for (bool through_first : {true, false}) {
+    SCOPED_TRACE(through_first ? "through the first piece" : "through the second piece");
+    reset();
+    ASSERT_EQ(red_block_build(RedBlock::Cube, nullptr, nullptr), 1);
+    Region *r = red_hier_regions(GEO_MODEL)[1];
+    Map_pnt arch[kArch];
+    for (int i = 0; i < kArch; i++) {
+      const float s = static_cast<float>(i) / (kArch - 1);
+      arch[i] = wire_point(0.2f + 0.6f * s, 0.4f + 0.3f * std::sin(static_cast<float>(M_PI) * s));
+    }
+    int none[2] = {0, 0};
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    Edge *e = nullptr;
+    ASSERT_EQ(red_a_nm_ge(GEO, r, none, kArch, arch, &v0, &v1, &e), 1);
+    red_setmodel(GEO_MODEL);
+    Spl_crv *crv = red_geom_edge_curve(reinterpret_cast<Edge_attrib *>(e->a_ptr));
+    ASSERT_NE(crv, nullptr);
+    std::vector<GeoPoint> original(kDense + 1);
+    for (int i = 0; i <= kDense; i++)
+      ASSERT_EQ(red_geom_crv_eval_frac(crv, static_cast<float>(i) / kDense, &original[i]), 1);
+    Vertex *start = vertex_at(GEO_MODEL, 0.2f, 0.4f);
+    ASSERT_NE(start, nullptr);
+
+    const GeoPoint cut = original[kDense * 2 / 5];
+    EdgPnt ep{e, GEO, cut.x, cut.y, cut.z, 0.4f};
+    Edge *ne = nullptr;
+    Vertex *nv = nullptr;
+    ASSERT_EQ(red_spt_ge(&ep, &ne, &nv), 1);
+    check_all("spline split");
+    Edge *first = edge_between(GEO_MODEL, start, nv);
+    ASSERT_NE(first, nullptr);
+    Edge *k = through_first ? first : (first == e ? ne : e);
+
+    ASSERT_EQ(red_sqz_ge(&k), 1);
+    check_all("spline joined");
+    red_setmodel(GEO_MODEL);
+    EXPECT_EQ(vertex_at(GEO_MODEL, cut.x, cut.y), nullptr);
+    Spl_crv *joined = red_geom_edge_curve(reinterpret_cast<Edge_attrib *>(k->a_ptr));
+    ASSERT_NE(joined, nullptr);
+    std::vector<GeoPoint> got(kChecks + 1);
+    size_t prev_segment = 0;
+    for (int i = 0; i <= kChecks; i++) {
+      ASSERT_EQ(red_geom_crv_eval_frac(joined, static_cast<float>(i) / kChecks, &got[i]), 1);
+      size_t segment = 0;
+      EXPECT_LT(polyline_distance(original, got[i], &segment), 1e-5f) << "at " << i;
+      // Along the original curve, never back.
+      EXPECT_GE(segment, prev_segment) << "at " << i;
+      prev_segment = segment;
+    }
+    expect_point_near(got.front(), original.front(), 1e-5f, 0);
+    expect_point_near(got.back(), original.back(), 1e-5f, kChecks);
+    if (reference.empty()) {
+      reference = got;
+    } else {
+      for (int i = 0; i <= kChecks; i++)
+        expect_point_near(got[i], reference[i], 1e-5f, i);
+    }
+  }
 }
 
 // A sheet whose four corners are split vertices of two edges each: the walk comes back round

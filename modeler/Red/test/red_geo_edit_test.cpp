@@ -16,10 +16,12 @@
 #include "Red/test/red_geo_fixture.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_init.h"
 #include "Uik/uik_global.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -338,6 +340,85 @@ TEST_F(RedGeoEdit, SplitCubeEdgeMergesBackIntoOneCurve)
   const std::vector<GeoPoint> d = division(m, 2);
   EXPECT_NEAR(d[0].x, 0.5f, 1e-4f);
   EXPECT_NEAR(d[0].y, 0.0f, 1e-5f);
+}
+
+// Distance of p from a polyline, and the index of the polyline's segment nearest to it.
+float
+polyline_distance(const std::vector<GeoPoint> &line, const GeoPoint &p, std::size_t *segment)
+{
+  float best = 1e30f;
+  for (std::size_t i = 0; i + 1 < line.size(); i++) {
+    const GeoPoint &a0 = line[i], &a1 = line[i + 1];
+    const float dx = a1.x - a0.x, dy = a1.y - a0.y, dz = a1.z - a0.z;
+    const float len2 = dx * dx + dy * dy + dz * dz;
+    float t = len2 > 0.0f ? ((p.x - a0.x) * dx + (p.y - a0.y) * dy + (p.z - a0.z) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a0.x + t * dx - p.x, ey = a0.y + t * dy - p.y, ez = a0.z + t * dz - p.z;
+    const float d = std::sqrt(ex * ex + ey * ey + ez * ez);
+    if (d < best) {
+      best = d;
+      *segment = i;
+    }
+  }
+  return best;
+}
+
+// A B-spline wire along an arch, split at 0.4 of its parameter range and joined back through
+// either piece: the joined curve runs from its first vertex along the original curve to its
+// second, never back across the cut. Near the cut the pieces' curves, stored again by this
+// configuration, stray from the original by up to about 1e-3 (0.3 % of the arch's height).
+TEST_F(RedGeoEdit, SplitSplineWireJoinsBackAlongTheCurve)
+{
+  constexpr int kArch = 17;
+  constexpr int kDense = 4000;
+  constexpr int kChecks = 20;
+  for (bool through_first : {true, false}) {
+    SCOPED_TRACE(through_first ? "through the first piece" : "through the second piece");
+    sas_init();
+    std::vector<Map_pnt> arch;
+    for (int i = 0; i < kArch; i++) {
+      const float s = static_cast<float>(i) / (kArch - 1);
+      arch.push_back(at(0.6f * s, 0.3f * std::sin(static_cast<float>(M_PI) * s), 0));
+    }
+    Edge *e = wire(arch);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(etype(e), BSPL_EDGE);
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    std::vector<GeoPoint> original = division(e, kDense);
+    original.insert(original.begin(), geo_xyz(v0));
+    original.push_back(geo_xyz(v1));
+
+    const GeoPoint cut = division(e, 5)[1];
+    EdgPnt p{e, GEO, cut.x, cut.y, cut.z, 0.4f};
+    Edge *ne = nullptr;
+    ASSERT_EQ(red_spt_ge(&p, &ne), 1);
+    red_plane_check("spline wire split");
+    ASSERT_EQ(geo_count_edges(), 2);
+    Vertex *s = vertex_at(cut.x, cut.y, cut.z);
+    ASSERT_NE(s, nullptr);
+    Edge *first = edge_between(v0, s), *second = edge_between(s, v1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    ASSERT_EQ(red_sqz_ge(through_first ? first : second), 1);
+    red_plane_check("spline wire joined");
+    ASSERT_EQ(geo_count_edges(), 1);
+    Edge *k = geo_edges()[0];
+    ASSERT_EQ(etype(k), BSPL_EDGE);
+    Vertex *k0 = nullptr, *k1 = nullptr;
+    red_g_ve(k, &k0, &k1);
+    ASSERT_TRUE((k0 == v0 && k1 == v1) || (k0 == v1 && k1 == v0));
+    if (k0 == v1)
+      std::reverse(original.begin(), original.end());
+    std::size_t prev_segment = 0;
+    for (const GeoPoint &q : division(k, kChecks)) {
+      std::size_t segment = 0;
+      EXPECT_LT(polyline_distance(original, q, &segment), 1e-3f) << q.x << " " << q.y;
+      EXPECT_GE(segment, prev_segment) << q.x << " " << q.y;
+      prev_segment = segment;
+    }
+  }
 }
 
 TEST_F(RedGeoEdit, OpposedEdgesMergeFromTheSurvivorsFirstVertex)
