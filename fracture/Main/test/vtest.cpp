@@ -298,40 +298,16 @@ button_label(Widget b)
   return label ? label : XtName(b);
 }
 
-/// Presses the button of that label in the message dialog or the value dialog that is up,
-/// after giving the value dialog's toggle boxes and fields the values that follow it.
-void
-press_dialog(const Step &s)
+/// A widget of a dialog that is up, with the dialog it stands in.
+struct Candidate {
+  Widget top, box, item;
+};
+
+/// The topmost of the candidates: a dialog opened from another's button stands above it (a
+/// modal dialog raises its frame).
+Candidate
+topmost(const std::vector<Candidate> &found)
 {
-  const std::vector<std::string> words = fields(s.arg);
-  // Every dialog that is up with the button; a dialog opened from another's button stands
-  // above it (a modal dialog raises its frame), so the topmost one is answered.
-  struct Candidate {
-    Widget top, box, button;
-  };
-  std::vector<Candidate> found;
-  for (Widget top : children(toplevel)) {
-    if (!XtIsManaged(top))
-      continue;
-    std::vector<Widget> dialogs;
-    // A message box with buttons of its own, or the one with the single "Acknowledge".
-    if (std::strcmp(XtName(top), "message") == 0 || std::strcmp(XtName(top), "acknowledge") == 0)
-      dialogs.push_back(top);
-    // The value dialogs stand in frames of their own (the modelling window keeps one too).
-    else if (XtIsSubclass(top, vyxFrameWidgetClass))
-      for (Widget c : children(top))
-        if (XtIsSubclass(c, vyxDialogWidgetClass))
-          dialogs.push_back(c);
-    for (Widget box : dialogs)
-      for (Widget b : children(box))
-        if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
-            XtIsRealized(b))
-          found.push_back({top, box, b});
-  }
-  if (found.empty()) {
-    retry(s, "no dialog with the button \"" + words[0] + "\" is up");
-    return;
-  }
   Candidate pick = found.front();
   if (found.size() > 1 && XtIsRealized(toplevel)) {
     Window root = 0, parent = 0, *kids = nullptr;
@@ -346,6 +322,47 @@ press_dialog(const Step &s)
         XFree(kids);
     }
   }
+  return pick;
+}
+
+/// Every dialog that is up: the message boxes and the value dialogs, with their frames.
+std::vector<std::pair<Widget, Widget>>
+dialogs_up()
+{
+  std::vector<std::pair<Widget, Widget>> out;
+  for (Widget top : children(toplevel)) {
+    if (!XtIsManaged(top))
+      continue;
+    // A message box with buttons of its own, or the one with the single "Acknowledge".
+    if (std::strcmp(XtName(top), "message") == 0 || std::strcmp(XtName(top), "acknowledge") == 0)
+      out.push_back({top, top});
+    // The value dialogs stand in frames of their own (the modelling window keeps one too).
+    else if (XtIsSubclass(top, vyxFrameWidgetClass))
+      for (Widget c : children(top))
+        if (XtIsSubclass(c, vyxDialogWidgetClass))
+          out.push_back({top, c});
+  }
+  return out;
+}
+
+/// Presses the button of that label in the message dialog or the value dialog that is up,
+/// after giving the value dialog's toggle boxes and fields the values that follow it. Of
+/// several dialogs that show the button, the topmost is answered.
+void
+press_dialog(const Step &s)
+{
+  const std::vector<std::string> words = fields(s.arg);
+  std::vector<Candidate> found;
+  for (const auto &[top, box] : dialogs_up())
+    for (Widget b : children(box))
+      if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
+          XtIsRealized(b))
+        found.push_back({top, box, b});
+  if (found.empty()) {
+    retry(s, "no dialog with the button \"" + words[0] + "\" is up");
+    return;
+  }
+  const Candidate pick = topmost(found);
   std::vector<Widget> items;
   value_items(pick.box, items);
   if (words.size() - 1 > items.size())
@@ -353,8 +370,38 @@ press_dialog(const Step &s)
   for (size_t i = 1; i < words.size(); i++)
     if (!set_value(items[i - 1], words[i]))
       fail(s, "no entry \"" + words[i] + "\" in the dialog's toggle box");
-  click(pick.button);
+  click(pick.item);
   schedule(100);
+}
+
+/// "toggle <label>": clicks the toggle of that label in the topmost value dialog that shows
+/// it, as the user does, so that what the dialog runs on the choice (a box of its own, say)
+/// comes up; the value dialog steps that follow answer that box first.
+void
+click_toggle(const Step &s)
+{
+  const std::string want = fields(s.arg)[0];
+  std::vector<Candidate> found;
+  for (const auto &[top, box] : dialogs_up()) {
+    std::vector<Widget> items;
+    value_items(box, items);
+    for (Widget item : items) {
+      if (!XtIsSubclass(item, vyxTogBoxWidgetClass))
+        continue;
+      char **list = nullptr;
+      XtVaGetValues(item, "vyxList", &list, nullptr);
+      const std::vector<Widget> toggles = children(item);
+      for (size_t i = 0; list && list[i] && i < toggles.size(); i++)
+        if (want == list[i] && XtIsRealized(toggles[i]))
+          found.push_back({top, box, toggles[i]});
+    }
+  }
+  if (found.empty()) {
+    retry(s, "no dialog with the toggle \"" + want + "\" is up");
+    return;
+  }
+  click(topmost(found).item);
+  schedule(150);
 }
 
 /// Answers the modal scrolled list that is up with its entry at the 1-based position, or
@@ -696,7 +743,8 @@ wait_file(const Step &s)
 
 /// "penny <path> <sigma> <percent>": the crack-front information file holds the front points
 /// and the mode I factors, one per point, each within percent of the penny crack's closed form
-/// 2 sigma sqrt(a / pi), a the point's distance from the centre of the front points.
+/// 2 sigma sqrt(a / pi), a the point's distance from the centre of the front points (a closed
+/// front's repeated first point counted once).
 void
 check_penny(const Step &s)
 {
@@ -728,10 +776,22 @@ check_penny(const Step &s)
   if (points.empty() || points.size() != ki.size())
     fail(s, "the file holds " + std::to_string(points.size()) + " front points and " +
                 std::to_string(ki.size()) + " mode I factors");
+  // A closed front may list its first point again at its end: counted twice, it would pull the
+  // centre towards it and make the radius of every point wrong.
+  size_t distinct = points.size();
+  if (distinct > 2) {
+    double gap2 = 0, size2 = 0;
+    for (int k = 0; k < 3; k++) {
+      gap2 += (points.back()[k] - points.front()[k]) * (points.back()[k] - points.front()[k]);
+      size2 += (points[1][k] - points.front()[k]) * (points[1][k] - points.front()[k]);
+    }
+    if (gap2 <= 1e-12 * size2)
+      distinct--;
+  }
   std::array<double, 3> centre{0, 0, 0};
-  for (const auto &p : points)
+  for (size_t i = 0; i < distinct; i++)
     for (int k = 0; k < 3; k++)
-      centre[k] += p[k] / double(points.size());
+      centre[k] += points[i][k] / double(distinct);
   for (size_t i = 0; i < points.size(); i++) {
     double r2 = 0;
     for (int k = 0; k < 3; k++)
@@ -777,6 +837,8 @@ run_step(XtPointer, XtIntervalId *)
     answer_file(s);
   else if (s.verb == "dialog")
     press_dialog(s);
+  else if (s.verb == "toggle")
+    click_toggle(s);
   else if (s.verb == "expect")
     expect_message(s);
   else if (s.verb == "list")
@@ -836,7 +898,7 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
     static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
                                         "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny",  "allow"};
+                                        "penny",  "allow",  "toggle"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

@@ -123,18 +123,29 @@ menu return
 menu Read/Write Analysis Files
 menu TUL I/O
 menu Auto Propagate
+# The maximum extension of a step 0.1, as by hand above: a smaller one leaves a strip of long
+# thin elements between the old front and the new.
 menu Select Crack Growth Model
 dialog Propagation
+toggle constant max_ext
+dialog Accept|0.1
 dialog Accept|Sigma_Theta_Max|2|constant max_ext|save crack info|single polynomial|4|0
 dialog Accept|3|1
 menu Automated Analyses Using TUL
 allow 1800
 dialog Accept|File name set automatically!|direct|in_core|NO flex sets|quadratic|conforming if possible|stress output
 wait 1700 penny_STEP_3.fys
-# Each step filed its crack's information. (Its factors are not held against the closed form
-# yet: after the loop's remeshing they stray from it by more than 2 %.)
+# Each step filed its crack's information, its factors held against 2 sigma sqrt(a / pi) for
+# the radius the step reached. Not yet within 2 %: step 1 analyses the grown crack meshed by
+# hand above, whose strip of 0.1 between the old front and the new holds elements of aspect
+# ratio about 20 (-11 % to +2.5 %); step 2 the loop's own remesh (-3.6 % to -1.7 %). With the
+# new front's arcs cut into 8, cutting the strip's radial edges into 2 leaves a face the mesher
+# cannot map, into 3 gives -7 % to -1 % at step 1, into 4 -5 % to 0 % but a singular system at
+# step 2; a growth of 0.2 by hand and in the loop is no better (-12 % to +3 % at step 1).
 wait 5 penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info
+penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 12
 wait 5 penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info
+penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 4
 shot penny_loop
 # The grown model analysed once more and its deformed mesh shown with its contours.
 menu return
