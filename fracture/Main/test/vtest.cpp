@@ -320,8 +320,7 @@ press_dialog(const Step &s)
         continue;
       std::vector<Widget> dialogs;
       // A message box with buttons of its own, or the one with the single "Acknowledge".
-      if (std::strcmp(XtName(top), "message") == 0 ||
-          std::strcmp(XtName(top), "acknowledge") == 0)
+      if (std::strcmp(XtName(top), "message") == 0 || std::strcmp(XtName(top), "acknowledge") == 0)
         dialogs.push_back(top);
       // The value dialogs stand in frames of their own (the modelling window keeps one too).
       else if (XtIsSubclass(top, vyxFrameWidgetClass))
@@ -406,8 +405,8 @@ fill_sheet(const Step &s)
   int rows = 0, cols = 0;
   VyxSpreadSheetGetSize(sheet, &rows, &cols);
   if (row > rows || int(words.size() - 1) > cols)
-    fail(s, "the table has " + std::to_string(rows) + " rows of " + std::to_string(cols) +
-                " cells");
+    fail(s,
+         "the table has " + std::to_string(rows) + " rows of " + std::to_string(cols) + " cells");
   for (size_t c = 1; c < words.size(); c++)
     VyxSpreadSheetSetText(sheet, int(row), int(c), words[c].c_str());
   schedule(50);
@@ -929,9 +928,9 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
-                                        "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny",  "allow",  "sheet"};
+    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad",
+                                        "pick",   "button", "expect", "shot",  "probe",
+                                        "window", "wait",   "penny",  "allow", "sheet"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;
