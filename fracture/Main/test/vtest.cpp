@@ -35,7 +35,9 @@
 #include "Xtk/field.h"
 #include "Xtk/key.h"
 #include "Xtk/label.h"
+#include "Xtk/list.h"
 #include "Xtk/scrollbox.h"
+#include "Xtk/spreadsheet.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/xtk_host.h"
 
@@ -353,11 +355,20 @@ press_dialog(const Step &s)
 {
   const std::vector<std::string> words = fields(s.arg);
   std::vector<Candidate> found;
-  for (const auto &[top, box] : dialogs_up())
-    for (Widget b : children(box))
-      if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
-          XtIsRealized(b))
-        found.push_back({top, box, b});
+  // The dialogs' own buttons first; else a button among a dialog's items (such as one that
+  // opens a chooser).
+  for (int deep = 0; deep < 2 && found.empty(); deep++)
+    for (const auto &[top, box] : dialogs_up()) {
+      std::vector<Widget> buttons = children(box);
+      for (size_t i = 0; deep && i < buttons.size(); i++)
+        if (!XtIsSubclass(buttons[i], vyxButtonWidgetClass))
+          for (Widget c : children(buttons[i]))
+            buttons.push_back(c);
+      for (Widget b : buttons)
+        if (XtIsSubclass(b, vyxButtonWidgetClass) && words[0] == button_label(b) &&
+            XtIsRealized(b) && (!deep || XtIsManaged(b)))
+          found.push_back({top, box, b});
+    }
   if (found.empty()) {
     retry(s, "no dialog with the button \"" + words[0] + "\" is up");
     return;
@@ -404,8 +415,52 @@ click_toggle(const Step &s)
   schedule(150);
 }
 
-/// Answers the modal scrolled list that is up with its entry at the 1-based position, or
-/// cancels it ("cancel").
+Widget find_class(Widget w, WidgetClass wc);
+
+/// "sheet <row>|<text>|...": the cells of that 1-based row of the table in the topmost dialog
+/// that holds one, from its first column on.
+void
+fill_sheet(const Step &s)
+{
+  const std::vector<std::string> words = fields(s.arg);
+  char *end = nullptr;
+  const long row = std::strtol(words[0].c_str(), &end, 10);
+  if (end == words[0].c_str() || *end || row < 1 || words.size() < 2)
+    fail(s, "wants <row>|<text>|...");
+  Widget sheet = nullptr;
+  Window topmost = 0;
+  if (XtIsRealized(toplevel)) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(XtDisplay(toplevel), XtWindow(toplevel), &root, &parent, &kids, &n)) {
+      // Bottom first: the last frame with a table is the topmost.
+      for (unsigned i = 0; i < n; i++)
+        for (Widget top : children(toplevel))
+          if (XtIsManaged(top) && XtIsRealized(top) && XtWindow(top) == kids[i])
+            if (Widget w = find_class(top, vyxSpreadSheetWidgetClass)) {
+              sheet = w;
+              topmost = kids[i];
+            }
+      if (kids)
+        XFree(kids);
+    }
+  }
+  if (!sheet || !topmost) {
+    retry(s, "no dialog with a table is up");
+    return;
+  }
+  int rows = 0, cols = 0;
+  VyxSpreadSheetGetSize(sheet, &rows, &cols);
+  if (row > rows || int(words.size() - 1) > cols)
+    fail(s,
+         "the table has " + std::to_string(rows) + " rows of " + std::to_string(cols) + " cells");
+  for (size_t c = 1; c < words.size(); c++)
+    VyxSpreadSheetSetText(sheet, int(row), int(c), words[c].c_str());
+  schedule(50);
+}
+
+/// Answers the modal scrolled list, or the selector, that is up with its entry at the 1-based
+/// position, or cancels it ("cancel").
 void
 answer_list(const Step &s)
 {
@@ -435,7 +490,44 @@ answer_list(const Step &s)
     XtCallCallbacks(scroll, XtNcallback, &rec);
     return;
   }
-  retry(s, "no list box is up");
+  // The selector that pops up at the pointer: its entries are the whole list ("cancel" among
+  // them), and it reports the 0-based entry released on.
+  for (Widget w : children(toplevel)) {
+    if (!XtIsSubclass(w, vyxSelectorWidgetClass) || !XtIsRealized(w) || w->core.being_destroyed)
+      continue;
+    char **list = nullptr;
+    XtVaGetValues(w, "vyxList", &list, nullptr);
+    int count = 0;
+    while (list && list[count])
+      count++;
+    long at = -1;
+    if (s.arg == "cancel") {
+      for (int i = 0; i < count && at < 0; i++)
+        if (std::strcmp(list[i], "cancel") == 0 || std::strcmp(list[i], "Cancel") == 0)
+          at = i;
+      if (at < 0)
+        fail(s, "the selector has no entry \"cancel\"");
+    } else {
+      char *end = nullptr;
+      at = std::strtol(s.arg.c_str(), &end, 10) - 1;
+      if (end == s.arg.c_str() || *end || at < 0 || at >= count)
+        fail(s, "wants a position from 1 to " + std::to_string(count) + ", or cancel");
+    }
+    schedule(100);
+    XtCallCallbacks(w, XtNcallback, reinterpret_cast<XtPointer>(at));
+    // The selector's loop looks at its answer after the next event from the server: one that
+    // nothing handles wakes it.
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.display = XtDisplay(w);
+    wake.xclient.window = XtWindow(w);
+    wake.xclient.message_type = XInternAtom(XtDisplay(w), "VTEST_WAKE", False);
+    wake.xclient.format = 32;
+    XSendEvent(XtDisplay(w), XtWindow(w), False, NoEventMask, &wake);
+    XFlush(XtDisplay(w));
+    return;
+  }
+  retry(s, "no list box or selector is up");
 }
 
 /// The first widget of the class below w, depth first.
@@ -843,6 +935,8 @@ run_step(XtPointer, XtIntervalId *)
     expect_message(s);
   else if (s.verb == "list")
     answer_list(s);
+  else if (s.verb == "sheet")
+    fill_sheet(s);
   else if (s.verb == "keypad")
     enter_keypad(s);
   else if (s.verb == "pick")
@@ -898,7 +992,7 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
     static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
                                         "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny",  "allow",  "toggle"};
+                                        "penny",  "allow",  "toggle", "sheet"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;
