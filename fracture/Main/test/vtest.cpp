@@ -977,8 +977,13 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
   for (int line = 1; std::getline(in, text); line++) {
     if (text.empty() || text[0] == '#')
       continue;
+    const bool data = text.find("@DATA@") != std::string::npos;
     for (size_t at; (at = text.find("@DATA@")) != std::string::npos;)
       text.replace(at, 6, dir);
+    // A file beside the script is named without its "..": the program keeps names to 79
+    // characters, and a clone's own path must not push a short name past them.
+    if (data && text.rfind("file ", 0) == 0)
+      text = "file " + std::filesystem::path(text.substr(5)).lexically_normal().string();
     if (text.find("@OUT@") != std::string::npos) {
       const char *out = std::getenv("FR_VTEST_OUT");
       if (!out || !*out) {
