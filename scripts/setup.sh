@@ -15,6 +15,9 @@ packages+=(libtirpc-dev)
 # The modeler's translator tests carry meshes written by Gmsh (regenerating them needs it), and
 # the IGES import is compared with the bounding boxes Gmsh computes of the same files.
 packages+=(gmsh)
+# The sources' layout is checked with the formatter's version 14 (another version lays out
+# some constructs differently).
+packages+=(clang-format-14)
 # What the caller asks for besides.
 packages+=("$@")
 missing=()

@@ -9,6 +9,8 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/layering.sh"
 # Every product source file opens with a line saying what it holds.
 python3 "$root/scripts/opening_lines.py" "$root"
+# Every C and C++ source is laid out as .clang-format says.
+bash "$root/scripts/format_check.sh"
 
 build="$root/build-test"
 # Builds go through ccache when it is installed; paths are hashed relative to the tree, so a

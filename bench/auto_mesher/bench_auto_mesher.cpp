@@ -34,8 +34,7 @@ namespace {
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // An SRG edge on the top between two points (z = 1).
@@ -50,8 +49,7 @@ segment(Face *top, float x0, float y0, float x1, float y1)
 
 void
 quiet(MsgCode, const char *)
-{
-}
+{}
 
 } // namespace
 
@@ -90,10 +88,10 @@ main(int argc, char **argv)
       Vertex *v0 = nullptr, *v1 = nullptr;
       red_g_ve(e, &v0, &v1);
       GeoPoint p0{}, p1{};
-      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v0->a_ptr), reinterpret_cast<Sas_arg>(&p0),
-                 0, 0);
-      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v1->a_ptr), reinterpret_cast<Sas_arg>(&p1),
-                 0, 0);
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v0->a_ptr), reinterpret_cast<Sas_arg>(&p0), 0,
+                 0);
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v1->a_ptr), reinterpret_cast<Sas_arg>(&p1), 0,
+                 0);
       const float line = p0.x * float(k);
       if (p0.z > 0.999f && p1.z > 0.999f && std::fabs(p0.x - p1.x) < 1e-5f &&
           std::fabs(line - std::round(line)) < 1e-3f && int(std::lround(line)) % 5 == 0 &&

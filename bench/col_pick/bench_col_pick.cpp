@@ -46,8 +46,7 @@ constexpr int W = 600, H = 600, LW = 1100, LH = 800;
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void
@@ -139,8 +138,10 @@ run_level(Hchy_level level, const char *name, int reps)
   Widget finish = XtNameToWidget(toplevel, "commandFinish");
   if (finish)
     press(finish);
-  std::fprintf(stderr, "%s level: %d faces visible; Select All Visible %.4f s per call; one face "
-               "pick %.4f s per call\n", name, faces_got, t_visible, t_pick);
+  std::fprintf(stderr,
+               "%s level: %d faces visible; Select All Visible %.4f s per call; one face "
+               "pick %.4f s per call\n",
+               name, faces_got, t_visible, t_pick);
 }
 
 } // namespace
@@ -184,8 +185,8 @@ main(int argc, char **argv)
                                    applicationShellWidgetClass, nullptr, 0);
   if (!shell)
     return 1;
-  toplevel = XtVaCreateManagedWidget("rem", realEstMngrWidgetClass, shell, XtNwidth, LW,
-                                     XtNheight, LH, nullptr);
+  toplevel = XtVaCreateManagedWidget("rem", realEstMngrWidgetClass, shell, XtNwidth, LW, XtNheight,
+                                     LH, nullptr);
   area = XtVaCreateManagedWidget("modelingWindow", tdGraphicsWidgetClass, toplevel, XtNwidth, W,
                                  XtNheight, H, nullptr);
   XtRealizeWidget(shell);

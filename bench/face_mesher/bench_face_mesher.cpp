@@ -41,9 +41,9 @@ main(int argc, char **argv)
       Map_pnt p = msh_slit_pick(s, 0.5f, 0.2f);
       gblPtCollection none = {0, nullptr};
       const auto t0 = std::chrono::steady_clock::now();
-      const int ok = planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 1)
-                            : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 1, mshFalse,
-                                                      mshFalse, 0, nullptr);
+      const int ok =
+          planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 1)
+                 : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 1, mshFalse, mshFalse, 0, nullptr);
       const double total =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       double mesher, templates, smoothing, insertion;

@@ -102,8 +102,10 @@ main(int argc, char **argv)
       const char *name;
       int (*run)(void);
     } steps[] = {
-        {"look-up of vertices and edges", []() -> int { return gbl_fem_hash_vt() >= 0 && gbl_fem_hash_et() >= 0; }},
-        {"mesh-level numbering", []() -> int { return gbl_femio_number_nodes(1) >= 0 && gbl_femio_number_elems() >= 0; }},
+        {"look-up of vertices and edges",
+         []() -> int { return gbl_fem_hash_vt() >= 0 && gbl_fem_hash_et() >= 0; }},
+        {"mesh-level numbering",
+         []() -> int { return gbl_femio_number_nodes(1) >= 0 && gbl_femio_number_elems() >= 0; }},
         {"materials", [] { return gbl_fem_define_mats(); }},
         {"cohesive surfaces", [] { return gbl_fem_define_cohesion(1); }},
         {"groups", [] { return gbl_fem_define_groups(1); }},

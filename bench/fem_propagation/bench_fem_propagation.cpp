@@ -6,6 +6,7 @@
 // the front against 2 sigma sqrt(a / pi) is printed beside them.
 // Usage: bench_fem_propagation [tube radius] [step length]
 
+#include "CrkObj/crk_sifs.h"
 #include "Err/err_vldr.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
@@ -18,7 +19,6 @@
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "CrkObj/crk_sifs.h"
 #include "Host/host_crk_dialogs.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
@@ -272,6 +272,7 @@ main(int argc, char **argv)
                 k + 1, t.start, t.grow, t.remesh, t.ki_min, t.ki_max, t.exact,
                 100 * (t.ki_min / t.exact - 1), 100 * (t.ki_max / t.exact - 1));
   }
-  std::printf("loop of %zu steps: %.1f s (%s)\n", steps.size(), loop, r == 1 ? "completed" : "failed");
+  std::printf("loop of %zu steps: %.1f s (%s)\n", steps.size(), loop,
+              r == 1 ? "completed" : "failed");
   return r == 1 ? 0 : 1;
 }

@@ -35,14 +35,12 @@ constexpr int kGroupFaces = 200;
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void
 quiet(MsgCode, const char *)
-{
-}
+{}
 
 /// The cubes built on all levels, edges subdivided; false when a face was refused.
 bool

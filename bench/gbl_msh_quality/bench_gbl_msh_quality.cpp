@@ -23,14 +23,12 @@ namespace {
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void
 quiet(MsgCode, const char *)
-{
-}
+{}
 
 } // namespace
 
@@ -81,7 +79,7 @@ main(int argc, char **argv)
                "%d segments per edge: %.0f mesh faces, meshed in %.2f s; quality %.4f s per 1000 "
                "faces (%.2f s); one correction pass %.4f s per 1000 faces (%.2f s), %zu faces "
                "after it\n",
-               n, faces_n, meshed, quality / faces_n * 1000.0, quality,
-               correct / faces_n * 1000.0, correct, red_hier_faces(MSH_MODEL).size());
+               n, faces_n, meshed, quality / faces_n * 1000.0, quality, correct / faces_n * 1000.0,
+               correct, red_hier_faces(MSH_MODEL).size());
   return 0;
 }

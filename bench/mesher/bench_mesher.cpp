@@ -79,8 +79,8 @@ Surface
 geodesic_sphere(int m)
 {
   const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-  const P3 ico[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                      {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  const P3 ico[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                      {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   const int tri[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                           {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -189,8 +189,8 @@ radius_ratio(const P3 &a, const P3 &b, const P3 &c, const P3 &d)
   double v6 = std::fabs(dot(cross(u, v), w));
   if (v6 == 0)
     return 0;
-  double area = norm(cross(u, v)) + norm(cross(u, w)) + norm(cross(v, w)) +
-                norm(cross(sub(c, b), sub(d, b)));
+  double area =
+      norm(cross(u, v)) + norm(cross(u, w)) + norm(cross(v, w)) + norm(cross(sub(c, b), sub(d, b)));
   area /= 2;
   double r_in = (v6 / 2) / area; // 3V / A
   P3 num{0, 0, 0};
@@ -488,9 +488,8 @@ shells_of(const Surface &s)
       sh.open = sh.open || e.second == 1;
     out.push_back(sh);
   }
-  std::sort(out.begin(), out.end(), [](const Shell &a, const Shell &b) {
-    return std::fabs(a.vol6) > std::fabs(b.vol6);
-  });
+  std::sort(out.begin(), out.end(),
+            [](const Shell &a, const Shell &b) { return std::fabs(a.vol6) > std::fabs(b.vol6); });
   return out;
 }
 
@@ -529,8 +528,13 @@ sum_after(const std::string &log, const std::vector<std::string> &markers)
 }
 
 bool
-run_tetgen(const std::string &tool, const std::string &dir, const std::string &name,
-           const Surface &s0, bool quality, Mesh *out, double *seconds)
+run_tetgen(const std::string &tool,
+           const std::string &dir,
+           const std::string &name,
+           const Surface &s0,
+           bool quality,
+           Mesh *out,
+           double *seconds)
 {
   Surface s = merged(s0);
   std::string stem = dir + "/" + name + (quality ? "_q" : "_p");
@@ -557,10 +561,10 @@ run_tetgen(const std::string &tool, const std::string &dir, const std::string &n
   std::vector<std::string> args = {tool, quality ? "-pYq1.414" : "-pY", stem + ".smesh"};
   int rc = spawn(tool, args, log);
   // Its phase times, less the output it writes.
-  *seconds = sum_after(log, {"Delaunay seconds:", "Surface mesh seconds:",
-                             "Boundary recovery seconds:", "Exterior tets removal seconds:",
-                             "Steiner suppression seconds:", "Delaunay recovery seconds:",
-                             "Refinement seconds:", "Optimization seconds:"});
+  *seconds = sum_after(
+      log, {"Delaunay seconds:", "Surface mesh seconds:", "Boundary recovery seconds:",
+            "Exterior tets removal seconds:", "Steiner suppression seconds:",
+            "Delaunay recovery seconds:", "Refinement seconds:", "Optimization seconds:"});
   return rc == 0 && *seconds >= 0 && read_tetgen(stem, out);
 }
 
@@ -612,8 +616,13 @@ read_msh2(const std::string &path, Mesh *out)
 }
 
 bool
-run_gmsh(const std::string &tool, const std::string &dir, const std::string &name,
-         const Surface &s0, bool hxt, Mesh *out, double *seconds)
+run_gmsh(const std::string &tool,
+         const std::string &dir,
+         const std::string &name,
+         const Surface &s0,
+         bool hxt,
+         Mesh *out,
+         double *seconds)
 {
   Surface s = merged(s0);
   std::vector<Shell> shells = shells_of(s);
@@ -650,8 +659,8 @@ run_gmsh(const std::string &tool, const std::string &dir, const std::string &nam
       g << "Surface{" << k << "} In Volume{1};\n";
   }
   std::string msh = dir + "/" + name + ".msh", log = dir + "/" + name + "_gmsh.log";
-  std::vector<std::string> args = {tool, geo, "-3", "-nt", "1", "-algo", hxt ? "hxt" : "del3d",
-                                   "-format", "msh22", "-o", msh};
+  std::vector<std::string> args = {
+      tool, geo, "-3", "-nt", "1", "-algo", hxt ? "hxt" : "del3d", "-format", "msh22", "-o", msh};
   int rc = spawn(tool, args, log);
   // Its wall times of the 3D meshing and of the optimisation that follows.
   *seconds = sum_after(log, {"Done meshing 3D (Wall ", "Done optimizing mesh (Wall "});
@@ -873,8 +882,7 @@ main(int argc, char **argv)
       std::stringstream in(a.substr(6));
       for (std::string v; std::getline(in, v, ',');)
         custom.push_back(std::atoi(v.c_str()));
-    }
-    else {
+    } else {
       std::fprintf(stderr, "usage: bench_mesher [quick] [ours] [reps=N] [shape=NAME] "
                            "[sizes=A,B,..] [gmshreps=N] [gmshmax=TETS] [digests] [scale=N]\n");
       return 2;
@@ -912,7 +920,8 @@ main(int argc, char **argv)
   }
   std::printf("external tools: tetgen %s, gmsh %s; work files in %s\n",
               tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
-              gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(), dir);
+              gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(),
+              dir);
   std::printf("timed: the volume step alone, median of %d (runs shorter than %.0f s together are "
               "repeated until they take that long, at most %d runs), the programs in turns, one "
               "run of each a round; spread = (max - min) / median\n",
@@ -967,8 +976,8 @@ main(int argc, char **argv)
       sum.tetgen_q.push_back(programs.size() > 1 ? programs.back().f.rate() : NAN);
       std::fflush(stdout);
       if (!gmsh.empty() && gmsh_max > 0 && ours.ok && ours.q.tets > gmsh_max) {
-        std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n",
-                    label.c_str(), "gmsh", gmsh_max);
+        std::printf("%-7s %-13s not run (our mesh has more than %zu tetrahedra)\n", label.c_str(),
+                    "gmsh", gmsh_max);
       } else if (!gmsh.empty()) {
         std::vector<Program> gmsh_runs;
         for (bool hxt : {false, true})

@@ -150,8 +150,14 @@ read_msh2(const std::string &file, Mesh *out)
 }
 
 bool
-run_gmsh(const std::string &tool, const std::string &dir, double h, bool quads, int algorithm,
-         Mesh *out, double *seconds, double *mesh_seconds)
+run_gmsh(const std::string &tool,
+         const std::string &dir,
+         double h,
+         bool quads,
+         int algorithm,
+         Mesh *out,
+         double *seconds,
+         double *mesh_seconds)
 {
   std::vector<P> pts;
   std::vector<std::pair<int, int>> edges;
@@ -177,7 +183,8 @@ run_gmsh(const std::string &tool, const std::string &dir, double h, bool quads, 
     if (quads)
       g << "Recombine Surface{1};\nMesh.RecombineAll = 1;\n";
   }
-  const std::vector<std::string> args = {tool, geo, "-2", "-nt", "1", "-format", "msh22", "-o", msh};
+  const std::vector<std::string> args = {tool,      geo,     "-2", "-nt", "1",
+                                         "-format", "msh22", "-o", msh};
   const double t0 = now();
   const int rc = spawn(tool, args, log);
   *seconds = now() - t0;
@@ -262,11 +269,11 @@ main(int argc, char **argv)
   const std::string gmsh = ours_only ? "" : find_tool("gmsh");
   char tmpl[] = "/tmp/bench_planar_XXXXXX";
   const char *dir = mkdtemp(tmpl);
-  std::printf("square minus a disk of radius 0.2, exact area %.6f; gmsh: %s\n",
-              1 - M_PI * 0.04, gmsh.empty() ? "not run" : gmsh.c_str());
-  std::printf("%6s %-5s %-18s %7s %6s %6s %9s %9s %11s | %-20s | %-17s | %s\n", "h", "kind", "mesher",
-              "elems", "tris", "quads", "best s", "spread", "elems/s", "min angle 0/1/50%",
-              "shape 50/99/100%", "area");
+  std::printf("square minus a disk of radius 0.2, exact area %.6f; gmsh: %s\n", 1 - M_PI * 0.04,
+              gmsh.empty() ? "not run" : gmsh.c_str());
+  std::printf("%6s %-5s %-18s %7s %6s %6s %9s %9s %11s | %-20s | %-17s | %s\n", "h", "kind",
+              "mesher", "elems", "tris", "quads", "best s", "spread", "elems/s",
+              "min angle 0/1/50%", "shape 50/99/100%", "area");
   for (double h : spacings)
     for (bool quads : {false, true}) {
       const char *kind = quads ? "quad" : "tri";

@@ -42,9 +42,8 @@ main(int argc, char **argv)
     pos_StrainEnergyDensity(s, &e_mod, &nu, &sed);
     check += p[2] + vm + sed;
   }
-  const double secs =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("element nodes: %ld  time: %.3f s  element nodes per second: %.3g  (check %g)\n",
-              n, secs, n / secs, check);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("element nodes: %ld  time: %.3f s  element nodes per second: %.3g  (check %g)\n", n,
+              secs, n / secs, check);
   return 0;
 }

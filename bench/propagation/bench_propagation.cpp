@@ -84,8 +84,8 @@ main(int argc, char **argv)
     std::printf("\n%s: single analysis %.2f s (status %d); two propagation steps %.2f s (status "
                 "%d)\n",
                 single.name.c_str(), t_single, s1, t_loop, s2);
-    const char *names[] = {"", "", "", "save", "deck", "", "solve", "import", "K, growth",
-                           "remesh"};
+    const char *names[] = {"", "",      "",       "save",      "deck",
+                           "", "solve", "import", "K, growth", "remesh"};
     double steps = 0;
     for (int k = GblAutoStageSave; k <= GblAutoStageRemesh; k++) {
       if (k == GblAutoStageSolverStart)

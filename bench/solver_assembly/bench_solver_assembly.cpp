@@ -61,7 +61,7 @@ struct Run {
   double sparse = 0, integration = 0, insertion = 0, assembly = 0, factor = 0, total = 0;
   // Parts of the integration: kernel sums and the tents' traction conversion.
   double kernel = 0, traction = 0;
-  double load = 0; // one-minute load average when the run ended
+  double load = 0;               // one-minute load average when the run ended
   unsigned long long system = 0; // checksum of the assembled matrix and load cases
 };
 
@@ -167,16 +167,15 @@ run_one(const std::string &family, int m, int threads, const std::string &dir)
   double load[1] = {0};
   getloadavg(load, 1);
   printf("system %016llx\n", system);
-  printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f %.6f %.6f\n", r.dense, r.sparse,
-         r.integration, r.insertion, r.assembly, r.factor, r.total, load[0], r.kernel,
-         r.traction);
+  printf("run %d %.6f %.6f %.6f %.6f %.6f %.6f %.2f %.6f %.6f\n", r.dense, r.sparse, r.integration,
+         r.insertion, r.assembly, r.factor, r.total, load[0], r.kernel, r.traction);
   return ok ? 0 : 1;
 }
 
 // Runs this program with --one in a child and reads its figures back from its log.
 bool
-run_child(const char *self, const std::string &family, int m, int threads, const std::string &dir,
-          Run *r)
+run_child(
+    const char *self, const std::string &family, int m, int threads, const std::string &dir, Run *r)
 {
   const std::string ms = std::to_string(m), ts = std::to_string(threads);
   // The BLAS starts its thread pool at load time: only as many threads as the run uses.
@@ -192,8 +191,8 @@ run_child(const char *self, const std::string &family, int m, int threads, const
   while (fgets(line, sizeof line, f)) {
     sscanf(line, "system %llx", &r->system);
     found = sscanf(line, "run %d %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r->dense, &r->sparse,
-                   &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total,
-                   &r->load, &r->kernel, &r->traction) == 10 ||
+                   &r->integration, &r->insertion, &r->assembly, &r->factor, &r->total, &r->load,
+                   &r->kernel, &r->traction) == 10 ||
             found;
   }
   fclose(f);
@@ -311,15 +310,15 @@ main(int argc, char **argv)
         const auto [flo, fhi] = std::minmax_element(f.begin(), f.end());
         printf("    median of %zu: assembly %.3f s (%.3f .. %.3f), factor %.3f s (%.3f .. %.3f), "
                "ratio %.2f (%.2f .. %.2f)\n",
-               runs.size(), med.assembly, *alo, *ahi, med.factor, *flo, *fhi, median(ratios),
-               *lo, *hi);
+               runs.size(), med.assembly, *alo, *ahi, med.factor, *flo, *fhi, median(ratios), *lo,
+               *hi);
       }
       medians[threads].push_back(med);
     }
   }
   printf("growth exponents in the dense order n (time ~ n^e), medians over the sizes\n");
-  printf("%3s %11s %8s %8s %9s %8s %8s\n", "thr", "integration", "kernel", "traction",
-         "insertion", "assembly", "factor");
+  printf("%3s %11s %8s %8s %9s %8s %8s\n", "thr", "integration", "kernel", "traction", "insertion",
+         "assembly", "factor");
   for (const auto &[threads, runs] : medians) {
     if (runs.size() < 2)
       continue;
@@ -333,8 +332,8 @@ main(int argc, char **argv)
       assem.push_back(r.assembly);
       fac.push_back(r.factor);
     }
-    printf("%3d %11.2f %8.2f %8.2f %9.2f %8.2f %8.2f\n", threads, growth(n, integ),
-           growth(n, kern), growth(n, trac), growth(n, ins), growth(n, assem), growth(n, fac));
+    printf("%3d %11.2f %8.2f %8.2f %9.2f %8.2f %8.2f\n", threads, growth(n, integ), growth(n, kern),
+           growth(n, trac), growth(n, ins), growth(n, assem), growth(n, fac));
   }
   printf("solver logs and result files of the last run in %s\n", dir.c_str());
   return failed ? 1 : 0;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-extern "C" void dgetrf_(const int *m, const int *n, double *a, const int *lda, int *ipiv,
-                        int *info);
+extern "C" void
+dgetrf_(const int *m, const int *n, double *a, const int *lda, int *ipiv, int *info);
 
 namespace {
 

@@ -67,8 +67,7 @@ run(int n, double buffer_bytes, const std::vector<double> &a, const std::vector<
 
   double res = 0, anorm = 0, xn = 0, bn = 0;
   std::vector<double> r(b);
-  cblas_dgemv(CblasColMajor, CblasNoTrans, n, n, 1.0, a.data(), n, x.data(), 1, -1.0, r.data(),
-              1);
+  cblas_dgemv(CblasColMajor, CblasNoTrans, n, n, 1.0, a.data(), n, x.data(), 1, -1.0, r.data(), 1);
   for (int i = 0; i < n; i++) {
     res = std::max(res, std::fabs(r[i]));
     xn = std::max(xn, std::fabs(x[i]));
@@ -79,8 +78,8 @@ run(int n, double buffer_bytes, const std::vector<double> &a, const std::vector<
     anorm = std::max(anorm, row);
   }
   double flops = 4.0 / 3.0 * double(n) * n * n;
-  printf("%6d %6d %4d %9.2f %8.2f %9d %10.1f %9d %9.1f %8.3f %6d %8.1f %10.2e\n", n, nb,
-         status, t_reduce, flops / t_reduce * 1e-9, int(tr.read_calls), tr.read_bytes / 1e6,
+  printf("%6d %6d %4d %9.2f %8.2f %9d %10.1f %9d %9.1f %8.3f %6d %8.1f %10.2e\n", n, nb, status,
+         t_reduce, flops / t_reduce * 1e-9, int(tr.read_calls), tr.read_bytes / 1e6,
          int(tr.write_calls), tr.write_bytes / 1e6, t_solve, int(ts.read_calls),
          ts.read_bytes / 1e6, res / (anorm * xn + bn));
   fflush(stdout);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const double coords[8][3] = {{0, 0, 0},      {1, 0, 0},      {1, 1, 0},       {0, 1, 0},
+const double coords[8][3] = {{0, 0, 0},      {1, 0, 0},      {1, 1, 0},      {0, 1, 0},
                              {0.5, 0, 0.05}, {1, 0.5, 0.05}, {0.5, 1, 0.05}, {0, 0.5, 0.05}};
 
 void
@@ -85,7 +85,8 @@ main(int argc, char **argv)
   double on[3];
   const double uv[2] = {-0.2, 0.2};
   ce_uv_to_xyz(uv, on);
-  std::printf("element: 8-node quadrilateral, size 1; heights of the field point above the element centre\n");
+  std::printf("element: 8-node quadrilateral, size 1; heights of the field point above the element "
+              "centre\n");
   struct Case {
     const char *label;
     Call call;

@@ -102,15 +102,15 @@ main(int argc, char **argv)
                   {"tul_ooc_qr", TUL_OOC_QR},
                   {"tul_inc_iter", TUL_INC_ITER},
                   {"tul_ooc_iter", TUL_OOC_ITER}};
-  printf("%-14s %-16s %9s %10s %10s  %s\n", "program", "deck", "equations", "seconds",
-         "peak MB", "errors against the closed form");
+  printf("%-14s %-16s %9s %10s %10s  %s\n", "program", "deck", "equations", "seconds", "peak MB",
+         "errors against the closed form");
   for (int m = 2; m <= largest; m += (m < 6 ? 2 : 1)) {
     for (const auto &p : programs) {
       if (m > largest_qr && strcmp(p.name, "tul_ooc_qr") == 0)
         continue;
       const Outcome o = run({TUL_EXACT, "run", p.path, "sphere", "quad", std::to_string(m)});
-      printf("%-14s sphere quad %-4d %9d %10.2f %10.1f  %s%s\n", p.name, m, o.equations,
-             o.seconds, o.peak_kb / 1024.0, o.error.c_str(), o.status ? "  (failed)" : "");
+      printf("%-14s sphere quad %-4d %9d %10.2f %10.1f  %s%s\n", p.name, m, o.equations, o.seconds,
+             o.peak_kb / 1024.0, o.error.c_str(), o.status ? "  (failed)" : "");
       fflush(stdout);
     }
   }
@@ -124,14 +124,13 @@ main(int argc, char **argv)
       for (const auto &p : programs) {
         // A K tolerance makes the checker report K_I from the quarter points.
         const char *tolerance = strcmp(order, "linear") != 0 ? "100:100" : "100";
-        std::vector<std::string> words = {TUL_CRACK, "run", p.path,  problem,
-                                          front ? "quad" : order, tolerance};
+        std::vector<std::string> words = {TUL_CRACK, "run", p.path, problem, front ? "quad" : order,
+                                          tolerance};
         if (front)
           words.push_back(order);
         const Outcome o = run(words);
-        printf("%-14s %-10s %-10s %9d %10.2f %10.1f  %s%s\n", p.name, problem, order,
-               o.equations, o.seconds, o.peak_kb / 1024.0, o.error.c_str(),
-               o.status ? "  (failed)" : "");
+        printf("%-14s %-10s %-10s %9d %10.2f %10.1f  %s%s\n", p.name, problem, order, o.equations,
+               o.seconds, o.peak_kb / 1024.0, o.error.c_str(), o.status ? "  (failed)" : "");
         fflush(stdout);
       }
     }

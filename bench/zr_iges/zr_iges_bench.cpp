@@ -112,8 +112,7 @@ generate(int curves, int surfaces)
   return out;
 }
 
-long
-entities_seen = 0;
+long entities_seen = 0;
 
 void
 count_entity(int, void *, void *)

@@ -27,8 +27,7 @@ Widget dial_widget = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 ODC_DECLARE_CLASS(Point);
 ODC_DECLARE_CLASS(Line);
@@ -102,8 +101,8 @@ main(int argc, char **argv)
     GeoCoord p{float(i % 250), float(i / 250), 0.01f * float(i % 7)};
     std::snprintf(name, sizeof name, "P%d", i);
     OdcSendMsg(m, "addPoint",
-               OdcSendFactoryMsg(PointClass, "new", OdcPtrToArg(&p), OdcPtrToArg(name), 0, 0, 0),
-               0, 0, 0, 0, 0);
+               OdcSendFactoryMsg(PointClass, "new", OdcPtrToArg(&p), OdcPtrToArg(name), 0, 0, 0), 0,
+               0, 0, 0, 0);
   }
   model_from_file = 1; // every line kept, as a read would
   for (int i = 0; i < kCurves; ++i) {
@@ -133,8 +132,7 @@ main(int argc, char **argv)
   ZarModel back = zar_model_at(last);
   SetDisplayDgbValue(31);
   const double redraw = timed([] { ZarDisplayCallback(nullptr, nullptr, nullptr); });
-  auto c = reinterpret_cast<TdgCtxPtr>(
-      OdcSendMsg(back->window, "getCtx", 0, 0, 0, 0, 0, 0));
+  auto c = reinterpret_cast<TdgCtxPtr>(OdcSendMsg(back->window, "getCtx", 0, 0, 0, 0, 0, 0));
   auto w = reinterpret_cast<Widget>(OdcSendMsg(back->window, "getWidget", 0, 0, 0, 0, 0, 0));
   Widget area = XtNameToWidget(w, "tdg");
   Dimension width = 0, height = 0;
@@ -145,9 +143,8 @@ main(int argc, char **argv)
   void *data = reinterpret_cast<void *>(static_cast<intptr_t>(last));
   const double band = timed([&] { ZarPickBoxCallback(data, &box, 0, 0); });
   const double highlight = timed([] { ZarSelectDisplay(select_info); });
-  const double hits = timed([&] {
-    OdcSendMsg(back->geom, "hitBox", SelectDgbValue(), OdcPtrToArg(&box), 0, 0, 0, 0);
-  });
+  const double hits = timed(
+      [&] { OdcSendMsg(back->geom, "hitBox", SelectDgbValue(), OdcPtrToArg(&box), 0, 0, 0, 0); });
   int np = 0, nc = 0;
   ZarSelectGetNumbers(select_info, &np, &nc, nullptr, nullptr);
 

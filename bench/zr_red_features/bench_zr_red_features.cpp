@@ -71,12 +71,13 @@ main(int argc, char **argv)
       targets.push_back(std::atof(argv[i]));
   }
   const std::string base = "/tmp/bench_zr_red_" + std::to_string(getpid());
-  std::printf("%10s %10s %10s %12s %8s %8s %8s %10s\n", "target", "facets", "build s",
-              "extract s", "keys", "chains", "patches", "per facet");
+  std::printf("%10s %10s %10s %12s %8s %8s %8s %10s\n", "target", "facets", "build s", "extract s",
+              "keys", "chains", "patches", "per facet");
   double first = 0;
   for (double target : targets) {
     // 4 k^2 + 6 k facets for 2k x k x 1 bricks.
-    const int k = std::max(2, static_cast<int>(std::lround((-6 + std::sqrt(36 + 16 * target)) / 8)));
+    const int k =
+        std::max(2, static_cast<int>(std::lround((-6 + std::sqrt(36 + 16 * target)) / 8)));
     FILE *conn = std::fopen((base + ".conn").c_str(), "w+");
     FILE *xdr = std::fopen((base + ".zar").c_str(), "w+");
     if (!conn || !xdr) {

@@ -68,8 +68,9 @@ main(int argc, char **argv)
     const double h = std::cbrt(17.0 / n);
     const std::string geo = base + ".geo", inp = base + ".inp", conn = base + ".conn";
     FILE *g = std::fopen(geo.c_str(), "w");
-    std::fprintf(g, "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 2, 1, 1};\n"
-                    "Physical Volume(1) = {1};\nMesh.MeshSizeMin = %g;\nMesh.MeshSizeMax = %g;\n",
+    std::fprintf(g,
+                 "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 2, 1, 1};\n"
+                 "Physical Volume(1) = {1};\nMesh.MeshSizeMin = %g;\nMesh.MeshSizeMax = %g;\n",
                  h, h);
     std::fclose(g);
     if (!run_gmsh(geo, inp)) {

@@ -201,7 +201,8 @@ int AitCheckAdjNormal(Face *f, Face *g, Vertex *shared);
 aitNode AitFindClosetNode(aitNode node, float eccent);
 /// The global node numbers of a volume-mesh region's element (order 0: linear) through its
 /// element class; 1, 4 (*count set) when more than room, 0 on failure.
-AitStatus AitGetRegionNodeNumbers(int order, Region *msh_region, int room, int *count, int *numbers);
+AitStatus
+AitGetRegionNodeNumbers(int order, Region *msh_region, int room, int *count, int *numbers);
 /// Its vertex uses; 1 with *count lowered to theirs, 4 when *count is smaller, 0 on failure.
 AitStatus AitGetRegionVertexuses(Region *msh_region, int *count, Vertexuse **vus);
 
@@ -273,7 +274,6 @@ int AitHasSRGParentVert(aitNode node, Vertex **vertex);
 int AitHasSDVParentVert(aitNode node, Vertex **vertex);
 /// The parent at the subregion level of the element's mesh face (type MODEL when none).
 sasTopEntity AitGetSRGFace(aitElem elem);
-
 
 // ---- Response values (rows valid until the next rebuild or ait_Reset) ----
 

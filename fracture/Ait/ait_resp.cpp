@@ -175,7 +175,7 @@ AitGetElemFracCode(aitElem elem, int *codes, DSentity *side)
     return 3;
   AitOnLevel on(MSH_MODEL);
   return sas_bem_GetElemEdgeFracCodes(static_cast<Face *>(ait.elems[elem].top), codes, side) ? 1
-                                                                                               : 3;
+                                                                                             : 3;
 }
 
 AitStatus

@@ -123,9 +123,18 @@ public:
   // Fails on an unknown code, a string of unknown room, items of several records that are not
   // back to back, or items that overlap in memory.
   bool build(const AttItemDesc *desc);
-  int size() const { return n_; }
-  const Place &operator[](int i) const { return places_[i]; }
-  int file_size() const { return file_size_; }
+  int size() const
+  {
+    return n_;
+  }
+  const Place &operator[](int i) const
+  {
+    return places_[i];
+  }
+  int file_size() const
+  {
+    return file_size_;
+  }
 
 private:
   static constexpr int kInline = 32;

@@ -213,8 +213,14 @@ public:
   }
   BlockBytes(const BlockBytes &) = delete;
   BlockBytes &operator=(const BlockBytes &) = delete;
-  unsigned char *data() { return p_; }
-  size_t size() const { return n_; }
+  unsigned char *data()
+  {
+    return p_;
+  }
+  size_t size() const
+  {
+    return n_;
+  }
 
 private:
   unsigned char inline_[512];

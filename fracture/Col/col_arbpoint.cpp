@@ -353,15 +353,23 @@ npt_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj TdPoint = proto("Specify a point in 3D space on the screen", pt_echo, pt_setup, pt_disarm,
-                       pt_destroy, "Point Collector",
+ColObj TdPoint = proto("Specify a point in 3D space on the screen",
+                       pt_echo,
+                       pt_setup,
+                       pt_disarm,
+                       pt_destroy,
+                       "Point Collector",
                        "The Point collector allows you to enter an arbitrary point in 3D space.\n"
                        "First pick a point on the screen.  Then rotate the view so that you can\n"
                        "see the trace of the pick vector along what was the axis of the screen.\n"
                        "You can then point to some point along this trace vector to finish\n"
                        "specifying the point.\n");
-ColObj TdNPoint = proto("Specify N points in 3D space on the screen", npt_echo, npt_setup,
-                        npt_disarm, npt_destroy, "N Points Collector",
+ColObj TdNPoint = proto("Specify N points in 3D space on the screen",
+                        npt_echo,
+                        npt_setup,
+                        npt_disarm,
+                        npt_destroy,
+                        "N Points Collector",
                         "The NPoints collector allows you to enter an arbitrary point in 3D "
                         "space.\n"
                         "First pick a point on the screen.  Then rotate the view so that you can\n"

@@ -192,16 +192,23 @@ ce_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj HitCrkEdge =
-    proto("Specify a point on a crack front edge", ce_echo, ce_setup, ce_disarm, ce_destroy,
-          "Crack Edge Collector",
-          "The Crack Edge collector allows you to select a crack front edge. \n"
-          "Adjust (rotate, translate, and use clipping planes) the object \n"
-          "view on the screen so that the target edge is visible.  \n"
-          "Then, select a point along the crack front edge on the screen.\n",
-          ce_contin);
+ColObj HitCrkEdge = proto("Specify a point on a crack front edge",
+                          ce_echo,
+                          ce_setup,
+                          ce_disarm,
+                          ce_destroy,
+                          "Crack Edge Collector",
+                          "The Crack Edge collector allows you to select a crack front edge. \n"
+                          "Adjust (rotate, translate, and use clipping planes) the object \n"
+                          "view on the screen so that the target edge is visible.  \n"
+                          "Then, select a point along the crack front edge on the screen.\n",
+                          ce_contin);
 ColObj HitCrkEdgeVt =
-    proto("Specify a point on a crack front edge", ce_echo, cev_setup, ce_disarm, ce_destroy,
+    proto("Specify a point on a crack front edge",
+          ce_echo,
+          cev_setup,
+          ce_disarm,
+          ce_destroy,
           "Crack Edge & Tip Vertex Collector",
           "The Crack Edge & Tip Vertex collector allows you to select a crack front. \n"
           "Adjust (rotate, translate, and use clipping planes) the object \n"

@@ -545,7 +545,11 @@ mfv_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj HitVertex = proto("Specify a vertex", vt_echo, vt_setup, vt_disarm, vt_destroy,
+ColObj HitVertex = proto("Specify a vertex",
+                         vt_echo,
+                         vt_setup,
+                         vt_disarm,
+                         vt_destroy,
                          "Vertex Collector",
                          "The Vertex collector allows you to enter an arbitrary point which \n"
                          "corresponds to a vertex of the current model.  Adjust (rotate, "
@@ -553,8 +557,12 @@ ColObj HitVertex = proto("Specify a vertex", vt_echo, vt_setup, vt_disarm, vt_de
                          "and use clipping planes) the object view on the screen so that the "
                          "target \n"
                          "vertex is visible.  Then, just hit that point on the screen.\n");
-ColObj Hit1MshVertex = proto("Specify a vertex of mesh model", vt_echo, msh_vt_setup, vt_disarm,
-                             vt_destroy, "Mesh Vertex Collector",
+ColObj Hit1MshVertex = proto("Specify a vertex of mesh model",
+                             vt_echo,
+                             msh_vt_setup,
+                             vt_disarm,
+                             vt_destroy,
+                             "Mesh Vertex Collector",
                              "The Mesh Vertex collector allows you to enter an arbitrary point "
                              "which \n"
                              "corresponds to a vertex of the mesh model.  Adjust (rotate, "
@@ -562,44 +570,68 @@ ColObj Hit1MshVertex = proto("Specify a vertex of mesh model", vt_echo, msh_vt_s
                              "and use clipping planes) the object view on the screen so that the "
                              "target \n"
                              "vertex is visible.  Then, just hit that point on the screen.\n");
-ColObj Hit2MshVertex = proto("Specify 2 vertices on the screen", nvt_echo<2>, nvt_setup<2, 1>,
-                             nvt_disarm, nvt_destroy, "2 Vertex (MSH) Collector",
+ColObj Hit2MshVertex = proto("Specify 2 vertices on the screen",
+                             nvt_echo<2>,
+                             nvt_setup<2, 1>,
+                             nvt_disarm,
+                             nvt_destroy,
+                             "2 Vertex (MSH) Collector",
                              "The 2 Vertex collector allows you to enter 2 points which "
                              "correspond\n"
                              "to vertices on the mesh model.  Adjust (rotate, translate, and use \n"
                              "clipping planes) the object view on the screen so that the target "
                              "vertices\n"
                              "are visible.  Then, hit the points on the screen.\n");
-ColObj Hit3Vertex = proto("Specify 3 vertices on the screen", nvt_echo<3>, nvt_setup<3, 0>,
-                          nvt_disarm, nvt_destroy, "3 Vertex Collector",
+ColObj Hit3Vertex = proto("Specify 3 vertices on the screen",
+                          nvt_echo<3>,
+                          nvt_setup<3, 0>,
+                          nvt_disarm,
+                          nvt_destroy,
+                          "3 Vertex Collector",
                           "The 3 Vertex collector allows you to enter 3 points which correspond\n"
                           "to vertices on the current model.  Adjust (rotate, translate, and use \n"
                           "clipping planes) the object view on the screen so that the target "
                           "vertices\n"
                           "are visible.  Then, hit the points on the screen.\n");
-ColObj Hit4Vertex = proto("Specify 4 vertices on the screen", nvt_echo<4>, nvt_setup<4, 0>,
-                          nvt_disarm, nvt_destroy, "4 Vertex Collector",
+ColObj Hit4Vertex = proto("Specify 4 vertices on the screen",
+                          nvt_echo<4>,
+                          nvt_setup<4, 0>,
+                          nvt_disarm,
+                          nvt_destroy,
+                          "4 Vertex Collector",
                           "The 4 Vertex collector allows you to enter 4 points which correspond\n"
                           "to vertices on the current model.  Adjust (rotate, translate, and use \n"
                           "clipping planes) the object view on the screen so that the target "
                           "vertices\n"
                           "are visible.  Then, hit the points on the screen.\n");
-ColObj HitEdge = proto("Specify a point on an edge", edge_echo, edge_setup, edge_disarm,
-                       edge_destroy, "Edge Collector",
+ColObj HitEdge = proto("Specify a point on an edge",
+                       edge_echo,
+                       edge_setup,
+                       edge_disarm,
+                       edge_destroy,
+                       "Edge Collector",
                        "The Edge collector allows you to enter an arbitrary point which \n"
                        "lies on a edge of the current model.  Adjust (rotate, translate, \n"
                        "and use clipping planes) the object view on the screen so that the "
                        "target \n"
                        "edge is visible.  Then, just hit that point on the screen.\n");
-ColObj HitFace = proto("Specify face to be collected. ", face_echo, face_setup, face_disarm,
-                       face_destroy, "Face Collector",
+ColObj HitFace = proto("Specify face to be collected. ",
+                       face_echo,
+                       face_setup,
+                       face_disarm,
+                       face_destroy,
+                       "Face Collector",
                        "The Face Collector allows you to select a Face. \n"
                        "For each Face adjust (rotate, translate, and use clipping planes) \n"
                        "the object view on the screen so that the target Face is visible. ");
-ColObj HitMshFaceVertex = proto(
-    "Specify a face of mesh model. Then select a vertex on the face.", mfv_echo, mfv_setup,
-    mfv_disarm, mfv_destroy, "A Mesh Face Vertex Collector",
-    "The Mesh Face & Vertex Collector allows you to select a mesh face \n"
-    "and a mesh vertex on that face.  Adjust (rotate, translate, and use \n"
-    "clipping planes) the object view on the screen so that the target \n"
-    "face is visible. ");
+ColObj HitMshFaceVertex =
+    proto("Specify a face of mesh model. Then select a vertex on the face.",
+          mfv_echo,
+          mfv_setup,
+          mfv_disarm,
+          mfv_destroy,
+          "A Mesh Face Vertex Collector",
+          "The Mesh Face & Vertex Collector allows you to select a mesh face \n"
+          "and a mesh vertex on that face.  Adjust (rotate, translate, and use \n"
+          "clipping planes) the object view on the screen so that the target \n"
+          "face is visible. ");

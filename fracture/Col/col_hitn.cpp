@@ -33,7 +33,10 @@ struct VtKind {
   static constexpr const char *all = "All vertices collected. Hit FINISH when done.";
   static constexpr const char *visib = "";
   static constexpr const char *count = "%d vertices";
-  static Entity *of(const Entry &e) { return e.vertex; }
+  static Entity *of(const Entry &e)
+  {
+    return e.vertex;
+  }
   static Entry make(Entity *v, Hchy_level lv)
   {
     Entry e{};
@@ -41,16 +44,31 @@ struct VtKind {
     e.v_type = lv;
     return e;
   }
-  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e) { return gbl_hit_vertex(lv, p, e); }
-  static void hilite(int n, Entity **l) { gsw_hilite_vts(n, l); }
-  static int bound(Hchy_level, Pick_box *, Entry **, int *) { return 0; }
+  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e)
+  {
+    return gbl_hit_vertex(lv, p, e);
+  }
+  static void hilite(int n, Entity **l)
+  {
+    gsw_hilite_vts(n, l);
+  }
+  static int bound(Hchy_level, Pick_box *, Entry **, int *)
+  {
+    return 0;
+  }
   static void fill(Coll *c, int n, Item *items)
   {
     c->num_vts = n;
     c->vt_data = items;
   }
-  static Item item(const Entry &e) { return Item{e.vertex, e.v_type}; }
-  static Entity *of_item(const Item &i) { return i.vt; }
+  static Item item(const Entry &e)
+  {
+    return Item{e.vertex, e.v_type};
+  }
+  static Entity *of_item(const Item &i)
+  {
+    return i.vt;
+  }
   static void take(Coll *c, int *n, Item **items)
   {
     *n = c->num_vts;
@@ -71,7 +89,10 @@ struct EdgeKind {
   static constexpr const char *all = "All edges collected. Hit FINISH when done.";
   static constexpr const char *visib = "Visible edges collected. Hit FINISH if done.";
   static constexpr const char *count = "%d edges";
-  static Entity *of(const Entry &e) { return e.edge; }
+  static Entity *of(const Entry &e)
+  {
+    return e.edge;
+  }
   static Entry make(Entity *x, Hchy_level lv)
   {
     Entry e{};
@@ -79,8 +100,14 @@ struct EdgeKind {
     e.e_type = lv;
     return e;
   }
-  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e) { return gbl_hit_edge(lv, p, e); }
-  static void hilite(int n, Entity **l) { gsw_hilite_edges(n, l); }
+  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e)
+  {
+    return gbl_hit_edge(lv, p, e);
+  }
+  static void hilite(int n, Entity **l)
+  {
+    gsw_hilite_edges(n, l);
+  }
   static int bound(Hchy_level lv, Pick_box *b, Entry **l, int *n)
   {
     return gbl_bound_edge(lv, b, l, n);
@@ -90,8 +117,14 @@ struct EdgeKind {
     c->num_edges = n;
     c->edge_data = items;
   }
-  static Item item(const Entry &e) { return Item{e.edge, e.e_type}; }
-  static Entity *of_item(const Item &i) { return i.edge; }
+  static Item item(const Entry &e)
+  {
+    return Item{e.edge, e.e_type};
+  }
+  static Entity *of_item(const Item &i)
+  {
+    return i.edge;
+  }
   static void take(Coll *c, int *n, Item **items)
   {
     *n = c->num_edges;
@@ -112,7 +145,10 @@ struct FaceKind {
   static constexpr const char *all = "All faces collected. Hit FINISH if done.";
   static constexpr const char *visib = "Visible faces collected. Hit FINISH if done.";
   static constexpr const char *count = "%d faces";
-  static Entity *of(const Entry &e) { return e.face; }
+  static Entity *of(const Entry &e)
+  {
+    return e.face;
+  }
   static Entry make(Entity *x, Hchy_level lv)
   {
     Entry e{};
@@ -120,8 +156,14 @@ struct FaceKind {
     e.f_type = lv;
     return e;
   }
-  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e) { return choose_face(lv, p, e); }
-  static void hilite(int n, Entity **l) { gsw_hilite_faces(n, l); }
+  static int pick(Hchy_level lv, Pick_pnt *p, Entry *e)
+  {
+    return choose_face(lv, p, e);
+  }
+  static void hilite(int n, Entity **l)
+  {
+    gsw_hilite_faces(n, l);
+  }
   static int bound(Hchy_level lv, Pick_box *b, Entry **l, int *n)
   {
     return gbl_bound_face(lv, b, l, n);
@@ -131,8 +173,14 @@ struct FaceKind {
     c->num_faces = n;
     c->face_data = items;
   }
-  static Item item(const Entry &e) { return Item{e.face, e.f_type}; }
-  static Entity *of_item(const Item &i) { return i.face; }
+  static Item item(const Entry &e)
+  {
+    return Item{e.face, e.f_type};
+  }
+  static Entity *of_item(const Item &i)
+  {
+    return i.face;
+  }
   static void take(Coll *c, int *n, Item **items)
   {
     *n = c->num_faces;
@@ -181,8 +229,8 @@ draw_set(TdgSegment *seg, const typename K::Entry *list, unsigned n)
 {
   if (!open_seg(seg))
     return;
-  auto **ents = static_cast<typename K::Entity **>(
-      utl_calloc(n ? n : 1, sizeof(typename K::Entity *)));
+  auto **ents =
+      static_cast<typename K::Entity **>(utl_calloc(n ? n : 1, sizeof(typename K::Entity *)));
   for (unsigned i = 0; i < n; ++i)
     ents[i] = K::of(list[i]);
   K::hilite(int(n), ents);
@@ -464,22 +512,25 @@ nproto(const char *prompt_string, const char *print_name, const char *help)
 
 } // namespace
 
-ColObj HitNVertex = nproto<VtKind>(
-    "Specify a number of vertices on the screen", "A Number of Vertices Collector",
-    "The A Number of Vertices collector allows you to enter a number of \n"
-    "points which correspond to vertices of the current model on the screen.\n"
-    "Adjust (rotate, translate, and use clipping planes) the object view on \n"
-    "the screen so that the target vertices are visible.  Then, hit the points.\n"
-    "To finish just hit the finish button.");
-ColObj HitNEdges = nproto<EdgeKind>(
-    "Specify edges to be collected.  Hit FINISH when done.", "A Number of Edges Collector",
-    "The A Number of Edges Collector allows you to select a number of edges. \n"
-    "For each edge adjust (rotate, translate, and use clipping planes) the \n"
-    "object view on the screen so that the target edge is visible. \n"
-    "And hit one edge at time.  To finish just hit the FINISH button.");
-ColObj HitNFaces = nproto<FaceKind>(
-    "Specify faces to be collected.  Hit FINISH when done.", "A Number of Faces Collector",
-    "The A Number of Faces Collector allows you to select a number of Faces. \n"
-    "For each Face adjust (rotate, translate, and use clipping planes) the \n"
-    "object view on the screen so that the target Face is visible. \n"
-    "And hit one Face at time.  To finish just hit the FINISH button.");
+ColObj HitNVertex =
+    nproto<VtKind>("Specify a number of vertices on the screen",
+                   "A Number of Vertices Collector",
+                   "The A Number of Vertices collector allows you to enter a number of \n"
+                   "points which correspond to vertices of the current model on the screen.\n"
+                   "Adjust (rotate, translate, and use clipping planes) the object view on \n"
+                   "the screen so that the target vertices are visible.  Then, hit the points.\n"
+                   "To finish just hit the finish button.");
+ColObj HitNEdges =
+    nproto<EdgeKind>("Specify edges to be collected.  Hit FINISH when done.",
+                     "A Number of Edges Collector",
+                     "The A Number of Edges Collector allows you to select a number of edges. \n"
+                     "For each edge adjust (rotate, translate, and use clipping planes) the \n"
+                     "object view on the screen so that the target edge is visible. \n"
+                     "And hit one edge at time.  To finish just hit the FINISH button.");
+ColObj HitNFaces =
+    nproto<FaceKind>("Specify faces to be collected.  Hit FINISH when done.",
+                     "A Number of Faces Collector",
+                     "The A Number of Faces Collector allows you to select a number of Faces. \n"
+                     "For each Face adjust (rotate, translate, and use clipping planes) the \n"
+                     "object view on the screen so that the target Face is visible. \n"
+                     "And hit one Face at time.  To finish just hit the FINISH button.");

@@ -52,8 +52,8 @@ setup(ColContinFunc, ColClosure *closure, void **arg_data, Collector)
   }
   auto *p = static_cast<KeypadData *>(utl_calloc(1, sizeof(KeypadData)));
   p->closure = closure;
-  Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, kFrameX, XtNy,
-                                  kFrameY, nullptr);
+  Widget frame =
+      XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, kFrameX, XtNy, kFrameY, nullptr);
   p->keypad = XtVaCreateManagedWidget("keypad", vyxKeyWidgetClass, frame, nullptr);
   *arg_data = p;
   XtAddCallback(p->keypad, XtNcallback, value_entered, p);

@@ -631,23 +631,31 @@ nl_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj TdMapLine = proto(
-    "Specify an edge/line on a surface", ml_echo, ml_setup, ml_disarm, ml_destroy,
-    "Mapped Line Collector",
-    "The Mapped Line collector allows you to enter an arbitrary line which is\n"
-    "mapped onto a surface.  Adjust (rotate, translate, and use clipping planes)\n"
-    "the object view on the screen so that the target surface is visible.\n"
-    "Then, hit the two line end points on this surface.\n"
-    "If needed, indicate the construction face first.\n"
-    "Hit the Key in Coordinates button to specify coordinates of an end \n"
-    "point on the keyboard.\n",
-    ml_finish);
-ColObj TdMapNLines = proto(
-    "Specify a number of edges/lines on surfaces", nl_echo, nl_setup, nl_disarm, nl_destroy,
-    "A Number of Mapped Lines Collector",
-    "The N-Mapped Lines collector allows you to enter a number of lines\n"
-    "which are mapped onto a surface.  Adjust (rotate, translate, and use \n"
-    "clipping planes) the object view on the screen so that the target surface \n"
-    "is visible.  Then hit the points on this surface.\n"
-    "To finish hit the finish button.",
-    nl_finish);
+ColObj TdMapLine =
+    proto("Specify an edge/line on a surface",
+          ml_echo,
+          ml_setup,
+          ml_disarm,
+          ml_destroy,
+          "Mapped Line Collector",
+          "The Mapped Line collector allows you to enter an arbitrary line which is\n"
+          "mapped onto a surface.  Adjust (rotate, translate, and use clipping planes)\n"
+          "the object view on the screen so that the target surface is visible.\n"
+          "Then, hit the two line end points on this surface.\n"
+          "If needed, indicate the construction face first.\n"
+          "Hit the Key in Coordinates button to specify coordinates of an end \n"
+          "point on the keyboard.\n",
+          ml_finish);
+ColObj TdMapNLines =
+    proto("Specify a number of edges/lines on surfaces",
+          nl_echo,
+          nl_setup,
+          nl_disarm,
+          nl_destroy,
+          "A Number of Mapped Lines Collector",
+          "The N-Mapped Lines collector allows you to enter a number of lines\n"
+          "which are mapped onto a surface.  Adjust (rotate, translate, and use \n"
+          "clipping planes) the object view on the screen so that the target surface \n"
+          "is visible.  Then hit the points on this surface.\n"
+          "To finish hit the finish button.",
+          nl_finish);

@@ -701,29 +701,41 @@ nfp_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj TdMapPoint = proto(
-    "Specify a point on a surface", mp_echo, mp_setup, mp_disarm, mp_destroy,
-    "Mapped Point Collector",
-    "The Mapped Point collector allows you to enter an arbitrary point which is\n"
-    "mapped onto a surface.  Adjust (rotate, translate, and use clipping planes)\n"
-    "the object view on the screen so that the target surface is visible.\n"
-    "If needed, indicate the construction face first.\n"
-    "Then, just hit a point on the surface which appears on the screen.\n");
-ColObj MapNPts = proto(
-    "Specify a number of points on a surface of the object on the screen", mnp_echo, mnp_setup,
-    mnp_disarm, mnp_destroy, "A Number of Mapped Points Collector",
-    "The A Number of Mapped Points collector allows you to enter a number of \n"
-    "points which are mapped onto a surface.  Adjust (rotate, translate, and use \n"
-    "clipping planes) the object view on the screen so that the target surface \n"
-    "is visible.  Then, hit the points on this surface.\n"
-    "To finish just hit the finish button.",
-    mnp_finish);
-ColObj TdMapNFacePoints = proto(
-    "Specify a point on a number of surfaces of the object on the screen", nfp_echo, nfp_setup,
-    nfp_disarm, nfp_destroy, "N Mapped Points on N Faces Collector",
-    "The N Mapped Points on N Faces collector allows you to enter 'n'\n"
-    "points which are mapped onto 'n' surfaces.  Adjust (rotate, translate,\n"
-    "and use clipping planes) the object view on the screen so that the\n"
-    "target surface is visible.  Then, hit the points on this surface.\n"
-    "To finish, just hit the finish button.",
-    nfp_finish);
+ColObj TdMapPoint =
+    proto("Specify a point on a surface",
+          mp_echo,
+          mp_setup,
+          mp_disarm,
+          mp_destroy,
+          "Mapped Point Collector",
+          "The Mapped Point collector allows you to enter an arbitrary point which is\n"
+          "mapped onto a surface.  Adjust (rotate, translate, and use clipping planes)\n"
+          "the object view on the screen so that the target surface is visible.\n"
+          "If needed, indicate the construction face first.\n"
+          "Then, just hit a point on the surface which appears on the screen.\n");
+ColObj MapNPts =
+    proto("Specify a number of points on a surface of the object on the screen",
+          mnp_echo,
+          mnp_setup,
+          mnp_disarm,
+          mnp_destroy,
+          "A Number of Mapped Points Collector",
+          "The A Number of Mapped Points collector allows you to enter a number of \n"
+          "points which are mapped onto a surface.  Adjust (rotate, translate, and use \n"
+          "clipping planes) the object view on the screen so that the target surface \n"
+          "is visible.  Then, hit the points on this surface.\n"
+          "To finish just hit the finish button.",
+          mnp_finish);
+ColObj TdMapNFacePoints =
+    proto("Specify a point on a number of surfaces of the object on the screen",
+          nfp_echo,
+          nfp_setup,
+          nfp_disarm,
+          nfp_destroy,
+          "N Mapped Points on N Faces Collector",
+          "The N Mapped Points on N Faces collector allows you to enter 'n'\n"
+          "points which are mapped onto 'n' surfaces.  Adjust (rotate, translate,\n"
+          "and use clipping planes) the object view on the screen so that the\n"
+          "target surface is visible.  Then, hit the points on this surface.\n"
+          "To finish, just hit the finish button.",
+          nfp_finish);

@@ -18,10 +18,10 @@ enum Kind { kPartThru, kPenny, kLoop };
 
 /// The messages in which the three collectors differ.
 struct Texts {
-  const char *first_line;  ///< setup, line 1
-  const char *already;     ///< the edge was collected already
-  const char *no_edge;     ///< no edge under the pick
-  const char *key_in[2];   ///< "Key In Coordinates" pressed (the second may be null)
+  const char *first_line; ///< setup, line 1
+  const char *already;    ///< the edge was collected already
+  const char *no_edge;    ///< no edge under the pick
+  const char *key_in[2];  ///< "Key In Coordinates" pressed (the second may be null)
 };
 
 /// The private record of a surface-crack collector.
@@ -33,15 +33,15 @@ struct Data : colp::Head {
   void (*redraw)(Data *);     ///< the live display
 
   unsigned alloc_size;
-  unsigned n_colpts;  ///< corners collected (part-through)
-  CrkNclDsc crkdata;  ///< the working description
+  unsigned n_colpts; ///< corners collected (part-through)
+  CrkNclDsc crkdata; ///< the working description
   TdgVertex tip_line[2];
   TdgVertex norm_line[2];
-  int norm_made;      ///< 1 once the normal line exists
-  Intrp_pts frntpts;  ///< the proposed front of a part-through or penny crack
-  float *loop_pts;    ///< the proposed front of a surface loop: n_crke + 1 points
-  float toler;        ///< the point spacing of a circular front
-  int loop_state;     ///< 1 open chain, 2 closed loop (surface loop)
+  int norm_made;     ///< 1 once the normal line exists
+  Intrp_pts frntpts; ///< the proposed front of a part-through or penny crack
+  float *loop_pts;   ///< the proposed front of a surface loop: n_crke + 1 points
+  float toler;       ///< the point spacing of a circular front
+  int loop_state;    ///< 1 open chain, 2 closed loop (surface loop)
 
   TdgSegment segment;
   void *finish_data;

@@ -16,12 +16,11 @@ using namespace ncl;
 
 namespace {
 
-const Texts loop_texts{
-    "First specify the edges that form the crack.",
-    "This edge was already selected.  Try again or Quit",
-    "An edge was not found at this location.  Try again or Quit",
-    {"First hit a vertex on the set of crack edges.",
-     "Then key in coordinates for the crack front at that location."}};
+const Texts loop_texts{"First specify the edges that form the crack.",
+                       "This edge was already selected.  Try again or Quit",
+                       "An edge was not found at this location.  Try again or Quit",
+                       {"First hit a vertex on the set of crack edges.",
+                        "Then key in coordinates for the crack front at that location."}};
 
 /// Chain vertices with a front point: one more than the edges on an open chain.
 int
@@ -222,6 +221,11 @@ sl_echo(Argument a, void **echo_data)
 
 } // namespace
 
-ColObj NclSurfLoopCrk =
-    proto(" Specify the non-symmetry surface crack edges and crack front.", sl_echo, sl_setup,
-          disarm, destroy, "Surface Loop Crack Nucleation Collector", "", finish);
+ColObj NclSurfLoopCrk = proto(" Specify the non-symmetry surface crack edges and crack front.",
+                              sl_echo,
+                              sl_setup,
+                              disarm,
+                              destroy,
+                              "Surface Loop Crack Nucleation Collector",
+                              "",
+                              finish);

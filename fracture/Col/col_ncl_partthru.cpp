@@ -188,7 +188,8 @@ void pt_corner(TdgPickVector *pick, char *data);
 void
 pt_front_prompt()
 {
-  say_all({"Indicate a point along the crack front line:", "You can either select the line between tips, or",
+  say_all({"Indicate a point along the crack front line:",
+           "You can either select the line between tips, or",
            "select a point on the normal to this line."});
 }
 
@@ -429,9 +430,21 @@ IntscPickNormal(const TdgVertex norm_line[2], const TdgPickVector *pick, GeoPoin
   return IntscPickVecs(&line, pick, point);
 }
 
-ColObj NclPartThruCrk = proto(
-    "Specify the non-symmetry part-thru surface crack edge line and crack front.", echo_front,
-    pt_setup, disarm, destroy, "Part-Thru Surface Crack Nucleation Collector", "", finish);
-ColObj NclPnySurfCrk = proto(
-    "Specify the non-symmetry penny shape surface crack edge line and crack front.", echo_front,
-    pn_setup, disarm, destroy, "Penny Surface Crack Nucleation Collector", "", finish);
+ColObj NclPartThruCrk =
+    proto("Specify the non-symmetry part-thru surface crack edge line and crack front.",
+          echo_front,
+          pt_setup,
+          disarm,
+          destroy,
+          "Part-Thru Surface Crack Nucleation Collector",
+          "",
+          finish);
+ColObj NclPnySurfCrk =
+    proto("Specify the non-symmetry penny shape surface crack edge line and crack front.",
+          echo_front,
+          pn_setup,
+          disarm,
+          destroy,
+          "Penny Surface Crack Nucleation Collector",
+          "",
+          finish);

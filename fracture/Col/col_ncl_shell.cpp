@@ -279,6 +279,11 @@ sh_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj NclShellCrk =
-    proto("Specify the edges which will comprise the shell crack.", sh_echo, sh_setup, sh_disarm,
-          sh_destroy, "Shell Crack Nucleation Collector", "", sh_contin);
+ColObj NclShellCrk = proto("Specify the edges which will comprise the shell crack.",
+                           sh_echo,
+                           sh_setup,
+                           sh_disarm,
+                           sh_destroy,
+                           "Shell Crack Nucleation Collector",
+                           "",
+                           sh_contin);

@@ -296,8 +296,8 @@ point_markers(int n, const float *xyz, size_t stride)
     return;
   std::vector<TdgVertex> v(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const float *p = reinterpret_cast<const float *>(reinterpret_cast<const char *>(xyz) +
-                                                     size_t(i) * stride);
+    const float *p =
+        reinterpret_cast<const float *>(reinterpret_cast<const char *>(xyz) + size_t(i) * stride);
     v[size_t(i)] = {p[0], p[1], p[2]};
   }
   gsw_HilightPts(ctx, n, v.data());

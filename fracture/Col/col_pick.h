@@ -10,9 +10,9 @@
 
 #include "Col/col_interp.h"
 #include "Geo/geo_defs.h"
+#include "Gsw/gsw_tdg.h"
 #include "Red/red_collect.h"
 #include "Red/red_pnts.h"
-#include "Gsw/gsw_tdg.h"
 
 // ---- Collector prototypes ----
 

@@ -37,8 +37,8 @@ proto(const char *prompt_string,
       const char *help_text,
       ColContinFunc contin = nullptr)
 {
-  return ColObj{{Collectable}, prompt,  off_prompt, prompt_string, nullptr, echo,
-                off_echo,      nullptr, setup,      contin,        nullptr, 0,
+  return ColObj{{Collectable}, prompt,  off_prompt, prompt_string, nullptr,  echo,
+                off_echo,      nullptr, setup,      contin,        nullptr,  0,
                 disarm,        destroy, nullptr,    print_name,    help_text};
 }
 

@@ -486,18 +486,30 @@ sm_destroy(Argument a, void *arg_data)
 
 } // namespace
 
-ColObj TdRegion = proto(
-    "Indicate a region on the screen", rg_echo, rg_setup, rg_disarm, rg_destroy,
-    "Region Collector",
-    "The Region collector allows you to choose a region of the current model. \n"
-    "This collector currently utilizes the Arbitrary Point collector and then \n"
-    "uses this point to find the region in which it lies.",
-    rg_contin);
-ColObj TdRegLine = proto(" Start path on crack surface near crack origin.", rl_echo, rl_setup,
-                         rl_disarm, rl_destroy, "Line in Region Collector",
+ColObj TdRegion =
+    proto("Indicate a region on the screen",
+          rg_echo,
+          rg_setup,
+          rg_disarm,
+          rg_destroy,
+          "Region Collector",
+          "The Region collector allows you to choose a region of the current model. \n"
+          "This collector currently utilizes the Arbitrary Point collector and then \n"
+          "uses this point to find the region in which it lies.",
+          rg_contin);
+ColObj TdRegLine = proto(" Start path on crack surface near crack origin.",
+                         rl_echo,
+                         rl_setup,
+                         rl_disarm,
+                         rl_destroy,
+                         "Line in Region Collector",
                          "The RegLine collector allows you to create a plane \n"
                          "by collecting two pick vectors in space. ");
-ColObj SweptMesh = proto(" Specify swept mesh data ", sm_echo, sm_setup, sm_disarm, sm_destroy,
+ColObj SweptMesh = proto(" Specify swept mesh data ",
+                         sm_echo,
+                         sm_setup,
+                         sm_disarm,
+                         sm_destroy,
                          "Swept Mesh Collector",
                          "The Swept Mesh collector allows you to select source and\n"
                          "target faces and edges to define the sweep direction.");

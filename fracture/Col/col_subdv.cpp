@@ -209,8 +209,12 @@ destroy(Argument a, void *arg_data)
 } // namespace
 
 ColObj SubdvEdges =
-    proto("Specify lines to be subdivided.  Hit FINISH when all the lines are collected.", echo,
-          setup, disarm, destroy, "Edge Subdivision Collector",
+    proto("Specify lines to be subdivided.  Hit FINISH when all the lines are collected.",
+          echo,
+          setup,
+          disarm,
+          destroy,
+          "Edge Subdivision Collector",
           "The Edge Subdivision collector allows you to select a number of edges \n"
           "to be subdivided.  For each edge adjust (rotate, translate, and use clipping \n"
           "planes) the object view on the screen so that the target edge is visible. \n"

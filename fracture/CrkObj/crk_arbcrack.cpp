@@ -25,7 +25,7 @@ namespace {
 constexpr int kNumArbs = 7, kNumItems = 27, kNumButtons = 5;
 constexpr int kFrontTable = 24, kEdgeTable = 26;
 
-ArbCrack *arbs[kNumArbs] = {&arbQrtrEllipse, &arbHalfEllipse, &arbFullEllipse, &arbPartEllipse,
+ArbCrack *arbs[kNumArbs] = {&arbQrtrEllipse, &arbHalfEllipse,    &arbFullEllipse, &arbPartEllipse,
                             &arbThrough,     &arbExtHalfEllipse, &arbDonut};
 
 ArbCrackDataRec placement{};
@@ -40,20 +40,30 @@ float zero = 0.0f;
 
 Arg left_args[] = {{"vyxJustify", 0}};
 Arg right_args[] = {{"vyxJustify", 2}};
-Arg axis_args[] = {{"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxFacetWidth", 0},
-                   {"vyxList", (XtArgVal)axes}};
+Arg axis_args[] = {
+    {"vyxToggleType", 0}, {"vyxOrientation", 1}, {"vyxFacetWidth", 0}, {"vyxList", (XtArgVal)axes}};
 Arg amount_args[] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 10}};
-Arg front_args[] = {{"vyxCols", 3},     {"vyxRows", 12},       {"vyxColsShown", 3},
-                    {"vyxRowsShown", 8}, {"vyxEditable", 0},   {"vyxFieldSize", 8},
+Arg front_args[] = {{"vyxCols", 3},      {"vyxRows", 12},    {"vyxColsShown", 3},
+                    {"vyxRowsShown", 8}, {"vyxEditable", 0}, {"vyxFieldSize", 8},
                     {"vyxFieldType", 2}};
-Arg edge_args[] = {{"vyxCols", 3},     {"vyxRows", 4},        {"vyxColsShown", 3},
-                   {"vyxRowsShown", 2}, {"vyxEditable", 0},   {"vyxFieldSize", 8},
+Arg edge_args[] = {{"vyxCols", 3},      {"vyxRows", 4},     {"vyxColsShown", 3},
+                   {"vyxRowsShown", 2}, {"vyxEditable", 0}, {"vyxFieldSize", 8},
                    {"vyxFieldType", 2}};
 
 #define AT(field) static_cast<int>(offsetof(ArbCrackDataRec, field))
-#define LABEL(x, y, w, text, args) {x, y, w, 1, text, &vyxLabelWidgetClass, 0, nullptr, args, args ? 1 : 0}
-#define AXIS(y, k, dflt) {3, y, 1, 1, "", &vyxTogBoxWidgetClass, AT(rotation_about) + 4 * (k), (char *)&dflt, axis_args, 4}
-#define FLOAT(y, field) {3, y, 1, 1, "", &vyxFloatFieldWidgetClass, field, (char *)&zero, amount_args, 3}
+#define LABEL(x, y, w, text, args)                                                                 \
+  {                                                                                                \
+    x, y, w, 1, text, &vyxLabelWidgetClass, 0, nullptr, args, args ? 1 : 0                         \
+  }
+#define AXIS(y, k, dflt)                                                                           \
+  {                                                                                                \
+    3, y, 1, 1, "", &vyxTogBoxWidgetClass, AT(rotation_about) + 4 * (k), (char *)&dflt, axis_args, \
+        4                                                                                          \
+  }
+#define FLOAT(y, field)                                                                            \
+  {                                                                                                \
+    3, y, 1, 1, "", &vyxFloatFieldWidgetClass, field, (char *)&zero, amount_args, 3                \
+  }
 
 VyxDialogItem items[kNumItems] = {
     {1, 1, 3, 5, "", &vyxDialogWidgetClass, AT(crack_params), nullptr, nullptr, 0},
@@ -91,8 +101,10 @@ VyxDialogItem items[kNumItems] = {
 #undef FLOAT
 
 VyxButtonItem buttons[kNumButtons] = {
-    {"Select Shape", ArbSelectShapeCallback, nullptr}, {"Calculate", ArbCalculateCallback, nullptr},
-    {"Write File", ArbWriteFileCallback, nullptr},     {"Accept", ArbAcceptCallback, nullptr},
+    {"Select Shape", ArbSelectShapeCallback, nullptr},
+    {"Calculate", ArbCalculateCallback, nullptr},
+    {"Write File", ArbWriteFileCallback, nullptr},
+    {"Accept", ArbAcceptCallback, nullptr},
     {"Cancel", ArbCancelCallback, nullptr},
 };
 
@@ -163,8 +175,9 @@ ArbCrackDB(void)
                                      "vyxMargin", 10, nullptr);
     label_columns(VyxDialogGetItemWidget(dialog, kFrontTable));
     label_columns(VyxDialogGetItemWidget(dialog, kEdgeTable));
-    XtAddCallback(frame, XtNdestroyCallback,
-                  [](Widget, XtPointer, XtPointer) { frame = dialog = nullptr; }, nullptr);
+    XtAddCallback(
+        frame, XtNdestroyCallback, [](Widget, XtPointer, XtPointer) { frame = dialog = nullptr; },
+        nullptr);
   }
   XtManageChild(frame);
   return 1;
@@ -231,10 +244,10 @@ ArbWriteFileCallback(Widget, XtPointer client, XtPointer)
   pop.points = cur ? cur->points : nullptr;
   pop.shell = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 150, XtNy, 250, nullptr);
   Widget form = XtVaCreateManagedWidget("file", vyxFormWidgetClass, pop.shell, nullptr);
-  pop.toggle = XtVaCreateManagedWidget("", vyxTogBoxWidgetClass, form, "vyxToggleType", 0,
-                                       "vyxOrientation", 1, "vyxFacetWidth", 0, "vyxList",
-                                       formats, "vyxFormX", 1, "vyxFormY", 1, "vyxFormWidth", 2,
-                                       "vyxFormHeight", 1, nullptr);
+  pop.toggle =
+      XtVaCreateManagedWidget("", vyxTogBoxWidgetClass, form, "vyxToggleType", 0, "vyxOrientation",
+                              1, "vyxFacetWidth", 0, "vyxList", formats, "vyxFormX", 1, "vyxFormY",
+                              1, "vyxFormWidth", 2, "vyxFormHeight", 1, nullptr);
   pop.scroll = VyxFileOutput(form, ArbWriteFilePopupCallback, &pop, nullptr, nullptr);
   XtVaSetValues(pop.scroll, "vyxFormX", 1, "vyxFormY", 2, "vyxFormWidth", 2, "vyxFormHeight", 10,
                 nullptr);
@@ -267,9 +280,8 @@ ArbSelectShapeCallback(Widget, XtPointer, XtPointer)
 {
   valid_shape = 0;
   Widget shell = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 150, XtNy, 250, nullptr);
-  Widget scroll = XtVaCreateManagedWidget("scroll", vyxScrollFormWidgetClass, shell,
-                                          "vyxRowsShown", 2, "vyxColsShown", 2, "vyxHasButtons",
-                                          1, nullptr);
+  Widget scroll = XtVaCreateManagedWidget("scroll", vyxScrollFormWidgetClass, shell, "vyxRowsShown",
+                                          2, "vyxColsShown", 2, "vyxHasButtons", 1, nullptr);
   XtAddCallback(scroll, XtNcallback, SelectButtonCallback, nullptr);
   Widget form =
       XtVaCreateManagedWidget("form", vyxFormWidgetClass, VyxScrollFormParent(scroll), nullptr);

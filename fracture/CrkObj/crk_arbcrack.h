@@ -18,8 +18,8 @@ struct ArbCurCrackDataRec {
 
 /// The placement read from the dialog.
 struct ArbCrackDataRec {
-  char *crack_params;      ///< the current shape's parameter record (nested dialog)
-  int rotation_about[3];   ///< axis of the three rotations: 0 x, 1 y, 2 z
+  char *crack_params;       ///< the current shape's parameter record (nested dialog)
+  int rotation_about[3];    ///< axis of the three rotations: 0 x, 1 y, 2 z
   float rotation_amount[3]; ///< degrees
   float translations[3];
   char *coord_list; ///< not used

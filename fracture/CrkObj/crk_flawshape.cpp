@@ -54,7 +54,10 @@ public:
     pts_.push_back({p, {0, 0, 0}, location});
     return int(pts_.size()) - 1;
   }
-  const ArbPoint &at(int i) const { return pts_[size_t(i)].coords; }
+  const ArbPoint &at(int i) const
+  {
+    return pts_[size_t(i)].coords;
+  }
 
   void line(int p0, int p1, int location, int type = CRK_EDGE_LINE)
   {

@@ -23,18 +23,18 @@ struct CtrlPoint {
 typedef CtrlPoint *CtrlPointList;
 
 enum : int {
-  CRK_EDGE_CURVE = 0,  ///< a curve through all points
-  CRK_EDGE_LINE = 1,   ///< a straight line
-  CRK_EDGE_MOUTH = 6   ///< straight across the crack face from a front point to the mouth
-                       ///< (2, 3 and 4: a polynomial fit of that order)
+  CRK_EDGE_CURVE = 0, ///< a curve through all points
+  CRK_EDGE_LINE = 1,  ///< a straight line
+  CRK_EDGE_MOUTH = 6  ///< straight across the crack face from a front point to the mouth
+                      ///< (2, 3 and 4: a polynomial fit of that order)
 };
 
 struct CtrlEdge {
   int ctrl_pt0, ctrl_pt1;
-  int num_intr_pts;          ///< 0 for a straight edge
-  ArbPoint *intr_pts;        ///< from ctrl_pt0 towards ctrl_pt1, ends excluded
-  ArbPoint *trans_intr_pts;  ///< as many, zeroed, for the caller
-  int location;              ///< 1 on the model's surface, 0 inside
+  int num_intr_pts;         ///< 0 for a straight edge
+  ArbPoint *intr_pts;       ///< from ctrl_pt0 towards ctrl_pt1, ends excluded
+  ArbPoint *trans_intr_pts; ///< as many, zeroed, for the caller
+  int location;             ///< 1 on the model's surface, 0 inside
   int edge_type;
 };
 typedef CtrlEdge *CtrlEdgeList;
@@ -45,9 +45,9 @@ struct arbCrackPointsDescRec {
   CtrlPoint *ctrl_pts;
   int num_ctrl_edges;
   CtrlEdge *ctrl_edges;
-  double plane_eqn[4];       ///< (0, 0, 1, 0) from every generator
+  double plane_eqn[4]; ///< (0, 0, 1, 0) from every generator
   double trans_plane_eqn[4];
-  ArbPoint plane_centroid;   ///< the mean of the shape's reference control points
+  ArbPoint plane_centroid; ///< the mean of the shape's reference control points
   ArbPoint trans_plane_centroid;
 };
 typedef arbCrackPointsDescRec *ArbCrackPointDesc;
@@ -113,7 +113,8 @@ ArbCrackPointDesc ThroughPoints(float a, float b, float c, float d, int num_pts,
 ArbCrackPointDesc ExtHalfEllipsePoints(float a, float b, float c, int num_pts, int fit);
 /// Type 7, a ring between the ellipses of semi-axes c (x), a (y) inside and d (x), b (y)
 /// outside; inner and outer are 1 when that ring lies on the model's surface.
-ArbCrackPointDesc DonutPoints(float a, float b, float c, float d, int inner, int outer, int num_pts, int fit);
+ArbCrackPointDesc
+DonutPoints(float a, float b, float c, float d, int inner, int outer, int num_pts, int fit);
 
 /// The template choices: the number of faces of a half ellipse from its proportions and the
 /// point count that goes with it; the point count of a toggle index (0: 36, 1: 64, else 128).
@@ -130,7 +131,8 @@ int ArbCurveFitChoice(int index);
 
 /// num_pts points at nearly equal arc length on x = b cos t, y = a sin t, t from start_ang to
 /// finish_ang; pts holds num_pts + 1 points and point num_pts - 1 is the end of the arc.
-void ArbGenEllip(int num_pts, ArbPointList pts, double a, double b, double start_ang, double finish_ang);
+void
+ArbGenEllip(int num_pts, ArbPointList pts, double a, double b, double start_ang, double finish_ang);
 /// num_pts points at nearly equal arc length on the parabola through (0, a), (d/2, b), (d, c).
 void ArbGenThrough(int num_pts, ArbPointList pts, double a, double b, double c, double d);
 /// The mean of the coords of the first num_pts control points.

@@ -151,7 +151,8 @@ struct Divisions {
 int
 nseg_of(Edge *srg)
 {
-  return static_cast<int>(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(srg->a_ptr), 0, 0, 0)));
+  return static_cast<int>(
+      reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(srg->a_ptr), 0, 0, 0)));
 }
 
 // The request answers the address of the edge's grading ratio.
@@ -244,7 +245,8 @@ reapply_divisions(const Divisions &d)
 
 // The refinement below the old front goes before its edges are edited.
 void
-remove_front_refinement(const std::vector<Edge *> &front_edges, const std::vector<Vertex *> &front_verts)
+remove_front_refinement(const std::vector<Edge *> &front_edges,
+                        const std::vector<Vertex *> &front_verts)
 {
   Region *outer = free_region();
   std::vector<Region *> regs;
@@ -335,7 +337,11 @@ face_edge(Vertex *a, Vertex *b, Face *f, float divisor, Edge **e)
 // Surface edges between two vertices through the control point, inside the box of the given
 // points; the edges made are appended to out.
 bool
-transition(Vertex *a, Vertex *b, GeoPoint ctl, const std::vector<GeoPoint> &around, float *tol,
+transition(Vertex *a,
+           Vertex *b,
+           GeoPoint ctl,
+           const std::vector<GeoPoint> &around,
+           float *tol,
            std::vector<Edge *> *out)
 {
   GeoPoint box[2];
@@ -401,8 +407,8 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
       mid.z = c.z;
       pts = {pts.front(), mid, pts.back()};
     }
-    CreateEdgeDsc dsc{{r->fit_pts[a + 1 <= b ? a + 1 : a].reg, GEO}, static_cast<int>(pts.size()),
-                      pts.data()};
+    CreateEdgeDsc dsc{
+        {r->fit_pts[a + 1 <= b ? a + 1 : a].reg, GEO}, static_cast<int>(pts.size()), pts.data()};
     Edge *e = nullptr;
     if (!create_region_edge(&dsc, &g->tol, &e) || !e) {
       crk_grow_report("Error adding front edge\n",
@@ -458,7 +464,8 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
     }
     GeoPoint ctl = near ? edge_middle(near) : xyz(a);
     if (!transition(a, b, ctl, {xyz(a), xyz(b), ctl}, &g->tol, &g->inter)) {
-      crk_grow_report("Failed adding edges\n", "ThreeDCrk.CreateNewFrontEdges:  Failed adding edges.");
+      crk_grow_report("Failed adding edges\n",
+                      "ThreeDCrk.CreateNewFrontEdges:  Failed adding edges.");
       return 0;
     }
   }
@@ -527,8 +534,8 @@ AddConnectEdge(CrkGrowStep *g, Vertex *a, Vertex *b, int ref_pt, Region *reg, fl
     if (LineIntsctSurf(GEO, tol, &pa, &line, &n, &hits, &descs, &pars, 0, nullptr)) {
       int best = -1;
       for (int i = 0; i < n; i++)
-        if (pars[i] > 0 && pars[i] < 1 && hits[i].face && !sas_GetCrkGeoFace(hits[i].face, nullptr) &&
-            (best < 0 || pars[i] < pars[best]))
+        if (pars[i] > 0 && pars[i] < 1 && hits[i].face &&
+            !sas_GetCrkGeoFace(hits[i].face, nullptr) && (best < 0 || pars[i] < pars[best]))
           best = i;
       if (best >= 0) {
         Map_pnt hit = hits[best];
@@ -536,14 +543,16 @@ AddConnectEdge(CrkGrowStep *g, Vertex *a, Vertex *b, int ref_pt, Region *reg, fl
         red_g_rf(hit.face, &r1, &r2);
         Region *other = r1 == reg ? r2 : r1;
         Edge *e1 = nullptr, *e2 = nullptr;
-        ok = AddEdgeToRegion(tol, &hit, &mb, reg, &e1) && AddEdgeToRegion(tol, &ma, &hit, other, &e2);
+        ok = AddEdgeToRegion(tol, &hit, &mb, reg, &e1) &&
+             AddEdgeToRegion(tol, &ma, &hit, other, &e2);
         if (e1)
           g->connect.push_back(e1);
         if (e2)
           g->connect.push_back(e2);
       }
     }
-    for (void *p : {static_cast<void *>(hits), static_cast<void *>(descs), static_cast<void *>(pars)})
+    for (void *p :
+         {static_cast<void *>(hits), static_cast<void *>(descs), static_cast<void *>(pars)})
       if (p)
         utl_free(p);
   }
@@ -602,7 +611,8 @@ CreateConnectEdges(CrkGrowStep *g)
   std::vector<GeoPoint> ends(static_cast<size_t>(nv));
   std::vector<int> pos(static_cast<size_t>(nv));
   lstHandle vl = part(g->crk)->fronts[g->frt].frontVLST;
-  if (nv < 1 || !GetSegEndPosition(vl, g->tol, ends.data(), pos.data(), n, r->pt_list, r->new_pts)) {
+  if (nv < 1 ||
+      !GetSegEndPosition(vl, g->tol, ends.data(), pos.data(), n, r->pt_list, r->new_pts)) {
     crk_grow_report("Error getting front points\n",
                     "ThreeDCrk.CreateConnectEdges:  Error getting front points.");
     return 0;
@@ -839,7 +849,8 @@ TearMoreFaces(ODC_METHOD_PARAMS)
   }
   set_level(GEO);
   if (!OdcSendMsg(self, "fillFrontLists", 0, 0, 0, 0, 0, 0)) {
-    crk_grow_report("Error getting new tips\n", "ThreeDCrk.TearMoreFaces:  Error getting new tips.");
+    crk_grow_report("Error getting new tips\n",
+                    "ThreeDCrk.TearMoreFaces:  Error getting new tips.");
     return 0;
   }
   return 1;

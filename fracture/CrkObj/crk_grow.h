@@ -58,8 +58,8 @@ int Tian_FindBracket(
     double nu, double KI, double KII, double KIII, double *x1, double *x2, double *f1, double *f2);
 /// Brent's root on the bracket (tolerance 0.001 of its width, 20 iterations); 1e26 when it does
 /// not converge.
-double
-Tian_FindRoot(double nu, double KI, double KII, double KIII, double x1, double x2, double f1, double f2);
+double Tian_FindRoot(
+    double nu, double KI, double KII, double KIII, double x1, double x2, double f1, double f2);
 
 /// Extension law ext_model (0 power of KI, 1 (K1 - K1c)/(K1max - K1c), 2 K effective) after
 /// its dialog; 1, or 0 on Cancel or refusal; an unknown model gives 1 with ext untouched.

@@ -102,8 +102,8 @@ Crk_SifToGTheta(float theta, float ki, float kii, float kiii, float E, float nu)
 {
   const double t = theta * kDegToRad;
   const double c = std::cos(t), s = std::sin(t);
-  const double g = (4 / (3 + c * c)) *
-                   std::pow((1 - t / 3.141592654) / (1 + t / 3.141592654), t / 6.283185308);
+  const double g =
+      (4 / (3 + c * c)) * std::pow((1 - t / 3.141592654) / (1 + t / 3.141592654), t / 6.283185308);
   const double k1 = g * (ki * c - 1.5 * kii * s);
   const double k2 = g * (kii * c + 0.5 * ki * s);
   return static_cast<float>((k1 * k1 + k2 * k2 + (1 + nu) * kiii * kiii) / E);
@@ -233,7 +233,8 @@ Tian_FindBracket(
 // Brent's method (inverse quadratic interpolation safeguarded by bisection), after R. P. Brent,
 // Algorithms for Minimization without Derivatives, 1973.
 double
-Tian_FindRoot(double nu, double KI, double KII, double KIII, double x1, double x2, double f1, double f2)
+Tian_FindRoot(
+    double nu, double KI, double KII, double KIII, double x1, double x2, double f1, double f2)
 {
   if (x1 > x2) {
     std::swap(x1, x2);

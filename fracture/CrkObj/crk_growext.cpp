@@ -14,8 +14,7 @@
 
 namespace {
 
-constinit CrkGrowRecords records = {
-    {0, 0}, {1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1, 0}, {}, false};
+constinit CrkGrowRecords records = {{0, 0}, {1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1, 0}, {}, false};
 
 constexpr float kTiny = 1e-20f;
 
@@ -47,7 +46,12 @@ law_power(int n, const float *ki, float *ext, const DgbCrkExtPOW &law)
 }
 
 bool
-law_k1c(OdcObject crack, int n, GeoPoint *pts, Edge **edges, const float *ki, float *ext,
+law_k1c(OdcObject crack,
+        int n,
+        GeoPoint *pts,
+        Edge **edges,
+        const float *ki,
+        float *ext,
         const DgbCrkExtK1c &law)
 {
   float k1max = 0;
@@ -77,7 +81,11 @@ law_k1c(OdcObject crack, int n, GeoPoint *pts, Edge **edges, const float *ki, fl
 }
 
 bool
-law_keff(int n, const float *ki, const float *kii, const float *kiii, float *ext,
+law_keff(int n,
+         const float *ki,
+         const float *kii,
+         const float *kiii,
+         float *ext,
          const DgbCrkExtKEff &law)
 {
   for (int i = 0; i < n; i++) {
@@ -403,14 +411,11 @@ GetCrkExtension(int ext_model,
   case 0:
     return DgbBlockingCrkExtPOW(&rec->pow) && law_power(n, ki, ext, rec->pow) ? 1 : 0;
   case 1:
-    return DgbBlockingCrkExtK1c(&rec->k1c) && law_k1c(crack, n, pts, edges, ki, ext, rec->k1c)
-               ? 1
-               : 0;
+    return DgbBlockingCrkExtK1c(&rec->k1c) && law_k1c(crack, n, pts, edges, ki, ext, rec->k1c) ? 1
+                                                                                               : 0;
   case 2:
-    return DgbBlockingCrkExtKEff(&rec->keff) && law_keff(n, ki, kii, kiii, ext, rec->keff) ? 1
-                                                                                           : 0;
+    return DgbBlockingCrkExtKEff(&rec->keff) && law_keff(n, ki, kii, kiii, ext, rec->keff) ? 1 : 0;
   default:
     return 1;
   }
 }
-

@@ -108,7 +108,8 @@ one_region(const FitFront &f)
 
 // Where the polynomial meets a surface in the window: the faces at the tips first, then all.
 bool
-poly_hit(FitFront &f, int order, GeoPoint *coefs, float sp, float fp, int side, Map_pnt *pt, float *par)
+poly_hit(
+    FitFront &f, int order, GeoPoint *coefs, float sp, float fp, int side, Map_pnt *pt, float *par)
 {
   float a = sp, b = fp;
   if (!f.tip_faces.empty() &&
@@ -131,7 +132,8 @@ place(SifResp *r, int i, const Map_pnt &pt, Region *reg)
 // Moves the located ends of a single-region fit to the points nearest the intersections:
 // entries beyond the intersection become free.
 void
-move_ends(FitFront &f, Region *outer, bool have_start, float start_par, bool have_end, float end_par)
+move_ends(
+    FitFront &f, Region *outer, bool have_start, float start_par, bool have_end, float end_par)
 {
   SifResp *r = f.r;
   const int n = f.n;
@@ -387,9 +389,8 @@ fit_closed(FitFront &f)
   const int nv = lstSIZE(fl.frontVLST);
   std::vector<GeoPoint> ends(static_cast<size_t>(nv));
   std::vector<int> pos(static_cast<size_t>(nv));
-  if (nv < 2 ||
-      !GetSegEndPosition(fl.frontVLST, 0.1f * f.ctol, ends.data(), pos.data(), n, r->pt_list,
-                         r->new_pts))
+  if (nv < 2 || !GetSegEndPosition(fl.frontVLST, 0.1f * f.ctol, ends.data(), pos.data(), n,
+                                   r->pt_list, r->new_pts))
     return false;
   std::vector<int> corners;
   for (int k = 0; k + 1 < nv; k++)

@@ -148,15 +148,16 @@ struct CrkPointMat {
 /// K_I, K_II, K_III into k from the opening cd found at distance r behind a point with frame b
 /// (plane strain). 0, k untouched, when an orthotropic material cannot be built or its
 /// displacement matrix is singular.
-int crk_dc_point_sifs(const CrkPointMat *m, const LocBasis *b, const LocPoint *cd, float r, float k[3]);
+int
+crk_dc_point_sifs(const CrkPointMat *m, const LocBasis *b, const LocPoint *cd, float r, float k[3]);
 /// Failed points of a front (K_I within 0.01 of 999.9) in increasing order: frame oriented by
 /// the nearest good point, each factor the mean of its nearest good neighbours, in place.
 void crk_repair_failed_points(int n_sdv, LocBasis *triad, float *ki, float *kii, float *kiii);
 /// End treatment of an open front: option 1 copies the inner neighbours (needs two points),
 /// 2 extrapolates linearly in csi (needs three); otherwise, or on a shorter front, the values
 /// stay. Prints the option's line.
-void crk_treat_front_ends(
-    int option, int n_sdv, const float *csi, float *ki, float *kii, float *kiii);
+void
+crk_treat_front_ends(int option, int n_sdv, const float *csi, float *ki, float *kii, float *kiii);
 /// The crack number of a name: the integer after its last "_", 0 when there is none.
 int crk_number_of_name(const char *name);
 
@@ -226,13 +227,17 @@ OdcReturnVal ComputeFEMJIntegral(ODC_METHOD_PARAMS);
 OdcReturnVal SymCrkGetFEMJIntegralPts(ODC_METHOD_PARAMS);
 OdcReturnVal SymCrkComputeFEMJIntegral(ODC_METHOD_PARAMS);
 /// The three rosette builders (mid-element, geometry points, mesh nodes) of the options chosen.
-int GetFEMJIntegralPts_MidElem(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
-int GetFEMJIntegralPts_GeomPt(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
-int GetFEMJIntegralPts_Node(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+int
+GetFEMJIntegralPts_MidElem(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+int
+GetFEMJIntegralPts_GeomPt(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
+int
+GetFEMJIntegralPts_Node(OdcObject obj, Edge *edge, int *count, JPts **array, DgbCrkJIntOpt *opt);
 /// Moves the centre of the 15-point ring (radius, in frame *triad, updated) along the geometry
 /// edge toward its middle, by 2 % of sdv_len a step, until the whole ring lies in the solid; 1,
 /// or 0 with a message after 50 moves. *pt is not changed.
-int MovePtOffTip(GeoPoint *pt, LocBasis *triad, Edge *edge, GeoPoint *ring, double radius, double sdv_len);
+int MovePtOffTip(
+    GeoPoint *pt, LocBasis *triad, Edge *edge, GeoPoint *ring, double radius, double sdv_len);
 /// The front of edge on the geometry level into *frt; 0 when it is on none of obj's fronts.
 int crk_jint_front(OdcObject obj, Edge *edge, int *frt);
 /// The front points with frames (fillCrackFrontPoints, highlighted); their number into *n.
@@ -248,20 +253,42 @@ struct UCCI_data {
 };
 /// The boundary-element displacements of both crack faces at pt (tolerance *tol); 1 only when
 /// both were found.
-int GetDisplacements(OdcObject obj, Edge *edge, float *tol, GeoPoint *pt, GeoPoint *disp, GeoPoint *mate_disp);
+int GetDisplacements(
+    OdcObject obj, Edge *edge, float *tol, GeoPoint *pt, GeoPoint *disp, GeoPoint *mate_disp);
 /// Cosine of the angle between a and b, the components taken as floats.
-void direction_cosine(double a1, double a2, double a3, double b1, double b2, double b3, double *out);
+void
+direction_cosine(double a1, double a2, double a3, double b1, double b2, double b3, double *out);
 /// (sigma'33, sigma'31, sigma'23) of sigma (xx, yy, zz, xy, yz, zx) in the axes of the rows of dc.
 void stress_transform(double dc[3][3], double sigma[6], double str[3]);
 /// The crack-closure arithmetic of a window of num intervals: the weight of sqrt((da - x) / x)
 /// from i1 to i2, the factors of the window, the near-tip field for K at x, and the deviation
 /// of the window's products from that field (per mode and weighted by the factors).
 void get_mult1(int i1, int i2, int num, double da, double *fmult);
-void get_sif(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
-             UCCI_data *stresses, UCCI_data *disps, double K[3]);
+void get_sif(int i1,
+             int i2,
+             int num,
+             int n_integ,
+             float ell,
+             float nu,
+             float E,
+             double fmult,
+             UCCI_data *stresses,
+             UCCI_data *disps,
+             double K[3]);
 void field1(double x, double K, double da, double p, double E, double *sigma, double *delta);
-void deviation(int i1, int i2, int num, int n_integ, float ell, float nu, float E, double fmult,
-               double K[3], UCCI_data *stresses, UCCI_data *disps, double ep_rms[3], double *ep_mixed);
+void deviation(int i1,
+               int i2,
+               int num,
+               int n_integ,
+               float ell,
+               float nu,
+               float E,
+               double fmult,
+               double K[3],
+               UCCI_data *stresses,
+               UCCI_data *disps,
+               double ep_rms[3],
+               double *ep_mixed);
 
 OdcReturnVal GetJIntegralPts(ODC_METHOD_PARAMS);
 OdcReturnVal DoJIntegralTUL(ODC_METHOD_PARAMS);

@@ -11,16 +11,16 @@ namespace {
 
 // Nodal q of the two-ring domain: 1 at the front, 0.5 at ring 1 (0.875 at the quarter points)
 // and 0 at ring 2; the one-ring rows are those of the general integral.
-constexpr double q_wedge2_left[15] = {1, 0.5, 0.5, 0, 0, 0, 0.875, 0.5, 0.875,
-                                      0, 0,   0,   0.5, 0.25, 0.25};
-constexpr double q_wedge2_right[15] = {0, 0, 0, 1, 0.5, 0.5, 0, 0, 0,
-                                       0.875, 0.5, 0.875, 0.5, 0.25, 0.25};
+constexpr double q_wedge2_left[15] = {1,     0.5, 0.5, 0, 0,   0,    0.875, 0.5,
+                                      0.875, 0,   0,   0, 0.5, 0.25, 0.25};
+constexpr double q_wedge2_right[15] = {0, 0,     0,   1,     0.5, 0.5,  0,   0,
+                                       0, 0.875, 0.5, 0.875, 0.5, 0.25, 0.25};
 constexpr double q_wedge2_center[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0.5, 0.5};
-constexpr double q_brick2_left[20] = {0, 0,    0, 0.5, 0, 0, 0, 0.5, 0, 0.25,
-                                      0, 0.25, 0, 0.25, 0, 0.25, 0, 0, 0, 0.5};
-constexpr double q_brick2_right[20] = {0, 0,    0.5,  0, 0,    0, 0.5, 0, 0, 0.25,
+constexpr double q_brick2_left[20] = {0, 0,    0, 0.5,  0, 0,    0, 0.5, 0, 0.25,
+                                      0, 0.25, 0, 0.25, 0, 0.25, 0, 0,   0, 0.5};
+constexpr double q_brick2_right[20] = {0, 0,    0.5,  0, 0,    0, 0.5, 0, 0,   0.25,
                                        0, 0.25, 0.25, 0, 0.25, 0, 0,   0, 0.5, 0};
-constexpr double q_brick2_center[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5,
+constexpr double q_brick2_center[20] = {0, 0,   0, 0, 0, 0, 0, 0, 0, 0.5,
                                         0, 0.5, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr double q_wedge1_left[15] = {1, 0, 0, 0, 0, 0, 0.75, 0, 0.75, 0, 0, 0, 0.5, 0, 0};
 constexpr double q_wedge1_right[15] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0.75, 0, 0.75, 0.5, 0, 0};
@@ -246,7 +246,8 @@ IsoMIntegral(int num_rings,
   const bool one = num_rings == 1;
   switch (code) {
   case 0:
-    area = (DistanceBetween(coords[72], coords[0]) + DistanceBetween(coords[72], coords[144])) * 0.5;
+    area =
+        (DistanceBetween(coords[72], coords[0]) + DistanceBetween(coords[72], coords[144])) * 0.5;
     ranges[0][0] = 0, ranges[0][1] = one ? 15 : 31;
     break;
   case 1:

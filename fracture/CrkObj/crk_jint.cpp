@@ -17,9 +17,9 @@
 #include "Dgb/dgb_value.h"
 #include "Elc/mrp.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gsw/gsw_Hilight.h"
-#include "Gbl/gbl_fem_results.h"
 #include "Host/host_pending.h"
 #include "Sas/sas_sgquery.h"
 #include "Uik/uik_global.h"
@@ -194,7 +194,8 @@ GetPtsAroundCrkFrt(ODC_METHOD_PARAMS)
   for (int i = 0; i < n; i++) {
     float theta = dtheta;
     for (int k = 0; theta <= 360.0f - dtheta && k < n_ring; k++, theta += dtheta)
-      ring[static_cast<size_t>(i) * n_ring + k] = crk_jint_ring_point(s.pt_list[i], s.loc_triad[i], r, theta);
+      ring[static_cast<size_t>(i) * n_ring + k] =
+          crk_jint_ring_point(s.pt_list[i], s.loc_triad[i], r, theta);
   }
   hilite(ring);
   FILE *fp = nullptr;
@@ -588,7 +589,8 @@ compute_fem_jintegral(OdcObject self, Edge *edge, int n, JPts *g, bool sym)
       x = own.data();
     }
     if (sym) {
-      const char *name = reinterpret_cast<const char *>(OdcSendMsg(self, "nameOf", 0, 0, 0, 0, 0, 0));
+      const char *name =
+          reinterpret_cast<const char *>(OdcSendMsg(self, "nameOf", 0, 0, 0, 0, 0, 0));
       Crk_PlotKs(0, 1, n, K1.data(), x, name ? name : "", frt, 0);
       Crk_PlotKs(0, 1, n, K3.data(), x, "Displacement Correlation", frt, 0);
     } else {
@@ -618,7 +620,8 @@ SymCrkComputeFEMJIntegral(ODC_METHOD_PARAMS)
 }
 
 int
-MovePtOffTip(GeoPoint *pt, LocBasis *triad, Edge *edge, GeoPoint *ring, double radius, double sdv_len)
+MovePtOffTip(
+    GeoPoint *pt, LocBasis *triad, Edge *edge, GeoPoint *ring, double radius, double sdv_len)
 {
   GeoPoint o = *pt;
   const float ell = segLength(edge);

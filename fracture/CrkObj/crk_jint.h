@@ -20,8 +20,8 @@ struct JPts {
 /// Ring angles of the rosette, from the crack face behind the front (360) through the point
 /// ahead (180) to the other face (0), and of the fifteen ring points of the solver evaluation.
 inline constexpr float kJintRingAngles[9] = {360, 315, 270, 225, 180, 135, 90, 45, 0};
-inline constexpr float kJintTulAngles[15] = {315,   270,   225,   180,   135,   90,   45,   337.5f,
-                                              292.5f, 247.5f, 202.5f, 157.5f, 112.5f, 67.5f, 22.5f};
+inline constexpr float kJintTulAngles[15] = {
+    315, 270, 225, 180, 135, 90, 45, 337.5f, 292.5f, 247.5f, 202.5f, 157.5f, 112.5f, 67.5f, 22.5f};
 
 /// Fills the 27-point rosette around p (outer radius R) in frame b: the point, the inner ring
 /// at R/4, the outer ring at R and the eight chord midpoints of the outer ring.

@@ -22,9 +22,9 @@
 
 struct CtrlPtLib {
   int pt_num;
-  int location;  ///< copied from the template; not read by the insertion
+  int location; ///< copied from the template; not read by the insertion
   GeoPoint coord;
-  Vertex *vt;    ///< the model vertex made for the point by the insertion, or null
+  Vertex *vt; ///< the model vertex made for the point by the insertion, or null
 };
 
 struct EdgeLib {
@@ -35,7 +35,7 @@ struct EdgeLib {
   int num_pts;   ///< interior points + 2
   GeoPoint *pts; ///< start control point, interior points, end control point
   int num_edges;
-  Edge **edges;  ///< the model edges made for it by the insertion
+  Edge **edges; ///< the model edges made for it by the insertion
 };
 
 /// The current flaw; nctrl_pts 0 means none.
@@ -79,10 +79,11 @@ int crk_lib_ReadFlawFile(int auto_flag, const char *name);
 
 // ---- Insertion ----
 
-int crk_lib_IntersectFront(int edge_type, int n_pts, Reg_pnt *run, int n_reg, float *tol, int niflag, float mdist);
+int crk_lib_IntersectFront(
+    int edge_type, int n_pts, Reg_pnt *run, int n_reg, float *tol, int niflag, float mdist);
 int crk_lib_NumInternEdge(int n_pts, Reg_pnt *run, int *n_edges);
-int crk_lib_AddInternEdge(int n_pts, Reg_pnt *run, float *tol, int *n_edges, Edge **edges, Map_pnt *pt0,
-                          Map_pnt *pt1);
+int crk_lib_AddInternEdge(
+    int n_pts, Reg_pnt *run, float *tol, int *n_edges, Edge **edges, Map_pnt *pt0, Map_pnt *pt1);
 /// Edges on face between a and b, found or made, appended to the list (capacity grows by 5).
 int crk_lib_AddEdge(float *tol, Vertex *a, Vertex *b, Face *face, int *cap, int *n, Edge ***edges);
 int crk_lib_AddInterfaceEdge(float *tol, int n_lib, EdgeLib *lib, int *n, Edge ***edges);
@@ -94,15 +95,29 @@ int crk_lib_BoundBox(int n, GeoPoint *pts, float box[6]);
 /// Model edges on the faces from start to end (both replaced by the vertex coordinates), cut by
 /// the plane through them and cntrl_pt. *n: capacity of *edges on entry (grown by 10), count on
 /// return.
-int crk_lib_AddSurfEdge(GeoPoint *start, GeoPoint *end, GeoPoint *cntrl_pt, float *tol, float box[6], int *n,
+int crk_lib_AddSurfEdge(GeoPoint *start,
+                        GeoPoint *end,
+                        GeoPoint *cntrl_pt,
+                        float *tol,
+                        float box[6],
+                        int *n,
                         Edge ***edges);
 /// crk_lib_AddSurfEdge between two existing vertices.
-int crk_lib_Transition(Vertex *v0, Vertex *v1, GeoPoint *cntrl_pt, float *tol, float box[6], int *n, Edge ***edges);
+int crk_lib_Transition(
+    Vertex *v0, Vertex *v1, GeoPoint *cntrl_pt, float *tol, float box[6], int *n, Edge ***edges);
 int crk_lib_AddEndPt(GeoPoint *pt, Map_pnt *mpt, float *tol, Vertex **vt);
-int crk_lib_HitFaceInList(GeoLine *line, float *tol, Face **faces, int n, Face **face, GeoPoint *pt);
+int
+crk_lib_HitFaceInList(GeoLine *line, float *tol, Face **faces, int n, Face **face, GeoPoint *pt);
 int crk_lib_PtWithinPlane(GeoPoint *pt, GeoNormPlane *plane, float box[6], float *tol);
-int crk_lib_GetOtherEdgePoint(Face *face, float *tol, Edge **edges, int n, Vertex *vt, GeoNormPlane *plane,
-                              GeoPoint *first_pt, EdgPnt *ept, float box[6]);
+int crk_lib_GetOtherEdgePoint(Face *face,
+                              float *tol,
+                              Edge **edges,
+                              int n,
+                              Vertex *vt,
+                              GeoNormPlane *plane,
+                              GeoPoint *first_pt,
+                              EdgPnt *ept,
+                              float box[6]);
 int crk_lib_GetNextFace(Vertex *vt, Edge *edge, Face **face);
 
 // ---- Crack faces from loops of edges ----
@@ -110,11 +125,17 @@ int crk_lib_GetNextFace(Vertex *vt, Edge *edge, Face **face);
 /// Faces in reg bounded by loops of the edges. *n_faces: capacity of *faces on entry (grown by
 /// 10), count on return; *n_added likewise for the split edges made by loop cutting (by 5).
 /// 0 when any loop's face cannot be made.
-int crk_lib_FaceFromEdges(float *tol, int n_edges, Edge **edges, Region *reg, int *n_faces, Face ***faces,
-                          int *n_added, Edge ***added);
+int crk_lib_FaceFromEdges(float *tol,
+                          int n_edges,
+                          Edge **edges,
+                          Region *reg,
+                          int *n_faces,
+                          Face ***faces,
+                          int *n_added,
+                          Edge ***added);
 /// crk_lib_FaceFromEdges region by region; 1 only when every region succeeded.
-int crk_lib_FaceFromEdgesInReg(float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, int *n_faces,
-                               Face ***faces);
+int crk_lib_FaceFromEdgesInReg(
+    float *tol, int n_edges, Edge **edges, int n_reg, Region **regs, int *n_faces, Face ***faces);
 int crk_lib_CreateFace(int n_edges, Edge **edges, Region *reg, Face **face);
 
 // crk_lib_LineInReg and crk_lib_NumRegionsOfEdges: CrkObj/crk_sup.h.

@@ -650,8 +650,8 @@ ArbWriteFlawData(ArbCrackPointDesc desc, int all_data, const char *name)
                     kArbFileNameMax);
     return 0;
   }
-  const int ok = all_data ? crk_lib_WriteFlawFile(desc, file.c_str())
-                          : crk_lib_WriteFrontFile(desc, name);
+  const int ok =
+      all_data ? crk_lib_WriteFlawFile(desc, file.c_str()) : crk_lib_WriteFrontFile(desc, name);
   if (!ok)
     utl_echo_printf("Cannot open ouput file (%s)\n", file.c_str());
   return ok;

@@ -29,7 +29,8 @@ void ArbRotatePoints(int axis[3], float angle[3], int n, ArbPoint *in, ArbPoint 
 int ArbTranslatePoints(float trans[3], int n, ArbPoint *pts);
 /// Places a template: trans_ fields from the template fields by the rotations, then the
 /// translation; the placed plane offset from control point 0.
-void ArbPlaceTemplate(ArbCrackPointDesc desc, int axis[3], float angle[3], int euler, float trans[3]);
+void
+ArbPlaceTemplate(ArbCrackPointDesc desc, int axis[3], float angle[3], int euler, float trans[3]);
 
 /// Inserts the current flaw as a new three-dimensional crack; the result of its initiation.
 int crk_lib_Nucleate();

@@ -64,8 +64,7 @@ points_of(const std::vector<BdryEntry> &entries, DSentity side)
 DSentity
 side_of(const std::vector<BdryEntry> &entries)
 {
-  return !entries.empty() && entries[0].e && sas_GetDSedge(entries[0].e) == sOther ? sOther
-                                                                                    : sMain;
+  return !entries.empty() && entries[0].e && sas_GetDSedge(entries[0].e) == sOther ? sOther : sMain;
 }
 
 // The walk from end 0 on the mesh level, which the caller has made current.

@@ -106,8 +106,8 @@ open_next_slot(ThreeDCrkPart *p)
 void
 release_slot(FatigData &d)
 {
-  for (void *a : {static_cast<void *>(d.pts), static_cast<void *>(d.Ki),
-                  static_cast<void *>(d.Kii), static_cast<void *>(d.Kiii)})
+  for (void *a : {static_cast<void *>(d.pts), static_cast<void *>(d.Ki), static_cast<void *>(d.Kii),
+                  static_cast<void *>(d.Kiii)})
     if (a)
       utl_free(a);
   d = FatigData{};
@@ -322,8 +322,14 @@ namespace {
 // points, the new record goes and the earlier one comes back, with the subdivision option it
 // was filled with (a refused call stores nothing and keeps what was there).
 OdcReturnVal
-store_at_fill(OdcObject self, OdcMsg msg, OdcArg a1, OdcArg a2, int n_pts, const SifVec *sifs,
-              bool nodes, int n_sdv_option)
+store_at_fill(OdcObject self,
+              OdcMsg msg,
+              OdcArg a1,
+              OdcArg a2,
+              int n_pts,
+              const SifVec *sifs,
+              bool nodes,
+              int n_sdv_option)
 {
   ThreeDCrkPart *p = ThreeDCrkData(self);
   const int frt = static_cast<int>(a1);
@@ -420,9 +426,9 @@ DisplaySifs(ODC_METHOD_PARAMS)
     return 0;
   }
   const int n = r.n_sdv + 1;
-  TdgVertex two[2] = {{r.pt_list[0].x, r.pt_list[0].y, r.pt_list[0].z},
-                      {r.pt_list[n > 1 ? 1 : 0].x, r.pt_list[n > 1 ? 1 : 0].y,
-                       r.pt_list[n > 1 ? 1 : 0].z}};
+  TdgVertex two[2] = {
+      {r.pt_list[0].x, r.pt_list[0].y, r.pt_list[0].z},
+      {r.pt_list[n > 1 ? 1 : 0].x, r.pt_list[n > 1 ? 1 : 0].y, r.pt_list[n > 1 ? 1 : 0].z}};
   gsw_hilite_pts(n > 1 ? 2 : 1, two);
   const char *name = reinterpret_cast<const char *>(OdcSendMsg(self, "nameOf", 0, 0, 0, 0, 0, 0));
   const int loc = p->crk_options ? p->crk_options->pt_opt : 0;

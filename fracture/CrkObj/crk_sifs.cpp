@@ -71,8 +71,14 @@ set_failed(SifResp &r, int i)
 
 // Stores the sample of point i and its factors, or marks the point failed; true when good.
 bool
-store_sample(SifResp &r, int i, const CrkPointMat &m, int count, float step, GeoPoint sample,
-             const LocPoint &cd, bool need_distance)
+store_sample(SifResp &r,
+             int i,
+             const CrkPointMat &m,
+             int count,
+             float step,
+             GeoPoint sample,
+             const LocPoint &cd,
+             bool need_distance)
 {
   float k[3];
   if (count > 0 && (!need_distance || step > 0.0f) &&

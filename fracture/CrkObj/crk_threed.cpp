@@ -9,11 +9,11 @@
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_file.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_collect.h"
 #include "Red/red_crk.h"
 #include "Red/red_defs.h"
-#include "Red/red_addmanif.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_gluehier.h"
 #include "Red/red_hedit.h"
@@ -28,8 +28,8 @@
 #include "Utl/utl_mm.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -512,8 +512,8 @@ DeleteCrack(ODC_METHOD_PARAMS)
     if (!answer(sas_geo_vertex(TST_SPLIT_GV, arg(v->a_ptr), 0, 0, 0)))
       continue;
     uikglobal.gbl_message(Caution, "Trouble deleting crack.");
-    const char *lines[] = {"Crack might not be deleted properly", "and could corrupt the model. Continue?",
-                           nullptr};
+    const char *lines[] = {"Crack might not be deleted properly",
+                           "and could corrupt the model. Continue?", nullptr};
     const char *labels[] = {"Ok", "Cancel", nullptr};
     if (DgbBlockingMessage(lines, labels) != 0)
       return 1;
@@ -761,9 +761,9 @@ OdcReturnVal
 OldNucleation(ODC_METHOD_PARAMS)
 {
   const auto *tol = static_cast<const double *>(OdcArgToPtr(a1));
-  const int inserted = red_a_crk(self, tol ? static_cast<float>(*tol) : 0.0f,
-                                 static_cast<Geo_type>(a2), static_cast<Tplgy_pts *>(OdcArgToPtr(a3)),
-                                 static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
+  const int inserted = red_a_crk(
+      self, tol ? static_cast<float>(*tol) : 0.0f, static_cast<Geo_type>(a2),
+      static_cast<Tplgy_pts *>(OdcArgToPtr(a3)), static_cast<Intrp_pts *>(OdcArgToPtr(a4)));
   OdcSendMsg(self, "fillFrontLists", 0, 0, 0, 0, 0, 0);
   ClrSplitFlagsOnCrk(self);
   return inserted;

@@ -3,12 +3,12 @@
 // libraries that only measure cracks need no result mesh).
 
 #include "CrkObj/crk_int.h"
-#include "CrkObj/crk_utl_int.h"
 #include "CrkObj/crk_utl.h"
+#include "CrkObj/crk_utl_int.h"
 #include "Elc/elc_defs.h"
 #include "Elc/mrp.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_fem_results.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
 
 #include <cstdint>

@@ -49,11 +49,8 @@ enum class Kind { T6, T3, Q4 };
 // point where the element is degenerate carries no derivatives and is left out).
 template <typename Visit>
 void
-for_each_point(Kind kind,
-               const double coords[][2],
-               const double disps[][2],
-               const double q[],
-               Visit visit)
+for_each_point(
+    Kind kind, const double coords[][2], const double disps[][2], const double q[], Visit visit)
 {
   double pts[4][2], w[4];
   int n, npts;
@@ -196,8 +193,12 @@ polar(const PointData &d, double *r, double *theta)
 // material), the polar coordinates taken about the tip; a point at the tip is left out.
 template <typename F>
 double
-q4_tip_sum(const double coords[4][2], const double disps[4][2], const double q[4], double E,
-           double nu, F f)
+q4_tip_sum(const double coords[4][2],
+           const double disps[4][2],
+           const double q[4],
+           double E,
+           double nu,
+           F f)
 {
   const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
   double sum = 0;
@@ -324,7 +325,8 @@ jint_T6Rule(double pts[4][2], double w[4])
 int
 jint_T3Rule(double pts[3][2], double w[3])
 {
-  const double rule[3][2] = {{2.0 / 3.0, 1.0 / 6.0}, {1.0 / 6.0, 2.0 / 3.0}, {1.0 / 6.0, 1.0 / 6.0}};
+  const double rule[3][2] = {
+      {2.0 / 3.0, 1.0 / 6.0}, {1.0 / 6.0, 2.0 / 3.0}, {1.0 / 6.0, 1.0 / 6.0}};
   for (int p = 0; p < 3; p++) {
     pts[p][0] = rule[p][0];
     pts[p][1] = rule[p][1];
@@ -394,11 +396,8 @@ JT3ElemContrib(const double coords[3][2], const double disps[3][2], double E, do
 }
 
 double
-JQ4ElemContrib(const double coords[4][2],
-               const double disps[4][2],
-               const double q[4],
-               double E,
-               double nu)
+JQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
   double sum = 0;
@@ -407,11 +406,8 @@ JQ4ElemContrib(const double coords[4][2],
 }
 
 double
-JQ4ElemContrib_GN(const double coords[4][2],
-                  const double disps[4][2],
-                  const double q[4],
-                  double E,
-                  double nu)
+JQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   const PlaneMaterial m = plane_material(E, nu, JINT_PLANE_STRESS);
   double sum = 0;
@@ -423,11 +419,8 @@ JQ4ElemContrib_GN(const double coords[4][2],
 }
 
 double
-TBettiQ4ElemContrib(const double coords[4][2],
-                    const double disps[4][2],
-                    const double q[4],
-                    double E,
-                    double nu)
+TBettiQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   return q4_tip_sum(coords, disps, q, E, nu,
                     [](const PointData &d, double r, double theta, const PlaneMaterial &m) {
@@ -440,11 +433,8 @@ TBettiQ4ElemContrib(const double coords[4][2],
 }
 
 double
-TBettiQ4ElemContrib_GN(const double coords[4][2],
-                       const double disps[4][2],
-                       const double q[4],
-                       double E,
-                       double nu)
+TBettiQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   return q4_tip_sum(coords, disps, q, E, nu,
                     [](const PointData &d, double r, double theta, const PlaneMaterial &m) {
@@ -455,48 +445,44 @@ TBettiQ4ElemContrib_GN(const double coords[4][2],
 }
 
 double
-TEshelbyQ4ElemContrib(const double coords[4][2],
-                      const double disps[4][2],
-                      const double q[4],
-                      double E,
-                      double nu)
+TEshelbyQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   return q4_tip_sum(coords, disps, q, E, nu,
                     [E, nu](const PointData &d, double r, double theta, const PlaneMaterial &m) {
-    const EshelbyField a = eshelby_field(r, theta, E, nu, m);
-    const double ux = d.ux + a.ux, vx = d.vx + a.vx;
-    const double exx = d.ux, eyy = d.vy, gxy = d.uy + d.vx;
-    const double sxx = m.C11 * exx + m.C12 * eyy + a.sxx, syy = m.C12 * exx + m.C11 * eyy + a.syy,
-                 txy = m.mu * gxy + a.txy;
-    const double Exx = exx + a.ux, Eyy = eyy + a.vy, Gxy = gxy + a.uy + a.vx;
-    const double W = 0.5 * (sxx * Exx + syy * Eyy + txy * Gxy);
-    return ((sxx * ux + txy * vx - W) * d.qx + (txy * ux + syy * vx) * d.qy) * d.fact;
-  });
+                      const EshelbyField a = eshelby_field(r, theta, E, nu, m);
+                      const double ux = d.ux + a.ux, vx = d.vx + a.vx;
+                      const double exx = d.ux, eyy = d.vy, gxy = d.uy + d.vx;
+                      const double sxx = m.C11 * exx + m.C12 * eyy + a.sxx,
+                                   syy = m.C12 * exx + m.C11 * eyy + a.syy,
+                                   txy = m.mu * gxy + a.txy;
+                      const double Exx = exx + a.ux, Eyy = eyy + a.vy, Gxy = gxy + a.uy + a.vx;
+                      const double W = 0.5 * (sxx * Exx + syy * Eyy + txy * Gxy);
+                      return ((sxx * ux + txy * vx - W) * d.qx + (txy * ux + syy * vx) * d.qy) *
+                             d.fact;
+                    });
 }
 
 double
-TEshelbyQ4ElemContrib_GN(const double coords[4][2],
-                         const double disps[4][2],
-                         const double q[4],
-                         double E,
-                         double nu)
+TEshelbyQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu)
 {
   return q4_tip_sum(coords, disps, q, E, nu,
                     [E, nu](const PointData &d, double r, double theta, const PlaneMaterial &m) {
-    const EshelbyField a = eshelby_field(r, theta, E, nu, m);
-    NonlinearState s = nonlinear_state(d.ux, d.uy, d.vx, d.vy, m);
-    s.S11 += a.sxx;
-    s.S22 += a.syy;
-    s.S12 += a.txy;
-    s.P11 += a.sxx;
-    s.P12 += a.txy;
-    s.P21 += a.txy;
-    s.P22 += a.syy;
-    s.E11 += a.ux;
-    s.E22 += a.vy;
-    s.E12 += a.uy + a.vx;
-    return j_nonlinear(s, d.ux + a.ux, d.vx + a.vx, d);
-  });
+                      const EshelbyField a = eshelby_field(r, theta, E, nu, m);
+                      NonlinearState s = nonlinear_state(d.ux, d.uy, d.vx, d.vy, m);
+                      s.S11 += a.sxx;
+                      s.S22 += a.syy;
+                      s.S12 += a.txy;
+                      s.P11 += a.sxx;
+                      s.P12 += a.txy;
+                      s.P21 += a.txy;
+                      s.P22 += a.syy;
+                      s.E11 += a.ux;
+                      s.E22 += a.vy;
+                      s.E12 += a.uy + a.vx;
+                      return j_nonlinear(s, d.ux + a.ux, d.vx + a.vx, d);
+                    });
 }
 
 void
@@ -546,7 +532,8 @@ T6Jintegral(const GeoPoint pts[JINT_ROSETTE_NODES],
     G[mode] = sum;
     K[mode] = sign * std::sqrt(std::fabs(sum) * m.Eprime);
   }
-  const double mx = 0.5 * (double(pts[10].x) + pts[18].x), my = 0.5 * (double(pts[10].y) + pts[18].y),
+  const double mx = 0.5 * (double(pts[10].x) + pts[18].x),
+               my = 0.5 * (double(pts[10].y) + pts[18].y),
                mz = 0.5 * (double(pts[10].z) + pts[18].z);
   const double L = distance(pts[0], mx, my, mz);
   const double f = std::sqrt(2.0 * kPi / L) * m.mu / (m.kappa + 1.0);
@@ -556,9 +543,8 @@ T6Jintegral(const GeoPoint pts[JINT_ROSETTE_NODES],
   DC[0] = f * jump([](const GeoPoint &p) { return double(p.y); });
   DC[1] = f * jump([](const GeoPoint &p) { return double(p.x); });
   // Anti-plane sliding: the face jump of w is 4 K_III sqrt(r / 2 pi) / mu.
-  DC[2] = K[2] = m.mu / 4.0 * std::sqrt(2.0 * kPi / L) * jump([](const GeoPoint &p) {
-                   return double(p.z);
-                 });
+  DC[2] = K[2] =
+      m.mu / 4.0 * std::sqrt(2.0 * kPi / L) * jump([](const GeoPoint &p) { return double(p.z); });
 }
 
 void

@@ -69,36 +69,18 @@ double JT3ElemContrib(const double coords[3][2], const double disps[3][2], doubl
 
 /// Quadrilateral contributions (plane stress, q at the four nodes from the caller). For the
 /// Betti and Eshelby forms the coordinates are relative to the tip.
-double JQ4ElemContrib(const double coords[4][2],
-                      const double disps[4][2],
-                      const double q[4],
-                      double E,
-                      double nu);
-double JQ4ElemContrib_GN(const double coords[4][2],
-                         const double disps[4][2],
-                         const double q[4],
-                         double E,
-                         double nu);
-double TBettiQ4ElemContrib(const double coords[4][2],
-                           const double disps[4][2],
-                           const double q[4],
-                           double E,
-                           double nu);
-double TBettiQ4ElemContrib_GN(const double coords[4][2],
-                              const double disps[4][2],
-                              const double q[4],
-                              double E,
-                              double nu);
-double TEshelbyQ4ElemContrib(const double coords[4][2],
-                             const double disps[4][2],
-                             const double q[4],
-                             double E,
-                             double nu);
-double TEshelbyQ4ElemContrib_GN(const double coords[4][2],
-                                const double disps[4][2],
-                                const double q[4],
-                                double E,
-                                double nu);
+double JQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
+double JQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
+double TBettiQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
+double TBettiQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
+double TEshelbyQ4ElemContrib(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
+double TEshelbyQ4ElemContrib_GN(
+    const double coords[4][2], const double disps[4][2], const double q[4], double E, double nu);
 
 /// Shape functions and their (r, s) derivatives, and the integration rules (points and
 /// weights; the rule functions answer their point count).

@@ -42,11 +42,11 @@ struct DgbCrkExtKEff {
 
 /// Options of the J-integral.
 struct DgbCrkJIntOpt {
-  int loc_opt;    ///< 0 mid-element, 1 geometry points, 2 mesh nodes
-  int n_sdv;      ///< number of points
-  float radius;   ///< radius of the ring points
-  int plt;        ///< plot flag
-  int pln_mode;   ///< 0 plane strain, 1 plane stress
+  int loc_opt;  ///< 0 mid-element, 1 geometry points, 2 mesh nodes
+  int n_sdv;    ///< number of points
+  float radius; ///< radius of the ring points
+  int plt;      ///< plot flag
+  int pln_mode; ///< 0 plane strain, 1 plane stress
 };
 
 /// Options of the M-integral.
@@ -61,8 +61,8 @@ struct DgbCrkMIntOpt {
 struct dgbUserPoly {
   int num_points; ///< crack-front subdivision points, set by the caller
   int num_pieces;
-  int *num_pts;   ///< points of each piece
-  int *order;     ///< polynomial order of each piece
+  int *num_pts; ///< points of each piece
+  int *order;   ///< polynomial order of each piece
 };
 
 /// The curve fit of a new crack front.

@@ -22,8 +22,7 @@ void
 report(const char *mnemonic, const std::string &text, const std::string &key)
 {
   const std::string line = text + " \"" + key + "\"";
-  err_direct_error(ERR_INFORMATION, "DGB", mnemonic, line.c_str(), nullptr, nullptr,
-                   ERR_NO_PARAM);
+  err_direct_error(ERR_INFORMATION, "DGB", mnemonic, line.c_str(), nullptr, nullptr, ERR_NO_PARAM);
 }
 
 // ---- Lines -----------------------------------------------------------------------------------
@@ -260,8 +259,7 @@ read_table(std::vector<KeyLine> &lines,
     return false;
   }
   if (static_cast<int>(vals.size()) != n) {
-    report("PARAM_COUNT_BAD", "Parameter file: the number of value lines differs from",
-           count_key);
+    report("PARAM_COUNT_BAD", "Parameter file: the number of value lines differs from", count_key);
     return false;
   }
   // At least one element, so that the table's first value always exists.
@@ -321,7 +319,8 @@ dgb_read_tul_params(FILE *fp, DgbRunTUL *run)
   return ok ? 1 : 0;
 }
 
-// ---- Finite-element file -------------------------------------------------------------------------
+// ---- Finite-element file
+// -------------------------------------------------------------------------
 
 void
 dgb_write_fem_params(FILE *fp, const DgbRunFEM *fem, int all)

@@ -23,11 +23,11 @@ struct DgbRunFEM {
   char *model;      ///< the program's model file (".db" or ".cdb")
   int bits;
   int processors;
-  int memory;      ///< total memory
-  int db_mem;      ///< database memory
-  int out_mat;     ///< 1 materials written to the deck
-  int out_cs;      ///< 1 coordinate systems written to the deck
-  int solver;      ///< 0 PCG, 1 SPARSE, 2 FRONT
+  int memory;  ///< total memory
+  int db_mem;  ///< database memory
+  int out_mat; ///< 1 materials written to the deck
+  int out_cs;  ///< 1 coordinate systems written to the deck
+  int solver;  ///< 0 PCG, 1 SPARSE, 2 FRONT
   float solver_tol;
   int solver_kuse;
   int connect;
@@ -46,8 +46,9 @@ struct DgbAutoProp {
   int num_geom_pts; ///< points along the front
   int plot;
   int plot_smooth;
-  int dir_model; ///< 0 maximum hoop stress, 1 energy release rate, 2 strain energy density, 3 planar
-  float power;   ///< exponent of the extension law
+  int dir_model;   ///< 0 maximum hoop stress, 1 energy release rate, 2 strain energy density, 3
+                   ///< planar
+  float power;     ///< exponent of the extension law
   int max_ext_opt; ///< 0 constant, 1 linear, 2 user defined
   int n_max_values;
   float *max_ext_values;
@@ -55,8 +56,8 @@ struct DgbAutoProp {
   int poly_type; ///< 0 single polynomial, 1 piece-wise
   int poly_order;
   int save_info;
-  float transition;  ///< mesh transition factor, 0 to 1
-  int num_elem_opt;  ///< 0 default, 1 constant, 2 linear, 3 user defined
+  float transition; ///< mesh transition factor, 0 to 1
+  int num_elem_opt; ///< 0 default, 1 constant, 2 linear, 3 user defined
   int n_elem_values;
   int *num_elems;
   float elem_slope;

@@ -71,8 +71,7 @@ struct Io {
     if (!ok)
       return false;
     if (ascii)
-      return AttASCIIOut(reinterpret_cast<const char *>(&v), AttFloat_desc) ||
-             fail("ioFPRINTF1");
+      return AttASCIIOut(reinterpret_cast<const char *>(&v), AttFloat_desc) || fail("ioFPRINTF1");
     uint32_t u;
     std::memcpy(&u, &v, 4);
     return put_int(static_cast<int>(u));
@@ -138,8 +137,8 @@ write_header(Io &io, const char *text)
   if (io.ascii)
     return fprintf(io.fp, "%s\n", text) >= 0 || io.fail("ioFPRINTF1");
   const int n = static_cast<int>(strlen(text));
-  return (io.put_int(n) && fwrite(text, 1, static_cast<size_t>(n), io.fp) ==
-                               static_cast<size_t>(n)) ||
+  return (io.put_int(n) &&
+          fwrite(text, 1, static_cast<size_t>(n), io.fp) == static_cast<size_t>(n)) ||
          io.fail("ioWRITE");
 }
 

@@ -27,7 +27,7 @@ struct elcElemInfo {
   Mesh_type elem_type;
   int mat_num;
   int num_nodes;
-  int *connectivity; ///< node numbers as read; 0-based node indices once hashed
+  int *connectivity;  ///< node numbers as read; 0-based node indices once hashed
   Elc3DVect max, min; ///< box of the element's nodes (0 after reading; set by hashing)
 };
 

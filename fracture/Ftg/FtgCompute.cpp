@@ -97,9 +97,9 @@ FtgLifeCompute(FtgData d, FtgLifeOutcome *out)
     int r = FTG_LIFE_REFUSED;
     switch (d->growth_model) {
     case FTG_GROWTH_FNK:
-      r = FtgConstantAmpFNKLife(h, d->hist_trans_data, d->trans_data, d->units, R, a0,
-                                d->fnk_data, 0, d->thickness, kNumSteps, &n, cycles, length,
-                                &threshold, &critical);
+      r = FtgConstantAmpFNKLife(h, d->hist_trans_data, d->trans_data, d->units, R, a0, d->fnk_data,
+                                0, d->thickness, kNumSteps, &n, cycles, length, &threshold,
+                                &critical);
       // The FNK integrator refuses in silence only when the range lies below the threshold.
       if (r == FTG_LIFE_REFUSED && !FtgLifeMessage()[0]) {
         out->result = r;
@@ -136,9 +136,9 @@ FtgLifeCompute(FtgData d, FtgLifeOutcome *out)
   FtgSpectrum spect = d->spect_data ? d->spect_data->spectrum : nullptr;
   int r = FTG_LIFE_REFUSED;
   if (d->growth_model == FTG_GROWTH_FNK) {
-    r = FtgSpectrumFNKLife(h, d->hist_trans_data, d->trans_data, spect, d->units, a0,
-                           d->fnk_data, 0, d->thickness, d->retard_model, 0, kSpectrumCycleCap,
-                           &n, cycles, length, &threshold, &critical);
+    r = FtgSpectrumFNKLife(h, d->hist_trans_data, d->trans_data, spect, d->units, a0, d->fnk_data,
+                           0, d->thickness, d->retard_model, 0, kSpectrumCycleCap, &n, cycles,
+                           length, &threshold, &critical);
     if (r == FTG_LIFE_REFUSED && !FtgLifeMessage()[0]) {
       out->result = r;
       below_threshold(out);

@@ -63,14 +63,12 @@ build_choice(ChoiceDialog &c, FtgData d)
     return false;
   VyxDialogItem items[4];
   for (int k = 0; k < c.num; k++)
-    items[k] = VyxDialogItem{1, k + 1, 1, 1, c.labels[k], &vyxButtonWidgetClass, 0, nullptr,
-                             nullptr, 0};
-  VyxButtonItem cancel[1] = {
-      {"Cancel", c.handler, reinterpret_cast<char *>(&ftg_button_data[0])}};
-  c.rec->db = XtVaCreateManagedWidget("", vyxDialogWidgetClass, c.rec->frame, "vyxDialogItems",
-                                      items, "vyxDialogNumItems", c.num, "vyxButtonItems", cancel,
-                                      "vyxButtonNumItems", 1, "vyxSpace", 1, "vyxMargin", 5,
-                                      nullptr);
+    items[k] =
+        VyxDialogItem{1, k + 1, 1, 1, c.labels[k], &vyxButtonWidgetClass, 0, nullptr, nullptr, 0};
+  VyxButtonItem cancel[1] = {{"Cancel", c.handler, reinterpret_cast<char *>(&ftg_button_data[0])}};
+  c.rec->db = XtVaCreateManagedWidget(
+      "", vyxDialogWidgetClass, c.rec->frame, "vyxDialogItems", items, "vyxDialogNumItems", c.num,
+      "vyxButtonItems", cancel, "vyxButtonNumItems", 1, "vyxSpace", 1, "vyxMargin", 5, nullptr);
   for (int k = 0; k < c.num; k++)
     XtAddCallback(VyxDialogGetItemWidget(c.rec->db, k), XtNcallback, c.handler,
                   &ftg_button_data[k + 1]);
@@ -295,8 +293,7 @@ FtgConfigHistHandler(Widget, XtPointer client_data, XtPointer)
     return;
   if (b == 1) {
     restore_model_history(d);
-    if (d->file_data && d->file_data->num_pts > 0 &&
-        FtgBlockingHistPlot(d->file_data, d->units)) {
+    if (d->file_data && d->file_data->num_pts > 0 && FtgBlockingHistPlot(d->file_data, d->units)) {
       d->hist_data = 1;
       std::snprintf(d->hist_print, sizeof d->hist_print, "Current Model Data");
     } else {
@@ -450,10 +447,9 @@ FtgBlockingHistPlot(FtgKvsAData hist, int units)
                     {XtNheight, 450}};
   VyxDialogItem item[1] = {{1, 1, 1, 1, "", &vyxXYWidgetClass, 0, nullptr, xy_args, 9}};
   Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 50, XtNy, 50, nullptr);
-  Widget db = XtVaCreateManagedWidget("ftgHistPlot", vyxDialogWidgetClass, frame, "vyxDialogItems",
-                                      item, "vyxDialogNumItems", 1, "vyxButtonItems", buttons,
-                                      "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10,
-                                      nullptr);
+  Widget db = XtVaCreateManagedWidget(
+      "ftgHistPlot", vyxDialogWidgetClass, frame, "vyxDialogItems", item, "vyxDialogNumItems", 1,
+      "vyxButtonItems", buttons, "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10, nullptr);
   Widget outer = hist_plot_db;
   hist_plot_db = db;
   XtManageChild(frame);

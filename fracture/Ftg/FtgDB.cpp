@@ -18,10 +18,15 @@ Arg title_args[1] = {{"vyxJustify", 2}};
 Arg label_args[1] = {{"vyxJustify", 1}};
 Arg value_args[3] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 15}};
 
-#define FTG_TITLE(row, text) {1, row, 2, 1, text, &vyxLabelWidgetClass, 0, nullptr, title_args, 1}
-#define FTG_PARAM(row, text, cls, off)                                                           \
-  {1, row, 1, 1, text, &vyxLabelWidgetClass, 0, nullptr, label_args, 1},                         \
-      {2, row, 1, 1, "", &cls, int(off), nullptr, value_args, 3}
+#define FTG_TITLE(row, text)                                                                       \
+  {                                                                                                \
+    1, row, 2, 1, text, &vyxLabelWidgetClass, 0, nullptr, title_args, 1                            \
+  }
+#define FTG_PARAM(row, text, cls, off)                                                             \
+  {1, row, 1, 1, text, &vyxLabelWidgetClass, 0, nullptr, label_args, 1},                           \
+  {                                                                                                \
+    2, row, 1, 1, "", &cls, int(off), nullptr, value_args, 3                                       \
+  }
 
 VyxDialogItem sif_trans_dialog[6] = {
     FTG_TITLE(1, "SIF History Transfer Function:"),
@@ -34,7 +39,9 @@ VyxDialogItem paris_dialog[9] = {
     FTG_TITLE(1, "Paris Model Parameters:"),
     FTG_PARAM(2, "intercept, C", vyxFloatFieldWidgetClass, offsetof(FtgParisDataRec, C)),
     FTG_PARAM(3, "slope, n", vyxFloatFieldWidgetClass, offsetof(FtgParisDataRec, n)),
-    FTG_PARAM(4, "yield stress (for retardation)", vyxFloatFieldWidgetClass,
+    FTG_PARAM(4,
+              "yield stress (for retardation)",
+              vyxFloatFieldWidgetClass,
               offsetof(FtgParisDataRec, ys)),
     FTG_PARAM(5, "material name", vyxFieldWidgetClass, offsetof(FtgParisDataRec, mat_ptr)),
 };
@@ -47,7 +54,9 @@ VyxDialogItem sinh_dialog[16] = {
     FTG_PARAM(5, "C", vyxFloatFieldWidgetClass, offsetof(FtgSinhDataRec, C)),
     FTG_PARAM(6, "D", vyxFloatFieldWidgetClass, offsetof(FtgSinhDataRec, D)),
     FTG_PARAM(7, "Kc", vyxFloatFieldWidgetClass, offsetof(FtgSinhDataRec, Kc)),
-    FTG_PARAM(8, "yield stress (for retardation)", vyxFloatFieldWidgetClass,
+    FTG_PARAM(8,
+              "yield stress (for retardation)",
+              vyxFloatFieldWidgetClass,
               offsetof(FtgSinhDataRec, ys)),
     FTG_PARAM(9, "material name", vyxFieldWidgetClass, offsetof(FtgSinhDataRec, mat_ptr)),
 };
@@ -83,8 +92,8 @@ VyxDialogItem thickness_dialog[2] = {
 #undef FTG_TITLE
 #undef FTG_PARAM
 
-FtgConfigData sif_trans_db, paris_db, sinh_db, LookUp_db, const_amp_db, lin_trans_db,
-    init_flaw_db, thickness_db;
+FtgConfigData sif_trans_db, paris_db, sinh_db, LookUp_db, const_amp_db, lin_trans_db, init_flaw_db,
+    thickness_db;
 
 // Shows the dialog (built on first use, or again after the display was closed) loaded from
 // record at the pointer and runs it; on Accept the record is read back and 1 returned.
@@ -98,9 +107,9 @@ run(FtgConfigData &handle, VyxDialogItem *items, int num_items, char *record)
   if (!handle->frame) {
     if (!ftg_make_frame(&handle->frame, &handle->db, 0, 0))
       return 0;
-    handle->db = XtVaCreateManagedWidget("", vyxDialogWidgetClass, handle->frame,
-                                         "vyxDialogItems", items, "vyxDialogNumItems", num_items,
-                                         "vyxSpace", 5, "vyxMargin", 5, nullptr);
+    handle->db = XtVaCreateManagedWidget("", vyxDialogWidgetClass, handle->frame, "vyxDialogItems",
+                                         items, "vyxDialogNumItems", num_items, "vyxSpace", 5,
+                                         "vyxMargin", 5, nullptr);
   }
   VyxDialogSetValues(handle->db, record);
   ftg_place_at_pointer(handle->frame);

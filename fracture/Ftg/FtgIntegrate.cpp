@@ -109,8 +109,7 @@ bool
 law_constants(const char *who, double C, double n)
 {
   if (!(C > 0) || !(n > 0) || !std::isfinite(C) || !std::isfinite(n)) {
-    note("%s: growth constants C = %g, n = %g unusable (unknown material?)\n", who, C,
-                    n);
+    note("%s: growth constants C = %g, n = %g unusable (unknown material?)\n", who, C, n);
     return false;
   }
   return true;
@@ -358,7 +357,7 @@ FtgConstantAmpSinhLife(FtgKvsAData hist,
       break;
     if (pass == kMaxSinhPasses || num_steps > (1 << 29)) {
       note("%s: life still changing by %g %% after %d passes\n", who,
-                      100 * std::fabs(N - N_prev) / N, pass);
+           100 * std::fabs(N - N_prev) / N, pass);
       break;
     }
     N_prev = N;

@@ -17,18 +17,20 @@
 
 #include <cstdio>
 
-FtgButtonDataRec ftg_button_data[5] = {{0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr},
-                                       {4, nullptr}};
+FtgButtonDataRec ftg_button_data[5] = {
+    {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}};
 
 namespace {
 
 Arg label_args[1] = {{"vyxMargin", 5}};
 Arg field_args[3] = {{"vyxEditable", 0}, {"vyxJustify", 0}, {"vyxMargin", 5}};
 
-#define FTG_ROW(r, label)                                                                        \
-  {1, 2 * (r) + 1, 1, 1, label, &vyxLabelWidgetClass, 0, nullptr, label_args, 1},                \
-      {2, 2 * (r) + 1, 1, 1, "Configure", &vyxButtonWidgetClass, 0, nullptr, label_args, 1},     \
-      {1, 2 * (r) + 2, 2, 1, "", &vyxFieldWidgetClass, 0, nullptr, field_args, 3}
+#define FTG_ROW(r, label)                                                                          \
+  {1, 2 * (r) + 1, 1, 1, label, &vyxLabelWidgetClass, 0, nullptr, label_args, 1},                  \
+      {2, 2 * (r) + 1, 1, 1, "Configure", &vyxButtonWidgetClass, 0, nullptr, label_args, 1},       \
+  {                                                                                                \
+    1, 2 * (r) + 2, 2, 1, "", &vyxFieldWidgetClass, 0, nullptr, field_args, 3                      \
+  }
 
 VyxDialogItem life_items[27] = {
     FTG_ROW(0, "Units:"),
@@ -71,19 +73,19 @@ build_window(FtgData d)
   life_buttons[0].client_data = reinterpret_cast<char *>(d);
   life_buttons[1].client_data = reinterpret_cast<char *>(d);
   Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 150, XtNy, 50, nullptr);
-  Widget db = XtVaCreateManagedWidget(
-      "ftgLife", vyxDialogWidgetClass, frame, "vyxDialogItems", life_items, "vyxDialogNumItems", 27,
-      "vyxButtonItems", life_buttons, "vyxButtonNumItems", 3, "vyxSpace", 10, "vyxMargin", 10,
-      nullptr);
+  Widget db =
+      XtVaCreateManagedWidget("ftgLife", vyxDialogWidgetClass, frame, "vyxDialogItems", life_items,
+                              "vyxDialogNumItems", 27, "vyxButtonItems", life_buttons,
+                              "vyxButtonNumItems", 3, "vyxSpace", 10, "vyxMargin", 10, nullptr);
   d->frame = frame;
   d->db = db;
   XtAddCallback(frame, XtNdestroyCallback, forget_window, d);
   for (int k = 0; k < 9; k++)
     XtAddCallback(VyxDialogGetItemWidget(db, 3 * k + 1), XtNcallback, configure[k], d);
-  FtgWidget *fields[9] = {&d->units_widget, &d->hist_widget,   &d->hist_trans_widget,
+  FtgWidget *fields[9] = {&d->units_widget,  &d->hist_widget,   &d->hist_trans_widget,
                           &d->growth_widget, &d->retard_widget, &d->loads_widget,
                           &d->trans_widget,  &d->flaw_widget,   &d->thick_widget};
-  const char *texts[9] = {d->units_print, d->hist_print,  d->hist_trans_print,
+  const char *texts[9] = {d->units_print,  d->hist_print,   d->hist_trans_print,
                           d->growth_print, d->retard_print, d->loads_print,
                           d->trans_print,  d->flaw_print,   d->thick_print};
   for (int k = 0; k < 9; k++) {
@@ -243,16 +245,19 @@ FtgBlockingXYPlot(int num, float *x_vals, float *y_vals, const char *x_lab, cons
     return 0;
   static VyxButtonItem buttons[2] = {{"File", XYPlotButton, reinterpret_cast<char *>(1)},
                                      {"Dismiss", XYPlotButton, reinterpret_cast<char *>(0)}};
-  Arg xy_args[8] = {{"vyxXLabel", XtArgVal(x_lab)},   {"vyxYLabel", XtArgVal(y_lab)},
-                    {"vyxXValues", XtArgVal(x_vals)}, {"vyxYValues", XtArgVal(y_vals)},
-                    {"vyxXYNumPoints", num},          {XtNwidth, 500},
-                    {XtNheight, 450},                 {"vyxDoubles", 0}};
+  Arg xy_args[8] = {{"vyxXLabel", XtArgVal(x_lab)},
+                    {"vyxYLabel", XtArgVal(y_lab)},
+                    {"vyxXValues", XtArgVal(x_vals)},
+                    {"vyxYValues", XtArgVal(y_vals)},
+                    {"vyxXYNumPoints", num},
+                    {XtNwidth, 500},
+                    {XtNheight, 450},
+                    {"vyxDoubles", 0}};
   VyxDialogItem item[1] = {{1, 1, 1, 1, "", &vyxXYWidgetClass, 0, nullptr, xy_args, 8}};
   Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 50, XtNy, 50, nullptr);
-  Widget db = XtVaCreateManagedWidget("ftgXYPlot", vyxDialogWidgetClass, frame, "vyxDialogItems",
-                                      item, "vyxDialogNumItems", 1, "vyxButtonItems", buttons,
-                                      "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10,
-                                      nullptr);
+  Widget db = XtVaCreateManagedWidget(
+      "ftgXYPlot", vyxDialogWidgetClass, frame, "vyxDialogItems", item, "vyxDialogNumItems", 1,
+      "vyxButtonItems", buttons, "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10, nullptr);
   const PlotState outer = plot;
   plot = PlotState{db, num, x_vals, y_vals};
   XtManageChild(frame);

@@ -188,13 +188,19 @@ ftg_load_edit_apply(FtgLoadEdit ed, int sheet, int row, int col, const char *tex
 }
 
 int
-ftg_load_edit_leave_cell(FtgLoadEdit ed, int sheet, int row, int col, int entered_null,
-                     const char *entered_text, const char *now_text, int repeat_empty)
+ftg_load_edit_leave_cell(FtgLoadEdit ed,
+                         int sheet,
+                         int row,
+                         int col,
+                         int entered_null,
+                         const char *entered_text,
+                         const char *now_text,
+                         int repeat_empty)
 {
   if (!ed)
     return 0;
-  const int changed = entered_null || !now_text || !entered_text ||
-                      std::strcmp(entered_text, now_text) != 0;
+  const int changed =
+      entered_null || !now_text || !entered_text || std::strcmp(entered_text, now_text) != 0;
   // An empty cell left empty is unchanged.
   if (entered_null && (!now_text || !now_text[0]))
     return 0;

@@ -26,13 +26,19 @@ FtgSpectrum ftg_load_edit_new(void);
 /// row's "Repeat" cell is empty (schedules only). A text that reads as no number, a row below
 /// 1, or an event or cycle edit with blocks or events present but none selected changes
 /// nothing. Edits that need block 1 or event 1 create them and select them. 1 when applied.
-int ftg_load_edit_apply(FtgLoadEdit ed, int sheet, int row, int col, const char *text,
-                    int repeat_empty);
+int ftg_load_edit_apply(
+    FtgLoadEdit ed, int sheet, int row, int col, const char *text, int repeat_empty);
 /// Leaving a cell: entered_null and entered_text tell what it held when entered, now_text what
 /// it holds now (null: no text). A changed cell sets dirty and is applied; an unchanged one
 /// does nothing. 1 when the text had changed.
-int ftg_load_edit_leave_cell(FtgLoadEdit ed, int sheet, int row, int col, int entered_null,
-                         const char *entered_text, const char *now_text, int repeat_empty);
+int ftg_load_edit_leave_cell(FtgLoadEdit ed,
+                             int sheet,
+                             int row,
+                             int col,
+                             int entered_null,
+                             const char *entered_text,
+                             const char *now_text,
+                             int repeat_empty);
 /// Rows of the cycle sheet an event of num_cycles shows (at most 99).
 int ftg_load_edit_cycle_rows(int num_cycles);
 /// The plot of a view (0 spectrum, 1 the block, 2 the event of the selection): 2n + 1 points,

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "Ftg/FtgLoadHistory.h"
 #include "Ftg/FtgLoadEdit.h"
+#include "Ftg/FtgLoadHistory.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Utl/utl_outfile.h"
@@ -62,10 +62,14 @@ client()
 Arg label_args[1] = {{"vyxJustify", 2}};
 Arg right_args[1] = {{"vyxJustify", 1}};
 Arg name_args[2] = {{"vyxEditable", 0}, {"vyxJustify", 2}};
-#define SHEET_ARGS(type, size)                                                                   \
-  {{"vyxRows", 10},     {"vyxCols", 2},     {"vyxRowsShown", 5},                                 \
-   {"vyxColsShown", 2}, {"vyxEditable", 1}, {"vyxInfiniteRows", 1},                              \
-   {"vyxFieldType", type}, {"vyxFieldSize", size}}
+#define SHEET_ARGS(type, size)                                                                     \
+  {                                                                                                \
+    {"vyxRows", 10}, {"vyxCols", 2}, {"vyxRowsShown", 5}, {"vyxColsShown", 2}, {"vyxEditable", 1}, \
+        {"vyxInfiniteRows", 1}, {"vyxFieldType", type},                                            \
+    {                                                                                              \
+      "vyxFieldSize", size                                                                         \
+    }                                                                                              \
+  }
 Arg blk_args[8] = SHEET_ARGS(1, -1);
 Arg event_args[8] = SHEET_ARGS(1, -1);
 // Cells of 12 characters leave the second column of the cycle sheet out of view in the
@@ -202,8 +206,8 @@ FillCycleSchedule(int b, int e)
 void
 show_points(int n)
 {
-  XtVaSetValues(def_spect.spect_plot, "vyxXValues", def_spect.cycles, "vyxYValues",
-                def_spect.loads, "vyxXYNumPoints", n, nullptr);
+  XtVaSetValues(def_spect.spect_plot, "vyxXValues", def_spect.cycles, "vyxYValues", def_spect.loads,
+                "vyxXYNumPoints", n, nullptr);
 }
 
 // A view without cycles keeps the points the plot has.
@@ -211,7 +215,7 @@ void
 FtgUpdatePlot(void)
 {
   const int n = ftg_load_edit_plot(&def_spect.edit, def_spect.plot_type, &def_spect.cycles,
-                               &def_spect.loads, &def_spect.num_allocated);
+                                   &def_spect.loads, &def_spect.num_allocated);
   if (n > 0)
     show_points(n);
 }
@@ -267,7 +271,7 @@ InitSpect(void)
     FillEventSchedule(def_spect.edit.cur_block);
     FillCycleSchedule(def_spect.edit.cur_block, def_spect.edit.cur_event);
     const int n = ftg_load_edit_plot(&def_spect.edit, 0, &def_spect.cycles, &def_spect.loads,
-                                 &def_spect.num_allocated);
+                                     &def_spect.num_allocated);
     if (n > 0)
       show_points(n);
     else
@@ -309,10 +313,9 @@ commit_cell(void)
   FtgSpectrum s = spect();
   const int had_blocks = s ? s->num_blocks : 0;
   const int had_events = s ? s->num_events : 0;
-  if (ftg_load_edit_leave_cell(&def_spect.edit, kind, def_spect.old_row, def_spect.old_col,
-                           def_spect.old_null,
-                           def_spect.old_null ? nullptr : def_spect.old_text.c_str(), now,
-                           repeat_empty)) {
+  if (ftg_load_edit_leave_cell(
+          &def_spect.edit, kind, def_spect.old_row, def_spect.old_col, def_spect.old_null,
+          def_spect.old_null ? nullptr : def_spect.old_text.c_str(), now, repeat_empty)) {
     s = spect();
     if (kind != FTG_BLOCK_SHEET && had_blocks == 0 && s->num_blocks > 0)
       FillBlockSchedule();
@@ -528,12 +531,12 @@ FtgBlockingDefSpectrum(FtgSpectrum *spectrum, char *name)
 {
   if (!toplevel || !spectrum || !name)
     return 0;
-  def_spect.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 50, XtNy, 50,
-                                     nullptr);
-  def_spect.db = XtVaCreateManagedWidget(
-      "ftgDefSpectrum", vyxDialogWidgetClass, def_spect.frame, "vyxDialogItems", spect_items,
-      "vyxDialogNumItems", 11, "vyxButtonItems", spect_buttons, "vyxButtonNumItems", 5,
-      "vyxSpace", 10, "vyxMargin", 10, nullptr);
+  def_spect.frame =
+      XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 50, XtNy, 50, nullptr);
+  def_spect.db = XtVaCreateManagedWidget("ftgDefSpectrum", vyxDialogWidgetClass, def_spect.frame,
+                                         "vyxDialogItems", spect_items, "vyxDialogNumItems", 11,
+                                         "vyxButtonItems", spect_buttons, "vyxButtonNumItems", 5,
+                                         "vyxSpace", 10, "vyxMargin", 10, nullptr);
   def_spect.blk_sht = VyxDialogGetItemWidget(def_spect.db, 1);
   def_spect.event_lab = VyxDialogGetItemWidget(def_spect.db, 2);
   def_spect.event_sht = VyxDialogGetItemWidget(def_spect.db, 3);

@@ -92,23 +92,53 @@ Arg desc_args[2] = {{"vyxJustify", 2}, {"vyxEditable", 0}};
 Arg label_args[1] = {{"vyxJustify", 2}};
 Arg value_args[3] = {{"vyxEditable", 0}, {"vyxJustify", 1}, {"vyxInitialSize", 10}};
 
-#define MAT_LABEL(c, r, t) {c, r, 3, 1, t, &vyxLabelWidgetClass, 0, nullptr, label_args, 1}
-#define MAT_VALUE(c, r) {c, r, 1, 1, "", &vyxFieldWidgetClass, 0, nullptr, value_args, 3}
-#define MAT_DESC(r) {1, r, 4, 1, "", &vyxFieldWidgetClass, 0, nullptr, desc_args, 2}
+#define MAT_LABEL(c, r, t)                                                                         \
+  {                                                                                                \
+    c, r, 3, 1, t, &vyxLabelWidgetClass, 0, nullptr, label_args, 1                                 \
+  }
+#define MAT_VALUE(c, r)                                                                            \
+  {                                                                                                \
+    c, r, 1, 1, "", &vyxFieldWidgetClass, 0, nullptr, value_args, 3                                \
+  }
+#define MAT_DESC(r)                                                                                \
+  {                                                                                                \
+    1, r, 4, 1, "", &vyxFieldWidgetClass, 0, nullptr, desc_args, 2                                 \
+  }
 
 VyxDialogItem mat_items[33] = {
     {1, 1, 4, 6, "", &vyxScrollboxWidgetClass, 0, nullptr, scroll_args, 1},
-    MAT_DESC(7), MAT_DESC(8), MAT_DESC(9), MAT_DESC(10),
-    MAT_LABEL(5, 1, "ultimate tensile stress"), MAT_LABEL(5, 2, "uniaxial yield stress"),
-    MAT_LABEL(5, 3, "part through toughness"), MAT_LABEL(5, 4, "plane strain toughness"),
-    MAT_LABEL(5, 5, "plane stress/strain param Ak"), MAT_LABEL(5, 6, "plane stress/strain param Bk"),
-    MAT_LABEL(5, 7, "da/dN parameter C"), MAT_LABEL(5, 8, "da/dN parameter n"),
-    MAT_LABEL(5, 9, "da/dN parameter p"), MAT_LABEL(5, 10, "da/dN parameter q"),
-    MAT_LABEL(5, 11, "threshold delta K (R=0)"), MAT_LABEL(5, 12, "closure R"),
-    MAT_LABEL(1, 11, "constraint parameter alpha"), MAT_LABEL(1, 12, "stress ratio S_max / S_flow"),
-    MAT_VALUE(8, 1), MAT_VALUE(8, 2), MAT_VALUE(8, 3), MAT_VALUE(8, 4), MAT_VALUE(8, 5),
-    MAT_VALUE(8, 6), MAT_VALUE(8, 7), MAT_VALUE(8, 8), MAT_VALUE(8, 9), MAT_VALUE(8, 10),
-    MAT_VALUE(8, 11), MAT_VALUE(8, 12), MAT_VALUE(4, 11), MAT_VALUE(4, 12),
+    MAT_DESC(7),
+    MAT_DESC(8),
+    MAT_DESC(9),
+    MAT_DESC(10),
+    MAT_LABEL(5, 1, "ultimate tensile stress"),
+    MAT_LABEL(5, 2, "uniaxial yield stress"),
+    MAT_LABEL(5, 3, "part through toughness"),
+    MAT_LABEL(5, 4, "plane strain toughness"),
+    MAT_LABEL(5, 5, "plane stress/strain param Ak"),
+    MAT_LABEL(5, 6, "plane stress/strain param Bk"),
+    MAT_LABEL(5, 7, "da/dN parameter C"),
+    MAT_LABEL(5, 8, "da/dN parameter n"),
+    MAT_LABEL(5, 9, "da/dN parameter p"),
+    MAT_LABEL(5, 10, "da/dN parameter q"),
+    MAT_LABEL(5, 11, "threshold delta K (R=0)"),
+    MAT_LABEL(5, 12, "closure R"),
+    MAT_LABEL(1, 11, "constraint parameter alpha"),
+    MAT_LABEL(1, 12, "stress ratio S_max / S_flow"),
+    MAT_VALUE(8, 1),
+    MAT_VALUE(8, 2),
+    MAT_VALUE(8, 3),
+    MAT_VALUE(8, 4),
+    MAT_VALUE(8, 5),
+    MAT_VALUE(8, 6),
+    MAT_VALUE(8, 7),
+    MAT_VALUE(8, 8),
+    MAT_VALUE(8, 9),
+    MAT_VALUE(8, 10),
+    MAT_VALUE(8, 11),
+    MAT_VALUE(8, 12),
+    MAT_VALUE(4, 11),
+    MAT_VALUE(4, 12),
 };
 
 #undef MAT_LABEL
@@ -123,31 +153,36 @@ VyxButtonItem mat_buttons[4] = {
 };
 
 Arg abb_args[1] = {{"vyxNumShown", 12}};
-VyxDialogItem abb_items[1] = {
-    {1, 1, 4, 6, "", &vyxScrollboxWidgetClass, 0, nullptr, abb_args, 1}};
+VyxDialogItem abb_items[1] = {{1, 1, 4, 6, "", &vyxScrollboxWidgetClass, 0, nullptr, abb_args, 1}};
 VyxButtonItem abb_buttons[1] = {{"Dismiss", AbbDismissCallback, reinterpret_cast<char *>(&wdata)}};
 
 Arg user_title_args[1] = {{"vyxJustify", 2}};
 Arg user_label_args[1] = {{"vyxJustify", 1}};
 Arg user_value_args[3] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 5}};
 
-#define USER_ROW(k)                                                                              \
-  {1, (k) + 2, 1, 1, prop_labels[k], &vyxLabelWidgetClass, 0, nullptr, user_label_args, 1},      \
-      {2,                                                                                        \
-       (k) + 2,                                                                                  \
-       1,                                                                                        \
-       1,                                                                                        \
-       "",                                                                                       \
-       &vyxFloatFieldWidgetClass,                                                                \
-       int(offsetof(FtgFNKUserMatRec, v) + (k) * sizeof(float)),                                 \
-       nullptr,                                                                                  \
-       user_value_args,                                                                          \
-       3}
+#define USER_ROW(k)                                                                                \
+  {1, (k) + 2, 1, 1, prop_labels[k], &vyxLabelWidgetClass, 0, nullptr, user_label_args, 1},        \
+  {                                                                                                \
+    2, (k) + 2, 1, 1, "", &vyxFloatFieldWidgetClass,                                               \
+        int(offsetof(FtgFNKUserMatRec, v) + (k) * sizeof(float)), nullptr, user_value_args, 3      \
+  }
 
 VyxDialogItem user_items[29] = {
     {1, 1, 2, 1, "USER DEFINED FNK MATERIAL", &vyxLabelWidgetClass, 0, nullptr, user_title_args, 1},
-    USER_ROW(0), USER_ROW(1), USER_ROW(2),  USER_ROW(3),  USER_ROW(4),  USER_ROW(5),  USER_ROW(6),
-    USER_ROW(7), USER_ROW(8), USER_ROW(9), USER_ROW(10), USER_ROW(11), USER_ROW(12), USER_ROW(13),
+    USER_ROW(0),
+    USER_ROW(1),
+    USER_ROW(2),
+    USER_ROW(3),
+    USER_ROW(4),
+    USER_ROW(5),
+    USER_ROW(6),
+    USER_ROW(7),
+    USER_ROW(8),
+    USER_ROW(9),
+    USER_ROW(10),
+    USER_ROW(11),
+    USER_ROW(12),
+    USER_ROW(13),
 };
 
 #undef USER_ROW
@@ -253,10 +288,10 @@ FtgBlockingMatData(int units, double thickness, FtgFNKMatProps props)
   gbl_thickness = thickness;
   FtgMdbMatInit(units);
   Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 50, XtNy, 100, nullptr);
-  Widget db = XtVaCreateManagedWidget("ftgMatData", vyxDialogWidgetClass, frame, "vyxDialogItems",
-                                      mat_items, "vyxDialogNumItems", 33, "vyxButtonItems",
-                                      mat_buttons, "vyxButtonNumItems", 4, "vyxSpace", 1,
-                                      "vyxMargin", 10, nullptr);
+  Widget db =
+      XtVaCreateManagedWidget("ftgMatData", vyxDialogWidgetClass, frame, "vyxDialogItems",
+                              mat_items, "vyxDialogNumItems", 33, "vyxButtonItems", mat_buttons,
+                              "vyxButtonNumItems", 4, "vyxSpace", 1, "vyxMargin", 10, nullptr);
   wdata = FtgMatDataRec{};
   wdata.db = db;
   wdata.mat_props = props;
@@ -371,12 +406,11 @@ AbbButtonCallback(Widget, XtPointer, XtPointer)
   if (wdata.abb && XtIsManaged(wdata.abb))
     return;
   if (!wdata.abb) {
-    wdata.abb =
-        XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 400, XtNy, 500, nullptr);
-    Widget db = XtVaCreateManagedWidget(
-        "ftgAbbreviations", vyxDialogWidgetClass, wdata.abb, "vyxDialogItems", abb_items,
-        "vyxDialogNumItems", 1, "vyxButtonItems", abb_buttons, "vyxButtonNumItems", 1,
-        "vyxSpace", 1, "vyxMargin", 10, nullptr);
+    wdata.abb = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 400, XtNy, 500, nullptr);
+    Widget db = XtVaCreateManagedWidget("ftgAbbreviations", vyxDialogWidgetClass, wdata.abb,
+                                        "vyxDialogItems", abb_items, "vyxDialogNumItems", 1,
+                                        "vyxButtonItems", abb_buttons, "vyxButtonNumItems", 1,
+                                        "vyxSpace", 1, "vyxMargin", 10, nullptr);
     XtVaSetValues(VyxDialogGetItemWidget(db, 0), "vyxList", abbrev, nullptr);
   }
   XtAddGrab(wdata.abb, False, False);
@@ -409,10 +443,10 @@ FtgBlockingMatProps(FtgFNKUserMat record)
   if (!fnk_user_frame) {
     if (!ftg_make_frame(&fnk_user_frame, &fnk_user_db, 100, 50))
       return 0;
-    fnk_user_db = XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, fnk_user_frame,
-                                          "vyxDialogItems", user_items, "vyxDialogNumItems", 29,
-                                          "vyxButtonItems", user_buttons, "vyxButtonNumItems", 4,
-                                          "vyxSpace", 1, "vyxMargin", 10, nullptr);
+    fnk_user_db =
+        XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, fnk_user_frame, "vyxDialogItems",
+                                user_items, "vyxDialogNumItems", 29, "vyxButtonItems", user_buttons,
+                                "vyxButtonNumItems", 4, "vyxSpace", 1, "vyxMargin", 10, nullptr);
   }
   VyxDialogSetValues(fnk_user_db, reinterpret_cast<char *>(record));
   XtManageChild(fnk_user_frame);
@@ -536,10 +570,9 @@ FtgBlockingdadNPlot(FtgMatData data, int units, double thickness, Widget parent)
                                      {"Dismiss", DadNPlotButton, reinterpret_cast<char *>(0)}};
   VyxDialogItem item[1] = {{1, 1, 1, 1, "", &vyxXYWidgetClass, 0, nullptr, dadN_plot_args, 13}};
   Widget frame = XtVaCreateWidget("", vyxFrameWidgetClass, parent, XtNx, 50, XtNy, 50, nullptr);
-  plot.db = XtVaCreateManagedWidget("ftgHistPlot", vyxDialogWidgetClass, frame, "vyxDialogItems",
-                                    item, "vyxDialogNumItems", 1, "vyxButtonItems", buttons,
-                                    "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10,
-                                    nullptr);
+  plot.db = XtVaCreateManagedWidget(
+      "ftgHistPlot", vyxDialogWidgetClass, frame, "vyxDialogItems", item, "vyxDialogNumItems", 1,
+      "vyxButtonItems", buttons, "vyxButtonNumItems", 2, "vyxSpace", 10, "vyxMargin", 10, nullptr);
   RatePlot *outer = rate_plot;
   rate_plot = &plot;
   XtManageChild(frame);

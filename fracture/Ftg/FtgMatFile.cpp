@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *const ftg_user_mat_names[14] = {"uts", "ys", "K_Ie", "K_Ic", "A_k",  "B_k",  "C",
-                                            "n",   "p",  "q",    "DK_0", "R_cl", "alpha", "S_ratio"};
+const char *const ftg_user_mat_names[14] = {"uts",  "ys",   "K_Ie",  "K_Ic",   "A_k",
+                                            "B_k",  "C",    "n",     "p",      "q",
+                                            "DK_0", "R_cl", "alpha", "S_ratio"};
 
 namespace {
 
 double FtgFNKPropsRec::*const members[14] = {
-    &FtgFNKPropsRec::uts, &FtgFNKPropsRec::ys,   &FtgFNKPropsRec::K_Ie, &FtgFNKPropsRec::K_Ic,
-    &FtgFNKPropsRec::A_k, &FtgFNKPropsRec::B_k,  &FtgFNKPropsRec::C,    &FtgFNKPropsRec::n,
-    &FtgFNKPropsRec::p,   &FtgFNKPropsRec::q,    &FtgFNKPropsRec::DK_0, &FtgFNKPropsRec::R_cl,
+    &FtgFNKPropsRec::uts,   &FtgFNKPropsRec::ys,     &FtgFNKPropsRec::K_Ie, &FtgFNKPropsRec::K_Ic,
+    &FtgFNKPropsRec::A_k,   &FtgFNKPropsRec::B_k,    &FtgFNKPropsRec::C,    &FtgFNKPropsRec::n,
+    &FtgFNKPropsRec::p,     &FtgFNKPropsRec::q,      &FtgFNKPropsRec::DK_0, &FtgFNKPropsRec::R_cl,
     &FtgFNKPropsRec::alpha, &FtgFNKPropsRec::S_ratio};
 
 } // namespace

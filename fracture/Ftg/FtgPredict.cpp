@@ -287,8 +287,8 @@ FtgFNKData(FtgFNKMatProps props,
 }
 
 int
-ftg_dadn_curves(FtgFNKMatProps props, int units, double thickness, float *x, float *y,
-                int counts[2])
+ftg_dadn_curves(
+    FtgFNKMatProps props, int units, double thickness, float *x, float *y, int counts[2])
 {
   if (!props || !x || !y || !counts)
     return 0;

@@ -65,12 +65,8 @@ int FtgFNKData(FtgFNKMatProps props,
 /// The two curves of the material's rate plot: R = 0 from entry 0, then R = R_cl behind it, both
 /// from the smaller lower to the larger upper y limit of the two. counts gets each curve's
 /// points (0 for an empty curve); answers their sum. x and y hold at least 202 entries.
-int ftg_dadn_curves(FtgFNKMatProps props,
-                    int units,
-                    double thickness,
-                    float *x,
-                    float *y,
-                    int counts[2]);
+int ftg_dadn_curves(
+    FtgFNKMatProps props, int units, double thickness, float *x, float *y, int counts[2]);
 /// Axis label of the rate plot for the unit code: axis 0 the range, 1 the rate ("" for an
 /// unknown code).
 const char *ftg_dadn_label(int units, int axis);

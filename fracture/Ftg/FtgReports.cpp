@@ -102,8 +102,8 @@ RptResourcePtr
 VyxGetRptResources(void)
 {
   if (!rpt_res_read && toplevel) {
-    XtGetApplicationResources(toplevel, &rpt_res, rpt_resources, XtNumber(rpt_resources),
-                              nullptr, 0);
+    XtGetApplicationResources(toplevel, &rpt_res, rpt_resources, XtNumber(rpt_resources), nullptr,
+                              0);
     XtAddCallback(toplevel, XtNdestroyCallback, forget_rpt_resources, nullptr);
     rpt_res_read = true;
   }

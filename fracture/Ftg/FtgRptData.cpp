@@ -135,8 +135,9 @@ ftg_rpt_load_points(FtgData d, int param, float *x, float *y, char *title, char 
     }
     utl_free(px);
     utl_free(py);
-    std::snprintf(title, 80, transfer ? "Spectrum Loading, Load Transfer Function Applied"
-                                      : "Spectrum Loading");
+    std::snprintf(title, 80,
+                  transfer ? "Spectrum Loading, Load Transfer Function Applied"
+                           : "Spectrum Loading");
     char buf[160];
     if (transfer)
       std::snprintf(buf, sizeof buf, "%.24s, first %d points    Seff = S * %g + %g",

@@ -71,14 +71,14 @@ int FtgThicknessDB(FtgData data);
 
 /// State of the material browser for one opening.
 struct FtgMatDataRec {
-  Widget scroll;      ///< the option list
-  Widget db;          ///< the browser dialog
-  Widget desc[4];     ///< the entries chosen on levels 0 to 3
-  Widget props[14];   ///< the 14 constants in record order
-  Widget abb;         ///< frame of the abbreviation list, null until shown in this opening
-  int mats_level;     ///< level of the option list, 0 to 4 (material reached)
-  int props_displayed; ///< 1 while a material's constants are shown
-  char mat_code[11];  ///< the code last reached, or "UserDefine"
+  Widget scroll;            ///< the option list
+  Widget db;                ///< the browser dialog
+  Widget desc[4];           ///< the entries chosen on levels 0 to 3
+  Widget props[14];         ///< the 14 constants in record order
+  Widget abb;               ///< frame of the abbreviation list, null until shown in this opening
+  int mats_level;           ///< level of the option list, 0 to 4 (material reached)
+  int props_displayed;      ///< 1 while a material's constants are shown
+  char mat_code[11];        ///< the code last reached, or "UserDefine"
   FtgFNKMatProps mat_props; ///< the caller's record, written while browsing
 };
 typedef FtgMatDataRec *FtgMatData;

@@ -59,8 +59,10 @@ const Kind<gasFaceBCsTB, gasFaceBCs> face_kind{&bc.face, "no face boundary condi
 const Kind<gasEdgeBCsTB, gasEdgeBCs> edge_kind{&bc.edge, "no edge boundary condition"};
 const Kind<gasVtBCsTB, gasVtBCs> vert_kind{&bc.vert, "no vertex boundary condition"};
 
-template <class E>
-constexpr bool layered = requires(E e) { e.num_layers; };
+template <class E> constexpr bool layered = requires(E e)
+{
+  e.num_layers;
+};
 
 template <class E, class L>
 int
@@ -672,7 +674,8 @@ gas_GetBCSetFromName(const char *name, int *key)
 gasBoolean
 gas_GetBCSetnumBCSet(int slot, int *key)
 {
-  const int found = gas_tb_key_at<gasBCSet>(bc.set, slot - 1, [](const gasBCSet &) { return true; });
+  const int found =
+      gas_tb_key_at<gasBCSet>(bc.set, slot - 1, [](const gasBCSet &) { return true; });
   *key = found >= 0 ? found : gas_tb_first(bc.set);
   return found >= 0 ? gasTrue : gasFalse;
 }

@@ -21,12 +21,12 @@ struct gasModelBCs {
 
 /// One layer of a face condition.
 struct gasFaceBCs {
-  int local;            ///< 0 global, 1 the entity's own local frame, 2 coordinate system cs_num
-  int bc_setid;         ///< set key
-  int cs_num;           ///< coordinate-system key, or -1
-  gasBoolean force[6];  ///< per component: gasTrue a load (traction, moment), else a motion
-  float unif_val[6];    ///< uniform value of each component
-  int mrp_num;          ///< result-mesh key supplying non-uniform values, or -1
+  int local;           ///< 0 global, 1 the entity's own local frame, 2 coordinate system cs_num
+  int bc_setid;        ///< set key
+  int cs_num;          ///< coordinate-system key, or -1
+  gasBoolean force[6]; ///< per component: gasTrue a load (traction, moment), else a motion
+  float unif_val[6];   ///< uniform value of each component
+  int mrp_num;         ///< result-mesh key supplying non-uniform values, or -1
 };
 
 /// One layer of an edge condition: the fields of a face layer.

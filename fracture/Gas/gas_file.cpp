@@ -27,34 +27,40 @@ namespace {
 constexpr int kStr = sizeof(gasString32);
 constexpr int kPtr = sizeof(void *);
 
-#define ITEM(type, rec, field, count, size) {type, static_cast<int>(offsetof(rec, field)), count, size}
-#define INT(rec, field) ITEM(ATT_ITEM_INT, rec, field, 1, 4)
-#define INTS(rec, field, n) ITEM(ATT_ITEM_INT, rec, field, n, 4)
-#define FLOAT(rec, field) ITEM(ATT_ITEM_FLOAT, rec, field, 1, 4)
+#define ITEM(type, rec, field, count, size)                                                        \
+  {                                                                                                \
+    type, static_cast<int>(offsetof(rec, field)), count, size                                      \
+  }
+#define INT(rec, field)       ITEM(ATT_ITEM_INT, rec, field, 1, 4)
+#define INTS(rec, field, n)   ITEM(ATT_ITEM_INT, rec, field, n, 4)
+#define FLOAT(rec, field)     ITEM(ATT_ITEM_FLOAT, rec, field, 1, 4)
 #define FLOATS(rec, field, n) ITEM(ATT_ITEM_FLOAT, rec, field, n, 4)
-#define V3(rec, field) ITEM(ATT_ITEM_FLOATV3, rec, field, 1, 12)
-#define STR(rec, field) ITEM(ATT_ITEM_STRING, rec, field, 1, kStr)
-#define PTR(rec, field) ITEM(ATT_ITEM_PTRINT, rec, field, 1, kPtr)
-#define END {ATT_ITEM_END, 0, 0, 0}
+#define V3(rec, field)        ITEM(ATT_ITEM_FLOATV3, rec, field, 1, 12)
+#define STR(rec, field)       ITEM(ATT_ITEM_STRING, rec, field, 1, kStr)
+#define PTR(rec, field)       ITEM(ATT_ITEM_PTRINT, rec, field, 1, kPtr)
+#define END                                                                                        \
+  {                                                                                                \
+    ATT_ITEM_END, 0, 0, 0                                                                          \
+  }
 
 const AttItemDesc mp_desc[] = {PTR(gasMatProps, mp_handle), STR(gasMatProps, name), END};
 const AttItemDesc gp_desc[] = {STR(gasGPs, name), INT(gasGPs, num_layers), PTR(gasGPs, layerTB),
                                END};
-const AttItemDesc lp_desc[] = {
-    INT(gasLP, geo_type),       FLOAT(gasLP, thickness),      FLOAT(gasLP, offset),
-    INT(gasLP, mp_num),         INT(gasLP, conn_low_layer),   INT(gasLP, low_rp_num),
-    INT(gasLP, low_adh_num),    FLOAT(gasLP, dist_paral),     FLOAT(gasLP, dist_perpen),
-    INT(gasLP, num_rivet_rows), FLOAT(gasLP, space_row),      INT(gasLP, rivets_each_row),
-    FLOAT(gasLP, space_column), END};
+const AttItemDesc lp_desc[] = {INT(gasLP, geo_type),       FLOAT(gasLP, thickness),
+                               FLOAT(gasLP, offset),       INT(gasLP, mp_num),
+                               INT(gasLP, conn_low_layer), INT(gasLP, low_rp_num),
+                               INT(gasLP, low_adh_num),    FLOAT(gasLP, dist_paral),
+                               FLOAT(gasLP, dist_perpen),  INT(gasLP, num_rivet_rows),
+                               FLOAT(gasLP, space_row),    INT(gasLP, rivets_each_row),
+                               FLOAT(gasLP, space_column), END};
 const AttItemDesc mrp_desc[] = {PTR(gasMRPTB, mrp), STR(gasMRPTB, fname), END};
 const AttItemDesc crk_desc[] = {PTR(gasCrk, obj), INT(gasCrk, type), END};
 const AttItemDesc msh_desc[] = {PTR(gasMsh, msh_handle), INT(gasMsh, persistent),
                                 STR(gasMsh, fname), END};
 const AttItemDesc modelbc_desc[] = {STR(gasModelBCsTB, fname), PTR(gasModelBCsTB, layerTB), END};
-const AttItemDesc modelbc_layer_desc[] = {INT(gasModelBCs, model_bc), V3(gasModelBCs, rotation),
-                                          V3(gasModelBCs, acceleration),
-                                          INT(gasModelBCs, bc_setid), INT(gasModelBCs, mrp_num),
-                                          END};
+const AttItemDesc modelbc_layer_desc[] = {INT(gasModelBCs, model_bc),    V3(gasModelBCs, rotation),
+                                          V3(gasModelBCs, acceleration), INT(gasModelBCs, bc_setid),
+                                          INT(gasModelBCs, mrp_num),     END};
 const AttItemDesc facebc_desc[] = {STR(gasFaceBCsTB, fname), INT(gasFaceBCsTB, num_layers),
                                    PTR(gasFaceBCsTB, layerTB), END};
 const AttItemDesc edgebc_desc[] = {STR(gasEdgeBCsTB, fname), INT(gasEdgeBCsTB, num_layers),
@@ -64,57 +70,87 @@ const AttItemDesc vertbc_desc[] = {STR(gasVtBCsTB, fname), INT(gasVtBCsTB, num_l
 // The ASCII order of a condition layer differs from its binary order: the set and the
 // coordinate system come last.
 const AttItemDesc facebc_layer_desc[] = {
-    INT(gasFaceBCs, local),    INTS(gasFaceBCs, force, 6), V3(gasFaceBCs, unif_val),
+    INT(gasFaceBCs, local),
+    INTS(gasFaceBCs, force, 6),
+    V3(gasFaceBCs, unif_val),
     {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasFaceBCs, unif_val) + 12), 1, 12},
-    INT(gasFaceBCs, mrp_num),  INT(gasFaceBCs, cs_num),    INT(gasFaceBCs, bc_setid),
+    INT(gasFaceBCs, mrp_num),
+    INT(gasFaceBCs, cs_num),
+    INT(gasFaceBCs, bc_setid),
     END};
 const AttItemDesc edgebc_layer_desc[] = {
-    INT(gasEdgeBCs, local),    INTS(gasEdgeBCs, force, 6), V3(gasEdgeBCs, unif_val),
+    INT(gasEdgeBCs, local),
+    INTS(gasEdgeBCs, force, 6),
+    V3(gasEdgeBCs, unif_val),
     {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasEdgeBCs, unif_val) + 12), 1, 12},
-    INT(gasEdgeBCs, mrp_num),  INT(gasEdgeBCs, cs_num),    INT(gasEdgeBCs, bc_setid),
+    INT(gasEdgeBCs, mrp_num),
+    INT(gasEdgeBCs, cs_num),
+    INT(gasEdgeBCs, bc_setid),
     END};
 const AttItemDesc vertbc_layer_desc[] = {
-    INT(gasVtBCs, local), INTS(gasVtBCs, force, 6), V3(gasVtBCs, unif_val),
+    INT(gasVtBCs, local),
+    INTS(gasVtBCs, force, 6),
+    V3(gasVtBCs, unif_val),
     {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasVtBCs, unif_val) + 12), 1, 12},
-    INT(gasVtBCs, cs_num), INT(gasVtBCs, bc_setid), END};
+    INT(gasVtBCs, cs_num),
+    INT(gasVtBCs, bc_setid),
+    END};
 const AttItemDesc rivet_desc[] = {
-    STR(gasRivet_ort, name), INT(gasRivet_ort, rivet_ort), V3(gasRivet_ort, rivet_ref),
+    STR(gasRivet_ort, name),
+    INT(gasRivet_ort, rivet_ort),
+    V3(gasRivet_ort, rivet_ref),
     {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasRivet_ort, rivet_ref) + 12), 1, 12},
-    {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasRivet_ort, rivet_ref) + 24), 1, 12}, END};
-const AttItemDesc spring_desc[] = {STR(gasSpring, name),          INT(gasSpring, elem_type),
-                                   FLOAT(gasSpring, rg_scale),      INTS(gasSpring, spring_type, 6),
-                                   INTS(gasSpring, sheet_table, 6), END};
+    {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasRivet_ort, rivet_ref) + 24), 1, 12},
+    END};
+const AttItemDesc spring_desc[] = {STR(gasSpring, name),
+                                   INT(gasSpring, elem_type),
+                                   FLOAT(gasSpring, rg_scale),
+                                   INTS(gasSpring, spring_type, 6),
+                                   INTS(gasSpring, sheet_table, 6),
+                                   END};
 #define SHEET4(field)                                                                              \
   {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasSpdSheet, field)), 1, 12},                       \
       {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasSpdSheet, field) + 12), 1, 12},              \
       {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasSpdSheet, field) + 24), 1, 12},              \
-      {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasSpdSheet, field) + 36), 1, 12}
+  {                                                                                                \
+    ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasSpdSheet, field) + 36), 1, 12                   \
+  }
 const AttItemDesc spdsheet_desc[] = {STR(gasSpdSheet, name), INT(gasSpdSheet, num_vals),
                                      SHEET4(stress), SHEET4(strain), END};
 const AttItemDesc cs_desc[] = {PTR(gasCoordSys, cs_handle), STR(gasCoordSys, name), END};
 const AttItemDesc bcset_desc[] = {STR(gasBCSet, name), END};
 const AttItemDesc cohsurf_desc[] = {PTR(gasCohSurf, cohsurf_handle), STR(gasCohSurf, name), END};
 const AttItemDesc group_desc[] = {PTR(gasGroup, handle), STR(gasGroup, name), END};
-const AttItemDesc mp21_desc[] = {STR(gasMatProps_v2_1, name), INT(gasMatProps_v2_1, mat_type),
+const AttItemDesc mp21_desc[] = {STR(gasMatProps_v2_1, name),
+                                 INT(gasMatProps_v2_1, mat_type),
                                  FLOATS(gasMatProps_v2_1, E11, 10),
                                  INT(gasMatProps_v2_1, harden_num),
-                                 FLOATS(gasMatProps_v2_1, kIc1, 9), INT(gasMatProps_v2_1, ref_mat),
+                                 FLOATS(gasMatProps_v2_1, kIc1, 9),
+                                 INT(gasMatProps_v2_1, ref_mat),
                                  END};
-const AttItemDesc mp22_desc[] = {STR(gasMatProps_v2_2, name), INT(gasMatProps_v2_2, mat_type),
+const AttItemDesc mp22_desc[] = {STR(gasMatProps_v2_2, name),
+                                 INT(gasMatProps_v2_2, mat_type),
                                  FLOATS(gasMatProps_v2_2, E11, 10),
                                  INT(gasMatProps_v2_2, harden_num),
-                                 FLOATS(gasMatProps_v2_2, kIc1, 16), INT(gasMatProps_v2_2, ref_mat),
+                                 FLOATS(gasMatProps_v2_2, kIc1, 16),
+                                 INT(gasMatProps_v2_2, ref_mat),
                                  END};
-const AttItemDesc cs22_desc[] = {STR(gasCoordSys_v2_2, name), INT(gasCoordSys_v2_2, type),
-                                 V3(gasCoordSys_v2_2, origin), V3(gasCoordSys_v2_2, local),
-                                 {ATT_ITEM_FLOATV3,
-                                  static_cast<int>(offsetof(gasCoordSys_v2_2, local) + 12), 1, 12},
-                                 END};
+const AttItemDesc cs22_desc[] = {
+    STR(gasCoordSys_v2_2, name),
+    INT(gasCoordSys_v2_2, type),
+    V3(gasCoordSys_v2_2, origin),
+    V3(gasCoordSys_v2_2, local),
+    {ATT_ITEM_FLOATV3, static_cast<int>(offsetof(gasCoordSys_v2_2, local) + 12), 1, 12},
+    END};
 
 // Values of the records, in the writers' order.
-const AttItemDesc mp_values[] = {INT(mpHandle, mat_type),   FLOATS(mpHandle, E11, 10),
-                                 INT(mpHandle, harden_num), FLOATS(mpHandle, kIc1, 16),
-                                 INT(mpHandle, ref_mat),    INT(mpHandle, cs_num), END};
+const AttItemDesc mp_values[] = {INT(mpHandle, mat_type),
+                                 FLOATS(mpHandle, E11, 10),
+                                 INT(mpHandle, harden_num),
+                                 FLOATS(mpHandle, kIc1, 16),
+                                 INT(mpHandle, ref_mat),
+                                 INT(mpHandle, cs_num),
+                                 END};
 const AttItemDesc cs_values[] = {INT(csHandle, type), FLOATS(csHandle, origin, 12),
                                  INT(csHandle, vec_rot), END};
 const AttItemDesc cohmat_values[] = {INTS(cohsurfMat, mat_id, 2), FLOATS(cohsurfMat, sigma_crit, 6),
@@ -122,10 +158,10 @@ const AttItemDesc cohmat_values[] = {INTS(cohsurfMat, mat_id, 2), FLOATS(cohsurf
 
 // The old records lie field after field as the values say.
 static_assert(offsetof(mpHandle, kIc1) == 48 && offsetof(mpHandle, ref_mat) == 112 &&
-              offsetof(gasMatProps_v2_1, kIc1) == 80 && offsetof(gasMatProps_v2_1, ref_mat) == 116 &&
-              sizeof(gasMatProps_v2_1) == 120 && sizeof(gasMatProps_v2_2) == 148 &&
-              sizeof(gasCoordSys_v2_2) == 72 && offsetof(csHandle, vec_rot) == 52 &&
-              offsetof(cohsurfMat, beta) == 28);
+              offsetof(gasMatProps_v2_1, kIc1) == 80 &&
+              offsetof(gasMatProps_v2_1, ref_mat) == 116 && sizeof(gasMatProps_v2_1) == 120 &&
+              sizeof(gasMatProps_v2_2) == 148 && sizeof(gasCoordSys_v2_2) == 72 &&
+              offsetof(csHandle, vec_rot) == 52 && offsetof(cohsurfMat, beta) == 28);
 
 struct CrkState {
   OdcClass classes[5];
@@ -196,8 +232,7 @@ struct Rec {
     if (!ok)
       return false;
     if (ascii)
-      return AttASCIIOut(reinterpret_cast<const char *>(&v), AttFloat_desc) ||
-             fail("ioFPRINTF1");
+      return AttASCIIOut(reinterpret_cast<const char *>(&v), AttFloat_desc) || fail("ioFPRINTF1");
     uint32_t u;
     std::memcpy(&u, &v, 4);
     return put_raw(u);
@@ -418,8 +453,7 @@ read_records(FILE *fp, gasBoolean ascii, tblHandle tb, R *E::*field, Read read)
 // header, whatever count the entry claims.
 template <class E>
 bool
-read_layer_tables(FILE *fp, gasBoolean ascii, tblHandle tb, int layer_size,
-                  const AttItemDesc *desc)
+read_layer_tables(FILE *fp, gasBoolean ascii, tblHandle tb, int layer_size, const AttItemDesc *desc)
 {
   clear_pointers(tb, &E::layerTB);
   const std::vector<int> keys = keys_of(tb);
@@ -442,7 +476,10 @@ read_layer_tables(FILE *fp, gasBoolean ascii, tblHandle tb, int layer_size,
 
 template <class E>
 bool
-write_layer_tables(FILE *fp, gasBoolean ascii, tblHandle tb, const AttItemDesc *desc,
+write_layer_tables(FILE *fp,
+                   gasBoolean ascii,
+                   tblHandle tb,
+                   const AttItemDesc *desc,
                    const AttItemDesc *layer_desc)
 {
   return write_table(fp, ascii, tb, desc) && each_entry<E>(tb, [&](int, E &e) {
@@ -658,8 +695,9 @@ mshWrite(FILE *fp, int ascii, mshMesh3dHandle record)
   if (ne > 0 && nn > 0) {
     for (int e = 0; e < ne; e++) {
       const mshEl3d &el = record->con_elems[e];
-      const int n = el.num_nodes < 0 ? 0 : el.num_nodes > MSH_MAX_ELEM_NODES ? MSH_MAX_ELEM_NODES
-                                                                              : el.num_nodes;
+      const int n = el.num_nodes < 0                    ? 0
+                    : el.num_nodes > MSH_MAX_ELEM_NODES ? MSH_MAX_ELEM_NODES
+                                                        : el.num_nodes;
       r.put_int(el.elm_type);
       r.put_int(el.msh_num);
       r.put_int(n);
@@ -813,8 +851,7 @@ gasBoolean
 gas_WriteCRK(FILE *fp, gasBoolean ascii)
 {
   tblHandle tb = *gas_table_crk();
-  return result(write_table(fp, ascii, tb, crk_desc) &&
-                each_entry<gasCrk>(tb, [&](int, gasCrk &e) {
+  return result(write_table(fp, ascii, tb, crk_desc) && each_entry<gasCrk>(tb, [&](int, gasCrk &e) {
                   return OdcSendMsg(e.obj, "write", OdcPtrToArg(fp), ascii, 0, 0, 0, 0) != 0;
                 }));
 }
@@ -823,8 +860,7 @@ gasBoolean
 gas_WriteMSH(FILE *fp, gasBoolean ascii)
 {
   tblHandle tb = *gas_table_msh();
-  return result(write_table(fp, ascii, tb, msh_desc) &&
-                each_entry<gasMsh>(tb, [&](int, gasMsh &e) {
+  return result(write_table(fp, ascii, tb, msh_desc) && each_entry<gasMsh>(tb, [&](int, gasMsh &e) {
                   return e.persistent != 1 || !e.msh_handle ||
                          mshWrite(fp, ascii, e.msh_handle) == 1;
                 }));
@@ -1013,10 +1049,11 @@ gas_ReadCRK(FILE *fp, gasBoolean ascii, int *, int *file_vers)
     OdcBool ok = 0;
     // A crack class reads its object in a form of its own.
     AttSetLineValues(0);
-    const OdcObject obj = type == gasShellCrack
-              ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
-              : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
-                                  OdcPtrToArg(file_vers), 0);
+    const OdcObject obj =
+        type == gasShellCrack
+            ? OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok), 0, 0)
+            : OdcSendFactoryMsg(klass, "read", OdcPtrToArg(fp), ascii, OdcPtrToArg(&ok),
+                                OdcPtrToArg(file_vers), 0);
     AttSetLineValues(ascii);
     if (!ok || !obj) {
       drop_from(tb, keys, i);
@@ -1060,9 +1097,9 @@ gas_ReadModelBC(FILE *fp, gasBoolean ascii, int *, int *)
 {
   tblHandle tb = *gas_table_modelbc();
   release_layers<gasModelBCsTB>(tb);
-  return result(read_table(fp, ascii, tb, modelbc_desc) &&
-                read_layer_tables<gasModelBCsTB>(fp, ascii, tb, sizeof(gasModelBCs),
-                                                 modelbc_layer_desc));
+  return result(
+      read_table(fp, ascii, tb, modelbc_desc) &&
+      read_layer_tables<gasModelBCsTB>(fp, ascii, tb, sizeof(gasModelBCs), modelbc_layer_desc));
 }
 
 gasBoolean
@@ -1070,9 +1107,9 @@ gas_ReadFaceBC(FILE *fp, gasBoolean ascii, int *, int *)
 {
   tblHandle tb = *gas_table_facebc();
   release_layers<gasFaceBCsTB>(tb);
-  return result(read_table(fp, ascii, tb, facebc_desc) &&
-                read_layer_tables<gasFaceBCsTB>(fp, ascii, tb, sizeof(gasFaceBCs),
-                                                facebc_layer_desc));
+  return result(
+      read_table(fp, ascii, tb, facebc_desc) &&
+      read_layer_tables<gasFaceBCsTB>(fp, ascii, tb, sizeof(gasFaceBCs), facebc_layer_desc));
 }
 
 gasBoolean
@@ -1080,9 +1117,9 @@ gas_ReadEdgeBC(FILE *fp, gasBoolean ascii, int *, int *)
 {
   tblHandle tb = *gas_table_edgebc();
   release_layers<gasEdgeBCsTB>(tb);
-  return result(read_table(fp, ascii, tb, edgebc_desc) &&
-                read_layer_tables<gasEdgeBCsTB>(fp, ascii, tb, sizeof(gasEdgeBCs),
-                                                edgebc_layer_desc));
+  return result(
+      read_table(fp, ascii, tb, edgebc_desc) &&
+      read_layer_tables<gasEdgeBCsTB>(fp, ascii, tb, sizeof(gasEdgeBCs), edgebc_layer_desc));
 }
 
 gasBoolean
@@ -1091,8 +1128,7 @@ gas_ReadVertBC(FILE *fp, gasBoolean ascii, int *, int *)
   tblHandle tb = *gas_table_vertbc();
   release_layers<gasVtBCsTB>(tb);
   return result(read_table(fp, ascii, tb, vertbc_desc) &&
-                read_layer_tables<gasVtBCsTB>(fp, ascii, tb, sizeof(gasVtBCs),
-                                              vertbc_layer_desc));
+                read_layer_tables<gasVtBCsTB>(fp, ascii, tb, sizeof(gasVtBCs), vertbc_layer_desc));
 }
 
 gasBoolean
@@ -1160,11 +1196,10 @@ gas_ReadCohSurf(FILE *fp, gasBoolean ascii, int *, int *)
 {
   tblHandle tb = *gas_table_cohsurf();
   release_records<gasCohSurf, cohsurfHandle>(tb, &gasCohSurf::cohsurf_handle, cohsurfFree);
-  return result(read_table(fp, ascii, tb, cohsurf_desc) &&
-                read_records(fp, ascii, tb, &gasCohSurf::cohsurf_handle,
-                             [](FILE *f, gasBoolean a, cohsurfHandle **r) {
-                               return cohsurfRead(f, a, r);
-                             }));
+  return result(
+      read_table(fp, ascii, tb, cohsurf_desc) &&
+      read_records(fp, ascii, tb, &gasCohSurf::cohsurf_handle,
+                   [](FILE *f, gasBoolean a, cohsurfHandle **r) { return cohsurfRead(f, a, r); }));
 }
 
 gasBoolean
@@ -1172,11 +1207,10 @@ gas_ReadGroup(FILE *fp, gasBoolean ascii, int *, int *)
 {
   tblHandle tb = *gas_table_group();
   release_records<gasGroup, groupHandle>(tb, &gasGroup::handle, groupFree);
-  return result(read_table(fp, ascii, tb, group_desc) &&
-                read_records(fp, ascii, tb, &gasGroup::handle,
-                             [](FILE *f, gasBoolean a, groupHandle **r) {
-                               return groupRead(f, a, r);
-                             }));
+  return result(
+      read_table(fp, ascii, tb, group_desc) &&
+      read_records(fp, ascii, tb, &gasGroup::handle,
+                   [](FILE *f, gasBoolean a, groupHandle **r) { return groupRead(f, a, r); }));
 }
 
 gasBoolean
@@ -1199,10 +1233,10 @@ gas_read(FILE *fp, gasBoolean ascii, int *cur_vers, int *file_vers)
     int major, minor; // the first file version that holds the part
   };
   static constexpr Step steps[] = {
-      {gas_ReadMPs, 2, 0},       {gas_ReadGPs, 2, 0},        {gas_ReadMRP, 2, 0},
-      {gas_ReadCRK, 2, 0},       {gas_ReadMSH, 2, 1},        {gas_ReadBCs, 2, 1},
-      {gas_ReadRivet_orts, 2, 2}, {gas_ReadSprings, 2, 2},   {gas_ReadSpdSheets, 2, 2},
-      {gas_ReadCS, 2, 2},        {gas_ReadBCSet, 2, 2},      {gas_ReadCohSurf, 2, 2},
+      {gas_ReadMPs, 2, 0},        {gas_ReadGPs, 2, 0},     {gas_ReadMRP, 2, 0},
+      {gas_ReadCRK, 2, 0},        {gas_ReadMSH, 2, 1},     {gas_ReadBCs, 2, 1},
+      {gas_ReadRivet_orts, 2, 2}, {gas_ReadSprings, 2, 2}, {gas_ReadSpdSheets, 2, 2},
+      {gas_ReadCS, 2, 2},         {gas_ReadBCSet, 2, 2},   {gas_ReadCohSurf, 2, 2},
       {gas_ReadGroup, 2, 2},
   };
   // In the ASCII form every value stands on its own line, and is read so.

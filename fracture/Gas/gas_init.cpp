@@ -23,8 +23,8 @@ typedef void (*TableReset)(void);
 // The boundary conditions and their sets follow the group properties; cohesive surfaces and
 // groups follow the coordinate systems.
 constexpr TableReset record_tables[] = {
-    gas_InitMPs,        gas_InitSpdSheets, gas_InitSprings,   gas_InitGPs,   gas_InitBCs,
-    gas_InitBCSet,      gas_InitRivet_orts, gas_InitCS,       gas_InitCohSurf, gas_InitGroup,
+    gas_InitMPs,   gas_InitSpdSheets,  gas_InitSprings, gas_InitGPs,     gas_InitBCs,
+    gas_InitBCSet, gas_InitRivet_orts, gas_InitCS,      gas_InitCohSurf, gas_InitGroup,
 };
 
 // Tables of meshes and objects, which no default entry refers to. The result meshes come

@@ -240,8 +240,7 @@ gas_HashedCopyMRP(const elcHandle *old)
       for (int k = 1; k < n; k++)
         grow_box(dst, m->node_info[dst.connectivity[k]].coords);
     }
-    const float dx = dst.max.x - dst.min.x, dy = dst.max.y - dst.min.y,
-                dz = dst.max.z - dst.min.z;
+    const float dx = dst.max.x - dst.min.x, dy = dst.max.y - dst.min.y, dz = dst.max.z - dst.min.z;
     smallest = std::min(smallest, std::sqrt(dx * dx + dy * dy + dz * dz));
   }
   // A tolerance that the mesh carries is kept: saving and reading a model must not change it.

@@ -102,7 +102,8 @@ mshNewRep(int nd, int el)
   m->num_nodes = nd;
   m->num_elems = el;
   if (nd > 0)
-    m->coo_nodes = static_cast<mshMesh3dPt *>(utl_calloc(static_cast<size_t>(nd), sizeof(mshMesh3dPt)));
+    m->coo_nodes =
+        static_cast<mshMesh3dPt *>(utl_calloc(static_cast<size_t>(nd), sizeof(mshMesh3dPt)));
   if (el > 0)
     m->con_elems = static_cast<mshEl3d *>(utl_calloc(static_cast<size_t>(el), sizeof(mshEl3d)));
   return m;
@@ -139,8 +140,7 @@ mshNewRepFromFile(FILE *fp, mshMesh3dHandle *mesh)
     ok = fscanf(fp, "%d %d %d", &el.elm_type, &el.msh_num, &el.num_nodes) == 3 &&
          el.num_nodes >= 0 && el.num_nodes <= MSH_MAX_ELEM_NODES;
     for (int k = 0; ok && k < el.num_nodes; k++)
-      ok = fscanf(fp, "%d", &el.vec_nodes[k]) == 1 && el.vec_nodes[k] >= 0 &&
-           el.vec_nodes[k] < nn;
+      ok = fscanf(fp, "%d", &el.vec_nodes[k]) == 1 && el.vec_nodes[k] >= 0 && el.vec_nodes[k] < nn;
   }
   for (int i = 0; ok && i < nn; i++) {
     mshMesh3dPt &p = m->coo_nodes[i];
@@ -172,5 +172,4 @@ mshFuncPause(void)
 
 void
 mshDumpMesh(mshMesh3dHandle)
-{
-}
+{}

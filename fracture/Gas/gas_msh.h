@@ -19,7 +19,7 @@ inline constexpr int MSH_MAX_ELEM_NODES = 20;
 struct mshEl3d {
   int elm_type; ///< the element's mesh type
   int msh_num;
-  int num_nodes;                      ///< 0 to MSH_MAX_ELEM_NODES
+  int num_nodes;                     ///< 0 to MSH_MAX_ELEM_NODES
   int vec_nodes[MSH_MAX_ELEM_NODES]; ///< node indices into coo_nodes
 };
 

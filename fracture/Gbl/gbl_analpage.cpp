@@ -132,8 +132,7 @@ gbl_trdwn_analpage(void)
 int
 gbl_avail_analpage(void)
 {
-  return gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) != 1 &&
-                 gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) != 1 &&
+  return gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) != 1 && gbl_vldrcurr(TST_OPEN_MODEL, 0, 0) != 1 &&
                  gbl_vldrcurr(TST_GEO_DNGEDGES, 0, 0) != 1 &&
                  gbl_vldrcurr(TST_SDM_DNGEDGES, 0, 0) != 1 &&
                  gbl_vldrcurr(TST_SRG_DNGEDGES, 0, 0) != 1

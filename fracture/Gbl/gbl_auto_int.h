@@ -24,8 +24,14 @@ std::vector<int> share_counts(const std::vector<double> &lengths, int n);
 
 /// Brackets a switch of the current level: the level in force before is back at the end.
 struct KeepLevel {
-  KeepLevel() { redPushModel(); }
-  ~KeepLevel() { redPopModel(); }
+  KeepLevel()
+  {
+    redPushModel();
+  }
+  ~KeepLevel()
+  {
+    redPopModel();
+  }
   KeepLevel(const KeepLevel &) = delete;
   KeepLevel &operator=(const KeepLevel &) = delete;
 };

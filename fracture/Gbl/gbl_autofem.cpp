@@ -126,8 +126,8 @@ gbl_auto_WriteAcf(FILE *fp, const char *step, const char *model, int solver)
   line("cm,ansys_surf,node");
   bad |= std::fprintf(fp, "/INPUT,%s.cdb\n", step) < 0;
   for (const char *text :
-       {"/PREP7", "cmsel,u,ansys_part", "cm,veldrix_part,node", "cmsel,u,crack_nodes",
-        "nsel,r,ext", "cmsel,a,ansys_surf", "nummrg,node,1.0e-5,,sele,low", "cmsel,u,ansys_surf",
+       {"/PREP7", "cmsel,u,ansys_part", "cm,veldrix_part,node", "cmsel,u,crack_nodes", "nsel,r,ext",
+        "cmsel,a,ansys_surf", "nummrg,node,1.0e-5,,sele,low", "cmsel,u,ansys_surf",
         "cm,vdx_surf,node", "esln", "emid,remove,both", "cmsel,a,ansys_surf",
         "nummrg,node,1.0e-5,,,low", "allsel,all,all", "/SOLU"})
     line(text);
@@ -137,8 +137,8 @@ gbl_auto_WriteAcf(FILE *fp, const char *step, const char *model, int solver)
     line("eqslv,SPARSE,1.0e-8");
   else if (solver == 2)
     line("eqslv,FRONT");
-  for (const char *text : {"solve", "fini", "save", "/PREP7", "resum", "cmsel,,veldrix_part",
-                           "/POST1", "set,last"})
+  for (const char *text :
+       {"solve", "fini", "save", "/PREP7", "resum", "cmsel,,veldrix_part", "/POST1", "set,last"})
     line(text);
   bad |= std::fprintf(fp, "/OUTPUT,%s,dsp\n", step) < 0;
   for (const char *text : {"prnsol,dof", "/OUTPUT", "fini", "/EXIT,nosav"})

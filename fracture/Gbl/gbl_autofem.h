@@ -24,8 +24,7 @@ struct GblAutoFemStages {
                     float *vol_trans,
                     int surf_size,
                     int shell_flag);
-  int (*remesh_tul)(int num_pts, int all_tris, float *surf_trans, float *surf_bdry,
-                    int surf_size);
+  int (*remesh_tul)(int num_pts, int all_tris, float *surf_trans, float *surf_bdry, int surf_size);
 };
 /// The stages in use; never null.
 GblAutoFemStages *gbl_auto_fem_stages(void);

@@ -64,9 +64,9 @@ dup_text(const char *s)
 bool
 counts_in_bounds(const DgbAutoProp *p)
 {
-  return p->n_max_values >= 0 && p->n_max_values <= DGB_MAX_TABLE_VALUES &&
-         p->n_elem_values >= 0 && p->n_elem_values <= DGB_MAX_TABLE_VALUES &&
-         p->num_steps >= 0 && p->num_steps <= DGB_MAX_TABLE_VALUES;
+  return p->n_max_values >= 0 && p->n_max_values <= DGB_MAX_TABLE_VALUES && p->n_elem_values >= 0 &&
+         p->n_elem_values <= DGB_MAX_TABLE_VALUES && p->num_steps >= 0 &&
+         p->num_steps <= DGB_MAX_TABLE_VALUES;
 }
 
 // The table's room for the expansion: the larger of the given count and the step count, at
@@ -272,7 +272,8 @@ float
 gbl_auto_StepMaxExtension(int step)
 {
   const DgbAutoProp &p = state.auto_prop;
-  const int k = lookup_index(step, std::min(gbl_auto_TableLength(p.n_max_values), state.max_ext_room));
+  const int k =
+      lookup_index(step, std::min(gbl_auto_TableLength(p.n_max_values), state.max_ext_room));
   return k >= 0 && p.max_ext_values ? p.max_ext_values[k] : 0.0f;
 }
 

@@ -38,10 +38,10 @@ struct GblAutoState {
   /// Called by a propagation step once every front holds the factors and extensions it grows
   /// with, before anything grows (step number and step name); null for none.
   void (*step_hook)(int step, const char *step_name);
-  GblAutoStage failed_stage; ///< where the last loop stopped
-  int solver_status;         ///< the solver's exit status in the last loop (-1 none)
+  GblAutoStage failed_stage;              ///< where the last loop stopped
+  int solver_status;                      ///< the solver's exit status in the last loop (-1 none)
   double seconds[GblAutoStageRemesh + 1]; ///< wall time of the last loop by stage (Save ...)
-  int max_ext_room; ///< entries auto_prop.max_ext_values holds (0 without a table)
+  int max_ext_room;   ///< entries auto_prop.max_ext_values holds (0 without a table)
   int num_elems_room; ///< entries auto_prop.num_elems holds (0 without a table)
 };
 

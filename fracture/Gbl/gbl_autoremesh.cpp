@@ -7,15 +7,15 @@
 #include "Gbl/gbl_autosdv.h"
 
 #include "CrkObj/crk_sup.h"
-#include "Gbl/gbl_auto_int.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_auto_int.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_crkfrtreg.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_mshqual.h"
-#include "Gbl/gbl_crkfrtreg.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_face.h"
@@ -38,8 +38,8 @@
 
 namespace {
 
-using gbl_auto::KeepLevel;
 using gbl_auto::ends_of;
+using gbl_auto::KeepLevel;
 using gbl_auto::xyz;
 
 using gbl_crk::arg;
@@ -242,7 +242,9 @@ subdivide_listed(std::vector<ListedFace> &faces, bool all_open)
   for (ListedFace &lf : faces)
     gbl_auto_ClassifyFace(lf.f, &lf.c);
   std::stable_sort(faces.begin(), faces.end(), [](const ListedFace &x, const ListedFace &y) {
-    auto group = [](FaceClass c) { return c == 4 || c == 5 || c == 7 ? 0 : c == 2 || c == 3 || c == 6 ? 1 : 2; };
+    auto group = [](FaceClass c) {
+      return c == 4 || c == 5 || c == 7 ? 0 : c == 2 || c == 3 || c == 6 ? 1 : 2;
+    };
     return group(x.c) < group(y.c);
   });
   std::vector<FaceData> data;
@@ -585,8 +587,8 @@ gbl_auto_Remesh_FEM(int *chop,
       // Without surface edges at the tips the element length along the front stands in.
       if (radius == 0)
         radius = count > 0 ? std::min(float(sum / count) / 2, sdv_len) : sdv_len;
-      int nsdv = num_front_elems != 0 ? num_front_elems
-                                      : std::min(num_sdv, 1 + nearest_int(L, radius));
+      int nsdv =
+          num_front_elems != 0 ? num_front_elems : std::min(num_sdv, 1 + nearest_int(L, radius));
       const int nf = gbl_crk::num_fronts(crk);
       for (int q = 0; q < nf; q++) {
         // An edge of this front: the crack's first front edge stands for its first front only.

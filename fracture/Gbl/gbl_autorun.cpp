@@ -189,10 +189,10 @@ gbl_auto_RunTUL(void)
       ran = gbl_tul_run_wait(argv, &status) == 1;
     }
     if (!ran) {
-      const int code = status == -1            ? -1
-                       : WIFEXITED(status)     ? WEXITSTATUS(status)
-                       : WIFSIGNALED(status)   ? 128 + WTERMSIG(status)
-                                               : -1;
+      const int code = status == -1          ? -1
+                       : WIFEXITED(status)   ? WEXITSTATUS(status)
+                       : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                             : -1;
       s->solver_status = code;
       s->failed_stage = status == -1 ? GblAutoStageSolverStart : GblAutoStageSolverStatus;
       utl_echo_printf("Solver failed at step %d with status %d\n", s->cur_step, code);

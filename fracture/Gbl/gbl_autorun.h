@@ -25,7 +25,8 @@ int gbl_auto_ChkFREEFace(void);
 int gbl_auto_SdvMeshAdj(int surf_size);
 /// Remeshes the subregion level around the grown fronts for the boundary-element solver: 0 when
 /// the level is no proper solid, else the final face check. The two factors may be changed.
-int gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bdry, int surf_size);
+int
+gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bdry, int surf_size);
 /// Remeshing for the finite-element loops: -1 when a front subvolume cannot be built, 0 when
 /// the surface or volume mesh fails, 1 on success.
 int gbl_auto_Remesh_FEM(int *chop,

@@ -6,10 +6,10 @@
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_auto_int.h"
 #include "Gbl/gbl_autoprop.h"
+#include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_srg.h"
 #include "Msh/msh_loops.h"
-#include "Gbl/gbl_crk_int.h"
 #include "Red/red_adj.h"
 #include "Red/red_hedit.h"
 #include "Sas/sas_config.h"
@@ -26,8 +26,8 @@
 
 namespace {
 
-using gbl_auto::KeepLevel;
 using gbl_auto::ends_of;
+using gbl_auto::KeepLevel;
 using gbl_auto::xyz;
 
 Sas_arg
@@ -108,8 +108,7 @@ mean_first_length(Vertex *v, Pred qualifies)
 bool
 holds_condition(Face *f, int bc_num)
 {
-  const int n =
-      int(reinterpret_cast<intptr_t>(sas_geo_face(GET_NUMBC, a(f->a_ptr), 0, 0, 0)));
+  const int n = int(reinterpret_cast<intptr_t>(sas_geo_face(GET_NUMBC, a(f->a_ptr), 0, 0, 0)));
   for (int i = 0; i < n; i++)
     if (int(reinterpret_cast<intptr_t>(sas_geo_face(GET_BC, a(f->a_ptr), i, 0, 0))) == bc_num)
       return true;
@@ -229,9 +228,10 @@ int
 gbl_auto_CurEdgeSdv(Edge *e, int *n_seg, float *ratio)
 {
   *n_seg = nseg_of(e);
-  const float *r = e && e->a_ptr ? reinterpret_cast<const float *>(
-                                       sas_srg_edge(GET_RATIO_SE, a(e->a_ptr), 0, 0, 0))
-                                 : nullptr;
+  const float *r =
+      e && e->a_ptr
+          ? reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, a(e->a_ptr), 0, 0, 0))
+          : nullptr;
   *ratio = r ? *r : 1.0f;
   return 1;
 }
@@ -561,8 +561,9 @@ side_vertex(Face *f, const std::vector<Vertex *> &corners, GeoPoint pt, float sr
     if (std::find(corners.begin(), corners.end(), v) != corners.end())
       continue;
     const GeoPoint q = xyz(v);
-    const double d = std::sqrt(double(q.x - pt.x) * (q.x - pt.x) + double(q.y - pt.y) * (q.y - pt.y) +
-                               double(q.z - pt.z) * (q.z - pt.z));
+    const double d =
+        std::sqrt(double(q.x - pt.x) * (q.x - pt.x) + double(q.y - pt.y) * (q.y - pt.y) +
+                  double(q.z - pt.z) * (q.z - pt.z));
     if (d <= best_d) {
       best = v;
       best_d = d;
@@ -627,9 +628,9 @@ gbl_auto_GetCornerVerts(Face *f, Vertex **v_corners, int *n_corners)
     *n_corners = nv;
     return 1;
   }
-  const int type = f->a_ptr ? int(reinterpret_cast<intptr_t>(
-                                  sas_face(GET_F_GEOTYPE, a(f->a_ptr), 0, 0, 0)))
-                            : FREE_GEOT;
+  const int type =
+      f->a_ptr ? int(reinterpret_cast<intptr_t>(sas_face(GET_F_GEOTYPE, a(f->a_ptr), 0, 0, 0)))
+               : FREE_GEOT;
   int want = 0;
   if ((type == PLAN_FACE || type == BSPL_FACE) && nv > 4)
     want = 4;
@@ -691,7 +692,8 @@ gbl_auto_GetBestCorners(Face *f, Vertex **v_list, int n_verts, Vertex **v_corner
 }
 
 int
-gbl_auto_EdgeSegments(Vertex **v_corners, int n_corners, Edge **e_list, int nel, EdgeSegment *edge_seg)
+gbl_auto_EdgeSegments(
+    Vertex **v_corners, int n_corners, Edge **e_list, int nel, EdgeSegment *edge_seg)
 {
   for (int k = 0; k < n_corners; k++)
     edge_seg[k].num_edges = 0;
@@ -882,7 +884,8 @@ gbl_auto_OppositeLength(EdgeSegment *edge_seg, int cur_seg, int opp_seg, int *ns
   if (t < 0)
     return 1;
   const bool long_opp = segment_length(edge_seg[opp_seg]) / 2 > segment_length(edge_seg[cur_seg]);
-  const int c = long_opp ? nearest_int(float(*nsdv) * 0.5f * t, 1) : nearest_int(float(*nsdv) * t, 1);
+  const int c =
+      long_opp ? nearest_int(float(*nsdv) * 0.5f * t, 1) : nearest_int(float(*nsdv) * t, 1);
   if (c < *nsdv)
     *nsdv = c;
   return 1;

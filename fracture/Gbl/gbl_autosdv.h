@@ -46,8 +46,8 @@ int gbl_auto_SubdivideSegment(EdgeSegment *edge_seg,
 /// or 4, else chosen by its geometry; 0 for several loops or too few vertices.
 int gbl_auto_GetCornerVerts(Face *f, Vertex **v_corners, int *n_corners);
 /// The corners on the face's parameter box, else the *n_corners sharpest turns; 1.
-int gbl_auto_GetBestCorners(
-    Face *f, Vertex **v_list, int n_verts, Vertex **v_corners, int *n_corners);
+int
+gbl_auto_GetBestCorners(Face *f, Vertex **v_list, int n_verts, Vertex **v_corners, int *n_corners);
 /// The chains of the face's edges (e_list, nel of them) between consecutive corners, one
 /// per corner (each with room for nel edges); 1.
 int gbl_auto_EdgeSegments(

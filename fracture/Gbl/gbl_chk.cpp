@@ -408,10 +408,10 @@ checked_mouth(CrkNclDsc *crkdata, int *loop_state)
   if (!crkdata || crkdata->n_crke < 1 || !crkdata->e_list || !crkdata->v_list)
     return 0;
   Vertex *vb = nullptr, *ve = nullptr;
-  const int ok = loop_state ? red_chk_crkedgeloop(crkdata->n_crke, crkdata->e_list,
-                                                  crkdata->v_list, &vb, &ve, loop_state)
-                            : red_chk_crkedge(crkdata->n_crke, crkdata->e_list, crkdata->v_list,
-                                              &vb, &ve);
+  const int ok = loop_state
+                     ? red_chk_crkedgeloop(crkdata->n_crke, crkdata->e_list, crkdata->v_list, &vb,
+                                           &ve, loop_state)
+                     : red_chk_crkedge(crkdata->n_crke, crkdata->e_list, crkdata->v_list, &vb, &ve);
   if (!ok)
     return 0;
   set_end(&crkdata->v_begin, vb);

@@ -214,17 +214,14 @@ gbl_merge_3Dcrk(void)
 }
 
 void
-gbl_GetAdjBranchFaces(Face *face,
-                      gblFaceCollection *col,
-                      Edge **branch_edges,
-                      int n_branch,
-                      Face ***list,
-                      int *n)
+gbl_GetAdjBranchFaces(
+    Face *face, gblFaceCollection *col, Edge **branch_edges, int n_branch, Face ***list, int *n)
 {
   if (!face || !list || !n)
     return;
   const std::unordered_set<Face *> collected = face_set(col);
-  const std::unordered_set<Edge *> branch(branch_edges, branch_edges + (n_branch > 0 ? n_branch : 0));
+  const std::unordered_set<Edge *> branch(branch_edges,
+                                          branch_edges + (n_branch > 0 ? n_branch : 0));
   std::unordered_set<Face *> in_list(*list, *list + *n);
   // Depth first over an explicit stack: a segment may hold any number of faces.
   std::vector<Face *> added;
@@ -249,7 +246,8 @@ gbl_GetAdjBranchFaces(Face *face,
   if (added.empty())
     return;
   // The list keeps one spare slot beyond its count.
-  *list = static_cast<Face **>(utl_realloc(*list, sizeof(Face *) * (size_t(*n) + added.size() + 1)));
+  *list =
+      static_cast<Face **>(utl_realloc(*list, sizeof(Face *) * (size_t(*n) + added.size() + 1)));
   for (Face *f : added)
     (*list)[(*n)++] = f;
 }

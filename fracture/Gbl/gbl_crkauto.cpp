@@ -7,10 +7,10 @@
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_runtul.h"
-#include "Trn/Trn.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_defs.h"
+#include "Trn/Trn.h"
 #include "Utl/utl_echo.h"
 
 #include <cstdio>

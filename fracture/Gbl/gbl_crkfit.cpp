@@ -1,7 +1,7 @@
 // The fit dialog's buttons: the preview of the fitted new front of the front being grown,
 // and its ".fit" file.
-#include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_int.h"
 
 #include "Geo/geo_defs.h"

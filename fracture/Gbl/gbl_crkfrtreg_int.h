@@ -46,19 +46,19 @@ struct GblTube {
   bool closed = false;
   bool chopped = false;
   int chop_length = 0;
-  std::vector<Edge *> edges;       ///< front edges in order from the first front vertex
-  std::vector<Vertex *> verts;     ///< n_edges + 1 front vertices
-  std::vector<GeoPoint> vxyz;      ///< their coordinates
-  std::vector<Edge *> strip;       ///< one per front edge
-  int n = 0;                       ///< stations
-  std::vector<GeoPoint> pts;       ///< station points
-  std::vector<LocBasis> bases;     ///< station frames
-  std::vector<ring_pts> rings;     ///< station octagons
-  std::vector<int> st_index;       ///< station of each front vertex
-  std::vector<Vertex *> strip_vt;  ///< strip vertex of each front vertex
-  std::vector<Edge *> parallel;    ///< 9 per front edge
-  std::vector<Face *> par_faces;   ///< 8 per front edge
-  std::vector<Edge *> octagon;     ///< 8 per front vertex
+  std::vector<Edge *> edges;      ///< front edges in order from the first front vertex
+  std::vector<Vertex *> verts;    ///< n_edges + 1 front vertices
+  std::vector<GeoPoint> vxyz;     ///< their coordinates
+  std::vector<Edge *> strip;      ///< one per front edge
+  int n = 0;                      ///< stations
+  std::vector<GeoPoint> pts;      ///< station points
+  std::vector<LocBasis> bases;    ///< station frames
+  std::vector<ring_pts> rings;    ///< station octagons
+  std::vector<int> st_index;      ///< station of each front vertex
+  std::vector<Vertex *> strip_vt; ///< strip vertex of each front vertex
+  std::vector<Edge *> parallel;   ///< 9 per front edge
+  std::vector<Face *> par_faces;  ///< 8 per front edge
+  std::vector<Edge *> octagon;    ///< 8 per front vertex
   Edge *spoke[18] = {};
   Face *spoke_face[16] = {};
   Region *crk_region = nullptr;

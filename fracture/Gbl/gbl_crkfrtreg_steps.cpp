@@ -259,7 +259,8 @@ edge_across(Face *f, Vertex *v0, Vertex *v1, float tol, Edge **edge, Face **face
     return 0;
   Map_pnt ends[2] = {};
   float t = tol;
-  if (gbl_mapvt_face(GEO, f, v0, &t, &ends[0]) != 1 || gbl_mapvt_face(GEO, f, v1, &t, &ends[1]) != 1)
+  if (gbl_mapvt_face(GEO, f, v0, &t, &ends[0]) != 1 ||
+      gbl_mapvt_face(GEO, f, v1, &t, &ends[1]) != 1)
     return 0;
   ends[0].face = ends[1].face = f;
   ends[0].f_type = ends[1].f_type = GEO;
@@ -389,7 +390,8 @@ gbl_reset_edges(int n_verts, Vertex **verts, int n_edges, Edge **edges)
     // must be the only one joining them there.
     bool found = false;
     for (Face *g : faces_at(verts[i]))
-      if (face_has_vertex(g, verts[i + 1]) && edges_between_on(g, verts[i], verts[i + 1], &e) == 1) {
+      if (face_has_vertex(g, verts[i + 1]) &&
+          edges_between_on(g, verts[i], verts[i + 1], &e) == 1) {
         found = true;
         break;
       }
@@ -470,8 +472,9 @@ gbl_IntersectFace(std::vector<ring_pts> &rings, int i, int j, int q, float tol, 
   float sp = end_flag ? 0.7f : -0.3f, fp = end_flag ? 1.3f : 0.3f, par = 0, t = tol;
   Map_pnt hit{};
   geo_level();
-  const int ok = PolyIntsctSurfAtPar(GEO, order, coefs, &t, &sp, &fp, end_flag, &hit, &par,
-                                     static_cast<int>(cands.size()), cands.empty() ? nullptr : cands.data());
+  const int ok =
+      PolyIntsctSurfAtPar(GEO, order, coefs, &t, &sp, &fp, end_flag, &hit, &par,
+                          static_cast<int>(cands.size()), cands.empty() ? nullptr : cands.data());
   geo_level();
   if (ok == 1 && hit.face) {
     end.rpt[q] = {hit.x, hit.y, hit.z};
@@ -570,7 +573,8 @@ gbl_crkncl_EdgeOnCrkFace(GblTube *t)
     Vertex *ends[2] = {};
     for (int c = 0; c < 2; c++) {
       const GeoPoint c0 = gbl_vertex_xyz(fc[static_cast<size_t>(c)]);
-      const GeoPoint d = unit(sub(gbl_vertex_xyz(other_end(side[c], fc[static_cast<size_t>(c)])), c0));
+      const GeoPoint d =
+          unit(sub(gbl_vertex_xyz(other_end(side[c], fc[static_cast<size_t>(c)])), c0));
       const GeoPoint p = add_scaled(c0, d, r);
       Vertex *v = vertex_at(p, tol);
       if (!v) {
@@ -670,7 +674,8 @@ gbl_PtsAroundFrnt(GblTube *t)
     ring_pts &ring = t->rings[static_cast<size_t>(s)];
     for (int q = 0; q < 8; q++) {
       const double th = 45.0 * q * kPi / 180.0;
-      const GeoPoint loc{static_cast<float>(r * std::cos(th)), static_cast<float>(r * std::sin(th)), 0};
+      const GeoPoint loc{static_cast<float>(r * std::cos(th)), static_cast<float>(r * std::sin(th)),
+                         0};
       Crk_RotToGlobalBasis(&t->bases[static_cast<size_t>(s)], &t->pts[static_cast<size_t>(s)], &loc,
                            &ring.rpt[q]);
       ring.face[q] = nullptr;
@@ -855,7 +860,8 @@ gbl_ParallelEdges(GblTube *t)
     Edge *main_side = other == mate ? strip : mate;
     t->par(d, 0) = other;
     t->strip[static_cast<size_t>(d)] = main_side;
-    const int s0 = t->st_index[static_cast<size_t>(d)], s1 = t->st_index[static_cast<size_t>(d + 1)];
+    const int s0 = t->st_index[static_cast<size_t>(d)],
+              s1 = t->st_index[static_cast<size_t>(d + 1)];
     ring_pts &first = t->rings[static_cast<size_t>(s0)], &last = t->rings[static_cast<size_t>(s1)];
     Vertex *a = nearer_end(other, first.rpt[0]);
     first.vt[0] = a;
@@ -918,7 +924,8 @@ gbl_OctagonEdges(GblTube *t)
       }
       Edge *e = nullptr;
       if (!gbl_ring_face_set(ring.face[s])) {
-        std::vector<Map_pnt> pts = {vertex_point(ring.vt[s], tol), vertex_point(ring.vt[s + 1], tol)};
+        std::vector<Map_pnt> pts = {vertex_point(ring.vt[s], tol),
+                                    vertex_point(ring.vt[s + 1], tol)};
         result = new_edge(nullptr, pts, tol, &e);
       } else {
         Face *f = nullptr;
@@ -958,7 +965,8 @@ gbl_OctagonEdges(GblTube *t)
         continue;
       }
       Vertex *pv = ring.vt[which == 0 ? 1 : 7];
-      Vertex *first_try = which == 0 ? other_v : main_v, *second_try = which == 0 ? main_v : other_v;
+      Vertex *first_try = which == 0 ? other_v : main_v,
+             *second_try = which == 0 ? main_v : other_v;
       Edge *e = nullptr;
       const int fq = which == 0 ? 1 : 7;
       if (!gbl_ring_face_set(ring.face[fq])) {

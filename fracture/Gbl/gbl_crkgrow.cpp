@@ -9,9 +9,9 @@
 #include "Dgb/dgb_services.h"
 #include "Dgb/dgb_value.h"
 #include "Gas/gas_crk.h"
-#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
 #include "Geo/geo_defs.h"
 #include "Gsw/gsw_GenDisp.h"
@@ -29,10 +29,10 @@
 namespace {
 
 using gbl_crk::arg;
-using gbl_crk::send;
-using gbl_crk::num_fronts;
-using gbl_crk::is_front_edge;
 using gbl_crk::hook;
+using gbl_crk::is_front_edge;
+using gbl_crk::num_fronts;
+using gbl_crk::send;
 
 constexpr const char *no_sif_txt[] = {"No SIFs available!", nullptr};
 constexpr const char *sifs_msg_txt[] = {" SIFs must be computed for every crack front",

@@ -22,10 +22,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -89,8 +89,7 @@ void
 plot(const char *subtitle, const char *x_label, const char *y_label, int n)
 {
   state.sif_hist.n_pts = n;
-  SetupXYPlt("SIF History", subtitle, x_label, y_label, n, state.sif_hist.x_a,
-             state.sif_hist.y_K);
+  SetupXYPlt("SIF History", subtitle, x_label, y_label, n, state.sif_hist.x_a, state.sif_hist.y_K);
   state.sif_hist_avail = 1;
 }
 
@@ -177,8 +176,8 @@ gbl_sif_hist_userPath(Pick_pnt *picks)
   poly.n_verts = 4;
   poly.verts = quad;
   Map_pnt hit{};
-  const bool have_start = gbl_hit_crk_face(&picks[1], &hit) && hit.face &&
-                          sas_GetDCface(hit.face) == fSurf;
+  const bool have_start =
+      gbl_hit_crk_face(&picks[1], &hit) && hit.face && sas_GetDCface(hit.face) == fSurf;
   const GeoPoint start{hit.x, hit.y, hit.z};
 
   if (!gsw_tst_defsegopen())
@@ -370,8 +369,8 @@ gbl_crk_frtlen(CrkObjEdgeDsc *dsc)
     return 0;
   float length = 0;
   int front = -1;
-  const int r = send(OdcObject(dsc->crk_obj), "crackFrontLength", arg(dsc->frt_edge),
-                     arg(&length), arg(&front))
+  const int r = send(OdcObject(dsc->crk_obj), "crackFrontLength", arg(dsc->frt_edge), arg(&length),
+                     arg(&front))
                     ? 1
                     : 0;
   if (r)

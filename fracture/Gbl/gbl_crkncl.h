@@ -60,12 +60,8 @@ int gbl_merge_3Dcrk(void);
 int gbl_new_branch_crk(gblFaceCollection *faces, int n_edges, Edge **edges);
 /// Grows the segment *list (count *n) from face over the faces of the collection that are
 /// reached without crossing a branch edge. The array is the caller's (utl_malloc/utl_realloc).
-void gbl_GetAdjBranchFaces(Face *face,
-                           gblFaceCollection *faces,
-                           Edge **branch_edges,
-                           int n_branch,
-                           Face ***list,
-                           int *n);
+void gbl_GetAdjBranchFaces(
+    Face *face, gblFaceCollection *faces, Edge **branch_edges, int n_branch, Face ***list, int *n);
 
 // ---- Surface and symmetry-plane cracks ----
 int gbl_ncl_partthrucrk(CrkNclDsc *dsc);

@@ -9,11 +9,11 @@
 #include "Dgb/dgb_services.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_fem_mint.h"
+#include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_GenDisp.h"
-#include "Gbl/gbl_fem_mint.h"
-#include "Gbl/gbl_fem_results.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_defs.h"
@@ -31,10 +31,10 @@
 namespace {
 
 using gbl_crk::arg;
-using gbl_crk::send;
-using gbl_crk::num_fronts;
-using gbl_crk::is_front_edge;
 using gbl_crk::hook;
+using gbl_crk::is_front_edge;
+using gbl_crk::num_fronts;
+using gbl_crk::send;
 
 constexpr const char *no_res_txt[] = {"No results available!", nullptr};
 constexpr const char *changed_txt[] = {"Model has been modified!", nullptr};
@@ -492,8 +492,8 @@ gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt)
         for (int i = 0; i < count; i++)
           numbers = numbers && std::isfinite(ki[i]);
       if (!numbers) {
-        utl_echo_printf("The stress intensity factors of front %d of crack %d are not numbers\n",
-                        f, number);
+        utl_echo_printf("The stress intensity factors of front %d of crack %d are not numbers\n", f,
+                        number);
         status = 0;
         continue;
       }

@@ -274,7 +274,8 @@ gbl_assign_contour(Vertex *v_tip, ContourData cd)
     for (int i = 0; i < kContourNodes; i++)
       if (!node_data(nd[i], &e.coord[i], &e.disp[i]))
         return 0;
-    const int idx = k + 1 == cd.num_elems ? 2 : gbl_contour_edge_idx(elem_of(cd.face_data[k + 1].face), nd);
+    const int idx =
+        k + 1 == cd.num_elems ? 2 : gbl_contour_edge_idx(elem_of(cd.face_data[k + 1].face), nd);
     if (idx == 2) {
       const float q[kContourNodes] = {1, 0, 0, 1};
       for (int i = 0; i < kContourNodes; i++)

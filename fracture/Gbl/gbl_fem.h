@@ -27,22 +27,22 @@ struct EIncid {
 /// One FE node; its index in global_nodes is its number.
 struct gblElemNodes {
   int node_index;
-  int num_use;          ///< (mesh, local node) uses merged into this node
-  int *msh_num;         ///< volume mesh of each use; -1 for shell nodes
-  TwoInt *local_node;   ///< (local index, -1) of a corner use, the end pair of a mid-side use
+  int num_use;        ///< (mesh, local node) uses merged into this node
+  int *msh_num;       ///< volume mesh of each use; -1 for shell nodes
+  TwoInt *local_node; ///< (local index, -1) of a corner use, the end pair of a mid-side use
   mshPt3d coord;
-  int node_type;        ///< 0 corner or interior, 1 mid-side
-  int msh_node_cnt;     ///< id of the mesh-level vertex (edge) it lies on, -1 inside a mesh
-  char *msh_node_ptr;   ///< that vertex or edge, or null
-  int parent_type;      ///< Desc_type of the geometry-level owner, -1 when none
+  int node_type;      ///< 0 corner or interior, 1 mid-side
+  int msh_node_cnt;   ///< id of the mesh-level vertex (edge) it lies on, -1 inside a mesh
+  char *msh_node_ptr; ///< that vertex or edge, or null
+  int parent_type;    ///< Desc_type of the geometry-level owner, -1 when none
   char *parent_ptr;
   int num_incid_edges, num_iedges_alloc;
-  int *incid_edges;     ///< edge_table indices
+  int *incid_edges; ///< edge_table indices
   int num_incid_faces, num_ifaces_alloc;
-  int *incid_faces;     ///< face_table indices
+  int *incid_faces; ///< face_table indices
   int num_incid_elems, num_ielems_alloc;
   EIncid *incid_elems;
-  int node_bc_num;      ///< -1 for none
+  int node_bc_num; ///< -1 for none
 };
 
 /// One element face on mesh-level entities, recorded once per owning element.
@@ -52,11 +52,11 @@ struct gblElemFace {
   int nodes[9];
   int num_incid_elems; ///< always 1
   EIncid incid_elems[2];
-  char *msh_face_ptr;  ///< the mesh-level face, or null
-  int parent_type;     ///< -1 when none
+  char *msh_face_ptr; ///< the mesh-level face, or null
+  int parent_type;    ///< -1 when none
   char *parent_ptr;
   int face_bc_num;
-  int elem_type;       ///< 1 face of a solid element, 0 shell element
+  int elem_type; ///< 1 face of a solid element, 0 shell element
 };
 
 /// One element edge on mesh-level entities: the end nodes first, the mid-side node last.
@@ -78,7 +78,7 @@ struct NodeVert {
   int msh_num;
   int node_num;
   mshPt3d coord;
-  int vert_num;     ///< mesh-level vertex id, -1 for an interior node
+  int vert_num; ///< mesh-level vertex id, -1 for an interior node
   char *msh_vert;
 };
 
@@ -87,7 +87,7 @@ struct NodeEdge {
   int msh_num;
   int node_num[2];
   mshPt3d mid_pt;
-  int edge_num;     ///< mesh-level edge id, -1 when none joins the ends
+  int edge_num; ///< mesh-level edge id, -1 when none joins the ends
   char *msh_edge;
 };
 
@@ -258,8 +258,8 @@ int gbl_fem_define_mid_nodes(int num_alloc, int shell_flag);
 int gbl_fem_define_shellmesh(int quad_flag, int cnt_nd, int cnt_el);
 /// The surface mesh bounding shell region r_sdm from the mesh-level numbering (cnt_nd nodes,
 /// cnt_el elements); the caller frees both arrays of *shell_mesh with utl_free.
-void gbl_femio_shell_mesh(int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes,
-                          mshMesh2d *shell_mesh);
+void gbl_femio_shell_mesh(
+    int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes, mshMesh2d *shell_mesh);
 
 /// elem_table from the volume meshes, quarter points along crack fronts, element groups.
 int gbl_fem_define_elems(int quad_flag, int shell_flag);

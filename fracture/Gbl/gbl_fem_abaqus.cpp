@@ -10,8 +10,8 @@
 #include "Gbl/gbl_fem_write.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Trn/Trn.h"
 #include "Sas/sas_parent.h"
+#include "Trn/Trn.h"
 #include "Uik/uik_global.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
@@ -87,7 +87,10 @@ struct Model {
   std::vector<Group> groups;
   std::vector<std::vector<int>> group_ids;
   std::vector<float> temps;
-  void clear() { *this = Model{}; }
+  void clear()
+  {
+    *this = Model{};
+  }
 };
 Model model;
 
@@ -269,8 +272,8 @@ read_model(Reader &r)
     const std::string &l = r.line;
     if (l.rfind("#CNT", 0) == 0) {
       if (!r.data("#CNT") || std::sscanf(l.c_str(), "%d %d %d %d", &nn, &ne, &nm, &nc) != 4 ||
-          nn < 0 || ne < 0 || nm < 0 || nc < 0 || nn > kMaxCount || ne > kMaxCount ||
-          nm > 10000 || nc > 10000)
+          nn < 0 || ne < 0 || nm < 0 || nc < 0 || nn > kMaxCount || ne > kMaxCount || nm > 10000 ||
+          nc > 10000)
         return r.fail("bad counts line");
       counted = true;
       continue;
@@ -287,7 +290,8 @@ read_model(Reader &r)
         c.cs_num = num;
         c.cs_type = !std::strcmp(type, "Cylindrical") ? 1 : !std::strcmp(type, "Spherical") ? 2 : 0;
         if (!r.data("#CS") ||
-            std::sscanf(r.line.c_str(), "%g %g %g", &c.origin[0], &c.origin[1], &c.origin[2]) != 3 ||
+            std::sscanf(r.line.c_str(), "%g %g %g", &c.origin[0], &c.origin[1], &c.origin[2]) !=
+                3 ||
             !r.data("#CS") ||
             std::sscanf(r.line.c_str(), "%g %g %g", &c.alpha, &c.beta, &c.gamma) != 3)
           return r.fail("coordinate system %d: numbers expected", num);
@@ -296,8 +300,9 @@ read_model(Reader &r)
     } else if (l.rfind("#ND", 0) == 0) {
       for (int i = 0; i < nn; ++i) {
         ElemNode n{};
-        if (!r.data("#ND") || std::sscanf(r.line.c_str(), "%d %g %g %g", &n.id, &n.coord[0],
-                                          &n.coord[1], &n.coord[2]) != 4 ||
+        if (!r.data("#ND") ||
+            std::sscanf(r.line.c_str(), "%d %g %g %g", &n.id, &n.coord[0], &n.coord[1],
+                        &n.coord[2]) != 4 ||
             n.id != i)
           return r.fail("node %d expected", i);
         model.nodes.push_back(n);
@@ -334,8 +339,8 @@ read_model(Reader &r)
         ForceBC f{};
         if (!r.data("#FBC"))
           return false;
-        const int got = std::sscanf(r.line.c_str(), "%d %c %g %g %g", &f.node, &f.comp,
-                                    &f.force[0], &f.force[1], &f.force[2]);
+        const int got = std::sscanf(r.line.c_str(), "%d %c %g %g %g", &f.node, &f.comp, &f.force[0],
+                                    &f.force[1], &f.force[2]);
         if (got < 3 || f.node < 0 || f.node >= int(model.nodes.size()) ||
             !std::strchr("xyzn", f.comp) || (f.comp == 'n' && got < 5))
           return r.fail("nodal force not valid");
@@ -371,17 +376,16 @@ read_model(Reader &r)
       for (int i = 0; i < n; ++i) {
         int node = 0;
         float t = 0;
-        if (!r.data("#TBF") || std::sscanf(r.line.c_str(), "%d %g", &node, &t) != 2 ||
-            node < 0 || node >= int(model.nodes.size()))
+        if (!r.data("#TBF") || std::sscanf(r.line.c_str(), "%d %g", &node, &t) != 2 || node < 0 ||
+            node >= int(model.nodes.size()))
           return r.fail("nodal temperature not valid");
         model.temps[size_t(node)] = t;
       }
     } else if (l.rfind("#GRP", 0) == 0) {
       Group g{};
       char kind[32], name[64];
-      if (!r.data("#GRP") ||
-          std::sscanf(r.line.c_str(), "%31s %63s %d", kind, name, &g.cnt) != 3 || g.cnt < 0 ||
-          g.cnt > kMaxCount)
+      if (!r.data("#GRP") || std::sscanf(r.line.c_str(), "%31s %63s %d", kind, name, &g.cnt) != 3 ||
+          g.cnt < 0 || g.cnt > kMaxCount)
         return r.fail("group header expected");
       std::snprintf(g.name, sizeof g.name, "%.31s", name);
       g.type = std::strcmp(kind, "node") ? 1 : 0;
@@ -867,7 +871,7 @@ abaqus_write_shell_inp(FILE *fp_inp, int quad_flag)
     AitGetGeomProps(e, &s.thickness, &s.eccent, &s.mat, &conn, &geo);
     size_t k = 0;
     while (k < sections.size() && !(sections[k].thickness == s.thickness &&
-                                     sections[k].eccent == s.eccent && sections[k].mat == s.mat))
+                                    sections[k].eccent == s.eccent && sections[k].mat == s.mat))
       ++k;
     if (k == sections.size())
       sections.push_back(s);
@@ -1068,8 +1072,7 @@ read_abaqusSHELLfil(void)
   }
   if (order < 0) {
     std::fclose(fp);
-    utl_echo_printf("read_abaqusSHELLfil: %s.inp does not name the element order\n",
-                    base.c_str());
+    utl_echo_printf("read_abaqusSHELLfil: %s.inp does not name the element order\n", base.c_str());
     return 0;
   }
   AitSetGblAnalParams(order, 4);
@@ -1094,8 +1097,7 @@ read_abaqusSHELLfil(void)
     int node = 0;
     float v[12] = {};
     if (std::sscanf(line, "%c %d %f %f %f %f %f %f %f %f %f %f %f %f", &tag, &node, &v[0], &v[1],
-                    &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
-                    &v[11]) != 14)
+                    &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]) != 14)
       continue;
     if (node < 0 || node >= nn)
       continue;

@@ -34,7 +34,10 @@ public:
     redPushModel();
     red_setmodel(level);
   }
-  ~OnLevel() { redPopModel(); }
+  ~OnLevel()
+  {
+    redPopModel();
+  }
   OnLevel(const OnLevel &) = delete;
   OnLevel &operator=(const OnLevel &) = delete;
 };
@@ -89,7 +92,10 @@ to_geo(const mshPt3d &p)
 // Values of a result mesh at pt: node values first, then element-node values, with their
 // response codes. false when the mesh cannot be read or the query fails.
 bool
-query_mesh(int mrp_num, GeoPoint pt, std::vector<float> *vals, std::vector<int> *codes,
+query_mesh(int mrp_num,
+           GeoPoint pt,
+           std::vector<float> *vals,
+           std::vector<int> *codes,
            int *num_node_codes)
 {
   elcHandle *m = nullptr;
@@ -363,8 +369,7 @@ gbl_fem_define_bcs(void)
       gblElemNodes &x = nodes[i];
       x.node_bc_num = -1;
       if (x.node_type == 0 && x.parent_type == VERTEX && x.parent_ptr)
-        x.node_bc_num =
-            first_bc(sas_geo_vertex, reinterpret_cast<Vertex *>(x.parent_ptr)->a_ptr);
+        x.node_bc_num = first_bc(sas_geo_vertex, reinterpret_cast<Vertex *>(x.parent_ptr)->a_ptr);
     }
   };
   node_bcs(g.global_nodes, g.num_global_nodes);
@@ -534,8 +539,13 @@ gbl_fem_node_force(int node_id, NodeForceBC *node_force, int layer, int)
 namespace {
 
 int
-face_press(const gblElemFace &face, const gblElemNodes *nodes, int count, const mshEl3d *elems,
-           int num_elems, DistPress *p, int layer)
+face_press(const gblElemFace &face,
+           const gblElemNodes *nodes,
+           int count,
+           const mshEl3d *elems,
+           int num_elems,
+           DistPress *p,
+           int layer)
 {
   if (face.face_bc_num < 0)
     return 0;

@@ -23,7 +23,10 @@ public:
     redPushModel();
     red_setmodel(level);
   }
-  ~OnLevel() { redPopModel(); }
+  ~OnLevel()
+  {
+    redPopModel();
+  }
   OnLevel(const OnLevel &) = delete;
   OnLevel &operator=(const OnLevel &) = delete;
 };
@@ -32,7 +35,8 @@ public:
 constexpr int quad_T10[10] = {0, -1, 1, -2, 2, -3, -4, -5, -6, 3};
 constexpr int quad_P13[13] = {0, -1, 1, -2, 2, -3, 3, -4, -5, -6, -7, -8, 4};
 constexpr int quad_W15[15] = {0, -1, 1, -2, 2, -3, -4, -5, -6, 3, -7, 4, -8, 5, -9};
-constexpr int quad_B20[20] = {0, -1, 1, -2, 2, -3, 3, -4, -5, -6, -7, -8, 4, -9, 5, -10, 6, -11, 7, -12};
+constexpr int quad_B20[20] = {0,  -1, 1, -2, 2, -3,  3, -4,  -5, -6,
+                              -7, -8, 4, -9, 5, -10, 6, -11, 7,  -12};
 
 // Wedge renumberings that bring a lateral front edge to positions 4-13.
 constexpr int wedge_from_2_11[15] = {4, 5, 0, 1, 2, 3, 8, 6, 7, 13, 14, 9, 10, 11, 12};
@@ -41,17 +45,21 @@ constexpr int wedge_from_0_9[15] = {2, 3, 4, 5, 0, 1, 7, 8, 6, 11, 12, 13, 14, 9
 // Face rows (-1 pads a shorter row) and edge rows of each solid type.
 constexpr int face_mapB8[6][4] = {{7, 4, 0, 3}, {2, 1, 5, 6}, {0, 1, 2, 3},
                                   {3, 2, 6, 7}, {6, 5, 4, 7}, {4, 5, 1, 0}};
-constexpr int face_mapW6[5][4] = {{0, 1, 2, -1}, {4, 3, 5, -1}, {3, 0, 2, 5}, {4, 1, 0, 3}, {1, 4, 5, 2}};
-constexpr int face_mapP5[5][4] = {{0, 3, 2, 1}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {3, 0, 4, -1}};
+constexpr int face_mapW6[5][4] = {
+    {0, 1, 2, -1}, {4, 3, 5, -1}, {3, 0, 2, 5}, {4, 1, 0, 3}, {1, 4, 5, 2}};
+constexpr int face_mapP5[5][4] = {
+    {0, 3, 2, 1}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {3, 0, 4, -1}};
 constexpr int face_mapT4[4][4] = {{0, 2, 1, -1}, {0, 1, 3, -1}, {1, 2, 3, -1}, {2, 0, 3, -1}};
-constexpr int face_mapB20[6][4] = {{18, 12, 0, 6}, {4, 2, 14, 16},  {6, 0, 2, 4},
+constexpr int face_mapB20[6][4] = {{18, 12, 0, 6}, {4, 2, 14, 16},   {6, 0, 2, 4},
                                    {6, 4, 16, 18}, {16, 14, 12, 18}, {12, 14, 2, 0}};
-constexpr int face_mapW15[5][4] = {{0, 2, 4, -1}, {11, 9, 13, -1}, {9, 0, 4, 13}, {2, 0, 9, 11}, {2, 11, 13, 4}};
-constexpr int face_mapP13[5][4] = {{0, 6, 4, 2}, {0, 2, 12, -1}, {2, 4, 12, -1}, {4, 6, 12, -1}, {6, 0, 12, -1}};
+constexpr int face_mapW15[5][4] = {
+    {0, 2, 4, -1}, {11, 9, 13, -1}, {9, 0, 4, 13}, {2, 0, 9, 11}, {2, 11, 13, 4}};
+constexpr int face_mapP13[5][4] = {
+    {0, 6, 4, 2}, {0, 2, 12, -1}, {2, 4, 12, -1}, {4, 6, 12, -1}, {6, 0, 12, -1}};
 constexpr int face_mapT10[4][4] = {{0, 4, 2, -1}, {0, 2, 9, -1}, {2, 4, 9, -1}, {4, 0, 9, -1}};
-constexpr int face_mapB20_full[6][8] = {{18, 19, 12, 8, 0, 7, 6, 11},  {4, 3, 2, 9, 14, 15, 16, 10},
-                                        {6, 7, 0, 1, 2, 3, 4, 5},      {6, 5, 4, 10, 16, 17, 18, 11},
-                                        {16, 15, 14, 13, 12, 19, 18, 17}, {12, 13, 14, 9, 2, 1, 0, 8}};
+constexpr int face_mapB20_full[6][8] = {
+    {18, 19, 12, 8, 0, 7, 6, 11},  {4, 3, 2, 9, 14, 15, 16, 10},     {6, 7, 0, 1, 2, 3, 4, 5},
+    {6, 5, 4, 10, 16, 17, 18, 11}, {16, 15, 14, 13, 12, 19, 18, 17}, {12, 13, 14, 9, 2, 1, 0, 8}};
 constexpr int face_mapW15_full[5][8] = {{0, 1, 2, 3, 4, 5, -1, -1},
                                         {11, 10, 9, 14, 13, 12, -1, -1},
                                         {9, 6, 0, 5, 4, 8, 13, 14},
@@ -71,7 +79,8 @@ constexpr int face_mapQ4[4] = {0, 1, 2, 3};
 constexpr int face_mapT6[3] = {0, 2, 4};
 constexpr int face_mapQ8[4] = {0, 2, 4, 6};
 
-constexpr int edge_mapT4[6][3] = {{0, 1, -1}, {1, 2, -1}, {2, 0, -1}, {0, 3, -1}, {1, 3, -1}, {2, 3, -1}};
+constexpr int edge_mapT4[6][3] = {{0, 1, -1}, {1, 2, -1}, {2, 0, -1},
+                                  {0, 3, -1}, {1, 3, -1}, {2, 3, -1}};
 constexpr int edge_mapP5[8][3] = {{0, 1, -1}, {1, 2, -1}, {2, 3, -1}, {3, 0, -1},
                                   {0, 4, -1}, {1, 4, -1}, {2, 4, -1}, {3, 4, -1}};
 constexpr int edge_mapW6[9][3] = {{2, 0, -1}, {0, 1, -1}, {1, 2, -1}, {5, 3, -1}, {3, 4, -1},
@@ -79,14 +88,15 @@ constexpr int edge_mapW6[9][3] = {{2, 0, -1}, {0, 1, -1}, {1, 2, -1}, {5, 3, -1}
 constexpr int edge_mapB8[12][3] = {{3, 0, -1}, {3, 7, -1}, {7, 4, -1}, {0, 4, -1},
                                    {1, 2, -1}, {2, 6, -1}, {5, 6, -1}, {1, 5, -1},
                                    {0, 1, -1}, {2, 3, -1}, {6, 7, -1}, {4, 5, -1}};
-constexpr int edge_mapT10[6][3] = {{0, 2, 1}, {2, 4, 3}, {4, 0, 5}, {0, 9, 6}, {2, 9, 7}, {4, 9, 8}};
+constexpr int edge_mapT10[6][3] = {{0, 2, 1}, {2, 4, 3}, {4, 0, 5},
+                                   {0, 9, 6}, {2, 9, 7}, {4, 9, 8}};
 constexpr int edge_mapP13[8][3] = {{0, 2, 1},  {2, 4, 3},  {4, 6, 5},   {6, 0, 7},
                                    {0, 12, 8}, {2, 12, 9}, {4, 12, 10}, {6, 12, 11}};
-constexpr int edge_mapW15[9][3] = {{4, 0, 5},  {0, 2, 1},   {2, 4, 3},  {13, 9, 14}, {9, 11, 10},
+constexpr int edge_mapW15[9][3] = {{4, 0, 5},    {0, 2, 1},  {2, 4, 3}, {13, 9, 14}, {9, 11, 10},
                                    {11, 13, 12}, {4, 13, 8}, {0, 9, 6}, {2, 11, 7}};
-constexpr int edge_mapB20[12][3] = {{6, 0, 7},    {6, 18, 11},  {18, 12, 19}, {0, 12, 8},
-                                    {2, 4, 3},    {4, 16, 10},  {14, 16, 15}, {2, 14, 9},
-                                    {0, 2, 1},    {4, 6, 5},    {16, 18, 17}, {12, 14, 13}};
+constexpr int edge_mapB20[12][3] = {{6, 0, 7}, {6, 18, 11}, {18, 12, 19}, {0, 12, 8},
+                                    {2, 4, 3}, {4, 16, 10}, {14, 16, 15}, {2, 14, 9},
+                                    {0, 2, 1}, {4, 6, 5},   {16, 18, 17}, {12, 14, 13}};
 constexpr int edge_mapT3[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 constexpr int edge_mapT6[3][2] = {{0, 2}, {2, 4}, {4, 0}};
 constexpr int edge_mapQ4[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
@@ -104,8 +114,10 @@ const SolidMaps *
 solid_maps(int type)
 {
   static const SolidMaps maps[] = {
-      {B8, 6, 12, face_mapB8, nullptr, edge_mapB8},     {W6, 5, 9, face_mapW6, nullptr, edge_mapW6},
-      {P5, 5, 8, face_mapP5, nullptr, edge_mapP5},      {T4, 4, 6, face_mapT4, nullptr, edge_mapT4},
+      {B8, 6, 12, face_mapB8, nullptr, edge_mapB8},
+      {W6, 5, 9, face_mapW6, nullptr, edge_mapW6},
+      {P5, 5, 8, face_mapP5, nullptr, edge_mapP5},
+      {T4, 4, 6, face_mapT4, nullptr, edge_mapT4},
       {B20, 6, 12, nullptr, face_mapB20_full, edge_mapB20},
       {W15, 5, 9, nullptr, face_mapW15_full, edge_mapW15},
       {P13, 5, 8, nullptr, face_mapP13_full, edge_mapP13},
@@ -386,11 +398,20 @@ gbl_fem_faces_edges(void)
     const int(*emap)[2] = nullptr;
     int nf = 0, ne = 0;
     switch (el.elm_type) {
-    case 10: fmap = face_mapT3, nf = 3, emap = edge_mapT3, ne = 3; break;
-    case 11: fmap = face_mapQ4, nf = 4, emap = edge_mapQ4, ne = 4; break;
-    case 5: fmap = face_mapT6, nf = 3, emap = edge_mapT6, ne = 3; break;
-    case 6: fmap = face_mapQ8, nf = 4, emap = edge_mapQ8, ne = 4; break;
-    default: return 0;
+    case 10:
+      fmap = face_mapT3, nf = 3, emap = edge_mapT3, ne = 3;
+      break;
+    case 11:
+      fmap = face_mapQ4, nf = 4, emap = edge_mapQ4, ne = 4;
+      break;
+    case 5:
+      fmap = face_mapT6, nf = 3, emap = edge_mapT6, ne = 3;
+      break;
+    case 6:
+      fmap = face_mapQ8, nf = 4, emap = edge_mapQ8, ne = 4;
+      break;
+    default:
+      return 0;
     }
     fem_room(&g.face_table, g.num_faces, &g.faces_alloc, step_shell);
     gblElemFace &f = g.face_table[g.num_faces];
@@ -712,8 +733,8 @@ const CornerRows *
 corner_rows(int type)
 {
   static const CornerRows rows[] = {
-      {B8, 6, face_mapB8},   {B20, 6, face_mapB20}, {W6, 5, face_mapW6}, {W15, 5, face_mapW15},
-      {P5, 5, face_mapP5},   {P13, 5, face_mapP13}, {T4, 4, face_mapT4}, {T10, 4, face_mapT10},
+      {B8, 6, face_mapB8}, {B20, 6, face_mapB20}, {W6, 5, face_mapW6}, {W15, 5, face_mapW15},
+      {P5, 5, face_mapP5}, {P13, 5, face_mapP13}, {T4, 4, face_mapT4}, {T10, 4, face_mapT10},
   };
   for (const CornerRows &r : rows)
     if (r.type == type)

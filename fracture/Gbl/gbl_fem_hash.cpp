@@ -32,7 +32,8 @@ slot_of(int cnt, int capacity)
 HashGlobalCntSlot *
 new_slots(int capacity)
 {
-  auto *s = static_cast<HashGlobalCntSlot *>(utl_calloc(size_t(capacity), sizeof(HashGlobalCntSlot)));
+  auto *s =
+      static_cast<HashGlobalCntSlot *>(utl_calloc(size_t(capacity), sizeof(HashGlobalCntSlot)));
   for (int i = 0; i < capacity; ++i)
     s[i].cnt = -1;
   return s;
@@ -146,7 +147,7 @@ template <class E> struct Chains {
   int entries;  ///< entries linked now
   int nbuckets; ///< a power of two
   E **table;
-  Slab *slabs;  ///< newest first
+  Slab *slabs; ///< newest first
 };
 
 constexpr size_t slab_head = (sizeof(Slab) + 15) & ~size_t(15);
@@ -235,7 +236,6 @@ new_table(void)
   return t;
 }
 
-
 template <class T>
 void
 free_table(T *t)
@@ -251,26 +251,38 @@ struct PtrEntry {
   char *ptr;
   int int_num;
   PtrEntry *next;
-  uint32_t hash() const { return mix(uint32_t(cnt)); }
+  uint32_t hash() const
+  {
+    return mix(uint32_t(cnt));
+  }
 };
 
 struct NodeEntry {
   int msh, num, int_num;
   NodeEntry *next;
-  uint32_t hash() const { return mix(pair_key(msh, num)); }
+  uint32_t hash() const
+  {
+    return mix(pair_key(msh, num));
+  }
 };
 
 struct MidNodeEntry {
   int msh, nd0, nd1, num;
   MidNodeEntry *next;
-  uint32_t hash() const { return mix(pair_key(nd0, nd1) ^ (uint64_t(uint32_t(msh)) * 0x9e3779b97f4a7c15ull)); }
+  uint32_t hash() const
+  {
+    return mix(pair_key(nd0, nd1) ^ (uint64_t(uint32_t(msh)) * 0x9e3779b97f4a7c15ull));
+  }
 };
 
 struct EdgeVtsEntry {
   int vt0, vt1;
   char *et;
   EdgeVtsEntry *next;
-  uint32_t hash() const { return mix(pair_key(vt0, vt1)); }
+  uint32_t hash() const
+  {
+    return mix(pair_key(vt0, vt1));
+  }
 };
 
 uint32_t
@@ -287,17 +299,26 @@ struct FaceVtsEntry {
   int vts[4];
   char *ft;
   FaceVtsEntry *next;
-  uint32_t hash() const { return face_hash(nvt, vts); }
+  uint32_t hash() const
+  {
+    return face_hash(nvt, vts);
+  }
 };
 
 struct CntEntry {
   int cnt, index;
   CntEntry *next;
-  uint32_t hash() const { return mix(uint32_t(cnt)); }
+  uint32_t hash() const
+  {
+    return mix(uint32_t(cnt));
+  }
 };
 
 struct IDEntryHash {
-  static uint32_t of(int id) { return mix(uint32_t(id)); }
+  static uint32_t of(int id)
+  {
+    return mix(uint32_t(id));
+  }
 };
 
 void
@@ -453,9 +474,9 @@ HashNodeRetrieve(HashNodeTable tbl, int msh, int num)
 {
   if (!tbl || msh < 0 || num < 0)
     return -1;
-  const NodeEntry *e = chains_find(&tbl->c, mix(pair_key(msh, num)), [msh, num](const NodeEntry &x) {
-    return x.msh == msh && x.num == num;
-  });
+  const NodeEntry *e =
+      chains_find(&tbl->c, mix(pair_key(msh, num)),
+                  [msh, num](const NodeEntry &x) { return x.msh == msh && x.num == num; });
   return e ? e->int_num : -1;
 }
 
@@ -555,9 +576,9 @@ HashEdgeVtsRetrieve(HashEdgeVtsTable tbl, int vt0, int vt1)
   if (!tbl || vt0 < 0 || vt1 < 0)
     return nullptr;
   order_pair(&vt0, &vt1);
-  const EdgeVtsEntry *e = chains_find(&tbl->c, mix(pair_key(vt0, vt1)), [vt0, vt1](const EdgeVtsEntry &x) {
-    return x.vt0 == vt0 && x.vt1 == vt1;
-  });
+  const EdgeVtsEntry *e =
+      chains_find(&tbl->c, mix(pair_key(vt0, vt1)),
+                  [vt0, vt1](const EdgeVtsEntry &x) { return x.vt0 == vt0 && x.vt1 == vt1; });
   return e ? e->et : nullptr;
 }
 
@@ -583,9 +604,9 @@ HashFaceVtsInsert(HashFaceVtsTable tbl, int nvt, int *vts, char *ft)
   sort_vts(nvt, vts);
   if (vts[0] < 0)
     return nullptr;
-  if (const FaceVtsEntry *e = chains_find(&tbl->c, face_hash(nvt, vts), [nvt, vts](const FaceVtsEntry &x) {
-        return SameVts(x, nvt, vts);
-      }))
+  if (const FaceVtsEntry *e =
+          chains_find(&tbl->c, face_hash(nvt, vts),
+                      [nvt, vts](const FaceVtsEntry &x) { return SameVts(x, nvt, vts); }))
     return e->ft;
   auto *e = chains_entry(&tbl->c);
   e->nvt = nvt;
@@ -603,9 +624,9 @@ HashFaceVtsRetrieve(HashFaceVtsTable tbl, int nvt, int *vts)
   if (!tbl || !vts || nvt < 3 || nvt > 4)
     return nullptr;
   sort_vts(nvt, vts);
-  const FaceVtsEntry *e = chains_find(&tbl->c, face_hash(nvt, vts), [nvt, vts](const FaceVtsEntry &x) {
-    return SameVts(x, nvt, vts);
-  });
+  const FaceVtsEntry *e =
+      chains_find(&tbl->c, face_hash(nvt, vts),
+                  [nvt, vts](const FaceVtsEntry &x) { return SameVts(x, nvt, vts); });
   return e ? e->ft : nullptr;
 }
 
@@ -629,7 +650,8 @@ HashFaceParentInsert(HashFaceParentTable tbl, int cnt, int index)
   if (!tbl || cnt < 0)
     return -1;
   const uint32_t h = mix(uint32_t(cnt));
-  if (const CntEntry *e = chains_find(&tbl->c, h, [cnt](const CntEntry &x) { return x.cnt == cnt; }))
+  if (const CntEntry *e =
+          chains_find(&tbl->c, h, [cnt](const CntEntry &x) { return x.cnt == cnt; }))
     return e->index;
   auto *e = chains_entry(&tbl->c);
   e->cnt = cnt;
@@ -679,7 +701,8 @@ HashIDInsert(HashIDTable tbl, int id)
     const int old_n = tbl->nbuckets;
     HashIDEntry **old = tbl->table;
     tbl->nbuckets *= 2;
-    tbl->table = static_cast<HashIDEntry **>(utl_calloc(size_t(tbl->nbuckets), sizeof(HashIDEntry *)));
+    tbl->table =
+        static_cast<HashIDEntry **>(utl_calloc(size_t(tbl->nbuckets), sizeof(HashIDEntry *)));
     const uint32_t m2 = uint32_t(tbl->nbuckets - 1);
     for (int b = 0; b < old_n; ++b)
       for (HashIDEntry *x = old[b], *nx = nullptr; x; x = nx) {

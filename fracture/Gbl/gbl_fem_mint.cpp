@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kRing = 8;       // elements around one front edge, in each ring
-constexpr int kLines = 9;      // radial lines (faces) around one front edge
+constexpr int kRing = 8;  // elements around one front edge, in each ring
+constexpr int kLines = 9; // radial lines (faces) around one front edge
 constexpr int kCornerLayer = 53;
 constexpr int kMidLayer = 19;
 
@@ -45,11 +45,11 @@ struct EFace {
 
 /// The rings of one front edge.
 struct EdgeRings {
-  int fe[3];             // first corner, second corner, mid node
+  int fe[3]; // first corner, second corner, mid node
   int wedge[kRing];
-  EFace radial[kLines];  // wedge radial faces; 0 on the main crack side
-  EFace outer[kRing];    // wedge faces opposite the front edge
-  EEdge oedge[kLines];   // outer edge of each radial face
+  EFace radial[kLines]; // wedge radial faces; 0 on the main crack side
+  EFace outer[kRing];   // wedge faces opposite the front edge
+  EEdge oedge[kLines];  // outer edge of each radial face
   int brick[kRing];
   EFace bradial[kLines]; // brick radial faces
   EFace bouter[kRing];   // brick faces away from the wedges
@@ -245,8 +245,8 @@ edge_leaving(const EFace &f, int p, int m, int q, int *mid, int *far)
 // far corner in the wedge radial face, the brick mid node and far corner in the brick radial
 // face, which continues the line past the wedge outer edge.
 int
-get_row_nodes(int p, int m, int q, const EFace &wface, const EEdge &oedge, const EFace &bface,
-              int out[5])
+get_row_nodes(
+    int p, int m, int q, const EFace &wface, const EEdge &oedge, const EFace &bface, int out[5])
 {
   int wm = -1, wf = -1;
   if (!edge_leaving(wface, p, m, q, &wm, &wf))
@@ -286,8 +286,8 @@ mid_between(const EFace &f, int a, int b)
 // The arc mid nodes between two neighbouring radial lines: on the wedge outer face between the
 // wedge far corners, on the brick outer face between the brick far corners.
 int
-get_mid_row_nodes(const int line0[5], const int line1[5], const EFace &wouter,
-                  const EFace &bouter, int out[2])
+get_mid_row_nodes(
+    const int line0[5], const int line1[5], const EFace &wouter, const EFace &bouter, int out[2])
 {
   out[0] = mid_between(wouter, line0[2], line1[2]);
   out[1] = mid_between(bouter, line0[4], line1[4]);
@@ -297,8 +297,12 @@ get_mid_row_nodes(const int line0[5], const int line1[5], const EFace &wouter,
 // The mid layer of one radial line of a front edge: the front edge's mid node, the mid node of
 // the wedge outer edge and the brick mid node between the brick far corners at both ends.
 int
-get_mid_efrt_nodes(const int line_a[5], const int line_b[5], const int fe[3], const EEdge &oedge,
-                   const EFace &bface, int out[3])
+get_mid_efrt_nodes(const int line_a[5],
+                   const int line_b[5],
+                   const int fe[3],
+                   const EEdge &oedge,
+                   const EFace &bface,
+                   int out[3])
 {
   out[0] = fe[2];
   out[1] = oedge.nodes[2];
@@ -352,8 +356,11 @@ brick_faces(void)
 // The wedge and brick rings of one front edge in radial order; false after a message when the
 // rings are not eight wedges and eight bricks joined face to face.
 bool
-build_rings(const GblMintFront &front, int pos, const std::vector<int> &ring,
-            const std::vector<BrickFace> &bfaces, EdgeRings *r)
+build_rings(const GblMintFront &front,
+            int pos,
+            const std::vector<int> &ring,
+            const std::vector<BrickFace> &bfaces,
+            EdgeRings *r)
 {
   if (int(ring.size()) != kRing) {
     utl_echo_printf("gbl_fem_compute_Mintegral: %d wedges around crack front edge %d, not %d\n",
@@ -542,8 +549,8 @@ front_material(int wedge, FrontMaterial *m)
     if (gas_GetCS(h->cs_num, &cs) && cs.cs_handle)
       for (int k = 0; k < 3; k++)
         rot[k] = cs.cs_handle->rot[k];
-    *m = FrontMaterial{{h->E11, h->E22, h->E33, h->v12, h->v23, h->v13, h->G12, h->G23, h->G31, rot[0],
-                   rot[1], rot[2]}};
+    *m = FrontMaterial{{h->E11, h->E22, h->E33, h->v12, h->v23, h->v13, h->G12, h->G23, h->G31,
+                        rot[0], rot[1], rot[2]}};
     return true;
   }
   utl_echo_printf("gbl_fem_compute_Mintegral: material type %d is not elastic\n", h->mat_type);
@@ -552,7 +559,13 @@ front_material(int wedge, FrontMaterial *m)
 
 // One evaluation: the template's coordinates and displacements, then MIntegral.
 bool
-evaluate(elcHandle *mrp, const FrontMaterial &m, int nrings, int code, const int *T, int lo, int hi,
+evaluate(elcHandle *mrp,
+         const FrontMaterial &m,
+         int nrings,
+         int code,
+         const int *T,
+         int lo,
+         int hi,
          double K[3])
 {
   double cds[CRK_TMPL_NODES][3], dsp[CRK_TMPL_NODES][3];
@@ -800,10 +813,9 @@ gbl_fem_mint_front(const GblMintFront &front, int nrings, int end_opt, int *n_si
         all[0][size_t(k)] =
             all[2][size_t(k)] - (L1 + L2) * (all[2][size_t(k)] - all[1][size_t(k)]) / L2;
       for (int k = 0; k < 3; k++)
-        all[last][size_t(k)] = all[last - 2][size_t(k)] - (Lm + Ln) *
-                                                              (all[last - 2][size_t(k)] -
-                                                               all[last - 1][size_t(k)]) /
-                                                              Lm;
+        all[last][size_t(k)] =
+            all[last - 2][size_t(k)] -
+            (Lm + Ln) * (all[last - 2][size_t(k)] - all[last - 1][size_t(k)]) / Lm;
       std::printf("Extrapolate SIFs at ends of crack front\n");
     } else {
       utl_echo_printf("Retain computed SIFs at ends of crack front\n");

@@ -45,7 +45,7 @@ struct GblMintFront {
 /// The front's factors over the assembled FE model and its results mesh, the material taken
 /// from the FE model's mesh of the front wedges; results and failures as for
 /// gbl_fem_compute_Mintegral.
-int gbl_fem_mint_front(const GblMintFront &front, int nrings, int end_opt, int *n_sif,
-                       SifVec **sif);
+int
+gbl_fem_mint_front(const GblMintFront &front, int nrings, int end_opt, int *n_sif, SifVec **sif);
 
 #endif

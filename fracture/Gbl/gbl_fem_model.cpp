@@ -20,9 +20,9 @@
 GblFemModel gbl_fem = {};
 int gbl_fem_initialized = 0;
 
-const char *const elem_types[12] = {"Tet1I",     "Tet2I",     "Brick2I",   "Wedge2I",
+const char *const elem_types[12] = {"Tet1I",     "Tet2I",     "Brick2I",    "Wedge2I",
                                     "Pyramid2I", "SurfTri2I", "SurfQuad2I", "Brick1I",
-                                    "Wedge1I",   "Pyramid1I", "SurfTri1I", "SurfQuad1I"};
+                                    "Wedge1I",   "Pyramid1I", "SurfTri1I",  "SurfQuad1I"};
 
 namespace gbl_fem_detail {
 
@@ -57,25 +57,29 @@ std::vector<Region *>
 level_regions(void)
 {
   Model *m = current_model();
-  return ring(m ? m->mr_ptr : nullptr, [](Region *r) { return r->mr_next; }, REGION);
+  return ring(
+      m ? m->mr_ptr : nullptr, [](Region *r) { return r->mr_next; }, REGION);
 }
 std::vector<Face *>
 level_faces(void)
 {
   Model *m = current_model();
-  return ring(m ? m->mf_ptr : nullptr, [](Face *f) { return f->f_next; }, FACE);
+  return ring(
+      m ? m->mf_ptr : nullptr, [](Face *f) { return f->f_next; }, FACE);
 }
 std::vector<Edge *>
 level_edges(void)
 {
   Model *m = current_model();
-  return ring(m ? m->me_ptr : nullptr, [](Edge *e) { return e->e_next; }, EDGE);
+  return ring(
+      m ? m->me_ptr : nullptr, [](Edge *e) { return e->e_next; }, EDGE);
 }
 std::vector<Vertex *>
 level_vertices(void)
 {
   Model *m = current_model();
-  return ring(m ? m->mv_ptr : nullptr, [](Vertex *v) { return v->v_next; }, VERTEX);
+  return ring(
+      m ? m->mv_ptr : nullptr, [](Vertex *v) { return v->v_next; }, VERTEX);
 }
 
 std::vector<Region *>
@@ -128,7 +132,10 @@ public:
     redPushModel();
     red_setmodel(level);
   }
-  ~OnLevel() { redPopModel(); }
+  ~OnLevel()
+  {
+    redPopModel();
+  }
   OnLevel(const OnLevel &) = delete;
   OnLevel &operator=(const OnLevel &) = delete;
 };
@@ -186,7 +193,13 @@ geo_parent_face(Face *f_msh)
 // Enters a mesh-level face with, when it has at most 4 vertices, its vertices and (with_edges)
 // its edges.
 void
-enter_face(Face *f, HashPtrTable fh, HashPtrTable vh, HashPtrTable eh, int *fc, int *vc, int *ec,
+enter_face(Face *f,
+           HashPtrTable fh,
+           HashPtrTable vh,
+           HashPtrTable eh,
+           int *fc,
+           int *vc,
+           int *ec,
            bool with_edges)
 {
   *fc = entry_count(HashPtrInsert(fh, f->cnt, cp(f)), *fc);
@@ -545,7 +558,8 @@ gbl_fem_define_groups(int)
       }
       for (int i = 0; i < h->num_reg; ++i)
         if (h->regions[i])
-          e.rcnt = entry_count(HashPtrInsert(e.rhash, h->regions[i]->cnt, cp(h->regions[i])), e.rcnt);
+          e.rcnt =
+              entry_count(HashPtrInsert(e.rhash, h->regions[i]->cnt, cp(h->regions[i])), e.rcnt);
     }
     gblGrp &c = gbl_fem.group[gbl_fem.num_groups++];
     std::snprintf(c.name, sizeof c.name, "crack_nodes");
@@ -655,7 +669,8 @@ gbl_fem_initialize(int init_flag, int shell_flag)
     const char *short_text, *long_text;
   };
   const Step steps[] = {
-      {shell_flag == 1, [](int q, int, int nd, int el) { return gbl_fem_define_shellmesh(q, nd, el); },
+      {shell_flag == 1,
+       [](int q, int, int nd, int el) { return gbl_fem_define_shellmesh(q, nd, el); },
        "Not able to handle more than one shell region",
        "gbl_fem_initialize: more than one shell region."},
       {true, [](int, int, int, int) { return gbl_fem_define_mats(); }, "Invalid materials",
@@ -666,12 +681,12 @@ gbl_fem_initialize(int init_flag, int shell_flag)
        "gbl_fem_initialize:  Invalid group."},
       {true, [](int q, int s, int nd, int) { return gbl_fem_define_nodes(q, s, nd); },
        "Invalid nodes", "gbl_fem_initialize:  Invalid nodes."},
-      {true, [](int q, int s, int, int) { return gbl_fem_define_elems(q, s); },
-       "Invalid elements", "gbl_fem_initialize:  Invalid elements."},
+      {true, [](int q, int s, int, int) { return gbl_fem_define_elems(q, s); }, "Invalid elements",
+       "gbl_fem_initialize:  Invalid elements."},
       {true, [](int, int, int, int) { return gbl_fem_define_incidence(); },
        "Invalid element incidence", "gbl_fem_initialize:  Invalid element incidence."},
-      {full, [](int, int, int, int) { return gbl_fem_define_bcs(); },
-       "Invalid boundary conditions", "gbl_fem_initialize:  Invalid boundary conditions."},
+      {full, [](int, int, int, int) { return gbl_fem_define_bcs(); }, "Invalid boundary conditions",
+       "gbl_fem_initialize:  Invalid boundary conditions."},
       {full, [](int, int, int, int) { return gbl_fem_define_coordsys(); },
        "Invalid coordinate systems", "gbl_fem_initialize:  Invalid coordinate systems."},
   };

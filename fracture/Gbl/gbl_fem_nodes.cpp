@@ -14,7 +14,8 @@ namespace gbl_fem_detail {
 
 const int mid_mapT4[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 const int mid_mapP5[8][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
-const int mid_mapW6[9][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 5}, {5, 3}};
+const int mid_mapW6[9][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4},
+                             {2, 5}, {3, 4}, {4, 5}, {5, 3}};
 const int mid_mapB8[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5},
                               {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
 
@@ -52,7 +53,10 @@ public:
     redPushModel();
     red_setmodel(level);
   }
-  ~OnLevel() { redPopModel(); }
+  ~OnLevel()
+  {
+    redPopModel();
+  }
   OnLevel(const OnLevel &) = delete;
   OnLevel &operator=(const OnLevel &) = delete;
 };
@@ -400,8 +404,8 @@ gbl_fem_define_nodes(int quad_flag, int shell_flag, int)
     g.local_midnode_hash = NewHashMidNodeTable();
     for (int i = 0; i < g.num_midside_nodes; ++i) {
       const NodeEdge &e = g.node_edge_list[i];
-      const int n =
-          place_node(e.msh_num, e.node_num[0], e.node_num[1], e.mid_pt, e.edge_num, e.msh_edge, false);
+      const int n = place_node(e.msh_num, e.node_num[0], e.node_num[1], e.mid_pt, e.edge_num,
+                               e.msh_edge, false);
       HashMidNodeInsert(g.local_midnode_hash, e.msh_num, e.node_num[0], e.node_num[1], n);
     }
   }
@@ -420,4 +424,3 @@ gbl_fem_define_nodes(int quad_flag, int shell_flag, int)
   g.node_edge_list = nullptr;
   return 1;
 }
-

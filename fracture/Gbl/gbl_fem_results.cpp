@@ -149,8 +149,8 @@ gbl_fem_read_results(FILE *fd, FEMResults *data, FEMMissing *missing)
         continue;
       }
       if (node < 0 || node >= count) {
-        utl_echo_printf("gbl_fem_read_results: node %ld is outside the model of %ld nodes\n",
-                        node, count);
+        utl_echo_printf("gbl_fem_read_results: node %ld is outside the model of %ld nodes\n", node,
+                        count);
         return 0;
       }
       data[node][0] = v[0], data[node][1] = v[1], data[node][2] = v[2];
@@ -159,8 +159,7 @@ gbl_fem_read_results(FILE *fd, FEMResults *data, FEMMissing *missing)
     }
   }
   if (skipped > 0)
-    utl_echo_printf("gbl_fem_read_results: %d line(s) that are no results line skipped\n",
-                    skipped);
+    utl_echo_printf("gbl_fem_read_results: %d line(s) that are no results line skipped\n", skipped);
   return 1;
 }
 
@@ -193,9 +192,7 @@ crack_elements(elcHandle *m)
       bool all = nc > 0;
       for (int c = 0; c < nc && all; ++c) {
         const int node = el.vec_nodes[corner[c]];
-        vts[c] = node >= 0 && node < g.num_global_nodes
-                     ? node_vertex_id(g.global_nodes[node])
-                     : -1;
+        vts[c] = node >= 0 && node < g.num_global_nodes ? node_vertex_id(g.global_nodes[node]) : -1;
         all = vts[c] >= 0;
       }
       if (!all)
@@ -255,10 +252,8 @@ build_results_mesh(void)
         info.max = info.min = {p.x, p.y, p.z};
         continue;
       }
-      info.max = {std::max(info.max.x, p.x), std::max(info.max.y, p.y),
-                  std::max(info.max.z, p.z)};
-      info.min = {std::min(info.min.x, p.x), std::min(info.min.y, p.y),
-                  std::min(info.min.z, p.z)};
+      info.max = {std::max(info.max.x, p.x), std::max(info.max.y, p.y), std::max(info.max.z, p.z)};
+      info.min = {std::min(info.min.x, p.x), std::min(info.min.y, p.y), std::min(info.min.z, p.z)};
     }
   }
   m->num_fvs_per_elem = 0;
@@ -358,8 +353,8 @@ gbl_fem_ait(FEMResults *results, int flag)
     float str[6] = {r[4], r[5], r[6], r[7], r[8], r[9]};
     float prin[3] = {};
     pos_PrincipalStress(str, prin);
-    const float values[16] = {r[0], r[1], r[2], 0,       0,       0,       r[4],    r[5],
-                              r[6], r[7], r[8], r[9],    prin[2], prin[1], prin[0], r[3]};
+    const float values[16] = {r[0], r[1], r[2], 0,    0,       0,       r[4],    r[5],
+                              r[6], r[7], r[8], r[9], prin[2], prin[1], prin[0], r[3]};
     AitDefineNodeResponse(e.ait_num, 16, slots, values);
   }
   return 1;

@@ -26,7 +26,10 @@ public:
     redPushModel();
     red_setmodel(level);
   }
-  ~OnLevel() { redPopModel(); }
+  ~OnLevel()
+  {
+    redPopModel();
+  }
   OnLevel(const OnLevel &) = delete;
   OnLevel &operator=(const OnLevel &) = delete;
 };
@@ -53,7 +56,8 @@ int
 node_num_of(void *entity, bool vertex)
 {
   if (vertex)
-    return int(num(sas_msh_vertex(GET_NODE_NUM, arg(static_cast<Vertex *>(entity)->a_ptr), 0, 0, 0)));
+    return int(
+        num(sas_msh_vertex(GET_NODE_NUM, arg(static_cast<Vertex *>(entity)->a_ptr), 0, 0, 0)));
   return int(num(sas_msh_edge(GET_NODE_NUM, arg(static_cast<Edge *>(entity)->a_ptr), 0, 0, 0)));
 }
 
@@ -167,16 +171,18 @@ shell_crack_groups(void)
 } // namespace
 
 void
-gbl_femio_shell_mesh(int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes,
-                     mshMesh2d *shell_mesh)
+gbl_femio_shell_mesh(
+    int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes, mshMesh2d *shell_mesh)
 {
   *shell_mesh = mshMesh2d{};
   *max_nodes = 0;
   auto *srg = reinterpret_cast<Region *>(sas_sdm_region(GET_D_S_PTR, arg(r_sdm->a_ptr), 0, 0, 0));
-  auto *sdv = srg ? reinterpret_cast<Region *>(sas_srg_region(GET_S_V_PTR, arg(srg->a_ptr), 0, 0, 0))
-                  : nullptr;
-  auto *r_msh = sdv ? reinterpret_cast<Region *>(sas_sdv_region(GET_V_M_PTR, arg(sdv->a_ptr), 0, 0, 0))
-                    : nullptr;
+  auto *sdv =
+      srg ? reinterpret_cast<Region *>(sas_srg_region(GET_S_V_PTR, arg(srg->a_ptr), 0, 0, 0))
+          : nullptr;
+  auto *r_msh =
+      sdv ? reinterpret_cast<Region *>(sas_sdv_region(GET_V_M_PTR, arg(sdv->a_ptr), 0, 0, 0))
+          : nullptr;
   OnLevel lv(MSH_MODEL);
   const std::vector<Region *> regions = level_regions();
   Region *outer = regions.empty() ? nullptr : regions[0];
@@ -208,7 +214,8 @@ gbl_femio_shell_mesh(int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *
     Region *other = r1 == r_msh ? r2 : (r2 == r_msh ? r1 : nullptr);
     if (!other || (other != outer && !red_chk_reg_is_crk(other)))
       continue;
-    Faceuse *fu = !starts_outside(r2) ? use_in(f, r2) : (!starts_outside(r1) ? use_in(f, r1) : nullptr);
+    Faceuse *fu =
+        !starts_outside(r2) ? use_in(f, r2) : (!starts_outside(r1) ? use_in(f, r1) : nullptr);
     Loopuse *lu = fu ? fu->fulu_ptr : nullptr;
     if (!lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)
       continue;
@@ -277,7 +284,8 @@ gbl_fem_define_shellmesh(int quad_flag, int cnt_nd, int cnt_el)
     n.coord = mshPt3d{p.x, p.y, p.z};
     n.node_type = p.type;
     n.msh_node_cnt = p.vt_cnt;
-    n.msh_node_ptr = p.type == 0 ? HashPtrRetrieve(g.vt_hash, p.vt_cnt) : HashPtrRetrieve(g.et_hash, p.vt_cnt);
+    n.msh_node_ptr =
+        p.type == 0 ? HashPtrRetrieve(g.vt_hash, p.vt_cnt) : HashPtrRetrieve(g.et_hash, p.vt_cnt);
     n.parent_type = -1;
     n.node_bc_num = -1;
     if (n.msh_node_ptr) {

@@ -23,7 +23,8 @@
 using namespace gbl_fem_detail;
 
 const int vdx_fem_mapB8[8] = {4, 0, 7, 3, 5, 1, 6, 2};
-const int vdx_fem_mapB20[20] = {12, 0, 18, 6, 14, 2, 16, 4, 8, 11, 9, 10, 19, 7, 15, 3, 13, 1, 17, 5};
+const int vdx_fem_mapB20[20] = {12, 0,  18, 6, 14, 2, 16, 4, 8,  11,
+                                9,  10, 19, 7, 15, 3, 13, 1, 17, 5};
 const int vdx_fem_mapW6[6] = {0, 1, 2, 3, 4, 5};
 const int vdx_fem_mapW15[15] = {0, 2, 4, 9, 11, 13, 1, 3, 5, 10, 12, 14, 6, 7, 8};
 const int vdx_fem_mapP5[5] = {0, 1, 2, 3, 4};
@@ -76,9 +77,9 @@ struct TypeMap {
   const int *map;
 };
 constexpr TypeMap type_maps[] = {
-    {B8, 7, 8, vdx_fem_mapB8},  {B20, 2, 20, vdx_fem_mapB20}, {W6, 8, 6, vdx_fem_mapW6},
-    {W15, 3, 15, vdx_fem_mapW15}, {P5, 9, 5, vdx_fem_mapP5},   {P13, 4, 13, vdx_fem_mapP13},
-    {T4, 0, 4, vdx_fem_mapT4},  {T10, 1, 10, vdx_fem_mapT10},
+    {B8, 7, 8, vdx_fem_mapB8},    {B20, 2, 20, vdx_fem_mapB20}, {W6, 8, 6, vdx_fem_mapW6},
+    {W15, 3, 15, vdx_fem_mapW15}, {P5, 9, 5, vdx_fem_mapP5},    {P13, 4, 13, vdx_fem_mapP13},
+    {T4, 0, 4, vdx_fem_mapT4},    {T10, 1, 10, vdx_fem_mapT10},
 };
 
 const TypeMap *
@@ -115,8 +116,7 @@ derive_face(int elm_type, int internal_face)
   return -1;
 }
 
-template <int N>
-struct Derived {
+template <int N> struct Derived {
   int v[N];
 };
 template <int N>
@@ -274,33 +274,30 @@ struct Prop {
   float mpHandle::*field;
 };
 
-const Prop lei_props[] = {{"EX", &mpHandle::E11},          {"NUXY", &mpHandle::v12},
-                          {"DENS", &mpHandle::density},    {"KIC1", &mpHandle::kIc1},
-                          {"ALPX", &mpHandle::alpha11},    {"KXX", &mpHandle::therm_cond11},
-                          {"C", &mpHandle::spec_heat},     {"REFT", &mpHandle::ref_temp}};
-const Prop epi_props[] = {{"EX", &mpHandle::E11},          {"NUXY", &mpHandle::v12},
-                          {"DENS", &mpHandle::density},    {"SEFF", &mpHandle::sigma_eff},
-                          {"KIC1", &mpHandle::kIc1},       {"CTOAC1", &mpHandle::CTOAc1},
-                          {"ALPX", &mpHandle::alpha11},    {"KXX", &mpHandle::therm_cond11},
-                          {"C", &mpHandle::spec_heat},     {"REFT", &mpHandle::ref_temp}};
-const Prop leo_props[] = {{"EX", &mpHandle::E11},       {"EY", &mpHandle::E22},
-                          {"EZ", &mpHandle::E33},       {"NUXY", &mpHandle::v12},
-                          {"NUYZ", &mpHandle::v23},     {"NUXZ", &mpHandle::v13},
-                          {"GXY", &mpHandle::G12},      {"GYZ", &mpHandle::G23},
-                          {"GXZ", &mpHandle::G31},      {"DENS", &mpHandle::density},
-                          {"KIC1", &mpHandle::kIc1},    {"KIC2", &mpHandle::kIc2},
+const Prop lei_props[] = {{"EX", &mpHandle::E11},       {"NUXY", &mpHandle::v12},
+                          {"DENS", &mpHandle::density}, {"KIC1", &mpHandle::kIc1},
                           {"ALPX", &mpHandle::alpha11}, {"KXX", &mpHandle::therm_cond11},
                           {"C", &mpHandle::spec_heat},  {"REFT", &mpHandle::ref_temp}};
-const Prop epo_props[] = {{"EX", &mpHandle::E11},         {"EY", &mpHandle::E22},
-                          {"EZ", &mpHandle::E33},         {"NUXY", &mpHandle::v12},
-                          {"NUYZ", &mpHandle::v23},       {"NUXZ", &mpHandle::v13},
-                          {"GXY", &mpHandle::G12},        {"GYZ", &mpHandle::G23},
-                          {"GXZ", &mpHandle::G31},        {"SEFF", &mpHandle::sigma_eff},
-                          {"DENS", &mpHandle::density},   {"KIC1", &mpHandle::kIc1},
-                          {"KIC2", &mpHandle::kIc2},      {"CTOAC1", &mpHandle::CTOAc1},
-                          {"CTOAC2", &mpHandle::CTOAc2},  {"ALPX", &mpHandle::alpha11},
-                          {"KXX", &mpHandle::therm_cond11}, {"C", &mpHandle::spec_heat},
-                          {"REFT", &mpHandle::ref_temp}};
+const Prop epi_props[] = {{"EX", &mpHandle::E11},       {"NUXY", &mpHandle::v12},
+                          {"DENS", &mpHandle::density}, {"SEFF", &mpHandle::sigma_eff},
+                          {"KIC1", &mpHandle::kIc1},    {"CTOAC1", &mpHandle::CTOAc1},
+                          {"ALPX", &mpHandle::alpha11}, {"KXX", &mpHandle::therm_cond11},
+                          {"C", &mpHandle::spec_heat},  {"REFT", &mpHandle::ref_temp}};
+const Prop leo_props[] = {
+    {"EX", &mpHandle::E11},       {"EY", &mpHandle::E22},           {"EZ", &mpHandle::E33},
+    {"NUXY", &mpHandle::v12},     {"NUYZ", &mpHandle::v23},         {"NUXZ", &mpHandle::v13},
+    {"GXY", &mpHandle::G12},      {"GYZ", &mpHandle::G23},          {"GXZ", &mpHandle::G31},
+    {"DENS", &mpHandle::density}, {"KIC1", &mpHandle::kIc1},        {"KIC2", &mpHandle::kIc2},
+    {"ALPX", &mpHandle::alpha11}, {"KXX", &mpHandle::therm_cond11}, {"C", &mpHandle::spec_heat},
+    {"REFT", &mpHandle::ref_temp}};
+const Prop epo_props[] = {
+    {"EX", &mpHandle::E11},         {"EY", &mpHandle::E22},           {"EZ", &mpHandle::E33},
+    {"NUXY", &mpHandle::v12},       {"NUYZ", &mpHandle::v23},         {"NUXZ", &mpHandle::v13},
+    {"GXY", &mpHandle::G12},        {"GYZ", &mpHandle::G23},          {"GXZ", &mpHandle::G31},
+    {"SEFF", &mpHandle::sigma_eff}, {"DENS", &mpHandle::density},     {"KIC1", &mpHandle::kIc1},
+    {"KIC2", &mpHandle::kIc2},      {"CTOAC1", &mpHandle::CTOAc1},    {"CTOAC2", &mpHandle::CTOAc2},
+    {"ALPX", &mpHandle::alpha11},   {"KXX", &mpHandle::therm_cond11}, {"C", &mpHandle::spec_heat},
+    {"REFT", &mpHandle::ref_temp}};
 const Prop lei_temp[] = {{"EX_temp", &mpHandle::E11},       {"NUXY_temp", &mpHandle::v12},
                          {"DENS_temp", &mpHandle::density}, {"KIC1_temp", &mpHandle::kIc1},
                          {"ALPX_temp", &mpHandle::alpha11}, {"KXX_temp", &mpHandle::therm_cond11},
@@ -422,9 +419,8 @@ gbl_fem_write_kinematic_bc(FILE *fd,
       o.put("%d %c %f\n", disp_nodes[i], disp_labels[i], disp_values[i]);
   for (int i = 0; i < num_disp; ++i)
     if (disp_labels[i] == 'n')
-      o.put("%d %c %f %f %f %f %f %f\n", disp_nodes[i], 'n', disp_normals[i].x,
-            disp_normals[i].y, disp_normals[i].z, disp_fvec[i].x, disp_fvec[i].y,
-            disp_fvec[i].z);
+      o.put("%d %c %f %f %f %f %f %f\n", disp_nodes[i], 'n', disp_normals[i].x, disp_normals[i].y,
+            disp_normals[i].z, disp_fvec[i].x, disp_fvec[i].y, disp_fvec[i].z);
   return o.ok;
 }
 
@@ -946,8 +942,8 @@ gbl_write_femFmt(FILE *fd,
   std::vector<mshEl3d> all(size_t(std::max(1, 2 * g.num_elems)));
   const int ncoh_elems = gbl_fem_process_elements(all.data());
   const int blocks = gbl_fem_material_blocks(g.num_mats, g.mat_table, int(coh.size()));
-  int ok = gbl_fem_write_count(fd, g.num_global_nodes, g.num_elems + ncoh_elems, blocks,
-                               g.num_coords);
+  int ok =
+      gbl_fem_write_count(fd, g.num_global_nodes, g.num_elems + ncoh_elems, blocks, g.num_coords);
   ok = ok && gbl_fem_write_coordsys(fd, g.num_coords, g.cs_table);
   ok = ok && gbl_fem_write_node(fd, g.num_global_nodes, g.global_nodes);
   ok = ok && gbl_fem_write_element(fd, g.num_elems + ncoh_elems, all.data());
@@ -1005,11 +1001,11 @@ namespace {
 
 // Writes name with writer and closes it; a failed write removes the file.
 int
-write_file(FILE *fp,
-           const char *name,
-           const char *base,
-           int (*writer)(FILE *, const char *, int, int, const CrackResid *, int,
-                         const Constraint *))
+write_file(
+    FILE *fp,
+    const char *name,
+    const char *base,
+    int (*writer)(FILE *, const char *, int, int, const CrackResid *, int, const Constraint *))
 {
   int ok = writer(fp, base, 1, 0, nullptr, 0, nullptr);
   ok = (std::fclose(fp) == 0) && ok;

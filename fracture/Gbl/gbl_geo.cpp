@@ -108,8 +108,14 @@ gbl_face_shortest_span(Face *face)
 }
 
 int
-gbl_place_vertex(const GblVertexLevel &lv, int status, Map_pnt *point, float *tol, Edge *e,
-                 Face *f, Region *r, Vertex **made)
+gbl_place_vertex(const GblVertexLevel &lv,
+                 int status,
+                 Map_pnt *point,
+                 float *tol,
+                 Edge *e,
+                 Face *f,
+                 Region *r,
+                 Vertex **made)
 {
   const M_sub_type model = gblGetModelType(lv.level);
   red_setmodel(model);

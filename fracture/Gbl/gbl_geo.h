@@ -44,7 +44,13 @@ struct GblVertexLevel {
 /// face f, 1 inside region r, 0 nowhere) on the level of lv: found, made by splitting e, or added
 /// to f or r; for 5 and 6 the point moves onto the vertex. 1 with *made, else 0 with a message.
 /// The caller updates the state and the display.
-int gbl_place_vertex(const GblVertexLevel &lv, int status, Map_pnt *point, float *tol, Edge *e,
-                     Face *f, Region *r, Vertex **made);
+int gbl_place_vertex(const GblVertexLevel &lv,
+                     int status,
+                     Map_pnt *point,
+                     float *tol,
+                     Edge *e,
+                     Face *f,
+                     Region *r,
+                     Vertex **made);
 
 #endif

@@ -45,7 +45,8 @@ attach_to_vertex(Map_pnt *p)
   GeoPoint at{p->x, p->y, p->z};
   EdgPnt ep{};
   VtxPnt vp{};
-  if (gbl_clstpt_edge(GEO, &tol, &at, &ep, 0) == 1 && gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) != 1)
+  if (gbl_clstpt_edge(GEO, &tol, &at, &ep, 0) == 1 &&
+      gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) != 1)
     gbl_spt_ge(&ep);
   vp = VtxPnt{};
   if (gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) == 1 && vp.vertex) {

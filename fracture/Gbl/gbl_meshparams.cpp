@@ -61,9 +61,14 @@ defaults_once()
 } // namespace
 
 void
-gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams *disp,
-                 mshGenType *gen_type, mshBoolean *mapfunc_flag, mshIntFunc *mapping_func,
-                 mshBoolean *tip_templates, int *template_layers)
+gblGetMeshParams(mshQtreeParams *qtree,
+                 mshMergeParams *merge,
+                 mshDisplayParams *disp,
+                 mshGenType *gen_type,
+                 mshBoolean *mapfunc_flag,
+                 mshIntFunc *mapping_func,
+                 mshBoolean *tip_templates,
+                 int *template_layers)
 {
   // A model without dangling geometry faces is a solid, whatever it was read as.
   redPushModel();
@@ -84,8 +89,7 @@ gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams 
 }
 
 int
-gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart,
-                 int flag)
+gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart, int flag)
 {
   defaults_once();
   mesh_params.all_tris = all_tris;

@@ -19,13 +19,18 @@ typedef struct _gbl_pt_collection {
 /// factors 1.0 and 0.7, cutoffs 1.5 and 1.8, templates on, parameter space; solid models:
 /// triangles, 1.25 and 0.75, 1.5 and 2.0, templates off, plane space). The layer count is
 /// clamped to 1..3 and stored back; the display record is always all false.
-void gblGetMeshParams(mshQtreeParams *qtree, mshMergeParams *merge, mshDisplayParams *disp,
-                      mshGenType *gen_type, mshBoolean *mapfunc_flag, mshIntFunc *mapping_func,
-                      mshBoolean *tip_templates, int *template_layers);
+void gblGetMeshParams(mshQtreeParams *qtree,
+                      mshMergeParams *merge,
+                      mshDisplayParams *disp,
+                      mshGenType *gen_type,
+                      mshBoolean *mapfunc_flag,
+                      mshIntFunc *mapping_func,
+                      mshBoolean *tip_templates,
+                      int *template_layers);
 /// Stores the all-triangles flag, the two quadtree factors, the Cartesian-angle flag and the
 /// automatic-meshing flag; 1.
-int gblSetMeshParams(int all_tris, float ref_factor, float bdry_factor, int angle_in_cart,
-                     int auto_mesh_flag);
+int gblSetMeshParams(
+    int all_tris, float ref_factor, float bdry_factor, int angle_in_cart, int auto_mesh_flag);
 /// Stores the crack-tip template choice and the layer count (clamped to 1..3 when read).
 void gblSetMeshTemplates(int tip_templates, int template_layers);
 /// The automatic-meshing flag last stored (0 before).

@@ -381,7 +381,8 @@ gbl_msh_curplus_ArbReg(gblPtCollection *pts)
 int
 gbl_msh_automatic(int rflag)
 {
-  if (!gblGetAutoMeshFlag() && !batch_run && !gbl_confirmed(" Automatically Mesh All UnMeshed Faces ?"))
+  if (!gblGetAutoMeshFlag() && !batch_run &&
+      !gbl_confirmed(" Automatically Mesh All UnMeshed Faces ?"))
     return -1;
   int n = node_count();
   int diag = gbl_vldrcurr(GET_DIAG_OPT, 0, 0);

@@ -18,18 +18,46 @@ struct GblMesher {
   int (*bimapcoll)(Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_opt, Vertex **corners);
   int (*transmap)(Map_pnt *pt, int *corner_flag, int *n_nodes, Vertex **corners);
   int (*trimap)(Map_pnt *pt, int *corner_flag, int *elem_type, Vertex **corners);
-  void (*init)(mshGenType gen, const mshQtreeParams *qt, const mshMergeParams *merge,
-               const mshDisplayParams *disp, mshBoolean mapfunc_flag, mshIntFunc mapping_func);
-  int (*arbitrary)(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_templates, int numlay,
-                   mshBoolean int_pts_given, mshBoolean just_use_these, int n_int, mshPt *pts);
-  int (*planar)(Map_pnt *pt, gblPtCollection *interior, int just_userpts,
-                mshBoolean tip_templates, mshBoolean quad_templates, int numlay);
+  void (*init)(mshGenType gen,
+               const mshQtreeParams *qt,
+               const mshMergeParams *merge,
+               const mshDisplayParams *disp,
+               mshBoolean mapfunc_flag,
+               mshIntFunc mapping_func);
+  int (*arbitrary)(Map_pnt *pt,
+                   mshBoolean tip_templates,
+                   mshBoolean quad_templates,
+                   int numlay,
+                   mshBoolean int_pts_given,
+                   mshBoolean just_use_these,
+                   int n_int,
+                   mshPt *pts);
+  int (*planar)(Map_pnt *pt,
+                gblPtCollection *interior,
+                int just_userpts,
+                mshBoolean tip_templates,
+                mshBoolean quad_templates,
+                int numlay);
   int (*automatic)(int *elem_type, int *tri_opt, int rflag);
   int (*trimap3d)(float *tol, Region *r_sdm, int corner_flag, Vertex **corners);
-  int (*sweep3d)(float *tol, int num_src, Face **src, int num_tgt, Face **tgt, int num_swp,
-                 Edge **swp, Region *reg, int auto_flag);
-  int (*sweep3d_crkfrt)(float *tol, int num_src, Face **src, int num_tgt, Face **tgt,
-                        int num_swp, Edge **swp, Region *reg, int auto_flag);
+  int (*sweep3d)(float *tol,
+                 int num_src,
+                 Face **src,
+                 int num_tgt,
+                 Face **tgt,
+                 int num_swp,
+                 Edge **swp,
+                 Region *reg,
+                 int auto_flag);
+  int (*sweep3d_crkfrt)(float *tol,
+                        int num_src,
+                        Face **src,
+                        int num_tgt,
+                        Face **tgt,
+                        int num_swp,
+                        Edge **swp,
+                        Region *reg,
+                        int auto_flag);
   int (*arbmesh3d)(float *tol, Region *r_sdm, int auto_flag, int pyr_flag);
   int (*automatic3d)(float *tol);
   int (*delete3d)(Region *r_sdm);
@@ -64,8 +92,7 @@ int gbl_msh_trimapcorn(Map_pnt *face, VtxPnt *corners);
 
 /// One face meshed as an arbitrary region in its parameters, with n_add_pts interior points
 /// (their u, v), only those when just_use_these; the mesher's result.
-int gbl_msh_IsoparArbReg(mshBoolean just_use_these, Map_pnt *face, int n_add_pts,
-                         Map_pnt *add_pts);
+int gbl_msh_IsoparArbReg(mshBoolean just_use_these, Map_pnt *face, int n_add_pts, Map_pnt *add_pts);
 /// The same in the face's plane; a failure there is tried once more in the parameters
 /// ("Meshing failed in planar space; now using parametric space").
 int gbl_msh_PlanarArbReg(Map_pnt *face, gblPtCollection *interior, int just_userpts);

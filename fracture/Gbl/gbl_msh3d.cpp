@@ -32,9 +32,9 @@ sweep(SweptMeshDsc *d, bool crack_front)
   int ok = 0;
   {
     GblKeepLevel keep;
-    ok = (crack_front ? m->sweep3d_crkfrt : m->sweep3d)(&tol, d->num_src, d->src_face,
-                                                         d->num_tgt, d->tgt_face, d->num_swp,
-                                                         d->swp_edge, d->reg, d->flag);
+    ok = (crack_front ? m->sweep3d_crkfrt : m->sweep3d)(&tol, d->num_src, d->src_face, d->num_tgt,
+                                                        d->tgt_face, d->num_swp, d->swp_edge,
+                                                        d->reg, d->flag);
   }
   gsw_BuildDisplayableObject(kSdvObject);
   gsw_BuildDisplayableObject(kMshObject);

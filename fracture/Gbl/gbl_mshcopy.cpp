@@ -60,9 +60,8 @@ bool
 has_mesh(Face *f)
 {
   return f && f->a_ptr &&
-         reinterpret_cast<intptr_t>(sas_srg_face(GET_MESH_CLASS,
-                                                 reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)) !=
-             0;
+         reinterpret_cast<intptr_t>(
+             sas_srg_face(GET_MESH_CLASS, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)) != 0;
 }
 
 /// The rotation of the target's edges that lies closest in length to the source's.

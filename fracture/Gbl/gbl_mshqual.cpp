@@ -54,8 +54,7 @@ int
 element_vertices(Face *f)
 {
   const intptr_t t =
-      f->a_ptr ? reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, arg(f->a_ptr), 0, 0, 0))
-               : 0;
+      f->a_ptr ? reinterpret_cast<intptr_t>(sas_msh_face(GET_M_F_TYPE, arg(f->a_ptr), 0, 0, 0)) : 0;
   if (t == 2 || t == 4 || t == 6)
     return 3;
   if (t == 3 || t == 5 || t == 7)
@@ -199,8 +198,7 @@ not_bad(float v, float limit)
 void
 append(int *n_pts, Map_pnt **pts, Face *f, const GeoPoint &p)
 {
-  auto *grown =
-      static_cast<Map_pnt *>(utl_realloc(*pts, size_t(*n_pts + 1) * sizeof(Map_pnt)));
+  auto *grown = static_cast<Map_pnt *>(utl_realloc(*pts, size_t(*n_pts + 1) * sizeof(Map_pnt)));
   if (!grown)
     return;
   *pts = grown;
@@ -302,8 +300,8 @@ gbl_msh_tri_area(Vertex **vts, int nv, float *length, float *area, float *aspect
 }
 
 int
-gbl_msh_stats(const float *list, int num, float *mean, float *stdev, float *rsd, float *min,
-              float *max)
+gbl_msh_stats(
+    const float *list, int num, float *mean, float *stdev, float *rsd, float *min, float *max)
 {
   if (!list || num < 2)
     return 0;
@@ -617,8 +615,8 @@ gbl_msh_pts_on_faces(Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt *
 }
 
 int
-gbl_msh_pt_on_face(Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts,
-                   GeoPoint **normals)
+gbl_msh_pt_on_face(
+    Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts, GeoPoint **normals)
 {
   std::vector<Face *> mine;
   std::vector<float> areas, aspects;

@@ -18,8 +18,8 @@
 int gbl_msh_tri_area(Vertex **vts, int nv, float *length, float *area, float *aspect);
 /// Mean, standard deviation (over num - 1), relative standard deviation in percent, minimum and
 /// maximum of the values; 0 with the outputs untouched for fewer than two values.
-int gbl_msh_stats(const float *list, int num, float *mean, float *stdev, float *rsd, float *min,
-                  float *max);
+int gbl_msh_stats(
+    const float *list, int num, float *mean, float *stdev, float *rsd, float *min, float *max);
 /// The test of the mesh faces around the mesh vertex with the cutoff (percent): *faces gets the
 /// faces around it (utl_free), *nf their number when the vertex is bad, else 0. With srg_face
 /// the edges between two faces of that face are tested for a kink of more than 15 degrees; the
@@ -42,8 +42,8 @@ int gbl_msh_bdry_vts_on_face(Face *srg_face, int *n, Vertex ***vts);
 /// centroids of the faces whose area or aspect is above its mean plus its deviation (with the
 /// faces' normals), the centroid and three midpoints of every face, or the centroid of every
 /// face. Each appends to *pts (grown with utl_realloc); the count is the result.
-int gbl_msh_pt_on_face(Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts,
-                       GeoPoint **normals);
+int gbl_msh_pt_on_face(
+    Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts, GeoPoint **normals);
 int gbl_msh_pts_on_faces(Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts);
 int gbl_msh_pt_all_face(Face *srg_face, int nf, Face **faces, int *n_pts, Map_pnt **pts);
 /// The angle at v between the directions to u and w, in degrees.

@@ -25,8 +25,8 @@
 #include "Red/red_chk.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_parent.h"
-#include "Uik/uik_global.h"
 #include "Ugn/ugn_choosers.h"
+#include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 
 namespace {

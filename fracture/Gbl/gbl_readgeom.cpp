@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,11 +31,11 @@ namespace {
 
 struct ReadGeomState {
   float model_box[6]; ///< x min, x max, y min, y max, z min, z max of the points read
-  std::string record;  ///< name of the record being read
-  int location;        ///< its location (kExterior, kInterior, kCrack)
-  std::vector<std::pair<Face *, std::string>> faces;  ///< the faces made, by record name
+  std::string record; ///< name of the record being read
+  int location;       ///< its location (kExterior, kInterior, kCrack)
+  std::vector<std::pair<Face *, std::string>> faces;     ///< the faces made, by record name
   std::vector<std::pair<OdcObject, std::string>> cracks; ///< the crack objects made
-  std::string fault;  ///< why the last crack record was refused
+  std::string fault;                                     ///< why the last crack record was refused
 };
 ReadGeomState rg = {};
 

@@ -464,7 +464,9 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
 }
 
 int
-gbl_child_run_wait(const std::vector<std::string> &argv, int *status, const char *caller,
+gbl_child_run_wait(const std::vector<std::string> &argv,
+                   int *status,
+                   const char *caller,
                    const char *failed)
 {
   const char *old_caller = child_caller, *old_exec = child_exec_failed,

@@ -42,7 +42,9 @@ int gbl_tul_spawn(const std::vector<std::string> &argv, pid_t *pid);
 int gbl_tul_run_wait(const std::vector<std::string> &argv, int *status);
 /// gbl_tul_run_wait for another program: a child that cannot be made or started is reported as
 /// "fork in CALLER" or "execvp in CALLER" with the system error, then the line failed.
-int gbl_child_run_wait(const std::vector<std::string> &argv, int *status, const char *caller,
+int gbl_child_run_wait(const std::vector<std::string> &argv,
+                       int *status,
+                       const char *caller,
                        const char *failed);
 /// The signal passed on to the solver during the last gbl_tul_run_wait, or 0.
 int gbl_tul_interrupted(void);

@@ -383,11 +383,10 @@ GblSdmCreateNewEdge(CreateEdgeDsc *edgeDSC, float *tol, Edge **edge)
 {
   if (!edgeDSC || !tol || !edge)
     return 0;
-  const int ok =
-      gbl_create_edge_on(SDM, edgeDSC, tol, edge,
-                         {"GblSdmCreateNewEdge: First point not found in any region.",
-                          "GblSdmCreateNewEdge: Last point not found in any region.",
-                          "False status returned from GblSdmCreateNewEdge ! \n"});
+  const int ok = gbl_create_edge_on(SDM, edgeDSC, tol, edge,
+                                    {"GblSdmCreateNewEdge: First point not found in any region.",
+                                     "GblSdmCreateNewEdge: Last point not found in any region.",
+                                     "False status returned from GblSdmCreateNewEdge ! \n"});
   red_setmodel(SDM_MODEL);
   return ok;
 }
@@ -462,9 +461,9 @@ GblSdmCreateNewFace(CreateFaceDsc *faceDSC, Face **face, int loc)
 {
   if (!faceDSC || !face)
     return 0;
-  const int ok = gbl_create_face_on(SDM, faceDSC, faceDSC->face_type + 1, face, loc,
-                                    GblSdmAddNewFace, nullptr,
-                                    "False status returned from GblSdmCreateNewFace !\n");
+  const int ok =
+      gbl_create_face_on(SDM, faceDSC, faceDSC->face_type + 1, face, loc, GblSdmAddNewFace, nullptr,
+                         "False status returned from GblSdmCreateNewFace !\n");
   red_setmodel(SDM_MODEL);
   return ok;
 }

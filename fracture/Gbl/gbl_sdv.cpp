@@ -37,8 +37,7 @@ struct EdgeCurve {
   GeoPoint p0{}, p1{};
   float u0 = 0, u1 = 1, um = 0.5f;
 
-  bool
-  load(Edge *e)
+  bool load(Edge *e)
   {
     if (!e || !e->a_ptr)
       return false;
@@ -71,8 +70,7 @@ struct EdgeCurve {
     return false;
   }
 
-  GeoPoint
-  at(float u) const
+  GeoPoint at(float u) const
   {
     if (type == LINE_EDGE)
       return {p0.x + u * (p1.x - p0.x), p0.y + u * (p1.y - p0.y), p0.z + u * (p1.z - p0.z)};
@@ -159,8 +157,13 @@ graded(SbdvData *s, bool centre)
 } // namespace
 
 int
-gbl_sdv_center_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,
-                    GeoSurfPar *par1, GeoPoint *coords)
+gbl_sdv_center_bias(Edge *edge,
+                    int n_seg,
+                    float r,
+                    float *par,
+                    GeoSurfPar *par0,
+                    GeoSurfPar *par1,
+                    GeoPoint *coords)
 {
   EdgeCurve c;
   if (!c.load(edge))
@@ -194,8 +197,13 @@ gbl_sdv_center_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0
 }
 
 int
-gbl_sdv_ansys_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,
-                   GeoSurfPar *par1, GeoPoint *coords)
+gbl_sdv_ansys_bias(Edge *edge,
+                   int n_seg,
+                   float r,
+                   float *par,
+                   GeoSurfPar *par0,
+                   GeoSurfPar *par1,
+                   GeoPoint *coords)
 {
   EdgeCurve c;
   if (!c.load(edge))

@@ -37,12 +37,22 @@ void gbl_sdv_reset(void);
 /// n_seg counts as the next even one; 2h - 1 points for h = n_seg / 2): par gets their curve
 /// parameters, coords their points, par0->u and par1->u the parameters of the edge's ends. The
 /// arrays hold at least n_seg entries. 1, or 0 for an edge neither straight nor a B-spline.
-int gbl_sdv_center_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,
-                        GeoSurfPar *par1, GeoPoint *coords);
+int gbl_sdv_center_bias(Edge *edge,
+                        int n_seg,
+                        float r,
+                        float *par,
+                        GeoSurfPar *par0,
+                        GeoSurfPar *par1,
+                        GeoPoint *coords);
 /// The n_seg - 1 interior points of a geometric grading whose last segment is r times the
 /// first. 1 (no points for n_seg <= 1), or 0 for another geometry or a negative r.
-int gbl_sdv_ansys_bias(Edge *edge, int n_seg, float r, float *par, GeoSurfPar *par0,
-                       GeoSurfPar *par1, GeoPoint *coords);
+int gbl_sdv_ansys_bias(Edge *edge,
+                       int n_seg,
+                       float r,
+                       float *par,
+                       GeoSurfPar *par0,
+                       GeoSurfPar *par1,
+                       GeoPoint *coords);
 /// Subdivides the edge so that its subdivision vertices lie at pts[1 .. n_pts - 2] (pts[0] and
 /// pts[n_pts - 1] at its ends); an interior point not farther than a thousandth of the edge's
 /// length from an end or from its neighbour is refused (SPLIT_PT_CLS_V) with the edge unchanged.

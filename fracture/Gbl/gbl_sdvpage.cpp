@@ -248,8 +248,12 @@ gbl_sdv_db(void)
 {
   int sizes[2];
   get_sizes(sizes);
-  DgbSubDiv d{gbl_vldrcurr(GET_SDV_OPT, 0, 0), get_length(), gbl_vldrcurr(GET_NUM_SEGS, 0, 0),
-              sizes[0],  sizes[1],  gbl_vldrcurr(GET_SDV_BIAS, 0, 0)};
+  DgbSubDiv d{gbl_vldrcurr(GET_SDV_OPT, 0, 0),
+              get_length(),
+              gbl_vldrcurr(GET_NUM_SEGS, 0, 0),
+              sizes[0],
+              sizes[1],
+              gbl_vldrcurr(GET_SDV_BIAS, 0, 0)};
   if (!DgbBlockingSubDiv(&d))
     return 0;
   gbl_vldrcurr(SET_SDV_OPT, d.sdv_opt, 0);
@@ -270,13 +274,11 @@ gbl_sdv_get_cur(EdgPnt *edge)
   if (!edge || !edge->edge || !edge->edge->a_ptr)
     return 0;
   const auto attr = reinterpret_cast<Sas_arg>(edge->edge->a_ptr);
-  const int n =
-      int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, attr, 0, 0, 0)));
+  const int n = int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, attr, 0, 0, 0)));
   const auto *ratio = reinterpret_cast<const float *>(sas_srg_edge(GET_RATIO_SE, attr, 0, 0, 0));
   char line0[80], line1[80];
   std::snprintf(line0, sizeof line0, "%s", "Current edge subdivision data:");
-  std::snprintf(line1, sizeof line1, "%d segments with ratio %f", n,
-                double(ratio ? *ratio : 1.0f));
+  std::snprintf(line1, sizeof line1, "%d segments with ratio %f", n, double(ratio ? *ratio : 1.0f));
   const char *const lines[] = {line0, line1, nullptr};
   DgbBlockingMessage(lines, nullptr);
   refresh_box();

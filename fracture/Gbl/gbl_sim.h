@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "Dgb/dgb_MP.h"
-#include "Dgb/dgb_csys.h"
-#include "Dgb/dgb_spring.h"
 #include "Dgb/dgb_MRP.h"
 #include "Dgb/dgb_bc.h"
+#include "Dgb/dgb_csys.h"
+#include "Dgb/dgb_spring.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_gp.h"
@@ -225,8 +225,12 @@ int gbl_mrpError(const char *failing_routine, const char *warning_msg);
 /// temperature, modulus, Poisson ratio and density; base entry, global system, other values
 /// kept, no temperature records. Marks the model changed; 0 (nothing changed) for a kind
 /// outside 0..3 or without a material. A null value pointer keeps that value.
-int gbl_sim_SetMP(int kind, const char *name, const float *temperature, const float *E,
-                  const float *nu, const float *density);
+int gbl_sim_SetMP(int kind,
+                  const char *name,
+                  const float *temperature,
+                  const float *E,
+                  const float *nu,
+                  const float *density);
 
 /// Base entry and its first num_temp temperature records (temps may be null for none) to the
 /// dialog record: name, kind and, for every kind's part, the reference row and the table

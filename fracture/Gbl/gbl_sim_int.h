@@ -27,7 +27,6 @@ int gbl_sim_face_key_at(int pos);
 int gbl_sim_edge_key_at(int pos);
 int gbl_sim_vert_key_at(int pos);
 
-
 /// A retained display of a command and its Finish button.
 struct GblSimDisplay {
   TdgSegment seg;

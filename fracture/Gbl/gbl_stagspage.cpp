@@ -124,8 +124,8 @@ drop_stale(void)
   const MeshEntities now = mesh_entities();
   const unsigned reset = gbl_vldrreset_count();
   int dropped = 0;
-  for (Group *g : {&stags.free_grp, &stags.master_grp, &stags.crack_grp, &stags.scrk_grp,
-                   &stags.close_grp}) {
+  for (Group *g :
+       {&stags.free_grp, &stags.master_grp, &stags.crack_grp, &stags.scrk_grp, &stags.close_grp}) {
     const bool old_model = g->reset != reset;
     const size_t before = g->vts.size() + g->faces.size();
     std::erase_if(g->vts, [&](const VtData &d) { return old_model || !now.vts.contains(d.vt); });

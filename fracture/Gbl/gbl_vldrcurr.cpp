@@ -4,18 +4,18 @@
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_threed.h"
-#include "Err/err_pckg.h"
-#include "Err/err_vldr.h"
 #include "Elc/elc_defs.h"
 #include "Elc/elc_sup.h"
+#include "Err/err_pckg.h"
+#include "Err/err_vldr.h"
 #include "Gas/gas_geolevel.h"
 #include "Gas/gas_group.h"
 #include "Gas/gas_init.h"
-#include "Gsw/gsw_CoreDisp.h"
 #include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_int.h"
+#include "Gsw/gsw_CoreDisp.h"
 #include "Sas/sas_init.h"
 
 #include <cstring>

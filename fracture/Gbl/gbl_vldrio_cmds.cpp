@@ -283,4 +283,3 @@ find_uppt_D_G(Region *geo_region, Region **sdm_region)
   redPopModel();
   return found;
 }
-

@@ -31,8 +31,8 @@ open_error(const char *name)
 {
   // A text parameter is passed as the address of its first character.
   Param *p = reinterpret_cast<Param *>(const_cast<char *>(name));
-  err_direct_error(ERR_INFORMATION, "GBL", "FILE_OPEN_ERR", "gbl_vldrio : Error openning file ",
-                   "", p, ERR_CHAR_PARAM);
+  err_direct_error(ERR_INFORMATION, "GBL", "FILE_OPEN_ERR", "gbl_vldrio : Error openning file ", "",
+                   p, ERR_CHAR_PARAM);
   return 0;
 }
 

@@ -26,18 +26,18 @@ void SetDspObj(DspObj n);
 /// The n_seg - 1 interior points (and parameters) of dividing the edge into n_seg segments,
 /// graded towards the centre / by the size ratio; 1, or 0 for an edge of another geometry.
 int gbl_sdv_center_bias(Edge *edge,
-                         int n_seg,
-                         float ratio,
-                         float *par,
-                         GeoSurfPar *par0,
-                         GeoSurfPar *par1,
-                         GeoPoint *coords);
-int gbl_sdv_ansys_bias(Edge *edge,
                         int n_seg,
                         float ratio,
                         float *par,
                         GeoSurfPar *par0,
                         GeoSurfPar *par1,
                         GeoPoint *coords);
+int gbl_sdv_ansys_bias(Edge *edge,
+                       int n_seg,
+                       float ratio,
+                       float *par,
+                       GeoSurfPar *par0,
+                       GeoSurfPar *par1,
+                       GeoPoint *coords);
 
 #endif

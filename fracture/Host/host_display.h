@@ -57,18 +57,18 @@ struct HostDisplayRecord {
   int live_finish;    ///< Finish buttons shown and not cancelled
   void (*finish_func)(void *);
   void *finish_client;
-  int view_resets;                    ///< ResetModView calls
-  const struct _VyxTdgView *view;     ///< the view last given (the caller's record)
-  int label_resets;                   ///< ResetModName calls
-  char label[80];                     ///< the title last given
-  int hilite_faces;                   ///< gsw_hilite_face calls
-  int hilite_msh_faces;               ///< gsw_hilite_msh_face calls
-  int hilite_vts;                     ///< vertices given to gsw_hilite_vts, in all
-  int hilite_regions;                 ///< gsw_hilite_region calls
-  const void *last_region;            ///< the region of the last of those
-  int face_systems;                   ///< gsw_dsp_FaceSys calls
-  int edge_systems;                   ///< gsw_dsp_EdgeSys calls
-  int tip_systems;                    ///< gsw_dsp_CrackTipSys calls
+  int view_resets;                ///< ResetModView calls
+  const struct _VyxTdgView *view; ///< the view last given (the caller's record)
+  int label_resets;               ///< ResetModName calls
+  char label[80];                 ///< the title last given
+  int hilite_faces;               ///< gsw_hilite_face calls
+  int hilite_msh_faces;           ///< gsw_hilite_msh_face calls
+  int hilite_vts;                 ///< vertices given to gsw_hilite_vts, in all
+  int hilite_regions;             ///< gsw_hilite_region calls
+  const void *last_region;        ///< the region of the last of those
+  int face_systems;               ///< gsw_dsp_FaceSys calls
+  int edge_systems;               ///< gsw_dsp_EdgeSys calls
+  int tip_systems;                ///< gsw_dsp_CrackTipSys calls
 };
 extern HostDisplayRecord host_display;
 

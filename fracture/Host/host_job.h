@@ -35,14 +35,14 @@ struct HostJob {
   float crack_mesh_size; ///< the same along the crack edges; 0 mesh_size
   float front_size;      ///< width of the first row of elements behind a crack front; 0 none
   std::vector<HostBc> bcs;
-  DgbCrkOpt sif;     ///< the stress intensity options handed to every front
-  DgbCrkExtPOW ext;  ///< the power law of one growth step
-  int ext_law;       ///< growth law: 0 power of K_I, 1 the K1c law, 2 K effective
-  DgbCrkExtK1c k1c;  ///< the K1c law's values (ext_law 1)
-  DgbCrkExtKEff keff; ///< the K-effective law's values (ext_law 2)
-  int has_material;  ///< 1 when the job sets the solid's material
+  DgbCrkOpt sif;        ///< the stress intensity options handed to every front
+  DgbCrkExtPOW ext;     ///< the power law of one growth step
+  int ext_law;          ///< growth law: 0 power of K_I, 1 the K1c law, 2 K effective
+  DgbCrkExtK1c k1c;     ///< the K1c law's values (ext_law 1)
+  DgbCrkExtKEff keff;   ///< the K-effective law's values (ext_law 2)
+  int has_material;     ///< 1 when the job sets the solid's material
   float young, poisson; ///< its modulus and Poisson's ratio
-  int has_kic;       ///< 1 when the job also sets its fracture toughness
+  int has_kic;          ///< 1 when the job also sets its fracture toughness
   float kic;
   int dir_model;     ///< kink-direction model (DgbCrkModel::dir_model)
   int edge_division; ///< 1 the grown front keeps its edge subdivision

@@ -96,8 +96,8 @@ BlockingScrollList(char **options)
   int count = 0;
   for (; options && options[count]; count++)
     if (count < 16)
-      std::snprintf(host_lists.offered[host_lists.n_offered++], sizeof host_lists.offered[0],
-                    "%s", options[count]);
+      std::snprintf(host_lists.offered[host_lists.n_offered++], sizeof host_lists.offered[0], "%s",
+                    options[count]);
   return answers.position >= 0 && answers.position < count ? answers.position : -1;
 }
 

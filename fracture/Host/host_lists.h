@@ -8,18 +8,18 @@
 
 /// What the stand-ins hold and were asked.
 struct HostListRecord {
-  int windows;           ///< list windows shown and not cancelled
-  int setups, modifies;  ///< SetupList and ModifyList calls
-  int x, y;              ///< where the last window was put
-  char title[40];        ///< its title
-  char lines[8][40];     ///< its lines, at most eight
-  int n_lines;           ///< how many
-  int scroll_lists;      ///< BlockingScrollList calls
-  char offered[16][40];  ///< the entries the last one offered, at most sixteen
+  int windows;          ///< list windows shown and not cancelled
+  int setups, modifies; ///< SetupList and ModifyList calls
+  int x, y;             ///< where the last window was put
+  char title[40];       ///< its title
+  char lines[8][40];    ///< its lines, at most eight
+  int n_lines;          ///< how many
+  int scroll_lists;     ///< BlockingScrollList calls
+  char offered[16][40]; ///< the entries the last one offered, at most sixteen
   int n_offered;
-  int names;             ///< DgbBlockingName calls
-  char name_prompt[40];  ///< the prompt of the last one
-  char name_preset[40];  ///< the name it was shown
+  int names;            ///< DgbBlockingName calls
+  char name_prompt[40]; ///< the prompt of the last one
+  char name_preset[40]; ///< the name it was shown
 };
 extern HostListRecord host_lists;
 

@@ -36,20 +36,20 @@ struct HostDialogRecord {
   char plot_title[140];
   char plot_subtitle[80];
   float plot_y[4][64]; ///< y values of the last four plots (plot k in row (k - 1) % 4), at most 64
-  char plot_titles[4][140]; ///< their titles, in the same rows
-  int crk_sif_opts; ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
+  char plot_titles[4][140];        ///< their titles, in the same rows
+  int crk_sif_opts;                ///< DgbBlockingCrkSIFOpt calls (accepted, record unchanged)
   const DgbCrkOpt *crk_sif_answer; ///< when set, the SIF options dialog accepts with a copy
-  int crk_mint_opts; ///< DgbBlockingCrkMIntOpt calls (accepted, record unchanged)
-  int crk_files;    ///< DgbBlockingCrkFile calls (accepted, record unchanged)
-  int tet_factors;  ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
-  int arb_meshes;   ///< DgbBlockingArbMesh calls (accepted, record unchanged)
-  int tet_cancel;   ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)
-  int ftg_calls;    ///< FtgLife calls
-  int ftg_avail;    ///< the available flag of the last one
+  int crk_mint_opts;               ///< DgbBlockingCrkMIntOpt calls (accepted, record unchanged)
+  int crk_files;                   ///< DgbBlockingCrkFile calls (accepted, record unchanged)
+  int tet_factors;                 ///< DgbBlockingArbTetMesh calls (accepted, record unchanged)
+  int arb_meshes;                  ///< DgbBlockingArbMesh calls (accepted, record unchanged)
+  int tet_cancel;          ///< 1: the factor dialog is cancelled instead (0 unless a test sets it)
+  int ftg_calls;           ///< FtgLife calls
+  int ftg_avail;           ///< the available flag of the last one
   const SIFHist *ftg_hist; ///< the curve it was handed (the caller's record)
-  int end_dialogs;   ///< DgbBlockingEndVeldr calls
-  int end_answer;    ///< what they answer: 1 Accept (0 Cancel, the initial state)
-  int end_save;      ///< with Accept: the save choice (1 save) and the form (1 ASCII)
+  int end_dialogs;         ///< DgbBlockingEndVeldr calls
+  int end_answer;          ///< what they answer: 1 Accept (0 Cancel, the initial state)
+  int end_save;            ///< with Accept: the save choice (1 save) and the form (1 ASCII)
   int end_ascii;
   /// When set, every message goes on to it (after being counted) and it gives the answer.
   int (*message_hook)(const char *const *lines, const char *const *labels);

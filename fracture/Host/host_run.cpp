@@ -5,6 +5,7 @@
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_params.h"
@@ -27,7 +28,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/tul_stubs.h"
-#include "CrkObj/crk_grow.h"
 #include "Host/host_batch.h"
 #include "Host/host_crk_dialogs.h"
 #include "Msh/msh_auto.h"
@@ -55,10 +55,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -101,10 +101,7 @@ write_all(int fd, const std::string &text)
 // stage is still running and for how long.
 class Progress {
 public:
-  explicit Progress(const char *stage)
-      : stage_(stage), thread_([this] { run(); })
-  {
-  }
+  explicit Progress(const char *stage) : stage_(stage), thread_([this] { run(); }) {}
   ~Progress()
   {
     {
@@ -188,7 +185,10 @@ public:
     terminal_err = saved_err_;
     terminal_out = saved_out_;
   }
-  ~SolverLog() { restore(); }
+  ~SolverLog()
+  {
+    restore();
+  }
   SolverLog(const SolverLog &) = delete;
   SolverLog &operator=(const SolverLog &) = delete;
 
@@ -873,9 +873,8 @@ cut_edges(const HostJob *job, const std::vector<EdgeCut> &cuts, SizeUsed *failed
       GblSbdvCol col{1, &req};
       gbl_sdv_ve(&col);
       red_setmodel(SRG_MODEL);
-      ok = c.e->a_ptr &&
-           reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, arg(c.e->a_ptr), 0, 0, 0)) ==
-               intptr_t(c.n);
+      ok = c.e->a_ptr && reinterpret_cast<intptr_t>(
+                             sas_srg_edge(GET_NSEG_SE, arg(c.e->a_ptr), 0, 0, 0)) == intptr_t(c.n);
     } else {
       ok = red_sdv_ve(c.e, int(c.n), &ratio, 0) == 1;
     }
@@ -1398,8 +1397,7 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
       return refuse(HostExitSifs, "no stress intensity factors for crack %d front %d", f.crack_tag,
                     f.number);
     }
-    if (job->save_info &&
-        !crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number))
+    if (job->save_info && !crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number))
       return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
                     f.crack_tag, f.number);
   }
@@ -1408,19 +1406,26 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 
 // ---- Growth
 
-bool print_summary(const HostJob *job, const HostRunReport &r,
-                   const std::vector<FrontTable> &tables);
+bool
+print_summary(const HostJob *job, const HostRunReport &r, const std::vector<FrontTable> &tables);
 bool print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables);
 
 // A growth step that fails still prints what was computed, every front's table, before its
 // line.
-int grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
-              std::vector<FrontTable> *tables, const char *fmt, ...)
-    __attribute__((format(printf, 5, 6)));
+int grow_fail(const HostJob *job,
+              const HostRunReport &report,
+              const std::vector<Front> &fronts,
+              std::vector<FrontTable> *tables,
+              const char *fmt,
+              ...) __attribute__((format(printf, 5, 6)));
 
 int
-grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Front> &fronts,
-          std::vector<FrontTable> *tables, const char *fmt, ...)
+grow_fail(const HostJob *job,
+          const HostRunReport &report,
+          const std::vector<Front> &fronts,
+          std::vector<FrontTable> *tables,
+          const char *fmt,
+          ...)
 {
   if (tables->size() != fronts.size()) {
     tables->clear();
@@ -1442,7 +1447,8 @@ grow_fail(const HostJob *job, const HostRunReport &report, const std::vector<Fro
 // law puts max_da at the largest effective K of all fronts, the K1c law gives extensions of its
 // own size. The smallest extension min_ext (negative: none) is applied last.
 bool
-law_extensions(const HostJob *job, const std::vector<Front> &fronts,
+law_extensions(const HostJob *job,
+               const std::vector<Front> &fronts,
                std::vector<std::vector<float>> *ext)
 {
   DgbCrkExtK1c k1c = job->k1c;
@@ -1464,9 +1470,10 @@ law_extensions(const HostJob *job, const std::vector<Front> &fronts,
       return false;
     double m = 0;
     for (int i = 0; i < n; i++)
-      m = std::max(m, std::pow(double(r.ki[i]) * r.ki[i] + double(job->keff.F2) * r.kii[i] * r.kii[i] +
-                                   double(job->keff.F3) * r.kiii[i] * r.kiii[i],
-                               0.5 * job->keff.pow_b));
+      m = std::max(m,
+                   std::pow(double(r.ki[i]) * r.ki[i] + double(job->keff.F2) * r.kii[i] * r.kii[i] +
+                                double(job->keff.F3) * r.kiii[i] * r.kiii[i],
+                            0.5 * job->keff.pow_b));
     top.push_back(m);
     ext->push_back(e);
   }
@@ -1541,7 +1548,9 @@ grown_vertices(const Front &f, std::vector<GeoPoint> *out)
 // over all fronts), then the fit and the topological growth of each front and its lists
 // rebuilt.
 int
-stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front> &fronts,
+stage_growth(const HostJob *job,
+             const HostRunReport &report,
+             std::vector<Front> &fronts,
              std::vector<FrontTable> *tables)
 {
   if (fronts.empty())
@@ -1589,8 +1598,8 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
       return grow_fail(job, report, fronts, tables, "No crack growth; analysis stopped");
     for (const Front &f : fronts)
       if (!crk_set_ext_frt_pts_auto(f.crk, f.edge, &ext, &gmax))
-        return grow_fail(job, report, fronts, tables,
-                         "no new front points for crack %d front %d", f.crack_tag, f.number);
+        return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d",
+                         f.crack_tag, f.number);
   }
   for (const Front &f : fronts)
     tables->push_back(table_of(f));
@@ -1610,14 +1619,16 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
       f.edge = e;
     const int n = crk_get_num_subdv_pts(f.crk, f.edge);
     if (n <= 0)
-      return grow_fail(job, report, fronts, tables, "crack %d front %d has no front points", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d has no front points",
+                       f.crack_tag, f.number);
     std::vector<GeoPoint> pts(size_t(n) + 1);
     if (!crk_get_new_frt_pts(f.crk, f.edge, pts.data()))
-      return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d", f.crack_tag,
-                    f.number);
+      return grow_fail(job, report, fronts, tables, "no new front points for crack %d front %d",
+                       f.crack_tag, f.number);
     if (!crk_show_new_front_auto(f.crk, f.edge, pts.data(), &prop))
-      return grow_fail(job, report, fronts, tables, "the new front of crack %d front %d could not be fitted",
-                    f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables,
+                       "the new front of crack %d front %d could not be fitted", f.crack_tag,
+                       f.number);
     // The fitted points, which an open front's new edge follows between its two ends.
     const ThreeDCrkPart *part = ThreeDCrkData(f.crk);
     if (part && f.number >= 0 && f.number < part->num_fronts && f.number < part->alloc_fronts &&
@@ -1627,16 +1638,17 @@ stage_growth(const HostJob *job, const HostRunReport &report, std::vector<Front>
         (*tables)[i].fitted.push_back({r.fit_pts[k].pt.x, r.fit_pts[k].pt.y, r.fit_pts[k].pt.z});
     }
     if (!crk_grow_crack(f.crk, f.edge, job->edge_division))
-      return grow_fail(job, report, fronts, tables, "crack %d front %d could not be grown", f.crack_tag, f.number);
+      return grow_fail(job, report, fronts, tables, "crack %d front %d could not be grown",
+                       f.crack_tag, f.number);
     if (!crk_fill_front_lists(f.crk))
-      return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt", f.crack_tag);
+      return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt",
+                       f.crack_tag);
   }
   // Every front takes as its tip the end of the grown front that continues an old tip.
   for (size_t i = 0; i < fronts.size(); i++) {
     const Front &f = fronts[i];
     red_setmodel(GEO_MODEL);
-    if ((i == 0 || fronts[i - 1].crk != f.crk) &&
-        !crk_fill_front_lists(f.crk))
+    if ((i == 0 || fronts[i - 1].crk != f.crk) && !crk_fill_front_lists(f.crk))
       return grow_fail(job, report, fronts, tables, "the fronts of crack %d could not be rebuilt",
                        f.crack_tag);
     GrownEnds ends;
@@ -1810,10 +1822,10 @@ print_verdicts(const HostJob *job, const std::vector<FrontTable> &tables)
         at = i;
       }
     }
-    put(&ok, "crack %d front %d: K_I against %g over %zu points: worst error %+.2f%% at point "
-                "%zu, mean error %.2f%%\n",
-        t.crack_tag, t.number, job->ki_exact, n, 100 * worst, at,
-        n ? 100 * sum / double(n) : 0.0);
+    put(&ok,
+        "crack %d front %d: K_I against %g over %zu points: worst error %+.2f%% at point "
+        "%zu, mean error %.2f%%\n",
+        t.crack_tag, t.number, job->ki_exact, n, 100 * worst, at, n ? 100 * sum / double(n) : 0.0);
   }
   return std::fflush(stdout) == 0 && !std::ferror(stdout) && ok;
 }
@@ -1875,9 +1887,9 @@ write_sifs_table(int step, const char *step_name)
     ok = ok && std::fprintf(fp, "%5s %13s %13s %13s %13s %13s %13s %9s\n", "point", "x", "y", "z",
                             "K_I", "K_II", "K_III", "kink") > 0;
     for (size_t i = 0; i < t.pts.size(); i++)
-      ok = ok && std::fprintf(fp, "%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f\n", i,
-                              t.pts[i].x, t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i],
-                              t.angle[i]) > 0;
+      ok = ok &&
+           std::fprintf(fp, "%5zu %13.6g %13.6g %13.6g %13.6g %13.6g %13.6g %9.4f\n", i, t.pts[i].x,
+                        t.pts[i].y, t.pts[i].z, t.ki[i], t.kii[i], t.kiii[i], t.angle[i]) > 0;
   }
   ok = std::fflush(fp) == 0 && !std::ferror(fp) && ok;
   ok = std::fclose(fp) == 0 && ok;
@@ -2091,11 +2103,12 @@ host_run_job(const HostJob *job, HostRunReport *report)
   if (job->steps > 0)
     return run_steps(job);
   if ((status = timed(HostStageDeck, [&] { return stage_deck(job, n); })) != HostExitOk ||
-      (status = [&] {
-         // The log is open for the whole stage, its progress lines included.
-         const SolverLog log(n.log);
-         return timed(HostStageSolve, [&] { return stage_solve(job, n, &r); });
-       }()) != HostExitOk ||
+      (status =
+           [&] {
+             // The log is open for the whole stage, its progress lines included.
+             const SolverLog log(n.log);
+             return timed(HostStageSolve, [&] { return stage_solve(job, n, &r); });
+           }()) != HostExitOk ||
       (status = timed(HostStageImport, [&] { return stage_import(n); })) != HostExitOk)
     return status;
   fronts = fronts_of_model();

@@ -91,10 +91,12 @@ const char *const veldrix_fallback_resources[] = {
 namespace {
 
 #define APP_OFFSET(field) XtOffsetOf(AppResources, field)
-#define APP_COLOR(name, cls, field, value)                                                     \
-  {const_cast<char *>(name), const_cast<char *>(cls), const_cast<char *>(XtRString),           \
-   sizeof(char *), APP_OFFSET(field), const_cast<char *>(XtRString),                           \
-   reinterpret_cast<XtPointer>(const_cast<char *>(value))}
+#define APP_COLOR(name, cls, field, value)                                                         \
+  {                                                                                                \
+    const_cast<char *>(name), const_cast<char *>(cls), const_cast<char *>(XtRString),              \
+        sizeof(char *), APP_OFFSET(field), const_cast<char *>(XtRString),                          \
+        reinterpret_cast<XtPointer>(const_cast<char *>(value))                                     \
+  }
 
 XtResource app_resources[] = {
     {const_cast<char *>("appX"), const_cast<char *>("AppX"), const_cast<char *>(XtRPosition),
@@ -103,9 +105,9 @@ XtResource app_resources[] = {
     {const_cast<char *>("appY"), const_cast<char *>("AppY"), const_cast<char *>(XtRPosition),
      sizeof(Position), APP_OFFSET(y), const_cast<char *>(XtRImmediate),
      reinterpret_cast<XtPointer>(25)},
-    {const_cast<char *>("magFactor"), const_cast<char *>("MagFactor"),
-     const_cast<char *>(XtRFloat), sizeof(float), APP_OFFSET(mag_fac),
-     const_cast<char *>(XtRString), reinterpret_cast<XtPointer>(const_cast<char *>("0.1"))},
+    {const_cast<char *>("magFactor"), const_cast<char *>("MagFactor"), const_cast<char *>(XtRFloat),
+     sizeof(float), APP_OFFSET(mag_fac), const_cast<char *>(XtRString),
+     reinterpret_cast<XtPointer>(const_cast<char *>("0.1"))},
     APP_COLOR("conColor1", "ConColor1", con_color_1, "rgbi:0.000/0.000/1.000"),
     APP_COLOR("conColor2", "ConColor2", con_color_2, "rgbi:0.000/0.333/1.000"),
     APP_COLOR("conColor3", "ConColor3", con_color_3, "rgbi:0.000/0.667/1.000"),
@@ -116,18 +118,16 @@ XtResource app_resources[] = {
     APP_COLOR("conColor8", "ConColor8", con_color_8, "rgbi:1.000/0.667/0.000"),
     APP_COLOR("conColor9", "ConColor9", con_color_9, "rgbi:1.000/0.333/0.000"),
     APP_COLOR("conColor10", "ConColor10", con_color_10, "rgbi:1.000/0.000/0.000"),
-    APP_COLOR("hilightPointColor", "HilightPointColor", hilight_point_color,
-              "rgbi:0.941/0.000/0.000"),
-    APP_COLOR("hilightVectorColor", "HilightVectorColor", hilight_vector_color,
-              "rgbi:0.000/0.941/0.000"),
-    APP_COLOR("hilightFaceColor", "HilightFaceColor", hilight_face_color,
-              "rgbi:0.000/0.000/0.941"),
-    APP_COLOR("hilightRegionColor", "HilightRegionColor", hilight_region_color,
-              "rgbi:0.941/0.941/0.941"),
+    APP_COLOR(
+        "hilightPointColor", "HilightPointColor", hilight_point_color, "rgbi:0.941/0.000/0.000"),
+    APP_COLOR(
+        "hilightVectorColor", "HilightVectorColor", hilight_vector_color, "rgbi:0.000/0.941/0.000"),
+    APP_COLOR("hilightFaceColor", "HilightFaceColor", hilight_face_color, "rgbi:0.000/0.000/0.941"),
+    APP_COLOR(
+        "hilightRegionColor", "HilightRegionColor", hilight_region_color, "rgbi:0.941/0.941/0.941"),
     APP_COLOR("defMeshColor", "DefMeshColor", def_mesh_color, "rgbi:0.941/0.000/0.000"),
     APP_COLOR("crackEdgeColor", "CrackEdgeColor", crack_edge_color, "rgbi:0.941/0.941/0.941"),
-    APP_COLOR("crackVertexColor", "CrackVertexColor", crack_vertex_color,
-              "rgbi:0.941/0.941/0.941"),
+    APP_COLOR("crackVertexColor", "CrackVertexColor", crack_vertex_color, "rgbi:0.941/0.941/0.941"),
     APP_COLOR("crackFaceColor", "CrackFaceColor", crack_face_color, "rgbi:0.695/0.746/0.797"),
 };
 
@@ -142,8 +142,8 @@ batch_message(MsgCode, const char *text)
 bool
 is_batch(const char *a)
 {
-  static const char *const keywords[] = {"-TUL", "-FEM", "-lumex", "-Lumex", "-LUMEX", "-in",
-                                         "-sifs"};
+  static const char *const keywords[] = {"-TUL",   "-FEM", "-lumex", "-Lumex",
+                                         "-LUMEX", "-in",  "-sifs"};
   for (const char *k : keywords)
     if (std::strcmp(a, k) == 0)
       return true;
@@ -287,10 +287,10 @@ veldrix_startup(int count, char **vector)
   XtRealizeWidget(shell);
 
   // 13-14: the view-control panel with the magnification factor.
-  dial_widget = XtVaCreateManagedWidget(
-      "viewSpec", vyxViewWidgetClass, toplevel, "appHorizRef", int(RemRight), "appHorizSide",
-      int(RemRight), "appHorizDist", 50, "appVertRef", int(RemTop), "appVertSide", int(RemTop),
-      "appVertDist", 150, nullptr);
+  dial_widget = XtVaCreateManagedWidget("viewSpec", vyxViewWidgetClass, toplevel, "appHorizRef",
+                                        int(RemRight), "appHorizSide", int(RemRight),
+                                        "appHorizDist", 50, "appVertRef", int(RemTop),
+                                        "appVertSide", int(RemTop), "appVertDist", 150, nullptr);
   static float mag_fac;
   mag_fac = res.mag_fac;
   DialSetMagFac(&mag_fac);
@@ -298,8 +298,7 @@ veldrix_startup(int count, char **vector)
   // 15-17: the modelling window, its menus and its drawing context.
   mod_wind = XtVaCreateManagedWidget("modelingWindow", vyxTdgWidgetClass, toplevel, "type",
                                      RemTypeCascade | RemTypeSelectable, "vyxLabel",
-                                     "Modeling Window", "vyxPickBox", 0, "vyxHasClose", 0,
-                                     nullptr);
+                                     "Modeling Window", "vyxPickBox", 0, "vyxHasClose", 0, nullptr);
   XtAddCallback(mod_wind, "btn3DragCallback", MouseViewControl, nullptr);
   XtAddCallback(mod_wind, "btn2DragCallback", MouseCutPlaneControl, nullptr);
   MakeModelingWindowMenus(mod_wind);

@@ -33,20 +33,20 @@ const ColRec vertices_faces_args[] = {{&HitNVertex, nullptr}, {&HitNFaces, nullp
 // ---- "STAGS Menu" ----
 
 UikCommandRec STAGSCmd = title("STAGS I/O");
-UikCommandRec EstablishSTAGSCmd = command(0, uik_appl<gbl_establish_STAGS>,
-                                          "Establish STAGS Analysis Model Command", nullptr);
-UikCommandRec MapSTAGSCmd = command(0, uik_appl<gbl_map_STAGS>,
-                                    "Map responses from current STAGS Anal. model into FS", nullptr);
+UikCommandRec EstablishSTAGSCmd =
+    command(0, uik_appl<gbl_establish_STAGS>, "Establish STAGS Analysis Model Command", nullptr);
+UikCommandRec MapSTAGSCmd = command(
+    0, uik_appl<gbl_map_STAGS>, "Map responses from current STAGS Anal. model into FS", nullptr);
 UikCommandRec OutputNodeCmd =
     command(0, uik_appl<gbl_write_nodes>, "Write Nodes File Command", nullptr);
-UikCommandRec FreeDoubleCmd = command(2, uik_appl<gbl_free_bef_estsh_STAGS>,
-                                      "Create Free Double Nodes", vertices_faces_args);
-UikCommandRec MasterSlaveCmd = command(2, uik_appl<gbl_master_bef_estsh_STAGS>,
-                                       "Create Master-slave Nodes", vertices_faces_args);
-UikCommandRec SpCrkCmd = command(2, uik_appl<gbl_crack_bef_estsh_STAGS>,
-                                 "Create Slave Nodes For Cracks", vertices_faces_args);
-UikCommandRec SlaveSymCrkCmd = command(1, uik_appl<gbl_scrk_bef_estsh_STAGS>,
-                                       "Create Slave Nodes For Symmetry Cracks", vertices_arg);
+UikCommandRec FreeDoubleCmd =
+    command(2, uik_appl<gbl_free_bef_estsh_STAGS>, "Create Free Double Nodes", vertices_faces_args);
+UikCommandRec MasterSlaveCmd = command(
+    2, uik_appl<gbl_master_bef_estsh_STAGS>, "Create Master-slave Nodes", vertices_faces_args);
+UikCommandRec SpCrkCmd = command(
+    2, uik_appl<gbl_crack_bef_estsh_STAGS>, "Create Slave Nodes For Cracks", vertices_faces_args);
+UikCommandRec SlaveSymCrkCmd = command(
+    1, uik_appl<gbl_scrk_bef_estsh_STAGS>, "Create Slave Nodes For Symmetry Cracks", vertices_arg);
 UikCommandRec CloseCrackCmd =
     command(1, uik_appl<gbl_closecrk_bef_estsh_STAGS>, "Close Cracks", vertices_arg);
 
@@ -61,15 +61,14 @@ UikOptionRec SlaveSymCrkOpt = option(&SlaveSymCrkCmd, nullptr, "Symmetry Cracks"
 UikOptionRec CloseCrackOpt = option(&CloseCrackCmd, nullptr, "Close Cracks");
 UikOptionRec RetSTAGSOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const STAGSMenu_opts[] = {&STAGSCmdOpt,    &EstablishSTAGSOpt, &MapSTAGSOpt,
-                                        &OutputNodeOpt,  &FreeDoubleOpt,     &MasterSlaveOpt,
-                                        &SpCrkOpt,       &SlaveSymCrkOpt,    &CloseCrackOpt,
-                                        &RetSTAGSOpt};
+UikOptionRec *const STAGSMenu_opts[] = {
+    &STAGSCmdOpt,    &EstablishSTAGSOpt, &MapSTAGSOpt,    &OutputNodeOpt, &FreeDoubleOpt,
+    &MasterSlaveOpt, &SpCrkOpt,          &SlaveSymCrkOpt, &CloseCrackOpt, &RetSTAGSOpt};
 
 // ---- "TUL Auto Propagation Menu" and "FEM Auto Propagation Menu" ----
 
-UikCommandRec SelCrkGrowthCmd = command(0, uik_appl<gbl_auto_CrkGrowth>,
-                                        "Select Crack Growth Model Command", nullptr);
+UikCommandRec SelCrkGrowthCmd =
+    command(0, uik_appl<gbl_auto_CrkGrowth>, "Select Crack Growth Model Command", nullptr);
 
 UikCommandRec AutoPropTULCmd = title("TUL Auto Propagation Driver Command");
 UikCommandRec AutoRunTULCmd =
@@ -167,13 +166,12 @@ UikOptionRec *const ConvertFEMenu_opts[] = {&ConvertFECmdOpt, &ConvertANSYSOpt, 
 // ---- "3D FEM Menu" ----
 
 UikCommandRec FEMCmd = title("3D FEM I/O");
-UikCommandRec OutputFECmd =
-    command(0, uik_appl<gbl_output_fem>, "Write FEM File Command", nullptr);
+UikCommandRec OutputFECmd = command(0, uik_appl<gbl_output_fem>, "Write FEM File Command", nullptr);
 UikCommandRec InputFECmd = command(0, uik_appl<gbl_input_fem>, "Read FEM File Command", nullptr);
-UikCommandRec OutputFEShellCmd = command(0, uik_appl<gbl_output_fem_shell>,
-                                         "Write FEM Shell/Solid File Command", nullptr);
-UikCommandRec InputFEShellCmd = command(0, uik_appl<gbl_input_fem_shell>,
-                                        "Read FEM Shell/Solid File Command", nullptr);
+UikCommandRec OutputFEShellCmd =
+    command(0, uik_appl<gbl_output_fem_shell>, "Write FEM Shell/Solid File Command", nullptr);
+UikCommandRec InputFEShellCmd =
+    command(0, uik_appl<gbl_input_fem_shell>, "Read FEM Shell/Solid File Command", nullptr);
 
 UikOptionRec FEMCmdOpt = option(&FEMCmd, nullptr, "3D FEM I/O");
 UikOptionRec OutputFEOpt = option(&OutputFECmd, kAnalAvail, "Write FE Data");
@@ -184,8 +182,8 @@ UikOptionRec OutputFEShellOpt = option(&OutputFEShellCmd, kAnalAvail, "Write FE 
 UikOptionRec InputFEShellOpt = option(&InputFEShellCmd, kAnalAvail, "Read FE Solid/Shell Data");
 UikOptionRec RetFEMOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const FEMMenu_opts[] = {&FEMCmdOpt,    &OutputFEOpt,      &InputFEOpt,
-                                      &AutoPropFEOpt, &ConvertFEOpt,    &OutputFEShellOpt,
+UikOptionRec *const FEMMenu_opts[] = {&FEMCmdOpt,       &OutputFEOpt,  &InputFEOpt,
+                                      &AutoPropFEOpt,   &ConvertFEOpt, &OutputFEShellOpt,
                                       &InputFEShellOpt, &RetFEMOpt};
 
 // ---- "MRP Menu" ----
@@ -193,10 +191,11 @@ UikOptionRec *const FEMMenu_opts[] = {&FEMCmdOpt,    &OutputFEOpt,      &InputFE
 UikCommandRec MRPCmd = title("MRP I/O");
 UikCommandRec OutputMRPCmd =
     command(0, uik_appl<gbl_anal_WriteMRP>, "Write MRP File Command", nullptr);
-UikCommandRec InputMRPCmd = command(0, uik_appl<gbl_anal_ReadMRP>, "Read MRP File Command", nullptr);
+UikCommandRec InputMRPCmd =
+    command(0, uik_appl<gbl_anal_ReadMRP>, "Read MRP File Command", nullptr);
 UikCommandRec MapMRPCmd = command(0, uik_appl<gbl_anal_MapMRP>, "Map MRP File Command", nullptr);
-UikCommandRec OutputEdgeMRPCmd = command(1, uik_appl<gbl_anal_WriteEdgeMRP>,
-                                         "Write Edge MRP File Command", vertices_arg);
+UikCommandRec OutputEdgeMRPCmd =
+    command(1, uik_appl<gbl_anal_WriteEdgeMRP>, "Write Edge MRP File Command", vertices_arg);
 
 UikOptionRec MRPCmdOpt = option(&MRPCmd, nullptr, "MRP I/O");
 UikOptionRec OutputMRPOpt = option(&OutputMRPCmd, kAnalAvail, "Write Model MRP File");
@@ -228,24 +227,37 @@ constexpr UikPageHook kAnalTeardown = uik_hook<gbl_trdwn_analpage>;
 
 } // namespace
 
-UikClusterRec AnalMenu =
-    men::menu(7, uik_hook<gbl_bldup_analpage>, kAnalTeardown, uik_hook<gbl_bldup_analcmd>,
-              "Analysis Page Menu", AnalMenu_opts);
-UikClusterRec STAGSMenu = men::menu(10, kAnalBuildup, kAnalTeardown,
-                                    uik_hook<gbl_bldup_stags_analcmd>, "STAGS Menu", STAGSMenu_opts);
-UikClusterRec TULMenu =
-    men::menu(6, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "TUL Menu", TULMenu_opts);
-UikClusterRec AutoPropTULMenu =
-    men::menu(4, uik_hook<gbl_bldup_autoProppage>, uik_hook<gbl_trdwn_autoProppage>,
-              uik_hook<gbl_bldup_autoPropcmd>, "TUL Auto Propagation Menu", AutoPropTULMenu_opts);
-UikClusterRec ABQMenu =
-    men::menu(7, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "3D FEM Menu", ABQMenu_opts);
-UikClusterRec FEMMenu =
-    men::menu(8, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "3D FEM Menu", FEMMenu_opts);
-UikClusterRec AutoPropFEMenu =
-    men::menu(4, uik_hook<gbl_bldup_autoProppage>, uik_hook<gbl_trdwn_autoProppage>,
-              uik_hook<gbl_bldup_autoPropcmd>, "FEM Auto Propagation Menu", AutoPropFEMenu_opts);
+UikClusterRec AnalMenu = men::menu(7,
+                                   uik_hook<gbl_bldup_analpage>,
+                                   kAnalTeardown,
+                                   uik_hook<gbl_bldup_analcmd>,
+                                   "Analysis Page Menu",
+                                   AnalMenu_opts);
+UikClusterRec STAGSMenu = men::menu(10,
+                                    kAnalBuildup,
+                                    kAnalTeardown,
+                                    uik_hook<gbl_bldup_stags_analcmd>,
+                                    "STAGS Menu",
+                                    STAGSMenu_opts);
+UikClusterRec TULMenu = men::menu(
+    6, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "TUL Menu", TULMenu_opts);
+UikClusterRec AutoPropTULMenu = men::menu(4,
+                                          uik_hook<gbl_bldup_autoProppage>,
+                                          uik_hook<gbl_trdwn_autoProppage>,
+                                          uik_hook<gbl_bldup_autoPropcmd>,
+                                          "TUL Auto Propagation Menu",
+                                          AutoPropTULMenu_opts);
+UikClusterRec ABQMenu = men::menu(
+    7, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "3D FEM Menu", ABQMenu_opts);
+UikClusterRec FEMMenu = men::menu(
+    8, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_analcmd>, "3D FEM Menu", FEMMenu_opts);
+UikClusterRec AutoPropFEMenu = men::menu(4,
+                                         uik_hook<gbl_bldup_autoProppage>,
+                                         uik_hook<gbl_trdwn_autoProppage>,
+                                         uik_hook<gbl_bldup_autoPropcmd>,
+                                         "FEM Auto Propagation Menu",
+                                         AutoPropFEMenu_opts);
 UikClusterRec ConvertFEMenu =
     men::menu(3, nullptr, nullptr, nullptr, "Convert FE Model Menu", ConvertFEMenu_opts);
-UikClusterRec MRPMenu = men::menu(6, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_stags_analcmd>,
-                                  "MRP Menu", MRPMenu_opts);
+UikClusterRec MRPMenu = men::menu(
+    6, kAnalBuildup, kAnalTeardown, uik_hook<gbl_bldup_stags_analcmd>, "MRP Menu", MRPMenu_opts);

@@ -22,8 +22,7 @@
 
 /// Collectors of a picked crack front, without and with one of its tips, and of the crack
 /// definition pages: part-through, penny and surface-loop surface cracks and shell cracks.
-extern ColObj HitCrkEdge, HitCrkEdgeVt, NclPartThruCrk, NclPnySurfCrk, NclSurfLoopCrk,
-    NclShellCrk;
+extern ColObj HitCrkEdge, HitCrkEdgeVt, NclPartThruCrk, NclPnySurfCrk, NclSurfLoopCrk, NclShellCrk;
 
 /// Collectors of lines mapped onto faces, of faces bounded by picked vertices or edges, of
 /// regions with eight corners, and of sweeps.

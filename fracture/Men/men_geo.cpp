@@ -45,8 +45,8 @@ UikCommandRec AddGFVCmd =
     command(1, uik_appl<gbl_add_gf>, "Add Geometry Face Command", face_vertices_arg);
 UikCommandRec AddGFECmd =
     command(1, uik_appl<gbl_create_gf>, "Add Geometry Face Command", face_edges_arg);
-UikCommandRec AddGFExtCmd = command(1, uik_appl<gbl_create_gf_ext>,
-                                    "Add Exterior Geometry Face Command", ext_face_edges_arg);
+UikCommandRec AddGFExtCmd = command(
+    1, uik_appl<gbl_create_gf_ext>, "Add Exterior Geometry Face Command", ext_face_edges_arg);
 UikCommandRec DelGFCmd =
     command(1, uik_appl<gbl_del_gf>, "Delete Geometry Face Command", n_faces_arg);
 UikCommandRec DelGFRCmd =
@@ -77,8 +77,9 @@ UikCommandRec DelGVECmd =
 UikCommandRec DelGVCmd =
     command(1, uik_appl<gbl_del_gv>, "Delete Geometry Vertex Command", n_vertices_arg);
 
-char s_gf_vts[] = "select Vertices for interior face", s_gf_edges[] = "select Edges for interior face",
-     s_gf_ext[] = "select Edges for exterior face", s_gf_cancel[] = "cancel";
+char s_gf_vts[] = "select Vertices for interior face",
+     s_gf_edges[] = "select Edges for interior face", s_gf_ext[] = "select Edges for exterior face",
+     s_gf_cancel[] = "cancel";
 char *AddGeoFaceOpt_SubList[] = {s_gf_vts, s_gf_edges, s_gf_ext, s_gf_cancel, nullptr};
 UikObject AddGeoFaceOpt_Bindings[] = {&AddGFVCmd, &AddGFECmd, &AddGFExtCmd, &GeoCancelCmd};
 UikBindListRec AddGeoFaceOpt_Bind = {{BindList}, AddGeoFaceOpt_Bindings, 4};
@@ -103,8 +104,8 @@ UikBindListRec DelGeoEdgeOpt_Bind = {{BindList}, DelGeoEdgeOpt_Bindings, 3};
 
 char s_av_edge[] = "to an Edge", s_av_face[] = "to a Face", s_av_nface[] = "N vertex to Face",
      s_av_reg[] = "to a Region", s_av_cancel[] = "cancel";
-char *AddGeoVertexOpt_SubList[] = {s_av_edge, s_av_face, s_av_nface, s_av_reg, s_av_cancel,
-                                   nullptr};
+char *AddGeoVertexOpt_SubList[] = {s_av_edge, s_av_face,   s_av_nface,
+                                   s_av_reg,  s_av_cancel, nullptr};
 UikObject AddGeoVertexOpt_Bindings[] = {&AddGVECmd, &AddGVFCmd, &AddNGVFCmd, &AddGVRCmd,
                                         &GeoCancelCmd};
 UikBindListRec AddGeoVertexOpt_Bind = {{BindList}, AddGeoVertexOpt_Bindings, 5};
@@ -132,10 +133,9 @@ UikOptionRec CrkNclMenuOpt = option(&CrkNclMenu, kGeoAvail, "Nucleate/Delete Cra
 UikOptionRec GeoInfoMenuOpt = option(&GeoInfoMenu, kGeoAvail, "Geometric Info");
 UikOptionRec RetGeoOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const GeoMenu_opts[] = {&GeoCmdOpt,       &AddGeoFaceOpt,   &DelGeoFaceOpt,
-                                      &AddGeoEdgeOpt,   &DelGeoEdgeOpt,   &AddGeoVertexOpt,
-                                      &DelGeoVertexOpt, &CrkNclMenuOpt,   &GeoInfoMenuOpt,
-                                      &RetGeoOpt};
+UikOptionRec *const GeoMenu_opts[] = {
+    &GeoCmdOpt,       &AddGeoFaceOpt,   &DelGeoFaceOpt, &AddGeoEdgeOpt,  &DelGeoEdgeOpt,
+    &AddGeoVertexOpt, &DelGeoVertexOpt, &CrkNclMenuOpt, &GeoInfoMenuOpt, &RetGeoOpt};
 
 // ---- "Geometric Information Page Menu" ----
 
@@ -149,16 +149,16 @@ const ColRec info_edges_arg[] = {{&HitEdge, "Select first edge. "},
                                  {&HitEdge, "Select second edge. "}};
 
 UikCommandRec GeoInfoCmd = title("GEOMETRIC INFO");
-UikCommandRec VtCoordCmd = command(1, uik_appl<gbl_geo_info_vt_coord>,
-                                   "Vertex Coordinates Command", info_vertex_arg);
-UikCommandRec VtDistCmd = command(2, uik_appl<gbl_geo_info_vt_dist>,
-                                  "Distance Between Vertices Command", info_vertices_arg);
-UikCommandRec SurfPtCoordCmd = command(1, uik_appl<gbl_geo_info_surfpt_coord>,
-                                       "Surface Point Coordinates Command", info_point_arg);
-UikCommandRec SurfPtDistCmd = command(2, uik_appl<gbl_geo_info_surfpt_dist>,
-                                      "Distance Between Points Command", info_points_arg);
-UikCommandRec AngleBtwnEdgesCmd = command(2, uik_appl<gbl_geo_info_edges_angle>,
-                                          "Angle Between Edges Command", info_edges_arg);
+UikCommandRec VtCoordCmd =
+    command(1, uik_appl<gbl_geo_info_vt_coord>, "Vertex Coordinates Command", info_vertex_arg);
+UikCommandRec VtDistCmd = command(
+    2, uik_appl<gbl_geo_info_vt_dist>, "Distance Between Vertices Command", info_vertices_arg);
+UikCommandRec SurfPtCoordCmd = command(
+    1, uik_appl<gbl_geo_info_surfpt_coord>, "Surface Point Coordinates Command", info_point_arg);
+UikCommandRec SurfPtDistCmd = command(
+    2, uik_appl<gbl_geo_info_surfpt_dist>, "Distance Between Points Command", info_points_arg);
+UikCommandRec AngleBtwnEdgesCmd =
+    command(2, uik_appl<gbl_geo_info_edges_angle>, "Angle Between Edges Command", info_edges_arg);
 
 UikOptionRec GeoInfoCmdOpt = option(&GeoInfoCmd, nullptr, "GEOMETRIC INFO");
 UikOptionRec VtCoordOpt = option(&VtCoordCmd, kGeoAvail, "Vertex Coordinates");
@@ -168,8 +168,8 @@ UikOptionRec SurfPtDistOpt = option(&SurfPtDistCmd, kGeoAvail, "Distance Between
 UikOptionRec AngleBtwnEdgesOpt = option(&AngleBtwnEdgesCmd, kGeoAvail, "Angle Between Edges");
 UikOptionRec RetGeoInfoOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const GeoInfoMenu_opts[] = {&GeoInfoCmdOpt,  &VtCoordOpt,        &VtDistOpt,
-                                          &SurfPtCoordOpt, &SurfPtDistOpt,     &AngleBtwnEdgesOpt,
+UikOptionRec *const GeoInfoMenu_opts[] = {&GeoInfoCmdOpt,  &VtCoordOpt,    &VtDistOpt,
+                                          &SurfPtCoordOpt, &SurfPtDistOpt, &AngleBtwnEdgesOpt,
                                           &RetGeoInfoOpt};
 
 // ---- "Crack Nucleation Menu" ----
@@ -180,10 +180,10 @@ const ColRec symmetry_args[] = {{&HitNFaces, "Select the symmetry crack faces. "
 const ColRec crack_front_edge_arg[] = {{&HitEdge, "Select an edge on the crack front. "}};
 
 UikCommandRec CrkNclCmd = title("NUCLEATE/DELETE CRACKS");
-UikCommandRec SymmetryCrkCmd = command(3, uik_appl<gbl_ncl_symmetrycrack>,
-                                       "Create Symmetry Crack Command", symmetry_args);
-UikCommandRec DelCrackCmd = command(1, uik_appl<gbl_del_crk>, "Delete Geometry Crack Command",
-                                    crack_front_edge_arg);
+UikCommandRec SymmetryCrkCmd =
+    command(3, uik_appl<gbl_ncl_symmetrycrack>, "Create Symmetry Crack Command", symmetry_args);
+UikCommandRec DelCrackCmd =
+    command(1, uik_appl<gbl_del_crk>, "Delete Geometry Crack Command", crack_front_edge_arg);
 
 UikOptionRec CrkNclCmdOpt = option(&CrkNclCmd, nullptr, " NUCLEATE/DELETE CRACKS");
 UikOptionRec ShellCrkMenuOpt = option(&ShellCrkMenu, nullptr, "Shell Cracks");
@@ -206,8 +206,8 @@ UikCommandRec CrkGrowCmd =
     command(1, uik_appl<gbl_grow_shellcrk>, "Grow Shell Crack Command", shell_crack_arg);
 UikCommandRec CrkVirginCmd =
     command(1, uik_appl<gbl_grow_virgin_shellcrk>, "Grow Shell Crack Command", vertex_arg);
-UikCommandRec CrkGrowIncCmd = command(1, uik_appl<gbl_show_inc_shellcrk>,
-                                      "Show Increment Shell Crack Command", vertex_arg);
+UikCommandRec CrkGrowIncCmd =
+    command(1, uik_appl<gbl_show_inc_shellcrk>, "Show Increment Shell Crack Command", vertex_arg);
 
 UikOptionRec ShellCrkCmdOpt = option(&ShellCrkCmd, nullptr, " SHELL CRACKS ");
 UikOptionRec CrkExistEdgesOpt = option(&CrkExistEdgesCmd, nullptr, "crack existing edge(s)");
@@ -239,24 +239,24 @@ UikCommandRec ShowFlawCmd =
 UikCommandRec AddFlawCmd =
     command(0, uik_appl<gbl_ncl_add_flaw>, "Create Flaw in Model Command", nullptr);
 UikCommandRec CrkNclCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
-UikCommandRec PartThruCrkCmd = command(1, uik_appl<gbl_ncl_partthrucrk>,
-                                       "Nucleate Part Through Crack Command", part_thru_arg);
-UikCommandRec PnySurfCrkCmd = command(1, uik_appl<gbl_ncl_pennysurfcrk>,
-                                      "Nucleate Penny Surface Crack Command", penny_arg);
-UikCommandRec SurfLoopCrkCmd = command(1, uik_appl<gbl_ncl_surfloopcrk>,
-                                       "Nucleate Surface-Loop Crack Command", surf_loop_arg);
-UikCommandRec Tear3DCrkCmd = command(1, uik_appl<gbl_ncl_3Dcrk>,
-                                     "Create an Arbitrary 3D Crack Command", crack_faces_arg);
-UikCommandRec AddCrkFrontRegCmd = command(1, uik_appl<gbl_add_crkfrtreg>,
-                                          "Add Crack Front Region Command", front_edge_arg);
-UikCommandRec DelCrkFrontRegCmd = command(1, uik_appl<gbl_del_crkfrtreg>,
-                                          "Delete Crack Front Region Command", front_edge_arg);
+UikCommandRec PartThruCrkCmd =
+    command(1, uik_appl<gbl_ncl_partthrucrk>, "Nucleate Part Through Crack Command", part_thru_arg);
+UikCommandRec PnySurfCrkCmd =
+    command(1, uik_appl<gbl_ncl_pennysurfcrk>, "Nucleate Penny Surface Crack Command", penny_arg);
+UikCommandRec SurfLoopCrkCmd =
+    command(1, uik_appl<gbl_ncl_surfloopcrk>, "Nucleate Surface-Loop Crack Command", surf_loop_arg);
+UikCommandRec Tear3DCrkCmd =
+    command(1, uik_appl<gbl_ncl_3Dcrk>, "Create an Arbitrary 3D Crack Command", crack_faces_arg);
+UikCommandRec AddCrkFrontRegCmd =
+    command(1, uik_appl<gbl_add_crkfrtreg>, "Add Crack Front Region Command", front_edge_arg);
+UikCommandRec DelCrkFrontRegCmd =
+    command(1, uik_appl<gbl_del_crkfrtreg>, "Delete Crack Front Region Command", front_edge_arg);
 
 char s_lib_show[] = "show library of flaws", s_lib_simple[] = "read simple flaw file",
      s_lib_read[] = "read flaw from file", s_lib_model[] = "show flaw in model",
      s_lib_add[] = "create flaw in model", s_lib_cancel[] = "cancel";
-char *LibraryCrkCmdOpt_SubList[] = {s_lib_show,  s_lib_simple, s_lib_read, s_lib_model,
-                                    s_lib_add,   s_lib_cancel, nullptr};
+char *LibraryCrkCmdOpt_SubList[] = {s_lib_show, s_lib_simple, s_lib_read, s_lib_model,
+                                    s_lib_add,  s_lib_cancel, nullptr};
 UikObject LibraryCrkCmdOpt_Bindings[] = {&ShowLibCmd,  &ReadSimpleFlawCmd, &ReadFlawCmd,
                                          &ShowFlawCmd, &AddFlawCmd,        &CrkNclCancelCmd};
 UikBindListRec LibraryCrkCmdOpt_Bind = {{BindList}, LibraryCrkCmdOpt_Bindings, 6};
@@ -278,17 +278,33 @@ UikOptionRec *const ThreeDCrkMenu_opts[] = {
 
 } // namespace
 
-UikClusterRec GeoMenu = men::menu(10, uik_hook<gbl_bldup_geopage>, uik_hook<gbl_trdwn_geopage>,
-                                  uik_hook<gbl_bldup_geocmd>, "MODIFY GEOMETRY", GeoMenu_opts);
-UikClusterRec GeoInfoMenu =
-    men::menu(7, uik_hook<gbl_bldup_geopage>, uik_hook<gbl_trdwn_geopage>,
-              uik_hook<gbl_bldup_geocmd>, "Geometric Information Page Menu", GeoInfoMenu_opts);
-UikClusterRec CrkNclMenu =
-    men::menu(6, uik_hook<gbl_bldup_crknclpage>, uik_hook<gbl_trdwn_crknclpage>,
-              uik_hook<gbl_bldup_crknclcmd>, "Crack Nucleation Menu", CrkNclMenu_opts);
-UikClusterRec ShellCrkMenu = men::menu(6, nullptr, uik_hook<gbl_trdwn_crknclpage>,
-                                       uik_hook<gbl_bldup_crknclcmd>, "Shell Crack Menu",
+UikClusterRec GeoMenu = men::menu(10,
+                                  uik_hook<gbl_bldup_geopage>,
+                                  uik_hook<gbl_trdwn_geopage>,
+                                  uik_hook<gbl_bldup_geocmd>,
+                                  "MODIFY GEOMETRY",
+                                  GeoMenu_opts);
+UikClusterRec GeoInfoMenu = men::menu(7,
+                                      uik_hook<gbl_bldup_geopage>,
+                                      uik_hook<gbl_trdwn_geopage>,
+                                      uik_hook<gbl_bldup_geocmd>,
+                                      "Geometric Information Page Menu",
+                                      GeoInfoMenu_opts);
+UikClusterRec CrkNclMenu = men::menu(6,
+                                     uik_hook<gbl_bldup_crknclpage>,
+                                     uik_hook<gbl_trdwn_crknclpage>,
+                                     uik_hook<gbl_bldup_crknclcmd>,
+                                     "Crack Nucleation Menu",
+                                     CrkNclMenu_opts);
+UikClusterRec ShellCrkMenu = men::menu(6,
+                                       nullptr,
+                                       uik_hook<gbl_trdwn_crknclpage>,
+                                       uik_hook<gbl_bldup_crknclcmd>,
+                                       "Shell Crack Menu",
                                        ShellCrkMenu_opts);
-UikClusterRec ThreeDCrkMenu = men::menu(9, nullptr, uik_hook<gbl_trdwn_crknclpage>,
-                                        uik_hook<gbl_bldup_crknclcmd>, "3D Crack Menu",
+UikClusterRec ThreeDCrkMenu = men::menu(9,
+                                        nullptr,
+                                        uik_hook<gbl_trdwn_crknclpage>,
+                                        uik_hook<gbl_bldup_crknclcmd>,
+                                        "3D Crack Menu",
                                         ThreeDCrkMenu_opts);

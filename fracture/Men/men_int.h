@@ -3,8 +3,8 @@
 
 // What the table files of the menus share: the shapes of their command and option records.
 
-#include "Uik/uik_interp.h"
 #include "Ugn/ugn_hooks.h"
+#include "Uik/uik_interp.h"
 
 namespace men {
 
@@ -38,9 +38,8 @@ menu(unsigned n,
      const char *print_name,
      UikOptionRec *const *opts)
 {
-  return UikClusterRec{{Cluster},   n,           buildup, teardown,   MenuRealize,
-                       MenuDestroy, cmd_buildup, nullptr, print_name, nullptr,
-                       opts};
+  return UikClusterRec{{Cluster},   n,       buildup,    teardown, MenuRealize, MenuDestroy,
+                       cmd_buildup, nullptr, print_name, nullptr,  opts};
 }
 
 /// The call adapter of an option that collects nothing for a function of one int whose 2 means

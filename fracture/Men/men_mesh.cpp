@@ -39,18 +39,22 @@ UikCommandRec SetDiagOptCmd =
     command(1, uik_appl<gbl_set_diagopt>, "Diagonal Type Command", popup_arg);
 UikCommandRec SetMeshParamsCmd =
     command(0, uik_appl<gbl_msh_DgbSetParams>, "Set Meshing Parameters Command", nullptr);
-UikCommandRec MshArbCmd = command(1, uik_appl<gbl_msh_auto_ArbReg>,
-                                  "Mesh Arbitrary Auto Points Command", surfaces_arg);
-UikCommandRec MshUserPlusCmd = command(1, uik_appl<gbl_msh_userplus_ArbReg>,
+UikCommandRec MshArbCmd =
+    command(1, uik_appl<gbl_msh_auto_ArbReg>, "Mesh Arbitrary Auto Points Command", surfaces_arg);
+UikCommandRec MshUserPlusCmd = command(1,
+                                       uik_appl<gbl_msh_userplus_ArbReg>,
                                        "Mesh Arbitrary Auto+User Points Command",
                                        surface_points_arg);
-UikCommandRec MshUserOnlyCmd = command(1, uik_appl<gbl_msh_useronly_ArbReg>,
+UikCommandRec MshUserOnlyCmd = command(1,
+                                       uik_appl<gbl_msh_useronly_ArbReg>,
                                        "Mesh Arbitrary User Points Only Command",
                                        surface_points_arg);
-UikCommandRec MshCurPlusCmd = command(1, uik_appl<gbl_msh_curplus_ArbReg>,
+UikCommandRec MshCurPlusCmd = command(1,
+                                      uik_appl<gbl_msh_curplus_ArbReg>,
                                       "Mesh Arbitrary Current+User Points Command",
                                       surface_points_arg);
-UikCommandRec MshNoInternalCmd = command(1, uik_appl<gbl_msh_nopoints_ArbReg>,
+UikCommandRec MshNoInternalCmd = command(1,
+                                         uik_appl<gbl_msh_nopoints_ArbReg>,
                                          "Mesh Arbitrary No Internal Points Command",
                                          surfaces_arg);
 UikCommandRec MshCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
@@ -59,15 +63,15 @@ UikCommandRec MshAutoRetainCmd =
     command(0, uik_appl<gbl_msh_auto_retain>, "Automatic Meshing Retained Command", nullptr);
 UikCommandRec MshDelCmd =
     command(1, uik_appl<gbl_msh_deleteFaces>, "Delete Subregion Mesh Command", n_faces_arg);
-UikCommandRec MshDelAllCmd = command(0, uik_appl<gbl_msh_delete_allFaces>,
-                                     "Delete All Subregion Face Meshes Command", nullptr);
+UikCommandRec MshDelAllCmd = command(
+    0, uik_appl<gbl_msh_delete_allFaces>, "Delete All Subregion Face Meshes Command", nullptr);
 UikCommandRec MshClrCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 UikCommandRec MshHiliteUnmeshedCmd =
     command(0, uik_appl<gbl_msh_hilite_unFaces>, "Hilight UnMeshed Surface Command", nullptr);
 UikCommandRec MshHiliteQualityCmd =
     command(0, uik_appl<gbl_msh_hilite_quality>, "Hilight Mesh Quality Command", nullptr);
-UikCommandRec MshQualityAtVtCmd = command(1, uik_appl<gbl_msh_quality_at_vt>,
-                                          "Mesh Quality At Vertex Command", mesh_vertex_arg);
+UikCommandRec MshQualityAtVtCmd =
+    command(1, uik_appl<gbl_msh_quality_at_vt>, "Mesh Quality At Vertex Command", mesh_vertex_arg);
 UikCommandRec MshHiliteCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 UikCommandRec MshAutoCorrectCmd =
     command(0, uik_appl<gbl_msh_auto_correct>, "Auto Correct Mesh Command", nullptr);
@@ -81,15 +85,16 @@ char s_right[] = "Right", s_left[] = "Left", s_union[] = "Union Jack", s_opt[] =
      s_diag_cancel[] = "Cancel";
 char *SetDiagOptCmdOpt_SubList[] = {s_right, s_left, s_union, s_opt, s_diag_cancel, nullptr};
 
-char s_arb_params[] = "set meshing paramaters", s_arb_auto[] = "automatically generate internal points",
+char s_arb_params[] = "set meshing paramaters",
+     s_arb_auto[] = "automatically generate internal points",
      s_arb_userplus[] = "auto + user-specified internal points",
      s_arb_useronly[] = "only user-specified internal points",
-     s_arb_curplus[] = "current + extra user-specified points",
-     s_arb_none[] = "no internal points", s_arb_cancel[] = "Cancel";
+     s_arb_curplus[] = "current + extra user-specified points", s_arb_none[] = "no internal points",
+     s_arb_cancel[] = "Cancel";
 char *MshArbRegCmdOpt_SubList[] = {s_arb_params,  s_arb_auto, s_arb_userplus, s_arb_useronly,
                                    s_arb_curplus, s_arb_none, s_arb_cancel,   nullptr};
-UikObject MshArbRegCmdOpt_Bindings[] = {&SetMeshParamsCmd, &MshArbCmd,        &MshUserPlusCmd,
-                                        &MshUserOnlyCmd,   &MshCurPlusCmd,    &MshNoInternalCmd,
+UikObject MshArbRegCmdOpt_Bindings[] = {&SetMeshParamsCmd, &MshArbCmd,     &MshUserPlusCmd,
+                                        &MshUserOnlyCmd,   &MshCurPlusCmd, &MshNoInternalCmd,
                                         &MshCancelCmd};
 UikBindListRec MshArbRegCmdOpt_Bind = {{BindList}, MshArbRegCmdOpt_Bindings, 7};
 
@@ -125,7 +130,8 @@ UikOptionRec SetDiagOptOpt =
 UikOptionRec MappedMshOpt = option(&MappedMshMenu, kMshAvail, "Mapped Mesh");
 UikOptionRec MshArbRegOpt =
     option(&MshArbRegCmdOpt_Bind, kMshAvail, "Arbitrary Region", MshArbRegCmdOpt_SubList);
-UikOptionRec MshAutoOpt = option(&MshAutoCmdOpt_Bind, kMshAvail, "Automatic", MshAutoCmdOpt_SubList);
+UikOptionRec MshAutoOpt =
+    option(&MshAutoCmdOpt_Bind, kMshAvail, "Automatic", MshAutoCmdOpt_SubList);
 UikOptionRec CnstrMshOpt = option(&CnstrMshMenu, kMshAvail, "Construction");
 UikOptionRec MshDelOpt = option(&MshDelCmdOpt_Bind, kMshAvail, "Clear Mesh", MshDelCmdOpt_SubList);
 UikOptionRec MshHiliteOpt =
@@ -134,10 +140,9 @@ UikOptionRec MshCorrectOpt =
     option(&MshCorrectCmdOpt_Bind, kMshAvail, "Correct...", MshCorrectCmdOpt_SubList);
 UikOptionRec RetMshOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const MshMenu_opts[] = {&MshCmdOpt,    &SetElemTypeOpt, &SetDiagOptOpt,
-                                      &MappedMshOpt, &MshArbRegOpt,   &MshAutoOpt,
-                                      &CnstrMshOpt,  &MshDelOpt,      &MshHiliteOpt,
-                                      &MshCorrectOpt, &RetMshOpt};
+UikOptionRec *const MshMenu_opts[] = {&MshCmdOpt,    &SetElemTypeOpt, &SetDiagOptOpt, &MappedMshOpt,
+                                      &MshArbRegOpt, &MshAutoOpt,     &CnstrMshOpt,   &MshDelOpt,
+                                      &MshHiliteOpt, &MshCorrectOpt,  &RetMshOpt};
 
 // ---- "Construct Surface Mesh Menu" (mapped meshes) ----
 
@@ -148,39 +153,47 @@ const ColRec face_3_corners_arg[] = {{&TdMapPoint, nullptr}, {&Hit3Vertex, nullp
 UikCommandRec MshMappedCmd = title("Mapped Mesh Driver Command");
 UikCommandRec BimapCmd =
     command(1, uik_appl<gbl_msh_bimap>, "Bi-linear Mapping Mesh Command", faces_arg);
-UikCommandRec BimapCornCmd =
-    command(2, uik_appl<gbl_msh_bimapcorn>,
-            "Bi-linear Mapping with Given Corner Points Mesh Command", face_4_corners_arg);
-UikCommandRec BimapCollCmd = command(1, uik_appl<gbl_msh_bimapcoll>,
-                                     "Bi-linear, Collapse-side Mapping Mesh Command", faces_arg);
+UikCommandRec BimapCornCmd = command(2,
+                                     uik_appl<gbl_msh_bimapcorn>,
+                                     "Bi-linear Mapping with Given Corner Points Mesh Command",
+                                     face_4_corners_arg);
+UikCommandRec BimapCollCmd = command(
+    1, uik_appl<gbl_msh_bimapcoll>, "Bi-linear, Collapse-side Mapping Mesh Command", faces_arg);
 UikCommandRec BimapCollCornCmd =
-    command(2, uik_appl<gbl_msh_bimapcollcorn>,
+    command(2,
+            uik_appl<gbl_msh_bimapcollcorn>,
             "Bi-linear, Collapse-side Mapping with Given Corner Points Mesh Command",
             face_3_corners_arg);
 UikCommandRec TransmapCmd =
     command(1, uik_appl<gbl_msh_transmap>, "Transition Mapping Mesh Command", faces_arg);
-UikCommandRec TransCornCmd =
-    command(2, uik_appl<gbl_msh_transcorn>,
-            "Transition Mapping with Given Corner Points Mesh Command", face_4_corners_arg);
+UikCommandRec TransCornCmd = command(2,
+                                     uik_appl<gbl_msh_transcorn>,
+                                     "Transition Mapping with Given Corner Points Mesh Command",
+                                     face_4_corners_arg);
 UikCommandRec TrimapCmd =
     command(1, uik_appl<gbl_msh_trimap>, "Tri-linear Mapping Mesh Command", faces_arg);
-UikCommandRec TrimapCornCmd =
-    command(2, uik_appl<gbl_msh_trimapcorn>,
-            "Tri-linear Mapping with Given Corner Points Mesh Command", face_3_corners_arg);
+UikCommandRec TrimapCornCmd = command(2,
+                                      uik_appl<gbl_msh_trimapcorn>,
+                                      "Tri-linear Mapping with Given Corner Points Mesh Command",
+                                      face_3_corners_arg);
 
-char s_bi_none[] = "No Corner Points", s_bi_given[] = "Given Corner Points", s_bi_cancel[] = "Cancel";
+char s_bi_none[] = "No Corner Points", s_bi_given[] = "Given Corner Points",
+     s_bi_cancel[] = "Cancel";
 char *BimapMenuOpt_SubList[] = {s_bi_none, s_bi_given, s_bi_cancel, nullptr};
 UikObject BimapMenuOpt_Bindings[] = {&BimapCmd, &BimapCornCmd, &MshCancelCmd};
 UikBindListRec BimapMenuOpt_Bind = {{BindList}, BimapMenuOpt_Bindings, 3};
-char s_co_none[] = "No Corner Points", s_co_given[] = "Given Corner Points", s_co_cancel[] = "Cancel";
+char s_co_none[] = "No Corner Points", s_co_given[] = "Given Corner Points",
+     s_co_cancel[] = "Cancel";
 char *BimapCollMenuOpt_SubList[] = {s_co_none, s_co_given, s_co_cancel, nullptr};
 UikObject BimapCollMenuOpt_Bindings[] = {&BimapCollCmd, &BimapCollCornCmd, &MshCancelCmd};
 UikBindListRec BimapCollMenuOpt_Bind = {{BindList}, BimapCollMenuOpt_Bindings, 3};
-char s_tr_none[] = "No Corner Points", s_tr_given[] = "Given Corner Points", s_tr_cancel[] = "Cancel";
+char s_tr_none[] = "No Corner Points", s_tr_given[] = "Given Corner Points",
+     s_tr_cancel[] = "Cancel";
 char *TransmapMenuOpt_SubList[] = {s_tr_none, s_tr_given, s_tr_cancel, nullptr};
 UikObject TransmapMenuOpt_Bindings[] = {&TransmapCmd, &TransCornCmd, &MshCancelCmd};
 UikBindListRec TransmapMenuOpt_Bind = {{BindList}, TransmapMenuOpt_Bindings, 3};
-char s_tm_none[] = "No Corner Points", s_tm_given[] = "Given Corner Points", s_tm_cancel[] = "Cancel";
+char s_tm_none[] = "No Corner Points", s_tm_given[] = "Given Corner Points",
+     s_tm_cancel[] = "Cancel";
 char *TrimapMenuOpt_SubList[] = {s_tm_none, s_tm_given, s_tm_cancel, nullptr};
 UikObject TrimapMenuOpt_Bindings[] = {&TrimapCmd, &TrimapCornCmd, &MshCancelCmd};
 UikBindListRec TrimapMenuOpt_Bind = {{BindList}, TrimapMenuOpt_Bindings, 3};
@@ -216,10 +229,10 @@ UikCommandRec DelMvCmd =
     command(1, uik_appl<gbl_del_mv>, "Delete Mesh Vertex Command", map_point_arg);
 UikCommandRec MoveMvCmd =
     command(2, uik_appl<gbl_move_mv>, "Move Mesh Vertex Command", move_point_args);
-UikCommandRec ChkElmCmd = command(1, uik_appl<gbl_dsp_bemelmtype>,
-                                  "Check Boundary Element Type Command", map_point_arg);
-UikCommandRec NodeCoordCmd = command(1, uik_appl<gbl_dsp_nodecoord>,
-                                     "Print Node Coordinates Command", mesh_vertex_arg);
+UikCommandRec ChkElmCmd =
+    command(1, uik_appl<gbl_dsp_bemelmtype>, "Check Boundary Element Type Command", map_point_arg);
+UikCommandRec NodeCoordCmd =
+    command(1, uik_appl<gbl_dsp_nodecoord>, "Print Node Coordinates Command", mesh_vertex_arg);
 
 UikOptionRec MshCnstrCmdOpt = option(&MshCnstrCmd, nullptr, "MESH CONSTRUCTION");
 UikOptionRec AddMeOpt = option(&AddMeCmd, kCnstrAvail, "Add Edge");
@@ -230,8 +243,8 @@ UikOptionRec ChkElmOpt = option(&ChkElmCmd, kCnstrAvail, "Check Element");
 UikOptionRec NodeCoordOpt = option(&NodeCoordCmd, kCnstrAvail, "Node Coordinates");
 UikOptionRec RetCnstrOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const CnstrMshMenu_opts[] = {&MshCnstrCmdOpt, &AddMeOpt,  &DelMeOpt,
-                                           &DelMvOpt,       &MoveMvOpt, &ChkElmOpt,
+UikOptionRec *const CnstrMshMenu_opts[] = {&MshCnstrCmdOpt, &AddMeOpt,   &DelMeOpt,
+                                           &DelMvOpt,       &MoveMvOpt,  &ChkElmOpt,
                                            &NodeCoordOpt,   &RetCnstrOpt};
 
 // ---- "Volume Mesh Menu" ----
@@ -243,11 +256,12 @@ const ColRec region_corners_arg[] = {{&TdHit8VtsOnReg, nullptr}};
 const ColRec sweep_arg[] = {{&SweptMesh, nullptr}};
 
 UikCommandRec Msh3dCmd = title("Volume Meshing Command");
-UikCommandRec TrilinMapCmd = command(1, uik_appl<gbl_msh3d_trimap>,
-                                     "Tri-linear Mapping Command (automatic)", region_arg);
-UikCommandRec TrilinMapCornCmd =
-    command(1, uik_appl<gbl_msh3d_trimapcorn>, "Tri-linear Mapping Command (given corners)",
-            region_corners_arg);
+UikCommandRec TrilinMapCmd =
+    command(1, uik_appl<gbl_msh3d_trimap>, "Tri-linear Mapping Command (automatic)", region_arg);
+UikCommandRec TrilinMapCornCmd = command(1,
+                                         uik_appl<gbl_msh3d_trimapcorn>,
+                                         "Tri-linear Mapping Command (given corners)",
+                                         region_corners_arg);
 UikCommandRec TrilinMapCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 UikCommandRec SweptMeshCmd =
     command(1, uik_appl<gbl_msh3d_sweep>, "General Swept Mesh Command", sweep_arg);
@@ -258,10 +272,10 @@ UikCommandRec ArbMesh3dCmd =
     command(1, uik_appl<gbl_msh3d_arbmesh>, "Arbitrary 3D Meshing Command", region_arg);
 UikCommandRec AutoMsh3dCmd =
     command(0, uik_appl<gbl_msh3d_automatic>, "Automatic 3D Meshing Command", nullptr);
-UikCommandRec ClrOneRegCmd = command(1, uik_appl<gbl_msh3d_delete>,
-                                     "Clear the Mesh in One Region Command", region_arg);
-UikCommandRec ClrAllRegCmd = command(0, uik_appl<gbl_msh3d_autodelete>,
-                                     "Clear the Mesh in All Regions Command", nullptr);
+UikCommandRec ClrOneRegCmd =
+    command(1, uik_appl<gbl_msh3d_delete>, "Clear the Mesh in One Region Command", region_arg);
+UikCommandRec ClrAllRegCmd =
+    command(0, uik_appl<gbl_msh3d_autodelete>, "Clear the Mesh in All Regions Command", nullptr);
 UikCommandRec ClrCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 UikCommandRec MshVolHiliteRegCmd =
     command(0, uik_appl<gbl_msh_hilite_unRegions>, "Hilight UnMeshed Region Command", nullptr);
@@ -269,7 +283,8 @@ UikCommandRec MshVolHiliteFaceCmd =
     command(0, uik_appl<gbl_msh3d_nontri_faces>, "Hilight Non-Triangle Faces", nullptr);
 UikCommandRec MshVolHiliteCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 
-char s_tl_none[] = "No Corner Points", s_tl_given[] = "Given Corner Points", s_tl_cancel[] = "Cancel";
+char s_tl_none[] = "No Corner Points", s_tl_given[] = "Given Corner Points",
+     s_tl_cancel[] = "Cancel";
 char *TrilinMapCmdOpt_SubList[] = {s_tl_none, s_tl_given, s_tl_cancel, nullptr};
 UikObject TrilinMapCmdOpt_Bindings[] = {&TrilinMapCmd, &TrilinMapCornCmd, &TrilinMapCancelCmd};
 UikBindListRec TrilinMapCmdOpt_Bind = {{BindList}, TrilinMapCmdOpt_Bindings, 3};
@@ -298,26 +313,39 @@ UikOptionRec SweptMeshOpt =
     option(&SweptMeshCmdOpt_Bind, kMsh3dAvail, "Swept Mesh", SweptMeshCmdOpt_SubList);
 UikOptionRec ArbMesh3dOpt = option(&ArbMesh3dCmd, kMsh3dAvail, "Arbitary Mesh");
 UikOptionRec AutoMsh3dOpt = option(&AutoMsh3dCmd, kMsh3dAvail, "Automatic");
-UikOptionRec ClrMshOpt = option(&ClrMshCmdOpt_Bind, kMsh3dAvail, "Clear Mesh", ClrMshCmdOpt_SubList);
+UikOptionRec ClrMshOpt =
+    option(&ClrMshCmdOpt_Bind, kMsh3dAvail, "Clear Mesh", ClrMshCmdOpt_SubList);
 UikOptionRec MshVolHiliteOpt =
     option(&MshVolHiliteCmdOpt_Bind, kMsh3dAvail, "Hilight...", MshVolHiliteCmdOpt_SubList);
 UikOptionRec RetMsh3dOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const Msh3dMenu_opts[] = {&Msh3dCmdOpt,  &TrilinMapOpt, &SweptMeshOpt,
-                                        &ArbMesh3dOpt, &AutoMsh3dOpt, &ClrMshOpt,
+UikOptionRec *const Msh3dMenu_opts[] = {&Msh3dCmdOpt,     &TrilinMapOpt, &SweptMeshOpt,
+                                        &ArbMesh3dOpt,    &AutoMsh3dOpt, &ClrMshOpt,
                                         &MshVolHiliteOpt, &RetMsh3dOpt};
 
 } // namespace
 
-UikClusterRec MshMenu =
-    men::menu(11, uik_hook<gbl_bldup_mshsurfpage>, uik_hook<gbl_trdwn_mshsurfpage>,
-              uik_hook<gbl_bldup_mshcmd>, "Surface Mesh Level Menu", MshMenu_opts);
-UikClusterRec MappedMshMenu =
-    men::menu(6, uik_hook<gbl_bldup_mappedmshsurfpage>, uik_hook<gbl_trdwn_mappedmshsurfpage>,
-              uik_hook<gbl_bldup_mshcmd>, "Construct Surface Mesh Menu", MappedMshMenu_opts);
-UikClusterRec CnstrMshMenu =
-    men::menu(8, uik_hook<gbl_bldup_cstrmshsurfpage>, uik_hook<gbl_trdwn_cstrmshsurfpage>,
-              uik_hook<gbl_bldup_cstrmshcmd>, "Construct Surface Mesh Menu", CnstrMshMenu_opts);
-UikClusterRec Msh3dMenu =
-    men::menu(8, uik_hook<gbl_bldup_msh3dpage>, uik_hook<gbl_trdwn_msh3dpage>,
-              uik_hook<gbl_bldup_msh3dcmd>, "Volume Mesh Menu", Msh3dMenu_opts);
+UikClusterRec MshMenu = men::menu(11,
+                                  uik_hook<gbl_bldup_mshsurfpage>,
+                                  uik_hook<gbl_trdwn_mshsurfpage>,
+                                  uik_hook<gbl_bldup_mshcmd>,
+                                  "Surface Mesh Level Menu",
+                                  MshMenu_opts);
+UikClusterRec MappedMshMenu = men::menu(6,
+                                        uik_hook<gbl_bldup_mappedmshsurfpage>,
+                                        uik_hook<gbl_trdwn_mappedmshsurfpage>,
+                                        uik_hook<gbl_bldup_mshcmd>,
+                                        "Construct Surface Mesh Menu",
+                                        MappedMshMenu_opts);
+UikClusterRec CnstrMshMenu = men::menu(8,
+                                       uik_hook<gbl_bldup_cstrmshsurfpage>,
+                                       uik_hook<gbl_trdwn_cstrmshsurfpage>,
+                                       uik_hook<gbl_bldup_cstrmshcmd>,
+                                       "Construct Surface Mesh Menu",
+                                       CnstrMshMenu_opts);
+UikClusterRec Msh3dMenu = men::menu(8,
+                                    uik_hook<gbl_bldup_msh3dpage>,
+                                    uik_hook<gbl_trdwn_msh3dpage>,
+                                    uik_hook<gbl_bldup_msh3dcmd>,
+                                    "Volume Mesh Menu",
+                                    Msh3dMenu_opts);

@@ -127,8 +127,8 @@ extern UikClusterRec GroupMenu;
 extern UikClusterRec GeoMenu, SimMenu, SdmMenu, SrgMenu, SdvMenu, MshMenu, Msh3dMenu;
 extern UikClusterRec AnalMenu, PosMenu;
 /// The sub-pages of the simulation-attribute page.
-extern UikClusterRec MPMenu, GPMenu, AUMenu, BCMenu, BCSetMenu, MRPDefineMenu, CSMenu,
-    CSFaceMenu, CSEdgeMenu, CohesiveMenu;
+extern UikClusterRec MPMenu, GPMenu, AUMenu, BCMenu, BCSetMenu, MRPDefineMenu, CSMenu, CSFaceMenu,
+    CSEdgeMenu, CohesiveMenu;
 /// The pages of the analysis page and their sub-pages.
 extern UikClusterRec STAGSMenu, TULMenu, AutoPropTULMenu, ABQMenu, FEMMenu, AutoPropFEMenu,
     ConvertFEMenu, MRPMenu;

@@ -48,8 +48,8 @@ UikCommandRec MIntegralAllCmd =
     command(0, uik_appl<gbl_sif_all_Mintegral>, "Compute all M-Integral Command", nullptr);
 UikCommandRec MIntegralCmd =
     command(1, uik_appl<gbl_sif_Mintegral>, "Compute M-Integral Command", front_tip_arg);
-UikCommandRec NewFrtPtsCmd = command(1, uik_appl<gbl_get_new_front>,
-                                     "New Front For Selected Crack Command", front_arg);
+UikCommandRec NewFrtPtsCmd =
+    command(1, uik_appl<gbl_get_new_front>, "New Front For Selected Crack Command", front_arg);
 UikCommandRec NewFrtPtsAllCmd =
     command(0, uik_appl<gbl_get_new_front_all>, "New Front For All Crack Command", nullptr);
 UikCommandRec ReadCrkIncCmd =
@@ -76,9 +76,10 @@ UikCommandRec CrkVolumeCmd =
 UikCommandRec CrkFrtLenCmd =
     command(1, uik_appl<gbl_crk_frtlen>, "Crack Front Length Command", front_arg);
 
-char s_dc_all[] = "compute DC SIF's for all cracks", s_dc_one[] = "compute DC SIF's for selected crack",
-     s_dc_read[] = "read SIF's for selected crack", s_dc_show[] = "display SIF's for selected crack",
-     s_dc_cancel[] = "cancel";
+char s_dc_all[] = "compute DC SIF's for all cracks",
+     s_dc_one[] = "compute DC SIF's for selected crack",
+     s_dc_read[] = "read SIF's for selected crack",
+     s_dc_show[] = "display SIF's for selected crack", s_dc_cancel[] = "cancel";
 char *SifCmdMenuOpt_SubList[] = {s_dc_all, s_dc_one, s_dc_read, s_dc_show, s_dc_cancel, nullptr};
 UikObject SifCmdMenuOpt_Bindings[] = {&DspCorAllCmd, &DspCorCmd, &ReadSifsCmd, &ShowSifsCmd,
                                       &CrkCancelCmd};
@@ -96,16 +97,15 @@ char s_pg_new[] = "new front for selected crack", s_pg_new_all[] = "new front fo
      s_pg_cancel[] = "cancel";
 char *PropgCrkCmdOpt_SubList[] = {s_pg_new, s_pg_new_all, s_pg_inc,    s_pg_pts,
                                   s_pg_one, s_pg_all,     s_pg_cancel, nullptr};
-UikObject PropgCrkCmdOpt_Bindings[] = {&NewFrtPtsCmd,      &NewFrtPtsAllCmd,      &ReadCrkIncCmd,
-                                       &ReadPtsCmd,        &PropagateCrackCmd,    &PropagateAllCrackCmd,
+UikObject PropgCrkCmdOpt_Bindings[] = {&NewFrtPtsCmd, &NewFrtPtsAllCmd,   &ReadCrkIncCmd,
+                                       &ReadPtsCmd,   &PropagateCrackCmd, &PropagateAllCrackCmd,
                                        &CrkCancelCmd};
 UikBindListRec PropgCrkCmdOpt_Bind = {{BindList}, PropgCrkCmdOpt_Bindings, 7};
 
 char s_hi_area[] = "maximum K1 vs area", s_hi_path[] = "K1 along a defined path",
      s_hi_error[] = "mode II based error", s_hi_cancel[] = "cancel";
 char *SIFHistoryCmdOpt_SubList[] = {s_hi_area, s_hi_path, s_hi_error, s_hi_cancel, nullptr};
-UikObject SIFHistoryCmdOpt_Bindings[] = {&MaxKvsAreaCmd, &UserPathCmd, &SIFErrorCmd,
-                                         &CrkCancelCmd};
+UikObject SIFHistoryCmdOpt_Bindings[] = {&MaxKvsAreaCmd, &UserPathCmd, &SIFErrorCmd, &CrkCancelCmd};
 UikBindListRec SIFHistoryCmdOpt_Bind = {{BindList}, SIFHistoryCmdOpt_Bindings, 4};
 
 char s_cd_name[] = "Crack Name", s_cd_area[] = "Crack Area", s_cd_volume[] = "Crack Volume",
@@ -129,9 +129,9 @@ UikOptionRec FileCrkInfoOpt = option(&FileCrkInfoCmd, kCrkAvail, "File Crack Inf
 UikOptionRec CrkDescOpt = option(&CrkDesc_Bind, kCrkAvail, "Crack Description", CrkDesc_SubList);
 UikOptionRec RetCrk3DOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const Crk3DMenu_opts[] = {&CrkCmdOpt,        &SifCmdMenuOpt, &MIntegralCmdOpt,
-                                        &PropgCrkCmdOpt,   &SIFHistoryCmdOpt, &FatigLifeOpt,
-                                        &FileCrkInfoOpt,   &CrkDescOpt,    &RetCrk3DOpt};
+UikOptionRec *const Crk3DMenu_opts[] = {&CrkCmdOpt,      &SifCmdMenuOpt,    &MIntegralCmdOpt,
+                                        &PropgCrkCmdOpt, &SIFHistoryCmdOpt, &FatigLifeOpt,
+                                        &FileCrkInfoOpt, &CrkDescOpt,       &RetCrk3DOpt};
 
 // ---- "Shell SIF Analysis" ----
 
@@ -148,15 +148,16 @@ UikOptionRec *const SHELLSIFMenu_opts[] = {&SHELLSIFCmdOpt, &KMCCOpt, &RetSHELLS
 // ---- "T-STRESS Menu" ----
 
 UikCommandRec TstressCmd = title("T-Stress Evaluation");
-UikCommandRec TstressDspCmd = command(2, uik_appl<gbl_crk_t_disp>,
-                                      "T-Stress Displacement Correlation Command",
-                                      tip_and_second_args);
-UikCommandRec TstressDspGNCmd = command(2, uik_appl<gbl_crk_t_disp_gn>,
+UikCommandRec TstressDspCmd = command(
+    2, uik_appl<gbl_crk_t_disp>, "T-Stress Displacement Correlation Command", tip_and_second_args);
+UikCommandRec TstressDspGNCmd = command(2,
+                                        uik_appl<gbl_crk_t_disp_gn>,
                                         "T-Stress Displacement Correlation (GN) Command",
                                         tip_and_second_args);
-UikCommandRec TstressContourCmd = command(2, uik_appl<gbl_crk_t_contour>,
-                                          "T-Stress Contour Integral Command", tip_and_faces_args);
-UikCommandRec TstressContourGNCmd = command(2, uik_appl<gbl_crk_t_contour_gn>,
+UikCommandRec TstressContourCmd = command(
+    2, uik_appl<gbl_crk_t_contour>, "T-Stress Contour Integral Command", tip_and_faces_args);
+UikCommandRec TstressContourGNCmd = command(2,
+                                            uik_appl<gbl_crk_t_contour_gn>,
                                             "T-Stress Contour Integral (GN) Command",
                                             tip_and_faces_args);
 
@@ -167,8 +168,8 @@ UikOptionRec TstressContourOpt = option(&TstressContourCmd, nullptr, "Contour In
 UikOptionRec TstressContourGNOpt = option(&TstressContourGNCmd, nullptr, "Contour Integral (GN)");
 UikOptionRec RetTstressOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const TSTRESSMenu_opts[] = {&TstressCmdOpt,     &TstressDspOpt,
-                                          &TstressDspGNOpt,   &TstressContourOpt,
+UikOptionRec *const TSTRESSMenu_opts[] = {&TstressCmdOpt,       &TstressDspOpt,
+                                          &TstressDspGNOpt,     &TstressContourOpt,
                                           &TstressContourGNOpt, &RetTstressOpt};
 
 // ---- "Shell Crack Menu" ----
@@ -191,8 +192,8 @@ const ColRec surface_point_arg[] = {{&TdMapPoint, nullptr}};
 const ColRec face_vertex_arg[] = {{&HitMshFaceVertex, nullptr}};
 
 UikCommandRec PosCmd = title("Post Processor Driver Command");
-UikCommandRec DefContCmd = command(1, uik_appl<gbl_DeformAndContour>,
-                                   "Deformation & Contouring Command", magnification_arg);
+UikCommandRec DefContCmd = command(
+    1, uik_appl<gbl_DeformAndContour>, "Deformation & Contouring Command", magnification_arg);
 UikCommandRec SurfLinePlotCmd =
     command(1, uik_appl<gbl_SurfLinePlot>, "Surface Line Plot Command", lines_arg);
 UikCommandRec PointInfoCmd =
@@ -208,8 +209,7 @@ UikCommandRec CrkInitCmd =
 char s_pi_surface[] = "Surface Point", s_pi_average[] = "Nodal Average",
      s_pi_element[] = "Element & Node", s_pi_cancel[] = "Cancel";
 char *PointInfoOpt_SubList[] = {s_pi_surface, s_pi_average, s_pi_element, s_pi_cancel, nullptr};
-UikObject PointInfoOpt_Bindings[] = {&PointInfoCmd, &MshVertAvgCmd, &MshVertNoElCmd,
-                                     &PosCancelCmd};
+UikObject PointInfoOpt_Bindings[] = {&PointInfoCmd, &MshVertAvgCmd, &MshVertNoElCmd, &PosCancelCmd};
 UikBindListRec PointInfoOpt_Bind = {{BindList}, PointInfoOpt_Bindings, 4};
 
 UikOptionRec PosCmdOpt = option(&PosCmd, nullptr, " VISUALIZE/ANALYZE RESULTS ");
@@ -222,8 +222,8 @@ UikOptionRec CrkSHELLMenuOpt = option(&CrkSHELLMenu, kPosAvail, "Shell Fracture 
 UikOptionRec CrkInitOpt = option(&CrkInitCmd, kPosAvail, "Fracture Initiation");
 UikOptionRec RetPosOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const PosMenu_opts[] = {&PosCmdOpt,    &DefContOpt,      &SurfLinePlotOpt,
-                                      &PointInfoOpt, &Crk3DMenuOpt,    &CrkSHELLMenuOpt,
+UikOptionRec *const PosMenu_opts[] = {&PosCmdOpt,    &DefContOpt,   &SurfLinePlotOpt,
+                                      &PointInfoOpt, &Crk3DMenuOpt, &CrkSHELLMenuOpt,
                                       &CrkInitOpt,   &RetPosOpt};
 
 constexpr UikPageHook kShellBuildup = uik_hook<gbl_bldup_analpage_msh>;
@@ -231,16 +231,33 @@ constexpr UikPageHook kShellTeardown = uik_hook<gbl_trdwn_analpage>;
 
 } // namespace
 
-UikClusterRec PosMenu =
-    men::menu(8, uik_hook<gbl_bldup_pospage>, uik_hook<gbl_trdwn_pospage>,
-              uik_hook<gbl_bldup_poscmd>, "Visualization Menu", PosMenu_opts);
-UikClusterRec Crk3DMenu =
-    men::menu(9, uik_hook<gbl_bldup_crkpage>, uik_hook<gbl_trdwn_crkpage>,
-              uik_hook<gbl_bldup_crkcmd>, "3D Fracture Analysis Menu", Crk3DMenu_opts);
-UikClusterRec CrkSHELLMenu = men::menu(4, kShellBuildup, kShellTeardown, uik_hook<gbl_bldup_poscmd>,
-                                       "Shell Crack Menu", CrkSHELLMenu_opts);
-UikClusterRec SHELLSIFMenu = men::menu(3, kShellBuildup, kShellTeardown, uik_hook<gbl_bldup_poscmd>,
-                                       "Shell SIF Analysis", SHELLSIFMenu_opts);
-UikClusterRec TSTRESSMenu =
-    men::menu(6, kShellBuildup, kShellTeardown, uik_hook<gbl_bldup_stags_analcmd>,
-              "T-STRESS Menu", TSTRESSMenu_opts);
+UikClusterRec PosMenu = men::menu(8,
+                                  uik_hook<gbl_bldup_pospage>,
+                                  uik_hook<gbl_trdwn_pospage>,
+                                  uik_hook<gbl_bldup_poscmd>,
+                                  "Visualization Menu",
+                                  PosMenu_opts);
+UikClusterRec Crk3DMenu = men::menu(9,
+                                    uik_hook<gbl_bldup_crkpage>,
+                                    uik_hook<gbl_trdwn_crkpage>,
+                                    uik_hook<gbl_bldup_crkcmd>,
+                                    "3D Fracture Analysis Menu",
+                                    Crk3DMenu_opts);
+UikClusterRec CrkSHELLMenu = men::menu(4,
+                                       kShellBuildup,
+                                       kShellTeardown,
+                                       uik_hook<gbl_bldup_poscmd>,
+                                       "Shell Crack Menu",
+                                       CrkSHELLMenu_opts);
+UikClusterRec SHELLSIFMenu = men::menu(3,
+                                       kShellBuildup,
+                                       kShellTeardown,
+                                       uik_hook<gbl_bldup_poscmd>,
+                                       "Shell SIF Analysis",
+                                       SHELLSIFMenu_opts);
+UikClusterRec TSTRESSMenu = men::menu(6,
+                                      kShellBuildup,
+                                      kShellTeardown,
+                                      uik_hook<gbl_bldup_stags_analcmd>,
+                                      "T-STRESS Menu",
+                                      TSTRESSMenu_opts);

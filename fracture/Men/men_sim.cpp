@@ -35,10 +35,9 @@ const ColRec fbc_faces_args[] = {{&ColFbcList, nullptr}, {&HitNFaces, nullptr}};
 const ColRec ebc_edges_args[] = {{&ColEbcList, nullptr}, {&HitNEdges, nullptr}};
 const ColRec vbc_vertices_args[] = {{&ColVbcList, nullptr}, {&HitNVertex, nullptr}};
 const ColRec fbc_arg[] = {{&ColFbcList, nullptr}};
-const ColRec rivet_args[] = {
-    {&TdMapPoint, "Select a face with an assigned GP rivets. "},
-    {&HitEdge, "Select the edge parallel to rivet rows. "},
-    {&HitEdge, "Select the edge perpendicular to rivet rows. "}};
+const ColRec rivet_args[] = {{&TdMapPoint, "Select a face with an assigned GP rivets. "},
+                             {&HitEdge, "Select the edge parallel to rivet rows. "},
+                             {&HitEdge, "Select the edge perpendicular to rivet rows. "}};
 
 UikCommandRec SimCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 
@@ -47,14 +46,14 @@ UikCommandRec SimCancelCmd = command(0, uik_appl<NoAction>, "Cancel", nullptr);
 UikCommandRec MPMenuCmd = title("Title of MP Menu");
 UikCommandRec MPAddEntryCmd =
     command(0, uik_appl<gbl_sim_MPAddEntry>, "Add new entry to MP table", nullptr);
-UikCommandRec MPSetActiveMatchRegionCmd = command(
-    1, uik_appl<gbl_sim_MPSetActiveMatchRegion>, "Set active to match region", region_arg);
+UikCommandRec MPSetActiveMatchRegionCmd =
+    command(1, uik_appl<gbl_sim_MPSetActiveMatchRegion>, "Set active to match region", region_arg);
 UikCommandRec MPSetActiveCmd =
     command(0, uik_appl<gbl_sim_MPSetActive>, "Set active from those available", nullptr);
-UikCommandRec MPAttachActiveCmd = command(1, uik_appl<gbl_sim_MPAttachActiveRegion>,
-                                          "Attach active entry to region", region_arg);
-UikCommandRec MPAttachFromListCmd = command(2, uik_appl<gbl_sim_MPAttachFromList>,
-                                            "Attach material from list", mp_region_args);
+UikCommandRec MPAttachActiveCmd =
+    command(1, uik_appl<gbl_sim_MPAttachActiveRegion>, "Attach active entry to region", region_arg);
+UikCommandRec MPAttachFromListCmd =
+    command(2, uik_appl<gbl_sim_MPAttachFromList>, "Attach material from list", mp_region_args);
 UikCommandRec MPDeleteActiveCmd =
     command(0, uik_appl<gbl_sim_MPDeleteActive>, "Delete material", nullptr);
 UikCommandRec MPShowAll =
@@ -70,16 +69,15 @@ UikBindListRec MPActiveToMatchOpt_Bind = {{BindList}, MPActiveToMatchOpt_Binding
 char s_mpa_current[] = "Current Material", s_mpa_list[] = "Select From List",
      s_mpa_cancel[] = "cancel";
 char *MPAttachActiveOpt_SubList[] = {s_mpa_current, s_mpa_list, s_mpa_cancel, nullptr};
-UikObject MPAttachActiveOpt_Bindings[] = {&MPAttachActiveCmd, &MPAttachFromListCmd,
-                                          &SimCancelCmd};
+UikObject MPAttachActiveOpt_Bindings[] = {&MPAttachActiveCmd, &MPAttachFromListCmd, &SimCancelCmd};
 UikBindListRec MPAttachActiveOpt_Bind = {{BindList}, MPAttachActiveOpt_Bindings, 3};
 
 UikOptionRec MPMenuCmdOpt = option(&MPMenuCmd, nullptr, " MATERIAL PROPERTIES ");
 UikOptionRec MPAddEntryOpt = option(&MPAddEntryCmd, kSimAvail, "Add New Material");
 UikOptionRec MPActiveToMatchOpt =
     option(&MPActiveToMatchOpt_Bind, kSimAvail, "Edit Material", MPActiveToMatchOpt_SubList);
-UikOptionRec MPAttachActiveOpt = option(&MPAttachActiveOpt_Bind, kSimAvail,
-                                        "Attach Material To Region", MPAttachActiveOpt_SubList);
+UikOptionRec MPAttachActiveOpt = option(
+    &MPAttachActiveOpt_Bind, kSimAvail, "Attach Material To Region", MPAttachActiveOpt_SubList);
 UikOptionRec MPDeleteActiveOpt = option(&MPDeleteActiveCmd, kSimAvail, "Delete Material");
 UikOptionRec MPShowAllOpt = option(&MPShowAll, kSimAvail, "Show Regions With Material");
 UikOptionRec RetMPOpt = option(&Return, nullptr, "return");
@@ -93,18 +91,18 @@ UikOptionRec *const MPMenu_opts[] = {&MPMenuCmdOpt,      &MPAddEntryOpt,     &MP
 UikCommandRec GPMenuCmd = title("Title of GP Menu");
 UikCommandRec GPAddEntryCmd =
     command(0, uik_appl<gbl_sim_GPAddEntry>, "Add new entry to GP table", nullptr);
-UikCommandRec GPSetActiveMatchFaceCmd = command(1, uik_appl<gbl_sim_GPSetActiveMatchFace>,
-                                                "Set active to match face", face_point_arg);
+UikCommandRec GPSetActiveMatchFaceCmd =
+    command(1, uik_appl<gbl_sim_GPSetActiveMatchFace>, "Set active to match face", face_point_arg);
 UikCommandRec GPSetActiveCmd =
     command(0, uik_appl<gbl_sim_GPSetActive>, "Set active from list", nullptr);
 UikCommandRec GPAttachActiveCmd =
     command(1, uik_appl<gbl_sim_GPAttachActiveFace>, "Attach active entry to face", faces_arg);
-UikCommandRec GPAttachFromListCmd = command(2, uik_appl<gbl_sim_GPAttachFromList>,
-                                            "Attach property from list", gp_faces_args);
+UikCommandRec GPAttachFromListCmd =
+    command(2, uik_appl<gbl_sim_GPAttachFromList>, "Attach property from list", gp_faces_args);
 UikCommandRec GPDeleteActiveCmd =
     command(0, uik_appl<gbl_sim_GPDeleteActive>, "Delete active entry", nullptr);
-UikCommandRec GPShowAll = command(0, uik_appl<gbl_sim_GPShowAll>,
-                                  "Show all entities with geometric properties", nullptr);
+UikCommandRec GPShowAll =
+    command(0, uik_appl<gbl_sim_GPShowAll>, "Show all entities with geometric properties", nullptr);
 UikCommandRec GPOrientRivetCmd =
     command(3, uik_appl<gbl_sim_GPOrientRivet>, "Orientate rivet for face", rivet_args);
 UikCommandRec GPShowAllRivetLocCmd =
@@ -119,16 +117,15 @@ UikBindListRec GPActiveToMatchOpt_Bind = {{BindList}, GPActiveToMatchOpt_Binding
 char s_gpa_current[] = "Current Properties", s_gpa_list[] = "Select From List",
      s_gpa_cancel[] = "cancel";
 char *GPAttachActiveOpt_SubList[] = {s_gpa_current, s_gpa_list, s_gpa_cancel, nullptr};
-UikObject GPAttachActiveOpt_Bindings[] = {&GPAttachActiveCmd, &GPAttachFromListCmd,
-                                          &SimCancelCmd};
+UikObject GPAttachActiveOpt_Bindings[] = {&GPAttachActiveCmd, &GPAttachFromListCmd, &SimCancelCmd};
 UikBindListRec GPAttachActiveOpt_Bind = {{BindList}, GPAttachActiveOpt_Bindings, 3};
 
 UikOptionRec GPMenuCmdOpt = option(&GPMenuCmd, nullptr, " GEOMETRIC PROPERTIES ");
 UikOptionRec GPAddEntryOpt = option(&GPAddEntryCmd, kSimAvail, "Add New Geometry");
 UikOptionRec GPActiveToMatchOpt =
     option(&GPActiveToMatchOpt_Bind, kSimAvail, "Edit Geometry", GPActiveToMatchOpt_SubList);
-UikOptionRec GPAttachActiveOpt = option(&GPAttachActiveOpt_Bind, kSimAvail,
-                                        "Attach Geometry To Face", GPAttachActiveOpt_SubList);
+UikOptionRec GPAttachActiveOpt = option(
+    &GPAttachActiveOpt_Bind, kSimAvail, "Attach Geometry To Face", GPAttachActiveOpt_SubList);
 UikOptionRec GPDeleteActiveOpt = option(&GPDeleteActiveCmd, kSimAvail, "Delete Geometry");
 UikOptionRec GPShowAllOpt = option(&GPShowAll, kSimAvail, "Show Faces With Geometry");
 UikOptionRec GPOrientRivetOpt = option(&GPOrientRivetCmd, kSimAvail, "Orient Rivet");
@@ -136,8 +133,8 @@ UikOptionRec GPShowAllRivetLocOpt =
     option(&GPShowAllRivetLocCmd, kSimAvail, "Show All Rivet Locations");
 UikOptionRec RetGPOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const GPMenu_opts[] = {&GPMenuCmdOpt,      &GPAddEntryOpt,     &GPActiveToMatchOpt,
-                                     &GPAttachActiveOpt, &GPDeleteActiveOpt, &GPShowAllOpt,
+UikOptionRec *const GPMenu_opts[] = {&GPMenuCmdOpt,      &GPAddEntryOpt,        &GPActiveToMatchOpt,
+                                     &GPAttachActiveOpt, &GPDeleteActiveOpt,    &GPShowAllOpt,
                                      &GPOrientRivetOpt,  &GPShowAllRivetLocOpt, &RetGPOpt};
 
 // ---- "Auxiliary Properties Menu" ----
@@ -174,8 +171,8 @@ UikOptionRec SPRNGDeleteEntryOpt =
     option(&SPRNGDeleteEntryCmd, kSimAvail, "Delete Spring Property");
 UikOptionRec RetAUOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const AUMenu_opts[] = {&AUMenuCmdOpt,     &SPAddEntryMenuOpt, &SPEditEntryOpt,
-                                     &SPDeleteEntryOpt, &SPRNGAddEntryOpt,  &SPRNGEditEntryOpt,
+UikOptionRec *const AUMenu_opts[] = {&AUMenuCmdOpt,        &SPAddEntryMenuOpt, &SPEditEntryOpt,
+                                     &SPDeleteEntryOpt,    &SPRNGAddEntryOpt,  &SPRNGEditEntryOpt,
                                      &SPRNGDeleteEntryOpt, &RetAUOpt};
 
 // ---- "Face Coordinate Systems Menu" and "Edge Coordinate Systems Menu" ----
@@ -241,8 +238,8 @@ UikOptionRec DisplayCoordSysOpt =
     option(&DisplayCoordSysCmd, kSimAvail, "Display Coordinate System");
 UikOptionRec RetCSOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const CSMenu_opts[] = {&CSMenuCmdOpt,         &CSFaceMenuOpt,   &CSEdgeMenuOpt,
-                                     &CSShowCrackTipSysOpt, &AddCoordSysOpt,  &EditCoordSysOpt,
+UikOptionRec *const CSMenu_opts[] = {&CSMenuCmdOpt,         &CSFaceMenuOpt,      &CSEdgeMenuOpt,
+                                     &CSShowCrackTipSysOpt, &AddCoordSysOpt,     &EditCoordSysOpt,
                                      &DelCoordSysOpt,       &DisplayCoordSysOpt, &RetCSOpt};
 
 // ---- "Cohesive Surface Menu" ----
@@ -256,10 +253,10 @@ UikCommandRec EditCohesiveSurfaceCmd =
     command(0, uik_appl<gbl_sim_edit_CohesiveSurface>, "Edit Cohesive Surface", nullptr);
 UikCommandRec DeleteCohesiveSurfaceCmd =
     command(0, uik_appl<gbl_sim_delete_CohesiveSurface>, "Delete Cohesive Surface", nullptr);
-UikCommandRec AddToCohSurfCmd = command(1, uik_appl<gbl_sim_add_FaceToCohSurf>,
-                                        "Add Faces To Cohesive Surface", faces_arg);
-UikCommandRec DeleteFromCohSurfCmd = command(1, uik_appl<gbl_sim_delete_FaceFromCohSurf>,
-                                             "Delete Faces From Cohesive Surface", faces_arg);
+UikCommandRec AddToCohSurfCmd =
+    command(1, uik_appl<gbl_sim_add_FaceToCohSurf>, "Add Faces To Cohesive Surface", faces_arg);
+UikCommandRec DeleteFromCohSurfCmd = command(
+    1, uik_appl<gbl_sim_delete_FaceFromCohSurf>, "Delete Faces From Cohesive Surface", faces_arg);
 UikCommandRec ShowCohesiveSurfaceCmd =
     command(0, uik_appl<gbl_sim_show_CohesiveSurface>, "Show Cohesive Surface", nullptr);
 
@@ -273,8 +270,7 @@ UikOptionRec EditCohesiveSurfaceOpt =
     option(&EditCohesiveSurfaceCmd, kSimAvail, "Edit Cohesive Properties");
 UikOptionRec DeleteCohesiveSurfaceOpt =
     option(&DeleteCohesiveSurfaceCmd, kSimAvail, "Delete Cohesive Surface");
-UikOptionRec AddToCohSurfOpt =
-    option(&AddToCohSurfCmd, kSimAvail, "Add Faces to Cohesive Surface");
+UikOptionRec AddToCohSurfOpt = option(&AddToCohSurfCmd, kSimAvail, "Add Faces to Cohesive Surface");
 UikOptionRec DeleteFromCohSurfOpt =
     option(&DeleteFromCohSurfCmd, kSimAvail, "Delete Faces from Cohesive Surface");
 UikOptionRec ShowCohesiveSurfaceOpt =
@@ -290,8 +286,7 @@ UikOptionRec *const CohesiveMenu_opts[] = {
 
 UikCommandRec BCSetMenuCmd = title("BC Set Menu");
 UikCommandRec AddBCSetCmd = command(0, uik_appl<gbl_sim_add_BCSet>, "Add BC Set", nullptr);
-UikCommandRec DeleteBCSetCmd =
-    command(0, uik_appl<gbl_sim_delete_BCSet>, "Delete BC Set", nullptr);
+UikCommandRec DeleteBCSetCmd = command(0, uik_appl<gbl_sim_delete_BCSet>, "Delete BC Set", nullptr);
 
 UikOptionRec BCSetMenuCmdOpt = option(&BCSetMenuCmd, nullptr, "DEFINE BC SETS");
 UikOptionRec AddBCSetOpt = option(&AddBCSetCmd, kSimAvail, "Add BC Set");
@@ -324,12 +319,10 @@ UikCommandRec BCFaceAddCmd = command(0, uik_appl<gbl_sim_BCAddFace>, "Add Face B
 UikCommandRec BCEdgeAddCmd = command(0, uik_appl<gbl_sim_BCAddEdge>, "Add Edge BC", nullptr);
 UikCommandRec BCVertAddCmd = command(0, uik_appl<gbl_sim_BCAddVert>, "Add Vert BC", nullptr);
 
-UikCommandRec BCModelEditCmd =
-    command(0, uik_appl<gbl_sim_BCEditModel>, "Edit model BC", nullptr);
+UikCommandRec BCModelEditCmd = command(0, uik_appl<gbl_sim_BCEditModel>, "Edit model BC", nullptr);
 UikCommandRec BCFaceEditCmd = command(0, uik_appl<gbl_sim_BCEditFace>, "Edit face BC", nullptr);
 UikCommandRec BCEdgeEditCmd = command(0, uik_appl<gbl_sim_BCEditEdge>, "Edit edge BC", nullptr);
-UikCommandRec BCVertEditCmd =
-    command(0, uik_appl<gbl_sim_BCEditVert>, "Edit vertex BC", nullptr);
+UikCommandRec BCVertEditCmd = command(0, uik_appl<gbl_sim_BCEditVert>, "Edit vertex BC", nullptr);
 
 UikCommandRec BCDeleteModelCmd =
     command(0, uik_appl<gbl_sim_BCDeleteModel>, "Delete model BC entry", nullptr);
@@ -361,8 +354,8 @@ UikCommandRec BCDetachEdgeCmd =
     command(1, uik_appl<gbl_sim_BCDetachEdge>, "Detach entry from edge", edges_arg);
 UikCommandRec BCDetachVertCmd =
     command(1, uik_appl<gbl_sim_BCDetachVert>, "Detach entry from vertex", vertices_arg);
-UikCommandRec BCDetachCrackFaceCmd = command(0, uik_appl<gbl_sim_BCDetachCrackFace>,
-                                             "Detach entry from all crack faces", nullptr);
+UikCommandRec BCDetachCrackFaceCmd =
+    command(0, uik_appl<gbl_sim_BCDetachCrackFace>, "Detach entry from all crack faces", nullptr);
 
 UikCommandRec BCShowCmd = command(0, uik_appl<gbl_sim_BCShow>, "Show Boundary Conditions", nullptr);
 UikCommandRec BCShowModelCmd =
@@ -391,18 +384,18 @@ char s_bc_model[] = "Model BCs", s_bc_face[] = "Face BCs", s_bc_edge[] = "Edge B
      s_bc_vert[] = "Vertex BCs", s_bc_all[] = "All BCs", s_bc_crack[] = "Crack Face BCs",
      s_bc_cancel[] = "Cancel";
 
-char *BCAddEntryMenuOpt_SubList[] = {s_bc_model, s_bc_face, s_bc_edge, s_bc_vert, s_bc_cancel,
-                                     nullptr};
+char *BCAddEntryMenuOpt_SubList[] = {s_bc_model, s_bc_face,   s_bc_edge,
+                                     s_bc_vert,  s_bc_cancel, nullptr};
 UikObject BCAddEntryMenuOpt_Bindings[] = {&BCModelAddCmd, &BCFaceAddCmd, &BCEdgeAddCmd,
                                           &BCVertAddCmd, &SimCancelCmd};
 UikBindListRec BCAddEntryMenuOpt_Bind = {{BindList}, BCAddEntryMenuOpt_Bindings, 5};
 
 char *BCActiveOpt_SubList[] = {s_bc_model, s_bc_face, s_bc_edge, s_bc_vert, s_bc_cancel, nullptr};
-UikObject BCActiveOpt_Bindings[] = {&BCModelEditCmd, &BCFaceEditCmd, &BCEdgeEditCmd,
-                                    &BCVertEditCmd, &SimCancelCmd};
+UikObject BCActiveOpt_Bindings[] = {&BCModelEditCmd, &BCFaceEditCmd, &BCEdgeEditCmd, &BCVertEditCmd,
+                                    &SimCancelCmd};
 UikBindListRec BCActiveOpt_Bind = {{BindList}, BCActiveOpt_Bindings, 5};
 
-char *BCDeleteActiveOpt_SubList[] = {s_bc_model, s_bc_face, s_bc_edge, s_bc_vert,
+char *BCDeleteActiveOpt_SubList[] = {s_bc_model, s_bc_face,   s_bc_edge, s_bc_vert,
                                      s_bc_all,   s_bc_cancel, nullptr};
 UikObject BCDeleteActiveOpt_Bindings[] = {&BCDeleteModelCmd, &BCDeleteFaceCmd, &BCDeleteEdgeCmd,
                                           &BCDeleteVertCmd,  &BCDeleteAllCmd,  &SimCancelCmd};
@@ -410,25 +403,24 @@ UikBindListRec BCDeleteActiveOpt_Bind = {{BindList}, BCDeleteActiveOpt_Bindings,
 
 char *BCAttachActiveOpt_SubList[] = {s_bc_model, s_bc_face,   s_bc_edge, s_bc_vert,
                                      s_bc_crack, s_bc_cancel, nullptr};
-UikObject BCAttachActiveOpt_Bindings[] = {&BCAttachModelCmd, &BCAttachFaceCmd,
-                                          &BCAttachEdgeCmd,  &BCAttachVertCmd,
+UikObject BCAttachActiveOpt_Bindings[] = {&BCAttachModelCmd,     &BCAttachFaceCmd,
+                                          &BCAttachEdgeCmd,      &BCAttachVertCmd,
                                           &BCAttachCrackFaceCmd, &SimCancelCmd};
 UikBindListRec BCAttachActiveOpt_Bind = {{BindList}, BCAttachActiveOpt_Bindings, 6};
 
 char *BCDetachActiveOpt_SubList[] = {s_bc_model, s_bc_face,   s_bc_edge, s_bc_vert,
                                      s_bc_crack, s_bc_cancel, nullptr};
-UikObject BCDetachActiveOpt_Bindings[] = {&BCDetachModelCmd, &BCDetachFaceCmd,
-                                          &BCDetachEdgeCmd,  &BCDetachVertCmd,
+UikObject BCDetachActiveOpt_Bindings[] = {&BCDetachModelCmd,     &BCDetachFaceCmd,
+                                          &BCDetachEdgeCmd,      &BCDetachVertCmd,
                                           &BCDetachCrackFaceCmd, &SimCancelCmd};
 UikBindListRec BCDetachActiveOpt_Bind = {{BindList}, BCDetachActiveOpt_Bindings, 6};
 
 char s_bcs_list[] = "List All BCs", s_bcs_model[] = "BCs on Model", s_bcs_face[] = "BCs on Face",
-     s_bcs_edge[] = "BCs on Edge", s_bcs_vert[] = "BCs on Vertex",
-     s_bcs_mrp[] = "Query Face MRP";
-char *BCShowOpt_SubList[] = {s_bcs_list, s_bcs_model, s_bcs_face, s_bcs_edge,
+     s_bcs_edge[] = "BCs on Edge", s_bcs_vert[] = "BCs on Vertex", s_bcs_mrp[] = "Query Face MRP";
+char *BCShowOpt_SubList[] = {s_bcs_list, s_bcs_model, s_bcs_face,  s_bcs_edge,
                              s_bcs_vert, s_bcs_mrp,   s_bc_cancel, nullptr};
-UikObject BCShowOpt_Bindings[] = {&BCShowCmd,     &BCShowModelCmd,    &BCShowFaceCmd,
-                                  &BCShowEdgeCmd, &BCShowVertCmd,     &BCQueryFaceMRPCmd,
+UikObject BCShowOpt_Bindings[] = {&BCShowCmd,     &BCShowModelCmd, &BCShowFaceCmd,
+                                  &BCShowEdgeCmd, &BCShowVertCmd,  &BCQueryFaceMRPCmd,
                                   &SimCancelCmd};
 UikBindListRec BCShowOpt_Bind = {{BindList}, BCShowOpt_Bindings, 7};
 
@@ -444,20 +436,20 @@ UikBindListRec ResetDefaultBCOpt_Bind = {{BindList}, ResetDefaultBCOpt_Bindings,
 UikOptionRec BCMenuCmdOpt = option(&BCMenuCmd, nullptr, " BOUNDARY CONDITIONS ");
 UikOptionRec BCSetMenuOpt = option(&BCSetMenu, nullptr, " Define BC Set ");
 UikOptionRec MRPDefineMenuOpt = option(&MRPDefineMenu, nullptr, " Define MRP BC's ");
-UikOptionRec BCAddEntryMenuOpt = option(&BCAddEntryMenuOpt_Bind, kSimAvail,
-                                        "New Boundary Condition", BCAddEntryMenuOpt_SubList);
+UikOptionRec BCAddEntryMenuOpt =
+    option(&BCAddEntryMenuOpt_Bind, kSimAvail, "New Boundary Condition", BCAddEntryMenuOpt_SubList);
 UikOptionRec BCActiveOpt =
     option(&BCActiveOpt_Bind, kSimAvail, "Edit Boundary Condition", BCActiveOpt_SubList);
-UikOptionRec BCDeleteActiveOpt = option(&BCDeleteActiveOpt_Bind, kSimAvail,
-                                        "Delete Boundary Condition", BCDeleteActiveOpt_SubList);
-UikOptionRec BCAttachActiveOpt = option(&BCAttachActiveOpt_Bind, kSimAvail,
-                                        "Attach Boundary Condition", BCAttachActiveOpt_SubList);
-UikOptionRec BCDetachActiveOpt = option(&BCDetachActiveOpt_Bind, kSimAvail,
-                                        "Detach Boundary Condition", BCDetachActiveOpt_SubList);
+UikOptionRec BCDeleteActiveOpt = option(
+    &BCDeleteActiveOpt_Bind, kSimAvail, "Delete Boundary Condition", BCDeleteActiveOpt_SubList);
+UikOptionRec BCAttachActiveOpt = option(
+    &BCAttachActiveOpt_Bind, kSimAvail, "Attach Boundary Condition", BCAttachActiveOpt_SubList);
+UikOptionRec BCDetachActiveOpt = option(
+    &BCDetachActiveOpt_Bind, kSimAvail, "Detach Boundary Condition", BCDetachActiveOpt_SubList);
 UikOptionRec BCShowOpt =
     option(&BCShowOpt_Bind, kSimAvail, "Show Boundary Condition", BCShowOpt_SubList);
-UikOptionRec ResetDefaultBCOpt = option(&ResetDefaultBCOpt_Bind, kSimAvail,
-                                        "Reset BC's to Defaults", ResetDefaultBCOpt_SubList);
+UikOptionRec ResetDefaultBCOpt =
+    option(&ResetDefaultBCOpt_Bind, kSimAvail, "Reset BC's to Defaults", ResetDefaultBCOpt_SubList);
 UikOptionRec RetBCOpt = option(&Return, nullptr, "return");
 
 UikOptionRec *const BCMenu_opts[] = {&BCMenuCmdOpt,      &BCSetMenuOpt,      &MRPDefineMenuOpt,
@@ -487,28 +479,44 @@ constexpr UikCmdBuildupHook kSimCmdBuildup = uik_hook<gbl_bldup_simcmd>;
 
 } // namespace
 
-UikClusterRec SimMenu = men::menu(8, kSimBuildup, kSimTeardown, kSimCmdBuildup,
-                                  "Simulation Attributes Page Menu", SimMenu_opts);
-UikClusterRec MPMenu =
-    men::menu(7, uik_hook<gbl_bldup_simMPpage>, uik_hook<gbl_trdwn_simMPpage>, kSimCmdBuildup,
-              "Material Properties Menu", MPMenu_opts);
-UikClusterRec GPMenu =
-    men::menu(9, uik_hook<gbl_bldup_simGPpage>, uik_hook<gbl_trdwn_simGPpage>, kSimCmdBuildup,
-              "Geometric Properties Menu", GPMenu_opts);
-UikClusterRec AUMenu = men::menu(8, kSimBuildup, kSimTeardown, kSimCmdBuildup,
-                                 "Auxiliary Properties Menu", AUMenu_opts);
-UikClusterRec CSMenu = men::menu(9, kSimBuildup, kSimTeardown, kSimCmdBuildup,
-                                 "Coordinate Systems Menu", CSMenu_opts);
-UikClusterRec CSFaceMenu =
-    men::menu(5, uik_hook<gbl_bldup_CSFace>, uik_hook<gbl_trdwn_CSFace>,
-              uik_hook<gbl_bldup_CSFace>, "Face Coordinate Systems Menu", CSFaceMenu_opts);
-UikClusterRec CSEdgeMenu =
-    men::menu(4, uik_hook<gbl_bldup_CSEdge>, uik_hook<gbl_trdwn_CSEdge>,
-              uik_hook<gbl_bldup_CSEdge>, "Edge Coordinate Systems Menu", CSEdgeMenu_opts);
-UikClusterRec CohesiveMenu = men::menu(9, kSimBuildup, uik_hook<gbl_trdwn_cohsurfpage>,
-                                       kSimCmdBuildup, "Cohesive Surface Menu", CohesiveMenu_opts);
-UikClusterRec BCMenu = men::menu(11, kSimBuildup, kSimTeardown, kSimCmdBuildup,
-                                 "Boundary Conditions Menu", BCMenu_opts);
+UikClusterRec SimMenu = men::menu(
+    8, kSimBuildup, kSimTeardown, kSimCmdBuildup, "Simulation Attributes Page Menu", SimMenu_opts);
+UikClusterRec MPMenu = men::menu(7,
+                                 uik_hook<gbl_bldup_simMPpage>,
+                                 uik_hook<gbl_trdwn_simMPpage>,
+                                 kSimCmdBuildup,
+                                 "Material Properties Menu",
+                                 MPMenu_opts);
+UikClusterRec GPMenu = men::menu(9,
+                                 uik_hook<gbl_bldup_simGPpage>,
+                                 uik_hook<gbl_trdwn_simGPpage>,
+                                 kSimCmdBuildup,
+                                 "Geometric Properties Menu",
+                                 GPMenu_opts);
+UikClusterRec AUMenu = men::menu(
+    8, kSimBuildup, kSimTeardown, kSimCmdBuildup, "Auxiliary Properties Menu", AUMenu_opts);
+UikClusterRec CSMenu =
+    men::menu(9, kSimBuildup, kSimTeardown, kSimCmdBuildup, "Coordinate Systems Menu", CSMenu_opts);
+UikClusterRec CSFaceMenu = men::menu(5,
+                                     uik_hook<gbl_bldup_CSFace>,
+                                     uik_hook<gbl_trdwn_CSFace>,
+                                     uik_hook<gbl_bldup_CSFace>,
+                                     "Face Coordinate Systems Menu",
+                                     CSFaceMenu_opts);
+UikClusterRec CSEdgeMenu = men::menu(4,
+                                     uik_hook<gbl_bldup_CSEdge>,
+                                     uik_hook<gbl_trdwn_CSEdge>,
+                                     uik_hook<gbl_bldup_CSEdge>,
+                                     "Edge Coordinate Systems Menu",
+                                     CSEdgeMenu_opts);
+UikClusterRec CohesiveMenu = men::menu(9,
+                                       kSimBuildup,
+                                       uik_hook<gbl_trdwn_cohsurfpage>,
+                                       kSimCmdBuildup,
+                                       "Cohesive Surface Menu",
+                                       CohesiveMenu_opts);
+UikClusterRec BCMenu = men::menu(
+    11, kSimBuildup, kSimTeardown, kSimCmdBuildup, "Boundary Conditions Menu", BCMenu_opts);
 UikClusterRec BCSetMenu =
     men::menu(4, kSimBuildup, kSimTeardown, kSimCmdBuildup, "DEFINE BC SET", BCSetMenu_opts);
 UikClusterRec MRPDefineMenu =

@@ -75,9 +75,8 @@ UikOptionRec DelDeOpt = option(&DelDeCmd, kSdmAvail, "Delete Edge");
 UikOptionRec DelDfOpt = option(&DelDfCmd, kSdmAvail, "Delete Face");
 UikOptionRec RetSdmOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const SdmMenu_opts[] = {&SdmCmdOpt, &AddDvOpt, &AddDeOpt,   &AddDfOpt,
-                                      &SptDeOpt,  &UnSptDeOpt, &DelDvOpt, &DelDeOpt,
-                                      &DelDfOpt,  &RetSdmOpt};
+UikOptionRec *const SdmMenu_opts[] = {&SdmCmdOpt,  &AddDvOpt, &AddDeOpt, &AddDfOpt, &SptDeOpt,
+                                      &UnSptDeOpt, &DelDvOpt, &DelDeOpt, &DelDfOpt, &RetSdmOpt};
 
 // ---- "Face Subdivision Menu (Subregion Level)" ----
 
@@ -149,8 +148,7 @@ UikCommandRec SdvGetCurCmd =
 char s_rat_nm[] = "set n:m ratio", s_rat_nn[] = "set n:n ratio", s_rat_1n[] = "n:n to 1:n ratio",
      s_rat_cancel[] = "cancel";
 char *SetSdvRatCmdOpt_SubList[] = {s_rat_nm, s_rat_nn, s_rat_1n, s_rat_cancel, nullptr};
-UikObject SetSdvRatCmdOpt_Bindings[] = {&SetSdvRatCmd, &SetSdv11Cmd, &SetSdv1nCmd,
-                                        &SdvCancelCmd};
+UikObject SetSdvRatCmdOpt_Bindings[] = {&SetSdvRatCmd, &SetSdv11Cmd, &SetSdv1nCmd, &SdvCancelCmd};
 UikBindListRec SetSdvRatCmdOpt_Bind = {{BindList}, SetSdvRatCmdOpt_Bindings, 4};
 
 char s_all_unret[] = "subdivide all unretained", s_all_ret[] = "subdivide all +retained",
@@ -173,20 +171,27 @@ UikOptionRec SdvResetAllOpt = option(&SdvResetAllCmd, kSdvAvail, "Reset All Subd
 UikOptionRec SdvGetCurOpt = option(&SdvGetCurCmd, kSdvAvail, "Show Edge Subdivision");
 UikOptionRec RetSdvOpt = option(&Return, nullptr, "return");
 
-UikOptionRec *const SdvMenu_opts[] = {&SdvCmdOpt,     &SdvDBOpt,     &SetNrSdvOpt,
-                                      &SetLenSdvOpt,  &SetSdvRatOpt, &RvrtSdvRatOpt,
-                                      &SdvVeOpt,      &SdvAllOpt,    &SdvResetAllOpt,
-                                      &SdvGetCurOpt,  &RetSdvOpt};
+UikOptionRec *const SdvMenu_opts[] = {&SdvCmdOpt,      &SdvDBOpt,      &SetNrSdvOpt, &SetLenSdvOpt,
+                                      &SetSdvRatOpt,   &RvrtSdvRatOpt, &SdvVeOpt,    &SdvAllOpt,
+                                      &SdvResetAllOpt, &SdvGetCurOpt,  &RetSdvOpt};
 
 } // namespace
 
-UikClusterRec SdmMenu =
-    men::menu(10, uik_hook<gbl_bldup_sdmpage>, uik_hook<gbl_trdwn_sdmpage>,
-              uik_hook<gbl_bldup_sdmcmd>, "Region Subdivision Menu", SdmMenu_opts);
-UikClusterRec SrgMenu =
-    men::menu(8, uik_hook<gbl_bldup_srgpage>, uik_hook<gbl_trdwn_srgpage>,
-              uik_hook<gbl_bldup_srgcmd>, "Face Subdivision Menu (Subregion Level)",
-              SrgMenu_opts);
-UikClusterRec SdvMenu =
-    men::menu(11, uik_hook<gbl_bldup_sdvpage>, uik_hook<gbl_trdwn_sdvpage>,
-              uik_hook<gbl_bldup_sdvcmd>, "Subdivie Edges Menu", SdvMenu_opts);
+UikClusterRec SdmMenu = men::menu(10,
+                                  uik_hook<gbl_bldup_sdmpage>,
+                                  uik_hook<gbl_trdwn_sdmpage>,
+                                  uik_hook<gbl_bldup_sdmcmd>,
+                                  "Region Subdivision Menu",
+                                  SdmMenu_opts);
+UikClusterRec SrgMenu = men::menu(8,
+                                  uik_hook<gbl_bldup_srgpage>,
+                                  uik_hook<gbl_trdwn_srgpage>,
+                                  uik_hook<gbl_bldup_srgcmd>,
+                                  "Face Subdivision Menu (Subregion Level)",
+                                  SrgMenu_opts);
+UikClusterRec SdvMenu = men::menu(11,
+                                  uik_hook<gbl_bldup_sdvpage>,
+                                  uik_hook<gbl_trdwn_sdvpage>,
+                                  uik_hook<gbl_bldup_sdvcmd>,
+                                  "Subdivie Edges Menu",
+                                  SdvMenu_opts);

@@ -187,8 +187,8 @@ mdbNewMesh(mdbMesh *mesh, int est_num_elems, int est_num_nodes)
   mdbState *m = static_cast<mdbState *>(utl_malloc(sizeof(mdbState)));
   tblINIT(&m->faceTB, sizeof(mdbFTBEntry), est_num_elems > 0 ? est_num_elems : 1);
   m->num_slots = est_num_nodes;
-  m->adjFace = static_cast<lstHandle *>(
-      utl_malloc(static_cast<size_t>(est_num_nodes) * sizeof(lstHandle)));
+  m->adjFace =
+      static_cast<lstHandle *>(utl_malloc(static_cast<size_t>(est_num_nodes) * sizeof(lstHandle)));
   for (int b = 0; b < est_num_nodes; ++b)
     lstINIT(&m->adjFace[b], sizeof(mdbSlotData));
   *mesh = m;
@@ -221,8 +221,8 @@ mdbClearMesh(mdbMesh mesh)
 
 namespace {
 
-mdbBoolean add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key,
-                    bool orientation_test);
+mdbBoolean
+add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, bool orientation_test);
 
 } // namespace
 
@@ -235,8 +235,7 @@ mdbAddFace(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key)
 namespace {
 
 mdbBoolean
-add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key,
-         bool orientation_test)
+add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, bool orientation_test)
 {
   if (num_vts < 3)
     return mdbError("mdbAddFace", "A face needs at least three vertices.");
@@ -446,8 +445,7 @@ mdbInternalVt(mdbMesh mesh, mdbVt vt)
   mdbSlotData *s = find_slot(mesh, vt, nullptr);
   if (!s)
     return mdbTrue;
-  for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
-       a = lstNEXT(s->adj_faces, a)) {
+  for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces); a = lstNEXT(s->adj_faces, a)) {
     mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
     if (!fe)
       continue;
@@ -613,8 +611,7 @@ mdbEdgeTable(mdbMesh mesh, tblHandle *edge_table)
       int kc = find_slot(mesh, c, nullptr)->private_number;
       const int lo = ka < kc ? ka : kc, hi = ka < kc ? kc : ka;
       bool dup = false;
-      for (lstPos q = lstFIRST(seen[lo]); q != lstEND(seen[lo]) && !dup;
-           q = lstNEXT(seen[lo], q)) {
+      for (lstPos q = lstFIRST(seen[lo]); q != lstEND(seen[lo]) && !dup; q = lstNEXT(seen[lo], q)) {
         lstPtr d;
         lstRETRIEVE(seen[lo], q, &d);
         dup = *reinterpret_cast<int *>(d) == hi;
@@ -644,5 +641,6 @@ mdbDumpFaceInfo(mdbMesh mesh, mdbFace face)
   lstHandle loop = fe->face_info;
   std::printf("Info for face[key=%ld]   (%d verts)\n", face, lstSIZE(loop));
   for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p))
-    std::printf("\ttail : %ld   rt_face : %ld\n", loop_at(loop, p)->tail, loop_at(loop, p)->rt_face);
+    std::printf("\ttail : %ld   rt_face : %ld\n", loop_at(loop, p)->tail,
+                loop_at(loop, p)->rt_face);
 }

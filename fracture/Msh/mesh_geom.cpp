@@ -122,8 +122,7 @@ included_angle(tblKey p, tblKey a, tblKey b)
   if (st.map_func) {
     const mshPt3d *P = pt3d_of(p), *A = pt3d_of(a), *B = pt3d_of(b);
     if (P && A && B)
-      return angle_of(A->x - P->x, A->y - P->y, A->z - P->z, B->x - P->x, B->y - P->y,
-                      B->z - P->z);
+      return angle_of(A->x - P->x, A->y - P->y, A->z - P->z, B->x - P->x, B->y - P->y, B->z - P->z);
   }
   const mshPt *P = pt_of(p), *A = pt_of(a), *B = pt_of(b);
   return angle_of(A->u - P->u, A->v - P->v, 0.0f, B->u - P->u, B->v - P->v, 0.0f);

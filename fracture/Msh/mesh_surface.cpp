@@ -2,11 +2,11 @@
 // mesh made from them, smoothing, the output mesh and the mesher's release.
 #include "Msh/mesh_surface.h"
 
+#include "Msh/mdb.h"
 #include "Msh/mesh_geom.h"
 #include "Msh/mesh_qtree.h"
 #include "Msh/msh_arbreg.h"
 #include "Uik/uik_global.h"
-#include "Msh/mdb.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 
@@ -431,8 +431,8 @@ msh_CreateElements(mshMesh *mesh)
   smooth_with_undo(st.mixed_mesh);
   if (st.gen_type == ALL_QUADS) {
     mtpMergePolygons(st.vertTB, st.mixed_mesh);
-    if (!mtpSplitPolygons(st.vertTB, st.seTB, st.orig_bdry_pts + st.num_internal_pts,
-                          st.mixed_mesh, st.quad_mesh))
+    if (!mtpSplitPolygons(st.vertTB, st.seTB, st.orig_bdry_pts + st.num_internal_pts, st.mixed_mesh,
+                          st.quad_mesh))
       return mshError("mtpSplitPolygons", mesh);
     smooth_with_undo(st.quad_mesh);
     // A quadrilateral with a nearly straight corner is a triangle with a node on one side;
@@ -460,9 +460,15 @@ msh_CreateMesh(mshMesh *mesh)
 }
 
 mshBoolean
-msh_CreateMesh_PlanarUV(Face *face, mshMesh *mesh, GeoNormPlane *plane, int npts,
-                        GeoPoint *pt_list, GeoSurfPar *surfpar_list, mshPt *msh_pt_list,
-                        int *n_intpts, int just_userpts)
+msh_CreateMesh_PlanarUV(Face *face,
+                        mshMesh *mesh,
+                        GeoNormPlane *plane,
+                        int npts,
+                        GeoPoint *pt_list,
+                        GeoSurfPar *surfpar_list,
+                        mshPt *msh_pt_list,
+                        int *n_intpts,
+                        int just_userpts)
 {
   if (refuse_dead("msh_CreateMesh_PlanarUV"))
     return mshFalse;

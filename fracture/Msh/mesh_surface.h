@@ -38,9 +38,15 @@ mshBoolean msh_CreateMesh(mshMesh *mesh);
 /// msh_CreateMesh for a region in a plane of the face: the triangulator measures angles at the
 /// model-space points of the vertices (a boundary point's own, else the face point under the
 /// plane point). *n_intpts receives the interior point count.
-mshBoolean msh_CreateMesh_PlanarUV(Face *face, mshMesh *mesh, GeoNormPlane *plane, int npts,
-                                   GeoPoint *pt_list, GeoSurfPar *surfpar_list,
-                                   mshPt *msh_pt_list, int *n_intpts, int just_userpts);
+mshBoolean msh_CreateMesh_PlanarUV(Face *face,
+                                   mshMesh *mesh,
+                                   GeoNormPlane *plane,
+                                   int npts,
+                                   GeoPoint *pt_list,
+                                   GeoSurfPar *surfpar_list,
+                                   mshPt *msh_pt_list,
+                                   int *n_intpts,
+                                   int just_userpts);
 /// First stage of msh_CreateMesh: the triangulator is set up and interior points placed.
 mshBoolean msh_CreateInternalPts(mshMesh *mesh);
 /// Second stage: elements, smoothing, the all-quadrilateral steps and the output.
@@ -53,8 +59,8 @@ mshBoolean msh_FreeBdryPts(void);
 mshBoolean mtpMergePolygons(tblHandle vtTB, mdbMesh mesh);
 /// Splits every polygon of in_mesh into quadrilaterals in mesh, sharing side mid vertices
 /// through the split table setb of num_nodes vertex keys; 0 on failure.
-mshBoolean mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh,
-                            mdbMesh mesh);
+mshBoolean
+mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh, mdbMesh mesh);
 /// Splits every quadrilateral of mesh with a corner wider than max_corner degrees into two
 /// triangles along the diagonal from that corner; 0 on failure.
 mshBoolean mtpSplitFlatQuads(tblHandle vtTB, mdbMesh mesh, float max_corner);

@@ -4,10 +4,10 @@
 // sides. Mid points are shared between neighbouring polygons and with the coarse boundary.
 
 #include "Geo/geo_defs.h"
+#include "Msh/mdb.h"
 #include "Msh/mesh_geom.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_loops.h"
-#include "Msh/mdb.h"
 
 #include <cmath>
 #include <set>

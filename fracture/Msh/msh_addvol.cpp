@@ -38,8 +38,7 @@ constinit VolState vol_state{0.4f, {0, 0, 0, 0}};
 double
 seconds_now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 Sas_arg
@@ -235,7 +234,8 @@ g_quad_vertnet(Edgeuse *eu_base, int npts_m, int npts_n, Vertex **net)
   Edgeuse *l = eu_base;
   for (int j = 0; j < npts_n; ++j) {
     Edgeuse *row = nullptr;
-    if (!l || !g_nexteuinline(l->fwd.lueu_cw, &row) || !g_lineofverts(row, npts_m, net + j * npts_m))
+    if (!l || !g_nexteuinline(l->fwd.lueu_cw, &row) ||
+        !g_lineofverts(row, npts_m, net + j * npts_m))
       return 0;
     if (j + 1 < npts_n && !g_nexteuinline(l, &l))
       return 0;
@@ -390,8 +390,8 @@ msh3d_sdm_trimap(float * /*tol*/, Region *r_sdm, int crner_flg, Vertex **crner)
   Nets nets(n);
   if (!collect_nets(r_sdm, c, beu, &nets))
     return 0;
-  msh3d_transfin3d(0, &nets.n, nets.edge[0], nets.edge[1], nets.edge[2], nets.surf[0],
-                   nets.surf[1], nets.surf[2], nets.grid);
+  msh3d_transfin3d(0, &nets.n, nets.edge[0], nets.edge[1], nets.edge[2], nets.surf[0], nets.surf[1],
+                   nets.surf[2], nets.grid);
   msh_vol_store_mesh(r_sdm, hexahedra(nets));
   red_setmodel(SDM_MODEL);
   return 1;

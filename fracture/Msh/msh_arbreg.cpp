@@ -51,7 +51,10 @@ int triangles_inserted = 0;
 class Clock {
 public:
   explicit Clock(double *sum) : sum_(sum), t0_(std::chrono::steady_clock::now()) {}
-  ~Clock() { *sum_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); }
+  ~Clock()
+  {
+    *sum_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+  }
   Clock(const Clock &) = delete;
   Clock &operator=(const Clock &) = delete;
 
@@ -260,8 +263,8 @@ collect_boundary(Face *F, const UseCoords &coords)
 
 // Tip templates on F; *list (31 per tip) holds the movable vertices. False when they fail.
 bool
-place_templates(Face *F, mshBoolean quad_templates, int numlay, std::vector<Vertex *> *list,
-                int *count)
+place_templates(
+    Face *F, mshBoolean quad_templates, int numlay, std::vector<Vertex *> *list, int *count)
 {
   Clock clock(&times.templates);
   *count = 0;
@@ -520,8 +523,12 @@ msh_hitface(GeoLine *line, Face *face, GeoPoint *pt, GeoSurfPar *par)
 }
 
 int
-msh_chkbdrypts(int npts, GeoPoint *pt_list, GeoSurfPar *surfpar_list, mshPt *msh_pt_list,
-               GeoSurfPar *par, GeoPoint *pt)
+msh_chkbdrypts(int npts,
+               GeoPoint *pt_list,
+               GeoSurfPar *surfpar_list,
+               mshPt *msh_pt_list,
+               GeoSurfPar *par,
+               GeoPoint *pt)
 {
   for (int i = 0; i < npts; ++i)
     if (std::fabs(msh_pt_list[i].u - par->u) <= st.c_tol &&
@@ -534,8 +541,13 @@ msh_chkbdrypts(int npts, GeoPoint *pt_list, GeoSurfPar *surfpar_list, mshPt *msh
 }
 
 int
-msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_templates,
-                        int numlay, mshBoolean, mshBoolean justUseThese, int numInternalPts,
+msh_srg_ArbitraryRegion(Map_pnt *pt,
+                        mshBoolean tip_templates,
+                        mshBoolean quad_templates,
+                        int numlay,
+                        mshBoolean,
+                        mshBoolean justUseThese,
+                        int numInternalPts,
                         mshPt *intPtList)
 {
   times = {0, 0, 0, 0};
@@ -593,8 +605,8 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
   red_setmodel(MSH_MODEL);
   const bool ok = collect_boundary(F, [&](Vertexuse *vu, bool) {
     const GeoSurfPar uv = use_uv(vu);
-    const int kind = in_list(vu->vuv_ptr, tmpl.data(), n_tmpl) ? MSH_PT_MOVABLE_BDRY
-                                                                : MSH_PT_FIXED_BDRY;
+    const int kind =
+        in_list(vu->vuv_ptr, tmpl.data(), n_tmpl) ? MSH_PT_MOVABLE_BDRY : MSH_PT_FIXED_BDRY;
     return mshPt{uv.u, uv.v, vu->vuv_ptr, kind};
   });
   if (!ok) {
@@ -624,8 +636,13 @@ msh_srg_ArbitraryRegion(Map_pnt *pt, mshBoolean tip_templates, mshBoolean quad_t
 }
 
 int
-msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nbdrypts,
-                      int num_pts, GeoPoint *pt_list, GeoSurfPar *surfpar_list,
+msh_AddMeshInPlanarUV(mshMesh *mesh,
+                      Face *msh_face,
+                      GeoNormPlane *plane,
+                      int nbdrypts,
+                      int num_pts,
+                      GeoPoint *pt_list,
+                      GeoSurfPar *surfpar_list,
                       mshPt *msh_pt_list)
 {
   redPushModel();
@@ -655,8 +672,8 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
     GeoPoint pt;
     if (msh_chkbdrypts(nbdrypts, pt_list, surfpar_list, msh_pt_list, &par, &pt))
       continue;
-    if (filled >= num_pts || !face_point_of_plane(*plane, mesh->nodal_coord[i].u,
-                                                  mesh->nodal_coord[i].v, &pt, &par)) {
+    if (filled >= num_pts ||
+        !face_point_of_plane(*plane, mesh->nodal_coord[i].u, mesh->nodal_coord[i].v, &pt, &par)) {
       message("Error mapping planar uv coordinates to surface");
       ok = false;
       break;
@@ -733,8 +750,12 @@ msh_AddMeshInPlanarUV(mshMesh *mesh, Face *msh_face, GeoNormPlane *plane, int nb
 }
 
 int
-msh_CrackTipRosette(Face *msh_face, Vertex **tip_vts, int tip_cnt, GeoNormPlane *plane,
-                    int *int_pts, mshPt *int_msh_pt)
+msh_CrackTipRosette(Face *msh_face,
+                    Vertex **tip_vts,
+                    int tip_cnt,
+                    GeoNormPlane *plane,
+                    int *int_pts,
+                    mshPt *int_msh_pt)
 {
   std::vector<GeoSurfPar> bdry;
   std::vector<GeoSurfPar> made;
@@ -775,7 +796,8 @@ msh_CrackTipRosette(Face *msh_face, Vertex **tip_vts, int tip_cnt, GeoNormPlane 
     int n1 = 0, n2 = 0;
     red_g_nfv(other, &n1);
     red_g_nfv(mate, &n2);
-    std::vector<Face *> f1(static_cast<size_t>(n1 > 0 ? n1 : 0)), f2(static_cast<size_t>(n2 > 0 ? n2 : 0));
+    std::vector<Face *> f1(static_cast<size_t>(n1 > 0 ? n1 : 0)),
+        f2(static_cast<size_t>(n2 > 0 ? n2 : 0));
     if (n1 > 0)
       red_g_fvlist(other, f1.data(), n1);
     if (n2 > 0)
@@ -833,8 +855,12 @@ msh_CrackTipRosette(Face *msh_face, Vertex **tip_vts, int tip_cnt, GeoNormPlane 
 }
 
 int
-msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_userpts,
-                  mshBoolean tip_templates, mshBoolean quad_templates, int num_tiplayer)
+msh_surf_PlanarUV(Map_pnt *surf_pt,
+                  gblPtCollection *interior_pts,
+                  int just_userpts,
+                  mshBoolean tip_templates,
+                  mshBoolean quad_templates,
+                  int num_tiplayer)
 {
   times = {0, 0, 0, 0};
   triangles_inserted = 0;
@@ -881,8 +907,8 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   const bool ok = collect_boundary(F, [&](Vertexuse *vu, bool isolated) {
     const GeoPoint xyz = vertex_xyz(vu->vuv_ptr);
     const GeoSurfPar pc = plane_coords(plane, xyz);
-    const int kind = in_list(vu->vuv_ptr, tmpl.data(), n_tmpl) ? MSH_PT_MOVABLE_BDRY
-                                                                : MSH_PT_FIXED_BDRY;
+    const int kind =
+        in_list(vu->vuv_ptr, tmpl.data(), n_tmpl) ? MSH_PT_MOVABLE_BDRY : MSH_PT_FIXED_BDRY;
     const mshPt p = {pc.u, pc.v, vu->vuv_ptr, kind};
     if (!isolated) {
       pt_list.push_back(xyz);
@@ -920,8 +946,8 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
     int nros = interior_pts ? interior_pts->num_pts : 0;
     redPushModel();
     red_setmodel(MSH_MODEL);
-    const int r = msh_CrackTipRosette(F, tips.data(), static_cast<int>(tips.size()), &plane,
-                                      &nros, ros.data());
+    const int r = msh_CrackTipRosette(F, tips.data(), static_cast<int>(tips.size()), &plane, &nros,
+                                      ros.data());
     redPopModel();
     if (r) {
       msh_AddInteriorPts(just_userpts ? mshTrue : mshFalse, ros.data(), nros);
@@ -940,9 +966,9 @@ msh_surf_PlanarUV(Map_pnt *surf_pt, gblPtCollection *interior_pts, int just_user
   bool meshed_ok;
   {
     Clock clock(&times.mesher);
-    meshed_ok = msh_CreateMesh_PlanarUV(face, &mesh, &plane, nbdry, pt_list.data(),
-                                        surfpar_list.data(), msh_pt_list.data(), &n_intpts,
-                                        just_userpts);
+    meshed_ok =
+        msh_CreateMesh_PlanarUV(face, &mesh, &plane, nbdry, pt_list.data(), surfpar_list.data(),
+                                msh_pt_list.data(), &n_intpts, just_userpts);
   }
   if (meshed_ok) {
     // The copy in plane coordinates serves the fallback insertion.

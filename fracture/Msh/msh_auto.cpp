@@ -46,8 +46,7 @@ Params
 read_params()
 {
   Params p{};
-  gblGetMeshParams(&p.qt, &p.mp, &p.dp, &p.gen, &p.map_flag, &p.map_func, &p.templates,
-                   &p.layers);
+  gblGetMeshParams(&p.qt, &p.mp, &p.dp, &p.gen, &p.map_flag, &p.map_func, &p.templates, &p.layers);
   return p;
 }
 
@@ -91,8 +90,7 @@ msh_auto_arbitrary(Face *f_srg, float c_tol)
     ok = msh_surf_PlanarUV(&at, &none, 0, p.templates, quad, p.layers);
   } else {
     Map_pnt at = pt;
-    ok = msh_srg_ArbitraryRegion(&at, p.templates, quad, p.layers, mshFalse, mshFalse, 0,
-                                 nullptr);
+    ok = msh_srg_ArbitraryRegion(&at, p.templates, quad, p.layers, mshFalse, mshFalse, 0, nullptr);
   }
   if (ok)
     return 1;
@@ -101,8 +99,7 @@ msh_auto_arbitrary(Face *f_srg, float c_tol)
     return 0;
   init_mesher(p);
   Map_pnt at = pt;
-  return msh_srg_ArbitraryRegion(&at, p.templates, quad, p.layers, mshFalse, mshFalse, 0,
-                                 nullptr)
+  return msh_srg_ArbitraryRegion(&at, p.templates, quad, p.layers, mshFalse, mshFalse, 0, nullptr)
              ? 1
              : 0;
 }

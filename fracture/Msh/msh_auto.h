@@ -31,7 +31,7 @@ enum class MshAutoMethod { Bilinear, Triangular, Collapsed, Free, Failed };
 struct MshAutoFace {
   Face *f_srg;
   MshAutoMethod method;
-  double seconds; ///< time spent on the face in both passes
+  double seconds;    ///< time spent on the face in both passes
   int triangles = 0; ///< triangles of its unstructured mesh
 };
 /// The faces meshed (or failed) by the last msh_automatic call.

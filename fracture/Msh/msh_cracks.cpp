@@ -7,6 +7,7 @@
 
 #include "Msh/msh_cracks.h"
 
+#include "Msh/mdb.h"
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_loops.h"
@@ -16,7 +17,6 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
-#include "Msh/mdb.h"
 #include "Utl/tbl.h"
 
 #include <algorithm>
@@ -225,8 +225,8 @@ add_points(std::vector<mdbPt> &pts)
 // The one-layer slots of a half or triangular template: kinds first, then the five near-tip
 // entries at the slots named (tip, two flank nodes, two front nodes).
 std::vector<mdbPt>
-one_layer_points(const Frame &f, int kind_inner, int kind_outer, const int (&slot)[5],
-                 const int (&entry)[5])
+one_layer_points(
+    const Frame &f, int kind_inner, int kind_outer, const int (&slot)[5], const int (&entry)[5])
 {
   std::vector<mdbPt> pts = grid_points(f, 2);
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -273,12 +273,11 @@ tri_corners(const Frame &f, std::vector<mdbPt> &pts)
 }
 
 constexpr int kTriFull[32][3] = {
-    {0, 2, 1},    {0, 3, 2},    {0, 4, 3},    {0, 5, 4},    {0, 6, 5},    {0, 7, 6},
-    {0, 8, 7},    {0, 9, 8},    {1, 2, 11},   {1, 11, 10},  {2, 13, 12},  {2, 12, 11},
-    {3, 14, 13},  {3, 13, 2},   {4, 15, 14},  {4, 14, 3},   {4, 17, 16},  {4, 16, 15},
-    {5, 18, 17},  {5, 17, 4},   {6, 19, 18},  {6, 18, 5},   {6, 20, 19},  {6, 21, 20},
-    {7, 22, 21},  {7, 21, 6},   {8, 23, 22},  {8, 22, 7},   {8, 24, 23},  {8, 25, 24},
-    {9, 25, 8},   {9, 26, 25}};
+    {0, 2, 1},   {0, 3, 2},   {0, 4, 3},   {0, 5, 4},   {0, 6, 5},   {0, 7, 6},   {0, 8, 7},
+    {0, 9, 8},   {1, 2, 11},  {1, 11, 10}, {2, 13, 12}, {2, 12, 11}, {3, 14, 13}, {3, 13, 2},
+    {4, 15, 14}, {4, 14, 3},  {4, 17, 16}, {4, 16, 15}, {5, 18, 17}, {5, 17, 4},  {6, 19, 18},
+    {6, 18, 5},  {6, 20, 19}, {6, 21, 20}, {7, 22, 21}, {7, 21, 6},  {8, 23, 22}, {8, 22, 7},
+    {8, 24, 23}, {8, 25, 24}, {9, 25, 8},  {9, 26, 25}};
 constexpr int kTriTop[16][3] = {{0, 2, 1},   {0, 3, 2},   {0, 4, 3},   {0, 5, 4},
                                 {1, 2, 11},  {1, 11, 10}, {2, 13, 12}, {2, 12, 11},
                                 {3, 14, 13}, {3, 13, 2},  {4, 15, 14}, {4, 14, 3},
@@ -576,8 +575,12 @@ CheckTemplates(Face *f_msh, mdbBoolean *tips_fnd, int *numtip)
 }
 
 int
-AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
-             Vertex **mv_bdry_vt_list, int *num_mv_brdy_vts)
+AddTemplates(Face *f_msh,
+             mdbBoolean quad_template,
+             int numlay,
+             int total_tips,
+             Vertex **mv_bdry_vt_list,
+             int *num_mv_brdy_vts)
 {
   if (!ts.v_list)
     lstINIT(&ts.v_list, sizeof(Vertex *));
@@ -747,8 +750,12 @@ FindTemplateCoreVt(lstHandle map_vlist, mdbVt vt, mdbVt *vt_fnd)
 namespace {
 
 int
-smooth_in(mdbMesh work, tblHandle *table, lstHandle map, const mshMesh &given,
-          Vertex **mv_list, int num_bdry_vts)
+smooth_in(mdbMesh work,
+          tblHandle *table,
+          lstHandle map,
+          const mshMesh &given,
+          Vertex **mv_list,
+          int num_bdry_vts)
 {
   for (int i = 0; i < given.num_nodes; ++i) {
     mdbPt p = {given.nodal_coord[i].u, given.nodal_coord[i].v, given.nodal_coord[i].vt,

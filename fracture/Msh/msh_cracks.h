@@ -44,8 +44,12 @@ void CheckTemplates(Face *f_msh, mdbBoolean *tips_fnd, int *numtip);
 /// the caller); the caller's mv_bdry_vt_list (31 per tip) gets the movable vertices. 1, or 0;
 /// refusals (too few loop vertices beside a tip, overlaps, another tip count) add nothing. A
 /// face that is part of a crack takes no templates (1 with none when total_tips is 0).
-int AddTemplates(Face *f_msh, mdbBoolean quad_template, int numlay, int total_tips,
-                 Vertex **mv_bdry_vt_list, int *num_mv_brdy_vts);
+int AddTemplates(Face *f_msh,
+                 mdbBoolean quad_template,
+                 int numlay,
+                 int total_tips,
+                 Vertex **mv_bdry_vt_list,
+                 int *num_mv_brdy_vts);
 /// Frees a store given by its handles, which become null (the run's own store is never freed).
 void FreeTemplate(mdbMesh *mesh, tblHandle *vtTB);
 /// Smooths the free mesh of the rest of a face together with the last templates and moves the

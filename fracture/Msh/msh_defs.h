@@ -20,8 +20,8 @@ enum mshGenType : int { ALL_TRIS = 0, ALL_QUADS = 1 };
 
 /// Point kinds of mesher and store points.
 enum : int {
-  MSH_PT_INTERIOR = 0,    ///< free interior point
-  MSH_PT_FIXED_BDRY = 1,  ///< boundary point that never moves
+  MSH_PT_INTERIOR = 0,     ///< free interior point
+  MSH_PT_FIXED_BDRY = 1,   ///< boundary point that never moves
   MSH_PT_MOVABLE_BDRY = 2, ///< boundary point that may move (crack-tip template ring)
   MSH_PT_TEMPLATE_CORE = 3 ///< fixed point of a crack-tip template's core
 };
@@ -121,8 +121,8 @@ typedef tblKey mdbFace; ///< key of a face in the store; -1 for none
 typedef tblKey mdbVt;   ///< key of a vertex in the caller's vertex table
 
 struct mdbState {
-  tblHandle faceTB; ///< mdbFTBEntry per face, keyed by face key
-  int num_slots;    ///< vertex buckets
+  tblHandle faceTB;   ///< mdbFTBEntry per face, keyed by face key
+  int num_slots;      ///< vertex buckets
   lstHandle *adjFace; ///< num_slots lists of mdbSlotData; vertex v in bucket v % num_slots
 };
 typedef mdbState *mdbMesh;
@@ -141,7 +141,7 @@ struct mdbFaceStruct {
 /// A vertex used by at least one face.
 struct mdbSlotData {
   tblKey vt;
-  int private_number; ///< dense number of the edge table, -1 until numbered
+  int private_number;  ///< dense number of the edge table, -1 until numbered
   lstHandle adj_faces; ///< mdbFace keys, in the order the faces were added
 };
 

@@ -3,9 +3,9 @@
 #include "Msh/msh_delvol.h"
 
 #include "Gas/gas_msh.h"
+#include "Red/red_defs.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
-#include "Red/red_defs.h"
 
 #include <cstdint>
 

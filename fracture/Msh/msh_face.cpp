@@ -6,8 +6,8 @@
 #include "Msh/msh_delvol.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
-#include "Red/red_adj.h"
 #include "Red/red_addmanif.h"
+#include "Red/red_adj.h"
 #include "Red/red_facefunc.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
@@ -182,8 +182,7 @@ msh_put_elem2d(int *n_nodes, float (*coords)[2], Vertex **bdry_vts)
 }
 
 int
-msh_add_elem2d(Face *srg_face, Face *sdv_face, int *n_nodes, float (*coords)[2],
-               Vertex **bdry_vts)
+msh_add_elem2d(Face *srg_face, Face *sdv_face, int *n_nodes, float (*coords)[2], Vertex **bdry_vts)
 {
   redPushModel();
   red_setmodel(SRG_MODEL);

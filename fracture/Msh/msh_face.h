@@ -23,7 +23,7 @@ void msh_clear_volume(Face *f_srg);
 /// node) to the current subdivision face, in the order given; the insertion's result.
 int msh_put_elem2d(int *n_nodes, float (*coords)[2], Vertex **bdry_vts);
 /// Makes srg_face and sdv_face current (with srg_face's tolerances) and adds one element.
-int msh_add_elem2d(Face *srg_face, Face *sdv_face, int *n_nodes, float (*coords)[2],
-                   Vertex **bdry_vts);
+int
+msh_add_elem2d(Face *srg_face, Face *sdv_face, int *n_nodes, float (*coords)[2], Vertex **bdry_vts);
 
 #endif

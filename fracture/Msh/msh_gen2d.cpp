@@ -12,8 +12,14 @@ namespace {
 struct Grid {
   GeoPnt *pt;
   int nn; // row length (index = j * nn + k)
-  int at(int j, int k) const { return j * nn + k; }
-  GeoPnt &p(int j, int k) const { return pt[at(j, k)]; }
+  int at(int j, int k) const
+  {
+    return j * nn + k;
+  }
+  GeoPnt &p(int j, int k) const
+  {
+    return pt[at(j, k)];
+  }
 };
 
 enum : int { DIAG_AC = 1, DIAG_BD = 2 };
@@ -102,7 +108,10 @@ coons_interior(int nn, int nm, int s, const Grid &g)
 // Fraction of the way at step i of n_steps, the first element weight times the last.
 struct Grading {
   float a, b;
-  float at(int i) const { return a * i + b * i * (i - 1); }
+  float at(int i) const
+  {
+    return a * i + b * i * (i - 1);
+  }
 };
 
 Grading
@@ -243,8 +252,8 @@ loft_columns(int nn, int nm, int s, float weight, bool from_apex, const Grid &g)
 
 // Transfinite grid of a four-sided loop, or of a three-sided one whose row 0 is the apex.
 void
-coons_grid(const GeoPnt *d, int nn, int nm, int elem_type, int opt, GeoPnt *pt, int *Conn,
-           bool collapsed)
+coons_grid(
+    const GeoPnt *d, int nn, int nm, int elem_type, int opt, GeoPnt *pt, int *Conn, bool collapsed)
 {
   Grid g{pt, nn};
   int s = step_of(elem_type);
@@ -264,15 +273,22 @@ coons_grid(const GeoPnt *d, int nn, int nm, int elem_type, int opt, GeoPnt *pt, 
 } // namespace
 
 void
-msh_transfin(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
-             int *Conn)
+msh_transfin(
+    const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt, int *Conn)
 {
   coons_grid(def_nds, nn, nm, elem_type, itri_opt, pt, Conn, false);
 }
 
 void
-msh_lofting(const GeoPnt *def_nds, int nn, int nm, int idir, float weight, int elem_type,
-            int itri_opt, GeoPnt *pt, int *Conn)
+msh_lofting(const GeoPnt *def_nds,
+            int nn,
+            int nm,
+            int idir,
+            float weight,
+            int elem_type,
+            int itri_opt,
+            GeoPnt *pt,
+            int *Conn)
 {
   Grid g{pt, nn};
   int s = step_of(elem_type);
@@ -294,15 +310,21 @@ msh_lofting(const GeoPnt *def_nds, int nn, int nm, int idir, float weight, int e
 }
 
 void
-msh_trsfncoll(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
-              int *Conn)
+msh_trsfncoll(
+    const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt, int *Conn)
 {
   coons_grid(def_nds, nn, nm, elem_type, itri_opt, pt, Conn, true);
 }
 
 void
-msh_loftcoll(const GeoPnt *def_nds, int nn, int nm, float weight, int elem_type, int itri_opt,
-             GeoPnt *pt, int *Conn)
+msh_loftcoll(const GeoPnt *def_nds,
+             int nn,
+             int nm,
+             float weight,
+             int elem_type,
+             int itri_opt,
+             GeoPnt *pt,
+             int *Conn)
 {
   Grid g{pt, nn};
   int s = step_of(elem_type);
@@ -337,10 +359,10 @@ msh_trimap(const GeoPnt *def_nds, int no_node, int elem_type, GeoPnt *pt, int *C
       const GeoPnt &p5 = g.p(j, 0), &p6 = g.p(j, N - j);
       const float fN = static_cast<float>(N);
       auto comb = [&](float GeoPnt::*m) {
-        return 0.5f * ((j * (p1.*m) + i * (p2.*m)) / (N - k) +
-                       (k * (p3.*m) + j * (p4.*m)) / (k + j) +
-                       (i * (p5.*m) + k * (p6.*m)) / (N - j) -
-                       (i * (c0.*m) + k * (c1.*m) + j * (c2.*m)) / fN);
+        return 0.5f *
+               ((j * (p1.*m) + i * (p2.*m)) / (N - k) + (k * (p3.*m) + j * (p4.*m)) / (k + j) +
+                (i * (p5.*m) + k * (p6.*m)) / (N - j) -
+                (i * (c0.*m) + k * (c1.*m) + j * (c2.*m)) / fN);
       };
       GeoPnt &q = g.p(j, k);
       q.x = comb(&GeoPnt::x);
@@ -565,8 +587,8 @@ msh_cross(int I1, int I2, int J1, int J2, const GeoPnt *Coords)
 // joins it without crossing any listed edge. An edge with no such point, or a full list, ends
 // the run with 0 instead of leaving a triangle without apex or a front edge never meshed.
 int
-msh_tri_mesh(imatrix Elist, GeoPnt *Coords, int Nnodes, int *Conn, int *Nelem, double Maxside,
-             int Checkdist)
+msh_tri_mesh(
+    imatrix Elist, GeoPnt *Coords, int Nnodes, int *Conn, int *Nelem, double Maxside, int Checkdist)
 {
   int I, J, B = -1;
   *Nelem = 0;

@@ -17,18 +17,31 @@ struct GeoPnt {
 /// elem_type is 3, 4, 6 or 8 nodes; itri_opt 1/2 fixed diagonal, 3 alternating, 4 shorter.
 
 /// Four-sided map of nn x nm points by transfinite interpolation of the 2(nn-1)+2(nm-1) loop.
-void msh_transfin(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
-                  int *Conn);
+void msh_transfin(
+    const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt, int *Conn);
 /// The same by lofting between columns 0 and nn-1 (idir 0) or rows 0 and nm-1 (else), the
 /// first element weight times the last.
-void msh_lofting(const GeoPnt *def_nds, int nn, int nm, int idir, float weight, int elem_type,
-                 int itri_opt, GeoPnt *pt, int *Conn);
+void msh_lofting(const GeoPnt *def_nds,
+                 int nn,
+                 int nm,
+                 int idir,
+                 float weight,
+                 int elem_type,
+                 int itri_opt,
+                 GeoPnt *pt,
+                 int *Conn);
 /// Three-sided map whose row 0 collapses into the apex (def_nds[0]), 2(nm-1)+(nn-1) loop nodes.
-void msh_trsfncoll(const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt,
-                   int *Conn);
+void msh_trsfncoll(
+    const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt, int *Conn);
 /// The same by lofting each column from the apex.
-void msh_loftcoll(const GeoPnt *def_nds, int nn, int nm, float weight, int elem_type, int itri_opt,
-                  GeoPnt *pt, int *Conn);
+void msh_loftcoll(const GeoPnt *def_nds,
+                  int nn,
+                  int nm,
+                  float weight,
+                  int elem_type,
+                  int itri_opt,
+                  GeoPnt *pt,
+                  int *Conn);
 /// Three-sided map with no_node - 1 segments on each side (3(no_node-1) loop nodes) on a grid of
 /// no_node^2 slots, (j, k) at j*no_node + k; slots with j + k > no_node - 1 stay untouched.
 void msh_trimap(const GeoPnt *def_nds, int no_node, int elem_type, GeoPnt *pt, int *Conn);
@@ -74,7 +87,12 @@ double msh_dista(int I, int J, const GeoPnt *Coords);
 /// Triangulates the front of Elist over Nnodes points into Conn (triples, clockwise when the
 /// region is right of the front); with Checkdist 1 no side longer than Maxside. 1, else 0 when a
 /// front edge finds no apex or the edge list is full (*Nelem then counts the triangles written).
-int msh_tri_mesh(imatrix Elist, GeoPnt *Coords, int Nnodes, int *Conn, int *Nelem, double Maxside,
+int msh_tri_mesh(imatrix Elist,
+                 GeoPnt *Coords,
+                 int Nnodes,
+                 int *Conn,
+                 int *Nelem,
+                 double Maxside,
                  int Checkdist);
 /// Five Laplacian passes over the points n_segs and above; the first n_segs stay.
 void msh_tri_smooth(int n_node, int n_elem, int n_segs, GeoPnt *coords, const int *conn);

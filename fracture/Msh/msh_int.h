@@ -42,7 +42,8 @@ Region *msh_vol_msh_region(Region *r_sdm);
 /// The entity a level-link request (GET_V_S_PTR and the like) gives for from, or null.
 template <typename T>
 T *
-msh_level_link(char *(*req)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg), Sas_message msg,
+msh_level_link(char *(*req)(Sas_message, Sas_arg, Sas_arg, Sas_arg, Sas_arg),
+               Sas_message msg,
                T *from)
 {
   if (!from || !from->a_ptr)

@@ -156,8 +156,7 @@ namespace {
 // Counts the uses of one edge that start at vert on r_sdm's side into found (at most three);
 // a fourth sets too_many and ends the visit.
 void
-count_edge_uses(Edge *e, Region *r_sdm, Vertex *vert, Edgeuse **eu_out, int *found,
-                bool *too_many)
+count_edge_uses(Edge *e, Region *r_sdm, Vertex *vert, Edgeuse **eu_out, int *found, bool *too_many)
 {
   if (!e || !e->eeu_ptr)
     return;
@@ -301,7 +300,8 @@ trav_to_v_inlist(Edgeuse *eu_st, Vertex **vlist, int len, Edgeuse **eu_fnd, Vert
   const int limit = walk_limit();
   for (int steps = 0; eu && steps < limit; ++steps) {
     Vertex *end = msh_vol_eu_end(eu);
-    if (end && elc_sup_inlist(reinterpret_cast<char **>(vlist), reinterpret_cast<char *>(end), len)) {
+    if (end &&
+        elc_sup_inlist(reinterpret_cast<char **>(vlist), reinterpret_cast<char *>(end), len)) {
       *eu_fnd = eu;
       *v_fnd = end;
       return 1;

@@ -28,7 +28,8 @@ free_rows(Matrix2_xyz rows, int n_rows)
 Matrix3_xyz
 alloc_matrix3(int n_mats, int n_rows, int n_cols)
 {
-  auto *m = static_cast<Matrix3_xyz>(utl_calloc(size_t(n_mats > 0 ? n_mats : 1), sizeof(Matrix2_xyz)));
+  auto *m =
+      static_cast<Matrix3_xyz>(utl_calloc(size_t(n_mats > 0 ? n_mats : 1), sizeof(Matrix2_xyz)));
   for (int k = 0; k < n_mats; ++k)
     m[k] = msh3d_alloc_matrix2_xyz(n_rows, n_cols);
   return m;
@@ -49,7 +50,8 @@ free_matrix3(Matrix3_xyz m, int n_mats, int n_rows)
 Matrix2_xyz
 msh3d_alloc_matrix2_xyz(int n_rows, int n_cols)
 {
-  auto *rows = static_cast<Matrix2_xyz>(utl_calloc(size_t(n_rows > 0 ? n_rows : 1), sizeof(Pt_xyz *)));
+  auto *rows =
+      static_cast<Matrix2_xyz>(utl_calloc(size_t(n_rows > 0 ? n_rows : 1), sizeof(Pt_xyz *)));
   for (int i = 0; i < n_rows; ++i)
     rows[i] = static_cast<Pt_xyz *>(utl_calloc(size_t(n_cols > 0 ? n_cols : 1), sizeof(Pt_xyz)));
   return rows;
@@ -117,8 +119,8 @@ GenerateVolumeMesh(const NumGPts *n,
         const Pt_xyz *e[12] = {&u_edge[0][gu], &u_edge[1][gu], &u_edge[2][gu], &u_edge[3][gu],
                                &t_edge[0][gt], &t_edge[1][gt], &t_edge[2][gt], &t_edge[3][gt],
                                &s_edge[0][gs], &s_edge[1][gs], &s_edge[2][gs], &s_edge[3][gs]};
-        const float ew[12] = {sb * tb, s * tb, s * t,  sb * t, sb * ub, sb * u,
-                              s * u,   s * ub, tb * ub, t * ub, t * u,  tb * u};
+        const float ew[12] = {sb * tb, s * tb, s * t,   sb * t, sb * ub, sb * u,
+                              s * u,   s * ub, tb * ub, t * ub, t * u,   tb * u};
         const float cw[4] = {tb * ub, t * ub, t * u, tb * u};
         float x[3] = {0, 0, 0};
         auto add = [&x](float w, const Pt_xyz *p) {
@@ -198,8 +200,8 @@ msh3d_transfin3d(int gen_surf,
   const int m = inner(n->ns), r = inner(n->nt), c = inner(n->nu);
   Matrix3_xyz interior = alloc_matrix3(m, r, c);
   GenerateVolumeMesh(n, s_edge, t_edge, u_edge, s_surf_mesh, t_surf_mesh, u_surf_mesh, interior);
-  TranslateIntoVertices(mesh_xyz, n, s_edge, t_edge, u_edge, s_surf_mesh, t_surf_mesh,
-                        u_surf_mesh, interior);
+  TranslateIntoVertices(mesh_xyz, n, s_edge, t_edge, u_edge, s_surf_mesh, t_surf_mesh, u_surf_mesh,
+                        interior);
   free_matrix3(interior, m, r);
   if (gen_surf == 1) {
     msh3d_free_surf(s_surf_mesh, n->nt);
@@ -225,9 +227,9 @@ GenerateSurfaceMesh(int nv,
       const float vb = 1 - v, wb = 1 - w;
       Pt_xyz &p = surf_mesh[gv - 1][gw - 1];
       auto mix = [&](float Pt_xyz::*c) {
-        return vb * v0_edge[gw].*c + v * v1_edge[gw].*c + wb * w0_edge[gv].*c +
-               w * w1_edge[gv].*c - vb * wb * w0_edge[0].*c - vb * w * w1_edge[0].*c -
-               v * wb * v1_edge[0].*c - v * w * v1_edge[nw - 1].*c;
+        return vb * v0_edge[gw].*c + v * v1_edge[gw].*c + wb * w0_edge[gv].*c + w * w1_edge[gv].*c -
+               vb * wb * w0_edge[0].*c - vb * w * w1_edge[0].*c - v * wb * v1_edge[0].*c -
+               v * w * v1_edge[nw - 1].*c;
       };
       p.x = mix(&Pt_xyz::x);
       p.y = mix(&Pt_xyz::y);

@@ -11,7 +11,7 @@ struct Pt_xyz {
   int vt_cnt;
   float x, y, z;
 };
-typedef Pt_xyz **Matrix2_xyz;   ///< rows of points
+typedef Pt_xyz **Matrix2_xyz;     ///< rows of points
 typedef Matrix2_xyz *Matrix3_xyz; ///< a pair of row sets
 
 /// Points along the three grid directions (each at least 2).

@@ -3,20 +3,20 @@
 
 #include "Msh/msh_mapped.h"
 
+#include "Err/err_pckg.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_gen2d.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
-#include "Red/red_hedit.h"
+#include "Red/red_adj.h"
 #include "Red/red_delmanif.h"
+#include "Red/red_hedit.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_parent.h"
-#include "Red/red_locate.h"
-#include "Red/red_adj.h"
-#include "Err/err_pckg.h"
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
@@ -82,8 +82,8 @@ std::vector<GeoPnt>
 sdv_boundary(Face *f_sdv, Vertex *srg_corner)
 {
   std::vector<GeoPnt> nodes;
-  Vertex *start = reinterpret_cast<Vertex *>(
-      sas_srg_vertex(GET_S_V_PTR, arg(srg_corner->a_ptr), 0, 0, 0));
+  Vertex *start =
+      reinterpret_cast<Vertex *>(sas_srg_vertex(GET_S_V_PTR, arg(srg_corner->a_ptr), 0, 0, 0));
   std::vector<Loop *> loops = msh_loops_from_outer(f_sdv);
   if (!start || loops.size() != 1)
     return nodes;
@@ -213,11 +213,16 @@ msh_bimap_elems(int kind, int q, int r)
 {
   const int cells = (q - 1) * (r - 1);
   switch (kind) {
-  case 3: return 2 * cells;
-  case 4: return cells;
-  case 6: return cells / 2;
-  case 8: return cells / 4;
-  default: return 0;
+  case 3:
+    return 2 * cells;
+  case 4:
+    return cells;
+  case 6:
+    return cells / 2;
+  case 8:
+    return cells / 4;
+  default:
+    return 0;
   }
 }
 
@@ -226,11 +231,16 @@ msh_trimap_elems(int kind, int m)
 {
   const int n = m - 1;
   switch (kind) {
-  case 3: return n * n;
-  case 4: return n * (n + 1) / 2;
-  case 6: return n * n / 4;
-  case 8: return (n / 2) * (n / 2 + 1) / 2;
-  default: return 0;
+  case 3:
+    return n * n;
+  case 4:
+    return n * (n + 1) / 2;
+  case 6:
+    return n * n / 4;
+  case 8:
+    return (n / 2) * (n / 2 + 1) / 2;
+  default:
+    return 0;
   }
 }
 
@@ -238,11 +248,16 @@ int
 msh_coll_elems(int kind, int q, int r)
 {
   switch (kind) {
-  case 3: return 2 * (r - 2) * (q - 1) + (q - 1);
-  case 4: return (q - 1) * (r - 1);
-  case 6: return (q - 1) * (r - 3) / 2 + (q - 1) / 2;
-  case 8: return (q - 1) * (r - 1) / 4;
-  default: return 0;
+  case 3:
+    return 2 * (r - 2) * (q - 1) + (q - 1);
+  case 4:
+    return (q - 1) * (r - 1);
+  case 6:
+    return (q - 1) * (r - 3) / 2 + (q - 1) / 2;
+  case 8:
+    return (q - 1) * (r - 1) / 4;
+  default:
+    return 0;
   }
 }
 
@@ -259,8 +274,7 @@ msh_sdv_bimap(Face *f_srg,
               int *tri_opt)
 {
   const int kind = *elem_type, q = n_seg[0] + 1, r = n_seg[1] + 1;
-  if (!known_kind(kind) || q < 2 || r < 2 ||
-      (quadratic(kind) && (n_seg[0] % 2 || n_seg[1] % 2)))
+  if (!known_kind(kind) || q < 2 || r < 2 || (quadratic(kind) && (n_seg[0] % 2 || n_seg[1] % 2)))
     return 0;
   return generate(f_srg, v_srg[0], size_t(2 * (q + r - 2)),
                   [&](const std::vector<GeoPnt> &bdry, Built &b) {
@@ -271,8 +285,7 @@ msh_sdv_bimap(Face *f_srg,
                       msh_lofting(bdry.data(), q, r, *loft_dir, *loft_ratio, kind, *tri_opt,
                                   b.grid.data(), b.conn.data());
                     else
-                      msh_transfin(bdry.data(), q, r, kind, *tri_opt, b.grid.data(),
-                                   b.conn.data());
+                      msh_transfin(bdry.data(), q, r, kind, *tri_opt, b.grid.data(), b.conn.data());
                   });
 }
 
@@ -349,8 +362,8 @@ msh_sdv_bimapcoll(Face *f_srg,
                     b.grid.assign(size_t(q) * size_t(r), GeoPnt{0, 0, nullptr});
                     b.conn.assign(size_t(kind + 1) * size_t(b.n_elems), 0);
                     if (*loft)
-                      msh_loftcoll(bdry.data(), q, r, *loft_ratio, kind, *tri_opt,
-                                   b.grid.data(), b.conn.data());
+                      msh_loftcoll(bdry.data(), q, r, *loft_ratio, kind, *tri_opt, b.grid.data(),
+                                   b.conn.data());
                     else
                       msh_trsfncoll(bdry.data(), q, r, kind, *tri_opt, b.grid.data(),
                                     b.conn.data());
@@ -419,12 +432,8 @@ msh_chk_trimap(Face *f_srg, Vertex **v_srg, int *n_seg, int * /*elem_type*/)
 }
 
 int
-msh_chk_bimapcoll(Face *f_srg,
-                  Vertex **v_srg,
-                  int *n_seg,
-                  int * /*elem_type*/,
-                  int *loft,
-                  float *loft_ratio)
+msh_chk_bimapcoll(
+    Face *f_srg, Vertex **v_srg, int *n_seg, int * /*elem_type*/, int *loft, float *loft_ratio)
 {
   *loft = 0;
   *loft_ratio = 0;
@@ -645,8 +654,7 @@ branch_mate_on(Vertex *c, Loop *l)
 // Resolves, orders and checks the corners of the picked face, clears the volume meshes beside
 // it and generates the map; the command behind the four entries.
 int
-srg_map(MapKind kind, Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_opt,
-        Vertex **corners)
+srg_map(MapKind kind, Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_opt, Vertex **corners)
 {
   const int n_corners = (kind == MapKind::Bilinear || kind == MapKind::Transition) ? 4 : 3;
   msh_face_state.c_tol = 0.01f * pt->c_tol;
@@ -726,8 +734,8 @@ srg_map(MapKind kind, Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_op
   if (int(ordered.size()) == n_corners) {
     switch (kind) {
     case MapKind::Bilinear:
-      accepted = msh_chk_bimap(face, ordered.data(), n_seg, elem_type, &loft, &loft_dir,
-                               &loft_ratio);
+      accepted =
+          msh_chk_bimap(face, ordered.data(), n_seg, elem_type, &loft, &loft_dir, &loft_ratio);
       break;
     case MapKind::Transition:
       accepted = msh_chk_transmap(face, ordered.data(), n_seg, elem_type, &trans_dir);
@@ -779,8 +787,8 @@ srg_map(MapKind kind, Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_op
     return 0;
   if (!remesh)
     msh_clear_volume(face);
-  sas_srg_face(SET_MESH_CLASS, arg(face->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{mesh_class}),
-               0, 0);
+  sas_srg_face(SET_MESH_CLASS, arg(face->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{mesh_class}), 0,
+               0);
   return 1;
 }
 
@@ -864,8 +872,8 @@ msh_smooth_blinear(Face *f_srg)
       parent.type = MODEL;
       sas_GetMshVtParentEntity(w, GEO, &parent);
       if (parent.type == EDGE && parent.top.e && sas_GetDCedge(parent.top.e) == eSurf &&
-          reinterpret_cast<intptr_t>(
-              sas_geo_edge(GET_TMPL, arg(parent.top.e->a_ptr), 0, 0, 0)) == 1)
+          reinterpret_cast<intptr_t>(sas_geo_edge(GET_TMPL, arg(parent.top.e->a_ptr), 0, 0, 0)) ==
+              1)
         far_ends.push_back(w);
     }
     if (!tip_end || far_ends.empty())

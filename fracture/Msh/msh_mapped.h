@@ -20,8 +20,8 @@ int msh_srg_transmap(Map_pnt *pt, int *corner_flag, int *n_nodes, Vertex **corne
 /// Triangular map of the picked three-sided face.
 int msh_srg_trimap(Map_pnt *pt, int *corner_flag, int *elem_type, Vertex **corners);
 /// Collapsed bilinear map of the picked three-sided face (apex between the two equal sides).
-int msh_srg_bimapcoll(Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_opt,
-                      Vertex **corners);
+int
+msh_srg_bimapcoll(Map_pnt *pt, int *corner_flag, int *elem_type, int *tri_opt, Vertex **corners);
 
 /// Four corners of the one-loop face whose opposite sides have equal counts, the quadruple
 /// whose angles are closest to right angles; 1 when found. *convex is 0 when a vertex angle
@@ -54,12 +54,8 @@ int msh_chk_transmap(Face *f_srg, Vertex **v_srg, int *n_seg, int *n_nodes, int 
 int msh_chk_trimap(Face *f_srg, Vertex **v_srg, int *n_seg, int *elem_type);
 /// Three sides, two of them equal: 1 with v_srg and n_seg rotated so that v_srg[0] is the apex
 /// between the equal sides 0 and 2; else 0 and nothing reordered.
-int msh_chk_bimapcoll(Face *f_srg,
-                      Vertex **v_srg,
-                      int *n_seg,
-                      int *elem_type,
-                      int *loft,
-                      float *loft_ratio);
+int msh_chk_bimapcoll(
+    Face *f_srg, Vertex **v_srg, int *n_seg, int *elem_type, int *loft, float *loft_ratio);
 
 /// Meshes the SDV face of f_srg by the bilinear map over the sides of n_seg from corner v_srg[0]
 /// (lofted when loft is set). 1 with the mesh flag set; 0 when an element cannot be added, with

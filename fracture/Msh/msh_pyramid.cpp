@@ -367,18 +367,18 @@ msh3d_pyramids(int num_nodes,
     for (int k = s; k < num_factor && !placed; ++k) {
       const float h = d * height_factor[k];
       pyramid_nodes[apex].node_num = apex;
-      pyramid_nodes[apex].coords = Elc3DVect{centre.x + h * n.x, centre.y + h * n.y,
-                                             centre.z + h * n.z};
+      pyramid_nodes[apex].coords =
+          Elc3DVect{centre.x + h * n.x, centre.y + h * n.y, centre.z + h * n.z};
       placed = true;
       for (int e = 0; e < 4 && placed; ++e) {
         side_conn[e][0] = c[e];
         side_conn[e][1] = c[(e + 1) % 4];
         side_conn[e][2] = apex;
-        placed = pyramid_face_intersect(side[e], apex + 1, pyramid_nodes, num_elems, elems,
-                                        *num_pyr_elem, pyramid_elems) == 1 &&
-                 side_is_free(tri_of(pyramid_nodes, c[e], c[(e + 1) % 4], apex), c[e],
-                              c[(e + 1) % 4], pyramid_nodes, num_elems, elems, *num_pyr_face,
-                              pyr_tri_face);
+        placed =
+            pyramid_face_intersect(side[e], apex + 1, pyramid_nodes, num_elems, elems,
+                                   *num_pyr_elem, pyramid_elems) == 1 &&
+            side_is_free(tri_of(pyramid_nodes, c[e], c[(e + 1) % 4], apex), c[e], c[(e + 1) % 4],
+                         pyramid_nodes, num_elems, elems, *num_pyr_face, pyr_tri_face);
       }
     }
     if (!placed) {

@@ -69,13 +69,13 @@ struct Msh3DBdryFaceRec {
   double area;            ///< |r_x_s| / 2
   double r_x_s[3];        ///< r × s, not normalised
   double rs_dot_v1;       ///< r_x_s · first node (the plane constant)
-  double key;       ///< ordering key of the sorted insertion
-  int adtreeindx;   ///< id in the range tree and in adtreehash
-  int layer;        ///< 0 input boundary (or re-pushed cavity boundary), 1 made here
-  double r[3];      ///< second node − first node
-  double s[3];      ///< third node − first node
-  double t[3];      ///< third node − second node
-  int rgn[2];       ///< region numbers on the two sides (always −1, −1 here)
+  double key;             ///< ordering key of the sorted insertion
+  int adtreeindx;         ///< id in the range tree and in adtreehash
+  int layer;              ///< 0 input boundary (or re-pushed cavity boundary), 1 made here
+  double r[3];            ///< second node − first node
+  double s[3];            ///< third node − first node
+  double t[3];            ///< third node − second node
+  int rgn[2];             ///< region numbers on the two sides (always −1, −1 here)
 };
 
 /// An entry of the cavity list, pointing at a face that is on the front at the same time.

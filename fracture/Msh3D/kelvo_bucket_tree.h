@@ -322,11 +322,11 @@ private:
     template <class U> LineAligned(const LineAligned<U> &) {}
     T *allocate(size_t n)
     {
-      return static_cast<T *>(::operator new(n * sizeof(T), std::align_val_t{64}));
+      return static_cast<T *>(::operator new (n * sizeof(T), std::align_val_t{64}));
     }
     void deallocate(T *p, size_t)
     {
-      ::operator delete(p, std::align_val_t{64});
+      ::operator delete (p, std::align_val_t{64});
     }
     template <class U> bool operator==(const LineAligned<U> &) const
     {

@@ -74,8 +74,14 @@ void elems_cut(int nelems);
 /// Opens an element scope for its lifetime.
 class ElemScope {
 public:
-  ElemScope() { elem_scope_open(); }
-  ~ElemScope() { elem_scope_close(); }
+  ElemScope()
+  {
+    elem_scope_open();
+  }
+  ~ElemScope()
+  {
+    elem_scope_close();
+  }
   ElemScope(const ElemScope &) = delete;
   ElemScope &operator=(const ElemScope &) = delete;
 };

@@ -47,11 +47,8 @@ int Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx,
 double Msh3DClearance(double area);
 /// Clearance of node_indx from the front face face (bface is not read); debug −1: always 1.
 /// A face whose record holds a clearance is measured with it and its unit_n.
-int Msh3DTmp3(Msh3DBdryFace face,
-              Msh3DBdryFace bface,
-              Msh3DBdryNodeList node_list,
-              int node_indx,
-              int debug);
+int Msh3DTmp3(
+    Msh3DBdryFace face, Msh3DBdryFace bface, Msh3DBdryNodeList node_list, int node_indx, int debug);
 /// No third vertex of a front face sharing an edge of face lies inside the tetrahedron
 /// (face, node_indx); every face on the edge counts, as the front may touch itself there.
 int Msh3DTmp4(Msh3DBdryFace face, int node_indx);

@@ -25,8 +25,7 @@ int Msh3DCrtnFDelF(Msh3DBdryFace visi, int *elem, int *nelem, int corre, int shp
 /// One reshaping pass: raises *step; for *step up to 4 re-meshes the hole around every poorly
 /// shaped element that existed on entry and sets *shape to 1 when it re-meshed any. A hole that
 /// cannot be re-meshed is given back its old elements. 0 (Msh3D_errno 3) only when that fails.
-int Msh3DShapePoly(
-    int *nnodes, int *nelems, int **elems, int *shape, int *step, int gdb, int dsp);
+int Msh3DShapePoly(int *nnodes, int *nelems, int **elems, int *shape, int *step, int gdb, int dsp);
 /// Node-removing enlargement: removes the interior cavity node (of visi, unless corre exceeds
 /// 1800) that sees the cavity under the largest solid angle, with its elements.
 void Msh3DCrtnFDelV(Msh3DBdryFace visi, int *elem, int *nelem, int corre);

@@ -18,7 +18,6 @@ constexpr int kFaceLevels = 5;
 
 double tol = 0.0; // coplanarity tolerance of the face being tested against
 
-
 void
 vsub(const double *a, const double *b, double *c)
 {

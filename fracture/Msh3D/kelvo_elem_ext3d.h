@@ -18,11 +18,8 @@ int Msh3DDecomPoly(int *nnodes, int *nelems, int **elems, int gdb);
 int ExtractVert(int nnodes, Msh3DBdryNodeList node_list, int *v1, int *v2, int *v3);
 /// 1 with the first convex edge (v1 < v2) whose new edge and faces cut nothing, its faces in
 /// *f1, *f2; else 0.
-int ExtractEdge(Msh3DBdryNodeList node_list,
-                Msh3DBdryFace *f1,
-                Msh3DBdryFace *f2,
-                int *v1,
-                int *v2);
+int
+ExtractEdge(Msh3DBdryNodeList node_list, Msh3DBdryFace *f1, Msh3DBdryFace *f2, int *v1, int *v2);
 /// 1 with the first face and a new node placed over it (node slot appended to the table) that
 /// cuts nothing; else 0 and no node is left behind.
 int ExtractFace(Msh3DBdryNodeList node_list, Msh3DBdryFace *f1, int *v1, int *num_nodes);

@@ -355,12 +355,8 @@ Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r1[3], con
 }
 
 double
-Msh3DHeapSolidAngle(Msh3DBdryFace face,
-                    Msh3DBdryNodeList node_list,
-                    int v0,
-                    int v1,
-                    int v2,
-                    int indx)
+Msh3DHeapSolidAngle(
+    Msh3DBdryFace face, Msh3DBdryNodeList node_list, int v0, int v1, int v2, int indx)
 {
   const double *c = node_list[indx].coord;
   const double *p[3] = {node_list[v0].coord, node_list[v1].coord, node_list[v2].coord};

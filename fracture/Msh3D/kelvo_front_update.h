@@ -29,10 +29,7 @@ void Msh3DAddElem(int *num_elems, int **elements, Msh3DBdryFace face, int node_i
 /// Front update after the tetrahedron (face, node_indx): each side face closes against the
 /// opposite front face or enters the front, range tree and adjacency lists; flags and point
 /// tree follow. face, already off the front, goes back to the pool. num_elems is not read.
-void Msh3DAddFaces(Msh3DBdryFace face,
-                   Msh3DBdryNodeList node_list,
-                   int node_indx,
-                   int *num_elems);
+void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList node_list, int node_indx, int *num_elems);
 /// The cavity variant: face is still on the front and in the cavity list and is deleted from
 /// both; side faces close or enter the front and the cavity list; no tree is touched. poly and
 /// num_elems are not read.
@@ -54,15 +51,12 @@ int Msh3DHeapExtract(double *value);
 /// Solid angle under which node indx sees triangle (v0, v1, v2): positive in front of face
 /// (the side r_x_s points to), negative behind, 0 within a tenth of the face's ideal height
 /// of its plane or for a face of no area.
-double Msh3DHeapSolidAngle(Msh3DBdryFace face,
-                           Msh3DBdryNodeList node_list,
-                           int v0,
-                           int v1,
-                           int v2,
-                           int indx);
+double Msh3DHeapSolidAngle(
+    Msh3DBdryFace face, Msh3DBdryNodeList node_list, int v0, int v1, int v2, int indx);
 /// Corner term of the solid angle: the dihedral angle along r1 between the planes through a
 /// and through b, by the side of N.
-double Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r1[3], const double N[3]);
+double
+Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r1[3], const double N[3]);
 /// Variant on the run's node table without a cut-off; its sign is the opposite (positive
 /// behind the triangle (v0, v1, v2)).
 double Msh3DHeapSolidAngleTria(int v0, int v1, int v2, int indx);

@@ -11,8 +11,8 @@
 #include "Msh3D/kelvo_front_update.h"
 #include "Msh3D/kelvo_hash.h"
 #include "Msh3D/kelvo_new_node.h"
-#include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_point_tree.h"
+#include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_range_tree.h"
 #include "Msh3D/kelvo_sliver.h"
 #include "Msh3D/kelvo_smooth.h"
@@ -89,16 +89,17 @@ for_maybe_active(int node_count, F f)
 double
 clock_now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Adds the seconds from its creation to its end of scope to one phase.
-class PhaseTimer
-{
+class PhaseTimer {
 public:
   explicit PhaseTimer(double *phase) : phase_(phase), start_(clock_now()) {}
-  ~PhaseTimer() { *phase_ += clock_now() - start_; }
+  ~PhaseTimer()
+  {
+    *phase_ += clock_now() - start_;
+  }
   PhaseTimer(const PhaseTimer &) = delete;
   PhaseTimer &operator=(const PhaseTimer &) = delete;
 
@@ -836,8 +837,8 @@ Msh3DBdryContraction(int ver,
       }
       ini->next = run.node_list[v].ifaces;
       run.node_list[v].ifaces = ini;
-      shortest = std::fmin(shortest, dist(run.node_list[v].coord,
-                                          run.node_list[f->verts[(k + 1) % 3]].coord));
+      shortest = std::fmin(
+          shortest, dist(run.node_list[v].coord, run.node_list[f->verts[(k + 1) % 3]].coord));
     }
   run.tol_inters = 0.001 * shortest;
   // Six times the volume the input encloses, its faces' normals pointing into it.
@@ -924,8 +925,8 @@ Msh3DBdryContraction(int ver,
       Msh3DAddElem(num_elems, elems, F, node);
       {
         const double *a = run.node_list[F->verts[0]].coord, *d = run.node_list[node].coord;
-        made6 += F->r_x_s[0] * (d[0] - a[0]) + F->r_x_s[1] * (d[1] - a[1]) +
-                 F->r_x_s[2] * (d[2] - a[2]);
+        made6 +=
+            F->r_x_s[0] * (d[0] - a[0]) + F->r_x_s[1] * (d[1] - a[1]) + F->r_x_s[2] * (d[2] - a[2]);
       }
       Msh3DAddFaces(F, run.node_list, node, num_elems);
       if (made6 > enclosed6 * (1 + 1e-9)) {
@@ -1060,9 +1061,9 @@ Msh3DBdryContraction(int ver,
   const int interior = n - num_node;
   if (interior > 0 || given == 0) {
     size_t doubles = 3 * static_cast<size_t>(std::max(interior, 1));
-    double *out = given > 0 ? static_cast<double *>(
-                                  utl_realloc(*generated_nodes, sizeof(double) * doubles))
-                            : static_cast<double *>(utl_malloc(sizeof(double) * doubles));
+    double *out =
+        given > 0 ? static_cast<double *>(utl_realloc(*generated_nodes, sizeof(double) * doubles))
+                  : static_cast<double *>(utl_malloc(sizeof(double) * doubles));
     // Every interior node is written from the compacted table: given nodes that no element
     // uses are gone, and smoothing may have moved the others.
     for (int i = 0; i < interior; i++)

@@ -93,8 +93,7 @@ int PointSplitList(BuildEntry *pts, int n, int axis);
 //
 // Used while every insertion since the build is of a datum the tree does not hold (the set tree
 // follows exactly those edits), so an insertion never meets the entry it brings.
-class LazyTree
-{
+class LazyTree {
 public:
   void start(const std::vector<BuildEntry> &list)
   {
@@ -111,7 +110,8 @@ public:
 
   bool holds(int id) const
   {
-    return id >= 0 && static_cast<size_t>(id) < where_.size() && where_[static_cast<size_t>(id)] >= 0;
+    return id >= 0 && static_cast<size_t>(id) < where_.size() &&
+           where_[static_cast<size_t>(id)] >= 0;
   }
 
   // A datum the tree holds comes again only where the insertion meets it and changes nothing:
@@ -204,10 +204,10 @@ private:
     int id;
     int left, right, parent; // −1: none
     int level;
-    int begin, count;        // not split: the list, in the work array
-    int first, last;         // not split: the insertions waiting, −1 when none
+    int begin, count; // not split: the list, in the work array
+    int first, last;  // not split: the insertions waiting, −1 when none
     bool split;
-    bool is_right;           // the right child of its parent
+    bool is_right; // the right child of its parent
   };
   struct Waiting {
     double pt[3];
@@ -406,12 +406,12 @@ struct Trees {
   // removed, as a set, also while the ordered tree answers: the next build then brings the set
   // tree to its list instead of building it anew.
   bool set_followed;
-  LazyTree lazy;                   // the ordered tree's order while it is not built
-  bool lazy_on;                    // lazy follows the build and the insertions since
-  std::vector<Member> members;     // by client datum
-  int set_live;                    // active entries of the set tree
-  int set_edits;                   // insertions and removals since the set tree was built
-  int stamp;                       // of the ordered tree's build (see Member::given); from 1
+  LazyTree lazy;               // the ordered tree's order while it is not built
+  bool lazy_on;                // lazy follows the build and the insertions since
+  std::vector<Member> members; // by client datum
+  int set_live;                // active entries of the set tree
+  int set_edits;               // insertions and removals since the set tree was built
+  int stamp;                   // of the ordered tree's build (see Member::given); from 1
   // The build being given (BeginPointTree to EndPointTree): the points appended, whether their
   // data are a plain set so far, and of the list the entries the set tree holds at their point
   // and whether it holds one elsewhere or held one before.
@@ -608,8 +608,7 @@ AddToPointTreeRec(PointTreeState &tree, PointNode *node, const double pt[3], int
       (node->rlink && node->rlink->c_data == c_data))
     return;
   if (node->llink && node->rlink) {
-    AddToPointTreeRec(tree, pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data,
-                      depth + 1);
+    AddToPointTreeRec(tree, pt[k] < node->pt[k] ? node->llink : node->rlink, pt, c_data, depth + 1);
   } else if (!node->llink) {
     if (pt[k] < node->pt[k]) {
       node->llink = NewPointNode(tree, pt, c_data);

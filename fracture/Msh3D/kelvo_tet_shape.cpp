@@ -16,9 +16,8 @@
 namespace {
 
 // Inverse of the edge matrix of the regular tetrahedron of unit edge, row by row.
-constexpr double kWinv[3][3] = {{1.0, -0.577350269, -0.408248291},
-                                {0.0, 1.154700539, -0.408248291},
-                                {0.0, 0.0, 1.224744872}};
+constexpr double kWinv[3][3] = {
+    {1.0, -0.577350269, -0.408248291}, {0.0, 1.154700539, -0.408248291}, {0.0, 0.0, 1.224744872}};
 
 // The two tetrahedra of a 3-2 swap as places in its node list (edge e0, e1, then the ring).
 constexpr int N3_0[4] = {2, 3, 4, 0};
@@ -152,8 +151,7 @@ edge_key(int a, int b)
 
 // The nodes of the boundary faces or edges: a face or edge with a node off the boundary is not
 // one of them, which a look at a small array settles before any probe of the set.
-class BoundaryNodes
-{
+class BoundaryNodes {
 public:
   void mark(int v)
   {
@@ -403,7 +401,8 @@ grow_arrays(int count, int **elements, double **elem_shape)
 {
   Msh3DRunState &run = msh3d_run_state();
   if (count > run.num_elem_alloced) {
-    *elements = static_cast<int *>(utl_realloc(*elements, sizeof(int) * 4 * static_cast<size_t>(count)));
+    *elements =
+        static_cast<int *>(utl_realloc(*elements, sizeof(int) * 4 * static_cast<size_t>(count)));
     run.num_elem_alloced = count;
   }
   *elem_shape =
@@ -418,8 +417,7 @@ live(const int *t)
 
 // The edges of a set of tetrahedra, through the tetrahedra of each node (ascending node ids in
 // one array): a node's list is short and in one place, so a lookup walks a few entries.
-class MeshEdges
-{
+class MeshEdges {
 public:
   MeshEdges(int num_elems, const int *elements)
   {
@@ -772,7 +770,9 @@ Msh3DTetFaceSwap(Msh3DBdryNodeList node_list,
   }
   rows.reset();
   rank.reset();
-  settle_conflicts(recs, [](const SwapFace &s) { return std::array<int, 2>{s.elem[0], s.elem[1]}; });
+  settle_conflicts(recs, [](const SwapFace &s) {
+    return std::array<int, 2>{s.elem[0], s.elem[1]};
+  });
 
   int standing = 0;
   for (const SwapFace &s : recs)

@@ -9,6 +9,7 @@
 #include "Red/red_addcrk_int.h"
 
 #include "Err/err_pckg.h"
+#include "Odcp/odc_object.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_facefunc.h"
@@ -18,7 +19,6 @@
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/red_mrggf.h"
-#include "Odcp/odc_object.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
 
@@ -104,12 +104,8 @@ rc_merge_crack_objects(OdcObject crk, int n_crke, Edge **e_crk)
 }
 
 int
-red_a_intrcrk(OdcObject crk,
-              Geo_type type,
-              Tplgy_pts *vts,
-              Intrp_pts *pts,
-              Edge **e_frnt,
-              Vertex **v_frnt)
+red_a_intrcrk(
+    OdcObject crk, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Edge **e_frnt, Vertex **v_frnt)
 {
   const int n = vts ? vts->n_verts : 0;
   if (n < 3 || !e_frnt || !v_frnt)
@@ -234,9 +230,9 @@ red_a_surfcrk(OdcObject crk,
   Face *f[5] = {};
   for (int lv = GEO; lv <= MSH; lv++) {
     rh_level(lv);
-    const int ok = red_a_gensurfcrk(n_crke, n_frne, edges[lv].data(), verts[lv][0],
-                                    verts[lv][nc], coords.data(), edges[lv].data() + nc,
-                                    verts[lv].data() + nc + 1, &f[lv]);
+    const int ok =
+        red_a_gensurfcrk(n_crke, n_frne, edges[lv].data(), verts[lv][0], verts[lv][nc],
+                         coords.data(), edges[lv].data() + nc, verts[lv].data() + nc + 1, &f[lv]);
     if (ok != 1)
       return ok;
   }
@@ -388,8 +384,8 @@ red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pt
   for (std::size_t k = 1; k < nc; k++)
     v_crk[k - 1] = verts[(s + k) % nn];
   return red_a_surfcrk(crk, n_crke, n - n_crke, e_crk.data(), v_crk.data(), verts[s],
-                       verts[static_cast<std::size_t>(e_idx)], type, vts, pts, s_idx,
-                       e_frnt.data(), v_frnt.data());
+                       verts[static_cast<std::size_t>(e_idx)], type, vts, pts, s_idx, e_frnt.data(),
+                       v_frnt.data());
 }
 
 int
@@ -404,9 +400,9 @@ red_spt_crkf(Vertex *v0, Vertex *v1, Face **f0, Face **f1)
     return 0;
   }
   const GeoPoint p0 = go_xyz(v0), p1 = go_xyz(v1);
-  const float tol = 0.05f * std::sqrt((p1.x - p0.x) * (p1.x - p0.x) +
-                                      (p1.y - p0.y) * (p1.y - p0.y) +
-                                      (p1.z - p0.z) * (p1.z - p0.z));
+  const float tol =
+      0.05f * std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y) +
+                        (p1.z - p0.z) * (p1.z - p0.z));
   float ratio[2] = {1.0f, 1.0f};
   Fgeomdesc_attr *desc = rh_fdesc(f);
   if (desc && desc->geo_func && desc->geo_func->maptol_func)

@@ -189,8 +189,8 @@ red_lvl_set_parent(Hchy_level lv, Desc_type kind, char *ent, Desc_type parent_ki
 void
 red_lvl_link_pair(Hchy_level lv, Desc_type kind, char *upper, char *lower)
 {
-  kLevelHandler[lv][kind_slot(kind)](kSetDown[lv], go_arg(red_attr_of(kind, upper)), go_arg(lower), 0,
-                                     0);
+  kLevelHandler[lv][kind_slot(kind)](kSetDown[lv], go_arg(red_attr_of(kind, upper)), go_arg(lower),
+                                     0, 0);
   red_lvl_set_parent(static_cast<Hchy_level>(lv + 1), kind, lower, kind, upper);
 }
 

@@ -543,7 +543,6 @@ red_a_me(Map_pnt *coords)
   return 1;
 }
 
-
 // ---- Mesh faces ----
 
 int

@@ -37,18 +37,66 @@ lev()
 }
 
 // Ring accessors.
-Loopuse *lu_next(Loopuse *x) { return x->fulu_next; }
-Loopuse *lu_last(Loopuse *x) { return x->fulu_last; }
-Edgeuse *eu_next(Edgeuse *x) { return x->fwd.lueu_cw; }
-Edgeuse *eu_last(Edgeuse *x) { return x->bck.lueu_ccw; }
-Vertexuse *vu_next(Vertexuse *x) { return x->vu_next; }
-Vertexuse *vu_last(Vertexuse *x) { return x->vu_last; }
-Shell *s_next(Shell *x) { return x->rs_next; }
-Shell *s_last(Shell *x) { return x->rs_last; }
-Faceuse *fu_next(Faceuse *x) { return x->sfu_next; }
-Faceuse *fu_last(Faceuse *x) { return x->sfu_last; }
-Region *r_next(Region *x) { return x->mr_next; }
-Region *r_last(Region *x) { return x->mr_last; }
+Loopuse *
+lu_next(Loopuse *x)
+{
+  return x->fulu_next;
+}
+Loopuse *
+lu_last(Loopuse *x)
+{
+  return x->fulu_last;
+}
+Edgeuse *
+eu_next(Edgeuse *x)
+{
+  return x->fwd.lueu_cw;
+}
+Edgeuse *
+eu_last(Edgeuse *x)
+{
+  return x->bck.lueu_ccw;
+}
+Vertexuse *
+vu_next(Vertexuse *x)
+{
+  return x->vu_next;
+}
+Vertexuse *
+vu_last(Vertexuse *x)
+{
+  return x->vu_last;
+}
+Shell *
+s_next(Shell *x)
+{
+  return x->rs_next;
+}
+Shell *
+s_last(Shell *x)
+{
+  return x->rs_last;
+}
+Faceuse *
+fu_next(Faceuse *x)
+{
+  return x->sfu_next;
+}
+Faceuse *
+fu_last(Faceuse *x)
+{
+  return x->sfu_last;
+}
+Region *
+r_next(Region *x)
+{
+  return x->mr_next;
+}
+Region *
+r_last(Region *x)
+{
+  return x->mr_last;
+}
 
 template <class T>
 RedStep

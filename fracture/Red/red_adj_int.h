@@ -62,8 +62,7 @@ red_count_walk(Step step)
 }
 
 /// Distinct entities in the order they were first met.
-template <class T>
-struct RedDistinct {
+template <class T> struct RedDistinct {
   std::vector<T *> items;
   bool add(T *x)
   {
@@ -173,18 +172,66 @@ red_ring_append(T *&a, T *b, Next next, Last last)
 }
 
 // Accessors of the kernel's rings.
-inline Shell *&red_s_next(Shell *x) { return x->rs_next; }
-inline Shell *&red_s_last(Shell *x) { return x->rs_last; }
-inline Region *&red_r_next(Region *x) { return x->mr_next; }
-inline Region *&red_r_last(Region *x) { return x->mr_last; }
-inline Faceuse *&red_fu_next(Faceuse *x) { return x->sfu_next; }
-inline Faceuse *&red_fu_last(Faceuse *x) { return x->sfu_last; }
-inline Loopuse *&red_lu_next(Loopuse *x) { return x->fulu_next; }
-inline Loopuse *&red_lu_last(Loopuse *x) { return x->fulu_last; }
-inline Edgeuse *&red_wire_next(Edgeuse *x) { return x->fwd.seu_next; }
-inline Edgeuse *&red_wire_last(Edgeuse *x) { return x->bck.seu_last; }
-inline Vertexuse *&red_vu_next(Vertexuse *x) { return x->vu_next; }
-inline Vertexuse *&red_vu_last(Vertexuse *x) { return x->vu_last; }
+inline Shell *&
+red_s_next(Shell *x)
+{
+  return x->rs_next;
+}
+inline Shell *&
+red_s_last(Shell *x)
+{
+  return x->rs_last;
+}
+inline Region *&
+red_r_next(Region *x)
+{
+  return x->mr_next;
+}
+inline Region *&
+red_r_last(Region *x)
+{
+  return x->mr_last;
+}
+inline Faceuse *&
+red_fu_next(Faceuse *x)
+{
+  return x->sfu_next;
+}
+inline Faceuse *&
+red_fu_last(Faceuse *x)
+{
+  return x->sfu_last;
+}
+inline Loopuse *&
+red_lu_next(Loopuse *x)
+{
+  return x->fulu_next;
+}
+inline Loopuse *&
+red_lu_last(Loopuse *x)
+{
+  return x->fulu_last;
+}
+inline Edgeuse *&
+red_wire_next(Edgeuse *x)
+{
+  return x->fwd.seu_next;
+}
+inline Edgeuse *&
+red_wire_last(Edgeuse *x)
+{
+  return x->bck.seu_last;
+}
+inline Vertexuse *&
+red_vu_next(Vertexuse *x)
+{
+  return x->vu_next;
+}
+inline Vertexuse *&
+red_vu_last(Vertexuse *x)
+{
+  return x->vu_last;
+}
 
 /// The attribute record of a new descriptor from the kernel's instance hook (none when no
 /// hook is installed).

@@ -67,8 +67,8 @@ int red_chk_reg_edges(int n, EdgeData *edge_data, Region **region);
 /// vertex for 3 or 4 edges, the given *n_corners (3 or 4) corners put in chain order, or else
 /// the four sharpest chain vertices (*n_corners = 4). 0, vt_data untouched, for a list out of
 /// chain order, a given corner off the chain, or too few vertices to choose four.
-int red_chk_corners(int n, EdgeData *edge_data, VtData *vt_data, int *n_corners, Vertex *v_begin,
-                    Vertex *v_end);
+int red_chk_corners(
+    int n, EdgeData *edge_data, VtData *vt_data, int *n_corners, Vertex *v_begin, Vertex *v_end);
 /// The point of e one hundredth of its parameter range in from the end at vt. Returns 1.
 int red_chk_GetClosePtCoords(Edge *e, Vertex *vt, GeoPoint *pt);
 /// The index of the smallest absolute angle (the first of equals) and that value.

@@ -66,8 +66,8 @@ red_chk_GetClosePtCoords(Edge *e, Vertex *vt, GeoPoint *pt)
 }
 
 int
-red_chk_corners(int n, EdgeData *edge_data, VtData *vt_data, int *n_corners, Vertex *v_begin,
-                Vertex *v_end)
+red_chk_corners(
+    int n, EdgeData *edge_data, VtData *vt_data, int *n_corners, Vertex *v_begin, Vertex *v_end)
 {
   (void)v_end;
   if (n < 1 || !edge_data || !vt_data || !n_corners)

@@ -230,8 +230,7 @@ red_chk_sdmintfc(void)
   return any_of_ring(m->mf_ptr, &Face::f_next,
                      [](Face *f) {
                        const Face_attrib *g = reinterpret_cast<Face_attrib *>(f->a_ptr);
-                       return g && g->data &&
-                              n(sas_sdm_face(GET_D_UPPTR, a(g), 0, 0, 0)) == REGION;
+                       return g && g->data && n(sas_sdm_face(GET_D_UPPTR, a(g), 0, 0, 0)) == REGION;
                      })
              ? 1
              : 0;
@@ -331,8 +330,10 @@ red_chk_newfr(Face *exf, Region *r_sdv, Region **r)
     *r = typed1 ? r2 : r1;
     return 1;
   }
-  const bool in1 = reinterpret_cast<Region *>(sas_msh_region(GET_M_V_PTR, a(r1->a_ptr), 0, 0, 0)) == r_sdv;
-  const bool in2 = reinterpret_cast<Region *>(sas_msh_region(GET_M_V_PTR, a(r2->a_ptr), 0, 0, 0)) == r_sdv;
+  const bool in1 =
+      reinterpret_cast<Region *>(sas_msh_region(GET_M_V_PTR, a(r1->a_ptr), 0, 0, 0)) == r_sdv;
+  const bool in2 =
+      reinterpret_cast<Region *>(sas_msh_region(GET_M_V_PTR, a(r2->a_ptr), 0, 0, 0)) == r_sdv;
   if (in1 == in2)
     return 0;
   *r = in1 ? r1 : r2;

@@ -58,8 +58,8 @@ crosses(Face *f, const GeoPoint &a, const GeoPoint &b, GeoPoint *at)
   if (!desc || !desc->geo_func || !desc->geo_func->hit_func)
     return false;
   const GeoLine line{a, GeoPoint{b.x - a.x, b.y - a.y, b.z - a.z}};
-  const double len =
-      std::sqrt(double(line.e.x) * line.e.x + double(line.e.y) * line.e.y + double(line.e.z) * line.e.z);
+  const double len = std::sqrt(double(line.e.x) * line.e.x + double(line.e.y) * line.e.y +
+                               double(line.e.z) * line.e.z);
   if (!(len > 0))
     return false;
   float t = -1;
@@ -116,7 +116,8 @@ red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre)
   red_setmodel(SDM_MODEL);
   Model *sdm = nullptr;
   red_getcurrmodel(&sdm);
-  const bool solid = sdm && sdm->mr_ptr && sdm->mr_ptr->mr_next && sdm->mr_ptr->mr_next != sdm->mr_ptr;
+  const bool solid =
+      sdm && sdm->mr_ptr && sdm->mr_ptr->mr_next && sdm->mr_ptr->mr_next != sdm->mr_ptr;
   if (solid) {
     float c[3] = {centre->x, centre->y, centre->z};
     Region *r = nullptr;
@@ -132,13 +133,14 @@ red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre)
         nrm.y += a.z * b.x - a.x * b.z;
         nrm.z += a.x * b.y - a.y * b.x;
       }
-      const double len = std::sqrt(double(nrm.x) * nrm.x + double(nrm.y) * nrm.y +
-                                   double(nrm.z) * nrm.z);
+      const double len =
+          std::sqrt(double(nrm.x) * nrm.x + double(nrm.y) * nrm.y + double(nrm.z) * nrm.z);
       double size = 0;
       for (int i = 0; i < n; i++)
-        size = std::max(size, std::sqrt(double(outline[i].x - centre->x) * (outline[i].x - centre->x) +
-                                        double(outline[i].y - centre->y) * (outline[i].y - centre->y) +
-                                        double(outline[i].z - centre->z) * (outline[i].z - centre->z)));
+        size = std::max(size,
+                        std::sqrt(double(outline[i].x - centre->x) * (outline[i].x - centre->x) +
+                                  double(outline[i].y - centre->y) * (outline[i].y - centre->y) +
+                                  double(outline[i].z - centre->z) * (outline[i].z - centre->z)));
       if (len > 0 && size > 0) {
         const float h = float(1e-2 * size / len);
         const GeoPoint lo{centre->x - h * nrm.x, centre->y - h * nrm.y, centre->z - h * nrm.z},

@@ -60,8 +60,8 @@ void red_cfg_face_killed(Model *m, Face *f);
 void red_cfg_model_gone(Model *m);
 /// The faces of the manifold sector from e1 to e2 about their common vertex (this kernel's form
 /// also names the face to start from).
-int red_i_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Vertex **common_vt, int *n,
-                      Edgeuse **eu);
+int red_i_manifsector(
+    Edge *e1, Edge *e2, Face *f1, Orient surf_side, Vertex **common_vt, int *n, Edgeuse **eu);
 inline int
 red_cfg_manifsector(Edge *e1, Edge *e2, Face *f1, Orient side, Vertex **v, int *n, Edgeuse **eu)
 {

@@ -278,8 +278,13 @@ int red_a_genloopcrk(int loop_state,
                      Vertex **v_mate);
 /// An embedded crack in region r: a closed front of n_frne wire edges through the points and
 /// two coincident faces on it; *newr the zero-volume region they close.
-int red_a_genintrcrk(
-    int n_frne, Map_pnt *coords, Region *r, Edge **e_frnt, Vertex **v_frnt, Face **f_crk, Region **newr);
+int red_a_genintrcrk(int n_frne,
+                     Map_pnt *coords,
+                     Region *r,
+                     Edge **e_frnt,
+                     Vertex **v_frnt,
+                     Face **f_crk,
+                     Region **newr);
 
 // ---- Crack faces from polygons, on all five levels ----
 
@@ -313,12 +318,8 @@ int red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centr
 int red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts);
 /// The polygon as an embedded crack in the SDM region holding its centroid; e_frnt, v_frnt
 /// (n_verts entries each) get the GEO front edges (edge i from corner i) and vertices.
-int red_a_intrcrk(OdcObject crk,
-                  Geo_type type,
-                  Tplgy_pts *vts,
-                  Intrp_pts *pts,
-                  Edge **e_frnt,
-                  Vertex **v_frnt);
+int red_a_intrcrk(
+    OdcObject crk, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Edge **e_frnt, Vertex **v_frnt);
 /// The polygon as a surface crack on the existing GEO edges e_crk (n_crke, polygon order, with
 /// the n_crke - 1 vertices v_crk between them, from tip0 to tip1); corner tip0_offset is tip0.
 /// e_frnt, v_frnt get the n_frne new front edges and n_frne - 1 front vertices. A front the

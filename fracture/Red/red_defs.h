@@ -284,7 +284,6 @@ void redPopModel(void);
 /// or a model without attribute.
 M_sub_type red_model_level(Model *m);
 
-
 /// The attribute record of a region, face, edge or vertex descriptor; null for other kinds.
 inline Attr_ptr
 red_attr_of(Desc_type kind, char *d)

@@ -37,7 +37,8 @@ typedef int (*Red_e_reverse_func)(Egeomdesc_attr *edesc);
 
 /// Pick test against a view line; toler[0] and toler[1] are the allowed distances at view-line
 /// parameters 0 and 1. 1 with the picked point, its edge ratio (within red_pick_window
-/// beyond either end, not clamped) and the view-line parameter of the closest approach; 0 (outputs untouched) else.
+/// beyond either end, not clamped) and the view-line parameter of the closest approach; 0 (outputs
+/// untouched) else.
 int red_hittestline(Edge_attrib *e_att,
                     const GeoLine *viewline,
                     const float *toler,

@@ -183,8 +183,8 @@ red_shell_settle(Shell *s)
 inline bool
 red_shell_holds(const Shell *s)
 {
-  return (s->downptr == FACEUSE && s->dwn.sfu_ptr) ||
-         (s->downptr == VERTEXUSE && s->dwn.svu_ptr) || s->dwn_seu_ptr;
+  return (s->downptr == FACEUSE && s->dwn.sfu_ptr) || (s->downptr == VERTEXUSE && s->dwn.svu_ptr) ||
+         s->dwn_seu_ptr;
 }
 
 /// An information report of facility "RED" without parameter.

@@ -62,8 +62,7 @@ wing_given(Direction dir)
 
 // A new edge use in a loop use.
 void
-set_eu(Edgeuse *x, Vertexuse *tail, Edgeuse *mate, Edge *e, Orient o, Loopuse *lu,
-       Edgeuse *radial)
+set_eu(Edgeuse *x, Vertexuse *tail, Edgeuse *mate, Edge *e, Orient o, Loopuse *lu, Edgeuse *radial)
 {
   x->euvu_ptr = tail;
   x->eueu_mate_ptr = mate;
@@ -120,8 +119,15 @@ red_wing_eu(Vertex *v, Edge *e, Direction dir, Loopuse *lu)
 }
 
 void
-link_wing(Vertex *v, Edge *e, Direction dir, Loopuse *lu, Edgeuse *eu1, Edgeuse *eu2,
-          Edgeuse *eu3, Edgeuse *eu4, int m_ev)
+link_wing(Vertex *v,
+          Edge *e,
+          Direction dir,
+          Loopuse *lu,
+          Edgeuse *eu1,
+          Edgeuse *eu2,
+          Edgeuse *eu3,
+          Edgeuse *eu4,
+          int m_ev)
 {
   Edgeuse *t = red_wing_eu(v, e, dir, lu);
   if (!t) {
@@ -217,8 +223,17 @@ namespace {
 // The checks of red_mm_e, shared with red_mm_me: both vertices on the face, the wing edges
 // on it, both uses on the same side, and every wing use there.
 bool
-mm_e_ready(Vertex *v1, Edge *e1, Direction dir1, Vertex *v2, Edge *e2, Direction dir2, Face *f,
-           Orient orient, OnFace *at1, OnFace *at2, bool check_v1)
+mm_e_ready(Vertex *v1,
+           Edge *e1,
+           Direction dir1,
+           Vertex *v2,
+           Edge *e2,
+           Direction dir2,
+           Face *f,
+           Orient orient,
+           OnFace *at1,
+           OnFace *at2,
+           bool check_v1)
 {
   if ((check_v1 && !on_face(v1, f, orient, at1)) || !on_face(v2, f, orient, at2)) {
     red_edit_refuse("NO_MME_VU_F");
@@ -244,8 +259,17 @@ mm_e_ready(Vertex *v1, Edge *e1, Direction dir1, Vertex *v2, Edge *e2, Direction
 } // namespace
 
 int
-red_mm_e(Vertex *v1, Edge *e1, Direction dir1, Vertex *v2, Edge *e2, Direction dir2, Face *f,
-         Orient orient, Edge **newe, Face **newf, Loop **newl)
+red_mm_e(Vertex *v1,
+         Edge *e1,
+         Direction dir1,
+         Vertex *v2,
+         Edge *e2,
+         Direction dir2,
+         Face *f,
+         Orient orient,
+         Edge **newe,
+         Face **newf,
+         Loop **newl)
 {
   OnFace at1, at2;
   if (!mm_e_ready(v1, e1, dir1, v2, e2, dir2, f, orient, &at1, &at2, true))
@@ -435,8 +459,8 @@ red_mm_e(Vertex *v1, Edge *e1, Direction dir1, Vertex *v2, Edge *e2, Direction d
 }
 
 int
-red_mm_mev(Vertex *v, Edge *e, Direction dir, Face *f, Orient orient, int n, Edge **newe,
-           Vertex **newv)
+red_mm_mev(
+    Vertex *v, Edge *e, Direction dir, Face *f, Orient orient, int n, Edge **newe, Vertex **newv)
 {
   for (int i = 0; i < n; i++) {
     if (!red_mm_ev(v, e, dir, f, orient, &newe[i], &newv[i]))
@@ -449,8 +473,19 @@ red_mm_mev(Vertex *v, Edge *e, Direction dir, Face *f, Orient orient, int n, Edg
 }
 
 int
-red_mm_me(Vertex *v1, Edge *e1, Direction dir1, Vertex *v2, Edge *e2, Direction dir2, Face *f,
-          Orient orient, int n, Edge **newe, Vertex **newv, Face **newf, Loop **newl)
+red_mm_me(Vertex *v1,
+          Edge *e1,
+          Direction dir1,
+          Vertex *v2,
+          Edge *e2,
+          Direction dir2,
+          Face *f,
+          Orient orient,
+          int n,
+          Edge **newe,
+          Vertex **newv,
+          Face **newf,
+          Loop **newl)
 {
   if (n < 1)
     return 0;

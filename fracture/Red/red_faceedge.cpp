@@ -44,8 +44,8 @@ red_bspledgedesc(Fgeomdesc_attr *fdesc, Map_pnt *coords, Geo_type *type, Intrp_p
   auto eval = [qua](float u, float v, GeoPoint *p) {
     return red_geom_qua_eval(qua, u, v, p, nullptr);
   };
-  return red_geom_sample_param_line(coords, n, qua->u[2], qua->u[qua->n], qua->v[2], qua->v[qua->m], eval,
-                           pts);
+  return red_geom_sample_param_line(coords, n, qua->u[2], qua->u[qua->n], qua->v[2], qua->v[qua->m],
+                                    eval, pts);
 }
 
 int

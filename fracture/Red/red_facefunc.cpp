@@ -78,8 +78,8 @@ boundary_tol(const GeoLine *line, const GeoPoint &pt)
 // so a hit within rounding of the face's boundary counts too. The shell's ray count merges the
 // hits of the faces on that edge into one.
 int
-count_crossing(Face_attrib *f_att, const GeoLine *line, const GeoPoint &pt, float t,
-               const GeoSurfPar &par)
+count_crossing(
+    Face_attrib *f_att, const GeoLine *line, const GeoPoint &pt, float t, const GeoSurfPar &par)
 {
   if (t > 0.0f)
     return 0;

@@ -256,9 +256,9 @@ red_constrnormbspl(Tplgy_pts *, Intrp_pts *pts, GeoPoint *normal)
   if (red_constrnorm_fits_plane) {
     int n = np, m = mp;
     GeoNormPlane plane{};
-    if (lstsqr_normal(spl_get_qua_lstsqrplane(&n, &m, reinterpret_cast<GeoPoint *>(pts->points),
-                                              &plane),
-                      plane, normal))
+    if (lstsqr_normal(
+            spl_get_qua_lstsqrplane(&n, &m, reinterpret_cast<GeoPoint *>(pts->points), &plane),
+            plane, normal))
       return 1;
   }
   const int ci = static_cast<int>(std::ceil(0.75f * static_cast<float>(np)));

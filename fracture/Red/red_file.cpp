@@ -18,9 +18,9 @@
 namespace {
 
 constexpr int kFieldCount[RED_NUM_KINDS] = {9, 6, 8, 5, 5, 5, 5, 9, 9, 11, 7};
-constexpr const char *kKindName[RED_NUM_KINDS] = {
-    "MODEL", "REGION", "SHELL",   "FACE",    "LOOP",     "EDGE",
-    "VERTEX", "FACEUSE", "LOOPUSE", "EDGEUSE", "VERTEXUSE"};
+constexpr const char *kKindName[RED_NUM_KINDS] = {"MODEL",   "REGION",  "SHELL",    "FACE",
+                                                  "LOOP",    "EDGE",    "VERTEX",   "FACEUSE",
+                                                  "LOOPUSE", "EDGEUSE", "VERTEXUSE"};
 // Ids beyond this are taken for a damaged file: no model comes near it.
 constexpr int32_t kMaxIds = 1 << 26;
 constexpr int32_t kMaxItemSize = 4096;
@@ -163,7 +163,7 @@ fields_of(Desc_type kind, const char *d, int32_t *f)
   switch (kind) {
   case MODEL: {
     const Model *x = reinterpret_cast<const Model *>(d);
-    const int32_t v[] = {x->cnt,       id(x->m_next), id(x->m_last), id(x->mr_ptr), id(x->mf_ptr),
+    const int32_t v[] = {x->cnt,        id(x->m_next), id(x->m_last), id(x->mr_ptr), id(x->mf_ptr),
                          id(x->ml_ptr), id(x->me_ptr), id(x->mv_ptr), mark(x->a_ptr)};
     memcpy(f, v, sizeof v);
     break;
@@ -186,8 +186,8 @@ fields_of(Desc_type kind, const char *d, int32_t *f)
     } else {
       a = id(x->dwn_seu_ptr);
     }
-    const int32_t v[] = {x->cnt,         id(x->sr_ptr), id(x->rs_next), id(x->rs_last),
-                         mark(x->a_ptr), x->downptr,    a,              b};
+    const int32_t v[] = {
+        x->cnt, id(x->sr_ptr), id(x->rs_next), id(x->rs_last), mark(x->a_ptr), x->downptr, a, b};
     memcpy(f, v, sizeof v);
     break;
   }
@@ -217,18 +217,18 @@ fields_of(Desc_type kind, const char *d, int32_t *f)
   }
   case FACEUSE: {
     const Faceuse *x = reinterpret_cast<const Faceuse *>(d);
-    const int32_t v[] = {x->cnt,          id(x->fus_ptr),  id(x->sfu_next),
+    const int32_t v[] = {x->cnt,          id(x->fus_ptr),       id(x->sfu_next),
                          id(x->sfu_last), id(x->fufu_mate_ptr), id(x->fulu_ptr),
-                         x->orientation,  id(x->fuf_ptr),  mark(x->a_ptr)};
+                         x->orientation,  id(x->fuf_ptr),       mark(x->a_ptr)};
     memcpy(f, v, sizeof v);
     break;
   }
   case LOOPUSE: {
     const Loopuse *x = reinterpret_cast<const Loopuse *>(d);
     const int32_t dn = x->downptr == EDGEUSE ? id(x->dwn.lueu_ptr) : id(x->dwn.luvu_ptr);
-    const int32_t v[] = {x->cnt,          id(x->lufu_ptr),      id(x->fulu_next),
+    const int32_t v[] = {x->cnt,           id(x->lufu_ptr),      id(x->fulu_next),
                          id(x->fulu_last), id(x->lulu_mate_ptr), id(x->lul_ptr),
-                         mark(x->a_ptr),  x->downptr,           dn};
+                         mark(x->a_ptr),   x->downptr,           dn};
     memcpy(f, v, sizeof v);
     break;
   }
@@ -258,8 +258,8 @@ fields_of(Desc_type kind, const char *d, int32_t *f)
       up = id(x->up.vulu_ptr);
     else if (x->upptr == EDGEUSE)
       up = id(x->up.vueu_ptr);
-    const int32_t v[] = {x->cnt,        id(x->vu_next), id(x->vu_last), id(x->vuv_ptr),
-                         mark(x->a_ptr), x->upptr,      up};
+    const int32_t v[] = {
+        x->cnt, id(x->vu_next), id(x->vu_last), id(x->vuv_ptr), mark(x->a_ptr), x->upptr, up};
     memcpy(f, v, sizeof v);
     break;
   }
@@ -340,12 +340,12 @@ struct Reader {
 
   char *slot(Desc_type kind, int32_t i)
   {
-    return base[kind] + static_cast<size_t>(i - 1) * static_cast<size_t>(red_st.list[kind].item_size);
+    return base[kind] +
+           static_cast<size_t>(i - 1) * static_cast<size_t>(red_st.list[kind].item_size);
   }
 
   // A link field: 0 for null, else an id within the header's count of the pointee's kind.
-  template <class T>
-  bool link(Desc_type kind, int32_t v, T *&out)
+  template <class T> bool link(Desc_type kind, int32_t v, T *&out)
   {
     if (v == 0) {
       out = nullptr;
@@ -365,7 +365,10 @@ struct Reader {
         return true;
     return false;
   }
-  static bool orient_value(int32_t v) { return v >= UNSPECIFIED && v <= OUTSIDE; }
+  static bool orient_value(int32_t v)
+  {
+    return v >= UNSPECIFIED && v <= OUTSIDE;
+  }
 
   bool fill(Desc_type kind, char *d, const int32_t *f)
   {
@@ -668,17 +671,39 @@ red_set_atts(void)
       // a_ptr sits at a different place in each descriptor.
       Attr_ptr *field = nullptr;
       switch (k) {
-      case MODEL: field = &reinterpret_cast<Model *>(d)->a_ptr; break;
-      case REGION: field = &reinterpret_cast<Region *>(d)->a_ptr; break;
-      case SHELL: field = &reinterpret_cast<Shell *>(d)->a_ptr; break;
-      case FACE: field = &reinterpret_cast<Face *>(d)->a_ptr; break;
-      case LOOP: field = &reinterpret_cast<Loop *>(d)->a_ptr; break;
-      case EDGE: field = &reinterpret_cast<Edge *>(d)->a_ptr; break;
-      case VERTEX: field = &reinterpret_cast<Vertex *>(d)->a_ptr; break;
-      case FACEUSE: field = &reinterpret_cast<Faceuse *>(d)->a_ptr; break;
-      case LOOPUSE: field = &reinterpret_cast<Loopuse *>(d)->a_ptr; break;
-      case EDGEUSE: field = &reinterpret_cast<Edgeuse *>(d)->a_ptr; break;
-      default: field = &reinterpret_cast<Vertexuse *>(d)->a_ptr; break;
+      case MODEL:
+        field = &reinterpret_cast<Model *>(d)->a_ptr;
+        break;
+      case REGION:
+        field = &reinterpret_cast<Region *>(d)->a_ptr;
+        break;
+      case SHELL:
+        field = &reinterpret_cast<Shell *>(d)->a_ptr;
+        break;
+      case FACE:
+        field = &reinterpret_cast<Face *>(d)->a_ptr;
+        break;
+      case LOOP:
+        field = &reinterpret_cast<Loop *>(d)->a_ptr;
+        break;
+      case EDGE:
+        field = &reinterpret_cast<Edge *>(d)->a_ptr;
+        break;
+      case VERTEX:
+        field = &reinterpret_cast<Vertex *>(d)->a_ptr;
+        break;
+      case FACEUSE:
+        field = &reinterpret_cast<Faceuse *>(d)->a_ptr;
+        break;
+      case LOOPUSE:
+        field = &reinterpret_cast<Loopuse *>(d)->a_ptr;
+        break;
+      case EDGEUSE:
+        field = &reinterpret_cast<Edgeuse *>(d)->a_ptr;
+        break;
+      default:
+        field = &reinterpret_cast<Vertexuse *>(d)->a_ptr;
+        break;
       }
       const intptr_t m = reinterpret_cast<intptr_t>(*field);
       if (m == 0)

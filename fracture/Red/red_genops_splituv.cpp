@@ -122,4 +122,3 @@ red_genesplitNoCrk(Edge *e, Vertex *v, float *v_coord, float ratio_uv, Edge **ne
   go_set_ecode(e, code);
   return ok;
 }
-

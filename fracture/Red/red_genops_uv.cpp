@@ -1,7 +1,8 @@
 // (u, v) of the vertex uses that the editing operations make: every use of a vertex on a face
 // carries a parameter record, and the two uses of one corner (one on each face use) share it.
-// Also the parameter box renewed on a changed face and the small searches these operations repeat: the loop of a vertex on a face, the growing
-// face list, the parametric midpoint and the refusals at the ends of a new edge in a face.
+// Also the parameter box renewed on a changed face and the small searches these operations repeat:
+// the loop of a vertex on a face, the growing face list, the parametric midpoint and the refusals
+// at the ends of a new edge in a face.
 
 #include "Red/red_config.h"
 #include "Red/red_genops.h"

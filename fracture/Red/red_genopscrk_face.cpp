@@ -97,8 +97,8 @@ place(Vertex *v, const Map_pnt &c)
 // The (u, v) of a crack face pair: the main face's OUTSIDE use and the mate's INSIDE use, both
 // from v_first; the main face's box is stored (the attribute layer repeats it on the mate).
 int
-pair_parameters(Face *main_f, Vertex *main_first, Face *mate_f, Vertex *mate_first, int n,
-                Map_pnt *coords)
+pair_parameters(
+    Face *main_f, Vertex *main_first, Face *mate_f, Vertex *mate_first, int n, Map_pnt *coords)
 {
   if (!red_set_fparcoords(main_f, OUTSIDE, main_first, n, coords) ||
       !red_set_fparcoords(mate_f, INSIDE, mate_first, n, coords))
@@ -133,7 +133,6 @@ check_mouth(int n, Edge **e_crk, Vertex *v_begin)
   }
   return 1;
 }
-
 
 bool
 face_has_edge(Face *f, Edge *e)

@@ -260,8 +260,8 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
 }
 
 int
-red_spt_gfdesc(Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs,
-               int minsegs)
+red_spt_gfdesc(
+    Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs, int minsegs)
 {
   red_setmodel(GEO_MODEL);
   Face *f = nullptr;

@@ -278,8 +278,9 @@ red_glue_edge(Edge *e1, Edge *e2, Face *f1, Face *f2, Region **new_reg, int *fla
   // labels turn over. The tails stay, since the loops fix which way each use runs.
   if (eu_start->orientation == el0->orientation) {
     for (Edgeuse *x : el)
-      x->orientation = x->orientation == SAME ? OPPOSITE : x->orientation == OPPOSITE ? SAME
-                                                                                     : x->orientation;
+      x->orientation = x->orientation == SAME       ? OPPOSITE
+                       : x->orientation == OPPOSITE ? SAME
+                                                    : x->orientation;
   }
   eu_start->eueu_radial_ptr = el0;
   el0->eueu_radial_ptr = eu_start;

@@ -155,9 +155,7 @@ glue_f(int lv, Face *f1, Face *f2, Region **r, int *flag)
   return 1;
 }
 
-template <class T>
-bool
-branched(T *a, T *b);
+template <class T> bool branched(T *a, T *b);
 template <>
 bool
 branched(Vertex *a, Vertex *b)

@@ -40,12 +40,8 @@ int red_i_cwloop(Loop *l, Face *f);
 void red_chglkloops(Face *const_face, Face *newf, Loop *const_loop, Loop *newl);
 /// red_chglkloops on const_face, moving the loop at the same position of constf_mate to
 /// newf_mate whenever a loop of const_face moves.
-void red_chgcrklkloops(Face *const_face,
-                       Face *newf,
-                       Loop *const_loop,
-                       Loop *newl,
-                       Face *constf_mate,
-                       Face *newf_mate);
+void red_chgcrklkloops(
+    Face *const_face, Face *newf, Loop *const_loop, Loop *newl, Face *constf_mate, Face *newf_mate);
 /// 1 when the shell's face uses face into the volume it encloses, judged against r's stored
 /// box; 0 for a shell without face uses or with a face without geometry.
 int red_i_revshell(Shell *s, Region *r);

@@ -154,12 +154,8 @@ red_chglkloops(Face *const_face, Face *newf, Loop *const_loop, Loop *newl)
 }
 
 void
-red_chgcrklkloops(Face *const_face,
-                  Face *newf,
-                  Loop *const_loop,
-                  Loop *newl,
-                  Face *constf_mate,
-                  Face *newf_mate)
+red_chgcrklkloops(
+    Face *const_face, Face *newf, Loop *const_loop, Loop *newl, Face *constf_mate, Face *newf_mate)
 {
   const std::vector<Loop *> loops = loops_of(const_face);
   const std::vector<Loop *> mate_loops = loops_of(constf_mate);

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 template <class T>
 void
 put(T **out, T *value)
@@ -169,8 +168,7 @@ loop_on_face(Vertex *v, Face *f)
 // ---- Where is an entity used ----
 
 int
-red_i_vr(Vertex *v, Region *r, Vertexuse **vu, Edgeuse **eu, Loopuse **lu, Faceuse **fu,
-         Shell **s)
+red_i_vr(Vertex *v, Region *r, Vertexuse **vu, Edgeuse **eu, Loopuse **lu, Faceuse **fu, Shell **s)
 {
   return each_use(v, [&](Vertexuse *use) {
     Above a = above(use);
@@ -199,7 +197,8 @@ red_i_vus(Vertexuse *vu, Shell *s)
 {
   Above a = vu ? above(vu) : Above{};
   if (!a.ok) {
-    err_direct_error(ERR_WARNING, "RED_SUP", "UPPTR_WRONG", "red_i_vus: one of the up-pointer fields\n",
+    err_direct_error(ERR_WARNING, "RED_SUP", "UPPTR_WRONG",
+                     "red_i_vus: one of the up-pointer fields\n",
                      "is incorrectly set!  FIX THIS BUG!!", nullptr, ERR_NO_PARAM);
     return 0;
   }
@@ -300,8 +299,14 @@ red_i_fr(Face *f, Region *r, Faceuse **fu, Shell **s)
 }
 
 int
-red_i_eufu(Vertex *vt, Edge *e, Face *f, Orient f_orient, Orient e_orient, Edgeuse **eu,
-           Loopuse **lu, Faceuse **fu)
+red_i_eufu(Vertex *vt,
+           Edge *e,
+           Face *f,
+           Orient f_orient,
+           Orient e_orient,
+           Edgeuse **eu,
+           Loopuse **lu,
+           Faceuse **fu)
 {
   bool wire = false;
   const bool found = full_walk(e, [&](Edgeuse *use) {
@@ -346,8 +351,13 @@ red_i_cmnface(Vertex *v0, Vertex *v1, Face *f, Loop **l)
 // ---- Lists and chains ----
 
 int
-red_i_el(int n, Edge **e_list, Face **f_list, Orient *f_orients, Orient *e_orients,
-         Vertex **v_first, Shell **s)
+red_i_el(int n,
+         Edge **e_list,
+         Face **f_list,
+         Orient *f_orients,
+         Orient *e_orients,
+         Vertex **v_first,
+         Shell **s)
 {
   if (n < 1 || !e_list) {
     info("NO_IEL_CLOSELOOP");
@@ -494,8 +504,16 @@ namespace {
 
 // Steps 3 and 4 of the chain checks shared by the open and the closed form.
 int
-chain_check(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Vertex **v_list,
-            Orient f_orient, Shell **s_first, Shell **s_other, bool closed, int loop_state)
+chain_check(int n,
+            Edge **e_list,
+            Vertex *v_begin,
+            Vertex *v_end,
+            Vertex **v_list,
+            Orient f_orient,
+            Shell **s_first,
+            Shell **s_other,
+            bool closed,
+            int loop_state)
 {
   if (n < 1 || !e_list || !e_list[0]) {
     info("NOT_ITEMFL_MANIFE");
@@ -549,15 +567,27 @@ chain_check(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Vertex **v_lis
 } // namespace
 
 int
-red_i_manifechain(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Vertex **v_list,
-                  Orient f_orient, Shell **s_first, Shell **s_other)
+red_i_manifechain(int n,
+                  Edge **e_list,
+                  Vertex *v_begin,
+                  Vertex *v_end,
+                  Vertex **v_list,
+                  Orient f_orient,
+                  Shell **s_first,
+                  Shell **s_other)
 {
   return chain_check(n, e_list, v_begin, v_end, v_list, f_orient, s_first, s_other, false, 0);
 }
 
 int
-red_i_closed_manifechain(int *loop_state, int n, Edge **e_list, Vertex *v_begin,
-                         Vertex *v_end, Vertex **v_list, Orient f_orient, Shell **s_first,
+red_i_closed_manifechain(int *loop_state,
+                         int n,
+                         Edge **e_list,
+                         Vertex *v_begin,
+                         Vertex *v_end,
+                         Vertex **v_list,
+                         Orient f_orient,
+                         Shell **s_first,
                          Shell **s_other)
 {
   return chain_check(n, e_list, v_begin, v_end, v_list, f_orient, s_first, s_other, true,

@@ -203,8 +203,7 @@ split_loop(Edge *e, Face *f1, Loop *l1, Loop **newl)
   Edgeuse *eu2 = eu1->eueu_radial_ptr;
   Edgeuse *eu3 = eu2->eueu_mate_ptr;
   Edgeuse *eu4 = eu3->eueu_radial_ptr;
-  Vertexuse *vu1 = eu1->euvu_ptr, *vu2 = eu2->euvu_ptr, *vu3 = eu3->euvu_ptr,
-            *vu4 = eu4->euvu_ptr;
+  Vertexuse *vu1 = eu1->euvu_ptr, *vu2 = eu2->euvu_ptr, *vu3 = eu3->euvu_ptr, *vu4 = eu4->euvu_ptr;
   Edgeuse *wing1 = eu1->bck.lueu_ccw, *wing2 = eu1->fwd.lueu_cw;
   Edgeuse *wing3 = eu2->bck.lueu_ccw, *wing4 = eu2->fwd.lueu_cw;
 
@@ -268,8 +267,7 @@ join_faces(Edge *e, Face *f1, Face *f2, Loop *l1, Loop *l2, Face *f_surv)
   Loopuse *lu4 = lu3->lulu_mate_ptr;
   Faceuse *fu3 = lu3->lufu_ptr;
   Faceuse *fu4 = fu3->fufu_mate_ptr;
-  Vertexuse *vu1 = eu1->euvu_ptr, *vu2 = eu2->euvu_ptr, *vu3 = eu3->euvu_ptr,
-            *vu4 = eu4->euvu_ptr;
+  Vertexuse *vu1 = eu1->euvu_ptr, *vu2 = eu2->euvu_ptr, *vu3 = eu3->euvu_ptr, *vu4 = eu4->euvu_ptr;
   Vertex *p = vu1->vuv_ptr, *q = vu2->vuv_ptr;
   Edgeuse *wing1 = eu1->bck.lueu_ccw, *wing2 = eu1->fwd.lueu_cw;
   Edgeuse *wing3 = eu2->bck.lueu_ccw, *wing4 = eu2->fwd.lueu_cw;

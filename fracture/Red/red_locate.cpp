@@ -104,8 +104,9 @@ red_chk_region(float *coords, Region **r)
     return 0;
   }
   Region *free_region = m->mr_ptr;
-  Region *hit = rq_walk(m->mr_ptr, [](Region *x) { return x->mr_next; },
-                        [&](Region *x) { return x != free_region && contains(x, coords); });
+  Region *hit = rq_walk(
+      m->mr_ptr, [](Region *x) { return x->mr_next; },
+      [&](Region *x) { return x != free_region && contains(x, coords); });
   *r = hit ? hit : free_region;
   return hit ? 1 : 0;
 }

@@ -40,7 +40,8 @@ void red_chk_ef(Map_pnt *coords, Edge **e, int *found_edge, Face **f);
 int red_chk_face(Map_pnt *coords, Face **f);
 /// Classifies the point as a vertex, edge, face or region (*found VERTEX, EDGE, FACE, REGION),
 /// trying them in that order; 0 with *found 0 when nothing matches.
-int red_chk_point(float tol, Map_pnt *coords, Vertex **v, Edge **e, Face **f, Region **r, int *found);
+int
+red_chk_point(float tol, Map_pnt *coords, Vertex **v, Edge **e, Face **f, Region **r, int *found);
 /// 1 with the first bounded region whose stored box and ray test contain the point; else 0
 /// with the free region (null and EMPTY_MODEL without regions).
 int red_chk_region(float *coords, Region **r);
@@ -63,8 +64,14 @@ void red_mf_scope_close(void);
 /// Holds the search scope of one face's elements for its lifetime.
 class RedMfScope {
 public:
-  explicit RedMfScope(Face *sdv_face) { red_mf_scope_open(sdv_face); }
-  ~RedMfScope() { red_mf_scope_close(); }
+  explicit RedMfScope(Face *sdv_face)
+  {
+    red_mf_scope_open(sdv_face);
+  }
+  ~RedMfScope()
+  {
+    red_mf_scope_close();
+  }
   RedMfScope(const RedMfScope &) = delete;
   RedMfScope &operator=(const RedMfScope &) = delete;
 };

@@ -46,7 +46,7 @@ struct Scope {
   unsigned stamp = 0;
   std::unordered_map<Face *, Member> members; ///< every face of the model
   std::unordered_map<uint64_t, std::vector<Face *>> cells;
-  std::vector<Face *> always; ///< faces without a box filed, or over many cells
+  std::vector<Face *> always;                 ///< faces without a box filed, or over many cells
   std::vector<std::pair<long, Face *>> taken; ///< the last search's faces with their keys
   std::vector<Face *> found;                  ///< the same in ring order
 };
@@ -120,8 +120,7 @@ file(Face *f, Member &m)
 void
 unfile_always(Face *f)
 {
-  scope.always.erase(std::remove(scope.always.begin(), scope.always.end(), f),
-                     scope.always.end());
+  scope.always.erase(std::remove(scope.always.begin(), scope.always.end(), f), scope.always.end());
 }
 
 bool
@@ -132,10 +131,12 @@ build()
   if (!m || !m->mf_ptr)
     return false;
   std::vector<Face *> ring;
-  rq_walk(m->mf_ptr, [](Face *x) { return x->f_next; }, [&](Face *f) {
-    ring.push_back(f);
-    return false;
-  });
+  rq_walk(
+      m->mf_ptr, [](Face *x) { return x->f_next; },
+      [&](Face *f) {
+        ring.push_back(f);
+        return false;
+      });
   scope.next_key = static_cast<long>(ring.size());
   scope.members.reserve(ring.size());
   for (std::size_t i = 0; i < ring.size(); i++) {

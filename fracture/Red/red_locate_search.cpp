@@ -54,7 +54,8 @@ each_face(Model *m, const Map_pnt *pts, int n, bool band, Fn fn)
         return f;
     return nullptr;
   }
-  return rq_walk(m->mf_ptr, [](Face *x) { return x->f_next; }, fn);
+  return rq_walk(
+      m->mf_ptr, [](Face *x) { return x->f_next; }, fn);
 }
 
 bool
@@ -165,25 +166,27 @@ red_chk_verts(float tol, int num_verts, GeoPoint *coords, Vertex **verts, int *f
   if (!m || !m->mv_ptr || num_verts <= 0)
     return;
   int found = 0;
-  each_in_ring(m->mv_ptr, [](Vertex *x) { return x->v_next; }, [&](Vertex *x) {
-    if (sas_GetDSvt(x) == sOther)
-      return false;
-    Vertex *cand = plain_candidate(x);
-    const GeoPoint c = rq_xyz(cand);
-    for (int i = 0; i < num_verts; i++) {
-      if (found_verts[i])
-        continue;
-      const GeoPoint &p = coords[i];
-      if (p.x - tol <= c.x && c.x <= p.x + tol && p.y - tol <= c.y && c.y <= p.y + tol &&
-          p.z - tol <= c.z && c.z <= p.z + tol) {
-        verts[i] = cand;
-        found_verts[i] = 1;
-        found++;
-        coords[i] = c;
-      }
-    }
-    return found == num_verts;
-  });
+  each_in_ring(
+      m->mv_ptr, [](Vertex *x) { return x->v_next; },
+      [&](Vertex *x) {
+        if (sas_GetDSvt(x) == sOther)
+          return false;
+        Vertex *cand = plain_candidate(x);
+        const GeoPoint c = rq_xyz(cand);
+        for (int i = 0; i < num_verts; i++) {
+          if (found_verts[i])
+            continue;
+          const GeoPoint &p = coords[i];
+          if (p.x - tol <= c.x && c.x <= p.x + tol && p.y - tol <= c.y && c.y <= p.y + tol &&
+              p.z - tol <= c.z && c.z <= p.z + tol) {
+            verts[i] = cand;
+            found_verts[i] = 1;
+            found++;
+            coords[i] = c;
+          }
+        }
+        return found == num_verts;
+      });
 }
 
 void
@@ -356,10 +359,12 @@ red_chk_face_exists(float tol, int num_pts, GeoPoint *pts, Face **f)
         list.push_back(m);
     } else if (sas_VtHasBranchMate(v)) {
       Vertex *first = sas_GetFirstBranchVt(v);
-      rq_walk(first, [](Vertex *x) { return sas_GetNextBranchVt(x); }, [&](Vertex *x) {
-        list.push_back(x);
-        return false;
-      });
+      rq_walk(
+          first, [](Vertex *x) { return sas_GetNextBranchVt(x); },
+          [&](Vertex *x) {
+            list.push_back(x);
+            return false;
+          });
       if (list.empty())
         list.push_back(v);
     } else {
@@ -432,14 +437,16 @@ red_set_regbndbox(Hchy_level level)
   Model *m = current();
   if (m && m->mr_ptr) {
     Region *free_region = m->mr_ptr;
-    each_in_ring(m->mr_ptr, [](Region *x) { return x->mr_next; }, [&](Region *x) {
-      if (x != free_region && x->a_ptr) {
-        float b[6];
-        red_chk_bndbox(x, b);
-        sas_region(SET_REGION_BOX, rq_arg(x->a_ptr), rq_arg(b), 0, 0);
-      }
-      return false;
-    });
+    each_in_ring(
+        m->mr_ptr, [](Region *x) { return x->mr_next; },
+        [&](Region *x) {
+          if (x != free_region && x->a_ptr) {
+            float b[6];
+            red_chk_bndbox(x, b);
+            sas_region(SET_REGION_BOX, rq_arg(x->a_ptr), rq_arg(b), 0, 0);
+          }
+          return false;
+        });
   }
   redPopModel();
 }
@@ -462,16 +469,18 @@ red_chk_modelbndbox(float *center, float *half_size)
   float box[6];
   Region *free_region = m->mr_ptr;
   red_chk_bndbox(free_region, box);
-  each_in_ring(m->mr_ptr, [](Region *x) { return x->mr_next; }, [&](Region *x) {
-    float b[6];
-    red_chk_bndbox(x, b);
-    if (x != free_region) {
-      if (x->a_ptr)
-        sas_region(SET_REGION_BOX, rq_arg(x->a_ptr), rq_arg(b), 0, 0);
-      widen(box, b);
-    }
-    return false;
-  });
+  each_in_ring(
+      m->mr_ptr, [](Region *x) { return x->mr_next; },
+      [&](Region *x) {
+        float b[6];
+        red_chk_bndbox(x, b);
+        if (x != free_region) {
+          if (x->a_ptr)
+            sas_region(SET_REGION_BOX, rq_arg(x->a_ptr), rq_arg(b), 0, 0);
+          widen(box, b);
+        }
+        return false;
+      });
   if (m->a_ptr)
     sas_geo_model(SET_GMODEL_BOX, rq_arg(m->a_ptr), rq_arg(box), 0, 0);
   red_setmodel(level);

@@ -60,8 +60,8 @@ int red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs);
 /// geometry e_type, edge_pts (read only), then rebuilds both faces' geometry from their
 /// boundaries (at most maxsegs, at least minsegs net intervals). 1, or 0 with a message when the
 /// vertices share no face or the edge does not part the face.
-int red_spt_gfdesc(Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts,
-                   int maxsegs, int minsegs);
+int red_spt_gfdesc(
+    Vertex *v0_geo, Vertex *v1_geo, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs, int minsegs);
 
 // ---- Wire edges ----
 

@@ -121,8 +121,7 @@ rq_fdesc(Face *f)
 {
   if (!f || !f->a_ptr)
     return nullptr;
-  auto *d =
-      reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, rq_arg(f->a_ptr), 0, 0, 0));
+  auto *d = reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, rq_arg(f->a_ptr), 0, 0, 0));
   return d && sas_fops(d) ? d : nullptr;
 }
 /// The face parameter box u_min, u_max, v_min, v_max (zeros without a record).
@@ -159,21 +158,26 @@ rq_each_eu(Loopuse *lu, Fn fn)
 {
   if (!lu || lu->downptr != EDGEUSE)
     return nullptr;
-  return rq_walk(lu->dwn.lueu_ptr, [](Edgeuse *x) { return x->fwd.lueu_cw; }, fn);
+  return rq_walk(
+      lu->dwn.lueu_ptr, [](Edgeuse *x) { return x->fwd.lueu_cw; }, fn);
 }
 /// The loop uses of a face use in ring order.
 template <class Fn>
 Loopuse *
 rq_each_lu(Faceuse *fu, Fn fn)
 {
-  return fu ? rq_walk(fu->fulu_ptr, [](Loopuse *x) { return x->fulu_next; }, fn) : nullptr;
+  return fu ? rq_walk(
+                  fu->fulu_ptr, [](Loopuse *x) { return x->fulu_next; }, fn)
+            : nullptr;
 }
 /// The uses of a vertex in use-ring order.
 template <class Fn>
 Vertexuse *
 rq_each_vu(Vertex *v, Fn fn)
 {
-  return v ? rq_walk(v->vvu_ptr, [](Vertexuse *x) { return x->vu_next; }, fn) : nullptr;
+  return v ? rq_walk(
+                 v->vvu_ptr, [](Vertexuse *x) { return x->vu_next; }, fn)
+           : nullptr;
 }
 /// The vertex uses of a loop use: the tails of its edge uses, or a vertex loop's one use.
 template <class Fn>
@@ -193,11 +197,10 @@ template <class Fn>
 Edgeuse *
 rq_each_radial(Edgeuse *first, Fn fn)
 {
-  return rq_walk(first,
-                 [](Edgeuse *x) {
-                   return x->eueu_mate_ptr ? x->eueu_mate_ptr->eueu_radial_ptr : nullptr;
-                 },
-                 fn);
+  return rq_walk(
+      first,
+      [](Edgeuse *x) { return x->eueu_mate_ptr ? x->eueu_mate_ptr->eueu_radial_ptr : nullptr; },
+      fn);
 }
 /// The face uses of a shell (none unless it holds face uses).
 template <class Fn>
@@ -206,14 +209,17 @@ rq_each_fu(Shell *s, Fn fn)
 {
   if (!s || s->downptr != FACEUSE)
     return nullptr;
-  return rq_walk(s->dwn.sfu_ptr, [](Faceuse *x) { return x->sfu_next; }, fn);
+  return rq_walk(
+      s->dwn.sfu_ptr, [](Faceuse *x) { return x->sfu_next; }, fn);
 }
 /// The shells of a region in ring order.
 template <class Fn>
 Shell *
 rq_each_shell(Region *r, Fn fn)
 {
-  return r ? rq_walk(r->rs_ptr, [](Shell *x) { return x->rs_next; }, fn) : nullptr;
+  return r ? rq_walk(
+                 r->rs_ptr, [](Shell *x) { return x->rs_next; }, fn)
+           : nullptr;
 }
 
 /// The first face (use-ring order of v0, then of v1) that uses of both vertices lie on and

@@ -47,8 +47,9 @@ child(Face *f, int level)
     return nullptr;
   static const Sas_handler h[4] = {sas_geo_face, sas_sdm_face, sas_srg_face, sas_sdv_face};
   static const Sas_message m[4] = {GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR};
-  return level >= 0 && level < 4 ? reinterpret_cast<Face *>(h[level](m[level], a(f->a_ptr), 0, 0, 0))
-                                 : nullptr;
+  return level >= 0 && level < 4
+             ? reinterpret_cast<Face *>(h[level](m[level], a(f->a_ptr), 0, 0, 0))
+             : nullptr;
 }
 Edge *
 child(Edge *e, int level)
@@ -57,8 +58,9 @@ child(Edge *e, int level)
     return nullptr;
   static const Sas_handler h[4] = {sas_geo_edge, sas_sdm_edge, sas_srg_edge, sas_sdv_edge};
   static const Sas_message m[4] = {GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR};
-  return level >= 0 && level < 4 ? reinterpret_cast<Edge *>(h[level](m[level], a(e->a_ptr), 0, 0, 0))
-                                 : nullptr;
+  return level >= 0 && level < 4
+             ? reinterpret_cast<Edge *>(h[level](m[level], a(e->a_ptr), 0, 0, 0))
+             : nullptr;
 }
 
 void
@@ -86,17 +88,17 @@ down_the_levels(D *d, F f)
 Egeomdesc_attr *
 geo_of_edge(const Edge *e)
 {
-  return e && e->a_ptr ? reinterpret_cast<Egeomdesc_attr *>(
-                             sas_edge(GET_E_GEOMDESC, a(e->a_ptr), 0, 0, 0))
-                       : nullptr;
+  return e && e->a_ptr
+             ? reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, a(e->a_ptr), 0, 0, 0))
+             : nullptr;
 }
 
 Fgeomdesc_attr *
 geo_of_face(const Face *f)
 {
-  return f && f->a_ptr ? reinterpret_cast<Fgeomdesc_attr *>(
-                             sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0))
-                       : nullptr;
+  return f && f->a_ptr
+             ? reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, a(f->a_ptr), 0, 0, 0))
+             : nullptr;
 }
 
 GeoPoint
@@ -357,12 +359,12 @@ red_reset_hier_uvcoords(Face *face)
   for (Edge *e : edges) {
     Egeomdesc_attr *d = geo_of_edge(e);
     if (d && d->geo_func && d->geo_func->len_func)
-      shortest = std::min(shortest, d->geo_func->len_func(reinterpret_cast<Edge_attrib *>(e->a_ptr)));
+      shortest =
+          std::min(shortest, d->geo_func->len_func(reinterpret_cast<Edge_attrib *>(e->a_ptr)));
   }
   float tol = shortest == FLT_MAX ? 0.0f : 0.01f * shortest;
-  const bool ok = down_the_levels(face, [&](Face *f) {
-    return red_reset_uvcoords(f, fdesc, &tol) == 1;
-  });
+  const bool ok =
+      down_the_levels(face, [&](Face *f) { return red_reset_uvcoords(f, fdesc, &tol) == 1; });
   red_setmodel(GEO_MODEL);
   return ok ? 1 : 0;
 }

@@ -50,11 +50,11 @@ link_wire(Edgeuse *eu, Shell *s)
 // a face use of the shell, the loop use and the next edge use of that face.
 struct Frame {
   Vertex *v;
-  Vertexuse *vu;    ///< next use of v to look at; null when all are done
-  Faceuse *fu;      ///< non-null while the loops of this face use are walked
+  Vertexuse *vu; ///< next use of v to look at; null when all are done
+  Faceuse *fu;   ///< non-null while the loops of this face use are walked
   Loopuse *lu;
-  Edgeuse *eu;      ///< next edge use of lu; null when lu is done
-  bool vloop_done;  ///< the vertex of a vertex loop lu has been given
+  Edgeuse *eu;     ///< next edge use of lu; null when lu is done
+  bool vloop_done; ///< the vertex of a vertex loop lu has been given
 };
 
 class VFlood {
@@ -74,7 +74,10 @@ public:
   }
 
 private:
-  bool wanted(int32_t cnt) const { return mark_ ? cnt > 0 : cnt < 0; }
+  bool wanted(int32_t cnt) const
+  {
+    return mark_ ? cnt > 0 : cnt < 0;
+  }
 
   void enter(Vertex *v)
   {

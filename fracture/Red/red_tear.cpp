@@ -188,8 +188,8 @@ find_last(const std::vector<Edgeuse *> &L, Edgeuse *x)
 Edgeuse *
 entry_from(Edgeuse *ref, Orient o, const EdgeTearPlan &plan)
 {
-  const bool match = (ref->orientation == SAME && o == SAME) ||
-                     (ref->orientation == OPPOSITE && o != SAME);
+  const bool match =
+      (ref->orientation == SAME && o == SAME) || (ref->orientation == OPPOSITE && o != SAME);
   if (match)
     return ref;
   for (auto [x, y] : plan.closings) {
@@ -272,8 +272,14 @@ shell_count(Region *r)
 } // namespace
 
 int
-red_tear_edge(Edge *e, Face *f_st, Region *r1, Region *r2, Edgeuse **neu_lst, int n_eu_newe,
-              Edge **newe, int *rkill_flag)
+red_tear_edge(Edge *e,
+              Face *f_st,
+              Region *r1,
+              Region *r2,
+              Edgeuse **neu_lst,
+              int n_eu_newe,
+              Edge **newe,
+              int *rkill_flag)
 {
   Edgeuse *ref = e->eeu_ptr;
   Vertex *p = red_eu_tail(ref);
@@ -653,13 +659,20 @@ rebuild_ring(Vertex *v, Edgeuse *start)
 } // namespace
 
 int
-red_temfl(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Edge **newe_list,
-          Vertex **v_list, Vertex **newv_list, Orient newf_orient, Face **newf, Loop **newl)
+red_temfl(int n,
+          Edge **e_list,
+          Vertex *v_begin,
+          Vertex *v_end,
+          Edge **newe_list,
+          Vertex **v_list,
+          Vertex **newv_list,
+          Orient newf_orient,
+          Face **newf,
+          Loop **newl)
 {
   std::vector<Vertex *> inner(static_cast<size_t>(n > 1 ? n - 1 : 1), nullptr);
   Shell *s_first = nullptr, *s_other = nullptr;
-  if (!red_i_manifechain(n, e_list, v_begin, v_end, inner.data(), newf_orient, &s_first,
-                         &s_other))
+  if (!red_i_manifechain(n, e_list, v_begin, v_end, inner.data(), newf_orient, &s_first, &s_other))
     return 0;
 
   // The rest of the plan, before anything changes: the chain must run from v_begin to v_end
@@ -704,8 +717,7 @@ red_temfl(int n, Edge **e_list, Vertex *v_begin, Vertex *v_end, Edge **newe_list
       // The first edge fixes the side: that of its entry use unless the orientation asked for
       // is that of the other side (as the chain check chose s_first).
       Faceuse *rfu = red_eu_fu(ref);
-      const bool entry_side =
-          newf_orient == UNSPECIFIED || !rfu || rfu->orientation == newf_orient;
+      const bool entry_side = newf_orient == UNSPECIFIED || !rfu || rfu->orientation == newf_orient;
       if (entry_side)
         eu1 = c.forward ? ref : ref->eueu_radial_ptr;
       else

@@ -140,8 +140,8 @@ red_chk_surffe(Edge *e,
     Face *face = rq_eu_face(eu);
     if (!face || !surf || rq_fdesc(face) != surf || !face->ffu_ptr)
       return false;
-    Faceuse *fu = face->ffu_ptr->orientation == orient ? face->ffu_ptr
-                                                       : face->ffu_ptr->fufu_mate_ptr;
+    Faceuse *fu =
+        face->ffu_ptr->orientation == orient ? face->ffu_ptr : face->ffu_ptr->fufu_mate_ptr;
     Edgeuse *side = rq_eu_fu(eu) == fu ? eu : eu->eueu_mate_ptr;
     Loop *loop = side && rq_eu_lu(side) ? rq_eu_lu(side)->lul_ptr : nullptr;
     const bool right = tail_v ? rq_eu_tail(side) == tail_v : met == 0;
@@ -188,21 +188,16 @@ red_chk_fuptside(const GeoPoint *pt, Face *f, Faceuse **fu_out)
 }
 
 int
-red_chk_manifsector(Edge *ebdry0,
-                    Edge *ebdry1,
-                    Edge *ebdry_sector,
-                    Edge **e1,
-                    Edge **e2,
-                    Face **f1,
-                    Orient *side)
+red_chk_manifsector(
+    Edge *ebdry0, Edge *ebdry1, Edge *ebdry_sector, Edge **e1, Edge **e2, Face **f1, Orient *side)
 {
   Face *fa = nullptr, *fb = nullptr;
   red_g_fefirst(ebdry0, nullptr, &fa);
   red_g_fefirst(ebdry1, nullptr, &fb);
   if (!fa || !fb || !fa->ffu_ptr || !fb->ffu_ptr)
     return 0;
-  for (Faceuse *fu : {fa->ffu_ptr, fa->ffu_ptr->fufu_mate_ptr, fb->ffu_ptr,
-                      fb->ffu_ptr->fufu_mate_ptr})
+  for (Faceuse *fu :
+       {fa->ffu_ptr, fa->ffu_ptr->fufu_mate_ptr, fb->ffu_ptr, fb->ffu_ptr->fufu_mate_ptr})
     if (!fu || fu->orientation == UNSPECIFIED) {
       err_direct_error(ERR_INFORMATION, "RED", "NONORIENT_FACE",
                        "red_chk_manifsector: a face framing into ebdry\n",

@@ -25,23 +25,35 @@ int red_chk_ewing(Vertex *v,
 /// inside region r, with its face-use side and shell; a wire edge of a shell of r gives that
 /// shell and side UNSPECIFIED. 0 after NOT_CHKFW_SAMEREG, FND_CHKFW_SELFLOOP or
 /// BAD_CHKFW_CONSTRNOR, or when a face normal cannot be had.
-int red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side,
-                  Shell **s);
+int
+red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side, Shell **s);
 /// red_chk_fwing for a face inside a region, comparing the angles of red_chk_fwing_angle.
-int red_chk_in_fwing(Edge *e, Vertex *tail_v, float *normal, GeoPoint *centroid, Region *r,
-                     Face **f, Orient *side, Shell **s);
+int red_chk_in_fwing(Edge *e,
+                     Vertex *tail_v,
+                     float *normal,
+                     GeoPoint *centroid,
+                     Region *r,
+                     Face **f,
+                     Orient *side,
+                     Shell **s);
 /// Angle about e (tail_v to its other end) from the centroid to face f's side; normal and r
 /// are not read. 0 after FND_CHKFW_SELFLOOP.
-int red_chk_fwing_angle(Edge *e, Vertex *tail_v, float *normal, GeoPoint *centroid, Region *r,
-                        Face *f, float *angle);
+int red_chk_fwing_angle(
+    Edge *e, Vertex *tail_v, float *normal, GeoPoint *centroid, Region *r, Face *f, float *angle);
 /// The right and left faces of e on surface's surface, seen from the orient side (right: the
 /// use starts at tail_v; without tail_v the first two faces met). 1 when one was found.
-int red_chk_surffe(Edge *e, Face *surface, Orient orient, Vertex *tail_v, Face **right_f,
-                   Face **left_f, Loop **right_l, Loop **left_l);
+int red_chk_surffe(Edge *e,
+                   Face *surface,
+                   Orient orient,
+                   Vertex *tail_v,
+                   Face **right_f,
+                   Face **left_f,
+                   Loop **right_l,
+                   Loop **left_l);
 /// The right face of e, or of its other-side copy across an open crack boundary (then *e and
 /// *tail_v become the copies). 1 when one was found.
-int red_chk_ecrkside(Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face **right_f,
-                     Loop **right_l);
+int red_chk_ecrkside(
+    Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face **right_f, Loop **right_l);
 /// Replaces *v by its crack copy when the copy, and not *v, lies on f, or, both lying on it,
 /// when the copy's wing is nearer the map point's direction. 0 when neither lies on f.
 int red_chk_vcrkside(Vertex **v, Face *f, Map_pnt *coords);
@@ -57,11 +69,16 @@ int red_chk_fuptside(const GeoPoint *pt, Face *f, Faceuse **fu_out);
 /// The faces swept around the common vertex of e1 and e2 from e1 to e2 on the surf_side face
 /// uses, over manifold edges only; f1 is not read. 0 for edges with both ends or none in
 /// common, no starting use, a non-manifold edge, or a full turn without meeting e2.
-int red_i_manifsector(Edge *e1, Edge *e2, Face *f1, Orient surf_side, Vertex **common_vt,
-                      int *num_faces, Edgeuse **eu1);
+int red_i_manifsector(Edge *e1,
+                      Edge *e2,
+                      Face *f1,
+                      Orient surf_side,
+                      Vertex **common_vt,
+                      int *num_faces,
+                      Edgeuse **eu1);
 /// The boundary edge, face and side from which the sector reaches ebdry_sector; 0 after
 /// NONORIENT_FACE or when no side of either boundary edge reaches it.
-int red_chk_manifsector(Edge *ebdry0, Edge *ebdry1, Edge *ebdry_sector, Edge **e1, Edge **e2,
-                        Face **f1, Orient *side);
+int red_chk_manifsector(
+    Edge *ebdry0, Edge *ebdry1, Edge *ebdry_sector, Edge **e1, Edge **e2, Face **f1, Orient *side);
 
 #endif

@@ -84,8 +84,14 @@ in_region(Edgeuse *eu, Region *r)
 // The common body of the two wing-face searches; angle_of gives the angle that is compared.
 template <class AngleOf>
 int
-wing_face(Edge *e, Vertex *tail_v, const GeoPoint &cnormal, Region *r, Face **f, Orient *side,
-          Shell **s, AngleOf angle_of)
+wing_face(Edge *e,
+          Vertex *tail_v,
+          const GeoPoint &cnormal,
+          Region *r,
+          Face **f,
+          Orient *side,
+          Shell **s,
+          AngleOf angle_of)
 {
   *f = nullptr;
   *s = nullptr;
@@ -232,8 +238,7 @@ node_normal(Vertex *v, Face *f, GeoPoint *n)
 } // namespace
 
 int
-red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side,
-              Shell **s)
+red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side, Shell **s)
 {
   const GeoPoint cn{normal[0], normal[1], normal[2]};
   return wing_face(e, tail_v, cn, r, f, side, s,
@@ -246,8 +251,14 @@ red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orien
 }
 
 int
-red_chk_in_fwing(Edge *e, Vertex *tail_v, float *normal, GeoPoint *centroid, Region *r,
-                 Face **f, Orient *side, Shell **s)
+red_chk_in_fwing(Edge *e,
+                 Vertex *tail_v,
+                 float *normal,
+                 GeoPoint *centroid,
+                 Region *r,
+                 Face **f,
+                 Orient *side,
+                 Shell **s)
 {
   const GeoPoint cn{-normal[0], -normal[1], -normal[2]};
   return wing_face(e, tail_v, cn, r, f, side, s,
@@ -258,8 +269,8 @@ red_chk_in_fwing(Edge *e, Vertex *tail_v, float *normal, GeoPoint *centroid, Reg
 }
 
 int
-red_chk_fwing_angle(Edge *e, Vertex *tail_v, float *, GeoPoint *centroid, Region *, Face *f,
-                    float *angle)
+red_chk_fwing_angle(
+    Edge *e, Vertex *tail_v, float *, GeoPoint *centroid, Region *, Face *f, float *angle)
 {
   if (!e || !e->eeu_ptr || !f)
     return 0;
@@ -304,8 +315,8 @@ red_chk_fwing_angle(Edge *e, Vertex *tail_v, float *, GeoPoint *centroid, Region
 }
 
 int
-red_chk_ecrkside(Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face **right_f,
-                 Loop **right_l)
+red_chk_ecrkside(
+    Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face **right_f, Loop **right_l)
 {
   Face *lf = nullptr;
   Loop *ll = nullptr;
@@ -313,11 +324,9 @@ red_chk_ecrkside(Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face *
   const bool symm =
       edge && edge->a_ptr &&
       reinterpret_cast<intptr_t>(sas_edge(TST_SYMM_CRKSIDE, rq_arg(edge->a_ptr), 0, 0, 0)) != 0;
-  const int code =
-      edge && edge->a_ptr
-          ? static_cast<int>(reinterpret_cast<intptr_t>(
-                sas_edge(GET_FRAC_CODE, rq_arg(edge->a_ptr), 0, 0, 0)))
-          : 0;
+  const int code = edge && edge->a_ptr ? static_cast<int>(reinterpret_cast<intptr_t>(
+                                             sas_edge(GET_FRAC_CODE, rq_arg(edge->a_ptr), 0, 0, 0)))
+                                       : 0;
   Edge *copy = sas_GetMateEdge(edge);
   if (!copy)
     copy = sas_GetFirstBranchEdge(edge);
@@ -357,11 +366,12 @@ red_chk_vcrkside(Vertex **v, Face *f, Map_pnt *coords)
   Vertex *copy = sas_GetMateVt(x);
   if (!copy && sas_VtHasBranchMate(x)) {
     Vertex *first = branch_link(x, GET_BRANCH_MATE_FST);
-    copy = rq_walk(first, [](Vertex *y) { return branch_link(y, GET_BRANCH_MATE_PTR); },
-                   [&](Vertex *y) {
-                     Vertexuse *u = nullptr;
-                     return y != x && red_chk_vuonface(y, f, &u) == 1;
-                   });
+    copy = rq_walk(
+        first, [](Vertex *y) { return branch_link(y, GET_BRANCH_MATE_PTR); },
+        [&](Vertex *y) {
+          Vertexuse *u = nullptr;
+          return y != x && red_chk_vuonface(y, f, &u) == 1;
+        });
   }
   Vertexuse *cvu = nullptr;
   const bool on_mate = copy && red_chk_vuonface(copy, f, &cvu) == 1;
@@ -374,8 +384,7 @@ red_chk_vcrkside(Vertex **v, Face *f, Map_pnt *coords)
   if (!on_v)
     return 0;
   Face *loc = coords->face;
-  const Orient orient =
-      loc && loc->ffu_ptr ? loc->ffu_ptr->orientation : UNSPECIFIED;
+  const Orient orient = loc && loc->ffu_ptr ? loc->ffu_ptr->orientation : UNSPECIFIED;
   const GeoSurfPar p0 = rq_uv(vu);
   const double a_line = rq_par_angle(coords->u - p0.u, coords->v - p0.v);
   const double av = wing_angle(x, f, orient, coords, p0, a_line);
@@ -473,8 +482,8 @@ red_chk_fmshcrkside(const GeoPoint *pt, Face **f_msh)
 }
 
 int
-red_i_manifsector(Edge *e1, Edge *e2, Face *, Orient surf_side, Vertex **common_vt,
-                  int *num_faces, Edgeuse **eu1)
+red_i_manifsector(
+    Edge *e1, Edge *e2, Face *, Orient surf_side, Vertex **common_vt, int *num_faces, Edgeuse **eu1)
 {
   if (!e1 || !e2 || !e1->eeu_ptr || !e2->eeu_ptr)
     return 0;

@@ -16,8 +16,7 @@ bool
 exterior(const Region *r)
 {
   const Shell *s = r ? r->rs_ptr : nullptr;
-  return s && s->downptr == FACEUSE && s->dwn.sfu_ptr &&
-         s->dwn.sfu_ptr->orientation == OUTSIDE;
+  return s && s->downptr == FACEUSE && s->dwn.sfu_ptr && s->dwn.sfu_ptr->orientation == OUTSIDE;
 }
 
 Region *
@@ -129,7 +128,8 @@ sas_bem_GetElemEdgeFracCodes(Face *f, int *codes, DSentity *side)
   Edgeuse *eu = nullptr;
   red_g_eulu(lu, FIRST, &eu);
   for (int i = 0; i < count && eu; i++) {
-    const int code = static_cast<int>(sas_n(sas_edge(GET_FRAC_CODE, sas_a(eu->eue_ptr->a_ptr), 0, 0, 0)));
+    const int code =
+        static_cast<int>(sas_n(sas_edge(GET_FRAC_CODE, sas_a(eu->eue_ptr->a_ptr), 0, 0, 0)));
     codes[mate ? i : count - 1 - i] = code;
     red_g_eulu(lu, NEXT, &eu);
   }
@@ -163,8 +163,8 @@ sas_bem_ElemShape(int type, const BemElemPar *par, float *n, float *dn_ds, float
   case T6:
   case T6F: {
     const float l = 1 - s - t;
-    const float v[6] = {l * (2 * l - 1), 4 * t * l, t * (2 * t - 1), 4 * s * t, s * (2 * s - 1),
-                        4 * s * l};
+    const float v[6] = {l * (2 * l - 1), 4 * t * l,       t * (2 * t - 1),
+                        4 * s * t,       s * (2 * s - 1), 4 * s * l};
     const float ds[6] = {1 - 4 * l, -4 * t, 0, 4 * t, 4 * s - 1, 4 * l - 4 * s};
     const float dt[6] = {1 - 4 * l, 4 * l - 4 * t, 4 * t - 1, 4 * s, 0, -4 * s};
     for (int i = 0; i < 6; i++) {

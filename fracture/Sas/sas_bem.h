@@ -34,8 +34,8 @@ int sas_bem_ElemShape(int type, const BemElemPar *par, float *n, float *dn_ds, f
 /// The local coordinates at which the element's parameter map (nodal parameters `nodal`, one
 /// pair per node) reaches `target`, by Newton steps from (0.5, 0.5). 0, *out untouched, for a
 /// type without shape functions, a singular map, or no convergence within 50 steps.
-int sas_bem_InvElemMap(int type, const GeoSurfPar *target, const GeoSurfPar *nodal,
-                       BemElemPar *out);
+int
+sas_bem_InvElemMap(int type, const GeoSurfPar *target, const GeoSurfPar *nodal, BemElemPar *out);
 /// |dX/ds x dX/dt| of the element at a point, from its n nodal points and the shape-function
 /// derivatives there: the area scale of the element.
 float sas_bem_SurfJacobian(int n, const GeoPoint *pts, const float *dn_ds, const float *dn_dt);

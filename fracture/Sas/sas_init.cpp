@@ -14,24 +14,31 @@
 namespace {
 
 // Items of one record: code, in-memory offset, count 1, in-memory width.
-#define ITEM(code, rec, field)                                                                 \
-  AttItemDesc { code, static_cast<AttOff>(offsetof(rec, field)), 1, sizeof(rec::field) }
-#define INT(rec, f) ITEM(ATT_ITEM_INT, rec, f)
-#define FLT(rec, f) ITEM(ATT_ITEM_FLOAT, rec, f)
-#define PTR(rec, f) ITEM(ATT_ITEM_PTRINT, rec, f)
-#define SKIP(rec, f) ITEM(ATT_ITEM_SKIP, rec, f)
-#define V3(rec, f) ITEM(ATT_ITEM_FLOATV3, rec, f)
-#define BC6(rec)                                                                               \
-  AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 0), 1, 4},             \
-      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 4), 1, 4},         \
-      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 8), 1, 4},         \
-      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 12), 1, 4},        \
-      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 16), 1, 4},        \
-      AttItemDesc {                                                                            \
-    ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 20), 1, 4                        \
+#define ITEM(code, rec, field)                                                                     \
+  AttItemDesc                                                                                      \
+  {                                                                                                \
+    code, static_cast<AttOff>(offsetof(rec, field)), 1, sizeof(rec::field)                         \
   }
-#define END                                                                                    \
-  AttItemDesc { ATT_ITEM_END, 0, 0, 0 }
+#define INT(rec, f)  ITEM(ATT_ITEM_INT, rec, f)
+#define FLT(rec, f)  ITEM(ATT_ITEM_FLOAT, rec, f)
+#define PTR(rec, f)  ITEM(ATT_ITEM_PTRINT, rec, f)
+#define SKIP(rec, f) ITEM(ATT_ITEM_SKIP, rec, f)
+#define V3(rec, f)   ITEM(ATT_ITEM_FLOATV3, rec, f)
+#define BC6(rec)                                                                                   \
+  AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 0), 1, 4},                 \
+      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 4), 1, 4},             \
+      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 8), 1, 4},             \
+      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 12), 1, 4},            \
+      AttItemDesc{ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 16), 1, 4},            \
+      AttItemDesc                                                                                  \
+  {                                                                                                \
+    ATT_ITEM_INT, static_cast<AttOff>(offsetof(rec, bc_num) + 20), 1, 4                            \
+  }
+#define END                                                                                        \
+  AttItemDesc                                                                                      \
+  {                                                                                                \
+    ATT_ITEM_END, 0, 0, 0                                                                          \
+  }
 
 static_assert(SAS_MAX_BC == 6);
 
@@ -39,22 +46,35 @@ static_assert(SAS_MAX_BC == 6);
 
 const AttItemDesc Model_attrib_desc[] = {INT(Model_attrib, sub_type), PTR(Model_attrib, m_ptr),
                                          PTR(Model_attrib, data), END};
-const AttItemDesc Region_attrib_desc[] = {
-    INT(Region_attrib, sub_type), PTR(Region_attrib, r_ptr), FLT(Region_attrib, x_min),
-    FLT(Region_attrib, x_max),    FLT(Region_attrib, y_min), FLT(Region_attrib, y_max),
-    FLT(Region_attrib, z_min),    FLT(Region_attrib, z_max), PTR(Region_attrib, data),
-    END};
-const AttItemDesc Face_attrib_desc[] = {
-    INT(Face_attrib, sub_type), INT(Face_attrib, geo_type),  PTR(Face_attrib, f_ptr),
-    SKIP(Face_attrib, dsp_func), FLT(Face_attrib, u_min),    FLT(Face_attrib, u_max),
-    FLT(Face_attrib, v_min),    FLT(Face_attrib, v_max),     INT(Face_attrib, frac_code),
-    PTR(Face_attrib, crk_mate), PTR(Face_attrib, data),      PTR(Face_attrib, geo_ptr),
-    END};
-const AttItemDesc Edge_attrib_desc[] = {
-    INT(Edge_attrib, sub_type),  INT(Edge_attrib, geo_type),   PTR(Edge_attrib, e_ptr),
-    SKIP(Edge_attrib, dsp_func), INT(Edge_attrib, frac_code),  PTR(Edge_attrib, crk_mate),
-    PTR(Edge_attrib, data),      PTR(Edge_attrib, geo_ptr),    PTR(Edge_attrib, branch_ptr),
-    PTR(Edge_attrib, branch_fst), END};
+const AttItemDesc Region_attrib_desc[] = {INT(Region_attrib, sub_type), PTR(Region_attrib, r_ptr),
+                                          FLT(Region_attrib, x_min),    FLT(Region_attrib, x_max),
+                                          FLT(Region_attrib, y_min),    FLT(Region_attrib, y_max),
+                                          FLT(Region_attrib, z_min),    FLT(Region_attrib, z_max),
+                                          PTR(Region_attrib, data),     END};
+const AttItemDesc Face_attrib_desc[] = {INT(Face_attrib, sub_type),
+                                        INT(Face_attrib, geo_type),
+                                        PTR(Face_attrib, f_ptr),
+                                        SKIP(Face_attrib, dsp_func),
+                                        FLT(Face_attrib, u_min),
+                                        FLT(Face_attrib, u_max),
+                                        FLT(Face_attrib, v_min),
+                                        FLT(Face_attrib, v_max),
+                                        INT(Face_attrib, frac_code),
+                                        PTR(Face_attrib, crk_mate),
+                                        PTR(Face_attrib, data),
+                                        PTR(Face_attrib, geo_ptr),
+                                        END};
+const AttItemDesc Edge_attrib_desc[] = {INT(Edge_attrib, sub_type),
+                                        INT(Edge_attrib, geo_type),
+                                        PTR(Edge_attrib, e_ptr),
+                                        SKIP(Edge_attrib, dsp_func),
+                                        INT(Edge_attrib, frac_code),
+                                        PTR(Edge_attrib, crk_mate),
+                                        PTR(Edge_attrib, data),
+                                        PTR(Edge_attrib, geo_ptr),
+                                        PTR(Edge_attrib, branch_ptr),
+                                        PTR(Edge_attrib, branch_fst),
+                                        END};
 const AttItemDesc Vertex_attrib_desc[] = {
     INT(Vertex_attrib, sub_type),   PTR(Vertex_attrib, v_ptr),      SKIP(Vertex_attrib, dsp_func),
     FLT(Vertex_attrib, x_coord),    FLT(Vertex_attrib, y_coord),    FLT(Vertex_attrib, z_coord),
@@ -65,61 +85,79 @@ const AttItemDesc Vertexuse_attrib_desc[] = {FLT(Vertexuse_attrib, u_coord),
                                              FLT(Vertexuse_attrib, v_coord),
                                              PTR(Vertexuse_attrib, data), END};
 const AttItemDesc Geomodel_attrib_desc[] = {
-    FLT(Geomodel_attr, x_min), FLT(Geomodel_attr, x_max), FLT(Geomodel_attr, y_min),
-    FLT(Geomodel_attr, y_max), FLT(Geomodel_attr, z_min), FLT(Geomodel_attr, z_max),
-    INT(Geomodel_attr, num_bc), BC6(Geomodel_attr),       END};
-const AttItemDesc Georegion_attrib_desc[] = {PTR(Georegion_attr, dr_ptr),
-                                             INT(Georegion_attr, mat_num),
-                                             INT(Georegion_attr, tmpl), END};
-const AttItemDesc Geoface_attrib_desc[] = {
-    PTR(Geoface_attr, df_ptr),        INT(Geoface_attr, gp_num),     INT(Geoface_attr, crk_num),
-    INT(Geoface_attr, num_bc),        INT(Geoface_attr, rivet_ort_num),
-    INT(Geoface_attr, f_opposite),    FLT(Geoface_attr, rot_ang),    BC6(Geoface_attr),
-    INT(Geoface_attr, tmpl),          INT(Geoface_attr, retain),     END};
+    FLT(Geomodel_attr, x_min),  FLT(Geomodel_attr, x_max), FLT(Geomodel_attr, y_min),
+    FLT(Geomodel_attr, y_max),  FLT(Geomodel_attr, z_min), FLT(Geomodel_attr, z_max),
+    INT(Geomodel_attr, num_bc), BC6(Geomodel_attr),        END};
+const AttItemDesc Georegion_attrib_desc[] = {
+    PTR(Georegion_attr, dr_ptr), INT(Georegion_attr, mat_num), INT(Georegion_attr, tmpl), END};
+const AttItemDesc Geoface_attrib_desc[] = {PTR(Geoface_attr, df_ptr),
+                                           INT(Geoface_attr, gp_num),
+                                           INT(Geoface_attr, crk_num),
+                                           INT(Geoface_attr, num_bc),
+                                           INT(Geoface_attr, rivet_ort_num),
+                                           INT(Geoface_attr, f_opposite),
+                                           FLT(Geoface_attr, rot_ang),
+                                           BC6(Geoface_attr),
+                                           INT(Geoface_attr, tmpl),
+                                           INT(Geoface_attr, retain),
+                                           END};
 const AttItemDesc Geoedge_attrib_desc[] = {
-    PTR(Geoedge_attr, de_ptr),     PTR(Geoedge_attr, gf0_ptr), PTR(Geoedge_attr, gf1_ptr),
-    INT(Geoedge_attr, split_flag), INT(Geoedge_attr, crk_num), INT(Geoedge_attr, num_bc),
-    INT(Geoedge_attr, e_opposite), BC6(Geoedge_attr),          INT(Geoedge_attr, tmpl),
-    END};
+    PTR(Geoedge_attr, de_ptr),     PTR(Geoedge_attr, gf0_ptr),
+    PTR(Geoedge_attr, gf1_ptr),    INT(Geoedge_attr, split_flag),
+    INT(Geoedge_attr, crk_num),    INT(Geoedge_attr, num_bc),
+    INT(Geoedge_attr, e_opposite), BC6(Geoedge_attr),
+    INT(Geoedge_attr, tmpl),       END};
 const AttItemDesc Geovert_attrib_desc[] = {
-    PTR(Geovert_attr, dv_ptr),     PTR(Geovert_attr, ge0_ptr), PTR(Geovert_attr, ge1_ptr),
-    INT(Geovert_attr, split_flag), INT(Geovert_attr, num_bc),  BC6(Geovert_attr),
-    INT(Geovert_attr, tmpl),       END};
+    PTR(Geovert_attr, dv_ptr),  PTR(Geovert_attr, ge0_ptr),
+    PTR(Geovert_attr, ge1_ptr), INT(Geovert_attr, split_flag),
+    INT(Geovert_attr, num_bc),  BC6(Geovert_attr),
+    INT(Geovert_attr, tmpl),    END};
 const AttItemDesc Sdmregion_attrib_desc[] = {
-    PTR(Sdmregion_attr, sr_ptr), PTR(Sdmregion_attr, gr_ptr),
-    INT(Sdmregion_attr, bemdomain_num), INT(Sdmregion_attr, femdomain_num), END};
+    PTR(Sdmregion_attr, sr_ptr), PTR(Sdmregion_attr, gr_ptr), INT(Sdmregion_attr, bemdomain_num),
+    INT(Sdmregion_attr, femdomain_num), END};
 const AttItemDesc Sdmface_attrib_desc[] = {PTR(Sdmface_attr, sf_ptr), PTR(Sdmface_attr, up),
                                            INT(Sdmface_attr, upptr), END};
-const AttItemDesc Sdmedge_attrib_desc[] = {
-    PTR(Sdmedge_attr, se_ptr),  PTR(Sdmedge_attr, up),      INT(Sdmedge_attr, upptr),
-    PTR(Sdmedge_attr, df0_ptr), PTR(Sdmedge_attr, df1_ptr), INT(Sdmedge_attr, split_flag),
-    END};
-const AttItemDesc Sdmvert_attrib_desc[] = {
-    PTR(Sdmvert_attr, sv_ptr),  PTR(Sdmvert_attr, up),      INT(Sdmvert_attr, upptr),
-    PTR(Sdmvert_attr, de0_ptr), PTR(Sdmvert_attr, de1_ptr), INT(Sdmvert_attr, split_flag),
-    END};
+const AttItemDesc Sdmedge_attrib_desc[] = {PTR(Sdmedge_attr, se_ptr),
+                                           PTR(Sdmedge_attr, up),
+                                           INT(Sdmedge_attr, upptr),
+                                           PTR(Sdmedge_attr, df0_ptr),
+                                           PTR(Sdmedge_attr, df1_ptr),
+                                           INT(Sdmedge_attr, split_flag),
+                                           END};
+const AttItemDesc Sdmvert_attrib_desc[] = {PTR(Sdmvert_attr, sv_ptr),
+                                           PTR(Sdmvert_attr, up),
+                                           INT(Sdmvert_attr, upptr),
+                                           PTR(Sdmvert_attr, de0_ptr),
+                                           PTR(Sdmvert_attr, de1_ptr),
+                                           INT(Sdmvert_attr, split_flag),
+                                           END};
 const AttItemDesc Srgregion_attrib_desc[] = {PTR(Srgregion_attr, vr_ptr),
                                              PTR(Srgregion_attr, dr_ptr), END};
 const AttItemDesc Srgface_attrib_desc[] = {PTR(Srgface_attr, vf_ptr), PTR(Srgface_attr, df_ptr),
                                            INT(Srgface_attr, mesh_class), END};
-const AttItemDesc Srgedge_attrib_desc[] = {
-    PTR(Srgedge_attr, ve_ptr),   PTR(Srgedge_attr, up),    INT(Srgedge_attr, upptr),
-    INT(Srgedge_attr, minsubdv), INT(Srgedge_attr, n_seg), FLT(Srgedge_attr, ratio),
-    END};
-const AttItemDesc Srgvert_attrib_desc[] = {
-    PTR(Srgvert_attr, vv_ptr),  PTR(Srgvert_attr, up),      INT(Srgvert_attr, upptr),
-    PTR(Srgvert_attr, se0_ptr), PTR(Srgvert_attr, se1_ptr), INT(Srgvert_attr, split_flag),
-    END};
-const AttItemDesc Sdvregion_attrib_desc[] = {PTR(Sdvregion_attr, mr_ptr),
-                                             PTR(Sdvregion_attr, sr_ptr),
-                                             INT(Sdvregion_attr, mesh_flg), END};
+const AttItemDesc Srgedge_attrib_desc[] = {PTR(Srgedge_attr, ve_ptr),
+                                           PTR(Srgedge_attr, up),
+                                           INT(Srgedge_attr, upptr),
+                                           INT(Srgedge_attr, minsubdv),
+                                           INT(Srgedge_attr, n_seg),
+                                           FLT(Srgedge_attr, ratio),
+                                           END};
+const AttItemDesc Srgvert_attrib_desc[] = {PTR(Srgvert_attr, vv_ptr),
+                                           PTR(Srgvert_attr, up),
+                                           INT(Srgvert_attr, upptr),
+                                           PTR(Srgvert_attr, se0_ptr),
+                                           PTR(Srgvert_attr, se1_ptr),
+                                           INT(Srgvert_attr, split_flag),
+                                           END};
+const AttItemDesc Sdvregion_attrib_desc[] = {
+    PTR(Sdvregion_attr, mr_ptr), PTR(Sdvregion_attr, sr_ptr), INT(Sdvregion_attr, mesh_flg), END};
 const AttItemDesc Sdvface_attrib_desc[] = {PTR(Sdvface_attr, mf_ptr), PTR(Sdvface_attr, sf_ptr),
                                            INT(Sdvface_attr, mesh_flg), END};
 const AttItemDesc Sdvedge_attrib_desc[] = {PTR(Sdvedge_attr, me_ptr), PTR(Sdvedge_attr, se_ptr),
                                            END};
 const AttItemDesc Sdvvert_attrib_desc[] = {PTR(Sdvvert_attr, mv_ptr), PTR(Sdvvert_attr, up),
-                                           INT(Sdvvert_attr, upptr),
-                                           INT(Sdvvert_attr, minsubdv), END};
+                                           INT(Sdvvert_attr, upptr), INT(Sdvvert_attr, minsubdv),
+                                           END};
 // The element type of a mesh region is kept with its record, so that a file read back gives
 // every region its element again.
 const AttItemDesc Mshregion_attrib_desc[] = {PTR(Mshregion_attr, vr_ptr),
@@ -136,9 +174,8 @@ const AttItemDesc Fgeomdesc_attrib_desc[] = {
     INT(Fgeomdesc_attr, geo_type), PTR(Fgeomdesc_attr, geo_func), PTR(Fgeomdesc_attr, next),
     PTR(Fgeomdesc_attr, last),     INT(Fgeomdesc_attr, ref_cnt),  INT(Fgeomdesc_attr, level),
     INT(Fgeomdesc_attr, crk_flag), PTR(Fgeomdesc_attr, data),     END};
-const AttItemDesc Egeomdesc_attrib_desc[] = {INT(Egeomdesc_attr, geo_type),
-                                             PTR(Egeomdesc_attr, geo_func),
-                                             PTR(Egeomdesc_attr, data), END};
+const AttItemDesc Egeomdesc_attrib_desc[] = {
+    INT(Egeomdesc_attr, geo_type), PTR(Egeomdesc_attr, geo_func), PTR(Egeomdesc_attr, data), END};
 namespace {
 // GeoPoly extends its frame by inheritance, which offsetof does not take; the record lies as
 // this plain mirror lies.
@@ -149,13 +186,16 @@ struct PolyLayout {
 };
 static_assert(sizeof(PolyLayout) == sizeof(GeoPoly) && alignof(PolyLayout) == alignof(GeoPoly));
 } // namespace
-const AttItemDesc PlanSurf_attrib_desc[] = {V3(PolyLayout, a), V3(PolyLayout, u),
-                                            V3(PolyLayout, v), V3(PolyLayout, n),
-                                            INT(PolyLayout, n_verts), PTR(PolyLayout, verts),
+const AttItemDesc PlanSurf_attrib_desc[] = {V3(PolyLayout, a),
+                                            V3(PolyLayout, u),
+                                            V3(PolyLayout, v),
+                                            V3(PolyLayout, n),
+                                            INT(PolyLayout, n_verts),
+                                            PTR(PolyLayout, verts),
                                             END};
 const AttItemDesc SplQua_attrib_desc[] = {
-    INT(Spl_qua, bound_cond), INT(Spl_qua, n),           INT(Spl_qua, m),
-    PTR(Spl_qua, u),          PTR(Spl_qua, v),           PTR(Spl_qua, coords),
+    INT(Spl_qua, bound_cond),  INT(Spl_qua, n),           INT(Spl_qua, m),
+    PTR(Spl_qua, u),           PTR(Spl_qua, v),           PTR(Spl_qua, coords),
     FLT(Spl_qua, step_size_u), FLT(Spl_qua, step_size_v), END};
 const AttItemDesc SplTri_attrib_desc[] = {PTR(Spl_tri, coords), FLT(Spl_tri, step_size), END};
 const AttItemDesc SplCrv_attrib_desc[] = {INT(Spl_crv, bound_cond), INT(Spl_crv, n),
@@ -232,8 +272,7 @@ level_handler(int type)
       sas_sdv_face,   sas_msh_face,   sas_geo_edge,   sas_sdm_edge,   sas_srg_edge,
       sas_sdv_edge,   sas_msh_edge,   sas_geo_vertex, sas_sdm_vertex, sas_srg_vertex,
       sas_sdv_vertex, sas_msh_vertex};
-  return type >= GEO_MODEL_ATTR && type <= MSH_VERT_ATTR ? kLevel[type - GEO_MODEL_ATTR]
-                                                           : nullptr;
+  return type >= GEO_MODEL_ATTR && type <= MSH_VERT_ATTR ? kLevel[type - GEO_MODEL_ATTR] : nullptr;
 }
 
 Sas_handler

@@ -118,8 +118,13 @@ constexpr unsigned kV = sas_kind_bit(VERTEX);
 // An SDM entity with a typed up link: itself at SDM, else the GEO entity of the link.
 template <class D, class G>
 void
-sdm_typed(D *d, Desc_type own, Sas_handler h, unsigned kinds, const char *name,
-          sasHierLevel parent, sasTopEntity *entity)
+sdm_typed(D *d,
+          Desc_type own,
+          Sas_handler h,
+          unsigned kinds,
+          const char *name,
+          sasHierLevel parent,
+          sasTopEntity *entity)
 {
   G *g = leveled_record<G>(d);
   if (!g)
@@ -198,8 +203,8 @@ sas_GetMshRegionParentEntity(Region *r, sasHierLevel parent, sasTopEntity *entit
 void
 sas_GetSdmFaceParentEntity(Face *f, sasHierLevel parent, sasTopEntity *entity)
 {
-  sdm_typed<Face, Face_attrib>(f, FACE, sas_sdm_face, kR | kF, "sas_GetSdmFaceParentEntity",
-                               parent, entity);
+  sdm_typed<Face, Face_attrib>(f, FACE, sas_sdm_face, kR | kF, "sas_GetSdmFaceParentEntity", parent,
+                               entity);
 }
 
 void
@@ -236,7 +241,8 @@ sas_GetMshFaceParentEntity(Face *f, sasHierLevel parent, sasTopEntity *entity)
   Face_attrib *g = leveled_record<Face_attrib>(f);
   if (!g)
     return;
-  const Desc_type kind = static_cast<Desc_type>(sas_n(sas_msh_face(GET_M_UPPTR, sas_a(g), 0, 0, 0)));
+  const Desc_type kind =
+      static_cast<Desc_type>(sas_n(sas_msh_face(GET_M_UPPTR, sas_a(g), 0, 0, 0)));
   if (!accepted(kind, kR | kF)) {
     bad_up("sas_GetMshFaceParentEntity");
     return;
@@ -263,7 +269,8 @@ sas_GetSrgEdgeParentEntity(Edge *e, sasHierLevel parent, sasTopEntity *entity)
     store(entity, EDGE, reinterpret_cast<char *>(e));
     return;
   }
-  const Desc_type kind = static_cast<Desc_type>(sas_n(sas_srg_edge(GET_S_UPPTR, sas_a(g), 0, 0, 0)));
+  const Desc_type kind =
+      static_cast<Desc_type>(sas_n(sas_srg_edge(GET_S_UPPTR, sas_a(g), 0, 0, 0)));
   if (!accepted(kind, kF | kE)) {
     bad_up("sas_GetSrgEdgeParentEntity");
     return;
@@ -291,7 +298,8 @@ sas_GetMshEdgeParentEntity(Edge *e, sasHierLevel parent, sasTopEntity *entity)
   Edge_attrib *g = leveled_record<Edge_attrib>(e);
   if (!g)
     return;
-  const Desc_type kind = static_cast<Desc_type>(sas_n(sas_msh_edge(GET_M_UPPTR, sas_a(g), 0, 0, 0)));
+  const Desc_type kind =
+      static_cast<Desc_type>(sas_n(sas_msh_edge(GET_M_UPPTR, sas_a(g), 0, 0, 0)));
   if (!accepted(kind, kR | kF | kE)) {
     bad_up("sas_GetMshEdgeParentEntity");
     return;

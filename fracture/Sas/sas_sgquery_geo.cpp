@@ -131,8 +131,7 @@ segPtAtPar(Edge *e, GeoPointPar *t, GeoPoint *pt)
   if (d->geo_type == LINE_EDGE) {
     GeoPoint p0{0, 0, 0}, p1{0, 0, 0};
     segLineEndPts(e, &p0, &p1);
-    *pt = GeoPoint{p0.x + *t * (p1.x - p0.x), p0.y + *t * (p1.y - p0.y),
-                   p0.z + *t * (p1.z - p0.z)};
+    *pt = GeoPoint{p0.x + *t * (p1.x - p0.x), p0.y + *t * (p1.y - p0.y), p0.z + *t * (p1.z - p0.z)};
   } else if (Spl_crv *c = curve_of(e)) {
     Spl_bdy_cond bc = c->bound_cond;
     int n = c->n;

@@ -24,11 +24,10 @@ struct HardCopy {
   float sx, sy, tx, ty;
   bool failed;
 };
-constinit HardCopy H = {0, 0, 0, nullptr, nullptr, nullptr, {0, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0,
-                        false};
+constinit HardCopy H = {0, 0, 0, nullptr, nullptr, nullptr, {0, 0, 0}, 0,
+                        0, 0, 0, 0,       0,       0,       0,         false};
 
-void
-out(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void out(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void
 out(const char *fmt, ...)

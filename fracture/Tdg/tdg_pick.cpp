@@ -126,8 +126,8 @@ TdgRedraw(TdgContext *ctx)
   Display *dpy = tdg_display(ctx);
   if (!dpy || !ctx->pixmap || !XtIsRealized(ctx->widget))
     return;
-  XCopyArea(dpy, ctx->pixmap, XtWindow(ctx->widget), DefaultGC(dpy, 0), 0, 0,
-            unsigned(ctx->width), unsigned(ctx->height), 0, 0);
+  XCopyArea(dpy, ctx->pixmap, XtWindow(ctx->widget), DefaultGC(dpy, 0), 0, 0, unsigned(ctx->width),
+            unsigned(ctx->height), 0, 0);
 }
 
 void

@@ -93,8 +93,7 @@ lex_field(const char *text, size_t len, size_t *pos, Rec_Attrib *a)
   int type = 0;
   if (letter == 'I') {
     // The width is two characters, a blank or a digit and a digit ("I 16" or "I016").
-    if (p + 2 > len ||
-        !(text[p] == ' ' || std::isdigit(static_cast<unsigned char>(text[p]))) ||
+    if (p + 2 > len || !(text[p] == ' ' || std::isdigit(static_cast<unsigned char>(text[p]))) ||
         !std::isdigit(static_cast<unsigned char>(text[p + 1])))
       return false;
     width = static_cast<size_t>((text[p] == ' ' ? 0 : text[p] - '0') * 10 + (text[p + 1] - '0'));

@@ -49,8 +49,12 @@ fixed_pressed(Widget, XtPointer client, XtPointer)
 }
 
 void
-setup_fixed(const char *name, const char *label, int from_bottom, void (*func)(void *),
-            void *client_data, void **data)
+setup_fixed(const char *name,
+            const char *label,
+            int from_bottom,
+            void (*func)(void *),
+            void *client_data,
+            void **data)
 {
   auto *b = static_cast<FixedButton *>(utl_calloc(1, sizeof(FixedButton)));
   b->func = func;
@@ -106,8 +110,8 @@ StopCallback(Widget, XtPointer client, XtPointer)
 } // namespace
 
 void
-SetupButton(int Nx, int Ny, char *label, void (*call_back)(void *), void **button_data,
-            void *call_data)
+SetupButton(
+    int Nx, int Ny, char *label, void (*call_back)(void *), void **button_data, void *call_data)
 {
   auto *b = static_cast<ButtonStuff *>(utl_calloc(1, sizeof(ButtonStuff)));
   b->Nx = Nx;
@@ -147,8 +151,7 @@ CancelFinish(void **finish_data)
 void
 SetupSelectAll(void (*selectall_func)(void *), void *client_data, void **selectall_data)
 {
-  setup_fixed("commandSelectAll", "Select All", 46, selectall_func, client_data,
-              selectall_data);
+  setup_fixed("commandSelectAll", "Select All", 46, selectall_func, client_data, selectall_data);
 }
 void
 CancelSelectAll(void **selectall_data)

@@ -18,8 +18,8 @@ struct ButtonStuff {
 };
 
 /// A one-entry menu "Button" with the label at (Nx, Ny); pressing it calls call_back(call_data).
-void SetupButton(int Nx, int Ny, char *label, void (*call_back)(void *), void **button_data,
-                 void *call_data);
+void SetupButton(
+    int Nx, int Ny, char *label, void (*call_back)(void *), void **button_data, void *call_data);
 void CancelButton(void **button_data);
 
 /// "commandFinish", "commandSelectAll" and "commandUnSelect", in one column 354 pixels from the

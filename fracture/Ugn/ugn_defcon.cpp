@@ -37,13 +37,12 @@ constexpr int kStartConCode = 3;
 constexpr int kCheckToggles = 1, kRadioToggles = 0, kVertical = 2;
 
 // The entries of the segment list and of the contour modes, in index order.
-const char *const kSegEntries[UGN_DEF_SEGS + 1] = {
-    "Undeformed Edges", "Undeformed Boundary Edges", "Deformed Edges", "Deformed Boundary Edges",
-    "Deformed Faces",   nullptr};
-const char *const kConEntries[5] = {"Unsmoothed responses on undeformed shape",
-                                    "Unsmoothed responses on deformed shape",
-                                    "Smoothed responses on undeformed shape",
-                                    "Smoothed responses on deformed shape", nullptr};
+const char *const kSegEntries[UGN_DEF_SEGS + 1] = {"Undeformed Edges", "Undeformed Boundary Edges",
+                                                   "Deformed Edges",   "Deformed Boundary Edges",
+                                                   "Deformed Faces",   nullptr};
+const char *const kConEntries[5] = {
+    "Unsmoothed responses on undeformed shape", "Unsmoothed responses on deformed shape",
+    "Smoothed responses on undeformed shape", "Smoothed responses on deformed shape", nullptr};
 
 // Menus of the window: their entries, in handler index order.
 enum DefEntry { kAlterMagnification = 0, kDefDisplayControl = 1 };
@@ -234,8 +233,8 @@ redraw_contours(widgetData *d)
 
 /// A toggle box of the entries with one "OK" button, placed at the pointer.
 Widget
-make_dialog(widgetData *d, const char *name, const char *const *entries, int type,
-            XtCallbackProc ok)
+make_dialog(
+    widgetData *d, const char *name, const char *const *entries, int type, XtCallbackProc ok)
 {
   static Arg box_args[3];
   XtSetArg(box_args[0], "vyxList", entries);
@@ -318,8 +317,8 @@ UgnCreateDefConWidget(float *magnification)
   auto *d = static_cast<widgetData *>(utl_calloc(1, sizeof(widgetData)));
   VyxTdgView view{};
   ugn_ResultView(&view);
-  d->dcw = XtVaCreateManagedWidget(kWindow, vyxTdgWidgetClass, toplevel, "type",
-                                   kCascadeSelectable, "vyxTdgView", &view, nullptr);
+  d->dcw = XtVaCreateManagedWidget(kWindow, vyxTdgWidgetClass, toplevel, "type", kCascadeSelectable,
+                                   "vyxTdgView", &view, nullptr);
   d->ctx = XtGetTdgCtx(d->dcw);
   XtAddCallback(d->dcw, XtNdestroyCallback, FreeWidgetData, d);
   VyxTdgAddDestroyCallback(d->dcw, close_window, nullptr);
@@ -346,11 +345,10 @@ UgnCreateDefConWidget(float *magnification)
                 nullptr);
   static char s_response[] = "Response value", s_alter_range[] = "Alter range",
               s_clear_range[] = "Clear range", s_clear[] = "Clear contours";
-  static char *con_strings[] = {s_response, s_alter_range, s_clear_range, s_display, s_clear,
-                                nullptr};
-  VyxPulldownOptionRec con_popup[] = {{kResponseValue, const_cast<char **>(d->resp_names),
-                                       d->resp_chks},
-                                      {-1, nullptr, nullptr}};
+  static char *con_strings[] = {s_response, s_alter_range, s_clear_range,
+                                s_display,  s_clear,       nullptr};
+  VyxPulldownOptionRec con_popup[] = {
+      {kResponseValue, const_cast<char **>(d->resp_names), d->resp_chks}, {-1, nullptr, nullptr}};
   VyxTdgAddMenu(d->dcw, "Contour", ConHandler, reinterpret_cast<char *>(d), con_strings,
                 d->num_resp_chks > 0 ? con_popup : nullptr);
   d->attr_options[0] = {kMaterials, d->mp_names, d->mp_chks};
@@ -397,8 +395,8 @@ DefHandler(Widget, XtPointer client, XtPointer call_data)
       redraw_contours(d);
   } else if (choice->men_but == kDefDisplayControl) {
     if (!d->def_dialog)
-      d->def_dialog = make_dialog(d, "defDisplayControl", kSegEntries, kCheckToggles,
-                                  DefDialogHandler);
+      d->def_dialog =
+          make_dialog(d, "defDisplayControl", kSegEntries, kCheckToggles, DefDialogHandler);
     int on = 0;
     for (int i = 0; i < UGN_DEF_SEGS; i++)
       if (d->def_data.seg_on[i])
@@ -476,8 +474,8 @@ ConHandler(Widget menu, XtPointer client, XtPointer call_data)
     break;
   case kConDisplayControl:
     if (!d->con_dialog)
-      d->con_dialog = make_dialog(d, "conDisplayControl", kConEntries, kRadioToggles,
-                                  ConDialogHandler);
+      d->con_dialog =
+          make_dialog(d, "conDisplayControl", kConEntries, kRadioToggles, ConDialogHandler);
     VyxTogBoxSet(toggles(d->con_dialog), d->con_code);
     popup_at_pointer(d->con_dialog);
     break;

@@ -36,19 +36,19 @@ typedef struct _conData {
 
 /// One window; made by UgnCreateDefConWidget, freed when the window goes.
 typedef struct _widgetData {
-  Widget dcw;        ///< the window
-  TdgCtxPtr ctx;     ///< its drawing context
-  char fname[80];    ///< analysis file name current at opening
-  int num_resp_chks; ///< entries of the response list
+  Widget dcw;                                ///< the window
+  TdgCtxPtr ctx;                             ///< its drawing context
+  char fname[80];                            ///< analysis file name current at opening
+  int num_resp_chks;                         ///< entries of the response list
   int num_mp_chks, num_gp_chks, num_ly_chks; ///< entries of the attribute lists (named + 2)
   defData def_data;
   conData con_data;
   int con_code; ///< contour display mode 0 to 3
   int cur_chk;  ///< entry of the response list chosen
   int mask_mp_chk[UGN_SET_WORDS], mask_gp_chk[UGN_SET_WORDS], mask_ly_chk[UGN_SET_WORDS];
-  Widget def_dialog, con_dialog; ///< the display-control dialogs, made on first use
+  Widget def_dialog, con_dialog;        ///< the display-control dialogs, made on first use
   VyxPulldownOptionRec attr_options[4]; ///< popups of the Attribute menu, {-1} ending them
-  const char *const *resp_names; ///< the response list (constant tables) and its check marks
+  const char *const *resp_names;        ///< the response list (constant tables) and its check marks
   const posResp *resp_codes;
   Boolean *resp_chks;
   char **mp_names, **gp_names, **ly_names; ///< "cancel", the named entries, "all"; null-ended

@@ -14,15 +14,19 @@ namespace {
 XrmQuark q_verts, q_edges, q_faces;
 
 #define GSW_OFFSET(field) XtOffsetOf(GswResources, field)
-#define GSW_LEVEL(name, field)                                                                  \
-  {const_cast<char *>(name), const_cast<char *>("gswPresentFlags"),                            \
-   const_cast<char *>("gswTopFlag"), sizeof(gswTopFlag), GSW_OFFSET(field),                    \
-   const_cast<char *>(XtRString),                                                               \
-   reinterpret_cast<XtPointer>(const_cast<char *>("verts edges faces"))}
-#define GSW_INT(name, cls, field, value)                                                       \
-  {const_cast<char *>(name), const_cast<char *>(cls), const_cast<char *>(XtRInt), sizeof(int), \
-   GSW_OFFSET(field), const_cast<char *>(XtRString),                                            \
-   reinterpret_cast<XtPointer>(const_cast<char *>(value))}
+#define GSW_LEVEL(name, field)                                                                     \
+  {                                                                                                \
+    const_cast<char *>(name), const_cast<char *>("gswPresentFlags"),                               \
+        const_cast<char *>("gswTopFlag"), sizeof(gswTopFlag), GSW_OFFSET(field),                   \
+        const_cast<char *>(XtRString),                                                             \
+        reinterpret_cast<XtPointer>(const_cast<char *>("verts edges faces"))                       \
+  }
+#define GSW_INT(name, cls, field, value)                                                           \
+  {                                                                                                \
+    const_cast<char *>(name), const_cast<char *>(cls), const_cast<char *>(XtRInt), sizeof(int),    \
+        GSW_OFFSET(field), const_cast<char *>(XtRString),                                          \
+        reinterpret_cast<XtPointer>(const_cast<char *>(value))                                     \
+  }
 
 XtResource gsw_resources[] = {
     GSW_LEVEL("gswGEOPresentFlags", GEOdefault),
@@ -94,8 +98,8 @@ GswGetResources(void)
     make_quarks();
     XtAppAddConverter(XtWidgetToApplicationContext(toplevel), XtRString, "gswTopFlag",
                       CvtStringTogswTopFlag, nullptr, 0);
-    XtGetApplicationResources(toplevel, &resources, gsw_resources, XtNumber(gsw_resources),
-                              nullptr, 0);
+    XtGetApplicationResources(toplevel, &resources, gsw_resources, XtNumber(gsw_resources), nullptr,
+                              0);
     resources_read = true;
   }
   return resources;

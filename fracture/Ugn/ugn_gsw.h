@@ -15,10 +15,8 @@ extern int model_DB_data;
 /// "edges" and "faces" in any case, separated by blanks or tabs, set the vertex, edge and face
 /// flags of one static record (12 bytes); any other word gives a toolkit warning naming it
 /// (lower-cased). A NULL source converts nothing.
-void CvtStringTogswTopFlag(XrmValuePtr args,
-                           Cardinal *num_args,
-                           XrmValuePtr fromVal,
-                           XrmValuePtr toVal);
+void
+CvtStringTogswTopFlag(XrmValuePtr args, Cardinal *num_args, XrmValuePtr fromVal, XrmValuePtr toVal);
 
 /// The Features dialog's value: bits 0-6 vertices, edges, faces, crack vertices, crack edges,
 /// crack faces, finite-element mesh.

@@ -279,8 +279,8 @@ GetPlotResponseData(widgetNData *d)
   int counts[UGN_LP_MAX_LINES] = {};
   if (num_lines > UGN_LP_MAX_LINES) {
     char msg[100];
-    std::snprintf(msg, sizeof msg, "At most %d lines share one plot; %d were given", UGN_LP_MAX_LINES,
-                  num_lines);
+    std::snprintf(msg, sizeof msg, "At most %d lines share one plot; %d were given",
+                  UGN_LP_MAX_LINES, num_lines);
     if (uikglobal.gbl_message)
       uikglobal.gbl_message(Caution, msg);
     return;
@@ -338,9 +338,8 @@ LineHandler(Widget menu, XtPointer client, XtPointer call_data)
     GetPlotResponseData(d);
   plot_texts(d);
   plot_points(d);
-  XtVaSetValues(d->lpw, "vyxTitle", d->title, "vyxYLabel", d->ylabel, "vyxXYNumPoints",
-                d->plot_n, "vyxXValues", d->plot_x, "vyxYValues", d->plot_y, "vyxNewPlotData",
-                True, nullptr);
+  XtVaSetValues(d->lpw, "vyxTitle", d->title, "vyxYLabel", d->ylabel, "vyxXYNumPoints", d->plot_n,
+                "vyxXValues", d->plot_x, "vyxYValues", d->plot_y, "vyxNewPlotData", True, nullptr);
 }
 
 widgetNData *
@@ -371,12 +370,12 @@ UgnCreateNLinePlotWidget(gblPtCollection *lines, int layer)
   ugn_ResultView(&view);
   plot_texts(d);
   plot_points(d);
-  d->lpw = XtVaCreateManagedWidget(
-      kLineWindow, vyxTdgWidgetClass, toplevel, "type", kCascadeSelectable, XtNwidth, kLineWidth,
-      XtNheight, kLineHeight, "vyxTdgView", &view, "vyxHasXYPlot", True, "vyxTitle", d->title,
-      "vyxXLabel", kXLabel, "vyxYLabel", d->ylabel, "vyxXYNumPoints", d->plot_n, "vyxXValues",
-      d->plot_x, "vyxYValues", d->plot_y, "vyxLabel",
-      ugn_TitleString(kLineTitle, d->code), nullptr);
+  d->lpw = XtVaCreateManagedWidget(kLineWindow, vyxTdgWidgetClass, toplevel, "type",
+                                   kCascadeSelectable, XtNwidth, kLineWidth, XtNheight, kLineHeight,
+                                   "vyxTdgView", &view, "vyxHasXYPlot", True, "vyxTitle", d->title,
+                                   "vyxXLabel", kXLabel, "vyxYLabel", d->ylabel, "vyxXYNumPoints",
+                                   d->plot_n, "vyxXValues", d->plot_x, "vyxYValues", d->plot_y,
+                                   "vyxLabel", ugn_TitleString(kLineTitle, d->code), nullptr);
   XtAddCallback(d->lpw, XtNdestroyCallback, free_line_plot, d);
   VyxTdgAddDestroyCallback(d->lpw, close_window, nullptr);
   static char response_value[] = "Response value";
@@ -406,7 +405,7 @@ SetupXYPlt(const char *main_title,
       kXYWindow, vyxTdgWidgetClass, toplevel, "type", kCascade, XtNwidth, kXYWidth, XtNheight,
       kXYHeight, "vyxHasXYPlot", True, "vyxHasGraphics", False, "vyxLabel", text(main_title),
       "vyxXYNumPoints", n > 0 ? n : 0, "vyxXValues", const_cast<float *>(x), "vyxYValues",
-      const_cast<float *>(y), "vyxTitle", text(subtitle), "vyxXLabel", text(x_label),
-      "vyxYLabel", text(y_label), nullptr);
+      const_cast<float *>(y), "vyxTitle", text(subtitle), "vyxXLabel", text(x_label), "vyxYLabel",
+      text(y_label), nullptr);
   VyxTdgAddDestroyCallback(w, close_window, nullptr);
 }

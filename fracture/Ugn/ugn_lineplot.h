@@ -20,26 +20,26 @@ enum { UGN_LP_MAX_LINES = UGN_LP_SAMPLES / 2 };
 
 /// One line-plot window; made by UgnCreateNLinePlotWidget, freed when the window goes.
 typedef struct _widgetNData {
-  Widget lpw;                                ///< the window
-  char fname[80];                            ///< analysis file name current at opening
-  posResp code;                              ///< response plotted
-  int num_data;                              ///< samples held (0 until sampled, or on failure)
-  float length[UGN_LP_SAMPLES];              ///< abscissa of each sample, 0 to 1
+  Widget lpw;                                   ///< the window
+  char fname[80];                               ///< analysis file name current at opening
+  posResp code;                                 ///< response plotted
+  int num_data;                                 ///< samples held (0 until sampled, or on failure)
+  float length[UGN_LP_SAMPLES];                 ///< abscissa of each sample, 0 to 1
   float resp[UGN_LP_RESPONSES][UGN_LP_SAMPLES]; ///< sampled values, one row per response
-  posResp resp_codes[UGN_LP_RESPONSES];      ///< response of each row, -1 for none
-  int resp_computed;                         ///< the samples were taken
-  int num_pts;                               ///< points of resp_line (two per line)
-  Map_pnt *resp_line;                        ///< the lines' end points, the window's copy
-  int num_resp_chks;                         ///< entries of the response list
-  int cur_chk;                               ///< entry chosen
-  int layer;                                 ///< shell layer plotted, 0-based
-  TdgSegment seg[2];                         ///< mesh edges and the lines
-  const char *const *resp_names;             ///< the response list (constant tables)
+  posResp resp_codes[UGN_LP_RESPONSES];         ///< response of each row, -1 for none
+  int resp_computed;                            ///< the samples were taken
+  int num_pts;                                  ///< points of resp_line (two per line)
+  Map_pnt *resp_line;                           ///< the lines' end points, the window's copy
+  int num_resp_chks;                            ///< entries of the response list
+  int cur_chk;                                  ///< entry chosen
+  int layer;                                    ///< shell layer plotted, 0-based
+  TdgSegment seg[2];                            ///< mesh edges and the lines
+  const char *const *resp_names;                ///< the response list (constant tables)
   const posResp *resp_list_codes;
-  Boolean *resp_chks;                        ///< check marks of the response popup
-  char title[160];                           ///< plot title and y label handed to the plot
+  Boolean *resp_chks; ///< check marks of the response popup
+  char title[160];    ///< plot title and y label handed to the plot
   char ylabel[120];
-  int plot_n;                                ///< the samples with a value, handed to the plot
+  int plot_n; ///< the samples with a value, handed to the plot
   float plot_x[UGN_LP_SAMPLES], plot_y[UGN_LP_SAMPLES];
 } widgetNData;
 

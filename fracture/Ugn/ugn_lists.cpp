@@ -31,9 +31,9 @@ SetupList(int Nx, int Ny, char *title, char **list_items, void **list_data)
     return nullptr;
   l->list = XtVaCreateManagedWidget(
       "list", vyxListWidgetClass, toplevel, "vyxListHead", title, "vyxList", list_items,
-      "appHorizRef", int(Nx < 0 ? RemRight : RemLeft), "appHorizSide", int(RemLeft),
-      "appHorizDist", std::abs(Nx), "appVertRef", int(Ny < 0 ? RemBottom : RemTop),
-      "appVertSide", int(RemTop), "appVertDist", std::abs(Ny), nullptr);
+      "appHorizRef", int(Nx < 0 ? RemRight : RemLeft), "appHorizSide", int(RemLeft), "appHorizDist",
+      std::abs(Nx), "appVertRef", int(Ny < 0 ? RemBottom : RemTop), "appVertSide", int(RemTop),
+      "appVertDist", std::abs(Ny), nullptr);
   return l->list;
 }
 
@@ -43,8 +43,8 @@ ModifyList(char **list_items, void **list_data)
   auto *l = static_cast<ListStuff *>(*list_data);
   if (!l || !l->list)
     return;
-  XtVaSetValues(l->list, XtNx, l->Nx, XtNy, l->Ny, "vyxListHead", l->title, "vyxList",
-                list_items, nullptr);
+  XtVaSetValues(l->list, XtNx, l->Nx, XtNy, l->Ny, "vyxListHead", l->title, "vyxList", list_items,
+                nullptr);
 }
 
 void

@@ -23,8 +23,9 @@ int disp_DB_data = 0;
 
 namespace {
 
-const char *model_choices[] = {"Geometry", "Volume Decomposition", "Surface Decomposition",
-                               "Edge Decomposition", "Mesh", nullptr};
+const char *model_choices[] = {
+    "Geometry", "Volume Decomposition", "Surface Decomposition", "Edge Decomposition", "Mesh",
+    nullptr};
 Arg model_args[] = {
     {"vyxToggleType", 0}, {"vyxOrientation", 2}, {"vyxList", (XtArgVal)model_choices}};
 int model_default = 0;
@@ -82,10 +83,10 @@ show_features(Widget window)
                  (crk_edges ? 16 : 0) | (crk_faces ? 32 : 0) | (fe_mesh ? 64 : 0);
   if (!features_dialog) {
     static VyxButtonItem ok[] = {{"OK", DispDialogHandler, nullptr}};
-    features_dialog = XtVaCreateWidget("dialog", vyxDialogWidgetClass, window, "vyxDialogItems",
-                                       feature_items, "vyxDialogNumItems", 1, "vyxButtonItems",
-                                       ok, "vyxButtonNumItems", 1, XtNmappedWhenManaged, False,
-                                       nullptr);
+    features_dialog =
+        XtVaCreateWidget("dialog", vyxDialogWidgetClass, window, "vyxDialogItems", feature_items,
+                         "vyxDialogNumItems", 1, "vyxButtonItems", ok, "vyxButtonNumItems", 1,
+                         XtNmappedWhenManaged, False, nullptr);
     XtAddCallback(features_dialog, XtNdestroyCallback, features_gone, nullptr);
     XtManageChild(features_dialog);
   }

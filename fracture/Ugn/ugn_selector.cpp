@@ -16,7 +16,7 @@ BlockingSelector(char **options)
   unsigned mask = 0;
   XQueryPointer(XtDisplay(toplevel), XtWindow(toplevel), &root, &child, &root_x, &root_y, &win_x,
                 &win_y, &mask);
-  Widget select = XtVaCreateWidget("select", vyxSelectorWidgetClass, toplevel, "vyxList",
-                                   options, XtNx, win_x, XtNy, win_y, nullptr);
+  Widget select = XtVaCreateWidget("select", vyxSelectorWidgetClass, toplevel, "vyxList", options,
+                                   XtNx, win_x, XtNy, win_y, nullptr);
   return XtBlockingSelector(select);
 }

@@ -16,8 +16,8 @@ typedef _HashDataRec *HashData;
 inline constexpr int HASH_TABLE_SIZE = 500;
 
 struct _HashTableRec {
-  int cur_num;                       ///< the next internal number to give
-  HashData table[HASH_TABLE_SIZE];   ///< chain heads, by ext_num modulo the size
+  int cur_num;                     ///< the next internal number to give
+  HashData table[HASH_TABLE_SIZE]; ///< chain heads, by ext_num modulo the size
 };
 typedef _HashTableRec *HashTable;
 

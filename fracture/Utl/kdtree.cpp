@@ -84,8 +84,14 @@ merge_sort(KDTreeData *a, KDTreeData *work, int n, Order before)
 
 // Splits the sorted boxes at the pivot into those wholly before it (left) and the rest.
 void
-split(const KDTreeData *sorted, int n, int pivot, Order before, KDTreeData *left, int *nl,
-      KDTreeData *right, int *nr)
+split(const KDTreeData *sorted,
+      int n,
+      int pivot,
+      Order before,
+      KDTreeData *left,
+      int *nl,
+      KDTreeData *right,
+      int *nr)
 {
   *nl = *nr = 0;
   for (int i = 0; i < n; i++) {
@@ -302,8 +308,7 @@ kdtree_free(KDTreeEntry *root)
 
 void
 kdtree_print_tree(KDTreeEntry *)
-{
-}
+{}
 
 void
 kdtree_last_bounds(GeoPoint bounds[2])

@@ -32,8 +32,7 @@ struct KDTreeEntry {
 void kdtree_create(int npts, KDTreeData *pts, int npl, KDTreeEntry **root);
 /// Copies of the boxes holding pt within tol, into a new array (*rpts, released with
 /// utl_free); count 0 and a null array when none. A null root finds nothing.
-void kdtree_point_query(KDTreeEntry *root, GeoPoint pt, float *tol, int *nrpts,
-                        KDTreeData **rpts);
+void kdtree_point_query(KDTreeEntry *root, GeoPoint pt, float *tol, int *nrpts, KDTreeData **rpts);
 /// Copies of all boxes, each node's own before its left and then its right subtree, into a new
 /// array (also when empty; released with utl_free).
 void kdtree_return_all(KDTreeEntry *root, int *nrpts, KDTreeData **rpts);

@@ -157,8 +157,7 @@ DialReset(DialStruct *dial, VspSetupData *view)
   if (!dial || !view)
     return;
   TdgVertex center = {view->center[0], view->center[1], view->center[2]};
-  VspReset(handle(dial), &center, view->half_space, view->pers_angle, &D.viewatts,
-           &D.viewflags);
+  VspReset(handle(dial), &center, view->half_space, view->pers_angle, &D.viewatts, &D.viewflags);
   camera_to(dial->data[0].ctx);
 }
 

@@ -50,10 +50,9 @@ build_rotate(double angle, DVertex u, Mat34 m)
   }
   double c = std::cos(angle * deg_to_rad), s = std::sin(angle * deg_to_rad), t = 1 - c;
   double ux = u.x, uy = u.y, uz = u.z;
-  double r[3][4] = {
-      {ux * ux + (1 - ux * ux) * c, ux * uy * t + uz * s, ux * uz * t - uy * s, 0},
-      {ux * uy * t - uz * s, uy * uy + (1 - uy * uy) * c, uy * uz * t + ux * s, 0},
-      {ux * uz * t + uy * s, uy * uz * t - ux * s, uz * uz + (1 - uz * uz) * c, 0}};
+  double r[3][4] = {{ux * ux + (1 - ux * ux) * c, ux * uy * t + uz * s, ux * uz * t - uy * s, 0},
+                    {ux * uy * t - uz * s, uy * uy + (1 - uy * uy) * c, uy * uz * t + ux * s, 0},
+                    {ux * uz * t + uy * s, uy * uz * t - ux * s, uz * uz + (1 - uz * uz) * c, 0}};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j)
       m[i][j] = r[i][j];

@@ -109,37 +109,67 @@ op(Widget w)
 constexpr const char *default_font = "*helvetica-medium-r-*-100*";
 
 #define RES(name, cls, type, rec, member, deftype, def)                                            \
-  {(char *)name, (char *)cls, (char *)type, sizeof(rec::member), XtOffsetOf(rec, member),           \
-   (char *)deftype, (XtPointer)(def)}
+  {                                                                                                \
+    (char *)name, (char *)cls, (char *)type, sizeof(rec::member), XtOffsetOf(rec, member),         \
+        (char *)deftype, (XtPointer)(def)                                                          \
+  }
 
 XtResource button_resources[] = {
-    RES("vyxBackgroundColor", "VyxBackgroundColor", XtRPixel, ButtonRec, core.background_pixel,
-        XtRString, "#262626"),
-    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, ButtonRec, core.border_width, XtRImmediate,
+    RES("vyxBackgroundColor",
+        "VyxBackgroundColor",
+        XtRPixel,
+        ButtonRec,
+        core.background_pixel,
+        XtRString,
+        "#262626"),
+    RES(XtNborderWidth,
+        XtCBorderWidth,
+        XtRDimension,
+        ButtonRec,
+        core.border_width,
+        XtRImmediate,
         0),
     RES("vyxMargin", "VyxMargin", XtRInt, ButtonRec, button.margin, XtRImmediate, 5),
     RES("vyxFacetWidth", "VyxFacetWidth", XtRInt, ButtonRec, button.facet_width, XtRImmediate, 2),
-    RES("vyxShadePrcnt", "VyxShadePrcnt", XtRInt, ButtonRec, button.shade_prcnt, XtRImmediate,
-        15),
+    RES("vyxShadePrcnt", "VyxShadePrcnt", XtRInt, ButtonRec, button.shade_prcnt, XtRImmediate, 15),
     RES("vyxLabel", "VyxLabel", XtRString, ButtonRec, button.label, XtRImmediate, nullptr),
     RES("vyxFont", "VyxFont", XtRFontStruct, ButtonRec, button.font, XtRString, default_font),
-    RES("vyxWritingColor", "VyxWritingColor", XtRPixel, ButtonRec, button.writing_color, XtRString,
+    RES("vyxWritingColor",
+        "VyxWritingColor",
+        XtRPixel,
+        ButtonRec,
+        button.writing_color,
+        XtRString,
         "#ff7200"),
     RES(XtNcallback, XtCCallback, XtRCallback, ButtonRec, button.callbacks, XtRCallback, nullptr),
     RES("vyxPixmap", "VyxPixmap", XtRPixmap, ButtonRec, button.pixmap, XtRImmediate, 0),
 };
 
 XtResource toggle_resources[] = {
-    RES("vyxBackgroundColor", "VyxBackgroundColor", XtRPixel, ToggleRec, core.background_pixel,
-        XtRString, "#262626"),
-    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, ToggleRec, core.border_width, XtRImmediate,
+    RES("vyxBackgroundColor",
+        "VyxBackgroundColor",
+        XtRPixel,
+        ToggleRec,
+        core.background_pixel,
+        XtRString,
+        "#262626"),
+    RES(XtNborderWidth,
+        XtCBorderWidth,
+        XtRDimension,
+        ToggleRec,
+        core.border_width,
+        XtRImmediate,
         0),
     RES("vyxMargin", "VyxMargin", XtRInt, ToggleRec, toggle.margin, XtRImmediate, 5),
     RES("vyxSpace", "VyxSpace", XtRInt, ToggleRec, toggle.space, XtRImmediate, 5),
     RES("vyxFacetWidth", "VyxFacetWidth", XtRInt, ToggleRec, toggle.facet_width, XtRImmediate, 2),
-    RES("vyxShadePrcnt", "VyxShadePrcnt", XtRInt, ToggleRec, toggle.shade_prcnt, XtRImmediate,
-        15),
-    RES("vyxWritingColor", "VyxWritingColor", XtRPixel, ToggleRec, toggle.writing_color, XtRString,
+    RES("vyxShadePrcnt", "VyxShadePrcnt", XtRInt, ToggleRec, toggle.shade_prcnt, XtRImmediate, 15),
+    RES("vyxWritingColor",
+        "VyxWritingColor",
+        XtRPixel,
+        ToggleRec,
+        toggle.writing_color,
+        XtRString,
         "#ff7200"),
     RES("vyxText", "VyxText", XtRString, ToggleRec, toggle.text, XtRImmediate, nullptr),
     RES("vyxFont", "VyxFont", XtRFontStruct, ToggleRec, toggle.font, XtRString, default_font),
@@ -150,8 +180,13 @@ XtResource toggle_resources[] = {
 };
 
 XtResource togbox_resources[] = {
-    RES("vyxBackgroundColor", "VyxBackgroundColor", XtRPixel, TogBoxRec, core.background_pixel,
-        XtRString, "#262626"),
+    RES("vyxBackgroundColor",
+        "VyxBackgroundColor",
+        XtRPixel,
+        TogBoxRec,
+        core.background_pixel,
+        XtRString,
+        "#262626"),
     RES("vyxMargin", "VyxMargin", XtRInt, TogBoxRec, box.margin, XtRImmediate, 5),
     RES("vyxSpace", "VyxSpace", XtRInt, TogBoxRec, box.space, XtRImmediate, 0),
     RES("vyxFacetWidth", "VyxFacetWidth", XtRInt, TogBoxRec, box.facet_width, XtRImmediate, 0),
@@ -169,10 +204,20 @@ XtResource bool_resources[] = {
     RES(XtNborderWidth, XtCBorderWidth, XtRDimension, BoolRec, core.border_width, XtRImmediate, 0),
     RES(XtNcallback, XtCCallback, XtRCallback, BoolRec, bool_.callbacks, XtRCallback, nullptr),
     RES("vyxBoolSet", "VyxBoolSet", XtRInt, BoolRec, bool_.set, XtRImmediate, 0),
-    RES("vyxBoolFirstLabel", "VyxBoolFirstLabel", XtRString, BoolRec, bool_.first_label,
-        XtRString, "True"),
-    RES("vyxBoolSecondLabel", "VyxBoolSecondLabel", XtRString, BoolRec, bool_.second_label,
-        XtRString, "False"),
+    RES("vyxBoolFirstLabel",
+        "VyxBoolFirstLabel",
+        XtRString,
+        BoolRec,
+        bool_.first_label,
+        XtRString,
+        "True"),
+    RES("vyxBoolSecondLabel",
+        "VyxBoolSecondLabel",
+        XtRString,
+        BoolRec,
+        bool_.second_label,
+        XtRString,
+        "False"),
 };
 
 int
@@ -213,9 +258,10 @@ stipple_for(Widget w)
   StippleCache &cache = stipple_cache;
   if (cache.dpy != XtDisplay(w) || !cache.pm) {
     xtk_on_display_close(XtDisplay(w), drop_stipple);
-    static const unsigned char bits[32] = {
-        0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
-        0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
+    static const unsigned char bits[32] = {0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
+                                           0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
+                                           0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA,
+                                           0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
     cache.dpy = XtDisplay(w);
     cache.pm = XCreateBitmapFromData(XtDisplay(w), RootWindowOfScreen(XtScreen(w)),
                                      reinterpret_cast<const char *>(bits), 16, 16);
@@ -360,8 +406,8 @@ box_natural_layout(Widget w)
     }
     for (int i = 0; i < n; ++i) {
       Widget c = kid(w, i);
-      XtConfigureWidget(c, Position(x), Position(y), Dimension(std::max(widest, 1)),
-                        c->core.height, 0);
+      XtConfigureWidget(c, Position(x), Position(y), Dimension(std::max(widest, 1)), c->core.height,
+                        0);
       y += c->core.height + b.space;
     }
     xtk_take_size(w, 2 * x + widest, y + x - b.space);
@@ -825,8 +871,7 @@ bool_set_values(Widget cur, Widget, Widget nw, ArgList, Cardinal *)
 
 static void
 bool_change_managed(Widget)
-{
-}
+{}
 
 } // extern "C"
 
@@ -861,63 +906,101 @@ struct CompClassRec {
 
 } // namespace
 
-#define CORE_CLASS(super, name, size, init, acts, nacts, res, nres, destroy, resize, expose, setv,   \
-                   tm, qg)                                                                          \
-  {                                                                                                 \
-    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,            \
-        /* widget_size */ sizeof(size), /* class_initialize */ nullptr,                             \
-        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,        \
-        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ acts,           \
-        /* num_actions */ nacts, /* resources */ res, /* num_resources */ nres,                     \
-        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                      \
-        /* compress_exposure */ XtExposeCompressSeries, /* compress_enterleave */ True,             \
-        /* visible_interest */ False, /* destroy */ destroy, /* resize */ resize,                   \
-        /* expose */ expose, /* set_values */ setv, /* set_values_hook */ nullptr,                  \
-        /* set_values_almost */ XtInheritSetValuesAlmost, /* get_values_hook */ nullptr,            \
-        /* accept_focus */ nullptr, /* version */ XtVersion, /* callback_private */ nullptr,        \
-        /* tm_table */ tm, /* query_geometry */ qg,                                                 \
-        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr              \
+#define CORE_CLASS(super, name, size, init, acts, nacts, res, nres, destroy, resize, expose, setv, \
+                   tm, qg)                                                                         \
+  {                                                                                                \
+    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,          \
+        /* widget_size */ sizeof(size), /* class_initialize */ nullptr,                            \
+        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,      \
+        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ acts,         \
+        /* num_actions */ nacts, /* resources */ res, /* num_resources */ nres,                    \
+        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                     \
+        /* compress_exposure */ XtExposeCompressSeries, /* compress_enterleave */ True,            \
+        /* visible_interest */ False, /* destroy */ destroy, /* resize */ resize,                  \
+        /* expose */ expose, /* set_values */ setv, /* set_values_hook */ nullptr,                 \
+        /* set_values_almost */ XtInheritSetValuesAlmost, /* get_values_hook */ nullptr,           \
+        /* accept_focus */ nullptr, /* version */ XtVersion, /* callback_private */ nullptr,       \
+        /* tm_table */ tm, /* query_geometry */ qg,                                                \
+        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr             \
   }
 
-static SimpleClassRec vyxButtonClassRec = {
-    CORE_CLASS(&widgetClassRec, "VyxButton", ButtonRec, button_initialize, button_actions,
-               XtNumber(button_actions), button_resources, XtNumber(button_resources),
-               button_destroy, nullptr, button_expose, button_set_values, button_translations,
-               button_query_geometry),
-    {0}};
+static SimpleClassRec vyxButtonClassRec = {CORE_CLASS(&widgetClassRec,
+                                                      "VyxButton",
+                                                      ButtonRec,
+                                                      button_initialize,
+                                                      button_actions,
+                                                      XtNumber(button_actions),
+                                                      button_resources,
+                                                      XtNumber(button_resources),
+                                                      button_destroy,
+                                                      nullptr,
+                                                      button_expose,
+                                                      button_set_values,
+                                                      button_translations,
+                                                      button_query_geometry),
+                                           {0}};
 
-static SimpleClassRec vyxToggleClassRec = {
-    CORE_CLASS(&widgetClassRec, "VyxToggle", ToggleRec, toggle_initialize, toggle_actions,
-               XtNumber(toggle_actions), toggle_resources, XtNumber(toggle_resources),
-               toggle_destroy, nullptr, toggle_expose, nullptr, toggle_translations,
-               toggle_query_geometry),
-    {0}};
+static SimpleClassRec vyxToggleClassRec = {CORE_CLASS(&widgetClassRec,
+                                                      "VyxToggle",
+                                                      ToggleRec,
+                                                      toggle_initialize,
+                                                      toggle_actions,
+                                                      XtNumber(toggle_actions),
+                                                      toggle_resources,
+                                                      XtNumber(toggle_resources),
+                                                      toggle_destroy,
+                                                      nullptr,
+                                                      toggle_expose,
+                                                      nullptr,
+                                                      toggle_translations,
+                                                      toggle_query_geometry),
+                                           {0}};
 
-static CompClassRec vyxTogBoxClassRec = {
-    CORE_CLASS(&compositeClassRec, "VyxTogBox", TogBoxRec, box_initialize, nullptr, 0,
-               togbox_resources, XtNumber(togbox_resources), box_destroy, box_resize, box_expose,
-               nullptr, nullptr, box_query_geometry),
-    {
-        /* geometry_manager */ refuse_geometry,
-        /* change_managed */ box_change_managed,
-        /* insert_child */ XtInheritInsertChild,
-        /* delete_child */ XtInheritDeleteChild,
-        /* extension */ nullptr,
-    },
-    {0}};
+static CompClassRec vyxTogBoxClassRec = {CORE_CLASS(&compositeClassRec,
+                                                    "VyxTogBox",
+                                                    TogBoxRec,
+                                                    box_initialize,
+                                                    nullptr,
+                                                    0,
+                                                    togbox_resources,
+                                                    XtNumber(togbox_resources),
+                                                    box_destroy,
+                                                    box_resize,
+                                                    box_expose,
+                                                    nullptr,
+                                                    nullptr,
+                                                    box_query_geometry),
+                                         {
+                                             /* geometry_manager */ refuse_geometry,
+                                             /* change_managed */ box_change_managed,
+                                             /* insert_child */ XtInheritInsertChild,
+                                             /* delete_child */ XtInheritDeleteChild,
+                                             /* extension */ nullptr,
+                                         },
+                                         {0}};
 
-static CompClassRec vyxBoolClassRec = {
-    CORE_CLASS(&compositeClassRec, "VyxBool", BoolRec, bool_initialize, nullptr, 0,
-               bool_resources, XtNumber(bool_resources), bool_destroy, bool_resize,
-               XtInheritExpose, bool_set_values, nullptr, nullptr),
-    {
-        /* geometry_manager */ refuse_geometry,
-        /* change_managed */ bool_change_managed,
-        /* insert_child */ XtInheritInsertChild,
-        /* delete_child */ XtInheritDeleteChild,
-        /* extension */ nullptr,
-    },
-    {0}};
+static CompClassRec vyxBoolClassRec = {CORE_CLASS(&compositeClassRec,
+                                                  "VyxBool",
+                                                  BoolRec,
+                                                  bool_initialize,
+                                                  nullptr,
+                                                  0,
+                                                  bool_resources,
+                                                  XtNumber(bool_resources),
+                                                  bool_destroy,
+                                                  bool_resize,
+                                                  XtInheritExpose,
+                                                  bool_set_values,
+                                                  nullptr,
+                                                  nullptr),
+                                       {
+                                           /* geometry_manager */ refuse_geometry,
+                                           /* change_managed */ bool_change_managed,
+                                           /* insert_child */ XtInheritInsertChild,
+                                           /* delete_child */ XtInheritDeleteChild,
+                                           /* extension */ nullptr,
+                                       },
+                                       {0}};
 
 WidgetClass vyxButtonWidgetClass = reinterpret_cast<WidgetClass>(&vyxButtonClassRec);
 WidgetClass vyxToggleWidgetClass = reinterpret_cast<WidgetClass>(&vyxToggleClassRec);

@@ -45,7 +45,10 @@ dg(Widget w)
 
 #define DGM(member) XtOffsetOf(DiagramRec, diagram.member)
 #define CB(name, cls, member)                                                                      \
-  {(char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), DGM(member), XtRCallback, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), DGM(member), XtRCallback,      \
+        nullptr                                                                                    \
+  }
 
 XtResource resources[] = {
     {XtNborderWidth, XtCBorderWidth, XtRDimension, sizeof(Dimension),
@@ -60,8 +63,8 @@ XtResource resources[] = {
      DGM(string_list), XtRImmediate, nullptr},
     {(char *)"vyxNumStrings", (char *)"VyxNumStrings", XtRInt, sizeof(int), DGM(num_strings),
      XtRImmediate, (XtPointer)0},
-    {(char *)"vyxScale", (char *)"VyxScale", XtRPointer, sizeof(VyxScale), DGM(scale),
-     XtRImmediate, nullptr},
+    {(char *)"vyxScale", (char *)"VyxScale", XtRPointer, sizeof(VyxScale), DGM(scale), XtRImmediate,
+     nullptr},
     {(char *)"vyxWritingColor", (char *)"VyxWritingColor", XtRPixel, sizeof(Pixel),
      DGM(writing_color), XtRString, (XtPointer) "#ff7200"},
     {(char *)"vyxFacetWidth", (char *)"VyxFacetWidth", XtRInt, sizeof(int), DGM(facet_width),
@@ -100,7 +103,7 @@ fit(Widget w)
   VyxScaleRec unit = {0, 1, 0, 1};
   const VyxScaleRec &s =
       d.scale && d.scale->max_x > d.scale->min_x && d.scale->max_y > d.scale->min_y ? *d.scale
-                                                                                     : unit;
+                                                                                    : unit;
   int f = d.facet_width;
   int W = int(w->core.width) - 2 * f, H = int(w->core.height) - 2 * f;
   float rx = s.max_x - s.min_x, ry = s.max_y - s.min_y;
@@ -305,10 +308,10 @@ diagram_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *an
 namespace {
 
 XtActionsRec actions[] = {
-    {(char *)"btnDown", act_btn_down},     {(char *)"dblClick", act_dbl_click},
-    {(char *)"focusIn", act_focus_in},     {(char *)"focusOut", act_focus_out},
-    {(char *)"moveRight", act_right},      {(char *)"moveLeft", act_left},
-    {(char *)"moveUp", act_up},            {(char *)"moveDown", act_down},
+    {(char *)"btnDown", act_btn_down}, {(char *)"dblClick", act_dbl_click},
+    {(char *)"focusIn", act_focus_in}, {(char *)"focusOut", act_focus_out},
+    {(char *)"moveRight", act_right},  {(char *)"moveLeft", act_left},
+    {(char *)"moveUp", act_up},        {(char *)"moveDown", act_down},
 };
 
 struct DiagramClassRec {

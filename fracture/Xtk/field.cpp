@@ -2,8 +2,8 @@
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,7 +24,10 @@ fd(Widget w)
 
 #define FLD(member) XtOffsetOf(VyxFieldRec, field.member)
 #define CB(name, cls, member)                                                                      \
-  {(char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), FLD(member), XtRCallback, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), FLD(member), XtRCallback,      \
+        nullptr                                                                                    \
+  }
 
 XtResource resources[] = {
     {(char *)"vyxBackgroundColor", (char *)"VyxBackgroundColor", XtRPixel, sizeof(Pixel),
@@ -604,11 +607,11 @@ field_query_geometry(Widget w, XtWidgetGeometry *request, XtWidgetGeometry *answ
 namespace {
 
 XtActionsRec actions[] = {
-    {(char *)"btnDown", act_btn_down},       {(char *)"btnMotion", act_btn_motion},
-    {(char *)"dblClick", act_dbl_click},     {(char *)"focusIn", act_focus_in},
-    {(char *)"focusOut", act_focus_out},     {(char *)"deleteChar", act_delete},
-    {(char *)"insertChar", act_insert},      {(char *)"moveRight", act_move_right},
-    {(char *)"moveLeft", act_move_left},     {(char *)"moveUp", act_move_up},
+    {(char *)"btnDown", act_btn_down},   {(char *)"btnMotion", act_btn_motion},
+    {(char *)"dblClick", act_dbl_click}, {(char *)"focusIn", act_focus_in},
+    {(char *)"focusOut", act_focus_out}, {(char *)"deleteChar", act_delete},
+    {(char *)"insertChar", act_insert},  {(char *)"moveRight", act_move_right},
+    {(char *)"moveLeft", act_move_left}, {(char *)"moveUp", act_move_up},
     {(char *)"moveDown", act_move_down},
 };
 
@@ -628,10 +631,10 @@ XtActionsRec int_actions[] = {
 
 #define FIELD_CORE_CLASS(super, name, acts, init, res, nres, destroy, expose, setv, focus, tm, qg) \
   {                                                                                                \
-    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,           \
+    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,          \
         /* widget_size */ sizeof(VyxFieldRec), /* class_initialize */ nullptr,                     \
-        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,       \
-        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ acts,          \
+        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,      \
+        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ acts,         \
         /* num_actions */ XtNumber(acts), /* resources */ res, /* num_resources */ nres,           \
         /* xrm_class */ NULLQUARK, /* compress_motion */ False, /* compress_exposure */ True,      \
         /* compress_enterleave */ True, /* visible_interest */ False, /* destroy */ destroy,       \
@@ -642,21 +645,45 @@ XtActionsRec int_actions[] = {
         /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr             \
   }
 
-VyxFieldClassRec vyxFieldClassRec = {
-    FIELD_CORE_CLASS(&widgetClassRec, "VyxField", actions, field_initialize, resources,
-                     XtNumber(resources), field_destroy, field_expose, field_set_values,
-                     field_accept_focus, translations, field_query_geometry),
-    {0}};
-VyxFieldClassRec vyxFloatFieldClassRec = {
-    FIELD_CORE_CLASS(&vyxFieldClassRec, "VyxFloatField", float_actions, nullptr, nullptr, 0,
-                     nullptr, XtInheritExpose, nullptr, XtInheritAcceptFocus,
-                     XtInheritTranslations, XtInheritQueryGeometry),
-    {0}};
-VyxFieldClassRec vyxIntFieldClassRec = {
-    FIELD_CORE_CLASS(&vyxFieldClassRec, "VyxIntField", int_actions, nullptr, nullptr, 0, nullptr,
-                     XtInheritExpose, nullptr, XtInheritAcceptFocus, XtInheritTranslations,
-                     XtInheritQueryGeometry),
-    {0}};
+VyxFieldClassRec vyxFieldClassRec = {FIELD_CORE_CLASS(&widgetClassRec,
+                                                      "VyxField",
+                                                      actions,
+                                                      field_initialize,
+                                                      resources,
+                                                      XtNumber(resources),
+                                                      field_destroy,
+                                                      field_expose,
+                                                      field_set_values,
+                                                      field_accept_focus,
+                                                      translations,
+                                                      field_query_geometry),
+                                     {0}};
+VyxFieldClassRec vyxFloatFieldClassRec = {FIELD_CORE_CLASS(&vyxFieldClassRec,
+                                                           "VyxFloatField",
+                                                           float_actions,
+                                                           nullptr,
+                                                           nullptr,
+                                                           0,
+                                                           nullptr,
+                                                           XtInheritExpose,
+                                                           nullptr,
+                                                           XtInheritAcceptFocus,
+                                                           XtInheritTranslations,
+                                                           XtInheritQueryGeometry),
+                                          {0}};
+VyxFieldClassRec vyxIntFieldClassRec = {FIELD_CORE_CLASS(&vyxFieldClassRec,
+                                                         "VyxIntField",
+                                                         int_actions,
+                                                         nullptr,
+                                                         nullptr,
+                                                         0,
+                                                         nullptr,
+                                                         XtInheritExpose,
+                                                         nullptr,
+                                                         XtInheritAcceptFocus,
+                                                         XtInheritTranslations,
+                                                         XtInheritQueryGeometry),
+                                        {0}};
 
 WidgetClass vyxFieldWidgetClass = reinterpret_cast<WidgetClass>(&vyxFieldClassRec);
 WidgetClass vyxFloatFieldWidgetClass = reinterpret_cast<WidgetClass>(&vyxFloatFieldClassRec);
@@ -782,7 +809,7 @@ VyxFieldPostscript(Widget w, FILE *file, double x_scale, double y_scale)
   if (!f.text || !file)
     return;
   int W = w->core.width;
-  int tx = f.justify == 0 ? f.margin + f.facet_width
+  int tx = f.justify == 0   ? f.margin + f.facet_width
            : f.justify == 1 ? W - f.margin - f.facet_width
                             : W / 2;
   xtk_text_postscript(XtDisplay(w), file, f.font, f.text, f.justify, tx, baseline(w), x_scale,

@@ -64,39 +64,69 @@ struct {
 } g_title;
 
 #define RES(name, cls, type, rec, member, deftype, def)                                            \
-  {(char *)name, (char *)cls, (char *)type, sizeof(rec::member), XtOffsetOf(rec, member),           \
-   (char *)deftype, (XtPointer)(def)}
+  {                                                                                                \
+    (char *)name, (char *)cls, (char *)type, sizeof(rec::member), XtOffsetOf(rec, member),         \
+        (char *)deftype, (XtPointer)(def)                                                          \
+  }
 
 XtResource label_resources[] = {
-    RES("vyxBackgroundColor", "VyxBackgroundColor", XtRPixel, LabelRec, core.background_pixel,
-        XtRString, "#262626"),
-    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, LabelRec, core.border_width, XtRImmediate,
-        0),
+    RES("vyxBackgroundColor",
+        "VyxBackgroundColor",
+        XtRPixel,
+        LabelRec,
+        core.background_pixel,
+        XtRString,
+        "#262626"),
+    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, LabelRec, core.border_width, XtRImmediate, 0),
     RES("vyxMargin", "VyxMargin", XtRInt, LabelRec, label.margin, XtRImmediate, 5),
     RES("vyxText", "VyxText", XtRString, LabelRec, label.text, XtRImmediate, nullptr),
-    RES("vyxFont", "VyxFont", XtRFontStruct, LabelRec, label.font, XtRString,
+    RES("vyxFont",
+        "VyxFont",
+        XtRFontStruct,
+        LabelRec,
+        label.font,
+        XtRString,
         "*helvetica-medium-r-*-100*"),
-    RES("vyxWritingColor", "VyxWritingColor", XtRPixel, LabelRec, label.writing_color, XtRString,
+    RES("vyxWritingColor",
+        "VyxWritingColor",
+        XtRPixel,
+        LabelRec,
+        label.writing_color,
+        XtRString,
         "#ff7200"),
     RES("vyxJustify", "VyxJustify", XtRInt, LabelRec, label.justify, XtRImmediate, 0),
 };
 
 XtResource frame_resources[] = {
-    RES("vyxBackgroundColor", "VyxBackgroundColor", XtRPixel, FrameRec, core.background_pixel,
-        XtRString, "#262626"),
+    RES("vyxBackgroundColor",
+        "VyxBackgroundColor",
+        XtRPixel,
+        FrameRec,
+        core.background_pixel,
+        XtRString,
+        "#262626"),
     RES("vyxMargin", "VyxMargin", XtRInt, FrameRec, frame.margin, XtRImmediate, 0),
     RES("vyxFacetWidth", "VyxFacetWidth", XtRInt, FrameRec, frame.facet_width, XtRImmediate, 2),
     RES("vyxShadePrcnt", "VyxShadePrcnt", XtRInt, FrameRec, frame.shade_prcnt, XtRImmediate, 15),
     RES("vyxRelief", "VyxRelief", XtRInt, FrameRec, frame.relief, XtRImmediate, 0),
-    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, FrameRec, core.border_width, XtRImmediate,
-        0),
-    RES("vyxTranslations", "VyxTranslations", XtRPointer, FrameRec, frame.aux_trans, XtRImmediate,
+    RES(XtNborderWidth, XtCBorderWidth, XtRDimension, FrameRec, core.border_width, XtRImmediate, 0),
+    RES("vyxTranslations",
+        "VyxTranslations",
+        XtRPointer,
+        FrameRec,
+        frame.aux_trans,
+        XtRImmediate,
         nullptr),
 };
 
 XtResource title_resources[] = {
     RES("vyxTitle", "VyxTitle", XtRString, TitleRec, title.title, XtRString, ""),
-    RES("vyxTitleFont", "VyxTitleFont", XtRFontStruct, TitleRec, title.title_font, XtRString,
+    RES("vyxTitleFont",
+        "VyxTitleFont",
+        XtRFontStruct,
+        TitleRec,
+        title.title_font,
+        XtRString,
         "Fixed"),
 };
 
@@ -224,10 +254,10 @@ logo_for(Widget w, Pixel fg)
     Display *dpy = XtDisplay(w);
     xtk_on_display_close(dpy, drop_logo);
     cache.dpy = dpy;
-    cache.pm = XCreatePixmapFromBitmapData(
-        dpy, RootWindow(dpy, DefaultScreen(dpy)),
-        const_cast<char *>(reinterpret_cast<const char *>(logo_bits)), 32, 32, fg,
-        w->core.background_pixel, w->core.depth);
+    cache.pm =
+        XCreatePixmapFromBitmapData(dpy, RootWindow(dpy, DefaultScreen(dpy)),
+                                    const_cast<char *>(reinterpret_cast<const char *>(logo_bits)),
+                                    32, 32, fg, w->core.background_pixel, w->core.depth);
   }
   return cache.pm;
 }
@@ -452,62 +482,80 @@ struct FrameClassRec {
 
 } // namespace
 
-#define CORE_CLASS(super, name, size, init, res, nres, destroy, expose, setv, qg)                   \
-  {                                                                                                 \
-    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,            \
-        /* widget_size */ sizeof(size), /* class_initialize */ nullptr,                             \
-        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,        \
-        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ nullptr,        \
-        /* num_actions */ 0, /* resources */ res, /* num_resources */ nres,                         \
-        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                      \
-        /* compress_exposure */ XtExposeCompressMultiple, /* compress_enterleave */ True,           \
-        /* visible_interest */ False, /* destroy */ destroy, /* resize */ XtInheritResize,          \
-        /* expose */ expose, /* set_values */ setv, /* set_values_hook */ nullptr,                  \
-        /* set_values_almost */ XtInheritSetValuesAlmost, /* get_values_hook */ nullptr,            \
-        /* accept_focus */ nullptr, /* version */ XtVersion, /* callback_private */ nullptr,        \
-        /* tm_table */ nullptr, /* query_geometry */ qg,                                            \
-        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr              \
+#define CORE_CLASS(super, name, size, init, res, nres, destroy, expose, setv, qg)                  \
+  {                                                                                                \
+    /* superclass */ reinterpret_cast<WidgetClass>(super), /* class_name */ (char *)name,          \
+        /* widget_size */ sizeof(size), /* class_initialize */ nullptr,                            \
+        /* class_part_initialize */ nullptr, /* class_inited */ False, /* initialize */ init,      \
+        /* initialize_hook */ nullptr, /* realize */ XtInheritRealize, /* actions */ nullptr,      \
+        /* num_actions */ 0, /* resources */ res, /* num_resources */ nres,                        \
+        /* xrm_class */ NULLQUARK, /* compress_motion */ True,                                     \
+        /* compress_exposure */ XtExposeCompressMultiple, /* compress_enterleave */ True,          \
+        /* visible_interest */ False, /* destroy */ destroy, /* resize */ XtInheritResize,         \
+        /* expose */ expose, /* set_values */ setv, /* set_values_hook */ nullptr,                 \
+        /* set_values_almost */ XtInheritSetValuesAlmost, /* get_values_hook */ nullptr,           \
+        /* accept_focus */ nullptr, /* version */ XtVersion, /* callback_private */ nullptr,       \
+        /* tm_table */ nullptr, /* query_geometry */ qg,                                           \
+        /* display_accelerator */ XtInheritDisplayAccelerator, /* extension */ nullptr             \
   }
 
-static LabelClassRec vyxLabelClassRec = {
-    CORE_CLASS(&widgetClassRec, "VyxLabel", LabelRec, label_initialize, label_resources,
-               XtNumber(label_resources), label_destroy, label_expose, label_set_values,
-               label_query_geometry),
-    {0}};
+static LabelClassRec vyxLabelClassRec = {CORE_CLASS(&widgetClassRec,
+                                                    "VyxLabel",
+                                                    LabelRec,
+                                                    label_initialize,
+                                                    label_resources,
+                                                    XtNumber(label_resources),
+                                                    label_destroy,
+                                                    label_expose,
+                                                    label_set_values,
+                                                    label_query_geometry),
+                                         {0}};
 
-static FrameClassRec vyxFrameClassRec = {
-    CORE_CLASS(&compositeClassRec, "VyxFrame", FrameRec, frame_initialize, frame_resources,
-               XtNumber(frame_resources), frame_destroy, frame_expose, frame_set_values,
-               XtInheritQueryGeometry),
-    {
-        /* geometry_manager */ frame_geometry_manager,
-        /* change_managed */ frame_change_managed,
-        /* insert_child */ frame_insert_child,
-        /* delete_child */ XtInheritDeleteChild,
-        /* extension */ nullptr,
-    },
-    {0}};
+static FrameClassRec vyxFrameClassRec = {CORE_CLASS(&compositeClassRec,
+                                                    "VyxFrame",
+                                                    FrameRec,
+                                                    frame_initialize,
+                                                    frame_resources,
+                                                    XtNumber(frame_resources),
+                                                    frame_destroy,
+                                                    frame_expose,
+                                                    frame_set_values,
+                                                    XtInheritQueryGeometry),
+                                         {
+                                             /* geometry_manager */ frame_geometry_manager,
+                                             /* change_managed */ frame_change_managed,
+                                             /* insert_child */ frame_insert_child,
+                                             /* delete_child */ XtInheritDeleteChild,
+                                             /* extension */ nullptr,
+                                         },
+                                         {0}};
 
-TitleClassRec vyxTitleClassRec = {
-    CORE_CLASS(&vyxCompClassRec, "VyxTitle", TitleRec, title_initialize, title_resources,
-               XtNumber(title_resources), title_destroy, title_expose, nullptr,
-               XtInheritQueryGeometry),
-    {
-        /* geometry_manager */ XtInheritGeometryManager,
-        /* change_managed */ XtInheritChangeManaged,
-        /* insert_child */ XtInheritInsertChild,
-        /* delete_child */ XtInheritDeleteChild,
-        /* extension */ nullptr,
-    },
-    {
-        /* draw_facets */ VyxInheritFacetProc,
-        /* draw_background */ VyxInheritFacetProc,
-        /* draw_border */ VyxInheritFacetProc,
-        /* draw_high_border */ VyxInheritFacetProc,
-        /* compute_internals */ VyxInheritFacetProc,
-        /* draw_facet_area */ nullptr,
-    },
-    {0}};
+TitleClassRec vyxTitleClassRec = {CORE_CLASS(&vyxCompClassRec,
+                                             "VyxTitle",
+                                             TitleRec,
+                                             title_initialize,
+                                             title_resources,
+                                             XtNumber(title_resources),
+                                             title_destroy,
+                                             title_expose,
+                                             nullptr,
+                                             XtInheritQueryGeometry),
+                                  {
+                                      /* geometry_manager */ XtInheritGeometryManager,
+                                      /* change_managed */ XtInheritChangeManaged,
+                                      /* insert_child */ XtInheritInsertChild,
+                                      /* delete_child */ XtInheritDeleteChild,
+                                      /* extension */ nullptr,
+                                  },
+                                  {
+                                      /* draw_facets */ VyxInheritFacetProc,
+                                      /* draw_background */ VyxInheritFacetProc,
+                                      /* draw_border */ VyxInheritFacetProc,
+                                      /* draw_high_border */ VyxInheritFacetProc,
+                                      /* compute_internals */ VyxInheritFacetProc,
+                                      /* draw_facet_area */ nullptr,
+                                  },
+                                  {0}};
 
 WidgetClass vyxLabelWidgetClass = reinterpret_cast<WidgetClass>(&vyxLabelClassRec);
 WidgetClass vyxFrameWidgetClass = reinterpret_cast<WidgetClass>(&vyxFrameClassRec);
@@ -531,8 +579,8 @@ VyxLabelPostscript(Widget label, FILE *file, double x_scale, double y_scale)
     return;
   int W = label->core.width;
   int tx = l.justify == 0 ? l.margin : l.justify == 1 ? W - l.margin : W / 2;
-  xtk_text_postscript(XtDisplay(label), file, l.font, l.text, l.justify, tx,
-                      label_baseline(label), x_scale, y_scale);
+  xtk_text_postscript(XtDisplay(label), file, l.font, l.text, l.justify, tx, label_baseline(label),
+                      x_scale, y_scale);
 }
 
 void

@@ -33,7 +33,10 @@ constinit Shared B = {};
 
 #define TG(field) XtOffsetOf(TdGraphicsRec, tdgraphics.field)
 #define CB(name, cls, field)                                                                       \
-  {(char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), TG(field), XtRCallback, nullptr}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRCallback, sizeof(XtCallbackList), TG(field), XtRCallback,        \
+        nullptr                                                                                    \
+  }
 
 XtResource resources[] = {
     CB("callback", "Callback", callbacks),
@@ -52,8 +55,8 @@ XtResource resources[] = {
      XtOffsetOf(TdGraphicsRec, core.border_width), XtRImmediate, (XtPointer)0},
     {(char *)"tdgFixedCamera", (char *)"TdgFixedCamera", (char *)"3DCoord", sizeof(TdgVertex),
      TG(fixed_camera), XtRString, (XtPointer) "0.0 0.0 5.0"},
-    {(char *)"tdgFixedReference", (char *)"TdgFixedReference", (char *)"3DCoord",
-     sizeof(TdgVertex), TG(fixed_reference), XtRString, (XtPointer) "0.0 0.0 0.0"},
+    {(char *)"tdgFixedReference", (char *)"TdgFixedReference", (char *)"3DCoord", sizeof(TdgVertex),
+     TG(fixed_reference), XtRString, (XtPointer) "0.0 0.0 0.0"},
     {(char *)"tdgFixedUpVector", (char *)"TdgFixedUpVector", (char *)"3DCoord", sizeof(TdgVertex),
      TG(fixed_up_vector), XtRString, (XtPointer) "0.0 1.0 0.0"},
     {(char *)"tdgFixedBack", (char *)"TdgFixedBack", XtRFloat, sizeof(float), TG(fixed_back),
@@ -268,11 +271,16 @@ pass_unless_armed(Widget w, XEvent *event, String *, Cardinal *)
 }
 
 XtActionsRec actions[] = {
-    {(char *)"button1down", button1down},   {(char *)"button1motion", button1motion},
-    {(char *)"button1up", button1up},       {(char *)"button3down", button3down},
-    {(char *)"button3motion", button3motion}, {(char *)"button3up", button_up},
-    {(char *)"button2down", button2down},   {(char *)"button2motion", button2motion},
-    {(char *)"button2up", button_up},       {(char *)"tdgArmedPick", armed_pick},
+    {(char *)"button1down", button1down},
+    {(char *)"button1motion", button1motion},
+    {(char *)"button1up", button1up},
+    {(char *)"button3down", button3down},
+    {(char *)"button3motion", button3motion},
+    {(char *)"button3up", button_up},
+    {(char *)"button2down", button2down},
+    {(char *)"button2motion", button2motion},
+    {(char *)"button2up", button_up},
+    {(char *)"tdgArmedPick", armed_pick},
     {(char *)"tdgPassUnlessArmed", pass_unless_armed},
 };
 
@@ -344,8 +352,8 @@ realize(Widget w, XtValueMask *mask, XSetWindowAttributes *attrs)
   }
   XtCreateWindow(w, InputOutput, CopyFromParent, *mask, attrs);
   TdGraphicsPart &t = tp(w);
-  t.tdg_ctx = TdgMakeTDGWindow(XtDisplay(w), XtWindow(w), w, w->core.x, w->core.y,
-                               w->core.width, w->core.height, w->core.background_pixel);
+  t.tdg_ctx = TdgMakeTDGWindow(XtDisplay(w), XtWindow(w), w, w->core.x, w->core.y, w->core.width,
+                               w->core.height, w->core.background_pixel);
   if (t.tdg_ctx)
     t.dial_stuff = DialSetup(t.tdg_ctx, t.view);
 }
@@ -354,8 +362,8 @@ void
 destroy(Widget w)
 {
   TdGraphicsPart &t = tp(w);
-  static const char *lists[] = {"callback",        "pickCallback", "pickBoxCallback",
-                                "btnDownCallback", "btn3Callback", "btn3DragCallback",
+  static const char *lists[] = {"callback",        "pickCallback",    "pickBoxCallback",
+                                "btnDownCallback", "btn3Callback",    "btn3DragCallback",
                                 "btn2Callback",    "btn2DragCallback"};
   for (const char *l : lists)
     XtRemoveAllCallbacks(w, l);
@@ -528,8 +536,7 @@ tdg_image_dump(TdGraphicsWidget tdg)
   if (!XtIsRealized(w))
     return 0;
   Display *dpy = XtDisplay(w);
-  XImage *im = XGetImage(dpy, XtWindow(w), 0, 0, w->core.width, w->core.height, AllPlanes,
-                         ZPixmap);
+  XImage *im = XGetImage(dpy, XtWindow(w), 0, 0, w->core.width, w->core.height, AllPlanes, ZPixmap);
   if (!im)
     return 0;
   std::map<unsigned long, unsigned long> rgb;

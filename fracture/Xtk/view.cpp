@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "Utl/utl_mm.h"
 #include "Vsp/dial.h"
@@ -66,7 +66,9 @@ char *default_labels[] = {l0, l1, l2, l3, l4, l5, l6, l7, nullptr};
 
 #define VW(field) XtOffsetOf(ViewRec, view.field)
 #define FLOAT_RES(name, cls, field, def)                                                           \
-  {(char *)name, (char *)cls, XtRFloat, sizeof(float), VW(field), XtRString, (XtPointer)def}
+  {                                                                                                \
+    (char *)name, (char *)cls, XtRFloat, sizeof(float), VW(field), XtRString, (XtPointer)def       \
+  }
 
 XtResource resources[] = {
     {(char *)"viewLabels", (char *)"ViewLabels", XtRPointer, sizeof(char **), VW(labels),
@@ -75,8 +77,8 @@ XtResource resources[] = {
      nullptr},
     {(char *)"viewFunc", (char *)"ViewFunc", XtRCallback, sizeof(XtCallbackList), VW(func),
      XtRCallback, nullptr},
-    {(char *)"viewRepeat", (char *)"ViewRepeat", XtRBoolean, sizeof(Boolean), VW(repeat),
-     XtRString, (XtPointer) "True"},
+    {(char *)"viewRepeat", (char *)"ViewRepeat", XtRBoolean, sizeof(Boolean), VW(repeat), XtRString,
+     (XtPointer) "True"},
     {(char *)"viewDelay", (char *)"ViewDelay", XtRInt, sizeof(int), VW(delay), XtRImmediate,
      (XtPointer)100},
     FLOAT_RES("rotMagUpIncr", "RotMagUpIncr", rot_mag_upincr, "2.0"),
@@ -302,7 +304,6 @@ copy_data(char **src)
 
 // ---- Buttons
 
-
 void
 call_func(Widget panel, int n, int plus)
 {
@@ -417,8 +418,7 @@ layout(Widget w)
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 4; ++j) {
       v.title_x[i][j] = Dimension(f.i_x + j * (v.max_w + 10) + 11);
-      v.title_y[i][j] =
-          Dimension(f.i_y - d + i * (v.w_h + 5) + (i + 1) * (v.height + 10) + 1);
+      v.title_y[i][j] = Dimension(f.i_y - d + i * (v.w_h + 5) + (i + 1) * (v.height + 10) + 1);
       int k = 4 * i + j;
       Position y = Position(v.title_y[i][j] + d + 5);
       XtMoveWidget(v.buttons[2 * k], Position(v.title_x[i][j]), y);
@@ -476,9 +476,9 @@ initialize(Widget, Widget nw, ArgList, Cardinal *)
   for (int i = 0; i < 16; ++i) {
     int n = i / 2;
     Pixmap pm = pixmaps[pictures[n][i % 2]];
-    v.buttons[i] = XtVaCreateWidget("toggle", vyxCommandWidgetClass, nw, "vyxPixmap", pm,
-                                    "vyxFacetWidth", 2, XtNwidth, 31, XtNheight, 31,
-                                    XtNtranslations, tr, nullptr);
+    v.buttons[i] =
+        XtVaCreateWidget("toggle", vyxCommandWidgetClass, nw, "vyxPixmap", pm, "vyxFacetWidth", 2,
+                         XtNwidth, 31, XtNheight, 31, XtNtranslations, tr, nullptr);
     XtAddCallback(v.buttons[i], XtNcallback, i % 2 ? plus_pressed : minus_pressed,
                   reinterpret_cast<XtPointer>(long(n)));
   }

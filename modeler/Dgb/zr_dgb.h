@@ -21,7 +21,9 @@ struct SelectorDialog {
 /// Makes the selection panel once (later calls give the same frame): a frame under toplevel
 /// with the dialog "select". Changing DISPLAY calls the display callback, changing the
 /// wireframe/solid box the wireframe callback, each with its data.
-Widget MakeSelectDgb(XtCallbackProc display_cb, XtPointer display_data, XtCallbackProc wire_cb,
+Widget MakeSelectDgb(XtCallbackProc display_cb,
+                     XtPointer display_data,
+                     XtCallbackProc wire_cb,
                      XtPointer wire_data);
 void ShowSelectDgb(void);
 void HideSelectDgb(void);

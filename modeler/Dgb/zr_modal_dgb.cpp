@@ -23,13 +23,22 @@ Arg label_args[] = {{"vyxJustify", 2}};
 Arg field_args[] = {{"vyxEditable", 1}, {"vyxJustify", 1}, {"vyxInitialSize", 16}};
 Arg shown_args[] = {{"vyxEditable", 0}, {"vyxJustify", 1}, {"vyxInitialSize", 16}};
 
-#define LABEL(x, y, w, h, text) {x, y, w, h, text, &vyxLabelWidgetClass, 0, nullptr, label_args, 1}
+#define LABEL(x, y, w, h, text)                                                                    \
+  {                                                                                                \
+    x, y, w, h, text, &vyxLabelWidgetClass, 0, nullptr, label_args, 1                              \
+  }
 #define FLOAT(x, y, off, def)                                                                      \
-  {x, y, 1, 1, "", &vyxFloatFieldWidgetClass, int(off), def, field_args, 3}
-#define SHOWN(x, y, off) {x, y, 1, 1, "", &vyxFloatFieldWidgetClass, int(off), nullptr, shown_args, 3}
+  {                                                                                                \
+    x, y, 1, 1, "", &vyxFloatFieldWidgetClass, int(off), def, field_args, 3                        \
+  }
+#define SHOWN(x, y, off)                                                                           \
+  {                                                                                                \
+    x, y, 1, 1, "", &vyxFloatFieldWidgetClass, int(off), nullptr, shown_args, 3                    \
+  }
 
 // --- Axis rotation.
-char s_x_axis[] = "x axis", s_y_axis[] = "y axis", s_z_axis[] = "z axis", s_arbitrary[] = "arbitrary";
+char s_x_axis[] = "x axis", s_y_axis[] = "y axis", s_z_axis[] = "z axis",
+     s_arbitrary[] = "arbitrary";
 char *axis_choices[] = {s_x_axis, s_y_axis, s_z_axis, s_arbitrary, nullptr};
 Arg axis_args[] = {{"vyxToggleType", 0},
                    {"vyxFacetWidth", 0},
@@ -104,8 +113,8 @@ Arg mirror_args[] = {{"vyxToggleType", 0},
                      {"vyxList", reinterpret_cast<XtArgVal>(mirror_choices)}};
 VyxDialogItem mirror_items[] = {
     LABEL(1, 1, 2, 1, "MIRROR PLANE"),
-    {1, 2, 1, 3, "", &vyxTogBoxWidgetClass, int(offsetof(DgbMirrorLoc, axis)), nullptr,
-     mirror_args, 4},
+    {1, 2, 1, 3, "", &vyxTogBoxWidgetClass, int(offsetof(DgbMirrorLoc, axis)), nullptr, mirror_args,
+     4},
     FLOAT(2, 2, offsetof(DgbMirrorLoc, x), nullptr),
     FLOAT(2, 3, offsetof(DgbMirrorLoc, y), nullptr),
     FLOAT(2, 4, offsetof(DgbMirrorLoc, z), nullptr),
@@ -192,9 +201,9 @@ sketch_ellipse()
 }
 
 // --- STI GEOM3D material list.
-Arg sheet_args[] = {{"vyxCols", 1},        {"vyxRows", 10},     {"vyxColsShown", 1},
-                    {"vyxRowsShown", 5},   {"vyxEditable", 1},  {"vyxFieldSize", 8},
-                    {"vyxFieldType", 1},   {"vyxInfiniteRows", 1}};
+Arg sheet_args[] = {{"vyxCols", 1},      {"vyxRows", 10},       {"vyxColsShown", 1},
+                    {"vyxRowsShown", 5}, {"vyxEditable", 1},    {"vyxFieldSize", 8},
+                    {"vyxFieldType", 1}, {"vyxInfiniteRows", 1}};
 VyxDialogItem sti_items[] = {
     LABEL(1, 1, 9, 1, "STI GEOM3D Material List"),
     {1, 2, 9, 7, "", &vyxSpreadSheetWidgetClass, 0, nullptr, sheet_args, 8},

@@ -54,8 +54,7 @@ VyxDialogItem select_items[] = {
      display_args, 4},
     {1, 7, 2, 1, "", &vyxTogBoxWidgetClass, SF(solid), reinterpret_cast<char *>(&off), solid_args,
      4},
-    {1, 8, 2, 1, "", &vyxTogBoxWidgetClass, SF(pick), reinterpret_cast<char *>(&off), pick_args,
-     4},
+    {1, 8, 2, 1, "", &vyxTogBoxWidgetClass, SF(pick), reinterpret_cast<char *>(&off), pick_args, 4},
 };
 #undef SF
 
@@ -91,22 +90,23 @@ char list_title[] = "Current Collection:";
 } // namespace
 
 Widget
-MakeSelectDgb(XtCallbackProc display_cb, XtPointer display_data, XtCallbackProc wire_cb,
+MakeSelectDgb(XtCallbackProc display_cb,
+              XtPointer display_data,
+              XtCallbackProc wire_cb,
               XtPointer wire_data)
 {
   if (panel.frame)
     return panel.frame;
   if (!toplevel)
     return nullptr;
-  panel.frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, "appHorizRef", int(RemRight),
-                                 "appHorizSide", int(RemRight), "appHorizDist", 175,
-                                 "appVertRef", int(RemTop), "appVertSide", int(RemTop),
-                                 "appVertDist", 125, nullptr);
+  panel.frame =
+      XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, "appHorizRef", int(RemRight),
+                       "appHorizSide", int(RemRight), "appHorizDist", 175, "appVertRef",
+                       int(RemTop), "appVertSide", int(RemTop), "appVertDist", 125, nullptr);
   panel.dialog = XtVaCreateManagedWidget(
       "select", vyxDialogWidgetClass, panel.frame, "vyxDialogItems", select_items,
       "vyxDialogNumItems", int(XtNumber(select_items)), "vyxButtonItems", no_buttons,
-      "vyxButtonNumItems", 0, "vyxSpace", 1,
-      "vyxMargin", 10, nullptr);
+      "vyxButtonNumItems", 0, "vyxSpace", 1, "vyxMargin", 10, nullptr);
   XtAddCallback(panel.frame, XtNdestroyCallback, forget, nullptr);
   if (display_cb)
     XtAddCallback(VyxDialogGetItemWidget(panel.dialog, 3), XtNcallback, display_cb, display_data);

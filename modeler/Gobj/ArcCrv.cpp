@@ -12,7 +12,8 @@
 #include <iterator>
 
 GeoCoord *
-arc_coords(const GeoCoord *first, const GeoCoord *last, const GeoCoord *center, int arc, int *num_seg)
+arc_coords(
+    const GeoCoord *first, const GeoCoord *last, const GeoCoord *center, int arc, int *num_seg)
 {
   *num_seg = 0;
   GeoCoord a, b, n;
@@ -181,8 +182,8 @@ arc_script(ODC_METHOD_PARAMS)
   const GeoCoord &c = r.arc.center;
   const GeoCoord off{first.x + p.x - 2 * c.x, first.y + p.y - 2 * c.y, first.z + p.z - 2 * c.z};
   GeoCoord radius_vec{first.x - c.x, first.y - c.y, first.z - c.z};
-  const bool half = !r.arc.closed && r.arc.big_arc &&
-                    GeoVecLen(&off) <= 1e-3f * GeoVecLen(&radius_vec);
+  const bool half =
+      !r.arc.closed && r.arc.big_arc && GeoVecLen(&off) <= 1e-3f * GeoVecLen(&radius_vec);
   if (half) {
     // The sample nearest the middle: it lies on the circle, where the spline between samples
     // does not quite.
@@ -203,8 +204,8 @@ arc_script(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry arc_sels[] = {
-    {"report", arc_report},       {"duplicate", arc_duplicate}, {"translate", arc_translate},
-    {"rotateAxis", arc_rotate_axis}, {"mirror", arc_mirror},    {"script", arc_script},
+    {"report", arc_report},          {"duplicate", arc_duplicate}, {"translate", arc_translate},
+    {"rotateAxis", arc_rotate_axis}, {"mirror", arc_mirror},       {"script", arc_script},
 };
 static_assert(std::size(arc_sels) == 6);
 

@@ -40,8 +40,8 @@ OdcObject
 make(OdcObject factory, const GeoCoord *p0, const GeoCoord *p1, const char *name)
 {
   const GeoCoord ends[2] = {*p0, *p1};
-  const OdcObject obj = OdcSendSuper(factory, &LineFactoryRec, "new", 2, OdcPtrToArg(ends),
-                                     OdcPtrToArg(name), 0, 0);
+  const OdcObject obj =
+      OdcSendSuper(factory, &LineFactoryRec, "new", 2, OdcPtrToArg(ends), OdcPtrToArg(name), 0, 0);
   if (obj) {
     recentre(rec_of(obj));
     rec_of(obj).line.added_to_oct_tree = 0;
@@ -157,8 +157,8 @@ ln_get_par_at_point(ODC_METHOD_PARAMS)
 OdcReturnVal
 ln_display(ODC_METHOD_PARAMS)
 {
-  OdcSendMsg(static_cast<OdcObject>(a1), "addVectors", 1, 2,
-             OdcPtrToArg(rec_of(self).gobj.coords), 0, 0, 0);
+  OdcSendMsg(static_cast<OdcObject>(a1), "addVectors", 1, 2, OdcPtrToArg(rec_of(self).gobj.coords),
+             0, 0, 0);
   return self;
 }
 
@@ -190,17 +190,15 @@ OdcReturnVal
 ln_hit_test(ODC_METHOD_PARAMS)
 {
   const LineRec &r = rec_of(self);
-  return static_cast<OdcReturnVal>(gobj_hit_segment(gobj_arg<const GeoPickRec>(a1),
-                                                    r.gobj.coords[0], r.gobj.coords[1],
-                                                    gobj_arg<float>(a2)));
+  return static_cast<OdcReturnVal>(gobj_hit_segment(
+      gobj_arg<const GeoPickRec>(a1), r.gobj.coords[0], r.gobj.coords[1], gobj_arg<float>(a2)));
 }
 
 OdcReturnVal
 ln_hit_centroid(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).line.centroid, 3.0f,
-                                                  gobj_arg<float>(a2)));
+  return static_cast<OdcReturnVal>(gobj_hit_point(
+      gobj_arg<const GeoPickRec>(a1), rec_of(self).line.centroid, 3.0f, gobj_arg<float>(a2)));
 }
 
 OdcReturnVal

@@ -163,7 +163,8 @@ pp_duplicate(ODC_METHOD_PARAMS)
   const PlnPatchRec &r = rec_of(self);
   PlnPatchRec &c = rec_of(copy);
   c.pln = r.pln;
-  c.pln.poly.verts = static_cast<GeoCoord *>(utl_calloc(size_t(r.pln.poly.n_verts), sizeof(GeoCoord)));
+  c.pln.poly.verts =
+      static_cast<GeoCoord *>(utl_calloc(size_t(r.pln.poly.n_verts), sizeof(GeoCoord)));
   std::memcpy(c.pln.poly.verts, r.pln.poly.verts, size_t(r.pln.poly.n_verts) * sizeof(GeoCoord));
   c.pln.added_to_oct_tree = 0;
   return copy;
@@ -372,8 +373,7 @@ pp_display(ODC_METHOD_PARAMS)
       OdcSendMsg(win, "addVectors", 1, static_cast<OdcArg>(n + 1), OdcPtrToArg(loop), 0, 0, 0);
       utl_free(loop);
     } else {
-      OdcSendMsg(win, "addPolygon", static_cast<OdcArg>(n), OdcPtrToArg(r.gobj.coords), 0, 0, 0,
-                 0);
+      OdcSendMsg(win, "addPolygon", static_cast<OdcArg>(n), OdcPtrToArg(r.gobj.coords), 0, 0, 0, 0);
     }
   }
   if (normals) {
@@ -384,7 +384,8 @@ pp_display(ODC_METHOD_PARAMS)
       const GeoCoord nv = normal_of(r);
       for (unsigned i = 0; i < n; ++i) {
         const GeoCoord &p = r.gobj.coords[i];
-        const GeoCoord seg[2] = {p, {p.x + length * nv.x, p.y + length * nv.y, p.z + length * nv.z}};
+        const GeoCoord seg[2] = {p,
+                                 {p.x + length * nv.x, p.y + length * nv.y, p.z + length * nv.z}};
         OdcSendMsg(win, "addVectors", 0, 2, OdcPtrToArg(seg), 0, 0, 0);
       }
     } else {

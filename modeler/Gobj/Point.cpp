@@ -52,16 +52,15 @@ point_location(ODC_METHOD_PARAMS)
 OdcReturnVal
 pt_hit_centroid(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).gobj.coords[0], 10.0f,
-                                                  gobj_arg<float>(a2)));
+  return static_cast<OdcReturnVal>(gobj_hit_point(
+      gobj_arg<const GeoPickRec>(a1), rec_of(self).gobj.coords[0], 10.0f, gobj_arg<float>(a2)));
 }
 
 OdcReturnVal
 point_display(ODC_METHOD_PARAMS)
 {
-  OdcSendMsg(static_cast<OdcObject>(a1), "addPoints", 1, OdcPtrToArg(rec_of(self).gobj.coords),
-             0, 0, 0, 0);
+  OdcSendMsg(static_cast<OdcObject>(a1), "addPoints", 1, OdcPtrToArg(rec_of(self).gobj.coords), 0,
+             0, 0, 0);
   return self;
 }
 

@@ -39,12 +39,12 @@ typedef struct vertex_desc Vertex;
 
 /// A chain of kernel edges between key vertices.
 struct KeyEdge {
-  int closed;    ///< 1 when the chain returns to its first vertex
-  int num_vts;   ///< vertices in chain order
-  Vertex **vts;  ///< program allocator
-  Edge **edges;  ///< num_vts - 1; edge i joins vertex i and i + 1
-  int used;      ///< loops through the chain, -1 when none was found from it
-  float length;  ///< sum of the edge lengths
+  int closed;   ///< 1 when the chain returns to its first vertex
+  int num_vts;  ///< vertices in chain order
+  Vertex **vts; ///< program allocator
+  Edge **edges; ///< num_vts - 1; edge i joins vertex i and i + 1
+  int used;     ///< loops through the chain, -1 when none was found from it
+  float length; ///< sum of the edge lengths
 };
 typedef KeyEdge *KeyEdgeList;
 typedef Vertex **VertexList;
@@ -52,8 +52,8 @@ typedef Vertex **VertexList;
 /// One chain handed to "mergeZarEdges", or one side of "traversePatches".
 struct BoundEdge {
   int n_edges;
-  Edge **edges;        ///< program allocator
-  OdcObject *objects;  ///< n_edges slots, not filled
+  Edge **edges;       ///< program allocator
+  OdcObject *objects; ///< n_edges slots, not filled
 };
 
 /// The faces around the side edges, each once.

@@ -29,7 +29,7 @@ rec_of(OdcObject obj)
 
 float (*net_of(SplCrvRec &r))[3]
 {
-  return reinterpret_cast<float (*)[3]>(r.gobj.coords);
+  return reinterpret_cast<float(*)[3]>(r.gobj.coords);
 }
 
 GeoCoord
@@ -67,7 +67,7 @@ void
 build_net(SplCrvRec &r, GeoCoord *pts)
 {
   int np = r.crv.num_segs;
-  spl_get_crv_net(&np, reinterpret_cast<float (*)[3]>(pts), r.crv.u, net_of(r));
+  spl_get_crv_net(&np, reinterpret_cast<float(*)[3]>(pts), r.crv.u, net_of(r));
 }
 
 void
@@ -278,7 +278,8 @@ sc_duplicate(ODC_METHOD_PARAMS)
   const SplCrvRec &r = rec_of(self);
   SplCrvRec &c = rec_of(copy);
   c.crv = r.crv;
-  c.crv.coord_list = static_cast<GeoCoordList>(utl_calloc(size_t(r.crv.num_coord), sizeof(GeoCoord)));
+  c.crv.coord_list =
+      static_cast<GeoCoordList>(utl_calloc(size_t(r.crv.num_coord), sizeof(GeoCoord)));
   std::memcpy(c.crv.coord_list, r.crv.coord_list, size_t(r.crv.num_coord) * sizeof(GeoCoord));
   c.crv.u = static_cast<float *>(utl_calloc(size_t(r.crv.num_segs) + 5, sizeof(float)));
   std::memcpy(c.crv.u, r.crv.u, (size_t(r.crv.num_segs) + 5) * sizeof(float));
@@ -312,7 +313,8 @@ sc_sweep_along_curve(ODC_METHOD_PARAMS)
   const GeoCoord p = at(rec_of(self), u);
   float tol = 0.0f;
   OdcSendMsg(self, "tolerance", OdcPtrToArg(&tol), 0, 0, 0, 0, 0);
-  auto *grid = static_cast<GeoCoord *>(utl_calloc(size_t(nn + 1) * size_t(nm + 1), sizeof(GeoCoord)));
+  auto *grid =
+      static_cast<GeoCoord *>(utl_calloc(size_t(nn + 1) * size_t(nm + 1), sizeof(GeoCoord)));
   for (int i = 0; i <= nm; ++i) {
     float s = static_cast<float>(i) / static_cast<float>(nm);
     const GeoCoord a = gobj_curve_at(path, s);
@@ -409,9 +411,8 @@ sc_hit_test(ODC_METHOD_PARAMS)
 OdcReturnVal
 sc_hit_centroid(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(gobj_hit_point(gobj_arg<const GeoPickRec>(a1),
-                                                  rec_of(self).crv.centroid, 4.0f,
-                                                  gobj_arg<float>(a2)));
+  return static_cast<OdcReturnVal>(gobj_hit_point(
+      gobj_arg<const GeoPickRec>(a1), rec_of(self).crv.centroid, 4.0f, gobj_arg<float>(a2)));
 }
 
 OdcReturnVal

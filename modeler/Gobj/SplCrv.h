@@ -61,11 +61,8 @@ enum ArcKind : int { kArcShort = 0, kArcBig = 1, kArcClosed = 2, kArcHalf = 3 };
 /// The num_seg + 1 sample points of an arc from first about center (last is the end point,
 /// or the turning point for the closed and the half circle), from the program allocator;
 /// null with *num_seg 0 when first is the centre or first, last and centre are in a line.
-GeoCoord *arc_coords(const GeoCoord *first,
-                     const GeoCoord *last,
-                     const GeoCoord *center,
-                     int arc,
-                     int *num_seg);
+GeoCoord *arc_coords(
+    const GeoCoord *first, const GeoCoord *last, const GeoCoord *center, int arc, int *num_seg);
 
 /// pt_out = center + R (pt_in - center), R the right-handed rotation by amount radians about
 /// the unit axis; pt_out may be pt_in.

@@ -121,8 +121,8 @@ runs_along(const std::vector<GeoCoord> &loop, const GeoCoord &s, const GeoCoord 
 
 // The side of a curve of the list, oriented against the listed patches of the model.
 void
-side_patch_of(OdcObject self, int n, const OdcObject *objs, OdcObject curve, int count,
-              GeoCoord *corners)
+side_patch_of(
+    OdcObject self, int n, const OdcObject *objs, OdcObject curve, int count, GeoCoord *corners)
 {
   float tol = 0.0f;
   gobj_send(curve, "tolerance", gobj_ptr(&tol));

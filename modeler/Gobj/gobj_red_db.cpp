@@ -93,9 +93,9 @@ model_has(Desc_type type)
 void
 set_obj(Desc_type type, void *desc, OdcObject obj)
 {
-  char *a = type == FACE     ? reinterpret_cast<Face *>(desc)->a_ptr
-            : type == EDGE   ? reinterpret_cast<Edge *>(desc)->a_ptr
-                             : reinterpret_cast<Vertex *>(desc)->a_ptr;
+  char *a = type == FACE   ? reinterpret_cast<Face *>(desc)->a_ptr
+            : type == EDGE ? reinterpret_cast<Edge *>(desc)->a_ptr
+                           : reinterpret_cast<Vertex *>(desc)->a_ptr;
   const Sas_arg v = static_cast<Sas_arg>(obj);
   if (type == FACE)
     sas_face(SET_ZAROBJ, sa(a), v, 0, 0);
@@ -108,12 +108,12 @@ set_obj(Desc_type type, void *desc, OdcObject obj)
 OdcObject
 get_obj(Desc_type type, void *desc)
 {
-  char *a = type == FACE     ? reinterpret_cast<Face *>(desc)->a_ptr
-            : type == EDGE   ? reinterpret_cast<Edge *>(desc)->a_ptr
-                             : reinterpret_cast<Vertex *>(desc)->a_ptr;
+  char *a = type == FACE   ? reinterpret_cast<Face *>(desc)->a_ptr
+            : type == EDGE ? reinterpret_cast<Edge *>(desc)->a_ptr
+                           : reinterpret_cast<Vertex *>(desc)->a_ptr;
   if (!a)
     return 0;
-  char *r = type == FACE ? sas_face(GET_ZAROBJ, sa(a), 0, 0, 0)
+  char *r = type == FACE   ? sas_face(GET_ZAROBJ, sa(a), 0, 0, 0)
             : type == EDGE ? sas_edge(GET_ZAROBJ, sa(a), 0, 0, 0)
                            : sas_vertex(GET_ZAROBJ, sa(a), 0, 0, 0);
   return static_cast<OdcObject>(reinterpret_cast<intptr_t>(r));
@@ -429,8 +429,8 @@ constexpr int kPart = static_cast<int>(offsetof(RadialEdgeRec, red));
 #f, kPart + static_cast < int>(offsetof(RadialEdgePart, f))                                    \
   }
 const OdcInstItem red_items[] = {
-    RED_ITEM(extracted),   RED_ITEM(num_key_vts), RED_ITEM(num_kvalloc), RED_ITEM(key_vt),
-    RED_ITEM(num_end_key), RED_ITEM(num_endalloc), RED_ITEM(end_key),    RED_ITEM(num_all),
+    RED_ITEM(extracted),   RED_ITEM(num_key_vts),     RED_ITEM(num_kvalloc), RED_ITEM(key_vt),
+    RED_ITEM(num_end_key), RED_ITEM(num_endalloc),    RED_ITEM(end_key),     RED_ITEM(num_all),
     RED_ITEM(num_alloc),   RED_ITEM(all_bound_edges),
 };
 #undef RED_ITEM
@@ -462,7 +462,8 @@ red_found_add(OdcObject obj)
       return;
   if (g_found.count + 1 >= g_found.alloc) {
     const int grown = g_found.alloc == 0 ? 10 : g_found.alloc + 10;
-    auto *list = static_cast<OdcObject *>(utl_calloc(static_cast<unsigned>(grown), sizeof(OdcObject)));
+    auto *list =
+        static_cast<OdcObject *>(utl_calloc(static_cast<unsigned>(grown), sizeof(OdcObject)));
     if (g_found.count > 0)
       std::memcpy(list, g_found.list, sizeof(OdcObject) * static_cast<size_t>(g_found.count));
     if (g_found.list)
@@ -689,8 +690,8 @@ GetVertZarObject(OdcObject model, Vertex *vertex, OdcObject *object)
   }
   GeoCoord at = red_vt_xyz(vertex);
   float tol = 1e-5f;
-  const auto point = static_cast<OdcObject>(
-      gobj_send(model, "locatePoint", OdcPtrToArg(&at), OdcPtrToArg(&tol)));
+  const auto point =
+      static_cast<OdcObject>(gobj_send(model, "locatePoint", OdcPtrToArg(&at), OdcPtrToArg(&tol)));
   if (!point)
     return 0;
   set_obj(VERTEX, vertex, point);

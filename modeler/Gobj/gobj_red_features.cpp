@@ -4,9 +4,9 @@
 // curves made from chains of kernel edges.
 #include "Gobj/gobj_red_int.h"
 
-#include "Gobj/gobj_int.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
+#include "Gobj/gobj_int.h"
 
 #include "Main/zar_models.h"
 #include "Main/zar_select.h"
@@ -419,9 +419,9 @@ curve_from_points(OdcObject model, const std::vector<GeoCoord> &pts)
   if (pts.size() == 2)
     return static_cast<OdcObject>(OdcSendFactoryMsg(LineClass, "new", OdcPtrToArg(&pts[0]),
                                                     OdcPtrToArg(&pts[1]), OdcPtrToArg(name), 0, 0));
-  return static_cast<OdcObject>(OdcSendFactoryMsg(SplCrvClass, "new",
-                                                  static_cast<OdcArg>(pts.size()),
-                                                  OdcPtrToArg(pts.data()), OdcPtrToArg(name), 0, 0));
+  return static_cast<OdcObject>(
+      OdcSendFactoryMsg(SplCrvClass, "new", static_cast<OdcArg>(pts.size()),
+                        OdcPtrToArg(pts.data()), OdcPtrToArg(name), 0, 0));
 }
 
 // The vertex coordinates of a chain of several edges from the first end vertex the continuity
@@ -456,8 +456,8 @@ chain_curve(OdcObject model, const BoundEdge &b)
     return curve_from_points(model, pts);
   }
   Edge *e = b.edges[0];
-  const auto type = static_cast<Geo_type>(
-      reinterpret_cast<intptr_t>(sas_edge(GET_E_GEOTYPE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
+  const auto type = static_cast<Geo_type>(reinterpret_cast<intptr_t>(
+      sas_edge(GET_E_GEOTYPE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
   Vertex *v0 = nullptr, *v1 = nullptr;
   red_edge_ends(e, &v0, &v1);
   if (type == LINE_EDGE)

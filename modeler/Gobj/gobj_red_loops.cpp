@@ -75,7 +75,8 @@ add_skip(Search &s, KeyEdge *c, KeyEdge *t)
   LoopEdge &le = loop_edge(s, c);
   if (le.num_skip == le.alloc_skip) {
     const int grown = le.alloc_skip + 4;
-    auto *list = static_cast<KeyEdge **>(utl_calloc(static_cast<unsigned>(grown), sizeof(KeyEdge *)));
+    auto *list =
+        static_cast<KeyEdge **>(utl_calloc(static_cast<unsigned>(grown), sizeof(KeyEdge *)));
     std::memcpy(list, le.skip, sizeof(KeyEdge *) * static_cast<size_t>(le.num_skip));
     utl_free(le.skip);
     le.skip = list;
@@ -237,8 +238,8 @@ unload_stack(const Search &s)
 {
   BoundLoop l{};
   l.num_edges = static_cast<int>(s.stack.size());
-  l.loop_edges = static_cast<KeyEdge **>(
-      utl_calloc(static_cast<unsigned>(l.num_edges), sizeof(KeyEdge *)));
+  l.loop_edges =
+      static_cast<KeyEdge **>(utl_calloc(static_cast<unsigned>(l.num_edges), sizeof(KeyEdge *)));
   l.direction =
       static_cast<EdgeDir *>(utl_calloc(static_cast<unsigned>(l.num_edges), sizeof(EdgeDir)));
   for (int k = 0; k < l.num_edges; k++) {
@@ -305,7 +306,8 @@ RED_CreateLoops(int n_chains, KeyEdge *chains, int *n_loops, BoundLoop **loops)
   int capacity = std::max(*n_loops, 1);
   int accepted = 0;
   if (!*loops)
-    *loops = static_cast<BoundLoop *>(utl_calloc(static_cast<unsigned>(capacity), sizeof(BoundLoop)));
+    *loops =
+        static_cast<BoundLoop *>(utl_calloc(static_cast<unsigned>(capacity), sizeof(BoundLoop)));
   Search s;
   s.n_chains = n_chains;
   s.chains = chains;
@@ -365,8 +367,8 @@ RED_CreateLoops(int n_chains, KeyEdge *chains, int *n_loops, BoundLoop **loops)
       } else {
         if (accepted == capacity) {
           const int grown = capacity + std::max(n_chains, 1);
-          auto *list = static_cast<BoundLoop *>(
-              utl_calloc(static_cast<unsigned>(grown), sizeof(BoundLoop)));
+          auto *list =
+              static_cast<BoundLoop *>(utl_calloc(static_cast<unsigned>(grown), sizeof(BoundLoop)));
           std::memcpy(list, *loops, sizeof(BoundLoop) * static_cast<size_t>(accepted));
           utl_free(*loops);
           *loops = list;

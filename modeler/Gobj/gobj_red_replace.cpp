@@ -262,8 +262,8 @@ face_polygon(Face *f, std::vector<Vertex *> *vts, std::vector<Edge *> *edges)
   // Edge k joins vertex k and k + 1.
   edges->clear();
   for (int k = 0; k < nv; k++) {
-    Edge *e = edge_betwn_vts((*vts)[static_cast<size_t>(k)],
-                             (*vts)[static_cast<size_t>((k + 1) % nv)]);
+    Edge *e =
+        edge_betwn_vts((*vts)[static_cast<size_t>(k)], (*vts)[static_cast<size_t>((k + 1) % nv)]);
     if (!e)
       return false;
     edges->push_back(e);
@@ -286,7 +286,8 @@ traverse_faces(Vertex **verts, const GeoPoint *pts, int n, int i, float t, Edges
   for (int crossed = 0;; crossed++) {
     if (crossed >= bound) {
       std::printf("The path between two corners crosses more than the %d faces of the "
-                  "database.\n", bound);
+                  "database.\n",
+                  bound);
       std::fflush(stdout);
       return 0;
     }
@@ -555,7 +556,8 @@ is_side_edge(int n_sides, const BoundEdge *sides, Edge *e)
 }
 
 void
-list_vertices_off_sides(OdcObject model, const std::vector<Vertex *> &vts,
+list_vertices_off_sides(OdcObject model,
+                        const std::vector<Vertex *> &vts,
                         const std::vector<Vertex *> &bnd)
 {
   for (Vertex *v : vts) {
@@ -573,7 +575,8 @@ remove_patches(OdcObject model, BoundFace *faces, int n_sides, BoundEdge *sides)
   if (n_sides < 1 || !sides || sides[0].n_edges < 1 || sides[n_sides - 1].n_edges < 1)
     return 0;
   const std::vector<Vertex *> bnd = bnd_vertices(n_sides, sides);
-  Face *corner = corner_face(sides[0].edges[0], sides[n_sides - 1].edges[sides[n_sides - 1].n_edges - 1], bnd);
+  Face *corner =
+      corner_face(sides[0].edges[0], sides[n_sides - 1].edges[sides[n_sides - 1].n_edges - 1], bnd);
   if (!corner || !faces ||
       std::find(faces->faces, faces->faces + faces->n_faces, corner) ==
           faces->faces + faces->n_faces)
@@ -675,9 +678,9 @@ RED_FreeSides(int n_sides, BoundEdge *sides, BoundFace *faces)
 OdcReturnVal
 red_traverse_patches(ODC_METHOD_PARAMS)
 {
-  return static_cast<OdcReturnVal>(traverse_patches(static_cast<int>(a1),
-                                                    gobj_arg<const GeoCoord>(a2),
-                                                    gobj_arg<BoundEdge>(a3), gobj_arg<BoundFace>(a4)));
+  return static_cast<OdcReturnVal>(
+      traverse_patches(static_cast<int>(a1), gobj_arg<const GeoCoord>(a2), gobj_arg<BoundEdge>(a3),
+                       gobj_arg<BoundFace>(a4)));
 }
 
 OdcReturnVal

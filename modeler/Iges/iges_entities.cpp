@@ -126,8 +126,8 @@ param_spl_crv_eval(const IgesParamSplCrvData *d, double u, double *x, double *y,
 }
 
 void
-param_spl_surf_eval(const IgesParamSplSurfData *d, double u, double v, double *x, double *y,
-                    double *z)
+param_spl_surf_eval(
+    const IgesParamSplSurfData *d, double u, double v, double *x, double *y, double *z)
 {
   const int i = segment_of(d->tu, d->m, u);
   const int j = segment_of(d->tv, d->n, v);

@@ -58,8 +58,8 @@ struct IgesParamSplSurfData : IgesEntityHead {
   int spline_type, patch_type, m, n;
   std::vector<double> tu, tv;
   std::vector<double> x[16], y[16], z[16];
-  void (*evaluate)(const IgesParamSplSurfData *, double u, double v, double *x, double *y,
-                   double *z);
+  void (*evaluate)(
+      const IgesParamSplSurfData *, double u, double v, double *x, double *y, double *z);
 };
 
 /// 116: point.
@@ -100,8 +100,7 @@ struct IgesBSplSurfData : IgesEntityHead {
   std::vector<double> S, T;
   std::vector<double> W, X, Y, Z;
   double u_0, u_1, v_0, v_1;
-  void (*evaluate)(const IgesBSplSurfData *, double u, double v, double *x, double *y,
-                   double *z);
+  void (*evaluate)(const IgesBSplSurfData *, double u, double v, double *x, double *y, double *z);
 };
 
 /// 142: curve on a parametric surface.

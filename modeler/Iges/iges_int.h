@@ -24,7 +24,10 @@ struct IgesParams {
   const igesFileData *file;
   int index; ///< entity index of the record
 
-  size_t remaining() const { return pos < tokens->size() ? tokens->size() - pos : 0; }
+  size_t remaining() const
+  {
+    return pos < tokens->size() ? tokens->size() - pos : 0;
+  }
   /// Integer into *v (unchanged when empty or missing); false when the text is no integer.
   bool get_int(int *v);
   /// Real into *v; "D" or "d" as exponent letter read as "E".
@@ -33,7 +36,10 @@ struct IgesParams {
   bool get_ptr(int *v);
   /// String (copied); an empty parameter gives "".
   bool get_string(std::string *v);
-  void skip(size_t n) { pos += n; }
+  void skip(size_t n)
+  {
+    pos += n;
+  }
 };
 
 /// A parser: fills the record from the parameters; 0 with *why set when the record does not

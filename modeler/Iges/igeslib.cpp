@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kMaxUserType = 600;
 constexpr int kTransBuckets = 20;
-constexpr int kSectionCol = 72;  // column 73
-constexpr int kDataEnd = 72;     // columns 1-72
+constexpr int kSectionCol = 72;   // column 73
+constexpr int kDataEnd = 72;      // columns 1-72
 constexpr int kParamDataEnd = 64; // columns 1-64 of P lines; 65 blank, 66-72 the entry
 
 struct UserSlot {
@@ -97,7 +97,10 @@ destroy_rec(void *r)
   delete static_cast<R *>(r);
 }
 
-#define ROW(type, R, parse, trans, rel) {type, parse, trans, rel, create_rec<R>, destroy_rec<R>}
+#define ROW(type, R, parse, trans, rel)                                                            \
+  {                                                                                                \
+    type, parse, trans, rel, create_rec<R>, destroy_rec<R>                                         \
+  }
 const HandlerTblRec int_handler_tbl[] = {
     ROW(100, IgesCircArcData, iges_parse_circ_arc, IgesCircArcTrans, nullptr),
     ROW(102, IgesCompCrvData, iges_parse_comp_crv, nullptr, IgesCompCrvFree),
@@ -141,9 +144,9 @@ struct Scanner {
   int col;
   char pd, rd;
   char sect;
-  int de;       // P lines: the entry the record belongs to
-  bool ended;   // the record delimiter was met
-  bool at_eof;  // buf holds no line
+  int de;      // P lines: the entry the record belongs to
+  bool ended;  // the record delimiter was met
+  bool at_eof; // buf holds no line
 };
 
 int
@@ -482,8 +485,8 @@ IgesReadGlobalLines(FILE *stream, char *buffer, igesFileData *file)
     utl_echo_printf("IGES global section: unusable delimiters\n");
     return 0;
   }
-  Scanner s{stream, buffer, col, file->param_delimiter, file->record_delimiter, 'G', 0, false,
-            false};
+  Scanner s{stream, buffer, col,  file->param_delimiter, file->record_delimiter, 'G',
+            0,      false,  false};
   std::vector<IgesToken> tokens;
   scan_record(s, tokens);
   IgesParams p{&tokens, 0, file, -1};
@@ -539,14 +542,14 @@ IgesReadDirectory(FILE *stream, char *buffer, igesFileData *file)
   while (buffer[kSectionCol] == 'D') {
     if (file->num_entities == file->num_entities_alloced) {
       file->num_entities_alloced = file->num_entities_alloced ? 2 * file->num_entities_alloced : 10;
-      file->entity_dir = static_cast<igesDirEntry *>(utl_realloc(
-          file->entity_dir, sizeof(igesDirEntry) * size_t(file->num_entities_alloced)));
+      file->entity_dir = static_cast<igesDirEntry *>(
+          utl_realloc(file->entity_dir, sizeof(igesDirEntry) * size_t(file->num_entities_alloced)));
     }
     igesDirEntry &e = file->entity_dir[file->num_entities];
     e = igesDirEntry{};
-    int *first[9] = {&e.type_number, &e.param_ptr,  &e.struct_ptr,
-                     &e.line_font_pattern, &e.level, &e.view,
-                     &e.trans_mtx, &e.label_display_assoc, &e.status_number};
+    int *first[9] = {&e.type_number,  &e.param_ptr, &e.struct_ptr, &e.line_font_pattern,
+                     &e.level,        &e.view,      &e.trans_mtx,  &e.label_display_assoc,
+                     &e.status_number};
     for (int f = 0; f < 9; ++f)
       *first[f] = field_int(buffer, f);
     if (IgesReadLine(stream, buffer) == -1 || buffer[kSectionCol] != 'D') {
@@ -580,8 +583,7 @@ IgesProcessParameters(FILE *stream, char *buffer, igesFileData *file)
   int mark = 2;
   bool first = true;
   std::vector<IgesToken> tokens;
-  Scanner s{stream, buffer, 0, file->param_delimiter, file->record_delimiter, 'P', 0, false,
-            false};
+  Scanner s{stream, buffer, 0, file->param_delimiter, file->record_delimiter, 'P', 0, false, false};
   while (!s.at_eof && buffer[kSectionCol] == 'P') {
     const int de = line_de(buffer);
     s.de = de;
@@ -671,9 +673,9 @@ IgesFreeFileData(igesFileData *file)
     utl_free(file->start_lines[i]);
   if (file->start_lines)
     utl_free(file->start_lines);
-  char **strings[] = {&file->product_id_send, &file->file_name, &file->system_id,
-                      &file->preproc_version, &file->product_id, &file->units_name,
-                      &file->file_date, &file->author_name, &file->author_org,
+  char **strings[] = {&file->product_id_send, &file->file_name,   &file->system_id,
+                      &file->preproc_version, &file->product_id,  &file->units_name,
+                      &file->file_date,       &file->author_name, &file->author_org,
                       &file->model_date};
   for (char **s : strings)
     if (*s)

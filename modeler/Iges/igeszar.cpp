@@ -32,10 +32,10 @@ constexpr int kMaxLoopMembers = 100;
 
 // What one import keeps; created and released by IgesToZar.
 struct Tables {
-  std::vector<OdcObject> objects;              // entity map: dense slot -> object
-  std::vector<char> parametric;                // by entity index: a curve of parameter space
+  std::vector<OdcObject> objects;               // entity map: dense slot -> object
+  std::vector<char> parametric;                 // by entity index: a curve of parameter space
   std::unordered_map<OdcObject, int> holder_de; // holder -> its entity's DE number
-  std::unordered_set<OdcObject> in_output;     // curves already handed to the output model
+  std::unordered_set<OdcObject> in_output;      // curves already handed to the output model
   // Entities that name others, built when first named or after the reading (files name
   // entities that come later in the file).
   std::unordered_map<int, std::function<void()>> pending;
@@ -53,8 +53,8 @@ struct ConvState {
 };
 constinit ConvState conv{};
 
-const char *const argv_steps[] = {"run",     "-num_shells", "-solids",  "-faces",   "-edges",
-                                  "-vertices", "-gfaces",   "-gedges", "-gpoints", "-srev"};
+const char *const argv_steps[] = {"run",       "-num_shells", "-solids", "-faces",   "-edges",
+                                  "-vertices", "-gfaces",     "-gedges", "-gpoints", "-srev"};
 
 OdcArg
 P(const void *p)
@@ -63,7 +63,12 @@ P(const void *p)
 }
 
 OdcReturnVal
-send(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0,
+send(OdcObject o,
+     const char *sel,
+     OdcArg a1 = 0,
+     OdcArg a2 = 0,
+     OdcArg a3 = 0,
+     OdcArg a4 = 0,
      OdcArg a5 = 0)
 {
   return OdcSendMsg(o, sel, a1, a2, a3, a4, a5, 0);
@@ -185,8 +190,8 @@ name_of(OdcObject model, const char *which)
 OdcObject
 add_point(OdcObject model, const GeoCoord &c)
 {
-  const OdcObject pt = OdcSendFactoryMsg(PointClass, "new", P(&c),
-                                         P(name_of(model, "uniquePointName")), 0, 0, 0);
+  const OdcObject pt =
+      OdcSendFactoryMsg(PointClass, "new", P(&c), P(name_of(model, "uniquePointName")), 0, 0, 0);
   if (!send(model, "addUniquePoint", OdcArg(pt))) {
     send(pt, "free");
     return 0;
@@ -236,9 +241,8 @@ new_line(const GeoCoord &a, const GeoCoord &b)
 OdcObject
 new_spline(const std::vector<GeoCoord> &pts)
 {
-  const OdcObject c =
-      OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()), P(pts.data()),
-                        P(name_of(conv.iges_zarobj, "uniqueCurveName")), 0, 0);
+  const OdcObject c = OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()), P(pts.data()),
+                                        P(name_of(conv.iges_zarobj, "uniqueCurveName")), 0, 0);
   if (c)
     send(c, "uniformParam");
   return c;
@@ -301,8 +305,8 @@ zar_circ_arc_handler(int, void *, void *rec)
     break;
   default: {
     // A half circle: it ends opposite its start and turns through the quarter point.
-    const GeoCoord end = coord(2.0 * d.t1[0] - d.t2[0], 2.0 * d.t1[1] - d.t2[1],
-                               2.0 * d.t1[2] - d.t2[2]);
+    const GeoCoord end =
+        coord(2.0 * d.t1[0] - d.t2[0], 2.0 * d.t1[1] - d.t2[1], 2.0 * d.t1[2] - d.t2[2]);
     arc = OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&s), P(&end), P(&c), P(&e), P(name));
     break;
   }
@@ -354,10 +358,9 @@ zar_param_spl_surf_handler(int, void *, void *rec)
           d.evaluate(&d, u0 + a * (u1 - u0) / 4, v0 + b * (v1 - v0) / 4, &x, &y, &z);
           pts.push_back(coord(x, y, z));
         }
-      map_insert(d.directory_entry,
-                 add_patch(OdcSendFactoryMsg(SplPatchClass, "new", 5, 5, P(pts.data()),
-                                             P(name_of(conv.iges_zarobj, "uniqueSurfaceName")),
-                                             0)));
+      map_insert(d.directory_entry, add_patch(OdcSendFactoryMsg(
+                                        SplPatchClass, "new", 5, 5, P(pts.data()),
+                                        P(name_of(conv.iges_zarobj, "uniqueSurfaceName")), 0)));
     }
 }
 
@@ -472,8 +475,8 @@ zar_b_spl_surf_handler(int, void *, void *rec)
   for (int i = 0; i <= d.k1; ++i)
     for (int j = 0; j <= d.k2; ++j) {
       double x, y, z;
-      d.evaluate(&d, d.u_0 + i * (d.u_1 - d.u_0) / d.k1, d.v_0 + j * (d.v_1 - d.v_0) / d.k2, &x,
-                 &y, &z);
+      d.evaluate(&d, d.u_0 + i * (d.u_1 - d.u_0) / d.k1, d.v_0 + j * (d.v_1 - d.v_0) / d.k2, &x, &y,
+                 &z);
       pts.push_back(coord(x, y, z));
     }
   map_insert(d.directory_entry,
@@ -498,8 +501,8 @@ zar_surf_rev_build(const IgesSurfRevData &d)
   }
   const OdcObject axis = map_get(d.line);
   const OdcObject gens[1] = {gen};
-  const OdcObject s = OdcSendFactoryMsg(SurfRevClass, "new", 1, OdcArg(axis), P(gens),
-                                        P(&d.start), P(&d.finish));
+  const OdcObject s =
+      OdcSendFactoryMsg(SurfRevClass, "new", 1, OdcArg(axis), P(gens), P(&d.start), P(&d.finish));
   double r[9], t[3];
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
@@ -573,8 +576,8 @@ zar_vertex_handler(int, void *, void *rec)
 {
   const auto &d = *static_cast<IgesVertexData *>(rec);
   append_holder(d.directory_entry,
-                OdcSendFactoryMsg(IgesVertexClass, "new", d.num_vert, P(d.X.data()),
-                                  P(d.Y.data()), P(d.Z.data()), 0));
+                OdcSendFactoryMsg(IgesVertexClass, "new", d.num_vert, P(d.X.data()), P(d.Y.data()),
+                                  P(d.Z.data()), 0));
 }
 
 void
@@ -1004,7 +1007,7 @@ check_sections(FILE *in)
 }
 
 struct ParamScan {
-  std::vector<int> bptr;                    // parameter-space curves of curves on surfaces
+  std::vector<int> bptr; // parameter-space curves of curves on surfaces
   std::vector<std::pair<int, std::vector<int>>> composites;
 };
 

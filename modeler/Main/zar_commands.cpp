@@ -16,8 +16,7 @@
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -90,8 +89,8 @@ TestHandler(void *, int item)
       return;
     static Pixel colours[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     static float levels[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    XtVaSetValues(w, "vyxHasContour", 1, "vyxTdgNumCon", 10, "vyxTdgNumVals", 11,
-                  "vyxTdgConColors", colours, "vyxTdgConVals", levels, nullptr);
+    XtVaSetValues(w, "vyxHasContour", 1, "vyxTdgNumCon", 10, "vyxTdgNumVals", 11, "vyxTdgConColors",
+                  colours, "vyxTdgConVals", levels, nullptr);
   }
 }
 

@@ -34,8 +34,13 @@ struct {
 } state = {3};
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0, OdcArg a5 = 0)
+send(OdcObject target,
+     OdcMsg selector,
+     OdcArg a1 = 0,
+     OdcArg a2 = 0,
+     OdcArg a3 = 0,
+     OdcArg a4 = 0,
+     OdcArg a5 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, a5, 0);
 }
@@ -139,8 +144,11 @@ invalid_collection()
 /// Which curve touches the end p of curve i, by the first rule of the merge: -1 none, -2 two
 /// different curves (the collection is then invalid).
 int
-touching(const std::vector<GeoCoord> &starts, const std::vector<GeoCoord> &ends, int i,
-         const GeoCoord &p, float tol)
+touching(const std::vector<GeoCoord> &starts,
+         const std::vector<GeoCoord> &ends,
+         int i,
+         const GeoCoord &p,
+         float tol)
 {
   int found = -1;
   for (int j = 0; j < int(starts.size()); ++j) {

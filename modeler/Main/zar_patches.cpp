@@ -22,8 +22,7 @@ ODC_DECLARE_CLASS(BzaPatch);
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -43,15 +42,15 @@ O(OdcObject o)
 const char *
 surface_name(OdcObject model)
 {
-  auto name = static_cast<const char *>(
-      OdcArgToPtr(static_cast<OdcArg>(send(model, "uniqueSurfaceName"))));
+  auto name =
+      static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(model, "uniqueSurfaceName"))));
   return name ? name : "";
 }
 
-const char *const bad_patch_pts[] = {
-    "This is not a valid selection for creating a surface patch.",
-    "To be valid, the selection must contain 3 or 4 unique",
-    "points, and if there are 4 points, they must define a", "convex quadrilateral.", nullptr};
+const char *const bad_patch_pts[] = {"This is not a valid selection for creating a surface patch.",
+                                     "To be valid, the selection must contain 3 or 4 unique",
+                                     "points, and if there are 4 points, they must define a",
+                                     "convex quadrilateral.", nullptr};
 const char *const coincident_pts[] = {"No patch was added because the new patch would have",
                                       "been coincident with an already existing patch.", nullptr};
 const char *const bad_patch_crvs[] = {
@@ -146,9 +145,8 @@ FindQuadCorners(GeoCoord p0, GeoCoord p1, GeoCoord p2, GeoCoord p3, GeoCoord out
     int a0, a1, b0, b1;
     int order[4];
   };
-  const Pairing pairings[3] = {{0, 1, 2, 3, {0, 2, 1, 3}},
-                               {0, 2, 1, 3, {0, 1, 2, 3}},
-                               {0, 3, 1, 2, {0, 1, 3, 2}}};
+  const Pairing pairings[3] = {
+      {0, 1, 2, 3, {0, 2, 1, 3}}, {0, 2, 1, 3, {0, 1, 2, 3}}, {0, 3, 1, 2, {0, 1, 3, 2}}};
   int found = -1;
   float best = 0.0f;
   for (int k = 0; k < 3; ++k) {
@@ -275,8 +273,8 @@ ZarDefinePatchByCurves(void)
 }
 
 int
-Zar_PatchByCurvesCorners(int ncurves, OdcObject *curves, int npoints, OdcObject *points,
-                         OdcObject *patch, int message)
+Zar_PatchByCurvesCorners(
+    int ncurves, OdcObject *curves, int npoints, OdcObject *points, OdcObject *patch, int message)
 {
   *patch = 0;
   ZarModel m = zar_model_at(focus_model);
@@ -360,9 +358,8 @@ Zar_PatchByCurvesCorners(int ncurves, OdcObject *curves, int npoints, OdcObject 
   data.corners = corners.data();
   const char *name = surface_name(m->geom);
   OdcObject existing = 0;
-  const auto made =
-      static_cast<OdcObject>(send(m->geom, "addPatchByCurvesAndCorners", P(&data), P(name),
-                                  P(&existing)));
+  const auto made = static_cast<OdcObject>(
+      send(m->geom, "addPatchByCurvesAndCorners", P(&data), P(name), P(&existing)));
   if (made) {
     *patch = made;
     if (message)

@@ -18,8 +18,8 @@ int Zar_PatchByCurves(int count, OdcObject *curves, OdcObject *patch, int messag
 /// A patch bounded by a loop of the curves whose corners are the given points (three or four
 /// of them met by the loop); curve ends on other model points divide a side. As
 /// Zar_PatchByCurves for *patch, message and the answer.
-int Zar_PatchByCurvesCorners(int ncurves, OdcObject *curves, int npoints, OdcObject *points,
-                             OdcObject *patch, int message);
+int Zar_PatchByCurvesCorners(
+    int ncurves, OdcObject *curves, int npoints, OdcObject *points, OdcObject *patch, int message);
 /// Reports that patches from a grid are not available and does nothing else.
 void ZarDefinePatchByGrid(float *nu, float *nv, ZarObjList objects);
 /// The cubic triangular patch through the ten listed points, added to the model of the focus

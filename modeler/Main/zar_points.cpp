@@ -12,8 +12,8 @@
 #include "Main/zar_models.h"
 #include "Main/zar_select.h"
 #include "Men/zr_men.h"
-#include "Ugn/ugn_choosers.h"
 #include "Odcp/odc_object.h"
+#include "Ugn/ugn_choosers.h"
 #include "Utl/utl_mm.h"
 
 // The model classes are reached by their class handles alone: their headers and the toolkit's
@@ -26,8 +26,7 @@ ODC_DECLARE_CLASS(ArcCrv);
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -45,18 +44,18 @@ unique(OdcObject model, OdcMsg selector)
   return name ? name : "";
 }
 
-const char *const mult_node_pick[] = {
-    "This is not a valid selection for creating a circular arc.",
-    "There are not three unique points in the selection.", nullptr};
-const char *const bad_arc_pick[] = {
-    "This is not a valid selection for creating a circular arc.",
-    "To be valid, two of the first three points in the selection",
-    "should be the same distance from the third, which is used",
-    "as the center of the arc.  Try again with a new selection.", nullptr};
-const char *const colinear_arc[] = {
-    "This is not a valid selection for creating a circular arc.",
-    "The first three points in the selection are colinear.  These",
-    "three points specify an infinite number of possible arcs.", nullptr};
+const char *const mult_node_pick[] = {"This is not a valid selection for creating a circular arc.",
+                                      "There are not three unique points in the selection.",
+                                      nullptr};
+const char *const bad_arc_pick[] = {"This is not a valid selection for creating a circular arc.",
+                                    "To be valid, two of the first three points in the selection",
+                                    "should be the same distance from the third, which is used",
+                                    "as the center of the arc.  Try again with a new selection.",
+                                    nullptr};
+const char *const colinear_arc[] = {"This is not a valid selection for creating a circular arc.",
+                                    "The first three points in the selection are colinear.  These",
+                                    "three points specify an infinite number of possible arcs.",
+                                    nullptr};
 const char *const ok_label[] = {"OK", nullptr};
 
 void
@@ -300,8 +299,7 @@ ZarDefineArc(void)
     return 0;
   }
   const GeoCoord P3[3] = {kept[0], kept[1], kept[2]};
-  const float d0 = distance(P3[0], P3[1]), d1 = distance(P3[1], P3[2]),
-              d2 = distance(P3[2], P3[0]);
+  const float d0 = distance(P3[0], P3[1]), d1 = distance(P3[1], P3[2]), d2 = distance(P3[2], P3[0]);
   const float tol = 0.02f * std::fmin(d0, std::fmin(d1, d2));
   auto equal = [tol](float a, float b) { return std::fabs(a - b) <= tol; };
   int centre = -1, first = -1, last = -1;

@@ -31,8 +31,7 @@ int closed_region = 1;
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -53,15 +52,15 @@ const char *const no_red[] = {"Radial edge database does not exist.",
                               "Create Radial_Edge Database first.", nullptr};
 const char *const no_face[] = {"There are no surfaces in the model.",
                                "A Radial Edge Database cannot be created.", nullptr};
-const char *const internal_face[] = {
-    "A Radial Edge Database was not created.",
-    "There may be internal faces or faces with reverse normals.", nullptr};
+const char *const internal_face[] = {"A Radial Edge Database was not created.",
+                                     "There may be internal faces or faces with reverse normals.",
+                                     nullptr};
 const char *const no_region[] = {"The model does not form a closed solid.",
                                  "Features cannot be extracted automatically.", nullptr};
-const char *const bad_corners[] = {
-    "This is not a valid selection for creating a surface patch.",
-    "To be valid, the selection must contain 3 or 4 unique",
-    "points, and if there are 4 points, they must define a", "convex quadrilateral.", nullptr};
+const char *const bad_corners[] = {"This is not a valid selection for creating a surface patch.",
+                                   "To be valid, the selection must contain 3 or 4 unique",
+                                   "points, and if there are 4 points, they must define a",
+                                   "convex quadrilateral.", nullptr};
 const char *const not_replaced[] = {"A new surface patch could not be created to replace",
                                     "the existing surface patches.  The existing surface",
                                     "patches will remain untouched.", nullptr};
@@ -117,10 +116,17 @@ name_for(OdcObject model, OdcObject obj)
 {
   const char *sel = nullptr;
   switch (ZarClassify(obj)) {
-  case 1: sel = "uniquePointName"; break;
-  case 2: sel = "uniqueCurveName"; break;
-  case 3: sel = "uniqueSurfaceName"; break;
-  default: return "";
+  case 1:
+    sel = "uniquePointName";
+    break;
+  case 2:
+    sel = "uniqueCurveName";
+    break;
+  case 3:
+    sel = "uniqueSurfaceName";
+    break;
+  default:
+    return "";
   }
   const auto *name = static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(model, sel))));
   return name ? name : "";

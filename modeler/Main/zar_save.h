@@ -16,8 +16,8 @@ typedef int (*ZarModelWriter)(OdcObject model, FILE *fd);
 int zar_save_model(OdcObject model, const char *path, ZarModelWriter write);
 /// The same for any file of a model, open_failure (a format with one %s, the name) printed
 /// when the temporary cannot be made.
-int zar_save_file(OdcObject model, const char *path, ZarModelWriter write,
-                  const char *open_failure);
+int
+zar_save_file(OdcObject model, const char *path, ZarModelWriter write, const char *open_failure);
 /// The model script ("script") and the XDR model file, the writers zar_save_model takes.
 int zar_write_script(OdcObject model, FILE *fd);
 int zar_write_xdr(OdcObject model, FILE *fd);

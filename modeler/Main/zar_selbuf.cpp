@@ -29,11 +29,20 @@ void
 count(SelectInfo info, OdcObject object, int by)
 {
   switch (ZarClassify(object)) {
-  case 1: info->num_point += by; break;
-  case 2: info->num_curve += by; break;
-  case 3: info->num_surface += by; break;
-  case 4: info->num_group += by; break;
-  default: break;
+  case 1:
+    info->num_point += by;
+    break;
+  case 2:
+    info->num_curve += by;
+    break;
+  case 3:
+    info->num_surface += by;
+    break;
+  case 4:
+    info->num_group += by;
+    break;
+  default:
+    break;
   }
 }
 
@@ -41,8 +50,7 @@ void
 show(SelectInfo info)
 {
   if (zar_select_show_counts)
-    zar_select_show_counts(info->num_point, info->num_curve, info->num_surface,
-                           info->num_group);
+    zar_select_show_counts(info->num_point, info->num_curve, info->num_surface, info->num_group);
 }
 
 int

@@ -13,7 +13,7 @@ struct _SelectInfoRec {
   OdcObject *selected; ///< in selection order; not their owner
   int select_model;    ///< model-table index, -1 at creation
   int num_point, num_curve, num_surface, num_group; ///< counts by kind; kind 0 in none
-  int segment; ///< highlight segment, -1 when none is drawn
+  int segment;                                      ///< highlight segment, -1 when none is drawn
 };
 typedef _SelectInfoRec *SelectInfo;
 

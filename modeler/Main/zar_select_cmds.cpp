@@ -21,8 +21,7 @@ ODC_DECLARE_CLASS(Line);
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -68,10 +67,17 @@ name_for(OdcObject model, OdcObject object)
 {
   const char *selector = nullptr;
   switch (ZarClassify(object)) {
-  case 1: selector = "uniquePointName"; break;
-  case 2: selector = "uniqueCurveName"; break;
-  case 3: selector = "uniqueSurfaceName"; break;
-  default: return "";
+  case 1:
+    selector = "uniquePointName";
+    break;
+  case 2:
+    selector = "uniqueCurveName";
+    break;
+  case 3:
+    selector = "uniqueSurfaceName";
+    break;
+  default:
+    return "";
   }
   auto name = static_cast<const char *>(OdcArgToPtr(static_cast<OdcArg>(send(model, selector))));
   return name ? name : "";
@@ -187,7 +193,8 @@ ZarSelectAll(void)
   if (!m)
     return 0;
   const int mask = SelectDgbValue();
-  auto *items = static_cast<OdcObject *>(OdcArgToPtr(static_cast<OdcArg>(send(m->geom, "itemList"))));
+  auto *items =
+      static_cast<OdcObject *>(OdcArgToPtr(static_cast<OdcArg>(send(m->geom, "itemList"))));
   bool any = false;
   for (OdcObject *o = items; o && *o; ++o) {
     const int kind = ZarClassify(*o);
@@ -283,10 +290,19 @@ ZarPasteSpecial(int kind)
     return 0;
   GeoCoord a{0, 0, 0}, b{0, 0, 0};
   switch (turn.axis) {
-  case 0: b.x = 1; break;
-  case 1: b.y = 1; break;
-  case 2: b.z = 1; break;
-  default: a = turn.pt1; b = turn.pt2; break;
+  case 0:
+    b.x = 1;
+    break;
+  case 1:
+    b.y = 1;
+    break;
+  case 2:
+    b.z = 1;
+    break;
+  default:
+    a = turn.pt1;
+    b = turn.pt2;
+    break;
   }
   float angle = float(double(turn.amount) * 3.141592653589793 / 180.0);
   const OdcObject axis = OdcSendFactoryMsg(LineClass, "new", P(&a), P(&b), P(""), 0, 0);

@@ -164,17 +164,16 @@ zar_startup(int count, char **vector)
 
   // 5-7: the layout manager and the title bar, then the shell on the screen.
   toplevel = XtCreateManagedWidget("rem", realEstMngrWidgetClass, shell, nullptr, 0);
-  XtVaCreateManagedWidget("title", vyxZarTitleWidgetClass, toplevel, "appHorizRef",
-                          int(RemRight), "appHorizSide", int(RemRight), "appHorizDist", 50,
-                          "appVertRef", int(RemTop), "appVertSide", int(RemTop), "appVertDist",
-                          10, nullptr);
+  XtVaCreateManagedWidget("title", vyxZarTitleWidgetClass, toplevel, "appHorizRef", int(RemRight),
+                          "appHorizSide", int(RemRight), "appHorizDist", 50, "appVertRef",
+                          int(RemTop), "appVertSide", int(RemTop), "appVertDist", 10, nullptr);
   XtRealizeWidget(shell);
 
   // 8: the view-control panel.
-  dial_widget = XtVaCreateManagedWidget(
-      "viewSpec", vyxViewWidgetClass, toplevel, "appHorizRef", int(RemRight), "appHorizSide",
-      int(RemRight), "appHorizDist", 25, "appVertRef", int(RemTop), "appVertSide", int(RemTop),
-      "appVertDist", 150, nullptr);
+  dial_widget = XtVaCreateManagedWidget("viewSpec", vyxViewWidgetClass, toplevel, "appHorizRef",
+                                        int(RemRight), "appHorizSide", int(RemRight),
+                                        "appHorizDist", 25, "appVertRef", int(RemTop),
+                                        "appVertSide", int(RemTop), "appVertDist", 150, nullptr);
 
   // 9-10: the selection panel and the collection list.
   select_widget = MakeSelectDgb(ZarDisplayCallback, nullptr, ZarWireframeCallback, nullptr);
@@ -182,9 +181,8 @@ zar_startup(int count, char **vector)
   // shown, it has its size, and these move it.
   ShowSelectDgb();
   if (select_widget)
-    XtVaSetValues(select_widget, "horizRef", int(RemRight), "horizSide", int(RemRight),
-                  "horizDist", 50, "vertRef", int(RemTop), "vertSide", int(RemTop), "vertDist",
-                  50, nullptr);
+    XtVaSetValues(select_widget, "horizRef", int(RemRight), "horizSide", int(RemRight), "horizDist",
+                  50, "vertRef", int(RemTop), "vertSide", int(RemTop), "vertDist", 50, nullptr);
   BuildCollectorList(0, 0, 0, 0);
   DisplayCollectorList();
 

@@ -47,8 +47,8 @@ struct ZarFirstPass {
 ZarFirstPass zar_first_pass(int count, char **vector);
 /// The second pass: the files of every "-f", in command-line order; a "-f" without its value
 /// adds a line to *missing (may be null).
-std::vector<std::string> zar_script_files(int count, char **vector,
-                                          std::vector<std::string> *missing);
+std::vector<std::string>
+zar_script_files(int count, char **vector, std::vector<std::string> *missing);
 
 /// The whole start-up up to the open menus and the read scripts; returns the application
 /// context for the event loop.

@@ -29,8 +29,7 @@ struct {
 } state = {0.0f};
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -83,7 +82,10 @@ selected_of_kind(int kind)
 struct Bounds {
   int num = 0;
   GeoCurve *curves = nullptr;
-  explicit Bounds(OdcObject patch) { send(patch, "boundCurves", P(&num), P(&curves)); }
+  explicit Bounds(OdcObject patch)
+  {
+    send(patch, "boundCurves", P(&num), P(&curves));
+  }
   Bounds(const Bounds &) = delete;
   Bounds &operator=(const Bounds &) = delete;
   ~Bounds()

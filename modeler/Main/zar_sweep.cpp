@@ -32,8 +32,7 @@ struct {
 } state = {{0, 0, 0}, {0.0f, 0, {0, 0, 0}, {0, 0, 0}}, {0, 0.0f}};
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }
@@ -126,9 +125,15 @@ about_axis(ZarModelRec &m, std::vector<OdcObject> &list, OdcMsg message)
   }
   GeoCoord start{0, 0, 0}, end{0, 0, 0};
   switch (rec.axis) {
-  case 0: end.x = 1; break;
-  case 1: end.y = 1; break;
-  case 2: end.z = 1; break;
+  case 0:
+    end.x = 1;
+    break;
+  case 1:
+    end.y = 1;
+    break;
+  case 2:
+    end.z = 1;
+    break;
   default:
     start = rec.pt1;
     end = rec.pt2;
@@ -310,8 +315,8 @@ ZarFaceOverlayCrv(void)
     const OdcObject made = curve_through(m->geom, curve);
     if (made && curve.npts > 2) {
       for (int i = 1; i < curve.npts; ++i) {
-        const OdcObject point = OdcSendFactoryMsg(
-            PointClass, "new", P(&curve.pts[i]), P(unique(m->geom, "uniquePointName")), 0, 0, 0);
+        const OdcObject point = OdcSendFactoryMsg(PointClass, "new", P(&curve.pts[i]),
+                                                  P(unique(m->geom, "uniquePointName")), 0, 0, 0);
         // A point the model refuses (one is there already) is no item: it is not selected.
         if (send(m->geom, "addUniquePoint", O(point)))
           ZarSelectAdd(select_info, point);

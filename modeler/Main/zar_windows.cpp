@@ -16,8 +16,7 @@
 namespace {
 
 OdcReturnVal
-send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0,
-     OdcArg a4 = 0)
+send(OdcObject target, OdcMsg selector, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return OdcSendMsg(target, selector, a1, a2, a3, a4, 0, 0);
 }

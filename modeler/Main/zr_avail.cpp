@@ -1,7 +1,7 @@
 // Availability of the modeler's menu options: a model exists, the selection's counts by kind,
 // the cut buffer and the radial-edge database.
-#include "Main/zar_red.h"
 #include "Main/zar_models.h"
+#include "Main/zar_red.h"
 #include "Main/zar_select.h"
 #include "Men/zr_men.h"
 

@@ -17,7 +17,7 @@ command(const char *label, CmdApplFunc f, const ColRec *args = nullptr, unsigned
 constexpr UikClusterRec
 menu(const char *title, UikOptionRec *const *opts, unsigned n)
 {
-  return UikClusterRec{{Cluster}, n,     nullptr, nullptr, MenuRealize, MenuDestroy,
+  return UikClusterRec{{Cluster}, n,       nullptr, nullptr, MenuRealize, MenuDestroy,
                        nullptr,   nullptr, title,   kHelp,   opts};
 }
 
@@ -25,8 +25,8 @@ menu(const char *title, UikOptionRec *const *opts, unsigned n)
 ColDynamicRec popup_index = {{DynamicValue}};
 const ColRec dyn_args[] = {{&popup_index, nullptr}};
 
-#define DIRECT(var, label, fn) UikCommandRec var = command(label, uik_appl<fn>)
-#define DYNAMIC(var, label, fn) UikCommandRec var = command(label, uik_appl<fn>, dyn_args, 1)
+#define DIRECT(var, label, fn)                UikCommandRec var = command(label, uik_appl<fn>)
+#define DYNAMIC(var, label, fn)               UikCommandRec var = command(label, uik_appl<fn>, dyn_args, 1)
 #define OPTION(var, bind, avail, label, subs) UikOptionRec var = {bind, avail, label, kHelp, subs}
 
 UikCommandRec cancel_cmd = command("Cancel", uik_appl<NoAction>);
@@ -63,8 +63,9 @@ DIRECT(showall_cmd, "Show All Objects", ZarShowAll);
 OPTION(showall_opt, &showall_cmd, uik_avail<ZarModelAvail>, "Show All Objects", nullptr);
 DIRECT(end_cmd, "end", ZarExit);
 OPTION(end_opt, &end_cmd, nullptr, "end", nullptr);
-UikOptionRec *const init_opts[] = {&init_title_opt, &read_opt,   &new_opt,     &write_opt, &fsys_opt,
-                                   &pts_opt,        &refresh_opt, &showall_opt, &end_opt};
+UikOptionRec *const init_opts[] = {&init_title_opt, &read_opt,    &new_opt,
+                                   &write_opt,      &fsys_opt,    &pts_opt,
+                                   &refresh_opt,    &showall_opt, &end_opt};
 
 // DisplayMenu.
 UikCommandRec display_title = command("Display Options", nullptr);
@@ -78,7 +79,7 @@ SWITCH(ed_on, "Turn Edges On", ZarEdgeOn);
 SWITCH(ed_off, "Turn Edges Off", ZarEdgeOff);
 SWITCH(pa_on, "Turn Patches On", ZarPatchOn);
 SWITCH(pa_off, "Turn Patches Off", ZarPatchOff);
-UikOptionRec *const display_opts[] = {&display_title_opt, &vt_on_opt,  &vt_off_opt, &ed_on_opt,
+UikOptionRec *const display_opts[] = {&display_title_opt, &vt_on_opt, &vt_off_opt, &ed_on_opt,
                                       &ed_off_opt,        &pa_on_opt, &pa_off_opt};
 
 // One option binding one command without argument.
@@ -100,9 +101,9 @@ char *paste_sp_subs[] = {s_cart_translate, s_rotate_axis, s_cancel, nullptr};
 OPTION(paste_sp_opt, &paste_sp_cmd, uik_avail<ZarCutAvail>, "Paste Special", paste_sp_subs);
 SIMPLE(group, "Group", uik_avail<ZarSelectAvail>, ZarGroup);
 SIMPLE(ungroup, "Ungroup", uik_avail<ZarSelectAvail>, ZarUnGroup);
-UikOptionRec *const edit_opts[] = {&edit_title_opt, &sel_all_opt,  &clear_opt, &cut_opt,
-                                   &copy_opt,       &paste_opt,    &paste_sp_opt,
-                                   &group_opt,      &ungroup_opt};
+UikOptionRec *const edit_opts[] = {&edit_title_opt, &sel_all_opt, &clear_opt,
+                                   &cut_opt,        &copy_opt,    &paste_opt,
+                                   &paste_sp_opt,   &group_opt,   &ungroup_opt};
 
 // CreateMenu.
 UikCommandRec create_title = command("Create Menu", nullptr);
@@ -112,17 +113,22 @@ SIMPLE(file_pts, "Read Points From File", uik_avail<ZarModelAvail>, ZarFileVerti
 SIMPLE(curve, "Create A Curve", uik_avail<Zar2PointsAvail>, ZarAddCurve);
 SIMPLE(arc, "Create A Circular Arc", uik_avail<Zar3PointsAvail>, ZarDefineArc);
 SIMPLE(lines, "Create Line Segments", uik_avail<Zar2PointsAvail>, ZarDefineLineSegments);
-SIMPLE(by_corners, "Create A Patch By Corners", uik_avail<Zar3or4PointsAvail>,
+SIMPLE(by_corners,
+       "Create A Patch By Corners",
+       uik_avail<Zar3or4PointsAvail>,
        ZarDefinePatchByCorners);
-SIMPLE(by_curves, "Create A Patch By Curves", uik_avail<Zar3or4CurvesAvail>,
+SIMPLE(by_curves,
+       "Create A Patch By Curves",
+       uik_avail<Zar3or4CurvesAvail>,
        ZarDefinePatchByCurves);
-SIMPLE(by_both, "Create Patch: Curves & Corners", uik_avail<Zar3CurvesPointsAvail>,
+SIMPLE(by_both,
+       "Create Patch: Curves & Corners",
+       uik_avail<Zar3CurvesPointsAvail>,
        ZarDefinePatchByCurvesCorners);
 SIMPLE(planar, "Create Planar Polygon", uik_avail<Zar3PointsAvail>, ZarDefinePlanarPoly);
-UikOptionRec *const create_opts[] = {&create_title_opt, &type_pts_opt,   &file_pts_opt,
-                                     &curve_opt,        &arc_opt,        &lines_opt,
-                                     &by_corners_opt,   &by_curves_opt,  &by_both_opt,
-                                     &planar_opt};
+UikOptionRec *const create_opts[] = {
+    &create_title_opt, &type_pts_opt,   &file_pts_opt,  &curve_opt,   &arc_opt,
+    &lines_opt,        &by_corners_opt, &by_curves_opt, &by_both_opt, &planar_opt};
 
 // SweepMenu.
 UikCommandRec sweep_title = command("Sweep Menu", nullptr);
@@ -134,8 +140,8 @@ OPTION(sweep_opt, &sweep_cmd, uik_avail<ZarSelectInFocus>, "Sweep/Extrude", swee
 DYNAMIC(translate_cmd, "Translate/Move", ZarTranslate);
 char s_cart_tr[] = "Cartesian Translate ...", s_tr_axis[] = "Translate About Axis ...";
 char *translate_subs[] = {s_cart_tr, s_tr_axis, s_cancel, nullptr};
-OPTION(translate_opt, &translate_cmd, uik_avail<ZarSelectInFocus>, "Translate/Move",
-       translate_subs);
+OPTION(
+    translate_opt, &translate_cmd, uik_avail<ZarSelectInFocus>, "Translate/Move", translate_subs);
 DYNAMIC(mirror_cmd, "Mirror about axis", ZarMirror);
 OPTION(mirror_opt, &mirror_cmd, uik_avail<ZarSelectInFocus>, "Mirror about axis", nullptr);
 DYNAMIC(gen_cmd, "Generate Curve", ZarGenerateCrv);
@@ -157,8 +163,7 @@ DYNAMIC(eval_cmd, "Evaluate Curve", ZarEvaluateCrv);
 char s_to_file[] = "to File...", s_to_dialog[] = "to Dialog...";
 char *eval_subs[] = {s_to_file, s_to_dialog, s_cancel, nullptr};
 OPTION(eval_opt, &eval_cmd, uik_avail<ZarCurveAvail>, "Evaluate Curve", eval_subs);
-UikOptionRec *const info_opts[] = {&info_title_opt, &pt_info_opt, &dist_opt, &angle_opt,
-                                   &eval_opt};
+UikOptionRec *const info_opts[] = {&info_title_opt, &pt_info_opt, &dist_opt, &angle_opt, &eval_opt};
 
 // ModifyMenu.
 UikCommandRec modify_title = command("Modify Menu", nullptr);
@@ -179,8 +184,7 @@ UikBindListRec dup_list = {{BindList}, dup_binds, 3};
 char s_nearest[] = "Find Nearest Nodes", s_dup_delete[] = "Delete Duplicate Nodes";
 char *dup_subs[] = {s_nearest, s_dup_delete, s_cancel, nullptr};
 OPTION(dup_opt, &dup_list, uik_avail<ZarModelAvail>, "Check Duplicate Nodes", dup_subs);
-SIMPLE(congruent, "Congruent Edges At Point", uik_avail<Zar2Curves1PointAvail>,
-       ZarCongruentEdges);
+SIMPLE(congruent, "Congruent Edges At Point", uik_avail<Zar2Curves1PointAvail>, ZarCongruentEdges);
 SIMPLE(cut_plane, "Cut Curve with Plane", uik_avail<ZarCurveAvail>, ZarCutCurveWithPlane);
 SIMPLE(reverse, "Reverse Patch Geometry", uik_avail<ZarSurfaceAvail>, ZarReversePatch);
 DIRECT(interior, "Set Interior Patch", ZarInteriorPatch);
@@ -189,8 +193,7 @@ UikObject side_binds[] = {&interior, &exterior, &cancel_cmd};
 UikBindListRec side_list = {{BindList}, side_binds, 3};
 char s_interior[] = "Set Interior Patch", s_exterior[] = "Set Exterior Patch";
 char *side_subs[] = {s_interior, s_exterior, s_cancel, nullptr};
-OPTION(side_opt, &side_list, uik_avail<ZarSurfaceAvail>, "Set Interior/Exterior Patch",
-       side_subs);
+OPTION(side_opt, &side_list, uik_avail<ZarSurfaceAvail>, "Set Interior/Exterior Patch", side_subs);
 UikOptionRec *const modify_opts[] = {&modify_title_opt, &merge_face_opt, &merge_crv_opt,
                                      &split_opt,        &dup_opt,        &congruent_opt,
                                      &cut_plane_opt,    &reverse_opt,    &side_opt};
@@ -210,9 +213,9 @@ SIMPLE(marc, "Translate MARC K6", uik_avail<TranslateAvail>, ZarMarc);
 SIMPLE(diana, "Translate DIANA", uik_avail<TranslateAvail>, ZarDiana);
 SIMPLE(ansys, "Translate ANSYS .cdb", uik_avail<TranslateAvail>, ZarAnsys);
 SIMPLE(iges, "Translate ANSYS .igs", uik_avail<TranslateAvail>, ZarIges);
-UikOptionRec *const fem_opts[] = {&fem_title_opt, &red_opt,    &red_keys_opt, &red_extract_opt,
-                                  &sti_opt,       &ideas_opt,  &nastran_opt,  &patran_opt,
-                                  &abaqus_opt,    &marc_opt,   &diana_opt,    &ansys_opt,
+UikOptionRec *const fem_opts[] = {&fem_title_opt, &red_opt,   &red_keys_opt, &red_extract_opt,
+                                  &sti_opt,       &ideas_opt, &nastran_opt,  &patran_opt,
+                                  &abaqus_opt,    &marc_opt,  &diana_opt,    &ansys_opt,
                                   &iges_opt};
 
 } // namespace
@@ -233,5 +236,5 @@ UikClusterRec InfoMenu = menu("Info Menu", info_opts, count(info_opts));
 UikClusterRec ModifyMenu = menu("Modify Menu", modify_opts, count(modify_opts));
 UikClusterRec FEMtoZARMenu = menu("FEM to ZAR Menu", fem_opts, count(fem_opts));
 
-UikCluster const zr_root_menus[] = {&InitMenu,  &EditMenu,   &CreateMenu,   &SweepMenu,
-                                    &InfoMenu,  &ModifyMenu, &FEMtoZARMenu, nullptr};
+UikCluster const zr_root_menus[] = {&InitMenu, &EditMenu,   &CreateMenu,   &SweepMenu,
+                                    &InfoMenu, &ModifyMenu, &FEMtoZARMenu, nullptr};

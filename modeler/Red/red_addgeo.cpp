@@ -42,8 +42,9 @@ make_face(Face *f)
 Sas_arg
 crack_number(Face *f)
 {
-  return f && f->a_ptr ? reinterpret_cast<Sas_arg>(sas_geo_face(GET_CRKNUM, go_arg(f->a_ptr), 0, 0, 0))
-                       : static_cast<Sas_arg>(-1);
+  return f && f->a_ptr
+             ? reinterpret_cast<Sas_arg>(sas_geo_face(GET_CRKNUM, go_arg(f->a_ptr), 0, 0, 0))
+             : static_cast<Sas_arg>(-1);
 }
 
 // The edge (and its crack mate) take the crack number.
@@ -86,12 +87,8 @@ store_region_box(Region *r)
 // Map points of the corners, the construction point and (interior) normal by face kind; the
 // fitting's answer, 1 when it fitted.
 int
-parameterise(Geo_type type,
-             Tplgy_pts *vts,
-             Intrp_pts *pts,
-             Map_pnt *coords,
-             GeoPoint *cp,
-             GeoPoint *normal)
+parameterise(
+    Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Map_pnt *coords, GeoPoint *cp, GeoPoint *normal)
 {
   int st = 1;
   switch (type) {
@@ -169,8 +166,8 @@ add_face(float tol,
     float nrm[3] = {normal.x, normal.y, normal.z};
     // An interface face may close off part of its region: the face maker tests for it, so
     // that the part becomes a region of its own with its box.
-    ok = red_a_genf(n, coords.data(), r, nrm, edges.data(), fe.data(), verts.data(), fv.data(),
-                    &nf, &nr, &constsh, &ns, 1);
+    ok = red_a_genf(n, coords.data(), r, nrm, edges.data(), fe.data(), verts.data(), fv.data(), &nf,
+                    &nr, &constsh, &ns, 1);
   } else {
     ok = red_a_genextf(n, coords.data(), r, edges.data(), fe.data(), verts.data(), fv.data(), &nf,
                        &nr, &constsh, &ns, last);
@@ -318,15 +315,15 @@ red_a_mge(int n_edges, MapLine *lines, int *found_edges, Edge **e_list)
 }
 
 int
-red_a_gextf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f, Edge **edges,
-            int last)
+red_a_gextf(
+    float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f, Edge **edges, int last)
 {
   return add_face(tol, type, vts, pts, false, nullptr, f, edges, last);
 }
 
 int
-red_a_gintf(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Region *r, Face **f,
-            Edge **edges)
+red_a_gintf(
+    float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Region *r, Face **f, Edge **edges)
 {
   return add_face(tol, type, vts, pts, true, r, f, edges, 0);
 }

@@ -27,22 +27,12 @@ int red_a_mge(int n_edges, MapLine *lines, int *found_edges, Edge **e_list);
 /// with the net pts, reusing the vertices within tol and the edges between them; last not 0
 /// lets the face close off a new region (its box and the old region's are stored). *f gets the
 /// face, edges[0 .. n - 1] its boundary edges (edge i from corner i to corner i + 1).
-int red_a_gextf(float tol,
-                Geo_type type,
-                Tplgy_pts *vts,
-                Intrp_pts *pts,
-                Face **f,
-                Edge **edges,
-                int last);
+int red_a_gextf(
+    float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Face **f, Edge **edges, int last);
 /// An interior face in region r (null: the region of its construction point), beside existing
 /// faces by the sector its normal falls in; as red_a_gextf otherwise.
-int red_a_gintf(float tol,
-                Geo_type type,
-                Tplgy_pts *vts,
-                Intrp_pts *pts,
-                Region *r,
-                Face **f,
-                Edge **edges);
+int red_a_gintf(
+    float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Region *r, Face **f, Edge **edges);
 /// A wire edge in r through the n_pts map points (two: a line, more: a B-spline re-parameterised
 /// by arc length); found[0], found[1] say whether *v0 (first point) and *v1 (last) exist. Fewer
 /// than two points print "Insufficient points defined to create edge." and answer 0.
@@ -58,8 +48,8 @@ int red_a_nm_ge(Hchy_level level,
 /// Splits the common face of two vertices by a new edge of geometry e_type, edge_pts, then
 /// rebuilds both faces' geometry from their boundaries; 0 without a common face, when the edge
 /// cannot be made or does not part the face.
-int red_spt_gfdesc(Vertex *v0, Vertex *v1, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs,
-                   int minsegs);
+int red_spt_gfdesc(
+    Vertex *v0, Vertex *v1, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs, int minsegs);
 /// The geometry of a homogeneous one-loop face rebuilt from its boundary edges (corners in loop
 /// order, or null for every vertex a corner).
 int red_reset_gfdesc(Face *f, Vertex **corners, int minsegs, int maxsegs);

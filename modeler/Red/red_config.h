@@ -62,24 +62,19 @@ inline constexpr bool red_gb_reports_empty_db = true;
 /// No program state and no point-location scope to tell of a make or kill.
 inline void
 red_cfg_desc_changed(bool)
-{
-}
+{}
 inline void
 red_cfg_face_made(Model *, Face *)
-{
-}
+{}
 inline void
 red_cfg_face_killed(Model *, Face *)
-{
-}
+{}
 inline void
 red_cfg_model_gone(Model *)
-{
-}
+{}
 inline void
 red_cfg_face_box_set(Face *)
-{
-}
+{}
 
 /// A list query reports on standard output a list too short for what it found and a tail vertex
 /// off the edge.

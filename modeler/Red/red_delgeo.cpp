@@ -214,8 +214,8 @@ red_d_gve(Vertex *v)
   red_g_ve(e0, &a0, &b0);
   red_g_ve(e1, &a1, &b1);
   const GeoPoint d0 = go_xyz(b0), s0 = go_xyz(a0), d1 = go_xyz(b1), s1 = go_xyz(a1);
-  const float dot = (d0.x - s0.x) * (d1.x - s1.x) + (d0.y - s0.y) * (d1.y - s1.y) +
-                    (d0.z - s0.z) * (d1.z - s1.z);
+  const float dot =
+      (d0.x - s0.x) * (d1.x - s1.x) + (d0.y - s0.y) * (d1.y - s1.y) + (d0.z - s0.z) * (d1.z - s1.z);
   if (dot < 0.0f) {
     Edge *r = e0->eeu_ptr->orientation == SAME ? e0 : e1;
     red_reverse_eu_on_ge(r);
@@ -366,8 +366,7 @@ red_d_gf(Face *f)
     char *first = red_g_b(FIRST, FACE);
     for (char *x = first; x;) {
       Face *g = reinterpret_cast<Face *>(x);
-      if (g != f && d && go_fdesc(g) == d &&
-          std::find(list.begin(), list.end(), g) == list.end())
+      if (g != f && d && go_fdesc(g) == d && std::find(list.begin(), list.end(), g) == list.end())
         list.push_back(g);
       x = red_g_b(NEXT, FACE);
       if (x == first)
@@ -412,10 +411,10 @@ red_mrg_gf(Edge *e)
     Vertex *start = nullptr;
     Tplgy_pts vts{0, nullptr};
     Intrp_pts pts{0, 0, nullptr};
-    const int sq = d && sas_fops(d)->squeeze_func
-                       ? sas_fops(d)->squeeze_func(rg_fatt(right), rg_fatt(left), e, &start, &vts,
-                                                   &pts)
-                       : 0;
+    const int sq =
+        d && sas_fops(d)->squeeze_func
+            ? sas_fops(d)->squeeze_func(rg_fatt(right), rg_fatt(left), e, &start, &vts, &pts)
+            : 0;
     auto done = [&](int st) {
       if (vts.points)
         utl_free(vts.points);

@@ -16,8 +16,8 @@ red_eu_proxmty(Edgeuse *eu, Map_pnt *coords)
   red_geom_vu_uv(eu->eueu_mate_ptr->euvu_ptr, &b);
   const float u = coords->u, v = coords->v;
   const float mu = coords->mu_tol, mv = coords->mv_tol;
-  if (v < std::min(a.v, b.v) - mv || v > std::max(a.v, b.v) + mv ||
-      u < std::min(a.u, b.u) - mu || u > std::max(a.u, b.u) + mu)
+  if (v < std::min(a.v, b.v) - mv || v > std::max(a.v, b.v) + mv || u < std::min(a.u, b.u) - mu ||
+      u > std::max(a.u, b.u) + mu)
     return 0;
   if (a.v == b.v) {
     coords->v = a.v;

@@ -50,14 +50,14 @@ red_bspledgedesc(Fgeomdesc_attr *fdesc, Map_pnt *coords, Geo_type *type, Intrp_p
   Spl_qua *qua = reinterpret_cast<Spl_qua *>(fdesc->data);
   GeoSurfPar step;
   GetStepSizeFromKnots(qua->u, qua->v, &step);
-  const int n = segments(std::max(steps(coords[1].u - coords[0].u, step.u),
-                                  steps(coords[1].v - coords[0].v, step.v)));
+  const int n = segments(
+      std::max(steps(coords[1].u - coords[0].u, step.u), steps(coords[1].v - coords[0].v, step.v)));
   *type = BSPL_EDGE;
   auto eval = [qua](float u, float v, GeoPoint *p) {
     return red_geom_qua_eval(qua, u, v, p, nullptr);
   };
-  return red_geom_sample_param_line(coords, n, qua->u[2], qua->u[qua->n], qua->v[2],
-                                    qua->v[qua->m], eval, pts);
+  return red_geom_sample_param_line(coords, n, qua->u[2], qua->u[qua->n], qua->v[2], qua->v[qua->m],
+                                    eval, pts);
 }
 
 int

@@ -7,8 +7,8 @@
 #include "Red/red_gensurf.h"
 
 #include "Err/err_pckg.h"
-#include "Red/red_geom_int.h"
 #include "Red/red_gensurf_int.h"
+#include "Red/red_geom_int.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Utl/utl_mm.h"

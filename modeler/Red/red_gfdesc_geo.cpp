@@ -7,8 +7,8 @@
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
 #include "Red/red_facefunc.h"
-#include "Red/red_geo_int.h"
 #include "Red/red_gensurf.h"
+#include "Red/red_geo_int.h"
 #include "Red/red_inq.h"
 #include "Red/red_int.h"
 #include "Red/red_locate.h"
@@ -215,8 +215,8 @@ red_reset_gfdesc(Face *f_geo, Vertex **corners, int minsegs, int maxsegs)
 }
 
 int
-red_spt_gfdesc(Vertex *v0, Vertex *v1, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs,
-               int minsegs)
+red_spt_gfdesc(
+    Vertex *v0, Vertex *v1, Geo_type e_type, Intrp_pts *edge_pts, int maxsegs, int minsegs)
 {
   Face *f = nullptr;
   if (!v0 || !v1 || !red_chk_cmnface(v0, v1, &f) || !f)

@@ -47,8 +47,7 @@ use_normal(Edgeuse *eu, GeoPoint *n)
 } // namespace
 
 int
-red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side,
-              Shell **s)
+red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orient *side, Shell **s)
 {
   *f = nullptr;
   *s = nullptr;

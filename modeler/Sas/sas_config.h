@@ -583,12 +583,10 @@ typedef struct geov_attr {
 /// The modeler keeps no program state to tell of a record made or released.
 inline void
 sas_cfg_changed(void)
-{
-}
+{}
 /// Nothing to do after the surface tables are cleared: descriptors carry their own operations.
 inline void
 sas_cfg_after_reset(void)
-{
-}
+{}
 
 #endif

@@ -1,8 +1,8 @@
 // ANSYS archive files (.cdb) to the connectivity file: the node and element blocks of release
 // 5.4 and later and the single records of the earlier layout, degenerate bricks recognised by
 // their repeated nodes and every solid written in the orientation of its node coordinates.
-#include "Trn/zr_trn.h"
 #include "Trn/zr_trn_ansys.h"
+#include "Trn/zr_trn.h"
 #include "Trn/zr_trn_int.h"
 
 #include "Trn/Trn_Vect.h"
@@ -22,7 +22,7 @@
 namespace zr_trn::ansys {
 
 constexpr int ansys_3d_types[] = {45, 87, 90, 92, 95, 185, 186, 187};
-constexpr int ansys_2d_types[] = {2,  25, 35, 42, 53, 55, 56, 63, 67,  74,  75,
+constexpr int ansys_2d_types[] = {2,  25, 35, 42, 53, 55, 56, 63,  67,  74, 75,
                                   76, 78, 82, 83, 84, 88, 93, 152, 154, 200};
 
 namespace {
@@ -256,8 +256,13 @@ write_conn(FILE *fdo, Mesh &m, bool earlier)
 {
   for (const auto &list : {&m.solids, &m.surfaces})
     for (const ElemInfo &e : *list) {
-      const int corners = e.type == 1 ? 3 : e.type == 2 ? 4 : e.type == 20 ? 8 : e.type == 15 ? 6
-                          : e.type == 10 ? 4 : e.type == 13 ? 5 : e.type;
+      const int corners = e.type == 1    ? 3
+                          : e.type == 2  ? 4
+                          : e.type == 20 ? 8
+                          : e.type == 15 ? 6
+                          : e.type == 10 ? 4
+                          : e.type == 13 ? 5
+                                         : e.type;
       for (int k = 0; k < corners && k < 20; ++k)
         if (!m.nodes.count(e.n[k])) {
           say("ANSYS file: element %d uses node %d, which has no node record\n", e.num, e.n[k]);
@@ -368,8 +373,8 @@ eblock_record(FILE *fdi, const std::vector<int> &v, int fields, Mesh &m)
 {
   const int head = fields == 18 ? 10 : 11; // values before the node numbers
   if (static_cast<int>(v.size()) < head) {
-    say("ANSYS file: EBLOCK record of %zu values, fewer than its %d-field layout needs\n",
-        v.size(), fields);
+    say("ANSYS file: EBLOCK record of %zu values, fewer than its %d-field layout needs\n", v.size(),
+        fields);
     return false;
   }
   ElemInfo e{};
@@ -386,8 +391,8 @@ eblock_record(FILE *fdi, const std::vector<int> &v, int fields, Mesh &m)
     e.n[k] = v[static_cast<size_t>(head + k)];
   const auto it = m.elem_type.find(set);
   if (it == m.elem_type.end()) {
-    say("ANSYS file: element %d names element type set %d, which no ET record declares\n",
-        e.num, set);
+    say("ANSYS file: element %d names element type set %d, which no ET record declares\n", e.num,
+        set);
     return false;
   }
   const int t = it->second;
@@ -412,8 +417,8 @@ eblock_record(FILE *fdi, const std::vector<int> &v, int fields, Mesh &m)
     if (!recognise(e, t, count, more))
       return false;
     if (e.type == 0) {
-      say("ANSYS file: element %d of type %d has a node 0 and no shape of repeated nodes\n",
-          e.num, t);
+      say("ANSYS file: element %d of type %d has a node 0 and no shape of repeated nodes\n", e.num,
+          t);
       return false;
     }
     if (e.type > 0)
@@ -454,8 +459,8 @@ attr_record(FILE *fdi, const std::string &line, Mesh &m)
   }
   const auto it = m.elem_type.find(set);
   if (it == m.elem_type.end()) {
-    say("ANSYS file: element %d names element type set %d, which no ET record declares\n",
-        e.num, set);
+    say("ANSYS file: element %d names element type set %d, which no ET record declares\n", e.num,
+        set);
     return false;
   }
   if (!in(ansys_3d_types, it->second))
@@ -653,8 +658,7 @@ translate_earlier(FILE *fdi, FILE *fdo)
           say("ANSYS file: unreadable element attribute record\n");
           return 0;
         }
-        if (count != 8 && count != 20 && count != 6 && count != 15 && count != 4 &&
-            count != 10) {
+        if (count != 8 && count != 20 && count != 6 && count != 15 && count != 4 && count != 10) {
           say("ANSYS file: element %d of %d nodes ends the reading\n", cur.num, count);
           break;
         }

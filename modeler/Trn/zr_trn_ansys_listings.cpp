@@ -25,18 +25,14 @@ struct MidSide {
 const std::vector<MidSide> &
 mid_sides(int kind)
 {
-  static const std::vector<MidSide> none, t10 = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0},
-                                                   {7, 0, 3}, {8, 1, 3}, {9, 2, 3}},
-                                          p13 = {{5, 0, 1},  {6, 1, 2},  {7, 2, 3},
-                                                 {8, 3, 0},  {9, 0, 4},  {10, 1, 4},
-                                                 {11, 2, 4}, {12, 3, 4}},
-                                          w15 = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},
-                                                 {9, 3, 4},  {10, 4, 5}, {11, 5, 3},
-                                                 {12, 0, 3}, {13, 1, 4}, {14, 2, 5}},
-                                          b20 = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3},
-                                                 {11, 3, 0}, {12, 4, 5}, {13, 5, 6},
-                                                 {14, 6, 7}, {15, 7, 4}, {16, 0, 4},
-                                                 {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
+  static const std::vector<MidSide> none,
+      t10 = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}},
+      p13 = {{5, 0, 1}, {6, 1, 2},  {7, 2, 3},  {8, 3, 0},
+             {9, 0, 4}, {10, 1, 4}, {11, 2, 4}, {12, 3, 4}},
+      w15 = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {9, 3, 4}, {10, 4, 5},
+             {11, 5, 3}, {12, 0, 3}, {13, 1, 4}, {14, 2, 5}},
+      b20 = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 4, 5}, {13, 5, 6},
+             {14, 6, 7}, {15, 7, 4}, {16, 0, 4}, {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
   switch (kind) {
   case 10:
     return t10;
@@ -229,13 +225,13 @@ ansys::convert_listing(const std::string &listing,
 int
 ansys::Trn_AnsysStress(const char *fbase, const Mesh &m)
 {
-  return convert_listing(std::string(fbase) + ".str", std::string(fbase) + "_res_str.mrp", m,
-                         true, true);
+  return convert_listing(std::string(fbase) + ".str", std::string(fbase) + "_res_str.mrp", m, true,
+                         true);
 }
 
 int
 ansys::Trn_AnsysDisplacement(const char *fbase, const Mesh &m)
 {
-  return convert_listing(std::string(fbase) + ".dsp", std::string(fbase) + "_res_dsp.mrp", m,
-                         false, true);
+  return convert_listing(std::string(fbase) + ".dsp", std::string(fbase) + "_res_dsp.mrp", m, false,
+                         true);
 }

@@ -33,10 +33,20 @@ constexpr BlockRow kRows[] = {
     {6, 12, 6, {0, 2, 1, 3, 5, 4}, {0, 1, 2, 3, 4, 5}},
     {8, 9, 8, {0, 3, 2, 1, 4, 7, 6, 5}, {0, 1, 2, 3, 4, 5, 6, 7}},
     {10, 19, 10, {0, 4, 1, 5, 2, 6, 7, 8, 9, 3}, {0, 6, 2, 5, 1, 4, 7, 9, 8, 3}},
-    {13, 16, 13, {0, 8, 3, 7, 2, 6, 1, 5, 9, 12, 11, 10, 4}, {0, 5, 1, 6, 2, 7, 3, 8, 9, 10, 11, 12, 4}},
-    {15, 13, 15, {0, 8, 2, 7, 1, 6, 12, 14, 13, 3, 11, 5, 10, 4, 9},
+    {13,
+     16,
+     13,
+     {0, 8, 3, 7, 2, 6, 1, 5, 9, 12, 11, 10, 4},
+     {0, 5, 1, 6, 2, 7, 3, 8, 9, 10, 11, 12, 4}},
+    {15,
+     13,
+     15,
+     {0, 8, 2, 7, 1, 6, 12, 14, 13, 3, 11, 5, 10, 4, 9},
      {0, 6, 1, 7, 2, 8, 12, 13, 14, 3, 9, 4, 10, 5, 11}},
-    {20, 10, 20, {0, 11, 3, 10, 2, 9, 1, 8, 16, 19, 18, 17, 4, 15, 7, 14, 6, 13, 5, 12},
+    {20,
+     10,
+     20,
+     {0, 11, 3, 10, 2, 9, 1, 8, 16, 19, 18, 17, 4, 15, 7, 14, 6, 13, 5, 12},
      {0, 8, 1, 9, 2, 10, 3, 11, 16, 17, 18, 19, 4, 12, 5, 13, 6, 14, 7, 15}},
 };
 
@@ -209,8 +219,8 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
       while (c < 4 && pv.next_double(p[c]))
         ++c;
       if (c == 0) {
-        say("ANSYS file line %d: SFE record of element %d without a pressure, left out\n",
-            line_no, e);
+        say("ANSYS file line %d: SFE record of element %d without a pressure, left out\n", line_no,
+            e);
         continue;
       }
       for (int k = c; k < 4; ++k) // values left out take the first one
@@ -250,8 +260,7 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
       if (is_bf && bf_cnt) // a BF record without a value repeats the one before
         v = last_bf;
       else {
-        say("ANSYS file line %d: %s record without a number, left out\n", line_no,
-            kw.c_str());
+        say("ANSYS file line %d: %s record without a number, left out\n", line_no, kw.c_str());
         continue;
       }
     }
@@ -309,7 +318,8 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
   bool axis_counts = false;
   for (const auto &[num, set] : dsp_set)
     for (int k = 0; k < 3; ++k)
-      axis_counts = axis_counts || (set[static_cast<size_t>(k)] && dsp[num][static_cast<size_t>(k)] != 0);
+      axis_counts =
+          axis_counts || (set[static_cast<size_t>(k)] && dsp[num][static_cast<size_t>(k)] != 0);
   if (dsp_cnt && axis_counts) {
     std::string out = "%+ nodal applied displacements\n";
     appendf(out, "%d %d %d %d %d %d\n", cure, curn, 3, 0, 0, 0);
@@ -344,8 +354,8 @@ ansys::write_loads(FILE *fdi, const std::string &base, const Mesh &m)
         if (std::find(nodes.begin(), nodes.end(), r.node[j]) == nodes.end())
           nodes.push_back(r.node[j]);
     std::string out = "%+ element surface pressure\n";
-    appendf(out, "%d %d %d %d %d %d\n", static_cast<int>(sfe.size()), static_cast<int>(nodes.size()),
-            0, 1, 0, 0);
+    appendf(out, "%d %d %d %d %d %d\n", static_cast<int>(sfe.size()),
+            static_cast<int>(nodes.size()), 0, 1, 0, 0);
     for (size_t i = 0; i < sfe.size(); ++i) {
       const Sfe &r = sfe[i];
       appendf(out, "%d %d %d %d", static_cast<int>(i) + 1, 0, r.num_node == 3 ? 2 : 3, r.num_node);

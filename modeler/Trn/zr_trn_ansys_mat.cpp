@@ -31,9 +31,9 @@ struct MatTemp {
   std::vector<double> temp, data;
 };
 
-constexpr const char *kLabels[] = {"EX",  "EY",   "EZ",   "NUXY", "NUYZ", "NUXZ", "GXY",
-                                   "GYZ", "GXZ",  "K1C",  "DENS", "ALPX", "ALPY", "ALPZ",
-                                   "KXX", "KYY",  "KZZ",  "C",    "ENTH"};
+constexpr const char *kLabels[] = {"EX",  "EY",  "EZ",  "NUXY", "NUYZ", "NUXZ", "GXY",
+                                   "GYZ", "GXZ", "K1C", "DENS", "ALPX", "ALPY", "ALPZ",
+                                   "KXX", "KYY", "KZZ", "C",    "ENTH"};
 
 bool
 known_label(const std::string &l)
@@ -110,9 +110,9 @@ ansys::write_materials(FILE *fdi, const std::string &base)
   std::vector<MatTemp> slots; // completed slots
   std::vector<int> mat_ids;
   MatTemp cur;
-  int cur_len = 0;               // the count L of the current slot
-  std::vector<double> temps;     // the temperature table in effect
-  bool temps_used = false;       // an MPDATA record has used the table since it was begun
+  int cur_len = 0;           // the count L of the current slot
+  std::vector<double> temps; // the temperature table in effect
+  bool temps_used = false;   // an MPDATA record has used the table since it was begun
   std::rewind(fdi);
   std::string raw;
   int line_no = 0;

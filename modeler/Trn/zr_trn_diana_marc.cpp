@@ -236,8 +236,7 @@ Trn_MarcToConn(FILE *fdi, FILE *fdo)
         Scanner s(c);
         Node nd{};
         std::string w[3];
-        if (!s.next_int(nd.num) || !s.next_word(w[0]) || !s.next_word(w[1]) ||
-            !s.next_word(w[2])) {
+        if (!s.next_int(nd.num) || !s.next_word(w[0]) || !s.next_word(w[1]) || !s.next_word(w[2])) {
           say("MARC file: unreadable node line %d\n", i + 1);
           return 0;
         }

@@ -175,8 +175,8 @@ Deck::read_coord(size_t &i)
           !real_field(small_field(line, 7 + k), line_no, "point B coordinate", c.b[k]))
         return false;
     if (i + 1 >= lines_.size() || !is_continuation(lines_[i + 1])) {
-      say("NASTRAN deck line %d: coordinate system %d lacks its continuation (point C)\n",
-          line_no, id);
+      say("NASTRAN deck line %d: coordinate system %d lacks its continuation (point C)\n", line_no,
+          id);
       return false;
     }
     ++i;
@@ -218,8 +218,8 @@ Deck::resolve(int id, int depth)
   double *rows[3] = {x, y, z};
   double axes[3][3];
   for (int r = 0; r < 3; ++r) {
-    const double len = std::sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] +
-                                 rows[r][2] * rows[r][2]);
+    const double len =
+        std::sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] + rows[r][2] * rows[r][2]);
     if (!(len > 0) || !std::isfinite(len)) {
       say("NASTRAN deck line %d: the points of coordinate system %d are collinear\n", c.line_no,
           id);
@@ -255,8 +255,10 @@ Deck::to_basic(int cp, const double in[3], double out[3], int line_no, int grid)
   CoordCard &c = it->second;
   if (c.cord1 || c.large || c.kind == 'S') {
     say("NASTRAN deck line %d: %s coordinate system %d (%s) is not supported\n", line_no,
-        grid ? "grid point in" : "point in",
-        cp, c.cord1 ? "defined on grid points" : c.large ? "large-field card" : "spherical");
+        grid ? "grid point in" : "point in", cp,
+        c.cord1   ? "defined on grid points"
+        : c.large ? "large-field card"
+                  : "spherical");
     return false;
   }
   if (!resolve(cp, 0))
@@ -373,8 +375,8 @@ Deck::read_element(size_t &i, const std::string &name)
       return false;
     }
   } else {
-    say("NASTRAN deck line %d: %s %d with %zu nodes is not supported\n", line_no, name.c_str(),
-        num, n);
+    say("NASTRAN deck line %d: %s %d with %zu nodes is not supported\n", line_no, name.c_str(), num,
+        n);
     return false;
   }
   elems_.push_back(e);
@@ -386,7 +388,8 @@ Deck::translate(FILE *fdo)
 {
   // Coordinate systems first: grid points may name systems defined further down.
   for (size_t i = 0; i < lines_.size(); ++i) {
-    const std::string head = upper_prefix(lines_[i], kSmall).substr(0, std::min<size_t>(8, lines_[i].size()));
+    const std::string head =
+        upper_prefix(lines_[i], kSmall).substr(0, std::min<size_t>(8, lines_[i].size()));
     if (head.rfind("CORD1", 0) == 0 || head.rfind("CORD2", 0) == 0) {
       if (head.find(',') != std::string::npos) {
         say("NASTRAN deck line %zu: free-field coordinate cards are not supported\n", i + 1);
@@ -397,7 +400,8 @@ Deck::translate(FILE *fdo)
     }
   }
   for (size_t i = 0; i < lines_.size(); ++i) {
-    const std::string head = upper_prefix(lines_[i], kSmall).substr(0, std::min<size_t>(8, lines_[i].size()));
+    const std::string head =
+        upper_prefix(lines_[i], kSmall).substr(0, std::min<size_t>(8, lines_[i].size()));
     if (head.rfind("CORD1", 0) == 0 || head.rfind("CORD2", 0) == 0) {
       while (i + 1 < lines_.size() && is_continuation(lines_[i + 1]))
         ++i;
@@ -425,7 +429,9 @@ Deck::translate(FILE *fdo)
         ok = read_element(i, solid);
       } else {
         say("NASTRAN deck line %zu: %s cards (%s) are not supported\n", i + 1, solid,
-            next == ',' ? "free field" : next == '*' ? "large field" : head.c_str());
+            next == ','   ? "free field"
+            : next == '*' ? "large field"
+                          : head.c_str());
         return 0;
       }
     }
@@ -451,7 +457,11 @@ Deck::translate(FILE *fdo)
       return 0;
   }
   for (const Elem &e : elems_) {
-    const int count = e.kind == Kind::tet ? 4 : e.kind == Kind::tet10 ? 10 : e.kind == Kind::pyramid ? 5 : e.kind == Kind::wedge ? 6 : 8;
+    const int count = e.kind == Kind::tet       ? 4
+                      : e.kind == Kind::tet10   ? 10
+                      : e.kind == Kind::pyramid ? 5
+                      : e.kind == Kind::wedge   ? 6
+                                                : 8;
     for (int k = 0; k < count; ++k)
       if (!known.count(e.n[k])) {
         say("NASTRAN deck line %d: element %d uses grid point %d, which no GRID card gives\n",
@@ -470,8 +480,8 @@ Deck::translate(FILE *fdo)
       appendf(out, "%d %d %d %d %d %d\n", e.num, 4, n[0], n[1], n[2], n[3]);
       break;
     case Kind::tet10:
-      appendf(out, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3],
-              n[4], n[5], n[6], n[7], n[8], n[9]);
+      appendf(out, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3], n[4],
+              n[5], n[6], n[7], n[8], n[9]);
       break;
     case Kind::pyramid:
       appendf(out, "%d %d %d %d %d %d %d\n", e.num, 5, n[0], n[3], n[2], n[1], n[4]);
@@ -582,8 +592,8 @@ NasFloat(const char *buff, int num, double *value)
   int exponent = 0;
   if (sign != std::string::npos) {
     // "1.5E-3" and "1.5D-3" read as "1.5-3".
-    if (!mant.empty() && (mant.back() == 'E' || mant.back() == 'e' || mant.back() == 'D' ||
-                          mant.back() == 'd'))
+    if (!mant.empty() &&
+        (mant.back() == 'E' || mant.back() == 'e' || mant.back() == 'D' || mant.back() == 'd'))
       mant.pop_back();
     const std::string ex = w.substr(sign);
     char *end = nullptr;

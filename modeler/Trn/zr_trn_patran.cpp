@@ -130,8 +130,7 @@ read_node_data(PatranInput &p, const std::string &buff)
   if (!read_header(buff, h) || h.type != 1)
     return -1;
   if (h.kc != 2 || h.id <= 0) {
-    say("PATRAN neutral file line %d: node packet %d with %d cards (2 expected)\n", at, h.id,
-        h.kc);
+    say("PATRAN neutral file line %d: node packet %d with %d cards (2 expected)\n", at, h.id, h.kc);
     return -2;
   }
   std::string card, second;
@@ -251,8 +250,8 @@ Trn_PatranToConn(FILE *fdi, FILE *fdo)
     if (r == -1) {
       // Another packet (materials, properties, loads and the like): its KC cards are skipped.
       if (h.kc < 0 || p.lines.size() - p.next < static_cast<size_t>(h.kc)) {
-        say("PATRAN neutral file line %d: packet %d with %d cards runs past the end\n", at,
-            h.type, h.kc);
+        say("PATRAN neutral file line %d: packet %d with %d cards runs past the end\n", at, h.type,
+            h.kc);
         return 0;
       }
       p.next += static_cast<size_t>(h.kc);
@@ -298,8 +297,8 @@ Trn_PatranToConn(FILE *fdi, FILE *fdo)
               n[6], n[5]);
       break;
     case Kind::tet10:
-      appendf(out, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3],
-              n[4], n[5], n[6], n[7], n[8], n[9]);
+      appendf(out, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3], n[4],
+              n[5], n[6], n[7], n[8], n[9]);
       break;
     }
   }

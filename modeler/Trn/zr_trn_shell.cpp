@@ -1,8 +1,8 @@
 // The boundary shell of a mesh in a connectivity file: its faces used by one element only, their
 // edges and nodes, written as the points, lines and patches of an XDR model and a model script.
+#include "Trn/zr_trn_shell.h"
 #include "Trn/zr_trn.h"
 #include "Trn/zr_trn_int.h"
-#include "Trn/zr_trn_shell.h"
 
 #include "Main/zar_models.h"
 #include "Main/zar_xdr.h"
@@ -32,10 +32,13 @@ constexpr FaceTable face_map5 = {
     5, {{4, 0, 1, 2, 3}, {3, 0, 4, 1}, {3, 0, 3, 4}, {3, 1, 4, 2}, {3, 2, 4, 3}}};
 constexpr FaceTable face_map6 = {
     5, {{3, 0, 1, 2}, {3, 4, 3, 5}, {4, 1, 4, 5, 2}, {4, 4, 1, 0, 3}, {4, 3, 0, 2, 5}}};
-constexpr FaceTable face_map8 = {
-    6,
-    {{4, 0, 1, 2, 3}, {4, 4, 5, 1, 0}, {4, 2, 1, 5, 6}, {4, 3, 2, 6, 7}, {4, 6, 5, 4, 7},
-     {4, 7, 4, 0, 3}}};
+constexpr FaceTable face_map8 = {6,
+                                 {{4, 0, 1, 2, 3},
+                                  {4, 4, 5, 1, 0},
+                                  {4, 2, 1, 5, 6},
+                                  {4, 3, 2, 6, 7},
+                                  {4, 6, 5, 4, 7},
+                                  {4, 7, 4, 0, 3}}};
 // The ten-node tetrahedron: each face as corner, mid-side, corner, mid-side, corner, mid-side;
 // only the corners (places 0, 2, 4 of a row) make the face.
 constexpr int face_map10[4][7] = {
@@ -275,8 +278,7 @@ write_script_copy(const Shell &sh, const std::vector<Coords> &coords)
 }
 
 int
-solid_shell(FILE *fdi, FILE *fdo, const Header &h, const int *old_order, bool script,
-            ConnFile &cf)
+solid_shell(FILE *fdi, FILE *fdo, const Header &h, const int *old_order, bool script, ConnFile &cf)
 {
   if (!read_body(fdi, h, kReadSolid, old_order, cf))
     return 0;
@@ -319,8 +321,7 @@ mean_of(const Coords *coords, const int *nodes, int n, GeoCoord *c)
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < 3; ++k)
       s[k] += coords[nodes[i]].coord[k];
-  *c = {static_cast<float>(s[0] / n), static_cast<float>(s[1] / n),
-        static_cast<float>(s[2] / n)};
+  *c = {static_cast<float>(s[0] / n), static_cast<float>(s[1] / n), static_cast<float>(s[2] / n)};
   return 1;
 }
 
@@ -480,11 +481,8 @@ conn_stress(const ConnFile &cf)
 } // namespace
 
 void
-BuildFullFaces(int num_elems,
-               const Conn3d *conn,
-               int *num_faces,
-               Conn2d *full_faces,
-               TrnHashTable face_list)
+BuildFullFaces(
+    int num_elems, const Conn3d *conn, int *num_faces, Conn2d *full_faces, TrnHashTable face_list)
 {
   int nf = 0;
   for (int e = 0; e < num_elems; ++e) {
@@ -560,8 +558,8 @@ BuildUniqueFaces(int num_faces,
     if (f.num_nodes != 4)
       continue;
     const int *p = f.nodes;
-    const int tri[4][3] = {{p[0], p[1], p[2]}, {p[0], p[2], p[3]}, {p[0], p[1], p[3]},
-                           {p[1], p[2], p[3]}};
+    const int tri[4][3] = {
+        {p[0], p[1], p[2]}, {p[0], p[2], p[3]}, {p[0], p[1], p[3]}, {p[1], p[2], p[3]}};
     for (int t = 0; t < 4; ++t) {
       TriFace tf{q, t < 2 ? 1 : 2, {tri[t][0], tri[t][1], tri[t][2]}};
       std::sort(tf.nodes, tf.nodes + 3);
@@ -673,11 +671,8 @@ BuildFullNodes(int num_unique,
 }
 
 void
-BuildUniqueNodes(int num_nodes,
-                 int *full_nodes,
-                 TrnHashTable node_list,
-                 int *num_unique,
-                 int *unique_nodes)
+BuildUniqueNodes(
+    int num_nodes, int *full_nodes, TrnHashTable node_list, int *num_unique, int *unique_nodes)
 {
   int n = 0;
   for (int i = 0; i < num_nodes; ++i) {
@@ -803,7 +798,8 @@ WriteZarFile(FILE *fd,
     const int n = patch_order(unique_faces[i], order);
     if (n == 0)
       continue;
-    const char *pad = n == 4 ? "                                " : "                                 ";
+    const char *pad =
+        n == 4 ? "                                " : "                                 ";
     std::fprintf(fd, n == 4 ? "define patch = 2 2 {  \n" : "define pln_patch = 3 { \n");
     for (int k = 0; k < n; ++k) {
       const double *x = coords[order[k]].coord;

@@ -48,11 +48,8 @@ inline constexpr int kMaxElemFaces = 6;
 
 /// Appends every face of every element (by the face tables of its kind) to full_faces and
 /// inserts it into face_list under its index.
-void BuildFullFaces(int num_elems,
-                    const Conn3d *conn,
-                    int *num_faces,
-                    Conn2d *full_faces,
-                    TrnHashTable face_list);
+void BuildFullFaces(
+    int num_elems, const Conn3d *conn, int *num_faces, Conn2d *full_faces, TrnHashTable face_list);
 /// The faces used by one element only, with the quadrilaterals that triangles of other
 /// elements cover (wholly or in half) resolved; unique_faces holds num_faces entries.
 /// Faces of full_faces are marked on the way.
@@ -80,11 +77,8 @@ void BuildFullNodes(int num_unique,
                     int *full_nodes,
                     TrnHashTable node_list);
 /// The nodes once each in first-use order (node 0 included); full_nodes are marked on the way.
-void BuildUniqueNodes(int num_nodes,
-                      int *full_nodes,
-                      TrnHashTable node_list,
-                      int *num_unique,
-                      int *unique_nodes);
+void BuildUniqueNodes(
+    int num_nodes, int *full_nodes, TrnHashTable node_list, int *num_unique, int *unique_nodes);
 
 /// The points, lines and patches of the shell as an XDR model on fd: 1, or 0 when the stream
 /// refused it or a face has neither 3 nor 4 nodes ("Invalid patch %d" by the echo rule).

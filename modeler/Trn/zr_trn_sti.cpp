@@ -176,8 +176,8 @@ Trn_StiToConn(FILE *fdi, FILE *fdo)
     Scanner s(line);
     int num = 0;
     std::array<double, 3> x{};
-    if (!s.next_int(num) || !s.next_double(x[0]) || !s.next_double(x[1]) ||
-        !s.next_double(x[2]) || num < 0 || num > kMaxCount) {
+    if (!s.next_int(num) || !s.next_double(x[0]) || !s.next_double(x[1]) || !s.next_double(x[2]) ||
+        num < 0 || num > kMaxCount) {
       say("STI file: unreadable node line %d\n", i + 1);
       return 0;
     }

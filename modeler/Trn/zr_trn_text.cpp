@@ -1,6 +1,6 @@
 // Line reading, whole-number parsing and the output text of the modeler's mesh translators.
-#include "Trn/zr_trn_int.h"
 #include "Trn/zr_trn.h"
+#include "Trn/zr_trn_int.h"
 
 #include <cctype>
 #include <cerrno>

@@ -21,12 +21,12 @@ struct SolidType {
   int pos[8];
 };
 constexpr SolidType kSolids[] = {
-    {111, 4, 4, {0, 1, 2, 3}},                    // linear tetrahedron
-    {118, 10, 4, {0, 2, 4, 9}},                   // parabolic tetrahedron
-    {112, 6, 6, {0, 1, 2, 3, 4, 5}},              // linear wedge
-    {113, 15, 6, {0, 2, 4, 9, 11, 13}},           // parabolic wedge
-    {115, 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},        // linear brick
-    {116, 20, 8, {0, 2, 4, 6, 12, 14, 16, 18}},   // parabolic brick
+    {111, 4, 4, {0, 1, 2, 3}},                  // linear tetrahedron
+    {118, 10, 4, {0, 2, 4, 9}},                 // parabolic tetrahedron
+    {112, 6, 6, {0, 1, 2, 3, 4, 5}},            // linear wedge
+    {113, 15, 6, {0, 2, 4, 9, 11, 13}},         // parabolic wedge
+    {115, 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},      // linear brick
+    {116, 20, 8, {0, 2, 4, 6, 12, 14, 16, 18}}, // parabolic brick
 };
 
 const SolidType *
@@ -87,7 +87,7 @@ Trn_UnivToConn(FILE *fdi, FILE *fdo)
 {
   std::map<int, std::array<double, 3>> nodes;
   std::map<int, Elem> elems;
-  std::map<int, int> left_out; // element types that are no solids, with their counts
+  std::map<int, int> left_out;   // element types that are no solids, with their counts
   std::map<int, int> midside_of; // mid-side nodes of quadratic elements, with an element
   std::string line;
   for (;;) {
@@ -173,8 +173,7 @@ Trn_UnivToConn(FILE *fdi, FILE *fdo)
           for (int k = 0; k < on_line; ++k) {
             int v = 0;
             if (!ns.next_int(v)) {
-              say("universal file: element %d lacks node %zu of %d\n", label, n.size() + 1,
-                  count);
+              say("universal file: element %d lacks node %zu of %d\n", label, n.size() + 1, count);
               return 0;
             }
             n.push_back(v);

@@ -59,7 +59,8 @@ constexpr int kSegStep = 5;
 constexpr int kPointStep = 10;
 constexpr int kWindowType = 12; // the layout manager's kind of a model window
 
-const TdgColor kPolygonColors[3] = {{0.695f, 0.746f, 0.797f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+const TdgColor kPolygonColors[3] = {
+    {0.695f, 0.746f, 0.797f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
 
 /// The one record of every rubber-band pick, overwritten by the next.
 PickBoxRec pick_box;
@@ -550,9 +551,9 @@ w_new(ODC_METHOD_PARAMS)
   if (!parent)
     return obj;
   XtPointer me = reinterpret_cast<XtPointer>(static_cast<uintptr_t>(obj));
-  w->window3d = XtVaCreateWidget("3D-Window", vyxTdgWidgetClass, parent, "vyxLabel",
-                                 name ? name : "", "type", kWindowType, "vyxPickBox", 1,
-                                 "vyxHasClose", 1, nullptr);
+  w->window3d =
+      XtVaCreateWidget("3D-Window", vyxTdgWidgetClass, parent, "vyxLabel", name ? name : "", "type",
+                       kWindowType, "vyxPickBox", 1, "vyxHasClose", 1, nullptr);
   XtAddCallback(w->window3d, "btn3DragCallback", MouseViewControl, nullptr);
   XtAddCallback(w->window3d, "btn2DragCallback", MouseCutPlaneControl, nullptr);
   VyxTdgAddDestroyCallback(w->window3d, on_close, static_cast<char *>(me));

@@ -100,7 +100,8 @@ tul_register_thread_state(void *(*address)(void), size_t bytes)
 }
 
 void
-tul_run_workers(int workers, const std::function<void(int)> &body,
+tul_run_workers(int workers,
+                const std::function<void(int)> &body,
                 const std::function<void()> &meanwhile)
 {
   const std::vector<Registered> &r = registry();

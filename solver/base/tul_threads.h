@@ -23,7 +23,8 @@ bool tul_register_thread_state(void *(*address)(void), size_t bytes);
 /// Runs body(0) .. body(workers - 1) on as many new threads, each started with a copy of the
 /// calling thread's registered state, runs meanwhile on the calling thread, and returns when
 /// all have ended.
-void tul_run_workers(int workers, const std::function<void(int)> &body,
+void tul_run_workers(int workers,
+                     const std::function<void(int)> &body,
                      const std::function<void()> &meanwhile);
 
 /// 1 on a thread started by tul_run_workers.
@@ -45,4 +46,8 @@ int tul_thread_count(void);
 /// Sets the count (the programs' -np); 0 or less returns to the default.
 void tul_set_thread_count(int threads);
 /// The most threads a run takes.
-constexpr int tul_max_threads() { return 64; }
+constexpr int
+tul_max_threads()
+{
+  return 64;
+}

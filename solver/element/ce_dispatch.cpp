@@ -65,8 +65,8 @@ choose(const Row &r,
                        r.near_integrand, r.far_integrand, &r.values, &r.fan);
 }
 
-using Selector = void (*)(const double *, const double *, const double *, int *, double *,
-                          double *);
+using Selector =
+    void (*)(const double *, const double *, const double *, int *, double *, double *);
 
 void
 clear(double *out, int count)
@@ -283,8 +283,8 @@ ce_sijks(const double x[3], const double approach[3], double *d, double *s)
 int
 ce_sijk_fields(const double x[3], CeAccumulate near_integrand, CeFarIntegrand far_integrand)
 {
-  const Row r = {row_sijk.table_on, row_sijk.table_off, near_integrand, far_integrand,
-                 row_sijk.values,   row_sijk.fan};
+  const Row r = {row_sijk.table_on, row_sijk.table_off, near_integrand,
+                 far_integrand,     row_sijk.values,    row_sijk.fan};
   double point[3], uv[2], distance = 0.0;
   int position = 3, edge = 0;
   ce_project_to_bounded_element(x, point, uv, &distance, &position, &edge);

@@ -432,8 +432,7 @@ accumulate_in_triangles(bool single, double *out_a, double *out_b)
   const CeTractionShapes &traction = ce_geometry()->traction;
   const bool singular = traction.active && ce_traction_kernels(rq.integrand);
   if (singular && rq.mode != CE_REG_NONE && rq.mode != CE_REG_VALUE) {
-    mark_error_i(" traction-singular element met by a Taylor-regularised integral ",
-                 ce.element);
+    mark_error_i(" traction-singular element met by a Taylor-regularised integral ", ce.element);
     return;
   }
   for (int e = 1; e <= edges; e++) {

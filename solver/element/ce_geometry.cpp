@@ -191,7 +191,9 @@ warn_zero_normal(const CeCurrent &ce, const double uv[2])
   for (int k = 0; t && k < t->nodes; k++)
     if (std::fabs(t->uv[k][0] - uv[0]) <= 1e-12 && std::fabs(t->uv[k][1] - uv[1]) <= 1e-12)
       position = k + 1;
-  const int node = position == 0 ? 0 : ce.global[position - 1] != 0 ? ce.global[position - 1] : position;
+  const int node = position == 0                  ? 0
+                   : ce.global[position - 1] != 0 ? ce.global[position - 1]
+                                                  : position;
   if (ce.element != 0) {
     const std::lock_guard<std::mutex> lock(g_warned_mutex);
     if (!g_warned.insert({ce.element, node}).second)
@@ -201,8 +203,8 @@ warn_zero_normal(const CeCurrent &ce, const double uv[2])
   if (position != 0)
     fprintf(out, " Warning: Zero length normal vector at element %d node %d\n", ce.element, node);
   else
-    fprintf(out, " Warning: Zero length normal vector at element %d, u %.10g v %.10g\n",
-            ce.element, uv[0], uv[1]);
+    fprintf(out, " Warning: Zero length normal vector at element %d, u %.10g v %.10g\n", ce.element,
+            uv[0], uv[1]);
 }
 
 // The limit of the unit normal as (u, v) is approached from inside the element, along the line
@@ -512,7 +514,8 @@ ce_setup_element(const int *element,
   ce.size = g_state.geo.largest_edge;
   size_checks(*element);
 
-  if (!ce_uv_to_cartesian(t.centroid, g_state.geo.centroid, g_state.geo.centroid_normal, &g_state.geo.centroid_jac)) {
+  if (!ce_uv_to_cartesian(t.centroid, g_state.geo.centroid, g_state.geo.centroid_normal,
+                          &g_state.geo.centroid_jac)) {
     // Warned already; the set-up goes on with the degenerate element.
   }
   for (int a = 0; a < 3; a++)

@@ -61,7 +61,6 @@ struct LaneState {
 
 constinit LaneState g_lanes = {0};
 
-
 // Constants of the current domain, derived once per call.
 struct Constants {
   double nu;
@@ -101,8 +100,7 @@ domain_constants()
 
 // Geometry of one integration point relative to the field point; T is a double, or a vector
 // of doubles holding several points, one a lane, each lane computed as a double would be.
-template <typename T>
-struct PtOf {
+template <typename T> struct PtOf {
   T r[3];  // y - x
   T rh[3]; // r / |r|
   T n[3];  // unit normal at y
@@ -161,8 +159,7 @@ kd(int a, int b)
 
 struct EvalUP {
   static constexpr int v1 = 9, v2 = 9;
-  template <typename T>
-  void operator()(const PtOf<T> &g, const Constants &c, T *u, T *p) const
+  template <typename T> void operator()(const PtOf<T> &g, const Constants &c, T *u, T *p) const
   {
     const double a = 3.0 - 4.0 * c.nu, b = 1.0 - 2.0 * c.nu;
     const T fu = c.cu * g.ir, fp = c.cp * g.ir * g.ir;
@@ -170,24 +167,20 @@ struct EvalUP {
       for (int i = 0; i < 3; i++) {
         const T rr = g.rh[i] * g.rh[j];
         u[i + 3 * j] = fu * (a * kd(i, j) + rr);
-        p[i + 3 * j] = fp * (g.drdn * (b * kd(i, j) + 3.0 * rr) +
-                             b * (g.n[i] * g.rh[j] - g.n[j] * g.rh[i]));
+        p[i + 3 * j] =
+            fp * (g.drdn * (b * kd(i, j) + 3.0 * rr) + b * (g.n[i] * g.rh[j] - g.n[j] * g.rh[i]));
       }
   }
 };
 
 // U is symmetric to the bit ((i, j) and (j, i) are the same products), so its sums over the
 // points are taken for one triangle and copied to the other.
-template <typename Eval>
-constexpr bool first_symmetric = false;
-template <>
-constexpr bool first_symmetric<EvalUP> = true;
+template <typename Eval> constexpr bool first_symmetric = false;
+template <> constexpr bool first_symmetric<EvalUP> = true;
 
 // Kernels that take several points at once (PtOf of a vector).
-template <typename Eval>
-constexpr bool by_points = false;
-template <>
-constexpr bool by_points<EvalUP> = true;
+template <typename Eval> constexpr bool by_points = false;
+template <> constexpr bool by_points<EvalUP> = true;
 
 // The component of a symmetric 3 x 3 block (i + 3 j) whose sums stand for component i.
 constexpr int
@@ -212,8 +205,7 @@ eval_d(const PtOf<T> &g, const Constants &c, T *d)
 
 struct EvalDS {
   static constexpr int v1 = 27, v2 = 27;
-  template <typename T>
-  void operator()(const PtOf<T> &g, const Constants &c, T *d, T *s) const
+  template <typename T> void operator()(const PtOf<T> &g, const Constants &c, T *d, T *s) const
   {
     eval_d(g, c, d);
     const double nu = c.nu, b = 1.0 - 2.0 * nu, e = 1.0 - 4.0 * nu;
@@ -233,8 +225,7 @@ struct EvalDS {
   }
 };
 
-template <>
-constexpr bool by_points<EvalDS> = true;
+template <> constexpr bool by_points<EvalDS> = true;
 
 struct EvalGH {
   static constexpr int v1 = 1, v2 = 1;
@@ -277,8 +268,8 @@ eval_v(const Pt &g, const Constants &c, double *v)
   const double fv = c.cv * g.ir * g.ir;
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++)
-      v[i + 3 * j] = fv * ((kd(i, j) * q - 3.0 * g.rh[i] * g.rh[j]) * g.drdn +
-                           g.rh[i] * g.n[j] + g.rh[j] * g.n[i]);
+      v[i + 3 * j] = fv * ((kd(i, j) * q - 3.0 * g.rh[i] * g.rh[j]) * g.drdn + g.rh[i] * g.n[j] +
+                           g.rh[j] * g.n[i]);
 }
 
 struct EvalMV {
@@ -303,9 +294,8 @@ struct EvalVD {
     const double ir2 = g.ir * g.ir;
     for (int j = 0; j < 3; j++)
       for (int i = 0; i < 3; i++) {
-        const double dn =
-            ir2 * (c.cd1 * (g.n[i] * g.rh[j] + g.n[j] * g.rh[i] - kd(i, j) * g.drdn) +
-                   c.cd2 * g.rh[i] * g.rh[j] * g.drdn);
+        const double dn = ir2 * (c.cd1 * (g.n[i] * g.rh[j] + g.n[j] * g.rh[i] - kd(i, j) * g.drdn) +
+                                 c.cd2 * g.rh[i] * g.rh[j] * g.drdn);
         vd[i + 3 * j] -= c.beta * dn;
       }
   }
@@ -338,9 +328,9 @@ struct EvalHl {
     double grad[3][3];
     for (int cc = 0; cc < 3; cc++)
       for (int m = 0; m < 3; m++)
-        grad[cc][m] = c.cr * (-2.0 * (1.0 - nu) * yp[cc] * (g.n[m] - g.rh[m] * g.drdn) * g.ir +
-                              g.n[cc] * (yp[m] - ry * g.rh[m]) * g.ir +
-                              (1.0 - 2.0 * nu) * np[cc] * g.rh[m]);
+        grad[cc][m] =
+            c.cr * (-2.0 * (1.0 - nu) * yp[cc] * (g.n[m] - g.rh[m] * g.drdn) * g.ir +
+                    g.n[cc] * (yp[m] - ry * g.rh[m]) * g.ir + (1.0 - 2.0 * nu) * np[cc] * g.rh[m]);
     const double trace = grad[0][0] + grad[1][1] + grad[2][2];
     const double l = 2.0 * nu / (1.0 - 2.0 * nu);
     for (int j = 0; j < 3; j++)
@@ -422,20 +412,16 @@ struct Call {
 typedef double Lanes2Any __attribute__((vector_size(16), aligned(8), may_alias));
 typedef double Lanes4Any __attribute__((vector_size(32), aligned(8), may_alias));
 typedef double Lanes8Any __attribute__((vector_size(64), aligned(8), may_alias));
-template <int L>
-struct LanesOf;
-template <>
-struct LanesOf<2> {
+template <int L> struct LanesOf;
+template <> struct LanesOf<2> {
   using type = Lanes2;
   using any = Lanes2Any;
 };
-template <>
-struct LanesOf<4> {
+template <> struct LanesOf<4> {
   using type = Lanes4;
   using any = Lanes4Any;
 };
-template <>
-struct LanesOf<8> {
+template <> struct LanesOf<8> {
   using type = Lanes8;
   using any = Lanes8Any;
 };
@@ -619,7 +605,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       const int last = first + L < count ? first + L : count;
       for (int p = first; p < last; p++) {
         const int l = p - first;
-        add(p, [&](int i) { return k1[i][l]; }, [&](int i) { return k2[i][l]; });
+        add(
+            p, [&](int i) { return k1[i][l]; }, [&](int i) { return k2[i][l]; });
       }
     }
   } else {
@@ -628,7 +615,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       double k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
       point_geometry(x, xyz + 3 * p, normals + 3 * p, g);
       eval(g, c, k1, k2);
-      add(p, [&](int i) { return k1[i]; }, [&](int i) { return k2[i]; });
+      add(
+          p, [&](int i) { return k1[i]; }, [&](int i) { return k2[i]; });
     }
   }
   for (int k = 0; k < nodes; k++) {
@@ -848,8 +836,8 @@ accumulate_del_g_and_h(const double x[3],
                        double *out1,
                        double *out2)
 {
-  accumulate(EvalDelGH{}, "DG ", "DH ", true, x, *count, *nodes, *ld, xyz, normals, weights,
-             second, first, out1, out2);
+  accumulate(EvalDelGH{}, "DG ", "DH ", true, x, *count, *nodes, *ld, xyz, normals, weights, second,
+             first, out1, out2);
 }
 
 void
@@ -949,9 +937,9 @@ ce_register_width(void)
   if (g_lanes.narrow)
     return 2;
   // The processor's answers do not change while the program runs: asked once.
-  static const int widest = __builtin_cpu_supports("avx512f")                               ? 8
+  static const int widest = __builtin_cpu_supports("avx512f")                                 ? 8
                             : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4
-                                                                                                : 2;
+                                                                                              : 2;
   return widest;
 }
 

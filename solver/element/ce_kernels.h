@@ -172,8 +172,8 @@ void accumulate_hls(const double x[3],
 
 /// D and S of one point y with unit normal n (27 values each), for integrands of the caller's
 /// own.
-void ce_dijk_sijk_point(const double x[3], const double y[3], const double n[3], double *d,
-                        double *s);
+void
+ce_dijk_sijk_point(const double x[3], const double y[3], const double n[3], double *d, double *s);
 
 // Far-field integrals over the current element's far-field point set (element/ce_geometry.h):
 // both outputs (node count times the values per node) are cleared first; an output the

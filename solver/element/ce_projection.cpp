@@ -10,8 +10,8 @@
 #include "vec/tul_vec.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 

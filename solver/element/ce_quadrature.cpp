@@ -321,7 +321,8 @@ pqt_conv_rule(const int *order1, const int *order2, double *weights, double *poi
 }
 
 int
-pqt_conv_graded_rule(const int *order1, const int *order2, double *weights, double *points, int *count)
+pqt_conv_graded_rule(
+    const int *order1, const int *order2, double *weights, double *points, int *count)
 {
   const TriangleState &t = g_quad.tri;
   double x1[PQT_MAX_1D], w1[PQT_MAX_1D], x2[PQT_MAX_1D], w2[PQT_MAX_1D];

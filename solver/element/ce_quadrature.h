@@ -87,5 +87,4 @@ int pqt_AdivB_simple_utab_vtab(
 int pqt_AdivB_simple_graded_rule(
     const int *order1, const int *order2, double *weights, double *points, int *count);
 
-
 #endif

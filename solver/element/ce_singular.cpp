@@ -7,7 +7,9 @@
 #include <cmath>
 
 void
-ce_find_traction_front(const CeKindTable &t, const int near[4], int requested,
+ce_find_traction_front(const CeKindTable &t,
+                       const int near[4],
+                       int requested,
                        CeTractionShapes *shapes)
 {
   *shapes = CeTractionShapes{};
@@ -56,8 +58,8 @@ ce_find_traction_front(const CeKindTable &t, const int near[4], int requested,
 }
 
 void
-ce_traction_shapes(const CeTractionShapes &shapes, int nodes, int count, int ld,
-                   const double *n, double *out)
+ce_traction_shapes(
+    const CeTractionShapes &shapes, int nodes, int count, int ld, const double *n, double *out)
 {
   const CeCurrent &ce = *ce_current();
   for (int p = 0; p < count; p++) {

@@ -16,10 +16,10 @@ struct CeKindTable;
 
 /// The traction shapes of the current element.
 struct CeTractionShapes {
-  int active;     ///< 1: the element's traction is interpolated by N_k c_k / s
-  int triangle;   ///< 1: the lines of constant front parameter run to the far corner
-  double s[8];    ///< s at each node (storage order)
-  double c[8];    ///< the factor c_k
+  int active;   ///< 1: the element's traction is interpolated by N_k c_k / s
+  int triangle; ///< 1: the lines of constant front parameter run to the far corner
+  double s[8];  ///< s at each node (storage order)
+  double c[8];  ///< the factor c_k
   double uv[8][2];
   double across[2]; ///< parametric step from the front side to the far side (quadrilateral)
   double apex[2];   ///< the far corner's parameters (triangle)
@@ -30,7 +30,9 @@ struct CeTractionShapes {
 /// to its first corner, 2 next to its second, 0 where it stays. Active only when requested,
 /// for a quadratic element with exactly one side whose two neighbouring edges carry their
 /// quarter points next to that side's corners and whose other edges carry none.
-void ce_find_traction_front(const CeKindTable &t, const int near[4], int requested,
+void ce_find_traction_front(const CeKindTable &t,
+                            const int near[4],
+                            int requested,
                             CeTractionShapes *shapes);
 
 /// The traction shapes of count points of the current element from their plain shape values
@@ -42,7 +44,7 @@ void ce_find_traction_front(const CeKindTable &t, const int near[4], int request
 /// small term linear in s (rho no longer s^2 L right at the front) the shapes keep to the
 /// integrable 1 / sqrt(rho). A point on the front side itself gets 0: the rules never sample
 /// it.
-void ce_traction_shapes(const CeTractionShapes &shapes, int nodes, int count, int ld,
-                        const double *n, double *out);
+void ce_traction_shapes(
+    const CeTractionShapes &shapes, int nodes, int count, int ld, const double *n, double *out);
 
 #endif

@@ -143,11 +143,8 @@ face_vik(const double x[3], double *sum)
 
 // The 3 x 3 sum of a kernel over the tent faces with apex x - t.
 void
-tent_sum(FaceIntegral integral,
-         const double uv[2],
-         const double x[3],
-         const double t[3],
-         double sum[9])
+tent_sum(
+    FaceIntegral integral, const double uv[2], const double x[3], const double t[3], double sum[9])
 {
   for (int i = 0; i < 9; i++)
     sum[i] = 0.0;

@@ -14,11 +14,8 @@
 
 /// Tent vector t: s v when v . n >= 0, else -s v (s the element size); v itself when orient
 /// is not 1.
-void tent_vector_from_approach_vector(const int *orient,
-                                      const double v[3],
-                                      const double n[3],
-                                      const double *size,
-                                      double t[3]);
+void tent_vector_from_approach_vector(
+    const int *orient, const double v[3], const double n[3], const double *size, double t[3]);
 
 /// The 3 x 3 sum of the P integrals at x over the tent faces with apex x - t (faces whose edge
 /// holds (u, v) are skipped).
@@ -48,16 +45,13 @@ void ce_oriented_viks_tent_integrals(const double uv[2],
 
 /// The tent terms of D and S at X(u, v) in global axes: the tent shares d_tent, s_tent (less
 /// the element's integral of the part of each node's linear field that the fan does not take
-/// out) and the stress of each node's linear field d_lin, s_lin (27 per node each). A point on an edge
-/// dumps the element and counts " tent integration on edge " for that edge, which is skipped.
-void ce_tent_integrals(
-    const double uv[2], double *d_tent, double *s_tent, double *d_lin, double *s_lin);
+/// out) and the stress of each node's linear field d_lin, s_lin (27 per node each). A point on an
+/// edge dumps the element and counts " tent integration on edge " for that edge, which is skipped.
+void
+ce_tent_integrals(const double uv[2], double *d_tent, double *s_tent, double *d_lin, double *s_lin);
 /// D and S parts at X(u, v): linear-field term minus tent share when approach . n >= 0, else
 /// minus the tent share.
-void ce_oriented_tent_integrals(const double uv[2],
-                                const double approach[3],
-                                double *d,
-                                double *s);
+void ce_oriented_tent_integrals(const double uv[2], const double approach[3], double *d, double *s);
 /// The stress of each node's linear field at X(u, v), in the local frame there.
 void ce_local_linear_stress(const double uv[2], double *d, double *s);
 /// How often ce_oriented_tent_integrals met each side.

@@ -9,8 +9,8 @@
 #include "equations/sp_matrix.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cassert>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -376,8 +376,8 @@ DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const 
 }
 
 void
-DM_add_to_block(DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs,
-                const double *values)
+DM_add_to_block(
+    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values)
 {
   constexpr int most_rows = 8;
   int order = 0;
@@ -431,8 +431,7 @@ DM_add_to_block(DmSplit *dm, int rows, const int *eqns, int cols, const int *dof
           continue;
         const int c = into[k];
         if (c < 0) {
-          fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof,
-                  k);
+          fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof, k);
           continue;
         }
         if (c < order)

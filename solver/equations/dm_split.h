@@ -25,12 +25,12 @@ int DM_get_eqn(DmSplit *dm);
 void DM_add_to_coff(DmSplit *dm, int eqn, int dof, double value);
 /// Adds values[i] to the coefficient of dofs[i] in eqns[i] for i = 0 .. count - 1 in turn, as
 /// count calls of DM_add_to_coff would.
-void DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs,
-                     const double *values);
+void
+DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const double *values);
 /// Adds values[i + rows * j] to the coefficient of dofs[j] in eqns[i], column after column and
 /// in each column row after row, as the calls of DM_add_to_coff in that order would.
-void DM_add_to_block(DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs,
-                     const double *values);
+void DM_add_to_block(
+    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values);
 /// Extracts now, once, the rows of the elimination matrix that dense coefficients on eliminated
 /// dofs expand into. Afterwards, in dense mode and when the dense manager allows it
 /// (mm_rows_apart), coefficients of distinct dense equations may arrive from several threads at

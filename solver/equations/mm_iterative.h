@@ -6,5 +6,11 @@
 /// the solution, residual the final residual norm and ratio its ratio to the initial one.
 /// a is the in-core matrix (column by column) or null when it lives in the coefficient file.
 /// status is left to the solver; the manager prints it afterwards.
-void iterative_solution(int scheme, int n, double *a, double *x0, double *b, double *residual,
-                        double *ratio, int *status);
+void iterative_solution(int scheme,
+                        int n,
+                        double *a,
+                        double *x0,
+                        double *b,
+                        double *residual,
+                        double *ratio,
+                        int *status);

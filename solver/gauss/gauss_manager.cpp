@@ -1,18 +1,18 @@
 // The in-core LU back end of the dense system manager (tul_gauss).
-#include "equations/mm_backend.h"
-#include "equations/mm_manager.h"
-#include "equations/mm_check.h"
-#include "gauss/gauss_lu.h"
 #include "gauss/gauss_manager.h"
+#include "equations/mm_backend.h"
+#include "equations/mm_check.h"
+#include "equations/mm_manager.h"
+#include "gauss/gauss_lu.h"
 
 #include "base/tul_error.h"
 
 #include <cblas.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <sys/mman.h>
 
 namespace {
@@ -20,11 +20,11 @@ namespace {
 struct GaussState {
   int n;
   int ncases;
-  double *a;     // n x n, column by column, in the mapping below
+  double *a; // n x n, column by column, in the mapping below
   void *a_map;
   size_t a_bytes;
-  double *cases; // (ncases + 1) x n, case c entry i at c * n + i; the last is the check's
-  double *check; // A times the known solution, formed before the factorization
+  double *cases;  // (ncases + 1) x n, case c entry i at c * n + i; the last is the check's
+  double *check;  // A times the known solution, formed before the factorization
   double *colmax; // largest magnitude of each column of A as assembled
   double *x;
   double *z;
@@ -33,8 +33,8 @@ struct GaussState {
   bool factored;
 };
 
-constinit GaussState g_gauss = {0,       0,       nullptr, nullptr, 0,       nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, 0,       false};
+constinit GaussState g_gauss = {0,       0,       nullptr, nullptr, 0, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, 0, false};
 
 // The matrix, zeroed, in a mapping of its own whose pages the system may make 2 MB large: the
 // assembly's additions range over the whole matrix, and with small pages they keep missing the
@@ -105,7 +105,8 @@ mmb_release(void)
   free(g_gauss.x);
   free(g_gauss.z);
   free(g_gauss.ipvt);
-  g_gauss = {0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+  g_gauss = {0,       0,       nullptr, nullptr, 0, nullptr, nullptr,
+             nullptr, nullptr, nullptr, nullptr, 0, false};
 }
 
 const double *

@@ -1,10 +1,10 @@
 // The Krylov iteration on a matrix held in memory, column by column, with the clusters of the
 // equation-system facade.
+#include "krylov/kry_incore.h"
 #include "base/tul_error.h"
 #include "equations/gm_facade.h"
 #include "equations/mm_iterative.h"
 #include "krylov/kry_cases.h"
-#include "krylov/kry_incore.h"
 #include "krylov/kry_solver.h"
 
 #include <cmath>

@@ -22,18 +22,19 @@ struct KryState {
   int iterations;
   int converged;
   int stagnated;
-  int tests;      // stopping tests made since the scheme started
-  int best_test;  // the test at which the residual last reached a new best
-  double best;    // that best residual
-  double pbnorm;  // ||P b||: the scale of the preconditioned residual
+  int tests;                              // stopping tests made since the scheme started
+  int best_test;                          // the test at which the residual last reached a new best
+  double best;                            // that best residual
+  double pbnorm;                          // ||P b||: the scale of the preconditioned residual
   double *x, *r, *r0, *temp, *temp1, *op; // op: the operators' own work vector
   double *restart;                        // start vector of a restart after a breakdown
   double stop_fraction; // the stopping test's fraction of ||P b|| (KRY_RELATIVE_TOL or below)
 };
 
-KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,     0,       0,
-                  0,       0,       0,       0.0,     0.0,     nullptr, nullptr,
-                  nullptr, nullptr, nullptr, nullptr, nullptr, KRY_RELATIVE_TOL};
+KryState g_kry = {nullptr, nullptr, 0,       0,       0.0,
+                  0,       0,       0,       0,       0,
+                  0.0,     0.0,     nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, KRY_RELATIVE_TOL};
 KryBounds g_bounds = {0.0, 0.0, 1.0};
 
 FILE *

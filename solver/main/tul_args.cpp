@@ -254,7 +254,8 @@ parse_args(int argc, const char *const *argv, TulArgs *args)
       if (!matches(word, fw.word))
         continue;
       const char *value = nullptr;
-      if (takes_value(fw.flag) && !(fw.flag == Flag::parallel_init && args->num_procs != 0 && args->num_procs != 1)) {
+      if (takes_value(fw.flag) &&
+          !(fw.flag == Flag::parallel_init && args->num_procs != 0 && args->num_procs != 1)) {
         if (pos + 1 >= argc)
           return refuse(" needs a value", fw.word);
         value = argv[++pos];

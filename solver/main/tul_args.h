@@ -10,7 +10,7 @@ constexpr int TUL_NAME_FIELD = 256;
 /// The run record filled by the command line.
 struct TulArgs {
   int num_blocks;
-  int num_procs; ///< threads from -np; 0 when not given (the default count)
+  int num_procs;     ///< threads from -np; 0 when not given (the default count)
   int it_choice;     ///< 0 the back end's own solve, 1..6 iterative scheme
   char suffix;       ///< 'l' with linear order gives the ".l." output names
   int element_order; ///< 101 linear, 102 quadratic, 103 quadratic front

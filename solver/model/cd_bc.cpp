@@ -15,8 +15,8 @@
 #include "vec/tul_vec.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -195,8 +195,8 @@ bc_coefficients(int element,
     b[i] *= inv;
 
   const CdDomain *dom = cd_domain();
-  const double w2 = dom->omega[0] * dom->omega[0] + dom->omega[1] * dom->omega[1] +
-                    dom->omega[2] * dom->omega[2];
+  const double w2 =
+      dom->omega[0] * dom->omega[0] + dom->omega[1] * dom->omega[1] + dom->omega[2] * dom->omega[2];
   double up[3], tp[3];
   if (w2 > 1e-40) {
     if (exterior_element(element))
@@ -257,8 +257,7 @@ bc_install(int element,
 }
 
 void
-rotate_bc(const double a[9], const double b[9], const double up[3], const double tp[3],
-          double c[3])
+rotate_bc(const double a[9], const double b[9], const double up[3], const double tp[3], double c[3])
 {
   for (int i = 0; i < 3; i++)
     for (int k = 0; k < 3; k++)

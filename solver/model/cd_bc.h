@@ -37,8 +37,8 @@ void bc_pass_rhs_coefficients(const int codes[3],
                               const double c[3],
                               const int eqns[3]);
 /// c -= A u_p + B t_p.
-void rotate_bc(const double a[9], const double b[9], const double up[3], const double tp[3],
-               double c[3]);
+void rotate_bc(
+    const double a[9], const double b[9], const double up[3], const double tp[3], double c[3]);
 /// Same traction sector: normals within 0.98, equal codes and equal prescribed values (each
 /// within 1e-8; opposite values are different conditions).
 int bc_same_bc(int element1,

@@ -12,9 +12,9 @@
 #include "model/cd_queries.h"
 #include "model/ce_element.h"
 
-#include <cmath>
 #include "model/fs_flex.h"
 #include "vec/tul_vec.h"
+#include <cmath>
 
 #include <cstdio>
 
@@ -24,8 +24,9 @@ constinit CdColloc g_colloc = {};
 
 // Offset factors and the centroid third are single-precision constants widened to double, so
 // that the points lie exactly where the decks of earlier runs put them.
-constexpr double offset_factor[5] = {0.0, static_cast<double>(0.4f), static_cast<double>(0.5773502f),
-                                     static_cast<double>(0.577f), static_cast<double>(0.774596f)};
+constexpr double offset_factor[5] = {0.0, static_cast<double>(0.4f),
+                                     static_cast<double>(0.5773502f), static_cast<double>(0.577f),
+                                     static_cast<double>(0.774596f)};
 constexpr double third = static_cast<double>(1.0f / 3.0f);
 
 void
@@ -361,18 +362,14 @@ place_both_sides(int element,
   for (int side = 0; side < 2; side++) {
     const int region = m->regions[element][side];
     if (region != 0)
-      cd_place_colloc_point_in_region(element, position, rows + 3 * side, offset, normal,
-                                      placement, free_term, region, side == 0 ? 1.0 : -1.0);
+      cd_place_colloc_point_in_region(element, position, rows + 3 * side, offset, normal, placement,
+                                      free_term, region, side == 0 ? 1.0 : -1.0);
   }
 }
 
 void
-cd_place_colloc(int element,
-                int position,
-                int offset,
-                const double normal[3],
-                int placement,
-                int free_term)
+cd_place_colloc(
+    int element, int position, int offset, const double normal[3], int placement, int free_term)
 {
   place_both_sides(element, position, g_colloc.eqn[element][position - 1], offset, normal,
                    placement, free_term);
@@ -705,8 +702,8 @@ cd_retrieve(int load_case)
   gm_retrieve(load_case);
   const double scale = m->traction_scale;
   const CdDomain *dom = cd_domain();
-  const double w2 = dom->omega[0] * dom->omega[0] + dom->omega[1] * dom->omega[1] +
-                    dom->omega[2] * dom->omega[2];
+  const double w2 =
+      dom->omega[0] * dom->omega[0] + dom->omega[1] * dom->omega[1] + dom->omega[2] * dom->omega[2];
   for (int e = 1; e <= m->element_count; e++) {
     if (!element_in_use(e))
       continue;
@@ -766,9 +763,8 @@ print_colloc_type(void)
           if (!cd_same_point(g_colloc.xyz[e][c], g_colloc.xyz[f][d]))
             continue;
           const bool same = g_colloc.type[e][c] == g_colloc.type[f][d];
-          fprintf(out, "   element %d point %d type %d  element %d point %d type %d%s\n", e,
-                  c + 1, g_colloc.type[e][c], f, d + 1, g_colloc.type[f][d],
-                  same ? "  SAME TYPE" : "");
+          fprintf(out, "   element %d point %d type %d  element %d point %d type %d%s\n", e, c + 1,
+                  g_colloc.type[e][c], f, d + 1, g_colloc.type[f][d], same ? "  SAME TYPE" : "");
           faults += same;
         }
       }

@@ -67,12 +67,8 @@ void cd_build_non_nodal_equations(int node);
 /// Every use of the node becomes its own sector again (no caller in a run).
 void cd_eliminate_traction_sectors(int node);
 
-void cd_place_colloc(int element,
-                     int position,
-                     int offset,
-                     const double normal[3],
-                     int placement,
-                     int free_term);
+void cd_place_colloc(
+    int element, int position, int offset, const double normal[3], int placement, int free_term);
 void cd_place_psuedo_colloc(int element,
                             int position,
                             int offset,

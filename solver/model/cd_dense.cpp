@@ -265,9 +265,8 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
       const Batch &batch = plan.batches[size_t(b)];
       {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] {
-          return tasks_done[size_t(b)] == batch.task_end - batch.task_first;
-        });
+        changed.wait(lock,
+                     [&] { return tasks_done[size_t(b)] == batch.task_end - batch.task_first; });
       }
       const Clock::time_point start = Clock::now();
       const int buffer = b % 2;
@@ -402,8 +401,12 @@ prefetch_visit(const DmSplit *dm, int q, int r, int p)
 
 template <typename Integrate, typename Insert>
 void
-run_pass_by_rows(int type, int every, int threads, const std::string &linking,
-                 Integrate integrate, Insert insert)
+run_pass_by_rows(int type,
+                 int every,
+                 int threads,
+                 const std::string &linking,
+                 Integrate integrate,
+                 Insert insert)
 {
   const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
@@ -478,8 +481,7 @@ run_pass_by_rows(int type, int every, int threads, const std::string &linking,
         fputs(linking.c_str(), out);
         linked = true;
       }
-      if (next < all.size() && all[next].source == int(i) && all[next].r == r &&
-          all[next].p == p) {
+      if (next < all.size() && all[next].source == int(i) && all[next].r == r && all[next].p == p) {
         fputs(all[next].text.c_str(), out);
         for (int e = 0; e < all[next].errors; e++)
           mark_error();
@@ -610,8 +612,8 @@ cd_build_dense_part(int tent)
   // A visit's slot holds U of every node of q, then P.
   auto integrate = [&](int q, int r, int p, double *slot) {
     const TentFlags f = tent_flags(c->free_term[r][p], c->placement[r][p], tent, q == r);
-    ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode,
-                      &f.second, slot, slot + 9 * CE_MAX_NODES);
+    ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode, &f.second,
+                      slot, slot + 9 * CE_MAX_NODES);
   };
   auto insert = [&](int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
@@ -647,8 +649,8 @@ cd_build_dense_part(int tent)
 }
 
 void
-cd_insert_coffs(char kind, double scale, const double k[9], int element, int position,
-                const int eqns[3])
+cd_insert_coffs(
+    char kind, double scale, const double k[9], int element, int position, const int eqns[3])
 {
   const CdColloc *c = cd_colloc();
   const int *dofs = kind == 'S' ? c->dof_u[element][position] : c->dof_t[element][position];

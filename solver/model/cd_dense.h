@@ -15,8 +15,8 @@ void cd_add_weighted_dof(int type);
 void cd_add_body_sums(int type);
 /// scale K (3 x 3, column-major) onto node position (0-based) of element in eqns: kind 'S'
 /// on the displacement dofs, 'D' on the traction dofs.
-void cd_insert_coffs(char kind, double scale, const double k[9], int element, int position,
-                     const int eqns[3]);
+void cd_insert_coffs(
+    char kind, double scale, const double k[9], int element, int position, const int eqns[3]);
 /// Debug switch (base/tul_error.h) that lists the sums of init_temp_iks after every point of
 /// the traction pass lying on its source element.
 constexpr int CD_DEBUG_TEMP_IKS = 31;

@@ -130,8 +130,8 @@ cd_linear_phi_field(double p, double s, const double g[3])
   FILE *out = tul_output();
   fprintf(out, " ************************************ \n");
   fprintf(out, "   All nodal potentials set to linear variation \n");
-  fprintf(out, "      phi(x,y,z) = %12.3f + %12.3f*x +%12.3f*y +%12.3f*z\n", p, s * g[0],
-          s * g[1], s * g[2]);
+  fprintf(out, "      phi(x,y,z) = %12.3f + %12.3f*x +%12.3f*y +%12.3f*z\n", p, s * g[0], s * g[1],
+          s * g[2]);
 }
 
 void
@@ -341,7 +341,6 @@ cd_nodal_stress(int element, int region, int *count, double (*points)[3], double
   return 1;
 }
 
-
 void
 cd_uikpk_pikuk(int element, const double *u, const double *p, double r[3])
 {
@@ -350,7 +349,8 @@ cd_uikpk_pikuk(int element, const double *u, const double *p, double r[3])
     double sum = 0.0;
     for (int j = 0; j < m->node_counts[element]; j++)
       for (int k = 0; k < 3; k++)
-        sum += u[9 * j + i + 3 * k] * m->t[element][j][k] - p[9 * j + i + 3 * k] * m->u[element][j][k];
+        sum +=
+            u[9 * j + i + 3 * k] * m->t[element][j][k] - p[9 * j + i + 3 * k] * m->u[element][j][k];
     r[i] = sum;
   }
 }
@@ -479,8 +479,7 @@ cd_linear_displacement_field(const double x0[3], double s, const double gradient
 }
 
 void
-update_min_max(double value, int index, double *min, int *min_index, double *max,
-               int *max_index)
+update_min_max(double value, int index, double *min, int *min_index, double *max, int *max_index)
 {
   if (value < *min) {
     *min = value;

@@ -44,8 +44,8 @@ void apply_bmnks_cmnks_phi(int count,
                            double g[9]);
 /// Stress (9 values, column-major) at every node position of element for region; count =
 /// the node count, points the node positions. 0 when the element or region cannot be chosen.
-int cd_nodal_stress(int element, int region, int *count, double (*points)[3],
-                    double (*stresses)[9]);
+int
+cd_nodal_stress(int element, int region, int *count, double (*points)[3], double (*stresses)[9]);
 /// The surface stress at (u, v) of element, which must be current, with the current region's
 /// constants; point receives the position.
 void cd_surface_stress(int element, const double uv[2], double point[3], double sigma[9]);
@@ -72,5 +72,5 @@ void cd_linear_map(const double x0[3], double s, const double map[9]);
 /// traction of the gradient s M on its normal (side A's region constants).
 void cd_linear_displacement_field(const double x0[3], double s, const double gradient[9]);
 /// A strictly smaller value replaces min (with its index), a strictly larger one max.
-void update_min_max(double value, int index, double *min, int *min_index, double *max,
-                    int *max_index);
+void
+update_min_max(double value, int index, double *min, int *min_index, double *max, int *max_index);

@@ -36,14 +36,21 @@ del_g_h(const double x[3], double *grad_g, double *grad_h)
   ce_project_to_bounded_element(x, point, uv, &distance, &position, &edge);
   const int values = 3, fan = CE_REG_NONE;
   ce_choose_integrator(x, uv, &distance, &position, grad_g, grad_h, &potential_table_on,
-                       &potential_table_off, accumulate_del_g_and_h, ce_far_del_g_h, &values,
-                       &fan);
+                       &potential_table_off, accumulate_del_g_and_h, ce_far_del_g_h, &values, &fan);
 }
 
 // The boundary integrals of one element at one point, added with sign s.
 void
-add_element(int q, double s, const double x[3], const double approach[3], int flags,
-            bool thermal, double u[3], double sigma[9], double *phi, double gradient[3])
+add_element(int q,
+            double s,
+            const double x[3],
+            const double approach[3],
+            int flags,
+            bool thermal,
+            double u[3],
+            double sigma[9],
+            double *phi,
+            double gradient[3])
 {
   if (flags & CD_BI_DISPLACEMENT) {
     double uk[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES], r[3];
@@ -138,8 +145,8 @@ cd_bi(int count,
     for (int i = 0; i < count; i++) {
       double ui[3] = {}, si[9] = {}, gi[3] = {}, unused = 0.0;
       double *pi = phi ? &phi[i] : &unused;
-      add_element(q, s, points[i], directions ? directions[i] : none, needed, thermal, ui, si,
-                  pi, gi);
+      add_element(q, s, points[i], directions ? directions[i] : none, needed, thermal, ui, si, pi,
+                  gi);
       for (int a = 0; a < 3; a++) {
         if (flags & CD_BI_DISPLACEMENT)
           u[i][a] += ui[a];
@@ -193,8 +200,7 @@ cd_stress_at_points(int count, const double (*points)[3], int region, double (*s
 int
 cd_disp_at_points(int count, const double (*points)[3], int region, double (*u)[3])
 {
-  return cd_bi(count, points, nullptr, u, nullptr, CD_BI_DISPLACEMENT, nullptr, nullptr,
-               region);
+  return cd_bi(count, points, nullptr, u, nullptr, CD_BI_DISPLACEMENT, nullptr, nullptr, region);
 }
 
 int
@@ -207,8 +213,8 @@ cd_ut_at_points(int count,
 {
   for (int i = 0; i < count; i++) {
     double sigma[1][9];
-    if (!cd_bi(1, points + i, normals + i, u + i, sigma, CD_BI_DISPLACEMENT | CD_BI_STRESS,
-               nullptr, nullptr, region))
+    if (!cd_bi(1, points + i, normals + i, u + i, sigma, CD_BI_DISPLACEMENT | CD_BI_STRESS, nullptr,
+               nullptr, region))
       return 0;
     m3_ax(sigma[0], normals[i], t[i]);
   }
@@ -216,11 +222,8 @@ cd_ut_at_points(int count,
 }
 
 int
-cd_phi_at_points(int count,
-                 const double (*points)[3],
-                 int region,
-                 double *phi,
-                 double (*gradient)[3])
+cd_phi_at_points(
+    int count, const double (*points)[3], int region, double *phi, double (*gradient)[3])
 {
   return cd_bi(count, points, nullptr, nullptr, nullptr, CD_BI_POTENTIAL | CD_BI_GRADIENT, phi,
                gradient, region);

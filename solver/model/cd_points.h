@@ -41,11 +41,8 @@ int cd_ut_at_points(int count,
                     double (*u)[3],
                     double (*t)[3]);
 /// Potential and its gradient at the points.
-int cd_phi_at_points(int count,
-                     const double (*points)[3],
-                     int region,
-                     double *phi,
-                     double (*gradient)[3]);
+int cd_phi_at_points(
+    int count, const double (*points)[3], int region, double *phi, double (*gradient)[3]);
 /// Displacement near each node: at the node moved into the region of its first use's element
 /// by fraction times its approach vector (cd_vector_from_node). 0 for a node not in use.
 int cd_u_at_nodes(int count, const int *nodes, double fraction, double (*u)[3]);

@@ -73,7 +73,8 @@ regular_normal_at(const double uv[2], double size, double normal[3])
   v3_length(tan, &lu);
   v3_length(tan + 3, &lv);
   v3_cross_len(tan, tan + 3, normal, &len);
-  if (!(lu > SHORT_TANGENT * size && lv > SHORT_TANGENT * size && len > PARALLEL_TANGENTS * lu * lv))
+  if (!(lu > SHORT_TANGENT * size && lv > SHORT_TANGENT * size &&
+        len > PARALLEL_TANGENTS * lu * lv))
     return false;
   for (int a = 0; a < 3; a++)
     normal[a] /= len;
@@ -382,8 +383,8 @@ multiregion_node(int node, int *count)
 void
 cd_dump_crack(void)
 {
-  static constexpr const char *labels[7] = {"(none)", "tip", "face", "front", "edge", "branch",
-                                            "noncrack"};
+  static constexpr const char *labels[7] = {"(none)", "tip",    "face",    "front",
+                                            "edge",   "branch", "noncrack"};
   const CdModel *m = cd_model();
   FILE *out = tul_output();
   int elements = 0, by_type[7] = {};
@@ -464,8 +465,8 @@ cd_check_crack_surface(void)
     cd_normal_and_edge_at_node(f, 1, nf, &edge);
     double dot;
     v3_dot(ne, nf, &dot);
-    const bool same_side = m->regions[e][0] == m->regions[f][0] &&
-                           m->regions[e][1] == m->regions[f][1];
+    const bool same_side =
+        m->regions[e][0] == m->regions[f][0] && m->regions[e][1] == m->regions[f][1];
     if (same_side && dot > 0.0) {
       mark_error_i(" Crack faces with the same orientation, element ", e);
       problems++;
@@ -488,4 +489,3 @@ cd_node_uses(int node, int *count, int *uses)
   }
   return 1;
 }
-

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -387,8 +387,8 @@ cd_read_solution(FILE *file)
     const size_t len = strlen(line);
     if (len >= 4)
       memcpy(keyword, line + 1, 3);
-    if (len < 4 || !int_field(line, 4, 6, &element) || !int_field(line, 10, 3, &n) ||
-        n < 1 || n > CD_MAX_ELEMENT_NODES) {
+    if (len < 4 || !int_field(line, 4, 6, &element) || !int_field(line, 10, 3, &n) || n < 1 ||
+        n > CD_MAX_ELEMENT_NODES) {
       mark_error_s("cd_read_solution: malformed record header");
       return 0;
     }
@@ -533,7 +533,10 @@ cd_result_discard(CdResultFile *r)
 namespace {
 
 int
-dump_one(const char *name, int length, int (*writer)(FILE *), const char *open_message,
+dump_one(const char *name,
+         int length,
+         int (*writer)(FILE *),
+         const char *open_message,
          const char *write_message)
 {
   char path[4096];

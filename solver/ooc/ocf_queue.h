@@ -28,7 +28,10 @@ public:
   void drain();
 
   /// Seconds the asking thread spent blocked in wait and drain.
-  double wait_seconds() const { return waited_; }
+  double wait_seconds() const
+  {
+    return waited_;
+  }
   /// Seconds the transfer thread spent transferring, and the bytes it moved.
   double busy_seconds();
   int64_t bytes();

@@ -32,9 +32,10 @@ columns_in_buffer(int n, double bytes_per_column)
   double cols = std::floor(double(g_itf.buffer_bytes) / bytes_per_column);
   if (cols < 1) {
     char text[160];
-    snprintf(text, sizeof text, "solver buffer of %.0f bytes cannot hold one column of %d "
-             "equations: at least %.0f bytes are needed", double(g_itf.buffer_bytes), n,
-             bytes_per_column);
+    snprintf(text, sizeof text,
+             "solver buffer of %.0f bytes cannot hold one column of %d "
+             "equations: at least %.0f bytes are needed",
+             double(g_itf.buffer_bytes), n, bytes_per_column);
     mark_error_s(text);
     halt_if_errors();
   }
@@ -140,8 +141,7 @@ oc_dense_yAx(int n, double *y, const double *x)
   for (int first = 0; first < n; first += g_itf.width) {
     int w = n - first < g_itf.width ? n - first : g_itf.width;
     ocf_read_columns(first, w, g_itf.blocks);
-    cblas_dgemv(CblasColMajor, CblasNoTrans, n, w, 1.0, g_itf.blocks, n, x + first, 1, 1.0, y,
-                1);
+    cblas_dgemv(CblasColMajor, CblasNoTrans, n, w, 1.0, g_itf.blocks, n, x + first, 1, 1.0, y, 1);
   }
 }
 

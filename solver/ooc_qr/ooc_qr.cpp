@@ -8,11 +8,11 @@
 #include "ooc_qr/ooc_qr_file.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cblas.h>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -29,9 +29,9 @@ constexpr int kPanel = 64;
 constexpr int kMaxBlock = kPanel > kGroup ? kPanel : kGroup;
 
 struct Workspace {
-  double *w; // kMaxBlock x (buffer columns)
-  double *t; // kMaxBlock x kMaxBlock
-  double *s; // one value per buffer column
+  double *w;  // kMaxBlock x (buffer columns)
+  double *t;  // kMaxBlock x kMaxBlock
+  double *s;  // one value per buffer column
   double *vc; // n x kMaxBlock, the reflectors of one block factor
 };
 
@@ -80,8 +80,8 @@ block_factor(const double *v, int k, int r0, int n, double *t, double *vc)
 // The block reflector of block_factor applied to w columns c of n rows, from row r0 down, in
 // matrix products: C -= V (T^T (V^T C)). wk holds k x w, s holds w (used when k is 1).
 void
-apply_block(const double *v, const double *t, int k, int r0, int n, double *c, int w, double *wk,
-            double *s)
+apply_block(
+    const double *v, const double *t, int k, int r0, int n, double *c, int w, double *wk, double *s)
 {
   if (w <= 0 || k <= 0)
     return;
@@ -96,8 +96,8 @@ apply_block(const double *v, const double *t, int k, int r0, int n, double *c, i
   for (int j = 0; j < w; j++)
     for (int i = 0; i < k; i++)
       wk[size_t(j) * k + i] = c1[size_t(j) * n + i];
-  cblas_dtrmm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasNonUnit, k, w, 1.0, v1, n,
-              wk, k);
+  cblas_dtrmm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasNonUnit, k, w, 1.0, v1, n, wk,
+              k);
   if (m > k)
     cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, k, w, m - k, 1.0, v2, n, c2, n, 1.0, wk,
                 k);
@@ -132,7 +132,10 @@ public:
     for (std::thread &t : members_)
       t.join();
   }
-  int size() const { return size_; }
+  int size() const
+  {
+    return size_;
+  }
   // Runs job(part) for part 0 .. size - 1 and returns when all are done.
   void run(const std::function<void(int)> &job)
   {
@@ -194,8 +197,8 @@ part_range(int w, int part, int parts, int *lo, int *hi)
 
 // The k reflectors in v applied to the w columns of c by the crew, each part on its own columns.
 void
-apply_reflectors(Crew &crew, const double *v, int k, int r0, int n, double *c, int w,
-                 const Workspace &ws)
+apply_reflectors(
+    Crew &crew, const double *v, int k, int r0, int n, double *c, int w, const Workspace &ws)
 {
   if (w <= 0 || k <= 0)
     return;
@@ -221,9 +224,18 @@ apply_reflectors(Crew &crew, const double *v, int k, int r0, int n, double *c, i
 // columns), and gives back the count it found.
 class OneBlasThread {
 public:
-  OneBlasThread() : threads_(openblas_get_num_threads()) { openblas_set_num_threads(1); }
-  ~OneBlasThread() { openblas_set_num_threads(threads_); }
-  int threads() const { return threads_; }
+  OneBlasThread() : threads_(openblas_get_num_threads())
+  {
+    openblas_set_num_threads(1);
+  }
+  ~OneBlasThread()
+  {
+    openblas_set_num_threads(threads_);
+  }
+  int threads() const
+  {
+    return threads_;
+  }
 
 private:
   int threads_;

@@ -22,8 +22,8 @@ void solve(int n, int ncases, const double *diag, double *const *cases, double *
 
 /// Calls fn(first, count, columns) for the columns of the order-n file in blocks of half the
 /// buffer, first to last (ascending) or last to first, the next block read while fn works.
-void for_column_blocks(int n, bool ascending,
-                       const std::function<void(int, int, const double *)> &fn);
+void
+for_column_blocks(int n, bool ascending, const std::function<void(int, int, const double *)> &fn);
 
 /// Figures of the last reduce (and the passes over the file after it).
 struct OocQrTimes {

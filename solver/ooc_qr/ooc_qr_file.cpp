@@ -52,8 +52,9 @@ public:
     width_ = columns >= n ? n : columns < 1 ? 1 : int(columns);
     // 16 bytes an entry and 4 of its place in the sorted order.
     const double entries = std::floor(half / 20.0);
-    capacity_ = entries < 4.0 * n ? size_t(4) * size_t(n) : entries > 1e8 ? size_t(100000000)
-                                                                            : size_t(entries);
+    capacity_ = entries < 4.0 * n ? size_t(4) * size_t(n)
+                : entries > 1e8   ? size_t(100000000)
+                                  : size_t(entries);
     group_.assign(size_t(n) * size_t(width_), 0.0);
     pending_.reserve(capacity_);
     const int chunks = std::max(8, 4 * threads);
@@ -72,8 +73,14 @@ public:
     work_.notify_one();
     applier_.join();
   }
-  int width() const { return width_; }
-  double *zeros() { return group_.data(); }
+  int width() const
+  {
+    return width_;
+  }
+  double *zeros()
+  {
+    return group_.data();
+  }
 
   Chunk *take()
   {
@@ -195,7 +202,10 @@ struct Holder {
     }
     chunk = nullptr;
   }
-  ~Holder() { hand_on(); }
+  ~Holder()
+  {
+    hand_on();
+  }
 };
 
 thread_local Holder t_holder;

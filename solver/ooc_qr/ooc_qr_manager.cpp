@@ -24,9 +24,9 @@ struct QrState {
   double *x;
   double *z;
   double *diag;
-  double *check; // A times the known solution, formed before the factorization
+  double *check;  // A times the known solution, formed before the factorization
   double *colmax; // largest magnitude of each column of A as assembled
-  int status; // 0 after setup, -1 while factoring, then the factorization's result
+  int status;     // 0 after setup, -1 while factoring, then the factorization's result
   bool factored;
 };
 
@@ -35,8 +35,14 @@ constinit QrState g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nul
 // The BLAS at one thread while alive: the passes over the file make many small calls.
 class OneBlasThreadCount {
 public:
-  OneBlasThreadCount() : threads_(openblas_get_num_threads()) { openblas_set_num_threads(1); }
-  ~OneBlasThreadCount() { openblas_set_num_threads(threads_); }
+  OneBlasThreadCount() : threads_(openblas_get_num_threads())
+  {
+    openblas_set_num_threads(1);
+  }
+  ~OneBlasThreadCount()
+  {
+    openblas_set_num_threads(threads_);
+  }
 
 private:
   int threads_;

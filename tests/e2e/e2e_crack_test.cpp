@@ -404,8 +404,7 @@ TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
     const double th = std::atan2(f.pts[i].y, f.pts[i].x);
     worst_i = std::max(worst_i, std::fabs(f.ki[i]) / k);
     worst_ii = std::max(worst_ii, std::fabs(sign * f.kii[i] - k * std::cos(th)) / k);
-    worst_iii =
-        std::max(worst_iii, std::fabs(sign * f.kiii[i] + k * (1 - nu) * std::sin(th)) / k);
+    worst_iii = std::max(worst_iii, std::fabs(sign * f.kiii[i] + k * (1 - nu) * std::sin(th)) / k);
     top = std::max(top, f.ki[i] * f.ki[i] + f.kii[i] * f.kii[i] + f.kiii[i] * f.kiii[i]);
   }
   std::printf("shear: worst error against the closed forms over %zu points, in parts of "
@@ -426,14 +425,14 @@ TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
     // The closed front's last point is its first again.
     bool steady = true;
     for (int o = -2; o <= 2; o++)
-      steady = steady &&
-               std::fabs(f.kink[size_t((int(i) + o + 2 * int(n - 1)) % int(n - 1))]) >= 60;
+      steady =
+          steady && std::fabs(f.kink[size_t((int(i) + o + 2 * int(n - 1)) % int(n - 1))]) >= 60;
     if (!steady)
       continue;
     const double keff2 = f.ki[i] * f.ki[i] + f.kii[i] * f.kii[i] + f.kiii[i] * f.kiii[i];
     const Point &p = f.pts[i], &q = f.fitted[i];
-    const double d =
-        std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z));
+    const double d = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) +
+                               (q.z - p.z) * (q.z - p.z));
     worst_da = std::max(worst_da, std::fabs(d - kDa * keff2 / top));
     EXPECT_NEAR(d, kDa * keff2 / top, 0.1 * kDa) << "point " << i;
   }

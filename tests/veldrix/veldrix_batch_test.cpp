@@ -666,13 +666,13 @@ TEST_F(VeldrixBatch, LumexNewJobAndRestart)
   ASSERT_EQ(r.status, 0) << tail(r.out);
   EXPECT_EQ(slurp(at("block.cdb")), deck);
   EXPECT_EQ(slurp(at("run.inp")), input);
-  std::vector<std::string> made = {"JOB.fys", "JOB_vdx.dat", "JOB_vdx_lc_1.mrp",
+  std::vector<std::string> made = {"JOB.fys",          "JOB_vdx.dat",    "JOB_vdx_lc_1.mrp",
                                    "JOB_vdx_lc_2.mrp", "JOB_STEP_3.fys", "JOB.vdxout"};
   for (const char *step : {"1", "2"})
-    for (const char *f :
-         {"JOB_STEP_%s.fys", "JOB_STEP_%s.cdb", "JOB_STEP_%s_lc_1.dsp", "JOB_STEP_%s_lc_2.dsp",
-          "JOB_STEP_%s_lc_1.ffr", "JOB_STEP_%s_lc_2.ffr",
-          "JOB_STEP_0%s_lc_001_MInt_crk_0_frt_0.info", "JOB_STEP_0%s_lc_002_MInt_crk_0_frt_0.info"}) {
+    for (const char *f : {"JOB_STEP_%s.fys", "JOB_STEP_%s.cdb", "JOB_STEP_%s_lc_1.dsp",
+                          "JOB_STEP_%s_lc_2.dsp", "JOB_STEP_%s_lc_1.ffr", "JOB_STEP_%s_lc_2.ffr",
+                          "JOB_STEP_0%s_lc_001_MInt_crk_0_frt_0.info",
+                          "JOB_STEP_0%s_lc_002_MInt_crk_0_frt_0.info"}) {
       char name[128];
       std::snprintf(name, sizeof name, f, step);
       made.push_back(name);
@@ -867,9 +867,9 @@ TEST_F(VeldrixBatch, FemGrowsAFlaw)
   // ".ffr" translated from it and from the ".ffr" of the ANSYS listing.
   fs::copy_file(at("M_STEP_1.fys"), at("R.fys"));
   fs::copy_file(at("M_STEP_1_ccx.inp"), at("R.inp"));
-  const Result abq = run_in(dir_, std::string(STANDINS_DIR) + "/abaqus.bat",
-                            {"interactive", "job=R", "-analysis"},
-                            {{"PATH", path_}, {"HOME", dir_.string()}});
+  const Result abq =
+      run_in(dir_, std::string(STANDINS_DIR) + "/abaqus.bat", {"interactive", "job=R", "-analysis"},
+             {{"PATH", path_}, {"HOME", dir_.string()}});
   ASSERT_EQ(abq.status, 0) << abq.out;
   std::vector<std::string> tables;
   for (const char *res : {"R.fil", "R.ffr", "M_STEP_1.ffr"}) {
@@ -938,9 +938,9 @@ TEST_F(VeldrixBatch, FemKeepsTheImportedConstraints)
   spit(at("penny.flw"), penny_flaw(1, 1, 2, 0.5));
   spit(at("g.txt"), fem_growth_params());
   spit(at("a.txt"), kFemParams);
-  const Result r = veldrix(
-      {"-FEM", "-cdb", "M.cdb", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"},
-      {{"FR_STANDIN_MODE", "fail:1"}});
+  const Result r =
+      veldrix({"-FEM", "-cdb", "M.cdb", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"},
+              {{"FR_STANDIN_MODE", "fail:1"}});
   EXPECT_EQ(r.status, 6) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   EXPECT_NE(r.out.find("ANSYS failed at step 1 with status 1"), std::string::npos);
   EXPECT_EQ(slurp(at("M.cdb")), block_deck());

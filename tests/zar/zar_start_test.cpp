@@ -46,7 +46,8 @@ describe(const std::vector<Box> &boxes)
 /// One run of the modeler in a home directory of its own, ended when the test ends.
 class ZarRun {
 public:
-  ZarRun(const std::vector<std::string> &args, const std::string &user_resources = "",
+  ZarRun(const std::vector<std::string> &args,
+         const std::string &user_resources = "",
          const std::vector<std::pair<std::string, std::string>> &files = {})
   {
     char tmpl[] = "/tmp/zar_home_XXXXXX";
@@ -95,8 +96,14 @@ public:
     std::remove(out_.c_str());
     rmdir(home_.c_str());
   }
-  std::string output() const { return xth::slurp(out_); }
-  const std::string &home() const { return home_; }
+  std::string output() const
+  {
+    return xth::slurp(out_);
+  }
+  const std::string &home() const
+  {
+    return home_;
+  }
 
   /// The layout manager's window once at least `kids` children stand; 0 after 15 seconds.
   Window wait_started(size_t kids = 11)
@@ -191,8 +198,14 @@ private:
 
 class ZarStart : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(xth::open(1, 1)); }
-  void TearDown() override { xth::close(); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(xth::open(1, 1));
+  }
+  void TearDown() override
+  {
+    xth::close();
+  }
 };
 
 bool

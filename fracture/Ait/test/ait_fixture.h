@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-
 inline Sas_arg
 a(const void *p)
 {

@@ -426,8 +426,8 @@ TEST_F(Ait, StagsFaceSelections)
     int want;
   };
   const Case cases[] = {
-      {1, 1, 1, 1, &mine, &mine, &mine, 1},   {0, 1, 1, 1, &mine, &mine, &mine, 2},
-      {1, 0, 1, 0, &other, &mine, &mine, 3},  {1, 1, 1, 1, &other, &other, &other, 4},
+      {1, 1, 1, 1, &mine, &mine, &mine, 1},    {0, 1, 1, 1, &mine, &mine, &mine, 2},
+      {1, 0, 1, 0, &other, &mine, &mine, 3},   {1, 1, 1, 1, &other, &other, &other, 4},
       {1, 1, 1, 0, &other, &other, &other, 0}, {1, 0, 0, 0, &mine, nullptr, nullptr, 1},
   };
   for (const Case &c : cases) {
@@ -509,8 +509,7 @@ broken_clock(time_t *)
 AnalysisPart *
 ao_part(OdcObject obj)
 {
-  return reinterpret_cast<AnalysisPart *>(
-      OdcSendMsg(obj, "&fs_model[80]", 0, 0, 0, 0, 0, 0));
+  return reinterpret_cast<AnalysisPart *>(OdcSendMsg(obj, "&fs_model[80]", 0, 0, 0, 0, 0, 0));
 }
 
 TEST_F(Ait, AnalysisObjectsAndTheCurrentOne)
@@ -519,7 +518,8 @@ TEST_F(Ait, AnalysisObjectsAndTheCurrentOne)
   ASSERT_EQ(AitAOExists(), 1);
   ASSERT_NE(AitAO(), 0u);
   EXPECT_STREQ(ao_part(AitAO())->fs_model, "NoResultsFile");
-  const OdcObject first = OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg("first"), 0, 0, 0, 0);
+  const OdcObject first =
+      OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrToArg("first"), 0, 0, 0, 0);
   ASSERT_NE(first, 0u);
   EXPECT_EQ(AitAO(), first);
   EXPECT_EQ(OdcSendMsg(first, "fsTag", 0, 0, 0, 0, 0, 0), 0u);

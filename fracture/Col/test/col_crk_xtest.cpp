@@ -213,7 +213,7 @@ TEST(ColNormalLine, APickMeetsTheNormalLineWithinItsToleranceAndBetweenItsEnds)
     float gap, z;
     int hit;
   } cases[] = {
-      {"through the middle", 0, 0, 1},     {"just inside the tolerance", 0.0095f, 0.5f, 1},
+      {"through the middle", 0, 0, 1},       {"just inside the tolerance", 0.0095f, 0.5f, 1},
       {"just outside it", 0.0105f, 0.5f, 0}, {"beyond the far end", 0, -1.1f, 0},
       {"before the start", 0, 1.1f, 0},
   };
@@ -314,7 +314,10 @@ protected:
     press_area(px, py);
     xth::pump();
   }
-  void click_at(const GeoPoint &p) { click_at(p.x, p.y, p.z); }
+  void click_at(const GeoPoint &p)
+  {
+    click_at(p.x, p.y, p.z);
+  }
   void click_empty()
   {
     press_area(3, 3);
@@ -331,7 +334,10 @@ protected:
     XSync(xth::display(), False);
     return xth::capture(area);
   }
-  bool armed() { return XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area)); }
+  bool armed()
+  {
+    return XtTdGraphicsIsArmed(reinterpret_cast<TdGraphicsWidget>(area));
+  }
 
   Segments segments()
   {
@@ -374,11 +380,23 @@ protected:
     xth::click(b, 5, 5);
     xth::pump();
   }
-  void finish() { press_named("commandFinish"); }
-  void unselect() { press_named("commandUnSelect"); }
+  void finish()
+  {
+    press_named("commandFinish");
+  }
+  void unselect()
+  {
+    press_named("commandUnSelect");
+  }
   /// "Key In Coordinates" and "Crack Front File".
-  void key_in() { press_at(-550, -150); }
-  void front_file() { press_at(-550, -120); }
+  void key_in()
+  {
+    press_at(-550, -150);
+  }
+  void front_file()
+  {
+    press_at(-550, -120);
+  }
   /// Answers the file box that the next press opens with the name, or cancels it.
   void answer_file_box(const std::string &name)
   {
@@ -427,9 +445,15 @@ protected:
   }
 
   /// Straight down on the model: the crack plane z = 0.5 in full view.
-  void top_view() { camera({0.5f, 0.5f, 4.0f}, {0.5f, 0.5f, 0.5f}, {0, 1, 0}); }
+  void top_view()
+  {
+    camera({0.5f, 0.5f, 4.0f}, {0.5f, 0.5f, 0.5f}, {0, 1, 0});
+  }
   /// From above the front: the slot on the top face across the view, the normal line below it.
-  void front_view() { camera({0.5f, -2.0f, 2.5f}, {0.5f, 0.5f, 0.5f}); }
+  void front_view()
+  {
+    camera({0.5f, -2.0f, 2.5f}, {0.5f, 0.5f, 0.5f});
+  }
 
   Widget area = nullptr;
   UikCommandRec cmd_{};
@@ -590,7 +614,10 @@ protected:
     }
     return edges;
   }
-  std::string last() const { return heard.empty() ? "" : heard.back().substr(2); }
+  std::string last() const
+  {
+    return heard.empty() ? "" : heard.back().substr(2);
+  }
 
   Ncl d;
   /// A loop's n_frntseg counts its front points, the others' its segments.
@@ -933,7 +960,8 @@ TEST_F(ColCrk, AChainWithoutAnOutsideIsRefused)
 {
   load("cracked_box.dat");
   top_view();
-  const std::vector<GeoPoint> front = {{0.75f, 0.25f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.5f}};
+  const std::vector<GeoPoint> front = {
+      {0.75f, 0.25f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.5f}};
   struct Case {
     const char *what;
     ColObj *collector;
@@ -1056,9 +1084,9 @@ TEST_F(ColShell, ABranchedEdgeAsksForTheFacesOfOneSide)
   EXPECT_EQ(got.calls, 0);
   // A small square hovering just in front of the lower front face: a pick there meets both,
   // and the chooser's Cancel adds nothing.
-  ASSERT_EQ(add_face({0.3f, -0.02f, 0.1f, 0.7f, -0.02f, 0.1f, 0.7f, -0.02f, 0.4f, 0.3f, -0.02f,
-                      0.4f}),
-            1);
+  ASSERT_EQ(
+      add_face({0.3f, -0.02f, 0.1f, 0.7f, -0.02f, 0.1f, 0.7f, -0.02f, 0.4f, 0.3f, -0.02f, 0.4f}),
+      1);
   heard.clear();
   xth::at(300, [] { dgbt::press("Cancel"); });
   click_at(0.5f, -0.01f, 0.25f);
@@ -1165,8 +1193,8 @@ TEST_F(ColNcl, AnOpenLoopChainProposesOnePointAVertexAndTakesFilesOfItsLength)
   ASSERT_EQ(d.front.size(), 5u);
   // The mean edge is 0.25: the inner vertices' front points lie 0.025 below them.
   for (int i = 1; i < 4; ++i)
-    expect_near(d.front[size_t(i)], GeoPoint{vertex_xyz(want.v_list[i]).x, kSlotY, 0.975f},
-                1e-5f, "a tenth of the mean edge below the vertex");
+    expect_near(d.front[size_t(i)], GeoPoint{vertex_xyz(want.v_list[i]).x, kSlotY, 0.975f}, 1e-5f,
+                "a tenth of the mean edge below the vertex");
   free_chain(&want);
   expect_clean();
 
@@ -1208,8 +1236,8 @@ protected:
     take(5, 0, true);
     run(&NclSurfLoopCrk);
     std::vector<Edge *> edges;
-    for (GeoPoint m : {GeoPoint{0.5f, 0, 1}, GeoPoint{1, 0.5f, 1}, GeoPoint{0.5f, 1, 1},
-                       GeoPoint{0, 0.5f, 1}}) {
+    for (GeoPoint m :
+         {GeoPoint{0.5f, 0, 1}, GeoPoint{1, 0.5f, 1}, GeoPoint{0.5f, 1, 1}, GeoPoint{0, 0.5f, 1}}) {
       click_at(m);
       edges.push_back(geo_edge_at(m.x, m.y, m.z));
     }

@@ -25,10 +25,10 @@
 #include "Col/test/col_recorder.h"
 #include "Dgb/test/dgb_drive.h"
 #include "Gbl/gbl_chk.h"
-#include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_group.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_chk_fixture.h"
@@ -38,9 +38,9 @@
 #include "Red/red_inq.h"
 #include "Sas/sas_fraccode.h"
 #include "Tdg/tdg_lists.h"
+#include "Ugn/ugn_choosers.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
-#include "Ugn/ugn_choosers.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/scrollbox.h"
@@ -71,9 +71,9 @@ TEST(ColPickLines, SecondLineMustPassTheFirstWithinItsApertureBetweenItsEnds)
     float g, z0;
     int ok;
   } cases[] = {
-      {"meeting at the middle", 0.0f, 0.0f, 1},   {"gap just inside", 0.0148f, 0.4f, 1},
-      {"gap just outside", 0.0152f, 0.4f, 0},     {"beyond the far point", 0.0f, -1.2f, 0},
-      {"before the near point", 0.0f, 1.2f, 0},   {"at the far point", 0.0f, -1.0f, 1},
+      {"meeting at the middle", 0.0f, 0.0f, 1}, {"gap just inside", 0.0148f, 0.4f, 1},
+      {"gap just outside", 0.0152f, 0.4f, 0},   {"beyond the far point", 0.0f, -1.2f, 0},
+      {"before the near point", 0.0f, 1.2f, 0}, {"at the far point", 0.0f, -1.0f, 1},
   };
   for (const Case &c : cases) {
     TdgPickVector second = line({-0.5f, c.g, c.z0}, {1.5f, c.g, c.z0}, 0.01f, 0.03f);
@@ -1049,7 +1049,8 @@ TEST_F(ColPick, SelectAllVisibleTakesOnlyWhatLiesWhollyInsideTheView)
   press_named("commandFinish");
   ASSERT_EQ(got.calls, 1);
   EXPECT_EQ(faces_in.size(), 13u);
-  Face *cut[] = {geo_face_at(5, 0.5f, 0.5f), geo_face_at(4.5f, 0.5f, 1), geo_face_at(4.5f, 0, 0.5f)};
+  Face *cut[] = {geo_face_at(5, 0.5f, 0.5f), geo_face_at(4.5f, 0.5f, 1),
+                 geo_face_at(4.5f, 0, 0.5f)};
   for (Face *c : cut)
     EXPECT_EQ(std::count(faces_in.begin(), faces_in.end(), c), 0) << "a face reaching outside";
   EXPECT_EQ(std::count(faces_in.begin(), faces_in.end(), geo_face_at(4, 0.5f, 0.5f)), 1);
@@ -1073,14 +1074,9 @@ TEST_F(ColPick, ACommandThatDoesNotPickRunsBesideACollectingOne)
   static int keyed_runs;
   keyed_runs = 0;
   ColRec arg2{&keyed, nullptr};
-  UikCommandRec cmd2{{Command},
-                     1,
-                     [](const Argument *, int) { return ++keyed_runs; },
-                     nullptr,
-                     nullptr,
-                     "Keyed value",
-                     nullptr,
-                     &arg2};
+  UikCommandRec cmd2{{Command}, 1,       [](const Argument *, int) { return ++keyed_runs; },
+                     nullptr,   nullptr, "Keyed value",
+                     nullptr,   &arg2};
   UikInterpCmd(&cmd2, nullptr, nullptr, 0);
   CmdFrame *second = uik_test_active_command();
   ASSERT_NE(second, nullptr) << "not refused";
@@ -1114,7 +1110,6 @@ TEST_F(ColPick, KeyedPointFarFromThePickedFaceIsRefused)
   EXPECT_EQ(m.face, geo_face_at(0.5f, 0.5f, 1));
   expect_clean();
 }
-
 
 // ---- Regions, crack paths and swept meshes ----
 
@@ -1308,7 +1303,6 @@ TEST_F(ColRegion, ASweptMeshAsksAgainUntilEachSetHasMembers)
   expect_clean();
 }
 
-
 // ---- Lines on faces ----
 
 TEST_F(ColRegion, TheFirstEndPointChoosesTheFaceOfTheLine)
@@ -1362,7 +1356,7 @@ TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
   EXPECT_TRUE(armed()) << "starting over";
   click_at(1, 0.3f, 0.3f);
   click_at(1, 0.7f, 0.7f);
-  click_at(0.5f, 0.5f, 1) ; // the first point of a line left open
+  click_at(0.5f, 0.5f, 1); // the first point of a line left open
   EXPECT_TRUE(has("Hit the end point of the line on the indicated face. "));
   press_named("commandFinish");
   ASSERT_EQ(got.calls, 1);
@@ -1372,7 +1366,6 @@ TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
   EXPECT_EQ(pts[0].face, pts[1].face);
   expect_clean();
 }
-
 
 // ---- The group highlight ----
 
@@ -1394,9 +1387,8 @@ TEST_F(ColRegion, TheGroupHighlightShowsTheGroupsFacesUntilItsFinishButton)
   pixel_of(1, 0, 0, &px, &py);
   pixel_of(1, 1, 1, &qx, &qy);
   const int x0 = std::min(px, qx) - 2, y0 = std::min(py, qy) - 2;
-  EXPECT_GT(xth::count(after, 0x0000ff, nullptr, x0, y0, std::abs(qx - px) + 4,
-                       std::abs(qy - py) + 4),
-            0)
+  EXPECT_GT(
+      xth::count(after, 0x0000ff, nullptr, x0, y0, std::abs(qx - px) + 4, std::abs(qy - py) + 4), 0)
       << "the face highlight on the grouped face";
   ASSERT_NE(XtNameToWidget(toplevel, "commandFinish"), nullptr);
   press_named("commandFinish");

@@ -30,12 +30,12 @@
 #include "Gbl/test/gbl_chk_fixture.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
+#include "Red/red_collect.h"
+#include "Red/red_hedit.h"
 #include "Tdg/tdg_lists.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
-#include "Red/red_collect.h"
-#include "Red/red_hedit.h"
 #include "Xtk/key.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/test/xtest_host.h"
@@ -121,8 +121,8 @@ protected:
     args_.clear();
     for (ColObj *c : collectors)
       args_.push_back({c, nullptr});
-    cmd_ = UikCommandRec{{Command}, unsigned(args_.size()), appl, nullptr, nullptr, "Test",
-                         nullptr, args_.data()};
+    cmd_ = UikCommandRec{
+        {Command}, unsigned(args_.size()), appl, nullptr, nullptr, "Test", nullptr, args_.data()};
     UikInterpCmd(&cmd_, nullptr, nullptr, 0);
     xth::pump();
   }

@@ -91,7 +91,8 @@ triangle_distance(const GeoPoint &p, const GeoPoint &a, const GeoPoint &b, const
       return std::sqrt(dot3(minus(p, q), minus(p, q)));
     }
   }
-  return std::min({segment_distance(p, a, b), segment_distance(p, b, c), segment_distance(p, c, a)});
+  return std::min(
+      {segment_distance(p, a, b), segment_distance(p, b, c), segment_distance(p, c, a)});
 }
 
 } // namespace

@@ -15,7 +15,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct DescDeleter {
-  void operator()(arbCrackPointsDescRec *d) const { ArbFreeCrackPointDesc(d); }
+  void operator()(arbCrackPointsDescRec *d) const
+  {
+    ArbFreeCrackPointDesc(d);
+  }
 };
 using Desc = std::unique_ptr<arbCrackPointsDescRec, DescDeleter>;
 
@@ -119,8 +122,8 @@ TEST(CrkFlawShape, FrontEdgeTypeFollowsTheFitAndThePointCount)
   struct Case {
     int fit, points, type;
   };
-  for (const Case &c : {Case{2, 3, 0}, Case{2, 4, 2}, Case{0, 30, 0}, Case{1, 2, 1},
-                        Case{3, 5, 0}, Case{3, 6, 3}, Case{4, 7, 0}, Case{4, 8, 4}}) {
+  for (const Case &c : {Case{2, 3, 0}, Case{2, 4, 2}, Case{0, 30, 0}, Case{1, 2, 1}, Case{3, 5, 0},
+                        Case{3, 6, 3}, Case{4, 7, 0}, Case{4, 8, 4}}) {
     const Desc d(QrtrEllipsePoints(1.0f, 1.0f, c.points, c.fit));
     EXPECT_EQ(d->ctrl_edges[2].edge_type, c.type) << c.fit << " " << c.points;
   }
@@ -142,42 +145,129 @@ TEST(CrkFlawShape, LayoutTablesOfEveryShape)
   };
   constexpr int L = CRK_EDGE_LINE, C = CRK_EDGE_CURVE, M = CRK_EDGE_MOUTH;
   const Layout layouts[] = {
-      {"quarter", [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 3); }, "111",
-       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 0, 0, 3, 14}}, 2.0 / 3.0, 1.0 / 3.0, 5e-4},
-      {"half, 2 faces", [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 2); }, "1110",
+      {"quarter",
+       [] { return QrtrEllipsePoints(1.0f, 2.0f, 16, 3); },
+       "111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 0, 0, 3, 14}},
+       2.0 / 3.0,
+       1.0 / 3.0,
+       5e-4},
+      {"half, 2 faces",
+       [] { return HalfEllipsePoints(1.0f, 1.0f, 2, 36, 2); },
+       "1110",
        {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 16}, {0, 3, 0, 2, 16}, {3, 1, 0, L, 0}},
-       0.0, 0.25, 1e-3},
-      {"half, 4 faces", [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 4); }, "11100000",
-       {{0, 5, 1, L, 0}, {5, 1, 1, L, 0}, {2, 7, 1, L, 0}, {7, 1, 1, L, 0}, {2, 6, 0, 4, 14},
-        {6, 3, 0, 4, 15}, {0, 4, 0, 4, 14}, {4, 3, 0, 4, 15}, {3, 1, 0, L, 0}, {4, 5, 0, M, 0},
+       0.0,
+       0.25,
+       1e-3},
+      {"half, 4 faces",
+       [] { return HalfEllipsePoints(1.0f, 4.0f, 4, 64, 4); },
+       "11100000",
+       {{0, 5, 1, L, 0},
+        {5, 1, 1, L, 0},
+        {2, 7, 1, L, 0},
+        {7, 1, 1, L, 0},
+        {2, 6, 0, 4, 14},
+        {6, 3, 0, 4, 15},
+        {0, 4, 0, 4, 14},
+        {4, 3, 0, 4, 15},
+        {3, 1, 0, L, 0},
+        {4, 5, 0, M, 0},
         {6, 7, 0, M, 0}},
-       0.0, 0.25, 4e-3},
+       0.0,
+       0.25,
+       4e-3},
       // 56 points: 7 per eighth, too few for the quartic, and 14 per quarter.
-      {"half, 6 faces", [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 56, 4); }, "111000000000",
-       {{0, 9, 1, L, 0},  {9, 5, 1, L, 0},  {5, 1, 1, L, 0},   {2, 11, 1, L, 0}, {11, 7, 1, L, 0},
-        {7, 1, 1, L, 0},  {2, 10, 0, C, 5}, {10, 6, 0, C, 6},  {6, 3, 0, 4, 13}, {0, 8, 0, C, 5},
-        {8, 4, 0, C, 6},  {4, 3, 0, 4, 13}, {3, 1, 0, L, 0},   {4, 5, 0, M, 0},  {6, 7, 0, M, 0},
-        {8, 9, 0, M, 0},  {10, 11, 0, M, 0}},
-       0.0, 0.25, 3e-2},
-      {"full", [] { return FullEllipsePoints(1.5f, 2.5f, 36, 3); }, "00000",
-       {{0, 1, 0, L, 0}, {0, 2, 0, L, 0}, {0, 3, 0, L, 0}, {0, 4, 0, L, 0}, {1, 2, 0, C, 7},
-        {3, 2, 0, C, 7}, {3, 4, 0, C, 7}, {1, 4, 0, C, 7}},
-       0.0, 0.0, 1e-12},
-      {"partial", [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 2); }, "111000",
-       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 0, 2, 2}, {3, 4, 0, 2, 2}, {4, 5, 0, 2, 2},
-        {5, 0, 0, 2, 2}, {3, 1, 0, L, 0}, {4, 1, 0, L, 0}, {5, 1, 0, L, 0}},
-       1.0 / 6.0, -std::sqrt(3.0) / 12.0, 2e-3},
-      {"through", [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 3); }, "1111",
-       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 1, L, 0}, {3, 0, 0, 3, 6}}, 2.0, 1.0, 1e-3},
-      {"extended", [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 2); }, "111100",
-       {{0, 4, 0, 2, 10}, {4, 5, 0, L, 0}, {1, 5, 0, 2, 10}, {5, 3, 0, L, 0}, {4, 2, 0, L, 0},
-        {1, 3, 1, L, 0}, {0, 2, 1, L, 0}, {2, 3, 1, L, 0}},
-       0.0, 1.0 / 6.0, 1e-3},
-      {"donut", [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 36, 3); }, "00001111",
-       {{0, 4, 0, L, 0}, {1, 5, 0, L, 0}, {2, 6, 0, L, 0}, {3, 7, 0, L, 0}, {0, 1, 0, C, 7},
-        {1, 2, 0, C, 7}, {2, 3, 0, C, 7}, {3, 0, 0, C, 7}, {4, 5, 1, C, 7}, {5, 6, 1, C, 7},
-        {6, 7, 1, C, 7}, {7, 4, 1, C, 7}},
-       0.6, 0.0, 1e-12},
+      {"half, 6 faces",
+       [] { return HalfEllipsePoints(1.0f, 25.0f, 6, 56, 4); },
+       "111000000000",
+       {{0, 9, 1, L, 0},
+        {9, 5, 1, L, 0},
+        {5, 1, 1, L, 0},
+        {2, 11, 1, L, 0},
+        {11, 7, 1, L, 0},
+        {7, 1, 1, L, 0},
+        {2, 10, 0, C, 5},
+        {10, 6, 0, C, 6},
+        {6, 3, 0, 4, 13},
+        {0, 8, 0, C, 5},
+        {8, 4, 0, C, 6},
+        {4, 3, 0, 4, 13},
+        {3, 1, 0, L, 0},
+        {4, 5, 0, M, 0},
+        {6, 7, 0, M, 0},
+        {8, 9, 0, M, 0},
+        {10, 11, 0, M, 0}},
+       0.0,
+       0.25,
+       3e-2},
+      {"full",
+       [] { return FullEllipsePoints(1.5f, 2.5f, 36, 3); },
+       "00000",
+       {{0, 1, 0, L, 0},
+        {0, 2, 0, L, 0},
+        {0, 3, 0, L, 0},
+        {0, 4, 0, L, 0},
+        {1, 2, 0, C, 7},
+        {3, 2, 0, C, 7},
+        {3, 4, 0, C, 7},
+        {1, 4, 0, C, 7}},
+       0.0,
+       0.0,
+       1e-12},
+      {"partial",
+       [] { return PartEllipsePoints(1.0f, 2.0f, 300.0f, 16, 2); },
+       "111000",
+       {{0, 1, 1, L, 0},
+        {1, 2, 1, L, 0},
+        {2, 3, 0, 2, 2},
+        {3, 4, 0, 2, 2},
+        {4, 5, 0, 2, 2},
+        {5, 0, 0, 2, 2},
+        {3, 1, 0, L, 0},
+        {4, 1, 0, L, 0},
+        {5, 1, 0, L, 0}},
+       1.0 / 6.0,
+       -std::sqrt(3.0) / 12.0,
+       2e-3},
+      {"through",
+       [] { return ThroughPoints(1.0f, 2.0f, 3.0f, 4.0f, 8, 3); },
+       "1111",
+       {{0, 1, 1, L, 0}, {1, 2, 1, L, 0}, {2, 3, 1, L, 0}, {3, 0, 0, 3, 6}},
+       2.0,
+       1.0,
+       1e-3},
+      {"extended",
+       [] { return ExtHalfEllipsePoints(1.0f, 2.0f, 0.5f, 24, 2); },
+       "111100",
+       {{0, 4, 0, 2, 10},
+        {4, 5, 0, L, 0},
+        {1, 5, 0, 2, 10},
+        {5, 3, 0, L, 0},
+        {4, 2, 0, L, 0},
+        {1, 3, 1, L, 0},
+        {0, 2, 1, L, 0},
+        {2, 3, 1, L, 0}},
+       0.0,
+       1.0 / 6.0,
+       1e-3},
+      {"donut",
+       [] { return DonutPoints(1.0f, 2.0f, 1.5f, 3.0f, 0, 1, 36, 3); },
+       "00001111",
+       {{0, 4, 0, L, 0},
+        {1, 5, 0, L, 0},
+        {2, 6, 0, L, 0},
+        {3, 7, 0, L, 0},
+        {0, 1, 0, C, 7},
+        {1, 2, 0, C, 7},
+        {2, 3, 0, C, 7},
+        {3, 0, 0, C, 7},
+        {4, 5, 1, C, 7},
+        {5, 6, 1, C, 7},
+        {6, 7, 1, C, 7},
+        {7, 4, 1, C, 7}},
+       0.6,
+       0.0,
+       1e-12},
   };
   for (const Layout &l : layouts) {
     const Desc d(l.make());
@@ -209,8 +299,8 @@ TEST(CrkFlawShape, CurveFitLabelsGiveTheirDegree)
     const char *name;
     int index, type, min_points;
   };
-  for (const Label &l : {Label{"bsp", 0, 0, 0}, Label{"p2", 1, 2, 4}, Label{"p3", 2, 3, 6},
-                         Label{"p4", 3, 4, 8}}) {
+  for (const Label &l :
+       {Label{"bsp", 0, 0, 0}, Label{"p2", 1, 2, 4}, Label{"p3", 2, 3, 6}, Label{"p4", 3, 4, 8}}) {
     EXPECT_EQ(ArbCurveFitChoice(l.index), l.type) << l.name;
     for (int k = 2; k <= 12; k++) {
       const int expected = k >= l.min_points ? l.type : CRK_EDGE_CURVE;
@@ -229,9 +319,9 @@ TEST(CrkFlawShape, HalfEllipseFacesAndCountsFollowTheProportions)
     float a, b;
     int faces;
   };
-  for (const Case &c : {Case{1, 1, 2}, Case{1, 2, 2}, Case{2, 1, 2}, Case{1, 4, 4},
-                        Case{1, 3.01f, 4}, Case{1, 3, 2}, Case{1, 25, 6}, Case{1, 20, 6},
-                        Case{1, 19.9f, 4}}) {
+  for (const Case &c :
+       {Case{1, 1, 2}, Case{1, 2, 2}, Case{2, 1, 2}, Case{1, 4, 4}, Case{1, 3.01f, 4},
+        Case{1, 3, 2}, Case{1, 25, 6}, Case{1, 20, 6}, Case{1, 19.9f, 4}}) {
     EXPECT_EQ(ArbHalfEllipseFaces(c.a, c.b), c.faces) << c.a << " " << c.b;
   }
   EXPECT_EQ(ArbHalfEllipseCount(2, 35), 36);
@@ -250,7 +340,8 @@ TEST(CrkFlawShape, HalfEllipseLayoutsOfTwoFourAndSixFaces)
     int faces, points;
     float a, b;
   };
-  for (const Case &c : {Case{2, 36, 1, 1}, Case{4, 64, 1, 4}, Case{6, 128, 1, 25}, Case{2, 128, 2, 1}}) {
+  for (const Case &c :
+       {Case{2, 36, 1, 1}, Case{4, 64, 1, 4}, Case{6, 128, 1, 25}, Case{2, 128, 2, 1}}) {
     const std::string what = std::to_string(c.faces) + " faces";
     const Desc d(HalfEllipsePoints(c.a, c.b, c.faces, c.points, 0));
     EXPECT_EQ(d->type, 2);
@@ -339,8 +430,9 @@ TEST(CrkFlawShape, PartialEllipseSplitsItsPointsOverTheArcs)
     int points;
     std::vector<int> arc_points; // from the first arc to the last
   };
-  const Case cases[] = {{60, 16, {16}},          {105, 10, {10}},       {150, 16, {9, 7}},
-                        {195, 20, {9, 9}},       {250, 20, {7, 7, 7}},  {300, 16, {4, 4, 4, 4}},
+  const Case cases[] = {{60, 16, {16}},          {105, 10, {10}},
+                        {150, 16, {9, 7}},       {195, 20, {9, 9}},
+                        {250, 20, {7, 7, 7}},    {300, 16, {4, 4, 4, 4}},
                         {360, 24, {6, 6, 6, 6}}, {330, 40, {10, 10, 10, 10}}};
   for (const Case &c : cases) {
     const std::string what = std::to_string(c.c) + "/" + std::to_string(c.points);
@@ -379,12 +471,16 @@ TEST(CrkFlawShape, ThroughCrackWithAParabolicFront)
   expect_point(d->ctrl_pts[3].coords, 4, 3, 2e-3, "P3");
   EXPECT_EQ(d->ctrl_edges[3].num_intr_pts, 6);
   // The front is the parabola through (0, 1), (2, 2) and (4, 3): here a straight line.
-  check_structure(*d, [](const ArbPoint &p) { return p.y - (1.0 + p.x / 4.0 * 2.0); }, "through");
+  check_structure(
+      *d, [](const ArbPoint &p) { return p.y - (1.0 + p.x / 4.0 * 2.0); }, "through");
   const Desc bent(ThroughPoints(1.0f, 3.0f, 1.0f, 4.0f, 12, 2));
-  check_structure(*bent, [](const ArbPoint &p) {
-    const double t = p.x / 4.0;
-    return p.y - (1.0 + 8.0 * t - 8.0 * t * t);
-  }, "bent");
+  check_structure(
+      *bent,
+      [](const ArbPoint &p) {
+        const double t = p.x / 4.0;
+        return p.y - (1.0 + 8.0 * t - 8.0 * t * t);
+      },
+      "bent");
   EXPECT_EQ(bent->ctrl_edges[3].edge_type, 2);
 }
 
@@ -420,11 +516,14 @@ TEST(CrkFlawShape, DonutRings)
       EXPECT_EQ(d->ctrl_pts[i].location, i < 4 ? 1 : 0);
     // The centroid is the mean of the first five control points.
     EXPECT_NEAR(d->plane_centroid.x, 3.0 / 5.0, 1e-12);
-    check_structure(*d, [](const ArbPoint &p) {
-      const double inner = (p.x / 1.5) * (p.x / 1.5) + p.y * p.y - 1.0;
-      const double outer = (p.x / 3.0) * (p.x / 3.0) + (p.y / 2.0) * (p.y / 2.0) - 1.0;
-      return std::min(std::fabs(inner), std::fabs(outer));
-    }, "donut");
+    check_structure(
+        *d,
+        [](const ArbPoint &p) {
+          const double inner = (p.x / 1.5) * (p.x / 1.5) + p.y * p.y - 1.0;
+          const double outer = (p.x / 3.0) * (p.x / 3.0) + (p.y / 2.0) * (p.y / 2.0) - 1.0;
+          return std::min(std::fabs(inner), std::fabs(outer));
+        },
+        "donut");
   }
 }
 

@@ -85,7 +85,8 @@ srg_of(Edge *geo)
 {
   auto *sdm =
       reinterpret_cast<Edge *>(sas_geo_edge(GET_G_D_PTR, red_hier_arg(geo->a_ptr), 0, 0, 0));
-  return sdm ? reinterpret_cast<Edge *>(sas_sdm_edge(GET_D_S_PTR, red_hier_arg(sdm->a_ptr), 0, 0, 0))
+  return sdm ? reinterpret_cast<Edge *>(
+                   sas_sdm_edge(GET_D_S_PTR, red_hier_arg(sdm->a_ptr), 0, 0, 0))
              : nullptr;
 }
 
@@ -166,13 +167,25 @@ struct FlawCase {
 };
 
 const FlawCase kCases[] = {
-    {"through", "ThroughCrk", {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, [](const GeoPoint &p) { return p.y; }},
-    {"corner", "QrtrEllipse", {0.3f, 0.3f, 0, 0}, 0.3f,
+    {"through",
+     "ThroughCrk",
+     {0.3f, 0.3f, 0.3f, 1.0f},
+     0.3f,
+     [](const GeoPoint &p) { return p.y; }},
+    {"corner",
+     "QrtrEllipse",
+     {0.3f, 0.3f, 0, 0},
+     0.3f,
      [](const GeoPoint &p) { return std::hypot(p.x, p.y); }},
     // The new front leaves the cube through the faces x = 1 and y = 1: its ends join the old
     // tips across the block edges on the model surface.
-    {"corner past the block edges", "QrtrEllipse", {0.85f, 0.85f, 0, 0}, 0.85f,
-     [](const GeoPoint &p) { return std::hypot(p.x, p.y); }, 0.25f, 16},
+    {"corner past the block edges",
+     "QrtrEllipse",
+     {0.85f, 0.85f, 0, 0},
+     0.85f,
+     [](const GeoPoint &p) { return std::hypot(p.x, p.y); },
+     0.25f,
+     16},
 };
 
 constexpr float kTol = 0.01f;
@@ -532,8 +545,13 @@ TEST_F(CrkGrowFlaw, TipsGrowAlongTheModelEdgeThatCarriesTheMouth)
 // tearing a face of the model's skin.
 TEST_F(CrkGrowFlaw, RefusedStepsLeaveTheModelAsItWas)
 {
-  const FlawCase deep{"deep", "ThroughCrk", {0.9f, 0.9f, 0.9f, 1.0f}, 0.9f,
-                      [](const GeoPoint &p) { return p.y; }, 0.15f, 16};
+  const FlawCase deep{"deep",
+                      "ThroughCrk",
+                      {0.9f, 0.9f, 0.9f, 1.0f},
+                      0.9f,
+                      [](const GeoPoint &p) { return p.y; },
+                      0.15f,
+                      16};
   struct Case {
     const char *name;
     void (*prepare)(OdcObject crk, FrontData &f);
@@ -631,7 +649,8 @@ mesh_crack_faces(OdcObject crk, int n_seg)
     Map_pnt p = red_face_point(f, c.x, c.y, c.z, 100 * tol);
     p.face = srg;
     p.f_type = SRG;
-    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
+    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr),
+              1);
   }
 }
 

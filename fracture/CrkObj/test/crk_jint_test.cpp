@@ -1,7 +1,7 @@
 // Rings and rosettes of sample points around a crack front, the J-integral from finite-element
 // displacements at the rosette points, the solver child run and the crack-closure arithmetic.
-#include "CrkObj/crk_int.h"
 #include "CrkObj/crk_jint.h"
+#include "CrkObj/crk_int.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/jint.h"
 #include "CrkObj/test/crk_fem_double.h"
@@ -174,7 +174,8 @@ TEST_F(CrkJint, RingsHoldTheirAngleStepsAndTheFilesMatchTheirGoldens)
     EXPECT_EQ(ring, n - 1);
     EXPECT_EQ(points, n * c.per_ring);
     const std::string tul = slurp("jint_rings.pts.tul");
-    EXPECT_EQ(tul.rfind("cd_dump_stress_at_points\n" + std::to_string(n * c.per_ring) + "\n", 0), 0u);
+    EXPECT_EQ(tul.rfind("cd_dump_stress_at_points\n" + std::to_string(n * c.per_ring) + "\n", 0),
+              0u);
     EXPECT_NE(tul.find("jint_rings.pts.tul.pt_stress\n"), std::string::npos);
     if (c.step == 45) {
       EXPECT_EQ(slurp("jint_rings.pts"), slurp(CRK_GOLDEN_DIR "/jint_rings.pts"));
@@ -200,8 +201,8 @@ TEST_F(CrkJint, RosettesSitWhereTheOptionsSayWithTheirAnglesIntoTheCrack)
     int count;
   };
   const int segs = CrkThroughShape{}.segments;
-  for (const Case c : {Case{0, false, segs}, Case{2, false, segs + 1}, Case{1, false, 0},
-                       Case{1, true, 0}}) {
+  for (const Case c :
+       {Case{0, false, segs}, Case{2, false, segs + 1}, Case{1, false, 0}, Case{1, true, 0}}) {
     SCOPED_TRACE(c.loc * 10 + c.sym);
     int count = -1;
     JPts *g = nullptr;
@@ -464,7 +465,9 @@ TEST_F(CrkJintConsole, JIntegralPointsFileAndItsDisplacementsRoundTrip)
   const int n = resp().n_sdv + 1;
   EXPECT_EQ(count(out, "MovePtOffTip"), 2);
   EXPECT_EQ(slurp("jint_ring.tulpts"), slurp(CRK_GOLDEN_DIR "/jint_ring.tulpts"));
-  EXPECT_EQ(slurp("jint_ring.tulpts").rfind("cd_dump_disp_at_points\n" + std::to_string(15 * n) + "\n", 0), 0u);
+  EXPECT_EQ(slurp("jint_ring.tulpts")
+                .rfind("cd_dump_disp_at_points\n" + std::to_string(15 * n) + "\n", 0),
+            0u);
 
   // Displacement records in the file's order; the front is rebuilt to the file's count.
   {
@@ -497,7 +500,8 @@ TEST_F(CrkJintConsole, CrackClosurePointsFileAndAFrontWithoutOpeningsFails)
   ASSERT_EQ(run("getUCCIPts", "4\n8\n0.04\nucci\n"), 1);
   const int n = resp().n_sdv + 1;
   EXPECT_EQ(slurp("ucci.tul"), slurp(CRK_GOLDEN_DIR "/ucci.tul"));
-  EXPECT_EQ(slurp("ucci.tul").rfind("cd_dump_stress_at_points\n" + std::to_string(16 * n) + "\n", 0), 0u);
+  EXPECT_EQ(
+      slurp("ucci.tul").rfind("cd_dump_stress_at_points\n" + std::to_string(16 * n) + "\n", 0), 0u);
   // An answer that is not a number keeps the subdivisions; the line's excess is dropped.
   {
     std::ofstream f("ucci.tul.pt_stress");
@@ -509,7 +513,8 @@ TEST_F(CrkJintConsole, CrackClosurePointsFileAndAFrontWithoutOpeningsFails)
   EXPECT_EQ(run("computeUCCI", ("many\n8 " + longline + "\n0.04\nucci\n").c_str()), 0);
   EXPECT_EQ(part()->crk_options->n_sdv, 4);
   EXPECT_EQ(count(out, "Point on front: "), n);
-  EXPECT_EQ(count(out, "Mode I, II, and III SIFS:   999.90000000,   999.90000000,   999.90000000\n"), n);
+  EXPECT_EQ(
+      count(out, "Mode I, II, and III SIFS:   999.90000000,   999.90000000,   999.90000000\n"), n);
   // The file must hold two points an interval at every front point.
   EXPECT_EQ(run("computeUCCI", "4\n7\n0.04\nucci\n"), 0);
   EXPECT_EQ(out.find("Point on front"), std::string::npos);

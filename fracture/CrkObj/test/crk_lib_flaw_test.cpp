@@ -746,8 +746,8 @@ TEST_F(FlawTest, PopupWriterMatchesItsGoldensAndKeepsToTheNameField)
   const std::string n35(35, 'f'), n36(36, 'g'), n40(40, 'h');
   const int all = ArbWriteFlawData(q.get(), 1, "arb_all.txt");
   const int front = ArbWriteFlawData(q.get(), 0, "arb_front");
-  const int front35 = ArbWriteFlawData(q.get(), 0, n35.c_str());  // 39 with ".frt"
-  const int front36 = ArbWriteFlawData(q.get(), 0, n36.c_str());  // 40 with ".frt"
+  const int front35 = ArbWriteFlawData(q.get(), 0, n35.c_str()); // 39 with ".frt"
+  const int front36 = ArbWriteFlawData(q.get(), 0, n36.c_str()); // 40 with ".frt"
   const int all40 = ArbWriteFlawData(q.get(), 1, n40.c_str());
   const int unopened = ArbWriteFlawData(q.get(), 1, "no_such_dir/x");
   const int cancelled = ArbWriteFlawData(q.get(), 1, nullptr);
@@ -766,11 +766,13 @@ TEST_F(FlawTest, PopupWriterMatchesItsGoldensAndKeepsToTheNameField)
   EXPECT_EQ(unopened, 0);
   EXPECT_EQ(cancelled, 0);
   EXPECT_EQ(none, 0);
-  EXPECT_EQ(std::string(text, n),
-            "File name too long (" + n36 + ".frt): at most 39 characters.\n"
-            "File name too long (" + n40 + "): at most 39 characters.\n"
-            "Cannot open ouput file (no_such_dir/x)\n"
-            "No data exists.  No file created.\n");
+  EXPECT_EQ(std::string(text, n), "File name too long (" + n36 +
+                                      ".frt): at most 39 characters.\n"
+                                      "File name too long (" +
+                                      n40 +
+                                      "): at most 39 characters.\n"
+                                      "Cannot open ouput file (no_such_dir/x)\n"
+                                      "No data exists.  No file created.\n");
   const auto slurp = [](const std::string &f) {
     std::ifstream in(f, std::ios::binary);
     std::stringstream ss;
@@ -788,7 +790,8 @@ TEST_F(FlawTest, PopupWriterMatchesItsGoldensAndKeepsToTheNameField)
     expect_same(crk_lib_flaw().ctrl_pts[i].coord, p,
                 g6(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)})), "point");
   }
-  for (const std::string &f : {std::string("arb_all.txt"), std::string("arb_front.frt"), n35 + ".frt"})
+  for (const std::string &f :
+       {std::string("arb_all.txt"), std::string("arb_front.frt"), n35 + ".frt"})
     std::remove(f.c_str());
 }
 

@@ -727,4 +727,3 @@ TEST(CrkIsoMintegral, MaterialMatricesAndWeights)
   EXPECT_EQ(q[12], 1.0);
   EXPECT_EQ(q[13], 0.0);
 }
-

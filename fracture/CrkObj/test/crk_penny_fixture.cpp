@@ -46,7 +46,6 @@ CrkPennyFixture::TearDown()
   gbl_vldrreset();
 }
 
-
 GeoPoint
 CrkPennyFixture::at(Vertex *v)
 {

@@ -594,7 +594,7 @@ lvl_child(Hchy_level lv, Desc_type kind, T *x)
 struct RowNode {
   GeoPoint p;
   Vertex *v = nullptr;
-  double t = 0;    ///< position along the front, in front segments
+  double t = 0;     ///< position along the front, in front segments
   double depth = 0; ///< distance from the front of a row parallel to it
   double scale = 0; ///< scale about the corner of a scaled row
   bool placed = false;
@@ -664,8 +664,8 @@ cut_line_at(Edge *geo, GeoPoint from, std::vector<double> at)
     done = s;
   }
   std::vector<Vertex *> made(pts.size());
-  const int ok = red_sdv_gen(srg, static_cast<int>(pts.size()), pts.data(), ratios.data(), 0,
-                             made.data());
+  const int ok =
+      red_sdv_gen(srg, static_cast<int>(pts.size()), pts.data(), ratios.data(), 0, made.data());
   red_setmodel(GEO_MODEL);
   return ok == 1;
 }
@@ -674,8 +674,14 @@ cut_line_at(Edge *geo, GeoPoint from, std::vector<double> at)
 // t in [0, 1] along the front's nodes f with the inward normals nf: the front offset inwards by
 // depth, or scaled about the corner c by scale when depth is negative.
 std::vector<RowNode>
-row_points(const std::vector<RowNode> &f, const std::vector<GeoPoint> &nf, GeoPoint c, RowNode p,
-           RowNode q, int n, double depth, double scale)
+row_points(const std::vector<RowNode> &f,
+           const std::vector<GeoPoint> &nf,
+           GeoPoint c,
+           RowNode p,
+           RowNode q,
+           int n,
+           double depth,
+           double scale)
 {
   std::vector<RowNode> out{p};
   const int m = static_cast<int>(f.size()) - 1;
@@ -685,8 +691,7 @@ row_points(const std::vector<RowNode> &f, const std::vector<GeoPoint> &nf, GeoPo
     const double w = t - i;
     const GeoPoint at = f[i].p + w * (f[i + 1].p - f[i].p);
     if (depth >= 0)
-      out.push_back(
-          {at + depth * unit3(nf[i] + w * (nf[i + 1] - nf[i])), nullptr, t, depth, 0});
+      out.push_back({at + depth * unit3(nf[i] + w * (nf[i + 1] - nf[i])), nullptr, t, depth, 0});
     else
       out.push_back({c + scale * (at - c), nullptr, t, 0, scale});
   }
@@ -809,8 +814,8 @@ crk_mesh_front_rows(Face *geo, const CrkFrontRows &rows)
     const double scale = offset ? 1 : scales[k - depths.size()];
     std::vector<RowNode> row = row_points(f, nf, c, r0[k], r1[k], n, depth, scale);
     // Fewer segments where the rows grow apart.
-    const double here = offset ? depth : 0.5 * (len3(r0[k].p - c) + len3(r1[k].p - c)) *
-                                             (1 - scale);
+    const double here =
+        offset ? depth : 0.5 * (len3(r0[k].p - c) + len3(r1[k].p - c)) * (1 - scale);
     const double gap = std::max(spacing, here - prev_depth);
     prev_depth = here;
     const int want = std::max(1, static_cast<int>(std::ceil(polyline_length(row) / gap)));

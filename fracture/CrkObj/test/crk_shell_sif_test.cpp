@@ -225,8 +225,8 @@ TEST_F(CrkShellSif, ResponseFileFactorsAreStoredAtTheirTips)
   ShellCrkPart *p = ShellCrkData(a);
   const FracParam before{0, 0, 0, 0, 12.5f, 0.02f, 30.0f, 40.0f, 2.5f};
   p->frac_par[0] = p->frac_par[1] = before;
-  const std::string name = static_cast<const char *>(
-      OdcArgToPtr(OdcSendMsg(a, "nameOf", 0, 0, 0, 0, 0, 0)));
+  const std::string name =
+      static_cast<const char *>(OdcArgToPtr(OdcSendMsg(a, "nameOf", 0, 0, 0, 0, 0, 0)));
   char dir[] = "/tmp/crk_rsp_XXXXXX", home[1024];
   ASSERT_NE(mkdtemp(dir), nullptr);
   ASSERT_NE(getcwd(home, sizeof home), nullptr);

@@ -2,8 +2,8 @@
 // with shell cracks against golden files.
 
 #include "CrkObj/crk_shell.h"
-#include "CrkObj/test/crk_shell_fixture.h"
 #include "CrkObj/test/crk_penny_model.h"
+#include "CrkObj/test/crk_shell_fixture.h"
 
 #include "Ait/ait.h"
 #include "Ait/test/ait_stags_files.h"
@@ -315,8 +315,7 @@ TEST_F(CrkShellStags, PointsFileFlagsCrackVerticesButNotTips)
     for (size_t k = 1; k < l.size();) {
       int nd = 0, flag = -1;
       float x = 0, y = 0, z = 0;
-      EXPECT_EQ(std::sscanf(l[k].c_str(), "%d\t%d\t%f\t%f\t%f", &nd, &flag, &x, &y, &z), 5)
-          << l[k];
+      EXPECT_EQ(std::sscanf(l[k].c_str(), "%d\t%d\t%f\t%f\t%f", &nd, &flag, &x, &y, &z), 5) << l[k];
       char key[32];
       std::snprintf(key, sizeof key, "%g,%g", x, y);
       Rec r{flag, {}};
@@ -340,8 +339,7 @@ TEST_F(CrkShellStags, PointsFileFlagsCrackVerticesButNotTips)
   tables();
   int nn = 0;
   AitGetNumNodes(&nn);
-  const std::vector<std::string> l =
-      lines_of(with([](FILE *fp) { gbl_write_nodes3(fp); }));
+  const std::vector<std::string> l = lines_of(with([](FILE *fp) { gbl_write_nodes3(fp); }));
   ASSERT_FALSE(l.empty());
   EXPECT_EQ(l[0], std::to_string(nn));
   const std::multimap<std::string, Rec> r = records(l);
@@ -431,7 +429,8 @@ TEST_F(CrkShellStags, PartitionCountOfTwoCracksCoversBoth)
   run.part_through_layer = 2;
   STAGSInpData sel{};
   testing::internal::CaptureStdout();
-  const int r = static_cast<int>(OdcSendMsg(ao, "defineCplrModel", ptr(&run), ptr(&sel), 0, 0, 0, 0));
+  const int r =
+      static_cast<int>(OdcSendMsg(ao, "defineCplrModel", ptr(&run), ptr(&sel), 0, 0, 0, 0));
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(r, 1) << out;
   int g2 = 0;

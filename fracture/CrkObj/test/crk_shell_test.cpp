@@ -2,8 +2,8 @@
 // model-file record, the walks along its sides and around its tips, the propagation angle, and
 // the edits that grow, merge and remove it.
 
-#include "CrkObj/crk_point.h"
 #include "CrkObj/crk_shell.h"
+#include "CrkObj/crk_point.h"
 #include "CrkObj/test/crk_shell_fixture.h"
 
 #include "Ait/ait.h"

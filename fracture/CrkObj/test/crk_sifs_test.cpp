@@ -2,20 +2,20 @@
 // prescribed on their faces, the repairs and end treatments, the material at a front point, the
 // storage and history of the factors and the files they are written to.
 
+#include "CrkObj/crk_sifs.h"
 #include "Ait/ait.h"
 #include "CrkObj/crk_int.h"
 #include "CrkObj/crk_loadcase.h"
 #include "CrkObj/crk_matprops.h"
-#include "CrkObj/crk_sifs.h"
 #include "CrkObj/crk_threed.h"
 #include "CrkObj/crk_utl.h"
 #include "CrkObj/test/crk_fem_double.h"
 #include "CrkObj/test/crk_penny_fixture.h"
-#include "Pos/test/pos_ait_fixture.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_pending.h"
+#include "Pos/test/pos_ait_fixture.h"
 #include "Red/red_adj.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_sgquery.h"
@@ -134,8 +134,8 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
     ASSERT_EQ(r.sif_avail, CrkTrue);
     double worst = 0;
     for (int i = 0; i <= r.n_sdv; i++) {
-      const float want = 2 * kSigma * std::sqrt(kRadius / M_PI) *
-                         std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
+      const float want =
+          2 * kSigma * std::sqrt(kRadius / M_PI) * std::sqrt(1 - r.cd_dist[i] / (2 * kRadius));
       ASSERT_GT(r.cd_dist[i], 0) << i;
       worst = std::max(worst, std::fabs(double(r.ki[i]) / want - 1));
       EXPECT_NEAR(r.ki[i], want, 0.005 * want) << i << " r " << r.cd_dist[i];
@@ -417,7 +417,6 @@ TEST_F(CrkSifsPenny, BoundaryElementResultsReachTheFactorsThroughTheSelectors)
   }
 }
 
-
 // The crack's volume integrates the opening of the node values over its faces: on the symmetry
 // plane each face moves by half of Sneddon's opening, so the volume is half of
 // 16 (1 - nu^2) sigma a^3 / (3 E).
@@ -513,7 +512,8 @@ TEST(CrkSifsPoint, IsotropicFactorsInvertThePlaneStrainNearFrontLaw)
   struct Case {
     float e, nu, r, k1, k2, k3;
   };
-  const Case cases[] = {{2.0e5f, 0.3f, 0.01f, 50, -20, 7}, {7.0e4f, 0.0f, 0.2f, 3, 0, -1},
+  const Case cases[] = {{2.0e5f, 0.3f, 0.01f, 50, -20, 7},
+                        {7.0e4f, 0.0f, 0.2f, 3, 0, -1},
                         {1.1e5f, 0.45f, 1e-3f, 1200, 300, 0}};
   for (const Case &c : cases) {
     const float g = std::sqrt(c.r / 6.283185307f) / c.e;
@@ -608,21 +608,22 @@ TEST(CrkSifsPoint, OrthotropicFactorsInvertTheDisplacementMatrixOfTheFrontFrame)
   const double want[3] = {40.0, -12.0, 6.0};
   const float r = 0.01f;
   for (const float *A : angles)
-  for (const double yaw : {0.4, 1.3}) {
-    const CrkPointMat m = orthotropic(E, NU, G, A);
-    const LocBasis b = frame_of(yaw, 0.5);
-    double D[3][3];
-    general_displacement(m, b, r, D);
-    // The relative displacement is twice the upper face's.
-    LocPoint cd{};
-    float *out[3] = {&cd.u, &cd.v, &cd.w};
-    for (int i = 0; i < 3; i++)
-      *out[i] = static_cast<float>(2 * (D[i][0] * want[0] + D[i][1] * want[1] + D[i][2] * want[2]));
-    float k[3] = {};
-    ASSERT_EQ(crk_dc_point_sifs(&m, &b, &cd, r, k), 1);
-    for (int j = 0; j < 3; j++)
-      EXPECT_NEAR(k[j], want[j], 2e-3 * 40) << yaw << " " << j;
-  }
+    for (const double yaw : {0.4, 1.3}) {
+      const CrkPointMat m = orthotropic(E, NU, G, A);
+      const LocBasis b = frame_of(yaw, 0.5);
+      double D[3][3];
+      general_displacement(m, b, r, D);
+      // The relative displacement is twice the upper face's.
+      LocPoint cd{};
+      float *out[3] = {&cd.u, &cd.v, &cd.w};
+      for (int i = 0; i < 3; i++)
+        *out[i] =
+            static_cast<float>(2 * (D[i][0] * want[0] + D[i][1] * want[1] + D[i][2] * want[2]));
+      float k[3] = {};
+      ASSERT_EQ(crk_dc_point_sifs(&m, &b, &cd, r, k), 1);
+      for (int j = 0; j < 3; j++)
+        EXPECT_NEAR(k[j], want[j], 2e-3 * 40) << yaw << " " << j;
+    }
 }
 
 TEST(CrkSifsPoint, ARefusedMaterialFailsThePoint)
@@ -713,7 +714,6 @@ TEST(CrkSifsNames, CrackNumberIsTheIntegerAfterTheLastUnderscore)
   for (const Case &c : cases)
     EXPECT_EQ(crk_number_of_name(c.name), c.number) << c.name;
 }
-
 
 // ---- Storage, history and files on the coarse penny (one closed front of 48 geometry edges).
 
@@ -968,8 +968,8 @@ TEST_F(CrkSifsStore, StoredValuesNeedTheFrontsOwnPointCount)
   GetInsideRegion(geo, &inside);
   ASSERT_NE(inside, nullptr);
   const auto region = reinterpret_cast<Sas_arg>(inside->a_ptr);
-  const int mat = static_cast<int>(
-      reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, region, 0, 0, 0)));
+  const int mat =
+      static_cast<int>(reinterpret_cast<intptr_t>(sas_geo_region(GET_MATNUM, region, 0, 0, 0)));
   sas_geo_region(SET_MATNUM, region, 9999, 0, 0);
   testing::internal::CaptureStdout();
   EXPECT_EQ(send(crk, "setSifs", 0, ptr(edge), 145, ptr(other.data())), 0);
@@ -1180,7 +1180,6 @@ TEST_F(CrkSifsHistory, SavesReplaceUntilTheCrackGrows)
   EXPECT_EQ(d[2].n_pts, 0);
 }
 
-
 // ---- The material at a front point.
 
 class CrkSifsMaterial : public CrkSifsStore {
@@ -1228,14 +1227,20 @@ protected:
   void temperature(const float *t)
   {
     if (!t) {
-      crk_set_test_mrp(crk_faces_result_mesh([](GeoPoint) { return GeoPoint{0, 0, 0}; },
-                                             nullptr, nullptr));
+      crk_set_test_mrp(crk_faces_result_mesh(
+          [](GeoPoint) {
+            return GeoPoint{0, 0, 0};
+          },
+          nullptr, nullptr));
       return;
     }
     const float v = *t;
     const std::function<float(GeoPoint)> f = [v](GeoPoint) { return v; };
-    crk_set_test_mrp(
-        crk_faces_result_mesh([](GeoPoint) { return GeoPoint{0, 0, 0}; }, nullptr, &f));
+    crk_set_test_mrp(crk_faces_result_mesh(
+        [](GeoPoint) {
+          return GeoPoint{0, 0, 0};
+        },
+        nullptr, &f));
   }
   void TearDown() override
   {
@@ -1249,8 +1254,8 @@ protected:
   Got at_front(OdcObject c)
   {
     Got g{};
-    g.ok = Crk_MatProps(c, edge, GeoPoint{1, 0, 0}, &g.mtype, g.e, g.nu, g.g, g.kic, g.ang,
-                        &g.temp);
+    g.ok =
+        Crk_MatProps(c, edge, GeoPoint{1, 0, 0}, &g.mtype, g.e, g.nu, g.g, g.kic, g.ang, &g.temp);
     return g;
   }
 };

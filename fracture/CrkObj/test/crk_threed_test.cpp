@@ -9,12 +9,12 @@
 #include "Gbl/test/gbl_fys_fixture.h"
 #include "Host/host_pending.h"
 #include "Red/red_adj.h"
+#include "Red/red_collect.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
-#include "Red/red_collect.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mm.h"
@@ -59,7 +59,6 @@ type_of(OdcObject c)
   return static_cast<int>(OdcSendMsg(c, "typeOf", 0, 0, 0, 0, 0, 0));
 }
 
-
 // The object layer's instances come from the allocator uncounted and go back counted: what
 // one instance's life takes off the allocation count.
 unsigned
@@ -93,7 +92,8 @@ protected:
   OdcObject initiated_crack()
   {
     Face *sq = nullptr;
-    if (red_two_region_build(&sq, nullptr, nullptr) != 1 || red_midsquare_cells(sq, &p_, &q_) != 1) {
+    if (red_two_region_build(&sq, nullptr, nullptr) != 1 ||
+        red_midsquare_cells(sq, &p_, &q_) != 1) {
       ADD_FAILURE() << "two-region box";
       return 0;
     }
@@ -329,7 +329,8 @@ TEST_F(CrkThreeD, DeletionAsksAboutAVertexStillMarkedSplit)
   Vertex *v = m->mv_ptr;
   do {
     const DCvt c = sas_GetDCvt(v);
-    if (sas_VtIsPartOfCrkObj(v, crk) && (sas_GetDSvt(v) == sMain || c == vFrntBdry || c == vMixedBdry)) {
+    if (sas_VtIsPartOfCrkObj(v, crk) &&
+        (sas_GetDSvt(v) == sMain || c == vFrntBdry || c == vMixedBdry)) {
       sas_geo_vertex(SET_SPLIT_GV, arg(v->a_ptr), 0, 0, 0);
       marked++;
     }

@@ -80,7 +80,10 @@ make_half_rosette(const TipField &f, double L)
 }
 
 struct PlaneModeGuard {
-  ~PlaneModeGuard() { jint_SetPlnMode(JINT_PLANE_STRAIN); }
+  ~PlaneModeGuard()
+  {
+    jint_SetPlnMode(JINT_PLANE_STRAIN);
+  }
 };
 
 TEST(Jint, RulesIntegrateTheReferenceAreas)
@@ -331,9 +334,11 @@ TEST(Jint, LinearTriangleContributionIsTheAreaTimesTheIntegrand)
     d[k][1] = v0 + vx * c[k][0] + vy * c[k][1];
   }
   // q = 1 at node 0 and 0 at the others: grad q from the triangle's geometry.
-  const double area2 = (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1]);
+  const double area2 =
+      (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1]);
   const double qx = (c[1][1] - c[2][1]) / area2, qy = (c[2][0] - c[1][0]) / area2;
-  const double C11 = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)), C12 = E * nu / ((1 + nu) * (1 - 2 * nu));
+  const double C11 = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)),
+               C12 = E * nu / ((1 + nu) * (1 - 2 * nu));
   const double mu = E / (2 * (1 + nu));
   const double sxx = C11 * ux + C12 * vy, syy = C12 * ux + C11 * vy, txy = mu * (uy + vx);
   const double W = 0.5 * (sxx * ux + syy * vy + txy * (uy + vx));
@@ -419,7 +424,8 @@ make_ring(const TipField &f, double r1, double r2, int radial, int sectors)
   return ring;
 }
 
-using Q4Contrib = double (*)(const double[4][2], const double[4][2], const double[4], double, double);
+using Q4Contrib =
+    double (*)(const double[4][2], const double[4][2], const double[4], double, double);
 
 double
 ring_sum(const Ring &ring, Q4Contrib fn, double E, double nu)
@@ -477,9 +483,9 @@ TEST(Jint, NonlinearFormsTendToTheLinearOnes)
   struct Pair {
     Q4Contrib linear, nonlinear;
   };
-  for (const Pair &p : {Pair{JQ4ElemContrib, JQ4ElemContrib_GN},
-                        Pair{TBettiQ4ElemContrib, TBettiQ4ElemContrib_GN},
-                        Pair{TEshelbyQ4ElemContrib, TEshelbyQ4ElemContrib_GN}}) {
+  for (const Pair &p :
+       {Pair{JQ4ElemContrib, JQ4ElemContrib_GN}, Pair{TBettiQ4ElemContrib, TBettiQ4ElemContrib_GN},
+        Pair{TEshelbyQ4ElemContrib, TEshelbyQ4ElemContrib_GN}}) {
     const double a = ring_sum(ring, p.linear, f.E, f.nu);
     const double b = ring_sum(ring, p.nonlinear, f.E, f.nu);
     EXPECT_NEAR(b, a, 1e-4 * std::fabs(a));

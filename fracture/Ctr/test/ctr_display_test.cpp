@@ -196,8 +196,8 @@ TEST_F(CtrDisplay, LinearFieldShowsTheTenBandsInOrderWithItsLegend)
   // Masks that pass no element draw nothing and keep the range and the legend.
   int slot5[4] = {16, 0, 0, 0};
   TdgSegment none = TdgOpenSegment(c, nullptr);
-  gsw_ContourUndeformMesh(reinterpret_cast<char *>(win), gswFalse, gswFalse, range, SIGMA_XX,
-                          slot5, nullptr, nullptr);
+  gsw_ContourUndeformMesh(reinterpret_cast<char *>(win), gswFalse, gswFalse, range, SIGMA_XX, slot5,
+                          nullptr, nullptr);
   TdgCloseSegment(c);
   EXPECT_EQ(reinterpret_cast<TdgXStructRef *>(none->poly_ref)->structure, nullptr);
   EXPECT_FLOAT_EQ(range[1], 10);

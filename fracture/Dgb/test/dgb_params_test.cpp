@@ -35,7 +35,10 @@ protected:
     saved_ = uikglobal.gbl_message;
     uikglobal.gbl_message = log_message;
   }
-  void TearDown() override { uikglobal.gbl_message = saved_; }
+  void TearDown() override
+  {
+    uikglobal.gbl_message = saved_;
+  }
 
   // Whether a report names the mnemonic and the key.
   static bool reported(const char *mnemonic, const char *key)
@@ -139,8 +142,9 @@ TEST_F(DgbParams, SolverFileIsExactAndReadsBackByKey)
 
   // Lines in another order, with CR LF ends and blank lines, read the same.
   DgbRunTUL shuffled{nullptr, 0, 0, 0, 0, 0, 0};
-  const std::string moved = "TUL_Parameters\r\n\r\nStress_Output: 1\r\nSolver: 1\r\nIn_Memory: 1\r\n"
-                            "Linear_Elements: 1\r\nFlex_Sets: 1\r\nConforming_Integration: 1\r\n";
+  const std::string moved =
+      "TUL_Parameters\r\n\r\nStress_Output: 1\r\nSolver: 1\r\nIn_Memory: 1\r\n"
+      "Linear_Elements: 1\r\nFlex_Sets: 1\r\nConforming_Integration: 1\r\n";
   EXPECT_EQ(read_text(dgb_read_tul_params, moved, &shuffled), 1);
   EXPECT_EQ(shuffled.stress_out, 1);
   EXPECT_EQ(shuffled.solv, 1);
@@ -160,12 +164,12 @@ TEST_F(DgbParams, DamagedSolverFilesReportAndKeepTheirFields)
        "Stress_Output", &DgbRunTUL::stress_out},
       {"key misspelt", replaced(text, "Solver:", "Solvr:"), "PARAM_KEY_UNKNOWN", "Solvr",
        &DgbRunTUL::solv},
-      {"value not a number", replaced(text, "Flex_Sets: 1", "Flex_Sets: yes"),
-       "PARAM_VALUE_BAD", "Flex_Sets", &DgbRunTUL::flex},
+      {"value not a number", replaced(text, "Flex_Sets: 1", "Flex_Sets: yes"), "PARAM_VALUE_BAD",
+       "Flex_Sets", &DgbRunTUL::flex},
       {"value with a tail", replaced(text, "In_Memory: 1", "In_Memory: 1 2"), "PARAM_VALUE_BAD",
        "In_Memory", &DgbRunTUL::core},
-      {"value missing", replaced(text, "Linear_Elements: 1", "Linear_Elements:"),
-       "PARAM_VALUE_BAD", "Linear_Elements", &DgbRunTUL::quad},
+      {"value missing", replaced(text, "Linear_Elements: 1", "Linear_Elements:"), "PARAM_VALUE_BAD",
+       "Linear_Elements", &DgbRunTUL::quad},
   };
   for (const Case &c : cases) {
     g_log.clear();
@@ -332,8 +336,8 @@ TEST_F(DgbParams, BadTableCountsAreRefusedBeforeAnythingIsAllocated)
       {"huge count",
        replaced(text, "Number_of_Extension_Values: 3", "Number_of_Extension_Values: 1000000000")},
       {"one value line short", replaced(text, "Extension_Values: 0.125\n", "")},
-      {"count past int", replaced(text, "Number_of_Extension_Values: 3",
-                                  "Number_of_Extension_Values: 99999999999")},
+      {"count past int",
+       replaced(text, "Number_of_Extension_Values: 3", "Number_of_Extension_Values: 99999999999")},
   };
   for (const Case &c : cases) {
     g_log.clear();
@@ -352,9 +356,10 @@ TEST_F(DgbParams, BadTableCountsAreRefusedBeforeAnythingIsAllocated)
   }
   // An empty table keeps one element holding the old first value.
   DgbAutoProp rec = sample_prop();
-  std::string none = replaced(text, "Number_of_Extension_Values: 3", "Number_of_Extension_Values: 0");
-  for (const char *v : {"Extension_Values: 0.05\n", "Extension_Values: 0.125\n",
-                        "Extension_Values: 1e-07\n"})
+  std::string none =
+      replaced(text, "Number_of_Extension_Values: 3", "Number_of_Extension_Values: 0");
+  for (const char *v :
+       {"Extension_Values: 0.05\n", "Extension_Values: 0.125\n", "Extension_Values: 1e-07\n"})
     none = replaced(none, v, "");
   EXPECT_EQ(read_text(dgb_read_growth_params, none, &rec), 1);
   EXPECT_EQ(rec.n_max_values, 0);

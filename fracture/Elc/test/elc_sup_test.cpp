@@ -372,8 +372,8 @@ TEST_F(ElcSup, QuarterPointElementsGiveTheirClosestPointsEverywhere)
   // with the front on each of the four edges; the Newton matrix of the squared distance is
   // indefinite at the start for the points far from the front.
   const ElementClass &c = elem_class[Q8];
-  const NatCoord cases[] = {{-0.7f, 0.0f, 0}, {-0.8f, 0.7f, 0},   {-0.5f, -0.9f, 0},
-                            {0.0f, 0.5f, 0},  {0.6f, -0.6f, 0},   {0.95f, 0.95f, 0},
+  const NatCoord cases[] = {{-0.7f, 0.0f, 0}, {-0.8f, 0.7f, 0},    {-0.5f, -0.9f, 0},
+                            {0.0f, 0.5f, 0},  {0.6f, -0.6f, 0},    {0.95f, 0.95f, 0},
                             {0.3f, 0.0f, 0},  {-0.95f, -0.95f, 0}, {0.9f, -0.2f, 0}};
   for (int tip = 0; tip < 4; tip++)
     for (const double len : {1.0, 0.1}) {

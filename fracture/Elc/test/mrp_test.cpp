@@ -94,7 +94,6 @@ written(elcHandle *m, int ascii)
   return s;
 }
 
-
 int
 read_bytes(const std::string &bytes, int ascii, elcHandle **m, bool old = false)
 {

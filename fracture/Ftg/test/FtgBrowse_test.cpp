@@ -214,8 +214,8 @@ TEST_F(FtgBrowse, UserDefinedAbbreviationsAndUnknownCode)
                 if (XtNameToWidget(c->composite.children[i], "ftgAbbreviations"))
                   frames++;
               EXPECT_EQ(frames, 1);
-              std::vector<std::string> list = xth::get_strings(VyxDialogGetItemWidget(abb, 0),
-                                                               "vyxList");
+              std::vector<std::string> list =
+                  xth::get_strings(VyxDialogGetItemWidget(abb, 0), "vyxList");
               EXPECT_EQ(list.size(), 39u);
               if (!list.empty()) {
                 EXPECT_EQ(list.front(), "A     - Annealed");
@@ -305,8 +305,7 @@ TEST_F(FtgBrowse, RatePlotFileHoldsBothCurves)
               xth::file_answer = path.c_str();
               press("File");
             },
-            [] { press("Dismiss"); },
-            [] { press("Discard"); }});
+            [] { press("Dismiss"); }, [] { press("Discard"); }});
   EXPECT_EQ(result, 0);
   FILE *f = std::fopen(path.c_str(), "r");
   ASSERT_NE(f, nullptr);

@@ -166,7 +166,8 @@ TEST_F(FtgCompute, ConstantAmplitudeFnkReducesToParisAndStopsBelowThreshold)
   float *N, *a;
   FtgGetLifeData(&n, &N, &a);
   // Crack opening A0 of alpha 1.9, S_ratio 0.3; the law is then Paris with C (1 - A0)^n.
-  const double A0 = (0.825 - 0.34 * 1.9 + 0.05 * 1.9 * 1.9) * std::pow(std::cos(0.3 * kPi / 2), 1 / 1.9);
+  const double A0 =
+      (0.825 - 0.34 * 1.9 + 0.05 * 1.9 * 1.9) * std::pow(std::cos(0.3 * kPi / 2), 1 / 1.9);
   const double C_eff = 1e-11 * std::pow(1 - A0, 3);
   const double life = centre_life(C_eff, 3, 100, 1, 10);
   EXPECT_NEAR(N[n - 1], centre_life(C_eff, 3, 100, 1, a[n - 1]), 0.005 * life);
@@ -176,10 +177,10 @@ TEST_F(FtgCompute, ConstantAmplitudeFnkReducesToParisAndStopsBelowThreshold)
   d->fnk_data->DK_0 = 1000;
   FtgLifeCompute(d, &o);
   EXPECT_EQ(o.plot, 0);
-  EXPECT_EQ(lines(o), (std::vector<std::string>{
-                          "The stress intensity factor range is less than the",
-                          "threshold value for a crack of this initial length.",
-                          "This crack will not grow under fatigue loading."}));
+  EXPECT_EQ(lines(o),
+            (std::vector<std::string>{"The stress intensity factor range is less than the",
+                                      "threshold value for a crack of this initial length.",
+                                      "This crack will not grow under fatigue loading."}));
   int n2;
   FtgGetLifeData(&n2, &N, &a);
   EXPECT_EQ(std::vector<float>(N, N + n2), kept);
@@ -200,7 +201,12 @@ TEST_F(FtgCompute, EachLoadingAndLawGoesToItsIntegratorOrSaysWhyNot)
       {"constant lookup", 1, FTG_GROWTH_LOOKUP, 0, 0, false, {none}},
       {"spectrum Paris", 2, FTG_GROWTH_PARIS, 0, 0, true, {}},
       {"spectrum Paris Willenborg", 2, FTG_GROWTH_PARIS, 1, 500, true, {}},
-      {"spectrum Paris Willenborg without ys", 2, FTG_GROWTH_PARIS, 1, 0, false,
+      {"spectrum Paris Willenborg without ys",
+       2,
+       FTG_GROWTH_PARIS,
+       1,
+       0,
+       false,
        {"A non-zero yield stress must be specified before",
         "the Willenborg retardation model can be used."}},
       {"spectrum Sinh", 2, FTG_GROWTH_SINH, 0, 0, false, {none}},

@@ -241,9 +241,10 @@ TEST_F(FtgLoadEditWin, DismissAsksOnlyWhatItMust)
   std::vector<std::string> said;
   FtgSpectrum s = nullptr;
   int r = run({[] { press("Clear All"); },
-               [] { type_in(5, 1, 1, {"1", "4"}); },
-               [] { press("Dismiss"); },
-               [&] { said = answer("Cancel"); },
+               [] {
+                 type_in(5, 1, 1, {"1", "4"});
+               },
+               [] { press("Dismiss"); }, [&] { said = answer("Cancel"); },
                [] {
                  expect_editor_open();
                  press("Dismiss");
@@ -262,16 +263,18 @@ TEST_F(FtgLoadEditWin, DismissAsksOnlyWhatItMust)
 
   // Opened again: the same spectrum, unchanged, ends without a question.
   r = run({[] {
-             EXPECT_EQ(text_of(cell(item(5), 1, 2)), "4");
-             press("Dismiss");
-           }},
+            EXPECT_EQ(text_of(cell(item(5), 1, 2)), "4");
+            press("Dismiss");
+          }},
           &s);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(cycles_of(s), (std::vector<Cycle>{{1, 4}}));
   FtgFreeSpectrum(s);
 
   // Changed, then discarded: nothing is handed out and the next opening starts empty.
-  r = run({[] { type_in(5, 1, 1, {"0", "5"}); },
+  r = run({[] {
+             type_in(5, 1, 1, {"0", "5"});
+           },
            [] { press("Dismiss"); }, [] { answer("Discard"); }});
   EXPECT_EQ(r, 0);
 
@@ -303,7 +306,9 @@ TEST_F(FtgLoadEditWin, SpectrumHandedOutOutlivesWhatTheEditorDoesNext)
   FtgSpectrum mine = nullptr;
   const std::string one = path("one.fsf");
   ASSERT_EQ(run({[] { press("Clear All"); },
-                 [] { type_in(5, 1, 1, {"0", "1"}); },
+                 [] {
+                   type_in(5, 1, 1, {"0", "1"});
+                 },
                  [] { press("Dismiss"); },
                  [&] {
                    xth::file_answer = one.c_str();
@@ -326,8 +331,7 @@ TEST_F(FtgLoadEditWin, SpectrumHandedOutOutlivesWhatTheEditorDoesNext)
                    EXPECT_EQ(text_of(cell(item(5), 1, 2)), "1") << "left as it was";
                    press("Clear All");
                  },
-                 [] { press("Dismiss"); },
-                 [] { answer("Discard"); }}),
+                 [] { press("Dismiss"); }, [] { answer("Discard"); }}),
             0);
   EXPECT_EQ(cycles_of(mine), (std::vector<Cycle>{{0, 1}}));
   FtgSpectrum copy = FtgCopySpectrum(mine);
@@ -352,8 +356,8 @@ two_blocks()
   for (size_t b = 0; b < 2; b++) {
     FtgBlock &blk = s->block_list[b];
     blk.schedule_size = int(scheds[b].size());
-    blk.event_schedule = static_cast<FtgEventSchedule *>(
-        utl_calloc(scheds[b].size(), sizeof(FtgEventSchedule)));
+    blk.event_schedule =
+        static_cast<FtgEventSchedule *>(utl_calloc(scheds[b].size(), sizeof(FtgEventSchedule)));
     for (size_t j = 0; j < scheds[b].size(); j++)
       blk.event_schedule[j] = scheds[b][j];
   }
@@ -496,11 +500,8 @@ TEST_F(FtgLoadEditWin, PlotViewsFollowTheChosenBlockAndEvent)
     std::string points, event_title, cycle_title;
   };
   std::vector<Seen> seen;
-  auto look = [&] {
-    seen.push_back({plotted(item(8)), label_of(item(2)), label_of(item(4))});
-  };
-  const int r = run({[] { press("Read Spectrum"); },
-                     [] { pick_file("views.fsf"); },
+  auto look = [&] { seen.push_back({plotted(item(8)), label_of(item(2)), label_of(item(4))}); };
+  const int r = run({[] { press("Read Spectrum"); }, [] { pick_file("views.fsf"); },
                      [&] {
                        EXPECT_EQ(text_of(item(10)), "views.fsf");
                        look(); // the whole spectrum
@@ -579,42 +580,39 @@ TEST_F(FtgLoadEditWin, FileFailuresAreShownAndChangeNothing)
   const std::string block1 = points_of({Cycle{0, 1}});
   std::vector<std::string> read_said, save_said;
   std::string after_bad, after_read, after_save, after_reread;
-  const int r = run(
-      {[] { press("Read Spectrum"); },
-       [] { pick_file("views.fsf"); },
-       [] { tick(7, 1); },
-       [] { press("Read Spectrum"); },
-       [] { pick_file("bad.fsf"); },
-       [&] {
-         expect_editor_open();
-         after_bad = text_of(item(10)) + "|" + plotted(item(8));
-         press("Read Spectrum");
-       },
-       [&] {
-         // Gone between the listing and the choice.
-         unlink(path("gone.fsf").c_str());
-         pick_file("gone.fsf");
-       },
-       [&] { read_said = acknowledge(); },
-       [&] {
-         expect_editor_open();
-         after_read = text_of(item(10)) + "|" + plotted(item(8));
-         xth::file_answer = "no/such/dir/kept";
-         press("Save Spectrum");
-       },
-       [&] { save_said = acknowledge(); },
-       [&] {
-         expect_editor_open();
-         xth::file_answer = nullptr;
-         after_save = text_of(item(10)) + "|" + plotted(item(8));
-         // Read again in the block view: the plot is of the first block, as the toggle says.
-         press("Read Spectrum");
-       },
-       [] { pick_file("views.fsf"); },
-       [&] {
-         after_reread = plotted(item(8));
-         press("Dismiss");
-       }});
+  const int r =
+      run({[] { press("Read Spectrum"); }, [] { pick_file("views.fsf"); }, [] { tick(7, 1); },
+           [] { press("Read Spectrum"); }, [] { pick_file("bad.fsf"); },
+           [&] {
+             expect_editor_open();
+             after_bad = text_of(item(10)) + "|" + plotted(item(8));
+             press("Read Spectrum");
+           },
+           [&] {
+             // Gone between the listing and the choice.
+             unlink(path("gone.fsf").c_str());
+             pick_file("gone.fsf");
+           },
+           [&] { read_said = acknowledge(); },
+           [&] {
+             expect_editor_open();
+             after_read = text_of(item(10)) + "|" + plotted(item(8));
+             xth::file_answer = "no/such/dir/kept";
+             press("Save Spectrum");
+           },
+           [&] { save_said = acknowledge(); },
+           [&] {
+             expect_editor_open();
+             xth::file_answer = nullptr;
+             after_save = text_of(item(10)) + "|" + plotted(item(8));
+             // Read again in the block view: the plot is of the first block, as the toggle says.
+             press("Read Spectrum");
+           },
+           [] { pick_file("views.fsf"); },
+           [&] {
+             after_reread = plotted(item(8));
+             press("Dismiss");
+           }});
   echo_file = old_echo;
   rewind(echo);
   std::string echoed;

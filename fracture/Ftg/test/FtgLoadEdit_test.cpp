@@ -20,7 +20,10 @@ struct Edit {
 
 struct Editor {
   FtgLoadEditRec ed{ftg_load_edit_new(), 0, 0, 0};
-  ~Editor() { FtgFreeSpectrum(ed.spectrum); }
+  ~Editor()
+  {
+    FtgFreeSpectrum(ed.spectrum);
+  }
   // Sheet -1 selects the block whose id is the text, as entering its row does.
   void apply(const Edit &e)
   {
@@ -147,8 +150,8 @@ TEST(FtgLoadEdit, RowsPlotAndFileName)
 
   struct {
     const char *in, *out;
-  } names[] = {{"loads", "loads.fsf"}, {"loads.fsf", "loads.fsf"}, {"a.fsf.old", "a.fsf.old"},
-               {"", ".fsf"}};
+  } names[] = {
+      {"loads", "loads.fsf"}, {"loads.fsf", "loads.fsf"}, {"a.fsf.old", "a.fsf.old"}, {"", ".fsf"}};
   for (auto n : names) {
     char out[80];
     ftg_load_edit_file_name(n.in, out, sizeof out);

@@ -67,9 +67,9 @@ TEST(FtgMatFile, ValueStandsAfterAnEarlyColonOrFromTheEleventhCharacter)
   } cases[] = {
       {"C: 2.33e-08\n", 1, 2.33e-8f},
       {"S_ratio:\t \t0.3\n", 1, 0.3f},
-      {"123456789: 7\n", 1, 7.0f},      // colon at the tenth character still counts
-      {"1234567890: 7\n", 0, 0.0f},     // colon too late: "0: 7" is read as ": 7", no number
-      {"abcdefghij42.5\n", 1, 42.5f},   // no colon: value from the eleventh character
+      {"123456789: 7\n", 1, 7.0f},    // colon at the tenth character still counts
+      {"1234567890: 7\n", 0, 0.0f},   // colon too late: "0: 7" is read as ": 7", no number
+      {"abcdefghij42.5\n", 1, 42.5f}, // no colon: value from the eleventh character
       {"no colon at all but 9\n", 0, 0.0f},
       {"short\n", 0, 0.0f},
       {"uts: none\n", 0, 0.0f},

@@ -54,8 +54,8 @@ TEST_F(FtgRptData, KindsOfferedFollowTheSettingsAndTheLifeResult)
 {
   EXPECT_TRUE(offered().empty());
   centre_crack();
-  EXPECT_EQ(offered(),
-            (std::vector<std::string>{"input delta K vs. length", "transfered delta K vs. length"}));
+  EXPECT_EQ(offered(), (std::vector<std::string>{"input delta K vs. length",
+                                                 "transfered delta K vs. length"}));
   d->paris_data = static_cast<FtgParisData>(utl_calloc(1, sizeof(FtgParisDataRec)));
   d->paris_data->C = 1e-11f;
   d->paris_data->n = 3;

@@ -1,8 +1,8 @@
 #include "Gas/gas_crk.h"
 
 #include "Gas/gas_int.h"
-#include "gas_test_util.h"
 #include "Gas/test/test_crack.h"
+#include "gas_test_util.h"
 
 #include <string>
 #include <vector>

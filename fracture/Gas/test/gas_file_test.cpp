@@ -389,29 +389,84 @@ TEST_F(GasFile, EveryTableEntryHasItsBinaryLayout)
   };
   const Case cases[] = {
       {"materials", [](FILE *f) { return gas_WriteMPs(f, gasFalse); }, 40, 1, "mat_#", 4, {}},
-      {"group properties", [](FILE *f) { return gas_WriteGPs(f, gasFalse); }, 40, 1, "plate", 0,
+      {"group properties",
+       [](FILE *f) { return gas_WriteGPs(f, gasFalse); },
+       40,
+       1,
+       "plate",
+       0,
        {{32, false, 2}}},
-      {"result meshes", [](FILE *f) { return gas_WriteMRP(f, gasFalse); }, 40, 0, "loads.mrp", 4,
+      {"result meshes",
+       [](FILE *f) { return gas_WriteMRP(f, gasFalse); },
+       40,
+       0,
+       "loads.mrp",
+       4,
        {}},
-      {"volume meshes", [](FILE *f) { return gas_WriteMSH(f, gasFalse); }, 40, 1, "scratch", 8,
+      {"volume meshes",
+       [](FILE *f) { return gas_WriteMSH(f, gasFalse); },
+       40,
+       1,
+       "scratch",
+       8,
        {{4, false, 0}}},
-      {"model conditions", [](FILE *f) { return gas_WriteModelBC(f, gasFalse); }, 40, 0, "spin", 0,
+      {"model conditions",
+       [](FILE *f) { return gas_WriteModelBC(f, gasFalse); },
+       40,
+       0,
+       "spin",
+       0,
        {}},
-      {"face conditions", [](FILE *f) { return gas_WriteFaceBC(f, gasFalse); }, 40, 0, "press", 0,
+      {"face conditions",
+       [](FILE *f) { return gas_WriteFaceBC(f, gasFalse); },
+       40,
+       0,
+       "press",
+       0,
        {{32, false, 2}}},
-      {"vertex conditions", [](FILE *f) { return gas_WriteVertBC(f, gasFalse); }, 40, 0, "pin", 0,
+      {"vertex conditions",
+       [](FILE *f) { return gas_WriteVertBC(f, gasFalse); },
+       40,
+       0,
+       "pin",
+       0,
        {{32, false, 1}}},
-      {"rivet orientations", [](FILE *f) { return gas_WriteRivet_orts(f, gasFalse); }, 72, 0,
-       "rivets", 0, {{32, false, 1}, {68, true, 9}}},
-      {"springs", [](FILE *f) { return gas_WriteSprings(f, gasFalse); }, 88, 1, "spring_x", 0,
+      {"rivet orientations",
+       [](FILE *f) { return gas_WriteRivet_orts(f, gasFalse); },
+       72,
+       0,
+       "rivets",
+       0,
+       {{32, false, 1}, {68, true, 9}}},
+      {"springs",
+       [](FILE *f) { return gas_WriteSprings(f, gasFalse); },
+       88,
+       1,
+       "spring_x",
+       0,
        {{32, false, 1}, {36, true, 2.5}, {60, false, 4}, {64, false, 6}}},
-      {"stress-strain sheets", [](FILE *f) { return gas_WriteSpdSheets(f, gasFalse); }, 136, 1,
-       "curve", 0, {{32, false, 2}, {80, true, 7.5}, {84, true, 0.125}}},
-      {"coordinate systems", [](FILE *f) { return gas_WriteCS(f, gasFalse); }, 40, 1,
-       "local coord sys", 4, {}},
+      {"stress-strain sheets",
+       [](FILE *f) { return gas_WriteSpdSheets(f, gasFalse); },
+       136,
+       1,
+       "curve",
+       0,
+       {{32, false, 2}, {80, true, 7.5}, {84, true, 0.125}}},
+      {"coordinate systems",
+       [](FILE *f) { return gas_WriteCS(f, gasFalse); },
+       40,
+       1,
+       "local coord sys",
+       4,
+       {}},
       {"sets", [](FILE *f) { return gas_WriteBCSet(f, gasFalse); }, 32, 1, "case 2", 0, {}},
-      {"cohesive surfaces", [](FILE *f) { return gas_WriteCohSurf(f, gasFalse); }, 40, 0, "glue",
-       4, {}},
+      {"cohesive surfaces",
+       [](FILE *f) { return gas_WriteCohSurf(f, gasFalse); },
+       40,
+       0,
+       "glue",
+       4,
+       {}},
       {"groups", [](FILE *f) { return gas_WriteGroup(f, gasFalse); }, 40, 0, "set A", 4, {}},
   };
   for (const Case &c : cases) {
@@ -438,7 +493,7 @@ TEST_F(GasFile, EveryTableEntryHasItsBinaryLayout)
   // After the table (20 + 10 * 40 + 10 * 4 bytes) come the layer tables of keys 0 and 1.
   size_t at = 20 + 400 + 40;
   EXPECT_EQ(int_at(gp, at + 4), 56);
-  at += 20 + 1 * 56 + 1 * 4; // key 0: one slot
+  at += 20 + 1 * 56 + 1 * 4;        // key 0: one slot
   EXPECT_EQ(int_at(gp, at + 8), 2); // two slots
   const size_t layer1 = at + 20 + 56;
   EXPECT_FLOAT_EQ(float_at(gp, layer1 + 4), 0.5f);
@@ -448,10 +503,10 @@ TEST_F(GasFile, EveryTableEntryHasItsBinaryLayout)
   at = 20 + 40 + 4;
   EXPECT_EQ(int_at(fb, at + 4), 64);
   const size_t fl1 = at + 20 + 64;
-  EXPECT_EQ(int_at(fb, fl1 + 8), -1);               // cs_num
-  EXPECT_EQ(int_at(fb, fl1 + 12), 1);               // force[0]
+  EXPECT_EQ(int_at(fb, fl1 + 8), -1);                  // cs_num
+  EXPECT_EQ(int_at(fb, fl1 + 12), 1);                  // force[0]
   EXPECT_FLOAT_EQ(float_at(fb, fl1 + 36 + 16), -2.5f); // unif_val[4]
-  EXPECT_EQ(int_at(fb, fl1 + 60), 0);               // mrp_num
+  EXPECT_EQ(int_at(fb, fl1 + 60), 0);                  // mrp_num
 
   const std::string vb = capture([](FILE *f) { return gas_WriteVertBC(f, gasFalse) == gasTrue; });
   EXPECT_EQ(int_at(vb, 20 + 40 + 4 + 4), 64);

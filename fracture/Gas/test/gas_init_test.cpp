@@ -7,10 +7,10 @@
 #include "Gas/gas_mp.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
+#include "Gas/test/test_crack.h"
 #include "Gbl/gbl_sim_tables.h"
 #include "Utl/utl_mm.h"
 #include "gas_test_util.h"
-#include "Gas/test/test_crack.h"
 
 #include <cstring>
 #include <functional>

@@ -126,9 +126,8 @@ TEST_F(GasMrp, TableOwnsItsMeshes)
 TEST_F(GasMrp, VolumeMeshTable)
 {
   int key;
-  EXPECT_TRUE(changes_model([&] {
-    gas_AddMSH(static_cast<gasBoolean>(5), "vol", mshNewRep(2, 1), &key);
-  }));
+  EXPECT_TRUE(
+      changes_model([&] { gas_AddMSH(static_cast<gasBoolean>(5), "vol", mshNewRep(2, 1), &key); }));
   mshMesh3dHandle m;
   ASSERT_TRUE(gas_GetMSH(key, &m));
   EXPECT_EQ(m->num_nodes, 2);
@@ -173,6 +172,7 @@ TEST(GasMsh, MeshFromText)
 
 TEST(GasMsh, ErrorMessage)
 {
-  EXPECT_EQ(stdout_of([] { EXPECT_EQ(mshError("mshRead", "bad count"), 0); }),
-            "\nError occurred in msh-package, routine: mshRead().\n\tFailing message: bad count.\n");
+  EXPECT_EQ(
+      stdout_of([] { EXPECT_EQ(mshError("mshRead", "bad count"), 0); }),
+      "\nError occurred in msh-package, routine: mshRead().\n\tFailing message: bad count.\n");
 }

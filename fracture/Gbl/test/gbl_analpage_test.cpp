@@ -94,8 +94,8 @@ grid_mesh(int nx, int ny, float tol, const Field &f, int first_node = 10, int fi
       for (int c = 0; c < 4; c++) {
         el.connectivity[c] = num(corner[c][0], corner[c][1]);
         r.resp_value[c] = cells<float>(1);
-        r.resp_value[c][0] = f.elem0(static_cast<float>(corner[c][0]),
-                                     static_cast<float>(corner[c][1]));
+        r.resp_value[c][0] =
+            f.elem0(static_cast<float>(corner[c][0]), static_cast<float>(corner[c][1]));
       }
     }
   return m;

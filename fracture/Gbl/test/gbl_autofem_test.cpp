@@ -25,8 +25,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,9 +164,9 @@ class GblAutoFem : public testing::Test {
 protected:
   void SetUp() override
   {
-    dir_ = fs::temp_directory_path() /
-           ("gbl_autofem_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("gbl_autofem_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     old_cwd_ = fs::current_path();
@@ -268,7 +268,7 @@ TEST_F(GblAutoFem, RemeshLadderReadsTheModelBackBeforeEachRetry)
     int mint;
   };
   const Case cases[] = {
-      {{-1, 1, 1, 1}, {0, 2, 0}, 0, 1},  // the second try holds; the next step runs
+      {{-1, 1, 1, 1}, {0, 2, 0}, 0, 1},      // the second try holds; the next step runs
       {{-1, -1, 1, 1}, {0, 2, -1, 0}, 1, 0}, // surfaces only, then displacement correlation
   };
   for (size_t k = 0; k < std::size(cases); k++) {

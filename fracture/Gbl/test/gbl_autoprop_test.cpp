@@ -18,7 +18,10 @@ namespace {
 
 class GblAutoProp : public ::testing::Test {
 protected:
-  void SetUp() override { gbl_auto_reset(); }
+  void SetUp() override
+  {
+    gbl_auto_reset();
+  }
   void TearDown() override
   {
     gbl_auto_reset();
@@ -47,8 +50,13 @@ struct Record {
   DgbAutoProp p{};
   std::vector<float> ext;
   std::vector<int> elems;
-  Record(int steps, int ext_opt, std::vector<float> e, float ext_slope, int elem_opt,
-         std::vector<int> n, float elem_slope)
+  Record(int steps,
+         int ext_opt,
+         std::vector<float> e,
+         float ext_slope,
+         int elem_opt,
+         std::vector<int> n,
+         float elem_slope)
       : ext(std::move(e)), elems(std::move(n))
   {
     p.num_steps = steps;
@@ -87,7 +95,14 @@ TEST_F(GblAutoProp, TablesExpandByTheirOptions)
   };
   const Case cases[] = {
       // User table of three extensions over six steps: the third repeats.
-      {6, 2, {0.1f, 0.2f, 0.3f}, 0, 3, {8, 9}, 0, {0.1f, 0.2f, 0.3f, 0.3f, 0.3f, 0.3f},
+      {6,
+       2,
+       {0.1f, 0.2f, 0.3f},
+       0,
+       3,
+       {8, 9},
+       0,
+       {0.1f, 0.2f, 0.3f, 0.3f, 0.3f, 0.3f},
        {8, 9, 9, 9, 9, 9}},
       // Linear extension; linear element counts truncated toward zero.
       {4, 1, {0.01f}, 0.01f, 2, {10}, 2.5f, {0.01f, 0.02f, 0.03f, 0.04f}, {10, 12, 15, 17}},
@@ -103,7 +118,8 @@ TEST_F(GblAutoProp, TablesExpandByTheirOptions)
     EXPECT_EQ(s->model_selected, 1);
     EXPECT_EQ(s->auto_prop.n_max_values, int(c.ext.size()));
     for (size_t i = 0; i < c.want_ext.size(); i++)
-      EXPECT_FLOAT_EQ(s->auto_prop.max_ext_values[i], c.want_ext[i]) << "steps " << c.steps << " i " << i;
+      EXPECT_FLOAT_EQ(s->auto_prop.max_ext_values[i], c.want_ext[i])
+          << "steps " << c.steps << " i " << i;
     for (size_t i = 0; i < c.want_elems.size(); i++)
       EXPECT_EQ(s->auto_prop.num_elems[i], c.want_elems[i]) << "steps " << c.steps << " i " << i;
     // The caller's tables are copied, not taken.

@@ -146,7 +146,8 @@ TEST_F(GblAutoRunPenny, SolverWords)
   std::filesystem::create_directories(at("e"));
   std::string out;
   ASSERT_EQ(run_loop(at("e/plate"), 1, 1, &out), 1) << out;
-  const std::string want = "tul_ooc_iter -CGS flex quad nostress -file " + at("e/plate") + "_STEP_1.tul ";
+  const std::string want =
+      "tul_ooc_iter -CGS flex quad nostress -file " + at("e/plate") + "_STEP_1.tul ";
   EXPECT_EQ(lines_of(at("words")), std::vector<std::string>{want});
   EXPECT_NE(out.find(want + "\n"), std::string::npos) << out;
 }

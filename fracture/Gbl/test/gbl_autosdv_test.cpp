@@ -35,7 +35,7 @@ TEST(GblAutoSdv, NearestIntRoundsHalvesDown)
     int want;
   };
   const Case cases[] = {{2.5f, 1, 2}, {-2.5f, 1, -3}, {7.5f, 1, 7}, {7.6f, 1, 8}, {10, 4, 2},
-                        {10, 3, 3},   {0, 3, 0},      {3, 0, 0},   {7.4f, 1, 7}};
+                        {10, 3, 3},   {0, 3, 0},      {3, 0, 0},    {7.4f, 1, 7}};
   for (const Case &c : cases)
     EXPECT_EQ(nearest_int(c.num, c.den), c.want) << c.num << "/" << c.den;
 }
@@ -95,7 +95,8 @@ xyz(Vertex *v)
 float
 dist(GeoPoint p, GeoPoint q)
 {
-  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
+  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                   (p.z - q.z) * (p.z - q.z));
 }
 
 std::vector<Edge *>
@@ -376,8 +377,8 @@ TEST_F(GblAutoRemesh, LadderDownStopsBeforeAFactorReachesZero)
 TEST_F(GblAutoRemesh, MouthFacesRefinedBySizeOption)
 {
   auto segments = [](Edge *e) {
-    return int(reinterpret_cast<intptr_t>(
-        sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+    return int(
+        reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
   };
   for (int option : {1, 2, 3}) {
     SCOPED_TRACE(option);

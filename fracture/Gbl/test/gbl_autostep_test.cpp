@@ -5,8 +5,8 @@
 #include "Gbl/gbl_autosdv.h"
 
 #include "Gbl/gbl_int.h"
-#include "Gbl/gbl_vldrio.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Gbl/gbl_vldrio.h"
 #include "Gbl/test/gbl_crk_record.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_build.h"
@@ -185,9 +185,12 @@ namespace {
 TEST(GblAutoRun, BaseNameCutsBeforeTheStepWordAndKeepsTheDirectory)
 {
   const std::pair<const char *, const char *> cases[] = {
-      {"plate_STEP_4", "plate"},       {"my_part", "my_part"},
-      {"a__b_STEP_2_x", "a_b"},        {"./plate", "./plate"},
-      {"../x/plate_STEP_9", "../x/plate"}, {"d_STEP_1/plate", "d_STEP_1/plate"},
+      {"plate_STEP_4", "plate"},
+      {"my_part", "my_part"},
+      {"a__b_STEP_2_x", "a_b"},
+      {"./plate", "./plate"},
+      {"../x/plate_STEP_9", "../x/plate"},
+      {"d_STEP_1/plate", "d_STEP_1/plate"},
       {"STEP_3", ""},
   };
   for (const auto &[name, base] : cases)
@@ -241,8 +244,8 @@ TEST_F(GblAutoStep, FacesAreClassedByTheirFrontAndMouthEdges)
     FaceClass want;
   };
   const Case cases[] = {
-      {eNot, eNot, 2}, {eFrntBdry, eNot, 4}, {eOpenBdry, eNot, 0}, {eFrntBdry, eOpenBdry, 4},
-      {eSurf, eNot, 2},
+      {eNot, eNot, 2},           {eFrntBdry, eNot, 4}, {eOpenBdry, eNot, 0},
+      {eFrntBdry, eOpenBdry, 4}, {eSurf, eNot, 2},
   };
   for (const Case &c : cases) {
     sas_SetDCedge(edges[0], c.first);

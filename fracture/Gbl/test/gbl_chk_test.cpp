@@ -459,7 +459,8 @@ TEST_F(GblChk, MouthChainsOpenAndClosed)
   const std::set<std::vector<float>> ends = {{d.v_begin.x, d.v_begin.y, d.v_begin.z},
                                              {d.v_end.x, d.v_end.y, d.v_end.z}};
   EXPECT_EQ(ends, (std::set<std::vector<float>>{{0, 0, 0}, {1, 1, 0}}));
-  EXPECT_TRUE(d.v_begin.vertex == geo_vertex_at(0, 0, 0) || d.v_end.vertex == geo_vertex_at(0, 0, 0));
+  EXPECT_TRUE(d.v_begin.vertex == geo_vertex_at(0, 0, 0) ||
+              d.v_end.vertex == geo_vertex_at(0, 0, 0));
   Vertex *vb = nullptr, *ve = nullptr;
   EXPECT_EQ(gbl_chk_edgelist(open, 2, inner, &vb, &ve), 1);
   EXPECT_EQ(gbl_chk_edgelist(open, 0, inner, &vb, &ve), 0);

@@ -108,7 +108,8 @@ answer(ODC_METHOD_PARAMS)
   if (s == "saveSIFHistory" || s == "setNumCrkFrntElems" || s == "setFrontRegionFlag")
     return flag(c, msg);
   if (s == "getFrontRegion") {
-    *ptr<int>(a1) = int(c.answers.count("getFrontRegionFlag") ? c.answers["getFrontRegionFlag"] : 0);
+    *ptr<int>(a1) =
+        int(c.answers.count("getFrontRegionFlag") ? c.answers["getFrontRegionFlag"] : 0);
     *ptr<float>(a2) = 0;
     return 1;
   }
@@ -293,21 +294,51 @@ answer(ODC_METHOD_PARAMS)
 }
 
 const OdcSelEntry rec_sels[] = {
-    {"typeOf", answer},         {"getNumFronts", answer},        {"getFrontFromEdge", answer},
-    {"getFrontEdge", answer},   {"getTipVertices", answer},      {"getTipVertex", answer},
-    {"getTipEdge", answer},     {"setTipVertex", answer},        {"sifsAvail", answer},
-    {"extAvail", answer},       {"returnSifs", answer},          {"setSifs", answer},
-    {"getSifs", answer},        {"getSifsAuto", answer},         {"printSifsAuto", answer},
-    {"displaySifs", answer},    {"getExtDir", answer},           {"setExtFrtPts", answer},
-    {"setNewFrtPts", answer},   {"getNumSubdvPts", answer},      {"setNumSubdvPts", answer},
-    {"getSubdvPts", answer},    {"setSubdvPts", answer},         {"getNewFrtPts", answer},
-    {"showNewFront", answer},   {"showNewFront_Helper", answer}, {"growCrack", answer},
-    {"fillFrontLists", answer}, {"setSifsAtNodes", answer},      {"getFrontRegionFlag", answer},
-    {"delSubVolume", answer},   {"getSIFHistory", answer},       {"computeTint_PF", answer},
-    {"computeTint_BR", answer}, {"computeTintGN_PF", answer},    {"computeTintGN_BR", answer},
-    {"saveSIFHistory", answer}, {"setNumCrkFrntElems", answer},  {"setFrontRegionFlag", answer},
-    {"getFrontRegion", answer}, {"getExtDirAuto", answer},       {"getMaxMinExtension", answer},
-    {"setExtFrtPtsAuto", answer}, {"fileInfo", answer},          {"showNewFrontAuto", answer},
+    {"typeOf", answer},
+    {"getNumFronts", answer},
+    {"getFrontFromEdge", answer},
+    {"getFrontEdge", answer},
+    {"getTipVertices", answer},
+    {"getTipVertex", answer},
+    {"getTipEdge", answer},
+    {"setTipVertex", answer},
+    {"sifsAvail", answer},
+    {"extAvail", answer},
+    {"returnSifs", answer},
+    {"setSifs", answer},
+    {"getSifs", answer},
+    {"getSifsAuto", answer},
+    {"printSifsAuto", answer},
+    {"displaySifs", answer},
+    {"getExtDir", answer},
+    {"setExtFrtPts", answer},
+    {"setNewFrtPts", answer},
+    {"getNumSubdvPts", answer},
+    {"setNumSubdvPts", answer},
+    {"getSubdvPts", answer},
+    {"setSubdvPts", answer},
+    {"getNewFrtPts", answer},
+    {"showNewFront", answer},
+    {"showNewFront_Helper", answer},
+    {"growCrack", answer},
+    {"fillFrontLists", answer},
+    {"setSifsAtNodes", answer},
+    {"getFrontRegionFlag", answer},
+    {"delSubVolume", answer},
+    {"getSIFHistory", answer},
+    {"computeTint_PF", answer},
+    {"computeTint_BR", answer},
+    {"computeTintGN_PF", answer},
+    {"computeTintGN_BR", answer},
+    {"saveSIFHistory", answer},
+    {"setNumCrkFrntElems", answer},
+    {"setFrontRegionFlag", answer},
+    {"getFrontRegion", answer},
+    {"getExtDirAuto", answer},
+    {"getMaxMinExtension", answer},
+    {"setExtFrtPtsAuto", answer},
+    {"fileInfo", answer},
+    {"showNewFrontAuto", answer},
     {"closedFront", answer},
 };
 

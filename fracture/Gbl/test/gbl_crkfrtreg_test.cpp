@@ -384,7 +384,6 @@ TEST_F(GblTubeBuild, RefusalsLeaveTheModelAsItWas)
   EXPECT_TRUE(log.said("Edge is not a crack front"));
 }
 
-
 // The remeshing after growth builds the tube of every front that asks for one, meshes the rest
 // of the solid in tetrahedra around it, and the finite-element model assembled from it holds
 // eight quadratic wedges and eight quadratic bricks per element along the front.
@@ -417,13 +416,14 @@ TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
     for (Region *r : red_hier_regions(GEO_MODEL))
       tubes += r->a_ptr && reinterpret_cast<intptr_t>(
                                sas_geo_region(GET_TMPL, red_hier_arg(r->a_ptr), 0, 0, 0)) == 1;
-    EXPECT_EQ(tubes, c.build == penny_model ? 2 : int(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0)));
+    EXPECT_EQ(tubes,
+              c.build == penny_model ? 2 : int(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0)));
     // The elements along the front: the segments of its subregion edges.
     int front_elems = 0;
     for (Edge *e : red_hier_edges(SRG_MODEL))
       if (sas_GetDCedge(e) == eFrntBdry)
-        front_elems +=
-            int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
+        front_elems += int(
+            reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)));
     EXPECT_GE(front_elems, 4);
     testing::internal::CaptureStdout();
     const int fem = gbl_fem_initialize(1, 0);

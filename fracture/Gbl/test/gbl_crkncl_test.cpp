@@ -3,10 +3,10 @@
 // the marking commands byte by byte; the surface-crack corner rule; the deletion of a front
 // region; and the segment walk over a long ring of faces.
 
+#include "Gbl/gbl_crkncl.h"
 #include "CrkObj/crk_threed.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crkhist.h"
-#include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Odcp/odc_object.h"
@@ -26,10 +26,10 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,9 +243,10 @@ TEST_F(GblCrkNcl, MarkingCommandsChangeOneCodeByte)
     EdgeCmd cmd;
     int cat;
   };
-  for (const EdgeCase &c : {EdgeCase{gbl_def_crksurfedge, eSurf}, EdgeCase{gbl_def_crkfrntedge, eFrntBdry},
-                            EdgeCase{gbl_def_crkopenedge, eOpenBdry},
-                            EdgeCase{gbl_def_crkbrnchedge, eBranch}, EdgeCase{gbl_def_crknonedge, eNot}}) {
+  for (const EdgeCase &c :
+       {EdgeCase{gbl_def_crksurfedge, eSurf}, EdgeCase{gbl_def_crkfrntedge, eFrntBdry},
+        EdgeCase{gbl_def_crkopenedge, eOpenBdry}, EdgeCase{gbl_def_crkbrnchedge, eBranch},
+        EdgeCase{gbl_def_crknonedge, eNot}}) {
     SCOPED_TRACE(c.cat);
     red_def_crkedge(e, c.cat == eNot ? eSurf : eNot, sOther);
     ASSERT_EQ(c.cmd(&ec), 1);
@@ -256,9 +257,10 @@ TEST_F(GblCrkNcl, MarkingCommandsChangeOneCodeByte)
     VtCmd cmd;
     int cat;
   };
-  for (const VtCase &c : {VtCase{gbl_def_crksurfvert, vSurf}, VtCase{gbl_def_crkfrntvert, vFrntBdry},
-                          VtCase{gbl_def_crkopenvert, vOpenBdry}, VtCase{gbl_def_crktipvert, vMixedBdry},
-                          VtCase{gbl_def_crkbrnchvert, vBranch}, VtCase{gbl_def_crknonvert, vNot}}) {
+  for (const VtCase &c :
+       {VtCase{gbl_def_crksurfvert, vSurf}, VtCase{gbl_def_crkfrntvert, vFrntBdry},
+        VtCase{gbl_def_crkopenvert, vOpenBdry}, VtCase{gbl_def_crktipvert, vMixedBdry},
+        VtCase{gbl_def_crkbrnchvert, vBranch}, VtCase{gbl_def_crknonvert, vNot}}) {
     SCOPED_TRACE(c.cat);
     red_def_crkvert(v, c.cat == vNot ? vSurf : vNot, sOther);
     ASSERT_EQ(c.cmd(&vc), 1);

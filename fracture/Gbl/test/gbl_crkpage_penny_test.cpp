@@ -223,8 +223,9 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_EQ(sifs.rfind("Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos\n", 0),
             0u);
   // The table's columns 1 to 3 are K_I, K_II and K_III.
-  expect_golden(sifs, "penny.SIFs",
-                [&](const std::string &, int column) { return column >= 1 && column <= 3 ? k_noise : 0.0; });
+  expect_golden(sifs, "penny.SIFs", [&](const std::string &, int column) {
+    return column >= 1 && column <= 3 ? k_noise : 0.0;
+  });
   check_ki("batch");
   host_dialog.crk_sif_answer = nullptr;
 

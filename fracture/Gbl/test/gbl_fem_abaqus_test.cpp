@@ -8,15 +8,15 @@
 #include "Gbl/gbl_fem_abaqus.h"
 
 #include "Elc/elc_defs.h"
+#include "Elc/mrp.h"
 #include "Err/err_vldr.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_results.h"
 #include "Gbl/gbl_fem_write.h"
-#include "Gbl/gbl_vldrcurr.h"
-#include "Host/host_dialogs.h"
-#include "Elc/mrp.h"
 #include "Gbl/gbl_meshparams.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Geo/geo_defs.h"
+#include "Host/host_dialogs.h"
 #include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Red/red_subdiv.h"
@@ -34,14 +34,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -57,9 +57,9 @@ class GblAbaqus : public testing::Test {
 protected:
   void SetUp() override
   {
-    dir_ = fs::temp_directory_path() /
-           ("gbl_abaqus_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("gbl_abaqus_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     old_cwd_ = fs::current_path();
@@ -254,7 +254,11 @@ struct Loads {
 // Writes the neutral file name from the mesh (one isotropic material), the conditions and the
 // loads, through the section writers; 1 when written.
 int
-write_fem(const std::string &name, const Mesh &m, const Loads &l, float young, float poisson,
+write_fem(const std::string &name,
+          const Mesh &m,
+          const Loads &l,
+          float young,
+          float poisson,
           int groups8 = 0)
 {
   FILE *fp = std::fopen(name.c_str(), "w");
@@ -294,8 +298,7 @@ write_fem(const std::string &name, const Mesh &m, const Loads &l, float young, f
                                         l.disp_values.data(), l.disp_labels.data(),
                                         l.normals.data(), l.fvec.data());
   if (!l.force_lines.empty()) {
-    std::fprintf(fp, "#FBC----------------------------------#\nF  %d\n",
-                 int(l.force_lines.size()));
+    std::fprintf(fp, "#FBC----------------------------------#\nF  %d\n", int(l.force_lines.size()));
     for (const std::string &s : l.force_lines)
       std::fprintf(fp, "%s\n", s.c_str());
   }
@@ -327,9 +330,8 @@ solve(const std::string &job, int num_nodes)
   std::fclose(inp);
   const int ran = converted ? run_abaqus_cmd(job) : 0;
   FILE *fil = ran ? std::fopen((job + ".fil").c_str(), "r") : nullptr;
-  const int read = fil ? abaqus_convert_fil(fil, (job + ".fil").c_str(),
-                                            (job + ".ffr").c_str(), num_nodes)
-                       : 0;
+  const int read =
+      fil ? abaqus_convert_fil(fil, (job + ".fil").c_str(), (job + ".ffr").c_str(), num_nodes) : 0;
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(converted, 1) << out;
   EXPECT_EQ(ran, 1) << out << slurp(job + "_ccx.log");
@@ -476,16 +478,16 @@ std::vector<std::array<double, 3>>
 solve_ansys(const std::string &step, int num_nodes)
 {
   testing::internal::CaptureStdout();
-  const int cdb = ans_convert_fem_cdb(1, (step + ".fem").c_str(), 0, "", 1,
-                                      (step + ".cdb").c_str(), 0, -1);
+  const int cdb =
+      ans_convert_fem_cdb(1, (step + ".fem").c_str(), 0, "", 1, (step + ".cdb").c_str(), 0, -1);
   std::ofstream acf(step + ".acf");
-  acf << "/FIL," << step << "\n/INPUT," << step << ".cdb\n/SOLU\nSOLVE\n/POST1\n/OUTPUT,"
-      << step << ",dsp\nPRNSOL,U\n/OUTPUT\nFINISH\n";
+  acf << "/FIL," << step << "\n/INPUT," << step << ".cdb\n/SOLU\nSOLVE\n/POST1\n/OUTPUT," << step
+      << ",dsp\nPRNSOL,U\n/OUTPUT\nFINISH\n";
   acf.close();
-  const int ran = cdb ? run_program({"ansys81", "-b", "-p", "ansys", "-i", step + ".acf", "-o",
-                                     step + ".out"},
-                                    step + ".err")
-                      : -1;
+  const int ran =
+      cdb ? run_program({"ansys81", "-b", "-p", "ansys", "-i", step + ".acf", "-o", step + ".out"},
+                        step + ".err")
+          : -1;
   const int conv = ran == 0 ? ans_convert_results(1, (step + ".dsp").c_str(), 0, "", 0, "", 1,
                                                   (step + ".ffr").c_str())
                             : 0;
@@ -516,8 +518,8 @@ solve_ansys(const std::string &step, int num_nodes)
 // deck's node order; the neutral element follows through the deck's node order of the kind.
 struct KindShape {
   int kind;
-  std::vector<int> order;    // deck node j is neutral node order[j]
-  std::vector<P3> corners;   // the deck's corners
+  std::vector<int> order;               // deck node j is neutral node order[j]
+  std::vector<P3> corners;              // the deck's corners
   std::vector<std::array<int, 2>> mids; // the deck's mid-side nodes as corner pairs
 };
 
@@ -541,9 +543,8 @@ kind_shapes(void)
 {
   const std::vector<P3> hex = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  const std::vector<std::array<int, 2>> hex_mids = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
-                                                    {4, 5}, {5, 6}, {6, 7}, {7, 4},
-                                                    {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const std::vector<std::array<int, 2>> hex_mids = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                                    {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   const std::vector<P3> tet = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const std::vector<P3> wedge = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
   const P3 apex{0.5, 0.5, 1};
@@ -552,7 +553,9 @@ kind_shapes(void)
   return {
       {1, {0, 1, 3, 2, 4, 8, 9, 6, 5, 7}, tet, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}},
       {2, deck_order.at(2), hex, hex_mids},
-      {3, {0, 2, 1, 3, 5, 4, 8, 7, 6, 11, 10, 9, 12, 14, 13}, wedge,
+      {3,
+       {0, 2, 1, 3, 5, 4, 8, 7, 6, 11, 10, 9, 12, 14, 13},
+       wedge,
        {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}}},
       {4, {3, 2, 1, 0, 4, 4, 4, 4, 7, 6, 5, 8, 4, 4, 4, 4, 12, 11, 10, 9}, pyramid, hex_mids},
       {7, deck_order.at(7), hex, {}},
@@ -589,8 +592,8 @@ total_reaction(const std::string &job, const std::vector<bool> &held, double r[3
 
 // A unit pressure on each face of one element, all its nodes off the face held, through both
 // decks: the reactions balance the pressure times the face area along the face's normal, and
-// every node of the face moves. Of the linear kinds the brick is taken: the linear tetrahedron, wedge and pyramid have
-// too few nodes off a face to hold one element that way.
+// every node of the face moves. Of the linear kinds the brick is taken: the linear tetrahedron,
+// wedge and pyramid have too few nodes off a face to hold one element that way.
 TEST_F(GblAbaqus, EachFaceIsLoadedWhereItWasGiven)
 {
   for (const KindShape &k : kind_shapes()) {
@@ -650,8 +653,8 @@ TEST_F(GblAbaqus, EachFaceIsLoadedWhereItWasGiven)
         const std::string job = path + std::to_string(k.kind) + "_" + std::to_string(f);
         ASSERT_EQ(write_fem(job + ".fem", m, l, 200000, 0.3f), 1);
         const bool ansys = std::string(path) == "ans_face_";
-        const auto disp = ansys ? solve_ansys(job, int(m.nodes.size()))
-                                : solve(job, int(m.nodes.size()));
+        const auto disp =
+            ansys ? solve_ansys(job, int(m.nodes.size())) : solve(job, int(m.nodes.size()));
         ASSERT_EQ(disp.size(), m.nodes.size());
         double r[3] = {};
         ASSERT_TRUE(total_reaction(job, held, r));
@@ -709,8 +712,8 @@ TEST_F(GblAbaqus, UniaxialTensionGivesTheExactField)
           l.load(int(e), f, 1, sigma, 0, 0);
         else
           l.load(int(e), f, 0, sigma);
-    const std::string job = std::string(tets ? "tension_t10" : "tension_b20") +
-                            (traction ? "_ct" : "");
+    const std::string job =
+        std::string(tets ? "tension_t10" : "tension_b20") + (traction ? "_ct" : "");
     ASSERT_EQ(write_fem(job + ".fem", m, l, young, nu), 1);
     const auto u = solve(job, int(m.nodes.size()));
     ASSERT_EQ(u.size(), m.nodes.size());
@@ -968,12 +971,11 @@ TEST_F(GblAbaqus, AnsysLoadCasesAndNormalConstraints)
 TEST_F(GblAbaqus, AnsysStandInRefusesAUserModel)
 {
   std::ofstream("merge.acf") << "/FIL,merge\nRESUME,user_model,db\n/INPUT,merge.cdb\n";
-  EXPECT_EQ(run_program({"ansys81", "-b", "-p", "lic", "-m", "512", "-i", "merge.acf", "-o",
-                         "merge.out"},
-                        "merge.err"),
-            2);
-  EXPECT_NE(slurp("merge.err").find("a user model to merge cannot be emulated"),
-            std::string::npos)
+  EXPECT_EQ(
+      run_program({"ansys81", "-b", "-p", "lic", "-m", "512", "-i", "merge.acf", "-o", "merge.out"},
+                  "merge.err"),
+      2);
+  EXPECT_NE(slurp("merge.err").find("a user model to merge cannot be emulated"), std::string::npos)
       << slurp("merge.err");
   EXPECT_EQ(slurp("merge.argv"), "ansys81\n-b\n-p\nlic\n-m\n512\n-i\nmerge.acf\n-o\nmerge.out\n");
   setenv("FR_STANDIN_MODE", "fail:4", 1);

@@ -5,9 +5,9 @@
 
 #include "Gbl/gbl_fem_bc.h"
 
-#include "Gas/gas_bc.h"
 #include "Elc/elc_defs.h"
 #include "Elc/test/elc_mixed_mesh.h"
+#include "Gas/gas_bc.h"
 #include "Gas/gas_cs.h"
 #include "Gas/gas_mrp.h"
 #include "Gbl/gbl_meshparams.h"
@@ -153,8 +153,8 @@ TEST_F(GblFemBc, DisplacementsOfMeetingFacesApplyOnce)
 {
   struct Case {
     const char *what;
-    float x0, y0, z0;   ///< the three faces' values (NAN: no condition)
-    int edge_result;    ///< gbl_fem_node_kinbc on the edge x = y = 0
+    float x0, y0, z0; ///< the three faces' values (NAN: no condition)
+    int edge_result;  ///< gbl_fem_node_kinbc on the edge x = y = 0
     float edge_disp;
     int corner_result;
     float corner_disp;
@@ -389,9 +389,12 @@ TEST(GblFemBasename, CutsAtTheExtension)
   struct Case {
     const char *name, *token, *ext, *want;
   } cases[] = {
-      {"part.run.fem", ".", "fem", "part.run"}, {"part.cdb", ".", "fem", "part.cdb"},
-      {"part", ".", "fem", "part"},             {"a..b.fem.old", ".", "fem", "a.b"},
-      {"fem", ".", "fem", "fem"},               {"dir/part.fem", "./", "fem", "dir.part"},
+      {"part.run.fem", ".", "fem", "part.run"},
+      {"part.cdb", ".", "fem", "part.cdb"},
+      {"part", ".", "fem", "part"},
+      {"a..b.fem.old", ".", "fem", "a.b"},
+      {"fem", ".", "fem", "fem"},
+      {"dir/part.fem", "./", "fem", "dir.part"},
       {"", ".", "fem", ""},
   };
   for (const Case &c : cases)
@@ -400,7 +403,6 @@ TEST(GblFemBasename, CutsAtTheExtension)
   const std::string longname(200, 'x');
   EXPECT_EQ(std::string(gbl_output_basename(longname.c_str(), ".", "fem")).size(), 79u);
 }
-
 
 // Body temperatures from the model condition's result mesh: a field equal to x is reproduced
 // at every node; nodes the mesh does not cover get 0 and the failure is reported once.

@@ -25,8 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -222,12 +222,12 @@ TEST_F(GblFemCases, DisplacementsFromAResultMesh)
 {
   struct Case {
     const char *what;
-    int cells;          // the result mesh covers [0, cells]^3
-    const int *codes;   // its response codes
-    bool missing;       // the conditions name a mesh the table does not have
-    int face_answer;    // gbl_fem_node_kinbc on the face x = 0 (left half)
-    int edge_answer;    // on the edge x = 2, z = 0
-    bool values;        // the nodes get their coordinates (else 0)
+    int cells;        // the result mesh covers [0, cells]^3
+    const int *codes; // its response codes
+    bool missing;     // the conditions name a mesh the table does not have
+    int face_answer;  // gbl_fem_node_kinbc on the face x = 0 (left half)
+    int edge_answer;  // on the edge x = 2, z = 0
+    bool values;      // the nodes get their coordinates (else 0)
   } cases[] = {
       {"covering mesh", 2, kDisplacements, false, 1, 1, true},
       {"mesh short of the edge", 1, kDisplacements, false, 1, 0, true},
@@ -386,8 +386,8 @@ TEST_F(GblFemCases, ShellNodesAndFacesCarryTheirConditions)
       const mshPt3d &p = gbl_fem.shell_nodes[i].coord;
       const bool on_bottom = on_plane(p, 2, 0), on_edge = on_plane(p, 0, 1) && on_plane(p, 1, 1),
                  at_corner = on_plane(p, 0, 0) && on_plane(p, 1, 1) && on_plane(p, 2, 1);
-      SCOPED_TRACE(testing::Message() << "shell node " << i << " at " << p.x << " " << p.y << " "
-                                      << p.z);
+      SCOPED_TRACE(testing::Message()
+                   << "shell node " << i << " at " << p.x << " " << p.y << " " << p.z);
       KinBC k = cleared_kin();
       testing::internal::CaptureStdout();
       const int got = gbl_fem_shell_node_kinbc(i, &k, 0, 0);

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
-#include <random>
 
 namespace {
 

@@ -26,8 +26,8 @@ protected:
     gbl_fem = GblFemModel{};
   }
 
-  static std::vector<std::array<double, 3>> run(const GblMintFront &f, int end_opt = 0,
-                                                int *result = nullptr, int nrings = 2)
+  static std::vector<std::array<double, 3>>
+  run(const GblMintFront &f, int end_opt = 0, int *result = nullptr, int nrings = 2)
   {
     int n = 0;
     SifVec *s = nullptr;
@@ -157,7 +157,8 @@ TEST_F(GblFemMint, BrokenRingsFailWithoutReadingPastThem)
       {"seven wedges", [](RingModel &, GblMintFront &f) { f.rings[1].pop_back(); }},
       {"a missing brick",
        [](RingModel &m, GblMintFront &) { m.elems[size_t(m.rings[2][0]) + 1].elm_type = T10; }},
-      {"no main face", [](RingModel &, GblMintFront &f) {
+      {"no main face",
+       [](RingModel &, GblMintFront &f) {
          f.main_face = [](int, const int *, int) { return false; };
        }},
       {"no results mesh", [](RingModel &, GblMintFront &) { gbl_fem_dsp_mrp_done(); }},

@@ -13,8 +13,8 @@
 #include "Geo/geo_defs.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_addvol.h"
-#include "Msh/msh_auto.h"
 #include "Msh/msh_arbreg.h"
+#include "Msh/msh_auto.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_sweep.h"
 #include "Msh/test/msh_through_crack_fixture.h"
@@ -32,10 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -89,7 +89,8 @@ two_regions(int kind, const std::vector<mshvol::EdgeCount> &extra = {})
       sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p), 0, 0);
       sas_vertex(GET_XYZ, a(v2->a_ptr), a(&q), 0, 0);
       if (std::fabs((p.x + q.x) / 2 - x.mid[0]) + std::fabs((p.y + q.y) / 2 - x.mid[1]) +
-              std::fabs((p.z + q.z) / 2 - x.mid[2]) < 1e-4f) {
+              std::fabs((p.z + q.z) / 2 - x.mid[2]) <
+          1e-4f) {
         red_setmodel(SRG_MODEL);
         ASSERT_EQ(red_sdv_ve(e, x.n, &one, 0), 1);
       }
@@ -108,15 +109,24 @@ const ElementClass *
 class_of(int type)
 {
   switch (type) {
-  case T4: return &elc_T4;
-  case T10: return &elc_T10;
-  case P5: return &elc_P5;
-  case P13: return &elc_P13;
-  case W6: return &elc_W6;
-  case W15: return &elc_W15;
-  case B8: return &elc_B8;
-  case B20: return &elc_B20;
-  default: return nullptr;
+  case T4:
+    return &elc_T4;
+  case T10:
+    return &elc_T10;
+  case P5:
+    return &elc_P5;
+  case P13:
+    return &elc_P13;
+  case W6:
+    return &elc_W6;
+  case W15:
+    return &elc_W15;
+  case B8:
+    return &elc_B8;
+  case B20:
+    return &elc_B20;
+  default:
+    return nullptr;
   }
 }
 
@@ -172,13 +182,16 @@ rule_points(const mshEl3d &el, std::vector<std::array<double, 3>> *pts, std::vec
     for (int k = 0; k < 6; ++k)
       cs.push_back(nat(corner[k]));
     const double area = std::fabs((cs[1][0] - cs[0][0]) * (cs[2][1] - cs[0][1]) -
-                                  (cs[2][0] - cs[0][0]) * (cs[1][1] - cs[0][1])) / 2;
+                                  (cs[2][0] - cs[0][0]) * (cs[1][1] - cs[0][1])) /
+                        2;
     const double height = std::fabs(cs[3][2] - cs[0][2]);
-    static const double tri[3][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {1.0 / 6, 1.0 / 6, 2.0 / 3}};
+    static const double tri[3][3] = {
+        {2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {1.0 / 6, 1.0 / 6, 2.0 / 3}};
     for (const auto &t : tri)
       for (double g : {-0.5773502691896258, 0.5773502691896258}) {
         const double lo = (1 - g) / 2, hi = (1 + g) / 2;
-        pts->push_back(combo(cs, {t[0] * lo, t[1] * lo, t[2] * lo, t[0] * hi, t[1] * hi, t[2] * hi}));
+        pts->push_back(
+            combo(cs, {t[0] * lo, t[1] * lo, t[2] * lo, t[0] * hi, t[1] * hi, t[2] * hi}));
         wts->push_back(area * height / 6);
       }
   } else {
@@ -232,7 +245,8 @@ least_jacobian(const mshEl3d &el)
       mid[size_t(d)] += nat.back()[size_t(d)] / el.num_nodes;
   }
   for (const auto &p : nat)
-    pts.push_back({0.7 * p[0] + 0.3 * mid[0], 0.7 * p[1] + 0.3 * mid[1], 0.7 * p[2] + 0.3 * mid[2]});
+    pts.push_back(
+        {0.7 * p[0] + 0.3 * mid[0], 0.7 * p[1] + 0.3 * mid[1], 0.7 * p[2] + 0.3 * mid[2]});
   double least = 1e300;
   for (const auto &p : pts)
     least = std::min(least, jacobian_at(el, p));
@@ -254,7 +268,8 @@ count_by_hand(void)
     mshMesh3dHandle m = mshvol::stored_mesh(r);
     if (!m)
       continue;
-    const int key = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r->a_ptr), 0, 0, 0)));
+    const int key =
+        int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r->a_ptr), 0, 0, 0)));
     for (int i = 0; i < m->num_nodes; ++i) {
       if (m->coo_nodes[i].vt_cnt >= 0)
         ids.insert(m->coo_nodes[i].vt_cnt);
@@ -263,12 +278,16 @@ count_by_hand(void)
     }
     static const int t4[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
     static const int p5[8][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
-    static const int w6[9][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}};
+    static const int w6[9][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5},
+                                 {5, 3}, {0, 3}, {1, 4}, {2, 5}};
     static const int b8[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     for (int e = 0; e < m->num_elems; ++e) {
       const mshEl3d &el = m->con_elems[e];
-      const int(*pairs)[2] = el.num_nodes == 4 ? t4 : el.num_nodes == 5 ? p5 : el.num_nodes == 6 ? w6 : b8;
+      const int(*pairs)[2] = el.num_nodes == 4   ? t4
+                             : el.num_nodes == 5 ? p5
+                             : el.num_nodes == 6 ? w6
+                                                 : b8;
       const int np = el.num_nodes == 4 ? 6 : el.num_nodes == 5 ? 8 : el.num_nodes == 6 ? 9 : 12;
       for (int k = 0; k < np; ++k) {
         const mshMesh3dPt &p = m->coo_nodes[el.vec_nodes[pairs[k][0]]];
@@ -345,7 +364,8 @@ TEST_F(GblFem, TwoRegionsMergeAlongTheirSharedFace)
       EXPECT_GT(two_use, 0);
       int shared_mids = 0;
       for (int i = 0; i < gbl_fem.num_global_nodes; ++i)
-        shared_mids += gbl_fem.global_nodes[i].node_type == 1 && gbl_fem.global_nodes[i].num_use == 2;
+        shared_mids +=
+            gbl_fem.global_nodes[i].node_type == 1 && gbl_fem.global_nodes[i].num_use == 2;
       if (flag) {
         EXPECT_GT(shared_mids, 0);
       }
@@ -388,7 +408,6 @@ TEST_F(GblFem, TwoRegionsMergeAlongTheirSharedFace)
   EXPECT_GT(kinds_seen[T10], 0);
 }
 
-
 Face *
 srg_of(Face *f_sdm)
 {
@@ -412,8 +431,8 @@ swept_crack(MshThroughCrack *crack, bool quad_templates)
   pt.f_type = SRG;
   msh_get_tolerance(pt.face, &pt.c_tol);
   pt.mu_tol = pt.mv_tol = pt.c_tol;
-  const int ok =
-      msh_srg_ArbitraryRegion(&pt, mshTrue, quad_templates ? mshTrue : mshFalse, 2, mshFalse, mshFalse, 0, nullptr);
+  const int ok = msh_srg_ArbitraryRegion(&pt, mshTrue, quad_templates ? mshTrue : mshFalse, 2,
+                                         mshFalse, mshFalse, 0, nullptr);
   msh_Free(nullptr);
   ASSERT_EQ(ok, 1);
   Face *src[1] = {crack->top}, *tgt[1] = {crack->bottom};
@@ -567,7 +586,6 @@ TEST_F(GblFem, SingleFrontWedgeInEachOrientation)
   }
 }
 
-
 // A crack and no named groups: one group, "crack_nodes", holding the flank nodes; the cracked
 // cell is a crack-front region whose tube group lists its quadratic wedges and bricks, and is
 // empty in a linear assembly.
@@ -575,8 +593,10 @@ TEST_F(GblFem, CrackGivesCrackNodesAndTubeGroups)
 {
   MshThroughCrack crack;
   swept_crack(&crack, false);
-  const int number = std::atoi(std::strrchr(
-      reinterpret_cast<const char *>(OdcSendMsg(crack.crk, "nameOf", 0, 0, 0, 0, 0, 0)), '_') + 1);
+  const int number = std::atoi(
+      std::strrchr(
+          reinterpret_cast<const char *>(OdcSendMsg(crack.crk, "nameOf", 0, 0, 0, 0, 0, 0)), '_') +
+      1);
   for (int flag : {1, 0}) {
     SCOPED_TRACE(flag);
     ASSERT_EQ(gbl_fem_initialize(flag, 0), 1);
@@ -612,7 +632,8 @@ mshMesh3dHandle
 single_tet(float dx)
 {
   mshMesh3dHandle m = mshNewRep(4, 1);
-  const float p[4][3] = {{0.2f, 0.2f, 0.2f}, {0.8f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.2f}, {0.2f, 0.2f, 0.8f}};
+  const float p[4][3] = {
+      {0.2f, 0.2f, 0.2f}, {0.8f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.2f}, {0.2f, 0.2f, 0.8f}};
   for (int i = 0; i < 4; ++i)
     m->coo_nodes[i] = mshMesh3dPt{i, -1, p[i][0] + dx, p[i][1], p[i][2]};
   m->con_elems[0].elm_type = T4;
@@ -678,13 +699,19 @@ TEST_F(GblFem, FailingStepsReportTheirTexts)
     const char *short_text, *long_text;
   } cases[] = {
       {"a region without a volume mesh", 1, 0,
-       [](const std::vector<Region *> &rs) { sas_sdm_region(SET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), -1, 0, 0); },
+       [](const std::vector<Region *> &rs) {
+         sas_sdm_region(SET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), -1, 0, 0);
+       },
        "Invalid nodes", "gbl_fem_initialize:  Invalid nodes.\n"},
       {"an element of seven nodes, linear", 0, 0,
-       [](const std::vector<Region *> &rs) { mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7; },
+       [](const std::vector<Region *> &rs) {
+         mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7;
+       },
        "Invalid elements", "gbl_fem_initialize:  Invalid elements.\n"},
       {"an element of seven nodes, quadratic", 1, 0,
-       [](const std::vector<Region *> &rs) { mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7; },
+       [](const std::vector<Region *> &rs) {
+         mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes = 7;
+       },
        "Invalid nodes", "gbl_fem_initialize:  Invalid nodes.\n"},
       {"no elements", 1, 0,
        [](const std::vector<Region *> &rs) {
@@ -702,7 +729,8 @@ TEST_F(GblFem, FailingStepsReportTheirTexts)
     std::vector<Region *> rs = mshvol::inner_regions();
     ASSERT_EQ(rs.size(), 2u);
     // The spoiled meshes are restored from a copy of their counts afterwards.
-    const int e0 = mshvol::stored_mesh(rs[0])->num_elems, e1 = mshvol::stored_mesh(rs[1])->num_elems;
+    const int e0 = mshvol::stored_mesh(rs[0])->num_elems,
+              e1 = mshvol::stored_mesh(rs[1])->num_elems;
     const int n0 = mshvol::stored_mesh(rs[0])->con_elems[0].num_nodes;
     RedMessageLog log;
     c.spoil(rs);
@@ -740,7 +768,6 @@ TEST_F(GblFem, ReleaseReturnsEveryBlock)
   EXPECT_EQ(gbl_fem.num_global_nodes, 0);
 }
 
-
 Region *
 geo_region_of(Region *r_sdm)
 {
@@ -772,7 +799,11 @@ TEST_F(GblFem, MaterialsWithTheirTemperatureRecords)
   } cases[] = {
       {"three apart", 70, {300, 100, 200}, {70, 100, 200, 300}, {-1, 1, 2, 0}},
       {"one at the base's temperature", 70, {300, 70, 200}, {70, 200, 300}, {1, 2, 0}},
-      {"equal temperatures keep their order", 70, {200, 100, 200}, {70, 100, 200, 200}, {-1, 1, 0, 2}},
+      {"equal temperatures keep their order",
+       70,
+       {200, 100, 200},
+       {70, 100, 200, 200},
+       {-1, 1, 0, 2}},
       {"none", 70, {}, {70}, {-1}},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -816,13 +847,16 @@ TEST_F(GblFem, MaterialsWithTheirTemperatureRecords)
     ASSERT_EQ(m.num_temp, int(c.want.size()));
     for (int k = 0; k < m.num_temp; ++k) {
       EXPECT_EQ(m.temp_mat[k].mp_handle->ref_temp, c.want[size_t(k)]) << k;
-      const mpHandle *src = c.want_source[size_t(k)] < 0 ? base.mp_handle
-                                                         : recs[size_t(c.want_source[size_t(k)])].mp_handle;
+      const mpHandle *src = c.want_source[size_t(k)] < 0
+                                ? base.mp_handle
+                                : recs[size_t(c.want_source[size_t(k)])].mp_handle;
       EXPECT_EQ(m.temp_mat[k].mp_handle, src) << k;
     }
     int mat = -1;
-    const int msh0 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
-    const int msh1 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), 0, 0, 0)));
+    const int msh0 = int(
+        reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
+    const int msh1 = int(
+        reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[1]->a_ptr), 0, 0, 0)));
     ASSERT_EQ(gbl_fem_msh_mat(msh1, &mat), 1);
     EXPECT_EQ(mat, 1);
     ASSERT_EQ(gbl_fem_msh_mat(msh0, &mat), 1);
@@ -924,7 +958,8 @@ TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
   EXPECT_EQ(gbl_fem.elem_group[1].cnt, 0);
   const gblGroup &eg = gbl_fem.elem_group[0];
   EXPECT_EQ(eg.type, 1);
-  const int msh0 = int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
+  const int msh0 =
+      int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(rs[0]->a_ptr), 0, 0, 0)));
   int in_region = 0;
   for (int e = 0; e < gbl_fem.num_elems; ++e)
     in_region += gbl_fem.elem_table[e].msh_num == msh0;
@@ -932,7 +967,6 @@ TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
   for (int k = 0; k < eg.cnt; ++k)
     EXPECT_EQ(gbl_fem.elem_table[eg.id[k]].msh_num, msh0);
 }
-
 
 // A shell model: the unit cube surface-meshed and not volume-meshed is one shell region, whose
 // bounding mesh faces become shell elements of the right codes over the mesh-level vertices and
@@ -942,8 +976,8 @@ TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
   for (int kind : {4, 3}) {
     const int n[3] = {2, 3, 2};
     ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Cube, n, kind), 1);
-    const int V = int(red_hier_vertices(MSH_MODEL).size()), E = int(red_hier_edges(MSH_MODEL).size()),
-              F = int(red_hier_faces(MSH_MODEL).size());
+    const int V = int(red_hier_vertices(MSH_MODEL).size()),
+              E = int(red_hier_edges(MSH_MODEL).size()), F = int(red_hier_faces(MSH_MODEL).size());
     for (int flag : {1, 0}) {
       SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(flag));
       testing::internal::CaptureStdout();
@@ -978,8 +1012,10 @@ TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
             EXPECT_NEAR(m.z, (p.z + q.z) / 2, 1e-5f);
           }
         const mshPt3d p0 = at(0), p1 = at(step), p2 = at(2 * step);
-        const double u[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, w[3] = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
-        const double nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const double u[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z},
+                     w[3] = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        const double nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                               u[0] * w[1] - u[1] * w[0]};
         const double out = nrm[0] * (p0.x - 0.5) + nrm[1] * (p0.y - 0.5) + nrm[2] * (p0.z - 0.5);
         outward += out > 0;
         inward += out < 0;
@@ -1010,7 +1046,6 @@ TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
   EXPECT_TRUE(log.said("Not able to handle more than one shell region"));
   EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos);
 }
-
 
 // The orientation tests of the linear kinds: all bricks of a mesh answer alike, and a mirrored
 // brick, wedge or pyramid answers the other way.

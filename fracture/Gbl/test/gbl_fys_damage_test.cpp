@@ -336,7 +336,6 @@ protected:
     }
     return tally;
   }
-
 };
 
 // Targeted damage of the binary topology section, each refused naming what is wrong.
@@ -437,9 +436,9 @@ TEST_F(GblFysDamage, AsciiTableValuesStandOneALine)
   // and with one taken away, is refused where its line ends.
   const size_t model = good.find("\n\n0\n") + 4, model_end = good.find('\n', model);
   ASSERT_EQ(good.compare(model, 2, "9 "), 0);
-  const std::string topology_cases[] = {
-      good.substr(0, model_end) + "0 " + good.substr(model_end),
-      good.substr(0, good.rfind(' ', model_end - 2)) + good.substr(model_end - 1)};
+  const std::string topology_cases[] = {good.substr(0, model_end) + "0 " + good.substr(model_end),
+                                        good.substr(0, good.rfind(' ', model_end - 2)) +
+                                            good.substr(model_end - 1)};
   for (const std::string &bytes : topology_cases) {
     gbl_fys_spit(path("bad"), bytes);
     const ChildRun run = read_in_child(path("bad"), 1, dir_);

@@ -4,10 +4,10 @@
 
 #include "Err/err_vldr.h"
 #include "Gas/gas_cs.h"
-#include "Gbl/gbl_fys.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Gas/gas_group.h"
 #include "Gas/gas_mp.h"
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_pnts.h"
 #include "Red/test/red_check.h"

@@ -215,7 +215,6 @@ TEST_F(GblFysModel, FileFaultsAreRaisedAsRegisteredMessages)
             "GBL-I-FILE_OPEN_ERR   gbl_mm : Error openning file  " + path("missing") + "  ");
 }
 
-
 // Sums what the request answers over every descriptor of the kind at the level.
 template <class D>
 long
@@ -251,8 +250,8 @@ TEST_F(GblFysModel, OlderFilesGetTheUpdatesOfTheirVersions)
     const char *version;
     bool bcs, mesh_classes, templates; // kept
   } cases[] = {{"02.06", false, false, false}, {"02.07", true, true, false},
-               {"02.08", true, true, false},  {"02.09", true, true, true},
-               {"03.00", true, true, true},   {"03.02", true, true, true}};
+               {"02.08", true, true, false},   {"02.09", true, true, true},
+               {"03.00", true, true, true},    {"03.02", true, true, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.version);
     std::string old = current;

@@ -84,8 +84,10 @@ TEST_F(GblGeoAdd, EdgesAcrossTheSidesAndAFaceThroughThemCutTheCubeOnEveryLevel)
     chain.push_back({e, GEO});
   Vertex *start = geo_vertex_at(0, 0, h);
   ASSERT_NE(start, nullptr);
-  std::vector<VtData> corners = {{geo_vertex_at(0, 0, h), GEO}, {geo_vertex_at(1, 0, h), GEO},
-                                 {geo_vertex_at(1, 1, h), GEO}, {geo_vertex_at(0, 1, h), GEO}};
+  std::vector<VtData> corners = {{geo_vertex_at(0, 0, h), GEO},
+                                 {geo_vertex_at(1, 0, h), GEO},
+                                 {geo_vertex_at(1, 1, h), GEO},
+                                 {geo_vertex_at(0, 1, h), GEO}};
   CreateFaceDsc dsc{};
   dsc.reg = RegData{nullptr, GEO}; // the region holding the new face
   dsc.n_edges = 4;

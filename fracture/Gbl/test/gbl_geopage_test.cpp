@@ -929,8 +929,8 @@ TEST_F(GblGeoServices, AWireEdgeIsTornIntoACoincidentPair)
 TEST_F(GblGeoServices, EdgesAreReversedOncePerEdgeWhateverPiecesArePicked)
 {
   build_box();
-  Edge *curved = wire({inside(0.2f, 0.3f, 0.3f), inside(0.4f, 0.5f, 0.4f),
-                       inside(0.6f, 0.6f, 0.5f), inside(0.8f, 0.7f, 0.7f)});
+  Edge *curved = wire({inside(0.2f, 0.3f, 0.3f), inside(0.4f, 0.5f, 0.4f), inside(0.6f, 0.6f, 0.5f),
+                       inside(0.8f, 0.7f, 0.7f)});
   ASSERT_NE(curved, nullptr);
   const Spl_crv *c = curve(curved);
   ASSERT_NE(c, nullptr);

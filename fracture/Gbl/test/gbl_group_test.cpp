@@ -70,8 +70,7 @@ protected:
     });
     other_face = main_face ? sas_GetMateFace(main_face) : nullptr;
   }
-  template <class F>
-  void walk_faces(F f)
+  template <class F> void walk_faces(F f)
   {
     red_setmodel(GEO_MODEL);
     Face *first = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));

@@ -74,13 +74,13 @@ all_levels_sound(const char *step)
 int
 domain_num(Region *r_sdm)
 {
-  return int(reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
+  return int(
+      reinterpret_cast<intptr_t>(sas_sdm_region(GET_FEMDOMAIN_NUM, a(r_sdm->a_ptr), 0, 0, 0)));
 }
 
 class GblMeshRegions : public RedEdit {
 protected:
-  void
-  SetUp() override
+  void SetUp() override
   {
     RedEdit::SetUp();
     RedEdit::reset();
@@ -88,8 +88,7 @@ protected:
     host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
   }
-  void
-  TearDown() override
+  void TearDown() override
   {
     host_dialog = HostDialogRecord{};
     gblResetMeshParams();
@@ -107,7 +106,8 @@ TEST_F(GblMeshRegions, SharedFaceIsMeshedOnceForBothRegions)
     int segs;
   } cases[] = {{1, 2}, {0, 2}, {1, 3}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "element type " << c.elemtype << ", " << c.segs << " segments");
+    SCOPED_TRACE(testing::Message()
+                 << "element type " << c.elemtype << ", " << c.segs << " segments");
     RedEdit::reset();
     gblResetMeshParams();
     ASSERT_EQ(red_two_region_build(nullptr, nullptr, nullptr), 1);
@@ -234,16 +234,14 @@ TEST_F(GblMeshRegions, ClearingAllVolumesSparesTheExteriorRegion)
 
 class GblMeshRead : public GblTul {
 protected:
-  void
-  SetUp() override
+  void SetUp() override
   {
     GblTul::SetUp();
     host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
     gblResetMeshParams();
   }
-  void
-  TearDown() override
+  void TearDown() override
   {
     host_dialog = HostDialogRecord{};
     gblResetMeshParams();
@@ -251,8 +249,7 @@ protected:
   }
   // The penny read, every subregion edge cut in segs and every face meshed free with
   // quadrilaterals (the crack faces too).
-  static void
-  free_meshed_penny(int segs)
+  static void free_meshed_penny(int segs)
   {
     const std::string text = gbl_tul_read(std::string(GBL_EXAMPLES_DIR) + "/penny.dat");
     ASSERT_FALSE(text.empty());
@@ -287,7 +284,8 @@ TEST_F(GblMeshRead, LShapedBlockMeshedWithTetrahedra)
     bottom.insert(bottom.end(), {ring[k][0], ring[k][1], 0.0f});
   for (int k = 5; k >= 0; k--)
     top.insert(top.end(), {ring[k][0], ring[k][1], 1.0f});
-  std::string text = "0.0001\n" + gbl_tul_planar("bottom", 1, bottom) + gbl_tul_planar("top", 1, top);
+  std::string text =
+      "0.0001\n" + gbl_tul_planar("bottom", 1, bottom) + gbl_tul_planar("top", 1, top);
   for (int k = 0; k < 6; k++) {
     const float *p = ring[k], *q = ring[(k + 1) % 6];
     text += gbl_tul_planar("side" + std::to_string(k), 1,
@@ -404,7 +402,8 @@ sides_match()
   }
   std::sort(side[sMain].begin(), side[sMain].end());
   std::sort(side[sOther].begin(), side[sOther].end());
-  std::printf("crack flanks: %zu and %zu interior points\n", side[sMain].size(), side[sOther].size());
+  std::printf("crack flanks: %zu and %zu interior points\n", side[sMain].size(),
+              side[sOther].size());
   return !side[sMain].empty() && side[sMain] == side[sOther];
 }
 
@@ -494,7 +493,8 @@ double
 twice_area(const GeoPoint &p, const GeoPoint &q, const GeoPoint &r)
 {
   const double u[3] = {q.x - p.x, q.y - p.y, q.z - p.z}, w[3] = {r.x - p.x, r.y - p.y, r.z - p.z};
-  const double c[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  const double c[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                       u[0] * w[1] - u[1] * w[0]};
   return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 

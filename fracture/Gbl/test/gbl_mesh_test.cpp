@@ -13,8 +13,8 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_msh_fixture.h"
 #include "Host/host_pending.h"
-#include "Msh/test/msh_vol_fixture.h"
 #include "Msh/msh_arbreg.h"
+#include "Msh/test/msh_vol_fixture.h"
 #include "Red/red_adj.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_check.h"
@@ -29,8 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,8 +61,7 @@ length_of(Edge *e)
 
 class GblMesh : public RedEdit {
 protected:
-  void
-  SetUp() override
+  void SetUp() override
   {
     RedEdit::SetUp();
     RedEdit::reset();
@@ -71,23 +70,20 @@ protected:
     host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
   }
-  void
-  TearDown() override
+  void TearDown() override
   {
     host_dialog = HostDialogRecord{};
     *gbl_mesher() = gbl_real_mesher();
     gblResetMeshParams();
     RedEdit::TearDown();
   }
-  std::vector<Face *>
-  block(RedBlock b)
+  std::vector<Face *> block(RedBlock b)
   {
     std::vector<Face *> geo;
     EXPECT_EQ(red_block_build(b, &geo, nullptr), 1);
     return geo;
   }
-  static void
-  all_levels_sound(const char *step)
+  static void all_levels_sound(const char *step)
   {
     SCOPED_TRACE(step);
     EXPECT_EQ(red_check_report(), "");
@@ -263,15 +259,25 @@ struct ArbCall {
 std::vector<ArbCall> arb_calls;
 mshQtreeParams last_qt;
 int
-rec_arbitrary(Map_pnt *, mshBoolean tips, mshBoolean, int numlay, mshBoolean given,
-              mshBoolean just, int n, mshPt *)
+rec_arbitrary(Map_pnt *,
+              mshBoolean tips,
+              mshBoolean,
+              int numlay,
+              mshBoolean given,
+              mshBoolean just,
+              int n,
+              mshPt *)
 {
   arb_calls.push_back({numlay, given == mshTrue, just == mshTrue, n, tips});
   return 1;
 }
 void
-rec_init(mshGenType, const mshQtreeParams *qt, const mshMergeParams *, const mshDisplayParams *,
-         mshBoolean, mshIntFunc)
+rec_init(mshGenType,
+         const mshQtreeParams *qt,
+         const mshMergeParams *,
+         const mshDisplayParams *,
+         mshBoolean,
+         mshIntFunc)
 {
   last_qt = *qt;
 }
@@ -615,8 +621,14 @@ TEST_F(GblMesh, WholeMeshStatisticsOfAMappedCube)
 // The free mesher, failing on the calls told, else the real one.
 int fail_calls = 0;
 int
-failing_arbitrary(Map_pnt *pt, mshBoolean tips, mshBoolean quads, int numlay, mshBoolean given,
-                  mshBoolean just, int n, mshPt *pts)
+failing_arbitrary(Map_pnt *pt,
+                  mshBoolean tips,
+                  mshBoolean quads,
+                  int numlay,
+                  mshBoolean given,
+                  mshBoolean just,
+                  int n,
+                  mshPt *pts)
 {
   if (fail_calls > 0) {
     fail_calls--;
@@ -625,8 +637,8 @@ failing_arbitrary(Map_pnt *pt, mshBoolean tips, mshBoolean quads, int numlay, ms
   return msh_srg_ArbitraryRegion(pt, tips, quads, numlay, given, just, n, pts);
 }
 int
-failing_planar(Map_pnt *pt, gblPtCollection *in, int just, mshBoolean tips, mshBoolean quads,
-               int numlay)
+failing_planar(
+    Map_pnt *pt, gblPtCollection *in, int just, mshBoolean tips, mshBoolean quads, int numlay)
 {
   if (fail_calls > 0) {
     fail_calls--;
@@ -725,8 +737,14 @@ int worse_calls = 0;
 int last_n = -1;
 bool last_just = false;
 int
-worse_arbitrary(Map_pnt *pt, mshBoolean tips, mshBoolean quads, int numlay, mshBoolean given,
-                mshBoolean just, int n, mshPt *pts)
+worse_arbitrary(Map_pnt *pt,
+                mshBoolean tips,
+                mshBoolean quads,
+                int numlay,
+                mshBoolean given,
+                mshBoolean just,
+                int n,
+                mshPt *pts)
 {
   last_n = n;
   last_just = just == mshTrue;

@@ -75,8 +75,7 @@ protected:
     RedEdit::TearDown();
   }
   /// The echo output of fn.
-  template <class Fn>
-  std::string echoed(Fn fn)
+  template <class Fn> std::string echoed(Fn fn)
   {
     echo_file = std::tmpfile();
     const int saved = print_echo;

@@ -76,22 +76,26 @@ struct RingModel {
     g.node_index = int(nodes.size());
     g.parent_type = -1;
     const double c = r * std::cos(th), d = r * std::sin(th);
-    g.coord = mshPt3d{float(f.o[0] + c * f.x[0] + d * f.y[0]),
-                      float(f.o[1] + c * f.x[1] + d * f.y[1]),
-                      float(f.o[2] + c * f.x[2] + d * f.y[2])};
+    g.coord =
+        mshPt3d{float(f.o[0] + c * f.x[0] + d * f.y[0]), float(f.o[1] + c * f.x[1] + d * f.y[1]),
+                float(f.o[2] + c * f.x[2] + d * f.y[2])};
     nodes.push_back(g);
     node_frame.push_back(f);
     node_polar.push_back({r, th});
     return g.node_index;
   }
 
-  static double theta(int d) { return -kPi + d * kPi / 4; }
+  static double theta(int d)
+  {
+    return -kPi + d * kPi / 4;
+  }
 
   // Chord midpoint between two ring corners at radius r, as the nodes of a straight edge.
   int add_chord(double s, double r, int d)
   {
     const double t0 = theta(d), t1 = theta(d + 1);
-    const double c = 0.5 * r * (std::cos(t0) + std::cos(t1)), e = 0.5 * r * (std::sin(t0) + std::sin(t1));
+    const double c = 0.5 * r * (std::cos(t0) + std::cos(t1)),
+                 e = 0.5 * r * (std::sin(t0) + std::sin(t1));
     return add(s, std::hypot(c, e), std::atan2(e, c));
   }
 
@@ -143,9 +147,9 @@ struct RingModel {
         w.elm_type = W15;
         w.msh_num = msh;
         w.num_nodes = 15;
-        const int wn[15] = {b.W[d],  b.aw[d], b.W[d + 1], b.q[d + 1], b.F,       b.q[d],
-                            m.ow[d], m.ow[d + 1], m.F,     t.W[d],     t.aw[d],   t.W[d + 1],
-                            t.q[d + 1], t.F, t.q[d]};
+        const int wn[15] = {b.W[d],  b.aw[d],    b.W[d + 1],  b.q[d + 1], b.F,
+                            b.q[d],  m.ow[d],    m.ow[d + 1], m.F,        t.W[d],
+                            t.aw[d], t.W[d + 1], t.q[d + 1],  t.F,        t.q[d]};
         std::copy(wn, wn + 15, w.vec_nodes);
         ring.push_back(int(elems.size()));
         elems.push_back(w);
@@ -153,10 +157,10 @@ struct RingModel {
         k.elm_type = B20;
         k.msh_num = msh;
         k.num_nodes = 20;
-        const int bn[20] = {b.W[d],  b.aw[d],     b.W[d + 1], b.rb[d + 1], b.B[d + 1], b.ab[d],
-                            b.B[d],  b.rb[d],     m.ow[d],    m.ow[d + 1], m.ob[d + 1], m.ob[d],
-                            t.W[d],  t.aw[d],     t.W[d + 1], t.rb[d + 1], t.B[d + 1], t.ab[d],
-                            t.B[d],  t.rb[d]};
+        const int bn[20] = {b.W[d],      b.aw[d],    b.W[d + 1], b.rb[d + 1], b.B[d + 1],
+                            b.ab[d],     b.B[d],     b.rb[d],    m.ow[d],     m.ow[d + 1],
+                            m.ob[d + 1], m.ob[d],    t.W[d],     t.aw[d],     t.W[d + 1],
+                            t.rb[d + 1], t.B[d + 1], t.ab[d],    t.B[d],      t.rb[d]};
         std::copy(bn, bn + 20, k.vec_nodes);
         elems.push_back(k);
       }

@@ -119,7 +119,7 @@ protected:
 TEST_F(GblMshSurfPage, UnmeshedFacesAreHighlightedUntilFinish)
 {
   struct Case {
-    size_t meshed;  ///< faces meshed before the command
+    size_t meshed;   ///< faces meshed before the command
     int highlighted; ///< subregion faces highlighted
   } cases[] = {{0, 6}, {1, 5}, {6, 0}};
   for (const Case &c : cases) {

@@ -612,8 +612,8 @@ TEST_F(GblPosPage, SurfacePointAndMeshNodeOfTwoShellLayers)
 TEST_F(GblPosPage, CrackInitiationAtTheNodeOfGreatestTension)
 {
   pos_fixture_faces({{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {2, 0, 0, 3, 0, 0, 2, 1, 0}});
-  for (const auto &[at_x, at_y] : {std::pair{2.0f, 0.0f}, std::pair{3.0f, 0.0f},
-                                   std::pair{1.0f, 1.0f}}) {
+  for (const auto &[at_x, at_y] :
+       {std::pair{2.0f, 0.0f}, std::pair{3.0f, 0.0f}, std::pair{1.0f, 1.0f}}) {
     pos_fixture_fill(0, [x = at_x, y = at_y](const Elc3DVect &p, int code, int elem) {
       if (code != SIGMA_1)
         return code == SIGMA_XX && elem > 0 ? 10.0f : 0.0f;
@@ -636,7 +636,8 @@ TEST_F(GblPosPage, CrackInitiationAtTheNodeOfGreatestTension)
 }
 
 // The crack front of a penny of eight sides: its closed front walked once round from the first
-// front vertex and closed by that vertex again, each vertex displaced by the magnification times its displacements (node values code
+// front vertex and closed by that vertex again, each vertex displaced by the magnification times
+// its displacements (node values code
 // + x + 2y + 3z, so that the points on the unit circle can be recovered), against a golden file.
 TEST_F(GblPosPage, CrackFrontFileOfThePenny)
 {

@@ -460,9 +460,9 @@ TEST_F(GblReadGeom, ToleranceNotANumberOrNegativeIsRefused)
     SCOPED_TRACE(tol);
     restart();
     std::string out;
-    EXPECT_EQ(gbl_tul_read_geom(std::string(tol) + "\n" + gbl_tul_planar("A", 1, sq) + "END -1\n",
-                                &out),
-              0);
+    EXPECT_EQ(
+        gbl_tul_read_geom(std::string(tol) + "\n" + gbl_tul_planar("A", 1, sq) + "END -1\n", &out),
+        0);
     EXPECT_NE(out.find("Error reading the tolerance: "), std::string::npos) << out;
     EXPECT_EQ(red_hier_faces(GEO_MODEL).size(), 0u);
   }

@@ -407,15 +407,16 @@ TEST_F(GblImport, ThreeDigitExponentsOfTheSolverAreRead)
     SCOPED_TRACE(big);
     const std::string huge = " UES     1  3\n"
                              "   0.1000000E+01  0.2500000E+01  0.1000000E+01\n" +
-                             std::string(big) + "  0.2000000E+01  0.3000000E+01\n"
+                             std::string(big) +
+                             "  0.2000000E+01  0.3000000E+01\n"
                              "   0.4000000E+01  0.5000000E+01  0.6000000E+01\n";
     testecho::Capture echo;
     EXPECT_EQ(import(huge + "quit\n", ""), 0);
     std::string word(big);
     word.erase(0, word.find_first_not_of(' '));
-    EXPECT_NE(echo.text().find("gbl_readtul: line 3: " + word +
-                               " is beyond the range of the results\n"),
-              std::string::npos)
+    EXPECT_NE(
+        echo.text().find("gbl_readtul: line 3: " + word + " is beyond the range of the results\n"),
+        std::string::npos)
         << echo.text();
     remove_outputs(base_);
   }

@@ -24,9 +24,9 @@
 #include "Host/host_dialogs.h"
 #include "Host/host_display.h"
 #include "Red/red_adj.h"
-#include "Sas/sas_fraccode.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_fraccode.h"
 
 #include <unistd.h>
 
@@ -253,8 +253,8 @@ protected:
   /// The four vertical subdomain edges of the unit box split at height h.
   void split_verticals(float h)
   {
-    for (GeoPoint c : {GeoPoint{0, 0, 0.5f}, GeoPoint{1, 0, 0.5f}, GeoPoint{1, 1, 0.5f},
-                       GeoPoint{0, 1, 0.5f}}) {
+    for (GeoPoint c :
+         {GeoPoint{0, 0, 0.5f}, GeoPoint{1, 0, 0.5f}, GeoPoint{1, 1, 0.5f}, GeoPoint{0, 1, 0.5f}}) {
       Edge *e = sdm_edge_at(c.x, c.y, c.z);
       ASSERT_NE(e, nullptr);
       Vertex *v1 = nullptr, *v2 = nullptr;
@@ -351,7 +351,8 @@ TEST_F(GblSdmPage, TheTearDownReportsExceptTheDanglingFacesOfAShell)
       {"shell_plate.dat", false, false, 0, "NOT_HOMOGREGNS", 0, 0, 1},
   };
   for (const Case &k : cases) {
-    SCOPED_TRACE(std::string(k.file) + (k.shell ? " shell" : "") + (k.lone_vertex ? " vertex" : ""));
+    SCOPED_TRACE(std::string(k.file) + (k.shell ? " shell" : "") +
+                 (k.lone_vertex ? " vertex" : ""));
     reset();
     load(k.file);
     gbl_vldrcurr(k.shell ? SET_SHELL_TOPOLOGY : CLR_SHELL_TOPOLOGY, 0, 0);
@@ -617,7 +618,7 @@ TEST_F(GblSdmPage, AFaceFromEdgesCutsTheBoxOnTheSubdomainLevelOnly)
   // Started at the second corner: the slots turn so that the first corner leads.
   std::vector<EdgeData> from_second = {chain[1], chain[2], chain[3], chain[0]};
   CreateFaceDsc dsc{RegData{nullptr, SDM}, 4, from_second.data(), corners[1].vt, 4,
-                    corners.data(),      0};
+                    corners.data(),        0};
   gbl_vldrcurr(SET_SDM_DNGFACES, 0, 0);
   ASSERT_EQ(gbl_add_dfe(&dsc), 1) << messages();
   all_sound("cut");

@@ -54,8 +54,7 @@ TEST_F(GblTul, SubdividedAndMeshedBlockIsTheModelTheMenusGive)
   host_prompt_preset(nullptr);
   gbl_fys_set_date(nullptr);
   const std::string got = gbl_tul_read(out + ".afys");
-  const std::string want =
-      gbl_tul_read(GBL_VELDRIX_SCRIPTS "/saving/block_patch_sdv6_quads.afys");
+  const std::string want = gbl_tul_read(GBL_VELDRIX_SCRIPTS "/saving/block_patch_sdv6_quads.afys");
   std::remove((out + ".afys").c_str());
   ASSERT_GT(got.size(), kHeader);
   ASSERT_GT(want.size(), kHeader) << "the expected model file";

@@ -52,13 +52,13 @@ struct Script {
   int live_boxes = 0;
   std::function<int(dgbCoordSys *)> cs_dialog; ///< the coordinate-system dialog (unset: cancel)
   std::function<int(dgbGP *, int, int, DgbGPUpdate)> gp_edit; ///< the property dialog
-  std::function<int(dgbSpring *)> spring_dialog;   ///< unset: cancel
-  std::deque<std::string> cohsurf_names; ///< the cohesive-surface dialog accepts with each
-                                         ///< ("" keeps the name; empty queue: cancel)
-  std::vector<std::string> cohsurf_shown; ///< the names it was opened with
-  std::deque<float> rotations;                     ///< angles entered (empty: cancel)
-  std::vector<float> rotation_presets;             ///< angles the rotation dialog showed
-  std::function<int(dgbSpdSheet *)> sheet_dialog;  ///< unset: cancel
+  std::function<int(dgbSpring *)> spring_dialog;              ///< unset: cancel
+  std::deque<std::string> cohsurf_names;          ///< the cohesive-surface dialog accepts with each
+                                                  ///< ("" keeps the name; empty queue: cancel)
+  std::vector<std::string> cohsurf_shown;         ///< the names it was opened with
+  std::deque<float> rotations;                    ///< angles entered (empty: cancel)
+  std::vector<float> rotation_presets;            ///< angles the rotation dialog showed
+  std::function<int(dgbSpdSheet *)> sheet_dialog; ///< unset: cancel
 };
 extern Script script;
 

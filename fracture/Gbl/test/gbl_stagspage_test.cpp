@@ -182,7 +182,8 @@ TEST_F(GblStagsPage, SelectionRunTwiceReplacesOnlyItsOwnGroup)
   for (size_t g = 0; g < 5; g++) {
     std::vector<VtData> vs;
     std::vector<FaceData> fs;
-    want[g].vts = g % 2 ? std::vector<Vertex *>{v[g + 1], v[g]} : std::vector<Vertex *>{v[g], v[g + 1]};
+    want[g].vts =
+        g % 2 ? std::vector<Vertex *>{v[g + 1], v[g]} : std::vector<Vertex *>{v[g], v[g + 1]};
     gblVtCollection vc = vts_of(vs, want[g].vts);
     if (g < 3) {
       want[g].faces = {f[g]};
@@ -223,8 +224,8 @@ TEST(GblStagsName, CouplerStemIsTheModelNameCutAtTheFirstDotOfItsLeaf)
 {
   const struct {
     const char *model, *stem;
-  } cases[] = {{"plate.v2", "plate"},     {"plate", "plate"},
-               {"part.b3.c", "part"},     {"runs.1/plate.v2", "runs.1/plate"},
+  } cases[] = {{"plate.v2", "plate"},        {"plate", "plate"},
+               {"part.b3.c", "part"},        {"runs.1/plate.v2", "runs.1/plate"},
                {"/tmp/a.b/c", "/tmp/a.b/c"}, {"", ""}};
   for (const auto &c : cases)
     EXPECT_EQ(gbl_stags_coupler_name(c.model), c.stem) << c.model;
@@ -238,8 +239,8 @@ TEST_F(GblStagsPage, CouplerModelOfPlateV2IsWrittenUnderPlate)
   plate(2);
   gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
   gbl_set_cur_file_name("plate.v2");
-  for (const char *f : {"plate.new.cplr", "plate.pts", "plate.rqst.cplr", "plate.cplr.fys",
-                        "plate.cplr.fys.bck"})
+  for (const char *f :
+       {"plate.new.cplr", "plate.pts", "plate.rqst.cplr", "plate.cplr.fys", "plate.cplr.fys.bck"})
     scratch(f);
 
   const OdcObject before = AitAO();
@@ -276,8 +277,8 @@ TEST_F(GblStagsPage, EntitiesNoLongerInTheMeshAreLeftOut)
   plate(2);
   gbl_vldrcurr(SET_SHELL_TOPOLOGY, 0, 0);
   gbl_set_cur_file_name("plate");
-  for (const char *f : {"plate.new.cplr", "plate.pts", "plate.rqst.cplr", "plate.cplr.fys",
-                        "plate.cplr.fys.bck"})
+  for (const char *f :
+       {"plate.new.cplr", "plate.pts", "plate.rqst.cplr", "plate.cplr.fys", "plate.cplr.fys.bck"})
     scratch(f);
   red_setmodel(MSH_MODEL);
   Vertex *kept = verts_of(MSH)[0];

@@ -91,7 +91,10 @@ protected:
   }
 
   /// Answers the next file boxes with the name.
-  static void choose(const char *name) { host_prompt_preset(name); }
+  static void choose(const char *name)
+  {
+    host_prompt_preset(name);
+  }
   /// Reads the text as a geometry file through the first menu's command.
   int read_geom(const std::string &name, const std::string &text)
   {
@@ -99,8 +102,14 @@ protected:
     choose(name.c_str());
     return gbl_read_geom();
   }
-  static int faces(Hchy_level level) { return int(red_hier_faces(M_sub_type(level + 1)).size()); }
-  static int flag(Gbl_message m) { return gbl_vldrcurr(m, 0, 0); }
+  static int faces(Hchy_level level)
+  {
+    return int(red_hier_faces(M_sub_type(level + 1)).size());
+  }
+  static int flag(Gbl_message m)
+  {
+    return gbl_vldrcurr(m, 0, 0);
+  }
   static bool said(const std::string &text)
   {
     for (const std::string &s : g_said)

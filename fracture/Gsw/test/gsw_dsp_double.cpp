@@ -134,37 +134,30 @@ gsw_clr_defseg(void)
 // (the crack page's fit preview, which the real dialogs reach, uses them).
 void
 gsw_open_defseg(void)
-{
-}
+{}
 
 void
 gsw_flush_defseg(void)
-{
-}
+{}
 
 void
 gsw_hilite_mypts(int, TdgVertex *)
-{
-}
+{}
 
 // The refreshes after a crack edit close the default segment and rebuild the crack features and
 // the subvolume view; nothing is drawn.
 void
 gsw_close_defseg(void)
-{
-}
+{}
 
 void
 gsw_ResetFeatures(void)
-{
-}
+{}
 
 void
 gsw_BuildFeatureView(gswFeatureIndex)
-{
-}
+{}
 
 void
 gsw_PresentFeatureView(void)
-{
-}
+{}

@@ -168,12 +168,12 @@ TEST_F(HostRun, MeshIsTheSubdivisionAndMeshingServicesOne)
     SCOPED_TRACE(element);
     const std::string job = std::string("block_") + element + ".job";
     host_write(at(job), std::string("geometry block.dat\nmesh_size 0.5\n"
-                                            "bc face 0 0.5 0.5 u=0 t=0 t=0\n"
-                                            "bc face 1 0 0.5 t=0 u=0 t=0\n"
-                                            "bc face 1 0.5 0 t=0 t=0 u=0\n"
-                                            "bc face 2 0.5 0.5 t=100 t=0 t=0\n"
-                                            "order linear\nelement ") +
-                                    element + "\n");
+                                    "bc face 0 0.5 0.5 u=0 t=0 t=0\n"
+                                    "bc face 1 0 0.5 t=0 u=0 t=0\n"
+                                    "bc face 1 0.5 0 t=0 t=0 u=0\n"
+                                    "bc face 2 0.5 0.5 t=100 t=0 t=0\n"
+                                    "order linear\nelement ") +
+                            element + "\n");
     const HostRunResult r = run(job);
     ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
     const std::string by_run = red_hier_shape();
@@ -261,7 +261,7 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
     std::vector<std::string> absent;
   };
   const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.log", "job_STEP_1.l.tulout",
-                                       "job_STEP_2.fys"};
+                                        "job_STEP_2.fys"};
   // Cracks in the unit cube, checked before anything is meshed: a penny (centre, four rim
   // points) in the plane z = 0.5 or y = 0.5, and a square polygon crack.
   auto penny_z = [](const char *name, float x, float y, float r) {
@@ -298,8 +298,8 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        after_deck},
       {"unknown job keyword", tension_job("sif_point 12\n"), cube_file(), Real, HostExitJob,
        "fr_run: job file job.job refused: line 8: unknown keyword \"sif_point\"\n", all},
-      {"crack cutting a face", tension_job(""), box + penny_z("penny", 0.9f, 0.5f, 0.2f) + "END -1\n",
-       Real, HostExitRead,
+      {"crack cutting a face", tension_job(""),
+       box + penny_z("penny", 0.9f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
        "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"f3\" at (1, 0.5, "
        "0.5)\n",
        all},
@@ -308,8 +308,7 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        "fr_run: geometry file cube.dat refused: crack \"big\" crosses face \"f", all},
       {"polygon crack sticking out", tension_job(""), box + sticking + "END -1\n", Real,
        HostExitRead,
-       "fr_run: geometry file cube.dat refused: crack \"square\" crosses face \"f3\" at (1, ",
-       all},
+       "fr_run: geometry file cube.dat refused: crack \"square\" crosses face \"f3\" at (1, ", all},
       {"two embedded cracks crossing", tension_job(""),
        box + penny_z("first", 0.5f, 0.5f, 0.3f) + crossing + "END -1\n", Real, HostExitRead,
        "fr_run: geometry file cube.dat refused: crack \"second\" crosses crack \"first\" at (",
@@ -327,8 +326,7 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        after_deck},
       {"system larger than the memory",
        std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
-       cube_file(), Real,
-       HostExitMesh, " equations: its system needs ", all},
+       cube_file(), Real, HostExitMesh, " equations: its system needs ", all},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,20 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Gbl/gbl_chk.h"
+#include "Main/main_startup.h"
+#include "Men/men_pages.h"
+#include "Ugn/ugn_hooks.h"
 #include "Uik/uik_global.h"
+#include "Uik/uik_interp.h"
+#include "Utl/utl_echo.h"
 #include "Xtk/button.h"
 #include "Xtk/label.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_host.h"
-#include "Main/main_startup.h"
-#include "Men/men_pages.h"
-#include "Ugn/ugn_hooks.h"
-#include "Uik/uik_interp.h"
-#include "Utl/utl_echo.h"
 
 namespace {
 
@@ -103,11 +103,16 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
   ClsterFrame *init = root();
   ASSERT_NE(init, nullptr);
   EXPECT_EQ(init->cluster, &InitMenu);
-  const std::vector<std::string> want = {"VELDRIX MAIN MENU",        "Read Geometry File",
-                                         "Read VELDRIX File",        "Read VELDRIX Ascii File",
-                                         "Write VELDRIX File",       "Write VELDRIX ASCII File",
-                                         "Develop Model",            "Read/Write Analysis Files",
-                                         "Visualize/Analyze Results", "end"};
+  const std::vector<std::string> want = {"VELDRIX MAIN MENU",
+                                         "Read Geometry File",
+                                         "Read VELDRIX File",
+                                         "Read VELDRIX Ascii File",
+                                         "Write VELDRIX File",
+                                         "Write VELDRIX ASCII File",
+                                         "Develop Model",
+                                         "Read/Write Analysis Files",
+                                         "Visualize/Analyze Results",
+                                         "end"};
   EXPECT_EQ(labels(init), want);
   auto *realized = static_cast<MenuRealizeRec *>(init->realize_data);
   ASSERT_NE(realized, nullptr);
@@ -186,12 +191,20 @@ TEST(VeldrixMenus, FirstMenuShowsItsLabelsAndEveryMenuOpensAndCloses)
     walk(app, init, i, &opened);
     EXPECT_EQ(init->slots[i], nullptr);
   }
-  const std::vector<std::string> pages = {
-      "Analysis Page Menu", "STAGS Menu",         "TUL Menu",
-      "TUL Auto Propagation Menu", "3D FEM Menu", "3D FEM Menu",
-      "FEM Auto Propagation Menu", "Convert FE Model Menu", "MRP Menu",
-      "Visualization Menu", "3D Fracture Analysis Menu", "Shell Crack Menu",
-      "Shell SIF Analysis", "T-STRESS Menu"};
+  const std::vector<std::string> pages = {"Analysis Page Menu",
+                                          "STAGS Menu",
+                                          "TUL Menu",
+                                          "TUL Auto Propagation Menu",
+                                          "3D FEM Menu",
+                                          "3D FEM Menu",
+                                          "FEM Auto Propagation Menu",
+                                          "Convert FE Model Menu",
+                                          "MRP Menu",
+                                          "Visualization Menu",
+                                          "3D Fracture Analysis Menu",
+                                          "Shell Crack Menu",
+                                          "Shell SIF Analysis",
+                                          "T-STRESS Menu"};
   EXPECT_EQ(opened, pages);
   EXPECT_EQ(root(), init);
   gbl_vldrcurr(SET_EMPTY_DATABASE, 0, 0);
@@ -241,9 +254,10 @@ TEST(VeldrixMenus, GeometryAndModelFilesThroughTheFileBoxes)
   {
     std::ofstream dat("box.dat");
     dat << "0.0001\n";
-    const float c[6][12] = {{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
-                            {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0},
-                            {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}};
+    const float c[6][12] = {
+        {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}, {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
+        {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0},
+        {0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}};
     for (int f = 0; f < 6; f++) {
       dat << "f" << f << " 1\n4\n";
       for (int k = 0; k < 4; k++)

@@ -34,8 +34,9 @@
 //                           2 sigma sqrt(a / pi), a the point's distance from the front's centre
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
 // script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
-// run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails, ends the process with status 1
-// and a line naming it; after the last step the process ends with status 0.
+// run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails,
+// ends the process with status 1 and a line naming it; after the last step the process ends with
+// status 0.
 #include <X11/Intrinsic.h>
 
 /// Reads the script and plays it from the application's event loop, which the caller enters.

@@ -88,8 +88,9 @@ UikCommandRec ListCmd = {
     kCommand, 0,      uik_appl<choose_entry>, SetupIntrpts, CancelIntrpts, "Choose Entry Check",
     nullptr,  nullptr};
 const ColRec keypad_arg[] = {{&Keypad, nullptr}};
-UikCommandRec KeypadCmd = {kCommand,      1, uik_appl<entered_value>, SetupIntrpts,
-                           CancelIntrpts, "Enter Value Check", nullptr, keypad_arg};
+UikCommandRec KeypadCmd = {
+    kCommand, 1,         uik_appl<entered_value>, SetupIntrpts, CancelIntrpts, "Enter Value Check",
+    nullptr,  keypad_arg};
 UikCommandRec ButtonCmd = {
     kCommand, 0,      uik_appl<show_button>, SetupIntrpts, CancelIntrpts, "Show Button Check",
     nullptr,  nullptr};

@@ -32,11 +32,26 @@
 
 namespace {
 
-#define APPL(f) {uik_appl<f>, #f}
-#define NO_VALUE(f) {men::no_value<f>, #f}
-#define AVAIL(f) {uik_avail<f>, #f}
-#define HOOK(f) {uik_hook<f>, #f}
-#define REC(r) {&r, #r}
+#define APPL(f)                                                                                    \
+  {                                                                                                \
+    uik_appl<f>, #f                                                                                \
+  }
+#define NO_VALUE(f)                                                                                \
+  {                                                                                                \
+    men::no_value<f>, #f                                                                           \
+  }
+#define AVAIL(f)                                                                                   \
+  {                                                                                                \
+    uik_avail<f>, #f                                                                               \
+  }
+#define HOOK(f)                                                                                    \
+  {                                                                                                \
+    uik_hook<f>, #f                                                                                \
+  }
+#define REC(r)                                                                                     \
+  {                                                                                                \
+    &r, #r                                                                                         \
+  }
 
 const MenNames &
 names()

@@ -20,10 +20,22 @@
 
 namespace {
 
-#define APPL(f) {uik_appl<f>, #f}
-#define AVAIL(f) {uik_avail<f>, #f}
-#define HOOK(f) {uik_hook<f>, #f}
-#define REC(r) {&r, #r}
+#define APPL(f)                                                                                    \
+  {                                                                                                \
+    uik_appl<f>, #f                                                                                \
+  }
+#define AVAIL(f)                                                                                   \
+  {                                                                                                \
+    uik_avail<f>, #f                                                                               \
+  }
+#define HOOK(f)                                                                                    \
+  {                                                                                                \
+    uik_hook<f>, #f                                                                                \
+  }
+#define REC(r)                                                                                     \
+  {                                                                                                \
+    &r, #r                                                                                         \
+  }
 
 const MenNames &
 names()
@@ -194,11 +206,12 @@ TEST(MenTables, TheMainMenuOpensTheRealAttributePage)
   EXPECT_EQ(SimMenu.num_opts, 8u);
 
   std::string slips;
-  EXPECT_EQ(men_check_tree(&SimMenu,
-                           [](const char *line, void *data) {
-                             *static_cast<std::string *>(data) += std::string(line) + "\n";
-                           },
-                           &slips),
+  EXPECT_EQ(men_check_tree(
+                &SimMenu,
+                [](const char *line, void *data) {
+                  *static_cast<std::string *>(data) += std::string(line) + "\n";
+                },
+                &slips),
             0)
       << slips;
   for (UikCluster m : {&SimMenu, &MPMenu, &GPMenu, &AUMenu, &CSMenu, &CSFaceMenu, &CSEdgeMenu,

@@ -178,9 +178,9 @@ TEST(Mdb, RefusalsLeaveTheStoreUnchanged)
     mdbFace out = 42;
     EXPECT_FALSE(mdbMerge2Faces(m, c.f1, c.f2, &out));
     EXPECT_EQ(out, 42);
-    EXPECT_NE(echo.text().find(std::string("routine: mdbMerge2Faces().\n\tFailing message: ") +
-                               c.text),
-              std::string::npos)
+    EXPECT_NE(
+        echo.text().find(std::string("routine: mdbMerge2Faces().\n\tFailing message: ") + c.text),
+        std::string::npos)
         << c.f1 << " " << c.f2;
     EXPECT_EQ(snapshot(m), before);
   }
@@ -243,13 +243,13 @@ TEST(Mdb, ConsistencyOfTrianglesAndQuadrilaterals)
     std::vector<tblKey> loop;
     bool ok;
   } cases[] = {
-      {{0, 1, 2}, true},    {{0, 2, 1}, false},       {{0, 1, 1}, false},
-      {{0, 1, 2, 3}, true}, // convex: first split
-      {{4, 1, 5, 3}, true}, // reflex at p0: second split
-      {{5, 3, 4, 1}, true}, // reflex at p2: second split
-      {{1, 5, 3, 4}, true}, // reflex at p3: first split
-      {{0, 3, 2, 1}, false}, // clockwise
-      {{0, 1, 2, 3, 4}, true}, // other counts are not tested
+      {{0, 1, 2}, true},       {{0, 2, 1}, false},
+      {{0, 1, 1}, false},      {{0, 1, 2, 3}, true}, // convex: first split
+      {{4, 1, 5, 3}, true},                          // reflex at p0: second split
+      {{5, 3, 4, 1}, true},                          // reflex at p2: second split
+      {{1, 5, 3, 4}, true},                          // reflex at p3: first split
+      {{0, 3, 2, 1}, false},                         // clockwise
+      {{0, 1, 2, 3, 4}, true},                       // other counts are not tested
   };
   for (const Case &c : cases) {
     mdbMesh m;

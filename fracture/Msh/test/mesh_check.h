@@ -27,10 +27,10 @@ struct Region {
 /// The subdivided region: boundary points per loop, with every segment split into an even
 /// number of pieces no longer than h.
 struct Boundary {
-  std::vector<P> pts;                    ///< all boundary points, loop after loop
+  std::vector<P> pts;                     ///< all boundary points, loop after loop
   std::vector<std::pair<int, int>> edges; ///< directed, region on the left
-  std::vector<int> prev, next;           ///< neighbours of each point in its loop
-  double area = 0.0;                     ///< signed sum over the loops
+  std::vector<int> prev, next;            ///< neighbours of each point in its loop
+  double area = 0.0;                      ///< signed sum over the loops
 };
 
 Boundary subdivide(const Region &r, double h);
@@ -49,8 +49,8 @@ Mesh from_output(const mshMesh &m);
 /// boundary and isolated points kept at their places (indices: boundary points first, then the
 /// isolated points), every element corner at a boundary point inside the region's wedge there,
 /// and no element edge crossing a boundary edge. Otherwise the first fault found.
-std::string check(const Region &r, const Boundary &b, const Mesh &m, double rel_tol,
-                  int max_nodes_per_elem);
+std::string
+check(const Region &r, const Boundary &b, const Mesh &m, double rel_tol, int max_nodes_per_elem);
 
 std::vector<Region> regions();
 

@@ -1,8 +1,8 @@
 #include "Msh/mesh_geom.h"
 
 #include "Msh/mdb.h"
-#include "mesh_check.h"
 #include "Utl/test/echo_capture.h"
+#include "mesh_check.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,11 @@ struct Triangulator {
   lstHandle bdry = nullptr;
   mdbMesh mesh = nullptr;
   int nb = 0, ni = 0;
-  Triangulator(const std::vector<P> &bpts, const std::vector<std::pair<int, int>> &edges,
-        const std::vector<P> &interior, float quad_cut = 1.5f, float poly_cut = 2.0f)
+  Triangulator(const std::vector<P> &bpts,
+               const std::vector<std::pair<int, int>> &edges,
+               const std::vector<P> &interior,
+               float quad_cut = 1.5f,
+               float poly_cut = 2.0f)
   {
     tblINIT(&vt, sizeof(mshVtTBEntry), 64);
     for (const P &p : bpts)
@@ -57,8 +60,8 @@ struct Triangulator {
     tblPtr d;
     tblKey k;
     for (tblBoolean ok = tblFIRST(vt, &d, &k); ok; ok = tblNEXT(vt, &d, &k))
-      m.nodes.push_back({reinterpret_cast<mshVtTBEntry *>(d)->vt.u,
-                         reinterpret_cast<mshVtTBEntry *>(d)->vt.v});
+      m.nodes.push_back(
+          {reinterpret_cast<mshVtTBEntry *>(d)->vt.u, reinterpret_cast<mshVtTBEntry *>(d)->vt.v});
     for (tblBoolean ok = tblFIRST(mesh->faceTB, &d, &k); ok; ok = tblNEXT(mesh->faceTB, &d, &k)) {
       std::vector<int> loop;
       lstHandle l = reinterpret_cast<mdbFTBEntry *>(d)->face_info;
@@ -154,10 +157,12 @@ TEST(MeshGeom, GridSquareGivesTrianglesOrUnitQuadrilaterals)
 
 TEST(MeshGeom, PolygonShapeMeasures)
 {
-  std::vector<P> pts = {{0, 0}, {2, 0}, {2, 1}, {0, 1},             // rectangle
+  std::vector<P> pts = {{0, 0}, {2, 0}, {2, 1},
+                        {0, 1},                                    // rectangle
                         {0, 0}, {1, 0}, {0.5, std::sqrt(3.0) / 2}, // equilateral
-                        {0, 0}, {1, 0}, {2, 1}, {1, 1}};           // the TIP candidate
-  for (int k = 0; k < 11; ++k) // 11-gon
+                        {0, 0}, {1, 0}, {2, 1},
+                        {1, 1}}; // the TIP candidate
+  for (int k = 0; k < 11; ++k)   // 11-gon
     pts.push_back({std::cos(2 * M_PI * k / 11), std::sin(2 * M_PI * k / 11)});
   Triangulator s({{0, 0}, {1, 0}, {0, 1}}, {{0, 1}, {1, 2}, {2, 0}}, pts);
   auto keys = [](int from, int n) {
@@ -181,14 +186,15 @@ TEST(MeshGeom, RegionTestAndUncalledHelpers)
 {
   // A square with a vertical slit from its bottom edge: points right of both flanks see two
   // vertical crossings.
-  const meshtest::Region r{"slit", {{{0, 0}, {1, 0}, {1, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}}, {}, {}};
+  const meshtest::Region r{
+      "slit", {{{0, 0}, {1, 0}, {1, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}}, {}, {}};
   const meshtest::Boundary b = meshtest::subdivide(r, 0.5);
   Triangulator s(b.pts, b.edges, {});
   struct Case {
     float u, v;
     bool inside;
     float dist;
-  } cases[] = {{0.5f, 0.5f, true, 0.5f}, {1.5f, 0.5f, true, 0.5f}, {1.0f, 1.5f, true, 0.5f},
+  } cases[] = {{0.5f, 0.5f, true, 0.5f},  {1.5f, 0.5f, true, 0.5f},     {1.0f, 1.5f, true, 0.5f},
                {2.5f, 1.0f, false, 0.5f}, {1.0f, -0.25f, false, 0.25f}, {0.25f, 1.9f, true, 0.1f}};
   for (const Case &c : cases) {
     const g2dPt p = {c.u, c.v};

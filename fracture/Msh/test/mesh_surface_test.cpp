@@ -1,8 +1,8 @@
 #include "Msh/mesh_surface.h"
 
 #include "Uik/uik_global.h"
-#include "mesh_check.h"
 #include "Utl/test/echo_capture.h"
+#include "mesh_check.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ struct HookCapture {
     hook_messages.clear();
     uikglobal.gbl_message = record_message;
   }
-  ~HookCapture() { uikglobal.gbl_message = saved; }
+  ~HookCapture()
+  {
+    uikglobal.gbl_message = saved;
+  }
 };
 
 mshPt
@@ -60,7 +63,9 @@ init(const Options &o)
 
 // Feeds a region to the front end; the mesh is copied out and the mesher freed.
 bool
-mesh_region(const meshtest::Region &r, const meshtest::Boundary &b, const Options &o,
+mesh_region(const meshtest::Region &r,
+            const meshtest::Boundary &b,
+            const Options &o,
             meshtest::Mesh *out)
 {
   init(o);
@@ -120,7 +125,8 @@ TEST(MeshSurface, CallingOrderRefusals)
                              "msh_AddInteriorPts()."),
             std::string::npos);
   ASSERT_FALSE(hook_messages.empty());
-  EXPECT_EQ(hook_messages.back(), (std::pair<int, std::string>{0, "Error occurred in MeshSurface"}));
+  EXPECT_EQ(hook_messages.back(),
+            (std::pair<int, std::string>{0, "Error occurred in MeshSurface"}));
   // No interior points clears the state: boundary points are taken again (key 2 follows).
   EXPECT_TRUE(msh_AddInteriorPts(mshFalse, nullptr, 0));
   EXPECT_TRUE(msh_AddBdryPt(&p) == mshFalse); // key 2 is not orig_bdry_pts - 1 = 1
@@ -288,7 +294,8 @@ TEST(MeshSurface, QuadrilateralWithANearlyStraightCornerBecomesTwoTriangles)
 
 TEST(MeshSurface, SplitPolygonsShareTheMidVertexOfTheirCommonSide)
 {
-  const meshtest::Region r{"two squares", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}, {}, {}};
+  const meshtest::Region r{
+      "two squares", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}, {}, {}};
   const meshtest::Boundary b = meshtest::subdivide(r, 1.0);
   ASSERT_EQ(b.pts.size(), 12u);
   Options o;
@@ -337,10 +344,12 @@ TEST(MeshSurface, RegionsMeshValidlyAtSeveralSizes)
               if (e.size() != 4u)
                 continue;
               for (size_t i = 0; i < 4; ++i) {
-                const auto &a = m.nodes[size_t(e[(i + 3) % 4])], &c = m.nodes[size_t(e[(i + 1) % 4])];
+                const auto &a = m.nodes[size_t(e[(i + 3) % 4])],
+                           &c = m.nodes[size_t(e[(i + 1) % 4])];
                 const auto &p = m.nodes[size_t(e[i])];
                 const double ux = a.u - p.u, uy = a.v - p.v, vx = c.u - p.u, vy = c.v - p.v;
-                const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+                const double cosine =
+                    (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
                 EXPECT_GT(cosine, std::cos(165.5 * 3.14159265358979 / 180)) << what;
               }
             }
@@ -354,7 +363,8 @@ TEST(MeshSurface, SmoothingThatSpoilsAnElementIsUndoneCompletely)
   // An L-shape meshed around one given point; its convex corner (2, 0) is handed over as a
   // point that may move. Pulled inwards it turns elements over, so the smoothing must be taken
   // back whole: the given point too stays where it was, while with the corner fixed it moves.
-  const meshtest::Region r{"ell", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, {}, {{0.5, 0.5}}};
+  const meshtest::Region r{
+      "ell", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, {}, {{0.5, 0.5}}};
   const meshtest::Boundary b = meshtest::subdivide(r, 0.5);
   for (int corner_kind : {MSH_PT_INTERIOR, MSH_PT_FIXED_BDRY}) {
     init(Options{});

@@ -1,9 +1,9 @@
 // Volume meshes of surface-meshed blocks: trilinear hexahedra, pyramids and tetrahedra, the
 // automatic meshing of every region, each stored mesh checked by the volume-mesh checker.
 
+#include "Msh/msh_addvol.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Host/host_pending.h"
-#include "Msh/msh_addvol.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_mapped.h"
@@ -69,8 +69,8 @@ TEST_F(MshVol, BoxesGetTrilinearHexahedra)
       {RedBlock::Box2x1x1Halves, {2, 2, 2}, 45, 16, 3},
   };
   for (const Case &c : cases) {
-    const std::string what = std::to_string(c.n[0]) + "x" + std::to_string(c.n[1]) + "x" +
-                             std::to_string(c.n[2]);
+    const std::string what =
+        std::to_string(c.n[0]) + "x" + std::to_string(c.n[1]) + "x" + std::to_string(c.n[2]);
     ASSERT_EQ(build_meshed_block(c.block, c.n, 4), 1) << what;
     Region *r = inner_regions().at(0);
     ASSERT_EQ(msh3d_sdm_trimap(&tol, r, 0, nullptr), 1) << what;
@@ -89,7 +89,17 @@ TEST_F(MshVol, BoxesGetTrilinearHexahedra)
 // Every refusal of the map gives its mnemonic and stores nothing.
 TEST_F(MshVol, TrilinearRefusals)
 {
-  enum Setup { Outer, Twice, Triangles, NoCorners, BadCorners, Unequal, SecondShell, EdgeNet, SurfNet };
+  enum Setup {
+    Outer,
+    Twice,
+    Triangles,
+    NoCorners,
+    BadCorners,
+    Unequal,
+    SecondShell,
+    EdgeNet,
+    SurfNet
+  };
   struct Case {
     Setup setup;
     const char *mnemonic;
@@ -106,8 +116,14 @@ TEST_F(MshVol, TrilinearRefusals)
       // The halves' middle edges carry 4 where the ends carry 2, in one direction, then
       // another: the faces between are unstructured, so the walks from the given corners do
       // not close the box.
-      {Unequal, "TRIMAP_BAD_CORNERS", RedBlock::Box2x1x1Halves, {{{1, 0.5f, 0}, 4}, {{1, 0.5f, 1}, 4}}},
-      {Unequal, "TRIMAP_BAD_CORNERS", RedBlock::Box2x1x1Halves, {{{1, 0, 0.5f}, 4}, {{1, 1, 0.5f}, 4}}},
+      {Unequal,
+       "TRIMAP_BAD_CORNERS",
+       RedBlock::Box2x1x1Halves,
+       {{{1, 0.5f, 0}, 4}, {{1, 0.5f, 1}, 4}}},
+      {Unequal,
+       "TRIMAP_BAD_CORNERS",
+       RedBlock::Box2x1x1Halves,
+       {{{1, 0, 0.5f}, 4}, {{1, 1, 0.5f}, 4}}},
       {SecondShell, "TRIMAP_WRG_DATA", RedBlock::Cube, {}},
       {EdgeNet, "BAD_EDGE_NET_EXTRACT", RedBlock::Cube, {}},
       {SurfNet, "BAD_SURF_NET_EXTRACT", RedBlock::Cube, {}},
@@ -289,8 +305,8 @@ TEST_F(MshVol, TetrahedralRefusals)
   ASSERT_EQ(red_block_build(RedBlock::Cube, &geo, nullptr), 1);
   float one = 1.0f;
   red_sdv_all(2, &one, 1);
-  sas_geo_face(SET_RETAIN, red_hier_arg(geo[5]->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{1}),
-               0, 0);
+  sas_geo_face(SET_RETAIN, red_hier_arg(geo[5]->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{1}), 0,
+               0);
   int kind = 4, opt = 1;
   ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
   r = inner_regions().at(0);
@@ -334,8 +350,7 @@ TEST_F(MshVol, TransitionFacesAreRefused)
   Region *r = inner_regions().at(0);
   RedMessageLog log;
   int ok = -1;
-  const std::string out =
-      captured_run([r] { return msh3d_sdm_arbmesh(&tol, r, 1, 0); }, &ok);
+  const std::string out = captured_run([r] { return msh3d_sdm_arbmesh(&tol, r, 1, 0); }, &ok);
   EXPECT_EQ(ok, 0);
   EXPECT_NE(out.find("has 5 vertices"), std::string::npos) << out;
   EXPECT_FALSE(volume_meshed(r));
@@ -383,8 +398,8 @@ two_regions(int kind, const std::vector<EdgeCount> &extra = {}, bool retain_end 
         eu = eu->fwd.lueu_cw;
       } while (eu != eu0);
       if (xmax < 1e-5f)
-        sas_geo_face(SET_RETAIN, red_hier_arg(g->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{1}),
-                     0, 0);
+        sas_geo_face(SET_RETAIN, red_hier_arg(g->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{1}), 0,
+                     0);
     }
   float one = 1.0f;
   red_sdv_all(2, &one, 1);
@@ -396,7 +411,8 @@ two_regions(int kind, const std::vector<EdgeCount> &extra = {}, bool retain_end 
       sas_vertex(GET_XYZ, red_hier_arg(v1->a_ptr), red_hier_arg(&p), 0, 0);
       sas_vertex(GET_XYZ, red_hier_arg(v2->a_ptr), red_hier_arg(&q), 0, 0);
       if (std::fabs((p.x + q.x) / 2 - x.mid[0]) + std::fabs((p.y + q.y) / 2 - x.mid[1]) +
-              std::fabs((p.z + q.z) / 2 - x.mid[2]) < 1e-4f) {
+              std::fabs((p.z + q.z) / 2 - x.mid[2]) <
+          1e-4f) {
         red_setmodel(SRG_MODEL);
         ASSERT_EQ(red_sdv_ve(e, x.n, &one, 0), 1);
       }
@@ -487,7 +503,11 @@ TEST_F(MshVol, BlocksAreMeshedEndToEnd)
     int hex_regions, tet_regions;
   } cases[] = {
       {"two boxes of quadrilaterals", [] { two_regions(4); }, 2, 0},
-      {"a box and a non-box half", [] { two_regions(4, {{{0.5f, 0, 0}, 4}}); }, 1, 1},
+      {"a box and a non-box half",
+       [] {
+         two_regions(4, {{{0.5f, 0, 0}, 4}});
+       },
+       1, 1},
       {"two halves of triangles", [] { two_regions(3); }, 0, 2},
       {"a cube around a void, with the inner cube",
        [] {

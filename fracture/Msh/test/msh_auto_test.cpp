@@ -2,9 +2,9 @@
 // decision table, the unstructured attempts and their retries, the closing message, and the
 // whole boundary checked closed and conforming by the face mesh checker.
 
+#include "Msh/msh_auto.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Msh/mesh_surface.h"
-#include "Msh/msh_auto.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
@@ -105,11 +105,16 @@ const char *
 name(MshAutoMethod m)
 {
   switch (m) {
-  case MshAutoMethod::Bilinear: return "bilinear";
-  case MshAutoMethod::Triangular: return "triangular";
-  case MshAutoMethod::Collapsed: return "collapsed";
-  case MshAutoMethod::Free: return "unstructured";
-  default: return "failed";
+  case MshAutoMethod::Bilinear:
+    return "bilinear";
+  case MshAutoMethod::Triangular:
+    return "triangular";
+  case MshAutoMethod::Collapsed:
+    return "collapsed";
+  case MshAutoMethod::Free:
+    return "unstructured";
+  default:
+    return "failed";
   }
 }
 
@@ -243,21 +248,38 @@ TEST_F(MshAuto, BlocksAreMeshedByTheTableAndClose)
       {RedBlock::Box2x1x1, 4, -1, {}, 4, {{MshAutoMethod::Bilinear, 6}}},
       {RedBlock::Cube, 4, 5, {6}, 4, {{MshAutoMethod::Bilinear, 4}, {MshAutoMethod::Free, 2}}},
       {RedBlock::Cube, 4, 5, {6}, 3, {{MshAutoMethod::Bilinear, 4}, {MshAutoMethod::Free, 2}}},
-      {RedBlock::WedgeBezierEnd, 2, -1, {}, 4,
+      {RedBlock::WedgeBezierEnd,
+       2,
+       -1,
+       {},
+       4,
        {{MshAutoMethod::Bilinear, 3}, {MshAutoMethod::Triangular, 2}}},
-      {RedBlock::WedgeBezierEnd, 4, -1, {}, 3,
+      {RedBlock::WedgeBezierEnd,
+       4,
+       -1,
+       {},
+       3,
        {{MshAutoMethod::Bilinear, 3}, {MshAutoMethod::Triangular, 2}}},
-      {RedBlock::WedgeBezierEnd, 4, 3, {2}, 4,
-       {{MshAutoMethod::Bilinear, 2}, {MshAutoMethod::Collapsed, 1},
-        {MshAutoMethod::Triangular, 1}, {MshAutoMethod::Free, 1}}},
-      {RedBlock::WedgeBezierEnd, 6, 3, {2, 4}, 3,
-       {{MshAutoMethod::Bilinear, 1}, {MshAutoMethod::Triangular, 1},
-        {MshAutoMethod::Free, 3}}},
+      {RedBlock::WedgeBezierEnd,
+       4,
+       3,
+       {2},
+       4,
+       {{MshAutoMethod::Bilinear, 2},
+        {MshAutoMethod::Collapsed, 1},
+        {MshAutoMethod::Triangular, 1},
+        {MshAutoMethod::Free, 1}}},
+      {RedBlock::WedgeBezierEnd,
+       6,
+       3,
+       {2, 4},
+       3,
+       {{MshAutoMethod::Bilinear, 1}, {MshAutoMethod::Triangular, 1}, {MshAutoMethod::Free, 3}}},
   };
   for (const Case &c : cases) {
     const std::string what = std::string(c.block == RedBlock::Cube       ? "cube"
-                                          : c.block == RedBlock::Box2x1x1 ? "box"
-                                                                          : "wedge") +
+                                         : c.block == RedBlock::Box2x1x1 ? "box"
+                                                                         : "wedge") +
                              " n=" + std::to_string(c.n) + " kind " + std::to_string(c.kind) +
                              (c.face >= 0 ? " with other counts" : "");
     build(c.block, c.n);

@@ -28,8 +28,7 @@ set_uv(Vertex *v, float u, float w)
   do {
     if (!x->a_ptr)
       x->a_ptr = sas_vertexuse(INSTANCE, 0, 0, 0, 0);
-    sas_vertexuse(SET_UV, reinterpret_cast<Sas_arg>(x->a_ptr), reinterpret_cast<Sas_arg>(&p), 0,
-                  0);
+    sas_vertexuse(SET_UV, reinterpret_cast<Sas_arg>(x->a_ptr), reinterpret_cast<Sas_arg>(&p), 0, 0);
     x = x->vu_next;
   } while (x != first);
 }
@@ -219,9 +218,9 @@ TEST_F(MshCracks, HalfAndTriangularTemplates)
     Uncracked side;
     int elems, movable;
     bool bottom;
-  } cases[] = {{true, Before, 8, 8, false}, {true, After, 8, 8, true},  {true, Both, 8, 8, true},
-               {false, None, 32, 0, false}, {false, Before, 16, 0, false},
-               {false, After, 16, 0, true}};
+  } cases[] = {{true, Before, 8, 8, false},   {true, After, 8, 8, true},
+               {true, Both, 8, 8, true},      {false, None, 32, 0, false},
+               {false, Before, 16, 0, false}, {false, After, 16, 0, true}};
   for (const auto &c : cases)
     for (int layers : {1, 3}) {
       reset();

@@ -1,8 +1,8 @@
 #include "Msh/test/msh_face_check.h"
 
 #include "Msh/msh_loops.h"
-#include "Red/red_locate.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
@@ -74,7 +74,6 @@ mesh_faces(Face *f_sdv)
   return out;
 }
 
-
 // One independent check of a face mesh: orientation and area in the face parameters, the area
 // in model space, how often each element side is used, and the vertices on the face.
 MeshReport
@@ -116,9 +115,8 @@ check_mesh(Face *f_sdv, Face *geo_face)
       const GeoPoint &q = p[i], &s = p[(i + n - 1) % n], &t = p[(i + 1) % n];
       const double ax = s.x - q.x, ay = s.y - q.y, az = s.z - q.z;
       const double bx = t.x - q.x, by = t.y - q.y, bz = t.z - q.z;
-      const double cosv = (ax * bx + ay * by + az * bz) /
-                          (std::sqrt(ax * ax + ay * ay + az * az) *
-                           std::sqrt(bx * bx + by * by + bz * bz));
+      const double cosv = (ax * bx + ay * by + az * bz) / (std::sqrt(ax * ax + ay * ay + az * az) *
+                                                           std::sqrt(bx * bx + by * by + bz * bz));
       const double angle = std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / M_PI;
       r.min_angle = std::min(r.min_angle, angle);
       elem_min = std::min(elem_min, angle);
@@ -131,8 +129,8 @@ check_mesh(Face *f_sdv, Face *geo_face)
       m.z = q.z;
       d->geo_func->proxmty_func(d, &m);
       r.off_face = std::max(r.off_face, (double)std::sqrt((m.x - q.x) * (m.x - q.x) +
-                                                  (m.y - q.y) * (m.y - q.y) +
-                                                  (m.z - q.z) * (m.z - q.z)));
+                                                          (m.y - q.y) * (m.y - q.y) +
+                                                          (m.z - q.z) * (m.z - q.z)));
     }
     r.shape.push_back(elem_min / (n == 3 ? 60.0 : 90.0));
   }
@@ -140,7 +138,6 @@ check_mesh(Face *f_sdv, Face *geo_face)
     (s.second == 1 ? r.once : s.second == 2 ? r.twice : r.more)++;
   return r;
 }
-
 
 int
 elements_near(Face *f_sdv, GeoPoint c, double h)

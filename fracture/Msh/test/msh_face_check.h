@@ -5,8 +5,8 @@
 // how they were made: per face (orientation, area, side uses, vertices on the face, quality) and
 // over the whole boundary of the regions (closed, conforming, consistently oriented).
 
-#include "Red/red_defs.h"
 #include "Geo/geo_defs.h"
+#include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
 #include <string>
@@ -26,12 +26,12 @@ int elements_near(Face *f_sdv, GeoPoint c, double h);
 
 struct MeshReport {
   int elems = 0;
-  int wrong_turn = 0;     ///< elements not clockwise in the face parameters, or degenerate
-  double area = 0;        ///< model-space area
+  int wrong_turn = 0; ///< elements not clockwise in the face parameters, or degenerate
+  double area = 0;    ///< model-space area
   int once = 0, twice = 0, more = 0; ///< vertex pairs by the number of elements using them
-  double off_face = 0;    ///< largest distance of a mesh vertex from the face
-  double min_angle = 180; ///< degrees, model space
-  std::vector<double> shape; ///< per element: smallest corner angle over the ideal one
+  double off_face = 0;               ///< largest distance of a mesh vertex from the face
+  double min_angle = 180;            ///< degrees, model space
+  std::vector<double> shape;         ///< per element: smallest corner angle over the ideal one
   /// The q-th quantile (0 to 1) of the shape measures.
   double quantile(double q) const;
   void print(const std::string &what) const;

@@ -18,9 +18,9 @@ struct RecordedElem {
 
 struct FaceDouble {
   std::vector<RecordedElem> elems;
-  int fail_at = -1;             ///< insertion number (from 0) that fails, -1 none
-  std::vector<Vertex *> known;  ///< vertices the lookup answers with at their (u, v)
-  std::vector<Vertex *> moved;  ///< vertices handed to the parameter update
+  int fail_at = -1;            ///< insertion number (from 0) that fails, -1 none
+  std::vector<Vertex *> known; ///< vertices the lookup answers with at their (u, v)
+  std::vector<Vertex *> moved; ///< vertices handed to the parameter update
   bool find_fails = false;
 };
 extern FaceDouble face_double;

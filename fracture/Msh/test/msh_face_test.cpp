@@ -1,13 +1,13 @@
 // Face meshing on five-level fixture models: the face state and its services, the deletion of
 // volume meshes, and the unstructured generators checked by one independent mesh checker.
 
+#include "Msh/msh_face.h"
 #include "Gas/gas_msh.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_cracks.h"
 #include "Msh/msh_delvol.h"
-#include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
 #include "Msh/test/msh_face_check.h"
@@ -17,11 +17,11 @@
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/red_subdiv.h"
+#include "Red/red_tear.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
 #include "Red/test/red_region_fixture.h"
-#include "Red/red_tear.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
@@ -200,7 +200,8 @@ protected:
     for (Region *r : regions_) {
       int key = -1;
       gas_AddMSH(gasFalse, "vol", mshNewRep(4, 1), &key);
-      sas_sdm_region(SET_FEMDOMAIN_NUM, a(r->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{key}), 0, 0);
+      sas_sdm_region(SET_FEMDOMAIN_NUM, a(r->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{key}), 0,
+                     0);
       keys_.push_back(key);
       if (Region *sdv = sdv_region(r))
         sas_sdv_region(SET_MESH_FLAG, a(sdv->a_ptr), 0, 0, 0);
@@ -218,7 +219,10 @@ protected:
     mshMesh3dHandle m = nullptr;
     return gas_GetMSH(keys_[i], &m) == gasTrue;
   }
-  int fem(size_t i) { return static_cast<int>(num(sas_sdm_region(GET_FEMDOMAIN_NUM, a(regions_[i]->a_ptr), 0, 0, 0))); }
+  int fem(size_t i)
+  {
+    return static_cast<int>(num(sas_sdm_region(GET_FEMDOMAIN_NUM, a(regions_[i]->a_ptr), 0, 0, 0)));
+  }
   bool flagged(size_t i)
   {
     Region *sdv = sdv_region(regions_[i]);
@@ -331,7 +335,8 @@ TEST_F(MshFaceTest, MeshingAgainReplacesTheMesh)
   for (int pass = 0; pass < 2; ++pass) {
     init_mesher(ALL_TRIS);
     Map_pnt p = pick();
-    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr), 1);
+    ASSERT_EQ(msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr),
+              1);
   }
   const MeshReport r = check_mesh(sdv_, top_);
   EXPECT_NEAR(r.area, 1.0, 1e-5);
@@ -412,8 +417,8 @@ protected:
 TEST_F(MshFaceLoops, FaceWithAHoleIsMeshedAroundIt)
 {
   block(RedBlock::Cube, 4);
-  ASSERT_TRUE(srg_edges({{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f},
-                         {0.25f, 0.25f}}));
+  ASSERT_TRUE(
+      srg_edges({{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.25f}}));
   relocate(0.1f, 0.1f, 4);
   init_mesher(ALL_TRIS);
   Map_pnt p = pick(0.1f, 0.1f);
@@ -437,9 +442,9 @@ TEST_F(MshFaceLoops, DanglingEdgeIsRefusedWithTheModelUnchanged)
     init_mesher(ALL_TRIS);
     Map_pnt p = pick(0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
-    const int r = planar ? msh_surf_PlanarUV(&p, &none, 0, mshFalse, mshFalse, 1)
-                         : msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse,
-                                                   0, nullptr);
+    const int r =
+        planar ? msh_surf_PlanarUV(&p, &none, 0, mshFalse, mshFalse, 1)
+               : msh_srg_ArbitraryRegion(&p, mshFalse, mshFalse, 1, mshFalse, mshFalse, 0, nullptr);
     EXPECT_EQ(r, 0) << planar;
     EXPECT_TRUE(log.has("Dangling edge on face; cannot mesh this face")) << planar;
     log.clear();
@@ -508,19 +513,20 @@ TEST_F(MshSlitTest, TemplatesJoinTheFreeMesh)
                {false, true, false, 1, ALL_TRIS, 32, RedBlock::CubeBsplTop},
                {true, true, true, 1, ALL_QUADS, 16, RedBlock::CubeBsplTop}};
   for (const auto &c : cases) {
-    const std::string what = std::string(c.block == RedBlock::Cube ? "plane " : "bspline ") +
-                             (c.planar ? "plane-space" : "parameter-space") +
-                             (c.templates ? (c.quad ? " quadrilateral templates " : " triangular templates ")
-                                          : " no templates ") +
-                             std::to_string(c.layers);
+    const std::string what =
+        std::string(c.block == RedBlock::Cube ? "plane " : "bspline ") +
+        (c.planar ? "plane-space" : "parameter-space") +
+        (c.templates ? (c.quad ? " quadrilateral templates " : " triangular templates ")
+                     : " no templates ") +
+        std::to_string(c.layers);
     slit(n, c.block);
     init_mesher(c.gen);
     Map_pnt p = pick(0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
     const mshBoolean tmpl = c.templates ? mshTrue : mshFalse, quad = c.quad ? mshTrue : mshFalse;
     const int ok = c.planar ? msh_surf_PlanarUV(&p, &none, 0, tmpl, quad, c.layers)
-                            : msh_srg_ArbitraryRegion(&p, tmpl, quad, c.layers, mshFalse,
-                                                      mshFalse, 0, nullptr);
+                            : msh_srg_ArbitraryRegion(&p, tmpl, quad, c.layers, mshFalse, mshFalse,
+                                                      0, nullptr);
     EXPECT_EQ(ok, 1) << what;
     if (!ok)
       continue;
@@ -717,9 +723,9 @@ TEST_F(MshSlitTest, FailedInsertionLeavesTheFaceUnmeshed)
     init_mesher(ALL_QUADS);
     Map_pnt p = pick(0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
-    const int ok = planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 2)
-                          : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 2, mshFalse, mshFalse,
-                                                    0, nullptr);
+    const int ok =
+        planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 2)
+               : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 2, mshFalse, mshFalse, 0, nullptr);
     EXPECT_EQ(ok, 0) << planar;
     EXPECT_TRUE(mesh_faces(sdv_).size() <= 1u) << planar;
     EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, a(sdv_->a_ptr), 0, 0, 0), nullptr) << planar;
@@ -777,8 +783,7 @@ TEST_F(MshFaceTest, CrackFaceWithTipsOnItsMouthIsMeshedWithoutTemplates)
                {true, false, 1, ALL_QUADS}};
   for (const auto &c : cases) {
     const std::string what = std::string(c.planar ? "plane-space " : "parameter-space ") +
-                             (c.quad ? "quadrilateral " : "triangular ") +
-                             std::to_string(c.layers);
+                             (c.quad ? "quadrilateral " : "triangular ") + std::to_string(c.layers);
     block(RedBlock::Cube, n);
     Face *F = reinterpret_cast<Face *>(sas_sdv_face(GET_V_M_PTR, a(sdv_->a_ptr), 0, 0, 0));
     ASSERT_NE(F, nullptr);
@@ -789,8 +794,8 @@ TEST_F(MshFaceTest, CrackFaceWithTipsOnItsMouthIsMeshedWithoutTemplates)
     for (Loop *l : msh_loops_from_outer(F))
       for (Vertexuse *vu : msh_loop_uses(l)) {
         const GeoPoint q = xyz_of(vu->vuv_ptr);
-        const bool mouth = std::fabs(q.y) < 1e-5, end = std::fabs(q.x) < 1e-5 ||
-                                                         std::fabs(q.x - 1) < 1e-5;
+        const bool mouth = std::fabs(q.y) < 1e-5,
+                   end = std::fabs(q.x) < 1e-5 || std::fabs(q.x - 1) < 1e-5;
         sas_SetDCvt(vu->vuv_ptr, mouth ? (end ? vMixedBdry : vOpenBdry) : vFrntBdry);
         sas_SetDSvt(vu->vuv_ptr, sMain);
         if (mouth && end)
@@ -815,10 +820,10 @@ TEST_F(MshFaceTest, CrackFaceWithTipsOnItsMouthIsMeshedWithoutTemplates)
     init_mesher(c.gen);
     Map_pnt p = pick();
     gblPtCollection none = {0, nullptr};
-    const int ok = c.planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, c.quad ? mshTrue : mshFalse,
-                                                c.layers)
-                            : msh_srg_ArbitraryRegion(&p, mshTrue, c.quad ? mshTrue : mshFalse,
-                                                      c.layers, mshFalse, mshFalse, 0, nullptr);
+    const int ok =
+        c.planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, c.quad ? mshTrue : mshFalse, c.layers)
+                 : msh_srg_ArbitraryRegion(&p, mshTrue, c.quad ? mshTrue : mshFalse, c.layers,
+                                           mshFalse, mshFalse, 0, nullptr);
     ASSERT_EQ(ok, 1) << what;
     check(what.c_str());
     const MeshReport r = check_mesh(sdv_, top_);
@@ -925,9 +930,8 @@ TEST_F(MshFaceTest, FallbackInsertionRefusesANodeOffTheFace)
   mshMesh mesh = {3, 1, nodes, &tri};
   GeoNormPlane plane = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   RedMessageLog log;
-  EXPECT_EQ(msh_AddMeshInPlanarUV(&mesh, F, &plane, nb, 8, pts.data(), pars.data(),
-                                  plane_pts.data()),
-            0);
+  EXPECT_EQ(
+      msh_AddMeshInPlanarUV(&mesh, F, &plane, nb, 8, pts.data(), pars.data(), plane_pts.data()), 0);
   EXPECT_TRUE(log.has("Error mapping planar uv coordinates to surface"));
   EXPECT_TRUE(mesh_faces(sdv_).size() <= 1u);
   EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, a(sdv_->a_ptr), 0, 0, 0), nullptr);

@@ -118,19 +118,27 @@ expected_elems(Gen g, int kind, int nn, int nm)
   if (g == TRIMAP) {
     int N = nn - 1;
     switch (kind) {
-    case 3: return N * N;
-    case 4: return N * (N + 1) / 2;
-    case 6: return N * N / 4;
-    default: return (N / 2) * (N / 2 + 1) / 2;
+    case 3:
+      return N * N;
+    case 4:
+      return N * (N + 1) / 2;
+    case 6:
+      return N * N / 4;
+    default:
+      return (N / 2) * (N / 2 + 1) / 2;
     }
   }
   bool coll = g == TRSFNCOLL || g == LOFTCOLL;
   int a = nn - 1, b = nm - 1;
   switch (kind) {
-  case 3: return coll ? a + 2 * a * (nm - 2) : 2 * a * b;
-  case 4: return a * b;
-  case 6: return coll ? a * (nm - 2) / 2 : a * b / 2;
-  default: return a * b / 4;
+  case 3:
+    return coll ? a + 2 * a * (nm - 2) : 2 * a * b;
+  case 4:
+    return a * b;
+  case 6:
+    return coll ? a * (nm - 2) / 2 : a * b / 2;
+  default:
+    return a * b / 4;
   }
 }
 
@@ -182,18 +190,24 @@ check_case(const Case &c)
   const int n_el = expected_elems(c.gen, c.kind, nn, nm);
   std::vector<int> conn(size_t(n_el) * 9 + 16, -5);
   switch (c.gen) {
-  case TRANSFIN: msh_transfin(d.data(), nn, nm, c.kind, c.opt, pt.data(), conn.data()); break;
+  case TRANSFIN:
+    msh_transfin(d.data(), nn, nm, c.kind, c.opt, pt.data(), conn.data());
+    break;
   case LOFT_ROWS:
     msh_lofting(d.data(), nn, nm, 0, 1.0f, c.kind, c.opt, pt.data(), conn.data());
     break;
   case LOFT_COLS:
     msh_lofting(d.data(), nn, nm, 1, 1.0f, c.kind, c.opt, pt.data(), conn.data());
     break;
-  case TRSFNCOLL: msh_trsfncoll(d.data(), nn, nm, c.kind, c.opt, pt.data(), conn.data()); break;
+  case TRSFNCOLL:
+    msh_trsfncoll(d.data(), nn, nm, c.kind, c.opt, pt.data(), conn.data());
+    break;
   case LOFTCOLL:
     msh_loftcoll(d.data(), nn, nm, 1.0f, c.kind, c.opt, pt.data(), conn.data());
     break;
-  case TRIMAP: msh_trimap(d.data(), nn, c.kind, pt.data(), conn.data()); break;
+  case TRIMAP:
+    msh_trimap(d.data(), nn, c.kind, pt.data(), conn.data());
+    break;
   }
 
   // Layout: n_el records, nothing written after them.
@@ -334,8 +348,8 @@ TEST(MshGen2d, CollapsedQuadrilateralsStartEachColumnWithATriangle)
   std::vector<GeoPnt> pt(nn * nm);
   std::vector<int> conn(64, -5);
   msh_trsfncoll(d.data(), nn, nm, 4, 0, pt.data(), conn.data());
-  const std::vector<int> want = {3, 0, 5, 4,  4, 4, 5, 9,  8,  3, 1, 6, 5, 4, 5,
-                                 6, 10, 9, 3, 2, 7, 6, 4, 6, 7, 11, 10, -5};
+  const std::vector<int> want = {3, 0, 5,  4, 4, 4, 5, 9, 8, 3, 1, 6,  5,  4,
+                                 5, 6, 10, 9, 3, 2, 7, 6, 4, 6, 7, 11, 10, -5};
   EXPECT_EQ(std::vector<int>(conn.begin(), conn.begin() + want.size()), want);
 }
 
@@ -405,8 +419,8 @@ tri_mesh(std::vector<GeoPnt> &pts, int n_bdry, int capacity, double maxside, int
     msh_el_aedge(i, (i + 1) % n_bdry, 1, list);
   TriRun r;
   r.conn.assign(3 * (2 * pts.size() + 8), -1);
-  r.ok = msh_tri_mesh(list, pts.data(), int(pts.size()), r.conn.data(), &r.n_elem, maxside,
-                      checkdist);
+  r.ok =
+      msh_tri_mesh(list, pts.data(), int(pts.size()), r.conn.data(), &r.n_elem, maxside, checkdist);
   r.conn.resize(3 * size_t(r.n_elem));
   imatfree(list, capacity);
   return r;
@@ -511,8 +525,7 @@ TEST(MshTriList, DistanceCapBoundsEverySideAndCanRefuse)
 // No apex on the right of the only open edge, and a list with no room for the new edges.
 TEST(MshTriList, RefusesWithoutApexOrRoom)
 {
-  std::vector<GeoPnt> p = {{0, 0, nullptr}, {0, 1, nullptr}, {-1, 0.5f, nullptr},
-                           {0, 2, nullptr}};
+  std::vector<GeoPnt> p = {{0, 0, nullptr}, {0, 1, nullptr}, {-1, 0.5f, nullptr}, {0, 2, nullptr}};
   imatrix list = imatalloc(4, 3);
   msh_el_init(4, list);
   msh_el_aedge(0, 1, 1, list);
@@ -536,7 +549,7 @@ TEST(MshTriList, RefusesWithoutApexOrRoom)
 
 TEST(MshTriList, SmootherKeepsBoundaryAndCentresInteriorPoints)
 {
-  std::vector<GeoPnt> p = {{0, 0, nullptr}, {0, 2, nullptr},     {3, 2, nullptr},
+  std::vector<GeoPnt> p = {{0, 0, nullptr}, {0, 2, nullptr},       {3, 2, nullptr},
                            {3, 0, nullptr}, {0.2f, 1.7f, nullptr}, {9, 9, nullptr}};
   const std::vector<GeoPnt> before = p;
   const int conn[] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
@@ -553,8 +566,8 @@ TEST(MshTriList, SmootherKeepsBoundaryAndCentresInteriorPoints)
 
 TEST(MshTriList, VectorPrimitives)
 {
-  std::vector<GeoPnt> p = {{0, 0, nullptr}, {1, 0, nullptr}, {0, 1, nullptr},
-                           {2, 0, nullptr}, {1, 1, nullptr}};
+  std::vector<GeoPnt> p = {
+      {0, 0, nullptr}, {1, 0, nullptr}, {0, 1, nullptr}, {2, 0, nullptr}, {1, 1, nullptr}};
   EXPECT_NEAR(msh_angle(1, 2, 0, p.data()), M_PI / 2, 1e-12);
   EXPECT_EQ(msh_angle(1, 3, 0, p.data()), 0.0) << "same direction";
   EXPECT_GT(msh_xprod(0, 2, 1, p.data()), 0) << "right of an upward line";

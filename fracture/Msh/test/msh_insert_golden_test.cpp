@@ -36,8 +36,7 @@ namespace {
 
 void
 quiet(MsgCode, const char *)
-{
-}
+{}
 
 std::string
 golden_path(const std::string &name)
@@ -116,10 +115,8 @@ TEST_F(MshInsertGolden, GridTopMeshedAutomatically)
     Vertex *v0 = nullptr, *v1 = nullptr;
     red_g_ve(e, &v0, &v1);
     GeoPoint p0{}, p1{};
-    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v0->a_ptr), reinterpret_cast<Sas_arg>(&p0), 0,
-               0);
-    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v1->a_ptr), reinterpret_cast<Sas_arg>(&p1), 0,
-               0);
+    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v0->a_ptr), reinterpret_cast<Sas_arg>(&p0), 0, 0);
+    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v1->a_ptr), reinterpret_cast<Sas_arg>(&p1), 0, 0);
     if (p0.z > 0.999f && p1.z > 0.999f && std::fabs(p0.x - p1.x) < 1e-5f &&
         std::fabs(p0.x * float(k) - 5.0f) < 1e-3f)
       red_sdv_ve(e, 3, &one, 0);
@@ -200,13 +197,12 @@ TEST_F(MshInsertGolden, SlitFaceMeshedWithTemplates)
     msh_Init(ALL_TRIS, &qt, &mp, &dp, mshTrue, mshSurfPt);
     Map_pnt p = msh_slit_pick(s, 0.5f, 0.2f);
     gblPtCollection none = {0, nullptr};
-    const int ok = planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 1)
-                          : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 1, mshFalse, mshFalse,
-                                                    0, nullptr);
+    const int ok =
+        planar ? msh_surf_PlanarUV(&p, &none, 0, mshTrue, mshTrue, 1)
+               : msh_srg_ArbitraryRegion(&p, mshTrue, mshTrue, 1, mshFalse, mshFalse, 0, nullptr);
     EXPECT_EQ(ok, 1) << planar;
     check("slit face meshed");
-    expect_golden(planar ? "insert_slit_plane.txt" : "insert_slit_param.txt",
-                  red_topology_text());
+    expect_golden(planar ? "insert_slit_plane.txt" : "insert_slit_param.txt", red_topology_text());
   }
 }
 

@@ -1,25 +1,25 @@
 // Mapped faces on five-level blocks whose SRG edges are re-subdivided to each case's counts:
 // the boundary checks, the generators and the commands, checked by the face mesh checker.
 
+#include "Msh/msh_mapped.h"
 #include "Gas/gas_msh.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_int.h"
 #include "Msh/msh_loops.h"
-#include "Msh/msh_mapped.h"
 #include "Msh/test/msh_face_check.h"
 #include "Msh/test/msh_slit_fixture.h"
-#include "Red/red_adj.h"
-#include "Red/red_inq.h"
 #include "Red/red_addmanif.h"
-#include "Red/red_subdiv.h"
-#include "Red/test/red_refined_fixture.h"
-#include "Sas/sas_fraccode.h"
-#include "Sas/sas_parent.h"
+#include "Red/red_adj.h"
 #include "Red/red_hedit.h"
+#include "Red/red_inq.h"
+#include "Red/red_subdiv.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
+#include "Red/test/red_refined_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_parent.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +75,12 @@ TEST_F(MshMapped, FourSidedChecksTable)
       {{3, 6, 3, 3}, 0, 1, 1},  {{3, 7, 3, 3}, 0, 0, -1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.counts[0] << "," << c.counts[1] << "," << c.counts[2]
-                                    << "," << c.counts[3]);
+    SCOPED_TRACE(testing::Message()
+                 << c.counts[0] << "," << c.counts[1] << "," << c.counts[2] << "," << c.counts[3]);
     TopFace t = top_with_counts(c.counts);
     int n_seg[4] = {0, 0, 0, 0}, kind = 4, loft = 9, dir = 9, five = 5, fine = -1;
     float ratio = 9;
-    EXPECT_EQ(msh_chk_bimap(t.srg, t.corners.data(), n_seg, &kind, &loft, &dir, &ratio),
-              c.bimap);
+    EXPECT_EQ(msh_chk_bimap(t.srg, t.corners.data(), n_seg, &kind, &loft, &dir, &ratio), c.bimap);
     EXPECT_EQ(std::vector<int>(n_seg, n_seg + 4), c.counts);
     EXPECT_EQ(loft, 0);
     EXPECT_EQ(msh_chk_transmap(t.srg, t.corners.data(), n_seg, &five, &fine), c.transmap);
@@ -103,15 +102,12 @@ TEST_F(MshMapped, ThreeSidedChecksPickTheApex)
     std::vector<int> counts; // edges 0..3; corners 0, 1, 2, side 2 = edges 2 + 3
     int trimap, coll, apex;  // apex: index of the corner that becomes first
   } cases[] = {
-      {{3, 5, 1, 2}, 0, 1, 0},
-      {{5, 3, 1, 2}, 0, 1, 2},
-      {{3, 3, 2, 2}, 0, 1, 1},
-      {{4, 4, 2, 2}, 1, 1, 0},
-      {{2, 3, 3, 1}, 0, 0, -1},
+      {{3, 5, 1, 2}, 0, 1, 0}, {{5, 3, 1, 2}, 0, 1, 2},  {{3, 3, 2, 2}, 0, 1, 1},
+      {{4, 4, 2, 2}, 1, 1, 0}, {{2, 3, 3, 1}, 0, 0, -1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.counts[0] << "," << c.counts[1] << ","
-                                    << c.counts[2] + c.counts[3]);
+    SCOPED_TRACE(testing::Message()
+                 << c.counts[0] << "," << c.counts[1] << "," << c.counts[2] + c.counts[3]);
     TopFace t = top_with_counts(c.counts);
     int n_seg[3] = {0, 0, 0}, kind = 3, loft = 9;
     float ratio = 9;
@@ -158,8 +154,7 @@ TEST_F(MshMapped, BilinearMapMeshesTheSubdivisionFace)
     const size_t faces0 = red_hier_faces(MSH_MODEL).size();
     const size_t verts0 = red_hier_vertices(MSH_MODEL).size();
     for (int run = 0; run < 2; ++run) {
-      ASSERT_EQ(msh_sdv_bimap(t.srg, t.corners.data(), n_seg, &loft, &dir, &ratio, &kind, &opt),
-                1);
+      ASSERT_EQ(msh_sdv_bimap(t.srg, t.corners.data(), n_seg, &loft, &dir, &ratio, &kind, &opt), 1);
       EXPECT_EQ(red_hier_faces(MSH_MODEL).size() - faces0 + 1, size_t(c.elems)) << run;
       EXPECT_EQ(red_hier_vertices(MSH_MODEL).size() - verts0, size_t(c.new_vertices)) << run;
       EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, reinterpret_cast<Sas_arg>(sdv->a_ptr), 0, 0, 0),
@@ -278,8 +273,8 @@ give_volume_mesh()
   VolumeMesh v;
   v.sdm = red_hier_regions(SDM_MODEL).at(1);
   gas_AddMSH(gasFalse, "vol", mshNewRep(4, 1), &v.key);
-  sas_sdm_region(SET_FEMDOMAIN_NUM, a(v.sdm->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{v.key}),
-                 0, 0);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, a(v.sdm->a_ptr), reinterpret_cast<Sas_arg>(intptr_t{v.key}), 0,
+                 0);
   auto *srg = reinterpret_cast<Region *>(sas_sdm_region(GET_D_S_PTR, a(v.sdm->a_ptr), 0, 0, 0));
   auto *sdv = reinterpret_cast<Region *>(sas_srg_region(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
   sas_sdv_region(SET_MESH_FLAG, a(sdv->a_ptr), 0, 0, 0);
@@ -300,24 +295,35 @@ TEST_F(MshMapped, CommandsMeshFacesToTheClosedForms)
     int kind, opt;
     int elems, five_node; ///< closed forms
   } cases[] = {
-      {Bi, {4, 6, 4, 6}, 4, 0, 4 * 6, 0},      {Bi, {4, 6, 4, 6}, 3, 1, 2 * 4 * 6, 0},
-      {Bi, {4, 6, 4, 6}, 3, 2, 48, 0},         {Bi, {4, 6, 4, 6}, 3, 3, 48, 0},
-      {Bi, {3, 5, 3, 5}, 3, 4, 2 * 15, 0},     {Bi, {4, 6, 4, 6}, 6, 3, 4 * 6 / 2, 0},
-      {Bi, {4, 6, 4, 6}, 8, 0, 4 * 6 / 4, 0},  {Bi, {1, 1, 1, 1}, 4, 0, 1, 0},
-      {Bi, {8, 8, 8, 8}, 8, 0, 16, 0},         {Trans, {8, 3, 4, 3}, 5, 0, 3 * 4, 4},
-      {Trans, {2, 6, 2, 3}, 5, 0, 2 * 3, 3},   {Tri, {4, 4, 4}, 3, 0, 16, 0},
-      {Tri, {4, 4, 4}, 4, 0, 4 * 5 / 2, 0},    {Tri, {2, 2, 2}, 4, 0, 3, 0},
-      {Tri, {4, 4, 4}, 6, 0, 16 / 4, 0},       {Tri, {6, 6, 6}, 8, 0, 3 * 4 / 2, 0},
-      {Tri, {1, 1, 1}, 3, 0, 1, 0},            {Coll, {3, 5, 3}, 4, 0, 5 * 3, 0},
-      {Coll, {3, 5, 3}, 3, 1, 5 * (2 * 3 - 1), 0}, {Coll, {4, 4, 4}, 3, 4, 4 * 7, 0},
-      {Coll, {4, 6, 4}, 6, 0, 6 * 3 / 2, 0},   {Coll, {4, 6, 4}, 8, 0, 6 * 4 / 4, 0},
+      {Bi, {4, 6, 4, 6}, 4, 0, 4 * 6, 0},
+      {Bi, {4, 6, 4, 6}, 3, 1, 2 * 4 * 6, 0},
+      {Bi, {4, 6, 4, 6}, 3, 2, 48, 0},
+      {Bi, {4, 6, 4, 6}, 3, 3, 48, 0},
+      {Bi, {3, 5, 3, 5}, 3, 4, 2 * 15, 0},
+      {Bi, {4, 6, 4, 6}, 6, 3, 4 * 6 / 2, 0},
+      {Bi, {4, 6, 4, 6}, 8, 0, 4 * 6 / 4, 0},
+      {Bi, {1, 1, 1, 1}, 4, 0, 1, 0},
+      {Bi, {8, 8, 8, 8}, 8, 0, 16, 0},
+      {Trans, {8, 3, 4, 3}, 5, 0, 3 * 4, 4},
+      {Trans, {2, 6, 2, 3}, 5, 0, 2 * 3, 3},
+      {Tri, {4, 4, 4}, 3, 0, 16, 0},
+      {Tri, {4, 4, 4}, 4, 0, 4 * 5 / 2, 0},
+      {Tri, {2, 2, 2}, 4, 0, 3, 0},
+      {Tri, {4, 4, 4}, 6, 0, 16 / 4, 0},
+      {Tri, {6, 6, 6}, 8, 0, 3 * 4 / 2, 0},
+      {Tri, {1, 1, 1}, 3, 0, 1, 0},
+      {Coll, {3, 5, 3}, 4, 0, 5 * 3, 0},
+      {Coll, {3, 5, 3}, 3, 1, 5 * (2 * 3 - 1), 0},
+      {Coll, {4, 4, 4}, 3, 4, 4 * 7, 0},
+      {Coll, {4, 6, 4}, 6, 0, 6 * 3 / 2, 0},
+      {Coll, {4, 6, 4}, 8, 0, 6 * 4 / 4, 0},
       {Coll, {5, 2, 2}, 4, 0, 5 * 2, 0},
   };
   const int classes[] = {1, 4, 2, 3};
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "generator " << c.gen << " kind " << c.kind << " option "
-                                    << c.opt << " counts " << c.counts[0] << "," << c.counts[1]
-                                    << "," << c.counts[2]);
+    SCOPED_TRACE(testing::Message()
+                 << "generator " << c.gen << " kind " << c.kind << " option " << c.opt << " counts "
+                 << c.counts[0] << "," << c.counts[1] << "," << c.counts[2]);
     Face *srg = nullptr, *geo = nullptr;
     Map_pnt p;
     double area;
@@ -338,10 +344,18 @@ TEST_F(MshMapped, CommandsMeshFacesToTheClosedForms)
     Vertex *corners[4] = {nullptr, nullptr, nullptr, nullptr};
     int ok = 0;
     switch (c.gen) {
-    case Bi: ok = msh_srg_bimap(&p, &flag, &kind, &opt, corners); break;
-    case Trans: ok = msh_srg_transmap(&p, &flag, &kind, corners); break;
-    case Tri: ok = msh_srg_trimap(&p, &flag, &kind, corners); break;
-    case Coll: ok = msh_srg_bimapcoll(&p, &flag, &kind, &opt, corners); break;
+    case Bi:
+      ok = msh_srg_bimap(&p, &flag, &kind, &opt, corners);
+      break;
+    case Trans:
+      ok = msh_srg_transmap(&p, &flag, &kind, corners);
+      break;
+    case Tri:
+      ok = msh_srg_trimap(&p, &flag, &kind, corners);
+      break;
+    case Coll:
+      ok = msh_srg_bimapcoll(&p, &flag, &kind, &opt, corners);
+      break;
     }
     ASSERT_EQ(ok, 1);
     check("mapped command");
@@ -506,8 +520,8 @@ TEST_F(MshMapped, RefusedElementLeavesTheFaceAsItWas)
     const VolumeMesh vol = give_volume_mesh();
     // The SDV boundary use `node` steps from the first corner's twin along side 0.
     red_setmodel(SDV_MODEL);
-    Vertex *start = reinterpret_cast<Vertex *>(
-        sas_srg_vertex(GET_S_V_PTR, a(t.corners[0]->a_ptr), 0, 0, 0));
+    Vertex *start =
+        reinterpret_cast<Vertex *>(sas_srg_vertex(GET_S_V_PTR, a(t.corners[0]->a_ptr), 0, 0, 0));
     std::vector<Vertexuse *> uses = msh_loop_uses(msh_loops_from_outer(sdv).at(0));
     size_t first = 0;
     while (uses[first]->vuv_ptr != start)
@@ -573,7 +587,7 @@ TEST_F(MshMapped, AutomaticCornersOnASixVertexFace)
 {
   struct Case {
     std::vector<int> counts; ///< from (0,0): edges to (0.5,0), (0.5,0.5), (1,0.5), (1,1), (0,1)
-    int found, convex; ///< an odd perimeter is refused before the angles are looked at
+    int found, convex;       ///< an odd perimeter is refused before the angles are looked at
   } cases[] = {{{2, 2, 2, 2, 2, 2}, 1, 0}, {{1, 1, 1, 1, 1, 7}, 0, 0}, {{1, 1, 1, 1, 1, 2}, 0, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.counts[5]);

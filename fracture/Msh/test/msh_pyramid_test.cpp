@@ -24,7 +24,8 @@ Boundary
 box(float h, bool split_top)
 {
   Boundary b;
-  b.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, h}, {1, 0, h}, {1, 1, h}, {0, 1, h}};
+  b.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+             {0, 0, h}, {1, 0, h}, {1, 1, h}, {0, 1, h}};
   b.faces = {{0, 1, 2, 3}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
   if (split_top) {
     b.faces.push_back({4, 6, 5});
@@ -144,9 +145,11 @@ TEST(MshPyramids, HeightsFollowTheTriangleRuleAndTheBoundaryCloses)
       {"box of quadrilaterals", box(1, false), 0, {0.1, 0.1, 0.1, 0.1, 0.1, 0.1}},
       {"retry flag", box(1, false), 1, {0.03, 0.03, 0.03, 0.03, 0.03, 0.03}},
       {"top of triangles", box(1, true), 0, {0.1, 0.03, 0.03, 0.03, 0.03}},
-      {"no quadrilaterals", Boundary{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                                     {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}}},
-       0, {}},
+      {"no quadrilaterals",
+       Boundary{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}}},
+       0,
+       {}},
   };
   for (const Case &c : cases) {
     const Layer l = run(c.b, c.pyr_flag);
@@ -244,9 +247,9 @@ TEST(MshPyramids, PyramidsInANarrowWedgeDoNotOverlap)
 TEST(MshPyramids, CornerRuleSkipsFacesWithin1e7)
 {
   for (const auto &[offset, want] : std::vector<std::pair<float, int>>{{0.5e-7f, 1}, {1e-7f, 0}}) {
-    std::vector<elcNodeInfo> nodes = {{0, {0, 0, 0}},          {1, {1, 0, 0}},
-                                      {2, {0.5f, 0, 1}},        {3, {offset, 0, 0}},
-                                      {4, {0.5f, -1, 0.5f}},    {5, {0.5f, 1, 0.5f}}};
+    std::vector<elcNodeInfo> nodes = {{0, {0, 0, 0}},        {1, {1, 0, 0}},
+                                      {2, {0.5f, 0, 1}},     {3, {offset, 0, 0}},
+                                      {4, {0.5f, -1, 0.5f}}, {5, {0.5f, 1, 0.5f}}};
     int tconn[3] = {0, 1, 2}, fconn[3] = {3, 4, 5};
     elcElemInfo t{}, f{};
     t.num_nodes = 3;

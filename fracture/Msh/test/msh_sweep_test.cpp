@@ -364,7 +364,10 @@ TEST_F(MshSweep, InteriorPointPlacement)
   GeoGetTolerance(&saved);
   struct Restore {
     float tol;
-    ~Restore() { GeoSetTolerance(tol); }
+    ~Restore()
+    {
+      GeoSetTolerance(tol);
+    }
   } restore{saved};
   GeoSetTolerance(0.25f);
   HandSweep h({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}},

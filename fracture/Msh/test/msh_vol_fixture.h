@@ -14,10 +14,10 @@
 
 namespace mshvol {
 
-/// Builds the block on a fresh kernel (the thirds with their two inner walls), gives every SRG edge along x, y, z the counts n[0],
-/// n[1], n[2] (an edge in no axis direction n[0]) and meshes every face automatically with
-/// elements of kind nodes (4 quadrilaterals, 3 triangles); 1 when every face was meshed.
-/// extra: SRG edges, by their midpoint, that get another count.
+/// Builds the block on a fresh kernel (the thirds with their two inner walls), gives every SRG edge
+/// along x, y, z the counts n[0], n[1], n[2] (an edge in no axis direction n[0]) and meshes every
+/// face automatically with elements of kind nodes (4 quadrilaterals, 3 triangles); 1 when every
+/// face was meshed. extra: SRG edges, by their midpoint, that get another count.
 struct EdgeCount {
   float mid[3];
   int n;

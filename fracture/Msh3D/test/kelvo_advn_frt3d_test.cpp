@@ -540,8 +540,8 @@ check_pool(Rec *(*take)(), void (*give)(Rec *), void (*release)(), Rec *Msh3DRun
 TEST(Msh3DGrowth, RoomGrowsByAQuantumOrByHalfInWholeQuanta)
 {
   const int cases[][3] = {// room, quantum, next room
-                          {0, 1000, 1000},     {4, 1000, 1004},      {1000, 1000, 2000},
-                          {2000, 1000, 3000},  {3000, 1000, 5000},   {5000, 5000, 10000},
+                          {0, 1000, 1000},      {4, 1000, 1004},      {1000, 1000, 2000},
+                          {2000, 1000, 3000},   {3000, 1000, 5000},   {5000, 5000, 10000},
                           {10000, 5000, 15000}, {15000, 5000, 25000}, {25000, 5000, 40000}};
   for (const auto &c : cases)
     EXPECT_EQ(msh3d_grown_room(c[0], c[1]), c[2]) << c[0] << " by " << c[1];

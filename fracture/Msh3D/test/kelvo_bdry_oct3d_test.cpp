@@ -68,8 +68,8 @@ struct Leaf {
 };
 
 void
-collect_leaves(Msh3DOctTree t, const double lo[3], const double hi[3], int level,
-               std::vector<Leaf> &out)
+collect_leaves(
+    Msh3DOctTree t, const double lo[3], const double hi[3], int level, std::vector<Leaf> &out)
 {
   for (int k = 0; k < 8; k++) {
     Leaf leaf;
@@ -158,12 +158,12 @@ TEST_F(Msh3DOct, RootCubeWidensTheShorterAxesAndBreaksTiesInAxisOrder)
     P3 gmin, gmax;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {4, 2, 1}, {0, -1, -1.5}, {4, 3, 2.5}},  // x largest
-      {{0, 0, 0}, {1, 4, 2}, {-1.5, 0, -1}, {2.5, 4, 3}},  // y largest
-      {{0, 0, 0}, {1, 2, 4}, {-1.5, -1, 0}, {2.5, 3, 4}},  // z largest
-      {{0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {2, 2, 2}},        // all equal: x
-      {{0, 0, 0}, {1, 3, 3}, {-1, 0, 0}, {2, 3, 3}},       // y and z tie: y keeps its limits
-      {{-1, 5, 0}, {3, 6, 4}, {-1, 3.5, 0}, {3, 7.5, 4}},  // x and z tie: x
+      {{0, 0, 0}, {4, 2, 1}, {0, -1, -1.5}, {4, 3, 2.5}}, // x largest
+      {{0, 0, 0}, {1, 4, 2}, {-1.5, 0, -1}, {2.5, 4, 3}}, // y largest
+      {{0, 0, 0}, {1, 2, 4}, {-1.5, -1, 0}, {2.5, 3, 4}}, // z largest
+      {{0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {2, 2, 2}},       // all equal: x
+      {{0, 0, 0}, {1, 3, 3}, {-1, 0, 0}, {2, 3, 3}},      // y and z tie: y keeps its limits
+      {{-1, 5, 0}, {3, 6, 4}, {-1, 3.5, 0}, {3, 7.5, 4}}, // x and z tie: x
   };
   for (const Case &c : cases) {
     ASSERT_EQ(build({c.lo, c.hi}, {}), 1);
@@ -239,7 +239,8 @@ TEST_F(Msh3DOct, SizeIsTheCubeOverTwoToTheLevelAndFollowsTheFaceArea)
   for (int trial = 0; trial < 40; trial++) {
     P3 c{pos(rng), pos(rng), pos(rng)};
     double e = scale(rng);
-    std::vector<P3> nodes = {{0, 0, 0}, {1, 1, 1}, c, {c[0] + e, c[1], c[2]}, {c[0], c[1] + e, c[2]}};
+    std::vector<P3> nodes = {
+        {0, 0, 0}, {1, 1, 1}, c, {c[0] + e, c[1], c[2]}, {c[0], c[1] + e, c[2]}};
     ASSERT_EQ(build(nodes, {{2, 3, 4}}), 1);
     double area = e * e / 2;
     P3 centroid{c[0] + e / 3, c[1] + e / 3, c[2]};
@@ -337,7 +338,7 @@ TEST_F(Msh3DOct, QueriesAfterABuildAnswerAsTheCellDescentAndFollowLaterEdits)
 TEST_F(Msh3DOct, DegenerateFacesAreRefusedAndTheDepthIsBounded)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<P3> nodes = {{0, 0, 0}, {1, 1, 1}, {0.3, 0.3, 0.3}, {0.3, 0.3, 0.3},
+  std::vector<P3> nodes = {{0, 0, 0},       {1, 1, 1},       {0.3, 0.3, 0.3}, {0.3, 0.3, 0.3},
                            {0.6, 0.3, 0.3}, {nan, 0.5, 0.5}, {0.5, 0.5, 0.6}};
   // A face of no area, one with a coordinate that is not a number, one with a bad index.
   EXPECT_EQ(build(nodes, {{2, 3, 4}, {5, 4, 6}, {2, 4, 99}}), 0);
@@ -348,8 +349,8 @@ TEST_F(Msh3DOct, DegenerateFacesAreRefusedAndTheDepthIsBounded)
   EXPECT_EQ(s.gmax[0], 1.0); // the node that is not finite stays out of the box
 
   // A face far smaller than anything the levels can resolve refines down to the bound only.
-  std::vector<P3> tiny = {{0, 0, 0}, {1, 1, 1}, {1e-75, 1e-75, 1e-75},
-                          {2e-75, 1e-75, 1e-75}, {1e-75, 2e-75, 1e-75}};
+  std::vector<P3> tiny = {
+      {0, 0, 0}, {1, 1, 1}, {1e-75, 1e-75, 1e-75}, {2e-75, 1e-75, 1e-75}, {1e-75, 2e-75, 1e-75}};
   ASSERT_EQ(build(tiny, {{2, 3, 4}}), 1);
   int level = 0;
   double h = size_at({1e-75, 1e-75, 1e-75}, &level);
@@ -359,8 +360,8 @@ TEST_F(Msh3DOct, DegenerateFacesAreRefusedAndTheDepthIsBounded)
 
 TEST_F(Msh3DOct, ANewBuildReleasesTheCellsOfThePreviousOne)
 {
-  std::vector<P3> nodes = {{0, 0, 0}, {1, 1, 1}, {0.2, 0.2, 0.2}, {0.2001, 0.2, 0.2},
-                           {0.2, 0.2001, 0.2}};
+  std::vector<P3> nodes = {
+      {0, 0, 0}, {1, 1, 1}, {0.2, 0.2, 0.2}, {0.2001, 0.2, 0.2}, {0.2, 0.2001, 0.2}};
   ASSERT_EQ(build(nodes, {{2, 3, 4}}), 1);
   int blocks = count_blocks();
   int cells = count_cells(msh3d_oct_state().root);

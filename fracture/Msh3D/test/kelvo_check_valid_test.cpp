@@ -58,15 +58,24 @@ TEST_F(Msh3DValid, CheckValidFollowsTheFrontAroundTheNewTet)
   const P3 N{0.3, 0.3, 0.8};
   const Case cases[] = {
       {"alone", {N}, {}, -1, 1},
-      {"a face slicing through the tet", {N, {-1, -1, 0.4}, {3, -1, 0.4}, {-1, 3, 0.4}}, {{4, 5, 6}},
-       -1, 0},
+      {"a face slicing through the tet",
+       {N, {-1, -1, 0.4}, {3, -1, 0.4}, {-1, 3, 0.4}},
+       {{4, 5, 6}},
+       -1,
+       0},
       {"the neighbour across an edge", {N, {0.5, -1, 0.3}}, {{1, 0, 4}}, -1, 1},
       {"a face sharing one corner", {N, {2, 0, 0}, {1.5, 0.5, -0.5}}, {{1, 4, 5}}, -1, 1},
       // A face just beside the apex, clear of the tet: refused only by the clearance test.
       {"close beside the apex, clearance on",
-       {N, {0.31, 0.2, 0.795}, {0.31, 0.4, 0.795}, {0.31, 0.3, 0.9}}, {{4, 5, 6}}, 1, 0},
+       {N, {0.31, 0.2, 0.795}, {0.31, 0.4, 0.795}, {0.31, 0.3, 0.9}},
+       {{4, 5, 6}},
+       1,
+       0},
       {"close beside the apex, clearance off",
-       {N, {0.31, 0.2, 0.795}, {0.31, 0.4, 0.795}, {0.31, 0.3, 0.9}}, {{4, 5, 6}}, -1, 1},
+       {N, {0.31, 0.2, 0.795}, {0.31, 0.4, 0.795}, {0.31, 0.3, 0.9}},
+       {{4, 5, 6}},
+       -1,
+       1},
       {"apex nearly on an edge of F", {{0.5, 0, 1e-9}}, {}, -1, 0},
   };
   for (const Case &c : cases) {
@@ -79,7 +88,8 @@ TEST_F(Msh3DValid, CheckValidFollowsTheFrontAroundTheNewTet)
 
 TEST_F(Msh3DValid, DeletedAndStaleRangeEntriesAreSkipped)
 {
-  Msh3DBdryFace F = front({{0.3, 0.3, 0.8}, {-1, -1, 0.4}, {3, -1, 0.4}, {-1, 3, 0.4}}, {{4, 5, 6}});
+  Msh3DBdryFace F =
+      front({{0.3, 0.3, 0.8}, {-1, -1, 0.4}, {3, -1, 0.4}, {-1, 3, 0.4}}, {{4, 5, 6}});
   Msh3DRunState &run = msh3d_run_state();
   ASSERT_EQ(Msh3DCheckValid(F, nodes(), 3, -1, -1, 0, nullptr, 0), 0);
   for (int id = 0; id < run.adtreeindx; id++)
@@ -106,14 +116,34 @@ TEST_F(Msh3DValid, ClearanceOfTmp3AtItsThreshold)
     P3 (*at)(double);
   };
   const Case cases[] = {
-      {"above the inside", 1, [](double d) { return P3{0.5, 0.5, d}; }},
-      {"across CA (y = 0)", 1, [](double d) { return P3{1.0, -d, 0.01}; }},
-      {"across BC (x = 0)", 1, [](double d) { return P3{-d, 1.0, -0.01}; }},
-      {"across AB", 1, [](double d) { return P3{1 + d * 0.70710678118654752, 1 + d * 0.70710678118654752, 0.0}; }},
-      {"corner region of C", 1, [](double d) { return P3{-d * 0.70710678118654752, -d * 0.70710678118654752, 0.0}; }},
+      {"above the inside", 1,
+       [](double d) {
+         return P3{0.5, 0.5, d};
+       }},
+      {"across CA (y = 0)", 1,
+       [](double d) {
+         return P3{1.0, -d, 0.01};
+       }},
+      {"across BC (x = 0)", 1,
+       [](double d) {
+         return P3{-d, 1.0, -0.01};
+       }},
+      {"across AB", 1,
+       [](double d) {
+         return P3{1 + d * 0.70710678118654752, 1 + d * 0.70710678118654752, 0.0};
+       }},
+      {"corner region of C", 1,
+       [](double d) {
+         return P3{-d * 0.70710678118654752, -d * 0.70710678118654752, 0.0};
+       }},
       {"corner region of A", 1,
-       [](double d) { return P3{2 + d * 0.9805806756909202, -d * 0.19611613513818404, 0.0}; }},
-      {"corner region of B", 1, [](double d) { return P3{-d * 0.6, 2 + d * 0.8, 0.0}; }},
+       [](double d) {
+         return P3{2 + d * 0.9805806756909202, -d * 0.19611613513818404, 0.0};
+       }},
+      {"corner region of B", 1,
+       [](double d) {
+         return P3{-d * 0.6, 2 + d * 0.8, 0.0};
+       }},
   };
   for (const Case &c : cases) {
     for (double f : {1 + 1e-6, 1 - 1e-6}) {
@@ -177,10 +207,13 @@ TEST_F(Msh3DValid, Tmp4LooksAtEveryFaceOnAnEdgeWhereTheFrontTouchesItself)
       {"third vertex at the corner opposite the edge 2 -> 0", {{0, 2, 8}}, 1},
   };
   for (const Case &c : cases) {
-    Msh3DBdryFace F =
-        front({{0.3, 0.3, 0.8}, {0.5, -0.5, 0.3}, {0.2, 0.2, 0.2}, {0.3, 0.3, 0.05}, {0, 0, 0},
-               {1, 0, 0}},
-              c.more);
+    Msh3DBdryFace F = front({{0.3, 0.3, 0.8},
+                             {0.5, -0.5, 0.3},
+                             {0.2, 0.2, 0.2},
+                             {0.3, 0.3, 0.05},
+                             {0, 0, 0},
+                             {1, 0, 0}},
+                            c.more);
     EXPECT_EQ(Msh3DTmp4(F, 3), c.expected) << c.name;
     // The whole validity test refuses what the corner test refuses, on every edge of F.
     if (c.expected == 0) {
@@ -207,13 +240,15 @@ TEST_F(Msh3DValid, AnApexBeyondTheNextFrontFaceOnAnEdgeIsRefused)
   const Case cases[] = {
       {"beyond a face folded over F", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 0},
       {"beyond a face on the edge 2 -> 0", {0.3, 0.3, 5e-4}, {0.8, 0.5, 1e-4}, {{0, 2, 4}}, 0},
-      {"beyond a face running the edge as F does", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 1, 4}},
+      {"beyond a face running the edge as F does",
+       {0.3, 0.3, 5e-4},
+       {0.5, 0.8, 1e-4},
+       {{0, 1, 4}},
        0},
       {"inside the thin wedge", {0.3, 0.3, 2e-5}, {0.5, 0.8, 1e-4}, {{1, 0, 4}}, 1},
       {"the face below F", {0.3, 0.3, 5e-4}, {0.5, 0.8, -1e-4}, {{1, 0, 4}}, 1},
       {"the apex closes the face", {0.3, 0.3, 5e-4}, {0.3, 0.3, 5e-4}, {{1, 0, 3}}, 1},
-      {"the side face is on the front already", {0.3, 0.3, 0.8}, {0.5, 0.8, 1e-4}, {{0, 1, 3}},
-       0},
+      {"the side face is on the front already", {0.3, 0.3, 0.8}, {0.5, 0.8, 1e-4}, {{0, 1, 3}}, 0},
       {"a face that only shares a corner", {0.3, 0.3, 5e-4}, {0.5, 0.8, 1e-4}, {{0, 5, 4}}, 1},
   };
   for (const Case &c : cases) {

@@ -8,8 +8,8 @@
 #include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_bdry_oct3d.h"
 #include "Msh3D/kelvo_front_update.h"
-#include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_point_tree.h"
+#include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_range_tree.h"
 #include "Utl/utl_mm.h"
 #include "kelvo_surfaces.h"
@@ -103,11 +103,11 @@ icosphere_surface(int level)
 {
   const double t = (1.0 + std::sqrt(5.0)) / 2.0;
   Surface s;
-  s.nodes = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  s.faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+  s.nodes = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+             {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  s.faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
              {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-             {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+             {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   auto project = [](P3 p) {
     double l = std::sqrt(dot(p, p));
     return P3{p[0] / l, p[1] / l, p[2] / l};

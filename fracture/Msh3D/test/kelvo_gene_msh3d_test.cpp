@@ -3,12 +3,12 @@
 // the enclosed volume), the output numbering, repeatability, refused inputs and the release of
 // the run's storage on every exit.
 
-#include "Msh3D/kelvo_advn_frt3d.h"
 #include "Msh3D/kelvo_gene_msh3d.h"
+#include "Msh3D/kelvo_advn_frt3d.h"
+#include "Msh3D/kelvo_front_update.h"
 #include "Msh3D/kelvo_point_tree.h"
 #include "Msh3D/kelvo_poly.h"
 #include "Msh3D/kelvo_range_tree.h"
-#include "Msh3D/kelvo_front_update.h"
 #include "Utl/utl_mm.h"
 #include "kelvo_surfaces.h"
 
@@ -104,7 +104,8 @@ expect_valid_mesh(const Surface &s, const Result &r)
     double v = vol6(r.nodes[t[0]], r.nodes[t[1]], r.nodes[t[2]], r.nodes[t[3]]);
     non_positive += !(v > 0);
     total += v;
-    const F3 tf[4] = {{t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
+    const F3 tf[4] = {
+        {t[0], t[1], t[2]}, {t[0], t[3], t[1]}, {t[1], t[3], t[2]}, {t[2], t[3], t[0]}};
     for (const F3 &f : tf)
       faces[rotate_min(f)]++;
   }
@@ -241,9 +242,9 @@ const CrackedCase kCracked[] = {
     // Tilted 60 degrees about y, centred at (0.4, 1, 0.6): its back-tracking once cut the front,
     // whose walks then never ended.
     {"inclined_off_centre_triangles", "penny_inclined_tri.txt"}, // crack 0.3, front 0.05
-    {"thin_first_row_triangles", "penny_thin_row_tri.txt"},    // crack 0.15, front 0.02
-    {"coarse_block_triangles", "penny_mesh2_tri.txt"},         // mesh 2, crack 0.2, front 0.02
-    {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"}, // crack 0.3, front 0.05
+    {"thin_first_row_triangles", "penny_thin_row_tri.txt"},      // crack 0.15, front 0.02
+    {"coarse_block_triangles", "penny_mesh2_tri.txt"},           // mesh 2, crack 0.2, front 0.02
+    {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"},   // crack 0.3, front 0.05
 };
 
 Surface

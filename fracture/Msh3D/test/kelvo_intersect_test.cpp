@@ -316,8 +316,12 @@ TEST_F(Msh3DPredicates, TriSegAgreesWithExactOracleOnRandomCases)
 // must give exactly what the plain evaluation gives, in floating point, whatever the scale and
 // tolerance: this is that plain evaluation, built from the public parts.
 int
-plain_tri_seg(const double n[3], const double *a, const double *b, const double *c,
-              const double *u, const double *v)
+plain_tri_seg(const double n[3],
+              const double *a,
+              const double *b,
+              const double *c,
+              const double *u,
+              const double *v)
 {
   double eps = msh3d_run_state().tol_inters;
   auto side = [&](const double *x, const double *p, const double *q) {
@@ -517,8 +521,7 @@ plain_seg_seg(const double *p1, const double *q1, const double *p2, const double
 // bit for bit, the answer counted in *met (a crossing) or *missed (none, when given); false,
 // with the failure reported, when they differ.
 bool
-tally_seg_seg(
-    const double seg[4][3], const char *what, int trial, int *met, int *missed = nullptr)
+tally_seg_seg(const double seg[4][3], const char *what, int trial, int *met, int *missed = nullptr)
 {
   double want_p[3] = {-9, -9, -9}, got_p[3] = {-9, -9, -9};
   const int want = plain_seg_seg(seg[0], seg[1], seg[2], seg[3], want_p);
@@ -889,7 +892,7 @@ TEST_F(Msh3DPredicates, OrientSignMatchesTheExactSum)
   std::uniform_int_distribution<int> small(-6, 6), coin(0, 1);
   const double scales[] = {1.0, 0x1p-30, 0x1p30, 1e-60, 1e60, 0x1p-240, 0x1p240, 0x1p270};
   int zeros = 0, flat = 0;
-  auto check = [&](const double (&q)[4][3], const char *what, int trial) {
+  auto check = [&](const double(&q)[4][3], const char *what, int trial) {
     static constexpr int kOrder[6][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {2, 3, 0, 1},
                                          {3, 1, 2, 0}, {0, 2, 3, 1}, {1, 3, 0, 2}};
     for (const auto &o : kOrder) {

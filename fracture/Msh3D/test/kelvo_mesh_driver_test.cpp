@@ -103,8 +103,8 @@ advance(const Surface &s, double ref_factor, bool back_track = false)
                              (c[2] - P[2]) * (c[2] - P[2]));
         if (!(e < rho))
           continue;
-        double omega = Msh3DHeapSolidAngle(F, run.node_list, F->verts[0], F->verts[1],
-                                           F->verts[2], id);
+        double omega =
+            Msh3DHeapSolidAngle(F, run.node_list, F->verts[0], F->verts[1], F->verts[2], id);
         if (omega != 0)
           Msh3DHeapInsert(-omega, id);
       } else {
@@ -290,7 +290,8 @@ expect_residual_fixture(const std::string &name, const Outcome &out)
       continue;
     char *end_a = nullptr, *end_b = nullptr;
     double x = std::strtod(ta.c_str(), &end_a), y = std::strtod(tb.c_str(), &end_b);
-    ASSERT_TRUE(*end_a == 0 && *end_b == 0 && std::fabs(x - y) <= 1e-12 * std::fmax(1, std::fabs(x)))
+    ASSERT_TRUE(*end_a == 0 && *end_b == 0 &&
+                std::fabs(x - y) <= 1e-12 * std::fmax(1, std::fabs(x)))
         << name << ": token " << token << " is " << ta << ", " << path << " has " << tb;
   }
 }
@@ -346,9 +347,8 @@ TEST_P(Msh3DDriver, BackTrackingClosesWhatTheAdvanceLeaves)
   expect_valid_tiling(s, out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes,
-                         Msh3DDriver,
-                         ::testing::ValuesIn(kShapes),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Msh3DDriver, ::testing::ValuesIn(kShapes), [](const auto &info) {
+  return std::string(info.param.name);
+});
 
 } // namespace

@@ -243,8 +243,11 @@ TEST_F(Msh3DPoly, ElemPolyOpensHolesOutsideTheWideningBand)
     double h = apex_height_for(c.shape);
     // The tetrahedron with a neighbour below each of its faces' base: the poor one and one
     // across its base face.
-    std::vector<P3> nodes = {{0, 0, 0}, {1, 0, 0}, {0.5, 0.8660254037844386, 0},
-                             {0.5, 0.28867513459481287, h}, {0.5, 0.28867513459481287, -1}};
+    std::vector<P3> nodes = {{0, 0, 0},
+                             {1, 0, 0},
+                             {0.5, 0.8660254037844386, 0},
+                             {0.5, 0.28867513459481287, h},
+                             {0.5, 0.28867513459481287, -1}};
     start_mesh_run(nodes, {}, {});
     Elems elems;
     elems.set({{0, 1, 2, 3}, {0, 2, 1, 4}});

@@ -1,8 +1,8 @@
 // Shape measure, shape pass, 2-3 face and 3-2 edge swaps, and smoothing, on small hand-built
 // configurations in the run's node table.
 
-#include "Msh3D/kelvo_smooth.h"
 #include "Msh3D/kelvo_tet_shape.h"
+#include "Msh3D/kelvo_smooth.h"
 #include "kelvo_mesh_fixture.h"
 
 #include <gtest/gtest.h>

@@ -939,9 +939,9 @@ TEST_F(PointTree, FollowUpBuildsMatchAFreshBuild)
     kGivenAgainBefore,
     kRemovedElsewhereBefore
   };
-  const Kind kinds[] = {kSame,         kMoved,           kRemovedGivenAgain,
-                        kDroppedAndNew, kInsertedSince,   kTwice,
-                        kNegative,     kGivenAgainBefore, kRemovedElsewhereBefore};
+  const Kind kinds[] = {
+      kSame,  kMoved,    kRemovedGivenAgain, kDroppedAndNew,         kInsertedSince,
+      kTwice, kNegative, kGivenAgainBefore,  kRemovedElsewhereBefore};
   for (Kind kind : kinds) {
     std::mt19937 rng(300 + kind);
     std::uniform_int_distribution<int> g(0, 11);

@@ -98,8 +98,8 @@ pos_fixture_fill(int anal_type, const PosField &field)
     for (int j = 0; j < ei.num_nodes; j++) {
       row.clear();
       for (int k = 0; k < ev; k++)
-        row.push_back(field(aitElc->node_info[ei.connectivity[j]].coords,
-                            aitElc->elem_resp_code[k], e));
+        row.push_back(
+            field(aitElc->node_info[ei.connectivity[j]].coords, aitElc->elem_resp_code[k], e));
       ASSERT_EQ(AitDefineElemResponse(e, j, ev, slots.data(), row.data()), 1);
     }
   }

@@ -254,9 +254,8 @@ TEST_F(PosQuery, GreatestTensionOfBoundaryAndFiniteElementResults)
 
   gbl_vldrreset();
   pos_fixture_faces({{0, 0, 0, 1, 0, 0, 0, 1, 0}});
-  pos_fixture_fill(0, [](const Elc3DVect &, int code, int) {
-    return code == SIGMA_1 ? -1.0f : 1.0f;
-  });
+  pos_fixture_fill(0,
+                   [](const Elc3DVect &, int code, int) { return code == SIGMA_1 ? -1.0f : 1.0f; });
   testing::internal::CaptureStdout();
   pos_MaxTension(&node, &elem, s);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -667,8 +666,8 @@ TEST_F(PosQuery, AverageAtAVertexTakesTheOpeningOfItsCrackFaces)
   ASSERT_EQ(pos_AvgNodeData(msh_vertex_at(1, 0, 0), &at, &nd, sum, codes), 1);
   EXPECT_EQ(nd, pos_fixture_node(1, 0, 0));
   for (int j = 3; j < 19; j++)
-    EXPECT_NEAR(sum[j],
-                field_at(1, 0, 0, posBEM_CODE[j], 0) + 100.0f * (sq1 + sq2 + tri) / 3.0f, 1e-3)
+    EXPECT_NEAR(sum[j], field_at(1, 0, 0, posBEM_CODE[j], 0) + 100.0f * (sq1 + sq2 + tri) / 3.0f,
+                1e-3)
         << j;
   EXPECT_EQ(codes[19], COD);
   EXPECT_NEAR(sum[19], field_at(1, 0, 0, COD, tri), 1e-3);

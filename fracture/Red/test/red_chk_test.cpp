@@ -404,8 +404,8 @@ TEST_F(RedChk, BrokenCrackChainsAreRefusedSilently)
   EXPECT_TRUE(g_messages.empty());
 
   // Mixed sides of one loop close on the mates.
-  std::vector<EdgeData> ed = {{cp.main_e[0], GEO}, {cp.other_e[1], GEO}, {cp.main_e[2], GEO},
-                              {cp.main_e[3], GEO}};
+  std::vector<EdgeData> ed = {
+      {cp.main_e[0], GEO}, {cp.other_e[1], GEO}, {cp.main_e[2], GEO}, {cp.main_e[3], GEO}};
   EXPECT_EQ(red_chk_face_edges(4, ed.data(), &vb, &ve), 1);
   EXPECT_EQ(vb, ve);
   for (size_t i = 0; i < 4; i++)
@@ -526,9 +526,15 @@ TEST_F(RedChk, PatchTypeFitsEdgesAndCorners)
   red_g_ve(t.e[1], &p, &q);
   const Vertex_attrib *ap = reinterpret_cast<Vertex_attrib *>(p->a_ptr);
   const Vertex_attrib *aq = reinterpret_cast<Vertex_attrib *>(q->a_ptr);
-  float pts[9] = {ap->x_coord, ap->y_coord, ap->z_coord,
-                  (ap->x_coord + aq->x_coord) / 2 + 0.1f, (ap->y_coord + aq->y_coord) / 2,
-                  (ap->z_coord + aq->z_coord) / 2 + 0.1f, aq->x_coord, aq->y_coord, aq->z_coord};
+  float pts[9] = {ap->x_coord,
+                  ap->y_coord,
+                  ap->z_coord,
+                  (ap->x_coord + aq->x_coord) / 2 + 0.1f,
+                  (ap->y_coord + aq->y_coord) / 2,
+                  (ap->z_coord + aq->z_coord) / 2 + 0.1f,
+                  aq->x_coord,
+                  aq->y_coord,
+                  aq->z_coord};
   Intrp_pts ip{2, 0, pts};
   sas_edge(SET_E_GEOTYPE, a(t.e[1]->a_ptr), BSPL_EDGE, a(&ip), 0);
   int type = 0;

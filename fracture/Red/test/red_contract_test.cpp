@@ -4,15 +4,15 @@
 
 #include "Err/err_vldr.h"
 #include "Red/red_adj.h"
+#include "Red/red_edgefunc.h"
 #include "Red/red_euler.h"
 #include "Red/red_euler_face.h"
+#include "Red/red_facefunc.h"
 #include "Red/red_inq.h"
 #include "Red/red_kill.h"
 #include "Red/red_shell.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_check.h"
-#include "Red/red_edgefunc.h"
-#include "Red/red_facefunc.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_init.h"
@@ -328,4 +328,3 @@ TEST_F(RedContract, SharedGeometryOperationsOnTheCube)
   }
   kCheck("the operations");
 }
-

@@ -47,9 +47,10 @@ code_of(Vertex *v)
   return red_edge_test::code_of(v);
 }
 
-template <class T> constexpr Desc_type kKind = std::is_same_v<T, Face>   ? FACE
-                                               : std::is_same_v<T, Edge> ? EDGE
-                                                                         : VERTEX;
+template <class T>
+constexpr Desc_type kKind = std::is_same_v<T, Face>   ? FACE
+                            : std::is_same_v<T, Edge> ? EDGE
+                                                      : VERTEX;
 
 // The entity and its copies on the levels below through the down links.
 template <class T>
@@ -74,7 +75,6 @@ crack_surface_flag(Face *f)
   return sas_face(TST_CRK_SURF, a(f->a_ptr), 0, 0, 0) != nullptr;
 }
 
-
 class RedCrackUndo : public RedEdit {
 protected:
   void SetUp() override
@@ -97,8 +97,7 @@ protected:
     red_setmodel(GEO_MODEL);
   }
   // The crack's GEO faces, edges and vertices, mates included.
-  template <class T>
-  std::vector<T *> crack_entities(const std::vector<T *> &all)
+  template <class T> std::vector<T *> crack_entities(const std::vector<T *> &all)
   {
     std::vector<T *> out;
     for (T *x : all) {

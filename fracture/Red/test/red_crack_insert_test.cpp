@@ -655,7 +655,8 @@ TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
       {2, {1, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0.5f}, "RED-I-NONMANIF_CRKBDRYE"},
       // An embedded polygon sticking out through the face x = 1, one wholly outside the
       // solid, and one crossing the embedded triangle in the plane z = 0.5.
-      {0, {0.2f, 0.2f, 0.5f, 1.3f, 0.2f, 0.5f, 1.3f, 0.8f, 0.5f, 0.2f, 0.8f, 0.5f},
+      {0,
+       {0.2f, 0.2f, 0.5f, 1.3f, 0.2f, 0.5f, 1.3f, 0.8f, 0.5f, 0.2f, 0.8f, 0.5f},
        "RED-I-CRK_CROSSES_FACE"},
       {0, {2, 2, 2, 3, 2, 2, 2, 3, 2}, "RED-I-CRK_OUTSIDE_SOLID"},
       {3, {0.3f, 0.5f, 0.3f, 0.7f, 0.5f, 0.3f, 0.5f, 0.5f, 0.8f}, "RED-I-CRK_CROSSES_FACE"},

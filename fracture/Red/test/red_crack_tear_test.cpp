@@ -657,7 +657,8 @@ TEST_F(RedCrackTwoCells, FaceTouchingTheSetThroughItsMateIsReplacedByIt)
 TEST_F(RedCrackTear, SurfaceCrackTearsItsMouthAndTheVerticesInsideIt)
 {
   box(true);
-  Face *pt = red_midsquare_cell(0.2f, 0.5f, 0.75f, 1), *qt = red_midsquare_cell(0.5f, 0.8f, 0.75f, 1);
+  Face *pt = red_midsquare_cell(0.2f, 0.5f, 0.75f, 1),
+       *qt = red_midsquare_cell(0.5f, 0.8f, 0.75f, 1);
   ASSERT_TRUE(pt && qt);
   const size_t nv = red_hier_vertices(GEO_MODEL).size();
   Collection c({p_, q_, pt, qt});

@@ -1,10 +1,10 @@
 // Make operators inside a face and the edge split: the shapes they leave, their inverses, and
 // the refusals (a wrong wing edge included), which leave the topology section untouched.
 
+#include "Red/red_euler_face.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
-#include "Red/red_euler_face.h"
 #include "Red/red_kill.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_crack_fixture.h"
@@ -41,9 +41,7 @@ TEST_F(RedEulerFace, ADiagonalSplitsTheSquareIntoTwoTriangles)
   Edge *ne = nullptr;
   Face *nf = nullptr;
   Loop *nl = nullptr;
-  ASSERT_EQ(red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, &ne, &nf,
-                     &nl),
-            1);
+  ASSERT_EQ(red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, &ne, &nf, &nl), 1);
   check("diagonal");
   ASSERT_NE(nf, nullptr);
   EXPECT_EQ(loop_size(fx.f[0]), 3);
@@ -126,8 +124,7 @@ TEST_F(RedEulerFace, JoiningAVertexLoopRemovesItsLoopAndTheKillSplitsItBack)
   Edge *ne = nullptr;
   Face *nf = reinterpret_cast<Face *>(1);
   Loop *nl = reinterpret_cast<Loop *>(1);
-  ASSERT_EQ(red_mm_e(fx.v[0], fx.e[0], CW, v, nullptr, UNSP, fx.f[0], SAME, &ne, &nf, &nl),
-            1);
+  ASSERT_EQ(red_mm_e(fx.v[0], fx.e[0], CW, v, nullptr, UNSP, fx.f[0], SAME, &ne, &nf, &nl), 1);
   check("join vertex loop");
   EXPECT_EQ(nf, nullptr);
   EXPECT_EQ(nl, nullptr);
@@ -150,12 +147,11 @@ TEST_F(RedEulerFace, AChainOfOneIsTheEdgeItself)
     Face *nf = nullptr;
     Loop *nl = nullptr;
     if (pass == 0)
-      ASSERT_EQ(red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, &ne[0],
-                         &nf, &nl),
-                1);
+      ASSERT_EQ(
+          red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, &ne[0], &nf, &nl), 1);
     else
-      ASSERT_EQ(red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, 1, ne,
-                          nullptr, &nf, &nl),
+      ASSERT_EQ(red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, 1, ne, nullptr,
+                          &nf, &nl),
                 1);
     (pass == 0 ? direct : chain) = red_topology_text();
   }
@@ -169,9 +165,8 @@ TEST_F(RedEulerFace, AChainOfThreeEdgesSplitsTheFace)
   Vertex *nv[2] = {};
   Face *nf = nullptr;
   Loop *nl = nullptr;
-  ASSERT_EQ(red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, 3, ne, nv,
-                      &nf, &nl),
-            1);
+  ASSERT_EQ(
+      red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[2], CW, fx.f[0], SAME, 3, ne, nv, &nf, &nl), 1);
   check("chain");
   ASSERT_NE(nf, nullptr);
   EXPECT_EQ(loop_size(fx.f[0]) + loop_size(nf), 4 + 6);
@@ -279,20 +274,20 @@ TEST_F(RedEulerFace, RefusalsLeaveTheTopologyUntouched)
        }},
       {"mm_e wing edge not on the face",
        [](RedFixture &fx) {
-         return red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[4], CW, fx.f[0], UNSPECIFIED,
-                         nullptr, nullptr, nullptr);
+         return red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[4], CW, fx.f[0], UNSPECIFIED, nullptr,
+                         nullptr, nullptr);
        }},
       {"mm_e second wing not at its vertex",
        [](RedFixture &fx) {
-         return red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[0], CW, fx.f[0], UNSPECIFIED,
-                         nullptr, nullptr, nullptr);
+         return red_mm_e(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[0], CW, fx.f[0], UNSPECIFIED, nullptr,
+                         nullptr, nullptr);
        }},
       {"mm_me wing at the far end not at its vertex",
        [](RedFixture &fx) {
          Edge *ne[3] = {};
          Vertex *nv[2] = {};
-         return red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[0], CW, fx.f[0], UNSPECIFIED, 3,
-                          ne, nv, nullptr, nullptr);
+         return red_mm_me(fx.v[0], fx.e[0], CW, fx.v[2], fx.e[0], CW, fx.f[0], UNSPECIFIED, 3, ne,
+                          nv, nullptr, nullptr);
        }},
       {"esplit vertex not an end",
        [](RedFixture &fx) { return red_esplit(fx.e[0], fx.v[2], nullptr, nullptr); }},

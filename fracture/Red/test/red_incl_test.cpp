@@ -2,10 +2,10 @@
 // regions by rays; crack pairs and shared edges in the ray count; loops and shells moving to
 // the half of a split that holds them.
 
+#include "Red/red_incl.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
-#include "Red/red_incl.h"
 #include "Red/red_locate.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_query_fixture.h"
@@ -52,8 +52,12 @@ protected:
       p = {p.first + b, p.second + b};
     const int k = static_cast<int>(fx.e.size());
     red_build_edges(fx, pairs, check);
-    for (std::vector<int> loop : std::vector<std::vector<int>>{
-             {0, 1, 2, 3}, {0, 9, 4, 8}, {1, 10, 5, 9}, {2, 11, 6, 10}, {3, 8, 7, 11}, {4, 5, 6, 7}}) {
+    for (std::vector<int> loop : std::vector<std::vector<int>>{{0, 1, 2, 3},
+                                                               {0, 9, 4, 8},
+                                                               {1, 10, 5, 9},
+                                                               {2, 11, 6, 10},
+                                                               {3, 8, 7, 11},
+                                                               {4, 5, 6, 7}}) {
       for (int &i : loop)
         i += k;
       red_build_face(fx, loop, check);
@@ -102,7 +106,11 @@ TEST_F(RedIncl, FaceWithAHoleCountsCrossingsByParity)
     float u, v;
     int inside;
   } cases[] = {
-      {0.5f, 0.5f, 1}, {3, 3, 1}, {1.5f, 1.5f, 0}, {5, 1, 0}, {-1, 1.5f, 0},
+      {0.5f, 0.5f, 1},
+      {3, 3, 1},
+      {1.5f, 1.5f, 0},
+      {5, 1, 0},
+      {-1, 1.5f, 0},
       // A ray through the vertex (0, 4)... only touching: no crossing there.
       {2, 4, 0},
       // On the hole's level: the hole's two vertical sides are both crossed.
@@ -207,7 +215,7 @@ TEST_F(RedIncl, PointsInAndOutOfACubeRegion)
     EXPECT_EQ(red_i_rinclsn(&p, r), 1) << p.x << " " << p.y << " " << p.z;
   // Below-left of the cube no ray meets it; far above it and close beside it rays enter one
   // face and leave through another, often a neighbour of the first: two crossings each.
-  const GeoPoint outside[] = {{-1, -1, -1},       {0.5f, 0.5f, 3},     {0.5f, 0.5f, 1.05f},
+  const GeoPoint outside[] = {{-1, -1, -1},        {0.5f, 0.5f, 3},       {0.5f, 0.5f, 1.05f},
                               {0.3f, 0.7f, 1.01f}, {1.02f, 0.47f, 0.53f}, {0.4f, 1.1f, 0.2f},
                               {1.1f, 1.1f, 1.1f}};
   for (const GeoPoint &p : outside)
@@ -228,7 +236,7 @@ TEST_F(RedIncl, RaysLeavingExactlyThroughAnEdgeStillCountTheExit)
   RedFixture fx = red_build_cube(GEO_MODEL, check);
   red_q_plane_all(fx);
   Region *r = fx.regions[0];
-  const GeoPoint beside[] = {{1.02f, 0.5f, 0.5f}, {0.5f, 1.02f, 0.5f}, {0.5f, 0.5f, 1.02f},
+  const GeoPoint beside[] = {{1.02f, 0.5f, 0.5f},  {0.5f, 1.02f, 0.5f},  {0.5f, 0.5f, 1.02f},
                              {-0.02f, 0.5f, 0.5f}, {0.5f, -0.02f, 0.5f}, {0.5f, 0.5f, -0.02f}};
   for (const GeoPoint &p : beside)
     EXPECT_EQ(red_i_rinclsn(&p, r), 0) << p.x << " " << p.y << " " << p.z;
@@ -261,8 +269,8 @@ TEST_F(RedIncl, RayThroughAVertexOfFourFacesCrossesOnce)
   RedFixture fx = red_build_model(GEO_MODEL);
   red_build_vertices(fx, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f, 1}, check);
   red_build_edges(fx, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}, check);
-  for (const std::vector<int> &loop : std::vector<std::vector<int>>{
-           {0, 1, 2, 3}, {0, 5, 4}, {1, 6, 5}, {2, 7, 6}, {3, 4, 7}})
+  for (const std::vector<int> &loop :
+       std::vector<std::vector<int>>{{0, 1, 2, 3}, {0, 5, 4}, {1, 6, 5}, {2, 7, 6}, {3, 4, 7}})
     ASSERT_EQ(red_build_face(fx, loop, check), 1);
   red_q_plane_all(fx);
   ASSERT_EQ(fx.regions.size(), 1u);
@@ -290,7 +298,9 @@ TEST_F(RedIncl, ShellCrossingsOfNeighbouringFacesAndThroughEdges)
   } cases[] = {
       {{{0.5f, 0.5f, 1.1f}, {0.334f, 0.667f, 1.0f}}, 2, "in through the top, out through y = 0"},
       {{{0.5f, 0.5f, 1.1f}, {1.0f, 1.0f, 1.0f}}, 2, "in through the top, out through x = y = 0"},
-      {{{0.5f, 0.5f, 1.1f}, {0.0f, -0.5f, 1.1f}}, 2, "in through the top, out through y = 1, z = 0"},
+      {{{0.5f, 0.5f, 1.1f}, {0.0f, -0.5f, 1.1f}},
+       2,
+       "in through the top, out through y = 1, z = 0"},
       {{{1.2f, 0.5f, 0.5f}, {1.0f, 0.1f, 0.9f}}, 2, "in through x = 1, out through the bottom"},
       // Both faces on the edge (all three at the corner) meet these rays: one crossing.
       {{{0.5f, 0.5f, 0.5f}, {0.0f, -1.0f, -1.0f}}, 1, "out through the edge y = z = 1"},
@@ -327,7 +337,6 @@ TEST_F(RedIncl, ShellOrientationAndRelinkingIntoTheEnclosingRegion)
   check("shells relinked");
 }
 
-
 // Points at round coordinates lie where rays from them graze edges and corners of the
 // boundary. Such rays take no part in the vote, so every grid point off the boundary is
 // classified exactly: inside exactly one region of a split cube, inside or outside a cube and
@@ -335,8 +344,7 @@ TEST_F(RedIncl, ShellOrientationAndRelinkingIntoTheEnclosingRegion)
 class RedInclGrid : public RedIncl {
 protected:
   // Calls f at every point (x0 + i h, y0 + j h, z0 + k h) of an n × n × n grid.
-  template <class F>
-  static void grid(float x0, float y0, float z0, float h, int n, F f)
+  template <class F> static void grid(float x0, float y0, float z0, float h, int n, F f)
   {
     for (int i = 0; i < n; i++)
       for (int j = 0; j < n; j++)

@@ -363,9 +363,8 @@ TEST_F(RedIntf, DeletingACutOnSubdomainEdgesRejoinsTheRegions)
     ASSERT_EQ(red_a_de(d, &e, &f), 1) << i;
   }
   red_edit_hier_check("ring");
-  ASSERT_EQ(red_plane_quad_add(SDM_MODEL, {0, 0, 0.5f, 2, 0, 0.5f, 2, 1, 0.5f, 0, 1, 0.5f},
-                               nullptr),
-            1);
+  ASSERT_EQ(
+      red_plane_quad_add(SDM_MODEL, {0, 0, 0.5f, 2, 0, 0.5f, 2, 1, 0.5f, 0, 1, 0.5f}, nullptr), 1);
   red_edit_hier_check("cut");
   ASSERT_EQ(red_hier_regions(SDM_MODEL).size(), 3u);
   Face *cut = nullptr;

@@ -1,11 +1,11 @@
 // Kill face, edge and vertex, and the edge squeeze: each inverts the make step it undoes, keeps
 // the kernel consistent, and every refusal leaves the topology section byte for byte as it was.
 
+#include "Red/red_kill.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
 #include "Red/red_euler_face.h"
-#include "Red/red_kill.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
@@ -321,11 +321,8 @@ TEST_F(RedKill, RefusalsLeaveTheTopologyUntouched)
       {"k_e wire, vertex not an end", wire,
        [](RedFixture &fx) { return red_k_e(fx.e[0], fx.v[2], nullptr, nullptr, nullptr); }},
       {"k_e lamina, vertex not an end", square,
-       [](RedFixture &fx) {
-         return red_k_e(fx.e[0], fx.v[2], nullptr, nullptr, nullptr);
-       }},
-      {"k_e surviving face not adjacent",
-       [] { return red_build_cube(GEO_MODEL, RedEdit::check); },
+       [](RedFixture &fx) { return red_k_e(fx.e[0], fx.v[2], nullptr, nullptr, nullptr); }},
+      {"k_e surviving face not adjacent", [] { return red_build_cube(GEO_MODEL, RedEdit::check); },
        [](RedFixture &fx) { return red_k_e(fx.e[0], nullptr, fx.f[5], nullptr, nullptr); }},
       {"k_e lamina face with two loops", square_with_hole,
        [](RedFixture &fx) { return red_k_e(fx.e[0], nullptr, nullptr, nullptr, nullptr); }},

@@ -25,11 +25,10 @@ void
 link_down(int level, Desc_type kind, char *rec, void *child)
 {
   static const Sas_message set[4] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
-  static const Sas_handler h[4][4] = {
-      {sas_geo_region, sas_geo_face, sas_geo_edge, sas_geo_vertex},
-      {sas_sdm_region, sas_sdm_face, sas_sdm_edge, sas_sdm_vertex},
-      {sas_srg_region, sas_srg_face, sas_srg_edge, sas_srg_vertex},
-      {sas_sdv_region, sas_sdv_face, sas_sdv_edge, sas_sdv_vertex}};
+  static const Sas_handler h[4][4] = {{sas_geo_region, sas_geo_face, sas_geo_edge, sas_geo_vertex},
+                                      {sas_sdm_region, sas_sdm_face, sas_sdm_edge, sas_sdm_vertex},
+                                      {sas_srg_region, sas_srg_face, sas_srg_edge, sas_srg_vertex},
+                                      {sas_sdv_region, sas_sdv_face, sas_sdv_edge, sas_sdv_vertex}};
   const int k = kind == REGION ? 0 : kind == FACE ? 1 : kind == EDGE ? 2 : 3;
   h[level][k](set[level], a(rec), a(child), 0, 0);
 }

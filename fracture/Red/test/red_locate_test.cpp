@@ -1,8 +1,8 @@
 // Point location on a plane-faced cube: the classification table, snapping, ties, crack copies,
 // boxes, normals and the incidence inquiries.
 
-#include "Red/red_adj.h"
 #include "Red/red_locate.h"
+#include "Red/red_adj.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
@@ -24,8 +24,8 @@ protected:
   // The plane parameters of a point on a face.
   static GeoSurfPar uv_on(Face *f, GeoPoint p)
   {
-    const GeoPoly *poly = reinterpret_cast<const GeoPoly *>(
-        reinterpret_cast<Face_attrib *>(f->a_ptr)->geo_ptr->data);
+    const GeoPoly *poly =
+        reinterpret_cast<const GeoPoly *>(reinterpret_cast<Face_attrib *>(f->a_ptr)->geo_ptr->data);
     GeoPoint clst;
     GeoSurfPar par;
     GeoClstPtNormPlane(poly, &p, &clst, &par);
@@ -140,8 +140,8 @@ TEST_F(RedLocate, FaceSearchFallsBackToANearbyEdge)
   EXPECT_NEAR(m.x, 1.0f, 1e-5) << "moved onto the edge and evaluated there";
   EXPECT_NEAR(m.y, 0.5f, 1e-5);
   EXPECT_NEAR(m.z, 0.0f, 1e-5);
-  Map_pnt far = red_q_map(bottom, edge.u + 5 * (edge.u - in.u), edge.v + 5 * (edge.v - in.v),
-                          0.05f);
+  Map_pnt far =
+      red_q_map(bottom, edge.u + 5 * (edge.u - in.u), edge.v + 5 * (edge.v - in.v), 0.05f);
   EXPECT_EQ(red_chk_face(&far, &f), 0);
   EXPECT_EQ(f, nullptr);
 }

@@ -110,15 +110,15 @@ red_q_plane_face(Face *f, const RedUvMap &uv_of)
   Tplgy_pts tp{static_cast<int>(corners.size()), reinterpret_cast<float *>(corners.data())};
   Intrp_pts ip{0, 0, nullptr};
   sas_face(SET_F_GEOTYPE, a(f->a_ptr), PLAN_FACE, a(&ip), a(&tp));
-  const GeoPoly *poly = reinterpret_cast<const GeoPoly *>(
-      reinterpret_cast<Face_attrib *>(f->a_ptr)->geo_ptr->data);
+  const GeoPoly *poly =
+      reinterpret_cast<const GeoPoly *>(reinterpret_cast<Face_attrib *>(f->a_ptr)->geo_ptr->data);
   const GeoNormPlane frame = *poly;
   red_q_set_uv(f, uv_of ? uv_of : RedUvMap([frame](const GeoPoint &p) {
-    GeoPoint clst;
-    GeoSurfPar par;
-    GeoClstPtNormPlane(&frame, &p, &clst, &par);
-    return par;
-  }));
+                 GeoPoint clst;
+                 GeoSurfPar par;
+                 GeoClstPtNormPlane(&frame, &p, &clst, &par);
+                 return par;
+               }));
 }
 
 void

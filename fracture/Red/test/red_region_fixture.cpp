@@ -156,7 +156,8 @@ red_midsquare_cells(Face *sq, Face **p, Face **q)
                                {0.5f, 0.75f, 0.8f, 0.75f}};
   for (const auto &c : cuts) {
     red_setmodel(GEO_MODEL);
-    Face *on = red_midsquare_cell(std::fmin(c[0], c[2]) - 0.3f, std::fmax(c[0], c[2]) + 0.3f, -1, 2);
+    Face *on =
+        red_midsquare_cell(std::fmin(c[0], c[2]) - 0.3f, std::fmax(c[0], c[2]) + 0.3f, -1, 2);
     Map_pnt ends[2] = {red_face_point(sq, 1, c[0], c[1], 1e-3f),
                        red_face_point(sq, 1, c[2], c[3], 1e-3f)};
     ends[0].face = ends[1].face = on ? on : sq;

@@ -138,8 +138,10 @@ protected:
 
 TEST_F(RedRev, OrientationFlips)
 {
-  const std::pair<Orient, Orient> table[] = {{SAME, OPPOSITE},    {OPPOSITE, SAME},
-                                             {INSIDE, OUTSIDE},   {OUTSIDE, INSIDE},
+  const std::pair<Orient, Orient> table[] = {{SAME, OPPOSITE},
+                                             {OPPOSITE, SAME},
+                                             {INSIDE, OUTSIDE},
+                                             {OUTSIDE, INSIDE},
                                              {UNSPECIFIED, UNSPECIFIED}};
   for (auto [in, out] : table) {
     Orient o = in;
@@ -352,8 +354,7 @@ TEST_F(RedRev, EdgeReversalUndoesRefinementThenReversesAndResubdivides)
   // The curve's minimum subdivision exceeds the program's segment count: the count is used.
   Edge *srg_kept = reinterpret_cast<Edge *>(
       red_lvl_child(SDM, EDGE, red_lvl_child(GEO, EDGE, reinterpret_cast<char *>(kept))));
-  EXPECT_EQ(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg_kept->a_ptr), 0, 0, 0)),
-            3);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a(srg_kept->a_ptr), 0, 0, 0)), 3);
   EXPECT_EQ(*reinterpret_cast<float *>(sas_srg_edge(GET_RATIO_SE, a(srg_kept->a_ptr), 0, 0, 0)),
             1.0f);
   EXPECT_TRUE(sas_srg_edge(TST_MINSUBDV_SE, a(srg_kept->a_ptr), 0, 0, 0));

@@ -2,6 +2,7 @@
 // refusals of both, which leave the topology section untouched.
 
 #include "Gbl/gbl_vldrcurr.h"
+#include "Geo/geo_defs.h"
 #include "Red/red_adj.h"
 #include "Red/red_adj_int.h"
 #include "Red/red_euler.h"
@@ -11,9 +12,8 @@
 #include "Red/test/red_build.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
-#include "Sas/sas_fraccode.h"
 #include "Sas/sas_defs.h"
-#include "Geo/geo_defs.h"
+#include "Sas/sas_fraccode.h"
 
 #include <functional>
 #include <set>
@@ -170,7 +170,7 @@ TEST_F(RedTearGlue, GluingEdgesTurnsTheSecondEdgesUsesOnlyWhenTheirOrientationsM
     SCOPED_TRACE(relabel ? "copies relabelled" : "as torn");
     reset();
     RedCrackPair cp = red_build_crack_pair(GEO_MODEL, false, check);
-      if (relabel)
+    if (relabel)
       for (Edge *e : cp.other_e) {
         Edgeuse *x = e->eeu_ptr;
         for (Edgeuse *u : {x, x->eueu_mate_ptr})
@@ -186,8 +186,7 @@ TEST_F(RedTearGlue, GluingEdgesTurnsTheSecondEdgesUsesOnlyWhenTheirOrientationsM
       const Orient o0 = el0->orientation, o1 = el0->eueu_mate_ptr->orientation;
       Vertex *t0 = el0->euvu_ptr->vuv_ptr;
       Region *nr = nullptr;
-      ASSERT_EQ(red_glue_edge(cp.main_e[i], cp.other_e[i], cp.main_f, cp.other_f, &nr, nullptr),
-                1);
+      ASSERT_EQ(red_glue_edge(cp.main_e[i], cp.other_e[i], cp.main_f, cp.other_f, &nr, nullptr), 1);
       check("glue edge");
       EXPECT_EQ(el0->eue_ptr, cp.main_e[i]);
       EXPECT_EQ(el0->orientation == o0, !relabel) << "turned over exactly when they matched";
@@ -216,8 +215,7 @@ TEST_F(RedTearGlue, GluingAnEdgeWhoseFirstUsesRunTheSameWayIsRefused)
     ASSERT_EQ(red_glue_vertex(cp.main_v[i], cp.other_v[i], nullptr), 1);
   check("first side moved, vertices glued");
   const std::string before = red_topology_text();
-  EXPECT_EQ(red_glue_edge(cp.main_e[0], cp.other_e[0], cp.main_f, cp.other_f, nullptr, nullptr),
-            0);
+  EXPECT_EQ(red_glue_edge(cp.main_e[0], cp.other_e[0], cp.main_f, cp.other_f, nullptr, nullptr), 0);
   EXPECT_EQ(red_text_diff(before, red_topology_text()), "");
 }
 
@@ -283,9 +281,8 @@ TEST_F(RedTearGlue, TearingAnEdgeOfATornFaceJoinsTheRegions)
   Region *between = cp.fx.regions.back();
   Edge *ne = nullptr;
   int rkill = 0;
-  ASSERT_EQ(red_tear_edge(cp.main_e[0], cp.other_f, between, cp.fx.outside, nullptr, 0, &ne,
-                          &rkill),
-            1);
+  ASSERT_EQ(
+      red_tear_edge(cp.main_e[0], cp.other_f, between, cp.fx.outside, nullptr, 0, &ne, &rkill), 1);
   check("tear edge");
   EXPECT_EQ(rkill, 1) << "r1 went: r2 is the free region";
   EXPECT_EQ(red_kind_counts()[REGION], 1);
@@ -304,8 +301,7 @@ struct Refusal {
 
 void
 nothing(RedCrackPair &)
-{
-}
+{}
 
 void
 hole_in_copy(RedCrackPair &cp)
@@ -356,8 +352,7 @@ TEST_F(RedTearGlue, RefusalsLeaveTheTopologyUntouched)
        }},
       {"glue_edge, ends not shared", nothing,
        [](RedCrackPair &cp) {
-         return red_glue_edge(cp.main_e[0], cp.main_e[1], cp.main_f, cp.other_f, nullptr,
-                              nullptr);
+         return red_glue_edge(cp.main_e[0], cp.main_e[1], cp.main_f, cp.other_f, nullptr, nullptr);
        }},
       {"glue_face, second face with two loops", hole_in_copy,
        [](RedCrackPair &cp) { return red_glue_face(cp.main_f, cp.other_f, nullptr); }},
@@ -389,9 +384,18 @@ TEST_F(RedTearGlue, RefusalsLeaveTheTopologyUntouched)
 // v(i, j) from (i, j) to (i, j + 1) is e[12 + 4j + i].
 struct Grid {
   RedFixture fx;
-  Vertex *at(int i, int j) const { return fx.v[static_cast<size_t>(4 * j + i)]; }
-  Edge *h(int i, int j) const { return fx.e[static_cast<size_t>(3 * j + i)]; }
-  Edge *v(int i, int j) const { return fx.e[static_cast<size_t>(12 + 4 * j + i)]; }
+  Vertex *at(int i, int j) const
+  {
+    return fx.v[static_cast<size_t>(4 * j + i)];
+  }
+  Edge *h(int i, int j) const
+  {
+    return fx.e[static_cast<size_t>(3 * j + i)];
+  }
+  Edge *v(int i, int j) const
+  {
+    return fx.e[static_cast<size_t>(12 + 4 * j + i)];
+  }
 };
 
 Grid
@@ -473,8 +477,7 @@ expect_chain_tear(std::vector<Edge *> chain, Vertex *vb, Vertex *ve, Orient o, S
   std::vector<Vertex *> inner(chain.size(), nullptr), copies(chain.size(), nullptr);
   Face *nf = nullptr;
   Loop *nl = nullptr;
-  ASSERT_EQ(red_temfl(k, chain.data(), vb, ve, ne.data(), inner.data(), copies.data(), o, &nf,
-                      &nl),
+  ASSERT_EQ(red_temfl(k, chain.data(), vb, ve, ne.data(), inner.data(), copies.data(), o, &nf, &nl),
             1);
   RedEdit::check("temfl");
   auto after = red_kind_counts();
@@ -554,8 +557,7 @@ TEST_F(RedTemfl, TheNewFaceTakesTheOrientationAskedForOnThatSide)
     Edge *chain[2] = {g.v(1, 0), g.v(1, 1)};
     Face *nf = nullptr;
     Loop *nl = nullptr;
-    ASSERT_EQ(red_temfl(2, chain, g.at(1, 0), g.at(1, 2), nullptr, nullptr, nullptr, o, &nf,
-                        &nl),
+    ASSERT_EQ(red_temfl(2, chain, g.at(1, 0), g.at(1, 2), nullptr, nullptr, nullptr, o, &nf, &nl),
               1);
     check("temfl");
     // Around the torn edge, the new face's first side lies next to the faces' side of the
@@ -586,8 +588,7 @@ TEST_F(RedTemfl, TheNewFaceCanBeOpenedIntoACrack)
   Edge *chain[3] = {g.v(1, 0), g.v(1, 1), g.v(1, 2)};
   Face *nf = nullptr;
   Loop *nl = nullptr;
-  ASSERT_EQ(red_temfl(3, chain, g.at(1, 0), g.at(1, 3), nullptr, nullptr, nullptr, SAME, &nf,
-                      &nl),
+  ASSERT_EQ(red_temfl(3, chain, g.at(1, 0), g.at(1, 3), nullptr, nullptr, nullptr, SAME, &nf, &nl),
             1);
   check("temfl");
   Face *copy = nullptr;
@@ -611,44 +612,44 @@ TEST_F(RedTemfl, RefusalsLeaveTheTopologyUntouched)
       {"first edge on the border (one face)",
        [](Grid &g) {
          Edge *c[1] = {g.h(0, 0)};
-         return red_temfl(1, c, g.at(0, 0), g.at(1, 0), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(1, c, g.at(0, 0), g.at(1, 0), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"inner vertex on the border",
        [](Grid &g) {
          Edge *c[2] = {g.v(1, 2), g.h(1, 3)};
-         return red_temfl(2, c, g.at(1, 2), g.at(2, 3), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(2, c, g.at(1, 2), g.at(2, 3), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"begin vertex not an end",
        [](Grid &g) {
          Edge *c[1] = {g.v(1, 1)};
-         return red_temfl(1, c, g.at(2, 2), g.at(1, 2), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(1, c, g.at(2, 2), g.at(1, 2), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"end vertex is where the chain started",
        [](Grid &g) {
          Edge *c[1] = {g.v(1, 1)};
-         return red_temfl(1, c, g.at(1, 1), g.at(1, 1), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(1, c, g.at(1, 1), g.at(1, 1), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"chain with a gap",
        [](Grid &g) {
          Edge *c[2] = {g.v(1, 0), g.h(1, 2)};
-         return red_temfl(2, c, g.at(1, 0), g.at(2, 2), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(2, c, g.at(1, 0), g.at(2, 2), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"chain that comes back along its own edge",
        [](Grid &g) {
          Edge *c[3] = {g.v(1, 0), g.v(1, 1), g.v(1, 1)};
-         return red_temfl(3, c, g.at(1, 0), g.at(1, 1), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(3, c, g.at(1, 0), g.at(1, 1), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
       {"closed chain around a square",
        [](Grid &g) {
          Edge *c[4] = {g.h(1, 1), g.v(2, 1), g.h(1, 2), g.v(1, 1)};
-         return red_temfl(4, c, g.at(1, 1), g.at(1, 1), nullptr, nullptr, nullptr, SAME,
-                          nullptr, nullptr);
+         return red_temfl(4, c, g.at(1, 1), g.at(1, 1), nullptr, nullptr, nullptr, SAME, nullptr,
+                          nullptr);
        }},
   };
   for (const Case &c : cases) {

@@ -28,8 +28,14 @@ protected:
     }
     gbl_vldrreset();
   }
-  void TearDown() override { gbl_vldrreset(); }
-  static void check(const char *step) { EXPECT_EQ(red_check_report(), "") << "after " << step; }
+  void TearDown() override
+  {
+    gbl_vldrreset();
+  }
+  static void check(const char *step)
+  {
+    EXPECT_EQ(red_check_report(), "") << "after " << step;
+  }
 };
 
 int

@@ -1,9 +1,9 @@
 // Wing edges and faces, right and left faces on a surface, sides of a face, manifold sectors
 // and the choice of crack copies, on a lamina square, the split cube and crack pairs.
 
+#include "Red/red_wing.h"
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
-#include "Red/red_wing.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
@@ -104,8 +104,8 @@ TEST_F(RedWing, WingFaceInTheFanOfThreeFacesByConstructionNormal)
   Shell *s = nullptr;
   EXPECT_EQ(red_chk_fwing(e, tail, along, lower, &f, &side, &s), 0);
   float n[3] = {0, 1, 1};
-  EXPECT_EQ(red_chk_fwing(fx.e[0], fx.v[0], n, fx.regions[0] == lower ? fx.regions[1] : fx.regions[0],
-                          &f, &side, &s),
+  EXPECT_EQ(red_chk_fwing(fx.e[0], fx.v[0], n,
+                          fx.regions[0] == lower ? fx.regions[1] : fx.regions[0], &f, &side, &s),
             0)
       << "the bottom edge does not reach the upper region";
   // A wire edge of a shell of the region.
@@ -222,8 +222,8 @@ TEST_F(RedWing, CrackCopiesOfVerticesAndEdges)
   // An open crack boundary edge finds its right face across on the copy.
   sas_SetDCedge(cp.main_e[0], eOpenBdry);
   int found = 0;
-  for (Orient o : {cp.other_f->ffu_ptr->orientation,
-                   cp.other_f->ffu_ptr->fufu_mate_ptr->orientation}) {
+  for (Orient o :
+       {cp.other_f->ffu_ptr->orientation, cp.other_f->ffu_ptr->fufu_mate_ptr->orientation}) {
     Edge *e = cp.main_e[0];
     Vertex *tail = cp.main_v[0];
     Face *rf = nullptr;

@@ -17,8 +17,7 @@ namespace {
 
 void
 no_check(const char *)
-{
-}
+{}
 
 // The free region's face uses point out of the model, their mates in.
 void
@@ -146,8 +145,8 @@ TEST_F(SasBem, EdgeCodesComeInOneDirectionWhicheverUseIsMetFirst)
   RedFixture c = red_build_cube(MSH_MODEL, no_check);
   orient_outside(c.outside);
   Face *f = c.f[1];
-  Faceuse *inner = f->ffu_ptr->fus_ptr->sr_ptr == c.regions[0] ? f->ffu_ptr
-                                                                 : f->ffu_ptr->fufu_mate_ptr;
+  Faceuse *inner =
+      f->ffu_ptr->fus_ptr->sr_ptr == c.regions[0] ? f->ffu_ptr : f->ffu_ptr->fufu_mate_ptr;
   Loopuse *lu = nullptr;
   red_g_lufu(inner, FIRST, &lu);
   Edgeuse *eu = nullptr;

@@ -2,11 +2,11 @@
 // systems with the opposite flag and rotation angle, closest parameters and the averaged
 // normal at a crack vertex.
 
+#include "Sas/sas_sgquery.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_query_fixture.h"
 #include "Sas/sas_defs.h"
-#include "Sas/sas_sgquery.h"
 
 #include <cmath>
 

@@ -24,8 +24,8 @@ TEST(TrnImportChain, DeckBecomesAGeometryFileAndTractionsPerLoadCase)
   FILE *fp = std::fopen(trn_data("cube_tract.cdb").c_str(), "r");
   ASSERT_NE(fp, nullptr);
   // Two load cases on the deck's node numbers: its four forces, and half of two of them.
-  NodeForceData all[4] = {{1, 0, {0.5f, 0, 0}}, {3, 0, {0.5f, 0, 0}}, {5, 0, {0.5f, 0, 0}},
-                          {7, 0, {0.5f, 0, 0}}};
+  NodeForceData all[4] = {
+      {1, 0, {0.5f, 0, 0}}, {3, 0, {0.5f, 0, 0}}, {5, 0, {0.5f, 0, 0}}, {7, 0, {0.5f, 0, 0}}};
   NodeForceData two[2] = {{1, 0, {0.25f, 0, 0}}, {7, 0, {0.25f, 0, 0}}};
   LoadCaseData cases[2] = {{1, 4, all}, {2, 2, two}};
   FEMData fem{};

@@ -8,10 +8,10 @@
 
 namespace gspy {
 extern std::vector<std::string> log;
-extern int level;        ///< the displayed level
-extern int core[3];      ///< its vertex, edge and face flags
-extern int feature[4];   ///< feature views: crack faces, crack edges, crack vertices, FE mesh
-extern int marker_size;  ///< doubled and halved by the marker calls
+extern int level;       ///< the displayed level
+extern int core[3];     ///< its vertex, edge and face flags
+extern int feature[4];  ///< feature views: crack faces, crack edges, crack vertices, FE mesh
+extern int marker_size; ///< doubled and halved by the marker calls
 void reset();
 } // namespace gspy
 

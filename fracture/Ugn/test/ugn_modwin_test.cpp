@@ -51,7 +51,10 @@ protected:
     MakeModelingWindowMenus(window_);
     xth::pump();
   }
-  void TearDown() override { xth::close(); }
+  void TearDown() override
+  {
+    xth::close();
+  }
   void choose(int entry)
   {
     XtVyxMenuData d{short(entry), 0};
@@ -89,10 +92,10 @@ TEST_F(UgnModelingWindow, FeaturesShowTheDisplayedStateAndOkIssuesTheViewCallsIn
 
   gspy::log.clear();
   DispDialogHandler(nullptr, nullptr, nullptr);
-  EXPECT_EQ(gspy::log, (Lines{"AlterCoreView 2 0 1 0", "PresentCoreView 2 1",
-                              "AlterFeatureView 0 1", "AlterFeatureView 1 0",
-                              "AlterFeatureView 2 0", "BuildFeatureView 3",
-                              "AlterFeatureView 3 0", "PresentFeatureView"}));
+  EXPECT_EQ(gspy::log,
+            (Lines{"AlterCoreView 2 0 1 0", "PresentCoreView 2 1", "AlterFeatureView 0 1",
+                   "AlterFeatureView 1 0", "AlterFeatureView 2 0", "BuildFeatureView 3",
+                   "AlterFeatureView 3 0", "PresentFeatureView"}));
 }
 
 TEST_F(UgnModelingWindow, RedrawMarkerSizeAndModelLevel)

@@ -28,8 +28,9 @@ read_mag_factor(const std::vector<std::string> &lines, std::vector<std::string> 
     xth::catch_warnings(true);
   XtAppAddConverter(xth::app(), XtRString, XtRFloat, CvtStringToFloat, nullptr, 0);
   static XtResource resources[] = {
-      {const_cast<char *>("magFactor"), const_cast<char *>("MagFactor"), const_cast<char *>(XtRFloat),
-       sizeof(float), 0, const_cast<char *>(XtRString), const_cast<char *>("0.1")},
+      {const_cast<char *>("magFactor"), const_cast<char *>("MagFactor"),
+       const_cast<char *>(XtRFloat), sizeof(float), 0, const_cast<char *>(XtRString),
+       const_cast<char *>("0.1")},
   };
   FloatRecord rec{-1.0f};
   XtGetApplicationResources(xth::shell(), &rec, resources, XtNumber(resources), nullptr, 0);

@@ -27,9 +27,9 @@
 #include "Xtk/vyxtdg.h"
 #include "Xtk/xyplot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -43,8 +43,8 @@ query_ids(KDTreeEntry *root, GeoPoint p, float tol)
 bool
 in(const GeoPoint &p, const KDTreeData &b)
 {
-  return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y &&
-         p.z >= b.min.z && p.z <= b.max.z;
+  return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
+         p.z <= b.max.z;
 }
 
 } // namespace

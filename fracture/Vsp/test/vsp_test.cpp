@@ -82,7 +82,7 @@ TEST_F(Vsp, TranslationSigns)
   struct Case {
     VspUpdateType code;
     double dx, dy, dz;
-  } cases[] = {{3, -tr, 0, 0}, {4, 0, -tr, 0}, {5, 0, 0, -tr},
+  } cases[] = {{3, -tr, 0, 0},  {4, 0, -tr, 0}, {5, 0, 0, -tr},
                {12, 0, 0, -tr}, {13, 0, tr, 0}, {14, tr, 0, 0}};
   for (const Case &c : cases) {
     TdgVertex o = {0, 0, 0};

@@ -110,10 +110,10 @@ Widget
 box(const char *name, int type, int orientation, std::vector<char *> *items, int selected = 0)
 {
   items->push_back(nullptr);
-  Widget b = XtVaCreateManagedWidget(name, vyxTogBoxWidgetClass, toplevel, "x", 300, "y", 20,
-                                     "vyxList", items->data(), "vyxToggleType", type,
-                                     "vyxOrientation", orientation, "vyxSelected", selected,
-                                     "vyxFacetWidth", 2, "vyxSpace", 3, nullptr);
+  Widget b =
+      XtVaCreateManagedWidget(name, vyxTogBoxWidgetClass, toplevel, "x", 300, "y", 20, "vyxList",
+                              items->data(), "vyxToggleType", type, "vyxOrientation", orientation,
+                              "vyxSelected", selected, "vyxFacetWidth", 2, "vyxSpace", 3, nullptr);
   reports.clear();
   XtAddCallback(b, XtNcallback, on_report, nullptr);
   xth::pump();
@@ -261,8 +261,8 @@ TEST_F(Buttons, ToggleWithoutPixmapIsACheckSquareWithThinFacets)
 TEST_F(Buttons, BoolSwitchesOnlyOnTheOtherHalf)
 {
   reports.clear();
-  Widget b = XtVaCreateManagedWidget("bool", vyxBoolWidgetClass, toplevel, "x", 20, "y", 300,
-                                     nullptr);
+  Widget b =
+      XtVaCreateManagedWidget("bool", vyxBoolWidgetClass, toplevel, "x", 20, "y", 300, nullptr);
   XtAddCallback(b, XtNcallback, on_report, nullptr);
   xth::pump();
   Widget first = XtNameToWidget(b, "first"), second = XtNameToWidget(b, "second");
@@ -283,9 +283,9 @@ TEST_F(Buttons, BoolSwitchesOnlyOnTheOtherHalf)
 TEST_F(Buttons, BoolFillsTheCellItIsGiven)
 {
   // Natural size, then a wider and taller cell (as a dialog gives it), then a narrower one.
-  Widget b = XtVaCreateManagedWidget("bool", vyxBoolWidgetClass, toplevel, "x", 20, "y", 300,
-                                     "vyxBoolFirstLabel", "Yes", "vyxBoolSecondLabel", "No",
-                                     nullptr);
+  Widget b =
+      XtVaCreateManagedWidget("bool", vyxBoolWidgetClass, toplevel, "x", 20, "y", 300,
+                              "vyxBoolFirstLabel", "Yes", "vyxBoolSecondLabel", "No", nullptr);
   xth::pump();
   Widget first = XtNameToWidget(b, "first"), second = XtNameToWidget(b, "second");
   ASSERT_TRUE(first && second);

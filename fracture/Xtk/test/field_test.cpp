@@ -77,9 +77,9 @@ protected:
 
   Widget field(WidgetClass wc, const char *text, bool editable = true, int justify = 0)
   {
-    Widget w = XtVaCreateManagedWidget("f", wc, toplevel, "x", 20, "y", 20 + 40 * n_++,
-                                       "vyxEditable", editable, "vyxJustify", justify,
-                                       "vyxInitialSize", 12, nullptr);
+    Widget w =
+        XtVaCreateManagedWidget("f", wc, toplevel, "x", 20, "y", 20 + 40 * n_++, "vyxEditable",
+                                editable, "vyxJustify", justify, "vyxInitialSize", 12, nullptr);
     if (text)
       VyxFieldSetText(w, text);
     xth::pump();
@@ -180,8 +180,8 @@ TEST_F(Field, FloatFieldRefusesKeysWithTheBell)
     const char *result;
     int rings;
   } cases[] = {
-      {"1.", ".", "1.", 1},      {"1e-", "-", "1e-", 1}, {"2", "+", "2", 1},
-      {"2", "-", "2", 1},        {"1.5", "e-3", "1.5e-3", 0}, {"7", "x", "7", 1},
+      {"1.", ".", "1.", 1}, {"1e-", "-", "1e-", 1},      {"2", "+", "2", 1},
+      {"2", "-", "2", 1},   {"1.5", "e-3", "1.5e-3", 0}, {"7", "x", "7", 1},
   };
   for (const Case &c : cases) {
     Widget w = field(vyxFloatFieldWidgetClass, c.initial);
@@ -298,7 +298,8 @@ TEST_F(Field, PostscriptLinesAndEscapes)
   struct Case {
     int justify;
     const char *tail;
-  } cases[] = {{0, ""}, {1, " stringwidth pop neg 0 rmoveto\n"},
+  } cases[] = {{0, ""},
+               {1, " stringwidth pop neg 0 rmoveto\n"},
                {2, " stringwidth pop 2 div neg 0 rmoveto\n"}};
   std::string page = "%!PS\n";
   for (const Case &c : cases) {
@@ -312,8 +313,8 @@ TEST_F(Field, PostscriptLinesAndEscapes)
     expect += std::string(esc) + " show\n";
     std::string got = postscript_of(w);
     EXPECT_EQ(got, expect) << "justify " << c.justify;
-    page += "gsave 100 " + std::to_string(100 + 50 * c.justify) + " translate 1 -1 scale\n" +
-            got + "grestore\n";
+    page += "gsave 100 " + std::to_string(100 + 50 * c.justify) + " translate 1 -1 scale\n" + got +
+            "grestore\n";
   }
   EXPECT_EQ(postscript_of(field(vyxFieldWidgetClass, nullptr, false)), "");
   page += "showpage\n";

@@ -31,13 +31,18 @@ protected:
 
   Widget form(std::vector<Arg> args = {})
   {
-    return XtCreateWidget("form", vyxFormWidgetClass, toplevel, args.data(),
-                          Cardinal(args.size()));
+    return XtCreateWidget("form", vyxFormWidgetClass, toplevel, args.data(), Cardinal(args.size()));
   }
 
   /// A field at (col, row) spanning w cells; editable fields take the focus, others refuse it.
-  static Widget field(Widget f, const char *name, int col, int row, bool editable, int w = 1,
-                      int init_size = 4, int margin = 5)
+  static Widget field(Widget f,
+                      const char *name,
+                      int col,
+                      int row,
+                      bool editable,
+                      int w = 1,
+                      int init_size = 4,
+                      int margin = 5)
   {
     return XtVaCreateManagedWidget(name, vyxFieldWidgetClass, f, "vyxFormX", col, "vyxFormY", row,
                                    "vyxFormWidth", w, "vyxEditable", editable, "vyxInitialSize",
@@ -182,10 +187,10 @@ TEST_F(FormMoves, KeysMoveFocusWithWraps)
     KeySym key;
     char to;
   } cases[] = {
-      {'a', XK_Right, 'b'}, {'b', XK_Right, 'c'},  {'c', XK_Right, 'd'}, {'e', XK_Right, 'a'},
-      {'a', XK_Tab, 'b'},   {'e', XK_Tab, 'a'},    {'a', XK_Down, 'd'},  {'d', XK_Down, 'b'},
-      {'e', XK_Down, 'c'},  {'c', XK_Down, 'a'},   {'c', XK_Return, 'a'}, {'a', XK_Return, 'd'},
-      {'a', XK_Left, 'e'},  {'c', XK_Left, 'b'},   {'b', XK_Left, 'a'},  {'a', XK_Up, 'c'},
+      {'a', XK_Right, 'b'}, {'b', XK_Right, 'c'}, {'c', XK_Right, 'd'},  {'e', XK_Right, 'a'},
+      {'a', XK_Tab, 'b'},   {'e', XK_Tab, 'a'},   {'a', XK_Down, 'd'},   {'d', XK_Down, 'b'},
+      {'e', XK_Down, 'c'},  {'c', XK_Down, 'a'},  {'c', XK_Return, 'a'}, {'a', XK_Return, 'd'},
+      {'a', XK_Left, 'e'},  {'c', XK_Left, 'b'},  {'b', XK_Left, 'a'},   {'a', XK_Up, 'c'},
       {'d', XK_Up, 'a'},    {'b', XK_Up, 'd'},
   };
   for (const Case &k : cases) {
@@ -266,8 +271,8 @@ TEST_F(Form, EveryWidgetInOneFormScreenshot)
                                   "vyxMargin", 3, nullptr);
   Widget f = XtVaCreateWidget("form", vyxFormWidgetClass, frame, nullptr);
   auto at = [&](const char *name, WidgetClass wc, int col, int row, int w, auto... more) {
-    return XtVaCreateManagedWidget(name, wc, f, "vyxFormX", col, "vyxFormY", row, "vyxFormWidth",
-                                   w, more..., nullptr);
+    return XtVaCreateManagedWidget(name, wc, f, "vyxFormX", col, "vyxFormY", row, "vyxFormWidth", w,
+                                   more..., nullptr);
   };
   at("Crack depth", vyxLabelWidgetClass, 1, 1, 1);
   Widget depth = at("depth", vyxFloatFieldWidgetClass, 2, 1, 1, "vyxEditable", True);
@@ -275,13 +280,11 @@ TEST_F(Form, EveryWidgetInOneFormScreenshot)
   Widget count = at("count", vyxIntFieldWidgetClass, 2, 2, 1, "vyxEditable", True);
   at("Name", vyxLabelWidgetClass, 1, 3, 1);
   at("name", vyxFieldWidgetClass, 2, 3, 1, "vyxEditable", True, "vyxText", "flaw (a)");
-  at("kind", vyxTogBoxWidgetClass, 1, 4, 1, "vyxList", kinds, "vyxSelected", 1, "vyxFacetWidth",
-     2);
+  at("kind", vyxTogBoxWidgetClass, 1, 4, 1, "vyxList", kinds, "vyxSelected", 1, "vyxFacetWidth", 2);
   at("options", vyxTogBoxWidgetClass, 2, 4, 1, "vyxList", checks, "vyxToggleType", 1,
      "vyxFacetWidth", 2);
   static VyxScaleRec box = {0, 1, 0, 1};
-  static VyxVector lines[] = {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0},
-                              {0, 0, 1, 1}};
+  static VyxVector lines[] = {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 1}};
   static char sa[] = "a", sc[] = "c";
   static VyxString texts[] = {{0.5f, 0.0f, sa, 5}, {1.0f, 0.5f, sc, 1}};
   at("sketch", vyxDiagramWidgetClass, 3, 1, 1, "vyxScale", &box, "vyxVectorList", lines,

@@ -36,8 +36,8 @@ font_of(Widget w)
 
 TEST_F(Labels, LabelShowsItsNameAndKeepsItsSize)
 {
-  Widget l = XtVaCreateManagedWidget("Radius", vyxLabelWidgetClass, toplevel, "x", 10, "y", 10,
-                                     nullptr);
+  Widget l =
+      XtVaCreateManagedWidget("Radius", vyxLabelWidgetClass, toplevel, "x", 10, "y", 10, nullptr);
   xth::pump();
   XFontStruct *f = font_of(l);
   ASSERT_NE(f, nullptr);
@@ -63,8 +63,8 @@ TEST_F(Labels, LabelShowsItsNameAndKeepsItsSize)
 
 TEST_F(Labels, LabelPostscriptUsesTheMargin)
 {
-  Widget l = XtVaCreateManagedWidget("a(b", vyxLabelWidgetClass, toplevel, "vyxJustify", 1,
-                                     "width", 80, "height", 20, nullptr);
+  Widget l = XtVaCreateManagedWidget("a(b", vyxLabelWidgetClass, toplevel, "vyxJustify", 1, "width",
+                                     80, "height", 20, nullptr);
   char *buf = nullptr;
   size_t len = 0;
   FILE *f = open_memstream(&buf, &len);
@@ -134,8 +134,8 @@ TEST_F(Labels, EmptyTitleBarShowsTheLogoOnly)
 {
   message_calls = 0;
   VyxTitleSetMessageHook(fake_message);
-  Widget t = XtVaCreateManagedWidget("title", vyxTitleWidgetClass, toplevel, "x", 0, "y", 0,
-                                     nullptr);
+  Widget t =
+      XtVaCreateManagedWidget("title", vyxTitleWidgetClass, toplevel, "x", 0, "y", 0, nullptr);
   xth::pump();
   EXPECT_EQ(t->core.width, 54);
   EXPECT_EQ(t->core.height, 38);
@@ -147,8 +147,8 @@ TEST_F(Labels, EmptyTitleBarShowsTheLogoOnly)
   EXPECT_EQ(message_calls, 1);
   EXPECT_FALSE(first_line.empty());
 
-  Widget named = XtVaCreateManagedWidget("title2", vyxTitleWidgetClass, toplevel, "x", 0, "y",
-                                         100, "vyxTitle", "Fracture", nullptr);
+  Widget named = XtVaCreateManagedWidget("title2", vyxTitleWidgetClass, toplevel, "x", 0, "y", 100,
+                                         "vyxTitle", "Fracture", nullptr);
   XFontStruct *tf = nullptr;
   XtVaGetValues(named, "vyxTitleFont", &tf, nullptr);
   ASSERT_NE(tf, nullptr);

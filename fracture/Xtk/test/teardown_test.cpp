@@ -61,14 +61,14 @@ protected:
     xth::release(1);
     xth::click(toplevel, 900, 700);
     for (int i = 0; i < 2; ++i)
-      XtVaCreateManagedWidget(i ? "second" : "first", vyxTdgWidgetClass, toplevel, "type", 12,
-                              XtNx, 20 + 420 * i, XtNy, 60, XtNwidth, 400, XtNheight, 400,
-                              "vyxLabel", "Modeling Window", nullptr);
+      XtVaCreateManagedWidget(i ? "second" : "first", vyxTdgWidgetClass, toplevel, "type", 12, XtNx,
+                              20 + 420 * i, XtNy, 60, XtNwidth, 400, XtNheight, 400, "vyxLabel",
+                              "Modeling Window", nullptr);
     Widget frame =
         XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, 300, XtNy, 480, nullptr);
     XtVaCreateManagedWidget("DB", vyxDialogWidgetClass, frame, "vyxDialogItems", items,
-                            "vyxDialogNumItems", 2, "vyxButtonItems", buttons,
-                            "vyxButtonNumItems", 2, "vyxSpace", 1, "vyxMargin", 10, nullptr);
+                            "vyxDialogNumItems", 2, "vyxButtonItems", buttons, "vyxButtonNumItems",
+                            2, "vyxSpace", 1, "vyxMargin", 10, nullptr);
     XtManageChild(frame);
     xth::pump();
   }

@@ -20,7 +20,6 @@ constexpr uint32_t kInk = 0xFF7200, kBack = 0x262626;
 // The colour of the second curve of a plot (the first is drawn in the writing colour).
 constexpr uint32_t kSecond = 0x3FA9F5;
 
-
 class XYPlot : public ::testing::Test {
 protected:
   void SetUp() override

@@ -84,7 +84,10 @@ protected:
     for (auto w : win)
       send(w, "free");
   }
-  long data() { return static_cast<long>(send(mgr, "getFocusData")); }
+  long data()
+  {
+    return static_cast<long>(send(mgr, "getFocusData"));
+  }
   OdcObject mgr = 0;
   OdcObject win[4] = {};
   const OdcObject geom[4] = {101, 102, 103, 104};
@@ -146,8 +149,8 @@ TEST_F(WinMgrTest, HighlightSettings)
   int factor = 0;
   send(mgr, "getVtHighlightFactor", OdcPtrToArg(&factor));
   EXPECT_EQ(factor, 2);
-  for (const char *sel : {"getVtHighlightColor", "getCurveHighlightColor",
-                          "getSurfaceHighlightColor"}) {
+  for (const char *sel :
+       {"getVtHighlightColor", "getCurveHighlightColor", "getSurfaceHighlightColor"}) {
     float c[3] = {-1, -1, -1};
     send(mgr, sel, OdcPtrToArg(c));
     EXPECT_FLOAT_EQ(c[0], 0.0f) << sel;

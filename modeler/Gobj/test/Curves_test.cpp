@@ -47,8 +47,14 @@ TEST(SplCrv, InterpolatesItsPointsAtTheirParameters)
       {{0, 0, 0}, {2, 4, 0}},
       {{0, 0, 0}, {1, 2, 0.5f}, {3, 1, -1}},
       {{1, 1, 1}, {2, 3, 1}, {4, 3, 2}, {5, 0, 2}, {7, -1, 0}},
-      {{0, 0, 0}, {0.1f, 0, 0}, {0.3f, 0.2f, 0}, {1, 1, 0}, {3, 1, 1},
-       {3.5f, 2, 1}, {3.6f, 4, 1}, {2, 5, 0}},
+      {{0, 0, 0},
+       {0.1f, 0, 0},
+       {0.3f, 0.2f, 0},
+       {1, 1, 0},
+       {3, 1, 1},
+       {3.5f, 2, 1},
+       {3.6f, 4, 1},
+       {2, 5, 0}},
   };
   for (const auto &pts : sets) {
     const OdcObject c = new_curve(pts);
@@ -104,7 +110,12 @@ TEST(ArcCrv, SamplesLieOnTheCircle)
       {"half", new_half({3, 2, 3}, {-1, 2, 3}, c0, {1, 4, 3}), 15, {-1, 2, 3}, 1, 0},
       {"full", new_arc("newClosed", {3, 2, 3}, {1, 4, 3}, c0), 31, {3, 2, 3}, 0, 1},
       {"big", new_arc("newBigArc", {3, 2, 3}, {1, 4, 3}, c0), 23, {1, 4, 3}, 1, 0},
-      {"short", new_arc("new", {3, 2, 3}, {2.990008f, 2.199667f, 3}, c0), 2, {2.990008f, 2.199667f, 3}, 0, 0},
+      {"short",
+       new_arc("new", {3, 2, 3}, {2.990008f, 2.199667f, 3}, c0),
+       2,
+       {2.990008f, 2.199667f, 3},
+       0,
+       0},
       {"tilted", new_arc("new", {1, 2, 5}, {1, 4, 3}, c0), 7, {1, 4, 3}, 0, 0},
   };
   for (const Case &k : cases) {
@@ -168,9 +179,9 @@ TEST(ArcCrv, NoArcLeavesNothingBehind)
   const unsigned count = get_alloc_cnt();
   const GeoCoord c{0, 0, 0};
   const OdcObject made[] = {
-      new_arc("new", c, {1, 0, 0}, c),            // first at the centre
-      new_arc("new", {1, 0, 0}, {-1, 0, 0}, c),   // first, last and centre in a line
-      new_arc("new", {1, 0, 0}, {2, 0, 0}, c),    // the same on one side
+      new_arc("new", c, {1, 0, 0}, c),          // first at the centre
+      new_arc("new", {1, 0, 0}, {-1, 0, 0}, c), // first, last and centre in a line
+      new_arc("new", {1, 0, 0}, {2, 0, 0}, c),  // the same on one side
       new_arc("newBigArc", {1, 0, 0}, {3, 0, 0}, c),
       new_arc("newClosed", {1, 0, 0}, {-5, 0, 0}, c),
       new_arc("newClosed", c, {0, 1, 0}, c),
@@ -379,12 +390,12 @@ TEST(ArcCrv, ScriptText)
     return std::string(buf);
   };
   const std::string centre = "{ " + g16("0") + " " + g16("0") + " " + g16("0") + " }";
-  EXPECT_EQ(script_text(q), "define arc q = 7 {\n\t" + pt(eval(q, 0)) + " " + pt(eval(q, 1)) +
-                                " " + centre + "}\n\n");
+  EXPECT_EQ(script_text(q), "define arc q = 7 {\n\t" + pt(eval(q, 0)) + " " + pt(eval(q, 1)) + " " +
+                                centre + "}\n\n");
   EXPECT_EQ(script_text(b), "define arc b = 23 {\n\t" + pt(eval(b, 0)) + " " + pt(eval(b, 1)) +
                                 " " + centre + "} { bigarc 1 }\n\n");
-  EXPECT_EQ(script_text(f), "define arc f = 31 {\n\t" + pt(eval(f, 0)) + " " +
-                                pt(eval(f, 0.25f)) + " " + centre + "} { closed 1 }\n\n");
+  EXPECT_EQ(script_text(f), "define arc f = 31 {\n\t" + pt(eval(f, 0)) + " " + pt(eval(f, 0.25f)) +
+                                " " + centre + "} { closed 1 }\n\n");
   // The written end points are the arc's ends to the printed digits.
   EXPECT_LT(dist(eval(q, 0), {2, 0, 0}), 1e-6f);
   EXPECT_LT(dist(eval(q, 1), {0, 2, 0}), 1e-6f);

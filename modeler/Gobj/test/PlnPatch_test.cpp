@@ -94,7 +94,9 @@ TEST(PlnPatch, CornersAndTolerance)
       {"unit square", square(1), square(1), 0.02f},
       {"square 0.5", square(0.5f), square(0.5f), 0.01f},
       {"square 10", square(10), square(10), 0.02f},
-      {"thin triangle", {{0, 0, 0}, {0.1f, 0, 0}, {0, 3, 0}}, {{0, 0, 0}, {0.1f, 0, 0}, {0, 3, 0}},
+      {"thin triangle",
+       {{0, 0, 0}, {0.1f, 0, 0}, {0, 3, 0}},
+       {{0, 0, 0}, {0.1f, 0, 0}, {0, 3, 0}},
        0.002f},
       {"rectangle with midpoints", rect8, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 0.02f},
       {"house", kHouse, {{0, 0, 0}, {2, 0, 0}, {1, 3, 0}}, 0.02f},
@@ -230,8 +232,8 @@ TEST(PlnPatch, CurveIntersection)
   EXPECT_EQ(at.x, -9.0f);
   // A half circle whose chord pierces a small square while the arc passes outside it: the
   // search ends without a hit.
-  const OdcObject small = new_patch(
-      {{-0.1f, 0, -0.1f}, {0.1f, 0, -0.1f}, {0.1f, 0, 0.1f}, {-0.1f, 0, 0.1f}});
+  const OdcObject small =
+      new_patch({{-0.1f, 0, -0.1f}, {0.1f, 0, -0.1f}, {0.1f, 0, 0.1f}, {-0.1f, 0, 0.1f}});
   GeoCoord a{0, -1, 0}, b{0, 1, 0}, c{0, 0, 0}, m{1, 0, 0};
   const OdcObject bow =
       OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&a), P(&b), P(&c), P(&m), P("bow"));
@@ -241,8 +243,7 @@ TEST(PlnPatch, CurveIntersection)
   EXPECT_EQ(at.x, -9.0f);
   // A quarter arc crossing the diagonal plane x = y at its middle.
   GeoCoord q0{1, 0, 0}, q1{0, 1, 0};
-  const OdcObject quarter =
-      OdcSendFactoryMsg(ArcCrvClass, "new", P(&q0), P(&q1), P(&c), P("q"), 0);
+  const OdcObject quarter = OdcSendFactoryMsg(ArcCrvClass, "new", P(&q0), P(&q1), P(&c), P("q"), 0);
   const OdcObject wide = new_patch({{0, 0, -1}, {1, 1, -1}, {1, 1, 1}, {0, 0, 1}});
   EXPECT_EQ(send(wide, "intersect", quarter, P(&at), P(&par)), 1u);
   EXPECT_LT(dist(at, {0.70710678f, 0.70710678f, 0}), 0.02f);
@@ -290,8 +291,7 @@ TEST(PlnPatch, DisplayForms)
     const char *sent;
   } cases[] = {
       {1, 0, 0, 0, "addVectors"},
-      {1, 1, 0, 0,
-       "addVectors characteristicSize addVectors addVectors addVectors addVectors"},
+      {1, 1, 0, 0, "addVectors characteristicSize addVectors addVectors addVectors addVectors"},
       {1, 1, 0, 1, "addVectors"},
       {1, 1, 1, 0, "addPolygon addPolygon"},
       {0, 1, 1, 0, "addPolygon"},

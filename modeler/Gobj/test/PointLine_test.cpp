@@ -65,8 +65,8 @@ TEST(Point, DisplayScriptAndRecord)
   send(p, "display", win);
   ASSERT_EQ(journal_selectors(), "addPoints");
   EXPECT_EQ(journal()[0].val[0], 1.0f);
-  EXPECT_EQ(script_text(p), "define point p1 = { " + g16("1") + " " + g16("-2.5") + " " +
-                                g16("0") + " } { {bc fixed} }\n");
+  EXPECT_EQ(script_text(p), "define point p1 = { " + g16("1") + " " + g16("-2.5") + " " + g16("0") +
+                                " } { {bc fixed} }\n");
   EXPECT_EQ(script_text(p, "scriptPts"), g16("1") + " " + g16("-2.5") + " " + g16("0") + "\n");
 
   ZarPointClass rec{};
@@ -141,8 +141,7 @@ TEST(Line, IntersectPlaneNeedsAStrictSignChange)
     int hit;
     GeoCoord at;
   } cases[] = {
-      {{0, 0, 0}, {2, 4, 4}, 1, {0.5f, 1, 1}},
-      {{3, 0, 2}, {3, 1, -2}, 1, {3, 0.25f, 1}},
+      {{0, 0, 0}, {2, 4, 4}, 1, {0.5f, 1, 1}}, {{3, 0, 2}, {3, 1, -2}, 1, {3, 0.25f, 1}},
       {{0, 0, 1}, {0, 0, 5}, 0, {}}, // an end on the plane
       {{0, 0, 0}, {0, 0, 1}, 0, {}}, // the other end on the plane
       {{0, 0, 1}, {5, 5, 1}, 0, {}}, // in the plane
@@ -246,9 +245,9 @@ TEST(Line, ScriptReportDisplayAndRecord)
   EXPECT_EQ(script_text(l), "define line edge_1 = {{ " + g16("0") + " " + g16("1.5") + " " +
                                 g16("-2") + " } { " + g16("3") + " " + g16("0.125") + " " +
                                 g16("1.00000001e-07") + " }}{ {load p1} }\n");
-  EXPECT_EQ(printed(l, "report"), "LINE\n" + g16("0") + " " + g16("1.5") + " " + g16("-2") +
-                                      "\n" + g16("3") + " " + g16("0.125") + " " +
-                                      g16("1.00000001e-07") + "\n");
+  EXPECT_EQ(printed(l, "report"), "LINE\n" + g16("0") + " " + g16("1.5") + " " + g16("-2") + "\n" +
+                                      g16("3") + " " + g16("0.125") + " " + g16("1.00000001e-07") +
+                                      "\n");
   const OdcObject win = new_recording_window();
   journal().clear();
   send(l, "display", win);

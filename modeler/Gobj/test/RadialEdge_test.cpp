@@ -56,7 +56,10 @@ faces_around(Edge *e)
 }
 
 struct Fresh : testing::Test {
-  void TearDown() override { red_angle_hook = nullptr; }
+  void TearDown() override
+  {
+    red_angle_hook = nullptr;
+  }
 };
 
 TEST_F(Fresh, ClosedSolidsBuildWithEveryEdgeBetweenTwoFaces)
@@ -148,8 +151,7 @@ TEST_F(Fresh, ASplinePatchEntersThroughItsCornersAndListedSidePoints)
     for (int i = 0; i <= 2; i++)
       grid.push_back(GeoCoord{static_cast<float>(i), static_cast<float>(j), 0});
   const OdcObject m = new_model();
-  const OdcObject patch =
-      OdcSendFactoryMsg(SplPatchClass, "new", 3, 5, P(grid.data()), P("s"), 0);
+  const OdcObject patch = OdcSendFactoryMsg(SplPatchClass, "new", 3, 5, P(grid.data()), P("s"), 0);
   ASSERT_NE(patch, 0u);
   int pair[2] = {0, 2};
   send(patch, "insertExtraPoints", 1, P(pair));
@@ -366,7 +368,8 @@ struct Chains {
   {
     list.clear();
     for (size_t k = 0; k < vts.size(); k++)
-      list.push_back(KeyEdge{0, static_cast<int>(vts[k].size()), vts[k].data(), edges[k].data(), 0, 0});
+      list.push_back(
+          KeyEdge{0, static_cast<int>(vts[k].size()), vts[k].data(), edges[k].data(), 0, 0});
     return list.data();
   }
 };
@@ -381,7 +384,7 @@ TEST_F(Fresh, TheShorterOfTwoLoopsThroughAStartChainIsTaken)
   c.add({{1, 0}, {1, 1}, {1, 2}}); // a longer way round two squares first
   c.add({{1, 2}, {0, 2}});
   c.add({{0, 2}, {0, 1}, {0, 0}});
-  c.add({{1, 0}, {1, 1}});         // then round one square
+  c.add({{1, 0}, {1, 1}}); // then round one square
   c.add({{1, 1}, {0, 1}});
   c.add({{0, 1}, {0, 0}});
   KeyEdge *chains = c.make();
@@ -457,7 +460,9 @@ TEST_F(Fresh, AChainReachingAnEndKeyFoundLaterIsSplitThere)
   EXPECT_EQ(r.num_all, 15);
   Vertex *mid = nullptr;
   for (Vertex *v : red_all_vertices())
-    if (std::fabs(red_vt_xyz(v).x - 1) + std::fabs(red_vt_xyz(v).y) + std::fabs(red_vt_xyz(v).z - 1) < 1e-6f)
+    if (std::fabs(red_vt_xyz(v).x - 1) + std::fabs(red_vt_xyz(v).y) +
+            std::fabs(red_vt_xyz(v).z - 1) <
+        1e-6f)
       mid = v;
   ASSERT_NE(mid, nullptr);
   EXPECT_NE(std::find(r.end_key, r.end_key + r.num_end_key, mid), r.end_key + r.num_end_key);
@@ -479,7 +484,10 @@ struct Sides {
   BoundEdge sides[4]{};
   BoundFace faces{};
   int n = 0;
-  ~Sides() { RED_FreeSides(4, sides, &faces); }
+  ~Sides()
+  {
+    RED_FreeSides(4, sides, &faces);
+  }
 };
 
 // The vertices of a side's edges in order from the first point.

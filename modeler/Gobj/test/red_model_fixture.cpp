@@ -79,15 +79,18 @@ red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip,
 }
 
 void
-red_fx_box_in(OdcObject m, float x0, float x1, float y0, float y1, float z0, float z1, int skip,
-              bool split)
+red_fx_box_in(
+    OdcObject m, float x0, float x1, float y0, float y1, float z0, float z1, int skip, bool split)
 {
   g_held.erase(m);
   auto c = [&](int x, int y, int z) { return GeoCoord{x ? x1 : x0, y ? y1 : y0, z ? z1 : z0}; };
   const std::vector<std::vector<GeoCoord>> faces = {
-      {c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)}, {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
-      {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)}, {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
-      {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)}, {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}};
+      {c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)},
+      {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+      {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)},
+      {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
+      {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)},
+      {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}};
   for (size_t k = 0; k < faces.size(); k++)
     if (static_cast<int>(k) != skip)
       red_fx_polygon(m, split ? split_sides(faces[k]) : faces[k]);

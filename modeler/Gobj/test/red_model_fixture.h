@@ -5,8 +5,8 @@
 // radial-edge database: boxes, boxes whose edges are split at their midpoints, a box with a
 // pentagonal top, a hexagonal prism and grids of squares.
 
-#include "Odcp/odc_object.h"
 #include "Geo/geo_pick.h"
+#include "Odcp/odc_object.h"
 
 #include <vector>
 
@@ -15,11 +15,18 @@
 OdcObject red_fx_polygon(OdcObject model, const std::vector<GeoCoord> &pts);
 /// The six faces of the box [x0, x1] x [y0, y1] x [z0, z1] (skipping face `skip`, 0..5, when not
 /// -1); with split every side gets its midpoint as a polygon vertex.
-OdcObject red_fx_box(float x0, float x1, float y0, float y1, float z0, float z1, int skip = -1,
-                     bool split = false);
+OdcObject red_fx_box(
+    float x0, float x1, float y0, float y1, float z0, float z1, int skip = -1, bool split = false);
 /// The same faces added to an existing model.
-void red_fx_box_in(OdcObject model, float x0, float x1, float y0, float y1, float z0, float z1,
-                   int skip = -1, bool split = false);
+void red_fx_box_in(OdcObject model,
+                   float x0,
+                   float x1,
+                   float y0,
+                   float y1,
+                   float z0,
+                   float z1,
+                   int skip = -1,
+                   bool split = false);
 /// The unit box whose top is a pentagon (a vertex at the middle of one top side, the side
 /// face below it a pentagon too).
 OdcObject red_fx_pentagon_box();

@@ -1,6 +1,7 @@
 // Every selector literal the modeler's sources send to an object, checked against the classes
 // that may receive it: a misspelt selector fails here instead of ending a session.
 
+#include "Col/zr_winmgr.h"
 #include "Gobj/BzaPatch.h"
 #include "Gobj/GeoObject.h"
 #include "Gobj/GeomComp.h"
@@ -14,7 +15,6 @@
 #include "Gobj/SplPatch.h"
 #include "Gobj/TriPath.h"
 #include "Gobj/ZarObject.h"
-#include "Col/zr_winmgr.h"
 #include "Odcp/test/odc_selector_scan.h"
 #include "Wobj/zr_tdgwin.h"
 
@@ -63,13 +63,12 @@ lines()
 }
 
 // The window a model object draws itself into is named win, or is the first argument of its
-// "display" method; the window manager is gbl_win_mgr; the fracture geometry objects rotate about a line of the modeler's
-// geometry; everything else is sent to an object of the model.
+// "display" method; the window manager is gbl_win_mgr; the fracture geometry objects rotate about a
+// line of the modeler's geometry; everything else is sent to an object of the model.
 const Family &
 family_of(const SelectorSend &s)
 {
-  if (s.receiver == "win" || s.receiver == "window" ||
-      s.receiver == "static_cast<OdcObject>(a1)")
+  if (s.receiver == "win" || s.receiver == "window" || s.receiver == "static_cast<OdcObject>(a1)")
     return windows();
   if (s.receiver == "gbl_win_mgr")
     return window_manager();

@@ -131,7 +131,10 @@ struct Read {
     echo = cap.text();
     IgesResetReader();
   }
-  ~Read() { IgesFreeFileData(&file); }
+  ~Read()
+  {
+    IgesFreeFileData(&file);
+  }
 };
 
 std::string
@@ -163,12 +166,19 @@ directory_types(const std::string &bytes)
   return count;
 }
 
-const char *const kRealFiles[] = {
-    "BUC50025.igs",           "Disc.igs",                 "OCC26138_Torus.igs",
-    "OCC8842_cone_CATIA.igs", "OCC8842_cone_Ideas.igs",   "OCC8842_cylinder_CATIA.igs",
-    "OCC8842_cylinder_Ideas.igs", "bad_header.igs",       "bug23171_tube_surf.igs",
-    "bug23591_VZ-387.igs",    "bug24012_face.igs",        "bug24012_line.igs",
-    "bug27069_points-with-comments.igs"};
+const char *const kRealFiles[] = {"BUC50025.igs",
+                                  "Disc.igs",
+                                  "OCC26138_Torus.igs",
+                                  "OCC8842_cone_CATIA.igs",
+                                  "OCC8842_cone_Ideas.igs",
+                                  "OCC8842_cylinder_CATIA.igs",
+                                  "OCC8842_cylinder_Ideas.igs",
+                                  "bad_header.igs",
+                                  "bug23171_tube_surf.igs",
+                                  "bug23591_VZ-387.igs",
+                                  "bug24012_face.igs",
+                                  "bug24012_line.igs",
+                                  "bug27069_points-with-comments.igs"};
 
 std::string
 real_path(const char *name)
@@ -188,11 +198,10 @@ TEST(IgesEvaluators, BasisAndSplineSegments)
   for (int i = 0; i < 4; ++i)
     EXPECT_NEAR(BSplBasis(4, 0.5, c + i), want[i], 1e-15);
   // A parametric spline with breakpoints 0 1 2 at u = 1 uses the first segment (s = 1).
-  const std::vector<Entity> ents = {
-      {112, "3,1,3,2,0.,1.,2.,"
-            "0.,1.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.,"
-            "100.,1.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.,"
-            "200.,0.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.;"}};
+  const std::vector<Entity> ents = {{112, "3,1,3,2,0.,1.,2.,"
+                                          "0.,1.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.,"
+                                          "100.,1.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.,"
+                                          "200.,0.,0.,0., 0.,0.,0.,0., 0.,0.,0.,0.;"}};
   FILE *f = stream_of(iges_text(ents));
   Read r(f);
   std::fclose(f);
@@ -208,10 +217,10 @@ TEST(IgesEvaluators, BasisAndSplineSegments)
 TEST(IgesEvaluators, ArcFlagsAndVertexNumbers)
 {
   const std::vector<Entity> ents = {
-      {100, "0.,0.,0.,2.,0.,2.,0.;"},        // coincident: full circle
-      {100, "0.,0.,0.,2.,0.,-2.,0.;"},       // opposite: half circle
-      {100, "0.,0.,0.,2.,0.,0.,2.;"},        // counter-clockwise quarter
-      {100, "0.,0.,0.,2.,0.,0.,-2.;"},       // clockwise: the long way, 270 degrees
+      {100, "0.,0.,0.,2.,0.,2.,0.;"},                     // coincident: full circle
+      {100, "0.,0.,0.,2.,0.,-2.,0.;"},                    // opposite: half circle
+      {100, "0.,0.,0.,2.,0.,0.,2.;"},                     // counter-clockwise quarter
+      {100, "0.,0.,0.,2.,0.,0.,-2.;"},                    // clockwise: the long way, 270 degrees
       {100, "1.,0.,0.,0.,50.,0.,-50.,6.123031769E-015;"}, // half circle with noise
       {502, "3,0.,0.,0.,1.,0.,0.,1.,1.,0.;"},
       {504, "1,0,11,3,11,1;"},
@@ -283,8 +292,8 @@ TEST(IgesEvaluators, RealFilesAgreeWithDeBoor)
         EXPECT_NEAR(z, ref[2], 1e-9);
       }
       const size_t m = size_t(c.m), k = size_t(c.k);
-      const bool clamped = c.T[0] == c.T[m] && c.T[k + 1] == c.T[k + m + 1] &&
-                           c.v_0 == c.T[0] && c.v_1 == c.T[k + 1];
+      const bool clamped = c.T[0] == c.T[m] && c.T[k + 1] == c.T[k + m + 1] && c.v_0 == c.T[0] &&
+                           c.v_1 == c.T[k + 1];
       if (clamped) {
         double x, y, z;
         c.evaluate(&c, c.v_0, &x, &y, &z);

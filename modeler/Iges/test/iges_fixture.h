@@ -79,8 +79,7 @@ iges_text(const std::vector<Entity> &ents,
     char status[16];
     std::snprintf(status, sizeof status, "%08d", ents[e].status);
     d_lines.push_back(line(field8(ents[e].type) + field8(pstart) + field8(0) + field8(0) +
-                               field8(0) + field8(0) + field8(ents[e].matrix) + field8(0) +
-                               status,
+                               field8(0) + field8(0) + field8(ents[e].matrix) + field8(0) + status,
                            'D', de));
     d_lines.push_back(line(field8(ents[e].type) + field8(0) + field8(0) +
                                field8(int(chunks.size())) + field8(ents[e].form),

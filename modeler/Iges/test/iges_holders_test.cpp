@@ -5,7 +5,12 @@
 namespace {
 
 OdcReturnVal
-msg(OdcObject o, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0,
+msg(OdcObject o,
+    const char *sel,
+    OdcArg a1 = 0,
+    OdcArg a2 = 0,
+    OdcArg a3 = 0,
+    OdcArg a4 = 0,
     OdcArg a5 = 0)
 {
   return OdcSendMsg(o, sel, a1, a2, a3, a4, a5, 0);

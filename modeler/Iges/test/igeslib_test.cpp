@@ -85,7 +85,10 @@ struct Reading {
     std::fclose(f);
     echo = cap.text();
   }
-  ~Reading() { IgesFreeFileData(&file); }
+  ~Reading()
+  {
+    IgesFreeFileData(&file);
+  }
 };
 
 const std::vector<Entity> kPoints = {
@@ -128,8 +131,8 @@ TEST(IgesReader, GlobalDelimiterForms)
   const struct {
     std::string head;
     char pd, rd;
-  } cases[] = {{"1H,,1H;,", ',', ';'}, {",,", ',', ';'}, {",1H#,", ',', '#'},
-               {"1H/,1H;/", '/', ';'}};
+  } cases[] = {
+      {"1H,,1H;,", ',', ';'}, {",,", ',', ';'}, {",1H#,", ',', '#'}, {"1H/,1H;/", '/', ';'}};
   for (const auto &c : cases) {
     std::string g = c.head;
     const char pd = c.pd, rd = c.rd;
@@ -167,8 +170,10 @@ TEST(IgesReader, StringsKeepEveryCharacter)
   std::string author(300, 'a');
   author[0] = 'A';
   author[299] = 'Z';
-  std::string g2 = ",,4Hsend,150H" + longname + ",4Hsyst,4Hprep,32,38,6,308,15,4Hprod,1.,2,"
-                   "2HMM,1,0.01,8H20240101,0.001,100.,300H" + author + ",3Horg,11,0,2H24;";
+  std::string g2 = ",,4Hsend,150H" + longname +
+                   ",4Hsyst,4Hprep,32,38,6,308,15,4Hprod,1.,2,"
+                   "2HMM,1,0.01,8H20240101,0.001,100.,300H" +
+                   author + ",3Horg,11,0,2H24;";
   Reading a(iges_text({}, g));
   EXPECT_STREQ(a.file.file_name, "ABCDEFGHIJ");
   EXPECT_STREQ(a.file.system_id, "syst");
@@ -183,13 +188,13 @@ TEST(IgesReader, StringsKeepEveryCharacter)
 TEST(IgesReader, NumbersPointersAndMatrices)
 {
   const std::vector<Entity> ents = {
-      {116, "1.5D2,2.5d-1,-3.E0,0;"},                      // 1: D exponents
-      {124, "1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;"},    // 3: a matrix
-      {110, "1.,2.,3.,4.,5.,6.;", 0, 3},                   // 5: names the matrix
-      {142, "0,7,0,5,2;"},                                 // 7: BPTR 0, CPTR a line
-      {116, "7.,8.,9.,0;", 0, 41},                         // 9: names a matrix never read
-      {406, "1,2HXX;"},                                    // 11: unhandled
-      {100, "5.,0.,0.,1.,0.,1.,0.;", 0, 3},                 // 13: arc moved by the matrix
+      {116, "1.5D2,2.5d-1,-3.E0,0;"},                   // 1: D exponents
+      {124, "1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;"}, // 3: a matrix
+      {110, "1.,2.,3.,4.,5.,6.;", 0, 3},                // 5: names the matrix
+      {142, "0,7,0,5,2;"},                              // 7: BPTR 0, CPTR a line
+      {116, "7.,8.,9.,0;", 0, 41},                      // 9: names a matrix never read
+      {406, "1,2HXX;"},                                 // 11: unhandled
+      {100, "5.,0.,0.,1.,0.,1.,0.;", 0, 3},             // 13: arc moved by the matrix
   };
   Reading r(iges_text(ents));
   ASSERT_EQ(r.seen.points.size(), 2u);
@@ -226,7 +231,7 @@ TEST(IgesReader, UnhandledTypesAndDamagedRecords)
   const std::vector<Entity> ents = {
       {515, "1;"},
       {600, "1;"},
-      {126, "100000000,3,0,0,1,0,0.,1.;"},  // a count the record does not hold
+      {126, "100000000,3,0,0,1,0,0.,1.;"}, // a count the record does not hold
       {102, "-5,1;"},
       {116, "1.,abc,3.,0;"},
       {116, "1.,2.,3.,0;"},
@@ -305,7 +310,8 @@ TEST(IgesReader, ProgressFirstCallAtIndexThree)
   IgesResetReader();
   static int count = 0;
   count = 0;
-  IgesRegisterHandler(116, [](int, void *, void *) { ++count; }, nullptr);
+  IgesRegisterHandler(
+      116, [](int, void *, void *) { ++count; }, nullptr);
   IgesRegisterProgress([](void *, int) { order.events.push_back(count); }, nullptr);
   std::vector<Entity> ents(100, Entity{116, "1.,2.,3.,0;"});
   FILE *f = stream_of(iges_text(ents));
@@ -321,8 +327,8 @@ TEST(IgesReader, ProgressFirstCallAtIndexThree)
 TEST(IgesReader, StateDoesNotOutliveAFile)
 {
   // The first file's matrix (DE 1) must not move the second file's arc naming DE 1.
-  Reading a(iges_text({{124, "1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;"},
-                       {100, "0.,0.,0.,1.,0.,0.,1.;", 0, 1}}));
+  Reading a(iges_text(
+      {{124, "1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;"}, {100, "0.,0.,0.,1.,0.,0.,1.;", 0, 1}}));
   ASSERT_EQ(a.seen.arcs.size(), 1u);
   EXPECT_EQ(a.seen.arcs[0].t1[0], 10.0);
   Reading b(iges_text({{116, "0.,0.,0.,0;"}, {100, "0.,0.,0.,1.,0.,0.,1.;", 0, 1}}));

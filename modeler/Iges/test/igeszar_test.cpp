@@ -112,7 +112,6 @@ count_of(const std::string &s, const std::string &what)
   return n;
 }
 
-
 struct Coord {
   double x, y, z;
 };
@@ -182,12 +181,14 @@ patches_of(const std::string &s)
   return count_of(s, "define patch ") + count_of(s, "define tri_patch ");
 }
 
-// Entities of a solid (its entries numbered after base others) whose faces are the loops given as edge numbers (1-based, into the edge
-// list of lines between the listed vertices): vertex list, lines, edge list, loops, faces,
-// shell, solid. A face of several loops lists its outer loop first.
+// Entities of a solid (its entries numbered after base others) whose faces are the loops given as
+// edge numbers (1-based, into the edge list of lines between the listed vertices): vertex list,
+// lines, edge list, loops, faces, shell, solid. A face of several loops lists its outer loop first.
 std::vector<Entity>
-solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &edges,
-      const std::vector<std::vector<std::vector<int>>> &faces, size_t base = 0)
+solid(const std::vector<Coord> &verts,
+      const std::vector<std::pair<int, int>> &edges,
+      const std::vector<std::vector<std::vector<int>>> &faces,
+      size_t base = 0)
 {
   std::vector<Entity> e;
   std::string v = std::to_string(verts.size());
@@ -202,8 +203,8 @@ solid(const std::vector<Coord> &verts, const std::vector<std::pair<int, int>> &e
   }
   std::string el = std::to_string(edges.size());
   for (size_t i = 0; i < edges.size(); ++i)
-    el += "," + std::to_string(2 * (base + i + 1) + 1) + "," + std::to_string(2 * base + 1) +
-          "," + std::to_string(edges[i].first) + "," + std::to_string(2 * base + 1) + "," +
+    el += "," + std::to_string(2 * (base + i + 1) + 1) + "," + std::to_string(2 * base + 1) + "," +
+          std::to_string(edges[i].first) + "," + std::to_string(2 * base + 1) + "," +
           std::to_string(edges[i].second);
   e.push_back({504, el + ";", 1});
   const int edge_de = int(2 * (base + e.size()) - 1);
@@ -252,14 +253,15 @@ TEST(IgesToZar, CurvesOfEveryKind)
 {
   const double w = std::sqrt(0.5);
   char arc126[512];
-  std::snprintf(arc126, sizeof arc126,
-                "6,2,1,0,0,0,0.,0.,0.,1.,1.,2.,2.,3.,3.,3.,1.,%.15f,1.,%.15f,1.,%.15f,1.,"
-                "1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,-1.,-1.,0.,0.,-1.,0.,0.,3.,0.,0.,1.;",
-                w, w, w);
+  std::snprintf(
+      arc126, sizeof arc126,
+      "6,2,1,0,0,0,0.,0.,0.,1.,1.,2.,2.,3.,3.,3.,1.,%.15f,1.,%.15f,1.,%.15f,1.,"
+      "1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,-1.,-1.,0.,0.,-1.,0.,0.,3.,0.,0.,1.;",
+      w, w, w);
   const std::vector<Entity> ents = {
-      {100, "0.,0.,0.,2.,0.,0.,-2.;"},  // 270 degrees: the long way
+      {100, "0.,0.,0.,2.,0.,0.,-2.;"},   // 270 degrees: the long way
       {100, "0.,10.,0.,12.,0.,10.,2.;"}, // a quarter the short way
-      {126, arc126, 2},                 // a form-2 arc of 270 degrees
+      {126, arc126, 2},                  // a form-2 arc of 270 degrees
       {126, "7,3,0,0,1,0,0.,0.,0.,0.,1.,2.,3.,4.,5.,5.,5.,5.,1.,1.,1.,1.,1.,1.,1.,1.,"
             "0.,0.,5.,1.,1.,5.,2.,0.,5.,3.,1.,5.,4.,0.,5.,5.,1.,5.,6.,0.,5.,7.,1.,5.,"
             "0.,5.,0.,0.,1.;"},
@@ -283,8 +285,8 @@ TEST(IgesToZar, SolidsGiveOnePatchPerOuterLoop)
   // A tetrahedron of four one-loop triangular faces: four patches.
   const std::vector<Coord> tv = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}};
   const std::vector<std::pair<int, int>> te = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
-  const Converted tet = convert_text(iges_text(
-      solid(tv, te, {{{1, 4, 2}}, {{1, 5, 3}}, {{2, 6, 3}}, {{4, 6, 5}}})));
+  const Converted tet =
+      convert_text(iges_text(solid(tv, te, {{{1, 4, 2}}, {{1, 5, 3}}, {{2, 6, 3}}, {{4, 6, 5}}})));
   EXPECT_NE(tet.echo.find("Model has 1 volumes\n"), std::string::npos) << tet.echo;
   EXPECT_EQ(patches_of(tet.script), 4) << tet.echo;
   EXPECT_EQ(count_of(tet.script, "define line "), 6);
@@ -331,8 +333,7 @@ TEST(IgesToZar, MaterialTablesOfAnsysFilesOnly)
   const std::vector<std::pair<int, int>> te = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
   const std::vector<std::vector<std::vector<int>>> tf = {
       {{1, 4, 2}}, {{1, 5, 3}}, {{2, 6, 3}}, {{4, 6, 5}}};
-  std::vector<Entity> ents =
-      solid({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, te, tf);
+  std::vector<Entity> ents = solid({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, te, tf);
   ents.push_back({322, "5HMATER,5004,2,1,1,1,3,2,1,1,7;", 1});
   const std::vector<Entity> b =
       solid({{10, 10, 10}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, te, tf, ents.size());
@@ -352,22 +353,22 @@ TEST(IgesToZar, TrimmedSurfacesNeedThreeOrFourCurves)
   // Trimmed surfaces: a composite of four lines, then one of five; the parameter-space
   // composite (BPTR) of the first never reaches the output.
   const std::vector<Entity> ents = {
-      {110, "0.,0.,0.,10.,0.,0.;"},   // 1
-      {110, "10.,0.,0.,10.,10.,0.;"}, // 3
-      {110, "10.,10.,0.,0.,10.,0.;"}, // 5
-      {110, "0.,10.,0.,0.,0.,0.;"},   // 7
-      {102, "4,1,3,5,7;"},            // 9
+      {110, "0.,0.,0.,10.,0.,0.;"},             // 1
+      {110, "10.,0.,0.,10.,10.,0.;"},           // 3
+      {110, "10.,10.,0.,0.,10.,0.;"},           // 5
+      {110, "0.,10.,0.,0.,0.,0.;"},             // 7
+      {102, "4,1,3,5,7;"},                      // 9
       {110, "0.,0.,0.,1.,0.,0.;", 0, 0, 10500}, // 11: parameter space
-      {110, "1.,0.,0.,1.,1.,0.;"},    // 13: parameter space by the curve on surface only
-      {110, "1.,1.,0.,0.,1.,0.;"},    // 15
-      {110, "0.,1.,0.,0.,0.,0.;"},    // 17
-      {102, "4,11,13,15,17;"},        // 19
-      {142, "0,0,19,9,2;"},           // 21
-      {144, "0,1,0,21;"},             // 23
-      {110, "0.,0.,5.,3.,0.,5.;"},    // 25
-      {102, "5,1,3,5,7,25;"},         // 27
-      {142, "0,0,0,27,2;"},           // 29
-      {144, "0,1,0,29;"},             // 31
+      {110, "1.,0.,0.,1.,1.,0.;"},              // 13: parameter space by the curve on surface only
+      {110, "1.,1.,0.,0.,1.,0.;"},              // 15
+      {110, "0.,1.,0.,0.,0.,0.;"},              // 17
+      {102, "4,11,13,15,17;"},                  // 19
+      {142, "0,0,19,9,2;"},                     // 21
+      {144, "0,1,0,21;"},                       // 23
+      {110, "0.,0.,5.,3.,0.,5.;"},              // 25
+      {102, "5,1,3,5,7,25;"},                   // 27
+      {142, "0,0,0,27,2;"},                     // 29
+      {144, "0,1,0,29;"},                       // 31
   };
   const Converted c = convert_text(iges_text(ents));
   EXPECT_NE(c.echo.find("Currently can only deal with 3 or 4 edges ona surface\n"),
@@ -394,8 +395,8 @@ TEST(IgesToZar, DamagedFilesAreRefusedOrReported)
             std::string::npos)
       << c.echo;
   // An empty file and a file of noise give the version line only.
-  for (const std::string &junk : {std::string(), std::string(5000, '\x01'),
-                                  std::string("P") + std::string(400, '9')}) {
+  for (const std::string &junk :
+       {std::string(), std::string(5000, '\x01'), std::string("P") + std::string(400, '9')}) {
     const Converted j = convert_text(junk);
     EXPECT_EQ(j.script.rfind("configure version ", 0), 0u);
     EXPECT_EQ(count_of(j.script, "define "), 0);
@@ -549,7 +550,6 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   }
 }
 
-
 // The model box another IGES reader (Gmsh, with tight boxes of its shapes) gives a file: xmin,
 // ymin, zmin, xmax, ymax, zmax; empty when it is not installed or gives none.
 std::vector<double>
@@ -681,8 +681,8 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
     const Converted c = convert_file(rc.name);
     const ReadBack back = read_back(c.script);
     EXPECT_EQ(back.ok, 1);
-    EXPECT_EQ(back.items, patches_of(c.script) + curves_of(c.script) +
-                              count_of(c.script, "define point "));
+    EXPECT_EQ(back.items,
+              patches_of(c.script) + curves_of(c.script) + count_of(c.script, "define point "));
     for (const Coord &p : back.samples)
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
   }
@@ -707,9 +707,9 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
         hi[k] = std::max(hi[k], v[k]);
       }
     }
-    const double diag = std::sqrt((ref[3] - ref[0]) * (ref[3] - ref[0]) +
-                                  (ref[4] - ref[1]) * (ref[4] - ref[1]) +
-                                  (ref[5] - ref[2]) * (ref[5] - ref[2]));
+    const double diag =
+        std::sqrt((ref[3] - ref[0]) * (ref[3] - ref[0]) + (ref[4] - ref[1]) * (ref[4] - ref[1]) +
+                  (ref[5] - ref[2]) * (ref[5] - ref[2]));
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(lo[k], ref[size_t(k)], 0.02 * diag) << "axis " << k;
       EXPECT_NEAR(hi[k], ref[size_t(k) + 3], 0.02 * diag) << "axis " << k;

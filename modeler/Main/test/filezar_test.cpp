@@ -448,8 +448,8 @@ TEST(ZarScript, HalfCircleReadsBackOnItsSide)
 {
   const OdcObject m = new_model();
   const GeoCoord s{2, 0, 0}, e{-2, 0, 0}, c{0, 0, 0}, side{0, -2, 0};
-  const OdcObject arc = OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&s), P(&e), P(&c), P(&side),
-                                          P("half"));
+  const OdcObject arc =
+      OdcSendFactoryMsg(ArcCrvClass, "new180Arc", P(&s), P(&e), P(&c), P(&side), P("half"));
   ASSERT_NE(arc, 0u);
   msg(m, "addCurve", static_cast<OdcArg>(arc));
   const std::string first = script_of(m);

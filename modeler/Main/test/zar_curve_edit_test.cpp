@@ -1,8 +1,8 @@
 // The curve commands of the modify menu without a display: merging chains, splitting at a
 // point and into equal pieces, cutting with a plane, and the list commands; none of them
 // touches what the user had cut before.
-#include "Main/test/zar_command_fixture.h"
 #include "Main/zar_curve_edit.h"
+#include "Main/test/zar_command_fixture.h"
 
 int ZarMergeCrv(void);
 int ZarSplitCrvInSegments(void);
@@ -51,7 +51,10 @@ protected:
     ASSERT_EQ(selected().size(), 1u);
     expect_near(at(selected()[0], 0), {50, 50, 50}, 0);
   }
-  static int segments(OdcObject curve) { return int(msg(curve, "getNumSegments")); }
+  static int segments(OdcObject curve)
+  {
+    return int(msg(curve, "getNumSegments"));
+  }
   UikGblMessage saved_hook_ = nullptr;
 };
 
@@ -113,11 +116,18 @@ TEST_F(ZarCurveEdit, LoopsStarsAndGapsAreNoChainToMerge)
   // The touch tolerance is 0.01 x min(0.1, shortest chord): 0.001 for unit lines.
   const Case cases[] = {
       {"closed loop", {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}}, 0},
-      {"three at a point", {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 0, 1}}}, 0},
+      {"three at a point",
+       {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 0, 1}}},
+       0},
       {"gap above", {{{0, 0, 0}, {1, 0, 0}}, {{1.0015f, 0, 0}, {2, 0, 0}}}, 0},
       {"gap within", {{{0, 0, 0}, {1, 0, 0}}, {{1.0005f, 0, 0}, {2, 0, 0}}}, 1},
-      {"chain and a loop", {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2, 0, 0}}, {{5, 0, 0}, {6, 0, 0}},
-                            {{6, 0, 0}, {5, 1, 0}}, {{5, 1, 0}, {5, 0, 0}}}, 0},
+      {"chain and a loop",
+       {{{0, 0, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {2, 0, 0}},
+        {{5, 0, 0}, {6, 0, 0}},
+        {{6, 0, 0}, {5, 1, 0}},
+        {{5, 1, 0}, {5, 0, 0}}},
+       0},
   };
   int k = 0;
   float shift = 0.0f; // every case apart from the others
@@ -226,7 +236,8 @@ TEST_F(ZarCurveEdit, APlaneCutsEveryCrossingCurveAndSelectsTheNewPoints)
       << out;
   EXPECT_NE(out.find("Intersection point is  1.000000  2.000000  0.000000\n"), std::string::npos)
       << out;
-  EXPECT_EQ(hook_lines, (std::vector<std::string>{"3 ", "0 Define cutting plane using three points."}));
+  EXPECT_EQ(hook_lines,
+            (std::vector<std::string>{"3 ", "0 Define cutting plane using three points."}));
   EXPECT_EQ(counts(), (std::vector<int>{2, 5, 0}));
   ASSERT_EQ(selected_kinds(), (std::vector<int>{1, 1}));
   expect_near(where(selected()[0]), {1, 0, 0}, 1e-4f);
@@ -266,8 +277,9 @@ TEST_F(ZarCurveEdit, ListCommandsFitCrossAndSpan)
   expect_near(at(poly, 1), {0, 0, 2}, 1e-4f);
   const GeoCoord low[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   const GeoCoord high[4] = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
-  OdcObject patches[2] = {surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(low), P("lo"), 0, 0)),
-                          surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(high), P("hi"), 0, 0))};
+  OdcObject patches[2] = {
+      surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(low), P("lo"), 0, 0)),
+      surface(OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(high), P("hi"), 0, 0))};
   _ZarObjList crv{1, &poly}, one{1, patches}, two{2, patches}, none{0, patches};
   // The patches place crossings to within some 0.02 of the chord.
   ZarIntersect(&crv, &one);

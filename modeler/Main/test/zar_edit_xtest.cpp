@@ -36,8 +36,7 @@ TdgCtxPtr ctx = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 ODC_DECLARE_CLASS(Point);
 ODC_DECLARE_CLASS(Line);
@@ -171,10 +170,9 @@ protected:
   OdcObject curve(std::vector<GeoCoord> pts, const char *name)
   {
     const OdcObject c =
-        pts.size() == 2
-            ? OdcSendFactoryMsg(LineClass, "new", P(&pts[0]), P(&pts[1]), P(name), 0, 0)
-            : OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()), P(pts.data()), P(name),
-                                0, 0);
+        pts.size() == 2 ? OdcSendFactoryMsg(LineClass, "new", P(&pts[0]), P(&pts[1]), P(name), 0, 0)
+                        : OdcSendFactoryMsg(SplCrvClass, "new", OdcArg(pts.size()), P(pts.data()),
+                                            P(name), 0, 0);
     send(g, "addCurve", c);
     return c;
   }

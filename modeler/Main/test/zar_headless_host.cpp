@@ -16,8 +16,7 @@ Widget dial_widget = nullptr;
 
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 namespace zrt {
 const char *file_answer = nullptr;

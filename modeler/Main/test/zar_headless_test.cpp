@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Col/zr_winmgr.h"
+#include "Gobj/test/dat_reader.h"
 #include "Host/test/zr_window_fake.h"
 #include "Main/test/model_fixture.h"
 #include "Main/test/zar_headless_host.h"
@@ -18,7 +19,6 @@
 #include "Main/zar_points.h"
 #include "Main/zar_select.h"
 #include "Uik/uik_global.h"
-#include "Gobj/test/dat_reader.h"
 
 // The commands, as the menu tables bind them (their header brings the toolkit along).
 int ZarNewModel(void);
@@ -126,8 +126,14 @@ protected:
     focus(num_mods - 1);
     return num_mods - 1;
   }
-  static void focus(int index) { msg(mod_tbl[index].window, "grabFocus"); }
-  static OdcObject geom(int index) { return mod_tbl[index].geom; }
+  static void focus(int index)
+  {
+    msg(mod_tbl[index].window, "grabFocus");
+  }
+  static OdcObject geom(int index)
+  {
+    return mod_tbl[index].geom;
+  }
   static OdcObject add_point(int index, GeoCoord p, const char *name)
   {
     const OdcObject pt = OdcSendFactoryMsg(PointClass, "new", P(&p), P(name), 0, 0, 0);
@@ -163,9 +169,15 @@ TEST(ZarCheckExtension, NamesGetTheExtensionUnlessTheyEndInItExactly)
     const char *name, *ext, *out;
   };
   const Case cases[] = {
-      {"a", "mod", "a.mod"},         {"a.mod", "mod", "a.mod"},     {"a.MOD", "mod", "a.MOD.mod"},
-      {"a.b.mod", "mod", "a.b.mod"}, {"a", "zar", "a.zar"},         {"a.mod", "zar", "a.mod.zar"},
-      {"a.MOD", "zar", "a.MOD.zar"}, {"a.b.mod", "zar", "a.b.mod.zar"}, {"dir.v2/a", "dat", "dir.v2/a.dat"},
+      {"a", "mod", "a.mod"},
+      {"a.mod", "mod", "a.mod"},
+      {"a.MOD", "mod", "a.MOD.mod"},
+      {"a.b.mod", "mod", "a.b.mod"},
+      {"a", "zar", "a.zar"},
+      {"a.mod", "zar", "a.mod.zar"},
+      {"a.MOD", "zar", "a.MOD.zar"},
+      {"a.b.mod", "zar", "a.b.mod.zar"},
+      {"dir.v2/a", "dat", "dir.v2/a.dat"},
   };
   for (const Case &c : cases) {
     char out[256];
@@ -201,7 +213,8 @@ TEST_F(ZarModels, FailedReadsKeepTheCurrentModelAndTheNextIndex)
   std::string xdr = xdr_of(full);
   msg(full, "free");
   const std::string empty = write("empty.mod", "");
-  const std::string bad = write("bad.mod", "define point a = { 0 0 0 }\n\ndefine point b = { 1 x }\n");
+  const std::string bad =
+      write("bad.mod", "define point a = { 0 0 0 }\n\ndefine point b = { 1 x }\n");
   const std::string cut = write("cut.zar", xdr.substr(0, xdr.size() / 2));
   const std::string none = dir_ + "missing.zar";
   struct Case {
@@ -315,7 +328,8 @@ TEST_F(ZarModels, GeometryFilesOfTheFocusModelAsSolidAndShell)
   };
   const char *const names[] = {"bottom", "top", "front", "back", "left", "right"};
   for (int i = 0; i < 8; ++i)
-    add_point(m, {float(i & 1), float(i >> 1 & 1), float(i >> 2)}, ("P" + std::to_string(i)).c_str());
+    add_point(m, {float(i & 1), float(i >> 1 & 1), float(i >> 2)},
+              ("P" + std::to_string(i)).c_str());
   for (int f = 0; f < 6; ++f)
     msg(geom(m), "addSurface",
         OdcSendFactoryMsg(PlnPatchClass, "new", 4, P(cube[size_t(f)].data()), P(names[f]), 0, 0));
@@ -518,7 +532,7 @@ TEST_F(ZarModels, PointFilesTypedPointsAndCurvesThroughSelectedPoints)
   };
   const Case cases[] = {
       {"0 0 0\n1 0 0\n1 1 0.5\n", 3, false},
-      {"0 0 0\n1 0 0\n\n", 2, true},   // an empty last line
+      {"0 0 0\n1 0 0\n\n", 2, true},    // an empty last line
       {"0 0 0\n1 0\n2 2 2\n", 1, true}, // two numbers
       // A line longer than 254 characters is refused, not read in pieces.
       {"5 5 5\n1 2 3" + std::string(260, ' ') + "4 5 6\n", 1, true},
@@ -680,8 +694,9 @@ TEST_F(ZarModels, ClosingTheOnlyWindowLeavesNoModel)
   EXPECT_EQ(select_info->num_selected, 0);
   EXPECT_EQ(focus_model, -1);
   EXPECT_EQ(ZarModelAvail(), 0);
-  EXPECT_NE(echo_of([] { ZarDestroyWindow(reinterpret_cast<void *>(5)); })
-                .find("Trying to Destroy Bad Window Number"),
+  EXPECT_NE(echo_of([] {
+              ZarDestroyWindow(reinterpret_cast<void *>(5));
+            }).find("Trying to Destroy Bad Window Number"),
             std::string::npos);
 }
 
@@ -741,13 +756,20 @@ TEST(FindQuadCorners, OrdersByCrossingDiagonalsAndRefusesNonConvexFours)
   };
   const Case cases[] = {
       // Already in border order, a bow tie, and the other bow tie.
-      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
-      {{{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
-      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       1,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+       1,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+       1,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
       // A dart: the fourth point inside the triangle of the others.
       {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}, 0, {}},
       // A skew four whose diagonals pass 0.2 apart still orders.
-      {{{0, 0, 0}, {1, 1, 0.2f}, {1, 0, 0}, {0, 1, 0.2f}}, 1,
+      {{{0, 0, 0}, {1, 1, 0.2f}, {1, 0, 0}, {0, 1, 0.2f}},
+       1,
        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.2f}, {0, 1, 0.2f}}},
   };
   for (const Case &c : cases) {
@@ -919,7 +941,7 @@ TEST_F(ZarModels, PatchesByCurvesAndCornersWithSidesOfSeveralCurves)
 TEST_F(ZarModels, PlanarPolygonsThroughEveryDistinctPoint)
 {
   const int m = new_model_in_focus();
-  const GeoCoord hexagon[6] = {{2, 0, 0}, {1, 1.7f, 0}, {-1, 1.7f, 0},
+  const GeoCoord hexagon[6] = {{2, 0, 0},  {1, 1.7f, 0},   {-1, 1.7f, 0},
                                {-2, 0, 0}, {-1, -1.7f, 0}, {1, -1.7f, 0}};
   for (int i = 0; i < 6; ++i)
     ZarSelectAdd(select_info, add_point(m, hexagon[i], ("h" + std::to_string(i)).c_str()));

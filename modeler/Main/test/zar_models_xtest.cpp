@@ -33,8 +33,7 @@ TdgCtxPtr ctx = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 ODC_DECLARE_CLASS(Point);
 
@@ -144,7 +143,7 @@ protected:
   /// A lit pixel near the middle of the upper or lower object.
   static Pixel2 on(int index, bool upper)
   {
-      raise(index);
+    raise(index);
     std::vector<Pixel2> px = lit(index, upper);
     EXPECT_FALSE(px.empty());
     if (px.empty())
@@ -274,9 +273,10 @@ slurp(const std::string &path)
 
 TEST_F(ZarWindows, WrittenAndReadBackThroughTheFileBoxes)
 {
-  const std::string name = write("trip.mod", "define point p = { 1 2 3 }\n" + std::string(kTwoLines) +
-                                                 "group start g\ndefine point q = { 4 5 6 }\n"
-                                                 "group end\n");
+  const std::string name =
+      write("trip.mod", "define point p = { 1 2 3 }\n" + std::string(kTwoLines) +
+                            "group start g\ndefine point q = { 4 5 6 }\n"
+                            "group end\n");
   xth::at(150, [&] { choose_file(name); });
   ASSERT_EQ(ZarReadModel(), 1);
   // A name without suffix gets ".mod"; a ".mod" name chosen for the XDR file gets ".zar".

@@ -27,8 +27,7 @@ namespace {
 
 void
 ignore(MsgCode, const char *)
-{
-}
+{}
 
 class ZarRed : public ::testing::Test {
 protected:
@@ -75,7 +74,10 @@ protected:
     focus_model = num_mods - 1;
     return num_mods - 1;
   }
-  static OdcObject geom(int index) { return mod_tbl[index].geom; }
+  static OdcObject geom(int index)
+  {
+    return mod_tbl[index].geom;
+  }
   static std::vector<int> counts(int index)
   {
     int np = 0, nc = 0, ns = 0;
@@ -205,7 +207,8 @@ TEST_F(ZarRed, FourCornersReplaceTheNinePatchesInsideThemByOne)
   EXPECT_EQ(counts(m), (std::vector<int>{24, 40, 14}));
   EXPECT_EQ(select_info->num_selected, 0);
   // The new patch has its corners at the picked points.
-  auto *array = static_cast<OdcObject *>(OdcArgToPtr(static_cast<OdcArg>(msg(geom(m), "itemList"))));
+  auto *array =
+      static_cast<OdcObject *>(OdcArgToPtr(static_cast<OdcArg>(msg(geom(m), "itemList"))));
   int matching = 0;
   for (int i = 0; array && array[i]; ++i) {
     if (ZarClassify(array[i]) != 3)
@@ -235,7 +238,8 @@ TEST_F(ZarRed, AReplacementWhoseRemovalFailsLeavesTheModelAsItWas)
   ASSERT_NE(radial_edge, 0u);
   ZarSelectSetModel(select_info, m);
   // The corners of one square: no face lies inside its sides but the square itself.
-  for (const GeoCoord &p : {GeoCoord{1, 1, 1}, GeoCoord{2, 1, 1}, GeoCoord{2, 2, 1}, GeoCoord{1, 2, 1}})
+  for (const GeoCoord &p :
+       {GeoCoord{1, 1, 1}, GeoCoord{2, 1, 1}, GeoCoord{2, 2, 1}, GeoCoord{1, 2, 1}})
     ZarSelectAdd(select_info, point_at(m, p));
   const std::vector<int> before = counts(m);
   EXPECT_EQ(ZarREDReplace(), 0);

@@ -28,8 +28,7 @@ TdgCtxPtr ctx = nullptr;
 OdcObject gbl_win_mgr = 0;
 void
 ResetModView(struct _VyxTdgView *)
-{
-}
+{}
 
 ODC_DECLARE_CLASS(Point);
 
@@ -97,8 +96,7 @@ protected:
     xth::close();
   }
   /// A new window whose model the filler makes, shown whole and current.
-  template <class Fill>
-  static int model_window(Fill fill)
+  template <class Fill> static int model_window(Fill fill)
   {
     EXPECT_EQ(ZarNewModel(), 1);
     const int index = num_mods - 1;
@@ -127,7 +125,10 @@ protected:
     send(mod_tbl[index].geom, "insertInOctTree");
     return static_cast<OdcObject>(send(mod_tbl[index].geom, "locatePoint", P(&at), P(&tol)));
   }
-  static OdcArg P(const void *p) { return OdcPtrToArg(p); }
+  static OdcArg P(const void *p)
+  {
+    return OdcPtrToArg(p);
+  }
 
   SelectInfo saved_select_ = nullptr;
   CutInfo saved_cut_ = nullptr;
@@ -193,7 +194,8 @@ TEST_F(ZarRedWindows, FourCornersReplaceTheGridOnTop)
   ASSERT_EQ(ZarCreateRED(), 1);
   ASSERT_TRUE(ZarREDAvail());
   ZarSelectSetModel(select_info, m);
-  for (const GeoCoord &p : {GeoCoord{0, 0, 1}, GeoCoord{3, 0, 1}, GeoCoord{3, 3, 1}, GeoCoord{0, 3, 1}})
+  for (const GeoCoord &p :
+       {GeoCoord{0, 0, 1}, GeoCoord{3, 0, 1}, GeoCoord{3, 3, 1}, GeoCoord{0, 3, 1}})
     ZarSelectAdd(select_info, point_at(m, p));
   EXPECT_EQ(ZarREDReplace(), 1);
   EXPECT_EQ(g_boxes, 0);

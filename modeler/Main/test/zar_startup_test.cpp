@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Main/zar_red.h"
 #include "Main/zar_models.h"
+#include "Main/zar_red.h"
 #include "Main/zar_select.h"
 #include "Main/zar_startup.h"
 #include "Men/zr_men.h"
@@ -26,7 +26,8 @@ add_model(OdcObject geom, OdcObject window)
 {
   if (num_mods == mods_alloced) {
     mods_alloced += 2;
-    mod_tbl = static_cast<ZarModelRec *>(realloc(mod_tbl, size_t(mods_alloced) * sizeof(ZarModelRec)));
+    mod_tbl =
+        static_cast<ZarModelRec *>(realloc(mod_tbl, size_t(mods_alloced) * sizeof(ZarModelRec)));
   }
   mod_tbl[num_mods] = {geom, window, 0, 0};
   focus_model = num_mods++;
@@ -65,8 +66,15 @@ TEST(ZarCommandLine, FirstPassTable)
   const std::vector<Case> cases = {
       {{}, false, 0.05f, false, false, false, "", false, {}},
       {{"-mf", "0.5", "-sync", "-err"}, true, 0.5f, true, true, false, "", false, {}},
-      {{"-echo", "/no/such/dir/log", "-noecho"}, false, 0.05f, false, false, true,
-       "/no/such/dir/log", true, {}},
+      {{"-echo", "/no/such/dir/log", "-noecho"},
+       false,
+       0.05f,
+       false,
+       false,
+       true,
+       "/no/such/dir/log",
+       true,
+       {}},
       // Whole, case-sensitive words; other words are ignored.
       {{"-SYNC", "-errx", "-f", "a.mod", "-xyz"}, false, 0.05f, false, false, false, "", false, {}},
       // A value that is no number leaves the factor; the value word is tested again.
@@ -74,10 +82,24 @@ TEST(ZarCommandLine, FirstPassTable)
       {{"-echo", "-noecho"}, false, 0.05f, false, false, true, "-noecho", true, {}},
       // An option given last without its value is reported and ignored.
       {{"-mf"}, false, 0.05f, false, false, false, "", false, {"zar: -mf needs a value; ignored"}},
-      {{"-noecho", "-echo"}, false, 0.05f, false, false, false, "", true,
+      {{"-noecho", "-echo"},
+       false,
+       0.05f,
+       false,
+       false,
+       false,
+       "",
+       true,
        {"zar: -echo needs a value; ignored"}},
-      {{"-echo", std::string(300, 'e')}, false, 0.05f, false, false, true, std::string(255, 'e'),
-       false, {}},
+      {{"-echo", std::string(300, 'e')},
+       false,
+       0.05f,
+       false,
+       false,
+       true,
+       std::string(255, 'e'),
+       false,
+       {}},
   };
   for (const Case &c : cases) {
     std::vector<std::string> words{"zar"};
@@ -109,8 +131,7 @@ TEST(ZarCommandLine, ScriptFilesInOrderAndAMissingLastValue)
   // "-f" takes the next word whatever it is.
   std::vector<std::string> w2{"zar", "-f", "-f", "c.mod"};
   std::vector<char *> v2 = argv_of(w2);
-  EXPECT_EQ(zar_script_files(int(w2.size()), v2.data(), nullptr),
-            std::vector<std::string>{"-f"});
+  EXPECT_EQ(zar_script_files(int(w2.size()), v2.data(), nullptr), std::vector<std::string>{"-f"});
 }
 
 TEST(ZarExit, QuestionNamesTheCount)
@@ -176,15 +197,23 @@ TEST_F(ZarAvail, SelectionPredicatesOverScriptedCounts)
     std::vector<std::string> on, off;
   };
   const std::vector<Case> cases = {
-      {2, 1, 0, 0, {"Cartesian Distance", "Create A Curve", "Point Information", "Split Curve",
-                    "Cut", "Sweep/Extrude"},
+      {2,
+       1,
+       0,
+       0,
+       {"Cartesian Distance", "Create A Curve", "Point Information", "Split Curve", "Cut",
+        "Sweep/Extrude"},
        {"Congruent Edges At Point", "Angle Between Pts", "Merge Curves", "Create A Circular Arc"}},
       {1, 2, 0, 0, {"Congruent Edges At Point", "Merge Curves"}, {"Cartesian Distance"}},
       {1, 2, 0, 1, {"Merge Curves"}, {"Congruent Edges At Point"}},
       {0, 0, 2, 0, {"Merge Surfaces", "Reverse Patch Geometry"}, {"Overlay Curve on Face"}},
       {0, 1, 2, 0, {"Reverse Patch Geometry"}, {"Merge Surfaces"}},
       {2, 0, 1, 0, {"Overlay Curve on Face", "Cartesian Distance"}, {"Merge Surfaces"}},
-      {3, 0, 0, 5, {"Angle Between Pts", "Create A Patch By Corners", "Create Planar Polygon"},
+      {3,
+       0,
+       0,
+       5,
+       {"Angle Between Pts", "Create A Patch By Corners", "Create Planar Polygon"},
        {"Cartesian Distance"}},
       {5, 0, 0, 0, {"Create A Circular Arc"}, {"Create A Patch By Corners", "Angle Between Pts"}},
       {0, 0, 0, 0, {"Select All"}, {"Clear Selection", "Copy", "Group", "Paste"}},
@@ -204,8 +233,8 @@ TEST_F(ZarAvail, ThreeCurvesPointsTruthTable)
   for (int nc = 0; nc <= 6; ++nc)
     for (int np = 0; np <= 6; ++np) {
       select(np, nc, 0, 0);
-      const bool want = (nc == 3 && np == 3) || (nc == 4 && np == 4) ||
-                        (nc > 3 && (np == 3 || np == 4));
+      const bool want =
+          (nc == 3 && np == 3) || (nc == 4 && np == 4) || (nc > 3 && (np == 3 || np == 4));
       EXPECT_EQ(Zar3CurvesPointsAvail() != 0, want) << "nc " << nc << " np " << np;
     }
   // Exactly the cases worth naming.
@@ -258,9 +287,9 @@ TEST(ZarMenus, SevenRootMenusInStartUpOrderEveryOptionBound)
       ++options;
     }
   }
-  EXPECT_EQ(titles, (std::vector<std::string>{"ZAR Main Menu", "Edit Options", "Create Menu",
-                                              "Sweep Menu", "Info Menu", "Modify Menu",
-                                              "FEM to ZAR Menu"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"ZAR Main Menu", "Edit Options", "Create Menu", "Sweep Menu",
+                                      "Info Menu", "Modify Menu", "FEM to ZAR Menu"}));
   EXPECT_EQ(options, 9 + 9 + 10 + 7 + 5 + 9 + 13);
   EXPECT_EQ(DisplayMenu.num_opts, 7u);
 }

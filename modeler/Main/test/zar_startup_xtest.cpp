@@ -143,8 +143,7 @@ TEST(ZarStartUp, MenusWindowsAndAvailabilityOfAWholeStartUp)
   ASSERT_EQ(num_mods, 2);
   EXPECT_EQ(focus_model, 1);
   for (int i = 0; i < 2; ++i) {
-    auto w = reinterpret_cast<Widget>(
-        OdcSendMsg(mod_tbl[i].window, "getWidget", 0, 0, 0, 0, 0, 0));
+    auto w = reinterpret_cast<Widget>(OdcSendMsg(mod_tbl[i].window, "getWidget", 0, 0, 0, 0, 0, 0));
     ASSERT_NE(w, nullptr);
     EXPECT_NE(child_named(w, "Test", vyxMenuWidgetClass), nullptr) << "window " << i;
   }

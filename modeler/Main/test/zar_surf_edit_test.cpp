@@ -1,7 +1,7 @@
 // The patch and node commands of the modify menu without a display: merging patches along a
 // shared side, congruent curve ends, nearest and duplicate nodes, and the patch flags.
-#include "Main/test/zar_command_fixture.h"
 #include "Main/zar_surf_edit.h"
+#include "Main/test/zar_command_fixture.h"
 
 int ZarDefinePatchByCorners(void);
 int ZarMergeFace(void);
@@ -120,9 +120,9 @@ TEST_F(ZarSurfEdit, NearestNodesThenDuplicateNodesMergeTheThirdIntoTheFirst)
   ASSERT_EQ(ZarDeleteDuplicateNodes(), 1);
   EXPECT_FLOAT_EQ(zrt::tolerance_shown, 0.501f);
   EXPECT_EQ(zrt::tolerance_text, "tolerance for nodal equivalence");
-  EXPECT_EQ(zrt::message_boxes, std::vector<std::string>{
-                                    "Curves attached to 'equal' nodes are hilighted. / "
-                                    "Patches using these curves might need to be recreated."});
+  EXPECT_EQ(zrt::message_boxes,
+            std::vector<std::string>{"Curves attached to 'equal' nodes are hilighted. / "
+                                     "Patches using these curves might need to be recreated."});
   ASSERT_EQ(items(1).size(), 2u);
   EXPECT_EQ(items(1)[0], first);
   expect_near(at(c, 0), {0, 0, 0}, 1e-6f); // the curve moved onto the kept point

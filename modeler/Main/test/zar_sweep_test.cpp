@@ -122,8 +122,7 @@ TEST_F(ZarSweepCmd, SweepsAboutAnAxisSkipPointsOnItAndRefuseAZeroAngle)
 TEST_F(ZarSweepCmd, TranslationsMoveTheOrderedSelectionAndShareTheVector)
 {
   const GeoCoord tri[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  const OdcObject patch =
-      surface(OdcSendFactoryMsg(PlnPatchClass, "new", 3, P(tri), P("s"), 0, 0));
+  const OdcObject patch = surface(OdcSendFactoryMsg(PlnPatchClass, "new", 3, P(tri), P("s"), 0, 0));
   const OdcObject p = point({5, 5, 5}, "p"), c = line({0, 0, 3}, {1, 0, 3}, "c");
   select({patch, p, c});
   zrt::translation = {1, 2, 3};
@@ -199,8 +198,7 @@ TEST_F(ZarSweepCmd, BoundingCurvesOfFourAndThreeSidedPatches)
   const OdcObject quad =
       surface(OdcSendFactoryMsg(SplPatchClass, "new", 4, 3, P(grid.data()), P("q"), 0));
   const GeoCoord tri[3] = {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}};
-  const OdcObject flat =
-      surface(OdcSendFactoryMsg(PlnPatchClass, "new", 3, P(tri), P("t"), 0, 0));
+  const OdcObject flat = surface(OdcSendFactoryMsg(PlnPatchClass, "new", 3, P(tri), P("t"), 0, 0));
   struct Case {
     OdcObject patch;
     size_t curves;

@@ -264,14 +264,13 @@ TEST_F(RedGeoEdit, WireEdgesFromOneTwoAndFivePoints)
   Vertex *v0 = nullptr, *v1 = nullptr;
   Edge *e = nullptr;
   Map_pnt one[1] = {at(0, 0, 0)};
-  const std::string out = red_plane_stdout([&] {
-    EXPECT_EQ(red_a_nm_ge(GEO, geo_regions()[0], found, 1, one, &v0, &v1, &e), 0);
-  });
+  const std::string out = red_plane_stdout(
+      [&] { EXPECT_EQ(red_a_nm_ge(GEO, geo_regions()[0], found, 1, one, &v0, &v1, &e), 0); });
   EXPECT_EQ(out, "Insufficient points defined to create edge.\n");
   Edge *line = wire({at(0, 0, 0), at(1, 0, 0)});
   EXPECT_EQ(etype(line), LINE_EDGE);
-  Edge *spline = wire({at(2, 0, 0), at(2.5f, 0.5f, 0), at(3, 0.7f, 0), at(3.5f, 0.5f, 0),
-                       at(4, 0, 0)});
+  Edge *spline =
+      wire({at(2, 0, 0), at(2.5f, 0.5f, 0), at(3, 0.7f, 0), at(3.5f, 0.5f, 0), at(4, 0, 0)});
   EXPECT_EQ(etype(spline), BSPL_EDGE);
   red_plane_check("wire edges");
   // The curve runs from the edge's first vertex through the points.
@@ -587,9 +586,9 @@ TEST_F(RedGeoEdit, InterfaceFaceSplitsTheCubeAndItsRemovalRestoresIt)
   uikglobal.gbl_message = keep_message;
   EXPECT_EQ(red_d_gf(half), 0);
   uikglobal.gbl_message = saved;
-  EXPECT_EQ(g_messages, (std::vector<std::string>{
-                            "Deleting all faces using found geometric descriptor.",
-                            "Cannot delete found faces; regions are different."}));
+  EXPECT_EQ(g_messages,
+            (std::vector<std::string>{"Deleting all faces using found geometric descriptor.",
+                                      "Cannot delete found faces; regions are different."}));
   EXPECT_EQ(geo_count_faces(), 11);
 
   ASSERT_EQ(red_d_gintf(intf), 1);
@@ -612,7 +611,9 @@ random_step(std::mt19937 &rng, int *done)
   if (edges.empty() || faces.empty())
     return 0;
   std::uniform_int_distribution<int> kind(0, 4);
-  auto pick = [&](auto &v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
+  auto pick = [&](auto &v) {
+    return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
+  };
   switch (kind(rng)) {
   case 0: { // split an edge
     Edge *e = pick(edges);
@@ -674,8 +675,8 @@ TEST_F(RedGeoEdit, SeededAddsAndDeletesKeepTheKernelConsistentAndDeleteToNothing
   for (int solid = 0; solid < 2; solid++) {
     SCOPED_TRACE(solid == 0 ? "cube" : "cylinder");
     SetUp();
-    ASSERT_TRUE(geo_build(solid == 0 ? geo_box(0, 1, 0, 1, 0, 1) : geo_cylinder(4, 1, 2, 2, 4),
-                          nullptr));
+    ASSERT_TRUE(
+        geo_build(solid == 0 ? geo_box(0, 1, 0, 1, 0, 1) : geo_cylinder(4, 1, 2, 2, 4), nullptr));
     std::mt19937 rng(500 + solid);
     int made = 0, lone = 0;
     for (int step = 0; step < 500; step++) {

@@ -150,14 +150,12 @@ geo_regions()
 std::vector<Face *>
 geo_faces()
 {
-  return model() ? ring(model()->mf_ptr, [](Face *f) { return f->f_next; })
-                 : std::vector<Face *>{};
+  return model() ? ring(model()->mf_ptr, [](Face *f) { return f->f_next; }) : std::vector<Face *>{};
 }
 std::vector<Edge *>
 geo_edges()
 {
-  return model() ? ring(model()->me_ptr, [](Edge *e) { return e->e_next; })
-                 : std::vector<Edge *>{};
+  return model() ? ring(model()->me_ptr, [](Edge *e) { return e->e_next; }) : std::vector<Edge *>{};
 }
 std::vector<Vertex *>
 geo_vertices()

@@ -240,9 +240,8 @@ TEST_F(RedGeoGenops, FailedWireSplitSaysSoTwice)
   float pt[3] = {0.5f, 0, 0};
   Edge *ne = nullptr;
   Vertex *nv = nullptr;
-  const std::string out = red_plane_stdout([&] {
-    EXPECT_EQ(red_genesplit(we, lone, pt, 0.5f, &ne, &nv), 0);
-  });
+  const std::string out =
+      red_plane_stdout([&] { EXPECT_EQ(red_genesplit(we, lone, pt, 0.5f, &ne, &nv), 0); });
   EXPECT_NE(out.find("red_nm_genesplit:  Could not split edge.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("red_genesplit: Failed splitting wireframe edge.\n"), std::string::npos);
   EXPECT_EQ(geo_count_edges(), 1);
@@ -305,8 +304,8 @@ TEST_F(RedGeoGenops, LoopInsideAFaceCutsItsFaceOffOrFindsTheFaceThere)
 
 // A boundary of new edges for the interface builders: positions, each side's point list.
 struct Bdry {
-  std::vector<GeoPoint> corner;            // one per position
-  std::vector<std::vector<float>> points;  // side i's points, from position i to i + 1
+  std::vector<GeoPoint> corner;           // one per position
+  std::vector<std::vector<float>> points; // side i's points, from position i to i + 1
   std::vector<Intrp_pts> lists;
   std::vector<Vertex *> v;
   std::vector<Edge *> e;
@@ -335,7 +334,10 @@ struct Bdry {
     fv.assign(n, 0);
     fe.assign(n, 0);
   }
-  int n() const { return static_cast<int>(corner.size()); }
+  int n() const
+  {
+    return static_cast<int>(corner.size());
+  }
 };
 
 TEST_F(RedGeoGenops, InterfaceTypeByPlanarityAndBulge)
@@ -369,8 +371,8 @@ TEST_F(RedGeoGenops, InterfaceTypeByPlanarityAndBulge)
     b.finish();
     int nc = 0;
     Geo_type type = FREE_GEOT;
-    ASSERT_EQ(red_get_intrfacetype(b.n(), b.corner.data(), b.e.data(), b.fe.data(),
-                                   b.lists.data(), &nc, &type),
+    ASSERT_EQ(red_get_intrfacetype(b.n(), b.corner.data(), b.e.data(), b.fe.data(), b.lists.data(),
+                                   &nc, &type),
               1);
     EXPECT_EQ(type, c.type);
     EXPECT_EQ(nc, c.corners);

@@ -120,8 +120,7 @@ TEST_F(RedGeoSolid, ClosedSolidsHaveOneRegionWithTheirBoxAndTheirSurfaces)
     EXPECT_TRUE(r0 == solid || r1 == solid);
     const std::vector<float> box = geo_region_box(solid);
     for (int k = 0; k < 6; k++)
-      EXPECT_NEAR(box[static_cast<std::size_t>(k)], c.box[static_cast<std::size_t>(k)],
-                  c.box_tol)
+      EXPECT_NEAR(box[static_cast<std::size_t>(k)], c.box[static_cast<std::size_t>(k)], c.box_tol)
           << "box entry " << k;
     // Every face has a descriptor of its own, on the surface it was built from.
     std::set<Fgeomdesc_attr *> descs;

@@ -83,7 +83,8 @@ patch(int np, int mp, std::vector<float> &pts)
   float corners[12] = {0, 0, 0, x, 0, 0, x, y, 0, 0, y, 0};
   Intrp_pts ip{np, mp, pts.data()};
   Tplgy_pts vts{4, corners};
-  return reinterpret_cast<Fgeomdesc_attr *>(sas_geomdesc(INSTANCE, BSPL_FACE, arg(&ip), arg(&vts), 0));
+  return reinterpret_cast<Fgeomdesc_attr *>(
+      sas_geomdesc(INSTANCE, BSPL_FACE, arg(&ip), arg(&vts), 0));
 }
 
 Fgeomdesc_attr *
@@ -180,7 +181,8 @@ TEST_F(SasGeom, EachKindHoldsItsOwnOperations)
   std::vector<float> grid = bump_grid(3, 2), ten = flat_triangle();
   Fgeomdesc_attr *plane = square(2.0f), *bspl = patch(3, 2, grid);
   Intrp_pts tri_pts{3, 0, ten.data()};
-  auto *bzie = reinterpret_cast<Fgeomdesc_attr *>(sas_geomdesc(INSTANCE, BZIE_FACE, arg(&tri_pts), 0, 0));
+  auto *bzie =
+      reinterpret_cast<Fgeomdesc_attr *>(sas_geomdesc(INSTANCE, BZIE_FACE, arg(&tri_pts), 0, 0));
   auto *line = reinterpret_cast<Egeomdesc_attr *>(sas_geomdesc(INSTANCE, LINE_EDGE, 0, 0, 0));
   ASSERT_TRUE(plane && bspl && bzie && line);
   struct Row {
@@ -380,7 +382,8 @@ TEST_F(SasGeom, TriangleQueriesAgreeWithTheSplineLibrary)
   std::uniform_real_distribution<float> at(0.05f, 0.45f);
   for (int k = 0; k < 20; ++k) {
     float u = at(rng), v = at(rng), val[3], du[3], dv[3], nrm[3];
-    ASSERT_TRUE(spl_evl_tri_jac(&u, &v, reinterpret_cast<float(*)[3]>(tri->coords), val, du, dv, nrm));
+    ASSERT_TRUE(
+        spl_evl_tri_jac(&u, &v, reinterpret_cast<float(*)[3]>(tri->coords), val, du, dv, nrm));
     GeoSurfPar par{u, v};
     GeoPoint p{0, 0, 0};
     sgPtAtPar(f, &par, &p);
@@ -450,7 +453,13 @@ TEST_F(SasGeom, EdgeUseProximityInParameterSpace)
     int near;
     float u, v;
   } cases[] = {
-      {"level segment: v snaps to the ends' v", {0, 0.5f}, {1, 0.5f}, {0.3f, 0.505f}, 1, 0.3f, 0.5f},
+      {"level segment: v snaps to the ends' v",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.3f, 0.505f},
+       1,
+       0.3f,
+       0.5f},
       {"outside the box", {0, 0.5f}, {1, 0.5f}, {0.3f, 0.53f}, 0, 0.3f, 0.53f},
       {"upright segment: u snaps", {0.5f, 0}, {0.5f, 1}, {0.51f, 0.4f}, 1, 0.5f, 0.4f},
       {"diagonal: projected onto the line", {0, 0}, {1, 1}, {0.6f, 0.59f}, 1, 0.595f, 0.595f},
@@ -484,7 +493,8 @@ TEST_F(SasGeom, NewEdgePointListsAcrossATriangleAndAPatch)
 {
   std::vector<float> ten = flat_triangle();
   Intrp_pts tri_pts{3, 0, ten.data()};
-  auto *bzie = reinterpret_cast<Fgeomdesc_attr *>(sas_geomdesc(INSTANCE, BZIE_FACE, arg(&tri_pts), 0, 0));
+  auto *bzie =
+      reinterpret_cast<Fgeomdesc_attr *>(sas_geomdesc(INSTANCE, BZIE_FACE, arg(&tri_pts), 0, 0));
   Map_pnt ends[2] = {};
   ends[0].u = 0.2f;
   ends[0].v = 0.3f;
@@ -572,8 +582,8 @@ TEST_F(SasGeom, ACubeOfPlanesAnswersItsQueriesWithoutAnUnansweredRequest)
     EXPECT_NEAR(segLength(e), 1.0f, 1e-6f);
     Vertex *a = nullptr, *b = nullptr;
     red_g_ve(e, &a, &b);
-    GeoPoint pa = xyz(a), pb = xyz(b), mid{0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y),
-                                           0.5f * (pa.z + pb.z)};
+    GeoPoint pa = xyz(a), pb = xyz(b),
+             mid{0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y), 0.5f * (pa.z + pb.z)};
     float ratio = -1;
     EXPECT_EQ(segRatioAtPt(e, &mid, &ratio), sgTrue);
     EXPECT_NEAR(ratio, 0.5f, 1e-5f);

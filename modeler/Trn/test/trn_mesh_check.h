@@ -25,9 +25,9 @@ ConnMesh parse_conn(const std::string &text);
 /// What one extraction did.
 struct ShellRun {
   int result = -1;
-  std::string out;     ///< its standard output
-  std::string xdr;     ///< what it wrote to the model stream
-  int decoded = 0;     ///< 1 when xdr decodes as a model description
+  std::string out;      ///< its standard output
+  std::string xdr;      ///< what it wrote to the model stream
+  int decoded = 0;      ///< 1 when xdr decodes as a model description
   Zar_ClassDesc desc{}; ///< counts and the first records, when decoded
   std::vector<std::string> point_names, curve_names, patch_names;
   std::vector<int> patch_types;

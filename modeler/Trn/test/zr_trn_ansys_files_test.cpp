@@ -73,8 +73,8 @@ read_back(const std::string &path, int kind)
     return b;
   char name[40] = "";
   int cs = -1;
-  b.ok = dgb_matfile_read(f, kind, &b.id, name, kind == DGB_LE_ORTHO ? &cs : nullptr,
-                          b.rows.data(), &b.count);
+  b.ok = dgb_matfile_read(f, kind, &b.id, name, kind == DGB_LE_ORTHO ? &cs : nullptr, b.rows.data(),
+                          &b.count);
   std::fclose(f);
   return b;
 }
@@ -202,8 +202,8 @@ TEST(TrnAnsysMaterials, DecksOfOtherPrograms)
     std::fflush(stdout);
     testing::internal::CaptureStdout();
     // The shell mesh of one deck is not translated: its materials are read on their own.
-    const int result = c.whole ? Trn_AnsysToConn(in, out, "deck.cdb")
-                               : zr_trn::ansys::write_materials(in, "deck");
+    const int result =
+        c.whole ? Trn_AnsysToConn(in, out, "deck.cdb") : zr_trn::ansys::write_materials(in, "deck");
     std::fflush(stdout);
     const std::string said = testing::internal::GetCapturedStdout();
     std::fclose(in);
@@ -240,7 +240,10 @@ struct Mrp {
     else
       mrpFreeRep(m);
   }
-  ~Mrp() { mrpFreeRep(h); }
+  ~Mrp()
+  {
+    mrpFreeRep(h);
+  }
   Mrp(const Mrp &) = delete;
   Mrp &operator=(const Mrp &) = delete;
   const elcNodeResp *node(int num) const
@@ -399,7 +402,8 @@ stress_line(int node, const std::array<double, 6> &v)
 TEST(TrnAnsysListings, StressBlocks)
 {
   InTempDir dir;
-  const std::string head = "\n  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
+  const std::string head =
+      "\n  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
   // Nodes 1..7 and a blank line; node 8 has no line.
   std::string plain = "PRINT S NODAL SOLUTION PER NODE\n" + head;
   for (int n = 1; n <= 7; ++n)
@@ -428,7 +432,8 @@ TEST(TrnAnsysListings, StressBlocks)
   // A block-ending line whose numbers run together is split before a minus after a digit,
   // never inside an exponent; the line after it is no longer read as data. "NODES" heads a
   // stress block too.
-  std::string joined = "  NODES    SX          SY          SZ          SXY         SYZ         SXZ\n";
+  std::string joined =
+      "  NODES    SX          SY          SZ          SXY         SYZ         SXZ\n";
   for (int n = 1; n <= 6; ++n)
     joined += stress_line(n, {1, 1, 1, 1, 1, 1});
   joined += "       7  1.5-2.5  3.0E-01-4.0E-02 1.0 2.0\n";
@@ -466,7 +471,8 @@ TEST(TrnAnsysListings, MidSideNodesTakeTheMeanOfTheirCorners)
   deck += "N,R5.3,LOC,       -1,\nEBLOCK,19,SOLID\n(19i8)\n"
           "1 1 1 1 0 0 0 0 20 0 1 1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16 17 18 19 20\n"
           "      -1\n";
-  std::string listing = "  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
+  std::string listing =
+      "  NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
   for (int n = 1; n <= 8; ++n)
     listing += stress_line(n, {10.0 * n, 1, 1, 1, 1, -1.0 * n});
   put("quad.str", listing);

@@ -139,8 +139,8 @@ TEST(TrnAnsys, LayoutsAndReleaseLines)
     }
   }
   // Blocks are read by the later translation whatever the first line names.
-  for (const char *first : {"/COM,ANSYS RELEASE 2022 R1", "/COM,ANSYS RELEASE    BUILD 19.5",
-                            "/PREP7"}) {
+  for (const char *first :
+       {"/COM,ANSYS RELEASE 2022 R1", "/COM,ANSYS RELEASE    BUILD 19.5", "/PREP7"}) {
     SCOPED_TRACE(first);
     const AnsysRun r = run_ansys(deck(first, "ET,1,185", record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
     EXPECT_EQ(r.result, 1) << r.out;
@@ -153,15 +153,15 @@ TEST(TrnAnsys, LayoutsAndReleaseLines)
   ASSERT_EQ(single.result, 1) << single.out;
   EXPECT_TRUE(has_line(single.conn, "9 8 1 4 3 2 5 8 7 6")) << single.conn;
   const AnsysRun etblock = run_ansys(deck("/PREP7", "ETBLOCK,1,1\n(2i9)\n        1       185\n-1",
-                                     record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
+                                          record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
   EXPECT_EQ(etblock.result, 1) << etblock.out;
 }
 
 TEST(TrnAnsys, NodesQuadraticTetrahedraAndSurfaceMeshes)
 {
-  const AnsysRun r = run_ansys(deck("/PREP7", "ET,1,186",
-                               record(7, 20, {1, 2, 4, 4, 5, 5, 5, 5, 11, 12, 4, 13, 5, 5, 5, 5, 14,
-                                              15, 16, 16})));
+  const AnsysRun r = run_ansys(
+      deck("/PREP7", "ET,1,186",
+           record(7, 20, {1, 2, 4, 4, 5, 5, 5, 5, 11, 12, 4, 13, 5, 5, 5, 5, 14, 15, 16, 16})));
   ASSERT_EQ(r.result, 1) << r.out;
   EXPECT_TRUE(has_line(r.conn, "7 4 1 2 4 5")) << r.conn;
   // Node lines in increasing number; a block line of two coordinates has z = 0.
@@ -169,17 +169,17 @@ TEST(TrnAnsys, NodesQuadraticTetrahedraAndSurfaceMeshes)
   EXPECT_EQ(m.xyz.at(10), (std::array<double, 3>{1, 2, 0}));
   EXPECT_LT(r.conn.find("\n1 0 0 0\n"), r.conn.find("\n8 0 1 1\n"));
 
-  const AnsysRun flat = run_ansys(deck("/PREP7", "ET,1,63",
-                                  record(1, 4, {1, 2, 3, 4}) + record(2, 4, {5, 6, 7, 7})));
+  const AnsysRun flat =
+      run_ansys(deck("/PREP7", "ET,1,63", record(1, 4, {1, 2, 3, 4}) + record(2, 4, {5, 6, 7, 7})));
   ASSERT_EQ(flat.result, 1) << flat.out;
   EXPECT_EQ(header_of(flat.conn), "2 10 10 2");
   EXPECT_TRUE(has_line(flat.conn, "1 4 1 4 3 2"));
   EXPECT_TRUE(has_line(flat.conn, "2 3 5 7 6"));
   EXPECT_NE(flat.out.find("1 triangles, 1 quadrilaterals"), std::string::npos);
   // Beside solids, surface elements are left out.
-  const AnsysRun both = run_ansys(deck("/PREP7", "ET,1,45\nET,2,63",
-                                  record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8}) +
-                                      "1 2 1 1 0 0 0 0 4 0 2 1 2 3 4\n"));
+  const AnsysRun both =
+      run_ansys(deck("/PREP7", "ET,1,45\nET,2,63",
+                     record(1, 8, {1, 2, 3, 4, 5, 6, 7, 8}) + "1 2 1 1 0 0 0 0 4 0 2 1 2 3 4\n"));
   EXPECT_EQ(header_of(both.conn), "1 10 10 3");
 }
 
@@ -226,8 +226,8 @@ TEST(TrnAnsys, DecksOfOtherPrograms)
   // Each element on its own bounds a closed shell of positive volume.
   const ConnMesh m = parse_conn(cells.conn);
   for (const auto &e : m.elems) {
-    std::string one = "1 " + std::to_string(m.xyz.size()) + " " +
-                      std::to_string(m.xyz.rbegin()->first) + "\n1";
+    std::string one =
+        "1 " + std::to_string(m.xyz.size()) + " " + std::to_string(m.xyz.rbegin()->first) + "\n1";
     for (int v : e)
       one += " " + std::to_string(v);
     one += "\n";

@@ -70,11 +70,10 @@ card(const std::vector<std::string> &fields)
 }
 
 // Four grid points of a unit tetrahedron and its CTETRA card.
-const std::string kTet = card({"GRID", "1", "", "0.", "0.", "0."}) +
-                         card({"GRID", "2", "", "1.", "0.", "0."}) +
-                         card({"GRID", "3", "", "0.", "1.", "0."}) +
-                         card({"GRID", "4", "", "0.", "0.", "1."}) +
-                         card({"CTETRA", "1", "1", "1", "2", "3", "4"});
+const std::string kTet =
+    card({"GRID", "1", "", "0.", "0.", "0."}) + card({"GRID", "2", "", "1.", "0.", "0."}) +
+    card({"GRID", "3", "", "0.", "1.", "0."}) + card({"GRID", "4", "", "0.", "0.", "1."}) +
+    card({"CTETRA", "1", "1", "1", "2", "3", "4"});
 
 // Unit-cube grid points 1-8 (bottom counter-clockwise, then top).
 std::string
@@ -99,11 +98,11 @@ TEST(TrnNastran, FieldNumbers)
     int ok;
     double value;
   } cases[] = {
-      {"  1.5-3 ", 1, 1.5e-3},  {" -1.5+2 ", 1, -150},    {"      7.", 1, 7},
-      {"1.5E-3  ", 1, 1.5e-3},  {"2.+4    ", 1, 2e4},     {"1.5E3   ", 1, 1500},
-      {"-2.5D+01", 1, -25},     {"        ", 1, 0},       {"0.00E+00", 1, 0},
-      {"-5.000000000E+01", 1, -50}, {"abc     ", 0, 0},   {"1.5-    ", 0, 0},
-      {"1..2    ", 0, 0},       {"1.0 2.0 ", 0, 0},       {"+-1.    ", 0, 0},
+      {"  1.5-3 ", 1, 1.5e-3},      {" -1.5+2 ", 1, -150}, {"      7.", 1, 7},
+      {"1.5E-3  ", 1, 1.5e-3},      {"2.+4    ", 1, 2e4},  {"1.5E3   ", 1, 1500},
+      {"-2.5D+01", 1, -25},         {"        ", 1, 0},    {"0.00E+00", 1, 0},
+      {"-5.000000000E+01", 1, -50}, {"abc     ", 0, 0},    {"1.5-    ", 0, 0},
+      {"1..2    ", 0, 0},           {"1.0 2.0 ", 0, 0},    {"+-1.    ", 0, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.field);
@@ -140,27 +139,35 @@ TEST(TrnNastran, CoordinateSystems)
     std::string grid; // the CP and coordinates of grid 5
     std::array<double, 3> expect;
   } cases[] = {
-      {"shifted", card({"CORD2R", "1", "", "10.", "0.", "0.", "10.", "0.", "1."}) +
-                      card({"", "11.", "0.", "0."}),
-       "1", {11, 2, 3}},
-      {"turned about z", card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
-                             card({"+", "0.", "1.", "0."}),
-       "1", {-2, 1, 3}},
-      {"turned about x by 45", card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "-1.", "1."}) +
-                                   card({"", "1.", "0.", "0."}),
-       "1", {1, -s, 5 * s}},
+      {"shifted",
+       card({"CORD2R", "1", "", "10.", "0.", "0.", "10.", "0.", "1."}) +
+           card({"", "11.", "0.", "0."}),
+       "1",
+       {11, 2, 3}},
+      {"turned about z",
+       card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
+           card({"+", "0.", "1.", "0."}),
+       "1",
+       {-2, 1, 3}},
+      {"turned about x by 45",
+       card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "-1.", "1."}) +
+           card({"", "1.", "0.", "0."}),
+       "1",
+       {1, -s, 5 * s}},
       {"on another system",
        card({"CORD2R", "2", "1", "0.", "5.", "0.", "0.", "5.", "1."}) +
            card({"", "1.", "5.", "0."}) +
            card({"CORD2R", "1", "", "10.", "0.", "0.", "10.", "0.", "1."}) +
            card({"", "11.", "0.", "0."}),
-       "2", {11, 7, 3}},
+       "2",
+       {11, 7, 3}},
       {"on a cylindrical system",
        card({"CORD2R", "2", "1", "0.", "90.", "0.", "0.", "90.", "1."}) +
            card({"", "1.", "90.", "0."}) +
            card({"CORD2C", "1", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
            card({"", "1.", "0.", "0."}),
-       "2", {-2, 1, 3}},
+       "2",
+       {-2, 1, 3}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,27 +209,28 @@ TEST(TrnNastran, RefusedDecksWriteNothing)
       {"undefined system", kTet + card({"GRID", "5", "7", "1.", "2.", "3."}),
        "coordinate system 7 is not defined"},
       {"spherical system",
-       card({"CORD2S", "7", "", "0.", "0.", "0.", "0.", "0.", "1."}) + card({"", "1.", "0.", "0."}) +
-           kTet + card({"GRID", "5", "7", "1.", "2.", "3."}),
+       card({"CORD2S", "7", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
+           card({"", "1.", "0.", "0."}) + kTet + card({"GRID", "5", "7", "1.", "2.", "3."}),
        "coordinate system 7 (spherical) is not supported"},
-      {"system on grid points", card({"CORD1R", "7", "1", "2", "3"}) + kTet +
-                                    card({"GRID", "5", "7", "1.", "2.", "3."}),
+      {"system on grid points",
+       card({"CORD1R", "7", "1", "2", "3"}) + kTet + card({"GRID", "5", "7", "1.", "2.", "3."}),
        "(defined on grid points) is not supported"},
       {"systems on each other",
-       card({"CORD2R", "1", "2", "0.", "0.", "0.", "0.", "0.", "1."}) + card({"", "1.", "0.", "0."}) +
-           card({"CORD2R", "2", "1", "0.", "0.", "0.", "0.", "0.", "1."}) + card({"", "1.", "0.", "0."}) +
-           kTet + card({"GRID", "5", "1", "1.", "2.", "3."}),
+       card({"CORD2R", "1", "2", "0.", "0.", "0.", "0.", "0.", "1."}) +
+           card({"", "1.", "0.", "0."}) +
+           card({"CORD2R", "2", "1", "0.", "0.", "0.", "0.", "0.", "1."}) +
+           card({"", "1.", "0.", "0."}) + kTet + card({"GRID", "5", "1", "1.", "2.", "3."}),
        "is defined on itself"},
       {"collinear points",
-       card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "0.", "1."}) + card({"", "0.", "0.", "2."}) +
-           kTet + card({"GRID", "5", "1", "1.", "2.", "3."}),
+       card({"CORD2R", "1", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
+           card({"", "0.", "0.", "2."}) + kTet + card({"GRID", "5", "1", "1.", "2.", "3."}),
        "collinear"},
-      {"no element", card({"GRID", "1", "", "0.", "0.", "0."}) +
-                         card({"CQUAD4", "1", "1", "1", "1", "1", "1"}),
+      {"no element",
+       card({"GRID", "1", "", "0.", "0.", "0."}) + card({"CQUAD4", "1", "1", "1", "1", "1", "1"}),
        "no CTETRA, CPENTA or CHEXA element found"},
-      {"unknown node", kTet + card({"CTETRA", "2", "1", "1", "2", "3", "9"}),
-       "uses grid point 9"},
-      {"grid twice", kTet + card({"GRID", "4", "", "0.", "0.", "1."}), "grid point 4 defined twice"},
+      {"unknown node", kTet + card({"CTETRA", "2", "1", "1", "2", "3", "9"}), "uses grid point 9"},
+      {"grid twice", kTet + card({"GRID", "4", "", "0.", "0.", "1."}),
+       "grid point 4 defined twice"},
       {"unreadable coordinate", card({"GRID", "9", "", "0.", "x", "0."}) + kTet,
        "unreadable coordinate \"x       \""},
       {"free-field grid", kTet + "GRID,5,,1.,2.,3.\n", "free-field GRID cards are not supported"},
@@ -277,8 +285,8 @@ TEST(TrnNastran, ElementCards)
   for (std::string l; std::getline(lines, l);)
     got.push_back(l);
   const std::vector<std::string> want = {
-      "6 14 14",          "11 4 1 2 4 5",          "12 4 2 3 4 7", "14 10 1 9 2 10 4 11 12 13 14 5",
-      "15 5 1 4 3 2 5",   "16 6 1 3 2 5 7 6",      "17 8 1 4 3 2 5 8 7 6"};
+      "6 14 14",        "11 4 1 2 4 5",     "12 4 2 3 4 7",        "14 10 1 9 2 10 4 11 12 13 14 5",
+      "15 5 1 4 3 2 5", "16 6 1 3 2 5 7 6", "17 8 1 4 3 2 5 8 7 6"};
   ASSERT_GE(got.size(), want.size());
   for (size_t k = 0; k < want.size(); ++k)
     EXPECT_EQ(got[k], want[k]);
@@ -297,10 +305,11 @@ TEST(TrnNastran, SingleElementsAreClosedOutwardShells)
     double volume;
   } cases[] = {
       {"tetrahedron", kTet, 1.0 / 6},
-      {"brick", grids + card({"CHEXA", "1", "1", "1", "2", "3", "4", "5", "6"}) + card({"", "7", "8"}),
-       1},
+      {"brick",
+       grids + card({"CHEXA", "1", "1", "1", "2", "3", "4", "5", "6"}) + card({"", "7", "8"}), 1},
       {"wedge", grids + card({"CPENTA", "1", "1", "1", "2", "3", "5", "6", "7"}), 0.5},
-      {"pyramid", grids + card({"CHEXA", "1", "1", "1", "2", "3", "4", "7", "7"}) + card({"", "7", "7"}),
+      {"pyramid",
+       grids + card({"CHEXA", "1", "1", "1", "2", "3", "4", "7", "7"}) + card({"", "7", "7"}),
        1.0 / 3},
   };
   for (const auto &c : cases) {
@@ -335,10 +344,10 @@ TEST(TrnNastran, GmshBoxesAndDecksOfOtherPrograms)
     std::string path;
     double volume; // 0: not known beforehand; -1: refused
   } cases[] = {
-      {gmsh + "box_tet_small.bdf", 2.0},   {gmsh + "box_tet10_large.bdf", 2.0},
-      {gmsh + "box_hex_large.bdf", 2.0},   {gmsh + "box_wedge_small.bdf", 2.0},
-      {shared + "solid_bending.bdf", 0},   {shared + "fsi.bdf", 0},
-      {shared + "ogs.bdf", -1},            {shared + "plate.bdf", -1},
+      {gmsh + "box_tet_small.bdf", 2.0}, {gmsh + "box_tet10_large.bdf", 2.0},
+      {gmsh + "box_hex_large.bdf", 2.0}, {gmsh + "box_wedge_small.bdf", 2.0},
+      {shared + "solid_bending.bdf", 0}, {shared + "fsi.bdf", 0},
+      {shared + "ogs.bdf", -1},          {shared + "plate.bdf", -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.path);
@@ -445,8 +454,12 @@ TEST(TrnPatran, ElementsOfEveryNodeCount)
       {"tetrahedron", 5, tet, 0, "1 4 1 2 4 5", 1.0 / 6},
       {"ten-node tetrahedron", 5, tet10, 2, "1 10 1 9 2 10 4 11 12 13 14 5", 1.0 / 6},
       {"wedge", 7, {1, 2, 3, 5, 6, 7}, 0, "1 6 1 3 2 5 7 6", 0.5},
-      {"fifteen-node wedge", 7, {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 7,
-       "1 6 1 3 2 5 7 6", 0.5},
+      {"fifteen-node wedge",
+       7,
+       {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+       7,
+       "1 6 1 3 2 5 7 6",
+       0.5},
       {"hexahedron", 8, upto(8), 0, "1 8 1 4 3 2 5 8 7 6", 1},
       {"twenty-node hexahedron", 8, upto(20), 1, "1 8 1 4 3 2 5 8 7 6", 1},
   };
@@ -469,9 +482,9 @@ TEST(TrnPatran, PacketsAndRefusals)
 {
   // Reals that run together in their columns, packets of other kinds skipped by their card
   // counts, and nodes after them.
-  const std::string nodes_run_together =
-      header(1, 1, 0, 2) + "-1.000000000E+001.0000000000E+002.5000000000E+00\n" +
-      "1G       6       0       0  000000\n";
+  const std::string nodes_run_together = header(1, 1, 0, 2) +
+                                         "-1.000000000E+001.0000000000E+002.5000000000E+00\n" +
+                                         "1G       6       0       0  000000\n";
   std::string file = pat_start() + nodes_run_together + header(3, 1, 0, 2) + "x\ny\n";
   for (int k = 2; k <= 4; ++k)
     file += pat_node(k, k == 2, k == 3, k == 4);
@@ -488,12 +501,15 @@ TEST(TrnPatran, PacketsAndRefusals)
     std::string file;
     const char *message;
   } cases[] = {
-      {"27-node hexahedron", base + pat_elem(1, 8, upto(20)) + pat_elem(2, 8, [] {
-         std::vector<int> v = upto(20);
-         for (int k = 0; k < 7; ++k)
-           v.push_back(1);
-         return v;
-       }()),
+      {"27-node hexahedron",
+       base + pat_elem(1, 8, upto(20)) +
+           pat_elem(2, 8,
+                    [] {
+                      std::vector<int> v = upto(20);
+                      for (int k = 0; k < 7; ++k)
+                        v.push_back(1);
+                      return v;
+                    }()),
        "Invalid element type with 27 nodes"},
       {"shape against node count", base + pat_elem(1, 5, upto(8)),
        "Invalid element type with 8 nodes"},
@@ -506,8 +522,8 @@ TEST(TrnPatran, PacketsAndRefusals)
       {"unknown node", base + pat_elem(1, 5, {1, 2, 3, 40}), "uses node 40"},
       {"node twice", base + pat_node(3, 0, 0, 0) + pat_elem(1, 5, {1, 2, 3, 4}),
        "node 3 given twice"},
-      {"unreadable coordinate", pat_start() + header(1, 1, 0, 2) + "zz\n\n" +
-                                    pat_elem(1, 5, {1, 2, 3, 4}),
+      {"unreadable coordinate",
+       pat_start() + header(1, 1, 0, 2) + "zz\n\n" + pat_elem(1, 5, {1, 2, 3, 4}),
        "unreadable coordinates of node 1"},
       {"only shells", base + pat_elem(1, 4, {1, 2, 3, 4}), "no tetrahedron, wedge or hexahedron"},
       {"skipped packet past the end", base + header(6, 1, 0, 9) + "x\n", "runs past the end"},

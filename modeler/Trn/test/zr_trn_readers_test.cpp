@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,8 +111,7 @@ TEST(TrnAbaqus, RefusedDecksWriteNothing)
        "element type C3D15 is not supported (1 data lines)"},
       {"only other types", kAbaqusNodes + "*ELEMENT, TYPE=T3D2\n1, 1, 2\n",
        "no element of a supported type (found T3D2)"},
-      {"missing node", "*NODE\n1,0,0,0\n*ELEMENT,TYPE=C3D4\n1,1,2,3,4\n",
-       "element 1 uses node 2"},
+      {"missing node", "*NODE\n1,0,0,0\n*ELEMENT,TYPE=C3D4\n1,1,2,3,4\n", "element 1 uses node 2"},
       {"element cut short", kAbaqusNodes + "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4,\n*END\n",
        "has 4 of 8 nodes"},
       {"bad node line", "*NODE\n1, x, 0, 0\n", "no node number and coordinates"},
@@ -247,11 +246,14 @@ TEST(TrnUniv, ExponentsLargeLabelsAndSkippedRecords)
   for (int k = 0; k < 8; ++k)
     ids += std::to_string(b + k) + " ";
   const std::string file = "    -1\n   164\n  1 SI\n  1.0 1.0 1.0\n    -1\n"
-                           "    -1\n  2411\n" + nodes + "    -1\n"
+                           "    -1\n  2411\n" +
+                           nodes +
+                           "    -1\n"
                            "    -1\n  2412\n"
                            "  7 11 2 1 7 2\n  0 1 1\n  30001 30002\n"
                            "  8 41 2 1 7 3\n  30001 30002 30003\n"
-                           "  20000 115 2 1 7 8\n" + ids + "\n    -1\n";
+                           "  20000 115 2 1 7 8\n" +
+                           ids + "\n    -1\n";
   const ReaderRun r = run_reader(Trn_UnivToConn, file);
   ASSERT_EQ(r.result, 1) << r.out;
   const ConnMesh m = parse_conn(r.conn);
@@ -379,8 +381,7 @@ TEST(TrnReadToConnFile, RenamesOnlyWhatWasWrittenWhole)
 {
   InTempDir dir;
   {
-    std::ofstream("good.inp") << kAbaqusNodes
-                              << "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n";
+    std::ofstream("good.inp") << kAbaqusNodes << "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n";
     std::ofstream("bad.inp") << "*NODE\n1, 0, 0, 0\n";
   }
   testing::internal::CaptureStdout();
@@ -412,9 +413,8 @@ TEST(TrnDiana, CoordinateKeywordsAndTheBrick)
 {
   for (const char *key : {"'COORDI'", "'COORDINATES'", "'coordinates'", "'Coordi'"}) {
     SCOPED_TRACE(key);
-    const ReaderRun r =
-        run_reader(Trn_DianaToConn, std::string(key) + "\n" + kDianaNodes + "'ELEMENTS'\n" +
-                                        kDianaBrick + "'END'\n");
+    const ReaderRun r = run_reader(Trn_DianaToConn, std::string(key) + "\n" + kDianaNodes +
+                                                        "'ELEMENTS'\n" + kDianaBrick + "'END'\n");
     ASSERT_EQ(r.result, 1) << r.out;
     EXPECT_EQ(header_of(r.conn), "1 8 8");
     EXPECT_NE(r.conn.find("1 8 1 4 3 2 5 8 7 6\n"), std::string::npos);
@@ -442,8 +442,8 @@ TEST(TrnMarc, FloatsCountsWithoutSizingAndRefusals)
   const struct {
     const char *field;
     double value;
-  } floats[] = {{"1.5-3", 1.5e-3}, {"-1.5+2", -150.0}, {"   7.", 7.0},
-                {"1.5E-3", 1.5e-3}, {"2.+4", 2e4},     {"-0.25", -0.25}};
+  } floats[] = {{"1.5-3", 1.5e-3},  {"-1.5+2", -150.0}, {"   7.", 7.0},
+                {"1.5E-3", 1.5e-3}, {"2.+4", 2e4},      {"-0.25", -0.25}};
   for (const auto &f : floats) {
     double v = -1;
     EXPECT_EQ(MarcFloat(f.field, static_cast<int>(std::strlen(f.field)), &v), 1) << f.field;

@@ -49,15 +49,15 @@ std::string
 brick_mesh(int nx, int ny, int nz, double a, double b, double c)
 {
   auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-  std::string text = std::to_string(nx * ny * nz) + " " +
-                     std::to_string((nx + 1) * (ny + 1) * (nz + 1)) + "\n";
+  std::string text =
+      std::to_string(nx * ny * nz) + " " + std::to_string((nx + 1) * (ny + 1) * (nz + 1)) + "\n";
   int e = 0;
   for (int k = 0; k < nz; k++)
     for (int j = 0; j < ny; j++)
       for (int i = 0; i < nx; i++) {
-        const int n[8] = {id(i, j, k),         id(i, j + 1, k),     id(i + 1, j + 1, k),
-                          id(i + 1, j, k),     id(i, j, k + 1),     id(i, j + 1, k + 1),
-                          id(i + 1, j + 1, k + 1), id(i + 1, j, k + 1)};
+        const int n[8] = {
+            id(i, j, k),     id(i, j + 1, k),     id(i + 1, j + 1, k),     id(i + 1, j, k),
+            id(i, j, k + 1), id(i, j + 1, k + 1), id(i + 1, j + 1, k + 1), id(i + 1, j, k + 1)};
         text += std::to_string(++e) + " 8";
         for (int v : n)
           text += " " + std::to_string(v);
@@ -165,7 +165,8 @@ extract(OdcObject m, OdcObject scratch)
 }
 
 // The corners come through the single-precision curves of the sides (interpolating splines
-// through the chain vertices): within a few units in the last place of the box's size (2.4e-7 at 3).
+// through the chain vertices): within a few units in the last place of the box's size (2.4e-7 at
+// 3).
 constexpr double kCornerTol = 1e-6;
 
 // A patch lies on a face of the box: its corners at box corners, its points on one face plane.

@@ -21,8 +21,7 @@ namespace {
 
 // The corners of a unit cube, and of its base square with an apex above and one below.
 const char *kCubeNodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n";
-const char *kPyramidNodes =
-    "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0.5 0.5 1\n6 0.5 0.5 -1\n";
+const char *kPyramidNodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0.5 0.5 1\n6 0.5 0.5 -1\n";
 const char *kTetNodes = "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n5 1 1 1\n";
 
 struct StepCase {
@@ -45,8 +44,8 @@ protected:
 TEST_F(TrnShell, StepCountsAndClosedShells)
 {
   const std::vector<StepCase> cases = {
-      {"one tetrahedron", std::string("1 4\n1 4 1 2 3 4\n") + "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n",
-       4, 4, 12, 6, 4},
+      {"one tetrahedron",
+       std::string("1 4\n1 4 1 2 3 4\n") + "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n", 4, 4, 12, 6, 4},
       {"two tetrahedra on a face", std::string("2 5\n1 4 1 2 3 4\n2 4 2 3 4 5\n") + kTetNodes, 8, 6,
        18, 9, 5},
       {"one brick", std::string("1 8\n1 8 1 4 3 2 5 8 7 6\n") + kCubeNodes, 6, 6, 24, 12, 8},
@@ -56,7 +55,8 @@ TEST_F(TrnShell, StepCountsAndClosedShells)
       {"pyramid on one tetrahedron",
        std::string("2 6\n1 5 1 4 3 2 5\n2 4 1 3 2 6\n") + kPyramidNodes, 9, 8, 24, 12, 6},
       {"ten-node tetrahedron",
-       std::string("1 10 16\n1 10 1 11 2 12 3 13 14 15 16 4\n") + "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n" +
+       std::string("1 10 16\n1 10 1 11 2 12 3 13 14 15 16 4\n") +
+           "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n" +
            "11 .5 0 0\n12 .5 .5 0\n13 0 .5 0\n14 0 0 .5\n15 .5 0 .5\n16 0 .5 .5\n",
        4, 4, 12, 6, 4},
   };
@@ -88,13 +88,12 @@ TEST_F(TrnShell, StepCountsAndClosedShells)
 
 TEST_F(TrnShell, PatchKindsNamesAndCornerOrders)
 {
-  const ShellRun tet = run_shell(std::string("1 4\n1 4 1 2 3 4\n") +
-                                 "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n");
-  EXPECT_EQ(tet.patch_names, (std::vector<std::string>{"face_1_2_4", "face_2_3_4", "face_3_1_4",
-                                                       "face_1_3_2"}));
+  const ShellRun tet =
+      run_shell(std::string("1 4\n1 4 1 2 3 4\n") + "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n");
+  EXPECT_EQ(tet.patch_names,
+            (std::vector<std::string>{"face_1_2_4", "face_2_3_4", "face_3_1_4", "face_1_3_2"}));
   EXPECT_EQ(tet.patch_types, (std::vector<int>{0, 0, 0, 0}));
-  EXPECT_EQ(tet.point_names,
-            (std::vector<std::string>{"node_1", "node_2", "node_4", "node_3"}));
+  EXPECT_EQ(tet.point_names, (std::vector<std::string>{"node_1", "node_2", "node_4", "node_3"}));
   // A triangle lists f0 f2 f1: face_1_2_4 as nodes 1, 4, 2.
   ASSERT_EQ(tet.patch_coords[0].size(), 3u);
   EXPECT_FLOAT_EQ(tet.patch_coords[0][1].z, 1.0f);
@@ -118,8 +117,7 @@ TEST_F(TrnShell, PatchKindsNamesAndCornerOrders)
   }
 
   // The uncovered half of a pyramid's base: nodes smallest, largest, middle.
-  const ShellRun half =
-      run_shell(std::string("2 6\n1 5 1 4 3 2 5\n2 4 1 3 2 6\n") + kPyramidNodes);
+  const ShellRun half = run_shell(std::string("2 6\n1 5 1 4 3 2 5\n2 4 1 3 2 6\n") + kPyramidNodes);
   EXPECT_EQ(half.patch_names.back(), "face_1_4_3");
 }
 

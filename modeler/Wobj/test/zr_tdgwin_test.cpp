@@ -2,8 +2,8 @@
 // pick and menu callbacks, and the close grip's question.
 #include <gtest/gtest.h>
 
-#include <X11/IntrinsicP.h>
 #include <X11/CompositeP.h>
+#include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 
@@ -82,8 +82,8 @@ protected:
     ASSERT_TRUE(xth::open(900, 900));
     calls = Calls{};
     gbl_win_mgr = OdcSendFactoryMsg(WinMgrClass, "new", 0, 0, 0, 0, 0);
-    win = OdcSendFactoryMsg(LocTdgWindowClass, "new", OdcPtrToArg(toplevel),
-                            OdcPtrToArg("model a"), 0, 0, 0);
+    win = OdcSendFactoryMsg(LocTdgWindowClass, "new", OdcPtrToArg(toplevel), OdcPtrToArg("model a"),
+                            0, 0, 0);
     send(gbl_win_mgr, "addWindow", static_cast<OdcArg>(win), 1234, 0);
     widget = reinterpret_cast<Widget>(send(win, "getWidget"));
     xth::pump();
@@ -95,7 +95,10 @@ protected:
     gbl_win_mgr = 0;
     xth::close();
   }
-  TdgCtxPtr context() { return reinterpret_cast<TdgCtxPtr>(send(win, "getCtx")); }
+  TdgCtxPtr context()
+  {
+    return reinterpret_cast<TdgCtxPtr>(send(win, "getCtx"));
+  }
   OdcObject win = 0;
   Widget widget = nullptr;
 };
@@ -228,8 +231,7 @@ TEST_F(ModelWindow, OwnPulldownReportsTheChosenOption)
 {
   static char one[] = "Hidden Line", two[] = "Add Contours";
   static char *options[] = {one, two, nullptr};
-  send(win, "addMenu", OdcPtrToArg("Test"), OdcPtrToArg(options), fn(on_menu),
-       OdcPtrToArg(&calls));
+  send(win, "addMenu", OdcPtrToArg("Test"), OdcPtrToArg(options), fn(on_menu), OdcPtrToArg(&calls));
   xth::pump();
   Widget menu = nullptr;
   auto *c = reinterpret_cast<CompositeWidget>(widget);

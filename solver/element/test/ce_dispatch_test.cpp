@@ -36,9 +36,7 @@ protected:
     const int tent = 1, include = 1, mode = 0, second = 0;
     double u[36], p[36];
     int pos = 0;
-    captured([&] {
-      pos = ce_piks_with_tent(x, approach, &tent, &include, &mode, &second, u, p);
-    });
+    captured([&] { pos = ce_piks_with_tent(x, approach, &tent, &include, &mode, &second, u, p); });
     if (position)
       *position = pos;
     return last_rule();
@@ -62,9 +60,9 @@ TEST_F(CeDispatch, RuleFollowsTheTableByDistanceRatio)
     Rule up, ds;
   };
   const Case cases[] = {
-      {5.0, {12, 1, 6, 6}, {11, 1, 4, 0}},    {2.0, {12, 1, 6, 6}, {11, 1, 6, 0}},
-      {1.5, {12, 1, 8, 8}, {11, 1, 8, 0}},    {0.7, {12, 2, 8, 8}, {11, 10, 14, 2}},
-      {0.3, {12, 2, 12, 12}, {11, 10, 14, 2}}, {0.2, {12, 2, 24, 24}, {11, 10, 14, 2}},
+      {5.0, {12, 1, 6, 6}, {11, 1, 4, 0}},      {2.0, {12, 1, 6, 6}, {11, 1, 6, 0}},
+      {1.5, {12, 1, 8, 8}, {11, 1, 8, 0}},      {0.7, {12, 2, 8, 8}, {11, 10, 14, 2}},
+      {0.3, {12, 2, 12, 12}, {11, 10, 14, 2}},  {0.2, {12, 2, 24, 24}, {11, 10, 14, 2}},
       {0.1, {12, -2, 48, 48}, {11, 10, 14, 2}},
   };
   for (const Case &c : cases) {
@@ -134,9 +132,10 @@ TEST_F(CeDispatch, AdjacentRulesAgreeAcrossAThreshold)
 TEST(CeDispatchCurved, FarAndNearAgreeAtTheSwitch)
 {
   kernel_setup(2.0);
-  const Points t6 = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0, 0.12}, {0.5, 0.5, 0.18}, {0, 0.5, 0.12}};
-  const Points q8 = {{-1, -1, 0.3}, {1, -1, 0.3}, {1, 1, 0.3}, {-1, 1, 0.3},
-                     {0, -1, 0.05},  {1, 0, 0.3},  {0, 1, 0.05}, {-1, 0, 0.3}};
+  const Points t6 = {{0, 0, 0},      {1, 0, 0},        {0, 1, 0},
+                     {0.5, 0, 0.12}, {0.5, 0.5, 0.18}, {0, 0.5, 0.12}};
+  const Points q8 = {{-1, -1, 0.3}, {1, -1, 0.3}, {1, 1, 0.3},  {-1, 1, 0.3},
+                     {0, -1, 0.05}, {1, 0, 0.3},  {0, 1, 0.05}, {-1, 0, 0.3}};
   struct Case {
     int kind;
     const Points *xyz;

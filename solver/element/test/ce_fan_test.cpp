@@ -75,15 +75,20 @@ struct FanResult {
 };
 
 FanResult
-fan(const double x[3], const double apex[2], double distance, int code, int o1, int o2,
+fan(const double x[3],
+    const double apex[2],
+    double distance,
+    int code,
+    int o1,
+    int o2,
     int mode = 0)
 {
   const int values = 1;
   std::vector<double> a(CE_MAX_NODES, 7.0), b(CE_MAX_NODES, 7.0);
   g_chunks.clear();
   captured([&] {
-    integrate_in_triangles(x, apex, &distance, &code, &o1, &o2, a.data(), b.data(),
-                           unit_integrand, &values, &mode);
+    integrate_in_triangles(x, apex, &distance, &code, &o1, &o2, a.data(), b.data(), unit_integrand,
+                           &values, &mode);
   });
   FanResult r;
   const int n = ce_current()->nodes;
@@ -126,7 +131,10 @@ elements()
 
 class CeFan : public ::testing::Test {
 protected:
-  void SetUp() override { kernel_setup(3.0); }
+  void SetUp() override
+  {
+    kernel_setup(3.0);
+  }
 };
 
 TEST_F(CeFan, FanCoversTheElementForEveryApexPosition)
@@ -138,10 +146,10 @@ TEST_F(CeFan, FanCoversTheElementForEveryApexPosition)
     // Apexes: a corner, a mid-side point, inside, close to a corner (obtuse fan triangles),
     // close to an edge.
     const std::vector<std::vector<double>> apexes =
-        tri ? std::vector<std::vector<double>>{{1, 0}, {0, 0}, {0.5, 0.5}, {0, 0.3}, {0.2, 0.3},
-                                                {0.9, 0.05}, {0.02, 0.5}}
-            : std::vector<std::vector<double>>{{-1, -1}, {1, 1}, {0, -1}, {1, 0.2}, {0.1, 0.3},
-                                                {0.95, -0.9}, {-0.98, 0.1}};
+        tri ? std::vector<std::vector<double>>{{1, 0},     {0, 0},      {0.5, 0.5}, {0, 0.3},
+                                               {0.2, 0.3}, {0.9, 0.05}, {0.02, 0.5}}
+            : std::vector<std::vector<double>>{{-1, -1},   {1, 1},       {0, -1},     {1, 0.2},
+                                               {0.1, 0.3}, {0.95, -0.9}, {-0.98, 0.1}};
     for (const auto &ap : apexes) {
       const double uv[2] = {ap[0], ap[1]};
       double x[3];
@@ -223,8 +231,8 @@ TEST_F(CeFan, IllegalModeIsACountedError)
   double first[8] = {5}, second[8] = {5};
   const int mode = 4, nodes = 3, ld = 8, count = 1;
   const int before = error_count();
-  const std::string text = captured(
-      [&] { regularize_shapes(uv, &mode, &nodes, &ld, &count, uv, n, first, second); });
+  const std::string text =
+      captured([&] { regularize_shapes(uv, &mode, &nodes, &ld, &count, uv, n, first, second); });
   EXPECT_EQ(error_count(), before + 1);
   EXPECT_NE(text.find("regularize_shapes: Illegal regop"), std::string::npos);
   EXPECT_EQ(first[0], 5.0);
@@ -260,11 +268,11 @@ TEST_F(CeFan, StoredEdgesGiveTheBitsOfAFreshThread)
     int code, order1, order2, mode;
   };
   const std::vector<Call> calls = {
-      {{1, 1}, 0.3, 2, 8, 8, CE_REG_NONE},    {{1, 1}, 0.5, 2, 8, 8, CE_REG_NONE},
-      {{1, 1}, 0.5, 2, 8, 8, CE_REG_VALUE},   {{1, 1}, 0.0, 2, 8, 8, CE_REG_TAYLOR},
-      {{1, 1}, 0.0, 2, 8, 8, CE_REG_VALUE},   {{0, -1}, 0.2, -2, 12, 12, CE_REG_NONE},
+      {{1, 1}, 0.3, 2, 8, 8, CE_REG_NONE},     {{1, 1}, 0.5, 2, 8, 8, CE_REG_NONE},
+      {{1, 1}, 0.5, 2, 8, 8, CE_REG_VALUE},    {{1, 1}, 0.0, 2, 8, 8, CE_REG_TAYLOR},
+      {{1, 1}, 0.0, 2, 8, 8, CE_REG_VALUE},    {{0, -1}, 0.2, -2, 12, 12, CE_REG_NONE},
       {{0, -1}, 0.4, -2, 12, 12, CE_REG_NONE}, {{1, 1}, 0.0, 12, 6, 7, CE_REG_VALUE},
-      {{1, 1}, 0.0, 12, 6, 7, CE_REG_VALUE},  {{1, 1}, 0.05, 10, 14, 2, CE_REG_NONE},
+      {{1, 1}, 0.0, 12, 6, 7, CE_REG_VALUE},   {{1, 1}, 0.05, 10, 14, 2, CE_REG_NONE},
       {{1, 1}, 0.6, 10, 14, 2, CE_REG_NONE},
   };
   const int values = 9;
@@ -282,7 +290,8 @@ TEST_F(CeFan, StoredEdgesGiveTheBitsOfAFreshThread)
     for (size_t i = 0; i < calls.size(); i++) {
       std::vector<double> u, p, fresh_u, fresh_p;
       run(calls[i], u, p);
-      tul_run_workers(1, [&](int) { run(calls[i], fresh_u, fresh_p); }, [] {});
+      tul_run_workers(
+          1, [&](int) { run(calls[i], fresh_u, fresh_p); }, [] {});
       EXPECT_EQ(std::memcmp(u.data(), fresh_u.data(), u.size() * sizeof(double)), 0)
           << "call " << i;
       EXPECT_EQ(std::memcmp(p.data(), fresh_p.data(), p.size() * sizeof(double)), 0)

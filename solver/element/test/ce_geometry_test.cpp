@@ -441,7 +441,9 @@ TEST_F(CeGeometryTest, QuarterPointNodesTakeTheLimitingNormalQuietly)
     std::vector<std::pair<int, double>> midside; // per edge: fraction from its first corner
     std::vector<int> faced;                      // node positions where the Jacobian vanishes
   } cases[] = {
-      {4, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {{0, 0.5}, {1, 0.25}, {2, 0.5}, {3, 0.75}},
+      {4,
+       {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}},
+       {{0, 0.5}, {1, 0.25}, {2, 0.5}, {3, 0.75}},
        {1, 2, 5}},
       {3, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0.25}, {1, 0.5}, {2, 0.75}}, {1}},
   };
@@ -522,7 +524,8 @@ TEST_F(CeGeometryTest, DegenerateElementsWarnAndGoOn)
   // once for the element.
   std::string out;
   ASSERT_EQ(make_element(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 4, 3, &out), 1);
-  EXPECT_EQ(out, " Warning: Zero length normal vector at element 3, u 0.3333333333 v 0.3333333333\n");
+  EXPECT_EQ(out,
+            " Warning: Zero length normal vector at element 3, u 0.3333333333 v 0.3333333333\n");
   const double uv[2] = {0.2, 0.2};
   double x[3], normal[3], jac, n[8], nu[8], nv[8], frame[9];
   out = captured([&] { EXPECT_EQ(ce_uv_to_xyz_ni(uv, x, normal, &jac, n, nu, nv), 0); });

@@ -109,7 +109,10 @@ stress(const std::function<double(int, int)> &g, int i, int j)
 
 class CeKernels : public ::testing::Test {
 protected:
-  void SetUp() override { kernel_setup(); }
+  void SetUp() override
+  {
+    kernel_setup();
+  }
 };
 
 TEST_F(CeKernels, DisplacementKernelIsKelvinsSolutionAndSymmetric)
@@ -185,8 +188,7 @@ TEST_F(CeKernels, PotentialKernelsAndTheirGradients)
       h += s.n[m] * derivative([&](const Vec &y) { return g_of(s.x, y); }, s.y, m);
     EXPECT_NEAR(gh.k2[0], h, 1e-9);
     for (int k = 0; k < 3; k++) {
-      EXPECT_NEAR(dgh.k1[k], derivative([&](const Vec &x) { return g_of(x, s.y); }, s.x, k),
-                  1e-9);
+      EXPECT_NEAR(dgh.k1[k], derivative([&](const Vec &x) { return g_of(x, s.y); }, s.x, k), 1e-9);
       const double dh = derivative(
           [&](const Vec &x) { return eval(accumulate_g_and_h, x, s.y, s.n).k2[0]; }, s.x, k);
       EXPECT_NEAR(dgh.k2[k], dh, 1e-8);
@@ -211,17 +213,15 @@ TEST_F(CeKernels, ThermalKernels)
       // E is the normal derivative of F at y.
       double e = 0.0;
       for (int m = 0; m < 3; m++)
-        e += s.n[m] * derivative(
-                          [&](const Vec &y) {
-                            return eval(accumulate_els_and_fls, s.x, y, s.n).k2[c];
-                          },
-                          s.y, m);
+        e += s.n[m] *
+             derivative(
+                 [&](const Vec &y) { return eval(accumulate_els_and_fls, s.x, y, s.n).k2[c]; }, s.y,
+                 m);
       EXPECT_NEAR(ef.k1[c], e, 1e-9);
     }
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) {
-        const double m =
-            -cv * (kd(i, j) / (1.0 - 2.0 * kNu) - r[i] * r[j] / (rl * rl)) / rl;
+        const double m = -cv * (kd(i, j) / (1.0 - 2.0 * kNu) - r[i] * r[j] / (rl * rl)) / rl;
         EXPECT_NEAR(mv.k1[i + 3 * j], m, 1e-13);
         // V is the normal derivative of M at y.
         double v = 0.0;
@@ -307,10 +307,9 @@ TEST_F(CeKernels, AccumulationWeightsShapesPerNodeAndAdds)
   const Pair b = eval(accumulate_uik_and_pik, x, {-0.3, 0.8, 0.5}, {0.6, 0.0, 0.8});
   for (int k = 0; k < 3; k++)
     for (int i = 0; i < 9; i++) {
-      EXPECT_NEAR(u[9 * k + i],
-                  1.0 + w[0] * first[k] * a.k1[i] + w[1] * first[4 + k] * b.k1[i], 1e-15);
-      EXPECT_NEAR(p[9 * k + i], w[0] * second[k] * a.k2[i] + w[1] * second[4 + k] * b.k2[i],
+      EXPECT_NEAR(u[9 * k + i], 1.0 + w[0] * first[k] * a.k1[i] + w[1] * first[4 + k] * b.k1[i],
                   1e-15);
+      EXPECT_NEAR(p[9 * k + i], w[0] * second[k] * a.k2[i] + w[1] * second[4 + k] * b.k2[i], 1e-15);
     }
 }
 
@@ -321,11 +320,11 @@ TEST_F(CeKernels, SmallCallsWriteTheDiagnosticAndTheFarSetOfATriangleDoesNot)
   const double w = 1.0, shape = 1.0;
   double u[9] = {}, p[9] = {};
   const std::string text = captured([&] {
-    accumulate_uik_and_pik(x.data(), &count, &nodes, &ld, y.data(), n.data(), &w, &shape, &shape,
-                           u, p);
+    accumulate_uik_and_pik(x.data(), &count, &nodes, &ld, y.data(), n.data(), &w, &shape, &shape, u,
+                           p);
   });
-  for (const char *label : {" Weights ", " X ", " N ", "U ", "P ", " Kernel params ", " W_Nu ",
-                            " W_Np "})
+  for (const char *label :
+       {" Weights ", " X ", " N ", "U ", "P ", " Kernel params ", " W_Nu ", " W_Np "})
     EXPECT_NE(text.find(label), std::string::npos) << label;
 
   ASSERT_TRUE(make_element(1, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
@@ -390,7 +389,7 @@ TEST_F(CeKernels, FarSetsBuiltAgainGiveTheBitsOfAFreshThread)
   // The far sets of the orders an element is asked for by turns are kept and copied back: the
   // integrals must be those of a set built on a fresh thread, also for a second element with
   // the same number and one node moved.
-  const Points a = {{0, 0, 0},      {2, 0, 0},    {2, 2, 0},      {0, 2, 0},
+  const Points a = {{0, 0, 0},      {2, 0, 0},     {2, 2, 0},     {0, 2, 0},
                     {1, -0.1, 0.2}, {2.1, 1, 0.1}, {1, 2.1, 0.3}, {-0.1, 1, 0.2}};
   Points moved = a;
   moved[6][2] += 1e-3;

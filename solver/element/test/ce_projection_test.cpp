@@ -330,8 +330,14 @@ TEST_F(CeProjectionTest, CornerFeetConvergeWithoutFailure)
 TEST_F(CeProjectionTest, PointsNextToAQuarterPointCornerProjectOntoTheElement)
 {
   set_tolerance(5.0); // the deck's largest coordinate
-  ASSERT_EQ(make_element(4, {{0.97, 0, -0.3}, {1, 0, -0.3}, {1, 0, 0}, {0.97, 0, 0},
-                             {0.985, 0, -0.3}, {1, 0, -0.075}, {0.9925, 0, 0}, {0.97, 0, -0.15}}),
+  ASSERT_EQ(make_element(4, {{0.97, 0, -0.3},
+                             {1, 0, -0.3},
+                             {1, 0, 0},
+                             {0.97, 0, 0},
+                             {0.985, 0, -0.3},
+                             {1, 0, -0.075},
+                             {0.9925, 0, 0},
+                             {0.97, 0, -0.15}}),
             1);
   const int before = error_count();
   const double points[][3] = {
@@ -357,12 +363,18 @@ TEST_F(CeProjectionTest, PointsNextToAQuarterPointCornerProjectOntoTheElement)
 TEST_F(CeProjectionTest, PointsNextToAQuarterPointFrontSideProjectOntoTheElement)
 {
   set_tolerance(5.0);
-  ASSERT_EQ(make_element(4, {{0.97, 0, 0}, {1, 0, 0}, {1, 0.26, 0}, {0.97, 0.26, 0},
-                             {0.9925, 0, 0}, {1, 0.13, 0}, {0.9925, 0.26, 0}, {0.97, 0.13, 0}}),
+  ASSERT_EQ(make_element(4, {{0.97, 0, 0},
+                             {1, 0, 0},
+                             {1, 0.26, 0},
+                             {0.97, 0.26, 0},
+                             {0.9925, 0, 0},
+                             {1, 0.13, 0},
+                             {0.9925, 0.26, 0},
+                             {0.97, 0.13, 0}}),
             1);
   const int before = error_count();
-  const double uvs[][2] = {{0.0, -0.7746}, {0.2, 0.7746}, {0.6, 0.0}, {0.78, -0.7746},
-                           {0.9, 0.5}, {-0.5, 0.9}};
+  const double uvs[][2] = {{0.0, -0.7746},  {0.2, 0.7746}, {0.6, 0.0},
+                           {0.78, -0.7746}, {0.9, 0.5},    {-0.5, 0.9}};
   for (const auto &q : uvs)
     expect_projects_onto_itself(q);
   EXPECT_EQ(error_count(), before);
@@ -374,9 +386,14 @@ TEST_F(CeProjectionTest, PointsNextToAQuarterPointFrontSideProjectOntoTheElement
 TEST_F(CeProjectionTest, NearestPointsAlongASideSettle)
 {
   set_tolerance(5.0);
-  ASSERT_EQ(make_element(4, {{0.92, 0, 0}, {0.650538, 0.650538, 0}, {0.685894, 0.685894, 0},
-                             {0.97, 0, 0}, {0.849969, 0.352069, 0}, {0.668216, 0.668216, 0},
-                             {0.896163, 0.371203, 0}, {0.945, 0, 0}}),
+  ASSERT_EQ(make_element(4, {{0.92, 0, 0},
+                             {0.650538, 0.650538, 0},
+                             {0.685894, 0.685894, 0},
+                             {0.97, 0, 0},
+                             {0.849969, 0.352069, 0},
+                             {0.668216, 0.668216, 0},
+                             {0.896163, 0.371203, 0},
+                             {0.945, 0, 0}}),
             1);
   const int before = error_count();
   const double x[3] = {0.338590688, 0.259749475, 0};
@@ -402,13 +419,18 @@ TEST_F(CeProjectionTest, NearestPointsAlongASideSettle)
 TEST_F(CeProjectionTest, PointsNextToTheCornersOfAWideArcProjectOntoIt)
 {
   set_tolerance(5.0);
-  ASSERT_EQ(make_element(4, {{0.92, 0, 0}, {0.650538, 0.650538, 0}, {0.685894, 0.685894, 0},
-                             {0.97, 0, 0}, {0.849969, 0.352069, 0}, {0.668216, 0.668216, 0},
-                             {0.896163, 0.371203, 0}, {0.945, 0, 0}}),
+  ASSERT_EQ(make_element(4, {{0.92, 0, 0},
+                             {0.650538, 0.650538, 0},
+                             {0.685894, 0.685894, 0},
+                             {0.97, 0, 0},
+                             {0.849969, 0.352069, 0},
+                             {0.668216, 0.668216, 0},
+                             {0.896163, 0.371203, 0},
+                             {0.945, 0, 0}}),
             1);
   const int before = error_count();
-  const double uvs[][2] = {{-0.78, -0.78}, {0.78, -0.78}, {0.78, 0.78}, {-0.78, 0.78},
-                           {0.95, -0.9}, {0.0, -0.95}};
+  const double uvs[][2] = {{-0.78, -0.78}, {0.78, -0.78}, {0.78, 0.78},
+                           {-0.78, 0.78},  {0.95, -0.9},  {0.0, -0.95}};
   for (const auto &q : uvs)
     expect_projects_onto_itself(q);
   const double outside[][3] = {{0.70, 0.70, 0.0}, {0.93, 0.02, 0.05}};
@@ -463,13 +485,18 @@ project_without_convergence()
             std::fabs(uv[1]) < 1e-9 && std::fabs(d - 1.2) < 1e-12;
 
   set_tolerance(5.0);
-  make_element(4, {{0.97, 0, -0.3}, {1, 0, -0.3}, {1, 0, 0}, {0.97, 0, 0}, {0.985, 0, -0.3},
-                   {1, 0, -0.075}, {0.9925, 0, 0}, {0.97, 0, -0.15}});
-  const double cases[2][5] = {
-      {1.0060142543660544, -0.022117249561528326, -0.0078608413729168714, -0.30388918952266186,
-       0.20468093510935126},
-      {0.95313438989833665, 0.027272223391231254, -0.23007493583954636, 0.56649671195377449,
-       0.71451001880434806}};
+  make_element(4, {{0.97, 0, -0.3},
+                   {1, 0, -0.3},
+                   {1, 0, 0},
+                   {0.97, 0, 0},
+                   {0.985, 0, -0.3},
+                   {1, 0, -0.075},
+                   {0.9925, 0, 0},
+                   {0.97, 0, -0.15}});
+  const double cases[2][5] = {{1.0060142543660544, -0.022117249561528326, -0.0078608413729168714,
+                               -0.30388918952266186, 0.20468093510935126},
+                              {0.95313438989833665, 0.027272223391231254, -0.23007493583954636,
+                               0.56649671195377449, 0.71451001880434806}};
   std::string reports;
   for (const auto &c : cases) {
     double uv2[2] = {c[3], c[4]}, p2[3], d2;
@@ -480,7 +507,8 @@ project_without_convergence()
     reports += captured([&] { ce_project0(c, p2, uv2, &d2, &position); });
     ok = ok && position == 3 && d2 <= start;
   }
-  ok = ok && error_count() == before + 1 && reports.rfind(" ERROR:  ce_project: fail 29\n Pxyz ", 0) == 0 &&
+  ok = ok && error_count() == before + 1 &&
+       reports.rfind(" ERROR:  ce_project: fail 29\n Pxyz ", 0) == 0 &&
        reports.find(" last step ") != std::string::npos &&
        reports.find(" ERROR", 10) == std::string::npos;
   std::exit(ok ? 0 : 1);

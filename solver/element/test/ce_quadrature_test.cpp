@@ -396,11 +396,16 @@ TEST(CeQuadrature, ProductRulesIntegrateANearlySingularKernelOverTheTriangle)
   std::vector<double> pts(2 * PQT_MAX_POINTS), w(PQT_MAX_POINTS);
   struct Case {
     double d, a, b;
-  } cases[] = {{0.05, 0.4, 1.0}, {0.01, 1.0, 0.5}, {0.2, 0.3, 0.9}, {0.002, 0.6, 0.6},
+  } cases[] = {{0.05, 0.4, 1.0},
+               {0.01, 1.0, 0.5},
+               {0.2, 0.3, 0.9},
+               {0.002, 0.6, 0.6},
                // Flat triangles beside a close point (a point next to the front side of a
                // quarter-point element and its tent): the kernel peaks within a thousandth
                // of the base at the foot.
-               {5e-4, 4e-5, 0.7}, {1e-3, 0.02, 1.0}, {0.01, 1e-6, 0.3}};
+               {5e-4, 4e-5, 0.7},
+               {1e-3, 0.02, 1.0},
+               {0.01, 1e-6, 0.3}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " A " << c.a << " B " << c.b);
     pqt_set_triangle(&c.d, &c.a, &c.b);

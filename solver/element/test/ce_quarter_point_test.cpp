@@ -54,31 +54,36 @@ quarter_cases()
   std::vector<QuarterCase> cases;
   const double sizes[][2] = {{0.03, 1.0}, {0.03, 3.0}, {0.03, 9.0}, {1.0, 3.0}};
   for (const auto &[w, aspect] : sizes) {
-      const double l = aspect * w;
-      char name[64];
-      std::snprintf(name, sizeof name, "Q8 w=%g l=%g", w, l);
-      cases.push_back({name, 4,
-                       {{0, 0, 0},
-                        {w, 0, 0},
-                        {w, l, 0},
-                        {0, l, 0},
-                        {0.25 * w, 0, 0},
-                        {w, 0.5 * l, 0},
-                        {0.25 * w, l, 0},
-                        {0, 0.5 * l, 0}}});
-      std::snprintf(name, sizeof name, "T6 w=%g l=%g", w, l);
-      cases.push_back({name, 3,
-                       {{w, -0.5 * l, 0},
-                        {w, 0.5 * l, 0},
-                        {0, 0, 0},
-                        {w, 0, 0},
-                        {0.25 * w, 0.125 * l, 0},
-                        {0.25 * w, -0.125 * l, 0}}});
-    }
+    const double l = aspect * w;
+    char name[64];
+    std::snprintf(name, sizeof name, "Q8 w=%g l=%g", w, l);
+    cases.push_back({name,
+                     4,
+                     {{0, 0, 0},
+                      {w, 0, 0},
+                      {w, l, 0},
+                      {0, l, 0},
+                      {0.25 * w, 0, 0},
+                      {w, 0.5 * l, 0},
+                      {0.25 * w, l, 0},
+                      {0, 0.5 * l, 0}}});
+    std::snprintf(name, sizeof name, "T6 w=%g l=%g", w, l);
+    cases.push_back({name,
+                     3,
+                     {{w, -0.5 * l, 0},
+                      {w, 0.5 * l, 0},
+                      {0, 0, 0},
+                      {w, 0, 0},
+                      {0.25 * w, 0.125 * l, 0},
+                      {0.25 * w, -0.125 * l, 0}}});
+  }
   // The ring just outside a penny front of radius 1: 12 sectors per quarter, width 0.03.
   const double a = 1.0, w = 0.03, dt = M_PI / 24; // 12 sectors per quarter
-  auto at = [](double r, double t) { return std::vector<double>{r * std::cos(t), r * std::sin(t), 0}; };
-  cases.push_back({"Q8 penny ring", 4,
+  auto at = [](double r, double t) {
+    return std::vector<double>{r * std::cos(t), r * std::sin(t), 0};
+  };
+  cases.push_back({"Q8 penny ring",
+                   4,
                    {at(a, 0), at(a + w, 0), at(a + w, dt), at(a, dt), at(a + 0.25 * w, 0),
                     at(a + w, 0.5 * dt), at(a + 0.25 * w, dt), at(a, 0.5 * dt)}});
   // The same ring curved out of its plane (a cylinder about the front's tangent).
@@ -88,16 +93,19 @@ quarter_cases()
                                (a + (1.0 + w) * std::sin(phi)) * std::sin(t),
                                (1.0 + w) * (1.0 - std::cos(phi))};
   };
-  cases.push_back({"Q8 bent ring", 4,
-                   {bent(a, 0), bent(a + w, 0), bent(a + w, dt), bent(a, dt),
-                    bent(a + 0.25 * w, 0), bent(a + w, 0.5 * dt), bent(a + 0.25 * w, dt),
-                    bent(a, 0.5 * dt)}});
+  cases.push_back({"Q8 bent ring",
+                   4,
+                   {bent(a, 0), bent(a + w, 0), bent(a + w, dt), bent(a, dt), bent(a + 0.25 * w, 0),
+                    bent(a + w, 0.5 * dt), bent(a + 0.25 * w, dt), bent(a, 0.5 * dt)}});
   return cases;
 }
 
 class CeQuarterPoint : public ::testing::Test {
 protected:
-  void SetUp() override { kernel_setup(3.0); }
+  void SetUp() override
+  {
+    kernel_setup(3.0);
+  }
 };
 
 // Every node of every element: the fan's U and P integrals within 1e-3 of the largest value of

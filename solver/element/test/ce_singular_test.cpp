@@ -1,10 +1,10 @@
 // Traction shapes of elements whose traction is singular along a crack-front side: which
 // elements take them, what fields they carry, and the U integrals with them on and next to
 // the element against the adaptive reference.
+#include "element/ce_singular.h"
 #include "element/ce_dispatch.h"
 #include "element/ce_fan.h"
 #include "element/ce_geometry.h"
-#include "element/ce_singular.h"
 
 #include "kernel_fixture.h"
 #include "quarter_reference.h"
@@ -21,9 +21,9 @@ struct FrontCase {
   std::string name;
   int type;
   Points xyz;
-  bool active;            // the element takes the traction shapes
-  std::vector<double> s;  // s at the nodes where active
-  double on, off;         // tolerances of the U and P integrals on and next to the element
+  bool active;           // the element takes the traction shapes
+  std::vector<double> s; // s at the nodes where active
+  double on, off;        // tolerances of the U and P integrals on and next to the element
 };
 
 // Elements with the front along x = 0 (width w across it, length l along it).
@@ -31,44 +31,99 @@ std::vector<FrontCase>
 front_cases()
 {
   const double w = 0.03, l = 0.26, a = 1.0, dt = M_PI / 12;
-  auto at = [](double r, double t) { return std::vector<double>{r * std::cos(t), r * std::sin(t), 0}; };
+  auto at = [](double r, double t) {
+    return std::vector<double>{r * std::cos(t), r * std::sin(t), 0};
+  };
   return {
       // Front side 4 - 1 (nodes 4, 1, 8), quarter points on the sides that leave it.
-      {"Q8 front side", 4,
-       {{0, 0, 0}, {w, 0, 0}, {w, l, 0}, {0, l, 0}, {0.25 * w, 0, 0}, {w, 0.5 * l, 0},
-        {0.25 * w, l, 0}, {0, 0.5 * l, 0}},
-       true, {0, 1, 1, 0, 0.5, 1, 0.5, 0}, 1e-3, 1e-2},
+      {"Q8 front side",
+       4,
+       {{0, 0, 0},
+        {w, 0, 0},
+        {w, l, 0},
+        {0, l, 0},
+        {0.25 * w, 0, 0},
+        {w, 0.5 * l, 0},
+        {0.25 * w, l, 0},
+        {0, 0.5 * l, 0}},
+       true,
+       {0, 1, 1, 0, 0.5, 1, 0.5, 0},
+       1e-3,
+       1e-2},
       // The ring ahead of a penny front of radius 1.
-      {"Q8 penny ligament", 4,
-       {at(a, 0), at(a + w, 0), at(a + w, dt), at(a, dt), at(a + 0.25 * w, 0),
-        at(a + w, 0.5 * dt), at(a + 0.25 * w, dt), at(a, 0.5 * dt)},
-       true, {0, 1, 1, 0, 0.5, 1, 0.5, 0}, 6e-3, 1e-2},
+      {"Q8 penny ligament",
+       4,
+       {at(a, 0), at(a + w, 0), at(a + w, dt), at(a, dt), at(a + 0.25 * w, 0), at(a + w, 0.5 * dt),
+        at(a + 0.25 * w, dt), at(a, 0.5 * dt)},
+       true,
+       {0, 1, 1, 0, 0.5, 1, 0.5, 0},
+       6e-3,
+       1e-2},
       // Front side 1 - 2, apex 3 (the corner at the origin in parameters), quarter points on
       // the sides 2 - 3 and 3 - 1.
-      {"T6 front side", 3,
-       {{0, 0, 0}, {0, l, 0}, {w, 0.5 * l, 0}, {0, 0.5 * l, 0}, {0.25 * w, 0.875 * l, 0},
+      {"T6 front side",
+       3,
+       {{0, 0, 0},
+        {0, l, 0},
+        {w, 0.5 * l, 0},
+        {0, 0.5 * l, 0},
+        {0.25 * w, 0.875 * l, 0},
         {0.25 * w, 0.125 * l, 0}},
-       true, {0, 0, 1, 0, 0.5, 0.5}, 6e-3, 1.5e-2},
+       true,
+       {0, 0, 1, 0, 0.5, 0.5},
+       6e-3,
+       1.5e-2},
       // One front corner (the sym planes' elements at a front point): the traction stays.
-      {"T6 front corner", 3,
-       {{w, -0.5 * l, 0}, {w, 0.5 * l, 0}, {0, 0, 0}, {w, 0, 0}, {0.25 * w, 0.125 * l, 0},
+      {"T6 front corner",
+       3,
+       {{w, -0.5 * l, 0},
+        {w, 0.5 * l, 0},
+        {0, 0, 0},
+        {w, 0, 0},
+        {0.25 * w, 0.125 * l, 0},
         {0.25 * w, -0.125 * l, 0}},
-       false, {}, 0, 0},
-      {"Q8 front corner", 4,
-       {{0, 0, 0}, {w, 0, 0}, {w, l, 0}, {0, l, 0}, {0.25 * w, 0, 0}, {w, 0.5 * l, 0},
-        {0.5 * w, l, 0}, {0, 0.25 * l, 0}},
-       false, {}, 0, 0},
+       false,
+       {},
+       0,
+       0},
+      {"Q8 front corner",
+       4,
+       {{0, 0, 0},
+        {w, 0, 0},
+        {w, l, 0},
+        {0, l, 0},
+        {0.25 * w, 0, 0},
+        {w, 0.5 * l, 0},
+        {0.5 * w, l, 0},
+        {0, 0.25 * l, 0}},
+       false,
+       {},
+       0,
+       0},
       // One quarter point only.
-      {"Q8 one quarter edge", 4,
-       {{0, 0, 0}, {w, 0, 0}, {w, l, 0}, {0, l, 0}, {0.25 * w, 0, 0}, {w, 0.5 * l, 0},
-        {0.5 * w, l, 0}, {0, 0.5 * l, 0}},
-       false, {}, 0, 0},
+      {"Q8 one quarter edge",
+       4,
+       {{0, 0, 0},
+        {w, 0, 0},
+        {w, l, 0},
+        {0, l, 0},
+        {0.25 * w, 0, 0},
+        {w, 0.5 * l, 0},
+        {0.5 * w, l, 0},
+        {0, 0.5 * l, 0}},
+       false,
+       {},
+       0,
+       0},
   };
 }
 
 class CeSingular : public ::testing::Test {
 protected:
-  void SetUp() override { kernel_setup(3.0); }
+  void SetUp() override
+  {
+    kernel_setup(3.0);
+  }
   void TearDown() override
   {
     ce_current()->traction_front = 0;
@@ -167,7 +222,8 @@ TEST_F(CeSingular, UIntegralsMatchAdaptiveReference)
     const double ratio = 0.0;
     itab_lookup(&table, &ratio, &code, &o1, &o2);
     // A front corner, the front side's middle, a quarter point and a far corner.
-    const std::vector<int> at = c.type == 4 ? std::vector<int>{0, 7, 4, 1} : std::vector<int>{0, 3, 5, 2};
+    const std::vector<int> at =
+        c.type == 4 ? std::vector<int>{0, 7, 4, 1} : std::vector<int>{0, 3, 5, 2};
     for (int k : at) {
       double x[3];
       ce_uv_to_xyz(uv[k], x);
@@ -204,7 +260,8 @@ TEST_F(CeSingular, UIntegralsMatchAdaptiveReference)
         Vector u(9 * size_t(nodes), 0.0), p(9 * size_t(nodes), 0.0);
         const int off = 0;
         const double approach[3] = {0, 0, 1};
-        captured([&] { ce_piks_with_tent(x, approach, &off, &off, &off, &off, u.data(), p.data()); });
+        captured(
+            [&] { ce_piks_with_tent(x, approach, &off, &off, &off, &off, u.data(), p.data()); });
         const Vector ref = reference(puv, x);
         EXPECT_LT(worst_of(u, ref, nodes, 1), c.off)
             << c.name << " off the element at " << f << (above ? " above" : " behind");

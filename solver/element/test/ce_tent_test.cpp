@@ -2,8 +2,8 @@
 //   sum over all elements of the P integrals (tents included) = -I from inside, 0 outside;
 //   sum of D . t - S . u of a linear field = its stress from inside, 0 outside.
 // On a cube of flat 4-node elements and on an octahedral sphere of curved 6-node elements.
-#include "element/ce_dispatch.h"
 #include "element/ce_tent.h"
+#include "element/ce_dispatch.h"
 
 #include "kernel_fixture.h"
 
@@ -26,8 +26,7 @@ struct Element {
 using Mesh = std::vector<Element>;
 
 Points
-corner_points(const Vec &o, const Vec &a, const Vec &b, double s0, double t0, double s1,
-              double t1)
+corner_points(const Vec &o, const Vec &a, const Vec &b, double s0, double t0, double s1, double t1)
 {
   Points p;
   const double st[4][2] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
@@ -334,9 +333,8 @@ TEST_F(CeTent, FreeTermFlagsOfThePTent)
   ce_uv_to_ni(uv, n0, nu, nv);
   auto tent = [&](const double *approach, int include, int mode, int second) {
     double p[36];
-    captured([&] {
-      ce_oriented_piks_tent_integrals(uv, x, approach, p, &include, &mode, &second);
-    });
+    captured(
+        [&] { ce_oriented_piks_tent_integrals(uv, x, approach, p, &include, &mode, &second); });
     return std::vector<double>(p, p + 36);
   };
   const auto with = tent(up, 1, 0, 0), without = tent(up, 0, 0, 0);

@@ -79,8 +79,15 @@ integrate01(const Integrand &f, size_t size, bool both_ends, int depth)
 // U (with shape_u) and P (with N - N(apex)) at y for the field point x, 9 values per node
 // each, i fastest, into out at node * 9 and nodes * 9 + node * 9.
 [[maybe_unused]] void
-kernel_products(const double x[3], const double y[3], const double n[3], const double *shape_u,
-                const double *shape, const double *shape0, int nodes, double weight, double *out)
+kernel_products(const double x[3],
+                const double y[3],
+                const double n[3],
+                const double *shape_u,
+                const double *shape,
+                const double *shape0,
+                int nodes,
+                double weight,
+                double *out)
 {
   const double mu = lame_mu(), nu = kNu;
   double r[3], len = 0.0;
@@ -147,29 +154,29 @@ reference(const double apex[2], const double *x_off = nullptr)
     // Each half of the edge on its own: the features of a mid-side apex sit in the direction
     // of the facing edge's middle.
     for (int part = 0; part < 2; part++) {
-    const double *c0 = corners[e - 1], *c1 = corners[e % edges];
-    const double mid[2] = {0.5 * (c0[0] + c1[0]), 0.5 * (c0[1] + c1[1])};
-    const double *p0 = part == 0 ? c0 : mid, *p1 = part == 0 ? mid : c1;
-    const double c = std::fabs((p0[0] - apex[0]) * (p1[1] - p0[1]) -
-                               (p0[1] - apex[1]) * (p1[0] - p0[0]));
-    const Integrand over_t = [&](double t, Vector &out) {
-      const double q[2] = {p0[0] + t * (p1[0] - p0[0]) - apex[0],
-                           p0[1] + t * (p1[1] - p0[1]) - apex[1]};
-      const Integrand over_s = [&](double s, Vector &v) {
-        std::fill(v.begin(), v.end(), 0.0);
-        const double uv[2] = {apex[0] + s * q[0], apex[1] + s * q[1]};
-        double y[3], n[3], jac, shape[CE_MAX_NODES], su[CE_MAX_NODES], sv[CE_MAX_NODES];
-        ce_uv_to_xyz_ni(uv, y, n, &jac, shape, su, sv);
-        double shape_u[CE_MAX_NODES];
-        if (traction.active)
-          ce_traction_shapes(traction, nodes, 1, CE_MAX_NODES, shape, shape_u);
-        else
-          std::copy(shape, shape + CE_MAX_NODES, shape_u);
-        kernel_products(x, y, n, shape_u, shape, shape0, nodes, s * c * jac, v.data());
+      const double *c0 = corners[e - 1], *c1 = corners[e % edges];
+      const double mid[2] = {0.5 * (c0[0] + c1[0]), 0.5 * (c0[1] + c1[1])};
+      const double *p0 = part == 0 ? c0 : mid, *p1 = part == 0 ? mid : c1;
+      const double c =
+          std::fabs((p0[0] - apex[0]) * (p1[1] - p0[1]) - (p0[1] - apex[1]) * (p1[0] - p0[0]));
+      const Integrand over_t = [&](double t, Vector &out) {
+        const double q[2] = {p0[0] + t * (p1[0] - p0[0]) - apex[0],
+                             p0[1] + t * (p1[1] - p0[1]) - apex[1]};
+        const Integrand over_s = [&](double s, Vector &v) {
+          std::fill(v.begin(), v.end(), 0.0);
+          const double uv[2] = {apex[0] + s * q[0], apex[1] + s * q[1]};
+          double y[3], n[3], jac, shape[CE_MAX_NODES], su[CE_MAX_NODES], sv[CE_MAX_NODES];
+          ce_uv_to_xyz_ni(uv, y, n, &jac, shape, su, sv);
+          double shape_u[CE_MAX_NODES];
+          if (traction.active)
+            ce_traction_shapes(traction, nodes, 1, CE_MAX_NODES, shape, shape_u);
+          else
+            std::copy(shape, shape + CE_MAX_NODES, shape_u);
+          kernel_products(x, y, n, shape_u, shape, shape0, nodes, s * c * jac, v.data());
+        };
+        out = integrate01(over_s, size, x_off != nullptr, 24);
       };
-      out = integrate01(over_s, size, x_off != nullptr, 24);
-    };
-    add_scaled(total, integrate01(over_t, size, true, 22), 1.0);
+      add_scaled(total, integrate01(over_t, size, true, 22), 1.0);
     }
   }
   return total;

@@ -45,7 +45,10 @@ struct MmManager : ::testing::Test {
     mm_release();
     fake_backend() = FakeBackend{};
   }
-  void TearDown() override { mm_release(); }
+  void TearDown() override
+  {
+    mm_release();
+  }
 };
 
 TEST_F(MmManager, IdsCountFromZeroPerKindAndRestartWithSetup)

@@ -36,8 +36,14 @@ captured(F body)
 }
 
 struct GaussManager : ::testing::Test {
-  void SetUp() override { mm_release(); }
-  void TearDown() override { mm_release(); }
+  void SetUp() override
+  {
+    mm_release();
+  }
+  void TearDown() override
+  {
+    mm_release();
+  }
 };
 
 TEST_F(GaussManager, SolvesRandomSystemsToRoundingThroughTheManager)
@@ -51,7 +57,8 @@ TEST_F(GaussManager, SolvesRandomSystemsToRoundingThroughTheManager)
       mm_solve(3);
     });
     EXPECT_LT(worst_relative_residual(s), 1e-12);
-    EXPECT_NE(text.find("\n FACTORING order " + std::to_string(n) + " system \n"
+    EXPECT_NE(text.find("\n FACTORING order " + std::to_string(n) +
+                        " system \n"
                         "\n STARTING FACTORING with ge_solver\n"
                         " Factoring with dgefab\n"),
               std::string::npos);

@@ -187,10 +187,10 @@ TEST(KrySolver, BreakdownsAndTheLimitAreReportedAsFailures)
     int outcome;
   };
   const Case cases[] = {
-      {KRY_CG, KRY_BREAKDOWN_2},        // p . A p = e1 . e2 = 0
-      {KRY_BICG, KRY_BREAKDOWN_2},      // p~ . A p = 0
-      {KRY_CGS, KRY_BREAKDOWN_2},       // r~ . A p = 0
-      {KRY_GMRES, KRY_STAGNATION},      // restarted at 20 < 45: stagnates
+      {KRY_CG, KRY_BREAKDOWN_2},   // p . A p = e1 . e2 = 0
+      {KRY_BICG, KRY_BREAKDOWN_2}, // p~ . A p = 0
+      {KRY_CGS, KRY_BREAKDOWN_2},  // r~ . A p = 0
+      {KRY_GMRES, KRY_STAGNATION}, // restarted at 20 < 45: stagnates
   };
   for (const Case &c : cases) {
     int before = error_count();

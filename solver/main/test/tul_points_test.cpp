@@ -9,14 +9,14 @@
 #include "equations/gm_facade.h"
 #include "equations/mm_manager.h"
 #include "model/cd_bodyload.h"
-#include "model/cd_domain.h"
-#include "model/ce_element.h"
 #include "model/cd_colloc.h"
+#include "model/cd_domain.h"
 #include "model/cd_mesh.h"
 #include "model/cd_nodal.h"
 #include "model/cd_points.h"
 #include "model/cd_queries.h"
 #include "model/cd_results.h"
+#include "model/ce_element.h"
 #include "tests/solver/exact/tul_crack_decks.h"
 #include "tests/solver/exact/tul_decks.h"
 #include "vec/tul_vec.h"
@@ -115,7 +115,10 @@ contract(const double s[9], const double a[3], const double b[3])
 
 class TulPoints : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { solve_deck(sphere_mesh(3, true), "lame", {"tul_gauss", "quad"}); }
+  static void SetUpTestSuite()
+  {
+    solve_deck(sphere_mesh(3, true), "lame", {"tul_gauss", "quad"});
+  }
 };
 
 TEST_F(TulPoints, LameSphereInsideAgreesWithTheClosedForm)
@@ -223,7 +226,8 @@ TEST_F(TulPoints, NodesCollocationPointsAndDumps)
   ASSERT_TRUE(fgets(line, sizeof line, f));
   double v[6];
   int index;
-  ASSERT_EQ(sscanf(line, "%d %lf %lf %lf %lf %lf %lf", &index, v, v + 1, v + 2, v + 3, v + 4, v + 5), 7);
+  ASSERT_EQ(
+      sscanf(line, "%d %lf %lf %lf %lf %lf %lf", &index, v, v + 1, v + 2, v + 3, v + 4, v + 5), 7);
   EXPECT_EQ(index, 1);
   for (int a = 0; a < 3; a++)
     EXPECT_NEAR(v[3 + a], up[0][a], 1e-7 * norm(e.u));
@@ -243,8 +247,11 @@ TEST_F(TulPoints, NodesCollocationPointsAndDumps)
 
 TEST(TulPointsSigns, FirstRunningSumAboveTheThreshold)
 {
-  const double cases[][4] = {{0, 0, 0, 0},       {1e-7, -2e-6, 0, -1}, {0, 5e-7, 6e-7, 1},
-                             {-1, 2, 0, -1},     {1e-7, 1e-7, -1e-7, 0}};
+  const double cases[][4] = {{0, 0, 0, 0},
+                             {1e-7, -2e-6, 0, -1},
+                             {0, 5e-7, 6e-7, 1},
+                             {-1, 2, 0, -1},
+                             {1e-7, 1e-7, -1e-7, 0}};
   for (const auto &c : cases)
     EXPECT_EQ(vect_sign(c), static_cast<int>(c[3]));
 }
@@ -370,11 +377,11 @@ TEST(TulPointsRotation, RotationKernelsGiveTheVolumeIntegralOfTheCentrifugalLoad
           particular_at_node(j + 1, up[j], tp[j]);
         // As the dense rows are built: the tent gives the free term on the point's own
         // surface.
-        const int tent = c->free_term[r][p] == 1 ? 1 : 0, include = 0,
-                  mode = c->placement[r][p], second = q == r ? 1 : 0;
+        const int tent = c->free_term[r][p] == 1 ? 1 : 0, include = 0, mode = c->placement[r][p],
+                  second = q == r ? 1 : 0;
         double u[9 * CE_MAX_NODES], pk[9 * CE_MAX_NODES], gl[3 * CE_MAX_NODES];
-        ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &tent, &include, &mode, &second,
-                          u, pk);
+        ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &tent, &include, &mode, &second, u,
+                          pk);
         ce_gl(c->xyz[r][p], gl);
         for (int j = 0; j < nq; j++)
           for (int i = 0; i < 3; i++) {

@@ -32,7 +32,7 @@ namespace {
 struct Solved {
   int order = 0;
   std::vector<double> matrix;
-  std::vector<double> cases; // the transformation case, then the first load case
+  std::vector<double> cases;    // the transformation case, then the first load case
   std::vector<double> solution; // u and t of every element node
   std::string log;
 };

@@ -151,7 +151,9 @@ TEST_P(DenseThreads, CoefficientsInTheOrderOfOneThread)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Insertion, DenseThreads, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Insertion,
+                         DenseThreads,
+                         ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int> &info) {
                            return info.param ? std::string("ByRows") : std::string("InOrder");
                          });

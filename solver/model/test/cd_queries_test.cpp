@@ -408,8 +408,10 @@ TEST(CdQueriesThin, NormalsOfThinCurvedElementsFollowTheSurface)
   // variant moves the mid-sides of the edges leaving s = 0 to a quarter of their length. The
   // triangle has its edge on s = 0 and its apex on s = 1 (no quarter points: on so thin a
   // triangle they would fold it).
-  const double quad[8][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
-  const double quad_qp[8][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.25, 0}, {1, 0.5}, {0.25, 1}, {0, 0.5}};
+  const double quad[8][2] = {{0, 0},   {1, 0},   {1, 1},   {0, 1},
+                             {0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
+  const double quad_qp[8][2] = {{0, 0},    {1, 0},   {1, 1},    {0, 1},
+                                {0.25, 0}, {1, 0.5}, {0.25, 1}, {0, 0.5}};
   const double tri[6][2] = {{0, 0}, {1, 0.5}, {0, 1}, {0.5, 0.25}, {0.5, 0.75}, {0, 0.5}};
   const struct {
     int nodes;
@@ -427,57 +429,56 @@ TEST(CdQueriesThin, NormalsOfThinCurvedElementsFollowTheSurface)
         for (int sectors : {2, 6, 24})
           for (bool reversed : {false, true})
             for (bool rounded : {false, true}) {
-            // Corners of a fraction of a degree leave a triangle no normal to speak of there.
-            if (shape.nodes == 6 && w < 0.01)
-              continue;
-            const Surface surf{flat};
-            const double span = 0.5 * pi / sectors;
-            const int n = shape.nodes;
-            int order[8];
-            for (int k = 0; k < n; k++)
-              order[k] = !reversed ? k : n == 8 ? reverse8[k] : reverse6[k];
-            double expected[8][3];
-            captured([&] {
-              cd_clear_domain(0);
-              for (int k = 0; k < n; k++) {
-                const double *st = shape.st[order[k]];
-                double x[3];
-                surf.at(st[0], st[1], w, span, x, expected[k]);
-                for (double &c : expected[k])
-                  c = reversed ? -c : c;
-                // Coordinates written with six decimals, as the mesher's decks have them:
-                // the tangents at a quarter-point node are then rounding, not zero.
-                if (rounded)
-                  for (double &c : x)
-                    c = std::round(c * 1e6) / 1e6;
-                add_node(k + 1, x[0], x[1], x[2]);
-              }
-              std::vector<int> ids(n);
+              // Corners of a fraction of a degree leave a triangle no normal to speak of there.
+              if (shape.nodes == 6 && w < 0.01)
+                continue;
+              const Surface surf{flat};
+              const double span = 0.5 * pi / sectors;
+              const int n = shape.nodes;
+              int order[8];
               for (int k = 0; k < n; k++)
-                ids[k] = k + 1;
-              cd_define_element(1, n, ids.data());
-              cd_element_regions(1, 1, 0);
-              int errors;
-              cd_finish_domain(&errors);
-            });
-            for (int p = 1; p <= n; p++) {
-              double normal[3], edge = 0.0;
-              const std::string text =
-                  captured([&] { cd_normal_and_edge_at_node(1, p, normal, &edge); });
-              const double *e = expected[p - 1];
-              const double cosine = normal[0] * e[0] + normal[1] * e[1] + normal[2] * e[2];
-              SCOPED_TRACE(testing::Message()
-                           << (flat ? "ring" : "cylinder") << " nodes " << n
-                           << (shape.st == quad_qp ? " quarter points" : "") << " w " << w
-                           << " sectors " << sectors << (reversed ? " reversed" : "")
-                           << (rounded ? " rounded" : "")
-                           << " position " << p << " normal " << normal[0] << " " << normal[1]
-                           << " " << normal[2]);
-              EXPECT_EQ(text, "");
-              EXPECT_GT(cosine, flat ? 1.0 - 1e-12 : 0.7);
-              checked++;
+                order[k] = !reversed ? k : n == 8 ? reverse8[k] : reverse6[k];
+              double expected[8][3];
+              captured([&] {
+                cd_clear_domain(0);
+                for (int k = 0; k < n; k++) {
+                  const double *st = shape.st[order[k]];
+                  double x[3];
+                  surf.at(st[0], st[1], w, span, x, expected[k]);
+                  for (double &c : expected[k])
+                    c = reversed ? -c : c;
+                  // Coordinates written with six decimals, as the mesher's decks have them:
+                  // the tangents at a quarter-point node are then rounding, not zero.
+                  if (rounded)
+                    for (double &c : x)
+                      c = std::round(c * 1e6) / 1e6;
+                  add_node(k + 1, x[0], x[1], x[2]);
+                }
+                std::vector<int> ids(n);
+                for (int k = 0; k < n; k++)
+                  ids[k] = k + 1;
+                cd_define_element(1, n, ids.data());
+                cd_element_regions(1, 1, 0);
+                int errors;
+                cd_finish_domain(&errors);
+              });
+              for (int p = 1; p <= n; p++) {
+                double normal[3], edge = 0.0;
+                const std::string text =
+                    captured([&] { cd_normal_and_edge_at_node(1, p, normal, &edge); });
+                const double *e = expected[p - 1];
+                const double cosine = normal[0] * e[0] + normal[1] * e[1] + normal[2] * e[2];
+                SCOPED_TRACE(testing::Message()
+                             << (flat ? "ring" : "cylinder") << " nodes " << n
+                             << (shape.st == quad_qp ? " quarter points" : "") << " w " << w
+                             << " sectors " << sectors << (reversed ? " reversed" : "")
+                             << (rounded ? " rounded" : "") << " position " << p << " normal "
+                             << normal[0] << " " << normal[1] << " " << normal[2]);
+                EXPECT_EQ(text, "");
+                EXPECT_GT(cosine, flat ? 1.0 - 1e-12 : 0.7);
+                checked++;
+              }
             }
-          }
   EXPECT_EQ(checked, 2 * (8 * 4 + 8 * 4 + 6 * 3) * 3 * 2 * 2);
 }
 

@@ -14,10 +14,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -182,10 +182,13 @@ TEST(CdResults, ThreeDigitExponentsSurviveTheRoundTrip)
   double t[3] = {-0.8903662e299, 1e-15, 4.5e150};
   cd_define_traction(3, 2, t);
   const std::string sol = temp_path("big.tulout");
-  captured([&] { EXPECT_EQ(cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())), 1); });
+  captured(
+      [&] { EXPECT_EQ(cd_dump_solution_wrapper(sol.c_str(), static_cast<int>(sol.size())), 1); });
   const std::string text = slurp(sol);
-  EXPECT_NE(text.find("   0.1000000+301  0.0000000E+00  0.2500000E+01\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("  -0.8903662+299  0.1000000E-14  0.4500000+151\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("   0.1000000+301  0.0000000E+00  0.2500000E+01\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  -0.8903662+299  0.1000000E-14  0.4500000+151\n"), std::string::npos)
+      << text;
   cd_zero_all_displacements();
   cd_zero_all_tractions();
   ASSERT_EQ(read_dts(sol.c_str()), 1);
@@ -588,7 +591,8 @@ TEST(CdResults, PointDumpsLayout)
 {
   const double points[2][3] = {{1.0, 0.0, -0.5}, {0.0, 2.0, 0.0}};
   const double sigma[2][9] = {{1, 4, 5, 4, 2, 6, 5, 6, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
-  const std::string text = written([&](FILE *f) { EXPECT_EQ(cd_dump_stresses(f, 2, points, sigma), 1); });
+  const std::string text =
+      written([&](FILE *f) { EXPECT_EQ(cd_dump_stresses(f, 2, points, sigma), 1); });
   EXPECT_EQ(text, "     1  0.100000E+01  0.000000E+00 -0.500000E+00  0.100000E+01  0.200000E+01"
                   "  0.300000E+01  0.400000E+01  0.500000E+01  0.600000E+01\n"
                   "     2  0.000000E+00  0.200000E+01  0.000000E+00  0.000000E+00  0.000000E+00"

@@ -2,8 +2,8 @@
 
 #include "base/tul_error.h"
 #include "equations/mm_manager.h"
-#include "krylov/kry_cases.h"
 #include "equations/test/mm_random_system.h"
+#include "krylov/kry_cases.h"
 #include "ooc/ocf_file.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,10 @@ captured(F body)
 }
 
 struct OocIter : ::testing::Test {
-  void SetUp() override { mm_release(); }
+  void SetUp() override
+  {
+    mm_release();
+  }
   void TearDown() override
   {
     mm_release();

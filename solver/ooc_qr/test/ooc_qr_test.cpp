@@ -2,8 +2,8 @@
 #include "ooc_qr/ooc_qr_file.h"
 
 #include "base/tul_error.h"
-#include "equations/mm_manager.h"
 #include "equations/mm_check.h"
+#include "equations/mm_manager.h"
 #include "equations/test/mm_random_system.h"
 #include "ooc/ocf_file.h"
 
@@ -128,8 +128,8 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     int block_cols;   // printed as the buffer size
     int columns_read; // the check's pass, block reads plus earlier columns once per block
     int read_calls;
-    int blocks;       // one write of each block's columns (blocks narrower than a panel)
-    int pass_calls;   // reads of one pass over the file in blocks of half the buffer
+    int blocks;     // one write of each block's columns (blocks narrower than a panel)
+    int pass_calls; // reads of one pass over the file in blocks of half the buffer
   };
   // Before the factorization the solve check reads every column once, half a buffer at a time.
   const Case cases[] = {

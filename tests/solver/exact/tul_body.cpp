@@ -33,8 +33,8 @@ struct Body {
   double nu = poisson;
 };
 
-constexpr double weight = 10.0;     // rho g
-constexpr double spin = 100.0;      // rho omega^2
+constexpr double weight = 10.0; // rho g
+constexpr double spin = 100.0;  // rho omega^2
 constexpr double alpha = 1e-3, heat = 10.0;
 
 Vec
@@ -104,15 +104,16 @@ disk(bool quad)
   for (int j = 0; j < sectors; j++) {
     const double t0 = th[j], t1 = th[j + 1], tm = 0.5 * (t0 + t1);
     add_face(nodes, quad, {polar(R, t0, z0), polar(R, t1, z0), polar(R, t1, z1), polar(R, t0, z1)},
-             {polar(R, tm, z0), polar(R, t1, zm), polar(R, tm, z1), polar(R, t0, zm)},
-             {0, 0, 0, 0}, {0, 0, 0, 0}, radial_out(polar(1, tm, 0)), free_face);
+             {polar(R, tm, z0), polar(R, t1, zm), polar(R, tm, z1), polar(R, t0, zm)}, {0, 0, 0, 0},
+             {0, 0, 0, 0}, radial_out(polar(1, tm, 0)), free_face);
   }
   for (int plane = 0; plane < 2; plane++) {
     const double t = plane == 0 ? 0.0 : half_pi;
     const Vec out = plane == 0 ? Vec{0, -1, 0} : Vec{-1, 0, 0};
     for (size_t i = 0; i + 1 < radii.size(); i++) {
       const double r0 = radii[i], r1 = radii[i + 1], rm = 0.5 * (r0 + r1);
-      add_face(nodes, quad, {polar(r0, t, z0), polar(r1, t, z0), polar(r1, t, z1), polar(r0, t, z1)},
+      add_face(nodes, quad,
+               {polar(r0, t, z0), polar(r1, t, z0), polar(r1, t, z1), polar(r0, t, z1)},
                {polar(rm, t, z0), polar(r1, t, zm), polar(rm, t, z1), polar(r0, t, zm)},
                {0, 0, 0, 0}, {0, 0, 0, 0}, out, sym);
     }
@@ -202,7 +203,10 @@ exact(const Body &b, Vec x, double s[9], Vec &u, bool &has_u)
 }
 
 int
-run(const char *solver, const std::string &problem, bool quad, double tolerance,
+run(const char *solver,
+    const std::string &problem,
+    bool quad,
+    double tolerance,
     const std::vector<std::string> &extra)
 {
   const Body b = make_body(problem, quad);
@@ -225,8 +229,8 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
   if (!f)
     return 1;
   int count, dummy[6];
-  if (fscanf(f, "%d %d %d %d %d %d %d", &count, dummy, dummy + 1, dummy + 2, dummy + 3,
-             dummy + 4, dummy + 5) != 7) {
+  if (fscanf(f, "%d %d %d %d %d %d %d", &count, dummy, dummy + 1, dummy + 2, dummy + 3, dummy + 4,
+             dummy + 5) != 7) {
     fclose(f);
     return 1;
   }
@@ -239,8 +243,8 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
     for (int k = 0; k < n; k++) {
       Vec x;
       double v[6];
-      if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &x.x, &x.y, &x.z, v, v + 1, v + 2,
-                 v + 3, v + 4, v + 5) != 9)
+      if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &x.x, &x.y, &x.z, v, v + 1, v + 2, v + 3,
+                 v + 4, v + 5) != 9)
         break;
       values.push_back({x, {v[0], v[3], v[4], v[3], v[1], v[5], v[4], v[5], v[2]}});
       double s[9];

@@ -1,21 +1,22 @@
 // Cracked bodies against their closed forms: writes a crack deck (tul_crack_decks.h), runs a
 // solver on it and compares the crack opening and the stress intensity factor.
 //
-//   tul_crack run <solver> <problem> <linear|quad> <tolerance %>[:<K tolerance %>] [solver words...]
-//   tul_crack agree <solver> <reference> <problem> <linear|quad> [solver words...]
+//   tul_crack run <solver> <problem> <linear|quad> <tolerance %>[:<K tolerance %>] [solver
+//   words...] tul_crack agree <solver> <reference> <problem> <linear|quad> [solver words...]
 //   tul_crack compare <solver> <problem> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
-// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6). "run" requires the half opening at every crack-face node with r <= 0.9
-// within the tolerance of the closed form (Sneddon's for the penny crack, Griffith's for the
-// through crack), relative to the local value; on quadratic penny decks (quarter points at the
-// front) it reports K_I from the front elements, and with a K tolerance requires every front
-// edge's K_I within it of 2 sigma sqrt(a / pi). "agree" solves with the reference program first and
-// requires the solver's displacements to match it to 1e-6 of the largest (the digits of the
-// solution file); with ":noise" the reference solves the deck without the noise. "compare"
-// solves the 8-node deck twice, as it is and with every element collapsed to its corners, and
-// requires the largest opening error of the 8-node solution at the corner face nodes (r <= 0.9
-// a) to be at most half that of the collapsed one at the same nodes.
+// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6). "run"
+// requires the half opening at every crack-face node with r <= 0.9 within the tolerance of the
+// closed form (Sneddon's for the penny crack, Griffith's for the through crack), relative to the
+// local value; on quadratic penny decks (quarter points at the front) it reports K_I from the front
+// elements, and with a K tolerance requires every front edge's K_I within it of 2 sigma sqrt(a /
+// pi). "agree" solves with the reference program first and requires the solver's displacements to
+// match it to 1e-6 of the largest (the digits of the solution file); with ":noise" the reference
+// solves the deck without the noise. "compare" solves the 8-node deck twice, as it is and with
+// every element collapsed to its corners, and requires the largest opening error of the 8-node
+// solution at the corner face nodes (r <= 0.9 a) to be at most half that of the collapsed one at
+// the same nodes.
 //
 // K_I from a quarter-point element's face: with v_b the face displacement at the quarter point
 // and v_c at the far corner of the radial edge of length L (the front corner has none),
@@ -103,8 +104,11 @@ make_deck(std::string problem, bool quad, int sectors)
 }
 
 int
-solve(const CrackDeck &d, const char *solver, const std::vector<std::string> &extra,
-      std::vector<Vec> &u, bool quiet)
+solve(const CrackDeck &d,
+      const char *solver,
+      const std::vector<std::string> &extra,
+      std::vector<Vec> &u,
+      bool quiet)
 {
   const std::string deck = d.problem + ".tul";
   if (!write_deck(d.mesh, deck.c_str()))
@@ -134,8 +138,12 @@ solve(const CrackDeck &d, const char *solver, const std::vector<std::string> &ex
 }
 
 int
-run(const char *solver, const std::string &problem, bool quad, double tolerance,
-    double k_tolerance, const std::vector<std::string> &extra)
+run(const char *solver,
+    const std::string &problem,
+    bool quad,
+    double tolerance,
+    double k_tolerance,
+    const std::vector<std::string> &extra)
 {
   const CrackDeck d = make_deck(problem, quad, 6);
   std::vector<Vec> u;
@@ -188,11 +196,11 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
       const double err = std::fabs(k - k_exact) / k_exact;
       k_worst = std::isnan(err) || err > k_worst ? (std::isnan(err) ? INFINITY : err) : k_worst;
       printf("%s: K_I %.5g (exact %.5g) from v_b %.5g v_c %.5g (exact %.5g %.5g)\n",
-             d.problem.c_str(), k, k_exact, b, cc,
-             exact_v(d, crack_radius - 0.25 * f.length), exact_v(d, crack_radius - f.length));
+             d.problem.c_str(), k, k_exact, b, cc, exact_v(d, crack_radius - 0.25 * f.length),
+             exact_v(d, crack_radius - f.length));
     }
-    printf("%s: K_I largest relative error %.3e over %zu front edges\n", d.problem.c_str(),
-           k_worst, d.front.size());
+    printf("%s: K_I largest relative error %.3e over %zu front edges\n", d.problem.c_str(), k_worst,
+           d.front.size());
   }
   if (k_tolerance > 0.0 && (d.front.empty() || !(k_worst <= k_tolerance / 100.0)))
     return 1;
@@ -200,7 +208,10 @@ run(const char *solver, const std::string &problem, bool quad, double tolerance,
 }
 
 int
-agree(const char *solver, const char *reference, const std::string &problem, bool quad,
+agree(const char *solver,
+      const char *reference,
+      const std::string &problem,
+      bool quad,
       const std::vector<std::string> &extra)
 {
   // A deck with noise is compared with the same deck without it.
@@ -218,16 +229,14 @@ agree(const char *solver, const char *reference, const std::string &problem, boo
     largest = std::fmax(largest, norm(ur[i]));
     diff = std::fmax(diff, norm(us[i] - ur[i]));
   }
-  printf("agree: largest displacement difference from %s %.3e of %.3e\n", reference, diff,
-         largest);
+  printf("agree: largest displacement difference from %s %.3e of %.3e\n", reference, diff, largest);
   return diff <= 1e-6 * largest ? 0 : 1;
 }
 
 // Largest relative error of the half opening over the face nodes with r <= 0.9 a at which
 // `at` has a value (the corner nodes, for a collapsed solution); count gets their number.
 double
-opening_error(const CrackDeck &d, const std::vector<Vec> &u, const std::vector<Vec> &at,
-              int *count)
+opening_error(const CrackDeck &d, const std::vector<Vec> &u, const std::vector<Vec> &at, int *count)
 {
   double worst = 0.0;
   *count = 0;

@@ -78,8 +78,14 @@ struct FaceSpec {
 // One element from its corners (3 or 4) and the mid-side points (edge k from corner k to
 // k + 1), turned so that its normal points along outward; side tags per point.
 void
-add_face(NodeTable &nodes, bool quadratic, std::vector<Vec> c, std::vector<Vec> m,
-         std::vector<int> side_c, std::vector<int> side_m, Vec outward, FaceSpec spec,
+add_face(NodeTable &nodes,
+         bool quadratic,
+         std::vector<Vec> c,
+         std::vector<Vec> m,
+         std::vector<int> side_c,
+         std::vector<int> side_m,
+         Vec outward,
+         FaceSpec spec,
          std::vector<int> *ids = nullptr)
 {
   const size_t n = c.size();
@@ -157,7 +163,8 @@ penny_deck(bool pair, bool quadratic, int sectors)
     return std::fabs(x.z) < 1e-9 && std::fabs(std::hypot(x.x, x.y) - crack_radius) < 1e-9;
   };
   const double a = crack_radius;
-  const std::vector<double> radii = {0.0, 0.5, 0.8, 0.92, 0.97, 1.0, 1.03, 1.08, 1.2, 1.5, 2.2, 3.4, 5.0};
+  const std::vector<double> radii = {0.0,  0.5, 0.8, 0.92, 0.97, 1.0, 1.03,
+                                     1.08, 1.2, 1.5, 2.2,  3.4,  5.0};
   const std::vector<double> zs = {0.0, 0.3, 0.7, 1.4, 2.6, 5.0};
   const double R = radii.back(), H = zs.back();
   const double half_pi = 2.0 * std::atan(1.0);
@@ -198,9 +205,9 @@ penny_deck(bool pair, bool quadratic, int sectors)
   auto crack_or_ligament = [&](double r1) { return r1 <= a + 1e-9 ? free_face : sym; };
   auto always = [](FaceSpec f) { return [f](double) { return f; }; };
   if (pair) {
-    disk(0.0, -1.0, 1, always(free_face), true);  // upper face: body above, normal down
-    disk(0.0, 1.0, -1, always(free_face), true);  // lower face
-    disk(-H, -1.0, 0, always(sym), false);        // bottom held along z
+    disk(0.0, -1.0, 1, always(free_face), true); // upper face: body above, normal down
+    disk(0.0, 1.0, -1, always(free_face), true); // lower face
+    disk(-H, -1.0, 0, always(sym), false);       // bottom held along z
   } else {
     disk(0.0, -1.0, 0, crack_or_ligament, false);
   }
@@ -220,7 +227,8 @@ penny_deck(bool pair, bool quadratic, int sectors)
     for (int j = 0; j < sectors; j++) {
       const double t0 = th[j], t1 = th[j + 1], tm = 0.5 * (t0 + t1);
       const Vec out = polar(1.0, tm, 0.0);
-      add_face(nodes, quadratic, {polar(R, t0, z0), polar(R, t1, z0), polar(R, t1, z1), polar(R, t0, z1)},
+      add_face(nodes, quadratic,
+               {polar(R, t0, z0), polar(R, t1, z0), polar(R, t1, z1), polar(R, t0, z1)},
                {polar(R, tm, z0), polar(R, t1, zm), polar(R, tm, z1), polar(R, t0, zm)},
                {0, 0, 0, 0}, {0, 0, 0, 0}, out, free_face);
     }
@@ -315,8 +323,8 @@ through_deck(bool quadratic)
     quad({W, y0, 0}, {W, y1, 0}, {W, y1, t}, {W, y0, t}, {1, 0, 0}, free_face);
   }
   auto find = [&](Vec x) {
-    auto key = std::make_tuple(std::lround(x.x * 1e8), std::lround(x.y * 1e8),
-                               std::lround(x.z * 1e8), 0);
+    auto key =
+        std::make_tuple(std::lround(x.x * 1e8), std::lround(x.y * 1e8), std::lround(x.z * 1e8), 0);
     auto it = nodes.index.find(key);
     return it == nodes.index.end() ? 0 : it->second;
   };
@@ -341,7 +349,8 @@ add_noise(Mesh &mesh, double eps)
   };
   double largest = 0.0;
   for (const Vec &x : mesh.nodes)
-    largest = std::fmax(largest, std::fmax(std::fabs(x.x), std::fmax(std::fabs(x.y), std::fabs(x.z))));
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(x.x), std::fmax(std::fabs(x.y), std::fabs(x.z))));
   for (Vec &x : mesh.nodes) {
     x.x += eps * largest * next();
     x.y += eps * largest * next();

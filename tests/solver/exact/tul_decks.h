@@ -114,8 +114,8 @@ struct Mesh {
 
   int node(Vec x)
   {
-    auto key = std::make_tuple(std::lround(x.x * 1e8), std::lround(x.y * 1e8),
-                               std::lround(x.z * 1e8));
+    auto key =
+        std::make_tuple(std::lround(x.x * 1e8), std::lround(x.y * 1e8), std::lround(x.z * 1e8));
     auto it = index.find(key);
     if (it != index.end())
       return it->second;
@@ -152,15 +152,18 @@ inner_traction(Vec x)
 // One quadrilateral patch, grid[i][j] for i, j in 0..2m (every second line for linear
 // elements), meshed with m x m elements whose normals point along outward(x).
 void
-mesh_patch(Mesh &mesh, const std::vector<std::vector<Vec>> &grid, int m, bool quadratic,
-           const FaceBc &bc, Vec (*outward)(Vec x))
+mesh_patch(Mesh &mesh,
+           const std::vector<std::vector<Vec>> &grid,
+           int m,
+           bool quadratic,
+           const FaceBc &bc,
+           Vec (*outward)(Vec x))
 {
   for (int i = 0; i < m; i++)
     for (int j = 0; j < m; j++) {
       const int i0 = 2 * i, j0 = 2 * j;
       Vec c[4] = {grid[i0][j0], grid[i0 + 2][j0], grid[i0 + 2][j0 + 2], grid[i0][j0 + 2]};
-      Vec mid[4] = {grid[i0 + 1][j0], grid[i0 + 2][j0 + 1], grid[i0 + 1][j0 + 2],
-                    grid[i0][j0 + 1]};
+      Vec mid[4] = {grid[i0 + 1][j0], grid[i0 + 2][j0 + 1], grid[i0 + 1][j0 + 2], grid[i0][j0 + 1]};
       const Vec centre = 0.25 * 1.0 * (c[0] + c[1] + c[2] + c[3]);
       const Vec normal = cross(c[2] - c[0], c[3] - c[1]);
       if (dot(normal, outward(centre)) < 0.0) {

@@ -62,7 +62,8 @@ read_deck(const char *path, Deck &deck)
     } else if (strncmp(line, "cd_define_element", 17) == 0 && fgets(line, sizeof line, f)) {
       int id, n, v[8] = {};
       if (sscanf(line, "%d %d %d %d %d %d %d %d %d %d", &id, &n, v, v + 1, v + 2, v + 3, v + 4,
-                 v + 5, v + 6, v + 7) >= 2 && id >= 1 && n >= 1 && n <= 8) {
+                 v + 5, v + 6, v + 7) >= 2 &&
+          id >= 1 && n >= 1 && n <= 8) {
         if (deck.elements.size() < static_cast<size_t>(id))
           deck.elements.resize(id);
         deck.elements[id - 1].assign(v, v + n);
@@ -120,8 +121,8 @@ read_stresses(const char *path, std::vector<NodeResult> &out)
   if (!f)
     return false;
   int count, dummy[6];
-  if (fscanf(f, "%d %d %d %d %d %d %d", &count, dummy, dummy + 1, dummy + 2, dummy + 3,
-             dummy + 4, dummy + 5) != 7) {
+  if (fscanf(f, "%d %d %d %d %d %d %d", &count, dummy, dummy + 1, dummy + 2, dummy + 3, dummy + 4,
+             dummy + 5) != 7) {
     fclose(f);
     return false;
   }
@@ -135,8 +136,8 @@ read_stresses(const char *path, std::vector<NodeResult> &out)
       NodeResult r{};
       r.element = e;
       double s[6];
-      if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.x.x, &r.x.y, &r.x.z, s, s + 1,
-                 s + 2, s + 3, s + 4, s + 5) != 9) {
+      if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.x.x, &r.x.y, &r.x.z, s, s + 1, s + 2,
+                 s + 3, s + 4, s + 5) != 9) {
         fclose(f);
         return false;
       }
@@ -156,8 +157,12 @@ read_stresses(const char *path, std::vector<NodeResult> &out)
 // ---- comparison ------------------------------------------------------------------------------
 
 int
-check(const std::string &problem, const char *deck_path, const char *solution,
-      const char *stresses, bool verbose, double tolerance = 0.01)
+check(const std::string &problem,
+      const char *deck_path,
+      const char *solution,
+      const char *stresses,
+      bool verbose,
+      double tolerance = 0.01)
 {
   Deck deck;
   std::vector<NodeResult> u, s;
@@ -243,7 +248,11 @@ check(const std::string &problem, const char *deck_path, const char *solution,
 // of 1e-12 relative to the system's scale, far below the eight digits of the solution file
 // and the six of the stress file, which the tolerances allow for.
 int
-agree(const char *solver, const char *reference, const std::string &problem, bool quad, int m,
+agree(const char *solver,
+      const char *reference,
+      const std::string &problem,
+      bool quad,
+      int m,
       const std::vector<std::string> &extra)
 {
   const std::string deck = problem + ".tul";
@@ -287,8 +296,8 @@ agree(const char *solver, const char *reference, const std::string &problem, boo
          reference, du, dt, ds);
   int failed = du > 2e-6 || dt > 2e-6 || ds > 2e-5;
   if (problem == "cube")
-    failed |= check(problem, deck.c_str(), (stem + ".tulout").c_str(), (stem + ".con").c_str(),
-                    false);
+    failed |=
+        check(problem, deck.c_str(), (stem + ".tulout").c_str(), (stem + ".con").c_str(), false);
   return failed ? 1 : 0;
 }
 

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,8 +94,10 @@ struct FaceDef {
 const std::vector<FaceDef> *
 faces_of(const std::string &type)
 {
-  static const std::vector<FaceDef> tet = {{{0, 1, 2}, {4, 5, 6}}, {{0, 1, 3}, {4, 8, 7}},
-                                           {{1, 2, 3}, {5, 9, 8}}, {{2, 0, 3}, {6, 7, 9}}};
+  static const std::vector<FaceDef> tet = {{{0, 1, 2}, {4, 5, 6}},
+                                           {{0, 1, 3}, {4, 8, 7}},
+                                           {{1, 2, 3}, {5, 9, 8}},
+                                           {{2, 0, 3}, {6, 7, 9}}};
   static const std::vector<FaceDef> hex = {
       {{0, 1, 2, 3}, {8, 9, 10, 11}},   {{4, 7, 6, 5}, {15, 14, 13, 12}},
       {{0, 4, 5, 1}, {16, 12, 17, 8}},  {{1, 5, 6, 2}, {17, 13, 18, 9}},
@@ -117,7 +119,12 @@ faces_of(const std::string &type)
 
 // Shape functions of a face of n corners, quadratic when mids is set, at (r, s).
 void
-face_shape(int n, bool quad, double r, double s, std::vector<double> *N, std::vector<double> *Nr,
+face_shape(int n,
+           bool quad,
+           double r,
+           double s,
+           std::vector<double> *N,
+           std::vector<double> *Nr,
            std::vector<double> *Ns)
 {
   N->clear(), Nr->clear(), Ns->clear();
@@ -173,7 +180,10 @@ face_shape(int n, bool quad, double r, double s, std::vector<double> *N, std::ve
 // The nodal forces of a uniform traction t over face face (1-based) of element id, added into
 // forces; false when the element, its type or the face is unknown.
 bool
-traction_forces(const Deck &d, long id, int face, const double t[3],
+traction_forces(const Deck &d,
+                long id,
+                int face,
+                const double t[3],
                 std::map<long, std::array<double, 3>> *forces)
 {
   const auto e = d.elements.find(id);
@@ -333,8 +343,8 @@ convert(const std::vector<std::string> &in, Deck *d)
       } else if (key.rfind("*ELEMENT", 0) == 0) {
         block = Block::element;
         std::string l = line;
-        for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
-                 {"STRI65", "S6"}, {"S8R5", "S8R"}}) {
+        for (const auto &[from, to] :
+             std::vector<std::pair<std::string, std::string>>{{"STRI65", "S6"}, {"S8R5", "S8R"}}) {
           const std::string u = upper(l);
           const size_t at = u.find("TYPE=" + from);
           if (at != std::string::npos)
@@ -465,8 +475,10 @@ real_field(double v)
 }
 
 bool
-write_fil(const std::string &name, const std::vector<long> &nodes,
-          const std::map<long, std::vector<double>> &u, bool shells)
+write_fil(const std::string &name,
+          const std::vector<long> &nodes,
+          const std::map<long, std::vector<double>> &u,
+          bool shells)
 {
   std::string stream;
   for (long n : nodes) {

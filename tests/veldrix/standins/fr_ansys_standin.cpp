@@ -3,9 +3,10 @@
 // STEP.argv, reads the command file for the job name, the deck, the listings and the load-case
 // forces, translates the deck to CalculiX (nodes, solid elements, materials, constraints with
 // nodal frames, forces, face pressures, one step per load case), runs "ccx -i JOB_ccx" (its
-// listing also holds the reaction forces) and writes each displacement listing. What it cannot emulate (a user model to merge, the meshing and
-// fracture macros, shell elements) ends it with status 2 and a message. FR_STANDIN_MODE selects
-// "ccx" (the default), "zero" (zero displacements without CalculiX) or "fail:N".
+// listing also holds the reaction forces) and writes each displacement listing. What it cannot
+// emulate (a user model to merge, the meshing and fracture macros, shell elements) ends it with
+// status 2 and a message. FR_STANDIN_MODE selects "ccx" (the default), "zero" (zero displacements
+// without CalculiX) or "fail:N".
 
 #include "standin_ccx.h"
 
@@ -256,7 +257,8 @@ read_deck(const std::string &name, Deck *d)
               return refuse("element record cut short");
           }
           const std::string &row = lines[i];
-          const long v = k < 8 ? fixed_int(row, size_t(11 + k), 7) : fixed_int(row, size_t(k - 8), 7);
+          const long v =
+              k < 8 ? fixed_int(row, size_t(11 + k), 7) : fixed_int(row, size_t(k - 8), 7);
           e.nodes.push_back(v);
         }
         d->elems.push_back(e);
@@ -358,8 +360,8 @@ write_ccx(const std::string &name, const Deck &d, const Command &c)
     used.insert(e.mat);
   for (int m : used) {
     const auto it = d.mats.find(m);
-    const std::map<std::string, double> props = it != d.mats.end() ? it->second
-                                                                   : std::map<std::string, double>{};
+    const std::map<std::string, double> props =
+        it != d.mats.end() ? it->second : std::map<std::string, double>{};
     auto get = [&](const char *a, const char *b, double dflt) {
       if (props.count(a))
         return props.at(a);
@@ -428,7 +430,9 @@ read_dat(const std::string &name)
 }
 
 bool
-write_listing(const std::string &name, const Deck &d, const std::map<long, std::array<double, 3>> &u)
+write_listing(const std::string &name,
+              const Deck &d,
+              const std::map<long, std::array<double, 3>> &u)
 {
   FILE *fp = std::fopen(name.c_str(), "w");
   if (!fp)
@@ -460,9 +464,8 @@ main(int argc, char **argv)
   }
   if (acf.empty() || out.empty())
     return refuse("usage: ansys81 -b -p LICENSE [-m M] [-db D] -i STEP.acf -o STEP.out");
-  const std::string step = acf.size() > 4 && acf.substr(acf.size() - 4) == ".acf"
-                               ? acf.substr(0, acf.size() - 4)
-                               : acf;
+  const std::string step =
+      acf.size() > 4 && acf.substr(acf.size() - 4) == ".acf" ? acf.substr(0, acf.size() - 4) : acf;
   {
     std::ofstream rec(step + ".argv");
     for (int i = 0; i < argc; ++i)
