@@ -8,8 +8,9 @@
 #include <X11/StringDefs.h>
 
 #include "Dgb/dgb_Message.h"
-#include "Dgb/dgb_addpoints.h"
 #include "Dgb/dgb_attr.h"
+
+#include "Dgb/dgb_addpoints.h"
 #include "Dgb/dgb_pattern.h"
 #include "Dgb/dgb_services.h"
 #include "Utl/utl_mm.h"

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "Ftg/FtgLoadEdit.h"
 #include "Ftg/FtgLoadHistory.h"
+
+#include "Ftg/FtgLoadEdit.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Utl/utl_outfile.h"

@@ -2,8 +2,9 @@
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cstdint>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>

@@ -14,12 +14,14 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/button.h"
-#include "Xtk/dialog.h"
 #include "Xtk/field.h"
 #include "Xtk/label.h"
 #include "Xtk/list.h"
 #include "Xtk/scroll_int.h"
 #include "Xtk/scrollbar.h"
+
+#include "Xtk/dialog.h"
+
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_int.h"
 

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 
 #include "Utl/utl_mm.h"
 #include "Vsp/dial.h"

@@ -11,13 +11,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <utility>
+
+#include <string>
 #include <vector>
 
 #include "Dgb/dgb_services.h"
 #include "Dgb/test/dgb_drive.h"
-#include "Gas/gas_cs.h"
 #include "Gbl/gbl_sim.h"
 #include "Gsw/gsw_CoreDisp.h"
 #include "Gsw/gsw_Primtvs.h"
@@ -25,6 +25,8 @@
 #include "Red/test/red_crack_fixture.h"
 #include "Red/test/red_edit_util.h"
 #include "Sas/sas_defs.h"
+
+#include "Gas/gas_cs.h"
 #include "Tdg/tdg_lists.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/test/xtest_host.h"

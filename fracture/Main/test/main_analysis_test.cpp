@@ -5,8 +5,9 @@
 
 // The topology kernel comes in with the tables: the X headers first, their region renamed.
 #define Region XRegion
-#include <X11/CompositeP.h>
 #include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
 #undef Region
 #include "Gsw/gsw_tdg.h"
 

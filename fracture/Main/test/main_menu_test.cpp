@@ -22,20 +22,22 @@
 #include <string>
 #include <vector>
 
-#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Main/main_startup.h"
-#include "Men/men_pages.h"
-#include "Ugn/ugn_hooks.h"
+
+#include "Gbl/gbl_chk.h"
 #include "Uik/uik_global.h"
-#include "Uik/uik_interp.h"
-#include "Utl/utl_echo.h"
 #include "Xtk/button.h"
 #include "Xtk/label.h"
 #include "Xtk/scrollbox.h"
 #include "Xtk/xtk_host.h"
+
+#include "Main/main_startup.h"
+#include "Men/men_pages.h"
+#include "Ugn/ugn_hooks.h"
+#include "Uik/uik_interp.h"
+#include "Utl/utl_echo.h"
 
 namespace {
 

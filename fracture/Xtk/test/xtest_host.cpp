@@ -13,15 +13,17 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <map>
 #include <mutex>
 #include <optional>
-#include <spawn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>

@@ -2,8 +2,9 @@
 // pick and menu callbacks, and the close grip's question.
 #include <gtest/gtest.h>
 
-#include <X11/CompositeP.h>
 #include <X11/IntrinsicP.h>
+
+#include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 
@@ -13,6 +14,7 @@
 
 #include "Col/zr_winmgr.h"
 #include "Wobj/zr_pickbox.h"
+
 #include "Wobj/zr_tdgwin.h"
 #include "Xtk/command.h"
 #include "Xtk/tdgraphics.h"
