@@ -1,8 +1,9 @@
 // The batch modes of the fracture program as a program: each run a child started with its
 // argument vector in a fresh directory, with HOME there, no display and the build's solver or a
 // recording stand-in first on the search path; every run repeated with a display name that
-// names no server gives the same files, output and status. The penny crack of the examples,
-// meshed and solved once by the headless run, is the model.
+// names no server gives the same files, output and status (the long runs are registered twice
+// instead, the second time with such a name). The penny crack of the examples, meshed and solved
+// once by the headless run, is the model.
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,17 @@ protected:
   fs::path at(const std::string &name) const
   {
     return dir_ / name;
+  }
+
+  /// The environment of a run made once: the path and home, and the display name the test
+  /// program was given in VB_DISPLAY_NAME (the long runs are registered a second time with one
+  /// that names no server, instead of being repeated in a copy of their directory).
+  std::map<std::string, std::string> env_once() const
+  {
+    std::map<std::string, std::string> env = {{"PATH", path_}, {"HOME", dir_.string()}};
+    if (const char *d = std::getenv("VB_DISPLAY_NAME"))
+      env["DISPLAY"] = d;
+    return env;
   }
 
   static fs::path penny_dir_;
@@ -661,8 +673,7 @@ TEST_F(VeldrixBatch, LumexNewJobAndRestart)
   const auto tail = [](const std::string &out) {
     return out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
   };
-  Result r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-job", "JOB", "run.inp"},
-                    {{"PATH", path_}, {"HOME", dir_.string()}});
+  Result r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-job", "JOB", "run.inp"}, env_once());
   ASSERT_EQ(r.status, 0) << tail(r.out);
   EXPECT_EQ(slurp(at("block.cdb")), deck);
   EXPECT_EQ(slurp(at("run.inp")), input);
@@ -713,8 +724,7 @@ TEST_F(VeldrixBatch, LumexNewJobAndRestart)
   // there, without running ANSYS for step 2; then step 3 is analysed.
   const std::string argv_file = slurp(at("JOB_STEP_2.argv"));
   fs::remove(at("JOB_STEP_3.fys"));
-  r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-r", "2", "-job", "JOB", "run.inp"},
-             {{"PATH", path_}, {"HOME", dir_.string()}});
+  r = run_in(dir_, VELDRIX_PROGRAM, {"-lumex", "-r", "2", "-job", "JOB", "run.inp"}, env_once());
   EXPECT_EQ(r.status, 0) << tail(r.out);
   EXPECT_NE(r.out.find("Crack(s) successfully propagated.\n"), std::string::npos);
   EXPECT_NE(r.out.find("Ready to analyse step 3\n"), std::string::npos) << tail(r.out);
@@ -846,7 +856,7 @@ TEST_F(VeldrixBatch, FemGrowsAFlaw)
   const Result r =
       run_in(dir_, VELDRIX_PROGRAM,
              {"-FEM", "-fys", "M.fys", "-flaw", "penny.flw", "-crack", "g.txt", "-ansys", "a.txt"},
-             {{"PATH", path_}, {"HOME", dir_.string()}});
+             env_once());
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   EXPECT_NE(r.out.find("ansys81 -b -p prf -i M_STEP_1.acf -o M_STEP_1.out \n"), std::string::npos);
   EXPECT_NE(r.out.find("\nCompleted 2 step(s) of propagation.\n"), std::string::npos);
@@ -867,14 +877,13 @@ TEST_F(VeldrixBatch, FemGrowsAFlaw)
   // ".ffr" translated from it and from the ".ffr" of the ANSYS listing.
   fs::copy_file(at("M_STEP_1.fys"), at("R.fys"));
   fs::copy_file(at("M_STEP_1_ccx.inp"), at("R.inp"));
-  const Result abq =
-      run_in(dir_, std::string(STANDINS_DIR) + "/abaqus.bat", {"interactive", "job=R", "-analysis"},
-             {{"PATH", path_}, {"HOME", dir_.string()}});
+  const Result abq = run_in(dir_, std::string(STANDINS_DIR) + "/abaqus.bat",
+                            {"interactive", "job=R", "-analysis"}, env_once());
   ASSERT_EQ(abq.status, 0) << abq.out;
   std::vector<std::string> tables;
   for (const char *res : {"R.fil", "R.ffr", "M_STEP_1.ffr"}) {
-    const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", res, "-npts", "12"},
-                            {{"PATH", path_}, {"HOME", dir_.string()}});
+    const Result s =
+        run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", res, "-npts", "12"}, env_once());
     ASSERT_EQ(s.status, 0) << res << "\n" << s.out;
     const std::string name = std::string(res).substr(0, std::string(res).find('.')) + ".SIFs";
     tables.push_back(slurp(at(name)));
@@ -896,8 +905,7 @@ TEST_F(VeldrixBatch, FemGrowsAFlaw)
   }
   spit(at("N.ffr"), nan_results);
   const std::string model = slurp(at("R.fys"));
-  const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", "N.ffr"},
-                          {{"PATH", path_}, {"HOME", dir_.string()}});
+  const Result s = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "R.fys", "-fem", "N.ffr"}, env_once());
   EXPECT_EQ(s.status, 8) << s.out;
   EXPECT_NE(s.out.find("The stress intensity factors of front 0 of crack 1 are not numbers"),
             std::string::npos)
