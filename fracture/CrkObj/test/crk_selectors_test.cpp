@@ -146,6 +146,16 @@ TEST(CrkSelectors, EverySelectorTheCommandLayerSendsThroughItsHelperIsAnswered)
   EXPECT_EQ(joined(unanswered(sends)), "");
 }
 
+// The crack table's helper (send0(crack, "...")) sends the object layer's own messages to the
+// cracks it holds.
+TEST(CrkSelectors, EverySelectorTheCrackTableSendsThroughItsHelperIsAnswered)
+{
+  const std::vector<SelectorSend> sends =
+      odc_test::selector_sends_below(FR_SOURCE_DIR, "fracture/Gas", "send0");
+  ASSERT_GE(sends.size(), 2u);
+  EXPECT_EQ(joined(unanswered(sends)), "");
+}
+
 // The classes the fracture sources send factory messages to, by the name they are sent as; a
 // class held in a variable may be any of them.
 struct NamedClass {
