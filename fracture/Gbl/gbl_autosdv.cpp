@@ -46,6 +46,16 @@ chord(Edge *e)
                    double(p.z - q.z) * (p.z - q.z));
 }
 
+// The length of an edge along its curve; the chord when its geometry gives none. A curved edge
+// (a crack front from one surface point to the other) is measured along itself, as the element
+// sizes it is cut to are: its chord would give a growing front fewer elements at every step.
+double
+curve_length(Edge *e)
+{
+  const double len = segLength(e);
+  return len > 0 && std::isfinite(len) ? std::max(len, chord(e)) : chord(e);
+}
+
 std::vector<Edge *>
 edges_at(Vertex *v)
 {
@@ -324,7 +334,7 @@ gbl_auto_SubdivideSegment(EdgeSegment *edge_seg,
   std::vector<double> lens;
   double total = 0;
   for (int i = 0; i < s.num_edges; i++) {
-    lens.push_back(chord(s.edges[i]));
+    lens.push_back(curve_length(s.edges[i]));
     total += lens.back();
   }
   int n = std::max(nearest_int(float(total), size_frtsdv), 1);
@@ -467,7 +477,7 @@ segment_length(const EdgeSegment &s)
 {
   double l = 0;
   for (int i = 0; i < s.num_edges; i++)
-    l += chord(s.edges[i]);
+    l += curve_length(s.edges[i]);
   return l;
 }
 

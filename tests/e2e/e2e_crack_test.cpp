@@ -5,6 +5,7 @@
 
 #include "Host/host_run.h"
 #include "Host/test/host_run_fixture.h"
+#include "e2e_newman_raju.h"
 
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_fys.h"
@@ -102,24 +103,6 @@ distance_to(const Point &p, const std::vector<Point> &line)
     best = std::min(best, std::sqrt(ex * ex + ey * ey + ez * ez));
   }
   return best;
-}
-
-// Newman and Raju (1981), semi-elliptical surface crack of depth a and half-length c in a plate
-// of thickness t and half-width b under remote tension, for a / c <= 1; phi the parametric
-// angle from the free surface.
-double
-newman_raju(double a, double c, double t, double b, double phi)
-{
-  const double ac = a / c, at = a / t;
-  const double q = 1 + 1.464 * std::pow(ac, 1.65);
-  const double m1 = 1.13 - 0.09 * ac, m2 = -0.54 + 0.89 / (0.2 + ac),
-               m3 = 0.5 - 1 / (0.65 + ac) + 14 * std::pow(1 - ac, 24);
-  const double g = 1 + (0.1 + 0.35 * at * at) * std::pow(1 - std::sin(phi), 2);
-  const double fphi =
-      std::pow(ac * ac * std::cos(phi) * std::cos(phi) + std::sin(phi) * std::sin(phi), 0.25);
-  const double fw = std::sqrt(1 / std::cos(kPi * c / (2 * b) * std::sqrt(at)));
-  return kSigma * std::sqrt(kPi * a / q) * (m1 + m2 * at * at + m3 * std::pow(at, 4)) * g * fphi *
-         fw;
 }
 
 // The point of the largest K_I.
@@ -274,7 +257,7 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
     const double deg = phi * 180 / kPi;
     if (deg < 10 || deg > 170)
       continue;
-    const double want = newman_raju(kA, kA, 5, 5, phi <= kPi / 2 ? phi : kPi - phi);
+    const double want = newman_raju(kSigma, kA, kA, 5, 5, phi <= kPi / 2 ? phi : kPi - phi);
     worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
     EXPECT_NEAR(f.ki[i], want, 0.05 * want) << "point " << i << " at " << deg << " degrees";
     checked++;

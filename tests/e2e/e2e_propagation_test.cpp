@@ -1,13 +1,19 @@
 // The automatic propagation loop of fr_run ("steps N") on the bundled penny crack through our
 // own direct solver: K_I of every step against 2 sigma sqrt(a / pi) for the radius the step's
 // front reached, the radius after each step against the power law, the front in the crack
-// plane, the step files, a second run refused, and a solver failing at a later step.
+// plane, the step files, a second run refused, and a solver failing at a later step; the
+// semicircular surface crack over five steps against the Newman-Raju equation for the depth
+// and length each step's front reached.
 
 #include "Host/host_run.h"
 #include "Host/test/host_run_fixture.h"
+#include "e2e_newman_raju.h"
+
+#include "Gas/gas_crk.h"
 
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Odcp/odc_object.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 
@@ -234,6 +240,106 @@ TEST_F(E2eProp, JobNameTooLongForTheStepFilesIsRefused)
   EXPECT_NE(r.err.find(stem + "_STEP_3"), std::string::npos) << r.err;
   EXPECT_FALSE(host_exists(at(stem + "_STEP_1.fys")));
   EXPECT_FALSE(host_exists(at(stem + "_STEP_1.tul")));
+}
+
+} // namespace
+
+namespace {
+
+// The number of mesh edges along the fronts of the model's one crack.
+int
+front_elements()
+{
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  OdcObject crk = 0;
+  if (n != 1 || gas_GetCRK(gas_CrknumOfSlot(1), &crk) != gasTrue)
+    return -1;
+  OdcSendMsg(crk, "setNumCrkFrntElems", 0, 0, 0, 0, 0, 0);
+  return static_cast<int>(OdcSendMsg(crk, "getNumCrkFrntElems", 0, 0, 0, 0, 0, 0));
+}
+
+// The semicircular surface crack of a = c = 1 in the block [-5, 5] x [0, 5] x [-5, 5] (its
+// mouth on y = 0, its plane z = 0) grows five steps. Each step's front is measured from the
+// points of its K table: the depth a is that of the deepest point, the half-length c half the
+// distance between the two points on the free surface. K_I at every point of parametric angle
+// 10 to 170 degrees is within 5 % of the Newman-Raju equation for that a and c; the deepest
+// point grows at the power law's rate; every step's model passes the kernel's checks and keeps
+// at least the front elements of the step before (the front's cut follows its length along
+// the curve: measured by its chord, the grown front lost a third of its elements per step and
+// K_I fell 8 % below the equation by the fifth step).
+TEST_F(E2eProp, SurfaceCrackFollowsNewmanRajuOverFiveSteps)
+{
+  const std::string tests_dir = E2E_TESTS_DIR;
+  constexpr int kSteps = 5;
+  constexpr double kThickness = 5, kHalfWidth = 5;
+  host_write(at("surface.job"),
+             red_file_bytes(tests_dir + "/surface.job") + "steps " + std::to_string(kSteps) + "\n");
+  host_write(at("surface.dat"), red_file_bytes(tests_dir + "/surface.dat"));
+  use_real_solver();
+  const HostRunResult r = run("surface.job");
+  ASSERT_EQ(r.status, HostExitOk) << r.err;
+  EXPECT_NE(r.out.find("Completed " + std::to_string(kSteps) + " step(s) of propagation."),
+            std::string::npos);
+  const auto step = [&](int n, const char *ext) {
+    return at("surface_STEP_" + std::to_string(n) + ext);
+  };
+  double a_before = 0, predicted_da = 0;
+  for (int n = 1; n <= kSteps; n++) {
+    SCOPED_TRACE("step " + std::to_string(n));
+    const std::vector<Point> pts = step_table(step(n, ".sifs.txt"));
+    ASSERT_GE(pts.size(), 20u);
+    const Point &s0 = pts.front(), &s1 = pts.back();
+    EXPECT_NEAR(s0.y, 0.0, 1e-3);
+    EXPECT_NEAR(s1.y, 0.0, 1e-3);
+    const double c = std::fabs(s1.x - s0.x) / 2, x0 = (s0.x + s1.x) / 2;
+    size_t deepest = 0;
+    for (size_t i = 0; i < pts.size(); i++)
+      if (pts[i].y > pts[deepest].y)
+        deepest = i;
+    const double a = pts[deepest].y;
+    // The equation holds for a / c up to 1; the surface grows faster than the depth here.
+    ASSERT_LE(a, c);
+    if (n > 1)
+      EXPECT_NEAR(a - a_before, predicted_da, 0.1 * predicted_da);
+    double worst = 0, kmax = 0;
+    int checked = 0;
+    for (const Point &p : pts) {
+      kmax = std::max(kmax, p.ki);
+      // Near the plane: the small kinks of the residual K_II and K_III only.
+      EXPECT_NEAR(p.z, 0.0, 0.02) << "point at " << p.x << " " << p.y;
+      const double phi = std::atan2(p.y / a, (p.x - x0) / c);
+      const double deg = phi * 180 / kPi;
+      if (deg < 10 || deg > 170)
+        continue;
+      const double want =
+          newman_raju(kSigma, a, c, kThickness, kHalfWidth, phi <= kPi / 2 ? phi : kPi - phi);
+      worst = std::max(worst, std::fabs(p.ki - want) / want);
+      EXPECT_NEAR(p.ki, want, 0.05 * want) << "at " << deg << " degrees";
+      checked++;
+    }
+    EXPECT_GE(checked, 20);
+    std::printf("step %d: a %.4f, c %.4f, worst K_I error %.2f%% over %d points\n", n, a, c,
+                100 * worst, checked);
+    a_before = a;
+    predicted_da = kDa * std::pow(pts[deepest].ki / kmax, kPower);
+  }
+
+  // Every step's model and the final one pass the kernel's checks on all five levels.
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+  int elements_before = 0;
+  for (int n = 1; n <= kSteps + 1; n++) {
+    SCOPED_TRACE("model of step " + std::to_string(n));
+    gbl_vldrreset();
+    int vers[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(step(n, ".fys").c_str(), vers, 0), 1);
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    const int elements = front_elements();
+    EXPECT_GE(elements, elements_before);
+    elements_before = elements;
+  }
 }
 
 } // namespace
