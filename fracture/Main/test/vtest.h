@@ -25,13 +25,17 @@
 //   shot <name>             writes a screenshot of the program's window into the artefacts
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
 //   wait <seconds> <path>   the file is there and no longer grows (a child program started by
-//                           an earlier step writes it), within the seconds given
+//                           an earlier step writes it), within the seconds given; an error
+//                           message on the message line since the step before it fails the
+//                           step at once (the command that writes the file has stopped)
 //   allow <seconds>         the next step may take that long (a command that runs a child
 //                           program and waits for it, started by the next step's press)
 //   penny <path> <sigma> <percent>
 //                           the crack-front information file at path holds, at every front
 //                           point, a mode I factor within percent of a penny crack's closed form
 //                           2 sigma sqrt(a / pi), a the point's distance from the front's centre
+//   noerror                 no error message has been shown on the message line since the run
+//                           began
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
 // script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
 // run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails,

@@ -8,7 +8,7 @@
 # displacement correlation on the crack page, filed and held against 2 sigma sqrt(a / pi)
 # within 2 % at every front point; the new front and the growth; two steps of the propagation
 # loop from the automatic-propagation page; the grown model solved again and shown deformed in
-# the contour window; the model saved and read back.
+# the contour window; the model saved and read back; no error message shown on the way.
 # leaves: penny.fys
 menu Read Geometry File
 file @DATA@/../../../../examples/penny.dat
@@ -168,3 +168,4 @@ menu Write VELDRIX File
 file @OUT@/penny
 menu Read VELDRIX File
 file @OUT@/penny.fys
+noerror
