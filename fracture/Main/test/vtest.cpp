@@ -39,6 +39,7 @@
 #include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/tdgraphics.h"
+#include "Xtk/vyxtdg.h"
 #include "Xtk/xtk_host.h"
 
 namespace {
@@ -930,6 +931,54 @@ check_penny(const Step &s)
   schedule(10);
 }
 
+/// "bar <menu>|<entry>[|<popup entry>]": chooses the entry of the menu of that label in the bar
+/// of the topmost graphics window that has one, with the entry of its popup list when given,
+/// as a press on the bar does.
+void
+choose_bar(const Step &s)
+{
+  const std::vector<std::string> words = fields(s.arg);
+  if (words.size() < 2 || words.size() > 3)
+    fail(s, "wants <menu>|<entry>[|<popup entry>]");
+  std::vector<Candidate> found;
+  for (Widget top : children(toplevel)) {
+    if (!XtIsSubclass(top, vyxTdgWidgetClass) || !XtIsManaged(top) || !XtIsRealized(top) ||
+        top->core.being_destroyed)
+      continue;
+    for (Widget c : children(top))
+      if (XtIsSubclass(c, vyxMenuWidgetClass) && words[0] == XtName(c))
+        found.push_back({top, top, c});
+  }
+  if (found.empty()) {
+    retry(s, "no graphics window has the menu \"" + words[0] + "\" in its bar");
+    return;
+  }
+  Widget menu = topmost(found).item;
+  char **strings = nullptr;
+  char ***popups = nullptr;
+  XtVaGetValues(menu, "vyxMenuStrings", &strings, "vyxMenuButPopups", &popups, nullptr);
+  int entry = -1;
+  for (int i = 0; strings && strings[i] && entry < 0; i++)
+    if (words[1] == strings[i])
+      entry = i;
+  if (entry < 0)
+    fail(s, "the menu has no entry \"" + words[1] + "\"");
+  int pop = 0;
+  if (words.size() == 3) {
+    char **list = popups ? popups[entry] : nullptr;
+    pop = -1;
+    for (int k = 0; list && list[k] && pop < 0; k++)
+      if (words[2] == list[k])
+        pop = k;
+    if (pop < 0)
+      fail(s, "the entry has no popup entry \"" + words[2] + "\"");
+  }
+  static XtVyxMenuData choice;
+  choice = {short(entry), short(pop)};
+  schedule(100);
+  XtCallCallbacks(menu, XtNcallback, &choice);
+}
+
 /// "noerror": no error message has been shown on the message line since the run began.
 void
 expect_no_error(const Step &s)
@@ -996,6 +1045,8 @@ run_step(XtPointer, XtIntervalId *)
     check_penny(s);
   else if (s.verb == "noerror")
     expect_no_error(s);
+  else if (s.verb == "bar")
+    choose_bar(s);
   else
     probe(s);
 }
@@ -1040,9 +1091,9 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
-                                        "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny",  "allow",  "toggle", "sheet", "noerror"};
+    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad",  "pick",
+                                        "button", "expect", "shot",   "probe", "window",  "wait",
+                                        "penny",  "allow",  "toggle", "sheet", "noerror", "bar"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;
