@@ -258,6 +258,13 @@ gbl_auto_RunFEM(void)
                                              : -1;
       s->solver_status = code;
       s->failed_stage = status == -1 ? GblAutoStageSolverStart : GblAutoStageSolverStatus;
+      if (const int sig = gbl_tul_interrupted()) {
+        utl_echo_printf("Propagation stopped at step %d by signal %d, passed on to ANSYS\n",
+                        s->cur_step, sig);
+        // The program was asked to end while it waited: it does so now, as it would have.
+        gbl_tul_honour_interrupt();
+        return 0;
+      }
       utl_echo_printf("ANSYS failed at step %d with status %d\n", s->cur_step, code);
       return 0;
     }

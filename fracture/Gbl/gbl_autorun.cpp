@@ -1,6 +1,7 @@
 // The automatic propagation loop with the boundary-element solver: per step the model saved
 // and read back, the deck, the solver in a child, the results, the growth, the remesh and the
-// crack-face conditions, until the requested step or the first failure.
+// crack-face conditions, until the requested step or the first failure. A failed step leaves
+// the model of its start in memory; a signal that came while the solver ran ends the loop.
 #include "Gbl/gbl_autorun.h"
 
 #include "Dgb/dgb_Message.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,6 +78,38 @@ write_deck(const std::string &deck, int quad)
   TUL_cd_set_file(nullptr);
   const bool closed = std::fclose(fp) == 0;
   return ok == 1 && closed;
+}
+
+void stop_message(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// A step that stopped after its model was stored leaves that model in memory, read back from
+// its file: nothing half grown or half remeshed, and none of the deck's numbering.
+void
+restore_step(const std::string &name)
+{
+  const std::string fys = name + ".fys";
+  if (gbl_auto_ReadBack(fys.c_str()) == 1)
+    stop_message("The model is that of %s\n", fys.c_str());
+  else
+    stop_message("%s could not be read back\n", fys.c_str());
+}
+
+// A stop of the loop: the text printed by the echo rule as given, and shown on the message line
+// as an error without its line ends.
+void
+stop_message(const char *fmt, ...)
+{
+  char text[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  utl_echo_printf("%s", text);
+  std::string line = text;
+  line.erase(0, line.find_first_not_of('\n'));
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+    line.pop_back();
+  gbl_crk::hook(Error, line.c_str());
 }
 
 } // namespace
@@ -177,8 +211,10 @@ gbl_auto_RunTUL(void)
       const StageClock c(s, GblAutoStageDeck);
       ok = write_deck(name + ".tul", s->auto_TUL.quad);
     }
-    if (!ok)
+    if (!ok) {
+      restore_step(name);
       return 0;
+    }
     std::vector<std::string> argv;
     const std::string deck = name + ".tul";
     gbl_tul_argv(&s->auto_TUL, deck.c_str(), &argv);
@@ -195,7 +231,16 @@ gbl_auto_RunTUL(void)
                                              : -1;
       s->solver_status = code;
       s->failed_stage = status == -1 ? GblAutoStageSolverStart : GblAutoStageSolverStatus;
-      utl_echo_printf("Solver failed at step %d with status %d\n", s->cur_step, code);
+      if (const int sig = gbl_tul_interrupted()) {
+        stop_message("Propagation stopped at step %d by signal %d, passed on to the solver\n",
+                     s->cur_step, sig);
+        restore_step(name);
+        // The program was asked to end while it waited: it does so now, as it would have.
+        gbl_tul_honour_interrupt();
+        return 0;
+      }
+      stop_message("Solver failed at step %d with status %d\n", s->cur_step, code);
+      restore_step(name);
       return 0;
     }
     s->solver_status = 0;
@@ -204,7 +249,8 @@ gbl_auto_RunTUL(void)
       ok = gbl_input_tul_withname(name.c_str()) == 1;
     }
     if (!ok) {
-      utl_echo_printf("Failed attempting to read tulout file\n");
+      stop_message("Failed attempting to read tulout file\n");
+      restore_step(name);
       return 0;
     }
     {
@@ -212,7 +258,8 @@ gbl_auto_RunTUL(void)
       ok = gbl_auto_PropagateAllCrks(name.c_str(), 0) != 0;
     }
     if (!ok) {
-      utl_echo_printf("Failed attempting to propagate crack(s). \n");
+      stop_message("Failed attempting to propagate crack(s). \n");
+      restore_step(name);
       return 0;
     }
     {
@@ -220,7 +267,8 @@ gbl_auto_RunTUL(void)
       remesh = gbl_auto_Remesh_TUL(0, 0, &surf_trans, &surf_bdry, 0);
     }
     if (remesh == 0) {
-      utl_echo_printf("Failed attempting to rebuild mesh. \n");
+      stop_message("Failed attempting to rebuild mesh. \n");
+      restore_step(name);
       return 0;
     }
     gbl_auto_ApplyBCs();

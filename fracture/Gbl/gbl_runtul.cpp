@@ -1,7 +1,7 @@
 // The solver run and the import of its results. Children are started with fork and execvp
 // on an argument vector (no shell); the interactive run does not wait, but its children are
 // collected by id without blocking, so that a caller waiting for its own child never takes
-// one of them.
+// one of them, and a collected child that failed is reported.
 #include "Gbl/gbl_runtul.h"
 
 #include "Ait/ait.h"
@@ -15,6 +15,7 @@
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -32,9 +33,11 @@
 namespace {
 
 constexpr int kMaxPending = 64;
+constexpr int kProgramRoom = 64;
 
 struct RunState {
-  pid_t pending[kMaxPending]; ///< children of the interactive run not collected yet
+  pid_t pending[kMaxPending];              ///< children of the interactive run not collected yet
+  char program[kMaxPending][kProgramRoom]; ///< the program each of them runs
   int num_pending;
 };
 RunState run_state = {};
@@ -47,15 +50,19 @@ const char *child_caller = "gbl_runtul";
 const char *child_exec_failed = "Failed trying to exec TUL from VELDRIX !";
 const char *child_fork_failed = "Failed trying to fork TUL from VELDRIX !";
 
-// The child being waited for and the last signal passed on to it; written by the handler.
-volatile sig_atomic_t waited_child = 0;
-volatile sig_atomic_t forwarded_signal = 0;
+// The child being waited for and the last signal passed on to it; written by the handler,
+// which may run on another thread of the program than the waiting one.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> waited_child{0};
+std::atomic<int> forwarded_signal{0};
 
 extern "C" void
 forward_to_solver(int sig)
 {
+  // The signal is noted before the child is looked at: a waiter that makes the child known
+  // after this looks at the note and passes the signal on itself.
   forwarded_signal = sig;
-  const pid_t child = static_cast<pid_t>(waited_child);
+  const pid_t child = static_cast<pid_t>(waited_child.load());
   if (child > 0)
     kill(-child, sig);
 }
@@ -165,11 +172,32 @@ name_before(const std::string &name, const char *stop, const char *extension)
 }
 
 void
-remember_child(pid_t pid)
+remember_child(pid_t pid, const std::string &program)
 {
   gbl_tul_reap();
-  if (run_state.num_pending < kMaxPending)
+  if (run_state.num_pending < kMaxPending) {
+    snprintf(run_state.program[run_state.num_pending], kProgramRoom, "%s", program.c_str());
     run_state.pending[run_state.num_pending++] = pid;
+  }
+}
+
+// How a collected child of the interactive run ended, when it failed: printed by the echo rule
+// and shown on the message line, where the program has one.
+void
+report_end(const char *program, pid_t pid, int st)
+{
+  char text[160];
+  if (WIFEXITED(st) && WEXITSTATUS(st) != 0)
+    snprintf(text, sizeof text, "%s (process %ld) ended with status %d", program,
+             static_cast<long>(pid), WEXITSTATUS(st));
+  else if (WIFSIGNALED(st))
+    snprintf(text, sizeof text, "%s (process %ld) was ended by signal %d", program,
+             static_cast<long>(pid), WTERMSIG(st));
+  else
+    return;
+  utl_echo_printf("%s\n", text);
+  if (uikglobal.gbl_message)
+    uikglobal.gbl_message(Error, text);
 }
 
 void
@@ -423,6 +451,9 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
 {
   *status = -1;
   forwarded_signal = 0;
+  // An interactive run that has ended is collected now rather than left behind while this
+  // caller waits.
+  gbl_tul_reap();
   struct sigaction forward {
   }, old[std::size(kForwarded)];
   forward.sa_handler = forward_to_solver;
@@ -443,8 +474,12 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
     if (sigaction(kForwarded[i], nullptr, &old[i]) == 0 && old[i].sa_handler != SIG_IGN)
       sigaction(kForwarded[i], &forward, nullptr);
   const int started = spawn(argv, &pid, &held);
-  if (started == 1)
+  if (started == 1) {
     waited_child = pid;
+    // A signal taken meanwhile by another thread, before the child was known, still reaches it.
+    if (const int sig = forwarded_signal.load())
+      kill(-pid, sig);
+  }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   int st = 0;
   pid_t got = -1;
@@ -457,6 +492,7 @@ gbl_tul_run_wait(const std::vector<std::string> &argv, int *status)
   for (size_t i = 0; i < std::size(kForwarded); i++)
     sigaction(kForwarded[i], &old[i], nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  gbl_tul_reap();
   if (started != 1 || got != pid)
     return 0;
   *status = st;
@@ -483,7 +519,18 @@ gbl_child_run_wait(const std::vector<std::string> &argv,
 int
 gbl_tul_interrupted(void)
 {
-  return static_cast<int>(forwarded_signal);
+  return forwarded_signal.load();
+}
+
+void
+gbl_tul_honour_interrupt(void)
+{
+  const int sig = forwarded_signal.load();
+  if (sig == 0 || batch_run)
+    return;
+  // What the program printed on its way out is not lost if the signal ends it.
+  fflush(nullptr);
+  raise(sig);
 }
 
 void
@@ -492,9 +539,18 @@ gbl_tul_reap(void)
   int kept = 0;
   for (int i = 0; i < run_state.num_pending; i++) {
     int st = 0;
-    const pid_t got = waitpid(run_state.pending[i], &st, WNOHANG);
-    if (got == 0)
-      run_state.pending[kept++] = run_state.pending[i];
+    const pid_t pid = run_state.pending[i];
+    pid_t got = -1;
+    do {
+      got = waitpid(pid, &st, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) {
+      if (kept != i)
+        memcpy(run_state.program[kept], run_state.program[i], kProgramRoom);
+      run_state.pending[kept++] = pid;
+    } else if (got == pid) {
+      report_end(run_state.program[i], pid, st);
+    }
   }
   run_state.num_pending = kept;
 }
@@ -529,7 +585,7 @@ gbl_runTUL(const char *model_name)
   pid_t pid = -1;
   if (gbl_tul_spawn(argv, &pid) != 1)
     return 0;
-  remember_child(pid);
+  remember_child(pid, argv[0]);
   return 1;
 }
 
@@ -733,6 +789,8 @@ gbl_input_tul(void)
     uikglobal.gbl_message(cLear, "");
     uikglobal.gbl_message(Info, "Read tulout file ");
   }
+  // A run from the solver page that failed says so before its files are read.
+  gbl_tul_reap();
   if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0))
     return 0;
   FILE *fp = nullptr;

@@ -38,7 +38,8 @@ int gbl_tul_argv(const DgbRunTUL *run, const char *deck, std::vector<std::string
 int gbl_tul_spawn(const std::vector<std::string> &argv, pid_t *pid);
 /// gbl_tul_spawn, then waits for that child only, passing SIGINT, SIGTERM and SIGHUP on to its
 /// process group meanwhile; 1 when it ended with status 0 and no signal came. The child's wait
-/// status in *status (-1 when none was made).
+/// status in *status (-1 when none was made). The ended children of gbl_runTUL are collected
+/// before and after the wait (gbl_tul_reap).
 int gbl_tul_run_wait(const std::vector<std::string> &argv, int *status);
 /// gbl_tul_run_wait for another program: a child that cannot be made or started is reported as
 /// "fork in CALLER" or "execvp in CALLER" with the system error, then the line failed.
@@ -48,7 +49,15 @@ int gbl_child_run_wait(const std::vector<std::string> &argv,
                        const char *failed);
 /// The signal passed on to the solver during the last gbl_tul_run_wait, or 0.
 int gbl_tul_interrupted(void);
-/// Collects, without blocking, those children of gbl_runTUL that have ended.
+/// Outside the batch modes, when the last gbl_tul_run_wait passed a signal on: standard output
+/// flushed, then that signal raised in the program under the disposition it has, so that a
+/// program asked to end while it waited ends once its caller has stopped. Returns at once
+/// otherwise (the batch modes end with a status of their own).
+void gbl_tul_honour_interrupt(void);
+/// Collects, without blocking, those children of gbl_runTUL that have ended; the end of one
+/// that failed (a non-zero status, or a signal) is printed by the echo rule and shown on the
+/// message line as an error: "<program> (process <id>) ended with status <n>" or
+/// "... was ended by signal <n>".
 void gbl_tul_reap(void);
 /// How many children of gbl_runTUL have not been collected yet.
 int gbl_tul_pending(void);

@@ -1996,7 +1996,11 @@ run_steps(const HostJob *job)
   if (r == 0) {
     const StageOfLoop st = loop_stage(s->failed_stage);
     std::string why;
-    if (s->failed_stage == GblAutoStageSolverStatus)
+    // A run stopped from outside ends here, as a single solve does.
+    if (s->failed_stage == GblAutoStageSolverStatus && gbl_tul_interrupted())
+      why = "stopped by signal " + std::to_string(gbl_tul_interrupted()) +
+            "; tul_gauss was stopped with it";
+    else if (s->failed_stage == GblAutoStageSolverStatus)
       why = "tul_gauss ended with status " + std::to_string(s->solver_status);
     else if (s->failed_stage == GblAutoStageSolverStart)
       why = "tul_gauss could not be started";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Ctr/ctr.h"
+#include "Gbl/gbl_runtul.h"
 #include "Gbl/gbl_vldr_batch.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gsw/gsw_Primtvs.h"
@@ -172,6 +173,15 @@ run_batch(int count, char **vector)
   return status;
 }
 
+// The solver runs started from the solver page are collected once a second: one that ended is
+// not left behind, and one that failed says so on the message line.
+void
+collect_solver_runs(XtPointer app, XtIntervalId *)
+{
+  gbl_tul_reap();
+  XtAppAddTimeOut(static_cast<XtAppContext>(app), 1000, collect_solver_runs, app);
+}
+
 } // namespace
 
 VeldrixStart
@@ -324,6 +334,7 @@ veldrix_startup(int count, char **vector)
   gbl_vldrinit();
   UikSetDynamicAvailChecks(1);
   UikInterpClster(&InitMenu, nullptr, nullptr);
+  XtAppAddTimeOut(app, 1000, collect_solver_runs, app);
   return app;
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -179,6 +180,52 @@ TEST_F(GblRun, InteractiveRunIsCollectedWithoutBlocking)
   EXPECT_EQ(printed.rfind("tul_gauss -file " + base + ".tul \n", 0), 0u) << printed;
   EXPECT_NE(gbl_tul_read(base + ".l.tulout"), "");
   EXPECT_NE(gbl_tul_read(base + ".l.con"), "");
+  remove_outputs(base);
+  gbl_set_cur_file_name("vldr");
+}
+
+// A run from the solver page whose solver fails is not left behind, ended but uncollected,
+// while the program waits for a child of its own (the propagation loop's solve): that wait
+// collects it and says how it ended, by the echo rule and on the message line.
+TEST_F(GblRun, FailedInteractiveRunIsCollectedAndReportedByTheNextWait)
+{
+  tension_cube();
+  const std::string base = gbl_tul_path("halting");
+  gbl_tul_write(base + ".tul", "deck\n");
+  gbl_set_cur_file_name(base.c_str());
+  // A solver that halts at once: false under the solver's name, first on the search path.
+  const std::string bin = gbl_tul_path("halting_bin");
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_symlink("/bin/false", bin + "/tul_gauss");
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (bin + ":" + old_path).c_str(), 1);
+  // No other ended child of the test is about, so the first one seen below is the run's.
+  siginfo_t before{};
+  ASSERT_TRUE(waitid(P_ALL, 0, &before, WEXITED | WNOHANG | WNOWAIT) != 0 || before.si_pid == 0);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(gbl_run_tul(), 1);
+  ASSERT_EQ(gbl_tul_pending(), 1);
+  // The child has ended (seen without collecting it).
+  siginfo_t ended{};
+  for (int k = 0; k < 6000 && ended.si_pid == 0; k++) {
+    ASSERT_EQ(waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT), 0);
+    if (ended.si_pid == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(ended.si_pid, 0);
+  int status = -1;
+  EXPECT_EQ(gbl_tul_run_wait({"true"}, &status), 1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(gbl_tul_pending(), 0);
+  siginfo_t left{};
+  EXPECT_EQ(waitid(P_PID, ended.si_pid, &left, WEXITED | WNOHANG | WNOWAIT), -1)
+      << "the ended run is still a child of the program";
+  EXPECT_NE(printed.find("tul_gauss (process " + std::to_string(ended.si_pid) +
+                         ") ended with status 1\n"),
+            std::string::npos)
+      << printed;
+  std::filesystem::remove_all(bin);
   remove_outputs(base);
   gbl_set_cur_file_name("vldr");
 }

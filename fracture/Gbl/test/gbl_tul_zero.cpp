@@ -1,7 +1,12 @@
 // A stand-in boundary-element solver for the loop tests: appends its words, blank-separated, as
 // one line to the file named by GBL_TUL_RECORD, and answers the deck after "-file" with a zero
 // solution (every element's displacements and tractions 0) next to it. The deck of step
-// GBL_TUL_FAIL_STEP is answered with status 1 and no results.
+// GBL_TUL_FAIL_STEP is answered with status 1 and no results; at the deck of step
+// GBL_TUL_SIGNAL_STEP it sends SIGTERM to its parent and sleeps until a signal ends it (a
+// minute at most, then SIGALRM).
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +47,13 @@ main(int argc, char **argv)
   if (const char *fail = std::getenv("GBL_TUL_FAIL_STEP"))
     if (ends_with(deck, std::string("_STEP_") + fail + ".tul"))
       return 1;
+  if (const char *stop = std::getenv("GBL_TUL_SIGNAL_STEP"))
+    if (ends_with(deck, std::string("_STEP_") + stop + ".tul")) {
+      alarm(60);
+      kill(getppid(), SIGTERM);
+      for (;;)
+        pause();
+    }
   std::ifstream in(deck);
   if (!in)
     return 3;

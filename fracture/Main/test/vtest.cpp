@@ -39,6 +39,7 @@
 #include "Xtk/scrollbox.h"
 #include "Xtk/spreadsheet.h"
 #include "Xtk/tdgraphics.h"
+#include "Xtk/vyxtdg.h"
 #include "Xtk/xtk_host.h"
 
 namespace {
@@ -55,9 +56,33 @@ struct Player {
   size_t next = 0;
   int current_line = 0;
   int retries = 0;
-  unsigned next_alarm = 0; // seconds the next step may take, 0 the usual 10
+  unsigned next_alarm = 0;         // seconds the next step may take, 0 the usual 10
+  std::vector<std::string> errors; // the error messages shown on the message line, in order
+  size_t errors_at_step = 0;       // how many of them came before the step before this one
+  size_t errors_at_line = 0;       // how many of them came before this step
+  UikGblMessage shown = nullptr;   // the program's own message hook
 };
 Player player;
+
+/// The program's message hook, with a note of every error message it shows.
+void
+note_message(MsgCode code, const char *text)
+{
+  if (code == Error && text && *text)
+    player.errors.push_back(text);
+  if (player.shown)
+    player.shown(code, text);
+}
+
+/// The error messages from the n-th on, one a line.
+std::string
+errors_from(size_t n)
+{
+  std::string held;
+  for (size_t i = n; i < player.errors.size(); i++)
+    held += "\n  " + player.errors[i];
+  return held;
+}
 
 void
 remove_scratch()
@@ -806,6 +831,7 @@ wait_file(const Step &s)
   static std::string last_path;
   static long long last_size = -1;
   static int polls = 0;
+  static size_t errors_before = 0;
   char path[4096] = {};
   int seconds = 0;
   if (std::sscanf(s.arg.c_str(), "%d %4095s", &seconds, path) != 2 || seconds < 1)
@@ -814,7 +840,13 @@ wait_file(const Step &s)
     last_path = path;
     last_size = -1;
     polls = 0;
+    // The command that writes the file may already have stopped, with an error message, before
+    // this step began: its messages since the previous step count.
+    errors_before = player.errors_at_step;
   }
+  // A command that stopped with an error writes nothing more: no use waiting on.
+  if (player.errors.size() > errors_before)
+    fail(s, "an error message was shown while the file was awaited:" + errors_from(errors_before));
   alarm(unsigned(seconds) + 5);
   std::error_code ec;
   const long long size = std::filesystem::exists(path, ec)
@@ -899,6 +931,63 @@ check_penny(const Step &s)
   schedule(10);
 }
 
+/// "bar <menu>|<entry>[|<popup entry>]": chooses the entry of the menu of that label in the bar
+/// of the topmost graphics window that has one, with the entry of its popup list when given,
+/// as a press on the bar does.
+void
+choose_bar(const Step &s)
+{
+  const std::vector<std::string> words = fields(s.arg);
+  if (words.size() < 2 || words.size() > 3)
+    fail(s, "wants <menu>|<entry>[|<popup entry>]");
+  std::vector<Candidate> found;
+  for (Widget top : children(toplevel)) {
+    if (!XtIsSubclass(top, vyxTdgWidgetClass) || !XtIsManaged(top) || !XtIsRealized(top) ||
+        top->core.being_destroyed)
+      continue;
+    for (Widget c : children(top))
+      if (XtIsSubclass(c, vyxMenuWidgetClass) && words[0] == XtName(c))
+        found.push_back({top, top, c});
+  }
+  if (found.empty()) {
+    retry(s, "no graphics window has the menu \"" + words[0] + "\" in its bar");
+    return;
+  }
+  Widget menu = topmost(found).item;
+  char **strings = nullptr;
+  char ***popups = nullptr;
+  XtVaGetValues(menu, "vyxMenuStrings", &strings, "vyxMenuButPopups", &popups, nullptr);
+  int entry = -1;
+  for (int i = 0; strings && strings[i] && entry < 0; i++)
+    if (words[1] == strings[i])
+      entry = i;
+  if (entry < 0)
+    fail(s, "the menu has no entry \"" + words[1] + "\"");
+  int pop = 0;
+  if (words.size() == 3) {
+    char **list = popups ? popups[entry] : nullptr;
+    pop = -1;
+    for (int k = 0; list && list[k] && pop < 0; k++)
+      if (words[2] == list[k])
+        pop = k;
+    if (pop < 0)
+      fail(s, "the entry has no popup entry \"" + words[2] + "\"");
+  }
+  static XtVyxMenuData choice;
+  choice = {short(entry), short(pop)};
+  schedule(100);
+  XtCallCallbacks(menu, XtNcallback, &choice);
+}
+
+/// "noerror": no error message has been shown on the message line since the run began.
+void
+expect_no_error(const Step &s)
+{
+  if (!player.errors.empty())
+    fail(s, "error messages were shown:" + errors_from(0));
+  schedule(10);
+}
+
 void
 run_step(XtPointer, XtIntervalId *)
 {
@@ -909,8 +998,11 @@ run_step(XtPointer, XtIntervalId *)
     std::_Exit(0);
   }
   const Step &s = player.steps[player.next++];
-  if (player.current_line != s.line)
+  if (player.current_line != s.line) {
     player.retries = 0;
+    player.errors_at_step = player.errors_at_line;
+    player.errors_at_line = player.errors.size();
+  }
   player.current_line = s.line;
   // A step that lets a command run long ("allow") holds only for the step after it.
   if (s.verb == "allow") {
@@ -951,6 +1043,10 @@ run_step(XtPointer, XtIntervalId *)
     wait_file(s);
   else if (s.verb == "penny")
     check_penny(s);
+  else if (s.verb == "noerror")
+    expect_no_error(s);
+  else if (s.verb == "bar")
+    choose_bar(s);
   else
     probe(s);
 }
@@ -995,9 +1091,9 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad", "pick",
-                                        "button", "expect", "shot",   "probe", "window", "wait",
-                                        "penny",  "allow",  "toggle", "sheet"};
+    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad",  "pick",
+                                        "button", "expect", "shot",   "probe", "window",  "wait",
+                                        "penny",  "allow",  "toggle", "sheet", "noerror", "bar"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;
@@ -1008,6 +1104,8 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     player.steps.push_back(s);
   }
   player.app = app;
+  player.shown = uikglobal.gbl_message;
+  uikglobal.gbl_message = note_message;
   signal(SIGALRM, timed_out);
   schedule(200);
   return true;

@@ -25,13 +25,20 @@
 //   shot <name>             writes a screenshot of the program's window into the artefacts
 //   probe <x> <y> <rrggbb>  the pixel of the program's window at (x, y) has that colour
 //   wait <seconds> <path>   the file is there and no longer grows (a child program started by
-//                           an earlier step writes it), within the seconds given
+//                           an earlier step writes it), within the seconds given; an error
+//                           message on the message line since the step before it fails the
+//                           step at once (the command that writes the file has stopped)
 //   allow <seconds>         the next step may take that long (a command that runs a child
 //                           program and waits for it, started by the next step's press)
 //   penny <path> <sigma> <percent>
 //                           the crack-front information file at path holds, at every front
 //                           point, a mode I factor within percent of a penny crack's closed form
 //                           2 sigma sqrt(a / pi), a the point's distance from the front's centre
+//   bar <menu>|<entry>[|<popup entry>]
+//                           chooses the entry of that menu in the bar of the topmost graphics
+//                           window that has it (with the entry of its popup list when given)
+//   noerror                 no error message has been shown on the message line since the run
+//                           began
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
 // script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
 // run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails,
@@ -47,8 +54,8 @@ bool vtest_start(XtAppContext app, const char *script_path, const char *scratch_
 /// Opens the scripted runs' own menu beside the first menu: "Collect Faces" (the face-set
 /// collector; says "Collected faces: <n>"), "Choose Entry" (the scrolled list of "first",
 /// "second", "third"; says "Chosen entry: <index>", -1 when cancelled), "Enter Value" (a
-/// keypad; says "Entered value: <v>") and "Show Button" (a collector button "Check Button";
-/// says "Button pressed 1" and goes).
+/// keypad; says "Entered value: <v>"), "Show Button" (a collector button "Check Button";
+/// says "Button pressed 1" and goes) and "Show Error" (shows the error message "Checked error").
 void vtest_open_checks();
 
 #endif

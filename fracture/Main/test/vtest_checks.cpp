@@ -1,7 +1,7 @@
 // A menu of the scripted runs' own, shown beside the first menu on request: commands over the
 // program's collector buttons, face collector, scrolled list and keypad collector that say what
 // they were given in the message area, so that scripts can drive those pieces before a page
-// offers them.
+// offers them, and one that shows an error message.
 // The topology kernel comes in with the interpreters: the X headers first, their region renamed.
 #include "Gsw/gsw_tdg.h"
 
@@ -71,6 +71,14 @@ show_button()
   return 1;
 }
 
+int
+show_error()
+{
+  if (uikglobal.gbl_message)
+    uikglobal.gbl_message(Error, "Checked error");
+  return 1;
+}
+
 constexpr UikGenericRec kCommand = {Command};
 const ColRec faces_arg[] = {{&HitNFaces, nullptr}};
 
@@ -95,14 +103,20 @@ UikCommandRec ButtonCmd = {
     kCommand, 0,      uik_appl<show_button>, SetupIntrpts, CancelIntrpts, "Show Button Check",
     nullptr,  nullptr};
 
+UikCommandRec ErrorCmd = {
+    kCommand, 0,      uik_appl<show_error>, SetupIntrpts, CancelIntrpts, "Show Error Check",
+    nullptr,  nullptr};
+
 UikOptionRec TitleOpt = {&TitleCmd, nullptr, "PLAYER CHECKS", nullptr, nullptr};
 UikOptionRec FacesOpt = {&FacesCmd, nullptr, "Collect Faces", nullptr, nullptr};
 UikOptionRec ListOpt = {&ListCmd, nullptr, "Choose Entry", nullptr, nullptr};
 UikOptionRec KeypadOpt = {&KeypadCmd, nullptr, "Enter Value", nullptr, nullptr};
 UikOptionRec ButtonOpt = {&ButtonCmd, nullptr, "Show Button", nullptr, nullptr};
-UikOptionRec *const check_opts[] = {&TitleOpt, &FacesOpt, &ListOpt, &KeypadOpt, &ButtonOpt};
+UikOptionRec ErrorOpt = {&ErrorCmd, nullptr, "Show Error", nullptr, nullptr};
+UikOptionRec *const check_opts[] = {&TitleOpt,  &FacesOpt,  &ListOpt,
+                                    &KeypadOpt, &ButtonOpt, &ErrorOpt};
 
-UikClusterRec CheckMenu = {{Cluster}, 5,       nullptr,         nullptr, MenuRealize, MenuDestroy,
+UikClusterRec CheckMenu = {{Cluster}, 6,       nullptr,         nullptr, MenuRealize, MenuDestroy,
                            nullptr,   nullptr, "Player Checks", nullptr, check_opts};
 
 } // namespace

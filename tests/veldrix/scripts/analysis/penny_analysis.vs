@@ -8,7 +8,8 @@
 # displacement correlation on the crack page, filed and held against 2 sigma sqrt(a / pi)
 # within 2 % at every front point; the new front and the growth; two steps of the propagation
 # loop from the automatic-propagation page; the grown model solved again and shown deformed in
-# the contour window; the model saved and read back.
+# the contour window with the contours of its opening stress; the model saved and read back;
+# no error message shown on the way.
 # leaves: penny.fys
 menu Read Geometry File
 file @DATA@/../../../../examples/penny.dat
@@ -162,9 +163,12 @@ menu return
 menu Visualize/Analyze Results
 menu Deformation & Contour
 keypad 1000
+# The opening stress chosen from the contour window's own menu bar.
+bar Contour|Response value|SIGMA_ZZ
 shot penny_contours
 # The grown model saved for the check after the run, and read back.
 menu Write VELDRIX File
 file @OUT@/penny
 menu Read VELDRIX File
 file @OUT@/penny.fys
+noerror
