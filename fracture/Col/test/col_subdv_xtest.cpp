@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Col/col_pick.h"
 #include "Col/col_subdv.h"
 #include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_mshsurfpage.h"
 #include "Gbl/gbl_readgeom.h"
@@ -37,6 +39,8 @@
 
 #include "Red/red_collect.h"
 #include "Red/red_hedit.h"
+#include "Red/red_subdiv.h"
+#include "Sas/sas_defs.h"
 #include "Xtk/key.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/test/xtest_host.h"
@@ -426,6 +430,100 @@ TEST_F(ColSubdv, SubdivisionDialogStoresOnlyPositiveValuesOnAccept)
   EXPECT_EQ(len, 1.0f);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), 0);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_BIAS, 0, 0), 0);
+}
+
+/// The subregion edges in the kernel's order (the list is a ring).
+std::vector<Edge *>
+srg_edges()
+{
+  red_setmodel(SRG_MODEL);
+  std::vector<Edge *> out;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    out.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  return out;
+}
+
+int
+segments_of(Edge *e)
+{
+  return int(reinterpret_cast<intptr_t>(
+      sas_srg_edge(GET_NSEG_SE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
+}
+
+// One segment set by the user: the edges keep it through the subdivision of all remaining
+// edges, which takes only edges still at their minimum subdivision.
+TEST_F(ColSubdv, OneSegmentEdgesAreTheUsersAndStayThroughSubdivideAll)
+{
+  build_box();
+  std::vector<Edge *> edges = srg_edges();
+  ASSERT_EQ(edges.size(), 12u);
+  float one = 1.0f;
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(edges[0], 3, &one, 0), 1);
+  SbdvData picked[2] = {};
+  picked[0].edge = reinterpret_cast<char *>(edges[0]);
+  picked[1].edge = reinterpret_cast<char *>(edges[1]);
+  GblSbdvCol two = {2, picked};
+  gbl_1sdv_ve(&two);
+  red_setmodel(SRG_MODEL);
+  red_sdv_all(4, &one, 1);
+  for (size_t i = 0; i < edges.size(); i++)
+    EXPECT_EQ(segments_of(edges[i]), i < 2 ? 1 : 4) << i;
+
+  // The comparison sorts parameters ascending.
+  float u[] = {0.5f, -1.0f, 0.25f, 0.5f, 2.0f};
+  std::qsort(u, 5, sizeof(float), [](const void *a, const void *b) {
+    return CompareUCoord(static_cast<float *>(const_cast<void *>(a)),
+                         static_cast<float *>(const_cast<void *>(b)));
+  });
+  EXPECT_EQ(std::vector<float>(u, u + 5), (std::vector<float>{-1.0f, 0.25f, 0.5f, 0.5f, 2.0f}));
+}
+
+// "set meshing paramaters": the dialog opens on the defaults of the model's kind as flagged
+// (a shell flag is not checked against the model here), Cancel keeps the record and Accept
+// stores it as the user's, which a new model keeps.
+TEST_F(ColSubdv, MeshingParametersDialogStoresItsRecordOnlyOnAccept)
+{
+  build_box();
+  struct Case {
+    bool shell;
+    float ref, bdry;
+  } cases[] = {{false, 1.25f, 0.75f}, {true, 1.0f, 0.7f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shell ? "shell" : "solid");
+    gblResetMeshParams();
+    gbl_vldrcurr(c.shell ? SET_SHELL_TOPOLOGY : CLR_SHELL_TOPOLOGY, 0, 0);
+    std::string ref, bdry;
+    xth::at(300, [&] {
+      ref = dgbt::text_of(dgbt::item(4));
+      bdry = dgbt::text_of(dgbt::item(6));
+      dgbt::retype(dgbt::item(4), "2.5");
+      dgbt::press("Cancel");
+    });
+    EXPECT_EQ(gbl_msh_DgbSetParams(), 0);
+    ASSERT_FALSE(ref.empty());
+    EXPECT_FLOAT_EQ(std::stof(ref), c.ref);
+    EXPECT_FLOAT_EQ(std::stof(bdry), c.bdry);
+    dgbArbMesh now{};
+    gblGetMeshParamsRecord(&now);
+    EXPECT_FLOAT_EQ(now.ref_factor, c.ref) << "cancelled";
+  }
+  xth::at(300, [] {
+    dgbt::retype(dgbt::item(4), "1.4");
+    dgbt::press("Accept");
+  });
+  EXPECT_EQ(gbl_msh_DgbSetParams(), 1);
+  gbl_vldrreset();
+  dgbArbMesh now{};
+  gblGetMeshParamsRecord(&now);
+  EXPECT_FLOAT_EQ(now.ref_factor, 1.4f);
+  EXPECT_FLOAT_EQ(now.bdry_factor, 0.7f);
+  gblResetMeshParams();
 }
 
 /// The lines and the title of the data box that is up; empty when none is.
