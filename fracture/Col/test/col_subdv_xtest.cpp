@@ -37,6 +37,8 @@
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
 
+#include "Msh/msh_mapped.h"
+#include "Red/red_adj.h"
 #include "Red/red_collect.h"
 #include "Red/red_hedit.h"
 #include "Red/red_subdiv.h"
@@ -453,6 +455,100 @@ segments_of(Edge *e)
 {
   return int(reinterpret_cast<intptr_t>(
       sas_srg_edge(GET_NSEG_SE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
+}
+
+// Past the first thousand requests the list grows and keeps what it held: a unit square meshed
+// in 24 by 24 quadrilaterals and 1005 of its mesh edges picked one by one at their midpoints,
+// seen closely from straight above, the number of segments changed before the thousandth.
+TEST_F(ColSubdv, MoreThanAThousandRequestsKeepTheirOrderAndOptions)
+{
+  ASSERT_EQ(add_face({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}), 1);
+  constexpr int n = 24;
+  float one = 1.0f;
+  red_setmodel(SRG_MODEL);
+  red_sdv_all(n, &one, 1);
+  Map_pnt pt{};
+  pt.face = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  pt.f_type = SRG;
+  int corner_flag = 0, kind = 4, tri_opt = 1;
+  Vertex *corners[4] = {};
+  ASSERT_EQ(msh_srg_bimap(&pt, &corner_flag, &kind, &tri_opt, corners), 1);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  // The mesh edge at each midpoint, edges along x first, row by row.
+  red_setmodel(MSH_MODEL);
+  std::vector<Edge *> all;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    all.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  ASSERT_EQ(all.size(), size_t(2 * n * (n + 1)));
+  auto edge_at = [&](float x, float y) -> Edge * {
+    for (Edge *e : all) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      GeoPoint p{}, q{};
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(a->a_ptr), reinterpret_cast<Sas_arg>(&p), 0, 0);
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(b->a_ptr), reinterpret_cast<Sas_arg>(&q), 0, 0);
+      if (std::fabs((p.x + q.x) / 2 - x) < 1e-4f && std::fabs((p.y + q.y) / 2 - y) < 1e-4f)
+        return e;
+    }
+    return nullptr;
+  };
+  struct Pick {
+    float x, y;
+    Edge *edge;
+  };
+  std::vector<Pick> picks;
+  for (int j = 0; j <= n; j++)
+    for (int i = 0; i < n; i++)
+      picks.push_back({(i + 0.5f) / n, float(j) / n, nullptr});
+  for (int i = 0; i <= n; i++)
+    for (int j = 0; j < n; j++)
+      picks.push_back({float(i) / n, (j + 0.5f) / n, nullptr});
+  picks.resize(1005);
+  for (Pick &p : picks) {
+    p.edge = edge_at(p.x, p.y);
+    ASSERT_NE(p.edge, nullptr) << p.x << " " << p.y;
+  }
+
+  // The preview of every request, redrawn after each pick, is left out (no highlight is drawn
+  // while the batch flag is set): the other tests show it.
+  set_segments(4);
+  start(requests_appl, {&SubdvEdges});
+  batch_run = 1;
+  for (size_t k = 0; k < picks.size(); k++) {
+    if (k == 999)
+      set_segments(7);
+    // Three neighbours along a row seen from straight above the middle one, about 70 pixels
+    // a cell, so that the edges beside each midpoint lie far outside the pick's aperture.
+    if (k % 3 == 0) {
+      const Pick &mid = picks[k + 1];
+      TdgCameraAtts cam{};
+      cam.cam = {mid.x, mid.y, 2.0f};
+      cam.ref = {mid.x, mid.y, 0.0f};
+      cam.up = {0, 1, 0};
+      cam.front = 1.0f;
+      cam.back = 3.0f;
+      cam.fov = 5;
+      TdgFlags flags = 0x5F;
+      ASSERT_EQ(TdgCamera(ctx, &cam, &flags), 1);
+    }
+    click_at(picks[k].x, picks[k].y, 0);
+  }
+  batch_run = 0;
+  press_named("commandFinish");
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].size(), picks.size());
+  int wrong_edge = 0, wrong_count = 0;
+  for (size_t k = 0; k < picks.size(); k++) {
+    wrong_edge += requests[0][k].edge != reinterpret_cast<char *>(picks[k].edge);
+    wrong_count += requests[0][k].n_seg != (k < 999 ? 4 : 7);
+  }
+  EXPECT_EQ(wrong_edge, 0);
+  EXPECT_EQ(wrong_count, 0);
 }
 
 // One segment set by the user: the edges keep it through the subdivision of all remaining
