@@ -265,8 +265,13 @@ point_in(const Map_pnt &m, Region *wanted, float tol)
 {
   GeoPoint at{m.x, m.y, m.z};
   Region *r = nullptr;
-  if (gbl_chk_region(GEO, &at, &r) && r)
+  const int inside = gbl_chk_region(GEO, &at, &r);
+  if (inside && r)
     return r == wanted;
+  // Outside every bounded region the point lies in the free region, which may be the one
+  // wanted (a model of open faces and wire edges has no other).
+  if (r && r == wanted)
+    return true;
   VtxPnt v{};
   float t = tol;
   if (gbl_clstpt_vertex(level(), &t, &at, &v, 0) == 1 && v.vertex) {

@@ -2,6 +2,7 @@
 // over to each target and the target meshed by the matching command.
 #include "Gbl/gbl_mshcopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -56,27 +57,47 @@ same_ratio(float a, float b)
   return std::fabs(a - b) <= kRatioMargin * std::fmax(std::fabs(a), std::fabs(b));
 }
 
+/// Whether the subregion face carries a mesh: its subdivision face's mesh flag. The mesh class
+/// is no such test, since the automatic meshing maps a face without recording one.
 bool
 has_mesh(Face *f)
 {
-  return f && f->a_ptr &&
+  if (!f || !f->a_ptr)
+    return false;
+  auto *sdv = reinterpret_cast<Face *>(
+      sas_srg_face(GET_S_V_PTR, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0));
+  return sdv && sdv->a_ptr &&
          reinterpret_cast<intptr_t>(
-             sas_srg_face(GET_MESH_CLASS, reinterpret_cast<Sas_arg>(f->a_ptr), 0, 0, 0)) != 0;
+             sas_sdv_face(TST_MESH_FLAG, reinterpret_cast<Sas_arg>(sdv->a_ptr), 0, 0, 0)) == 1;
 }
 
-/// The rotation of the target's edges that lies closest in length to the source's.
+/// The rotation of the target's edges that lies closest in length to the source's; among
+/// rotations as close as each other, the one that leaves most target edges as they are
+/// subdivided, so that a target whose edges fit already keeps them (and its neighbours their
+/// meshes).
 size_t
 best_rotation(const std::vector<EdgeData> &src, const std::vector<EdgeData> &tgt)
 {
-  size_t best = 0;
+  double total = 0.0;
+  for (const EdgeData &d : src)
+    total += std::fabs(double(d.length));
+  const double tie = double(kRatioMargin) * total;
+  size_t best = 0, best_changes = 0;
   double best_cost = -1.0;
   for (size_t k = 0; k < tgt.size(); k++) {
     double cost = 0.0;
-    for (size_t i = 0; i < src.size(); i++)
-      cost += std::fabs(double(src[i].length) - double(tgt[(i + k) % tgt.size()].length));
-    if (best_cost < 0.0 || cost < best_cost) {
-      best_cost = cost;
+    size_t changes = 0;
+    for (size_t i = 0; i < src.size(); i++) {
+      const EdgeData &t = tgt[(i + k) % tgt.size()];
+      cost += std::fabs(double(src[i].length) - double(t.length));
+      changes += t.n_seg != src[i].n_seg || !same_ratio(t.ratio, src[i].ratio);
+    }
+    const bool closer = best_cost < 0.0 || cost < best_cost - tie;
+    const bool as_close = !closer && std::fabs(cost - best_cost) <= tie;
+    if (closer || (as_close && changes < best_changes)) {
+      best_cost = closer ? cost : std::min(cost, best_cost);
       best = k;
+      best_changes = changes;
     }
   }
   return best;

@@ -679,6 +679,37 @@ TEST_F(ColBuild, PointsInTwoRegionsAreRefusedAtFinish)
   EXPECT_EQ(d.n_points, 2);
 }
 
+// A plate of two faces has no region but the free one: the edge's region is the first point's,
+// which a point off the plate, outside every bounded region, shares; the wire edge is built.
+TEST_F(ColBuild, OnlyTheFreeRegionGivesTheFirstPointsRegion)
+{
+  load("shell_plate.dat");
+  red_setmodel(GEO_MODEL);
+  Region *free_space = reinterpret_cast<Region *>(red_g_b(FIRST, REGION));
+  const int edges_before = count(GEO, EDGE);
+  CreateEdgeDsc d{};
+  std::vector<Map_pnt> pts;
+  got.copy = [&](Argument a) {
+    d = *reinterpret_cast<CreateEdgeDsc *>(a);
+    pts.assign(d.pts, d.pts + d.n_points);
+  };
+  run(&CreateEdge);
+  press_at(-550, -150);
+  EXPECT_TRUE(has("Only the free region exists.")) << all_heard();
+  EXPECT_TRUE(has("Select points in the modeling window,"));
+  click_at(0, 0, 0);
+  key_point("1.5", "0.5", "0.5");
+  click_at(3, 3, 3);
+  heard.clear();
+  finish();
+  ASSERT_EQ(got.calls, 1) << all_heard();
+  EXPECT_EQ(d.reg.region, free_space);
+  ASSERT_EQ(pts.size(), 2u);
+  d.pts = pts.data();
+  ASSERT_EQ(gbl_create_ge(&d), 1) << all_heard();
+  EXPECT_EQ(count(GEO, EDGE), edges_before + 1) << "a wire edge off the plate";
+}
+
 // ---- The edges of a new face ----
 
 class ColBuildFace : public ColBuild {

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Col/col_pick.h"
 #include "Col/col_subdv.h"
 #include "Dgb/test/dgb_drive.h"
+#include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_mshsurfpage.h"
 #include "Gbl/gbl_readgeom.h"
@@ -35,8 +37,12 @@
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
 
+#include "Msh/msh_mapped.h"
+#include "Red/red_adj.h"
 #include "Red/red_collect.h"
 #include "Red/red_hedit.h"
+#include "Red/red_subdiv.h"
+#include "Sas/sas_defs.h"
 #include "Xtk/key.h"
 #include "Xtk/tdgraphics.h"
 #include "Xtk/test/xtest_host.h"
@@ -426,6 +432,194 @@ TEST_F(ColSubdv, SubdivisionDialogStoresOnlyPositiveValuesOnAccept)
   EXPECT_EQ(len, 1.0f);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_OPT, 0, 0), 0);
   EXPECT_EQ(gbl_vldrcurr(GET_SDV_BIAS, 0, 0), 0);
+}
+
+/// The subregion edges in the kernel's order (the list is a ring).
+std::vector<Edge *>
+srg_edges()
+{
+  red_setmodel(SRG_MODEL);
+  std::vector<Edge *> out;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    out.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  return out;
+}
+
+int
+segments_of(Edge *e)
+{
+  return int(reinterpret_cast<intptr_t>(
+      sas_srg_edge(GET_NSEG_SE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
+}
+
+// Past the first thousand requests the list grows and keeps what it held: a unit square meshed
+// in 24 by 24 quadrilaterals and 1005 of its mesh edges picked one by one at their midpoints,
+// seen closely from straight above, the number of segments changed before the thousandth.
+TEST_F(ColSubdv, MoreThanAThousandRequestsKeepTheirOrderAndOptions)
+{
+  ASSERT_EQ(add_face({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}), 1);
+  constexpr int n = 24;
+  float one = 1.0f;
+  red_setmodel(SRG_MODEL);
+  red_sdv_all(n, &one, 1);
+  Map_pnt pt{};
+  pt.face = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
+  pt.f_type = SRG;
+  int corner_flag = 0, kind = 4, tri_opt = 1;
+  Vertex *corners[4] = {};
+  ASSERT_EQ(msh_srg_bimap(&pt, &corner_flag, &kind, &tri_opt, corners), 1);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  // The mesh edge at each midpoint, edges along x first, row by row.
+  red_setmodel(MSH_MODEL);
+  std::vector<Edge *> all;
+  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
+  for (Edge *e = first; e;) {
+    all.push_back(e);
+    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
+    if (e == first)
+      break;
+  }
+  ASSERT_EQ(all.size(), size_t(2 * n * (n + 1)));
+  auto edge_at = [&](float x, float y) -> Edge * {
+    for (Edge *e : all) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      GeoPoint p{}, q{};
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(a->a_ptr), reinterpret_cast<Sas_arg>(&p), 0, 0);
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(b->a_ptr), reinterpret_cast<Sas_arg>(&q), 0, 0);
+      if (std::fabs((p.x + q.x) / 2 - x) < 1e-4f && std::fabs((p.y + q.y) / 2 - y) < 1e-4f)
+        return e;
+    }
+    return nullptr;
+  };
+  struct Pick {
+    float x, y;
+    Edge *edge;
+  };
+  std::vector<Pick> picks;
+  for (int j = 0; j <= n; j++)
+    for (int i = 0; i < n; i++)
+      picks.push_back({(i + 0.5f) / n, float(j) / n, nullptr});
+  for (int i = 0; i <= n; i++)
+    for (int j = 0; j < n; j++)
+      picks.push_back({float(i) / n, (j + 0.5f) / n, nullptr});
+  picks.resize(1005);
+  for (Pick &p : picks) {
+    p.edge = edge_at(p.x, p.y);
+    ASSERT_NE(p.edge, nullptr) << p.x << " " << p.y;
+  }
+
+  // The preview of every request, redrawn after each pick, is left out (no highlight is drawn
+  // while the batch flag is set): the other tests show it.
+  set_segments(4);
+  start(requests_appl, {&SubdvEdges});
+  batch_run = 1;
+  for (size_t k = 0; k < picks.size(); k++) {
+    if (k == 999)
+      set_segments(7);
+    // Three neighbours along a row seen from straight above the middle one, about 70 pixels
+    // a cell, so that the edges beside each midpoint lie far outside the pick's aperture.
+    if (k % 3 == 0) {
+      const Pick &mid = picks[k + 1];
+      TdgCameraAtts cam{};
+      cam.cam = {mid.x, mid.y, 2.0f};
+      cam.ref = {mid.x, mid.y, 0.0f};
+      cam.up = {0, 1, 0};
+      cam.front = 1.0f;
+      cam.back = 3.0f;
+      cam.fov = 5;
+      TdgFlags flags = 0x5F;
+      ASSERT_EQ(TdgCamera(ctx, &cam, &flags), 1);
+    }
+    click_at(picks[k].x, picks[k].y, 0);
+  }
+  batch_run = 0;
+  press_named("commandFinish");
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].size(), picks.size());
+  int wrong_edge = 0, wrong_count = 0;
+  for (size_t k = 0; k < picks.size(); k++) {
+    wrong_edge += requests[0][k].edge != reinterpret_cast<char *>(picks[k].edge);
+    wrong_count += requests[0][k].n_seg != (k < 999 ? 4 : 7);
+  }
+  EXPECT_EQ(wrong_edge, 0);
+  EXPECT_EQ(wrong_count, 0);
+}
+
+// One segment set by the user: the edges keep it through the subdivision of all remaining
+// edges, which takes only edges still at their minimum subdivision.
+TEST_F(ColSubdv, OneSegmentEdgesAreTheUsersAndStayThroughSubdivideAll)
+{
+  build_box();
+  std::vector<Edge *> edges = srg_edges();
+  ASSERT_EQ(edges.size(), 12u);
+  float one = 1.0f;
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(edges[0], 3, &one, 0), 1);
+  SbdvData picked[2] = {};
+  picked[0].edge = reinterpret_cast<char *>(edges[0]);
+  picked[1].edge = reinterpret_cast<char *>(edges[1]);
+  GblSbdvCol two = {2, picked};
+  gbl_1sdv_ve(&two);
+  red_setmodel(SRG_MODEL);
+  red_sdv_all(4, &one, 1);
+  for (size_t i = 0; i < edges.size(); i++)
+    EXPECT_EQ(segments_of(edges[i]), i < 2 ? 1 : 4) << i;
+
+  // The comparison sorts parameters ascending.
+  float u[] = {0.5f, -1.0f, 0.25f, 0.5f, 2.0f};
+  std::qsort(u, 5, sizeof(float), [](const void *a, const void *b) {
+    return CompareUCoord(static_cast<float *>(const_cast<void *>(a)),
+                         static_cast<float *>(const_cast<void *>(b)));
+  });
+  EXPECT_EQ(std::vector<float>(u, u + 5), (std::vector<float>{-1.0f, 0.25f, 0.5f, 0.5f, 2.0f}));
+}
+
+// "set meshing paramaters": the dialog opens on the defaults of the model's kind as flagged
+// (a shell flag is not checked against the model here), Cancel keeps the record and Accept
+// stores it as the user's, which a new model keeps.
+TEST_F(ColSubdv, MeshingParametersDialogStoresItsRecordOnlyOnAccept)
+{
+  build_box();
+  struct Case {
+    bool shell;
+    float ref, bdry;
+  } cases[] = {{false, 1.25f, 0.75f}, {true, 1.0f, 0.7f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shell ? "shell" : "solid");
+    gblResetMeshParams();
+    gbl_vldrcurr(c.shell ? SET_SHELL_TOPOLOGY : CLR_SHELL_TOPOLOGY, 0, 0);
+    std::string ref, bdry;
+    xth::at(300, [&] {
+      ref = dgbt::text_of(dgbt::item(4));
+      bdry = dgbt::text_of(dgbt::item(6));
+      dgbt::retype(dgbt::item(4), "2.5");
+      dgbt::press("Cancel");
+    });
+    EXPECT_EQ(gbl_msh_DgbSetParams(), 0);
+    ASSERT_FALSE(ref.empty());
+    EXPECT_FLOAT_EQ(std::stof(ref), c.ref);
+    EXPECT_FLOAT_EQ(std::stof(bdry), c.bdry);
+    dgbArbMesh now{};
+    gblGetMeshParamsRecord(&now);
+    EXPECT_FLOAT_EQ(now.ref_factor, c.ref) << "cancelled";
+  }
+  xth::at(300, [] {
+    dgbt::retype(dgbt::item(4), "1.4");
+    dgbt::press("Accept");
+  });
+  EXPECT_EQ(gbl_msh_DgbSetParams(), 1);
+  gbl_vldrreset();
+  dgbArbMesh now{};
+  gblGetMeshParamsRecord(&now);
+  EXPECT_FLOAT_EQ(now.ref_factor, 1.4f);
+  EXPECT_FLOAT_EQ(now.bdry_factor, 0.7f);
+  gblResetMeshParams();
 }
 
 /// The lines and the title of the data box that is up; empty when none is.

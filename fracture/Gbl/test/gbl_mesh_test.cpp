@@ -16,6 +16,7 @@
 #include "Msh/msh_arbreg.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_subdiv.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
@@ -592,6 +593,101 @@ TEST_F(GblMesh, VertexTestAtAMovedVertex)
   }
 }
 
+GeoPoint
+xyz_of(Vertex *v)
+{
+  GeoPoint p{};
+  sas_vertex(GET_XYZ, a(v->a_ptr), a(&p), 0, 0);
+  return p;
+}
+
+// The vertex test just either side of its thresholds, on the centre vertex of the cube's top
+// face (four squares of side 0.5). Areas: the far corner of one square moved so that its
+// measured triangle (its first three vertices) has F times the area of the other three, whose
+// relative standard deviation is 200 (F - 1) / (F + 3) percent: 78.8 at F = 3.6 and 81.5 at
+// F = 3.75 around the cutoff 80. Kinks: the half x < 0.5 of the top turned rigidly about the
+// line x = 0.5, z = 1, so that only the angle between the normals changes (15 degrees allowed).
+TEST_F(GblMesh, VertexTestAtItsCutoffAndKinkAngle)
+{
+  gbl_set_elemtype(1);
+  meshed_cube(2, false);
+  Vertex *c = msh_vertex_at(0.5f, 0.5f, 1.0f);
+  ASSERT_NE(c, nullptr);
+  Face *top = srg_face_of(c);
+  ASSERT_NE(top, nullptr);
+  auto test = [&](Face *srg, int *kink) {
+    int nf = -1;
+    Face **faces = nullptr;
+    *kink = gbl_msh_quality_about_vt(80.0f, c, &nf, &faces, srg);
+    utl_free(faces);
+    return nf > 0;
+  };
+
+  // The square whose far corner is among its first three vertices, and that triangle.
+  red_setmodel(MSH_MODEL);
+  int nf = 0;
+  red_g_nfv(c, &nf);
+  ASSERT_EQ(nf, 4);
+  std::vector<Face *> squares(4, nullptr);
+  red_g_fvlist(c, squares.data(), 4);
+  Vertex *corner = nullptr, *p = nullptr, *q = nullptr;
+  for (Face *f : squares) {
+    Vertex *l[4] = {};
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    ASSERT_EQ(nv, 4);
+    red_g_vflist(f, l, 4);
+    int ic = 0;
+    while (ic < 4 && l[ic] != c)
+      ic++;
+    ASSERT_LT(ic, 4);
+    const int ik = (ic + 2) % 4;
+    if (ik == 3)
+      continue;
+    corner = l[ik];
+    p = l[(ik + 1) % 3];
+    q = l[(ik + 2) % 3];
+    break;
+  }
+  ASSERT_NE(corner, nullptr) << "no square measures its far corner";
+  const GeoPoint k0 = xyz_of(corner), pp = xyz_of(p), pq = xyz_of(q);
+  const GeoPoint mid{(pp.x + pq.x) / 2, (pp.y + pq.y) / 2, (pp.z + pq.z) / 2};
+  struct AreaCase {
+    float factor;
+    bool bad;
+  } areas[] = {{1.0f, false}, {3.6f, false}, {3.75f, true}, {1000.0f, true}};
+  for (const AreaCase &ac : areas) {
+    SCOPED_TRACE(testing::Message() << "area factor " << ac.factor);
+    move_to(corner, mid.x + ac.factor * (k0.x - mid.x), mid.y + ac.factor * (k0.y - mid.y),
+            mid.z + ac.factor * (k0.z - mid.z));
+    int kink = -1;
+    EXPECT_EQ(test(nullptr, &kink), ac.bad);
+    EXPECT_EQ(kink, 0);
+  }
+  move_to(corner, k0.x, k0.y, k0.z);
+
+  // The vertices of the top at x = 0, turned about the line through the centre.
+  std::vector<Vertex *> left;
+  for (float y : {0.0f, 0.5f, 1.0f})
+    left.push_back(msh_vertex_at(0, y, 1));
+  for (Vertex *v : left)
+    ASSERT_NE(v, nullptr);
+  struct KinkCase {
+    float degrees;
+    bool kink;
+  } kinks[] = {{10, false}, {14, false}, {16, true}, {20, true}, {-20, true}};
+  for (const KinkCase &kc : kinks) {
+    SCOPED_TRACE(testing::Message() << kc.degrees << " degrees");
+    const float t = kc.degrees * float(M_PI) / 180.0f;
+    for (Vertex *v : left)
+      move_to(v, 0.5f - 0.5f * std::cos(t), xyz_of(v).y, 1.0f + 0.5f * std::sin(t));
+    int kink = -1;
+    EXPECT_EQ(test(top, &kink), kc.kink);
+    EXPECT_EQ(kink, kc.kink ? 1 : 0);
+    EXPECT_FALSE(test(nullptr, &kink)) << "the squares keep their shape";
+  }
+}
+
 TEST_F(GblMesh, WholeMeshStatisticsOfAMappedCube)
 {
   meshed_cube(2, false);
@@ -961,6 +1057,80 @@ TEST_F(GblMesh, RegionsMeshedByMapSweepAndTetrahedra)
   EXPECT_EQ(gbl_msh3d_automatic(), 1);
   EXPECT_TRUE(mshvol::volume_meshed(r));
   all_levels_sound("volumes");
+}
+
+// The faces of the level whose vertices all lie on the plane x = value.
+std::vector<Face *>
+faces_at_x(M_sub_type level, float value)
+{
+  std::vector<Face *> out;
+  red_setmodel(level);
+  for (Face *f : red_hier_faces(level)) {
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> v(size_t(nv), nullptr);
+    red_g_vflist(f, v.data(), nv);
+    bool all = nv > 0;
+    for (Vertex *x : v)
+      all = all && std::fabs(xyz_of(x).x - value) < 1e-5f;
+    if (all)
+      out.push_back(f);
+  }
+  return out;
+}
+
+// A prism (a right triangle of legs 1 swept 1 along x, its far end a flat triangular patch) by
+// the general sweep from the end at x = 0 to the one at x = 1 along the chain edge on the x
+// axis: the target's mesh is cleared and copied from the source, and every source face becomes
+// a column of elements, one per segment along x, that fills the volume 1/2. The sides keep
+// quadrilaterals; a source mapped in triangles gives wedges only.
+TEST_F(GblMesh, PrismSweptFromItsSourceToItsTarget)
+{
+  struct Case {
+    bool triangles;
+    int along_x;
+  } cases[] = {{false, 3}, {true, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.triangles ? "triangles" : "quadrilaterals"));
+    const int n[3] = {c.along_x, 2, 2};
+    // The slanted sides of the two ends (in no axis direction) get the count of the others.
+    const std::vector<mshvol::EdgeCount> slanted = {{{0, 0.5f, 0.5f}, 2}, {{1, 0.5f, 0.5f}, 2}};
+    ASSERT_EQ(mshvol::build_meshed_block(RedBlock::WedgeBezierEnd, n, 4, slanted), 1);
+    if (c.triangles) {
+      std::vector<Face *> end = faces_at_x(SRG_MODEL, 0);
+      ASSERT_EQ(end.size(), 1u);
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_d_srgmesh(end[0]), 1);
+      gbl_set_elemtype(0);
+      Map_pnt pick{};
+      pick.face = end[0];
+      pick.f_type = SRG;
+      pick.c_tol = 1e-3f;
+      gblPtCollection one = {1, &pick};
+      ASSERT_EQ(gbl_msh_trimap(&one), 1);
+    }
+    Region *r = mshvol::inner_regions().at(0);
+    std::vector<Face *> src = faces_at_x(SDM_MODEL, 0), tgt = faces_at_x(SDM_MODEL, 1);
+    Edge *chain = sdm_edge_between({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(src.size(), 1u);
+    ASSERT_EQ(tgt.size(), 1u);
+    ASSERT_NE(chain, nullptr);
+    const size_t columns = faces_at_x(MSH_MODEL, 0).size();
+    ASSERT_GT(columns, 0u);
+    SweptMeshDsc dsc{1, src.data(), 1, tgt.data(), 1, &chain, nullptr, 0};
+    ASSERT_EQ(gbl_msh3d_sweep(&dsc), 1);
+    EXPECT_EQ(faces_at_x(MSH_MODEL, 1).size(), columns) << "the target carries the source's mesh";
+    const mshvol::VolumeReport rep = mshvol::check_volume(r);
+    EXPECT_EQ(rep.fault(), "");
+    EXPECT_EQ(rep.bad_jacobian, 0);
+    EXPECT_EQ(size_t(rep.elems), columns * size_t(c.along_x));
+    EXPECT_EQ(rep.wedges + rep.hexes, rep.elems);
+    if (c.triangles) {
+      EXPECT_EQ(rep.hexes, 0);
+    }
+    EXPECT_NEAR(rep.volume, 0.5, 1e-5);
+    all_levels_sound("prism swept");
+  }
 }
 
 // ---- Refusals

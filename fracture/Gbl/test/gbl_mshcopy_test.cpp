@@ -7,6 +7,7 @@
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -124,6 +126,63 @@ TEST_F(GblMshCopyCube, TheOppositeFaceGetsTheSourcesCounts)
   EXPECT_EQ(gbl_msh_copy(&copy), 1);
   EXPECT_EQ(red_hier_faces(MSH_MODEL).size() - source_level + 1, 15u) << "the source's counts";
   EXPECT_EQ(mesh_class(tgt), 1) << "mapped bilinearly, as the source";
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
+}
+
+// A source meshed by the automatic meshing, which maps a four-sided face without recording a
+// mesh class, is copied like one meshed by the mapped command: what counts is its mesh. The
+// target's edges fit the source's already, turned by a quarter in the edge lists: they are
+// kept, so the four sides keep their meshes and the mesh level only gains the target's.
+TEST_F(GblMshCopyCube, ASourceMeshedAutomaticallyIsCopied)
+{
+  // Edges along x in 3 and along y in 5, so that the top and the bottom are both 3 by 5.
+  std::vector<SbdvData> req;
+  for (Edge *e : red_hier_edges(SRG_MODEL)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_setmodel(SRG_MODEL);
+    red_g_ve(e, &v1, &v2);
+    GeoPoint p{}, q{};
+    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v1->a_ptr), reinterpret_cast<Sas_arg>(&p), 0, 0);
+    sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v2->a_ptr), reinterpret_cast<Sas_arg>(&q), 0, 0);
+    SbdvData s{};
+    s.edge = reinterpret_cast<char *>(e);
+    s.n_seg = std::fabs(p.x - q.x) > 0.5f ? 3 : std::fabs(p.y - q.y) > 0.5f ? 5 : 2;
+    s.ratio_seg[0] = s.ratio_seg[1] = 1;
+    req.push_back(s);
+  }
+  GblSbdvCol col = {int(req.size()), req.data()};
+  gbl_sdv_ve(&col);
+  gbl_vldrcurr(SET_ELEM_TYPE, 3, 0);
+  gbl_msh_auto();
+  Face *bottom = nullptr, *top = nullptr;
+  for (Face *f : red_hier_faces(SRG_MODEL)) {
+    float z = 0;
+    int nv = 0;
+    red_setmodel(SRG_MODEL);
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> v(size_t(nv), nullptr);
+    red_g_vflist(f, v.data(), nv);
+    bool flat = nv > 0;
+    for (size_t i = 0; i < v.size(); i++) {
+      GeoPoint p{};
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v[i]->a_ptr), reinterpret_cast<Sas_arg>(&p), 0,
+                 0);
+      flat = flat && (i == 0 || std::fabs(p.z - z) < 1e-5f);
+      z = p.z;
+    }
+    if (flat)
+      (z < 0.5f ? bottom : top) = f;
+  }
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top, nullptr);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_d_srgmesh(top), 1);
+  const size_t before = red_hier_faces(MSH_MODEL).size();
+  Map_pnt picks[] = {pick(bottom), pick(top)};
+  gblPtCollection copy = {2, picks};
+  EXPECT_EQ(gbl_msh_copy(&copy), 1);
+  EXPECT_EQ(red_hier_faces(MSH_MODEL).size() - before + 1, 15u) << "the source's 3 by 5";
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
 }

@@ -114,6 +114,33 @@ protected:
   TdgCtxPtr saved_ctx_ = nullptr;
 };
 
+// The hooks of the mesh copy page: nothing without a model, else the mesh level shown and the
+// subregion level and the surface meshing page set.
+TEST_F(GblMshSurfPage, MeshCopyHooksNeedAModel)
+{
+  gbl_vldrcurr(SET_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, GEO, 0);
+  gbl_vldrcurr(SET_SURFTYPE, GEO, 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 0, 0);
+  host_display = HostDisplayRecord{};
+  gbl_bldup_mshcopypage();
+  EXPECT_EQ(host_display.dspobj_updates, 0);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+  EXPECT_EQ(gbl_vldrcurr(GET_SURFTYPE, 0, 0), GEO);
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 0);
+
+  cube_with_meshed_faces(1);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  host_display = HostDisplayRecord{};
+  gbl_bldup_mshcopypage();
+  EXPECT_EQ(host_display.dspobj_updates, 1);
+  EXPECT_EQ(host_display.last_dspobj, 4);
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), SRG);
+  EXPECT_EQ(gbl_vldrcurr(GET_SURFTYPE, 0, 0), SRG);
+  EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 6);
+  EXPECT_EQ(gbl_trdwn_mshcopypage(), 1);
+}
+
 } // namespace
 
 TEST_F(GblMshSurfPage, UnmeshedFacesAreHighlightedUntilFinish)
