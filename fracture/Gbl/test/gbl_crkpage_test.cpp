@@ -188,6 +188,31 @@ TEST_F(GblCrkPage, PageIsAvailableForAReadModelAndMakesItselfActive)
   EXPECT_EQ(gbl_trdwn_crkpage(), 1);
 }
 
+// The two-dimensional page: available for any model in memory, even one still open or with
+// dangling subregion edges; it sets the levels and never makes itself the active page.
+TEST_F(GblCrkPage, TwoDimensionalPageSetsTheGeometryLevelOnly)
+{
+  EXPECT_EQ(gbl_avail_2dcrkpage(), 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  gbl_bldup_2dcrkpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), MSH);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(SET_OPEN_MODEL, 0, 0);
+  gbl_vldrcurr(SET_SRG_DNGEDGES, 0, 0);
+  EXPECT_EQ(gbl_avail_2dcrkpage(), 1);
+  gbl_vldrcurr(CLR_SRG_DNGEDGES, 0, 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  for (void (*enter)(void) : {gbl_bldup_2dcrkpage, gbl_bldup_2dcrkcmd}) {
+    gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+    gbl_vldrcurr(SET_SURFTYPE, MSH, 0);
+    enter();
+    EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+    EXPECT_EQ(gbl_vldrcurr(GET_SURFTYPE, 0, 0), GEO);
+    EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  }
+  EXPECT_EQ(gbl_trdwn_2dcrkpage(), 1);
+}
+
 // ---- Front resolution
 
 TEST_F(GblCrkPage, OneFrontIsTakenWithoutAPickAndWithItsFirstTip)
