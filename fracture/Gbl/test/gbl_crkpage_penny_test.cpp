@@ -249,6 +249,28 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   check_ki("batch");
   host_dialog.crk_sif_answer = nullptr;
 
+  // Finite-element results on the penny meshed for boundary elements only: no FE model can be
+  // assembled to hold ABAQUS results or an FE results file, so both are refused, no ".SIFs"
+  // file is begun, and the solver's factors stay on the crack.
+  struct FeCase {
+    const char *ext;
+    int res_type;
+  };
+  for (const FeCase &c : {FeCase{"fil", 2}, FeCase{"ffr", 0}}) {
+    SCOPED_TRACE(c.ext);
+    const std::string fe = at("fe");
+    std::remove((fe + ".ffr").c_str());
+    host_write(fe + "." + c.ext, "not a results file\n");
+    testing::internal::CaptureStdout();
+    const int r = gbl_auto_ComputeSifs(fe.c_str(), c.ext, c.res_type, 24);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("No volume mesh in region"), std::string::npos) << said;
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(gbl_auto_ComputeSifsFailure(), GblSifsFailResults);
+    EXPECT_FALSE(host_exists(fe + ".SIFs"));
+    check_ki(c.ext);
+  }
+
   // The gates on the real results.
   // A change makes the tables stale: no results; tables built again for the changed model
   // still are not its results.

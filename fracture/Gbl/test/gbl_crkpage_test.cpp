@@ -491,6 +491,48 @@ TEST_F(GblCrkPage, BatchSifsWriteOneBlockPerSolidFrontAndFailWhenAnyFrontFails)
   level_unchanged();
 }
 
+// The finite-element kinds of the batch computation refused before the FE model is assembled or
+// a ".SIFs" file begun: a results file that is not there, one of no kind the computation reads,
+// and an ANSYS listing.
+TEST_F(GblCrkPage, BatchSifsRefuseFiniteElementResultsTheyCannotRead)
+{
+  two_cracks();
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  struct Case {
+    const char *name, *ext;
+    int res_type;
+    bool present;
+    const char *said; // the start of what is printed
+    GblSifsFailure failure;
+  };
+  const Case cases[] = {
+      {"no FE results file", "ffr", 0, false, "Could not open the selected file (",
+       GblSifsFailResults},
+      {"no ABAQUS results file", "fil", 2, false, "Could not open the selected file (",
+       GblSifsFailResults},
+      {"a kind not read", "xyz", 0, true, "Could not open the selected file (", GblSifsFailResults},
+      {"ANSYS listing", "dsp", 1, true, "ANSYS not done yet", GblSifsFailResults},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = path("fe");
+    const std::string results = base + "." + c.ext;
+    std::remove(results.c_str());
+    if (c.present)
+      write_file(results, "not a results file\n");
+    testing::internal::CaptureStdout();
+    const int r = gbl_auto_ComputeSifs(base.c_str(), c.ext, c.res_type, 24);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(out.rfind(c.said, 0), 0u) << out;
+    EXPECT_EQ(gbl_auto_ComputeSifsFailure(), c.failure);
+    EXPECT_FALSE(std::ifstream(base + ".SIFs").good());
+    EXPECT_EQ(rec_selectors(0), "");
+    level_unchanged();
+    std::remove(results.c_str());
+  }
+}
+
 TEST_F(GblCrkPage, BatchDumpFailsWhenAnyFrontFailsAndSkipsSymmetryPlaneCracks)
 {
   struct Case {
