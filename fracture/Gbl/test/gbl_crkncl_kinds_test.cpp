@@ -268,7 +268,7 @@ TEST_F(GblCrkKinds, SurfaceLoopCrackOnACube)
 
 // A shell crack from the plate's free edge at (0, 1) along existing edges to (2, 1), grown
 // along the edge to (3, 1), its growth increment shown, then cracked into the bare face ahead
-// of its tip by the dialog's angle and increment.
+// of its tip by the dialog's angle and increment, and extended once more from its mouth edge.
 TEST_F(GblCrkKinds, ShellCrackAlongEdgesThenIntoTheFaces)
 {
   plate(4);
@@ -326,6 +326,30 @@ TEST_F(GblCrkKinds, ShellCrackAlongEdgesThenIntoTheFaces)
   EXPECT_EQ(p->is_tip[1], 1u);
   send(crk, "crackLength", ptr(&length));
   EXPECT_NEAR(length, 3.5f, 1e-5f);
+
+  // Extended again from the mouth edge that ends at the tip, by 0.2 straight on.
+  red_setmodel(GEO_MODEL);
+  Edge *mouth = nullptr;
+  for (Edge *x : edges_of(GEO_MODEL))
+    if (sas_GetDCedge(x) == eOpenBdry && (start_of(x) == p->end_vt[1] || far_of(x) == p->end_vt[1]))
+      mouth = x;
+  ASSERT_NE(mouth, nullptr);
+  EdgeData ed{mouth, GEO};
+  gblEdgeCollection edges{1, &ed};
+  DgbShellCrkProp ahead{};
+  ahead.prop_angle = 0;
+  ahead.crack_inc = 0.2f;
+  ahead.nexp = 2;
+  host_crk_dialog_shell_preset(&ahead);
+  send(crk, "setSif", 1, ptr(k));
+  testing::internal::CaptureStdout();
+  const int extended = gbl_extend_shellcrk(&edges);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(extended, 1) << out;
+  check_all("extended");
+  send(crk, "crackLength", ptr(&length));
+  EXPECT_NEAR(length, 3.7f, 1e-4f);
+  EXPECT_EQ(p->is_tip[1], 1u);
   EXPECT_EQ(only_crack(), crk);
 }
 
