@@ -6,7 +6,9 @@
 
 #include "CrkObj/test/crk_shell_fixture.h"
 
+#include "CrkObj/crk_flawshape.h"
 #include "CrkObj/crk_lib.h"
+#include "CrkObj/crk_lib_tmpl.h"
 #include "CrkObj/crk_subcrk.h"
 #include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_crkhist.h"
@@ -355,7 +357,7 @@ TEST_F(GblCrkKinds, ShellCrackAlongEdgesThenIntoTheFaces)
 
 // An embedded elliptical flaw read from a simple flaw file through the file box: inserted at
 // once in the cube, one three-dimensional crack with a closed front. The flaw stays current:
-// shown and inserted again in a fresh cube.
+// shown and inserted again in a fresh cube. Then the flaw of a description file.
 TEST_F(GblCrkKinds, FlawFromASimpleFileIsInserted)
 {
   const std::string file = testing::TempDir() + "gbl_crk_kinds_flaw.txt";
@@ -388,8 +390,33 @@ TEST_F(GblCrkKinds, FlawFromASimpleFileIsInserted)
   EXPECT_EQ(gbl_ncl_show_flaw(), 1);
   ASSERT_EQ(gbl_ncl_add_flaw(), 1);
   expect_flaw_crack("added");
+
+  // The same flaw point by point from a description file, read through the file box (which
+  // drops the current flaw first) and inserted by the add command.
+  ArbCrackPointDesc desc = FullEllipsePoints(0.2f, 0.1f, 24, 0);
+  ASSERT_NE(desc, nullptr);
+  int axis[3] = {0, 1, 2};
+  float angle[3] = {0, 0, 0}, trans[3] = {0.5f, 0.5f, 0.5f};
+  ArbPlaceTemplate(desc, axis, angle, 0, trans);
+  const std::string described = testing::TempDir() + "gbl_crk_kinds_flaw_all.txt";
+  ASSERT_EQ(ArbWriteFlawData(desc, 1, described.c_str()), 1);
+  ArbFreeCrackPointDesc(desc);
+  cube();
+  crk_SetClasses();
+  loaded();
+  EXPECT_EQ(gbl_ncl_read_flaw(), 0); // the box cancelled
+  EXPECT_EQ(crk_lib_flaw().nctrl_pts, 0);
+  host_prompt_preset(described.c_str());
+  ASSERT_EQ(gbl_ncl_read_flaw(), 1);
+  host_prompt_preset(nullptr);
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  EXPECT_EQ(n, 0); // read, not inserted
+  ASSERT_EQ(gbl_ncl_add_flaw(), 1);
+  expect_flaw_crack("described");
   crk_lib_DiscardFlaw();
   std::remove(file.c_str());
+  std::remove(described.c_str());
 }
 
 // Two adjacent cells of the box's interior square torn as one crack, then merged across the
