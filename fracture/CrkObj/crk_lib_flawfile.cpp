@@ -7,6 +7,7 @@
 // a file that ends inside a section all refuse the file with a caution, and then nothing is
 // inserted and the current flaw is empty.
 #include "CrkObj/crk_lib.h"
+#include "Dgb/dgb_services.h"
 
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
@@ -116,12 +117,14 @@ caution(const char *text)
     uikglobal.gbl_message(Caution, text);
 }
 
-// The name of the file to read: the one given, else none (the file box that would ask for one
-// belongs to the interactive program; without it a request is a cancelled one).
+// The name of the file to read: the one given in batch form (auto_flag set), else the one the
+// user chooses in the modal file box (no extension filter); null when none was given or the
+// box was cancelled.
 const char *
 file_name(int auto_flag, const char *name)
 {
-  (void)auto_flag;
+  if (!auto_flag)
+    name = BlockingFileBox(nullptr);
   return name && *name ? name : nullptr;
 }
 

@@ -197,6 +197,37 @@ gbl_bldup_crkcmd(void)
   geometry_level_active();
 }
 
+// ---- The two-dimensional crack page (no menu binds it)
+
+void
+gbl_bldup_2dcrkpage(void)
+{
+  if (gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) == 1)
+    return;
+  gbl_bldup_2dcrkcmd();
+}
+
+int
+gbl_trdwn_2dcrkpage(void)
+{
+  gsw_clr_defseg();
+  return 1;
+}
+
+int
+gbl_avail_2dcrkpage(void)
+{
+  return gbl_vldrcurr(TST_EMPTY_DATABASE, 0, 0) == 1 ? 0 : 1;
+}
+
+void
+gbl_bldup_2dcrkcmd(void)
+{
+  gsw_UpdateDisplayableObject(kGeoObject);
+  gbl_vldrcurr(SET_HCHY_LEVEL, GEO, 0);
+  gbl_vldrcurr(SET_SURFTYPE, GEO, 0);
+}
+
 // ---- Front resolution
 
 int

@@ -26,6 +26,14 @@ int gbl_avail_crkpage(void);
 void gbl_bldup_crkcmd(void);
 /// The crack-data part of the availability: 1 for every model.
 int gbl_avail_crk_data(void);
+/// The page functions of a two-dimensional crack page: build-up and command entry show the
+/// geometry level and make it the hierarchy and surface level (the build-up nothing without a
+/// model; no page is made active), tear-down switches the highlight segment off (1), and the
+/// page is available whenever a model is in memory.
+void gbl_bldup_2dcrkpage(void);
+int gbl_trdwn_2dcrkpage(void);
+int gbl_avail_2dcrkpage(void);
+void gbl_bldup_2dcrkcmd(void);
 
 /// Total number of fronts of the solid cracks (three-dimensional, surface, internal).
 int gbl_num_crack_fronts(int *num_crk_frts);

@@ -90,6 +90,11 @@ answer(ODC_METHOD_PARAMS)
   if (s == "computeTint_PF" || s == "computeTint_BR" || s == "computeTintGN_PF" ||
       s == "computeTintGN_BR")
     return flag(c, msg);
+  if (s == "computeTdsp" || s == "computeTdspGN") {
+    const auto *d = ptr<DispCorrData>(a2);
+    c.tdsp.assign(d, d + 4);
+    return flag(c, msg);
+  }
   if (s == "delSubVolume") {
     c.answers["getFrontRegionFlag"] = 0;
     return flag(c, msg);
@@ -330,6 +335,8 @@ const OdcSelEntry rec_sels[] = {
     {"computeTint_BR", answer},
     {"computeTintGN_PF", answer},
     {"computeTintGN_BR", answer},
+    {"computeTdsp", answer},
+    {"computeTdspGN", answer},
     {"saveSIFHistory", answer},
     {"setNumCrkFrntElems", answer},
     {"setFrontRegionFlag", answer},

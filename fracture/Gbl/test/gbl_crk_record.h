@@ -5,6 +5,7 @@
 // arguments, for the tests of the crack commands. Its fronts are edges of a model the test
 // built; a growth moves a front onto the edges the script names.
 
+#include "CrkObj/crk_shell.h"
 #include "CrkObj/crk_threed.h"
 #include "Geo/geo_defs.h"
 #include "Odcp/odc_defs.h"
@@ -34,6 +35,7 @@ struct RecCrack {
   std::vector<GeoPoint> shown;         ///< first new point of every "showNewFront"
   std::vector<FatigData> history;      ///< what "getSIFHistory" answers (arrays the test's)
   std::vector<std::pair<std::string, int>> info; ///< name and front of every "fileInfo"
+  std::vector<DispCorrData> tdsp; ///< the four nodes of the last T-stress correlation request
 };
 
 struct RecCall {

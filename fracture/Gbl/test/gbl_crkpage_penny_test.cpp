@@ -138,7 +138,8 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
     ASSERT_EQ(mkdir(at(info).c_str(), 0755), 0);
   job.save_info = 1;
   const DgbCrkExtPOW pow = job.ext;
-  ASSERT_EQ(host_run_job(&job, nullptr), HostExitSifs);
+  HostRunReport report{};
+  ASSERT_EQ(host_run_job(&job, &report), HostExitSifs);
   const double exact = 2 * kSigma * std::sqrt(kA / kPi);
   // The results belong to the model in memory; the headless run leaves the model flagged as
   // changed by the attributes its stages made, which the interactive program's save clears.
@@ -186,7 +187,6 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_NEAR(area, kPi * kA * kA, 0.01 * kPi * kA * kA);
   EXPECT_EQ(front_no, 0);
   EXPECT_NEAR(length, 2 * kPi * kA, 0.01 * 2 * kPi * kA);
-
   // One saved step of the history: one entry for the one front, plotted at sqrt(area).
   ASSERT_EQ(OdcSendMsg(crk, "saveSIFHistory", 0, 0, 0, 0, 0, 0), 1u);
   FatigData *steps = nullptr;
@@ -213,6 +213,26 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
                                                                              : 0.0;
   });
 
+  // The opening volume of the penny, 16 (1 - nu^2) sigma a^3 / (3 E), and the crack's name
+  // (after the result file, which holds the volume last measured).
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(gbl_crk_volume(&dsc), 1);
+  ASSERT_EQ(gbl_crk_name(&dsc), 1);
+  const std::string volume_and_name = testing::internal::GetCapturedStdout();
+  float volume = 0;
+  char name[64] = "";
+  ASSERT_EQ(
+      std::sscanf(volume_and_name.c_str(), "Crack volume is %g\nCrack name is %63s", &volume, name),
+      2)
+      << volume_and_name;
+  const double nu = report.poisson, young = report.young;
+  ASSERT_GT(young, 0);
+  const double cov = 16 * (1 - nu * nu) * kSigma * kA * kA * kA / (3 * young);
+  EXPECT_NEAR(volume, cov, 0.02 * cov) << "E " << young << " nu " << nu;
+  EXPECT_STREQ(name, static_cast<const char *>(OdcArgToPtr(
+                         static_cast<OdcArg>(OdcSendMsg(crk, "nameOf", 0, 0, 0, 0, 0, 0)))));
+  EXPECT_EQ(std::string(name).rfind("ThreeDCrack_", 0), 0u) << name;
+
   // The batch file: a header, the points, a header, the frames.
   const std::string base = at("penny_STEP_1");
   ASSERT_EQ(gbl_auto_ComputeSifs(base.c_str(), "tulout", -1, 24), 1);
@@ -228,6 +248,28 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   });
   check_ki("batch");
   host_dialog.crk_sif_answer = nullptr;
+
+  // Finite-element results on the penny meshed for boundary elements only: no FE model can be
+  // assembled to hold ABAQUS results or an FE results file, so both are refused, no ".SIFs"
+  // file is begun, and the solver's factors stay on the crack.
+  struct FeCase {
+    const char *ext;
+    int res_type;
+  };
+  for (const FeCase &c : {FeCase{"fil", 2}, FeCase{"ffr", 0}}) {
+    SCOPED_TRACE(c.ext);
+    const std::string fe = at("fe");
+    std::remove((fe + ".ffr").c_str());
+    host_write(fe + "." + c.ext, "not a results file\n");
+    testing::internal::CaptureStdout();
+    const int r = gbl_auto_ComputeSifs(fe.c_str(), c.ext, c.res_type, 24);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("No volume mesh in region"), std::string::npos) << said;
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(gbl_auto_ComputeSifsFailure(), GblSifsFailResults);
+    EXPECT_FALSE(host_exists(fe + ".SIFs"));
+    check_ki(c.ext);
+  }
 
   // The gates on the real results.
   // A change makes the tables stale: no results; tables built again for the changed model
@@ -287,6 +329,85 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_EQ(std::vector<size_t>{red_hier_edges(GEO_MODEL).size()}, edges);
   // The grown crack through the model file in both forms keeps its front vertex by vertex.
   gbl_fys_crack::expect_crack_round_trip("grown");
+}
+
+// Two propagation steps of the penny with the real solver: the crack keeps one history entry
+// per step, the front at radius a and a + max_da. The largest K_I against sqrt(area) follows
+// 2 sigma sqrt(a / pi) at both radii; the batch curve takes the mid-front K_I against the
+// distance between the middle points of the steps; the mode-II check prints one line a step.
+TEST_F(GblCrkPenny, HistoryOverTwoGrowthSteps)
+{
+  use_real_solver();
+  host_write(at("penny.job"),
+             red_file_bytes(std::string(GBL_EXAMPLES_DIR) + "/penny.job") + "steps 2\n");
+  host_write(at("penny.dat"), red_file_bytes(std::string(GBL_EXAMPLES_DIR) + "/penny.dat"));
+  HostJob job;
+  std::string error;
+  ASSERT_EQ(host_job_read(at("penny.job").c_str(), &job, &error), 1) << error;
+  testing::internal::CaptureStdout();
+  const int status = host_run_job(&job, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, HostExitOk) << out;
+  const double da = job.ext.max_da;
+
+  int n_fronts = 0;
+  ASSERT_EQ(gbl_num_crack_fronts(&n_fronts), 1);
+  CrkObjEdgeDsc dsc{};
+  OdcObject crk = 0;
+  ASSERT_EQ(gbl_crk_crkobj(&crk, &dsc.frt_edge, &dsc.frt_tip), 1);
+  dsc.crk_obj = long(crk);
+  FatigData *steps = nullptr;
+  int n_steps = 0;
+  OdcSendMsg(crk, "getSIFHistory", OdcPtrToArg(dsc.frt_edge), OdcPtrToArg(&steps),
+             OdcPtrToArg(&n_steps), 0, 0, 0);
+  ASSERT_EQ(n_steps, 2);
+  const double radius[2] = {kA, kA + da};
+  for (int k = 0; k < 2; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(steps[k].n_frt, 1);
+    EXPECT_NEAR(steps[k].area, kPi * radius[k] * radius[k], 0.01 * kPi * radius[k] * radius[k]);
+  }
+
+  ASSERT_EQ(gbl_sif_hist_maxKvsArea(&dsc), 1);
+  const GblSifHistState &hist = gbl_sif_hist_state();
+  ASSERT_EQ(hist.sif_hist.n_pts, 2);
+  EXPECT_EQ(hist.sif_hist_avail, 1);
+  for (int k = 0; k < 2; k++) {
+    SCOPED_TRACE(k);
+    const double ki = 2 * kSigma * std::sqrt(radius[k] / kPi);
+    EXPECT_NEAR(hist.sif_hist.x_a[k], std::sqrt(kPi) * radius[k],
+                0.01 * std::sqrt(kPi) * radius[k]);
+    // The largest of the front's values, a little above the mean.
+    EXPECT_NEAR(hist.sif_hist.y_K[k], ki, 0.03 * ki);
+  }
+  EXPECT_GT(hist.sif_hist.y_K[1], hist.sif_hist.y_K[0]);
+
+  int num = 0;
+  float *ki = nullptr, *adv = nullptr;
+  ASSERT_EQ(gbl_sif_hist_auto(&dsc, &num, &ki, &adv), 1);
+  ASSERT_EQ(num, 2);
+  EXPECT_EQ(adv[0], 0.0f);
+  // The distance between the middle entries of the two point lists; the closed front's list
+  // may start at another of its vertices after a step, so this is not the radial advance.
+  const GeoPoint &m0 = steps[0].pts[steps[0].n_pts / 2], &m1 = steps[1].pts[steps[1].n_pts / 2];
+  EXPECT_NEAR(adv[1], std::hypot(m1.x - m0.x, m1.y - m0.y, m1.z - m0.z), 1e-5);
+  EXPECT_GE(adv[1], da * 0.95);
+  EXPECT_EQ(ki[0], steps[0].Ki[steps[0].n_pts / 2]);
+  EXPECT_NEAR(ki[1], 2 * kSigma * std::sqrt((kA + da) / kPi), 0.03 * ki[1]);
+  EXPECT_EQ(gbl_sif_hist_state().sif_hist_avail, 0);
+
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(gbl_sif_hist_SIF_error(&dsc), 1);
+  const std::string check = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(check.find("Step 2"), std::string::npos) << check;
+  float k1 = 0, k2 = 0, k3 = 0;
+  ASSERT_EQ(std::sscanf(check.substr(check.find("Step 1:")).c_str(),
+                        "Step 1: K_1_avg=%f  K_2_avg=%f  K_3_avg=%f", &k1, &k2, &k3),
+            3)
+      << check;
+  EXPECT_NEAR(k1, 2 * kSigma * std::sqrt((kA + da) / kPi), 0.02 * k1);
+  EXPECT_NEAR(k2, 0, 0.02 * k1);
+  EXPECT_NEAR(k3, 0, 0.02 * k1);
 }
 
 } // namespace

@@ -188,6 +188,31 @@ TEST_F(GblCrkPage, PageIsAvailableForAReadModelAndMakesItselfActive)
   EXPECT_EQ(gbl_trdwn_crkpage(), 1);
 }
 
+// The two-dimensional page: available for any model in memory, even one still open or with
+// dangling subregion edges; it sets the levels and never makes itself the active page.
+TEST_F(GblCrkPage, TwoDimensionalPageSetsTheGeometryLevelOnly)
+{
+  EXPECT_EQ(gbl_avail_2dcrkpage(), 0);
+  gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+  gbl_bldup_2dcrkpage();
+  EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), MSH);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_vldrcurr(SET_OPEN_MODEL, 0, 0);
+  gbl_vldrcurr(SET_SRG_DNGEDGES, 0, 0);
+  EXPECT_EQ(gbl_avail_2dcrkpage(), 1);
+  gbl_vldrcurr(CLR_SRG_DNGEDGES, 0, 0);
+  gbl_vldrcurr(SET_ACTIVE_PAGE, 3, 0);
+  for (void (*enter)(void) : {gbl_bldup_2dcrkpage, gbl_bldup_2dcrkcmd}) {
+    gbl_vldrcurr(SET_HCHY_LEVEL, MSH, 0);
+    gbl_vldrcurr(SET_SURFTYPE, MSH, 0);
+    enter();
+    EXPECT_EQ(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0), GEO);
+    EXPECT_EQ(gbl_vldrcurr(GET_SURFTYPE, 0, 0), GEO);
+    EXPECT_EQ(gbl_vldrcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  }
+  EXPECT_EQ(gbl_trdwn_2dcrkpage(), 1);
+}
+
 // ---- Front resolution
 
 TEST_F(GblCrkPage, OneFrontIsTakenWithoutAPickAndWithItsFirstTip)
@@ -464,6 +489,48 @@ TEST_F(GblCrkPage, BatchSifsWriteOneBlockPerSolidFrontAndFailWhenAnyFrontFails)
   EXPECT_EQ(gbl_auto_ComputeSifs(long_name.c_str(), "tulout", -1, 24), 0);
   testing::internal::GetCapturedStdout();
   level_unchanged();
+}
+
+// The finite-element kinds of the batch computation refused before the FE model is assembled or
+// a ".SIFs" file begun: a results file that is not there, one of no kind the computation reads,
+// and an ANSYS listing.
+TEST_F(GblCrkPage, BatchSifsRefuseFiniteElementResultsTheyCannotRead)
+{
+  two_cracks();
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  struct Case {
+    const char *name, *ext;
+    int res_type;
+    bool present;
+    const char *said; // the start of what is printed
+    GblSifsFailure failure;
+  };
+  const Case cases[] = {
+      {"no FE results file", "ffr", 0, false, "Could not open the selected file (",
+       GblSifsFailResults},
+      {"no ABAQUS results file", "fil", 2, false, "Could not open the selected file (",
+       GblSifsFailResults},
+      {"a kind not read", "xyz", 0, true, "Could not open the selected file (", GblSifsFailResults},
+      {"ANSYS listing", "dsp", 1, true, "ANSYS not done yet", GblSifsFailResults},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = path("fe");
+    const std::string results = base + "." + c.ext;
+    std::remove(results.c_str());
+    if (c.present)
+      write_file(results, "not a results file\n");
+    testing::internal::CaptureStdout();
+    const int r = gbl_auto_ComputeSifs(base.c_str(), c.ext, c.res_type, 24);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(out.rfind(c.said, 0), 0u) << out;
+    EXPECT_EQ(gbl_auto_ComputeSifsFailure(), c.failure);
+    EXPECT_FALSE(std::ifstream(base + ".SIFs").good());
+    EXPECT_EQ(rec_selectors(0), "");
+    level_unchanged();
+    std::remove(results.c_str());
+  }
 }
 
 TEST_F(GblCrkPage, BatchDumpFailsWhenAnyFrontFailsAndSkipsSymmetryPlaneCracks)

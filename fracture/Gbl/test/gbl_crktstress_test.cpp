@@ -177,6 +177,50 @@ TEST_F(GblCrkTStress, RingInElementOrderIsAssignedAndTheOtherOrderRefused)
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The vertex chosen is not a crack tip.\n");
 }
 
+// The displacement correlation hands the crack the coordinates and displacements of the two
+// picked vertices and of their mates (the vertices themselves in this uncracked mesh), in the
+// order A, mate of A, B, mate of B; the crack is the one of A's geometry vertex on the mouth.
+TEST_F(GblCrkTStress, DisplacementCorrelationHandsTheFourNodesToTheCrack)
+{
+  VtxPnt pick{msh_tip, MSH, 0, 0, 0};
+  Vertex *a = vertex_at(MSH_MODEL, -1, 0), *b = vertex_at(MSH_MODEL, -1, -1);
+  ASSERT_TRUE(a && b);
+  const GeoPoint at[4] = {{-1, 0, 0}, {-1, 0, 0}, {-1, -1, 0}, {-1, -1, 0}};
+  for (const char *sel : {"computeTdsp", "computeTdspGN"}) {
+    SCOPED_TRACE(sel);
+    VtxPnt two[2] = {{a, MSH, 0, 0, 0}, {b, MSH, 0, 0, 0}};
+    rec_log().clear();
+    rec_crack(crk).tdsp.clear();
+    const bool gn = std::string(sel) == "computeTdspGN";
+    ASSERT_EQ(gn ? gbl_crk_t_disp_gn(&pick, two) : gbl_crk_t_disp(&pick, two), 1);
+    EXPECT_EQ(rec_selectors(crk), std::string(sel) + " ");
+    ASSERT_EQ(rec_log().size(), 1u);
+    EXPECT_EQ(rec_log()[0].a[0], OdcPtrToArg(tip));
+    const std::vector<DispCorrData> &d = rec_crack(crk).tdsp;
+    ASSERT_EQ(d.size(), 4u);
+    for (int i = 0; i < 4; i++) {
+      SCOPED_TRACE(i);
+      const GeoPoint &p = at[i];
+      EXPECT_NEAR(d[size_t(i)].coord.x, p.x, 1e-6);
+      EXPECT_NEAR(d[size_t(i)].coord.y, p.y, 1e-6);
+      // The field with the displacement codes 1, 2 and 3.
+      EXPECT_NEAR(d[size_t(i)].disp.x, 1 + p.x + 2 * p.y, 1e-5);
+      EXPECT_NEAR(d[size_t(i)].disp.y, 2 + p.x + 2 * p.y, 1e-5);
+      EXPECT_NEAR(d[size_t(i)].disp.z, 3 + p.x + 2 * p.y, 1e-5);
+    }
+  }
+  // The crack's refusal is the command's; a first vertex on no crack reaches no crack.
+  rec_crack(crk).answers["computeTdsp"] = 0;
+  VtxPnt two[2] = {{a, MSH, 0, 0, 0}, {b, MSH, 0, 0, 0}};
+  EXPECT_EQ(gbl_crk_t_disp(&pick, two), 0);
+  rec_log().clear();
+  VtxPnt off[2] = {{vertex_at(MSH_MODEL, 1, 1), MSH, 0, 0, 0}, {b, MSH, 0, 0, 0}};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_crk_t_disp(&pick, off), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "The vertex chosen is not part of a crack.\n");
+  EXPECT_EQ(rec_selectors(crk), "");
+}
+
 TEST_F(GblCrkTStress, NodeOrderAndSharedEdgeOfTwoElements)
 {
   const int e1 = pos_fixture_elem(-.5f, -.5f, 0, 0), e2 = pos_fixture_elem(.5f, -.5f, 0, 0);
