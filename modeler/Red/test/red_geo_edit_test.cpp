@@ -522,6 +522,36 @@ TEST_F(RedGeoEdit, TwoSplinePatchesMergeIntoOne)
   }
 }
 
+TEST_F(RedGeoEdit, SplinePatchMergeRefusedByItsSqueezeChangesNothing)
+{
+  std::vector<Face *> faces;
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  // Splitting the vertical edge at 180 degrees gives side patch 1 a fifth vertex: the B-spline
+  // squeeze across the edge at 90 degrees (patches 0 and 1) takes four-sided patches only.
+  Edge *cut = edge_between(vertex_at(-1, 0, 0), vertex_at(-1, 0, 2));
+  ASSERT_NE(cut, nullptr);
+  EdgPnt p{};
+  p.edge = cut;
+  p.e_type = GEO;
+  p.x = -1;
+  p.y = 0;
+  p.z = 1;
+  p.ratio = 0.5f;
+  Edge *ne = nullptr;
+  ASSERT_EQ(red_spt_ge(&p, &ne), 1);
+  red_plane_check("edge split");
+  Edge *e = edge_between(vertex_at(0, 1, 0), vertex_at(0, 1, 2));
+  ASSERT_NE(e, nullptr);
+  const Snapshot s = Snapshot::take();
+  clear_reports();
+  const std::string out = red_plane_stdout([&] { EXPECT_EQ(red_mrg_gf(e), 0); });
+  EXPECT_EQ(out.rfind(" Number of vertices on face not equal to four.\n", 0), 0u) << out;
+  EXPECT_TRUE(reported("FAIL_MRGGF"));
+  s.expect_same();
+  red_plane_check("refused merge");
+  EXPECT_EQ(geo_count_faces(), 6);
+}
+
 // The cube with an interface face at x = 0.5: the four edges across x are split at their middle,
 // the four faces they bound are cut by an edge there, and the face closes off the half x > 0.5.
 void
