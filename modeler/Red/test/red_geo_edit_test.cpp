@@ -12,6 +12,7 @@
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/red_split_geo.h"
+#include "Red/red_sup.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_geo_fixture.h"
 #include "Red/test/red_plane_fixture.h"
@@ -417,6 +418,73 @@ TEST_F(RedGeoEdit, SplitSplineWireJoinsBackAlongTheCurve)
       EXPECT_GE(segment, prev_segment) << q.x << " " << q.y;
       prev_segment = segment;
     }
+  }
+}
+
+// A straight wire from (0,0,0) to (3,0,0), split at x = 1 and x = 2 unless told otherwise,
+// reversed through a collection naming some of its pieces: the pieces join back into one edge
+// that runs from (3,0,0) to (0,0,0), reversed once whichever piece the squeeze keeps.
+TEST_F(RedGeoEdit, EdgeReversalJoinsTheSplitPiecesAndTurnsTheirEdgeOnce)
+{
+  struct Case {
+    const char *what;
+    bool split;
+    std::vector<int> picked; // pieces from (0,0,0): 0, 1, 2
+  };
+  const std::vector<Case> cases = {
+      {"unsplit edge", false, {0}},     {"first piece", true, {0}},
+      {"middle piece", true, {1}},      {"last piece", true, {2}},
+      {"every piece", true, {0, 1, 2}}, {"one piece twice", true, {2, 2}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    sas_init();
+    Edge *e = wire({at(0, 0, 0), at(3, 0, 0)});
+    ASSERT_NE(e, nullptr);
+    Vertex *a0 = vertex_at(0, 0, 0), *a3 = vertex_at(3, 0, 0);
+    Vertex *f0 = nullptr, *f1 = nullptr;
+    red_g_ve(e, &f0, &f1);
+    ASSERT_EQ(f0, a0);
+    std::vector<Edge *> pieces{e};
+    if (c.split) {
+      EdgPnt p1{e, GEO, 1, 0, 0, 1.0f / 3};
+      Edge *ne = nullptr;
+      ASSERT_EQ(red_spt_ge(&p1, &ne), 1);
+      Edge *rest = edge_between(vertex_at(1, 0, 0), a3);
+      ASSERT_NE(rest, nullptr);
+      EdgPnt p2{rest, GEO, 2, 0, 0, 0.5f};
+      ASSERT_EQ(red_spt_ge(&p2, &ne), 1);
+      red_plane_check("wire split twice");
+      pieces = {edge_between(a0, vertex_at(1, 0, 0)),
+                edge_between(vertex_at(1, 0, 0), vertex_at(2, 0, 0)),
+                edge_between(vertex_at(2, 0, 0), a3)};
+      for (Edge *k : pieces) {
+        ASSERT_NE(k, nullptr);
+        Vertex *k0 = nullptr, *k1 = nullptr;
+        red_g_ve(k, &k0, &k1);
+        ASSERT_LT(geo_xyz(k0).x, geo_xyz(k1).x) << "pieces run the original way";
+      }
+    }
+    std::vector<EdgeData> picked;
+    for (int i : c.picked)
+      picked.push_back(EdgeData{pieces[static_cast<std::size_t>(i)], GEO});
+    gblEdgeCollection col{static_cast<int>(picked.size()), picked.data()};
+    ASSERT_EQ(red_rev_edge(&col), 1);
+    red_plane_check("reversed");
+    ASSERT_EQ(geo_count_edges(), 1);
+    EXPECT_EQ(geo_count_vertices(), 2);
+    Edge *k = geo_edges()[0];
+    Vertex *k0 = nullptr, *k1 = nullptr;
+    red_g_ve(k, &k0, &k1);
+    EXPECT_EQ(k0, a3);
+    EXPECT_EQ(k1, a0);
+    // The joined edge still lies on the original line, its division points at x 1 and 2.
+    std::vector<GeoPoint> d = division(k, 3);
+    std::sort(d.begin(), d.end(), [](const GeoPoint &p, const GeoPoint &q) { return p.x < q.x; });
+    EXPECT_NEAR(d[0].x, 1.0f, 1e-4f);
+    EXPECT_NEAR(d[1].x, 2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(d[0].y) + std::fabs(d[1].y) + std::fabs(d[0].z) + std::fabs(d[1].z), 0.0f,
+                1e-5f);
   }
 }
 
