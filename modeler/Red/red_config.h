@@ -49,6 +49,12 @@ red_cfg_manifsector(Edge *e1, Edge *e2, Face *, Orient side, Vertex **v, int *n,
   return *eu != nullptr;
 }
 
+/// Every model is about to go (the topology is read anew): the modeler's point searches keep
+/// no face index, so there is nothing to forget.
+inline void
+red_cfg_all_models_gone()
+{}
+
 /// Killing a face does not refuse one with a dangling edge.
 inline constexpr bool red_kf_refuses_dangling = false;
 

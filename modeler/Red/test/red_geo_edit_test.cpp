@@ -18,6 +18,7 @@
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_init.h"
+#include "Spl/spl_defs.h"
 #include "Uik/uik_global.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -365,8 +367,12 @@ polyline_distance(const std::vector<GeoPoint> &line, const GeoPoint &p, std::siz
 
 // A B-spline wire along an arch, split at 0.4 of its parameter range and joined back through
 // either piece: the joined curve runs from its first vertex along the original curve to its
-// second, never back across the cut. Near the cut the pieces' curves, stored again by this
-// configuration, stray from the original by up to about 1e-3 (0.3 % of the arch's height).
+// second, never back across the cut. Near the cut the pieces stray from the original by up to
+// about 7e-4 (0.25 % of the arch's height), and the joined curve, sampled from them, with them:
+// this configuration's wire keeps one span per given point (16 here), so each piece is a new
+// free-end spline through only 7 or 11 samples, and its free end at the cut, where the
+// original bends, has no curvature. A wire resampled to three times as many spans strays
+// about 1e-5.
 TEST_F(RedGeoEdit, SplitSplineWireJoinsBackAlongTheCurve)
 {
   constexpr int kArch = 17;
@@ -488,6 +494,30 @@ TEST_F(RedGeoEdit, EdgeReversalJoinsTheSplitPiecesAndTurnsTheirEdgeOnce)
   }
 }
 
+// A square face whose four corners are split vertices of its two edges each: the squeeze walks
+// round the loop back to where it started, stops there and leaves one closed edge.
+TEST_F(RedGeoEdit, ClosedRingOfSplitPiecesSqueezesIntoOneEdge)
+{
+  Face *f = nullptr;
+  std::vector<Edge *> edges;
+  ASSERT_EQ(geo_add(geo_box(0, 1, 0, 1, 0, 1)[0], &f, &edges, 0), 1);
+  for (Vertex *v : geo_vertices()) {
+    Edge *at_v[2] = {nullptr, nullptr};
+    red_g_evlist(v, at_v, 2);
+    sas_geo_vertex(SET_SPLIT_GV, a(v->a_ptr), a(at_v[0]), a(at_v[1]), 0);
+  }
+  red_plane_check("ring");
+  ASSERT_EQ(red_sqz_ge(edges[0]), 1);
+  red_plane_check("ring squeezed");
+  ASSERT_EQ(geo_count_edges(), 1);
+  EXPECT_EQ(geo_count_vertices(), 1);
+  EXPECT_EQ(geo_count_faces(), 1);
+  Edge *k = geo_edges()[0];
+  Vertex *k0 = nullptr, *k1 = nullptr;
+  red_g_ve(k, &k0, &k1);
+  EXPECT_EQ(k0, k1) << "the edge closes on its one vertex";
+}
+
 TEST_F(RedGeoEdit, OpposedEdgesMergeFromTheSurvivorsFirstVertex)
 {
   // (1,0,0) -> (0,0,0) and (1,0,0) -> (2,0,0): one is reversed before the merge.
@@ -587,6 +617,53 @@ TEST_F(RedGeoEdit, TwoSplinePatchesMergeIntoOne)
     GeoPoint n{0, 0, 0};
     ASSERT_EQ(d->eval_func(d, &m, 0, &n), 1);
     EXPECT_NEAR(std::hypot(m.x, m.y), 1.0f, 3e-2f);
+  }
+}
+
+// The B-spline squeeze's refusals, each named on standard output with nothing made, on the
+// cylinder's side patches across the edge at 90 degrees between patches 0 and 1.
+TEST_F(RedGeoEdit, SplinePatchSqueezeSaysWhyItRefuses)
+{
+  std::vector<Face *> faces;
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  Edge *e = edge_between(vertex_at(0, 1, 0), vertex_at(0, 1, 2));
+  ASSERT_NE(e, nullptr);
+  Edge *loose = wire({at(3, 0, 0), at(4, 0, 0)});
+  auto *net1 =
+      reinterpret_cast<Spl_qua *>(reinterpret_cast<Face_attrib *>(faces[1]->a_ptr)->geo_ptr->data);
+  struct Case {
+    const char *text;
+    Face *f0, *f1;
+    Edge *e;
+    std::function<void()> before, after;
+  };
+  const Case cases[] = {
+      {" B_splines do not have free end net boundary conditions.", faces[0], faces[1], e,
+       [&] { net1->bound_cond = PSEUDO_END_NET; }, [&] { net1->bound_cond = FREE_END_NET; }},
+      {" Edge is not manifold.", faces[0], faces[1], loose, [] {}, [] {}},
+      {" Found face does not correspond to given attribute block.", faces[0], faces[2], e, [] {},
+       [] {}},
+      // Last: patch 2 taking patch 1's surface is not undone.
+      {" Face does not correspond with a surface.", faces[0], faces[1], e,
+       [&] { sas_face(CPY_F_GEOTYPE, a(faces[2]->a_ptr), a(faces[1]->a_ptr), 0, 0); }, [] {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    c.before();
+    Tplgy_pts vts{7, reinterpret_cast<float *>(&vts)};
+    Intrp_pts net{7, 7, reinterpret_cast<float *>(&net)};
+    Vertex *first = nullptr;
+    const std::string out = red_plane_stdout([&] {
+      EXPECT_EQ(red_squeezebspl(reinterpret_cast<Face_attrib *>(c.f0->a_ptr),
+                                reinterpret_cast<Face_attrib *>(c.f1->a_ptr), c.e, &first, &vts,
+                                &net),
+                0);
+    });
+    EXPECT_EQ(out, std::string(c.text) + "\n");
+    EXPECT_EQ(vts.points, nullptr);
+    EXPECT_EQ(net.points, nullptr);
+    EXPECT_EQ(net.n, 0);
+    c.after();
   }
 }
 
