@@ -7,6 +7,7 @@
 // kernel sources that both configurations compile include it by this path.
 
 #include "Red/red_defs.h"
+#include "Red/red_locate_scope.h"
 
 /// A face with one loop on n existing edges in loop order; at an edge already used by faces
 /// the new face goes next to the use on f_list[i] with orientations f_orients[i] and
@@ -30,6 +31,14 @@ void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag, int pflag);
 /// 1 when the new face's two uses are no longer joined (the face closes off a volume), with
 /// the reached side left marked; 0 with every mark cleared. pflag 1 traces the flood.
 int red_i_enclose(Face *newf, Shell *s, int pflag);
+
+/// Every model is about to go (the topology is read anew): the point searches' face index
+/// forgets them.
+inline void
+red_cfg_all_models_gone()
+{
+  red_scope_model_gone(nullptr);
+}
 
 /// Killing a face refuses one with a dangling edge (FOUND_KF_DANGLE).
 inline constexpr bool red_kf_refuses_dangling = true;

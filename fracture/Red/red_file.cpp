@@ -5,8 +5,8 @@
 #include "Red/red_file.h"
 
 #include "Att/att_mm.h"
+#include "Red/red_config.h"
 #include "Red/red_int.h"
-#include "Red/red_locate_scope.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -534,7 +534,7 @@ red_mem_write(FILE *fp, int ascii)
 int
 red_mem_read(FILE *fp, int ascii)
 {
-  red_scope_model_gone(nullptr);
+  red_cfg_all_models_gone();
   red_mm_delete();
   red_mm_init();
   Io io{fp, ascii != 0, "red_mem_read"};

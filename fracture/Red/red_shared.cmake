@@ -35,4 +35,5 @@ set(RED_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/red_ratiouv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_addnmanif.cpp
   ${CMAKE_CURRENT_LIST_DIR}/red_delnmanif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/red_file.cpp
 )

@@ -32,13 +32,28 @@ void red_traverse_fu_shell(Faceuse *fu, Shell *s, int mark_flag);
 int red_i_enclose(Face *newf, Shell *s);
 
 /// The faces of the manifold sector from e1 to e2 about their common vertex, walked from e1's
-/// use of orientation side (the face named by shared callers is not needed).
+/// use of orientation side; *eu is e2's use met at the end of the walk.
 int red_i_manifsector(Edge *e1, Edge *e2, Orient side, Vertex **v, int *n, Edgeuse **eu);
+/// The use of e1 on a face use of orientation side that starts at v, where a sector walk from
+/// e1 begins; null when there is none.
+Edgeuse *red_sup_sectorstart(Edge *e1, Vertex *v, Orient side);
+/// The sector for the shared callers, which walk it again from its first face: *eu is e1's use
+/// where the walk begins (the face named by those callers is not needed).
 inline int
 red_cfg_manifsector(Edge *e1, Edge *e2, Face *, Orient side, Vertex **v, int *n, Edgeuse **eu)
 {
-  return red_i_manifsector(e1, e2, side, v, n, eu);
+  Edgeuse *last = nullptr;
+  if (!red_i_manifsector(e1, e2, side, v, n, &last))
+    return 0;
+  *eu = red_sup_sectorstart(e1, *v, side);
+  return *eu != nullptr;
 }
+
+/// Every model is about to go (the topology is read anew): the modeler's point searches keep
+/// no face index, so there is nothing to forget.
+inline void
+red_cfg_all_models_gone()
+{}
 
 /// Killing a face does not refuse one with a dangling edge.
 inline constexpr bool red_kf_refuses_dangling = false;

@@ -106,9 +106,11 @@ red_a_genloop(int num_verts,
     Map_pnt p = go_midpoint(coords[open_side], coords[(open_side + 1) % n]);
     red_chk_face(&p, &cf);
   } else {
-    Face *left = nullptr;
-    Loop *rl = nullptr, *ll = nullptr;
-    red_chk_surffe(edges[0], face0, orient, verts[0], &cf, &left, &rl, &ll);
+    // The right face of the first edge, on the edge's crack mate for an open crack boundary.
+    Edge *e0 = edges[0];
+    Vertex *tail = verts[0];
+    Loop *rl = nullptr;
+    red_chk_ecrkside(&e0, face0, orient, &tail, &cf, &rl);
     if (!cf)
       red_edit_refuse("NO_AGL_FACEFOUND");
   }

@@ -257,7 +257,11 @@ red_chk_vmshcrkside(const GeoPoint *pt, Vertex **v)
     return 0;
   const GeoPoint at = rq_xyz(*v);
   const GeoPoint d{pt->x - at.x, pt->y - at.y, pt->z - at.z};
-  *v = GeoDotProd(&normal, &d) >= 0.0f ? other_copy : main_copy;
+  Vertex *copy = GeoDotProd(&normal, &d) >= 0.0f ? other_copy : main_copy;
+  // A crack vertex whose mate is missing has no copy on that side to hand back.
+  if (!copy)
+    return 0;
+  *v = copy;
   return 1;
 }
 

@@ -142,6 +142,22 @@ red_set_regbndbox(void)
       });
 }
 
+Edgeuse *
+red_sup_sectorstart(Edge *e1, Vertex *v, Orient side)
+{
+  int n_eu = 0;
+  red_g_neue(e1, &n_eu);
+  Edgeuse *x = nullptr;
+  red_g_eue(e1, FIRST, &x);
+  for (int i = 0; i < n_eu && x; i++) {
+    Faceuse *fu = rq_eu_fu(x);
+    if (fu && fu->orientation == side && rq_eu_tail(x) == v)
+      return x;
+    red_g_eue(e1, NEXT, &x);
+  }
+  return nullptr;
+}
+
 int
 red_i_manifsector(Edge *e1, Edge *e2, Orient side, Vertex **v, int *n, Edgeuse **eu)
 {
@@ -155,17 +171,7 @@ red_i_manifsector(Edge *e1, Edge *e2, Orient side, Vertex **v, int *n, Edgeuse *
   Vertex *common = (a1 == a2 || a1 == b2) ? a1 : (b1 == a2 || b1 == b2) ? b1 : nullptr;
   if (!common)
     return 0;
-  Edgeuse *cur = nullptr;
-  int n_eu = 0;
-  red_g_neue(e1, &n_eu);
-  Edgeuse *x = nullptr;
-  red_g_eue(e1, FIRST, &x);
-  for (int i = 0; i < n_eu && x && !cur; i++) {
-    Faceuse *fu = rq_eu_fu(x);
-    if (fu && fu->orientation == side && rq_eu_tail(x) == common)
-      cur = x;
-    red_g_eue(e1, NEXT, &x);
-  }
+  Edgeuse *cur = red_sup_sectorstart(e1, common, side);
   if (!cur)
     return 0;
   int count = 1;

@@ -1,6 +1,8 @@
 // The modeler's search for the face use beside which a new face through an existing edge falls:
 // the angular sector about the edge that the new face's normal points into, among the face
-// uses of one region, with the face normals from the descriptors' own operations.
+// uses of one region, with the face normals from the descriptors' own operations; and the right
+// face of an edge on a surface, looked for on the edge's single crack mate when the edge is an
+// open crack boundary without one of its own.
 
 #include "Red/red_wing.h"
 
@@ -17,6 +19,24 @@ info(const char *mnemonic)
 }
 
 constexpr float kPiF = 3.1415927f;
+
+// Low byte of the crack code of an open crack boundary edge.
+constexpr int kOpenBoundary = 2;
+
+Edge *
+edge_mate(Edge *e)
+{
+  return e->a_ptr ? reinterpret_cast<Edge *>(sas_edge(GET_CRK_MATE, rq_arg(e->a_ptr), 0, 0, 0))
+                  : nullptr;
+}
+
+Vertex *
+vertex_mate(Vertex *v)
+{
+  return v && v->a_ptr
+             ? reinterpret_cast<Vertex *>(sas_vertex(GET_CRK_MATE, rq_arg(v->a_ptr), 0, 0, 0))
+             : nullptr;
+}
 
 GeoPoint
 cross(const GeoPoint &a, const GeoPoint &b)
@@ -113,5 +133,41 @@ red_chk_fwing(Edge *e, Vertex *tail_v, float *normal, Region *r, Face **f, Orien
     info("NOT_CHKFW_SAMEREG");
     return 0;
   }
+  return 1;
+}
+
+int
+red_chk_ecrkside(
+    Edge **e, Face *surface, Orient orient, Vertex **tail_v, Face **right_f, Loop **right_l)
+{
+  *right_f = nullptr;
+  *right_l = nullptr;
+  Edge *edge = *e;
+  if (!edge)
+    return 0;
+  Face *lf = nullptr;
+  Loop *ll = nullptr;
+  red_chk_surffe(edge, surface, orient, *tail_v, right_f, &lf, right_l, &ll);
+  if (*right_f)
+    return 1;
+  const bool symm = edge->a_ptr && sas_edge(TST_SYMM_CRKSIDE, rq_arg(edge->a_ptr), 0, 0, 0);
+  const intptr_t code =
+      edge->a_ptr
+          ? reinterpret_cast<intptr_t>(sas_edge(GET_FRAC_CODE, rq_arg(edge->a_ptr), 0, 0, 0))
+          : 0;
+  Edge *mate = edge_mate(edge);
+  if (symm || (code & 0xff) != kOpenBoundary || !mate || mate == edge)
+    return 0;
+  // The crack's other side: the mate edge seen from the tail vertex's mate.
+  Vertex *tail_mate = vertex_mate(*tail_v);
+  Face *rf = nullptr;
+  Loop *rl = nullptr;
+  red_chk_surffe(mate, surface, orient, tail_mate, &rf, &lf, &rl, &ll);
+  if (!rf)
+    return 0;
+  *e = mate;
+  *tail_v = tail_mate;
+  *right_f = rf;
+  *right_l = rl;
   return 1;
 }

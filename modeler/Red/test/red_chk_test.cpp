@@ -6,6 +6,7 @@
 #include "Red/red_adj.h"
 #include "Red/red_euler.h"
 #include "Red/red_sup.h"
+#include "Red/red_wing.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
@@ -354,6 +355,135 @@ TEST_F(RedChk, FaceEdgesAndRegionOfEdges)
   std::vector<EdgeData> in_lower = data_of({wire, s.e[0]});
   EXPECT_EQ(red_chk_reg_edges(2, in_lower.data(), &r), 1);
   EXPECT_EQ(r, lower);
+}
+
+// The face beside which a new face through an edge of the split cube falls, by the new face's
+// normal, in each region; and the refusals of the search.
+TEST_F(RedChk, WingFaceAroundAnEdgeByTheNewFacesNormal)
+{
+  RedFixture s = red_build_split_cube(GEO_MODEL, kCheck);
+  red_plane_all(s);
+  ASSERT_EQ(s.regions.size(), 2u);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(s.f[0], &r1, &r2);
+  Region *lower = r1 == s.outside ? r2 : r1;
+  Region *upper = lower == s.regions[0] ? s.regions[1] : s.regions[0];
+  // e[4] runs along x at y 0, z 0.5: the lower front f[1], the upper front f[5] and the middle
+  // f[10] meet there. A new face into the lower region leans towards (0, 1, -1), one into the
+  // upper region towards (0, 1, 1); whichever way its normal points, it lies beside one of the
+  // two faces of its region's sector, on that face's use in the region.
+  struct Case {
+    const char *what;
+    Region *r;
+    float n[3];
+    Face *beside[2];
+  };
+  const Case cases[] = {
+      {"lower region", lower, {0, 1, 1}, {s.f[1], s.f[10]}},
+      {"upper region", upper, {0, 1, -1}, {s.f[5], s.f[10]}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (float sign : {1.0f, -1.0f}) {
+      float n[3] = {sign * c.n[0], sign * c.n[1], sign * c.n[2]};
+      Face *f = nullptr;
+      Orient side = UNSPECIFIED;
+      Shell *sh = nullptr;
+      ASSERT_EQ(red_chk_fwing(s.e[4], s.v[4], n, c.r, &f, &side, &sh), 1);
+      ASSERT_TRUE(f == c.beside[0] || f == c.beside[1]);
+      ASSERT_NE(sh, nullptr);
+      EXPECT_EQ(sh->sr_ptr, c.r);
+      Faceuse *in_region = f->ffu_ptr->fus_ptr == sh ? f->ffu_ptr : f->ffu_ptr->fufu_mate_ptr;
+      EXPECT_EQ(in_region->fus_ptr, sh);
+      EXPECT_EQ(in_region->orientation, side);
+    }
+  }
+  // Refusals: a normal along the edge, an edge that does not reach the region.
+  Face *f = nullptr;
+  Orient side = UNSPECIFIED;
+  Shell *sh = nullptr;
+  float along[3] = {1, 0, 0}, n[3] = {0, 1, 1};
+  clear_reports();
+  EXPECT_EQ(red_chk_fwing(s.e[4], s.v[4], along, lower, &f, &side, &sh), 0);
+  EXPECT_TRUE(reported("BAD_CHKFW_CONSTRNOR"));
+  clear_reports();
+  EXPECT_EQ(red_chk_fwing(s.e[0], s.v[0], n, upper, &f, &side, &sh), 0);
+  EXPECT_TRUE(reported("NOT_CHKFW_SAMEREG"));
+  // A wire edge answers its own shell, with no side, in its region only.
+  Edge *wire = nullptr;
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_m_ev(s.v[0], s.outside, &wire, &nv), 1);
+  ASSERT_EQ(red_chk_fwing(wire, s.v[0], n, s.outside, &f, &side, &sh), 1);
+  EXPECT_EQ(side, UNSPECIFIED);
+  EXPECT_EQ(sh, wire->eeu_ptr->up.eus_ptr);
+  EXPECT_EQ(f, nullptr);
+  clear_reports();
+  EXPECT_EQ(red_chk_fwing(wire, s.v[0], n, lower, &f, &side, &sh), 0);
+  EXPECT_TRUE(reported("NOT_CHKFW_SAMEREG"));
+  red_plane_check("wing searches");
+}
+
+// The right face of an edge on a surface, and across to the edge's crack mate for an open crack
+// boundary edge that has none of its own. The mate here is the bottom edge of the same face,
+// which runs the same way with the face on its other side, as a crack's copy would.
+TEST_F(RedChk, RightFaceOfAnEdgeOrOfItsCrackMate)
+{
+  RedFixture s = red_build_split_cube(GEO_MODEL, kCheck);
+  red_plane_all(s);
+  Face *front = s.f[1]; // edges e[0] (v0 v1), e[13], e[4] (v4 v5), e[12]
+  const Orient o = front->ffu_ptr->orientation;
+  auto ask = [&](Edge *e, Vertex *tail, Edge **e_out, Vertex **tail_out, Face **rf) {
+    Loop *rl = nullptr;
+    *e_out = e;
+    *tail_out = tail;
+    *rf = nullptr;
+    return red_chk_ecrkside(e_out, front, o, tail_out, rf, &rl);
+  };
+  // Without a crack: seen from one end the face is on the right, from the other it is not.
+  Edge *e = nullptr;
+  Vertex *t = nullptr;
+  Face *rf = nullptr;
+  const int from4 = ask(s.e[4], s.v[4], &e, &t, &rf);
+  EXPECT_EQ(rf, from4 ? front : nullptr);
+  EXPECT_EQ(e, s.e[4]);
+  const int from5 = ask(s.e[4], s.v[5], &e, &t, &rf);
+  EXPECT_EQ(rf, from5 ? front : nullptr);
+  ASSERT_EQ(from4 + from5, 1);
+  Vertex *bare_tail = from4 ? s.v[5] : s.v[4];
+  Vertex *mate_tail = from4 ? s.v[1] : s.v[0]; // the bottom vertex at the same x
+  sas_edge(SET_CRK_MATE, reinterpret_cast<Sas_arg>(s.e[4]->a_ptr),
+           reinterpret_cast<Sas_arg>(s.e[0]), 0, 0);
+  sas_vertex(SET_CRK_MATE, reinterpret_cast<Sas_arg>(bare_tail->a_ptr),
+             reinterpret_cast<Sas_arg>(mate_tail), 0, 0);
+  struct Case {
+    const char *what;
+    int code;
+    bool across;
+  };
+  const Case cases[] = {
+      {"open crack boundary, main side", 0x0102, true},
+      {"open crack boundary, other side", 0x1002, true},
+      {"symmetric crack edge", 0x0002, false},
+      {"crack edge that is not a boundary", 0x0101, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    sas_edge(SET_FRAC_CODE, reinterpret_cast<Sas_arg>(s.e[4]->a_ptr), c.code, 0, 0);
+    const int st = ask(s.e[4], bare_tail, &e, &t, &rf);
+    EXPECT_EQ(st, c.across ? 1 : 0);
+    EXPECT_EQ(e, c.across ? s.e[0] : s.e[4]);
+    EXPECT_EQ(t, c.across ? mate_tail : bare_tail);
+    EXPECT_EQ(rf, c.across ? front : nullptr);
+    // An edge that has its own right face keeps it.
+    Vertex *own_tail = bare_tail == s.v[4] ? s.v[5] : s.v[4];
+    EXPECT_EQ(ask(s.e[4], own_tail, &e, &t, &rf), 1);
+    EXPECT_EQ(e, s.e[4]);
+    EXPECT_EQ(rf, front);
+  }
+  sas_edge(SET_FRAC_CODE, reinterpret_cast<Sas_arg>(s.e[4]->a_ptr), 0, 0, 0);
+  sas_edge(SET_CRK_MATE, reinterpret_cast<Sas_arg>(s.e[4]->a_ptr), 0, 0, 0);
+  sas_vertex(SET_CRK_MATE, reinterpret_cast<Sas_arg>(bare_tail->a_ptr), 0, 0, 0);
+  red_plane_check("right faces");
 }
 
 TEST_F(RedChk, CornersOfASixEdgeRectangleAndPatchKinds)

@@ -12,11 +12,13 @@
 #include "Red/red_inq.h"
 #include "Red/red_locate.h"
 #include "Red/red_split_geo.h"
+#include "Red/red_sup.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_geo_fixture.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_init.h"
+#include "Spl/spl_defs.h"
 #include "Uik/uik_global.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -364,8 +367,12 @@ polyline_distance(const std::vector<GeoPoint> &line, const GeoPoint &p, std::siz
 
 // A B-spline wire along an arch, split at 0.4 of its parameter range and joined back through
 // either piece: the joined curve runs from its first vertex along the original curve to its
-// second, never back across the cut. Near the cut the pieces' curves, stored again by this
-// configuration, stray from the original by up to about 1e-3 (0.3 % of the arch's height).
+// second, never back across the cut. Near the cut the pieces stray from the original by up to
+// about 7e-4 (0.25 % of the arch's height), and the joined curve, sampled from them, with them:
+// this configuration's wire keeps one span per given point (16 here), so each piece is a new
+// free-end spline through only 7 or 11 samples, and its free end at the cut, where the
+// original bends, has no curvature. A wire resampled to three times as many spans strays
+// about 1e-5.
 TEST_F(RedGeoEdit, SplitSplineWireJoinsBackAlongTheCurve)
 {
   constexpr int kArch = 17;
@@ -418,6 +425,97 @@ TEST_F(RedGeoEdit, SplitSplineWireJoinsBackAlongTheCurve)
       prev_segment = segment;
     }
   }
+}
+
+// A straight wire from (0,0,0) to (3,0,0), split at x = 1 and x = 2 unless told otherwise,
+// reversed through a collection naming some of its pieces: the pieces join back into one edge
+// that runs from (3,0,0) to (0,0,0), reversed once whichever piece the squeeze keeps.
+TEST_F(RedGeoEdit, EdgeReversalJoinsTheSplitPiecesAndTurnsTheirEdgeOnce)
+{
+  struct Case {
+    const char *what;
+    bool split;
+    std::vector<int> picked; // pieces from (0,0,0): 0, 1, 2
+  };
+  const std::vector<Case> cases = {
+      {"unsplit edge", false, {0}},     {"first piece", true, {0}},
+      {"middle piece", true, {1}},      {"last piece", true, {2}},
+      {"every piece", true, {0, 1, 2}}, {"one piece twice", true, {2, 2}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    sas_init();
+    Edge *e = wire({at(0, 0, 0), at(3, 0, 0)});
+    ASSERT_NE(e, nullptr);
+    Vertex *a0 = vertex_at(0, 0, 0), *a3 = vertex_at(3, 0, 0);
+    Vertex *f0 = nullptr, *f1 = nullptr;
+    red_g_ve(e, &f0, &f1);
+    ASSERT_EQ(f0, a0);
+    std::vector<Edge *> pieces{e};
+    if (c.split) {
+      EdgPnt p1{e, GEO, 1, 0, 0, 1.0f / 3};
+      Edge *ne = nullptr;
+      ASSERT_EQ(red_spt_ge(&p1, &ne), 1);
+      Edge *rest = edge_between(vertex_at(1, 0, 0), a3);
+      ASSERT_NE(rest, nullptr);
+      EdgPnt p2{rest, GEO, 2, 0, 0, 0.5f};
+      ASSERT_EQ(red_spt_ge(&p2, &ne), 1);
+      red_plane_check("wire split twice");
+      pieces = {edge_between(a0, vertex_at(1, 0, 0)),
+                edge_between(vertex_at(1, 0, 0), vertex_at(2, 0, 0)),
+                edge_between(vertex_at(2, 0, 0), a3)};
+      for (Edge *k : pieces) {
+        ASSERT_NE(k, nullptr);
+        Vertex *k0 = nullptr, *k1 = nullptr;
+        red_g_ve(k, &k0, &k1);
+        ASSERT_LT(geo_xyz(k0).x, geo_xyz(k1).x) << "pieces run the original way";
+      }
+    }
+    std::vector<EdgeData> picked;
+    for (int i : c.picked)
+      picked.push_back(EdgeData{pieces[static_cast<std::size_t>(i)], GEO});
+    gblEdgeCollection col{static_cast<int>(picked.size()), picked.data()};
+    ASSERT_EQ(red_rev_edge(&col), 1);
+    red_plane_check("reversed");
+    ASSERT_EQ(geo_count_edges(), 1);
+    EXPECT_EQ(geo_count_vertices(), 2);
+    Edge *k = geo_edges()[0];
+    Vertex *k0 = nullptr, *k1 = nullptr;
+    red_g_ve(k, &k0, &k1);
+    EXPECT_EQ(k0, a3);
+    EXPECT_EQ(k1, a0);
+    // The joined edge still lies on the original line, its division points at x 1 and 2.
+    std::vector<GeoPoint> d = division(k, 3);
+    std::sort(d.begin(), d.end(), [](const GeoPoint &p, const GeoPoint &q) { return p.x < q.x; });
+    EXPECT_NEAR(d[0].x, 1.0f, 1e-4f);
+    EXPECT_NEAR(d[1].x, 2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(d[0].y) + std::fabs(d[1].y) + std::fabs(d[0].z) + std::fabs(d[1].z), 0.0f,
+                1e-5f);
+  }
+}
+
+// A square face whose four corners are split vertices of its two edges each: the squeeze walks
+// round the loop back to where it started, stops there and leaves one closed edge.
+TEST_F(RedGeoEdit, ClosedRingOfSplitPiecesSqueezesIntoOneEdge)
+{
+  Face *f = nullptr;
+  std::vector<Edge *> edges;
+  ASSERT_EQ(geo_add(geo_box(0, 1, 0, 1, 0, 1)[0], &f, &edges, 0), 1);
+  for (Vertex *v : geo_vertices()) {
+    Edge *at_v[2] = {nullptr, nullptr};
+    red_g_evlist(v, at_v, 2);
+    sas_geo_vertex(SET_SPLIT_GV, a(v->a_ptr), a(at_v[0]), a(at_v[1]), 0);
+  }
+  red_plane_check("ring");
+  ASSERT_EQ(red_sqz_ge(edges[0]), 1);
+  red_plane_check("ring squeezed");
+  ASSERT_EQ(geo_count_edges(), 1);
+  EXPECT_EQ(geo_count_vertices(), 1);
+  EXPECT_EQ(geo_count_faces(), 1);
+  Edge *k = geo_edges()[0];
+  Vertex *k0 = nullptr, *k1 = nullptr;
+  red_g_ve(k, &k0, &k1);
+  EXPECT_EQ(k0, k1) << "the edge closes on its one vertex";
 }
 
 TEST_F(RedGeoEdit, OpposedEdgesMergeFromTheSurvivorsFirstVertex)
@@ -520,6 +618,83 @@ TEST_F(RedGeoEdit, TwoSplinePatchesMergeIntoOne)
     ASSERT_EQ(d->eval_func(d, &m, 0, &n), 1);
     EXPECT_NEAR(std::hypot(m.x, m.y), 1.0f, 3e-2f);
   }
+}
+
+// The B-spline squeeze's refusals, each named on standard output with nothing made, on the
+// cylinder's side patches across the edge at 90 degrees between patches 0 and 1.
+TEST_F(RedGeoEdit, SplinePatchSqueezeSaysWhyItRefuses)
+{
+  std::vector<Face *> faces;
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  Edge *e = edge_between(vertex_at(0, 1, 0), vertex_at(0, 1, 2));
+  ASSERT_NE(e, nullptr);
+  Edge *loose = wire({at(3, 0, 0), at(4, 0, 0)});
+  auto *net1 =
+      reinterpret_cast<Spl_qua *>(reinterpret_cast<Face_attrib *>(faces[1]->a_ptr)->geo_ptr->data);
+  struct Case {
+    const char *text;
+    Face *f0, *f1;
+    Edge *e;
+    std::function<void()> before, after;
+  };
+  const Case cases[] = {
+      {" B_splines do not have free end net boundary conditions.", faces[0], faces[1], e,
+       [&] { net1->bound_cond = PSEUDO_END_NET; }, [&] { net1->bound_cond = FREE_END_NET; }},
+      {" Edge is not manifold.", faces[0], faces[1], loose, [] {}, [] {}},
+      {" Found face does not correspond to given attribute block.", faces[0], faces[2], e, [] {},
+       [] {}},
+      // Last: patch 2 taking patch 1's surface is not undone.
+      {" Face does not correspond with a surface.", faces[0], faces[1], e,
+       [&] { sas_face(CPY_F_GEOTYPE, a(faces[2]->a_ptr), a(faces[1]->a_ptr), 0, 0); }, [] {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    c.before();
+    Tplgy_pts vts{7, reinterpret_cast<float *>(&vts)};
+    Intrp_pts net{7, 7, reinterpret_cast<float *>(&net)};
+    Vertex *first = nullptr;
+    const std::string out = red_plane_stdout([&] {
+      EXPECT_EQ(red_squeezebspl(reinterpret_cast<Face_attrib *>(c.f0->a_ptr),
+                                reinterpret_cast<Face_attrib *>(c.f1->a_ptr), c.e, &first, &vts,
+                                &net),
+                0);
+    });
+    EXPECT_EQ(out, std::string(c.text) + "\n");
+    EXPECT_EQ(vts.points, nullptr);
+    EXPECT_EQ(net.points, nullptr);
+    EXPECT_EQ(net.n, 0);
+    c.after();
+  }
+}
+
+TEST_F(RedGeoEdit, SplinePatchMergeRefusedByItsSqueezeChangesNothing)
+{
+  std::vector<Face *> faces;
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  // Splitting the vertical edge at 180 degrees gives side patch 1 a fifth vertex: the B-spline
+  // squeeze across the edge at 90 degrees (patches 0 and 1) takes four-sided patches only.
+  Edge *cut = edge_between(vertex_at(-1, 0, 0), vertex_at(-1, 0, 2));
+  ASSERT_NE(cut, nullptr);
+  EdgPnt p{};
+  p.edge = cut;
+  p.e_type = GEO;
+  p.x = -1;
+  p.y = 0;
+  p.z = 1;
+  p.ratio = 0.5f;
+  Edge *ne = nullptr;
+  ASSERT_EQ(red_spt_ge(&p, &ne), 1);
+  red_plane_check("edge split");
+  Edge *e = edge_between(vertex_at(0, 1, 0), vertex_at(0, 1, 2));
+  ASSERT_NE(e, nullptr);
+  const Snapshot s = Snapshot::take();
+  clear_reports();
+  const std::string out = red_plane_stdout([&] { EXPECT_EQ(red_mrg_gf(e), 0); });
+  EXPECT_EQ(out.rfind(" Number of vertices on face not equal to four.\n", 0), 0u) << out;
+  EXPECT_TRUE(reported("FAIL_MRGGF"));
+  s.expect_same();
+  red_plane_check("refused merge");
+  EXPECT_EQ(geo_count_faces(), 6);
 }
 
 // The cube with an interface face at x = 0.5: the four edges across x are split at their middle,

@@ -7,12 +7,16 @@
 #include "Red/red_adj.h"
 #include "Red/red_adj_int.h"
 #include "Red/red_chk.h"
+#include "Red/red_genops.h"
 #include "Red/red_genops_geo.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_inq.h"
+#include "Red/red_locate.h"
+#include "Red/red_sup.h"
 #include "Red/test/red_geo_fixture.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_sgquery.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +111,28 @@ genextf(std::vector<Map_pnt> pts, ExtFace *x)
   x->fv.assign(n, 0);
   return red_a_genextf(static_cast<int>(n), pts.data(), geo_regions()[0], x->e.data(), x->fe.data(),
                        x->v.data(), x->fv.data(), &x->f, &x->nr, &x->constsh, &x->ns, 0);
+}
+
+// The vertex at (x, y, z), null when there is none.
+Vertex *
+vertex_at(float x, float y, float z)
+{
+  for (Vertex *v : geo_vertices()) {
+    const GeoPoint p = geo_xyz(v);
+    if (std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f && std::fabs(p.z - z) < 1e-5f)
+      return v;
+  }
+  return nullptr;
+}
+
+Edge *
+edge_between(Vertex *v0, Vertex *v1)
+{
+  Edge *e = nullptr;
+  int found = 0;
+  Face *f = nullptr;
+  red_chk_ev(v0, v1, &e, &found, &f);
+  return found ? e : nullptr;
 }
 
 TEST_F(RedGeoGenops, ExteriorFaceReusesOneFacedEdgeAndRefusesWireAndTwoFacedEdges)
@@ -470,6 +496,137 @@ TEST_F(RedGeoGenops, BezierSideOfTwoEdgesIsRefused)
   EXPECT_EQ(out, "Bezier faces are defined by one or three edges per side.\n");
   EXPECT_EQ(vts.points, nullptr);
   EXPECT_EQ(net.points, nullptr);
+}
+
+TEST_F(RedGeoGenops, CircuitFindsTheEdgesBetweenFoundNeighbours)
+{
+  ASSERT_TRUE(geo_build(geo_box(0, 1, 0, 1, 0, 1), nullptr));
+  Vertex *v000 = vertex_at(0, 0, 0), *v100 = vertex_at(1, 0, 0), *v110 = vertex_at(1, 1, 0),
+         *v010 = vertex_at(0, 1, 0), *v111 = vertex_at(1, 1, 1);
+  struct Case {
+    const char *what;
+    std::vector<Vertex *> v; // null: a position without a vertex
+    std::vector<Edge *> edges;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {"bottom square",
+       {v000, v100, v110, v010},
+       {edge_between(v000, v100), edge_between(v100, v110), edge_between(v110, v010),
+        edge_between(v010, v000)},
+       4},
+      {"a new corner breaks two sides",
+       {v000, v100, v110, nullptr, v010},
+       {edge_between(v000, v100), edge_between(v100, v110), nullptr, nullptr,
+        edge_between(v010, v000)},
+       3},
+      {"diagonals have no edge",
+       {v000, v100, v111},
+       {edge_between(v000, v100), nullptr, nullptr},
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = static_cast<int>(c.v.size());
+    std::vector<Vertex *> vl = c.v;
+    std::vector<int> fv(c.v.size()), fe(c.v.size(), 0);
+    for (std::size_t i = 0; i < c.v.size(); i++)
+      fv[i] = c.v[i] != nullptr;
+    std::vector<Edge *> el(c.v.size(), nullptr);
+    int count = -1;
+    ASSERT_EQ(red_get_ecircuit(n, &count, vl.data(), el.data(), fv.data(), fe.data()), 1);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(el, c.edges);
+    for (std::size_t i = 0; i < c.v.size(); i++)
+      EXPECT_EQ(fe[i], c.edges[i] != nullptr) << i;
+    EXPECT_EQ(vl, c.v) << "no vertex stands for a crack copy";
+  }
+
+  // A vertex on the main side of a crack stands for two coincident copies: the circuit takes the
+  // copy on the side of the ring's centroid, by the mean normal of the crack faces at the vertex
+  // (here the bottom), and looks for the edges of that copy. The copy is a lone vertex in the
+  // free region. The ring is the front face, whose centroid lies off the bottom's plane.
+  Map_pnt lone_at = at(0, 0, 0);
+  Vertex *lone = nullptr;
+  ASSERT_EQ(red_a_gv(REGION, GEO, &lone_at, &lone, reinterpret_cast<char *>(geo_regions()[0])), 1);
+  ASSERT_NE(lone, v000);
+  Face *bottom = nullptr;
+  ASSERT_EQ(red_chk_cmnface(v110, v000, &bottom), 1);
+  sas_face(SET_FRAC_CODE, a(bottom->a_ptr), 0x0101, 0, 0);
+  GeoPoint n{0, 0, 0};
+  ASSERT_GE(sasAvgNormAtVt(v000, &n), 1);
+  EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-6f);
+  const bool other_side = n.z > 0; // the centroid (0.5, 0, 0.5) lies above the bottom
+  Vertex *v101 = vertex_at(1, 0, 1), *v001 = vertex_at(0, 0, 1);
+  sas_vertex(SET_FRAC_CODE, a(v000->a_ptr), 0x0101, 0, 0);
+  sas_vertex(SET_FRAC_CODE, a(lone->a_ptr), 0x1001, 0, 0);
+  for (bool with_mate : {true, false}) {
+    SCOPED_TRACE(with_mate ? "with its copy" : "copy missing");
+    sas_vertex(SET_CRK_MATE, a(v000->a_ptr), a(with_mate ? lone : nullptr), 0, 0);
+    Vertex *vl[4] = {v000, v100, v101, v001};
+    Edge *el[4] = {};
+    int fv[4] = {1, 1, 1, 1}, fe[4] = {};
+    int count = -1;
+    const int st = red_get_ecircuit(4, &count, vl, el, fv, fe);
+    if (!with_mate && other_side) {
+      // The copy the centroid asks for does not exist: refused rather than a null vertex.
+      EXPECT_EQ(st, 0);
+      continue;
+    }
+    ASSERT_EQ(st, 1);
+    EXPECT_EQ(vl[0], other_side ? lone : v000);
+    EXPECT_EQ(count, other_side ? 2 : 4);
+    EXPECT_EQ(fe[0], other_side ? 0 : 1);
+    EXPECT_EQ(fe[3], other_side ? 0 : 1);
+  }
+  sas_vertex(SET_CRK_MATE, a(v000->a_ptr), 0, 0, 0);
+  sas_vertex(SET_FRAC_CODE, a(v000->a_ptr), 0, 0, 0);
+  sas_vertex(SET_FRAC_CODE, a(lone->a_ptr), 0, 0, 0);
+  sas_face(SET_FRAC_CODE, a(bottom->a_ptr), 0, 0, 0);
+  red_plane_check("circuit");
+}
+
+TEST_F(RedGeoGenops, SectorAroundACubeCornerMovesOntoANewVertex)
+{
+  // At the corner (0, 0, 0), from the bottom edge along y to the bottom edge along x: on the
+  // bottom's side the sector is the two upright faces, the bottom survives. Every face at the
+  // corner then runs through the new vertex, and the corner is left alone in a loop of the
+  // bottom.
+  ASSERT_TRUE(geo_build(geo_box(0, 1, 0, 1, 0, 1), nullptr));
+  Vertex *c = vertex_at(0, 0, 0);
+  Edge *e1 = edge_between(c, vertex_at(0, 1, 0)), *e2 = edge_between(c, vertex_at(1, 0, 0));
+  ASSERT_TRUE(e1 && e2);
+  Face *bottom = nullptr;
+  ASSERT_EQ(red_chk_cmnface(vertex_at(1, 1, 0), c, &bottom), 1);
+  const int nf = geo_count_faces(), ne = geo_count_edges(), nv0 = geo_count_vertices();
+  Vertex *nv = nullptr;
+  ASSERT_EQ(red_tv_manifsector(e1, e2, bottom, bottom->ffu_ptr->orientation, bottom, &nv), 1);
+  red_plane_check("sector");
+  ASSERT_NE(nv, nullptr);
+  EXPECT_NE(nv, c);
+  EXPECT_EQ(geo_count_faces(), nf);
+  EXPECT_EQ(geo_count_edges(), ne);
+  EXPECT_EQ(geo_count_vertices(), nv0 + 1);
+  int n_nv = 0, n_c = 0, f_nv = 0;
+  red_g_nev(nv, &n_nv);
+  red_g_nev(c, &n_c);
+  red_g_nfv(nv, &f_nv);
+  EXPECT_EQ(n_nv, 3);
+  EXPECT_EQ(f_nv, 3);
+  EXPECT_EQ(n_c, 0);
+  ASSERT_EQ(c->vvu_ptr->upptr, LOOPUSE);
+  EXPECT_EQ(c->vvu_ptr->up.vulu_ptr->lufu_ptr->fuf_ptr, bottom);
+  for (Edge *e : {e1, e2, edge_between(nv, vertex_at(0, 0, 1))}) {
+    ASSERT_NE(e, nullptr);
+    Vertex *a0 = nullptr, *a1 = nullptr;
+    red_g_ve(e, &a0, &a1);
+    EXPECT_TRUE(a0 == nv || a1 == nv);
+  }
+  // Edges the wrong way round or without a common corner find no sector: nothing changes.
+  EXPECT_EQ(red_tv_manifsector(e1, edge_between(vertex_at(1, 1, 0), vertex_at(1, 0, 0)), bottom,
+                               bottom->ffu_ptr->orientation, bottom, &nv),
+            0);
+  red_plane_check("no sector");
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "Red/red_addgeo.h"
 #include "Red/red_adj.h"
+#include "Red/red_adj_int.h"
 #include "Red/test/red_geo_fixture.h"
 #include "Red/test/red_plane_fixture.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_sgquery.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,184 @@ TEST_F(RedGeoSolid, CubeFacesReuseEdgesAndReturnThemInBoundaryOrder)
   }
   // The shared side: the edge bottom (1,0,0)-(0,0,0) is the first face's side 3.
   EXPECT_EQ(e1[2], e0[3]);
+}
+
+// The bump z = 0.1 sin x cos y over [0, 3] x [0, 3] as a sheet of 3 x 3 B-spline patches, each
+// a 4 x 4 net, built one by one so that every patch after the first reuses its neighbours'
+// edges and vertices.
+float
+bump(float x, float y)
+{
+  return 0.1f * std::sin(x) * std::cos(y);
+}
+
+std::vector<GeoFace>
+bump_sheet()
+{
+  constexpr int kNet = 3;
+  std::vector<GeoFace> out;
+  for (int py = 0; py < 3; py++)
+    for (int px = 0; px < 3; px++) {
+      const float x0 = static_cast<float>(px), y0 = static_cast<float>(py);
+      GeoFace f{BSPL_FACE, {}, {}, kNet, kNet};
+      // Corner 0 at (x0, y0); the net's first index runs along x towards corner 3, the second
+      // along y towards corner 1.
+      const float cx[4] = {x0, x0, x0 + 1, x0 + 1}, cy[4] = {y0, y0 + 1, y0 + 1, y0};
+      for (int k = 0; k < 4; k++)
+        f.corners.insert(f.corners.end(), {cx[k], cy[k], bump(cx[k], cy[k])});
+      for (int j = 0; j <= kNet; j++)
+        for (int i = 0; i <= kNet; i++) {
+          const float x = x0 + static_cast<float>(i) / kNet, y = y0 + static_cast<float>(j) / kNet;
+          f.net.insert(f.net.end(), {x, y, bump(x, y)});
+        }
+      out.push_back(f);
+    }
+  return out;
+}
+
+float
+dist(const GeoPoint &a, const GeoPoint &b)
+{
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+float
+dot(const GeoPoint &a, const GeoPoint &b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+void
+expect_orthonormal(const sgCoordSys &s, const char *what)
+{
+  EXPECT_NEAR(dot(s.n1, s.n1), 1.0f, 1e-4f) << what;
+  EXPECT_NEAR(dot(s.n2, s.n2), 1.0f, 1e-4f) << what;
+  EXPECT_NEAR(dot(s.n3, s.n3), 1.0f, 1e-4f) << what;
+  EXPECT_NEAR(dot(s.n1, s.n2), 0.0f, 1e-4f) << what;
+  EXPECT_NEAR(dot(s.n1, s.n3), 0.0f, 1e-4f) << what;
+  EXPECT_NEAR(dot(s.n2, s.n3), 0.0f, 1e-4f) << what;
+}
+
+// Every face and edge of the current model answers the geometric queries: points at parameters
+// found again by the closest-parameter searches, orthonormal local systems, edge lengths that
+// the edge's own division confirms, and edge points that lie on each face at the edge.
+void
+query_every_entity(float on_face_tol)
+{
+  for (Face *f : geo_faces()) {
+    SCOPED_TRACE("face");
+    GeoSurfPar c{0, 0};
+    sgParCenter(f, &c);
+    GeoPoint p{0, 0, 0};
+    sgPtAtPar(f, &c, &p);
+    GeoSurfPar back{0, 0};
+    ASSERT_EQ(sgClstParToPt(f, &p, &back, nullptr), sgTrue);
+    GeoPoint q{0, 0, 0};
+    sgPtAtPar(f, &back, &q);
+    EXPECT_LT(dist(p, q), 1e-4f);
+    sgCoordSys sys{};
+    sgLocalSys(f, &c, &sys);
+    expect_orthonormal(sys, "face frame");
+  }
+  for (Edge *e : geo_edges()) {
+    SCOPED_TRACE("edge");
+    float lo = 0, hi = 0;
+    ASSERT_EQ(segEdgeParBox(e, &lo, &hi), 1);
+    ASSERT_LT(lo, hi);
+    // The polyline through 64 divisions of the edge, from its first vertex.
+    constexpr int kParts = 64;
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    std::vector<GeoPoint> line(kParts - 1);
+    auto *att = reinterpret_cast<Edge_attrib *>(e->a_ptr);
+    ASSERT_EQ(att->geo_ptr->subdvd_func(att, kParts, 0, 1.0f, line.data()), 1);
+    line.insert(line.begin(), geo_xyz(a));
+    line.push_back(geo_xyz(b));
+    float poly = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); i++)
+      poly += dist(line[i], line[i + 1]);
+    // The edge's own length sums chords over its curve's steps: at most the finer polyline.
+    EXPECT_NEAR(segLength(e), poly, 3e-3f * poly);
+    EXPECT_LE(segLength(e), poly * 1.0001f);
+    GeoPointPar mid = 0.5f * (lo + hi);
+    GeoPoint p{0, 0, 0};
+    segPtAtPar(e, &mid, &p);
+    GeoPointPar back = 0;
+    ASSERT_EQ(segClstParToPt(e, &p, &back), sgTrue);
+    GeoPoint q{0, 0, 0};
+    segPtAtPar(e, &back, &q);
+    EXPECT_LT(dist(p, q), 1e-4f);
+    sgCoordSys sys{};
+    segLocalSys(e, &mid, &sys);
+    expect_orthonormal(sys, "edge frame");
+    int nf = 0;
+    red_g_nfe(e, &nf);
+    std::vector<Face *> at_edge(static_cast<std::size_t>(nf));
+    std::vector<Loop *> loops(static_cast<std::size_t>(nf));
+    red_g_felist(e, a, at_edge.data(), loops.data(), nf);
+    for (Face *f : at_edge) {
+      // A plane is bounded by its corners' polygon, which a curved edge leaves between corners:
+      // its edge points are only asked to lie in the plane.
+      const bool plane = fdesc(f)->geo_type == PLAN_FACE;
+      GeoSurfPar c{0, 0};
+      sgParCenter(f, &c);
+      GeoPoint o{0, 0, 0};
+      sgPtAtPar(f, &c, &o);
+      sgCoordSys triad{};
+      sgUnitTriadAtPar(f, &c, &triad);
+      for (std::size_t i = 8; i < line.size(); i += 8) {
+        if (plane) {
+          const GeoPoint d{line[i].x - o.x, line[i].y - o.y, line[i].z - o.z};
+          EXPECT_LT(std::fabs(dot(triad.n3, d)), on_face_tol) << "edge point " << i;
+          continue;
+        }
+        GeoSurfPar par{0, 0};
+        ASSERT_EQ(sgClstParToPt(f, &line[i], &par, nullptr), sgTrue) << "edge point " << i;
+        GeoPoint on{0, 0, 0};
+        sgPtAtPar(f, &par, &on);
+        EXPECT_LT(dist(on, line[i]), on_face_tol) << "edge point " << i << " off a face at it";
+      }
+    }
+  }
+}
+
+TEST_F(RedGeoSolid, PatchSheetAndSplineCylinderAnswerTheirQueriesEverywhere)
+{
+  // The sheet: nine patches sharing 12 inner edges, one region (it encloses nothing).
+  std::vector<Face *> faces;
+  const std::vector<GeoFace> sheet = bump_sheet();
+  ASSERT_TRUE(geo_build(sheet, &faces));
+  EXPECT_EQ(geo_count_faces(), 9);
+  EXPECT_EQ(geo_count_edges(), 24);
+  EXPECT_EQ(geo_count_vertices(), 16);
+  EXPECT_EQ(geo_count_regions(), 1);
+  int inner = 0;
+  for (Edge *e : geo_edges()) {
+    int nf = 0;
+    red_g_nfe(e, &nf);
+    inner += nf == 2;
+  }
+  EXPECT_EQ(inner, 12);
+  std::mt19937 rng(128);
+  for (std::size_t i = 0; i < faces.size(); i++)
+    for (const GeoPoint &p : sample(faces[i], rng, 20))
+      EXPECT_NEAR(p.z, bump(p.x, p.y), 1e-3f) << "patch " << i << " at " << p.x << " " << p.y;
+  query_every_entity(1e-3f);
+  red_plane_check("sheet queries");
+
+  // The cylinder: vertical edges of length 2, quarter arcs of length pi / 2.
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(geo_build(geo_cylinder(4, 1, 2, 2, 4), &faces));
+  for (Edge *e : geo_edges()) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    const bool vertical = geo_xyz(a).z != geo_xyz(b).z;
+    EXPECT_NEAR(segLength(e), vertical ? 2.0f : static_cast<float>(M_PI) / 2, 5e-3f);
+  }
+  query_every_entity(2e-3f);
+  red_plane_check("cylinder queries");
 }
 
 } // namespace

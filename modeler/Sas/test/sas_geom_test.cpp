@@ -8,8 +8,10 @@
 #include "Red/red_adj.h"
 #include "Red/red_edgefunc.h"
 #include "Red/red_facefunc.h"
+#include "Red/red_file.h"
 #include "Red/test/red_build.h"
 #include "Red/test/red_check.h"
+#include "Red/test/red_geo_fixture.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_init.h"
@@ -19,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -566,6 +570,173 @@ TEST_F(SasGeom, FittedPlaneOfAFlatRectangle)
 }
 
 // ---- Through the shared operators ----
+
+// The twelve operations of a face descriptor and the nine of an edge descriptor, as addresses.
+std::vector<const void *>
+face_ops(const Fgeomdesc_attr *d)
+{
+  return {reinterpret_cast<const void *>(d->maptol_func),
+          reinterpret_cast<const void *>(d->bndbox_func),
+          reinterpret_cast<const void *>(d->intsctline_func),
+          reinterpret_cast<const void *>(d->eval_func),
+          reinterpret_cast<const void *>(d->proxmty_func),
+          reinterpret_cast<const void *>(d->hit_func),
+          reinterpret_cast<const void *>(d->edgedesc_func),
+          reinterpret_cast<const void *>(d->facenorm_func),
+          reinterpret_cast<const void *>(d->intsctplan_func),
+          reinterpret_cast<const void *>(d->split_func),
+          reinterpret_cast<const void *>(d->squeeze_func),
+          reinterpret_cast<const void *>(d->reverse_func)};
+}
+std::vector<const void *>
+edge_ops(const Egeomdesc_attr *d)
+{
+  return {reinterpret_cast<const void *>(d->hit_func),
+          reinterpret_cast<const void *>(d->proxmty_func),
+          reinterpret_cast<const void *>(d->split_func),
+          reinterpret_cast<const void *>(d->squeeze_func),
+          reinterpret_cast<const void *>(d->intsctplan_func),
+          reinterpret_cast<const void *>(d->minsubdv_func),
+          reinterpret_cast<const void *>(d->subdvd_func),
+          reinterpret_cast<const void *>(d->len_func),
+          reinterpret_cast<const void *>(d->reverse_func)};
+}
+void
+clear_ops(Fgeomdesc_attr *d)
+{
+  d->maptol_func = nullptr;
+  d->bndbox_func = nullptr;
+  d->intsctline_func = nullptr;
+  d->eval_func = nullptr;
+  d->proxmty_func = nullptr;
+  d->hit_func = nullptr;
+  d->edgedesc_func = nullptr;
+  d->facenorm_func = nullptr;
+  d->intsctplan_func = nullptr;
+  d->split_func = nullptr;
+  d->squeeze_func = nullptr;
+  d->reverse_func = nullptr;
+}
+void
+clear_ops(Egeomdesc_attr *d)
+{
+  d->hit_func = nullptr;
+  d->proxmty_func = nullptr;
+  d->split_func = nullptr;
+  d->squeeze_func = nullptr;
+  d->intsctplan_func = nullptr;
+  d->minsubdv_func = nullptr;
+  d->subdvd_func = nullptr;
+  d->len_func = nullptr;
+  d->reverse_func = nullptr;
+}
+
+Fgeomdesc_attr *
+face_desc(Face *f)
+{
+  return reinterpret_cast<Fgeomdesc_attr *>(sas_face(GET_F_GEOMDESC, arg(f->a_ptr), 0, 0, 0));
+}
+Egeomdesc_attr *
+edge_desc(Edge *e)
+{
+  return reinterpret_cast<Egeomdesc_attr *>(sas_edge(GET_E_GEOMDESC, arg(e->a_ptr), 0, 0, 0));
+}
+
+// What a model's geometry answers: each face's point at its parameter centre, each edge's
+// length and mid-range point.
+std::vector<float>
+answers()
+{
+  std::vector<float> out;
+  for (Face *f : geo_faces()) {
+    GeoSurfPar c{0, 0};
+    sgParCenter(f, &c);
+    GeoPoint p{0, 0, 0};
+    sgPtAtPar(f, &c, &p);
+    out.insert(out.end(), {p.x, p.y, p.z});
+  }
+  for (Edge *e : geo_edges()) {
+    float lo = 0, hi = 0;
+    segEdgeParBox(e, &lo, &hi);
+    GeoPointPar t = 0.5f * (lo + hi);
+    GeoPoint p{0, 0, 0};
+    segPtAtPar(e, &t, &p);
+    out.insert(out.end(), {segLength(e), p.x, p.y, p.z});
+  }
+  return out;
+}
+
+TEST_F(SasGeom, AModelReadBackHasEachDescriptorsOperationsInstalledAgain)
+{
+  struct Case {
+    const char *what;
+    std::vector<GeoFace> faces;
+  };
+  const Case cases[] = {
+      {"cube of planes", geo_box(0, 1, 0, 1, 0, 1)},
+      {"spline cylinder", geo_cylinder(4, 1, 2, 2, 4)},
+      {"Bezier tetrahedron", geo_tetrahedron()},
+  };
+  for (const Case &c : cases)
+    for (int ascii : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (ascii ? ", text" : ", binary"));
+      sas_init();
+      ASSERT_TRUE(geo_build(c.faces, nullptr));
+      const std::vector<float> before = answers();
+      std::vector<std::vector<const void *>> fops, eops;
+      for (Face *f : geo_faces())
+        fops.push_back(face_ops(face_desc(f)));
+      for (Edge *e : geo_edges())
+        eops.push_back(edge_ops(edge_desc(e)));
+      // The file keeps no addresses of operations: only the read can bring them back.
+      for (Face *f : geo_faces())
+        clear_ops(face_desc(f));
+      for (Edge *e : geo_edges())
+        clear_ops(edge_desc(e));
+      FILE *fp = std::tmpfile();
+      ASSERT_NE(fp, nullptr);
+      att_mark();
+      ASSERT_EQ(red_mem_write(fp, ascii), 1);
+      ASSERT_EQ(att_write(fp, ascii), 1);
+      EXPECT_EQ(face_ops(face_desc(geo_faces()[0])), std::vector<const void *>(12, nullptr))
+          << "writing installs nothing";
+      std::rewind(fp);
+      sas_init();
+      ASSERT_EQ(red_mem_read(fp, ascii), 1);
+      ASSERT_EQ(att_read(fp, ascii), 1);
+      ASSERT_EQ(red_set_atts(), 1);
+      std::fclose(fp);
+      kCheck("read back");
+      ASSERT_EQ(geo_faces().size(), fops.size());
+      ASSERT_EQ(geo_edges().size(), eops.size());
+      for (std::size_t i = 0; i < fops.size(); i++) {
+        Fgeomdesc_attr *d = face_desc(geo_faces()[i]);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(face_ops(d), fops[i]) << "face " << i;
+      }
+      for (std::size_t i = 0; i < eops.size(); i++) {
+        Egeomdesc_attr *d = edge_desc(geo_edges()[i]);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(edge_ops(d), eops[i]) << "edge " << i;
+      }
+      // The ring of face descriptors is whole again: every face's descriptor once.
+      std::vector<char *> ring;
+      char *first = sas_g_surf(FIRST);
+      for (char *d = first; d;) {
+        ring.push_back(d);
+        d = sas_g_surf(NEXT);
+        if (d == first || ring.size() > fops.size())
+          break;
+      }
+      std::vector<char *> descs;
+      for (Face *f : geo_faces())
+        descs.push_back(reinterpret_cast<char *>(face_desc(f)));
+      std::sort(ring.begin(), ring.end());
+      std::sort(descs.begin(), descs.end());
+      EXPECT_EQ(ring, descs);
+      EXPECT_EQ(answers(), before);
+    }
+}
 
 TEST_F(SasGeom, ACubeOfPlanesAnswersItsQueriesWithoutAnUnansweredRequest)
 {
