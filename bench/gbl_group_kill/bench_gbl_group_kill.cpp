@@ -2,9 +2,11 @@
 // subregion edge cut in n segments, n = 3 unless given), once without groups and once with ten
 // groups of 200 geometry faces each: each time, and the ratio of the second to the first. The
 // meshing frees and makes only mesh-level entities, so the groups should not show in the ratio.
-// The best time of each case over the repeats counts; the order of the two cases alternates.
-// With "cleared" as the third argument the groups are made and emptied again before the
-// grouped meshing, which separates what the groups cost from what making them left behind.
+// Each meshing runs in a fresh process of its own (the program starts itself once per case and
+// repeat), so that neither case inherits what an earlier build left in the arena; the best time
+// of each case over the repeats counts and the order of the two cases alternates. With "cleared"
+// as the third argument the groups are made and emptied again before the grouped meshing, which
+// separates what the groups cost from what making them left behind.
 // Usage: bench_gbl_group_kill [segments per edge] [repeats] [cleared].
 
 #include "Err/err_vldr.h"
@@ -20,11 +22,18 @@
 #include "Utl/utl_echo.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -32,10 +41,14 @@ constexpr int kCubes = 334;
 constexpr int kGroups = 10;
 constexpr int kGroupFaces = 200;
 
+/// Processor seconds of this process: the meshing runs on one thread, so on a loaded machine
+/// they are the fair measure of its work.
 double
 now()
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 void
@@ -67,7 +80,7 @@ build(int n, std::vector<Face *> *geo_faces)
   return true;
 }
 
-/// Seconds to mesh every subregion face.
+/// Processor seconds to mesh every subregion face.
 double
 mesh_all()
 {
@@ -85,6 +98,75 @@ mesh_all()
   return now() - t0;
 }
 
+/// One case in this process: the model built, grouped when asked, meshed; prints the seconds
+/// and the counts on one line for the parent.
+int
+one_case(int n, bool grouped, bool cleared)
+{
+  std::vector<Face *> faces;
+  if (!build(n, &faces)) {
+    std::printf("model not built\n");
+    return 1;
+  }
+  if (grouped) {
+    for (int g = 0; g < kGroups; g++) {
+      gbl_new_group();
+      std::vector<FaceData> d;
+      for (int i = 0; i < kGroupFaces; i++)
+        d.push_back(FaceData{faces[size_t(g * kGroupFaces + i) % faces.size()], GEO});
+      gblFaceCollection c{int(d.size()), d.data()};
+      gbl_add_face_group(&c);
+    }
+    if (cleared)
+      gas_InitGroup();
+  }
+  const double t = mesh_all();
+  std::printf("case %.6f %zu %zu\n", t, faces.size(), red_hier_faces(MSH_MODEL).size());
+  return 0;
+}
+
+/// Runs this program on one case and reads its line; false when it failed.
+bool
+run_case(const char *self,
+         int n,
+         bool grouped,
+         bool cleared,
+         double *t,
+         size_t *geo_count,
+         size_t *mesh_faces)
+{
+  int fd[2];
+  if (pipe(fd) != 0)
+    return false;
+  const std::string segs = std::to_string(n);
+  std::vector<std::string> words = {self, "--case", segs, grouped ? "grouped" : "plain"};
+  if (cleared)
+    words.push_back("cleared");
+  std::vector<char *> argv;
+  for (std::string &w : words)
+    argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t acts;
+  posix_spawn_file_actions_init(&acts);
+  posix_spawn_file_actions_adddup2(&acts, fd[1], 1);
+  posix_spawn_file_actions_addclose(&acts, fd[0]);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, self, &acts, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acts);
+  close(fd[1]);
+  std::string out;
+  std::array<char, 512> buf{};
+  for (ssize_t got; (got = read(fd[0], buf.data(), buf.size())) > 0;)
+    out.append(buf.data(), size_t(got));
+  close(fd[0]);
+  int st = 0;
+  if (rc != 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
+    return false;
+  const size_t at = out.rfind("case ");
+  return at != std::string::npos &&
+         std::sscanf(out.c_str() + at, "case %lf %zu %zu", t, geo_count, mesh_faces) == 3;
+}
+
 } // namespace
 
 int
@@ -94,6 +176,9 @@ main(int argc, char **argv)
   uikglobal.gbl_message = quiet;
   print_echo = 0;
   batch_run = 1;
+  if (argc >= 4 && std::string(argv[1]) == "--case")
+    return one_case(std::atoi(argv[2]), std::string(argv[3]) == "grouped",
+                    argc > 4 && std::string(argv[4]) == "cleared");
   const int n = argc > 1 ? std::atoi(argv[1]) : 3;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
   const bool cleared = argc > 3 && std::string(argv[3]) == "cleared";
@@ -104,38 +189,24 @@ main(int argc, char **argv)
   double best_plain = 1e30, best_grouped = 1e30;
   size_t mesh_faces = 0, geo_count = 0;
   for (int r = 0; r < repeats; r++) {
-    // The order alternates between repeats, so that neither case always runs on a fresh arena.
+    // The order alternates between repeats.
     for (int k = 0; k < 2; k++) {
       const int grouped = (k + r) % 2;
-      std::vector<Face *> faces;
-      if (!build(n, &faces)) {
-        std::printf("model not built\n");
+      double t = 0;
+      if (!run_case("/proc/self/exe", n, grouped, cleared, &t, &geo_count, &mesh_faces)) {
+        std::printf("a case failed\n");
         return 1;
       }
-      geo_count = faces.size();
-      if (grouped) {
-        for (int g = 0; g < kGroups; g++) {
-          gbl_new_group();
-          std::vector<FaceData> d;
-          for (int i = 0; i < kGroupFaces; i++)
-            d.push_back(FaceData{faces[size_t(g * kGroupFaces + i) % faces.size()], GEO});
-          gblFaceCollection c{int(d.size()), d.data()};
-          gbl_add_face_group(&c);
-        }
-        if (cleared)
-          gas_InitGroup();
-      }
-      const double t = mesh_all();
-      mesh_faces = red_hier_faces(MSH_MODEL).size();
       if (grouped)
         best_grouped = std::min(best_grouped, t);
       else
         best_plain = std::min(best_plain, t);
     }
   }
-  std::printf("%zu geometry faces, %d segments per edge, %zu mesh faces; best of %d: "
-              "no groups %.3f s, %d groups of %d faces%s %.3f s, ratio %.3f\n",
-              geo_count, n, mesh_faces, repeats, best_plain, kGroups, kGroupFaces,
-              cleared ? " (emptied again)" : "", best_grouped, best_grouped / best_plain);
+  std::printf(
+      "%zu geometry faces, %d segments per edge, %zu mesh faces; best of %d, one process "
+      "each, processor time: no groups %.3f s, %d groups of %d faces%s %.3f s, ratio %.3f\n",
+      geo_count, n, mesh_faces, repeats, best_plain, kGroups, kGroupFaces,
+      cleared ? " (emptied again)" : "", best_grouped, best_grouped / best_plain);
   return 0;
 }

@@ -253,6 +253,38 @@ gbl_sif_hist_SIF_error(CrkObjEdgeDsc *dsc)
   return 1;
 }
 
+namespace {
+
+// Whether a step's point list runs round a closed front: its ends are as close as neighbours.
+bool
+runs_round(const FatigData &s)
+{
+  if (s.n_pts < 4)
+    return false;
+  float spacing = 0;
+  for (int i = 1; i < s.n_pts; i++)
+    spacing = std::max(spacing, dist(s.pts[i - 1], s.pts[i]));
+  return dist(s.pts[0], s.pts[s.n_pts - 1]) <= 1.5f * spacing;
+}
+
+// The entry of a step's list that the history follows: the middle one, or on a closed front
+// after the first step the one nearest the point followed so far (such a list may start at
+// another vertex of the front once the model has been grown, saved and read again, and its
+// middle entry then lies across the crack).
+int
+followed_entry(const FatigData &s, bool first, const GeoPoint &prev)
+{
+  if (first || !runs_round(s))
+    return s.n_pts / 2;
+  int best = 0;
+  for (int i = 1; i < s.n_pts; i++)
+    if (dist(prev, s.pts[i]) < dist(prev, s.pts[best]))
+      best = i;
+  return best;
+}
+
+} // namespace
+
 int
 gbl_sif_hist_auto(CrkObjEdgeDsc *dsc, int *num, float **Ki, float **da)
 {
@@ -270,7 +302,7 @@ gbl_sif_hist_auto(CrkObjEdgeDsc *dsc, int *num, float **Ki, float **da)
     const FatigData &s = h.steps[k];
     if (!has_points(s))
       continue;
-    const int mid = s.n_pts / 2;
+    const int mid = followed_entry(s, n == 0, prev);
     state.sif_hist.y_K[n] = s.Ki[mid];
     state.sif_hist.x_a[n] = n == 0 ? 0.0f : dist(prev, s.pts[mid]);
     prev = s.pts[mid];

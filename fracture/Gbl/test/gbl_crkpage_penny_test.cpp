@@ -387,11 +387,9 @@ TEST_F(GblCrkPenny, HistoryOverTwoGrowthSteps)
   ASSERT_EQ(gbl_sif_hist_auto(&dsc, &num, &ki, &adv), 1);
   ASSERT_EQ(num, 2);
   EXPECT_EQ(adv[0], 0.0f);
-  // The distance between the middle entries of the two point lists; the closed front's list
-  // may start at another of its vertices after a step, so this is not the radial advance.
-  const GeoPoint &m0 = steps[0].pts[steps[0].n_pts / 2], &m1 = steps[1].pts[steps[1].n_pts / 2];
-  EXPECT_NEAR(adv[1], std::hypot(m1.x - m0.x, m1.y - m0.y, m1.z - m0.z), 1e-5);
-  EXPECT_GE(adv[1], da * 0.95);
+  // The closed front's list may start at another of its vertices after a step: the history
+  // follows the entry nearest the first step's middle one, so the advance is the radial one.
+  EXPECT_NEAR(adv[1], da, 0.05 * da);
   EXPECT_EQ(ki[0], steps[0].Ki[steps[0].n_pts / 2]);
   EXPECT_NEAR(ki[1], 2 * kSigma * std::sqrt((kA + da) / kPi), 0.03 * ki[1]);
   EXPECT_EQ(gbl_sif_hist_state().sif_hist_avail, 0);
