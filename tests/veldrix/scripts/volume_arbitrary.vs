@@ -1,0 +1,26 @@
+# An L-shaped block read from a geometry file, its faces meshed with triangles, filled with
+# tetrahedra by the arbitrary mesher at its refinement factor; its surface mesh holds triangles
+# only, so no face is highlighted as not made of triangles.
+menu Read Geometry File
+file @DATA@/l_block.dat
+menu Develop Model
+menu Subdivide Edges
+menu Set Number of Subdivisions
+keypad 2
+menu Subdivide All Remaining/subdivide all unretained
+dialog Ok
+menu return
+menu Mesh Surfaces
+menu Element Type/Triangle
+menu Automatic/mesh all unretained
+dialog Ok
+menu return
+menu Mesh Volumes
+menu Arbitary Mesh
+dialog Accept
+volumes tet
+shot l_block_tetrahedra
+menu Hilight.../non-triangle Faces
+sound
+menu return
+menu return
