@@ -20,7 +20,12 @@ menu Arbitary Mesh
 dialog Accept
 volumes tet
 shot l_block_tetrahedra
+# An edge of the near face in the mesh colour, and a point inside the L: neither changes.
+probe 150 364 f29902
+probe 250 760 000000
 menu Hilight.../non-triangle Faces
+probe 150 364 f29902
+probe 250 760 000000
 sound
 menu return
 menu return

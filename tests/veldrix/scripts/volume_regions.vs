@@ -1,8 +1,8 @@
 # The volume page on a box of three regions read from a geometry file, its faces meshed with
 # quadrilaterals: the middle region filled by trilinear mapping, its corners found by the
 # mesher; "unmeshed Regions" then says two of the three are unmeshed and highlights those two
-# until Finish; "Automatic" fills the other two, and "Clear Mesh"/"one Region" empties only the
-# region chosen.
+# until Finish; the right region is filled from its eight corners picked one by one,
+# "Automatic" fills the left one, and "Clear Mesh"/"one Region" empties only the region chosen.
 menu Read Geometry File
 file @DATA@/thirds.dat
 menu Develop Model
@@ -39,6 +39,23 @@ shot thirds_unmeshed
 button Finish
 probe 130 526 f29902
 probe 470 526 f29902
+# Corners picked without a region: the first vertex, shared by the middle and the right region,
+# settles on the last region of the model, the right one; a vertex of the left region and the
+# first vertex again are refused; the eighth corner meshes the region.
+menu Mapped Mesh/Given Corner Points
+pick 2 0 0
+pick 0 0 0
+expect Vertex must lie on chosen region.
+pick 2 0 0
+expect Vertex has already been chosen.
+pick 3 0 0
+pick 3 1 0
+pick 2 1 0
+pick 2 0 1
+pick 3 0 1
+pick 3 1 1
+pick 2 1 1
+volumes none hex hex
 menu Automatic
 volumes hex hex hex
 menu Clear Mesh/one Region
