@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "Dgb/dgb_Message.h"
 #include "Gbl/gbl_fem_int.h"
 #include "Gbl/gbl_int.h"
 #include "Gbl/gbl_vldrcurr.h"
@@ -166,8 +167,9 @@ gbl_msh_hilite_unRegions(void)
   if (!unmeshed.empty()) {
     SetupFinish(OffHilighting, nullptr, &regions.finish_data);
   } else {
-    if (uikglobal.gbl_message)
-      uikglobal.gbl_message(Info, "All regions are meshed!");
+    // Said in a box the user acknowledges: the message area alone is easily missed.
+    const char *const lines[] = {"All regions are meshed!", nullptr};
+    DgbBlockingMessage(lines, nullptr);
     remove(regions);
   }
   return int(unmeshed.size());

@@ -200,12 +200,14 @@ TEST_F(GblMeshPages, UnmeshedRegionsAreCountedHighlightedAndCleared)
   EXPECT_EQ(gbl_msh3d_automatic(), 1);
   EXPECT_GT(host_display.dspobj_builds, builds) << "redrawn";
   messages.clear();
+  const int asked = host_dialog.messages;
   EXPECT_EQ(echoed([&] { count = gbl_msh_hilite_unRegions(); }), "0 of 1 regions unmeshed\n");
   EXPECT_EQ(count, 0);
   EXPECT_EQ(host_display.live_segments, segments);
   EXPECT_EQ(host_display.live_finish, 0);
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "All regions are meshed!");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(host_dialog.messages, asked + 1) << "acknowledged in a box";
+  EXPECT_STREQ(host_dialog.first_line, "All regions are meshed!");
 
   // "all Regions" answered with Cancel keeps every volume mesh; Ok clears them.
   host_dialog.answer = 1;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Main/main_startup.h"
+#include "Main/test/vtest_model.h"
 #include "Tdg/tdg.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
@@ -164,6 +165,8 @@ open_frames(ClsterFrame *f, std::vector<ClsterFrame *> &out)
   out.push_back(f);
 }
 
+std::vector<std::string> fields(const std::string &text);
+
 /// Presses the available option of the label in the open menus (deepest first), with the
 /// entry of its popup list when one is given: false when there is none.
 bool
@@ -182,8 +185,9 @@ press_option(const Step &s, const std::string &label, const std::string &entry)
       if (!entry.empty()) {
         char **list = f->cluster->opts[i]->sub_options;
         bool found = false;
+        // Some entries are padded with blanks, which the label may leave out.
         for (unsigned k = 0; list && list[k] && !found; k++)
-          if (entry == list[k]) {
+          if (entry == list[k] || entry == fields(list[k])[0]) {
             sub = k;
             found = true;
           }
@@ -654,10 +658,13 @@ pick_point(const Step &s)
   const int width = area->core.width, height = area->core.height;
   if (!(W > 0))
     fail(s, "the point is behind the camera");
-  const int px = int(std::lround((X / W + 1) * width / 2));
+  // The drawing is scaled by the window's height and centred across its width.
+  const int px = int(std::lround(X / W * height / 2 + width / 2.0));
   const int py = int(std::lround((1 - Y / W) * height / 2));
   if (px < 0 || py < 0 || px >= width || py >= height)
-    fail(s, "the point projects outside the modelling window");
+    fail(s, "the point projects outside the modelling window, at " + std::to_string(px) + " " +
+                std::to_string(py) + " of " + std::to_string(width) + " x " +
+                std::to_string(height));
   Display *d = XtDisplay(area);
   static Time stamp = 1;
   XEvent e{};
@@ -988,6 +995,24 @@ expect_no_error(const Step &s)
   schedule(10);
 }
 
+/// The model steps: "volumes <kind> ...", "sound" and "echoed <line>".
+void
+check_model(const Step &s)
+{
+  const std::string why = s.verb == "volumes" ? vtest_volumes(s.arg)
+                          : s.verb == "sound" ? vtest_sound()
+                                              : vtest_echoed(player.scratch + "/echo.txt", s.arg);
+  // A command started by the step before may not have run yet: the volumes and the echo are
+  // looked at again for a while; the levels' soundness is judged at once.
+  if (!why.empty() && s.verb == "sound")
+    fail(s, why);
+  if (!why.empty()) {
+    retry(s, why);
+    return;
+  }
+  schedule(10);
+}
+
 void
 run_step(XtPointer, XtIntervalId *)
 {
@@ -1047,6 +1072,8 @@ run_step(XtPointer, XtIntervalId *)
     expect_no_error(s);
   else if (s.verb == "bar")
     choose_bar(s);
+  else if (s.verb == "volumes" || s.verb == "sound" || s.verb == "echoed")
+    check_model(s);
   else
     probe(s);
 }
@@ -1091,9 +1118,10 @@ vtest_start(XtAppContext app, const char *script_path, const char *scratch_dir)
     }
     const size_t sp = text.find(' ');
     Step s{line, text.substr(0, sp), sp == std::string::npos ? "" : text.substr(sp + 1)};
-    static const char *const verbs[] = {"menu",   "file",   "dialog", "list",  "keypad",  "pick",
-                                        "button", "expect", "shot",   "probe", "window",  "wait",
-                                        "penny",  "allow",  "toggle", "sheet", "noerror", "bar"};
+    static const char *const verbs[] = {"menu",    "file",   "dialog", "list",  "keypad",  "pick",
+                                        "button",  "expect", "shot",   "probe", "window",  "wait",
+                                        "penny",   "allow",  "toggle", "sheet", "noerror", "bar",
+                                        "volumes", "sound",  "echoed"};
     bool known = false;
     for (const char *v : verbs)
       known = known || s.verb == v;

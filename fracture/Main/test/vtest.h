@@ -5,7 +5,8 @@
 // timeouts inside the running program, so that the modal loops of its file boxes and dialogs
 // are answered from within. Steps:
 //   menu <label>            presses the available option of that label in the open menus
-//   menu <label>/<entry>    the same, choosing the entry of the option's popup list
+//   menu <label>/<entry>    the same, choosing the entry of the option's popup list (blanks
+//                           at the entry's ends aside)
 //   file <name>             answers the file box that is up (or comes up next)
 //   file                    cancels it
 //   dialog <button>         presses the button of that label in the message or value dialog
@@ -39,6 +40,12 @@
 //                           window that has it (with the entry of its popup list when given)
 //   noerror                 no error message has been shown on the message line since the run
 //                           began
+//   volumes <kind> ...      the regions of the subdomain level but the outer one, in order,
+//                           hold volume meshes of those kinds: none, hex, wedge, swept (hex
+//                           and wedge) or tet (with pyramids); every element of a mesh has a
+//                           positive Jacobian at its Gauss points and the elements fill the region
+//   sound                   the levels of the model and the links between them are consistent
+//   echoed <line>           the program has echoed that line since the last "echoed" step
 // Blank lines and lines starting with '#' are skipped; "@DATA@" stands for the directory of the
 // script, "@OUT@" for the directory named by the environment variable FR_VTEST_OUT (where a
 // run leaves files for its caller to check). A step that does not finish in 10 seconds, or fails,

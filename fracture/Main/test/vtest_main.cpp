@@ -1,5 +1,5 @@
 // A scripted run of the fracture program: vtest_main [--checks] <script>. The program starts
-// with echoing off in a scratch directory of its own, and the script is played in its event
+// echoing into a file of a scratch directory of its own, and the script is played in its event
 // loop; with --checks the scripted runs' own menu stands beside the first menu.
 #include "Main/main_startup.h"
 #include "Main/test/vtest.h"
@@ -27,9 +27,11 @@ main(int count, char **vector)
   char tmpl[] = "/tmp/veldrix_vtest_XXXXXX";
   if (!mkdtemp(tmpl) || chdir(tmpl) != 0)
     return 2;
-  static char a0[] = "veldrix", a1[] = "-noecho";
-  static char *v[] = {a0, a1, nullptr};
-  XtAppContext app = veldrix_startup(2, v);
+  // What the program echoes goes to a file of the scratch directory, for the "echoed" steps.
+  static char a0[] = "veldrix", a1[] = "-echo";
+  static std::string echo = std::string(tmpl) + "/echo.txt";
+  static char *v[] = {a0, a1, echo.data(), nullptr};
+  XtAppContext app = veldrix_startup(3, v);
   if (checks)
     vtest_open_checks();
   if (!vtest_start(app, resolved, tmpl))
