@@ -46,14 +46,17 @@ chord(Edge *e)
                    double(p.z - q.z) * (p.z - q.z));
 }
 
-// The length of an edge along its curve; the chord when its geometry gives none. A curved edge
-// (a crack front from one surface point to the other) is measured along itself, as the element
-// sizes it is cut to are: its chord would give a growing front fewer elements at every step.
+// The length a side is cut by: its chord, unless the chord plainly misrepresents the side. A
+// grown open front is one edge from one surface point to the other, a half circle whose chord
+// is the crack's mouth: cut by its chord, such a front got fewer elements at every step. An
+// edge whose chord is under 0.8 of its length along the curve (an arc of more than about 120
+// degrees) is measured along the curve; flatter edges keep their chord.
 double
-curve_length(Edge *e)
+side_length(Edge *e)
 {
+  const double c = chord(e);
   const double len = segLength(e);
-  return len > 0 && std::isfinite(len) ? std::max(len, chord(e)) : chord(e);
+  return std::isfinite(len) && c < 0.8 * len ? len : c;
 }
 
 std::vector<Edge *>
@@ -334,7 +337,7 @@ gbl_auto_SubdivideSegment(EdgeSegment *edge_seg,
   std::vector<double> lens;
   double total = 0;
   for (int i = 0; i < s.num_edges; i++) {
-    lens.push_back(curve_length(s.edges[i]));
+    lens.push_back(side_length(s.edges[i]));
     total += lens.back();
   }
   int n = std::max(nearest_int(float(total), size_frtsdv), 1);
@@ -477,7 +480,7 @@ segment_length(const EdgeSegment &s)
 {
   double l = 0;
   for (int i = 0; i < s.num_edges; i++)
-    l += curve_length(s.edges[i]);
+    l += chord(s.edges[i]);
   return l;
 }
 
