@@ -6,7 +6,7 @@
 #include "CrkObj/crk_sifs.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
-#include "Gbl/gbl_autofem.h"
+#include "Gbl/gbl_autoclock.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autorun.h"
 #include "Gbl/gbl_crk_int.h"

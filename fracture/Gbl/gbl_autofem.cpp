@@ -35,10 +35,6 @@ namespace {
 
 GblAutoFemStages stages = {gbl_auto_PropagateAllCrks, gbl_auto_Remesh_FEM, gbl_auto_Remesh_TUL};
 
-// The clocks of the running loop's steps; `running` while a step is under way.
-std::vector<GblAutoFemTimes> times;
-bool running = false;
-
 double
 now()
 {
@@ -66,21 +62,11 @@ class StepClocks {
 public:
   explicit StepClocks(int step)
   {
-    times.push_back(GblAutoFemTimes{step, {}});
-    running = true;
+    gbl_auto_fem_step_begin(step);
   }
   ~StepClocks()
   {
-    running = false;
-    const GblAutoFemTimes &t = times.back();
-    std::string line = "Step " + std::to_string(t.step) + " seconds:";
-    char buf[64];
-    for (int c = 0; c < GblAutoFemClockCount; c++) {
-      std::snprintf(buf, sizeof buf, "%s %s %.3f", c ? "," : "",
-                    gbl_auto_fem_clock_name(GblAutoFemClock(c)), t.seconds[c]);
-      line += buf;
-    }
-    utl_echo_printf("%s\n", line.c_str());
+    gbl_auto_fem_step_end();
   }
   StepClocks(const StepClocks &) = delete;
   StepClocks &operator=(const StepClocks &) = delete;
@@ -139,32 +125,6 @@ void
 gbl_auto_fem_stages_reset(void)
 {
   stages = GblAutoFemStages{gbl_auto_PropagateAllCrks, gbl_auto_Remesh_FEM, gbl_auto_Remesh_TUL};
-}
-
-const char *
-gbl_auto_fem_clock_name(GblAutoFemClock c)
-{
-  static const char *const names[GblAutoFemClockCount] = {
-      "assembly", "files", "analysis", "import", "M-integral", "growth", "remesh"};
-  return c >= 0 && c < GblAutoFemClockCount ? names[c] : "";
-}
-
-const std::vector<GblAutoFemTimes> &
-gbl_auto_fem_times(void)
-{
-  return times;
-}
-
-void
-gbl_auto_fem_clock_add(GblAutoFemClock c, double seconds)
-{
-  if (!running || times.empty() || c < 0 || c >= GblAutoFemClockCount)
-    return;
-  GblAutoFemTimes &t = times.back();
-  t.seconds[c] += seconds;
-  // The interaction integral runs inside the growth stage, whose clock keeps the rest.
-  if (c == GblAutoFemMIntegral)
-    t.seconds[GblAutoFemGrowth] -= seconds;
 }
 
 int
@@ -250,7 +210,7 @@ gbl_auto_RunFEM(void)
   GblAutoState *s = gbl_auto_state();
   s->compute_MInt = 1;
   s->failed_stage = GblAutoStageSettings;
-  times.clear();
+  gbl_auto_fem_times_clear();
   s->solver_status = -1;
   if (s->model_selected != 1) {
     gbl_crk::hook(cLear, "");

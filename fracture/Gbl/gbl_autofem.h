@@ -8,6 +8,7 @@
 // crack-face conditions. The settings are those of gbl_autoprop.h (auto_FEM).
 
 #include "Dgb/dgb_params.h"
+#include "Gbl/gbl_autoclock.h"
 
 #include <cstdio>
 #include <string>
@@ -41,29 +42,6 @@ int gbl_auto_WriteAcf(FILE *fp, const char *step_name, const char *model, int so
 /// The ANSYS command line of a step: program, "-b", "-p", license, "-m" and "-db" with their
 /// values when positive, "-i" STEP.acf, "-o" STEP.out.
 std::vector<std::string> gbl_auto_AnsysArgv(const DgbRunFEM *fem, const char *step_name);
-/// The clocks of one step of the loop.
-enum GblAutoFemClock : int {
-  GblAutoFemAssembly,  ///< the finite-element model assembled from the mesh
-  GblAutoFemFiles,     ///< the step model saved and read back, the FE file, deck, command file
-  GblAutoFemRun,       ///< the analysis program
-  GblAutoFemImport,    ///< its results translated and read in
-  GblAutoFemMIntegral, ///< the interaction integral of every front
-  GblAutoFemGrowth,    ///< extensions, new fronts and growth, the interaction integral left out
-  GblAutoFemRemesh,    ///< the remesh ladder and the crack-face conditions
-  GblAutoFemClockCount
-};
-/// The seconds of one step by clock.
-struct GblAutoFemTimes {
-  int step;
-  double seconds[GblAutoFemClockCount];
-};
-/// The name a clock is printed with.
-const char *gbl_auto_fem_clock_name(GblAutoFemClock c);
-/// The clocks of every step the last loop began, in order; emptied when a loop starts.
-const std::vector<GblAutoFemTimes> &gbl_auto_fem_times(void);
-/// Adds seconds to a clock of the step the loop is running; nothing outside a loop. The
-/// interaction integral reports itself: its time leaves the growth clock.
-void gbl_auto_fem_clock_add(GblAutoFemClock c, double seconds);
 /// Runs the propagation loop with ANSYS from auto_prop.cur_step while the remesher answers 1 and
 /// the step is below auto_prop.num_steps (the first step always). The remesher's last result
 /// (1 after a full run), 0 on every failure with its message. Every step's clocks are printed

@@ -8,7 +8,7 @@
 #include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
-#include "Gbl/gbl_autofem.h"
+#include "Gbl/gbl_autoclock.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_crkpage.h"
