@@ -1,11 +1,6 @@
-// The clocks of the finite-element propagation loop's steps: the record of the last loop, the
-// running step's clocks and the line each step prints when it ends.
+// The clocks of the finite-element propagation loop's steps: the record of the last loop and
+// the running step's clocks.
 #include "Gbl/gbl_autoclock.h"
-
-#include "Utl/utl_echo.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -46,18 +41,7 @@ gbl_auto_fem_step_begin(int step)
 void
 gbl_auto_fem_step_end(void)
 {
-  if (!running || times.empty())
-    return;
   running = false;
-  const GblAutoFemTimes &t = times.back();
-  std::string line = "Step " + std::to_string(t.step) + " seconds:";
-  char buf[64];
-  for (int c = 0; c < GblAutoFemClockCount; c++) {
-    std::snprintf(buf, sizeof buf, "%s %s %.3f", c ? "," : "",
-                  gbl_auto_fem_clock_name(GblAutoFemClock(c)), t.seconds[c]);
-    line += buf;
-  }
-  utl_echo_printf("%s\n", line.c_str());
 }
 
 void

@@ -24,7 +24,7 @@ struct GblAutoFemTimes {
   int step;
   double seconds[GblAutoFemClockCount];
 };
-/// The name a clock is printed with.
+/// The name a clock is shown with.
 const char *gbl_auto_fem_clock_name(GblAutoFemClock c);
 /// The clocks of every step the last loop began, in order.
 const std::vector<GblAutoFemTimes> &gbl_auto_fem_times(void);
@@ -32,7 +32,8 @@ const std::vector<GblAutoFemTimes> &gbl_auto_fem_times(void);
 void gbl_auto_fem_times_clear(void);
 /// A step begins: its clocks are counted from now on.
 void gbl_auto_fem_step_begin(int step);
-/// The running step ends: its clocks are printed on one line and kept.
+/// The running step ends: its clocks are kept (the loop prints nothing: its output stays
+/// the same from run to run; a benchmark prints them).
 void gbl_auto_fem_step_end(void);
 /// Adds seconds to a clock of the running step; nothing outside a step. The interaction
 /// integral reports itself: its time leaves the growth clock.

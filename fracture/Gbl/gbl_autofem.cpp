@@ -57,7 +57,7 @@ private:
   double t0_;
 };
 
-// One step's clocks from its beginning; printed when the step ends, however it ends.
+// One step's clocks from its beginning to its end, however it ends.
 class StepClocks {
 public:
   explicit StepClocks(int step)

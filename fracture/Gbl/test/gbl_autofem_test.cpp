@@ -300,9 +300,9 @@ TEST_F(GblAutoFem, RemeshLadderReadsTheModelBackBeforeEachRetry)
   }
 }
 
-// Every step the loop begins keeps and prints its clocks, a step that fails too; the time
-// the interaction integral reports is taken out of the growth, never counted twice.
-TEST_F(GblAutoFem, EveryStepPrintsItsClocks)
+// Every step the loop begins keeps its clocks, a step that fails too; the time the interaction
+// integral reports is taken out of the growth, never counted twice.
+TEST_F(GblAutoFem, EveryStepKeepsItsClocks)
 {
   struct Case {
     const char *mode;
@@ -328,8 +328,6 @@ TEST_F(GblAutoFem, EveryStepPrintsItsClocks)
         EXPECT_GE(t[i].seconds[clock], 0) << gbl_auto_fem_clock_name(GblAutoFemClock(clock));
       EXPECT_GT(t[i].seconds[GblAutoFemRun], 0);
       EXPECT_EQ(t[i].seconds[GblAutoFemMIntegral] >= 0.02, c.grew);
-      const std::string line = "Step " + std::to_string(c.steps[i]) + " seconds: assembly ";
-      EXPECT_NE(out.find(line), std::string::npos) << out;
     }
     // Outside a loop nothing is counted.
     const double before = t.back().seconds[GblAutoFemMIntegral];
