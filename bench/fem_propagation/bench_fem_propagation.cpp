@@ -1,9 +1,9 @@
 // One finite-element propagation step of the bundled penny timed by stage: the penny (radius 1
 // in the block [-5, 5]^3, pulled by 100 on its top and bottom) is meshed with its crack-front
 // tube and grown two steps of 0.25 by the ANSYS loop with CalculiX behind the stand-in. Each
-// step's seconds are split into the loop's own work (assembly, files, the solver run, import),
-// the growth (M-integral factors and the new front) and the remesh with the new tube; K_I at
-// the front against 2 sigma sqrt(a / pi) is printed beside them.
+// step's seconds are the loop's own clocks (assembly, files, the solver run, import, the
+// M-integral, the growth and the remesh with the new tube); K_I at the front against
+// 2 sigma sqrt(a / pi) is printed beside them.
 // Usage: bench_fem_propagation [tube radius] [step length]
 
 #include "CrkObj/crk_sifs.h"
@@ -52,13 +52,13 @@ now()
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The loop's time outside the two stages below, and the stages' own, per step.
+// K_I along the front per step, and the seconds of the benchmark's own reading of it, which the
+// loop's growth clock holds and the figures below leave out.
 struct StepTimes {
-  double start = 0, grow = 0, remesh = 0;
+  double read = 0;
   double ki_min = 0, ki_max = 0, exact = 0;
 };
 std::vector<StepTimes> steps;
-double last_mark = 0;
 
 double
 front_radius(OdcObject crk)
@@ -87,7 +87,6 @@ int
 timed_grow(const char *name, int front_region)
 {
   StepTimes t;
-  t.start = now() - last_mark;
   const double t0 = now();
   OdcObject crk = 0;
   if (gas_GetCRK(gas_GetFirst(), &crk) == gasTrue) {
@@ -105,21 +104,9 @@ timed_grow(const char *name, int front_region)
     }
     t.exact = 2 * kSigma * std::sqrt(front_radius(crk) / kPi);
   }
-  const int r = gbl_auto_PropagateAllCrks(name, front_region);
-  t.grow = now() - t0;
+  t.read = now() - t0;
   steps.push_back(t);
-  return r;
-}
-
-int
-timed_remesh(int *chop, int n, float *st, float *sb, float *vt, int size, int shell)
-{
-  const double t0 = now();
-  const int r = gbl_auto_Remesh_FEM(chop, n, st, sb, vt, size, shell);
-  if (!steps.empty())
-    steps.back().remesh += now() - t0;
-  last_mark = now();
-  return r;
+  return gbl_auto_PropagateAllCrks(name, front_region);
 }
 
 std::vector<GeoPoint>
@@ -253,8 +240,6 @@ main(int argc, char **argv)
   s->auto_prop.cur_step = 1;
   s->auto_prop.num_steps = 3;
   gbl_auto_fem_stages()->grow = timed_grow;
-  gbl_auto_fem_stages()->remesh_fem = timed_remesh;
-  last_mark = now();
   const double l0 = now();
   const int r = gbl_auto_RunFEM();
   const double loop = now() - l0;
@@ -265,14 +250,23 @@ main(int argc, char **argv)
 
   std::printf("penny with a tube of radius %.3f, steps of %.3f: first mesh and tube %.1f s\n", tube,
               step, build);
-  for (size_t k = 0; k < steps.size(); k++) {
-    const StepTimes &t = steps[k];
-    std::printf("step %zu: assembly, files, solver and import %.1f s, factors and growth %.1f s, "
-                "remesh with tube %.1f s; K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n",
-                k + 1, t.start, t.grow, t.remesh, t.ki_min, t.ki_max, t.exact,
-                100 * (t.ki_min / t.exact - 1), 100 * (t.ki_max / t.exact - 1));
+  const std::vector<GblAutoFemTimes> &clocks = gbl_auto_fem_times();
+  for (size_t k = 0; k < clocks.size(); k++) {
+    GblAutoFemTimes c = clocks[k];
+    if (k < steps.size())
+      c.seconds[GblAutoFemGrowth] -= steps[k].read;
+    std::printf("step %d:", c.step);
+    for (int i = 0; i < GblAutoFemClockCount; i++)
+      std::printf("%s %s %.2f s", i ? "," : "", gbl_auto_fem_clock_name(GblAutoFemClock(i)),
+                  c.seconds[i]);
+    std::printf("\n");
+    if (k < steps.size()) {
+      const StepTimes &t = steps[k];
+      std::printf("  K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n", t.ki_min, t.ki_max, t.exact,
+                  100 * (t.ki_min / t.exact - 1), 100 * (t.ki_max / t.exact - 1));
+    }
   }
-  std::printf("loop of %zu steps: %.1f s (%s)\n", steps.size(), loop,
+  std::printf("loop of %zu steps: %.1f s (%s)\n", clocks.size(), loop,
               r == 1 ? "completed" : "failed");
   return r == 1 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "CrkObj/crk_sifs.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_autoclock.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autorun.h"
 #include "Gbl/gbl_crk_int.h"
@@ -26,6 +27,7 @@
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -308,7 +310,12 @@ gbl_auto_KsForAllCrks(int lc, const char *base_name)
         send(crk, "setTipVertex", long(f), arg(edge), arg(tip));
         int count = 0;
         SifVec *sifs = nullptr;
-        if (!gbl_fem_compute_Mintegral(crk, f, edge, 2, 1, &count, &sifs) || count == 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int found = gbl_fem_compute_Mintegral(crk, f, edge, 2, 1, &count, &sifs);
+        gbl_auto_fem_clock_add(
+            GblAutoFemMIntegral,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!found || count == 0) {
           if (sifs)
             utl_free(sifs);
           utl_echo_printf("Error computing M-integral\n");

@@ -24,14 +24,53 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 GblAutoFemStages stages = {gbl_auto_PropagateAllCrks, gbl_auto_Remesh_FEM, gbl_auto_Remesh_TUL};
+
+double
+now()
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Adds the wall time from its making to its end to one clock of the running step.
+class FemClock {
+public:
+  explicit FemClock(GblAutoFemClock c) : c_(c), t0_(now()) {}
+  ~FemClock()
+  {
+    gbl_auto_fem_clock_add(c_, now() - t0_);
+  }
+  FemClock(const FemClock &) = delete;
+  FemClock &operator=(const FemClock &) = delete;
+
+private:
+  GblAutoFemClock c_;
+  double t0_;
+};
+
+// One step's clocks from its beginning to its end, however it ends.
+class StepClocks {
+public:
+  explicit StepClocks(int step)
+  {
+    gbl_auto_fem_step_begin(step);
+  }
+  ~StepClocks()
+  {
+    gbl_auto_fem_step_end();
+  }
+  StepClocks(const StepClocks &) = delete;
+  StepClocks &operator=(const StepClocks &) = delete;
+};
 
 std::string
 step_name(const std::string &base, int step)
@@ -171,6 +210,7 @@ gbl_auto_RunFEM(void)
   GblAutoState *s = gbl_auto_state();
   s->compute_MInt = 1;
   s->failed_stage = GblAutoStageSettings;
+  gbl_auto_fem_times_clear();
   s->solver_status = -1;
   if (s->model_selected != 1) {
     gbl_crk::hook(cLear, "");
@@ -208,12 +248,16 @@ gbl_auto_RunFEM(void)
   float surf_trans = 1.3f, surf_bdry = 0.8f, vol_trans = 0.5f;
   int remesh = 0;
   do {
+    const StepClocks clocks(s->cur_step);
     const std::string name = step_name(base, s->cur_step);
     const std::string fys = name + ".fys", femf = name + ".fem", cdb = name + ".cdb",
                       acf = name + ".acf", dsp = name + ".dsp", ffr = name + ".ffr";
     s->failed_stage = GblAutoStageSave;
-    if (gbl_auto_SaveAndReload(fys.c_str()) != 1)
-      return 0;
+    {
+      const FemClock c(GblAutoFemFiles);
+      if (gbl_auto_SaveAndReload(fys.c_str()) != 1)
+        return 0;
+    }
     gbl_set_cur_file_name(name.c_str());
     s->failed_stage = GblAutoStageDeck;
     FILE *fp = std::fopen(femf.c_str(), "w");
@@ -221,11 +265,17 @@ gbl_auto_RunFEM(void)
       utl_echo_printf("File %s could not be opened \n", femf.c_str());
       return 0;
     }
-    if (gbl_fem_initialize(1, 0) != 1) {
+    int assembled = 0;
+    {
+      const FemClock c(GblAutoFemAssembly);
+      assembled = gbl_fem_initialize(1, 0);
+    }
+    if (assembled != 1) {
       std::fclose(fp);
       utl_echo_printf("Failed to initialize FEM database \n");
       return 0;
     }
+    std::optional<FemClock> files(std::in_place, GblAutoFemFiles);
     // The nodes an imported ANSYS model holds fixed (its import wrote them beside the model
     // under the base name) stay fixed in every step's deck.
     std::vector<Constraint> cst;
@@ -247,11 +297,17 @@ gbl_auto_RunFEM(void)
       utl_echo_printf("File %s could not be written \n", acf.c_str());
       return 0;
     }
+    files.reset();
     const std::vector<std::string> argv = gbl_auto_AnsysArgv(&fem, name.c_str());
     int status = -1;
     s->failed_stage = GblAutoStageSolverStatus;
-    if (gbl_child_run_wait(argv, &status, "gbl_auto_RunFEM",
-                           "Failed trying to execute ANSYS from VELDRIX !") != 1) {
+    int ran = 0;
+    {
+      const FemClock c(GblAutoFemRun);
+      ran = gbl_child_run_wait(argv, &status, "gbl_auto_RunFEM",
+                               "Failed trying to execute ANSYS from VELDRIX !");
+    }
+    if (ran != 1) {
       const int code = status == -1          ? -1
                        : WIFEXITED(status)   ? WEXITSTATUS(status)
                        : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
@@ -270,6 +326,7 @@ gbl_auto_RunFEM(void)
     }
     s->solver_status = 0;
     s->failed_stage = GblAutoStageImport;
+    std::optional<FemClock> import(std::in_place, GblAutoFemImport);
     if (ans_convert_results(1, dsp.c_str(), 0, "", 0, "", 1, ffr.c_str()) != 1) {
       utl_echo_printf("Failed to read results file: %s\n", dsp.c_str());
       return 0;
@@ -285,14 +342,21 @@ gbl_auto_RunFEM(void)
       utl_echo_printf("Failed to import the FE results file %s\n", ffr.c_str());
       return 0;
     }
+    import.reset();
     s->failed_stage = GblAutoStageGrowth;
-    if (stages.grow(name.c_str(), 1) == 0) {
+    int grown = 0;
+    {
+      const FemClock c(GblAutoFemGrowth);
+      grown = stages.grow(name.c_str(), 1);
+    }
+    if (grown == 0) {
       utl_echo_printf("Failed to propagate crack(s). \n");
       return 0;
     }
     // The remesh ladder: with subvolumes, with chop 2, then surfaces only without subvolumes
     // (the factors of later steps by displacement correlation).
     s->failed_stage = GblAutoStageRemesh;
+    std::optional<FemClock> remeshing(std::in_place, GblAutoFemRemesh);
     const int k = gbl_auto_StepElements(s->cur_step);
     int chop = 0;
     gbl_write_fys("tmp.fys", "", 0);
@@ -316,6 +380,7 @@ gbl_auto_RunFEM(void)
       return 0;
     }
     gbl_auto_ApplyBCs();
+    remeshing.reset();
     gbl_fem_done();
     for (const char *ext : {"acf", "BCS", "esav", "fem", "full", "mntr", "out", "PVTS"})
       std::remove((name + "." + ext).c_str());

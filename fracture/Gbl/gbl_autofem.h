@@ -8,6 +8,7 @@
 // crack-face conditions. The settings are those of gbl_autoprop.h (auto_FEM).
 
 #include "Dgb/dgb_params.h"
+#include "Gbl/gbl_autoclock.h"
 
 #include <cstdio>
 #include <string>
@@ -43,7 +44,8 @@ int gbl_auto_WriteAcf(FILE *fp, const char *step_name, const char *model, int so
 std::vector<std::string> gbl_auto_AnsysArgv(const DgbRunFEM *fem, const char *step_name);
 /// Runs the propagation loop with ANSYS from auto_prop.cur_step while the remesher answers 1 and
 /// the step is below auto_prop.num_steps (the first step always). The remesher's last result
-/// (1 after a full run), 0 on every failure with its message.
+/// (1 after a full run), 0 on every failure with its message. Every step's clocks are kept
+/// (gbl_auto_fem_times), the failed step's too.
 int gbl_auto_RunFEM(void);
 
 #endif

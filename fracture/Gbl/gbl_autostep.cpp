@@ -8,6 +8,7 @@
 #include "CrkObj/crk_threed.h"
 #include "Dgb/dgb_Message.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_autoclock.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_crkpage.h"
@@ -21,6 +22,7 @@
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -216,7 +218,12 @@ gbl_auto_PropagateAllCrks(const char *model_name, int front_region)
         send(cracks[c], "setTipVertex", long(f), arg(edge), arg(tip));
         int count = 0;
         SifVec *sifs = nullptr;
-        if (gbl_fem_compute_Mintegral(cracks[c], int(f), edge, 2, 1, &count, &sifs) && count > 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int found = gbl_fem_compute_Mintegral(cracks[c], int(f), edge, 2, 1, &count, &sifs);
+        gbl_auto_fem_clock_add(
+            GblAutoFemMIntegral,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (found && count > 0) {
           send(cracks[c], "setSifsAtNodes", long(f), arg(edge), count, arg(sifs));
           send(cracks[c], "fileInfo", arg(edge), 1, arg(mi_name.c_str()), long(f));
           done[c][f] = 1;

@@ -418,10 +418,12 @@ refresh_after_build()
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
 }
 
-// Steps 4 to 18 on a front already found.
+// Steps 4 to 18 on a front already found, after the grown strips are merged.
 int
 build(GblTube *t, const DgbCrkReg &p)
 {
+  if (gbl_crkncl_MergeGrownStrips(t) != 1)
+    return 0;
   if (gbl_crkncl_EdgeOnCrkFace(t) != 1)
     return 0;
   Shell *shell = nullptr;

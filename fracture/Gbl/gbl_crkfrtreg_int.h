@@ -87,6 +87,14 @@ struct GblTube {
 int gbl_crkfrt_station_count(float length, float r);
 
 // The steps; each answers 1 or 0 and works on the geometry level.
+/// Before the strip edges: where a side edge of the crack face at a front edge is shorter than
+/// the tube radius (a growth step shorter than the radius left a strip between the old and the
+/// new front), each strip is merged with the flat crack face behind it, the edge behind going
+/// and the side edges joined on both crack sides, until every side edge reaches the radius. The
+/// faces and side edges keep their mates; the merged faces take surfaces drawn over their new
+/// boundaries. 1 when nothing needed merging, every merge held, or the front is not one of
+/// four-sided strips with a face behind (left as it is); 0 when a merge failed.
+int gbl_crkncl_MergeGrownStrips(GblTube *t);
 int gbl_crkncl_EdgeOnCrkFace(GblTube *t);
 int gbl_PtsAroundFrnt(GblTube *t);
 int gbl_CutFrnt(GblTube *t);

@@ -1,7 +1,8 @@
-// The steps of the crack-front subvolume builder: the strip edges on the crack face, the
-// stations and their octagons, the chop of an open front, the end octagons on the model
-// surface, the edges parallel to the front, the octagon edges, the shell relinking of the tube
-// region and the spokes of its end discs, with the edge and point routines they share.
+// The steps of the crack-front subvolume builder: the grown strips merged with the crack face
+// behind them, the strip edges on the crack face, the stations and their octagons, the chop of
+// an open front, the end octagons on the model surface, the edges parallel to the front, the
+// octagon edges, the shell relinking of the tube region and the spokes of its end discs, with
+// the edge and point routines they share.
 #include "Gbl/gbl_crkfrtreg_int.h"
 
 #include "CrkObj/crk_basis.h"
@@ -19,8 +20,11 @@
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_euler.h"
+#include "Red/red_inq.h"
 #include "Red/red_locate.h"
+#include "Red/red_mrggf.h"
 #include "Red/red_nmanif.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
@@ -601,6 +605,200 @@ gbl_crkncl_EdgeOnCrkFace(GblTube *t)
     if (AddGeoEdgeOnCrkFace(ends[0], ends[1], tol, &e, f) != 1 || !e)
       return 0;
     t->strip[i] = e;
+  }
+  return 1;
+}
+
+// ---- Grown strips ----
+
+namespace {
+
+// The crack face on the given side around a front edge.
+Face *
+side_face(Edge *e, DSentity side)
+{
+  for (Face *f : faces_around(e))
+    if (sas_GetDSface(f) == side)
+      return f;
+  return nullptr;
+}
+
+// The edge of the face at front vertex v that is neither a front edge nor a front boundary:
+// the side edge of a strip.
+Edge *
+side_edge(Face *f, Vertex *v, const std::vector<Edge *> &front)
+{
+  for (Edge *e : edges_of(f))
+    if (touches(e, v) && std::find(front.begin(), front.end(), e) == front.end() &&
+        sas_GetDCedge(e) != eFrntBdry)
+      return e;
+  return nullptr;
+}
+
+// One strip around front edge i: its face on the main side, the two side edges from the
+// front edge's ends and the edge behind, across which lies the crack face behind the strip.
+struct Strip {
+  Face *face = nullptr;
+  Edge *side[2] = {nullptr, nullptr};
+  Edge *behind = nullptr;
+};
+
+bool
+strip_of(GblTube *t, size_t i, Strip *s)
+{
+  Edge *fe = t->edges[i];
+  Vertex *ends[2] = {t->verts[i], t->verts[i + 1]};
+  s->face = main_face(fe);
+  if (!s->face)
+    return false;
+  const std::vector<Edge *> fedges = edges_of(s->face);
+  if (fedges.size() != 4)
+    return false;
+  for (int c = 0; c < 2; c++)
+    s->side[c] = side_edge(s->face, ends[c], t->edges);
+  if (!s->side[0] || !s->side[1] || s->side[0] == s->side[1])
+    return false;
+  for (Edge *e : fedges)
+    if (e != fe && e != s->side[0] && e != s->side[1])
+      s->behind = e;
+  return s->behind && sas_GetDCedge(s->behind) == eSurf && sas_GetMateEdge(s->behind);
+}
+
+// A crack-face vertex between exactly two edges joined away, walking from the side edge's far
+// end; the edge that now reaches from front vertex v along face f.
+void
+join_side(Face *f, Vertex *v, const std::vector<Edge *> &front)
+{
+  for (int guard = 0; guard < 64; guard++) {
+    Edge *e = side_edge(f, v, front);
+    Vertex *w = e ? other_end(e, v) : nullptr;
+    int n = 0;
+    if (w)
+      red_g_nev(w, &n);
+    if (!w || n != 2 || red_i_homogvert(w, nullptr, nullptr) != 1)
+      return;
+    const int ok = red_d_gve(w);
+    geo_level();
+    if (ok != 1)
+      return;
+  }
+}
+
+bool
+has_edge(Face *f, Edge *e)
+{
+  const std::vector<Edge *> es = edges_of(f);
+  return e && std::find(es.begin(), es.end(), e) != es.end();
+}
+
+// The shortest side edge of the main-side faces around the front (0 when one is missing).
+float
+shortest_side(GblTube *t)
+{
+  float least = -1;
+  for (size_t i = 0; i < t->edges.size(); i++) {
+    Face *f = main_face(t->edges[i]);
+    for (Vertex *v : {t->verts[i], t->verts[i + 1]}) {
+      Edge *e = f ? side_edge(f, v, t->edges) : nullptr;
+      const float l = e ? segLength(e) : 0;
+      least = least < 0 ? l : std::min(least, l);
+    }
+  }
+  return least < 0 ? 0 : least;
+}
+
+// The mates of the merged faces and of the joined side edges named again, both ways.
+void
+relink_mates(GblTube *t)
+{
+  for (size_t i = 0; i < t->edges.size(); i++) {
+    Face *m = side_face(t->edges[i], sMain), *o = side_face(t->edges[i], sOther);
+    if (!m || !o)
+      continue;
+    sas_SetMateFace(m, o);
+    sas_SetMateFace(o, m);
+    for (Vertex *v : {t->verts[i], t->verts[i + 1]}) {
+      Edge *a = side_edge(m, v, t->edges), *b = side_edge(o, v, t->edges);
+      if (a && b && a != b) {
+        sas_SetMateEdge(a, b);
+        sas_SetMateEdge(b, a);
+      }
+    }
+  }
+}
+
+} // namespace
+
+int
+gbl_crkncl_MergeGrownStrips(GblTube *t)
+{
+  geo_level();
+  const float r = t->radius;
+  if (!(r > 0) || t->edges.empty() || t->verts.size() != t->edges.size() + 1)
+    return 0;
+  for (int layer = 0; layer < 16; layer++) {
+    std::vector<Strip> strips(t->edges.size());
+    bool short_side = false, mergeable = true;
+    for (size_t i = 0; i < t->edges.size(); i++) {
+      Strip &s = strips[i];
+      if (!strip_of(t, i, &s)) {
+        mergeable = false;
+        continue;
+      }
+      for (Edge *e : s.side)
+        short_side = short_side || segLength(e) < r;
+    }
+    if (!short_side)
+      return 1;
+    // A front whose strips are not all four-sided faces with a crack face behind them is
+    // left as it is: the strip edges are looked for on it as they are.
+    if (!mergeable)
+      return 1;
+    // Every vertex of the edges behind ends the two side edges of one front vertex when the
+    // edges behind are gone; any other vertex (a tip on the model surface) keeps the front
+    // as it is.
+    std::vector<Edge *> behind;
+    for (const Strip &s : strips)
+      behind.push_back(s.behind);
+    for (const Strip &s : strips)
+      for (Edge *side : s.side) {
+        Vertex *a = nullptr, *b = nullptr;
+        ends_of(side, &a, &b);
+        Vertex *far = touches(s.behind, a) ? a : b;
+        int n = 0;
+        red_g_nev(far, &n);
+        int gone = 0;
+        for (Edge *e : behind)
+          gone += touches(e, far);
+        if (n - gone != 2)
+          return 1;
+      }
+    const float before = shortest_side(t);
+    // The kernel's crack operations on the main side carry every edit onto the mate side:
+    // the faces are merged across each edge behind, the split side edges joined, and the
+    // surfaces drawn anew over the final boundaries (the mate face takes the parameters too).
+    for (size_t i = 0; i < strips.size(); i++) {
+      Face *gone = nullptr;
+      Face *m = main_face(t->edges[i]);
+      if (!m || !has_edge(m, strips[i].behind) || red_mrg_gf_flat(strips[i].behind, &gone) != 1)
+        return 0;
+      geo_level();
+    }
+    for (size_t i = 0; i < t->edges.size(); i++)
+      if (Face *f = main_face(t->edges[i]))
+        for (Vertex *v : {t->verts[i], t->verts[i + 1]})
+          join_side(f, v, t->edges);
+    relink_mates(t);
+    for (size_t i = 0; i < t->edges.size(); i++) {
+      Face *m = main_face(t->edges[i]);
+      const int ok = m ? red_reset_gfdesc(m, nullptr, 4, 8) : 0;
+      geo_level();
+      if (ok != 1)
+        return 0;
+    }
+    // Each strip is now one face reaching farther behind the front, or the merge failed.
+    if (!(shortest_side(t) > before))
+      return 0;
   }
   return 1;
 }

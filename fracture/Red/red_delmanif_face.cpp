@@ -152,6 +152,31 @@ repair_loop_entries(Edge *k)
   red_setmodel(GEO_MODEL);
 }
 
+// Two faces whose vertices all lie on one plane (the plane of the first face's vertices).
+bool
+on_one_plane(Face *a, Face *b)
+{
+  std::vector<GeoPoint> pa, pb;
+  for (auto [f, out] : {std::pair{a, &pa}, std::pair{b, &pb}}) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> v(static_cast<std::size_t>(std::max(n, 0)));
+    if (n > 0)
+      red_g_vflist(f, v.data(), n);
+    for (Vertex *x : v)
+      out->push_back(go_xyz(x));
+  }
+  int n = static_cast<int>(pa.size());
+  GeoNormPlane frame;
+  if (n < 3 || pb.empty() || GeoGenPoly(&n, pa.data(), &frame) != GeoValid)
+    return false;
+  for (const std::vector<GeoPoint> *l : {&pa, &pb})
+    for (const GeoPoint &p : *l)
+      if (GeoIsOnPlane(&p, &frame) != GeoTrue)
+        return false;
+  return true;
+}
+
 } // namespace
 
 void
@@ -366,5 +391,37 @@ red_mrg_gf(Edge *e, Face **del_face)
       return 0;
   }
   *del_face = left;
+  return 1;
+}
+
+int
+red_mrg_gf_flat(Edge *e, Face **del_face)
+{
+  *del_face = nullptr;
+  red_setmodel(GEO_MODEL);
+  if (!e || red_i_manife(e, nullptr, nullptr) != 1)
+    return 0;
+  Face *right = nullptr, *left = nullptr;
+  Loop *rl = nullptr, *ll = nullptr;
+  red_g_fmanife(e, UNSPECIFIED, nullptr, &right, &left, &rl, &ll);
+  if (!right || !left || right == left || !on_one_plane(right, left)) {
+    err_direct_error(ERR_INFORMATION, "RED", "FAIL_MRGGF",
+                     "red_mrg_gf_flat: could not merge geometry faces\n",
+                     " the faces do not lie on one plane.\n", nullptr, ERR_NO_PARAM);
+    return 0;
+  }
+  int gone = 0;
+  int st = red_d_sdmarea(right) && red_d_sdmarea(left) ? 1 : 0;
+  if (st == 1)
+    st = red_d_hde(e, right);
+  red_setmodel(GEO_MODEL);
+  if (st == 1)
+    st = red_d_genev(e, right, &gone);
+  if (st == 1 && gone)
+    red_chg_hierptrdelgeof(right, left);
+  red_setmodel(GEO_MODEL);
+  if (st != 1)
+    return 0;
+  *del_face = gone ? left : nullptr;
   return 1;
 }

@@ -23,12 +23,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -136,6 +138,12 @@ scripted_grow(const char *, int front_region)
 {
   EXPECT_EQ(front_region, 1);
   script.grows++;
+  // The interaction integral reports the time it took within the growth.
+  const auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  gbl_auto_fem_clock_add(
+      GblAutoFemMIntegral,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   return 1;
 }
 
@@ -287,6 +295,44 @@ TEST_F(GblAutoFem, RemeshLadderReadsTheModelBackBeforeEachRetry)
       EXPECT_EQ(script.meshes_at_call[i], 1) << "call " << i;
     EXPECT_EQ(script.grows, 2);
     EXPECT_TRUE(fs::exists("plate_STEP_3.fys"));
+    if (k + 1 < std::size(cases))
+      TearDown();
+  }
+}
+
+// Every step the loop begins keeps its clocks, a step that fails too; the time the interaction
+// integral reports is taken out of the growth, never counted twice.
+TEST_F(GblAutoFem, EveryStepKeepsItsClocks)
+{
+  struct Case {
+    const char *mode;
+    int result;
+    std::vector<int> steps;
+    bool grew;
+  };
+  const Case cases[] = {{"zero", 1, {1, 2}, true}, {"fail:2", 0, {1}, false}};
+  for (size_t k = 0; k < std::size(cases); k++) {
+    const Case &c = cases[k];
+    SCOPED_TRACE(c.mode);
+    if (k > 0)
+      SetUp();
+    setenv("FR_STANDIN_MODE", c.mode, 1);
+    gbl_auto_state()->auto_prop.num_steps = 3;
+    std::string out;
+    EXPECT_EQ(run(&out), c.result) << out;
+    const std::vector<GblAutoFemTimes> &t = gbl_auto_fem_times();
+    ASSERT_EQ(t.size(), c.steps.size());
+    for (size_t i = 0; i < t.size(); i++) {
+      EXPECT_EQ(t[i].step, c.steps[i]);
+      for (int clock = 0; clock < GblAutoFemClockCount; clock++)
+        EXPECT_GE(t[i].seconds[clock], 0) << gbl_auto_fem_clock_name(GblAutoFemClock(clock));
+      EXPECT_GT(t[i].seconds[GblAutoFemRun], 0);
+      EXPECT_EQ(t[i].seconds[GblAutoFemMIntegral] >= 0.02, c.grew);
+    }
+    // Outside a loop nothing is counted.
+    const double before = t.back().seconds[GblAutoFemMIntegral];
+    gbl_auto_fem_clock_add(GblAutoFemMIntegral, 1.0);
+    EXPECT_EQ(gbl_auto_fem_times().back().seconds[GblAutoFemMIntegral], before);
     if (k + 1 < std::size(cases))
       TearDown();
   }

@@ -444,6 +444,134 @@ TEST_F(GblTubeBuild, RemeshingBuildsTheTubeIntoTheFiniteElementModel)
   }
 }
 
+// The front of the first crack as the builder keeps it: its edges in order from the tip vertex
+// and the vertices between them.
+GblTube
+front_tube(OdcObject crk, float radius)
+{
+  GblTube t;
+  t.crk = crk;
+  t.radius = radius;
+  lstHandle l = nullptr;
+  OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+  Vertex *cur = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", 0, 0, 0, 0, 0, 0));
+  if (!cur) {
+    Vertex *t1 = nullptr;
+    OdcSendMsg(crk, "getTipVertices", 0, OdcPtrToArg(&cur), OdcPtrToArg(&t1), 0, 0, 0);
+  }
+  t.verts.push_back(cur);
+  for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(l, p, &d);
+    Edge *e = *reinterpret_cast<Edge **>(d);
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    cur = a == cur ? b : a;
+    t.edges.push_back(e);
+    t.verts.push_back(cur);
+  }
+  return t;
+}
+
+// The crack face on one side of a front edge.
+Face *
+face_on_side(Edge *fe, DSentity side)
+{
+  int n = 0;
+  red_g_nfe(fe, &n);
+  std::vector<Face *> faces(static_cast<size_t>(n));
+  std::vector<Loop *> loops(faces.size());
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(fe, &a, &b);
+  red_g_felist(fe, a, faces.data(), loops.data(), n);
+  for (Face *f : faces)
+    if (sas_GetDSface(f) == side)
+      return f;
+  return nullptr;
+}
+
+// The edges of a face that touch vertex v, the front edge left out.
+std::vector<Edge *>
+sides_at(Face *f, Vertex *v, Edge *front)
+{
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge *> edges(static_cast<size_t>(n)), out;
+  red_g_eflist(f, edges.data(), n);
+  for (Edge *e : edges) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    if (e != front && (a == v || b == v))
+      out.push_back(e);
+  }
+  return out;
+}
+
+// A strip 0.02 wide cut along the penny's front (as a growth step shorter than the tube radius
+// leaves one) is merged with the crack face behind it on both crack sides when the radius is
+// longer than the strip, and left alone when it is not: the faces at the front are four-sided
+// again, their side edges reach the radius, faces and side edges keep their mates, the kernel's
+// checks pass, and the tube is built on the merged faces.
+TEST_F(GblTubeBuild, ShortStripBehindTheFrontIsMergedWithTheFaceBehind)
+{
+  struct Case {
+    float radius;
+    bool merged;
+  };
+  for (const Case &c : {Case{0.04f, true}, Case{0.015f, false}}) {
+    SCOPED_TRACE(c.radius);
+    restart();
+    ASSERT_TRUE(penny_model());
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    GblTube strip = front_tube(crk, 0.02f);
+    ASSERT_EQ(strip.edges.size(), 4u);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(gbl_crkncl_EdgeOnCrkFace(&strip), 1);
+    testing::internal::GetCapturedStdout();
+    const std::string before = red_hier_snapshot();
+    GblTube t = front_tube(crk, c.radius);
+    ASSERT_EQ(gbl_crkncl_MergeGrownStrips(&t), 1);
+    if (!c.merged) {
+      EXPECT_TRUE(red_hier_snapshot() == before) << "the model changed";
+      continue;
+    }
+    for (size_t i = 0; i < t.edges.size(); i++) {
+      SCOPED_TRACE("front edge " + std::to_string(i));
+      Face *m = face_on_side(t.edges[i], sMain), *o = face_on_side(t.edges[i], sOther);
+      ASSERT_NE(m, nullptr);
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(sas_GetMateFace(m), o);
+      EXPECT_EQ(sas_GetMateFace(o), m);
+      int n = 0;
+      red_g_nef(m, &n);
+      EXPECT_EQ(n, 4);
+      for (Vertex *v : {t.verts[i], t.verts[i + 1]}) {
+        const std::vector<Edge *> a = sides_at(m, v, t.edges[i]), b = sides_at(o, v, t.edges[i]);
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        // The side reaches through the annulus, 0.1 deep behind the front.
+        EXPECT_NEAR(segLength(a[0]), 0.1f, 1e-3f);
+        EXPECT_EQ(sas_GetMateEdge(a[0]), b[0]);
+        EXPECT_EQ(sas_GetMateEdge(b[0]), a[0]);
+      }
+    }
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    float r = c.radius;
+    int stations = 0, chop = 0;
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    testing::internal::CaptureStdout();
+    const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &stations, &chop);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, 1) << out;
+    EXPECT_GT(tube_faces(int(reinterpret_cast<intptr_t>(
+                  sas_geo_edge(GET_CRKNUM, red_hier_arg(dsc.frt_edge->a_ptr), 0, 0, 0)))),
+              0);
+  }
+}
+
 int
 no_collapsed_map(Map_pnt *, int *, int *, int *, Vertex **)
 {

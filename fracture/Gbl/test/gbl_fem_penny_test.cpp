@@ -273,10 +273,10 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
 // Three steps of growth by the loop with CalculiX and the real remeshing: the old tube is taken
 // out, the front grown, a new tube built around the grown front and solved at every step; the
 // radius grows by the step's maximum extension (the extension law gives every point of a
-// uniform front the maximum). The tube's surface lies on the grown strip of the crack face, so
-// the step is longer than the tube radius (0.25 against 0.2). The first step's factors are
-// within 4 %; the grown fronts' are low by 5.6 % and 6.7 % at the second and third steps and
-// are held to 8 % until the grown fronts' meshes are as good as the first one.
+// uniform front the maximum), here longer than the tube radius (0.25 against 0.2; the steps
+// shorter than it are the next test's). The first step's factors are within 4 %; the grown
+// fronts' are low by 5.6 % and 6.7 % at the second and third steps and are held to 8 % until
+// the grown fronts' meshes are as good as the first one.
 TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
@@ -327,6 +327,60 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
                 100 * worst, next - st.radius);
   }
   std::printf("three steps: %.1f s\n", secs);
+}
+
+// Growth steps of a / 20, shorter than the tube radius of 0.2: each step leaves a strip 0.05
+// wide between the old and the new front, which the tube builder merges with the crack face
+// behind it, so that the new front gets its tube and the factors stay interaction-integral
+// ones. Two steps: K_I at the grown front within 4 % of 2 sigma sqrt(a / pi) at its radius.
+TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
+{
+  ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 3));
+  const float max_da = 0.05f;
+  std::vector<float> ext{max_da};
+  std::vector<int> elems{0};
+  DgbAutoProp p{};
+  p.num_steps = 3;
+  p.cur_step = 1;
+  p.tot_steps = 3;
+  p.num_geom_pts = 24;
+  p.power = 2;
+  p.n_max_values = 1;
+  p.max_ext_values = ext.data();
+  p.transition = 1.0f;
+  p.n_elem_values = 1;
+  p.num_elems = elems.data();
+  p.vol_mesh = 1;
+  p.surf_trans = 1.3f;
+  p.surf_bdry = 0.8f;
+  p.vol_mesh_trans = 0.45f;
+  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  steps_seen.clear();
+  gbl_auto_fem_stages()->grow = factors_then_grow;
+  testing::internal::CaptureStdout();
+  const int r = gbl_auto_RunFEM();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r, 1) << out;
+  EXPECT_EQ(out.find("crack front region not built"), std::string::npos) << out;
+  EXPECT_EQ(gbl_auto_state()->compute_MInt, 1);
+  ASSERT_EQ(steps_seen.size(), 2u) << out;
+  for (size_t k = 0; k < steps_seen.size(); k++) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    const StepSeen &st = steps_seen[k];
+    ASSERT_EQ(st.sifs.size(), 25u);
+    const double exact = 2 * kSigma * std::sqrt(st.radius / kPi);
+    double lo = 1e30, hi = 0;
+    for (const SifVec &v : st.sifs) {
+      lo = std::fmin(lo, v.mode[0]);
+      hi = std::fmax(hi, v.mode[0]);
+      EXPECT_NEAR(v.mode[0], exact, 0.04 * exact);
+    }
+    if (k > 0)
+      EXPECT_NEAR(st.radius - steps_seen[k - 1].radius, max_da, 0.05 * max_da);
+    std::printf("step %zu: radius %.4f, K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n", k + 1,
+                st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1));
+  }
 }
 
 } // namespace
