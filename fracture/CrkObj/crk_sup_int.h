@@ -93,19 +93,7 @@ unit(const GeoPoint &a)
   return n > 0 ? scale(a, 1.0f / n) : a;
 }
 
-/// Level saved on entry and restored on every return.
-struct KeepLevel {
-  KeepLevel()
-  {
-    redPushModel();
-  }
-  ~KeepLevel()
-  {
-    redPopModel();
-  }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
+using KeepLevel = RedKeepLevel;
 
 /// The level of the current model (GEO when there is none).
 Hchy_level cur_level();

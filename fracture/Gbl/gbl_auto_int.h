@@ -22,19 +22,7 @@ int graded_count(double big, double small, double len);
 /// per edge in turn from the first until they sum to n, then no edge below 1.
 std::vector<int> share_counts(const std::vector<double> &lengths, int n);
 
-/// Brackets a switch of the current level: the level in force before is back at the end.
-struct KeepLevel {
-  KeepLevel()
-  {
-    redPushModel();
-  }
-  ~KeepLevel()
-  {
-    redPopModel();
-  }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
+using KeepLevel = RedKeepLevel;
 
 /// The two end vertices of e (null where a use is missing).
 inline void

@@ -23,18 +23,7 @@ struct GblPageSelection {
 extern GblPageSelection gbl_page_selection;
 
 /// Brackets a command: the current model level is the caller's again when it goes.
-struct GblKeepLevel {
-  GblKeepLevel()
-  {
-    redPushModel();
-  }
-  ~GblKeepLevel()
-  {
-    redPopModel();
-  }
-  GblKeepLevel(const GblKeepLevel &) = delete;
-  GblKeepLevel &operator=(const GblKeepLevel &) = delete;
-};
+using GblKeepLevel = RedKeepLevel;
 
 /// A file closed when its handle goes.
 struct GblFileCloser {

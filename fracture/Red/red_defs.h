@@ -280,6 +280,20 @@ void redPushModel(void);
 /// Restores the level saved last (red_setmodel); nothing for an empty stack.
 void redPopModel(void);
 
+/// Brackets a switch of the current level: the level in force before is back at the end.
+struct RedKeepLevel {
+  RedKeepLevel()
+  {
+    redPushModel();
+  }
+  ~RedKeepLevel()
+  {
+    redPopModel();
+  }
+  RedKeepLevel(const RedKeepLevel &) = delete;
+  RedKeepLevel &operator=(const RedKeepLevel &) = delete;
+};
+
 /// The level of a model as its attribute answers CHK_MODEL_TYPE; GEN_MODEL for a null model
 /// or a model without attribute.
 M_sub_type red_model_level(Model *m);

@@ -13,19 +13,7 @@
 
 namespace {
 
-/// The current level is the program's again when the check is done.
-struct KeepLevel {
-  KeepLevel()
-  {
-    redPushModel();
-  }
-  ~KeepLevel()
-  {
-    redPopModel();
-  }
-  KeepLevel(const KeepLevel &) = delete;
-  KeepLevel &operator=(const KeepLevel &) = delete;
-};
+using KeepLevel = RedKeepLevel;
 
 std::string
 kind_of(const mshvol::VolumeReport &r)
