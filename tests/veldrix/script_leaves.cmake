@@ -1,9 +1,14 @@
 # A scripted run that leaves files for its caller: runs the player on the script with
-# FR_VTEST_OUT naming a fresh directory, wants status 0, and then each file that a
+# FR_VTEST_OUT naming a fresh short directory, wants status 0, and then each file that a
 # "# leaves: <name>" line of the script names, holding the model file's marker line.
 # Each "# same: <a> <b>" line names two model files whose bodies must agree, and each
 # "# holds: <name> <line>" line a file of the run that must hold that line whole.
 # cmake -DXVFB=... -DPLAYER=... -DSCRIPT=... -DOUT=... -P script_leaves.cmake
+# The program keeps file names to 79 characters, and the build tree's depth depends on where
+# the project was cloned: the run leaves its files in a short directory of /tmp instead of OUT,
+# removed again at the end.
+string(RANDOM LENGTH 12 tag)
+set(OUT "/tmp/vt_${tag}")
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(ENV{FR_VTEST_OUT} "${OUT}")
