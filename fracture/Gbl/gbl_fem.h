@@ -219,7 +219,8 @@ extern const char *const elem_types[12];
 
 /// Assembles the FE model (init_flag 0 linear, 1 quadratic, 2 and 3 the same without cohesive
 /// surfaces, groups, conditions and coordinate systems; shell_flag 1 for a shell model). The
-/// model assembled before is released first. 1, or 0 after reporting the failed step.
+/// model assembled before is released first. 1, or 0 after reporting the failed step; a model
+/// without its subdomain and mesh levels is refused before any step.
 int gbl_fem_initialize(int init_flag, int shell_flag);
 /// Releases everything the assembly built and sets gbl_fem_initialized to -1; harmless when
 /// nothing is assembled.

@@ -658,6 +658,15 @@ int
 gbl_fem_initialize(int init_flag, int shell_flag)
 {
   gbl_fem_done();
+  // Every step walks the subdomain and mesh levels and reads their records of each region,
+  // face, edge and vertex. A model without them (its geometry level alone, or nothing at all)
+  // has nothing to assemble; walking it anyway would read its geometry records as records of
+  // the levels below.
+  if (!red_has_level(GEO_MODEL) || !red_has_level(SDM_MODEL) || !red_has_level(MSH_MODEL)) {
+    report_step("No mesh level to assemble",
+                "gbl_fem_initialize:  The model has no subdomain or mesh level.");
+    return 0;
+  }
   gbl_fem_hash_vt();
   gbl_fem_hash_et();
   const int cnt_nd = gbl_femio_number_nodes(init_flag);
