@@ -701,6 +701,15 @@ gbl_fem_initialize(int init_flag, int shell_flag)
   };
   for (const Step &s : steps)
     if (s.runs && !s.run(init_flag, shell_flag, cnt_nd, cnt_el)) {
+      // The shell step also fails on faces without a surface mesh, which it counts.
+      if (&s == &steps[0] && gbl_fem.num_unmeshed_shell_faces > 0) {
+        char long_text[96];
+        std::snprintf(long_text, sizeof long_text,
+                      "gbl_fem_initialize:  %d faces of the shell region have no surface mesh.",
+                      gbl_fem.num_unmeshed_shell_faces);
+        report_step("Shell region has faces without a surface mesh", long_text);
+        return 0;
+      }
       report_step(s.short_text, s.long_text);
       return 0;
     }

@@ -1,6 +1,7 @@
 // The finite-element model asked of models without volume meshes: a model of the geometry level
 // alone and an empty one are refused before anything is read; models read from geometry files,
-// unmeshed or with their faces meshed, are refused as solids and give shells of their faces.
+// unmeshed or with their faces meshed, are refused as solids and give shells of their faces
+// where every face is a triangle or quadrilateral.
 
 #include "Gbl/gbl_fem.h"
 
@@ -141,29 +142,57 @@ TEST_F(GblFemUnmeshed, SolidWithoutVolumeMeshesIsRefusedAtItsNodes)
 }
 
 // A shell model takes the one region's bounding faces on the mesh level: the six sides of the
-// cube read alone, its 24 quadrilaterals once they are meshed; quadratic flags give eight-node
-// elements.
-TEST_F(GblFemUnmeshed, ShellOfTheCubeIsItsMeshLevelFaces)
+// cube read alone, the quadrilaterals and triangles of the faces once they are meshed. The
+// penny's crack faces read alone are no triangles or quadrilaterals: no element can be made of
+// them, and rather than a shell without its crack nothing is assembled.
+TEST_F(GblFemUnmeshed, ShellOfTheMeshLevelFacesOrNone)
 {
-  for (bool faces_meshed : {false, true})
+  struct Case {
+    const char *file;
+    bool faces_meshed;
+    int elems; ///< 0: refused
+  };
+  const Case cases[] = {
+      {GBL_VELDRIX_SCRIPTS "/cube.dat", false, 6},
+      {GBL_VELDRIX_SCRIPTS "/cube.dat", true, 24},
+      {GBL_EXAMPLES_DIR "/penny.dat", false, 0},
+      {GBL_EXAMPLES_DIR "/penny.dat", true, 80},
+  };
+  for (const Case &c : cases)
     for (int init_flag : {1, 0, 3}) {
-      SCOPED_TRACE(case_name("cube.dat", faces_meshed, init_flag, 1));
+      SCOPED_TRACE(case_name(c.file, c.faces_meshed, init_flag, 1));
       fresh();
-      read_fixture(GBL_VELDRIX_SCRIPTS "/cube.dat", faces_meshed);
-      const int faces = int(red_hier_faces(MSH_MODEL).size());
-      ASSERT_EQ(faces, faces_meshed ? 24 : 6);
-      testecho::Capture quiet;
-      ASSERT_EQ(gbl_fem_initialize(init_flag, 1), 1);
+      read_fixture(c.file, c.faces_meshed);
+      g_messages.clear();
+      testecho::Capture echo;
+      testing::internal::CaptureStdout();
+      const int answer = gbl_fem_initialize(init_flag, 1);
+      const std::string printed = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(red_check_report(), "");
+      if (!c.elems) {
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(gbl_fem_initialized, -1);
+        EXPECT_EQ(g_messages,
+                  std::vector<std::string>{"Shell region has faces without a surface mesh"});
+        EXPECT_EQ(echo.text(),
+                  "gbl_fem_initialize:  16 faces of the shell region have no surface mesh.\n");
+        EXPECT_NE(printed.find("gbl_femio_shell_mesh: error in mesh\n"), std::string::npos);
+        continue;
+      }
+      ASSERT_EQ(answer, 1);
       EXPECT_EQ(gbl_fem_initialized, init_flag);
+      EXPECT_EQ(printed.find("error in mesh"), std::string::npos) << printed;
       const bool quad = init_flag == 1 || init_flag == 3;
-      ASSERT_EQ(gbl_fem.num_shell_elems, faces);
-      for (int e = 0; e < gbl_fem.num_shell_elems; e++)
-        EXPECT_EQ(gbl_fem.shell_elems[e].num_nodes, quad ? 8 : 4) << e;
+      ASSERT_EQ(gbl_fem.num_shell_elems, c.elems);
+      EXPECT_EQ(int(red_hier_faces(MSH_MODEL).size()), c.elems) << "every face an element";
+      for (int e = 0; e < gbl_fem.num_shell_elems; e++) {
+        const int n = gbl_fem.shell_elems[e].num_nodes;
+        EXPECT_TRUE(quad ? n == 6 || n == 8 : n == 3 || n == 4) << e << ": " << n;
+      }
       const int verts = int(red_hier_vertices(MSH_MODEL).size());
       const int edges = int(red_hier_edges(MSH_MODEL).size());
       EXPECT_EQ(gbl_fem.num_shell_nodes, verts + (quad ? edges : 0));
       EXPECT_EQ(gbl_fem.num_elems, 0);
-      EXPECT_EQ(red_check_report(), "");
       gbl_fem_done();
     }
 }
