@@ -208,6 +208,9 @@ struct GblFemModel {
   NodeEdge *node_edge_list;
   int fem_node_cnt;
   MshAitNodeMap *fem_ait_node_map;
+  /// Faces bounding the shell region that are no triangle or quadrilateral (not surface
+  /// meshed), so that no shell element could be made of them; such a shell is refused.
+  int num_unmeshed_shell_faces;
 };
 extern GblFemModel gbl_fem;
 
@@ -219,7 +222,8 @@ extern const char *const elem_types[12];
 
 /// Assembles the FE model (init_flag 0 linear, 1 quadratic, 2 and 3 the same without cohesive
 /// surfaces, groups, conditions and coordinate systems; shell_flag 1 for a shell model). The
-/// model assembled before is released first. 1, or 0 after reporting the failed step.
+/// model assembled before is released first. 1, or 0 after reporting the failed step; a model
+/// without its subdomain and mesh levels is refused before any step.
 int gbl_fem_initialize(int init_flag, int shell_flag);
 /// Releases everything the assembly built and sets gbl_fem_initialized to -1; harmless when
 /// nothing is assembled.
@@ -254,10 +258,12 @@ int gbl_fem_MSH_edge_face_vts(void);
 int gbl_fem_num_mid_nodes(int *max_mid_nodes, int shell_flag);
 /// node_edge_list: the distinct element edges, growing by num_alloc.
 int gbl_fem_define_mid_nodes(int num_alloc, int shell_flag);
-/// The shell model of the one region without a volume mesh; 0 unless exactly one.
+/// The shell model of the one region without a volume mesh; 0 unless exactly one, and 0 when
+/// a face bounding it is no triangle or quadrilateral (counted in num_unmeshed_shell_faces).
 int gbl_fem_define_shellmesh(int quad_flag, int cnt_nd, int cnt_el);
 /// The surface mesh bounding shell region r_sdm from the mesh-level numbering (cnt_nd nodes,
-/// cnt_el elements); the caller frees both arrays of *shell_mesh with utl_free.
+/// cnt_el elements); a face that is no triangle or quadrilateral gives no element and adds one
+/// to num_unmeshed_shell_faces. The caller frees both arrays of *shell_mesh with utl_free.
 void gbl_femio_shell_mesh(
     int quad_flag, Region *r_sdm, int cnt_nd, int cnt_el, int *max_nodes, mshMesh2d *shell_mesh);
 

@@ -658,6 +658,15 @@ int
 gbl_fem_initialize(int init_flag, int shell_flag)
 {
   gbl_fem_done();
+  // Every step walks the subdomain and mesh levels and reads their records of each region,
+  // face, edge and vertex. A model without them (its geometry level alone, or nothing at all)
+  // has nothing to assemble; walking it anyway would read its geometry records as records of
+  // the levels below.
+  if (!red_has_level(GEO_MODEL) || !red_has_level(SDM_MODEL) || !red_has_level(MSH_MODEL)) {
+    report_step("No mesh level to assemble",
+                "gbl_fem_initialize:  The model has no subdomain or mesh level.");
+    return 0;
+  }
   gbl_fem_hash_vt();
   gbl_fem_hash_et();
   const int cnt_nd = gbl_femio_number_nodes(init_flag);
@@ -692,6 +701,15 @@ gbl_fem_initialize(int init_flag, int shell_flag)
   };
   for (const Step &s : steps)
     if (s.runs && !s.run(init_flag, shell_flag, cnt_nd, cnt_el)) {
+      // The shell step also fails on faces without a surface mesh, which it counts.
+      if (&s == &steps[0] && gbl_fem.num_unmeshed_shell_faces > 0) {
+        char long_text[96];
+        std::snprintf(long_text, sizeof long_text,
+                      "gbl_fem_initialize:  %d faces of the shell region have no surface mesh.",
+                      gbl_fem.num_unmeshed_shell_faces);
+        report_step("Shell region has faces without a surface mesh", long_text);
+        return 0;
+      }
       report_step(s.short_text, s.long_text);
       return 0;
     }

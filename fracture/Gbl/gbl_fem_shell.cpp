@@ -238,6 +238,7 @@ gbl_femio_shell_mesh(
     } while (eu && eu != eu0);
     if (corners < 3 || corners > 4) {
       std::printf("gbl_femio_shell_mesh: error in mesh\n");
+      gbl_fem.num_unmeshed_shell_faces++;
       continue;
     }
     el.num_nodes = quad ? 2 * corners : corners;
@@ -264,8 +265,10 @@ gbl_fem_define_shellmesh(int quad_flag, int cnt_nd, int cnt_el)
   }
   mshMesh2d mesh{};
   int max_nodes = 0;
+  g.num_unmeshed_shell_faces = 0;
   gbl_femio_shell_mesh(quad_flag, shell, cnt_nd, cnt_el, &max_nodes, &mesh);
-  if (mesh.num_nodes < 1 || mesh.num_elems < 1) {
+  // A face that gave no element would leave a hole in the shell: nothing is assembled.
+  if (mesh.num_nodes < 1 || mesh.num_elems < 1 || g.num_unmeshed_shell_faces > 0) {
     fem_free(mesh.coo_nodes);
     fem_free(mesh.con_elems);
     return 0;

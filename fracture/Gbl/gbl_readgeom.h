@@ -7,7 +7,10 @@
 #include <cstdio>
 
 /// Reads the whole file on fd (seekable; the caller opens and closes it) into the current
-/// reset model; 1, or 0 at the first error, leaving what was made so far in the model.
+/// reset model; 1, or 0 at the first error, leaving what was made so far in the model. The
+/// corners of an exterior face run clockwise seen from outside the solid (the face's normal
+/// points out of it); nothing here checks that, and a solid whose faces all run the other way
+/// is built inside out.
 int gbl_readgeom(FILE *fd);
 /// Why the last gbl_readgeom refused a crack record ("" when it did not): the record's name and
 /// the point of the crack outside the solid, or the face or crack its surface crosses.

@@ -275,6 +275,9 @@ char *red_g_b(Query_type q_type, Desc_type type);
 /// Makes the model of that level current and the query level that level; warns
 /// NOT_INITIALIZED without models and NO_SM_MODEL when no model has that level.
 void red_setmodel(M_sub_type type);
+/// 1 when a model of that level exists (red_setmodel would make it current), else 0; warns
+/// nothing.
+int red_has_level(M_sub_type type);
 /// Saves the current model's level (GEN_MODEL without a current model) on the model stack.
 void redPushModel(void);
 /// Restores the level saved last (red_setmodel); nothing for an empty stack.

@@ -38,6 +38,23 @@ red_setmodel(M_sub_type type)
   err_assert_error(ERR_WARNING, "NO_SM_MODEL", nullptr, ERR_NO_PARAM);
 }
 
+int
+red_has_level(M_sub_type type)
+{
+  if (!red_st.head.model)
+    return 0;
+  Model *first = reinterpret_cast<Model *>(red_g_b(FIRST, MODEL));
+  Model *m = first;
+  for (int left = red_pool_count(MODEL); m && left > 0; left--) {
+    if (red_model_level(m) == type)
+      return 1;
+    m = reinterpret_cast<Model *>(red_g_b(NEXT, MODEL));
+    if (m == first)
+      break;
+  }
+  return 0;
+}
+
 void
 redPushModel(void)
 {
