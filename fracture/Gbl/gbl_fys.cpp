@@ -13,6 +13,7 @@
 #include "Red/red_file.h"
 #include "Red/red_locate.h"
 #include "Sas/sas_config.h"
+#include "Sas/sas_init.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utlfile.h"
 
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -413,6 +415,32 @@ ring_sound(Entity *first,
   return true;
 }
 
+// The models of the file are the levels of one hierarchy: each names a level of it, and no
+// level twice.
+bool
+models_sound()
+{
+  Model *first = nullptr;
+  red_getcurrmodel(&first);
+  bool seen[MSH_MODEL + 1] = {};
+  Model *m = first;
+  while (m) {
+    const int level = static_cast<int>(red_model_level(m));
+    if (level < GEN_MODEL || level > MSH_MODEL || (level != GEN_MODEL && seen[level])) {
+      utl_echo_printf("gbl_read_fys(): damaged model: model %d names level %d%s.\n",
+                      static_cast<int>(m->cnt), level,
+                      level < GEN_MODEL || level > MSH_MODEL ? ", which is none of the five"
+                                                             : ", which another model holds");
+      return false;
+    }
+    seen[level] = true;
+    m = m->m_next;
+    if (m == first)
+      break;
+  }
+  return true;
+}
+
 bool
 levels_sound()
 {
@@ -441,6 +469,39 @@ levels_sound()
       break;
   }
   return true;
+}
+
+// Every pointer an attribute record holds came from the file as the id of a descriptor or the
+// mark of a block: one that names nothing the file holds, or a kind the field cannot hold, is
+// damage, not a link left empty. The first such mark is said.
+struct MarkFaults {
+  int count = 0, kind = -1;
+  long long mark = 0;
+};
+
+bool
+marks_resolved(const MarkFaults &f)
+{
+  static constexpr const char *kKinds[] = {"model",    "region",   "shell",     "face",
+                                           "loop",     "edge",     "vertex",    "face use",
+                                           "loop use", "edge use", "vertex use"};
+  const int kind = f.kind;
+  const long long mark = f.mark;
+  if (f.count == 0)
+    return true;
+  if (kind >= 0 && kind < static_cast<int>(std::size(kKinds)))
+    utl_echo_printf("gbl_read_fys(): damaged model: an attribute record names %s %lld, which the "
+                    "file does not hold there.\n",
+                    kKinds[kind], mark);
+  else if (kind == -1)
+    utl_echo_printf("gbl_read_fys(): damaged model: an attribute record names attribute block "
+                    "%lld, which the file does not hold.\n",
+                    mark);
+  else
+    utl_echo_printf("gbl_read_fys(): damaged model: an attribute record names entity %lld as "
+                    "one of kind %d, which it cannot hold.\n",
+                    mark, kind);
+  return false;
 }
 
 } // namespace
@@ -696,11 +757,16 @@ gbl_read_fys(const char *file_name, int file_vers[2], int ascii)
   }
   int cur_vers[2] = {kCurMajor, kCurMinor};
   bool ok = red_mem_read(fp, ascii);
+  sas_mark_faults_reset();
   ok = ok && att_read(fp, ascii);
+  MarkFaults faults;
+  faults.count = sas_mark_faults(&faults.kind, &faults.mark);
   ok = ok && red_set_atts();
+  ok = ok && models_sound();
   ok = ok && gas_read(fp, ascii ? gasTrue : gasFalse, cur_vers, file_vers) == gasTrue;
   ok = gbl_close_file(&cd) && ok;
-  ok = ok && levels_sound();
+  // An entity left without the record of its level by such a mark is named first.
+  ok = ok && levels_sound() && marks_resolved(faults);
   if (ok)
     send_title_tag(hd.title);
   // Nothing of a refused file stays: a model whose attribute numbers were never turned back

@@ -33,5 +33,12 @@ void sas_getdesc(int type, int size, const AttItemDesc **desc);
 /// after it is written or read (in_rtn with DOING_OUTPUT or DOING_INPUT).
 void in_rtn(int type, char *block, int io_type);
 void out_rtn(int type, char *block);
+/// Forgets the marks noted as naming nothing and starts the reading of a model file's
+/// attribute section (call just before it is read).
+void sas_mark_faults_reset(void);
+/// Ends the reading: the marks converted since the reset that named no descriptor or block,
+/// their number, and for the first its descriptor kind (-1 for an attribute block) and value
+/// in *kind, *mark.
+int sas_mark_faults(int *kind, long long *mark);
 
 #endif

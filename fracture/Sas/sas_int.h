@@ -84,6 +84,9 @@ sas_desc_to_mark(T *&field, Desc_type kind)
   field = reinterpret_cast<T *>(
       static_cast<intptr_t>(red_get_mark(reinterpret_cast<char *>(field), kind)));
 }
+/// A mark other than 0 that names no descriptor of the kind (kind -1: no attribute block)
+/// becomes null and, while a model file is read, is noted for sas_mark_faults.
+void sas_mark_unresolved(int kind, intptr_t mark);
 template <class T>
 inline void
 sas_mark_to_desc(T *&field, Desc_type kind)
@@ -92,6 +95,8 @@ sas_mark_to_desc(T *&field, Desc_type kind)
   field = mark > 0 && mark <= INT32_MAX
               ? reinterpret_cast<T *>(red_get_address(static_cast<int>(mark), kind))
               : nullptr;
+  if (mark != 0 && !field)
+    sas_mark_unresolved(kind, mark);
 }
 void sas_block_to_mark(char *&field);
 void sas_mark_to_block(char *&field);
@@ -112,7 +117,9 @@ sas_mark_to_block(T *&field)
   field = reinterpret_cast<T *>(p);
 }
 /// The `up` field of a record converted with the kind in its upptr, for the kinds in the mask
-/// (bit 1 << Desc_type); other kinds leave the field as it is.
+/// (bit 1 << Desc_type); other kinds leave the field as it is, and a field other than null
+/// met there on the way back from the file is noted as unresolved (sas_mark_faults) and, while
+/// a file is read, cleared: it names nothing the record may hold.
 void sas_up_convert(char *&up, Desc_type upptr, unsigned kinds, bool to_mark);
 
 /// A new zeroed attribute block of the type holding a T.

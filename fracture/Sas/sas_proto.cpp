@@ -77,6 +77,50 @@ sas_vertex_repeat_target(const Vertex_attrib *vertex)
   return reinterpret_cast<Vertex_attrib *>(vertex->crk_mate->a_ptr);
 }
 
+namespace {
+
+// The marks of the blocks converted since the last reset that named nothing: a damaged model
+// file. The first one is kept for the message. While a file is read, an `up` field of a kind
+// its record cannot hold is cleared, so that nothing follows it before the file is refused.
+struct SasMarkState {
+  int faults;
+  int kind;
+  long long mark;
+  bool reading;
+};
+SasMarkState mark_state = {0, -1, 0, false};
+
+} // namespace
+
+void
+sas_mark_unresolved(int kind, intptr_t mark)
+{
+  // On the way back after a save, a mark that names nothing is no fault of a file.
+  if (!mark_state.reading)
+    return;
+  if (mark_state.faults++ == 0) {
+    mark_state.kind = kind;
+    mark_state.mark = static_cast<long long>(mark);
+  }
+}
+
+void
+sas_mark_faults_reset(void)
+{
+  mark_state = {0, -1, 0, true};
+}
+
+int
+sas_mark_faults(int *kind, long long *mark)
+{
+  mark_state.reading = false;
+  if (mark_state.faults > 0) {
+    *kind = mark_state.kind;
+    *mark = mark_state.mark;
+  }
+  return mark_state.faults;
+}
+
 void
 sas_block_to_mark(char *&field)
 {
@@ -88,13 +132,21 @@ sas_mark_to_block(char *&field)
 {
   const intptr_t mark = reinterpret_cast<intptr_t>(field);
   field = mark > 0 && mark <= INT32_MAX ? att_get_address(static_cast<int>(mark)) : nullptr;
+  if (mark != 0 && !field)
+    sas_mark_unresolved(-1, mark);
 }
 
 void
 sas_up_convert(char *&up, Desc_type upptr, unsigned kinds, bool to_mark)
 {
-  if (upptr < MODEL || upptr > VERTEXUSE || !(kinds & (1u << upptr)))
+  if (upptr < MODEL || upptr > VERTEXUSE || !(kinds & (1u << upptr))) {
+    if (!to_mark && up) {
+      sas_mark_unresolved(upptr, reinterpret_cast<intptr_t>(up));
+      if (mark_state.reading)
+        up = nullptr;
+    }
     return;
+  }
   if (to_mark)
     sas_desc_to_mark(up, upptr);
   else

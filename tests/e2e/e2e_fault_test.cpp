@@ -1,7 +1,8 @@
 // fr_run as a program under faults from outside: killed during the solve, given a job that is
 // no regular file, a standard output that cannot be written, a value with a NUL byte, a first
-// row behind the front wider than the crack. Each run is a child started with its argument
-// vector in a fresh directory; the solver is the real one or a stand-in that takes its time.
+// row behind the front wider than the crack, a face whose boundary touches itself. Each run is
+// a child started with its argument vector in a fresh directory; the solver is the real one or
+// a stand-in that takes its time.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,17 @@ gone(pid_t pid)
   const size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() &&
          (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
+}
+
+// The resident memory of a running process in megabytes, 0 when it cannot be read.
+long
+resident_mb(pid_t pid)
+{
+  std::istringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::atol(line.c_str() + 6) / 1024;
+  return 0;
 }
 
 struct FrRun {
@@ -122,16 +134,21 @@ protected:
     }
     return r;
   }
-  // Waits for the run at most the time given; a run still going then is killed and fails.
-  void finish(FrRun &r, std::chrono::seconds limit = 120s)
+  // Waits for the run at most the time given, and (when given) while its resident memory stays
+  // within the megabytes given; a run still going then, or grown past them, is killed and fails.
+  void finish(FrRun &r, std::chrono::seconds limit = 120s, long max_mb = 0)
   {
     const auto end = std::chrono::steady_clock::now() + limit;
     int st = 0;
     while (waitpid(r.pid, &st, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end) {
+      const long mb = max_mb > 0 ? resident_mb(r.pid) : 0;
+      if (std::chrono::steady_clock::now() > end || mb > max_mb) {
         kill(r.pid, SIGKILL);
         waitpid(r.pid, &st, 0);
-        ADD_FAILURE() << "fr_run did not end within " << limit.count() << " s";
+        if (mb > max_mb)
+          ADD_FAILURE() << "fr_run grew to " << mb << " MB, past " << max_mb << " MB";
+        else
+          ADD_FAILURE() << "fr_run did not end within " << limit.count() << " s";
         break;
       }
       std::this_thread::sleep_for(20ms);
@@ -300,6 +317,44 @@ TEST_F(E2eFault, CornerOutOfItsFacesPlanesMeshedOrRefused)
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
     EXPECT_EQ(fs::exists(at("tension_block_STEP_1.tul")), c.status == 0);
+  }
+}
+
+// A front face given as two squares that touch at one corner, (1, 0, 0.5): its boundary loop
+// visits that vertex twice, the two coplanar squares beside it close the block. No mapped
+// method takes such a face, so it reaches the unstructured mesher and its quadtree, with the
+// retries coarser and finer; at every mesh size the run stays small and short, ends at the mesh
+// stage naming the face, and writes no deck.
+TEST_F(E2eFault, FaceTouchingItselfFailsAtTheMeshStageBounded)
+{
+  const std::string pinched =
+      "0.0001\n"
+      "bottom 1\n5\n2 0 0\n2 1 0\n0 1 0\n0 0 0\n1 0 0\n"
+      "front_a 1\n4\n1 0 0.5\n2 0 0.5\n2 0 0\n1 0 0\n"
+      "front_b 1\n4\n0 0 1\n1 0 1\n1 0 0.5\n0 0 0.5\n"
+      "front 1\n8\n0 0 0.5\n1 0 0.5\n1 0 1\n2 0 1\n2 0 0.5\n1 0 0.5\n1 0 0\n0 0 0\n"
+      "left 1\n5\n0 1 0\n0 1 1\n0 0 1\n0 0 0.5\n0 0 0\n"
+      "right 1\n5\n2 0 1\n2 1 1\n2 1 0\n2 0 0\n2 0 0.5\n"
+      "back 1\n4\n2 1 0\n2 1 1\n0 1 1\n0 1 0\n"
+      "top 1\n5\n0 1 1\n2 1 1\n2 0 1\n1 0 1\n0 0 1\n"
+      "END -1\n";
+  // Two, four and eight segments along the unit edges.
+  for (const char *size : {"0.5", "0.25", "0.125"}) {
+    SCOPED_TRACE(size);
+    copy_example("tension_block");
+    std::string job = read_file(at("tension_block.job"));
+    const size_t line = job.find("mesh_size 0.5\n");
+    ASSERT_NE(line, std::string::npos);
+    job.replace(line + 10, 3, size);
+    write_file(at("tension_block.job"), job);
+    write_file(at("tension_block.dat"), pinched);
+    FrRun r = start("tension_block.job");
+    finish(r, 120s, 1024);
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("fr_run: 1 faces could not be meshed: the face about (1, 0, 0.5)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(at("tension_block_STEP_1.tul")));
   }
 }
 

@@ -2,7 +2,8 @@
 // number) overwritten, a word (or a number) deleted, each somewhere after the header. Every
 // damaged file is read in a child under an alarm; a file read with success must keep the
 // kernel's invariants (rings, mates, radial cycles, ids), link its five levels as the undamaged
-// model does, and save again. The counts per form and kind are printed; a file read as good
+// model does (or differ only by one-way links to live entities, like those the model holds),
+// and save again. The counts per form and kind are printed; a file read as good
 // whose topology fails, a crash or a hang fails the run.
 
 #include "Gbl/test/gbl_fys_fixture.h"
@@ -16,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ enum Outcome : int {
   Refused,
   ReadSound,
   ReadUnchanged,
+  ReadRelinked,
   ReadBroken,
   Silent,
   Hung,
@@ -38,7 +42,8 @@ enum Outcome : int {
   kOutcomes
 };
 constexpr const char *kOutcomeNames[kOutcomes] = {
-    "refused", "read sound", "read as saved", "read broken", "refused silently", "hung", "crashed"};
+    "refused",     "read sound",       "read as saved", "read relinked",
+    "read broken", "refused silently", "hung",          "crashed"};
 enum Kind : int { BitFlip, Overwrite, Deletion, kKinds };
 constexpr const char *kKindNames[kKinds] = {"bit flips", "word overwrites", "word deletions"};
 
@@ -55,6 +60,48 @@ to_stdout(const char *report)
   std::printf("%s\n", report);
 }
 
+// The lines of a report, sorted.
+std::vector<std::string>
+lines_of(const std::string &report)
+{
+  std::vector<std::string> v;
+  size_t at = 0;
+  for (size_t nl; (nl = report.find('\n', at)) != std::string::npos; at = nl + 1)
+    v.push_back(report.substr(at, nl - at));
+  if (at < report.size())
+    v.push_back(report.substr(at));
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The links between the levels differ from the undamaged model's only where a link the model
+// left empty now names a live entity of the right kind on the next level, which the entity
+// there does not name back. The fixture's own model holds such one-way links (its GEO faces
+// name SDM faces that name no parent), so nothing in the file tells this damage from a link
+// the saver wrote; every other difference (a link lost, one to a killed entity) is damage.
+bool
+only_relinked(const std::string &levels)
+{
+  const std::vector<std::string> good = lines_of(g_levels_of_good), now = lines_of(levels);
+  std::vector<std::string> lost, gained;
+  std::set_difference(good.begin(), good.end(), now.begin(), now.end(), std::back_inserter(lost));
+  std::set_difference(now.begin(), now.end(), good.begin(), good.end(), std::back_inserter(gained));
+  if (lost.size() != gained.size())
+    return false;
+  for (const std::string &line : lost) {
+    std::string want;
+    if (line.rfind("no parent: ", 0) == 0)
+      want = "parent's child differs: " + line.substr(11);
+    else if (line.rfind("no child: ", 0) == 0)
+      want = "child's parent differs: " + line.substr(10);
+    else
+      return false;
+    if (std::find(gained.begin(), gained.end(), want) == gained.end())
+      return false;
+  }
+  return true;
+}
+
 Outcome
 read_in_child(const std::string &file, int ascii, const std::string &dir, const std::string &good)
 {
@@ -69,10 +116,12 @@ read_in_child(const std::string &file, int ascii, const std::string &dir, const 
     gbl_vldrreset();
     int vers[2];
     if (gbl_read_fys(file.c_str(), vers, ascii)) {
-      const bool sound = red_check_report().empty() && red_hier_report() == g_levels_of_good &&
-                         gbl_write_fys(again.c_str(), "", ascii) == 1;
-      if (!sound)
+      const std::string levels = red_hier_report();
+      const bool kept = red_check_report().empty() && gbl_write_fys(again.c_str(), "", ascii) == 1;
+      if (!kept || (levels != g_levels_of_good && !only_relinked(levels)))
         _exit(kStatusBase + ReadBroken);
+      if (levels != g_levels_of_good)
+        _exit(kStatusBase + ReadRelinked);
       // The same model saved again under the test's date and title: the damage changed nothing.
       _exit(kStatusBase + ReadSound);
     }

@@ -499,6 +499,64 @@ TEST_F(GblFysDamage, EntityWithoutTheRecordOfItsLevelIsRefused)
   }
 }
 
+// Single words of the attribute section that the topology and the records of the levels do not
+// show: a link to the next level turned into an id the file does not hold (it used to become
+// an empty link), the kind of a parent link turned into no kind (its raw number used to be
+// taken for an address), and the level of a model turned into none or into another model's.
+// Each is refused saying what it names.
+TEST_F(GblFysDamage, AttributeLinksAndLevelsThatNameNothingAreRefused)
+{
+  struct Case {
+    int ascii;
+    std::function<bool(std::string &)> damage;
+    const char *message;
+  } cases[] = {
+      {0,
+       [](std::string &b) {
+         return word(b, 42382) == 6 && (set_word(b, 42382, -1540230694), true);
+       },
+       "an attribute record names region -1540230694, which the file does not hold there"},
+      {0, [](std::string &b) { return b[29636] == 0 && (b[29636] = 2, true); },
+       "an attribute record names entity 39 as one of kind 131075, which it cannot hold"},
+      {0,
+       [](std::string &b) {
+         return word(b, 29266) == 3 && (set_word(b, 29266, -1517636302), true);
+       },
+       "an attribute record names entity 36 as one of kind -1517636302, which it cannot hold"},
+      {0,
+       [](std::string &b) {
+         return word(b, 35098) == 3 && (set_word(b, 35098, -1188139344), true);
+       },
+       "model 3 names level -1188139344, which is none of the five"},
+      {0, [](std::string &b) { return word(b, 35098) == 3 && (set_word(b, 35098, 2), true); },
+       "model 4 names level 2, which another model holds"},
+      {1,
+       [](std::string &b) {
+         const size_t at = b.find("\n13 12 1 272\n6\n");
+         return at != std::string::npos && (b.replace(at + 13, 1, "9999"), true);
+       },
+       "an attribute record names region 9999, which the file does not hold there"},
+      {1,
+       [](std::string &b) {
+         const size_t at = b.find("\n0 12 1 46\n5\n");
+         return at != std::string::npos && (b.replace(at + 11, 1, "152"), true);
+       },
+       "model 1 names level 152, which is none of the five"},
+  };
+  const std::string good[2] = {saved(0), saved(1)};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string bad = good[c.ascii];
+    ASSERT_TRUE(c.damage(bad)) << "the model's layout changed";
+    gbl_fys_spit(path("bad"), bad);
+    const ChildRun run = read_in_child(path("bad"), c.ascii, dir_);
+    EXPECT_EQ(run.outcome, REFUSED) << run.out;
+    EXPECT_NE(run.out.find(std::string("gbl_read_fys(): damaged model: ") + c.message),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 // Files that are no model files at all.
 TEST_F(GblFysDamage, EmptyFilesDirectoriesAndPipesAreRefusedSayingSo)
 {
