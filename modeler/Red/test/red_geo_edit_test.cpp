@@ -981,8 +981,8 @@ off_unit_cube(const GeoPoint &p)
 }
 
 // What must hold after every step besides the checker's invariants: every bounded region's box
-// holds every vertex of the region, and every vertex and edge midpoint lies on the cube's
-// surface. "" when all hold.
+// holds every vertex of the region, every vertex and edge midpoint lies on the cube's surface,
+// and every edge runs straight between its ends. "" when all hold.
 std::string
 cube_report()
 {
@@ -1006,9 +1006,19 @@ cube_report()
         out += "vertex outside its region's box\n";
     }
   }
-  for (Edge *e : geo_edges())
-    if (off_unit_cube(division(e, 2)[0]) > 1e-4f)
+  // Every edge is a piece of a cube edge or of a straight edge across a face, and so straight
+  // between its ends, whatever splits and squeezes it went through.
+  for (Edge *e : geo_edges()) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    const GeoPoint m = division(e, 2)[0], p = geo_xyz(v0), q = geo_xyz(v1);
+    if (off_unit_cube(m) > 1e-4f)
       out += "edge leaves the cube's surface\n";
+    if (std::fabs(m.x - (p.x + q.x) / 2) + std::fabs(m.y - (p.y + q.y) / 2) +
+            std::fabs(m.z - (p.z + q.z) / 2) >
+        1e-4f)
+      out += "edge not straight between its ends\n";
+  }
   return out;
 }
 
