@@ -507,7 +507,7 @@ TEST_F(GblCrkNcl, BranchingFacesAtAnEdge)
 // a wing in the left half meet; the cell below reaches the bottom face of the left half, which
 // the kernel cannot tear (it bounds the model). The crack would start on one of the interior
 // faces and the refusal come at a later tear: the command answers 0 and leaves the model as it
-// was.
+// was. The three interior faces alone then make the crack.
 TEST_F(GblCrkNcl, RefusedBranchTearLeavesTheModel)
 {
   box();
@@ -539,6 +539,16 @@ TEST_F(GblCrkNcl, RefusedBranchTearLeavesTheModel)
   for (Face *f : {p, below, wing})
     EXPECT_FALSE(sas_FaceIsPartOfCrk(f));
   check("refused branching crack");
+
+  // The three interior faces alone make the branching crack.
+  Faces three({p, below, wing});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_ncl_3Dcrk(&three.col), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(crack_count(), 1);
+  for (Face *f : {p, below, wing})
+    EXPECT_TRUE(sas_FaceIsPartOfCrk(f));
+  check("branching crack");
 }
 
 // Faces that touch a crack along an edge of its surface add a branch segment to that crack.
