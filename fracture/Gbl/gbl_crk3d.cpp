@@ -89,6 +89,18 @@ edges_of_collection(gblFaceCollection *col)
 }
 
 // One face as a collection of its own, for a tear.
+// A face the kernel can tear: both its sides bound regions of the model (a face of the model's
+// boundary has the free region on one side).
+bool
+tearable(Face *f)
+{
+  Model *m = nullptr;
+  red_getcurrmodel(&m);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(f, &r1, &r2);
+  return m && r1 && r2 && r1 != m->mr_ptr && r2 != m->mr_ptr;
+}
+
 int
 tear_one(OdcObject crk, Face *f)
 {
@@ -300,6 +312,16 @@ gbl_new_branch_crk(gblFaceCollection *col, int n_edges, Edge **edges)
       say(nullptr, "Face does not belong to a single branch segment of the crack.");
       return fail();
     }
+  // The faces are torn one at a time and a torn face is not joined again, so a face the kernel
+  // would refuse fails the command before anything is torn or turned: the model stays as it
+  // was.
+  for (const std::vector<FaceData> &seg : segments)
+    for (const FaceData &d : seg)
+      if (!tearable(d.face)) {
+        say("Crack faces must lie inside the model",
+            "gbl_new_branch_crk: A collected face lies on the model's boundary.");
+        return fail();
+      }
   for (std::vector<FaceData> &seg : segments) {
     gblFaceCollection sc{int(seg.size()), seg.data()};
     if (!red_ChkFaceNormals(&sc)) {
@@ -322,7 +344,8 @@ gbl_new_branch_crk(gblFaceCollection *col, int n_edges, Edge **edges)
         first_face = false;
         continue;
       }
-      // A refused tear keeps what was torn: the crack stays, but the command failed.
+      // Every face was found tearable above; a tear the kernel still refuses keeps what was
+      // torn before it, and the command fails.
       if (!tear_one(crk, d.face))
         return 0;
     }

@@ -1339,6 +1339,79 @@ TEST_F(ColRegion, TheFirstEndPointChoosesTheFaceOfTheLine)
   expect_clean();
 }
 
+// The crack of the fixture opens at the front face y = 0 along z = 0.5, its mouth's middle vertex
+// split into a mate on the face below the mouth and one on the face above. "Pick Vertex as
+// Point" on that vertex, as the first end point on one face and as the second on the other,
+// takes the construction face's own mate whichever of the two the pick meets.
+TEST_F(ColRegion, PickVertexAsPointTakesTheMateOnTheConstructionFace)
+{
+  load("cracked_box.dat");
+  TdgCameraAtts a{};
+  a.cam = {2.2f, -1.8f, 3.0f};
+  TdgFlags f = 0x1;
+  ASSERT_EQ(TdgCamera(ctx, &a, &f), 1);
+  // The vertex the pick at the mouth meets by itself.
+  int px, py;
+  pixel_of(0.5f, 0, 0.5f, &px, &py);
+  int p[3] = {px, py, 7};
+  TdgPickVector pv;
+  TdgPickTransform(ctx, p, &pv);
+  Pick_pnt line;
+  std::memcpy(&line, &pv, sizeof line);
+  VtxPnt direct{};
+  const auto lv = static_cast<Hchy_level>(gbl_vldrcurr(GET_HCHY_LEVEL, 0, 0));
+  ASSERT_EQ(gbl_hit_vertex(lv, &line, &direct), 1);
+  ASSERT_TRUE(sas_VtHasMate(direct.vertex)) << "the mouth vertex is split";
+  Vertex *mate = sas_GetMateVt(direct.vertex);
+  ASSERT_NE(mate, direct.vertex);
+
+  struct Case {
+    float z;          // the construction face: below (0.25) or above (0.75) the mouth
+    bool vertex_last; // the vertex as the second end point, after a point on the face
+  };
+  std::vector<Vertex *> taken;
+  for (const Case c : {Case{0.25f, false}, Case{0.75f, true}}) {
+    SCOPED_TRACE(c.z);
+    MapLine l{};
+    got = Received{};
+    got.copy = [&](Argument arg) { l = *reinterpret_cast<MapLine *>(arg); };
+    run(&TdMapLine);
+    if (c.vertex_last) {
+      click_at(0.3f, 0, c.z); // the first end point chooses the face
+      press_at(-550, -90);
+      EXPECT_TRUE(has("Indicate a vertex as the second point."));
+    } else {
+      press_at(-550, -90);
+      EXPECT_TRUE(has("First indicate the surface.  Then indicate the vertex."));
+      click_at(0.5f, 0, c.z);
+      EXPECT_TRUE(has("Pick first point on this surface."));
+    }
+    click_at(0.5f, 0, 0.5f);
+    if (!c.vertex_last)
+      click_at(0.3f, 0, c.z);
+    ASSERT_EQ(got.calls, 1);
+    const Map_pnt &v = c.vertex_last ? l.pt1 : l.pt0;
+    const Map_pnt &other = c.vertex_last ? l.pt0 : l.pt1;
+    Face *face = l.pt0.face;
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(l.pt1.face, face);
+    ASSERT_NE(v.vt, nullptr) << "the end point is the vertex";
+    EXPECT_EQ(other.vt, nullptr);
+    EXPECT_EQ(red_i_vf(v.vt, face, nullptr, nullptr, nullptr, nullptr), 1)
+        << "a vertex of the construction face";
+    EXPECT_NEAR(v.x, 0.5f, 1e-5);
+    EXPECT_NEAR(v.y, 0, 1e-5);
+    EXPECT_NEAR(v.z, 0.5f, 1e-5);
+    EXPECT_NEAR(other.z, c.z, 0.02f);
+    taken.push_back(v.vt);
+    expect_clean();
+  }
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), direct.vertex), 1);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), mate), 1)
+      << "the face on the other side gets the mate";
+}
+
 TEST_F(ColRegion, AZeroLengthLineDropsEveryLineAndFinishTakesOnlyCompletedLines)
 {
   load("box.dat");

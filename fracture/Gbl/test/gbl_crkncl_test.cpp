@@ -503,6 +503,54 @@ TEST_F(GblCrkNcl, BranchingFacesAtAnEdge)
   }
 }
 
+// A branching crack at the edge z = 0.25 of the embedded cell p, where p, the cell below it and
+// a wing in the left half meet; the cell below reaches the bottom face of the left half, which
+// the kernel cannot tear (it bounds the model). The crack would start on one of the interior
+// faces and the refusal come at a later tear: the command answers 0 and leaves the model as it
+// was. The three interior faces alone then make the crack.
+TEST_F(GblCrkNcl, RefusedBranchTearLeavesTheModel)
+{
+  box();
+  ASSERT_FALSE(HasFailure());
+  Face *below = red_midsquare_cell(0.2f, 0.5f, 0, 0.25f), *wing = nullptr;
+  ASSERT_NE(below, nullptr);
+  ASSERT_EQ(
+      red_plane_quad_add(
+          GEO_MODEL, {1, 0.2f, 0.25f, 0.5f, 0.2f, 0.25f, 0.5f, 0.5f, 0.25f, 1, 0.5f, 0.25f}, &wing),
+      1);
+  red_setmodel(GEO_MODEL);
+  check("wing");
+  const std::vector<Face *> bottom =
+      faces_where([](const GeoPoint &g) { return g.z < 0.01f && g.x < 1.01f; });
+  ASSERT_EQ(bottom.size(), 1u);
+  const std::string before = red_topology_text();
+
+  Faces four({p, below, wing, bottom[0]});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_ncl_3Dcrk(&four.col), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("New branching crack!\n", 0), 0u) << out;
+  EXPECT_NE(out.find("gbl_new_branch_crk: A collected face lies on the model's boundary.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(said_has("Crack faces must lie inside the model"));
+  EXPECT_EQ(crack_count(), 0) << "no crack survives";
+  EXPECT_TRUE(red_topology_text() == before) << "the topology is unchanged";
+  for (Face *f : {p, below, wing})
+    EXPECT_FALSE(sas_FaceIsPartOfCrk(f));
+  check("refused branching crack");
+
+  // The three interior faces alone make the branching crack.
+  Faces three({p, below, wing});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_ncl_3Dcrk(&three.col), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(crack_count(), 1);
+  for (Face *f : {p, below, wing})
+    EXPECT_TRUE(sas_FaceIsPartOfCrk(f));
+  check("branching crack");
+}
+
 // Faces that touch a crack along an edge of its surface add a branch segment to that crack.
 TEST_F(GblCrkNcl, FacesAtASurfaceEdgeAddABranchSegment)
 {

@@ -1,6 +1,7 @@
 // The modeler's add and delete operators on geometry-level entities: vertices on faces and in
 // regions, edges in faces, wire edges, an interface face across a cube with its removal, the
-// vertex, edge and face deletes with their refusals, and a seeded sequence of adds and deletes.
+// vertex, edge and face deletes with their refusals, a seeded sequence of adds and deletes, and
+// one of makes, splits and squeezes on a cube.
 
 #include "Red/red_addgeo.h"
 #include "Red/red_adj.h"
@@ -26,9 +27,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -869,6 +872,180 @@ TEST_F(RedGeoEdit, SeededAddsAndDeletesKeepTheKernelConsistentAndDeleteToNothing
     EXPECT_EQ(geo_count_regions(), 1);
     TearDown();
   }
+}
+
+// ---- A seeded sequence of makes, splits and squeezes on a cube ----
+
+// True when the straight segment from v0 to v1 runs along the boundary of face f: some other
+// vertex of the face lies on it strictly between its ends.
+bool
+along_boundary(const std::vector<Vertex *> &face_verts, Vertex *v0, Vertex *v1)
+{
+  const GeoPoint p = geo_xyz(v0), q = geo_xyz(v1);
+  const float dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+  const float len2 = dx * dx + dy * dy + dz * dz;
+  for (Vertex *w : face_verts) {
+    if (w == v0 || w == v1)
+      continue;
+    const GeoPoint r = geo_xyz(w);
+    const float wx = r.x - p.x, wy = r.y - p.y, wz = r.z - p.z;
+    const float cx = dy * wz - dz * wy, cy = dz * wx - dx * wz, cz = dx * wy - dy * wx;
+    const float dot = dx * wx + dy * wy + dz * wz;
+    if (cx * cx + cy * cy + cz * cz < 1e-10f * len2 && dot > 0 && dot < len2)
+      return true;
+  }
+  return false;
+}
+
+bool
+is_split(Vertex *v)
+{
+  return v->a_ptr && reinterpret_cast<Vertex_attrib *>(v->a_ptr)->data &&
+         sas_geo_vertex(TST_SPLIT_GV, a(v->a_ptr), 0, 0, 0) != nullptr;
+}
+
+// One step on the unit cube: 0 makes an edge across a face (and with it a face), 1 splits an
+// edge, 2 squeezes the run of split pieces an edge belongs to (a merge, so 1 only when the
+// edge count fell). 1 when the operation was made
+// and succeeded; 0 when no candidate was found or the kernel refused.
+int
+make_split_squeeze_step(std::mt19937 &rng, int *kind_out)
+{
+  std::vector<Edge *> edges = geo_edges();
+  std::vector<Face *> faces = geo_faces();
+  auto pick = [&](auto &v) {
+    return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
+  };
+  const int kind = std::discrete_distribution<int>({3, 3, 4})(rng);
+  *kind_out = kind;
+  switch (kind) {
+  case 0: { // make an edge across a face between two of its vertices that no edge joins
+    Face *f = pick(faces);
+    std::vector<Vertex *> fv;
+    for (Vertex *v : geo_vertices()) {
+      Vertexuse *vu = nullptr;
+      if (red_chk_vuonface(v, f, &vu))
+        fv.push_back(v);
+    }
+    std::vector<std::pair<Vertex *, Vertex *>> pairs;
+    for (std::size_t i = 0; i < fv.size(); i++)
+      for (std::size_t j = i + 1; j < fv.size(); j++)
+        if (!edge_between(fv[i], fv[j]) && !along_boundary(fv, fv[i], fv[j]))
+          pairs.emplace_back(fv[i], fv[j]);
+    if (pairs.empty())
+      return 0;
+    const auto [v0, v1] = pick(pairs);
+    const GeoPoint p0 = geo_xyz(v0), p1 = geo_xyz(v1);
+    float line[6] = {p0.x, p0.y, p0.z, p1.x, p1.y, p1.z};
+    Intrp_pts lp{1, 0, line};
+    return red_spt_gfdesc(v0, v1, LINE_EDGE, &lp, 8, 2);
+  }
+  case 1: { // split an edge at a tenth between three and seven tenths of its length
+    Edge *e = pick(edges);
+    const int tenth = std::uniform_int_distribution<int>(3, 7)(rng);
+    const GeoPoint p = division(e, 10)[static_cast<std::size_t>(tenth - 1)];
+    EdgPnt ep{e, GEO, p.x, p.y, p.z, static_cast<float>(tenth) / 10.0f};
+    Edge *ne = nullptr;
+    return red_spt_ge(&ep, &ne);
+  }
+  default: { // squeeze an edge at a split vertex, mostly one of two edges (any edge when none)
+    std::vector<Edge *> at_split, at_two;
+    for (Edge *e : edges) {
+      Vertex *v0 = nullptr, *v1 = nullptr;
+      red_g_ve(e, &v0, &v1);
+      int n0 = 0, n1 = 0;
+      red_g_nev(v0, &n0);
+      red_g_nev(v1, &n1);
+      if (is_split(v0) || is_split(v1))
+        at_split.push_back(e);
+      if ((is_split(v0) && n0 == 2) || (is_split(v1) && n1 == 2))
+        at_two.push_back(e);
+    }
+    const bool mergeable = !at_two.empty() && std::bernoulli_distribution(0.7)(rng);
+    const std::size_t before = edges.size();
+    if (red_sqz_ge(pick(mergeable ? at_two : at_split.empty() ? edges : at_split)) != 1)
+      return 0;
+    return geo_edges().size() < before ? 1 : 0;
+  }
+  }
+}
+
+// Distance of a point from the surface of the unit cube.
+float
+off_unit_cube(const GeoPoint &p)
+{
+  const float out = std::max({-p.x, p.x - 1, -p.y, p.y - 1, -p.z, p.z - 1, 0.0f});
+  const float in = std::min({std::fabs(p.x), std::fabs(p.x - 1), std::fabs(p.y), std::fabs(p.y - 1),
+                             std::fabs(p.z), std::fabs(p.z - 1)});
+  return out > 0 ? out : in;
+}
+
+// What must hold after every step besides the checker's invariants: every bounded region's box
+// holds every vertex of the region, every vertex and edge midpoint lies on the cube's surface,
+// and every edge runs straight between its ends. "" when all hold.
+std::string
+cube_report()
+{
+  std::string out;
+  const std::vector<Region *> regions = geo_regions();
+  for (Vertex *v : geo_vertices()) {
+    const GeoPoint p = geo_xyz(v);
+    if (off_unit_cube(p) > 1e-4f)
+      out += "vertex off the cube\n";
+    int n = 0;
+    red_g_nrv(v, &n);
+    std::vector<Region *> at_v(static_cast<std::size_t>(std::max(n, 1)), nullptr);
+    red_g_rvlist(v, at_v.data(), n);
+    for (Region *r : at_v) {
+      if (!r || r == regions[0])
+        continue;
+      const std::vector<float> b = geo_region_box(r);
+      const float tol = 1e-5f;
+      if (p.x < b[0] - tol || p.x > b[1] + tol || p.y < b[2] - tol || p.y > b[3] + tol ||
+          p.z < b[4] - tol || p.z > b[5] + tol)
+        out += "vertex outside its region's box\n";
+    }
+  }
+  // Every edge is a piece of a cube edge or of a straight edge across a face, and so straight
+  // between its ends, whatever splits and squeezes it went through.
+  for (Edge *e : geo_edges()) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    const GeoPoint m = division(e, 2)[0], p = geo_xyz(v0), q = geo_xyz(v1);
+    if (off_unit_cube(m) > 1e-4f)
+      out += "edge leaves the cube's surface\n";
+    if (std::fabs(m.x - (p.x + q.x) / 2) + std::fabs(m.y - (p.y + q.y) / 2) +
+            std::fabs(m.z - (p.z + q.z) / 2) >
+        1e-4f)
+      out += "edge not straight between its ends\n";
+  }
+  return out;
+}
+
+TEST_F(RedGeoEdit, SeededMakesSplitsAndSqueezesKeepTheCubeConsistent)
+{
+  ASSERT_TRUE(geo_build(geo_box(0, 1, 0, 1, 0, 1), nullptr));
+  ASSERT_EQ(geo_count_regions(), 2);
+  std::mt19937 rng(2000);
+  int done[3] = {0, 0, 0}, tried[3] = {0, 0, 0};
+  for (int step = 0; step < 2000; step++) {
+    int kind = 0;
+    const int ok = make_split_squeeze_step(rng, &kind);
+    tried[kind]++;
+    done[kind] += ok;
+    ASSERT_EQ(red_check_report(), "") << "step " << step << " kind " << kind;
+    ASSERT_EQ(cube_report(), "") << "step " << step << " kind " << kind;
+    const std::string where = "step " + std::to_string(step);
+    red_plane_check(where.c_str());
+    ASSERT_FALSE(HasFailure()) << where;
+  }
+  std::printf("makes %d of %d, splits %d of %d, squeezes %d of %d succeeded; %d faces, %d edges, "
+              "%d vertices\n",
+              done[0], tried[0], done[1], tried[1], done[2], tried[2], geo_count_faces(),
+              geo_count_edges(), geo_count_vertices());
+  for (int k = 0; k < 3; k++)
+    EXPECT_GT(done[k], 100) << "kind " << k;
+  EXPECT_EQ(geo_count_regions(), 2);
 }
 
 } // namespace
