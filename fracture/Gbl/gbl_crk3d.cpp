@@ -88,7 +88,6 @@ edges_of_collection(gblFaceCollection *col)
   return e;
 }
 
-// One face as a collection of its own, for a tear.
 // A face the kernel can tear: both its sides bound regions of the model (a face of the model's
 // boundary has the free region on one side).
 bool
@@ -101,6 +100,7 @@ tearable(Face *f)
   return m && r1 && r2 && r1 != m->mr_ptr && r2 != m->mr_ptr;
 }
 
+// One face as a collection of its own, for a tear.
 int
 tear_one(OdcObject crk, Face *f)
 {
