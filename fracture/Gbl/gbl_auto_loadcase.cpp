@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 std::string
@@ -153,6 +154,34 @@ crack_face_of(const sasTopEntity &p, OdcObject crk)
   return nullptr;
 }
 
+/// The depth of a point below the crack's mouth: its distance to the nearest point of the mouth
+/// edges (geometry level current), however far it lies; 1e32 for a crack without a mouth.
+double
+mouth_depth(const std::vector<Edge *> &mouth, const GeoPoint &at)
+{
+  double d = 1e32;
+  for (Edge *e : mouth) {
+    GeoPoint q = at;
+    EdgPnt ep{};
+    float any = std::numeric_limits<float>::max();
+    if (gbl_i_clstpt_edge(GEO, &any, e, &q, &ep, 0) == 1) {
+      const GeoPoint on{ep.x, ep.y, ep.z};
+      d = std::min(d, double(GeoDist(&at, &on)));
+    }
+    // A point whose foot lies beyond the edge is nearest one of its ends.
+    Edgeuse *eu = e->eeu_ptr;
+    for (Edgeuse *u : {eu, eu ? eu->eueu_mate_ptr : nullptr}) {
+      if (!u || !u->euvu_ptr || !u->euvu_ptr->vuv_ptr || !u->euvu_ptr->vuv_ptr->a_ptr)
+        continue;
+      GeoPoint end{0, 0, 0};
+      sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(u->euvu_ptr->vuv_ptr->a_ptr),
+                 reinterpret_cast<Sas_arg>(&end), 0, 0);
+      d = std::min(d, double(GeoDist(&at, &end)));
+    }
+  }
+  return d;
+}
+
 } // namespace
 
 int
@@ -169,12 +198,6 @@ gbl_residual_stress_on_crack(int num,
   norm->clear();
   redPushModel();
   for (OdcObject crk : solid_cracks()) {
-    float tol = 0;
-    send(crk, "getCrackTolerance", arg(&tol));
-    if (!(tol > 0)) {
-      send(crk, "setCrackTolerance");
-      send(crk, "getCrackTolerance", arg(&tol));
-    }
     // The crack's mouth: its open-boundary edges on the geometry level.
     red_setmodel(GEO_MODEL);
     std::vector<Edge *> mouth;
@@ -193,17 +216,8 @@ gbl_residual_stress_on_crack(int num,
       GeoPoint at{0, 0, 0};
       sas_vertex(GET_XYZ, reinterpret_cast<Sas_arg>(v->a_ptr), reinterpret_cast<Sas_arg>(&at), 0,
                  0);
-      double d = 1e32;
       red_setmodel(GEO_MODEL);
-      for (Edge *e : mouth) {
-        GeoPoint q = at;
-        EdgPnt ep{};
-        float t = tol;
-        if (gbl_i_clstpt_edge(GEO, &t, e, &q, &ep, 0) == 1) {
-          const GeoPoint on{ep.x, ep.y, ep.z};
-          d = std::min(d, double(GeoDist(&at, &on)));
-        }
-      }
+      const double d = mouth_depth(mouth, at);
       Face *face = crack_face_of(p, crk);
       sgCoordSys triad{};
       if (face)

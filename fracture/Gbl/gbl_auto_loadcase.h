@@ -22,8 +22,9 @@ struct ResidStressData;
 
 /// The residual stress and crack-face normal at every mesh vertex of the crack faces of every
 /// solid crack, from the profile (num points of depth, ascending, and stress) against the
-/// distance to the crack mouth; the record is filled from empty (its arrays owned by the
-/// caller's vectors). 1.
+/// vertex's distance to the nearest point of the crack's mouth, however deep it lies (a crack
+/// without a mouth gets 0); the record is filled from empty (its arrays owned by the caller's
+/// vectors). 1.
 int gbl_residual_stress_on_crack(int num,
                                  const float *depth,
                                  const float *stress,

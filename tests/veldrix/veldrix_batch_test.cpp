@@ -3,7 +3,19 @@
 // recording stand-in first on the search path; every run repeated with a display name that
 // names no server gives the same files, output and status (the long runs are registered twice
 // instead, the second time with such a name). The penny crack of the examples, meshed and solved
-// once by the headless run, is the model.
+// once by the headless run, is the model; the models a run writes are read back and checked in
+// the test's own process.
+
+#include "Gbl/gbl_fys.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_batch.h"
+#include "Red/red_defs.h"
+#include "Red/test/red_check.h"
+#include "Red/test/red_hier_fixture.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
+#include "Utl/utl_echo.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +134,54 @@ growth_params(int cur, int num, const std::string &num_word = "")
        "Surface_Mesh_Transition: 1.25\nSurface_Mesh_Boundary_Factor: 0.8\n"
        "Volume_Mesh_Transition: 0.4\nEnd_Sifs_Option: 1\n";
   return s.str();
+}
+
+/// What a model file written by a run holds, read back in this process: whether it was read,
+/// the kernel's consistency reports of its entities and of the links between its levels, and
+/// the nearest and farthest distance from the z axis of its crack-front mesh vertices.
+struct ModelRead {
+  bool read = false;
+  std::string check, links;
+  int front_vertices = 0;
+  double r_min = 0, r_max = 0;
+};
+
+ModelRead
+read_model(const fs::path &file)
+{
+  static bool started = false;
+  batch_run = 1;
+  host_batch_install();
+  if (!started) {
+    gbl_vldrinit();
+    started = true;
+  } else {
+    gbl_vldrreset();
+  }
+  ModelRead m;
+  int vers[2] = {0, 0};
+  testing::internal::CaptureStdout();
+  m.read = gbl_read_fys(file.c_str(), vers, 0) == 1;
+  testing::internal::GetCapturedStdout();
+  if (!m.read)
+    return m;
+  m.check = red_check_report();
+  m.links = red_hier_report();
+  red_setmodel(MSH_MODEL);
+  m.r_min = 1e30;
+  for (Vertex *v : red_hier_vertices(MSH_MODEL)) {
+    const DCvt c = sas_GetDCvt(v);
+    if (c != vFrntBdry && c != vMixedBdry)
+      continue;
+    GeoPoint p{0, 0, 0};
+    sas_vertex(GET_XYZ, red_hier_arg(v->a_ptr), red_hier_arg(&p), 0, 0);
+    const double r = std::hypot(double(p.x), double(p.y));
+    m.r_min = std::min(m.r_min, r);
+    m.r_max = std::max(m.r_max, r);
+    m.front_vertices++;
+  }
+  red_setmodel(GEO_MODEL);
+  return m;
 }
 
 class VeldrixBatch : public testing::Test {
@@ -393,8 +453,10 @@ TEST_F(VeldrixBatch, TulRunsTwoSteps)
 }
 
 // Two steps of the penny with the real solver: the factors of the second step's model from its
-// own solution put the front at radius 1 + max_da, K_I at the closed form of that radius, and
-// the model after the last step is there.
+// own solution put the front at radius 1 + max_da, K_I at the closed form of that radius; the
+// models after both steps pass the kernel's checks, their front mesh vertices at radius
+// 1 + max_da and 1 + 2 max_da. Made once (a long run); registered again with a display name
+// that names no server.
 TEST_F(VeldrixBatch, TulGrowsThePenny)
 {
   copy_penny("m");
@@ -403,12 +465,12 @@ TEST_F(VeldrixBatch, TulGrowsThePenny)
   spit(at("g.txt"), g);
   spit(at("t.txt"), kTulParams);
   Result r = run_in(dir_, VELDRIX_PROGRAM, {"-TUL", "-f", "m.fys", "-c", "g.txt", "-tul", "t.txt"},
-                    {{"PATH", path_}, {"HOME", dir_.string()}});
+                    env_once());
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
   EXPECT_NE(r.out.find("\nCompleted 2 step(s) of propagation.\n"), std::string::npos);
   ASSERT_TRUE(fs::exists(at("m_STEP_3.fys")));
   r = run_in(dir_, VELDRIX_PROGRAM, {"-sifs", "m_STEP_2.fys", "-tul", "m_STEP_2.tulout"},
-             {{"PATH", path_}, {"HOME", dir_.string()}});
+             env_once());
   ASSERT_EQ(r.status, 0) << r.out;
   std::istringstream in(slurp(at("m_STEP_2.SIFs")));
   std::string line;
@@ -423,6 +485,21 @@ TEST_F(VeldrixBatch, TulGrowsThePenny)
     points++;
   }
   EXPECT_GT(points, 12);
+  // Each step moves every front vertex out by max_da = 0.1, within 5 % of it.
+  const struct {
+    const char *file;
+    double radius;
+  } steps[] = {{"m_STEP_2.fys", 1.1}, {"m_STEP_3.fys", 1.2}};
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.file);
+    const ModelRead m = read_model(at(s.file));
+    ASSERT_TRUE(m.read);
+    EXPECT_EQ(m.check, "");
+    EXPECT_EQ(m.links, "");
+    EXPECT_GE(m.front_vertices, 24);
+    EXPECT_NEAR(m.r_min, s.radius, 0.005);
+    EXPECT_NEAR(m.r_max, s.radius, 0.005);
+  }
 }
 
 // One failing invocation per status of the table that -TUL reaches, each with its message,

@@ -1,13 +1,14 @@
 // Meshing services on models of more than one region and on models read from geometry files:
 // two regions meshed across their shared face, the clearing of every volume mesh but the
-// exterior region's, an L-shaped block filled with tetrahedra, and on the bundled penny the
-// whole-mesh statistics against figures computed here from the mesh faces, and the correction
-// pass, which leaves the crack faces as they were.
+// exterior region's, an L-shaped block meshed face by face and filled with tetrahedra, and on
+// the bundled penny the whole-mesh statistics against figures computed here from the mesh
+// faces, and the correction pass, which leaves the crack faces as they were.
 
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
 #include "Gbl/gbl_mshqual.h"
+#include "Gbl/gbl_sbdv.h"
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/test/gbl_tul_fixture.h"
@@ -273,25 +274,35 @@ protected:
   }
 };
 
+// The corners of the L-shaped block's L faces in the plane z = 0 and z = 1, in ring order.
+constexpr float kLRing[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+
+// The geometry file of the L-shaped block [0, 2] x [0, 2] x [0, 1] without [1, 2] x [1, 2]:
+// its bottom and top L faces of six sides and six rectangles.
+std::string
+l_block_file()
+{
+  std::vector<float> bottom, top;
+  for (int k = 0; k < 6; k++)
+    bottom.insert(bottom.end(), {kLRing[k][0], kLRing[k][1], 0.0f});
+  for (int k = 5; k >= 0; k--)
+    top.insert(top.end(), {kLRing[k][0], kLRing[k][1], 1.0f});
+  std::string text =
+      "0.0001\n" + gbl_tul_planar("bottom", 1, bottom) + gbl_tul_planar("top", 1, top);
+  for (int k = 0; k < 6; k++) {
+    const float *p = kLRing[k], *q = kLRing[(k + 1) % 6];
+    text += gbl_tul_planar("side" + std::to_string(k), 1,
+                           {p[0], p[1], 1, q[0], q[1], 1, q[0], q[1], 0, p[0], p[1], 0});
+  }
+  return text + "END -1\n";
+}
+
 // The L-shaped block [0, 2] x [0, 2] x [0, 1] without [1, 2] x [1, 2]: its two L faces of six
 // sides and six rectangles, surface-meshed automatically by the automatic command and filled
 // with tetrahedra; every element has positive Jacobians and the elements fill the volume 3.
 TEST_F(GblMeshRead, LShapedBlockMeshedWithTetrahedra)
 {
-  const float ring[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-  std::vector<float> bottom, top;
-  for (int k = 0; k < 6; k++)
-    bottom.insert(bottom.end(), {ring[k][0], ring[k][1], 0.0f});
-  for (int k = 5; k >= 0; k--)
-    top.insert(top.end(), {ring[k][0], ring[k][1], 1.0f});
-  std::string text =
-      "0.0001\n" + gbl_tul_planar("bottom", 1, bottom) + gbl_tul_planar("top", 1, top);
-  for (int k = 0; k < 6; k++) {
-    const float *p = ring[k], *q = ring[(k + 1) % 6];
-    text += gbl_tul_planar("side" + std::to_string(k), 1,
-                           {p[0], p[1], 1, q[0], q[1], 1, q[0], q[1], 0, p[0], p[1], 0});
-  }
-  text += "END -1\n";
+  const std::string text = l_block_file();
   for (int elemtype : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "element type " << elemtype);
     restart();
@@ -327,6 +338,107 @@ TEST_F(GblMeshRead, LShapedBlockMeshedWithTetrahedra)
     EXPECT_NEAR(rep.volume, 3.0, 1e-4);
     EXPECT_EQ(gbl_msh3d_automatic(), 1) << "nothing left to mesh";
     all_levels_sound("volume meshed");
+  }
+}
+
+// The summed area of the mesh faces (each a fan from its first vertex): the surface's area when
+// they cover it once, more when some fold over others.
+double
+mesh_area()
+{
+  double sum = 0;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    const std::vector<Vertex *> vs = face_vertices(f);
+    for (size_t k = 1; k + 1 < vs.size(); k++) {
+      const GeoPoint p = xyz(vs[0]), q = xyz(vs[k]), r = xyz(vs[k + 1]);
+      const double u[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
+      const double w[3] = {r.x - p.x, r.y - p.y, r.z - p.z};
+      sum += 0.5 * std::sqrt(std::pow(u[1] * w[2] - u[2] * w[1], 2) +
+                             std::pow(u[2] * w[0] - u[0] * w[2], 2) +
+                             std::pow(u[0] * w[1] - u[1] * w[0], 2));
+    }
+  }
+  red_setmodel(SRG_MODEL);
+  return sum;
+}
+
+// The L-shaped block meshed face by face: by bilinear mapping with given corners (an L face
+// between its corners (2, 0), (2, 1), (1, 2) and (0, 2), its sides cut so that opposite sides
+// of the map have two segments each; a rectangle between its four vertices), free with
+// generated points, and automatically. Every level is sound and the mesh faces cover the
+// surface of area 14 once; the mapped L faces have four quadrilaterals each.
+TEST_F(GblMeshRead, LShapedBlockMeshedFaceByFace)
+{
+  // Segments of the ring's sides (the same at z = 0 and z = 1); the edges along z take one.
+  const int ring_segs[6] = {1, 2, 1, 1, 2, 1};
+  auto same_xy = [](const GeoPoint &p, const float *q) {
+    return std::fabs(p.x - q[0]) < 1e-5f && std::fabs(p.y - q[1]) < 1e-5f;
+  };
+  for (int how = 0; how < 3; how++) {
+    SCOPED_TRACE(testing::Message() << "method " << how);
+    restart();
+    gblResetMeshParams();
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(l_block_file(), &out), 1) << out;
+    red_setmodel(SRG_MODEL);
+    for (Edge *e : red_hier_edges(SRG_MODEL)) {
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      const GeoPoint p = xyz(v1), q = xyz(v2);
+      int n = 1;
+      for (int k = 0; k < 6; k++) {
+        const float *r0 = kLRing[k], *r1 = kLRing[(k + 1) % 6];
+        if ((same_xy(p, r0) && same_xy(q, r1)) || (same_xy(p, r1) && same_xy(q, r0)))
+          n = ring_segs[k];
+      }
+      SbdvData req{reinterpret_cast<char *>(e), 0, 0, 1.0f, n, {1, 1}};
+      GblSbdvCol col{1, &req};
+      gbl_sdv_ve(&col);
+      red_setmodel(SRG_MODEL);
+    }
+    gbl_set_elemtype(1);
+    std::vector<Map_pnt> picks;
+    for (Face *f : red_hier_faces(SRG_MODEL)) {
+      Map_pnt m{};
+      m.face = f;
+      m.f_type = SRG;
+      m.c_tol = 1e-3f;
+      picks.push_back(m);
+    }
+    ASSERT_EQ(picks.size(), 8u);
+    gblPtCollection all = {int(picks.size()), picks.data()};
+    testing::internal::CaptureStdout();
+    if (how == 0) {
+      const float l_corners[4][2] = {{2, 0}, {2, 1}, {1, 2}, {0, 2}};
+      for (Map_pnt &m : picks) {
+        red_setmodel(SRG_MODEL);
+        const std::vector<Vertex *> vs = face_vertices(m.face);
+        std::vector<VtxPnt> corners;
+        for (Vertex *v : vs) {
+          const GeoPoint p = xyz(v);
+          bool corner = vs.size() == 4;
+          for (const float *c : l_corners)
+            corner = corner || same_xy(p, c);
+          if (corner)
+            corners.push_back(VtxPnt{v, SRG, p.x, p.y, p.z});
+        }
+        ASSERT_EQ(corners.size(), 4u) << vs.size() << " vertices";
+        EXPECT_EQ(gbl_msh_bimapcorn(&m, corners.data()), 1) << vs.size() << " vertices";
+      }
+    } else if (how == 1) {
+      gbl_msh_auto_ArbReg(&all);
+    } else {
+      EXPECT_EQ(gbl_msh_auto(), 0);
+    }
+    testing::internal::GetCapturedStdout();
+    all_levels_sound("meshed");
+    EXPECT_NEAR(mesh_area(), 14.0, 1e-4);
+    if (how == 0) {
+      // 2 x 4 quadrilaterals on the L faces, and one per rectangle but two on the sides of
+      // two segments.
+      EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), 8u + 4u + 2u * 2u);
+    }
   }
 }
 

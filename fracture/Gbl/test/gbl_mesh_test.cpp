@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,35 @@ length_of(Edge *e)
   sas_vertex(GET_XYZ, a(v1->a_ptr), a(&p), 0, 0);
   sas_vertex(GET_XYZ, a(v2->a_ptr), a(&q), 0, 0);
   return GeoDist(&p, &q);
+}
+
+// The summed area of the mesh faces (each a fan from its first vertex): the surface's area
+// when they cover it once, more when some fold over others.
+double
+mesh_area()
+{
+  double sum = 0;
+  red_setmodel(MSH_MODEL);
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    int nv = 0;
+    red_g_nvf(f, &nv);
+    std::vector<Vertex *> vs(size_t(std::max(nv, 0)));
+    if (nv < 3)
+      continue;
+    red_g_vflist(f, vs.data(), nv);
+    std::vector<GeoPoint> p(vs.size());
+    for (size_t k = 0; k < vs.size(); k++)
+      sas_vertex(GET_XYZ, a(vs[k]->a_ptr), a(&p[k]), 0, 0);
+    for (size_t k = 1; k + 1 < p.size(); k++) {
+      const double u[3] = {p[k].x - p[0].x, p[k].y - p[0].y, p[k].z - p[0].z};
+      const double w[3] = {p[k + 1].x - p[0].x, p[k + 1].y - p[0].y, p[k + 1].z - p[0].z};
+      sum += 0.5 * std::sqrt(std::pow(u[1] * w[2] - u[2] * w[1], 2) +
+                             std::pow(u[2] * w[0] - u[0] * w[2], 2) +
+                             std::pow(u[0] * w[1] - u[1] * w[0], 2));
+    }
+  }
+  red_setmodel(SRG_MODEL);
+  return sum;
 }
 
 class GblMesh : public RedEdit {
@@ -404,10 +434,14 @@ TEST_F(GblMesh, EachModelGetsItsOwnFreeMeshingDefaults)
 
 // ---- Real meshers
 
+// The cube and the two halves of the box [0, 2] x [0, 1] x [0, 1] (their interface face
+// between them) meshed face by face by bilinear mapping with the corners found and with the
+// corners given (each face's four vertices in loop order), free with generated points, and
+// automatically: every level sound, the mesh faces covering the surface exactly once.
 TEST_F(GblMesh, BlocksAreMeshedFaceByFaceAndAutomatically)
 {
   for (RedBlock b : {RedBlock::Cube, RedBlock::Box2x1x1Halves}) {
-    for (int how = 0; how < 3; how++) {
+    for (int how = 0; how < 4; how++) {
       SCOPED_TRACE(testing::Message() << "block " << int(b) << " method " << how);
       RedEdit::reset();
       gblResetMeshParams();
@@ -427,15 +461,33 @@ TEST_F(GblMesh, BlocksAreMeshedFaceByFaceAndAutomatically)
         EXPECT_EQ(gbl_msh_bimap(&all), 1);
       } else if (how == 1) {
         gbl_msh_auto_ArbReg(&all);
-      } else {
+      } else if (how == 2) {
         EXPECT_EQ(gbl_msh_auto(), 0);
+      } else {
+        for (Map_pnt &m : picks) {
+          red_setmodel(SRG_MODEL);
+          int nv = 0;
+          red_g_nvf(m.face, &nv);
+          ASSERT_EQ(nv, 4);
+          Vertex *vs[4] = {};
+          red_g_vflist(m.face, vs, 4);
+          VtxPnt corners[4] = {};
+          for (int k = 0; k < 4; k++) {
+            GeoPoint p{};
+            sas_vertex(GET_XYZ, a(vs[k]->a_ptr), a(&p), 0, 0);
+            corners[k] = VtxPnt{vs[k], SRG, p.x, p.y, p.z};
+          }
+          EXPECT_EQ(gbl_msh_bimapcorn(&m, corners), 1);
+        }
       }
       all_levels_sound("meshed");
       EXPECT_GT(red_hier_faces(MSH_MODEL).size(), picks.size());
+      EXPECT_NEAR(mesh_area(), b == RedBlock::Cube ? 6.0 : 10.0, 1e-4);
       const float q = gbl_msh_quality_one_face(picks[0].face);
       EXPECT_TRUE(std::isfinite(q));
-      if (how == 0)
+      if (how == 0 || how == 3) {
         EXPECT_NEAR(q, 0.0f, 1e-3);
+      }
     }
   }
 }

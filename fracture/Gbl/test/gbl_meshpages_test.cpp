@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Elc/elc_defs.h"
+#include "Gas/gas_msh.h"
 #include "Gbl/gbl_cnstrmshpage.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_msh3d.h"
@@ -20,6 +22,7 @@
 #include "Host/host_pending.h"
 #include "Msh/test/msh_vol_fixture.h"
 #include "Red/red_adj.h"
+#include "Red/red_delmanif.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_edit_util.h"
 #include "Red/test/red_hier_fixture.h"
@@ -339,6 +342,62 @@ TEST_F(GblMeshPages, FacesClearedWithTheVolumeMeshesBesideThem)
   EXPECT_EQ(red_hier_report(), "");
   // Every surface mesh gone: the automatic mesher finds nothing to mesh.
   EXPECT_EQ(gbl_msh3d_automatic(), 0);
+}
+
+// A face without a surface mesh beside a region that holds a volume mesh (one stored for the
+// region after the face's mesh was removed, as an imported mesh is): clearing the face still
+// deletes that volume mesh, and the other faces keep their meshes.
+TEST_F(GblMeshPages, FaceWithoutSurfaceMeshStillClearsTheVolumeMeshBesideIt)
+{
+  const int n[3] = {2, 2, 2};
+  ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Cube, n, 4), 1);
+  model_loaded();
+  const std::vector<Region *> inner = mshvol::inner_regions();
+  ASSERT_EQ(inner.size(), 1u);
+  Face *bottom = face_on(SRG_MODEL, 2, 0);
+  ASSERT_NE(bottom, nullptr);
+  red_setmodel(MSH_MODEL);
+  const size_t mesh_faces = red_hier_faces(MSH_MODEL).size();
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_d_srgmesh(bottom), 1);
+  // The bottom's four quadrilaterals give way to the one face that stands for it unmeshed.
+  red_setmodel(MSH_MODEL);
+  ASSERT_EQ(red_hier_faces(MSH_MODEL).size(), mesh_faces - 3);
+  // One tetrahedron stored as the region's volume mesh.
+  mshMesh3dHandle tet = mshNewRep(4, 1);
+  const float p[4][3] = {
+      {0.2f, 0.2f, 0.2f}, {0.8f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.2f}, {0.2f, 0.2f, 0.8f}};
+  for (int i = 0; i < 4; ++i)
+    tet->coo_nodes[i] = mshMesh3dPt{i, -1, p[i][0], p[i][1], p[i][2]};
+  tet->con_elems[0].elm_type = T4;
+  tet->con_elems[0].num_nodes = 4;
+  for (int i = 0; i < 4; ++i)
+    tet->con_elems[0].vec_nodes[i] = i;
+  int key = -1;
+  gas_AddMSH(gasFalse, "imported", tet, &key);
+  red_setmodel(SDM_MODEL);
+  sas_sdm_region(SET_FEMDOMAIN_NUM, a(inner[0]->a_ptr), key, 0, 0);
+  auto *srg = reinterpret_cast<Region *>(sas_sdm_region(GET_D_S_PTR, a(inner[0]->a_ptr), 0, 0, 0));
+  red_setmodel(SRG_MODEL);
+  auto *sdv = reinterpret_cast<Region *>(sas_srg_region(GET_S_V_PTR, a(srg->a_ptr), 0, 0, 0));
+  red_setmodel(SDV_MODEL);
+  sas_sdv_region(SET_MESH_FLAG, a(sdv->a_ptr), 0, 0, 0);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(meshed_count(inner), 1);
+  ASSERT_NE(mshvol::stored_mesh(inner[0]), nullptr);
+
+  FaceData fd{bottom, SRG};
+  gblFaceCollection faces{1, &fd};
+  const int builds = host_display.dspobj_builds;
+  EXPECT_EQ(gbl_msh_deleteFaces(&faces), 1);
+  EXPECT_EQ(host_display.dspobj_builds, builds + 1);
+  EXPECT_EQ(meshed_count(inner), 0);
+  EXPECT_EQ(mshvol::stored_mesh(inner[0]), nullptr);
+  red_setmodel(MSH_MODEL);
+  EXPECT_EQ(red_hier_faces(MSH_MODEL).size(), mesh_faces - 3) << "the other faces keep theirs";
+  red_setmodel(SRG_MODEL);
+  EXPECT_EQ(red_check_report(), "");
+  EXPECT_EQ(red_hier_report(), "");
 }
 
 } // namespace

@@ -13,12 +13,19 @@
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
 #include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_sbdv.h"
 #include "Gbl/gbl_sdv.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Red/red_adj.h"
+#include "Red/red_hedit.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 #include "Red/test/red_refined_fixture.h"
+#include "Sas/sas_config.h"
+#include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -194,6 +201,113 @@ TEST_F(HostRun, MeshIsTheSubdivisionAndMeshingServicesOne)
     gbl_set_elemtype(std::string(element) == "tri" ? 0 : 1);
     gbl_set_diagopt(0);
     EXPECT_EQ(gbl_msh_auto(), 0);
+    EXPECT_EQ(level_counts(), counts);
+    EXPECT_TRUE(red_hier_shape() == by_run) << "the meshes differ";
+    EXPECT_EQ(red_check_report(), "");
+  }
+}
+
+// The run's mesh of a cracked job is the one the subdivision and meshing services give from the
+// run's own cuts: every edge cut as the run cut it (uniform cuts by the subdivision service,
+// graded ones with the run's grading), the crack faces that take no map (all front or no front)
+// meshed free as arbitrary regions, then every face automatically. The penny of the examples
+// (crack and front sizes, rows graded from the front) and the surface crack of the end-to-end
+// cases (its mouth between two tips); the run stops at its failing solver, after the mesh.
+TEST_F(HostRun, CrackedMeshesAreTheSubdivisionAndMeshingServicesOnes)
+{
+  struct Case {
+    const char *dir, *name;
+  } cases[] = {{HOST_EXAMPLES_DIR, "penny"}, {HOST_E2E_DIR, "surface"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stem = std::string(c.dir) + "/" + c.name;
+    host_write(at(std::string(c.name) + ".dat"), red_file_bytes(stem + ".dat"));
+    host_write(at(std::string(c.name) + ".job"), red_file_bytes(stem + ".job"));
+    use_stand_in(1);
+    const HostRunResult r = run(std::string(c.name) + ".job");
+    ASSERT_EQ(r.status, HostExitSolverStatus) << r.err << r.out;
+    const std::string by_run = red_hier_shape();
+    const std::vector<size_t> counts = level_counts();
+    // The run's cuts, edge by edge in ring order: segments and grading.
+    struct Cut {
+      int n;
+      float ratio;
+    };
+    std::vector<Cut> cuts;
+    red_setmodel(SRG_MODEL);
+    for (Edge *e : red_hier_edges(SRG_MODEL)) {
+      const int n = e->a_ptr ? int(reinterpret_cast<intptr_t>(
+                                   sas_srg_edge(GET_NSEG_SE, red_hier_arg(e->a_ptr), 0, 0, 0)))
+                             : 0;
+      const float *ratio = e->a_ptr ? reinterpret_cast<const float *>(sas_srg_edge(
+                                          GET_RATIO_SE, red_hier_arg(e->a_ptr), 0, 0, 0))
+                                    : nullptr;
+      cuts.push_back({n, ratio ? *ratio : 1.0f});
+    }
+
+    gbl_vldrreset();
+    gblResetMeshParams();
+    FILE *fd = std::fopen(at(std::string(c.name) + ".dat").c_str(), "rb");
+    ASSERT_NE(fd, nullptr);
+    ASSERT_EQ(gbl_readgeom(fd), 1);
+    std::fclose(fd);
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    mshQtreeParams qt;
+    mshMergeParams mp;
+    mshDisplayParams dp;
+    mshGenType gen;
+    mshBoolean cart, templates;
+    mshIntFunc fn;
+    int layers = 1;
+    gblGetMeshParams(&qt, &mp, &dp, &gen, &cart, &fn, &templates, &layers);
+    gblSetMeshParams(0, qt.ref_factor, qt.bdry_factor, cart == mshTrue, 1);
+    gblSetMeshTemplates(1, layers);
+    red_setmodel(SRG_MODEL);
+    const std::vector<Edge *> edges = red_hier_edges(SRG_MODEL);
+    ASSERT_EQ(edges.size(), cuts.size());
+    for (size_t i = 0; i < edges.size(); i++) {
+      Edge *e = edges[i];
+      red_setmodel(SRG_MODEL);
+      if (!e->a_ptr || sas_GetDSedge(e) == sOther || cuts[i].n <= 1)
+        continue;
+      if (cuts[i].ratio == 1.0f) {
+        SbdvData req{reinterpret_cast<char *>(e), 0, 0, 1.0f, cuts[i].n, {1, 1}};
+        GblSbdvCol col{1, &req};
+        gbl_sdv_ve(&col);
+      } else {
+        float ratio = cuts[i].ratio;
+        ASSERT_EQ(red_sdv_ve(e, cuts[i].n, &ratio, 0), 1);
+      }
+    }
+    red_setmodel(SRG_MODEL);
+    std::vector<Map_pnt> free_faces;
+    for (Face *f : red_hier_faces(SRG_MODEL)) {
+      if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
+        continue;
+      int n = 0, fronts = 0;
+      red_g_nef(f, &n);
+      std::vector<Edge *> fe(size_t(std::max(n, 0)));
+      if (n > 0)
+        red_g_eflist(f, fe.data(), n);
+      for (Edge *e : fe)
+        fronts += sas_GetDCedge(e) == eFrntBdry;
+      if (n == 0 || (fronts != 0 && fronts != n))
+        continue;
+      Map_pnt m{};
+      m.face = f;
+      m.f_type = SRG;
+      m.c_tol = 1e-3f;
+      free_faces.push_back(m);
+    }
+    gbl_set_elemtype(1);
+    gbl_set_diagopt(0);
+    gblPtCollection all = {int(free_faces.size()), free_faces.data()};
+    testing::internal::CaptureStdout();
+    if (!free_faces.empty())
+      gbl_msh_auto_ArbReg(&all);
+    const int left = gbl_msh_automatic(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(left, 0);
     EXPECT_EQ(level_counts(), counts);
     EXPECT_TRUE(red_hier_shape() == by_run) << "the meshes differ";
     EXPECT_EQ(red_check_report(), "");
