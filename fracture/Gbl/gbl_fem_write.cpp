@@ -1023,7 +1023,10 @@ output_fem(int shell_flag)
     return 0;
   FILE *fp = nullptr;
   char fname[GBL_FILE_NAME_ROOM] = {};
-  if (gbl_getopen_outputfile("fem", &fp, fname, 1) != 1 || !fp)
+  // The solid file and its base name keep to 79 characters, as the commands of the ABAQUS menu
+  // that take them do.
+  const int longest = shell_flag ? GBL_FILE_NAME_ROOM - 1 : 79;
+  if (gbl_getopen_outputfile_within("fem", &fp, fname, 1, longest) != 1 || !fp)
     return 0;
   if (gbl_vldrcurr(TST_CHANGES_MADE, 0, 0) == 1)
     gbl_fem_done();
