@@ -609,6 +609,150 @@ TEST_F(GblAbaqus, NeutralFileReadBackByBothReaders)
       << slurp("model.err");
 }
 
+// What each deck makes of a material form: one quadratic brick of a material of the form (at
+// temps temperatures when above 1) and, when asked, a cohesive law of the second kind beside
+// it. The ABAQUS deck writes the elastic constants of isotropic forms, one row per temperature,
+// and refuses orthotropic ones; the ANSYS deck writes the constants of its own labels, and the
+// tables as its temperature table six values to a card; neither writes a cohesive law.
+TEST_F(GblAbaqus, MaterialFormsReachEachDeck)
+{
+  struct Case {
+    const char *what;
+    int mat_type, temps;
+    bool cohesive;
+    int abaqus_ok;
+    std::vector<std::string> abaqus, ansys;
+    int elastic_rows, mptemp_cards;
+  } cases[] = {
+      {"elastic-plastic at three temperatures",
+       1,
+       3,
+       false,
+       1,
+       {"*ELASTIC, TYPE=ISO\n 70000, 0.3, 20\n 65000, 0.3, 120\n 60000, 0.3, 220\n*DENSITY\n"
+        " 2.7e-09, 20\n"},
+       {"MPTEMP\nMPTEMP,1,20,120,220\nMPDATA,EX,#,1,70000,65000,60000\n",
+        "MPDATA,ALPX,#,1,2.3e-05,2.3e-05,2.3e-05\n", "MPDATA,KXX,#,1,0,0,0\n"},
+       3,
+       1},
+      {"isotropic at twenty temperatures",
+       0,
+       20,
+       false,
+       1,
+       {" 70000, 0.3, 20\n", " -25000, 0.3, 1920\n*DENSITY\n"},
+       {"MPTEMP,1,20,120,220,320,420,520\nMPTEMP,7,", "\nMPTEMP,19,1820,1920\n",
+        "\nMPDATA,EX,#,19,-20000,-25000\n"},
+       20,
+       4},
+      {"orthotropic",
+       2,
+       1,
+       false,
+       0,
+       {},
+       {"MP, EX, #, 70000\nMP, EY, #, 50000\nMP, EZ, #, 40000\nMP, NUXY, #, 0.3\n",
+        "MP, GXY, #, 26000\n", "MP, TREF, #, 20\n"},
+       0,
+       0},
+      {"isotropic beside a cohesive law of the second kind",
+       0,
+       1,
+       true,
+       1,
+       {"*MATERIAL, NAME=MAT1\n*ELASTIC, TYPE=ISO\n 70000, 0.3\n*DENSITY\n 2.7e-09\n"},
+       {"MP, EX, #, 70000\n"},
+       1,
+       0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh m = box(false, 1, 1, 1, 1.0);
+    std::vector<mpHandle> at(size_t(c.temps));
+    std::vector<gasMatProps> recs(size_t(c.temps));
+    for (int t = 0; t < c.temps; ++t) {
+      mpHandle &h = at[size_t(t)];
+      h.mat_type = c.mat_type;
+      h.E11 = 70000.0f - 5000.0f * float(t);
+      h.E22 = 50000, h.E33 = 40000, h.G12 = 26000;
+      h.v12 = 0.3f;
+      h.density = 2.7e-9f;
+      h.alpha11 = 2.3e-5f;
+      h.sigma_eff = 250;
+      h.ref_temp = 20.0f + 100.0f * float(t);
+      recs[size_t(t)].mp_handle = &h;
+    }
+    int msh = 0;
+    gblMatList mat{};
+    mat.num_msh = 1;
+    mat.msh = &msh;
+    mat.mat.mp_handle = &at[0];
+    mat.num_temp = c.temps;
+    mat.temp_mat = recs.data();
+    std::snprintf(mat.mat.name, sizeof mat.mat.name, "alloy");
+    const cohsurfMat law{1, 1, 40, 0, 0, 0, 0.05f, 0.5f};
+    const int num_coh = c.cohesive ? 1 : 0;
+    std::vector<gblElemNodes> nodes(m.nodes.size());
+    for (size_t i = 0; i < m.nodes.size(); ++i)
+      nodes[i].coord = {float(m.nodes[i].x), float(m.nodes[i].y), float(m.nodes[i].z)};
+    mshEl3d el{};
+    el.elm_type = 2;
+    el.num_nodes = 20;
+    for (int k = 0; k < 20; ++k)
+      el.vec_nodes[k] = m.elems[0].second[size_t(k)];
+    FILE *fp = std::fopen("mat.fem", "w");
+    ASSERT_NE(fp, nullptr);
+    int ok =
+        gbl_fem_write_count(fp, int(nodes.size()), 1, gbl_fem_material_blocks(0, &mat, num_coh), 0);
+    ok = ok && gbl_fem_write_coordsys(fp, 0, nullptr);
+    ok = ok && gbl_fem_write_node(fp, int(nodes.size()), nodes.data());
+    ok = ok && gbl_fem_write_element(fp, 1, &el);
+    ok = ok && gbl_fem_write_material(fp, 0, &mat, num_coh, &law);
+    std::fprintf(fp, "#END----------------------------------#\n");
+    ASSERT_EQ(std::fclose(fp) == 0 && ok, true);
+    const std::string fem = slurp("mat.fem");
+    if (c.cohesive) {
+      EXPECT_NE(fem.find("\n1 SFCZM 3\n SCRIT 40\n DSOFTCRIT 0.05\n BETA 0.5\n"), std::string::npos)
+          << fem;
+    }
+
+    FILE *inp = std::fopen("mat.inp", "w");
+    testing::internal::CaptureStdout();
+    const int converted = abaqus_convert_fem_inp(inp, "mat");
+    const std::string abq_out = testing::internal::GetCapturedStdout();
+    std::fclose(inp);
+    EXPECT_EQ(converted, c.abaqus_ok) << abq_out;
+    const std::string deck = slurp("mat.inp");
+    if (!c.abaqus_ok) {
+      EXPECT_NE(abq_out.find("material 0 of kind LEO is not written"), std::string::npos)
+          << abq_out;
+    } else {
+      EXPECT_EQ(count_of(deck, "*MATERIAL"), 1);
+      const size_t from = deck.find("*ELASTIC"), to = deck.find("*DENSITY");
+      ASSERT_NE(to, std::string::npos);
+      EXPECT_EQ(count_of(deck.substr(from, to - from), "\n "), c.elastic_rows) << deck;
+    }
+    for (const std::string &want : c.abaqus)
+      EXPECT_NE(deck.find(want), std::string::npos) << want << "\n" << deck;
+
+    testing::internal::CaptureStdout();
+    const int cdb = ans_convert_fem_cdb(1, "mat.fem", 0, "", 1, "mat.cdb", 0, -1);
+    const std::string ans_out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(cdb, 1) << ans_out;
+    const std::string ansys = slurp("mat.cdb");
+    // The material is 2 after the offset of the materials held, 3 beside the law; the law
+    // would be 4.
+    const std::string num = c.cohesive ? "3" : "2";
+    for (std::string want : c.ansys) {
+      for (size_t at = want.find('#'); at != std::string::npos; at = want.find('#'))
+        want.replace(at, 1, num);
+      EXPECT_NE(ansys.find(want), std::string::npos) << want << "\n" << ansys;
+    }
+    EXPECT_EQ(count_of(ansys, "\nMPTEMP,"), c.mptemp_cards);
+    EXPECT_EQ(count_of(ansys, ", 4, ") + count_of(ansys, ",4,"), 0) << "no cards for the law";
+  }
+}
+
 // The ANSYS path: the neutral file through the ANSYS deck writer, the ANSYS stand-in and the
 // listing converter; the displacements of every node, or empty on a failure.
 std::vector<std::array<double, 3>>
