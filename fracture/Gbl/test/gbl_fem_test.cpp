@@ -4,6 +4,7 @@
 // the step messages and the release.
 
 #include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_fem_write.h"
 
 #include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
@@ -38,6 +39,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -966,6 +968,59 @@ TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
   EXPECT_EQ(eg.cnt, in_region);
   for (int k = 0; k < eg.cnt; ++k)
     EXPECT_EQ(gbl_fem.elem_table[eg.id[k]].msh_num, msh0);
+  // The file: one cohesive element of 12 nodes per mesh face of the surface after the volume
+  // elements, each listing the corners of one side's face, then of the other's, then the
+  // mid-sides of both, so that position j of either half names the two copies of one node;
+  // its material is the law's block after the ordinary materials.
+  FILE *fp = std::tmpfile();
+  ASSERT_NE(fp, nullptr);
+  ASSERT_EQ(gbl_write_femFmt(fp, "glue", 1, 0, nullptr, 0, nullptr), 1);
+  std::rewind(fp);
+  std::string text;
+  for (int ch = std::fgetc(fp); ch != EOF; ch = std::fgetc(fp))
+    text += char(ch);
+  std::fclose(fp);
+  const int ne = gbl_fem.num_elems, ncoh = gbl_fem.cohesive_surface[0].fcnt;
+  const cohsurfMat &law = gbl_fem.cohesive_surface[0].mat;
+  const int law_num = gbl_fem.num_mats + law.mat_id;
+  std::istringstream in(text.substr(text.find("#EL")));
+  std::string line;
+  std::getline(in, line);
+  int cohesive = 0;
+  for (int e = 0; e < ne + ncoh; ++e) {
+    int id = -1, mat = -1, count = 0;
+    char type[32] = "";
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %31s %d %d", &id, type, &mat, &count), 4) << line;
+    ASSERT_TRUE(std::getline(in, line));
+    if (e < ne)
+      continue;
+    ++cohesive;
+    EXPECT_STREQ(type, "SurfTri2I");
+    EXPECT_EQ(mat, law_num);
+    ASSERT_EQ(count, 12);
+    ASSERT_EQ(line.size(), 120u);
+    std::vector<int> nodes;
+    for (int k = 0; k < 12; ++k)
+      nodes.push_back(std::atoi(line.substr(size_t(10 * k), 10).c_str()));
+    for (int j : {0, 1, 2, 6, 7, 8}) {
+      const int a = nodes[size_t(j)], b = nodes[size_t(j + 3)];
+      EXPECT_NE(a, b);
+      const mshPt3d &p = gbl_fem.global_nodes[a].coord, &q = gbl_fem.global_nodes[b].coord;
+      EXPECT_FLOAT_EQ(p.x, q.x);
+      EXPECT_FLOAT_EQ(p.y, q.y);
+      EXPECT_FLOAT_EQ(p.z, q.z);
+      EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(cohesive, ncoh);
+  std::ostringstream counts;
+  counts << "#CNT----------------------------------#\n"
+         << gbl_fem.num_global_nodes << " " << ne + ncoh << " 2 " << gbl_fem.num_coords << "\n";
+  EXPECT_EQ(text.rfind(counts.str(), 0), 0u) << text.substr(0, 80);
+  std::ostringstream block;
+  block << "\n" << law_num << (law.mat_type == 0 ? " CCZM_TH 5\n" : " SFCZM 3\n");
+  EXPECT_NE(text.find(block.str()), std::string::npos) << block.str();
 }
 
 // A shell model: the unit cube surface-meshed and not volume-meshed is one shell region, whose
