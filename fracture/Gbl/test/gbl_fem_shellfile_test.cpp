@@ -80,8 +80,8 @@ count_of(const std::string &text, const std::string &what)
 // The unit cube surface-meshed with one quadrilateral per side and not volume-meshed is a
 // quadratic shell model of 20 nodes and 6 elements. A cancelled prompt writes nothing; the name
 // "cube.v1" gives the solid file, the shell file and the normals file (empty: no crack) under
-// that whole base name; the ANSYS deck writer reads both files into one deck of the shell's
-// nodes and elements.
+// that whole base name, the shell elements naming the shell region's material; the ANSYS deck
+// writer reads both files into one deck of the shell's nodes and elements of that material.
 TEST_F(GblFemShellFile, CubeShellThroughTheCommand)
 {
   const int n[3] = {1, 1, 1};
@@ -106,7 +106,11 @@ TEST_F(GblFemShellFile, CubeShellThroughTheCommand)
   ASSERT_EQ(cdb, 1) << cdb_out;
   const std::string deck = slurp("cube.v1.scdb");
   EXPECT_NE(deck.find("NUMOFF,NODE,20\nNUMOFF,ELEM,6\n"), std::string::npos) << deck;
-  EXPECT_EQ(count_of(deck, "      5      1      1      0      0      0      0      8      0"), 6);
+  // Each shell element of the steel, material 2 after the offset of the one held.
+  EXPECT_EQ(
+      count_of(deck, "\n      2      5      1      1      0      0      0      0      8      0"),
+      6);
+  EXPECT_NE(deck.find("\nMP, EX, 2, 2.9e+07\n"), std::string::npos);
 }
 
 // A strip of ten unit quadrilaterals along x, of thickness 0.1 and modulus 200000 with no
