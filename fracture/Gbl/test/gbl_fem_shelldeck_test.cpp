@@ -1,7 +1,5 @@
-// The shell form of the neutral FE file and its crack-face normals, written through the
-// command's prompt from a surface-meshed cube, against golden files, and read back with the
-// solid file by the ANSYS deck writer; the ABAQUS shell deck of a cantilever plate written,
-// run and read back through the commands' prompts, against beam theory.
+// The ABAQUS shell deck of a cantilever plate written, run through the ABAQUS stand-in and read
+// back through the commands' prompts, against beam theory.
 
 #include "Ait/ait.h"
 #include "CrkObj/test/crk_shell_fixture.h"
@@ -10,12 +8,9 @@
 #include "Gas/gas_mp.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_abaqus.h"
-#include "Gbl/gbl_fem_write.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Host/host_dialogs.h"
-#include "Msh/test/msh_vol_fixture.h"
 #include "Red/test/red_shell_fixture.h"
-#include "Trn/Trn_AnsysIo.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +28,7 @@ namespace {
 
 using crk_shell_test::CrkShell;
 
-class GblFemShellFile : public CrkShell {
+class GblFemShellDeck : public CrkShell {
 protected:
   void SetUp() override
   {
@@ -68,57 +63,12 @@ slurp(const std::string &name)
   return s.str();
 }
 
-int
-count_of(const std::string &text, const std::string &what)
-{
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
-// The unit cube surface-meshed with one quadrilateral per side and not volume-meshed is a
-// quadratic shell model of 20 nodes and 6 elements. A cancelled prompt writes nothing; the name
-// "cube.v1" gives the solid file, the shell file and the normals file (empty: no crack) under
-// that whole base name, the shell elements naming the shell region's material; the ANSYS deck
-// writer reads both files into one deck of the shell's nodes and elements of that material.
-TEST_F(GblFemShellFile, CubeShellThroughTheCommand)
-{
-  const int n[3] = {1, 1, 1};
-  ASSERT_EQ(mshvol::build_meshed_block(RedBlock::Cube, n, 4), 1);
-  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(gbl_output_fem_shell(), 0);
-  host_prompt_preset("cube.v1");
-  const int ok = gbl_output_fem_shell();
-  const std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(ok, 1) << out;
-  const std::string golden = std::string(GBL_STAGS_GOLDEN_DIR) + "/cube_shell";
-  EXPECT_EQ(slurp("cube.v1.fem"), slurp(golden + ".fem"));
-  EXPECT_EQ(slurp("cube.v1.sfem"), slurp(golden + ".sfem"));
-  std::ifstream nrm("cube.v1.nrm");
-  EXPECT_TRUE(nrm.good()) << "the normals file is written";
-  EXPECT_EQ(slurp("cube.v1.nrm"), "");
-  testing::internal::CaptureStdout();
-  const int cdb =
-      ans_convert_fem_cdb(1, "cube.v1.fem", 1, "cube.v1.sfem", 1, "cube.v1.scdb", 0, -1);
-  const std::string cdb_out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(cdb, 1) << cdb_out;
-  const std::string deck = slurp("cube.v1.scdb");
-  EXPECT_NE(deck.find("NUMOFF,NODE,20\nNUMOFF,ELEM,6\n"), std::string::npos) << deck;
-  // Each shell element of the steel, material 2 after the offset of the one held.
-  EXPECT_EQ(
-      count_of(deck, "\n      2      5      1      1      0      0      0      0      8      0"),
-      6);
-  EXPECT_NE(deck.find("\nMP, EX, 2, 2.9e+07\n"), std::string::npos);
-}
-
 // A strip of ten unit quadrilaterals along x, of thickness 0.1 and modulus 200000 with no
 // lateral contraction, clamped along its edge x = 0 and under a uniform pressure p: the deck of
 // quadratic elements written through the shell deck command, run through the stand-in and read
 // back by the shell results command gives the cantilever's tip deflection p L^4 / (8 E I) of
 // beam theory within 3%.
-TEST_F(GblFemShellFile, CantileverStripDeckFromTheModel)
+TEST_F(GblFemShellDeck, CantileverStripDeckFromTheModel)
 {
   reset();
   crk_SetClasses();
