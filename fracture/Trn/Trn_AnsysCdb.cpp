@@ -1099,7 +1099,7 @@ ansys_convert_fem_cdb(FILE *fp)
 // A material's temperature table as the deck's temperature table and property data: the
 // temperatures of its modulus lines, then each property of the deck's labels that every
 // temperature gives, six values to a card.
-void
+static void
 write_temp_table(FILE *fp, size_t m, int num)
 {
   if (m >= mat_temps.size() || mat_temps[m].empty())
