@@ -1,9 +1,11 @@
-// The neutral FE file read back by the ABAQUS deck converter and the ANSYS deck writer, the face
-// numberings derived from corner sets, and decks solved by CalculiX behind the ABAQUS and ANSYS
-// stand-ins: uniaxial tension of quadratic bricks and tetrahedra against the exact linear field
-// through both paths, a unit pressure on each face of each element kind against its resultant,
-// a cantilever of bricks and a shell strip against beam theory, the package's cantilever decks
-// against their reference listings, and the failure paths of the runs.
+// The neutral FE file, a golden one with a cohesive element and a temperature table, read back
+// by the ABAQUS deck converter and the ANSYS deck writer, each material form through both decks,
+// the file command through its prompt, the face numberings derived from corner sets, and decks
+// solved by CalculiX behind the ABAQUS and ANSYS stand-ins: uniaxial tension of quadratic bricks
+// and tetrahedra against the exact linear field through both paths, a unit pressure on each face of
+// each element kind against its resultant, a cantilever of bricks and a shell strip against beam
+// theory, the package's cantilever decks against their reference listings, and the failure paths of
+// the runs.
 
 #include "Gbl/gbl_fem_abaqus.h"
 
