@@ -74,12 +74,19 @@ constexpr AbqFaces abq_faces[3] = {
     {5, {{0, 1, 2, -1}, {3, 4, 5, -1}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}},
 };
 
+// One line of a material's temperature table: its key, its value and the temperature.
+struct TempRow {
+  std::string key;
+  float value, temp;
+};
+
 struct Model {
   std::vector<ElemNode> nodes;
   std::vector<Elem> elems;
   std::vector<Material> mats;
   std::vector<std::string> mat_kinds;
   std::vector<std::string> mat_names;
+  std::vector<std::vector<TempRow>> mat_temps; // every temperature line of each material
   std::vector<DispBC> disp;
   std::vector<ForceBC> forces;
   std::vector<PressBC> press;
@@ -204,6 +211,7 @@ read_materials(Reader &r, int n)
     Material m{};
     m.id = id;
     m.nprop = 0;
+    std::vector<TempRow> temps;
     for (int k = 0; k < nprop; ++k) {
       char key[64];
       float v = 0, t = 0;
@@ -212,6 +220,8 @@ read_materials(Reader &r, int n)
       const int got = std::sscanf(r.line.c_str(), "%63s %g %g", key, &v, &t);
       if (got < 2)
         return r.fail("material %d: property line expected", id);
+      if (got == 3)
+        temps.push_back({key, v, t});
       // Temperature forms carry the temperature as a further field: kept as a property of
       // its own after the value.
       if (m.nprop >= 30)
@@ -224,6 +234,7 @@ read_materials(Reader &r, int n)
       }
     }
     model.mats.push_back(m);
+    model.mat_temps.push_back(temps);
     model.mat_kinds.push_back(kind);
     model.mat_names.push_back(name);
   }
@@ -555,6 +566,12 @@ abaqus_write_file(FILE *fp)
   int written = 0;
   for (const Elem &e : model.elems)
     written += solid_kind(e.elem_type) ? 1 : 0;
+  const int unjoined = int(model.elems.size()) - written;
+  if (unjoined > 0)
+    utl_echo_printf(
+        "abaqus_write_file: the deck leaves out %d cohesive element(s), so the faces on "
+        "either side of their surfaces are not joined\n",
+        unjoined);
   o.put("** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", int(model.nodes.size()), written);
   o.put("** NODE DEFINITION\n*NODE\n");
   for (size_t i = 0; i < model.nodes.size(); ++i)
@@ -597,30 +614,34 @@ abaqus_write_file(FILE *fp)
     if (find_prop_mat(m, "EX", &ex) && find_prop_mat(m, "NUXY", &nu)) {
       o.put(" %g, %g\n", double(ex), double(nu));
       find_prop_mat(m, "DENS", &dens);
-    } else {
-      // One line per temperature of the table: modulus, ratio, temperature.
-      int rows = 0;
-      for (int k = 0; k + 1 < m.nprop; ++k)
-        if (!std::strcmp(m.prop_label[k], "EX_temp"))
-          for (int j = k + 2; j + 1 < m.nprop; ++j)
-            if (!std::strcmp(m.prop_label[j], "NUXY_temp")) {
-              o.put(" %g, %g, %g\n", double(m.props[k]), double(m.props[j]),
-                    double(m.props[k + 1]));
-              ++rows;
-              if (!dens)
-                for (int d = j; d < m.nprop; ++d)
-                  if (!std::strcmp(m.prop_label[d], "DENS_temp")) {
-                    dens = m.props[d];
-                    break;
-                  }
-              break;
-            }
-      if (rows == 0) {
-        utl_echo_printf("abaqus_write_file: material %d has no elastic constants\n", m.id);
-        return 0;
-      }
+      o.put("*DENSITY\n %g\n", double(dens));
+      continue;
     }
-    o.put("*DENSITY\n %g\n", double(dens));
+    // A temperature table: one row per temperature, each opened by its modulus, the ratio and
+    // the density of that temperature following.
+    struct Row {
+      float t, e, nu, dens;
+      bool has_nu;
+    };
+    std::vector<Row> rows;
+    for (const TempRow &r : model.mat_temps[size_t(i - 1)]) {
+      if (r.key == "EX_temp")
+        rows.push_back({r.temp, r.value, 0, 0, false});
+      else if (!rows.empty() && r.key == "NUXY_temp")
+        rows.back().nu = r.value, rows.back().has_nu = true;
+      else if (!rows.empty() && r.key == "DENS_temp")
+        rows.back().dens = r.value;
+    }
+    if (rows.empty() ||
+        std::any_of(rows.begin(), rows.end(), [](const Row &r) { return !r.has_nu; })) {
+      utl_echo_printf("abaqus_write_file: material %d has no elastic constants\n", m.id);
+      return 0;
+    }
+    for (const Row &r : rows)
+      o.put(" %g, %g, %g\n", double(r.e), double(r.nu), double(r.t));
+    o.put("*DENSITY\n");
+    for (const Row &r : rows)
+      o.put(" %g, %g\n", double(r.dens), double(r.t));
   }
   // Local normal constraints: n . u = 0, each on a degree of freedom not yet taken at the node.
   std::vector<std::set<int>> taken(model.nodes.size());

@@ -970,9 +970,16 @@ gbl_write_femShellFmt(FILE *fd,
   if (!fd)
     return 0;
   const int blocks = gbl_fem_material_blocks(g.num_mats, g.mat_table, 0);
+  // A shell element names the material of the shell region, the entry whose mesh list holds
+  // the region's mesh number (-1: it has no volume mesh), as a volume element names its own:
+  // the number stored with the element is no material number.
+  std::vector<mshEl3d> shells(g.shell_elems, g.shell_elems + std::max(0, g.num_shell_elems));
+  const int shell_mat = element_material(-1);
+  for (mshEl3d &e : shells)
+    e.msh_num = shell_mat;
   int ok = gbl_fem_write_count(fd, g.num_shell_nodes, g.num_shell_elems, blocks, 0);
   ok = ok && gbl_fem_write_node(fd, g.num_shell_nodes, g.shell_nodes);
-  ok = ok && gbl_fem_write_element(fd, g.num_shell_elems, g.shell_elems);
+  ok = ok && gbl_fem_write_element(fd, int(shells.size()), shells.data());
   ok = ok && gbl_fem_write_material(fd, g.num_mats, g.mat_table, 0, nullptr);
   if (!ok)
     return 0;
@@ -1023,7 +1030,10 @@ output_fem(int shell_flag)
     return 0;
   FILE *fp = nullptr;
   char fname[GBL_FILE_NAME_ROOM] = {};
-  if (gbl_getopen_outputfile("fem", &fp, fname, 1) != 1 || !fp)
+  // The solid file and its base name keep to 79 characters, as the commands of the ABAQUS menu
+  // that take them do.
+  const int longest = shell_flag ? GBL_FILE_NAME_ROOM - 1 : 79;
+  if (gbl_getopen_outputfile_within("fem", &fp, fname, 1, longest) != 1 || !fp)
     return 0;
   if (gbl_vldrcurr(TST_CHANGES_MADE, 0, 0) == 1)
     gbl_fem_done();

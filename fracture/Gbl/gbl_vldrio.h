@@ -32,6 +32,10 @@ int gbl_getopen_userfile(const char *extn, FILE **fp, char *fname, int ascii);
 /// it; the file created "w" (ascii 1) or "wb". 0 when cancelled or after "FILE_OPEN_ERR"; 1 with
 /// the stream in *fp.
 int gbl_getopen_outputfile(const char *extn, FILE **fp, char *fname, int ascii);
+/// The output prompt for a command whose names hold at most longest characters: a longer name
+/// is refused with "File name too long (at most <longest> characters)" before any file is
+/// opened, so that a file of that name stays as it was; otherwise as gbl_getopen_outputfile.
+int gbl_getopen_outputfile_within(const char *extn, FILE **fp, char *fname, int ascii, int longest);
 /// Closes a stream either prompt opened.
 void gbl_close_userfile(FILE *fp);
 

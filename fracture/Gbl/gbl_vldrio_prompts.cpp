@@ -96,6 +96,12 @@ gbl_getopen_userfile(const char *extn, FILE **fp, char *fname, int ascii)
 int
 gbl_getopen_outputfile(const char *extn, FILE **fp, char *fname, int ascii)
 {
+  return gbl_getopen_outputfile_within(extn, fp, fname, ascii, GBL_FILE_NAME_ROOM - 1);
+}
+
+int
+gbl_getopen_outputfile_within(const char *extn, FILE **fp, char *fname, int ascii, int longest)
+{
   show_output_prompt(extn);
   const char *box = BlockingFileBoxOutput(extn, gbl_get_cur_file_name());
   std::string chosen = box ? box : "";
@@ -109,6 +115,12 @@ gbl_getopen_outputfile(const char *extn, FILE **fp, char *fname, int ascii)
   }
   if (chosen.size() >= size_t(GBL_FILE_NAME_ROOM))
     return open_error(chosen.c_str());
+  if (chosen.size() > size_t(longest)) {
+    const std::string text =
+        "File name too long (at most " + std::to_string(longest) + " characters)";
+    message(Error, text.c_str());
+    return 0;
+  }
   snprintf(fname, GBL_FILE_NAME_ROOM, "%s", chosen.c_str());
   FILE *f = fopen(fname, ascii == 1 ? "w" : "wb");
   if (!f)

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -164,6 +166,14 @@ struct DeckModel {
 
 DeckModel deck = {};
 
+// The temperature lines of each material of the deck model (value and temperature), in file
+// order, beside the constant properties the material record holds.
+struct TempLine {
+  std::string label;
+  float value, temp;
+};
+std::vector<std::vector<TempLine>> mat_temps;
+
 void
 release_deck()
 {
@@ -181,6 +191,7 @@ release_deck()
   free(deck.bf_bcs.data);
   free(deck.groups);
   deck = DeckModel{};
+  mat_temps.clear();
 }
 
 // Room for need entries in arr (zero-filled growth); false when memory runs out.
@@ -446,25 +457,38 @@ read_materials(FemReader &r)
     char kind[TRN_LINE_MAX + 1], name[TRN_LINE_MAX + 1] = "";
     if (std::sscanf(r.buf, "%d %255s %d %255s", &id, kind, &nprop, name) < 3)
       return r.fail("material line must hold number, kind, property count and name");
-    if (nprop < 0 || nprop > 30)
-      return r.fail("a material holds 0 to 30 properties");
+    // Constant properties fill the record (30 at most); a temperature table has a value and a
+    // temperature on each line, at most nine lines for each of twenty temperatures.
+    if (nprop < 0 || nprop > 9 * 20)
+      return r.fail("a material holds 0 to 180 property lines");
     Material m{};
+    std::vector<TempLine> temps;
     for (int k = 0; k < nprop; ++k) {
       if (!r.body())
         return false;
       char label[TRN_LINE_MAX + 1];
-      if (std::sscanf(r.buf, "%255s %g", label, &m.props[k]) != 2)
+      float value = 0, temp = 0;
+      const int got = std::sscanf(r.buf, "%255s %g %g", label, &value, &temp);
+      if (got < 2)
         return r.fail("property line must hold a label and a value");
       if (std::strlen(label) > 39)
         return r.fail("property label longer than 39 characters");
-      std::strcpy(m.prop_label[k], label);
+      if (got == 3) {
+        temps.push_back({label, value, temp});
+        continue;
+      }
+      if (m.nprop >= 30)
+        return r.fail("a material holds 0 to 30 constant properties");
+      m.props[m.nprop] = value;
+      std::strcpy(m.prop_label[m.nprop++], label);
     }
     if (!r.mat_ids.insert(id).second)
       continue;
     if (!reserve(deck.materials, deck.cap_mats, deck.num_mats + 1) || !(m.name = strdup(name)))
       return r.fail("out of memory");
     m.id = id;
-    m.nprop = nprop;
+    mat_temps.resize(size_t(deck.num_mats));
+    mat_temps.push_back(std::move(temps));
     deck.materials[deck.num_mats++] = m;
   }
   return true;
@@ -1072,6 +1096,55 @@ ansys_convert_fem_cdb(FILE *fp)
   return read_fem(fp) ? 1 : 0;
 }
 
+// A material's temperature table as the deck's temperature table and property data: the
+// temperatures of its modulus lines, then each property of the deck's labels that every
+// temperature gives, six values to a card.
+static void
+write_temp_table(FILE *fp, size_t m, int num)
+{
+  if (m >= mat_temps.size() || mat_temps[m].empty())
+    return;
+  std::vector<float> temps;
+  std::vector<std::vector<std::pair<std::string, float>>> rows;
+  for (const TempLine &t : mat_temps[m]) {
+    std::string label = t.label;
+    const size_t suffix = label.rfind("_temp");
+    if (suffix != std::string::npos && suffix + 5 == label.size())
+      label.erase(suffix);
+    if (label == "EX") {
+      temps.push_back(t.temp);
+      rows.emplace_back();
+    }
+    if (!rows.empty())
+      rows.back().push_back({label, t.value});
+  }
+  if (temps.empty())
+    return;
+  auto cards = [&](const char *head, const std::vector<float> &v) {
+    for (size_t at = 0; at < v.size(); at += 6) {
+      fprintf(fp, "%s,%d", head, int(at) + 1);
+      for (size_t k = at; k < v.size() && k < at + 6; ++k)
+        fprintf(fp, ",%g", v[k]);
+      fprintf(fp, "\n");
+    }
+  };
+  fprintf(fp, "MPTEMP\n");
+  cards("MPTEMP", temps);
+  for (const char *l : MPLabels) {
+    std::vector<float> values;
+    for (const auto &row : rows)
+      for (const auto &[label, value] : row)
+        if (label == l) {
+          values.push_back(value);
+          break;
+        }
+    if (values.size() != rows.size())
+      continue;
+    const std::string head = std::string("MPDATA,") + l + "," + std::to_string(num);
+    cards(head.c_str(), values);
+  }
+}
+
 int
 ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
 {
@@ -1123,9 +1196,16 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
     have_named = ansys_mat_number(deck.materials[m].name, &named_mat);
   fprintf(fp, "EBLOCK,19,SOLID\n");
   fprintf(fp, "(19i7)\n");
+  int unjoined = 0;
   for (int i = 0; i < deck.num_elems; ++i) {
     const Elem &e = deck.elements[i];
     const KindInfo &k = kinds[e.elem_type];
+    // A surface kind with both faces' nodes is a cohesive element, which the deck has no
+    // element for: writing its first nodes as a shell would join the faces crosswise.
+    if (k.et >= 4 && e.num_nodes > nodes_needed(k)) {
+      ++unjoined;
+      continue;
+    }
     int mat = 1;
     if (deck.num_mats > 0)
       mat = have_named ? named_mat : e.mat_num + 1;
@@ -1140,6 +1220,10 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
     fprintf(fp, "\n");
   }
   fprintf(fp, "-1\n");
+  if (unjoined > 0)
+    utl_echo_printf("ansys_write_file: the deck leaves out %d cohesive element(s), so the faces on "
+                    "either side of their surfaces are not joined\n",
+                    unjoined);
 
   if (out_mat >= 0) {
     for (int m = 0; m < deck.num_mats; ++m) {
@@ -1157,6 +1241,7 @@ ansys_write_file(FILE *fp, const char *fname, int out_mat, int out_cs)
           if (!std::strcmp(label, l))
             fprintf(fp, "MP, %s, %d, %g\n", label, num, mt.props[p]);
       }
+      write_temp_table(fp, size_t(m), num);
     }
   }
 

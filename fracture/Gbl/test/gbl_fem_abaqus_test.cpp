@@ -1,9 +1,11 @@
-// The neutral FE file read back by the ABAQUS deck converter and the ANSYS deck writer, the face
-// numberings derived from corner sets, and decks solved by CalculiX behind the ABAQUS and ANSYS
-// stand-ins: uniaxial tension of quadratic bricks and tetrahedra against the exact linear field
-// through both paths, a unit pressure on each face of each element kind against its resultant,
-// a cantilever of bricks and a shell strip against beam theory, the package's cantilever decks
-// against their reference listings, and the failure paths of the runs.
+// The neutral FE file, a golden one with a cohesive element and a temperature table, read back
+// by the ABAQUS deck converter and the ANSYS deck writer, each material form through both decks,
+// the file command through its prompt, the face numberings derived from corner sets, and decks
+// solved by CalculiX behind the ABAQUS and ANSYS stand-ins: uniaxial tension of quadratic bricks
+// and tetrahedra against the exact linear field through both paths, a unit pressure on each face of
+// each element kind against its resultant, a cantilever of bricks and a shell strip against beam
+// theory, the package's cantilever decks against their reference listings, and the failure paths of
+// the runs.
 
 #include "Gbl/gbl_fem_abaqus.h"
 
@@ -24,6 +26,7 @@
 #include "Red/test/red_region_fixture.h"
 #include "Trn/Trn.h"
 #include "Trn/Trn_AnsysIo.h"
+#include "Uik/uik_global.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +254,15 @@ struct Loads {
   }
 };
 
+// What a model may carry besides its volume elements of material 0: cohesive elements of 16
+// nodes (the corners of the later face, of the earlier face, then their mid-sides) of the law
+// cohesive_law, and a second material of three temperatures for the elements listed.
+struct Extra {
+  std::vector<std::vector<int>> cohesive;
+  cohsurfMat cohesive_law{};
+  std::vector<int> table_elems;
+};
+
 // Writes the neutral file name from the mesh (one isotropic material), the conditions and the
 // loads, through the section writers; 1 when written.
 int
@@ -259,7 +271,8 @@ write_fem(const std::string &name,
           const Loads &l,
           float young,
           float poisson,
-          int groups8 = 0)
+          int groups8 = 0,
+          const Extra *extra = nullptr)
 {
   FILE *fp = std::fopen(name.c_str(), "w");
   if (!fp)
@@ -267,33 +280,65 @@ write_fem(const std::string &name,
   std::vector<gblElemNodes> nodes(m.nodes.size());
   for (size_t i = 0; i < m.nodes.size(); ++i)
     nodes[i].coord = {float(m.nodes[i].x), float(m.nodes[i].y), float(m.nodes[i].z)};
+  const Extra none;
+  const Extra &x = extra ? *extra : none;
   std::vector<mshEl3d> elems(m.elems.size());
   for (size_t i = 0; i < m.elems.size(); ++i) {
     elems[i].elm_type = m.elems[i].first;
-    elems[i].msh_num = 0;
+    elems[i].msh_num = std::count(x.table_elems.begin(), x.table_elems.end(), int(i)) ? 1 : 0;
     elems[i].num_nodes = int(m.elems[i].second.size());
     for (size_t k = 0; k < m.elems[i].second.size(); ++k)
       elems[i].vec_nodes[k] = m.elems[i].second[k];
+  }
+  // Material 0 is steel; material 1, when used, an alloy of three temperatures.
+  const int num_mats = x.table_elems.empty() ? 0 : 1;
+  for (const std::vector<int> &c : x.cohesive) {
+    mshEl3d e{};
+    e.elm_type = 6;
+    e.msh_num = num_mats + x.cohesive_law.mat_id;
+    e.num_nodes = int(c.size());
+    for (size_t k = 0; k < c.size(); ++k)
+      e.vec_nodes[k] = c[k];
+    elems.push_back(e);
   }
   mpHandle props{};
   props.mat_type = 0;
   props.E11 = young;
   props.v12 = poisson;
   props.density = 7.8e-9f;
-  int msh = 0;
-  gblMatList mat{};
-  mat.num_msh = 1;
-  mat.msh = &msh;
-  mat.mat.mp_handle = &props;
-  std::snprintf(mat.mat.name, sizeof mat.mat.name, "steel");
+  int msh[2] = {0, 1};
+  gblMatList mat[2] = {};
+  mat[0].num_msh = 1;
+  mat[0].msh = &msh[0];
+  mat[0].mat.mp_handle = &props;
+  std::snprintf(mat[0].mat.name, sizeof mat[0].mat.name, "steel");
+  mpHandle alloy[3] = {};
+  gasMatProps alloy_at[3] = {};
+  for (int t = 0; t < 3; ++t) {
+    alloy[t].mat_type = 0;
+    alloy[t].E11 = 70000.0f - 7500.0f * float(t * t);
+    alloy[t].v12 = 0.33f;
+    alloy[t].density = 2.7e-9f;
+    alloy[t].alpha11 = 2.3e-5f;
+    alloy[t].ref_temp = 20.0f + 190.0f * float(t);
+    alloy_at[t].mp_handle = &alloy[t];
+  }
+  mat[1].num_msh = 1;
+  mat[1].msh = &msh[1];
+  mat[1].mat.mp_handle = &alloy[0];
+  mat[1].num_temp = 3;
+  mat[1].temp_mat = alloy_at;
+  std::snprintf(mat[1].mat.name, sizeof mat[1].mat.name, "alloy");
+  const int num_coh = x.cohesive.empty() ? 0 : 1;
   CoordSys cs{};
   cs.cs_type = 1;
   cs.origin[0] = 1;
-  int ok = gbl_fem_write_count(fp, int(nodes.size()), int(elems.size()), 1, 1);
+  int ok = gbl_fem_write_count(fp, int(nodes.size()), int(elems.size()),
+                               gbl_fem_material_blocks(num_mats, mat, num_coh), 1);
   ok = ok && gbl_fem_write_coordsys(fp, 1, &cs);
   ok = ok && gbl_fem_write_node(fp, int(nodes.size()), nodes.data());
   ok = ok && gbl_fem_write_element(fp, int(elems.size()), elems.data());
-  ok = ok && gbl_fem_write_material(fp, 0, &mat, 0, nullptr);
+  ok = ok && gbl_fem_write_material(fp, num_mats, mat, num_coh, &x.cohesive_law);
   ok = ok && gbl_fem_write_kinematic_bc(fp, int(l.disp_nodes.size()), l.disp_nodes.data(),
                                         l.disp_values.data(), l.disp_labels.data(),
                                         l.normals.data(), l.fvec.data());
@@ -396,58 +441,6 @@ TEST_F(GblAbaqus, FaceNumberingsFromCornerSets)
       EXPECT_GE(gbl_fem_file_face(type, f), 0) << type << " " << f;
 }
 
-// A neutral file with a coordinate system, a group of exactly eight, axis and normal conditions,
-// nodal forces and both a "CP" and a "CT" block is read back by the ABAQUS converter and by the
-// ANSYS deck writer, each carrying every load.
-TEST_F(GblAbaqus, NeutralFileReadBackByBothReaders)
-{
-  Mesh m = box(false, 2, 1, 1, 1.0);
-  Loads l;
-  l.fix(0, 'x'), l.fix(0, 'y'), l.fix(0, 'z');
-  l.normal(1, {0, 0, 1});
-  l.normal(2, {0.6f, 0.8f, 0});
-  for (size_t e = 0; e < m.elems.size(); ++e)
-    for (int f : faces_where(m, e, [](const P3 &p) { return p.x > 1.999; }))
-      l.load(int(e), f, 0, 5.0f);
-  for (int f : faces_where(m, 0, [](const P3 &p) { return p.z > 0.999; }))
-    l.load(0, f, 1, 0, 0, -2.0f);
-  l.force_lines = {"3  y  10", "4  z  -2.5"};
-  ASSERT_EQ(write_fem("model.fem", m, l, 200000, 0.3f, 1), 1);
-  const std::string fem = slurp("model.fem");
-  EXPECT_NE(fem.find("\nCP 1\n"), std::string::npos);
-  EXPECT_NE(fem.find("\nCT 1\n"), std::string::npos);
-  EXPECT_NE(fem.find(" REFT "), std::string::npos);
-  EXPECT_NE(fem.find("         7\n\n#END"), std::string::npos) << "a group of eight ends empty";
-
-  FILE *inp = std::fopen("model.inp", "w");
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(abaqus_convert_fem_inp(inp, "model"), 1) << testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStdout();
-  std::fclose(inp);
-  const std::string deck = slurp("model.inp");
-  EXPECT_EQ(count_of(deck, "*ELEMENT, TYPE=C3D20"), 2);
-  EXPECT_EQ(count_of(deck, ", P"), 1);
-  EXPECT_EQ(count_of(deck, "TRVEC"), 1);
-  EXPECT_EQ(count_of(deck, "*EQUATION"), 1);
-  EXPECT_NE(deck.find("\n2, 3, 1\n"), std::string::npos) << "normal (0, 0, 1) on node 2";
-  EXPECT_NE(deck.find("*CLOAD\n4, 2, 10\n5, 3, -2.5\n"), std::string::npos) << deck;
-  // No element line holds more than 16 items.
-  std::istringstream lines(deck);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '*') {
-      EXPECT_LE(count_of(line, ","), 16) << line;
-    }
-  }
-
-  testing::internal::CaptureStdout();
-  const int cdb = ans_convert_fem_cdb(1, "model.fem", 0, "", 1, "model.cdb", 1, 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(cdb, 1) << out;
-  const std::string ansys = slurp("model.cdb");
-  EXPECT_GE(count_of(ansys, "SFE,"), 2) << "pressure and traction reach the deck";
-  EXPECT_NE(ansys.find("TREF"), std::string::npos) << "the reference temperature reaches it";
-}
-
 // Runs a stand-in with argv (its standard error into err); its exit status, -1 when it could not
 // be started.
 int
@@ -470,6 +463,296 @@ run_program(const std::vector<std::string> &args, const std::string &err)
   if (waitpid(pid, &status, 0) != pid)
     return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Lines of text from the line after the one starting with from up to the next one starting
+// with to.
+int
+lines_between(const std::string &text, const std::string &from, const std::string &to)
+{
+  std::istringstream in(text);
+  int n = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (n < 0) {
+      n = line.rfind(from, 0) == 0 ? 0 : -1;
+      continue;
+    }
+    if (line.rfind(to, 0) == 0)
+      return n;
+    ++n;
+  }
+  return -1;
+}
+
+// Two quadratic bricks side by side, each with its own nodes on the face x = 1 between them,
+// joined there by a cohesive element; the second brick of an alloy given at three
+// temperatures; a coordinate system, a group of exactly eight, axis and normal conditions,
+// nodal forces and both a "CP" and a "CT" block. The file is the golden one, and the ABAQUS
+// converter and the ANSYS deck writer read back every count of it: neither deck has an element
+// for the cohesive one, and each says so.
+TEST_F(GblAbaqus, NeutralFileReadBackByBothReaders)
+{
+  Mesh m;
+  add_brick(&m, {0, 0, 0}, {1, 1, 1});
+  m.index.clear();
+  add_brick(&m, {1, 0, 0}, {2, 1, 1});
+  ASSERT_EQ(m.nodes.size(), 40u);
+  // The face x = 1 around, corners at the even positions; nodes_0 on the first brick.
+  const P3 around[8] = {{1, 0, 0}, {1, 0.5, 0}, {1, 1, 0}, {1, 1, 0.5},
+                        {1, 1, 1}, {1, 0.5, 1}, {1, 0, 1}, {1, 0, 0.5}};
+  std::vector<int> nodes_0, nodes_1;
+  for (const P3 &p : around)
+    for (size_t i = 0; i < m.nodes.size(); ++i)
+      if (std::fabs(m.nodes[i].x - p.x) + std::fabs(m.nodes[i].y - p.y) +
+              std::fabs(m.nodes[i].z - p.z) <
+          1e-9)
+        (i < 20 ? nodes_0 : nodes_1).push_back(int(i));
+  ASSERT_EQ(nodes_0.size(), 8u);
+  ASSERT_EQ(nodes_1.size(), 8u);
+  Extra x;
+  std::vector<int> coh;
+  for (int odd : {0, 1})
+    for (const std::vector<int> *face : {&nodes_1, &nodes_0})
+      for (size_t j = size_t(odd); j < 8; j += 2)
+        coh.push_back((*face)[j]);
+  x.cohesive = {coh};
+  x.cohesive_law = {1, 0, 50, 1e5f, 0.01f, 0.02f, 0, 1};
+  x.table_elems = {1};
+  Loads l;
+  l.fix(0, 'x'), l.fix(0, 'y'), l.fix(0, 'z');
+  l.normal(1, {0, 0, 1});
+  l.normal(2, {0.6f, 0.8f, 0});
+  for (size_t e = 0; e < m.elems.size(); ++e)
+    for (int f : faces_where(m, e, [](const P3 &p) { return p.x > 1.999; }))
+      l.load(int(e), f, 0, 5.0f);
+  for (int f : faces_where(m, 0, [](const P3 &p) { return p.z > 0.999; }))
+    l.load(0, f, 1, 0, 0, -2.0f);
+  l.force_lines = {"3  y  10", "4  z  -2.5"};
+  ASSERT_EQ(write_fem("model.fem", m, l, 200000, 0.3f, 1, &x), 1);
+  const std::string fem = slurp("model.fem");
+  EXPECT_EQ(fem, slurp(std::string(GBL_GOLDEN_DIR) + "/two_bricks_cohesive.fem"));
+
+  FILE *inp = std::fopen("model.inp", "w");
+  testing::internal::CaptureStdout();
+  const int converted = abaqus_convert_fem_inp(inp, "model");
+  const std::string abq_out = testing::internal::GetCapturedStdout();
+  std::fclose(inp);
+  ASSERT_EQ(converted, 1) << abq_out;
+  EXPECT_NE(abq_out.find("leaves out 1 cohesive element"), std::string::npos) << abq_out;
+  const std::string deck = slurp("model.inp");
+  EXPECT_NE(deck.find("** NUMBER OF NODES: 40\n** NUMBER OF ELEMENTS: 2\n"), std::string::npos);
+  EXPECT_EQ(lines_between(deck, "*NODE", "** END NODE"), 40);
+  EXPECT_EQ(count_of(deck, "*ELEMENT, TYPE=C3D20, ELSET=PID1\n"), 1);
+  EXPECT_EQ(count_of(deck, "*ELEMENT, TYPE=C3D20, ELSET=PID2\n"), 1);
+  EXPECT_EQ(count_of(deck, "*ELEMENT"), 2);
+  EXPECT_NE(deck.find("*BOUNDARY,TYPE=displacement\n1,1,1, 0\n1,2,2, 0\n1,3,3, 0\n*CLOAD\n"),
+            std::string::npos)
+      << deck;
+  EXPECT_NE(deck.find("*EQUATION\n1\n2, 3, 1\n2\n3, 2, 0.8, 3, 1, 0.6\n"), std::string::npos)
+      << "the two normals";
+  EXPECT_NE(deck.find("*CLOAD\n4, 2, 10\n5, 3, -2.5\n*DLOAD\n2, P"), std::string::npos);
+  EXPECT_EQ(count_of(deck, ", P"), 1);
+  EXPECT_EQ(count_of(deck, "TRVEC"), 1);
+  // The steel, and the alloy at each of its temperatures; no cohesive material.
+  EXPECT_EQ(count_of(deck, "*MATERIAL"), 2);
+  EXPECT_NE(deck.find("*MATERIAL, NAME=MAT1\n*ELASTIC, TYPE=ISO\n 200000, 0.3\n*DENSITY\n"
+                      " 7.8e-09\n"),
+            std::string::npos);
+  EXPECT_NE(deck.find("*MATERIAL, NAME=MAT2\n*ELASTIC, TYPE=ISO\n 70000, 0.33, 20\n"
+                      " 62500, 0.33, 210\n 40000, 0.33, 400\n*DENSITY\n 2.7e-09, 20\n"
+                      " 2.7e-09, 210\n 2.7e-09, 400\n"),
+            std::string::npos)
+      << deck;
+  // No element line holds more than 16 items.
+  std::istringstream lines(deck);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != '*') {
+      EXPECT_LE(count_of(line, ","), 16) << line;
+    }
+  }
+
+  testing::internal::CaptureStdout();
+  const int cdb = ans_convert_fem_cdb(1, "model.fem", 0, "", 1, "model.cdb", 0, 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(cdb, 1) << out;
+  EXPECT_NE(out.find("leaves out 1 cohesive element"), std::string::npos) << out;
+  const std::string ansys = slurp("model.cdb");
+  EXPECT_EQ(lines_between(ansys, "(3i8,6e16.9)", "N,R5.3"), 40);
+  EXPECT_EQ(lines_between(ansys, "(19i7)", "-1"), 4) << "two elements of two lines";
+  // The materials after the offset of the three held: steel 4, the alloy 5, the cohesive law
+  // 6, which has no cards.
+  EXPECT_EQ(count_of(ansys, "\n      4      2      1      1"), 1) << ansys;
+  EXPECT_EQ(count_of(ansys, "\n      5      2      1      1"), 1);
+  EXPECT_EQ(count_of(ansys, "LOCAL,"), 1);
+  EXPECT_EQ(count_of(ansys, "\nD,"), 5);
+  EXPECT_EQ(count_of(ansys, "\nNANG,"), 2);
+  EXPECT_EQ(count_of(ansys, "\nF,"), 2);
+  EXPECT_EQ(count_of(ansys, "SFE,"), 2) << "pressure and traction reach the deck";
+  EXPECT_NE(ansys.find("CMBLOCK, eight,NODE, 8\n(8i10)\n"), std::string::npos);
+  EXPECT_NE(ansys.find("MP, EX, 4, 200000\nMP, NUXY, 4, 0.3\nMP, DENS, 4, 7.8e-09\n"),
+            std::string::npos);
+  EXPECT_NE(ansys.find("MP, TREF, 4, 0\n"), std::string::npos)
+      << "the reference temperature reaches it";
+  EXPECT_NE(ansys.find("MPTEMP\nMPTEMP,1,20,210,400\nMPDATA,EX,5,1,70000,62500,40000\n"
+                       "MPDATA,ALPX,5,1,2.3e-05,2.3e-05,2.3e-05\nMPDATA,NUXY,5,1,0.33,0.33,0.33\n"
+                       "MPDATA,DENS,5,1,2.7e-09,2.7e-09,2.7e-09\nMPDATA,C,5,1,0,0,0\n"
+                       "MPDATA,KXX,5,1,0,0,0\n"),
+            std::string::npos)
+      << ansys;
+  EXPECT_EQ(count_of(ansys, "\nMP, "), 7);
+  EXPECT_EQ(count_of(ansys, "\nMPDATA,"), 6);
+  // The ANSYS stand-in cannot solve with temperature tables and says so.
+  std::ofstream("model.acf") << "/FIL,model\n/INPUT,model.cdb\n/SOLU\nSOLVE\nFINISH\n";
+  EXPECT_EQ(run_program({"ansys81", "-b", "-p", "lic", "-i", "model.acf", "-o", "model.out"},
+                        "model.err"),
+            2);
+  EXPECT_NE(slurp("model.err").find("material temperature tables cannot be emulated"),
+            std::string::npos)
+      << slurp("model.err");
+}
+
+// What each deck makes of a material form: one quadratic brick of a material of the form (at
+// temps temperatures when above 1) and, when asked, a cohesive law of the second kind beside
+// it. The ABAQUS deck writes the elastic constants of isotropic forms, one row per temperature,
+// and refuses orthotropic ones; the ANSYS deck writes the constants of its own labels, and the
+// tables as its temperature table six values to a card; neither writes a cohesive law.
+TEST_F(GblAbaqus, MaterialFormsReachEachDeck)
+{
+  struct Case {
+    const char *what;
+    int mat_type, temps;
+    bool cohesive;
+    int abaqus_ok;
+    std::vector<std::string> abaqus, ansys;
+    int elastic_rows, mptemp_cards;
+  } cases[] = {
+      {"elastic-plastic at three temperatures",
+       1,
+       3,
+       false,
+       1,
+       {"*ELASTIC, TYPE=ISO\n 70000, 0.3, 20\n 65000, 0.3, 120\n 60000, 0.3, 220\n*DENSITY\n"
+        " 2.7e-09, 20\n"},
+       {"MPTEMP\nMPTEMP,1,20,120,220\nMPDATA,EX,#,1,70000,65000,60000\n",
+        "MPDATA,ALPX,#,1,2.3e-05,2.3e-05,2.3e-05\n", "MPDATA,KXX,#,1,0,0,0\n"},
+       3,
+       1},
+      {"isotropic at twenty temperatures",
+       0,
+       20,
+       false,
+       1,
+       {" 70000, 0.3, 20\n", " -25000, 0.3, 1920\n*DENSITY\n"},
+       {"MPTEMP,1,20,120,220,320,420,520\nMPTEMP,7,", "\nMPTEMP,19,1820,1920\n",
+        "\nMPDATA,EX,#,19,-20000,-25000\n"},
+       20,
+       4},
+      {"orthotropic",
+       2,
+       1,
+       false,
+       0,
+       {},
+       {"MP, EX, #, 70000\nMP, EY, #, 50000\nMP, EZ, #, 40000\nMP, NUXY, #, 0.3\n",
+        "MP, GXY, #, 26000\n", "MP, TREF, #, 20\n"},
+       0,
+       0},
+      {"isotropic beside a cohesive law of the second kind",
+       0,
+       1,
+       true,
+       1,
+       {"*MATERIAL, NAME=MAT1\n*ELASTIC, TYPE=ISO\n 70000, 0.3\n*DENSITY\n 2.7e-09\n"},
+       {"MP, EX, #, 70000\n"},
+       1,
+       0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh m = box(false, 1, 1, 1, 1.0);
+    std::vector<mpHandle> at(size_t(c.temps));
+    std::vector<gasMatProps> recs(size_t(c.temps));
+    for (int t = 0; t < c.temps; ++t) {
+      mpHandle &h = at[size_t(t)];
+      h.mat_type = c.mat_type;
+      h.E11 = 70000.0f - 5000.0f * float(t);
+      h.E22 = 50000, h.E33 = 40000, h.G12 = 26000;
+      h.v12 = 0.3f;
+      h.density = 2.7e-9f;
+      h.alpha11 = 2.3e-5f;
+      h.sigma_eff = 250;
+      h.ref_temp = 20.0f + 100.0f * float(t);
+      recs[size_t(t)].mp_handle = &h;
+    }
+    int msh = 0;
+    gblMatList mat{};
+    mat.num_msh = 1;
+    mat.msh = &msh;
+    mat.mat.mp_handle = &at[0];
+    mat.num_temp = c.temps;
+    mat.temp_mat = recs.data();
+    std::snprintf(mat.mat.name, sizeof mat.mat.name, "alloy");
+    const cohsurfMat law{1, 1, 40, 0, 0, 0, 0.05f, 0.5f};
+    const int num_coh = c.cohesive ? 1 : 0;
+    std::vector<gblElemNodes> nodes(m.nodes.size());
+    for (size_t i = 0; i < m.nodes.size(); ++i)
+      nodes[i].coord = {float(m.nodes[i].x), float(m.nodes[i].y), float(m.nodes[i].z)};
+    mshEl3d el{};
+    el.elm_type = 2;
+    el.num_nodes = 20;
+    for (int k = 0; k < 20; ++k)
+      el.vec_nodes[k] = m.elems[0].second[size_t(k)];
+    FILE *fp = std::fopen("mat.fem", "w");
+    ASSERT_NE(fp, nullptr);
+    int ok =
+        gbl_fem_write_count(fp, int(nodes.size()), 1, gbl_fem_material_blocks(0, &mat, num_coh), 0);
+    ok = ok && gbl_fem_write_coordsys(fp, 0, nullptr);
+    ok = ok && gbl_fem_write_node(fp, int(nodes.size()), nodes.data());
+    ok = ok && gbl_fem_write_element(fp, 1, &el);
+    ok = ok && gbl_fem_write_material(fp, 0, &mat, num_coh, &law);
+    std::fprintf(fp, "#END----------------------------------#\n");
+    ASSERT_EQ(std::fclose(fp) == 0 && ok, true);
+    const std::string fem = slurp("mat.fem");
+    if (c.cohesive) {
+      EXPECT_NE(fem.find("\n1 SFCZM 3\n SCRIT 40\n DSOFTCRIT 0.05\n BETA 0.5\n"), std::string::npos)
+          << fem;
+    }
+
+    FILE *inp = std::fopen("mat.inp", "w");
+    testing::internal::CaptureStdout();
+    const int converted = abaqus_convert_fem_inp(inp, "mat");
+    const std::string abq_out = testing::internal::GetCapturedStdout();
+    std::fclose(inp);
+    EXPECT_EQ(converted, c.abaqus_ok) << abq_out;
+    const std::string deck = slurp("mat.inp");
+    if (!c.abaqus_ok) {
+      EXPECT_NE(abq_out.find("material 0 of kind LEO is not written"), std::string::npos)
+          << abq_out;
+    } else {
+      EXPECT_EQ(count_of(deck, "*MATERIAL"), 1);
+      const size_t from = deck.find("*ELASTIC"), to = deck.find("*DENSITY");
+      ASSERT_NE(to, std::string::npos);
+      EXPECT_EQ(count_of(deck.substr(from, to - from), "\n "), c.elastic_rows) << deck;
+    }
+    for (const std::string &want : c.abaqus)
+      EXPECT_NE(deck.find(want), std::string::npos) << want << "\n" << deck;
+
+    testing::internal::CaptureStdout();
+    const int cdb = ans_convert_fem_cdb(1, "mat.fem", 0, "", 1, "mat.cdb", 0, -1);
+    const std::string ans_out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(cdb, 1) << ans_out;
+    const std::string ansys = slurp("mat.cdb");
+    // The material is 2 after the offset of the materials held, 3 beside the law; the law
+    // would be 4.
+    const std::string num = c.cohesive ? "3" : "2";
+    for (std::string want : c.ansys) {
+      for (size_t at = want.find('#'); at != std::string::npos; at = want.find('#'))
+        want.replace(at, 1, num);
+      EXPECT_NE(ansys.find(want), std::string::npos) << want << "\n" << ansys;
+    }
+    EXPECT_EQ(count_of(ansys, "\nMPTEMP,"), c.mptemp_cards);
+    EXPECT_EQ(count_of(ansys, ", 4, ") + count_of(ansys, ",4,"), 0) << "no cards for the law";
+  }
 }
 
 // The ANSYS path: the neutral file through the ANSYS deck writer, the ANSYS stand-in and the
@@ -1184,6 +1467,57 @@ TEST_F(GblAbaqus, AssembledModelWrittenReadBackAndSolved)
     }
   }
   gbl_fem_done();
+}
+
+std::vector<std::string> said; ///< what reached the user through the message hook
+
+void
+record(MsgCode, const char *text)
+{
+  said.push_back(text ? text : "");
+}
+
+// The command writes the assembled model under the name its prompt gives, ".fem" appended, as
+// the file writer writes it; a cancelled prompt writes nothing; a name of more than 79
+// characters is refused with the prompt's message before any file is opened, so that a file of
+// that name stays as it was.
+TEST_F(GblAbaqus, WriteFemCommandThroughItsPrompt)
+{
+  static bool registered = false;
+  if (!registered)
+    err_vldr();
+  registered = true;
+  float saved_tol = 0;
+  GeoGetTolerance(&saved_tol);
+  GeoSetTolerance(1e-10f);
+  assembled_tet_box();
+  GeoSetTolerance(saved_tol);
+  FILE *fp = std::fopen("direct.fem", "w");
+  ASSERT_EQ(gbl_write_femFmt(fp, "direct", 1, 0, nullptr, 0, nullptr), 1);
+  std::fclose(fp);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  const UikGblMessage saved_hook = uikglobal.gbl_message;
+  uikglobal.gbl_message = record;
+  said.clear();
+  host_prompt_preset(nullptr);
+  EXPECT_EQ(gbl_output_fem(), 0);
+  host_prompt_preset("box");
+  EXPECT_EQ(gbl_output_fem(), 1);
+  EXPECT_EQ(slurp("box.fem"), slurp("direct.fem"));
+  // 79 characters with the extension, and one more.
+  const std::string longest = std::string(75, 'n'), over = std::string(76, 'n');
+  std::ofstream(over + ".fem") << "kept\n";
+  host_prompt_preset(longest.c_str());
+  EXPECT_EQ(gbl_output_fem(), 1);
+  EXPECT_EQ(slurp(longest + ".fem"), slurp("direct.fem"));
+  said.clear();
+  host_prompt_preset(over.c_str());
+  EXPECT_EQ(gbl_output_fem(), 0);
+  EXPECT_EQ(slurp(over + ".fem"), "kept\n");
+  EXPECT_NE(std::find(said.begin(), said.end(), "File name too long (at most 79 characters)"),
+            said.end());
+  host_prompt_preset(nullptr);
+  uikglobal.gbl_message = saved_hook;
 }
 
 // The run's failure paths and its recorded argument vector.

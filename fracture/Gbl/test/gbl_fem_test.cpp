@@ -1,9 +1,13 @@
 // The finite-element model assembled from volume-meshed five-level fixtures: node merging and
 // numbering, mid-side nodes, element conversion checked by the element classes' Jacobians,
-// quarter points on crack-front wedges, faces and edges, materials, groups, cohesive surfaces,
-// the step messages and the release.
+// quarter points on crack-front wedges, faces and edges, materials, groups, cohesive surfaces
+// and their cohesive elements in the neutral file, the step messages and the release; the
+// shell files of a surface-meshed cracked cell against golden files.
 
 #include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_fem_write.h"
+#include "Gbl/gbl_vldrcurr.h"
+#include "Host/host_dialogs.h"
 
 #include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
@@ -27,6 +31,7 @@
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Trn/Trn_AnsysIo.h"
 #include "Utl/utl_mm.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +41,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -966,6 +974,59 @@ TEST_F(GblFem, CohesiveSurfaceSplitsItsNodesIntoPairs)
   EXPECT_EQ(eg.cnt, in_region);
   for (int k = 0; k < eg.cnt; ++k)
     EXPECT_EQ(gbl_fem.elem_table[eg.id[k]].msh_num, msh0);
+  // The file: one cohesive element of 12 nodes per mesh face of the surface after the volume
+  // elements, each listing the corners of one side's face, then of the other's, then the
+  // mid-sides of both, so that position j of either half names the two copies of one node;
+  // its material is the law's block after the ordinary materials.
+  FILE *fp = std::tmpfile();
+  ASSERT_NE(fp, nullptr);
+  ASSERT_EQ(gbl_write_femFmt(fp, "glue", 1, 0, nullptr, 0, nullptr), 1);
+  std::rewind(fp);
+  std::string text;
+  for (int ch = std::fgetc(fp); ch != EOF; ch = std::fgetc(fp))
+    text += char(ch);
+  std::fclose(fp);
+  const int ne = gbl_fem.num_elems, ncoh = gbl_fem.cohesive_surface[0].fcnt;
+  const cohsurfMat &law = gbl_fem.cohesive_surface[0].mat;
+  const int law_num = gbl_fem.num_mats + law.mat_id;
+  std::istringstream in(text.substr(text.find("#EL")));
+  std::string line;
+  std::getline(in, line);
+  int cohesive = 0;
+  for (int e = 0; e < ne + ncoh; ++e) {
+    int id = -1, mat = -1, count = 0;
+    char type[32] = "";
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %31s %d %d", &id, type, &mat, &count), 4) << line;
+    ASSERT_TRUE(std::getline(in, line));
+    if (e < ne)
+      continue;
+    ++cohesive;
+    EXPECT_STREQ(type, "SurfTri2I");
+    EXPECT_EQ(mat, law_num);
+    ASSERT_EQ(count, 12);
+    ASSERT_EQ(line.size(), 120u);
+    std::vector<int> nodes;
+    for (int k = 0; k < 12; ++k)
+      nodes.push_back(std::atoi(line.substr(size_t(10 * k), 10).c_str()));
+    for (int j : {0, 1, 2, 6, 7, 8}) {
+      const int a = nodes[size_t(j)], b = nodes[size_t(j + 3)];
+      EXPECT_NE(a, b);
+      const mshPt3d &p = gbl_fem.global_nodes[a].coord, &q = gbl_fem.global_nodes[b].coord;
+      EXPECT_FLOAT_EQ(p.x, q.x);
+      EXPECT_FLOAT_EQ(p.y, q.y);
+      EXPECT_FLOAT_EQ(p.z, q.z);
+      EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(cohesive, ncoh);
+  std::ostringstream counts;
+  counts << "#CNT----------------------------------#\n"
+         << gbl_fem.num_global_nodes << " " << ne + ncoh << " 2 " << gbl_fem.num_coords << "\n";
+  EXPECT_EQ(text.rfind(counts.str(), 0), 0u) << text.substr(0, 80);
+  std::ostringstream block;
+  block << "\n" << law_num << (law.mat_type == 0 ? " CCZM_TH 5\n" : " SFCZM 3\n");
+  EXPECT_NE(text.find(block.str()), std::string::npos) << block.str();
 }
 
 // A shell model: the unit cube surface-meshed and not volume-meshed is one shell region, whose
@@ -1045,6 +1106,75 @@ TEST_F(GblFem, ShellModelFromTheBoundingSurfaceMesh)
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(log.said("Not able to handle more than one shell region"));
   EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos);
+}
+
+std::string
+slurp(const std::string &name)
+{
+  std::ifstream in(name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The shell files of a model whose one region is surface-meshed and not volume-meshed: the
+// unit cell cut by a through crack, one quadrilateral per side, written through the command's
+// prompt. A cancelled prompt writes nothing; the name "cell.v1" gives the solid file, the shell
+// file and the normals file under that whole base name, against golden files: the crack's node
+// group with each member's crack-surface normal, and shell elements naming the shell region's
+// material. The ANSYS deck writer reads the solid and the shell file into one deck of the
+// shell's nodes and elements of that material.
+TEST_F(GblFem, CrackedShellFilesThroughTheCommand)
+{
+  RedEdit::reset();
+  gblResetMeshParams();
+  MshThroughCrack crack;
+  ASSERT_EQ(msh_through_crack_build(false, 1, 1, &crack), 1);
+  int kind = 4, opt = 1;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(msh_automatic(&kind, &opt, 0), 0);
+  testing::internal::GetCapturedStdout();
+  char dir[] = "/tmp/gbl_fem_shell_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+  testing::internal::CaptureStdout();
+  host_prompt_preset(nullptr);
+  const int cancelled = gbl_output_fem_shell();
+  host_prompt_preset("cell.v1");
+  const int ok = gbl_output_fem_shell();
+  host_prompt_preset(nullptr);
+  const int cdb =
+      ans_convert_fem_cdb(1, "cell.v1.fem", 1, "cell.v1.sfem", 1, "cell.v1.scdb", 0, -1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string fem = slurp("cell.v1.fem"), sfem = slurp("cell.v1.sfem"),
+                    nrm = slurp("cell.v1.nrm"), deck = slurp("cell.v1.scdb");
+  const int files = int(std::distance(std::filesystem::directory_iterator("."),
+                                      std::filesystem::directory_iterator()));
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(cancelled, 0);
+  ASSERT_EQ(ok, 1) << out;
+  EXPECT_EQ(files, 4);
+  ASSERT_EQ(gbl_fem.num_shell_node_groups, 1);
+  EXPECT_EQ(gbl_fem.shell_node_group[0].cnt, 13);
+  const std::string golden = std::string(GBL_FEM_GOLDEN_DIR) + "/cracked_cell";
+  EXPECT_EQ(fem, slurp(golden + ".fem"));
+  EXPECT_EQ(sfem, slurp(golden + ".sfem"));
+  EXPECT_EQ(nrm, slurp(golden + ".nrm"));
+  ASSERT_EQ(cdb, 1) << out;
+  std::ostringstream head;
+  head << "NUMOFF,NODE," << gbl_fem.num_shell_nodes << "\nNUMOFF,ELEM," << gbl_fem.num_shell_elems
+       << "\n";
+  EXPECT_NE(deck.find(head.str()), std::string::npos) << deck;
+  int shells = 0;
+  for (size_t at = deck.find("\n      2      5      1      1"); at != std::string::npos;
+       at = deck.find("\n      2      5      1      1", at + 1))
+    ++shells;
+  EXPECT_EQ(shells, gbl_fem.num_shell_elems) << "every shell element of material 2";
+  EXPECT_NE(deck.find("\nMP, EX, 2, "), std::string::npos);
+  EXPECT_NE(deck.find("CMBLOCK, crack_nodes_1,NODE, 13\n"), std::string::npos);
 }
 
 // The orientation tests of the linear kinds: all bricks of a mesh answer alike, and a mirrored

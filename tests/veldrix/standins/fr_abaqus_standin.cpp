@@ -2,9 +2,10 @@
 // takes "interactive job=JOB -analysis", records its argument vector in JOB.argv, adapts JOB.inp
 // to CalculiX (element lines wrapped at 16 items, STRI65 and S8R5 as S6 and S8R, a node set of
 // all nodes printed with U and the reaction forces RF, element tractions as the nodal forces of
-// the face), runs "ccx -i JOB_ccx", and writes the displacements as the key-101
-// records of the ASCII results file JOB.fil. FR_STANDIN_MODE selects "ccx" (the default), "zero"
-// (a zero solution without CalculiX) or "fail:N" (exit N after recording the arguments).
+// the face, the edges E1 to E4 of shell element surfaces as CalculiX's faces S3 to S6), runs "ccx
+// -i JOB_ccx", and writes the displacements as the key-101 records of the ASCII results file
+// JOB.fil. FR_STANDIN_MODE selects "ccx" (the default), "zero" (a zero solution without CalculiX)
+// or "fail:N" (exit N after recording the arguments).
 
 #include "standin_ccx.h"
 
@@ -268,7 +269,7 @@ emit_items(Deck *d, const std::vector<std::string> &items)
 int
 convert(const std::vector<std::string> &in, Deck *d)
 {
-  enum class Block { none, node, element, dload, commented, other } block = Block::none;
+  enum class Block { none, node, element, dload, surface, commented, other } block = Block::none;
   std::vector<std::string> pending; // element items continued over lines
   std::string element_type;
   std::map<long, std::array<double, 3>> tractions; // nodal forces of element tractions
@@ -363,6 +364,8 @@ convert(const std::vector<std::string> &in, Deck *d)
         continue;
       } else if (key.rfind("*DLOAD", 0) == 0 || key.rfind("*DSLOAD", 0) == 0) {
         block = Block::dload;
+      } else if (key.rfind("*SURFACE", 0) == 0 && key.find("TYPE=ELEMENT") != std::string::npos) {
+        block = Block::surface;
       } else {
         block = Block::other;
       }
@@ -394,6 +397,9 @@ convert(const std::vector<std::string> &in, Deck *d)
     } else if (block == Block::dload) {
       const std::vector<std::string> items = split_items(line);
       const std::string kind = items.size() > 1 ? upper(items[1]) : "";
+      if (kind == "EDLD" || kind == "EDNOR" || kind == "EDTRA" || kind == "EDSHR" ||
+          kind == "EDMOM")
+        return fail("abaqus.bat: shell edge loads cannot be emulated: %s", line);
       if (kind.rfind("TRVEC", 0) == 0) {
         // CalculiX has no element tractions: their nodal forces over the face.
         if (items.size() < 6)
@@ -408,6 +414,14 @@ convert(const std::vector<std::string> &in, Deck *d)
         continue;
       }
       d->out.push_back(line);
+    } else if (block == Block::surface) {
+      // A shell edge: CalculiX numbers the edges after the two faces.
+      const std::vector<std::string> items = split_items(line);
+      const std::string face = items.size() > 1 ? upper(items[1]) : "";
+      if (face.size() == 2 && face[0] == 'E' && face[1] >= '1' && face[1] <= '4')
+        d->out.push_back(items[0] + ", S" + std::to_string(face[1] - '0' + 2));
+      else
+        d->out.push_back(line);
     } else if (block == Block::commented) {
       d->out.push_back("**" + line);
     } else {

@@ -263,6 +263,8 @@ read_deck(const std::string &name, Deck *d)
         }
         d->elems.push_back(e);
       }
+    } else if (u.rfind("MPTEMP", 0) == 0 || u.rfind("MPDATA", 0) == 0) {
+      return refuse("material temperature tables cannot be emulated");
     } else if (u.rfind("MP,", 0) == 0 && f.size() > 3) {
       d->mats[std::atoi(f[2].c_str())][upper(f[1])] = std::atof(f[3].c_str());
     } else if (u.rfind("NANG,", 0) == 0 && f.size() > 4) {
