@@ -1035,6 +1035,22 @@ warn_unmapped_fronts(const HostJob *job)
   red_setmodel(SRG_MODEL);
 }
 
+// Quarter-point triangles along a front, the mapped rows split along one diagonal, leave each
+// front node with its own fan of triangles: K by displacement correlation swings by several per
+// cent from node to node (on the penny 1.7 % above to 9 % below the closed form, where
+// quadrilaterals stay within 3 %). One line per crack.
+void
+warn_triangles_at_fronts()
+{
+  for (auto [crk, tag] : solid_cracks())
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d: quadratic triangles along its fronts: K by "
+                 "displacement correlation varies by several per cent from point to point; "
+                 "element quad is accurate\n",
+                 tag);
+  red_setmodel(SRG_MODEL);
+}
+
 // The entities of a kind in the current model.
 long
 count_of(Desc_type kind)
@@ -1117,6 +1133,8 @@ stage_mesh(const HostJob *job)
     std::fprintf(stderr, "fr_run: warning: linear elements on a cracked model: K by displacement "
                          "correlation needs quadratic (quarter-point) elements at the fronts and "
                          "will be poor\n");
+  else if (job->elem_kind != kQuadrilaterals)
+    warn_triangles_at_fronts();
   return HostExitOk;
 }
 
@@ -1386,6 +1404,35 @@ table_of(const Front &f)
 
 // ---- SIFs
 
+// K by displacement correlation holds where the opening is read front_size behind the front.
+// Between two front nodes the first row's inner side is a chord, and on a coarse or sharply
+// curved front it runs farther from the front: a front whose opening is read more than this
+// share of front_size off it at some point gets one warning line.
+constexpr double kOpeningDistanceShare = 0.1;
+
+void
+warn_far_openings(const HostJob *job, const Front &f)
+{
+  if (!(job->front_size > 0))
+    return;
+  const FrontTable t = table_of(f);
+  double worst = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < t.r.size(); i++) {
+    // A point without an opening (r = 0) is the failed point the table marks already.
+    const double off = t.r[i] > 0 ? std::fabs(t.r[i] - job->front_size) : 0;
+    if (off > worst) {
+      worst = off;
+      at = i;
+    }
+  }
+  if (worst > kOpeningDistanceShare * job->front_size)
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d front %d: the opening is read %g behind the front at "
+                 "point %zu, more than a tenth off front_size %g: K is less accurate there\n",
+                 f.crack_tag, f.number, double(t.r[at]), at, double(job->front_size));
+}
+
 int
 stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 {
@@ -1400,6 +1447,7 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
     if (job->save_info && !crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number))
       return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
                     f.crack_tag, f.number);
+    warn_far_openings(job, f);
   }
   return HostExitOk;
 }
