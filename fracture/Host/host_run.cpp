@@ -440,6 +440,7 @@ constexpr double kFrontShareOfExtent = 0.5;
 constexpr double kEllipseGradingPower = 1.5;
 // A side ratio of a four-sided crack face above this is a circle's: its segments stay even.
 constexpr double kCircularSideRatio = 0.9;
+constexpr double kPi = 3.14159265358979323846;
 // A face whose loop has k segments holds about the nodes of a square of k / this a side.
 constexpr double kSidesOfSquare = 4;
 // More segments than this on one edge is a size that does not fit the model.
@@ -646,12 +647,25 @@ near_end(const EdgeCut *c, Vertex *v)
 // the side ratio for an ellipse between its axes: the front edge fc's segments are graded from
 // the crack size at the other end down by the side ratio to the power 3/2 there, and the
 // opposite side oc follows, so that the front's elements follow its curvature.
+//
+// The grading is no steeper than leaves the last segment, at the end of the major axis, as
+// long as the front size: shorter, the first row's elements there are deeper than long and
+// K_I at that end scatters (on a 1:3 ellipse with a front size of a fortieth of the major
+// axis, last segments of half the front size gave 9.8 % below and 4.2 % above Irwin's solution
+// at its two ends). The front edge's parameter runs evenly in the ellipse's parametric angle
+// phi, n segments graded linearly in it from d phi down to r d phi over the quarter pi / 2; the
+// last one is the minor semi-axis (twice the shorter side) times r d phi long.
 void
-follow_front_curvature(
-    EdgeCut *fc, EdgeCut *oc, const EdgeCut *a, const EdgeCut *b, double crack_size)
+follow_front_curvature(EdgeCut *fc,
+                       EdgeCut *oc,
+                       const EdgeCut *a,
+                       const EdgeCut *b,
+                       double crack_size,
+                       double front_size)
 {
   const EdgeCut *longer = a->length > b->length ? a : b;
-  const double r = std::pow(std::min(a->length, b->length) / longer->length, kEllipseGradingPower);
+  const double side = std::min(a->length, b->length) / longer->length;
+  double r = std::pow(side, kEllipseGradingPower);
   Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
   Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
   const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
@@ -659,6 +673,12 @@ follow_front_curvature(
     // The graded segments from s_max down to r s_max have the mean s_max (1 + r) / 2.
     const double n = std::max(fc->n, whole_count(2 * fc->length, s_max * (1 + r)));
     fc->n = n;
+    // The last segment 2 b r d phi with d phi = pi / (n (1 + r)), b the minor semi-axis, is the
+    // front size where r / (1 + r) = q below.
+    const double minor = 2 * std::min(a->length, b->length);
+    const double q = front_size * n / (minor * kPi);
+    if (front_size > 0 && q < 1)
+      r = std::min(1.0, std::max(r, q / (1 - q)));
     fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
     oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
   }
@@ -669,7 +689,7 @@ using SidePairs = std::vector<std::pair<EdgeCut *, EdgeCut *>>;
 // A four-sided crack face with one front edge: the side opposite it takes its count, and its
 // two sides leaving the front, which must have one count for the map, are answered as a pair.
 SidePairs
-match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size)
+match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size, double front_size)
 {
   SidePairs side_pairs;
   for (Face *f : srg_faces()) {
@@ -691,7 +711,7 @@ match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size)
     EdgeCut *b = cut_of(cuts, loop[size_t((at + 3) % 4)]);
     if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
         !b->templates && a->length > 0 && b->length > 0)
-      follow_front_curvature(fc, oc, a, b, crack_size);
+      follow_front_curvature(fc, oc, a, b, crack_size, front_size);
     if (fc && oc && !oc->templates)
       oc->n = fc->n;
     // The sides of a ring of such faces (those of a non-circular front differ in length) are
@@ -901,7 +921,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
       return 0;
     }
     grade_rows_from_front(cuts, front_size, crack_size);
-    join_side_counts(match_four_sided_faces(cuts, crack_size), front_size);
+    join_side_counts(match_four_sided_faces(cuts, crack_size, front_size), front_size);
   }
   even_mouths(cuts);
   if (job->elem_kind == kQuadrilaterals)

@@ -452,9 +452,11 @@ irwin(double a, double c, double phi)
 // front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
 // 1/3 (front_size 0.025). Each against Irwin's solution at every front point, within what the
 // run reaches today (measured: penny quadrilaterals 3.16 % and 1.97 % low, triangles 8.99 % and
-// 8.11 % low, ellipses 2.27, 2.49 and 9.80 % low); the run says so where the opening is read
+// 8.11 % low, ellipses 2.27, 2.49 and 3.92 % low); the run says so where the opening is read
 // more than a tenth of front_size off it (between the nodes of a coarse or sharply curved
-// front, whose first row's inner side is a chord) and where triangles line the fronts.
+// front, whose first row's inner side is a chord) and where triangles line the fronts. On the
+// 1:3 ellipse the front's last segments at the ends of the major axis are kept as long as
+// front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
 struct FamilyCase {
   const char *name;
   double a;
@@ -476,7 +478,7 @@ const FamilyCase kFamily[] = {
     {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.10, 0.2},
     {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.026, 0.2},
     {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.03, 0.25},
-    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.105, 0.4},
+    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.045, 0.3},
 };
 
 class E2eFamily : public HostRun, public testing::WithParamInterface<FamilyCase> {};
